@@ -2,6 +2,7 @@
 // the party or its payment mode, one due date per term line, the due dates
 // rebuilt from the payments, their totals, the block printed on invoices
 // and the generation of a whole schedule.
+#include <algorithm>
 #include <cfloat>
 #include <cstring>
 #include <memory>
@@ -213,9 +214,15 @@ bool CPiece::SupprimerEcheances(bool lier, bool seulementReglees) {
     Ecrire(r, kTotalRegle, 0);
     if (!seulementReglees) Ecrire(r, kTotalEcheances, 0);
     std::vector<long> aSupprimer;
+    // The settled due dates are numbered after those that stay, in this
+    // table: a working copy's are in no other.
+    int32_t numero = 0;
     for (long pos = m_echeances->GetFirst(CGEcheance::kCleDocument); pos >= 0; pos = m_echeances->GetNext()) {
       const auto* e = static_cast<const uint8_t*>(m_echeances->GetBuffer());
-      if (seulementReglees && RecordGet<double>(e, CGEcheance::kMontantRegle) == 0) continue;
+      if (seulementReglees && RecordGet<double>(e, CGEcheance::kMontantRegle) == 0) {
+        numero = std::max(numero, RecordGet<int32_t>(e, CGEcheance::kNumEcheance));
+        continue;
+      }
       if (seulementReglees) Ajouter(r, kTotalEcheances, -RecordGet<double>(e, CGEcheance::kMontant));
       aSupprimer.push_back(pos);
     }
@@ -234,7 +241,8 @@ bool CPiece::SupprimerEcheances(bool lier, bool seulementReglees) {
       RecordPut<EDate>(e, CGEcheance::kDatePiece, RecordGet<EDate>(r, kDatePiece));
       std::memcpy(e + CGEcheance::kCodeTiers, r + kCodeTiers, kTailleCodeTiers);
       std::memcpy(e + CGEcheance::kCodeModeRegl, p + CPaiement::kCodeModeRegl, kTailleCodeReglement);
-      m_echeances->NumeroterEcheance(r[kTypePiece], m_echeances->IsTemporaryFile());
+      RecordPut<int32_t>(e, CGEcheance::kNumEcheance, ++numero);
+      RecordPut<double>(e, CGEcheance::kPosEcheance, DBL_MAX);
       if (RecordGet<int32_t>(p, CPaiement::kNumLettrage) == 0) RecordPut<int32_t>(p, CPaiement::kNumLettrage, 1);
       RecordPut<int32_t>(e, CGEcheance::kNumLettrage, RecordGet<int32_t>(p, CPaiement::kNumLettrage));
       // The due date a payment stands for is as much as it pays.

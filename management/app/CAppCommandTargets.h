@@ -26,8 +26,13 @@ struct CAppCommandTargets {
   std::function<void(CTralonApp& app)> purchaseList;
   std::function<void(CTralonApp& app)> stockList;
   std::function<void(CTralonApp& app)> stockEditor;
+  // The grouping wizard of the stored documents of kind `source` into
+  // documents of kind `target`, and its run.
+  std::function<void(CTralonApp& app, uint8_t source, uint8_t target)> grouping;
   // The delivery of the open customer orders of a period.
   std::function<void(CTralonApp& app)> deliveries;
+  // The reception of the open supplier orders of a period.
+  std::function<void(CTralonApp& app)> receptions;
   // The line search of document type `type` (23 sales, 12 purchases, 9
   // stock).
   std::function<void(CTralonApp& app, uint8_t type)> lineSearch;

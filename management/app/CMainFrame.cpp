@@ -37,6 +37,7 @@
 #include "ui/CThemePaint.h"
 #include "ui/GStatusBar.h"
 #include "ui/GView.h"
+#include "ui/views/CFichiersView.h"
 
 namespace {
 
@@ -55,6 +56,8 @@ enum {
   kMenuBar = 20619,
   kMenuPrints = 63000,
   kMenuJournals = 63001,
+  kMenuGroupingSales = 63714,
+  kMenuGroupingPurchases = 63715,
 };
 
 // "&Coordonnées...\tAlt+Entrée", the company's information.
@@ -85,8 +88,9 @@ const std::vector<MenuDef>& Menus() {
         6189, 0, 6428, 20468, 5585, 5586, 5587, 5589, 20010, 20028, 20029, 20042, 20076, 20077, 20130, 20208, 20462,
         0, 20191, 20215, 20217, 20224, 20266, 20323, 20346, 20579, 20745, 20775, 20793, 20796},
        false},
-      {kMenuSales, {6214, 6215, 6216, 6217, 0, 5541, 0, 6181, 0, 5740, 20252}, false},
-      {kMenuPurchases, {6233, 6234, 6236, 0, 6228, 0, 6264}, false},
+      {kMenuSales, {6214, 6215, 6216, 6217, 0, 5541, 0, 6181, 6167, 0, 5740, 20252}, false,
+       {{kMenuGroupingSales, {6320, 20133, 20132}}}},
+      {kMenuPurchases, {6233, 6234, 6236, 0, 6228, 0, 6269, 6308, 0, 6264}, false, {{kMenuGroupingPurchases, {20135, 20134}}}},
       {kMenuStock, {5738, 5739, 6290, 20528, 20530, 0, 6251}, false},
       {kMenuPrints, {20138}, false, {{kMenuJournals, {5628, 20788, 20212, 0, 6244}}}},
       {kMenuTools,
@@ -585,7 +589,11 @@ void CMainFrame::OnCommand(int id) {
       // A disabled command does not run, from wherever it comes.
       if (id != ID_PANE_BACKUP && !(action && action->isEnabled()) && !(task && task->isEnabled())) return;
       if (id == ID_PANE_BACKUP && !m_statusBar->IsPaneVisible(ID_PANE_BACKUP)) return;
-      m_app.ExecuteCommand(id);
+      // The active record window carries out the commands it has for its
+      // record; the application the others.
+      QMdiSubWindow* window = m_mdiArea->activeSubWindow();
+      auto* fiche = window ? dynamic_cast<CFichiersView*>(window->widget()) : nullptr;
+      if (!fiche || !fiche->OnFrameCommand(id)) m_app.ExecuteCommand(id);
       break;
     }
   }

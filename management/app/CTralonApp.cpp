@@ -88,7 +88,10 @@ CTralonApp::~CTralonApp() {
   StopIdle();
   CompositeDoc::SetPreviewOpener(nullptr);
   CPiece::SetDialoguesRupture({});
-  if (m_fichiersTemplate) CBrowseViewTralon::SetApplicationCommand(nullptr);
+  if (m_fichiersTemplate) {
+    CBrowseViewTralon::SetApplicationCommand(nullptr);
+    CBrowseViewTralon::SetPendingCustomer(nullptr);
+  }
   // The documents and their windows go before the frame that holds them.
   m_docManager->CloseAllDocuments(false);
   m_mainFrame.reset();

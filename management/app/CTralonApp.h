@@ -648,6 +648,10 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   bool RunMenuCommand(int id);
   // True when menu command `id` is one of them and what it opens exists.
   bool HasMenuCommand(int id) const;
+  // The grouping of the stored documents of kind `source` into documents
+  // of kind `cible` (the full wizard), under the right of `command`;
+  // nothing without it. The company record is released afterwards.
+  void OnRegroupement(uint8_t source, uint8_t cible, int command);
 
   // The register program beside this program.
   static Chaine GetRegisterProgram(const Chaine& programFolder);

@@ -182,6 +182,9 @@ CFichiersDocTemplate* CTralonApp::GetFichiersTemplate() {
         if (IsDossierOpen()) ExecuteCommand(id);
       });
     });
+    // The customer a list hands to the next new document.
+    CBrowseViewTralon::SetPendingCustomer(
+        [this](std::vector<uint8_t> record) { m_preselectedCustomer = std::move(record); });
   }
   return m_fichiersTemplate;
 }

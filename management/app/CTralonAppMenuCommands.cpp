@@ -20,7 +20,9 @@
 #include "framework/plandor/ZelkPrn.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/qt/QtText.h"
+#include "framework/wistral/EWistral.h"
 #include "management/app/CAppCommandTargets.h"
+#include "management/app/CChoixTypePieceRegroupement.h"
 #include "management/app/CMainFrame.h"
 #include "management/app/CTralonApp.h"
 #include "management/app/GCommandLineInfo.h"
@@ -66,7 +68,7 @@ enum {
 
 enum class Kind { salesList, purchaseList, stockList, newSales, newPurchase, askPurchase, askSales, stockEditor,
                   lineSearch, payments, eventLog, dashboard, dashboardReport, setupPrinters, about, launchRegister,
-                  journal, discountsJournal, deliveries };
+                  journal, discountsJournal, deliveries, grouping, groupingChoice, receptions };
 
 struct MenuCommand {
   int id;
@@ -92,6 +94,10 @@ constexpr MenuCommand kMenuCommands[] = {
     {kSalesJournal, Kind::journal, 23},                               {kDownPaymentsJournal, Kind::journal, 19},
     {kSalesDiscountsJournal, Kind::discountsJournal, 23},             {kPurchasesJournal, Kind::journal, 12},
     {6181, Kind::deliveries, 0},
+    {6320, Kind::grouping, 20},      {20133, Kind::grouping, 21},     {20132, Kind::grouping, 22},
+    {20135, Kind::grouping, 10},     {20134, Kind::grouping, 11},
+    {6167, Kind::groupingChoice, 20},                                 {6308, Kind::groupingChoice, 10},
+    {6269, Kind::receptions, 0},
 };
 
 const MenuCommand* FindMenuCommand(int id) {
@@ -177,6 +183,9 @@ bool CTralonApp::HasMenuCommand(int id) const {
              m_runMode == GCommandLineInfo::RUN_OPEN_PIECE;
     case Kind::stockEditor: return static_cast<bool>(targets.stockEditor);
     case Kind::deliveries: return static_cast<bool>(targets.deliveries);
+    case Kind::grouping:
+    case Kind::groupingChoice: return static_cast<bool>(targets.grouping);
+    case Kind::receptions: return static_cast<bool>(targets.receptions);
     case Kind::lineSearch: return static_cast<bool>(targets.lineSearch);
     case Kind::eventLog: return static_cast<bool>(targets.eventLog);
     case Kind::dashboard: return static_cast<bool>(targets.dashboard);
@@ -240,6 +249,21 @@ bool CTralonApp::RunMenuCommand(int id) {
     case Kind::deliveries:
       targets.deliveries(*this);
       break;
+    case Kind::grouping:
+      OnRegroupement(command->type, static_cast<uint8_t>(command->type + 1), id);
+      break;
+    case Kind::groupingChoice: {
+      // The kind of the source documents, then that kind's own command.
+      CChoixTypePieceRegroupement choix(GetMainWnd(), command->type == 20);
+      const uint8_t source = choix.DoModal();
+      if (!source) break;
+      for (const MenuCommand& other : kMenuCommands)
+        if (other.kind == Kind::grouping && other.type == source) return RunMenuCommand(other.id);
+      break;
+    }
+    case Kind::receptions:
+      targets.receptions(*this);
+      break;
     case Kind::payments:
       if (command->type == 1)
         RequestPartiesPage(1, dict::Fourn::kTableId, kPaymentsPage);
@@ -275,6 +299,12 @@ bool CTralonApp::RunMenuCommand(int id) {
       break;
   }
   return true;
+}
+
+void CTralonApp::OnRegroupement(uint8_t source, uint8_t cible, int command) {
+  if (!m_targets->grouping || !EWistral::HasRight(command)) return;
+  m_targets->grouping(*this, source, cible);
+  if (EDataTable* societe = GetSociete()) societe->UnlockMultiple(-1);
 }
 
 void CTralonApp::RequestPartiesPage(int which, uint32_t table, int page) {

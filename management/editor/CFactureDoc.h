@@ -176,6 +176,10 @@ class CFactureDoc : public GDocument {
   // remainder of the division on the last one; every earlier due date
   // not standing for a payment goes. False when none could be made.
   bool NouvellesEcheances(int nombre, int jours, const Chaine& mode);
+  // The due dates standing for the payments made again from them, one
+  // settled due date per payment, and the amount paid summed again; with
+  // `garder` the other due dates stay, else they all go first.
+  void RecalcReglements(bool garder);
   // The due-date total plus or minus `montant`.
   void AjouterTotalEcheances(double montant, bool ajout);
   // The header's totals plus or minus one payment record.

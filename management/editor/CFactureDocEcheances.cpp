@@ -119,7 +119,7 @@ void CFactureDoc::GenererEcheancesReste(bool unique) {
   const bool couvert =
       montant == 0 && (regle <= 0 || SommeEcheances(*m_copie) == ArrondiMontant(regle + Lire(c, CPiece::kResteAPayer)));
   if (!couvert) {
-    m_copie->SupprimerEcheances(false, false);
+    RecalcReglements(false);
     montant = nonCouvert();
     if (montant != 0) {
       m_copie->InitConditionsReglement(false);
@@ -134,8 +134,7 @@ void CFactureDoc::GenererEcheancesReste(bool unique) {
 
 void CFactureDoc::CalcEcheances(bool reinitialiser) {
   uint8_t* c = Copie();
-  m_copie->SetKeyRangePaiements();
-  m_copie->SupprimerEcheances(false, true);
+  RecalcReglements(true);
   const double montant =
       ArrondiMontant(Lire(c, CPiece::kTotalRegle) + Lire(c, CPiece::kResteAPayer) - Lire(c, CPiece::kTotalEcheances));
   m_copie->InitConditionsReglement(reinitialiser);
@@ -170,8 +169,7 @@ CFactureDoc::TotauxEcheances CFactureDoc::RefreshEcheances() {
 bool CFactureDoc::NouvellesEcheances(int nombre, int jours, const Chaine& mode) {
   if (nombre <= 0 || jours < 0) return false;
   uint8_t* c = Copie();
-  m_copie->SetKeyRangePaiements();
-  m_copie->SupprimerEcheances(false, false);
+  RecalcReglements(false);
   const double part = ArrondiMontant(Lire(c, CPiece::kResteAPayer) / nombre);
   const EDate date = RecordGet<EDate>(c, CPiece::kDatePiece);
   // Every due date converted at the document's rate, the last one's
@@ -213,6 +211,11 @@ bool CFactureDoc::NouvellesEcheances(int nombre, int jours, const Chaine& mode) 
   SetModifiedFlag(true);
   PostToPages({CFactureTabbedView::pgEcheances}, WM_REFRESH_DUE_DATES);
   return derniere >= 0;
+}
+
+void CFactureDoc::RecalcReglements(bool garder) {
+  m_copie->SetKeyRangePaiements();
+  m_copie->SupprimerEcheances(false, garder);
 }
 
 void CFactureDoc::AjouterTotalEcheances(double montant, bool ajout) {

@@ -281,8 +281,7 @@ void CFactureDoc::OnChangeDevise() {
   Ecrire(c, CPiece::kTotalEcheances, 0);
   GenererEcheancesReste(false);
   SyncReglementPied(true);
-  m_copie->SetKeyRangePaiements();
-  m_copie->SupprimerEcheances(false, false);
+  RecalcReglements(false);
   m_copie->CalcTotalReglements(nullptr, false);
   m_copie->CalcResteAPayer();
   if (!m_copie->IsEnDevise()) {

@@ -1,212 +1,53 @@
 #include "management/editor/CLivraisonPartielleDlg.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 #include <vector>
 
+#include "business/catalogue/CArticle.h"
 #include "business/catalogue/RecordBytes.h"
-#include "business/documents/CPiece.h"
-#include "dict/Ligne.h"
-#include "dict/Piece.h"
-#include "framework/orvasse/grid/EGrid.h"
-#include "framework/qt/QtText.h"
-#include "management/editor/CLivraisonGlobaleDlg.h"
+#include "management/editor/CArticlesRecus.h"
 #include "management/editor/FactureDocOutils.h"
-#include "ui/grid/EGridPropSheet.h"
-#include "ui/layout/GGridWnd.h"
 
-namespace {
-
-namespace L = dict::Ligne;
-
-constexpr const char* kPrefixeGrilles = "Grilles/";
-
-uint8_t* Rec(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
-double D(const uint8_t* r, int offset) { return RecordGet<double>(r, offset); }
-
-}  // namespace
-
-bool CLigneLivraisonPartielle::IsInFilter() {
-  return static_cast<const uint8_t*>(GetBuffer())[kTypeLigne] == kLigneArticle;
-}
-
-// --- the line grid --------------------------------------------------------------------
-
-int ELivraisonPartielleGridMsg::IsEditCol(uint32_t column) {
-  const auto* l = static_cast<const uint8_t*>(m_grid->GetBuffer());
-  return column == L::QteSoldee.id && l[CLigne::kTypeLigne] == CLigne::kLigneArticle &&
-         D(l, CLigne::kQteLivree) != D(l, CLigne::kQuantite);
-}
-
-int ELivraisonPartielleGridMsg::BeforeWriteLine() {
-  const auto* avant = static_cast<const uint8_t*>(m_grid->GetOldBuffer());
-  // A line read before the edit carries its document key and group.
-  m_ancienne = avant && RecordGet<int32_t>(avant, CLigne::kGroupe) != 0 ? D(avant, CLigne::kQteSoldee) : 0;
-  return 1;
-}
-
-void ELivraisonPartielleGridMsg::AfterWriteLine() { m_dialogue.LigneEcrite(m_ancienne); }
-
-void ELivraisonPartielleGridMsg::OnSetFocuscontrol(QWidget*) {
-  if (m_grid && m_grid->GetFocusCol() != L::QteSoldee.id) m_grid->SetFocusCol(L::QteSoldee.id);
-}
-
-void ELivraisonPartielleGridMsg::OnModifyControl(uint32_t, long) {
-  m_dialogue.GetLignes().CalcExtensionsLigne();
-  SetModifyLine(true);
-  if (m_grid) m_grid->Redraw(0xFFFF, m_grid->GetFocusLine());
-}
-
-void ELivraisonPartielleGridMsg::OnCancel(int) { m_dialogue.reject(); }
-
-void ELivraisonPartielleGridMsg::OnMenu(int zone, QPoint) {
-  if (zone == 1) m_dialogue.OnProprietes();
-}
-
-// --- the dialog -----------------------------------------------------------------------
-
-CLivraisonPartielleDlg::CLivraisonPartielleDlg(CPiece& commande, QWidget* parent)
-    : GDialog(IDD, parent),
-      m_commande(commande),
-      m_entete(static_cast<const uint8_t*>(commande.GetBuffer()),
-               static_cast<const uint8_t*>(commande.GetBuffer()) + CPiece::kTailleRecord),
-      m_msg(*this),
-      m_grille(std::make_unique<EGrid>()) {
-  setSizeGripEnabled(true);
-  m_commande.SetKeyRangeLignes();
-  m_lignes.SetReadLinks(false);
-  m_lignes.SetKeyRange(CLigne::kCleLigne, m_entete.data(), CPiece::kTailleIdentite, m_entete.data(),
-                       CPiece::kTailleIdentite);
-  m_lignes.SetEntete(m_entete.data());
-  m_lignes.SetLignesComp(&m_composants);
-  m_composants.SetEntete(m_entete.data());
-
-  auto* principal = new QVBoxLayout(this);
-  auto* haut = new QHBoxLayout;
-  principal->addLayout(haut);
-  const auto etiquette = [this, haut](int id) {
-    auto* label = new QLabel(this);
-    label->setObjectName(QStringLiteral("ctl%1").arg(id));
-    haut->addWidget(label);
-    return label;
-  };
-  m_codeClient = etiquette(IDC_CODE_CLIENT);
-  m_nom = etiquette(IDC_NOM);
-  m_date = etiquette(IDC_DATE);
-  haut->addStretch(1);
-  auto* ok = new QPushButton(ToQString(Chaine("OK")), this);
-  ok->setObjectName(QStringLiteral("ctl1"));
-  ok->setAutoDefault(false);
-  auto* annuler = new QPushButton(ToQString(Chaine("Annuler")), this);
-  annuler->setObjectName(QStringLiteral("ctl2"));
-  annuler->setAutoDefault(false);
-  haut->addWidget(ok);
-  haut->addWidget(annuler);
-  connect(ok, &QPushButton::clicked, this, [this] { accept(); });
-  connect(annuler, &QPushButton::clicked, this, [this] { reject(); });
-  m_fenetre = new GGridWnd(this);
-  m_fenetre->setObjectName(QStringLiteral("ctl%1").arg(IDC_GRILLE));
-  principal->addWidget(m_fenetre, 1);
-}
-
-CLivraisonPartielleDlg::~CLivraisonPartielleDlg() = default;
-
-bool CLivraisonPartielleDlg::OnInitDialog() {
-  GDialog::OnInitDialog();
-  m_grille->Init(m_fenetre, &m_msg, &m_lignes);
-  facture::ColonnesGardees(m_layout, *m_grille, m_lignes, Chaine(kPrefixeGrilles) + kTitre,
-                    {L::CodeArticle.id, L::Designation.id, L::Quantite.id, L::QteLivree.id, L::QteSoldee.id,
-                     L::QteRestante.id});
-  m_layout.RestoreWindowPlacement(this);
-  const uint8_t* e = m_entete.data();
-  m_codeClient->setText(ToQString(facture::Texte(e, CPiece::kCodeTiers, CPiece::kTailleCodeTiers)));
-  m_nom->setText(ToQString(facture::Texte(e, dict::Piece::NomTiers.offset, dict::Piece::NomTiers.width)));
-  m_date->setText(ToQString(RecordGet<EDate>(e, CPiece::kDatePiece).DateToString()));
-  setWindowTitle(ToQString(Chaine(kTitre) + m_commande.GetTitrePiece(false)));
-  m_grille->SetModeEdit(true, true);
-  m_grille->SetModeInsert(false);
-  m_grille->Reset();
-  m_grille->OnMoveFocus(EGrid::moveFirst);
-  m_grille->SetFocusCol(L::QteSoldee.id);
-  m_ouvert = true;
-  m_fenetre->setFocus();
-  return true;
-}
-
-void CLivraisonPartielleDlg::LigneEcrite(double ancienne) {
-  facture::WaitCursor attente;
-  const uint8_t* l = Rec(m_lignes);
-  const double nouvelle = D(l, CLigne::kQteSoldee), quantite = D(l, CLigne::kQuantite);
-  m_total += nouvelle - ancienne;
-  if (quantite == 0 || nouvelle == ancienne) return;
-  const std::vector<uint8_t> ligne(l, l + CLigne::kTailleCle);
-  std::vector<long> positions;
-  for (long p = m_composants.GetFirstComposant(ligne.data()); p >= 0; p = m_composants.GetNext())
-    positions.push_back(p);
-  for (const long p : positions) {
-    if (m_composants.RePos(p) < 0) continue;
-    uint8_t* c = Rec(m_composants);
-    const double part = D(c, CLigneComp::kQuantite) / quantite;
-    RecordPut<double>(c, CLigneComp::kQteSoldee, D(c, CLigneComp::kQteSoldee) + part * (nouvelle - ancienne));
-    m_composants.Update(p);
+void CLivraisonPartielleDlg::PreRemplir() {
+  if (!m_allocation) return;
+  CLigneCommandePartielle& lignes = GetLignes();
+  // The first line of each article, in line order: its position, article,
+  // depot and what it waits for.
+  std::vector<std::tuple<long, Chaine, Chaine, double>> premieres;
+  std::vector<Chaine> codes;
+  for (long p = lignes.GetFirst(CLigne::kCleLigne); p >= 0; p = lignes.GetNext()) {
+    const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
+    const Chaine code = facture::Texte(l, CLigne::kCodeArticle, CLigne::kTailleCodeArticle);
+    if (std::find(codes.begin(), codes.end(), code) != codes.end()) continue;
+    codes.push_back(code);
+    premieres.emplace_back(p, code, facture::Texte(l, CLigne::kCodeDepot, CLigne::kTailleCodeDepot),
+                           RecordGet<double>(l, CLigne::kQuantite) - RecordGet<double>(l, CLigne::kQteLivree));
   }
-}
-
-void CLivraisonPartielleDlg::OnProprietes() {
-  EGridPropSheet feuille(&m_layout, m_grille.get(), this);
-  feuille.exec();
-}
-
-void CLivraisonPartielleDlg::OnOK() {
-  if (m_grille->GetFocusRow() >= 0 && m_grille->SaveCurrent()) {
-    m_total = 0;
-    for (long p = m_lignes.GetFirst(CLigne::kCleLigne); p >= 0; p = m_lignes.GetNext())
-      m_total += D(Rec(m_lignes), CLigne::kQteSoldee);
+  CArticle articles;
+  articles.SetReadLinks(false);
+  for (const auto& [position, code, depot, reste] : premieres) {
+    double quantite = reste;
+    double* allouee = m_allocation->Lookup(code);
+    if (allouee) {
+      quantite = std::min(*allouee, reste);
+    } else {
+      char cle[CArticle::kCodeArtSize] = {};
+      std::strncpy(cle, code.GetString(), sizeof cle - 1);
+      const double stock = articles.GetEqual(0, cle, sizeof cle) >= 0 ? CArticlesRecus::Stock(articles, depot) : 0;
+      quantite = std::min(quantite, stock);
+    }
+    if (quantite < 0) continue;
+    Porter(position, quantite);
+    if (allouee) {
+      if (*allouee <= quantite) m_allocation->RemoveKey(code);
+      else *allouee -= quantite;
+    }
   }
-  done(Accepted);
 }
 
 void CLivraisonPartielleDlg::OnCancel() {
-  // Escape in the grid comes back here through the grid's cancel.
-  if (m_annulation) return;
-  m_annulation = true;
-  m_grille->CancelCurrent();
-  if (m_total != 0) {
-    // Every quantity to deliver of the order goes, its components' too.
-    std::vector<long> positions;
-    for (long p = m_lignes.GetFirst(CLigne::kCleLigne); p >= 0; p = m_lignes.GetNext())
-      if (D(Rec(m_lignes), CLigne::kQteSoldee) != 0) positions.push_back(p);
-    for (const long p : positions) {
-      if (m_lignes.Lock(p, true) < 0 || m_lignes.RePos(p) < 0) continue;
-      RecordPut<double>(Rec(m_lignes), CLigne::kQteSoldee, 0);
-      const std::vector<uint8_t> ligne(Rec(m_lignes), Rec(m_lignes) + CLigne::kTailleCle);
-      std::vector<long> composants;
-      for (long c = m_composants.GetFirstComposant(ligne.data()); c >= 0; c = m_composants.GetNext())
-        composants.push_back(c);
-      for (const long c : composants)
-        if (m_composants.RePos(c) >= 0) {
-          RecordPut<double>(Rec(m_composants), CLigneComp::kQteSoldee, 0);
-          m_composants.Update(c);
-        }
-      m_lignes.RePos(p);
-      RecordPut<double>(Rec(m_lignes), CLigne::kQteSoldee, 0);
-      m_lignes.Update(p);
-      m_lignes.Unlock();
-    }
-    m_total = 0;
-  }
-  done(Rejected);
-}
-
-void CLivraisonPartielleDlg::done(int result) {
-  if (m_ouvert && m_layout.HasKey()) {
-    m_layout.SaveGrid(ShapeOfGrid(*m_grille), 0);
-    m_layout.SaveWindowPlacement(this);
-  }
-  m_ouvert = false;
-  GDialog::done(result);
+  if (m_allocation) *m_allocation = m_copie;
+  CPartielleCommandeDlg::OnCancel();
 }

@@ -518,12 +518,16 @@ void COuvrirPiecesView::OnEtatDevis(uint8_t etat) {
 
 void COuvrirPiecesView::OnLivraison(bool globale) {
   if (!Droit(kDroitLivraison) || !CListePiecesServices::Get().livraison) return;
+  const std::vector<PieceIdentite> commandes = CommandesOuvertes(TypePiece::kCommandeClient);
+  if (!commandes.empty()) CListePiecesServices::Get().livraison(commandes, globale, this);
+}
+
+std::vector<PieceIdentite> COuvrirPiecesView::CommandesOuvertes(uint8_t type) {
   std::vector<PieceIdentite> commandes;
   for (long p : GetSelection())
-    if (m_lecteur.RePos(p) >= 0 && Lu(m_lecteur).Type() == TypePiece::kCommandeClient &&
-        !Lu(m_lecteur).r[CPiece::kCloture])
+    if (m_lecteur.RePos(p) >= 0 && Lu(m_lecteur).Type() == type && !Lu(m_lecteur).r[CPiece::kCloture])
       commandes.push_back(PieceIdentite::DepuisCle(Lu(m_lecteur).r));
-  if (!commandes.empty()) CListePiecesServices::Get().livraison(commandes, globale, this);
+  return commandes;
 }
 
 void COuvrirPiecesView::OnRegler() {

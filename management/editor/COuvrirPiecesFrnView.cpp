@@ -99,6 +99,11 @@ bool COuvrirPiecesFrnView::OnCommand(int id, bool fromTaskPanel) {
     case ID_NOUVELLE_ONGLET:
     case ID_NOUVELLE_ONGLET2: OnNouvelleOnglet(); return true;
     case ID_NOUVELLE_ACHAT: OnNouvelle(); return true;
+    case ID_RECEPTION_GLOBALE:
+    case ID_RECEPTION_PARTIELLE:
+      CListePiecesServices::Get().reception(CommandesOuvertes(TypePiece::kCommandeFournisseur),
+                                            id == ID_RECEPTION_GLOBALE, this);
+      return true;
     // The application opens its lists itself.
     case ID_LISTE_COMMANDES:
     case ID_LISTE_RECEPTIONS:
@@ -120,10 +125,11 @@ bool COuvrirPiecesFrnView::IsCommandEnabled(int id, bool fromTaskPanel) {
     case ID_NOUVELLE3:
     case ID_ETIQUETTES:
     case ID_CLOTURER:
-    case ID_AFFAIRE:
-    // The reception dialogs are not part of the program.
+    case ID_AFFAIRE: return false;
     case ID_RECEPTION_GLOBALE:
-    case ID_RECEPTION_PARTIELLE: return false;
+    case ID_RECEPTION_PARTIELLE:
+      return services.reception && m_type == TypePiece::kCommandeFournisseur &&
+             !CommandesOuvertes(TypePiece::kCommandeFournisseur).empty();
     case ID_COPIER:
     case ID_COPIER3: return services.copie && rows;
     case ID_COPIER2: return services.copie && rows && !fromTaskPanel;

@@ -715,11 +715,8 @@ bool COuvrirPiecesView::IsCommandEnabled(int id, bool fromTaskPanel) {
     }
     case ID_LIVRAISON_GLOBALE:
     case ID_LIVRAISON_PARTIELLE: {
-      if (!services.livraison || m_type != TypePiece::kCommandeClient) return false;
-      for (long p : GetSelection())
-        if (m_lecteur.RePos(p) >= 0 && !static_cast<const uint8_t*>(m_lecteur.GetBuffer())[CPiece::kCloture])
-          return true;
-      return false;
+      return services.livraison && m_type == TypePiece::kCommandeClient &&
+             !CommandesOuvertes(TypePiece::kCommandeClient).empty();
     }
     case ID_REGLER: return services.reglement && rows && m_type == TypePiece::kFacture;
     case ID_RECHERCHE_LIGNES: return services.rechercheLignes && m_type != TypePiece::kFactureAcompte;

@@ -64,6 +64,8 @@ struct CListePiecesServices {
                      QWidget* parent)> regroupement = &Regrouper;
   // The delivery of the orders given, globally or partly.
   std::function<void(const std::vector<PieceIdentite>& commandes, bool globale, QWidget* parent)> livraison;
+  // The reception of the supplier orders given, globally or partly.
+  std::function<void(const std::vector<PieceIdentite>& commandes, bool globale, QWidget* parent)> reception;
   // The settle dialog on the invoice in `facture`'s buffer; true on OK.
   // The editor's own by default.
   static bool Regler(CPiece& facture, QWidget* parent);
@@ -170,6 +172,8 @@ class COuvrirPiecesView : public EFormView, public IGridOwner, public IListePiec
   void OnSupprimer();
   void OnEtatDevis(uint8_t etat);
   void OnLivraison(bool globale);
+  // The selected orders of type `type` not transferred yet.
+  std::vector<PieceIdentite> CommandesOuvertes(uint8_t type);
   void OnRegler();
   void OnImprimer(int mode);
 

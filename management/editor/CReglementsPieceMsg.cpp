@@ -319,6 +319,7 @@ int CReglementsPieceMsg::BeforeWriteLine() {
 
 void CReglementsPieceMsg::MajDocument() {
   m_document->RefreshTotauxReglements();
+  m_document->RecalcReglements(true);
   m_document->GenererEcheancesReste(false);
   m_document->UpdateAllViews(nullptr, 2);
   if (m_rafraichir) m_rafraichir();

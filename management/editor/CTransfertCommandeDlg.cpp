@@ -1,5 +1,6 @@
 #include "management/editor/CTransfertCommandeDlg.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,7 +18,9 @@
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
 #include "management/editor/BoutonsDialogue.h"
+#include "management/editor/CArticlesRecus.h"
 #include "management/editor/CLivraisonGlobaleDlg.h"
+#include "management/editor/CMarquageCommandesDlg.h"
 #include "management/editor/FactureDocOutils.h"
 #include "ui/controls/CDateEdit.h"
 
@@ -27,6 +30,7 @@ namespace P = dict::Piece;
 
 constexpr const char* kCopierTextes = "Copier Textes";
 constexpr const char* kDate = "Date";
+constexpr const char* kDelai = "DelaiLiv";
 
 Chaine Texte(unsigned id) {
   Chaine texte;
@@ -46,21 +50,39 @@ T* Controle(QWidget* parent, int id, const char* texte) {
 bool CPieceCommande::IsInFilter() {
   const auto* r = static_cast<const uint8_t*>(GetBuffer());
   if (!r[P::Partiel.offset] && !(r[P::Pointe.offset] && r[CPiece::kCloture] == 0)) return false;
-  const auto* livraison = static_cast<const CLivraisonGlobaleDlg*>(GetFilter());
-  return !livraison || livraison->IsDansRecherche(r);
+  const auto* marquage = static_cast<const CMarquageCommandesDlg*>(GetFilter());
+  return !marquage || marquage->IsDansRecherche(r);
 }
+
+CTransfertCommandeDlg::CTransfertCommandeDlg(CMarquageCommandesDlg& reception, uint8_t choix, QWidget* parent)
+    : CTransfertCommandeDlg(reception, choix,
+                            {IDD, "Réception Commandes Achat", TypePiece::kBonReception,
+                             TypePiece::kFactureFournisseur, kDroitReception, kDroitFacture, "&Bon de Réception",
+                             "&Calculer une nouvelle date de réception à partir de :",
+                             "&Recopier dans la pièce générée les lignes des articles non livrés", true},
+                            parent) {}
 
 CTransfertCommandeVenteDlg::CTransfertCommandeVenteDlg(CLivraisonGlobaleDlg& livraison, uint8_t choix,
                                                        QWidget* parent)
-    : GDialog(IDD, parent),
-      m_livraison(livraison),
+    : CTransfertCommandeDlg(livraison, choix,
+                            {IDD, "Livraison Commandes Vente", TypePiece::kBonLivraison, TypePiece::kFacture,
+                             kDroitBL, kDroitFacture, "&Bon de livraison",
+                             "&Calculer une nouvelle date de livraison pour la pièce générée",
+                             "Recopier dans la pièce générée les lignes des articles &non livrés", false},
+                            parent) {}
+
+CTransfertCommandeDlg::CTransfertCommandeDlg(CMarquageCommandesDlg& marquage, uint8_t choix, const Sens& sens,
+                                             QWidget* parent)
+    : GDialog(sens.idd, parent),
+      m_marquage(marquage),
+      m_sens(sens),
       m_choix(choix),
-      m_typeCible(TypePiece::kFacture),
-      m_reglages("Livraison Commandes Vente") {
+      m_typeCible(sens.second),
+      m_reglages(sens.cle) {
   setWindowTitle(ToQString(Chaine(kTitre)));
   auto* layout = new QVBoxLayout(this);
   auto* cibles = new QHBoxLayout;
-  m_bl = Controle<QRadioButton>(this, IDC_BL, "&Bon de livraison");
+  m_bl = Controle<QRadioButton>(this, IDC_BL, sens.textePremier);
   m_facture = Controle<QRadioButton>(this, IDC_FACTURE, "&Facture");
   cibles->addWidget(m_bl);
   cibles->addWidget(m_facture);
@@ -70,43 +92,63 @@ CTransfertCommandeVenteDlg::CTransfertCommandeVenteDlg(CLivraisonGlobaleDlg& liv
   m_date = new CDateEdit(IDC_DATE, this);
   date->addWidget(m_date);
   layout->addLayout(date);
-  m_nouvelleDate = Controle<QCheckBox>(this, IDC_NOUVELLE_DATE, "&Calculer une nouvelle date de livraison pour la pièce générée");
+  m_nouvelleDate = Controle<QCheckBox>(this, IDC_NOUVELLE_DATE, sens.texteNouvelleDate);
   m_textes = Controle<QCheckBox>(this, IDC_TEXTES, "Rec&opier les lignes de texte");
   m_lignesLivrees = Controle<QCheckBox>(this, IDC_LIGNES_LIVREES,
                                        "&Recopier dans la pièce générée les lignes des articles déja livrés");
-  m_lignesNonLivrees = Controle<QCheckBox>(this, IDC_LIGNES_NON_LIVREES,
-                                          "Recopier dans la pièce générée les lignes des articles &non livrés");
+  m_lignesNonLivrees = Controle<QCheckBox>(this, IDC_LIGNES_NON_LIVREES, sens.texteNonLivrees);
   layout->addWidget(m_nouvelleDate);
+  if (sens.delai) {
+    auto* dates = new QButtonGroup(this);
+    m_datePiece = Controle<QRadioButton>(this, IDC_DATE_PIECE, "La date de la pièce générée");
+    m_dateDelai = Controle<QRadioButton>(
+        this, IDC_DATE_DELAI, "La date de la pièce générée +\nle délai de livraison indiquée dans la commande");
+    dates->addButton(m_datePiece);
+    dates->addButton(m_dateDelai);
+    layout->addWidget(m_datePiece);
+    layout->addWidget(m_dateDelai);
+    (m_reglages[kDelai].Get(1u) != 0 ? m_dateDelai : m_datePiece)->setChecked(true);
+    connect(m_nouvelleDate, &QCheckBox::toggled, this, [this] { ActiverDelai(); });
+  }
   layout->addWidget(m_textes);
   layout->addWidget(m_lignesLivrees);
   layout->addWidget(m_lignesNonLivrees);
   layout->addWidget(BoutonsOkAnnuler(this));
-  connect(m_bl, &QRadioButton::clicked, this, [this] { m_typeCible = TypePiece::kBonLivraison; });
-  connect(m_facture, &QRadioButton::clicked, this, [this] { m_typeCible = TypePiece::kFacture; });
+  connect(m_bl, &QRadioButton::clicked, this, [this] { m_typeCible = m_sens.premier; });
+  connect(m_facture, &QRadioButton::clicked, this, [this] { m_typeCible = m_sens.second; });
   m_textes->setChecked(m_reglages[kCopierTextes].Get(1u) != 0);
   m_nouvelleDate->setChecked(m_reglages[kDate].Get(0u) != 0);
+  ActiverDelai();
 }
 
-CTransfertCommandeVenteDlg::~CTransfertCommandeVenteDlg() {
+CTransfertCommandeDlg::~CTransfertCommandeDlg() {
   m_reglages[kCopierTextes].Set(static_cast<uint32_t>(m_textes->isChecked()));
   m_reglages[kDate].Set(static_cast<uint32_t>(m_nouvelleDate->isChecked()));
+  if (m_dateDelai) m_reglages[kDelai].Set(static_cast<uint32_t>(m_dateDelai->isChecked()));
 }
 
-bool CTransfertCommandeVenteDlg::OnInitDialog() {
+void CTransfertCommandeDlg::ActiverDelai() {
+  if (!m_dateDelai) return;
+  m_datePiece->setEnabled(m_nouvelleDate->isChecked());
+  m_dateDelai->setEnabled(m_nouvelleDate->isChecked());
+}
+
+bool CTransfertCommandeDlg::OnInitDialog() {
   GDialog::OnInitDialog();
   EDate aujourdhui;
   aujourdhui.Today();
-  const auto* modele = static_cast<const uint8_t*>(m_livraison.GetCommandes().GetBuffer());
+  const auto* modele = static_cast<const uint8_t*>(m_marquage.GetCommandes().GetBuffer());
   m_date->SetDate(CDepot::GetDateMiniPiece(aujourdhui, facture::Texte(modele, CPiece::kCodeDepot, CPiece::kTailleCodeDepot)));
-  m_typeCible = m_choix == 1 ? TypePiece::kBonLivraison : TypePiece::kFacture;
+  m_typeCible = m_choix == 1 ? m_sens.premier : m_sens.second;
   m_bl->setChecked(m_choix == 1);
   m_facture->setChecked(m_choix != 1);
   return true;
 }
 
-void CTransfertCommandeVenteDlg::OnOK() {
+void CTransfertCommandeDlg::OnOK() {
   m_generees.clear();
-  if (!EWistral::HasRight(m_typeCible == TypePiece::kBonLivraison ? kDroitBL : kDroitFacture)) {
+  m_articlesRecus.clear();
+  if (!EWistral::HasRight(m_typeCible == m_sens.premier ? m_sens.droitPremier : m_sens.droitSecond)) {
     EAppServices::ShowTaskMessage(this, Texte(IDS_DROIT), EAppServices::kTaskButtonOk, Chaine(),
                                   EAppServices::kTaskIconError, 0);
     return;
@@ -116,16 +158,16 @@ void CTransfertCommandeVenteDlg::OnOK() {
   commandes.SetReadLinks(false);
   CSociete* societe = facture::Societe();
   if (societe && !societe->CheckChronologiePiece(this, m_typeCible, date, "TRS", &commandes, false)) return;
-  const auto* modele = static_cast<const uint8_t*>(m_livraison.GetCommandes().GetBuffer());
+  const auto* modele = static_cast<const uint8_t*>(m_marquage.GetCommandes().GetBuffer());
   CDepot::CheckDatePiece(this, facture::Texte(modele, CPiece::kCodeDepot, CPiece::kTailleCodeDepot), date, true);
 
   // Key 1: type, date.
   constexpr int kDateCle = P::TypePiece.width;
   uint8_t bas[P::Key1.length] = {modele[CPiece::kTypePiece]}, haut[P::Key1.length] = {modele[CPiece::kTypePiece]};
-  RecordPut<EDate>(bas, kDateCle, m_livraison.GetDebut());
-  RecordPut<EDate>(haut, kDateCle, m_livraison.GetFin());
+  RecordPut<EDate>(bas, kDateCle, m_marquage.GetDebut());
+  RecordPut<EDate>(haut, kDateCle, m_marquage.GetFin());
   commandes.SetKeyRange(1, bas, sizeof bas, haut, sizeof haut);
-  commandes.SetFilter(&m_livraison, 0);
+  commandes.SetFilter(&m_marquage, 0);
   std::vector<long> positions;
   for (long p = commandes.GetFirst(); p >= 0; p = commandes.GetNext()) positions.push_back(p);
   commandes.SetFilter(nullptr, 0);
@@ -140,28 +182,38 @@ void CTransfertCommandeVenteDlg::OnOK() {
     facture::WaitCursor attente;
     for (const long position : positions) {
       if (!commandes.RePosPiece(position)) continue;
-      const long generee = TransfererCommande(commandes, date);
-      if (generee >= 0) m_generees.push_back(generee);
+      Chaine raison;
+      const long generee = TransfererCommande(commandes, date, raison);
+      if (generee >= 0) {
+        m_generees.push_back(generee);
+      } else if (commandes.RePosPiece(position)) {
+        // The order stays as it was, marked and locked: the user is told,
+        // with the reason of the save when it gave one.
+        Chaine texte;
+        texte.Format(Texte(IDS_ECHEC).GetString(), commandes.GetTitrePiece(false).GetString());
+        EAppServices::ShowTaskMessage(this, texte, EAppServices::kTaskButtonOk, raison,
+                                      EAppServices::kTaskIconError, 0);
+      }
     }
   }
   if (societe) societe->UnlockMultiple(-1);
-  m_livraison.Recharger();
+  m_marquage.Recharger();
   if (!m_generees.empty()) {
     Chaine instruction;
     instruction.Format(Texte(IDS_GENEREES).GetString(), static_cast<int>(m_generees.size()));
     if (EAppServices::ShowTaskMessage(this, instruction, EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
                                       Texte(IDS_IMPRIMER_MODIFIER), EAppServices::kTaskIconInformation,
                                       0) == EAppServices::kIdYes &&
-        m_livraison.m_piecesGenerees) {
+        m_marquage.m_piecesGenerees) {
       done(Accepted);
-      m_livraison.m_piecesGenerees(&m_livraison, m_generees);
+      m_marquage.m_piecesGenerees(&m_marquage, m_generees);
       return;
     }
   }
   done(Accepted);
 }
 
-long CTransfertCommandeVenteDlg::TransfererCommande(CPieceCommande& commandes, const EDate& date) {
+long CTransfertCommandeDlg::TransfererCommande(CPieceCommande& commandes, const EDate& date, Chaine& raison) {
   const auto* r = static_cast<const uint8_t*>(commandes.GetBuffer());
   const long position = commandes.GetCurrent();
   CPiece source;
@@ -180,10 +232,16 @@ long CTransfertCommandeVenteDlg::TransfererCommande(CPieceCommande& commandes, c
   copie.lignesLivrees = m_lignesLivrees->isChecked();
   copie.lignesNonLivrees = m_lignesNonLivrees->isChecked();
   copie.dateCible = m_nouvelleDate->isChecked();
+  copie.ajouterDelai = m_dateDelai && m_dateDelai->isChecked();
+  // The codes of a reception count only once its document is made.
+  std::vector<Chaine> recus;
+  if (TypePiece::IsAchat(m_typeCible)) copie.articles = &recus;
   copie.numeroter = true;
   copie.contexte = "TRS";
   copie.parent = this;
   const long generee = source.CopierPiece(copie);
+  if (generee < 0) raison = cible.GetErreurEnregistrement();
+  if (generee >= 0) CArticlesRecus::Ajouter(m_articlesRecus, recus);
   // A delivered order is no longer marked: its lock goes.
   if (generee >= 0 && source.RePosPiece(position)) source.Unlock();
   return generee;

@@ -1,46 +1,55 @@
 #pragma once
-// CTransfertCommandeVenteDlg: "Traitement des commandes", the run that
-// turns the customer orders the delivery dialog marked into delivery notes
-// or invoices. A pointed order goes with everything it still has to
-// deliver, a partial one with the quantities to deliver its lines carry;
-// each document is made with its order's updates in one transaction by
-// the document copy, so that a refusal leaves that order, its lines and
+// CTransfertCommandeDlg: "Traitement des commandes", the run that turns
+// the orders a delivery or reception dialog marked into the next
+// documents: supplier orders into receipt notes or supplier invoices here,
+// customer orders into delivery notes or invoices in
+// CTransfertCommandeVenteDlg. A pointed order goes with everything it
+// still has to carry, a partial one with the quantities to carry its lines
+// hold; each document is made with its order's updates in one transaction
+// by the document copy, so that a refusal leaves that order, its lines and
 // the stock as they were. The order is then closed, or left open and
-// partly delivered, and its marks and lock go. The option boxes are kept
-// under "Livraison Commandes Vente" whether the dialog ends with OK or
-// not. User-interface thread.
+// partly carried, and its marks and lock go. The option boxes are kept
+// under the dialog's registry key whether it ends with OK or not; a
+// reception collects the codes of the articles received. User-interface
+// thread.
 #include <cstdint>
 #include <vector>
 
+#include "base/Chaine.h"
 #include "business/documents/CPiece.h"
 #include "framework/palvik/ERegKey.h"
 #include "ui/GDialog.h"
 
 class CDateEdit;
 class CLivraisonGlobaleDlg;
+class CMarquageCommandesDlg;
 class QCheckBox;
 class QRadioButton;
 
 // The orders of the run: marked partial, or pointed and not transferred;
-// with the search of the delivery dialog when it is the filter object.
+// with the search of the marking dialog when it is the filter object.
 class CPieceCommande : public CPiece {
  public:
   bool IsInFilter() override;
 };
 
-class CTransfertCommandeVenteDlg : public GDialog {
+class CTransfertCommandeDlg : public GDialog {
  public:
   enum {
-    IDD = 28022, IDC_BL = 25358, IDC_FACTURE = 25359, IDC_DATE = 25144, IDC_NOUVELLE_DATE = 26101,
-    IDC_TEXTES = 26146, IDC_LIGNES_LIVREES = 28059, IDC_LIGNES_NON_LIVREES = 25834,
+    IDD = 4019, IDC_BL = 25358, IDC_FACTURE = 25359, IDC_DATE = 25144, IDC_NOUVELLE_DATE = 26101,
+    IDC_TEXTES = 26146, IDC_LIGNES_LIVREES = 28059, IDC_LIGNES_NON_LIVREES = 25834, IDC_DATE_PIECE = 28138,
+    IDC_DATE_DELAI = 28139,
   };
-  enum { kDroitBL = 118, kDroitFacture = 123 };
-  enum { IDS_DROIT = 5805, IDS_CONFIRMER = 5654, IDS_GENEREES = 62000, IDS_IMPRIMER_MODIFIER = 62001 };
+  enum { kDroitReception = 135, kDroitFacture = 141 };
+  enum {
+    IDS_DROIT = 5805, IDS_CONFIRMER = 5654, IDS_GENEREES = 62000, IDS_IMPRIMER_MODIFIER = 62001, IDS_ECHEC = 63302,
+  };
   static constexpr const char* kTitre = "Traitement des commandes";
 
-  // `choix`: 1 opened for delivery notes, 0 for invoices.
-  CTransfertCommandeVenteDlg(CLivraisonGlobaleDlg& livraison, uint8_t choix, QWidget* parent);
-  ~CTransfertCommandeVenteDlg() override;
+  // The reception of the supplier orders `reception` marked; `choix`: 1
+  // opened for receipt notes, 0 for supplier invoices.
+  CTransfertCommandeDlg(CMarquageCommandesDlg& reception, uint8_t choix, QWidget* parent);
+  ~CTransfertCommandeDlg() override;
 
   uint8_t GetTypeCible() const { return m_typeCible; }
   QRadioButton* GetBL() const { return m_bl; }
@@ -50,29 +59,58 @@ class CTransfertCommandeVenteDlg : public GDialog {
   QCheckBox* GetNouvelleDate() const { return m_nouvelleDate; }
   QCheckBox* GetLignesLivrees() const { return m_lignesLivrees; }
   QCheckBox* GetLignesNonLivrees() const { return m_lignesNonLivrees; }
+  QRadioButton* GetDateDelai() const { return m_dateDelai; }
   // The documents the last run made (record positions), in order.
   const std::vector<long>& GetGenerees() const { return m_generees; }
+  // The codes of the articles the last run received (lines and their
+  // components), sorted, each once; empty for a delivery.
+  const std::vector<Chaine>& GetArticlesRecus() const { return m_articlesRecus; }
 
  protected:
+  // What tells a delivery from a reception.
+  struct Sens {
+    unsigned idd;
+    const char* cle;  // the registry key of the options
+    uint8_t premier, second;  // the target types of the two radios
+    int droitPremier, droitSecond;
+    const char* textePremier;
+    const char* texteNouvelleDate;
+    const char* texteNonLivrees;
+    bool delai;  // the delivery delay of the order may be added
+  };
+  CTransfertCommandeDlg(CMarquageCommandesDlg& marquage, uint8_t choix, const Sens& sens, QWidget* parent);
   bool OnInitDialog() override;
   // The run.
   void OnOK() override;
 
  private:
   // Transfers the order current in `commandes`; the new document's
-  // position or -1.
-  long TransfererCommande(CPieceCommande& commandes, const EDate& date);
+  // position, or -1 with the reason the save gave in `raison`.
+  long TransfererCommande(CPieceCommande& commandes, const EDate& date, Chaine& raison);
+  void ActiverDelai();
 
-  CLivraisonGlobaleDlg& m_livraison;
+  CMarquageCommandesDlg& m_marquage;
+  const Sens m_sens;
   uint8_t m_choix;
   uint8_t m_typeCible;
   ERegKey m_reglages;
   std::vector<long> m_generees;
+  std::vector<Chaine> m_articlesRecus;
   QRadioButton* m_bl = nullptr;
   QRadioButton* m_facture = nullptr;
   CDateEdit* m_date = nullptr;
   QCheckBox* m_nouvelleDate = nullptr;
+  QRadioButton* m_datePiece = nullptr;
+  QRadioButton* m_dateDelai = nullptr;
   QCheckBox* m_textes = nullptr;
   QCheckBox* m_lignesLivrees = nullptr;
   QCheckBox* m_lignesNonLivrees = nullptr;
+};
+
+class CTransfertCommandeVenteDlg : public CTransfertCommandeDlg {
+ public:
+  enum { IDD = 28022 };
+  enum { kDroitBL = 118, kDroitFacture = 123 };
+  // `choix`: 1 opened for delivery notes, 0 for invoices.
+  CTransfertCommandeVenteDlg(CLivraisonGlobaleDlg& livraison, uint8_t choix, QWidget* parent);
 };

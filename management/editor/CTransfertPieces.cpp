@@ -8,6 +8,7 @@
 #include "data/EAppServices.h"
 #include "dict/Societe.h"
 #include "framework/wistral/EWistral.h"
+#include "management/editor/CArticlesRecus.h"
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/CMajTarifsAchatDlg.h"
 #include "management/editor/FactureDocOutils.h"
@@ -86,6 +87,7 @@ bool CTransfertPieces::VerifierSelection(const std::vector<long>& selection) {
 bool CTransfertPieces::Transferer(const std::vector<long>& selection) {
   m_generees.clear();
   m_commandes.clear();
+  m_articlesRecus.clear();
   if (selection.empty() || !m_dialogues.transfert || !VerifierSelection(selection)) return false;
   Choix choix;
   choix.cible.assign(CPiece::kTailleRecord, 0);
@@ -164,6 +166,7 @@ bool CTransfertPieces::Transferer(const std::vector<long>& selection) {
     EAppServices::ShowTaskMessage(m_parent, Texte(kSansFournisseur), EAppServices::kTaskButtonOk, Chaine(),
                                   EAppServices::kTaskIconInformation, 0);
   }
+  if (!m_articlesRecus.empty() && m_dialogues.commandesALivrer) m_dialogues.commandesALivrer(m_parent, m_articlesRecus);
   return true;
 }
 
@@ -204,9 +207,13 @@ void CTransfertPieces::TransfererPiece(CPiece& source, Choix& choix, bool unSeul
   copie.numeroter = !numeroChoisi;
   copie.contexte = "TRS";
   copie.parent = m_parent;
+  // What supplier orders bring counts once their document is made.
+  std::vector<Chaine> recus;
+  if (r[CPiece::kTypePiece] == TypePiece::kCommandeFournisseur) copie.articles = &recus;
   const long position = source.CopierPiece(copie);
   if (position < 0) return;
   m_generees.push_back(position);
+  CArticlesRecus::Ajouter(m_articlesRecus, recus);
   // Receipts and supplier invoices may bring new purchase prices.
   if ((typeCible == TypePiece::kBonReception || typeCible == TypePiece::kFactureFournisseur) &&
       cible.RePos(position) >= 0)

@@ -38,6 +38,9 @@ class CTransfertPieces {
   struct Dialogues {
     std::function<bool(QWidget* parent, const std::vector<long>& selection, Choix& choix)> transfert;
     std::function<void(QWidget* parent, unsigned titre, const std::vector<long>& positions)> piecesGenerees;
+    // After supplier orders were received: the search for the customer
+    // orders that the articles received (their codes) can serve.
+    std::function<void(QWidget* parent, const std::vector<Chaine>& recus)> commandesALivrer;
   };
 
   // The command is offered when the list has rows and its type is neither
@@ -53,6 +56,8 @@ class CTransfertPieces {
   // What the last run made.
   const std::vector<long>& GetPiecesGenerees() const { return m_generees; }
   const std::vector<long>& GetCommandesGenerees() const { return m_commandes; }
+  // The codes of the articles the supplier orders transferred brought.
+  const std::vector<Chaine>& GetArticlesRecus() const { return m_articlesRecus; }
 
  private:
   // Step 1: whether any selected document may be transferred (a refused
@@ -67,4 +72,5 @@ class CTransfertPieces {
   Dialogues m_dialogues;
   std::vector<long> m_generees;
   std::vector<long> m_commandes;
+  std::vector<Chaine> m_articlesRecus;
 };

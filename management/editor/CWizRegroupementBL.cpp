@@ -13,12 +13,16 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
 #include "business/documents/CFraisPort.h"
+#include "business/parties/CClient.h"
+#include "business/parties/CFourn.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CLigneComp.h"
 #include "business/documents/CPieceTxt.h"
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
+#include "dict/Client.h"
+#include "dict/Fourn.h"
 #include "dict/Piece.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
@@ -27,6 +31,8 @@
 #include "management/editor/FactureDocOutils.h"
 #include "ui/controls/CDateEdit.h"
 #include "ui/controls/CProgressDlg.h"
+#include "ui/controls/EComboDefaultDate.h"
+#include "ui/controls/GEditCombo.h"
 
 namespace {
 
@@ -54,6 +60,20 @@ enum : unsigned {
   kLivraison = 63466,
   kGroupeDate = 63467,      // "Choisir la date des %s à générer :"
   kArret = 63468,           // "Le regroupement s'est arrêté sur la pièce : %s."
+  kVerrouillage = 63700,    // "Verrouillage des pièces en cours..."
+  kTextePeriode = 63701,    // "Indiquez la période de réalisation des %s ..."
+  kGroupePeriode = 63702,
+  kDu = 63703,
+  kAu = 63704,
+  kTiersTitre = 63705,
+  kTiersSousTitre = 63706,
+  kTexteTiers = 63707,      // "Sélectionnez le ou les %s pour lesquels vous souhaitez générer les %s."
+  kClientDu = 63708,
+  kClientAu = 63709,
+  kFournisseurDu = 63710,
+  kFournisseurAu = 63711,
+  kClients = 63712,
+  kFournisseurs = 63713,
 };
 
 Chaine Texte(unsigned id) {
@@ -107,7 +127,160 @@ constexpr int kMontantsCumules[] = {
     dict::Piece::MontantRemiseTTC.offset, dict::Piece::MontantRemiseSupp.offset, dict::Piece::MontantEscompte.offset,
 };
 
+// The name of the party of code `code`, customer or supplier; empty when
+// there is none.
+Chaine NomTiers(bool vente, const Chaine& code) {
+  if (code.IsEmpty()) return Chaine();
+  char cle[dict::Client::Code.width] = {};
+  std::memcpy(cle, code.GetString(), std::min<size_t>(code.GetLength(), sizeof cle - 1));
+  if (vente) {
+    CClient clients;
+    if (clients.GetEqual(0, cle, sizeof cle) < 0) return Chaine();
+    return Champ(static_cast<const uint8_t*>(clients.GetBuffer()), dict::Client::Nom.offset, dict::Client::Nom.width);
+  }
+  CFourn fournisseurs;
+  if (fournisseurs.GetEqual(0, cle, sizeof cle) < 0) return Chaine();
+  return Champ(static_cast<const uint8_t*>(fournisseurs.GetBuffer()), dict::Fourn::Nom.offset, dict::Fourn::Nom.width);
+}
+
+// The code of the last customer or supplier.
+Chaine DernierTiers(bool vente) {
+  if (vente) {
+    CClient clients;
+    return clients.GetLast(0) >= 0
+               ? Champ(static_cast<const uint8_t*>(clients.GetBuffer()), dict::Client::Code.offset,
+                       dict::Client::Code.width)
+               : Chaine();
+  }
+  CFourn fournisseurs;
+  return fournisseurs.GetLast(0) >= 0 ? Champ(static_cast<const uint8_t*>(fournisseurs.GetBuffer()),
+                                              dict::Fourn::Code.offset, dict::Fourn::Code.width)
+                                      : Chaine();
+}
+
 }  // namespace
+
+bool CPieceOrigine::IsInFilter() { return m_sheet.IsInFilter(static_cast<const uint8_t*>(GetBuffer())); }
+
+// --- The period page ---------------------------------------------------------------
+
+CWizRegroupementBL1::CWizRegroupementBL1(CWizRegroupementBL& sheet) : CWizPropertyPage(IDD), m_sheet(sheet) {
+  SetExterior(true);
+  auto* layout = new QVBoxLayout(this);
+  m_texte = Nomme(new QLabel, IDC_TEXTE);
+  m_texte->setWordWrap(true);
+  layout->addWidget(m_texte);
+  auto* groupe = new QGroupBox(QTexte(kGroupePeriode));
+  auto* grille = new QGridLayout(groupe);
+  m_periode = new EComboDefaultDate(IDC_PERIODE, groupe);
+  m_du = new CDateEdit(IDC_DU, groupe);
+  m_au = new CDateEdit(IDC_AU, groupe);
+  for (CDateEdit* date : {m_du, m_au}) {
+    date->setCalendarPopup(true);
+    date->SetPeriodCombo(m_periode);
+  }
+  grille->addWidget(m_periode, 0, 0, 1, 2);
+  grille->addWidget(new QLabel(QTexte(kDu)), 1, 0);
+  grille->addWidget(m_du, 1, 1);
+  grille->addWidget(new QLabel(QTexte(kAu)), 2, 0);
+  grille->addWidget(m_au, 2, 1);
+  layout->addWidget(groupe);
+  layout->addStretch();
+}
+
+bool CWizRegroupementBL1::OnInitDialog() {
+  m_debut.Today();
+  m_fin = m_debut;
+  m_du->SetDate(m_debut);
+  m_au->SetDate(m_fin);
+  m_periode->Init(m_du, m_au, &m_debut, &m_fin, nullptr, 0, 0, 0, 0, false);
+  Chaine texte;
+  texte.Format(Texte(kTextePeriode).GetString(), TypePiece::GetNomPluriel(m_sheet.GetSource()).GetString());
+  m_texte->setText(ToQString(texte));
+  return CWizPropertyPage::OnInitDialog();
+}
+
+void CWizRegroupementBL1::OnSetActive() { SetWizardButtons(CWizPropertySheet::kNext); }
+
+int CWizRegroupementBL1::OnWizardNext() {
+  const EDate du = m_du->GetDate(), au = m_au->GetDate();
+  if (!du.IsValid() || !au.IsValid()) return -1;
+  m_sheet.m_du = du;
+  m_sheet.m_au = au;
+  return 0;
+}
+
+// --- The party page ----------------------------------------------------------------
+
+CWizRegroupementBL2::CWizRegroupementBL2(CWizRegroupementBL& sheet)
+    : CWizPropertyPage(IDD, 0, kTiersTitre, kTiersSousTitre), m_sheet(sheet) {
+  auto* layout = new QVBoxLayout(this);
+  m_texte = Nomme(new QLabel, IDC_TEXTE);
+  m_texte->setWordWrap(true);
+  layout->addWidget(m_texte);
+  struct Cote {
+    unsigned titres[2];
+    int groupes[2], combos[2];
+  };
+  const Cote cotes[2] = {
+      {{kClientDu, kClientAu}, {IDC_GROUPE_CLIENT_DU, IDC_GROUPE_CLIENT_AU}, {IDC_CLIENT_DU, IDC_CLIENT_AU}},
+      {{kFournisseurDu, kFournisseurAu},
+       {IDC_GROUPE_FOURNISSEUR_DU, IDC_GROUPE_FOURNISSEUR_AU},
+       {IDC_FOURNISSEUR_DU, IDC_FOURNISSEUR_AU}},
+  };
+  for (int c = 0; c < 2; ++c) {
+    m_groupes[c] = new QGroupBox;
+    auto* colonne = new QVBoxLayout(m_groupes[c]);
+    for (int b = 0; b < 2; ++b) {
+      auto* borne = Nomme(new QGroupBox(QTexte(cotes[c].titres[b])), cotes[c].groupes[b]);
+      auto* ligne = new QVBoxLayout(borne);
+      m_bornes[c][b] = new GEditCombo(cotes[c].combos[b], borne);
+      m_noms[c][b] = Nomme(new QLabel, b == 0 ? IDC_NOM_DU : IDC_NOM_AU);
+      ligne->addWidget(m_bornes[c][b]);
+      ligne->addWidget(m_noms[c][b]);
+      colonne->addWidget(borne);
+      GEditCombo* combo = m_bornes[c][b];
+      QLabel* nom = m_noms[c][b];
+      connect(combo, &QLineEdit::textChanged, this, [this, combo, nom] { MontrerNom(combo, nom); });
+    }
+    layout->addWidget(m_groupes[c]);
+  }
+  layout->addStretch();
+}
+
+GEditCombo* CWizRegroupementBL2::GetDu() const { return m_bornes[IsVente(m_sheet.GetSource()) ? 0 : 1][0]; }
+GEditCombo* CWizRegroupementBL2::GetAu() const { return m_bornes[IsVente(m_sheet.GetSource()) ? 0 : 1][1]; }
+
+bool CWizRegroupementBL2::OnInitDialog() {
+  const bool vente = IsVente(m_sheet.GetSource());
+  const int cote = vente ? 0 : 1;
+  m_groupes[1 - cote]->hide();
+  for (GEditCombo* combo : m_bornes[cote]) {
+    if (vente)
+      combo->Init(dict::Client::kTableId, 0, -1, dict::Client::Code.id);
+    else
+      combo->Init(dict::Fourn::kTableId, 0, -1, dict::Fourn::Code.id);
+    combo->SetValidate(false);
+  }
+  m_bornes[cote][1]->setText(ToQString(DernierTiers(vente)));
+  Chaine texte;
+  texte.Format(Texte(kTexteTiers).GetString(), Texte(vente ? kClients : kFournisseurs).GetString(),
+               TypePiece::GetNomPluriel(m_sheet.GetCible()).GetString());
+  m_texte->setText(ToQString(texte));
+  return CWizPropertyPage::OnInitDialog();
+}
+
+void CWizRegroupementBL2::MontrerNom(GEditCombo* combo, QLabel* nom) {
+  nom->setText(ToQString(NomTiers(combo == m_bornes[0][0] || combo == m_bornes[0][1], FromQString(combo->text()))));
+}
+
+void CWizRegroupementBL2::OnSetActive() { SetWizardButtons(CWizPropertySheet::kBack | CWizPropertySheet::kNext); }
+
+int CWizRegroupementBL2::OnWizardNext() {
+  m_sheet.m_tiersDu = FromQString(GetDu()->text().trimmed());
+  m_sheet.m_tiersAu = FromQString(GetAu()->text().trimmed());
+  return 0;
+}
 
 // --- The options page --------------------------------------------------------------
 
@@ -182,7 +355,10 @@ void CWizRegroupementBL3::SuivreOptions() {
   m_sousTotal->setEnabled(!m_regrouper->isChecked());
 }
 
-void CWizRegroupementBL3::OnSetActive() { SetWizardButtons(CWizPropertySheet::kFinish); }
+void CWizRegroupementBL3::OnSetActive() {
+  SetWizardButtons(m_sheet.IsComplet() ? CWizPropertySheet::kBack | CWizPropertySheet::kFinish
+                                       : CWizPropertySheet::kFinish);
+}
 
 bool CWizRegroupementBL3::OnWizardFinish() {
   const uint8_t cible = m_sheet.GetCible();
@@ -213,20 +389,27 @@ bool CWizRegroupementBL3::OnWizardFinish() {
 
 // --- The sheet ---------------------------------------------------------------------
 
-CWizRegroupementBL::CWizRegroupementBL(unsigned captionId, QWidget* parent, uint8_t source, uint8_t cible)
+CWizRegroupementBL::CWizRegroupementBL(unsigned captionId, QWidget* parent, uint8_t source, uint8_t cible,
+                                       bool complet)
     : CWizPropertySheet(captionId, parent),
       m_source(source),
       m_cible(cible),
+      m_complet(complet),
       m_sources(std::make_unique<CPieceTemp>()) {
   setObjectName("wizRegroupement");
   m_titre = Texte(kTitre) + TypePiece::GetNomPluriel(source);
   setWindowTitle(ToQString(m_titre));
   m_date.Today();
+  m_du = m_au = m_date;
+  if (complet) {
+    AddPage(new CWizRegroupementBL1(*this));
+    AddPage(new CWizRegroupementBL2(*this));
+  }
   m_page3 = new CWizRegroupementBL3(*this);
   AddPage(m_page3);
 }
 
-CWizRegroupementBL::~CWizRegroupementBL() = default;
+CWizRegroupementBL::~CWizRegroupementBL() { LibererSources(); }
 
 bool CWizRegroupementBL::IsSourcePossible(uint8_t source) {
   using namespace TypePiece;
@@ -238,6 +421,56 @@ bool CWizRegroupementBL::IsAdmise(const uint8_t* entete) {
   if (entete[CPiece::kTypePiece] == TypePiece::kDevis && entete[CPiece::kEtatDevis] == CPiece::kDevisRefuse)
     return false;
   return entete[CPiece::kCloture] == 0;
+}
+
+bool CWizRegroupementBL::IsInFilter(const uint8_t* entete) const {
+  if (entete[CPiece::kTypePiece] != m_source || !IsAdmise(entete)) return false;
+  const EDate date = RecordGet<EDate>(entete, CPiece::kDatePieceCopie);
+  if (date < m_du || m_au < date) return false;
+  const Chaine tiers = Champ(entete, CPiece::kCodeTiers, CPiece::kTailleCodeTiers);
+  if (!m_tiersDu.IsEmpty() && std::strcmp(tiers.GetString(), m_tiersDu.GetString()) < 0) return false;
+  return m_tiersAu.IsEmpty() || std::strcmp(tiers.GetString(), m_tiersAu.GetString()) <= 0;
+}
+
+void CWizRegroupementBL::ChoisirSources() {
+  m_sources = std::make_unique<CPieceTemp>();
+  CPieceOrigine origine(*this);
+  const uint8_t type[1] = {m_source};
+  origine.SetKeyRange(dict::Piece::Key2.number, type, 1, type, 1);
+  for (long p = origine.GetFirst(dict::Piece::Key2.number); p >= 0; p = origine.GetNext())
+    AjouterSource(static_cast<const uint8_t*>(origine.GetBuffer()));
+}
+
+bool CWizRegroupementBL::VerrouillerSources() {
+  QWidget* parent = parentWidget();
+  CProgressClient progression(Texte(kVerrouillage));
+  progression.Create(parent);
+  std::vector<long> positions;
+  for (long p = m_sources->GetFirst(dict::Piece::Key2.number); p >= 0; p = m_sources->GetNext()) {
+    CPiece stockee;
+    const auto* h = static_cast<const uint8_t*>(m_sources->GetBuffer());
+    if (stockee.GetEqual(0, h, CPiece::kTailleIdentite) >= 0) positions.push_back(stockee.GetCurrent());
+  }
+  for (long position : positions) {
+    auto piece = std::make_unique<CPiece>();
+    if (piece->IsPieceVerrouillee(parent, position, true, true)) {
+      progression.DestroyWindow();
+      LibererSources();
+      return false;
+    }
+    if (piece->RePos(position) >= 0)
+      progression.SetActionText(piece->GetTitrePiece(false) + " " +
+                                RecordGet<EDate>(static_cast<const uint8_t*>(piece->GetBuffer()), CPiece::kDatePiece)
+                                    .DateToString(EDate::formatFull));
+    m_verrouillees.push_back(std::move(piece));
+  }
+  progression.DestroyWindow();
+  return true;
+}
+
+void CWizRegroupementBL::LibererSources() {
+  for (auto& piece : m_verrouillees) piece->Unlock();
+  m_verrouillees.clear();
 }
 
 bool CWizRegroupementBL::AjouterSource(const uint8_t* entete) {
@@ -266,6 +499,10 @@ void CWizRegroupementBL::Regrouper() {
                                   EAppServices::kTaskIconWarning, 0);
     return;
   }
+  if (m_complet) {
+    ChoisirSources();
+    if (!VerrouillerSources()) return;
+  }
   // The sources in party order, those of one new document together.
   std::vector<std::vector<std::vector<uint8_t>>> documents;
   for (long p = m_sources->GetFirst(dict::Piece::Key2.number); p >= 0; p = m_sources->GetNext()) {
@@ -285,6 +522,7 @@ void CWizRegroupementBL::Regrouper() {
     }
     progression.DestroyWindow();
   }
+  LibererSources();
   Rapport();
 }
 
@@ -511,6 +749,16 @@ void CWizRegroupementBL::Rapport() {
                                     0) == EAppServices::kIdYes &&
       m_piecesGenerees)
     m_piecesGenerees(parent, kRegroupement, m_generees);
+}
+
+bool CWizRegroupementBL::RegrouperStockees(QWidget* parent, uint8_t source, uint8_t cible) {
+  if (!IsSourcePossible(source)) return false;
+  CWizRegroupementBL wizard(kTitre, parent, source, cible, true);
+  wizard.m_piecesGenerees = CListePiecesServices::Get().transfert.piecesGenerees;
+  if (wizard.exec() != QDialog::Accepted || !wizard.IsFinished()) return false;
+  wizard.Regrouper();
+  wizard.LibererTravail();
+  return true;
 }
 
 // --- The lists' grouping ------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include "dict/CNC8.h"
 #include "dict/Localisation.h"
 #include "dict/Remise.h"
+#include "dict/Unite.h"
 #include "framework/orvasse/controls/EControl.h"
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/qt/QtText.h"
@@ -201,11 +202,22 @@ CArtComplement::CArtComplement(CArticleFiche& fiche, QWidget* parent) : GResizab
     layout->addWidget(label, ligne, 0);
     layout->addWidget(champ, ligne++, 1);
   };
-  auto* colisage = new EEdit(IDC_COLISAGE, this);
-  colisage->Bind(FieldDesc(A::Colisage));
+  auto* uniteVente = new GEditCombo(IDC_UNITE_VENTE, this);
+  uniteVente->Bind(FieldDesc(A::UniteVente));
+  uniteVente->Init(dict::Unite::kTableId, dict::Unite::Key0.number, -1, dict::Unite::CodeUnite.id);
+  ajouter("Unité de &vente :", uniteVente);
+  const auto nombre = [this](int id, const DFieldLayout& champ) {
+    auto* edit = new EEdit(id, this);
+    edit->Bind(FieldDesc(champ));
+    return edit;
+  };
+  EEdit* conditionnement = nombre(IDC_CONDITIONNEMENT, A::Conditionnement);
+  ajouter("Con&ditionnement  :", conditionnement);
+  EEdit* colisage = nombre(IDC_COLISAGE, A::Colisage);
   ajouter("Coli&sage :", colisage);
-  auto* poids = new EEdit(IDC_POIDS_NET, this);
-  poids->Bind(FieldDesc(A::PoidsNet));
+  EEdit* brut = nombre(IDC_POIDS_BRUT, A::PoidsBrut);
+  ajouter("&Brut :", brut);
+  EEdit* poids = nombre(IDC_POIDS_NET, A::PoidsNet);
   ajouter("&Net :", poids);
   m_unite = new QComboBox(this);
   m_unite->setObjectName(QStringLiteral("ctl%1").arg(IDC_UNITE));
@@ -215,6 +227,14 @@ CArtComplement::CArtComplement(CArticleFiche& fiche, QWidget* parent) : GResizab
     ForwardModified(IDC_UNITE, 0);
   });
   ajouter("Un&ité :", m_unite);
+  EEdit* volume = nombre(IDC_VOLUME, A::Volume);
+  auto* metres = new QHBoxLayout;
+  metres->addWidget(volume);
+  metres->addWidget(new QLabel(QStringLiteral("m3"), this));
+  auto* titreVolume = new QLabel(ToQString("V&olume :"), this);
+  titreVolume->setBuddy(volume);
+  layout->addWidget(titreVolume, ligne, 0);
+  layout->addLayout(metres, ligne++, 1);
   auto* remise = new GEditCombo(IDC_REMISE, this);
   remise->Bind(EFieldDesc{A::CodeOption1.type, A::CodeOption1.offset, dict::Remise::CodeRemise.width, 0});
   remise->Init(dict::Remise::kTableId, dict::Remise::Key0.number, -1, dict::Remise::CodeRemise.id);
@@ -246,7 +266,8 @@ CArtComplement::CArtComplement(CArticleFiche& fiche, QWidget* parent) : GResizab
   // The register edits the bar code only.
   if (CArticleFiche::IsCaisse()) {
     for (QWidget* champ : std::initializer_list<QWidget*>{m_horsStock, colisage, poids, m_unite, remise, remplacement,
-                                                          m_nature->Combo(), localisation, nc8, m_pesable->Box()})
+                                                          m_nature->Combo(), localisation, nc8, m_pesable->Box(),
+                                                          uniteVente, conditionnement, brut, volume})
       champ->setEnabled(false);
     for (RecordCheck* option : m_options) option->Box()->setEnabled(false);
     for (QRadioButton* bouton : m_uniteCodeBarre->Buttons()) bouton->setEnabled(false);

@@ -1,7 +1,8 @@
 #pragma once
 // CArtComplement: the page "Complément" of the article record view: the
 // nature, the non-stock, time-billing and document flags, the bar codes'
-// weight unit, packing, net weight and its unit, the discount grid, the
+// weight unit, the sale unit, packaging, packing, gross and net weights,
+// the weight unit, the volume, the discount grid, the
 // location, the customs nomenclature, the
 // replacement article and the bar code, which CScanBarCode reads from a
 // scanned or typed label ("Identification du code barre"): a recognised
@@ -65,7 +66,8 @@ class CArtComplement : public GResizablePage {
          IDC_NATURE = 26230, IDC_FACTURABLE_ACHATS = 27141, IDC_IMPRIMABLE_VENTES = 27143, IDC_IMPRIMABLE_ACHATS = 27144,
          IDC_REMISES_PIED = 27142, IDC_ESCOMPTE = 27148, IDC_FRAIS_PORT = 27149, IDC_NON_METTEUR = 28337,
          IDC_TEMPS = 25726, IDC_LOCALISATION = 25317, IDC_NC8 = 27135, IDC_PESABLE = 28321, IDC_GRAMME = 28138,
-         IDC_KILOGRAMME = 26554 };
+         IDC_KILOGRAMME = 26554, IDC_UNITE_VENTE = 27147, IDC_CONDITIONNEMENT = 27128, IDC_POIDS_BRUT = 27129,
+         IDC_VOLUME = 27131 };
   CArtComplement(CArticleFiche& fiche, QWidget* parent = nullptr);
 
   void OnSetActive();

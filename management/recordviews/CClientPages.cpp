@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -11,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -30,6 +32,7 @@
 #include "business/parties/MandatSepa.h"
 #include "business/parties/CStatut.h"
 #include "data/EAppServices.h"
+#include "data/GDataTable.h"
 #include "data/SystemHelpers.h"
 #include "dict/Client.h"
 #include "management/recordviews/CClientListe.h"
@@ -61,6 +64,7 @@
 #include "dict/FraisPort.h"
 #include "dict/GrilleTarifs.h"
 #include "dict/ModeRegl.h"
+#include "dict/NAF.h"
 #include "dict/Remise.h"
 #include "dict/Representant.h"
 #include "dict/Societe.h"
@@ -881,6 +885,8 @@ CCliInfos::CCliInfos(CClientFiche& fiche, QWidget* parent) : GResizablePage(IDD,
   m_images = std::make_unique<CImages>();
   auto* picture = new QVBoxLayout;
   m_image = Named(new CWndImage(this), IDC_IMAGE);
+  m_image->SetProprietes(true);
+  m_image->SetMenuParent(true);
   m_inserer = Bouton(this, ID_INSERER_IMAGE, "Insérer une image");
   m_supprimer = Bouton(this, ID_SUPPRIMER_IMAGE, "&Supprimer l'image");
   picture->addWidget(m_image, 1);
@@ -955,12 +961,18 @@ bool CCliInfos::event(QEvent* event) {
     switch (static_cast<int>(message->wParam & 0xFFFF)) {
       case CWndImage::ID_CHOISIR: ChoisirImage(); break;
       case CWndImage::ID_SUPPRIMER: SupprimerImage(); break;
+      case CWndImage::ID_PROPRIETES: m_image->ShowProprietes(this); break;
       default: return GResizablePage::event(event);
     }
     message->result = 0;
     return true;
   }
   return GResizablePage::event(event);
+}
+
+void CCliInfos::contextMenuEvent(QContextMenuEvent* event) {
+  std::unique_ptr<QMenu> menu(m_image->BuildMenu(this));
+  menu->exec(event->globalPos());
 }
 
 void CCliInfos::SupprimerImage() {
@@ -1355,9 +1367,49 @@ CCliDivers::CCliDivers(CClientFiche& fiche, QWidget* parent) : GResizablePage(ID
     m_fiche.Record()[C::RelationClient.offset] = on ? 1 : 0;
     Forward(this, IDC_RELATION);
   });
+  m_enCompte = Named(new QCheckBox(Q("&Client en compte"), this), IDC_EN_COMPTE);
+  grid->addWidget(m_enCompte, 4, 2, 1, 2);
+  connect(m_enCompte, &QCheckBox::clicked, this, [this](bool on) {
+    m_fiche.Record()[C::ClientEnCompte.offset] = on ? 1 : 0;
+    Forward(this, IDC_EN_COMPTE);
+  });
   grid->addWidget(new QLabel(Q("Dernière modification :"), this), 5, 0);
   m_modification = Named(new QLabel(this), IDC_MODIFICATION);
   grid->addWidget(m_modification, 5, 1);
+  m_naf = new GEditCombo(IDC_NAF, this);
+  m_naf->Bind(FieldDesc(C::CodeNAF));
+  m_naf->Init(dict::NAF::kTableId, dict::NAF::Key0.number, -1, dict::NAF::CodeNAF.id);
+  SetOwnerWindow(m_naf, this);
+  auto* naf = new QLabel(Q("Code &NAF : "), this);
+  naf->setBuddy(m_naf);
+  grid->addWidget(naf, 6, 0);
+  grid->addWidget(m_naf, 6, 1);
+  m_libelleNaf = Named(new QLabel(this), IDC_LIBELLE_NAF);
+  grid->addWidget(m_libelleNaf, 6, 2, 1, 2);
+}
+
+bool CCliDivers::event(QEvent* event) {
+  if (EWindowMessage* message = EWindowMessage::From(event);
+      message && message->message == EEditCombo::WM_VALUE_FROM_TABLE && message->wParam == IDC_NAF) {
+    AfficherLibelleNaf();
+    Forward(this, IDC_NAF);
+    message->result = 0;
+    return true;
+  }
+  return GResizablePage::event(event);
+}
+
+void CCliDivers::AfficherLibelleNaf() {
+  Chaine libelle;
+  uint8_t key[dict::NAF::Key0.length] = {};
+  std::memcpy(key, m_fiche.Record() + C::CodeNAF.offset, std::min<size_t>(sizeof key, C::CodeNAF.width));
+  if (key[0]) {
+    GDataTable codes(static_cast<int>(dict::NAF::kTableId));
+    if (codes.GetEqual(dict::NAF::Key0.number, key, sizeof key) >= 0)
+      libelle = Texte(static_cast<const uint8_t*>(codes.GetBuffer()), dict::NAF::LibelleNAF.offset,
+                      dict::NAF::LibelleNAF.width);
+  }
+  m_libelleNaf->setText(ToQString(libelle));
 }
 
 void CCliDivers::OnSetActive() {
@@ -1403,6 +1455,9 @@ void CCliDivers::OnSetActive() {
   m_theorique->setText(ToQString(theorique));
   m_theorique->setEnabled(statuts);
   m_relation->setChecked(r[C::RelationClient.offset] != 0);
+  m_enCompte->setChecked(r[C::ClientEnCompte.offset] != 0);
+  m_naf->UpdateFromRecord();
+  AfficherLibelleNaf();
   const auto modification = RecordGet<EDate>(r, C::DateModification.offset);
   m_modification->setText(modification.IsValid() ? ToQString(modification.DateToString(EDate::formatFull)) : QString());
   m_filling = false;

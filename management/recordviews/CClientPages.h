@@ -21,6 +21,7 @@ class CWndImage;
 class EEdit;
 class EComboDepart;
 class EEditComboCP;
+class GEditCombo;
 class GDateEdit;
 class GSpinButton;
 class ERichEditCtrl;
@@ -245,8 +246,10 @@ class CCliInfos : public GResizablePage {
   CWndImage* GetImage() const { return m_image; }
 
  protected:
-  // The picture's context menu: choose or delete the picture.
+  // The picture's commands: choose, delete, properties.
   bool event(QEvent* event) override;
+  // The picture's menu, on the page as on the picture.
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void LienModifie();
@@ -381,7 +384,8 @@ class CCliDivers : public GResizablePage {
  public:
   enum { IDD = 4300, IDC_SIRET = 28269, IDC_DERNIERE_PIECE = 26309, IDC_DERNIER_TICKET = 26310, IDC_STATUT = 26236,
          IDC_RELATION = 26464, IDC_MODIFICATION = 25703, IDC_DATE_DERNIERE_PIECE = 26328,
-         IDC_DATE_DERNIER_TICKET = 26329, IDC_STATUT_THEORIQUE = 26457 };
+         IDC_DATE_DERNIER_TICKET = 26329, IDC_STATUT_THEORIQUE = 26457, IDC_NAF = 26078, IDC_LIBELLE_NAF = 26156,
+         IDC_EN_COMPTE = 26521 };
   static constexpr int kRightPieces = 169;
   static constexpr unsigned kTexteAucun = 4662;
   CCliDivers(CClientFiche& fiche, QWidget* parent);
@@ -394,10 +398,22 @@ class CCliDivers : public GResizablePage {
   QPushButton* GetDateDernierTicket() const { return m_dateTicket; }
   QComboBox* GetStatut() const { return m_statut; }
   QLabel* GetStatutTheorique() const { return m_theorique; }
+  GEditCombo* GetNaf() const { return m_naf; }
+  QLabel* GetLibelleNaf() const { return m_libelleNaf; }
+  QCheckBox* GetEnCompte() const { return m_enCompte; }
+
+ protected:
+  // A NAF code taken from its table shows its label.
+  bool event(QEvent* event) override;
 
  private:
   void OuvrirDernier(bool ticket);
+  // The label of the record's NAF code (empty for a code not in the table).
+  void AfficherLibelleNaf();
   CClientFiche& m_fiche;
+  GEditCombo* m_naf;
+  QLabel* m_libelleNaf;
+  QCheckBox* m_enCompte;
   QPushButton* m_piece;
   QPushButton* m_datePiece;
   QPushButton* m_ticket;

@@ -25,6 +25,7 @@
 #include "management/statpages/CCliStats.h"
 #include "management/statpages/IStatistiquesFiche.h"
 #include "management/statpages/StatPages.h"
+#include "ui/browse/CBrowseViewTralon.h"
 #include "ui/controls/GEditCombo.h"
 #include "ui/views/EPropertySheet.h"
 
@@ -316,6 +317,16 @@ intptr_t CClientView::OnControlModified(intptr_t wParam, intptr_t lParam) {
 
 void CClientView::OnUpdateDelete(QAction* action) const {
   if (action) action->setEnabled(false);
+}
+
+bool CClientView::OnFrameCommand(int id) {
+  if (id != ID_NOUVELLE_PIECE || GetPosition() < 0) return false;
+  CBrowseViewTralon* liste = ListeDuDocument(*this);
+  if (!liste) return false;
+  // The list acts on its selected row: the customer shown here.
+  liste->OnUpdate(this, GetPosition());
+  liste->OnGridCommand(ID_NOUVELLE_PIECE);
+  return true;
 }
 
 bool CClientView::event(QEvent* event) {

@@ -35,7 +35,7 @@ class CClientView : public CFichiersView {
  public:
   enum { IDD = 4186, IDC_CODE = 26711, IDC_NOM = 26712, IDC_CIVILITE = 26813, IDC_FAMILLE = 26713,
          IDC_PLAN = 27320, IDC_ITINERAIRE = 27321, IDC_CODE_LABEL = 25271 };
-  enum { WM_VALUE_CHOSEN = 2132 };
+  enum { WM_VALUE_CHOSEN = 2132, ID_NOUVELLE_PIECE = 5541 };
   static constexpr int kRightClients = 34;
 
   // `models` and `familles`: the print models offered on the models page
@@ -60,6 +60,10 @@ class CClientView : public CFichiersView {
   intptr_t OnControlModified(intptr_t wParam, intptr_t lParam) override;
   void OnDelete() override {}
   void OnUpdateDelete(QAction* action) const;
+  // A new sales document (5541) goes to the window's list, which hands
+  // it the customer shown; a customer not stored yet, or a window without
+  // its list, leaves the command to the application.
+  bool OnFrameCommand(int id) override;
 
   // The pages follow the record: every page hears of it, the shown one is
   // refreshed (and the working rows reloaded while not modified).

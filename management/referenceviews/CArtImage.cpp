@@ -7,11 +7,14 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "business/catalogue/pictures/CImages.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
+#include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/qt/QtText.h"
+#include "ui/controls/ECommandMessage.h"
 #include "ui/controls/CWndImage.h"
 #include "ui/views/EPropertyPage.h"
 
@@ -27,6 +30,8 @@ CArtImage::CArtImage(std::function<CImages&()> images, EPropertyPage* page)
   m_image = new CWndImage(this);
   m_image->setObjectName(QStringLiteral("ctl%1").arg(IDC_IMAGE));
   m_image->setMinimumSize(120, 120);
+  m_image->SetProprietes(true);
+  m_image->SetMenuParent(true);
   layout->addWidget(m_image, 1);
   m_inserer = new QPushButton(ToQString("Insérer une image"), this);
   m_inserer->setObjectName(QStringLiteral("ctl%1").arg(IDC_INSERER));
@@ -75,9 +80,23 @@ void CArtImage::OnSupprimer() {
   m_page->ForwardModified(IDC_IMAGE, 0);
 }
 
+void CArtImage::OnProprietes() { m_image->ShowProprietes(m_page); }
+
 void CArtImage::contextMenuEvent(QContextMenuEvent* event) {
-  QMenu menu(this);
-  menu.addAction(ToQString("&Choisir une image"), this, [this] { OnChoisir(); });
-  menu.addAction(ToQString("&Supprimer l'image"), this, [this] { OnSupprimer(); })->setEnabled(HasBitmap());
-  menu.exec(event->globalPos());
+  std::unique_ptr<QMenu> menu(m_image->BuildMenu(this));
+  menu->exec(event->globalPos());
+}
+
+bool CArtImage::event(QEvent* event) {
+  if (EWindowMessage* message = EWindowMessage::From(event); message && message->message == WM_COMMAND_MESSAGE) {
+    switch (static_cast<int>(message->wParam & 0xFFFF)) {
+      case ID_CHOISIR: OnChoisir(); break;
+      case ID_SUPPRIMER: OnSupprimer(); break;
+      case ID_PROPRIETES: OnProprietes(); break;
+      default: return QWidget::event(event);
+    }
+    message->result = 0;
+    return true;
+  }
+  return QWidget::event(event);
 }

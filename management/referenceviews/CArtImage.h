@@ -3,7 +3,7 @@
 // record view's page (main picture, thumbnail, web picture): the picture
 // window, or the "Insérer une image" button while there is none; a picture
 // chosen from a file (its folder kept as "Répertoire"/"Images") or
-// removed, and the picture menu on a right click. The picture is the
+// removed, its properties, and the picture menu on a right click. The picture is the
 // record view's own table (given by `images`) until the record is saved.
 #include <QWidget>
 #include <functional>
@@ -17,7 +17,7 @@ class QPushButton;
 
 class CArtImage : public QWidget {
  public:
-  enum { IDC_INSERER = 26313, IDC_IMAGE = 25140, ID_SUPPRIMER = 20011, ID_CHOISIR = 20012 };
+  enum { IDC_INSERER = 26313, IDC_IMAGE = 25140, ID_SUPPRIMER = 20011, ID_CHOISIR = 20012, ID_PROPRIETES = 20013 };
   // "Choisir une image" and its file filter.
   static constexpr unsigned kTitre = 4705, kFiltre = 4678;
 
@@ -33,12 +33,16 @@ class CArtImage : public QWidget {
   // picture shown stays).
   bool ChoisirFichier(const Chaine& path);
   void OnSupprimer();
+  // The picture's properties, modal; nothing without a picture.
+  void OnProprietes();
   bool HasBitmap() const;
   CWndImage* GetImageWnd() const { return m_image; }
   QPushButton* GetInserer() const { return m_inserer; }
 
  protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
+  // The picture commands of the menu.
+  bool event(QEvent* event) override;
 
  private:
   std::function<CImages&()> m_images;

@@ -10,10 +10,13 @@
 #include "management/app/CTralonApp.h"
 #include "management/editor/COuvrirPiecesDoc.h"
 #include "management/editor/COuvrirPiecesView.h"
+#include "management/editor/CArticlesRecus.h"
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/CLivraisonGlobaleDlg.h"
 #include "management/editor/CPiecesGenereesDlg.h"
+#include "management/editor/CReceptionGlobaleDlg.h"
 #include "management/editor/CTransfertCommandeDlg.h"
+#include "management/editor/CWizRegroupementBL.h"
 #include "management/editor/CRechercheLigPiecesDocTemplate.h"
 #include "management/editor/CRechercheLigPiecesMDIChildWnd.h"
 #include "management/editor/CPieceEditorApp.h"
@@ -156,29 +159,68 @@ void InstallDocumentWindows(CTralonApp& app) {
     CPieceEditorApp::Get().SetTypeAchat(a.GetPurchasePieceType());
     if (COuvrirPiecesDocTemplate* list = DocumentList(a, listes, pieces, true)) list->Open();
   };
-  // The delivery of customer orders, from the menu on the period's open
-  // orders, from the sales list on its selected ones; the documents it
-  // made can be opened from the list of generated documents, and the
-  // sales lists shown afterwards show the orders' new state.
-  const auto livrer = [pieces](CTralonApp& a, QWidget* parent, const std::vector<PieceIdentite>* commandes,
-                               bool globale) {
-    HandOver(a);
-    CLivraisonGlobaleDlg dialogue(parent);
+  // The delivery of customer orders and the reception of supplier orders,
+  // from the menu on the period's open orders, from the sales or purchase
+  // list on its selected ones; the documents they made can be opened from
+  // the list of generated documents, and the document lists shown
+  // afterwards show the orders' new state. After a reception the customer
+  // orders that the articles received can serve are looked for and
+  // delivered.
+  const auto preparer = [pieces](CMarquageCommandesDlg& dialogue) {
     dialogue.m_piecesGenerees = [pieces](QWidget* owner, const std::vector<long>& positions) {
       CPiecesGenereesDlg generees(owner);
-      generees.m_titre = Chaine(CTransfertCommandeVenteDlg::kTitre);
+      generees.m_titre = Chaine(CTransfertCommandeDlg::kTitre);
       generees.m_positions = &positions;
       generees.m_ouvrir = [pieces](const PieceIdentite& identite, bool) { pieces->OpenPiece(identite); };
       generees.DoModal();
     };
-    dialogue.DoModalCommandes(commandes, globale);
+  };
+  // The list view has no meta-object of its own: a search by its type
+  // would return every widget of the windows.
+  const auto rafraichir = [](CTralonApp& a) {
     if (QMdiArea* area = DocumentArea(a))
       for (QMdiSubWindow* window : area->subWindowList())
-        for (COuvrirPiecesView* liste : window->findChildren<COuvrirPiecesView*>()) liste->RefreshList(true, false, true);
+        for (QWidget* widget : window->findChildren<QWidget*>())
+          if (auto* liste = dynamic_cast<COuvrirPiecesView*>(widget)) liste->RefreshList(true, false, true);
   };
-  targets.deliveries = [livrer](CTralonApp& a) { livrer(a, a.GetMainWnd(), nullptr, false); };
+  const auto livrer = [preparer, rafraichir](CTralonApp& a, QWidget* parent, const std::vector<PieceIdentite>* commandes,
+                                             bool globale, FDictionnary<double>* allocation) {
+    HandOver(a);
+    CLivraisonGlobaleDlg dialogue(parent);
+    preparer(dialogue);
+    dialogue.DoModalCommandes(commandes, globale, allocation);
+    rafraichir(a);
+  };
+  const auto chercherLivrables = [livrer, &app](QWidget* parent, const std::vector<Chaine>& recus) {
+    CArticlesRecus(recus).FindDeliverableOrders(
+        parent, [&](const std::vector<PieceIdentite>& commandes, bool pointerTout, FDictionnary<double>* allocation) {
+          livrer(app, parent, &commandes, pointerTout, allocation);
+        });
+  };
+  targets.deliveries = [livrer](CTralonApp& a) { livrer(a, a.GetMainWnd(), nullptr, false, nullptr); };
+  targets.grouping = [](CTralonApp& a, uint8_t source, uint8_t cible) {
+    HandOver(a);
+    CWizRegroupementBL::RegrouperStockees(a.GetMainWnd(), source, cible);
+  };
   CListePiecesServices::Get().livraison = [livrer, &app](const std::vector<PieceIdentite>& commandes, bool globale,
-                                                         QWidget* parent) { livrer(app, parent, &commandes, globale); };
+                                                         QWidget* parent) {
+    livrer(app, parent, &commandes, globale, nullptr);
+  };
+  const auto recevoir = [preparer, rafraichir, chercherLivrables](
+                            CTralonApp& a, QWidget* parent, const std::vector<PieceIdentite>* commandes, bool globale) {
+    HandOver(a);
+    CReceptionGlobaleDlg dialogue(parent);
+    preparer(dialogue);
+    dialogue.m_commandesALivrer = [&](const std::vector<Chaine>& recus) { chercherLivrables(&dialogue, recus); };
+    dialogue.DoModalCommandes(commandes, globale);
+    rafraichir(a);
+  };
+  targets.receptions = [recevoir](CTralonApp& a) { recevoir(a, a.GetMainWnd(), nullptr, false); };
+  CListePiecesServices::Get().reception = [recevoir, &app](const std::vector<PieceIdentite>& commandes,
+                                                           bool globale, QWidget* parent) {
+    recevoir(app, parent, &commandes, globale);
+  };
+  CListePiecesServices::Get().transfert.commandesALivrer = chercherLivrables;
   // The lists open the line search on their own type.
   CListePiecesServices::Get().rechercheLignes = [&app](int command, uint8_t type) {
     if (CRechercheLigPiecesDocTemplate* recherche = LineSearch(app)) {

@@ -21,8 +21,13 @@
 #include <cstdio>
 #include <functional>
 
+#include "dict/Ligne.h"
+#include "framework/orvasse/grid/EGrid.h"
+#include "management/editor/CLivraisonGlobaleDlg.h"
+#include "management/editor/CLivraisonPartielleDlg.h"
 #include "management/editor/COuvrirPiecesView.h"
 #include "management/editor/CPiecesGenereesDlg.h"
+#include "management/editor/CTransfertCommandeDlg.h"
 #include "management/editor/CTransfertPieceDlg.h"
 
 namespace e2e::documents {
@@ -87,6 +92,26 @@ bool ContextMenu(QWidget* owner, const QString& text) {
       },
       text);
 }
+// The item `text` of the menu of row `row` of a sales list's grid, as a
+// right click shows it.
+bool RowItem(QTableView* grid, int row, const QString& text) {
+  return PopupItem(
+      [grid, row] {
+        QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, grid->visualRect(grid->model()->index(row, 0)).center());
+      },
+      text);
+}
+// A click on `button` that the dialog's own loop runs, once the step has
+// handed back; no events are processed after it, so that the dialog's
+// loop ends and the program goes on before the next step looks.
+void Later(QWidget* button) {
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->isEnabled()) << Describe(button).toStdString() << " is disabled";
+  QTimer::singleShot(0, button, [button] {
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+  });
+}
+
 // Runs `step` and prints how long it took.
 template <class Step>
 void Timed(const char* name, Step step) {
@@ -147,12 +172,7 @@ void Transfer(Driver& user, QMdiSubWindow* list, int row, int target, const QStr
   bool chosen = false;
   user.Modals(
       [&] {
-        chosen = PopupItem(
-            [&] {
-              QTest::mouseClick(grid->viewport(), Qt::RightButton, {},
-                                grid->visualRect(grid->model()->index(row, 0)).center());
-            },
-            QStringLiteral("Transférer..."));
+        chosen = RowItem(grid, row, QStringLiteral("Transférer..."));
       },
       {[&](QWidget* dialog) {
          auto* radio = Control<QRadioButton>(dialog, target);
@@ -328,6 +348,134 @@ void OrderFromQuote(Driver& user, const Figures& f) {
   Settle();
 }
 
+void DeliverPart(Driver& user, const std::vector<QString>& quantities) {
+  QMdiSubWindow* list = user.Command(6215);
+  ASSERT_NE(list, nullptr);
+  auto* grid = Control<QTableView>(list, COuvrirPiecesView::IDC_GRID);
+  ASSERT_EQ(user.WaitForRows(grid, 1).size(), 1u);
+  Click(grid, 0, 0);
+  QStringList messages;
+  bool chosen = false;
+  Timed("order delivered in part", [&] {
+    user.Modals(
+        [&] {
+          chosen = RowItem(grid, 0, QStringLiteral("Livraison de commande(s) Partielle..."));
+        },
+        {// One order chosen: its partial delivery opens at once, over the
+         // delivery of orders; the quantities typed line by line, then OK.
+         [&](QWidget* dialog) {
+           auto* partielle = dynamic_cast<CLivraisonPartielleDlg*>(dialog);
+           ASSERT_NE(partielle, nullptr) << Describe(dialog).toStdString();
+           EGrid& grille = partielle->GetGrille();
+           int column = -1;
+           for (int c = 0; c < grille.GetNbCols(); ++c)
+             if (grille.GetColId(c) == dict::Ligne::QteSoldee.id) column = c;
+           ASSERT_GE(column, 0);
+           auto* view = Control<QTableView>(dialog, CLivraisonPartielleDlg::IDC_GRILLE);
+           ASSERT_NE(view, nullptr);
+           ASSERT_EQ(view->model()->rowCount(), static_cast<int>(quantities.size()));
+           for (int row = 0; row < static_cast<int>(quantities.size()); ++row)
+             if (!quantities[row].isEmpty()) user.TypeInCell(view, row, column, quantities[row]);
+           Later(Control<QWidget>(dialog, 1));
+         },
+         // Back in the delivery of orders: the marked order into a delivery
+         // note.
+         [&](QWidget* dialog) {
+           ASSERT_NE(dynamic_cast<CLivraisonGlobaleDlg*>(dialog), nullptr) << Describe(dialog).toStdString();
+           Later(Control<QWidget>(dialog, CLivraisonGlobaleDlg::IDC_BL));
+         },
+         [&](QWidget* dialog) {
+           ASSERT_NE(dynamic_cast<CTransfertCommandeVenteDlg*>(dialog), nullptr) << Describe(dialog).toStdString();
+           Later(Control<QWidget>(dialog, 1));
+         },
+         [&](QWidget* box) {
+           messages << Describe(box);
+           user.Answer(box, QMessageBox::Yes);
+         },
+         [&](QWidget* box) {
+           messages << Describe(box);
+           user.Answer(box, QMessageBox::No);
+         },
+         [&](QWidget* dialog) { Later(Control<QWidget>(dialog, CLivraisonGlobaleDlg::IDC_FERMER)); }});
+  });
+  EXPECT_TRUE(chosen) << "the list's menu has no \"Livraison de commande(s) Partielle...\" enabled";
+  // The run asked to go on, then made one delivery note.
+  ASSERT_EQ(messages.size(), 2);
+  EXPECT_TRUE(messages[1].contains(u"1 Pièce(s) générée(s)"_qs)) << messages[1].toStdString();
+  list->close();
+  Settle();
+}
+
+void CheckOrderRemainder(Driver& user, const QString& title, const std::vector<std::string>& lines,
+                         const std::vector<std::string>& remainders) {
+  QMdiSubWindow* list = user.Command(6215);
+  ASSERT_NE(list, nullptr);
+  auto* grid = Control<QTableView>(list, COuvrirPiecesView::IDC_GRID);
+  ASSERT_EQ(user.WaitForRows(grid, 1).size(), 1u);
+  // Opened, the order names the delivery note and keeps its lines.
+  QMdiSubWindow* window = OpenRow(user, list, 0);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->windowTitle().toStdString(), title.toStdString());
+  auto* tabs = Control<QTabWidget>(window, 100);
+  ASSERT_NE(tabs, nullptr);
+  Tab(tabs, 1);
+  std::vector<std::string> shown;
+  for (const QStringList& row : user.Rows(Control<QTableView>(tabs->currentWidget(), 26742)))
+    if (!row.value(0).isEmpty()) shown.push_back((row.value(0) + u'|' + row.value(2)).toStdString());
+  EXPECT_EQ(shown, lines);
+  window->close();
+  Settle();
+  // Its partial delivery shows what was delivered and what remains; left
+  // with Cancel, nothing is marked for delivery.
+  Click(grid, 0, 0);
+  bool chosen = false;
+  user.Modals(
+      [&] {
+        chosen = RowItem(grid, 0, QStringLiteral("Livraison de commande(s) Partielle..."));
+      },
+      {[&](QWidget* dialog) {
+         ASSERT_NE(dynamic_cast<CLivraisonPartielleDlg*>(dialog), nullptr) << Describe(dialog).toStdString();
+         EXPECT_EQ(Joined(user.Rows(Control<QTableView>(dialog, CLivraisonPartielleDlg::IDC_GRILLE))), remainders);
+         Later(Control<QWidget>(dialog, 2));
+       },
+       [&](QWidget* dialog) {
+         ASSERT_NE(dynamic_cast<CLivraisonGlobaleDlg*>(dialog), nullptr) << Describe(dialog).toStdString();
+         EXPECT_FALSE(Control<QWidget>(dialog, CLivraisonGlobaleDlg::IDC_BL)->isEnabled()) << "an order is marked";
+         Later(Control<QWidget>(dialog, CLivraisonGlobaleDlg::IDC_FERMER));
+       }});
+  EXPECT_TRUE(chosen) << "the list's menu has no \"Livraison de commande(s) Partielle...\" enabled";
+  list->close();
+  Settle();
+}
+
+namespace {
+
+void CheckDueDates(Driver& user, QTabWidget* tabs, const std::vector<Figures::DueDate>& settled,
+                   const std::vector<Figures::DueDate>& terms) {
+  // Mode|date|amount|share of the total in percent of each row: the
+  // payments' settled due dates on the invoice's date, then the terms' at
+  // 30 days and at 60 days end of month.
+  const QDate date = QDate::currentDate();
+  QDate fin = date.addDays(60);
+  fin.setDate(fin.year(), fin.month(), fin.daysInMonth());
+  const QString format = QStringLiteral("MM/dd/yyyy");
+  ASSERT_EQ(terms.size(), 2u);
+  std::vector<std::string> expected;
+  const auto row = [&](const Figures::DueDate& e, const QDate& day) {
+    expected.push_back(e.mode + "|" + day.toString(format).toStdString() + "|" + e.amount + "|" + e.percent);
+  };
+  for (const Figures::DueDate& e : settled) row(e, date);
+  row(terms[0], date.addDays(30));
+  row(terms[1], fin);
+  expected.push_back("|||");
+  Tab(tabs, 5);
+  std::vector<QStringList> dues = user.Rows(Control<QTableView>(tabs->currentWidget(), 26892));
+  for (QStringList& e : dues) e = QStringList{e.value(0), e.value(1), e.value(5), e.value(6)};
+  EXPECT_EQ(Joined(dues), expected);
+}
+
+}  // namespace
+
 void InvoiceOfTheDay(Driver& user, int sourceList, const QString& source, const Figures& f) {
   QMdiSubWindow* list = nullptr;
   QMdiSubWindow* window = nullptr;
@@ -343,24 +491,8 @@ void InvoiceOfTheDay(Driver& user, int sourceList, const QString& source, const 
   EXPECT_EQ(Joined(user.Rows(Control<QTableView>(tabs->currentWidget(), 27309))), f.vatRows);
   EXPECT_EQ(Footer(window, 27172), f.net);
 
-  // The customer's terms from the invoice's date: `f.dueDates` (mode,
-  // amount, percentage) at 30 days, then 60 days end of month.
-  const QDate date = QDate::currentDate();
-  QDate fin = date.addDays(60);
-  fin.setDate(fin.year(), fin.month(), fin.daysInMonth());
-  const QString format = QStringLiteral("MM/dd/yyyy");
-  Tab(tabs, 5);
-  std::vector<QStringList> dues = user.Rows(Control<QTableView>(tabs->currentWidget(), 26892));
-  for (QStringList& e : dues) e = QStringList{e.value(0), e.value(1), e.value(5), e.value(6)};
-  ASSERT_EQ(f.dueDates.size(), 2u);
-  const std::vector<std::string> expected{
-      f.dueDates[0].mode + "|" + date.addDays(30).toString(format).toStdString() + "|" + f.dueDates[0].amount + "|" +
-          f.dueDates[0].percent,
-      f.dueDates[1].mode + "|" + fin.toString(format).toStdString() + "|" + f.dueDates[1].amount + "|" +
-          f.dueDates[1].percent,
-      "|||",
-  };
-  EXPECT_EQ(Joined(dues), expected);
+  // The customer's terms from the invoice's date: `f.dueDates`.
+  CheckDueDates(user, tabs, {}, f.dueDates);
 
   // A cheque of the first due date, typed in the payments tab.
   Timed("cheque taken and validated", [&] {
@@ -387,6 +519,8 @@ void InvoiceOfTheDay(Driver& user, int sourceList, const QString& source, const 
 void CheckPayment(Driver& user, QMdiSubWindow* window, const Figures& f) {
   auto* tabs = Control<QTabWidget>(window, 100);
   ASSERT_NE(tabs, nullptr);
+  // The cheque settles its own due date; the terms share what is left.
+  CheckDueDates(user, tabs, {f.settled}, f.dueDatesLeft);
   Tab(tabs, 4);
   EXPECT_EQ(Footer(window, 25259), f.paid);
   EXPECT_EQ(Footer(window, 25194), f.left);

@@ -40,6 +40,10 @@ struct Figures {
     std::string mode, amount, percent;
   };
   std::vector<DueDate> dueDates;
+  // Once the cheque is taken: its settled due date, and the terms' due
+  // dates for the amount left.
+  DueDate settled;
+  std::vector<DueDate> dueDatesLeft;
   // The cheque as typed and as the payments grid shows it; what the
   // payments tab then shows as paid and left to pay.
   QString chequeTyped;
@@ -61,6 +65,18 @@ void Transfer(Driver& user, QMdiSubWindow* list, int row, int target, const QStr
 // The quote of the quotes list transferred into an order, which the
 // list's orders tab then shows; opened, it has the quote's lines.
 void OrderFromQuote(Driver& user, const Figures& f);
+// The one order of the orders list delivered in part through the list's
+// "Livraison de commande(s) Partielle...": `quantities` typed as the
+// quantities to deliver of its lines (an empty one leaves its line out),
+// then the marked order transferred into a delivery note.
+void DeliverPart(Driver& user, const std::vector<QString>& quantities);
+// The one order of the orders list after a delivery: opened, titled
+// `title`, its article lines as "code|quantity"; its partial delivery
+// from the list's menu shows `remainders` (code, designation, ordered,
+// delivered, to deliver, remaining) and is left with Cancel, leaving no
+// order marked.
+void CheckOrderRemainder(Driver& user, const QString& title, const std::vector<std::string>& lines,
+                         const std::vector<std::string>& remainders);
 // The invoice of the day, made by transfer from the one document of the
 // list of command `sourceList` (6215 orders, 6216 delivery notes), titled
 // `source`, and opened from the invoices tab: its lines, VAT breakdown and

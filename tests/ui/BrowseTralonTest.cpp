@@ -86,6 +86,7 @@ class BrowseTralon : public ::testing::Test {
   void TearDown() override {
     CBrowseViewTralon::SetUrlOpener(nullptr);
     CBrowseViewTralon::SetApplicationCommand(nullptr);
+    CBrowseViewTralon::SetPendingCustomer(nullptr);
     EWistral::ResetCurrentUser();
     CListeIni::SetFolder(Chaine());
     m_settings.reset();
@@ -232,6 +233,74 @@ TEST_F(BrowseTralon, EachTableGetsItsMenuFiltersAndThePaymentModesAllShow) {
   EXPECT_EQ(list->GetTable()->GetFilterKind(), 2);
   EXPECT_TRUE(list->GetTable()->IsFilter());
   EXPECT_FALSE(Rows(list).empty());
+}
+
+// A new sales document from the customer list takes the first selected
+// customer, unless that customer may not be invoiced or is over its
+// outstanding limit and the user stops: then no customer is kept and the
+// application is not asked. Other lists ask without a customer.
+TEST_F(BrowseTralon, ANewSalesDocumentTakesTheSelectedCustomerUnlessItIsRefused) {
+  CClient clients;
+  const long libre = AddClient("C1");
+  const long second = AddClient("C2");
+  const long bloque = AddClient("C3");
+  const long depasse = AddClient("C4");
+  ASSERT_GE(clients.RePos(bloque, true), 0);
+  static_cast<uint8_t*>(clients.GetBuffer())[CClient::kCompteBloque] = 1;
+  ASSERT_GE(clients.Update(), 0);
+  ASSERT_GE(clients.RePos(depasse, true), 0);
+  RecordPut<double>(static_cast<uint8_t*>(clients.GetBuffer()), CClient::kEncoursMax, 100);
+  RecordPut<double>(static_cast<uint8_t*>(clients.GetBuffer()), CClient::kCAVentes, 250);
+  ASSERT_GE(clients.Update(), 0);
+  CBrowseViewTralon* customers = Open(CClient::kTableId);
+  ASSERT_TRUE(customers);
+  WaitRows(customers, 4);
+  std::vector<int> ran;
+  std::vector<Chaine> kept;
+  CBrowseViewTralon::SetPendingCustomer([&kept](std::vector<uint8_t> record) {
+    kept.push_back(record.empty() ? Chaine("-") : Chaine(reinterpret_cast<const char*>(record.data()) + CClient::kCode));
+  });
+  Select(customers, {second, libre});
+  EXPECT_FALSE(customers->IsCommandEnabled(5541)) << "no application";
+  EXPECT_FALSE(customers->NewSalesDocument());
+  EXPECT_TRUE(kept.empty());
+  CBrowseViewTralon::SetApplicationCommand([&ran](int id) { ran.push_back(id); });
+  EXPECT_TRUE(customers->IsCommandEnabled(5541));
+
+  struct Cas {
+    long position;
+    int answer;  // to the outstanding question; 0: none asked
+    bool asked;
+    std::vector<Chaine> kept;
+  };
+  const Cas cas[] = {
+      {second, 0, true, {"C2"}},
+      {bloque, 0, false, {"C3", "-"}},
+      {depasse, EAppServices::kIdNo, false, {"C4", "-"}},
+      {depasse, EAppServices::kIdYes, true, {"C4"}},
+  };
+  for (const Cas& c : cas) {
+    kept.clear();
+    ran.clear();
+    m_dossier.Messages().Clear();
+    if (c.answer) m_dossier.Messages().QueueAnswer(c.answer);
+    Select(customers, {c.position});
+    customers->OnGridCommand(5541);
+    EXPECT_EQ(kept, c.kept) << c.position;
+    EXPECT_EQ(ran, c.asked ? std::vector<int>{5541} : std::vector<int>{}) << c.position;
+    EXPECT_EQ(m_dossier.Messages().Messages().size(), c.position == second ? 0u : 1u) << c.position;
+  }
+  // Without a row, and from another list: no customer.
+  kept.clear();
+  ran.clear();
+  Select(customers, {});
+  EXPECT_TRUE(customers->NewSalesDocument());
+  CBrowseViewTralon* depots = Open(CDepot::kTableId);
+  ASSERT_TRUE(depots);
+  EXPECT_TRUE(depots->NewSalesDocument());
+  EXPECT_TRUE(kept.empty());
+  EXPECT_EQ(ran, (std::vector<int>{5541, 5541}));
+  CBrowseViewTralon::SetPendingCustomer(nullptr);
 }
 
 // The contact lists, the connection history and the resets of reference

@@ -82,6 +82,11 @@ std::function<void(int)>& ApplicationCommand() {
   return run;
 }
 
+std::function<void(std::vector<uint8_t>)>& PendingCustomer() {
+  static std::function<void(std::vector<uint8_t>)> keep;
+  return keep;
+}
+
 std::function<void(const QUrl&)>& UrlOpener() {
   static std::function<void(const QUrl&)> opener = [](const QUrl& url) { QDesktopServices::openUrl(url); };
   return opener;
@@ -200,6 +205,10 @@ void CBrowseViewTralon::SetUrlOpener(std::function<void(const QUrl&)> opener) {
 }
 
 void CBrowseViewTralon::SetApplicationCommand(std::function<void(int)> run) { ApplicationCommand() = std::move(run); }
+
+void CBrowseViewTralon::SetPendingCustomer(std::function<void(std::vector<uint8_t>)> keep) {
+  PendingCustomer() = std::move(keep);
+}
 
 int CBrowseViewTralon::ApplicationCommandOf(int command, uint32_t table) {
   switch (command) {
@@ -442,6 +451,7 @@ bool CBrowseViewTralon::IsCommandEnabled(int command) {
       const bool off = societe && societe[CSociete::kStatutsProspectInactif] && !societe[CSociete::kModeStatuts];
       return rows > 0 && !off && ApplicationCommand() && ApplicationCommandOf(command, t) != 0;
     }
+    case cmdNewSales: return static_cast<bool>(ApplicationCommand());
     case cmdFirst:
     case cmdLast:
     case cmdNext:
@@ -559,10 +569,32 @@ void CBrowseViewTralon::OnGridCommand(int command) {
     case cmdMajClassificationRep:
       if (IsCommandEnabled(command)) ApplicationCommand()(ApplicationCommandOf(command, m_tableId));
       return;
+    case cmdNewSales:
+      NewSalesDocument();
+      return;
     default:
       if (!IsCommandEnabled(command)) return;
       CBrowseView::OnGridCommand(command);
   }
+}
+
+bool CBrowseViewTralon::NewSalesDocument() {
+  if (!IsCommandEnabled(cmdNewSales)) return false;
+  const std::vector<long> chosen = Selected();
+  GDataTable* table = GetTable();
+  if (!chosen.empty() && table) table->RePos(chosen.front(), true);
+  if (m_tableId == kClients && !chosen.empty()) {
+    CClient clients;
+    if (clients.RePos(chosen.front(), true) != chosen.front()) return false;
+    const auto* record = static_cast<const uint8_t*>(clients.GetBuffer());
+    if (PendingCustomer()) PendingCustomer()(std::vector<uint8_t>(record, record + clients.GetSizeBuffer()));
+    if (clients.IsNonFacturable(this) || clients.IsEncoursDepasse(true, this)) {
+      if (PendingCustomer()) PendingCustomer()({});
+      return false;
+    }
+  }
+  ApplicationCommand()(cmdNewSales);
+  return true;
 }
 
 bool CBrowseViewTralon::CheckRight(int command) {

@@ -45,6 +45,7 @@ class CBrowseViewTralon : public CBrowseView {
     cmdRepActif = 20727, cmdRepInactif = 20728, cmdTvaAchat = 20779, cmdDepotDefaut = 20523, cmdShortcutKey = 20276,
     cmdShortcutRemove = 20279, cmdHistory = 6246, cmdContactLists = 20190, cmdResetFile = 20404,
     cmdMajClassification = 20488, cmdMajClassificationFourn = 20592, cmdMajClassificationRep = 20729,
+    cmdNewSales = 5541,
   };
   // Commands of the application the list hands on: the lists of contacts
   // (of suppliers 20186, else 6428), the connection history (20153), the
@@ -90,6 +91,9 @@ class CBrowseViewTralon : public CBrowseView {
   // The application's command that command `command` of a list of table
   // `table` hands on; 0 when none.
   static int ApplicationCommandOf(int command, uint32_t table);
+  // Keeps the customer record the application's next new document takes
+  // (an empty one: none).
+  static void SetPendingCustomer(std::function<void(std::vector<uint8_t>)> keep);
 
   // The code of a copy of the record (OK: true). Replaced by tests.
   static void SetNewCodeAsker(std::function<bool(QWidget*, const Chaine& current, Chaine& code)> asker);
@@ -149,6 +153,12 @@ class CBrowseViewTralon : public CBrowseView {
   bool SwitchTable(uint32_t table);
   // The e-mail address or web site of the first selected record.
   Chaine GetContactAddress(bool web);
+  // A new sales document of the application (5541), on the first selected
+  // record; the customer list hands that customer to the document, unless
+  // it may not be invoiced, or its outstanding amount is over its limit
+  // and the user does not go on: then no customer is kept and nothing
+  // asked. False when the application was not asked.
+  bool NewSalesDocument();
 
  private:
   static std::map<uint32_t, CViewFactory>& RecordViews();

@@ -1,5 +1,6 @@
 #include "ui/controls/CWndImage.h"
 
+#include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -149,6 +150,7 @@ QMenu* CWndImage::BuildMenu(QWidget* parent) {
   };
   add(second ? ID_CHOISIR_2 : ID_CHOISIR, "&Choisir une image", false, false, true);
   add(second ? ID_SUPPRIMER_2 : ID_SUPPRIMER, "&Supprimer l'image", false, false, !m_bitmap.isNull());
+  if (m_proprietes) add(ID_PROPRIETES, "&Propriétés de l'image...", false, false, !m_bitmap.isNull());
   menu->addSeparator();
   add(ID_CENTRE, "Centré", true, s_align == alignCentre, true);
   add(ID_GAUCHE, "A gauche", true, s_align == alignGauche, true);
@@ -163,6 +165,7 @@ void CWndImage::OnCommand(int id) {
     case ID_CHOISIR:
     case ID_CHOISIR_2:
     case ID_SUPPRIMER_2:
+    case ID_PROPRIETES:
       SendCommandMessage(parentWidget(), id, 0, nullptr);
       break;
     case ID_CENTRE:
@@ -189,14 +192,28 @@ void CWndImage::mousePressEvent(QMouseEvent* event) {
   QWidget::mousePressEvent(event);
 }
 
+void CWndImage::contextMenuEvent(QContextMenuEvent* event) {
+  if (m_menuParent && event->reason() == QContextMenuEvent::Mouse)
+    event->accept();
+  else
+    event->ignore();
+}
+
+bool CWndImage::ShowProprietes(QWidget* parent) const {
+  if (m_bitmap.isNull()) return false;
+  CInfoImage dialog(m_bitmap, parent);
+  dialog.exec();
+  return true;
+}
+
 CInfoImage::CInfoImage(const QImage& bitmap, QWidget* parent) : QDialog(parent), m_bitmap(bitmap) {
   setWindowTitle(QStringLiteral("Propriétés de l'image"));
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout;
   auto* dimensions = new QLabel(DimensionsText(), this);
-  dimensions->setObjectName("27023");
+  dimensions->setObjectName("ctl27023");
   auto* colours = new QLabel(ColoursText(), this);
-  colours->setObjectName("27024");
+  colours->setObjectName("ctl27024");
   form->addRow(QStringLiteral("Dimensions :"), dimensions);
   form->addRow(QStringLiteral("Nombre de Couleurs :"), colours);
   layout->addLayout(form);

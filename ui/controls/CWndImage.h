@@ -4,7 +4,8 @@
 // right, on the button-face colour. Its context menu lets the user choose
 // or delete the picture (the parent does the work, sent the command)
 // and change the fit and alignment, remembered for
-// every image window under "Images" of the program's settings.
+// every image window under "Images" of the program's settings. A window
+// whose parent shows the picture's properties also offers them there.
 //
 // CInfoImage: the dialog telling a picture's dimensions and colours.
 #include <QDialog>
@@ -22,7 +23,7 @@ class CWndImage : public QWidget {
   enum { kMenu = 4467, kMenuSecond = 20631 };
   enum {
     ID_SUPPRIMER = 20011, ID_CHOISIR = 20012, ID_CENTRE = 20147, ID_GAUCHE = 20148, ID_DROITE = 20149,
-    ID_AJUSTER = 20150, ID_CHOISIR_2 = 20457, ID_SUPPRIMER_2 = 20458
+    ID_AJUSTER = 20150, ID_CHOISIR_2 = 20457, ID_SUPPRIMER_2 = 20458, ID_PROPRIETES = 20013
   };
 
   explicit CWndImage(QWidget* parent = nullptr);
@@ -33,6 +34,12 @@ class CWndImage : public QWidget {
 
   void SetMenu(int menu) { m_menu = menu; }
   int GetMenu() const { return m_menu; }
+  // The menu carries the picture's properties (sent to the parent as the
+  // other picture commands), greyed while there is no picture.
+  void SetProprietes(bool offered) { m_proprietes = offered; }
+  // The parent shows the same menu around the picture: a click on the
+  // picture shows the picture's alone.
+  void SetMenuParent(bool shown) { m_menuParent = shown; }
   void SetBitmap(const QImage& bitmap);
   const QImage& GetBitmap() const { return m_bitmap; }
   void SetDisplayMode(int mode);
@@ -43,6 +50,9 @@ class CWndImage : public QWidget {
   // The context menu, its items checked and greyed as they stand.
   QMenu* BuildMenu(QWidget* parent);
   void OnCommand(int id);
+  // The properties dialog of the picture shown, modal; false, nothing
+  // shown, without a picture.
+  bool ShowProprietes(QWidget* parent) const;
 
   // The settings shared by every image window.
   static int DisplayMode() { return s_mode; }
@@ -55,12 +65,15 @@ class CWndImage : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void Layout(bool redraw);
 
   int m_id = 0;
   int m_menu = kMenu;
+  bool m_proprietes = false;
+  bool m_menuParent = false;
   QImage m_bitmap;
   QRect m_source;
   QRect m_dest;

@@ -1,5 +1,6 @@
 #include "ui/controls/GSpinButton.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -20,6 +21,19 @@ GSpinButton::GSpinButton(int id, QLineEdit* buddy, int minimum, int maximum, QWi
     const int step = delta;
     connect(button, &QToolButton::clicked, this, [this, step] { Step(step); });
   }
+  if (m_buddy) m_buddy->installEventFilter(this);
+}
+
+bool GSpinButton::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_buddy && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool fleche = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down;
+    if (fleche && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      Step(key->key() == Qt::Key_Up ? 1 : -1);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void GSpinButton::SetRange(int minimum, int maximum) {

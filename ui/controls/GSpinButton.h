@@ -3,7 +3,8 @@
 // A step is told first (onStep, with +1 or -1), then the buddy's number
 // moves by it within the range; a text that is no number counts as the
 // range's lower end. The buddy's text changes as the program's, not as
-// typed: whoever listens to onStep reads it afterwards.
+// typed: whoever listens to onStep reads it afterwards. Up and Down typed
+// in the buddy step it as the arrows do, and never move the focus.
 #include <QWidget>
 #include <functional>
 
@@ -24,6 +25,9 @@ class GSpinButton : public QWidget {
   // Told after the buddy's text moved (not at a limit the step could not
   // pass).
   std::function<void()> onMoved;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QLineEdit* m_buddy;

@@ -126,6 +126,10 @@ class CFichiersView : public EFormView {
 
   // The keys the record form handles (Esc, F2); true when `event` was one.
   bool HandleKey(QKeyEvent* event);
+  // A command of the main window's menus while this window is the active
+  // one: true when the view carried it out, false to leave it to the
+  // application.
+  virtual bool OnFrameCommand(int /*id*/) { return false; }
 
   long GetPosition() const { return m_nPosition; }
   bool IsModified() const { return m_bModified; }

@@ -1,8 +1,11 @@
 #include "framework/orvasse/grid/EGridWnd.h"
 
+#include <QComboBox>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 
@@ -118,6 +121,21 @@ bool EGridWnd::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
 
 void EGridWnd::keyPressEvent(QKeyEvent* event) {
   if (m_grid && m_grid->HandleKey(event, false)) return;
+  // The cell is in edition but the grid has the focus (its editor opened
+  // as the focus came to the cell, or a click took the focus back): a
+  // typed character goes to the editor over its text, as the key that
+  // opens an editor does, rather than to the view, which would drop it.
+  QWidget* editor = m_grid ? m_grid->GetEditor() : nullptr;
+  const bool typed = !event->text().isEmpty() && event->text().front().isPrint() &&
+                     !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+  if (editor && typed && editor->isVisible() && editor->isEnabled()) {
+    editor->setFocus(Qt::OtherFocusReason);
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (auto* combo = qobject_cast<QComboBox*>(editor); combo && combo->isEditable()) line = combo->lineEdit();
+    if (line && !line->isModified()) line->selectAll();
+    QCoreApplication::sendEvent(editor, event);
+    return;
+  }
   QTableView::keyPressEvent(event);
 }
 

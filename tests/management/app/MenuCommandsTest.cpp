@@ -9,6 +9,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -23,6 +26,7 @@
 
 #include "data/EAppServices.h"
 #include "data/GDataTable.h"
+#include "framework/wistral/EWistral.h"
 #include "framework/qt/QtText.h"
 #include "management/app/CAppCommandTargets.h"
 #include "management/app/CDemoDossier.h"
@@ -31,6 +35,9 @@
 #include "tests/management/app/AppFolders.h"
 #include "ui/browse/CBrowseGridMethod.h"
 #include "ui/browse/CBrowseViewTralon.h"
+#include "ui/grid/CGridCtrl.h"
+#include "ui/grid/CGridData.h"
+#include "ui/views/CFichiersView.h"
 
 namespace {
 
@@ -62,6 +69,8 @@ void RecordTargets(CTralonApp& app, std::vector<std::string>& log) {
   t.journal = [&log](CTralonApp&, uint8_t type, bool discounts) {
     log.push_back("journal " + std::to_string(type) + (discounts ? " discounts" : ""));
   };
+  t.deliveries = [&log](CTralonApp&) { log.push_back("deliveries"); };
+  t.receptions = [&log](CTralonApp&) { log.push_back("receptions"); };
 }
 
 class MenuCommands : public AppFolders {
@@ -80,7 +89,7 @@ TEST_F(MenuCommands, EachCommandReachesItsTargetWithWhatItHandsOver) {
   ASSERT_TRUE(app->IsDossierOpen());
   std::vector<std::string> log;
   // Without their windows the document commands are disabled.
-  for (int id : {6214, 6233, 5738, 6218, 5541, 6251, 20392, 20496, 20088, 20138, 5628, 6244})
+  for (int id : {6214, 6233, 5738, 6218, 5541, 6251, 20392, 20496, 20088, 20138, 5628, 6244, 6181, 6269})
     EXPECT_FALSE(app->HasCommand(id)) << id;
   RecordTargets(*app, log);
   struct Case {
@@ -114,6 +123,8 @@ TEST_F(MenuCommands, EachCommandReachesItsTargetWithWhatItHandsOver) {
       {20788, "journal 23 discounts"},
       {20212, "journal 19"},
       {6244, "journal 12"},
+      {6181, "deliveries"},
+      {6269, "receptions"},
   };
   for (const Case& c : kCases) {
     log.clear();
@@ -156,6 +167,57 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
     EXPECT_TRUE(frame.FindCommand(id)->isEnabled()) << id;
     EXPECT_TRUE(frame.FindCommand(id, true)->isEnabled()) << id;
   }
+}
+
+// A new sales document asked from the menus over a customer's window is
+// made for that customer; over the list, for none.
+TEST_F(MenuCommands, ANewSalesDocumentAskedOverACustomerWindowIsForThatCustomer) {
+  auto app = StartApp();
+  ASSERT_TRUE(app->IsDossierOpen());
+  std::vector<std::string> log;
+  app->GetCommandTargets().openPiece = [&log](CTralonApp& a, const std::vector<uint8_t>* record) {
+    const std::vector<uint8_t>& client = a.GetPreselectedCustomer();
+    log.push_back(record ? "piece" : client.empty() ? "-" : reinterpret_cast<const char*>(client.data()));
+    a.ClearPreselectedCustomer();
+  };
+  ASSERT_TRUE(app->ExecuteCommand(5579));
+  QApplication::processEvents();
+  CMainFrame& frame = *app->GetMainFrame();
+  QMdiSubWindow* fenetreListe = frame.GetMdiArea()->activeSubWindow();
+  auto* list = fenetreListe ? dynamic_cast<CBrowseViewTralon*>(fenetreListe->widget()) : nullptr;
+  ASSERT_TRUE(list);
+  CGridCtrl* grid = list->GetGrid();
+  auto premiere = [grid] {
+    const std::vector<long>& rows = grid->GetDataSource()->GetRowPositions();
+    return !rows.empty() && rows.front() >= 0;
+  };
+  for (int i = 0; i < 2000 && !premiere(); ++i) {
+    QApplication::processEvents();
+    QThread::msleep(5);
+  }
+  ASSERT_TRUE(premiere());
+  grid->selectionModel()->select(grid->GetDataSource()->index(0, 0),
+                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  list->OnModify();
+  QApplication::processEvents();
+  QMdiSubWindow* fenetreFiche = frame.GetMdiArea()->activeSubWindow();
+  auto* fiche = fenetreFiche ? dynamic_cast<CFichiersView*>(fenetreFiche->widget()) : nullptr;
+  ASSERT_TRUE(fiche && fiche != list);
+  const std::string code(reinterpret_cast<const char*>(fiche->GetBuffer()));
+  ASSERT_FALSE(code.empty());
+  auto demander = [&frame, &log] {
+    log.clear();
+    frame.OnUpdateCommands();
+    frame.OnCommand(5541);
+    for (int i = 0; i < 2000 && log.empty(); ++i) {
+      QApplication::processEvents();
+      QThread::msleep(5);
+    }
+    return log;
+  };
+  EXPECT_EQ(demander(), std::vector<std::string>{code});
+  frame.GetMdiArea()->setActiveSubWindow(fenetreListe);
+  EXPECT_EQ(demander(), std::vector<std::string>{"-"});
 }
 
 TEST_F(MenuCommands, CustomerPaymentsTwiceOpenOneList) {
@@ -293,3 +355,86 @@ TEST_F(MenuCommands, ACommandLineNewDocumentForAnUnknownCustomerEndsTheRunWithZe
 }
 
 }  // namespace
+
+// The grouping commands: each reaches the wizard with its source and target
+// kinds, the two choosers with the kind chosen (OK: the first), nothing
+// without the command's right; their sub-menus in the sales and purchases
+// menus.
+TEST_F(MenuCommands, TheGroupingCommandsReachTheWizardWithTheirKinds) {
+  auto app = StartApp();
+  ASSERT_TRUE(app->IsDossierOpen());
+  std::vector<std::string> log;
+  EXPECT_FALSE(app->HasCommand(6320)) << "no wizard, no command";
+  app->GetCommandTargets().grouping = [&log](CTralonApp&, uint8_t source, uint8_t target) {
+    log.push_back("grouping " + std::to_string(source) + " " + std::to_string(target));
+  };
+  struct Case {
+    int id;
+    const char* choice;  // the chooser's button, "" without chooser
+    const char* recorded;
+  };
+  const Case kCases[] = {
+      {6320, "", "grouping 20 21"},        {20133, "", "grouping 21 22"},       {20132, "", "grouping 22 23"},
+      {20135, "", "grouping 10 11"},       {20134, "", "grouping 11 12"},       {6167, "ok", "grouping 20 21"},
+      {6167, "ctl21", "grouping 21 22"},   {6167, "ctl22", "grouping 22 23"},   {6167, "cancel", ""},
+      {6308, "ok", "grouping 10 11"},      {6308, "ctl11", "grouping 11 12"},   {6308, "cancel", ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.id) + " " + c.choice);
+    log.clear();
+    QTimer timer;
+    timer.setSingleShot(true);
+    bool chooser = false;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      if (!dialog || dialog->objectName() != QStringLiteral("choixRegroupement")) return;
+      chooser = true;
+      const std::string choice = c.choice;
+      if (choice == "cancel") {
+        static_cast<QDialog*>(dialog)->reject();
+      } else if (choice == "ok") {
+        QMetaObject::invokeMethod(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), "click");
+      } else {
+        QAbstractButton* button = dialog->findChild<QAbstractButton*>(QString::fromStdString(choice));
+        ASSERT_TRUE(button);
+        button->click();
+      }
+    });
+    timer.start(0);
+    EXPECT_TRUE(app->HasCommand(c.id));
+    ASSERT_TRUE(app->ExecuteCommand(c.id));
+    EXPECT_EQ(chooser, *c.choice != '\0');
+    EXPECT_EQ(log, *c.recorded ? std::vector<std::string>{c.recorded} : std::vector<std::string>{});
+  }
+  // Without the command's right nothing shows, not even a message.
+  for (int id : {6320, 20133, 20132, 20135, 20134}) {
+    log.clear();
+    m_messages.Clear();
+    EWistral::SetCurrentUser("U1", {});
+    app->ExecuteCommand(id);
+    EWistral::ResetCurrentUser();
+    EXPECT_TRUE(log.empty()) << id;
+    EXPECT_TRUE(m_messages.Messages().empty()) << id;
+  }
+  CMainFrame& frame = *app->GetMainFrame();
+  const struct {
+    const char* menu;
+    const char* submenu;
+    QStringList items;
+  } kMenus[] = {
+      {"menu61223", "&Regroupement",
+       {QStringLiteral("&Devis..."), QStringLiteral("&Commandes..."), QStringLiteral("B&ons de livraisons...")}},
+      {"menu61224", "Regro&upement", {QStringLiteral("&Commandes..."), QStringLiteral(" B&ons de réception...")}},
+  };
+  for (const auto& m : kMenus) {
+    QMenu* menu = frame.menuBar()->findChild<QMenu*>(QString::fromLatin1(m.menu));
+    ASSERT_TRUE(menu) << m.menu;
+    QMenu* grouping = nullptr;
+    for (QAction* item : menu->actions())
+      if (item->menu() && item->menu()->title() == QString::fromUtf8(m.submenu)) grouping = item->menu();
+    ASSERT_TRUE(grouping) << m.menu;
+    QStringList items;
+    for (QAction* item : grouping->actions()) items << item->text();
+    EXPECT_EQ(items, m.items);
+  }
+}

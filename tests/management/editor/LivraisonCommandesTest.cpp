@@ -5,9 +5,10 @@
 // notes that delivers exactly what was marked.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
-#include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <cstring>
@@ -15,154 +16,29 @@
 #include <string>
 #include <vector>
 
-#include "business/catalogue/CArticle.h"
-#include "business/catalogue/RecordBytes.h"
-#include "business/documents/CLigne.h"
-#include "business/documents/CLigneComp.h"
-#include "business/documents/PartyEffects.h"
-#include "business/documents/TypePiece.h"
-#include "data/CLock.h"
 #include "data/EAppServices.h"
-#include "dict/Ligne.h"
-#include "dict/Piece.h"
 #include "dict/Societe.h"
-#include "framework/orvasse/grid/EGrid.h"
 #include "framework/wistral/EWistral.h"
 #include "management/editor/CLivraisonGlobaleDlg.h"
 #include "management/editor/CLivraisonPartielleDlg.h"
 #include "management/editor/CTransfertCommandeDlg.h"
 #include "ui/controls/CDateEdit.h"
-#include "tests/business/catalogue/CatalogueDossier.h"
-#include "tests/business/documents/DocumentsDossier.h"
-#include "tests/management/editor/EditorFixture.h"
+#include "tests/management/editor/CommandesFixture.h"
 
 namespace {
 
+using namespace commandes_test;
 namespace P = dict::Piece;
 namespace L = dict::Ligne;
 
-uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
-double D(EDataTable& t, int offset) { return RecordGet<double>(R(t), offset); }
-
-struct Ligne {
-  const char* article;  // empty: a text line
-  double quantite, livree = 0;
-};
-
-// What an order is left with: its marks and, per article line, its
-// delivered quantity and quantity to deliver.
-struct Etat {
-  uint8_t pointe, partiel, evalue, livrable, cloture, partiellementLivree;
-  std::vector<std::pair<double, double>> lignes;
-  bool operator==(const Etat&) const = default;
-};
-
-class LivraisonCommandesTest : public EditorFixture {
+class LivraisonCommandesTest : public CommandesFixture {
  protected:
-  void SetUp() override {
-    EditorFixture::SetUp();
-    PartyEffects::SetMajCumulsClient([](uint8_t*, bool, double, bool) { return true; });
-    aujourdhui.Today();
-  }
-  void TearDown() override {
-    PartyEffects::SetMajCumulsClient({});
-    EditorFixture::TearDown();
-  }
-
-  void Article(const char* code, double stock) {
-    CArticle articles;
-    articles.InitBuffer();
-    RecordPutText(R(articles), CArticle::kCodeArt, CArticle::kCodeArtSize, code);
-    RecordPut(R(articles), CArticle::kQteEntrees, stock);
-    ASSERT_GE(articles.Insert(), 0);
-  }
-  // An order of C1 dated `jours` days before today; its position.
   long Commande(const char* prefixe, int32_t numero, int jours, const std::vector<Ligne>& lignes) {
-    CPiece p;
-    DocumentsDossier::NouvellePiece(p, TypePiece::kCommandeClient, prefixe, numero);
-    RecordPutText(R(p), CPiece::kCodeTiers, CPiece::kTailleCodeTiers, "C1");
-    RecordPut<EDate>(R(p), CPiece::kDatePiece, aujourdhui - jours);
-    const long pos = p.Insert();
-    if (pos < 0) return pos;
-    p.SetKeyRangeLignes();
-    CLigne& l = *p.GetLignes();
-    for (const Ligne& x : lignes) {
-      l.InitBuffer();
-      std::memcpy(R(l), p.GetBuffer(), CPiece::kTailleIdentite);
-      l.NouveauGroupe();
-      R(l)[CLigne::kTypeLigne] = *x.article ? CLigne::kLigneArticle : CLigne::kLigneTexte;
-      RecordPutText(R(l), CLigne::kCodeArticle, CLigne::kTailleCodeArticle, x.article);
-      RecordPut<double>(R(l), CLigne::kQuantite, x.quantite);
-      RecordPut<double>(R(l), CLigne::kQteLivree, x.livree);
-      if (l.Insert() < 0) return -1;
-    }
-    return pos;
+    return CommandesFixture::Commande(TypePiece::kCommandeClient, prefixe, numero, jours, lignes);
   }
-  Etat Lire(long position) {
-    CPiece p;
-    p.SetReadLinks(false);
-    EXPECT_TRUE(p.RePosPiece(position));
-    const uint8_t* r = R(p);
-    Etat e{r[P::Pointe.offset], r[P::Partiel.offset], r[P::MarqueEvalue.offset], r[P::StatutLivrable.offset],
-           r[CPiece::kCloture], r[CPiece::kEtatLivraisonPartielle], {}};
-    p.SetKeyRangeLignes();
-    CLigne& l = *p.GetLignes();
-    for (long q = l.GetFirst(CLigne::kCleLigne); q >= 0; q = l.GetNext())
-      if (R(l)[CLigne::kTypeLigne] == CLigne::kLigneArticle)
-        e.lignes.emplace_back(D(l, CLigne::kQteLivree), D(l, CLigne::kQteSoldee));
-    return e;
-  }
-  bool Verrouillee(long position) {
-    CPiece p;
-    p.SetReadLinks(false);
-    EXPECT_TRUE(p.RePosPiece(position));
-    CLock verrous;
-    return verrous.FindLock(R(p)) >= 0;
-  }
-  // Runs the dialog on `commandes` (empty: the period), `etapes` inside
-  // its loop, then closes it as the user would.
-  void Executer(CLivraisonGlobaleDlg& dialogue, const std::vector<PieceIdentite>& commandes, bool pointerTout,
-                const std::function<void()>& etapes) {
-    QTimer::singleShot(0, &dialogue, [&] {
-      // What the opening posted runs first.
-      QCoreApplication::processEvents();
-      etapes();
-      dialogue.OnCommande(CLivraisonGlobaleDlg::IDC_FERMER);
-    });
-    dialogue.DoModalCommandes(&commandes, pointerTout);
-  }
-  // The positions of the grid's rows, in order.
-  static std::vector<long> Lignes(CLivraisonGlobaleDlg& dialogue) {
-    std::vector<long> lignes;
-    for (int row = 0; row < dialogue.GetGrille().GetNbRows(); ++row) lignes.push_back(dialogue.GetGrille().GetLine(row));
-    return lignes;
-  }
-  // Types `texte` as the quantity to deliver of row `row` and leaves the
-  // line.
-  static void Saisir(CLivraisonPartielleDlg& partielle, int row, const char* texte) {
-    EGrid& grille = partielle.GetGrille();
-    ASSERT_TRUE(grille.SetFocus(row, L::QteSoldee.id));
-    ASSERT_TRUE(grille.EditCurrent());
-    auto* edition = qobject_cast<QLineEdit*>(grille.GetEditor());
-    ASSERT_NE(edition, nullptr);
-    edition->selectAll();
-    QTest::keyClicks(edition, texte);
-    ASSERT_TRUE(grille.SaveCurrent());
-  }
-  // The partial dialog answers with these quantities, row by row, then OK
-  // (or Cancel).
   static std::function<int(CLivraisonPartielleDlg&)> Partielle(std::vector<const char*> quantites, bool ok = true) {
-    return [quantites, ok](CLivraisonPartielleDlg& partielle) {
-      partielle.show();
-      for (size_t i = 0; i < quantites.size(); ++i)
-        if (*quantites[i]) Saisir(partielle, static_cast<int>(i), quantites[i]);
-      if (ok) partielle.accept();
-      else partielle.reject();
-      return partielle.result();
-    };
+    return CommandesFixture::Partielle<CLivraisonPartielleDlg>(std::move(quantites), ok);
   }
-
-  EDate aujourdhui;
 };
 
 // An empty list leaves the partial delivery and "Tout pointer" disabled
@@ -310,29 +186,8 @@ TEST_F(LivraisonCommandesTest, PointingLocksTheOrderAndAnOrderHeldElsewhereIsLef
 TEST_F(LivraisonCommandesTest, APartialDeliveryMarksTheOrderUntilItsQuantitiesGoBackToZero) {
   Article("A", 100);
   const long commande = Commande("CC", 1, 1, {{"A", 2}, {"A", 4, 4}});
-  {
-    CPiece p;
-    ASSERT_TRUE(p.RePosPiece(commande));
-    p.SetKeyRangeLignes();
-    CLigne& l = *p.GetLignes();
-    ASSERT_GE(l.GetFirst(CLigne::kCleLigne), 0);
-    CLigneComp& k = *p.GetLignesComp();
-    k.InitBuffer();
-    std::memcpy(R(k), R(l), CLigneComp::kTailleCleLigne);
-    RecordPut<int16_t>(R(k), CLigneComp::kNumComposant, 1);
-    RecordPutText(R(k), CLigneComp::kCodeArticle, CLigneComp::kTailleCodeArticle, "A");
-    RecordPut(R(k), CLigneComp::kQuantite, 4.0);
-    ASSERT_GE(k.Insert(), 0);
-  }
-  auto composant = [&] {
-    CPiece p;
-    p.RePosPiece(commande);
-    p.SetKeyRangeLignes();
-    CLigne& l = *p.GetLignes();
-    l.GetFirst(CLigne::kCleLigne);
-    EXPECT_GE(p.GetLignesComp()->GetFirstComposant(R(l)), 0);
-    return D(*p.GetLignesComp(), CLigneComp::kQteSoldee);
-  };
+  Composant(commande, "A", 4);
+  auto composant = [&] { return LireComposant(commande).second; };
   CLivraisonGlobaleDlg dialogue;
   Executer(dialogue, {}, false, [&] {
     dialogue.m_executerPartielle = [&](CLivraisonPartielleDlg& partielle) {
@@ -424,14 +279,8 @@ TEST_F(LivraisonCommandesTest, TransferDeliversWhatWasMarkedAndASecondDeliveryCl
   EXPECT_EQ(Lire(pointee).lignes, (std::vector<std::pair<double, double>>{{4, 0}}));
   EXPECT_NE(Lire(pointee).cloture, 0);
   for (long p : {partielle, pointee}) EXPECT_FALSE(Verrouillee(p));
-  CPiece note;
-  ASSERT_TRUE(note.RePosPiece(generees[0]));
-  EXPECT_EQ(R(note)[CPiece::kTypePiece], TypePiece::kBonLivraison);
-  note.SetKeyRangeLignes();
-  double quantite = 0;
-  for (long q = note.GetLignes()->GetFirst(CLigne::kCleLigne); q >= 0; q = note.GetLignes()->GetNext())
-    quantite += D(*note.GetLignes(), CLigne::kQuantite);
-  EXPECT_DOUBLE_EQ(quantite, 3);
+  EXPECT_EQ(Pieces(TypePiece::kBonLivraison), generees);
+  EXPECT_DOUBLE_EQ(Quantite(generees[0]), 3);
 
   livrer([&](CLivraisonGlobaleDlg& dialogue) {
     EXPECT_EQ(Lignes(dialogue), (std::vector<long>{partielle})) << "the closed order is no longer listed";
@@ -467,10 +316,7 @@ TEST_F(LivraisonCommandesTest, ATransferWithoutItsRightChangesNothing) {
     EXPECT_EQ(Lire(commande).pointe, 1);
     EXPECT_TRUE(Verrouillee(commande));
   });
-  CPiece notes;
-  uint8_t type[1] = {TypePiece::kBonLivraison};
-  notes.SetKeyRange(0, type, 1, type, 1);
-  EXPECT_LT(notes.GetFirst(0), 0);
+  EXPECT_TRUE(Pieces(TypePiece::kBonLivraison).empty());
 }
 
 }  // namespace
@@ -478,8 +324,9 @@ TEST_F(LivraisonCommandesTest, ATransferWithoutItsRightChangesNothing) {
 namespace {
 
 // An order the run stops at (its stock falls short and the user answers
-// No) is left as it was: marked, locked, its quantities to deliver, no
-// note; the other order of the run is delivered. Closing then lets it go.
+// No) is left as it was and named: marked, locked, its quantities to
+// deliver, no note; the other order of the run is delivered. Closing then
+// lets it go.
 TEST_F(LivraisonCommandesTest, AnOrderTheRunStopsAtIsLeftMarkedAndWhole) {
   Article("A", 100);
   Article("B", 0);
@@ -492,8 +339,9 @@ TEST_F(LivraisonCommandesTest, AnOrderTheRunStopsAtIsLeftMarkedAndWhole) {
   CLivraisonGlobaleDlg dialogue;
   dialogue.m_executerTransfert = [&](CTransfertCommandeVenteDlg& transfert) {
     transfert.show();
-    for (int reponse : {EAppServices::kIdYes, EAppServices::kIdNo, EAppServices::kIdNo})
+    for (int reponse : {EAppServices::kIdYes, EAppServices::kIdNo, EAppServices::kIdOk, EAppServices::kIdNo})
       dossier.Messages().QueueAnswer(reponse);
+    dossier.Messages().Clear();
     transfert.accept();
     generees = transfert.GetGenerees();
     return transfert.result();
@@ -504,17 +352,83 @@ TEST_F(LivraisonCommandesTest, AnOrderTheRunStopsAtIsLeftMarkedAndWhole) {
     dialogue.PointerCommande(seule);
     dialogue.OnCommande(CLivraisonGlobaleDlg::IDC_BL);
     ASSERT_EQ(generees.size(), 1u);
+    CPiece titre;
+    ASSERT_TRUE(titre.RePosPiece(deux));
+    EXPECT_TRUE(Dit(CTransfertCommandeDlg::IDS_ECHEC, titre.GetTitrePiece(false))) << "the order left behind is named";
     EXPECT_EQ(Lire(seule).lignes, (std::vector<std::pair<double, double>>{{4, 0}}));
     EXPECT_EQ(Lire(deux), (Etat{0, 1, 0, 0, 0, 0, {{0, 1}, {0, 2}}})) << "B is short: not deliverable, as stored";
     EXPECT_TRUE(Verrouillee(deux));
     EXPECT_EQ(dialogue.GetNbMarquees(), 1);
   });
-  CArticle articles;
-  char cle[CArticle::kCodeArtSize] = "A";
-  ASSERT_GE(articles.GetEqual(0, cle, sizeof cle), 0);
-  EXPECT_DOUBLE_EQ(D(articles, CArticle::kQteSorties), 4) << "only the note made moved the stock";
+  EXPECT_DOUBLE_EQ(Stock("A", CArticle::kQteSorties), 4) << "only the note made moved the stock";
   EXPECT_FALSE(Verrouillee(deux));
   EXPECT_EQ(Lire(deux).lignes, (std::vector<std::pair<double, double>>{{0, 0}, {0, 0}}));
+}
+
+// Runs `etape` once on the modal window of type T, as soon as it shows.
+template <class T>
+void QuandModal(const std::function<void(T&)>& etape) {
+  auto* minuterie = new QTimer;
+  minuterie->setInterval(5);
+  QObject::connect(minuterie, &QTimer::timeout, [minuterie, etape] {
+    auto* fenetre = dynamic_cast<T*>(QApplication::activeModalWidget());
+    if (!fenetre) return;
+    minuterie->stop();
+    minuterie->deleteLater();
+    etape(*fenetre);
+  });
+  minuterie->start();
+}
+
+// The partial delivery of one order chosen in the sales list, as the user
+// works it: a click on the cell of the quantity to deliver, the quantity
+// typed, Return (the remainder follows at once); OK marks the order with
+// the line's quantity and enables the transfer; Escape then closes the
+// delivery and clears everything.
+TEST_F(LivraisonCommandesTest, AQuantityTypedInTheCellIsTheLinesOnceOk) {
+  Article("A", 100);
+  Article("B", 0);
+  const long commande = Commande("CC", 1, 0, {{"A", 4}, {"B", 10}});
+  bool transfert = false;
+  Etat marquee{};
+  std::vector<std::string> lignes;
+  CLivraisonGlobaleDlg dialogue;
+  QuandModal<CLivraisonPartielleDlg>([&](CLivraisonPartielleDlg& partielle) {
+    // Back in the delivery of orders once the partial dialog is gone.
+    QuandModal<CLivraisonGlobaleDlg>([&](CLivraisonGlobaleDlg& globale) {
+      transfert = globale.GetBouton(CLivraisonGlobaleDlg::IDC_BL)->isEnabled();
+      marquee = Lire(commande);
+      QTest::keyClick(&globale, Qt::Key_Escape);
+    });
+    auto* vue = partielle.findChild<QTableView*>(QStringLiteral("ctl%1").arg(CLivraisonPartielleDlg::IDC_GRILLE));
+    int colonne = -1;
+    for (int c = 0; c < partielle.GetGrille().GetNbCols(); ++c)
+      if (partielle.GetGrille().GetColId(c) == L::QteSoldee.id) colonne = c;
+    if (vue && colonne >= 0) {
+      QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, vue->visualRect(vue->model()->index(0, colonne)).center());
+      QCoreApplication::processEvents();
+      QTest::keyClick(vue, '3');
+      QCoreApplication::processEvents();
+      QWidget* edition = QApplication::focusWidget();
+      EXPECT_TRUE(edition && vue->isAncestorOf(edition)) << "the cell opens no editor";
+      if (edition) QTest::keyClick(edition, Qt::Key_Return);
+      QCoreApplication::processEvents();
+      for (int row = 0; row < vue->model()->rowCount(); ++row) {
+        QStringList cellules;
+        for (int c = 0; c < vue->model()->columnCount(); ++c) cellules << vue->model()->index(row, c).data().toString();
+        lignes.push_back(cellules.join(u'|').toStdString());
+      }
+    }
+    QTest::mouseClick(partielle.findChild<QPushButton*>(QStringLiteral("ctl1")), Qt::LeftButton);
+  });
+  const std::vector<PieceIdentite> choisie{PieceIdentite(TypePiece::kCommandeClient, "CC", 1)};
+  dialogue.DoModalCommandes(&choisie, false);
+  EXPECT_EQ(lignes, (std::vector<std::string>{"A||4|0|3|1", "B||10|0|0|10"}));
+  EXPECT_TRUE(transfert) << "the order is marked";
+  EXPECT_EQ(marquee.partiel, 1);
+  EXPECT_EQ(marquee.lignes, (std::vector<std::pair<double, double>>{{0, 3}, {0, 0}}));
+  EXPECT_EQ(Lire(commande), (Etat{0, 0, 0, 0, 0, 0, {{0, 0}, {0, 0}}}));
+  EXPECT_FALSE(Verrouillee(commande));
 }
 
 }  // namespace

@@ -15,14 +15,18 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CDevises.h"
+#include "business/documents/CGEcheance.h"
 #include "business/documents/CModeRegl.h"
 #include "business/documents/CPaiement.h"
+#include "business/documents/PartyEffects.h"
 #include "business/documents/TypePiece.h"
+#include "business/parties/RegisterPartyEffects.h"
 #include "dict/Devises.h"
 #include "framework/orvasse/controls/EEditCombo.h"
 #include "management/editor/CFactureDoc.h"
@@ -532,6 +536,111 @@ TEST_F(PaymentsTabTest, TheTabsOfAWindowTakeTheFooterPaymentBetweenThem) {
   EXPECT_TRUE(pied->findChild<QWidget*>("ctl27154")->isVisibleTo(pied));
   modele->CloseAllDocuments(false);
   EXPECT_EQ(modele->GetDocumentCount(), 0);
+}
+
+// The due dates of a document: amount and whether a payment settles it.
+struct Echeance {
+  double montant;
+  bool reglee;
+  bool operator==(const Echeance&) const = default;
+};
+
+void PrintTo(const Echeance& e, std::ostream* os) { *os << e.montant << (e.reglee ? " settled" : " open"); }
+
+std::vector<Echeance> Echeances(CPiece& piece) {
+  piece.SetKeyRangeEcheances();
+  CGEcheance& table = *piece.GetEcheances();
+  std::vector<Echeance> liste;
+  for (long pos = table.GetFirst(CGEcheance::kCleDocument); pos >= 0; pos = table.GetNext())
+    liste.push_back({RecordGet<double>(R(table), CGEcheance::kMontant),
+                     RecordGet<int32_t>(R(table), CGEcheance::kNumLettrage) != 0});
+  std::sort(liste.begin(), liste.end(), [](const Echeance& a, const Echeance& b) {
+    return a.reglee != b.reglee ? a.reglee : a.montant < b.montant;
+  });
+  return liste;
+}
+
+// A payment typed in the grid settles part of the document: the due dates
+// are those of its payments, one each, then the terms' due dates for what
+// remains, in the window, once stored and on the printed document.
+TEST_F(PaymentsTabTest, APartPaymentLeavesTheTermsDueDatesForWhatRemains) {
+  // The save moves the customer's balance.
+  RegisterPartyEffects();
+  struct Effets {
+    ~Effets() {
+      PartyEffects::SetMajCumulsClient({});
+      PartyEffects::SetMajCumulsFournisseur({});
+    }
+  } effets;
+  // The terms: 30 % at 30 days, 70 % at 60 days.
+  CModeRegl modes;
+  modes.InitBuffer();
+  uint8_t* m = R(modes);
+  RecordPutText(m, CModeRegl::kCode, CModeRegl::kTailleCode, "T37");
+  m[CModeRegl::kPourcentage] = 30;
+  m[CModeRegl::kPourcentage + 1] = 70;
+  RecordPut<int16_t>(m, CModeRegl::kDelai, 30);
+  RecordPut<int16_t>(m, CModeRegl::kDelai + 2, 60);
+  ASSERT_GE(modes.Insert(), 0);
+  const std::vector<uint8_t> termes37(m, m + modes.GetSizeBuffer());
+  const struct {
+    const char* cas;
+    double total;
+    std::vector<double> paiements;
+    std::vector<Echeance> echeances;
+    std::vector<double> imprimees;
+  } cas[] = {
+      {"one cheque", 18.67, {5.60}, {{5.60, true}, {3.92, false}, {9.15, false}}, {3.92, 9.15}},
+      {"two payments", 18.67, {5.60, 2}, {{2, true}, {5.60, true}, {3.32, false}, {7.75, false}}, {3.32, 7.75}},
+      {"credit note", -40, {-10}, {{-10, true}, {-30, false}}, {-30}},
+  };
+  for (const auto& t : cas) {
+    SCOPED_TRACE(t.cas);
+    Ouvrir(TypePiece::kFacture);
+    Conversion(Devise(), 0);
+    doc->GetCopie().CopierConditions(termes37.data());
+    RecordPut<double>(c(), CPiece::kAjustementReste, t.total);
+    doc->GetCopie().CalcResteAPayer();
+    doc->RecalcEcheances(false);
+    const std::vector<Echeance> termes =
+        t.total > 0 ? std::vector<Echeance>{{5.60, false}, {13.07, false}} : std::vector<Echeance>{{-40, false}};
+    ASSERT_EQ(Echeances(doc->GetCopie()), termes);
+
+    EGrid& grille = vue->GetGrid();
+    CReglementsPieceMsg& msg = vue->GetMsg();
+    for (const double montant : t.paiements) {
+      grille.Reset();
+      ASSERT_TRUE(grille.SetFocus(grille.GetNbRows() - 1));
+      ASSERT_TRUE(grille.OnInsert());
+      ASSERT_TRUE(grille.EditCurrent());
+      RecordPutText(p(), CPaiement::kCodeModeRegl, CPaiement::kTailleCodeModeRegl, "CHQ");
+      RecordPut<double>(p(), CPaiement::kMontant, montant);
+      msg.OnModifyControl(CReglementsPieceMsg::colMontant, 0);
+      msg.SetModifyLine(true);
+      ASSERT_TRUE(grille.SaveCurrent(true));
+    }
+    double regle = 0;
+    for (const double montant : t.paiements) regle += montant;
+    EXPECT_DOUBLE_EQ(RecordGet<double>(c(), CPiece::kTotalRegle), regle);
+    EXPECT_DOUBLE_EQ(RecordGet<double>(c(), CPiece::kTotalEcheances), t.total);
+    EXPECT_EQ(Echeances(doc->GetCopie()), t.echeances);
+    EXPECT_DOUBLE_EQ(doc->RefreshEcheances().reste, 0);
+
+    doc->SetModifiedFlag(true);
+    ASSERT_TRUE(doc->EnregistrerPiece()) << (Messages().empty() ? std::string() : Messages().back().content.GetString());
+    CPiece& piece = doc->GetPiece();
+    uint8_t* r = R(piece);
+    EXPECT_NEAR(RecordGet<double>(r, CPiece::kResteAPayer), t.total - regle, 1e-9);
+    EXPECT_NEAR(RecordGet<double>(r, CPiece::kTotalEcheances), t.total, 1e-9);
+    EXPECT_EQ(Echeances(piece), t.echeances);
+    piece.MajEcheancesImpression(false);
+    std::vector<double> imprimees;
+    for (int i = 0; i < CPiece::kNbEch && RecordGet<double>(r, CPiece::kEchMontant + 8 * i) != 0; ++i)
+      imprimees.push_back(RecordGet<double>(r, CPiece::kEchMontant + 8 * i));
+    EXPECT_EQ(imprimees, t.imprimees);
+    vue.reset();
+    modele->CloseAllDocuments(false);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include "business/documents/CLigne.h"
 #include "business/documents/TypePiece.h"
 #include "business/parties/CFourn.h"
 #include "data/CLock.h"
@@ -288,6 +289,35 @@ TEST_F(PurchaseListCommandsTest, ClosingAnOrderMarksItClosedAndClearsItsPartRece
   EXPECT_EQ(Numbers(view), (std::vector<int32_t>{1}));
 }
 
+// "Réception de commande(s)": on the orders' tab, with an order of the
+// selection not transferred yet; the reception opens on those orders only,
+// all pointed for "Globale".
+TEST_F(PurchaseListCommandsTest, ReceptionOpensOnTheSelectedOpenOrders) {
+  ASSERT_GE(AddPiece(TypePiece::kCommandeFournisseur, "CF", 1), 0);
+  ASSERT_GE(AddPiece(TypePiece::kCommandeFournisseur, "CF", 2, "C1",
+                     [](uint8_t* r) { r[CPiece::kCloture] = TypePiece::kBonReception; }), 0);
+  COuvrirPiecesView* view = Open(TypePiece::kCommandeFournisseur);
+  Select(view, {1, 2});
+  EXPECT_FALSE(view->IsCommandEnabled(V::ID_RECEPTION_GLOBALE)) << "no reception dialog";
+  std::vector<std::pair<std::vector<int32_t>, bool>> ouvertes;
+  CListePiecesServices::Get().reception = [&](const std::vector<PieceIdentite>& commandes, bool globale, QWidget*) {
+    std::vector<int32_t> numeros;
+    for (const PieceIdentite& c : commandes) numeros.push_back(c.numero);
+    ouvertes.emplace_back(numeros, globale);
+  };
+  for (int id : {V::ID_RECEPTION_GLOBALE, V::ID_RECEPTION_PARTIELLE}) {
+    ASSERT_TRUE(view->IsCommandEnabled(id)) << id;
+    ASSERT_TRUE(view->OnCommand(id)) << id;
+  }
+  EXPECT_EQ(ouvertes, (std::vector<std::pair<std::vector<int32_t>, bool>>{{{1}, true}, {{1}, false}}));
+  Select(view, {2});
+  EXPECT_FALSE(view->IsCommandEnabled(V::ID_RECEPTION_GLOBALE)) << "received already";
+  ASSERT_GE(AddPiece(TypePiece::kBonReception, "BR", 3), 0);
+  ChooseTab(view, TypePiece::kBonReception);
+  Select(view, {3});
+  EXPECT_FALSE(view->IsCommandEnabled(V::ID_RECEPTION_PARTIELLE)) << "not an order";
+}
+
 TEST_F(PurchaseListCommandsTest, NewDocumentOfATabTakesEveryRightBeforeIt) {
   COuvrirPiecesView* view = Open(TypePiece::kFactureFournisseur);
   const int before = modele->GetDocumentCount();
@@ -368,6 +398,26 @@ TEST_F(DocumentListsCommandsTest, LineSearchOpensOnTheListsType) {
 TEST_F(DocumentListsCommandsTest, TransferOfSupplierOrdersLeavesTheReceivedOnes) {
   Fournisseur("C1");
   ASSERT_GE(AddPiece(TypePiece::kCommandeFournisseur, "CF", 1), 0);
+  {
+    CPiece commande;
+    ASSERT_GE(commande.GetPiece(TypePiece::kCommandeFournisseur, "CF", 1), 0);
+    commande.SetKeyRangeLignes();
+    CLigne& ligne = *commande.GetLignes();
+    ligne.InitBuffer();
+    auto* l = static_cast<uint8_t*>(ligne.GetBuffer());
+    std::memcpy(l, commande.GetBuffer(), CPiece::kTailleIdentite);
+    ligne.NouveauGroupe();
+    l[CLigne::kTypeLigne] = CLigne::kLigneArticle;
+    RecordPutText(l, CLigne::kCodeArticle, CLigne::kTailleCodeArticle, "A");
+    RecordPut<double>(l, CLigne::kQuantite, 2);
+    ASSERT_GE(ligne.Insert(), 0);
+  }
+  // What the received orders brought goes to the search for customer
+  // orders to deliver.
+  std::vector<std::vector<Chaine>> recus;
+  CListePiecesServices::Get().transfert.commandesALivrer = [&](QWidget*, const std::vector<Chaine>& codes) {
+    recus.push_back(codes);
+  };
   ASSERT_GE(AddPiece(TypePiece::kCommandeFournisseur, "CF", 2, "F1", [](uint8_t* r) { r[CPiece::kCloture] = 1; }), 0);
   COuvrirPiecesView* view = Open(TypePiece::kCommandeFournisseur);
   Select(view, {1});
@@ -409,6 +459,7 @@ TEST_F(DocumentListsCommandsTest, TransferOfSupplierOrdersLeavesTheReceivedOnes)
   EXPECT_EQ(Messages().back().instruction, Chaine("1 pièce(s) générée(s)"));
   ASSERT_EQ(pieces.GetPiece(TypePiece::kCommandeFournisseur, "CF", 1) >= 0, true);
   EXPECT_NE(static_cast<const uint8_t*>(pieces.GetBuffer())[CPiece::kCloture], 0);
+  EXPECT_EQ(recus, (std::vector<std::vector<Chaine>>{{"A"}}));
 
   // A receipt note already invoiced is not invoiced again.
   ASSERT_GE(AddPiece(TypePiece::kBonReception, "BR", 9, "C1", [](uint8_t* r) {
@@ -428,6 +479,7 @@ TEST_F(DocumentListsCommandsTest, TransferOfSupplierOrdersLeavesTheReceivedOnes)
   for (long p = pieces.GetFirst(); p >= 0; p = pieces.GetNext())
     invoices += static_cast<const uint8_t*>(pieces.GetBuffer())[CPiece::kTypePiece] == TypePiece::kFactureFournisseur;
   EXPECT_EQ(invoices, 0);
+  EXPECT_EQ(recus.size(), 1u) << "only received orders look for customer orders";
   EXPECT_TRUE(NothingHeld(TypePiece::kBonReception, "BR", 9));
   for (int32_t n : {1, 2}) EXPECT_TRUE(NothingHeld(TypePiece::kCommandeFournisseur, "CF", n)) << n;
   EXPECT_FALSE(dossier.App().IsInTransaction());

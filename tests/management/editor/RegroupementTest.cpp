@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QTimer>
 #include <cstring>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "business/company/CSociete.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CPieceTxt.h"
+#include "business/parties/CClient.h"
 #include "business/parties/CFourn.h"
 #include "data/CLock.h"
 #include "data/EAppServices.h"
@@ -28,6 +30,7 @@
 #include "tests/business/catalogue/CatalogueDossier.h"
 #include "tests/management/editor/ListePiecesFixture.h"
 #include "ui/controls/CDateEdit.h"
+#include "ui/controls/GEditCombo.h"
 
 namespace {
 
@@ -520,3 +523,136 @@ TEST_F(RegroupementTest, SupplierOrdersGiveOneReceiptPerSupplier) {
 }
 
 }  // namespace
+
+// The full wizard over the stored documents: the period page, the party
+// page, then Finish confirmed on the options page. Whether the wizard
+// showed; `parties` sees the party page.
+class RegroupementCompletTest : public RegroupementTest {
+ protected:
+  bool RegrouperStockees(uint8_t source, uint8_t cible, const EDate& du, const EDate& au, const char* tiersDu,
+                         const char* tiersAu, const std::function<void(CWizRegroupementBL2&)>& parties = {}) {
+    bool vu = false;
+    QTimer minuterie;
+    minuterie.setSingleShot(true);
+    QObject::connect(&minuterie, &QTimer::timeout, [&] {
+      auto* wizard = dynamic_cast<CWizRegroupementBL*>(QApplication::activeModalWidget());
+      if (!wizard) return;
+      vu = true;
+      auto* periode = dynamic_cast<CWizRegroupementBL1*>(wizard->GetActivePage());
+      EXPECT_TRUE(periode) << "the period first";
+      EXPECT_EQ(wizard->GetWizardButtons(), CWizPropertySheet::kNext);
+      if (periode) {
+        periode->GetDu()->SetDate(du);
+        periode->GetAu()->SetDate(au);
+      }
+      wizard->PressNext();
+      auto* page = dynamic_cast<CWizRegroupementBL2*>(wizard->GetActivePage());
+      EXPECT_TRUE(page) << "then the parties";
+      if (page) {
+        if (parties) parties(*page);
+        page->GetDu()->setText(tiersDu);
+        page->GetAu()->setText(tiersAu);
+      }
+      wizard->PressNext();
+      EXPECT_EQ(wizard->GetActivePage(), wizard->GetPageOptions());
+      EXPECT_EQ(wizard->GetWizardButtons(), CWizPropertySheet::kBack | CWizPropertySheet::kFinish);
+      dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+      if (!wizard->PressFinish()) wizard->reject();
+    });
+    minuterie.start(0);
+    CWizRegroupementBL::RegrouperStockees(nullptr, source, cible);
+    // The caller releases the company record after the run.
+    if (EDataTable* societe = EAppServices::Get()->GetSociete()) societe->UnlockMultiple(-1);
+    return vu;
+  }
+
+  static std::function<void(uint8_t*)> Le(int jour, int mois) {
+    return [jour, mois](uint8_t* r) { RecordPut<EDate>(r, CPiece::kDatePiece, EDate(2026, mois, jour)); };
+  }
+};
+
+TEST_F(RegroupementCompletTest, ThePeriodAndThePartyBoundsChooseTheSources) {
+  CClient clients;
+  ASSERT_GE(PartiesDossier::AddClient(clients, "C3"), 0);
+  const Ligne a = {1, "A", 1, 10};
+  ASSERT_GE(Document(TypePiece::kBonLivraison, "BL", 1, "C1", {a}, Le(1, 3)), 0);   // first day
+  ASSERT_GE(Document(TypePiece::kBonLivraison, "BL", 2, "C2", {a}, Le(31, 3)), 0);  // last day, last party
+  ASSERT_GE(Document(TypePiece::kBonLivraison, "BL", 3, "C1", {a}, Le(1, 4)), 0);   // the day after
+  ASSERT_GE(Document(TypePiece::kBonLivraison, "BL", 4, "C1", {a}, Le(28, 2)), 0);  // the day before
+  ASSERT_GE(Document(TypePiece::kBonLivraison, "BL", 5, "C3", {a}, Le(15, 3)), 0);  // after the last party
+  ASSERT_GE(Document(TypePiece::kBonLivraison, "BL", 6, "C1", {a},
+                     [](uint8_t* r) {
+                       Le(10, 3)(r);
+                       r[CPiece::kCloture] = TypePiece::kFacture;
+                     }),
+            0);  // already invoiced
+  ASSERT_GE(Document(TypePiece::kCommandeClient, "CC", 1, "C1", {a}, Le(10, 3)), 0);  // another kind
+  ASSERT_TRUE(RegrouperStockees(TypePiece::kBonLivraison, TypePiece::kFacture, EDate(2026, 3, 1), EDate(2026, 3, 31),
+                                "C1", "C2"));
+  const std::vector<Stockee> factures = Stockees(TypePiece::kFacture);
+  ASSERT_EQ(factures.size(), 2u);
+  EXPECT_EQ(factures[0].tiers, "C1");
+  EXPECT_EQ(factures[1].tiers, "C2");
+  const std::vector<Stockee> bls = Stockees(TypePiece::kBonLivraison);
+  ASSERT_EQ(bls.size(), 6u);
+  EXPECT_EQ(bls[0].numeroTransfert, factures[0].numero);
+  EXPECT_EQ(bls[1].numeroTransfert, factures[1].numero);
+  for (const Stockee& bl : bls)
+    EXPECT_EQ(bl.cloture != 0, bl.numero == 1 || bl.numero == 2 || bl.numero == 6) << bl.numero;
+  EXPECT_EQ(Stockees(TypePiece::kCommandeClient)[0].cloture, 0);
+  RienDeTenu(TypePiece::kBonLivraison, "BL", {1, 2, 3, 4, 5, 6});
+
+  // Open bounds take every party of the period.
+  ASSERT_TRUE(RegrouperStockees(TypePiece::kBonLivraison, TypePiece::kFacture, EDate(2026, 2, 1), EDate(2026, 4, 30),
+                                "", ""));
+  EXPECT_EQ(Stockees(TypePiece::kFacture).size(), 4u) << "C1 (BL 3 and 4) and C3 (BL 5) added";
+  for (const Stockee& bl : Stockees(TypePiece::kBonLivraison)) EXPECT_NE(bl.cloture, 0) << bl.numero;
+}
+
+TEST_F(RegroupementCompletTest, ThePartyPageShowsTheBoundsOfTheSourcesSide) {
+  for (uint8_t source : {TypePiece::kDevis, TypePiece::kCommandeFournisseur}) {
+    SCOPED_TRACE(int(source));
+    const bool vente = source == TypePiece::kDevis;
+    bool vue = false;
+    RegrouperStockees(source, static_cast<uint8_t>(source + 1), EDate(2026, 3, 1), EDate(2026, 3, 31), "", "",
+                      [&](CWizRegroupementBL2& page) {
+                        vue = true;
+                        EXPECT_EQ(page.GetGroupeClients()->isVisible(), vente);
+                        EXPECT_EQ(page.GetGroupeFournisseurs()->isVisible(), !vente);
+                        EXPECT_EQ(page.GetDu()->objectName().toStdString(),
+                                  vente ? "ctl25070" : "ctl25526");
+                        // The last code of the table: the fixture's miscellaneous customer.
+                        EXPECT_EQ(page.GetAu()->text().toStdString(), vente ? "DIV001" : "F2");
+                      });
+    EXPECT_TRUE(vue);
+    EXPECT_TRUE(Shown(63454)) << "nothing in the period";
+  }
+}
+
+TEST_F(RegroupementCompletTest, ASourceHeldElsewhereStopsTheRunAndReleasesTheOthers) {
+  const Ligne a = {1, "A", 1, 10};
+  for (int32_t n : {1, 2, 3}) ASSERT_GE(Document(TypePiece::kDevis, "DV", n, "C1", {a}, Le(10, 3)), 0);
+  uint8_t cle[CPiece::kTailleRecord] = {};
+  {
+    CPiece p;
+    ASSERT_GE(p.GetPiece(TypePiece::kDevis, "DV", 3), 0);
+    std::memcpy(cle, p.GetBuffer(), sizeof cle);
+  }
+  {
+    OtherStation ailleurs(dossier.Folder(), [&] { return CLock().AddLock(cle) >= 0; });
+    ASSERT_TRUE(ailleurs.IsReady());
+    dossier.Messages().Clear();
+    ASSERT_TRUE(RegrouperStockees(TypePiece::kDevis, TypePiece::kCommandeClient, EDate(2026, 3, 1),
+                                  EDate(2026, 3, 31), "", ""));
+    bool verrou = false;
+    for (const ERecordedMessage& m : Messages())
+      if (m.content.Find("DV") >= 0 || m.instruction.Find("DV") >= 0) verrou = true;
+    EXPECT_TRUE(verrou) << "the held document's message";
+    EXPECT_FALSE(Shown(63454)) << "stopped before the run";
+    EXPECT_TRUE(Stockees(TypePiece::kCommandeClient).empty());
+    EXPECT_FALSE(Tenue(TypePiece::kDevis, "DV", 1));
+    EXPECT_FALSE(Tenue(TypePiece::kDevis, "DV", 2));
+  }
+  for (const Stockee& d : Stockees(TypePiece::kDevis)) EXPECT_EQ(d.cloture, 0);
+  RienDeTenu(TypePiece::kDevis, "DV", {1, 2, 3});
+}

@@ -6,8 +6,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <cstring>
 #include <string>
 
+#include "data/GDataTable.h"
+#include "dict/Unite.h"
+#include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/qt/QtText.h"
 #include "management/recordviews/CArtComplement.h"
@@ -18,6 +22,7 @@
 #include "business/catalogue/CPreparationMAJTarifs.h"
 #include <QComboBox>
 #include "ui/browse/EEditTableCombos.h"
+#include "ui/controls/GEditCombo.h"
 #include <QRadioButton>
 #include "tests/management/recordviews/ArticleViewFixture.h"
 #include "ui/views/EPropertySheet.h"
@@ -32,6 +37,11 @@ std::string Ean13(const std::string& debut) {
 }
 
 using ArticleComplement = ArticleView;
+
+Chaine Texte(const uint8_t* record, int offset, int width) {
+  return Chaine(std::string(reinterpret_cast<const char*>(record + offset),
+                            strnlen(reinterpret_cast<const char*>(record + offset), width)).c_str());
+}
 
 bool Heard(const EMessageRecorder& recorder, unsigned id) {
   Chaine text;
@@ -175,6 +185,81 @@ TEST_F(ArticleComplement, TheNatureFlagsAndBarCodeUnitAreEditedAndTimeBillingFol
   page->GetUniteCodeBarre()->Buttons()[1]->click();
   EXPECT_EQ(r[A::bQteEnGrammes.offset], 1);
   EXPECT_TRUE(view->IsModified());
+}
+
+// The sale unit, packaging, gross weight and volume, edited and saved
+// beside the discount grid; the register only shows them.
+TEST_F(ArticleComplement, TheSaleUnitAndMeasuresAreSavedAndTheRegisterOnlyShowsThem) {
+  GDataTable unites(static_cast<int>(dict::Unite::kTableId));
+  unites.InitBuffer();
+  auto* u = static_cast<uint8_t*>(unites.GetBuffer());
+  RecordPutText(u, dict::Unite::CodeUnite.offset, dict::Unite::CodeUnite.width, "KG");
+  RecordPutText(u, dict::Unite::NomUnite.offset, dict::Unite::NomUnite.width, "Kilogramme");
+  const long unite = unites.Insert();
+  ASSERT_GE(unite, 0);
+  {
+    CArticle articles;
+    ASSERT_EQ(articles.RePos(m_position, true), m_position);
+    RecordPutText(static_cast<uint8_t*>(articles.GetBuffer()), A::CodeOption1.offset, 5, "REM1");
+    ASSERT_GE(articles.Update(m_position), 0);
+  }
+  const auto champ = [](CArtComplement* page, int id) {
+    return page->findChild<QLineEdit*>(QStringLiteral("ctl%1").arg(id));
+  };
+  CArticleView* view = Open(m_position);
+  ASSERT_NE(view, nullptr);
+  CArtComplement* page = view->GetComplementPage();
+  view->GetSheet()->setCurrentWidget(page);
+  auto* vente = dynamic_cast<GEditCombo*>(champ(page, CArtComplement::IDC_UNITE_VENTE));
+  ASSERT_NE(vente, nullptr);
+  ASSERT_NE(vente->GetData(), nullptr);
+  EXPECT_EQ(vente->GetData()->GetRubric()->GetAccelerator(), dict::Unite::kTableId);
+  vente->SetData(unite);
+  const struct {
+    int id;
+    const char* texte;
+    const DFieldLayout& field;
+    float value;
+  } mesures[] = {{CArtComplement::IDC_CONDITIONNEMENT, "6", A::Conditionnement, 6},
+                 {CArtComplement::IDC_POIDS_BRUT, "14", A::PoidsBrut, 14},
+                 {CArtComplement::IDC_VOLUME, "3", A::Volume, 3}};
+  for (const auto& m : mesures) {
+    QLineEdit* edit = champ(page, m.id);
+    ASSERT_NE(edit, nullptr) << m.id;
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, m.texte);
+  }
+  const uint8_t* r = view->GetBuffer();
+  EXPECT_EQ(Texte(r, A::UniteVente.offset, A::UniteVente.width), Chaine("KG"));
+  EXPECT_EQ(Texte(r, A::CodeOption1.offset, 5), Chaine("REM1"));
+  EXPECT_TRUE(view->IsModified());
+  view->SaveFiche();
+  EXPECT_FALSE(view->IsModified());
+  {
+    CArticle stored;
+    ASSERT_EQ(stored.RePos(m_position, true), m_position);
+    const auto* s = static_cast<const uint8_t*>(stored.GetBuffer());
+    EXPECT_EQ(Texte(s, A::UniteVente.offset, A::UniteVente.width), Chaine("KG"));
+    EXPECT_EQ(Texte(s, A::CodeOption1.offset, 5), Chaine("REM1"));
+    for (const auto& m : mesures) EXPECT_FLOAT_EQ(RecordGet<float>(s, m.field.offset), m.value) << m.id;
+  }
+  m_area.closeAllSubWindows();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  m_dossier.App().SetFrontOffice(true);
+  CArticleView* caisse = Open(m_position);
+  ASSERT_NE(caisse, nullptr);
+  CArtComplement* lecture = caisse->GetComplementPage();
+  caisse->GetSheet()->setCurrentWidget(lecture);
+  for (int id : {int(CArtComplement::IDC_UNITE_VENTE), int(CArtComplement::IDC_CONDITIONNEMENT),
+                 int(CArtComplement::IDC_POIDS_BRUT), int(CArtComplement::IDC_VOLUME)}) {
+    QLineEdit* edit = champ(lecture, id);
+    ASSERT_NE(edit, nullptr) << id;
+    EXPECT_FALSE(edit->isEnabled()) << id;
+  }
+  EXPECT_EQ(champ(lecture, CArtComplement::IDC_UNITE_VENTE)->text(), "KG");
+  EXPECT_EQ(champ(lecture, CArtComplement::IDC_POIDS_BRUT)->text().toDouble(), 14);
+  m_dossier.App().SetFrontOffice(false);
 }
 
 TEST_F(ArticleComplement, AnArticleExcludedFromLoyaltyHasNoPointsToEdit) {

@@ -4,6 +4,8 @@
 
 #include <QImage>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <map>
 #include <string>
 
 #include "business/catalogue/CDescArt.h"
@@ -16,6 +18,8 @@
 #include "management/recordviews/CArtTarifs.h"
 #include "management/referenceviews/CArtTexteRiche.h"
 #include "tests/management/recordviews/ArticleViewFixture.h"
+#include "tests/management/recordviews/RecordViewFixture.h"
+#include "ui/controls/CWndImage.h"
 #include "ui/controls/GControls.h"
 #include "ui/views/EPropertySheet.h"
 
@@ -108,6 +112,31 @@ TEST_F(ArticleTexts, NotesPictureAndDescriptionAreStoredAndDeletedWithTheArticle
   EXPECT_LT(memos.Find(CMemos::memoArticle, "ART"), 0);
   EXPECT_LT(images.Find(CImages::imageArticle, Chaine("ART")), 0);
   EXPECT_GE(textes.Find(CDescArt::texteArticle, Chaine("ART")), 0);
+}
+
+TEST_F(ArticleTexts, ThePicturePropertiesAreOfferedOnlyWithAPicture) {
+  QTemporaryDir folder;
+  const QString file = BmpFile(folder, 5, 7);
+  ASSERT_FALSE(file.isEmpty());
+  CArticleView* view = Open(m_position);
+  ASSERT_NE(view, nullptr);
+  CArtInfos* page = view->GetInfosPage();
+  view->GetSheet()->setCurrentWidget(page);
+  CArtImage* picture = page->GetImage();
+  auto proprietes = [picture] { picture->GetImageWnd()->OnCommand(CWndImage::ID_PROPRIETES); };
+  ExpectPictureCommands(page, picture, picture->GetImageWnd(), proprietes, QString());
+  ASSERT_TRUE(picture->ChoisirFichier(FromQString(file)));
+  view->SetModified(false);
+  ExpectPictureCommands(page, picture, picture->GetImageWnd(), proprietes, QStringLiteral("5 x 7 points"));
+  // Looking changes nothing.
+  EXPECT_TRUE(picture->HasBitmap());
+  EXPECT_FALSE(view->IsModified());
+
+  // The menu's delete reaches the page's picture.
+  picture->GetImageWnd()->OnCommand(CWndImage::ID_SUPPRIMER);
+  EXPECT_FALSE(picture->HasBitmap());
+  EXPECT_TRUE(view->IsModified());
+  view->SetModified(false);
 }
 
 TEST_F(ArticleTexts, TheShortcutIsKeptAcrossPagesAndRemovedBySupprimer) {

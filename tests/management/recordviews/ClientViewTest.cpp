@@ -24,6 +24,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTreeWidget>
 #include <algorithm>
 #include <cstring>
@@ -45,8 +46,10 @@
 #include "business/parties/CStatut.h"
 #include "business/parties/CHistReportCFClient.h"
 #include "data/EAppServices.h"
+#include "data/GDataTable.h"
 #include "dict/Adresses.h"
 #include "dict/Client.h"
+#include "ui/controls/GEditCombo.h"
 #include "ui/controls/GSpinButton.h"
 #include "ui/controls/CWndImage.h"
 #include "dict/Contacts.h"
@@ -56,6 +59,7 @@
 #include "dict/DeptCom.h"
 #include "dict/Villes.h"
 #include "dict/ModeRegl.h"
+#include "dict/NAF.h"
 #include "dict/Societe.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
@@ -89,6 +93,8 @@
 #include "ui/controls/EComboDepart.h"
 #include "ui/controls/CStaticIcon.h"
 #include "ui/controls/ECommandMessage.h"
+#include "ui/browse/CBrowseViewTralon.h"
+#include "ui/grid/CGridCtrl.h"
 #include "ui/grid/CGridData.h"
 #include "ui/grid/CGridProperty.h"
 #include "ui/layout/GLayoutSettings.h"
@@ -739,24 +745,43 @@ TEST_F(ClientView, TheTermsArrowsStoreTheirNumberWithinTheirRange) {
       {true, CCliVente::IDC_SPIN_EXEMPLAIRES, CCliVente::IDC_EXEMPLAIRES, C::NbExemplaires.offset, 2, 99, 1, 99},
   };
   auto get = [r](const Case& c) { return c.width == 1 ? r[c.offset] : RecordGet<int16_t>(r, c.offset); };
-  for (const Case& c : cases) {
-    view->ShowPage(c.vente ? CClientFiche::pageVente : CClientFiche::pageBanque);
-    QWidget* onglet = c.vente ? static_cast<QWidget*>(view->GetVentePage()) : page;
-    auto* spin = onglet->findChild<GSpinButton*>(QStringLiteral("ctl%1").arg(c.spin));
-    auto* edit = onglet->findChild<EEdit*>(QStringLiteral("ctl%1").arg(c.edit));
-    ASSERT_NE(spin, nullptr) << c.spin;
-    ASSERT_NE(edit, nullptr) << c.edit;
-    if (c.width == 1)
-      r[c.offset] = static_cast<uint8_t>(c.start);
-    else
-      RecordPut<int16_t>(r, c.offset, static_cast<int16_t>(c.start));
-    edit->UpdateFromRecord();
-    view->SetModified(false);
-    spin->Step(c.delta);
-    EXPECT_EQ(get(c), c.expected) << c.spin << " from " << c.start;
-    // A step held at its limit changes nothing.
-    EXPECT_EQ(view->IsModified(), c.expected != c.start) << c.spin << " from " << c.start;
-  }
+  // Each step made by the arrows, then by Up or Down typed in the edit:
+  // the key steps the number and is used up, so the focus stays.
+  for (const bool clavier : {false, true})
+    for (const Case& c : cases) {
+      view->ShowPage(c.vente ? CClientFiche::pageVente : CClientFiche::pageBanque);
+      QWidget* onglet = c.vente ? static_cast<QWidget*>(view->GetVentePage()) : page;
+      auto* spin = onglet->findChild<GSpinButton*>(QStringLiteral("ctl%1").arg(c.spin));
+      auto* edit = onglet->findChild<EEdit*>(QStringLiteral("ctl%1").arg(c.edit));
+      ASSERT_NE(spin, nullptr) << c.spin;
+      ASSERT_NE(edit, nullptr) << c.edit;
+      if (c.width == 1)
+        r[c.offset] = static_cast<uint8_t>(c.start);
+      else
+        RecordPut<int16_t>(r, c.offset, static_cast<int16_t>(c.start));
+      edit->UpdateFromRecord();
+      view->SetModified(false);
+      if (clavier) {
+        QKeyEvent key(QEvent::KeyPress, c.delta > 0 ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(edit, &key);
+        EXPECT_TRUE(key.isAccepted()) << c.edit;
+      } else {
+        spin->Step(c.delta);
+      }
+      EXPECT_EQ(get(c), c.expected) << c.spin << " from " << c.start << (clavier ? " by key" : "");
+      // A step held at its limit changes nothing.
+      EXPECT_EQ(view->IsModified(), c.expected != c.start) << c.spin << " from " << c.start;
+    }
+  // Another key, or an arrow key with a modifier, is the edit's own.
+  auto* jours = page->findChild<EEdit*>(QStringLiteral("ctl%1").arg(CCliBanque::IDC_JOURS));
+  view->ShowPage(CClientFiche::pageBanque);
+  RecordPut<int16_t>(r, C::JoursRegleDateEch.offset, 30);
+  jours->UpdateFromRecord();
+  view->SetModified(false);
+  QTest::keyClick(jours, Qt::Key_Up, Qt::ShiftModifier);
+  QTest::keyClick(jours, Qt::Key_PageUp);
+  EXPECT_EQ(RecordGet<int16_t>(r, C::JoursRegleDateEch.offset), 30);
+  EXPECT_FALSE(view->IsModified());
   view->SetModified(false);
 }
 
@@ -947,6 +972,88 @@ TEST_F(ClientView, WithoutRight34NothingCanBeChanged) {
   ASSERT_FALSE(recorder.Messages().empty());
   EXPECT_EQ(ToQString(recorder.Messages()[0].content),
             ToQString(Chaine("Vous n'avez pas le droit d'utiliser cette fonctionnalité !")));
+}
+
+// A new sales document asked while the window is active goes through its
+// list, on the customer the window shows, whatever row the list is on; a
+// customer not stored yet, or a window without its list, leaves the
+// command to the application.
+TEST_F(ClientView, ANewSalesDocumentFromTheWindowTakesTheCustomerShown) {
+  const long premier = InsertClient("C1");
+  const long second = InsertClient("C2");
+  CFichiersDocTemplate listes{CFichiersDocTemplate::IDR_FICHES, &m_area, &NewTable, [] { return new CBrowseViewTralon; }};
+  CFichiersDoc* document = listes.OpenDocumentFile(CClient().GetRubric()->GetDDFName());
+  auto* liste = document ? document->FindView<CBrowseViewTralon>() : nullptr;
+  ASSERT_NE(liste, nullptr);
+  CGridCtrl* grille = liste->GetGrid();
+  auto choisir = [grille](long position) {
+    const int row = grille->GetDataSource()->FindRow(position, false, true);
+    grille->clearSelection();
+    if (row >= 0)
+      grille->selectionModel()->select(grille->GetDataSource()->index(row, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    return row >= 0;
+  };
+  for (int i = 0; i < 2000 && grille->GetDataSource()->FindRow(second, false, true) < 0; ++i) {
+    QCoreApplication::processEvents();
+    QThread::msleep(5);
+  }
+  ASSERT_TRUE(choisir(premier));
+  ASSERT_GE(liste->GetTable()->RePos(premier, true), 0);
+  liste->OpenView([] { return new CClientView; }, 1);
+  auto* view = document->FindView<CClientView>();
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(Texte(view->GetBuffer(), C::Code), Chaine("C1"));
+  ASSERT_TRUE(choisir(second));
+
+  std::vector<int> ran;
+  std::vector<Chaine> kept;
+  CBrowseViewTralon::SetApplicationCommand([&ran](int id) { ran.push_back(id); });
+  CBrowseViewTralon::SetPendingCustomer(
+      [&kept](std::vector<uint8_t> record) { kept.push_back(Texte(record.data(), C::Code)); });
+  EXPECT_TRUE(view->OnFrameCommand(CClientView::ID_NOUVELLE_PIECE));
+  EXPECT_EQ(kept, std::vector<Chaine>{Chaine("C1")});
+  EXPECT_EQ(ran, std::vector<int>{CClientView::ID_NOUVELLE_PIECE});
+  // Other commands are the application's.
+  EXPECT_FALSE(view->OnFrameCommand(5579));
+
+  CClientView* seule = Open(second);
+  ASSERT_NE(seule, nullptr);
+  EXPECT_FALSE(seule->OnFrameCommand(CClientView::ID_NOUVELLE_PIECE));
+  liste->GetTable()->ClearCurrent();
+  liste->OpenView([] { return new CClientView; }, 0);
+  CClientView* nouveau = nullptr;
+  for (CFichiersView* v : document->GetViews())
+    if (auto* c = dynamic_cast<CClientView*>(v); c && c->GetPosition() == -1) nouveau = c;
+  ASSERT_NE(nouveau, nullptr);
+  EXPECT_FALSE(nouveau->OnFrameCommand(CClientView::ID_NOUVELLE_PIECE));
+  EXPECT_EQ(ran.size(), 1u);
+  EXPECT_EQ(kept.size(), 1u);
+  CBrowseViewTralon::SetApplicationCommand(nullptr);
+  CBrowseViewTralon::SetPendingCustomer(nullptr);
+  listes.CloseAllDocuments(true);
+}
+
+TEST_F(ClientView, ThePicturePropertiesAreOfferedOnlyWithAPicture) {
+  QTemporaryDir folder;
+  const QString file = BmpFile(folder, 8, 6);
+  ASSERT_FALSE(file.isEmpty());
+  CStaticIcon::SetFileChooser([file](QWidget*, const Chaine&, const Chaine&, const Chaine&) { return FromQString(file); });
+  CClientView* view = Open(InsertClient("C1"));
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CClientFiche::pageInfos);
+  CCliInfos* page = view->GetInfosPage();
+  auto proprietes = [page] { page->GetImage()->OnCommand(CWndImage::ID_PROPRIETES); };
+  // Without a picture the page still has its menu.
+  ExpectPictureCommands(page, page, page->GetImage(), proprietes, QString());
+  page->ChoisirImage();
+  ASSERT_TRUE(page->HasImage());
+  view->SetModified(false);
+  ExpectPictureCommands(page, page, page->GetImage(), proprietes, QStringLiteral("8 x 6 points"));
+  // Looking changes nothing.
+  EXPECT_TRUE(page->HasImage());
+  EXPECT_FALSE(view->IsModified());
+  CStaticIcon::SetFileChooser([](QWidget*, const Chaine&, const Chaine&, const Chaine&) { return Chaine(); });
 }
 
 TEST_F(ClientView, APictureChosenIsKeptWithTheCustomerAndRemovedAgain) {
@@ -1141,6 +1248,48 @@ TEST_F(ClientView, TheTheoreticalStatusShowsTheClassificationsStatusOrNone) {
   EXPECT_FALSE(page->GetStatutTheorique()->isEnabled());
   EXPECT_FALSE(page->GetStatut()->isEnabled());
   EXPECT_FALSE(view->IsModified());
+}
+
+TEST_F(ClientView, TheNafCodeComesFromItsTableAndIsSavedWithTheAccountFlag) {
+  GDataTable codes(static_cast<int>(dict::NAF::kTableId));
+  codes.InitBuffer();
+  auto* n = static_cast<uint8_t*>(codes.GetBuffer());
+  RecordPutText(n, dict::NAF::CodeNAF.offset, dict::NAF::CodeNAF.width, "4711B");
+  RecordPutText(n, dict::NAF::LibelleNAF.offset, dict::NAF::LibelleNAF.width, "Commerce d'alimentation");
+  const long naf = codes.Insert();
+  ASSERT_GE(naf, 0);
+  CClientView* view = Open(InsertClient("C1"));
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CClientFiche::pageDivers);
+  CCliDivers* page = view->GetDiversPage();
+  EXPECT_TRUE(page->GetLibelleNaf()->text().isEmpty());
+  ASSERT_NE(page->GetNaf()->GetData(), nullptr);
+  EXPECT_EQ(page->GetNaf()->GetData()->GetRubric()->GetAccelerator(), dict::NAF::kTableId);
+  page->GetNaf()->SetData(naf);
+  const uint8_t* r = view->GetBuffer();
+  EXPECT_EQ(Texte(r, C::CodeNAF), Chaine("4711B"));
+  EXPECT_EQ(page->GetLibelleNaf()->text(), ToQString(Chaine("Commerce d'alimentation")));
+  EXPECT_TRUE(view->IsModified());
+  page->GetEnCompte()->click();
+  EXPECT_EQ(r[C::ClientEnCompte.offset], 1);
+  ASSERT_TRUE(view->Save());
+  CClient clients;
+  ASSERT_GE(clients.GetEqual(0, "C1\0\0\0\0\0\0\0\0", C::Code.width), 0);
+  const auto* stored = static_cast<const uint8_t*>(clients.GetBuffer());
+  EXPECT_EQ(Texte(stored, C::CodeNAF), Chaine("4711B"));
+  EXPECT_EQ(stored[C::ClientEnCompte.offset], 1);
+  // Shown again from the record; a code the table lacks has no label.
+  page->GetEnCompte()->setChecked(false);
+  page->OnSetActive();
+  EXPECT_TRUE(page->GetEnCompte()->isChecked());
+  EXPECT_EQ(page->GetNaf()->text(), "4711B");
+  EXPECT_FALSE(page->GetLibelleNaf()->text().isEmpty());
+  RecordPutText(view->GetBuffer(), C::CodeNAF.offset, C::CodeNAF.width, "9999Z");
+  page->OnSetActive();
+  EXPECT_TRUE(page->GetLibelleNaf()->text().isEmpty());
+  page->GetEnCompte()->click();
+  EXPECT_EQ(view->GetBuffer()[C::ClientEnCompte.offset], 0);
+  view->SetModified(false);
 }
 
 TEST_F(ClientView, TheSaveChecksTheBirthdayAndTheReminderLevel) {

@@ -5,9 +5,18 @@
 // window's table and plain tables for the others.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QImage>
+#include <QLabel>
 #include <QMdiArea>
+#include <QMenu>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+#include <map>
 #include <memory>
 
 #include "business/catalogue/RecordBytes.h"
@@ -18,6 +27,7 @@
 #include "tests/business/catalogue/CatalogueDossier.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
+#include "ui/controls/CWndImage.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
 
@@ -30,6 +40,87 @@ inline long InsertPieceStockee(uint8_t type, const char* prefixe, int32_t numero
   RecordPutText(p, dict::Piece::PrefixePiece.offset, dict::Piece::PrefixePiece.width, prefixe);
   RecordPut<int32_t>(p, dict::Piece::NumeroPiece.offset, numero);
   return pieces.Insert();
+}
+
+// What the picture properties dialog that `run` opens shows (its
+// dimensions and colours) and on which window; nothing shown: an empty
+// parent.
+struct ProprietesImage {
+  QWidget* parent = nullptr;
+  QString dimensions, couleurs;
+};
+inline ProprietesImage ProprietesOuvertes(const std::function<void()>& run) {
+  ProprietesImage vu;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&vu] {
+    auto* dialog = dynamic_cast<CInfoImage*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    vu.parent = dialog->parentWidget();
+    vu.dimensions = dialog->findChild<QLabel*>(QStringLiteral("ctl%1").arg(CInfoImage::IDC_DIMENSIONS))->text();
+    vu.couleurs = dialog->findChild<QLabel*>(QStringLiteral("ctl%1").arg(CInfoImage::IDC_COULEURS))->text();
+    dialog->reject();
+  });
+  timer.start(10);
+  run();
+  return vu;
+}
+
+// The items of the menu a right click on `widget` shows (command, enabled);
+// empty when none shows.
+inline std::map<int, bool> MenuDuClic(QWidget* widget) {
+  std::map<int, bool> items;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&items] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    for (QAction* action : menu->actions())
+      if (!action->isSeparator()) items[action->data().toInt()] = action->isEnabled();
+    menu->close();
+  });
+  timer.start(10);
+  const QPoint point(2, 2);
+  QContextMenuEvent event(QContextMenuEvent::Mouse, point, widget->mapToGlobal(point));
+  QApplication::sendEvent(widget, &event);
+  return items;
+}
+
+// A picture file of `width` × `height` points in `folder`; empty when it
+// could not be written.
+inline QString BmpFile(const QTemporaryDir& folder, int width, int height) {
+  const QString file = folder.filePath(QStringLiteral("image.bmp"));
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(Qt::blue);
+  return image.save(file, "BMP") ? file : QString();
+}
+
+// A picture page's commands as the user finds them: the picture menu
+// (choose always, delete and properties only with a picture), which a
+// right click on `clicked` shows without a picture and the picture window
+// itself with one (the page then shows no second); and the properties
+// that `proprietes` opens over `page`: `dimensions` and the colours of the
+// picture shown, nothing without a picture.
+inline void ExpectPictureCommands(QWidget* page, QWidget* clicked, CWndImage* image,
+                                  const std::function<void()>& proprietes, const QString& dimensions) {
+  const bool avec = !image->GetBitmap().isNull();
+  std::map<int, bool> menu;
+  const std::unique_ptr<QMenu> picture(image->BuildMenu(nullptr));
+  for (QAction* action : picture->actions())
+    if (!action->isSeparator()) menu[action->data().toInt()] = action->isEnabled();
+  ASSERT_EQ(menu.count(CWndImage::ID_PROPRIETES), 1u);
+  EXPECT_TRUE(menu[CWndImage::ID_CHOISIR]);
+  EXPECT_EQ(menu[CWndImage::ID_SUPPRIMER], avec);
+  EXPECT_EQ(menu[CWndImage::ID_PROPRIETES], avec);
+  if (avec) {
+    EXPECT_TRUE(MenuDuClic(image).empty());
+  } else {
+    EXPECT_EQ(MenuDuClic(clicked), menu);
+  }
+  const ProprietesImage vu = ProprietesOuvertes(proprietes);
+  EXPECT_EQ(vu.parent, avec ? page : nullptr);
+  EXPECT_EQ(vu.dimensions, avec ? dimensions : QString());
+  if (avec) {
+    EXPECT_EQ(vu.couleurs, QString::number(uint64_t(1) << image->GetBitmap().depth()));
+  }
 }
 
 template <class View, class Table>

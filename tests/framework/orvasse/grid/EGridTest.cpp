@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 
@@ -434,6 +435,38 @@ TEST_F(GridTest, RowsOfMemoryAreEditedInPlace) {
   EXPECT_EQ(rows[1].choice, 5);
   EXPECT_EQ(grid.GetFocusRow(), 1);
   EXPECT_EQ(grid.GetCellText(1, 0), Chaine("Deux"));
+}
+
+// A grid whose editor opens with the focus on a cell: while the grid
+// itself holds the focus (given to it, or taken back by a click on the
+// cell in edition) the characters typed go into that editor, over the
+// value it shows; a shortcut does not.
+TEST_F(GridTest, CharactersTypedOnTheGridGoToTheEditorOpenedWithTheFocus) {
+  AddLines(2);
+  Open();
+  m_window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+  m_grid.SetModeEdit(true, true);
+  for (const bool click : {false, true}) {
+    SCOPED_TRACE(click ? "the cell clicked" : "the grid focused");
+    ASSERT_TRUE(m_grid.OnMoveFocus(click ? EGrid::moveUp : EGrid::moveDown));
+    QWidget* editor = m_grid.GetEditor();
+    ASSERT_NE(editor, nullptr);
+    if (click)
+      QTest::mouseClick(m_window.viewport(), Qt::LeftButton, {},
+                        m_window.visualRect(m_window.model()->index(m_grid.GetFocusRow(), 0)).center());
+    else
+      m_window.setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), &m_window);
+    QTest::keyClick(&m_window, 'c', Qt::ControlModifier);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(editor)->text(), QString::fromStdString(Price(m_grid.GetBuffer())));
+    QTest::keyClick(&m_window, '1');
+    ASSERT_EQ(QApplication::focusWidget(), editor);
+    QTest::keyClick(editor, '2');
+    EXPECT_EQ(Price(m_grid.GetBuffer()), "12.00");
+    EXPECT_EQ(m_grid.GetEditor(), editor);
+    Key(Qt::Key_Escape);
+  }
 }
 
 }  // namespace
