@@ -211,7 +211,7 @@ void CSociete::InitBuffer() {
                      dict::Societe::InsererComposants.offset, dict::Societe::RoundedTauxTVAMarqueur.offset,
                      dict::Societe::AppliquerStrategieStatuts.offset, dict::Societe::MiseANiveauV10.offset,
                      dict::Societe::MAJTempsAlertes.offset, dict::Societe::PassageMarqueurPassage.offset,
-                     dict::Societe::ReconstruireLiensEcheancier.offset})
+                     dict::Societe::ReconstruireLiensEcheancier.offset, dict::Societe::StatutsClientsPrets.offset})
     r[offset] = 1;
   r[dict::Societe::LongueurCodeFourn.offset] = r[dict::Societe::LongueurCodeClient.offset] = 6;
   r[dict::Societe::LongueurCodeArt.offset] = 8;

@@ -67,7 +67,8 @@ long CStrat::LireStrategie() {
 
 long CStrat::EcrireStrategie(const void* image) {
   const long pos = LireStrategie();
-  if (pos >= 0 && Lock(pos, true) < 0) return -1;
+  // Not waited for: the caller may hold a transaction open.
+  if (pos >= 0 && Lock(pos, false) < 0) return -1;
   std::memcpy(Record(), image, kImageSize);
   RecordPut(Record(), kNumStrat, kNumero);
   long written;

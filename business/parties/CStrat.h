@@ -41,7 +41,8 @@ class CStrat : public GDataTable {
   // the buffer.
   long LireStrategie();
   // Writes the 78-byte image as the strategy, inserting it with its
-  // defaults completed when missing: the position written, or -1.
+  // defaults completed when missing: the position written, or -1 (also
+  // when another station holds the strategy).
   long EcrireStrategie(const void* image);
   // The start dates of the four periods, from today.
   void CalcExtensions() override;

@@ -308,6 +308,17 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   // The right of the login library that the maintenance commands require.
   enum { kRightMaintenance = 4 };
 
+  // --- Customer classification (CTralonAppStatuts.cpp) -------------------
+
+  enum {
+    ID_CLASSIFICATION_CLIENTS = 20214,    // "Classificati&ons des clients..."; also its right
+    ID_MAJ_CLASSIFICATION = 20488,        // the customer list's "Mise à jour de la classification"
+    ID_MAJ_CLASSIFICATION_FOURN = 20592,  // the supplier list's
+    ID_MAJ_CLASSIFICATION_REP = 20729,    // the sales-representative list's
+  };
+  bool RunClassificationCommand(int id);
+  static bool IsClassificationCommand(int id);
+
   // --- Custom fields (CTralonAppChampsPerso.cpp) --------------------------
 
   enum {
@@ -802,19 +813,31 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   bool CopierFichiersDevises();
   void AjouterNouveauxTauxTVA();
   // (CTralonAppStatuts.cpp) The customer statuses of the strategy applied
-  // once to an upgraded dossier, after the step's commit: nothing in a
-  // batch run with "Quiet", else the customer classification update.
+  // once to an upgraded dossier, after the step's commit: the customer
+  // classification update, when the opening may ask the user anything.
   void AppliquerStrategieStatuts();
-  // The customer classification update: with the status feature ready,
-  // the classification wizard when the update is enabled; else, the first
-  // time, the wizard with its intro page for every customer, the status
-  // feature then marked ready.
-  void AppliquerStatutsTiers();
-  // Runs the classification wizard (`modeChanged`: every customer and
-  // their status; `firstRun`: with its intro page); after Finish the
-  // strategy is written and, unless the intro page ended the wizard, the
-  // classification runs and its count is told. True when it finished.
+  // The customer classification update. With the status feature ready,
+  // the classification wizard on the dossier's settings: at an opening
+  // only when the update is enabled, always when the user asked for it
+  // (`demandee`). Else, until a first run finished, the wizard with its
+  // intro page for every customer, then the settings sheet.
+  void AppliquerStatutsTiers(bool demandee);
+  // The update of a dossier opening: only interactive, without the
+  // command line's "Quiet", and not again when the upgrade of this
+  // opening offered it already.
+  void MajClassificationOuverture();
+  // Whether an opening may offer the classification: an interactive run
+  // without "Quiet" on its command line.
+  bool PeutProposerClassification();
+  // Runs the classification wizard on the dossier's settings (see
+  // CStratTiers::LancerAssistant). True when it finished.
   bool LancerClassificationClients(bool modeChanged, bool firstRun);
+  // The settings sheet of the classification (command 20214), with its
+  // right.
+  void OnClassificationClients();
+  // The classification wizard of suppliers or sales representatives, its
+  // run after Finish and its count told.
+  void MajClassificationTiers(bool fournisseurs);
   // (CTralonAppBaremes.cpp) The scale files shipped in `folder` (the
   // program's own) loaded into the dossier, silently: the DEEE scales into
   // their table, just made empty; the furniture scales, then the furniture
@@ -853,6 +876,8 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   void MAJReapproMultiDepot();
   // What the steps tell the user, shown once their changes are committed.
   std::vector<std::function<void()>> m_upgradeMessages;
+  // The upgrade of the opening under way offered the classification.
+  bool m_classificationProposee = false;
   // Runs upgrade step `step` (0: none) and, in the same transaction, lets
   // `mark` set its marker in the stored company record (true: write it).
   // What the step tells the user is shown once committed. The step's

@@ -121,6 +121,7 @@ void CTralonApp::OnDossierOpened() {
     if (notice) notice->DestroyWindow();
   }
   if (m_mainFrame) m_mainFrame->OnDossierOpened(m_runMode);
+  if (!m_frontOffice) MajClassificationOuverture();
   // The dossier's notes, unless the user asked not to see them at opening.
   if (m_runMode == 0 && !m_frontOffice && !CNotesDlg().GetNotes().doNotShow) ExecuteCommand(ID_NOTES);
 }

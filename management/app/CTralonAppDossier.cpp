@@ -664,6 +664,7 @@ bool CTralonApp::RunUpgradeInTransaction(GDataTable& company, int step,
 }
 
 void CTralonApp::RunDataUpgrades() {
+  m_classificationProposee = false;
   GDataTable company(kSocieteId);
   if (company.IsError() != 0 || company.GetFirst(dict::Societe::Key0.number) < 0) return;  // no company record yet
   const auto record = [&] { return static_cast<char*>(company.GetBuffer()); };

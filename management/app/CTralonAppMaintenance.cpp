@@ -147,8 +147,8 @@ bool CTralonApp::ExecuteCommand(int id) {
       if (IsDossierOpen() && CDemoDossier::IsDemo(GetDossierPath())) CMajDonneesDemo(GetMainWnd()).exec();
       return true;
     default:
-      return commandes_tarifs::Executer(*this, id) || RunChampsPersoCommand(id) || RunTableCommand(id) ||
-             RunMenuCommand(id);
+      return commandes_tarifs::Executer(*this, id) || RunChampsPersoCommand(id) || RunClassificationCommand(id) ||
+             RunTableCommand(id) || RunMenuCommand(id);
   }
 }
 
@@ -183,6 +183,7 @@ bool CTralonApp::HasCommand(int id) const {
       return !m_frontOffice;
     default:
       return commandes_tarifs::IsCommande(id) || (IsChampsPersoCommand(id) && !m_frontOffice) ||
+             (IsClassificationCommand(id) && (!m_frontOffice || id == ID_MAJ_CLASSIFICATION_REP)) ||
              IsTableCommand(id) || HasMenuCommand(id);
   }
 }

@@ -1,64 +1,56 @@
-// The customer classification update: the wizard of the customer
-// statuses, the settings bytes it leaves in the company record, and the
-// step of an upgraded dossier that runs it.
+// The customer classification update: at the dossier's opening, from the
+// customer list and after the upgrade step that brought the statuses; the
+// settings sheet of the classification; the classification updates of
+// suppliers and sales representatives.
 #include <QMainWindow>
-#include <cstring>
-#include <vector>
+#include <memory>
 
-#include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
 #include "business/parties/CStatut.h"
 #include "business/parties/CStrat.h"
 #include "data/EAppServices.h"
+#include "data/ui/DataUiText.h"
+#include "framework/wistral/EWistral.h"
+#include "management/app/CStratTiers.h"
 #include "management/app/CTralonApp.h"
-#include "management/app/CWizStatut.h"
+#include "management/app/CWizTiersSommeil.h"
+#include "management/app/GCommandLineInfo.h"
 
 namespace {
 
 enum : unsigned {
-  kClientsTraites = 6324,  // "%ld Fiche(s) Client traitée(s)"
-  kAucunClient = 6143,     // "Aucune fiche tiers trouvée !"
+  kFournisseursTraites = 7276,  // "%ld fiche(s) fournisseur traitée(s)."
+  kVendeursTraites = 7290,      // "%ld Fiche(s) Vendeur traitée(s)"
+  kAucunTiers = 6143,           // "Aucune fiche tiers trouvée !"
   kClassificationAnnulee = 62633,
 };
 
-constexpr uint8_t kModeTransition = 3;  // the first update is under way
-
-Chaine Text(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
-
-// Writes one byte of the company record under its lock, in the
-// application's copy too.
-bool EcrireOctetSociete(CSociete* societe, int offset, uint8_t value) {
-  if (!societe) return false;
-  GDataTable company(CSociete::kTableId);
-  const long position = company.IsError() == 0 ? company.GetFirst(dict::Societe::Key0.number) : -1;
-  if (position < 0 || company.Lock(position, true) < 0) return false;
-  static_cast<uint8_t*>(company.GetBuffer())[offset] = value;
-  const bool written = company.Update() >= 0;
-  company.Unlock();
-  if (written) static_cast<uint8_t*>(societe->GetBuffer())[offset] = value;
-  return written;
-}
-
-uint8_t OctetSociete(int offset) {
-  const uint8_t* record = EAppServices::CurrentSocieteRecord();
-  return record ? record[offset] : 0;
-}
-
 }  // namespace
 
-void CTralonApp::AppliquerStrategieStatuts() {
-  if (IsQuietRun()) return;
-  AppliquerStatutsTiers();
+bool CTralonApp::PeutProposerClassification() {
+  if (m_runMode != GCommandLineInfo::RUN_INTERACTIVE) return false;
+  GCommandLineInfo info;
+  ParseCommandLine(info);
+  return !info.m_bQuiet;
 }
 
-void CTralonApp::AppliquerStatutsTiers() {
+void CTralonApp::AppliquerStrategieStatuts() {
+  if (!PeutProposerClassification()) return;
+  m_classificationProposee = true;
+  AppliquerStatutsTiers(false);
+}
+
+void CTralonApp::MajClassificationOuverture() {
+  const bool proposee = m_classificationProposee;
+  m_classificationProposee = false;
+  if (!proposee && m_societe && PeutProposerClassification()) AppliquerStatutsTiers(false);
+}
+
+void CTralonApp::AppliquerStatutsTiers(bool demandee) {
   if (!m_societe) return;
-  if (OctetSociete(CSociete::kStatutsClientsPrets) != 0) {
-    if (OctetSociete(CSociete::kMajClassificationActive) != 0) LancerClassificationClients(false, false);
+  if (CStratTiers::OctetSociete(CSociete::kStatutsClientsPrets) != 0) {
+    if (demandee || CStratTiers::OctetSociete(CSociete::kMajClassificationActive) != 0)
+      LancerClassificationClients(false, false);
     return;
   }
   // A strategy set up before the two statuses beside its grid existed: the
@@ -68,46 +60,67 @@ void CTralonApp::AppliquerStatutsTiers() {
   const auto* s = static_cast<const uint8_t*>(strategie.GetBuffer());
   if (statuts.IsError() == 0 && statuts.GetFirst() >= 0 && strategie.IsError() == 0 &&
       strategie.LireStrategie() >= 0 && (s[CStrat::kAvecSeuils] != 0 || s[CStrat::kAvecPeriodes] != 0))
-    EcrireOctetSociete(m_societe.get(), CSociete::kModeStatuts, kModeTransition);
-  if (LancerClassificationClients(true, true)) {
-    // The settings sheet follows the intro in the interactive program; it
-    // ends, when confirmed, with the wizard on the dossier's mode.
-    const uint8_t mode = OctetSociete(CSociete::kModeStatuts);
-    if (mode == 1 || mode == 2 || mode == kModeTransition) LancerClassificationClients(mode == kModeTransition, false);
-  }
-  if (OctetSociete(CSociete::kModeStatuts) == kModeTransition)
-    EcrireOctetSociete(m_societe.get(), CSociete::kModeStatuts, 2);
+    CStratTiers::EcrireOctetSociete(CSociete::kModeStatuts, CStratTiers::kModeTransition);
+  if (LancerClassificationClients(true, true)) OnClassificationClients();
+  if (CStratTiers::OctetSociete(CSociete::kModeStatuts) == CStratTiers::kModeTransition)
+    CStratTiers::EcrireOctetSociete(CSociete::kModeStatuts, 2);
 }
 
 bool CTralonApp::LancerClassificationClients(bool modeChanged, bool firstRun) {
-  // The strategy as the settings sheet holds it: read, or its defaults.
-  CStrat strategie;
-  if (strategie.IsError() != 0) return false;
-  strategie.LireStrategie();
-  std::vector<uint8_t> image(static_cast<const uint8_t*>(strategie.GetBuffer()),
-                             static_cast<const uint8_t*>(strategie.GetBuffer()) + CStrat::kImageSize);
-  uint8_t mode = OctetSociete(CSociete::kModeStatuts);
-  if (mode == kModeTransition) mode = 2;
+  CStratTiers sheet(GetMainWnd());
+  return sheet.LancerAssistant(modeChanged, firstRun);
+}
 
-  CWizStatut wizard(CWizStatut::IDS_CAPTION, firstRun, GetMainWnd(), modeChanged || firstRun);
-  wizard.exec();
-  if (!wizard.IsFinished()) return false;
-  if (!wizard.IsFinishedFromIntro()) {
-    if (OctetSociete(CSociete::kModeStatuts) != mode) EcrireOctetSociete(m_societe.get(), CSociete::kModeStatuts, mode);
+void CTralonApp::OnClassificationClients() {
+  if (!m_societe) return;
+  if (!EWistral::HasRight(ID_CLASSIFICATION_CLIENTS)) {
+    ShowTaskMessage(GetMainWnd(), DataUiText(IDS_NO_RIGHT), kTaskButtonOk, Chaine(), kTaskIconError, 0);
+    return;
   }
-  if (strategie.EcrireStrategie(image.data()) >= 0 && !wizard.IsFinishedFromIntro()) {
-    wizard.Classer();
-    if (wizard.IsCancelled()) {
-      EAppServices::ShowTaskMessage(GetMainWnd(), Text(kClassificationAnnulee), EAppServices::kTaskButtonOk, Chaine(),
-                     EAppServices::kTaskIconInformation, 0);
-    } else if (!wizard.HasFailed()) {
-      Chaine message = Text(kAucunClient);
-      if (wizard.GetCount() > 0) message.Format(Text(kClientsTraites).GetString(), wizard.GetCount());
-      EAppServices::ShowTaskMessage(GetMainWnd(), message, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconInformation,
-                     0);
-    }
+  DoWaitCursor(1);
+  CStratTiers sheet(GetMainWnd());
+  DoWaitCursor(-1);
+  sheet.exec();
+}
+
+void CTralonApp::MajClassificationTiers(bool fournisseurs) {
+  std::unique_ptr<CWizTiersSommeil> wizard;
+  if (fournisseurs)
+    wizard = std::make_unique<CWizFournSommeil>(GetMainWnd());
+  else
+    wizard = std::make_unique<CWizRepresentantSommeil>(GetMainWnd());
+  wizard->exec();
+  if (!wizard->IsFinished()) return;
+  wizard->LancerClassification();
+  if (wizard->HasFailed()) return;
+  Chaine message;
+  message.LoadString(wizard->IsCancelled() ? kClassificationAnnulee : kAucunTiers);
+  if (!wizard->IsCancelled() && wizard->GetCount() > 0) {
+    Chaine format;
+    format.LoadString(fournisseurs ? kFournisseursTraites : kVendeursTraites);
+    message.Format(format.GetString(), wizard->GetCount());
   }
-  if (firstRun && OctetSociete(CSociete::kStatutsClientsPrets) == 0)
-    EcrireOctetSociete(m_societe.get(), CSociete::kStatutsClientsPrets, 1);
-  return true;
+  ShowTaskMessage(GetMainWnd(), message, kTaskButtonOk, Chaine(), kTaskIconInformation, 0);
+}
+
+bool CTralonApp::IsClassificationCommand(int id) {
+  return id == ID_CLASSIFICATION_CLIENTS || id == ID_MAJ_CLASSIFICATION || id == ID_MAJ_CLASSIFICATION_FOURN ||
+         id == ID_MAJ_CLASSIFICATION_REP;
+}
+
+bool CTralonApp::RunClassificationCommand(int id) {
+  switch (id) {
+    case ID_CLASSIFICATION_CLIENTS:
+      if (IsDossierOpen()) OnClassificationClients();
+      return true;
+    case ID_MAJ_CLASSIFICATION:
+      if (IsDossierOpen()) AppliquerStatutsTiers(true);
+      return true;
+    case ID_MAJ_CLASSIFICATION_FOURN:
+    case ID_MAJ_CLASSIFICATION_REP:
+      if (IsDossierOpen()) MajClassificationTiers(id == ID_MAJ_CLASSIFICATION_FOURN);
+      return true;
+    default:
+      return false;
+  }
 }

@@ -20,14 +20,13 @@
 #include "framework/orvasse/controls/EEditCombo.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/qt/QtText.h"
-#include "ui/controls/CProgressDlg.h"
+#include "management/app/ClassementLot.h"
 #include "ui/controls/EEditCombos.h"
 
 namespace {
 
 enum : unsigned {
   kConfirmer = 5654,            // "Confirmez-vous l'opération ?"
-  kEnCours = 5142,              // "Classification en cours..."
   kDatesIncoherentes = 6761,    // the Inactif date on or after the Prospect one
   kAppliquer = 6765,            // "Appliquer"
   kTitre = 62624,               // the pages' header
@@ -55,22 +54,10 @@ enum : unsigned {
   kClientOccupe = 62632,
 };
 
-Chaine Text(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
-QString QText(unsigned id) { return ToQString(Text(id)); }
-
-template <class W>
-W* Named(W* widget, int id) {
-  widget->setObjectName(QString("ctl%1").arg(id));
-  return widget;
-}
-
-QDate ToQDate(const EDate& date) {
-  return date.IsValid() ? QDate(date.GetYear(), date.GetMonth(), date.GetDay()) : QDate();
-}
+using classement::Named;
+using classement::QText;
+using classement::Text;
+using classement::ToQDate;
 EDate FromQDate(const QDate& date) { return date.isValid() ? EDate(date.year(), date.month(), date.day()) : EDate(); }
 
 const uint8_t* Societe() { return EAppServices::CurrentSocieteRecord(); }
@@ -289,17 +276,7 @@ bool CWizStatutBornes::OnInitDialog() {
 }
 
 void CWizStatutBornes::ShowLabel(GEditCombo* combo) {
-  QLabel* label = combo == m_from ? m_fromLabel : m_toLabel;
-  EDataTable* table = combo->GetData();
-  const Chaine code = FromQString(combo->text());
-  char key[27] = {};
-  std::memcpy(key, code.GetString(), std::min<size_t>(code.GetLength(), sizeof key - 1));
-  if (!table || code.IsEmpty() || table->GetEqual(0, key, 0) < 0) {
-    label->clear();
-    return;
-  }
-  const auto* record = static_cast<const char*>(table->GetBuffer());
-  label->setText(ToQString(Chaine(record + m_labelOffset, m_labelWidth, true)));
+  classement::ShowRecordText(*combo, *(combo == m_from ? m_fromLabel : m_toLabel), m_labelOffset, m_labelWidth);
 }
 
 bool CWizStatutBornes::event(QEvent* event) {
@@ -361,12 +338,7 @@ void CWizStatut::Classer() {
     case scopeRepresentants: key = dict::Client::Key3.number, width = CClient::kCodeRepresentantSize; break;
     default: break;
   }
-  if (width > 0) {
-    char from[27] = {}, to[27] = {};
-    std::memcpy(from, m_from.GetString(), std::min<size_t>(m_from.GetLength(), static_cast<size_t>(width) - 1));
-    std::memcpy(to, m_to.GetString(), std::min<size_t>(m_to.GetLength(), static_cast<size_t>(width) - 1));
-    clients.SetKeyRange(key, from, width, to, width);
-  }
+  if (width > 0) classement::SetCodeRange(clients, key, m_from, m_to, width);
   const EDate prospect = m_regleProspect ? m_dateProspect : EDate();
   const EDate inactif = m_regleInactif ? m_dateInactif : EDate();
   const uint8_t* societe = Societe();
@@ -374,55 +346,19 @@ void CWizStatut::Classer() {
   const bool advanced = societe && societe[CSociete::kModeStatuts] >= 2;
   if (strategy.IsError() != 0 || (advanced && strategy.LireStrategie() < 0)) return;
 
-  CProgressClient progress(Text(IDS_CAPTION));
-  progress.Create(parentWidget());
-  progress.SetActionText(Text(kEnCours));
-  const bool all = m_scope == scopeTous;
-  progress.ShowProgress(all, all ? static_cast<int32_t>(clients.GetNbDatas(true)) : 0);
-  // Every customer or none: a cancelled or failed run leaves them all as
-  // they were.
-  if (!clients.StartTransaction()) {
-    m_failed = true;
-    progress.DestroyWindow();
-    return;
-  }
-  long count = 0;
-  Chaine held;
-  for (long position = clients.GetFirst(key); position >= 0; position = clients.GetNext()) {
-    if (progress.IsCancelled()) {
-      m_cancelled = true;
-      break;
-    }
-    if (clients.Lock(position, false) < 0) {
-      held = Chaine(static_cast<const char*>(clients.GetBuffer()) + CClient::kCode, CClient::kCodeSize, true);
-      m_failed = true;
-      break;
-    }
-    auto* r = static_cast<uint8_t*>(clients.GetBuffer());
+  classement::Lot lot;
+  lot.parent = parentWidget();
+  lot.title = Text(IDS_CAPTION);
+  lot.withBar = m_scope == scopeTous;
+  lot.codeOffset = CClient::kCode, lot.codeWidth = CClient::kCodeSize;
+  lot.nameOffset = CClient::kNom, lot.nameWidth = CClient::kNomSize;
+  lot.heldMessage = kClientOccupe;
+  const classement::Result result = classement::Run(clients, key, lot, [&](uint8_t* r) {
     strategy.ClasserClient(r, prospect, inactif);
-    ++count;
     if (m_reelle) RecordPut(r, CClient::kStatut, RecordGet<int16_t>(r, CClient::kStatutInitial));
-    const bool written = clients.Update() >= 0;
-    clients.Unlock();
-    if (!written) {
-      m_failed = true;
-      break;
-    }
-    progress.SetDetailText(Chaine(reinterpret_cast<const char*>(r) + CClient::kCode, CClient::kCodeSize, true) + " " +
-                           Chaine(reinterpret_cast<const char*>(r) + CClient::kNom, CClient::kNomSize, true));
-    if (all) progress.StepIt();
-  }
-  progress.DestroyWindow();
-  if (m_cancelled || m_failed || !clients.CloseTransaction()) {
-    if (clients.IsInTransaction()) clients.AbortTransaction();
-    if (!m_cancelled) m_failed = true;
-    if (!held.IsEmpty()) {
-      Chaine message;
-      message.Format(Text(kClientOccupe).GetString(), held.GetString());
-      EAppServices::ShowTaskMessage(parentWidget(), message, EAppServices::kTaskButtonOk, Chaine(),
-                                    EAppServices::kTaskIconError, 0);
-    }
-    return;
-  }
-  m_count = count;
+    return true;
+  });
+  m_count = result.count;
+  m_cancelled = result.cancelled;
+  m_failed = result.failed;
 }

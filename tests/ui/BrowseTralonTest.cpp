@@ -28,6 +28,7 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/catalogue/pictures/CImages.h"
 #include "business/company/CRaccourcis.h"
+#include "business/company/CSociete.h"
 #include "business/documents/CModeRegl.h"
 #include "business/parties/CBonAchats.h"
 #include "business/parties/CClient.h"
@@ -362,6 +363,36 @@ TEST_F(BrowseTralon, ContactListsHistoryAndResetsGoToTheApplication) {
   ASSERT_TRUE(countries);
   ran.clear();
   countries->OnGridCommand(20404);
+  EXPECT_TRUE(ran.empty());
+}
+
+// The customers' classification update is the application's; not with
+// the Prospect and Inactif statuses on while the statuses are off.
+TEST_F(BrowseTralon, TheCustomersClassificationUpdateGoesToTheApplication) {
+  std::vector<int> ran;
+  CBrowseViewTralon::SetApplicationCommand([&ran](int id) { ran.push_back(id); });
+  const long customer = AddClient("C1");
+  CBrowseViewTralon* customers = Open(CClient::kTableId);
+  ASSERT_TRUE(customers);
+  Select(customers, {});
+  EXPECT_FALSE(customers->IsCommandEnabled(20488)) << "no row";
+  Select(customers, {customer});
+  uint8_t* societe = m_dossier.SocieteRecord();
+  const struct {
+    uint8_t prospectInactif, mode;
+    bool enabled;
+  } cases[] = {{0, 0, true}, {1, 2, true}, {1, 0, false}, {0, 1, true}};
+  for (const auto& c : cases) {
+    societe[CSociete::kStatutsProspectInactif] = c.prospectInactif;
+    societe[CSociete::kModeStatuts] = c.mode;
+    EXPECT_EQ(customers->IsCommandEnabled(20488), c.enabled) << int(c.prospectInactif) << int(c.mode);
+    customers->OnGridCommand(20488);
+  }
+  EXPECT_EQ(ran, (std::vector<int>{20488, 20488, 20488}));
+  CBrowseViewTralon* suppliers = Open(dict::Fourn::kTableId);
+  ASSERT_TRUE(suppliers);
+  ran.clear();
+  suppliers->OnGridCommand(20488);
   EXPECT_TRUE(ran.empty());
 }
 

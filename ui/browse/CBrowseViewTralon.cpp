@@ -213,6 +213,9 @@ void CBrowseViewTralon::SetPendingCustomer(std::function<void(std::vector<uint8_
 int CBrowseViewTralon::ApplicationCommandOf(int command, uint32_t table) {
   switch (command) {
     case cmdHistory: return table == kConnexions ? appConnectionHistory : 0;
+    case cmdMajClassification: return table == kClients ? appMajClassification : 0;
+    case cmdMajClassificationFourn: return table == kFourn ? appMajClassificationFourn : 0;
+    case cmdMajClassificationRep: return table == kRepresentants ? appMajClassificationRep : 0;
     case cmdContactLists:
       if (table == kFourn) return appSupplierContacts;
       return table == kClients ? appContacts : 0;
@@ -438,8 +441,16 @@ bool CBrowseViewTralon::IsCommandEnabled(int command) {
     }
     case cmdPurgeHistory: return rows > 0 && t == kHistoTransferts;
     case cmdHistory:
-    case cmdContactLists: return rows > 0 && ApplicationCommand() && ApplicationCommandOf(command, t) != 0;
+    case cmdContactLists:
+    case cmdMajClassificationFourn:
+    case cmdMajClassificationRep: return rows > 0 && ApplicationCommand() && ApplicationCommandOf(command, t) != 0;
     case cmdResetFile: return ApplicationCommand() && ApplicationCommandOf(command, t) != 0;
+    case cmdMajClassification: {
+      // Not with the Prospect and Inactif statuses on while statuses are off.
+      const uint8_t* societe = EAppServices::CurrentSocieteRecord();
+      const bool off = societe && societe[CSociete::kStatutsProspectInactif] && !societe[CSociete::kModeStatuts];
+      return rows > 0 && !off && ApplicationCommand() && ApplicationCommandOf(command, t) != 0;
+    }
     case cmdNewSales: return static_cast<bool>(ApplicationCommand());
     case cmdFirst:
     case cmdLast:
@@ -553,6 +564,9 @@ void CBrowseViewTralon::OnGridCommand(int command) {
     case cmdHistory:
     case cmdContactLists:
     case cmdResetFile:
+    case cmdMajClassification:
+    case cmdMajClassificationFourn:
+    case cmdMajClassificationRep:
       if (IsCommandEnabled(command)) ApplicationCommand()(ApplicationCommandOf(command, m_tableId));
       return;
     case cmdNewSales:

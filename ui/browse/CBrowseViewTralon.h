@@ -44,15 +44,18 @@ class CBrowseViewTralon : public CBrowseView {
     cmdShortcutRemoveAll = 20280, cmdPurgeHistory = 20828, cmdFournActif = 20596, cmdFournInactif = 20595,
     cmdRepActif = 20727, cmdRepInactif = 20728, cmdTvaAchat = 20779, cmdDepotDefaut = 20523, cmdShortcutKey = 20276,
     cmdShortcutRemove = 20279, cmdHistory = 6246, cmdContactLists = 20190, cmdResetFile = 20404,
+    cmdMajClassification = 20488, cmdMajClassificationFourn = 20592, cmdMajClassificationRep = 20729,
     cmdNewSales = 5541,
   };
   // Commands of the application the list hands on: the lists of contacts
   // (of suppliers 20186, else 6428), the connection history (20153), the
   // resets of the post codes (2371), NAF codes (2372), waste scales (2373)
-  // and customs codes (2382).
+  // and customs codes (2382), the classification updates of customers
+  // (20488), suppliers (20592) and sales representatives (20729).
   enum {
     appContacts = 6428, appSupplierContacts = 20186, appConnectionHistory = 20153, appResetPostCodes = 2371,
-    appResetNaf = 2372, appResetDeee = 2373, appResetNc8 = 2382,
+    appResetNaf = 2372, appResetDeee = 2373, appResetNc8 = 2382, appMajClassification = 20488,
+    appMajClassificationFourn = 20592, appMajClassificationRep = 20729,
   };
   enum { IDS_TVA_FAMILLE = 7407 };
 

@@ -271,8 +271,9 @@ class Upgrades : public Dossier {
   }
   UpgradeApp& App() { return static_cast<UpgradeApp&>(*m_app); }
   // Writes the company record with the given markers set and counter (a
-  // stored one has every other marker cleared).
-  void WriteCompany(const std::vector<int>& done, uint16_t counter) {
+  // stored one has every other marker cleared), the customer statuses
+  // ready unless `statusesReady` is false.
+  void WriteCompany(const std::vector<int>& done, uint16_t counter, bool statusesReady = true) {
     DDicoHandler dico;
     ASSERT_TRUE(dico.Load(TRALON_DIC));
     ESchema schema;
@@ -283,6 +284,7 @@ class Upgrades : public Dossier {
     auto* record = static_cast<char*>(company.GetBuffer());
     for (int offset : {2651, 2662, 2663, 2732, 2733, 2734, 2735, 2736, 2737, 2738, 2841, 2842}) record[offset] = 0;
     for (int offset : done) record[offset] = 1;
+    record[CSociete::kStatutsClientsPrets] = statusesReady ? 1 : 0;
     std::memcpy(record + 3386, &counter, sizeof counter);
     // A currency: the opening asks for none.
     std::memcpy(record + CSociete::kCodeDevise, "EUR", 4);
@@ -394,7 +396,7 @@ TEST_F(Upgrades, AStepThatDoesNotExistWritesNoMarker) {
   // end. The customer classification it offers is cancelled here.
   m_app->CloseAllFiles();
   m_app = std::make_unique<dossier_fixture::App>();
-  WriteCompany({}, 0);
+  WriteCompany({}, 0, false);
   int offered = 0;
   QTimer refuse;
   QObject::connect(&refuse, &QTimer::timeout, [&offered] {

@@ -66,6 +66,7 @@
 #include "framework/quenti/EIniFile.h"
 #include "framework/quenti/SpecialZelkPath.h"
 #include "tests/management/app/DossierFixture.h"
+#include "management/app/CStratTiers.h"
 #include "management/app/CWizStatut.h"
 #include <QCheckBox>
 #include <QTimer>
@@ -125,6 +126,8 @@ class Stored {
     auto* r = static_cast<uint8_t*>(company.GetBuffer());
     for (int offset : kMarkers) r[offset] = offset == 2841 || offset == 2842 ? 2 : 1;
     for (int offset : pending) r[offset] = 0;
+    // The customer statuses are there unless their step is pending.
+    r[CSociete::kStatutsClientsPrets] = r[dict::Societe::AppliquerStrategieStatuts.offset];
     RecordPut<uint16_t>(r, kCounter, counter);
     RecordPutText(r, CSociete::kCodeDevise, 4, "EUR");
     RecordPutText(r, dict::Societe::DepotDefaut.offset, dict::Societe::DepotDefaut.width, "D1");
@@ -448,22 +451,30 @@ TEST_F(UpgradeSteps, TheCustomerStatusesAreOfferedOnceTheirStepIsCommitted) {
       RecordPutText(p, CPiece::kCodeTiers, 11, "A1");
     });
   }
-  // The wizards shown: their first page, and whether the step's marker is
-  // written and committed by then.
+  // The wizards and the settings sheet (0) shown: the wizard's first page,
+  // and whether the step's marker is written and committed by then.
   std::vector<std::pair<unsigned, bool>> shown;
   QTimer timer;
   QObject::connect(&timer, &QTimer::timeout, [&] {
-    auto* wizard = dynamic_cast<CWizStatut*>(QApplication::activeModalWidget());
-    if (!wizard || !wizard->isVisible() || wizard->IsFinished()) return;
-    shown.emplace_back(wizard->GetActivePage()->GetTemplateId(),
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible() || modal->property("handled").toBool()) return;
+    auto* wizard = dynamic_cast<CWizStatut*>(modal);
+    auto* sheet = dynamic_cast<CStratTiers*>(modal);
+    if (!wizard && !sheet) return;
+    modal->setProperty("handled", true);
+    shown.emplace_back(wizard ? wizard->GetActivePage()->GetTemplateId() : 0,
                        Marker(2736) == 1 && !GDataTable(CSociete::kTableId).IsInTransaction());
-    // The intro's "Appliquer", then every customer with their status.
-    if (!wizard->HasIntro()) wizard->findChild<QCheckBox*>("ctl26456")->click();
-    wizard->PressFinish();
+    // The intro's "Appliquer", the sheet's OK, then every customer with
+    // their status.
+    QTimer::singleShot(0, modal, [wizard, sheet] {
+      if (sheet) return sheet->accept();
+      if (!wizard->HasIntro()) wizard->findChild<QCheckBox*>("ctl26456")->click();
+      wizard->PressFinish();
+    });
   });
   timer.start(10);
   ASSERT_TRUE(Open());
-  EXPECT_EQ(shown, (std::vector<std::pair<unsigned, bool>>{{4744, true}, {4496, true}}));
+  EXPECT_EQ(shown, (std::vector<std::pair<unsigned, bool>>{{4744, true}, {0, true}, {4496, true}}));
   EXPECT_EQ(Marker(2736), 1);
   EXPECT_EQ(Marker(CSociete::kStatutsClientsPrets), 1);
   EXPECT_EQ(Marker(CSociete::kModeStatuts), 1);
@@ -487,7 +498,7 @@ TEST_F(UpgradeSteps, TheCustomerStatusesAreOfferedOnceTheirStepIsCommitted) {
   m_app->CloseAllFiles();
   ASSERT_TRUE(Open());
   timer.stop();
-  EXPECT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown.size(), 3u);
   EXPECT_EQ(statuses(), after);
 }
 
