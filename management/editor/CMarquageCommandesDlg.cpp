@@ -14,6 +14,7 @@
 #include "business/documents/CLigneComp.h"
 #include "data/EAppServices.h"
 #include "dict/Piece.h"
+#include "framework/orvasse/controls/EControl.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
@@ -27,7 +28,6 @@ namespace {
 
 namespace P = dict::Piece;
 
-constexpr int kWmValueModified = 2125;
 constexpr unsigned kPersonnalisee = 4640, kDroitRefuse = 5805;
 constexpr const char* kPrefixeGrilles = "Grilles/";
 
@@ -415,7 +415,8 @@ void CMarquageCommandesDlg::OnMenu(QPoint point, bool titres) {
 }
 
 bool CMarquageCommandesDlg::event(QEvent* event) {
-  if (EWindowMessage* message = EWindowMessage::From(event); message && message->message == kWmValueModified) {
+  if (EWindowMessage* message = EWindowMessage::From(event);
+      message && message->message == EControl::WM_CONTROL_MODIFIED) {
     const int id = static_cast<int>(message->wParam);
     if (id == IDC_DU || id == IDC_AU || id == IDC_PERIODE) {
       m_debut = m_du->GetDate();
