@@ -26,7 +26,6 @@
 namespace {
 
 enum : unsigned {
-  kConfirmer = 5654,            // "Confirmez-vous l'opération ?"
   kDatesIncoherentes = 6761,    // the Inactif date on or after the Prospect one
   kAppliquer = 6765,            // "Appliquer"
   kTitre = 62624,               // the pages' header
@@ -219,89 +218,41 @@ int CWizStatut1::OnWizardNext() {
 
 // --- The ranges -------------------------------------------------------------------
 
-CWizStatutBornes::CWizStatutBornes(CWizStatut& sheet, unsigned templateId)
-    : CWizPropertyPage(templateId, 0, kTitre), m_sheet(sheet) {
-  struct Ids {
-    int from, to, fromLabel, toLabel;
-    unsigned fromText, toText;
-  };
-  const Ids ids = templateId == IDD_CLIENTS    ? Ids{26448, 26449, 25275, 26450, kDuClient, kAuClient}
-                  : templateId == IDD_FAMILLES ? Ids{26451, 26452, 26453, 25233, kDuCode, kAuCode}
-                                               : Ids{26454, 26455, 26453, 25233, kDuCode, kAuCode};
-  auto* layout = new QGridLayout(this);
-  m_from = new GEditCombo(ids.from, this);
-  m_to = new GEditCombo(ids.to, this);
-  m_fromLabel = Named(new QLabel, ids.fromLabel);
-  m_toLabel = Named(new QLabel, ids.toLabel);
-  layout->addWidget(new QLabel(QText(ids.fromText)), 0, 0);
-  layout->addWidget(m_from, 0, 1);
-  layout->addWidget(m_fromLabel, 1, 1);
-  layout->addWidget(new QLabel(QText(ids.toText)), 2, 0);
-  layout->addWidget(m_to, 2, 1);
-  layout->addWidget(m_toLabel, 3, 1);
-  layout->setRowStretch(4, 1);
+namespace {
+CWizBornes::Controls ControlesBornes(unsigned templateId) {
+  if (templateId == CWizStatutBornes::IDD_CLIENTS) return {26448, 26449, 25275, 26450, kDuClient, kAuClient};
+  if (templateId == CWizStatutBornes::IDD_FAMILLES) return {26451, 26452, 26453, 25233, kDuCode, kAuCode};
+  return {26454, 26455, 26453, 25233, kDuCode, kAuCode};
 }
+}  // namespace
 
-bool CWizStatutBornes::OnInitDialog() {
-  // The lower code on the first record, the upper one on the last.
-  bool ready = false;
-  int key = 0;
+CWizStatutBornes::CWizStatutBornes(CWizStatut& sheet, unsigned templateId)
+    : CWizBornes(templateId, kTitre, ControlesBornes(templateId), EAppServices::kTaskIconWarning), m_sheet(sheet) {}
+
+bool CWizStatutBornes::InitCombos(int& key) {
   switch (GetTemplateId()) {
     case IDD_CLIENTS:
-      ready = InitComboClient(*m_from) && InitComboClient(*m_to);
-      m_labelOffset = CClient::kNom;
-      m_labelWidth = CClient::kNomSize;
+      SetLabelField(CClient::kNom, CClient::kNomSize);
       key = dict::Client::Key0.number;
-      break;
+      return InitComboClient(*GetFrom()) && InitComboClient(*GetTo());
     case IDD_FAMILLES:
-      ready = InitComboFamCli(*m_from) && InitComboFamCli(*m_to);
-      m_labelOffset = dict::FamCli::Libelle.offset;
-      m_labelWidth = dict::FamCli::Libelle.width;
+      SetLabelField(dict::FamCli::Libelle.offset, dict::FamCli::Libelle.width);
       key = dict::FamCli::Key0.number;
-      break;
+      return InitComboFamCli(*GetFrom()) && InitComboFamCli(*GetTo());
     default:
-      ready = InitComboRepresentant(*m_from) && InitComboRepresentant(*m_to);
-      m_labelOffset = dict::Representant::Nom.offset;
-      m_labelWidth = dict::Representant::Nom.width;
+      SetLabelField(dict::Representant::Nom.offset, dict::Representant::Nom.width);
       key = dict::Representant::Key0.number;
-      break;
+      return InitComboRepresentant(*GetFrom()) && InitComboRepresentant(*GetTo());
   }
-  if (ready) {
-    m_from->SetData(m_from->GetData()->GetFirst(key));
-    m_to->SetData(m_to->GetData()->GetLast(key));
-  }
-  ShowLabel(m_from);
-  ShowLabel(m_to);
-  return CWizPropertyPage::OnInitDialog();
 }
 
-void CWizStatutBornes::ShowLabel(GEditCombo* combo) {
-  classement::ShowRecordText(*combo, *(combo == m_from ? m_fromLabel : m_toLabel), m_labelOffset, m_labelWidth);
-}
-
-bool CWizStatutBornes::event(QEvent* event) {
-  if (EWindowMessage* message = EWindowMessage::From(event)) {
-    if (message->message == EEditCombo::WM_VALUE_FROM_TABLE) {
-      if (message->wParam == GetControlId(m_from)) ShowLabel(m_from);
-      if (message->wParam == GetControlId(m_to)) ShowLabel(m_to);
-      message->result = GetTemplateId() == IDD_REPRESENTANTS ? 0 : -1;
-      return true;
-    }
-  }
-  return CWizPropertyPage::event(event);
-}
-
-void CWizStatutBornes::OnSetActive() { SetWizardButtons(CWizPropertySheet::kBack | CWizPropertySheet::kFinish); }
+intptr_t CWizStatutBornes::ValueTakenAnswer() const { return GetTemplateId() == IDD_REPRESENTANTS ? 0 : -1; }
 
 int CWizStatutBornes::OnWizardBack() { return CWizStatut1::IDD; }
 
-bool CWizStatutBornes::OnWizardFinish() {
-  if (EAppServices::ShowTaskMessage(this, Text(kConfirmer), EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
-                                    Chaine(), EAppServices::kTaskIconWarning, 0) != EAppServices::kIdYes)
-    return false;
-  m_sheet.m_from = FromQString(m_from->text());
-  m_sheet.m_to = FromQString(m_to->text());
-  return true;
+void CWizStatutBornes::TakeRange(const Chaine& from, const Chaine& to) {
+  m_sheet.m_from = from;
+  m_sheet.m_to = to;
 }
 
 // --- The sheet and its run ----------------------------------------------------------

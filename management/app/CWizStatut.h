@@ -13,6 +13,7 @@
 #include "base/Chaine.h"
 #include "business/parties/CClient.h"
 #include "framework/orvasse/EDate.h"
+#include "management/app/CWizBornes.h"
 #include "ui/wizard/CWizPropertyPage.h"
 
 class GEditCombo;
@@ -82,31 +83,19 @@ class CWizStatut1 : public CWizPropertyPage {
 
 // The pages of a range: customers, customer families, sales
 // representatives.
-class CWizStatutBornes : public CWizPropertyPage {
+class CWizStatutBornes : public CWizBornes {
  public:
   enum { IDD_CLIENTS = 4497, IDD_FAMILLES = 4498, IDD_REPRESENTANTS = 4499 };
   CWizStatutBornes(CWizStatut& sheet, unsigned templateId);
-  void OnSetActive() override;
   int OnWizardBack() override;
-  bool OnWizardFinish() override;
-  GEditCombo* GetFrom() const { return m_from; }
-  GEditCombo* GetTo() const { return m_to; }
-  QLabel* GetFromLabel() const { return m_fromLabel; }
-  QLabel* GetToLabel() const { return m_toLabel; }
 
  protected:
-  bool OnInitDialog() override;
-  bool event(QEvent* event) override;
+  bool InitCombos(int& key) override;
+  void TakeRange(const Chaine& from, const Chaine& to) override;
+  intptr_t ValueTakenAnswer() const override;
 
  private:
-  void ShowLabel(GEditCombo* combo);
-
   CWizStatut& m_sheet;
-  GEditCombo* m_from = nullptr;
-  GEditCombo* m_to = nullptr;
-  QLabel* m_fromLabel = nullptr;
-  QLabel* m_toLabel = nullptr;
-  int m_labelOffset = 0, m_labelWidth = 0;
 };
 
 class CWizStatut : public CWizPropertySheet {

@@ -23,7 +23,6 @@
 namespace {
 
 enum : unsigned {
-  kConfirmer = 5654,  // "Confirmez-vous l'opération ?"
   kEnCours = 5142,    // "Classification en cours..."
   kTiersOccupe = 63180,
   kDuCode = 62625,
@@ -99,73 +98,41 @@ int CWizTiersSommeilChoix::OnWizardNext() {
 
 // --- The ranges -----------------------------------------------------------------------
 
+namespace {
+CWizBornes::Controls ControlesBornes(bool families) {
+  return families ? CWizBornes::Controls{28166, 28167, 25233, 26453, kDuCode, kAuCode}
+                  : CWizBornes::Controls{27066, 27068, 25275, 26450, kDuCode, kAuCode};
+}
+}  // namespace
+
 CWizTiersSommeilBornes::CWizTiersSommeilBornes(CWizTiersSommeil& sheet, unsigned templateId, int scope)
-    : CWizPropertyPage(templateId), m_sheet(sheet), m_scope(scope) {
-  const bool families = scope == CWizTiersSommeil::scopeFamilles;
-  auto* layout = new QGridLayout(this);
-  m_from = new GEditCombo(families ? 28166 : 27066, this);
-  m_to = new GEditCombo(families ? 28167 : 27068, this);
-  m_fromLabel = Named(new QLabel, families ? 25233 : 25275);
-  m_toLabel = Named(new QLabel, families ? 26453 : 26450);
-  layout->addWidget(new QLabel(QText(kDuCode)), 0, 0);
-  layout->addWidget(m_from, 0, 1);
-  layout->addWidget(m_fromLabel, 1, 1);
-  layout->addWidget(new QLabel(QText(kAuCode)), 2, 0);
-  layout->addWidget(m_to, 2, 1);
-  layout->addWidget(m_toLabel, 3, 1);
-  layout->setRowStretch(4, 1);
+    : CWizBornes(templateId, 0, ControlesBornes(scope == CWizTiersSommeil::scopeFamilles),
+                 EAppServices::kTaskIconInformation),
+      m_sheet(sheet),
+      m_scope(scope) {
+  m_lowerOnFirst = false;
 }
 
-bool CWizTiersSommeilBornes::OnInitDialog() {
-  // The upper code on the last record.
-  bool ready;
-  int key = 0;
+bool CWizTiersSommeilBornes::InitCombos(int& key) {
   if (m_scope == CWizTiersSommeil::scopeFamilles) {
-    ready = InitComboFamilleFourn(*m_from) && InitComboFamilleFourn(*m_to);
+    SetLabelField(dict::FamilleFourn::Libelle.offset, dict::FamilleFourn::Libelle.width);
     key = dict::FamilleFourn::Key0.number;
-  } else if (m_sheet.GetKind().table == static_cast<int>(dict::Fourn::kTableId)) {
-    ready = InitComboFourn(*m_from) && InitComboFourn(*m_to);
+    return InitComboFamilleFourn(*GetFrom()) && InitComboFamilleFourn(*GetTo());
+  }
+  SetLabelField(m_sheet.GetKind().nameOffset, m_sheet.GetKind().nameWidth);
+  if (m_sheet.GetKind().table == static_cast<int>(dict::Fourn::kTableId)) {
     key = dict::Fourn::Key0.number;
-  } else {
-    ready = InitComboRepresentant(*m_from) && InitComboRepresentant(*m_to);
-    key = dict::Representant::Key0.number;
+    return InitComboFourn(*GetFrom()) && InitComboFourn(*GetTo());
   }
-  if (ready) m_to->SetData(m_to->GetData()->GetLast(key));
-  ShowLabel(m_from);
-  ShowLabel(m_to);
-  return CWizPropertyPage::OnInitDialog();
+  key = dict::Representant::Key0.number;
+  return InitComboRepresentant(*GetFrom()) && InitComboRepresentant(*GetTo());
 }
-
-void CWizTiersSommeilBornes::ShowLabel(GEditCombo* combo) {
-  const bool families = m_scope == CWizTiersSommeil::scopeFamilles;
-  classement::ShowRecordText(*combo, *(combo == m_from ? m_fromLabel : m_toLabel),
-                             families ? dict::FamilleFourn::Libelle.offset : m_sheet.GetKind().nameOffset,
-                             families ? dict::FamilleFourn::Libelle.width : m_sheet.GetKind().nameWidth);
-}
-
-bool CWizTiersSommeilBornes::event(QEvent* event) {
-  if (EWindowMessage* message = EWindowMessage::From(event)) {
-    if (message->message == EEditCombo::WM_VALUE_FROM_TABLE) {
-      if (message->wParam == GetControlId(m_from)) ShowLabel(m_from);
-      if (message->wParam == GetControlId(m_to)) ShowLabel(m_to);
-      message->result = -1;
-      return true;
-    }
-  }
-  return CWizPropertyPage::event(event);
-}
-
-void CWizTiersSommeilBornes::OnSetActive() { SetWizardButtons(CWizPropertySheet::kBack | CWizPropertySheet::kFinish); }
 
 int CWizTiersSommeilBornes::OnWizardBack() { return static_cast<int>(m_sheet.GetKind().choix); }
 
-bool CWizTiersSommeilBornes::OnWizardFinish() {
-  if (EAppServices::ShowTaskMessage(this, Text(kConfirmer), EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
-                                    Chaine(), EAppServices::kTaskIconInformation, 0) != EAppServices::kIdYes)
-    return false;
-  m_sheet.m_from = FromQString(m_from->text());
-  m_sheet.m_to = FromQString(m_to->text());
-  return true;
+void CWizTiersSommeilBornes::TakeRange(const Chaine& from, const Chaine& to) {
+  m_sheet.m_from = from;
+  m_sheet.m_to = to;
 }
 
 // --- The sheet and its run ----------------------------------------------------------------

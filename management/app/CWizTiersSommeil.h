@@ -12,6 +12,7 @@
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
 #include "framework/orvasse/EDate.h"
+#include "management/app/CWizBornes.h"
 #include "ui/wizard/CWizPropertyPage.h"
 
 class GEditCombo;
@@ -39,30 +40,19 @@ class CWizTiersSommeilChoix : public CWizPropertyPage {
   QDateEdit* m_date = nullptr;
 };
 
-// A range of codes: "from" and "to", each with the name of its record.
-class CWizTiersSommeilBornes : public CWizPropertyPage {
+// A range of codes of the parties or of their families.
+class CWizTiersSommeilBornes : public CWizBornes {
  public:
   CWizTiersSommeilBornes(CWizTiersSommeil& sheet, unsigned templateId, int scope);
-  void OnSetActive() override;
   int OnWizardBack() override;
-  bool OnWizardFinish() override;
-  GEditCombo* GetFrom() const { return m_from; }
-  GEditCombo* GetTo() const { return m_to; }
-  QLabel* GetFromLabel() const { return m_fromLabel; }
 
  protected:
-  bool OnInitDialog() override;
-  bool event(QEvent* event) override;
+  bool InitCombos(int& key) override;
+  void TakeRange(const Chaine& from, const Chaine& to) override;
 
  private:
-  void ShowLabel(GEditCombo* combo);
-
   CWizTiersSommeil& m_sheet;
   int m_scope;
-  GEditCombo* m_from = nullptr;
-  GEditCombo* m_to = nullptr;
-  QLabel* m_fromLabel = nullptr;
-  QLabel* m_toLabel = nullptr;
 };
 
 class CWizTiersSommeil : public CWizPropertySheet {
