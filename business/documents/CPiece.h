@@ -750,8 +750,9 @@ class CPiece : public GDataTable {
     bool lignesNonLivrees = false;
     // One source of a grouping among others into the same target: the
     // target's lines written so far end at group `dernierGroupe`, which the
-    // source's lines follow (set to the last group written); without the
-    // line naming the source (`ligneReference`), its text (`texte`) or its
+    // source's lines follow (set to the last group written); with or
+    // without the line naming the source before its first line
+    // (`ligneReference`), its text (`texte`) or its
     // sub-total lines (`sousTotaux`); the target's due dates are made with
     // the last source only (`echeances`).
     int32_t dernierGroupe = 0;

@@ -196,6 +196,8 @@ bool CPiece::PreparerCopie(CopiePiece& c) {
   const bool partiel = depuisCommande && c.quantitesALivrer;
   const int decimalesQte = EAppServices::CurrentDecimals().quantities;
   bool toutLivre = true;
+  // Each source of a transfer starts with a line naming it.
+  bool reference = !copie && c.ligneReference;
   // The order line's components take as delivered their quantity to
   // deliver (a partial delivery) or everything they still had.
   auto livrerComposants = [&](const uint8_t* ligne) {
@@ -219,8 +221,8 @@ bool CPiece::PreparerCopie(CopiePiece& c) {
     const Chaine designation = Texte(ls, CLigne::kDesignation, CLigne::kTailleDesignation);
     if (c.progression) c.progression->Ajouter(designation);
 
-    // A transfer starts with a line naming the source.
-    if (!copie && c.ligneReference && compteur == 0) {
+    if (reference) {
+      reference = false;
       const uint8_t* societe = EAppServices::CurrentSocieteRecord();
       Chaine reference;
       if (societe) {

@@ -6,11 +6,14 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
+#include "business/documents/CLigne.h"
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
 #include "dict/Piece.h"
@@ -45,6 +48,44 @@ T* Controle(QWidget* parent, int id, const char* texte) {
   return controle;
 }
 
+// The header amounts the orders of one document add up, and the two
+// footer rates with the flag that gives them as an amount.
+constexpr int kMontantsCumules[] = {P::MontantDeduit.offset,     P::FraisPortHT.offset,   P::Ajustement.offset,
+                                    P::MontantRemiseSupp.offset, P::MontantRemise.offset, P::MontantEscompte.offset};
+constexpr std::pair<int, int> kTauxCumules[] = {{P::TauxRemise.offset, P::RemiseEnMontant.offset},
+                                                {P::TauxRemiseSupp.offset, P::RemiseSuppEnMontant.offset}};
+
+// `t` holds the header an order gave its document. Joining the document
+// whose header was `document`, it takes that header back with the order's
+// amounts added, and a rate the two do not share becomes an amount; a
+// partial order takes its discounts off the document (`document` null:
+// the order's own).
+void CumulerEntete(uint8_t* t, const uint8_t* document, bool partielle) {
+  std::vector<uint8_t> commande(t, t + CPiece::kTailleRecord);
+  const uint8_t* c = commande.data();
+  if (document) {
+    std::memcpy(t, document, CPiece::kTailleRecord);
+    RecordPut<EDate>(t, CPiece::kDateLivraison, RecordGet<EDate>(c, CPiece::kDateLivraison));
+  }
+  if (partielle) {
+    for (const auto& [taux, enMontant] : kTauxCumules) t[enMontant] = 0;
+    for (const int montant : {P::MontantRemiseSupp.offset, P::MontantRemise.offset}) RecordPut<double>(t, montant, 0);
+    return;
+  }
+  if (!document) return;
+  for (const int montant : kMontantsCumules)
+    RecordPut<double>(t, montant, RecordGet<double>(t, montant) + RecordGet<double>(c, montant));
+  for (const auto& [taux, enMontant] : kTauxCumules) {
+    const double actuel = RecordGet<double>(t, taux), autre = RecordGet<double>(c, taux);
+    if (actuel == 0 && !t[enMontant]) {
+      RecordPut<double>(t, taux, autre);
+    } else if (actuel != 0 && actuel != autre) {
+      RecordPut<double>(t, taux, 0);
+      t[enMontant] = 1;
+    }
+  }
+}
+
 }  // namespace
 
 bool CPieceCommande::IsInFilter() {
@@ -59,7 +100,7 @@ CTransfertCommandeDlg::CTransfertCommandeDlg(CMarquageCommandesDlg& reception, u
                             {IDD, "Réception Commandes Achat", TypePiece::kBonReception,
                              TypePiece::kFactureFournisseur, kDroitReception, kDroitFacture, "&Bon de Réception",
                              "&Calculer une nouvelle date de réception à partir de :",
-                             "&Recopier dans la pièce générée les lignes des articles non livrés", true},
+                             "&Recopier dans la pièce générée les lignes des articles non livrés", true, false},
                             parent) {}
 
 CTransfertCommandeVenteDlg::CTransfertCommandeVenteDlg(CLivraisonGlobaleDlg& livraison, uint8_t choix,
@@ -68,7 +109,7 @@ CTransfertCommandeVenteDlg::CTransfertCommandeVenteDlg(CLivraisonGlobaleDlg& liv
                             {IDD, "Livraison Commandes Vente", TypePiece::kBonLivraison, TypePiece::kFacture,
                              kDroitBL, kDroitFacture, "&Bon de livraison",
                              "&Calculer une nouvelle date de livraison pour la pièce générée",
-                             "Recopier dans la pièce générée les lignes des articles &non livrés", false},
+                             "Recopier dans la pièce générée les lignes des articles &non livrés", false, true},
                             parent) {}
 
 CTransfertCommandeDlg::CTransfertCommandeDlg(CMarquageCommandesDlg& marquage, uint8_t choix, const Sens& sens,
@@ -113,6 +154,14 @@ CTransfertCommandeDlg::CTransfertCommandeDlg(CMarquageCommandesDlg& marquage, ui
   layout->addWidget(m_textes);
   layout->addWidget(m_lignesLivrees);
   layout->addWidget(m_lignesNonLivrees);
+  if (sens.regroupement) {
+    m_regrouper = Controle<QCheckBox>(this, IDC_REGROUPER, "Re&grouper les pièces d'un même client");
+    m_sousTotal = Controle<QCheckBox>(this, IDC_SOUS_TOTAL, "Générer un &sous-total par Commande Client");
+    m_sousTotal->setEnabled(false);
+    layout->addWidget(m_regrouper);
+    layout->addWidget(m_sousTotal);
+    connect(m_regrouper, &QCheckBox::toggled, m_sousTotal, &QWidget::setEnabled);
+  }
   layout->addWidget(BoutonsOkAnnuler(this));
   connect(m_bl, &QRadioButton::clicked, this, [this] { m_typeCible = m_sens.premier; });
   connect(m_facture, &QRadioButton::clicked, this, [this] { m_typeCible = m_sens.second; });
@@ -125,6 +174,17 @@ CTransfertCommandeDlg::~CTransfertCommandeDlg() {
   m_reglages[kCopierTextes].Set(static_cast<uint32_t>(m_textes->isChecked()));
   m_reglages[kDate].Set(static_cast<uint32_t>(m_nouvelleDate->isChecked()));
   if (m_dateDelai) m_reglages[kDelai].Set(static_cast<uint32_t>(m_dateDelai->isChecked()));
+}
+
+void CTransfertCommandeDlg::AjouterOption(QWidget* option) {
+  auto* boite = static_cast<QVBoxLayout*>(layout());
+  boite->insertWidget(boite->count() - 1, option);
+}
+
+bool CTransfertCommandeDlg::ConfirmerTransfert(const Chaine& texte) {
+  return EAppServices::ShowTaskMessage(this, FromQString(windowTitle()),
+                                       EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo, texte,
+                                       EAppServices::kTaskIconInformation, EAppServices::kIdNo) == EAppServices::kIdYes;
 }
 
 void CTransfertCommandeDlg::ActiverDelai() {
@@ -168,34 +228,53 @@ void CTransfertCommandeDlg::OnOK() {
   RecordPut<EDate>(haut, kDateCle, m_marquage.GetFin());
   commandes.SetKeyRange(1, bas, sizeof bas, haut, sizeof haut);
   commandes.SetFilter(&m_marquage, 0);
-  std::vector<long> positions;
-  for (long p = commandes.GetFirst(); p >= 0; p = commandes.GetNext()) positions.push_back(p);
+  m_selection.clear();
+  for (long p = commandes.GetFirst(); p >= 0; p = commandes.GetNext()) m_selection.push_back(p);
   commandes.SetFilter(nullptr, 0);
 
-  if (EAppServices::ShowTaskMessage(this, FromQString(windowTitle()),
-                                    EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
-                                    Texte(IDS_CONFIRMER), EAppServices::kTaskIconInformation,
-                                    EAppServices::kIdNo) != EAppServices::kIdYes)
-    return;
+  if (!ConfirmerTransfert(Texte(IDS_CONFIRMER))) return;
+  // The documents to make: one per order, or one per customer in the order
+  // of its first order.
+  std::vector<std::vector<long>> lots;
+  std::vector<Chaine> clients;
+  const bool regrouper = m_regrouper && m_regrouper->isChecked();
+  for (const long position : m_selection) {
+    if (!commandes.RePosPiece(position)) continue;
+    const Chaine client = facture::Texte(static_cast<const uint8_t*>(commandes.GetBuffer()), CPiece::kCodeTiers,
+                                         CPiece::kTailleCodeTiers);
+    const auto deja = std::find(clients.begin(), clients.end(), client);
+    if (regrouper && deja != clients.end()) {
+      lots[static_cast<size_t>(deja - clients.begin())].push_back(position);
+    } else {
+      lots.push_back({position});
+      clients.push_back(client);
+    }
+  }
   if (societe) societe->InitSociete();
   {
     facture::WaitCursor attente;
-    for (const long position : positions) {
-      if (!commandes.RePosPiece(position)) continue;
+    for (const std::vector<long>& lot : lots) {
       Chaine raison;
-      const long generee = TransfererCommande(commandes, date, raison);
+      const long generee = TransfererCommandes(lot, date, raison);
       if (generee >= 0) {
         m_generees.push_back(generee);
-      } else if (commandes.RePosPiece(position)) {
-        // The order stays as it was, marked and locked: the user is told,
-        // with the reason of the save when it gave one.
-        Chaine texte;
-        texte.Format(Texte(IDS_ECHEC).GetString(), commandes.GetTitrePiece(false).GetString());
-        EAppServices::ShowTaskMessage(this, texte, EAppServices::kTaskButtonOk, raison,
-                                      EAppServices::kTaskIconError, 0);
+        continue;
       }
+      // The orders stay as they were, marked and locked: the user is told,
+      // with the reason of the save when it gave one.
+      Chaine titres;
+      for (const long position : lot) {
+        if (!commandes.RePosPiece(position)) continue;
+        if (!titres.IsEmpty()) titres += ", ";
+        titres += commandes.GetTitrePiece(false);
+      }
+      Chaine texte;
+      texte.Format(Texte(lot.size() > 1 ? IDS_ECHEC_GROUPE : IDS_ECHEC).GetString(), titres.GetString());
+      EAppServices::ShowTaskMessage(this, texte, EAppServices::kTaskButtonOk, raison, EAppServices::kTaskIconError,
+                                    0);
     }
   }
+  if (!m_generees.empty()) OnFinTransfert();
   if (societe) societe->UnlockMultiple(-1);
   m_marquage.Recharger();
   if (!m_generees.empty()) {
@@ -213,36 +292,88 @@ void CTransfertCommandeDlg::OnOK() {
   done(Accepted);
 }
 
-long CTransfertCommandeDlg::TransfererCommande(CPieceCommande& commandes, const EDate& date, Chaine& raison) {
-  const auto* r = static_cast<const uint8_t*>(commandes.GetBuffer());
-  const long position = commandes.GetCurrent();
-  CPiece source;
-  if (!source.RePosPiece(position)) return -1;
+long CTransfertCommandeDlg::TransfererCommandes(const std::vector<long>& lot, const EDate& date, Chaine& raison) {
   CPiece cible;
   auto* t = static_cast<uint8_t*>(cible.GetBuffer());
-  std::memcpy(t, source.GetBuffer(), CPiece::kTailleRecord);
-  cible.InitEtatCopie();
-  t[CPiece::kTypePiece] = m_typeCible;
-  RecordPut<EDate>(t, CPiece::kDatePiece, date);
-  CPiece::CopiePiece copie;
-  copie.mode = 1;
-  copie.cible = &cible;
-  copie.quantitesALivrer = !r[P::Pointe.offset];
-  copie.lignesTexte = m_textes->isChecked();
-  copie.lignesLivrees = m_lignesLivrees->isChecked();
-  copie.lignesNonLivrees = m_lignesNonLivrees->isChecked();
-  copie.dateCible = m_nouvelleDate->isChecked();
-  copie.ajouterDelai = m_dateDelai && m_dateDelai->isChecked();
-  // The codes of a reception count only once its document is made.
+  const bool sousTotal = lot.size() > 1 && m_sousTotal && m_sousTotal->isChecked();
+  std::vector<std::unique_ptr<CPiece>> sources;
+  std::vector<CPiece::CopiePiece> copies;
   std::vector<Chaine> recus;
-  if (TypePiece::IsAchat(m_typeCible)) copie.articles = &recus;
-  copie.numeroter = true;
-  copie.contexte = "TRS";
-  copie.parent = this;
-  const long generee = source.CopierPiece(copie);
-  if (generee < 0) raison = cible.GetErreurEnregistrement();
-  if (generee >= 0) CArticlesRecus::Ajouter(m_articlesRecus, recus);
+  if (!cible.StartTransaction()) return -1;
+  const auto echec = [&] {
+    raison = cible.GetErreurEnregistrement();
+    if (cible.IsInTransaction()) cible.AbortTransaction();
+    return -1L;
+  };
+  int32_t dernierGroupe = 0;
+  for (const long position : lot) {
+    auto source = std::make_unique<CPiece>();
+    if (!source->RePosPiece(position)) return echec();
+    const auto* s = static_cast<const uint8_t*>(source->GetBuffer());
+    const bool partielle = s[P::Partiel.offset] != 0;
+    const bool pointee = s[P::Pointe.offset] != 0;
+    // A later order of the customer joins the document of the first: its
+    // header stays, the order's amounts are added to it.
+    const std::vector<uint8_t> document(t, t + CPiece::kTailleRecord);
+    std::memcpy(t, s, CPiece::kTailleRecord);
+    cible.InitEtatCopie();
+    if (!sources.empty()) std::memcpy(t, document.data(), CPiece::kTailleIdentite);
+    t[CPiece::kTypePiece] = m_typeCible;
+    RecordPut<EDate>(t, CPiece::kDatePiece, date);
+    CPiece::CopiePiece copie;
+    copie.mode = 1;
+    copie.cible = &cible;
+    copie.quantitesALivrer = !pointee;
+    copie.lignesTexte = m_textes->isChecked();
+    copie.lignesLivrees = m_lignesLivrees->isChecked();
+    copie.lignesNonLivrees = m_lignesNonLivrees->isChecked();
+    copie.dateCible = m_nouvelleDate->isChecked();
+    copie.ajouterDelai = m_dateDelai && m_dateDelai->isChecked();
+    copie.numeroter = sources.empty();
+    copie.texte = sources.empty();
+    copie.echeances = false;
+    copie.dernierGroupe = dernierGroupe;
+    // The codes of a reception count only once its document is made.
+    copie.articles = TypePiece::IsAchat(m_typeCible) ? &recus : nullptr;
+    copie.contexte = "TRS";
+    copie.parent = this;
+    if (!source->PreparerCopie(copie)) return echec();
+    dernierGroupe = copie.dernierGroupe;
+    if (!sources.empty()) CumulerEntete(t, document.data(), partielle);
+    else if (partielle) CumulerEntete(t, nullptr, true);
+    if (sousTotal) {
+      Chaine reference, designation;
+      reference.Format(Texte(IDS_REFERENCE).GetString(), source->GetTitrePiece(false).GetString(),
+                       RecordGet<EDate>(s, CPiece::kDatePiece).DateToString().GetString());
+      designation.Format(Texte(IDS_SOUS_TOTAL).GetString(), reference.GetString());
+      CLigne& lignes = *cible.GetLignes();
+      lignes.InitBuffer();
+      auto* l = static_cast<uint8_t*>(lignes.GetBuffer());
+      std::memcpy(l, t, CPiece::kTailleIdentite);
+      RecordPut<int32_t>(l, CLigne::kGroupe, ++dernierGroupe);
+      RecordPut<double>(l, CLigne::kPosition, CLigne::kPositionFin);
+      l[CLigne::kTypeLigne] = CLigne::kLigneSousTotal;
+      RecordPut<EDate>(l, CLigne::kDatePiece, date);
+      RecordPutText(l, CLigne::kDesignation, CLigne::kTailleDesignation, designation.GetString());
+      lignes.SetDescription({});
+      if (lignes.Insert() < 0) return echec();
+    }
+    sources.push_back(std::move(source));
+    copies.push_back(copie);
+  }
+  const long generee = cible.EnregistrerPiece(true, 1, nullptr, dernierGroupe);
+  if (generee < 0) return echec();
+  for (size_t i = 0; i < sources.size(); ++i) {
+    copies[i].echeances = i + 1 == sources.size();
+    if (sources[i]->TerminerCopie(copies[i], generee) < 0) return echec();
+  }
+  if (!cible.CloseTransaction()) return echec();
+  CArticlesRecus::Ajouter(m_articlesRecus, recus);
   // A delivered order is no longer marked: its lock goes.
-  if (generee >= 0 && source.RePosPiece(position)) source.Unlock();
+  for (size_t i = 0; i < sources.size(); ++i) {
+    if (!sources[i]->RePosPiece(lot[i])) continue;
+    sources[i]->Unlock();
+    OnCommandeTransferee(static_cast<const uint8_t*>(sources[i]->GetBuffer()));
+  }
   return generee;
 }

@@ -10,8 +10,11 @@
 // the stock as they were. The order is then closed, or left open and
 // partly carried, and its marks and lock go. The option boxes are kept
 // under the dialog's registry key whether it ends with OK or not; a
-// reception collects the codes of the articles received. User-interface
-// thread.
+// reception collects the codes of the articles received. A delivery may
+// gather the orders of one customer into one document, each order opened
+// by the line naming it and, on request, closed by its sub-total; that
+// document is made with all its orders' updates in one transaction.
+// User-interface thread.
 #include <cstdint>
 #include <vector>
 
@@ -38,11 +41,12 @@ class CTransfertCommandeDlg : public GDialog {
   enum {
     IDD = 4019, IDC_BL = 25358, IDC_FACTURE = 25359, IDC_DATE = 25144, IDC_NOUVELLE_DATE = 26101,
     IDC_TEXTES = 26146, IDC_LIGNES_LIVREES = 28059, IDC_LIGNES_NON_LIVREES = 25834, IDC_DATE_PIECE = 28138,
-    IDC_DATE_DELAI = 28139,
+    IDC_DATE_DELAI = 28139, IDC_REGROUPER = 27578, IDC_SOUS_TOTAL = 25321,
   };
   enum { kDroitReception = 135, kDroitFacture = 141 };
   enum {
     IDS_DROIT = 5805, IDS_CONFIRMER = 5654, IDS_GENEREES = 62000, IDS_IMPRIMER_MODIFIER = 62001, IDS_ECHEC = 63302,
+    IDS_ECHEC_GROUPE = 61900, IDS_REFERENCE = 4793, IDS_SOUS_TOTAL = 63453,
   };
   static constexpr const char* kTitre = "Traitement des commandes";
 
@@ -60,6 +64,9 @@ class CTransfertCommandeDlg : public GDialog {
   QCheckBox* GetLignesLivrees() const { return m_lignesLivrees; }
   QCheckBox* GetLignesNonLivrees() const { return m_lignesNonLivrees; }
   QRadioButton* GetDateDelai() const { return m_dateDelai; }
+  // Sales only (else null).
+  QCheckBox* GetRegrouper() const { return m_regrouper; }
+  QCheckBox* GetSousTotal() const { return m_sousTotal; }
   // The documents the last run made (record positions), in order.
   const std::vector<long>& GetGenerees() const { return m_generees; }
   // The codes of the articles the last run received (lines and their
@@ -77,16 +84,29 @@ class CTransfertCommandeDlg : public GDialog {
     const char* texteNouvelleDate;
     const char* texteNonLivrees;
     bool delai;  // the delivery delay of the order may be added
+    bool regroupement;  // the orders of one customer may go into one document
   };
   CTransfertCommandeDlg(CMarquageCommandesDlg& marquage, uint8_t choix, const Sens& sens, QWidget* parent);
   bool OnInitDialog() override;
   // The run.
   void OnOK() override;
 
+  // The steps of the run a side adds to: the confirmation with its
+  // `texte` (false: the run stops); an order just carried (its header);
+  // the end of a run that carried some.
+  virtual bool ConfirmerTransfert(const Chaine& texte);
+  virtual void OnCommandeTransferee(const uint8_t* entete) { (void)entete; }
+  virtual void OnFinTransfert() {}
+  // The orders the run takes (record positions), in key order.
+  const std::vector<long>& GetSelection() const { return m_selection; }
+  // Adds an option box below the others.
+  void AjouterOption(QWidget* option);
+
  private:
-  // Transfers the order current in `commandes`; the new document's
-  // position, or -1 with the reason the save gave in `raison`.
-  long TransfererCommande(CPieceCommande& commandes, const EDate& date, Chaine& raison);
+  // Carries the orders at `lot` (one, or several of one customer) into
+  // one new document, in one transaction; its position, or -1 with
+  // nothing changed and the reason the save gave in `raison`.
+  long TransfererCommandes(const std::vector<long>& lot, const EDate& date, Chaine& raison);
   void ActiverDelai();
 
   CMarquageCommandesDlg& m_marquage;
@@ -96,6 +116,7 @@ class CTransfertCommandeDlg : public GDialog {
   ERegKey m_reglages;
   std::vector<long> m_generees;
   std::vector<Chaine> m_articlesRecus;
+  std::vector<long> m_selection;
   QRadioButton* m_bl = nullptr;
   QRadioButton* m_facture = nullptr;
   CDateEdit* m_date = nullptr;
@@ -105,6 +126,8 @@ class CTransfertCommandeDlg : public GDialog {
   QCheckBox* m_textes = nullptr;
   QCheckBox* m_lignesLivrees = nullptr;
   QCheckBox* m_lignesNonLivrees = nullptr;
+  QCheckBox* m_regrouper = nullptr;
+  QCheckBox* m_sousTotal = nullptr;
 };
 
 class CTransfertCommandeVenteDlg : public CTransfertCommandeDlg {

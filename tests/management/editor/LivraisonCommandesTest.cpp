@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QTableView>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "data/EAppServices.h"
@@ -429,6 +431,198 @@ TEST_F(LivraisonCommandesTest, AQuantityTypedInTheCellIsTheLinesOnceOk) {
   EXPECT_EQ(marquee.lignes, (std::vector<std::pair<double, double>>{{0, 3}, {0, 0}}));
   EXPECT_EQ(Lire(commande), (Etat{0, 0, 0, 0, 0, 0, {{0, 0}, {0, 0}}}));
   EXPECT_FALSE(Verrouillee(commande));
+}
+
+}  // namespace
+
+namespace {
+
+// A line of a document as the grouping writes it: its kind, group,
+// label and quantity.
+struct LigneEcrite {
+  uint8_t type;
+  int32_t groupe;
+  std::string designation;
+  double quantite;
+};
+
+std::vector<LigneEcrite> LignesEcrites(long position) {
+  CPiece note;
+  EXPECT_TRUE(note.RePosPiece(position));
+  note.SetKeyRangeLignes();
+  CLigne& l = *note.GetLignes();
+  std::vector<LigneEcrite> lignes;
+  for (long q = l.GetFirst(CLigne::kCleLigne); q >= 0; q = l.GetNext())
+    lignes.push_back({R(l)[CLigne::kTypeLigne], RecordGet<int32_t>(R(l), CLigne::kGroupe),
+                      reinterpret_cast<const char*>(R(l) + CLigne::kDesignation), D(l, CLigne::kQuantite)});
+  return lignes;
+}
+
+class RegroupementCommandesTest : public LivraisonCommandesTest {
+ protected:
+  // Gives the order at `position` the customer `client`.
+  void Client(long position, const char* client) {
+    CPiece p;
+    ASSERT_TRUE(p.RePosPiece(position));
+    RecordPutText(R(p), CPiece::kCodeTiers, CPiece::kTailleCodeTiers, client);
+    ASSERT_GE(p.Update(), 0);
+  }
+  // Points `commandes` and delivers them with the grouping boxes as
+  // given, answering the run's questions with `reponses`.
+  std::vector<long> Livrer(const std::vector<long>& commandes, bool regrouper, bool sousTotal,
+                           std::vector<int> reponses) {
+    std::vector<long> generees;
+    CLivraisonGlobaleDlg dialogue;
+    dialogue.m_executerTransfert = [&](CTransfertCommandeVenteDlg& transfert) {
+      transfert.show();
+      EXPECT_FALSE(transfert.GetSousTotal()->isEnabled()) << "no sub-total without the grouping";
+      transfert.GetRegrouper()->setChecked(regrouper);
+      EXPECT_EQ(transfert.GetSousTotal()->isEnabled(), regrouper);
+      transfert.GetSousTotal()->setChecked(sousTotal);
+      for (int reponse : reponses) dossier.Messages().QueueAnswer(reponse);
+      dossier.Messages().Clear();
+      transfert.accept();
+      generees = transfert.GetGenerees();
+      return transfert.result();
+    };
+    Executer(dialogue, {}, false, [&] {
+      for (long commande : commandes) dialogue.PointerCommande(commande);
+      dialogue.OnCommande(CLivraisonGlobaleDlg::IDC_BL);
+    });
+    return generees;
+  }
+  static Chaine Titre(long position) {
+    CPiece p;
+    EXPECT_TRUE(p.RePosPiece(position));
+    return p.GetTitrePiece(false);
+  }
+};
+
+// Orders of 5 and 3 of article A of one customer: grouped, one note
+// where each order follows the line naming it (and its sub-total), with
+// groups that keep rising; not grouped, one note each. Another customer
+// always has its own note, and every order is closed and let go.
+TEST_F(RegroupementCommandesTest, OrdersOfOneCustomerGoIntoOneNoteOnlyWhenGrouped) {
+  struct Cas {
+    bool regrouper, sousTotal;
+    size_t notes;
+    std::vector<uint8_t> types;  // the lines of the first note
+  };
+  constexpr uint8_t A = CLigne::kLigneArticle, T = CLigne::kLigneTexte, S = CLigne::kLigneSousTotal;
+  const Cas cas[] = {
+      {true, true, 2, {T, A, S, T, A, S}},
+      {true, false, 2, {T, A, T, A}},
+      {false, false, 3, {T, A}},
+  };
+  Article("A", 100);
+  int32_t numero = 0;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.regrouper ? (c.sousTotal ? "grouped with sub-totals" : "grouped") : "not grouped");
+    const size_t avant = Pieces(TypePiece::kBonLivraison).size();
+    const long cinq = Commande("CC", ++numero, 3, {{"A", 5}});
+    const long autre = Commande("CC", ++numero, 2, {{"A", 1}});
+    Client(autre, "C2");
+    const long trois = Commande("CC", ++numero, 1, {{"A", 3}});
+    const std::vector<long> generees =
+        Livrer({cinq, autre, trois}, c.regrouper, c.sousTotal, {EAppServices::kIdYes, EAppServices::kIdNo});
+    ASSERT_EQ(generees.size(), c.notes);
+    EXPECT_EQ(Pieces(TypePiece::kBonLivraison).size(), avant + c.notes);
+    const std::vector<LigneEcrite> lignes = LignesEcrites(generees[0]);
+    std::vector<uint8_t> types;
+    for (const LigneEcrite& l : lignes) types.push_back(l.type);
+    EXPECT_EQ(types, c.types);
+    for (size_t i = 1; i < lignes.size(); ++i) EXPECT_GT(lignes[i].groupe, lignes[i - 1].groupe);
+    EXPECT_DOUBLE_EQ(Quantite(generees[0]), c.regrouper ? 8 : 5);
+    EXPECT_DOUBLE_EQ(Quantite(generees.back()), c.regrouper ? 1 : 3);
+    if (c.sousTotal) {
+      Chaine reference;
+      reference.Format(Texte(CTransfertCommandeDlg::IDS_REFERENCE).GetString(), Titre(trois).GetString(),
+                       (aujourdhui - 1).DateToString().GetString());
+      Chaine sousTotal;
+      sousTotal.Format(Texte(CTransfertCommandeDlg::IDS_SOUS_TOTAL).GetString(), reference.GetString());
+      EXPECT_EQ(lignes.back().designation, std::string(sousTotal.GetString()));
+    }
+    for (long commande : {cinq, autre, trois}) {
+      EXPECT_NE(Lire(commande).cloture, 0);
+      EXPECT_FALSE(Verrouillee(commande));
+    }
+    CPiece p;
+    ASSERT_TRUE(p.RePosPiece(trois));
+    CPiece note;
+    ASSERT_TRUE(note.RePosPiece(generees[c.regrouper ? 0 : 2]));
+    EXPECT_EQ(std::memcmp(R(p) + CPiece::kIdentiteTransfert, R(note), CPiece::kTailleIdentite), 0)
+        << "the order names the note it went into";
+  }
+}
+
+// Grouped orders add their amounts up; a rate they do not share becomes
+// an amount.
+TEST_F(RegroupementCommandesTest, GroupedOrdersAddTheirAmountsAndKeepOnlyASharedRate) {
+  Article("A", 100);
+  const long une = Commande("CC", 1, 2, {{"A", 5}});
+  const long deux = Commande("CC", 2, 1, {{"A", 3}});
+  for (const auto& [position, port, remise, remiseSupp] :
+       {std::tuple{une, 4.0, 10.0, 5.0}, std::tuple{deux, 6.0, 20.0, 5.0}}) {
+    CPiece p;
+    ASSERT_TRUE(p.RePosPiece(position));
+    RecordPut<double>(R(p), P::FraisPortHT.offset, port);
+    RecordPut<double>(R(p), P::TauxRemise.offset, remise);
+    RecordPut<double>(R(p), P::TauxRemiseSupp.offset, remiseSupp);
+    ASSERT_GE(p.Update(), 0);
+  }
+  const std::vector<long> generees = Livrer({une, deux}, true, false, {EAppServices::kIdYes, EAppServices::kIdNo});
+  ASSERT_EQ(generees.size(), 1u);
+  CPiece note;
+  ASSERT_TRUE(note.RePosPiece(generees[0]));
+  EXPECT_DOUBLE_EQ(D(note, P::FraisPortHT.offset), 10);
+  EXPECT_DOUBLE_EQ(D(note, P::TauxRemise.offset), 0);
+  EXPECT_EQ(R(note)[P::RemiseEnMontant.offset], 1);
+  EXPECT_DOUBLE_EQ(D(note, P::TauxRemiseSupp.offset), 5);
+  EXPECT_EQ(R(note)[P::RemiseSuppEnMontant.offset], 0);
+}
+
+// An order of the group the run cannot carry (its stock is short and the
+// user answers No) leaves the whole note unmade: every order of the
+// customer stays marked, locked and undelivered, and both are named; the
+// other customer's note is made and is the only one counted.
+TEST_F(RegroupementCommandesTest, AFailedOrderLeavesItsCustomersNoteUnmade) {
+  Article("A", 100);
+  Article("B", 0);
+  dossier.SocieteRecord()[dict::Societe::WarnNegativeStockMakes.offset] = 1;
+  ASSERT_GE(dossier.Societe().Update(), 0);
+  const long une = Commande("CC", 1, 3, {{"A", 5}});
+  const long deux = Commande("CC", 2, 2, {{"B", 3}});
+  const long autre = Commande("CC", 3, 1, {{"A", 1}});
+  Client(autre, "C2");
+  std::vector<long> generees;
+  CLivraisonGlobaleDlg dialogue;
+  dialogue.m_executerTransfert = [&](CTransfertCommandeVenteDlg& transfert) {
+    transfert.show();
+    transfert.GetRegrouper()->setChecked(true);
+    for (int reponse : {EAppServices::kIdYes, EAppServices::kIdNo, EAppServices::kIdOk, EAppServices::kIdNo})
+      dossier.Messages().QueueAnswer(reponse);
+    dossier.Messages().Clear();
+    transfert.accept();
+    generees = transfert.GetGenerees();
+    return transfert.result();
+  };
+  Executer(dialogue, {}, false, [&] {
+    for (long commande : {une, deux, autre}) dialogue.PointerCommande(commande);
+    dialogue.OnCommande(CLivraisonGlobaleDlg::IDC_BL);
+    ASSERT_EQ(generees.size(), 1u);
+    EXPECT_EQ(Pieces(TypePiece::kBonLivraison), generees);
+    EXPECT_TRUE(Dit(CTransfertCommandeDlg::IDS_ECHEC_GROUPE, Titre(une) + ", " + Titre(deux)));
+    for (long commande : {une, deux}) {
+      EXPECT_EQ(Lire(commande).pointe, 1);
+      EXPECT_EQ(Lire(commande).cloture, 0);
+      EXPECT_EQ(Lire(commande).lignes[0].first, 0);
+      EXPECT_TRUE(Verrouillee(commande));
+    }
+    EXPECT_NE(Lire(autre).cloture, 0);
+    CPiece p;
+    EXPECT_FALSE(p.IsInTransaction());
+  });
+  EXPECT_DOUBLE_EQ(Stock("A", CArticle::kQteSorties), 1) << "only the note made moved the stock";
 }
 
 }  // namespace
