@@ -41,10 +41,18 @@ void ESMSProviders::Clear() { Providers().clear(); }
 const std::vector<std::unique_ptr<ESMSProvider>>& ESMSProviders::List() { return Providers(); }
 
 ESMSProvider* ESMSProviders::GetCurrent() {
-  const Chaine chosen = ERegKey("SMS")["Fournisseur"].Get(Chaine());
-  for (const auto& provider : Providers())
-    if (provider->GetName() == chosen) return provider.get();
+  if (ESMSProvider* chosen = Find(ERegKey("SMS")["Fournisseur"].Get(Chaine()))) return chosen;
   return Providers().empty() ? nullptr : Providers().front().get();
+}
+
+ESMSProvider* ESMSProviders::Find(const Chaine& name) {
+  for (const auto& provider : Providers())
+    if (provider->GetName() == name) return provider.get();
+  return nullptr;
+}
+
+bool EHttpSMSProvider::IsConfigured() const {
+  return IsAllowedAddress(Utf8(ERegKey(Chaine("SMS\\") + m_name)["Adresse"].Get(Chaine())));
 }
 
 bool EHttpSMSProvider::IsAllowedAddress(const std::string& url) {

@@ -18,6 +18,10 @@ class ESMSProvider {
   // Sends `text` to the mobile number `number` (international form); false
   // with `error` saying why.
   virtual bool Send(const Chaine& number, const Chaine& text, Chaine& error) = 0;
+  // Whether its settings let it send.
+  virtual bool IsConfigured() const { return true; }
+  // How it carries texts (an ESMSText::Encoding).
+  virtual int GetEncoding() const { return 0; }
 };
 
 class ESMSProviders {
@@ -29,6 +33,8 @@ class ESMSProviders {
   // The provider chosen in the settings (value "Fournisseur" of key "SMS"),
   // else the first one; null when none is registered.
   static ESMSProvider* GetCurrent();
+  // The provider called `name`; null when none is.
+  static ESMSProvider* Find(const Chaine& name);
 };
 
 // A provider behind an HTTPS form: the message is posted to the address of
@@ -40,6 +46,8 @@ class EHttpSMSProvider : public ESMSProvider {
   explicit EHttpSMSProvider(const Chaine& name) : m_name(name) {}
   Chaine GetName() const override { return m_name; }
   bool Send(const Chaine& number, const Chaine& text, Chaine& error) override;
+  // Its address is one that may receive messages.
+  bool IsConfigured() const override;
   // Whether `url` may receive messages.
   static bool IsAllowedAddress(const std::string& url);
 

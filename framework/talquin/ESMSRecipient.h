@@ -17,6 +17,13 @@ class ESMSRecipient {
   const Chaine& GetCountry() const { return m_country; }
   const Chaine& GetName() const { return m_name; }
   int GetOptions() const { return m_options; }
+  // A number the providers can take: digits (blanks, dots, dashes and
+  // brackets aside), an optional leading "+", 6 to 15 of them.
+  bool IsValid() const;
+  // The same telephone: the same digits in the same country.
+  bool operator==(const ESMSRecipient& other) const;
+
+  static constexpr int kMinDigits = 6, kMaxDigits = 15;
 
  private:
   Chaine m_number;

@@ -103,15 +103,6 @@ CTransfertCommandeDlg::CTransfertCommandeDlg(CMarquageCommandesDlg& reception, u
                              "&Recopier dans la pièce générée les lignes des articles non livrés", true, false},
                             parent) {}
 
-CTransfertCommandeVenteDlg::CTransfertCommandeVenteDlg(CLivraisonGlobaleDlg& livraison, uint8_t choix,
-                                                       QWidget* parent)
-    : CTransfertCommandeDlg(livraison, choix,
-                            {IDD, "Livraison Commandes Vente", TypePiece::kBonLivraison, TypePiece::kFacture,
-                             kDroitBL, kDroitFacture, "&Bon de livraison",
-                             "&Calculer une nouvelle date de livraison pour la pièce générée",
-                             "Recopier dans la pièce générée les lignes des articles &non livrés", false, true},
-                            parent) {}
-
 CTransfertCommandeDlg::CTransfertCommandeDlg(CMarquageCommandesDlg& marquage, uint8_t choix, const Sens& sens,
                                              QWidget* parent)
     : GDialog(sens.idd, parent),

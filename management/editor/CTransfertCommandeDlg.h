@@ -16,17 +16,24 @@
 // document is made with all its orders' updates in one transaction.
 // User-interface thread.
 #include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Chaine.h"
 #include "business/documents/CPiece.h"
 #include "framework/palvik/ERegKey.h"
+#include "framework/talquin/ESMS.h"
 #include "ui/GDialog.h"
 
 class CDateEdit;
 class CLivraisonGlobaleDlg;
 class CMarquageCommandesDlg;
+class CTransfertCommandeSMSDlg;
 class QCheckBox;
+class QPushButton;
 class QRadioButton;
 
 // The orders of the run: marked partial, or pointed and not transferred;
@@ -101,6 +108,7 @@ class CTransfertCommandeDlg : public GDialog {
   const std::vector<long>& GetSelection() const { return m_selection; }
   // Adds an option box below the others.
   void AjouterOption(QWidget* option);
+  ERegKey& GetReglages() { return m_reglages; }
 
  private:
   // Carries the orders at `lot` (one, or several of one customer) into
@@ -130,10 +138,58 @@ class CTransfertCommandeDlg : public GDialog {
   QCheckBox* m_sousTotal = nullptr;
 };
 
+// The delivery side, with its SMS notice: the billing contact, the
+// delivery contact or both of each order carried may receive one SMS, the
+// text common to every customer followed by the keys of that recipient's
+// orders; a telephone shared by several orders or by both contacts gets
+// one. The messages go through the chosen provider after the run, in the
+// program's idle time. The boxes and the text are kept under the dialog's
+// registry key; the text only when it is not the default one.
 class CTransfertCommandeVenteDlg : public CTransfertCommandeDlg {
  public:
   enum { IDD = 28022 };
   enum { kDroitBL = 118, kDroitFacture = 123 };
+  enum { IDC_SMS_FACTURATION = 25835, IDC_SMS_LIVRAISON = 25836, IDC_MESSAGE = 27320 };
+  enum { IDS_SMS_COMPTE = 61901, IDS_SMS_AUCUN = 61902, IDS_SMS_FOURNISSEUR = 61903, IDS_SMS_TEXTE = 61904 };
   // `choix`: 1 opened for delivery notes, 0 for invoices.
   CTransfertCommandeVenteDlg(CLivraisonGlobaleDlg& livraison, uint8_t choix, QWidget* parent);
+  ~CTransfertCommandeVenteDlg() override;
+
+  // Orders by recipient: the recipient and the keys of its orders,
+  // sorted by byte value, each once.
+  using Destinataires = std::vector<std::pair<ESMSRecipient, std::set<std::string>>>;
+
+  QCheckBox* GetSMSFacturation() const { return m_smsFacturation; }
+  QCheckBox* GetSMSLivraison() const { return m_smsLivraison; }
+  QPushButton* GetMessage() const { return m_message; }
+  const ESMSText& GetTexteSMS() const { return m_texteSMS; }
+  void SetTexteSMS(const ESMSText& texte) { m_texteSMS = texte; }
+  const Chaine& GetFournisseur() const { return m_fournisseur; }
+  void SetFournisseur(const Chaine& fournisseur) { m_fournisseur = fournisseur; }
+  const Destinataires& GetDestinataires() const { return m_destinataires; }
+  // The default text: the company's name in its message.
+  static Chaine TexteParDefaut();
+  // Adds the recipients of the order `entete` to `destinataires`.
+  void AjouterDestinatairesSMS(const uint8_t* entete, Destinataires& destinataires) const;
+  // One message per list of orders, in the byte order of those lists.
+  std::vector<ESMS> ConstruireSMS(const Destinataires& destinataires) const;
+  // "Message...": the text dialog on copies; OK keeps them.
+  void OnMessage();
+  // The text dialog, run on the copies (tests put their own).
+  std::function<int(CTransfertCommandeSMSDlg&)> m_executerMessage;
+
+ protected:
+  bool ConfirmerTransfert(const Chaine& texte) override;
+  void OnCommandeTransferee(const uint8_t* entete) override;
+  void OnFinTransfert() override;
+
+ private:
+  void ActiverMessage();
+
+  QCheckBox* m_smsFacturation = nullptr;
+  QCheckBox* m_smsLivraison = nullptr;
+  QPushButton* m_message = nullptr;
+  ESMSText m_texteSMS;
+  Chaine m_fournisseur;
+  Destinataires m_destinataires;
 };
