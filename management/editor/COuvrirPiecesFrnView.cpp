@@ -2,6 +2,9 @@
 
 #include "business/catalogue/RecordBytes.h"
 #include "data/EAppServices.h"
+#include "dict/Client.h"
+#include "dict/Paiement.h"
+#include "dict/Representant.h"
 #include "framework/wistral/EWistral.h"
 #include "management/editor/CCliSearchPanel.h"
 #include "management/editor/CFactureDoc.h"
@@ -58,6 +61,10 @@ std::vector<std::pair<int, const char*>> COuvrirPiecesFrnView::MenuPiece() const
 
 std::vector<uint32_t> COuvrirPiecesFrnView::ChampsExclus() const {
   return {17475, 17476, 17470, 17469, 17488, 17489, 17509, 17505, 17504, 17670};
+}
+
+std::vector<uint32_t> COuvrirPiecesFrnView::TablesExclues() const {
+  return {dict::Representant::kTableId, dict::Client::kTableId, dict::Paiement::kTableId};
 }
 
 bool COuvrirPiecesFrnView::SuppressionRefusee(CPiece& piece) {

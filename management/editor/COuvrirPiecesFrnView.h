@@ -44,6 +44,7 @@ class COuvrirPiecesFrnView : public COuvrirPiecesView {
   bool SuppressionRefusee(CPiece& piece) override;
   std::vector<std::pair<int, const char*>> MenuPiece() const override;
   std::vector<uint32_t> ChampsExclus() const override;
+  std::vector<uint32_t> TablesExclues() const override;
 
  private:
   // A new document of the tab's type, when the user holds every right it

@@ -13,6 +13,9 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
+#include "dict/FraisPort.h"
+#include "dict/Fourn.h"
+#include "dict/Paiement.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/qt/QtText.h"
@@ -464,6 +467,11 @@ std::vector<std::pair<int, const char*>> COuvrirPiecesView::MenuPiece() const {
       {ID_MAIL, "En&voi par e-mail..."}, {ID_FILTRE2, "Nouveau &Filtre..."}, {ID_PROPRIETES, "&Propriétés..."}};
 }
 
+std::vector<uint32_t> COuvrirPiecesView::TablesExclues() const {
+  return {dict::Fourn::kTableId,
+          m_type == TypePiece::kFactureAcompte ? dict::FraisPort::kTableId : dict::Paiement::kTableId};
+}
+
 std::vector<uint32_t> COuvrirPiecesView::ChampsExclus() const {
   std::vector<uint32_t> excluded = kChampsExclus;
   if (m_type == TypePiece::kFactureAcompte)
@@ -610,7 +618,9 @@ bool COuvrirPiecesView::OnCommand(int id, bool fromTaskPanel) {
       m_gridLayout.SaveColumns(m_grid);
       CGridProperty sheet(&m_gridLayout, m_grid, true, this);
       std::vector<uint32_t> excluded = ChampsExclus();
+      std::vector<uint32_t> tables = TablesExclues();
       sheet.SetExcludedFields(&excluded);
+      sheet.SetExcludedLinks(&tables);
       sheet.exec();
       break;
     }

@@ -211,6 +211,8 @@ class COuvrirPiecesView : public EFormView, public IGridOwner, public IListePiec
   virtual bool SuppressionRefusee(CPiece&) { return false; }
   virtual std::vector<std::pair<int, const char*>> MenuPiece() const;
   virtual std::vector<uint32_t> ChampsExclus() const;
+  // The linked tables whose fields the display properties do not offer.
+  virtual std::vector<uint32_t> TablesExclues() const;
 
   // The common commands.
   void OnNouvelle();

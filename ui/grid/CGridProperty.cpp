@@ -14,6 +14,8 @@
 #include <algorithm>
 
 #include "framework/ketrine/DDicoHandler.h"
+#include "framework/ketrine/DKey.h"
+#include "framework/ketrine/DLink.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/qt/QtText.h"
 #include "framework/ketrine/DVariable.h"
@@ -21,6 +23,7 @@
 #include "ui/grid/CGridCtrl.h"
 #include "ui/grid/CGridData.h"
 #include "ui/grid/CGridLayout.h"
+#include "ui/grid/GridLinks.h"
 
 namespace {
 
@@ -46,6 +49,11 @@ uint32_t ColumnKey(uint32_t field, const std::vector<uint32_t>& links) {
   return links.empty() ? field : links.front() * 10000 + field;
 }
 
+// A field the columns page may offer.
+bool Offered(const DVariable* variable) {
+  return (!variable->GetFlags() || variable->GetFlag(5)) && variable->IsForCurrentCountry();
+}
+
 }  // namespace
 
 // --- "Champs" --------------------------------------------------------------
@@ -68,7 +76,13 @@ CGridPropData::CGridPropData(CGridLayout* layout, CGridCtrl* grid)
   box->addLayout(buttons);
   box->addWidget(m_list);
   connect(add, &QPushButton::clicked, this, [this] {
-    if (QTreeWidgetItem* item = m_tree->currentItem()) AddField(item->data(0, Qt::UserRole).toUInt());
+    QTreeWidgetItem* item = m_tree->currentItem();
+    if (!item) return;
+    // The links between the field and the root, nearest first.
+    std::vector<uint32_t> links;
+    for (const QTreeWidgetItem* up = item->parent(); up; up = up->parent())
+      if (const uint32_t link = up->data(0, roleLink).toUInt()) links.push_back(link);
+    AddField(item->data(0, Qt::UserRole).toUInt(), links);
   });
   connect(remove, &QPushButton::clicked, this, [this] {
     if (QListWidgetItem* item = m_list->currentItem()) RemoveEntry(item->data(Qt::UserRole).toUInt());
@@ -103,6 +117,15 @@ void CGridPropData::SetExcludedFields(const std::vector<uint32_t>* fields) {
   FillTree();
 }
 
+void CGridPropData::SetExcludedLinks(const std::vector<uint32_t>* tables) {
+  m_excludedLinks = tables;
+  FillTree();
+}
+
+bool CGridPropData::IsExcluded(uint32_t field) const {
+  return m_excluded && std::find(m_excluded->begin(), m_excluded->end(), field) != m_excluded->end();
+}
+
 void CGridPropData::FillTree() {
   m_tree->clear();
   const EDataTable* table = m_grid->GetDataSource()->GetData();
@@ -112,14 +135,38 @@ void CGridPropData::FillTree() {
   root->setData(0, Qt::UserRole, 0u);
   for (DDicoBase* item = rubric->GetFirstChild(DDicoBase::browseVariables); item; item = rubric->GetNextItem()) {
     auto* variable = dynamic_cast<DVariable*>(item);
-    if (!variable || (variable->GetFlags() && !variable->GetFlag(5)) || !variable->IsForCurrentCountry()) continue;
-    if (m_excluded && std::find(m_excluded->begin(), m_excluded->end(), variable->GetAccelerator()) !=
-                          m_excluded->end())
-      continue;
+    if (!variable || !Offered(variable) || IsExcluded(variable->GetAccelerator())) continue;
     auto* node = new QTreeWidgetItem(root, {Text(variable->GetHeader())});
     node->setData(0, Qt::UserRole, variable->GetAccelerator());
   }
+  AddLinks(root, rubric, {});
   root->setExpanded(true);
+}
+
+void CGridPropData::AddLinks(QTreeWidgetItem* node, DRubricTable* table, const std::vector<uint32_t>& reached) {
+  const uint32_t gridTable = m_grid->GetDataSource()->GetData()->GetRubric()->GetAccelerator();
+  for (const OfferedLink& offered : OfferedLinks(table, m_excludedLinks, reached)) {
+    if (IsExcluded(offered.link->GetAccelerator())) continue;
+    auto* item = new QTreeWidgetItem(node, {Text(offered.title)});
+    item->setData(0, Qt::UserRole, 0u);
+    item->setData(0, roleLink, offered.link->GetAccelerator());
+    item->setData(0, roleTable, offered.table->GetAccelerator());
+    for (int i = 0; i < offered.table->GetChildCount(); ++i) {
+      auto* variable = dynamic_cast<DVariable*>(offered.table->GetChild(i));
+      if (!variable || !Offered(variable) || IsExcluded(variable->GetAccelerator())) continue;
+      bool keyField = false;
+      for (int s = 0; s < offered.key->GetNbSegments(); ++s) keyField |= offered.key->GetSegment(s).variable == variable;
+      if (keyField) continue;
+      auto* field = new QTreeWidgetItem(item, {Text(variable->GetHeader())});
+      field->setData(0, Qt::UserRole, variable->GetAccelerator());
+    }
+    // Below the first level neither the grid's table nor a table already
+    // on the way is offered again.
+    std::vector<uint32_t> further = reached;
+    if (further.empty()) further.push_back(gridTable);
+    further.push_back(offered.table->GetAccelerator());
+    AddLinks(item, offered.table, further);
+  }
 }
 
 void CGridPropData::FillList() {
@@ -144,11 +191,12 @@ void CGridPropData::MoveEntry(int from, int to) {
   m_modified = true;
 }
 
-bool CGridPropData::AddField(uint32_t field) {
+bool CGridPropData::AddField(uint32_t field, const std::vector<uint32_t>& links) {
   m_modified = true;
-  if (!field || std::any_of(m_entries.begin(), m_entries.end(), [field](const Entry& e) { return e.key == field; }))
+  const uint32_t key = ColumnKey(field, links);
+  if (!field || std::any_of(m_entries.begin(), m_entries.end(), [key](const Entry& e) { return e.key == key; }))
     return false;
-  m_entries.push_back(Entry{field, field, {}});
+  m_entries.push_back(Entry{key, field, links});
   FillList();
   m_list->setCurrentRow(m_list->count() - 1);
   return true;
@@ -380,6 +428,10 @@ CGridProperty::CGridProperty(CGridLayout* layout, CGridCtrl* grid, bool showColu
 
 void CGridProperty::SetExcludedFields(const std::vector<uint32_t>* fields) {
   if (m_columns) m_columns->SetExcludedFields(fields);
+}
+
+void CGridProperty::SetExcludedLinks(const std::vector<uint32_t>* tables) {
+  if (m_columns) m_columns->SetExcludedLinks(tables);
 }
 
 void CGridProperty::Apply() {

@@ -20,6 +20,8 @@ class QTabWidget;
 class QTreeWidget;
 class QCheckBox;
 class QLabel;
+class QTreeWidgetItem;
+class DRubricTable;
 
 // "Champs": the columns in display order, and the fields of the table that
 // may become one.
@@ -27,9 +29,15 @@ class CGridPropData : public QWidget {
   Q_OBJECT
 
  public:
+  // Tree items: the field (Qt::UserRole, 0 for a table or link node);
+  // for a link node its link and the table it reaches.
+  enum { roleLink = Qt::UserRole + 1, roleTable = Qt::UserRole + 2 };
+
   CGridPropData(CGridLayout* layout, CGridCtrl* grid);
-  // Fields not offered (the list stays the caller's).
+  // Fields not offered, tables whose fields are not offered through links
+  // (the lists stay the caller's).
   void SetExcludedFields(const std::vector<uint32_t>* fields);
+  void SetExcludedLinks(const std::vector<uint32_t>* tables);
 
   // A column: its key (the field, or innermost link × 10000 + field), its
   // field and its links (innermost first).
@@ -41,17 +49,24 @@ class CGridPropData : public QWidget {
   const std::vector<Entry>& GetEntries() const { return m_entries; }
   // Moves the entry at `from` to `to`.
   void MoveEntry(int from, int to);
-  // Adds the field of the grid's table `field` / removes the entry of key.
-  bool AddField(uint32_t field);
+  // Adds `field`, of the grid's table or reached through `links`
+  // (innermost first) / removes the entry of key.
+  bool AddField(uint32_t field, const std::vector<uint32_t>& links = {});
   void RemoveEntry(uint32_t key);
   bool IsModified() const { return m_modified; }
   void Apply();
+  QTreeWidget* GetTree() const { return m_tree; }
 
  private:
   void FillList();
   void FillTree();
+  // The links under `node` of `table`, without the tables `reached` on
+  // the way.
+  void AddLinks(QTreeWidgetItem* node, DRubricTable* table, const std::vector<uint32_t>& reached);
+  bool IsExcluded(uint32_t field) const;
 
   const std::vector<uint32_t>* m_excluded = nullptr;
+  const std::vector<uint32_t>* m_excludedLinks = nullptr;
   CGridLayout* m_layout;
   CGridCtrl* m_grid;
   std::vector<Entry> m_entries;
@@ -116,8 +131,10 @@ class CGridProperty : public QDialog {
 
  public:
   CGridProperty(CGridLayout* layout, CGridCtrl* grid, bool showColumns, QWidget* parent = nullptr);
-  // Fields the columns page does not offer; the list stays the owner's.
+  // Fields the columns page does not offer, and tables it does not offer
+  // through links; the lists stay the owner's.
   void SetExcludedFields(const std::vector<uint32_t>* fields);
+  void SetExcludedLinks(const std::vector<uint32_t>* tables);
   CGridPropData* GetColumnsPage() const { return m_columns; }
   CGridPropertyStyles* GetStylesPage() const { return m_styles; }
   CGridPropertyHighlights* GetHighlightsPage() const { return m_highlights; }

@@ -26,6 +26,7 @@
 #include "ui/controls/ECommandMessage.h"
 #include "ui/controls/EListBox.h"
 #include "ui/controls/GDragListBox.h"
+#include "ui/grid/GridLinks.h"
 #include "ui/layout/GLayoutSettings.h"
 
 namespace {
@@ -261,28 +262,17 @@ void EPropFields::AddFields(QTreeWidgetItem* node, DRubricTable* table, const DK
 }
 
 void EPropFields::AddLinks(QTreeWidgetItem* node, DRubricTable* table) {
-  const std::vector<uint32_t>* excludedTables = GetSheet()->GetTableList();
-  for (int i = 0; i < table->GetChildCount(); ++i) {
-    auto* link = dynamic_cast<DLink*>(table->GetChild(i));
-    if (!link || !link->IsForCurrentCountry() || (link->GetFlags() & kFlagLinkHidden)) continue;
-    DKey* key = link->GetLinkedKey();
-    if (!key) continue;
-    auto* linked = dynamic_cast<DRubricTable*>(key->GetSubRoot());
-    if (!linked || Excluded(excludedTables, linked->GetAccelerator()) || !linked->IsForCurrentCountry()) continue;
-    // A table already reached above this node is not offered again.
-    bool reached = false;
-    for (const QTreeWidgetItem* up = node->parent(); up && !reached; up = up->parent())
-      reached = up->data(0, kRoleTable).toUInt() == linked->GetAccelerator();
-    if (reached) continue;
-    const Chaine& linkTitle = link->GetChildCount() ? link->GetHeader() : key->GetHeader();
-    const Chaine text = linkTitle.IsEmpty() ? (link->GetHeader().IsEmpty() ? link->GetName() : link->GetHeader())
-                                            : linkTitle;
-    auto* item = new QTreeWidgetItem(node, {ToQString(text)});
-    item->setData(0, kRoleId, link->GetAccelerator());
-    item->setData(0, kRoleTable, linked->GetAccelerator());
+  // A table already reached above this node is not offered again.
+  std::vector<uint32_t> reached;
+  for (const QTreeWidgetItem* up = node->parent(); up; up = up->parent())
+    reached.push_back(up->data(0, kRoleTable).toUInt());
+  for (const OfferedLink& offered : OfferedLinks(table, GetSheet()->GetTableList(), reached)) {
+    auto* item = new QTreeWidgetItem(node, {ToQString(offered.title)});
+    item->setData(0, kRoleId, offered.link->GetAccelerator());
+    item->setData(0, kRoleTable, offered.table->GetAccelerator());
     SetImage(item, imageNode);
-    AddFields(item, linked, key, link->GetAccelerator());
-    AddLinks(item, linked);
+    AddFields(item, offered.table, offered.key, offered.link->GetAccelerator());
+    AddLinks(item, offered.table);
   }
 }
 

@@ -33,8 +33,6 @@ class EPropFields : public EGridPropPage {
   enum { IDD = 4163, IDC_TREE = 25054, IDC_LIST = 25969, IDC_ADD = 25055, IDC_REMOVE = 25056, IDS_COLUMNS = 4748 };
   // Tree images: a table or link node, a field not chosen, a chosen one.
   enum { imageNode = 0, imageField = 1, imageChosen = 2 };
-  // Link items with this flag are not offered.
-  static constexpr uint32_t kFlagLinkHidden = 0x4000;
   // Field items with this flag are offered whatever their type.
   static constexpr uint32_t kFlagShown = 0x20;
 

@@ -1,12 +1,18 @@
 // The sales document list: its tabs and layouts, the criteria of its
 // search pane, the state boxes and the tickets turned into invoices.
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QComboBox>
 #include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <algorithm>
 
 #include "business/documents/TypePiece.h"
 #include "data/CDynKeyRange.h"
+#include "dict/FraisPort.h"
+#include "dict/Pays.h"
 #include "framework/ketrine/DKey.h"
 #include "framework/ketrine/DVariable.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
@@ -17,6 +23,7 @@
 #include "tests/management/editor/ListePiecesFixture.h"
 #include "ui/browse/CBrowseGridPiecesMethod.h"
 #include "ui/controls/GEditCombo.h"
+#include "ui/grid/CGridProperty.h"
 #include "ui/views/ETabCtrl.h"
 
 namespace {
@@ -224,6 +231,64 @@ TEST_F(SalesListTest, StateItemsFollowTheTab) {
   for (const Case& c : cases) {
     ChooseTab(view, c.type);
     for (size_t i = 0; i < std::size(ids); ++i) EXPECT_EQ(shown(ids[i]), c.visible[i]) << int(c.type) << " " << ids[i];
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The tables the display properties offer through links at the first
+// level, and the node of a link to `table` (null when none).
+std::vector<uint32_t> TablesOffertes(QTreeWidget* tree) {
+  std::vector<uint32_t> tables;
+  const QTreeWidgetItem* root = tree->topLevelItem(0);
+  for (int i = 0; root && i < root->childCount(); ++i)
+    if (const uint32_t table = root->child(i)->data(0, CGridPropData::roleTable).toUInt()) tables.push_back(table);
+  return tables;
+}
+
+// The display properties offer the fields of the linked tables that the
+// list does not exclude: the shipping costs outside the down-payment tab.
+// A linked field chosen becomes a column read through its link.
+TEST_F(SalesListTest, DisplayPropertiesOfferOnlyTheLinkedTablesTheListDoesNotExclude) {
+  COuvrirPiecesView* view = Open(TypePiece::kFacture);
+  for (const auto& [type, fraisPort] :
+       {std::pair{TypePiece::kFacture, true}, std::pair{TypePiece::kFactureAcompte, false}}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    ChooseTab(view, type);
+    const int colonnes = view->GetRows().GetColumnCount();
+    uint32_t ajoute = 0;
+    auto* minuterie = new QTimer;
+    minuterie->setInterval(5);
+    QObject::connect(minuterie, &QTimer::timeout, [&, minuterie] {
+      auto* sheet = dynamic_cast<CGridProperty*>(QApplication::activeModalWidget());
+      if (!sheet) return;
+      minuterie->stop();
+      minuterie->deleteLater();
+      CGridPropData* page = sheet->GetColumnsPage();
+      const std::vector<uint32_t> tables = TablesOffertes(page->GetTree());
+      EXPECT_NE(std::find(tables.begin(), tables.end(), dict::Pays::kTableId), tables.end());
+      EXPECT_EQ(std::find(tables.begin(), tables.end(), dict::FraisPort::kTableId) != tables.end(), fraisPort);
+      const QTreeWidgetItem* root = page->GetTree()->topLevelItem(0);
+      for (int i = 0; i < root->childCount(); ++i) {
+        const QTreeWidgetItem* lien = root->child(i);
+        if (lien->data(0, CGridPropData::roleTable).toUInt() != dict::Pays::kTableId || !lien->childCount()) continue;
+        ajoute = lien->child(0)->data(0, Qt::UserRole).toUInt();
+        EXPECT_TRUE(page->AddField(ajoute, {lien->data(0, CGridPropData::roleLink).toUInt()}));
+        EXPECT_FALSE(page->AddField(ajoute, {lien->data(0, CGridPropData::roleLink).toUInt()})) << "once";
+        break;
+      }
+      sheet->accept();
+    });
+    minuterie->start();
+    ASSERT_TRUE(view->OnCommand(COuvrirPiecesView::ID_PROPRIETES));
+    ASSERT_NE(ajoute, 0u);
+    ASSERT_EQ(view->GetRows().GetColumnCount(), colonnes + 1);
+    const CGridCol* colonne = view->GetRows().GetColumn(colonnes);
+    ASSERT_NE(colonne, nullptr);
+    EXPECT_EQ(colonne->variable ? colonne->variable->GetAccelerator() : 0u, ajoute);
+    EXPECT_NE(colonne->link, nullptr) << "read through its link";
   }
 }
 
