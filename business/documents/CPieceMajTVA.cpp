@@ -7,6 +7,7 @@
 #include "business/documents/TransactionPiece.h"
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
+#include "dict/Piece.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ static_assert(dict::Piece::NumTVAIntra.End() <= CPiece::kCodeTiers + BlocsTiers:
 
 void CPiece::InitMajTVA() {
   uint8_t* r = Record();
+  r[dict::Piece::MajTVA.offset] = 1;
   if (!r[kCodeTiers]) return;
   const bool client = !TypePiece::IsAchat(r[kTypePiece]);
   EDataTable tiers(client ? BlocsTiers::kTableClients : BlocsTiers::kTableFournisseurs, GetSchema());

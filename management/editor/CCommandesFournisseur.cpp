@@ -322,6 +322,8 @@ bool CCommandesFournisseur::EnteteCommande(const Chaine& fournisseur, Numero& nu
   // date (the order's date and the supplier's delay).
   c.InitTiersFourn(static_cast<const uint8_t*>(fournisseurs.GetBuffer()));
   const uint8_t* societe = EAppServices::CurrentSocieteRecord();
+  // Priced with or without tax as the company prices its purchases.
+  if (societe) e[CPiece::kSaisieTTC] = e[CPiece::kRemiseTTC] = societe[dict::Societe::TTCCalculMode.offset] ? 1 : 0;
   if (!e[CPiece::kCodeDepot] && societe)
     std::memcpy(e + CPiece::kCodeDepot, societe + CSociete::kDepotDefaut, CPiece::kTailleCodeDepot - 1);
   if (c.IsEnDevise()) {

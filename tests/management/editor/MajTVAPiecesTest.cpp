@@ -14,6 +14,7 @@
 #include "business/documents/PartyEffects.h"
 #include "business/documents/TypePiece.h"
 #include "data/CLock.h"
+#include "dict/Piece.h"
 #include "framework/wistral/EWistral.h"
 #include "management/editor/CDlgMethodeMiseAJourTVA.h"
 #include "management/editor/CDlgTVADEEE.h"
@@ -122,6 +123,7 @@ TEST_F(MajTVAPiecesTest, ModifiableInvoiceUpdatedAndValidatedOneListed) {
   const std::vector<uint8_t> apres5 = Stockee(fa5);
   EXPECT_DOUBLE_EQ(Taux(apres5.data(), 2), 20) << "the company's new rate in the empty place";
   EXPECT_DOUBLE_EQ(Taux(apres5.data(), 1), 5.5);
+  EXPECT_EQ(apres5[dict::Piece::MajTVA.offset], 1) << "marked as updated";
   EXPECT_EQ(CodeTVALigne(fa5), 2) << "the line takes its article's VAT code";
   EXPECT_EQ(Stockee(fa3), avant3);
   EXPECT_EQ(CodeTVALigne(fa3), 1);

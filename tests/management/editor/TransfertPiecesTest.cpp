@@ -375,6 +375,25 @@ TEST_F(TransfertPiecesTest, ChosenNumberGoesToTheFirstSupplierOrderOnly) {
   for (const std::string& n : Stockees().numeros) EXPECT_NE(n, "CF 600");
 }
 
+// A supplier order is priced with or without tax as the company prices
+// its purchases: both the price basis and the footer discount follow.
+TEST_F(TransfertPiecesTest, SupplierOrdersTakeTheCompanysPurchasePriceBasis) {
+  const long c = Commande(1, {{CLigne::kLigneArticle, "A", 1, 1}});
+  ASSERT_GE(c, 0);
+  for (const uint8_t ttc : {1, 0}) {
+    SCOPED_TRACE(ttc ? "tax included" : "tax excluded");
+    dossier.SocieteRecord()[dict::Societe::TTCCalculMode.offset] = ttc;
+    ASSERT_GE(dossier.Societe().Update(dossier.Societe().GetCurrent()), 0);
+    ASSERT_TRUE(Transferer({c}, {}));
+    ASSERT_EQ(commandes.size(), 1u);
+    CPiece commande;
+    ASSERT_TRUE(commande.RePosPiece(commandes[0]));
+    const auto* e = static_cast<const uint8_t*>(commande.GetBuffer());
+    EXPECT_EQ(e[CPiece::kSaisieTTC], ttc);
+    EXPECT_EQ(e[CPiece::kRemiseTTC], ttc);
+  }
+}
+
 TEST_F(TransfertPiecesTest, LineThatCannotBeWrittenStopsWithItsMessageAndLeavesNothingOfItsOrder) {
   const long c1 = Commande(1, {{CLigne::kLigneArticle, "A", 2, 2}});
   const long c2 = Commande(2, {{CLigne::kLigneArticle, "B", 3, 3}, {CLigne::kLigneArticle, "A", 1, 1}});
