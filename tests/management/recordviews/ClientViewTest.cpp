@@ -2001,6 +2001,41 @@ TEST_F(ClientView, TheListMenusFollowThePagesCommands) {
   EXPECT_EQ(MenuItem(adresses, CCliContact::ID_MAIL), nullptr);
 }
 
+// The contact list's e-mail and web-site items open the contact's address
+// with the desktop, and open nothing for a text that cannot make a clean
+// link (a query or a line break in an e-mail, another scheme than http(s)).
+TEST_F(ClientView, TheContactsMailAndWebItemsOpenOnlyCleanLinks) {
+  const long position = InsertClient("C1");
+  ASSERT_GE(InsertContact("C1", "Alice", "alice@example.org", true), 0);
+  CClientView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CClientFiche::pageContacts);
+  CCliContact* page = view->GetContactsPage();
+  const struct {
+    int command, field;
+    const char* text;
+    bool opens;
+  } cases[] = {{CCliContact::ID_MAIL, CCliContact::IDC_MAIL, "alice@example.org", true},
+               {CCliContact::ID_MAIL, CCliContact::IDC_MAIL, "alice@example.org?bcc=eve@example.org", false},
+               {CCliContact::ID_MAIL, CCliContact::IDC_MAIL, "alice@example.org&x", false},
+               {CCliContact::ID_WEB, CCliContact::IDC_WEB, "www.example.org", true},
+               {CCliContact::ID_WEB, CCliContact::IDC_WEB, "https://www.example.org/?a=1&b=2", true},
+               {CCliContact::ID_WEB, CCliContact::IDC_WEB, "file:///etc/passwd", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Type(page->GetChamp(c.field), c.text);
+    QAction* item = MenuItem(page->GetListe(), c.command);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    // No desktop in the tests: an opening is attempted and its failure told.
+    EMessageRecorder recorder;
+    item->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(recorder.Messages().size(), c.opens ? 1u : 0u);
+  }
+  view->SetModified(false);
+}
+
 TEST_F(ClientView, TheMapLinkJoinsTheAddressLinesAndRefusesQueryCharacters) {
   const Chaine paris("75002"), ville("Paris");
   EXPECT_EQ(CClientFiche::LienLieu(CClientFiche::lienCarte, Chaine("1 rue de la Paix\r\nBat. B"), paris, ville,
