@@ -1311,8 +1311,9 @@ void CCliCompta::OnSetActive() {
   const bool lien = m_fiche.SoldesComptables(soldes);
   const int decimales = EAppServices::CurrentDecimals().amounts;
   for (int i = 0; i < CClientFiche::kNbSoldes; ++i) {
+    const Chaine texte = FormatAmount(soldes[i], decimales, false);
     m_soldes[i]->setEnabled(lien);
-    m_soldes[i]->setText(soldes[i] == 0 ? QString() : ToQString(FormatAmount(soldes[i], decimales, false)));
+    m_soldes[i]->setText(soldes[i] == 0 ? QString() : ToQString(texte));
   }
   // What the customer owes: invoiced, less what he settled.
   const double encours = RecordGet<double>(m_fiche.Record(), C::Encours.offset);
