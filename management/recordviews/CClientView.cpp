@@ -28,6 +28,7 @@
 #include "management/statpages/StatPages.h"
 #include "ui/browse/CBrowseViewTralon.h"
 #include "ui/controls/GEditCombo.h"
+#include "ui/grid/CGridCtrl.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
 #include "ui/views/EPropertySheet.h"
@@ -337,8 +338,12 @@ bool CClientView::OnFrameCommand(int id) {
   }
   CBrowseViewTralon* liste = ListeDuDocument(*this);
   if (!commande || GetPosition() < 0 || !liste) return false;
-  // The list acts on its selected row: the customer shown here.
+  // The list acts on its selected row: the customer shown here, unless
+  // the list cannot show it (gone meanwhile) and stays on another row.
   liste->OnUpdate(this, GetPosition());
+  CGridCtrl* grille = liste->GetGrid();
+  grille->GetSelectedRows();
+  if (grille->m_SelectedPositions != std::vector<int32_t>{static_cast<int32_t>(GetPosition())}) return false;
   liste->OnGridCommand(commande);
   return true;
 }

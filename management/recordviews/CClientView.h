@@ -65,11 +65,13 @@ class CClientView : public CFichiersView {
   // new sales document (5541, the list hands it the customer), the
   // history (5626, the list's 6246) and, while the accounting link is on,
   // the accounting entries (6173). A customer not stored yet, or a window
-  // without its list, leaves the command to the application.
+  // without its list or whose list cannot show the customer (gone
+  // meanwhile), leaves the command to the application.
   bool OnFrameCommand(int id) override;
   // The customer's accounting entries, asked from the account page: with
   // right 33 (else message 5805), through the list, or else in a new
-  // window of this document; nothing for a customer not stored yet.
+  // window of this document; nothing for a customer not stored, or no
+  // longer stored.
   void OuvrirEcritures();
 
   // The pages follow the record: every page hears of it, the shown one is

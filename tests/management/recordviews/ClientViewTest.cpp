@@ -1326,7 +1326,6 @@ TEST_F(ClientView, TheHistoryAndTheEntriesOpenOnTheCustomerShown) {
   ASSERT_TRUE(SelectRow(liste, second));
   EXPECT_TRUE(view->OnFrameCommand(CClientView::ID_ECRITURES));
   EXPECT_EQ(CodesOf<CConsulteCptaView>(document), (std::vector<Chaine>{Chaine("C1"), Chaine("C1")}));
-
   // Without its list, the window opens the entries beside itself.
   CClientView* seule = Open(premier);
   ASSERT_NE(seule, nullptr);
@@ -1346,6 +1345,23 @@ TEST_F(ClientView, TheHistoryAndTheEntriesOpenOnTheCustomerShown) {
   nouveau->OuvrirEcritures();
   EXPECT_FALSE(nouveau->OnFrameCommand(CClientView::ID_HISTORIQUE));
   EXPECT_EQ(m_area.subWindowList().size(), avant);
+
+  // C1 deleted meanwhile on another workstation, the list read again: the
+  // list, left on C2, is asked nothing, and nothing opens.
+  GDataTable autre(static_cast<int>(CClient::kTableId));
+  ASSERT_EQ(autre.RePos(premier, true), premier);
+  ASSERT_TRUE(autre.DeleteOne());
+  liste->OnGridCommand(CBrowseViewTralon::cmdRequery);
+  for (int i = 0; i < 2000 && liste->GetGrid()->GetDataSource()->FindRow(second, false, true) < 0; ++i) {
+    QCoreApplication::processEvents();
+    QThread::msleep(5);
+  }
+  ASSERT_FALSE(SelectRow(liste, premier));
+  ASSERT_TRUE(SelectRow(liste, second));
+  EXPECT_FALSE(view->OnFrameCommand(CClientView::ID_HISTORIQUE));
+  solde->click();
+  EXPECT_EQ(m_area.subWindowList().size(), avant);
+  EXPECT_EQ(CodesOf<CHistoriqueView>(document), c1);
   listes.CloseAllDocuments(true);
 }
 
