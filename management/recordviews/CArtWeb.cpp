@@ -22,7 +22,6 @@
 #include "management/recordviews/CArticleFiche.h"
 #include "management/recordviews/CArticleView.h"
 #include "ui/controls/GEditCombo.h"
-#include "ui/views/CFichiersView.h"
 #include "ui/views/EPropertySheet.h"
 
 namespace {
