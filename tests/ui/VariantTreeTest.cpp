@@ -6,6 +6,8 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -42,6 +44,8 @@
 #include "ui/controls/CProgressDlg.h"
 #include "ui/controls/ECommandMessage.h"
 #include "ui/controls/IProgressDlg.h"
+#include "ui/controls/EDataListCtrl.h"
+#include "ui/controls/gammes/CWizCombinaisons.h"
 #include "ui/controls/gammes/EDataTreePrefixedCursorEData.h"
 #include "ui/controls/gammes/GGammeDataTreeCtrl.h"
 #include "ui/controls/gammes/GammeDataTree.h"
@@ -436,6 +440,143 @@ TEST_F(VariantTree, RegisterTreeLevelsAndPath) {
   EXPECT_EQ(tree.DescendToChoice(tree.GetCurrentNode()->GetChild(0)), 1);  // Bleu: Small, Bonnet A
   EXPECT_EQ(tree.GetPathText(), Chaine("Pull \\ Bleu \\ Small \\ Bonnet A"));
   EXPECT_TRUE(tree.GetNextLevelHeader().IsEmpty());
+}
+
+// The combinations of a tree, in its order, as the codes of its levels
+// joined by "-".
+std::vector<std::string> Rows(const GGammeDataTreeCtrl& tree) {
+  std::vector<std::string> rows;
+  for (const auto& row : tree.GetCursorCache()->Rows()) {
+    std::string text;
+    for (size_t i = 0; i < row.values.size(); ++i) text += std::string(i ? "-" : "") + row.values[i].GetCode().GetString();
+    rows.push_back(text);
+  }
+  return rows;
+}
+std::vector<std::string> Codes(const EDataListCtrl& list) {
+  std::vector<std::string> codes;
+  for (int row = 0; row < list.topLevelItemCount(); ++row) codes.push_back(list.GetCellText(row, 0).GetString());
+  return codes;
+}
+void Tick(EDataListCtrl& list, const std::vector<std::string>& codes) {
+  for (int row = 0; row < list.topLevelItemCount(); ++row)
+    if (std::find(codes.begin(), codes.end(), list.GetCellText(row, 0).GetString()) != codes.end())
+      list.topLevelItem(row)->setCheckState(0, Qt::Checked);
+}
+std::vector<std::string> Ticked(const EDataListCtrl& list) {
+  std::vector<std::string> codes;
+  for (int row = 0; row < list.topLevelItemCount(); ++row)
+    if (list.topLevelItem(row)->checkState(0) == Qt::Checked) codes.push_back(list.GetCellText(row, 0).GetString());
+  return codes;
+}
+using W = CWizPropertySheet;
+
+// The wizard over an empty tree: the axes chosen, the values of each in
+// the order of its list (by code, or by label as the tree sorts), the
+// count, then every combination, the first axis varying slowest.
+TEST_F(VariantTree, CombinationWizardAddsEveryCombinationOfTheChosenValuesFirstAxisSlowest) {
+  ASSERT_GE(AddValue(static_cast<int>(dict::Gamme2::kTableId), "V", "Argent"), 0);
+  const struct {
+    int sort;
+    std::vector<std::string> colours, rows;
+  } cases[] = {
+      {GGammeDataTreeCtrl::ID_SORT_CODE, {"B", "R", "V"}, {"M-B-", "M-R-", "M-V-", "S-B-", "S-R-", "S-V-"}},
+      {GGammeDataTreeCtrl::ID_SORT_LABEL, {"V", "B", "R"}, {"M-V-", "M-B-", "M-R-", "S-V-", "S-B-", "S-R-"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sort);
+    auto tree = Tree(c.sort == GGammeDataTreeCtrl::ID_SORT_CODE ? "T1" : "T2");
+    tree->OnCommand(c.sort);
+    OnNextModal([&](QWidget* modal) {
+      auto* wizard = dynamic_cast<CWizCombinaisons*>(modal);
+      ASSERT_NE(wizard, nullptr);
+      EXPECT_EQ(wizard->windowTitle(), QStringLiteral("Ajout de combinaisons"));
+      QListWidget* axes = wizard->GetPageChoix()->GetListe();
+      ASSERT_EQ(axes->count(), 3);
+      axes->item(2)->setCheckState(Qt::Unchecked);
+      ASSERT_TRUE(wizard->PressNext());
+      CWizCombinaisonsGamme* page = wizard->GetPageGamme();
+      ASSERT_EQ(wizard->GetActivePage(), page);
+      EXPECT_EQ(page->GetGamme(), 1);
+      EXPECT_EQ(Codes(*page->GetListe()), (std::vector<std::string>{"M", "S"}));
+      // Nothing ticked yet: Next waits.
+      EXPECT_TRUE(Ticked(*page->GetListe()).empty());
+      EXPECT_EQ(wizard->GetWizardButtons(), W::kBack);
+      EXPECT_FALSE(wizard->PressNext());
+      page->ToutCocher(true);
+      EXPECT_FALSE(wizard->PressNext());  // the next axis, on the same page
+      EXPECT_EQ(page->GetGamme(), 2);
+      EXPECT_EQ(Codes(*page->GetListe()), c.colours);
+      page->ToutCocher(true);
+      wizard->PressNext();
+      ASSERT_EQ(wizard->GetActivePage(), wizard->GetPageResume());
+      EXPECT_EQ(wizard->GetPageResume()->GetNombre()->text(),
+                QStringLiteral("Vous avez demandé à ajouter 6 combinaisons."));
+      EXPECT_EQ(wizard->GetWizardButtons(), W::kBack | W::kFinish);
+      EXPECT_TRUE(wizard->PressFinish());
+    });
+    EXPECT_TRUE(tree->AddCombinations());
+    EXPECT_EQ(Rows(*tree), c.rows);
+    EXPECT_EQ(tree->GetAxisMask(), 0b0110u);
+  }
+}
+
+// A tree that holds combinations already: the wizard opens on the values
+// of its first axis without going back to a choice of axes, keeps the
+// values chosen while the user goes back and forth, and leaves an existing
+// combination alone. When another window wrote one of the new ones
+// meanwhile, the save writes none of them and leaves no transaction open.
+TEST_F(VariantTree, CombinationWizardOnATreeWithCombinationsKeepsItsAxesAndLeavesExistingOnesAlone) {
+  ASSERT_GE(AddCombi({"T1", "S", "R", "A"}), 0);
+  auto tree = Tree("T1");
+  tree->OnCommand(GGammeDataTreeCtrl::ID_SORT_CODE);
+  OnNextModal([&](QWidget* modal) {
+    auto* wizard = dynamic_cast<CWizCombinaisons*>(modal);
+    ASSERT_NE(wizard, nullptr);
+    EXPECT_FALSE(wizard->HasChoixGammes());
+    CWizCombinaisonsGamme* page = wizard->GetPageGamme();
+    ASSERT_EQ(wizard->GetActivePage(), page);
+    EXPECT_EQ(page->GetGamme(), 1);
+    Tick(*page->GetListe(), {"S", "M"});
+    EXPECT_EQ(wizard->GetWizardButtons(), W::kNext);  // no Back on the first axis
+    wizard->PressNext();
+    Tick(*page->GetListe(), {"R", "B"});
+    wizard->PressBack();
+    EXPECT_EQ(page->GetGamme(), 1);
+    EXPECT_EQ(Ticked(*page->GetListe()), (std::vector<std::string>{"M", "S"}));
+    wizard->PressNext();
+    EXPECT_EQ(Ticked(*page->GetListe()), (std::vector<std::string>{"B", "R"}));
+    wizard->PressNext();
+    EXPECT_EQ(page->GetGamme(), 3);
+    Tick(*page->GetListe(), {"A"});
+    wizard->PressNext();
+    ASSERT_EQ(wizard->GetActivePage(), wizard->GetPageResume());
+    EXPECT_EQ(wizard->GetPageResume()->GetNombre()->text(),
+              QStringLiteral("Vous avez demandé à ajouter 4 combinaisons."));
+    wizard->PressFinish();
+  });
+  EXPECT_TRUE(tree->AddCombinations());
+  EXPECT_EQ(Rows(*tree), (std::vector<std::string>{"S-R-A", "M-B-A", "M-R-A", "S-B-A"}));
+
+  ASSERT_GE(AddCombi({"T1", "M", "B", "A"}), 0);  // written meanwhile by another window
+  EXPECT_FALSE(tree->SaveChanges());
+  EXPECT_FALSE(m_table->IsInTransaction());
+  EXPECT_EQ(Stored(), (std::set<Combi>{{"T1", "S", "R", "A"}, {"T1", "M", "B", "A"}}));
+}
+
+// Cancel on the wizard writes nothing and adds no row.
+TEST_F(VariantTree, CombinationWizardCancelledAddsNothing) {
+  auto tree = Tree("T1");
+  OnNextModal([](QWidget* modal) {
+    auto* wizard = dynamic_cast<CWizCombinaisons*>(modal);
+    ASSERT_NE(wizard, nullptr);
+    wizard->PressNext();
+    wizard->GetPageGamme()->ToutCocher(true);
+    wizard->reject();
+  });
+  EXPECT_FALSE(tree->AddCombinations());
+  EXPECT_TRUE(tree->IsCacheEmpty());
+  EXPECT_FALSE(tree->GetCursorCache()->IsDirty());
 }
 
 }  // namespace
