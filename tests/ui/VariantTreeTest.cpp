@@ -6,6 +6,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -24,6 +25,7 @@
 #include "business/catalogue/CGamme.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
+#include "data/EFilters.h"
 #include "data/GDataTable.h"
 #include "dict/ArbreRepartition.h"
 #include "dict/CombiGammes.h"
@@ -33,6 +35,8 @@
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
+#include "framework/tervil/CFilterTableStorage.h"
+#include "framework/wistral/EWistral.h"
 #include "framework/vashti/EDataExplorerCursorCache.h"
 #include "framework/vashti/EDataTree.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
@@ -44,6 +48,7 @@
 #include "ui/controls/CProgressDlg.h"
 #include "ui/controls/ECommandMessage.h"
 #include "ui/controls/IProgressDlg.h"
+#include "ui/browse/GFilterListDlg.h"
 #include "ui/controls/EDataListCtrl.h"
 #include "ui/controls/gammes/CWizCombinaisons.h"
 #include "ui/controls/gammes/EDataTreePrefixedCursorEData.h"
@@ -577,6 +582,61 @@ TEST_F(VariantTree, CombinationWizardCancelledAddsNothing) {
   EXPECT_FALSE(tree->AddCombinations());
   EXPECT_TRUE(tree->IsCacheEmpty());
   EXPECT_FALSE(tree->GetCursorCache()->IsDirty());
+}
+
+// A filter hides values of the list: those ticked stay chosen until the
+// page keeps its ticks from a list that does not show them. The filter
+// manager opens only for a user with its right.
+TEST_F(VariantTree, CombinationWizardFilterHidesValuesThatStayChosenUntilTheTicksAreKeptAgain) {
+  ASSERT_GE(AddValue(static_cast<int>(dict::Gamme1::kTableId), "L", "Large"), 0);
+  EFilters filters;
+  CFilterTableStorage storage(&filters);
+  int32_t sansM = 0;
+  ASSERT_TRUE(storage.SaveFilter("Gamme1", "Sans M", "21372<>M", sansM));
+  auto tree = Tree("T1");
+  tree->OnCommand(GGammeDataTreeCtrl::ID_SORT_CODE);
+  OnNextModal([&](QWidget* modal) {
+    auto* wizard = dynamic_cast<CWizCombinaisons*>(modal);
+    ASSERT_NE(wizard, nullptr);
+    QListWidget* axes = wizard->GetPageChoix()->GetListe();
+    axes->item(1)->setCheckState(Qt::Unchecked);
+    axes->item(2)->setCheckState(Qt::Unchecked);
+    wizard->PressNext();
+    CWizCombinaisonsGamme* page = wizard->GetPageGamme();
+    QComboBox* combo = page->GetFiltres();
+    ASSERT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->itemText(0), QStringLiteral("Aucun"));
+    EXPECT_EQ(combo->itemData(1).toInt(), sansM);
+    page->ToutCocher(true);
+    page->ChoisirFiltre(1);
+    EXPECT_EQ(Codes(*page->GetListe()), (std::vector<std::string>{"L", "S"}));
+    EXPECT_EQ(wizard->Valeurs(1).size(), 3u) << "M hidden, still chosen";
+    EXPECT_EQ(Ticked(*page->GetListe()), (std::vector<std::string>{"L", "S"}));
+
+    // Without the right the manager does not open; with it, it does.
+    EWistral::SetCurrentUser("VENDEUR", {}, false);
+    page->GererFiltres();
+    EWistral::SetCurrentUser("GERANT", {CWizCombinaisonsGamme::kDroitFiltres}, false);
+    bool ouvert = false;
+    OnNextModal([&ouvert](QWidget* manager) {
+      ouvert = dynamic_cast<CFilterListDlg*>(manager) != nullptr;
+      static_cast<QDialog*>(manager)->reject();
+    });
+    page->ChoisirFiltre(1);
+    page->GererFiltres();
+    EXPECT_TRUE(ouvert);
+    EWistral::ResetCurrentUser();
+    // The manager's end shows every value again, from ticks kept from the
+    // filtered list.
+    EXPECT_EQ(combo->currentIndex(), 0);
+    EXPECT_EQ(Ticked(*page->GetListe()), (std::vector<std::string>{"L", "S"}));
+    wizard->PressNext();
+    EXPECT_EQ(wizard->GetPageResume()->GetNombre()->text(),
+              QStringLiteral("Vous avez demandé à ajouter 2 combinaisons."));
+    wizard->PressFinish();
+  });
+  EXPECT_TRUE(tree->AddCombinations());
+  EXPECT_EQ(Rows(*tree), (std::vector<std::string>{"L--", "S--"}));
 }
 
 }  // namespace
