@@ -19,6 +19,7 @@
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/CGamme.h"
 #include "business/catalogue/RecordBytes.h"
+#include "business/company/CSociete.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/LineAmountCalculator.h"
@@ -37,6 +38,8 @@
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
 #include "management/editor/CFactureMsg.h"
+#include "management/editor/FactureDocOutils.h"
+#include "ui/controls/EComboDepart.h"
 #include "ui/controls/gammes/GammeLevels.h"
 #include "ui/layout/GGridWnd.h"
 
@@ -77,6 +80,7 @@ class CSelectionAchatPieceGeneriqueDlg::Msg : public EGridMsg {
  public:
   explicit Msg(CSelectionAchatPieceGeneriqueDlg& dialogue) : m_dialogue(dialogue) {}
   int IsEditCol(uint32_t column) override { return m_dialogue.IsEditable(column); }
+  EControl* GetControl(uint32_t column, QWidget* parent) override { return m_dialogue.ControleCellule(column, parent); }
   Chaine GetTitleLine(long line) override { return m_dialogue.TitreLigne(line); }
   const EStyle* GetStyleInLineCol(long line, uint32_t column) override {
     const std::vector<int>* variantes = m_dialogue.Croisement(line, column);
@@ -420,6 +424,12 @@ void CSelectionAchatPieceGeneriqueDlg::ConstruireCalculs() {
       break;
   }
   m_champs = champs;
+  if (std::find(champs.begin(), champs.end(), &L::CodeTVA) != champs.end()) {
+    QComboBox taux;
+    if (CSociete* societe = facture::Societe()) societe->RemplirComboTVA(&taux);
+    for (int i = 0; i < taux.count(); ++i)
+      m_tauxTVA.emplace_back(taux.itemData(i).toLongLong(), FromQString(taux.itemText(i)));
+  }
   m_colonnes.clear();
   for (const DFieldLayout* champ : champs) m_colonnes.push_back(champ->id);
   // The matrix shows the quantity first (in an inventory: the quantity
@@ -478,12 +488,32 @@ Chaine CSelectionAchatPieceGeneriqueDlg::TexteCellule(const std::vector<int>& va
   // The value the variants share; nothing when they differ.
   Chaine texte;
   for (size_t n = 0; n < variantes.size(); ++n) {
-    const Chaine valeur =
-        ReadFieldText(FieldDesc(champ), m_variantes[static_cast<size_t>(variantes[n])].lignes[depot].data());
+    const uint8_t* l = m_variantes[static_cast<size_t>(variantes[n])].lignes[depot].data();
+    const Chaine valeur = champ.id == dict::Ligne::CodeTVA.id ? LibelleTVA(l[champ.offset]) : ReadFieldText(FieldDesc(champ), l);
     if (n && valeur != texte) return Chaine();
     texte = valeur;
   }
   return texte;
+}
+
+Chaine CSelectionAchatPieceGeneriqueDlg::LibelleTVA(int64_t code) const {
+  for (const auto& [c, texte] : m_tauxTVA)
+    if (c == code) return texte;
+  return Chaine(QByteArray::number(static_cast<qlonglong>(code)).constData());
+}
+
+EControl* CSelectionAchatPieceGeneriqueDlg::ControleCellule(uint32_t colonne, QWidget* parent) {
+  EControl* controle = m_msg->EGridMsg::GetControl(colonne, parent);
+  const bool tva = m_matrice ? ChampChoisi().id == dict::Ligne::CodeTVA.id : colonne == dict::Ligne::CodeTVA.id;
+  if (!tva || !controle) return controle;
+  const EFieldDesc champ = controle->GetField();
+  delete controle->GetWidget();
+  // A list's cell stores the code chosen, a matrix's the rate's text.
+  auto* liste = new EComboDepart(static_cast<int>(colonne), parent);
+  for (const auto& [code, texte] : m_tauxTVA) liste->addItem(ToQString(texte), QVariant::fromValue<qlonglong>(code));
+  liste->SetItemsHaveData(true);
+  liste->Bind(champ);
+  return liste;
 }
 
 void CSelectionAchatPieceGeneriqueDlg::AfficherGrille() {
@@ -620,10 +650,14 @@ void CSelectionAchatPieceGeneriqueDlg::OnValeurModifiee(uint32_t colonne) {
     const DFieldLayout& champ = ChampChoisi();
     auto* cellule = static_cast<uint8_t*>(m_grille->GetBuffer()) + (colonne - 1) * kLgCellule;
     const Chaine texte = ReadFieldText(EFieldDesc{dict::Ligne::Libelle.type, 0, kLgCellule, 0}, cellule);
+    Chaine valeur = texte;
+    if (champ.id == dict::Ligne::CodeTVA.id)
+      for (const auto& [code, taux] : m_tauxTVA)
+        if (taux == texte) valeur = Chaine(QByteArray::number(static_cast<qlonglong>(code)).constData());
     for (const int i : *variantes) {
       Variante& v = m_variantes[static_cast<size_t>(i)];
       uint8_t* l = v.lignes[static_cast<size_t>(m_depotCourant)].data();
-      WriteFieldText(FieldDesc(champ), l, texte);
+      WriteFieldText(FieldDesc(champ), l, valeur);
       RecalculerValeurs(v, l, champ.id);
     }
     std::memset(cellule, 0, kLgCellule);

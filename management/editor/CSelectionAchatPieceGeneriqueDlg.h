@@ -28,6 +28,7 @@
 #include "ui/layout/GLayoutSettings.h"
 
 struct DFieldLayout;
+class EControl;
 class EGrid;
 class GGridWnd;
 class QComboBox;
@@ -140,6 +141,9 @@ class CSelectionAchatPieceGeneriqueDlg : public GDialog {
   // `colonne` (from 1); null outside the matrix.
   const std::vector<int>* Croisement(long ligne, uint32_t colonne) const;
   Chaine TexteCellule(const std::vector<int>& variantes) const;
+  // The VAT code's cells choose among the company's rates.
+  EControl* ControleCellule(uint32_t colonne, QWidget* parent);
+  Chaine LibelleTVA(int64_t code) const;
   const DFieldLayout& ChampChoisi() const { return *m_champs[static_cast<size_t>(m_calcul)]; }
   void PreRemplirInventaire();
   void CalculerStocks();
@@ -171,6 +175,7 @@ class CSelectionAchatPieceGeneriqueDlg : public GDialog {
   std::vector<std::vector<int>> m_croisements;
   std::vector<uint8_t> m_cellules;
   EStyle m_grise;
+  std::vector<std::pair<int64_t, Chaine>> m_tauxTVA;  // code, text
   CArticle m_articles;
   std::unique_ptr<Msg> m_msg;
   std::unique_ptr<EGrid> m_grille;

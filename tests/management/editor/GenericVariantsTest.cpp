@@ -37,8 +37,10 @@
 #include "management/editor/CFactureView.h"
 #include "management/editor/CPieceEditorApp.h"
 #include "management/editor/CSelectionAchatPieceGeneriqueDlg.h"
+#include "management/editor/FactureDocOutils.h"
 #include "tests/management/editor/EditorFixture.h"
 #include "tests/management/editor/VariantArticles.h"
+#include "ui/controls/EComboDepart.h"
 
 namespace {
 
@@ -406,6 +408,51 @@ TEST_F(GenericVariantsTest, TheValueListChoosesWhatTheMatrixCellsShowAndTake) {
   EXPECT_EQ(Texte(d.GetResultat()[0], CLigne::kCodeArticle), CodeVariante("R", "M"));
   EXPECT_DOUBLE_EQ(Valeur(d.GetResultat()[0], CLigne::kPxNetHT), 80);
   EXPECT_DOUBLE_EQ(Valeur(d.GetResultat()[0], CLigne::kTauxRemise), 20);
+}
+
+// The VAT code's cells choose among the company's rates: the list's cell
+// stores the code picked; the matrix's shows the rate and gives its code
+// to the variants at the crossing.
+TEST_F(GenericVariantsTest, TheVatCodeCellsChooseAmongTheCompanysRates) {
+  ASSERT_GE(Generique(dossier.SocieteRecord(), "2;1"), 0);
+  Ouvrir(TypePiece::kCommandeFournisseur);
+  CSociete* societe = facture::Societe();
+  ASSERT_NE(societe, nullptr);
+  QComboBox taux;
+  societe->RemplirComboTVA(&taux);
+  ASSERT_GE(taux.count(), 2);
+  const int dernier = taux.count() - 1;
+  const int code = taux.itemData(dernier).toInt();
+  Dlg d("TEE0000", Entete(), Chaine(), vue);
+  d.show();
+  d.Ouvrir();
+  EGrid& g = d.GetGrille();
+  const auto choisir = [&](int item) {
+    ASSERT_TRUE(g.EditCurrent());
+    auto* liste = dynamic_cast<EComboDepart*>(g.GetEditor());
+    ASSERT_NE(liste, nullptr);
+    ASSERT_EQ(liste->count(), taux.count());
+    for (int i = 0; i < taux.count(); ++i) EXPECT_EQ(liste->itemText(i), taux.itemText(i));
+    liste->setCurrentIndex(item);
+    emit liste->activated(item);
+    ASSERT_TRUE(g.SaveCurrent());
+  };
+  // The matrix, showing the VAT code: M-R takes the last rate.
+  const std::vector<uint32_t>& valeurs = d.GetColonnes();
+  d.GetChoixValeur()->setCurrentIndex(
+      static_cast<int>(std::find(valeurs.begin(), valeurs.end(), L::CodeTVA.id) - valeurs.begin()));
+  ASSERT_TRUE(g.SetFocus(1, 2));
+  choisir(dernier);
+  EXPECT_EQ(g.GetCellText(1, 1), FromQString(taux.itemText(dernier)));
+  // The list of size M: its VAT column holds the code.
+  d.GetArbre()->setCurrentItem(d.GetArbre()->topLevelItem(0)->child(1));
+  ASSERT_FALSE(d.IsMatrice());
+  const int rm = d.GetCodeVariante(0) == Chaine(CodeVariante("R", "M").c_str()) ? 0 : 1;
+  ASSERT_TRUE(g.SetFocus(rm, L::CodeTVA.id));
+  EXPECT_EQ(static_cast<uint8_t*>(g.GetBuffer())[CLigne::kCodeTVA], code);
+  ASSERT_TRUE(g.SetFocus(1 - rm, L::CodeTVA.id));
+  choisir(dernier);
+  EXPECT_EQ(static_cast<uint8_t*>(g.GetBuffer())[CLigne::kCodeTVA], code);
 }
 
 TEST_F(GenericVariantsTest, AGenericArticleWithoutVariantsShowsNoGridAndGivesNoLine) {
