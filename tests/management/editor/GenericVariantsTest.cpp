@@ -410,6 +410,29 @@ TEST_F(GenericVariantsTest, TheValueListChoosesWhatTheMatrixCellsShowAndTake) {
   EXPECT_DOUBLE_EQ(Valeur(d.GetResultat()[0], CLigne::kTauxRemise), 20);
 }
 
+// An inventory's matrix: the stock figures add up the variants at a
+// crossing and cannot be typed; the counted quantity, shown first, is
+// shown only where the variants share it.
+TEST_F(GenericVariantsTest, AnInventorysMatrixSumsTheStockAndShowsTheCountedQuantityTheVariantsShare) {
+  TroisAxes({"BMA", "BMC", "BLA", "RMA"});
+  EntrerStock("TEE0000BMA", "1", 2);
+  EntrerStock("TEE0000BMC", "1", 3);
+  EntrerStock("TEE0000BLA", "1", 4);
+  std::vector<uint8_t> entete(CPiece::kTailleRecord, 0);
+  entete[0] = TypePiece::kInventaire;
+  Dlg d("TEE0000", entete.data(), "Inventaire", nullptr);
+  d.Ouvrir();
+  d.GetArbre()->setCurrentItem(d.GetArbre()->topLevelItem(0));
+  ASSERT_TRUE(d.IsMatrice());
+  EXPECT_EQ(d.GetChoixValeur()->currentData().toUInt(), L::Quantite.id);
+  EXPECT_EQ(Forme(d), (Matrice{{"B", "R"}, {"L", "M"}, {{"4", ""}, {"#", "0"}}}));
+  d.GetChoixValeur()->setCurrentIndex(0);
+  ASSERT_EQ(d.GetChoixValeur()->currentData().toUInt(), L::StockTheorique.id);
+  EXPECT_EQ(Forme(d).cellules, (std::vector<std::vector<std::string>>{{"4", "5"}, {"#", "0"}}));
+  ASSERT_TRUE(d.GetGrille().SetFocus(0, 2));
+  EXPECT_EQ(d.GetGrille().GetMsg()->IsEditCol(2), 0);
+}
+
 // The VAT code's cells choose among the company's rates: the list's cell
 // stores the code picked; the matrix's shows the rate and gives its code
 // to the variants at the crossing.
