@@ -509,6 +509,10 @@ TEST_F(VariantTree, CombinationWizardAddsEveryCombinationOfTheChosenValuesFirstA
       EXPECT_EQ(wizard->GetWizardButtons(), W::kBack);
       EXPECT_FALSE(wizard->PressNext());
       page->ToutCocher(true);
+      // To the choice of axes and back: the values stay ticked.
+      ASSERT_TRUE(wizard->PressBack());
+      ASSERT_TRUE(wizard->PressNext());
+      EXPECT_EQ(Ticked(*page->GetListe()), (std::vector<std::string>{"M", "S"}));
       EXPECT_FALSE(wizard->PressNext());  // the next axis, on the same page
       EXPECT_EQ(page->GetGamme(), 2);
       EXPECT_EQ(Codes(*page->GetListe()), c.colours);
@@ -567,6 +571,33 @@ TEST_F(VariantTree, CombinationWizardOnATreeWithCombinationsKeepsItsAxesAndLeave
   EXPECT_FALSE(tree->SaveChanges());
   EXPECT_FALSE(m_table->IsInTransaction());
   EXPECT_EQ(Stored(), (std::set<Combi>{{"T1", "S", "R", "A"}, {"T1", "M", "B", "A"}}));
+}
+
+// Cancel while the rows are appended stops after the current one; the
+// wizard ends once the appending stopped, keeping what was appended.
+TEST_F(VariantTree, CombinationWizardCancelDuringTheRunKeepsTheRowsAppended) {
+  auto tree = Tree("T1");
+  OnNextModal([](QWidget* modal) {
+    auto* wizard = dynamic_cast<CWizCombinaisons*>(modal);
+    ASSERT_NE(wizard, nullptr);
+    wizard->PressNext();
+    for (int axis = 1; axis <= 3; ++axis) {
+      wizard->GetPageGamme()->ToutCocher(true);
+      wizard->PressNext();
+    }
+    ASSERT_EQ(wizard->GetActivePage(), wizard->GetPageResume());
+    // The request comes while the first row is appended.
+    QTimer::singleShot(0, wizard, [wizard] {
+      QTimer::singleShot(0, wizard, [wizard] {
+        EXPECT_TRUE(wizard->GetPageResume()->IsRunning());
+        wizard->reject();
+        EXPECT_TRUE(wizard->isVisible()) << "the run ends first";
+      });
+    });
+    EXPECT_TRUE(wizard->PressFinish());
+  });
+  EXPECT_TRUE(tree->AddCombinations());
+  EXPECT_EQ(Rows(*tree), (std::vector<std::string>{"M-B-A"}));
 }
 
 // Cancel on the wizard writes nothing and adds no row.
