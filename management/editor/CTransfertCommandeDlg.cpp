@@ -333,21 +333,10 @@ long CTransfertCommandeDlg::TransfererCommandes(const std::vector<long>& lot, co
     if (!sources.empty()) CumulerEntete(t, document.data(), partielle);
     else if (partielle) CumulerEntete(t, nullptr, true);
     if (sousTotal) {
-      Chaine reference, designation;
+      Chaine reference;
       reference.Format(Texte(IDS_REFERENCE).GetString(), source->GetTitrePiece(false).GetString(),
                        RecordGet<EDate>(s, CPiece::kDatePiece).DateToString().GetString());
-      designation.Format(Texte(IDS_SOUS_TOTAL).GetString(), reference.GetString());
-      CLigne& lignes = *cible.GetLignes();
-      lignes.InitBuffer();
-      auto* l = static_cast<uint8_t*>(lignes.GetBuffer());
-      std::memcpy(l, t, CPiece::kTailleIdentite);
-      RecordPut<int32_t>(l, CLigne::kGroupe, ++dernierGroupe);
-      RecordPut<double>(l, CLigne::kPosition, CLigne::kPositionFin);
-      l[CLigne::kTypeLigne] = CLigne::kLigneSousTotal;
-      RecordPut<EDate>(l, CLigne::kDatePiece, date);
-      RecordPutText(l, CLigne::kDesignation, CLigne::kTailleDesignation, designation.GetString());
-      lignes.SetDescription({});
-      if (lignes.Insert() < 0) return echec();
+      if (!facture::InsererSousTotal(cible, ++dernierGroupe, date, reference)) return echec();
     }
     sources.push_back(std::move(source));
     copies.push_back(copie);

@@ -45,7 +45,6 @@ enum : unsigned {
   kSocieteOccupee = 63450,
   kRegroupement = 63451,
   kEnCours = 63452,
-  kSousTotal = 63453,       // "Sous-total %s"
   kAucune = 63454,
   kTitre = 63455,           // "Regroupement de "
   kPageTitre = 63457,
@@ -596,21 +595,7 @@ long CWizRegroupementBL::EcrireDocument(const std::vector<std::vector<uint8_t>>&
     Chaine reference;
     reference.Format(Texte(kReference).GetString(), titreEchec.GetString(), dateSource.DateToString().GetString());
     memo += "\n" + reference;
-    if (m_sousTotal) {
-      CLigne& lignes = *cible.GetLignes();
-      lignes.InitBuffer();
-      auto* l = static_cast<uint8_t*>(lignes.GetBuffer());
-      std::memcpy(l, t, CPiece::kTailleIdentite);
-      RecordPut<int32_t>(l, CLigne::kGroupe, ++dernierGroupe);
-      RecordPut<double>(l, CLigne::kPosition, CLigne::kPositionFin);
-      l[CLigne::kTypeLigne] = CLigne::kLigneSousTotal;
-      RecordPut<EDate>(l, CLigne::kDatePiece, m_date);
-      Chaine designation;
-      designation.Format(Texte(kSousTotal).GetString(), reference.GetString());
-      RecordPutText(l, CLigne::kDesignation, CLigne::kTailleDesignation, designation.GetString());
-      lignes.SetDescription({});
-      if (lignes.Insert() < 0) return echec(Chaine());
-    }
+    if (m_sousTotal && !facture::InsererSousTotal(cible, ++dernierGroupe, m_date, reference)) return echec(Chaine());
     sources.push_back(std::move(source));
     copies.push_back(c);
   }

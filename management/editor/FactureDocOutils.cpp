@@ -5,6 +5,7 @@
 
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
+#include "business/documents/CLigne.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
 #include "business/parties/MandatSepa.h"
@@ -107,6 +108,24 @@ void CopierMandatClient(uint8_t* paiement, const uint8_t* client) {
   std::memcpy(paiement + P::RefMandat.offset, client + kPremier.reference.offset, kTailleMandat);
   const uint8_t sequence = client[kPremier.sequence.offset];
   paiement[P::FinalRecurrentPremierOFF.offset] = sequence <= mandat::kDerniereSequence ? sequence : 0;
+}
+
+bool InsererSousTotal(CPiece& piece, int32_t groupe, const EDate& date, const Chaine& reference) {
+  constexpr unsigned kSousTotal = 63453;  // "Sous-total %s"
+  Chaine designation, format;
+  format.LoadString(kSousTotal);
+  designation.Format(format.GetString(), reference.GetString());
+  CLigne& lignes = *piece.GetLignes();
+  lignes.InitBuffer();
+  auto* l = static_cast<uint8_t*>(lignes.GetBuffer());
+  std::memcpy(l, piece.GetBuffer(), CPiece::kTailleIdentite);
+  RecordPut<int32_t>(l, CLigne::kGroupe, groupe);
+  RecordPut<double>(l, CLigne::kPosition, CLigne::kPositionFin);
+  l[CLigne::kTypeLigne] = CLigne::kLigneSousTotal;
+  RecordPut<EDate>(l, CLigne::kDatePiece, date);
+  RecordPutText(l, CLigne::kDesignation, CLigne::kTailleDesignation, designation.GetString());
+  lignes.SetDescription({});
+  return lignes.Insert() >= 0;
 }
 
 }  // namespace facture

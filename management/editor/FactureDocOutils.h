@@ -11,8 +11,10 @@
 #include "data/EAppServices.h"
 #include "dict/Paiement.h"
 
+class CPiece;
 class CSociete;
 class EDataTable;
+class EDate;
 class EGrid;
 class GLayoutSettings;
 class QWidget;
@@ -89,5 +91,10 @@ inline constexpr int kTailleMandat = dict::Paiement::RefMandat.width + dict::Pai
 // The customer's first mandate (reference, signature date, sequence; a
 // sequence out of 0 to 4 becomes 0) into the payment `paiement`.
 void CopierMandatClient(uint8_t* paiement, const uint8_t* client);
+
+// Writes into `piece`, after its other lines, the sub-total line of group
+// `groupe` dated `date` that closes the part named `reference` ("Sous-total
+// %s"); false when it cannot be written.
+bool InsererSousTotal(CPiece& piece, int32_t groupe, const EDate& date, const Chaine& reference);
 
 }  // namespace facture

@@ -468,9 +468,11 @@ class RegroupementCommandesTest : public LivraisonCommandesTest {
     ASSERT_GE(p.Update(), 0);
   }
   // Points `commandes` and delivers them with the grouping boxes as
-  // given, answering the run's questions with `reponses`.
+  // given, answering the run's questions with `reponses`; `ensuite` runs
+  // on the documents made while the delivery dialog is still open.
   std::vector<long> Livrer(const std::vector<long>& commandes, bool regrouper, bool sousTotal,
-                           std::vector<int> reponses) {
+                           std::vector<int> reponses,
+                           const std::function<void(const std::vector<long>&)>& ensuite = {}) {
     std::vector<long> generees;
     CLivraisonGlobaleDlg dialogue;
     dialogue.m_executerTransfert = [&](CTransfertCommandeVenteDlg& transfert) {
@@ -488,6 +490,7 @@ class RegroupementCommandesTest : public LivraisonCommandesTest {
     Executer(dialogue, {}, false, [&] {
       for (long commande : commandes) dialogue.PointerCommande(commande);
       dialogue.OnCommande(CLivraisonGlobaleDlg::IDC_BL);
+      if (ensuite) ensuite(generees);
     });
     return generees;
   }
@@ -594,34 +597,22 @@ TEST_F(RegroupementCommandesTest, AFailedOrderLeavesItsCustomersNoteUnmade) {
   const long deux = Commande("CC", 2, 2, {{"B", 3}});
   const long autre = Commande("CC", 3, 1, {{"A", 1}});
   Client(autre, "C2");
-  std::vector<long> generees;
-  CLivraisonGlobaleDlg dialogue;
-  dialogue.m_executerTransfert = [&](CTransfertCommandeVenteDlg& transfert) {
-    transfert.show();
-    transfert.GetRegrouper()->setChecked(true);
-    for (int reponse : {EAppServices::kIdYes, EAppServices::kIdNo, EAppServices::kIdOk, EAppServices::kIdNo})
-      dossier.Messages().QueueAnswer(reponse);
-    dossier.Messages().Clear();
-    transfert.accept();
-    generees = transfert.GetGenerees();
-    return transfert.result();
-  };
-  Executer(dialogue, {}, false, [&] {
-    for (long commande : {une, deux, autre}) dialogue.PointerCommande(commande);
-    dialogue.OnCommande(CLivraisonGlobaleDlg::IDC_BL);
-    ASSERT_EQ(generees.size(), 1u);
-    EXPECT_EQ(Pieces(TypePiece::kBonLivraison), generees);
-    EXPECT_TRUE(Dit(CTransfertCommandeDlg::IDS_ECHEC_GROUPE, Titre(une) + ", " + Titre(deux)));
-    for (long commande : {une, deux}) {
-      EXPECT_EQ(Lire(commande).pointe, 1);
-      EXPECT_EQ(Lire(commande).cloture, 0);
-      EXPECT_EQ(Lire(commande).lignes[0].first, 0);
-      EXPECT_TRUE(Verrouillee(commande));
-    }
-    EXPECT_NE(Lire(autre).cloture, 0);
-    CPiece p;
-    EXPECT_FALSE(p.IsInTransaction());
-  });
+  Livrer({une, deux, autre}, true, false,
+         {EAppServices::kIdYes, EAppServices::kIdNo, EAppServices::kIdOk, EAppServices::kIdNo},
+         [&](const std::vector<long>& generees) {
+           ASSERT_EQ(generees.size(), 1u);
+           EXPECT_EQ(Pieces(TypePiece::kBonLivraison), generees);
+           EXPECT_TRUE(Dit(CTransfertCommandeDlg::IDS_ECHEC_GROUPE, Titre(une) + ", " + Titre(deux)));
+           for (long commande : {une, deux}) {
+             EXPECT_EQ(Lire(commande).pointe, 1);
+             EXPECT_EQ(Lire(commande).cloture, 0);
+             EXPECT_EQ(Lire(commande).lignes[0].first, 0);
+             EXPECT_TRUE(Verrouillee(commande));
+           }
+           EXPECT_NE(Lire(autre).cloture, 0);
+           CPiece p;
+           EXPECT_FALSE(p.IsInTransaction());
+         });
   EXPECT_DOUBLE_EQ(Stock("A", CArticle::kQteSorties), 1) << "only the note made moved the stock";
 }
 
