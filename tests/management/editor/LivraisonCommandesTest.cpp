@@ -559,13 +559,13 @@ TEST_F(RegroupementCommandesTest, OrdersOfOneCustomerGoIntoOneNoteOnlyWhenGroupe
 }
 
 // Grouped orders add their amounts up; a rate they do not share becomes
-// an amount.
+// an amount, one the document has not yet is taken.
 TEST_F(RegroupementCommandesTest, GroupedOrdersAddTheirAmountsAndKeepOnlyASharedRate) {
   Article("A", 100);
   const long une = Commande("CC", 1, 2, {{"A", 5}});
   const long deux = Commande("CC", 2, 1, {{"A", 3}});
   for (const auto& [position, port, remise, remiseSupp] :
-       {std::tuple{une, 4.0, 10.0, 5.0}, std::tuple{deux, 6.0, 20.0, 5.0}}) {
+       {std::tuple{une, 4.0, 10.0, 0.0}, std::tuple{deux, 6.0, 20.0, 5.0}}) {
     CPiece p;
     ASSERT_TRUE(p.RePosPiece(position));
     RecordPut<double>(R(p), P::FraisPortHT.offset, port);
@@ -582,6 +582,41 @@ TEST_F(RegroupementCommandesTest, GroupedOrdersAddTheirAmountsAndKeepOnlyAShared
   EXPECT_EQ(R(note)[P::RemiseEnMontant.offset], 1);
   EXPECT_DOUBLE_EQ(D(note, P::TauxRemiseSupp.offset), 5);
   EXPECT_EQ(R(note)[P::RemiseSuppEnMontant.offset], 0);
+}
+
+// A partial delivery does not carry the discount the whole order was
+// given as an amount.
+TEST_F(RegroupementCommandesTest, APartialDeliveryLeavesTheOrdersDiscountAmountBehind) {
+  Article("A", 100);
+  const long commande = Commande("CC", 1, 1, {{"A", 10}});
+  {
+    CPiece p;
+    ASSERT_TRUE(p.RePosPiece(commande));
+    R(p)[P::RemiseEnMontant.offset] = 1;
+    RecordPut<double>(R(p), P::MontantRemise.offset, 30);
+    ASSERT_GE(p.Update(), 0);
+  }
+  std::vector<long> generees;
+  CLivraisonGlobaleDlg dialogue;
+  dialogue.m_executerTransfert = [&](CTransfertCommandeVenteDlg& transfert) {
+    transfert.show();
+    dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+    dossier.Messages().QueueAnswer(EAppServices::kIdNo);
+    transfert.accept();
+    generees = transfert.GetGenerees();
+    return transfert.result();
+  };
+  Executer(dialogue, {}, false, [&] {
+    dialogue.m_executerPartielle = Partielle({"2"});
+    dialogue.LivraisonPartielle(commande);
+    dialogue.OnCommande(CLivraisonGlobaleDlg::IDC_BL);
+  });
+  ASSERT_EQ(generees.size(), 1u);
+  CPiece note;
+  ASSERT_TRUE(note.RePosPiece(generees[0]));
+  EXPECT_EQ(R(note)[P::RemiseEnMontant.offset], 0);
+  EXPECT_DOUBLE_EQ(D(note, P::MontantRemise.offset), 0);
+  EXPECT_DOUBLE_EQ(Quantite(generees[0]), 2);
 }
 
 // An order of the group the run cannot carry (its stock is short and the
