@@ -514,20 +514,14 @@ bool CFactureMsg::AppliquerArticle() {
 
 EControl* CFactureMsg::GetControl(uint32_t column, QWidget* parent) {
   EControl* control = EGridMsg::GetControl(column, parent);
-  if ((column == colTVA || column == colTPF || column == colUnitePoids) && control) {
-    // The document's rates, or the weight units: a list whose item data is
-    // the code stored.
-    const EFieldDesc field = control->GetField();
-    delete control->GetWidget();
-    auto* liste = new EComboDepart(static_cast<int>(column), parent);
-    if (column == colUnitePoids)
-      CSociete::RemplirComboUnitePoids(liste);
-    else
+  // The document's rates, the weight units, the depots: lists of what the
+  // line stores.
+  if (column == colTVA || column == colTPF)
+    return facture::ListeCellule(column, control, parent, [this, column](QComboBox* liste) {
       m_document->GetCopie().RemplirComboTaux(liste, column == colTPF);
-    liste->SetItemsHaveData(true);
-    liste->Bind(field);
-    return liste;
-  }
+    }, true);
+  if (column == colUnitePoids) return facture::ListeCellule(column, control, parent, CSociete::RemplirComboUnitePoids, true);
+  if (column == colDepot) return facture::ListeCellule(column, control, parent, facture::RemplirDepots, true);
   if (column != colArticle || !control || dynamic_cast<EEditCombo*>(control)) return control;
   const EFieldDesc field = control->GetField();
   delete control->GetWidget();
