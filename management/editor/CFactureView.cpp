@@ -460,13 +460,31 @@ bool CFactureView::DetailComposants() {
     CPieceComposantsDlg dialogue(document, ligne.data(), this);
     dialogue.exec();
     if (!dialogue.IsModifie() || lignes.RePos(position) < 0) return true;
-    CFactureMsg::ConvertirLigne(lignes, Entete());
-    if (lignes.Update() < 0) return false;
+    if (!RecalculerEcoComposants(lignes, articles)) return false;
     CFactureMsg::MajTotauxPiece(document, lignes, ligne.data());
   }
   document.SetModifiedFlag();
   m_grille->Redraw(16, position);
   return true;
+}
+
+bool CFactureView::RecalculerEcoComposants(CLigne& lignes, const CArticle& articles) {
+  auto* l = static_cast<uint8_t*>(lignes.GetBuffer());
+  const std::vector<uint8_t> ancienne(l, l + CLigne::kTailleRecord);
+  const auto* a = static_cast<const uint8_t*>(articles.GetBuffer());
+  // The components' contributions and the line that sums them, together.
+  if (!lignes.StartTransaction()) return false;
+  bool ok = lignes.CalcEcoTaxes(Entete(), a[CArticle::kTypeEcoMobilier],
+                                facture::Texte(a, CArticle::kCodeEcoMobilier, CArticle::kCodeEcoMobilierSize),
+                                lignes.GetLignesComp());
+  if (ok) {
+    CFactureMsg::ConvertirLigne(lignes, Entete());
+    ok = lignes.Update() >= 0;
+  }
+  if (ok && lignes.CloseTransaction()) return true;
+  lignes.AbortTransaction();
+  std::memcpy(l, ancienne.data(), ancienne.size());
+  return false;
 }
 
 void CFactureView::AppliquerComposantsForfait(long position) {

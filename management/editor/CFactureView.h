@@ -88,9 +88,15 @@ class CFactureView : public QWidget, public CFacturePage {
   bool AppliquerTotauxForfait(CLigne& lignes, double totalPrix, double totalRevient);
   // The components of the focused line (command 6309): a package's in
   // their dialog, whose totals the line then takes (no component left:
-  // the line goes); a composed article's weights, after which the line is
-  // computed and written again. False when the line has no components.
+  // the line goes); a composed article's weights, after which the line's
+  // eco-furniture contribution is computed again from its components and
+  // the line written again. False when the line has no components.
   bool DetailComposants();
+  // The stored line in the buffer of `lignes` (of the article positioned in
+  // `articles`): its components' eco-furniture contributions and the line
+  // that sums them written in one transaction; false, nothing written and
+  // the buffer as it was, when a write failed.
+  bool RecalculerEcoComposants(CLigne& lignes, const CArticle& articles);
   // The package line at `position` takes the totals of its components.
   void AppliquerComposantsForfait(long position);
   // A sub-total line record summing quantities and numbers as asked.

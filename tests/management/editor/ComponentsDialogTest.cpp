@@ -20,6 +20,7 @@
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CComposant.h"
 #include "business/catalogue/CDepot.h"
+#include "business/catalogue/CEcoMobilier.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CLigneComp.h"
@@ -27,6 +28,7 @@
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
 #include "dict/Article.h"
+#include "dict/EcoMobilier.h"
 #include "dict/LigneComp.h"
 #include "dict/Societe.h"
 #include "framework/ketrine/DRubricTable.h"
@@ -713,6 +715,56 @@ TEST_F(ComponentsDialogTest, TheGridMenusOfferDeleteOnComponentsAndTheProperties
   std::unique_ptr<QMenu> proprietes(compose.CreerMenu());
   EXPECT_EQ(Commandes(proprietes.get()), (Liste{{5584, true}}));
   EXPECT_EQ(proprietes->objectName(), QStringLiteral("menu4466"));
+}
+
+TEST_F(ComponentsDialogTest, AWeightChangedInTheComposedDialogRecomputesTheLinesEcoFurnitureFromItsComponents) {
+  // Scale B1 of 2.00 a kilogram; code 7 on it; the component VIS carries it.
+  CBaremeEcoMobilier baremes;
+  baremes.InitBuffer();
+  R(baremes)[CBaremeEcoMobilier::kOrganisme] = 1;
+  RecordPutText(R(baremes), CBaremeEcoMobilier::kCodeBareme, CBaremeEcoMobilier::kCodeBaremeSize, "B1");
+  RecordPut<double>(R(baremes), CBaremeEcoMobilier::kMontantBareme, 2.0);
+  R(baremes)[CBaremeEcoMobilier::kIndicBareme] = 1;
+  ASSERT_GE(baremes.Insert(), 0);
+  CEcoMobilier codes;
+  codes.InitBuffer();
+  RecordPut<int16_t>(R(codes), CEcoMobilier::kIdent, 7);
+  R(codes)[CEcoMobilier::kOrganisme] = 1;
+  RecordPutText(R(codes), CEcoMobilier::kCodeEcoMobilier, CEcoMobilier::kCodeEcoMobilierSize, "CH01");
+  RecordPutText(R(codes), CEcoMobilier::kCodeBareme, dict::EcoMobilier::CodeBareme.width, "B1");
+  ASSERT_GE(codes.Insert(), 0);
+  CArticle articles;
+  char cle[CArticle::kCodeArtSize] = "VIS";
+  ASSERT_GE(articles.GetEqual(0, cle, sizeof cle), 0);
+  RecordPut<int16_t>(R(articles), CArticle::kIdEcoMobilier, 7);
+  ASSERT_GE(articles.Update(), 0);
+  RecordPut<int32_t>(R(doc->GetCopie()), CPiece::kModeEcoMobilier, 1);
+  const auto ligne = Ligne("KIT", 1);
+  ASSERT_EQ(Composants(ligne), std::vector<std::string>{"1:VISx4.000000"});
+  // Half a kilogram a piece, four pieces in the kit: 4.00.
+  OnNextModal([](QWidget* modal) {
+    auto* d = static_cast<CPieceComposantsDlg*>(modal);
+    EGrid& g = d->GetGrille();
+    ASSERT_TRUE(g.SetFocus(0));
+    auto* c = static_cast<uint8_t*>(g.GetBuffer());
+    RecordPut<float>(c, CLigneComp::kPoidsUnite, 500);
+    c[CLigneComp::kUnitePoids] = 0;
+    g.GetMsg()->SetModifyLine(true);
+    g.GetMsg()->OnModifyControl(LC::PoidsUnite.id, 0);
+    d->accept();
+  });
+  ASSERT_TRUE(vue->GetGrille().SetFocus(0));
+  EXPECT_TRUE(vue->OnCommande(6309));
+  CLigne& lignes = *doc->GetCopie().GetLignes();
+  ASSERT_GE(lignes.GetFirst(CLigne::kCleLigne), 0);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(R(lignes), CLigne::kMontantEcoMobilier), 4.0);
+  EXPECT_EQ(R(lignes)[CLigne::kCodeEcoMobilier], 0);
+  ASSERT_GE(Table().GetFirstComposant(ligne.data()), 0);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(R(Table()), CLigneComp::kMontantEcoMobilier), 1.0);
+  EXPECT_STREQ(reinterpret_cast<const char*>(R(Table()) + CLigneComp::kCodeEcoMobilier), "CH01");
+  EXPECT_FALSE(lignes.IsInTransaction());
+  EXPECT_FALSE(Table().IsInTransaction());
+  EXPECT_TRUE(doc->IsModified());
 }
 
 }  // namespace
