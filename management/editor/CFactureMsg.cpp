@@ -13,6 +13,7 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
 #include "business/catalogue/ArticlePriceCalculator.h"
+#include "business/catalogue/CArtFourn.h"
 #include "business/catalogue/CArtLie.h"
 #include "business/catalogue/CArtMaster.h"
 #include "business/catalogue/CComposant.h"
@@ -31,6 +32,7 @@
 #include "data/Rounding.h"
 #include "dict/Ligne.h"
 #include "dict/Societe.h"
+#include "dict/Unite.h"
 #include "framework/orvasse/controls/EControl.h"
 #include "framework/orvasse/controls/EEditCombo.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
@@ -40,6 +42,7 @@
 #include "management/editor/CFactureView.h"
 #include "management/variants/CStockDispoParDepotDlg.h"
 #include "ui/controls/EComboDepart.h"
+#include "ui/controls/EEditCombos.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "ui/browse/CBrowseDlg.h"
 #include "ui/browse/CBrowseGridMethod.h"
@@ -491,25 +494,31 @@ bool CFactureMsg::AppliquerArticle() {
     m_articles.ConvertirPrix(RecordGet<double>(e, CPiece::kTauxDevise));
     m_lignes->SetDescription(std::string());
     m_lignes->InitLigneArticle(m_articles, e);
-    std::memset(l + CLigne::kCodePromo, 0, dict::Ligne::CodePromo.width);
-    const auto* a = static_cast<const uint8_t*>(m_articles.GetBuffer());
-    if (IsVente()) {
-      const Chaine famille = Code(a, CArticle::kCodeFam, CArticle::kCodeFamSize);
-      CPromo promos;
-      promos.RemplirComboPromos(Code(a, CArticle::kCodeArt, CArticle::kCodeArtSize), famille,
-                                Code(l, CLigne::kCodeClasse4, dict::Ligne::CodeClasse4.width), nullptr, l, true);
-      if (l[CLigne::kCodePromo]) m_lignes->CalcPromoLigne(e, famille);
-      if (!l[CLigne::kCodePromo]) m_lignes->AppliquerTarif(a, e);
-      ConvertirLigne(*m_lignes, e);
-    } else {
-      m_lignes->AppliquerTarif(a, e);
-    }
+    TariferLigne(*m_lignes, static_cast<const uint8_t*>(m_articles.GetBuffer()), e, true);
     m_grid->Redraw(0xFFFF, m_grid->GetFocusLine());
     m_articleApplique = true;
     SetModifyLine(true);
   }
   AfficherStock();
   return true;
+}
+
+void CFactureMsg::TariferLigne(CLigne& lignes, const uint8_t* a, const uint8_t* e, bool promotion) {
+  uint8_t* l = static_cast<uint8_t*>(lignes.GetBuffer());
+  std::memset(l + CLigne::kCodePromo, 0, dict::Ligne::CodePromo.width);
+  if (TypePiece::IsAchat(e[CPiece::kTypePiece])) {
+    lignes.AppliquerTarif(a, e);
+    return;
+  }
+  if (promotion) {
+    const Chaine famille = Code(a, CArticle::kCodeFam, CArticle::kCodeFamSize);
+    CPromo promos;
+    promos.RemplirComboPromos(Code(a, CArticle::kCodeArt, CArticle::kCodeArtSize), famille,
+                              Code(l, CLigne::kCodeClasse4, dict::Ligne::CodeClasse4.width), nullptr, l, true);
+    if (l[CLigne::kCodePromo]) lignes.CalcPromoLigne(e, famille);
+  }
+  if (!l[CLigne::kCodePromo]) lignes.AppliquerTarif(a, e);
+  ConvertirLigne(lignes, e);
 }
 
 EControl* CFactureMsg::GetControl(uint32_t column, QWidget* parent) {
@@ -522,18 +531,32 @@ EControl* CFactureMsg::GetControl(uint32_t column, QWidget* parent) {
     }, true);
   if (column == colUnitePoids) return facture::ListeCellule(column, control, parent, CSociete::RemplirComboUnitePoids, true);
   if (column == colDepot) return facture::ListeCellule(column, control, parent, facture::RemplirDepots, true);
-  if (column != colArticle || !control || dynamic_cast<EEditCombo*>(control)) return control;
+  if (column != colArticle && column != colUnite && column != colRefFournisseur) return control;
+  if (!control || dynamic_cast<EEditCombo*>(control)) return control;
   const EFieldDesc field = control->GetField();
   delete control->GetWidget();
-  auto* combo = new EEditCombo(static_cast<int>(column), parent);
-  combo->Bind(field);
-  // A code or a bar code typed is read when the cell is left.
-  combo->SetListOnUnknownText(true);
-  if (!combo->Init(dict::Article::kTableId, dict::Article::Key0.number, -1, dict::Article::CodeArt.id)) {
-    delete combo;
-    return EGridMsg::GetControl(column, parent);
+  EEditCombo* combo = nullptr;
+  bool pret = false;
+  if (column == colArticle) {
+    combo = new EEditCombo(static_cast<int>(column), parent);
+    combo->Bind(field);
+    // A code or a bar code typed is read when the cell is left.
+    combo->SetListOnUnknownText(true);
+    pret = combo->Init(dict::Article::kTableId, dict::Article::Key0.number, -1, dict::Article::CodeArt.id);
+  } else if (column == colUnite) {
+    combo = new EEditCombo(static_cast<int>(column), parent);
+    combo->Bind(field);
+    pret = combo->Init(dict::Unite::kTableId, dict::Unite::Key0.number, -1, dict::Unite::CodeUnite.id);
+  } else {
+    // The references of the line's article, looked up after its code.
+    combo = new EEditComboArtFourn(static_cast<int>(column), parent);
+    combo->Bind(field);
+    pret = combo->Init(CArtFourn::kTableId, CArtFourn::kCleReference, -1, dict::ArtFourn::RefFournisseur.id);
+    if (pret) combo->SetSegment(Ligne() + CLigne::kCodeArticle, CArtFourn::kCodeArticleSize);
   }
-  return combo;
+  if (pret) return combo;
+  delete combo;
+  return EGridMsg::GetControl(column, parent);
 }
 
 long CFactureMsg::OnOpenList(uint32_t column, EControl* edit) {
@@ -551,6 +574,9 @@ long CFactureMsg::OnOpenList(uint32_t column, EControl* edit) {
   texte.TrimRightChar(' ');
   if (texte.IsEmpty()) return liste();
   if (DemanderVariantes(texte)) return -1;
+  // Under the weighing scale's pricing the shop's labels are not read here.
+  const uint8_t* societe = EAppServices::CurrentSocieteRecord();
+  if (societe && societe[dict::Societe::ParamBaremeWeighing.offset]) return liste();
   // A code, a bar code, or an in-store label with its price or weight.
   double prix = 0, quantite = 0;
   Chaine code;
@@ -635,6 +661,25 @@ void CFactureMsg::OnSetData(uint32_t column, EEditCombo* combo) {
                   std::min<int>(CRepresentant::kCodeSize, dict::Ligne::CodeRepresentant.width) - 1);
       SetModifyLine(true);
       break;
+    case colUnite:
+      std::memset(l + CLigne::kCodeComplement, 0, dict::Ligne::CodeComplement.width);
+      std::memcpy(l + CLigne::kCodeComplement, r + dict::Unite::CodeUnite.offset,
+                  std::min<int>(dict::Unite::CodeUnite.width, dict::Ligne::CodeComplement.width) - 1);
+      SetModifyLine(true);
+      break;
+    case colRefFournisseur: {
+      // The reference's article, and once it is applied, the reference.
+      const Chaine reference = Code(r, CArtFourn::kRefFournisseur, CArtFourn::kRefFournisseurSize);
+      RecordPutText(l, CLigne::kCodeArticle, CLigne::kTailleCodeArticle,
+                    Code(r, CArtFourn::kCodeArticle, CArtFourn::kCodeArticleSize).GetString());
+      m_articleApplique = false;
+      if (AppliquerArticle() && m_articleApplique) {
+        std::memset(l + CLigne::kRefFournisseur, 0, CLigne::kTailleRefFournisseur);
+        RecordPutText(l, CLigne::kRefFournisseur, CLigne::kTailleRefFournisseur, reference.GetString());
+        m_grid->Redraw(0xFFFF, m_grid->GetFocusLine());
+      }
+      break;
+    }
     case colEcoMobilier: {
       // The scale entry chosen, by its number; its amount unless the
       // article has one of its own.

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "base/ELockFile.h"
+#include "business/catalogue/CArtFourn.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/RecordBytes.h"
@@ -38,6 +39,7 @@
 #include "management/editor/FactureDocOutils.h"
 #include "ui/grid/EGridPropSheet.h"
 #include "ui/layout/GGridWnd.h"
+#include "ui/views/CFichiersView.h"
 
 namespace {
 
@@ -186,7 +188,14 @@ CFactureView::CFactureView(CFactureDoc* document, QWidget* parent)
   m_grille->SetModeEdit(true, true);
   m_grille->SetModeInsert(true);
   m_grille->Reset();
-  if (EAppServices* app = EAppServices::Get()) m_verrou = app->OpenTypeLockFile(Entete()[CPiece::kTypePiece], 0);
+  if (EAppServices* app = EAppServices::Get()) {
+    m_verrou = app->OpenTypeLockFile(Entete()[CPiece::kTypePiece], 0);
+    // A sale showing the supplier's reference: lines take the reference of
+    // an article's only supplier while this page lives.
+    for (int n = 0; n < m_grille->GetNbCols() && IsVente() && !m_refFournisseur; ++n)
+      m_refFournisseur = m_grille->GetColId(n) == CFactureMsg::colRefFournisseur;
+    if (m_refFournisseur) app->SetColonneRefFournisseur(true);
+  }
   EDate date;
   std::memcpy(&date, Entete() + CPiece::kDatePiece, sizeof date);
   m_date->setText(ToQString(date.DateToString()));
@@ -212,6 +221,9 @@ CFactureView::CFactureView(CFactureDoc* document, QWidget* parent)
 CFactureView::~CFactureView() { CFactureView::DetachDocument(); }
 
 void CFactureView::DetachDocument() {
+  if (m_refFournisseur)
+    if (EAppServices* app = EAppServices::Get()) app->SetColonneRefFournisseur(false);
+  m_refFournisseur = false;
   if (m_grille) {
     if (m_layout.HasKey()) m_layout.SaveGrid(ShapeOfGrid(*m_grille), 0);
     m_grille.reset();
@@ -314,7 +326,8 @@ bool CFactureView::EcrireNouvelleLigne(const uint8_t* record) {
     // in the document currency.
     CLigne& lignes = *GetDocument()->GetCopie().GetLignes();
     CArticle articles;
-    if (RecordGet<double>(l, CLigne::kTauxRemise) == 0 && LignesArticle::LireArticle(articles, l))
+    if (RecordGet<double>(l, CLigne::kTauxRemise) == 0 && !l[CLigne::kCodePromo] &&
+        LignesArticle::LireArticle(articles, l))
       lignes.AppliquerTarif(static_cast<const uint8_t*>(articles.GetBuffer()), Entete());
     CFactureMsg::ConvertirLigne(lignes, Entete());
   }
@@ -353,17 +366,29 @@ int CFactureView::AjouterLignes(const Lignes& lignes, bool garderCourante) {
   return inserees;
 }
 
-int CFactureView::InsererArticlesChoisis(const std::vector<long>& positions) {
+int CFactureView::InsererArticlesChoisis(const std::vector<long>& positions, bool references) {
   if (m_grille->GetFocusLine() < 0) m_grille->CancelCurrent();
   const int cible = std::max(0, m_grille->GetFocusRow());
   CArticle articles;
+  CArtFourn fournisseurs;
   CLigneTemp modele;
   const uint8_t* e = Entete();
   modele.SetEntete(e);
   m_msg.SetInsertionLot(true);
   int inserees = 0;
   for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
-    if (articles.RePos(*it) < 0) continue;
+    // A supplier's reference names its article.
+    Chaine reference;
+    if (references) {
+      if (fournisseurs.RePos(*it) < 0) continue;
+      const auto* f = static_cast<const uint8_t*>(fournisseurs.GetBuffer());
+      reference = facture::Texte(f, CArtFourn::kRefFournisseur, CArtFourn::kRefFournisseurSize);
+      char cle[CArticle::kCodeArtSize] = {};
+      std::memcpy(cle, f + CArtFourn::kCodeArticle, std::min<int>(CArtFourn::kCodeArticleSize, sizeof cle) - 1);
+      if (!cle[0] || articles.GetEqual(0, cle, sizeof cle) < 0) continue;
+    } else if (articles.RePos(*it) < 0) {
+      continue;
+    }
     modele.InitBuffer();
     auto* l = static_cast<uint8_t*>(modele.GetBuffer());
     l[CLigne::kTypeLigne] = CLigne::kLigneArticle;
@@ -371,11 +396,15 @@ int CFactureView::InsererArticlesChoisis(const std::vector<long>& positions) {
     std::memcpy(l + CLigne::kDatePiece, e + CPiece::kDatePiece, dict::Ligne::DatePiece.width);
     std::memcpy(l + CLigne::kCodeDevise, e + CPiece::kCodeDevise,
                 std::min<int>(CLigne::kTailleCodeDevise, CPiece::kTailleCodeDevise));
+    articles.ConvertirPrix(RecordGet<double>(e, CPiece::kTauxDevise));
     modele.InitLigneArticle(articles, e);
-    modele.AppliquerTarif(static_cast<const uint8_t*>(articles.GetBuffer()), e);
-    CFactureMsg::ConvertirLigne(modele, e);
+    CFactureMsg::TariferLigne(modele, static_cast<const uint8_t*>(articles.GetBuffer()), e, !references);
     std::memcpy(l + CLigne::kCodeArticle, static_cast<const uint8_t*>(articles.GetBuffer()) + CArticle::kCodeArt,
                 std::min<int>(CLigne::kTailleCodeArticle, CArticle::kCodeArtSize));
+    if (references) {
+      std::memset(l + CLigne::kRefFournisseur, 0, CLigne::kTailleRefFournisseur);
+      RecordPutText(l, CLigne::kRefFournisseur, CLigne::kTailleRefFournisseur, reference.GetString());
+    }
     if (!OuvrirLigne(cible)) break;
     if (EcrireNouvelleLigne(l)) ++inserees;
   }
@@ -702,9 +731,15 @@ bool CFactureView::event(QEvent* event) {
       return true;
     }
     case WM_LISTE_CHOISIE: {
-      const auto* positions = reinterpret_cast<const std::vector<long>*>(message->wParam);
-      if (positions && GetControlId(reinterpret_cast<QWidget*>(message->lParam)) == CFactureMsg::colArticle)
-        InsererArticlesChoisis(*positions);
+      // The positions travel with the message; the control is the cell's
+      // combo the list served.
+      const auto* choisis = dynamic_cast<EChosenRecords*>(message);
+      const int colonne = GetControlId(reinterpret_cast<QWidget*>(message->lParam));
+      if (choisis && (colonne == CFactureMsg::colArticle || colonne == CFactureMsg::colRefFournisseur)) {
+        facture::WaitCursor attente;
+        InsererArticlesChoisis(std::vector<long>(choisis->positions.begin(), choisis->positions.end()),
+                               colonne == CFactureMsg::colRefFournisseur);
+      }
       return true;
     }
     case CFactureMsg::WM_LIGNES_DEPOTS: {

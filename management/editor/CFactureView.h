@@ -78,8 +78,11 @@ class CFactureView : public QWidget, public CFacturePage {
   // then goes (the inserted lines take its place). The number inserted.
   int AjouterLignes(const Lignes& lignes, bool garderCourante);
   // The articles (record positions) chosen in the list of the article code
-  // cell, inserted before the focused line in the order chosen.
-  int InsererArticlesChoisis(const std::vector<long>& positions);
+  // cell, inserted before the focused line in the order chosen; a sale's
+  // lines take their first valid promotion. With `references` the records
+  // are supplier's references, whose articles the lines take (with the
+  // reference, without promotion).
+  int InsererArticlesChoisis(const std::vector<long>& positions, bool references = false);
   // The linked articles of the main line `ligne`, proposed and inserted in
   // place of it (on request: after it).
   void ProposerArticlesLies(const std::vector<uint8_t>& ligne, bool surDemande);
@@ -144,6 +147,8 @@ class CFactureView : public QWidget, public CFacturePage {
   GLayoutSettings m_layout;
   std::unique_ptr<ELockFile> m_verrou;
   bool m_grossiste = false;
+  // This page turned the application's supplier-reference column flag on.
+  bool m_refFournisseur = false;
   QLabel* m_date = nullptr;
   QPushButton* m_tiers = nullptr;
   QCheckBox* m_ttc = nullptr;
