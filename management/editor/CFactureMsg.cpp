@@ -480,6 +480,7 @@ void CFactureMsg::AfficherStock() {
   if (l[CLigne::kTypeLigne] != CLigne::kLigneArticle || !m_document) return;
   m_document->CalcStockArticle(Code(l, CLigne::kCodeArticle, CLigne::kTailleCodeArticle),
                                Code(l, CLigne::kCodeDepot, CLigne::kTailleCodeDepot));
+  if (m_vue) m_vue->RafraichirIndicateurStock();
 }
 
 bool CFactureMsg::AppliquerArticle() {

@@ -1,11 +1,14 @@
 #include "management/editor/CFactureView.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -220,7 +223,33 @@ CFactureView::CFactureView(CFactureDoc* document, QWidget* parent)
 
 CFactureView::~CFactureView() { CFactureView::DetachDocument(); }
 
+void CFactureView::OnActivateView(bool active, CFacturePage*) { AjouterIndicateurStock(active); }
+
+void CFactureView::AjouterIndicateurStock(bool on) {
+  if (!on) {
+    delete m_indicateurStock;
+    return;
+  }
+  QMainWindow* principale = nullptr;
+  for (QWidget* fenetre : QApplication::topLevelWidgets())
+    if (!principale) principale = qobject_cast<QMainWindow*>(fenetre);
+  if (!principale || m_indicateurStock) return;
+  m_indicateurStock = new QLabel(principale->statusBar());
+  m_indicateurStock->setObjectName(QStringLiteral("ctl%1").arg(kIndicateurStock));
+  m_indicateurStock->setFixedWidth(kLargeurIndicateur);
+  principale->statusBar()->addPermanentWidget(m_indicateurStock);
+  RafraichirIndicateurStock();
+}
+
+void CFactureView::RafraichirIndicateurStock() {
+  if (!m_indicateurStock || !GetDocument()) return;
+  Chaine texte;
+  texte.Format("Stock Actuel : %.*f", EAppServices::CurrentDecimals().quantities, GetDocument()->GetStockArticle());
+  m_indicateurStock->setText(ToQString(texte));
+}
+
 void CFactureView::DetachDocument() {
+  AjouterIndicateurStock(false);
   if (m_refFournisseur)
     if (EAppServices* app = EAppServices::Get()) app->SetColonneRefFournisseur(false);
   m_refFournisseur = false;

@@ -10,6 +10,8 @@
 // the exclusive lock file of its document type, so that the operations on
 // every document of the type see that one is being edited.
 // User-interface thread only.
+#include <QLabel>
+#include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
@@ -27,12 +29,13 @@ class ELockFile;
 class GGridWnd;
 class QCheckBox;
 class QComboBox;
-class QLabel;
 class QPushButton;
 
 class CFactureView : public QWidget, public CFacturePage {
  public:
   enum { IDD = 4181, IDC_GRILLE = 26742 };
+  // The stock pane of the main frame's status bar and its width.
+  enum { kIndicateurStock = 6113, kLargeurIndicateur = 200 };
   // Buttons and boxes of the page.
   enum {
     IDC_AJOUTER = 26140, IDC_SUPPRIMER = 26145, IDC_MONTER = 26136, IDC_DESCENDRE = 26138,
@@ -51,6 +54,15 @@ class CFactureView : public QWidget, public CFacturePage {
 
   QWidget* GetWidget() override { return this; }
   void OnUpdate(CFacturePage* sender, long hint) override;
+  // The page shown: the stock pane joins the main frame's status bar; the
+  // page left: the pane goes.
+  void OnActivateView(bool active, CFacturePage* other) override;
+  // The stock pane (6113) of the main frame's status bar added or removed;
+  // nothing without a main frame.
+  void AjouterIndicateurStock(bool on);
+  // The pane shows the document's current article stock.
+  void RafraichirIndicateurStock();
+  QLabel* GetIndicateurStock() const { return m_indicateurStock; }
   void SaveGridEdit() override;
   // The grid lets go of the working copy's lines before they go.
   void DetachDocument() override;
@@ -149,6 +161,7 @@ class CFactureView : public QWidget, public CFacturePage {
   bool m_grossiste = false;
   // This page turned the application's supplier-reference column flag on.
   bool m_refFournisseur = false;
+  QPointer<QLabel> m_indicateurStock;
   QLabel* m_date = nullptr;
   QPushButton* m_tiers = nullptr;
   QCheckBox* m_ttc = nullptr;

@@ -6,7 +6,10 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
+#include <QStatusBar>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -30,6 +33,8 @@
 #include "framework/orvasse/grid/EGrid.h"
 #include "framework/wistral/EWistral.h"
 #include "management/editor/CFactureDoc.h"
+#include "management/editor/CFactureMDIChildWnd.h"
+#include "management/editor/CFactureTabbedView.h"
 #include "management/editor/CFactureView.h"
 #include "ui/layout/GLayoutSettings.h"
 #include "ui/views/CFichiersView.h"
@@ -401,6 +406,42 @@ TEST_F(LinesViewTest, ASaleShowingTheSupplierReferenceTurnsTheReferenceFlagOnWhi
   // A purchase with the same column leaves it off.
   avecReference(TypePiece::kFactureFournisseur);
   EXPECT_FALSE(app->IsColonneRefFournisseur());
+}
+
+TEST_F(LinesViewTest, TheLinesPageShowsTheStockOfItsLinesArticleInTheMainFramesStatusBarWhileItIsShown) {
+  CArticle articles;
+  char cle[CArticle::kCodeArtSize] = "A";
+  ASSERT_GE(articles.GetEqual(0, cle, sizeof cle), 0);
+  RecordPut<double>(R(articles), CArticle::kQteEntrees, 5);
+  ASSERT_GE(articles.Update(), 0);
+  Ouvrir(TypePiece::kFacture);
+  // Without a main frame there is no pane.
+  vue->OnActivateView(true, nullptr);
+  EXPECT_EQ(vue->GetIndicateurStock(), nullptr);
+  QMainWindow principale;
+  const auto panes = [&] { return principale.statusBar()->findChildren<QLabel*>(QStringLiteral("ctl6113")).size(); };
+  // The lines tab shown, the header tab shown again.
+  auto* onglets = static_cast<CFactureMDIChildWnd*>(doc->GetFrame())->GetTabbedView();
+  onglets->SelectTab(1);
+  ASSERT_EQ(onglets->GetActivePage(), vue);
+  ASSERT_EQ(panes(), 1);
+  QLabel* pane = vue->GetIndicateurStock();
+  EXPECT_EQ(pane->width(), 200);
+  const auto stock = [](double q) {
+    return QStringLiteral("Stock Actuel : ") + QString::number(q, 'f', EAppServices::CurrentDecimals().quantities);
+  };
+  EXPECT_EQ(pane->text(), stock(0));
+  vue->OnActivateView(true, nullptr);
+  EXPECT_EQ(panes(), 1);
+  // The focus on a line of A: its stock.
+  ASSERT_EQ(vue->AjouterLignes({Ligne("A", 1, 5)}, true), 1);
+  ASSERT_TRUE(vue->GetGrille().SetFocus(1));
+  ASSERT_TRUE(vue->GetGrille().SetFocus(0));
+  EXPECT_EQ(pane->text(), stock(5));
+  onglets->SelectTab(0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(panes(), 0);
+  EXPECT_EQ(vue->GetIndicateurStock(), nullptr);
 }
 
 }  // namespace
