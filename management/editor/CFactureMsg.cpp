@@ -761,6 +761,7 @@ constexpr ItemLignes kMenuLignes[] = {
     {6282, "Montants, Quantités et Nombres", 1, true},
     {5618, "T&exte", 3, true},
     {0, nullptr, 3, false},
+    {6309, "&Détail de l'article composé", 1, false},
     {20562, "Articles &Liés", 1, true},
     {5619, "Fiche &Article", 3, false},
     {CFactureDoc::ID_FICHE_CLIENT, "Fiche &Client", 1, false},
@@ -785,6 +786,10 @@ QMenu* CFactureMsg::CreerMenu(QWidget* owner) {
   menu->setObjectName(QStringLiteral("menu%1").arg(achat ? 4504 : 4494));
   QMenu* sousTotal = nullptr;
   const bool validable = m_document->IsValidable();
+  // The detail of the components, for a line that has some.
+  CLigneComp* tableComposants = m_lignes->GetLignesComp();
+  const bool composants = m_grid->GetFocusLine() >= 0 && tableComposants &&
+                          tableComposants->GetFirstComposant(Ligne()) >= 0;
   for (const ItemLignes& item : kMenuLignes) {
     if (!(item.menus & (achat ? 2 : 1))) continue;
     if (!item.commande) {
@@ -796,7 +801,7 @@ QMenu* CFactureMsg::CreerMenu(QWidget* owner) {
     if (dansSousTotal && !sousTotal) sousTotal = menu->addMenu(QString::fromUtf8("Sous-&Total"));
     QAction* action = (dansSousTotal ? sousTotal : menu)->addAction(QString::fromUtf8(item.texte));
     action->setData(item.commande);
-    action->setEnabled(!item.siValidable || validable);
+    action->setEnabled(item.commande == 6309 ? composants : !item.siValidable || validable);
     const int commande = item.commande;
     QObject::connect(action, &QAction::triggered, menu, [this, commande] {
       if (m_vue) m_vue->OnCommande(commande);

@@ -767,4 +767,33 @@ TEST_F(ComponentsDialogTest, AWeightChangedInTheComposedDialogRecomputesTheLines
   EXPECT_TRUE(doc->IsModified());
 }
 
+TEST_F(ComponentsDialogTest, TheLinesMenuOffersTheComponentsOfALineThatHasSome) {
+  const auto enabled = [&] {
+    std::unique_ptr<QMenu> menu(vue->GetMsg().CreerMenu(vue));
+    for (QAction* a : menu->actions())
+      if (a->data().toInt() == 6309) return a->isEnabled() ? 1 : 0;
+    return -1;  // not in the menu
+  };
+  EXPECT_EQ(enabled(), 0);  // no line
+  Ligne("VIS", 1);
+  EXPECT_EQ(enabled(), 0);
+  Ligne("KIT", 1);
+  // On the composed line: offered; on the other: greyed.
+  EGrid& grille = vue->GetGrille();
+  CLigne& lignes = *doc->GetCopie().GetLignes();
+  for (int row = 0; row < 2; ++row) {
+    ASSERT_TRUE(grille.SetFocus(row));
+    ASSERT_GE(lignes.RePos(grille.GetFocusLine()), 0);
+    const bool kit = std::string(reinterpret_cast<const char*>(R(lignes) + CLigne::kCodeArticle)) == "KIT";
+    EXPECT_EQ(enabled(), kit ? 1 : 0) << row;
+  }
+  // Purchases have no such item.
+  doc->OnCloseDocument();
+  CPieceEditorApp::Get().SetTypePiece(TypePiece::kCommandeFournisseur);
+  doc = modele->OpenDocumentFile(nullptr);
+  ASSERT_NE(doc, nullptr);
+  vue = doc->FindView<CFactureView>();
+  EXPECT_EQ(enabled(), -1);
+}
+
 }  // namespace
