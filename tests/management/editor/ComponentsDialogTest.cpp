@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -134,6 +135,13 @@ class ComponentsDialogTest : public EditorFixture {
     RecordPutText(c, CLigneComp::kCodeArticle, CLigneComp::kTailleCodeArticle, code);
     RecordPut<double>(c, CLigneComp::kQuantite, quantite);
     RecordPut<double>(c, CLigneComp::kPxNetHT, net);
+  }
+  // The dialog shown, its grid with `colonnes` added.
+  static void Montrer(QDialog& d, EGrid& grille, std::initializer_list<uint32_t> colonnes) {
+    d.show();
+    Pump();
+    for (const uint32_t colonne : colonnes) ASSERT_TRUE(grille.AddCol(colonne, Chaine(), 60));
+    grille.Reset();
   }
   bool Message(unsigned id) {
     const std::string texte = static_cast<const char*>(Texte(id));
@@ -515,12 +523,8 @@ TEST_F(ComponentsDialogTest, ThePackageCellsEditCodesInTheArticleComboAndListsOf
   const auto ligne = Ligne("LOT", 1);
   ASSERT_GE(Composant(ligne, 1, "VIS", 1, 1, 1), 0);
   CComposantsForfaitDlg d(*doc, ligne.data(), nullptr);
-  d.show();
-  Pump();
   EGrid& grille = d.GetGrille();
-  ASSERT_TRUE(grille.AddCol(LC::CodeDepot.id, Chaine(), 60));
-  ASSERT_TRUE(grille.AddCol(LC::UnitePoids.id, Chaine(), 60));
-  grille.Reset();
+  Montrer(d, grille, {LC::CodeDepot.id, LC::UnitePoids.id});
   ASSERT_TRUE(grille.SetFocus(0));
   uint8_t* c = R(d.GetComposants());
   QWidget parent;
@@ -570,12 +574,8 @@ TEST_F(ComponentsDialogTest, ThePackageCellsEditCodesInTheArticleComboAndListsOf
   // The composed dialog: the weight unit alone is a list.
   const auto kit = Ligne("KIT", 1);
   CPieceComposantsDlg compose(*doc, kit.data(), nullptr);
-  compose.show();
-  Pump();
   EGrid& g = compose.GetGrille();
-  ASSERT_TRUE(g.AddCol(LC::UnitePoids.id, Chaine(), 60));
-  ASSERT_TRUE(g.AddCol(LC::PoidsUnite.id, Chaine(), 60));
-  g.Reset();
+  Montrer(compose, g, {LC::UnitePoids.id, LC::PoidsUnite.id});
   EControl* unite = g.GetMsg()->GetControl(LC::UnitePoids.id, &parent);
   ASSERT_NE(unite, nullptr);
   EXPECT_EQ(dynamic_cast<EComboDepart*>(unite->GetWidget())->count(), 4);
