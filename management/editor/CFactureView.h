@@ -91,6 +91,9 @@ class CFactureView : public QWidget, public CFacturePage {
   // the line goes); a composed article's weights, after which the line is
   // computed and written again. False when the line has no components.
   bool DetailComposants();
+  // The deal and its object of the focused line (command 20255), chosen in
+  // the deal dialog, written into the line; false when nothing changed.
+  bool AffecterAffaire();
   // The package line at `position` takes the totals of its components.
   void AppliquerComposantsForfait(long position);
   // A sub-total line record summing quantities and numbers as asked.
