@@ -24,12 +24,10 @@
 #include "business/documents/CEchLink.h"
 #include "business/documents/CGEcheance.h"
 #include "business/documents/CPaiement.h"
-#include "business/documents/PartyEffects.h"
 #include "business/documents/TypePiece.h"
 #include "business/parties/CAdresses.h"
 #include "business/parties/CContacts.h"
 #include "business/parties/CFourn.h"
-#include "business/parties/RegisterPartyEffects.h"
 #include "data/CLock.h"
 #include "data/GDataTable.h"
 #include "dict/ModeTransport.h"
@@ -544,14 +542,7 @@ TEST_F(HeaderTabTest, PaymentsOfAnInvoiceDecideWhetherItMayStillBeChanged) {
 }
 
 TEST_F(HeaderTabTest, TheReferenceTypedIsSavedWithTheDocumentAndShownAgain) {
-  // Saving moves the party's figures.
-  RegisterPartyEffects();
-  struct Effets {
-    ~Effets() {
-      PartyEffects::SetMajCumulsClient({});
-      PartyEffects::SetMajCumulsFournisseur({});
-    }
-  } effets;
+  const EffetsTiers effets;
   CFourn fournisseurs;
   fournisseurs.InitBuffer();
   std::strcpy(reinterpret_cast<char*>(R(fournisseurs)) + CFourn::kCode, "C1");
