@@ -725,6 +725,7 @@ bool CFactureView::OnCommande(int commande) {
       feuille.exec();
       return true;
     }
+    case CFactureDoc::ID_AFFAIRE: return AffecterAffaire();
     case 5619:
       if (!EWistral::HasRight(kDroitFicheArticle)) {
         facture::Message(this, kDroitRefuse, EAppServices::kTaskButtonOk, EAppServices::kTaskIconError);
@@ -733,6 +734,30 @@ bool CFactureView::OnCommande(int commande) {
       return document.OnCommande(commande, this);
     default: return document.OnCommande(commande, this);
   }
+}
+
+bool CFactureView::AffecterAffaire() {
+  CFactureDoc& document = *GetDocument();
+  if (!IsVente()) return false;
+  document.SaveGridEdits();
+  const int row = m_grille->GetFocusRow();
+  const long line = m_grille->GetLine(row);
+  std::vector<uint8_t> ligne;
+  if (!LireLigne(row, ligne) || !document.OnAffecterAffaire(this, ligne.data())) return false;
+  CLigne& lignes = *document.GetCopie().GetLignes();
+  lignes.SaveBuffer();
+  bool ecrite = lignes.RePos(line) >= 0;
+  if (ecrite) {
+    auto* l = static_cast<uint8_t*>(lignes.GetBuffer());
+    for (const auto& champ : {dict::Ligne::CodeAffaire, dict::Ligne::TexteAffaire})
+      std::memcpy(l + champ.offset, ligne.data() + champ.offset, static_cast<size_t>(champ.width));
+    ecrite = lignes.Update(line) >= 0;
+  }
+  lignes.RestoreBuffer();
+  if (!ecrite) return false;
+  document.SetModifiedFlag();
+  m_grille->Reset(0xFFFF, line);
+  return true;
 }
 
 // --- messages ------------------------------------------------------------------

@@ -112,6 +112,9 @@ class CFactureView : public QWidget, public CFacturePage {
   // that sums them written in one transaction; false, nothing written and
   // the buffer as it was, when a write failed.
   bool RecalculerEcoComposants(CLigne& lignes, const CArticle& articles);
+  // The deal and its object of the focused line (command 20255), chosen in
+  // the deal dialog, written into the line; false when nothing changed.
+  bool AffecterAffaire();
   // The package line at `position` takes the totals of its components.
   void AppliquerComposantsForfait(long position);
   // A sub-total line record summing quantities and numbers as asked.

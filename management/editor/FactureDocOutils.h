@@ -21,6 +21,10 @@ class QWidget;
 
 namespace facture {
 
+// The display flags of the payment-mode column in the default layouts of
+// the due-date and payment grids, kept with the layout.
+constexpr uint32_t kFlagsColonneModeRegl = 0x40000004;
+
 // The columns of `grille` kept under the layout key `cle`, else `defauts`.
 void ColonnesGardees(GLayoutSettings& layout, EGrid& grille, EDataTable& table, const Chaine& cle,
                      const std::vector<uint32_t>& defauts);
