@@ -47,6 +47,7 @@ class CArticle : public GDataTable {
   static constexpr int kCodeSecondaire = dict::Article::CodeSecondaire.offset;
   static constexpr int kCodeOption1 = dict::Article::CodeOption1.offset, kCodeOption2 = dict::Article::CodeOption2.offset;
   static constexpr int kCodeOptionSize = dict::Article::CodeOption1.width;
+  static constexpr int kCodeOption2Size = dict::Article::CodeOption2.width;
   static constexpr int kCodeClassement = dict::Article::CodeClassement.offset;
   static constexpr int kCodeClassementSize = dict::Article::CodeClassement.width;
   static constexpr int kDateModification = dict::Article::DateModification.offset;

@@ -342,8 +342,8 @@ void CArticle::AppliquerParamFamille(const uint8_t* f, GDataTable* artFourn, CAr
     }
   }
   if (g[13]) CopyText(r, kCodeClassement, kCodeClassementSize, f, kFamClassement, kCodeClassementSize);
-  if (g[14]) CopyText(r, kCodeOption2, kCodeOptionSize, f, kFamCodeOption2, kCodeOptionSize);
-  if (g[15]) CopyText(r, kCodeOption1, kCodeOptionSize, f, kFamCodeOption1, kCodeOptionSize);
+  if (g[14]) CopyText(r, kCodeOption2, kCodeOption2Size, f, kFamCodeOption2, dict::Famille::CodeOption2.width);
+  if (g[15]) CopyText(r, kCodeOption1, kCodeOptionSize, f, kFamCodeOption1, dict::Famille::CodeOption1.width);
   if (g[17]) r[kOptionGroupe0] = f[kFamOptionGroupe0];
   if (g[6]) {
     std::memcpy(r + kOperateur, f + CFamille::kOperateur, 6);

@@ -33,7 +33,7 @@ namespace {
 constexpr int kArtQteDefaut = dict::Article::QteDefaut.offset;            // float
 constexpr int kArtPoidsNetUnitaire = dict::Article::PoidsUnite.offset;    // float
 constexpr int kArtPoidsUnitaire = dict::Article::PrecisionUnique.offset;  // float
-constexpr int kArtCodeComplement = 316;
+constexpr int kArtCodeComplement = dict::Article::UniteVente.offset;
 constexpr int kArtNonRemisable = dict::Article::Option4.offset, kArtHorsEscompte = dict::Article::Option5.offset,
               kArtExclu = dict::Article::Option6.offset;
 constexpr int kArtPoints = dict::Article::ValeurFamille.offset;     // int32

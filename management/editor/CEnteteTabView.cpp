@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <cstring>
 #include <tuple>
@@ -39,6 +40,7 @@
 #include "management/editor/ComboChoix.h"
 #include "management/editor/FactureDocOutils.h"
 #include "ui/browse/CBrowseDlgTralon.h"
+#include "ui/browse/CBrowseGridMethodTralon.h"
 #include "ui/browse/EEditTableCombos.h"
 #include "ui/controls/CDateEdit.h"
 #include "ui/controls/GControls.h"
@@ -647,8 +649,21 @@ void CEnteteTabView::ActiverControles(int focus, std::initializer_list<int> bout
     if (SuitValidable(w, boutons)) w->setEnabled(validable);
   }
   if (!validable && !doc->IsCharge()) ActiverSaisieTiers(focus);
-  if (m_icone) m_icone->setVisible(doc->IsTiersManquant());
+  MontrerIcone();
   m_ttc->setEnabled(validable && !Entete()[CPiece::kAutoLiquidation]);
+}
+
+void CEnteteTabView::MontrerIcone() {
+  if (!m_icone) return;
+  // A customer not found or refused is warned of; otherwise a sale made at
+  // the register shows the till.
+  QPixmap image;
+  if (GetDocument()->IsTiersManquant())
+    image = style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16);
+  else if (!IsAchat() && IsCentralisation())
+    image = CBrowseGridData::DrawPicture(CBrowseGridData::pictureTill);
+  m_icone->setPixmap(image);
+  m_icone->setVisible(!image.isNull());
 }
 
 void CEnteteTabView::OnValidable(int focus) {

@@ -127,6 +127,8 @@ class CEnteteTabView : public CFacturePageOf<ETabFormView> {
   // A centralisation of register sales (or a ticket): its party is the
   // register.
   bool IsCentralisation() const;
+  // The warning or till picture beside the customer group.
+  void MontrerIcone();
   // The transport mode's row, bound to the header's mode.
   void CreerModeTransport();
   // The document's reference, as the party gives it, in the edit `id`.

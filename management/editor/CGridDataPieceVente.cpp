@@ -26,15 +26,6 @@ QPixmap Draw(int picture) {
       painter.drawLine(5, 6, 11, 6);
       painter.drawLine(5, 9, 11, 9);
       break;
-    case CGridDataPieceVente::kPictureCaisse:
-      // A till: its screen over its drawer.
-      painter.setPen(QColor(60, 60, 90));
-      painter.setBrush(QColor(150, 170, 220));
-      painter.drawRect(QRect(4, 1, 8, 5));
-      painter.setBrush(QColor(110, 110, 130));
-      painter.drawRect(QRect(1, 8, 14, 7));
-      painter.drawLine(5, 11, 11, 11);
-      break;
     default:
       painter.setPen(QPen(QColor(0, 140, 0), 2));
       painter.drawLine(2, 8, 6, 13);
@@ -49,7 +40,7 @@ QPixmap Draw(int picture) {
 CGridDataPieceVente::CGridDataPieceVente()
     : m_devise(Draw(kPictureDevise)),
       m_imprime(CBrowseGridData::DrawPicture(CBrowseGridData::picturePrinter)),
-      m_caisse(Draw(kPictureCaisse)),
+      m_caisse(CBrowseGridData::DrawPicture(CBrowseGridData::pictureTill)),
       m_valide(Draw(kPictureValide)) {}
 
 bool CGridDataPieceVente::HasCellPicture(const CGridCol& column) const {

@@ -152,6 +152,15 @@ QPixmap CBrowseGridData::DrawPicture(Picture picture) {
       painter.setBrush(Qt::white);
       painter.drawRect(QRect(4, 7, 8, 2));
       break;
+    case pictureTill:
+      // Its screen over its drawer.
+      painter.setPen(QColor(60, 60, 90));
+      painter.setBrush(QColor(150, 170, 220));
+      painter.drawRect(QRect(4, 1, 8, 5));
+      painter.setBrush(QColor(110, 110, 130));
+      painter.drawRect(QRect(1, 8, 14, 7));
+      painter.drawLine(5, 11, 11, 11);
+      break;
     default: break;
   }
   return pixmap;

@@ -37,9 +37,10 @@ class CBrowseGridData : public CGridData {
   bool HasCellColors() const override { return true; }
 
   // Pictures of cells: a composed article, a telephone, a printer, a
-  // no-entry sign, or the record's own image (kind of the image table).
+  // no-entry sign, a till, or the record's own image (kind of the image
+  // table).
   enum Picture { pictureNone = 0, pictureImage = 1, pictureCubes = 4181, picturePhone = 4179, picturePrinter = 4178,
-                 pictureNoEntry = 4180 };
+                 pictureNoEntry = 4180, pictureTill = 4325 };
   // The picture field `field` of a record of table `table` shows.
   static Picture PictureFor(uint32_t table, uint32_t field, const uint8_t* record);
   // The drawing of a picture (none for the record's image).

@@ -255,6 +255,7 @@ TEST(ArticleFamily, EveryGroupCopiesItsFields) {
   std::strcpy(reinterpret_cast<char*>(f), "FAM");
   // Texts the copy reads are zero-terminated within their widths.
   for (int o : {43, 59, 75, 91, 479, 489, 675, 684, 693}) f[o + 5] = 0;
+  f[684 + 4] = 0;  // the five-byte discount code holds four characters
   for (int k = 0; k < 20; ++k) f[107 + 16 * k + 5] = 0;
   f[489] = 0;  // no supplier
   f[673] = 1;  // the option group's own byte
@@ -265,10 +266,13 @@ TEST(ArticleFamily, EveryGroupCopiesItsFields) {
   articles.InitBuffer();
   Put(articles, 0, "ART");
   Put(articles, CArticle::kCodeFam, "FAM");
+  Put(articles, dict::Article::UniteVente.offset, "KG");
   CArticle::GroupesFamille tous;
   tous.set();
   articles.AppliquerParamFamille(famille.data(), nullptr, nullptr, tous);
   const uint8_t* a = R(articles);
+  // The discount code copied beside it leaves the article's sale unit alone.
+  EXPECT_EQ(Get(articles, dict::Article::UniteVente.offset, dict::Article::UniteVente.width), Chaine("KG"));
   const struct {
     int article, famille, taille;
   } champs[] = {

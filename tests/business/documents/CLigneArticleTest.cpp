@@ -102,6 +102,12 @@ TEST(CLigneArticle, DefaultQuantityAndSignOfTheArticle) {
   octets.lignes.InitLigneArticle(articles, octets.piece.data());
   EXPECT_EQ(R(octets.lignes)[dict::Ligne::Art.offset], 4);
   EXPECT_EQ(R(octets.lignes)[dict::Ligne::Art2.offset], 5);
+  // The sale unit goes to the line's unit; the discount code beside it stays out of it.
+  RecordPutText(R(articles), CArticle::kCodeOption1, CRemise::kCodeRemiseSize, "REM1");
+  RecordPutText(R(articles), dict::Article::UniteVente.offset, dict::Article::UniteVente.width, "KG");
+  LigneVente unite;
+  unite.lignes.InitLigneArticle(articles, unite.piece.data());
+  EXPECT_STREQ(reinterpret_cast<const char*>(R(unite.lignes) + dict::Ligne::CodeComplement.offset), "KG");
   // An international party gets no VAT code from the article.
   LigneVente export_;
   export_.piece[CPiece::kRegimeTaxe] = 2;

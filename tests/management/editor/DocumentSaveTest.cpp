@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QTabWidget>
@@ -35,6 +36,7 @@
 #include "data/CLock.h"
 #include "dict/Societe.h"
 #include "framework/wistral/EWistral.h"
+#include "management/editor/CEnteteTabView.h"
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/CFactureMDIChildWnd.h"
 #include "management/editor/CFactureTabbedView.h"
@@ -329,6 +331,14 @@ TEST_F(DocumentSaveTest, BlockedCustomerLeavesTheDocumentNotValidable) {
   EXPECT_EQ(Messages()[0].content, bloque);
   EXPECT_FALSE(doc->IsValidable());
   EXPECT_TRUE(doc->IsTiersManquant());
+  // The header warns of the refused customer.
+  QCoreApplication::processEvents();
+  auto* entete = doc->FindView<CEnteteTabView>();
+  ASSERT_NE(entete, nullptr);
+  auto* icone = entete->findChild<QLabel*>(QStringLiteral("ctl%1").arg(CEnteteTabView::IDC_ICONE));
+  ASSERT_NE(icone, nullptr);
+  EXPECT_TRUE(icone->isVisibleTo(entete));
+  EXPECT_FALSE(icone->pixmap().isNull());
   // Nothing typed: closing asks nothing and drops it.
   dossier.Messages().Clear();
   EXPECT_TRUE(doc->SaveModified());

@@ -37,6 +37,7 @@
 #include "framework/qt/QtText.h"
 #include "management/editor/CEnteteFrnTabView.h"
 #include "management/editor/CEnteteTabView.h"
+#include "ui/browse/CBrowseGridMethodTralon.h"
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/CPieceEditorApp.h"
 #include "tests/business/documents/DocumentsDossier.h"
@@ -452,6 +453,12 @@ TEST_F(HeaderTabTest, ACentralisationOfRegisterSalesNamesTheRegisterAndSwitchesO
               centralisation ? Texte(CEnteteTabView::kCaisse) : Chaine("Client "));
     for (int i = 0; i < onglets->count(); ++i)
       EXPECT_EQ(onglets->isTabEnabled(i), !centralisation || i < 3 || i > 5) << i;
+    // The till stands beside the group of a centralisation only.
+    auto* icone = Ctl<QLabel>(page, CEnteteTabView::IDC_ICONE);
+    EXPECT_EQ(icone->isVisibleTo(page), centralisation);
+    if (centralisation) {
+      EXPECT_EQ(icone->pixmap().toImage(), CBrowseGridData::DrawPicture(CBrowseGridData::pictureTill).toImage());
+    }
     EXPECT_FALSE(doc->IsModified());
     doc->OnCloseDocument();
   }
