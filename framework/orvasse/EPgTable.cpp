@@ -113,6 +113,12 @@ using KnownKey = EPgKnownKey;
 KeyPlace Before(const std::string& key) { return KeyPlace{0, key, INT64_MIN}; }
 KeyPlace Place(const std::string& key, int64_t pos) { return KeyPlace{0, key, pos}; }
 KeyPlace End(int end) { return KeyPlace{end, std::string(), 0}; }
+// Past every record of key `key`.
+KeyPlace PastValue(const std::string& key) { return KeyPlace{0, key, INT64_MAX}; }
+
+bool Forward(EDbTable::Seek seek) {
+  return seek == EDbTable::seekFirst || seek == EDbTable::seekAtOrAfter || seek == EDbTable::seekEqual;
+}
 
 // The span holding `place` (low <= place <= high); with `strictly`, one
 // that also holds places just below it (low < place).
@@ -232,6 +238,12 @@ bool EPgTable::UpdateCertain(const EPgReadCache& cache, int64_t pos, const std::
   return true;
 }
 
+bool EPgTable::SameRecord(const EPgReadCache& cache, int64_t pos, const void* record, int size) const {
+  const auto known = cache.records.find(pos);
+  return known != cache.records.end() && known->second && known->second->size() == static_cast<size_t>(size) &&
+         std::memcmp(known->second->data(), record, static_cast<size_t>(size)) == 0;
+}
+
 bool EPgTable::OwnRulesOnly(EPgReadCache& cache) {
   // Asked once in a transaction, after it wrote the table: from then on it
   // holds a lock of the table that any change of its structure waits for
@@ -264,13 +276,14 @@ bool EPgTable::Known(EPgReadCache& cache, int key, Seek seek, const std::string&
   const auto entry = cache.keys.find(key);
   if (entry == cache.keys.end()) return false;
   const KnownKey& known = entry->second;
-  const bool forward = seek == seekFirst || seek == seekAtOrAfter;
+  const bool forward = Forward(seek);
   const std::pair<std::string, int64_t>* answer = nullptr;
   if (forward) {
     // The first record at or after `start`, below `limit`.
     KeyPlace start = seek == seekFirst ? End(-1) : Before(value);
     if (bounds.low && start < Before(*bounds.low)) start = Before(*bounds.low);
-    const KeyPlace limit = bounds.high ? Before(*bounds.high) : End(1);
+    KeyPlace limit = bounds.high ? Before(*bounds.high) : End(1);
+    if (seek == seekEqual && PastValue(value) < limit) limit = PastValue(value);
     const auto* span = SpanOf(known, start, false);
     if (!span) return false;
     auto it = start.end < 0 ? known.rows.begin() : known.rows.lower_bound({start.key, start.pos});
@@ -311,12 +324,14 @@ bool EPgTable::Known(EPgReadCache& cache, int key, Seek seek, const std::string&
 void EPgTable::Learn(EPgReadCache& cache, int key, Seek seek, const std::string& value,
                      const EDbBounds& bounds, int64_t found, const std::string& foundKey, const std::string& record) {
   KnownKey& known = cache.keys[key];
-  const bool forward = seek == seekFirst || seek == seekAtOrAfter;
+  const bool forward = Forward(seek);
   KeyPlace low, high;
   if (forward) {
     low = seek == seekFirst ? End(-1) : Before(value);
     if (bounds.low && low < Before(*bounds.low)) low = Before(*bounds.low);
     high = found >= 0 ? Place(foundKey, found) : bounds.high ? Before(*bounds.high) : End(1);
+    // Nothing of that value: no record up to the last place it could take.
+    if (seek == seekEqual && found < 0 && PastValue(value) < high) high = PastValue(value);
   } else {
     high = seek == seekLast ? End(1) : Before(value);
     if (bounds.high && Before(*bounds.high) < high) high = Before(*bounds.high);
@@ -510,7 +525,7 @@ int64_t EPgTable::Read(int key, Seek seek, const std::string& value, int64_t pos
   if (cache) {
     int64_t found = -1;
     if (Known(*cache, key, seek, value, bounds, record, size, keyOut, found, status)) return found;
-    (seek == seekFirst || seek == seekAtOrAfter ? asked.high : asked.low) = nullptr;
+    (Forward(seek) ? asked.high : asked.low) = nullptr;
   }
   // Inside a transaction the row comes with every stored key: an update
   // that keeps them all need not wait for the server's answer (Update).
@@ -722,11 +737,14 @@ int EPgTable::Update(int64_t pos, const void* record, int size, const std::vecto
   // Inside the caller's transaction, a record it read or wrote before,
   // rewritten with its fixed keys as stored and its unique keys as stored
   // or known free, cannot be refused: the update goes with the next
-  // statement, in place of one of the same record still waiting.
+  // statement, in place of one of the same record still waiting. One that
+  // changes no byte of the record nor of its keys need not go at all.
   if (!own) {
     EPgReadCache* cache = Cache();
     bool keepsKeys = true;
-    if (cache && UpdateCertain(*cache, pos, keys, fixed, keepsKeys) && OwnRulesOnly(*cache)) {
+    const bool certain = cache && UpdateCertain(*cache, pos, keys, fixed, keepsKeys);
+    if (certain && keepsKeys && SameRecord(*cache, pos, record, size)) return dbOk;
+    if (certain && OwnRulesOnly(*cache)) {
       m_db.DeferWrite(sql, types, args, m_raw, keepsKeys, posIndex - 1);
       Written(pos, record, size, &keys);
       return dbOk;

@@ -202,6 +202,65 @@ TEST(EngineServer, AWriteGoesWithTheNextStatementOnlyWhereNoRuleOfTheServerCanRe
   }
 }
 
+// Inside a transaction, a rewrite of a record the transaction read or
+// wrote that changes no byte of it sends nothing, and succeeds as before;
+// a walk read ahead reads again after it all the same. A byte changed, or
+// a record the transaction does not know, and the rewrite is sent.
+TEST(EngineServer, ARewriteChangingNoByteOfARecordTheTransactionKnowsSendsNothing) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  const std::string schema = NewSchema();
+  const auto writer = OpenServerDossier(schema);
+  ASSERT_NE(writer->database, nullptr) << writer->Schema()->GetError().GetString();
+  std::vector<long> at;
+  {
+    EDataTable families(family::id, writer->Schema());
+    for (const char* code : {"A", "B", "C", "D"}) {
+      at.push_back(InsertFamily(families, code));
+      ASSERT_GE(at.back(), 0);
+    }
+  }
+  // A station of its own: what the writer's transactions wrote is not
+  // known to it.
+  const auto server = OpenServerDossier(schema);
+  ASSERT_NE(server->database, nullptr) << server->Schema()->GetError().GetString();
+  EPgDatabase& database = *server->database;
+  EDataTable families(family::id, server->Schema());
+  ASSERT_EQ(families.RePos(at[1]), at[1]);
+  ASSERT_TRUE(families.StartTransaction());
+  uint64_t sent = database.StatementsRun();
+  EXPECT_EQ(families.Update(at[1]), at[1]);
+  ASSERT_TRUE(database.Flush());
+  EXPECT_GT(database.StatementsRun(), sent);
+
+  // Known now: nothing sent, the call succeeds; a walk reads again.
+  ASSERT_EQ(families.GetFirst(0), at[0]);
+  ASSERT_EQ(families.GetNext(), at[1]);
+  uint64_t trips = database.RoundTrips();
+  ASSERT_EQ(families.GetNext(), at[2]);  // read ahead
+  EXPECT_EQ(database.RoundTrips(), trips);
+  sent = database.StatementsRun();
+  ASSERT_EQ(families.RePos(at[1]), at[1]);
+  EXPECT_EQ(families.Update(at[1]), at[1]);
+  EXPECT_EQ(families.IsError(), dbOk);
+  ASSERT_TRUE(database.Flush());
+  EXPECT_EQ(database.StatementsRun(), sent);
+  ASSERT_EQ(families.RePos(at[2]), at[2]);
+  trips = database.RoundTrips();
+  ASSERT_EQ(families.GetNext(), at[3]);
+  EXPECT_EQ(database.RoundTrips(), trips + 1);
+
+  // One byte changed: sent, and committed.
+  ASSERT_EQ(families.RePos(at[1]), at[1]);
+  PutText(families.GetBuffer(), family::label, 31, "changed");
+  EXPECT_EQ(families.Update(at[1]), at[1]);
+  ASSERT_TRUE(database.Flush());
+  EXPECT_GT(database.StatementsRun(), sent);
+  ASSERT_TRUE(families.CloseTransaction());
+  EDataTable reread(family::id, writer->Schema());
+  ASSERT_EQ(reread.RePos(at[1]), at[1]);
+  EXPECT_EQ(GetText(reread.GetBuffer(), family::label, 31), "changed");
+}
+
 // The tables a transaction wrote are asked about together: a rule of the
 // server on one of them keeps that one's writes going at once, with their
 // refusals their own, while the other table's writes still wait.
