@@ -199,9 +199,10 @@ class EPgDatabase : public EDbDatabase {
   EPgReadCache* CacheOf(const std::string& table);
   // What the tables of one name share on this connection (EPgTable.h).
   EPgTableTexts& TextsOf(const std::string& table);
-  // Asks the server whether the tables that this transaction wrote and
-  // holds the lock of have rules the engine did not make, for those not
-  // asked yet in the transaction (EPgReadCache::ownRulesOnly).
+  // Asks the server whether the tables that this connection reads (those
+  // this transaction wrote and holds the lock of among them) have rules
+  // the engine did not make, for those not asked yet in the transaction
+  // (EPgReadCache::ownRulesOnly).
   void AskOwnRules();
   // Moves at the start of an outermost transaction when another
   // connection may have written since this one's last transaction, at

@@ -245,9 +245,10 @@ bool EPgTable::SameRecord(const EPgReadCache& cache, int64_t pos, const void* re
 }
 
 bool EPgTable::OwnRulesOnly(EPgReadCache& cache) {
-  // Asked once in a transaction, after it wrote the table: from then on it
+  // Asked once in a transaction, after it wrote a table: from then on it
   // holds a lock of the table that any change of its structure waits for
   // (its first write in a transaction is never deferred, asking this).
+  // The tables it writes later were asked about with it (AskOwnRules).
   if (!cache.wrote) return false;
   if (cache.ownRulesOnly < 0) m_db.AskOwnRules();
   return cache.ownRulesOnly == 1;
@@ -330,8 +331,6 @@ void EPgTable::Learn(EPgReadCache& cache, int key, Seek seek, const std::string&
     low = seek == seekFirst ? End(-1) : Before(value);
     if (bounds.low && low < Before(*bounds.low)) low = Before(*bounds.low);
     high = found >= 0 ? Place(foundKey, found) : bounds.high ? Before(*bounds.high) : End(1);
-    // Nothing of that value: no record up to the last place it could take.
-    if (seek == seekEqual && found < 0 && PastValue(value) < high) high = PastValue(value);
   } else {
     high = seek == seekLast ? End(1) : Before(value);
     if (bounds.high && Before(*bounds.high) < high) high = Before(*bounds.high);
@@ -396,8 +395,12 @@ const std::string& EPgTable::ReadSql(int key, Seek seek, bool low, bool high, bo
   if (it != m_sql->end()) return it->second;
   const EDbKeyDef* def = KeyDef(key);
   const bool unique = !def || def->unique;
+  // A read of one record says so in its text: the server plans it as the
+  // read of one row once for all, where a count given as a value would
+  // have it plan the read again at every run.
+  const bool batch = seek == seekAfter || seek == seekBeforeCursor;
   return m_sql
-      ->emplace(slot, EDbKeyReadSql(m_name, EPgDatabase::Column(key), unique, seek, low, high, '$', "$5",
+      ->emplace(slot, EDbKeyReadSql(m_name, EPgDatabase::Column(key), unique, seek, low, high, '$', batch ? "$5" : "1",
                                    stored ? KeyColumns() : std::string()))
       .first->second;
 }
@@ -529,7 +532,11 @@ int64_t EPgTable::Read(int key, Seek seek, const std::string& value, int64_t pos
   }
   // Inside a transaction the row comes with every stored key: an update
   // that keeps them all need not wait for the server's answer (Update).
-  PGresult* result = RunRead(ReadSql(key, seek, asked.low != nullptr, asked.high != nullptr, cache != nullptr), value,
+  // An exact read asks there for the first record at or after the value,
+  // for the same price: its answer also tells how far the next records
+  // lie.
+  const Seek ask = cache && seek == seekEqual ? seekAtOrAfter : seek;
+  PGresult* result = RunRead(ReadSql(key, ask, asked.low != nullptr, asked.high != nullptr, cache != nullptr), value,
                              pos, asked, 1, cache != nullptr, status);
   if (!result) return -1;
   Clear clear(result);
@@ -537,7 +544,7 @@ int64_t EPgTable::Read(int key, Seek seek, const std::string& value, int64_t pos
   const int64_t found = none ? -1 : EPgDatabase::Int(result, 0, 0);
   if (cache) {
     // `value` may be `keyOut` itself: it is read before the key is written.
-    Learn(*cache, key, seek, value, asked, found, none ? std::string() : Bytes(result, 0, 2),
+    Learn(*cache, key, ask, value, asked, found, none ? std::string() : Bytes(result, 0, 2),
           none ? std::string() : Bytes(result, 0, 1));
     if (!none) Stored(*cache, found, result, 0, 3);
     int64_t known = -1;

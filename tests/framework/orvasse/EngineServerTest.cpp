@@ -306,6 +306,70 @@ TEST(EngineServer, ARuleOfTheServerOnOneTableKeepsOnlyThatTablesWritesGoingAtOnc
   EXPECT_LT(lines.GetFirst(0), 0);
 }
 
+// The tables that a transaction writes one after the other are asked
+// about once: the second one's rewrite then waits without a question of
+// its own, unless a rule of the server's made on it before the
+// transaction began, which keeps its writes going at once, refused alone.
+TEST(EngineServer, TheTablesATransactionWritesOneAfterTheOtherAreAskedAboutOnce) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  const std::string schema = NewSchema();
+  const auto server = OpenServerDossier(schema);
+  ASSERT_NE(server->database, nullptr) << server->Schema()->GetError().GetString();
+  EDataTable families(family::id, server->Schema());
+  EDataTable lines(line::id, server->Schema());
+  ASSERT_GE(InsertFamily(families, "A"), 0);
+  auto reprice = [&](long pos, double price) {
+    Put<double>(lines.GetBuffer(), line::price, price);
+    return lines.Update(pos);
+  };
+  lines.InitBuffer();
+  PutText(lines.GetBuffer(), line::family, 6, "A");
+  ASSERT_GE(lines.Insert(), 0);
+  const std::string table = "\"" + schema + "\".\"Line table\"";
+  const struct {
+    const char* name;
+    std::string rule, undo;
+  } cases[] = {
+      {"the engine's rules", "SELECT 1", "SELECT 1"},
+      {"a check on the second table",
+       "ALTER TABLE " + table + " ADD CONSTRAINT refused CHECK (position('\\x0000000000001c40'::bytea IN rec) = 0)",
+       "ALTER TABLE " + table + " DROP CONSTRAINT refused"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool rule = c.rule != "SELECT 1";
+    ServerSql(c.rule);
+    ASSERT_TRUE(families.StartTransaction());
+    const long f = InsertFamily(families, "C");
+    ASSERT_GE(f, 0);
+    PutText(families.GetBuffer(), family::label, 31, "first");
+    ASSERT_EQ(families.Update(f), f);  // asks about both tables
+    lines.InitBuffer();
+    PutText(lines.GetBuffer(), line::family, 6, "C");
+    const long l = lines.Insert();
+    ASSERT_GE(l, 0);
+    uint64_t before = server->database->RoundTrips();
+    ASSERT_EQ(reprice(l, 3.5), l);
+    EXPECT_EQ(server->database->RoundTrips(), before + (rule ? 1 : 0));
+    if (rule) {
+      before = server->database->RoundTrips();
+      EXPECT_LT(reprice(l, 7.0), 0);  // refused by the check
+      EXPECT_EQ(lines.IsError(), dbIoError);
+      EXPECT_EQ(server->database->RoundTrips(), before + 1);
+      EXPECT_FALSE(families.CloseTransaction());
+      families.AbortTransaction();
+      EXPECT_FALSE(families.IsInTransaction());
+      EXPECT_EQ(Families(server->Schema()), (std::vector<std::string>{"A"}));
+    } else {
+      ASSERT_TRUE(families.CloseTransaction());
+      EXPECT_EQ(Families(server->Schema()), (std::vector<std::string>{"A", "C"}));
+      ASSERT_TRUE(families.DeleteOne(f));
+      ASSERT_TRUE(lines.DeleteOne(l));
+    }
+    ServerSql(c.undo);
+  }
+}
+
 // Inside a transaction, a record whose unique key another record holds is
 // refused and the transaction goes on, whether the table has only the
 // engine's indexes (the insertion looks its keys up itself) or a unique
