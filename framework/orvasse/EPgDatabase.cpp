@@ -812,11 +812,11 @@ void EPgDatabase::Notified(std::optional<std::chrono::steady_clock::time_point> 
 }
 
 void EPgDatabase::AskOwnRules() {
-  // Every table of this connection's reads that was not asked about yet in
-  // this transaction, in one question, the names one a line: those it
-  // wrote, and those it may write next (the tables of one document's save
-  // are written one after another, each asking in turn else). A rule made
-  // from outside the engine on a table not written yet, between the
+  // Every table this transaction wrote, and those the transaction before
+  // it wrote, that was not asked about yet in this transaction, in one
+  // question, the names one a line: the same tables are written again one
+  // after another (a document's save), each asking in turn else. A rule
+  // made from outside the engine on a table not written yet, between the
   // question and the write, shows as the failure of a write it refuses, or
   // of the commit: the transaction is lost, never a write left out, and
   // the rollback has the next transaction ask again (ReadEpoch).
@@ -825,8 +825,11 @@ void EPgDatabase::AskOwnRules() {
   for (const auto& [name, cache] : m_caches) {
     if (cache->epoch != m_readEpoch || name.find('\n') != std::string::npos) continue;
     if (cache->transaction != m_transactions) {
+      if (cache->transaction + 1 != m_transactions || !cache->wrote) continue;
       cache->NewTransaction();
       cache->transaction = m_transactions;
+    } else if (!cache->wrote) {
+      continue;
     }
     if (cache->ownRulesOnly >= 0) continue;
     names += name + '\n';

@@ -199,8 +199,8 @@ class EPgDatabase : public EDbDatabase {
   EPgReadCache* CacheOf(const std::string& table);
   // What the tables of one name share on this connection (EPgTable.h).
   EPgTableTexts& TextsOf(const std::string& table);
-  // Asks the server whether the tables that this connection reads (those
-  // this transaction wrote and holds the lock of among them) have rules
+  // Asks the server whether the tables that this transaction wrote and
+  // holds the lock of, and those the transaction before wrote, have rules
   // the engine did not make, for those not asked yet in the transaction
   // (EPgReadCache::ownRulesOnly).
   void AskOwnRules();

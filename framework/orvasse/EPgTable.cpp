@@ -248,7 +248,8 @@ bool EPgTable::OwnRulesOnly(EPgReadCache& cache) {
   // Asked once in a transaction, after it wrote a table: from then on it
   // holds a lock of the table that any change of its structure waits for
   // (its first write in a transaction is never deferred, asking this).
-  // The tables it writes later were asked about with it (AskOwnRules).
+  // The tables it writes later that the transaction before wrote were
+  // asked about with it (AskOwnRules).
   if (!cache.wrote) return false;
   if (cache.ownRulesOnly < 0) m_db.AskOwnRules();
   return cache.ownRulesOnly == 1;

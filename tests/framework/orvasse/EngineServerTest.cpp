@@ -306,10 +306,11 @@ TEST(EngineServer, ARuleOfTheServerOnOneTableKeepsOnlyThatTablesWritesGoingAtOnc
   EXPECT_LT(lines.GetFirst(0), 0);
 }
 
-// The tables that a transaction writes one after the other are asked
-// about once: the second one's rewrite then waits without a question of
-// its own, unless a rule of the server's made on it before the
-// transaction began, which keeps its writes going at once, refused alone.
+// The tables that a transaction writes one after the other, as the
+// transaction before wrote them, are asked about once: the second one's
+// rewrite then waits without a question of its own, unless a rule of the
+// server's made on it before the transaction began, which keeps its writes
+// going at once, refused alone.
 TEST(EngineServer, TheTablesATransactionWritesOneAfterTheOtherAreAskedAboutOnce) {
   if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
   const std::string schema = NewSchema();
@@ -324,7 +325,7 @@ TEST(EngineServer, TheTablesATransactionWritesOneAfterTheOtherAreAskedAboutOnce)
   };
   lines.InitBuffer();
   PutText(lines.GetBuffer(), line::family, 6, "A");
-  ASSERT_GE(lines.Insert(), 0);
+  ASSERT_GE(lines.Insert(), 0);  // the transaction before the first case
   const std::string table = "\"" + schema + "\".\"Line table\"";
   const struct {
     const char* name;
@@ -364,7 +365,7 @@ TEST(EngineServer, TheTablesATransactionWritesOneAfterTheOtherAreAskedAboutOnce)
       ASSERT_TRUE(families.CloseTransaction());
       EXPECT_EQ(Families(server->Schema()), (std::vector<std::string>{"A", "C"}));
       ASSERT_TRUE(families.DeleteOne(f));
-      ASSERT_TRUE(lines.DeleteOne(l));
+      ASSERT_TRUE(lines.DeleteOne(l));  // the transaction before the next case
     }
     ServerSql(c.undo);
   }
