@@ -158,7 +158,7 @@ void Drop(KnownKey& known, int64_t pos) {
 void EPgTable::Written(int64_t pos, const void* record, int size, const std::vector<const std::string*>* keys) {
   EPgReadCache* cache = Cache();
   if (!cache) return;
-  cache->wrote = true;
+  cache->wrote = cache->written = true;
   if (keys) {
     // A record written again takes the place of its last version.
     std::optional<std::string>& known = cache->records[pos];
@@ -248,8 +248,8 @@ bool EPgTable::OwnRulesOnly(EPgReadCache& cache) {
   // Asked once in a transaction, after it wrote a table: from then on it
   // holds a lock of the table that any change of its structure waits for
   // (its first write in a transaction is never deferred, asking this).
-  // The tables it writes later that the transaction before wrote were
-  // asked about with it (AskOwnRules).
+  // The tables it writes later that earlier transactions wrote were asked
+  // about with it (AskOwnRules).
   if (!cache.wrote) return false;
   if (cache.ownRulesOnly < 0) m_db.AskOwnRules();
   return cache.ownRulesOnly == 1;
@@ -746,12 +746,13 @@ int EPgTable::Update(int64_t pos, const void* record, int size, const std::vecto
   // rewritten with its fixed keys as stored and its unique keys as stored
   // or known free, cannot be refused: the update goes with the next
   // statement, in place of one of the same record still waiting. One that
-  // changes no byte of the record nor of its keys need not go at all.
+  // changes no byte of the record nor of its keys need not go at all, but
+  // to a table with rules of the server's, which may refuse it.
   if (!own) {
     EPgReadCache* cache = Cache();
     bool keepsKeys = true;
     const bool certain = cache && UpdateCertain(*cache, pos, keys, fixed, keepsKeys);
-    if (certain && keepsKeys && SameRecord(*cache, pos, record, size)) return dbOk;
+    if (certain && keepsKeys && SameRecord(*cache, pos, record, size) && OwnRulesOnly(*cache)) return dbOk;
     if (certain && OwnRulesOnly(*cache)) {
       m_db.DeferWrite(sql, types, args, m_raw, keepsKeys, posIndex - 1);
       Written(pos, record, size, &keys);

@@ -204,8 +204,9 @@ TEST(EngineServer, AWriteGoesWithTheNextStatementOnlyWhereNoRuleOfTheServerCanRe
 
 // Inside a transaction, a rewrite of a record the transaction read or
 // wrote that changes no byte of it sends nothing, and succeeds as before;
-// a walk read ahead reads again after it all the same. A byte changed, or
-// a record the transaction does not know, and the rewrite is sent.
+// a walk read ahead reads again after it all the same. A byte changed, a
+// record the transaction does not know, or a table with a rule of the
+// server's (which refuses it here), and the rewrite is sent.
 TEST(EngineServer, ARewriteChangingNoByteOfARecordTheTransactionKnowsSendsNothing) {
   if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
   const std::string schema = NewSchema();
@@ -225,12 +226,17 @@ TEST(EngineServer, ARewriteChangingNoByteOfARecordTheTransactionKnowsSendsNothin
   ASSERT_NE(server->database, nullptr) << server->Schema()->GetError().GetString();
   EPgDatabase& database = *server->database;
   EDataTable families(family::id, server->Schema());
-  ASSERT_EQ(families.RePos(at[1]), at[1]);
+  auto relabel = [&](long pos, const char* label) {
+    if (families.RePos(pos) != pos) return -1L;
+    if (label) PutText(families.GetBuffer(), family::label, 31, label);
+    return families.Update(pos);
+  };
   ASSERT_TRUE(families.StartTransaction());
   uint64_t sent = database.StatementsRun();
-  EXPECT_EQ(families.Update(at[1]), at[1]);
+  EXPECT_EQ(relabel(at[1], nullptr), at[1]);
   ASSERT_TRUE(database.Flush());
   EXPECT_GT(database.StatementsRun(), sent);
+  ASSERT_EQ(relabel(at[1], "first"), at[1]);  // asks whether the table has rules of the server's
 
   // Known now: nothing sent, the call succeeds; a walk reads again.
   ASSERT_EQ(families.GetFirst(0), at[0]);
@@ -239,8 +245,7 @@ TEST(EngineServer, ARewriteChangingNoByteOfARecordTheTransactionKnowsSendsNothin
   ASSERT_EQ(families.GetNext(), at[2]);  // read ahead
   EXPECT_EQ(database.RoundTrips(), trips);
   sent = database.StatementsRun();
-  ASSERT_EQ(families.RePos(at[1]), at[1]);
-  EXPECT_EQ(families.Update(at[1]), at[1]);
+  EXPECT_EQ(relabel(at[1], nullptr), at[1]);
   EXPECT_EQ(families.IsError(), dbOk);
   ASSERT_TRUE(database.Flush());
   EXPECT_EQ(database.StatementsRun(), sent);
@@ -250,15 +255,26 @@ TEST(EngineServer, ARewriteChangingNoByteOfARecordTheTransactionKnowsSendsNothin
   EXPECT_EQ(database.RoundTrips(), trips + 1);
 
   // One byte changed: sent, and committed.
-  ASSERT_EQ(families.RePos(at[1]), at[1]);
-  PutText(families.GetBuffer(), family::label, 31, "changed");
-  EXPECT_EQ(families.Update(at[1]), at[1]);
+  EXPECT_EQ(relabel(at[1], "changed"), at[1]);
   ASSERT_TRUE(database.Flush());
   EXPECT_GT(database.StatementsRun(), sent);
   ASSERT_TRUE(families.CloseTransaction());
   EDataTable reread(family::id, writer->Schema());
   ASSERT_EQ(reread.RePos(at[1]), at[1]);
   EXPECT_EQ(GetText(reread.GetBuffer(), family::label, 31), "changed");
+
+  // A check of the server's that the record as it is breaks: the rewrite
+  // changing nothing goes, refused, and the transaction leaves nothing.
+  ServerSql("ALTER TABLE \"" + schema + "\".\"Family\" ADD CONSTRAINT refused CHECK (position('changed'::bytea IN rec) "
+            "= 0) NOT VALID");
+  ASSERT_TRUE(families.StartTransaction());
+  ASSERT_GE(InsertFamily(families, "E"), 0);
+  EXPECT_LT(relabel(at[1], nullptr), 0);
+  EXPECT_EQ(families.IsError(), dbIoError);
+  EXPECT_FALSE(families.CloseTransaction());
+  families.AbortTransaction();
+  EXPECT_FALSE(families.IsInTransaction());
+  EXPECT_EQ(Families(server->Schema()), (std::vector<std::string>{"A", "B", "C", "D"}));
 }
 
 // The tables a transaction wrote are asked about together: a rule of the
@@ -306,8 +322,8 @@ TEST(EngineServer, ARuleOfTheServerOnOneTableKeepsOnlyThatTablesWritesGoingAtOnc
   EXPECT_LT(lines.GetFirst(0), 0);
 }
 
-// The tables that a transaction writes one after the other, as the
-// transaction before wrote them, are asked about once: the second one's
+// The tables that a transaction writes one after the other, as earlier
+// ones wrote them, are asked about once: the second one's
 // rewrite then waits without a question of its own, unless a rule of the
 // server's made on it before the transaction began, which keeps its writes
 // going at once, refused alone.
@@ -325,7 +341,7 @@ TEST(EngineServer, TheTablesATransactionWritesOneAfterTheOtherAreAskedAboutOnce)
   };
   lines.InitBuffer();
   PutText(lines.GetBuffer(), line::family, 6, "A");
-  ASSERT_GE(lines.Insert(), 0);  // the transaction before the first case
+  ASSERT_GE(lines.Insert(), 0);  // written before the first case
   const std::string table = "\"" + schema + "\".\"Line table\"";
   const struct {
     const char* name;
@@ -365,7 +381,7 @@ TEST(EngineServer, TheTablesATransactionWritesOneAfterTheOtherAreAskedAboutOnce)
       ASSERT_TRUE(families.CloseTransaction());
       EXPECT_EQ(Families(server->Schema()), (std::vector<std::string>{"A", "C"}));
       ASSERT_TRUE(families.DeleteOne(f));
-      ASSERT_TRUE(lines.DeleteOne(l));  // the transaction before the next case
+      ASSERT_TRUE(lines.DeleteOne(l));
     }
     ServerSql(c.undo);
   }
