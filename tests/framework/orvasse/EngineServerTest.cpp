@@ -76,6 +76,33 @@ std::vector<std::string> Families(ESchema* schema) {
   return codes;
 }
 
+// A dossier of its own on the server, its families and lines, family "A"
+// written: the tests of writes over two tables.
+struct FamiliesAndLines {
+  std::string schema = NewSchema();
+  std::unique_ptr<ServerDossier> server = OpenServerDossier(schema);
+  std::unique_ptr<EDataTable> families, lines;
+  // False when the dossier did not open or "A" was not written.
+  bool Open() {
+    if (!server->database) return false;
+    families = std::make_unique<EDataTable>(family::id, server->Schema());
+    lines = std::make_unique<EDataTable>(line::id, server->Schema());
+    return InsertFamily(*families, "A") >= 0;
+  }
+  long Relabel(long pos, const char* label) {
+    PutText(families->GetBuffer(), family::label, 31, label);
+    return families->Update(pos);
+  }
+  long Reprice(long pos, double price) {
+    Put<double>(lines->GetBuffer(), line::price, price);
+    return lines->Update(pos);
+  }
+  // The statement that `table` (its SQL name) gets check `check` on rec.
+  std::string Check(const std::string& table, const std::string& check) const {
+    return "ALTER TABLE \"" + schema + "\".\"" + table + "\" ADD CONSTRAINT refused CHECK (" + check + ")";
+  }
+};
+
 // A dossier on the server in data folder "Data.0" of `root`, holding the
 // families A, B and C, saved into `archive`: its data folder, empty when
 // any step failed.
@@ -282,21 +309,12 @@ TEST(EngineServer, ARewriteChangingNoByteOfARecordTheTransactionKnowsSendsNothin
 // refusals their own, while the other table's writes still wait.
 TEST(EngineServer, ARuleOfTheServerOnOneTableKeepsOnlyThatTablesWritesGoingAtOnce) {
   if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
-  const std::string schema = NewSchema();
-  const auto server = OpenServerDossier(schema);
-  ASSERT_NE(server->database, nullptr) << server->Schema()->GetError().GetString();
-  EDataTable families(family::id, server->Schema());
-  EDataTable lines(line::id, server->Schema());
-  ASSERT_GE(InsertFamily(families, "A"), 0);
-  ServerSql("ALTER TABLE \"" + schema + "\".\"Family\" ADD CONSTRAINT refused CHECK (position('refused'::bytea IN rec) = 0)");
-  auto relabel = [&](long pos, const char* label) {
-    PutText(families.GetBuffer(), family::label, 31, label);
-    return families.Update(pos);
-  };
-  auto reprice = [&](long pos, double price) {
-    Put<double>(lines.GetBuffer(), line::price, price);
-    return lines.Update(pos);
-  };
+  FamiliesAndLines t;
+  ASSERT_TRUE(t.Open()) << t.server->Schema()->GetError().GetString();
+  EDataTable& families = *t.families;
+  EDataTable& lines = *t.lines;
+  ServerSql(t.Check("Family", "position('refused'::bytea IN rec) = 0"));
+  EPgDatabase* database = t.server->database;
 
   ASSERT_TRUE(families.StartTransaction());
   const long c = InsertFamily(families, "C");
@@ -305,20 +323,20 @@ TEST(EngineServer, ARuleOfTheServerOnOneTableKeepsOnlyThatTablesWritesGoingAtOnc
   PutText(lines.GetBuffer(), line::family, 6, "C");
   const long l = lines.Insert();
   ASSERT_GE(l, 0);
-  ASSERT_EQ(reprice(l, 1.5), l);  // asks about both tables
-  uint64_t before = server->database->RoundTrips();
-  ASSERT_EQ(reprice(l, 2.5), l);
-  EXPECT_EQ(server->database->RoundTrips(), before);
-  ASSERT_EQ(relabel(c, "first"), c);
-  EXPECT_EQ(server->database->RoundTrips(), before + 1);
-  before = server->database->RoundTrips();
-  EXPECT_LT(relabel(c, "refused"), 0);
+  ASSERT_EQ(t.Reprice(l, 1.5), l);  // asks about both tables
+  uint64_t before = database->RoundTrips();
+  ASSERT_EQ(t.Reprice(l, 2.5), l);
+  EXPECT_EQ(database->RoundTrips(), before);
+  ASSERT_EQ(t.Relabel(c, "first"), c);
+  EXPECT_EQ(database->RoundTrips(), before + 1);
+  before = database->RoundTrips();
+  EXPECT_LT(t.Relabel(c, "refused"), 0);
   EXPECT_EQ(families.IsError(), dbIoError);
-  EXPECT_EQ(server->database->RoundTrips(), before + 1);
+  EXPECT_EQ(database->RoundTrips(), before + 1);
   EXPECT_FALSE(families.CloseTransaction());
   families.AbortTransaction();
   EXPECT_FALSE(families.IsInTransaction());
-  EXPECT_EQ(Families(server->Schema()), (std::vector<std::string>{"A"}));
+  EXPECT_EQ(Families(t.server->Schema()), (std::vector<std::string>{"A"}));
   EXPECT_LT(lines.GetFirst(0), 0);
 }
 
@@ -329,28 +347,21 @@ TEST(EngineServer, ARuleOfTheServerOnOneTableKeepsOnlyThatTablesWritesGoingAtOnc
 // going at once, refused alone.
 TEST(EngineServer, TheTablesATransactionWritesOneAfterTheOtherAreAskedAboutOnce) {
   if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
-  const std::string schema = NewSchema();
-  const auto server = OpenServerDossier(schema);
-  ASSERT_NE(server->database, nullptr) << server->Schema()->GetError().GetString();
-  EDataTable families(family::id, server->Schema());
-  EDataTable lines(line::id, server->Schema());
-  ASSERT_GE(InsertFamily(families, "A"), 0);
-  auto reprice = [&](long pos, double price) {
-    Put<double>(lines.GetBuffer(), line::price, price);
-    return lines.Update(pos);
-  };
+  FamiliesAndLines t;
+  ASSERT_TRUE(t.Open()) << t.server->Schema()->GetError().GetString();
+  EDataTable& families = *t.families;
+  EDataTable& lines = *t.lines;
+  EPgDatabase* database = t.server->database;
   lines.InitBuffer();
   PutText(lines.GetBuffer(), line::family, 6, "A");
   ASSERT_GE(lines.Insert(), 0);  // written before the first case
-  const std::string table = "\"" + schema + "\".\"Line table\"";
   const struct {
     const char* name;
     std::string rule, undo;
   } cases[] = {
       {"the engine's rules", "SELECT 1", "SELECT 1"},
-      {"a check on the second table",
-       "ALTER TABLE " + table + " ADD CONSTRAINT refused CHECK (position('\\x0000000000001c40'::bytea IN rec) = 0)",
-       "ALTER TABLE " + table + " DROP CONSTRAINT refused"},
+      {"a check on the second table", t.Check("Line table", "position('\\x0000000000001c40'::bytea IN rec) = 0"),
+       "ALTER TABLE \"" + t.schema + "\".\"Line table\" DROP CONSTRAINT refused"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -359,27 +370,26 @@ TEST(EngineServer, TheTablesATransactionWritesOneAfterTheOtherAreAskedAboutOnce)
     ASSERT_TRUE(families.StartTransaction());
     const long f = InsertFamily(families, "C");
     ASSERT_GE(f, 0);
-    PutText(families.GetBuffer(), family::label, 31, "first");
-    ASSERT_EQ(families.Update(f), f);  // asks about both tables
+    ASSERT_EQ(t.Relabel(f, "first"), f);  // asks about both tables
     lines.InitBuffer();
     PutText(lines.GetBuffer(), line::family, 6, "C");
     const long l = lines.Insert();
     ASSERT_GE(l, 0);
-    uint64_t before = server->database->RoundTrips();
-    ASSERT_EQ(reprice(l, 3.5), l);
-    EXPECT_EQ(server->database->RoundTrips(), before + (rule ? 1 : 0));
+    uint64_t before = database->RoundTrips();
+    ASSERT_EQ(t.Reprice(l, 3.5), l);
+    EXPECT_EQ(database->RoundTrips(), before + (rule ? 1 : 0));
     if (rule) {
-      before = server->database->RoundTrips();
-      EXPECT_LT(reprice(l, 7.0), 0);  // refused by the check
+      before = database->RoundTrips();
+      EXPECT_LT(t.Reprice(l, 7.0), 0);  // refused by the check
       EXPECT_EQ(lines.IsError(), dbIoError);
-      EXPECT_EQ(server->database->RoundTrips(), before + 1);
+      EXPECT_EQ(database->RoundTrips(), before + 1);
       EXPECT_FALSE(families.CloseTransaction());
       families.AbortTransaction();
       EXPECT_FALSE(families.IsInTransaction());
-      EXPECT_EQ(Families(server->Schema()), (std::vector<std::string>{"A"}));
+      EXPECT_EQ(Families(t.server->Schema()), (std::vector<std::string>{"A"}));
     } else {
       ASSERT_TRUE(families.CloseTransaction());
-      EXPECT_EQ(Families(server->Schema()), (std::vector<std::string>{"A", "C"}));
+      EXPECT_EQ(Families(t.server->Schema()), (std::vector<std::string>{"A", "C"}));
       ASSERT_TRUE(families.DeleteOne(f));
       ASSERT_TRUE(lines.DeleteOne(l));
     }
