@@ -273,6 +273,28 @@ long CHistAction::EnregistrerVentePiece(const uint8_t* piece) {
       Chaine(reinterpret_cast<const char*>(piece + kLibelleAffairePiece), kLibelleAffaireSize, true), 0, 0);
 }
 
+long CHistAction::AffecterAffairePiece(const uint8_t* piece, const char* affaire, const Chaine& objet) {
+  SetKeyRange(clePiece, piece, kPieceSize, piece, kPieceSize);
+  long found = -1;
+  for (long pos = GetFirst(); pos >= 0; pos = GetNext()) {
+    const uint8_t* r = Record();
+    if (RecordGet<int32_t>(r, kGroupeLigne) == 0 && RecordGet<double>(r, kPositionLigne) == 0) {
+      found = pos;
+      break;
+    }
+  }
+  SetKeyRange(clePiece, nullptr, 0, nullptr, 0);
+  if (found < 0) {
+    const long pos = EnregistrerVentePiece(piece);
+    return pos < 0 ? -1 : pos;
+  }
+  if (RePos(found) < 0) return -1;
+  uint8_t* r = Record();
+  parties::CopierCode(reinterpret_cast<char*>(r + kCodeAffaire), affaire, kCodeAffaireSize);
+  CopierTexte(r, kLibelle, kLibelleSize, objet);
+  return Update(found) < 0 ? -1 : found;
+}
+
 long CHistAction::SupprimerActionsPiece(const uint8_t* piece) {
   char client[kCodeTiersSize + 1] = {};
   std::memcpy(client, piece + CPiece::kCodeTiers, kCodeTiersSize);

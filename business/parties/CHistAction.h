@@ -97,6 +97,12 @@ class CHistAction : public GDataTable {
                         double position);
   long EnregistrerVenteLigne(const uint8_t* ligne, const uint8_t* piece);
   long EnregistrerVentePiece(const uint8_t* piece);
+  // Gives the document `piece` (its header, already carrying them) the deal
+  // `affaire` and the object `objet` in its action: the first action of
+  // the document that belongs to no line, else the sale action recorded
+  // now. The position written; 0 when no action is concerned (no such
+  // action and none recorded); -1 when a write failed.
+  long AffecterAffairePiece(const uint8_t* piece, const char* affaire, const Chaine& objet);
   // Deletes every action / the sale actions of a sales document; the
   // first: the number deleted (0 when the rules exclude the document), the
   // second: -1.

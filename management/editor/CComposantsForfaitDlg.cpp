@@ -5,10 +5,13 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <memory>
 
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/RecordBytes.h"
@@ -24,13 +27,17 @@
 #include "dict/LigneComp.h"
 #include "dict/Societe.h"
 #include "framework/orvasse/grid/EGrid.h"
+#include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/qt/QtText.h"
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/CFactureMsg.h"
 #include "management/editor/FactureDocOutils.h"
 #include "management/variants/CStockDispoParDepotDlg.h"
+#include "ui/browse/CBrowseDlgTralon.h"
+#include "ui/controls/GEditCombo.h"
 #include "ui/grid/EGridPropSheet.h"
 #include "ui/layout/GGridWnd.h"
+#include "ui/views/CFichiersView.h"
 
 namespace {
 
@@ -95,6 +102,23 @@ GGridWnd* CreerFenetres(GDialog& dialogue, int idGrille, QVBoxLayout*& principal
   return fenetre;
 }
 
+// A command of a grid's menu, run by `executer`.
+void AjouterCommande(QMenu& menu, const char* texte, int commande, const std::function<void(int)>& executer) {
+  QAction* action = menu.addAction(ToQString(texte));
+  action->setData(commande);
+  QObject::connect(action, &QAction::triggered, &menu, [executer, commande] { executer(commande); });
+}
+
+void MontrerMenu(QMenu* menu, EGrid* grille, QPoint point) {
+  std::unique_ptr<QMenu> garde(menu);
+  if (garde && grille && grille->GetWindow()) garde->exec(grille->GetWindow()->mapToGlobal(point));
+}
+
+void Proprietes(GLayoutSettings& layout, EGrid& grille, QWidget* parent) {
+  EGridPropSheet feuille(&layout, &grille, parent);
+  feuille.exec();
+}
+
 void SauverDisposition(GLayoutSettings& layout, EGrid& grille, GDialog& dialogue, bool ouvert) {
   if (!layout.HasKey()) return;
   if (ouvert) layout.SaveGrid(ShapeOfGrid(grille), 0);
@@ -114,33 +138,17 @@ int CComposantsForfaitMsg::IsEditCol(uint32_t column) {
 }
 
 void CComposantsForfaitMsg::BeforeInsertLine(const void* previous, const void* next) {
-  auto* c = static_cast<uint8_t*>(m_dialogue.GetComposants().GetBuffer());
-  const uint8_t* e = m_dialogue.Entete();
-  if (!c[CLigneComp::kCodeDepot] && e[CPiece::kCodeDepot])
-    std::memcpy(c + CLigneComp::kCodeDepot, e + CPiece::kCodeDepot,
-                std::min<int>(CLigneComp::kTailleCodeDepot, dict::Piece::CodeDepot.width) - 1);
-  std::memcpy(c + LC::CodeTiers.offset, e + CPiece::kCodeTiers,
-              std::min<int>(LC::CodeTiers.width, CPiece::kTailleCodeTiers) - 1);
-  std::memcpy(c, m_dialogue.GetLigne(), CLigneComp::kTailleCleLigne);
-  RecordPut<EDate>(c, CLigneComp::kDatePiece, RecordGet<EDate>(e, CPiece::kDatePiece));
   // The next number after the previous component; when that one is taken
   // (a row opened between two components, or before the first), the
   // number after the last, so that no two components share a key.
   const auto* avant = static_cast<const uint8_t*>(previous);
   const auto* apres = static_cast<const uint8_t*>(next);
-  int16_t numero = avant ? static_cast<int16_t>(RecordGet<int16_t>(avant, CLigneComp::kNumComposant) + 1) : 1;
   const bool pris = apres && (avant || RecordGet<int32_t>(apres, CLigneComp::kGroupe) != 0 ||
                               RecordGet<double>(apres, CLigneComp::kPosition) != 0);
-  if (pris) {
-    CLigneComp& table = m_dialogue.GetComposants();
-    table.SaveBuffer();
-    for (long p = table.GetFirstComposant(m_dialogue.GetLigne()); p >= 0; p = table.GetNext())
-      numero = std::max<int16_t>(numero, static_cast<int16_t>(
-                                             RecordGet<int16_t>(static_cast<const uint8_t*>(table.GetBuffer()),
-                                                                CLigneComp::kNumComposant) + 1));
-    table.RestoreBuffer();
-  }
-  RecordPut<int16_t>(c, CLigneComp::kNumComposant, numero);
+  const int16_t numero = pris ? m_dialogue.NumeroSuivant()
+                              : avant ? static_cast<int16_t>(RecordGet<int16_t>(avant, CLigneComp::kNumComposant) + 1)
+                                      : int16_t{1};
+  m_dialogue.PreparerComposant(static_cast<uint8_t*>(m_dialogue.GetComposants().GetBuffer()), numero);
   m_dialogue.GetDocument().SetModifiedFlag();
 }
 
@@ -157,17 +165,11 @@ void CComposantsForfaitMsg::OnModifyControl(uint32_t column, long) {
   const uint8_t* e = m_dialogue.Entete();
   PrendreEntete(c, e);
   if (column == LC::CodeArticle.id) {
-    CArticle articles;
-    char code[CArticle::kCodeArtSize] = {};
-    std::memcpy(code, c + CLigneComp::kCodeArticle, std::min<int>(CLigneComp::kTailleCodeArticle, sizeof code) - 1);
-    if (code[0] && articles.GetEqual(0, code, sizeof code) >= 0) {
-      // The component takes the article's data, under its own key.
-      std::vector<uint8_t> cle(c, c + CLigneComp::kTailleCle);
-      table.InitComposant(articles, e);
-      std::memcpy(c, cle.data(), cle.size());
-      PrendreEntete(c, e);
-      ConvertirComposant(table, e);
-    }
+    // A code typed takes its article; one chosen in the list filled the
+    // component already.
+    if (m_articleChoisi) ConvertirComposant(table, e);
+    else m_dialogue.RemplirComposant();
+    m_articleChoisi = false;
     m_dialogue.AfficherStock();
   } else if (column == LC::PxUnitHT.id || column == LC::PxUnitTTC.id || column == LC::Quantite.id) {
     ConvertirComposant(table, e);
@@ -177,6 +179,51 @@ void CComposantsForfaitMsg::OnModifyControl(uint32_t column, long) {
   SetModifyLine(true);
   if (m_grid) m_grid->Redraw(16, m_grid->GetFocusLine());
 }
+
+EControl* CComposantsForfaitMsg::GetControl(uint32_t column, QWidget* parent) {
+  if (column == LC::CodeDepot.id)
+    return facture::ListeCellule(column, EGridMsg::GetControl(column, parent), parent, facture::RemplirDepots, true);
+  if (column == LC::UnitePoids.id)
+    return facture::ListeCellule(column, EGridMsg::GetControl(column, parent), parent, CSociete::RemplirComboUnitePoids,
+                                 true);
+  if (column != LC::CodeArticle.id) return EGridMsg::GetControl(column, parent);
+  auto* combo = new GEditCombo(static_cast<int>(column), parent);
+  combo->Bind(FieldDesc(LC::CodeArticle));
+  if (combo->Init(dict::Article::kTableId, dict::Article::Key0.number, -1, dict::Article::CodeArt.id)) return combo;
+  delete combo;
+  return EGridMsg::GetControl(column, parent);
+}
+
+long CComposantsForfaitMsg::OnOpenList(uint32_t column, EControl* edit) {
+  auto* combo = dynamic_cast<GEditCombo*>(edit);
+  if (column != LC::CodeArticle.id || !combo) return -1;
+  CBrowseDlgTralon choix(combo, &m_dialogue);
+  choix.SetTableFilter(nullptr, CArticle::filtreSimpleAutreCode);
+  choix.exec();
+  return -1;
+}
+
+void CComposantsForfaitMsg::OnSetData(uint32_t column, EEditCombo* combo) {
+  if (column != LC::CodeArticle.id || !combo || !combo->GetData() || m_grid->GetFocusRow() < 0) return;
+  auto* c = static_cast<uint8_t*>(m_dialogue.GetComposants().GetBuffer());
+  const auto* a = static_cast<const uint8_t*>(combo->GetData()->GetBuffer());
+  std::memset(c + CLigneComp::kCodeArticle, 0, CLigneComp::kTailleCodeArticle);
+  RecordPutText(c, CLigneComp::kCodeArticle, CLigneComp::kTailleCodeArticle,
+                facture::Texte(a, CArticle::kCodeArt, CArticle::kCodeArtSize).GetString());
+  if (m_dialogue.RemplirComposant()) {
+    m_articleChoisi = true;
+    SetModifyLine(true);
+    m_grid->Redraw(16, m_grid->GetFocusLine());
+  }
+  m_dialogue.AfficherStock();
+}
+
+void CComposantsForfaitMsg::OnSetFocuscontrol(QWidget*) {
+  const auto* c = static_cast<const uint8_t*>(m_dialogue.GetComposants().GetBuffer());
+  if (!c[CLigneComp::kCodeArticle] && m_grid->GetFocusCol() != LC::CodeArticle.id) m_grid->SetFocusCol(LC::CodeArticle.id);
+}
+
+void CComposantsForfaitMsg::OnMenu(int zone, QPoint point) { MontrerMenu(m_dialogue.CreerMenu(zone), m_grid, point); }
 
 CComposantsForfaitDlg::CComposantsForfaitDlg(CFactureDoc& document, const uint8_t* ligne, QWidget* parent)
     : GDialog(IDD, parent),
@@ -251,6 +298,103 @@ bool CComposantsForfaitDlg::LireArticle() {
   char code[CArticle::kCodeArtSize] = {};
   std::memcpy(code, c + CLigneComp::kCodeArticle, std::min<int>(CLigneComp::kTailleCodeArticle, sizeof code) - 1);
   return code[0] && m_articles.GetEqual(0, code, sizeof code) >= 0;
+}
+
+bool CComposantsForfaitDlg::RemplirComposant() {
+  if (!m_composants || !LireArticle()) return false;
+  // The component takes the article's data, under its own key.
+  uint8_t* c = Composant();
+  const uint8_t* e = Entete();
+  const std::vector<uint8_t> cle(c, c + CLigneComp::kTailleCle);
+  PrendreEntete(c, e);
+  m_composants->InitComposant(m_articles, e);
+  std::memcpy(c, cle.data(), cle.size());
+  PrendreEntete(c, e);
+  ConvertirComposant(*m_composants, e);
+  return true;
+}
+
+void CComposantsForfaitDlg::PreparerComposant(uint8_t* c, int16_t numero) const {
+  const uint8_t* e = Entete();
+  if (!c[CLigneComp::kCodeDepot] && e[CPiece::kCodeDepot])
+    std::memcpy(c + CLigneComp::kCodeDepot, e + CPiece::kCodeDepot,
+                std::min<int>(CLigneComp::kTailleCodeDepot, dict::Piece::CodeDepot.width) - 1);
+  std::memcpy(c + LC::CodeTiers.offset, e + CPiece::kCodeTiers,
+              std::min<int>(LC::CodeTiers.width, CPiece::kTailleCodeTiers) - 1);
+  std::memcpy(c, m_ligne.data(), CLigneComp::kTailleCleLigne);
+  RecordPut<EDate>(c, CLigneComp::kDatePiece, RecordGet<EDate>(e, CPiece::kDatePiece));
+  RecordPut<int16_t>(c, CLigneComp::kNumComposant, numero);
+}
+
+int16_t CComposantsForfaitDlg::NumeroSuivant() {
+  int16_t numero = 1;
+  if (!m_composants) return numero;
+  m_composants->SaveBuffer();
+  for (long p = m_composants->GetFirstComposant(m_ligne.data()); p >= 0; p = m_composants->GetNext())
+    numero = std::max<int16_t>(numero, static_cast<int16_t>(RecordGet<int16_t>(Composant(), CLigneComp::kNumComposant) + 1));
+  m_composants->RestoreBuffer();
+  return numero;
+}
+
+int CComposantsForfaitDlg::InsererArticles(const std::vector<int32_t>& positions) {
+  if (!m_composants || !m_document.IsValidable()) return 0;
+  const uint8_t* e = Entete();
+  int inserees = 0;
+  for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
+    if (m_articles.RePos(*it) < 0) continue;
+    const int16_t numero = NumeroSuivant();
+    m_composants->SaveBuffer();
+    m_composants->InitBuffer();
+    uint8_t* c = Composant();
+    PreparerComposant(c, numero);
+    c[CLigneComp::kSaisieTTC] = m_ligne[CLigne::kSaisieTTC];
+    std::memset(c + CLigneComp::kCodeDevise, 0, CLigneComp::kTailleCodeDevise);
+    std::memcpy(c + CLigneComp::kCodeDevise, m_ligne.data() + CLigne::kCodeDevise,
+                std::min<int>(CLigneComp::kTailleCodeDevise, CLigne::kTailleCodeDevise) - 1);
+    m_composants->InitComposant(m_articles, e);
+    PreparerComposant(c, numero);
+    RecordPutText(c, CLigneComp::kCodeArticle, CLigneComp::kTailleCodeArticle,
+                  facture::Texte(static_cast<const uint8_t*>(m_articles.GetBuffer()), CArticle::kCodeArt,
+                                 CArticle::kCodeArtSize).GetString());
+    ConvertirComposant(*m_composants, e);
+    const std::vector<uint8_t> composant(c, c + m_composants->GetSizeBuffer());
+    m_composants->RestoreBuffer();
+    if (m_grille->NewData(composant.data(), false) >= 0) ++inserees;
+  }
+  if (inserees) m_document.SetModifiedFlag();
+  m_grille->Redraw();
+  AfficherStock();
+  return inserees;
+}
+
+QMenu* CComposantsForfaitDlg::CreerMenu(int zone) {
+  bool lignes = false;
+  for (int row = 0; row < m_grille->GetNbRows() && !lignes; ++row) lignes = m_grille->GetLine(row) >= 0;
+  if (zone != 1 && !lignes) return nullptr;
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("menu%1").arg(zone == 1 ? 4466 : 4641));
+  const auto executer = [this](int commande) { OnCommande(commande); };
+  if (zone != 1) {
+    AjouterCommande(*menu, "&Supprimer", 5651, executer);
+    menu->actions().back()->setEnabled(m_document.IsValidable() && m_grille->GetFocusLine() >= 0);
+  }
+  AjouterCommande(*menu, "&Propriétés...", 5584, executer);
+  return menu;
+}
+
+bool CComposantsForfaitDlg::event(QEvent* event) {
+  if (EWindowMessage* message = EWindowMessage::From(event)) {
+    if (auto* choisis = dynamic_cast<EChosenRecords*>(message)) {
+      InsererArticles(choisis->positions);
+      return true;
+    }
+    if (message->message == CFichiersView::WM_LISTE_CLOSED) {
+      m_grille->Redraw(16, m_grille->GetFocusLine());
+      m_fenetre->setFocus();
+      return true;
+    }
+  }
+  return GDialog::event(event);
 }
 
 void CComposantsForfaitDlg::AfficherStock() {
@@ -370,11 +514,7 @@ bool CComposantsForfaitDlg::OnCommande(int commande) {
   switch (commande) {
     case 20009: return m_grille->OnInsert();
     case 5651: return m_grille->OnDelete();
-    case 5584: {
-      EGridPropSheet feuille(&m_layout, m_grille.get(), this);
-      feuille.exec();
-      return true;
-    }
+    case 5584: Proprietes(m_layout, *m_grille, this); return true;
     default: return false;
   }
 }
@@ -434,14 +574,22 @@ int CComposantsMsg::IsEditCol(uint32_t column) {
 int CComposantsMsg::OnDelete() { return 1; }
 
 void CComposantsMsg::OnModifyControl(uint32_t column, long) {
-  if (column == LC::PoidsUnite.id || column == LC::UnitePoids.id) m_modifie = true;
+  if (column == LC::PoidsUnite.id || column == LC::UnitePoids.id) m_dialogue.SetModifie();
 }
+
+EControl* CComposantsMsg::GetControl(uint32_t column, QWidget* parent) {
+  EControl* control = EGridMsg::GetControl(column, parent);
+  if (column != LC::UnitePoids.id) return control;
+  return facture::ListeCellule(column, control, parent, CSociete::RemplirComboUnitePoids, true);
+}
+
+void CComposantsMsg::OnMenu(int, QPoint point) { MontrerMenu(m_dialogue.CreerMenu(), m_grid, point); }
 
 CPieceComposantsDlg::CPieceComposantsDlg(CFactureDoc& document, const uint8_t* ligne, QWidget* parent)
     : GDialog(IDD, parent),
       m_document(document),
       m_ligne(ligne, ligne + CLigne::kTailleRecord),
-      m_msg(m_modifie),
+      m_msg(*this),
       m_grille(std::make_unique<EGrid>()) {
   setWindowTitle(Titre(kTitreCompose, m_ligne));
   QVBoxLayout* principal = nullptr;
@@ -475,6 +623,13 @@ bool CPieceComposantsDlg::OnInitDialog() {
   m_ouvert = true;
   m_fenetre->setFocus();
   return true;
+}
+
+QMenu* CPieceComposantsDlg::CreerMenu() {
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("menu4466"));
+  AjouterCommande(*menu, "&Propriétés...", 5584, [this](int) { Proprietes(m_layout, *m_grille, this); });
+  return menu;
 }
 
 void CPieceComposantsDlg::done(int result) {

@@ -17,11 +17,13 @@
 #include "ui/layout/GLayoutSettings.h"
 
 class CComposantsForfaitDlg;
+class CPieceComposantsDlg;
 class CFactureDoc;
 class CLigneComp;
 class EGrid;
 class GGridWnd;
 class QLabel;
+class QMenu;
 
 // The rules of the package's grid, on the component in the grid's buffer.
 class CComposantsForfaitMsg : public EGridMsg {
@@ -32,9 +34,21 @@ class CComposantsForfaitMsg : public EGridMsg {
   int BeforeWriteLine() override;
   void OnSetFocusLine(long line, uint32_t column) override;
   void OnModifyControl(uint32_t column, long value) override;
+  // The article code in a combo of the articles, the depot and the weight
+  // unit in lists of their codes.
+  EControl* GetControl(uint32_t column, QWidget* parent) override;
+  // The article code's list: the chooser of the simple articles.
+  long OnOpenList(uint32_t column, EControl* edit) override;
+  // An article chosen for the code fills the component.
+  void OnSetData(uint32_t column, EEditCombo* combo) override;
+  // A new component is typed from its article code.
+  void OnSetFocuscontrol(QWidget* window) override;
+  void OnMenu(int zone, QPoint point) override;
 
  private:
   CComposantsForfaitDlg& m_dialogue;
+  // An article was chosen in the code's list: the component is filled.
+  bool m_articleChoisi = false;
 };
 
 class CComposantsForfaitDlg : public GDialog {
@@ -55,6 +69,14 @@ class CComposantsForfaitDlg : public GDialog {
   bool ControlerLigne(EGrid* grille);
   // The stock shown for the component in the buffer.
   void AfficherStock();
+  // The component in the buffer takes the data of its code's article (read
+  // into the article table), under its own key; false when there is none.
+  bool RemplirComposant();
+  // A new component `c` of the package: its key with number `numero`, the
+  // header's party, date and (when it has none) depot.
+  void PreparerComposant(uint8_t* c, int16_t numero) const;
+  // The number after the package's highest component number.
+  int16_t NumeroSuivant();
 
   EGrid& GetGrille() { return *m_grille; }
   QLabel* GetStock() const { return m_stock; }
@@ -64,12 +86,21 @@ class CComposantsForfaitDlg : public GDialog {
   CFactureDoc& GetDocument() { return m_document; }
   // A command of the dialog or of its grid's menu.
   bool OnCommande(int commande);
+  // The grid's menu for `zone` (1 the column titles: the properties;
+  // elsewhere, when the grid has components, delete and properties); null
+  // when there is none. The caller shows and deletes it.
+  QMenu* CreerMenu(int zone);
+  // New components of the articles at `positions` (article records),
+  // inserted at the focused line in the order given; how many were.
+  int InsererArticles(const std::vector<int32_t>& positions);
 
  protected:
   bool OnInitDialog() override;
   void OnOK() override;
   void OnCancel() override;
   void done(int result) override;
+  // Articles chosen in a list (2136), a list closed (2130).
+  bool event(QEvent* event) override;
 
  private:
   // The article of the component in the buffer into the article table.
@@ -101,14 +132,18 @@ class CComposantsForfaitDlg : public GDialog {
 // The rules of the composed line's grid.
 class CComposantsMsg : public EGridMsg {
  public:
-  explicit CComposantsMsg(bool& modifie) : m_modifie(modifie) {}
+  explicit CComposantsMsg(CPieceComposantsDlg& dialogue) : m_dialogue(dialogue) {}
   int IsEditCol(uint32_t column) override;
   void OnModifyControl(uint32_t column, long value) override;
   // Components are neither added nor removed here.
   int OnDelete() override;
+  // The weight unit in a list of the units.
+  EControl* GetControl(uint32_t column, QWidget* parent) override;
+  // The properties of the grid, anywhere.
+  void OnMenu(int zone, QPoint point) override;
 
  private:
-  bool& m_modifie;
+  CPieceComposantsDlg& m_dialogue;
 };
 
 class CPieceComposantsDlg : public GDialog {
@@ -120,7 +155,10 @@ class CPieceComposantsDlg : public GDialog {
 
   // Whether a weight or a weight unit was changed.
   bool IsModifie() const { return m_modifie; }
+  void SetModifie() { m_modifie = true; }
   EGrid& GetGrille() { return *m_grille; }
+  // The grid's menu: the properties alone; the caller shows and deletes it.
+  QMenu* CreerMenu();
 
  protected:
   bool OnInitDialog() override;

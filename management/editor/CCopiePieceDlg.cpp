@@ -10,7 +10,6 @@
 #include "business/company/CSociete.h"
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
-#include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
 #include "management/editor/BoutonsDialogue.h"
@@ -161,17 +160,7 @@ void CCopiePieceDlg::OnProchain() {
     m_numero->SetNoPiece(&m_numeroValue);
 }
 
-bool CCopiePieceDlg::event(QEvent* e) {
-  if (EWindowMessage* message = EWindowMessage::From(e); message && message->message == EEditCombo::WM_OPEN_LISTE) {
-    if (auto* combo = dynamic_cast<GEditCombo*>(reinterpret_cast<QObject*>(message->lParam))) {
-      CBrowseDlgTralon choix(combo, this);
-      choix.exec();
-    }
-    message->result = -1;
-    return true;
-  }
-  return GDialog::event(e);
-}
+bool CCopiePieceDlg::event(QEvent* e) { return CBrowseDlgTralon::OuvrirListe(e, this) || GDialog::event(e); }
 
 void CCopiePieceDlg::OnOK() {
   auto* h = static_cast<uint8_t*>(m_entete.GetBuffer());

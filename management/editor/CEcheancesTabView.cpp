@@ -39,10 +39,12 @@ struct Colonne {
   EFieldDesc champ;
   int largeur;
   int genre;
+  uint32_t flags = 0;
 };
 
 const Colonne kColonnes[] = {
-    {CEcheancesPieceMsg::colModeRegl, "Mode", FieldDesc(E::CodeModeRegl), 70, EGrid::kindText},
+    {CEcheancesPieceMsg::colModeRegl, "Mode", FieldDesc(E::CodeModeRegl), 70, EGrid::kindText,
+     facture::kFlagsColonneModeRegl},
     {CEcheancesPieceMsg::colDateEcheance, "Ech\xE9" "ance", FieldDesc(E::DateEcheance), 80, EGrid::kindDate},
     {CEcheancesPieceMsg::colNbJours, "Jours", FieldDesc(E::NbJours), 50, EGrid::kindNumber},
     {CEcheancesPieceMsg::colRegle, "R\xE8gle", FieldDesc(E::RegleEcheance), 50, EGrid::kindNumber},
@@ -155,7 +157,7 @@ void CEcheancesTabView::AjouterColonnes() {
   }
   if (charge) return;
   for (const Colonne& c : kColonnes)
-    if (c.id != CEcheancesPieceMsg::colMontantDevise || devise) AjouterColonne(c.id);
+    if (c.id != CEcheancesPieceMsg::colMontantDevise || devise) AjouterColonne(c.id, 0, c.flags);
 }
 
 void CEcheancesTabView::SauverColonnes() {

@@ -58,6 +58,7 @@ void CEnteteFrnTabView::CreerControles() {
   Ligne("D\xE9lai de &livraison :", m_delai);
   m_dateLivraison = Date(IDC_DATE_LIVRAISON_FRN);
   Ligne("Date de livrais&on :", m_dateLivraison);
+  CreerReference(IDC_REFERENCE_FRN, "R\xE9" "f\xE9rence");
   m_commercial = Combo(IDC_COMMERCIAL, dict::Representant::kTableId, 0, 1, dict::Representant::Code.id,
                        CPiece::kCodeRepresentant, CPiece::kTailleCodeRepresentant);
   Ligne(Chaine(), Lien(26307, "Commercial :", 0), m_commercial);

@@ -216,6 +216,7 @@ void CEnteteTabView::CreerControlesVente() {
   m_devise = new QComboBox(this);
   m_devise->setObjectName(QStringLiteral("ctl%1").arg(IDC_DEVISE));
   Ligne("De&vise :", m_devise);
+  CreerReference(IDC_REFERENCE, "R\xE9" "f\xE9rence ");
   m_autoLiquidation = Case(IDC_AUTOLIQUIDATION, "Auto-liquidation");
   Ligne(Chaine(), m_autoLiquidation);
   m_mention = Edit(IDC_MENTION, Piece::TexteAutoLiquidation.offset, Piece::TexteAutoLiquidation.width, 0);
@@ -253,6 +254,10 @@ void CEnteteTabView::CreerModeTransport() {
   const int row = m_grille->rowCount();
   m_grille->addWidget(m_libModeTransport, row, 0);
   m_grille->addWidget(m_modeTransport, row, 1, 1, 2);
+}
+
+void CEnteteTabView::CreerReference(int id, const char* libelle) {
+  Ligne(libelle, Edit(id, Piece::Reference.offset, Piece::Reference.width, Piece::Reference.type));
 }
 
 bool CEnteteTabView::AvecModeTransport() const { return Entete()[CPiece::kRegimeTaxe] == kRegimeUE; }
@@ -653,8 +658,10 @@ void CEnteteTabView::OnValidable(int focus) {
                     IDC_LIEN_ADRESSE_FACT, IDC_LIEN_ADRESSE_LIV},
                    Reglage(dict::Societe::CodesClientAuto.offset));
   if (Entete()[CPiece::kTypePiece] == TypePiece::kFacture) {
-    // The date of a stored invoice stays as it was.
-    const bool dates = !doc->IsStored();
+    // The dates of a stored invoice stay as they were unless the company
+    // lets them change.
+    const bool dates =
+        !doc->IsStored() || (doc->IsValidable() && Reglage(dict::Societe::DateFactureModifiable.offset));
     m_date->setEnabled(dates);
     m_dateLivraison->setEnabled(dates);
   }

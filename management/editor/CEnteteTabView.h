@@ -38,7 +38,7 @@ class CEnteteTabView : public CFacturePageOf<ETabFormView> {
     IDC_VILLE_FACT = 25059, IDC_PAYS_FACT = 25057, IDC_COMMERCIAL = 26723, IDC_GRILLE = 26725,
     IDC_LIEN_ADRESSE_LIV = 25408, IDC_CONTACT_LIV = 27159, IDC_ADRESSE_LIV = 25069, IDC_CHOIX_ADRESSE_LIV = 27321,
     IDC_CP_LIV = 25071, IDC_VILLE_LIV = 25072, IDC_PAYS_LIV = 25074, IDC_TARIF = 27157, IDC_DEVISE = 25506,
-    IDC_AUTOLIQUIDATION = 28359, IDC_MENTION = 28358, IDC_MODE_TRANSPORT = 25694
+    IDC_AUTOLIQUIDATION = 28359, IDC_MENTION = 28358, IDC_MODE_TRANSPORT = 25694, IDC_REFERENCE = 25552
   };
   // The mention printed on a reverse-charge document: the company's text
   // cut to this length.
@@ -129,6 +129,8 @@ class CEnteteTabView : public CFacturePageOf<ETabFormView> {
   bool IsCentralisation() const;
   // The transport mode's row, bound to the header's mode.
   void CreerModeTransport();
+  // The document's reference, as the party gives it, in the edit `id`.
+  void CreerReference(int id, const char* libelle);
   // The transport mode matters for a party of the European Union only.
   virtual bool AvecModeTransport() const;
   void AfficherModeTransport();

@@ -205,6 +205,7 @@ class CFactureDoc : public GDocument {
     ID_ONGLETS_HAUT = 20200, ID_ONGLETS_BAS = 20201, ID_FICHE_PAYS = 26306, ID_FICHE_GRILLE = 26310,
     ID_FICHE_CONTACT = 26312, ID_FICHE_ADRESSE_FACT = 25406, ID_FICHE_ADRESSE_LIV = 25408
   };
+  enum { IDS_SANS_RELATION_CLIENT = 63980 };
   // The window a command opens on a record (the party, its payment mode,
   // ...): its table's position, -1 for a new record. Registered by the
   // record views; a command without one stays disabled.
@@ -229,6 +230,11 @@ class CFactureDoc : public GDocument {
   // Centralised register transfers: tabs 5, 4 and 3 are switched off.
   void MasquerOngletsCentralisation();
   bool OnImprimer(QWidget* owner, int mode);
+  // The deal and its object of the line record `ligne` chosen in the deal
+  // dialog; false when the user lacks the right (5805), the customer does
+  // not exist or keeps no customer relations (63980), or the dialog was
+  // cancelled.
+  bool OnAffecterAffaire(QWidget* owner, uint8_t* ligne);
 
   void InitDroitModif();
   bool HasDroitModif() const { return m_droitModif != 0; }

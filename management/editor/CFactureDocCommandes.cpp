@@ -13,6 +13,7 @@
 #include "business/documents/CGEcheance.h"
 #include "business/documents/CPaiement.h"
 #include "business/documents/TypePiece.h"
+#include "dict/Client.h"
 #include "dict/Fourn.h"
 #include "dict/FraisPort.h"
 #include "dict/GrilleTarifs.h"
@@ -20,6 +21,7 @@
 #include "dict/Representant.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
+#include "management/editor/CAffecterAffaireDlg.h"
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/CFactureMDIChildWnd.h"
 #include "management/editor/CFactureTabbedView.h"
@@ -265,6 +267,23 @@ void CFactureDoc::MasquerOngletsCentralisation() {
   if (!view) return;
   for (const int index : {5, 4, 3})
     if (index < view->GetTabCount()) view->GetTabControl()->setTabEnabled(index, false);
+}
+
+bool CFactureDoc::OnAffecterAffaire(QWidget* owner, uint8_t* ligne) {
+  QWidget* parent = owner ? owner : GetParentWindow();
+  if (!EWistral::HasRight(GetDroitCommande(ID_AFFAIRE))) {
+    facture::Message(parent, kDroitRefuse, EAppServices::kTaskButtonOk, EAppServices::kTaskIconError);
+    return false;
+  }
+  EDataTable clients(static_cast<int>(dict::Client::kTableId), nullptr);
+  clients.SetReadLinks(false);
+  if (facture::LireTiers(clients, Copie()) < 0) return false;
+  if (!static_cast<const uint8_t*>(clients.GetBuffer())[dict::Client::RelationClient.offset]) {
+    facture::Message(parent, IDS_SANS_RELATION_CLIENT, EAppServices::kTaskButtonOk, EAppServices::kTaskIconWarning);
+    return false;
+  }
+  CAffecterAffaireDlg dialogue(ligne, parent);
+  return dialogue.exec() == QDialog::Accepted;
 }
 
 bool CFactureDoc::OnImprimer(QWidget* owner, int mode) {

@@ -13,6 +13,7 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
 #include "business/catalogue/ArticlePriceCalculator.h"
+#include "business/catalogue/CArtFourn.h"
 #include "business/catalogue/CArtLie.h"
 #include "business/catalogue/CArtMaster.h"
 #include "business/catalogue/CComposant.h"
@@ -31,6 +32,7 @@
 #include "data/Rounding.h"
 #include "dict/Ligne.h"
 #include "dict/Societe.h"
+#include "dict/Unite.h"
 #include "framework/orvasse/controls/EControl.h"
 #include "framework/orvasse/controls/EEditCombo.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
@@ -40,6 +42,7 @@
 #include "management/editor/CFactureView.h"
 #include "management/variants/CStockDispoParDepotDlg.h"
 #include "ui/controls/EComboDepart.h"
+#include "ui/controls/EEditCombos.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "ui/browse/CBrowseDlg.h"
 #include "ui/browse/CBrowseGridMethod.h"
@@ -477,6 +480,7 @@ void CFactureMsg::AfficherStock() {
   if (l[CLigne::kTypeLigne] != CLigne::kLigneArticle || !m_document) return;
   m_document->CalcStockArticle(Code(l, CLigne::kCodeArticle, CLigne::kTailleCodeArticle),
                                Code(l, CLigne::kCodeDepot, CLigne::kTailleCodeDepot));
+  if (m_vue) m_vue->RafraichirIndicateurStock();
 }
 
 bool CFactureMsg::AppliquerArticle() {
@@ -491,19 +495,7 @@ bool CFactureMsg::AppliquerArticle() {
     m_articles.ConvertirPrix(RecordGet<double>(e, CPiece::kTauxDevise));
     m_lignes->SetDescription(std::string());
     m_lignes->InitLigneArticle(m_articles, e);
-    std::memset(l + CLigne::kCodePromo, 0, dict::Ligne::CodePromo.width);
-    const auto* a = static_cast<const uint8_t*>(m_articles.GetBuffer());
-    if (IsVente()) {
-      const Chaine famille = Code(a, CArticle::kCodeFam, CArticle::kCodeFamSize);
-      CPromo promos;
-      promos.RemplirComboPromos(Code(a, CArticle::kCodeArt, CArticle::kCodeArtSize), famille,
-                                Code(l, CLigne::kCodeClasse4, dict::Ligne::CodeClasse4.width), nullptr, l, true);
-      if (l[CLigne::kCodePromo]) m_lignes->CalcPromoLigne(e, famille);
-      if (!l[CLigne::kCodePromo]) m_lignes->AppliquerTarif(a, e);
-      ConvertirLigne(*m_lignes, e);
-    } else {
-      m_lignes->AppliquerTarif(a, e);
-    }
+    TariferLigne(*m_lignes, static_cast<const uint8_t*>(m_articles.GetBuffer()), e, true);
     m_grid->Redraw(0xFFFF, m_grid->GetFocusLine());
     m_articleApplique = true;
     SetModifyLine(true);
@@ -512,34 +504,60 @@ bool CFactureMsg::AppliquerArticle() {
   return true;
 }
 
+void CFactureMsg::TariferLigne(CLigne& lignes, const uint8_t* a, const uint8_t* e, bool promotion) {
+  uint8_t* l = static_cast<uint8_t*>(lignes.GetBuffer());
+  std::memset(l + CLigne::kCodePromo, 0, dict::Ligne::CodePromo.width);
+  if (TypePiece::IsAchat(e[CPiece::kTypePiece])) {
+    lignes.AppliquerTarif(a, e);
+    return;
+  }
+  if (promotion) {
+    const Chaine famille = Code(a, CArticle::kCodeFam, CArticle::kCodeFamSize);
+    CPromo promos;
+    promos.RemplirComboPromos(Code(a, CArticle::kCodeArt, CArticle::kCodeArtSize), famille,
+                              Code(l, CLigne::kCodeClasse4, dict::Ligne::CodeClasse4.width), nullptr, l, true);
+    if (l[CLigne::kCodePromo]) lignes.CalcPromoLigne(e, famille);
+  }
+  if (!l[CLigne::kCodePromo]) lignes.AppliquerTarif(a, e);
+  ConvertirLigne(lignes, e);
+}
+
 EControl* CFactureMsg::GetControl(uint32_t column, QWidget* parent) {
   EControl* control = EGridMsg::GetControl(column, parent);
-  if ((column == colTVA || column == colTPF || column == colUnitePoids) && control) {
-    // The document's rates, or the weight units: a list whose item data is
-    // the code stored.
-    const EFieldDesc field = control->GetField();
-    delete control->GetWidget();
-    auto* liste = new EComboDepart(static_cast<int>(column), parent);
-    if (column == colUnitePoids)
-      CSociete::RemplirComboUnitePoids(liste);
-    else
+  // The document's rates, the weight units, the depots: lists of what the
+  // line stores.
+  if (column == colTVA || column == colTPF)
+    return facture::ListeCellule(column, control, parent, [this, column](QComboBox* liste) {
       m_document->GetCopie().RemplirComboTaux(liste, column == colTPF);
-    liste->SetItemsHaveData(true);
-    liste->Bind(field);
-    return liste;
-  }
-  if (column != colArticle || !control || dynamic_cast<EEditCombo*>(control)) return control;
+    }, true);
+  if (column == colUnitePoids) return facture::ListeCellule(column, control, parent, CSociete::RemplirComboUnitePoids, true);
+  if (column == colDepot) return facture::ListeCellule(column, control, parent, facture::RemplirDepots, true);
+  if (column != colArticle && column != colUnite && column != colRefFournisseur) return control;
+  if (!control || dynamic_cast<EEditCombo*>(control)) return control;
   const EFieldDesc field = control->GetField();
   delete control->GetWidget();
-  auto* combo = new EEditCombo(static_cast<int>(column), parent);
-  combo->Bind(field);
-  // A code or a bar code typed is read when the cell is left.
-  combo->SetListOnUnknownText(true);
-  if (!combo->Init(dict::Article::kTableId, dict::Article::Key0.number, -1, dict::Article::CodeArt.id)) {
-    delete combo;
-    return EGridMsg::GetControl(column, parent);
+  EEditCombo* combo = nullptr;
+  bool pret = false;
+  if (column == colArticle) {
+    combo = new EEditCombo(static_cast<int>(column), parent);
+    combo->Bind(field);
+    // A code or a bar code typed is read when the cell is left.
+    combo->SetListOnUnknownText(true);
+    pret = combo->Init(dict::Article::kTableId, dict::Article::Key0.number, -1, dict::Article::CodeArt.id);
+  } else if (column == colUnite) {
+    combo = new EEditCombo(static_cast<int>(column), parent);
+    combo->Bind(field);
+    pret = combo->Init(dict::Unite::kTableId, dict::Unite::Key0.number, -1, dict::Unite::CodeUnite.id);
+  } else {
+    // The references of the line's article, looked up after its code.
+    combo = new EEditComboArtFourn(static_cast<int>(column), parent);
+    combo->Bind(field);
+    pret = combo->Init(CArtFourn::kTableId, CArtFourn::kCleReference, -1, dict::ArtFourn::RefFournisseur.id);
+    if (pret) combo->SetSegment(Ligne() + CLigne::kCodeArticle, CArtFourn::kCodeArticleSize);
   }
-  return combo;
+  if (pret) return combo;
+  delete combo;
+  return EGridMsg::GetControl(column, parent);
 }
 
 long CFactureMsg::OnOpenList(uint32_t column, EControl* edit) {
@@ -557,6 +575,9 @@ long CFactureMsg::OnOpenList(uint32_t column, EControl* edit) {
   texte.TrimRightChar(' ');
   if (texte.IsEmpty()) return liste();
   if (DemanderVariantes(texte)) return -1;
+  // Under the weighing scale's pricing the shop's labels are not read here.
+  const uint8_t* societe = EAppServices::CurrentSocieteRecord();
+  if (societe && societe[dict::Societe::ParamBaremeWeighing.offset]) return liste();
   // A code, a bar code, or an in-store label with its price or weight.
   double prix = 0, quantite = 0;
   Chaine code;
@@ -641,6 +662,25 @@ void CFactureMsg::OnSetData(uint32_t column, EEditCombo* combo) {
                   std::min<int>(CRepresentant::kCodeSize, dict::Ligne::CodeRepresentant.width) - 1);
       SetModifyLine(true);
       break;
+    case colUnite:
+      std::memset(l + CLigne::kCodeComplement, 0, dict::Ligne::CodeComplement.width);
+      std::memcpy(l + CLigne::kCodeComplement, r + dict::Unite::CodeUnite.offset,
+                  std::min<int>(dict::Unite::CodeUnite.width, dict::Ligne::CodeComplement.width) - 1);
+      SetModifyLine(true);
+      break;
+    case colRefFournisseur: {
+      // The reference's article, and once it is applied, the reference.
+      const Chaine reference = Code(r, CArtFourn::kRefFournisseur, CArtFourn::kRefFournisseurSize);
+      RecordPutText(l, CLigne::kCodeArticle, CLigne::kTailleCodeArticle,
+                    Code(r, CArtFourn::kCodeArticle, CArtFourn::kCodeArticleSize).GetString());
+      m_articleApplique = false;
+      if (AppliquerArticle() && m_articleApplique) {
+        std::memset(l + CLigne::kRefFournisseur, 0, CLigne::kTailleRefFournisseur);
+        RecordPutText(l, CLigne::kRefFournisseur, CLigne::kTailleRefFournisseur, reference.GetString());
+        m_grid->Redraw(0xFFFF, m_grid->GetFocusLine());
+      }
+      break;
+    }
     case colEcoMobilier: {
       // The scale entry chosen, by its number; its amount unless the
       // article has one of its own.
@@ -721,6 +761,7 @@ constexpr ItemLignes kMenuLignes[] = {
     {6282, "Montants, Quantités et Nombres", 1, true},
     {5618, "T&exte", 3, true},
     {0, nullptr, 3, false},
+    {6309, "&Détail de l'article composé", 1, false},
     {20562, "Articles &Liés", 1, true},
     {5619, "Fiche &Article", 3, false},
     {CFactureDoc::ID_FICHE_CLIENT, "Fiche &Client", 1, false},
@@ -745,6 +786,10 @@ QMenu* CFactureMsg::CreerMenu(QWidget* owner) {
   menu->setObjectName(QStringLiteral("menu%1").arg(achat ? 4504 : 4494));
   QMenu* sousTotal = nullptr;
   const bool validable = m_document->IsValidable();
+  // The detail of the components, for a line that has some.
+  CLigneComp* tableComposants = m_lignes->GetLignesComp();
+  const bool composants = m_grid->GetFocusLine() >= 0 && tableComposants &&
+                          tableComposants->GetFirstComposant(Ligne()) >= 0;
   for (const ItemLignes& item : kMenuLignes) {
     if (!(item.menus & (achat ? 2 : 1))) continue;
     if (!item.commande) {
@@ -756,7 +801,7 @@ QMenu* CFactureMsg::CreerMenu(QWidget* owner) {
     if (dansSousTotal && !sousTotal) sousTotal = menu->addMenu(QString::fromUtf8("Sous-&Total"));
     QAction* action = (dansSousTotal ? sousTotal : menu)->addAction(QString::fromUtf8(item.texte));
     action->setData(item.commande);
-    action->setEnabled(!item.siValidable || validable);
+    action->setEnabled(item.commande == 6309 ? composants : !item.siValidable || validable);
     const int commande = item.commande;
     QObject::connect(action, &QAction::triggered, menu, [this, commande] {
       if (m_vue) m_vue->OnCommande(commande);

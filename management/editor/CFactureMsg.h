@@ -22,8 +22,8 @@ class QWidget;
 class CFactureMsg : public EGridMsg {
  public:
   // Columns with rules of their own (dictionary variables of the line).
-  // The second designation and the unit code have no variable in the
-  // dictionary: their columns are never shown.
+  // The second designation has no variable in the dictionary: its column
+  // is never shown.
   enum : uint32_t {
     colArticle = dict::Ligne::CodeArticle.id, colDesignation = dict::Ligne::Designation.id, colDesignation2 = 18972,
     colQuantite = dict::Ligne::Quantite.id, colDuree = dict::Ligne::QteHeures.id, colPxUnitHT = dict::Ligne::PxUnitHT.id,
@@ -34,7 +34,7 @@ class CFactureMsg : public EGridMsg {
     colMesure1 = dict::Ligne::TotalledMeasureUnite.id, colMesure2 = dict::Ligne::PoidsNetUnitaire.id,
     colColisage = dict::Ligne::Colisage.id, colUnitePoids = dict::Ligne::UnitePoids.id,
     colPoidsUnite = dict::Ligne::PoidsUnite.id, colDepot = dict::Ligne::CodeDepot.id,
-    colDepot2 = dict::Ligne::CodeDepotDest.id, colNbPieces = dict::Ligne::QteSaisie.id, colUnite = 18703,
+    colDepot2 = dict::Ligne::CodeDepotDest.id, colNbPieces = dict::Ligne::QteSaisie.id, colUnite = dict::Ligne::CodeComplement.id,
     colFraisApproche = dict::Ligne::FraisApproche.id, colPxAchat = dict::Ligne::PxAchat.id,
     colPromo = dict::Ligne::CodePromo.id, colQteParPiece = dict::Ligne::Coefficient.id,
     colValeurA = dict::Ligne::Variable1.id, colValeurB = dict::Ligne::Variable2.id, colValeurC = dict::Ligne::Variable3.id,
@@ -71,6 +71,11 @@ class CFactureMsg : public EGridMsg {
   // The line in the buffer of `lignes` in the document currency, with the
   // header's tax rates.
   static void ConvertirLigne(CLigne& lignes, const uint8_t* entete);
+  // The line in the buffer of `lignes`, filled from the article record `a`,
+  // priced for the header `entete`: in a sale, with `promotion`, the first
+  // promotion valid for it, else the article's tariff, then in the document
+  // currency; in a purchase the tariff.
+  static void TariferLigne(CLigne& lignes, const uint8_t* a, const uint8_t* entete, bool promotion);
   // The header totals, amount due and due dates after the line in the
   // buffer of `lignes` replaced `ancienne` (null: it is new); hint 4.
   static void MajTotauxPiece(CFactureDoc& document, CLigne& lignes, const uint8_t* ancienne);

@@ -1,17 +1,21 @@
 #include "management/editor/CFactureView.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "base/ELockFile.h"
+#include "business/catalogue/CArtFourn.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/RecordBytes.h"
@@ -38,6 +42,7 @@
 #include "management/editor/FactureDocOutils.h"
 #include "ui/grid/EGridPropSheet.h"
 #include "ui/layout/GGridWnd.h"
+#include "ui/views/CFichiersView.h"
 
 namespace {
 
@@ -186,7 +191,14 @@ CFactureView::CFactureView(CFactureDoc* document, QWidget* parent)
   m_grille->SetModeEdit(true, true);
   m_grille->SetModeInsert(true);
   m_grille->Reset();
-  if (EAppServices* app = EAppServices::Get()) m_verrou = app->OpenTypeLockFile(Entete()[CPiece::kTypePiece], 0);
+  if (EAppServices* app = EAppServices::Get()) {
+    m_verrou = app->OpenTypeLockFile(Entete()[CPiece::kTypePiece], 0);
+    // A sale showing the supplier's reference: lines take the reference of
+    // an article's only supplier while this page lives.
+    for (int n = 0; n < m_grille->GetNbCols() && IsVente() && !m_refFournisseur; ++n)
+      m_refFournisseur = m_grille->GetColId(n) == CFactureMsg::colRefFournisseur;
+    if (m_refFournisseur) app->SetColonneRefFournisseur(true);
+  }
   EDate date;
   std::memcpy(&date, Entete() + CPiece::kDatePiece, sizeof date);
   m_date->setText(ToQString(date.DateToString()));
@@ -211,7 +223,36 @@ CFactureView::CFactureView(CFactureDoc* document, QWidget* parent)
 
 CFactureView::~CFactureView() { CFactureView::DetachDocument(); }
 
+void CFactureView::OnActivateView(bool active, CFacturePage*) { AjouterIndicateurStock(active); }
+
+void CFactureView::AjouterIndicateurStock(bool on) {
+  if (!on) {
+    delete m_indicateurStock;
+    return;
+  }
+  QMainWindow* principale = nullptr;
+  for (QWidget* fenetre : QApplication::topLevelWidgets())
+    if (!principale) principale = qobject_cast<QMainWindow*>(fenetre);
+  if (!principale || m_indicateurStock) return;
+  m_indicateurStock = new QLabel(principale->statusBar());
+  m_indicateurStock->setObjectName(QStringLiteral("ctl%1").arg(kIndicateurStock));
+  m_indicateurStock->setFixedWidth(kLargeurIndicateur);
+  principale->statusBar()->addPermanentWidget(m_indicateurStock);
+  RafraichirIndicateurStock();
+}
+
+void CFactureView::RafraichirIndicateurStock() {
+  if (!m_indicateurStock || !GetDocument()) return;
+  Chaine texte;
+  texte.Format("Stock Actuel : %.*f", EAppServices::CurrentDecimals().quantities, GetDocument()->GetStockArticle());
+  m_indicateurStock->setText(ToQString(texte));
+}
+
 void CFactureView::DetachDocument() {
+  AjouterIndicateurStock(false);
+  if (m_refFournisseur)
+    if (EAppServices* app = EAppServices::Get()) app->SetColonneRefFournisseur(false);
+  m_refFournisseur = false;
   if (m_grille) {
     if (m_layout.HasKey()) m_layout.SaveGrid(ShapeOfGrid(*m_grille), 0);
     m_grille.reset();
@@ -314,7 +355,8 @@ bool CFactureView::EcrireNouvelleLigne(const uint8_t* record) {
     // in the document currency.
     CLigne& lignes = *GetDocument()->GetCopie().GetLignes();
     CArticle articles;
-    if (RecordGet<double>(l, CLigne::kTauxRemise) == 0 && LignesArticle::LireArticle(articles, l))
+    if (RecordGet<double>(l, CLigne::kTauxRemise) == 0 && !l[CLigne::kCodePromo] &&
+        LignesArticle::LireArticle(articles, l))
       lignes.AppliquerTarif(static_cast<const uint8_t*>(articles.GetBuffer()), Entete());
     CFactureMsg::ConvertirLigne(lignes, Entete());
   }
@@ -353,17 +395,29 @@ int CFactureView::AjouterLignes(const Lignes& lignes, bool garderCourante) {
   return inserees;
 }
 
-int CFactureView::InsererArticlesChoisis(const std::vector<long>& positions) {
+int CFactureView::InsererArticlesChoisis(const std::vector<long>& positions, bool references) {
   if (m_grille->GetFocusLine() < 0) m_grille->CancelCurrent();
   const int cible = std::max(0, m_grille->GetFocusRow());
   CArticle articles;
+  CArtFourn fournisseurs;
   CLigneTemp modele;
   const uint8_t* e = Entete();
   modele.SetEntete(e);
   m_msg.SetInsertionLot(true);
   int inserees = 0;
   for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
-    if (articles.RePos(*it) < 0) continue;
+    // A supplier's reference names its article.
+    Chaine reference;
+    if (references) {
+      if (fournisseurs.RePos(*it) < 0) continue;
+      const auto* f = static_cast<const uint8_t*>(fournisseurs.GetBuffer());
+      reference = facture::Texte(f, CArtFourn::kRefFournisseur, CArtFourn::kRefFournisseurSize);
+      char cle[CArticle::kCodeArtSize] = {};
+      std::memcpy(cle, f + CArtFourn::kCodeArticle, std::min<int>(CArtFourn::kCodeArticleSize, sizeof cle) - 1);
+      if (!cle[0] || articles.GetEqual(0, cle, sizeof cle) < 0) continue;
+    } else if (articles.RePos(*it) < 0) {
+      continue;
+    }
     modele.InitBuffer();
     auto* l = static_cast<uint8_t*>(modele.GetBuffer());
     l[CLigne::kTypeLigne] = CLigne::kLigneArticle;
@@ -371,11 +425,15 @@ int CFactureView::InsererArticlesChoisis(const std::vector<long>& positions) {
     std::memcpy(l + CLigne::kDatePiece, e + CPiece::kDatePiece, dict::Ligne::DatePiece.width);
     std::memcpy(l + CLigne::kCodeDevise, e + CPiece::kCodeDevise,
                 std::min<int>(CLigne::kTailleCodeDevise, CPiece::kTailleCodeDevise));
+    articles.ConvertirPrix(RecordGet<double>(e, CPiece::kTauxDevise));
     modele.InitLigneArticle(articles, e);
-    modele.AppliquerTarif(static_cast<const uint8_t*>(articles.GetBuffer()), e);
-    CFactureMsg::ConvertirLigne(modele, e);
+    CFactureMsg::TariferLigne(modele, static_cast<const uint8_t*>(articles.GetBuffer()), e, !references);
     std::memcpy(l + CLigne::kCodeArticle, static_cast<const uint8_t*>(articles.GetBuffer()) + CArticle::kCodeArt,
                 std::min<int>(CLigne::kTailleCodeArticle, CArticle::kCodeArtSize));
+    if (references) {
+      std::memset(l + CLigne::kRefFournisseur, 0, CLigne::kTailleRefFournisseur);
+      RecordPutText(l, CLigne::kRefFournisseur, CLigne::kTailleRefFournisseur, reference.GetString());
+    }
     if (!OuvrirLigne(cible)) break;
     if (EcrireNouvelleLigne(l)) ++inserees;
   }
@@ -460,13 +518,31 @@ bool CFactureView::DetailComposants() {
     CPieceComposantsDlg dialogue(document, ligne.data(), this);
     dialogue.exec();
     if (!dialogue.IsModifie() || lignes.RePos(position) < 0) return true;
-    CFactureMsg::ConvertirLigne(lignes, Entete());
-    if (lignes.Update() < 0) return false;
+    if (!RecalculerEcoComposants(lignes, articles)) return false;
     CFactureMsg::MajTotauxPiece(document, lignes, ligne.data());
   }
   document.SetModifiedFlag();
   m_grille->Redraw(16, position);
   return true;
+}
+
+bool CFactureView::RecalculerEcoComposants(CLigne& lignes, const CArticle& articles) {
+  auto* l = static_cast<uint8_t*>(lignes.GetBuffer());
+  const std::vector<uint8_t> ancienne(l, l + CLigne::kTailleRecord);
+  const auto* a = static_cast<const uint8_t*>(articles.GetBuffer());
+  // The components' contributions and the line that sums them, together.
+  if (!lignes.StartTransaction()) return false;
+  bool ok = lignes.CalcEcoTaxes(Entete(), a[CArticle::kTypeEcoMobilier],
+                                facture::Texte(a, CArticle::kCodeEcoMobilier, CArticle::kCodeEcoMobilierSize),
+                                lignes.GetLignesComp());
+  if (ok) {
+    CFactureMsg::ConvertirLigne(lignes, Entete());
+    ok = lignes.Update() >= 0;
+  }
+  if (ok && lignes.CloseTransaction()) return true;
+  lignes.AbortTransaction();
+  std::memcpy(l, ancienne.data(), ancienne.size());
+  return false;
 }
 
 void CFactureView::AppliquerComposantsForfait(long position) {
@@ -649,6 +725,7 @@ bool CFactureView::OnCommande(int commande) {
       feuille.exec();
       return true;
     }
+    case CFactureDoc::ID_AFFAIRE: return AffecterAffaire();
     case 5619:
       if (!EWistral::HasRight(kDroitFicheArticle)) {
         facture::Message(this, kDroitRefuse, EAppServices::kTaskButtonOk, EAppServices::kTaskIconError);
@@ -657,6 +734,30 @@ bool CFactureView::OnCommande(int commande) {
       return document.OnCommande(commande, this);
     default: return document.OnCommande(commande, this);
   }
+}
+
+bool CFactureView::AffecterAffaire() {
+  CFactureDoc& document = *GetDocument();
+  if (!IsVente()) return false;
+  document.SaveGridEdits();
+  const int row = m_grille->GetFocusRow();
+  const long line = m_grille->GetLine(row);
+  std::vector<uint8_t> ligne;
+  if (!LireLigne(row, ligne) || !document.OnAffecterAffaire(this, ligne.data())) return false;
+  CLigne& lignes = *document.GetCopie().GetLignes();
+  lignes.SaveBuffer();
+  bool ecrite = lignes.RePos(line) >= 0;
+  if (ecrite) {
+    auto* l = static_cast<uint8_t*>(lignes.GetBuffer());
+    for (const auto& champ : {dict::Ligne::CodeAffaire, dict::Ligne::TexteAffaire})
+      std::memcpy(l + champ.offset, ligne.data() + champ.offset, static_cast<size_t>(champ.width));
+    ecrite = lignes.Update(line) >= 0;
+  }
+  lignes.RestoreBuffer();
+  if (!ecrite) return false;
+  document.SetModifiedFlag();
+  m_grille->Reset(0xFFFF, line);
+  return true;
 }
 
 // --- messages ------------------------------------------------------------------
@@ -684,9 +785,15 @@ bool CFactureView::event(QEvent* event) {
       return true;
     }
     case WM_LISTE_CHOISIE: {
-      const auto* positions = reinterpret_cast<const std::vector<long>*>(message->wParam);
-      if (positions && GetControlId(reinterpret_cast<QWidget*>(message->lParam)) == CFactureMsg::colArticle)
-        InsererArticlesChoisis(*positions);
+      // The positions travel with the message; the control is the cell's
+      // combo the list served.
+      const auto* choisis = dynamic_cast<EChosenRecords*>(message);
+      const int colonne = GetControlId(reinterpret_cast<QWidget*>(message->lParam));
+      if (choisis && (colonne == CFactureMsg::colArticle || colonne == CFactureMsg::colRefFournisseur)) {
+        facture::WaitCursor attente;
+        InsererArticlesChoisis(std::vector<long>(choisis->positions.begin(), choisis->positions.end()),
+                               colonne == CFactureMsg::colRefFournisseur);
+      }
       return true;
     }
     case CFactureMsg::WM_LIGNES_DEPOTS: {

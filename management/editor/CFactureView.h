@@ -10,6 +10,8 @@
 // the exclusive lock file of its document type, so that the operations on
 // every document of the type see that one is being edited.
 // User-interface thread only.
+#include <QLabel>
+#include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
@@ -27,12 +29,13 @@ class ELockFile;
 class GGridWnd;
 class QCheckBox;
 class QComboBox;
-class QLabel;
 class QPushButton;
 
 class CFactureView : public QWidget, public CFacturePage {
  public:
   enum { IDD = 4181, IDC_GRILLE = 26742 };
+  // The stock pane of the main frame's status bar and its width.
+  enum { kIndicateurStock = 6113, kLargeurIndicateur = 200 };
   // Buttons and boxes of the page.
   enum {
     IDC_AJOUTER = 26140, IDC_SUPPRIMER = 26145, IDC_MONTER = 26136, IDC_DESCENDRE = 26138,
@@ -51,6 +54,15 @@ class CFactureView : public QWidget, public CFacturePage {
 
   QWidget* GetWidget() override { return this; }
   void OnUpdate(CFacturePage* sender, long hint) override;
+  // The page shown: the stock pane joins the main frame's status bar; the
+  // page left: the pane goes.
+  void OnActivateView(bool active, CFacturePage* other) override;
+  // The stock pane (6113) of the main frame's status bar added or removed;
+  // nothing without a main frame.
+  void AjouterIndicateurStock(bool on);
+  // The pane shows the document's current article stock.
+  void RafraichirIndicateurStock();
+  QLabel* GetIndicateurStock() const { return m_indicateurStock; }
   void SaveGridEdit() override;
   // The grid lets go of the working copy's lines before they go.
   void DetachDocument() override;
@@ -78,8 +90,11 @@ class CFactureView : public QWidget, public CFacturePage {
   // then goes (the inserted lines take its place). The number inserted.
   int AjouterLignes(const Lignes& lignes, bool garderCourante);
   // The articles (record positions) chosen in the list of the article code
-  // cell, inserted before the focused line in the order chosen.
-  int InsererArticlesChoisis(const std::vector<long>& positions);
+  // cell, inserted before the focused line in the order chosen; a sale's
+  // lines take their first valid promotion. With `references` the records
+  // are supplier's references, whose articles the lines take (with the
+  // reference, without promotion).
+  int InsererArticlesChoisis(const std::vector<long>& positions, bool references = false);
   // The linked articles of the main line `ligne`, proposed and inserted in
   // place of it (on request: after it).
   void ProposerArticlesLies(const std::vector<uint8_t>& ligne, bool surDemande);
@@ -88,9 +103,18 @@ class CFactureView : public QWidget, public CFacturePage {
   bool AppliquerTotauxForfait(CLigne& lignes, double totalPrix, double totalRevient);
   // The components of the focused line (command 6309): a package's in
   // their dialog, whose totals the line then takes (no component left:
-  // the line goes); a composed article's weights, after which the line is
-  // computed and written again. False when the line has no components.
+  // the line goes); a composed article's weights, after which the line's
+  // eco-furniture contribution is computed again from its components and
+  // the line written again. False when the line has no components.
   bool DetailComposants();
+  // The stored line in the buffer of `lignes` (of the article positioned in
+  // `articles`): its components' eco-furniture contributions and the line
+  // that sums them written in one transaction; false, nothing written and
+  // the buffer as it was, when a write failed.
+  bool RecalculerEcoComposants(CLigne& lignes, const CArticle& articles);
+  // The deal and its object of the focused line (command 20255), chosen in
+  // the deal dialog, written into the line; false when nothing changed.
+  bool AffecterAffaire();
   // The package line at `position` takes the totals of its components.
   void AppliquerComposantsForfait(long position);
   // A sub-total line record summing quantities and numbers as asked.
@@ -138,6 +162,9 @@ class CFactureView : public QWidget, public CFacturePage {
   GLayoutSettings m_layout;
   std::unique_ptr<ELockFile> m_verrou;
   bool m_grossiste = false;
+  // This page turned the application's supplier-reference column flag on.
+  bool m_refFournisseur = false;
+  QPointer<QLabel> m_indicateurStock;
   QLabel* m_date = nullptr;
   QPushButton* m_tiers = nullptr;
   QCheckBox* m_ttc = nullptr;

@@ -27,6 +27,7 @@
 #include "management/editor/CSearchDateDlg.h"
 #include "management/editor/CSearchMDIChildWnd.h"
 #include "management/editor/EEditSearchNoPiece.h"
+#include "management/editor/CAffecterAffaireDlg.h"
 #include "management/editor/CReglerPieceDlg.h"
 #include "management/editor/CPiecesGenereesDlg.h"
 #include "management/editor/CTransfertPieceDlg.h"
@@ -54,9 +55,10 @@ enum { IDS_DROIT_REFUSE = 5805 };
 // The prefix of the grid layouts' key names.
 Chaine GetGridKeyPrefix() { return Chaine("v20/"); }
 
-// The fields the columns page never offers; for down-payment invoices
-// also those that have no meaning there.
-const std::vector<uint32_t> kChampsExclus{25617, 17475, 17476, 17470, 17469, 17635};
+// The fields the columns page never offers (the register-origin fields
+// among them); for down-payment invoices also those that have no
+// meaning there.
+const std::vector<uint32_t> kChampsExclus{25617, 17475, 17476, 17470, 17469, 17635, 17488, 17489};
 const std::vector<uint32_t> kChampsExclusAcompte{
     17432, 17435, 17434, 17442, 17443, 17444, 17453, 17457, 17459, 17460, 17462, 17465, 17468, 17536, 17538,
     17539, 17540, 17490, 17480, 17473, 17474, 17484, 17454, 17466, 17455, 17513, 17509, 17481, 17508, 17504,
@@ -67,6 +69,10 @@ using M = CBrowseGridPiecesMethod;
 }  // namespace
 
 bool CListePiecesServices::Regler(CPiece& facture, QWidget* parent) { return CReglerPieceDlg::Regler(facture, parent); }
+
+bool CListePiecesServices::AffecterAffaire(const std::vector<long>& selection, QWidget* parent) {
+  return CAffecterAffaireDlg::Affecter(selection, parent);
+}
 
 CTransfertPieces::Dialogues CListePiecesServices::DialoguesTransfert() {
   CTransfertPieces::Dialogues dialogues;
@@ -639,7 +645,7 @@ bool COuvrirPiecesView::OnCommand(int id, bool fromTaskPanel) {
     case ID_MAJ_TVA: OnMajTVA(); break;
     case ID_TRANSFERT: OnTransferer(); break;
     case ID_AFFAIRE:
-      if (Droit(kDroitAffaire)) CListePiecesServices::Get().affaire(GetSelection(), this);
+      if (Droit(kDroitAffaire) && CListePiecesServices::Get().affaire(GetSelection(), this)) m_rows.Refresh(-1, true);
       break;
     default: return false;
   }

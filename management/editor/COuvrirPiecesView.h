@@ -70,8 +70,10 @@ struct CListePiecesServices {
   // The editor's own by default.
   static bool Regler(CPiece& facture, QWidget* parent);
   std::function<bool(CPiece& facture, QWidget* parent)> reglement = &Regler;
-  // The deal assignment dialog on the selection.
-  std::function<void(const std::vector<long>& selection, QWidget* parent)> affaire;
+  // The deal assignment dialog on the selection; true on OK. The editor's
+  // own by default.
+  static bool AffecterAffaire(const std::vector<long>& selection, QWidget* parent);
+  std::function<bool(const std::vector<long>& selection, QWidget* parent)> affaire = &AffecterAffaire;
   // The article labels of the selected documents.
   std::function<void(EDataTable& table, const std::vector<long>& selection)> etiquettes;
   // The line search window opened by `command` on document type `type`.

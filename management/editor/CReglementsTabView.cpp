@@ -38,7 +38,7 @@ struct Colonne {
   bool venteSeulement;
 };
 constexpr Colonne kColonnesDefaut[] = {
-    {CReglementsPieceMsg::colMode, 0x40000004, false},  {CReglementsPieceMsg::colDate, 0, false},
+    {CReglementsPieceMsg::colMode, facture::kFlagsColonneModeRegl, false},  {CReglementsPieceMsg::colDate, 0, false},
     {CReglementsPieceMsg::colMontant, 0, false},        {CReglementsPieceMsg::colDevise, 0, false},
     {CReglementsPieceMsg::colMontantDevise, 0, false},  {CReglementsPieceMsg::colRum, 0, true},
     {CReglementsPieceMsg::colDateSignature, 0, true},   {CReglementsPieceMsg::colAcompte, 0, false},

@@ -204,15 +204,8 @@ void CReglerPieceDlg::MajEtatSepa() {
 }
 
 bool CReglerPieceDlg::event(QEvent* e) {
+  if (CBrowseDlgTralon::OuvrirListe(e, this)) return true;
   if (EWindowMessage* message = EWindowMessage::From(e)) {
-    if (message->message == EEditCombo::WM_OPEN_LISTE) {
-      if (auto* combo = dynamic_cast<GEditCombo*>(reinterpret_cast<QObject*>(message->lParam))) {
-        CBrowseDlgTralon choix(combo, this);
-        choix.exec();
-      }
-      message->result = -1;
-      return true;
-    }
     if (message->message == EControl::WM_CONTROL_MODIFIED) {
       if (message->wParam == IDC_MODE || message->wParam == IDC_RUM) MajEtatSepa();
       message->result = 0;

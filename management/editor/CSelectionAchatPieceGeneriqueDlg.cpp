@@ -1,9 +1,12 @@
 #include "management/editor/CSelectionAchatPieceGeneriqueDlg.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTreeWidget>
@@ -16,6 +19,7 @@
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/CGamme.h"
 #include "business/catalogue/RecordBytes.h"
+#include "business/company/CSociete.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/LineAmountCalculator.h"
@@ -34,6 +38,8 @@
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
 #include "management/editor/CFactureMsg.h"
+#include "management/editor/FactureDocOutils.h"
+#include "ui/controls/EComboDepart.h"
 #include "ui/controls/gammes/GammeLevels.h"
 #include "ui/layout/GGridWnd.h"
 
@@ -41,6 +47,8 @@ namespace {
 
 constexpr uint8_t kPremierTypeVente = TypePiece::kDevis;
 constexpr int kLgTitre = 140;
+// The text of a matrix cell.
+constexpr int kLgCellule = 48;
 
 Chaine Texte(unsigned id) {
   Chaine texte;
@@ -66,12 +74,18 @@ Chaine LibelleValeur(int axe, const Chaine& code) {
 
 }  // namespace
 
-// Rows are the variants shown; the values typed are recomputed at once.
+// Rows are the variants shown, or the matrix's rows; the values typed are
+// recomputed at once.
 class CSelectionAchatPieceGeneriqueDlg::Msg : public EGridMsg {
  public:
   explicit Msg(CSelectionAchatPieceGeneriqueDlg& dialogue) : m_dialogue(dialogue) {}
-  int IsEditCol(uint32_t column) override { return !m_dialogue.IsColonneFixe(column); }
+  int IsEditCol(uint32_t column) override { return m_dialogue.IsEditable(column); }
+  EControl* GetControl(uint32_t column, QWidget* parent) override { return m_dialogue.ControleCellule(column, parent); }
   Chaine GetTitleLine(long line) override { return m_dialogue.TitreLigne(line); }
+  const EStyle* GetStyleInLineCol(long line, uint32_t column) override {
+    const std::vector<int>* variantes = m_dialogue.Croisement(line, column);
+    return variantes && variantes->empty() ? &m_dialogue.m_grise : nullptr;
+  }
   void OnModifyControl(uint32_t column, long) override {
     SetModifyLine(true);
     m_dialogue.OnValeurModifiee(column);
@@ -94,8 +108,13 @@ CSelectionAchatPieceGeneriqueDlg::CSelectionAchatPieceGeneriqueDlg(const Chaine&
       m_onglets(new QTabBar(this)),
       m_arbre(new QTreeWidget(this)),
       m_groupeArbre(new QGroupBox(this)),
-      m_libelle(new QLabel(this)) {
+      m_libelle(new QLabel(this)),
+      m_libelleChoix(new QLabel(this)),
+      m_choix(new QComboBox(this)) {
   setSizeGripEnabled(true);
+  const QColor gris = QApplication::palette().color(QPalette::Inactive, QPalette::Mid);
+  m_grise.SetBackColor(static_cast<uint32_t>(gris.red()) | static_cast<uint32_t>(gris.green()) << 8 |
+                       static_cast<uint32_t>(gris.blue()) << 16);
   m_articles.SetReadLinks(false);
   // The depots of the dossier, without the cache's empty first entry.
   for (int i = 1; i < CDepot::GetNbCache(); ++i) {
@@ -126,6 +145,14 @@ CSelectionAchatPieceGeneriqueDlg::CSelectionAchatPieceGeneriqueDlg(const Chaine&
   auto* droite = new QVBoxLayout;
   m_onglets->setObjectName(QStringLiteral("ctl%1").arg(IDC_ONGLETS));
   droite->addWidget(m_onglets);
+  auto* choix = new QHBoxLayout;
+  m_libelleChoix->setObjectName(QStringLiteral("ctl%1").arg(IDC_LIBELLE_VALEUR));
+  m_libelleChoix->setText(ToQString(Texte(kValeur)));
+  m_libelleChoix->setBuddy(m_choix);
+  m_choix->setObjectName(QStringLiteral("ctl%1").arg(IDC_VALEUR));
+  choix->addWidget(m_libelleChoix);
+  choix->addWidget(m_choix, 1);
+  droite->addLayout(choix);
   m_droite = droite;
   m_fenetre->setObjectName(QStringLiteral("ctl%1").arg(IDC_GRILLE));
   droite->addWidget(m_fenetre, 1);
@@ -178,9 +205,11 @@ void CSelectionAchatPieceGeneriqueDlg::CalculerStocks() {
   Variantes variantes;
   const long focus = m_grille->GetFocusLine();
   for (size_t r = 0; r < m_visibles.size(); ++r) {
-    const uint8_t* ligne = static_cast<long>(r) == focus ? static_cast<const uint8_t*>(m_grille->GetBuffer())
-                                                        : m_lignesGrille.data() + r * CLigne::kTailleRecord;
-    variantes.emplace_back(m_variantes[static_cast<size_t>(m_visibles[r])].article.data(), ligne);
+    const Variante& v = m_variantes[static_cast<size_t>(m_visibles[r])];
+    const uint8_t* ligne = m_matrice ? v.lignes[static_cast<size_t>(m_depotCourant)].data()
+                           : static_cast<long>(r) == focus ? static_cast<const uint8_t*>(m_grille->GetBuffer())
+                                                           : m_lignesGrille.data() + r * CLigne::kTailleRecord;
+    variantes.emplace_back(v.article.data(), ligne);
   }
   m_afficherStocks(variantes);
 }
@@ -238,7 +267,8 @@ void CSelectionAchatPieceGeneriqueDlg::Ouvrir() {
 
   m_grille->Init(m_fenetre, m_msg.get(), m_lignesGrille.data(), CLigne::kTailleRecord, 0);
   m_layout.Load("Arbres/" + m_titre, m_grille.get());
-  ConstruireColonnes();
+  ConstruireCalculs();
+  connect(m_choix, &QComboBox::currentIndexChanged, this, [this](int index) { OnChoixValeur(index); });
   m_grille->SetLengthTitle(EGrid::titleSelector, kLgTitre);
   m_grille->SetModeEdit(true, true);
   if (type == TypePiece::kInventaire) PreRemplirInventaire();
@@ -371,7 +401,7 @@ QString CSelectionAchatPieceGeneriqueDlg::GetLibelleCombinaison() const { return
 
 // --- grid -----------------------------------------------------------------------
 
-void CSelectionAchatPieceGeneriqueDlg::ConstruireColonnes() {
+void CSelectionAchatPieceGeneriqueDlg::ConstruireCalculs() {
   namespace L = dict::Ligne;
   const bool ttc = m_entete[CPiece::kSaisieTTC] != 0;
   const uint8_t* societe = EAppServices::CurrentSocieteRecord();
@@ -393,19 +423,97 @@ void CSelectionAchatPieceGeneriqueDlg::ConstruireColonnes() {
       }
       break;
   }
+  m_champs = champs;
+  if (std::find(champs.begin(), champs.end(), &L::CodeTVA) != champs.end()) {
+    QComboBox taux;
+    if (CSociete* societe = facture::Societe()) societe->RemplirComboTVA(&taux);
+    for (int i = 0; i < taux.count(); ++i)
+      m_tauxTVA.emplace_back(taux.itemData(i).toLongLong(), FromQString(taux.itemText(i)));
+  }
+  m_colonnes.clear();
+  for (const DFieldLayout* champ : champs) m_colonnes.push_back(champ->id);
+  // The matrix shows the quantity first (in an inventory: the quantity
+  // counted).
+  m_calcul = Type() == TypePiece::kInventaire ? 2 : 0;
+  const QSignalBlocker bloque(m_choix);
+  m_choix->clear();
   CLigneTemp lignes;
   const DRubricTable* rubrique = lignes.GetRubric();
-  m_colonnes.clear();
-  m_grille->RemoveAllCols();
   for (const DFieldLayout* champ : champs) {
     const DVariable* variable = rubrique ? rubrique->FindVariable(champ->id) : nullptr;
+    m_choix->addItem(ToQString(variable ? variable->GetCaption() : Chaine()), champ->id);
+  }
+  m_choix->setCurrentIndex(m_calcul);
+}
+
+void CSelectionAchatPieceGeneriqueDlg::ColonnesListe() {
+  CLigneTemp lignes;
+  const DRubricTable* rubrique = lignes.GetRubric();
+  m_grille->RemoveAllCols();
+  for (const DFieldLayout* champ : m_champs) {
+    const DVariable* variable = rubrique ? rubrique->FindVariable(champ->id) : nullptr;
     m_grille->AddCol(champ->id, variable ? variable->GetCaption() : Chaine(), FieldDesc(*champ), 80);
-    m_colonnes.push_back(champ->id);
   }
 }
 
 bool CSelectionAchatPieceGeneriqueDlg::IsColonneFixe(uint32_t colonne) const {
   return std::find(m_fixes.begin(), m_fixes.end(), colonne) != m_fixes.end();
+}
+
+bool CSelectionAchatPieceGeneriqueDlg::IsEditable(uint32_t colonne) const {
+  if (!m_matrice) return !IsColonneFixe(colonne);
+  const std::vector<int>* variantes = Croisement(m_grille->GetFocusLine(), colonne);
+  return variantes && !variantes->empty() && !IsColonneFixe(ChampChoisi().id);
+}
+
+const std::vector<int>* CSelectionAchatPieceGeneriqueDlg::Croisement(long ligne, uint32_t colonne) const {
+  const size_t nbColonnes = m_valeursColonnes.size();
+  if (!m_matrice || ligne < 0 || ligne >= static_cast<long>(m_valeursLignes.size()) || colonne < 1 ||
+      colonne > nbColonnes)
+    return nullptr;
+  return &m_croisements[static_cast<size_t>(ligne) * nbColonnes + colonne - 1];
+}
+
+Chaine CSelectionAchatPieceGeneriqueDlg::TexteCellule(const std::vector<int>& variantes) const {
+  const DFieldLayout& champ = ChampChoisi();
+  const size_t depot = static_cast<size_t>(m_depotCourant);
+  if (IsColonneFixe(champ.id)) {
+    // A stock figure: the sum of the variants'.
+    std::vector<uint8_t> somme(CLigne::kTailleRecord, 0);
+    double total = 0;
+    for (const int i : variantes) total += Get(m_variantes[static_cast<size_t>(i)].lignes[depot].data(), champ.offset);
+    Put(somme.data(), champ.offset, total);
+    return variantes.empty() ? Chaine() : ReadFieldText(FieldDesc(champ), somme.data());
+  }
+  // The value the variants share; nothing when they differ.
+  Chaine texte;
+  for (size_t n = 0; n < variantes.size(); ++n) {
+    const uint8_t* l = m_variantes[static_cast<size_t>(variantes[n])].lignes[depot].data();
+    const Chaine valeur = champ.id == dict::Ligne::CodeTVA.id ? LibelleTVA(l[champ.offset]) : ReadFieldText(FieldDesc(champ), l);
+    if (n && valeur != texte) return Chaine();
+    texte = valeur;
+  }
+  return texte;
+}
+
+Chaine CSelectionAchatPieceGeneriqueDlg::LibelleTVA(int64_t code) const {
+  for (const auto& [c, texte] : m_tauxTVA)
+    if (c == code) return texte;
+  return Chaine(QByteArray::number(static_cast<qlonglong>(code)).constData());
+}
+
+EControl* CSelectionAchatPieceGeneriqueDlg::ControleCellule(uint32_t colonne, QWidget* parent) {
+  EControl* controle = m_msg->EGridMsg::GetControl(colonne, parent);
+  const bool tva = m_matrice ? ChampChoisi().id == dict::Ligne::CodeTVA.id : colonne == dict::Ligne::CodeTVA.id;
+  if (!tva || !controle) return controle;
+  const EFieldDesc champ = controle->GetField();
+  delete controle->GetWidget();
+  // A list's cell stores the code chosen, a matrix's the rate's text.
+  auto* liste = new EComboDepart(static_cast<int>(colonne), parent);
+  for (const auto& [code, texte] : m_tauxTVA) liste->addItem(ToQString(texte), QVariant::fromValue<qlonglong>(code));
+  liste->SetItemsHaveData(true);
+  liste->Bind(champ);
+  return liste;
 }
 
 void CSelectionAchatPieceGeneriqueDlg::AfficherGrille() {
@@ -416,6 +524,15 @@ void CSelectionAchatPieceGeneriqueDlg::AfficherGrille() {
       dedans = m_variantes[i].valeurs[m_axes[n] - 1] == m_chemin[n];
     if (dedans) m_visibles.push_back(static_cast<int>(i));
   }
+  // A matrix while two levels or more remain below the node.
+  const size_t connus = m_chemin.size();
+  m_matrice = !m_visibles.empty() && connus + 1 < static_cast<size_t>(m_nbNiveaux) && connus + 2 <= m_axes.size();
+  m_choix->setVisible(m_matrice);
+  m_libelleChoix->setVisible(m_matrice);
+  if (m_matrice) {
+    AfficherMatrice();
+    return;
+  }
   m_lignesGrille.assign(m_visibles.size() * CLigne::kTailleRecord, 0);
   for (size_t r = 0; r < m_visibles.size(); ++r) {
     const std::vector<uint8_t>& l = m_variantes[static_cast<size_t>(m_visibles[r])].lignes[static_cast<size_t>(m_depotCourant)];
@@ -423,15 +540,69 @@ void CSelectionAchatPieceGeneriqueDlg::AfficherGrille() {
   }
   m_grille->Init(m_fenetre, m_msg.get(), m_lignesGrille.data(), CLigne::kTailleRecord,
                  static_cast<int>(m_visibles.size()));
+  ColonnesListe();
   m_fenetre->setVisible(!m_visibles.empty());
   m_grille->Reset();
   if (!m_visibles.empty() && !m_colonnes.empty()) m_grille->SetFocus(0, m_colonnes[IsColonneFixe(m_colonnes[0]) ? 2 : 0]);
   CalculerStocks();
 }
 
+void CSelectionAchatPieceGeneriqueDlg::AfficherMatrice() {
+  // Rows: the values of the next level; columns: those of the level after
+  // it; each in the tree's order.
+  const int axeLignes = m_axes[m_chemin.size()], axeColonnes = m_axes[m_chemin.size() + 1];
+  const auto valeurs = [this](int axe) {
+    std::vector<std::pair<Chaine, Chaine>> liste;  // label, code
+    for (const int i : m_visibles) {
+      const Chaine& code = m_variantes[static_cast<size_t>(i)].valeurs[axe - 1];
+      if (std::none_of(liste.begin(), liste.end(), [&code](const auto& v) { return v.second == code; }))
+        liste.emplace_back(LibelleValeur(axe, code), code);
+    }
+    std::sort(liste.begin(), liste.end(),
+              [](const auto& a, const auto& b) { return ToQString(a.first) < ToQString(b.first); });
+    std::vector<Chaine> codes;
+    for (const auto& v : liste) codes.push_back(v.second);
+    return codes;
+  };
+  m_valeursLignes = valeurs(axeLignes);
+  m_valeursColonnes = valeurs(axeColonnes);
+  const size_t nbColonnes = m_valeursColonnes.size();
+  m_croisements.assign(m_valeursLignes.size() * nbColonnes, {});
+  for (const int i : m_visibles) {
+    const Variante& v = m_variantes[static_cast<size_t>(i)];
+    const auto ligne = std::find(m_valeursLignes.begin(), m_valeursLignes.end(), v.valeurs[axeLignes - 1]);
+    const auto colonne = std::find(m_valeursColonnes.begin(), m_valeursColonnes.end(), v.valeurs[axeColonnes - 1]);
+    m_croisements[static_cast<size_t>(ligne - m_valeursLignes.begin()) * nbColonnes +
+                  static_cast<size_t>(colonne - m_valeursColonnes.begin())]
+        .push_back(i);
+  }
+  m_cellules.assign(m_croisements.size() * kLgCellule, 0);
+  for (size_t c = 0; c < m_croisements.size(); ++c)
+    TexteCellule(m_croisements[c]).CopyToBuffer(reinterpret_cast<char*>(m_cellules.data() + c * kLgCellule), kLgCellule, 0);
+  m_grille->Init(m_fenetre, m_msg.get(), m_cellules.data(), static_cast<int>(nbColonnes) * kLgCellule,
+                 static_cast<int>(m_valeursLignes.size()));
+  m_grille->RemoveAllCols();
+  for (size_t c = 0; c < nbColonnes; ++c)
+    m_grille->AddCol(static_cast<uint32_t>(c + 1), LibelleValeur(axeColonnes, m_valeursColonnes[c]),
+                     EFieldDesc{dict::Ligne::Libelle.type, static_cast<int>(c) * kLgCellule, kLgCellule, 0}, 80);
+  m_fenetre->setVisible(true);
+  m_grille->Reset();
+  m_grille->SetFocus(0, 1);
+  CalculerStocks();
+}
+
+void CSelectionAchatPieceGeneriqueDlg::OnChoixValeur(int index) {
+  if (index < 0 || index >= static_cast<int>(m_champs.size()) || index == m_calcul) return;
+  RangerGrille();
+  m_calcul = index;
+  AfficherGrille();
+}
+
 void CSelectionAchatPieceGeneriqueDlg::RangerGrille() {
   if (m_visibles.empty()) return;
   m_grille->SaveCurrent();
+  // The matrix's values went into the variants as they were typed.
+  if (m_matrice) return;
   for (size_t r = 0; r < m_visibles.size(); ++r) {
     std::vector<uint8_t>& l = m_variantes[static_cast<size_t>(m_visibles[r])].lignes[static_cast<size_t>(m_depotCourant)];
     std::memcpy(l.data(), m_lignesGrille.data() + r * CLigne::kTailleRecord, CLigne::kTailleRecord);
@@ -451,11 +622,15 @@ void CSelectionAchatPieceGeneriqueDlg::ChoisirDepot(int index) {
 
 Chaine CSelectionAchatPieceGeneriqueDlg::GetCodeVariante(int row) const {
   const long ligne = m_grille->GetLine(row);
-  if (ligne < 0 || ligne >= static_cast<long>(m_visibles.size())) return Chaine();
+  if (m_matrice || ligne < 0 || ligne >= static_cast<long>(m_visibles.size())) return Chaine();
   return m_variantes[static_cast<size_t>(m_visibles[static_cast<size_t>(ligne)])].code;
 }
 
 Chaine CSelectionAchatPieceGeneriqueDlg::TitreLigne(long ligne) const {
+  if (m_matrice)
+    return ligne >= 0 && ligne < static_cast<long>(m_valeursLignes.size())
+               ? LibelleValeur(m_axes[m_chemin.size()], m_valeursLignes[static_cast<size_t>(ligne)])
+               : Chaine();
   if (ligne < 0 || ligne >= static_cast<long>(m_visibles.size())) return Chaine();
   const Variante& v = m_variantes[static_cast<size_t>(m_visibles[static_cast<size_t>(ligne)])];
   // The most detailed value the selected node does not name yet.
@@ -467,12 +642,40 @@ Chaine CSelectionAchatPieceGeneriqueDlg::TitreLigne(long ligne) const {
 }
 
 void CSelectionAchatPieceGeneriqueDlg::OnValeurModifiee(uint32_t colonne) {
-  namespace L = dict::Ligne;
   const long ligne = m_grille->GetFocusLine();
+  if (m_matrice) {
+    // The value typed goes to every variant at the crossing.
+    const std::vector<int>* variantes = Croisement(ligne, colonne);
+    if (!variantes || variantes->empty()) return;
+    const DFieldLayout& champ = ChampChoisi();
+    auto* cellule = static_cast<uint8_t*>(m_grille->GetBuffer()) + (colonne - 1) * kLgCellule;
+    const Chaine texte = ReadFieldText(EFieldDesc{dict::Ligne::Libelle.type, 0, kLgCellule, 0}, cellule);
+    Chaine valeur = texte;
+    if (champ.id == dict::Ligne::CodeTVA.id)
+      for (const auto& [code, taux] : m_tauxTVA)
+        if (taux == texte) valeur = Chaine(QByteArray::number(static_cast<qlonglong>(code)).constData());
+    for (const int i : *variantes) {
+      Variante& v = m_variantes[static_cast<size_t>(i)];
+      uint8_t* l = v.lignes[static_cast<size_t>(m_depotCourant)].data();
+      WriteFieldText(FieldDesc(champ), l, valeur);
+      RecalculerValeurs(v, l, champ.id);
+    }
+    std::memset(cellule, 0, kLgCellule);
+    TexteCellule(*variantes).CopyToBuffer(reinterpret_cast<char*>(cellule), kLgCellule, 0);
+    m_grille->Redraw(0xFFFF, ligne);
+    if (champ.id == dict::Ligne::Quantite.id) CalculerStocks();
+    return;
+  }
   if (ligne < 0 || ligne >= static_cast<long>(m_visibles.size())) return;
-  Variante& v = m_variantes[static_cast<size_t>(m_visibles[static_cast<size_t>(ligne)])];
+  RecalculerValeurs(m_variantes[static_cast<size_t>(m_visibles[static_cast<size_t>(ligne)])],
+                    static_cast<uint8_t*>(m_grille->GetBuffer()), colonne);
+  m_grille->Redraw(0xFFFF, ligne);
+  if (colonne == dict::Ligne::Quantite.id) CalculerStocks();
+}
+
+void CSelectionAchatPieceGeneriqueDlg::RecalculerValeurs(Variante& v, uint8_t* l, uint32_t colonne) {
+  namespace L = dict::Ligne;
   v.modifiee = true;
-  auto* l = static_cast<uint8_t*>(m_grille->GetBuffer());
   const uint8_t* e = m_entete.data();
   CLigneTemp lignes;
   lignes.SetEntete(e);
@@ -506,8 +709,6 @@ void CSelectionAchatPieceGeneriqueDlg::OnValeurModifiee(uint32_t colonne) {
   }
   if (calculer) CFactureMsg::ConvertirLigne(lignes, e);
   std::memcpy(l, b, CLigne::kTailleRecord);
-  m_grille->Redraw(0xFFFF, ligne);
-  if (colonne == L::Quantite.id) CalculerStocks();
 }
 
 // --- result ---------------------------------------------------------------------

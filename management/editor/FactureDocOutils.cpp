@@ -3,6 +3,7 @@
 #include <QUrl>
 #include <cfloat>
 
+#include "business/catalogue/CDepot.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
 #include "business/documents/CPiece.h"
@@ -14,6 +15,7 @@
 #include "data/SystemHelpers.h"
 #include "framework/orvasse/grid/EGrid.h"
 #include "framework/qt/QtText.h"
+#include "ui/controls/EComboDepart.h"
 #include "ui/layout/GLayoutSettings.h"
 
 namespace facture {
@@ -57,6 +59,25 @@ int Message(QWidget* parent, unsigned id, int buttons, int icon, const Chaine& a
 void RemplirRegles(QComboBox* combo) {
   for (const char* texte : {"Net", "Fin de mois", "Fin de d\xE9" "cade", "Fin de mois + Nb jours"})
     combo->addItem(ToQString(Chaine(texte)));
+}
+
+void RemplirDepots(QComboBox* combo) {
+  for (int i = 1; i < CDepot::GetNbCache(); ++i) {
+    const uint8_t* depot = CDepot::GetCacheEntry(i);
+    combo->addItem(QString::fromUtf8(reinterpret_cast<const char*>(depot + CDepot::kCacheCode)),
+                   RecordGet<int32_t>(depot, CDepot::kCachePosition));
+  }
+}
+
+EControl* ListeCellule(uint32_t column, EControl* control, QWidget* parent, const std::function<void(QComboBox*)>& remplir, bool codes) {
+  if (!control) return nullptr;
+  const EFieldDesc field = control->GetField();
+  delete control->GetWidget();
+  auto* liste = new EComboDepart(static_cast<int>(column), parent);
+  remplir(liste);
+  liste->SetItemsHaveData(codes);
+  liste->Bind(field);
+  return liste;
 }
 
 bool OuvrirLienExterne(Chaine lien, QWidget* parent) {

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "base/Chaine.h"
@@ -12,12 +13,17 @@
 #include "dict/Paiement.h"
 
 class CSociete;
+class EControl;
 class EDataTable;
 class EGrid;
 class GLayoutSettings;
 class QWidget;
 
 namespace facture {
+
+// The display flags of the payment-mode column in the default layouts of
+// the due-date and payment grids, kept with the layout.
+constexpr uint32_t kFlagsColonneModeRegl = 0x40000004;
 
 // The columns of `grille` kept under the layout key `cle`, else `defauts`.
 void ColonnesGardees(GLayoutSettings& layout, EGrid& grille, EDataTable& table, const Chaine& cle,
@@ -70,6 +76,14 @@ bool OuvrirLienExterne(Chaine lien, QWidget* parent);
 // The due-date rules (Net, end of month, end of ten days, end of month
 // and days), item n for rule n.
 void RemplirRegles(QComboBox* combo);
+// Every depot of the cache by its code, each item carrying the depot's
+// record position.
+void RemplirDepots(QComboBox* combo);
+// A drop-down list in place of the editor the grid made for the cell of
+// `column` (`control`, deleted here), bound to the same field and filled by
+// `remplir`; with `codes` each item's data is the value stored. Null when
+// the grid made no editor.
+EControl* ListeCellule(uint32_t column, EControl* control, QWidget* parent, const std::function<void(QComboBox*)>& remplir, bool codes);
 
 // The company object of the open dossier; null when none.
 CSociete* Societe();

@@ -13,9 +13,12 @@
 #include "dict/Article.h"
 #include "dict/Famille.h"
 #include "framework/orvasse/EDate.h"
+#include "framework/orvasse/EFieldText.h"
+#include "framework/orvasse/controls/EEdit.h"
 #include "framework/qt/QtText.h"
 #include "management/referenceviews/CArtImage.h"
 #include "management/referenceviews/CArtTexteRiche.h"
+#include "management/referenceviews/RecordPageControls.h"
 #include "management/recordviews/CArticleFiche.h"
 #include "management/recordviews/CArticleView.h"
 #include "ui/controls/GEditCombo.h"
@@ -147,4 +150,39 @@ intptr_t CArtWebPrincipal::ForwardModified(intptr_t wParam, intptr_t lParam) {
   if (champ && LibelleFamille(m_fiche.Record() + champ->offset).IsEmpty())
     std::memset(m_fiche.Record() + champ->offset, 0, static_cast<size_t>(champ->width));
   return GResizablePage::ForwardModified(wParam, lParam);
+}
+
+// --- "Web::Référencement" -------------------------------------------------------------
+
+CArtWebReferencement::CArtWebReferencement(CFichiersView& view, QWidget* parent)
+    : CFamWebReferencement(IDD, view, parent, true) {
+  QGridLayout* grille = Grille();
+  int row = kNbMetas;
+  m_marque = new EEdit(IDC_MARQUE, this);
+  m_marque->Bind(FieldDesc(A::Marque));
+  auto* titre = new QLabel(ToQString("&Marque :"), this);
+  titre->setBuddy(m_marque);
+  grille->addWidget(titre, row, 0);
+  grille->addWidget(m_marque, row++, 1);
+  m_collection = new RecordCheck(this, [this] { return Record(); }, A::bCollectionMarque.offset, IDC_COLLECTION,
+                                 "Utiliser la &Collection en tant que Marque");
+  m_collection->OnChange([this] { ActiverMarque(); });
+  grille->addWidget(m_collection->Box(), row++, 1);
+  auto* frais = new EEdit(IDC_FRAIS_LIVRAISON, this);
+  frais->Bind(FieldDesc(A::FraisLivraisonTTC));
+  titre = new QLabel(ToQString("&Frais de livraison TTC :"), this);
+  titre->setBuddy(frais);
+  grille->addWidget(titre, row, 0);
+  grille->addWidget(frais, row++, 1);
+  grille->setRowStretch(row, 1);
+}
+
+void CArtWebReferencement::OnSetActive() {
+  m_collection->Show();
+  ActiverMarque();
+}
+
+void CArtWebReferencement::ActiverMarque() {
+  const uint8_t* r = Record();
+  m_marque->setEnabled(r && r[A::bCollectionMarque.offset] == 0);
 }

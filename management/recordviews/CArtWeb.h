@@ -3,17 +3,22 @@
 // "Web" (whether the article is sold on the web shop, the date it was
 // last sent) and CArtWebPrincipal "Web::Principal" (its categories, its
 // web description and web picture), present while the article is sold on
-// the web. Ticking or unticking the box adds or removes the web pages at
-// once.
+// the web, as are CFamWebStockDispo "Web::Stock / Disponibilité" and
+// CArtWebReferencement "Web::Référencement" (brand, delivery charge, page
+// title and meta tags). Ticking or unticking the box adds or removes the
+// web pages at once.
+#include "management/referenceviews/CFamWeb.h"
 #include "ui/views/GResizablePage.h"
 
 class CArtImage;
 class CArtTexteRiche;
 class CArticleFiche;
+class EEdit;
 class GEditCombo;
 class QCheckBox;
 class QGridLayout;
 class QLabel;
+class RecordCheck;
 
 // The date the article was last sent to the web shop ("Date du dernier
 // envoi :"), shown only when it was sent.
@@ -72,4 +77,19 @@ class CArtWebPrincipal : public GResizablePage {
   CArtTexteRiche* m_texte = nullptr;
   CArtImage* m_image = nullptr;
   CArtWebDateEnvoi* m_envoi = nullptr;
+};
+
+class CArtWebReferencement : public CFamWebReferencement {
+ public:
+  enum { IDD = 28025, IDC_MARQUE = 26226, IDC_COLLECTION = 27578, IDC_FRAIS_LIVRAISON = 27660 };
+  explicit CArtWebReferencement(CFichiersView& view, QWidget* parent = nullptr);
+  void OnSetActive() override;
+  EEdit* GetMarque() const { return m_marque; }
+  RecordCheck* GetCollection() const { return m_collection; }
+
+ private:
+  // The brand is typed only while the collection does not stand for it.
+  void ActiverMarque();
+  EEdit* m_marque;
+  RecordCheck* m_collection;
 };

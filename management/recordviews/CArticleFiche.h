@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "base/Chaine.h"
+#include "dict/Article.h"
 #include "framework/ketrine/DLayout.h"
 #include "framework/orvasse/EDate.h"
 #include "management/recordviews/CArtTarifsCalc.h"
@@ -52,7 +53,7 @@ class CArticleFiche {
     flagFournisseursModifies, flagReapproModifie, flagLiesVu, flagLiesModifies, flagTexteWebCharge, flagVignetteVue,
     flagFamilleAppliquee, flagExclusif, kNbFlags
   };
-  static constexpr int kTailleRecord = 3630;
+  static constexpr int kTailleRecord = dict::Article::kSize;
   // "Voulez-vous appliquer les paramètres (Coeff,TVA, TPF...) de la famille à cet article ?"
   static constexpr unsigned kAppliquerFamille = 5594;
   // Messages of the save.

@@ -167,6 +167,7 @@ void CArticleView::OnInitialUpdate() {
   m_web = new CArtWebPresentation(*m_fiche, m_sheet);
   m_webPrincipal = new CArtWebPrincipal(*m_fiche, m_sheet);
   m_webStock = new CFamWebStockDispo(*this, m_sheet, true);
+  m_webReferencement = new CArtWebReferencement(*this, m_sheet);
   m_desc = new CArtDesc(*m_fiche, m_sheet);
   m_vignette = new CArtVignette(*m_fiche, m_sheet);
   m_champs = new CChampPerso(CArticleFiche::pageChampsPerso, GetBuffer(), dict::Article::kTableId,
@@ -351,6 +352,7 @@ QWidget* CArticleView::PageOf(int templateId) const {
     case CArticleFiche::pageWeb: return m_web;
     case CArticleFiche::pageWebPrincipal: return m_webPrincipal;
     case CArticleFiche::pageWebStock: return m_webStock;
+    case CArticleFiche::pageWebReferencement: return m_webReferencement;
     case CArticleFiche::pageDescription: return m_desc;
     case CArticleFiche::pageVignette: return m_vignette;
     case CArticleFiche::pageChampsPerso: return m_champs;
@@ -398,6 +400,8 @@ void CArticleView::RefreshPages(bool keepGrids) {
 void CArticleView::RafraichirPage(QWidget* page) {
   if (page && page == m_webStock)
     m_webStock->OnSetActive();
+  else if (page && page == m_webReferencement)
+    m_webReferencement->OnSetActive();
   else if (page && page == m_champs)
     m_champs->GetEditor().Refresh();
   else

@@ -32,6 +32,7 @@ class CArtVignette;
 class CChampPerso;
 class CArtWebPresentation;
 class CArtWebPrincipal;
+class CArtWebReferencement;
 class CFamWebStockDispo;
 class CArtFormuleCalcul;
 class CArtFrn;
@@ -112,6 +113,7 @@ class CArticleView : public CFichiersView {
   CArtWebPresentation* GetWebPage() const { return m_web; }
   CArtWebPrincipal* GetWebPrincipalPage() const { return m_webPrincipal; }
   CFamWebStockDispo* GetWebStockPage() const { return m_webStock; }
+  CArtWebReferencement* GetWebReferencementPage() const { return m_webReferencement; }
   CArtDesc* GetDescPage() const { return m_desc; }
   CArtVignette* GetVignettePage() const { return m_vignette; }
   CChampPerso* GetChampsPersoPage() const { return m_champs; }
@@ -182,6 +184,7 @@ class CArticleView : public CFichiersView {
   CArtWebPresentation* m_web = nullptr;
   CArtWebPrincipal* m_webPrincipal = nullptr;
   CFamWebStockDispo* m_webStock = nullptr;
+  CArtWebReferencement* m_webReferencement = nullptr;
   CArtDesc* m_desc = nullptr;
   CArtVignette* m_vignette = nullptr;
   CChampPerso* m_champs = nullptr;

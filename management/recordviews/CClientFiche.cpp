@@ -8,6 +8,7 @@
 
 #include "business/catalogue/RecordBytes.h"
 #include "business/catalogue/pictures/CImages.h"
+#include "business/company/CComptaTables.h"
 #include "business/company/CMemos.h"
 #include "business/company/CSociete.h"
 #include "business/company/CheckNumeroCompte.h"
@@ -16,9 +17,11 @@
 #include "business/parties/CFamCli.h"
 #include "business/parties/CHistReportCFClient.h"
 #include "data/EAppServices.h"
+#include "data/Rounding.h"
 #include "data/TextHelpers.h"
 #include "data/TimeHelpers.h"
 #include "dict/Client.h"
+#include "dict/Compte.h"
 #include "dict/DeptCom.h"
 #include "dict/ModeRegl.h"
 #include "dict/Villes.h"
@@ -643,6 +646,24 @@ Chaine CClientFiche::ChargerMemo() const {
 void CClientFiche::SetTypeRelance(uint8_t kind) {
   m_record[C::ModeEnvoi.offset] = kind;
   m_record[C::RelanceFax.offset] = kind == relanceFax ? 1 : 0;
+}
+
+bool CClientFiche::SoldesComptables(std::array<double, kNbSoldes>& soldes) const {
+  if (!EAppServices::Get() || !EAppServices::Get()->IsLienComptaActif()) return false;
+  soldes.fill(0);
+  CCompte comptes;
+  char key[dict::Compte::NumeroCompte.width] = {};
+  std::memcpy(key, m_record + C::NoCompte.offset, std::min<size_t>(sizeof key - 1, C::NoCompte.width));
+  if (comptes.GetEqual(0, key, C::NoCompte.width) < 0) return true;
+  const int decimales = EAppServices::CurrentDecimals().amounts;
+  const auto* compte = static_cast<const uint8_t*>(comptes.GetBuffer());
+  soldes[soldeEchu] = comptes.Solde(nullptr, true);
+  soldes[soldeAEchoir] = comptes.Solde(nullptr, false);
+  soldes[soldeTotal] = CalcRounded(soldes[soldeEchu], kCalcAdd, soldes[soldeAEchoir], nullptr, decimales, true);
+  soldes[soldeDebit] = RecordGet<double>(compte, dict::Compte::DebitTotalCompte.offset);
+  soldes[soldeCredit] = RecordGet<double>(compte, dict::Compte::CreditTotalCompte.offset);
+  soldes[soldeSolde] = CalcRounded(soldes[soldeDebit], kCalcSubtract, soldes[soldeCredit], nullptr, decimales, true);
+  return true;
 }
 
 unsigned CClientFiche::AvertissementRelance() {

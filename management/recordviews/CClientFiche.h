@@ -269,6 +269,12 @@ class CClientFiche {
   unsigned AvertissementRelance();
   // Fax reminder flag follows the kind.
   void SetTypeRelance(uint8_t kind);
+  // The account's balances in the linked accounting, in the page's order:
+  // due, not yet due, total of its entries by due date, then the debit,
+  // credit and balance of the chart of accounts; all 0 for an account the
+  // chart does not hold. False, nothing given, without the accounting link.
+  enum { soldeEchu, soldeAEchoir, soldeTotal, soldeDebit, soldeCredit, soldeSolde, kNbSoldes };
+  bool SoldesComptables(std::array<double, kNbSoldes>& soldes) const;
 
   // --- loyalty page ----------------------------------------------------
   // The card's expiry date from its opening date and validity.

@@ -33,6 +33,7 @@
 #include "business/parties/CStatut.h"
 #include "data/EAppServices.h"
 #include "data/GDataTable.h"
+#include "data/Rounding.h"
 #include "data/SystemHelpers.h"
 #include "dict/Client.h"
 #include "management/recordviews/CClientListe.h"
@@ -1282,7 +1283,12 @@ CCliCompta::CCliCompta(CClientFiche& fiche, QWidget* parent) : GResizablePage(ID
                                                    {26326, "Débit :"}, {26327, "Crédit :"},    {26329, "Solde :"}};
   for (int i = 0; i < 6; ++i) {
     m_soldes[i] = Bouton(soldes, balances[i].first, "");
+    m_soldes[i]->setFlat(true);
+    m_soldes[i]->setCursor(Qt::PointingHandCursor);
     m_soldes[i]->setToolTip(Q("Consultation des écritures comptables"));
+    connect(m_soldes[i], &QPushButton::clicked, this, [this] {
+      if (onEcritures) onEcritures();
+    });
     soldesGrid->addWidget(new QLabel(Q(balances[i].second), soldes), i / 3, 2 * (i % 3));
     soldesGrid->addWidget(m_soldes[i], i / 3, 2 * (i % 3) + 1);
   }
@@ -1299,10 +1305,15 @@ QLabel* CCliCompta::GetAvertissement(unsigned id) const {
 }
 
 void CCliCompta::OnSetActive() {
-  // No accounting entries are kept in the dossier: nothing to show.
-  for (QPushButton* solde : m_soldes) {
-    solde->setEnabled(false);
-    solde->setText(QString());
+  // The balances come from the linked accounting; an amount of 0 shows
+  // nothing.
+  std::array<double, CClientFiche::kNbSoldes> soldes{};
+  const bool lien = m_fiche.SoldesComptables(soldes);
+  const int decimales = EAppServices::CurrentDecimals().amounts;
+  for (int i = 0; i < CClientFiche::kNbSoldes; ++i) {
+    const Chaine texte = FormatAmount(soldes[i], decimales, false);
+    m_soldes[i]->setEnabled(lien);
+    m_soldes[i]->setText(soldes[i] == 0 ? QString() : ToQString(texte));
   }
   // What the customer owes: invoiced, less what he settled.
   const double encours = RecordGet<double>(m_fiche.Record(), C::Encours.offset);
@@ -1313,6 +1324,12 @@ void CCliCompta::OnSetActive() {
   m_relance->setCurrentIndex(kind <= 3 ? kind : 0);
   m_filling = false;
   Avertir();
+}
+
+intptr_t CCliCompta::ForwardModified(intptr_t wParam, intptr_t lParam) {
+  const intptr_t result = GResizablePage::ForwardModified(wParam, lParam);
+  if (wParam == IDC_COMPTE) OnSetActive();
+  return result;
 }
 
 void CCliCompta::Avertir() {

@@ -360,7 +360,12 @@ class CCliCompta : public GResizablePage {
   enum { IDD = 4191, IDC_RELANCE = 26241, IDC_ENCOURS = 26989, IDC_BLOQUE = 26988, IDC_COMPTE = 26990 };
   static constexpr unsigned kAvertissements[4] = {28172, 28173, 28174, 28175};
   CCliCompta(CClientFiche& fiche, QWidget* parent);
+  // The balances and the warning of the reminder kind.
   void OnSetActive();
+  // Another account number shows its balances.
+  intptr_t ForwardModified(intptr_t wParam, intptr_t lParam) override;
+  // A click on a balance: the account's entries (the view opens them).
+  std::function<void()> onEcritures;
   // The warning of the reminder kind shown, the others hidden.
   void Avertir();
   QComboBox* GetTypeRelance() const { return m_relance; }

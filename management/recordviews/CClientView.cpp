@@ -21,12 +21,16 @@
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
 #include "management/recordviews/CChampPerso.h"
+#include "management/recordviews/CConsulteCptaView.h"
 #include "management/recordviews/RecordViewPages.h"
 #include "management/statpages/CCliStats.h"
 #include "management/statpages/IStatistiquesFiche.h"
 #include "management/statpages/StatPages.h"
 #include "ui/browse/CBrowseViewTralon.h"
 #include "ui/controls/GEditCombo.h"
+#include "ui/grid/CGridCtrl.h"
+#include "ui/views/CFichiersDoc.h"
+#include "ui/views/CFichiersDocTemplate.h"
 #include "ui/views/EPropertySheet.h"
 
 namespace {
@@ -40,6 +44,8 @@ constexpr int kAjoutChampPerso = 2330;
 Chaine Texte(const uint8_t* record, const DFieldLayout& field) {
   return Chaine(reinterpret_cast<const char*>(record + field.offset), field.width, true);
 }
+
+bool LienCompta() { return EAppServices::Get() && EAppServices::Get()->IsLienComptaActif(); }
 }  // namespace
 
 CClientView::CClientView(std::unique_ptr<IModelLibrary> models, CCliModeles::FamilleModeles familles,
@@ -122,6 +128,7 @@ void CClientView::OnInitialUpdate() {
   if (CClientFiche::IsModelesParClient()) m_modeles = new CCliModeles(*m_fiche, m_models.get(), m_familles, m_sheet);
   m_banque = new CCliBanque(*m_fiche, m_sheet);
   m_compta = new CCliCompta(*m_fiche, m_sheet);
+  m_compta->onEcritures = [this] { OuvrirEcritures(); };
   m_divers = new CCliDivers(*m_fiche, m_sheet);
   m_fidelite = new CCliFidelite(*m_fiche, m_sheet);
   m_abonnements = new CCliAbo(*m_fiche, m_sheet);
@@ -320,13 +327,35 @@ void CClientView::OnUpdateDelete(QAction* action) const {
 }
 
 bool CClientView::OnFrameCommand(int id) {
-  if (id != ID_NOUVELLE_PIECE || GetPosition() < 0) return false;
+  int commande = 0;
+  switch (id) {
+    case ID_NOUVELLE_PIECE: commande = CBrowseViewTralon::cmdNewSales; break;
+    case ID_HISTORIQUE: commande = CBrowseViewTralon::cmdHistory; break;
+    case ID_ECRITURES:
+      if (LienCompta()) commande = CBrowseViewTralon::cmdAccountingEntries;
+      break;
+    default: break;
+  }
   CBrowseViewTralon* liste = ListeDuDocument(*this);
-  if (!liste) return false;
-  // The list acts on its selected row: the customer shown here.
+  if (!commande || GetPosition() < 0 || !liste) return false;
+  // The list acts on its selected row: the customer shown here, unless
+  // the list cannot show it (gone meanwhile) and stays on another row.
   liste->OnUpdate(this, GetPosition());
-  liste->OnGridCommand(ID_NOUVELLE_PIECE);
+  CGridCtrl* grille = liste->GetGrid();
+  grille->GetSelectedRows();
+  if (grille->m_SelectedPositions != std::vector<int32_t>{static_cast<int32_t>(GetPosition())}) return false;
+  liste->OnGridCommand(commande);
   return true;
+}
+
+void CClientView::OuvrirEcritures() {
+  if (!EWistral::HasRight(kRightEcritures)) {
+    ShowError(kNoRight);
+    return;
+  }
+  if (GetPosition() < 0 || !LienCompta() || OnFrameCommand(ID_ECRITURES)) return;
+  if (!GetDocument() || !GetTable() || GetTable()->RePos(GetPosition(), true) != GetPosition()) return;
+  GetDocument()->GetTemplate().OpenView(GetDocument(), [] { return new CConsulteCptaView; });
 }
 
 bool CClientView::event(QEvent* event) {

@@ -35,8 +35,9 @@ class CClientView : public CFichiersView {
  public:
   enum { IDD = 4186, IDC_CODE = 26711, IDC_NOM = 26712, IDC_CIVILITE = 26813, IDC_FAMILLE = 26713,
          IDC_PLAN = 27320, IDC_ITINERAIRE = 27321, IDC_CODE_LABEL = 25271 };
-  enum { WM_VALUE_CHOSEN = 2132, ID_NOUVELLE_PIECE = 5541 };
+  enum { WM_VALUE_CHOSEN = 2132, ID_NOUVELLE_PIECE = 5541, ID_HISTORIQUE = 5626, ID_ECRITURES = 6173 };
   static constexpr int kRightClients = 34;
+  static constexpr int kRightEcritures = 33;
 
   // `models` and `familles`: the print models offered on the models page
   // (null: none); `statistiques`: the customer statistics (not owned;
@@ -60,10 +61,18 @@ class CClientView : public CFichiersView {
   intptr_t OnControlModified(intptr_t wParam, intptr_t lParam) override;
   void OnDelete() override {}
   void OnUpdateDelete(QAction* action) const;
-  // A new sales document (5541) goes to the window's list, which hands
-  // it the customer shown; a customer not stored yet, or a window without
-  // its list, leaves the command to the application.
+  // The commands the window's list carries out on the customer shown: a
+  // new sales document (5541, the list hands it the customer), the
+  // history (5626, the list's 6246) and, while the accounting link is on,
+  // the accounting entries (6173). A customer not stored yet, or a window
+  // without its list or whose list cannot show the customer (gone
+  // meanwhile), leaves the command to the application.
   bool OnFrameCommand(int id) override;
+  // The customer's accounting entries, asked from the account page: with
+  // right 33 (else message 5805), through the list, or else in a new
+  // window of this document; nothing for a customer not stored, or no
+  // longer stored.
+  void OuvrirEcritures();
 
   // The pages follow the record: every page hears of it, the shown one is
   // refreshed (and the working rows reloaded while not modified).

@@ -230,25 +230,30 @@ intptr_t CFamWebStockDispo::ForwardModified(intptr_t wParam, intptr_t lParam) {
 
 // --- "Web::Référencement" ------------------------------------------------------------------
 
-CFamWebReferencement::CFamWebReferencement(CFichiersView& view, QWidget* parent) : CFamPage(IDD, view, parent) {
+CFamWebReferencement::CFamWebReferencement(CFichiersView& view, QWidget* parent)
+    : CFamWebReferencement(IDD, view, parent, false) {
+  m_grille->setRowStretch(kNbMetas, 1);
+}
+
+CFamWebReferencement::CFamWebReferencement(unsigned templateId, CFichiersView& view, QWidget* parent, bool article)
+    : CFamPage(templateId, view, parent), m_grille(new QGridLayout(this)) {
   setWindowTitle(ToQString("Web::Référencement"));
-  auto* layout = new QGridLayout(this);
   struct Meta {
     const DFieldLayout& champ;
     int id;
     const char* titre;
   };
-  const Meta metas[] = {{kTitre, IDC_TITRE, "&Titre de la page (balise TITLE) :"},
-                        {kMetaDescription, IDC_DESCRIPTION, "&Description (balise META) :"},
-                        {kMetaMotsCles, IDC_MOTS_CLES, "&Mots clés (balise META) :"}};
+  const Meta metas[kNbMetas] = {{article ? A::TexteWeb1 : kTitre, IDC_TITRE, "&Titre de la page (balise TITLE) :"},
+                                {article ? A::TexteWeb2 : kMetaDescription, IDC_DESCRIPTION,
+                                 "&Description (balise META) :"},
+                                {article ? A::TexteWeb3 : kMetaMotsCles, IDC_MOTS_CLES, "&Mots clés (balise META) :"}};
   int row = 0;
   for (const Meta& meta : metas) {
     auto* edit = new EEdit(meta.id, this);
     edit->Bind(FieldDesc(meta.champ));
     auto* label = new QLabel(ToQString(meta.titre), this);
     label->setBuddy(edit);
-    layout->addWidget(label, row, 0);
-    layout->addWidget(edit, row++, 1);
+    m_grille->addWidget(label, row, 0);
+    m_grille->addWidget(edit, row++, 1);
   }
-  layout->setRowStretch(row, 1);
 }

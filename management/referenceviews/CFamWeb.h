@@ -14,6 +14,7 @@
 class CArtImage;
 class CArtTexteRiche;
 class CImages;
+class QGridLayout;
 class QSpinBox;
 class RecordCheck;
 class RecordChoice;
@@ -106,4 +107,14 @@ class CFamWebReferencement : public CFamPage {
  public:
   enum { IDD = 28028, IDC_TITRE = 28129, IDC_DESCRIPTION = 28130, IDC_MOTS_CLES = 28131 };
   CFamWebReferencement(CFichiersView& view, QWidget* parent = nullptr);
+
+ protected:
+  // The article's page: the same edits on the article's texts, on the
+  // first rows of Grille(), whose further rows the article page fills.
+  CFamWebReferencement(unsigned templateId, CFichiersView& view, QWidget* parent, bool article);
+  QGridLayout* Grille() const { return m_grille; }
+  static constexpr int kNbMetas = 3;
+
+ private:
+  QGridLayout* m_grille;
 };

@@ -141,7 +141,7 @@ TEST_F(Dictionary, NamesTheTablesAsTheSystemDoes) {
     const char* name;
     int id;
     int size;
-  } cases[] = {{"Article", 1116, 3630}, {"Piece", 2005, 0}, {"Famille", 1379, 0}, {"Depot", 1362, 0},
+  } cases[] = {{"Article", 1116, 4133}, {"Piece", 2005, 0}, {"Famille", 1379, 0}, {"Depot", 1362, 0},
                {"ArtFourn", 1097, 0},   {"Contacts", 14979, 0}, {"Adresses", 22765, 0}, {"DescArt", 14497, 0},
                {"EcoMobilier", 27941, 0}, {"SocieteCompta", 29157, 0}, {"ArticleOffertFideli", 28774, 0}};
   for (const auto& c : cases) {

@@ -6,6 +6,9 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -22,6 +25,7 @@
 #include "business/catalogue/CGamme.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
+#include "data/EFilters.h"
 #include "data/GDataTable.h"
 #include "dict/ArbreRepartition.h"
 #include "dict/CombiGammes.h"
@@ -31,6 +35,8 @@
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
+#include "framework/tervil/CFilterTableStorage.h"
+#include "framework/wistral/EWistral.h"
 #include "framework/vashti/EDataExplorerCursorCache.h"
 #include "framework/vashti/EDataTree.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
@@ -42,6 +48,9 @@
 #include "ui/controls/CProgressDlg.h"
 #include "ui/controls/ECommandMessage.h"
 #include "ui/controls/IProgressDlg.h"
+#include "ui/browse/GFilterListDlg.h"
+#include "ui/controls/EDataListCtrl.h"
+#include "ui/controls/gammes/CWizCombinaisons.h"
 #include "ui/controls/gammes/EDataTreePrefixedCursorEData.h"
 #include "ui/controls/gammes/GGammeDataTreeCtrl.h"
 #include "ui/controls/gammes/GammeDataTree.h"
@@ -436,6 +445,229 @@ TEST_F(VariantTree, RegisterTreeLevelsAndPath) {
   EXPECT_EQ(tree.DescendToChoice(tree.GetCurrentNode()->GetChild(0)), 1);  // Bleu: Small, Bonnet A
   EXPECT_EQ(tree.GetPathText(), Chaine("Pull \\ Bleu \\ Small \\ Bonnet A"));
   EXPECT_TRUE(tree.GetNextLevelHeader().IsEmpty());
+}
+
+// The combinations of a tree, in its order, as the codes of its levels
+// joined by "-".
+std::vector<std::string> Rows(const GGammeDataTreeCtrl& tree) {
+  std::vector<std::string> rows;
+  for (const auto& row : tree.GetCursorCache()->Rows()) {
+    std::string text;
+    for (size_t i = 0; i < row.values.size(); ++i) text += std::string(i ? "-" : "") + row.values[i].GetCode().GetString();
+    rows.push_back(text);
+  }
+  return rows;
+}
+std::vector<std::string> Codes(const EDataListCtrl& list) {
+  std::vector<std::string> codes;
+  for (int row = 0; row < list.topLevelItemCount(); ++row) codes.push_back(list.GetCellText(row, 0).GetString());
+  return codes;
+}
+void Tick(EDataListCtrl& list, const std::vector<std::string>& codes) {
+  for (int row = 0; row < list.topLevelItemCount(); ++row)
+    if (std::find(codes.begin(), codes.end(), list.GetCellText(row, 0).GetString()) != codes.end())
+      list.topLevelItem(row)->setCheckState(0, Qt::Checked);
+}
+std::vector<std::string> Ticked(const EDataListCtrl& list) {
+  std::vector<std::string> codes;
+  for (int row = 0; row < list.topLevelItemCount(); ++row)
+    if (list.topLevelItem(row)->checkState(0) == Qt::Checked) codes.push_back(list.GetCellText(row, 0).GetString());
+  return codes;
+}
+using W = CWizPropertySheet;
+
+// The wizard over an empty tree: the axes chosen, the values of each in
+// the order of its list (by code, or by label as the tree sorts), the
+// count, then every combination, the first axis varying slowest.
+TEST_F(VariantTree, CombinationWizardAddsEveryCombinationOfTheChosenValuesFirstAxisSlowest) {
+  ASSERT_GE(AddValue(static_cast<int>(dict::Gamme2::kTableId), "V", "Argent"), 0);
+  const struct {
+    int sort;
+    std::vector<std::string> colours, rows;
+  } cases[] = {
+      {GGammeDataTreeCtrl::ID_SORT_CODE, {"B", "R", "V"}, {"M-B-", "M-R-", "M-V-", "S-B-", "S-R-", "S-V-"}},
+      {GGammeDataTreeCtrl::ID_SORT_LABEL, {"V", "B", "R"}, {"M-V-", "M-B-", "M-R-", "S-V-", "S-B-", "S-R-"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sort);
+    auto tree = Tree(c.sort == GGammeDataTreeCtrl::ID_SORT_CODE ? "T1" : "T2");
+    tree->OnCommand(c.sort);
+    OnNextModal([&](QWidget* modal) {
+      auto* wizard = dynamic_cast<CWizCombinaisons*>(modal);
+      ASSERT_NE(wizard, nullptr);
+      EXPECT_EQ(wizard->windowTitle(), QStringLiteral("Ajout de combinaisons"));
+      QListWidget* axes = wizard->GetPageChoix()->GetListe();
+      ASSERT_EQ(axes->count(), 3);
+      axes->item(2)->setCheckState(Qt::Unchecked);
+      ASSERT_TRUE(wizard->PressNext());
+      CWizCombinaisonsGamme* page = wizard->GetPageGamme();
+      ASSERT_EQ(wizard->GetActivePage(), page);
+      EXPECT_EQ(page->GetGamme(), 1);
+      EXPECT_EQ(Codes(*page->GetListe()), (std::vector<std::string>{"M", "S"}));
+      // Nothing ticked yet: Next waits.
+      EXPECT_TRUE(Ticked(*page->GetListe()).empty());
+      EXPECT_EQ(wizard->GetWizardButtons(), W::kBack);
+      EXPECT_FALSE(wizard->PressNext());
+      page->ToutCocher(true);
+      // To the choice of axes and back: the values stay ticked.
+      ASSERT_TRUE(wizard->PressBack());
+      ASSERT_TRUE(wizard->PressNext());
+      EXPECT_EQ(Ticked(*page->GetListe()), (std::vector<std::string>{"M", "S"}));
+      EXPECT_FALSE(wizard->PressNext());  // the next axis, on the same page
+      EXPECT_EQ(page->GetGamme(), 2);
+      EXPECT_EQ(Codes(*page->GetListe()), c.colours);
+      page->ToutCocher(true);
+      wizard->PressNext();
+      ASSERT_EQ(wizard->GetActivePage(), wizard->GetPageResume());
+      EXPECT_EQ(wizard->GetPageResume()->GetNombre()->text(),
+                QStringLiteral("Vous avez demandé à ajouter 6 combinaisons."));
+      EXPECT_EQ(wizard->GetWizardButtons(), W::kBack | W::kFinish);
+      EXPECT_TRUE(wizard->PressFinish());
+    });
+    EXPECT_TRUE(tree->AddCombinations());
+    EXPECT_EQ(Rows(*tree), c.rows);
+    EXPECT_EQ(tree->GetAxisMask(), 0b0110u);
+  }
+}
+
+// A tree that holds combinations already: the wizard opens on the values
+// of its first axis without going back to a choice of axes, keeps the
+// values chosen while the user goes back and forth, and leaves an existing
+// combination alone. When another window wrote one of the new ones
+// meanwhile, the save writes none of them and leaves no transaction open.
+TEST_F(VariantTree, CombinationWizardOnATreeWithCombinationsKeepsItsAxesAndLeavesExistingOnesAlone) {
+  ASSERT_GE(AddCombi({"T1", "S", "R", "A"}), 0);
+  auto tree = Tree("T1");
+  tree->OnCommand(GGammeDataTreeCtrl::ID_SORT_CODE);
+  OnNextModal([&](QWidget* modal) {
+    auto* wizard = dynamic_cast<CWizCombinaisons*>(modal);
+    ASSERT_NE(wizard, nullptr);
+    EXPECT_FALSE(wizard->HasChoixGammes());
+    CWizCombinaisonsGamme* page = wizard->GetPageGamme();
+    ASSERT_EQ(wizard->GetActivePage(), page);
+    EXPECT_EQ(page->GetGamme(), 1);
+    Tick(*page->GetListe(), {"S", "M"});
+    EXPECT_EQ(wizard->GetWizardButtons(), W::kNext);  // no Back on the first axis
+    wizard->PressNext();
+    Tick(*page->GetListe(), {"R", "B"});
+    wizard->PressBack();
+    EXPECT_EQ(page->GetGamme(), 1);
+    EXPECT_EQ(Ticked(*page->GetListe()), (std::vector<std::string>{"M", "S"}));
+    wizard->PressNext();
+    EXPECT_EQ(Ticked(*page->GetListe()), (std::vector<std::string>{"B", "R"}));
+    wizard->PressNext();
+    EXPECT_EQ(page->GetGamme(), 3);
+    Tick(*page->GetListe(), {"A"});
+    wizard->PressNext();
+    ASSERT_EQ(wizard->GetActivePage(), wizard->GetPageResume());
+    EXPECT_EQ(wizard->GetPageResume()->GetNombre()->text(),
+              QStringLiteral("Vous avez demandé à ajouter 4 combinaisons."));
+    wizard->PressFinish();
+  });
+  EXPECT_TRUE(tree->AddCombinations());
+  EXPECT_EQ(Rows(*tree), (std::vector<std::string>{"S-R-A", "M-B-A", "M-R-A", "S-B-A"}));
+
+  ASSERT_GE(AddCombi({"T1", "M", "B", "A"}), 0);  // written meanwhile by another window
+  EXPECT_FALSE(tree->SaveChanges());
+  EXPECT_FALSE(m_table->IsInTransaction());
+  EXPECT_EQ(Stored(), (std::set<Combi>{{"T1", "S", "R", "A"}, {"T1", "M", "B", "A"}}));
+}
+
+// Cancel while the rows are appended stops after the current one; the
+// wizard ends once the appending stopped, keeping what was appended.
+TEST_F(VariantTree, CombinationWizardCancelDuringTheRunKeepsTheRowsAppended) {
+  auto tree = Tree("T1");
+  OnNextModal([](QWidget* modal) {
+    auto* wizard = dynamic_cast<CWizCombinaisons*>(modal);
+    ASSERT_NE(wizard, nullptr);
+    wizard->PressNext();
+    for (int axis = 1; axis <= 3; ++axis) {
+      wizard->GetPageGamme()->ToutCocher(true);
+      wizard->PressNext();
+    }
+    ASSERT_EQ(wizard->GetActivePage(), wizard->GetPageResume());
+    // The request comes while the first row is appended.
+    QTimer::singleShot(0, wizard, [wizard] {
+      QTimer::singleShot(0, wizard, [wizard] {
+        EXPECT_TRUE(wizard->GetPageResume()->IsRunning());
+        wizard->reject();
+        EXPECT_TRUE(wizard->isVisible()) << "the run ends first";
+      });
+    });
+    EXPECT_TRUE(wizard->PressFinish());
+  });
+  EXPECT_TRUE(tree->AddCombinations());
+  EXPECT_EQ(Rows(*tree), (std::vector<std::string>{"M-B-A"}));
+}
+
+// Cancel on the wizard writes nothing and adds no row.
+TEST_F(VariantTree, CombinationWizardCancelledAddsNothing) {
+  auto tree = Tree("T1");
+  OnNextModal([](QWidget* modal) {
+    auto* wizard = dynamic_cast<CWizCombinaisons*>(modal);
+    ASSERT_NE(wizard, nullptr);
+    wizard->PressNext();
+    wizard->GetPageGamme()->ToutCocher(true);
+    wizard->reject();
+  });
+  EXPECT_FALSE(tree->AddCombinations());
+  EXPECT_TRUE(tree->IsCacheEmpty());
+  EXPECT_FALSE(tree->GetCursorCache()->IsDirty());
+}
+
+// A filter hides values of the list: those ticked stay chosen until the
+// page keeps its ticks from a list that does not show them. The filter
+// manager opens only for a user with its right.
+TEST_F(VariantTree, CombinationWizardFilterHidesValuesThatStayChosenUntilTheTicksAreKeptAgain) {
+  ASSERT_GE(AddValue(static_cast<int>(dict::Gamme1::kTableId), "L", "Large"), 0);
+  EFilters filters;
+  CFilterTableStorage storage(&filters);
+  int32_t sansM = 0;
+  ASSERT_TRUE(storage.SaveFilter("Gamme1", "Sans M", "21372<>M", sansM));
+  auto tree = Tree("T1");
+  tree->OnCommand(GGammeDataTreeCtrl::ID_SORT_CODE);
+  OnNextModal([&](QWidget* modal) {
+    auto* wizard = dynamic_cast<CWizCombinaisons*>(modal);
+    ASSERT_NE(wizard, nullptr);
+    QListWidget* axes = wizard->GetPageChoix()->GetListe();
+    axes->item(1)->setCheckState(Qt::Unchecked);
+    axes->item(2)->setCheckState(Qt::Unchecked);
+    wizard->PressNext();
+    CWizCombinaisonsGamme* page = wizard->GetPageGamme();
+    QComboBox* combo = page->GetFiltres();
+    ASSERT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->itemText(0), QStringLiteral("Aucun"));
+    EXPECT_EQ(combo->itemData(1).toInt(), sansM);
+    page->ToutCocher(true);
+    page->ChoisirFiltre(1);
+    EXPECT_EQ(Codes(*page->GetListe()), (std::vector<std::string>{"L", "S"}));
+    EXPECT_EQ(wizard->Valeurs(1).size(), 3u) << "M hidden, still chosen";
+    EXPECT_EQ(Ticked(*page->GetListe()), (std::vector<std::string>{"L", "S"}));
+
+    // Without the right the manager does not open; with it, it does.
+    EWistral::SetCurrentUser("VENDEUR", {}, false);
+    page->GererFiltres();
+    EWistral::SetCurrentUser("GERANT", {CWizCombinaisonsGamme::kDroitFiltres}, false);
+    bool ouvert = false;
+    OnNextModal([&ouvert](QWidget* manager) {
+      ouvert = dynamic_cast<CFilterListDlg*>(manager) != nullptr;
+      static_cast<QDialog*>(manager)->reject();
+    });
+    page->ChoisirFiltre(1);
+    page->GererFiltres();
+    EXPECT_TRUE(ouvert);
+    EWistral::ResetCurrentUser();
+    // The manager's end shows every value again, from ticks kept from the
+    // filtered list.
+    EXPECT_EQ(combo->currentIndex(), 0);
+    EXPECT_EQ(Ticked(*page->GetListe()), (std::vector<std::string>{"L", "S"}));
+    wizard->PressNext();
+    EXPECT_EQ(wizard->GetPageResume()->GetNombre()->text(),
+              QStringLiteral("Vous avez demandé à ajouter 2 combinaisons."));
+    wizard->PressFinish();
+  });
+  EXPECT_TRUE(tree->AddCombinations());
+  EXPECT_EQ(Rows(*tree), (std::vector<std::string>{"L--", "S--"}));
 }
 
 }  // namespace

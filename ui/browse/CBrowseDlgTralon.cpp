@@ -7,6 +7,7 @@
 #include "data/GTableClasses.h"
 #include "dict/AdressesTemp.h"
 #include "framework/orvasse/EDataTable.h"
+#include "framework/orvasse/controls/EWindowMessage.h"
 #include "ui/browse/BrowseTables.h"
 #include "ui/browse/CBrowseGridDataArticles.h"
 #include "ui/browse/CBrowseGridMethodTables.h"
@@ -29,6 +30,17 @@ CBrowseDlgTralon::CBrowseDlgTralon(GEditCombo* combo, QWidget* parent) : CBrowse
 CBrowseDlgTralon::CBrowseDlgTralon(uint32_t tableId, QWidget* parent) : CBrowseDlg(tableId, parent) {}
 
 CBrowseDlgTralon::~CBrowseDlgTralon() { DestroyMethod(true); }
+
+bool CBrowseDlgTralon::OuvrirListe(QEvent* event, QWidget* parent) {
+  EWindowMessage* message = EWindowMessage::From(event);
+  if (!message || message->message != EEditCombo::WM_OPEN_LISTE) return false;
+  if (auto* combo = dynamic_cast<GEditCombo*>(reinterpret_cast<QObject*>(message->lParam))) {
+    CBrowseDlgTralon choix(combo, parent);
+    choix.exec();
+  }
+  message->result = -1;
+  return true;
+}
 
 void CBrowseDlgTralon::DestroyMethod(bool saveColumns) {
   if (!GetMethod()) return;

@@ -17,6 +17,11 @@ class CBrowseDlgTralon : public CBrowseDlg {
   CBrowseDlgTralon(uint32_t tableId, QWidget* parent);
   ~CBrowseDlgTralon() override;
 
+  // A dialog's answer to a table-bound combo asking for its list (2128):
+  // the chooser opened on it, modally, over `parent`; false when `event` is
+  // not that request.
+  static bool OuvrirListe(QEvent* event, QWidget* parent);
+
   void CreateMethod() override;
   void OnMethodCreated() override;
   void FillAnotherCombo() override;

@@ -309,8 +309,9 @@ void CBrowseGridMethodTralon::InitContextMenu() {
 void CBrowseGridMethodTralon::UpdateContextMenu(QMenu* menu) {
   if (!menu || GetTableId() != kClients) return;
   // The accounting entries need the accounting link.
+  const bool lien = EAppServices::Get() && EAppServices::Get()->IsLienComptaActif();
   for (QAction* action : menu->actions())
-    if (action->data().toInt() == kCmdComptaConsult) action->setEnabled(m_accountingLink);
+    if (action->data().toInt() == kCmdComptaConsult) action->setEnabled(lien);
 }
 
 bool CBrowseGridMethodTralon::GetDefaultColumns(std::vector<uint32_t>& ids, std::vector<int>* widths,

@@ -89,8 +89,6 @@ class CBrowseGridMethodTralon : public CBrowseGridMethod {
   // The context menu of a table, and its items; 0 and none when it has none.
   static int ContextMenuOf(uint32_t tableId);
   static const std::vector<MenuItem>& ContextMenuItems(int menuId);
-  // Says whether the accounting link is on (the accounting-entries item).
-  void SetAccountingLink(bool on) { m_accountingLink = on; }
 
   void InitContextMenu() override;
   void UpdateContextMenu(QMenu* menu) override;
@@ -106,5 +104,4 @@ class CBrowseGridMethodTralon : public CBrowseGridMethod {
 
  private:
   std::unique_ptr<CBrowseGridData> m_rows;
-  bool m_accountingLink = false;
 };

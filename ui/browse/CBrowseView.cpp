@@ -213,10 +213,7 @@ void CBrowseView::OpenView(const CViewFactory& view, int mode) {
   CFichiersDoc* document = GetDocument();
   if (!document || !view) return;
   document->m_nOpenMode = mode;
-  CFichiersMDIChildWnd* frame = document->GetTemplate().CreateFicheFrame(document, view);
-  if (!frame) return;
-  frame->show();
-  static_cast<CFichiersView*>(frame->widget())->OnInitialUpdate();
+  document->GetTemplate().OpenView(document, view);
 }
 
 void CBrowseView::OnModify() {

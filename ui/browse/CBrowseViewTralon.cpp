@@ -405,7 +405,10 @@ bool CBrowseViewTralon::IsCommandEnabled(int command) {
   const bool view = GetMethod() && GetMethod()->HasRecordView();
   const size_t rows = SelectedCount();
   if (command >= cmdStatusFirst && command <= cmdStatusLast) return t == kClients && rows > 0;
-  if (Consultations().count({command, t})) return rows == 1 && GetDocument();
+  // The accounting entries are those of the linked accounting.
+  if (Consultations().count({command, t}))
+    return rows == 1 && GetDocument() &&
+           (command != cmdAccountingEntries || (EAppServices::Get() && EAppServices::Get()->IsLienComptaActif()));
   switch (command) {
     case cmdNew: return view;
     case cmdModify:

@@ -45,7 +45,7 @@ class CBrowseViewTralon : public CBrowseView {
     cmdRepActif = 20727, cmdRepInactif = 20728, cmdTvaAchat = 20779, cmdDepotDefaut = 20523, cmdShortcutKey = 20276,
     cmdShortcutRemove = 20279, cmdHistory = 6246, cmdContactLists = 20190, cmdResetFile = 20404,
     cmdMajClassification = 20488, cmdMajClassificationFourn = 20592, cmdMajClassificationRep = 20729,
-    cmdNewSales = 5541,
+    cmdNewSales = 5541, cmdAccountingEntries = 6173,
   };
   // Commands of the application the list hands on: the lists of contacts
   // (of suppliers 20186, else 6428), the connection history (20153), the

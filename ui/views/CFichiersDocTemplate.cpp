@@ -78,6 +78,15 @@ CFichiersMDIChildWnd* CFichiersDocTemplate::CreateFicheFrame(CFichiersDoc* docum
   return frame;
 }
 
+CFichiersView* CFichiersDocTemplate::OpenView(CFichiersDoc* document, const CViewFactory& view) {
+  CFichiersMDIChildWnd* frame = CreateFicheFrame(document, view);
+  if (!frame) return nullptr;
+  auto* form = static_cast<CFichiersView*>(frame->widget());
+  frame->show();
+  form->OnInitialUpdate();
+  return form;
+}
+
 CFichiersDoc* CFichiersDocTemplate::OpenFiche(uint32_t id, const CViewFactory& view, long position) {
   CFichiersDoc* document = CreateNewDocument();
   ESchema* schema = ESchema::GetCurrent();

@@ -39,6 +39,9 @@ class CFichiersDocTemplate : public GDocTemplate {
   // A window on `document` with the view `view` makes; null when there is
   // no MDI area or no view.
   CFichiersMDIChildWnd* CreateFicheFrame(CFichiersDoc* document, const CViewFactory& view);
+  // A new window on `document`, shown and filled from the current record
+  // of its table; the window's view, or null when none could be made.
+  CFichiersView* OpenView(CFichiersDoc* document, const CViewFactory& view);
   // A record window on record `position` of table `id` (view: the default
   // one when null). Null when `id` is no table, when the list of that
   // table is open (it is activated instead) or when no window can be made

@@ -1,5 +1,6 @@
 #include "framework/orvasse/grid/EGrid.h"
 
+#include <QAbstractItemView>
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -794,6 +795,8 @@ QWidget* EGrid::CreateEditor(QWidget* parent) {
   if (!control) return nullptr;
   QWidget* widget = control->GetWidget();
   if (widget->parentWidget() != parent) widget->setParent(parent);
+  // Every cell's list drops down to the same height at most.
+  if (auto* liste = qobject_cast<QComboBox*>(widget)) liste->view()->window()->setMaximumHeight(kListHeight);
   SetOwnerWindow(widget, m_window);
   EControl::SetOrigin(widget, m_buffer.data());
   m_editor = widget;

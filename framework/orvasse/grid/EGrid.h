@@ -48,6 +48,8 @@ class EGrid {
   // titles' width.
   enum { titleHeader = 0, titleSelector = 1 };
   enum { kDefaultLineHeight = 18, kDefaultTitleLength = 19 };
+  // The height in pixels, at most, of the drop-down list of a cell's editor.
+  enum { kListHeight = 200 };
   // A cell control refuses its value: the cell stays in edition.
   enum { kCellRefused = 2130 };
 

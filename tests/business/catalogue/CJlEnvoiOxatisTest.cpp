@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/sTime.h"
+#include "dict/Article.h"
 #include "framework/orvasse/EDate.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
 
@@ -104,7 +105,7 @@ TEST(CJlEnvoiOxatis, ArticlesComparePricesToTheLastDecimalAndTheirTaxInclusiveTa
   CatalogueDossier dossier;
   ASSERT_TRUE(dossier.IsReady());
   CJlEnvoiOxatis journal;
-  std::vector<uint8_t> article(3630, 0);
+  std::vector<uint8_t> article(dict::Article::kSize, 0);
   std::strcpy(reinterpret_cast<char*>(article.data()), "ART");
   Put(article.data(), 186, 10.0);        // PxVenteHT0
   Put(article.data(), 186 + 8, 20.0);    // PxVenteHT1

@@ -1,12 +1,17 @@
 // The program's dictionary loader: the dossier's labels kept across the
-// merge into a newer dictionary, the reorganised byte.
+// merge into a newer dictionary, the reorganised byte, a dossier of the
+// previous data version brought to the program's dictionary.
 #include "data/reorg/TralonLoader.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "business/catalogue/RecordBytes.h"
+#include "dict/Article.h"
+#include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/ESchema.h"
 #include "tests/framework/orvasse/ReOrgDossier.h"
@@ -120,6 +125,88 @@ TEST(TralonLoader, AFailedReorganisationFailsTheLoadingAndLeavesTheDossier) {
   ASSERT_TRUE(check.Open(&stored, dossier.Folder().c_str(), false));
   EDataTable table(reorg::kClient, &check);
   EXPECT_EQ(table.GetNbDatas(false), 12);
+}
+
+// The article record before it held the brand, the delivery charge and the
+// web-shop referencing texts: the program's dictionary without them, at
+// the data version before.
+void PreviousArticleLayout(DDicoHandler& dico) {
+  namespace A = dict::Article;
+  auto* article = static_cast<DRubricTable*>(dico.GetItem(A::kTableId));
+  for (const DFieldLayout* field :
+       {&A::Marque, &A::bCollectionMarque, &A::FraisLivraisonTTC, &A::TexteWeb1, &A::TexteWeb2, &A::TexteWeb3})
+    article->DeleteChild(dico.GetItem(field->id));
+  article->SetRecordSize(A::TexteWeb1.offset);
+  dico.SetUserVersion(dico.GetUserVersion() - 1);
+}
+
+TEST(TralonLoader, ArticlesOfThePreviousLayoutKeepTheirDataAndHaveNoReferencingYet) {
+  namespace A = dict::Article;
+  DDicoHandler program, previous;
+  ASSERT_TRUE(program.Load(TRALON_DIC));
+  ASSERT_TRUE(previous.Load(TRALON_DIC));
+  PreviousArticleLayout(previous);
+  ASSERT_EQ(static_cast<DRubricTable*>(previous.GetItem(A::kTableId))->GetRecordSize(), 3630);
+  reorg::Folder folder, previousProgram;
+  const std::string dossier = folder.Path() + "/tralon.dic";
+  ASSERT_TRUE(previous.Save(0, dossier.c_str(), 0));
+  {
+    ESchema schema;
+    ASSERT_TRUE(schema.Open(&previous, folder.Path().c_str(), true));
+    EDataTable articles(A::kTableId, &schema);
+    for (int n = 1; n <= 2; ++n) {
+      articles.InitBuffer();
+      auto* r = static_cast<uint8_t*>(articles.GetBuffer());
+      RecordPutText(r, A::CodeArt.offset, A::CodeArt.width, ("ART" + std::to_string(n)).c_str());
+      RecordPutText(r, A::Designation.offset, A::Designation.width, "Perceuse");
+      RecordPut(r, A::PxAchat.offset, 12.5 * n);
+      RecordPut<float>(r, A::Volume.offset, 0.25f);  // just before the new fields
+      RecordPutText(r, A::CodeEcoMobilier.offset, A::CodeEcoMobilier.width, "ECO");  // just after them
+      RecordPut<int16_t>(r, A::IdEcoMobilier.offset, static_cast<int16_t>(n));  // the record's last bytes
+      ASSERT_GE(articles.Insert(), 0);
+    }
+  }
+
+  {
+    TralonLoader loader(dossier.c_str(), TRALON_DIC, "", "");
+    ESchema schema;
+    ASSERT_EQ(loader.OpenSchema(&schema, 0), dlOk);
+    EXPECT_TRUE(loader.TakeReorganised());
+    EXPECT_EQ(loader.GetUserVersion(), program.GetUserVersion());
+    EDataTable articles(A::kTableId, &schema);
+    EXPECT_EQ(articles.GetNbDatas(false), 2);
+    int n = 0;
+    for (long pos = articles.GetFirst(0); pos >= 0; pos = articles.GetNext()) {
+      ++n;
+      SCOPED_TRACE(n);
+      const auto* r = static_cast<const uint8_t*>(articles.GetBuffer());
+      EXPECT_EQ(reorg::GetString(r, A::CodeArt.offset, A::CodeArt.width), "ART" + std::to_string(n));
+      EXPECT_EQ(reorg::GetString(r, A::Designation.offset, A::Designation.width), "Perceuse");
+      EXPECT_EQ(RecordGet<double>(r, A::PxAchat.offset), 12.5 * n);
+      EXPECT_EQ(RecordGet<float>(r, A::Volume.offset), 0.25f);
+      EXPECT_EQ(reorg::GetString(r, A::CodeEcoMobilier.offset, A::CodeEcoMobilier.width), "ECO");
+      EXPECT_EQ(RecordGet<int16_t>(r, A::IdEcoMobilier.offset), n);
+      for (const DFieldLayout* field :
+           {&A::Marque, &A::bCollectionMarque, &A::FraisLivraisonTTC, &A::TexteWeb1, &A::TexteWeb2, &A::TexteWeb3}) {
+        SCOPED_TRACE(field->id);
+        const std::string bytes(reinterpret_cast<const char*>(r) + field->offset, static_cast<size_t>(field->width));
+        EXPECT_EQ(bytes, std::string(bytes.size(), '\0'));
+      }
+    }
+    EXPECT_EQ(n, 2);
+  }
+
+  // The program of the previous version no longer takes the dossier, which
+  // keeps the fields it would lose.
+  const std::string older = previousProgram.Path() + "/tralon.dic";
+  ASSERT_TRUE(previous.Save(0, older.c_str(), 0));
+  TralonLoader again(dossier.c_str(), older.c_str(), "", "");
+  ESchema refused;
+  EXPECT_EQ(again.OpenSchema(&refused, 0), dlDossierNewer);
+  EXPECT_FALSE(refused.IsOpen());
+  DDicoHandler stored;
+  ASSERT_TRUE(stored.Load(dossier.c_str()));
+  EXPECT_EQ(static_cast<DRubricTable*>(stored.GetItem(A::kTableId))->GetRecordSize(), A::kSize);
 }
 
 }  // namespace

@@ -9,8 +9,11 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <cstring>
+#include <memory>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CComposant.h"
 #include "business/catalogue/CDepot.h"
+#include "business/catalogue/CEcoMobilier.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CLigneComp.h"
@@ -25,10 +29,16 @@
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
 #include "dict/Article.h"
+#include "dict/EcoMobilier.h"
 #include "dict/LigneComp.h"
 #include "dict/Societe.h"
+#include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/grid/EGrid.h"
 #include "framework/orvasse/grid/EGridWnd.h"
+#include "ui/browse/CBrowseDlg.h"
+#include "ui/controls/EComboDepart.h"
+#include "ui/controls/GEditCombo.h"
+#include "ui/views/CFichiersView.h"
 #include "management/editor/CComposantsForfaitDlg.h"
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/CFactureView.h"
@@ -125,6 +135,13 @@ class ComponentsDialogTest : public EditorFixture {
     RecordPutText(c, CLigneComp::kCodeArticle, CLigneComp::kTailleCodeArticle, code);
     RecordPut<double>(c, CLigneComp::kQuantite, quantite);
     RecordPut<double>(c, CLigneComp::kPxNetHT, net);
+  }
+  // The dialog shown, its grid with `colonnes` added.
+  static void Montrer(QDialog& d, EGrid& grille, std::initializer_list<uint32_t> colonnes) {
+    d.show();
+    Pump();
+    for (const uint32_t colonne : colonnes) ASSERT_TRUE(grille.AddCol(colonne, Chaine(), 60));
+    grille.Reset();
   }
   bool Message(unsigned id) {
     const std::string texte = static_cast<const char*>(Texte(id));
@@ -490,6 +507,293 @@ TEST_F(ComponentsDialogTest, AWeightChangedInTheComposedDialogRewritesTheLine) {
   ASSERT_TRUE(vue->GetGrille().SetFocus(0));
   EXPECT_TRUE(vue->OnCommande(6309));
   EXPECT_FALSE(doc->IsModified());
+}
+
+// The menu's commands and whether each is enabled.
+std::vector<std::pair<int, bool>> Commandes(QMenu* menu) {
+  std::vector<std::pair<int, bool>> liste;
+  if (menu)
+    for (QAction* a : menu->actions()) liste.emplace_back(a->data().toInt(), a->isEnabled());
+  return liste;
+}
+
+TEST_F(ComponentsDialogTest, ThePackageCellsEditCodesInTheArticleComboAndListsOfDepotsAndUnits) {
+  ASSERT_GE(dossier.AddDepot("2", "Entrepôt"), 0);
+  ASSERT_GE(dossier.AddDepot("3", "Magasin"), 0);
+  const auto ligne = Ligne("LOT", 1);
+  ASSERT_GE(Composant(ligne, 1, "VIS", 1, 1, 1), 0);
+  CComposantsForfaitDlg d(*doc, ligne.data(), nullptr);
+  EGrid& grille = d.GetGrille();
+  Montrer(d, grille, {LC::CodeDepot.id, LC::UnitePoids.id});
+  ASSERT_TRUE(grille.SetFocus(0));
+  uint8_t* c = R(d.GetComposants());
+  QWidget parent;
+  const auto editeur = [&](uint32_t column) {
+    EControl* control = grille.GetMsg()->GetControl(column, &parent);
+    if (control) EControl::SetOrigin(control->GetWidget(), c);
+    return control ? control->GetWidget() : nullptr;
+  };
+  auto* article = dynamic_cast<GEditCombo*>(editeur(LC::CodeArticle.id));
+  ASSERT_NE(article, nullptr);
+  ASSERT_NE(article->GetData(), nullptr);
+  EXPECT_EQ(article->GetData()->GetRubric()->GetAccelerator(), static_cast<uint32_t>(dict::Article::kTableId));
+
+  // The depots by their code; a pick stores it, a code no depot has shows none.
+  auto* depots = dynamic_cast<EComboDepart*>(editeur(LC::CodeDepot.id));
+  ASSERT_NE(depots, nullptr);
+  std::vector<std::string> codes;
+  for (int item = 0; item < depots->count(); ++item) codes.push_back(depots->itemText(item).toStdString());
+  EXPECT_NE(std::find(codes.begin(), codes.end(), "2"), codes.end());
+  EXPECT_NE(std::find(codes.begin(), codes.end(), "3"), codes.end());
+  const int trois = depots->findText(QStringLiteral("3"));
+  depots->setCurrentIndex(trois);
+  emit depots->activated(trois);
+  EXPECT_STREQ(reinterpret_cast<const char*>(c + CLigneComp::kCodeDepot), "3");
+  RecordPutText(c, CLigneComp::kCodeDepot, CLigneComp::kTailleCodeDepot, "9");
+  depots->UpdateFromRecord();
+  EXPECT_EQ(depots->currentIndex(), -1);
+
+  // The four weight units, each carrying the unit's code.
+  auto* unites = dynamic_cast<EComboDepart*>(editeur(LC::UnitePoids.id));
+  ASSERT_NE(unites, nullptr);
+  ASSERT_EQ(unites->count(), 4);
+  c[CLigneComp::kUnitePoids] = 2;
+  unites->UpdateFromRecord();
+  EXPECT_EQ(unites->currentIndex(), 2);
+  unites->setCurrentIndex(3);
+  emit unites->activated(3);
+  EXPECT_EQ(c[CLigneComp::kUnitePoids], 3);
+  // Other cells keep the grid's editor; a column the grid lacks has none.
+  QWidget* quantite = editeur(LC::Quantite.id);
+  ASSERT_NE(quantite, nullptr);
+  EXPECT_EQ(dynamic_cast<EComboDepart*>(quantite), nullptr);
+  EXPECT_EQ(editeur(LC::PoidsUnite.id), nullptr);
+  grille.CancelCurrent();
+  d.reject();
+
+  // The composed dialog: the weight unit alone is a list.
+  const auto kit = Ligne("KIT", 1);
+  CPieceComposantsDlg compose(*doc, kit.data(), nullptr);
+  EGrid& g = compose.GetGrille();
+  Montrer(compose, g, {LC::UnitePoids.id, LC::PoidsUnite.id});
+  EControl* unite = g.GetMsg()->GetControl(LC::UnitePoids.id, &parent);
+  ASSERT_NE(unite, nullptr);
+  EXPECT_EQ(dynamic_cast<EComboDepart*>(unite->GetWidget())->count(), 4);
+  EControl* poids = g.GetMsg()->GetControl(LC::PoidsUnite.id, &parent);
+  ASSERT_NE(poids, nullptr);
+  EXPECT_EQ(dynamic_cast<EComboDepart*>(poids->GetWidget()), nullptr);
+  compose.reject();
+}
+
+TEST_F(ComponentsDialogTest, AnArticleChosenForTheCodeFillsTheComponentAndItsListOffersSimpleArticlesOnly) {
+  Article("PRIX", CArticle::typeSimple, [](uint8_t* a) {
+    RecordPut<double>(a, CArticle::kPxVenteHT, 8);
+    RecordPut<double>(a, CArticle::kQteEntrees, 6);
+  });
+  const auto ligne = Ligne("LOT", 1);
+  CComposantsForfaitDlg d(*doc, ligne.data(), nullptr);
+  d.show();
+  Pump();
+  EGrid& grille = d.GetGrille();
+  ASSERT_EQ(grille.GetNbRows(), 1);  // the new-line row alone
+  ASSERT_TRUE(grille.SetFocus(0, LC::Quantite.id));
+  ASSERT_TRUE(grille.OnInsert());
+  // A new component is typed from its code.
+  grille.GetMsg()->OnSetFocuscontrol(nullptr);
+  EXPECT_EQ(grille.GetFocusCol(), LC::CodeArticle.id);
+  QWidget parent;
+  EControl* control = grille.GetMsg()->GetControl(LC::CodeArticle.id, &parent);
+  auto* combo = dynamic_cast<GEditCombo*>(control->GetWidget());
+  ASSERT_NE(combo, nullptr);
+  char cle[CArticle::kCodeArtSize] = "PRIX";
+  ASSERT_GE(combo->GetData()->GetEqual(0, cle, sizeof cle), 0);
+  grille.GetMsg()->OnSetData(LC::CodeArticle.id, combo);
+  const uint8_t* c = R(d.GetComposants());
+  EXPECT_STREQ(reinterpret_cast<const char*>(c + CLigneComp::kCodeArticle), "PRIX");
+  EXPECT_DOUBLE_EQ(RecordGet<double>(c, CLigneComp::kPxUnitHT), 8);
+  EXPECT_EQ(std::memcmp(c, ligne.data(), CLigneComp::kTailleCleLigne), 0);
+  EXPECT_TRUE(grille.GetMsg()->IsModifyLine());
+  EXPECT_EQ(d.GetStock()->text().trimmed().left(1), QStringLiteral("6"));
+  // A record of another kind of table is not taken for the code.
+  grille.GetMsg()->OnSetData(LC::Quantite.id, combo);
+  EXPECT_STREQ(reinterpret_cast<const char*>(c + CLigneComp::kCodeArticle), "PRIX");
+  // The list: the chooser of the articles, simple ones only.
+  int filtre = -1;
+  OnNextModal([&filtre](QWidget* modal) {
+    auto* choix = dynamic_cast<CBrowseDlg*>(modal);
+    if (choix && choix->GetTable()) filtre = choix->GetTable()->GetFilterKind();
+    static_cast<QDialog*>(modal)->reject();
+  });
+  EXPECT_EQ(grille.GetMsg()->OnOpenList(LC::CodeArticle.id, control), -1);
+  EXPECT_EQ(filtre, CArticle::filtreSimpleAutreCode);
+  EXPECT_STREQ(reinterpret_cast<const char*>(c + CLigneComp::kCodeArticle), "PRIX");
+  grille.CancelCurrent();
+  d.reject();
+}
+
+TEST_F(ComponentsDialogTest, ArticlesChosenInAListBecomeComponentsInTheirOrderAndARefusedOneLeavesNothing) {
+  const auto ligne = Ligne("LOT", 1);
+  ASSERT_GE(Composant(ligne, 4, "VIS", 1, 1, 1), 0);
+  CComposantsForfaitDlg d(*doc, ligne.data(), nullptr);
+  d.show();
+  Pump();
+  const auto position = [](const char* code) {
+    CArticle articles;
+    char cle[CArticle::kCodeArtSize] = {};
+    std::strncpy(cle, code, sizeof cle - 1);
+    return static_cast<int32_t>(articles.GetEqual(0, cle, sizeof cle));
+  };
+  doc->SetModifiedFlag(false);
+  ASSERT_TRUE(d.GetGrille().SetFocus(0));
+  // The package article is refused (6144) and skipped; the two others go in
+  // the order chosen, numbered after the highest.
+  QCoreApplication::postEvent(&d, new EChosenRecords({position("ECROU"), position("AUTRE"), position("VIS")}, 0));
+  Pump();
+  EXPECT_TRUE(Message(6144));
+  const std::vector<std::string> attendu = {"4:VISx1.000000", "5:VISx1.000000", "6:ECROUx1.000000"};
+  EXPECT_EQ(Composants(ligne), attendu);
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_FALSE(Table().IsInTransaction());
+  EGrid& grille = d.GetGrille();
+  ASSERT_EQ(grille.GetNbRows(), 4);
+  const auto code = [&](int row) {
+    CLigneComp& t = Table();
+    EXPECT_GE(t.RePos(grille.GetLine(row)), 0);
+    return std::string(reinterpret_cast<const char*>(R(t) + CLigneComp::kCodeArticle));
+  };
+  EXPECT_EQ(code(0), "ECROU");
+  EXPECT_EQ(code(1), "VIS");
+  // A document that may not change takes none.
+  doc->SetValidable(false, 0);
+  EXPECT_EQ(d.InsererArticles({position("ECROU")}), 0);
+  EXPECT_EQ(Composants(ligne).size(), 3u);
+  d.reject();
+  EXPECT_EQ(Composants(ligne), std::vector<std::string>{"4:VISx1.000000"});
+}
+
+TEST_F(ComponentsDialogTest, TheGridMenusOfferDeleteOnComponentsAndThePropertiesEverywhere) {
+  const auto ligne = Ligne("LOT", 1);
+  using Liste = std::vector<std::pair<int, bool>>;
+  {
+    CComposantsForfaitDlg vide(*doc, ligne.data(), nullptr);
+    vide.show();
+    Pump();
+    // No component: nothing on the cells, the properties on the titles.
+    EXPECT_EQ(std::unique_ptr<QMenu>(vide.CreerMenu(0)), nullptr);
+    std::unique_ptr<QMenu> titres(vide.CreerMenu(1));
+    EXPECT_EQ(Commandes(titres.get()), (Liste{{5584, true}}));
+    EXPECT_EQ(titres->objectName(), QStringLiteral("menu4466"));
+    vide.reject();
+  }
+  ASSERT_GE(Composant(ligne, 1, "VIS", 1, 1, 1), 0);
+  ASSERT_GE(Composant(ligne, 2, "ECROU", 1, 1, 1), 0);
+  CComposantsForfaitDlg d(*doc, ligne.data(), nullptr);
+  d.show();
+  Pump();
+  EGrid& grille = d.GetGrille();
+  ASSERT_TRUE(grille.SetFocus(0));
+  std::unique_ptr<QMenu> menu(d.CreerMenu(0));
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->objectName(), QStringLiteral("menu4641"));
+  EXPECT_EQ(Commandes(menu.get()), (Liste{{5651, true}, {5584, true}}));
+  // The new-line row: nothing to delete.
+  ASSERT_TRUE(grille.SetFocus(2));
+  EXPECT_EQ(Commandes(std::unique_ptr<QMenu>(d.CreerMenu(2)).get()), (Liste{{5651, false}, {5584, true}}));
+  // Delete runs on the focused component.
+  ASSERT_TRUE(grille.SetFocus(0));
+  menu->actions().front()->trigger();
+  EXPECT_EQ(Composants(ligne), std::vector<std::string>{"2:ECROUx1.000000"});
+  // A document that may not change: delete greyed.
+  doc->SetValidable(false, 0);
+  ASSERT_TRUE(grille.SetFocus(0));
+  EXPECT_EQ(Commandes(std::unique_ptr<QMenu>(d.CreerMenu(0)).get()), (Liste{{5651, false}, {5584, true}}));
+  d.reject();
+  doc->SetValidable(true, 0);
+  // The composed dialog: the properties alone.
+  const auto kit = Ligne("KIT", 1);
+  CPieceComposantsDlg compose(*doc, kit.data(), nullptr);
+  std::unique_ptr<QMenu> proprietes(compose.CreerMenu());
+  EXPECT_EQ(Commandes(proprietes.get()), (Liste{{5584, true}}));
+  EXPECT_EQ(proprietes->objectName(), QStringLiteral("menu4466"));
+}
+
+TEST_F(ComponentsDialogTest, AWeightChangedInTheComposedDialogRecomputesTheLinesEcoFurnitureFromItsComponents) {
+  // Scale B1 of 2.00 a kilogram; code 7 on it; the component VIS carries it.
+  CBaremeEcoMobilier baremes;
+  baremes.InitBuffer();
+  R(baremes)[CBaremeEcoMobilier::kOrganisme] = 1;
+  RecordPutText(R(baremes), CBaremeEcoMobilier::kCodeBareme, CBaremeEcoMobilier::kCodeBaremeSize, "B1");
+  RecordPut<double>(R(baremes), CBaremeEcoMobilier::kMontantBareme, 2.0);
+  R(baremes)[CBaremeEcoMobilier::kIndicBareme] = 1;
+  ASSERT_GE(baremes.Insert(), 0);
+  CEcoMobilier codes;
+  codes.InitBuffer();
+  RecordPut<int16_t>(R(codes), CEcoMobilier::kIdent, 7);
+  R(codes)[CEcoMobilier::kOrganisme] = 1;
+  RecordPutText(R(codes), CEcoMobilier::kCodeEcoMobilier, CEcoMobilier::kCodeEcoMobilierSize, "CH01");
+  RecordPutText(R(codes), CEcoMobilier::kCodeBareme, dict::EcoMobilier::CodeBareme.width, "B1");
+  ASSERT_GE(codes.Insert(), 0);
+  CArticle articles;
+  char cle[CArticle::kCodeArtSize] = "VIS";
+  ASSERT_GE(articles.GetEqual(0, cle, sizeof cle), 0);
+  RecordPut<int16_t>(R(articles), CArticle::kIdEcoMobilier, 7);
+  ASSERT_GE(articles.Update(), 0);
+  RecordPut<int32_t>(R(doc->GetCopie()), CPiece::kModeEcoMobilier, 1);
+  const auto ligne = Ligne("KIT", 1);
+  ASSERT_EQ(Composants(ligne), std::vector<std::string>{"1:VISx4.000000"});
+  // Half a kilogram a piece, four pieces in the kit: 4.00.
+  OnNextModal([](QWidget* modal) {
+    auto* d = static_cast<CPieceComposantsDlg*>(modal);
+    EGrid& g = d->GetGrille();
+    ASSERT_TRUE(g.SetFocus(0));
+    auto* c = static_cast<uint8_t*>(g.GetBuffer());
+    RecordPut<float>(c, CLigneComp::kPoidsUnite, 500);
+    c[CLigneComp::kUnitePoids] = 0;
+    g.GetMsg()->SetModifyLine(true);
+    g.GetMsg()->OnModifyControl(LC::PoidsUnite.id, 0);
+    d->accept();
+  });
+  ASSERT_TRUE(vue->GetGrille().SetFocus(0));
+  EXPECT_TRUE(vue->OnCommande(6309));
+  CLigne& lignes = *doc->GetCopie().GetLignes();
+  ASSERT_GE(lignes.GetFirst(CLigne::kCleLigne), 0);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(R(lignes), CLigne::kMontantEcoMobilier), 4.0);
+  EXPECT_EQ(R(lignes)[CLigne::kCodeEcoMobilier], 0);
+  ASSERT_GE(Table().GetFirstComposant(ligne.data()), 0);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(R(Table()), CLigneComp::kMontantEcoMobilier), 1.0);
+  EXPECT_STREQ(reinterpret_cast<const char*>(R(Table()) + CLigneComp::kCodeEcoMobilier), "CH01");
+  EXPECT_FALSE(lignes.IsInTransaction());
+  EXPECT_FALSE(Table().IsInTransaction());
+  EXPECT_TRUE(doc->IsModified());
+}
+
+TEST_F(ComponentsDialogTest, TheLinesMenuOffersTheComponentsOfALineThatHasSome) {
+  const auto enabled = [&] {
+    std::unique_ptr<QMenu> menu(vue->GetMsg().CreerMenu(vue));
+    for (QAction* a : menu->actions())
+      if (a->data().toInt() == 6309) return a->isEnabled() ? 1 : 0;
+    return -1;  // not in the menu
+  };
+  EXPECT_EQ(enabled(), 0);  // no line
+  Ligne("VIS", 1);
+  EXPECT_EQ(enabled(), 0);
+  Ligne("KIT", 1);
+  // On the composed line: offered; on the other: greyed.
+  EGrid& grille = vue->GetGrille();
+  CLigne& lignes = *doc->GetCopie().GetLignes();
+  for (int row = 0; row < 2; ++row) {
+    ASSERT_TRUE(grille.SetFocus(row));
+    ASSERT_GE(lignes.RePos(grille.GetFocusLine()), 0);
+    const bool kit = std::string(reinterpret_cast<const char*>(R(lignes) + CLigne::kCodeArticle)) == "KIT";
+    EXPECT_EQ(enabled(), kit ? 1 : 0) << row;
+  }
+  // Purchases have no such item.
+  doc->OnCloseDocument();
+  CPieceEditorApp::Get().SetTypePiece(TypePiece::kCommandeFournisseur);
+  doc = modele->OpenDocumentFile(nullptr);
+  ASSERT_NE(doc, nullptr);
+  vue = doc->FindView<CFactureView>();
+  EXPECT_EQ(enabled(), -1);
 }
 
 }  // namespace

@@ -34,9 +34,9 @@ namespace {
 uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
 
 // Byte ranges of the header that no field of the program uses.
-constexpr int kOffsetChamp = 3402;
+constexpr int kOffsetChamp = 3430;
 constexpr int kTailleChamp = 20;
-constexpr int kOffsetSurface = 3430;
+constexpr int kOffsetSurface = 3456;
 
 class CustomFieldsTabTest : public EditorFixture {
  protected:

@@ -251,14 +251,17 @@ TEST_F(DueDateTabTest, TheGridOpensOnItsStoredColumnsAndKeepsThemOnClosing) {
     const char* nom;
     std::vector<std::pair<uint32_t, int>> stockees;
     std::vector<uint32_t> vues;
+    // The display flags of the first column, shown and kept: the default
+    // payment-mode column has its own, stored columns keep theirs.
+    uint32_t flags;
   } cases[] = {
       {"none stored: the defaults", {}, {M::colModeRegl, M::colDateEcheance, M::colNbJours, M::colRegle,
-                                         M::colJourMois, M::colMontant, M::colCalcule}},
-      {"two, in their order", {{M::colMontant, 120}, {M::colModeRegl, 60}}, {M::colMontant, M::colModeRegl}},
+                                         M::colJourMois, M::colMontant, M::colCalcule}, 0x40000004},
+      {"two, in their order", {{M::colMontant, 120}, {M::colModeRegl, 60}}, {M::colMontant, M::colModeRegl}, 0},
       // The second currency's amount goes only to a document in one.
       {"only the currency column", {{M::colMontantDevise, 90}}, {M::colModeRegl, M::colDateEcheance, M::colNbJours,
                                                                   M::colRegle, M::colJourMois, M::colMontant,
-                                                                  M::colCalcule}},
+                                                                  M::colCalcule}, 0x40000004},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.nom);
@@ -273,11 +276,14 @@ TEST_F(DueDateTabTest, TheGridOpensOnItsStoredColumnsAndKeepsThemOnClosing) {
     std::vector<uint32_t> vues;
     for (int i = 0; i < grille->GetNbCols(); ++i) vues.push_back(grille->GetColId(i));
     EXPECT_EQ(vues, k.vues);
-    if (!k.stockees.empty() && k.stockees.size() == k.vues.size()) {
+    {
       uint32_t champ = 0, flags = 0;
       int largeur = 0;
       ASSERT_TRUE(grille->GetColumnInfo(0, champ, largeur, flags));
-      EXPECT_EQ(largeur, k.stockees[0].second);
+      if (!k.stockees.empty() && k.stockees.size() == k.vues.size()) {
+        EXPECT_EQ(largeur, k.stockees[0].second);
+      }
+      EXPECT_EQ(flags, k.flags);
     }
     // Closing the window keeps what the grid shows.
     doc->SetModifiedFlag(false);
@@ -290,6 +296,7 @@ TEST_F(DueDateTabTest, TheGridOpensOnItsStoredColumnsAndKeepsThemOnClosing) {
     int largeur = 0, liens = 0;
     ASSERT_TRUE(relue.ReadColumn(1, champ, flags, largeur, liens, false));
     EXPECT_EQ(champ, k.vues[0]);
+    EXPECT_EQ(flags, k.flags);
   }
 }
 

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "business/documents/PartyEffects.h"
+#include "business/parties/RegisterPartyEffects.h"
 #include "framework/wistral/EWistral.h"
 #include "management/editor/CPieceEditorApp.h"
 #include "management/editor/CPieceMultiDocTemplate.h"
@@ -21,6 +23,17 @@ inline Chaine Texte(unsigned id) {
   texte.LoadString(id);
   return texte;
 }
+
+// While it lives, a save moves the party's figures.
+struct EffetsTiers {
+  EffetsTiers() { RegisterPartyEffects(); }
+  ~EffetsTiers() {
+    PartyEffects::SetMajCumulsClient({});
+    PartyEffects::SetMajCumulsFournisseur({});
+  }
+  EffetsTiers(const EffetsTiers&) = delete;
+  EffetsTiers& operator=(const EffetsTiers&) = delete;
+};
 
 class EditorFixture : public ::testing::Test {
  protected:

@@ -5,11 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QTabBar>
+#include <QTest>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -32,8 +37,10 @@
 #include "management/editor/CFactureView.h"
 #include "management/editor/CPieceEditorApp.h"
 #include "management/editor/CSelectionAchatPieceGeneriqueDlg.h"
+#include "management/editor/FactureDocOutils.h"
 #include "tests/management/editor/EditorFixture.h"
 #include "tests/management/editor/VariantArticles.h"
+#include "ui/controls/EComboDepart.h"
 
 namespace {
 
@@ -50,6 +57,15 @@ std::vector<std::string> Fils(const QTreeWidgetItem* n) {
 }
 
 class GenericVariantsTest : public EditorFixture {
+ public:
+  // What the matrix shows: row and column titles, cell texts ("#" for a
+  // greyed crossing, which must then be empty).
+  struct Matrice {
+    std::vector<std::string> lignes, colonnes;
+    std::vector<std::vector<std::string>> cellules;
+    bool operator==(const Matrice&) const = default;
+  };
+
  protected:
   void SetUp() override {
     EditorFixture::SetUp();
@@ -95,6 +111,52 @@ class GenericVariantsTest : public EditorFixture {
     vue->GetMsg().OnSetData(CFactureMsg::colArticle, &combo);
   }
 
+  // The generic article "TEE" of three axes (colour, size, cup) and its
+  // variants, each given by its three one-letter values.
+  void TroisAxes(std::initializer_list<const char*> variantes) {
+    uint8_t* societe = dossier.SocieteRecord();
+    ASSERT_GE(Generique(societe, "", false), 0);
+    RecordPut<int16_t>(societe, CSociete::kNbGammes, 3);
+    RecordPut<int16_t>(societe, CSociete::kLgGamme + 4, 1);
+    CArtMaster generiques;
+    char cle[CArtMaster::kCodeSize] = "TEE0000";
+    ASSERT_GE(generiques.GetEqual(0, cle, sizeof cle), 0);
+    RecordPut<int32_t>(static_cast<uint8_t*>(generiques.GetBuffer()), CArtMaster::kMasqueGammes, 2 | 4 | 8);
+    ASSERT_GE(generiques.Update(), 0);
+    for (const std::string v : variantes)
+      AjouterVariante(v.substr(0, 1).c_str(), v.substr(1, 1).c_str(), CArticle::statutActif, [v](uint8_t* a) {
+        RecordPutText(a, CArticle::kCodeGamme1 + 2 * CArticle::kCodeGammeSize, CArticle::kCodeGammeSize,
+                      v.substr(2, 1).c_str());
+        RecordPutText(a, CArticle::kCodeArt, CArticle::kCodeArtSize, ("TEE0000" + v).c_str());
+      });
+  }
+  static Matrice Forme(Dlg& d) {
+    Matrice m;
+    EGrid& g = d.GetGrille();
+    for (int c = 0; c < g.GetNbCols(); ++c) m.colonnes.push_back(g.GetColTitle(c).GetString());
+    for (int row = 0; row < g.GetNbRows(); ++row) {
+      m.lignes.push_back(g.GetRowTitle(row).GetString());
+      m.cellules.emplace_back();
+      for (int c = 0; c < g.GetNbCols(); ++c) {
+        const bool grise = g.GetMsg()->GetStyleInLineCol(row, g.GetColId(c)) != nullptr;
+        m.cellules.back().push_back(grise ? (g.GetCellText(row, c).IsEmpty() ? "#" : "#?") : g.GetCellText(row, c).GetString());
+      }
+    }
+    return m;
+  }
+  // `texte` typed in the matrix cell of row `row`, column `colonne` (from
+  // 1), through the cell's editor.
+  static void Taper(Dlg& d, int row, uint32_t colonne, const char* texte) {
+    EGrid& g = d.GetGrille();
+    ASSERT_TRUE(g.SetFocus(row, colonne));
+    ASSERT_TRUE(g.EditCurrent());
+    auto* edition = qobject_cast<QLineEdit*>(g.GetEditor());
+    ASSERT_NE(edition, nullptr);
+    edition->selectAll();
+    QTest::keyClicks(edition, texte);
+    ASSERT_TRUE(g.SaveCurrent());
+  }
+
   CFactureDoc* doc = nullptr;
   CFactureView* vue = nullptr;
   EGrid* grille = nullptr;
@@ -115,7 +177,8 @@ TEST_F(GenericVariantsTest, TwoAxesGiveOneLinePerVariantTypedWithItsQuantity) {
   ASSERT_NE(tous, nullptr);
   EXPECT_EQ(Fils(tous), (std::vector<std::string>{"L", "M"}));
   EXPECT_EQ(Fils(tous->child(1)), (std::vector<std::string>{"B", "R"}));
-  EXPECT_EQ(d.GetGrille().GetNbRows(), 3);
+  EXPECT_TRUE(d.IsMatrice());  // sizes by colours
+  EXPECT_EQ(d.GetGrille().GetNbRows(), 2);
   EXPECT_EQ(d.GetColonnes().front(), L::Quantite.id);
 
   // The node "M": its two variants, titled by colour.
@@ -125,8 +188,7 @@ TEST_F(GenericVariantsTest, TwoAxesGiveOneLinePerVariantTypedWithItsQuantity) {
   EXPECT_EQ(d.GetGrille().GetRowTitle(0).GetString(), std::string("B"));
   ASSERT_TRUE(Saisir(d, CodeVariante("R", "M"), L::Quantite, 2));
   ASSERT_TRUE(Saisir(d, CodeVariante("B", "M"), L::Quantite, 5));
-  // Back at the root the values stay; a quantity typed back to 0 gives
-  // no line.
+  // Elsewhere the values stay; a quantity typed back to 0 gives no line.
   d.GetArbre()->setCurrentItem(tous);
   ASSERT_TRUE(Saisir(d, CodeVariante("R", "L"), L::Quantite, 4));
   ASSERT_TRUE(Saisir(d, CodeVariante("R", "L"), L::Quantite, 0));
@@ -177,8 +239,8 @@ TEST_F(GenericVariantsTest, EachDepotWithAQuantityGivesItsLineWhateverTabIsShown
     // The other tab: the same rows, with that depot's values.
     d.GetOnglets()->setCurrentIndex(0);
     EXPECT_EQ(d.GetDepotCourant(), 0);
-    EXPECT_EQ(d.GetGrille().GetNbRows(), 3);
-    d.GetGrille().SetFocus(0, L::Quantite.id);
+    ASSERT_EQ(d.GetGrille().GetNbRows(), 2);  // the node of size M, where it was typed
+    d.GetGrille().SetFocus(d.GetCodeVariante(0) == Chaine(rm.c_str()) ? 0 : 1, L::Quantite.id);
     EXPECT_DOUBLE_EQ(RecordGet<double>(static_cast<uint8_t*>(d.GetGrille().GetBuffer()), CLigne::kQuantite), 0);
     ASSERT_TRUE(Saisir(d, rm, L::Quantite, 4));
     d.accept();
@@ -229,19 +291,7 @@ TEST_F(GenericVariantsTest, ASaleOffersItsActiveVariantsAndANetPriceTypedGivesTh
 }
 
 TEST_F(GenericVariantsTest, ThreeLevelsOpenOnTheFirstValueOfTheFirstLevel) {
-  ASSERT_GE(Generique(dossier.SocieteRecord(), "", false), 0);
-  RecordPut<int16_t>(dossier.SocieteRecord(), CSociete::kNbGammes, 3);
-  RecordPut<int16_t>(dossier.SocieteRecord(), CSociete::kLgGamme + 4, 1);
-  CArtMaster generiques;
-  char cle[CArtMaster::kCodeSize] = "TEE0000";
-  ASSERT_GE(generiques.GetEqual(0, cle, sizeof cle), 0);
-  RecordPut<int32_t>(static_cast<uint8_t*>(generiques.GetBuffer()), CArtMaster::kMasqueGammes, 2 | 4 | 8);
-  ASSERT_GE(generiques.Update(), 0);
-  for (const char* couleur : {"R", "B"})
-    AjouterVariante(couleur, "M", CArticle::statutActif, [couleur](uint8_t* a) {
-      RecordPutText(a, CArticle::kCodeGamme1 + 2 * CArticle::kCodeGammeSize, CArticle::kCodeGammeSize, "A");
-      RecordPutText(a, CArticle::kCodeArt, CArticle::kCodeArtSize, (std::string("TEE0000") + couleur + "MA").c_str());
-    });
+  TroisAxes({"RMA", "BMA"});
   Ouvrir(TypePiece::kCommandeFournisseur);
   Dlg d("TEE0000", Entete(), Chaine(), vue);
   d.Ouvrir();
@@ -249,9 +299,183 @@ TEST_F(GenericVariantsTest, ThreeLevelsOpenOnTheFirstValueOfTheFirstLevel) {
   QTreeWidgetItem* tous = d.GetArbre()->topLevelItem(0);
   ASSERT_EQ(d.GetArbre()->currentItem(), tous->child(0));
   EXPECT_EQ(tous->child(0)->text(0), QStringLiteral("B"));
-  EXPECT_EQ(d.GetGrille().GetNbRows(), 1);
-  EXPECT_EQ(d.GetCodeVariante(0), Chaine("TEE0000BMA"));
+  EXPECT_EQ(Forme(d), (Matrice{{"M"}, {"A"}, {{"0"}}}));
   EXPECT_EQ(d.GetLibelleCombinaison(), QStringLiteral("Tee-shirt (B)"));
+}
+
+// The grid's form by node: a matrix of the next two levels while two or
+// more remain below the node (a crossing without variant greyed, empty and
+// read-only), else the list of the variants.
+struct CasForme {
+  bool troisAxes;
+  std::vector<int> noeud;             // child indexes from the root
+  GenericVariantsTest::Matrice forme;  // nothing: the list
+};
+class VariantFormTest : public GenericVariantsTest, public testing::WithParamInterface<CasForme> {};
+
+TEST_P(VariantFormTest, TheMatrixCrossesTheNextTwoLevelsWhileTwoRemainBelowTheNode) {
+  const CasForme& c = GetParam();
+  if (c.troisAxes)
+    TroisAxes({"BMA", "BMC", "BLA", "RMA"});
+  else
+    ASSERT_GE(Generique(dossier.SocieteRecord(), "2;1"), 0);
+  Ouvrir(TypePiece::kCommandeFournisseur);
+  Dlg d("TEE0000", Entete(), Chaine(), vue);
+  d.Ouvrir();
+  QTreeWidgetItem* noeud = d.GetArbre()->topLevelItem(0);
+  for (const int i : c.noeud) noeud = noeud->child(i);
+  d.GetArbre()->setCurrentItem(noeud);
+  EXPECT_EQ(d.IsMatrice(), !c.forme.lignes.empty());
+  EXPECT_EQ(d.GetChoixValeur()->isVisibleTo(&d), d.IsMatrice());
+  if (d.IsMatrice()) {
+    EXPECT_EQ(Forme(d), c.forme);
+  } else {
+    EXPECT_FALSE(d.GetCodeVariante(0).IsEmpty());
+    EXPECT_EQ(d.GetGrille().GetColId(0), L::Quantite.id);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ByAxesAndNode, VariantFormTest,
+    testing::Values(CasForme{false, {}, {{"L", "M"}, {"B", "R"}, {{"#", "0"}, {"0", "0"}}}}, CasForme{false, {1}, {}},
+                    CasForme{true, {}, {{"B", "R"}, {"L", "M"}, {{"0", "0"}, {"#", "0"}}}},
+                    CasForme{true, {0}, {{"L", "M"}, {"A", "C"}, {{"0", "#"}, {"0", "0"}}}},
+                    CasForme{true, {0, 1}, {}}));
+
+// A quantity typed in a cell goes to every variant at its crossing, as the
+// list shows it, and the matrix shows what the list typed; the lines are
+// those of the list form.
+TEST_F(GenericVariantsTest, TheMatrixStoresTheQuantitiesTheListShowsAndTheReverse) {
+  TroisAxes({"BMA", "BMC", "BLA", "RMA"});
+  Ouvrir(TypePiece::kCommandeFournisseur);
+  Dlg d("TEE0000", Entete(), Chaine(), vue);
+  d.show();
+  d.Ouvrir();
+  // Opened on "B": sizes by cups; L-C has no variant.
+  ASSERT_TRUE(d.IsMatrice());
+  EXPECT_EQ(d.GetGrille().GetMsg()->IsEditCol(1), 1);
+  d.GetGrille().SetFocus(0, 2);
+  EXPECT_EQ(d.GetGrille().GetMsg()->IsEditCol(2), 0);
+  EXPECT_FALSE(d.GetGrille().EditCurrent());
+  Taper(d, 1, 1, "3");  // M-A
+  // The root: colours by sizes; B-M holds two variants, now different.
+  QTreeWidgetItem* tous = d.GetArbre()->topLevelItem(0);
+  d.GetArbre()->setCurrentItem(tous);
+  EXPECT_EQ(Forme(d), (Matrice{{"B", "R"}, {"L", "M"}, {{"0", ""}, {"#", "0"}}}));
+  Taper(d, 0, 2, "2");  // B-M: both cups
+  EXPECT_EQ(Forme(d).cellules[0][1], "2");
+  // The list of B-M shows them.
+  d.GetArbre()->setCurrentItem(tous->child(0)->child(1));
+  ASSERT_FALSE(d.IsMatrice());
+  ASSERT_EQ(d.GetGrille().GetNbRows(), 2);
+  for (int row = 0; row < 2; ++row) EXPECT_EQ(d.GetGrille().GetCellText(row, 0), Chaine("2")) << row;
+  ASSERT_TRUE(Saisir(d, "TEE0000BMC", L::Quantite, 4));
+  d.GetArbre()->setCurrentItem(tous->child(0));
+  EXPECT_EQ(Forme(d), (Matrice{{"L", "M"}, {"A", "C"}, {{"0", "#"}, {"2", "4"}}}));
+  d.accept();
+  std::vector<std::pair<std::string, double>> lignes;
+  for (const auto& l : d.GetResultat()) lignes.emplace_back(Texte(l, CLigne::kCodeArticle), Valeur(l, CLigne::kQuantite));
+  EXPECT_EQ(lignes, (std::vector<std::pair<std::string, double>>{{"TEE0000BMA", 2}, {"TEE0000BMC", 4}}));
+}
+
+// The value list chooses what the cells show and take; a value typed there
+// is recomputed as in the list (a net price gives the discount rate).
+TEST_F(GenericVariantsTest, TheValueListChoosesWhatTheMatrixCellsShowAndTake) {
+  ASSERT_GE(Generique(dossier.SocieteRecord(), "2;1"), 0);
+  Ouvrir(TypePiece::kCommandeFournisseur);
+  Dlg d("TEE0000", Entete(), Chaine(), vue);
+  d.show();
+  d.Ouvrir();
+  ASSERT_TRUE(d.IsMatrice());
+  QComboBox* choix = d.GetChoixValeur();
+  std::vector<uint32_t> entrees;
+  for (int i = 0; i < choix->count(); ++i) entrees.push_back(choix->itemData(i).toUInt());
+  EXPECT_EQ(entrees, d.GetColonnes());
+  EXPECT_EQ(choix->currentIndex(), 0);
+  const auto indexDe = [&](uint32_t id) { return static_cast<int>(std::find(entrees.begin(), entrees.end(), id) - entrees.begin()); };
+  choix->setCurrentIndex(indexDe(L::PxUnitHT.id));
+  Taper(d, 1, 2, "100");  // M-R
+  choix->setCurrentIndex(indexDe(L::PxNetHT.id));
+  Taper(d, 1, 2, "80");
+  choix->setCurrentIndex(indexDe(L::TauxRemise.id));
+  EXPECT_EQ(d.GetGrille().GetCellText(1, 1).ToDouble(), 20);
+  // The quantities are untouched.
+  choix->setCurrentIndex(indexDe(L::Quantite.id));
+  EXPECT_EQ(Forme(d).cellules, (std::vector<std::vector<std::string>>{{"#", "0"}, {"0", "0"}}));
+  Taper(d, 1, 2, "1");
+  d.accept();
+  ASSERT_EQ(d.GetResultat().size(), 1u);
+  EXPECT_EQ(Texte(d.GetResultat()[0], CLigne::kCodeArticle), CodeVariante("R", "M"));
+  EXPECT_DOUBLE_EQ(Valeur(d.GetResultat()[0], CLigne::kPxNetHT), 80);
+  EXPECT_DOUBLE_EQ(Valeur(d.GetResultat()[0], CLigne::kTauxRemise), 20);
+}
+
+// An inventory's matrix: the stock figures add up the variants at a
+// crossing and cannot be typed; the counted quantity, shown first, is
+// shown only where the variants share it.
+TEST_F(GenericVariantsTest, AnInventorysMatrixSumsTheStockAndShowsTheCountedQuantityTheVariantsShare) {
+  TroisAxes({"BMA", "BMC", "BLA", "RMA"});
+  EntrerStock("TEE0000BMA", "1", 2);
+  EntrerStock("TEE0000BMC", "1", 3);
+  EntrerStock("TEE0000BLA", "1", 4);
+  std::vector<uint8_t> entete(CPiece::kTailleRecord, 0);
+  entete[0] = TypePiece::kInventaire;
+  Dlg d("TEE0000", entete.data(), "Inventaire", nullptr);
+  d.Ouvrir();
+  d.GetArbre()->setCurrentItem(d.GetArbre()->topLevelItem(0));
+  ASSERT_TRUE(d.IsMatrice());
+  EXPECT_EQ(d.GetChoixValeur()->currentData().toUInt(), L::Quantite.id);
+  EXPECT_EQ(Forme(d), (Matrice{{"B", "R"}, {"L", "M"}, {{"4", ""}, {"#", "0"}}}));
+  d.GetChoixValeur()->setCurrentIndex(0);
+  ASSERT_EQ(d.GetChoixValeur()->currentData().toUInt(), L::StockTheorique.id);
+  EXPECT_EQ(Forme(d).cellules, (std::vector<std::vector<std::string>>{{"4", "5"}, {"#", "0"}}));
+  ASSERT_TRUE(d.GetGrille().SetFocus(0, 2));
+  EXPECT_EQ(d.GetGrille().GetMsg()->IsEditCol(2), 0);
+}
+
+// The VAT code's cells choose among the company's rates: the list's cell
+// stores the code picked; the matrix's shows the rate and gives its code
+// to the variants at the crossing.
+TEST_F(GenericVariantsTest, TheVatCodeCellsChooseAmongTheCompanysRates) {
+  ASSERT_GE(Generique(dossier.SocieteRecord(), "2;1"), 0);
+  Ouvrir(TypePiece::kCommandeFournisseur);
+  CSociete* societe = facture::Societe();
+  ASSERT_NE(societe, nullptr);
+  QComboBox taux;
+  societe->RemplirComboTVA(&taux);
+  ASSERT_GE(taux.count(), 2);
+  const int dernier = taux.count() - 1;
+  const int code = taux.itemData(dernier).toInt();
+  Dlg d("TEE0000", Entete(), Chaine(), vue);
+  d.show();
+  d.Ouvrir();
+  EGrid& g = d.GetGrille();
+  const auto choisir = [&](int item) {
+    ASSERT_TRUE(g.EditCurrent());
+    auto* liste = dynamic_cast<EComboDepart*>(g.GetEditor());
+    ASSERT_NE(liste, nullptr);
+    ASSERT_EQ(liste->count(), taux.count());
+    for (int i = 0; i < taux.count(); ++i) EXPECT_EQ(liste->itemText(i), taux.itemText(i));
+    liste->setCurrentIndex(item);
+    emit liste->activated(item);
+    ASSERT_TRUE(g.SaveCurrent());
+  };
+  // The matrix, showing the VAT code: M-R takes the last rate.
+  const std::vector<uint32_t>& valeurs = d.GetColonnes();
+  d.GetChoixValeur()->setCurrentIndex(
+      static_cast<int>(std::find(valeurs.begin(), valeurs.end(), L::CodeTVA.id) - valeurs.begin()));
+  ASSERT_TRUE(g.SetFocus(1, 2));
+  choisir(dernier);
+  EXPECT_EQ(g.GetCellText(1, 1), FromQString(taux.itemText(dernier)));
+  // The list of size M: its VAT column holds the code.
+  d.GetArbre()->setCurrentItem(d.GetArbre()->topLevelItem(0)->child(1));
+  ASSERT_FALSE(d.IsMatrice());
+  const int rm = d.GetCodeVariante(0) == Chaine(CodeVariante("R", "M").c_str()) ? 0 : 1;
+  ASSERT_TRUE(g.SetFocus(rm, L::CodeTVA.id));
+  EXPECT_EQ(static_cast<uint8_t*>(g.GetBuffer())[CLigne::kCodeTVA], code);
+  ASSERT_TRUE(g.SetFocus(1 - rm, L::CodeTVA.id));
+  choisir(dernier);
+  EXPECT_EQ(static_cast<uint8_t*>(g.GetBuffer())[CLigne::kCodeTVA], code);
 }
 
 TEST_F(GenericVariantsTest, AGenericArticleWithoutVariantsShowsNoGridAndGivesNoLine) {

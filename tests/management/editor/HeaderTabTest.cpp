@@ -1,8 +1,9 @@
 // The header tabs of the document window: the reverse-charge mention, the
 // quote states offered, the address question of a contact, which controls
 // the validable state and the focus enable, the delivery delay of a
-// purchase, a document another station holds, the transport mode's row
-// and a centralisation of register sales.
+// purchase, a document another station holds, the transport mode's row,
+// a centralisation of register sales, the reference and the dates of a
+// stored invoice.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
 #include <cstring>
 #include <string>
 
@@ -29,6 +31,7 @@
 #include "data/CLock.h"
 #include "data/GDataTable.h"
 #include "dict/ModeTransport.h"
+#include "dict/Piece.h"
 #include "dict/Societe.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/qt/QtText.h"
@@ -536,4 +539,105 @@ TEST_F(HeaderTabTest, PaymentsOfAnInvoiceDecideWhetherItMayStillBeChanged) {
     EXPECT_FALSE(doc->IsModified());
     doc->OnCloseDocument();
   }
+}
+
+TEST_F(HeaderTabTest, TheReferenceTypedIsSavedWithTheDocumentAndShownAgain) {
+  const EffetsTiers effets;
+  CFourn fournisseurs;
+  fournisseurs.InitBuffer();
+  std::strcpy(reinterpret_cast<char*>(R(fournisseurs)) + CFourn::kCode, "C1");
+  ASSERT_GE(fournisseurs.Insert(), 0);
+  const struct {
+    uint8_t type;
+    const char* prefixe;
+    int id;
+  } cases[] = {{TypePiece::kCommandeClient, "CC", CEnteteTabView::IDC_REFERENCE},
+               {TypePiece::kCommandeFournisseur, "CF", CEnteteFrnTabView::IDC_REFERENCE_FRN}};
+  // Longer than the field: what it holds is kept.
+  const char* tape = "CDE-2026/118 chantier Lyon";
+  const char* gardee = "CDE-2026/118 chantie";
+  ASSERT_EQ(std::strlen(gardee), static_cast<size_t>(dict::Piece::Reference.width - 1));
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.prefixe);
+    const long pos = Stocker(k.type, k.prefixe, 8);
+    ASSERT_GE(pos, 0);
+    CFactureDoc* doc = modele->OpenPiece(PieceIdentite(k.type, k.prefixe, 8));
+    ASSERT_NE(doc, nullptr);
+    Pump();
+    auto* reference = Ctl<QLineEdit>(Entete(doc), k.id);
+    ASSERT_NE(reference, nullptr);
+    ASSERT_TRUE(reference->isEnabled());
+    EXPECT_TRUE(reference->text().isEmpty());
+    EXPECT_FALSE(doc->IsModified());
+    QTest::keyClicks(reference, tape);
+    EXPECT_EQ(reference->text(), QString::fromLatin1(gardee));
+    EXPECT_STREQ(reinterpret_cast<const char*>(R(doc->GetCopie()) + dict::Piece::Reference.offset), gardee);
+    EXPECT_TRUE(doc->IsModified());
+    CPiece lu;
+    ASSERT_GE(lu.RePos(pos), 0);
+    EXPECT_EQ(R(lu)[dict::Piece::Reference.offset], 0);  // not before the validation
+
+    dossier.Messages().QueueAnswer(EAppServices::kIdYes);  // the save asks first
+    ASSERT_TRUE(doc->Valider(false));
+    ASSERT_GE(lu.RePos(pos), 0);
+    EXPECT_STREQ(reinterpret_cast<const char*>(R(lu) + dict::Piece::Reference.offset), gardee);
+    Pump();
+    EXPECT_FALSE(doc->IsModified());
+    modele->CloseAllDocuments(false);
+    ASSERT_EQ(modele->GetDocumentCount(), 0);
+    doc = modele->OpenPiece(PieceIdentite(k.type, k.prefixe, 8));
+    ASSERT_NE(doc, nullptr);
+    Pump();
+    EXPECT_EQ(Ctl<QLineEdit>(Entete(doc), k.id)->text(), QString::fromLatin1(gardee));
+    modele->CloseAllDocuments(false);
+  }
+}
+
+TEST_F(HeaderTabTest, TheDatesOfAStoredInvoiceChangeOnlyWhenTheCompanyAllowsIt) {
+  const struct {
+    const char* nom;
+    uint8_t type;
+    bool stockee, validee, reglage;
+    bool dates;
+  } cases[] = {
+      {"stored invoice, setting off", TypePiece::kFacture, true, false, false, false},
+      {"stored invoice, setting on", TypePiece::kFacture, true, false, true, true},
+      {"validated invoice, setting on", TypePiece::kFacture, true, true, true, false},
+      {"new invoice, setting off", TypePiece::kFacture, false, false, false, true},
+      {"new invoice, setting on", TypePiece::kFacture, false, false, true, true},
+      {"stored order, setting off", TypePiece::kCommandeClient, true, false, false, true},
+  };
+  int32_t numero = 30;
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.nom);
+    Societe()[dict::Societe::DateFactureModifiable.offset] = k.reglage;
+    CFactureDoc* doc = nullptr;
+    if (k.stockee) {
+      const long pos = Stocker(k.type, "FC", ++numero);
+      ASSERT_GE(pos, 0);
+      if (k.validee) {
+        CPiece pieces;
+        ASSERT_GE(pieces.RePos(pos), 0);
+        R(pieces)[CPiece::kValide] = 1;
+        ASSERT_GE(pieces.Update(pos), 0);
+      }
+      doc = modele->OpenPiece(PieceIdentite(k.type, "FC", numero));
+    } else {
+      doc = Nouvelle(k.type);
+    }
+    ASSERT_NE(doc, nullptr);
+    Pump();
+    QWidget* page = Entete(doc);
+    EXPECT_EQ(doc->IsValidable(), !k.validee);
+    EXPECT_EQ(Ctl(page, CEnteteTabView::IDC_DATE)->isEnabled(), k.dates);
+    EXPECT_EQ(Ctl(page, CEnteteTabView::IDC_DATE_LIVRAISON)->isEnabled(), k.dates);
+    // The rest of the header follows the validable state alone.
+    EXPECT_EQ(Ctl(page, CEnteteTabView::IDC_ADRESSE_FACT)->isEnabled(), !k.validee);
+    // Applied again, as each change of the validable state does.
+    SendWindowMessage(page, CFactureDoc::WM_VALIDATION_CHANGED, 0);
+    EXPECT_EQ(Ctl(page, CEnteteTabView::IDC_DATE)->isEnabled(), k.dates);
+    doc->SetModifiedFlag(false);
+    doc->OnCloseDocument();
+  }
+  Societe()[dict::Societe::DateFactureModifiable.offset] = 0;
 }

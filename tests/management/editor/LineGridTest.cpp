@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "business/catalogue/CArtFourn.h"
 #include "business/catalogue/CArtLie.h"
 #include "business/catalogue/CArtMaster.h"
 #include "business/catalogue/CArticle.h"
@@ -25,12 +26,15 @@
 #include "business/documents/CLigne.h"
 #include "business/documents/CLigneComp.h"
 #include "business/documents/TypePiece.h"
+#include "data/GDataTable.h"
+#include "dict/ArtFourn.h"
 #include "dict/ArtLie.h"
 #include "dict/Article.h"
 #include "dict/EcoMobilier.h"
 #include "dict/Ligne.h"
 #include "dict/LigneComp.h"
 #include "dict/Societe.h"
+#include "dict/Unite.h"
 #include "framework/orvasse/controls/EEditCombo.h"
 #include "framework/orvasse/grid/EGrid.h"
 #include "management/editor/CFactureDoc.h"
@@ -42,6 +46,7 @@
 #include "tests/management/editor/VariantArticles.h"
 #include "ui/browse/CBrowseDlg.h"
 #include "ui/controls/EComboDepart.h"
+#include "ui/controls/EEditCombos.h"
 #include "ui/grid/CGridCtrl.h"
 
 namespace {
@@ -465,6 +470,10 @@ TEST_F(LineGridTest, ACodeOrAnInStoreLabelTypedInTheArticleCellTakesItsArticle) 
   EXPECT_EQ(RecordGet<double>(L(), CLigne::kQteSaisie), 0);
   EXPECT_EQ(taper("12345"), "POMMES");
   EXPECT_EQ(taper("2012399012500"), "2012399012500");
+  // Under the weighing scale's pricing a label is not read here.
+  dossier.SocieteRecord()[dict::Societe::ParamBaremeWeighing.offset] = 1;
+  EXPECT_EQ(taper("2012345012509"), "2012345012509");
+  EXPECT_DOUBLE_EQ(RecordGet<double>(L(), CLigne::kPxUnitTTC), 0);
 }
 
 TEST_F(LineGridTest, ARecordChosenInACellsComboFillsTheLine) {
@@ -760,6 +769,76 @@ TEST_F(LineGridTest, TheTaxAndWeightUnitCellsChooseFromListsOfTheirCodes) {
   EControl* quantite = msg->GetControl(CFactureMsg::colQuantite, &parent);
   ASSERT_NE(quantite, nullptr);
   EXPECT_EQ(dynamic_cast<EComboDepart*>(quantite->GetWidget()), nullptr);
+}
+
+TEST_F(LineGridTest, TheUnitTheSupplierReferenceAndTheDepotCellsTakeTheirRecords) {
+  ASSERT_GE(dossier.AddDepot("2", "Entrepôt"), 0);
+  AjouterArticle("VIS", CArticle::statutActif, CArticle::typeSimple, 3);
+  GDataTable unites(dict::Unite::kTableId);
+  unites.InitBuffer();
+  RecordPutText(R(unites), dict::Unite::CodeUnite.offset, dict::Unite::CodeUnite.width, "KG");
+  ASSERT_GE(unites.Insert(), 0);
+  CArtFourn references;
+  for (const auto& [article, reference] : {std::pair{"VIS", "V-100"}, std::pair{"PARTI", "P-9"}}) {
+    references.InitBuffer();
+    RecordPutText(R(references), CArtFourn::kCodeArticle, CArtFourn::kCodeArticleSize, article);
+    RecordPutText(R(references), dict::ArtFourn::CodeFournisseur.offset, dict::ArtFourn::CodeFournisseur.width, "F1");
+    RecordPutText(R(references), CArtFourn::kRefFournisseur, CArtFourn::kRefFournisseurSize, reference);
+    ASSERT_GE(references.Insert(), 0);
+  }
+  Ouvrir(TypePiece::kFacture);
+  for (uint32_t column : {CFactureMsg::colUnite, CFactureMsg::colRefFournisseur, CFactureMsg::colDepot})
+    ASSERT_TRUE(grille->AddCol(column, Chaine(), 60));
+  grille->Reset();
+  ASSERT_TRUE(grille->SetFocus(0, CFactureMsg::colArticle));
+  ASSERT_TRUE(grille->BeginCellEdit());
+  QWidget parent;
+  const auto combo = [&](uint32_t column) {
+    EControl* control = msg->GetControl(column, &parent);
+    return control ? dynamic_cast<EEditCombo*>(control->GetWidget()) : nullptr;
+  };
+  const auto texte = [&](int offset) { return std::string(reinterpret_cast<const char*>(L() + offset)); };
+
+  // The unit: a table combo on the units; the code chosen goes on the line.
+  EEditCombo* unite = combo(CFactureMsg::colUnite);
+  ASSERT_NE(unite, nullptr);
+  char cle[6] = "KG";
+  ASSERT_GE(unite->GetData()->GetEqual(0, cle, sizeof cle - 1), 0);
+  msg->SetModifyLine(false);
+  msg->OnSetData(CFactureMsg::colUnite, unite);
+  EXPECT_EQ(texte(CLigne::kCodeComplement), "KG");
+  EXPECT_TRUE(msg->IsModifyLine());
+
+  // The supplier's references of the line's article.
+  Article("VIS", 1, 0);
+  auto* reference = dynamic_cast<EEditComboArtFourn*>(combo(CFactureMsg::colRefFournisseur));
+  ASSERT_NE(reference, nullptr);
+  EXPECT_EQ(reference->GetKey1(), CArtFourn::kCleReference);
+  // A reference takes its article, then its own text.
+  const auto choisir = [&](const char* article, const char* ref) {
+    uint8_t k[CArtFourn::kCodeArticleSize + CArtFourn::kRefFournisseurSize] = {};
+    std::strncpy(reinterpret_cast<char*>(k), article, CArtFourn::kCodeArticleSize - 1);
+    std::strncpy(reinterpret_cast<char*>(k) + CArtFourn::kCodeArticleSize, ref, CArtFourn::kRefFournisseurSize - 1);
+    ASSERT_GE(reference->GetData()->GetEqual(CArtFourn::kCleReference, k, sizeof k), 0);
+    std::memset(L() + CLigne::kRefFournisseur, 0, CLigne::kTailleRefFournisseur);
+    msg->OnSetData(CFactureMsg::colRefFournisseur, reference);
+  };
+  choisir("VIS", "V-100");
+  EXPECT_EQ(texte(CLigne::kCodeArticle), "VIS");
+  EXPECT_EQ(texte(CLigne::kRefFournisseur), "V-100");
+  EXPECT_DOUBLE_EQ(RecordGet<double>(L(), CLigne::kPxRevient), 3);  // the article was applied
+  // A reference whose article is gone: its code alone, no reference.
+  choisir("PARTI", "P-9");
+  EXPECT_EQ(texte(CLigne::kCodeArticle), "PARTI");
+  EXPECT_EQ(texte(CLigne::kRefFournisseur), "");
+
+  // The depot: a list of the depots' codes.
+  EControl* depot = msg->GetControl(CFactureMsg::colDepot, &parent);
+  ASSERT_NE(depot, nullptr);
+  auto* liste = dynamic_cast<EComboDepart*>(depot->GetWidget());
+  ASSERT_NE(liste, nullptr);
+  EXPECT_GE(liste->findText(QStringLiteral("2")), 0);
+  grille->CancelCurrent();
 }
 
 }  // namespace

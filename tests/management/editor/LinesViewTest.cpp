@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
+#include <QStatusBar>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -14,17 +18,26 @@
 #include <vector>
 
 #include "base/ELockFile.h"
+#include "business/catalogue/CArtFourn.h"
 #include "business/catalogue/CArticle.h"
+#include "business/catalogue/CPromo.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
+#include "dict/ArtFourn.h"
 #include "dict/Ligne.h"
+#include "framework/orvasse/EDate.h"
+#include "framework/orvasse/controls/EEditCombo.h"
 #include "framework/orvasse/grid/EGrid.h"
 #include "framework/wistral/EWistral.h"
 #include "management/editor/CFactureDoc.h"
+#include "management/editor/CFactureMDIChildWnd.h"
+#include "management/editor/CFactureTabbedView.h"
 #include "management/editor/CFactureView.h"
+#include "ui/layout/GLayoutSettings.h"
+#include "ui/views/CFichiersView.h"
 #include "tests/management/editor/EditorFixture.h"
 
 namespace {
@@ -85,6 +98,12 @@ class LinesViewTest : public EditorFixture {
     for (long p = lignes.GetFirst(CLigne::kCleLigne); p >= 0; p = lignes.GetNext())
       records.emplace_back(R(lignes), R(lignes) + CLigne::kTailleRecord);
     return records;
+  }
+  // The document window closed, unmodified.
+  void Fermer() {
+    doc->SetModifiedFlag(false);
+    doc->GetFrame()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   static double Montant(const std::vector<uint8_t>& l) { return RecordGet<double>(l.data(), CLigne::kMontantHT); }
 
@@ -307,6 +326,122 @@ TEST_F(LinesViewTest, TextLinesFirstSubTotalsDeletesAndBatchValues) {
   EXPECT_EQ(Records()[1][CLigne::kTypeLigne], CLigne::kLigneTexte);
   EXPECT_EQ(Codes()[1], "Note");
   EXPECT_EQ(vue->GetMsg().GetGenreSuivant(), CLigne::kLigneArticle);
+}
+
+TEST_F(LinesViewTest, AListPostsItsChoiceByValueAndSalesLinesTakeTheirFirstValidPromotion) {
+  const long alpha = Article("ALPHA", 1), beta = Article("BETA", 2);
+  ASSERT_GE(beta, 0);
+  Ouvrir(TypePiece::kFacture);
+  // Ten per cent on ALPHA and on A at the document's date.
+  const EDate date = RecordGet<EDate>(R(doc->GetCopie()), CPiece::kDatePiece);
+  CPromo promos;
+  promos.InitBuffer();
+  RecordPutText(R(promos), CPromo::kCodePromo, CPromo::kCodePromoSize, "P10");
+  R(promos)[CPromo::kTypePromo] = 0;
+  RecordPut<double>(R(promos), CPromo::kValeurPromo, 10);
+  RecordPut<EDate>(R(promos), CPromo::kDateDebut, date);
+  RecordPut<EDate>(R(promos), CPromo::kDateFin, date);
+  ASSERT_GE(promos.Insert(), 0);
+  for (const char* article : {"ALPHA", "A"}) {
+    CPromItem items;
+    items.InitBuffer();
+    RecordPutText(R(items), CPromItem::kCodePromo, CPromo::kCodePromoSize, "P10");
+    R(items)[CPromItem::kTypeItem] = CPromItem::itemArticle;
+    RecordPutText(R(items), CPromItem::kCodeItem, CPromItem::kCodeItemSize, article);
+    ASSERT_GE(items.Insert(), 0);
+  }
+  CArtFourn references;
+  references.InitBuffer();
+  RecordPutText(R(references), CArtFourn::kCodeArticle, CArtFourn::kCodeArticleSize, "A");
+  RecordPutText(R(references), dict::ArtFourn::CodeFournisseur.offset, dict::ArtFourn::CodeFournisseur.width, "F1");
+  RecordPutText(R(references), CArtFourn::kRefFournisseur, CArtFourn::kRefFournisseurSize, "REF-A");
+  const long reference = references.Insert();
+  ASSERT_GE(reference, 0);
+  const auto promo = [](const std::vector<uint8_t>& l) {
+    return std::string(reinterpret_cast<const char*>(l.data() + CLigne::kCodePromo)) + "/" +
+           std::to_string(static_cast<int>(RecordGet<double>(l.data(), CLigne::kTauxRemise)));
+  };
+  const auto poster = [&](uint32_t colonne, std::vector<int32_t> positions) {
+    EEditCombo combo(static_cast<int>(colonne), nullptr);
+    QCoreApplication::postEvent(vue, new EChosenRecords(std::move(positions), reinterpret_cast<intptr_t>(&combo)));
+    QCoreApplication::processEvents();
+  };
+
+  // Records of another cell's list insert nothing.
+  poster(CFactureMsg::colQuantite, {static_cast<int32_t>(alpha)});
+  EXPECT_TRUE(Codes().empty());
+  // Articles of the code's list, in the order chosen; ALPHA takes its promotion.
+  poster(CFactureMsg::colArticle, {static_cast<int32_t>(alpha), static_cast<int32_t>(beta)});
+  ASSERT_EQ(Codes(), (std::vector<std::string>{"ALPHA", "BETA"}));
+  EXPECT_EQ(promo(Records()[0]), "P10/10");
+  EXPECT_EQ(promo(Records()[1]), "/0");
+  EXPECT_FALSE(vue->GetMsg().IsInsertionLot());
+  // A supplier's reference: its article with the reference, no promotion.
+  ASSERT_TRUE(vue->GetGrille().SetFocus(0));
+  poster(CFactureMsg::colRefFournisseur, {static_cast<int32_t>(reference)});
+  ASSERT_EQ(Codes(), (std::vector<std::string>{"A", "ALPHA", "BETA"}));
+  EXPECT_STREQ(reinterpret_cast<const char*>(Records()[0].data() + CLigne::kRefFournisseur), "REF-A");
+  EXPECT_EQ(promo(Records()[0]), "/0");
+}
+
+TEST_F(LinesViewTest, ASaleShowingTheSupplierReferenceTurnsTheReferenceFlagOnWhileItsPageLives) {
+  EAppServices* app = EAppServices::Get();
+  ASSERT_NE(app, nullptr);
+  // The column kept in the layout of the document type: `type` opened again.
+  const auto avecReference = [&](uint8_t type) {
+    Ouvrir(type);
+    EXPECT_FALSE(app->IsColonneRefFournisseur());
+    EGrid& grille = vue->GetGrille();
+    EXPECT_TRUE(grille.AddCol(CFactureMsg::colRefFournisseur, Chaine(), 60));
+    GLayoutSettings layout;
+    layout.Load(vue->GetCleLayout(), &grille);
+    layout.SaveGrid(ShapeOfGrid(grille), 0);
+    Fermer();
+    Ouvrir(type);
+  };
+  avecReference(TypePiece::kFacture);
+  EXPECT_TRUE(app->IsColonneRefFournisseur());
+  Fermer();
+  EXPECT_FALSE(app->IsColonneRefFournisseur());
+  // A purchase with the same column leaves it off.
+  avecReference(TypePiece::kFactureFournisseur);
+  EXPECT_FALSE(app->IsColonneRefFournisseur());
+}
+
+TEST_F(LinesViewTest, TheLinesPageShowsTheStockOfItsLinesArticleInTheMainFramesStatusBarWhileItIsShown) {
+  CArticle articles;
+  char cle[CArticle::kCodeArtSize] = "A";
+  ASSERT_GE(articles.GetEqual(0, cle, sizeof cle), 0);
+  RecordPut<double>(R(articles), CArticle::kQteEntrees, 5);
+  ASSERT_GE(articles.Update(), 0);
+  Ouvrir(TypePiece::kFacture);
+  // Without a main frame there is no pane.
+  vue->OnActivateView(true, nullptr);
+  EXPECT_EQ(vue->GetIndicateurStock(), nullptr);
+  QMainWindow principale;
+  const auto panes = [&] { return principale.statusBar()->findChildren<QLabel*>(QStringLiteral("ctl6113")).size(); };
+  // The lines tab shown, the header tab shown again.
+  auto* onglets = static_cast<CFactureMDIChildWnd*>(doc->GetFrame())->GetTabbedView();
+  onglets->SelectTab(1);
+  ASSERT_EQ(onglets->GetActivePage(), vue);
+  ASSERT_EQ(panes(), 1);
+  QLabel* pane = vue->GetIndicateurStock();
+  EXPECT_EQ(pane->width(), 200);
+  const auto stock = [](double q) {
+    return QStringLiteral("Stock Actuel : ") + QString::number(q, 'f', EAppServices::CurrentDecimals().quantities);
+  };
+  EXPECT_EQ(pane->text(), stock(0));
+  vue->OnActivateView(true, nullptr);
+  EXPECT_EQ(panes(), 1);
+  // The focus on a line of A: its stock.
+  ASSERT_EQ(vue->AjouterLignes({Ligne("A", 1, 5)}, true), 1);
+  ASSERT_TRUE(vue->GetGrille().SetFocus(1));
+  ASSERT_TRUE(vue->GetGrille().SetFocus(0));
+  EXPECT_EQ(pane->text(), stock(5));
+  onglets->SelectTab(0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(panes(), 0);
+  EXPECT_EQ(vue->GetIndicateurStock(), nullptr);
 }
 
 }  // namespace

@@ -24,9 +24,7 @@
 #include "business/documents/CGEcheance.h"
 #include "business/documents/CModeRegl.h"
 #include "business/documents/CPaiement.h"
-#include "business/documents/PartyEffects.h"
 #include "business/documents/TypePiece.h"
-#include "business/parties/RegisterPartyEffects.h"
 #include "dict/Devises.h"
 #include "framework/orvasse/controls/EEditCombo.h"
 #include "management/editor/CFactureDoc.h"
@@ -565,13 +563,7 @@ std::vector<Echeance> Echeances(CPiece& piece) {
 // remains, in the window, once stored and on the printed document.
 TEST_F(PaymentsTabTest, APartPaymentLeavesTheTermsDueDatesForWhatRemains) {
   // The save moves the customer's balance.
-  RegisterPartyEffects();
-  struct Effets {
-    ~Effets() {
-      PartyEffects::SetMajCumulsClient({});
-      PartyEffects::SetMajCumulsFournisseur({});
-    }
-  } effets;
+  const EffetsTiers effets;
   // The terms: 30 % at 30 days, 70 % at 60 days.
   CModeRegl modes;
   modes.InitBuffer();

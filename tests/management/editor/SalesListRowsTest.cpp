@@ -10,6 +10,8 @@
 #include "business/company/CSociete.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/ketrine/DVariable.h"
 #include "management/editor/CGridDataPieceVente.h"
 #include "management/editor/COpenPiece.h"
 #include "tests/management/editor/EditorFixture.h"
@@ -110,8 +112,23 @@ TEST_F(SalesListPictures, PicturesFollowTheHeader) {
       {Header(23), G::kChampImprime, 0},
       {Header(23).Set(CPiece::kValide, 1), G::kChampValide, G::kPictureValide},
       {Header(23).Set(CPiece::kValide, 1), 17417, 0},
+      {Header(24).Set(dict::Piece::OrigineCaisse.offset, 1), G::kChampCaisse, G::kPictureCaisse},
+      {Header(24), G::kChampCaisse, 0},
+      {Header(24).Set(dict::Piece::OrigineCaisse.offset, 1), G::kChampImprime, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(G::PictureFor(c.field, c.header.r.data()), c.picture) << c.field;
+  // Each of the four columns carries a picture, on the purchase list too
+  // but for the validation.
+  G ventes, achats;
+  achats.SetValidation(false);
+  CPiece pieces;
+  for (const uint32_t field : {G::kChampDevise, G::kChampImprime, G::kChampCaisse, G::kChampValide}) {
+    CGridCol column;
+    column.variable = pieces.GetRubric()->FindVariable(field);
+    ASSERT_NE(column.variable, nullptr) << field;
+    EXPECT_TRUE(ventes.HasCellPicture(column)) << field;
+    EXPECT_EQ(achats.HasCellPicture(column), field != G::kChampValide) << field;
+  }
 }
 
 }  // namespace

@@ -5,8 +5,12 @@
 // dialog.
 #include <gtest/gtest.h>
 
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,16 +106,26 @@ inline long Generique(uint8_t* societe, const char* ordre, bool variantes = true
   return position;
 }
 
-// A value typed in a cell of the variant's row, as the grid's editor does.
+// A value typed in a cell of the variant's row, as the grid's editor does:
+// in the list of the node shown, else of the first node whose list holds
+// the variant.
 template <class Champ>
 inline bool Saisir(CSelectionAchatPieceGeneriqueDlg& d, const std::string& code, const Champ& champ, double valeur) {
-  EGrid& g = d.GetGrille();
-  for (int row = 0; row < g.GetNbRows(); ++row) {
-    if (d.GetCodeVariante(row) != Chaine(code.c_str())) continue;
-    if (!g.SetFocus(row, champ.id)) return false;
-    RecordPut<double>(static_cast<uint8_t*>(g.GetBuffer()), champ.offset, valeur);
-    g.GetMsg()->OnModifyControl(champ.id, 0);
-    return g.SaveCurrent();
+  const auto taper = [&]() -> std::optional<bool> {
+    EGrid& g = d.GetGrille();
+    for (int row = 0; row < g.GetNbRows(); ++row) {
+      if (d.GetCodeVariante(row) != Chaine(code.c_str())) continue;
+      if (!g.SetFocus(row, champ.id)) return false;
+      RecordPut<double>(static_cast<uint8_t*>(g.GetBuffer()), champ.offset, valeur);
+      g.GetMsg()->OnModifyControl(champ.id, 0);
+      return g.SaveCurrent();
+    }
+    return std::nullopt;
+  };
+  std::optional<bool> fait = taper();
+  for (QTreeWidgetItemIterator n(d.GetArbre()); !fait && *n; ++n) {
+    d.GetArbre()->setCurrentItem(*n);
+    fait = taper();
   }
-  return false;
+  return fait.value_or(false);
 }

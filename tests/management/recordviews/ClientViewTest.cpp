@@ -49,6 +49,8 @@
 #include "data/GDataTable.h"
 #include "dict/Adresses.h"
 #include "dict/Client.h"
+#include "dict/Compte.h"
+#include "dict/Ecriture.h"
 #include "ui/controls/GEditCombo.h"
 #include "ui/controls/GSpinButton.h"
 #include "ui/controls/CWndImage.h"
@@ -81,6 +83,8 @@
 #include "management/recordviews/CClientFiche.h"
 #include "management/recordviews/CClientListe.h"
 #include "management/recordviews/CClientView.h"
+#include "management/recordviews/CConsulteCptaView.h"
+#include "management/recordviews/CHistoriqueView.h"
 #include "management/recordviews/PhoneAction.h"
 #include "data/ReferenceCaches.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
@@ -187,6 +191,66 @@ class ClientView : public ::testing::Test {
     QTest::keyClicks(edit, ToQString(Chaine(text)));
   }
   uint8_t* Societe() { return static_cast<uint8_t*>(m_dossier.Societe().GetBuffer()); }
+  // The customers' list of `lists`, once its rows are loaded up to the
+  // record at `last`.
+  static CBrowseViewTralon* OpenList(CFichiersDocTemplate& lists, long last) {
+    CFichiersDoc* document = lists.OpenDocumentFile(CClient().GetRubric()->GetDDFName());
+    auto* liste = document ? document->FindView<CBrowseViewTralon>() : nullptr;
+    if (!liste) return nullptr;
+    for (int i = 0; i < 2000 && liste->GetGrid()->GetDataSource()->FindRow(last, false, true) < 0; ++i) {
+      QCoreApplication::processEvents();
+      QThread::msleep(5);
+    }
+    return liste;
+  }
+  // The record at `position` alone selected in `liste`.
+  static bool SelectRow(CBrowseViewTralon* liste, long position) {
+    CGridCtrl* grille = liste->GetGrid();
+    const int row = grille->GetDataSource()->FindRow(position, false, true);
+    grille->clearSelection();
+    if (row >= 0)
+      grille->selectionModel()->select(grille->GetDataSource()->index(row, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    return row >= 0;
+  }
+  // The customer codes of the windows of class View on `document`.
+  template <class View>
+  static std::vector<Chaine> CodesOf(const CFichiersDoc* document) {
+    std::vector<Chaine> codes;
+    for (CFichiersView* view : document->GetViews())
+      if (dynamic_cast<View*>(view)) codes.push_back(Texte(view->GetBuffer(), C::Code));
+    return codes;
+  }
+  static long InsertClientCompte(const char* code, const char* account) {
+    CClient clients;
+    clients.InitBuffer();
+    auto* r = static_cast<uint8_t*>(clients.GetBuffer());
+    RecordPutText(r, C::Code.offset, C::Code.width, code);
+    RecordPutText(r, C::NoCompte.offset, C::NoCompte.width, account);
+    return clients.Insert();
+  }
+  // An account of the chart with its debit and credit totals.
+  static long InsertCompte(const char* account, double debit, double credit) {
+    GDataTable comptes(static_cast<int>(dict::Compte::kTableId));
+    comptes.InitBuffer();
+    auto* r = static_cast<uint8_t*>(comptes.GetBuffer());
+    RecordPutText(r, dict::Compte::NumeroCompte.offset, dict::Compte::NumeroCompte.width, account);
+    RecordPut<double>(r, dict::Compte::DebitTotalCompte.offset, debit);
+    RecordPut<double>(r, dict::Compte::CreditTotalCompte.offset, credit);
+    return comptes.Insert();
+  }
+  static long InsertEcriture(const char* account, double debit, double credit, const EDate& due) {
+    namespace E = dict::Ecriture;
+    GDataTable entries(static_cast<int>(E::kTableId));
+    entries.InitBuffer();
+    auto* r = static_cast<uint8_t*>(entries.GetBuffer());
+    RecordPutText(r, E::NumeroCompte.offset, E::NumeroCompte.width, account);
+    RecordPut<EDate>(r, E::DateEcriture.offset, due - 30);
+    RecordPut<double>(r, E::Debit.offset, debit);
+    RecordPut<double>(r, E::Credit.offset, credit);
+    RecordPut<EDate>(r, E::CompareDateJourSolde.offset, due);
+    return entries.Insert();
+  }
   // A new contact typed on the contacts page of `view`, not stored yet.
   static CCliContact* AddContact(CClientView* view, const char* name) {
     view->ShowPage(CClientFiche::pageContacts);
@@ -1173,6 +1237,134 @@ TEST_F(ClientView, TheAccountAndOtherDataPagesShowTheRunningFigures) {
   EXPECT_TRUE(view->GetDiversPage()->GetDernierTicket()->text().isEmpty());
 }
 
+// The six balances of the account page come from the linked accounting:
+// the account's entries by due date (today is not due yet), the chart's
+// debit and credit totals; an account the chart does not hold shows six
+// empty balances, and without the link they are greyed.
+TEST_F(ClientView, TheAccountBalancesComeFromTheLinkedAccounting) {
+  EDate today;
+  today.Today();
+  ASSERT_GE(InsertCompte("411C1", 500, 120.5), 0);
+  ASSERT_GE(InsertEcriture("411C1", 100, 0, today - 1), 0);
+  ASSERT_GE(InsertEcriture("411C1", 0, 30, today), 0);
+  ASSERT_GE(InsertEcriture("411C1", 7, 0, today + 10), 0);
+  ASSERT_GE(InsertEcriture("411C2", 999, 0, today - 1), 0);
+  const long position = InsertClientCompte("C1", "411C1");
+  ASSERT_GE(position, 0);
+  m_dossier.App().SetLienComptaActif(true);
+  CClientView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CClientFiche::pageCompte);
+  CCliCompta* compta = view->GetComptaPage();
+  auto soldes = [compta] {
+    std::vector<QString> texts;
+    for (int i = 0; i < 6; ++i) texts.push_back(compta->GetSolde(i)->isEnabled() ? compta->GetSolde(i)->text() : "-");
+    return texts;
+  };
+  EXPECT_EQ(soldes(), (std::vector<QString>{"100.00", "-23.00", "77.00", "500.00", "120.50", "379.50"}));
+  // Another account typed: one the chart does not hold.
+  Type(compta->GetCompte(), "411XX");
+  EXPECT_EQ(soldes(), std::vector<QString>(6, QString()));
+  Type(compta->GetCompte(), "411C1");
+  EXPECT_EQ(soldes()[5], "379.50");
+  m_dossier.App().SetLienComptaActif(false);
+  view->ShowPage(CClientFiche::pageCompte);
+  EXPECT_EQ(soldes(), std::vector<QString>(6, "-"));
+}
+
+// The history and the accounting entries asked from the window are the
+// list's, on the customer the window shows whatever row the list is on;
+// the entries only with the accounting link. A balance of the account page
+// opens the entries with right 33 only: through the list, or in a new
+// window of the document of a window without list; a customer not stored
+// yet opens nothing.
+TEST_F(ClientView, TheHistoryAndTheEntriesOpenOnTheCustomerShown) {
+  const long premier = InsertClientCompte("C1", "411C1");
+  const long second = InsertClientCompte("C2", "411C2");
+  ASSERT_GE(InsertCompte("411C1", 10, 0), 0);
+  CBrowseViewTralon::RegisterConsultation(CBrowseViewTralon::cmdHistory, CClient::kTableId,
+                                          [] { return new CHistoriqueView; });
+  CBrowseViewTralon::RegisterConsultation(CBrowseViewTralon::cmdAccountingEntries, CClient::kTableId,
+                                          [] { return new CConsulteCptaView; });
+  CFichiersDocTemplate listes{CFichiersDocTemplate::IDR_FICHES, &m_area, &NewTable, [] { return new CBrowseViewTralon; }};
+  CBrowseViewTralon* liste = OpenList(listes, second);
+  ASSERT_NE(liste, nullptr);
+  CFichiersDoc* document = liste->GetDocument();
+  ASSERT_TRUE(SelectRow(liste, premier));
+  ASSERT_GE(liste->GetTable()->RePos(premier, true), 0);
+  liste->OpenView([] { return new CClientView; }, 1);
+  auto* view = document->FindView<CClientView>();
+  ASSERT_NE(view, nullptr);
+  const std::vector<Chaine> c1{Chaine("C1")};
+
+  ASSERT_TRUE(SelectRow(liste, second));
+  EXPECT_TRUE(view->OnFrameCommand(CClientView::ID_HISTORIQUE));
+  EXPECT_EQ(CodesOf<CHistoriqueView>(document), c1);
+  ASSERT_TRUE(SelectRow(liste, second));
+  EXPECT_FALSE(view->OnFrameCommand(CClientView::ID_ECRITURES)) << "no accounting link";
+  EXPECT_TRUE(CodesOf<CConsulteCptaView>(document).empty());
+
+  m_dossier.App().SetLienComptaActif(true);
+  view->ShowPage(CClientFiche::pageCompte);
+  QPushButton* solde = view->GetComptaPage()->GetSolde(5);
+  ASSERT_TRUE(solde->isEnabled());
+  const auto fenetres = m_area.subWindowList().size();
+  EWistral::SetCurrentUser("USER", {CClientView::kRightClients}, false);
+  {
+    EMessageRecorder recorder;
+    solde->click();
+    ASSERT_EQ(recorder.Messages().size(), 1u);
+    EXPECT_EQ(ToQString(recorder.Messages()[0].content),
+              ToQString(Chaine("Vous n'avez pas le droit d'utiliser cette fonctionnalité !")));
+    EXPECT_EQ(m_area.subWindowList().size(), fenetres);
+    EXPECT_TRUE(CodesOf<CConsulteCptaView>(document).empty());
+  }
+  EWistral::SetCurrentUser("USER", {CClientView::kRightEcritures}, false);
+  ASSERT_TRUE(SelectRow(liste, second));
+  solde->click();
+  EXPECT_EQ(CodesOf<CConsulteCptaView>(document), c1);
+  ASSERT_TRUE(SelectRow(liste, second));
+  EXPECT_TRUE(view->OnFrameCommand(CClientView::ID_ECRITURES));
+  EXPECT_EQ(CodesOf<CConsulteCptaView>(document), (std::vector<Chaine>{Chaine("C1"), Chaine("C1")}));
+  // Without its list, the window opens the entries beside itself.
+  CClientView* seule = Open(premier);
+  ASSERT_NE(seule, nullptr);
+  EXPECT_FALSE(seule->OnFrameCommand(CClientView::ID_ECRITURES));
+  seule->ShowPage(CClientFiche::pageCompte);
+  seule->GetComptaPage()->GetSolde(0)->click();
+  EXPECT_EQ(CodesOf<CConsulteCptaView>(seule->GetDocument()), c1);
+  EXPECT_EQ(seule->GetDocument()->GetViews().size(), 2u);
+
+  liste->GetTable()->ClearCurrent();
+  liste->OpenView([] { return new CClientView; }, 0);
+  CClientView* nouveau = nullptr;
+  for (CFichiersView* v : document->GetViews())
+    if (auto* c = dynamic_cast<CClientView*>(v); c && c->GetPosition() == -1) nouveau = c;
+  ASSERT_NE(nouveau, nullptr);
+  const auto avant = m_area.subWindowList().size();
+  nouveau->OuvrirEcritures();
+  EXPECT_FALSE(nouveau->OnFrameCommand(CClientView::ID_HISTORIQUE));
+  EXPECT_EQ(m_area.subWindowList().size(), avant);
+
+  // C1 deleted meanwhile on another workstation, the list read again: the
+  // list, left on C2, is asked nothing, and nothing opens.
+  GDataTable autre(static_cast<int>(CClient::kTableId));
+  ASSERT_EQ(autre.RePos(premier, true), premier);
+  ASSERT_TRUE(autre.DeleteOne());
+  liste->OnGridCommand(CBrowseViewTralon::cmdRequery);
+  for (int i = 0; i < 2000 && liste->GetGrid()->GetDataSource()->FindRow(second, false, true) < 0; ++i) {
+    QCoreApplication::processEvents();
+    QThread::msleep(5);
+  }
+  ASSERT_FALSE(SelectRow(liste, premier));
+  ASSERT_TRUE(SelectRow(liste, second));
+  EXPECT_FALSE(view->OnFrameCommand(CClientView::ID_HISTORIQUE));
+  solde->click();
+  EXPECT_EQ(m_area.subWindowList().size(), avant);
+  EXPECT_EQ(CodesOf<CHistoriqueView>(document), c1);
+  listes.CloseAllDocuments(true);
+}
+
 TEST_F(ClientView, TheLastDocumentsOpenOnlyWithTheSalesRightAndWhenStored) {
   CClient clients;
   clients.InitBuffer();
@@ -1823,6 +2015,41 @@ TEST_F(ClientView, TheListMenusFollowThePagesCommands) {
   EXPECT_FALSE(MenuItem(adresses, CCliAdresse::ID_ENREGISTRER)->isEnabled());
   EXPECT_FALSE(MenuItem(adresses, CCliAdresse::ID_SUPPRIMER)->isEnabled());
   EXPECT_EQ(MenuItem(adresses, CCliContact::ID_MAIL), nullptr);
+}
+
+// The contact list's e-mail and web-site items open the contact's address
+// with the desktop, and open nothing for a text that cannot make a clean
+// link (a query or a line break in an e-mail, another scheme than http(s)).
+TEST_F(ClientView, TheContactsMailAndWebItemsOpenOnlyCleanLinks) {
+  const long position = InsertClient("C1");
+  ASSERT_GE(InsertContact("C1", "Alice", "alice@example.org", true), 0);
+  CClientView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CClientFiche::pageContacts);
+  CCliContact* page = view->GetContactsPage();
+  const struct {
+    int command, field;
+    const char* text;
+    bool opens;
+  } cases[] = {{CCliContact::ID_MAIL, CCliContact::IDC_MAIL, "alice@example.org", true},
+               {CCliContact::ID_MAIL, CCliContact::IDC_MAIL, "alice@example.org?bcc=eve@example.org", false},
+               {CCliContact::ID_MAIL, CCliContact::IDC_MAIL, "alice@example.org&x", false},
+               {CCliContact::ID_WEB, CCliContact::IDC_WEB, "www.example.org", true},
+               {CCliContact::ID_WEB, CCliContact::IDC_WEB, "https://www.example.org/?a=1&b=2", true},
+               {CCliContact::ID_WEB, CCliContact::IDC_WEB, "file:///etc/passwd", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Type(page->GetChamp(c.field), c.text);
+    QAction* item = MenuItem(page->GetListe(), c.command);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    // No desktop in the tests: an opening is attempted and its failure told.
+    EMessageRecorder recorder;
+    item->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(recorder.Messages().size(), c.opens ? 1u : 0u);
+  }
+  view->SetModified(false);
 }
 
 TEST_F(ClientView, TheMapLinkJoinsTheAddressLinesAndRefusesQueryCharacters) {

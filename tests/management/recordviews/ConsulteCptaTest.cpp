@@ -4,11 +4,15 @@
 // totals of an account's entries, which are read and never written.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QMdiArea>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QThread>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -19,6 +23,8 @@
 #include "dict/Client.h"
 #include "dict/Dossier.h"
 #include "dict/Ecriture.h"
+#include "dict/Fourn.h"
+#include "framework/ketrine/DRubricTable.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
 #include "management/recordviews/CComboPeriode.h"
@@ -26,6 +32,9 @@
 #include "tests/business/catalogue/CatalogueDossier.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
+#include "ui/browse/CBrowseViewTralon.h"
+#include "ui/grid/CGridCtrl.h"
+#include "ui/grid/CGridData.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
 
@@ -190,6 +199,57 @@ TEST_F(ConsulteCpta, ALastMonthBeforeTheFirstMovesTheFirstBack) {
   EXPECT_EQ(view->GetDe()->currentIndex(), 1);
   // An entry after the last month is not listed.
   EXPECT_EQ(view->GetGrid()->model()->rowCount(), 1);
+}
+
+// The customers' and the suppliers' lists open the entries of the party
+// selected, only while the accounting link is on: the command and its
+// context-menu item are greyed without it, and then open nothing.
+TEST_F(ConsulteCpta, TheCustomersAndSuppliersListsOpenTheEntriesOnlyWithTheAccountingLink) {
+  CFichiersDocTemplate lists{CFichiersDocTemplate::IDR_FICHES, &m_area, &NewTable,
+                             [] { return new CBrowseViewTralon; }};
+  for (uint32_t table : {Cl::kTableId, dict::Fourn::kTableId}) {
+    SCOPED_TRACE(table);
+    CBrowseViewTralon::RegisterConsultation(CBrowseViewTralon::cmdAccountingEntries, table,
+                                            [] { return new CConsulteCptaView; });
+    GDataTable parties(static_cast<int>(table));
+    parties.InitBuffer();
+    RecordPutText(static_cast<uint8_t*>(parties.GetBuffer()), Cl::Code.offset, Cl::Code.width, "T1");
+    const long position = parties.Insert();
+    ASSERT_GE(position, 0);
+    CFichiersDoc* document = lists.OpenDocumentFile(parties.GetRubric()->GetDDFName());
+    auto* list = document ? document->FindView<CBrowseViewTralon>() : nullptr;
+    ASSERT_NE(list, nullptr);
+    CGridCtrl* grid = list->GetGrid();
+    for (int i = 0; i < 400 && grid->GetDataSource()->FindRow(position, false, true) < 0; ++i) {
+      QApplication::processEvents();
+      QThread::msleep(5);
+    }
+    const int row = grid->GetDataSource()->FindRow(position, false, true);
+    ASSERT_GE(row, 0);
+    grid->clearSelection();
+    grid->selectionModel()->select(grid->GetDataSource()->index(row, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    auto item = [list] {
+      std::unique_ptr<QMenu> menu = list->BuildContextMenu();
+      for (QAction* action : menu->actions())
+        if (action->data().toInt() == CBrowseViewTralon::cmdAccountingEntries) return action->isEnabled() ? 1 : 0;
+      return -1;
+    };
+    for (bool lien : {false, true}) {
+      SCOPED_TRACE(lien);
+      m_dossier.App().SetLienComptaActif(lien);
+      EXPECT_EQ(list->IsCommandEnabled(CBrowseViewTralon::cmdAccountingEntries), lien);
+      EXPECT_EQ(item(), lien ? 1 : 0);
+      list->OnGridCommand(CBrowseViewTralon::cmdAccountingEntries);
+      auto* view = document->FindView<CConsulteCptaView>();
+      ASSERT_EQ(view != nullptr, lien);
+      if (view) {
+        EXPECT_EQ(Chaine(reinterpret_cast<const char*>(view->GetBuffer()), Cl::Code.width, true), Chaine("T1"));
+      }
+    }
+    m_dossier.App().SetLienComptaActif(false);
+  }
+  lists.CloseAllDocuments(true);
 }
 
 }  // namespace

@@ -144,6 +144,7 @@ TEST_F(StockVariantsTest, AnInventoryCountsEveryVariantAtItsStockInTheDepotsItNa
     d.SetDepotCourant(c.depot);
     d.Ouvrir();
     EXPECT_EQ(d.GetOnglets()->isHidden(), !c.onglets) << c.depot;
+    d.GetArbre()->setCurrentItem(d.GetArbre()->topLevelItem(0)->child(0));  // the list of a size
     EXPECT_EQ(d.GetGrille().GetMsg()->IsEditCol(dict::Ligne::StockTheorique.id), 0);
     EXPECT_EQ(d.GetGrille().GetMsg()->IsEditCol(dict::Ligne::Quantite.id), 1);
     // Nothing typed: every variant counted at its stock, 0 included.

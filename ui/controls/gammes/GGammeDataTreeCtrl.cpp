@@ -26,6 +26,7 @@
 #include "ui/browse/CBrowseDlg.h"
 #include "ui/controls/CProgressDlg.h"
 #include "ui/controls/ECommandMessage.h"
+#include "ui/controls/gammes/CWizCombinaisons.h"
 #include "ui/controls/gammes/EDataTreePrefixedCursorEData.h"
 #include "ui/controls/gammes/GammeLevels.h"
 #include "ui/grid/CGridCtrl.h"
@@ -312,9 +313,12 @@ bool GGammeDataTreeCtrl::AddCombinations() {
 }
 
 bool GGammeDataTreeCtrl::RunCombinationWizard() {
-  // The combination wizard is not part of this build: adding through it
-  // fails and changes nothing.
-  return false;
+  // A tree that holds combinations already adds along its own axes; an
+  // empty one lets the user choose them.
+  const bool fixees = !IsCacheEmpty();
+  CWizCombinaisons assistant(this, fixees, fixees ? m_mask : 0, GetCompareSource(), this);
+  assistant.exec();
+  return assistant.IsFinished();
 }
 
 void GGammeDataTreeCtrl::OnCombinationAppended(EFieldSet&) {}

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 
@@ -465,6 +467,31 @@ TEST_F(GridTest, CharactersTypedOnTheGridGoToTheEditorOpenedWithTheFocus) {
     QTest::keyClick(editor, '2');
     EXPECT_EQ(Price(m_grid.GetBuffer()), "12.00");
     EXPECT_EQ(m_grid.GetEditor(), editor);
+    Key(Qt::Key_Escape);
+  }
+}
+
+// The drop-down list of a cell's editor is never higher than the grid's
+// list height; a short one keeps its own height.
+TEST_F(GridTest, ACellsDropDownListIsAtMostTheGridsListHeight) {
+  AddLines(1);
+  Open();
+  for (const int items : {60, 2}) {
+    SCOPED_TRACE(items);
+    m_msg.listItems = items;
+    ASSERT_TRUE(m_grid.SetFocus(0, colPrice));
+    m_grid.EditCurrent();
+    auto* list = qobject_cast<QComboBox*>(m_grid.GetEditor());
+    ASSERT_NE(list, nullptr);
+    list->showPopup();
+    QApplication::processEvents();
+    QWidget* popup = list->view()->window();
+    ASSERT_TRUE(popup->isVisible());
+    if (items > 2)
+      EXPECT_EQ(popup->height(), EGrid::kListHeight);
+    else
+      EXPECT_LT(popup->height(), EGrid::kListHeight);
+    list->hidePopup();
     Key(Qt::Key_Escape);
   }
 }

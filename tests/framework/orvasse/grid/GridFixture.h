@@ -10,6 +10,7 @@
 
 #include "data/ErBufferFactory.h"
 #include "framework/orvasse/EDataTable.h"
+#include "framework/orvasse/controls/EComboBox.h"
 #include "framework/orvasse/controls/EEditCombo.h"
 #include "framework/orvasse/grid/EGrid.h"
 #include "framework/orvasse/grid/EGridMsg.h"
@@ -85,9 +86,14 @@ class LoggingMsg : public EGridMsg {
     PutText(m_grid->GetBuffer(), line::family, 6, "F");
     Put<int16_t>(m_grid->GetBuffer(), line::number, number);
   }
+  // With items, the price cell is edited in a combo box of that many.
+  int listItems = 0;
   EControl* GetControl(uint32_t c, QWidget* parent) override {
     Note("GetControl " + std::to_string(c));
-    return EGridMsg::GetControl(c, parent);
+    if (c != colPrice || listItems == 0) return EGridMsg::GetControl(c, parent);
+    auto* list = new EComboBox(static_cast<int>(c), parent);
+    for (int item = 0; item < listItems; ++item) list->addItem(QString::number(item));
+    return list;
   }
   void OnSetFocuscontrol(QWidget*) override { Note("OnSetFocuscontrol"); }
   void OnModifyControl(uint32_t c, long) override { Note("OnModifyControl " + std::to_string(c)); }
