@@ -382,7 +382,9 @@ long EDataTable::FindEqual(const void* value, int length, bool inRange) {
   bool exact;
   std::string prefix;
   EKeyCodec::EncodePrefix(*desc, value, length, prefix, exact);
-  long found = Fetch(EDbTable::seekAtOrAfter, prefix, 0, false, true, inRange);
+  // A whole key value is its stored form: the engine looks that value up.
+  const bool whole = exact && length == desc->GetLength();
+  long found = Fetch(whole ? EDbTable::seekEqual : EDbTable::seekAtOrAfter, prefix, 0, false, true, inRange);
   while (found >= 0 && m_cursorKey.compare(0, prefix.size(), prefix) == 0) {
     if ((exact || EKeyCodec::MatchesPrefix(*desc, m_buffer, value, length)) && (!inRange || IsInRange()))
       return found;
@@ -701,9 +703,9 @@ long EDataTable::UpdateOrInsert() {
   if (!EKeyCodec::EncodeRecord(*key, m_buffer, stored)) return Insert();
   m_scratch.resize(m_size);
   int status = dbOk;
-  int64_t pos = m_table->Read(0, EDbTable::seekAtOrAfter, stored, 0, EDbBounds(), m_scratch.data(), m_size, found,
-                              status);
-  if (pos >= 0 && found == stored) return Update(static_cast<long>(pos));
+  int64_t pos =
+      m_table->Read(0, EDbTable::seekEqual, stored, 0, EDbBounds(), m_scratch.data(), m_size, found, status);
+  if (pos >= 0) return Update(static_cast<long>(pos));
   return Insert();
 }
 

@@ -78,6 +78,7 @@ class EDbTable {
     seekAfter,         // first (key, pos) > (value, pos)
     seekBefore,        // last key < value
     seekBeforeCursor,  // last (key, pos) < (value, pos)
+    seekEqual,         // first key == value (the lowest position of those)
   };
 
   virtual ~EDbTable() = default;

@@ -3,24 +3,29 @@
 std::string EDbKeyReadSql(const std::string& table, const std::string& k, bool unique, EDbTable::Seek seek,
                           bool low, bool high, char parameter, const std::string& limit, const std::string& more) {
   const auto p = [parameter](int n) { return std::string(1, parameter) + std::to_string(n); };
-  std::string sql = "SELECT pos, rec, " + k + more + " FROM " + table + " WHERE " + k + " IS NOT NULL";
+  std::string sql = "SELECT pos, rec, " + k + more + " FROM " + table + " WHERE ";
+  const std::string listed = k + " IS NOT NULL";
   bool descending = false;
   switch (seek) {
-    case EDbTable::seekFirst: break;
-    case EDbTable::seekLast: descending = true; break;
-    case EDbTable::seekAtOrAfter: sql += " AND " + k + " >= " + p(1); break;
+    case EDbTable::seekEqual: sql += k + " = " + p(1); break;
+    case EDbTable::seekFirst: sql += listed; break;
+    case EDbTable::seekLast: sql += listed; descending = true; break;
+    case EDbTable::seekAtOrAfter: sql += listed + " AND " + k + " >= " + p(1); break;
     case EDbTable::seekAfter:
-      sql += unique ? " AND " + k + " > " + p(1) : " AND (" + k + ", pos) > (" + p(1) + ", " + p(2) + ")";
+      sql += listed + (unique ? " AND " + k + " > " + p(1) : " AND (" + k + ", pos) > (" + p(1) + ", " + p(2) + ")");
       break;
-    case EDbTable::seekBefore: sql += " AND " + k + " < " + p(1); descending = true; break;
+    case EDbTable::seekBefore: sql += listed + " AND " + k + " < " + p(1); descending = true; break;
     case EDbTable::seekBeforeCursor:
-      sql += unique ? " AND " + k + " < " + p(1) : " AND (" + k + ", pos) < (" + p(1) + ", " + p(2) + ")";
+      sql += listed + (unique ? " AND " + k + " < " + p(1) : " AND (" + k + ", pos) < (" + p(1) + ", " + p(2) + ")");
       descending = true;
       break;
   }
   if (low) sql += " AND " + k + " >= " + p(3);
   if (high) sql += " AND " + k + " < " + p(4);
-  if (unique)
+  // One value: a key without duplicates needs no order.
+  if (seek == EDbTable::seekEqual)
+    sql += unique ? "" : " ORDER BY pos";
+  else if (unique)
     sql += descending ? " ORDER BY " + k + " DESC" : " ORDER BY " + k;
   else
     sql += descending ? " ORDER BY " + k + " DESC, pos DESC" : " ORDER BY " + k + ", pos";

@@ -812,14 +812,24 @@ void EPgDatabase::Notified(std::optional<std::chrono::steady_clock::time_point> 
 }
 
 void EPgDatabase::AskOwnRules() {
-  // Every table this transaction wrote, and holds the lock of, that was
-  // not asked about yet, in one question: the names one a line.
+  // Every table this transaction wrote, and those that earlier ones wrote
+  // while what they read holds (EPgReadCache::written), that was not asked
+  // about yet in this transaction, in one question, the names one a line:
+  // the same tables are written again one after another (a document's
+  // save), each asking in turn else. A rule
+  // made from outside the engine on a table not written yet, between the
+  // question and the write, shows as the failure of a write it refuses, or
+  // of the commit: the transaction is lost, never a write left out, and
+  // the rollback has the next transaction ask again (ReadEpoch).
   std::string names;
   std::vector<EPgReadCache*> asked;
   for (const auto& [name, cache] : m_caches) {
-    if (cache->transaction != m_transactions || cache->epoch != m_readEpoch || !cache->wrote ||
-        cache->ownRulesOnly >= 0 || name.find('\n') != std::string::npos)
-      continue;
+    if (cache->epoch != m_readEpoch || !cache->written || name.find('\n') != std::string::npos) continue;
+    if (cache->transaction != m_transactions) {
+      cache->NewTransaction();
+      cache->transaction = m_transactions;
+    }
+    if (cache->ownRulesOnly >= 0) continue;
     names += name + '\n';
     asked.push_back(cache.get());
   }

@@ -200,8 +200,9 @@ class EPgDatabase : public EDbDatabase {
   // What the tables of one name share on this connection (EPgTable.h).
   EPgTableTexts& TextsOf(const std::string& table);
   // Asks the server whether the tables that this transaction wrote and
-  // holds the lock of have rules the engine did not make, for those not
-  // asked yet in the transaction (EPgReadCache::ownRulesOnly).
+  // holds the lock of, and those that earlier ones wrote while its reads
+  // hold, have rules the engine did not make, for those not asked yet in
+  // the transaction (EPgReadCache::ownRulesOnly).
   void AskOwnRules();
   // Moves at the start of an outermost transaction when another
   // connection may have written since this one's last transaction, at

@@ -45,6 +45,9 @@ struct EPgReadCache {
   // Whether this transaction wrote a table of the name: it holds a lock of
   // the table that any change of its structure waits for.
   bool wrote = false;
+  // Whether a transaction of this connection wrote it since the reads
+  // began to hold (the epoch): it is likely to be written again.
+  bool written = false;
   int64_t lastPos = 0;  // the highest position, known from an insertion of this transaction; 0: unknown
   // Whether the stored table has no rule the engine did not make (another
   // unique index, a constraint, a trigger) that could refuse a write: -1
@@ -58,6 +61,7 @@ struct EPgReadCache {
   }
   void Forget() {
     NewTransaction();
+    written = false;
     keys.clear();
     stored.clear();
     lastPos = 0;

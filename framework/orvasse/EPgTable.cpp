@@ -113,6 +113,12 @@ using KnownKey = EPgKnownKey;
 KeyPlace Before(const std::string& key) { return KeyPlace{0, key, INT64_MIN}; }
 KeyPlace Place(const std::string& key, int64_t pos) { return KeyPlace{0, key, pos}; }
 KeyPlace End(int end) { return KeyPlace{end, std::string(), 0}; }
+// Past every record of key `key`.
+KeyPlace PastValue(const std::string& key) { return KeyPlace{0, key, INT64_MAX}; }
+
+bool Forward(EDbTable::Seek seek) {
+  return seek == EDbTable::seekFirst || seek == EDbTable::seekAtOrAfter || seek == EDbTable::seekEqual;
+}
 
 // The span holding `place` (low <= place <= high); with `strictly`, one
 // that also holds places just below it (low < place).
@@ -152,7 +158,7 @@ void Drop(KnownKey& known, int64_t pos) {
 void EPgTable::Written(int64_t pos, const void* record, int size, const std::vector<const std::string*>* keys) {
   EPgReadCache* cache = Cache();
   if (!cache) return;
-  cache->wrote = true;
+  cache->wrote = cache->written = true;
   if (keys) {
     // A record written again takes the place of its last version.
     std::optional<std::string>& known = cache->records[pos];
@@ -232,10 +238,18 @@ bool EPgTable::UpdateCertain(const EPgReadCache& cache, int64_t pos, const std::
   return true;
 }
 
+bool EPgTable::SameRecord(const EPgReadCache& cache, int64_t pos, const void* record, int size) const {
+  const auto known = cache.records.find(pos);
+  return known != cache.records.end() && known->second && known->second->size() == static_cast<size_t>(size) &&
+         std::memcmp(known->second->data(), record, static_cast<size_t>(size)) == 0;
+}
+
 bool EPgTable::OwnRulesOnly(EPgReadCache& cache) {
-  // Asked once in a transaction, after it wrote the table: from then on it
+  // Asked once in a transaction, after it wrote a table: from then on it
   // holds a lock of the table that any change of its structure waits for
   // (its first write in a transaction is never deferred, asking this).
+  // The tables it writes later that earlier transactions wrote were asked
+  // about with it (AskOwnRules).
   if (!cache.wrote) return false;
   if (cache.ownRulesOnly < 0) m_db.AskOwnRules();
   return cache.ownRulesOnly == 1;
@@ -264,13 +278,14 @@ bool EPgTable::Known(EPgReadCache& cache, int key, Seek seek, const std::string&
   const auto entry = cache.keys.find(key);
   if (entry == cache.keys.end()) return false;
   const KnownKey& known = entry->second;
-  const bool forward = seek == seekFirst || seek == seekAtOrAfter;
+  const bool forward = Forward(seek);
   const std::pair<std::string, int64_t>* answer = nullptr;
   if (forward) {
     // The first record at or after `start`, below `limit`.
     KeyPlace start = seek == seekFirst ? End(-1) : Before(value);
     if (bounds.low && start < Before(*bounds.low)) start = Before(*bounds.low);
-    const KeyPlace limit = bounds.high ? Before(*bounds.high) : End(1);
+    KeyPlace limit = bounds.high ? Before(*bounds.high) : End(1);
+    if (seek == seekEqual && PastValue(value) < limit) limit = PastValue(value);
     const auto* span = SpanOf(known, start, false);
     if (!span) return false;
     auto it = start.end < 0 ? known.rows.begin() : known.rows.lower_bound({start.key, start.pos});
@@ -311,7 +326,7 @@ bool EPgTable::Known(EPgReadCache& cache, int key, Seek seek, const std::string&
 void EPgTable::Learn(EPgReadCache& cache, int key, Seek seek, const std::string& value,
                      const EDbBounds& bounds, int64_t found, const std::string& foundKey, const std::string& record) {
   KnownKey& known = cache.keys[key];
-  const bool forward = seek == seekFirst || seek == seekAtOrAfter;
+  const bool forward = Forward(seek);
   KeyPlace low, high;
   if (forward) {
     low = seek == seekFirst ? End(-1) : Before(value);
@@ -381,8 +396,12 @@ const std::string& EPgTable::ReadSql(int key, Seek seek, bool low, bool high, bo
   if (it != m_sql->end()) return it->second;
   const EDbKeyDef* def = KeyDef(key);
   const bool unique = !def || def->unique;
+  // A read of one record says so in its text: the server plans it as the
+  // read of one row once for all, where a count given as a value would
+  // have it plan the read again at every run.
+  const bool batch = seek == seekAfter || seek == seekBeforeCursor;
   return m_sql
-      ->emplace(slot, EDbKeyReadSql(m_name, EPgDatabase::Column(key), unique, seek, low, high, '$', "$5",
+      ->emplace(slot, EDbKeyReadSql(m_name, EPgDatabase::Column(key), unique, seek, low, high, '$', batch ? "$5" : "1",
                                    stored ? KeyColumns() : std::string()))
       .first->second;
 }
@@ -510,11 +529,15 @@ int64_t EPgTable::Read(int key, Seek seek, const std::string& value, int64_t pos
   if (cache) {
     int64_t found = -1;
     if (Known(*cache, key, seek, value, bounds, record, size, keyOut, found, status)) return found;
-    (seek == seekFirst || seek == seekAtOrAfter ? asked.high : asked.low) = nullptr;
+    (Forward(seek) ? asked.high : asked.low) = nullptr;
   }
   // Inside a transaction the row comes with every stored key: an update
   // that keeps them all need not wait for the server's answer (Update).
-  PGresult* result = RunRead(ReadSql(key, seek, asked.low != nullptr, asked.high != nullptr, cache != nullptr), value,
+  // An exact read asks there for the first record at or after the value,
+  // for the same price: its answer also tells how far the next records
+  // lie.
+  const Seek ask = cache && seek == seekEqual ? seekAtOrAfter : seek;
+  PGresult* result = RunRead(ReadSql(key, ask, asked.low != nullptr, asked.high != nullptr, cache != nullptr), value,
                              pos, asked, 1, cache != nullptr, status);
   if (!result) return -1;
   Clear clear(result);
@@ -522,7 +545,7 @@ int64_t EPgTable::Read(int key, Seek seek, const std::string& value, int64_t pos
   const int64_t found = none ? -1 : EPgDatabase::Int(result, 0, 0);
   if (cache) {
     // `value` may be `keyOut` itself: it is read before the key is written.
-    Learn(*cache, key, seek, value, asked, found, none ? std::string() : Bytes(result, 0, 2),
+    Learn(*cache, key, ask, value, asked, found, none ? std::string() : Bytes(result, 0, 2),
           none ? std::string() : Bytes(result, 0, 1));
     if (!none) Stored(*cache, found, result, 0, 3);
     int64_t known = -1;
@@ -722,11 +745,15 @@ int EPgTable::Update(int64_t pos, const void* record, int size, const std::vecto
   // Inside the caller's transaction, a record it read or wrote before,
   // rewritten with its fixed keys as stored and its unique keys as stored
   // or known free, cannot be refused: the update goes with the next
-  // statement, in place of one of the same record still waiting.
+  // statement, in place of one of the same record still waiting. One that
+  // changes no byte of the record nor of its keys need not go at all, but
+  // to a table with rules of the server's, which may refuse it.
   if (!own) {
     EPgReadCache* cache = Cache();
     bool keepsKeys = true;
-    if (cache && UpdateCertain(*cache, pos, keys, fixed, keepsKeys) && OwnRulesOnly(*cache)) {
+    const bool certain = cache && UpdateCertain(*cache, pos, keys, fixed, keepsKeys);
+    if (certain && keepsKeys && SameRecord(*cache, pos, record, size) && OwnRulesOnly(*cache)) return dbOk;
+    if (certain && OwnRulesOnly(*cache)) {
       m_db.DeferWrite(sql, types, args, m_raw, keepsKeys, posIndex - 1);
       Written(pos, record, size, &keys);
       return dbOk;

@@ -103,6 +103,9 @@ class EPgTable : public EDbTable {
   // keeps its value.
   bool UpdateCertain(const EPgReadCache& cache, int64_t pos, const std::vector<const std::string*>& keys,
                      uint64_t fixed, bool& keepsKeys) const;
+  // Whether the record at `pos`, as this transaction wrote or read it, is
+  // `size` bytes equal to `record`.
+  bool SameRecord(const EPgReadCache& cache, int64_t pos, const void* record, int size) const;
   // Whether the stored table has no rule that the engine did not make, so
   // that a write it knows cannot be refused by its own keys cannot be
   // refused at all (but for a failure of the server).

@@ -8,12 +8,14 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "Dossier.h"
@@ -427,6 +429,63 @@ TEST_F(EDataTableTest, ReadsThatFindNothingClearTheBuffer) {
   EXPECT_EQ(table.GetEqual(42, "A", 1), -1);  // no such key
   EXPECT_EQ(table.Update(-1), -1);            // nothing current
   EXPECT_EQ(table.IsError(), 8);
+}
+
+// An exact read of a whole key value finds that value alone: the first
+// and the last keys, the first of duplicates, nothing for a value below,
+// between or above the stored ones; outside and inside a transaction
+// (where what the transaction read may answer), and within a key range.
+TEST_F(EDataTableTest, AnExactReadOfAWholeKeyFindsThatValueAloneAnywhereInTheOrder) {
+  EDataTable table(sample::id, dossier.Schema());
+  std::map<std::string, long> at;
+  for (const auto& [code, number] : {std::pair{"B", 3}, {"D", 5}, {"F", 3}, {"H", 9}}) {
+    at[code] = InsertSample(table, code, number);
+    ASSERT_GE(at[code], 0);
+  }
+  auto byCode = [&](const char* code) {
+    char value[11] = {};
+    std::memcpy(value, code, std::strlen(code));
+    return table.GetEqual(0, value, sizeof value);
+  };
+  auto byNumber = [&](int32_t number) { return table.GetEqual(6, &number, 4); };
+  for (const bool inside : {false, true}) {
+    SCOPED_TRACE(inside ? "inside a transaction" : "outside a transaction");
+    if (inside) {
+      ASSERT_TRUE(table.StartTransaction());
+    }
+    const struct {
+      const char* code;
+      long want;
+    } codes[] = {{"B", at["B"]}, {"H", at["H"]}, {"A", -1}, {"C", -1}, {"I", -1}, {"D", at["D"]}};
+    for (const auto& c : codes) {
+      EXPECT_EQ(byCode(c.code), c.want) << c.code;
+      EXPECT_EQ(table.IsError(), c.want < 0 ? dbKeyNotFound : dbOk) << c.code;
+      if (c.want >= 0) {
+        EXPECT_EQ(GetText(table.GetBuffer(), sample::code, 11), c.code);
+      }
+    }
+    EXPECT_EQ(byNumber(3), at["B"]);  // the first written of two
+    EXPECT_EQ(table.GetNext(), at["F"]);
+    EXPECT_EQ(byNumber(9), at["H"]);
+    for (const int32_t missing : {-1, 4, 10}) {
+      EXPECT_EQ(byNumber(missing), -1) << missing;
+    }
+    table.SetKeyRange(0, "C", 1, "E", 1);
+    char d[11] = "D", f[11] = "F";
+    EXPECT_EQ(table.GetEqualInRange(d, 11), at["D"]);
+    EXPECT_EQ(table.GetEqualInRange(f, 11), -1);
+    table.SetKeyRange(0, nullptr, 0, nullptr, 0);
+    if (inside) {
+      // A value found missing, then written, is found; rolled back, missing.
+      const long c = InsertSample(table, "C", 4);
+      ASSERT_GE(c, 0);
+      EXPECT_EQ(byCode("C"), c);
+      EXPECT_EQ(byNumber(4), c);
+      table.AbortTransaction();
+      EXPECT_EQ(byCode("C"), -1);
+      EXPECT_EQ(byNumber(4), -1);
+    }
+  }
 }
 
 TEST_F(EDataTableTest, DuplicateKeyIsRefusedAndTheRecordUnchanged) {
@@ -865,13 +924,13 @@ TEST_F(EDataTableTest, ReadsInsideATransactionFollowEveryWriteOfIt) {
     }
   };
   auto expected = [&](int key, int seek, const std::optional<std::string>& value) -> long {
-    // seek: 0 first, 1 last, 2 at or after, 3 at or before.
+    // seek: 0 first, 1 last, 2 at or after, 3 at or before, 4 equal.
     long found = -1;
     std::string best;
     for (const auto& [pos, row] : model) {
       const auto k = keyOf(key, row);
-      if (!k || (seek == 2 && *k < *value) || (seek == 3 && *k > *value)) continue;
-      const bool lower = seek == 0 || seek == 2;
+      if (!k || (seek == 2 && *k < *value) || (seek == 3 && *k > *value) || (seek == 4 && *k != *value)) continue;
+      const bool lower = seek != 1 && seek != 3;
       if (found < 0 || (lower ? (*k < best || (*k == best && pos < found)) : (*k > best || (*k == best && pos > found)))) {
         found = pos;
         best = *k;
@@ -893,7 +952,7 @@ TEST_F(EDataTableTest, ReadsInsideATransactionFollowEveryWriteOfIt) {
   }
   auto check = [&](EDataTable& table, const std::string& step) {
     for (int key : {0, 6, 17, 19}) {
-      for (int seek = 0; seek < 4; ++seek) {
+      for (int seek = 0; seek < 5; ++seek) {
         const Row probe = randomRow();
         Row row = probe;
         if (key == 19 && row.ref.empty()) row.ref = "R30";
@@ -908,7 +967,8 @@ TEST_F(EDataTableTest, ReadsInsideATransactionFollowEveryWriteOfIt) {
         const long got = seek == 0   ? table.GetFirst(key)
                          : seek == 1 ? table.GetLast(key)
                          : seek == 2 ? table.GetGreaterEqual(key, value.data() + offset, length)
-                                     : table.GetLessEqual(key, value.data() + offset, length);
+                         : seek == 3 ? table.GetLessEqual(key, value.data() + offset, length)
+                                     : table.GetEqual(key, value.data() + offset, length);
         const long want = expected(key, seek, keyOf(key, row));
         ASSERT_EQ(got, want) << step << ": key " << key << " seek " << seek;
         if (got >= 0) {

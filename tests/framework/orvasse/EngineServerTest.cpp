@@ -76,6 +76,33 @@ std::vector<std::string> Families(ESchema* schema) {
   return codes;
 }
 
+// A dossier of its own on the server, its families and lines, family "A"
+// written: the tests of writes over two tables.
+struct FamiliesAndLines {
+  std::string schema = NewSchema();
+  std::unique_ptr<ServerDossier> server = OpenServerDossier(schema);
+  std::unique_ptr<EDataTable> families, lines;
+  // False when the dossier did not open or "A" was not written.
+  bool Open() {
+    if (!server->database) return false;
+    families = std::make_unique<EDataTable>(family::id, server->Schema());
+    lines = std::make_unique<EDataTable>(line::id, server->Schema());
+    return InsertFamily(*families, "A") >= 0;
+  }
+  long Relabel(long pos, const char* label) {
+    PutText(families->GetBuffer(), family::label, 31, label);
+    return families->Update(pos);
+  }
+  long Reprice(long pos, double price) {
+    Put<double>(lines->GetBuffer(), line::price, price);
+    return lines->Update(pos);
+  }
+  // The statement that `table` (its SQL name) gets check `check` on rec.
+  std::string Check(const std::string& table, const std::string& check) const {
+    return "ALTER TABLE \"" + schema + "\".\"" + table + "\" ADD CONSTRAINT refused CHECK (" + check + ")";
+  }
+};
+
 // A dossier on the server in data folder "Data.0" of `root`, holding the
 // families A, B and C, saved into `archive`: its data folder, empty when
 // any step failed.
@@ -202,26 +229,92 @@ TEST(EngineServer, AWriteGoesWithTheNextStatementOnlyWhereNoRuleOfTheServerCanRe
   }
 }
 
+// Inside a transaction, a rewrite of a record the transaction read or
+// wrote that changes no byte of it sends nothing, and succeeds as before;
+// a walk read ahead reads again after it all the same. A byte changed, a
+// record the transaction does not know, or a table with a rule of the
+// server's (which refuses it here), and the rewrite is sent.
+TEST(EngineServer, ARewriteChangingNoByteOfARecordTheTransactionKnowsSendsNothing) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  const std::string schema = NewSchema();
+  const auto writer = OpenServerDossier(schema);
+  ASSERT_NE(writer->database, nullptr) << writer->Schema()->GetError().GetString();
+  std::vector<long> at;
+  {
+    EDataTable families(family::id, writer->Schema());
+    for (const char* code : {"A", "B", "C", "D"}) {
+      at.push_back(InsertFamily(families, code));
+      ASSERT_GE(at.back(), 0);
+    }
+  }
+  // A station of its own: what the writer's transactions wrote is not
+  // known to it.
+  const auto server = OpenServerDossier(schema);
+  ASSERT_NE(server->database, nullptr) << server->Schema()->GetError().GetString();
+  EPgDatabase& database = *server->database;
+  EDataTable families(family::id, server->Schema());
+  auto relabel = [&](long pos, const char* label) {
+    if (families.RePos(pos) != pos) return -1L;
+    if (label) PutText(families.GetBuffer(), family::label, 31, label);
+    return families.Update(pos);
+  };
+  ASSERT_TRUE(families.StartTransaction());
+  uint64_t sent = database.StatementsRun();
+  EXPECT_EQ(relabel(at[1], nullptr), at[1]);
+  ASSERT_TRUE(database.Flush());
+  EXPECT_GT(database.StatementsRun(), sent);
+  ASSERT_EQ(relabel(at[1], "first"), at[1]);  // asks whether the table has rules of the server's
+
+  // Known now: nothing sent, the call succeeds; a walk reads again.
+  ASSERT_EQ(families.GetFirst(0), at[0]);
+  ASSERT_EQ(families.GetNext(), at[1]);
+  uint64_t trips = database.RoundTrips();
+  ASSERT_EQ(families.GetNext(), at[2]);  // read ahead
+  EXPECT_EQ(database.RoundTrips(), trips);
+  sent = database.StatementsRun();
+  EXPECT_EQ(relabel(at[1], nullptr), at[1]);
+  EXPECT_EQ(families.IsError(), dbOk);
+  ASSERT_TRUE(database.Flush());
+  EXPECT_EQ(database.StatementsRun(), sent);
+  ASSERT_EQ(families.RePos(at[2]), at[2]);
+  trips = database.RoundTrips();
+  ASSERT_EQ(families.GetNext(), at[3]);
+  EXPECT_EQ(database.RoundTrips(), trips + 1);
+
+  // One byte changed: sent, and committed.
+  EXPECT_EQ(relabel(at[1], "changed"), at[1]);
+  ASSERT_TRUE(database.Flush());
+  EXPECT_GT(database.StatementsRun(), sent);
+  ASSERT_TRUE(families.CloseTransaction());
+  EDataTable reread(family::id, writer->Schema());
+  ASSERT_EQ(reread.RePos(at[1]), at[1]);
+  EXPECT_EQ(GetText(reread.GetBuffer(), family::label, 31), "changed");
+
+  // A check of the server's that the record as it is breaks: the rewrite
+  // changing nothing goes, refused, and the transaction leaves nothing.
+  ServerSql("ALTER TABLE \"" + schema + "\".\"Family\" ADD CONSTRAINT refused CHECK (position('changed'::bytea IN rec) "
+            "= 0) NOT VALID");
+  ASSERT_TRUE(families.StartTransaction());
+  ASSERT_GE(InsertFamily(families, "E"), 0);
+  EXPECT_LT(relabel(at[1], nullptr), 0);
+  EXPECT_EQ(families.IsError(), dbIoError);
+  EXPECT_FALSE(families.CloseTransaction());
+  families.AbortTransaction();
+  EXPECT_FALSE(families.IsInTransaction());
+  EXPECT_EQ(Families(server->Schema()), (std::vector<std::string>{"A", "B", "C", "D"}));
+}
+
 // The tables a transaction wrote are asked about together: a rule of the
 // server on one of them keeps that one's writes going at once, with their
 // refusals their own, while the other table's writes still wait.
 TEST(EngineServer, ARuleOfTheServerOnOneTableKeepsOnlyThatTablesWritesGoingAtOnce) {
   if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
-  const std::string schema = NewSchema();
-  const auto server = OpenServerDossier(schema);
-  ASSERT_NE(server->database, nullptr) << server->Schema()->GetError().GetString();
-  EDataTable families(family::id, server->Schema());
-  EDataTable lines(line::id, server->Schema());
-  ASSERT_GE(InsertFamily(families, "A"), 0);
-  ServerSql("ALTER TABLE \"" + schema + "\".\"Family\" ADD CONSTRAINT refused CHECK (position('refused'::bytea IN rec) = 0)");
-  auto relabel = [&](long pos, const char* label) {
-    PutText(families.GetBuffer(), family::label, 31, label);
-    return families.Update(pos);
-  };
-  auto reprice = [&](long pos, double price) {
-    Put<double>(lines.GetBuffer(), line::price, price);
-    return lines.Update(pos);
-  };
+  FamiliesAndLines t;
+  ASSERT_TRUE(t.Open()) << t.server->Schema()->GetError().GetString();
+  EDataTable& families = *t.families;
+  EDataTable& lines = *t.lines;
+  ServerSql(t.Check("Family", "position('refused'::bytea IN rec) = 0"));
+  EPgDatabase* database = t.server->database;
 
   ASSERT_TRUE(families.StartTransaction());
   const long c = InsertFamily(families, "C");
@@ -230,21 +323,78 @@ TEST(EngineServer, ARuleOfTheServerOnOneTableKeepsOnlyThatTablesWritesGoingAtOnc
   PutText(lines.GetBuffer(), line::family, 6, "C");
   const long l = lines.Insert();
   ASSERT_GE(l, 0);
-  ASSERT_EQ(reprice(l, 1.5), l);  // asks about both tables
-  uint64_t before = server->database->RoundTrips();
-  ASSERT_EQ(reprice(l, 2.5), l);
-  EXPECT_EQ(server->database->RoundTrips(), before);
-  ASSERT_EQ(relabel(c, "first"), c);
-  EXPECT_EQ(server->database->RoundTrips(), before + 1);
-  before = server->database->RoundTrips();
-  EXPECT_LT(relabel(c, "refused"), 0);
+  ASSERT_EQ(t.Reprice(l, 1.5), l);  // asks about both tables
+  uint64_t before = database->RoundTrips();
+  ASSERT_EQ(t.Reprice(l, 2.5), l);
+  EXPECT_EQ(database->RoundTrips(), before);
+  ASSERT_EQ(t.Relabel(c, "first"), c);
+  EXPECT_EQ(database->RoundTrips(), before + 1);
+  before = database->RoundTrips();
+  EXPECT_LT(t.Relabel(c, "refused"), 0);
   EXPECT_EQ(families.IsError(), dbIoError);
-  EXPECT_EQ(server->database->RoundTrips(), before + 1);
+  EXPECT_EQ(database->RoundTrips(), before + 1);
   EXPECT_FALSE(families.CloseTransaction());
   families.AbortTransaction();
   EXPECT_FALSE(families.IsInTransaction());
-  EXPECT_EQ(Families(server->Schema()), (std::vector<std::string>{"A"}));
+  EXPECT_EQ(Families(t.server->Schema()), (std::vector<std::string>{"A"}));
   EXPECT_LT(lines.GetFirst(0), 0);
+}
+
+// The tables that a transaction writes one after the other, as earlier
+// ones wrote them, are asked about once: the second one's
+// rewrite then waits without a question of its own, unless a rule of the
+// server's made on it before the transaction began, which keeps its writes
+// going at once, refused alone.
+TEST(EngineServer, TheTablesATransactionWritesOneAfterTheOtherAreAskedAboutOnce) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  FamiliesAndLines t;
+  ASSERT_TRUE(t.Open()) << t.server->Schema()->GetError().GetString();
+  EDataTable& families = *t.families;
+  EDataTable& lines = *t.lines;
+  EPgDatabase* database = t.server->database;
+  lines.InitBuffer();
+  PutText(lines.GetBuffer(), line::family, 6, "A");
+  ASSERT_GE(lines.Insert(), 0);  // written before the first case
+  const struct {
+    const char* name;
+    std::string rule, undo;
+  } cases[] = {
+      {"the engine's rules", "SELECT 1", "SELECT 1"},
+      {"a check on the second table", t.Check("Line table", "position('\\x0000000000001c40'::bytea IN rec) = 0"),
+       "ALTER TABLE \"" + t.schema + "\".\"Line table\" DROP CONSTRAINT refused"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool rule = c.rule != "SELECT 1";
+    ServerSql(c.rule);
+    ASSERT_TRUE(families.StartTransaction());
+    const long f = InsertFamily(families, "C");
+    ASSERT_GE(f, 0);
+    ASSERT_EQ(t.Relabel(f, "first"), f);  // asks about both tables
+    lines.InitBuffer();
+    PutText(lines.GetBuffer(), line::family, 6, "C");
+    const long l = lines.Insert();
+    ASSERT_GE(l, 0);
+    uint64_t before = database->RoundTrips();
+    ASSERT_EQ(t.Reprice(l, 3.5), l);
+    EXPECT_EQ(database->RoundTrips(), before + (rule ? 1 : 0));
+    if (rule) {
+      before = database->RoundTrips();
+      EXPECT_LT(t.Reprice(l, 7.0), 0);  // refused by the check
+      EXPECT_EQ(lines.IsError(), dbIoError);
+      EXPECT_EQ(database->RoundTrips(), before + 1);
+      EXPECT_FALSE(families.CloseTransaction());
+      families.AbortTransaction();
+      EXPECT_FALSE(families.IsInTransaction());
+      EXPECT_EQ(Families(t.server->Schema()), (std::vector<std::string>{"A"}));
+    } else {
+      ASSERT_TRUE(families.CloseTransaction());
+      EXPECT_EQ(Families(t.server->Schema()), (std::vector<std::string>{"A", "C"}));
+      ASSERT_TRUE(families.DeleteOne(f));
+      ASSERT_TRUE(lines.DeleteOne(l));
+    }
+    ServerSql(c.undo);
+  }
 }
 
 // Inside a transaction, a record whose unique key another record holds is
