@@ -47,7 +47,7 @@ namespace {
 
 constexpr uint8_t kPremierTypeVente = TypePiece::kDevis;
 constexpr int kLgTitre = 140;
-// The text of a matrix cell.
+// The width of a matrix cell's text in the dialog's own cell buffer (no record).
 constexpr int kLgCellule = 48;
 
 Chaine Texte(unsigned id) {
