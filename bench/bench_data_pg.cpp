@@ -11,6 +11,7 @@
 // PGUSER): tools/bench-pg.sh starts a throw-away one.
 #include <libpq-fe.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <cstdio>
 #include <cstring>
@@ -135,6 +136,13 @@ struct Fixture {
   }
 };
 
+// Processor time of this thread, in seconds.
+double ThreadSeconds() {
+  timespec ts;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 // Runs `compare` (one Alternate of `perBlock` operations a block) and
 // prints it with the framework's round trips per operation.
 template <typename Compare>
@@ -177,19 +185,29 @@ int main() {
           }
         }); });
   }
+  double walkCpu[2] = {};
   Print("sequential read", kRecords, db, [&] { return Alternate(kRounds, kRecords,
       [&] {
+        const double start = ThreadSeconds();
         int count = 0;
         for (long pos = f.table->GetFirst(0); pos >= 0; pos = f.table->GetNext()) ++count;
         if (count < kRecords) std::abort();
+        walkCpu[0] += ThreadSeconds() - start;
       },
       [&] {
+        const double start = ThreadSeconds();
         char record[kRecordSize];
         PGresult* r = f.plain.Run("walk", {});
         for (int i = 0; i < PQntuples(r); ++i) std::memcpy(record, PQgetvalue(r, i, 1), kRecordSize);
         if (PQntuples(r) < kRecords) std::abort();
         PQclear(r);
+        walkCpu[1] += ThreadSeconds() - start;
       }); });
+  {
+    const double rows = static_cast<double>(kRounds + 1) * kRecords;
+    std::printf("%-32s processor us per record, program: framework %.2f, plain libpq %.2f\n", "",
+                walkCpu[0] / rows * 1e6, walkCpu[1] / rows * 1e6);
+  }
   Print("insert in a transaction", kBlock, db, [&] { return Alternate(kRounds, kBlock,
       [&] {
         f.table->StartTransaction();

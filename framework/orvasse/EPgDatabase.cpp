@@ -135,6 +135,8 @@ EPgDatabase::EPgDatabase(PGconn* conn, const std::string& schema) : m_conn(conn)
 
 EPgDatabase::~EPgDatabase() {
   while (m_depth > 0) Rollback();
+  Settle();
+  PQclear(m_aheadResult);
   PQfinish(m_conn);
 }
 
@@ -223,6 +225,7 @@ std::string EPgDatabase::Quote(const std::string& name) const {
 bool EPgDatabase::Exec(const std::string& sql) { return Flush() && Send(sql); }
 
 bool EPgDatabase::Send(const std::string& sql) {
+  Settle();
   ++m_roundTrips;
   ++m_statementsRun;
   PGresult* result = PQexec(m_conn, sql.c_str());
@@ -249,6 +252,7 @@ int EPgDatabase::StatusOf(PGresult* result) {
 }
 
 PGresult* EPgDatabase::Pipeline(const std::vector<Step>& steps, int& status) {
+  Settle();
   ++m_roundTrips;
   m_statementsRun += steps.size();
   status = dbOk;
@@ -568,6 +572,7 @@ PGresult* EPgDatabase::Run(const std::string& sql, const std::vector<unsigned>& 
                                : m_deferred.empty());
   const auto prepared = m_prepared.find(sql);
   if (prepared != m_prepared.end() && nothingWaits && m_savepoints + 1 >= m_depth) {
+    Settle();
     ++m_roundTrips;
     ++m_statementsRun;
     PGresult* result =
@@ -610,6 +615,49 @@ PGresult* EPgDatabase::Run(const std::string& sql, const std::vector<unsigned>& 
   return result;
 }
 
+bool EPgDatabase::SendAhead(const void* owner, const std::string& sql, const Args& args) {
+  // Inside a transaction a failure would be the transaction's, shown by a
+  // statement that did not cause it.
+  if (m_depth != 0 || !m_deferred.empty()) return false;
+  const auto prepared = m_prepared.find(sql);
+  if (prepared == m_prepared.end()) return false;
+  Settle();
+  PQclear(m_aheadResult);
+  m_aheadResult = nullptr;
+  m_aheadOwner = nullptr;
+  if (PQsendQueryPrepared(m_conn, prepared->second.c_str(), args.count, args.values, args.lengths, args.formats,
+                          1) != 1)
+    return false;
+  ++m_roundTrips;
+  ++m_statementsRun;
+  m_aheadOwner = owner;
+  m_aheadSent = true;
+  return true;
+}
+
+PGresult* EPgDatabase::TakeAhead(const void* owner) {
+  if (!owner || owner != m_aheadOwner) return nullptr;
+  Settle();
+  PGresult* result = m_aheadResult;
+  m_aheadResult = nullptr;
+  m_aheadOwner = nullptr;
+  return result;
+}
+
+void EPgDatabase::Settle() {
+  if (!m_aheadSent) return;
+  m_aheadSent = false;
+  const auto start = std::chrono::steady_clock::now();
+  PGresult* result = PQgetResult(m_conn);
+  while (PGresult* more = PQgetResult(m_conn)) PQclear(more);
+  m_waitedAhead += std::chrono::steady_clock::now() - start;
+  if (result && PQresultStatus(result) != PGRES_TUPLES_OK) {
+    PQclear(result);
+    result = nullptr;
+  }
+  m_aheadResult = result;
+}
+
 // --- transactions -------------------------------------------------------
 
 bool EPgDatabase::Begin() {
@@ -634,6 +682,7 @@ bool EPgDatabase::Begin() {
                                   "pg_try_advisory_xact_lock(") + kLocksTakenKey + ")";
     if (m_hasStamp)
       sql += std::string(", CASE WHEN is_called THEN last_value ELSE 0 END FROM ") + kCommitCounter;
+    Settle();
     PGresult* result = PQexec(m_conn, sql.c_str());
     m_lastStatus = StatusOf(result);
     const bool answered = m_lastStatus == dbOk && PQntuples(result) == 1;
@@ -716,6 +765,7 @@ bool EPgDatabase::Commit() {
     for (const std::string& verb : verbs) sql += (sql.empty() ? "" : "; ") + verb;
     ++m_roundTrips;
     m_statementsRun += verbs.size();
+    Settle();
     result = PQexec(m_conn, sql.c_str());
     ok = StatusOf(result) == dbOk;
   } else {
@@ -742,6 +792,7 @@ bool EPgDatabase::Commit() {
 
 bool EPgDatabase::Rollback() {
   if (m_depth == 0) return false;
+  Settle();
   ++m_structures;
   ++m_readEpoch;
   ++m_generation;

@@ -86,7 +86,11 @@ class EPgDatabase : public EDbDatabase {
   bool EngineVersion(int& major, int& minor) const override;
   std::vector<EDbStoredTable> StoredTables() override;
 
-  PGconn* Handle() const { return m_conn; }
+  // The connection, with no read sent ahead still answering on it.
+  PGconn* Handle() {
+    Settle();
+    return m_conn;
+  }
   const std::string& Schema() const { return m_schema; }
   uint64_t Generation() const { return m_generation; }
   void Changed() { ++m_generation; m_wrote = true; }
@@ -170,6 +174,21 @@ class EPgDatabase : public EDbDatabase {
   // they were (RunReadOf).
   void DeferWrite(const std::string& sql, const std::vector<unsigned>& types, const Args& args,
                   const std::string& table, bool keepsKeys, int row = -1);
+  // A read sent before its rows are asked for (the next rows of a walk),
+  // its answer for `owner` alone (TakeAhead): only outside a transaction,
+  // with no statement waiting, and for a statement already prepared.
+  // Another statement on the connection waits for the answer first and
+  // keeps it for `owner`; a read sent ahead for another owner drops it.
+  // False when it was not sent. A failure of the server shows on the
+  // reads that follow, never through the read sent ahead.
+  bool SendAhead(const void* owner, const std::string& sql, const Args& args);
+  // The answer to the read that `owner` sent ahead, waited for when it
+  // has not come yet; null when there is none or it failed. The caller
+  // clears it; the database forgets it either way.
+  PGresult* TakeAhead(const void* owner);
+  // How long statements have waited, in all, for the answer to a read
+  // sent ahead before they could go: time that no caller paused.
+  std::chrono::steady_clock::duration WaitedAhead() const { return m_waitedAhead; }
   // Sends what waits (savepoints, deferred statements) now.
   bool Flush();
   // Exchanges with the server so far: each one a message and its answer.
@@ -281,8 +300,15 @@ class EPgDatabase : public EDbDatabase {
   // `now`: the time, when the caller has just read it.
   void Notified(std::optional<std::chrono::steady_clock::time_point> now = std::nullopt);
   bool CacheCurrent();
+  // Waits for the answer of the read sent ahead, if any, and keeps it for
+  // its owner: before any other statement on the connection.
+  void Settle();
 
   PGconn* m_conn;
+  const void* m_aheadOwner = nullptr;    // the owner of the read sent ahead (SendAhead)
+  bool m_aheadSent = false;              // ... its answer still on the connection
+  PGresult* m_aheadResult = nullptr;     // ... its answer, once waited for
+  std::chrono::steady_clock::duration m_waitedAhead{};
   std::string m_schema;
   std::string m_channel;  // quoted
   std::string m_error;

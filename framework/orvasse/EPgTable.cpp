@@ -32,6 +32,9 @@ constexpr int kMaxBatch = 2048;
 constexpr std::chrono::milliseconds kBatchAge{100};
 // Rows read ahead serve a walk that goes on without a pause longer than this.
 constexpr std::chrono::microseconds kPause{500};
+// A walk whose batches have grown to this many rows asks for the next ones
+// while it goes through those it has: the server reads them meanwhile.
+constexpr int kAheadFrom = 128;
 
 // Parameters of every read by key: the key value, the cursor's position,
 // the low and high bounds, the row count.
@@ -76,6 +79,8 @@ int RowsWritten(PGresult* result) { return std::atoi(PQcmdTuples(result)); }
 EPgTable::EPgTable(EPgDatabase& db, const std::string& name, const std::vector<EDbKeyDef>& keys)
     : m_db(db), m_raw(name), m_texts(db.TextsOf(name)), m_name(m_texts.name), m_values(m_texts.values),
       m_keys(keys), m_sql(&m_texts.sql[Signature()]), m_cache(db.CacheOf(name)) {}
+
+EPgTable::~EPgTable() { PQclear(m_db.TakeAhead(this)); }
 
 std::string EPgTable::Signature() const {
   std::string signature;
@@ -442,9 +447,18 @@ bool EPgTable::ServeFromBatch(int key, bool forward, const std::string& value, i
   // what another connection committed meanwhile may not have been
   // notified yet. The time is read once for both.
   const auto now = std::chrono::steady_clock::now();
-  if (now - b.served > kPause || ChangedElsewhere(now)) return false;
-  b.served = now;
+  if (Paused(now) || ChangedElsewhere(now)) return false;
+  Served(now);
   return ServeNext(record, size, keyOut, found, status);
+}
+
+bool EPgTable::Paused(std::chrono::steady_clock::time_point now) const {
+  return now - m_batch.served - (m_db.WaitedAhead() - m_batch.waited) > kPause;
+}
+
+void EPgTable::Served(std::chrono::steady_clock::time_point now) {
+  m_batch.served = now;
+  m_batch.waited = m_db.WaitedAhead();
 }
 
 bool EPgTable::ServeNext(void* record, int size, std::string& keyOut, int64_t& found, int& status) {
@@ -455,13 +469,23 @@ bool EPgTable::ServeNext(void* record, int size, std::string& keyOut, int64_t& f
     status = dbEndOfFile;
     return true;
   }
-  const Row& row = b.rows[b.next++];
-  CopyBytes(row.record, record, size);
-  keyOut = row.key;
-  b.lastPos = row.pos;
-  found = row.pos;
+  PGresult* rows = b.rows.get();
+  const int i = static_cast<int>(b.next++);
+  const int n = std::min(PQgetlength(rows, i, 1), size);
+  if (n > 0) std::memcpy(record, PQgetvalue(rows, i, 1), n);
+  if (n < size) std::memset(static_cast<char*>(record) + n, 0, size - n);
+  keyOut.assign(PQgetvalue(rows, i, 2), PQgetlength(rows, i, 2));
+  b.lastPos = found = EPgDatabase::Int(rows, i, 0);
   status = dbOk;
   return true;
+}
+
+void EPgTable::FreeResult::operator()(PGresult* result) const { PQclear(result); }
+
+std::string_view EPgTable::Batch::LastKey() const {
+  if (next == 0) return lastKey;
+  const int i = static_cast<int>(next - 1);
+  return {PQgetvalue(rows.get(), i, 2), static_cast<size_t>(PQgetlength(rows.get(), i, 2))};
 }
 
 int64_t EPgTable::ReadBatch(int key, bool forward, const std::string& value, int64_t pos, const EDbBounds& bounds,
@@ -470,22 +494,29 @@ int64_t EPgTable::ReadBatch(int key, bool forward, const std::string& value, int
   const bool continuing = b.key == key && b.forward == forward && b.lastPos == pos && b.LastKey() == value &&
                           b.next >= b.count && b.count > 0;
   const int limit = continuing ? std::min(b.limit * 2, kMaxBatch) : kFirstBatch;
+  // A walk that went through the last rows with no write in between.
+  const bool steady = continuing && b.generation == m_db.Generation();
+  const std::string& sql =
+      ReadSql(key, forward ? seekAfter : seekBeforeCursor, bounds.low != nullptr, bounds.high != nullptr, false);
   b.key = -1;
-  // Taken before the rows: a commit in between reads them again.
-  const uint64_t commitStamp = m_db.CommitStamp();
-  PGresult* result = RunRead(ReadSql(key, forward ? seekAfter : seekBeforeCursor, bounds.low != nullptr,
-                                     bounds.high != nullptr, false),
-                             value, pos, bounds, limit, false, status);
-  if (!result) return -1;
-  Clear clear(result);
-  const size_t count = static_cast<size_t>(PQntuples(result));
-  if (b.rows.size() < count) b.rows.resize(count);
-  for (size_t i = 0; i < count; ++i) {
-    Row& row = b.rows[i];
-    row.pos = EPgDatabase::Int(result, static_cast<int>(i), 0);
-    row.record.assign(PQgetvalue(result, static_cast<int>(i), 1), PQgetlength(result, static_cast<int>(i), 1));
-    row.key.assign(PQgetvalue(result, static_cast<int>(i), 2), PQgetlength(result, static_cast<int>(i), 2));
+  PGresult* result = TakeAhead(key, forward, value, pos, bounds, limit, steady);
+  uint64_t commitStamp;
+  ECoarseClock::time_point when;
+  if (result) {
+    commitStamp = m_ahead.commitStamp;
+    when = m_ahead.when;
+    status = dbOk;
+  } else {
+    // Taken before the rows: a commit in between reads them again.
+    commitStamp = m_db.CommitStamp();
+    result = RunRead(sql, value, pos, bounds, limit, false, status);
+    if (!result) return -1;
+    when = ECoarseClock::now();
   }
+  // `value` may be the key of the rows served so far: kept before they go.
+  b.lastKey = value;
+  b.rows.reset(result);
+  const size_t count = static_cast<size_t>(PQntuples(result));
   b.key = key;
   b.forward = forward;
   b.hasLow = bounds.low != nullptr;
@@ -494,17 +525,62 @@ int64_t EPgTable::ReadBatch(int key, bool forward, const std::string& value, int
   if (bounds.high) b.high = *bounds.high;
   b.generation = m_db.Generation();
   b.commitStamp = commitStamp;
-  b.when = ECoarseClock::now();
-  b.served = std::chrono::steady_clock::now();
+  b.when = when;
+  Served(std::chrono::steady_clock::now());
   b.count = count;
   b.next = 0;
   b.limit = limit;
-  b.lastKey = value;
   b.lastPos = pos;
+  // A long walk asks for its next rows now, read by the server while it
+  // goes through these.
+  if (steady && static_cast<int>(count) == limit && limit >= kAheadFrom) {
+    Ahead& a = m_ahead;
+    a.key = key;
+    a.forward = forward;
+    a.hasLow = b.hasLow;
+    a.hasHigh = b.hasHigh;
+    a.low = b.low;
+    a.high = b.high;
+    const int last = static_cast<int>(count) - 1;
+    a.from.assign(PQgetvalue(result, last, 2), PQgetlength(result, last, 2));
+    a.fromPos = EPgDatabase::Int(result, last, 0);
+    a.limit = std::min(limit * 2, kMaxBatch);
+    a.generation = b.generation;
+    a.commitStamp = m_db.CommitStamp();
+    a.when = ECoarseClock::now();
+    EPgDatabase::Args args;
+    args.Bytes(a.from.data(), a.from.size());
+    args.Int(a.fromPos);
+    args.Key(bounds.low);
+    args.Key(bounds.high);
+    args.Int(a.limit);
+    a.sent = m_db.SendAhead(this, sql, args);
+  }
   // The rows just read serve, whatever was committed since.
   int64_t found = -1;
   if (!ServeNext(record, size, keyOut, found, status)) status = dbIoError;
   return found;
+}
+
+PGresult* EPgTable::TakeAhead(int key, bool forward, const std::string& value, int64_t pos,
+                              const EDbBounds& bounds, int limit, bool steady) {
+  if (!m_ahead.sent) return nullptr;
+  m_ahead.sent = false;
+  const Ahead& a = m_ahead;
+  // The pause is the walk's, before any wait for the answer.
+  const bool same = steady && !Paused(std::chrono::steady_clock::now()) && a.key == key &&
+                    a.forward == forward && a.fromPos == pos && a.from == value && a.limit == limit &&
+                    a.hasLow == (bounds.low != nullptr) && a.hasHigh == (bounds.high != nullptr) &&
+                    (!bounds.low || a.low == *bounds.low) && (!bounds.high || a.high == *bounds.high) &&
+                    a.generation == m_db.Generation();
+  PGresult* result = m_db.TakeAhead(this);
+  // A commit of another connection notified since the rows were asked
+  // for, or rows grown old, are read again.
+  if (result && (!same || ECoarseClock::now() - a.when > kBatchAge || m_db.CommitStamp() != a.commitStamp)) {
+    PQclear(result);
+    result = nullptr;
+  }
+  return result;
 }
 
 int64_t EPgTable::Read(int key, Seek seek, const std::string& value, int64_t pos, const EDbBounds& bounds,

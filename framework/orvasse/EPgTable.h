@@ -7,6 +7,8 @@
 // Walks read rows ahead in batches, as the SQLite engine does.
 #include <chrono>
 #include <map>
+#include <memory>
+#include <string_view>
 
 #include "framework/orvasse/ECoarseClock.h"
 #include "framework/orvasse/EDbEngine.h"
@@ -28,6 +30,7 @@ class EPgTable : public EDbTable {
  public:
   static std::unique_ptr<EPgTable> Open(EPgDatabase& db, const std::string& name, const std::vector<EDbKeyDef>& keys,
                                         bool create);
+  ~EPgTable() override;
 
   int64_t Read(int key, Seek seek, const std::string& value, int64_t pos, const EDbBounds& bounds, void* record,
                int size, std::string& keyOut, int& status) override;
@@ -84,8 +87,18 @@ class EPgTable : public EDbTable {
   bool ServeNext(void* record, int size, std::string& keyOut, int64_t& found, int& status);
   int64_t ReadBatch(int key, bool forward, const std::string& value, int64_t pos, const EDbBounds& bounds,
                     void* record, int size, std::string& keyOut, int& status);
+  // The answer to the rows asked for ahead when they are the `limit` rows
+  // after `value` and `pos` that a walk going on without a pause (`steady`)
+  // asks for, and nothing changed since; null otherwise, forgotten then.
+  PGresult* TakeAhead(int key, bool forward, const std::string& value, int64_t pos, const EDbBounds& bounds,
+                      int limit, bool steady);
   // `now`: the time just read.
   bool ChangedElsewhere(std::chrono::steady_clock::time_point now);
+  // Whether the walk paused since it was last served a row, `now` the time
+  // just read: the time statements waited for a read sent ahead is the
+  // connection's, not a pause.
+  bool Paused(std::chrono::steady_clock::time_point now) const;
+  void Served(std::chrono::steady_clock::time_point now);
   // The reads of this transaction, null outside one.
   EPgReadCache* Cache();
   // A write that may have changed anything forgets them.
@@ -135,10 +148,9 @@ class EPgTable : public EDbTable {
   std::map<int, std::string>* m_sql;  // statement texts by kind, for m_keys
   EPgReadCache* m_cache;   // shared by the tables of this name
 
-  struct Row {
-    int64_t pos;
-    std::string key;
-    std::string record;
+  // Rows read ahead, served from the server's answer itself.
+  struct FreeResult {
+    void operator()(PGresult* result) const;
   };
   struct Batch {
     int key = -1;
@@ -149,12 +161,29 @@ class EPgTable : public EDbTable {
     uint64_t commitStamp = 0;
     ECoarseClock::time_point when;
     std::chrono::steady_clock::time_point served;  // when a row was served last
-    std::vector<Row> rows;
+    std::chrono::steady_clock::duration waited{};  // EPgDatabase::WaitedAhead then
+    std::unique_ptr<PGresult, FreeResult> rows;    // pos, rec, key
     size_t count = 0;
     size_t next = 0;
     int limit = 0;
     std::string lastKey;
     int64_t lastPos = -1;
-    const std::string& LastKey() const { return next > 0 ? rows[next - 1].key : lastKey; }
+    // The key of the last row served, or the one the rows follow.
+    std::string_view LastKey() const;
   } m_batch;
+  // The next rows of a walk, asked for while it goes through the last
+  // ones read (EPgDatabase::SendAhead): what was asked, and when.
+  struct Ahead {
+    bool sent = false;
+    int key = -1;
+    bool forward = true;
+    bool hasLow = false, hasHigh = false;
+    std::string low, high;
+    std::string from;  // the key and position the rows follow
+    int64_t fromPos = -1;
+    int limit = 0;
+    uint64_t generation = 0;
+    uint64_t commitStamp = 0;
+    ECoarseClock::time_point when;
+  } m_ahead;
 };

@@ -5,6 +5,11 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
+#include <functional>
+#include <map>
+#include <set>
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -168,6 +173,166 @@ TEST(EngineServer, ABrokenConnectionLosesNothingCommittedAndKeepsNothingUncommit
   Dossier again(folder.Path(), false);
   ASSERT_TRUE(again.IsOpen()) << again.Schema()->GetError().GetString();
   EXPECT_EQ(Families(again.Schema()), (std::vector<std::string>{"A", "B"}));
+}
+
+// A long walk asks the server for its next rows while it goes through
+// those it has. Whatever runs on the connection between two of its rows
+// (reads of other tables, a count, a walk of another table, a write, a
+// transaction) leaves it exact: every record once, in its order, in the
+// range, what was written seen.
+TEST(EngineServer, ALongWalkReadsAheadAndWhatRunsBetweenItsRowsLeavesItExact) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  FamiliesAndLines dossier;
+  ASSERT_TRUE(dossier.Open());
+  constexpr int kCount = 3000;
+  auto code = [](int i) {
+    char text[7];
+    std::snprintf(text, sizeof text, "F%04d", i);
+    return std::string(text);
+  };
+  ASSERT_TRUE(dossier.families->StartTransaction());
+  for (int i = 0; i < kCount; ++i) ASSERT_GE(InsertFamily(*dossier.families, code(i).c_str()), 0);
+  ASSERT_TRUE(dossier.families->CloseTransaction());
+  EDataTable walker(family::id, dossier.server->Schema());
+  EDataTable other(family::id, dossier.server->Schema());
+  const std::string kLabel = "Sans nom";  // the label's default
+  // The codes and labels the walk meets, `between(n)` run after its n-th
+  // record.
+  auto walk = [&](bool forward, const std::function<void(int)>& between) {
+    std::vector<std::string> seen;
+    for (long pos = forward ? walker.GetFirst(0) : walker.GetLast(0); pos >= 0;
+         pos = forward ? walker.GetNext() : walker.GetPrevious()) {
+      seen.push_back(GetText(walker.GetBuffer(), family::code, 6) + "=" +
+                     GetText(walker.GetBuffer(), family::label, 31));
+      if (between) between(static_cast<int>(seen.size()));
+    }
+    EXPECT_EQ(walker.IsError(), dbEndOfFile);
+    return seen;
+  };
+  auto codes = [&](int from, int to, const std::map<int, std::string>& labels = {}, const std::set<int>& gone = {}) {
+    std::vector<std::string> out;
+    for (int i = from; from <= to ? i <= to : i >= to; i += from <= to ? 1 : -1)
+      if (!gone.count(i)) out.push_back(code(i) + "=" + (labels.count(i) ? labels.at(i) : kLabel));
+    return out;
+  };
+  // "A" was written first: it sorts before every "F".
+  std::vector<std::string> all = codes(0, kCount - 1);
+  all.insert(all.begin(), "A=" + kLabel);
+  EXPECT_EQ(walk(true, {}), all);
+  std::reverse(all.begin(), all.end());
+  EXPECT_EQ(walk(false, {}), all);
+
+  walker.SetKeyRange(0, code(100).c_str(), 5, code(2899).c_str(), 5);
+  EXPECT_EQ(walk(true, {}), codes(100, 2899));
+  EXPECT_EQ(walk(false, {}), codes(2899, 100));
+  walker.SetKeyRange(0, nullptr, 0, nullptr, 0);
+
+  std::vector<std::string> expected = codes(0, kCount - 1);
+  expected.insert(expected.begin(), "A=" + kLabel);
+  // Reads of another table, a count and a whole walk of the same table
+  // through another object, all along the walk.
+  dossier.lines->InitBuffer();
+  PutText(dossier.lines->GetBuffer(), line::family, 6, "A");
+  ASSERT_GE(dossier.lines->Insert(), 0);
+  int reads = 0, lines = 0;
+  long counted = 0;
+  EXPECT_EQ(walk(true,
+                 [&](int n) {
+                   if (n % 97 == 0) ++reads, lines += dossier.lines->GetFirst(0) >= 0;
+                   if (n % 389 == 0) counted = other.GetNbDatas(false);
+                   if (n == 700)
+                     for (long pos = other.GetFirst(0); pos >= 0; pos = other.GetNext()) ++counted;
+                 }),
+            expected);
+  EXPECT_EQ(lines, reads);
+  EXPECT_EQ(counted, kCount + 1);
+
+  // Writes of records in the rows asked for ahead, one in a transaction,
+  // right after the last record of a batch (batches of 8, 16, 32 and so on
+  // end at 504 and 2040).
+  const auto relabel = [&](int i, const char* label) {
+    ASSERT_GE(other.GetEqual(0, code(i).c_str(), 5), 0);
+    PutText(other.GetBuffer(), family::label, 31, label);
+    ASSERT_GE(other.Update(), 0);
+  };
+  EXPECT_EQ(walk(true,
+                 [&](int n) {
+                   if (n == 504) {
+                     relabel(600, "new");
+                     ASSERT_TRUE(other.DeleteOne(other.GetEqual(0, code(601).c_str(), 5)));
+                   }
+                   if (n == 2040) {
+                     ASSERT_TRUE(other.StartTransaction());
+                     relabel(2500, "newer");
+                     relabel(2999, "last");
+                     ASSERT_TRUE(other.CloseTransaction());
+                   }
+                 }),
+            [&] {
+              std::vector<std::string> out = codes(0, kCount - 1, {{600, "new"}, {2500, "newer"}, {2999, "last"}}, {601});
+              out.insert(out.begin(), "A=" + kLabel);
+              return out;
+            }());
+}
+
+// The rows a walk asked for ahead are its own: a walk that ends early, or
+// whose table goes, leaves the connection to the next statements; a
+// connection broken meanwhile ends the walk with an error, never with an
+// end of file, and loses nothing.
+TEST(EngineServer, RowsAskedForAheadAndNotReachedLeaveNothingBehind) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  TestFolder folder;
+  WriteConnection(folder.Path(), "schema = " + NewSchema() + "\n");
+  constexpr int kCount = 3000;
+  {
+    Dossier dossier(folder.Path());
+    ASSERT_TRUE(dossier.IsOpen()) << dossier.Schema()->GetError().GetString();
+    auto* database = dynamic_cast<EPgDatabase*>(dossier.Schema()->GetDatabase());
+    ASSERT_NE(database, nullptr);
+    EDataTable families(family::id, dossier.Schema());
+    ASSERT_TRUE(families.StartTransaction());
+    for (int i = 0; i < kCount; ++i) {
+      char code[7];
+      std::snprintf(code, sizeof code, "F%04d", i);
+      ASSERT_GE(InsertFamily(families, code), 0);
+    }
+    ASSERT_TRUE(families.CloseTransaction());
+    // Walks of 300 records, one after the other, each object gone with
+    // the rows it asked for ahead; then a write and a read.
+    for (int round = 0; round < 3; ++round) {
+      auto walker = std::make_unique<EDataTable>(family::id, dossier.Schema());
+      int n = 0;
+      for (long pos = walker->GetFirst(0); pos >= 0; pos = walker->GetNext())
+        if (++n == 300) break;
+      EXPECT_EQ(n, 300);
+      EXPECT_EQ(GetText(walker->GetBuffer(), family::code, 6), "F0299");
+    }
+    ASSERT_GE(InsertFamily(families, "G"), 0);
+    ASSERT_GE(families.GetEqual(0, "G\0\0\0\0", 6), 0);
+    EXPECT_EQ(GetText(families.GetBuffer(), family::code, 6), "G");
+
+    const int pid = PQbackendPID(database->Handle());
+    int n = 0;
+    long pos = families.GetFirst(0);
+    for (; pos >= 0 && n < 300; pos = families.GetNext()) ++n;
+    ServerSql("SELECT pg_terminate_backend(" + std::to_string(pid) + ")");
+    std::string last;
+    for (; pos >= 0; pos = families.GetNext()) {
+      const std::string code = GetText(families.GetBuffer(), family::code, 6);
+      EXPECT_LT(last, code);
+      last = code;
+      ++n;
+    }
+    EXPECT_LT(n, kCount + 1);
+    EXPECT_EQ(families.IsError(), dbIoError);
+    EXPECT_FALSE(database->LastError().empty());
+  }
+  Dossier again(folder.Path(), false);
+  ASSERT_TRUE(again.IsOpen()) << again.Schema()->GetError().GetString();
+  const std::vector<std::string> codes = Families(again.Schema());
+  ASSERT_EQ(codes.size(), static_cast<size_t>(kCount + 1));
+  EXPECT_EQ(codes.front(), "F0000");
+  EXPECT_EQ(codes.back(), "G");
 }
 
 // Inside a transaction, a write the engine knows cannot be refused (a
