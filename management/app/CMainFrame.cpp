@@ -26,6 +26,7 @@
 #include "framework/qt/QtText.h"
 #include "ui/controls/GTaskPanelManager.h"
 #include "framework/wistral/ELogin2.h"
+#include "management/app/CCommandState.h"
 #include "management/app/CDossierAcces.h"
 #include "management/app/CSocietePages.h"
 #include "management/app/CStatusPanes.h"
@@ -620,11 +621,13 @@ void CMainFrame::UpdateFrameCommand(QAction* action) {
 }
 
 void CMainFrame::OnUpdateCommands() {
+  // Read once for every command: it reads the settings and the disk.
+  const CCommandContext context = m_app.GetCommandContext(false);
   for (const auto& [id, action] : m_commands) {
     if (id == ID_APP_EXIT || id == ID_VIEW_TASKPANEL || id == ID_VIEW_WORKBOOK)
       UpdateFrameCommand(action);
     else
-      m_app.OnUpdateCommand(action, false);
+      m_app.OnUpdateCommand(action, context);
   }
   // The task panel offers what the menus offer: one state for both.
   for (const auto& [id, action] : m_taskCommands)

@@ -607,8 +607,8 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   CCommandContext GetCommandContext(bool fromTaskPanel) const;
   // Gives `action` (carrying its command number) its state: the rule's,
   // and disabled while the command has no handler in this program.
-  // `fromTaskPanel` as above.
-  void OnUpdateCommand(QAction* action, bool fromTaskPanel);
+  // `context`: GetCommandContext, made once for all the commands updated.
+  void OnUpdateCommand(QAction* action, const CCommandContext& context);
   // True when the program runs command `id`.
   bool HasCommand(int id) const;
   // Set by the record views with rich-text fields while they are active.

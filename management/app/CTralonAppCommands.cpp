@@ -72,13 +72,13 @@ CCommandContext CTralonApp::GetCommandContext(bool fromTaskPanel) const {
   return context;
 }
 
-void CTralonApp::OnUpdateCommand(QAction* action, bool fromTaskPanel) {
+void CTralonApp::OnUpdateCommand(QAction* action, const CCommandContext& context) {
   const int id = action->data().toInt();
   if (!IsStateRuledCommand(id, m_frontOffice)) {
     action->setEnabled(HasCommand(id) && CanRouteCommand(id));
     return;
   }
-  const CCommandState state = GetCommandState(id, GetCommandContext(fromTaskPanel));
+  const CCommandState state = GetCommandState(id, context);
   // A rule that says nothing leaves a command with a handler enabled.
   action->setEnabled(state.enabled.value_or(true) && HasCommand(id) && CanRouteCommand(id));
   if (state.clearCheck) action->setChecked(false);
