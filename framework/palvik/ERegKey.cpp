@@ -1,6 +1,7 @@
 #include "framework/palvik/ERegKey.h"
 
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 
 #include <QSettings>
@@ -80,14 +81,25 @@ Chaine ERegKey::GetStorePath() const {
 
 bool ERegKey::Delete() const {
   if (m_path.IsEmpty()) return false;
-  QSettings store(ToQString(GetStoreFile()), QSettings::IniFormat);
+  const QString file = ToQString(GetStoreFile());
+  if (QSettings* batch = ERegBatch::StoreOf(file)) {
+    batch->remove(ToQString(GetStorePath()));
+    return true;  // the batch's end tells
+  }
+  QSettings store(file, QSettings::IniFormat);
   store.remove(ToQString(GetStorePath()));
   store.sync();
   return store.status() == QSettings::NoError;
 }
 
 bool ERegKey::Exist() const {
-  QSettings store(ToQString(GetStoreFile()), QSettings::IniFormat);
+  const QString file = ToQString(GetStoreFile());
+  QSettings* batch = ERegBatch::StoreOf(file);
+  std::unique_ptr<QSettings> own;
+  if (!batch) own = std::make_unique<QSettings>(file, QSettings::IniFormat);
+  QSettings& store = batch ? *batch : *own;
   store.beginGroup(ToQString(GetStorePath()));
-  return !store.childKeys().isEmpty() || !store.childGroups().isEmpty();
+  const bool exists = !store.childKeys().isEmpty() || !store.childGroups().isEmpty();
+  store.endGroup();
+  return exists;
 }

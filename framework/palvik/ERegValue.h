@@ -1,6 +1,7 @@
 #pragma once
 // One named value of a key of the settings store (see ERegKey.h).
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "base/Chaine.h"
@@ -30,4 +31,31 @@ class ERegValue {
  private:
   ERegKey m_key;
   Chaine m_name;
+};
+
+class QSettings;
+class QString;
+
+// While one lives, the writes of its thread go to each store file once, at
+// its end, rather than at each value: a window saving the columns of its
+// grid writes the file once. Reads within it see its writes. Batches
+// nest: the outermost one writes. Not copied; user-interface thread.
+class ERegBatch {
+ public:
+  ERegBatch();
+  ~ERegBatch();
+  ERegBatch(const ERegBatch&) = delete;
+  ERegBatch& operator=(const ERegBatch&) = delete;
+  // Ends the batch now; false when a file could not be written (what it
+  // held then stays as it was). The destructor then does nothing.
+  bool Close();
+
+  // The store of `file` within the batch of this thread; null outside one.
+  static QSettings* StoreOf(const QString& file);
+
+ private:
+  struct Files;  // the stores by file
+  bool m_open = true;
+  bool m_outer = false;
+  std::unique_ptr<Files> m_files;
 };

@@ -8,6 +8,7 @@
 
 #include "base/Path.h"
 #include "framework/orvasse/EWinApp.h"
+#include "framework/palvik/ERegValue.h"
 #include "framework/quenti/EIniFile.h"
 #include "ui/grid/CGridCtrl.h"
 #include "ui/grid/CGridData.h"
@@ -234,6 +235,8 @@ int CGridLayout::CreateColumns(CGridCtrl* grid) {
 
 void CGridLayout::SaveColumns(CGridCtrl* grid) {
   if (!grid || GetKeyName().IsEmpty()) return;
+  // The settings file is written once, with every column.
+  ERegBatch batch;
   CGridData* data = grid->GetDataSource();
   const auto& order = grid->GetColumnOrder();
   int n = 0;

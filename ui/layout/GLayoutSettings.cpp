@@ -248,6 +248,7 @@ void GLayoutSettings::ReadLinks(uint32_t field, std::vector<uint32_t>& links, in
 }
 
 void GLayoutSettings::ClearColumns() {
+  ERegBatch batch;
   const int count = GetColumnCount();
   for (int n = 1; n <= count; ++n) {
     uint32_t field = 0, flags = 0;
@@ -259,6 +260,8 @@ void GLayoutSettings::ClearColumns() {
 void GLayoutSettings::SaveGrid(const GGridShape& grid, int keyIconActive,
                                const std::map<uint32_t, uint32_t>* linkMap) {
   if (!HasKey()) return;
+  // The settings file is written once, with every column.
+  ERegBatch batch;
   int n = 0;
   for (const GLayoutColumn& column : grid.columns) {
     ++n;

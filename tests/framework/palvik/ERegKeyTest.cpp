@@ -110,4 +110,45 @@ TEST_F(ERegKeyTest, AFailedWriteSaysSo) {
   EXPECT_NE(ReadFile("CurrentUser.ini").find("/var/trace.txt"), std::string::npos);
 }
 
+// Within a batch, values and keys written read back at once and reach
+// the file when the outermost batch ends, in one write; a batch whose file
+// cannot be written says so when it ends, and the file keeps what it held.
+TEST_F(ERegKeyTest, ABatchWritesItsValuesOnceAtItsEnd) {
+  ERegKey key("Grille");
+  ASSERT_TRUE(key["Kept"].Set(1u));
+  ASSERT_TRUE(key.SubKey("Gone")["Value"].Set(2u));
+  {
+    ERegBatch batch;
+    for (unsigned n = 1; n <= 300; ++n) EXPECT_TRUE(key[Chaine(("Column" + std::to_string(n)).c_str())].Set(n));
+    EXPECT_EQ(key["Column300"].Get(0u), 300u);
+    EXPECT_TRUE(key.SubKey("Gone").Delete());
+    EXPECT_FALSE(key.SubKey("Gone").Exist());
+    {
+      ERegBatch inner;
+      EXPECT_TRUE(key["Inner"].Set(Chaine("dedans")));
+      EXPECT_TRUE(inner.Close());
+    }
+    // Nothing of it in the file yet.
+    EXPECT_EQ(ReadFile("CurrentUser.ini").find("Column1"), std::string::npos);
+    EXPECT_EQ(ReadFile("CurrentUser.ini").find("dedans"), std::string::npos);
+    EXPECT_TRUE(batch.Close());
+  }
+  const std::string text = ReadFile("CurrentUser.ini");
+  EXPECT_NE(text.find("Column300=300"), std::string::npos);
+  EXPECT_NE(text.find("Inner=dedans"), std::string::npos);
+  EXPECT_EQ(text.find("Gone"), std::string::npos);
+  EXPECT_EQ(ERegKey("Grille")["Kept"].Get(0u), 1u);
+  // After the batch, each write goes at once again.
+  EXPECT_TRUE(key["After"].Set(3u));
+  EXPECT_NE(ReadFile("CurrentUser.ini").find("After=3"), std::string::npos);
+
+  const std::string below = m_root + "/CurrentUser.ini/settings";
+  setenv("TRALON_SETTINGS_ROOT", below.c_str(), 1);
+  ERegBatch failing;
+  EXPECT_TRUE(key["Kept"].Set(9u));
+  EXPECT_FALSE(failing.Close());
+  setenv("TRALON_SETTINGS_ROOT", m_root.c_str(), 1);
+  EXPECT_EQ(ERegKey("Grille")["Kept"].Get(0u), 1u);
+}
+
 }  // namespace
