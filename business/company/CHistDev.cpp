@@ -19,13 +19,15 @@ EDate CHistDev::GetAujourdhui() const {
 
 bool CHistDev::GetDeviseDossier(char* code) {
   std::memset(code, 0, kTailleCode);
-  const uint8_t* record = EAppServices::CurrentSocieteRecord();
-  CSociete societe;
-  if (!record) {
-    if (societe.GetEqual(0, &CSociete::kNumero, sizeof CSociete::kNumero) < 0) return false;
-    record = static_cast<const uint8_t*>(societe.GetBuffer());
+  // The company's record as the program keeps it; the table is read only
+  // without it.
+  if (const uint8_t* record = EAppServices::CurrentSocieteRecord()) {
+    std::memcpy(code, record + CSociete::kCodeDevise, kTailleCode - 1);
+    return true;
   }
-  std::memcpy(code, record + CSociete::kCodeDevise, kTailleCode - 1);
+  CSociete societe;
+  if (societe.GetEqual(0, &CSociete::kNumero, sizeof CSociete::kNumero) < 0) return false;
+  std::memcpy(code, static_cast<const uint8_t*>(societe.GetBuffer()) + CSociete::kCodeDevise, kTailleCode - 1);
   return true;
 }
 
