@@ -545,7 +545,6 @@ int64_t EPgTable::ReadBatch(int key, bool forward, const std::string& value, int
     a.from.assign(PQgetvalue(result, last, 2), PQgetlength(result, last, 2));
     a.fromPos = EPgDatabase::Int(result, last, 0);
     a.limit = std::min(limit * 2, kMaxBatch);
-    a.generation = b.generation;
     a.commitStamp = m_db.CommitStamp();
     a.when = ECoarseClock::now();
     EPgDatabase::Args args;
@@ -571,8 +570,7 @@ PGresult* EPgTable::TakeAhead(int key, bool forward, const std::string& value, i
   const bool same = steady && !Paused(std::chrono::steady_clock::now()) && a.key == key &&
                     a.forward == forward && a.fromPos == pos && a.from == value && a.limit == limit &&
                     a.hasLow == (bounds.low != nullptr) && a.hasHigh == (bounds.high != nullptr) &&
-                    (!bounds.low || a.low == *bounds.low) && (!bounds.high || a.high == *bounds.high) &&
-                    a.generation == m_db.Generation();
+                    (!bounds.low || a.low == *bounds.low) && (!bounds.high || a.high == *bounds.high);
   PGresult* result = m_db.TakeAhead(this);
   // A commit of another connection notified since the rows were asked
   // for, or rows grown old, are read again.

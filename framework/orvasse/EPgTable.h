@@ -88,8 +88,9 @@ class EPgTable : public EDbTable {
   int64_t ReadBatch(int key, bool forward, const std::string& value, int64_t pos, const EDbBounds& bounds,
                     void* record, int size, std::string& keyOut, int& status);
   // The answer to the rows asked for ahead when they are the `limit` rows
-  // after `value` and `pos` that a walk going on without a pause (`steady`)
-  // asks for, and nothing changed since; null otherwise, forgotten then.
+  // after `value` and `pos` that the walk asks for now, it went on without
+  // a pause and with no write between (`steady`), and no other connection
+  // committed since; null otherwise, forgotten then.
   PGresult* TakeAhead(int key, bool forward, const std::string& value, int64_t pos, const EDbBounds& bounds,
                       int limit, bool steady);
   // `now`: the time just read.
@@ -182,7 +183,6 @@ class EPgTable : public EDbTable {
     std::string from;  // the key and position the rows follow
     int64_t fromPos = -1;
     int limit = 0;
-    uint64_t generation = 0;
     uint64_t commitStamp = 0;
     ECoarseClock::time_point when;
   } m_ahead;
