@@ -863,11 +863,11 @@ void EPgDatabase::Notified(std::optional<std::chrono::steady_clock::time_point> 
 }
 
 void EPgDatabase::AskOwnRules() {
-  // Every table this transaction wrote, and those that earlier ones wrote
-  // while what they read holds (EPgReadCache::written), that was not asked
-  // about yet in this transaction, in one question, the names one a line:
-  // the same tables are written again one after another (a document's
-  // save), each asking in turn else. A rule
+  // Every table this transaction wrote, and those that the one before
+  // wrote while what it read holds (EPgReadCache::writtenIn), that was not
+  // asked about yet in this transaction, in one question, the names one a
+  // line: the same tables are written again one after another (a
+  // document's save), each asking in turn else. A rule
   // made from outside the engine on a table not written yet, between the
   // question and the write, shows as the failure of a write it refuses, or
   // of the commit: the transaction is lost, never a write left out, and
@@ -875,7 +875,9 @@ void EPgDatabase::AskOwnRules() {
   std::string names;
   std::vector<EPgReadCache*> asked;
   for (const auto& [name, cache] : m_caches) {
-    if (cache->epoch != m_readEpoch || !cache->written || name.find('\n') != std::string::npos) continue;
+    if (cache->epoch != m_readEpoch || cache->writtenIn == 0 || cache->writtenIn + 1 < m_transactions ||
+        name.find('\n') != std::string::npos)
+      continue;
     if (cache->transaction != m_transactions) {
       cache->NewTransaction();
       cache->transaction = m_transactions;

@@ -45,9 +45,10 @@ struct EPgReadCache {
   // Whether this transaction wrote a table of the name: it holds a lock of
   // the table that any change of its structure waits for.
   bool wrote = false;
-  // Whether a transaction of this connection wrote it since the reads
-  // began to hold (the epoch): it is likely to be written again.
-  bool written = false;
+  // The last transaction of this connection (EPgDatabase::Transaction)
+  // that wrote it since the reads began to hold (the epoch), 0 for none:
+  // written by the one before, it is likely to be written again.
+  uint64_t writtenIn = 0;
   int64_t lastPos = 0;  // the highest position, known from an insertion of this transaction; 0: unknown
   // Whether the stored table has no rule the engine did not make (another
   // unique index, a constraint, a trigger) that could refuse a write: -1
@@ -61,7 +62,7 @@ struct EPgReadCache {
   }
   void Forget() {
     NewTransaction();
-    written = false;
+    writtenIn = 0;
     keys.clear();
     stored.clear();
     lastPos = 0;

@@ -163,7 +163,8 @@ void Drop(KnownKey& known, int64_t pos) {
 void EPgTable::Written(int64_t pos, const void* record, int size, const std::vector<const std::string*>* keys) {
   EPgReadCache* cache = Cache();
   if (!cache) return;
-  cache->wrote = cache->written = true;
+  cache->wrote = true;
+  cache->writtenIn = m_db.Transaction();
   if (keys) {
     // A record written again takes the place of its last version.
     std::optional<std::string>& known = cache->records[pos];
