@@ -621,10 +621,7 @@ bool EPgDatabase::SendAhead(const void* owner, const std::string& sql, const Arg
   if (m_depth != 0 || !m_deferred.empty()) return false;
   const auto prepared = m_prepared.find(sql);
   if (prepared == m_prepared.end()) return false;
-  Settle();
-  PQclear(m_aheadResult);
-  m_aheadResult = nullptr;
-  m_aheadOwner = nullptr;
+  PQclear(TakeAhead(m_aheadOwner));  // another read sent ahead goes
   if (PQsendQueryPrepared(m_conn, prepared->second.c_str(), args.count, args.values, args.lengths, args.formats,
                           1) != 1)
     return false;

@@ -56,6 +56,15 @@ void CopyRecord(PGresult* result, int row, int column, void* record, int size) {
   if (n < size) std::memset(static_cast<char*>(record) + n, 0, size - n);
 }
 
+// The values of a read by key (kReadTypes).
+void ReadArgs(EPgDatabase::Args& args, const std::string& value, int64_t pos, const EDbBounds& bounds, int64_t limit) {
+  args.Bytes(value.data(), value.size());
+  args.Int(pos);
+  args.Key(bounds.low);
+  args.Key(bounds.high);
+  args.Int(limit);
+}
+
 void CopyBytes(const std::string& bytes, void* record, int size) {
   const int n = std::min(static_cast<int>(bytes.size()), size);
   if (n > 0) std::memcpy(record, bytes.data(), n);
@@ -421,11 +430,7 @@ std::string EPgTable::KeyColumns() const {
 PGresult* EPgTable::RunRead(const std::string& sql, const std::string& value, int64_t pos, const EDbBounds& bounds,
                             int64_t limit, bool known, int& status) {
   EPgDatabase::Args args;
-  args.Bytes(value.data(), value.size());
-  args.Int(pos);
-  args.Key(bounds.low);
-  args.Key(bounds.high);
-  args.Int(limit);
+  ReadArgs(args, value, pos, bounds, limit);
   return known ? m_db.RunReadOf(m_raw, sql, kReadTypes, args, status) : m_db.RunOnRecords(sql, kReadTypes, args, status);
 }
 
@@ -472,9 +477,7 @@ bool EPgTable::ServeNext(void* record, int size, std::string& keyOut, int64_t& f
   }
   PGresult* rows = b.rows.get();
   const int i = static_cast<int>(b.next++);
-  const int n = std::min(PQgetlength(rows, i, 1), size);
-  if (n > 0) std::memcpy(record, PQgetvalue(rows, i, 1), n);
-  if (n < size) std::memset(static_cast<char*>(record) + n, 0, size - n);
+  CopyRecord(rows, i, 1, record, size);
   keyOut.assign(PQgetvalue(rows, i, 2), PQgetlength(rows, i, 2));
   b.lastPos = found = EPgDatabase::Int(rows, i, 0);
   status = dbOk;
@@ -514,7 +517,6 @@ int64_t EPgTable::ReadBatch(int key, bool forward, const std::string& value, int
     if (!result) return -1;
     when = ECoarseClock::now();
   }
-  // `value` may be the key of the rows served so far: kept before they go.
   b.lastKey = value;
   b.rows.reset(result);
   const size_t count = static_cast<size_t>(PQntuples(result));
@@ -549,11 +551,7 @@ int64_t EPgTable::ReadBatch(int key, bool forward, const std::string& value, int
     a.commitStamp = m_db.CommitStamp();
     a.when = ECoarseClock::now();
     EPgDatabase::Args args;
-    args.Bytes(a.from.data(), a.from.size());
-    args.Int(a.fromPos);
-    args.Key(bounds.low);
-    args.Key(bounds.high);
-    args.Int(a.limit);
+    ReadArgs(args, a.from, a.fromPos, bounds, a.limit);
     a.sent = m_db.SendAhead(this, sql, args);
   }
   // The rows just read serve, whatever was committed since.
