@@ -355,13 +355,13 @@ size_t EPgDatabase::Waiting(std::vector<Step>& steps, std::vector<std::string>& 
     step.types = &d.types;
     step.name = &NameOf(d.sql, d.types, step.prepare);
     d.pointers.clear();
-    d.lengths.clear();
-    d.formats.assign(d.values.size(), 1);
-    for (const auto& value : d.values) {
-      d.pointers.push_back(value ? value->data() : nullptr);
-      d.lengths.push_back(value ? static_cast<int>(value->size()) : 0);
+    d.formats.assign(d.Count(), 1);
+    size_t offset = 0;
+    for (const int length : d.lengths) {
+      d.pointers.push_back(length < 0 ? nullptr : d.data.data() + offset);
+      if (length > 0) offset += static_cast<size_t>(length);
     }
-    step.count = static_cast<int>(d.values.size());
+    step.count = static_cast<int>(d.Count());
     step.values = d.pointers.data();
     step.lengths = d.lengths.data();
     step.formats = d.formats.data();
@@ -407,7 +407,7 @@ void EPgDatabase::Compact() {
   // would undo the later one alone), need not run. Nothing between them
   // but other rows' writes and locks: nothing on the server could have
   // seen the record in between.
-  std::unordered_multimap<std::string, size_t> later;  // the row's value -> index
+  std::unordered_multimap<std::string_view, size_t> later;  // the row's value -> index
   std::vector<bool> drop(m_deferred.size(), false);
   bool any = false;
   for (size_t i = m_deferred.size(); i-- > 0;) {
@@ -417,7 +417,7 @@ void EPgDatabase::Compact() {
       continue;
     }
     if (d.kind != Deferred::kWrite || d.row < 0) continue;
-    const std::string& named = *d.values[static_cast<size_t>(d.row)];
+    const std::string_view named = *d.Value(static_cast<size_t>(d.row));
     const auto same = later.equal_range(named);
     bool rewritten = false;
     for (auto it = same.first; it != same.second && !rewritten; ++it) rewritten = m_deferred[it->second].sql == d.sql;
@@ -482,22 +482,39 @@ const std::string& EPgDatabase::NameOf(const std::string& sql, const std::vector
   return it->second;
 }
 
+std::optional<std::string_view> EPgDatabase::Deferred::Value(size_t i) const {
+  if (i >= lengths.size() || lengths[i] < 0) return std::nullopt;
+  size_t offset = 0;
+  for (size_t j = 0; j < i; ++j)
+    if (lengths[j] > 0) offset += static_cast<size_t>(lengths[j]);
+  return std::string_view(data.data() + offset, static_cast<size_t>(lengths[i]));
+}
+
 void EPgDatabase::Defer(const std::string& sql, const std::vector<unsigned>& types, const Args& args) {
-  Deferred d;
+  Deferred& d = m_deferred.emplace_back();
   d.sql = sql;
   d.types = types;
+  size_t size = 0;
   for (int i = 0; i < args.count; ++i)
-    d.values.push_back(args.values[i] ? std::optional<std::string>(std::string(args.values[i], args.lengths[i]))
-                                      : std::nullopt);
-  m_deferred.push_back(std::move(d));
+    if (args.values[i]) size += static_cast<size_t>(args.lengths[i]);
+  d.data.reserve(size);
+  d.lengths.reserve(static_cast<size_t>(args.count));
+  for (int i = 0; i < args.count; ++i) {
+    if (!args.values[i]) {
+      d.lengths.push_back(-1);
+      continue;
+    }
+    d.data.append(args.values[i], static_cast<size_t>(args.lengths[i]));
+    d.lengths.push_back(args.lengths[i]);
+  }
 }
 
 bool EPgDatabase::TakeBack(const std::string& sql, const Args& args) {
   for (auto d = m_deferred.rbegin(); d != m_deferred.rend(); ++d) {
-    if (d->kind != Deferred::kLock || d->sql != sql || d->values.size() != static_cast<size_t>(args.count)) continue;
+    if (d->kind != Deferred::kLock || d->sql != sql || d->Count() != static_cast<size_t>(args.count)) continue;
     bool same = true;
     for (int i = 0; same && i < args.count; ++i) {
-      const auto& value = d->values[static_cast<size_t>(i)];
+      const auto value = d->Value(static_cast<size_t>(i));
       same = args.values[i] ? value && value->size() == static_cast<size_t>(args.lengths[i]) &&
                                   std::memcmp(value->data(), args.values[i], value->size()) == 0
                             : !value;

@@ -23,6 +23,7 @@
 #include <optional>
 #include <unordered_map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/orvasse/EDbEngine.h"
@@ -256,9 +257,13 @@ class EPgDatabase : public EDbDatabase {
     Kind kind = kLock;
     std::string sql;
     std::vector<unsigned> types;
-    std::vector<std::optional<std::string>> values;
+    std::string data;          // the values, one after the other
+    std::vector<int> lengths;  // ... their lengths, -1 for null
     std::vector<const char*> pointers;
-    std::vector<int> lengths, formats;
+    std::vector<int> formats;
+    size_t Count() const { return lengths.size(); }
+    // Value `i`; null for none.
+    std::optional<std::string_view> Value(size_t i) const;
     int row = -1;  // of a write: the index of the value naming its row
     std::string table;       // of a write: the table written
     bool keepsKeys = false;  // ... leaving its rows and their keys as they were

@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 // What the tables of one name read inside transactions of this
 // connection: the outermost transaction holds the dossier's write lock,
@@ -31,16 +32,23 @@ struct EPgKeyPlace {
   }
 };
 struct EPgKnownKey {
-  std::map<EPgKeyPlace, EPgKeyPlace> spans;        // low -> high, both included, apart
-  std::set<std::pair<std::string, int64_t>> rows;  // every record within the spans (and some more)
-  std::unordered_map<int64_t, std::string> keyAt;  // their keys by position
+  using Rows = std::set<std::pair<std::string, int64_t>>;
+  std::map<EPgKeyPlace, EPgKeyPlace> spans;  // low -> high, both included, apart
+  Rows rows;                                 // every record within the spans (and some more)
+  std::unordered_map<int64_t, Rows::iterator> keyAt;  // their rows by position
+  EPgKnownKey() = default;
+  // The places in `keyAt` are those of its own rows.
+  EPgKnownKey(const EPgKnownKey&) = delete;
+  EPgKnownKey& operator=(const EPgKnownKey&) = delete;
 };
+// The stored keys of one record, by key number.
+using EPgStoredKeys = std::vector<std::pair<int, std::optional<std::string>>>;
 struct EPgReadCache {
   uint64_t epoch = ~uint64_t{0};
   std::map<int, EPgKnownKey> keys;  // by key number
   // The stored keys of the records this transaction wrote or read, by
   // position and key number (none: null).
-  std::unordered_map<int64_t, std::map<int, std::optional<std::string>>> stored;
+  std::unordered_map<int64_t, EPgStoredKeys> stored;
   uint64_t transaction = 0;  // EPgDatabase::Transaction of the two below
   // Whether this transaction wrote a table of the name: it holds a lock of
   // the table that any change of its structure waits for.

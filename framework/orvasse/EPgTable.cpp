@@ -163,7 +163,7 @@ void AddSpan(KnownKey& known, KeyPlace low, KeyPlace high) {
 void Drop(KnownKey& known, int64_t pos) {
   const auto at = known.keyAt.find(pos);
   if (at == known.keyAt.end()) return;
-  known.rows.erase({at->second, pos});
+  known.rows.erase(at->second);
   known.keyAt.erase(at);
 }
 
@@ -181,18 +181,21 @@ void EPgTable::Written(int64_t pos, const void* record, int size, const std::vec
       known->assign(static_cast<const char*>(record), static_cast<size_t>(size));
     else
       known.emplace(static_cast<const char*>(record), static_cast<size_t>(size));
-    auto& stored = cache->stored[pos];
-    if (stored.size() != m_keys.size()) stored.clear();
+    // Those of this table's keys alone: stored keys of other numbers
+    // (another table of the name) go.
+    EPgStoredKeys& stored = cache->stored[pos];
+    stored.resize(m_keys.size());
     for (size_t i = 0; i < m_keys.size(); ++i) {
-      std::optional<std::string>& key = stored[m_keys[i].number];
-      if (i < keys->size() && (*keys)[i])
-        key = *(*keys)[i];
-      else
+      stored[i].first = m_keys[i].number;
+      std::optional<std::string>& key = stored[i].second;
+      if (i < keys->size() && (*keys)[i]) {
+        if (key)
+          key->assign(*(*keys)[i]);
+        else
+          key.emplace(*(*keys)[i]);
+      } else {
         key.reset();
-    }
-    // Stored keys of other numbers (another table of the name) go.
-    if (stored.size() != m_keys.size()) {
-      std::erase_if(stored, [&](const auto& entry) { return !KeyDef(entry.first); });
+      }
     }
   } else {
     cache->records[pos] = std::nullopt;
@@ -217,8 +220,7 @@ void EPgTable::Written(int64_t pos, const void* record, int size, const std::vec
     }
     // The record's new place: known wherever it lies.
     if (index < keys->size() && (*keys)[index]) {
-      known.rows.emplace(*(*keys)[index], pos);
-      known.keyAt[pos] = *(*keys)[index];
+      known.keyAt[pos] = known.rows.emplace(*(*keys)[index], pos).first;
       ++cache->size;
     }
     ++it;
@@ -226,12 +228,15 @@ void EPgTable::Written(int64_t pos, const void* record, int size, const std::vec
 }
 
 void EPgTable::Stored(EPgReadCache& cache, int64_t pos, PGresult* result, int row, int first) {
-  auto& stored = cache.stored[pos];
-  stored.clear();
+  EPgStoredKeys& stored = cache.stored[pos];
+  stored.resize(m_keys.size());
   for (size_t i = 0; i < m_keys.size(); ++i) {
     const int column = first + static_cast<int>(i);
-    stored[m_keys[i].number] =
-        PQgetisnull(result, row, column) ? std::nullopt : std::optional<std::string>(Bytes(result, row, column));
+    stored[i].first = m_keys[i].number;
+    if (PQgetisnull(result, row, column))
+      stored[i].second.reset();
+    else
+      stored[i].second = Bytes(result, row, column);
   }
 }
 
@@ -241,7 +246,8 @@ bool EPgTable::UpdateCertain(const EPgReadCache& cache, int64_t pos, const std::
   if (entry == cache.stored.end()) return false;
   keepsKeys = true;
   for (size_t i = 0; i < m_keys.size(); ++i) {
-    const auto stored = entry->second.find(m_keys[i].number);
+    const auto stored = std::find_if(entry->second.begin(), entry->second.end(),
+                                     [&](const auto& key) { return key.first == m_keys[i].number; });
     if (stored == entry->second.end()) return false;
     const std::string* now = i < keys.size() ? keys[i] : nullptr;
     if (now ? stored->second && *stored->second == *now : !stored->second) continue;
@@ -356,8 +362,7 @@ void EPgTable::Learn(EPgReadCache& cache, int key, Seek seek, const std::string&
   ++cache.size;
   if (found < 0) return;
   Drop(known, found);
-  known.rows.emplace(foundKey, found);
-  known.keyAt[found] = foundKey;
+  known.keyAt[found] = known.rows.emplace(foundKey, found).first;
   // A record this transaction rewrote may be newer than the server's,
   // the rewrite still waiting (EPgDatabase::RunReadOf).
   const auto stored = cache.records.emplace(found, record);
