@@ -84,9 +84,10 @@ Alternated AlternateSavesOneAhead(int rounds, Save save, Collect collect, Write 
   return Alternate(rounds, 1, timedSave, plain, after);
 }
 
-// One line: both medians per operation and the ratio with its spread.
-inline void PrintAlternated(const char* what, int rounds, const Alternated& a) {
-  std::printf("%-32s framework %10.2f us  SQLite %10.2f us  ratio %5.2f (%.2f-%.2f, %d rounds)\n", what,
-              a.framework * 1e6, a.plain * 1e6, a.ratio, a.low, a.high, rounds);
+// One line: both medians per operation and the ratio with its spread;
+// `plain` names the side the framework is measured against.
+inline void PrintAlternated(const char* what, int rounds, const Alternated& a, const char* plain = "SQLite") {
+  std::printf("%-32s framework %10.2f us  %s %10.2f us  ratio %5.2f (%.2f-%.2f, %d rounds)\n", what,
+              a.framework * 1e6, plain, a.plain * 1e6, a.ratio, a.low, a.high, rounds);
   std::fflush(stdout);
 }

@@ -150,7 +150,7 @@ void Print(const char* what, int perBlock, EDbDatabase* database, Compare compar
   auto* server = dynamic_cast<EPgDatabase*>(database);
   const uint64_t before = server ? server->RoundTrips() : 0;
   const Alternated a = compare();
-  PrintAlternated(what, kRounds, a);
+  PrintAlternated(what, kRounds, a, "libpq");
   // The blocks timed and the one that warms up.
   const double operations = static_cast<double>(kRounds + 1) * perBlock;
   if (server)
@@ -163,7 +163,7 @@ void Print(const char* what, int perBlock, EDbDatabase* database, Compare compar
 int main() {
   Fixture f;
   EDbDatabase* const db = f.schema.GetDatabase();
-  std::printf("PostgreSQL, %d records, alternated with plain libpq (column \"SQLite\": plain libpq)\n", kRecords);
+  std::printf("PostgreSQL, %d records, alternated with plain libpq (column \"libpq\")\n", kRecords);
   {
     std::mt19937 a(1), b(1);
     Print("keyed read", kBlock, db, [&] { return Alternate(kRounds, kBlock,

@@ -338,9 +338,9 @@ int main() {
   std::filesystem::remove_all(folder);
   const int saves = rounds + 2;
   std::printf("PostgreSQL: %d invoices of %d lines and %zu payments; %zu rows inserted and %zu rows changed per "
-              "invoice (column \"SQLite\": plain libpq)\n",
+              "invoice (column \"libpq\": plain libpq)\n",
               saves, kLignes, std::size(kPaiements), inseres / saves, modifies / saves);
-  PrintAlternated("save", rounds, a);
+  PrintAlternated("save", rounds, a, "libpq");
   auto par = [](double total, uint64_t n) { return n ? total / static_cast<double>(n) : 0.0; };
   std::printf("round trips per save: framework %.1f, plain libpq %.1f\n",
               par(static_cast<double>(allersRetours), enregistrements),
