@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include "data/TextHelpers.h"
 
@@ -17,23 +18,6 @@ constexpr int kShortestTextSize = 400;
 // From -1e14 to 1e14; not a number is out of range too.
 bool InRange(double value) { return value >= -kRoundingLimit && value <= kRoundingLimit; }
 
-// Adds one unit of the last digit to a decimal text, carrying to the left
-// over the point: "-9.99" becomes "-10.00".
-void IncrementLastDigit(Chaine& text) {
-  int i = text.GetLength() - 1;
-  for (; i >= 0; --i) {
-    const char c = text[i];
-    if (c == '.') continue;
-    if (c < '0' || c > '9') break;
-    if (c != '9') {
-      text.SetAt(i, static_cast<char>(c + 1));
-      return;
-    }
-    text.SetAt(i, '0');
-  }
-  text.InsertCharAt(i + 1, '1');
-}
-
 // The value as "%15.*f" writes it and the C library reads it back.
 double CutToPrecision(double value, int precision) {
   return ReadFixed(FormatFixed(value, std::clamp(precision, 0, kMaxDecimals)));
@@ -46,21 +30,42 @@ void RoundToDecimals(double& value, int n) {
   // The shortest text that reads back as the value is the decimal it
   // stands for (2.675, held as 2.67499999..., is written "2.675"), at any
   // size, where a fixed allowance below a half stops covering the gap
-  // between neighbouring doubles from about 1e6 on.
-  char buffer[kShortestTextSize];
-  const char* end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr;
-  Chaine text(buffer, static_cast<int>(end - buffer));
-  const int point = text.FindChar('.');
-  if (point < 0 || text.GetLength() - point - 1 <= n) {
+  // between neighbouring doubles from about 1e6 on. Worked on in place:
+  // this runs for every amount.
+  char buffer[kShortestTextSize + 1];  // and a digit carried to the left
+  char* end = std::to_chars(buffer, buffer + kShortestTextSize, value, std::chars_format::fixed).ptr;
+  char* const point = std::find(buffer, end, '.');
+  if (point == end || end - point - 1 <= n) {
     value = value == 0 ? 0.0 : value;
     return;
   }
-  const char deciding = text[point + 1 + n];
-  text = text.Left(n == 0 ? point : point + 1 + n);
-  if (deciding >= '5') IncrementLastDigit(text);
+  const char deciding = point[1 + n];
+  end = n == 0 ? point : point + 1 + n;
+  if (deciding >= '5') {
+    // One unit of the last digit kept, carried to the left over the
+    // point: "-9.99" becomes "-10.00".
+    char* i = end;
+    bool carried = true;
+    while (carried && i != buffer) {
+      const char c = *--i;
+      if (c == '.') continue;
+      if (c < '0' || c > '9') {
+        ++i;
+        break;
+      }
+      carried = c == '9';
+      *i = carried ? '0' : static_cast<char>(c + 1);
+    }
+    if (carried) {
+      std::memmove(i + 1, i, static_cast<size_t>(end - i));
+      *i = '1';
+      ++end;
+    }
+  }
   // Read back from the rounded decimal text, so that the result is the
   // double nearest to it (t + 10^-n may land one unit off).
-  const double rounded = ReadFixed(text);
+  double rounded = 0;
+  std::from_chars(buffer, end, rounded);
   value = rounded == 0 ? 0.0 : rounded;
 }
 
