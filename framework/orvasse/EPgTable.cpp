@@ -25,10 +25,14 @@ enum Slot { slotInsert, slotUpdate, slotDelete, slotDeleteValues, slotReadAt, sl
 constexpr const char* kBuiltKeys = "\"$keys\"";
 
 // Rows read ahead: the first batch of a walk is small, each following one
-// twice as large up to kMaxBatch (a round trip to the server costs more
-// than a step of SQLite); rows older than kBatchAge are read again.
+// twice as large up to BatchCap (a round trip to the server costs more
+// than a step of SQLite, and each batch's wait at its start more than its
+// rows); rows older than kBatchAge are read again.
 constexpr int kFirstBatch = 8;
-constexpr int kMaxBatch = 2048;
+constexpr int kMaxBatch = 2048;          // rows, whatever their size
+constexpr int kMaxSmallBatch = 8192;     // rows, for small records ...
+constexpr int kMaxBatchBytes = 2 << 20;  // ... up to this many record bytes
+int BatchCap(int size) { return std::clamp(kMaxBatchBytes / std::max(size, 1), kMaxBatch, kMaxSmallBatch); }
 constexpr std::chrono::milliseconds kBatchAge{100};
 // Rows read ahead serve a walk that goes on without a pause longer than this.
 constexpr std::chrono::microseconds kPause{500};
@@ -502,7 +506,7 @@ int64_t EPgTable::ReadBatch(int key, bool forward, const std::string& value, int
   Batch& b = m_batch;
   const bool continuing = b.key == key && b.forward == forward && b.lastPos == pos && b.LastKey() == value &&
                           b.next >= b.count && b.count > 0;
-  const int limit = continuing ? std::min(b.limit * 2, kMaxBatch) : kFirstBatch;
+  const int limit = continuing ? std::min(b.limit * 2, BatchCap(size)) : kFirstBatch;
   // A walk that went through the last rows with no write in between.
   const bool steady = continuing && b.generation == m_db.Generation();
   const std::string& sql =
@@ -552,7 +556,7 @@ int64_t EPgTable::ReadBatch(int key, bool forward, const std::string& value, int
     const int last = static_cast<int>(count) - 1;
     a.from.assign(PQgetvalue(result, last, 2), PQgetlength(result, last, 2));
     a.fromPos = EPgDatabase::Int(result, last, 0);
-    a.limit = std::min(limit * 2, kMaxBatch);
+    a.limit = std::min(limit * 2, BatchCap(size));
     a.commitStamp = m_db.CommitStamp();
     a.when = ECoarseClock::now();
     EPgDatabase::Args args;
