@@ -275,6 +275,61 @@ TEST(EngineServer, ALongWalkReadsAheadAndWhatRunsBetweenItsRowsLeavesItExact) {
             }());
 }
 
+// A walk of small records grows its batches past 2,048 rows (4,096 then
+// 8,192): every record once, in order, both ways, and a record rewritten
+// in a batch already asked for is seen as rewritten.
+TEST(EngineServer, AWalkOfManySmallRecordsInLargerBatchesMeetsEachOnceInOrder) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  FamiliesAndLines dossier;
+  ASSERT_TRUE(dossier.Open());
+  constexpr int kCount = 20000;
+  auto code = [](int i) {  // "B000" to "U999", after "A"
+    char text[7];
+    std::snprintf(text, sizeof text, "%c%03d", 'B' + i / 1000, i % 1000);
+    return std::string(text);
+  };
+  ASSERT_TRUE(dossier.families->StartTransaction());
+  for (int i = 0; i < kCount; ++i) ASSERT_GE(InsertFamily(*dossier.families, code(i).c_str()), 0);
+  ASSERT_TRUE(dossier.families->CloseTransaction());
+  EDataTable walker(family::id, dossier.server->Schema());
+  EDataTable other(family::id, dossier.server->Schema());
+  const uint64_t before = dossier.server->database->RoundTrips();
+  // Batches of 8 to 8,192 rows end after 16,376 records: the one after
+  // that is asked for while the walk goes through them.
+  int n = 0;
+  std::string previous;
+  bool ordered = true, relabelled = false;
+  for (long pos = walker.GetFirst(0); pos >= 0; pos = walker.GetNext(), ++n) {
+    const std::string now = GetText(walker.GetBuffer(), family::code, 6);
+    ordered = ordered && now > previous;
+    previous = now;
+    if (now == code(18000)) relabelled = GetText(walker.GetBuffer(), family::label, 31) == "new";
+    if (n == 16376) {
+      ASSERT_GE(other.GetEqual(0, code(18000).c_str(), 4), 0);
+      PutText(other.GetBuffer(), family::label, 31, "new");
+      ASSERT_GE(other.Update(), 0);
+    }
+  }
+  EXPECT_EQ(walker.IsError(), dbEndOfFile);
+  EXPECT_EQ(n, kCount + 1);  // and "A"
+  EXPECT_TRUE(ordered);
+  EXPECT_TRUE(relabelled);
+  // The walk reads 12 batches (17 were they at most 2,048 rows), the
+  // rewrite a few round trips of its own.
+  EXPECT_LE(dossier.server->database->RoundTrips() - before, 20u);
+  n = 0;
+  previous = "~";
+  ordered = true;
+  for (long pos = walker.GetLast(0); pos >= 0; pos = walker.GetPrevious(), ++n) {
+    const std::string now = GetText(walker.GetBuffer(), family::code, 6);
+    ordered = ordered && now < previous;
+    previous = now;
+  }
+  EXPECT_EQ(walker.IsError(), dbEndOfFile);
+  EXPECT_EQ(n, kCount + 1);
+  EXPECT_TRUE(ordered);
+}
+
 // The rows a walk asked for ahead are its own: a walk that ends early, or
 // whose table goes, leaves the connection to the next statements; a
 // connection broken meanwhile ends the walk with an error, never with an
