@@ -197,6 +197,12 @@ class EPgDatabase : public EDbDatabase {
   // Statements sent so far (a text of several counts as one), whichever
   // round trip took them.
   uint64_t StatementsRun() const { return m_statementsRun; }
+  // Rows a walk had, or had asked for ahead, and read again because the
+  // walk paused, they grew old or another connection committed: each
+  // time costs the walk a round trip, and its batches start small again
+  // when it was within one.
+  uint64_t WalkRowsReadAgain() const { return m_walkRowsReadAgain; }
+  void CountWalkRowsReadAgain() { ++m_walkRowsReadAgain; }
   // Whether the result came from a statement that succeeded.
   int StatusOf(PGresult* result);
   // The write lock for a write outside a transaction of the caller: a
@@ -339,6 +345,7 @@ class EPgDatabase : public EDbDatabase {
   std::vector<Deferred> m_deferred;
   uint64_t m_roundTrips = 0;
   uint64_t m_statementsRun = 0;
+  uint64_t m_walkRowsReadAgain = 0;
   uint64_t m_statements = 0;  // names given to prepared statements
   size_t m_failedStep = 0;
   uint64_t m_cacheStamp = ~uint64_t{0};

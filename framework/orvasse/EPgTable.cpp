@@ -455,14 +455,16 @@ bool EPgTable::ServeFromBatch(int key, bool forward, const std::string& value, i
   Batch& b = m_batch;
   if (b.key != key || b.forward != forward || b.generation != m_db.Generation() || b.lastPos != pos ||
       b.LastKey() != value || b.hasLow != (bounds.low != nullptr) || b.hasHigh != (bounds.high != nullptr) ||
-      (bounds.low && b.low != *bounds.low) || (bounds.high && b.high != *bounds.high) ||
-      ECoarseClock::now() - b.when > kBatchAge)
+      (bounds.low && b.low != *bounds.low) || (bounds.high && b.high != *bounds.high))
     return false;
   // A walk that paused (for the user, for another program) reads again:
   // what another connection committed meanwhile may not have been
   // notified yet. The time is read once for both.
   const auto now = std::chrono::steady_clock::now();
-  if (Paused(now) || ChangedElsewhere(now)) return false;
+  if (ECoarseClock::now() - b.when > kBatchAge || Paused(now) || ChangedElsewhere(now)) {
+    if (b.next < b.count) m_db.CountWalkRowsReadAgain();
+    return false;
+  }
   Served(now);
   return ServeNext(record, size, keyOut, found, status);
 }
@@ -575,14 +577,17 @@ PGresult* EPgTable::TakeAhead(int key, bool forward, const std::string& value, i
   m_ahead.sent = false;
   const Ahead& a = m_ahead;
   // The pause is the walk's, before any wait for the answer.
-  const bool same = steady && !Paused(std::chrono::steady_clock::now()) && a.key == key &&
-                    a.forward == forward && a.fromPos == pos && a.from == value && a.limit == limit &&
-                    a.hasLow == (bounds.low != nullptr) && a.hasHigh == (bounds.high != nullptr) &&
-                    (!bounds.low || a.low == *bounds.low) && (!bounds.high || a.high == *bounds.high);
+  const bool paused = Paused(std::chrono::steady_clock::now());
+  const bool same = steady && a.key == key && a.forward == forward && a.fromPos == pos && a.from == value &&
+                    a.limit == limit && a.hasLow == (bounds.low != nullptr) &&
+                    a.hasHigh == (bounds.high != nullptr) && (!bounds.low || a.low == *bounds.low) &&
+                    (!bounds.high || a.high == *bounds.high);
   PGresult* result = m_db.TakeAhead(this);
   // A commit of another connection notified since the rows were asked
   // for, or rows grown old, are read again.
-  if (result && (!same || ECoarseClock::now() - a.when > kBatchAge || m_db.CommitStamp() != a.commitStamp)) {
+  if (result && (!same || paused || ECoarseClock::now() - a.when > kBatchAge ||
+                 m_db.CommitStamp() != a.commitStamp)) {
+    if (same) m_db.CountWalkRowsReadAgain();
     PQclear(result);
     result = nullptr;
   }

@@ -294,6 +294,7 @@ TEST(EngineServer, AWalkOfManySmallRecordsInLargerBatchesMeetsEachOnceInOrder) {
   EDataTable walker(family::id, dossier.server->Schema());
   EDataTable other(family::id, dossier.server->Schema());
   const uint64_t before = dossier.server->database->RoundTrips();
+  const uint64_t readAgainBefore = dossier.server->database->WalkRowsReadAgain();
   // Batches of 8 to 8,192 rows end after 16,376 records: the one after
   // that is asked for while the walk goes through them.
   int n = 0;
@@ -315,8 +316,11 @@ TEST(EngineServer, AWalkOfManySmallRecordsInLargerBatchesMeetsEachOnceInOrder) {
   EXPECT_TRUE(ordered);
   EXPECT_TRUE(relabelled);
   // The walk reads 12 batches (17 were they at most 2,048 rows), the
-  // rewrite a few round trips of its own.
-  EXPECT_LE(dossier.server->database->RoundTrips() - before, 20u);
+  // rewrite a few round trips of its own. A walk that this machine's load
+  // held up reads again, and grows its batches again from 8 rows: up to
+  // 12 round trips more each time.
+  const uint64_t again = dossier.server->database->WalkRowsReadAgain() - readAgainBefore;
+  EXPECT_LE(dossier.server->database->RoundTrips() - before, 20u + 12u * again) << again << " read again";
   n = 0;
   previous = "~";
   ordered = true;
