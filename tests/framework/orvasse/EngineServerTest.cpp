@@ -73,6 +73,14 @@ long InsertFamily(EDataTable& table, const char* code) {
   return table.Insert();
 }
 
+// Families coded code(0) to code(count - 1), in one transaction.
+template <class Code>
+void InsertFamilies(EDataTable& table, int count, Code code) {
+  ASSERT_TRUE(table.StartTransaction());
+  for (int i = 0; i < count; ++i) ASSERT_GE(InsertFamily(table, code(i).c_str()), 0);
+  ASSERT_TRUE(table.CloseTransaction());
+}
+
 std::vector<std::string> Families(ESchema* schema) {
   EDataTable families(family::id, schema);
   std::vector<std::string> codes;
@@ -190,9 +198,7 @@ TEST(EngineServer, ALongWalkReadsAheadAndWhatRunsBetweenItsRowsLeavesItExact) {
     std::snprintf(text, sizeof text, "F%04d", i);
     return std::string(text);
   };
-  ASSERT_TRUE(dossier.families->StartTransaction());
-  for (int i = 0; i < kCount; ++i) ASSERT_GE(InsertFamily(*dossier.families, code(i).c_str()), 0);
-  ASSERT_TRUE(dossier.families->CloseTransaction());
+  ASSERT_NO_FATAL_FAILURE(InsertFamilies(*dossier.families, kCount, code));
   EDataTable walker(family::id, dossier.server->Schema());
   EDataTable other(family::id, dossier.server->Schema());
   const std::string kLabel = "Sans nom";  // the label's default
@@ -288,9 +294,7 @@ TEST(EngineServer, AWalkOfManySmallRecordsInLargerBatchesMeetsEachOnceInOrder) {
     std::snprintf(text, sizeof text, "%c%03d", 'B' + i / 1000, i % 1000);
     return std::string(text);
   };
-  ASSERT_TRUE(dossier.families->StartTransaction());
-  for (int i = 0; i < kCount; ++i) ASSERT_GE(InsertFamily(*dossier.families, code(i).c_str()), 0);
-  ASSERT_TRUE(dossier.families->CloseTransaction());
+  ASSERT_NO_FATAL_FAILURE(InsertFamilies(*dossier.families, kCount, code));
   EDataTable walker(family::id, dossier.server->Schema());
   EDataTable other(family::id, dossier.server->Schema());
   const uint64_t before = dossier.server->database->RoundTrips();
