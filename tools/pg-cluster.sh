@@ -10,7 +10,7 @@ if [ -z "$pg_bin" ]; then
   echo "pg-cluster: no PostgreSQL server installed (tools/setup.sh installs it)" >&2
   exit 1
 fi
-pg_tmp=$(mktemp -d /tmp/tralon-pg-XXXXXX)
+pg_tmp=$(mktemp -d "${TMPDIR:-/tmp}/tralon-pg-XXXXXX")
 pg_as=()
 if [ "$(id -u)" -eq 0 ]; then
   chown postgres "$pg_tmp"

@@ -4,8 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash tools/setup.sh
-
 # One compile cache for every clone of the project on this machine: paths
 # are taken relative to the clone, so a fresh clone reuses what an earlier
 # build of the same sources compiled.
@@ -14,13 +12,38 @@ export CCACHE_NOHASHDIR=true
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 
+# Each phase prints its wall and CPU time (the CPU of the processes it ran).
+phase_start() { phase_name=$1; phase_t0=$(date +%s.%N); phase_cpu0=$(children_cpu); }
+phase_end() {
+  local t1 cpu1
+  t1=$(date +%s.%N); cpu1=$(children_cpu)
+  awk -v n="$phase_name" -v w="$t1 - $phase_t0" -v c="$cpu1 $phase_cpu0" 'BEGIN {
+    split(w, a, " - "); split(c, b, " ");
+    printf "phase %s: %.0f s wall, %.0f s CPU\n", n, a[1] - a[2], b[1] - b[2] }'
+}
+# User and system seconds of every finished child of this shell (and theirs).
+children_cpu() {
+  awk -v hz="$(getconf CLK_TCK)" '{ sub(/.*\) /, ""); printf "%.2f", ($14 + $15) / hz }' "/proc/$$/stat"
+}
+
+phase_start setup
+bash tools/setup.sh
+phase_end
+
 jobs=$(nproc)
+phase_start build
 cmake -G Ninja -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
+phase_end
 cd build
+phase_start sqlite
 ctest --output-on-failure -j "$jobs" --timeout 600
+phase_end
 
 # The data framework and business suites a second time, their dossiers on
 # PostgreSQL, on a throw-away cluster stopped whatever the outcome.
+phase_start postgresql
 source ../tools/pg-cluster.sh
 TRALON_TEST_ENGINE=postgresql ctest --output-on-failure -j "$jobs" --timeout 600 -L engine
+pg_stop
+phase_end
