@@ -472,6 +472,7 @@ TEST_F(BrowseTralon, CellsShowTheirRecordsPictures) {
 
 TEST_F(BrowseTralon, RecordCommandsAreEnabledPerTable) {
   const long depot = m_dossier.AddDepot("D2", "Deux");
+  const long other = m_dossier.AddDepot("D3", "Trois");
   CBrowseViewTralon* depots = Open(CDepot::kTableId);
   ASSERT_TRUE(depots);
   Select(depots, {depot});
@@ -479,6 +480,12 @@ TEST_F(BrowseTralon, RecordCommandsAreEnabledPerTable) {
   EXPECT_FALSE(depots->IsCommandEnabled(57607)) << "no list report yet";
   Select(depots, {});
   EXPECT_FALSE(depots->IsCommandEnabled(5581));
+  EXPECT_TRUE(depots->IsCommandEnabled(5582));
+  // Two rows: modify and duplicate take one record, delete takes both.
+  Select(depots, {depot, other});
+  EXPECT_FALSE(depots->IsCommandEnabled(5581));
+  EXPECT_FALSE(depots->IsCommandEnabled(6171));
+  EXPECT_TRUE(depots->IsCommandEnabled(5580));
   EXPECT_TRUE(depots->IsCommandEnabled(5582));
 
   // Connections: no record view, nothing but refresh and e-mail.
@@ -509,10 +516,12 @@ TEST_F(BrowseTralon, OneCustomerHeldElsewhereStopsTheWholeDeletion) {
   ASSERT_GE(c, 0);
   CBrowseViewTralon* list = Open(CClient::kTableId);
   ASSERT_TRUE(list);
-  {
-    OtherStation other(m_dossier.Folder(), [b] {
-      static CClient* held = new CClient;  // holds the record until the process ends
-      return held->RePos(b, true) == b && held->Lock(b, false) >= 0;
+  // Held elsewhere, the first, a middle or the last one selected.
+  for (const auto& [held, code] : {std::pair{a, "CA"}, std::pair{b, "CB"}, std::pair{c, "CC"}}) {
+    SCOPED_TRACE(code);
+    OtherStation other(m_dossier.Folder(), [held = held] {
+      static CClient* holder = new CClient;  // holds the record until the process ends
+      return holder->RePos(held, true) == held && holder->Lock(held, false) >= 0;
     });
     ASSERT_TRUE(other.IsReady());
     Select(list, {a, b, c});
@@ -520,7 +529,7 @@ TEST_F(BrowseTralon, OneCustomerHeldElsewhereStopsTheWholeDeletion) {
     list->OnDelete();
     ASSERT_EQ(m_dossier.Messages().Messages().size(), 1u);
     EXPECT_EQ(MessageIds({7011}), std::vector<unsigned>{7011});
-    EXPECT_EQ(std::string(m_dossier.Messages().Messages()[0].content.GetString()), "CB") << "the held one is named";
+    EXPECT_EQ(std::string(m_dossier.Messages().Messages()[0].content.GetString()), code) << "the held one is named";
     for (long position : {a, b, c}) EXPECT_TRUE(Exists(CClient::kTableId, position));
   }
   // A user without the delete right deletes nothing.

@@ -217,4 +217,32 @@ TEST_F(PeriodComboTest, LastInventoryOfferedWithAValidDate) {
   }
 }
 
+// With "Toutes" and "Dernier Inventaire" the list has 19 entries: the
+// highest index saved (18, "Dernier Inventaire") is taken again, one above
+// it reads as the first entry.
+TEST_F(PeriodComboTest, TheHighestSavedIndexIsTheLastInventory) {
+  // "Toutes" reads no table here.
+  class AvecToutes : public Combo {
+   public:
+    using Combo::Combo;
+    void CalcPeriodeToutes(long, long, int) override {}
+  };
+  for (const uint32_t saved : {18u, 19u}) {
+    SCOPED_TRACE(saved);
+    ERegKey(key)["Période"].Set(saved);
+    QWidget owner;
+    AvecToutes combo(&owner, EDate(2017, 3, 15), EDate(2017, 1, 31));
+    EDate start, end;
+    combo.SetNotifyAfterInit(false);
+    combo.Init(nullptr, nullptr, &start, &end, &key, 1190, 0, 0, 0, true);
+    ASSERT_EQ(combo.count(), 19);
+    EXPECT_EQ(combo.itemText(18), ToQString(Chaine("Dernier Inventaire")));
+    EXPECT_EQ(combo.currentIndex(), saved == 18 ? 18 : 0);
+    if (saved != 18) continue;
+    ASSERT_TRUE(combo.AppliquerPeriode());
+    EXPECT_TRUE(Same(start, EDate(2017, 1, 31)));
+    EXPECT_TRUE(Same(end, EDate(2017, 3, 15)));
+  }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "business/documents/TypePiece.h"
@@ -113,6 +114,28 @@ TEST_F(VerrouPieceTest, FailedLogicalLockAnswersLocked) {
   EXPECT_FALSE(pieces.IsPieceVerrouillee(nullptr, pos, false, false));
   pieces.Unlock();
   locks.DeleteOne();
+}
+
+// A batch operation's lock is one holder's, within this program as between
+// stations: a second holder here is refused, and its refusal gives back
+// nothing of the first one's.
+TEST_F(VerrouPieceTest, ABatchOperationsLockHeldHereIsRefusedASecondTime) {
+  auto premier = std::make_unique<CLockDossier>(0, CPiece::ovTransCF);
+  ASSERT_TRUE(premier->IsLocked());
+  {
+    CLockDossier second(0, CPiece::ovTransCF);
+    EXPECT_FALSE(second.IsLocked());
+    CLockDossier autre(0, CPiece::ovValidIn);  // another operation is free
+    EXPECT_TRUE(autre.IsLocked());
+  }
+  // The refused one, gone, left the first one's lock in place.
+  {
+    OtherStation station(dossier.Folder(), [] { return !CLockDossier(0, CPiece::ovTransCF).IsLocked(); });
+    EXPECT_TRUE(station.IsReady());
+  }  // before the first one goes: the station's process shares its files
+  EXPECT_FALSE(CLockDossier(0, CPiece::ovTransCF).IsLocked());
+  premier.reset();
+  EXPECT_TRUE(CLockDossier(0, CPiece::ovTransCF).IsLocked());
 }
 
 TEST_F(VerrouPieceTest, BatchOperationRunningOnAnotherStationRefusesItsDocuments) {

@@ -18,6 +18,7 @@
 #include "Dossier.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/EPgDatabase.h"
+#include "framework/orvasse/EPgLocks.h"
 #include "tests/fixtures/ChildProcess.h"
 #include "tests/fixtures/Engine.h"
 
@@ -548,6 +549,110 @@ TEST(EngineStations, WhatATransactionReadServesTheNextOnesUntilAnotherStationWri
   for (long pos = theirs.GetFirst(0); pos >= 0; pos = theirs.GetNext())
     codes.push_back(GetText(theirs.GetBuffer(), family::code, 6));
   EXPECT_EQ(codes, (std::vector<std::string>{"A", "B", "C", "D", "E", "X"}));
+}
+
+
+// Advisory locks of every kind that the session `pid` holds.
+long AdvisoryLocksOf(int pid) {
+  return ServerCount("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND pid = " + std::to_string(pid));
+}
+
+// Exclusive use asked for by a program that does not have the dossier open
+// (whether it is alone on it): refused, it gives back the shared use it
+// took on the way. Refused from shared use, the shared use stays.
+TEST(EngineStations, ARefusedExclusiveUseOfTheDossierGivesBackTheSharedUseItTook) {
+  NEEDS_SERVER();
+  Station first;
+  ASSERT_TRUE(first.IsOpen());
+  Chaine why;
+  std::unique_ptr<EDbDatabase> database = ESchema::OpenDatabase(first.Folder().c_str(), false, why);
+  auto* server = dynamic_cast<EPgDatabase*>(database.get());
+  ASSERT_NE(server, nullptr) << why.GetString();
+  const int pid = PQbackendPID(server->Handle());
+  EPgLocks locks(*server);
+  EXPECT_FALSE(locks.SetDossierUse(EPgLocks::useExclusive));
+  EXPECT_EQ(AdvisoryLocksOf(pid), 0);
+  ASSERT_TRUE(locks.SetDossierUse(EPgLocks::useShared));
+  EXPECT_FALSE(locks.SetDossierUse(EPgLocks::useExclusive));
+  EXPECT_EQ(AdvisoryLocksOf(pid), 1);
+  first.Close();
+  ASSERT_TRUE(locks.SetDossierUse(EPgLocks::useExclusive));
+  ASSERT_TRUE(locks.SetDossierUse(EPgLocks::useNone));
+  EXPECT_EQ(AdvisoryLocksOf(pid), 0);
+  locks.Detach();
+}
+
+// A transaction whose beginning fails (the dossier's write lock not granted
+// in time) leaves no transaction open: the station reads and writes on.
+TEST(EngineStations, ATransactionWhoseBeginningFailedLeavesNoTransactionOpen) {
+  NEEDS_SERVER();
+  Station first;
+  ASSERT_TRUE(first.IsOpen());
+  auto* server = static_cast<EPgDatabase*>(first.Schema()->GetDatabase());
+  EDataTable table(family::id, first.Schema());
+  const long pos = InsertFamily(table, "A", "before");
+  ASSERT_GE(pos, 0);
+  // Another session holds the write lock of the dossier.
+  PGconn* holder = PQconnectdb("");
+  const char* values[] = {server->Schema().c_str()};
+  PGresult* held = PQexecParams(holder, "SELECT pg_advisory_lock(hashtext($1))", 1, nullptr, values, nullptr,
+                                nullptr, 0);
+  ASSERT_EQ(PQresultStatus(held), PGRES_TUPLES_OK) << PQerrorMessage(holder);
+  PQclear(held);
+  ASSERT_TRUE(server->Exec("SET lock_timeout = '100ms'"));
+  EXPECT_FALSE(table.StartTransaction());
+  EXPECT_FALSE(table.IsInTransaction());
+  EXPECT_EQ(server->Depth(), 0);
+  EXPECT_EQ(PQtransactionStatus(server->Handle()), PQTRANS_IDLE);
+  PQfinish(holder);  // gives the lock back
+
+  EXPECT_TRUE(server->Exec("RESET lock_timeout"));
+  EXPECT_EQ(Label(table, pos), "before");
+  ASSERT_TRUE(table.StartTransaction());
+  EXPECT_TRUE(Relabel(table, pos, "after"));
+  ASSERT_TRUE(table.CloseTransaction());
+  Station second(&first);
+  EDataTable theirs(family::id, second.Schema());
+  EXPECT_EQ(Label(theirs, pos), "after");
+}
+
+// An insertion outside a transaction takes the position after the highest
+// stored now, whatever another station inserted or deleted since this
+// station's last insertion, inside a transaction or not.
+TEST(EngineStations, AnInsertionOutsideATransactionTakesItsPositionFromWhatIsStoredNow) {
+  NEEDS_SERVER();
+  Station first;
+  ASSERT_TRUE(first.IsOpen());
+  Station second(&first);
+  ASSERT_TRUE(second.IsOpen());
+  EDataTable mine(family::id, first.Schema());
+  EDataTable theirs(family::id, second.Schema());
+  const long a = InsertFamily(mine, "A", "a");
+  const long b = InsertFamily(mine, "B", "b");
+  ASSERT_GE(a, 0);
+  ASSERT_EQ(b, a + 1);
+  const long c = InsertFamily(theirs, "C", "c");
+  ASSERT_EQ(c, b + 1);
+  const long d = InsertFamily(mine, "D", "d");
+  EXPECT_EQ(d, c + 1);
+  // The highest deleted elsewhere: its place is the next one's, as SQLite
+  // gives it.
+  ASSERT_TRUE(theirs.DeleteOne(d));
+  const long e = InsertFamily(mine, "E", "e");
+  EXPECT_EQ(e, d);
+  // Inserted in a transaction here, then elsewhere, then here outside one.
+  ASSERT_TRUE(mine.StartTransaction());
+  const long f = InsertFamily(mine, "F", "f");
+  ASSERT_TRUE(mine.CloseTransaction());
+  const long g = InsertFamily(theirs, "G", "g");
+  EXPECT_EQ(g, f + 1);
+  const long h = InsertFamily(mine, "H", "h");
+  EXPECT_EQ(h, g + 1);
+  const std::pair<long, const char*> stored[] = {{a, "a"}, {b, "b"}, {c, "c"}, {e, "e"}, {f, "f"}, {g, "g"}, {h, "h"}};
+  for (const auto& [pos, label] : stored) {
+    EXPECT_EQ(Label(theirs, pos), label) << pos;
+    EXPECT_EQ(Label(mine, pos), label) << pos;
+  }
 }
 
 }  // namespace

@@ -60,13 +60,31 @@ class FailingLauncher : public CTralonLauncher {
   int m_clients = 0;
 };
 
+// The dictionary's exclusive use refused while the database's is granted,
+// as when another station holds the dictionary alone.
+class RefusingLoader : public TralonLoader {
+ public:
+  RefusingLoader(const Chaine& dataFolder, const bool& refuse)
+      : TralonLoader(dataFolder + "/tralon.dic", TRALON_DIC, Chaine(), Chaine()), m_refuse(refuse) {}
+  bool SetExclusive(bool exclusive) override {
+    return !(exclusive && m_refuse) && TralonLoader::SetExclusive(exclusive);
+  }
+
+ private:
+  const bool& m_refuse;
+};
+
 // The program, whose restructuring fails halfway when asked to.
 class App : public dossier_fixture::App {
  public:
   bool failHalfway = false;
+  bool refuseDictionary = false;
   int launchers = 0;
 
  protected:
+  std::unique_ptr<TralonLoader> NewDicoLoader(const Chaine& dataFolder) override {
+    return std::make_unique<RefusingLoader>(dataFolder, refuseDictionary);
+  }
   std::unique_ptr<CTralonLauncher> NewChampsPersoLauncher(DDicoHandler* handler, uint32_t table) override {
     ++launchers;
     if (failHalfway) return std::make_unique<FailingLauncher>(handler, table);
@@ -240,6 +258,18 @@ TEST_F(ChampsPerso, RefusedWhileAnotherProgramHasTheDossier) {
   EXPECT_EQ(m_messages.Messages()[0].content,
             Chaine("Impossible de lancer la mise \xE0 jour des champs personnalis\xE9s !\nV\xE9rifiez que personne "
                    "ne travaille sur le dossier !"));
+  EXPECT_EQ(m_messages.Messages()[0].icon, EAppServices::kTaskIconError);
+  EXPECT_TRUE(m_app->IsDossierOpen());
+  EXPECT_TRUE(OthersMayOpen());
+}
+
+// The database granted, the dictionary refused: the restructuring says
+// why and gives the database back, so that other programs open the dossier.
+TEST_F(ChampsPerso, RefusedForTheDictionaryGivesTheDatabaseBack) {
+  app().refuseDictionary = true;
+  m_app->ExecuteCommand(CTralonApp::ID_CHAMPS_PERSO);  // no editor: it would wait here
+  EXPECT_EQ(app().launchers, 0);
+  ASSERT_EQ(m_messages.Messages().size(), 1u);
   EXPECT_EQ(m_messages.Messages()[0].icon, EAppServices::kTaskIconError);
   EXPECT_TRUE(m_app->IsDossierOpen());
   EXPECT_TRUE(OthersMayOpen());

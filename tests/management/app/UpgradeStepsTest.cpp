@@ -88,6 +88,13 @@ class StepsApp : public dossier_fixture::App {
   using CTralonApp::ImporterBaremesEcoMobilier;
   using CTralonApp::CopierFichiersDevises;
   using CTralonApp::RunUpgradeInTransaction;
+  // Called after each step the opening runs, inside its transaction.
+  std::function<void(int step)> afterStep;
+  bool RunUpgradeStep(int step) override {
+    const bool done = CTralonApp::RunUpgradeStep(step);
+    if (afterStep) afterStep(step);
+    return done;
+  }
   // Runs one step as the opening does, without a marker of its own.
   bool Run(int step) {
     GDataTable company(CSociete::kTableId);
@@ -1768,6 +1775,44 @@ TEST(UpgradeChild, DiesMidUpgrade) {
   KillingApp app;
   app.OpenDossier(path);
   ADD_FAILURE() << "the child outlived its upgrade";
+}
+
+// A step whose marker cannot be written (here the company record gone when
+// the step ends) is rolled back whole, and no step after it runs, marked or
+// counted; the next opening runs them from that step on.
+TEST_F(UpgradeSteps, AStepWhoseMarkerCannotBeWrittenIsUndoneAndTheLaterStepsWait) {
+  {
+    Stored db(m_data);
+    ASSERT_TRUE(db.Ok());
+    db.Company({2663, 2732, 2733}, 7);
+    LinkFixture(db);
+  }
+  App().afterStep = [](int step) {
+    if (step != CTralonApp::upgradeRelierPaiementsEcheances) return;
+    GDataTable company(CSociete::kTableId);
+    if (company.GetFirst(0) >= 0) company.DeleteOne();
+  };
+  ASSERT_TRUE(Open());
+  uint16_t counter = 0;
+  const std::vector<uint8_t> markers = Markers(counter);
+  EXPECT_EQ(markers[2], 0);
+  EXPECT_EQ(markers[3], 0);
+  EXPECT_EQ(markers[4], 0);
+  EXPECT_EQ(counter, 7);
+  // The link step's changes went with its marker.
+  EXPECT_EQ(Liens("C1", 1), std::vector<double>{5});
+  EXPECT_EQ(Double(LireEcheance("FA", 1), CGEcheance::kMontantRegle), 0);
+  EXPECT_EQ(Int(LirePaiement("C1", 2), CPaiement::kNumLettrage), 13);
+  EXPECT_FALSE(GDataTable(CSociete::kTableId).IsInTransaction());
+
+  m_app->CloseAllFiles();
+  App().afterStep = nullptr;
+  ASSERT_TRUE(Open());
+  const std::vector<uint8_t> after = Markers(counter);
+  EXPECT_EQ(after[2], 1);
+  EXPECT_EQ(after[3], 1);
+  EXPECT_EQ(after[4], 1);
+  EXPECT_EQ(counter, 8);
 }
 
 TEST_F(UpgradeSteps, AnInterruptedUpgradeEndsAsAnUninterruptedOne) {

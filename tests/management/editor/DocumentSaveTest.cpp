@@ -198,6 +198,20 @@ TEST_F(DocumentSaveTest, SaveQuestionOfANewAndOfAStoredDocument) {
 }
 
 TEST_F(DocumentSaveTest, ChecksThatRefuseTheSaveLeaveNothingWritten) {
+  CFourn fournisseurs;
+  fournisseurs.InitBuffer();
+  std::strcpy(reinterpret_cast<char*>(R(fournisseurs) + CFourn::kCode), "F1");
+  ASSERT_GE(fournisseurs.Insert(), 0);
+  const auto echeanceAvantLaPiece = [](CFactureDoc& doc) {
+    CPiece& copie = doc.GetCopie();
+    RecordPut<EDate>(R(copie), CPiece::kDatePiece, EDate(2024, 1, 10));
+    ASSERT_TRUE(doc.NouvellesEcheances(1, 0, "CHQ"));
+    copie.SetKeyRangeEcheances();
+    CGEcheance& e = *copie.GetEcheances();
+    ASSERT_GE(e.GetFirst(CGEcheance::kCleDocument), 0);
+    RecordPut<EDate>(R(e), CGEcheance::kDateEcheance, EDate(2024, 1, 9));
+    ASSERT_GE(e.Update(e.GetCurrent()), 0);
+  };
   struct Cas {
     const char* name;
     uint8_t type;
@@ -209,16 +223,11 @@ TEST_F(DocumentSaveTest, ChecksThatRefuseTheSaveLeaveNothingWritten) {
       {"unknown party", TypePiece::kCommandeClient,
        [](CFactureDoc& doc) { RecordPutText(R(doc.GetCopie()), CPiece::kCodeTiers, CPiece::kTailleCodeTiers, "ZZ"); },
        6255, 0},
-      {"due date before the document", TypePiece::kFacture,
-       [](CFactureDoc& doc) {
-         CPiece& copie = doc.GetCopie();
-         RecordPut<EDate>(R(copie), CPiece::kDatePiece, EDate(2024, 1, 10));
-         ASSERT_TRUE(doc.NouvellesEcheances(1, 0, "CHQ"));
-         copie.SetKeyRangeEcheances();
-         CGEcheance& e = *copie.GetEcheances();
-         ASSERT_GE(e.GetFirst(CGEcheance::kCleDocument), 0);
-         RecordPut<EDate>(R(e), CGEcheance::kDateEcheance, EDate(2024, 1, 9));
-         ASSERT_GE(e.Update(e.GetCurrent()), 0);
+      {"due date before the document", TypePiece::kFacture, echeanceAvantLaPiece, 5845, -1},
+      {"due date before a supplier invoice", TypePiece::kFactureFournisseur,
+       [&](CFactureDoc& doc) {
+         Tiers(doc, "F1");
+         echeanceAvantLaPiece(doc);
        },
        5845, -1},
       {"due dates that stay off the amount", TypePiece::kFacture,
@@ -524,6 +533,39 @@ TEST_F(DocumentSaveTest, AStoredInvoiceSavedAgainMovesItsStockAndItsCustomerOnce
   EXPECT_FALSE(doc->GetPiece().IsInTransaction());
   EXPECT_EQ(chiffres(), premiere);
   EXPECT_EQ(Compter(CPiece()), 1u);
+}
+
+// A new invoice dated before the last stored one is refused by the
+// company's chronology, with nothing written; a stored invoice saved again
+// at such a date is not asked about.
+TEST_F(DocumentSaveTest, TheChronologyOfInvoicesIsCheckedForANewDocumentOnly) {
+  const auto valider = [&](CFactureDoc* doc, const EDate& date) {
+    RecordPut<EDate>(R(doc->GetCopie()), CPiece::kDatePiece, date);
+    doc->SetModifiedFlag(true);
+    dossier.Messages().Clear();
+    dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+    return doc->Valider(false);
+  };
+  CFactureDoc* premiere = Saisie(TypePiece::kFacture);
+  ASSERT_NE(premiere, nullptr);
+  ASSERT_TRUE(valider(premiere, EDate(2024, 3, 10)));
+  CFactureDoc* seconde = Saisie(TypePiece::kFacture);
+  ASSERT_NE(seconde, nullptr);
+  ASSERT_TRUE(valider(seconde, EDate(2024, 3, 20)));
+
+  CFactureDoc* nouvelle = Saisie(TypePiece::kFacture);
+  ASSERT_NE(nouvelle, nullptr);
+  EXPECT_FALSE(valider(nouvelle, EDate(2024, 3, 15)));
+  ASSERT_EQ(Messages().size(), 2u);  // the save question, then the refusal
+  EXPECT_EQ(Messages()[1].icon, EAppServices::kTaskIconError);
+  EXPECT_FALSE(nouvelle->IsStored());
+  EXPECT_TRUE(nouvelle->IsModified());
+  EXPECT_FALSE(nouvelle->GetPiece().IsInTransaction());
+  EXPECT_EQ(Compter(CPiece()), 2u);
+
+  EXPECT_TRUE(valider(premiere, EDate(2024, 3, 12)));
+  EXPECT_EQ(Messages().size(), 1u);  // the save question alone
+  EXPECT_EQ(Compter(CPiece()), 2u);
 }
 
 // A receipt note whose line brings another purchase price than its

@@ -57,6 +57,31 @@ TEST_F(TransfertPieceDlgTest, TargetsFollowTheSourceAndWhatWasTransferred) {
   ASSERT_GE(AddPiece(TypePiece::kCommandeClient, "", 3, "C1", [](uint8_t* r) { r[CPiece::kTypeTransfert] = 22; }), 0);
   ASSERT_GE(AddPiece(TypePiece::kBonReception, "BR", 4, "C1", [](uint8_t* r) { r[CPiece::kTypeTransfert] = 12; }), 0);
   ASSERT_GE(AddPiece(TypePiece::kDevis, "", 5), 0);
+  ASSERT_GE(AddPiece(TypePiece::kBonLivraison, "BL", 6), 0);
+  ASSERT_GE(AddPiece(TypePiece::kBonLivraison, "BL", 7, "C1", [](uint8_t* r) { r[CPiece::kTypeTransfert] = 23; }), 0);
+  {
+    // A delivery note goes to an invoice; one already transferred cannot,
+    // and goes back to a quote.
+    for (const auto& [numero, attendu] : {std::pair{6, std::make_pair(std::vector<int>{20, 21, 23}, 23)},
+                                          std::pair{7, std::make_pair(std::vector<int>{20, 21}, 20)}}) {
+      SCOPED_TRACE(numero);
+      const std::vector<long> selection = Positions(TypePiece::kBonLivraison, "BL", {numero});
+      D dlg;
+      dlg.m_selection = &selection;
+      dlg.show();
+      EXPECT_EQ(Cibles(dlg, kVentes), attendu);
+    }
+  }
+  {
+    // The purchase dialog computes a new receipt date unless told not to.
+    const std::vector<long> selection = Positions(TypePiece::kBonReception, "BR", {4});
+    CTransfertPieceFrnDlg dlg;
+    dlg.m_selection = &selection;
+    dlg.show();
+    auto* date = dlg.findChild<QCheckBox*>(QStringLiteral("ctl26101"));
+    ASSERT_NE(date, nullptr);
+    EXPECT_TRUE(date->isChecked());
+  }
   {
     // One invoice: back to a quote, no payment comment.
     const std::vector<long> selection = Positions(TypePiece::kFacture, "FA", {1});

@@ -170,6 +170,32 @@ TEST_F(ArticleSave, ThreeDepotsGiveThreeZeroReorderRowsAndChangedOnesAreStored) 
   EXPECT_EQ(StoredRows(stored), 1);
 }
 
+// With several depots, the thresholds typed for the current depot are the
+// article's own once saved; another depot's are not.
+TEST_F(ArticleSave, TheCurrentDepotsThresholdsAreStoredInTheArticle) {
+  ASSERT_GE(m_dossier.AddDepot("2", "Annexe"), 0);
+  ASSERT_GE(m_dossier.AddDepot("3", "Entrepôt"), 0);
+  m_dossier.App().SetCurrentDepot(Chaine("2"));
+  CArticleView* view = Open(m_position);
+  ASSERT_NE(view, nullptr);
+  view->GetSheet()->setCurrentWidget(view->GetFournisseursPage());
+  EGrid* depots = view->GetFournisseursPage()->GetDepotGrid();
+  ASSERT_NE(depots, nullptr);
+  namespace R = dict::ArtReappro;
+  TypeInCell(*depots, 1, R::StockMaxi.id, "9");
+  TypeInCell(*depots, 1, R::SeuilReappro.id, "4");
+  TypeInCell(*depots, 1, R::MultipleReappro.id, "2");
+  TypeInCell(*depots, 2, R::SeuilReappro.id, "8");
+  Save(view);
+  m_dossier.App().SetCurrentDepot(Chaine());
+  CArticle articles;
+  const uint8_t* r = Stored(articles, m_position);
+  ASSERT_NE(r, nullptr);
+  EXPECT_FLOAT_EQ(RecordGet<float>(r, A::StockMini.offset), 9);
+  EXPECT_FLOAT_EQ(RecordGet<float>(r, A::SeuilReappro.offset), 4);
+  EXPECT_FLOAT_EQ(RecordGet<float>(r, A::MultipleReappro.offset), 2);
+}
+
 TEST_F(ArticleSave, ALinkedArticlesNegativeQuantityIsStoredPositive) {
   ASSERT_GE(InsertArticle("VIS"), 0);
   CArticleView* view = Open(m_position);

@@ -1507,6 +1507,9 @@ TEST_F(ClientView, TheSaveChecksTheBirthdayAndTheReminderLevel) {
       {"30 February", 30, 2, 0, 0, birthday, 0},
       {"a day without a month", 3, 0, 0, 0, birthday, 0},
       {"year 1899", 3, 4, 1899, 0, birthday, 1899},
+      {"year 99 is 1999", 3, 4, 99, 0, nullptr, 1999},
+      {"year 1 is 1901", 3, 4, 1, 0, nullptr, 1901},
+      {"year 100", 3, 4, 100, 0, birthday, 100},
       {"reminder level 3", 0, 0, 0, 3, nullptr, 0},
       {"reminder level 4", 0, 0, 0, 4, reminder, 0},
   };
@@ -1527,8 +1530,31 @@ TEST_F(ClientView, TheSaveChecksTheBirthdayAndTheReminderLevel) {
     } else {
       EXPECT_TRUE(recorder.Messages().empty());
       EXPECT_FALSE(view->IsModified());
+      CClient stored;
+      ASSERT_EQ(stored.RePos(position), position);
+      EXPECT_EQ(RecordGet<uint16_t>(static_cast<const uint8_t*>(stored.GetBuffer()), C::AnneeAnniversaire.offset),
+                c.anneeStockee);
     }
     EXPECT_EQ(RecordGet<uint16_t>(view->GetBuffer(), C::AnneeAnniversaire.offset), c.anneeStockee);
+  }
+}
+
+// The civility chosen in the window's header, a title of the company or
+// one typed, is the one stored.
+TEST_F(ClientView, TheCivilityChosenIsStoredWithTheCustomer) {
+  const long position = InsertClient("C1");
+  CClientView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  auto* civilite = view->findChild<QComboBox*>(QStringLiteral("ctl%1").arg(CClientView::IDC_CIVILITE));
+  ASSERT_NE(civilite, nullptr);
+  for (const char* titre : {"Madame", "Maître"}) {
+    SCOPED_TRACE(titre);
+    civilite->setCurrentText(ToQString(Chaine(titre)));
+    view->SetModified(true);
+    ASSERT_TRUE(view->Save());
+    CClient stored;
+    ASSERT_EQ(stored.RePos(position), position);
+    EXPECT_EQ(Texte(static_cast<const uint8_t*>(stored.GetBuffer()), C::Civilite), Chaine(titre));
   }
 }
 

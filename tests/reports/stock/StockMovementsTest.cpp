@@ -61,6 +61,8 @@ struct Line {
   const char* destination;
   double quantity;
   bool transferredDocument = false;
+  int lineYear = 2024;   // of the line's date
+  int stockYear = 2024;  // of its movement date
 };
 
 class StockMovements : public ::testing::Test {
@@ -91,7 +93,6 @@ class StockMovements : public ::testing::Test {
     ASSERT_GE(articles.Insert(), 0);
   }
   static void Add(const Line& l) {
-    const EDate date(2024, 3, 10);
     EDataTable pieces(dict::Piece::kTableId, nullptr);
     pieces.InitBuffer();
     auto* p = static_cast<uint8_t*>(pieces.GetBuffer());
@@ -111,8 +112,8 @@ class StockMovements : public ::testing::Test {
     std::strcpy(reinterpret_cast<char*>(r + L::CodeDepot.offset), l.depot);
     std::strcpy(reinterpret_cast<char*>(r + L::CodeDepotDest.offset), l.destination);
     RecordPut<double>(r, L::Quantite.offset, l.quantity);
-    RecordPut<sDate>(r, L::DatePiece.offset, date.GetSDate());
-    RecordPut<sDate>(r, L::DateLivraison.offset, date.GetSDate());
+    RecordPut<sDate>(r, L::DatePiece.offset, EDate(l.lineYear, 3, 10).GetSDate());
+    RecordPut<sDate>(r, L::DateLivraison.offset, EDate(l.stockYear, 3, 10).GetSDate());
     ASSERT_GE(lines.Insert(), 0);
   }
   static SPrintMouvements* NewProvider() {
@@ -221,6 +222,41 @@ TEST_F(StockMovements, ReportPrintsBothSidesOfATransferAndTotalsBySign) {
   const QStringList expected = Lines({u8"0\tDépôt B", u8"1\t11\tB\tART1\t3", u8"1\t27\tB\tART1\t5", u8"5\t-",
                                       u8"2\tArticle ART1 8", u8"8\tTotal dépôt B 8", u8"3\tTotal 8"});
   EXPECT_EQ(trace, expected);
+}
+
+// The period reads the line's date for entries, exits, inventories and
+// manufacturing orders and the movement date for the others; a receipt note
+// transferred into a supplier invoice counts once, with the invoice; an
+// article outside stock management only with the non-stock box.
+TEST_F(StockMovements, TheLineFilterReadsTheRightDateCountsAMovementOnceAndHonoursTheNonStockBox) {
+  AddArticle("HORS", 0);
+  {
+    EDataTable articles(dict::Article::kTableId, nullptr);
+    char code[dict::Article::CodeArt.width] = "HORS";
+    ASSERT_GE(articles.GetEqual(0, code, sizeof code), 0);
+    static_cast<uint8_t*>(articles.GetBuffer())[dict::Article::HorsStock.offset] = 1;
+    ASSERT_GE(articles.Update(articles.GetCurrent()), 0);
+  }
+  Add({25, "SO", 1, "ART1", "A", "", 1, false, 2024, 2023});  // an exit of the period by its line's date
+  Add({25, "SO", 2, "ART1", "A", "", 2, false, 2023, 2024});
+  Add({23, "FA", 3, "ART1", "A", "", 4, false, 2023, 2024});  // a sale of the period by its movement date
+  Add({23, "FA", 4, "ART1", "A", "", 8, false, 2024, 2023});
+  Add({11, "BR", 5, "ART1", "A", "", 16, true});  // transferred into the supplier invoice below
+  Add({12, "FF", 6, "ART1", "A", "", 16});
+  Add({13, "EN", 7, "HORS", "A", "", 32});
+  for (const uint8_t horsStock : {1, 0}) {
+    SCOPED_TRACE(static_cast<int>(horsStock));
+    SPrintMouvements* provider = NewProvider();
+    provider->m_options.horsStock = horsStock;
+    QStringList lines;
+    for (const QString& line : Run(provider, m_dir.filePath(QStringLiteral("filtre.pdf"))))
+      if (line.startsWith(QStringLiteral("1\t"))) lines << line;
+    lines.sort();
+    QStringList expected = Lines({u8"1\t12\tA\tART1\t16", u8"1\t23\tA\tART1\t4", u8"1\t25\tA\tART1\t1"});
+    if (horsStock) expected << QStringLiteral("1\t13\tA\tHORS\t32");
+    expected.sort();
+    EXPECT_EQ(lines, expected);
+  }
 }
 
 TEST_F(StockMovements, NothingChosenOrACancelGivesNoReport) {

@@ -228,6 +228,11 @@ TEST_F(StockState, TwoDepotsPlayTheirBlocksThenTheTotal) {
   EXPECT_TRUE(text.contains(QStringLiteral("Total 16"))) << text.toStdString();
   EXPECT_FALSE(text.contains(QStringLiteral("P1")));
   EXPECT_FALSE(text.contains(QStringLiteral("Z0")));
+  // Each depot starts on a page of its own.
+  const QString first = PdfPageText(pdf, 1), second = PdfPageText(pdf, 2);
+  EXPECT_TRUE(first.contains(QString::fromUtf8(u8"Dépôt D1"))) << first.toStdString();
+  EXPECT_FALSE(first.contains(QString::fromUtf8(u8"Dépôt D2"))) << first.toStdString();
+  EXPECT_TRUE(second.contains(QString::fromUtf8(u8"Dépôt D2"))) << second.toStdString();
 
   // With the zero-stock box the article without stock is listed; all
   // depots together: no heading, no depot total.
