@@ -199,9 +199,11 @@ bool CBrowseGridPiecesMethod::SetSearchKeyRange() {
         low = high = TextBytes(prefix, length);
         break;
       case kChampNumero: {
+        // A prefix alone takes all its numbers, whichever the order.
         const std::string typed = Bytes(&number, std::min<int>(length, sizeof number));
-        low = identity && ascending ? typed : SegmentExtreme(segment, false);
-        high = identity && !ascending ? typed : SegmentExtreme(segment, true);
+        const bool bounded = identity && number != 0;
+        low = bounded && ascending ? typed : SegmentExtreme(segment, false);
+        high = bounded && !ascending ? typed : SegmentExtreme(segment, true);
         break;
       }
       case kChampDate:
