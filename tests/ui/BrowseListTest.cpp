@@ -231,18 +231,18 @@ TEST_F(BrowseList, TypedTextBecomesAPrefixRangeAndTheSortIsSavedAndRestored) {
   EXPECT_EQ(fallback->GetSortIndex()->GetField(0), kDepotCode);
 }
 
-// Shows nothing yet: the descending walk of a typed prefix is still to mend.
-TEST_F(BrowseList, DISABLED_ATypedPrefixKeepsItsRowsInADescendingList) {
+TEST_F(BrowseList, ATypedPrefixKeepsItsRowsInADescendingList) {
   int n = 0;
   for (const char* name : {"abc un", "abd", "abc deux", "Zed", "b"})
     ASSERT_GE(AddDepot(std::to_string(++n).insert(0, "T").c_str(), name), 0);
   CDepot table;
   ListHost host;
   auto method = Method(host, table, "Test depots desc");
-  host.sort->setCurrentIndex(EntryOf(*host.sort, kDepotLibelle));
   ERegValue(method->GetListKey(), "Ordre").Set(0u);
   method->RestoreSort();
   ASSERT_FALSE(method->IsAscending());
+  host.sort->setCurrentIndex(EntryOf(*host.sort, kDepotLibelle));
+  ASSERT_EQ(method->GetSortFieldId(), kDepotLibelle);
   method->Activate(true);
   const auto names = [&] {
     std::vector<std::string> shown;
