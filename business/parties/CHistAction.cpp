@@ -478,7 +478,7 @@ long CHistAction::ImporterMail(const char* client, const EMailMessage& mail, con
     CopierTexte(r, kLibelle, kLibelleSize, mail.sujet);
     if (!SetMemo(mail.texte)) return fichiers.Annuler(), -1;
     if (i < pieces.size()) {
-      const EMailAttachment& piece = mail.pieces[pieces[i]];
+      const EMailPieceRecue& piece = mail.pieces[pieces[i]];
       Chaine cible;
       if (fichiers.Stocker(piece.nom, piece.contenu, kFichierSize, cible) != CFichiersAction::stocke)
         return fichiers.Annuler(), -1;

@@ -30,7 +30,7 @@ void Write(std::vector<uint8_t>& out, size_t offset, T value) {
 
 }  // namespace
 
-bool COXDIBExtractor::Extract(const uint8_t* data, size_t size) {
+bool reorg::COXDIBExtractor::Extract(const uint8_t* data, size_t size) {
   m_image.clear();
   if (!data || size < kInfoHeaderSize) return false;
   if (Read<uint32_t>(data, kHeaderSize) != kInfoHeaderSize) return false;

@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+// The reorganisation's own reader, apart from the pictures library's class
+// of the same name.
+namespace reorg {
+
 class COXDIBExtractor {
  public:
   // Sizes of the headers of a bitmap file.
@@ -27,3 +31,5 @@ class COXDIBExtractor {
  private:
   std::vector<uint8_t> m_image;
 };
+
+}  // namespace reorg

@@ -1048,7 +1048,7 @@ void TralonReOrgSteps::ConvertPicture(Record& rec) {
   const OldValue picture = Old(images::kOldImageId);
   const std::string& packed = picture.Bytes();
   if (packed.empty()) return;
-  COXDIBExtractor extractor;
+  reorg::COXDIBExtractor extractor;
   if (!extractor.Extract(reinterpret_cast<const uint8_t*>(packed.data()), packed.size())) return;
   // The record's variable-length values are written after the steps: the
   // picture follows once the whole table is converted.

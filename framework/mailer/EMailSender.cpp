@@ -125,7 +125,7 @@ std::string EMailSender::Compose(const std::string& sender, const EMailOutgoing&
       out += c;
   }
   if (out.size() < 2 || out.compare(out.size() - 2, 2, "\r\n") != 0) out += "\r\n";
-  for (const EMailAttachment& attachment : message.attachments) {
+  for (const EMailOutgoingAttachment& attachment : message.attachments) {
     std::string name;
     for (char c : UneLigne(attachment.name))
       if (c != '"' && c != '\\') name += c;

@@ -16,7 +16,7 @@ struct EMailSettings {
   long timeoutSeconds = 30;
 };
 
-struct EMailAttachment {
+struct EMailOutgoingAttachment {
   std::string name;  // the file name shown; line breaks and quotes are dropped
   std::string type = "application/octet-stream";
   std::string data;
@@ -28,7 +28,7 @@ struct EMailOutgoing {
   // Texts in Windows-1252, the system's text encoding.
   std::string subject;
   std::string text;  // line feeds or CR LF
-  std::vector<EMailAttachment> attachments;  // the message is multipart when any
+  std::vector<EMailOutgoingAttachment> attachments;  // the message is multipart when any
 };
 
 class EMailSender {

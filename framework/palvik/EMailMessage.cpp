@@ -283,7 +283,7 @@ void VoirPartie(GMimeObject*, GMimeObject* part, gpointer data) {
       lecture->ok = false;
       return;
     }
-    EMailAttachment piece;
+    EMailPieceRecue piece;
     piece.nom = DepuisUtf8(g_mime_part_get_filename(mimePart));
     lecture->ok = Contenu(mimePart, lecture->reste, piece.contenu);
     lecture->reste -= std::min(lecture->reste, piece.contenu.size());

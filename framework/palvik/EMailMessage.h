@@ -16,7 +16,7 @@
 #include "base/sDate.h"
 #include "base/sTime.h"
 
-struct EMailAttachment {
+struct EMailPieceRecue {
   Chaine nom;            // the name the sender gave the file, as sent
   std::string contenu;   // the decoded bytes
 };
@@ -43,5 +43,5 @@ class EMailMessage {
   Chaine adresseExpediteur;
   Chaine sujet;
   Chaine texte;          // the plain text of the message
-  std::vector<EMailAttachment> pieces;
+  std::vector<EMailPieceRecue> pieces;
 };

@@ -39,7 +39,7 @@ bool Fail(Chaine* error, const Chaine& text, const Chaine& reason = Chaine()) {
 bool Attach(const QString& path, const QString& name, EMailOutgoing& message) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxAttachment) return false;
-  EMailAttachment attachment;
+  EMailOutgoingAttachment attachment;
   attachment.name = FromQString(name).GetString();
   const QByteArray bytes = file.readAll();
   attachment.data.assign(bytes.constData(), static_cast<size_t>(bytes.size()));

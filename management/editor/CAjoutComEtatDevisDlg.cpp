@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "framework/qt/QtText.h"
-#include "management/editor/ComboChoix.h"
+#include "ui/controls/ComboChoix.h"
 
 namespace {
 

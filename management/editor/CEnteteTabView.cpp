@@ -37,7 +37,7 @@
 #include "framework/qt/QtText.h"
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/CPieceEditorApp.h"
-#include "management/editor/ComboChoix.h"
+#include "ui/controls/ComboChoix.h"
 #include "management/editor/FactureDocOutils.h"
 #include "ui/browse/CBrowseDlgTralon.h"
 #include "ui/browse/CBrowseGridMethodTralon.h"

@@ -123,7 +123,7 @@ bool COuvrirPiecesDoc::SendMail(const Fusion& fusion, bool montrer, QWidget* par
   if (!fusion.fichier.IsEmpty()) {
     QFile file(ToQString(fusion.fichier));
     if (!file.open(QIODevice::ReadOnly)) return false;
-    EMailAttachment attachment;
+    EMailOutgoingAttachment attachment;
     attachment.name = FromQString(QFileInfo(file).fileName()).GetString();
     const QByteArray data = file.readAll();
     attachment.data.assign(data.constData(), static_cast<size_t>(data.size()));

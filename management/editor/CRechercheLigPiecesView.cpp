@@ -387,7 +387,8 @@ void CRechercheLigPiecesView::OnGridMessage(int message, long first, long second
       if (!m_panel || m_panel->GetExpandedGroup() == CSearchPanel::kGroupeAutre)
         m_method->SortByField(static_cast<uint32_t>(first));
       break;
-    case CGridCtrl::msgColumnMoved: m_gridLayout.SwapColumns(static_cast<int>(first), static_cast<int>(second)); break;
+    // The grid moved a column: the saved order follows what it shows.
+    case CGridCtrl::msgColumnMoved: m_gridLayout.MoveColumn(static_cast<int>(first), static_cast<int>(second)); break;
     case CGridCtrl::msgOpen: OpenDocument(); break;
     default: break;
   }

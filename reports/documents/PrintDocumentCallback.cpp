@@ -262,7 +262,9 @@ int PrintDocumentCallback(SReport* handle) {
       }
     }
     if (!stock) report.DelCondition("1");
-    if (ok) play(sales ? kSectionSalesFooter : kSectionOtherFooter);
+    // Stock documents have the footer of the stock and purchase models, whatever
+    // their type number.
+    if (ok) play(sales && !stock ? kSectionSalesFooter : kSectionOtherFooter);
     if (ok && !stock) {
       paiements.SetKeyRange(13, header, CPiece::kTailleIdentite, nullptr, 0);
       report.AddCondition("15", false);

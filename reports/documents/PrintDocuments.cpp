@@ -229,7 +229,7 @@ bool MailDocumentPdf(const std::vector<Chaine>& recipients, const Chaine& subjec
   for (const Chaine& to : recipients) message.to.emplace_back(to.GetString());
   message.subject = subject.GetString();
   message.text = subject.GetString();
-  EMailAttachment attachment;
+  EMailOutgoingAttachment attachment;
   attachment.name = FromQString(QFileInfo(file).fileName()).GetString();
   attachment.type = "application/pdf";
   const QByteArray bytes = file.readAll();

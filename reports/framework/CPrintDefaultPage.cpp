@@ -237,7 +237,9 @@ void CPrintDefaultPage::OnInitDialog() {
     connect(m_dynamicSort, &QComboBox::currentIndexChanged, this, [this] { OnSortChanged(); });
   } else if (m_sort) {
     FillSortCombo();
-    const Chaine key = m_dialog ? m_dialog->GetWindowKey() : Chaine();
+    // The page may be set up before the dialog takes its title: the order
+    // is read under the title the dialog will show, where apply writes it.
+    const Chaine key = CPrintDlg::CaptionOf(m_dialog);
     const int position = key.IsEmpty() ? 0 : static_cast<int>(ReportKey(key)["Clef"].Get(0u));
     m_sort->setCurrentIndex(position >= 0 && position < m_sort->count() ? position : -1);
   }
@@ -299,7 +301,7 @@ int CPrintDefaultPage::OnApplyPrintOptions() {
       provider->KeyRange().key = -1;
     } else {
       provider->KeyRange().key = m_usableKeys[position];
-      const Chaine key = m_dialog ? m_dialog->GetWindowKey() : Chaine();
+      const Chaine key = CPrintDlg::CaptionOf(m_dialog);
       if (m_dialog && m_dialog->GetOptionPage(0) && !key.IsEmpty())
         ReportKey(key)["Clef"].Set(static_cast<uint32_t>(position));
     }

@@ -17,6 +17,7 @@
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
 #include "framework/orvasse/ESchema.h"
+#include "framework/palvik/ProgramOptions.h"
 #include "framework/plandor/ObjLib.h"
 #include "framework/plandor/ZelkPrn.h"
 #include "framework/qt/QtText.h"
@@ -230,10 +231,19 @@ bool CPrintDlg::OnInitDialog() {
     const bool hasExport =
         library && !library->GetPath(m_provider->GetModelFamily(), FromQString(LoadText(kStringExport))).IsEmpty();
     QString caption;
-    if (hasExport)
-      caption = LoadText(5719);
-    else if (ZelkPrn::HasOption(0x303))
+    if (hasExport) {
+      // Named after the program that opens the exported file.
+      const auto& csvProgram = SPrintOption::GetServices().csvProgram;
+      const QString program = csvProgram ? ToQString(csvProgram()) : QString();
+      if (program.compare(QStringLiteral("EXCEL.EXE"), Qt::CaseInsensitive) == 0)
+        caption = LoadText(5720);
+      else if (!program.isEmpty())
+        caption = LoadText(5721);
+      else
+        caption = LoadText(5719);
+    } else if (GetZelkOptions() & 0x303) {
       caption = LoadText(15551);
+    }
     m_export->setText(caption);
     m_export->setVisible(!caption.isEmpty());
   }

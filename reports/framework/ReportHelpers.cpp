@@ -25,10 +25,6 @@ QString LoadText(unsigned id) {
   return ToQString(text);
 }
 
-void ComboChoix::Vider() { m_combo->clear(); }
-void ComboChoix::Ajouter(const Chaine& texte, int donnee) { m_combo->addItem(ToQString(texte), donnee); }
-void ComboChoix::Selectionner(int index) { m_combo->setCurrentIndex(index); }
-
 ObjLib* GetModelLibrary() {
   const auto& get = SPrintOption::GetServices().modelLibrary;
   return get ? get() : nullptr;

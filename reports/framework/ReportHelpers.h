@@ -8,6 +8,7 @@
 
 #include "base/Chaine.h"
 #include "business/catalogue/ListeChoix.h"
+#include "ui/controls/ComboChoix.h"
 #include "framework/yelbrin/EIxIndex.h"
 
 class CFilterTableStorage;
@@ -19,17 +20,6 @@ class QComboBox;
 class QWidget;
 
 QString LoadText(unsigned id);
-// A combo box filled by a table class (item data: the value).
-class ComboChoix : public ListeChoix {
- public:
-  explicit ComboChoix(QComboBox* combo) : m_combo(combo) {}
-  void Vider() override;
-  void Ajouter(const Chaine& texte, int donnee) override;
-  void Selectionner(int index) override;
-
- private:
-  QComboBox* m_combo;
-};
 // The model library of the open dossier; null when none.
 ObjLib* GetModelLibrary();
 // Fills `combo` with the models of `family`: the name, as item data the

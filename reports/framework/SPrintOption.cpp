@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <cstring>
@@ -61,6 +63,41 @@ QString PdfFileName(const Chaine& title) {
   return name + QStringLiteral(".pdf");
 }
 
+// The desktop's default opener of CSV files, by its desktop entry's Exec
+// key: the program's file name, empty when any step finds nothing.
+Chaine CsvProgramOfTheDesktop() {
+  static const Chaine program = [] {
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (tool.isEmpty()) return Chaine();
+    QProcess query;
+    query.start(tool, {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("text/csv")});
+    if (!query.waitForFinished(5000)) {
+      query.kill();
+      query.waitForFinished(1000);
+      return Chaine();
+    }
+    const QString entry = QString::fromUtf8(query.readAllStandardOutput()).trimmed();
+    if (entry.isEmpty() || entry.contains(QLatin1Char('/'))) return Chaine();
+    QFile file(QStandardPaths::locate(QStandardPaths::ApplicationsLocation, entry));
+    if (file.fileName().isEmpty() || file.size() > (1 << 20) || !file.open(QIODevice::ReadOnly)) return Chaine();
+    bool main = false;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+      const QString trimmed = line.trimmed();
+      if (trimmed.startsWith(QLatin1Char('['))) main = trimmed == QStringLiteral("[Desktop Entry]");
+      if (!main || !trimmed.startsWith(QStringLiteral("Exec="))) continue;
+      QString command = trimmed.mid(5).trimmed();
+      QString first;
+      if (command.startsWith(QLatin1Char('"')))
+        first = command.mid(1).section(QLatin1Char('"'), 0, 0);
+      else
+        first = command.section(QLatin1Char(' '), 0, 0);
+      return FromQString(QFileInfo(first).fileName());
+    }
+    return Chaine();
+  }();
+  return program;
+}
+
 Chaine AskPdfFileInDialog(const Chaine& caption, const Chaine& proposed, QWidget* parent) {
   QFileDialog dialog(parent ? parent : QApplication::activeWindow(), ToQString(caption), ToQString(proposed),
                      LoadText(kStringPdfFilter));
@@ -103,7 +140,7 @@ SPrintOption::Services& SPrintOption::GetServices() {
         CTralonApp* app = CTralonApp::GetApp();
         return app ? app->GetObjLib() : nullptr;
       },
-      AskPdfFileInDialog};
+      AskPdfFileInDialog, CsvProgramOfTheDesktop};
   return services;
 }
 

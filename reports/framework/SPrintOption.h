@@ -114,6 +114,9 @@ class SPrintOption : public SPrintBase, public EIxINotify {
     // titled `caption` that proposes `proposed`; empty when the user gave
     // none.
     std::function<Chaine(const Chaine& caption, const Chaine& proposed, QWidget* parent)> pdfFile;
+    // The file name of the program the desktop opens ".csv" files with
+    // ("soffice"); empty when there is none. Looked up once per process.
+    std::function<Chaine()> csvProgram;
   };
   static Services& GetServices();
 

@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   EMailMessage mail;
   if (!mail.Lire(data, size)) return 0;
   if (mail.pieces.size() > EMailMessage::kPiecesMax) std::abort();
-  for (const EMailAttachment& piece : mail.pieces) {
+  for (const EMailPieceRecue& piece : mail.pieces) {
     Chaine nom = piece.nom;
     nom.MakeValidFileName(false);
   }

@@ -25,6 +25,7 @@
 #include "data/EFilters.h"
 #include "dict/Adresses.h"
 #include "dict/Contacts.h"
+#include "dict/HistAction.h"
 #include "dict/Villes.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/EDataTable.h"
@@ -45,6 +46,7 @@
 #include "ui/browse/GFilterListDlg.h"
 #include "data/CDynKeyRange.h"
 #include "ui/controls/CAssignKeyDlg.h"
+#include "ui/controls/CDateEdit.h"
 #include "ui/controls/CSortIndexBuild.h"
 #include "framework/orvasse/controls/EEdit.h"
 #include "ui/controls/CTriVariableCombo.h"
@@ -227,6 +229,69 @@ TEST_F(BrowseList, TypedTextBecomesAPrefixRangeAndTheSortIsSavedAndRestored) {
   auto fallback = Method(other, table, "Test depots");
   ASSERT_TRUE(fallback->GetSortIndex());
   EXPECT_EQ(fallback->GetSortIndex()->GetField(0), kDepotCode);
+}
+
+TEST_F(BrowseList, ATypedPrefixKeepsItsRowsInADescendingList) {
+  int n = 0;
+  for (const char* name : {"abc un", "abd", "abc deux", "Zed", "b"})
+    ASSERT_GE(AddDepot(std::to_string(++n).insert(0, "T").c_str(), name), 0);
+  CDepot table;
+  ListHost host;
+  auto method = Method(host, table, "Test depots desc");
+  ERegValue(method->GetListKey(), "Ordre").Set(0u);
+  method->RestoreSort();
+  ASSERT_FALSE(method->IsAscending());
+  host.sort->setCurrentIndex(EntryOf(*host.sort, kDepotLibelle));
+  ASSERT_EQ(method->GetSortFieldId(), kDepotLibelle);
+  method->Activate(true);
+  const auto names = [&] {
+    std::vector<std::string> shown;
+    for (long position : Rows(host.grid)) {
+      table.RePos(position, true);
+      shown.emplace_back(static_cast<const char*>(table.GetBuffer()) + CDepot::kLibelle);
+    }
+    return shown;
+  };
+  for (const auto& [typed, expected] :
+       {std::pair{"ab", std::vector<std::string>{"abd", "abc un", "abc deux"}},
+        std::pair{"abc", std::vector<std::string>{"abc un", "abc deux"}},
+        std::pair{"b", std::vector<std::string>{"b"}},
+        std::pair{"x", std::vector<std::string>{}}}) {
+    host.search->SetValue(QString::fromLatin1(typed));
+    method->OnChangeSearch(false);
+    EXPECT_EQ(names(), expected) << typed;
+  }
+}
+
+TEST_F(BrowseList, ADateSearchKeepsItsDayAndAnEmptiedDateShowsTheWholeRange) {
+  namespace H = dict::HistAction;
+  EDataTable actions(H::kTableId, nullptr);
+  ASSERT_EQ(actions.IsError(), 0);
+  int n = 0;
+  for (const sDate& day : {sDate(14, 3, 2024), sDate(15, 3, 2024), sDate(15, 3, 2024), sDate(2, 1, 2025)}) {
+    actions.InitBuffer();
+    auto* r = static_cast<char*>(actions.GetBuffer());
+    std::strcpy(r + H::CodeTiers.offset, "C1");
+    const int32_t number = ++n;
+    std::memcpy(r + H::NumAction.offset, &number, sizeof number);
+    std::memcpy(r + H::DateAction.offset, &day, sizeof day);
+    ASSERT_GE(actions.Insert(), 0);
+  }
+  ListHost host;
+  auto method = Method(host, actions, "Test actions");
+  const int entry = EntryOf(*host.sort, H::DateAction.id);
+  ASSERT_GE(entry, 0);
+  host.sort->setCurrentIndex(entry);
+  method->Activate(true);
+  ASSERT_EQ(host.search->GetActiveEditor(), static_cast<QWidget*>(host.search->GetDateEditor()));
+  host.search->SetValue(QDate(2024, 3, 15));
+  method->OnChangeSearch(false);
+  EXPECT_EQ(Rows(host.grid).size(), 2u);
+  // Emptied, the date is no day at all: every row.
+  host.search->SetValue(QString());
+  EXPECT_EQ(host.search->GetValue().toString(), QString());
+  method->OnChangeSearch(false);
+  EXPECT_EQ(Rows(host.grid).size(), 4u);
 }
 
 TEST_F(BrowseList, AMissingIndexWithoutTheRightKeepsTheMessageAndTheFormerOrder) {
@@ -508,6 +573,33 @@ TEST_F(BrowseView, TheChooserHandsOverOnlyTheFirstSelectedRow) {
   byId.accept();
   EXPECT_EQ(byId.result(), QDialog::Accepted);
   EXPECT_TRUE(ERegValue(byId.GetMethod()->GetListKey(), "DynKey").Exist());
+}
+
+TEST_F(BrowseView, WithTheSearchBoxClearedTheChooserShowsAllAndStandsOnTheCombosText) {
+  ERegValue(ERegKey("Settings"), "Supprimer coontenu zone recherche").Set(1u);
+  {
+    const uint32_t field = kDepotCode;
+    QWidget owner;
+    GEditCombo combo(1001, &owner);
+    combo.Init(CDepot::kTableId, 0, 1, field);
+    combo.setText(QStringLiteral("D"));
+    CBrowseDlg chooser(&combo, nullptr);
+    chooser.show();
+    for (int i = 0; i < 200 && (Rows(chooser.GetGrid()).size() < 5u); ++i) {
+      QApplication::processEvents();
+      QTest::qWait(5);
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(chooser.findChild<EEditVariable*>()->IsEmpty()) << field;
+    const std::vector<long> rows = Rows(chooser.GetGrid());
+    EXPECT_EQ(rows.size(), 5u) << "the whole list, by " << field;
+    const QModelIndex current = chooser.GetGrid()->currentIndex();
+    ASSERT_TRUE(current.isValid()) << field;
+    ASSERT_LT(static_cast<size_t>(current.row()), rows.size()) << field;
+    EXPECT_EQ(rows[static_cast<size_t>(current.row())], m_depots[3])
+        << "the first that begins with D, by " << field;
+  }
+  ERegValue(ERegKey("Settings"), "Supprimer coontenu zone recherche").Delete();
 }
 
 // A list with two tabs and an another combo of its own.

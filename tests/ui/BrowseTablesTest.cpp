@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QMdiArea>
 #include <QThread>
 #include <cstring>
@@ -175,6 +176,40 @@ TEST_F(BrowseTables, EachTableGetsItsOwnStrategy) {
     std::unique_ptr<CBrowseGridMethod> method = CreateBrowseMethod(c.table, &parent);
     EXPECT_STREQ(method->metaObject()->className(), c.name) << c.table;
   }
+}
+
+TEST_F(BrowseTables, TheChoosersAnotherComboShowsItsLabelAndTooltip) {
+  const struct {
+    uint32_t table;
+    QString label, tip;
+  } cases[] = {
+      {1427, QStringLiteral("Classification"), QStringLiteral("Choix de la classification des clients")},
+      {2145, QStringLiteral("&Pays :"), QStringLiteral("Pays")},
+      {1349, QStringLiteral("&Pays :"), QStringLiteral("Liste des pays...")},
+  };
+  for (const auto& c : cases) {
+    CBrowseDlgTralon chooser(c.table, nullptr);
+    chooser.show();
+    Settle();
+    auto* another = chooser.findChild<QComboBox*>(QStringLiteral("ctl26805"));
+    ASSERT_TRUE(another) << c.table;
+    EXPECT_TRUE(another->isVisible()) << c.table;
+    QLabel* label = nullptr;
+    for (QLabel* candidate : chooser.findChildren<QLabel*>())
+      if (candidate->buddy() == another) label = candidate;
+    ASSERT_TRUE(label) << c.table;
+    EXPECT_TRUE(label->isVisible()) << c.table;
+    EXPECT_EQ(label->text(), c.label) << c.table;
+    EXPECT_TRUE(another->toolTip().contains(c.tip)) << c.table << " " << another->toolTip().toStdString();
+  }
+  // A list without another combo shows no label either.
+  CBrowseDlgTralon plain(1991, nullptr);
+  plain.show();
+  Settle();
+  for (QLabel* candidate : plain.findChildren<QLabel*>())
+    if (candidate->buddy()) {
+      EXPECT_FALSE(candidate->isVisible());
+    }
 }
 
 // The article state narrows every sort; the choice is kept for the next

@@ -39,6 +39,7 @@
 #include "dict/Gamme2.h"
 #include "dict/Contacts.h"
 #include "dict/HistoTransfertsCompta.h"
+#include "dict/Ligne.h"
 #include "dict/ModeRegl.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/EDate.h"
@@ -556,6 +557,41 @@ TEST_F(BrowseTralon, OneCustomerHeldElsewhereStopsTheWholeDeletion) {
   for (long position : {a, b, c}) EXPECT_FALSE(Exists(CClient::kTableId, position));
   const std::vector<long> left = Rows(list);
   for (long position : {a, b, c}) EXPECT_EQ(std::count(left.begin(), left.end(), position), 0);
+}
+
+TEST_F(BrowseTralon, AnArticleInADocumentStaysAndItsReasonIsShownOnceAfterTheOthersWent) {
+  const auto add = [](const char* code) {
+    CArticle articles;
+    articles.InitBuffer();
+    RecordPutText(static_cast<uint8_t*>(articles.GetBuffer()), CArticle::kCodeArt, CArticle::kCodeArtSize, code);
+    return articles.Insert();
+  };
+  const long used = add("USED"), free1 = add("FREE1"), free2 = add("FREE2");
+  ASSERT_GE(free2, 0);
+  {
+    GDataTable lignes(static_cast<int>(dict::Ligne::kTableId));
+    lignes.InitBuffer();
+    auto* l = static_cast<uint8_t*>(lignes.GetBuffer());
+    RecordPutText(l, dict::Ligne::CodeArticle.offset, dict::Ligne::CodeArticle.width, "USED");
+    ASSERT_GE(lignes.Insert(), 0);
+  }
+  CBrowseViewTralon* list = Open(CArticle::kTableId);
+  ASSERT_TRUE(list);
+  WaitRows(list, 3);
+  Select(list, {free1, used, free2});
+  m_dossier.Messages().Clear();
+  m_dossier.Messages().QueueAnswer(EAppServices::kTaskButtonYes);
+  list->OnDelete();
+  EXPECT_FALSE(Exists(CArticle::kTableId, free1));
+  EXPECT_FALSE(Exists(CArticle::kTableId, free2));
+  EXPECT_TRUE(Exists(CArticle::kTableId, used));
+  EXPECT_EQ(MessageIds({5653, 6817}), (std::vector<unsigned>{5653, 6817}));
+  const std::vector<ERecordedMessage> messages = m_dossier.Messages().Messages();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(std::string(messages[1].content.GetString()), "L'article USED a \xE9t\xE9 mouvement\xE9...\n");
+  EXPECT_TRUE(list->GetDeletionReport().IsEmpty());
+  const std::vector<long> left = Rows(list);
+  EXPECT_EQ(left, std::vector<long>{used});
 }
 
 TEST_F(BrowseTralon, RecordsAreNamedByTheirTablesText) {

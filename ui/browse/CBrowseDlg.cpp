@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/EResources.h"
 #include "data/GDataTable.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/controls/EEdit.h"
@@ -31,6 +32,7 @@ CBrowseDlg::CBrowseDlg(uint32_t tableId, QWidget* parent)
     : GDialog(IDD, parent),
       m_search(new EEditVariable(ctlSearch, this)),
       m_another(new QComboBox(this)),
+      m_anotherLabel(new QLabel(this)),
       m_filter(new QComboBox(this)),
       m_sort(new CTriVariableCombo(ctlSort, this)),
       m_message(new QLabel(this)),
@@ -40,6 +42,10 @@ CBrowseDlg::CBrowseDlg(uint32_t tableId, QWidget* parent)
       m_fromCombo(false) {
   setWindowTitle(QStringLiteral("Liste"));
   QVBoxLayout* layout = CBrowseGridMethod::SetupLayout(this, m_sort, m_search, m_filter, m_another, m_message, m_grid, m_tabs);
+  if (auto* top = qobject_cast<QHBoxLayout*>(layout->itemAt(0)->layout()))
+    top->insertWidget(top->indexOf(m_another), m_anotherLabel);
+  m_anotherLabel->setBuddy(m_another);
+  m_anotherLabel->hide();
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
   buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
   buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annuler"));
@@ -94,6 +100,7 @@ bool CBrowseDlg::OnInitDialog() {
   }
   m_filter->setVisible(m_method->IsFilterEnabled());
   m_another->setVisible(m_method->IsAnotherEnabled());
+  ShowAnotherTexts();
   m_method->Init(this, &m_gridLayout, m_grid);
   if (m_method->IsAnotherEnabled()) FillAnotherCombo();
   setWindowTitle(ToQStringTitle());
@@ -119,6 +126,23 @@ bool CBrowseDlg::OnInitDialog() {
   m_grid->setFocus();
   if (clearSearch) PositionOnEditText();
   return false;
+}
+
+void CBrowseDlg::ShowAnotherTexts() {
+  const auto text = [](int id) { return id ? ToQString(Chaine(id, FindResourceModule("ui_browse"))) : QString(); };
+  const QString label = text(m_method->GetAnotherLabelId());
+  const QString tip = text(m_method->GetAnotherTipId());
+  m_anotherLabel->setText(label);
+  m_anotherLabel->setVisible(m_method->IsAnotherEnabled() && !label.isEmpty());
+  // The tip's title is the label without its mnemonic and colon.
+  QString title = label;
+  title.remove(QLatin1Char('&'));
+  title = title.trimmed();
+  if (title.endsWith(QLatin1Char(':'))) title = title.chopped(1).trimmed();
+  m_another->setToolTip(tip.isEmpty() && title.isEmpty()
+                            ? QString()
+                            : QStringLiteral("<b>%1</b><br>%2").arg(title.toHtmlEscaped(),
+                                                                     tip.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"))));
 }
 
 QString CBrowseDlg::ToQStringTitle() const { return ToQString(m_method->GetTitle()); }

@@ -88,6 +88,7 @@ class CBrowseDlg : public GDialog, public IGridOwner, public IListHost {
 
   EEditVariable* m_search;
   QComboBox* m_another;
+  QLabel* m_anotherLabel;  // in front of the another combo, with its label
   QComboBox* m_filter;
   CTriVariableCombo* m_sort;
   QLabel* m_message;
@@ -96,6 +97,8 @@ class CBrowseDlg : public GDialog, public IGridOwner, public IListHost {
  private:
   void Closing();
   QString ToQStringTitle() const;
+  // The another combo's label and tooltip, from the strategy's resources.
+  void ShowAnotherTexts();
 
   CGridCtrl* m_grid;
   CGridLayout m_gridLayout;

@@ -73,6 +73,9 @@ class CBrowseGridMethod : public QObject {
   int GetContextMenuId() const { return m_contextMenuId; }
   void EnableAnotherCombo(int labelId, int tipId);
   bool IsAnotherEnabled() const { return m_anotherEnabled; }
+  // Resources of the another combo's label and tooltip (0: none).
+  int GetAnotherLabelId() const { return m_anotherLabelId; }
+  int GetAnotherTipId() const { return m_anotherTipId; }
   // Switching off also makes the row source forget the saved filters.
   void EnableFilter(bool on);
   bool IsFilterEnabled() const { return m_filtersEnabled; }

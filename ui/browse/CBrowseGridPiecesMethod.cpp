@@ -52,13 +52,14 @@ void CBrowseGridPiecesMethod::SetPrefixeNumero(const char* prefix, int32_t numbe
 }
 
 void CBrowseGridPiecesMethod::SetCodeTiers(const Chaine& code) {
-  const std::string bytes = TextBytes(code, dict::Piece::CodeTiers.width - 1);
+  // A typed code may fill the field: its eleventh character is kept.
+  const std::string bytes = TextBytes(code, dict::Piece::CodeTiers.width);
   std::memset(m_recherche.data() + dict::Piece::CodeTiers.offset, 0, dict::Piece::CodeTiers.width);
   std::memcpy(m_recherche.data() + dict::Piece::CodeTiers.offset, bytes.data(), bytes.size());
 }
 
 void CBrowseGridPiecesMethod::SetNomTiers(const Chaine& name) {
-  const std::string bytes = TextBytes(name, dict::Piece::NomTiers.width - 1);
+  const std::string bytes = TextBytes(name, dict::Piece::NomTiers.width);
   std::memset(m_recherche.data() + dict::Piece::NomTiers.offset, 0, dict::Piece::NomTiers.width);
   std::memcpy(m_recherche.data() + dict::Piece::NomTiers.offset, bytes.data(), bytes.size());
 }
@@ -198,9 +199,11 @@ bool CBrowseGridPiecesMethod::SetSearchKeyRange() {
         low = high = TextBytes(prefix, length);
         break;
       case kChampNumero: {
+        // A prefix alone takes all its numbers, whichever the order.
         const std::string typed = Bytes(&number, std::min<int>(length, sizeof number));
-        low = identity && ascending ? typed : SegmentExtreme(segment, false);
-        high = identity && !ascending ? typed : SegmentExtreme(segment, true);
+        const bool bounded = identity && number != 0;
+        low = bounded && ascending ? typed : SegmentExtreme(segment, false);
+        high = bounded && !ascending ? typed : SegmentExtreme(segment, true);
         break;
       }
       case kChampDate:

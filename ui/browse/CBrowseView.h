@@ -81,6 +81,8 @@ class CBrowseView : public CFichiersView, public IGridOwner, public IListHost {
   void OnChangeIndex(uint32_t field);
   // The deletion report of the last deletion (emptied once shown).
   const Chaine& GetDeletionReport() const { return m_deletionReport; }
+  // A refusal's reasons, shown once the whole deletion is done (one per line).
+  void AddDeletionReason(const Chaine& reason) { m_deletionReport += reason; }
 
   // --- CFichiersView -------------------------------------------------------
   void OnInitialUpdate() override;

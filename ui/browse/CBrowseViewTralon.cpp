@@ -658,6 +658,18 @@ bool CBrowseViewTralon::CanDeleteRecord(const uint8_t* record) {
                                          content, EAppServices::kTaskIconWarning,
                                          EAppServices::kTaskButtonNo) == EAppServices::kTaskButtonYes;
   }
+  if (m_tableId == kArticles) {
+    // An article's refusals are gathered and shown once, after the others
+    // went.
+    CArticle articles;
+    articles.bSansCalcExtensions = true;
+    const long position = listed->GetCurrent();
+    if (position < 0 || articles.RePos(position, true) != position) return false;
+    const bool allowed = articles.VerifierSuppression(this, true, 0);
+    articles.Unlock();
+    if (!allowed) AddDeletionReason(articles.MessagesSuppression);
+    return allowed;
+  }
   std::unique_ptr<GDataTable> table = CheckingTable(m_tableId);
   if (!table) return true;
   // The check reads the record as its table stands on it.

@@ -106,7 +106,12 @@ void EEditVariable::AdaptToIndex(const EIxIndex* index, int position, const DRub
 QVariant EEditVariable::GetValue() const {
   if (m_active == m_text) return m_text->text();
   if (m_active == m_check) return m_check->isChecked() ? 1u : 0u;
-  if (m_active == m_date) return m_date->date().toString(Qt::ISODate);
+  if (m_active == m_date) {
+    // An emptied date is no date, not the editor's lowest day.
+    const EDate date = m_date->GetDate();
+    if (date.IsEmpty()) return QString();
+    return QDate(date.GetYear(), date.GetMonth(), date.GetDay()).toString(Qt::ISODate);
+  }
   return 0;
 }
 

@@ -64,7 +64,7 @@ TEST(COXDIBExtractor, MakesTheFileImageOfAPackedBitmap) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::vector<uint8_t> dib = Packed(c.header, c.rest);
-    COXDIBExtractor extractor;
+    reorg::COXDIBExtractor extractor;
     ASSERT_TRUE(extractor.Extract(dib.data(), dib.size()));
     const std::vector<uint8_t>& image = extractor.GetFileImage();
     const uint32_t total = 14 + 40 + c.palette + c.pixels;
@@ -102,11 +102,11 @@ TEST(COXDIBExtractor, RefusesWhatDoesNotFitWithoutReadingBeyondTheData) {
     // The bytes sit at the end of their block, so a read beyond them would
     // be caught by the address checks of a sanitised build.
     const std::vector<uint8_t> dib = Packed(c.header, c.rest);
-    COXDIBExtractor extractor;
+    reorg::COXDIBExtractor extractor;
     EXPECT_FALSE(extractor.Extract(dib.data(), dib.size()));
     EXPECT_TRUE(extractor.GetFileImage().empty());
   }
-  COXDIBExtractor extractor;
+  reorg::COXDIBExtractor extractor;
   const std::vector<uint8_t> header = Packed(Header{}, 0);
   EXPECT_FALSE(extractor.Extract(header.data(), 39));
   EXPECT_FALSE(extractor.Extract(nullptr, 100));

@@ -421,7 +421,7 @@ TEST(TralonReOrg, PicturesBecomeBitmapFilesAndMalformedOnesAreLeftOut) {
     std::string image;
     EXPECT_EQ(images.GetBlobValue(1001690, image), picture.converted);
     if (!picture.converted) continue;
-    COXDIBExtractor extractor;
+    reorg::COXDIBExtractor extractor;
     ASSERT_TRUE(extractor.Extract(picture.dib.data(), picture.dib.size()));
     const std::vector<uint8_t>& expected = extractor.GetFileImage();
     EXPECT_EQ(image, std::string(expected.begin(), expected.end()));

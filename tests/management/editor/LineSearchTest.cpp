@@ -289,10 +289,10 @@ TEST_F(LineSearch, EachGroupBoundsItsIndex) {
   EXPECT_EQ(search(CSearchPanel::kGroupeAutre).size(), 4u);
 }
 
-// A column dragged from position 1 to position 4 exchanges the stored
-// entries 2 and 5 whole, each with its own links; the longer chain of the
-// entry replaced goes.
-TEST_F(LineSearch, ColumnDragExchangesStoredEntriesWithTheirLinks) {
+// A column dragged from position 1 to position 4 is saved as the grid shows
+// it: entry 2 goes to entry 5 with its links, entries 3 to 5 move up one;
+// the longer chain of the entry replaced goes.
+TEST_F(LineSearch, ColumnDragMovesTheStoredEntryWithItsLinksAsTheGridShows) {
   CRechercheLigPiecesView* view = Open(20392);
   ASSERT_NE(view, nullptr);
   CGridLayout& layout = view->GetGridLayout();
@@ -313,12 +313,14 @@ TEST_F(LineSearch, ColumnDragExchangesStoredEntriesWithTheirLinks) {
     layout.ReadLinks(n, chain, links);
     return std::make_tuple(field, third, width, chain);
   };
-  EXPECT_EQ(entry(2), std::make_tuple(105u, 0u, 50, std::vector<uint32_t>{}));
+  EXPECT_EQ(entry(2), std::make_tuple(103u, 0u, 30, std::vector<uint32_t>{}));
+  EXPECT_EQ(entry(3), std::make_tuple(104u, 0u, 40, std::vector<uint32_t>{}));
+  EXPECT_EQ(entry(4), std::make_tuple(105u, 0u, 50, std::vector<uint32_t>{}));
   EXPECT_EQ(entry(5), std::make_tuple(102u, 7u, 20, stored));
-  for (int n : {1, 3, 4, 6}) EXPECT_EQ(std::get<0>(entry(n)), 100u + n);
+  for (int n : {1, 6}) EXPECT_EQ(std::get<0>(entry(n)), 100u + n);
   // An entry not stored: nothing moves.
   view->OnGridMessage(CGridCtrl::msgColumnMoved, 1, 30);
-  EXPECT_EQ(std::get<0>(entry(2)), 105u);
+  EXPECT_EQ(std::get<0>(entry(2)), 103u);
 }
 
 // Opening the document of a line asks the right of its type (the register

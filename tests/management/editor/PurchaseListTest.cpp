@@ -212,6 +212,36 @@ TEST_F(PurchaseListTest, SupplierNameKeepsTheNamesThatBeginWithIt) {
   EXPECT_EQ(panel->GetExpandedGroup(), CCliSearchPanel::kGroupeCodeFournisseur);
 }
 
+TEST_F(PurchaseListTest, ASupplierCodeKeepsAllElevenCharacters) {
+  const auto code = [](const char* text) {
+    // The field's eleven bytes, without a terminator when the code fills them.
+    return [text](uint8_t* r) {
+      std::memset(r + CPiece::kCodeTiers, 0, dict::Piece::CodeTiers.width);
+      std::memcpy(r + CPiece::kCodeTiers, text, std::strlen(text));
+    };
+  };
+  ASSERT_GE(AddPiece(TypePiece::kCommandeFournisseur, "CF", 1, "UN", code("FOURNISSE01")), 0);
+  ASSERT_GE(AddPiece(TypePiece::kCommandeFournisseur, "CF", 2, "DEUX", code("FOURNISSE02")), 0);
+  ASSERT_GE(AddPiece(TypePiece::kCommandeFournisseur, "CF", 3, "TROIS", code("FOURNISSE0")), 0);
+  COuvrirPiecesView* view = Open(TypePiece::kCommandeFournisseur);
+  CCliSearchPanel* panel = view->GetPanel();
+  panel->ExpandOnlyGroup(CCliSearchPanel::kGroupeCodeFournisseur);
+  WaitIndex(view);
+  ASSERT_FALSE(view->GetMethod()->IsBuilding());
+  const auto type = [&](const char* text) {
+    panel->GetCode()->setText(QString::fromLatin1(text));
+    SendWindowMessage(panel, 2125, CCliSearchPanel::IDC_CODE_FOURNISSEUR, 0);
+  };
+  type("F");  // the first change only arms the list
+  type("FOURNISSE02");
+  EXPECT_EQ(view->GetMethod()->GetCodeTiers(), Chaine("FOURNISSE02"));
+  std::vector<int32_t> numbers;
+  CPiece reader;
+  for (long p : view->GetRows().GetRowPositions())
+    if (reader.RePos(p) >= 0) numbers.push_back(RecordGet<int32_t>(static_cast<const uint8_t*>(reader.GetBuffer()), CPiece::kNumeroPiece));
+  EXPECT_EQ(numbers, (std::vector<int32_t>{2}));
+}
+
 using PurchaseListCommandsTest = ListePiecesFixture;
 
 TEST_F(PurchaseListCommandsTest, DeletionStopsAtAnAccountedInvoiceOrAPartlyReceivedOrder) {

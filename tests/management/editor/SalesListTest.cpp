@@ -87,6 +87,7 @@ TEST_F(SalesListTest, NumberSearchFollowsTheSortDirectionAndKeepsToTheEmptyPrefi
       {true, "   1000", {1000, 1001}},
       {false, "   1000", {1000, 999}},
       {true, "DV ", {5, 1000}},  // a prefix alone: all its numbers
+      {false, "DV ", {1000, 5}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

@@ -596,6 +596,28 @@ TEST_F(ReportFramework, PreviewAppliesShownPagesAndWritesTheirChoices) {
   delete provider;
 }
 
+TEST_F(ReportFramework, TheFixedSortChosenLastComesBackAndStaysThroughAnotherApply) {
+  Counted* provider = NafProvider();
+  const auto open = [&](int choose) {
+    CPrintDlg dialog(kNaf, provider);
+    dialog.SetReportName("Impression Codes NAF");
+    auto* first = new CountingPage(COptionDefault::IDD, QStringLiteral("Général"), CPrintDefaultPage::hasFixedSort);
+    dialog.AddOptionPage(first);
+    dialog.show();
+    QCoreApplication::processEvents();
+    const int shown = first->GetFixedSortCombo()->currentIndex();
+    if (choose >= 0) first->GetFixedSortCombo()->setCurrentIndex(choose);
+    dialog.OnCommand(ID_REPORT_PREVIEW);
+    return shown;
+  };
+  open(1);
+  EXPECT_EQ(ReportKey("Impression Codes NAF")["Clef"].Get(9u), 1u);
+  EXPECT_EQ(open(-1), 1) << "the saved order is shown again";
+  EXPECT_EQ(ReportKey("Impression Codes NAF")["Clef"].Get(9u), 1u) << "and applying it keeps it";
+  EXPECT_EQ(provider->KeyRange().key, 1);
+  delete provider;
+}
+
 TEST_F(ReportFramework, SavedFilterChosenOnThePageFiltersTheRunAsData) {
   EFilters filters;
   CFilterTableStorage storage(&filters);
@@ -660,6 +682,34 @@ TEST_F(ReportFramework, OnlyTheExportModelIsSelected) {
   EXPECT_EQ(page->GetModelCombo()->currentText(), QStringLiteral("Export"));
   EXPECT_TRUE(dialog.GetPreviewButton()->isEnabled());
   delete provider;
+}
+
+TEST_F(ReportFramework, TheExportButtonIsNamedAfterTheCsvProgramOrShownByTheProgramOptions) {
+  const auto saved = SPrintOption::GetServices().csvProgram;
+  const auto caption = [&](const char* family, const char* program, const char* options) {
+    SPrintOption::GetServices().csvProgram = [program] { return Chaine(program); };
+    ERegValue(ERegKey("Settings"), "Options").Set(Chaine(options));
+    Counted* provider = NafProvider();
+    provider->SetModelFamily(family);
+    CPrintDlg dialog(kNaf, provider);
+    Open(dialog, "Impression Codes NAF", {new COptionDefault});
+    const QString text = dialog.GetExportButton()->isVisibleTo(&dialog) ? dialog.GetExportButton()->text() : QString();
+    dialog.close();
+    delete provider;
+    return text;
+  };
+  // With an "Export" model: the program of the exported file, whatever the options.
+  EXPECT_EQ(caption("Tests!Export", "EXCEL.EXE", "0"), QStringLiteral("Excel"));
+  EXPECT_EQ(caption("Tests!Export", "excel.exe", "0"), QStringLiteral("Excel"));
+  EXPECT_EQ(caption("Tests!Export", "soffice", "0"), QStringLiteral("Tableur"));
+  EXPECT_EQ(caption("Tests!Export", "", "0x303"), QStringLiteral("Export"));
+  // Without one: shown only by the program options.
+  EXPECT_EQ(caption("Tests!NAF", "soffice", "0"), QString());
+  EXPECT_EQ(caption("Tests!NAF", "soffice", "0x100"), QStringLiteral("Export"));
+  EXPECT_EQ(caption("Tests!NAF", "", "0x2"), QStringLiteral("Export"));
+  EXPECT_EQ(caption("Tests!NAF", "", "0x4"), QString());
+  SPrintOption::GetServices().csvProgram = saved;
+  ERegValue(ERegKey("Settings"), "Options").Delete();
 }
 
 TEST_F(ReportFramework, SingleDialogKeyAndExportWithoutModel) {

@@ -324,6 +324,13 @@ TEST_F(PrintDocuments, CallbackPlaysTheSectionsInOrder) {
   const long inventory = Document(TypePiece::kInventaire, 3, {{CLigne::kLigneArticle, "NP", ""}}, 0);
   ASSERT_EQ(Print(inventory, ID_REPORT_PDF), 1);
   EXPECT_EQ(Sections(), (QStringList{"1", "10"}));
+  // So does a stock exit, though its type lies among the sales types.
+  Write("Modeles/sortie.xml", Model("Pieces de stock!Sorties", "Sortie"));
+  m_library->Refresh();
+  ReportKey("Pieces de stock!Sorties")["Modele"].Set(Chaine("Sortie"));
+  const long exit = Document(TypePiece::kSortieStock, 5, {{CLigne::kLigneArticle, "NP", ""}}, 0);
+  ASSERT_EQ(Print(exit, ID_REPORT_PDF), 1);
+  EXPECT_EQ(Sections(), (QStringList{"1", "10"}));
 
   // A down-payment invoice plays nothing between Start and End.
   ReportKey("Pieces de Vente!Facture d'acompte")["Modele"].Set(Chaine("Acompte"));

@@ -1,6 +1,6 @@
 #pragma once
-// A combo box of the document window as the table classes fill it: each
-// item's value as its data.
+// A combo box as the table classes fill it: each item's value as its data.
+// One class for every library (the document window, the report pages).
 #include <QComboBox>
 
 #include "business/catalogue/ListeChoix.h"
