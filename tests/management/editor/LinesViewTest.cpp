@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QStatusBar>
+#include <QTest>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -39,6 +40,7 @@
 #include "ui/layout/GLayoutSettings.h"
 #include "ui/views/CFichiersView.h"
 #include "tests/management/editor/EditorFixture.h"
+#include "tests/fixtures/QtWindows.h"
 
 namespace {
 
@@ -442,6 +444,85 @@ TEST_F(LinesViewTest, TheLinesPageShowsTheStockOfItsLinesArticleInTheMainFramesS
   QCoreApplication::processEvents();
   EXPECT_EQ(panes(), 0);
   EXPECT_EQ(vue->GetIndicateurStock(), nullptr);
+}
+
+// A line typed and left in its cell, the cell's editor still open, goes
+// into the document that closing the window saves; a line the grid
+// refuses stops the save instead, the window and what was typed kept.
+TEST_F(LinesViewTest, ALineLeftInItsCellIsSavedWithTheDocumentOrStopsTheSave) {
+  const auto lignesStockees = [] {
+    std::vector<std::string> codes;
+    CLigne lignes;
+    for (long p = lignes.GetFirst(0); p >= 0; p = lignes.GetNext())
+      if (R(lignes)[CLigne::kTypeLigne] == CLigne::kLigneArticle)
+        codes.push_back(reinterpret_cast<const char*>(R(lignes) + CLigne::kCodeArticle) + std::string("|") +
+                        std::to_string(RecordGet<double>(R(lignes), CLigne::kQuantite)));
+    return codes;
+  };
+  const auto type = [](const char* keys) {
+    for (const char* k = keys; *k; ++k) {
+      QWidget* focus = QApplication::focusWidget();
+      ASSERT_NE(focus, nullptr);
+      if (*k == '\t') QTest::keyClick(focus, Qt::Key_Tab);
+      else QTest::keyClick(focus, *k);
+      QCoreApplication::processEvents();
+    }
+  };
+  for (const bool refusee : {false, true}) {
+    SCOPED_TRACE(refusee ? "refused line" : "line in its cell");
+    dossier.Messages().Clear();
+    Ouvrir(TypePiece::kFacture);
+    ASSERT_EQ(vue->AjouterLignes({Ligne("A", 1, 10)}, true), 1);
+    auto* frame = static_cast<CFactureMDIChildWnd*>(doc->GetFrame());
+    frame->show();
+    frame->activateWindow();
+    frame->GetTabbedView()->SelectTab(1);
+    EGrid& grille = vue->GetGrille();
+    ASSERT_TRUE(grille.SetFocus(grille.GetNbRows() - 1, CFactureMsg::colArticle));
+    grille.GetWindow()->setFocus();
+    // The code, Tab, Tab, the quantity, Tab: the next cell's editor open.
+    type(refusee ? "NOPE\t\t3\t" : "B\t\t3\t");
+    // The foot page, then the window's close, the save question answered.
+    frame->GetTabbedView()->SelectTab(2);
+    QCoreApplication::processEvents();
+    dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+    frame->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (!refusee) {
+      EXPECT_EQ(modele->GetDocumentCount(), 0);
+      EXPECT_EQ(lignesStockees(), (std::vector<std::string>{"A|1.000000", "B|3.000000"}));
+      continue;
+    }
+    // Refused: nothing stored, the window open on its lines.
+    EXPECT_EQ(modele->GetDocumentCount(), 1);
+    CPiece pieces;
+    EXPECT_LT(pieces.GetFirst(0), 0);
+    EXPECT_EQ(frame->GetTabbedView()->GetActivePage(), vue);
+    EXPECT_EQ(Codes(), (std::vector<std::string>{"A"}));
+    Fermer();
+  }
+}
+
+// Escape in a cell being typed gives the cell back: the document's window
+// stays, without a question.
+TEST_F(LinesViewTest, EscapeInACellGivesItBackAndKeepsTheWindow) {
+  Ouvrir(TypePiece::kFacture);
+  auto* frame = static_cast<CFactureMDIChildWnd*>(doc->GetFrame());
+  frame->show();
+  frame->activateWindow();
+  frame->GetTabbedView()->SelectTab(1);
+  EGrid& grille = vue->GetGrille();
+  ASSERT_TRUE(grille.SetFocus(grille.GetNbRows() - 1, CFactureMsg::colArticle));
+  grille.GetWindow()->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), 'B');
+  ASSERT_TRUE(grille.IsCellInEdition());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(grille.IsCellInEdition());
+  EXPECT_TRUE(frame->isVisible());
+  EXPECT_EQ(modele->GetDocumentCount(), 1);
+  EXPECT_TRUE(Messages().empty());
+  Fermer();
 }
 
 }  // namespace
