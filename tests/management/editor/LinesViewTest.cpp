@@ -25,6 +25,7 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CPiece.h"
+#include "business/parties/CFourn.h"
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
 #include "dict/ArtFourn.h"
@@ -448,17 +449,22 @@ TEST_F(LinesViewTest, TheLinesPageShowsTheStockOfItsLinesArticleInTheMainFramesS
 }
 
 // A line typed and left in its cell, the cell's editor still open, goes
-// into the document that closing the window saves; a line the grid
-// refuses stops the save instead, the window and what was typed kept.
-// Not yet passing offscreen: the window does not close in this fixture.
-TEST_F(LinesViewTest, DISABLED_ALineLeftInItsCellIsSavedWithTheDocumentOrStopsTheSave) {
-  const auto lignesStockees = [] {
+// into the document that closing the window saves (an invoice, a credit
+// note, a supplier order); a line the grid refuses stops the save instead,
+// the window and what was typed kept.
+TEST_F(LinesViewTest, ALineLeftInItsCellIsSavedWithTheDocumentOrStopsTheSave) {
+  EffetsTiers effets;
+  CFourn fournisseurs;
+  fournisseurs.InitBuffer();
+  std::strcpy(reinterpret_cast<char*>(R(fournisseurs) + CFourn::kCode), "F1");
+  ASSERT_GE(fournisseurs.Insert(), 0);
+  const auto lignesStockees = [](uint8_t type) {
     std::vector<std::string> codes;
     CLigne lignes;
     for (long p = lignes.GetFirst(0); p >= 0; p = lignes.GetNext())
-      if (R(lignes)[CLigne::kTypeLigne] == CLigne::kLigneArticle)
+      if (R(lignes)[CLigne::kTypeLigne] == CLigne::kLigneArticle && R(lignes)[CLigne::kTypePiece] == type)
         codes.push_back(reinterpret_cast<const char*>(R(lignes) + CLigne::kCodeArticle) + std::string("|") +
-                        std::to_string(RecordGet<double>(R(lignes), CLigne::kQuantite)));
+                        std::to_string(static_cast<int>(RecordGet<double>(R(lignes), CLigne::kQuantite))));
     return codes;
   };
   // Keys to what holds the focus: the cell's editor, else the grid.
@@ -471,11 +477,31 @@ TEST_F(LinesViewTest, DISABLED_ALineLeftInItsCellIsSavedWithTheDocumentOrStopsTh
       QCoreApplication::processEvents();
     }
   };
-  for (const bool refusee : {false, true}) {
-    SCOPED_TRACE(refusee ? "refused line" : "line in its cell");
+  struct Cas {
+    const char* nom;
+    uint8_t type;
+    const char* tiers;
+    const char* touches;
+    std::vector<std::string> lignes;  // stored; empty: the save refused
+  };
+  const Cas cas[] = {
+      {"invoice", TypePiece::kFacture, "C1", "B\t\t3\t", {"A|1", "B|3"}},
+      {"credit note", TypePiece::kFacture, "C1", "B\t\t-3\t", {"A|-1", "B|-3"}},
+      {"supplier order", TypePiece::kCommandeFournisseur, "F1", "B\t\t3\t", {"A|1", "B|3"}},
+      {"refused line", TypePiece::kFacture, "C1", "NOPE\t\t3\t", {}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
     dossier.Messages().Clear();
-    Ouvrir(TypePiece::kFacture);
-    ASSERT_EQ(vue->AjouterLignes({Ligne("A", 1, 10)}, true), 1);
+    CPiece pieces;
+    long avant = 0;
+    for (long p = pieces.GetFirst(0); p >= 0; p = pieces.GetNext()) ++avant;
+    const std::vector<std::string> dejaStockees = lignesStockees(c.type);
+    Ouvrir(c.type);
+    RecordPutText(R(doc->GetCopie()), CPiece::kCodeTiers, CPiece::kTailleCodeTiers, c.tiers);
+    doc->OnEnteteModified(CFactureDoc::IDC_CODE_TIERS);
+    const bool avoir = std::string(c.nom) == "credit note";
+    ASSERT_EQ(vue->AjouterLignes({Ligne("A", avoir ? -1 : 1, 10)}, true), 1);
     auto* frame = static_cast<CFactureMDIChildWnd*>(doc->GetFrame());
     frame->show();
     frame->activateWindow();
@@ -483,33 +509,40 @@ TEST_F(LinesViewTest, DISABLED_ALineLeftInItsCellIsSavedWithTheDocumentOrStopsTh
     EGrid& grille = vue->GetGrille();
     ASSERT_TRUE(grille.SetFocus(grille.GetNbRows() - 1, CFactureMsg::colArticle));
     grille.GetWindow()->setFocus();
+    QCoreApplication::processEvents();
     // The code, Tab, Tab, the quantity, Tab: the next cell's editor open.
-    type(refusee ? "NOPE\t\t3\t" : "B\t\t3\t");
+    type(c.touches);
+    ASSERT_TRUE(grille.IsCellInEdition());
     // The foot page, then the window's close, the save question answered.
     frame->GetTabbedView()->SelectTab(2);
     QCoreApplication::processEvents();
     dossier.Messages().QueueAnswer(EAppServices::kIdYes);
     frame->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (!refusee) {
+    long apres = 0;
+    for (long p = pieces.GetFirst(0); p >= 0; p = pieces.GetNext()) ++apres;
+    if (!c.lignes.empty()) {
       EXPECT_EQ(modele->GetDocumentCount(), 0);
-      EXPECT_EQ(lignesStockees(), (std::vector<std::string>{"A|1.000000", "B|3.000000"}));
+      EXPECT_EQ(apres, avant + 1);
+      std::vector<std::string> attendues = dejaStockees;
+      attendues.insert(attendues.end(), c.lignes.begin(), c.lignes.end());
+      EXPECT_EQ(lignesStockees(c.type), attendues);
       continue;
     }
-    // Refused: nothing stored, the window open on its lines.
+    // Refused: nothing stored, the window open on its lines, the code
+    // still in its cell.
     EXPECT_EQ(modele->GetDocumentCount(), 1);
-    CPiece pieces;
-    EXPECT_LT(pieces.GetFirst(0), 0);
+    EXPECT_EQ(apres, avant);
     EXPECT_EQ(frame->GetTabbedView()->GetActivePage(), vue);
     EXPECT_EQ(Codes(), (std::vector<std::string>{"A"}));
+    EXPECT_TRUE(grille.IsCellInEdition());
     Fermer();
   }
 }
 
 // Escape in a cell being typed gives the cell back: the document's window
 // stays, without a question.
-// Not yet passing: a message shows.
-TEST_F(LinesViewTest, DISABLED_EscapeInACellGivesItBackAndKeepsTheWindow) {
+TEST_F(LinesViewTest, EscapeInACellGivesItBackAndKeepsTheWindow) {
   Ouvrir(TypePiece::kFacture);
   auto* frame = static_cast<CFactureMDIChildWnd*>(doc->GetFrame());
   frame->show();
@@ -518,6 +551,7 @@ TEST_F(LinesViewTest, DISABLED_EscapeInACellGivesItBackAndKeepsTheWindow) {
   EGrid& grille = vue->GetGrille();
   ASSERT_TRUE(grille.SetFocus(grille.GetNbRows() - 1, CFactureMsg::colArticle));
   grille.GetWindow()->setFocus();
+  QCoreApplication::processEvents();
   QTest::keyClick(grille.GetWindow(), 'B');
   ASSERT_TRUE(grille.IsCellInEdition());
   QTest::keyClick(grille.GetEditor(), Qt::Key_Escape);
