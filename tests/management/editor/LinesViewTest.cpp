@@ -103,6 +103,21 @@ class LinesViewTest : public EditorFixture {
       records.emplace_back(R(lignes), R(lignes) + CLigne::kTailleRecord);
     return records;
   }
+  // The document window shown on its lines page, the focus on the code of
+  // the grid's last row; null when the focus could not go there.
+  CFactureMDIChildWnd* MontrerLignes() {
+    auto* frame = static_cast<CFactureMDIChildWnd*>(doc->GetFrame());
+    frame->show();
+    frame->activateWindow();
+    frame->GetTabbedView()->SelectTab(1);
+    EGrid& grille = vue->GetGrille();
+    if (!grille.SetFocus(grille.GetNbRows() - 1, CFactureMsg::colArticle)) return nullptr;
+    grille.GetWindow()->setFocus();
+    // What the focus change posted runs before the first key, as between
+    // a user's keys.
+    QCoreApplication::processEvents();
+    return frame;
+  }
   // The document window closed, unmodified.
   void Fermer() {
     doc->SetModifiedFlag(false);
@@ -502,14 +517,9 @@ TEST_F(LinesViewTest, ALineLeftInItsCellIsSavedWithTheDocumentOrStopsTheSave) {
     doc->OnEnteteModified(CFactureDoc::IDC_CODE_TIERS);
     const bool avoir = std::string(c.nom) == "credit note";
     ASSERT_EQ(vue->AjouterLignes({Ligne("A", avoir ? -1 : 1, 10)}, true), 1);
-    auto* frame = static_cast<CFactureMDIChildWnd*>(doc->GetFrame());
-    frame->show();
-    frame->activateWindow();
-    frame->GetTabbedView()->SelectTab(1);
+    CFactureMDIChildWnd* frame = MontrerLignes();
+    ASSERT_NE(frame, nullptr);
     EGrid& grille = vue->GetGrille();
-    ASSERT_TRUE(grille.SetFocus(grille.GetNbRows() - 1, CFactureMsg::colArticle));
-    grille.GetWindow()->setFocus();
-    QCoreApplication::processEvents();
     // The code, Tab, Tab, the quantity, Tab: the next cell's editor open.
     type(c.touches);
     ASSERT_TRUE(grille.IsCellInEdition());
@@ -544,14 +554,9 @@ TEST_F(LinesViewTest, ALineLeftInItsCellIsSavedWithTheDocumentOrStopsTheSave) {
 // stays, without a question.
 TEST_F(LinesViewTest, EscapeInACellGivesItBackAndKeepsTheWindow) {
   Ouvrir(TypePiece::kFacture);
-  auto* frame = static_cast<CFactureMDIChildWnd*>(doc->GetFrame());
-  frame->show();
-  frame->activateWindow();
-  frame->GetTabbedView()->SelectTab(1);
+  CFactureMDIChildWnd* frame = MontrerLignes();
+  ASSERT_NE(frame, nullptr);
   EGrid& grille = vue->GetGrille();
-  ASSERT_TRUE(grille.SetFocus(grille.GetNbRows() - 1, CFactureMsg::colArticle));
-  grille.GetWindow()->setFocus();
-  QCoreApplication::processEvents();
   QTest::keyClick(grille.GetWindow(), 'B');
   ASSERT_TRUE(grille.IsCellInEdition());
   QTest::keyClick(grille.GetEditor(), Qt::Key_Escape);
