@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QLocale>
 #include <QMetaObject>
 #include <algorithm>
 #include <cstdlib>
@@ -185,6 +186,12 @@ void CTralonApp::InitPrinters() {
 void CTralonApp::InitCountry() {
   SetAppCountryCode("FR");
   ELoc::Instance().SetCountry("FR");
+  // A French dossier reads and writes dates and numbers as in France,
+  // whatever locale the process was started in: the record layer's texts
+  // and the date and number controls alike.
+  ELoc::SetFormatLCID(0x040C);
+  SetThreadLocale(0x040C);
+  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
 }
 
 void CTralonApp::InitReportPublishing() { SetVremActivate(true); }

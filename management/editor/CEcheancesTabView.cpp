@@ -210,9 +210,7 @@ void CEcheancesTabView::RelireEcheances() {
   AfficherMontants();
 }
 
-void CEcheancesTabView::SaveGridEdit() {
-  if (m_active && m_grid) m_grid->SaveCurrent();
-}
+bool CEcheancesTabView::SaveGridEdit() { return !m_active || !m_grid || m_grid->SaveCurrent(); }
 
 bool CEcheancesTabView::OnCommande(int id) {
   CFactureDoc* doc = GetDocument();

@@ -39,7 +39,7 @@ class CEcheancesTabView : public CFacturePageOf<ETabFormView> {
   ~CEcheancesTabView() override;
 
   void OnActivateView(bool active, CFacturePage* other) override;
-  void SaveGridEdit() override;
+  bool SaveGridEdit() override;
   // The grid shows the document's due dates: it goes with the document.
   void DetachDocument() override;
   // Runs a command of the tab; false when it is not the tab's or did

@@ -302,8 +302,15 @@ void CFactureDoc::UpdateAllViews(CFacturePage* sender, long hint) {
     if (view != sender) view->OnUpdate(sender, hint);
 }
 
-void CFactureDoc::SaveGridEdits() {
-  for (CFacturePage* view : m_views) view->SaveGridEdit();
+bool CFactureDoc::SaveGridEdits() {
+  for (CFacturePage* view : m_views) {
+    if (view->SaveGridEdit()) continue;
+    // The refused row is shown, to be put right.
+    if (auto* frame = dynamic_cast<CFactureMDIChildWnd*>(m_frame))
+      if (CFactureTabbedView* tabs = frame->GetTabbedView()) tabs->ShowPage(view);
+    return false;
+  }
+  return true;
 }
 
 void CFactureDoc::PostMessage(QWidget* view, int message) { PostWindowMessage(view, message, 0, 0); }

@@ -272,7 +272,7 @@ class CFactureDoc : public GDocument {
   }
   void UpdateAllViews(CFacturePage* sender, long hint);
   // Each page commits the grid cell being edited.
-  void SaveGridEdits();
+  bool SaveGridEdits();
   // Posts `message` to every page of class `View`.
   template <class View>
   void PostToViews(int message) {

@@ -166,6 +166,9 @@ void CFactureDoc::ImprimerSiDemande() {
 }
 
 bool CFactureDoc::SaveModified() {
+  // What the grids show and hold in edition is part of the document: the
+  // rows are written first, or the save stops on the one refused.
+  if (!m_fermeture && !SaveGridEdits()) return false;
   if (!m_modified) return true;
   // An event pumped below may ask again (a second Ctrl+S, the window's
   // close): the save under way answers for both.

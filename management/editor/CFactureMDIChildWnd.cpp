@@ -1,6 +1,11 @@
 #include "management/editor/CFactureMDIChildWnd.h"
 
+#include <QApplication>
+
 #include "business/documents/TypePiece.h"
+#include "framework/orvasse/grid/EGrid.h"
+#include "framework/orvasse/grid/EGridMsg.h"
+#include "framework/orvasse/grid/EGridWnd.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/CFactureTabbedView.h"
@@ -58,11 +63,25 @@ void CFactureMDIChildWnd::SelectTab(int index) {
   if (m_view) m_view->SelectTab(index);
 }
 
+bool CFactureMDIChildWnd::GridHasEdition() const {
+  for (QWidget* w = QApplication::focusWidget(); w && w != this; w = w->parentWidget()) {
+    auto* window = dynamic_cast<EGridWnd*>(w);
+    EGrid* grid = window ? window->GetGrid() : nullptr;
+    if (!grid) continue;
+    const bool rowChanged = grid->GetMsg() ? grid->GetMsg()->IsModifyLine() : grid->IsModifyLineState();
+    return grid->IsCellInEdition() || rowChanged;
+  }
+  return false;
+}
+
 bool CFactureMDIChildWnd::PreTranslateKey(int key, Qt::KeyboardModifiers modifiers) {
   CPieceEditorApp& app = CPieceEditorApp::Get();
   const int last = m_view ? m_view->GetTabCount() - 1 : 0;
   switch (key) {
     case Qt::Key_Escape:
+      // In a grid that has a cell or a row to give back, Escape gives it
+      // back; only then does it close the window.
+      if (GridHasEdition()) return false;
       close();
       return true;
     case Qt::Key_PageUp:

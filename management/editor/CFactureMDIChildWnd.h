@@ -30,6 +30,8 @@ class CFactureMDIChildWnd : public EDocumentChildWnd {
   // document's caption while a form page is active.
   const Chaine& GetFrameKey();
   bool PreTranslateKey(int key, Qt::KeyboardModifiers modifiers) override;
+  // The focus is in a grid whose cell is in edition or whose row changed.
+  bool GridHasEdition() const;
   // The routine of validate-and-new (F2 on a modified document): the
   // document's own by default.
   void SetValiderEtNouveau(std::function<void(CFactureDoc&)> valider) { m_valider = std::move(valider); }

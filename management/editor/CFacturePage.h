@@ -22,8 +22,10 @@ class CFacturePage {
   // The document changed (`hint`, see CFactureDoc); `sender` the page that
   // caused it, or null.
   virtual void OnUpdate(CFacturePage* sender, long hint);
-  // The page's grid commits the cell being edited.
-  virtual void SaveGridEdit() {}
+  // The page's grid commits the cell being edited and writes the row in
+  // edition; false when the grid refused it (its message shown), the row
+  // kept in edition.
+  virtual bool SaveGridEdit() { return true; }
   // The page's tab became current (`active`) or another one took its
   // place; `other` the page that was, or becomes, current (null: none).
   virtual void OnActivateView(bool active, CFacturePage* other);

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 #include <array>
 #include <stdexcept>
+#include <utility>
 
 #include "business/documents/TypePiece.h"
 #include "framework/palvik/ERegKey.h"
@@ -111,6 +112,16 @@ void CFactureTabbedView::SelectTab(int index) {
   if (index >= 0 && index < m_tabs->count()) m_tabs->setCurrentIndex(index);
 }
 
+void CFactureTabbedView::ShowPage(CFacturePage* page) {
+  for (size_t i = 0; i < m_pages.size(); ++i) {
+    if (m_pages[i] != page) continue;
+    const bool showing = std::exchange(m_showing, true);
+    SelectTab(static_cast<int>(i));
+    m_showing = showing;
+    return;
+  }
+}
+
 void CFactureTabbedView::SetPosition(int position) {
   if (position < kHaut || position > kDroite) return;
   m_position = position;
@@ -122,7 +133,8 @@ void CFactureTabbedView::OnTabChange(int index) {
   if (index < 0 || index >= static_cast<int>(m_pages.size())) return;
   CFacturePage* page = m_pages[static_cast<size_t>(index)];
   if (page == m_active) return;
-  if (m_document) m_document->SaveGridEdits();
+  // A row its grid refuses brings its page back.
+  if (m_document && !m_showing && !m_document->SaveGridEdits()) return;
   CFacturePage* previous = m_active;
   m_active = page;
   if (previous) previous->OnActivateView(false, page);

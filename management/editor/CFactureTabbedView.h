@@ -44,6 +44,8 @@ class CFactureTabbedView : public QWidget {
   CFacturePage* GetPage(int index) const {
     return index >= 0 && index < static_cast<int>(m_pages.size()) ? m_pages[static_cast<size_t>(index)] : nullptr;
   }
+  // Shows the tab of `page`, its grid's edits left as they are.
+  void ShowPage(CFacturePage* page);
   // The page that last became active.
   CFacturePage* GetActivePage() const { return m_active; }
 
@@ -56,5 +58,6 @@ class CFactureTabbedView : public QWidget {
   Chaine m_keyName;
   int m_position = kBas;
   CFacturePage* m_active = nullptr;
+  bool m_showing = false;
   std::vector<CFacturePage*> m_pages;
 };

@@ -263,7 +263,9 @@ void CFactureView::DetachDocument() {
 uint8_t* CFactureView::Entete() const { return static_cast<uint8_t*>(GetDocument()->GetCopie().GetBuffer()); }
 bool CFactureView::IsVente() const { return !TypePiece::IsAchat(Entete()[CPiece::kTypePiece]); }
 
-void CFactureView::SaveGridEdit() { m_grille->SaveCurrent(false); }
+// The row in edition is written too: a document never goes without a line
+// its window shows.
+bool CFactureView::SaveGridEdit() { return !m_grille || m_grille->SaveCurrent(true); }
 
 void CFactureView::OnUpdate(CFacturePage*, long hint) {
   if (hint & 4) RafraichirTotaux();

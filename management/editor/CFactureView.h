@@ -63,7 +63,7 @@ class CFactureView : public QWidget, public CFacturePage {
   // The pane shows the document's current article stock.
   void RafraichirIndicateurStock();
   QLabel* GetIndicateurStock() const { return m_indicateurStock; }
-  void SaveGridEdit() override;
+  bool SaveGridEdit() override;
   // The grid lets go of the working copy's lines before they go.
   void DetachDocument() override;
 

@@ -226,9 +226,7 @@ void CReglementsTabView::OnUpdate(CFacturePage*, long hint) {
   }
 }
 
-void CReglementsTabView::SaveGridEdit() {
-  if (m_active) m_grid->SaveCurrent(true);
-}
+bool CReglementsTabView::SaveGridEdit() { return !m_active || m_grid->SaveCurrent(true); }
 
 QMenu* CReglementsTabView::CreerMenuGrille() {
   auto* menu = new QMenu(this);

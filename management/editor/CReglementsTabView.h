@@ -42,7 +42,7 @@ class CReglementsTabView : public CFacturePageOf<ETabFormView> {
   // the deposit figures and the footer's payment are taken again.
   void OnActivateView(bool active, CFacturePage* other) override;
   void OnUpdate(CFacturePage* sender, long hint) override;
-  void SaveGridEdit() override;
+  bool SaveGridEdit() override;
   // The commands of the tab; false when it does not handle `id`.
   bool OnCommande(int id);
   bool IsCommandeActive(int id);

@@ -326,6 +326,9 @@ void CArtComposants::OnForfait() {
 }
 
 void CArtComposants::RecalcAllRows(bool withDialog) {
+  // The row being typed is one of the components: written first, or the
+  // recalculation waits for it to be put right.
+  if (!m_grid->SaveCurrent(true)) return;
   CCalculTarifComposeDlg dialog(m_fiche.Record()[CArticle::kTypeArt], this);
   if (withDialog) {
     if (dialog.exec() != QDialog::Accepted) return;

@@ -273,7 +273,7 @@ void CheckLines(Driver& user, QTabWidget* tabs, const Figures& f, const QString&
   std::vector<std::string> expected;
   if (!source.isEmpty())
     expected.push_back((u"|Pièce d'origine "_qs + source + u" du "_qs +
-                        QDate::currentDate().toString(u"MM/dd/yyyy"_qs) + u"|0|0|0|0"_qs)
+                        QDate::currentDate().toString(u"dd/MM/yyyy"_qs) + u"|0|0|0|0"_qs)
                            .toStdString());
   expected.insert(expected.end(), f.lines.begin(), f.lines.end());
   expected.push_back("|||||");
@@ -458,7 +458,7 @@ void CheckDueDates(Driver& user, QTabWidget* tabs, const std::vector<Figures::Du
   const QDate date = QDate::currentDate();
   QDate fin = date.addDays(60);
   fin.setDate(fin.year(), fin.month(), fin.daysInMonth());
-  const QString format = QStringLiteral("MM/dd/yyyy");
+  const QString format = QStringLiteral("dd/MM/yyyy");
   ASSERT_EQ(terms.size(), 2u);
   std::vector<std::string> expected;
   const auto row = [&](const Figures::DueDate& e, const QDate& day) {

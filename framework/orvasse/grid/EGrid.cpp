@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/ELoc.h"
 #include "framework/ketrine/DKey.h"
 #include "framework/ketrine/DLink.h"
 #include "framework/ketrine/DRubricTable.h"
@@ -279,6 +280,11 @@ bool EGrid::AddCol(uint32_t variable, const Chaine& title, int width, uint32_t f
   if (kind == kindAuto) kind = link ? kindCombo : KindOfType(field.type, field.decimals);
   if (!AddCol(variable, title.IsEmpty() ? var->GetCaption() : title, field, width, flags, kind)) return false;
   m_cols.back().link = link;
+  if (var->HasMinMax()) {
+    m_cols.back().bounded = true;
+    m_cols.back().min = var->GetMin();
+    m_cols.back().max = var->GetMax();
+  }
   return true;
 }
 
@@ -778,6 +784,7 @@ EControl* EGrid::CreateControl(uint32_t column, QWidget* parent) {
       // price) takes a decimal part all the same.
       const bool floating = c.field.type == 2 || c.field.type == 23;
       edit->setValidator(new NumberValidator(floating && c.field.decimals == 0 ? -1 : c.field.decimals, edit));
+      if (c.bounded) edit->SetMinMax(c.min, c.max);
       return edit;
     }
     default: {
@@ -863,7 +870,15 @@ bool EGrid::LeaveCell() {
     // A text that reads as no date would empty the field: it stays to be
     // put right.
     const auto* edit = qobject_cast<QLineEdit*>(m_editor);
-    if (edit && !edit->text().trimmed().isEmpty() && ReadFieldText(c.field, m_buffer.data()).IsEmpty()) return false;
+    if (edit && !edit->text().trimmed().isEmpty() && ReadFieldText(c.field, m_buffer.data()).IsEmpty()) {
+      RefuseCell(ELoc::GetMessage(0));
+      return false;
+    }
+  }
+  // A value outside the column's bounds is not taken silently.
+  if (auto* edit = dynamic_cast<EEdit*>(m_editor); edit && edit->isModified() && !edit->IsInMinMax()) {
+    RefuseCell(ELoc::GetMessage(1));
+    return false;
   }
   if (!TakeComboValue()) return false;
   if (m_msg && m_msg->IsModifyCol(c.id)) {
@@ -874,6 +889,14 @@ bool EGrid::LeaveCell() {
   CloseEditor();
   if (m_window) m_window->setFocus();
   return true;
+}
+
+void EGrid::RefuseCell(const Chaine& message) {
+  QWidget* editor = m_editor;
+  ShowFieldMessage(m_window ? m_window->window() : nullptr, message);
+  if (editor != m_editor || !editor) return;
+  editor->setFocus(Qt::OtherFocusReason);
+  if (auto* line = qobject_cast<QLineEdit*>(editor)) line->selectAll();
 }
 
 bool EGrid::WriteRow() {

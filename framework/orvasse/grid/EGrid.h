@@ -225,6 +225,9 @@ class EGrid {
     // A column of a linked table: the link followed from each row and the
     // table read through it (shared by the copies of the column).
     std::shared_ptr<LinkedRead> linked;
+    // The dictionary's bounds of the variable, which its editor keeps to.
+    bool bounded = false;
+    double min = 0, max = 0;
   };
   class Source;
   class TableSource;
@@ -245,6 +248,8 @@ class EGrid {
   // code of the table, else what the owner makes of it (OnOpenList). False
   // while the cell still holds a text that names nothing.
   bool TakeComboValue();
+  // The cell stays in edition: `message` shown, the editor's text selected.
+  void RefuseCell(const Chaine& message);
   bool LeaveCell();
   bool LeaveRow(int& target);
   bool WriteRow();

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -14,6 +15,12 @@
 #include "framework/orvasse/grid/EGrid.h"
 
 namespace {
+
+// The line edit of a cell editor: itself, or an editable combo's.
+QLineEdit* LineOf(QWidget* editor) {
+  if (auto* combo = qobject_cast<QComboBox*>(editor); combo && combo->isEditable()) return combo->lineEdit();
+  return qobject_cast<QLineEdit*>(editor);
+}
 
 // Cell editors come from the grid; their values go into the grid's buffer
 // as they change, so the delegate only hands their keys to the grid and
@@ -37,6 +44,14 @@ class EGridDelegate : public QStyledItemDelegate {
     if (editor->property(kShown).toBool()) return;
     editor->setProperty(kShown, true);
     if (EControl* control = EControl::Of(editor)) control->UpdateFromRecord();
+    // A character typed into the cell replaces what it shows.
+    if (QLineEdit* line = LineOf(editor)) line->selectAll();
+  }
+  // Editors the view lets go of by itself (its rows reset or removed) are
+  // gone for the grid too, which must not close them again.
+  void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
+    if (EGrid* grid = m_window->GetGrid()) grid->OnEditorGone(editor);
+    QStyledItemDelegate::destroyEditor(editor, index);
   }
   void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
 
@@ -46,6 +61,10 @@ class EGridDelegate : public QStyledItemDelegate {
     EGrid* grid = m_window->GetGrid();
     if (!editor || !grid) return false;
     if (event->type() == QEvent::KeyPress) return grid->HandleKey(static_cast<QKeyEvent*>(event), true);
+    if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason) {
+      // Back in a cell it had not changed, the user types over its value.
+      if (QLineEdit* line = LineOf(editor); line && !line->isModified()) line->selectAll();
+    }
     if (event->type() == QEvent::ShortcutOverride) {
       // Keys the grid moves with must reach the filter, not a shortcut.
       const int key = static_cast<QKeyEvent*>(event)->key();
@@ -130,9 +149,7 @@ void EGridWnd::keyPressEvent(QKeyEvent* event) {
                      !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
   if (editor && typed && editor->isVisible() && editor->isEnabled()) {
     editor->setFocus(Qt::OtherFocusReason);
-    auto* line = qobject_cast<QLineEdit*>(editor);
-    if (auto* combo = qobject_cast<QComboBox*>(editor); combo && combo->isEditable()) line = combo->lineEdit();
-    if (line && !line->isModified()) line->selectAll();
+    if (QLineEdit* line = LineOf(editor); line && !line->isModified()) line->selectAll();
     QCoreApplication::sendEvent(editor, event);
     return;
   }

@@ -29,6 +29,8 @@ class App : public CTralonApp {
  public:
   using CTralonApp::m_accountingLink;
   bool MakeMainFrame() { return CreateMainFrame(); }
+  // The country's formats, as the start-up sets them.
+  void SetCountry() { InitCountry(); }
 
  protected:
   std::unique_ptr<TralonLoader> NewDicoLoader(const Chaine& dataFolder) override {

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <tuple>
 #include <vector>
 
+#include "base/ELoc.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
@@ -254,6 +256,12 @@ TEST_F(ExportQV, TheTextAfterTheLastPdfGivesTheLimitAndTheFolder) {
   Piece(TypePiece::kFacture, "V", 2, limit - 1);
   Piece(TypePiece::kFacture, "R", 3, EDate(2020, 6, 1));
   const std::string out = m_root + "/sortie";
+  // The dates the start-up reads: a French dossier's, day first, whatever
+  // the process locale.
+  const uint32_t lcid = ELoc::GetFormatLCID();
+  const QLocale locale;
+  ELoc::SetFormatLCID(0x0409);
+  m_app->SetCountry();
   struct Case {
     std::vector<std::string> options;
     fs::path folder;
@@ -264,6 +272,8 @@ TEST_F(ExportQV, TheTextAfterTheLastPdfGivesTheLimitAndTheFolder) {
       {{"/PDF", "0123456789ab"}, m_work / "PDF", {"Vente L 1.pdf"}},
       {{"/PDF", "01/06/2020", out + "/a"}, out + "/a", {"Vente L 1.pdf", "Vente R 3.pdf", "Vente V 2.pdf"}},
       {{"/PDF", "31/02/2020", out + "/b"}, out + "/b", {"Vente L 1.pdf"}},
+      // Day first: 2 June 2020, after R's 1 June.
+      {{"/PDF", "02/06/2020", out + "/d"}, out + "/d", {"Vente L 1.pdf", "Vente V 2.pdf"}},
       {{"/PDF", "01/06/2020", "   " + out + "/c"}, out + "/c", {"Vente L 1.pdf", "Vente R 3.pdf", "Vente V 2.pdf"}},
       {{"Piece/PDF", "01/06/2020"}, m_work / "PDF", {"Vente L 1.pdf"}},
       // A folder whose path holds "/pdf" is the switch's folder all the same.
@@ -274,6 +284,8 @@ TEST_F(ExportQV, TheTextAfterTheLastPdfGivesTheLimitAndTheFolder) {
     EXPECT_EQ(Run(c.options), EFatClone::kCompleted) << c.options.back();
     EXPECT_EQ(Files(c.folder), c.files) << c.options.back();
   }
+  ELoc::SetFormatLCID(lcid);
+  QLocale::setDefault(locale);
 }
 
 // A folder named on the command line that holds anything is refused:

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -27,7 +28,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "base/ELoc.h"
 #include "base/Path.h"
+#include "base/sDate.h"
 #include "data/CFolder.h"
 #include "data/EAppServices.h"
 #include "framework/mosgarn/EFolder.h"
@@ -63,6 +66,7 @@ class App : public CTralonApp {
   bool StartSession() override { return Step("StartSession", CTralonApp::StartSession()); }
   bool Login() override { return Step("Login", CTralonApp::Login()); }
   bool MakeMainFrame() { return CTralonApp::CreateMainFrame(); }
+  void SetCountry() { CTralonApp::InitCountry(); }
 
  protected:
   void InitRegistry() override { Step("InitRegistry"), CTralonApp::InitRegistry(); }
@@ -187,6 +191,29 @@ class Startup : public AppFolders {
   }
 
 };
+
+// A process started in the C locale (as a service or a bare terminal
+// starts it) still reads and writes a French dossier's dates day first and
+// its numbers with a decimal comma: in the record layer's texts and in the
+// date controls.
+TEST_F(Startup, TheCountrysFormatsHoldWhateverTheProcessLocale) {
+  const uint32_t lcid = ELoc::GetFormatLCID();
+  const QLocale locale;
+  ELoc::SetFormatLCID(0x0409);
+  QLocale::setDefault(QLocale::c());
+  App app;
+  app.SetCountry();
+  EXPECT_EQ(std::string(ELoc::FormatDate(sDate(29, 12, 2026)).GetString()), "29/12/2026");
+  sDate lue;
+  ASSERT_TRUE(ELoc::ParseDate("01/03/2023", lue));
+  EXPECT_EQ(lue.day, 1);
+  EXPECT_EQ(lue.month, 3);
+  EXPECT_NE(std::string(ELoc::FormatNumber(1234.5, 2, false).GetString()).find(",50"), std::string::npos);
+  QDateEdit date(QDate(2026, 12, 29));
+  EXPECT_EQ(date.text(), QStringLiteral("29/12/2026"));
+  ELoc::SetFormatLCID(lcid);
+  QLocale::setDefault(locale);
+}
 
 TEST_F(Startup, StepsRunInOrderAndTheDemonstrationDossierOpensAndCloses) {
   App app;

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QStatusBar>
+#include <QTest>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -24,6 +25,7 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CPiece.h"
+#include "business/parties/CFourn.h"
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
 #include "dict/ArtFourn.h"
@@ -31,6 +33,7 @@
 #include "framework/orvasse/EDate.h"
 #include "framework/orvasse/controls/EEditCombo.h"
 #include "framework/orvasse/grid/EGrid.h"
+#include "framework/orvasse/grid/EGridWnd.h"
 #include "framework/wistral/EWistral.h"
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/CFactureMDIChildWnd.h"
@@ -39,6 +42,7 @@
 #include "ui/layout/GLayoutSettings.h"
 #include "ui/views/CFichiersView.h"
 #include "tests/management/editor/EditorFixture.h"
+#include "tests/fixtures/QtWindows.h"
 
 namespace {
 
@@ -98,6 +102,21 @@ class LinesViewTest : public EditorFixture {
     for (long p = lignes.GetFirst(CLigne::kCleLigne); p >= 0; p = lignes.GetNext())
       records.emplace_back(R(lignes), R(lignes) + CLigne::kTailleRecord);
     return records;
+  }
+  // The document window shown on its lines page, the focus on the code of
+  // the grid's last row; null when the focus could not go there.
+  CFactureMDIChildWnd* MontrerLignes() {
+    auto* frame = static_cast<CFactureMDIChildWnd*>(doc->GetFrame());
+    frame->show();
+    frame->activateWindow();
+    frame->GetTabbedView()->SelectTab(1);
+    EGrid& grille = vue->GetGrille();
+    if (!grille.SetFocus(grille.GetNbRows() - 1, CFactureMsg::colArticle)) return nullptr;
+    grille.GetWindow()->setFocus();
+    // What the focus change posted runs before the first key, as between
+    // a user's keys.
+    QCoreApplication::processEvents();
+    return frame;
   }
   // The document window closed, unmodified.
   void Fermer() {
@@ -442,6 +461,111 @@ TEST_F(LinesViewTest, TheLinesPageShowsTheStockOfItsLinesArticleInTheMainFramesS
   QCoreApplication::processEvents();
   EXPECT_EQ(panes(), 0);
   EXPECT_EQ(vue->GetIndicateurStock(), nullptr);
+}
+
+// A line typed and left in its cell, the cell's editor still open, goes
+// into the document that closing the window saves (an invoice, a credit
+// note, a supplier order); a line the grid refuses stops the save instead,
+// the window and what was typed kept.
+TEST_F(LinesViewTest, ALineLeftInItsCellIsSavedWithTheDocumentOrStopsTheSave) {
+  EffetsTiers effets;
+  CFourn fournisseurs;
+  fournisseurs.InitBuffer();
+  std::strcpy(reinterpret_cast<char*>(R(fournisseurs) + CFourn::kCode), "F1");
+  ASSERT_GE(fournisseurs.Insert(), 0);
+  const auto lignesStockees = [](uint8_t type) {
+    std::vector<std::string> codes;
+    CLigne lignes;
+    for (long p = lignes.GetFirst(0); p >= 0; p = lignes.GetNext())
+      if (R(lignes)[CLigne::kTypeLigne] == CLigne::kLigneArticle && R(lignes)[CLigne::kTypePiece] == type)
+        codes.push_back(reinterpret_cast<const char*>(R(lignes) + CLigne::kCodeArticle) + std::string("|") +
+                        std::to_string(static_cast<int>(RecordGet<double>(R(lignes), CLigne::kQuantite))));
+    return codes;
+  };
+  // Keys to what holds the focus: the cell's editor, else the grid.
+  const auto type = [this](const char* keys) {
+    for (const char* k = keys; *k; ++k) {
+      EGrid& g = vue->GetGrille();
+      QWidget* focus = g.GetEditor() ? g.GetEditor() : g.GetWindow();
+      if (*k == '\t') QTest::keyClick(focus, Qt::Key_Tab);
+      else QTest::keyClick(focus, *k);
+      QCoreApplication::processEvents();
+    }
+  };
+  struct Cas {
+    const char* nom;
+    uint8_t type;
+    const char* tiers;
+    const char* touches;
+    std::vector<std::string> lignes;  // stored; empty: the save refused
+  };
+  const Cas cas[] = {
+      {"invoice", TypePiece::kFacture, "C1", "B\t\t3\t", {"A|1", "B|3"}},
+      {"credit note", TypePiece::kFacture, "C1", "B\t\t-3\t", {"A|-1", "B|-3"}},
+      {"supplier order", TypePiece::kCommandeFournisseur, "F1", "B\t\t3\t", {"A|1", "B|3"}},
+      {"refused line", TypePiece::kFacture, "C1", "NOPE\t\t3\t", {}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    dossier.Messages().Clear();
+    CPiece pieces;
+    long avant = 0;
+    for (long p = pieces.GetFirst(0); p >= 0; p = pieces.GetNext()) ++avant;
+    const std::vector<std::string> dejaStockees = lignesStockees(c.type);
+    Ouvrir(c.type);
+    RecordPutText(R(doc->GetCopie()), CPiece::kCodeTiers, CPiece::kTailleCodeTiers, c.tiers);
+    doc->OnEnteteModified(CFactureDoc::IDC_CODE_TIERS);
+    const bool avoir = std::string(c.nom) == "credit note";
+    ASSERT_EQ(vue->AjouterLignes({Ligne("A", avoir ? -1 : 1, 10)}, true), 1);
+    CFactureMDIChildWnd* frame = MontrerLignes();
+    ASSERT_NE(frame, nullptr);
+    EGrid& grille = vue->GetGrille();
+    // The code, Tab, Tab, the quantity, Tab: the next cell's editor open.
+    type(c.touches);
+    ASSERT_TRUE(grille.IsCellInEdition());
+    // The foot page, then the window's close, the save question answered.
+    frame->GetTabbedView()->SelectTab(2);
+    QCoreApplication::processEvents();
+    dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+    frame->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    long apres = 0;
+    for (long p = pieces.GetFirst(0); p >= 0; p = pieces.GetNext()) ++apres;
+    if (!c.lignes.empty()) {
+      EXPECT_EQ(modele->GetDocumentCount(), 0);
+      EXPECT_EQ(apres, avant + 1);
+      std::vector<std::string> attendues = dejaStockees;
+      attendues.insert(attendues.end(), c.lignes.begin(), c.lignes.end());
+      EXPECT_EQ(lignesStockees(c.type), attendues);
+      continue;
+    }
+    // Refused: nothing stored, the window open on its lines, the code
+    // still in its cell.
+    EXPECT_EQ(modele->GetDocumentCount(), 1);
+    EXPECT_EQ(apres, avant);
+    EXPECT_EQ(frame->GetTabbedView()->GetActivePage(), vue);
+    EXPECT_EQ(Codes(), (std::vector<std::string>{"A"}));
+    EXPECT_TRUE(grille.IsCellInEdition());
+    Fermer();
+  }
+}
+
+// Escape in a cell being typed gives the cell back: the document's window
+// stays, without a question.
+TEST_F(LinesViewTest, EscapeInACellGivesItBackAndKeepsTheWindow) {
+  Ouvrir(TypePiece::kFacture);
+  CFactureMDIChildWnd* frame = MontrerLignes();
+  ASSERT_NE(frame, nullptr);
+  EGrid& grille = vue->GetGrille();
+  QTest::keyClick(grille.GetWindow(), 'B');
+  ASSERT_TRUE(grille.IsCellInEdition());
+  QTest::keyClick(grille.GetEditor(), Qt::Key_Escape);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(grille.IsCellInEdition());
+  EXPECT_TRUE(frame->isVisible());
+  EXPECT_EQ(modele->GetDocumentCount(), 1);
+  EXPECT_TRUE(Messages().empty());
+  Fermer();
 }
 
 }  // namespace

@@ -656,6 +656,43 @@ TEST_F(ComposantsPage, TheRecalculationAsksWhichPriceAndPurchaseGreysTheTariffs)
   EXPECT_TRUE(view->IsModified());
 }
 
+// The row being typed, its last cell still open, goes into the
+// recalculation: the component typed stays and counts in the price.
+TEST_F(ComposantsPage, TheRecalculationTakesTheRowBeingTyped) {
+  CArticleView* view = Open(m_position);
+  ASSERT_NE(view, nullptr);
+  CArtComposants* page = view->GetComposantsPage();
+  view->GetSheet()->setCurrentWidget(page);
+  EGrid& grid = page->GetGrid();
+  const int row = grid.GetNbRows() - 1;
+  TypeInCell(grid, row, dict::Composant::CodeComposant.id, "ECROU");
+  ASSERT_TRUE(grid.SetFocus(row, dict::Composant::Quantite.id));
+  ASSERT_TRUE(grid.EditCurrent());
+  auto* edit = qobject_cast<QLineEdit*>(grid.GetEditor());
+  ASSERT_NE(edit, nullptr);
+  edit->selectAll();
+  QTest::keyClicks(edit, "1");
+  ASSERT_TRUE(grid.IsCellInEdition());
+  OnNextModal([](QWidget* modal) {
+    auto* dialog = static_cast<CCalculTarifComposeDlg*>(modal);
+    dialog->GetRadio(CCalculTarifComposeDlg::choixAchat)->click();
+    dialog->accept();
+  });
+  page->GetRecalcul()->click();
+  QCoreApplication::processEvents();
+  // 2 x 3 + 1 x 4.
+  EXPECT_DOUBLE_EQ(RecordGet<double>(view->GetBuffer(), A::PxAchat.offset), 10);
+  CComposant& table = view->GetFiche()->GetComposants();
+  table.SetRangeCompose(Chaine("ART"));
+  std::vector<std::string> rows;
+  for (long p = table.GetFirst(0); p >= 0; p = table.GetNext()) {
+    const auto* c = static_cast<const uint8_t*>(table.GetBuffer());
+    rows.push_back(reinterpret_cast<const char*>(c + CComposant::kCodeComposant) + std::string(" ") +
+                   std::to_string(static_cast<int>(RecordGet<double>(c, CComposant::kQuantite))));
+  }
+  EXPECT_EQ(rows, (std::vector<std::string>{"VIS 2", "ECROU 1"}));
+}
+
 }  // namespace
 
 // The articles' custom field is listed on its page and a value typed there

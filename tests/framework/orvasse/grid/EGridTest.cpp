@@ -11,6 +11,10 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 
+#include "base/ELoc.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/ketrine/DVariable.h"
+#include "framework/orvasse/EFieldText.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "tests/framework/orvasse/grid/GridFixture.h"
 
@@ -224,6 +228,61 @@ TEST_F(GridTest, CellsRefuseWhatTheirFieldCannotHold) {
   EXPECT_EQ(Get<int32_t>(record.data(), line::count), 0);  // the default -7 counted as ticked
   const Chaine date = m_grid.GetCellText(0, 2);
   EXPECT_TRUE(date.Find("29") >= 0 && date.Find("2024") >= 0) << date.GetString();
+}
+
+// A value typed into a cell replaces the one it showed; one outside the
+// column's bounds, or a date that reads as none, is refused with its
+// message, the cell kept in edition with its text selected to be typed
+// over; the bounds themselves are taken.
+std::vector<std::string> g_shown;
+TEST_F(GridTest, ATypedValueReplacesTheCellsAndOneOutOfBoundsOrNoDateIsRefused) {
+  auto* qty = const_cast<DVariable*>(m_lines->GetRubric()->FindVariable(colQty));
+  ASSERT_NE(qty, nullptr);
+  qty->SetMinMax(0, 100);
+  g_shown.clear();
+  SetFieldMessage([](QWidget*, const Chaine& text) { g_shown.emplace_back(text.GetString()); });
+  AddLines(1);
+  Open();
+  ASSERT_TRUE(m_grid.EditCurrent());
+  auto* edit = qobject_cast<QLineEdit*>(m_grid.GetEditor());
+  ASSERT_NE(edit, nullptr);
+  ASSERT_FALSE(edit->text().isEmpty());
+  QTest::keyClicks(edit, "10");
+  EXPECT_EQ(edit->text(), QStringLiteral("10"));
+  EXPECT_EQ(Price(m_grid.GetBuffer()), "10.00");
+  Key(Qt::Key_Tab);
+  struct Case {
+    uint32_t col;
+    const char* typed;
+    Chaine message;  // empty: taken
+  };
+  const Case cases[] = {{colQty, "150", ELoc::GetMessage(1)}, {colQty, "-1", ELoc::GetMessage(1)},
+                        {colQty, "100", Chaine()},           {colSince, "57.2640", ELoc::GetMessage(0)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ASSERT_EQ(m_grid.GetFocusCol(), c.col);
+    g_shown.clear();
+    if (!m_grid.GetEditor()) m_grid.EditCurrent();
+    edit = qobject_cast<QLineEdit*>(m_grid.GetEditor());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->selectedText(), edit->text());
+    QTest::keyClicks(edit, c.typed);
+    EXPECT_EQ(edit->text(), QString::fromUtf8(c.typed));
+    Key(Qt::Key_Tab);
+    if (c.message.IsEmpty()) {
+      EXPECT_TRUE(g_shown.empty());
+      EXPECT_NE(m_grid.GetFocusCol(), c.col);
+      continue;
+    }
+    EXPECT_FALSE(c.message.IsEmpty());
+    EXPECT_EQ(g_shown, (std::vector<std::string>{c.message.GetString()}));
+    EXPECT_EQ(m_grid.GetFocusCol(), c.col);
+    ASSERT_EQ(m_grid.GetEditor(), edit);
+    EXPECT_EQ(edit->selectedText(), edit->text());
+  }
+  EXPECT_DOUBLE_EQ(Get<double>(m_grid.GetBuffer(), line::qty), 100);
+  SetFieldMessage(nullptr);
+  qty->ClearMinMax();
 }
 
 TEST_F(GridTest, AChoiceInALookupCellIsDeliveredAgainByMessage2132) {
