@@ -38,7 +38,7 @@
 #include "management/app/TralonSchema.h"
 #include "management/app/CTQDocManager.h"
 #include "management/app/DossierProblems.h"
-#include "ui/GDocument.h"
+#include "framework/qt/GDocument.h"
 #include "ui/browse/CBrowseViewTralon.h"
 
 namespace {
