@@ -51,6 +51,10 @@ while read -r _ held _; do
   [ -n "$held" ] || continue
   for f in ${held//,/ }; do [ -d "$f" ] && folders+=("$f"); done
 done <<<"$table"
+if [ ${#folders[@]} -eq 0 ]; then
+  echo "check-layers: no folder of the table under $PWD" >&2
+  exit 1
+fi
 
 status=0
 find "${folders[@]}" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' -o -name '*.c' \
