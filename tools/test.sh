@@ -30,6 +30,9 @@ phase_start setup
 bash tools/setup.sh
 phase_end
 
+# Every include runs down the layers of the code.
+bash tools/check-layers.sh
+
 jobs=$(nproc)
 phase_start build
 cmake -G Ninja -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/Chaine.h"
-#include "ui/GDocument.h"
+#include "framework/qt/GDocument.h"
 
 class QMdiArea;
 class QWidget;

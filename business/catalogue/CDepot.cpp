@@ -7,6 +7,7 @@
 #include "business/catalogue/SupprimerPlage.h"
 #include "business/company/CSociete.h"
 #include "data/EAppServices.h"
+#include "data/reorg/TralonReOrgSteps.h"
 #include "dict/ArtDepot.h"
 #include "dict/ArtInventaire.h"
 #include "dict/ArtReappro.h"
@@ -500,3 +501,6 @@ void CDepot::ChoisirAutreDepot(Chaine& code, const Chaine& autre) {
 }
 
 TRALON_TABLE_CLASS(CDepot);
+// The reorganisation of older dossiers writes the main depot this way.
+[[maybe_unused]] static const bool kRegleReOrg =
+    (TralonReOrgSteps::Rules().createMainDepot = &CDepot::CreerDepotPrincipal, true);

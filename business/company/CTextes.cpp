@@ -1,11 +1,9 @@
 #include "business/company/CTextes.h"
 #include "data/GTableClasses.h"
 
-#include <QDialog>
 #include <cstring>
 #include <string>
 
-#include "business/company/CMajTextePieceDlg.h"
 #include "business/company/CSociete.h"
 #include "data/EAppServices.h"
 
@@ -78,7 +76,7 @@ Chaine CTextes::GetTexteParTitre(unsigned titleId) { return FindByTitle(titleId)
 
 Chaine CTextes::GetTexteParId(int32_t id) { return GetEqual(0, &id, sizeof id) >= 0 ? TexteCourant() : Chaine(); }
 
-long CTextes::ModifierTextePied(QWidget* parent) {
+long CTextes::ModifierTextePied(const DemandeTexte& demander) {
   EAppServices* app = EAppServices::Get();
   EDataTable* societe = app ? app->GetSociete() : nullptr;
   if (!societe || !societe->GetBuffer()) return -1;
@@ -88,9 +86,8 @@ long CTextes::ModifierTextePied(QWidget* parent) {
   long position = id ? GetEqual(0, &id, sizeof id) : -1;
   std::string rtf;
   if (position >= 0) GetBlobValue(kVariableTexte, rtf);
-  CMajTextePieceDlg dialog(Chaine(rtf.data(), static_cast<int>(rtf.size())), parent);
-  if (dialog.exec() != QDialog::Accepted) return -1;
-  const Chaine& texte = dialog.GetProposition();
+  Chaine texte;
+  if (!demander || !demander(Chaine(rtf.data(), static_cast<int>(rtf.size())), texte)) return -1;
   if (position >= 0) {
     // Read again: the dialog left time for another workstation.
     if (GetEqual(0, &id, sizeof id) < 0) position = -1;

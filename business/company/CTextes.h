@@ -3,11 +3,10 @@
 // them the footer printed under documents and the reverse-charge mention,
 // whose ids the company record keeps. User-interface thread.
 #include <cstdint>
+#include <functional>
 
 #include "data/GDataTable.h"
 #include "dict/Textes.h"
-
-class QWidget;
 
 class CTextes : public GDataTable {
  public:
@@ -43,12 +42,16 @@ class CTextes : public GDataTable {
   // The plain text of the text of that title / id; empty when none.
   Chaine GetTexteParTitre(unsigned titleId);
   Chaine GetTexteParId(int32_t id);
-  // Edits the footer text whose id the open company record holds in the
-  // footer-text dialog (CMajTextePieceDlg). On OK the text is written: over
+  // The question of the new footer text: shown the current text (RTF,
+  // empty when none), it gives the new one as RTF; false when cancelled.
+  using DemandeTexte = std::function<bool(const Chaine& actuel, Chaine& nouveau)>;
+  // Edits the footer text whose id the open company record holds, asking
+  // `demander` for the new text (the footer-text dialog,
+  // CMajTextePieceDlg::ModifierTextePied). The text given is written: over
   // the existing text, or as a new text titled "Texte Pied de Pièce" whose
   // id goes into the company record in the same transaction. The write's
   // result; -1 on cancel or failure (nothing written then).
-  long ModifierTextePied(QWidget* parent = nullptr);
+  long ModifierTextePied(const DemandeTexte& demander);
 
  private:
   Chaine TexteCourant();

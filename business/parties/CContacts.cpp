@@ -10,6 +10,7 @@
 #include "business/parties/MotDePasseHache.h"
 #include "business/parties/PartiesCommon.h"
 #include "data/EAppServices.h"
+#include "data/reorg/TralonReOrgSteps.h"
 #include "framework/orvasse/EDate.h"
 #include "framework/qt/QtText.h"
 #include "framework/quenti/EPasswordHash.h"
@@ -208,3 +209,7 @@ void CContacts::RemplirComboTypeContact(QComboBox* combo) {
 }
 
 TRALON_TABLE_CLASS(CContacts);
+// The reorganisation of older dossiers keeps only the hash of the web
+// passwords of the contacts it converts or writes.
+[[maybe_unused]] static const bool kRegleReOrg =
+    (TralonReOrgSteps::Rules().protectContactWebPassword = &CContacts::ProtegerMotDePasseWeb, true);

@@ -17,6 +17,7 @@
 #include "business/parties/MotDePasseHache.h"
 #include "business/parties/PartiesCommon.h"
 #include "data/EAppServices.h"
+#include "data/reorg/TralonReOrgSteps.h"
 #include "data/TextHelpers.h"
 #include "framework/wistral/ERightsUser.h"
 #include "framework/wistral/EWistral.h"
@@ -270,3 +271,7 @@ void CRepresentantDroits::SetRangeRepresentant(const char* code) {
 }
 
 TRALON_TABLE_CLASS(CRepresentant);
+// The reorganisation of older dossiers keeps only the hash of the web
+// passwords of the representatives it converts.
+[[maybe_unused]] static const bool kRegleReOrg =
+    (TralonReOrgSteps::Rules().protectRepresentantWebPassword = &CRepresentant::ProtegerMotDePasseWeb, true);

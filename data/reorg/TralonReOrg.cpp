@@ -10,6 +10,7 @@ TralonReOrg::~TralonReOrg() = default;
 
 bool TralonReOrg::OnReorgDB(bool starting, SVersion*) {
   if (!starting) return WriteConvertedPictures() && m_result;
+  if (!Rules().IsComplete()) return false;
   // Lower levels first: the eco-furniture codes are collected before the
   // articles and lines use them; descriptions, documents, contacts,
   // addresses, depots and gift articles are in place before the records

@@ -20,8 +20,9 @@ class TralonReOrg : public EReOrgLauncher, public TralonReOrgSteps {
   // 200 without one of the records, 201 when the old record has no table;
   // otherwise the record goes through the steps and 0 writes it.
   int BeforeInsertOnReorg(ERubricReOrg* newRecord, ERubricReOrg* oldRecord, SVersion* version) override;
-  // Before the conversion: the order of the tables the steps rely on. After
-  // it: the pictures converted on the way are written.
+  // Before the conversion: false while a rule of the business tables is
+  // missing (TralonReOrgRules), else the order of the tables the steps rely
+  // on. After it: the pictures converted on the way are written.
   bool OnReorgDB(bool starting, SVersion* version) override;
 
  private:

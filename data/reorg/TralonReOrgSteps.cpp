@@ -9,12 +9,12 @@
 #include "base/ETimeStamp.h"
 #include "base/sDate.h"
 #include "base/sTime.h"
-#include "business/catalogue/CDepot.h"
-#include "business/parties/CContacts.h"
-#include "business/parties/CRepresentant.h"
 #include "data/reorg/COXDIBExtractor.h"
 #include "data/ErBuffer.h"
 #include "data/ErBufferFactory.h"
+#include "dict/Contacts.h"
+#include "dict/Depot.h"
+#include "dict/Representant.h"
 #include "framework/ketrine/DKey.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
@@ -342,6 +342,11 @@ class TralonReOrgSteps::OldValue {
   std::string m_bytes;
 };
 
+TralonReOrgRules& TralonReOrgSteps::Rules() {
+  static TralonReOrgRules rules;
+  return rules;
+}
+
 TralonReOrgSteps::TralonReOrgSteps() = default;
 TralonReOrgSteps::~TralonReOrgSteps() = default;
 
@@ -556,11 +561,12 @@ void TralonReOrgSteps::ApplySteps(const SReOrgRecord& newRecord, const SReOrgRec
   if (v <= 4041 && id == kFamille) rec.SetText(famille::kFormule, "1");
   if (v <= 4041 && id == kArticle) rec.SetText(article::kFormule, Old("CoeffMult").Text());
   if (v <= 4041 && isLine) rec.SetText(ligne::kFormule, Old("Coeff").Text());
-  if (v < 7994 && id == kContacts && rec.Holds(0, CContacts::kHashMotDePasseWeb + CContacts::kHashMotDePasseWebSize))
-    CContacts::ProtegerMotDePasseWeb(rec.At(0));
+  if (v < 7994 && id == kContacts &&
+      rec.Holds(0, dict::Contacts::HashMotDePasseWeb.offset + dict::Contacts::HashMotDePasseWeb.width))
+    Rules().protectContactWebPassword(rec.At(0));
   if (v < 7995 && id == kRepresentant &&
-      rec.Holds(0, CRepresentant::kHashMotDePasseWeb + CRepresentant::kHashMotDePasseWebSize))
-    CRepresentant::ProtegerMotDePasseWeb(rec.At(0));
+      rec.Holds(0, dict::Representant::HashMotDePasseWeb.offset + dict::Representant::HashMotDePasseWeb.width))
+    Rules().protectRepresentantWebPassword(rec.At(0));
   if (v < 4828 && id == kClient) MigrateAddresses(rec, true);
   if (v < 4828 && id == kStrat) {
     for (int offset = 34; offset < 34 + 16 * 2; offset += 2)
@@ -869,7 +875,7 @@ void TralonReOrgSteps::MigrateContacts(EDataTable* contacts, bool isCustomer) {
       name.Format("Contact%d.Password", n);
       record.SetText(contact::kMotDePasse, Old(name).Text());
       // The web password is kept only as its hash.
-      CContacts::ProtegerMotDePasseWeb(static_cast<uint8_t*>(contacts->GetBuffer()));
+      Rules().protectContactWebPassword(static_cast<uint8_t*>(contacts->GetBuffer()));
     }
     if (!filled) continue;
     record.SetByte(contact::kPrincipalLivraison, 0);
@@ -1009,8 +1015,8 @@ void TralonReOrgSteps::CreateMainDepot() {
   EDataTable* depots = Table("Depot", false);
   if (!depots) return;
   if (depots->GetFirst(0) >= 0) depots->DeleteOne();
-  CDepot::CreerDepotPrincipal(depots);
-  if (depots->GetEqual(0, "1", CDepot::kCodeSize) < 0) return;
+  Rules().createMainDepot(depots);
+  if (depots->GetEqual(0, "1", dict::Depot::Code.width) < 0) return;
 
   // The stock dates come from the latest inventory document.
   EDataTable* documents = Table("Piece", false);

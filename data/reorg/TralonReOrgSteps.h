@@ -39,8 +39,26 @@ struct stEcoMobilier {
   uint8_t category = 0;
 };
 
+// Rules of business tables that some steps apply to the records they
+// convert or write. The libraries of those tables register them as they
+// load (business/parties, business/catalogue); a reorganisation does not
+// start while one is missing.
+struct TralonReOrgRules {
+  // Keeps only the hash of the web password of a contact record, in place.
+  bool (*protectContactWebPassword)(uint8_t* record) = nullptr;
+  // The same for a representative record.
+  bool (*protectRepresentantWebPassword)(uint8_t* record) = nullptr;
+  // Writes the main depot into the depots table when it is missing.
+  void (*createMainDepot)(EDataTable* depots) = nullptr;
+
+  bool IsComplete() const { return protectContactWebPassword && protectRepresentantWebPassword && createMainDepot; }
+};
+
 class TralonReOrgSteps {
  public:
+  // The rules of every reorganisation of the process.
+  static TralonReOrgRules& Rules();
+
   TralonReOrgSteps();
   virtual ~TralonReOrgSteps();
   TralonReOrgSteps(const TralonReOrgSteps&) = delete;

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "ui/GView.h"
+#include "framework/qt/GView.h"
 
 class CompositeDoc;
 class QAction;

@@ -14,7 +14,7 @@
 
 #include "base/Chaine.h"
 #include "framework/plandor/PlandorPage.h"
-#include "ui/GDocument.h"
+#include "framework/qt/GDocument.h"
 
 class DDico;
 class EIdlePrintMessage;

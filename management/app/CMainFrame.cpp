@@ -37,7 +37,7 @@
 #include "ui/CSkinManager.h"
 #include "ui/CThemePaint.h"
 #include "ui/GStatusBar.h"
-#include "ui/GView.h"
+#include "framework/qt/GView.h"
 #include "ui/views/CFichiersView.h"
 
 namespace {

@@ -37,8 +37,10 @@
 #include "management/app/GCommandLineInfo.h"
 #include "management/app/TralonSchema.h"
 #include "management/app/CTQDocManager.h"
+#include "management/app/CTralonReportServices.h"
 #include "management/app/DossierProblems.h"
-#include "ui/GDocument.h"
+#include "framework/qt/GDocument.h"
+#include "reports/framework/ReportAppServices.h"
 #include "ui/browse/CBrowseViewTralon.h"
 
 namespace {
@@ -75,6 +77,7 @@ CTralonApp::CTralonApp()
   m_docManager->AddDocTemplate(m_printTemplate);
   EAppServices::Register(this);
   ZelkSaveRestoreApp::Register(this);
+  ReportAppServices::Register(&TralonReportServices());
   // The preview of the reports.
   CompositeDoc::SetPreviewOpener([this](std::unique_ptr<CompositeDoc> document) {
     if (m_mainFrame) OpenPreview(std::move(document));
@@ -100,6 +103,7 @@ CTralonApp::~CTralonApp() {
   while (qApp && m_waitCursorCount > 0) DoWaitCursor(-1);
   if (ZelkSaveRestoreApp::Get() == this) ZelkSaveRestoreApp::Register(nullptr);
   if (EAppServices::Get() == this) EAppServices::Register(nullptr);
+  if (ReportAppServices::Get() == &TralonReportServices()) ReportAppServices::Register(nullptr);
   if (g_app == this) g_app = nullptr;
 }
 

@@ -7,7 +7,7 @@
 #include "business/catalogue/CDepot.h"
 #include "business/company/CHistDev.h"
 #include "business/company/CSociete.h"
-#include "business/company/CTauxEuro.h"
+#include "ui/controls/CTauxEuro.h"
 #include "framework/ketrine/DDico.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/orvasse/ESchema.h"

@@ -24,7 +24,7 @@
 #include "business/documents/CPieceTxt.h"
 #include "management/editor/CFacturePage.h"
 #include "management/editor/PieceIdentite.h"
-#include "ui/GDocument.h"
+#include "framework/qt/GDocument.h"
 
 class CPieceMultiDocTemplate;
 class EEditCombo;

@@ -14,7 +14,7 @@
 
 #include "base/Chaine.h"
 #include "management/editor/PieceIdentite.h"
-#include "ui/GDocument.h"
+#include "framework/qt/GDocument.h"
 
 class CMergeOutput;
 class COuvrirPiecesMDIChildWnd;

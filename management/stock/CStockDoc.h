@@ -17,7 +17,7 @@
 #include "business/documents/CPiece.h"
 #include "business/documents/CPieceTxt.h"
 #include "management/editor/PieceIdentite.h"
-#include "ui/GDocument.h"
+#include "framework/qt/GDocument.h"
 
 class CPieceStockMultiDocTemplate;
 class QWidget;

@@ -22,8 +22,8 @@
 #include "framework/plandor/Plandor.h"
 #include "framework/plandor/ZelkPrn.h"
 #include "framework/qt/QtText.h"
-#include "management/app/CTralonApp.h"
 #include "reports/documents/PrintDocumentList.h"
+#include "reports/framework/ReportAppServices.h"
 
 namespace {
 
@@ -497,27 +497,31 @@ CPrintBatchEngine::Services CPrintBatchEngine::ApplicationServices() {
   };
   services.canCloseFolder = [] { return PrnControl::CanCloseFolder(); };
   services.isDossierOpen = [] {
-    CTralonApp* app = CTralonApp::GetApp();
+    ReportAppServices* app = ReportAppServices::Get();
     return app && app->IsDossierOpen();
   };
-  services.currentDossierPath = [] { return CTralonApp::GetCurrentDossier(); };
+  services.currentDossierPath = [] {
+    ReportAppServices* app = ReportAppServices::Get();
+    return app ? app->GetCurrentDossier() : Chaine();
+  };
   // The dossiers the program knows: the one it opened last.
   services.knownDossiers = [] {
     std::vector<KnownDossier> known;
-    const Chaine path = CTralonApp::GetCurrentDossier();
+    ReportAppServices* app = ReportAppServices::Get();
+    const Chaine path = app ? app->GetCurrentDossier() : Chaine();
     if (!path.IsEmpty()) known.push_back({path, EFolder(path).GetZelkKey()});
     return known;
   };
   services.openDossier = [](const Chaine& path) {
-    CTralonApp* app = CTralonApp::GetApp();
-    return app && app->OpenDossier(path.GetString());
+    ReportAppServices* app = ReportAppServices::Get();
+    return app && app->OpenDossier(path);
   };
   services.closeDossier = [] {
     // Posted: the command runs the application's closing checks, which ask
     // about unsaved changes.
     if (QCoreApplication* application = QCoreApplication::instance())
       QTimer::singleShot(0, application, [] {
-        if (CTralonApp* app = CTralonApp::GetApp()) app->ExecuteCommand(kCommandCloseDossier);
+        if (ReportAppServices* app = ReportAppServices::Get()) app->CloseDossier();
       });
   };
   return services;

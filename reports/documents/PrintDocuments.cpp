@@ -25,7 +25,7 @@
 #include "reports/documents/SPrintPiece.h"
 #include "reports/framework/ReportHelpers.h"
 #include "reports/framework/ReportKeys.h"
-#include "ui/GDocument.h"
+#include "framework/qt/GDocument.h"
 
 namespace {
 

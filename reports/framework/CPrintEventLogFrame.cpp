@@ -11,16 +11,14 @@
 #include "framework/orvasse/ESchema.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/qt/QtText.h"
-#include "management/app/CMainFrame.h"
-#include "management/app/CTralonApp.h"
+#include "reports/framework/ReportAppServices.h"
 #include "ui/GStatusBar.h"
 
 namespace {
 
 GStatusBar* MainFrameStatusBar() {
-  CTralonApp* app = CTralonApp::GetApp();
-  CMainFrame* frame = app ? app->GetMainFrame() : nullptr;
-  return frame ? frame->GetStatusBar() : nullptr;
+  ReportAppServices* app = ReportAppServices::Get();
+  return app ? app->GetStatusBar() : nullptr;
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include "base/Chaine.h"
 #include "framework/heddon/EPrintEvents.h"
-#include "ui/GView.h"
+#include "framework/qt/GView.h"
 #include "ui/layout/GLayoutSettings.h"
 
 class EEventLog;

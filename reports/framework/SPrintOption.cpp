@@ -15,8 +15,6 @@
 
 #include "business/company/CInfos.h"
 #include "data/GDataTable.h"
-#include "management/app/CTralonApp.h"
-#include "management/app/GObjLib.h"
 #include "data/EAppServices.h"
 #include "dict/Infos.h"
 #include "dict/Societe.h"
@@ -30,6 +28,7 @@
 #include "framework/qt/QtText.h"
 #include "framework/quenti/QuentiFolders.h"
 #include "framework/tervil/CCondition.h"
+#include "reports/framework/ReportAppServices.h"
 #include "framework/wistral/EWistral.h"
 #include "reports/framework/ReportHelpers.h"
 #include "ui/controls/CSortIndexBuild.h"
@@ -121,7 +120,7 @@ bool IsPrivateFolder(const Chaine& folder) {
 SPrintOption::Services& SPrintOption::GetServices() {
   static Services services{
       [](int id) -> std::unique_ptr<EDataTable> {
-        if (CTralonApp* app = CTralonApp::GetApp()) return app->AllocEData(static_cast<uint32_t>(id));
+        if (ReportAppServices* app = ReportAppServices::Get()) return app->AllocTable(static_cast<uint32_t>(id));
         if (id == 0 || !ESchema::GetCurrent()) return nullptr;
         auto table = std::make_unique<EDataTable>(id, nullptr);
         if (!table->GetRubric() || table->IsError()) return nullptr;
@@ -137,8 +136,8 @@ SPrintOption::Services& SPrintOption::GetServices() {
                             mode);
       },
       []() -> ObjLib* {
-        CTralonApp* app = CTralonApp::GetApp();
-        return app ? app->GetObjLib() : nullptr;
+        ReportAppServices* app = ReportAppServices::Get();
+        return app ? app->GetModelLibrary() : nullptr;
       },
       AskPdfFileInDialog, CsvProgramOfTheDesktop};
   return services;

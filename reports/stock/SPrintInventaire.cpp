@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "business/catalogue/RecordBytes.h"
-#include "data/reorg/TralonLoader.h"
 #include "dict/ArtFourn.h"
 #include "dict/ArtMaster.h"
 #include "dict/Article.h"
@@ -16,7 +15,7 @@
 #include "framework/orvasse/EDataTable.h"
 #include "framework/plandor/PlandorPage.h"
 #include "framework/qt/QtText.h"
-#include "management/app/CTralonApp.h"
+#include "reports/framework/ReportAppServices.h"
 #include "reports/framework/ReportHelpers.h"
 #include "reports/stock/RunStructure.h"
 
@@ -167,9 +166,8 @@ SPrintInventaire::SPrintInventaire() {
   m_options.article.nature = -1;
   m_options.fournisseur.etat = 2;
   m_exclusive = [](bool exclusive) {
-    CTralonApp* app = CTralonApp::GetApp();
-    TralonLoader* loader = app ? app->GetDicoLoader() : nullptr;
-    return loader && loader->SetDBExclusive(exclusive, false);
+    ReportAppServices* app = ReportAppServices::Get();
+    return app && app->SetDossierExclusive(exclusive);
   };
 }
 

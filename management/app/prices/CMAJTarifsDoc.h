@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "base/Chaine.h"
-#include "ui/GDocument.h"
+#include "framework/qt/GDocument.h"
 
 class CArticle;
 class CMAJArt;

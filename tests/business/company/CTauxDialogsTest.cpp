@@ -11,7 +11,7 @@
 #include "business/company/CDevises.h"
 #include "business/company/CSociete.h"
 #include "business/company/CSocieteCompta.h"
-#include "business/company/CTauxEuro.h"
+#include "ui/controls/CTauxEuro.h"
 #include "business/company/CTauxTPF.h"
 #include "business/company/CTauxTVA.h"
 #include "business/company/CTauxTVATPF.h"

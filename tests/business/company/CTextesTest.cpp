@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "business/company/CMajTextePieceDlg.h"
+#include "ui/controls/CMajTextePieceDlg.h"
 #include "business/company/CSociete.h"
 #include "framework/qt/QtText.h"
 #include "tests/business/company/CompanyDossier.h"
@@ -95,11 +95,11 @@ TEST(CTextes, TheFooterTextIsEditedAndKept) {
   const int nombre = textes.GetNbDatas(true);
 
   RepondrePied(nullptr);
-  EXPECT_EQ(textes.ModifierTextePied(), -1);
+  EXPECT_EQ(CMajTextePieceDlg::ModifierTextePied(textes), -1);
   EXPECT_EQ(textes.GetNbDatas(true), nombre);
 
   RepondrePied("Pied modifié");
-  EXPECT_GE(textes.ModifierTextePied(), 0);
+  EXPECT_GE(CMajTextePieceDlg::ModifierTextePied(textes), 0);
   EXPECT_STREQ(textes.GetTexteParId(id).GetString(), "Pied modifié");
   EXPECT_EQ(textes.GetNbDatas(true), nombre);
 
@@ -107,7 +107,7 @@ TEST(CTextes, TheFooterTextIsEditedAndKept) {
   const int32_t perdu = 99;
   std::memcpy(static_cast<uint8_t*>(societe.GetBuffer()) + CSociete::kIdTextePied, &perdu, sizeof perdu);
   RepondrePied("Nouveau pied");
-  EXPECT_GE(textes.ModifierTextePied(), 0);
+  EXPECT_GE(CMajTextePieceDlg::ModifierTextePied(textes), 0);
   EXPECT_EQ(textes.GetNbDatas(true), nombre + 1);
   CSociete relue;
   ASSERT_GE(relue.GetEqual(0, &CSociete::kNumero, sizeof CSociete::kNumero), 0);

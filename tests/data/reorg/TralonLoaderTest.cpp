@@ -7,9 +7,11 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "business/catalogue/RecordBytes.h"
+#include "data/reorg/TralonReOrgSteps.h"
 #include "dict/Article.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/EDataTable.h"
@@ -97,6 +99,20 @@ TEST(TralonLoader, SameLabelsAreNotRememberedAndNothingIsSaved) {
   EXPECT_FALSE(std::filesystem::exists(dossier.Dictionary()));
 }
 
+// After a failed opening: no schema, no reorganisation noted, the dossier's
+// dictionary as it was (`before`) and its 12 customers still readable.
+void ExpectNotOpenedAndUntouched(TralonLoader& loader, const ESchema& schema, const reorg::OldDossier& dossier,
+                                 const std::string& before) {
+  EXPECT_FALSE(schema.IsOpen());
+  EXPECT_FALSE(loader.TakeReorganised());
+  EXPECT_EQ(reorg::FileBytes(dossier.Dictionary()), before);
+  DDicoHandler stored;
+  ASSERT_TRUE(stored.Load(dossier.Dictionary().c_str()));
+  ESchema check;
+  ASSERT_TRUE(check.Open(&stored, dossier.Folder().c_str(), false));
+  EXPECT_EQ(EDataTable(reorg::kClient, &check).GetNbDatas(false), 12);
+}
+
 TEST(TralonLoader, AFailedReorganisationFailsTheLoadingAndLeavesTheDossier) {
   reorg::OldDossier dossier(12);
   ASSERT_TRUE(dossier.IsOk());
@@ -116,15 +132,33 @@ TEST(TralonLoader, AFailedReorganisationFailsTheLoadingAndLeavesTheDossier) {
   TralonLoader loader(dossier.Dictionary().c_str(), program.Save().c_str(), "", "");
   ESchema schema;
   EXPECT_EQ(loader.OpenSchema(&schema, 0), -1);
-  EXPECT_FALSE(schema.IsOpen());
-  EXPECT_FALSE(loader.TakeReorganised());
-  EXPECT_EQ(reorg::FileBytes(dossier.Dictionary()), before);
-  DDicoHandler stored;
-  ASSERT_TRUE(stored.Load(dossier.Dictionary().c_str()));
-  ESchema check;
-  ASSERT_TRUE(check.Open(&stored, dossier.Folder().c_str(), false));
-  EDataTable table(reorg::kClient, &check);
-  EXPECT_EQ(table.GetNbDatas(false), 12);
+  ExpectNotOpenedAndUntouched(loader, schema, dossier, before);
+}
+
+// The business libraries give the conversion the rules of their tables as
+// they load; while one is missing, no reorganisation starts and the dossier
+// stays as it was.
+TEST(TralonLoader, NoReorganisationWithoutTheRulesOfTheBusinessTables) {
+  TralonReOrgRules& rules = TralonReOrgSteps::Rules();
+  ASSERT_TRUE(rules.IsComplete());
+  const TralonReOrgRules given = rules;
+  const std::function<void()> withouts[] = {
+      [&] { rules.protectContactWebPassword = nullptr; },
+      [&] { rules.protectRepresentantWebPassword = nullptr; },
+      [&] { rules.createMainDepot = nullptr; },
+  };
+  for (const auto& without : withouts) {
+    reorg::OldDossier dossier(12);
+    ASSERT_TRUE(dossier.IsOk());
+    const std::string before = reorg::FileBytes(dossier.Dictionary());
+    ProgramDictionary program;
+    TralonLoader loader(dossier.Dictionary().c_str(), program.Save().c_str(), "", "");
+    without();
+    ESchema schema;
+    EXPECT_EQ(loader.OpenSchema(&schema, 0), -1);
+    rules = given;
+    ExpectNotOpenedAndUntouched(loader, schema, dossier, before);
+  }
 }
 
 // The article record before it held the brand, the delivery charge and the

@@ -10,7 +10,7 @@
 
 #include "framework/wistral/EWistral.h"
 #include "management/app/CTralonApp.h"
-#include "ui/GDocument.h"
+#include "framework/qt/GDocument.h"
 
 namespace {
 

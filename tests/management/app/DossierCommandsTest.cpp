@@ -29,7 +29,7 @@
 #include "framework/wistral/EWistral.h"
 #include "tests/fixtures/TabOrder.h"
 #include "tests/management/app/DossierFixture.h"
-#include "ui/GDocument.h"
+#include "framework/qt/GDocument.h"
 
 namespace fs = std::filesystem;
 using dossier_fixture::Dossier;

@@ -27,7 +27,7 @@
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/ESchema.h"
 #include "management/app/CTralonApp.h"
-#include "ui/GDocument.h"
+#include "framework/qt/GDocument.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
 #include "tests/management/app/DossierFixture.h"

@@ -40,7 +40,7 @@
 #include "reports/documents/SPrintPiece.h"
 #include "reports/framework/ReportKeys.h"
 #include "tests/business/documents/DocumentsDossier.h"
-#include "ui/GDocument.h"
+#include "framework/qt/GDocument.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/SmtpListener.h"
 #include "tests/fixtures/ScopedEnv.h"

@@ -1,4 +1,4 @@
-#include "business/company/CMajTextePieceDlg.h"
+#include "ui/controls/CMajTextePieceDlg.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -55,4 +55,13 @@ void CMajTextePieceDlg::OnOK() {
   if (m_propose->toPlainText().trimmed().isEmpty()) return;
   m_proposition = m_propose->GetRTF();
   GDialog::OnOK();
+}
+
+long CMajTextePieceDlg::ModifierTextePied(CTextes& textes, QWidget* parent) {
+  return textes.ModifierTextePied([parent](const Chaine& actuel, Chaine& nouveau) {
+    CMajTextePieceDlg dialog(actuel, parent);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    nouveau = dialog.GetProposition();
+    return true;
+  });
 }

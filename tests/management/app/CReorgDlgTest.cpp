@@ -1,4 +1,4 @@
-#include "data/ui/CReorgDlg.h"
+#include "management/app/CReorgDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ namespace {
 
 void App() {
   static int argc = 1;
-  static char name[] = "test_data_ui";
+  static char name[] = "test_management_app";
   static char* argv[] = {name, nullptr};
   if (!QCoreApplication::instance()) new QApplication(argc, argv);
 }

@@ -1,4 +1,4 @@
-#include "business/company/CTauxEuro.h"
+#include "ui/controls/CTauxEuro.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -1,4 +1,4 @@
-#include "data/ui/CReorgDlg.h"
+#include "management/app/CReorgDlg.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

@@ -6,6 +6,7 @@
 #include "base/Chaine.h"
 #include "ui/GDialog.h"
 
+class CTextes;
 class ERichEditCtrl;
 
 class CMajTextePieceDlg : public GDialog {
@@ -18,6 +19,11 @@ class CMajTextePieceDlg : public GDialog {
   CMajTextePieceDlg(const Chaine& texteActuel, QWidget* parent);
   // The accepted proposal, as RTF.
   const Chaine& GetProposition() const { return m_proposition; }
+
+  // Edits the open company's footer text in this dialog
+  // (CTextes::ModifierTextePied): the write's result; -1 on "Ignorer" or
+  // failure.
+  static long ModifierTextePied(CTextes& textes, QWidget* parent = nullptr);
 
  protected:
   bool OnInitDialog() override;

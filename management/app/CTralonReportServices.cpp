@@ -1,0 +1,51 @@
+#include "management/app/CTralonReportServices.h"
+
+#include "data/GDataTable.h"
+#include "data/reorg/TralonLoader.h"
+#include "management/app/CMainFrame.h"
+#include "management/app/CTralonApp.h"
+#include "management/app/GObjLib.h"
+#include "reports/framework/ReportAppServices.h"
+
+namespace {
+
+class CTralonReportServices final : public ReportAppServices {
+ public:
+  std::unique_ptr<EDataTable> AllocTable(uint32_t id) override {
+    CTralonApp* app = CTralonApp::GetApp();
+    return app ? app->AllocEData(id) : nullptr;
+  }
+  ObjLib* GetModelLibrary() override {
+    CTralonApp* app = CTralonApp::GetApp();
+    return app ? app->GetObjLib() : nullptr;
+  }
+  GStatusBar* GetStatusBar() override {
+    CTralonApp* app = CTralonApp::GetApp();
+    CMainFrame* frame = app ? app->GetMainFrame() : nullptr;
+    return frame ? frame->GetStatusBar() : nullptr;
+  }
+  bool IsDossierOpen() override {
+    CTralonApp* app = CTralonApp::GetApp();
+    return app && app->IsDossierOpen();
+  }
+  Chaine GetCurrentDossier() override { return CTralonApp::GetCurrentDossier(); }
+  bool OpenDossier(const Chaine& path) override {
+    CTralonApp* app = CTralonApp::GetApp();
+    return app && app->OpenDossier(path.GetString());
+  }
+  void CloseDossier() override {
+    if (CTralonApp* app = CTralonApp::GetApp()) app->ExecuteCommand(CTralonApp::ID_DOSSIER_CLOSE);
+  }
+  bool SetDossierExclusive(bool exclusive) override {
+    CTralonApp* app = CTralonApp::GetApp();
+    TralonLoader* loader = app ? app->GetDicoLoader() : nullptr;
+    return loader && loader->SetDBExclusive(exclusive, false);
+  }
+};
+
+}  // namespace
+
+ReportAppServices& TralonReportServices() {
+  static CTralonReportServices services;
+  return services;
+}
