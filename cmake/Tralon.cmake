@@ -4,6 +4,24 @@
 # Windows-1252 bytes, and sources are UTF-8 (in a copy whose narrow literals
 # are escaped, they are already those bytes).
 function(tralon_target_options target)
+  _tralon_compile_options(${target})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(TRALON_PCH)
+    # Which precompiled header fits is known once the target's links are, at
+    # the end of its folder (a deferred call's arguments are read when it
+    # runs: the name goes in as it is now).
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL _tralon_reuse_pch [[${target}]])")
+  endif()
+  # Every target defined after the dictionary reads records through its
+  # generated layouts ("dict/<Table>.h").
+  if(TARGET dictionary_layouts)
+    target_link_libraries(${target} PUBLIC dictionary_layouts)
+  endif()
+endfunction()
+
+# The compiler's options, the same for the project's targets and for those
+# that make the precompiled headers they use.
+function(_tralon_compile_options target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra
     -finput-charset=UTF-8
@@ -13,11 +31,14 @@ function(tralon_target_options target)
   if(NOT TRALON_ESCAPED_LITERALS)
     target_compile_options(${target} PRIVATE -fexec-charset=CP1252)
   endif()
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
-  # Every target defined after the dictionary reads records through its
-  # generated layouts ("dict/<Table>.h").
-  if(TARGET dictionary_layouts)
-    target_link_libraries(${target} PUBLIC dictionary_layouts)
+  if(TRALON_PCH)
+    # Every target's code is position-independent, so that one precompiled
+    # header serves libraries and programs alike. GCC 12 loses, in a
+    # precompiled header, the standard library's own silencing of its false
+    # alarms on std::string copies (char_traits.h): those three warnings
+    # would show in every file that copies strings.
+    target_compile_options(${target} PRIVATE -fPIC -Winvalid-pch
+      -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
   endif()
 endfunction()
 
@@ -88,4 +109,100 @@ function(tralon_dictionary target output folder)
     target_include_directories(${target}_layouts INTERFACE ${D_LAYOUTS})
     add_dependencies(${target}_layouts ${target})
   endif()
+endfunction()
+
+# Precompiled headers. The standard, base and Qt headers that most files
+# include are parsed once for the whole tree: four headers, one per kind of
+# target (with or without Qt Widgets, with or without GoogleTest), each made
+# by a target of its own that compiles with the same options as its users
+# and nothing more (GCC takes a precompiled header only where every macro it
+# was made with is defined alike). With TRALON_PCH off (Clang's checked
+# builds) every file includes its headers itself.
+set(TRALON_PCH_STANDARD
+  <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <cstdio> <cstdlib> <cstring>
+  <filesystem> <fstream> <functional> <map> <memory> <mutex> <optional> <set> <sstream>
+  <string> <string_view> <utility> <vector>
+  [["base/Chaine.h"]])
+set(TRALON_PCH_QT
+  <QApplication> <QWidget> <QDialog> <QLabel> <QComboBox> <QPushButton> <QBoxLayout>
+  <QGridLayout> <QFormLayout> <QCheckBox> <QLineEdit> <QGroupBox> <QRadioButton> <QMenu>
+  <QAction> <QTimer> <QDialogButtonBox> <QMdiArea> <QListWidget> <QFile> <QSpinBox>
+  <QKeyEvent>
+  [["framework/qt/QtText.h"]])
+
+# tralon_pch_providers(): the targets that make the precompiled headers.
+function(tralon_pch_providers)
+  if(NOT TRALON_PCH)
+    return()
+  endif()
+  set(empty ${CMAKE_BINARY_DIR}/tralon_pch.cpp)
+  if(NOT EXISTS ${empty})
+    file(WRITE ${empty} "")
+  endif()
+  foreach(kind core qt test qt_test)
+    set(target tralon_pch_${kind})
+    add_library(${target} OBJECT EXCLUDE_FROM_ALL ${empty})
+    _tralon_compile_options(${target})
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+    set(headers ${TRALON_PCH_STANDARD})
+    if(kind MATCHES "qt")
+      target_link_libraries(${target} PRIVATE Qt6::Widgets)
+      list(APPEND headers ${TRALON_PCH_QT})
+    endif()
+    if(kind MATCHES "test")
+      target_link_libraries(${target} PRIVATE GTest::gtest)
+      list(APPEND headers <gtest/gtest.h>)
+    endif()
+    target_precompile_headers(${target} PRIVATE ${headers})
+  endforeach()
+endfunction()
+
+# What <target> compiles against: the targets it links directly or through
+# their usage requirements (not through a library's private links, which
+# give it no headers), in <out>; in <out>_options, the compile options they
+# give it.
+function(_tralon_compiles_against target out)
+  get_target_property(queue ${target} LINK_LIBRARIES)
+  set(seen)
+  set(options)
+  while(queue)
+    list(POP_FRONT queue item)
+    if(item MATCHES "^\\$<" OR item IN_LIST seen OR NOT TARGET ${item})
+      continue()
+    endif()
+    list(APPEND seen ${item})
+    get_target_property(more ${item} INTERFACE_LINK_LIBRARIES)
+    if(more)
+      list(APPEND queue ${more})
+    endif()
+    get_target_property(more ${item} INTERFACE_COMPILE_OPTIONS)
+    if(more)
+      list(APPEND options ${more})
+    endif()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+  set(${out}_options ${options} PARENT_SCOPE)
+endfunction()
+
+function(_tralon_reuse_pch target)
+  _tralon_compiles_against(${target} deps)
+  set(kind core)
+  if(Qt6::Widgets IN_LIST deps AND GTest::gtest IN_LIST deps)
+    set(kind qt_test)
+  elseif(Qt6::Widgets IN_LIST deps)
+    set(kind qt)
+  elseif(GTest::gtest IN_LIST deps)
+    set(kind test)
+  endif()
+  # A macro set on the command line by a library (such as
+  # _LARGEFILE64_SOURCE) may change what the headers declare: a target given
+  # one that the precompiled header was not made with parses its headers
+  # itself.
+  _tralon_compiles_against(tralon_pch_${kind} provider)
+  foreach(option ${deps_options})
+    if(option MATCHES "^-(D|U|pthread)" AND NOT option IN_LIST provider_options)
+      return()
+    endif()
+  endforeach()
+  set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM tralon_pch_${kind})
 endfunction()
