@@ -17,7 +17,7 @@ if [ ${#targets[@]} -eq 0 ]; then
   mapfile -t targets < <(grep -o 'tralon_fuzz_target(fuzz_[a-z0-9_]*' tests/fuzz/CMakeLists.txt | sed 's/.*(//')
 fi
 
-bash tools/checked-build.sh
+bash tools/checked-build.sh "${targets[@]}"
 
 export ASAN_OPTIONS="detect_leaks=1"
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"

@@ -40,6 +40,13 @@ phase_start sqlite
 ctest --output-on-failure -j "$jobs" --timeout 600
 phase_end
 
+# The checked build of the fuzz targets alone (Clang, the sanitizers,
+# libFuzzer), each target run on its seeds for a few seconds: so that
+# neither the build nor a reader breaks unseen.
+phase_start fuzz
+JOBS="$jobs" bash ../tools/fuzz.sh 3
+phase_end
+
 # The data framework and business suites a second time, their dossiers on
 # PostgreSQL, on a throw-away cluster stopped whatever the outcome.
 phase_start postgresql
