@@ -41,10 +41,10 @@ ctest --output-on-failure -j "$jobs" --timeout 600
 phase_end
 
 # The checked build of the fuzz targets alone (Clang, the sanitizers,
-# libFuzzer), each target run on its seeds for a few seconds: so that
-# neither the build nor a reader breaks unseen.
+# libFuzzer), each target run over its seeds: so that neither the build nor
+# a reader breaks unseen. The seeds alone, the same inputs every run.
 phase_start fuzz
-JOBS="$jobs" bash ../tools/fuzz.sh 3
+JOBS="$jobs" bash ../tools/fuzz.sh seeds
 phase_end
 
 # The data framework and business suites a second time, their dossiers on
