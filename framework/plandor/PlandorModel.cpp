@@ -348,8 +348,18 @@ bool Parse(const QByteArray& bytes, pugi::xml_document& document, QString* error
 }
 
 bool ReadFile(const QString& path, QByteArray& bytes, QString* error) {
-  // A regular file alone: a FIFO or a device is refused before anything
-  // waits on it.
+  // A model of the program's resources.
+  if (path.startsWith(u':')) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+      if (error) *error = QStringLiteral("cannot open %1").arg(path);
+      return false;
+    }
+    bytes = file.read(ModelLimits::kMaxFileBytes + 1);
+    return true;
+  }
+  // Else a regular file alone: a FIFO or a device is refused before
+  // anything waits on it.
   std::string text;
   const int why = ReadRegularFile(QFile::encodeName(path).toStdString(), ModelLimits::kMaxFileBytes, text);
   if (why != 0) {
