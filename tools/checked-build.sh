@@ -6,6 +6,8 @@
 # Clang has no Windows-1252 execution character set, so it compiles a copy of
 # the sources (build-checked/src) whose narrow literals are escaped to their
 # Windows-1252 bytes (tools/escape-literals.py): the same bytes as GCC's.
+#
+#   tools/checked-build.sh [target...]   (every target when none is named)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,4 +25,6 @@ python3 tools/escape-literals.py build-checked/src
 CC=clang-14 CXX=clang++-14 cmake -G Ninja -S build-checked/src -B build-checked/build \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRALON_ESCAPED_LITERALS=ON -DTRALON_SANITIZE=ON -DTRALON_FUZZ=ON \
   -DTRALON_BENCHMARKS=OFF >/dev/null
-cmake --build build-checked/build -j "${JOBS:-$(nproc)}"
+targets=()
+for target in "$@"; do targets+=(--target "$target"); done
+cmake --build build-checked/build -j "${JOBS:-$(nproc)}" "${targets[@]}"

@@ -81,10 +81,24 @@ def escape(text, name):
                 end += 1
             word = text[i:end]
             if end < n and text[end] in "\"'" and word in ("u8", "u", "U", "L", "R", "u8R", "uR", "UR", "LR"):
+                start = end
                 end = literal_end(text, end, word.endswith("R"), name, line)
                 body = text[i:end]
                 if word == "R" and any(ord(ch) >= 0x80 for ch in body):
-                    raise Error(f"{name}:{line}: a narrow raw literal outside ASCII")
+                    # Written again as an ordinary literal, which can hold escapes.
+                    inner = raw_body(text, start, end)
+                    plain = inner.replace("\\", "\\\\").replace('"', '\\"').replace("\n", "\\n")
+                    out.append('"' + escape_body(plain, '"', f"{name}:{line}") + '"')
+                    line += text.count("\n", i, end)
+                    i = end
+                    continue
+            elif word == "QStringLiteral":
+                # Its literals are UTF-16 (the macro makes them u""): as they are.
+                j = end
+                while j < n and text[j] in " \t\n":
+                    j += 1
+                if j < n and text[j] == "(":
+                    end = wide_end(text, j, name, line)
         elif c in "\"'":
             end = literal_end(text, i, False, name, line)
             body = text[i + 1:end - 1]
@@ -98,6 +112,36 @@ def escape(text, name):
         line += text.count("\n", i, end)
         i = end
     return "".join(out)
+
+
+def raw_body(text, start, end):
+    """The characters of the raw literal from `start` (its quote) to `end`."""
+    open_paren = text.find("(", start)
+    delimiter_length = open_paren - start - 1
+    return text[open_paren + 1:end - delimiter_length - 2]
+
+
+def wide_end(text, start, name, line):
+    """The index just past the parenthesis that closes the one at `start`,
+    literals inside it skipped."""
+    depth = 0
+    i = start
+    while i < len(text):
+        c = text[i]
+        if c == "(":
+            depth += 1
+        elif c == ")":
+            depth -= 1
+            if depth == 0:
+                return i + 1
+        elif c in "\"'":
+            i = literal_end(text, i, False, name, line)
+            continue
+        elif c == "R" and text.startswith('R"', i) and not (text[i - 1].isalnum() or text[i - 1] == "_"):
+            i = literal_end(text, i + 1, True, name, line)
+            continue
+        i += 1
+    raise Error(f"{name}:{line}: QStringLiteral without end")
 
 
 def literal_end(text, start, raw, name, line):

@@ -6,18 +6,25 @@
 # for the next run.
 #
 #   tools/fuzz.sh [seconds per target, default 60] [target...]
+#   tools/fuzz.sh seeds [target...]   each target over its seeds alone, once:
+#                                     the same runs every time (tools/test.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds="${1:-60}"
 shift || true
+if [ "$seconds" = seeds ]; then
+  limit=(-runs=0)
+else
+  limit=(-max_total_time="$seconds")
+fi
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   # Every target the build declares.
   mapfile -t targets < <(grep -o 'tralon_fuzz_target(fuzz_[a-z0-9_]*' tests/fuzz/CMakeLists.txt | sed 's/.*(//')
 fi
 
-bash tools/checked-build.sh
+bash tools/checked-build.sh "${targets[@]}"
 
 export ASAN_OPTIONS="detect_leaks=1"
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
@@ -33,11 +40,13 @@ for target in "${targets[@]}"; do
     fuzz_dictionary) mkdir -p "$out/compiled" && cp build-checked/build/tests/test.dic "$out/compiled/" && seeds+=("$out/compiled") ;;
   esac
   [ -d "${seeds[0]}" ] || seeds=("${seeds[@]:1}")
-  echo "fuzz: $target for ${seconds}s"
+  # What earlier runs gathered goes with a timed run alone.
+  [ "$seconds" = seeds ] || seeds=("$out/corpus" "${seeds[@]}")
+  echo "fuzz: $target ${limit[0]}"
   # An input read for more than 10 seconds is a fault; one read for more
   # than 2 seconds is kept as a slow-unit-* file.
-  if "$bin/$target" -max_total_time="$seconds" -timeout=10 -report_slow_units=2 -rss_limit_mb=2048 \
-      -close_fd_mask=3 -artifact_prefix="$out/" "$out/corpus" "${seeds[@]}" >"$out/log.txt" 2>&1; then
+  if "$bin/$target" "${limit[@]}" -timeout=10 -report_slow_units=2 -rss_limit_mb=2048 \
+      -close_fd_mask=3 -artifact_prefix="$out/" "${seeds[@]}" >"$out/log.txt" 2>&1; then
     tail -n 1 "$out/log.txt"
     ls "$out" | grep '^slow-unit-' | sed "s|^|fuzz: $target slow input $out/|" || true
   else

@@ -43,6 +43,13 @@ phase_start sqlite
 ctest --output-on-failure -j "$jobs" --timeout 600
 phase_end
 
+# The checked build of the fuzz targets alone (Clang, the sanitizers,
+# libFuzzer), each target run over its seeds: so that neither the build nor
+# a reader breaks unseen. The seeds alone, the same inputs every run.
+phase_start fuzz
+JOBS="$jobs" bash ../tools/fuzz.sh seeds
+phase_end
+
 # The data framework and business suites a second time, their dossiers on
 # PostgreSQL, on a throw-away cluster stopped whatever the outcome.
 phase_start postgresql

@@ -14,6 +14,7 @@ EDate CEDEB::GetAujourdhui() const {
 void CEDEB::InitBuffer() {
   GDataTable::InitBuffer();
   char* r = static_cast<char*>(GetBuffer());
+  if (!r) return;  // the table did not open
   const EDate today = GetAujourdhui();
   for (int offset : {kDate, kDebutPeriode, kPeriode}) std::memcpy(r + offset, &today, sizeof today);
   const int16_t niveau = 3;

@@ -24,6 +24,7 @@ CVilles::CVilles() : GDataTable(kTableId) {}
 
 void CVilles::InitBuffer() {
   GDataTable::InitBuffer();
+  if (!GetBuffer()) return;  // the table did not open
   const uint16_t pays = PaysSociete();
   std::memcpy(static_cast<char*>(GetBuffer()) + kPays, &pays, sizeof pays);
 }

@@ -62,6 +62,7 @@ void CModeRegl::InitBuffer() {
   const uint8_t* societe = EAppServices::CurrentSocieteRecord();
   if (!societe) return;
   uint8_t* r = Record();
+  if (!r) return;  // the table did not open
   // Copied whole, as the company stores them (zero-ended within the width).
   std::memcpy(r + kCodeImport, societe + kSocieteCodeImport, kTailleCodeImport);
   std::memcpy(r + kDefaut1, societe + kSocieteDefaut1, kTailleDefaut1);

@@ -106,6 +106,7 @@ void CPaiement::EffacerCacheEcheance() {
 void CPaiement::InitBuffer() {
   GDataTable::InitBuffer();
   uint8_t* r = Record();
+  if (!r) return;  // the table did not open
   EDate aujourdhui;
   aujourdhui.Today();
   RecordPut<EDate>(r, kDatePaiement, aujourdhui);

@@ -108,6 +108,7 @@ void CPiece::SetKeyRangeLignes() {
 void CPiece::InitBuffer() {
   GDataTable::InitBuffer();
   uint8_t* r = Record();
+  if (!r) return;  // the table did not open
   RecordPut<int32_t>(r, kModeDEEE, 1);
   RecordPut<int32_t>(r, kModeEcoMobilier, 1);
   const uint8_t* societe = EAppServices::CurrentSocieteRecord();

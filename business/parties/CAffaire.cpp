@@ -27,6 +27,7 @@ void CAffaire::InitBuffer() {
   EDate today;
   today.Today();
   auto* r = static_cast<uint8_t*>(GetBuffer());
+  if (!r) return;  // the table did not open
   RecordPut<EDate>(r, kDateCreation, today);
   RecordPut<EDate>(r, kDateCloture, today);
 }

@@ -56,6 +56,7 @@ CCalendarIndexes& CCalendarEvents::Index() {
 void CCalendarEvents::InitBuffer() {
   GDataTable::InitBuffer();
   uint8_t* r = Record();
+  if (!r) return;  // the table did not open
   RecordPut<int32_t>(r, kEtatRecurrence, recurrenceAucune);
   RecordPut<int32_t>(r, kNumRecurrence, 0);
   RecordPut<int16_t>(r, kTypeAction, 2);

@@ -8,6 +8,7 @@ CCalendarReccurencePatterns::CCalendarReccurencePatterns() : GDataTable(kTableId
 void CCalendarReccurencePatterns::InitBuffer() {
   GDataTable::InitBuffer();
   auto* r = static_cast<uint8_t*>(GetBuffer());
+  if (!r) return;  // the table did not open
   RecordPut<int32_t>(r, kPropriete16, 2);
   RecordPut<int32_t>(r, kPropriete28, 1);
 }

@@ -92,6 +92,7 @@ bool CHistAction::IsClientAvecHistorique(const char* code) {
 void CHistAction::InitBuffer() {
   GDataTable::InitBuffer();
   uint8_t* r = Record();
+  if (!r) return;  // the table did not open
   CopierTexte(r, kCodeUtilisateur, kCodeUtilisateurSize, EWistral::GetCurrentUserCode());
   parties::Horodater(r, kDateAction, kHeureAction);
 }

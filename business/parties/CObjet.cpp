@@ -26,13 +26,14 @@ CObjet::CObjet() : GDataTable(kTableId) { CreerObjetsDefaut(); }
 
 long CObjet::Inserer(uint16_t type, const Chaine& libelle) {
   auto* r = static_cast<uint8_t*>(GetBuffer());
+  if (!r) return -1;  // the table did not open
   RecordPut<uint16_t>(r, kTypeAction, type);
   libelle.CopyToBuffer(reinterpret_cast<char*>(r + kLibelle), kLibelleSize);
   return Insert();
 }
 
 void CObjet::CreerObjetsDefaut() {
-  if (GetNbTotalDatas(false) > 0) return;
+  if (!GetBuffer() || GetNbTotalDatas(false) > 0) return;
   const bool transaction = StartTransaction();
   for (const Defaut& d : kDefauts) {
     Chaine libelle;

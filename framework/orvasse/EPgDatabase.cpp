@@ -1,15 +1,20 @@
 #include "framework/orvasse/EPgDatabase.h"
 
+#include <errno.h>
 #include <libpq-fe.h>
+#include <poll.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <set>
 #include <unordered_map>
 
 #include "base/NativePath.h"
+#include "base/RegularFile.h"
 #include "framework/orvasse/EDbCopy.h"
 #include "framework/orvasse/EPgReadCache.h"
 #include "framework/orvasse/EPgTable.h"
@@ -24,6 +29,8 @@ constexpr const char* kLockTimeout = "30s";
 constexpr int kKeptSavepoints = 16;
 // How often the notifications of other connections' commits are looked for.
 constexpr std::chrono::microseconds kPollEvery{20};
+// How often a connection lost is tried again, at most.
+constexpr std::chrono::milliseconds kRetryEvery{1000};
 // Type oids of the parameters.
 constexpr unsigned kInt8 = 20;
 constexpr unsigned kText = 25;
@@ -46,15 +53,37 @@ int StatusOfState(const char* state) {
 
 // --- the connection file ------------------------------------------------
 
+std::string EPgConnection::SchemaError(const std::string& schema) {
+  if (schema.empty()) return "empty schema in the connection file";
+  if (schema.find('\0') != std::string::npos) return "a zero byte in the schema's name";
+  // The server cuts longer names: two dossiers would meet in one schema.
+  if (schema.size() > kMaxSchemaName) return "schema name longer than 63 bytes";
+  // The server's own schemas.
+  if (schema.compare(0, 3, "pg_") == 0 || schema == "information_schema")
+    return "schema " + schema + " is the server's own";
+  return std::string();
+}
+
 bool EPgConnection::Read(const Chaine& path, std::string& error) {
-  std::ifstream in(ToNativePath(path));
-  if (!in) {
-    error = "connection file unreadable";
+  std::string text;
+  const int readError = ReadRegularFile(ToNativePath(path), kMaxFileSize, text);
+  if (readError != 0) {
+    error = "connection file unreadable: ";
+    error += readError == EISDIR   ? "a folder"
+             : readError == ENODEV ? "not a regular file"
+             : readError == EFBIG  ? "larger than " + std::to_string(kMaxFileSize) + " bytes"
+                                   : std::string(std::strerror(readError));
     return false;
   }
-  static const std::set<std::string> kNames = {"host", "port", "dbname", "user", "service", "schema"};
+  if (text.find('\0') != std::string::npos) {
+    error = "a zero byte in the connection file";
+    return false;
+  }
+  static const std::set<std::string> kNames = {"host", "port", "dbname", "user", "service", "schema",
+                                                "connect_timeout"};
   values.clear();
   schema = "public";
+  std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
     line = Trim(line);
@@ -67,20 +96,32 @@ bool EPgConnection::Read(const Chaine& path, std::string& error) {
       return false;
     }
     if (!kNames.count(name) || equal == std::string::npos) {
-      error = "unknown line in the connection file: " + name;
+      error = "unknown line in the connection file: " + name.substr(0, 64);
       return false;
     }
     if (name == "schema") {
-      if (value.empty()) {
-        error = "empty schema in the connection file";
+      error = SchemaError(value);
+      if (!error.empty()) return false;
+      schema = value;
+    } else if (name == "connect_timeout") {
+      char* end = nullptr;
+      const long seconds = std::strtol(value.c_str(), &end, 10);
+      if (value.empty() || *end != 0 || seconds < 1 || seconds > kMaxConnectTimeout) {
+        error = "connect_timeout of the connection file: a number of seconds from 1 to " +
+                std::to_string(kMaxConnectTimeout);
         return false;
       }
-      schema = value;
+      values[name] = std::to_string(seconds);
     } else if (!value.empty()) {
       values[name] = value;
     }
   }
   return true;
+}
+
+std::chrono::seconds EPgConnection::ConnectTimeout() const {
+  const auto found = values.find("connect_timeout");
+  return found == values.end() ? kConnectTimeout : std::chrono::seconds(std::atol(found->second.c_str()));
 }
 
 bool EPgConnection::Write(const Chaine& path) const {
@@ -140,7 +181,64 @@ EPgDatabase::~EPgDatabase() {
   PQfinish(m_conn);
 }
 
+namespace {
+std::atomic<int> g_endRequestFd{-1};
+}  // namespace
+
+void EPgDatabase::SetEndRequestFd(int fd) { g_endRequestFd = fd; }
+
+bool EPgDatabase::WaitConnected(PGconn* conn, std::chrono::seconds timeout, std::string& error) {
+  if (!conn) {
+    error = "out of memory";
+    return false;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  // Polled as if the last poll had asked to write.
+  PostgresPollingStatusType state = PQstatus(conn) == CONNECTION_BAD ? PGRES_POLLING_FAILED : PGRES_POLLING_WRITING;
+  while (state != PGRES_POLLING_OK) {
+    if (state == PGRES_POLLING_FAILED) {
+      error = Trim(PQerrorMessage(conn));
+      if (error.empty()) error = "server out of reach";
+      return false;
+    }
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      error = "no answer from the server within " + std::to_string(timeout.count()) + " s";
+      return false;
+    }
+    const int end = g_endRequestFd;
+    pollfd fds[2] = {{PQsocket(conn), static_cast<short>(state == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0},
+                     {end, POLLIN, 0}};
+    const int ready = ::poll(fds, end >= 0 ? 2 : 1, static_cast<int>(std::min<int64_t>(left.count(), 1000)));
+    if (ready < 0 && errno != EINTR) {
+      error = std::strerror(errno);
+      return false;
+    }
+    // The request to end stays in its pipe for the program's own loop.
+    if (end >= 0 && (fds[1].revents & POLLIN)) {
+      error = "connection given up: the program is ending";
+      return false;
+    }
+    if (ready > 0) state = PQconnectPoll(conn);
+  }
+  return true;
+}
+
 std::unique_ptr<EPgDatabase> EPgDatabase::Open(const EPgConnection& connection, bool create, std::string& error) {
+  error = EPgConnection::SchemaError(connection.schema);
+  if (!error.empty()) return nullptr;
+  PGconn* conn = Connect(connection, error);
+  if (!conn) return nullptr;
+  std::unique_ptr<EPgDatabase> database(new EPgDatabase(conn, connection.schema));
+  database->m_connection = connection;
+  if (!database->StartSession(create)) {
+    error = database->m_error;
+    return nullptr;
+  }
+  return database;
+}
+
+PGconn* EPgDatabase::Connect(const EPgConnection& connection, std::string& error) {
   std::vector<const char*> names, values;
   for (const auto& [name, value] : connection.values) {
     names.push_back(name.c_str());
@@ -153,41 +251,120 @@ std::unique_ptr<EPgDatabase> EPgDatabase::Open(const EPgConnection& connection, 
   values.push_back("tralon");
   names.push_back(nullptr);
   values.push_back(nullptr);
-  PGconn* conn = PQconnectdbParams(names.data(), values.data(), 0);
-  if (!conn || PQstatus(conn) != CONNECTION_OK) {
-    error = conn ? Trim(PQerrorMessage(conn)) : "out of memory";
-    if (error.empty()) error = "server out of reach";
+  // Without waiting, so that a server that never answers is given up
+  // after the time-out, or when the program is asked to end.
+  PGconn* conn = PQconnectStartParams(names.data(), values.data(), 0);
+  if (!WaitConnected(conn, connection.ConnectTimeout(), error)) {
     PQfinish(conn);
     return nullptr;
   }
-  std::unique_ptr<EPgDatabase> database(new EPgDatabase(conn, connection.schema));
-  const std::string schema = database->Quote(connection.schema);
-  database->m_channel = database->Quote("tralon$" + connection.schema);
+  return conn;
+}
+
+bool EPgDatabase::StartSession(bool create) {
+  const std::string schema = Quote(m_schema);
+  m_channel = Quote("tralon$" + m_schema);
   // Text in the client's encoding is never sent: records and keys are
   // bytea, names are ASCII.
   // Every statement of the engine reads or writes by an index with the
   // values bound: one plan each, made once, not planned again for every
   // run with its values.
-  bool ok = database->Exec("SET client_min_messages = warning") &&
-            database->Exec(std::string("SET lock_timeout = '") + kLockTimeout + "'") &&
-            database->Exec("SET plan_cache_mode = force_generic_plan");
-  if (ok && create) ok = database->Exec("CREATE SCHEMA IF NOT EXISTS " + schema);
+  bool ok = Exec("SET client_min_messages = warning") &&
+            Exec(std::string("SET lock_timeout = '") + kLockTimeout + "'") &&
+            Exec("SET plan_cache_mode = force_generic_plan");
+  if (ok && create) ok = Exec("CREATE SCHEMA IF NOT EXISTS " + schema);
   if (ok) {
     Args args;
-    args.Text(connection.schema);
+    args.Text(m_schema);
     int status = dbOk;
-    PGresult* found = database->Run("SELECT 1 FROM pg_namespace WHERE nspname = $1", {kText}, args, status);
+    PGresult* found = Run("SELECT 1 FROM pg_namespace WHERE nspname = $1", {kText}, args, status);
     ok = found && PQntuples(found) == 1;
-    if (found && !ok) database->m_error = "no schema " + connection.schema + " in the database";
+    if (found && !ok) m_error = "no schema " + m_schema + " in the database";
     PQclear(found);
   }
-  ok = ok && database->Exec("SET search_path = " + schema) && database->Exec("LISTEN " + database->m_channel);
-  if (!ok) {
-    error = database->m_error;
-    return nullptr;
+  ok = ok && Exec("SET search_path = " + schema) && Exec("LISTEN " + m_channel);
+  if (ok) m_hasStamp = CommitCounter();
+  return ok;
+}
+
+bool EPgDatabase::Alive() {
+  // A connection whose pipeline could not be left is no use either.
+  if (!m_sessionLost && m_conn && PQstatus(m_conn) == CONNECTION_OK && PQpipelineStatus(m_conn) == PQ_PIPELINE_OFF)
+    return true;
+  if (!m_sessionLost) {
+    m_sessionLost = true;
+    m_lostUntold = true;
+    const std::string reason = Trim(PQerrorMessage(m_conn));
+    m_error = "connection to the server lost" + (reason.empty() ? std::string() : ": " + reason);
   }
-  database->m_hasStamp = database->CommitCounter();
-  return database;
+  // A transaction under way is lost with the session: the caller's
+  // rollback ends it, then the next statement connects again.
+  if (m_depth > 0) return false;
+  const auto now = std::chrono::steady_clock::now();
+  if (m_triedAt && now - *m_triedAt < kRetryEvery) return false;
+  m_triedAt = now;
+  // Nothing of the old session holds: its prepared statements, its
+  // answers, what it read.
+  m_aheadSent = false;
+  PQclear(m_aheadResult);
+  m_aheadResult = nullptr;
+  m_aheadOwner = nullptr;
+  m_deferred.clear();
+  m_prepared.clear();
+  m_savepoints = m_serverSavepoints = m_keptSavepoints = 0;
+  ++m_readEpoch;
+  ++m_structures;
+  ++m_commits;
+  ++m_generation;
+  m_stamp = -1;
+  // A new connection, with the same settings: the old one goes whatever
+  // state it was left in.
+  std::string error;
+  PGconn* conn = Connect(m_connection, error);
+  if (!conn) {
+    m_error = "connection to the server lost: " + error;
+    return false;
+  }
+  PQfinish(m_conn);
+  m_conn = conn;
+  m_sessionLost = false;
+  bool ok = StartSession(false);
+  // The locks the program held went with the old session: taken again,
+  // or the new session is given up (another station took one meanwhile).
+  for (const std::string& sql : ok && m_retakeLocks ? m_retakeLocks() : std::vector<std::string>()) {
+    PGresult* result = PQexec(m_conn, sql.c_str());
+    ++m_roundTrips;
+    ++m_statementsRun;
+    ok = StatusOf(result) == dbOk && PQntuples(result) == 1 && std::strcmp(PQgetvalue(result, 0, 0), "f") != 0;
+    PQclear(result);
+    if (!ok) {
+      m_error = "connection to the server lost: what this station held was taken meanwhile";
+      break;
+    }
+  }
+  if (!ok) {
+    const std::string why = m_error;
+    PQclear(PQexec(m_conn, "SELECT pg_advisory_unlock_all()"));
+    m_sessionLost = true;
+    m_error = why;
+    return false;
+  }
+  ++m_reconnections;
+  return true;
+}
+
+bool EPgDatabase::TakeConnectionLost() {
+  const bool lost = m_lostUntold;
+  m_lostUntold = false;
+  return lost;
+}
+
+std::string EPgDatabase::Literal(const std::string& text) const {
+  char* quoted = PQescapeLiteral(m_conn, text.data(), text.size());
+  if (!quoted) return "''";
+  std::string out(quoted);
+  PQfreemem(quoted);
+  return out;
 }
 
 bool EPgDatabase::CommitCounter() {
@@ -225,6 +402,10 @@ std::string EPgDatabase::Quote(const std::string& name) const {
 bool EPgDatabase::Exec(const std::string& sql) { return Flush() && Send(sql); }
 
 bool EPgDatabase::Send(const std::string& sql) {
+  if (m_depth == 0 && !Alive()) {
+    m_lastStatus = dbIoError;
+    return false;
+  }
   Settle();
   ++m_roundTrips;
   ++m_statementsRun;
@@ -576,6 +757,10 @@ PGresult* EPgDatabase::RunOnCatalog(const std::string& sql, const std::vector<un
 
 PGresult* EPgDatabase::Run(const std::string& sql, const std::vector<unsigned>& types, const Args& args, int& status,
                            bool locksWait, const std::string* readOf) {
+  if (m_depth == 0 && !Alive()) {
+    status = m_lastStatus = dbIoError;
+    return nullptr;
+  }
   // With no savepoint waiting, the read goes before the writes waiting:
   // a failure of it leaves the transaction to the caller's rollback,
   // which drops them, as it would undo them once sent.
@@ -685,6 +870,10 @@ bool EPgDatabase::Begin() {
     // Then, once the lock is held, the dossier's commit counter: when it
     // is where this connection's last transaction left it, no other one
     // wrote since, and what this one read before still holds.
+    if (!Alive()) {
+      m_lastStatus = dbIoError;
+      return false;
+    }
     m_wrote = m_structure = false;
     m_savepoints = m_serverSavepoints = m_keptSavepoints = 0;
     ++m_transactions;

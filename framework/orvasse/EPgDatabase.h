@@ -19,6 +19,7 @@
 // stored: the server authenticates the user itself (peer authentication)
 // or libpq finds the password in the user's ~/.pgpass or service file.
 #include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -37,17 +38,30 @@ typedef struct pg_result PGresult;
 
 // Where a dossier's database is: the connection file of a data folder
 // ("tralon.pg"), lines "name = value" with the names host, port, dbname,
-// user, service and schema (the schema holding the dossier's tables;
-// "public" when not given). A missing value is left to libpq, which reads
-// PGHOST, PGPORT, PGDATABASE, PGUSER and PGSERVICE.
+// user, service, connect_timeout (seconds) and schema (the schema holding
+// the dossier's tables; "public" when not given). A missing value is left
+// to libpq, which reads PGHOST, PGPORT, PGDATABASE, PGUSER and PGSERVICE.
 struct EPgConnection {
   std::map<std::string, std::string> values;  // libpq's names
   std::string schema = "public";
 
-  // Reads `path`; false, with `error` saying why, when it cannot be read,
-  // names an unknown value or holds a password.
+  // A connection file is a few lines.
+  static constexpr size_t kMaxFileSize = 64 * 1024;
+  // The server's longest name.
+  static constexpr size_t kMaxSchemaName = 63;
+  // How long a connection may take when the file does not say.
+  static constexpr std::chrono::seconds kConnectTimeout{15};
+  static constexpr long kMaxConnectTimeout = 3600;
+
+  // Reads `path`, a regular file of at most kMaxFileSize bytes; false, with
+  // `error` saying why, when it cannot be read, names an unknown value,
+  // holds a password or a schema that SchemaError refuses.
   bool Read(const Chaine& path, std::string& error);
   bool Write(const Chaine& path) const;
+  // Why `schema` cannot hold a dossier (empty, a zero byte, longer than
+  // the server keeps, one of the server's own); empty when it can.
+  static std::string SchemaError(const std::string& schema);
+  std::chrono::seconds ConnectTimeout() const;
 };
 
 class EPgDatabase : public EDbDatabase {
@@ -85,6 +99,24 @@ class EPgDatabase : public EDbDatabase {
   std::string LastError() const override { return m_error; }
   // The server's version.
   bool EngineVersion(int& major, int& minor) const override;
+
+  // A descriptor that becomes readable when the program is asked to end
+  // (its signal handler's pipe, never read here): a connection under way
+  // gives up then. -1 for none.
+  static void SetEndRequestFd(int fd);
+  // A session that the server ended (it stopped, its network went) is
+  // lost with what it held: a transaction under way fails whole, the
+  // next statement outside one connects again (at most once a second,
+  // within the connection's time-out), takes again the locks the
+  // program holds (`retake`: the statements, each answering true or
+  // nothing) and goes on. LastError says why while it cannot.
+  void SetRetakeLocks(std::function<std::vector<std::string>()> retake) { m_retakeLocks = std::move(retake); }
+  // True once for each loss of the session, to tell the user once.
+  bool TakeConnectionLost();
+  // Sessions begun again so far.
+  uint64_t Reconnections() const { return m_reconnections; }
+  // `text` as an SQL literal.
+  std::string Literal(const std::string& text) const;
   std::vector<EDbStoredTable> StoredTables() override;
 
   // The connection, with no read sent ahead still answering on it.
@@ -243,6 +275,17 @@ class EPgDatabase : public EDbDatabase {
 
  private:
   explicit EPgDatabase(PGconn* conn, const std::string& schema);
+  // Waits for `conn`, started, to connect: false, with `error`, when it
+  // failed, the time-out went by or the program is asked to end.
+  static bool WaitConnected(PGconn* conn, std::chrono::seconds timeout, std::string& error);
+  // A new connection to the server of `connection`; null, with `error`, on
+  // failure.
+  static PGconn* Connect(const EPgConnection& connection, std::string& error);
+  // The settings of a new session; with `create`, makes the schema.
+  bool StartSession(bool create);
+  // Whether the session is there to use; outside a transaction, begins it
+  // again when the server ended it.
+  bool Alive();
   // Runs SQL text as it is, without the savepoints waiting.
   bool Send(const std::string& sql);
   // One statement of a pipeline: SQL text without values (`name` null), or
@@ -316,6 +359,12 @@ class EPgDatabase : public EDbDatabase {
   void Settle();
 
   PGconn* m_conn;
+  EPgConnection m_connection;   // what it connected with, to connect again
+  bool m_sessionLost = false;   // the session ended, not begun again yet
+  bool m_lostUntold = false;    // ... TakeConnectionLost not asked since
+  std::optional<std::chrono::steady_clock::time_point> m_triedAt;  // the last try to begin it again
+  std::function<std::vector<std::string>()> m_retakeLocks;
+  uint64_t m_reconnections = 0;
   const void* m_aheadOwner = nullptr;    // the owner of the read sent ahead (SendAhead)
   bool m_aheadSent = false;              // ... its answer still on the connection
   PGresult* m_aheadResult = nullptr;     // ... its answer, once waited for

@@ -19,19 +19,50 @@ const std::string kDossierKey = "((2::int8 << 32) | (hashtext(current_schema()):
 
 }  // namespace
 
-EPgLocks::EPgLocks(EPgDatabase& database) : ERecordLocks(Chaine()), m_db(&database) {}
+EPgLocks::EPgLocks(EPgDatabase& database) : ERecordLocks(Chaine()), m_db(&database) {
+  database.SetRetakeLocks([this] { return Retake(); });
+}
 
-EPgLocks::~EPgLocks() = default;
+EPgLocks::~EPgLocks() {
+  if (m_db) m_db->SetRetakeLocks(nullptr);
+}
+
+std::vector<std::string> EPgLocks::Retake() const {
+  // Called by the database within a call of this object or another on
+  // the thread that uses the connection: reads the state, takes no mutex.
+  // Every lock is tried without waiting but the one that waits for a
+  // transaction of another station to end.
+  std::vector<std::string> sql;
+  if (m_dossier != useNone) sql.push_back("SELECT pg_try_advisory_lock_shared(" + kDossierKey + ")");
+  if (m_dossier == useExclusive) sql.push_back("SELECT pg_try_advisory_lock(" + kDossierKey + ")");
+  if (m_recordLocks > 0)
+    sql.push_back(std::string("SELECT pg_advisory_lock_shared(") + EPgDatabase::kLocksTakenKey + ")");
+  for (const auto& [file, entry] : m_files) {
+    const std::string key =
+        "hashtext(current_schema() || '/' || " + m_db->Literal(std::string(file.GetString(), file.GetLength())) + ")";
+    if (entry.users > 0) sql.push_back("SELECT pg_try_advisory_lock_shared(" + key + ", 0)");
+    if (entry.exclusive > 0) sql.push_back("SELECT pg_try_advisory_lock(" + key + ", 0)");
+    for (const auto& [pos, holders] : entry.holders)
+      if (holders > 0) sql.push_back("SELECT pg_try_advisory_lock(" + key + ", " + std::to_string(LockPos(pos)) + ")");
+  }
+  for (const Chaine& name : m_names)
+    sql.push_back("SELECT pg_try_advisory_lock((3::int8 << 32) | (hashtext(current_schema() || '/' || " +
+                  m_db->Literal(name.GetString()) + ")::int8 & 4294967295))");
+  return sql;
+}
 
 void EPgLocks::Detach() {
   std::lock_guard<std::mutex> guard(m_mutex);
   // At once: the server ends the session a moment after the connection
-  // closes, and another station may ask meanwhile.
+  // closes, and another station may ask meanwhile. A session lost is not
+  // begun again for it.
+  if (m_db) m_db->SetRetakeLocks([] { return std::vector<std::string>{"SELECT false"}; });
   if (m_db) {
     EPgDatabase::Args none;
     int status = dbOk;
     PQclear(m_db->Run("SELECT pg_advisory_unlock_all()", {}, none, status));
   }
+  if (m_db) m_db->SetRetakeLocks(nullptr);
   m_db = nullptr;
   m_files.clear();
   m_multiple.clear();

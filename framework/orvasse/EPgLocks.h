@@ -33,6 +33,8 @@
 // position of the other, never the reverse of what a lock promises.
 #include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "framework/orvasse/ERecordLocks.h"
 
@@ -68,6 +70,9 @@ class EPgLocks : public ERecordLocks {
   // The connection is closing: gives back every lock it holds; the calls
   // that follow hold nothing.
   void Detach();
+  // The statements that take again, on a new session of the connection,
+  // every lock held (EPgDatabase::SetRetakeLocks).
+  std::vector<std::string> Retake() const;
 
  private:
   // The hash of a table's locks; false when the server does not answer.

@@ -176,7 +176,7 @@ class Forme {
   }
 
   bool OuvrirBloc(int niveau, bool digest) {
-    if (niveau > EMailMessage::kProfondeurMax) return false;
+    if (niveau > EMailMessage::kProfondeurMax || ++parties_ > EMailMessage::kPartiesMax) return false;
     enTetes_ = true;
     niveau_ = niveau;
     digestParent_ = digest;
@@ -195,10 +195,11 @@ class Forme {
     const size_t avecFin = longueur + (ligne + longueur < fin_ ? 1 : 0);
     if (champValide_ && EstBlanc(ligne[0])) {
       if (courant_) courant_->append(ligne, avecFin);
-      return true;
+      return !champAdresses_ || CompterAdresses(ligne, longueur);
     }
     if (++champs_ > EMailMessage::kEntetesPartieMax || ++champsTotal_ > EMailMessage::kEntetesMax) return false;
     courant_ = nullptr;
+    champAdresses_ = false;
     // The name has no blank inside it and no control character; blanks may
     // come before the colon.
     size_t i = 0;
@@ -212,6 +213,13 @@ class Forme {
     champValide_ = true;
     size_t nom = i;
     while (nom > 0 && EstBlanc(ligne[nom - 1])) --nom;
+    // Every separator of an address field may start an address: counted
+    // as one, whatever the quotes around it.
+    for (const char* champ : {"From", "To", "Cc", "Bcc", "Reply-To", "Sender", "Resent-From", "Resent-To",
+                              "Resent-Cc", "Resent-Bcc", "Resent-Sender", "Disposition-Notification-To"})
+      if (nom == std::strlen(champ) && g_ascii_strncasecmp(ligne, champ, nom) == 0) champAdresses_ = true;
+    if (champAdresses_ && (++adresses_ > EMailMessage::kAdressesMax || !CompterAdresses(ligne + i, longueur - i)))
+      return false;
     if (nom == 12 && g_ascii_strncasecmp(ligne, "Content-Type", 12) == 0) {
       type_.emplace();  // the last one counts
       courant_ = &*type_;
@@ -252,8 +260,16 @@ class Forme {
     return limite.fermante || OuvrirBloc(niveau + 1, digest);
   }
 
+  bool CompterAdresses(const char* texte, size_t longueur) {
+    adresses_ += static_cast<size_t>(std::count_if(texte, texte + longueur, [](char c) { return c == ',' || c == ';'; }));
+    return adresses_ <= EMailMessage::kAdressesMax;
+  }
+
   const char* pos_;
   const char* fin_;
+  size_t parties_ = 0;
+  size_t adresses_ = 0;
+  bool champAdresses_ = false;  // the field of the line is an address field
   std::vector<Multipart> ouverts_;
   bool enTetes_ = false;
   int niveau_ = 0;

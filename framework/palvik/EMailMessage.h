@@ -4,8 +4,9 @@
 // text and its attached files. The reader is bounded: a message above
 // kTailleMax bytes, with parts nested more than kProfondeurMax deep, with
 // more than kEntetesMax header fields in all or kEntetesPartieMax in one
-// part, or with more than kPiecesMax attachments, is refused; depth and
-// fields are measured before the message is built.
+// part, with more than kPartiesMax parts or kAdressesMax addresses, or
+// with more than kPiecesMax attachments, is refused; depth, fields, parts
+// and addresses are measured before the message is built.
 // Texts come out in Windows-1252; characters it lacks become '?'. Any
 // thread.
 #include <cstddef>
@@ -30,6 +31,10 @@ class EMailMessage {
   static constexpr int kProfondeurMax = 32;
   static constexpr size_t kEntetesMax = 10000;
   static constexpr size_t kEntetesPartieMax = 1000;
+  // Parts in all (each multipart's parts, each embedded mail), and
+  // addresses in all of the address fields (From, To, Cc...).
+  static constexpr size_t kPartiesMax = 10000;
+  static constexpr size_t kAdressesMax = 10000;
 
   // Reads a message from its bytes / from the file at `path`. False, the
   // message left empty, when it cannot be read or is refused.

@@ -1,10 +1,15 @@
 #include "framework/plandor/PlandorModel.h"
 
+#include "base/RegularFile.h"
+
 #include <pugixml.hpp>
+
+#include <errno.h>
 
 #include <cmath>
 #include <cstring>
 
+#include <map>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -140,6 +145,9 @@ std::vector<TextPart> ParseText(const QString& text) {
 struct Reader {
   QString folder;
   int items = 0;
+  // Each picture decoded once, whatever number of items name it.
+  std::map<QString, std::shared_ptr<const QImage>> pictures;
+  qint64 pixels = 0;
 
   void Box(const pugi::xml_node& node, ModelItem& item) {
     const double max = ModelLimits::kMaxLength;
@@ -161,14 +169,18 @@ struct Reader {
     const QString real = file.canonicalFilePath();
     if (real.isEmpty() || base.isEmpty() || !real.startsWith(base + u'/') || !QFileInfo(real).isFile())
       Refuse(QStringLiteral("picture %1 not found in the model folder").arg(source));
+    if (const auto known = pictures.find(real); known != pictures.end()) return known->second;
     if (QFileInfo(real).size() > ModelLimits::kMaxPictureBytes) Refuse(QStringLiteral("picture too large"));
     QImageReader reader(real);
     const QSize size = reader.size();
     if (!size.isValid() || size.width() > ModelLimits::kMaxPictureSide ||
         size.height() > ModelLimits::kMaxPictureSide)
       Refuse(QStringLiteral("picture %1 unreadable or too large").arg(source));
+    pixels += qint64{size.width()} * size.height();
+    if (pixels > ModelLimits::kMaxPicturePixels) Refuse(QStringLiteral("pictures too large in all"));
     auto image = std::make_shared<QImage>(reader.read());
     if (image->isNull()) Refuse(QStringLiteral("picture %1 unreadable").arg(source));
+    pictures.emplace(real, image);
     return image;
   }
 
@@ -336,12 +348,26 @@ bool Parse(const QByteArray& bytes, pugi::xml_document& document, QString* error
 }
 
 bool ReadFile(const QString& path, QByteArray& bytes, QString* error) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    if (error) *error = QStringLiteral("cannot open %1").arg(path);
+  // A model of the program's resources.
+  if (path.startsWith(u':')) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+      if (error) *error = QStringLiteral("cannot open %1").arg(path);
+      return false;
+    }
+    bytes = file.read(ModelLimits::kMaxFileBytes + 1);
+    return true;
+  }
+  // Else a regular file alone: a FIFO or a device is refused before
+  // anything waits on it.
+  std::string text;
+  const int why = ReadRegularFile(QFile::encodeName(path).toStdString(), ModelLimits::kMaxFileBytes, text);
+  if (why != 0) {
+    if (error)
+      *error = why == EFBIG ? QStringLiteral("model too large") : QStringLiteral("cannot open %1").arg(path);
     return false;
   }
-  bytes = file.read(ModelLimits::kMaxFileBytes + 1);
+  bytes = QByteArray(text.data(), static_cast<qsizetype>(text.size()));
   return true;
 }
 

@@ -48,6 +48,8 @@ struct ModelLimits {
   static constexpr double kMaxLength = 2000.0;  // mm
   static constexpr qint64 kMaxPictureBytes = 8 << 20;
   static constexpr int kMaxPictureSide = 8000;  // pixels
+  // Pixels of the model's pictures, all decoded (4 bytes each).
+  static constexpr qint64 kMaxPicturePixels = qint64{64} << 20;
   static constexpr int kMaxLabelCells = 50;
 };
 

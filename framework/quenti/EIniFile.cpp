@@ -12,6 +12,7 @@
 #include <string>
 
 #include "base/NativePath.h"
+#include "base/RegularFile.h"
 
 namespace {
 
@@ -62,43 +63,10 @@ bool ReadsBack(const char* name, bool isKey) {
 
 }  // namespace
 
-namespace {
-
-// The whole of the regular file `path` into `text`; 0, or why not (see
-// GetReadError). A FIFO or a device is refused before anything is read
-// from it, so that nothing waits or reads without end.
-int ReadRegularFile(const std::string& path, std::string& text) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return errno;
-  struct stat st;
-  int error = 0;
-  if (::fstat(fd, &st) != 0)
-    error = errno;
-  else if (S_ISDIR(st.st_mode))
-    error = EISDIR;
-  else if (!S_ISREG(st.st_mode))
-    error = ENODEV;
-  else if (st.st_size > EIniFile::kMaxSize)
-    error = EFBIG;
-  char buffer[8192];
-  while (error == 0) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) error = errno;
-    if (n <= 0) break;
-    text.append(buffer, static_cast<size_t>(n));
-    if (text.size() > static_cast<size_t>(EIniFile::kMaxSize)) error = EFBIG;
-  }
-  ::close(fd);
-  if (error != 0) text.clear();
-  return error;
-}
-
-}  // namespace
 
 EIniFile::EIniFile(const Chaine& path) : m_path(path) {
   std::string text;
-  m_readError = path.IsEmpty() ? ENOENT : ReadRegularFile(ToNativePath(path), text);
+  m_readError = path.IsEmpty() ? ENOENT : ReadRegularFile(ToNativePath(path), static_cast<size_t>(kMaxSize), text);
   ReadLines(text);
 }
 

@@ -219,7 +219,7 @@ bool CTralonApp::OpenDossier(const char* path) {
   const unsigned long options = EReOrgLauncher::optionBackup | EReOrgLauncher::optionShow;
   if (!loader) return false;
   if (const int code = loader->OpenSchema(schema.get(), options); code != dlOk) {
-    ReportSchemaError(code, dataFolder);
+    ReportSchemaError(code, dataFolder, schema->GetError());
     return false;
   }
   m_schema = std::move(schema);

@@ -540,7 +540,9 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   static bool MayReadDossier(const Chaine& path);
   // Says why the dossier's schema could not be opened (`code`, from the
   // dictionary loader).
-  void ReportSchemaError(int code, const Chaine& dataFolder);
+  // `reason`: the engine's own words (libpq's for a server), shown under
+  // the message of a database that does not open.
+  void ReportSchemaError(int code, const Chaine& dataFolder, const Chaine& reason = Chaine());
 
   // --- Services (CTralonAppServices.cpp) ------------------------------------
 

@@ -438,7 +438,7 @@ bool CTralonApp::CheckDossierAccess(const Chaine& path, const CDossierAcces& acc
   return refuse(kWrongDossierPassword);
 }
 
-void CTralonApp::ReportSchemaError(int code, const Chaine& dataFolder) {
+void CTralonApp::ReportSchemaError(int code, const Chaine& dataFolder, const Chaine& reason) {
   struct Message {
     int code;
     unsigned text;
@@ -458,6 +458,11 @@ void CTralonApp::ReportSchemaError(int code, const Chaine& dataFolder) {
   }
   for (const Message& message : kMessages)
     if (message.code == code) {
+      // Why the engine could not open it: the server's or libpq's words.
+      if (code == dlDatabaseError && !reason.IsEmpty()) {
+        Say(Text(message.text) + "\n\n" + reason, message.icon);
+        return;
+      }
       Say(Text(message.text), message.icon);
       return;
     }

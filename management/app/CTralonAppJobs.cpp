@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/NativePath.h"
 #include "base/Path.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CPaiement.h"
@@ -142,6 +143,9 @@ constexpr char kDelai[] = "Sleep.qvexport";
 constexpr unsigned kDossierRefuse = 65280;    // "Le dossier n'est pas vide : aucun PDF n'y est écrit"
 constexpr unsigned kModeleManquant = 65281;   // "Modèle manquant"
 constexpr unsigned kTitreExportPdf = 65282;   // "Exportation PDF en cours..."
+constexpr unsigned kPdfNonEcrit = 65284;      // "PDF non écrit"
+// A PDF is written under this prefix of its name, then renamed once whole.
+constexpr char kPrefixePartiel[] = ".partiel-";
 constexpr int kMoisRetenus = 24;
 
 Chaine Texte(unsigned id) {
@@ -220,25 +224,45 @@ bool PreparerDossierPdf(const fs::path& dossier, const fs::path& travail, CFatCl
 
 // "Modeles.ini" of the data folder, put back as it was when the export
 // ends: from its copy ".qvexport", or removed when there was none.
+// A copy left by an export that was stopped before its end is the file as
+// the user left it: put back first, never overwritten.
 class SauvegardeModeles {
  public:
   explicit SauvegardeModeles(const fs::path& fichier) : m_fichier(fichier) {
     std::error_code erreur;
+    Remettre(m_fichier);
     m_existait = fs::exists(m_fichier, erreur);
-    m_copie = m_existait && fs::copy_file(m_fichier, Copie(), fs::copy_options::overwrite_existing, erreur);
+    m_copie = m_existait && Copier(m_fichier, Copie(m_fichier));
   }
   ~SauvegardeModeles() {
     std::error_code erreur;
-    if (m_copie)
-      fs::copy_file(Copie(), m_fichier, fs::copy_options::overwrite_existing, erreur);
-    else if (!m_existait)
+    if (m_copie) {
+      Remettre(m_fichier);
+    } else if (!m_existait) {
       fs::remove(m_fichier, erreur);
+    }
   }
   SauvegardeModeles(const SauvegardeModeles&) = delete;
   SauvegardeModeles& operator=(const SauvegardeModeles&) = delete;
 
+  // Puts back the copy of `fichier` that an export left, then removes it.
+  static void Remettre(const fs::path& fichier) {
+    std::error_code erreur;
+    if (!fs::is_regular_file(fs::symlink_status(Copie(fichier), erreur))) return;
+    if (Copier(Copie(fichier), fichier)) fs::remove(Copie(fichier), erreur);
+  }
+
  private:
-  fs::path Copie() const { return fs::path(m_fichier.string() + kSuffixeCopie); }
+  static fs::path Copie(const fs::path& fichier) { return fs::path(fichier.string() + kSuffixeCopie); }
+  // Copies whole or not at all: a stop in the middle leaves `vers` as it was.
+  static bool Copier(const fs::path& de, const fs::path& vers) {
+    std::error_code erreur;
+    const fs::path partiel(vers.string() + ".tmp");
+    if (!fs::copy_file(de, partiel, fs::copy_options::overwrite_existing, erreur)) return false;
+    fs::rename(partiel, vers, erreur);
+    if (erreur) fs::remove(partiel, erreur);
+    return !erreur;
+  }
   fs::path m_fichier;
   bool m_existait = false;
   bool m_copie = false;
@@ -482,7 +506,7 @@ bool CTralonApp::ExportPieceQV_PDF(const Chaine& folder, const EDate& limit, boo
   CPiece pieces;
   // Prints the document at `position` (of kind `sorte`), then those its
   // payments reach, each once.
-  auto imprimerAvecLiees = [&](long position, const Sorte& sorte) {
+  auto imprimerAvecLiees = [&](long position, const Sorte& sorte) -> bool {
     std::vector<std::pair<long, const Sorte*>> aImprimer{{position, &sorte}};
     while (!aImprimer.empty()) {
       const auto [p, s] = aImprimer.back();
@@ -491,7 +515,18 @@ bool CTralonApp::ExportPieceQV_PDF(const Chaine& folder, const EDate& limit, boo
       exportes.insert(p);
       const Cle cle = CleEn(static_cast<const uint8_t*>(pieces.GetBuffer()));
       progression.SetActionText(pieces.GetTitrePiece(false));
-      imprimer(p, CombinePath(folder, NomPdf(*s, cle)));
+      // Under its own name once whole: a PDF cut short (a full disk) is
+      // removed, and the job fails saying which.
+      const Chaine nom = NomPdf(*s, cle);
+      const Chaine partiel = CombinePath(folder, Chaine(kPrefixePartiel) + nom);
+      std::error_code erreur;
+      const bool ecrit = imprimer(p, partiel);
+      if (ecrit) fs::rename(ToNativePath(partiel), ToNativePath(CombinePath(folder, nom)), erreur);
+      if (!ecrit || erreur) {
+        fs::remove(ToNativePath(partiel), erreur);
+        if (log) log->Log(Texte(kPdfNonEcrit), nom);
+        return false;
+      }
       if (delai > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delai));
       for (const Cle& liee : PiecesLiees(cle)) {
         const long l = pieces.GetPiece(liee[0], PrefixeDe(liee).GetString(), NumeroDe(liee));
@@ -500,6 +535,7 @@ bool CTralonApp::ExportPieceQV_PDF(const Chaine& folder, const EDate& limit, boo
         if (l >= 0 && autre != std::end(kSortes) && !exportes.count(l)) aImprimer.emplace_back(l, &*autre);
       }
     }
+    return true;
   };
   for (size_t i = 0; i < sortes.size(); ++i) {
     const Sorte& sorte = *sortes[i];
@@ -523,7 +559,10 @@ bool CTralonApp::ExportPieceQV_PDF(const Chaine& folder, const EDate& limit, boo
         if (toujours || statut == -1)
           imprime = sorte.type != TypePiece::kFactureAcompte || AcomptePaye(record.data());
       }
-      if (imprime || ModeleFacturation(cle)) imprimerAvecLiees(position, sorte);
+      if ((imprime || ModeleFacturation(cle)) && !imprimerAvecLiees(position, sorte)) {
+        progression.DestroyWindow();
+        return false;
+      }
     }
   }
   progression.DestroyWindow();

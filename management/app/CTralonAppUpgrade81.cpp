@@ -5,6 +5,10 @@
 // without a document are reconciled with the due dates of their matching
 // number, and every currency has a rate in its history. Each pass leaves a
 // record already in the new form as it is.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -84,7 +88,15 @@ constexpr int kDevisePiecePaiement = dict::Paiement::CodeDevisePiece.offset;
 // created is not written.
 class Journal {
  public:
-  explicit Journal(const Chaine& path) : m_file(std::fopen(ToNativePath(path).c_str(), "w")) {}
+  // A regular file of the dossier alone: a link planted in its place, a
+  // FIFO or a device gets no log.
+  explicit Journal(const Chaine& path) {
+    const int fd = ::open(ToNativePath(path).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    struct stat st;
+    if (fd < 0) return;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::ftruncate(fd, 0) != 0 || !(m_file = ::fdopen(fd, "w")))
+      ::close(fd);
+  }
   ~Journal() {
     if (m_file) std::fclose(m_file);
   }
@@ -99,7 +111,7 @@ class Journal {
   }
 
  private:
-  FILE* m_file;
+  FILE* m_file = nullptr;
 };
 
 void LogEcheance(Journal& journal, const uint8_t* e) {

@@ -791,14 +791,14 @@ void CTralonApp::MiseANiveauV14() {
     depots.Unlock();
   };
   for (const auto& [code, inventaire] : valides)
-    ecrire(code, [&](uint8_t* d) {
+    ecrire(code, [&inventaire = inventaire](uint8_t* d) {
       RecordPut<EDate>(d, dict::Depot::DateDernierInventaireValide.offset, inventaire.date);
       RecordPut<EDate>(d, dict::Depot::DateDernierInventaireComplet.offset, inventaire.date);
       std::memcpy(d + dict::Depot::PrefixeInventaireComplet.offset, inventaire.prefixe, 4);
       RecordPut<int32_t>(d, dict::Depot::NumeroInventaireComplet.offset, inventaire.numero);
     });
   for (const auto& [code, date] : enCours)
-    ecrire(code, [&](uint8_t* d) { RecordPut<EDate>(d, dict::Depot::DateInventaireCompletEnCours.offset, date); });
+    ecrire(code, [&date = date](uint8_t* d) { RecordPut<EDate>(d, dict::Depot::DateInventaireCompletEnCours.offset, date); });
 
   CPaiement paiements;
   if (paiements.GetFirst(0) < 0) return;

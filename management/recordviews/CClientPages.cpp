@@ -465,7 +465,7 @@ CCliContact::CCliContact(CClientFiche& fiche, QWidget* parent)
   grid->addWidget(m_principalLiv, row++, 1);
   for (auto [box, offset, id] : {std::tuple{m_principalFact, K::PrincipalFacturation.offset, int(IDC_PRINC_FACT)},
                                  std::tuple{m_principalLiv, K::PrincipalLivraison.offset, int(IDC_PRINC_LIV)}})
-    connect(box, &QCheckBox::clicked, this, [this, offset, id](bool on) {
+    connect(box, &QCheckBox::clicked, this, [this, offset = offset, id = id](bool on) {
       m_editeur.Row()[offset] = on ? 1 : 0;
       Changed(id, false);
     });
@@ -710,7 +710,7 @@ CCliVente::CCliVente(CClientFiche& fiche, QWidget* parent) : GResizablePage(IDD,
   grid->addWidget(m_ht, 3, 1);
   grid->addWidget(m_ttc, 3, 2);
   for (auto [button, value] : {std::pair{m_ht, 0}, std::pair{m_ttc, 1}})
-    connect(button, &QRadioButton::clicked, this, [this, value] {
+    connect(button, &QRadioButton::clicked, this, [this, value = value] {
       m_fiche.Record()[C::RemiseTTC.offset] = static_cast<uint8_t>(value);
       EnableExtraDiscount();
       Forward(this, value ? IDC_TTC : IDC_HT);

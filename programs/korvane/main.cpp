@@ -14,6 +14,7 @@
 
 #include "base/EResources.h"
 #include "base/NativePath.h"
+#include "framework/orvasse/EPgDatabase.h"
 #include "framework/qt/QtTranslations.h"
 #include "management/app/CTralonApp.h"
 #include "management/app/GCommandLineInfo.h"
@@ -63,6 +64,8 @@ int main(int argc, char** argv) {
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+    // A connection to a server that does not answer gives up at once.
+    EPgDatabase::SetEndRequestFd(g_signalPipe[0]);
   }
   QSocketNotifier notifier(g_signalPipe[0], QSocketNotifier::Read);
   QObject::connect(&notifier, &QSocketNotifier::activated, [&app] {

@@ -123,7 +123,7 @@ void COptionStatComparatives::SetPeriodes(EDate* start1, EDate* end1, const Chai
     edit->setDecimals(decimals);
     edit->setValue(*amount);
     edit->setEnabled(true);
-    connect(edit, &QDoubleSpinBox::valueChanged, this, [amount](double value) { *amount = value; });
+    connect(edit, &QDoubleSpinBox::valueChanged, this, [amount = amount](double value) { *amount = value; });
   }
 }
 

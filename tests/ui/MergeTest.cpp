@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstring>
 
 #include <QFile>
@@ -181,6 +182,35 @@ TEST(MergeTemplate, VariableOptionsAndUnknownNames) {
   EXPECT_STREQ(Merge("${Inconnu}", RemplEngine::kModeText, doc), "Variable inconnue :Inconnu");
   EXPECT_STREQ(Merge("${<b>}", RemplEngine::kModeHtml, doc), "Variable inconnue :&lt;b&gt;");
   EXPECT_STREQ(Merge("${Numero", RemplEngine::kModeText, doc), "${Numero");
+}
+
+// Openings without their closing, or a closing too far, line ends and "$"
+// before it, stay text, read in one pass; a template of more variables
+// than the bound is refused, one of as many merges.
+TEST(MergeTemplate, OpeningsWithoutClosingInOnePassAndAtMostSoManyVariables) {
+  FixtureDocument doc({});
+  EXPECT_STREQ(Merge("${Numero\n}${Numero}", RemplEngine::kModeText, doc), "${Numero\n}FA000042");
+  EXPECT_STREQ(Merge("${Num$ero}", RemplEngine::kModeText, doc), "${Num$ero}");
+  EXPECT_STREQ(Merge("${}", RemplEngine::kModeText, doc), "${}");
+  const std::string far = "${" + std::string(RemplEngine::kMaxVariable, 'x') + "}";
+  EXPECT_EQ(std::string(Merge(far.c_str(), RemplEngine::kModeText, doc).GetString()),
+            "Variable inconnue :" + far.substr(2, RemplEngine::kMaxVariable));
+  const std::string tooFar = "${" + std::string(RemplEngine::kMaxVariable + 1, 'x') + "}";
+  EXPECT_EQ(std::string(Merge(tooFar.c_str(), RemplEngine::kModeText, doc).GetString()), tooFar);
+  for (int mode : {RemplEngine::kModeText, RemplEngine::kModeRtf}) {
+    std::string openings;
+    for (int i = 0; i < 1 << 20; i += 2) openings += mode == RemplEngine::kModeRtf ? "$\\{" : "${";
+    const auto start = std::chrono::steady_clock::now();
+    const Chaine merged = Merge(openings.c_str(), mode, doc);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << mode;
+    EXPECT_EQ(merged.GetLength(), static_cast<int>(openings.size())) << mode;
+  }
+  std::string many;
+  for (int i = 0; i < RemplEngine::kMaxVariables; ++i) many += "${Note}";
+  EXPECT_STREQ(Merge(many.c_str(), RemplEngine::kModeText, doc), "");
+  many += "${Note}";
+  Chaine out;
+  EXPECT_FALSE(MergeDocument(Chaine(many.c_str()), RemplEngine::kModeText, doc.Access(), doc, out));
 }
 
 // One document merged into the shipped kinds of template, byte for byte.

@@ -70,27 +70,26 @@ bool MergeDocument(const Chaine& text, int mode, RemplFieldAccess& access, IMerg
   const int options = RemplEngine::kOptionZeroAsNothing;
   if (!sections.listMode) {
     RemplEngine engine(mode, options);
-    engine.ParseTemplate(text);
-    return engine.Render(access, out, kMaxMergeOutput);
+    return engine.ParseTemplate(text) && engine.Render(access, out, kMaxMergeOutput);
   }
   // The values of the sections are kept out of the second pass: a value
   // that reads like a variable stays text.
   const int sectionOptions = options | RemplEngine::kOptionProtectValues;
   Chaine merged = sections.header;
   RemplEngine lineEngine(mode, sectionOptions);
-  lineEngine.ParseTemplate(sections.lines);
+  if (!lineEngine.ParseTemplate(sections.lines)) return false;
   for (bool more = lines.FirstLine(); more; more = lines.NextLine()) {
     if (!lineEngine.Render(access, merged, kMaxMergeOutput)) return false;
     if (!sections.withComponents) continue;
     RemplEngine componentEngine(mode, sectionOptions);
-    componentEngine.ParseTemplate(sections.components);
+    if (!componentEngine.ParseTemplate(sections.components)) return false;
     for (bool component = lines.FirstComponent(); component; component = lines.NextComponent())
       if (!componentEngine.Render(access, merged, kMaxMergeOutput)) return false;
   }
   if (merged.GetLength() + sections.footer.GetLength() > kMaxMergeOutput) return false;
   merged += sections.footer;
   RemplEngine wholeEngine(mode, options);
-  wholeEngine.ParseTemplate(merged);
+  if (!wholeEngine.ParseTemplate(merged)) return false;
   if (!wholeEngine.Render(access, out, kMaxMergeOutput)) return false;
   RemplEngine::UnprotectValues(out);
   return true;

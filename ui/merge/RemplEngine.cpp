@@ -1,6 +1,7 @@
 #include "ui/merge/RemplEngine.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "data/ErBuffer.h"
 #include "data/ErField.h"
@@ -63,27 +64,38 @@ void Align(Chaine& value, const SVariableOptions& options) {
 
 }  // namespace
 
-void RemplEngine::ParseTemplate(const Chaine& text) {
+bool RemplEngine::ParseTemplate(const Chaine& text) {
   m_items.clear();
   const bool rtf = (m_mode & kModeRtf) == kModeRtf;
   const Chaine open = rtf ? "$\\{" : "${";
   const Chaine close = rtf ? "\\}" : "}";
+  const char* chars = text.GetString();
+  const int length = text.GetLength();
+  int variables = 0;
   int pos = 0;
   Chaine plain;
-  while (pos < text.GetLength()) {
+  // One pass: after an opening, the closing is looked for within
+  // kMaxVariable characters and before any line end or "$" alone.
+  while (pos < length) {
     const int start = text.Find(open, pos);
     if (start < 0) break;
     const int body = start + open.GetLength();
-    const int end = text.Find(close, body);
-    bool variable = end > body && end - body <= kMaxVariable;
-    if (variable) {
-      for (int i = body; i < end && variable; ++i)
-        if (text[i] == '\n' || text[i] == '\r' || text[i] == '$') variable = false;
+    int end = -1;
+    for (int i = body; i < length && i <= body + kMaxVariable; ++i) {
+      if (std::strncmp(chars + i, close.GetString(), static_cast<size_t>(close.GetLength())) == 0) {
+        end = i;
+        break;
+      }
+      if (chars[i] == '\n' || chars[i] == '\r' || chars[i] == '$') break;
     }
-    if (!variable) {  // not a variable: the opening stays plain text
+    if (end <= body) {  // not a variable: the opening stays plain text
       plain += text.Mid(pos, body - pos);
       pos = body;
       continue;
+    }
+    if (++variables > kMaxVariables) {
+      m_items.clear();
+      return false;
     }
     plain += text.Mid(pos, start - pos);
     if (!plain.IsEmpty()) m_items.push_back({plain, false});
@@ -93,6 +105,7 @@ void RemplEngine::ParseTemplate(const Chaine& text) {
   }
   plain += text.MidFrom(pos);
   if (!plain.IsEmpty()) m_items.push_back({plain, false});
+  return true;
 }
 
 Chaine RemplEngine::EscapeHtml(const Chaine& text) {

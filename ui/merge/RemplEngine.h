@@ -26,7 +26,10 @@ class RemplEngine {
 
   RemplEngine(int mode, int options) : m_mode(mode), m_options(options) {}
 
-  void ParseTemplate(const Chaine& text);
+  // Most variables of one template.
+  static constexpr int kMaxVariables = 1 << 16;
+  // False, nothing kept, for a template of more than kMaxVariables.
+  bool ParseTemplate(const Chaine& text);
   // Appends the rendering to `out`; false, `out` cut, once it would pass
   // `maxOutput` bytes.
   bool Render(const RemplFieldAccess& access, Chaine& out, int maxOutput) const;

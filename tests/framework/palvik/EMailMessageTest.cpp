@@ -52,6 +52,20 @@ std::string EnParties(size_t total, size_t parPartie) {
   return mail + "--b--\r\n";
 }
 
+// A mail of `parties` parts in all: its own and empty ones after it.
+std::string PartiesVides(size_t parties) {
+  std::string mail = "From: a@example.org\r\nSubject: Vides\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n";
+  for (size_t i = 1; i < parties; ++i) mail += "--b\r\n\r\n";
+  return mail + "--b--\r\n";
+}
+
+// A mail of `adresses` addresses in all: its sender and the receivers.
+std::string Adresses(size_t adresses) {
+  std::string mail = "From: a@example.org\r\nSubject: Adresses\r\nTo: b@example.org";
+  for (size_t i = 2; i < adresses; ++i) mail += i % 1000 == 0 ? ",\r\n c@example.org" : ",c@example.org";
+  return mail + "\r\n\r\nTexte\r\n";
+}
+
 bool Lire(EMailMessage& mail, const std::string& eml) { return mail.Lire(eml.data(), eml.size()); }
 
 // A mail read earlier, so that a refusal shows it leaves nothing behind.
@@ -75,6 +89,12 @@ TEST(EMailMessage, MailsShapedToExhaustTheReaderAreRefusedAtOnce) {
       {"parts nested 850,000 deep", Imbrique(850000, false)},
       {"4,000,000 header fields", "From: a@example.org\r\n" + Champs(4000000) + "\r\nTexte\r\n"},
       {"4,000,000 header fields in parts", EnParties(4000000, EMailMessage::kEntetesPartieMax)},
+      {"2,000,000 empty parts", PartiesVides(2000000)},
+      {"3,000,000 sender addresses", [] {
+         std::string from = "From: ";
+         for (int i = 0; i < 3000000; ++i) from += "a@b,";
+         return from + "a@b\r\n\r\nTexte\r\n";
+       }()},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -110,6 +130,8 @@ TEST(EMailMessage, AMailAtEachBoundReadsOneBeyondIsRefused) {
        [](int plus) { return "From: a@example.org\r\nSubject: Champs\r\n" + Champs(kPartie - 2 + plus) + "\r\nTexte\r\n"; }},
       {"fields of an attached file's part", pieceJointe},
       {"fields of all parts", [](int plus) { return EnParties(kTotal + plus, kPartie); }},
+      {"parts", [](int plus) { return PartiesVides(EMailMessage::kPartiesMax + plus); }},
+      {"addresses, one field folded over lines", [](int plus) { return Adresses(EMailMessage::kAdressesMax + plus); }},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);

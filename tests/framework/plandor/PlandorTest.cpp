@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QCoreApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -421,6 +425,57 @@ TEST_F(Plandor, DamagedModelsAreRefused) {
     EXPECT_EQ(m_deleted, 1) << name;
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("abime.pdf")))) << name;
   }
+  // A FIFO in the place of a model is refused without waiting for a writer.
+  const QString fifo = Path(QStringLiteral("Modeles/tube.xml"));
+  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  plandor::Model read;
+  QString error;
+  EXPECT_FALSE(plandor::ReadModel(fifo, read, &error));
+  EXPECT_FALSE(plandor::ReadModelHead(fifo, read));
+}
+
+// A picture that many items name is decoded once; the model's pictures
+// together have a bound of pixels, checked before each is decoded.
+TEST_F(Plandor, APictureIsDecodedOncePerModelAndThePicturesHaveABoundOfPixels) {
+  const int side = 4096;
+  QImage mono(side, side, QImage::Format_Mono);  // 2 MB decoded, 16 M pixels
+  mono.fill(1);
+  QByteArray png;
+  QBuffer buffer(&png);
+  ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && mono.save(&buffer, "PNG"));
+  const qint64 fit = plandor::ModelLimits::kMaxPicturePixels / (qint64{side} * side);
+  QByteArray items, distinct;
+  for (int i = 0; i < 12; ++i) items += R"(<picture src="logo.png" w="10" h="10"/>)";
+  for (qint64 i = 0; i <= fit; ++i) {
+    Write(QStringLiteral("Modeles/logo%1.png").arg(i), png);
+    distinct += QByteArray(R"(<picture src="logo)") + QByteArray::number(i) + R"(.png" w="10" h="10"/>)";
+  }
+  Write(QStringLiteral("Modeles/logo.png"), png);
+  plandor::Model read;
+  QString error;
+  ASSERT_TRUE(plandor::ReadModel(Write(QStringLiteral("Modeles/douze.xml"),
+                                       "<model><section number=\"1\">" + items + "</section></model>"),
+                                 read, &error))
+      << error.toStdString();
+  ASSERT_EQ(read.sections.size(), 1u);
+  ASSERT_EQ(read.sections[0].items.size(), 12u);
+  for (const plandor::ModelItem& item : read.sections[0].items) {
+    ASSERT_NE(item.picture, nullptr);
+    EXPECT_EQ(item.picture.get(), read.sections[0].items[0].picture.get());
+  }
+  // As many pictures as the bound holds, then one more.
+  const QByteArray last = R"(<picture src="logo)" + QByteArray::number(fit) + R"(.png" w="10" h="10"/>)";
+  plandor::Model all;
+  EXPECT_TRUE(plandor::ReadModel(
+      Write(QStringLiteral("Modeles/toutes.xml"),
+            "<model><section number=\"1\">" + QByteArray(distinct).replace(last, "") + "</section></model>"),
+      all, &error))
+      << error.toStdString();
+  plandor::Model more;
+  EXPECT_FALSE(plandor::ReadModel(
+      Write(QStringLiteral("Modeles/trop.xml"), "<model><section number=\"1\">" + distinct + "</section></model>"),
+      more, &error));
+  EXPECT_TRUE(error.contains(QStringLiteral("pictures too large in all"))) << error.toStdString();
 }
 
 TEST_F(Plandor, CsvExportNeutralisesFormulaCells) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/ELoc.h"
+#include "base/NativePath.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
@@ -214,13 +215,47 @@ TEST_F(ExportQV, DocumentsArePrintedUnderTheirNamesAndTheModelsArePutBack) {
   const std::string quote = Pdf(m_work / "PDF/Devis 15.pdf");
   EXPECT_NE(quote.find("Model Devis std Piece 15"), std::string::npos) << quote;
   EXPECT_EQ(Read(ini), before);
-  EXPECT_EQ(Read(fs::path(m_data) / "Modeles.ini.qvexport"), before);
+  EXPECT_FALSE(fs::exists(fs::path(m_data) / "Modeles.ini.qvexport"));
 
   // Without any "Modeles.ini" before, none is left after.
   fs::remove(ini);
   EXPECT_EQ(Run({"/PDF"}), EFatClone::kCompleted);
   EXPECT_FALSE(fs::exists(ini));
   EXPECT_EQ(Files(m_work / "PDF"), (std::vector<std::string>{"Devis 15.pdf", "Vente ABC 1024.pdf", "notes.txt"}));
+}
+
+// A PDF that cannot be written whole (a full disk) leaves nothing under
+// its name: the job fails, saying which.
+TEST_F(ExportQV, APdfNotWrittenWholeFailsTheJobAndLeavesNothingUnderItsName) {
+  Piece(TypePiece::kFacture, "ABC", 1024);
+  Piece(TypePiece::kDevis, "", 15);
+  m_app->GetCommandTargets().printPdf = [](long position, const Chaine& path) {
+    CPiece pieces;
+    if (pieces.RePosPiece(position) && static_cast<const uint8_t*>(pieces.GetBuffer())[CPiece::kTypePiece] ==
+                                           TypePiece::kDevis) {
+      std::ofstream(ToNativePath(path)) << "%PDF-1.4 cut short";
+      return false;
+    }
+    return PrintDocumentPdf(position, path);
+  };
+  EXPECT_EQ(Run({"/PDF"}), EFatClone::kError);
+  for (const std::string& name : Files(m_work / "PDF")) EXPECT_EQ(name, "Vente ABC 1024.pdf");
+  EXPECT_NE(Log().find(" 'Devis 15.pdf' PDF non écrit\n"), std::string::npos) << Log();
+}
+
+// An export stopped before its end (killed) left "Modeles.ini" changed and
+// its copy: the next one puts the user's file back first, never copies the
+// changed one over it, and leaves no copy once complete.
+TEST_F(ExportQV, AnExportStoppedBeforeItsEndLeavesModelesIniAsTheUserLeftIt) {
+  Piece(TypePiece::kFacture, "ABC", 1024);
+  const fs::path ini = fs::path(m_data) / "Modeles.ini";
+  const std::string before = "[Autre]\r\nCle=1\r\n";
+  Write(fs::path(m_data) / "Modeles.ini.qvexport", before);
+  Write(ini, "[Pieces de Vente!Facture HT]\r\nModele=Vente std\r\n[Autre]\r\nCle=1\r\n");
+  EXPECT_EQ(Run({"/PDF"}), EFatClone::kCompleted);
+  EXPECT_EQ(Read(ini), before);
+  EXPECT_FALSE(fs::exists(fs::path(m_data) / "Modeles.ini.qvexport"));
+  EXPECT_FALSE(fs::exists(fs::path(m_data) / "Modeles.ini.qvexport.tmp"));
 }
 
 // A kind present without any model: no PDF at all, the error logged, the

@@ -230,6 +230,30 @@ TEST_F(OpenSequence, ADamagedTableStopsTheOpening) {
   ExpectNothingOpen();
 }
 
+// A dossier on a server that cannot be reached says why, in libpq's words
+// or the engine's, under the message of a database that does not open.
+TEST_F(OpenSequence, ADossierWhoseServerCannotBeReachedSaysWhy) {
+  const std::string connection = m_data + "/" + ESchema::kConnectionFile;
+  const struct {
+    const char* file;
+    const char* reason;
+  } cases[] = {
+      {"host = /nonexistent-tralon-socket\nschema = a\n", "/nonexistent-tralon-socket/.s.PGSQL"},
+      {"host = /tmp\nschema = pg_catalog\n", "schema pg_catalog is the server's own"},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(connection) << c.file;
+    m_messages.Clear();
+    EXPECT_FALSE(Open()) << c.file;
+    ASSERT_EQ(m_messages.Messages().size(), 1u) << c.file;
+    const std::string said = LastMessage().GetString();
+    EXPECT_EQ(said.find("Impossible d'ouvrir la base de données associée au dossier"), 0u) << said;
+    EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+    fs::remove(connection);
+    ExpectNothingOpen();
+  }
+}
+
 TEST_F(OpenSequence, TablesOpenOneByOneOnTheProgressBar) {
   ASSERT_TRUE(Open());
   CProgressBar progress("Initialisation", 100, 139);

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "data/EAppServices.h"
 #include "data/GDataTable.h"
 #include "framework/ketrine/DDico.h"
 #include "framework/ketrine/DRubricTable.h"
@@ -216,4 +217,27 @@ TEST_F(Factory, AFolderWithoutFiscalYearIsNotLinked) {
   EXPECT_FALSE(m_app->LinkAccountingFolder(EFolder((m_root + "/Vide/Vide.fenk").c_str())));
   EXPECT_TRUE(ESchema::GetCurrent()->GetDataPaths().empty());
   EXPECT_TRUE(m_messages.Messages().empty());
+}
+
+// A table whose dossier is out of reach (its server gone, the dossier
+// closed) has no record: a new record of any class, with or without the
+// company's record, writes nothing anywhere.
+TEST_F(Factory, ANewRecordOfATableThatDidNotOpenWritesNothing) {
+  ESchema* schema = ESchema::GetCurrent();
+  ASSERT_NE(schema, nullptr);
+  EDataTable* societe = EAppServices::Get()->GetSociete();
+  ASSERT_NE(EAppServices::CurrentSocieteRecord(), nullptr);
+  ESchema::SetCurrent(nullptr);
+  for (EDataTable* company : {societe, static_cast<EDataTable*>(nullptr)}) {
+    EAppServices::Get()->SetSociete(company);
+    for (const FactoryRow& row : kFactoryRows) {
+      std::unique_ptr<GDataTable> table = m_app->AllocEData(row.id);
+      ASSERT_NE(table, nullptr) << row.name;
+      ASSERT_EQ(table->GetBuffer(), nullptr) << row.name;
+      table->InitBuffer();
+      EXPECT_EQ(table->GetBuffer(), nullptr) << row.name;
+    }
+  }
+  EAppServices::Get()->SetSociete(societe);
+  ESchema::SetCurrent(schema);
 }

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -1627,7 +1628,12 @@ TEST_F(UpgradeSteps, Upgrade81TakesTheDueDatesInTheOrderOfTheirAmounts) {
     candidats("C7", "FA", 100, 50, {{50, 1}, {30, 16}, {-5, 2}, {0, 3}, {30, 15}, {-7, 4}});
     candidats("C8", "FB", -100, -50, {{-50, 1}, {30, 16}, {-5, 2}, {0, 3}});
   }
+  // A link planted in the place of a log is not followed.
+  const std::string planted = m_root + "/planted.txt";
+  std::ofstream(planted) << "mine";
+  std::filesystem::create_symlink(planted, m_data + "/Paiements.log");
   ASSERT_TRUE(Open());
+  EXPECT_EQ(Lire(planted), "mine");
   const std::string log = Lire(m_app->GetPathFile().GetString() + std::string("/Echeances.log"));
   std::string ordre;
   for (size_t debut = 0; debut < log.size();) {

@@ -2,9 +2,11 @@
 // ended as the desktop ends it, also while a start-up window waits for an
 // answer; and a second copy refused.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -247,6 +249,27 @@ TEST_F(Korvane, EndedOverTheMessageOfADossierThatCannotBeOpenedItGoes) {
 
   const pid_t job = Start({"/Transfer", absent});
   EXPECT_EQ(Wait(job), 3) << Errors(1);
+}
+
+// A dossier on a server that takes the connection and never answers:
+// ended while it waits, the program goes at once.
+TEST_F(Korvane, EndedWhileItWaitsForASilentServerItGoes) {
+  ASSERT_NO_FATAL_FAILURE(MakeDemonstrationDossier());
+  const int silent = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(silent, 8), 0);
+  ASSERT_EQ(getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  std::ofstream(DataFolder() + "/tralon.pg") << "host = 127.0.0.1\nport = " << ntohs(address.sin_port)
+                                              << "\nconnect_timeout = 600\nschema = demonstration\n";
+  const pid_t pid = Start({Dossier()});
+  ASSERT_TRUE(WaitsForAnswer(pid)) << Errors(m_started - 1);
+  kill(pid, SIGTERM);
+  EXPECT_EQ(WaitAtMost(pid, 5), 0) << Errors(m_started - 1);
+  close(silent);
 }
 
 // A run over every dossier of a folder ends after its work; with nothing
