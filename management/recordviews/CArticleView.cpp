@@ -189,9 +189,17 @@ void CArticleView::OnInitialUpdate() {
 void CArticleView::UpdateControls() {
   CFichiersView::UpdateControls();
   if (!m_fiche || m_garderTravail) return;
-  if (auto* articles = dynamic_cast<CArticle*>(GetTable())) articles->bAppliquerNouveauxPrix = true;
+  auto* articles = dynamic_cast<CArticle*>(GetTable());
+  if (articles) articles->bAppliquerNouveauxPrix = true;
   m_fiche->SetNouvel(GetPosition() == -1);
   m_fiche->UpdateControls();
+  const long position = GetPosition();
+  if (articles && position != -1) {
+    articles->bAppliquerNouveauxPrix = false;
+    if (articles->RePos(position) == position) m_fiche->SetCliche(static_cast<const uint8_t*>(articles->GetBuffer()));
+    articles->bAppliquerNouveauxPrix = true;
+    articles->RePos(position);
+  }
   if (m_qtesInitiales) m_qtesInitiales->ResetRows();
   EnableHeader();
   RefreshPages(false);
