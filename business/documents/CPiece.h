@@ -280,6 +280,9 @@ class CPiece : public GDataTable {
   bool SetEtatDevisCommentaire(uint8_t etat, const Chaine& commentaire);
   // Whether the document may still be changed.
   bool IsModifiable() const;
+  // The header `r` is a register's: a ticket (type 24) or a centralisation
+  // of register sales (its centralisation flag set).
+  static bool IsVenteCaisse(const uint8_t* r) { return r[kSansEcheances] != 0 || r[kTypePiece] == 24; }
 
   // With the cascade flag set, removes the links of the document of
   // `identite` (9 bytes); nothing otherwise.
@@ -652,6 +655,9 @@ class CPiece : public GDataTable {
   // The deletion check of the document lists; refusals are shown when
   // `parent` is given.
   bool PeutSupprimer(QWidget* parent);
+  // One of the document's payments is a down-payment invoice remitted to
+  // the bank: told (5843 with 4192) when `parent` is given.
+  bool AcompteRemisEnBanque(QWidget* parent);
 
   // --- Stock check before a transfer (CPieceControleStock.cpp) -------------
   // What the sales documents examined ask beyond the stock of their

@@ -376,6 +376,19 @@ bool CPiece::IsTicketTransfereFacture() const {
   return r[kTypePiece] == TypePiece::kTicketCaisse && r[kTypeTransfert] == TypePiece::kFacture;
 }
 
+bool CPiece::AcompteRemisEnBanque(QWidget* parent) {
+  const uint8_t* r = Record();
+  SetKeyRangePaiements();
+  if (!m_paiements->ExisteAcompteBloque()) return false;
+  const auto* p = static_cast<const uint8_t*>(m_paiements->GetBuffer());
+  Chaine texte;
+  texte.Format(Texte(kMsgAcompteRemis).GetString(), Prefixe(p, CPaiement::kPrefixeAcompte).GetString(),
+               static_cast<int>(RecordGet<int32_t>(p, CPaiement::kNumeroAcompte)),
+               Prefixe(r, kPrefixePiece).GetString(), static_cast<int>(RecordGet<int32_t>(r, kNumeroPiece)));
+  Refuser(parent, texte);
+  return true;
+}
+
 bool CPiece::PeutSupprimer(QWidget* parent) {
   const long pos = GetCurrent();
   const uint8_t* r = Record();
@@ -405,16 +418,7 @@ bool CPiece::PeutSupprimer(QWidget* parent) {
   }
   if (!VerifierReglementsEcheances(nullptr, true)) return false;
   if (r[kTypePiece] != TypePiece::kCommandeClient) return true;
-  SetKeyRangePaiements();
-  if (m_paiements->ExisteAcompteBloque()) {
-    const auto* p = static_cast<const uint8_t*>(m_paiements->GetBuffer());
-    Chaine texte;
-    texte.Format(Texte(kMsgAcompteRemis).GetString(), Prefixe(p, CPaiement::kPrefixeAcompte).GetString(),
-                 static_cast<int>(RecordGet<int32_t>(p, CPaiement::kNumeroAcompte)),
-                 Prefixe(r, kPrefixePiece).GetString(), static_cast<int>(RecordGet<int32_t>(r, kNumeroPiece)));
-    Refuser(parent, texte);
-    return false;
-  }
+  if (AcompteRemisEnBanque(parent)) return false;
   CPiece acomptes;
   uint8_t cle[kTailleIdentite] = {TypePiece::kFactureAcompte};
   std::memcpy(cle + 1, r + kPrefixePiece, kTailleIdentite - 1);

@@ -42,6 +42,7 @@ Chaine LocalTime() {
 CFatCloneExport::CFatCloneExport(CTralonApp& app, const Chaine& folder) : m_app(app), m_folder(folder) {}
 
 bool CFatCloneExport::AddTable(const Chaine& fileName) {
+  m_choix = true;
   DDico* dico = Dictionary();
   if (!dico) return false;
   for (int i = 0; i < dico->GetNbRubrics(); ++i) {
@@ -90,7 +91,7 @@ bool CFatCloneExport::Run() {
   std::error_code error;
   std::filesystem::create_directories(m_folder.GetString(), error);
   if (!schema || !dico || !std::filesystem::is_directory(m_folder.GetString())) return End(EFatClone::kError);
-  if (m_tables.empty())
+  if (!m_choix)
     for (int i = 0; i < dico->GetNbRubrics(); ++i)
       if (DRubricTable* rubric = dico->GetRubric(i)) m_tables.insert(rubric->GetAccelerator());
   // The tables the dossier stores, in the order of their ids.

@@ -42,8 +42,8 @@ class CFatCloneExport {
   CFatCloneExport(CTralonApp& app, const Chaine& folder);
 
   // Adds the table whose stored file name is `fileName` (ignoring case);
-  // false when the dictionary has no such table. No table added: every
-  // table of the dictionary.
+  // false when the dictionary has no such table. No table asked for: every
+  // table of the dictionary; only unknown names asked for: none.
   bool AddTable(const Chaine& fileName);
   void AddClient(std::shared_ptr<EFatClone::IStatusClient> client) { m_clients.push_back(std::move(client)); }
 
@@ -66,6 +66,7 @@ class CFatCloneExport {
   CTralonApp& m_app;
   Chaine m_folder;
   std::set<uint32_t> m_tables;
+  bool m_choix = false;  // tables were asked for by name
   std::vector<std::shared_ptr<EFatClone::IStatusClient>> m_clients;
   EFatClone::Status m_status;
 };

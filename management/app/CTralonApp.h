@@ -847,7 +847,9 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   // or unreadable file, or a line of another number of fields, is passed
   // over.
   void ImporterBaremesDEEE(const Chaine& folder);
-  void ImporterBaremesEcoMobilier(const Chaine& folder);
+  // False when a furniture code could not be written; a code moved to
+  // another scale is written whole or not at all.
+  bool ImporterBaremesEcoMobilier(const Chaine& folder);
   void RecalculStatsArticles();
   // The customers' and their families' statistics, the dashboard's sales,
   // the days' turnover and the articles' monthly net amounts, emptied and

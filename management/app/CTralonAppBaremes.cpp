@@ -2,6 +2,7 @@
 // the dossier.
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "base/Path.h"
 #include "business/catalogue/BaremesFichiers.h"
@@ -51,7 +52,7 @@ void CTralonApp::ImporterBaremesDEEE(const Chaine& folder) {
   }
 }
 
-void CTralonApp::ImporterBaremesEcoMobilier(const Chaine& folder) {
+bool CTralonApp::ImporterBaremesEcoMobilier(const Chaine& folder) {
   CBaremeEcoMobilier scales;
   if (scales.IsError() == 0)
     for (const Fichier& fichier : kBaremes)
@@ -62,7 +63,8 @@ void CTralonApp::ImporterBaremesEcoMobilier(const Chaine& folder) {
         scales.Insert();
       }
   CEcoMobilier codes;
-  if (codes.IsError() != 0) return;
+  if (codes.IsError() != 0) return true;
+  bool ecrit = true;
   for (const Fichier& fichier : kCodes)
     for (const PTableau<Chaine>& ligne : LignesDuFichier(folder, fichier.nom, baremes::kChampsArticle, false)) {
       char cle[dict::EcoMobilier::Key1.length];
@@ -70,12 +72,29 @@ void CTralonApp::ImporterBaremesEcoMobilier(const Chaine& folder) {
       const long found = codes.GetEqual(dict::EcoMobilier::Key1.number, cle, sizeof cle);
       const int16_t ident = found >= 0 ? RecordGet<int16_t>(Record(codes), CEcoMobilier::kIdent) : IdentSuivant(codes);
       if (ident == 0) continue;
+      const std::vector<uint8_t> avant(Record(codes), Record(codes) + codes.GetSizeBuffer());
       codes.InitBuffer();
       RecordPut(Record(codes), CEcoMobilier::kIdent, ident);
       baremes::RemplirCodeMobilier(ligne, fichier.organisme, Record(codes));
-      if (found >= 0)
-        codes.Update(found);
-      else
-        codes.Insert();
+      if (found < 0) {
+        ecrit = codes.Insert() >= 0 && ecrit;
+      } else if (std::memcmp(avant.data() + CEcoMobilier::kCodeBareme, Record(codes) + CEcoMobilier::kCodeBareme,
+                             dict::EcoMobilier::CodeBareme.width) == 0) {
+        ecrit = codes.Update(found) >= 0 && ecrit;
+      } else {
+        // The scale code is a key an update may not change: the record
+        // goes and comes back with its new scale, both or neither.
+        const std::vector<uint8_t> nouveau(Record(codes), Record(codes) + codes.GetSizeBuffer());
+        bool remplace = codes.StartTransaction();
+        remplace = remplace && codes.DeleteOne(found);
+        if (remplace) {
+          std::memcpy(Record(codes), nouveau.data(), nouveau.size());
+          remplace = codes.Insert() >= 0;
+        }
+        if (remplace) remplace = codes.CloseTransaction();
+        if (!remplace && codes.IsInTransaction()) codes.AbortTransaction();
+        ecrit = remplace && ecrit;
+      }
     }
+  return ecrit;
 }

@@ -623,8 +623,7 @@ bool CTralonApp::RunUpgradeStep(int step) {
       MiseAJourV16();
       return true;
     case upgradeCounterFirst + 5:
-      ImporterBaremesEcoMobilier(GetModuleDirectory());
-      return true;
+      return ImporterBaremesEcoMobilier(GetModuleDirectory());
     case upgradeCounterFirst + 6:
       MAJStatsClientsEcheances();
       return true;
@@ -693,7 +692,10 @@ void CTralonApp::RunDataUpgrades() {
     uint16_t counter = 0;
     std::memcpy(&counter, record() + kUpgradeCounter, sizeof counter);
     if (counter >= kCounterSteps || !IsUpgradeStepBuilt(upgradeCounterFirst + counter)) break;
-    RunUpgradeInTransaction(company, upgradeCounterFirst + counter, [&](char* stored, bool) {
+    // A step that failed is not counted: it runs again at the next
+    // opening, the later ones waiting.
+    RunUpgradeInTransaction(company, upgradeCounterFirst + counter, [&](char* stored, bool done) {
+      if (!done) return false;
       const uint16_t next = counter + 1;
       std::memcpy(stored + kUpgradeCounter, &next, sizeof next);
       return true;

@@ -113,7 +113,9 @@ void CEcheancesPieceMsg::OnModifyControl(uint32_t column, long) {
       const int source = column == colMontant ? CGEcheance::kMontant : CGEcheance::kMontantDevise;
       const double montant = RecordGet<double>(e, source);
       RecordPut<double>(e, column == colMontant ? CGEcheance::kMontantDevise : CGEcheance::kMontant, montant);
-      e[CGEcheance::kPourcentage] = PartDuTotal(montant, RecordGet<double>(e, CGEcheance::kTotalPiece));
+      // Without a document total the share stays as it was.
+      if (const double total = RecordGet<double>(e, CGEcheance::kTotalPiece); total != 0)
+        e[CGEcheance::kPourcentage] = PartDuTotal(montant, total);
       break;
     }
     default:

@@ -84,7 +84,7 @@ void CEnteteFrnTabView::InitValidable() {
   int focus = 0;
   if (c[CPiece::kCloture]) {
     validable = false;
-  } else if (c[Piece::Partiel.offset]) {
+  } else if (c[CPiece::kEtatLivraisonPartielle]) {
     validable = doc->GetPiece().IsError() == dbOk;
     if (validable && c[CPiece::kTypePiece] == TypePiece::kCommandeFournisseur)
       facture::Information(doc->GetParentWindow(), kReceptionneePartiellement);

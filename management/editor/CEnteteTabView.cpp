@@ -272,7 +272,7 @@ void CEnteteTabView::AfficherModeTransport() {
 }
 
 bool CEnteteTabView::IsCentralisation() const {
-  return Entete()[Piece::SansEcheances.offset] != 0 || Entete()[CPiece::kTypePiece] == TypePiece::kTicketCaisse;
+  return CPiece::IsVenteCaisse(Entete());
 }
 
 void CEnteteTabView::CreerTiers(int idGroupe, const char* groupe, uint32_t table, uint32_t code, unsigned tip) {
@@ -413,7 +413,7 @@ void CEnteteTabView::InitValidable() {
   CPiece& copie = doc->GetCopie();
   const uint8_t* c = Entete();
   const uint8_t type = c[CPiece::kTypePiece];
-  const bool partiel = c[Piece::Partiel.offset] != 0;
+  const bool partiel = c[CPiece::kEtatLivraisonPartielle] != 0;
   const bool verrouille = doc->GetPiece().IsError() == dbRecordLocked;
   bool validable = false;
   bool charge = true;

@@ -106,6 +106,7 @@ bool CFactureDoc::OnNewDocument() {
 
 void CFactureDoc::CommencerNouvellePiece() {
   InitNouvellePiece();
+  m_dateModifiee = false;
   m_stored = false;
   m_validable = false;
   m_charge = false;
@@ -201,6 +202,7 @@ bool CFactureDoc::OnOpenDocument(const PieceIdentite& identite) {
   PositionnerDevise();
   m_dateLivraisonConfirmee = RecordGet<EDate>(stored, CPiece::kDateLivraison);
   PrendreInstantane();
+  m_dateModifiee = false;
   m_stored = true;
   // The party of a stored document is settled.
   m_validable = true;

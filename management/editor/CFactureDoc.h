@@ -216,11 +216,18 @@ class CFactureDoc : public GDocument {
   // Whether the command may run from this document now.
   bool IsCommandeActive(int command);
   // Runs a shared command; false when it was refused (5805 without its
-  // right) or did nothing.
-  bool OnCommande(int command, QWidget* owner);
+  // right) or did nothing. `depuisReglements`: the payment-mode window is
+  // asked for from the footer's payment, whose mode comes first.
+  bool OnCommande(int command, QWidget* owner, bool depuisReglements = false);
   // The context menu of every page ("PIECE" of menu 4474 or 4508), its
   // states set; the caller shows and deletes it.
   QMenu* CreerMenuContextuel(QWidget* owner);
+  // The payment mode the payment-mode window opens on: with
+  // `depuisReglements` the footer payment's (the first payment's when the
+  // header has none), else or failing it the document's shown mode, else
+  // (not from the payments) the mode of its terms, the first due date's
+  // when it has none. Its position; -1 when none names a stored mode.
+  long PositionModeRegl(bool depuisReglements);
   void ShowContextMenu(QWidget* owner, const QPoint& point);
   // The tab side of every tabbed view of the document.
   void SetPositionOnglets(int position);
@@ -351,6 +358,8 @@ class CFactureDoc : public GDocument {
   EDate m_dateLivraisonCreation, m_dateLivraisonConfirmee;
   uint8_t m_fermeture = 0;
   uint8_t m_enregistrement = 0;
+  // The header's date was changed: the save asks about a quote's validity.
+  bool m_dateModifiee = false;
   int m_tiersManquant = 0;
   double m_stockArticle = 0;
   uint8_t m_tiersApplique = 1;

@@ -141,7 +141,36 @@ bool CFactureDoc::IsCommandeActive(int command) {
   }
 }
 
-bool CFactureDoc::OnCommande(int command, QWidget* owner) {
+long CFactureDoc::PositionModeRegl(bool depuisReglements) {
+  uint8_t* c = Copie();
+  const auto position = [c](int offset) {
+    return PositionCode(dict::ModeRegl::kTableId, c, offset, CPiece::kTailleCodeReglement);
+  };
+  // The first row of a table of the document, its mode into the header.
+  const auto premier = [this, c](GDataTable& table, int cle, int mode, int offset) {
+    const std::vector<uint8_t> entete(c, c + CPiece::kTailleRecord);
+    const bool trouve = table.GetFirst(cle) >= 0;
+    std::memcpy(c, entete.data(), entete.size());
+    if (trouve)
+      std::memcpy(c + offset, static_cast<const uint8_t*>(table.GetBuffer()) + mode, CPiece::kTailleCodeReglement);
+  };
+  if (depuisReglements) {
+    if (!c[CPiece::kCodeReglement]) {
+      m_copie->SetKeyRangePaiements();
+      premier(*m_copie->GetPaiements(), CPaiement::kCleDocument, CPaiement::kCodeModeRegl, CPiece::kCodeReglement);
+    }
+    if (const long p = position(CPiece::kCodeReglement); p >= 0) return p;
+  }
+  if (c[CPiece::kCodeReglementTicket]) return position(CPiece::kCodeReglementTicket);
+  if (depuisReglements) return -1;
+  if (!c[CPiece::kCodeReglementDefaut]) {
+    m_copie->SetKeyRangeEcheances();
+    premier(*m_copie->GetEcheances(), CGEcheance::kCleDocument, CGEcheance::kCodeModeRegl, CPiece::kCodeReglementDefaut);
+  }
+  return position(CPiece::kCodeReglementDefaut);
+}
+
+bool CFactureDoc::OnCommande(int command, QWidget* owner, bool depuisReglements) {
   // A page answers its own commands first.
   for (CFacturePage* page : m_views)
     if (page->GetWidget() == owner && page->OnCommandePage(command)) return true;
@@ -177,22 +206,7 @@ bool CFactureDoc::OnCommande(int command, QWidget* owner) {
       position = facture::LireTiers(tiers, c);
       break;
     }
-    case ID_FICHE_MODE_REGL: {
-      // The header's mode, else the first due date's.
-      if (!c[CPiece::kCodeReglementDefaut]) {
-        m_copie->SetKeyRangeEcheances();
-        const std::vector<uint8_t> entete(c, c + CPiece::kTailleRecord);
-        CGEcheance& echeances = *m_copie->GetEcheances();
-        if (echeances.GetFirst(CGEcheance::kCleDocument) >= 0) {
-          std::memcpy(c, entete.data(), entete.size());
-          std::memcpy(c + CPiece::kCodeReglementDefaut,
-                      static_cast<const uint8_t*>(echeances.GetBuffer()) + CGEcheance::kCodeModeRegl,
-                      CPiece::kTailleCodeReglement);
-        }
-      }
-      position = PositionCode(dict::ModeRegl::kTableId, c, CPiece::kCodeReglementDefaut, CPiece::kTailleCodeReglement);
-      break;
-    }
+    case ID_FICHE_MODE_REGL: position = PositionModeRegl(depuisReglements); break;
     case ID_FICHE_FRAIS_PORT:
       position = PositionCode(dict::FraisPort::kTableId, c, CPiece::kCodeFraisPort, CPiece::kTailleCodeFraisPort);
       break;

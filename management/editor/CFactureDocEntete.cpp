@@ -103,6 +103,7 @@ void CFactureDoc::OnEnteteModified(int control, const uint8_t* choisi) {
     case IDC_DATE: {
       const EDate date = RecordGet<EDate>(c, CPiece::kDatePiece);
       if (!date.IsValid()) return;
+      m_dateModifiee = true;
       RecordPut<EDate>(c, kPiedDate,
                        EcheanceTermes(c, RecordGet<int16_t>(c, CPiece::kJoursEcheance), c[CPiece::kTypeEcheance],
                                       c[CPiece::kJourEcheance], c[CPiece::kModeCalculEcheance]));

@@ -48,7 +48,8 @@ namespace {
 
 constexpr unsigned kEnregistrerModifications = 4649, kEnregistrerPiece = 5684, kVerifierClient = 6255,
                    kVerifierFournisseur = 6256, kVerifierEcheances = 5683, kNumeroExiste = 5571,
-                   kDateLivraisonLignes = 6069, kCommercialLignes = 6094, kVerrouillee = 6804;
+                   kDateLivraisonLignes = 6069, kCommercialLignes = 6094, kVerrouillee = 6804,
+                   kNouvelleValiditeDevis = 7005;
 // "The document was not saved": its header could not be written.
 constexpr unsigned kNonEnregistree = 64993, kRaisonEntete = 64997;
 constexpr unsigned kFicheClient = 4646, kFicheFournisseur = 4645, kFicheArticle = 4647, kFicheFamille = 4648;
@@ -201,6 +202,23 @@ bool CFactureDoc::SaveModified() {
   }
   if (reponse == EAppServices::kIdCancel) return false;
   if (reponse != EAppServices::kIdYes) return true;
+  // A quote whose date moved: its validity may follow.
+  if (c[CPiece::kTypePiece] == TypePiece::kDevis && m_dateModifiee) {
+    const uint8_t* societe = EAppServices::CurrentSocieteRecord();
+    const EDate validite = RecordGet<EDate>(c, CPiece::kDatePiece) +
+                           (societe ? societe[dict::Societe::ValiditeDevisJours.offset] : 0);
+    if (!(validite == RecordGet<EDate>(c, dict::Piece::DateFollow.offset))) {
+      Chaine format, question;
+      format.LoadString(kNouvelleValiditeDevis);
+      question.Format(format.GetString(), validite.DateToString(EDate::formatFull).GetString());
+      if (EAppServices::ShowTaskMessage(parent, question, EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
+                                        Chaine(), EAppServices::kTaskIconInformation, 0) == EAppServices::kIdYes) {
+        RecordPut<EDate>(Copie(), dict::Piece::DateFollow.offset, validite);
+        UpdateAllViews(nullptr, 1);
+      }
+    }
+  }
+  m_dateModifiee = false;
   if (!CheckFichesEnCours()) return false;
 
   const uint8_t type = c[CPiece::kTypePiece];
@@ -236,9 +254,12 @@ bool CFactureDoc::SaveModified() {
     CSociete* societe = Societe();
     if (societe && !societe->CheckChronologiePiece(parent, type, date, "NEW", m_copie.get(), false)) return false;
   }
-  if (type != TypePiece::kCommandeClient && type != TypePiece::kCommandeFournisseur) {
+  // Dated before the depot's last inventory: told for every type, then
+  // once more for the types that move stock at that date (not orders).
+  const bool commande = type == TypePiece::kCommandeClient || type == TypePiece::kCommandeFournisseur;
+  {
     const Chaine depot = facture::Texte(c, CPiece::kCodeDepot, CPiece::kTailleCodeDepot);
-    if (!CDepot::CheckDatePiece(parent, depot, date, true))
+    if (!CDepot::CheckDatePiece(parent, depot, date, true) && !commande)
       facture::Message(parent,
                        type == TypePiece::kFacture               ? kInventaireFacture
                        : type == TypePiece::kFactureFournisseur ? kInventaireFactureFournisseur

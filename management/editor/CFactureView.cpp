@@ -51,11 +51,12 @@ constexpr int kDroitFicheArticle = 50;
 // The quantity of a package is compared with this tolerance.
 constexpr double kTolerance = 0.005;
 
-// Default columns, before and after the price columns of the basis (the
-// line variables that the dictionary holds: the second designation and the
-// quantity per piece have no variable of their own there).
+// Default columns, before and after the price columns of the basis: code,
+// designation, quantity, number of pieces and quantity per piece (the
+// second designation has no field in the line record).
 constexpr uint32_t kColonnesDebut[] = {dict::Ligne::CodeArticle.id, dict::Ligne::Designation.id,
-                                       dict::Ligne::Quantite.id, dict::Ligne::QteSaisie.id};
+                                       dict::Ligne::Quantite.id, dict::Ligne::QteSaisie.id,
+                                       dict::Ligne::Coefficient.id};
 constexpr uint32_t kColonnesTTC[] = {dict::Ligne::PxUnitTTC.id, dict::Ligne::TauxRemise.id, dict::Ligne::PxNetTTC.id,
                                      dict::Ligne::MontantTTC.id};
 constexpr uint32_t kColonnesHT[] = {dict::Ligne::PxUnitHT.id, dict::Ligne::TauxRemise.id, dict::Ligne::PxNetHT.id,

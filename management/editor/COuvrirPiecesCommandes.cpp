@@ -448,7 +448,7 @@ void COuvrirPiecesView::OnSupprimer() {
       piece.Unlock();
       break;
     }
-    if (SuppressionRefusee(piece) || !piece.PeutSupprimer(this)) {
+    if (piece.AcompteRemisEnBanque(this) || SuppressionRefusee(piece) || !piece.PeutSupprimer(this)) {
       piece.Unlock();
       break;
     }

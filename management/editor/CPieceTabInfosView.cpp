@@ -98,7 +98,7 @@ uint8_t* CPieceTabInfosView::Entete() const { return static_cast<uint8_t*>(GetDo
 Chaine CPieceTabInfosView::GetLibelleTiers() const {
   const uint8_t type = Entete()[CPiece::kTypePiece];
   if (TypePiece::IsAchat(type)) return Texte(kFournisseur);
-  if (type == TypePiece::kTicketCaisse) return Texte(kCaisse);
+  if (CPiece::IsVenteCaisse(Entete())) return Texte(kCaisse);
   return Chaine("Client ");
 }
 

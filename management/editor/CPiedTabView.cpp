@@ -894,7 +894,7 @@ bool CPiedTabView::OnCommande(int id) {
   switch (id) {
     case IDC_TIERS: return doc->OnCommande(EstAchat() ? CFactureDoc::ID_FICHE_FOURNISSEUR : CFactureDoc::ID_FICHE_CLIENT, this);
     case IDC_BOUTON_REGLEMENT:
-    case IDC_BOUTON_ACOMPTE: return doc->OnCommande(CFactureDoc::ID_FICHE_MODE_REGL, this);
+    case IDC_BOUTON_ACOMPTE: return doc->OnCommande(CFactureDoc::ID_FICHE_MODE_REGL, this, true);
     case CFactureDoc::ID_REMISE_TTC: {
       if (!IsCommandeActive(id)) return false;
       uint8_t* c = Entete();

@@ -240,7 +240,7 @@ void CArtTarifs::RefreshPrices() {
   m_frais->setText(
       QString::number(RecordGet<double>(r, p ? A::NouveauFraisApproch.offset : A::FraisApproche.offset), 'f', prix));
   if (m_dateCheck) {
-    const EDate date = RecordGet<EDate>(r, A::DateApplicationPrix.offset);
+    const EDate date = RecordGet<EDate>(r, A::DateChangementPrix.offset);
     m_dateCheck->setChecked(date.IsValid());
     m_date->setEnabled(date.IsValid());
     m_fillingDate = true;
@@ -251,10 +251,10 @@ void CArtTarifs::RefreshPrices() {
 
 void CArtTarifs::OnDateChanged(const QDate& date) {
   uint8_t* r = m_fiche.Record();
-  if (m_fillingDate || !date.isValid() || !RecordGet<EDate>(r, A::DateApplicationPrix.offset).IsValid()) return;
+  if (m_fillingDate || !date.isValid() || !RecordGet<EDate>(r, A::DateChangementPrix.offset).IsValid()) return;
   const EDate chosen(date.year(), date.month(), date.day());
-  if (chosen == RecordGet<EDate>(r, A::DateApplicationPrix.offset)) return;
-  RecordPut(r, A::DateApplicationPrix.offset, chosen);
+  if (chosen == RecordGet<EDate>(r, A::DateChangementPrix.offset)) return;
+  RecordPut(r, A::DateChangementPrix.offset, chosen);
   GResizablePage::ForwardModified(IDC_DATE, 0);
 }
 

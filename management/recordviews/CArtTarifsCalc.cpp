@@ -82,10 +82,10 @@ void CArtTarifsCalc::RowToArticle(int i) {
 void CArtTarifsCalc::ClearDateIfToday() {
   uint8_t* r = Record();
   if (!r) return;
-  const EDate date = RecordGet<EDate>(r, A::DateApplicationPrix.offset);
+  const EDate date = RecordGet<EDate>(r, A::DateChangementPrix.offset);
   EDate today;
   today.Today();
-  if (date.IsValid() && date == today) RecordPut(r, A::DateApplicationPrix.offset, EDate());
+  if (date.IsValid() && date == today) RecordPut(r, A::DateChangementPrix.offset, EDate());
 }
 
 void CArtTarifsCalc::Tarif(int i, bool recomputeFirst) {
@@ -228,10 +228,10 @@ void CArtTarifsCalc::SetDateApplication(bool on) {
   if (on) {
     EDate today;
     today.Today();
-    RecordPut(r, A::DateApplicationPrix.offset, today);
+    RecordPut(r, A::DateChangementPrix.offset, today);
     for (int i = 0; i < kNbTarifs; ++i) r[TVA(true, i)] = r[TVA(false, i)];
   } else {
-    RecordPut(r, A::DateApplicationPrix.offset, EDate());
+    RecordPut(r, A::DateChangementPrix.offset, EDate());
   }
   FillRows();
 }

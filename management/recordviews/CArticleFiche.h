@@ -199,6 +199,9 @@ class CArticleFiche {
   void ApresEnregistrement(CArticle* articles);
   // The record as it was loaded or last saved.
   const std::vector<uint8_t>& GetCliche() const { return m_cliche; }
+  // The stored record, read without applying due pending prices, as the
+  // snapshot: a save can then take back prices applied on reading.
+  void SetCliche(const uint8_t* stored) { m_cliche.assign(stored, stored + kTailleRecord); }
   // The weight unit the bar codes of the article give: in scale mode the
   // weighing unit (1 hundred grams, 0 kilogram), otherwise the bar-code
   // weight unit (0 gram, 1 kilogram).

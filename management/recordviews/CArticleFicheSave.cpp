@@ -153,8 +153,8 @@ CArticleFiche::Refus CArticleFiche::Valider(CArticle* articles) {
     }
   } else {
     // Pending prices applied when the record was read wait for a new date.
-    const EDate date = RecordGet<EDate>(r, A::DateApplicationPrix.offset);
-    const EDate avant = RecordGet<EDate>(m_cliche.data(), A::DateApplicationPrix.offset);
+    const EDate date = RecordGet<EDate>(r, A::DateChangementPrix.offset);
+    const EDate avant = RecordGet<EDate>(m_cliche.data(), A::DateChangementPrix.offset);
     if (date.IsValid()) {
       if (!(date == Today()) && !(date == avant) && avant.IsValid()) {
         const uint8_t* s = m_cliche.data();
@@ -165,7 +165,7 @@ CArticleFiche::Refus CArticleFiche::Valider(CArticle* articles) {
           r[A::CodeTVA0.offset + i] = s[A::CodeTVA0.offset + i];
         }
       }
-      if (date <= Today()) RecordPut(r, A::DateApplicationPrix.offset, EDate());
+      if (date <= Today()) RecordPut(r, A::DateChangementPrix.offset, EDate());
     }
   }
   RecordPut(r, A::DateModification.offset, Today());

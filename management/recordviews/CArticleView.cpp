@@ -152,6 +152,7 @@ void CArticleView::OnInitialUpdate() {
     SetModified(true);
   }
   m_fiche->UpdateControls();
+  PrendreCliche();
   m_tarifs = new CArtTarifs(*m_fiche, false, m_sheet);
   m_nouveauxTarifs = new CArtTarifs(*m_fiche, true, m_sheet);
   m_formule = new CArtFormuleCalcul(m_sheet);
@@ -186,12 +187,23 @@ void CArticleView::OnInitialUpdate() {
   (codeSaisi ? static_cast<QWidget*>(m_code) : m_designation)->setFocus();
 }
 
+void CArticleView::PrendreCliche() {
+  auto* articles = dynamic_cast<CArticle*>(GetTable());
+  const long position = GetPosition();
+  if (!articles || position == -1) return;
+  articles->bAppliquerNouveauxPrix = false;
+  if (articles->RePos(position) == position) m_fiche->SetCliche(static_cast<const uint8_t*>(articles->GetBuffer()));
+  articles->bAppliquerNouveauxPrix = true;
+  articles->RePos(position);
+}
+
 void CArticleView::UpdateControls() {
   CFichiersView::UpdateControls();
   if (!m_fiche || m_garderTravail) return;
   if (auto* articles = dynamic_cast<CArticle*>(GetTable())) articles->bAppliquerNouveauxPrix = true;
   m_fiche->SetNouvel(GetPosition() == -1);
   m_fiche->UpdateControls();
+  PrendreCliche();
   if (m_qtesInitiales) m_qtesInitiales->ResetRows();
   EnableHeader();
   RefreshPages(false);

@@ -138,6 +138,10 @@ class CArticleView : public CFichiersView {
   bool event(QEvent* event) override;
 
  private:
+  // The snapshot of a stored article: its record as stored, read without
+  // applying due pending prices, so that a save can take back prices
+  // applied on reading.
+  void PrendreCliche();
   QWidget* PageOf(int templateId) const;
   // The code, designation and family edits as the record and the program
   // allow.

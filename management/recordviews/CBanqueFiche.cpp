@@ -39,15 +39,18 @@ bool CBanqueFiche::RibVersIban(uint8_t* record, const Compte& compte) {
   return iban != before;
 }
 
-void CBanqueFiche::IbanVersRib(uint8_t* record, const Compte& compte) {
+bool CBanqueFiche::IbanVersRib(uint8_t* record, const Compte& compte) {
   char* text = reinterpret_cast<char*>(record);
   const auto iban = RecordGet<EIBAN>(record, compte.iban);
   if (parties::IsIBANFrancais(iban)) {
     parties::CopierRIB(iban, text + compte.rib[ribBanque], text + compte.rib[ribGuichet], text + compte.rib[ribCompte],
                        text + compte.rib[ribCle]);
-    return;
+    // The IBAN is built back from its RIB: typed check digits are replaced
+    // by the right ones.
+    return RibVersIban(record, compte);
   }
   for (int i = 0; i < kNbRib; ++i) std::memset(text + compte.rib[i], 0, kLargeurs[i] + 1);
+  return false;
 }
 
 void CBanqueFiche::CompleterRib(uint8_t* record, Rib field, const Compte& compte) {

@@ -29,8 +29,9 @@ class CBanqueFiche {
   // The IBAN built from the four RIB fields, when the RIB stands for it
   // and the fields make one; whether the IBAN changed.
   static bool RibVersIban(uint8_t* record, const Compte& compte = kBanque);
-  // A French IBAN gives the four RIB fields; any other clears them.
-  static void IbanVersRib(uint8_t* record, const Compte& compte = kBanque);
+  // A French IBAN gives the four RIB fields, then is built back from them;
+  // any other clears them. Whether the IBAN changed.
+  static bool IbanVersRib(uint8_t* record, const Compte& compte = kBanque);
   // A RIB field not empty and shorter than its width is padded on the left
   // with "0".
   static void CompleterRib(uint8_t* record, Rib field, const Compte& compte = kBanque);

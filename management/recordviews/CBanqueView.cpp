@@ -153,7 +153,7 @@ CBanqueView::CBanqueView(QWidget* parent) : CFicheTravailView(IDD, parent) {
     EIBAN iban;
     iban.SetText(FromQString(text));
     RecordPut(GetBuffer(), CBanque::kIBAN, iban);
-    CBanqueFiche::IbanVersRib(GetBuffer());
+    if (CBanqueFiche::IbanVersRib(GetBuffer())) ShowIban();
     ShowRib();
   });
 }

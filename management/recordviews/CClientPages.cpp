@@ -1223,7 +1223,7 @@ void CCliBanque::IbanModifie() {
   const CBanqueFiche::Compte compte = CClientFiche::CompteBancaire(m_entree);
   EIBAN iban(FromQString(m_pays->text() + m_cle->text() + m_national->text()));
   RecordPut(m_fiche.Record(), compte.iban, iban);
-  CBanqueFiche::IbanVersRib(m_fiche.Record(), compte);
+  if (CBanqueFiche::IbanVersRib(m_fiche.Record(), compte)) ShowIban();
   m_groupeRib->setVisible(CBanqueFiche::IsRibVisible(m_fiche.Record(), compte));
   for (EEdit* edit : m_rib) edit->UpdateFromRecord();
   Forward(this, IDC_NATIONAL);

@@ -1,5 +1,7 @@
 #include "management/recordviews/CCondLivView.h"
 
+#include <cstring>
+
 #include <QAction>
 #include <QGridLayout>
 #include <QLabel>
@@ -45,6 +47,10 @@ void CCondLivView::OnInitialUpdate() {
   CFichiersView::OnInitialUpdate();
   if (!GetTable()) return;
   UpdateControls();
+}
+
+void CCondLivView::ClearCopiedFields(uint8_t* record) {
+  std::memset(record + L::CodeConditionLivraison.offset, 0, L::CodeConditionLivraison.width);
 }
 
 void CCondLivView::UpdateControls() {

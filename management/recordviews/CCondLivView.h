@@ -26,6 +26,10 @@ class CCondLivView : public CFichiersView {
 
   EEdit* GetCodeEdit() const { return m_code; }
 
+ protected:
+  // A copy takes a code of its own.
+  void ClearCopiedFields(uint8_t* record) override;
+
  private:
   EEdit* m_code = nullptr;
 };

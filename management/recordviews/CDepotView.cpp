@@ -145,6 +145,12 @@ void CDepotView::OnInitialUpdate() {
   UpdateControls();
 }
 
+void CDepotView::ClearCopiedFields(uint8_t* record) {
+  std::memset(record + D::Code.offset, 0, D::Code.width);
+  // The main flag and everything about the original's inventories.
+  std::memset(record + D::DepotPrincipal.offset, 0, D::kSize - D::DepotPrincipal.offset);
+}
+
 void CDepotView::MontrerPays() {
   m_pays->setCurrentIndex(m_pays->findData(RecordGet<int16_t>(GetBuffer(), D::NumeroPays.offset)));
 }

@@ -58,6 +58,9 @@ class CDepotView : public CFichiersView {
  protected:
   // A post code chosen from its list gives the depot its town and country.
   bool event(QEvent* event) override;
+  // A copy takes a code of its own and is neither the main depot nor
+  // inventoried.
+  void ClearCopiedFields(uint8_t* record) override;
 
  private:
   void ShowInventaire();

@@ -283,6 +283,8 @@ void CFideliteView::Rafraichir() {
     field.decimals = carte == CFidelite::kParMontant ? decimales.amounts : 0;
     seuil->Bind(field);
     seuil->UpdateFromRecord();
+    // A turnover is shown as an amount, with the dossier's decimals.
+    if (carte == CFidelite::kParMontant) seuil->setText(Nombre(RecordGet<double>(r, F::Seuil.offset), field.decimals));
   }
 
   const int16_t numero = Numero();

@@ -120,7 +120,7 @@ TEST_F(SortAndSearch, SearchBoxFollowsTheTypeOfTheSortField) {
     const char* kept;     // what the text editor keeps; null: no text editor
     int editor;
   } cases[] = {
-      {kLibelle, "Depot du port de commerce de Brest", "Depot du port de commerce de Br", EEditVariable::kText},
+      {kLibelle, "Depot du port de commerce de Brest", "Depot du port de commerce de Bre", EEditVariable::kText},
       {kNumero, "-12a3", "-123", EEditVariable::kText},
       {kPrincipal, "x7", "7", EEditVariable::kText},
       {kDate, nullptr, nullptr, EEditVariable::kDate},
@@ -138,6 +138,15 @@ TEST_F(SortAndSearch, SearchBoxFollowsTheTypeOfTheSortField) {
       EXPECT_FALSE(box.GetTextEditor()->isVisible());
       EXPECT_FALSE(box.IsEmpty());
     }
+  }
+  // An article code is typed to its sixteenth character.
+  {
+    EDataTable articles(1116, nullptr);
+    ASSERT_EQ(articles.IsError(), 0);
+    const EIxIndex byCode(-1, {1121});
+    box.AdaptToIndex(&byCode, 0, articles.GetRubric());
+    QTest::keyClicks(box.GetTextEditor(), QStringLiteral("ABCDEFGHIJKLMNOP"));
+    EXPECT_EQ(box.GetValue().toString(), QStringLiteral("ABCDEFGHIJKLMNOP"));
   }
   // A position past the last segment is the first one.
   const EIxIndex index(-1, {kDate, kCode});

@@ -1,5 +1,7 @@
 #include "ui/controls/EEditVariable.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -88,11 +90,14 @@ void EEditVariable::AdaptToIndex(const EIxIndex* index, int position, const DRub
       m_allowed = allowed;
     }
     m_upperCase = (variable->GetFlags() & kFlagUpperCase) != 0;
-    int size;
-    if (m_type == 0 || m_type == 7 || m_type == 9)
-      size = (variable->GetSize() > 0 ? variable->GetSize() : 40) - 2;
-    else
-      size = m_type == 28 ? 32 : 15;
+    // As many characters as the field's control takes, at most 40.
+    int size = std::min(variable->GetControlSize(nullptr), 40);
+    if (size <= 0) {
+      if (m_type == 0 || m_type == 7 || m_type == 9)
+        size = (variable->GetSize() > 0 ? variable->GetSize() : 40) - 2;
+      else
+        size = m_type == 28 ? 32 : 15;
+    }
     if (m_text->maxLength() != size) m_text->setMaxLength(size);
   }
   if (active != m_active) {

@@ -158,6 +158,7 @@ void CFichiersView::OnInitialUpdate() {
     m_bModified = true;
     m_pDocument->m_bDuplicate = false;
     m_nPosition = -1;
+    ClearCopiedFields(m_pBuffer.data());
   }
   SetOrigin();
   UpdateControls();

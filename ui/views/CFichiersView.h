@@ -167,6 +167,10 @@ class CFichiersView : public EFormView {
     m_nKeyWidth = width;
   }
   Chaine GetKeyText() const;
+  // A new record opened as a copy of the record shown in its list: the
+  // fields the copy must not keep (its key, what belongs to the original
+  // alone) are cleared here, before the controls show it.
+  virtual void ClearCopiedFields(uint8_t* /*record*/) {}
   uint32_t GetTableId() const;
   void PlaceFocus(int startId);
 

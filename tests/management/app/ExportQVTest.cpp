@@ -194,6 +194,14 @@ TEST_F(ExportQV, WithoutPdfTheNamedTablesAreCopiedAndLogged) {
   EXPECT_EQ(Log().rfind("Quarvel Export started on ") > log.size(), true);
 }
 
+// Names of which none is a table of the dictionary copy nothing.
+TEST_F(ExportQV, OnlyUnknownTableNamesCopyNoTable) {
+  Piece(TypePiece::kFacture, "ABC", 1024);
+  EXPECT_EQ(Run({"Inconnue;Autre"}), EFatClone::kCompleted);
+  EXPECT_EQ(Files(m_work), std::vector<std::string>{"log.txt"});
+  EXPECT_NE(Log().find(" 'Autre'  does not exist => skipped\n"), std::string::npos) << Log();
+}
+
 // The documents go to "Extensions/PDF" by default, named after their kind,
 // prefix and number; "Modeles.ini" is completed for the run only.
 TEST_F(ExportQV, DocumentsArePrintedUnderTheirNamesAndTheModelsArePutBack) {

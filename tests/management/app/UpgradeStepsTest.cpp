@@ -33,6 +33,7 @@
 #include "business/catalogue/CArtReappro.h"
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/CEcoMobilier.h"
+#include "tests/business/catalogue/CatalogueDossier.h"
 #include "business/company/CDevises.h"
 #include "business/company/CHistDev.h"
 #include "business/company/CSociete.h"
@@ -686,6 +687,28 @@ TEST_F(ScaleFiles, FurnitureScalesThenCodesOfBothOrganisations) {
                                          }));
 }
 
+// A second line of a code under another scale moves the code to that
+// scale; a code held elsewhere is not written, and the step says so.
+TEST_F(ScaleFiles, AFurnitureCodeTakesTheScaleOfItsLastLine) {
+  namespace e = dict::EcoMobilier;
+  Write("BaremesEcoMobilier.csv", "C12;1\r\nC13;2\r\n");
+  Write("ArtEcoMobilier.csv", "BUREAU;C12;Bureau;B1;Bureaux\r\nBUREAU;C13;Bureau droit;B2;Bureaux\r\n");
+  EXPECT_TRUE(App().ImporterBaremesEcoMobilier(Chaine(m_folder.c_str())));
+  const auto code = [](const uint8_t* r) {
+    return std::to_string(RecordGet<int16_t>(r, e::Ident.offset)) + "|" + Str(r, e::CodeEcoMobilier) + "|" +
+           Str(r, e::CodeBareme) + "|" + Str(r, e::Texte19);
+  };
+  EXPECT_EQ(All<CEcoMobilier>(0, code), std::vector<std::string>{"1|BUREAU|C13|Bureau droit"});
+
+  const long held = CEcoMobilier().GetFirst(0);
+  ASSERT_GE(held, 0);
+  OtherStation ailleurs(m_data, [held] { return CEcoMobilier().MultipleLock(held, false) == held; });
+  ASSERT_TRUE(ailleurs.IsReady());
+  Write("ArtEcoMobilier.csv", "BUREAU;C12;Bureau;B1;Bureaux\r\n");
+  EXPECT_FALSE(App().ImporterBaremesEcoMobilier(Chaine(m_folder.c_str())));
+  EXPECT_EQ(All<CEcoMobilier>(0, code), std::vector<std::string>{"1|BUREAU|C13|Bureau droit"});
+}
+
 TEST_F(UpgradeSteps, StatisticsFamiliesAndReminders) {
   ERegValue(ERegKey("Agenda (Tobrel)"), "TempsAlertes").Set(15u);
   {
@@ -737,6 +760,29 @@ TEST_F(UpgradeSteps, StatisticsFamiliesAndReminders) {
   const auto* e = static_cast<const uint8_t*>(events.GetBuffer());
   EXPECT_EQ(RecordGet<int32_t>(e, dict::CalendarEvents::ReminderMinutes.offset), 15);
   EXPECT_EQ(RecordGet<int16_t>(e, dict::CalendarEvents::ActionType.offset), 2);
+}
+
+// The account-number modes of customers and suppliers are their upgrade
+// markers too: 0 alone means not upgraded. The modes a user chose (root +
+// name, root) are kept and the step does not run again.
+TEST_F(UpgradeSteps, AnAccountNumberModeChosenIsKeptAndRunsNoStep) {
+  {
+    Stored db(m_data);
+    ASSERT_TRUE(db.Ok());
+    db.Company({}, 8);
+    db.SetByte(CSociete::kTableId, 2841, 3);
+    db.SetByte(CSociete::kTableId, 2842, 1);
+    db.Insert(dict::FamCli::kTableId, [](uint8_t* r) { RecordPutText(r, 0, 7, "F0"); });
+    db.Insert(dict::FamilleFourn::kTableId, [](uint8_t* r) { RecordPutText(r, 0, 7, "G0"); });
+  }
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(Marker(2841), 3);
+  EXPECT_EQ(Marker(2842), 1);
+  GDataTable clients(dict::FamCli::kTableId), fournisseurs(dict::FamilleFourn::kTableId);
+  ASSERT_GE(clients.GetFirst(0), 0);
+  ASSERT_GE(fournisseurs.GetFirst(0), 0);
+  EXPECT_EQ(static_cast<const uint8_t*>(clients.GetBuffer())[dict::FamCli::ModeNoCompte.offset], 0);
+  EXPECT_EQ(static_cast<const uint8_t*>(fournisseurs.GetBuffer())[dict::FamilleFourn::TypeCompte.offset], 0);
 }
 
 // Inventories from the latest: depot 1 validated, depot 2 not validated,

@@ -29,6 +29,7 @@
 #include "management/editor/CPieceMultiDocTemplate.h"
 #include "tests/business/company/CurrencyFixtures.h"
 #include "tests/management/editor/EditorFixture.h"
+#include "tests/management/editor/ModesReglement.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
 
@@ -341,9 +342,38 @@ TEST_F(DocumentOperationsTest, RecordCommandsAskTheirRightAndStayOffWithoutAWind
     return true;
   });
   EWistral::SetCurrentUser("AVEC", {59});
-  std::memset(c() + CPiece::kCodeReglementDefaut, 0, CPiece::kTailleCodeReglement);
+  for (int offset : {CPiece::kCodeReglementDefaut, CPiece::kCodeReglementTicket, CPiece::kCodeReglement})
+    std::memset(c() + offset, 0, CPiece::kTailleCodeReglement);
   EXPECT_TRUE(doc->OnCommande(CFactureDoc::ID_FICHE_MODE_REGL, nullptr));
   EXPECT_EQ(ouvertes.back(), -1);
+}
+
+// The payment-mode window opens on the document's mode; from the footer's
+// payment, on the payment's mode first.
+TEST_F(DocumentOperationsTest, ThePaymentModeWindowOpensOnTheDocumentsMode) {
+  AjouterMode("CB", 1);
+  AjouterMode("CHQ", 2);
+  const auto position = [](const char* code) {
+    CModeRegl modes;
+    char cle[CModeRegl::kTailleCode] = {};
+    std::strncpy(cle, code, sizeof cle - 1);
+    return modes.GetEqual(0, cle, sizeof cle);
+  };
+  for (int offset : {CPiece::kCodeReglementDefaut, CPiece::kCodeReglementTicket, CPiece::kCodeReglement})
+    std::memset(c() + offset, 0, CPiece::kTailleCodeReglement);
+  RecordPutText(c(), CPiece::kCodeReglementTicket, CPiece::kTailleCodeReglement, "CB");
+  EXPECT_EQ(doc->PositionModeRegl(false), position("CB"));
+  EXPECT_EQ(doc->PositionModeRegl(true), position("CB"));
+  RecordPutText(c(), CPiece::kCodeReglement, CPiece::kTailleCodeReglement, "CHQ");
+  EXPECT_EQ(doc->PositionModeRegl(true), position("CHQ"));
+  EXPECT_EQ(doc->PositionModeRegl(false), position("CB"));
+  // A shown mode that names no stored mode: a new record.
+  RecordPutText(c(), CPiece::kCodeReglementTicket, CPiece::kTailleCodeReglement, "XX");
+  EXPECT_EQ(doc->PositionModeRegl(false), -1);
+  // No shown mode: the terms' mode, not the payment's.
+  std::memset(c() + CPiece::kCodeReglementTicket, 0, CPiece::kTailleCodeReglement);
+  RecordPutText(c(), CPiece::kCodeReglementDefaut, CPiece::kTailleCodeReglement, "CB");
+  EXPECT_EQ(doc->PositionModeRegl(false), position("CB"));
 }
 
 TEST_F(DocumentOperationsTest, ContextMenuStatesAndTheTabsSide) {

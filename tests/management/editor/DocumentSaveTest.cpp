@@ -197,6 +197,40 @@ TEST_F(DocumentSaveTest, SaveQuestionOfANewAndOfAStoredDocument) {
   EXPECT_TRUE(Messages().empty());
 }
 
+// A quote whose date was changed asks whether its validity follows: Yes
+// moves it, No keeps it; a save after no date change asks nothing.
+TEST_F(DocumentSaveTest, AQuoteWhoseDateMovedAsksAboutItsValidity) {
+  dossier.SocieteRecord()[dict::Societe::ValiditeDevisJours.offset] = 30;
+  for (const int reponse : {EAppServices::kIdYes, EAppServices::kIdNo}) {
+    SCOPED_TRACE(reponse);
+    CFactureDoc* doc = Saisie(TypePiece::kDevis);
+    ASSERT_NE(doc, nullptr);
+    uint8_t* c = R(doc->GetCopie());
+    RecordPut<EDate>(c, dict::Piece::DateFollow.offset, EDate(2024, 1, 31));
+    RecordPut<EDate>(c, CPiece::kDatePiece, EDate(2024, 2, 10));
+    doc->OnEnteteModified(CFactureDoc::IDC_DATE);
+    dossier.Messages().Clear();
+    dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+    dossier.Messages().QueueAnswer(reponse);
+    ASSERT_TRUE(doc->Valider(false));
+    ASSERT_GE(Messages().size(), 2u);
+    Chaine question;
+    question.FormatId(7005, EDate(2024, 3, 11).DateToString(EDate::formatFull));
+    EXPECT_EQ(Messages()[1].content, question);
+    CPiece pieces;
+    ASSERT_GE(pieces.GetPiece(TypePiece::kDevis, doc->GetIdentite().prefixe, doc->GetIdentite().numero), 0);
+    EXPECT_EQ(RecordGet<EDate>(R(pieces), dict::Piece::DateFollow.offset),
+              reponse == EAppServices::kIdYes ? EDate(2024, 3, 11) : EDate(2024, 1, 31));
+    // Saved again without a date change: no question.
+    doc->SetModifiedFlag(true);
+    dossier.Messages().Clear();
+    dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+    ASSERT_TRUE(doc->Valider(false));
+    EXPECT_EQ(Messages().size(), 1u);
+    modele->CloseAllDocuments(false);
+  }
+}
+
 TEST_F(DocumentSaveTest, ChecksThatRefuseTheSaveLeaveNothingWritten) {
   CFourn fournisseurs;
   fournisseurs.InitBuffer();
@@ -269,7 +303,7 @@ TEST_F(DocumentSaveTest, DocumentBeforeTheLastInventorySavesAfterTheWarnings) {
   } cas[] = {
       {TypePiece::kFacture, {5764, 6099}},
       {TypePiece::kBonLivraison, {5764, 6101}},
-      {TypePiece::kCommandeClient, {}},
+      {TypePiece::kCommandeClient, {5764}},
   };
   size_t enregistrees = 0;
   for (const auto& t : cas) {

@@ -132,6 +132,12 @@ TEST_F(DueDateTabTest, AnAmountGivesItsShareOfTheDocumentTotalRoundedAndKeptToTh
   msg->OnModifyControl(CEcheancesPieceMsg::colMontantDevise, 0);
   EXPECT_EQ(RecordGet<double>(e, CGEcheance::kMontant), 1.00);
   EXPECT_EQ(e[CGEcheance::kPourcentage], 33);
+  // A document total of 0 leaves the share as it was.
+  RecordPut<double>(e, CGEcheance::kTotalPiece, 0.0);
+  RecordPut<double>(e, CGEcheance::kMontant, 12.00);
+  msg->OnModifyControl(CEcheancesPieceMsg::colMontant, 0);
+  EXPECT_EQ(RecordGet<double>(e, CGEcheance::kMontantDevise), 12.00);
+  EXPECT_EQ(e[CGEcheance::kPourcentage], 33);
 }
 
 TEST_F(DueDateTabTest, RowsAreWrittenOnlyWithAKnownModeAndAnAmountAndKeepTheHeaderTotal) {

@@ -648,3 +648,41 @@ TEST_F(HeaderTabTest, TheDatesOfAStoredInvoiceChangeOnlyWhenTheCompanyAllowsIt) 
   }
   Societe()[dict::Societe::DateFactureModifiable.offset] = 0;
 }
+
+namespace {
+
+// An order partly delivered (a supplier order partly received) opens with
+// its message and may still be validated; a partly delivered document of
+// another type opens the same way without a message.
+TEST_F(HeaderTabTest, APartlyDeliveredOrderSaysSoWhenItOpens) {
+  const struct {
+    uint8_t type;
+    const char* prefixe;
+    unsigned message;
+  } cases[] = {{TypePiece::kCommandeClient, "CC", 5854},
+               {TypePiece::kCommandeFournisseur, "CF", 5933},
+               {TypePiece::kDevis, "DV", 0}};
+  for (const auto& c : cases) {
+    const long pos = Stocker(c.type, c.prefixe, 4);
+    ASSERT_GE(pos, 0);
+    {
+      CPiece pieces;
+      ASSERT_GE(pieces.RePos(pos), 0);
+      R(pieces)[CPiece::kEtatLivraisonPartielle] = 1;
+      ASSERT_GE(pieces.Update(pos), 0);
+    }
+    dossier.Messages().Clear();
+    CFactureDoc* doc = modele->OpenPiece(PieceIdentite(c.type, c.prefixe, 4));
+    ASSERT_NE(doc, nullptr) << int(c.type);
+    Pump();
+    EXPECT_TRUE(doc->IsValidable()) << int(c.type);
+    if (c.message) {
+      EXPECT_TRUE(Demande(c.message)) << int(c.type);
+    } else {
+      EXPECT_TRUE(Messages().empty()) << int(c.type);
+    }
+    modele->CloseAllDocuments(false);
+  }
+}
+
+}  // namespace

@@ -152,6 +152,9 @@ TEST_F(InfoTabTest, ThePartyCaptionFollowsTheDocumentKind) {
   CPieceTabInfosView* vente = Ouvrir(TypePiece::kFacture);
   ASSERT_NE(vente, nullptr);
   EXPECT_EQ(vente->GetLibelleTiers(), Chaine("Client "));
+  // An invoice made at the register (a centralisation of its sales).
+  static_cast<uint8_t*>(vente->GetDocument()->GetCopie().GetBuffer())[CPiece::kSansEcheances] = 1;
+  EXPECT_EQ(vente->GetLibelleTiers(), Chaine("Caisse"));
   CPieceTabInfosView* achat = Ouvrir(TypePiece::kCommandeFournisseur);
   ASSERT_NE(achat, nullptr);
   EXPECT_EQ(achat->GetLibelleTiers(), Chaine("Fournisseur :"));

@@ -137,9 +137,14 @@ TEST_F(LinesViewTest, TheColumnsAreKeptPerTypeAndPriceBasisAndTheTypeIsLocked) {
   const Chaine cle = vue->GetCleLayout();
   EXPECT_EQ(std::string(cle.GetString()).substr(cle.GetLength() - 11), "HTAutoLiqui");
   EGrid& grille = vue->GetGrille();
-  EXPECT_EQ(grille.GetColId(0), CFactureMsg::colArticle);
-  EXPECT_EQ(grille.GetColId(grille.GetNbCols() - 1), dict::Ligne::CodeTVAOrigine.id);
-  EXPECT_EQ(grille.GetColId(4), CFactureMsg::colPxUnitHT);
+  std::vector<uint32_t> colonnes;
+  for (int n = 0; n < grille.GetNbCols(); ++n) colonnes.push_back(grille.GetColId(n));
+  EXPECT_EQ(colonnes, (std::vector<uint32_t>{CFactureMsg::colArticle, CFactureMsg::colDesignation,
+                                             CFactureMsg::colQuantite, CFactureMsg::colNbPieces,
+                                             CFactureMsg::colQteParPiece, CFactureMsg::colPxUnitHT,
+                                             CFactureMsg::colTauxRemise, CFactureMsg::colPxNetHT,
+                                             dict::Ligne::MontantHT.id, CFactureMsg::colTVA,
+                                             dict::Ligne::CodeTVAOrigine.id}));
   // A sales document under reverse charge keeps the plain columns.
   doc->OnCloseDocument();
   Ouvrir(TypePiece::kFacture, true);

@@ -145,3 +145,33 @@ TEST_F(SalesListDeletionTest, DownPaymentInvoicesOfAnOrderAskASecondTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// A delivery note whose down-payment invoice was remitted to the bank is
+// not deleted: the refusal names both, asks nothing and holds nothing.
+TEST_F(SalesListDeletionTest, ADownPaymentRemittedToTheBankKeepsTheDeliveryNote) {
+  ASSERT_GE(AddPiece(TypePiece::kFactureAcompte, "AC", 7), 0);
+  ASSERT_GE(AddPiece(TypePiece::kBonLivraison, "BL", 3), 0);
+  {
+    CPaiement paiements;
+    paiements.InitBuffer();
+    R(paiements)[CPaiement::kOrigine] = 0;
+    PieceIdentite(TypePiece::kBonLivraison, "BL", 3).VersCle(R(paiements) + CPaiement::kTypePiece);
+    R(paiements)[CPaiement::kAvecFactureAcompte] = 1;
+    RecordPutText(R(paiements), CPaiement::kPrefixeAcompte, 4, "AC");
+    RecordPut<int32_t>(R(paiements), CPaiement::kNumeroAcompte, 7);
+    R(paiements)[CPaiement::kRemisEnBanque] = 1;
+    ASSERT_GE(paiements.Insert(), 0);
+  }
+  COuvrirPiecesView* view = Open(TypePiece::kBonLivraison);
+  Select(view, {3});
+  ASSERT_TRUE(view->OnCommand(COuvrirPiecesView::ID_SUPPRIMER2));
+  EXPECT_EQ(Questions(), std::vector<std::string>{
+                             "Suppression impossible !|La facture d'acompte N° AC 7 liée à la pièce  N° BL 3 "
+                             "a été remise en banque !"});
+  EXPECT_TRUE(Existe(TypePiece::kBonLivraison, "BL", 3));
+  EXPECT_FALSE(Tenue(TypePiece::kBonLivraison, "BL", 3));
+}
+
+}  // namespace

@@ -288,13 +288,13 @@ TEST_F(Prix, AnEditClearsAnApplicationDateOfTodayOnly) {
   later = today;
   later += 3;
   for (const EDate& date : {today, later}) {
-    RecordPut(m_record.data(), A::DateApplicationPrix.offset, date);
+    RecordPut(m_record.data(), A::DateChangementPrix.offset, date);
     tarifs().GetLigne(0).ht = 25;
     ASSERT_TRUE(tarifs().ModifyCell(0, T::colHT));
-    EXPECT_EQ(RecordGet<EDate>(m_record.data(), A::DateApplicationPrix.offset).IsValid(), !(date == today));
-    RecordPut(m_record.data(), A::DateApplicationPrix.offset, date);
+    EXPECT_EQ(RecordGet<EDate>(m_record.data(), A::DateChangementPrix.offset).IsValid(), !(date == today));
+    RecordPut(m_record.data(), A::DateChangementPrix.offset, date);
     tarifs().PurchaseChanged(true);
-    EXPECT_EQ(RecordGet<EDate>(m_record.data(), A::DateApplicationPrix.offset).IsValid(), !(date == today));
+    EXPECT_EQ(RecordGet<EDate>(m_record.data(), A::DateChangementPrix.offset).IsValid(), !(date == today));
   }
   // HT 25 typed: the coefficient follows the price.
   EXPECT_DOUBLE_EQ(Get(A::Coeff0.offset), 2.5);
@@ -318,13 +318,13 @@ TEST_F(Prix, NewPricesDateCheckCopiesTheVATCodes) {
   nouveaux.SetDateApplication(true);
   EDate today;
   today.Today();
-  EXPECT_TRUE(RecordGet<EDate>(m_record.data(), A::DateApplicationPrix.offset) == today);
+  EXPECT_TRUE(RecordGet<EDate>(m_record.data(), A::DateChangementPrix.offset) == today);
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(m_record[A::NouveauCodeTVA0.offset + i], i + 1) << i;
     EXPECT_EQ(nouveaux.GetLigne(i).codeTVA, i + 1) << i;
   }
   nouveaux.SetDateApplication(false);
-  EXPECT_FALSE(RecordGet<EDate>(m_record.data(), A::DateApplicationPrix.offset).IsValid());
+  EXPECT_FALSE(RecordGet<EDate>(m_record.data(), A::DateChangementPrix.offset).IsValid());
   // The pending set never edits the shared rounding methods.
   EXPECT_FALSE(nouveaux.IsEditCol(0, T::colMethode));
   EXPECT_TRUE(tarifs().IsEditCol(0, T::colMethode));

@@ -6,6 +6,7 @@
 
 #include <QDateEdit>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -475,41 +476,96 @@ TEST_F(ArticleSave, AChosenSupplierPricesTheRow) {
   m_dossier.App().SetCurrentDepot(Chaine());
 }
 
-// A pending-price date of today is cleared by the save; a later date
-// typed after due prices were applied on reading takes the former current
-// prices back.
+// The pending prices: a date of today is cleared by the save; a date put
+// in the window puts the pending set in force when it comes; prices due
+// and applied on reading are kept by a plain save and taken back when the
+// date is moved later.
 TEST_F(ArticleSave, ThePendingPriceDate) {
-  CArticleView* view = Open(m_position);
-  ASSERT_NE(view, nullptr);
-  uint8_t* r = view->GetBuffer();
   EDate today;
   today.Today();
-  RecordPut(r, A::DateApplicationPrix.offset, today);
+  // The stored record rewritten by `change`, as no reading applied it.
+  const auto rewrite = [&](const std::function<void(uint8_t*)>& change) {
+    CArticle stored;
+    stored.bSansCalcExtensions = true;
+    ASSERT_EQ(stored.RePos(m_position), m_position);
+    change(static_cast<uint8_t*>(stored.GetBuffer()));
+    ASSERT_GE(stored.Update(m_position), 0);
+  };
+  const auto pending = [&](const EDate& date) {
+    rewrite([&](uint8_t* s) {
+      RecordPut(s, A::NouveauPrixAchat.offset, 15.0);
+      RecordPut(s, A::NouveauPrixRevient.offset, 15.0);
+      RecordPut(s, A::NouveauPxVenteHT0.offset, 30.0);
+      RecordPut(s, A::NouveauCoeff0.offset, 2.0);
+      for (int i = 0; i < 5; ++i) s[A::NouveauCodeTVA0.offset + i] = 1;
+      RecordPut(s, A::DateChangementPrix.offset, date);
+    });
+  };
+  const auto reopen = [&] {
+    m_area.closeAllSubWindows();
+    TearDown();
+    return Open(m_position);
+  };
+  CArticle articles;
+
+  CArticleView* view = Open(m_position);
+  ASSERT_NE(view, nullptr);
+  RecordPut(view->GetBuffer(), A::DateChangementPrix.offset, today);
   view->SetModified(true);
   view->SaveFiche();
-  CArticle articles;
-  EXPECT_FALSE(RecordGet<EDate>(Stored(articles, m_position), A::DateApplicationPrix.offset).IsValid());
+  EXPECT_FALSE(RecordGet<EDate>(Stored(articles, m_position), A::DateChangementPrix.offset).IsValid());
 
-  // Read with a due date of yesterday, then moved to later: the prices of
-  // the record as read come back.
-  {
-    CArticle stored;
-    ASSERT_EQ(stored.RePos(m_position), m_position);
-    RecordPut(static_cast<uint8_t*>(stored.GetBuffer()), A::DateApplicationPrix.offset, today + 5);
-    ASSERT_GE(stored.Update(m_position), 0);
-  }
-  view->close();
-  TearDown();
-  view = Open(m_position);
+  // A date typed in the window is the one reading puts in force.
+  pending(EDate());
+  view = reopen();
   ASSERT_NE(view, nullptr);
-  r = view->GetBuffer();
-  RecordPut(r, A::PxAchat.offset, 99.0);
-  RecordPut(r, A::DateApplicationPrix.offset, today + 9);
+  CArtTarifs* page = view->GetNouveauxTarifsPage();
+  view->GetSheet()->setCurrentWidget(page);
+  page->GetDateCheck()->click();
+  page->GetDate()->setDate(QDate::currentDate().addDays(3));
+  view->SaveFiche();
+  EXPECT_TRUE(RecordGet<EDate>(Stored(articles, m_position), A::DateChangementPrix.offset) == today + 3);
+  {
+    CArticle reading;
+    ASSERT_EQ(reading.RePos(m_position), m_position);
+    EXPECT_DOUBLE_EQ(RecordGet<double>(static_cast<const uint8_t*>(reading.GetBuffer()), A::PxAchat.offset), 10);
+  }
+
+  // Due yesterday: the window shows the pending set in force, and a save
+  // with nothing changed stores it.
+  pending(today - 1);
+  view = reopen();
+  ASSERT_NE(view, nullptr);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(view->GetBuffer(), A::PxAchat.offset), 15);
   view->SetModified(true);
   view->SaveFiche();
   const uint8_t* s = Stored(articles, m_position);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(s, A::PxAchat.offset), 15);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(s, A::PxVenteHT0.offset), 30);
+  EXPECT_FALSE(RecordGet<EDate>(s, A::DateChangementPrix.offset).IsValid());
+
+  // Due yesterday again, then postponed in the window: the prices stored
+  // before the reading come back and the set waits for the new date.
+  rewrite([](uint8_t* w) {
+    RecordPut(w, A::PxAchat.offset, 10.0);
+    RecordPut(w, A::PxRevient.offset, 10.0);
+    RecordPut(w, A::PxVenteHT0.offset, 20.0);
+  });
+  pending(today - 1);
+  view = reopen();
+  ASSERT_NE(view, nullptr);
+  page = view->GetNouveauxTarifsPage();
+  view->GetSheet()->setCurrentWidget(page);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(view->GetBuffer(), A::PxAchat.offset), 15);
+  EXPECT_FALSE(page->GetDateCheck()->isChecked());
+  page->GetDateCheck()->click();
+  page->GetDate()->setDate(QDate::currentDate().addDays(9));
+  view->SaveFiche();
+  s = Stored(articles, m_position);
   EXPECT_DOUBLE_EQ(RecordGet<double>(s, A::PxAchat.offset), 10);
-  EXPECT_TRUE(RecordGet<EDate>(s, A::DateApplicationPrix.offset) == today + 9);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(s, A::PxVenteHT0.offset), 20);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(s, A::NouveauPrixAchat.offset), 15);
+  EXPECT_TRUE(RecordGet<EDate>(s, A::DateChangementPrix.offset) == today + 9);
 }
 
 }  // namespace

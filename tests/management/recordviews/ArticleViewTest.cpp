@@ -494,21 +494,21 @@ TEST_F(ArticleView, TheNewPricesDateIsSetMovedAndEmptied) {
   page->GetDateCheck()->click();
   EDate today;
   today.Today();
-  EXPECT_TRUE(RecordGet<EDate>(r, A::DateApplicationPrix.offset) == today);
+  EXPECT_TRUE(RecordGet<EDate>(r, A::DateChangementPrix.offset) == today);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(r[A::NouveauCodeTVA0.offset + i], 1) << i;
   EXPECT_TRUE(page->GetDate()->isEnabled());
   EXPECT_TRUE(view->IsModified());
 
   page->GetDate()->setDate(QDate::currentDate().addDays(10));
-  EXPECT_TRUE(RecordGet<EDate>(r, A::DateApplicationPrix.offset) == today + 10);
+  EXPECT_TRUE(RecordGet<EDate>(r, A::DateChangementPrix.offset) == today + 10);
 
   page->GetDateCheck()->click();
-  EXPECT_FALSE(RecordGet<EDate>(r, A::DateApplicationPrix.offset).IsValid());
+  EXPECT_FALSE(RecordGet<EDate>(r, A::DateChangementPrix.offset).IsValid());
   EXPECT_FALSE(page->GetDate()->isEnabled());
   // Without a date the picker writes nothing.
   page->GetDate()->setEnabled(true);
   page->GetDate()->setDate(QDate::currentDate().addDays(20));
-  EXPECT_FALSE(RecordGet<EDate>(r, A::DateApplicationPrix.offset).IsValid());
+  EXPECT_FALSE(RecordGet<EDate>(r, A::DateChangementPrix.offset).IsValid());
 }
 
 // The components page: the stored rows copied in when it is shown, rows

@@ -121,6 +121,19 @@ TEST_F(BanqueView, TheRibFollowsAFrenchIbanOnlyAndBuildsItBack) {
   view->SetModified(false);
 }
 
+// Wrong check digits typed with a French national part are put right on
+// screen and in the stored record.
+TEST_F(BanqueView, AFrenchIbanTakesTheCheckDigitsOfItsRib) {
+  CBanqueView* view = Open(-1);
+  ASSERT_NE(view, nullptr);
+  Type(view->GetCodeEdit(), "BQ");
+  Type(view->GetIbanEdit(), "FR0030006000011234567890189");
+  EXPECT_EQ(view->GetRibEdit(CBanqueFiche::ribCle)->text(), "89");
+  EXPECT_EQ(view->GetIbanEdit()->text(), kFrancais);
+  EXPECT_TRUE(view->Save());
+  EXPECT_EQ(StoredIban("BQ"), Chaine(kFrancais));
+}
+
 TEST_F(BanqueView, TheSaveRefusesAnEmptyCodeAsksAboutTheIbanAndDropsABadBic) {
   CBanqueView* view = Open(-1);
   ASSERT_NE(view, nullptr);

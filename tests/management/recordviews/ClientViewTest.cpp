@@ -460,7 +460,11 @@ TEST_F(ClientView, TheBankPagePadsTheRibAndFollowsOnlyAFrenchIban) {
   EXPECT_EQ(page->GetRib(CBanqueFiche::ribGuichet)->text(), "00001");
   EXPECT_EQ(page->GetRib(CBanqueFiche::ribCompte)->text(), "12345678901");
   EXPECT_EQ(page->GetRib(CBanqueFiche::ribCle)->text(), "89");
-  EXPECT_EQ(page->GetRib(CBanqueFiche::ribBanque)->text(), "30006");
+  // Check digits typed wrong are put right from the RIB.
+  Type(page->GetCleIban(), "00");
+  EXPECT_EQ(page->GetCleIban()->text(), "76");
+  EXPECT_EQ(RecordGet<EIBAN>(view->GetBuffer(), CClientFiche::CompteBancaire(1).iban).GetText(),
+            Chaine("FR7630006000011234567890189"));
   // A foreign IBAN is kept as typed, the RIB fields cleared and hidden.
   Type(page->GetPaysIban(), "DE");
   Type(page->GetCleIban(), "89");

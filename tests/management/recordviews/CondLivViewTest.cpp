@@ -8,6 +8,7 @@
 #include <QTest>
 #include <memory>
 
+#include "business/catalogue/RecordBytes.h"
 #include "data/EAppServices.h"
 #include "data/GDataTable.h"
 #include "dict/CondLiv.h"
@@ -96,6 +97,38 @@ TEST_F(CondLivView, ANewConditionNeedsACodeAndKeepsItOnceSaved) {
   float amount = 0;
   std::memcpy(&amount, r + L::CoeffStat.offset, sizeof amount);
   EXPECT_FLOAT_EQ(amount, 12.5f);
+}
+
+// A copy made from the list keeps the label and amount and takes a code
+// of its own: an empty one is refused with 5652, a new one is saved.
+TEST_F(CondLivView, ACopyTakesACodeOfItsOwn) {
+  GDataTable table(static_cast<int>(L::kTableId));
+  table.InitBuffer();
+  auto* r = static_cast<uint8_t*>(table.GetBuffer());
+  RecordPutText(r, L::CodeConditionLivraison.offset, L::CodeConditionLivraison.width, "C1");
+  RecordPutText(r, L::Libelle.offset, L::Libelle.width, "Franco");
+  const long original = table.Insert();
+  ASSERT_GE(original, 0);
+  CCondLivView* first = Open(original);
+  ASSERT_NE(first, nullptr);
+  CFichiersDoc* document = first->GetDocument();
+  document->m_bDuplicate = true;
+  auto* view = dynamic_cast<CCondLivView*>(m_template.OpenView(document, [] { return new CCondLivView; }));
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetPosition(), -1);
+  EXPECT_TRUE(view->GetCodeEdit()->text().isEmpty());
+  EXPECT_FALSE(view->GetCodeEdit()->isReadOnly());
+  EXPECT_EQ(Edit(view, CCondLivView::IDC_LIBELLE)->text(), "Franco");
+  EMessageRecorder recorder;
+  EXPECT_FALSE(view->Save());
+  ASSERT_EQ(recorder.Messages().size(), 1u);
+  EXPECT_EQ(ToQString(recorder.Messages()[0].content), ToQString(Chaine("Vous devez saisir un code...")));
+  EXPECT_EQ(Count(), 1);
+  recorder.Clear();
+  Type(view->GetCodeEdit(), "C2");
+  EXPECT_TRUE(view->Save());
+  EXPECT_TRUE(recorder.Messages().empty());
+  EXPECT_EQ(Count(), 2);
 }
 
 TEST_F(CondLivView, WithoutRight98NothingChanges) {

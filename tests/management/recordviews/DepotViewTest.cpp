@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPlainTextEdit>
@@ -124,6 +125,59 @@ TEST_F(DepotView, TheMainDepotMovesAfterTheSaveAndTheArticlesAreRecomputedOnce) 
   ASSERT_TRUE(view->Save());
   EXPECT_EQ(MainDepot(), Chaine("D2"));
   EXPECT_EQ(m_recalculs, 1);
+}
+
+// A copy made from the list of an inventoried main depot: a new record
+// with the address kept, no code, not main, no inventory; saved under a
+// code of its own it leaves the original as it was.
+TEST_F(DepotView, ACopyIsNeitherMainNorInventoried) {
+  {
+    CDepot depots;
+    ASSERT_EQ(depots.RePos(m_d2), m_d2);
+    auto* r = static_cast<uint8_t*>(depots.GetBuffer());
+    RecordPutText(r, D::Ville.offset, D::Ville.width, "Lyon");
+    r[D::DepotPrincipal.offset] = 1;
+    RecordPut<sDate>(r, D::DateDernierInventaire.offset, EDate(2030, 1, 31));
+    RecordPutText(r, D::PrefixeDernierInventaire.offset, D::PrefixeDernierInventaire.width, "INV");
+    RecordPut<int32_t>(r, D::NumeroDernierInventaire.offset, 12);
+    r[D::DernierInventaireValide.offset] = 1;
+    ASSERT_GE(depots.Update(m_d2), 0);
+  }
+  CDepotView* original = Open(m_d2);
+  ASSERT_NE(original, nullptr);
+  CFichiersDoc* document = original->GetDocument();
+  document->m_bDuplicate = true;
+  auto* view = dynamic_cast<CDepotView*>(
+      m_template.OpenView(document, [this] { return new CDepotView([this] { ++m_recalculs; }); }));
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetPosition(), -1);
+  EXPECT_TRUE(view->GetCodeEdit()->text().isEmpty());
+  EXPECT_FALSE(view->GetCodeEdit()->isReadOnly());
+  EXPECT_FALSE(view->GetPrincipal()->isChecked());
+  EXPECT_TRUE(view->GetPrincipal()->isEnabled());
+  EXPECT_FALSE(view->GetDateInventaire()->isEnabled());
+  EXPECT_FALSE(view->GetPieceInventaire()->isEnabled());
+  EXPECT_TRUE(view->GetEtat()->text().isEmpty());
+  const uint8_t* r = view->GetBuffer();
+  EXPECT_EQ(Chaine(reinterpret_cast<const char*>(r + D::Ville.offset), D::Ville.width, true), Chaine("Lyon"));
+  for (int offset = D::DepotPrincipal.offset; offset < D::kSize; ++offset) EXPECT_EQ(r[offset], 0) << offset;
+
+  // Saved under its own code: no "already exists", the original untouched.
+  EMessageRecorder recorder;
+  view->GetCodeEdit()->setFocus();
+  QTest::keyClicks(view->GetCodeEdit(), "D3");
+  ASSERT_TRUE(view->Save());
+  EXPECT_TRUE(recorder.Messages().empty());
+  EXPECT_EQ(m_recalculs, 0);
+  CDepot depots;
+  ASSERT_GE(depots.GetEqual(0, "D3", 3), 0);
+  const auto* copie = static_cast<const uint8_t*>(depots.GetBuffer());
+  EXPECT_EQ(copie[D::DepotPrincipal.offset], 0);
+  EXPECT_FALSE(EDate(RecordGet<sDate>(copie, D::DateDernierInventaire.offset)).IsValid());
+  ASSERT_EQ(depots.RePos(m_d2), m_d2);
+  const auto* source = static_cast<const uint8_t*>(depots.GetBuffer());
+  EXPECT_EQ(source[D::DepotPrincipal.offset], 1);
+  EXPECT_EQ(RecordGet<int32_t>(source, D::NumeroDernierInventaire.offset), 12);
 }
 
 TEST_F(DepotView, ANewDepotWithoutCodeIsRefusedAndNothingIsWritten) {

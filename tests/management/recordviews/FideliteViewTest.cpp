@@ -323,3 +323,27 @@ TEST_F(FideliteView, TheCardKindIsFixedOnceTheHistoryNamesTheProgramme) {
 }
 
 }  // namespace
+
+namespace {
+
+// The threshold of a turnover card is an amount, shown with the dossier's
+// amount decimals.
+TEST_F(FideliteView, TheThresholdIsShownWithTheDecimalsOfItsCard) {
+  const long position = Add({"Seuil", CFidelite::kParMontant, 0, 1});
+  {
+    CFidelite programmes;
+    ASSERT_EQ(programmes.RePos(position), position);
+    RecordPut<double>(static_cast<uint8_t*>(programmes.GetBuffer()), F::Seuil.offset, 150.456);
+    ASSERT_GE(programmes.Update(position), 0);
+  }
+  CFideliteView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  auto* seuil = view->findChild<QLineEdit*>(QStringLiteral("ctl%1").arg(CFideliteView::IDC_SEUIL));
+  ASSERT_NE(seuil, nullptr);
+  const int decimals = EAppServices::CurrentDecimals().amounts;
+  ASSERT_EQ(decimals, 2);
+  EXPECT_EQ(seuil->text(), "150.46");
+  view->SetModified(false);
+}
+
+}  // namespace
