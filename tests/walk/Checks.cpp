@@ -29,6 +29,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QtTest/QTest>
+#include <cstdlib>
 
 namespace walk {
 
@@ -116,6 +117,10 @@ bool DrawsText(QHeaderView* header) {
   for (int y = 2; y < image.height() - 2; ++y)
     for (int x = 2; x < image.width() - 2; ++x)
       if (std::abs(qGray(image.pixel(x, y)) - base) > 90) ++ink;
+  if (ink < 12 && std::getenv("TRALON_WALK_SHOTS")) {
+    static int shot = 0;
+    header->grab().save(QString(u"%1/header-%2.png"_qs).arg(QString::fromLocal8Bit(std::getenv("TRALON_WALK_SHOTS"))).arg(++shot));
+  }
   return ink >= 12;
 }
 
@@ -126,8 +131,11 @@ QRect Inspector::VisiblePart(const QWidget* widget, const QWidget* window) const
   for (const QWidget* parent = widget->parentWidget(); parent; parent = parent->parentWidget()) {
     // Inside a scroll area: what the area shows is reached by scrolling.
     if (auto* area = qobject_cast<const QAbstractScrollArea*>(parent->parentWidget());
-        area && parent == area->viewport() && !qobject_cast<const QAbstractItemView*>(area))
-      return VisiblePart(area, window).isEmpty() ? QRect() : part.intersected(m_screen);
+        area && parent == area->viewport() && !qobject_cast<const QAbstractItemView*>(area) &&
+        !qobject_cast<const QMdiArea*>(area) &&
+        (area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff ||
+         area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff))
+      return VisiblePart(area, window).isEmpty() ? QRect() : part;
     part = part.intersected(QRect(parent->mapToGlobal(QPoint(0, 0)), parent->size()));
     if (parent == window) break;
   }
@@ -242,7 +250,14 @@ void Inspector::InspectContents(QWidget* root, QWidget* window, std::vector<Faul
                           header->count() > 0 && DrawsText(header);
       // A tree of one column with no title is a plain tree.
       const bool plain = qobject_cast<QTreeView*>(widget) && header->count() <= 1;
-      if (!titled && !plain) add(kGridWithoutTitles, widget, header->isVisible() ? u"titles draw no text"_qs : u"header hidden"_qs);
+      if (!titled && !plain) {
+        QStringList titles;
+        for (int i = 0; i < header->count() && titles.size() < 3; ++i)
+          if (!header->isSectionHidden(i) && header->model())
+            titles << header->model()->headerData(i, Qt::Horizontal).toString();
+        add(kGridWithoutTitles, widget,
+            (header->isVisible() ? u"titles draw no text ("_qs : u"header hidden ("_qs) + titles.join(u", "_qs) + u')');
+      }
       if (header->model())
         for (int i = 0; i < header->count(); ++i)
           if (!header->isSectionHidden(i))

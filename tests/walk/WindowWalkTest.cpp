@@ -125,7 +125,10 @@ class Walker {
       std::printf("  (disabled: %s)\n", qPrintable(path));
       return;
     }
-    if (std::getenv("TRALON_WALK_TRACE")) std::printf("  run: %s\n", qPrintable(path));
+    if (std::getenv("TRALON_WALK_TRACE"))
+      std::printf("  run: %s (main %dx%d%s, area minimum %dx%d)\n", qPrintable(path), m_frame.width(), m_frame.height(),
+                  m_frame.isMaximized() ? " maximised" : "", m_frame.centralWidget()->minimumSizeHint().width(),
+                  m_frame.centralWidget()->minimumSizeHint().height());
     QMdiArea* area = m_frame.GetMdiArea();
     const QList<QMdiSubWindow*> before = area->subWindowList();
     m_way = path;
