@@ -50,7 +50,7 @@ const char* CheckName(Check check) {
   return "?";
 }
 
-std::set<QString> DictionaryIdentifiers(const QString& folder) {
+std::set<QString> DictionaryIdentifiers(const QString& folder, const QString& strings) {
   static const QRegularExpression var(u"^var\\s+\\d+\\s+(\\S+)"_qs);
   static const QRegularExpression machine(u"[a-z][A-Z]|[A-Za-z][0-9]|_"_qs);
   std::set<QString> names;
@@ -61,6 +61,14 @@ std::set<QString> DictionaryIdentifiers(const QString& folder) {
       const QString line = QString::fromUtf8(source.readLine());
       const QRegularExpressionMatch match = var.match(line);
       if (match.hasMatch() && machine.match(match.captured(1)).hasMatch()) names.insert(match.captured(1));
+    }
+  }
+  for (const QString& file : QDir(strings).entryList({u"*.txt"_qs}, QDir::Files)) {
+    QFile table(strings + u'/' + file);
+    if (!table.open(QIODevice::ReadOnly | QIODevice::Text)) continue;
+    while (!table.atEnd()) {
+      const QString line = QString::fromUtf8(table.readLine()).trimmed();
+      names.erase(line.section(u'\t', 1));
     }
   }
   return names;
@@ -216,7 +224,9 @@ void Inspector::InspectContents(QWidget* root, QWidget* window, std::vector<Faul
   };
   const QList<QWidget*> widgets = root->findChildren<QWidget*>();
   for (QWidget* widget : widgets) {
-    if (!widget->isVisible() || widget->window() != window->window()) continue;
+    // Qt's own parts of a control (a spin box's edit) are the control's.
+    if (!widget->isVisible() || widget->window() != window->window() || widget->objectName() == u"qt_spinbox_lineedit"_qs)
+      continue;
     const QRect whole(widget->mapToGlobal(QPoint(0, 0)), widget->size());
     // Where it shows.
     if (IsControl(widget) && !qobject_cast<QAbstractScrollArea*>(widget->parentWidget()) &&
@@ -249,7 +259,11 @@ void Inspector::InspectContents(QWidget* root, QWidget* window, std::vector<Faul
       const bool titled = header->isVisible() && header->height() >= widget->fontMetrics().height() &&
                           header->count() > 0 && DrawsText(header);
       // A tree of one column with no title is a plain tree.
-      const bool plain = qobject_cast<QTreeView*>(widget) && header->count() <= 1;
+      // A grid with no column yet (a table waiting for its figures) has
+      // no title to show.
+      int sections = 0;
+      for (int i = 0; i < header->count(); ++i) sections += header->isSectionHidden(i) ? 0 : 1;
+      const bool plain = (qobject_cast<QTreeView*>(widget) && header->count() <= 1) || sections == 0;
       if (!titled && !plain) {
         QStringList titles;
         for (int i = 0; i < header->count() && titles.size() < 3; ++i)
@@ -334,7 +348,7 @@ std::vector<Fault> Inspector::Inspect(QWidget* window) {
     for (int i = 0; i < tabs->count(); ++i) {
       if (i == shown || !tabs->isTabEnabled(i) || !tabs->isTabVisible(i)) continue;
       tabs->setCurrentIndex(i);
-      QCoreApplication::processEvents();
+      for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
       InspectContents(tabs->widget(i), window, faults, seen);
     }
     tabs->setCurrentIndex(shown);

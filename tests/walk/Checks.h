@@ -32,8 +32,10 @@ enum Check {
 const char* CheckName(Check check);
 
 // The field names of the dictionary sources in `folder` that no user could
-// take for a word: names with an inner capital, a digit or an underscore.
-std::set<QString> DictionaryIdentifiers(const QString& folder);
+// take for a word (names with an inner capital, a digit or an underscore),
+// but for those that the program's string tables in `strings` hold as a
+// text of their own ("Gamme1").
+std::set<QString> DictionaryIdentifiers(const QString& folder, const QString& strings);
 
 struct Fault {
   Check check;

@@ -268,7 +268,8 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
   setenv("QT_QPA_PLATFORM", "xcb", 1);
   QElapsedTimer clock;
   clock.start();
-  const std::set<QString> identifiers = walk::DictionaryIdentifiers(QStringLiteral(TRALON_SOURCE_DIR "/resources/dictionary"));
+  const std::set<QString> identifiers = walk::DictionaryIdentifiers(
+      QStringLiteral(TRALON_SOURCE_DIR "/resources/dictionary"), QStringLiteral(TRALON_SOURCE_DIR "/resources/strings"));
   ASSERT_FALSE(identifiers.empty());
 
   e2e::KorvaneRun korvane(g_tmp.Path() + "/" + screenSize.toStdString());

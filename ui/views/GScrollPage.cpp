@@ -3,8 +3,12 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 
+#include "framework/orvasse/controls/EWindowMessage.h"
+
 GScrollPage::GScrollPage(QWidget* page, QWidget* parent) : QScrollArea(parent) {
   setFrameShape(QFrame::NoFrame);
+  setProperty(kScrollFrame, true);
+  viewport()->setProperty(kScrollFrame, true);
   setWidgetResizable(true);
   setWidget(page);
 }
@@ -14,11 +18,13 @@ QWidget* GScrollPage::PageOf(QWidget* widget) {
   return frame && frame->widget() ? frame->widget() : widget;
 }
 
-void GScrollPage::contextMenuEvent(QContextMenuEvent* event) {
+bool GScrollPage::event(QEvent* event) {
   QWidget* page = widget();
-  if (!page) return QScrollArea::contextMenuEvent(event);
-  QContextMenuEvent forwarded(event->reason(), page->mapFromGlobal(event->globalPos()), event->globalPos(),
-                              event->modifiers());
+  if (event->type() != QEvent::ContextMenu || !page) return QScrollArea::event(event);
+  auto* menu = static_cast<QContextMenuEvent*>(event);
+  QContextMenuEvent forwarded(menu->reason(), page->mapFromGlobal(menu->globalPos()), menu->globalPos(),
+                              menu->modifiers());
   QApplication::sendEvent(page, &forwarded);
   event->setAccepted(forwarded.isAccepted());
+  return true;
 }

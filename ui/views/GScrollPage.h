@@ -15,5 +15,5 @@ class GScrollPage : public QScrollArea {
   static QWidget* PageOf(QWidget* widget);
 
  protected:
-  void contextMenuEvent(QContextMenuEvent* event) override;
+  bool event(QEvent* event) override;
 };
