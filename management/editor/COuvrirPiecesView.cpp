@@ -200,7 +200,8 @@ void COuvrirPiecesView::OnInitialUpdate() {
     m_method->m_debut = m_dernierDebut = m_panel->GetDates()->m_debut;
     m_method->m_fin = m_dernierFin = m_panel->GetDates()->m_fin;
   }
-  m_window.RestoreWindowPlacement(DocumentFrame(), Chaine());
+  // A window already shown maximised among the area's tabs keeps its place.
+  if (QWidget* frame = DocumentFrame(); frame && !frame->isMaximized()) m_window.RestoreWindowPlacement(frame, Chaine());
   m_method->Activate(true);
   UpdateNonVide();
   RefreshList(true, false, true);
