@@ -64,7 +64,7 @@ endfunction()
 # ENGINE labels the tests "engine": tools/test.sh runs them a second time
 # with the dossiers they create on PostgreSQL.
 function(tralon_test name)
-  cmake_parse_arguments(T "ENGINE" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "ENGINE" "PLATFORM" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   tralon_target_options(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
@@ -72,8 +72,13 @@ function(tralon_test name)
   if(T_ENGINE)
     set(labels LABELS engine)
   endif()
+  # PLATFORM: the Qt platform of the tests, offscreen unless told.
+  set(platform offscreen)
+  if(T_PLATFORM)
+    set(platform ${T_PLATFORM})
+  endif()
   gtest_discover_tests(${name}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${labels}
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${platform}" ${labels}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

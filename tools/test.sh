@@ -39,9 +39,12 @@ cmake -G Ninja -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 phase_end
 cd build
+# The window walk runs on real X screens of 1366x768 and 1024x768.
+source ../tools/x-screens.sh
 phase_start sqlite
 ctest --output-on-failure -j "$jobs" --timeout 600
 phase_end
+x_stop
 
 # The checked build of the fuzz targets alone (Clang, the sanitizers,
 # libFuzzer), each target run over its seeds: so that neither the build nor

@@ -1,5 +1,8 @@
 #include "framework/qt/DialogLayout.h"
 
+#include <QApplication>
+#include <QBoxLayout>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
@@ -57,7 +60,78 @@ QWidget* FirstControl(QLayoutItem* item) {
   return controls.empty() ? nullptr : controls.front();
 }
 
+// The control that follows `label` in the layout that holds it: the field
+// of its form row, the next cell of its grid row, the next item of its
+// box; null when none.
+QWidget* FollowingControl(QLabel* label) {
+  QWidget* parent = label->parentWidget();
+  QLayout* top = parent ? parent->layout() : nullptr;
+  if (!top) return nullptr;
+  std::vector<QLayout*> layouts{top};
+  for (QLayout* inner : top->findChildren<QLayout*>()) layouts.push_back(inner);
+  for (QLayout* layout : layouts) {
+    const int index = layout->indexOf(label);
+    if (index < 0) continue;
+    if (auto* form = qobject_cast<QFormLayout*>(layout)) {
+      int row;
+      QFormLayout::ItemRole role;
+      form->getItemPosition(index, &row, &role);
+      return role == QFormLayout::LabelRole ? FirstControl(form->itemAt(row, QFormLayout::FieldRole)) : nullptr;
+    }
+    if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+      int row, column, rows, columns;
+      grid->getItemPosition(index, &row, &column, &rows, &columns);
+      return FirstControl(grid->itemAtPosition(row, column + columns));
+    }
+    return FirstControl(layout->itemAt(index + 1));
+  }
+  return nullptr;
+}
+
+// Whether `text` holds a mnemonic mark ("&" before a character, "&&"
+// being a drawn "&").
+bool HasMnemonic(const QString& text) {
+  for (int i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != u'&') continue;
+    if (text[i + 1] != u'&') return true;
+    ++i;
+  }
+  return false;
+}
+
+// Gives each label that shows with a mnemonic mark and no buddy the
+// control it names, or, when there is none, its text without the mark.
+class LabelMnemonics : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show)
+      if (auto* label = qobject_cast<QLabel*>(watched)) MendLabel(label);
+    return false;
+  }
+};
+
 }  // namespace
+
+void MendLabel(QLabel* label) {
+  if (!label || label->buddy() || label->textFormat() == Qt::RichText) return;
+  const QString text = label->text();
+  if (!HasMnemonic(text) || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text))) return;
+  if (QWidget* field = FollowingControl(label)) {
+    label->setBuddy(field);
+    return;
+  }
+  QString drawn = text;
+  drawn.replace(u"&&"_qs, u"\x01"_qs).remove(u'&').replace(u'\x01', u'&');
+  label->setText(drawn);
+}
+
+void InstallLabelMnemonics() {
+  static LabelMnemonics* filter = nullptr;
+  if (filter || !QApplication::instance()) return;
+  filter = new LabelMnemonics(QApplication::instance());
+  QApplication::instance()->installEventFilter(filter);
+}
 
 void SetLabelBuddies(QWidget* root) {
   if (!root) return;

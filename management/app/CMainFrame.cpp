@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QToolBar>
@@ -177,6 +178,10 @@ CMainFrame::CMainFrame(CTralonApp& app) : m_app(app) {
   m_mdiArea->setObjectName(u"ctl59648"_qs);
   m_mdiArea->setTabsClosable(true);
   m_mdiArea->setViewMode(QMdiArea::TabbedView);
+  // A window larger than the area scrolls into view: its size never
+  // pushes the main window past the screen.
+  m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   // The welcome screen takes the document area's place while no dossier
   // is open.
   m_central = new QStackedWidget(this);
@@ -423,7 +428,16 @@ bool CMainFrame::RestoreWindowPlacement(int) {
                   &left, &top, &right, &bottom, &end) != 10)
     return false;
   if (right <= left || bottom <= top) return false;
-  setGeometry(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
+  const QRect placed(QPoint(left, top), QPoint(right - 1, bottom - 1));
+  // A placement that the screen of today cannot hold (saved on a larger
+  // screen, or on a screen that is gone) gives way to the whole screen.
+  const QScreen* screen = QGuiApplication::screenAt(placed.center());
+  if (!screen || placed.width() > screen->availableGeometry().width() ||
+      placed.height() > screen->availableGeometry().height()) {
+    showMaximized();
+    return true;
+  }
+  setGeometry(placed);
   if ((flags & 2) || show == 3)
     showMaximized();
   else

@@ -23,6 +23,7 @@
 #include "framework/mosgarn/EDynFolders.h"
 #include "framework/mosgarn/EFolder.h"
 #include "framework/orvasse/ESchema.h"
+#include "framework/qt/DialogLayout.h"
 #include "framework/qt/QtText.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
@@ -113,6 +114,8 @@ bool CTralonApp::InitInstance() {
     return false;
   }
   SetAppShortName(Text(kShortName));
+  // The mnemonic marks of the windows' labels lead to their fields.
+  InstallLabelMnemonics();
   InitRegistry();
   InitCountry();
   InitReportPublishing();
@@ -256,7 +259,8 @@ bool CTralonApp::LoadListFormats() {
 
 void CTralonApp::ShowMainWindow() {
   if (!m_mainFrame) return;
-  if (!m_mainFrame->RestoreWindowPlacement(0)) m_mainFrame->show();
+  // Without a placement of its own the window takes the screen.
+  if (!m_mainFrame->RestoreWindowPlacement(0)) m_mainFrame->showMaximized();
   m_mainFrame->OnUpdateFrameTitle();
 }
 

@@ -18,6 +18,7 @@
 #include "management/editor/CFactureView.h"
 #include "management/editor/CPieceTabInfosView.h"
 #include "management/editor/CPieceVarPersoView.h"
+#include "ui/views/GScrollPage.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ bool CFactureTabbedView::AddTab(Page kind, unsigned caption, int icon) {
   Chaine texte;
   texte.LoadString(caption);
   m_pages.push_back(page);
-  m_tabs->addTab(view, ToQString(texte));
+  m_tabs->addTab(new GScrollPage(view), ToQString(texte));
   return true;
 }
 

@@ -116,7 +116,7 @@ COuvrirPiecesView::~COuvrirPiecesView() {
   if (!m_layoutName.IsEmpty() && m_grid->IsSetUp()) {
     m_method->SaveSort();
     m_gridLayout.SaveColumns(m_grid);
-    m_window.SaveWindowPlacement(window(), Chaine());
+    m_window.SaveWindowPlacement(DocumentFrame(), Chaine());
   }
   m_table.SetFiltres(nullptr);
   m_table.SetCondition(nullptr);
@@ -200,7 +200,8 @@ void COuvrirPiecesView::OnInitialUpdate() {
     m_method->m_debut = m_dernierDebut = m_panel->GetDates()->m_debut;
     m_method->m_fin = m_dernierFin = m_panel->GetDates()->m_fin;
   }
-  m_window.RestoreWindowPlacement(window(), Chaine());
+  // A window already shown maximised among the area's tabs keeps its place.
+  if (QWidget* frame = DocumentFrame(); frame && !frame->isMaximized()) m_window.RestoreWindowPlacement(frame, Chaine());
   m_method->Activate(true);
   UpdateNonVide();
   RefreshList(true, false, true);
@@ -225,7 +226,7 @@ void COuvrirPiecesView::RefreshList(bool requery, bool buildIndex, bool force) {
     // Down-payment invoices have columns of their own.
     if (!m_layoutName.IsEmpty()) {
       m_gridLayout.SaveColumns(m_grid);
-      m_window.SaveWindowPlacement(window(), LayoutOf(m_typePrecedent));
+      m_window.SaveWindowPlacement(DocumentFrame(), LayoutOf(m_typePrecedent));
     }
     m_rows.RemoveAllColumns();
     m_grid->RemoveAllColumns();
@@ -422,10 +423,14 @@ bool COuvrirPiecesView::event(QEvent* event) {
   return EFormView::event(event);
 }
 
-void COuvrirPiecesView::OnGridClose() {
-  QWidget* frame = this;
+QWidget* COuvrirPiecesView::DocumentFrame() const {
+  QWidget* frame = const_cast<COuvrirPiecesView*>(this);
   while (frame && !qobject_cast<QMdiSubWindow*>(frame) && frame->parentWidget()) frame = frame->parentWidget();
-  if (frame) QMetaObject::invokeMethod(frame, "close", Qt::QueuedConnection);
+  return frame;
+}
+
+void COuvrirPiecesView::OnGridClose() {
+  if (QWidget* frame = DocumentFrame()) QMetaObject::invokeMethod(frame, "close", Qt::QueuedConnection);
 }
 
 void COuvrirPiecesView::SortByField(uint32_t field) {

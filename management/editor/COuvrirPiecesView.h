@@ -190,6 +190,9 @@ class COuvrirPiecesView : public EFormView, public IGridOwner, public IListePiec
 
  protected:
   bool event(QEvent* event) override;
+  // The document window that holds the list (whose placement is the
+  // list's), else the list's own top window.
+  QWidget* DocumentFrame() const;
 
   // What tells one list from the other: the title, the types of its tabs,
   // the application's last type of the list's kind, the rights of its

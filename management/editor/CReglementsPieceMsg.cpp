@@ -273,7 +273,7 @@ EControl* CReglementsPieceMsg::GetControl(uint32_t column, QWidget* parent) {
   // The item's index is the value of the byte bound.
   auto* liste = new EComboDepart(static_cast<int>(column), parent);
   if (column == colSequence) {
-    for (const char* item : mandat::kSequences) liste->addItem(QString::fromUtf8(item));
+    for (const char* item : mandat::kSequences) liste->addItem(ToQString(Chaine(item)));
     liste->Bind(FieldDesc(P::FinalRecurrentPremierOFF));
   } else {
     const uint8_t* c = Entete();

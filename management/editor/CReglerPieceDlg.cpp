@@ -84,7 +84,7 @@ CReglerPieceDlg::CReglerPieceDlg(CPiece& pieces, QWidget* parent)
   m_signature = new GDateEdit(IDC_SIGNATURE, m_groupeSepa);
   sepa->addRow(m_libelleSignature, m_signature);
   m_sequences = Nomme(new QComboBox(m_groupeSepa), IDC_SEQUENCE);
-  for (const char* item : mandat::kSequences) m_sequences->addItem(QString::fromUtf8(item));
+  for (const char* item : mandat::kSequences) m_sequences->addItem(ToQString(Chaine(item)));
   sepa->addRow(ToQString(Chaine("Séquence :")), m_sequences);
   layout->addWidget(m_groupeSepa);
 

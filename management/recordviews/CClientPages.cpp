@@ -1128,7 +1128,7 @@ CCliBanque::CCliBanque(CClientFiche& fiche, QWidget* parent) : GResizablePage(ID
   });
   grid->addWidget(new QLabel(Q("Séquence :"), this), 11, 0);
   m_sequence = new EComboDepart(IDC_SEQUENCE, this);
-  for (const char* item : mandat::kSequences) m_sequence->addItem(QString::fromUtf8(item));
+  for (const char* item : mandat::kSequences) m_sequence->addItem(ToQString(Chaine(item)));
   m_sequence->Bind(FieldDesc(mandat::kMandats[0].sequence));
   grid->addWidget(m_sequence, 11, 1);
 }

@@ -408,7 +408,13 @@ void CPrintDefaultPage::FillSortCombo() {
   InitSortKeys();
   for (int k : m_usableKeys) {
     const DKey* key = table->GetKey(k);
-    m_sort->addItem(ToQString(key ? key->GetHeader() : Chaine()), k);
+    // A key without a title of its own is named by the caption of the
+    // field it sorts on first.
+    Chaine label = key ? key->GetHeader() : Chaine();
+    const DVariable* first = key && key->GetNbSegments() > 0 ? key->GetSegment(0).variable : nullptr;
+    if (first && !first->GetHeader().IsEmpty() && (label.IsEmpty() || label == first->GetName()))
+      label = first->GetHeader();
+    m_sort->addItem(ToQString(label), k);
   }
   m_sort->setCurrentIndex(m_sort->count() ? 0 : -1);
 }

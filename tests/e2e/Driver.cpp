@@ -385,16 +385,18 @@ void Driver::Tab(QWidget* widget, const QString& caption) {
 
 void Driver::ShowPage(QWidget* page) {
   ASSERT_TRUE(page);
-  for (QWidget* parent = page->parentWidget(); parent; parent = parent->parentWidget())
-    if (auto* tabs = qobject_cast<QTabWidget*>(parent); tabs && tabs->indexOf(page) >= 0) {
-      const int index = tabs->indexOf(page);
-      ASSERT_TRUE(tabs->isTabVisible(index) && tabs->isTabEnabled(index)) << tabs->tabText(index).toStdString();
-      QTabBar* bar = tabs->tabBar();
-      QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
-      Settle();
-      EXPECT_EQ(tabs->currentWidget(), page) << tabs->tabText(index).toStdString();
-      return;
-    }
+  // The tab's page is the page or the frame that scrolls it.
+  for (QWidget* tab = page; tab; tab = tab->parentWidget())
+    for (QWidget* parent = tab->parentWidget(); parent; parent = parent->parentWidget())
+      if (auto* tabs = qobject_cast<QTabWidget*>(parent); tabs && tabs->indexOf(tab) >= 0) {
+        const int index = tabs->indexOf(tab);
+        ASSERT_TRUE(tabs->isTabVisible(index) && tabs->isTabEnabled(index)) << tabs->tabText(index).toStdString();
+        QTabBar* bar = tabs->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
+        Settle();
+        EXPECT_EQ(tabs->currentWidget(), tab) << tabs->tabText(index).toStdString();
+        return;
+      }
   ADD_FAILURE() << page->objectName().toStdString() << " is on no tab";
 }
 

@@ -375,14 +375,14 @@ class FirstDay : public ::testing::Test {
     const char16_t* value;
   };
   static constexpr Instalment kTermes[] = {
-      {u"AvecDelai", u"1"},      {u"Pourcentage 1", u"30"}, {u"Delai 1", u"30"}, {u"RegleTerme 1", u"0"},
-      {u"Pourcentage 2", u"70"}, {u"Delai 2", u"60"},       {u"RegleTerme 2", u"1"},
+      {u"Avec délai", u"1"},     {u"Pourcentage 1", u"30"}, {u"Délai 1", u"30"}, {u"Règle terme 1", u"0"},
+      {u"Pourcentage 2", u"70"}, {u"Délai 2", u"60"},       {u"Règle terme 2", u"1"},
   };
   void MakePaymentTerms(Driver& user) {
     auto* view = NewRecord<CFicheGeneriqueView>(user, 5588);
     ASSERT_TRUE(view);
     user.Type(user.Labelled(view, u"Code"_qs), u"30-70"_qs);
-    user.Type(user.Labelled(view, u"Libelle"_qs), u"30 % à 30 j, 70 % à 60 j fin de mois"_qs);
+    user.Type(user.Labelled(view, u"Libellé"_qs), u"30 % à 30 j, 70 % à 60 j fin de mois"_qs);
     for (const Instalment& t : kTermes) user.Type(user.Labelled(view, QString::fromUtf16(t.field)), QString::fromUtf16(t.value));
     SaveAndClose(user, view);
   }

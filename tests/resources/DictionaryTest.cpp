@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -110,6 +111,25 @@ TEST_F(Dictionary, HoldsEveryFieldWhereTheSystemUsesIt) {
 
 // Every table's variables lie inside its record without sharing a byte, and
 // every key has segments.
+// Lists, sort choices and record sheets name a field by its caption: every
+// field has one, and it is no field name.
+TEST_F(Dictionary, GivesEveryFieldACaption) {
+  ASSERT_TRUE(s_loaded);
+  DDico* dico = s_handler->GetDico();
+  for (int i = 0; i < dico->GetChildCount(); ++i) {
+    if (dico->GetChild(i)->GetKind() != DDicoBase::kindTable) continue;
+    auto* table = static_cast<DRubricTable*>(dico->GetChild(i));
+    for (const DVariable* variable : Variables(table)) {
+      const std::string name = variable->GetName().GetString(), caption = variable->GetCaption().GetString();
+      EXPECT_FALSE(caption.empty()) << table->GetName().GetString() << "." << name;
+      const bool inner = std::adjacent_find(caption.begin(), caption.end(), [](char a, char b) {
+                           return std::islower(static_cast<unsigned char>(a)) && std::isupper(static_cast<unsigned char>(b));
+                         }) != caption.end();
+      EXPECT_FALSE(caption == name && inner) << table->GetName().GetString() << "." << name;
+    }
+  }
+}
+
 TEST_F(Dictionary, LaysOutEachRecordWithoutOverlap) {
   ASSERT_TRUE(s_loaded);
   DDico* dico = s_handler->GetDico();

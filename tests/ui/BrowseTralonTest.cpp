@@ -613,7 +613,8 @@ TEST_F(BrowseTralon, RecordsAreNamedByTheirTablesText) {
 }
 
 // A repeated field shows each of its occurrences, each bound to its own
-// bytes: the terms of a payment mode are typed instalment by instalment.
+// bytes, labelled by its caption: the terms of a payment mode are typed
+// instalment by instalment.
 TEST_F(BrowseTralon, TheGenericFormShowsEachOccurrenceOfARepeatedField) {
   CFichiersDoc* document =
       m_template.OpenFiche(CModeRegl::kTableId, [] { return new CFicheGeneriqueView(4101); }, -1);
@@ -623,12 +624,12 @@ TEST_F(BrowseTralon, TheGenericFormShowsEachOccurrenceOfARepeatedField) {
   std::map<QString, QLineEdit*> fields;
   for (QLabel* label : form->findChildren<QLabel*>())
     if (auto* edit = qobject_cast<QLineEdit*>(label->buddy())) fields[label->text()] = edit;
-  for (const QString& name : {u"Code"_qs, u"Pourcentage 1"_qs, u"Pourcentage 10"_qs, u"Delai 2"_qs})
+  for (const QString& name : {u"Code"_qs, u"Pourcentage 1"_qs, u"Pourcentage 10"_qs, u"Délai 2"_qs})
     EXPECT_TRUE(fields.count(name)) << name.toStdString();
   for (const QString& name : {u"Pourcentage"_qs, u"Pourcentage 11"_qs, u"Code 1"_qs})
     EXPECT_FALSE(fields.count(name)) << name.toStdString();
   for (const auto& [name, text] : {std::pair{u"Code"_qs, "T2"}, std::pair{u"Pourcentage 1"_qs, "30"},
-                                   std::pair{u"Pourcentage 2"_qs, "70"}, std::pair{u"Delai 2"_qs, "60"}}) {
+                                   std::pair{u"Pourcentage 2"_qs, "70"}, std::pair{u"Délai 2"_qs, "60"}}) {
     QLineEdit* edit = fields[name];
     edit->selectAll();
     QTest::keyClicks(edit, text);

@@ -28,9 +28,11 @@ void CFicheGeneriqueView::BuildFields() {
   bool keyText = false;
   for (int i = 0; i < rubric->GetChildCount() && shown < kMaxFields; ++i) {
     const auto* variable = dynamic_cast<const DVariable*>(rubric->GetChild(i));
-    if (!variable || !CGridData::IsListable(*variable) || variable->GetSize() <= 0) continue;
-    const QString label =
-        ToQString(variable->GetHeader().IsEmpty() ? variable->GetName() : variable->GetHeader());
+    // Raw bytes and blobs have no text to show in a field.
+    if (!variable || !CGridData::IsListable(*variable) || variable->GetSize() <= 0 || variable->GetType() < 0 ||
+        variable->IsBlob())
+      continue;
+    const QString label = ToQString(variable->GetCaption().IsEmpty() ? variable->GetName() : variable->GetCaption());
     // A repeated field shows each of its occurrences, each bound to its
     // own bytes.
     const int repetitions = variable->GetRepetitions();

@@ -1,7 +1,9 @@
 #pragma once
 // CFicheGeneriqueView: the record window of a table that has no record
-// view of its own yet: one labelled field per listable variable of the
-// table (one per occurrence of a repeated variable, numbered from 1), in
+// view of its own yet: one field per listable variable of the table that
+// holds text, a number or a date (raw bytes and blobs are left out),
+// labelled by the dictionary's caption (one per occurrence of a repeated
+// variable, numbered from 1), in
 // the dictionary's order, bound to the record buffer, so that a record can
 // be read, created, changed and saved like in any record window.
 // User-interface thread.

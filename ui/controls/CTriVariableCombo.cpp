@@ -153,7 +153,8 @@ bool CTriVariableCombo::IsOffered(const EIxIndex& index) const {
 Chaine CTriVariableCombo::DescriptionOf(uint32_t field) const {
   const DVariable* variable = m_table->FindVariable(field);
   if (!variable) return Chaine();
-  return variable->GetNativeDescription().IsEmpty() ? variable->GetName() : variable->GetNativeDescription();
+  if (!variable->GetNativeDescription().IsEmpty()) return variable->GetNativeDescription();
+  return variable->GetCaption().IsEmpty() ? variable->GetName() : variable->GetCaption();
 }
 
 bool CTriVariableCombo::AddDerivedIndex(const EIxIndex& candidate, const DVariable& adding) {

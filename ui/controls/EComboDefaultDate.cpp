@@ -52,6 +52,8 @@ QString Texte(unsigned id) {
 
 EComboDefaultDate::EComboDefaultDate(int id, QWidget* parent) : QComboBox(parent) {
   setObjectName(QStringLiteral("ctl%1").arg(id));
+  // The longest period ("Douze derniers mois") shows whole.
+  setSizeAdjustPolicy(QComboBox::AdjustToContents);
   connect(this, &QComboBox::currentIndexChanged, this, [this] {
     if (m_full && !m_skipLeading && !m_filling) OnSelChange();
   });

@@ -9,7 +9,10 @@ void EFormView::OnInitialUpdate() {
   if (!m_firstUpdate) return;
   m_firstUpdate = false;
   if (QWidget* frame = parentWidget()) {
-    frame->adjustSize();
+    if (auto* window = qobject_cast<QMdiSubWindow*>(frame))
+      FitToDocumentArea(window);
+    else
+      frame->adjustSize();
     SendWindowMessage(frame, EMDIChildWnd::WM_KEEP_MIN_SIZE, 0, 0);
   }
 }

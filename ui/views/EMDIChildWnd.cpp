@@ -1,6 +1,23 @@
 #include "ui/views/EMDIChildWnd.h"
 
+#include <QLayout>
+#include <QMdiArea>
+#include <algorithm>
+
 #include "framework/orvasse/controls/EWindowMessage.h"
+
+void FitToDocumentArea(QMdiSubWindow* window) {
+  QMdiArea* area = window ? window->mdiArea() : nullptr;
+  if (!area || window->isMaximized() || window->isMinimized()) return;
+  if (QWidget* view = window->widget(); view && view->layout()) view->layout()->activate();
+  if (window->layout()) window->layout()->activate();
+  const QSize room = area->viewport()->size();
+  const QSize size = window->sizeHint().expandedTo(window->minimumSizeHint()).boundedTo(room);
+  window->resize(size);
+  const QPoint at(std::clamp(window->x(), 0, std::max(0, room.width() - size.width())),
+                  std::clamp(window->y(), 0, std::max(0, room.height() - size.height())));
+  window->move(at);
+}
 
 EMDIChildWnd::EMDIChildWnd(QWidget* parent) : QMdiSubWindow(parent) {}
 

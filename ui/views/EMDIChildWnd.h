@@ -4,6 +4,11 @@
 // the user cannot shrink it below the form it holds.
 #include <QMdiSubWindow>
 
+// Gives `window`, a window of a document area shown in its own frame (not
+// maximised), the size its contents ask for, within the area, and moves it
+// where it shows whole. A maximised window keeps the area's size.
+void FitToDocumentArea(QMdiSubWindow* window);
+
 class EMDIChildWnd : public QMdiSubWindow {
  public:
   enum { WM_KEEP_MIN_SIZE = 2339 };

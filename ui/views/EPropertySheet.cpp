@@ -4,6 +4,50 @@
 #include <QKeyEvent>
 
 #include "ui/views/CFichiersView.h"
+#include "ui/views/GScrollPage.h"
+
+namespace {
+
+// The frame of `page` in `sheet`, made when it has none yet.
+QWidget* Framed(QWidget* page) {
+  if (!page) return page;
+  if (auto* frame = dynamic_cast<GScrollPage*>(page->parentWidget() ? page->parentWidget()->parentWidget() : nullptr);
+      frame && frame->widget() == page)
+    return frame;
+  auto* frame = new GScrollPage(page);
+  frame->setObjectName(page->objectName() + u"Frame"_qs);
+  return frame;
+}
+
+// The frame that shows `page` in a sheet; null when it has none.
+const QWidget* FrameOf(const QWidget* page) {
+  const QWidget* viewport = page ? page->parentWidget() : nullptr;
+  auto* frame = dynamic_cast<const GScrollPage*>(viewport ? viewport->parentWidget() : nullptr);
+  return frame && frame->widget() == page ? frame : nullptr;
+}
+
+}  // namespace
+
+int EPropertySheet::addTab(QWidget* page, const QString& label) { return QTabWidget::addTab(Framed(page), label); }
+int EPropertySheet::addTab(QWidget* page, const QIcon& icon, const QString& label) {
+  return QTabWidget::addTab(Framed(page), icon, label);
+}
+int EPropertySheet::insertTab(int index, QWidget* page, const QString& label) {
+  return QTabWidget::insertTab(index, Framed(page), label);
+}
+int EPropertySheet::insertTab(int index, QWidget* page, const QIcon& icon, const QString& label) {
+  return QTabWidget::insertTab(index, Framed(page), icon, label);
+}
+QWidget* EPropertySheet::widget(int index) const { return GScrollPage::PageOf(QTabWidget::widget(index)); }
+QWidget* EPropertySheet::currentWidget() const { return GScrollPage::PageOf(QTabWidget::currentWidget()); }
+int EPropertySheet::indexOf(const QWidget* page) const {
+  const QWidget* frame = FrameOf(page);
+  return QTabWidget::indexOf(frame ? const_cast<QWidget*>(frame) : const_cast<QWidget*>(page));
+}
+void EPropertySheet::setCurrentWidget(QWidget* page) {
+  const int index = indexOf(page);
+  if (index >= 0) setCurrentIndex(index);
+}
 
 EPropertySheet::EPropertySheet(QWidget* parent) : QTabWidget(parent) {}
 

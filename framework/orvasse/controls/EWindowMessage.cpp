@@ -47,7 +47,11 @@ void SetOwnerWindow(QWidget* control, QWidget* owner) {
 
 QWidget* GetAncestor(const QWidget* window, int levels) {
   const QWidget* w = window;
-  for (int i = 0; i < levels && w; ++i) w = w->parentWidget();
+  for (int i = 0; i < levels && w; ++i) {
+    w = w->parentWidget();
+    // The frames that only scroll a page are no level of their own.
+    while (w && w->property(kScrollFrame).toBool()) w = w->parentWidget();
+  }
   return const_cast<QWidget*>(w);
 }
 

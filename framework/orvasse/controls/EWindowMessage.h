@@ -39,6 +39,9 @@ int GetControlId(const QWidget* control);
 // parent.
 QWidget* GetOwnerWindow(const QWidget* control);
 void SetOwnerWindow(QWidget* control, QWidget* owner);
-// The window `levels` parents above `window`; null when the chain is
-// shorter.
+// Frames that scroll a page and are no level of the windows' own carry
+// this property, set to true (GScrollPage, and its viewport).
+inline constexpr char kScrollFrame[] = "scrollFrame";
+// The window `levels` parents above `window`, scroll frames not counted;
+// null when the chain is shorter.
 QWidget* GetAncestor(const QWidget* window, int levels);

@@ -142,6 +142,14 @@ TEST_F(MainFrame, ItsStateIsSavedAndRestored) {
     FrameValue("WindowPlacement").Set(Chaine("2,3,-1,-1,-1,-1,10,20,610,420"));
     EXPECT_TRUE(frame.RestoreWindowPlacement(0));
     EXPECT_TRUE(frame.isMaximized());
+    // A placement saved on a larger screen, or off every screen: the
+    // window takes the screen it is on.
+    for (const char* text : {"0,1,-1,-1,-1,-1,0,0,5000,4000", "0,1,-1,-1,-1,-1,-9000,-9000,-8600,-8700"}) {
+      frame.showNormal();
+      FrameValue("WindowPlacement").Set(Chaine(text));
+      EXPECT_TRUE(frame.RestoreWindowPlacement(0)) << text;
+      EXPECT_TRUE(frame.isMaximized()) << text;
+    }
     app->CloseAllFiles();
   }
 }

@@ -283,7 +283,7 @@ TEST_F(LineSearch, EachGroupBoundsItsIndex) {
     for (uint32_t field : {M::kChampPrefixe, M::kChampNumero, M::kChampArticle, M::kChampDate})
       EXPECT_NE(index->GetField(1), field) << sorts->itemText(i).toStdString();
   }
-  const int quantity = sorts->findText(QStringLiteral("Quantite"));
+  const int quantity = sorts->findText(u"Quantité"_qs);
   ASSERT_GE(quantity, 0);
   sorts->setCurrentIndex(quantity);
   EXPECT_EQ(search(CSearchPanel::kGroupeAutre).size(), 4u);

@@ -412,7 +412,7 @@ TEST_F(PaymentsTabTest, TheDepositRateAndTheSequenceAreChosenFromLists) {
   EXPECT_DOUBLE_EQ(RecordGet<double>(p(), CPaiement::kTauxTVAAcompte), 20);
   EXPECT_EQ(choisir(CReglementsPieceMsg::colTauxTVA, 1), QStringLiteral("5.50"));
   EXPECT_DOUBLE_EQ(RecordGet<double>(p(), CPaiement::kTauxTVAAcompte), 5.5);
-  EXPECT_EQ(choisir(CReglementsPieceMsg::colSequence, 4), QString::fromUtf8("Dernier prélèvement d’une série (FINAL)"));
+  EXPECT_EQ(choisir(CReglementsPieceMsg::colSequence, 4), QString::fromUtf16(u"Dernier prélèvement d’une série (FINAL)"));
   EXPECT_EQ(p()[P::FinalRecurrentPremierOFF.offset], 4);
   // A stored sequence shows as its item.
   p()[P::FinalRecurrentPremierOFF.offset] = 1;

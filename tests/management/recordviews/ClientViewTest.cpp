@@ -543,11 +543,13 @@ TEST_F(ClientView, TheExemptionKindFollowsBothContributionBoxes) {
     int kind;
   };
   for (const Case& c : {Case{true, true, 6}, Case{true, false, 4}, Case{false, true, 5}, Case{false, false, 3}}) {
-    if (deee->isChecked() != c.deee) QTest::mouseClick(deee, Qt::LeftButton);
-    if (eco->isChecked() != c.eco) QTest::mouseClick(eco, Qt::LeftButton);
+    // A click on the box itself: a box as wide as its page leaves blank
+    // room after its text, which takes no click.
+    if (deee->isChecked() != c.deee) QTest::mouseClick(deee, Qt::LeftButton, {}, QPoint(8, deee->height() / 2));
+    if (eco->isChecked() != c.eco) QTest::mouseClick(eco, Qt::LeftButton, {}, QPoint(8, eco->height() / 2));
     EXPECT_EQ(r[C::TypeClient.offset], c.kind) << c.deee << c.eco;
   }
-  QTest::mouseClick(page->GetBouton(CCliVente::IDC_NATIONAL), Qt::LeftButton);
+  QTest::mouseClick(page->GetBouton(CCliVente::IDC_NATIONAL), Qt::LeftButton, {}, QPoint(8, 8));
   EXPECT_EQ(r[C::TypeClient.offset], 0);
   EXPECT_FALSE(deee->isEnabled());
   // The VAT number loses its blanks as it is typed.
@@ -772,7 +774,7 @@ TEST_F(ClientView, TheThirtyDayMonthFollowsThePaymentModeAndOnlyATermWithADayOfM
     EXPECT_TRUE(page->GetMois30()->isEnabled()) << code;
   }
   view->SetModified(false);
-  QTest::mouseClick(page->GetMois30(), Qt::LeftButton);
+  QTest::mouseClick(page->GetMois30(), Qt::LeftButton, {}, QPoint(8, page->GetMois30()->height() / 2));
   EXPECT_EQ(r[C::Mois30Jours.offset], 0);
   EXPECT_TRUE(view->IsModified());
   // Net and ten days: no day of month, so no month of 30 days either.

@@ -1,0 +1,70 @@
+#pragma once
+// The rules every window of the program keeps on a real screen, measured
+// on a window as it shows: its size against the screen and against what
+// its widgets need, its controls within the visible area, its grids'
+// column titles drawn, and its texts free of mnemonic marks, broken
+// characters, dictionary identifiers and cuts.
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <set>
+#include <vector>
+
+class QWidget;
+
+namespace walk {
+
+// The checks, in the order they are reported.
+enum Check {
+  kLargerThanScreen,   // the frame is larger than the screen's available area
+  kOutsideScreen,      // the frame lies partly outside it
+  kSmallerThanMinimum, // smaller than its widgets' minimum size, or a control squashed
+  kWidgetOutside,      // a control not wholly inside the visible area
+  kOutOfReach,         // a tab bar or a button whose middle cannot be clicked
+  kGridWithoutTitles,  // a grid whose header is hidden or draws no text
+  kStrayAmpersand,     // a mnemonic mark shown as a character
+  kBrokenText,         // U+FFFD, a control character, a private-use box, Latin-1 read as UTF-8
+  kIdentifier,         // a dictionary field name shown as a label
+  kCutShort,           // a text elided or wider than its control
+  kCheckCount
+};
+const char* CheckName(Check check);
+
+// The field names of the dictionary sources in `folder` that no user could
+// take for a word (names with an inner capital, a digit or an underscore),
+// but for those that the program's string tables in `strings` hold as a
+// text of their own ("Gamme1").
+std::set<QString> DictionaryIdentifiers(const QString& folder, const QString& strings);
+
+struct Fault {
+  Check check;
+  QString detail;  // the widget and what it shows
+};
+
+class Inspector {
+ public:
+  // `screen`: the available area of the screen, in global coordinates.
+  Inspector(QRect screen, const std::set<QString>* identifiers) : m_screen(screen), m_identifiers(identifiers) {}
+
+  // The faults of `window` (a top-level window, or a sub-window of the
+  // main window's document area), every page of its tab widgets shown in
+  // turn.
+  std::vector<Fault> Inspect(QWidget* window);
+
+ private:
+  void InspectFrame(QWidget* window, std::vector<Fault>& faults) const;
+  void InspectContents(QWidget* root, QWidget* window, std::vector<Fault>& faults, std::set<QString>& seen) const;
+  // The part of `widget` that shows on screen, in global coordinates:
+  // clipped by its ancestors up to `window` and by the screen. A widget
+  // inside a scroll area counts as shown where the area shows, since it
+  // is reached by scrolling.
+  QRect VisiblePart(const QWidget* widget, const QWidget* window) const;
+  void InspectText(const QWidget* widget, const QString& text, bool literal, std::vector<Fault>& faults,
+                   std::set<QString>& seen) const;
+
+  QRect m_screen;
+  const std::set<QString>* m_identifiers;
+};
+
+}  // namespace walk

@@ -1,0 +1,38 @@
+# Sourced: starts two throw-away X servers (Xvfb), one with a 1366x768
+# screen and one with a 1024x768 screen, each with a small window manager
+# (openbox) so that windows get frames and placement as on a desktop, and
+# exports their displays as TRALON_X_1366x768 and TRALON_X_1024x768 for
+# the tests that need a real screen. x_stop ends them; they also end when
+# the sourcing shell exits. Nothing listens on TCP.
+for x_tool in Xvfb openbox; do
+  if ! command -v "$x_tool" >/dev/null 2>&1; then
+    echo "x-screens: $x_tool is not installed (tools/setup.sh installs it)" >&2
+    exit 1
+  fi
+done
+x_tmp=$(mktemp -d "${TMPDIR:-/tmp}/tralon-x-XXXXXX")
+x_pids=()
+x_stop() {
+  local pid
+  for pid in "${x_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${x_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  x_pids=()
+  rm -rf "$x_tmp"
+}
+trap x_stop EXIT
+# x_screen WIDTHxHEIGHT: one server and its window manager; prints the
+# display.
+x_screen() {
+  local size=$1 fifo="$x_tmp/display-$1" display
+  mkfifo "$fifo"
+  # The server picks a free display and writes its number once it accepts
+  # clients.
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$fifo" >"$x_tmp/xvfb-$size.log" 2>&1 &
+  x_pids+=($!)
+  read -r -t 20 display <"$fifo" || { echo "x-screens: Xvfb $size did not start" >&2; return 1; }
+  DISPLAY=":$display" openbox --sm-disable >"$x_tmp/openbox-$size.log" 2>&1 &
+  x_pids+=($!)
+  x_display=":$display"
+}
+x_screen 1366x768 && export TRALON_X_1366x768=$x_display
+x_screen 1024x768 && export TRALON_X_1024x768=$x_display
