@@ -41,7 +41,11 @@ endfunction()
 
 # tralon_test(<name> [ENGINE] <sources...> LIBS <libraries...>)
 # ENGINE labels the tests "engine": tools/test.sh runs them a second time
-# with the dossiers they create on PostgreSQL.
+# with the dossiers they create on PostgreSQL, which the program drops from
+# the server as its tests end. The new dossiers of every test start as a
+# copy of the empty dossier of their tables, made once in the build's
+# "test-dossiers" folder (ETestDossiers); linking a test program again
+# empties that folder, since what a dossier holds may have changed.
 function(tralon_test name)
   cmake_parse_arguments(T "ENGINE" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -50,9 +54,17 @@ function(tralon_test name)
   set(labels)
   if(T_ENGINE)
     set(labels LABELS engine)
+    if(NOT TARGET tralon_test_server_dossiers)
+      add_library(tralon_test_server_dossiers OBJECT ${PROJECT_SOURCE_DIR}/tests/fixtures/DropServerDossiers.cpp)
+      tralon_target_options(tralon_test_server_dossiers)
+      target_link_libraries(tralon_test_server_dossiers PUBLIC framework_orvasse GTest::gtest)
+    endif()
+    target_link_libraries(${name} PRIVATE tralon_test_server_dossiers)
   endif()
+  set(templates ${CMAKE_BINARY_DIR}/test-dossiers)
+  add_custom_command(TARGET ${name} POST_BUILD COMMAND ${CMAKE_COMMAND} -E rm -rf ${templates})
   gtest_discover_tests(${name}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${labels}
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TRALON_TEST_DOSSIERS=${templates}" ${labels}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
