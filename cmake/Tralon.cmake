@@ -64,7 +64,8 @@ function(tralon_test name)
   set(templates ${CMAKE_BINARY_DIR}/test-dossiers)
   add_custom_command(TARGET ${name} POST_BUILD COMMAND ${CMAKE_COMMAND} -E rm -rf ${templates})
   gtest_discover_tests(${name}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TRALON_TEST_DOSSIERS=${templates}" ${labels}
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+      ENVIRONMENT_MODIFICATION "TRALON_TEST_DOSSIERS=set:${templates}" ${labels}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

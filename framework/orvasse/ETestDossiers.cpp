@@ -80,7 +80,7 @@ std::string Generation(const fs::path& folder) {
   std::string generation;
   if (std::ifstream(file) >> generation) return generation;
   const fs::path mine = file.string() + "-" + std::to_string(getpid()) + "-" + Hex(Random64(), 16);
-  if (!(std::ofstream(mine) << Hex(Random64(), 8) << "\n")) return std::string();
+  if (!(std::ofstream(mine) << Hex(Random64() & 0xffffffffu, 8) << "\n")) return std::string();
   // The first written is everyone's.
   link(mine.c_str(), file.c_str());
   std::error_code error;
@@ -171,7 +171,7 @@ bool CopyServerTemplate(const fs::path& templates, uint64_t key, const Chaine& f
   if (!server.DatabaseExists(made)) {
     // Made under a name of its own, then renamed: a program making the
     // same at the same time keeps the first.
-    const std::string making = made + "_" + Hex(Random64(), 8);
+    const std::string making = made + "_" + Hex(Random64() & 0xffffffffu, 8);
     if (!server.Exec("CREATE DATABASE " + server.Quote(making))) return false;
     std::error_code error;
     const fs::path place = MakingFolder(templates);
