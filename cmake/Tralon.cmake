@@ -62,7 +62,11 @@ endfunction()
 
 # tralon_test(<name> [ENGINE] <sources...> LIBS <libraries...>)
 # ENGINE labels the tests "engine": tools/test.sh runs them a second time
-# with the dossiers they create on PostgreSQL.
+# with the dossiers they create on PostgreSQL, which the program drops from
+# the server as its tests end. The new dossiers of every test start as a
+# copy of the empty dossier of their tables, made once in the build's
+# "test-dossiers" folder (ETestDossiers); linking a test program again
+# empties that folder, since what a dossier holds may have changed.
 function(tralon_test name)
   cmake_parse_arguments(T "ENGINE" "PLATFORM" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -71,14 +75,23 @@ function(tralon_test name)
   set(labels)
   if(T_ENGINE)
     set(labels LABELS engine)
+    if(NOT TARGET tralon_test_server_dossiers)
+      add_library(tralon_test_server_dossiers OBJECT ${PROJECT_SOURCE_DIR}/tests/fixtures/DropServerDossiers.cpp)
+      tralon_target_options(tralon_test_server_dossiers)
+      target_link_libraries(tralon_test_server_dossiers PUBLIC framework_orvasse GTest::gtest)
+    endif()
+    target_link_libraries(${name} PRIVATE tralon_test_server_dossiers)
   endif()
   # PLATFORM: the Qt platform of the tests, offscreen unless told.
   set(platform offscreen)
   if(T_PLATFORM)
     set(platform ${T_PLATFORM})
   endif()
+  set(templates ${CMAKE_BINARY_DIR}/test-dossiers)
+  add_custom_command(TARGET ${name} POST_BUILD COMMAND ${CMAKE_COMMAND} -E rm -rf ${templates})
   gtest_discover_tests(${name}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${platform}" ${labels}
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${platform}"
+      ENVIRONMENT_MODIFICATION "TRALON_TEST_DOSSIERS=set:${templates}" ${labels}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

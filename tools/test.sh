@@ -58,5 +58,8 @@ phase_end
 phase_start postgresql
 source ../tools/pg-cluster.sh
 TRALON_TEST_ENGINE=postgresql ctest --output-on-failure -j "$jobs" --timeout 600 -L engine
+# Each test drops what its dossiers made on the server: what is left is the
+# cluster's own and the templates of the dossiers.
+echo "cluster left: $(du -sk "$pg_tmp/data" | cut -f1) kB, $(du -s --inodes "$pg_tmp/data" | cut -f1) files"
 pg_stop
 phase_end

@@ -7,7 +7,6 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 
 #include "base/NativePath.h"
 #include "framework/ketrine/DDico.h"
@@ -18,9 +17,12 @@
 #include "framework/orvasse/EPgDatabase.h"
 #include "framework/orvasse/EPgLocks.h"
 #include "framework/orvasse/ESqliteDatabase.h"
+#include "framework/orvasse/ETestDossiers.h"
 
 namespace {
 std::atomic<ESchema*> g_current{nullptr};
+// While a test template is made, from nothing.
+thread_local bool g_makingTemplate = false;
 }
 
 ESchema::ESchema() = default;
@@ -55,6 +57,15 @@ bool ESchema::Open(DDicoHandler* dico, const Chaine& folder, Mode mode) {
   if (create) std::filesystem::create_directories(ToNativePath(folder), error);
   m_lockFd = ERecordLocks::OpenLockFile(folder + "/" + kLockFile);
   if (!ERecordLocks::LockWhole(m_lockFd, false)) return Fail("dossier in use or out of reach");
+  // A test's new dossier, a copy of the one made once for its tables.
+  const bool copied = create && !g_makingTemplate &&
+                      ETestDossiers::CopyTemplate(*dico, folder, [dico](const Chaine& where) {
+                        g_makingTemplate = true;
+                        ESchema made;
+                        const bool ok = made.Open(dico, where, true);
+                        g_makingTemplate = false;
+                        return ok;
+                      });
   Chaine why;
   m_database = OpenDatabase(folder, create, why);
   if (!m_database) return Fail(why);
@@ -70,7 +81,7 @@ bool ESchema::Open(DDicoHandler* dico, const Chaine& folder, Mode mode) {
     m_locks = std::make_shared<ERecordLocks>(folder);
   }
   if (mode == modeCheck) return CheckTables();
-  if (create) {
+  if (create && !copied) {
     // Every table of the dictionary, empty, in one transaction.
     DDico* root = dico->GetDico();
     bool ok = m_database->Begin();
@@ -81,6 +92,8 @@ bool ESchema::Open(DDicoHandler* dico, const Chaine& folder, Mode mode) {
       m_database->Rollback();
       return Fail("tables not created");
     }
+  }
+  if (create) {
     // A new dossier keeps the dictionary it was made from, which its
     // openings compare with the program's.
     const Chaine dictionary = folder + "/" + kDictionaryFile;
@@ -141,11 +154,8 @@ std::unique_ptr<EDbDatabase> ESchema::OpenDatabase(const Chaine& folder, bool cr
     const char* engine = std::getenv(kEngineVariable);
     if (engine && std::string(engine) == "postgresql") {
       // A schema of its own for the new dossier.
-      std::random_device random;
-      char name[32];
-      std::snprintf(name, sizeof name, "d%08x%08x", random(), random());
       EPgConnection connection;
-      connection.schema = name;
+      connection.schema = ETestDossiers::NewSchemaName();
       if (!connection.Write(connectionFile)) {
         why = "connection file not written";
         return nullptr;

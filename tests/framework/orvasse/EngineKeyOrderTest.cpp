@@ -14,6 +14,7 @@
 #include "Dossier.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/EPgDatabase.h"
+#include "framework/orvasse/ETestDossiers.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ bool ServerAtHand() {
 void ChooseEngine(const std::string& folder, bool server) {
   if (server) {
     EPgConnection connection;
-    connection.schema = "order" + std::to_string(std::random_device()());
+    connection.schema = ETestDossiers::NewSchemaName();
     ASSERT_TRUE(connection.Write((folder + "/" + ESchema::kConnectionFile).c_str()));
   } else {
     std::ofstream((folder + "/" + ESchema::kDatabaseFile).c_str());

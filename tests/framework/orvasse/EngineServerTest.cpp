@@ -21,7 +21,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 #include <cstdlib>
@@ -39,6 +38,7 @@
 #include "framework/orvasse/EPgDatabase.h"
 #include "framework/orvasse/EPgLocks.h"
 #include "framework/orvasse/ESqliteDatabase.h"
+#include "framework/orvasse/ETestDossiers.h"
 #include "tests/fixtures/Engine.h"
 
 namespace {
@@ -47,7 +47,8 @@ void WriteConnection(const std::string& folder, const std::string& text) {
   std::ofstream(folder + "/" + ESchema::kConnectionFile) << text;
 }
 
-std::string NewSchema() { return "t" + std::to_string(std::random_device()()); }
+// A schema of the test program's own, dropped when the test ends.
+std::string NewSchema() { return ETestDossiers::NewSchemaName(); }
 
 // Runs SQL on the server behind the engine's back; the rows' first column.
 std::vector<std::string> ServerSql(const std::string& sql) {
