@@ -269,7 +269,9 @@ void CheckLines(Driver& user, QTabWidget* tabs, const Figures& f, const QString&
   Tab(tabs, 1);
   std::vector<QStringList> lines = user.Rows(Control<QTableView>(tabs->currentWidget(), 26742));
   for (QStringList& row : lines)
-    row = QStringList{row.value(0), row.value(1), row.value(2), row.value(4), row.value(7), row.value(8)};
+    // Columns: code, designation, quantity, pieces, quantity per piece,
+    // unit price, discount, net price, amount, VAT code.
+    row = QStringList{row.value(0), row.value(1), row.value(2), row.value(5), row.value(8), row.value(9)};
   std::vector<std::string> expected;
   if (!source.isEmpty())
     expected.push_back((u"|Pièce d'origine "_qs + source + u" du "_qs +
@@ -412,8 +414,11 @@ void CheckOrderRemainder(Driver& user, const QString& title, const std::vector<s
   ASSERT_NE(list, nullptr);
   auto* grid = Control<QTableView>(list, COuvrirPiecesView::IDC_GRID);
   ASSERT_EQ(user.WaitForRows(grid, 1).size(), 1u);
-  // Opened, the order names the delivery note and keeps its lines.
-  QMdiSubWindow* window = OpenRow(user, list, 0);
+  // Opened, the order says it was delivered in part, names the delivery
+  // note and keeps its lines.
+  QMdiSubWindow* window = nullptr;
+  const QString partly = user.Message([&] { window = OpenRow(user, list, 0); }, QMessageBox::Ok);
+  EXPECT_TRUE(partly.contains(u"livrée partiellement"_qs)) << partly.toStdString();
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->windowTitle().toStdString(), title.toStdString());
   auto* tabs = Control<QTabWidget>(window, 100);
