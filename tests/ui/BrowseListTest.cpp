@@ -60,7 +60,7 @@
 
 namespace {
 
-enum : uint32_t { kDepotCode = 1367, kDepotLibelle = 1000479 };
+enum : uint32_t { kDepotCode = 1367, kDepotLibelle = 1000479, kDepotVille = 1000483 };
 
 std::string Bytes(const void* data, int size) { return std::string(static_cast<const char*>(data), size); }
 
@@ -577,27 +577,46 @@ TEST_F(BrowseView, TheChooserHandsOverOnlyTheFirstSelectedRow) {
 
 TEST_F(BrowseView, WithTheSearchBoxClearedTheChooserShowsAllAndStandsOnTheCombosText) {
   ERegValue(ERegKey("Settings"), "Supprimer coontenu zone recherche").Set(1u);
+  // Towns, whose sort has no index until the chooser has it built.
   {
-    const uint32_t field = kDepotCode;
+    CDepot depots;
+    const char* towns[] = {"ANGERS", "DOUAI", "DUNKERQUE", "DAX"};
+    for (size_t i = 0; i < m_depots.size(); ++i) {
+      ASSERT_GE(depots.RePos(m_depots[i], true), 0);
+      std::strcpy(static_cast<char*>(depots.GetBuffer()) + dict::Depot::Ville.offset, towns[i]);
+      ASSERT_GE(depots.Update(), 0);
+    }
+  }
+  const struct {
+    uint32_t field;
+    const char* text;
+    size_t expected;
+  } cases[] = {{kDepotCode, "D", 3}, {kDepotVille, "DU", 2}};
+  for (const auto& c : cases) {
     QWidget owner;
     GEditCombo combo(1001, &owner);
-    combo.Init(CDepot::kTableId, 0, 1, field);
-    combo.setText(QStringLiteral("D"));
+    combo.Init(CDepot::kTableId, 0, 1, c.field);
+    combo.setText(QString::fromLatin1(c.text));
     CBrowseDlg chooser(&combo, nullptr);
     chooser.show();
-    for (int i = 0; i < 200 && (Rows(chooser.GetGrid()).size() < 5u); ++i) {
+    const auto building = [&] {
+      const CSortIndexBuild* builder = chooser.GetMethod()->GetIndexBuilder();
+      return builder && builder->IsBuilding();
+    };
+    for (int i = 0; i < 400 && (building() || Rows(chooser.GetGrid()).size() < 5u); ++i) {
       QApplication::processEvents();
       QTest::qWait(5);
     }
     QApplication::processEvents();
-    EXPECT_TRUE(chooser.findChild<EEditVariable*>()->IsEmpty()) << field;
+    EXPECT_TRUE(chooser.findChild<EEditVariable*>()->IsEmpty()) << c.field;
+    EXPECT_EQ(chooser.GetMethod()->GetSortFieldId(), c.field) << "sorted by the combo's field";
     const std::vector<long> rows = Rows(chooser.GetGrid());
-    EXPECT_EQ(rows.size(), 5u) << "the whole list, by " << field;
+    EXPECT_EQ(rows.size(), 5u) << "the whole list, by " << c.field;
     const QModelIndex current = chooser.GetGrid()->currentIndex();
-    ASSERT_TRUE(current.isValid()) << field;
-    ASSERT_LT(static_cast<size_t>(current.row()), rows.size()) << field;
-    EXPECT_EQ(rows[static_cast<size_t>(current.row())], m_depots[3])
-        << "the first that begins with D, by " << field;
+    ASSERT_TRUE(current.isValid()) << c.field;
+    ASSERT_LT(static_cast<size_t>(current.row()), rows.size()) << c.field;
+    EXPECT_EQ(rows[static_cast<size_t>(current.row())], m_depots[c.expected])
+        << "the first that begins with " << c.text << ", by " << c.field;
   }
   ERegValue(ERegKey("Settings"), "Supprimer coontenu zone recherche").Delete();
 }

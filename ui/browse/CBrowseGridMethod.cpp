@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "data/CDynKeyRange.h"
 #include "data/EAppServices.h"
@@ -291,6 +292,7 @@ void CBrowseGridMethod::SaveSort() {
 void CBrowseGridMethod::OnSelchangeChoixDuTri() {
   if (!m_sortCombo) return;
   const bool timing = TraceBrowseTiming(true, "CBrowseGridMethod::OnSelchangeChoixDuTri");
+  m_pendingPosition.clear();
   const EIxIndex* selected = m_sortCombo->GetSelectedIndex();
   m_hasSort = selected != nullptr;
   if (selected) m_sort = *selected;
@@ -355,6 +357,7 @@ void CBrowseGridMethod::OnIndexBuilt(int keyNumber) {
   ShowNotBuilt(false);
   SetSearchKeyRange();
   Requery(!m_searchBox || m_searchBox->IsEmpty());
+  if (!m_pendingPosition.isEmpty()) PositionOnText(std::exchange(m_pendingPosition, QString()));
   // An index built in the background does not take the focus from another
   // window the user went on to.
   const QWidget* focus = QApplication::focusWidget();
@@ -392,6 +395,12 @@ void CBrowseGridMethod::SortByField(uint32_t id) {
 
 void CBrowseGridMethod::PositionOnText(const QString& text) {
   if (!m_searchBox || !m_table || !GetData()) return;
+  m_pendingPosition.clear();
+  if (m_builder && m_builder->IsBuilding()) {
+    // The rows come when the index is built: the list stands on the text then.
+    m_pendingPosition = text;
+    return;
+  }
   m_searchBox->SetValue(text);
   SetSearchKeyRange();
   const long first = m_table->GetFirst();
@@ -602,6 +611,7 @@ void CBrowseGridMethod::OnChangeSearch(bool asYouType) {
   if (asYouType && m_searchBox->IsSearchButtonShown() &&
       m_searchBox->GetActiveEditor() == static_cast<QWidget*>(m_searchBox->GetTextEditor()))
     return;
+  m_pendingPosition.clear();
   const bool timing = TraceBrowseTiming(true, "CBrowseGridMethod::OnChangeSearch");
   ApplySortIndex();
   if (timing) TraceBrowseTiming(false, "CBrowseGridMethod::OnChangeSearch");

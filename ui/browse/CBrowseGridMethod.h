@@ -230,6 +230,8 @@ class CBrowseGridMethod : public QObject {
   bool m_hasTabs = false;
   bool m_active = false;
   std::string m_lastRequested;
+  // The text to stand on once the index being built is there.
+  QString m_pendingPosition;
   EIxIndex m_sort;
   bool m_hasSort = false;
   std::unique_ptr<CSortIndexBuild> m_builder;
