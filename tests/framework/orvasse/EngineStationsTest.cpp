@@ -592,8 +592,10 @@ TEST(EngineStations, ATransactionWhoseBeginningFailedLeavesNoTransactionOpen) {
   EDataTable table(family::id, first.Schema());
   const long pos = InsertFamily(table, "A", "before");
   ASSERT_GE(pos, 0);
-  // Another session holds the write lock of the dossier.
-  PGconn* holder = PQconnectdb("");
+  // Another session of the dossier's database holds its write lock.
+  const char* keys[] = {"dbname", nullptr};
+  const char* names[] = {PQdb(server->Handle()), nullptr};
+  PGconn* holder = PQconnectdbParams(keys, names, 0);
   const char* values[] = {server->Schema().c_str()};
   PGresult* held = PQexecParams(holder, "SELECT pg_advisory_lock(hashtext($1))", 1, nullptr, values, nullptr,
                                 nullptr, 0);
