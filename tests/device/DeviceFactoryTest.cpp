@@ -6,13 +6,14 @@
 #include "base/EProcessSingleton.h"
 #include "device/CDeviceUI.h"
 #include "tests/device/FakeDevices.h"
+#include "tests/fixtures/QtWindows.h"
 
 namespace {
 
 class DeviceFactoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    TestApp();
+    EnsureQt();
     g_fakes = {};
   }
   void TearDown() override {

@@ -9,6 +9,7 @@
 #include "device/config/CDevicesConfiguration.h"
 #include "framework/qt/QtText.h"
 #include "tests/device/FakeDevices.h"
+#include "tests/fixtures/QtWindows.h"
 
 namespace {
 
@@ -49,13 +50,13 @@ TEST(DeviceUITest, IconsAtTheAskedSize) {
   }
   EXPECT_EQ(CDeviceUI::GetDeviceIcon(kOposPrinter, -1, -1).size(), QSize(16, 16));
   // With a widget application: the style's small-icon size.
-  TestApp();
+  EnsureQt();
   EXPECT_EQ(CDeviceUI::GetDeviceIcon(kOposPrinter, -1, -1).size(), QSize(16, 16));
   EXPECT_EQ(CDeviceUI::GetDeviceIcon(kOposPrinter, 48, -1).size(), QSize(48, 16));
 }
 
 TEST(DeviceUITest, TheLoadingWindowKeepsOneIcon) {
-  TestApp();
+  EnsureQt();
   SetAppName("Caisse Essai");
   CLoadDevicesDlg window;
   window.SetIcon(CDeviceUI::GetDeviceIcon(kOposDrawer, 32, 32));  // before the window exists

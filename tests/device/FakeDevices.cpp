@@ -1,16 +1,6 @@
 #include "tests/device/FakeDevices.h"
 
-#include <QApplication>
-
 FakeCounters g_fakes;
-
-QApplication& TestApp() {
-  static int argc = 1;
-  static char name[] = "test_device";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 bool FakeDisplay::DisplayBytes(const PTableau<unsigned char>& bytes, bool remember) {
   std::string text;

@@ -15,11 +15,6 @@
 #include "device/CScanner.h"
 #include "device/config/CDevicesConfiguration.h"
 
-class QApplication;
-
-// The widget application of the test program, made on first use.
-QApplication& TestApp();
-
 // Variables by group, element and name.
 class MemoryDevicesConfiguration : public CDevicesConfiguration {
  public:
