@@ -310,9 +310,10 @@ bool Swap(const fs::path& folder, const fs::path& work, const fs::path& aside, b
 
 // Takes the lock file of each data folder of the dossier (the folder itself
 // and the folders below it that hold a database or a lock file) for
-// exclusive use; `locks` receives the lock files opened, to close. Stops at
-// the first refusal or failure.
-ESaveEngine::Result LockDataFolders(const fs::path& root, std::vector<int>& locks) {
+// exclusive use; `locks` receives the lock files opened, to close, and
+// `created` those of them that this made, to remove when the restore does
+// not take place. Stops at the first refusal or failure.
+ESaveEngine::Result LockDataFolders(const fs::path& root, std::vector<int>& locks, std::vector<fs::path>& created) {
   std::vector<fs::path> folders;
   std::error_code error;
   for (auto it = fs::recursive_directory_iterator(root, error); !error && it != fs::recursive_directory_iterator();
@@ -325,9 +326,12 @@ ESaveEngine::Result LockDataFolders(const fs::path& root, std::vector<int>& lock
   std::sort(folders.begin(), folders.end());
   folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
   for (const fs::path& folder : folders) {
-    const int fd = ERecordLocks::OpenLockFile(FromNativePath((folder / ESchema::kLockFile).string()));
+    const fs::path file = folder / ESchema::kLockFile;
+    const bool existed = fs::exists(fs::symlink_status(file, error));
+    const int fd = ERecordLocks::OpenLockFile(FromNativePath(file.string()));
     if (fd < 0) return ESaveEngine::resultCannotWrite;
     locks.push_back(fd);
+    if (!existed) created.push_back(file);
     if (!ERecordLocks::LockWhole(fd, true)) return ESaveEngine::resultInUse;
   }
   return ESaveEngine::resultOk;
@@ -536,7 +540,8 @@ ESaveEngine::Result ESaveEngine::Restore(const Chaine& archive, const Chaine& fo
   // replacement: refused while any program (this one included) has one
   // of them open.
   std::vector<int> locks;
-  result = LockDataFolders(root, locks);
+  std::vector<fs::path> lockFilesMade;
+  result = LockDataFolders(root, locks, lockFilesMade);
   if (result == resultOk) {
     // The dossier's own files only move aside: the unpacked ones need room
     // of their own.
@@ -567,6 +572,9 @@ ESaveEngine::Result ESaveEngine::Restore(const Chaine& archive, const Chaine& fo
   if (!aside.empty() && !stranded) fs::remove_all(aside, error);
   zip_discard(zip);
   for (int lock : locks) close(lock);
+  // A restore that did not take place leaves no lock file it made.
+  if (result != resultOk && !stranded)
+    for (const fs::path& file : lockFilesMade) fs::remove(file, error);
   if (result != resultOk && !made.empty() && !stranded) fs::remove_all(made, error);
   return result;
 }

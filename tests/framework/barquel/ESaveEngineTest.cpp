@@ -223,8 +223,13 @@ TEST_F(ESaveEngineTest, RestoreWritesOnlyIntoANewOrEmptyFolderOrOverADossier) {
 TEST_F(ESaveEngineTest, RestoreRefusedWhileTheDossierIsOpen) {
   ASSERT_EQ(ESaveEngine::Backup(Folder(), Archive(), nullptr), ESaveEngine::resultOk);
   WriteFile(dossierFolder / "Societe.fenk", "changed");
+  // The closed fiscal year's folder, before the open one, has no lock file:
+  // the refused restore leaves none there either.
+  fs::remove(dossierFolder / "Exercice0" / ESchema::kLockFile);
   EXPECT_EQ(ESaveEngine::Restore(Archive(), Folder()), ESaveEngine::resultInUse);
   EXPECT_EQ(ReadFile(dossierFolder / "Societe.fenk"), "changed");
+  EXPECT_FALSE(fs::exists(dossierFolder / "Exercice0" / ESchema::kLockFile));
+  EXPECT_TRUE(fs::exists(dossierFolder / "Exercice1" / ESchema::kLockFile));
 }
 
 TEST_F(ESaveEngineTest, BackupOfAFolderWithoutDatabase) {
