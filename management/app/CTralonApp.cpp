@@ -212,6 +212,7 @@ bool CTralonApp::OpenDossier(const char* path) {
   // Every opening writes into the data folder: one it cannot write into is
   // refused before anything is asked or read (the caller says why).
   if (!DataFolderProblem(dataFolder).IsEmpty()) return false;
+  PutBackModelsOfStoppedExport(dataFolder);
   auto schema = std::make_unique<TralonSchema>();
   std::unique_ptr<TralonLoader> loader = NewDicoLoader(dataFolder);
   const CDossierAcces access(path, dataFolder);
