@@ -19,6 +19,7 @@
 #include "data/CFolder.h"
 #include "data/EFilters.h"
 #include "data/reorg/TralonLoader.h"
+#include "framework/barquel/ESaveEngine.h"
 #include "framework/orvasse/EReOrgLauncher.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/qt/DesktopOpen.h"
@@ -213,6 +214,7 @@ bool CTralonApp::OpenDossier(const char* path) {
   // refused before anything is asked or read (the caller says why).
   if (!DataFolderProblem(dataFolder).IsEmpty()) return false;
   PutBackModelsOfStoppedExport(dataFolder);
+  ESaveEngine::RemoveStoppedRestores(Chaine(path));
   auto schema = std::make_unique<TralonSchema>();
   std::unique_ptr<TralonLoader> loader = NewDicoLoader(dataFolder);
   const CDossierAcces access(path, dataFolder);
