@@ -81,8 +81,27 @@ std::unique_ptr<ELockFile> EAppServices::OpenTypeLockFile(uint8_t type, uint32_t
   return ELockFile::Open(folder + "/" + name);
 }
 
+bool EAppServices::TellConnectionLost(QWidget* parent) {
+  constexpr unsigned kConnexionPerdue = 65290;    // "La connexion au serveur du dossier est perdue."
+  constexpr unsigned kTravailConserve = 65291;    // "Le travail en cours est conservé..."
+  static bool telling = false;
+  ESchema* schema = ESchema::GetCurrent();
+  EDbDatabase* database = schema ? schema->GetDatabase() : nullptr;
+  std::string reason;
+  if (telling || !database || !database->TakeConnectionLost(reason)) return false;
+  telling = true;
+  Chaine text, kept;
+  text.LoadString(kConnexionPerdue);
+  kept.LoadString(kTravailConserve);
+  ShowTaskMessage(parent, text, kTaskButtonOk, Chaine(reason.c_str()) + "\n\n" + kept, kTaskIconWarning, 0);
+  telling = false;
+  return true;
+}
+
 int EAppServices::ShowTaskMessage(QWidget* parent, const Chaine& instruction, int buttons, const Chaine& content,
                                   int icon, int defaultButton) {
+  // What fails because the server went away says so first, once.
+  TellConnectionLost(parent);
   if (g_recorder || !g_services) {
     ERecordedMessage message;
     message.instruction = content.IsEmpty() ? Chaine() : instruction;

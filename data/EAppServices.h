@@ -189,6 +189,11 @@ class EAppServices {
   // When no content is given the instruction becomes the content.
   static int ShowTaskMessage(QWidget* parent, const Chaine& instruction, int buttons, const Chaine& content,
                              int icon, int defaultButton);
+  // Tells the user, once for each loss, that the open dossier's server
+  // went away, with the reason the engine gives, and that the work in the
+  // windows is kept: true when it did. Every message asks it first; the
+  // application asks it between messages as well.
+  static bool TellConnectionLost(QWidget* parent);
 
  private:
   Chaine m_dossierPath;

@@ -28,8 +28,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Work folders of a restore inside the dossier folder; never saved.
+// Work folders of a restore inside the dossier folder; never saved. Each
+// holds the archive unpacked and the dossier's files it replaces, moved
+// aside.
 constexpr const char* kWorkPrefix = ".restore-";
+constexpr const char* kUnpacked = "archive";
+constexpr const char* kAside = "dossier";
 
 // What an entry takes on disk at the least, however small.
 constexpr unsigned long long kBlock = 4096;
@@ -310,9 +314,10 @@ bool Swap(const fs::path& folder, const fs::path& work, const fs::path& aside, b
 
 // Takes the lock file of each data folder of the dossier (the folder itself
 // and the folders below it that hold a database or a lock file) for
-// exclusive use; `locks` receives the lock files opened, to close. Stops at
-// the first refusal or failure.
-ESaveEngine::Result LockDataFolders(const fs::path& root, std::vector<int>& locks) {
+// exclusive use; `locks` receives the lock files opened, to close, and
+// `created` those of them that this made, to remove when the restore does
+// not take place. Stops at the first refusal or failure.
+ESaveEngine::Result LockDataFolders(const fs::path& root, std::vector<int>& locks, std::vector<fs::path>& created) {
   std::vector<fs::path> folders;
   std::error_code error;
   for (auto it = fs::recursive_directory_iterator(root, error); !error && it != fs::recursive_directory_iterator();
@@ -325,17 +330,53 @@ ESaveEngine::Result LockDataFolders(const fs::path& root, std::vector<int>& lock
   std::sort(folders.begin(), folders.end());
   folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
   for (const fs::path& folder : folders) {
-    const int fd = ERecordLocks::OpenLockFile(FromNativePath((folder / ESchema::kLockFile).string()));
+    const fs::path file = folder / ESchema::kLockFile;
+    const bool existed = fs::exists(fs::symlink_status(file, error));
+    const int fd = ERecordLocks::OpenLockFile(FromNativePath(file.string()));
     if (fd < 0) return ESaveEngine::resultCannotWrite;
     locks.push_back(fd);
+    if (!existed) created.push_back(file);
     if (!ERecordLocks::LockWhole(fd, true)) return ESaveEngine::resultInUse;
   }
   return ESaveEngine::resultOk;
 }
 
+// The work folder of a restore, with its two parts; empty when it could
+// not be made.
 fs::path MakeWorkFolder(const fs::path& folder) {
   std::string pattern = (folder / (std::string(kWorkPrefix) + "XXXXXX")).string();
-  return mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
+  if (!mkdtemp(pattern.data())) return fs::path();
+  const fs::path run(pattern);
+  std::error_code error;
+  if (fs::create_directory(run / kUnpacked, error) && fs::create_directory(run / kAside, error)) return run;
+  fs::remove_all(run, error);
+  return fs::path();
+}
+
+// Removes the work folders that a restore stopped before its end (killed)
+// left in `root` while none of the dossier's files had gone aside: the
+// archive unpacked alone. One holding the dossier's files, or anything
+// this program does not make there, stays for the user to recover.
+void RemoveStoppedRuns(const fs::path& root) {
+  std::error_code error;
+  std::vector<fs::path> stopped;
+  for (const fs::directory_entry& entry : fs::directory_iterator(root, error)) {
+    if (!StartsWith(entry.path().filename().string(), kWorkPrefix) || entry.is_symlink(error) ||
+        !entry.is_directory(error))
+      continue;
+    bool ours = true;
+    for (const fs::directory_entry& part : fs::directory_iterator(entry.path(), error)) {
+      const std::string name = part.path().filename().string();
+      ours = ours && (name == kUnpacked || name == kAside) && !part.is_symlink(error) && part.is_directory(error);
+    }
+    // Folders alone on the dossier's side: none of its files went aside.
+    for (auto it = fs::recursive_directory_iterator(entry.path() / kAside, error);
+         ours && !error && it != fs::recursive_directory_iterator(); it.increment(error))
+      ours = !it->is_symlink(error) && it->is_directory(error);
+    if (ours && !error) stopped.push_back(entry.path());
+    error.clear();
+  }
+  for (const fs::path& run : stopped) fs::remove_all(run, error);
 }
 
 // The databases unpacked into `work` whose data folder in `root` is served
@@ -383,6 +424,22 @@ void ESaveEngine::SetLimits(const Limits* limits) { g_limits = limits ? limits :
 
 void ESaveEngine::SetFileOperations(const FileOperations* operations) {
   g_operations = operations ? operations : &kSystemOperations;
+}
+
+void ESaveEngine::RemoveStoppedRestores(const Chaine& folder) {
+  const fs::path root(ToNativePath(DossierFolder(folder)));
+  std::error_code error;
+  bool any = false;
+  for (const fs::directory_entry& entry : fs::directory_iterator(root, error))
+    any = any || StartsWith(entry.path().filename().string(), kWorkPrefix);
+  if (!any) return;
+  // Under the dossier's exclusive use, as a restore works: never while
+  // another program restores into it or has it open.
+  std::vector<int> locks;
+  std::vector<fs::path> lockFilesMade;
+  if (LockDataFolders(root, locks, lockFilesMade) == resultOk) RemoveStoppedRuns(root);
+  for (int lock : locks) close(lock);
+  for (const fs::path& file : lockFilesMade) fs::remove(file, error);
 }
 
 Chaine ESaveEngine::DossierFolder(const Chaine& path) {
@@ -536,7 +593,8 @@ ESaveEngine::Result ESaveEngine::Restore(const Chaine& archive, const Chaine& fo
   // replacement: refused while any program (this one included) has one
   // of them open.
   std::vector<int> locks;
-  result = LockDataFolders(root, locks);
+  std::vector<fs::path> lockFilesMade;
+  result = LockDataFolders(root, locks, lockFilesMade);
   if (result == resultOk) {
     // The dossier's own files only move aside: the unpacked ones need room
     // of their own.
@@ -548,9 +606,11 @@ ESaveEngine::Result ESaveEngine::Restore(const Chaine& archive, const Chaine& fo
       result = resultNoSpace;
   }
 
-  const fs::path work = result == resultOk ? MakeWorkFolder(root) : fs::path();
-  const fs::path aside = work.empty() ? fs::path() : MakeWorkFolder(root);
-  if (result == resultOk && aside.empty()) result = resultCannotWrite;
+  if (result == resultOk) RemoveStoppedRuns(root);
+  const fs::path run = result == resultOk ? MakeWorkFolder(root) : fs::path();
+  const fs::path work = run.empty() ? fs::path() : run / kUnpacked;
+  const fs::path aside = run.empty() ? fs::path() : run / kAside;
+  if (result == resultOk && run.empty()) result = resultCannotWrite;
   if (result == resultOk) result = UnpackAll(zip, work);
   std::vector<std::unique_ptr<EDbDatabase>> servers;
   if (result == resultOk) result = ToServers(root, work, servers);
@@ -564,9 +624,12 @@ ESaveEngine::Result ESaveEngine::Restore(const Chaine& archive, const Chaine& fo
   if (!work.empty()) fs::remove_all(work, error);
   // Dossier files that could not be put back stay where they are, for
   // the user to recover.
-  if (!aside.empty() && !stranded) fs::remove_all(aside, error);
+  if (!run.empty() && !stranded) fs::remove_all(run, error);
   zip_discard(zip);
   for (int lock : locks) close(lock);
+  // A restore that did not take place leaves no lock file it made.
+  if (result != resultOk && !stranded)
+    for (const fs::path& file : lockFilesMade) fs::remove(file, error);
   if (result != resultOk && !made.empty() && !stranded) fs::remove_all(made, error);
   return result;
 }

@@ -101,6 +101,13 @@ class ESaveEngine {
   // refused while any program has it open. On any failure the folder is
   // left as it was.
   static Result Restore(const Chaine& archive, const Chaine& folder);
+  // Removes from the dossier folder of `folder` (see DossierFolder) what a
+  // restore stopped before its end left there when none of the dossier's
+  // files had gone aside yet: its work folder, the archive unpacked. One
+  // holding the dossier's files stays for the user. Done under the
+  // dossier's exclusive use, so not while any program has it open; every
+  // restore does it first too.
+  static void RemoveStoppedRestores(const Chaine& folder);
 
   // The folder of a dossier path: the folder holding it when the path is
   // an existing file (a dossier's parameter file), else the path itself.

@@ -196,6 +196,12 @@ class EDbDatabase {
   // The message of the last failure, as the engine gave it; empty when it
   // gave none.
   virtual std::string LastError() const { return std::string(); }
+  // True once for each loss of the connection to a server (`reason`, the
+  // words of its client library), to tell the user once.
+  virtual bool TakeConnectionLost(std::string& reason) {
+    (void)reason;
+    return false;
+  }
   // The engine's version; false when it does not tell.
   virtual bool EngineVersion(int& major, int& minor) const {
     major = minor = 0;

@@ -291,12 +291,7 @@ bool EPgDatabase::Alive() {
   // A connection whose pipeline could not be left is no use either.
   if (!m_sessionLost && m_conn && PQstatus(m_conn) == CONNECTION_OK && PQpipelineStatus(m_conn) == PQ_PIPELINE_OFF)
     return true;
-  if (!m_sessionLost) {
-    m_sessionLost = true;
-    m_lostUntold = true;
-    const std::string reason = Trim(PQerrorMessage(m_conn));
-    m_error = "connection to the server lost" + (reason.empty() ? std::string() : ": " + reason);
-  }
+  if (!m_sessionLost) SessionLost(Trim(PQerrorMessage(m_conn)));
   // A transaction under way is lost with the session: the caller's
   // rollback ends it, then the next statement connects again.
   if (m_depth > 0) return false;
@@ -353,10 +348,18 @@ bool EPgDatabase::Alive() {
   return true;
 }
 
-bool EPgDatabase::TakeConnectionLost() {
-  const bool lost = m_lostUntold;
+void EPgDatabase::SessionLost(const std::string& reason) {
+  m_sessionLost = true;
+  m_lostUntold = true;
+  m_lostReason = reason.empty() ? std::string("the server ended the session") : reason;
+  m_error = "connection to the server lost: " + m_lostReason;
+}
+
+bool EPgDatabase::TakeConnectionLost(std::string& reason) {
+  if (!m_lostUntold) return false;
   m_lostUntold = false;
-  return lost;
+  reason = m_lostReason;
+  return true;
 }
 
 std::string EPgDatabase::Literal(const std::string& text) const {
@@ -428,7 +431,12 @@ int EPgDatabase::StatusOf(PGresult* result) {
   if (type == PGRES_COMMAND_OK || type == PGRES_TUPLES_OK) return dbOk;
   m_error = Trim(result ? PQresultErrorMessage(result) : PQerrorMessage(m_conn));
   if (m_error.empty()) m_error = Trim(PQerrorMessage(m_conn));
-  if (PQstatus(m_conn) != CONNECTION_OK) return dbIoError;
+  if (PQstatus(m_conn) != CONNECTION_OK) {
+    // Told at once, with libpq's words: what comes next on this session
+    // (the rollback, the next try) would only say that it is gone.
+    if (!m_sessionLost) SessionLost(m_error);
+    return dbIoError;
+  }
   return StatusOfState(result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr);
 }
 
@@ -1332,14 +1340,14 @@ bool EPgDatabase::Backup(const Chaine& path) {
   std::unique_ptr<ESqliteDatabase> copy;
   {
     const std::string file = ToNativePath(path);
-    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((file + suffix).c_str());
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::remove((file + suffix).c_str());
     copy = ESqliteDatabase::Open(path);
   }
   std::string error;
   bool ok = copy && EDbCopy(*this, *copy, nullptr, error);
   copy.reset();
   const std::string file = ToNativePath(path);
-  for (const char* suffix : {"-wal", "-shm"}) std::remove((file + suffix).c_str());
+  for (const char* suffix : {"-journal", "-wal", "-shm"}) std::remove((file + suffix).c_str());
   if (!ok) {
     std::remove(file.c_str());
     if (!error.empty()) m_error = error;

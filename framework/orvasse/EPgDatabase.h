@@ -111,8 +111,9 @@ class EPgDatabase : public EDbDatabase {
   // program holds (`retake`: the statements, each answering true or
   // nothing) and goes on. LastError says why while it cannot.
   void SetRetakeLocks(std::function<std::vector<std::string>()> retake) { m_retakeLocks = std::move(retake); }
-  // True once for each loss of the session, to tell the user once.
-  bool TakeConnectionLost();
+  // True once for each loss of the session, to tell the user once, with
+  // libpq's reason.
+  bool TakeConnectionLost(std::string& reason) override;
   // Sessions begun again so far.
   uint64_t Reconnections() const { return m_reconnections; }
   // `text` as an SQL literal.
@@ -357,11 +358,15 @@ class EPgDatabase : public EDbDatabase {
   // Waits for the answer of the read sent ahead, if any, and keeps it for
   // its owner: before any other statement on the connection.
   void Settle();
+  // The session ended (`reason`: libpq's words): given up until the next
+  // statement outside a transaction begins another.
+  void SessionLost(const std::string& reason);
 
   PGconn* m_conn;
   EPgConnection m_connection;   // what it connected with, to connect again
   bool m_sessionLost = false;   // the session ended, not begun again yet
   bool m_lostUntold = false;    // ... TakeConnectionLost not asked since
+  std::string m_lostReason;     // ... libpq's words when it went
   std::optional<std::chrono::steady_clock::time_point> m_triedAt;  // the last try to begin it again
   std::function<std::vector<std::string>()> m_retakeLocks;
   uint64_t m_reconnections = 0;

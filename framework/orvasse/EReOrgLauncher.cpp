@@ -257,8 +257,16 @@ bool EReOrgLauncher::DoReOrg(eReOrgType type) {
   version.oldRecord = &oldView;
 
   bool ok = Plan(type);
-  const Chaine backup = m_backup.IsEmpty() ? m_folder + "/tralon.bak" : m_backup;
-  if (ok && (m_options & optionBackup) && !database->Backup(backup)) ok = Fail("backup failed");
+  // The backup beside the database is the run's own: it holds the data
+  // until the converted data and its dictionary are in place, then goes.
+  // One a caller asked for elsewhere is the caller's.
+  const bool ownBackup = m_backup.IsEmpty();
+  const Chaine backup = ownBackup ? m_folder + "/" + kBackupFile : m_backup;
+  bool backedUp = false;
+  if (ok && (m_options & optionBackup)) {
+    backedUp = database->Backup(backup);
+    if (!backedUp) ok = Fail("backup failed");
+  }
   const int depth = database->Depth();
   if (ok && !database->Begin()) ok = Fail("database busy");
   const bool began = ok;
@@ -302,6 +310,7 @@ bool EReOrgLauncher::DoReOrg(eReOrgType type) {
   // A transaction a hook left open would keep the work's own from ending.
   if (ok && database->Depth() != depth + 1) ok = Fail("transaction left open by a hook");
   if (ok && !database->Commit()) ok = Fail("database not written");
+  const bool committed = ok;
   // Undone at once, with whatever a hook began inside it, so that no other
   // program waits for the launcher to go.
   if (!ok && began)
@@ -314,6 +323,8 @@ bool EReOrgLauncher::DoReOrg(eReOrgType type) {
   } else {
     std::remove(ToNativePath(pending).c_str());
   }
+  // Kept only while the data committed waits for its dictionary.
+  if (ownBackup && backedUp && (ok || !committed)) RemoveBackup(backup);
   // The dossier is given back; the connection stays open while the tables
   // that hooks took with AllocEData may still be in use, until the
   // launcher goes.
@@ -363,6 +374,12 @@ bool EReOrgLauncher::Convert(Table& table, SVersion& version, EFieldSet& oldView
   target.DetachBuffer();
   m_infos.tableIndex++;
   return true;
+}
+
+void EReOrgLauncher::RemoveBackup(const Chaine& path) {
+  std::error_code error;
+  for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+    std::filesystem::remove(ToNativePath(path + suffix), error);
 }
 
 bool EReOrgLauncher::Recover(const Chaine& folder) {

@@ -76,8 +76,9 @@ class EReOrgLauncher : public EReOrg {
   EReOrgLauncher(const EReOrgLauncher&) = delete;
   EReOrgLauncher& operator=(const EReOrgLauncher&) = delete;
 
-  // Where the backup goes: a file path (empty: "tralon.bak" beside the
-  // database).
+  // Where the backup goes: a file path (empty: kBackupFile beside the
+  // database, removed with its journals once the run ends with the data
+  // and the dictionary in place, or with nothing changed).
   void SetBackupInfos(const Chaine& infos) { m_backup = infos; }
   // The data folder of the dossier and the name of its fiscal year. The
   // folder defaults to the folder of the handler's dictionary file.
@@ -101,11 +102,16 @@ class EReOrgLauncher : public EReOrg {
   // the converted data is committed, together with a marker table.
   static constexpr const char* kPendingSuffix = ".new";
   static constexpr const char* kMarkerTable = "tralon$reorg";
+  // The backup a run makes beside the database when no other place is
+  // given (SetBackupInfos).
+  static constexpr const char* kBackupFile = "tralon.bak";
   // Ends a reorganisation that stopped between its commit and the renaming
   // of its dictionary: the waiting dictionary takes its place when the data
   // was committed, and is dropped otherwise. False when the folder's files
   // cannot be put right.
   static bool Recover(const Chaine& folder);
+  // Removes the backup at `path` with the journals of its database.
+  static void RemoveBackup(const Chaine& path);
 
   // The conversion of values between field kinds (none: same-kind copies
   // only); process-wide.

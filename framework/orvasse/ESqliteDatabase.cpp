@@ -193,7 +193,8 @@ bool ESqliteDatabase::RenameTable(const Chaine& from, const Chaine& to, const st
 
 bool ESqliteDatabase::Backup(const Chaine& path) {
   const std::string file = ToNativePath(path);
-  for (const char* suffix : {"", "-wal", "-shm"}) std::remove((file + suffix).c_str());
+  // A copy that a killed backup left, with its journal, is no use.
+  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::remove((file + suffix).c_str());
   sqlite3* copy = nullptr;
   bool ok = sqlite3_open_v2(file.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
   if (ok) {
@@ -203,7 +204,7 @@ bool ESqliteDatabase::Backup(const Chaine& path) {
   }
   ok = sqlite3_close(copy) == SQLITE_OK && ok;
   if (!ok)
-    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((file + suffix).c_str());
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::remove((file + suffix).c_str());
   return ok;
 }
 

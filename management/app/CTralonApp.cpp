@@ -19,6 +19,7 @@
 #include "data/CFolder.h"
 #include "data/EFilters.h"
 #include "data/reorg/TralonLoader.h"
+#include "framework/barquel/ESaveEngine.h"
 #include "framework/orvasse/EReOrgLauncher.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/qt/DesktopOpen.h"
@@ -212,6 +213,8 @@ bool CTralonApp::OpenDossier(const char* path) {
   // Every opening writes into the data folder: one it cannot write into is
   // refused before anything is asked or read (the caller says why).
   if (!DataFolderProblem(dataFolder).IsEmpty()) return false;
+  PutBackModelsOfStoppedExport(dataFolder);
+  ESaveEngine::RemoveStoppedRestores(Chaine(path));
   auto schema = std::make_unique<TralonSchema>();
   std::unique_ptr<TralonLoader> loader = NewDicoLoader(dataFolder);
   const CDossierAcces access(path, dataFolder);

@@ -373,6 +373,11 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   // without one, then put back as it was). False when the folder is
   // refused or a model is missing: nothing is printed then.
   bool ExportPieceQV_PDF(const Chaine& folder, const EDate& limit, bool reseller, CFatCloneLogFile* log);
+  // Puts "Modeles.ini" of data folder `dataFolder` back as the user left it
+  // when an export stopped before its end changed it: from the copy the
+  // export kept, or removed when the export made it. Done by every opening
+  // of the dossier.
+  static void PutBackModelsOfStoppedExport(const Chaine& dataFolder);
   // Runs command `id`; false when the application has no such command.
   bool ExecuteCommand(int id);
 

@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QDialog>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <vector>
@@ -93,6 +94,10 @@ void CTralonApp::StopIdle() { m_idleDriver.reset(); }
 
 bool CTralonApp::OnIdle(unsigned count) {
   bool more = count < 7;
+  // A server gone away, seen by work that showed no message of its own:
+  // said once, between messages, the windows left as they are.
+  if (count == 0 && !qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+    EAppServices::TellConnectionLost(nullptr);
   const unsigned task = m_idleCounter++ % 6;
   // The register program has no batch printing and no dossier background
   // work.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -223,37 +224,47 @@ bool PreparerDossierPdf(const fs::path& dossier, const fs::path& travail, CFatCl
 }
 
 // "Modeles.ini" of the data folder, put back as it was when the export
-// ends: from its copy ".qvexport", or removed when there was none.
-// A copy left by an export that was stopped before its end is the file as
-// the user left it: put back first, never overwritten.
+// ends: from its copy ".qvexport", or removed when there was none (the
+// mark ".qvexport-aucun" says so while the export runs). What an export
+// stopped before its end left is the file as the user left it: put back
+// first (at the dossier's next opening or the next export), never
+// overwritten.
 class SauvegardeModeles {
  public:
   explicit SauvegardeModeles(const fs::path& fichier) : m_fichier(fichier) {
     std::error_code erreur;
     Remettre(m_fichier);
-    m_existait = fs::exists(m_fichier, erreur);
+    m_existait = fs::exists(fs::symlink_status(m_fichier, erreur));
     m_copie = m_existait && Copier(m_fichier, Copie(m_fichier));
+    m_marque = !m_existait && Marquer(Aucun(m_fichier));
   }
   ~SauvegardeModeles() {
     std::error_code erreur;
-    if (m_copie) {
+    if (m_copie || m_marque)
       Remettre(m_fichier);
-    } else if (!m_existait) {
+    else if (!m_existait)
       fs::remove(m_fichier, erreur);
-    }
   }
   SauvegardeModeles(const SauvegardeModeles&) = delete;
   SauvegardeModeles& operator=(const SauvegardeModeles&) = delete;
 
-  // Puts back the copy of `fichier` that an export left, then removes it.
+  // Puts back the copy of `fichier` that an export left, then removes it;
+  // or, when the export's mark says there was none, removes the file the
+  // export made, then the mark.
   static void Remettre(const fs::path& fichier) {
     std::error_code erreur;
-    if (!fs::is_regular_file(fs::symlink_status(Copie(fichier), erreur))) return;
-    if (Copier(Copie(fichier), fichier)) fs::remove(Copie(fichier), erreur);
+    if (fs::is_regular_file(fs::symlink_status(Copie(fichier), erreur))) {
+      if (Copier(Copie(fichier), fichier)) fs::remove(Copie(fichier), erreur);
+      return;
+    }
+    if (!fs::is_regular_file(fs::symlink_status(Aucun(fichier), erreur))) return;
+    if (fs::is_regular_file(fs::symlink_status(fichier, erreur))) fs::remove(fichier, erreur);
+    if (!fs::exists(fs::symlink_status(fichier, erreur))) fs::remove(Aucun(fichier), erreur);
   }
 
  private:
   static fs::path Copie(const fs::path& fichier) { return fs::path(fichier.string() + kSuffixeCopie); }
+  static fs::path Aucun(const fs::path& fichier) { return fs::path(fichier.string() + kSuffixeCopie + "-aucun"); }
   // Copies whole or not at all: a stop in the middle leaves `vers` as it was.
   static bool Copier(const fs::path& de, const fs::path& vers) {
     std::error_code erreur;
@@ -263,9 +274,15 @@ class SauvegardeModeles {
     if (erreur) fs::remove(partiel, erreur);
     return !erreur;
   }
+  static bool Marquer(const fs::path& marque) {
+    std::ofstream fichier(marque, std::ios::binary | std::ios::trunc);
+    fichier.close();
+    return static_cast<bool>(fichier);
+  }
   fs::path m_fichier;
   bool m_existait = false;
   bool m_copie = false;
+  bool m_marque = false;
 };
 
 // The groups of documents tied by their origin and their links: a group
@@ -470,7 +487,7 @@ bool CTralonApp::ExportPieceQV_PDF(const Chaine& folder, const EDate& limit, boo
   const int delai = LireDelai(donnees);
   if (m_objLib) m_objLib->Refresh();
   const Chaine ini = CombinePath(donnees, kModelesIni);
-  const SauvegardeModeles sauvegarde(ini.GetString());
+  const SauvegardeModeles sauvegarde(ToNativePath(ini));
 
   // Every kind present needs its models; a family without a choice takes
   // the library's first model.
@@ -567,4 +584,8 @@ bool CTralonApp::ExportPieceQV_PDF(const Chaine& folder, const EDate& limit, boo
   }
   progression.DestroyWindow();
   return true;
+}
+
+void CTralonApp::PutBackModelsOfStoppedExport(const Chaine& dataFolder) {
+  SauvegardeModeles::Remettre(ToNativePath(CombinePath(dataFolder, kModelesIni)));
 }

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include "base/RegularFile.h"
 #include "business/documents/CReservArt.h"
 #include "data/EAppServices.h"
 #include "framework/mailer/EMailSender.h"
@@ -15,7 +16,7 @@ namespace {
 enum { kNotSent = 65168, kBadAddress = 65169, kNoRecipient = 65170, kNoCopy = 65171 };
 
 // The largest file attached: a mail server takes no more.
-constexpr qint64 kMaxAttachment = 64 * 1024 * 1024;
+constexpr size_t kMaxAttachment = 64 * 1024 * 1024;
 
 Chaine Text(unsigned id) {
   Chaine text;
@@ -36,13 +37,12 @@ bool Fail(Chaine* error, const Chaine& text, const Chaine& reason = Chaine()) {
   return false;
 }
 
+// A regular file only: a FIFO or a device given as an attachment is
+// refused before anything waits on it.
 bool Attach(const QString& path, const QString& name, EMailOutgoing& message) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxAttachment) return false;
   EMailOutgoingAttachment attachment;
+  if (ReadRegularFile(QFile::encodeName(path).toStdString(), kMaxAttachment, attachment.data) != 0) return false;
   attachment.name = FromQString(name).GetString();
-  const QByteArray bytes = file.readAll();
-  attachment.data.assign(bytes.constData(), static_cast<size_t>(bytes.size()));
   message.attachments.push_back(std::move(attachment));
   return true;
 }

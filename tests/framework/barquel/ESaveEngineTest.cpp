@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -11,6 +13,7 @@
 #include "Dossier.h"
 #include "framework/barquel/ESavedFiles.h"
 #include "framework/orvasse/EDataTable.h"
+#include "tests/fixtures/ChildProcess.h"
 
 namespace {
 
@@ -223,8 +226,13 @@ TEST_F(ESaveEngineTest, RestoreWritesOnlyIntoANewOrEmptyFolderOrOverADossier) {
 TEST_F(ESaveEngineTest, RestoreRefusedWhileTheDossierIsOpen) {
   ASSERT_EQ(ESaveEngine::Backup(Folder(), Archive(), nullptr), ESaveEngine::resultOk);
   WriteFile(dossierFolder / "Societe.fenk", "changed");
+  // The closed fiscal year's folder, before the open one, has no lock file:
+  // the refused restore leaves none there either.
+  fs::remove(dossierFolder / "Exercice0" / ESchema::kLockFile);
   EXPECT_EQ(ESaveEngine::Restore(Archive(), Folder()), ESaveEngine::resultInUse);
   EXPECT_EQ(ReadFile(dossierFolder / "Societe.fenk"), "changed");
+  EXPECT_FALSE(fs::exists(dossierFolder / "Exercice0" / ESchema::kLockFile));
+  EXPECT_TRUE(fs::exists(dossierFolder / "Exercice1" / ESchema::kLockFile));
 }
 
 TEST_F(ESaveEngineTest, BackupOfAFolderWithoutDatabase) {
@@ -409,6 +417,61 @@ TEST_F(ESaveEngineTest, RestoreFailingPartWayPutsTheDossierBack) {
   }
   EXPECT_GT(failAt, 4);
   EXPECT_EQ(ReadFile(dossierFolder / "Societe.fenk"), "[General]\n");
+}
+
+// A restore in a child process that is killed at its rename number `at`
+// (from 1: the swap of the files), before that rename.
+namespace killed {
+int at = 0, renames = 0, signal = -1;
+int Rename(const char* from, const char* to) {
+  if (++renames == at) {
+    (void)!write(signal, "k", 1);
+    for (;;) pause();
+  }
+  return std::rename(from, to);
+}
+}  // namespace killed
+
+TEST_F(ESaveEngineTest, WhatARestoreKilledBeforeTheDossiersFilesWentAsideLeftGoesAtTheNextStart) {
+  ASSERT_EQ(ESaveEngine::Backup(Folder(), Archive(), nullptr), ESaveEngine::resultOk);
+  WriteFile(dossierFolder / "Societe.fenk", "changed");
+  dossier.reset();
+  const auto before = Snapshot();
+  for (int at : {1, 3}) {
+    SCOPED_TRACE(at);
+    int channel[2];
+    ASSERT_EQ(pipe(channel), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      killed::at = at;
+      killed::signal = channel[1];
+      ESaveEngine::FileOperations operations = ESaveEngine::GetFileOperations();
+      operations.rename = killed::Rename;
+      ESaveEngine::SetFileOperations(&operations);
+      ESaveEngine::Restore(Archive(), Folder());
+      _exit(0);
+    }
+    char c = 0;
+    EXPECT_EQ(read(channel[0], &c, 1), 1);
+    KillAndWait(pid);
+    close(channel[0]);
+    close(channel[1]);
+    ASSERT_TRUE(HasWorkFolder(dossierFolder));
+    ESaveEngine::RemoveStoppedRestores(Chaine((dossierFolder / "Societe.fenk").c_str()));
+    if (at == 1) {
+      // Nothing of the dossier had moved: the archive unpacked goes.
+      EXPECT_FALSE(HasWorkFolder(dossierFolder));
+      EXPECT_EQ(Snapshot(), before);
+    } else {
+      // One of the dossier's files is aside: kept for the user, by the
+      // next restore too.
+      EXPECT_TRUE(HasWorkFolder(dossierFolder));
+      ASSERT_EQ(ESaveEngine::Restore(Archive(), Folder()), ESaveEngine::resultOk);
+      EXPECT_TRUE(HasWorkFolder(dossierFolder));
+      EXPECT_EQ(ReadFile(dossierFolder / "Societe.fenk"), "[General]\n");
+    }
+  }
 }
 
 TEST_F(ESaveEngineTest, RestoreIntoAnEmptyFolderFailingPartWayLeavesItEmpty) {

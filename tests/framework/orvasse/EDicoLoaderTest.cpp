@@ -74,12 +74,12 @@ TEST(EDicoLoader, AnOlderDossierIsMergedAndReorganisedKeepingItsOwnFields) {
   ASSERT_GE(table.GetEqual(0, "C4", 0), 0);
   EXPECT_EQ(reorg::GetInt(table.GetBuffer(), 70), 1004);
   EXPECT_EQ(reorg::GetInt(table.GetBuffer(), 50), 7);
-  EXPECT_TRUE(std::filesystem::exists(dossier.Folder() + "/tralon.bak"));
+  // The run's backup went with it.
+  EXPECT_FALSE(std::filesystem::exists(dossier.Folder() + "/tralon.bak"));
   // The dossier's file is the merged dictionary now: opened again, nothing
   // is left to do.
   schema.Close();
   EDicoLoader again(dossier.Dictionary().c_str(), program.Path().c_str(), "", "");
-  std::filesystem::remove(dossier.Folder() + "/tralon.bak");
   ASSERT_EQ(again.OpenSchema(&schema, 0), dlOk);
   EXPECT_FALSE(std::filesystem::exists(dossier.Folder() + "/tralon.bak"));
   const DVariable* kept = again.GetDico()->FindRubric("Client")->FindVariable(Chaine("Perso"));

@@ -40,6 +40,7 @@
 #include "framework/orvasse/ESqliteDatabase.h"
 #include "framework/orvasse/ETestDossiers.h"
 #include "tests/fixtures/Engine.h"
+#include "tests/fixtures/OwnCluster.h"
 
 namespace {
 
@@ -171,50 +172,6 @@ class SilentServer {
  private:
   int m_fd = -1;
   int m_port = 0;
-};
-
-// A throw-away cluster in a temporary folder, reached by its unix socket
-// there: under root it runs as the system's "postgres" user.
-class OwnCluster {
- public:
-  OwnCluster() {
-    for (const auto& entry : std::filesystem::directory_iterator("/usr/lib/postgresql", m_error))
-      if (std::filesystem::exists(entry.path() / "bin/pg_ctl") && entry.path().string() > m_bin)
-        m_bin = (entry.path() / "bin").string();
-    if (m_bin.empty()) return;
-    char name[] = "/tmp/tralon-own-pg-XXXXXX";
-    if (!mkdtemp(name)) return;
-    m_folder = name;
-    if (getuid() == 0) {
-      m_as = "runuser -u postgres -- ";
-      if (std::system(("chown postgres " + m_folder).c_str()) != 0) return;
-    }
-    m_ready = Run(m_bin + "/initdb -D " + m_folder + "/data -U tralon --auth=trust -E UTF8 --locale=C -N") && Start();
-  }
-  ~OwnCluster() {
-    if (!m_folder.empty()) {
-      Stop();
-      std::filesystem::remove_all(m_folder, m_error);
-    }
-  }
-  // Why there is no cluster; empty when there is one.
-  std::string Missing() const {
-    if (m_bin.empty()) return "no PostgreSQL server installed (tools/setup.sh installs it)";
-    return m_ready ? std::string() : "the test's own cluster did not start";
-  }
-  const std::string& Socket() const { return m_folder; }
-  bool Start() {
-    return Run(m_bin + "/pg_ctl -D " + m_folder + "/data -l " + m_folder + "/server.log -w start -o \"-c listen_addresses='' -c unix_socket_directories='" +
-               m_folder + "' -c fsync=off\"");
-  }
-  // As a server that loses its power: every session ends at once.
-  bool Stop() { return Run(m_bin + "/pg_ctl -D " + m_folder + "/data -m immediate -w stop"); }
-
- private:
-  bool Run(const std::string& command) { return std::system((m_as + command + " >/dev/null 2>&1").c_str()) == 0; }
-  std::error_code m_error;
-  std::string m_bin, m_folder, m_as;
-  bool m_ready = false;
 };
 
 TEST(EngineServer, AnUnreachableServerOrABadConnectionFileGivesItsMessageAndMakesNothing) {
@@ -1287,8 +1244,12 @@ TEST(EngineConnection, AStationWhoseServerRestartedWorksAgainAndLosesNothingAckn
   EXPECT_FALSE(families.IsInTransaction());
   EXPECT_LT(InsertFamily(families, "D"), 0);
   EXPECT_NE(database->LastError().find("connection to the server lost"), std::string::npos) << database->LastError();
-  EXPECT_TRUE(database->TakeConnectionLost());
-  EXPECT_FALSE(database->TakeConnectionLost());  // told once
+  std::string reason;
+  EXPECT_TRUE(database->TakeConnectionLost(reason));
+  // libpq's words when the session went, not those of a try since.
+  EXPECT_NE(reason.find("server"), std::string::npos) << reason;
+  EXPECT_EQ(reason.find("No such file"), std::string::npos) << reason;
+  EXPECT_FALSE(database->TakeConnectionLost(reason));  // told once
 
   // Back: the station connects again by itself and works, its lock held.
   // It tries at most once a second: what comes meanwhile fails, writing

@@ -42,6 +42,8 @@ class RecordingLauncher : public EReOrgLauncher {
   std::vector<int32_t> oldVieux;
   int refuseAt = -1;
   long paysSeenByClient = -1;
+  std::string folder;          // the dossier's data folder
+  bool backupDuring = false;   // its backup there when the conversion began
   std::unique_ptr<EDataTable> kept;  // taken by a hook, used after the work
 
  protected:
@@ -51,6 +53,7 @@ class RecordingLauncher : public EReOrgLauncher {
   void OnEnd() override { Note("end"); }
   bool OnReorgDB(bool starting, SVersion*) override {
     if (starting) SetTableLevel("Pays", -1);
+    if (starting) backupDuring = std::filesystem::exists(folder + "/tralon.bak");
     return Note(starting ? "db+" : "db-");
   }
   int BeforeInsertOnReorg(ERubricReOrg* newRecord, ERubricReOrg* oldRecord, SVersion* version) override {
@@ -143,8 +146,9 @@ TEST(ReOrgLauncher, ConvertsEveryRecordByNameIntoTheNewLayout) {
   EXPECT_EQ(ville.IsError(), 0);
   EXPECT_FALSE(schema.GetDatabase()->TableExists("Client$old"));
   EXPECT_FALSE(std::filesystem::exists(dossier.Folder() + "/tralon.dic.new"));
-  // The backup holds the data as it was before.
-  EXPECT_TRUE(std::filesystem::exists(dossier.Folder() + "/tralon.bak"));
+  // The backup was the run's own: gone with it.
+  for (const char* file : {"/tralon.bak", "/tralon.bak-journal"})
+    EXPECT_FALSE(std::filesystem::exists(dossier.Folder() + file)) << file;
 }
 
 TEST(ReOrgLauncher, HooksInOrderWithLevelsVersionsAndOtherTables) {
@@ -213,6 +217,7 @@ TEST(ReOrgLauncher, AHookRefusingLeavesTheDossierAsItWas) {
   NewDico fresh;
   RecordingLauncher launcher(fresh.Handler(), true);
   launcher.refuseAt = 120;
+  launcher.folder = dossier.Folder();
   launcher.SetFolderName(dossier.Folder().c_str(), "");
   ASSERT_TRUE(launcher.Start(reorgNewDico));
   tagReOrgInfos infos;
@@ -220,6 +225,41 @@ TEST(ReOrgLauncher, AHookRefusingLeavesTheDossierAsItWas) {
   EXPECT_EQ(infos.table, "Client");
   EXPECT_EQ(infos.records, 120);
   ExpectUntouched(dossier, before);
+  // Nothing changed: the backup made for the run goes with it.
+  EXPECT_TRUE(launcher.backupDuring);
+  EXPECT_FALSE(std::filesystem::exists(dossier.Folder() + "/tralon.bak"));
+}
+
+// A run killed while it backed the data up left the copy cut short and its
+// journal; one killed later, the whole copy. The next run replaces either
+// and removes it at its end; a backup the caller placed elsewhere is kept.
+TEST(ReOrgLauncher, TheBackupAndItsJournalLeftByAKilledRunGoWithTheNextRun) {
+  reorg::OldDossier dossier(20);
+  ASSERT_TRUE(dossier.IsOk());
+  std::ofstream(dossier.Folder() + "/tralon.bak") << "SQLite format 3 cut short";
+  std::ofstream(dossier.Folder() + "/tralon.bak-journal") << "journal";
+  {
+    NewDico fresh;
+    RecordingLauncher launcher(fresh.Handler(), true);
+    launcher.folder = dossier.Folder();
+    launcher.SetFolderName(dossier.Folder().c_str(), "");
+    ASSERT_TRUE(launcher.Start(reorgNewDico));
+    ASSERT_EQ(launcher.GetStatus(nullptr), reorgDone);
+    EXPECT_TRUE(launcher.backupDuring);
+  }
+  for (const char* file : {"/tralon.bak", "/tralon.bak-journal", "/tralon.bak-wal", "/tralon.bak-shm"})
+    EXPECT_FALSE(std::filesystem::exists(dossier.Folder() + file)) << file;
+
+  reorg::Folder elsewhere;
+  const std::string asked = elsewhere.Path() + "/avant.bak";
+  NewDico fresh;
+  EReOrgLauncher launcher(fresh.Handler(), true, nullptr, EReOrgLauncher::optionBackup);
+  launcher.SetBackupInfos(asked.c_str());
+  launcher.SetFolderName(dossier.Folder().c_str(), "");
+  ASSERT_TRUE(launcher.Start(reorgRebuild));
+  ASSERT_EQ(launcher.GetStatus(nullptr), reorgDone);
+  EXPECT_TRUE(std::filesystem::exists(asked));
+  EXPECT_FALSE(std::filesystem::exists(dossier.Folder() + "/tralon.bak"));
 }
 
 TEST(ReOrgLauncher, AProcessKilledHalfwayLeavesTheDossierAsItWas) {

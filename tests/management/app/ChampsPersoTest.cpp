@@ -203,7 +203,7 @@ TEST_F(ChampsPerso, AFieldAddedRestructuresTheDossierAndReopensItWithEveryRecord
   EXPECT_EQ(StoredFields(), std::vector<std::string>{std::string(name.GetString()) + "|x; DROP TABLE y"});
   EXPECT_EQ(Tables(), m_tables);
   EXPECT_EQ(Clients(name), "C1=;C2=;C3=;");
-  EXPECT_TRUE(fs::exists(m_data + "/tralon.bak"));
+  EXPECT_FALSE(fs::exists(m_data + "/tralon.bak"));  // the run's own, gone with it
   EXPECT_NE(dossier_fixture::EventKinds().find("CCP;"), std::string::npos);
   EXPECT_TRUE(OthersMayOpen());
 

@@ -36,6 +36,7 @@
 #include "management/app/preferences/CNewPreferences.h"
 #include "reports/documents/PrintDocuments.h"
 #include "reports/documents/SPrintPiece.h"
+#include "tests/fixtures/ChildProcess.h"
 #include "tests/fixtures/PdfText.h"
 #include "tests/management/app/DossierFixture.h"
 
@@ -264,6 +265,59 @@ TEST_F(ExportQV, AnExportStoppedBeforeItsEndLeavesModelesIniAsTheUserLeftIt) {
   EXPECT_EQ(Read(ini), before);
   EXPECT_FALSE(fs::exists(fs::path(m_data) / "Modeles.ini.qvexport"));
   EXPECT_FALSE(fs::exists(fs::path(m_data) / "Modeles.ini.qvexport.tmp"));
+}
+
+// An export killed while it prints, with "Modeles.ini" completed for its
+// run: the dossier's next opening puts the file back as the user left it,
+// or removes it when the user had none, and leaves no copy and no mark.
+TEST_F(ExportQV, AnExportKilledWhileItPrintsLeavesModelesIniAsTheUserLeftItAtTheNextOpening) {
+  Piece(TypePiece::kFacture, "ABC", 1024);
+  const fs::path ini = fs::path(m_data) / "Modeles.ini";
+  const fs::path copie = fs::path(m_data) / "Modeles.ini.qvexport";
+  const fs::path marque = fs::path(m_data) / "Modeles.ini.qvexport-aucun";
+  for (const char* before : {"[Autre]\r\nCle=1\r\n", static_cast<const char*>(nullptr)}) {
+    const std::string cas = before ? "with a Modeles.ini" : "without";
+    if (before)
+      Write(ini, before);
+    else
+      fs::remove(ini);
+    Pipe versParent;
+    const pid_t pid = fork();
+    if (pid == 0) {
+      m_app->GetCommandTargets().printPdf = [&](long, const Chaine&) {
+        versParent.Send('p');
+        for (;;) pause();
+        return false;
+      };
+      Run({"/PDF"});
+      _exit(1);
+    }
+    ChildGuard garde(pid);
+    ASSERT_EQ(versParent.Receive(), 'p') << cas;
+    garde.Kill();
+    // Killed with the library's model written in for the invoices.
+    EXPECT_NE(Read(ini).find("Modele=Vente std"), std::string::npos) << cas << Read(ini);
+    EXPECT_EQ(fs::exists(copie), before != nullptr) << cas;
+    EXPECT_EQ(fs::exists(marque), before == nullptr) << cas;
+
+    // The next start of the program opens the dossier again.
+    m_app.reset();
+    m_app = std::make_unique<dossier_fixture::App>();
+    ASSERT_TRUE(Open()) << cas;
+    EXPECT_EQ(Read(ini), before ? before : "<none>") << cas;
+    EXPECT_FALSE(fs::exists(copie)) << cas;
+    EXPECT_FALSE(fs::exists(marque)) << cas;
+    EXPECT_FALSE(fs::exists(fs::path(m_data) / "Modeles.ini.qvexport.tmp")) << cas;
+    ASSERT_TRUE(m_app->GetObjLib());
+    *m_app->GetObjLib() = GObjLib(m_app->GetObjLib()->GetFolder(), "FR", false);
+    m_app->GetCommandTargets().printPdf = [](long position, const Chaine& path) {
+      return PrintDocumentPdf(position, path);
+    };
+  }
+  // A complete export then leaves no mark either.
+  EXPECT_EQ(Run({"/PDF"}), EFatClone::kCompleted);
+  EXPECT_FALSE(fs::exists(ini));
+  EXPECT_FALSE(fs::exists(marque));
 }
 
 // A kind present without any model: no PDF at all, the error logged, the

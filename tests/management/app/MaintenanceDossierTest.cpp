@@ -234,6 +234,26 @@ TEST_F(MaintenanceDossier, RestoreOfAnArchiveLeavingTheFolderIsRefused) {
   EXPECT_EQ(UsageLog().find("\t-12"), std::string::npos);
 }
 
+// The work folders of restores killed before their end: the one holding
+// the archive unpacked alone goes at the dossier's next opening; the one
+// holding a file of the dossier moved aside stays for the user.
+TEST_F(MaintenanceDossier, TheNextOpeningRemovesARestoresWorkFolderHoldingNoneOfTheDossiersFiles) {
+  m_app.reset();
+  const fs::path folder = fs::path(m_root) / "Societe";
+  const fs::path unpacked = folder / ".restore-AbC123", aside = folder / ".restore-XyZ789";
+  fs::create_directories(unpacked / "archive/Fenk.0");
+  fs::create_directories(unpacked / "dossier/Fenk.0");
+  std::ofstream(unpacked / "archive/Fenk.0/tralon.db") << "unpacked";
+  fs::create_directories(aside / "archive");
+  fs::create_directories(aside / "dossier");
+  std::ofstream(aside / "dossier/Test.fenk") << "the user's";
+  m_app = std::make_unique<App>();
+  ASSERT_TRUE(m_app->OpenDossier(m_path.c_str()));
+  EXPECT_FALSE(fs::exists(unpacked));
+  EXPECT_TRUE(fs::exists(aside / "dossier/Test.fenk"));
+  EXPECT_EQ(Clients(), "C1;C2;");
+}
+
 TEST_F(MaintenanceDossier, RebuildOfTheChosenTables) {
   bool closed = false;
   m_app->AddDocument(std::make_unique<Document>(closed));

@@ -10,7 +10,10 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -220,6 +223,23 @@ TEST_F(PhoneAndMail, AMailThatCannotGoSaysWhyAndLeavesNoCopy) {
     if (!mail.GetLastCopy().IsEmpty()) {
       EXPECT_FALSE(fs::exists(mail.GetLastCopy().GetString()));
     }
+  }
+  // A file to attach that is no regular file is refused at once, named,
+  // before anything waits on it or is sent.
+  const std::string fifo = m_root + "/tube", folder = m_root + "/dossier";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_directory(folder);
+  for (const std::string& file : {fifo, folder}) {
+    SCOPED_TRACE(file);
+    CTralonDocMail mail;
+    mail.m_MailFiles = {Chaine(document.c_str()), Chaine(file.c_str())};
+    mail.m_MailAddresses = {"client@example.org"};
+    Chaine error;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(mail.SendMail(&error));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_NE(std::string(error.GetString()).find("joint n'a pas pu"), std::string::npos) << error.GetString();
+    EXPECT_NE(std::string(error.GetString()).find(file), std::string::npos) << error.GetString();
   }
 }
 

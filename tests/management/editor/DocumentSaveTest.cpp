@@ -1,7 +1,8 @@
 // Validation of a document in its window: the save question, the checks
 // that refuse it, the number of a new document and its lock taken before
 // anything is written, validate-and-new, and a save killed at random
-// points that leaves each document whole or absent.
+// points that leaves each document whole or absent, and a station whose
+// server restarts under a save.
 #include <gtest/gtest.h>
 #include <time.h>
 
@@ -14,8 +15,10 @@
 #include <QMdiArea>
 #include <QTabWidget>
 #include <QTest>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 #include <functional>
 #include <memory>
 #include <random>
@@ -49,6 +52,7 @@
 #include "reports/framework/ReportKeys.h"
 #include "tests/management/editor/EditorFixture.h"
 #include "tests/fixtures/ChildProcess.h"
+#include "tests/fixtures/OwnCluster.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
 
@@ -776,6 +780,86 @@ TEST_F(DocumentSaveTest, KilledSavesLeaveEachDocumentWholeOrAbsentAndNumbersUsed
   }
   printf("%d invoices saved across %d kills\n", sauvees, kTues);
   EXPECT_GT(sauvees, 0);
+}
+
+// On the server run only: the dossier lives on a cluster of the test's own,
+// made before the dossier and stopped and started by the test.
+class OwnServer {
+ protected:
+  OwnServer() {
+    const char* engine = std::getenv(ESchema::kEngineVariable);
+    if (!engine || std::string(engine) != "postgresql") return;
+    cluster = std::make_unique<OwnCluster>();
+    if (cluster->Missing().empty()) dossiers = std::make_unique<OwnClusterDossiers>(*cluster);
+  }
+  std::unique_ptr<OwnCluster> cluster;
+  std::unique_ptr<OwnClusterDossiers> dossiers;
+};
+
+class ServerRestartTest : protected OwnServer, public DocumentSaveTest {
+ protected:
+  void SetUp() override {
+    if (!cluster) GTEST_SKIP() << "the server run only: starts a cluster of its own";
+    if (!dossiers) GTEST_SKIP() << cluster->Missing();
+    DocumentSaveTest::SetUp();
+  }
+  size_t PertesDites() {
+    size_t n = 0;
+    for (const ERecordedMessage& m : Messages()) n += m.instruction == Texte(kConnexionPerdue);
+    return n;
+  }
+  static constexpr unsigned kConnexionPerdue = 65290;
+};
+
+TEST_F(ServerRestartTest, AStationWhoseServerRestartsTellsItOnceKeepsTheDocumentAndSavesItOnceBack) {
+  CFactureDoc* premiere = Saisie(TypePiece::kFacture);
+  ASSERT_NE(premiere, nullptr);
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+  ASSERT_TRUE(premiere->Valider(false));
+  const PieceIdentite acquise = premiere->GetIdentite();
+
+  // A second invoice typed when the server goes, as a power cut would
+  // take it.
+  CFactureDoc* doc = Saisie(TypePiece::kFacture);
+  ASSERT_NE(doc, nullptr);
+  AjouterLigneTexte(*doc, "Livraison");
+  ASSERT_TRUE(cluster->Stop());
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+  EXPECT_FALSE(doc->Valider(false));
+  // Said once, before the save's own message, with libpq's words.
+  ASSERT_EQ(PertesDites(), 1u);
+  const auto dite = std::find_if(Messages().begin(), Messages().end(),
+                                 [](const ERecordedMessage& m) { return m.instruction == Texte(kConnexionPerdue); });
+  EXPECT_NE(std::string(dite->content.GetString()).find("server"), std::string::npos) << dite->content.GetString();
+  EXPECT_NE(dite + 1, Messages().end());
+  // The window keeps its document, unsaved; a second try while the server
+  // is away is refused, not told again.
+  EXPECT_FALSE(doc->IsStored());
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_NE(doc->GetFrame(), nullptr);
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+  EXPECT_FALSE(doc->Valider(false));
+  EXPECT_EQ(PertesDites(), 1u);
+
+  // Back: the station connects again by itself (at most one try a second)
+  // and the same window saves its invoice, once.
+  ASSERT_TRUE(cluster->Start());
+  bool sauvee = false;
+  for (const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+       !sauvee && std::chrono::steady_clock::now() < fin;) {
+    dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+    sauvee = doc->Valider(false);
+    if (!sauvee) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  ASSERT_TRUE(sauvee) << (Messages().empty() ? "" : Messages().back().content.GetString());
+  EXPECT_TRUE(doc->IsStored());
+  EXPECT_EQ(PertesDites(), 1u);
+  // Nothing acknowledged lost, nothing written twice or by halves.
+  EXPECT_NE(doc->GetIdentite(), acquise);
+  EXPECT_EQ(Compter(CPiece()), 2u);
+  EXPECT_EQ(Compter(CLigne()), 3u);
+  CPiece pieces;
+  EXPECT_GE(pieces.GetPiece(acquise.type, acquise.prefixe, acquise.numero), 0);
 }
 
 }  // namespace
