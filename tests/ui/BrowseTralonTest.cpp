@@ -814,6 +814,7 @@ TEST_F(BrowseTralon, ALoyaltyProgrammeIsCopiedWithItsOfferedArticles) {
   list->OnGridRefresh();
   Select(list, {last});
   list->Duplicate();
+  EXPECT_EQ(MessageIds({28905}), std::vector<unsigned>{28905});
   EXPECT_EQ(programmes.GetNbTotalDatas(true), count);
   CArticleOffertFidelite tous;
   EXPECT_EQ(tous.GetNbTotalDatas(true), 5);

@@ -779,7 +779,11 @@ bool CBrowseViewTralon::CopyLoyaltyProgramme() {
   document->m_bDuplicate = false;
   CFidelite programmes;
   const long copy = programmes.Copier(numero);
-  if (copy < 0) return false;
+  if (copy < 0) {
+    EAppServices::ShowTaskMessage(this, Text(IDS_COPY_FAILED), EAppServices::kTaskButtonOk, Chaine(),
+                                  EAppServices::kTaskIconError, 0);
+    return false;
+  }
   const Chaine libelle(reinterpret_cast<const char*>(programmes.GetBuffer()) + CFidelite::kLibelle,
                        CFidelite::kLibelleSize, true);
   ShowCopy(dict::Fidelite::Libelle.id, libelle);

@@ -37,6 +37,7 @@ class CBrowseViewTralon : public CBrowseView {
     IDS_NEW_CODE = 28901,         // "Code de la copie :"
     IDS_CODE_EXISTS = 28902,      // "Ce code existe déjà."
     IDS_BAD_ADDRESS = 28903,      // "Adresse non valide"
+    IDS_COPY_FAILED = 28905,      // "Le programme de fidélité n'a pas pu être copié."
   };
   // Commands of the tables.
   enum {
