@@ -202,6 +202,7 @@ long CArticle::Insert() {
   uint8_t* r = Record();
   if (!r) return -1;
   RecordPut(r, kDateCreation, GetAujourdhui());
+  PrixDeVenteCommeALaLecture();
   // The stock of the workstation's depot: with a single depot, the stock.
   if (!CDepot::IsMultiDepots()) RecordPut(r, kStockDepot, RecordGet<double>(r, kStockReel));
   const float maxi = RecordGet<float>(r, kStockMaxi), seuil = RecordGet<float>(r, kSeuilReappro),
@@ -236,6 +237,7 @@ long CArticle::Update(long position) {
                            Chaine());
   bSansRecalcul = sansRecalcul;
   if (!CDepot::IsMultiDepots()) RecordPut(Record(), kStockDepot, RecordGet<double>(Record(), kStockReel));
+  PrixDeVenteCommeALaLecture();
   const long pos = GDataTable::Update(position);
   if (pos < 0 || !CloseTransaction()) {
     AbortTransaction();
@@ -371,6 +373,37 @@ void CArticle::MasquerPrixAchat() {
   for (int k = 0; k < 6; ++k) r[kOperateur + k] = k % 2 ? 0 : 2;
 }
 
+void CArticle::PoserArrondis() {
+  uint8_t* r = Record();
+  if (const uint8_t* s = EAppServices::CurrentSocieteRecord())
+    for (int i = 0; i < kNbTarifs; ++i)
+      r[kArrondi + i] = s[kSocieteTTCTarif + i] ? s[kSocieteTTCTarif + i] : r[kCalculTTCAchatCoef];
+}
+
+// Every read recomputes a tariff that has a coefficient from the cost price
+// (coefficient x cost). A price stored otherwise (a cost changed since, a
+// price written without its coefficient) would order a key on it otherwise
+// than the lists and documents show it: the sale prices are therefore
+// stored as the read computes them. Only they are taken from the
+// computation; the cost price and the rest are written as given.
+void CArticle::PrixDeVenteCommeALaLecture() {
+  uint8_t* r = Record();
+  if (!r || !EAppServices::CurrentSocieteRecord()) return;
+  InitCalculPrix();
+  if (!m_calcul) return;
+  const std::vector<uint8_t> ecrit(r, r + GetSizeBuffer());
+  PoserArrondis();
+  m_calcul->CalcPrixRevientCourant(false);
+  m_calcul->CalcPrixAchatTTC(false);
+  for (int i = 0; i < kNbTarifs; ++i) m_calcul->CalcTarifFromCoeff(i, false, false, 0);
+  double ht[kNbTarifs], ttc[kNbTarifs];
+  std::memcpy(ht, r + kPxVenteHT, sizeof ht);
+  std::memcpy(ttc, r + kPxVenteTTC, sizeof ttc);
+  std::memcpy(r, ecrit.data(), ecrit.size());
+  std::memcpy(r + kPxVenteHT, ht, sizeof ht);
+  std::memcpy(r + kPxVenteTTC, ttc, sizeof ttc);
+}
+
 void CArticle::CalcPrix() {
   uint8_t* r = Record();
   const uint8_t* s = EAppServices::CurrentSocieteRecord();
@@ -491,9 +524,7 @@ void CArticle::CalcExtensions() {
   r[kConstante1 + 6] = 10;
   r[kConstante5] = 0;
   r[kConstante5 + 1] = 2;
-  if (const uint8_t* s = EAppServices::CurrentSocieteRecord())
-    for (int i = 0; i < kNbTarifs; ++i)
-      r[kArrondi + i] = s[kSocieteTTCTarif + i] ? s[kSocieteTTCTarif + i] : r[kCalculTTCAchatCoef];
+  PoserArrondis();
   if (bAppliquerNouveauxPrix && !masque) AppliquerNouveauxPrix(GetAujourdhui());
   if (caisse && r[kOptionHorsStock]) RecordPut<int16_t>(r, kStatut, statutSommeil);
   const int16_t statut = RecordGet<int16_t>(r, kStatut);

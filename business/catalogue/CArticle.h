@@ -400,6 +400,11 @@ class CArticle : public GDataTable {
   // The price update of an existing article by an imported row.
   void MajTarifsImport(ErFieldComposite& row, const class EArticleAuxImport& options);
   void CalcPrix();
+  // The rounding flags of the tariffs, as every read sets them.
+  void PoserArrondis();
+  // Before a write: the sale prices of the current set become those a read
+  // of the record written will give.
+  void PrixDeVenteCommeALaLecture();
   void CalcQteFormule();
   void CalcEcoMobilier();
   // The scale amount of the eco-furniture entry `id` for a net weight.

@@ -101,6 +101,9 @@ class CPiece : public GDataTable {
   static constexpr int kSansEcheances = dict::Piece::SansEcheances.offset;
   static constexpr int kCompteurReserve1 = dict::Piece::PieceNouveau.offset;   // int32
   static constexpr int kCompteurReserve2 = dict::Piece::PieceNouveau2.offset;  // int32
+  // The number of a centralisation of register transfers (its flag is
+  // kSansEcheances): the first reserved counter.
+  static constexpr int kNumeroCentralisation = kCompteurReserve1;
   static constexpr int kCodeUtilisateur = dict::Piece::CodeUtilisateur.offset;
   static constexpr int kTailleCodeUtilisateur = dict::Piece::CodeUtilisateur.width;
   static constexpr int kContactFacturation = dict::Piece::ContactFacturation.offset;

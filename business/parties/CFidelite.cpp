@@ -225,6 +225,39 @@ bool CFidelite::DeleteOne(long position) {
   return false;
 }
 
+long CFidelite::Copier(int16_t numero) {
+  if (!Record() || GetEqual(0, &numero, sizeof numero) < 0) return -1;
+  std::vector<uint8_t> programme(Record(), Record() + GetSizeBuffer());
+  if (!StartTransaction()) return -1;
+  std::memcpy(Record(), programme.data(), programme.size());
+  RecordPut<int16_t>(Record(), kCodeFidelite, 0);
+  long pos = Insert();
+  if (pos >= 0) {
+    const int16_t copie = RecordGet<int16_t>(Record(), kCodeFidelite);
+    CArticleOffertFidelite offerts;
+    offerts.SetRangeFidelite(numero);
+    std::vector<std::vector<uint8_t>> articles;
+    for (long p = offerts.GetFirst(0); p >= 0; p = offerts.GetNext()) {
+      const auto* a = static_cast<const uint8_t*>(offerts.GetBuffer());
+      articles.emplace_back(a, a + offerts.GetSizeBuffer());
+    }
+    offerts.SetRangeFidelite(copie);
+    for (std::vector<uint8_t>& article : articles) {
+      RecordPut<int16_t>(article.data(), CArticleOffertFidelite::kProgramme, copie);
+      offerts.ReceiveBuffer(article.data());
+      if (offerts.Insert() < 0) {
+        pos = -1;
+        break;
+      }
+    }
+  }
+  if (pos < 0 || !CloseTransaction()) {
+    AbortTransaction();
+    return -1;
+  }
+  return RePos(pos) < 0 ? -1 : pos;
+}
+
 Chaine CFidelite::SymboleDevise() {
   if (!m_deviseLue) {
     m_deviseLue = 1;

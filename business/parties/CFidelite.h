@@ -99,6 +99,10 @@ class CFidelite : public GDataTable {
   long Update(long position = -1) override;
   // The programme and its offered articles, in one transaction.
   bool DeleteOne(long position = -1) override;
+  // A copy of programme `numero` and of its offered articles under the
+  // number after the highest, in one transaction; the table is left on the
+  // copy. The copy's position, -1 when nothing was written.
+  long Copier(int16_t numero);
   // The card-kind and reward texts.
   void CalcExtensions() override;
 

@@ -19,6 +19,7 @@
 #include "framework/plandor/CompositeDoc.h"
 #include "framework/plandor/PlandorRun.h"
 #include "framework/plandor/ZelkPrn.h"
+#include "framework/qt/CsvText.h"
 #include "framework/qt/QtText.h"
 
 namespace plandor {
@@ -39,21 +40,6 @@ QString FileNameOf(const QString& title, const QString& extension) {
   name = name.trimmed();
   if (name.isEmpty() || name.startsWith(u'.')) name.prepend(QStringLiteral("Rapport"));
   return name + extension;
-}
-
-// A cell that a spreadsheet would take for a formula is written as text:
-// a leading "=", "+", "-", "@", tab or carriage return gets a quote before
-// it. A negative amount ("-12,50") is no formula and stays a number.
-QString CsvCell(const QString& text) {
-  QString cell = text;
-  static const QRegularExpression number(QStringLiteral(R"(^-\d+([.,]\d+)?$)"));
-  if (!cell.isEmpty() && QStringLiteral("=+-@\t\r").contains(cell[0]) && !number.match(cell).hasMatch())
-    cell.prepend(u'\'');
-  if (cell.contains(u';') || cell.contains(u'"') || cell.contains(u'\n') || cell.contains(u'\r')) {
-    cell.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    cell = u'"' + cell + u'"';
-  }
-  return cell;
 }
 
 }  // namespace
@@ -375,8 +361,8 @@ int Run::Play(int number) {
     LaySection(*section, 0, 0, &values);
     QStringList cells;
     if (m_provider->GetOutputKind() == SPrintBase::kOutputAdvancedExport) cells << QString::number(number);
-    for (const QString& value : values) cells << CsvCell(value);
-    m_csv += cells.join(u';') + u'\n';
+    for (const QString& value : values) cells << value;
+    m_csv += CsvLine(cells);
   } else if (m_model.label) {
     if (!m_page) StartPage();
     const LabelLayout& labels = m_model.labels;

@@ -60,6 +60,7 @@ enum {
   kMenuJournals = 63001,
   kMenuGroupingSales = 63714,
   kMenuGroupingPurchases = 63715,
+  kMenuExports = 63720,
 };
 
 // "&Coordonnées...\tAlt+Entrée", the company's information.
@@ -98,7 +99,7 @@ const std::vector<MenuDef>& Menus() {
       {kMenuTools,
        {CTralonApp::ID_NOTES, CTralonApp::ID_MS_FILTERS, CTralonApp::ID_APPARENCE, 20496, 20088,
         CTralonApp::ID_CLASSIFICATION_CLIENTS, 0, CTralonApp::ID_MAJ_DONNEES_DEMO},
-       false},
+       false, {{kMenuExports, {CTralonApp::ID_EXPORT_CONTACTS}}}},
       {kMenuUsers, {6284, 6285, 6286, 6287, 0, 20152, 20153, 0, 20725}, true},
       {kMenuView, {CMainFrame::ID_VIEW_TASKPANEL, CMainFrame::ID_VIEW_WORKBOOK}, true},
       {kMenuHelp, {57664}, true},

@@ -319,6 +319,21 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   bool RunClassificationCommand(int id);
   static bool IsClassificationCommand(int id);
 
+  // --- Configurable exports (CTralonAppExports.cpp) ----------------------
+
+  enum {
+    ID_EXPORT_CONTACTS = 20587,  // "C&ontacts..."
+  };
+  bool RunExportCommand(int id);
+  static bool IsExportCommand(int id);
+  // The contacts' export: the selection sheet, then the export of the
+  // contacts chosen.
+  void OnExportContacts();
+  // The contacts the page chose: its party kind (key 0's first byte) and,
+  // for customers and suppliers, the codes from its lower to its upper
+  // bound when the lower one is given; its filter; each with its customer.
+  static std::unique_ptr<class CContacts> PrepareExportContacts(const class COptionContact& page);
+
   // --- Custom fields (CTralonAppChampsPerso.cpp) --------------------------
 
   enum {

@@ -146,6 +146,8 @@ CFichiersDocTemplate* CTralonApp::GetFichiersTemplate() {
                                             [] { return new CConsultCmdeView; });
     CBrowseViewTralon::RegisterConsultation(CBrowseViewTralon::cmdHistory, dict::Client::kTableId,
                                             [] { return new CHistoriqueView; });
+    // A customer history left open with the customer list opens with it.
+    CBrowseViewTralon::RegisterCompanionView<CHistoriqueView>(dict::Client::kTableId, CHistoriqueView::IDD);
     for (uint32_t table : {dict::Client::kTableId, dict::Fourn::kTableId})
       CBrowseViewTralon::RegisterConsultation(CBrowseGridMethodTralon::kCmdComptaConsult, table,
                                               [] { return new CConsulteCptaView; });

@@ -148,7 +148,7 @@ bool CTralonApp::ExecuteCommand(int id) {
       return true;
     default:
       return commandes_tarifs::Executer(*this, id) || RunChampsPersoCommand(id) || RunClassificationCommand(id) ||
-             RunTableCommand(id) || RunMenuCommand(id);
+             RunExportCommand(id) || RunTableCommand(id) || RunMenuCommand(id);
   }
 }
 
@@ -184,7 +184,7 @@ bool CTralonApp::HasCommand(int id) const {
     default:
       return commandes_tarifs::IsCommande(id) || (IsChampsPersoCommand(id) && !m_frontOffice) ||
              (IsClassificationCommand(id) && (!m_frontOffice || id == ID_MAJ_CLASSIFICATION_REP)) ||
-             IsTableCommand(id) || HasMenuCommand(id);
+             (IsExportCommand(id) && !m_frontOffice) || IsTableCommand(id) || HasMenuCommand(id);
   }
 }
 

@@ -109,6 +109,7 @@
 #include "dict/Pays.h"
 #include "dict/Piece.h"
 #include "dict/PieceTxt.h"
+#include "dict/Postes.h"
 #include "dict/PromItem.h"
 #include "dict/Promo.h"
 #include "dict/Raccourcis.h"
@@ -193,7 +194,7 @@ constexpr FactoryEntry kFactory[] = {
     {dict::NatTrans::kTableId, 0},
     {dict::TableauBord::kTableId, 0},
     {dict::Grilles::kTableId, kAccounting},
-    {10033, kAccounting},
+    {dict::Postes::kTableId, kAccounting},
     {dict::FamilleFourn::kTableId, 0},
     {dict::LigGrilles::kTableId, kAccounting},
     {dict::EchLink::kTableId, 0},
@@ -276,7 +277,7 @@ static_assert(std::is_sorted(std::begin(kFactory), std::end(kFactory),
 // The accounting dossier's tables, in the order they are checked.
 constexpr uint32_t kAccountingTables[] = {dict::Compte::kTableId,  dict::Codejal::kTableId, 13763,
                                           dict::Ecriture::kTableId, dict::Dossier::kTableId, dict::Cumul::kTableId,
-                                          dict::Grilles::kTableId,  10033,                   dict::LigGrilles::kTableId};
+                                          dict::Grilles::kTableId,  dict::Postes::kTableId,   dict::LigGrilles::kTableId};
 
 // The accounting software's dossiers, newest first.
 const char* const kAccountingSoftware[] = {"Veduva", "RizoreZ"};

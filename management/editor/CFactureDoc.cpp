@@ -29,6 +29,9 @@
 namespace {
 
 constexpr unsigned kEnDevise = 6378;
+// "Centralisation transfert de caisse %ld", after the title of a document
+// made by centralising register transfers.
+constexpr unsigned kCentralisation = 4196;
 // Lines dated before the last inventory of their depot.
 constexpr unsigned kInventaireFacture = 6099, kInventaireFactureFournisseur = 6100, kInventaireLivraison = 6101;
 // The party block of the header (it follows the date) and the two small
@@ -270,6 +273,11 @@ void CFactureDoc::SetTitle() {
     titre += texte;
   }
   if (m_modified && m_stored) titre += " *";
+  if (m_stored && R(m_piece)[CPiece::kSansEcheances]) {
+    Chaine numero;
+    numero.FormatId(kCentralisation, static_cast<long>(RecordGet<int32_t>(R(m_piece), CPiece::kNumeroCentralisation)));
+    titre += " " + numero;
+  }
   if (m_stored) {
     const Chaine etat(reinterpret_cast<const char*>(R(m_piece) + CPiece::kEtatPiece), CPiece::kTailleEtatPiece, true);
     if (!etat.IsEmpty()) titre += " (" + etat + ")";

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "business/catalogue/RecordBytes.h"
@@ -159,6 +160,8 @@ CBanqueView::CBanqueView(QWidget* parent) : CFicheTravailView(IDD, parent) {
 }
 
 CBanqueView::~CBanqueView() = default;
+
+void CBanqueView::ClearCopiedFields(uint8_t* record) { std::memset(record + B::Code.offset, 0, B::Code.width); }
 
 void CBanqueView::OnInitialUpdate() {
   CFicheTravailView::OnInitialUpdate();

@@ -46,6 +46,8 @@ class CBanqueView : public CFicheTravailView {
   intptr_t OnControlModified(intptr_t wParam, intptr_t lParam) override;
   void OnDelete() override {}
   void OnUpdateDelete(QAction* action) const;
+  // A copy takes a code of its own.
+  void ClearCopiedFields(uint8_t* record) override;
 
   EEdit* GetCodeEdit() const { return m_code; }
   QLineEdit* GetIbanEdit() const { return m_iban; }

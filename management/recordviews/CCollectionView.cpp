@@ -66,6 +66,8 @@ CCollectionView::~CCollectionView() {
   delete m_sheet;
 }
 
+void CCollectionView::ClearCopiedFields(uint8_t* record) { std::memset(record + C::Code.offset, 0, C::Code.width); }
+
 void CCollectionView::OnInitialUpdate() {
   CFichiersView::OnInitialUpdate();
   if (!GetTable()) return;
@@ -82,7 +84,6 @@ void CCollectionView::OnInitialUpdate() {
         std::memset(record + C::Libelle.offset, 0, C::Libelle.width);
       }
     }
-    if (GetDocument() && GetDocument()->m_bDuplicate) std::memset(record + C::Code.offset, 0, C::Code.width);
     EControl::SetOrigin(this, record);
     if (record[C::Code.offset] || record[C::Libelle.offset]) SetModified(true);
   } else {

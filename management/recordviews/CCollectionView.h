@@ -34,6 +34,8 @@ class CCollectionView : public CFichiersView {
   bool Validate() override;
   void OnDelete() override {}
   void OnUpdateDelete(QAction* action) const;
+  // A copy keeps the label and takes a code of its own.
+  void ClearCopiedFields(uint8_t* record) override;
 
   // Every page hears that the record changed (2129); the page shown
   // computes again.

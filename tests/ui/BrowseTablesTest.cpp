@@ -212,6 +212,22 @@ TEST_F(BrowseTables, TheChoosersAnotherComboShowsItsLabelAndTooltip) {
     }
 }
 
+// The tables kept in the secondary file (price grids, workstations, journal
+// codes) are chosen without filters; another table keeps its filter combo.
+TEST_F(BrowseTables, TheChoosersOfTheSecondaryFileHaveNoFilterCombo) {
+  for (const uint32_t table : {10013u, 10033u, 13184u, 1991u}) {
+    CBrowseDlgTralon chooser(table, nullptr);
+    chooser.show();
+    Settle();
+    ASSERT_NE(chooser.GetTable(), nullptr) << table;
+    ASSERT_NE(chooser.GetTable()->GetRubric(), nullptr) << table;
+    EXPECT_EQ(chooser.GetTable()->GetRubric()->GetAccelerator(), table);
+    auto* filter = chooser.findChild<QComboBox*>(QStringLiteral("ctl5539"));
+    ASSERT_TRUE(filter) << table;
+    EXPECT_EQ(filter->isVisible(), table == 1991u) << table;
+  }
+}
+
 // The article state narrows every sort; the choice is kept for the next
 // opening.
 TEST_F(BrowseTables, TheArticleStateNarrowsTheListAndIsKept) {

@@ -25,7 +25,9 @@
 
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CDepot.h"
+#include "business/catalogue/CArtLie.h"
 #include "business/catalogue/RecordBytes.h"
+#include "business/parties/CFidelite.h"
 #include "business/catalogue/pictures/CImages.h"
 #include "business/company/CRaccourcis.h"
 #include "business/company/CSociete.h"
@@ -687,6 +689,136 @@ TEST_F(BrowseTralon, ACopyTakesItsNewCodeAndTheListSortsOnTheCode) {
   list->Duplicate();
   EXPECT_EQ(m_area.subWindowList().size(), windows + 1);
   EXPECT_EQ(MessageIds({28902}), std::vector<unsigned>{28902});
+}
+
+namespace {
+// A window the customer list opens beside it.
+class CompanionSheet : public CFicheGeneriqueView {
+ public:
+  CompanionSheet() : CFicheGeneriqueView(4192) {}
+};
+}  // namespace
+
+// A companion window still open when its list closes opens again, on the
+// list's first row, the next time the list opens; the list stays active.
+TEST_F(BrowseTralon, ACompanionWindowLeftOpenWithTheListOpensWithItAgain) {
+  CBrowseViewTralon::RegisterCompanionView<CompanionSheet>(CClient::kTableId, 4192);
+  ASSERT_GE(AddClient("C2"), 0);
+  const long first = AddClient("C1");
+  ASSERT_GE(first, 0);
+  auto companions = [&] {
+    std::vector<CompanionSheet*> found;
+    for (QMdiSubWindow* window : m_area.subWindowList())
+      if (auto* sheet = dynamic_cast<CompanionSheet*>(window->widget())) found.push_back(sheet);
+    return found;
+  };
+  auto closeAll = [&](bool companionFirst) {
+    if (companionFirst)
+      for (CompanionSheet* sheet : companions()) sheet->parentWidget()->close();
+    Settle();
+    for (QMdiSubWindow* window : m_area.subWindowList()) window->close();
+    Settle();
+    ASSERT_TRUE(m_area.subWindowList().isEmpty());
+  };
+  CBrowseViewTralon* list = Open(CClient::kTableId);
+  ASSERT_TRUE(list);
+  EXPECT_TRUE(companions().empty());
+  // Opened from the list, still open as the list goes.
+  ASSERT_TRUE(list->GetTable()->RePos(first, true) >= 0);
+  list->OpenView([] { return new CompanionSheet; }, 1);
+  ASSERT_EQ(companions().size(), 1u);
+  closeAll(false);
+
+  list = Open(CClient::kTableId);
+  ASSERT_TRUE(list);
+  Settle();
+  ASSERT_EQ(companions().size(), 1u);
+  EXPECT_EQ(companions().front()->GetPosition(), first);  // the list's first row
+  EXPECT_EQ(m_area.activeSubWindow(), list->parentWidget());
+  // Closed before the list: the list opens alone.
+  closeAll(true);
+  list = Open(CClient::kTableId);
+  ASSERT_TRUE(list);
+  Settle();
+  EXPECT_TRUE(companions().empty());
+  closeAll(false);
+}
+
+// A loyalty programme is copied without a code to ask: the next number,
+// its offered articles with it, the list on the copy's label.
+TEST_F(BrowseTralon, ALoyaltyProgrammeIsCopiedWithItsOfferedArticles) {
+  auto programme = [](int16_t numero, const char* libelle, double seuil) {
+    CFidelite programmes;
+    programmes.InitBuffer();
+    auto* r = static_cast<uint8_t*>(programmes.GetBuffer());
+    RecordPut<int16_t>(r, CFidelite::kCodeFidelite, numero);
+    std::strcpy(reinterpret_cast<char*>(r) + CFidelite::kLibelle, libelle);
+    RecordPut<double>(r, CFidelite::kSeuil, seuil);
+    RecordPut<int32_t>(r, CFidelite::kTypeGain, 2);
+    return programmes.Insert();
+  };
+  auto offert = [](int16_t numero, const char* code) {
+    CArticleOffertFidelite offerts;
+    offerts.InitBuffer();
+    auto* r = static_cast<uint8_t*>(offerts.GetBuffer());
+    RecordPut<int16_t>(r, CArticleOffertFidelite::kProgramme, numero);
+    std::strcpy(reinterpret_cast<char*>(r) + 2, code);
+    return offerts.Insert();
+  };
+  auto offerts = [](int16_t numero) {
+    CArticleOffertFidelite table;
+    table.SetRangeFidelite(numero);
+    std::vector<std::string> codes;
+    for (long p = table.GetFirst(0); p >= 0; p = table.GetNext())
+      codes.emplace_back(static_cast<const char*>(table.GetBuffer()) + 2);
+    return codes;
+  };
+  const long original = programme(3, "Cadeaux", 150);
+  ASSERT_GE(original, 0);
+  ASSERT_GE(offert(3, "A1"), 0);
+  ASSERT_GE(offert(3, "A2"), 0);
+  ASSERT_GE(programme(1, "Points", 10), 0);
+  CBrowseViewTralon::SetNewCodeAsker([](QWidget*, const Chaine&, Chaine&) {
+    ADD_FAILURE() << "no code is asked";
+    return false;
+  });
+  CBrowseViewTralon* list = Open(CFidelite::kTableId);
+  ASSERT_TRUE(list);
+  const size_t windows = m_area.subWindowList().size();
+  Select(list, {original});
+  list->Duplicate();
+  CFidelite programmes;
+  const int16_t copie = 4;
+  const long copy = programmes.GetEqual(0, &copie, sizeof copie);
+  ASSERT_GE(copy, 0);
+  const auto* r = static_cast<const uint8_t*>(programmes.GetBuffer());
+  EXPECT_STREQ(reinterpret_cast<const char*>(r) + CFidelite::kLibelle, "Cadeaux");
+  EXPECT_DOUBLE_EQ(RecordGet<double>(r, CFidelite::kSeuil), 150);
+  EXPECT_EQ(RecordGet<int32_t>(r, CFidelite::kTypeGain), 2);
+  EXPECT_EQ(offerts(4), (std::vector<std::string>{"A1", "A2"}));
+  EXPECT_EQ(offerts(3), (std::vector<std::string>{"A1", "A2"}));
+  EXPECT_EQ(list->GetMethod()->GetSortFieldId(), dict::Fidelite::Libelle.id);
+  ASSERT_TRUE(list->findChild<EEditVariable*>());
+  EXPECT_EQ(list->findChild<EEditVariable*>()->GetValue().toString(), QStringLiteral("Cadeaux"));
+  EXPECT_EQ(m_area.subWindowList().size(), windows + 1);
+  EXPECT_EQ(list->GetTable()->GetCurrent(), copy);
+
+  // A programme with the highest number there is cannot be copied: nothing
+  // is written, no window opens.
+  const long last = programme(32767, "Dernier", 5);
+  ASSERT_GE(last, 0);
+  ASSERT_GE(offert(32767, "A9"), 0);
+  const long count = programmes.GetNbTotalDatas(true);
+  list->findChild<EEditVariable*>()->SetValue(QString());
+  list->GetMethod()->SetSearchKeyRange();
+  list->OnGridRefresh();
+  Select(list, {last});
+  list->Duplicate();
+  EXPECT_EQ(MessageIds({28905}), std::vector<unsigned>{28905});
+  EXPECT_EQ(programmes.GetNbTotalDatas(true), count);
+  CArticleOffertFidelite tous;
+  EXPECT_EQ(tous.GetNbTotalDatas(true), 5);
+  EXPECT_EQ(m_area.subWindowList().size(), windows + 1);
 }
 
 // --- the commands of the tables --------------------------------------------------------------

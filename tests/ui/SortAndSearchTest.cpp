@@ -19,6 +19,7 @@
 
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CDepot.h"
+#include "business/catalogue/RecordBytes.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
 #include "framework/orvasse/EDataTable.h"
@@ -304,6 +305,61 @@ TEST_F(SortIndexBuild, AKeyBuiltBeyondAGapInTheDeclaredKeysIsTheOneReported) {
   EXPECT_EQ(ensuite.GetIcon(entree(ensuite)), int(CTriVariableCombo::kIconFast)) << "no second build";
   EXPECT_EQ(Rows(m_dossier.Folder(), "SELECT 1 FROM sqlite_schema WHERE type = 'index' AND name LIKE 'Article$k%'"),
             rubric->GetNbKeys() + 1);
+}
+
+// A tariff with a coefficient reads as coefficient x cost price: a key on
+// the first sale price orders the articles as they read, whatever price
+// was typed with them or whatever cost moved since.
+TEST_F(SortIndexBuild, AKeyOnTheFirstSalePriceOrdersTheArticlesAsTheyRead) {
+  constexpr uint32_t kPxVenteHT0 = 1000021;
+  struct Row {
+    const char* code;
+    double achat, coeff, ht;
+  };
+  const Row rows[] = {{"A", 10, 1, 50}, {"B", 4, 2, 1}, {"C", 3, 1, 20}, {"D", 0, 1, 6}, {"E", 5, 2, 10}};
+  CArticle articles;
+  for (const Row& row : rows) {
+    articles.InitBuffer();
+    auto* r = static_cast<uint8_t*>(articles.GetBuffer());
+    std::strcpy(reinterpret_cast<char*>(r), row.code);
+    RecordPut(r, CArticle::kPxAchat, row.achat);
+    RecordPut(r, CArticle::kCoeff, row.coeff);
+    RecordPut(r, CArticle::kPxVenteHT, row.ht);
+    ASSERT_GE(articles.Insert(), 0) << row.code;
+  }
+  // E's purchase price falls after its price was stored: it reads 2.
+  char cle[CArticle::kCodeArtSize] = "E";
+  const long e = articles.GetEqual(0, cle, sizeof cle);
+  ASSERT_GE(e, 0);
+  RecordPut(static_cast<uint8_t*>(articles.GetBuffer()), CArticle::kPxAchat, 1.0);
+  ASSERT_GE(articles.Update(e), 0);
+
+  DRubricTable* rubric = articles.GetRubric();
+  QWidget form;
+  CTriVariableCombo combo(5538, &form);
+  combo.AttachTable(rubric, &articles);
+  int px = -1;
+  for (int i = 0; i < combo.count(); ++i)
+    if (combo.GetIndex(i)->GetField(0) == kPxVenteHT0) px = i;
+  ASSERT_GE(px, 0);
+  combo.setCurrentIndex(px);
+  CSortIndexBuild build(&combo, &articles, DatabasePath());
+  QSignalSpy done(&build, &CSortIndexBuild::Done);
+  ASSERT_EQ(build.Apply(), CSortIndexBuild::building);
+  ASSERT_TRUE(done.wait(20000));
+  const int key = done.at(0).at(0).toInt();
+  std::string codes;
+  std::vector<double> lus;
+  for (long pos = articles.GetFirst(key); pos >= 0; pos = articles.GetNext()) {
+    codes += static_cast<const char*>(articles.GetBuffer());
+    lus.push_back(RecordGet<double>(static_cast<const uint8_t*>(articles.GetBuffer()), CArticle::kPxVenteHT));
+  }
+  EXPECT_EQ(lus, (std::vector<double>{2, 3, 6, 8, 10}));
+  EXPECT_EQ(codes, "ECDBA");
+  // What the list reads is what is stored.
+  articles.bSansCalcExtensions = true;
+  ASSERT_GE(articles.GetEqual(0, cle, sizeof cle), 0);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(static_cast<const uint8_t*>(articles.GetBuffer()), CArticle::kPxVenteHT), 2);
 }
 
 TEST_F(SortIndexBuild, WithoutTheRightNothingIsBuilt) {

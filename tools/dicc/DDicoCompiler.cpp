@@ -412,6 +412,10 @@ void DDicoCompiler::Compile(const std::string& text) {
       if (!link->GetVariable()) Fail("no variable " + t[4].text);
       link->SetLinkedTable(static_cast<uint32_t>(Integer(t[6], 1, 0x7FFFFFFF, "table id")),
                            static_cast<int>(Integer(t[8], 0, 0xFFFF, "key number")));
+      for (size_t i = 9; i < t.size(); i += 2) {
+        if (t[i].text != "caption" || i + 1 >= t.size()) Fail("link options: caption \"<text>\"");
+        link->SetHeader(ToCp1252(t[i + 1].text));
+      }
       m_links.push_back({static_cast<DLink*>(table->AddChild(std::move(link))), m_file, m_line});
     } else {
       Fail("unknown statement: " + word);

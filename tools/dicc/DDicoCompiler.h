@@ -19,7 +19,7 @@
 //   key <number> [unique] [modifiable] [nullable] [autoinc]
 //   seg <variable> [desc] [nocase]
 //   seg offset <o> length <l> type <t> [desc] [nocase]
-//   link <id> <name> var <variable> table <table id> key <number>
+//   link <id> <name> var <variable> table <table id> key <number> [caption "<text>"]
 //
 // One source of the dictionary, holding no table, gives the version of the
 // data the dictionary describes (a dossier of older data is reorganised

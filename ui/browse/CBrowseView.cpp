@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -95,6 +97,41 @@ void CBrowseView::OnInitialUpdate() {
   CFichiersView::OnInitialUpdate();
   if (!m_method) CreateMethod();
   SetUpMethod();
+  OpenCompanionViews();
+}
+
+void CBrowseView::AddCompanionView(unsigned id, CViewFactory view, std::function<bool(const CFichiersView*)> isOne) {
+  m_companions.push_back({id, std::move(view), std::move(isOne)});
+}
+
+void CBrowseView::OpenCompanionViews() {
+  CFichiersDoc* document = GetDocument();
+  if (!document || document->IsForCombo() || m_companions.empty()) return;
+  GLayoutSettings& settings = GetLayoutSettings();
+  bool opened = false;
+  for (const CompanionView& companion : m_companions) {
+    if (!settings.GetCommandState(companion.id)) continue;
+    if (!opened && !PositionOnCurrentRow()) return;
+    OpenView(companion.view, 1);
+    opened = true;
+  }
+  // The list stays the active window.
+  if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); opened && frame && frame->mdiArea())
+    frame->mdiArea()->setActiveSubWindow(frame);
+}
+
+void CBrowseView::OnDestroy() {
+  // Each companion window open as the list goes opens again with it.
+  if (CFichiersDoc* document = GetDocument(); document && !document->IsForCombo())
+    for (const CompanionView& companion : m_companions) {
+      bool open = false;
+      for (CFichiersView* view : document->GetViews())
+        if (view != this && companion.isOne(view)) open = true;
+      Chaine name;
+      name.Format("IDCommand%u", companion.id);
+      GetLayoutSettings().SetNumber(name.GetString(), open ? 1 : 0);
+    }
+  CFichiersView::OnDestroy();
 }
 
 void CBrowseView::SetUpMethod() {

@@ -6,6 +6,7 @@
 // edit combo (or for a window that asked for records) it returns the rows
 // chosen: one record to the combo, several as their positions in message
 // 2136. User-interface thread.
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -71,6 +72,11 @@ class CBrowseView : public CFichiersView, public IGridOwner, public IListHost {
 
   // The record view the list opens (none: no record commands).
   void SetRecordView(CViewFactory view);
+  // A record window that commands of the list open beside it, numbered
+  // `id`; `isOne` tells its windows. One open when the list closes opens
+  // again, on the list's first row, the next time the list opens
+  // ("IDCommand<id>" of the list's layout settings).
+  void AddCompanionView(unsigned id, CViewFactory view, std::function<bool(const CFichiersView*)> isOne);
   CBrowseGridMethod* GetMethod() const { return m_method.get(); }
   CGridCtrl* GetGrid() const { return m_grid; }
   CGridLayout& GetGridLayout() { return m_gridLayout; }
@@ -87,6 +93,7 @@ class CBrowseView : public CFichiersView, public IGridOwner, public IListHost {
   // --- CFichiersView -------------------------------------------------------
   void OnInitialUpdate() override;
   void OnUpdate(CFichiersView* sender, long hint) override;
+  void OnDestroy() override;
   void ChooseRecord() override;
   void SetEditCombo(EEditCombo* combo) override;
   bool IsListView() const override { return true; }
@@ -146,4 +153,11 @@ class CBrowseView : public CFichiersView, public IGridOwner, public IListHost {
   CGridLayout m_gridLayout;
   int m_currentTab = -1;
   Chaine m_deletionReport;
+  struct CompanionView {
+    unsigned id;
+    CViewFactory view;
+    std::function<bool(const CFichiersView*)> isOne;
+  };
+  std::vector<CompanionView> m_companions;
+  void OpenCompanionViews();
 };

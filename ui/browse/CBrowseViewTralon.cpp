@@ -40,6 +40,7 @@
 #include "dict/Connexions.h"
 #include "dict/Contacts.h"
 #include "dict/Famille.h"
+#include "dict/Fidelite.h"
 #include "dict/Raccourcis.h"
 #include "dict/Fourn.h"
 #include "framework/ketrine/DRubricTable.h"
@@ -286,6 +287,21 @@ void CBrowseViewTralon::RegisterConsultation(int command, uint32_t table, CViewF
   Consultations()[{command, table}] = std::move(view);
 }
 
+std::multimap<uint32_t, CBrowseViewTralon::Companion>& CBrowseViewTralon::Companions() {
+  static std::multimap<uint32_t, Companion> views;
+  return views;
+}
+
+void CBrowseViewTralon::RegisterCompanionView(uint32_t table, unsigned id, CViewFactory view,
+                                              std::function<bool(const CFichiersView*)> isOne) {
+  for (auto [first, last] = Companions().equal_range(table); first != last; ++first)
+    if (first->second.id == id) {
+      first->second = {id, std::move(view), std::move(isOne)};
+      return;
+    }
+  Companions().emplace(table, Companion{id, std::move(view), std::move(isOne)});
+}
+
 void CBrowseViewTralon::CreateMethod() {
   const GDataTable* table = GetTable();
   const uint32_t id = table && table->GetRubric() ? table->GetRubric()->GetAccelerator() : 0;
@@ -317,6 +333,8 @@ void CBrowseViewTralon::OnInitialUpdate() {
   const GDataTable* table = GetTable();
   m_tableId = table && table->GetRubric() ? table->GetRubric()->GetAccelerator() : 0;
   ChooseRecordView();
+  for (auto [first, last] = Companions().equal_range(m_tableId); first != last; ++first)
+    AddCompanionView(first->second.id, first->second.view, first->second.isOne);
   CBrowseView::OnInitialUpdate();
   if (GetMethod() && GetMethod()->HasTabs()) SetCurrentTab(GetTabCtrl()->currentIndex());
 }
@@ -709,6 +727,7 @@ Chaine CBrowseViewTralon::RecordLabel(uint32_t tableId, const uint8_t* record, i
 // --- duplication -------------------------------------------------------------------------------
 
 bool CBrowseViewTralon::CanDuplicate() {
+  if (m_tableId == kFidelite) return CopyLoyaltyProgramme();
   const uint32_t field = DuplicateCodeField(m_tableId);
   GDataTable* table = GetTable();
   CFichiersDoc* document = GetDocument();
@@ -732,15 +751,44 @@ bool CBrowseViewTralon::CanDuplicate() {
                                   EAppServices::kTaskIconError, 0);
     return false;
   }
-  // The list sorts on the code and shows the copy.
+  ShowCopy(field, newCode);
+  return true;
+}
+
+void CBrowseViewTralon::ShowCopy(uint32_t field, const Chaine& text) {
+  // The list sorts on the field and shows the copy.
   CBrowseGridMethod* method = GetMethod();
   method->Activate(false);
   method->SortByField(field);
-  m_search->SetValue(ToQString(newCode));
+  m_search->SetValue(ToQString(text));
   method->SetSearchKeyRange();
   method->Activate(true);
   GetGrid()->GetDataSource()->Refresh(-1, true);
   GetGrid()->GoToRow(0);
+}
+
+// A loyalty programme is copied under the next number, without asking a
+// code; the list then shows it by its label.
+bool CBrowseViewTralon::CopyLoyaltyProgramme() {
+  GDataTable* table = GetTable();
+  CFichiersDoc* document = GetDocument();
+  const std::vector<long> chosen = Selected();
+  if (!table || !document || chosen.empty()) return true;
+  if (table->RePos(chosen.front(), true) != chosen.front()) return true;
+  const int16_t numero = RecordGet<int16_t>(static_cast<const uint8_t*>(table->GetBuffer()), CFidelite::kCodeFidelite);
+  document->m_bDuplicate = false;
+  CFidelite programmes;
+  const long copy = programmes.Copier(numero);
+  if (copy < 0) {
+    EAppServices::ShowTaskMessage(this, Text(IDS_COPY_FAILED), EAppServices::kTaskButtonOk, Chaine(),
+                                  EAppServices::kTaskIconError, 0);
+    return false;
+  }
+  const Chaine libelle(reinterpret_cast<const char*>(programmes.GetBuffer()) + CFidelite::kLibelle,
+                       CFidelite::kLibelleSize, true);
+  ShowCopy(dict::Fidelite::Libelle.id, libelle);
+  // The original shares the label: the record window opens on the copy.
+  if (const int row = GetGrid()->GetDataSource()->FindRow(copy, false, true); row >= 0) GetGrid()->GoToRow(row);
   return true;
 }
 

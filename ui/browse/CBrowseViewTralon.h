@@ -37,6 +37,7 @@ class CBrowseViewTralon : public CBrowseView {
     IDS_NEW_CODE = 28901,         // "Code de la copie :"
     IDS_CODE_EXISTS = 28902,      // "Ce code existe déjà."
     IDS_BAD_ADDRESS = 28903,      // "Adresse non valide"
+    IDS_COPY_FAILED = 28905,      // "Le programme de fidélité n'a pas pu être copié."
   };
   // Commands of the tables.
   enum {
@@ -71,6 +72,15 @@ class CBrowseViewTralon : public CBrowseView {
   // The consultation window that command `command` of the lists of
   // `table` opens on the record selected.
   static void RegisterConsultation(int command, uint32_t table, CViewFactory view);
+  // A companion window of the lists of `table` (CBrowseView::AddCompanionView),
+  // numbered by its form `id`.
+  template <class View>
+  static void RegisterCompanionView(uint32_t table, unsigned id) {
+    RegisterCompanionView(table, id, [] { return new View; },
+                          [](const CFichiersView* view) { return dynamic_cast<const View*>(view) != nullptr; });
+  }
+  static void RegisterCompanionView(uint32_t table, unsigned id, CViewFactory view,
+                                    std::function<bool(const CFichiersView*)> isOne);
   // The code field a copy of `table` is sorted on; 0 when none.
   static uint32_t DuplicateCodeField(uint32_t table);
   // The text that names a record of table `tableId` (`size` bytes) in
@@ -163,11 +173,20 @@ class CBrowseViewTralon : public CBrowseView {
  private:
   static std::map<uint32_t, CViewFactory>& RecordViews();
   static std::map<std::pair<int, uint32_t>, CViewFactory>& Consultations();
+  struct Companion {
+    unsigned id;
+    CViewFactory view;
+    std::function<bool(const CFichiersView*)> isOne;
+  };
+  static std::multimap<uint32_t, Companion>& Companions();
   void ChooseRecordView();
   // The article lists show a tab for the articles and one for the generic
   // articles when the company uses variant axes, unless they serve a
   // field.
   bool WantsArticleTabs() const;
+  // After a copy: the list sorted on `field`, searched on `text`.
+  void ShowCopy(uint32_t field, const Chaine& text);
+  bool CopyLoyaltyProgramme();
   // Closes the record windows of the list's document; false when one
   // keeps its changes.
   bool CloseRecordWindows();

@@ -10,6 +10,7 @@
 #include "dict/Grilles.h"
 #include "dict/ModeTransport.h"
 #include "dict/NatTrans.h"
+#include "dict/Postes.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/ketrine/DVariable.h"
 #include "framework/orvasse/EDataTable.h"
@@ -22,7 +23,7 @@
 namespace {
 
 // The workstations of the accounting link.
-constexpr uint32_t kPostes = 10033;
+constexpr uint32_t kPostes = dict::Postes::kTableId;
 
 bool AccountingTables() { return !EAppServices::Get() || EAppServices::Get()->IsTablesOptionnelles(); }
 

@@ -90,7 +90,7 @@ class CFichiersView : public EFormView {
   virtual void MovePrev();
 
   // The window goes: its frame's placement is kept.
-  void OnDestroy();
+  virtual void OnDestroy();
   // Closes the window; the window that opened it hears of it (2130).
   void CloseFrame();
   virtual void SetCallerWnd(QWidget* caller) { m_pCallerWnd = caller; }

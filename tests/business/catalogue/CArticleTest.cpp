@@ -114,8 +114,10 @@ TEST(CArticle, PendingPricesTakeEffectOnTheirDate) {
   for (const Case& c : cases) {
     articles.InitBuffer();
     SetCode(articles, ("P" + std::to_string(c.daysFromToday) + (c.apply ? "a" : "n")).c_str());
+    // Each price is its coefficient times the cost, as every write stores it.
     Put(articles, CArticle::kPxAchat, 10.0);
     Put(articles, CArticle::kPxVenteHT, 20.0);
+    Put(articles, CArticle::kCoeff, 2.0);
     Put(articles, CArticle::kPxVenteHT + 8, 30.0);
     Put(articles, CArticle::kCoeff + 8, 3.0);
     Put(articles, CArticle::kNouveauPrixAchat, 11.0);

@@ -153,7 +153,7 @@ TEST_F(Factory, EveryListedIdGivesATableOfThatId) {
     }
     ++checked;
   }
-  EXPECT_EQ(checked, 115);  // 10033, 13763 and 23213 are not in the dictionary yet
+  EXPECT_EQ(checked, 116);  // 13763 and 23213 are not in the dictionary yet
 }
 
 TEST_F(Factory, EveryIdWhoseClassExistsGivesThatClass) {

@@ -201,6 +201,16 @@ TEST_F(DocumentSaveTest, SaveQuestionOfANewAndOfAStoredDocument) {
   EXPECT_TRUE(Messages().empty());
 }
 
+// A new quote is valid for the company's number of days from its date.
+TEST_F(DocumentSaveTest, ANewQuoteIsValidForTheCompanysDaysFromItsDate) {
+  dossier.SocieteRecord()[dict::Societe::ValiditeDevisJours.offset] = 30;
+  CFactureDoc* devis = Saisie(TypePiece::kDevis);
+  ASSERT_NE(devis, nullptr);
+  const uint8_t* c = R(devis->GetCopie());
+  ASSERT_TRUE(RecordGet<EDate>(c, CPiece::kDatePiece).IsValid());
+  EXPECT_EQ(RecordGet<EDate>(c, dict::Piece::DateFollow.offset), RecordGet<EDate>(c, CPiece::kDatePiece) + 30);
+}
+
 // A quote whose date was changed asks whether its validity follows: Yes
 // moves it, No keeps it; a save after no date change asks nothing.
 TEST_F(DocumentSaveTest, AQuoteWhoseDateMovedAsksAboutItsValidity) {

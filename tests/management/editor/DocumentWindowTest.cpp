@@ -243,6 +243,28 @@ TEST_F(DocumentWindowTest, WithoutTheModifyRightTheDocumentNeverBecomesModified)
   EXPECT_EQ(doc->GetTitle(), doc->GetCaption());
 }
 
+// A document made by centralising register transfers names its
+// centralisation after its title, a star before it once edited.
+TEST_F(DocumentWindowTest, ACentralisationOfRegisterTransfersNamesItsNumberInTheTitle) {
+  CPiece pieces;
+  DocumentsDossier::NouvellePiece(pieces, TypePiece::kFacture, "FC", 3);
+  uint8_t* r = DocumentsDossier::Record(pieces);
+  r[CPiece::kSansEcheances] = 1;
+  RecordPut<int32_t>(r, CPiece::kNumeroCentralisation, 17);
+  ASSERT_GE(pieces.Insert(), 0);
+  ASSERT_GE(Ecrire(TypePiece::kFacture, "FC", 4), 0);
+  EWistral::SetCurrentUser("VEND", {123});
+  CFactureDoc* doc = modele->OpenPiece(PieceIdentite(TypePiece::kFacture, "FC", 3));
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->GetTitle(), doc->GetCaption() + " Centralisation transfert de caisse 17");
+  doc->SetModifiedFlag(true);
+  EXPECT_EQ(doc->GetTitle(), doc->GetCaption() + " * Centralisation transfert de caisse 17");
+  doc->SetModifiedFlag(false);
+  CFactureDoc* autre = modele->OpenPiece(PieceIdentite(TypePiece::kFacture, "FC", 4));
+  ASSERT_NE(autre, nullptr);
+  EXPECT_EQ(autre->GetTitle(), autre->GetCaption());
+}
+
 TEST_F(DocumentWindowTest, TabsFollowTheDocumentType) {
   CPieceEditorApp& app = CPieceEditorApp::Get();
   app.SetTypePiece(TypePiece::kFacture);

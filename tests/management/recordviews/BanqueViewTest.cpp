@@ -74,6 +74,26 @@ class BanqueView : public RecordViewFixture<CBanqueView, CBanque> {
   }
 };
 
+// A bank copied from its list keeps its details and takes a code of its
+// own: saved under the original's code it would be refused.
+TEST_F(BanqueView, ACopyTakesACodeOfItsOwn) {
+  const long original = Insert("BQ1", kAllemand);
+  ASSERT_GE(original, 0);
+  CBanqueView* first = Open(original);
+  ASSERT_NE(first, nullptr);
+  CFichiersDoc* document = first->GetDocument();
+  document->m_bDuplicate = true;
+  auto* copy = dynamic_cast<CBanqueView*>(m_template.OpenView(document, [] { return new CBanqueView; }));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->GetPosition(), -1);
+  EXPECT_TRUE(copy->GetCodeEdit()->text().isEmpty());
+  EXPECT_FALSE(copy->GetCodeEdit()->isReadOnly());
+  EXPECT_EQ(copy->GetIbanEdit()->text().remove(u' '), QString::fromLatin1(kAllemand));
+  Type(copy->GetCodeEdit(), "BQ2");
+  EXPECT_TRUE(copy->Save());
+  EXPECT_EQ(StoredIban("BQ2"), StoredIban("BQ1"));
+}
+
 TEST_F(BanqueView, AForeignIbanIsKeptOverSavesWhateverTheRibFieldsHold) {
   const long position = Insert("DE", kAllemand);
   ASSERT_GE(position, 0);

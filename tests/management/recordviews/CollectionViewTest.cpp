@@ -100,6 +100,22 @@ TEST_F(CollectionView, ANewCollectionTakesTheSearchTextUnlessItsCodeExists) {
   EXPECT_FALSE(second->IsModified());
 }
 
+// A collection copied from its list keeps its label and has an empty code.
+TEST_F(CollectionView, ACopyKeepsTheLabelAndTakesACodeOfItsOwn) {
+  const long original = Store("HIV", "Hiver");
+  ASSERT_GE(original, 0);
+  CFichiersDoc* document = m_template.OpenFiche(C::kTableId, [] { return new CCollectionView; }, original);
+  ASSERT_NE(document, nullptr);
+  document->m_bDuplicate = true;
+  auto* copy = dynamic_cast<CCollectionView*>(m_template.OpenView(document, [] { return new CCollectionView; }));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->GetPosition(), -1);
+  EXPECT_EQ(ToQString(Text(copy->GetBuffer(), C::Code)), "");
+  EXPECT_EQ(ToQString(Text(copy->GetBuffer(), C::Libelle)), "Hiver");
+  EXPECT_TRUE(copy->GetCodeEdit()->text().isEmpty());
+  EXPECT_FALSE(copy->GetCodeEdit()->isReadOnly());
+}
+
 TEST_F(CollectionView, AnEmptyCodeOrAMissingRightIsRefusedAndNothingIsStored) {
   CCollectionView* view = NewFromList("");
   ASSERT_NE(view, nullptr);

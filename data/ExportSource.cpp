@@ -1,0 +1,136 @@
+#include "data/ExportSource.h"
+
+#include <algorithm>
+
+#include "data/ErFieldTable.h"
+#include "framework/ketrine/DDicoHandler.h"
+#include "framework/ketrine/DKey.h"
+#include "framework/ketrine/DLink.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/ketrine/DVariable.h"
+#include "framework/orvasse/EDataTable.h"
+
+namespace {
+
+// Variables never written to an export file.
+constexpr uint32_t kNotExported = 0x100;
+// A link item whose fields are not offered, a table whose links are not.
+constexpr uint32_t kLinkNotOffered = 0x4000;
+constexpr uint32_t kTableNotOffered = 0x400000;
+// The separator of a linked field's title (Windows-1252 "»").
+constexpr char kTitleSeparator[] = "\xBB";
+
+bool Offered(const ErField& field) {
+  const auto* bound = dynamic_cast<const ErFieldTable*>(&field);
+  const DDicoBase* item = bound ? bound->GetItem() : nullptr;
+  return !item || !(item->GetFlags() & kNotExported);
+}
+
+Chaine TitleOf(const ErField& field) {
+  const Chaine header = field.GetName();
+  return header.IsEmpty() ? field.GetFieldName() : header;
+}
+
+}  // namespace
+
+ExportSourceTable::ExportSourceTable() = default;
+ExportSourceTable::~ExportSourceTable() = default;
+
+int ExportSourceTable::GetBuildFlags() const {
+  int flags = 0x2000A;
+  if (m_options & optionNoFlagged) flags -= 7;
+  if (m_options & optionNoKind7) flags -= 2;
+  return flags;
+}
+
+Chaine ExportSourceTable::GetTitle() {
+  if (DRubricTable* rubric = GetRubric()) return rubric->GetHeader();
+  return GetFileName();
+}
+
+Chaine ExportSourceTable::GetFileName() {
+  if (DRubricTable* rubric = GetRubric()) return rubric->GetDDFName();
+  return Chaine();
+}
+
+void ExportSourceTable::BuildFields() {
+  const int flags = GetBuildFlags();
+  m_linked.clear();
+  m_record.Init(GetRubric(), GetRecordBuffer(), flags);
+  m_fields.RemoveAll();
+  m_titles.clear();
+  const ErFieldComposite& own = m_record.GetFields();
+  for (int i = 0; i < own.GetSize(); ++i) {
+    const ErField& field = own.GetAt(i);
+    if (!Offered(field)) continue;
+    m_fields.AddField(field);
+    m_titles.push_back(TitleOf(field));
+  }
+  AddLinkedFields(Chaine(), Chaine());
+}
+
+void ExportSourceTable::AddLinkedFields(const Chaine& namePrefix, const Chaine& titlePrefix) {
+  DRubricTable* rubric = GetRubric();
+  if (!rubric) return;
+  // The links in the order of their names, case aside.
+  std::vector<DLink*> links;
+  {
+    DDicoHandler* handler = rubric->GetDicoHandler();
+    if (handler) handler->Lock(1);
+    for (DDicoBase* item = rubric->GetFirstChild(DDicoBase::browseLinks); item; item = item->GetNextItem())
+      if (auto* link = dynamic_cast<DLink*>(item)) links.push_back(link);
+    if (handler) handler->UnLock(1);
+  }
+  std::stable_sort(links.begin(), links.end(),
+                   [](const DLink* a, const DLink* b) { return a->GetName().CompareNoCase(b->GetName()) < 0; });
+  for (DLink* link : links) {
+    if (link->GetFlags() & kLinkNotOffered) continue;
+    void* buffer = GetLinkedBuffer(link->GetAccelerator());
+    if (!buffer) continue;
+    DRubricTable* target = link->GetLinkedRubric();
+    if (!target || (target->GetFlags() & kTableNotOffered)) continue;
+    auto record = std::make_unique<ERecord>(target, buffer, GetBuildFlags());
+    const Chaine name = namePrefix + link->GetName();
+    const Chaine title = titlePrefix + link->GetHeader();
+    const ErFieldComposite& fields = record->GetFields();
+    for (int i = 0; i < fields.GetSize(); ++i) {
+      const ErField& source = fields.GetAt(i);
+      if (!Offered(source)) continue;
+      std::unique_ptr<ErField> linked(source.Clone());
+      linked->SetFieldName(name + "." + source.GetFieldName());
+      m_fields.AddField(*linked);
+      m_titles.push_back(title + kTitleSeparator + source.GetName());
+    }
+    m_linked.push_back(std::move(record));
+  }
+}
+
+// --- over a data table --------------------------------------------------------------------
+
+ExportEData::ExportEData(EDataTable* table) : m_table(table) {
+  if (m_table) m_table->AddLinks(false);
+  BuildFields();
+}
+
+ExportEData::~ExportEData() = default;
+
+bool ExportEData::MoveFirst() { return m_table && m_table->GetFirst() != -1; }
+bool ExportEData::MoveNext() { return m_table && m_table->GetNext() != -1; }
+void* ExportEData::GetRecordBuffer() { return m_table ? m_table->GetBuffer() : nullptr; }
+DRubricTable* ExportEData::GetRubric() { return m_table ? m_table->GetRubric() : nullptr; }
+int ExportEData::IsError() const { return m_table ? m_table->IsError() : -1; }
+
+void* ExportEData::GetLinkedBuffer(uint32_t linkId) {
+  EDataTable* linked = m_table ? m_table->GetLinkedData(linkId) : nullptr;
+  return linked ? linked->GetBuffer() : nullptr;
+}
+
+int ExportEData::GetPercentage() {
+  if (!m_table) return 0;
+  const long current = m_table->GetCurrent();
+  if (current == -1) return 0;
+  const long ordinal = m_table->GetRangeData(current);
+  const long count = m_table->GetNbDatas(false);
+  if (count == 0) return 0;
+  return static_cast<int>(ordinal * 100.0 / count);
+}

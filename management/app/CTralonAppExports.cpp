@@ -1,0 +1,79 @@
+// The configurable exports of the menu "E&xports paramétrables": the
+// records chosen on the selection page of the table's list report, handed
+// to the export wizard, which writes the file.
+#include <QDialog>
+#include <QMainWindow>
+#include <algorithm>
+#include <cstring>
+
+#include "business/parties/CClient.h"
+#include "business/parties/CContacts.h"
+#include "data/ExportSource.h"
+#include "management/app/CTralonApp.h"
+#include "reports/framework/CExportPropSheet.h"
+#include "reports/framework/COptionContact.h"
+#include "reports/framework/COptionRanges.h"
+#include "reports/framework/ExportWizard.h"
+
+namespace {
+
+constexpr unsigned kTitreExportContacts = 7265;  // "Export Contact"
+// The engine setting the exports ask for.
+constexpr int kSettingExports = 4;
+// The contact's customer.
+constexpr uint32_t kLienClient = 1003295;
+// Key 0 of the contacts: the party kind, then the party's code.
+constexpr int kCleContacts = 0;
+constexpr int kLongueurCle = 1 + CContacts::kCodeTiersSize;
+
+}  // namespace
+
+bool CTralonApp::IsExportCommand(int id) { return id == ID_EXPORT_CONTACTS; }
+
+bool CTralonApp::RunExportCommand(int id) {
+  if (!IsExportCommand(id)) return false;
+  if (IsDossierOpen()) OnExportContacts();
+  return true;
+}
+
+std::unique_ptr<CContacts> CTralonApp::PrepareExportContacts(const COptionContact& page) {
+  auto contacts = std::make_unique<CContacts>();
+  contacts->SetReadLinks(true);
+  contacts->AddLink(kLienClient);
+  // The linked customer is read without its contacts.
+  if (auto* client = dynamic_cast<CClient*>(contacts->GetLinkedData(kLienClient))) client->LibererContacts();
+  const int kind = page.GetKind();
+  const GEditCombo* from = kind == COptionContact::kindCustomer   ? page.GetCustomerFrom()
+                           : kind == COptionContact::kindSupplier ? page.GetSupplierFrom()
+                                                                  : nullptr;
+  const GEditCombo* to = kind == COptionContact::kindCustomer   ? page.GetCustomerTo()
+                         : kind == COptionContact::kindSupplier ? page.GetSupplierTo()
+                                                                : nullptr;
+  const Chaine low = from ? COptionRanges::GetBound(from) : Chaine();
+  if (!low.IsEmpty()) {
+    const Chaine high = to ? COptionRanges::GetBound(to) : Chaine();
+    char min[kLongueurCle] = {}, max[kLongueurCle] = {};
+    min[0] = max[0] = static_cast<char>(kind);
+    std::memcpy(min + 1, low.GetString(), static_cast<size_t>(std::min(low.GetLength(), CContacts::kCodeTiersSize)));
+    std::memcpy(max + 1, high.GetString(), static_cast<size_t>(std::min(high.GetLength(), CContacts::kCodeTiersSize)));
+    contacts->SetKeyRange(kCleContacts, min, kLongueurCle, max, kLongueurCle);
+  } else {
+    const char only = static_cast<char>(kind);
+    contacts->SetKeyRange(kCleContacts, &only, 1, nullptr, 0);
+  }
+  if (const auto condition = page.GetCondition()) contacts->SetCondition(condition.get());
+  return contacts;
+}
+
+void CTralonApp::OnExportContacts() {
+  Chaine titre;
+  titre.LoadString(kTitreExportContacts);
+  ExportWizard wizard(titre, GetMainWnd());
+  wizard.SetSetting(wizard.GetSetting() | kSettingExports);
+  CExportPropSheet sheet(CContacts::kTableId, GetMainWnd());
+  if (sheet.DoModal() != QDialog::Accepted || !sheet.GetContactPage()) return;
+  std::unique_ptr<CContacts> contacts = PrepareExportContacts(*sheet.GetContactPage());
+  ExportEData source(contacts.get());
+  wizard.SetSourceTable(&source);
+  wizard.DoModal();
+}
