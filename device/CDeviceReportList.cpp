@@ -22,10 +22,13 @@ namespace {
 // The most names tried for a new template before giving up.
 constexpr int kMaxCandidates = 100000;
 
-// Whether anything (a file, a folder, a dangling link) has this name.
-bool Exists(const Chaine& path) {
+// Whether anything (a file, a folder, a dangling link) has this name: 1
+// yes, 0 no, -1 the name cannot be asked about (too long, a folder that
+// cannot be read), nor then any longer one.
+int Exists(const Chaine& path) {
   struct stat info {};
-  return ::lstat(ToNativePath(path).c_str(), &info) == 0 || errno != ENOENT;
+  if (::lstat(ToNativePath(path).c_str(), &info) == 0) return 1;
+  return errno == ENOENT ? 0 : -1;
 }
 
 // Moves `from` to `to` unless `to` exists: with a file system that cannot
@@ -145,7 +148,9 @@ Chaine CDeviceReportList::GenerateModelePath(const Chaine& name, const Chaine& f
     Chaine candidate = base;
     if (n > 0) candidate.Format("%s (%d)", base.GetString(), n);
     const Chaine path = CombinePath(folder->second, candidate + "." + extension);
-    if (!Exists(path)) return path;
+    const int exists = Exists(path);
+    if (exists == 0) return path;
+    if (exists < 0) break;
   }
   return Chaine();
 }

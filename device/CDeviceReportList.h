@@ -49,7 +49,8 @@ class CDeviceReportList {
   Chaine GetModelePathName(const Chaine& family, const Chaine& name) const;
   // A path for a new template, in the system folder with "krd" when
   // `system`, else in the shared folder with "krv", that no file has;
-  // empty when that folder is not known.
+  // empty when that folder is not known or no such name can be made (a
+  // name too long for the file system).
   Chaine GenerateModelePath(const Chaine& name, const Chaine& family, bool system) const;
   // Moves the file of template `family` / `name` to `newPath` (given the
   // template's extension when it has another one), never over an existing

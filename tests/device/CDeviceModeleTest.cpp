@@ -15,12 +15,6 @@ PTableau<Chaine> Lines(std::initializer_list<const char*> texts) {
   return lines;
 }
 
-std::vector<std::string> Texts(const PTableau<Chaine>& lines) {
-  std::vector<std::string> texts;
-  for (int i = 0; i < lines.GetSize(); ++i) texts.emplace_back(lines[i].GetString());
-  return texts;
-}
-
 }  // namespace
 
 // Only a file whose first section is exactly [KRD], with a "Famille", is a

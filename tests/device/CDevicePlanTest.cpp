@@ -10,12 +10,6 @@
 
 namespace {
 
-std::vector<std::string> Texts(const PTableau<Chaine>& lines) {
-  std::vector<std::string> texts;
-  for (int i = 0; i < lines.GetSize(); ++i) texts.emplace_back(lines[i].GetString());
-  return texts;
-}
-
 class Plan : public ::testing::Test {
  protected:
   // The plan `text` read for `family`.

@@ -107,6 +107,8 @@ TEST_F(Folders, NewTemplatesGetAFreeNameInsideTheirFolder) {
     EXPECT_TRUE(path.IsInside(root / "partages")) << name;
   }
   EXPECT_EQ(list.GenerateModelePath("../x", "Ticket", false), root / "partages/Ticket # ..x.krv");
+  // A name the file system cannot hold gives no path at once.
+  EXPECT_EQ(list.GenerateModelePath(Chaine(std::string(300, 'n').c_str()), "Ticket", false), "");
   folders.erase(CDeviceReportList::DirShared);
   EXPECT_EQ(CDeviceReportList(folders, false).GenerateModelePath("x", "Ticket", false), "");
 }

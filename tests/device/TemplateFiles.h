@@ -6,9 +6,11 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "base/Chaine.h"
 #include "base/NativePath.h"
+#include "base/PTableau.h"
 
 struct TemplateFolder {
   std::filesystem::path path;
@@ -37,4 +39,11 @@ inline std::string ReadFile(const Chaine& path) {
 // A template of that family and name at the current version.
 inline std::string TemplateText(const std::string& family, const std::string& name, const std::string& more = "") {
   return "[KRD]\r\nFamille=" + family + "\r\nModele=" + name + "\r\nVersion=2\r\nPrintFormation=1\r\n" + more;
+}
+
+// The texts of a list of lines.
+inline std::vector<std::string> Texts(const PTableau<Chaine>& lines) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < lines.GetSize(); ++i) texts.emplace_back(lines[i].GetString());
+  return texts;
 }
