@@ -26,6 +26,7 @@
 #include "bench/Alternate.h"
 #include "bench/DataCodes.h"
 #include "framework/ketrine/DDicoHandler.h"
+#include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/EPgDatabase.h"
 #include "framework/orvasse/ESchema.h"
@@ -105,7 +106,8 @@ struct Fixture {
   Fixture() {
     char name[] = "/tmp/bench-pg-XXXXXX";
     folder = mkdtemp(name);
-    std::ofstream(folder + "/" + ESchema::kConnectionFile) << "schema = bench" << std::random_device()() << "\n";
+    const std::string server = "bench" + std::to_string(std::random_device()());
+    std::ofstream(folder + "/" + ESchema::kConnectionFile) << "schema = " << server << "\n";
     if (!dico.Load(TEST_DICTIONARY) || !schema.Open(&dico, folder.c_str(), true)) {
       std::fprintf(stderr, "dossier: %s\n", schema.GetError().GetString());
       std::abort();
@@ -126,7 +128,10 @@ struct Fixture {
       Check(plain.Run("insert", {{pos, 8}, {record, kRecordSize}, {record, 6}}), PGRES_COMMAND_OK, "insert");
     }
     plain.Exec("COMMIT");
+    // The server's statistics of both tables, as its own analysis would
+    // give them in time.
     plain.Exec("ANALYZE t");
+    plain.Exec("ANALYZE \"" + server + "\".\"" + table->GetRubric()->GetFileName().GetString() + "\"");
   }
   ~Fixture() {
     table.reset();
