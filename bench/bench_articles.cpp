@@ -1,7 +1,8 @@
 // The article table of a dossier of 200,000 articles (BENCH_ARTICLES) in 3
 // depots beside the same rows, in a table of the same columns and indexes,
 // on plain SQLite: inserts through the article table in a transaction
-// rolled back after each block, finding an article by code and by bar
+// committed within the timing (what a block inserted goes after it,
+// untimed), finding an article by code and by bar
 // code, and walking the articles in family order. The article table
 // computes its block of derived figures on every read, as the programs see
 // it. Both sides run in alternating blocks (BENCH_ROUNDS rounds) and each
@@ -83,10 +84,11 @@ void Remplir(uint8_t* r, int n) {
   std::memcpy(r + CArticle::kPxAchat, &achat, sizeof achat);
 }
 
-std::string Cle(const uint8_t* r, const std::vector<Segment>& segments) {
-  std::string key;
+// The key of segments `segments` of record `r` into `key`, its storage
+// kept from row to row as the framework keeps its own.
+void Cle(const uint8_t* r, const std::vector<Segment>& segments, std::string& key) {
+  key.clear();
   for (const Segment& s : segments) key.append(reinterpret_cast<const char*>(r) + s.offset, s.length);
-  return key;
 }
 
 struct Fixture {
@@ -99,6 +101,8 @@ struct Fixture {
   sqlite3* db = nullptr;
   sqlite3_stmt* insert = nullptr;
   std::vector<int> colonnes;  // the key number of each key column of the plain table
+  std::vector<uint8_t> record;     // the plain insertion's row, kept from row to row
+  std::vector<std::string> keys;
 
   Fixture() {
     char name[] = "/tmp/bench-articles-XXXXXX";
@@ -161,24 +165,27 @@ struct Fixture {
     std::filesystem::remove_all(folder);
   }
   // A new article through the article table: the defaults, then the row.
-  bool InsertArticle(int n) {
+  long InsertArticle(int n) {
     articles->InitBuffer();
     Remplir(static_cast<uint8_t*>(articles->GetBuffer()), n);
-    return articles->Insert() >= 0;
+    return articles->Insert();
   }
   // The same row written directly: the record and its keys.
   bool InsertPlain(int n) {
-    std::vector<uint8_t> record(static_cast<size_t>(articles->GetSizeBuffer()), 0);
+    record.assign(static_cast<size_t>(articles->GetSizeBuffer()), 0);
     Remplir(record.data(), n);
-    std::vector<std::string> keys;
-    for (int k : colonnes) {
-      const auto cle = kCles.find(k);
-      keys.push_back(cle != kCles.end() ? Cle(record.data(), cle->second) : "");
+    keys.resize(colonnes.size());
+    for (size_t k = 0; k < colonnes.size(); ++k) {
+      const auto cle = kCles.find(colonnes[k]);
+      if (cle != kCles.end())
+        Cle(record.data(), cle->second, keys[k]);
+      else
+        keys[k].clear();
     }
-    sqlite3_bind_blob(insert, 1, record.data(), static_cast<int>(record.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(insert, 1, record.data(), static_cast<int>(record.size()), SQLITE_STATIC);
     for (size_t k = 0; k < keys.size(); ++k)
       sqlite3_bind_blob(insert, static_cast<int>(k + 2), keys[k].data(), static_cast<int>(keys[k].size()),
-                        SQLITE_TRANSIENT);
+                        SQLITE_STATIC);
     const bool ok = sqlite3_step(insert) == SQLITE_DONE;
     sqlite3_reset(insert);
     return ok;
@@ -198,25 +205,38 @@ Fixture& Data() {
 }
 
 // Both sides insert the same new articles in a transaction of their own,
-// rolled back after each block.
+// committed within the timing; what a block inserted goes after it,
+// untimed.
 void Insert(benchmark::State& state) {
   Fixture& f = Data();
+  std::vector<long> inserted;
   Run(state, [&] {
     return Alternate(
         kRounds, kBlock,
         [&] {
           f.articles->StartTransaction();
-          for (int i = 0; i < kBlock; ++i)
-            if (!f.InsertArticle(kArticles + i)) state.SkipWithError("insert failed");
+          for (int i = 0; i < kBlock; ++i) {
+            const long pos = f.InsertArticle(kArticles + i);
+            if (pos < 0) state.SkipWithError("insert failed");
+            inserted.push_back(pos);
+          }
+          if (!f.articles->CloseTransaction()) state.SkipWithError("commit failed");
         },
         [&] {
           f.Exec("BEGIN");
           for (int i = 0; i < kBlock; ++i)
             if (!f.InsertPlain(kArticles + i)) state.SkipWithError("insert failed");
+          f.Exec("COMMIT");
         },
         [&] {
-          if (f.articles->IsInTransaction()) f.articles->AbortTransaction();
-          if (!sqlite3_get_autocommit(f.db)) f.Exec("ROLLBACK");
+          if (!inserted.empty()) {
+            f.articles->StartTransaction();
+            for (const long pos : inserted)
+              if (!f.articles->DeleteOne(pos)) state.SkipWithError("delete failed");
+            if (!f.articles->CloseTransaction()) state.SkipWithError("commit failed");
+            inserted.clear();
+          }
+          f.Exec(("DELETE FROM t WHERE pos > " + std::to_string(kArticles)).c_str());
         });
   });
 }

@@ -1,10 +1,12 @@
 // The data framework beside the same work written directly on SQLite, on
 // tables of 100,000 records (BENCH_RECORDS) of 40 bytes with the same
 // unique 6-byte text key and index: keyed reads, a sequential read of the
-// whole table in key order, and inserts, updates and deletes inside a
-// transaction rolled back after each block. Both sides run in alternating
-// blocks (BENCH_ROUNDS rounds) and each benchmark prints the ratio of the
-// framework's time to SQLite's with its spread. Both databases are in WAL
+// whole table in key order, and inserts, updates and deletes in a
+// transaction committed at the end of each block, the commit timed (what
+// the insertions added is taken away after each block, untimed; each block
+// of deletions takes records no block took before). Both sides run in
+// alternating blocks (BENCH_ROUNDS rounds) and each benchmark prints the
+// ratio of the framework's time to SQLite's with its spread. Both databases are in WAL
 // mode with synchronous=FULL.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -16,6 +18,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "bench/AlternateBenchmark.h"
 #include "bench/DataCodes.h"
@@ -145,12 +148,13 @@ void SequentialRead(benchmark::State& state) {
   sqlite3_finalize(stmt);
 }
 
-// Each write block runs in a transaction of its own side, rolled back after
-// the block (out of the timing), so that every block starts from the same
-// records.
+// Each write block runs in a transaction of its own side, committed within
+// the timing; what the block inserted goes after it, out of the timing, so
+// that every block starts from the same records.
 void InsertInTransaction(benchmark::State& state) {
   Fixture& f = Data();
   sqlite3_stmt* stmt = f.Prepare("INSERT INTO t(rec, k0) VALUES(?1, ?2)");
+  std::vector<long> inserted;
   Run(state, [&] {
     return Alternate(
         kRounds, kBlock,
@@ -159,8 +163,11 @@ void InsertInTransaction(benchmark::State& state) {
           for (int i = 0; i < kBlock; ++i) {
             std::memset(f.table->GetBuffer(), 0, kRecordSize);
             NewCode(static_cast<char*>(f.table->GetBuffer()), i);
-            if (f.table->Insert() < 0) state.SkipWithError("insert failed");
+            const long pos = f.table->Insert();
+            if (pos < 0) state.SkipWithError("insert failed");
+            inserted.push_back(pos);
           }
+          if (!f.table->CloseTransaction()) state.SkipWithError("commit failed");
         },
         [&] {
           f.Exec("BEGIN IMMEDIATE");
@@ -172,10 +179,18 @@ void InsertInTransaction(benchmark::State& state) {
             if (sqlite3_step(stmt) != SQLITE_DONE) state.SkipWithError("insert failed");
             sqlite3_reset(stmt);
           }
+          f.Exec("COMMIT");
         },
         [&] {
-          if (f.table->IsInTransaction()) f.table->AbortTransaction();
-          if (!sqlite3_get_autocommit(f.db)) f.Exec("ROLLBACK");
+          // What the block inserted goes, untimed, on both sides.
+          if (!inserted.empty()) {
+            f.table->StartTransaction();
+            for (const long pos : inserted)
+              if (!f.table->DeleteOne(pos)) state.SkipWithError("delete failed");
+            if (!f.table->CloseTransaction()) state.SkipWithError("commit failed");
+            inserted.clear();
+          }
+          f.Exec(("DELETE FROM t WHERE pos > " + std::to_string(kRecords)).c_str());
         });
   });
   sqlite3_finalize(stmt);
@@ -196,6 +211,7 @@ void UpdateInTransaction(benchmark::State& state) {
             static_cast<char*>(f.table->GetBuffer())[10] = static_cast<char>(pos);
             if (f.table->Update(pos) < 0) state.SkipWithError("update failed");
           }
+          if (!f.table->CloseTransaction()) state.SkipWithError("commit failed");
         },
         [&] {
           char record[kRecordSize] = {};
@@ -210,39 +226,36 @@ void UpdateInTransaction(benchmark::State& state) {
             if (sqlite3_step(stmt) != SQLITE_DONE) state.SkipWithError("update failed");
             sqlite3_reset(stmt);
           }
-        },
-        [&] {
-          if (f.table->IsInTransaction()) f.table->AbortTransaction();
-          if (!sqlite3_get_autocommit(f.db)) f.Exec("ROLLBACK");
+          f.Exec("COMMIT");
         });
   });
   sqlite3_finalize(stmt);
 }
 
-// Deletes a block of records in position order.
+// Deletes a block of records in position order, committed: each block
+// takes records that no block took before.
 void DeleteInTransaction(benchmark::State& state) {
   Fixture& f = Data();
   sqlite3_stmt* stmt = f.Prepare("DELETE FROM t WHERE pos = ?1");
-  const int block = std::min(kBlock, kRecords);
+  const int block = std::min(kBlock, kRecords / (kRounds + 1));
+  long nextFramework = 1, nextPlain = 1;
   Run(state, [&] {
     return Alternate(
         kRounds, block,
         [&] {
           f.table->StartTransaction();
-          for (long pos = 1; pos <= block; ++pos)
-            if (!f.table->DeleteOne(pos)) state.SkipWithError("delete failed");
+          for (const long end = nextFramework + block; nextFramework < end; ++nextFramework)
+            if (!f.table->DeleteOne(nextFramework)) state.SkipWithError("delete failed");
+          if (!f.table->CloseTransaction()) state.SkipWithError("commit failed");
         },
         [&] {
           f.Exec("BEGIN IMMEDIATE");
-          for (long pos = 1; pos <= block; ++pos) {
-            sqlite3_bind_int64(stmt, 1, pos);
+          for (const long end = nextPlain + block; nextPlain < end; ++nextPlain) {
+            sqlite3_bind_int64(stmt, 1, nextPlain);
             if (sqlite3_step(stmt) != SQLITE_DONE || sqlite3_changes(f.db) != 1) state.SkipWithError("delete failed");
             sqlite3_reset(stmt);
           }
-        },
-        [&] {
-          if (f.table->IsInTransaction()) f.table->AbortTransaction();
-          if (!sqlite3_get_autocommit(f.db)) f.Exec("ROLLBACK");
+          f.Exec("COMMIT");
         });
   });
   sqlite3_finalize(stmt);

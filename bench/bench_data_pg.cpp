@@ -2,8 +2,9 @@
 // on libpq, over the server's unix socket, on tables of 100,000 records
 // (BENCH_RECORDS) of 40 bytes with the same unique 6-byte key and index:
 // keyed reads, a sequential read of the whole table in key order, and
-// inserts, updates and deletes inside a transaction rolled back after each
-// block. Both sides prepare their statements and bind their values; they
+// inserts, updates and deletes (by position, and by key: read, then
+// deleted) in a transaction committed at the end of each block, the commit
+// timed. Both sides prepare their statements and bind their values; they
 // run in alternating blocks (BENCH_ROUNDS rounds) and each line gives the
 // ratio of the framework's time to plain libpq's with its spread, and the
 // framework's round trips per operation (plain libpq makes one), which the
@@ -20,10 +21,12 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "bench/Alternate.h"
 #include "bench/DataCodes.h"
 #include "framework/ketrine/DDicoHandler.h"
+#include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/EPgDatabase.h"
 #include "framework/orvasse/ESchema.h"
@@ -67,6 +70,7 @@ struct Plain {
     Prepare("insert", "INSERT INTO t(pos, rec, k0) VALUES($1, $2, $3)", 3);
     Prepare("update", "UPDATE t SET rec = $1, k0 = $2 WHERE pos = $3", 3);
     Prepare("delete", "DELETE FROM t WHERE pos = $1", 1);
+    Prepare("delete by key", "DELETE FROM t WHERE k0 = $1", 1);
   }
   ~Plain() {
     Exec("DROP SCHEMA " + schema + " CASCADE");
@@ -102,7 +106,8 @@ struct Fixture {
   Fixture() {
     char name[] = "/tmp/bench-pg-XXXXXX";
     folder = mkdtemp(name);
-    std::ofstream(folder + "/" + ESchema::kConnectionFile) << "schema = bench" << std::random_device()() << "\n";
+    const std::string server = "bench" + std::to_string(std::random_device()());
+    std::ofstream(folder + "/" + ESchema::kConnectionFile) << "schema = " << server << "\n";
     if (!dico.Load(TEST_DICTIONARY) || !schema.Open(&dico, folder.c_str(), true)) {
       std::fprintf(stderr, "dossier: %s\n", schema.GetError().GetString());
       std::abort();
@@ -123,16 +128,28 @@ struct Fixture {
       Check(plain.Run("insert", {{pos, 8}, {record, kRecordSize}, {record, 6}}), PGRES_COMMAND_OK, "insert");
     }
     plain.Exec("COMMIT");
+    // The server's statistics of both tables, as its own analysis would
+    // give them in time.
     plain.Exec("ANALYZE t");
+    plain.Exec("ANALYZE \"" + server + "\".\"" + table->GetRubric()->GetFileName().GetString() + "\"");
   }
   ~Fixture() {
     table.reset();
     schema.Close();
     std::filesystem::remove_all(folder);
   }
-  void Rollback() {
-    if (table->IsInTransaction()) table->AbortTransaction();
-    if (PQtransactionStatus(plain.conn) != PQTRANS_IDLE) plain.Exec("ROLLBACK");
+  // Takes away, committed, the records a block of insertions made on both
+  // sides: the framework's at `positions` (emptied), plain libpq's past the
+  // table's first records.
+  void TakeAway(std::vector<long>& positions) {
+    if (!positions.empty()) {
+      table->StartTransaction();
+      for (const long pos : positions)
+        if (!table->DeleteOne(pos)) std::abort();
+      if (!table->CloseTransaction()) std::abort();
+      positions.clear();
+    }
+    plain.Exec("DELETE FROM t WHERE pos > " + std::to_string(kRecords));
   }
 };
 
@@ -208,14 +225,21 @@ int main() {
     std::printf("%-32s processor us per record, program: framework %.2f, plain libpq %.2f\n", "",
                 walkCpu[0] / rows * 1e6, walkCpu[1] / rows * 1e6);
   }
-  Print("insert in a transaction", kBlock, db, [&] { return Alternate(kRounds, kBlock,
+  // The writes commit their block on both sides, the commit timed; what a
+  // block inserted is taken away after it, untimed, and each block of
+  // deletions takes rows that no block took before.
+  std::vector<long> inserted;
+  Print("insert, committed", kBlock, db, [&] { return Alternate(kRounds, kBlock,
       [&] {
         f.table->StartTransaction();
         for (int i = 0; i < kBlock; ++i) {
           std::memset(f.table->GetBuffer(), 0, kRecordSize);
           NewCode(static_cast<char*>(f.table->GetBuffer()), i);
-          if (f.table->Insert() < 0) std::abort();
+          const long pos = f.table->Insert();
+          if (pos < 0) std::abort();
+          inserted.push_back(pos);
         }
+        if (!f.table->CloseTransaction()) std::abort();
       },
       [&] {
         f.plain.Exec("BEGIN");
@@ -225,11 +249,12 @@ int main() {
           Plain::Int(pos, kRecords + 1 + i);
           Check(f.plain.Run("insert", {{pos, 8}, {record, kRecordSize}, {record, 6}}), PGRES_COMMAND_OK, "insert");
         }
+        f.plain.Exec("COMMIT");
       },
-      [&] { f.Rollback(); }); });
+      [&] { f.TakeAway(inserted); }); });
   {
     std::mt19937 a(2), b(2);
-    Print("update in a transaction", kBlock, db, [&] { return Alternate(kRounds, kBlock,
+    Print("update, committed", kBlock, db, [&] { return Alternate(kRounds, kBlock,
         [&] {
           f.table->StartTransaction();
           for (int i = 0; i < kBlock; ++i) {
@@ -238,6 +263,7 @@ int main() {
             static_cast<char*>(f.table->GetBuffer())[10] = static_cast<char>(pos);
             if (f.table->Update(pos) < 0) std::abort();
           }
+          if (!f.table->CloseTransaction()) std::abort();
         },
         [&] {
           f.plain.Exec("BEGIN");
@@ -249,23 +275,58 @@ int main() {
             Plain::Int(at, pos);
             Check(f.plain.Run("update", {{record, kRecordSize}, {record, 6}, {at, 8}}), PGRES_COMMAND_OK, "update");
           }
-        },
-        [&] { f.Rollback(); }); });
+          f.plain.Exec("COMMIT");
+        }); });
   }
-  Print("delete in a transaction", kBlock, db, [&] { return Alternate(kRounds, kBlock,
+  if (kRecords < 2 * (kRounds + 1) * kBlock) {
+    std::printf("deletions left out: fewer than %d records\n", 2 * (kRounds + 1) * kBlock);
+    return 0;
+  }
+  // The rows of block `n` of a side: positions from n * kBlock + 1.
+  int deletedBlocks[2] = {};
+  Print("delete by position, committed", kBlock, db, [&] { return Alternate(kRounds, kBlock,
       [&] {
         f.table->StartTransaction();
-        for (long pos = 1; pos <= kBlock; ++pos)
+        const long first = static_cast<long>(deletedBlocks[0]++) * kBlock + 1;
+        for (long pos = first; pos < first + kBlock; ++pos)
           if (!f.table->DeleteOne(pos)) std::abort();
+        if (!f.table->CloseTransaction()) std::abort();
       },
       [&] {
         f.plain.Exec("BEGIN");
+        const long first = static_cast<long>(deletedBlocks[1]++) * kBlock + 1;
         char at[8];
-        for (long pos = 1; pos <= kBlock; ++pos) {
+        for (long pos = first; pos < first + kBlock; ++pos) {
           Plain::Int(at, pos);
           Check(f.plain.Run("delete", {{at, 8}}), PGRES_COMMAND_OK, "delete");
         }
+        f.plain.Exec("COMMIT");
+      }); });
+  // By key: the framework reads the record, then deletes it; plain libpq
+  // deletes by the key at once.
+  Print("delete by key, committed", kBlock, db, [&] { return Alternate(kRounds, kBlock,
+      [&] {
+        f.table->StartTransaction();
+        const int first = deletedBlocks[0]++ * kBlock;
+        char key[6];
+        for (int n = first; n < first + kBlock; ++n) {
+          Code(key, n);
+          const long pos = f.table->GetEqual(0, key, 6);
+          if (pos < 0 || !f.table->DeleteOne(pos)) std::abort();
+        }
+        if (!f.table->CloseTransaction()) std::abort();
       },
-      [&] { f.Rollback(); }); });
+      [&] {
+        f.plain.Exec("BEGIN");
+        const int first = deletedBlocks[1]++ * kBlock;
+        char key[6];
+        for (int n = first; n < first + kBlock; ++n) {
+          Code(key, n);
+          PGresult* r = f.plain.Run("delete by key", {{key, 6}});
+          if (PQresultStatus(r) != PGRES_COMMAND_OK || std::strcmp(PQcmdTuples(r), "1") != 0) std::abort();
+          PQclear(r);
+        }
+        f.plain.Exec("COMMIT");
+      }); });
   return 0;
 }

@@ -6,7 +6,8 @@
 // ratio is printed with its spread. Then opens saved invoices again for
 // editing (finding the header, a new working copy filled from the invoice)
 // beside plain SQLite reading the same rows into a temporary database of
-// the same tables and indexes, alternated the same way. Both dossier
+// the same tables and indexes (made once, emptied at each opening),
+// alternated the same way. Both dossier
 // databases are in WAL mode with synchronous=FULL.
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -160,6 +161,21 @@ void Ouvertures(const Contenu& avant, const Contenu& apres, const std::string& b
     sqlite3_finalize(st);
     lecture[table] = PlainPrepare(source, ("SELECT * FROM \"" + table + "\" WHERE rowid = ?1").c_str());
   }
+  // The plain side's working copy: one temporary database with the same
+  // tables and indexes, made once with its statements, emptied and filled
+  // again at every opening, as a program that keeps it would.
+  sqlite3* copie = nullptr;
+  sqlite3_open("", &copie);
+  for (const std::string& sql : definitions) PlainExec(copie, sql.c_str());
+  std::map<std::string, sqlite3_stmt*> ecriture, vidage;
+  for (const std::string& table : tables) {
+    if (inseres[table].size() < numeros.size()) continue;
+    const int colonnes = sqlite3_column_count(lecture[table]);
+    std::string marques = "?";
+    for (int i = 1; i < colonnes; ++i) marques += ", ?";
+    ecriture[table] = PlainPrepare(copie, ("INSERT INTO \"" + table + "\" VALUES(" + marques + ")").c_str());
+    vidage[table] = PlainPrepare(copie, ("DELETE FROM \"" + table + "\"").c_str());
+  }
   const int n = std::min<int>(kOuvertures, static_cast<int>(numeros.size()));
   int suivantCopie = 0, suivantPlain = 0;
   size_t lignesLues = 0;
@@ -174,19 +190,14 @@ void Ouvertures(const Contenu& avant, const Contenu& apres, const std::string& b
       },
       [&] {
         const size_t piece = suivantPlain++ % numeros.size();
-        sqlite3* copie = nullptr;
-        sqlite3_open("", &copie);
-        for (const std::string& sql : definitions) PlainExec(copie, sql.c_str());
         PlainExec(copie, "BEGIN");
-        for (const std::string& table : tables) {
+        for (const auto& [table, ecrire] : ecriture) {
+          sqlite3_step(vidage[table]);
+          sqlite3_reset(vidage[table]);
           const auto& rowids = inseres[table];
           const size_t par = rowids.size() / numeros.size();
-          if (par == 0) continue;
           sqlite3_stmt* lire = lecture[table];
           const int colonnes = sqlite3_column_count(lire);
-          std::string marques = "?";
-          for (int i = 1; i < colonnes; ++i) marques += ", ?";
-          sqlite3_stmt* ecrire = PlainPrepare(copie, ("INSERT INTO \"" + table + "\" VALUES(" + marques + ")").c_str());
           for (size_t i = piece * par; i < (piece + 1) * par; ++i) {
             sqlite3_bind_int64(lire, 1, rowids[i]);
             if (sqlite3_step(lire) == SQLITE_ROW) {
@@ -197,11 +208,12 @@ void Ouvertures(const Contenu& avant, const Contenu& apres, const std::string& b
             }
             sqlite3_reset(lire);
           }
-          sqlite3_finalize(ecrire);
         }
         PlainExec(copie, "COMMIT");
-        sqlite3_close(copie);
       });
+  for (auto& [table, st] : ecriture) sqlite3_finalize(st);
+  for (auto& [table, st] : vidage) sqlite3_finalize(st);
+  sqlite3_close(copie);
   for (auto& [table, st] : lecture) sqlite3_finalize(st);
   sqlite3_close(source);
   std::printf("reopening an invoice: %zu rows per invoice on the plain side\n", lignesLues / (n + 1));

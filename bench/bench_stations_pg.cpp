@@ -1,11 +1,15 @@
 // Workstations saving invoices at once on one dossier on PostgreSQL: 1, 2, 4
-// and 8 processes, each with a data folder of its own, each saving 200
-// invoices of 20 lines (and two payments) through the working copy's save.
-// Prints the throughput and its ratio to one process (median of the rounds,
-// with the spread of the ratio), after checking every round's dossier:
-// every invoice whole, numbers distinct and without a gap, the stock moved by
-// exactly the lines saved. The server is the one libpq's environment names:
-// tools/bench-pg.sh starts a throw-away one.
+// and 8 processes, each with a data folder of its own, each saving invoices
+// of 20 lines (and two payments) through the working copy's save for a
+// fixed time (BENCH_SECONDS, 10 by default), each line's article (drawn
+// among 2,000, BENCH_ARTICLES) read first as the document window reads it.
+// Prints the throughput, the time of one invoice, and the ratio of the
+// throughput to one process's (median of the rounds, with the spread of
+// the ratio), after checking every round's dossier: every invoice whole,
+// numbers distinct and without a gap, each article's stock moved by exactly
+// its lines saved. The server is the one libpq's environment names:
+// tools/bench-pg.sh starts a throw-away one; whether it syncs its commits
+// (fsync, synchronous_commit) is printed.
 //
 //   bench_stations_pg [ROUNDS]   (3 by default)
 #include <libpq-fe.h>
@@ -53,6 +57,16 @@ std::string MakeDossier(const essai::StationSaves& s, std::string& schemaName) {
   return folder;
 }
 
+// The server's setting `name`.
+std::string Setting(const char* name) {
+  PGconn* conn = PQconnectdb("");
+  PGresult* result = PQexec(conn, (std::string("SHOW ") + name).c_str());
+  std::string value = PQresultStatus(result) == PGRES_TUPLES_OK ? PQgetvalue(result, 0, 0) : "?";
+  PQclear(result);
+  PQfinish(conn);
+  return value;
+}
+
 void DropSchema(const std::string& schemaName) {
   PGconn* conn = PQconnectdb("");
   PQclear(PQexec(conn, "SET client_min_messages = warning"));
@@ -70,21 +84,29 @@ double Median(std::vector<double> v) {
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
   essai::StationSaves s;
-  s.invoices = 200;
+  const char* seconds = std::getenv("BENCH_SECONDS");
+  const char* articles = std::getenv("BENCH_ARTICLES");
+  s.seconds = seconds ? std::max(1.0, std::atof(seconds)) : 10;
   s.lines = 20;
-  s.articles = 10;
+  s.articles = articles ? std::max(1, std::atoi(articles)) : 2000;
+  s.spread = true;
+  s.readArticles = true;
   s.dictionary = TRALON_DIC;
+  std::printf("server: fsync %s, synchronous_commit %s\n", Setting("fsync").c_str(),
+              Setting("synchronous_commit").c_str());
   std::map<int, std::vector<double>> throughput;  // invoices per second, by station count, by round
+  std::map<int, std::vector<double>> latency;     // ms per invoice at each station
   for (int round = 0; round < rounds; ++round) {
     for (const int stations : kStations) {
       s.stations = stations;
       std::string schemaName;
       const std::string folder = MakeDossier(s, schemaName);
-      const double seconds = essai::SaveAtOnce(folder, s);
+      int saved = 0;
+      const double seconds = essai::SaveAtOnce(folder, s, &saved);
       std::string wrong = seconds < 0 ? "a station failed; " : "";
       {
         essai::StationApp check(folder, s.dictionary);
-        wrong += check.IsOpen() ? essai::CheckStationSaves(s, stations * s.invoices) : "dossier unreadable; ";
+        wrong += check.IsOpen() ? essai::CheckStationSaves(s, saved) : "dossier unreadable; ";
       }
       DropSchema(schemaName);
       std::filesystem::remove_all(folder);
@@ -92,20 +114,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "round %d, %d stations: %s\n", round + 1, stations, wrong.c_str());
         return 1;
       }
-      throughput[stations].push_back(stations * s.invoices / seconds);
-      std::printf("round %d: %d station(s), %d invoices in %.2f s, %.1f invoices/s, checked\n", round + 1, stations,
-                  stations * s.invoices, seconds, throughput[stations].back());
+      throughput[stations].push_back(saved / seconds);
+      latency[stations].push_back(1000.0 * seconds * stations / saved);
+      std::printf("round %d: %d station(s), %d invoices in %.2f s, %.1f invoices/s, %.1f ms each, checked\n",
+                  round + 1, stations, saved, seconds, throughput[stations].back(), latency[stations].back());
       std::fflush(stdout);
     }
   }
-  std::printf("\n%d invoices of %d lines by each station, %d round(s); median, ratio to one station (spread over "
-              "the rounds)\n",
-              s.invoices, s.lines, rounds);
+  std::printf("\ninvoices of %d lines over %d articles for %.0f s by each station, %d round(s); median, ratio to one "
+              "station (spread over the rounds)\n",
+              s.lines, s.articles, s.seconds, rounds);
   for (const int stations : kStations) {
     std::vector<double> ratios;
     for (int r = 0; r < rounds; ++r) ratios.push_back(throughput[stations][r] / throughput[1][r]);
-    std::printf("%d station(s): %7.1f invoices/s  ratio %.2f (%.2f-%.2f)\n", stations, Median(throughput[stations]),
-                Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+    std::printf("%d station(s): %7.1f invoices/s  %6.1f ms each  ratio %.2f (%.2f-%.2f)\n", stations,
+                Median(throughput[stations]), Median(latency[stations]), Median(ratios),
+                *std::min_element(ratios.begin(), ratios.end()),
                 *std::max_element(ratios.begin(), ratios.end()));
   }
   return 0;

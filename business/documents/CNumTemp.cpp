@@ -1,7 +1,12 @@
 #include "business/documents/CNumTemp.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <mutex>
+#include <string>
 #include <thread>
 
 #include "business/catalogue/RecordBytes.h"
@@ -31,7 +36,56 @@ bool PrefixeDeSociete(uint8_t type) {
   }
 }
 
+// The file of the counter as this process last knew it, and a value the
+// counter was at least then: a file made again (another inode) is not it.
+struct CompteurConnu {
+  std::string chemin;
+  dev_t device = 0;
+  ino_t inode = 0;
+  int32_t auMoins = 0;
+  bool connu = false;
+};
+std::mutex g_connuMutex;
+CompteurConnu g_connu;
+
+bool Fichier(const std::string& chemin, dev_t& device, ino_t& inode) {
+  struct stat st;
+  if (::stat(chemin.c_str(), &st) != 0) return false;
+  device = st.st_dev;
+  inode = st.st_ino;
+  return true;
+}
+
 }  // namespace
+
+void CNumTemp::Connu(int32_t numero) {
+  const std::string chemin = CheminCompteur().GetString();
+  dev_t device;
+  ino_t inode;
+  std::lock_guard<std::mutex> lock(g_connuMutex);
+  if (!Fichier(chemin, device, inode)) {
+    g_connu.connu = false;
+    return;
+  }
+  const bool meme = g_connu.connu && g_connu.chemin == chemin && g_connu.device == device && g_connu.inode == inode;
+  // Compared as the counter is: unsigned.
+  const uint32_t valeur = meme ? std::max(static_cast<uint32_t>(g_connu.auMoins), static_cast<uint32_t>(numero))
+                               : static_cast<uint32_t>(numero);
+  g_connu = {chemin, device, inode, static_cast<int32_t>(valeur), true};
+}
+
+bool CNumTemp::ReserverAuMoins(int32_t numero) {
+  {
+    const std::string chemin = CheminCompteur().GetString();
+    dev_t device;
+    ino_t inode;
+    std::lock_guard<std::mutex> lock(g_connuMutex);
+    if (g_connu.connu && g_connu.chemin == chemin && static_cast<uint32_t>(numero) <= static_cast<uint32_t>(g_connu.auMoins) && Fichier(chemin, device, inode) &&
+        device == g_connu.device && inode == g_connu.inode)
+      return true;
+  }
+  return CNumTemp().Reserver(numero) >= 0;
+}
 
 // A file of its own that outlives the table object: the counter lasts as
 // long as the workstation's temporary folder.
@@ -51,7 +105,9 @@ long CNumTemp::Reserver(int32_t numero) {
     AbortTransaction();
     return -1;
   }
-  return CloseTransaction() ? pos : -1;
+  if (!CloseTransaction()) return -1;
+  Connu(RecordGet<int32_t>(static_cast<const uint8_t*>(GetBuffer()), kDernierNumero));
+  return pos;
 }
 
 long CNumTemp::ReserverDansTransaction(int32_t numero) {
@@ -79,7 +135,10 @@ void CNumTemp::GetNumeroSuivant(uint8_t type, char* prefixe, int32_t& numero) {
       const int32_t suivant = RecordGet<int32_t>(r, kDernierNumero) + 1;
       RecordPut<int32_t>(r, kDernierNumero, suivant);
       pos = Update(pos);
-      if (pos >= 0 && CloseTransaction()) numero = suivant;
+      if (pos >= 0 && CloseTransaction()) {
+        numero = suivant;
+        Connu(suivant);
+      }
       else if (pos < 0) AbortTransaction();
     } else {
       AbortTransaction();

@@ -21,6 +21,11 @@ class CNumTemp : public GDataTable {
   // Makes the counter at least `numero`: the counter's position, or the
   // insertion's result when it is created; -1 on failure.
   long Reserver(int32_t numero);
+  // The same without opening the file when this process knows already
+  // that its counter is at least `numero` (the counter never goes down, and
+  // the file is the one it knew: a document opened again for editing); false
+  // on failure.
+  static bool ReserverAuMoins(int32_t numero);
   // Gives a working copy of type `type` its next temporary number, past
   // max(`numero`, highest taken), and the prefix of its type. Reading and
   // raising the counter is one transaction: two processes at once never
@@ -30,4 +35,6 @@ class CNumTemp : public GDataTable {
 
  private:
   long ReserverDansTransaction(int32_t numero);
+  // What this process knows of the counter now at `numero` or above.
+  static void Connu(int32_t numero);
 };

@@ -283,7 +283,7 @@ bool CPiece::CreerCopieTravail(CPiece& copie, ListeProgression* progress, int pa
     if (pos >= 0) copie.GDataTable::Update(pos);
   }
   copie.SetKeyRangeLignes();
-  CNumTemp().Reserver(numero);
+  CNumTemp::ReserverAuMoins(numero);
   return resultat;
 }
 

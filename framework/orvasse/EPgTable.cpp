@@ -885,6 +885,19 @@ int EPgTable::Delete(int64_t pos, bool values) {
   m_db.Changed();
   EPgDatabase::Args args;
   args.Int(pos);
+  // Inside the caller's transaction, a record without values that it read
+  // or wrote there (under the write lock no other station removes it)
+  // cannot fail to go: the deletion goes with the next statement, as an
+  // update does. A table with rules of the server's may refuse it.
+  if (!own && !values) {
+    EPgReadCache* cache = Cache();
+    const auto known = cache ? cache->records.find(pos) : decltype(cache->records)::iterator();
+    if (cache && known != cache->records.end() && known->second && OwnRulesOnly(*cache)) {
+      m_db.DeferWrite(sql, {kInt8}, args, m_raw, false);
+      Written(pos, nullptr, 0, nullptr);
+      return dbOk;
+    }
+  }
   int status = dbOk;
   PGresult* result = m_db.RunOnRecords(sql, {kInt8}, args, status);
   if (result) {

@@ -23,8 +23,44 @@ ESqliteDatabase::ESqliteDatabase(sqlite3* db) : m_db(db) {
   sqlite3_progress_handler(m_db, kProgressSteps, &ESqliteDatabase::OnProgress, this);
 }
 
+void ESqliteStatements::Close() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  for (auto& [sql, stmt] : m_spare) sqlite3_finalize(stmt);
+  m_spare.clear();
+  m_closed = true;
+}
+
+void ESqliteStatements::Drop() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  for (auto& [sql, stmt] : m_spare) sqlite3_finalize(stmt);
+  m_spare.clear();
+}
+
+sqlite3_stmt* ESqliteStatements::Take(const std::string& sql) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  const auto found = m_spare.find(sql);
+  if (found == m_spare.end()) return nullptr;
+  sqlite3_stmt* stmt = found->second;
+  m_spare.erase(found);
+  return stmt;
+}
+
+void ESqliteStatements::GiveBack(sqlite3_stmt* stmt) {
+  if (!stmt) return;
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+  std::lock_guard<std::mutex> lock(m_mutex);
+  const char* sql = sqlite3_sql(stmt);
+  if (m_closed || !sql || m_spare.size() >= kMax) {
+    sqlite3_finalize(stmt);
+    return;
+  }
+  m_spare.emplace(sql, stmt);
+}
+
 ESqliteDatabase::~ESqliteDatabase() {
   while (m_depth > 0) Rollback();
+  m_statements->Close();
   for (auto& [verb, stmt] : m_verbs) sqlite3_finalize(stmt);
   sqlite3_finalize(m_schemaVersionStmt);
   sqlite3_close_v2(m_db);
@@ -89,6 +125,7 @@ int ESqliteDatabase::OnProgress(void* self) {
 bool ESqliteDatabase::Exec(const std::string& sql) {
   Changed();
   ++m_structureChanges;
+  m_statements->Drop();
   return sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 

@@ -4,11 +4,41 @@
 // interrupted one leaves nothing. Every SQL text of the framework is here
 // and in ESqliteTable: names are quoted identifiers, values are bound.
 #include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 
 #include "framework/orvasse/EDbEngine.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
+
+// The prepared statements that closed table objects of a connection left,
+// for the next table object that runs the same SQL: a document's tables
+// are opened and closed many times, each opening preparing its statements
+// again else. Statements go back reset and unbound; a change of structure
+// through the connection (ESqliteDatabase::StructureChanges) or its end
+// drops them. Shared by the connection and its tables, so that a table
+// closed after its connection gives its statements back to nothing.
+class ESqliteStatements {
+ public:
+  ~ESqliteStatements() { Close(); }
+  // A statement of `sql` left, or null.
+  sqlite3_stmt* Take(const std::string& sql);
+  // Keeps `stmt` for another table, or finalizes it.
+  void GiveBack(sqlite3_stmt* stmt);
+  // The structure changed: what was prepared before goes.
+  void Drop();
+  // The connection ends: nothing is kept any more.
+  void Close();
+
+ private:
+  static constexpr size_t kMax = 512;
+  std::mutex m_mutex;
+  bool m_closed = false;
+  std::unordered_multimap<std::string, sqlite3_stmt*> m_spare;
+};
 
 class ESqliteDatabase : public EDbDatabase {
  public:
@@ -65,6 +95,8 @@ class ESqliteDatabase : public EDbDatabase {
   // Whether table `name` has the column of key `key`; answered from the
   // schema cache while the schema stays as it was read.
   bool HasKeyColumn(const std::string& name, const std::string& column);
+  // The statements its closed tables left (ESqliteStatements).
+  const std::shared_ptr<ESqliteStatements>& Statements() const { return m_statements; }
 
  private:
   explicit ESqliteDatabase(sqlite3* db);
@@ -85,6 +117,7 @@ class ESqliteDatabase : public EDbDatabase {
   EDbProgress* m_progress = nullptr;
   uint64_t m_generation = 0;
   uint64_t m_structureChanges = 0;
+  std::shared_ptr<ESqliteStatements> m_statements = std::make_shared<ESqliteStatements>();
 
   // What is known of the schema (tables present, key columns present) as
   // of its version m_schemaVersion: opening a table asks the same questions

@@ -62,10 +62,10 @@ void CopyRecord(sqlite3_stmt* stmt, int column, void* record, int size) {
 
 ESqliteTable::ESqliteTable(ESqliteDatabase& db, const std::string& name, const std::vector<EDbKeyDef>& keys)
     : m_db(db), m_raw(name), m_name(ESqliteDatabase::Quote(name)),
-      m_values(ESqliteDatabase::Quote(name + "$values")), m_keys(keys) {}
+      m_values(ESqliteDatabase::Quote(name + "$values")), m_keys(keys), m_spare(db.Statements()) {}
 
 ESqliteTable::~ESqliteTable() {
-  for (auto& [slot, stmt] : m_statements) sqlite3_finalize(stmt);
+  for (auto& [slot, stmt] : m_statements) m_spare->GiveBack(stmt);
 }
 
 std::unique_ptr<ESqliteTable> ESqliteTable::Open(ESqliteDatabase& db, const std::string& name,
@@ -120,8 +120,8 @@ int ESqliteTable::StatusOf(int rc) const {
 }
 
 sqlite3_stmt* ESqliteTable::Prepare(int slot, const std::string& sql) {
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v3(m_db.Handle(), sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
+  sqlite3_stmt* stmt = m_spare->Take(sql);
+  if (!stmt && sqlite3_prepare_v3(m_db.Handle(), sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
     sqlite3_finalize(stmt);
     return nullptr;
   }

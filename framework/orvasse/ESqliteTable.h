@@ -6,11 +6,13 @@
 // prepared once per kind and kept, so that walking a table parses no SQL.
 #include <chrono>
 #include <map>
+#include <memory>
 
 #include "framework/orvasse/ECoarseClock.h"
 #include "framework/orvasse/EDbEngine.h"
 
 class ESqliteDatabase;
+class ESqliteStatements;
 struct sqlite3_stmt;
 
 class ESqliteTable : public EDbTable {
@@ -82,6 +84,8 @@ class ESqliteTable : public EDbTable {
   std::string m_values;  // quoted
   std::vector<EDbKeyDef> m_keys;
   std::map<int, sqlite3_stmt*> m_statements;
+  // Where they go when the table closes, and come from when it opens.
+  std::shared_ptr<ESqliteStatements> m_spare;
   // The statements of the fixed slots again, found without a look-up.
   static constexpr int kFixedSlots = 16;
   sqlite3_stmt* m_fixed[kFixedSlots] = {};

@@ -54,6 +54,29 @@ TEST_F(DocumentTablesTest, WorkingCopyNumbersFollowTheCounter) {
   EXPECT_STREQ(prefixe, "DV");
 }
 
+// A document opened again for editing raises the counter to its number
+// without opening the file when the process knows the counter is there
+// already; a file removed or made again is raised all the same.
+TEST_F(DocumentTablesTest, ReservingANumberTheCounterHasLeavesItAndAFileMadeAgainIsRaised) {
+  const std::string fichier = tmpdir.Path() + "/" + CNumTemp::kNomFichier;
+  auto suivant = [] {
+    char prefixe[4] = {};
+    int32_t numero = 0;
+    CNumTemp().GetNumeroSuivant(TypePiece::kFacture, prefixe, numero);
+    return numero;
+  };
+  ASSERT_TRUE(CNumTemp::ReserverAuMoins(30));
+  EXPECT_EQ(suivant(), 31);
+  ASSERT_TRUE(CNumTemp::ReserverAuMoins(20));  // known: the counter stays
+  EXPECT_EQ(suivant(), 32);
+  ASSERT_TRUE(CNumTemp::ReserverAuMoins(40));  // above what is known: raised
+  EXPECT_EQ(suivant(), 41);
+  for (const char* suffixe : {"", "-wal", "-shm", ".lck"}) std::filesystem::remove(fichier + suffixe);
+  ASSERT_TRUE(CNumTemp::ReserverAuMoins(25));
+  EXPECT_TRUE(std::filesystem::exists(fichier));
+  EXPECT_EQ(suivant(), 26);
+}
+
 TEST_F(DocumentTablesTest, TwoProcessesNeverTakeTheSameWorkingNumber) {
   constexpr int kEach = 60;
   const std::string fichier = tmpdir.Path() + "/numeros-fils";

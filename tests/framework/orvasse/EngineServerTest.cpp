@@ -573,6 +573,62 @@ TEST(EngineServer, ARewriteChangingNoByteOfARecordTheTransactionKnowsSendsNothin
   EXPECT_EQ(Families(server->Schema()), (std::vector<std::string>{"A", "B", "C", "D"}));
 }
 
+// Inside a transaction, the deletion of a record the transaction read goes
+// with the next statement: its reads no longer find the record, a rollback
+// brings it back, a commit removes it. Where a rule of the server's may
+// refuse it, the deletion is sent at once, and its refusal leaves nothing.
+TEST(EngineServer, ADeletionOfARecordTheTransactionReadGoesWithTheNextStatement) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  const std::string schema = NewSchema();
+  const auto server = OpenServerDossier(schema);
+  ASSERT_NE(server->database, nullptr) << server->Schema()->GetError().GetString();
+  EPgDatabase& database = *server->database;
+  EDataTable families(family::id, server->Schema());
+  std::vector<long> at;
+  for (const char* code : {"A", "B", "C"}) {
+    at.push_back(InsertFamily(families, code));
+    ASSERT_GE(at.back(), 0);
+  }
+  auto remove = [&](long pos) { return families.RePos(pos) == pos && families.DeleteOne(pos); };
+
+  for (const bool commit : {false, true}) {
+    SCOPED_TRACE(commit ? "committed" : "rolled back");
+    ASSERT_TRUE(families.StartTransaction());
+    ASSERT_GE(InsertFamily(families, "D"), 0);
+    ASSERT_TRUE(remove(at[0]));  // asks whether the table has rules of the server's
+    ASSERT_EQ(families.RePos(at[1]), at[1]);
+    const uint64_t trips = database.RoundTrips();
+    ASSERT_TRUE(families.DeleteOne(at[1]));
+    EXPECT_EQ(database.RoundTrips(), trips);
+    EXPECT_LT(families.RePos(at[1]), 0);
+    char code[6] = "B";
+    EXPECT_LT(families.GetEqual(0, code, sizeof code), 0);
+    EXPECT_EQ(Families(server->Schema()), (std::vector<std::string>{"C", "D"}));
+    if (commit) {
+      ASSERT_TRUE(families.CloseTransaction());
+    } else {
+      families.AbortTransaction();
+      EXPECT_EQ(Families(server->Schema()), (std::vector<std::string>{"A", "B", "C"}));
+    }
+  }
+  EXPECT_EQ(Families(server->Schema()), (std::vector<std::string>{"C", "D"}));
+
+  const std::string table = "\"" + schema + "\".\"Family\"";
+  ServerSql("CREATE FUNCTION \"" + schema + "\".refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE "
+            "EXCEPTION 'refused'; END $$; CREATE TRIGGER refused BEFORE DELETE ON " + table +
+            " FOR EACH ROW EXECUTE FUNCTION \"" + schema + "\".refuse()");
+  ASSERT_TRUE(families.StartTransaction());
+  ASSERT_GE(InsertFamily(families, "E"), 0);
+  const long first = families.GetFirst(0);
+  ASSERT_GE(first, 0);
+  EXPECT_FALSE(families.DeleteOne(first));
+  EXPECT_EQ(families.IsError(), dbIoError);
+  EXPECT_FALSE(families.CloseTransaction());
+  families.AbortTransaction();
+  EXPECT_FALSE(families.IsInTransaction());
+  EXPECT_EQ(Families(server->Schema()), (std::vector<std::string>{"C", "D"}));
+}
+
 // The tables a transaction wrote are asked about together: a rule of the
 // server on one of them keeps that one's writes going at once, with their
 // refusals their own, while the other table's writes still wait.

@@ -61,4 +61,43 @@ TEST_F(SchemaCacheTest, ATableRolledBackIsGoneEvenWhenTheVersionComesBack) {
   EXPECT_EQ(db->Depth(), 0);
 }
 
+// A table closed leaves its prepared statements to the next table of its
+// name on the connection: that one reads and writes as a new one would,
+// also after another connection made the table again, and a table closed
+// after its connection gives them back to nothing.
+TEST_F(SchemaCacheTest, StatementsLeftByAClosedTableServeTheNextOneOfItsName) {
+  const std::vector<EDbKeyDef> keys = {{0, true, false}};
+  auto write = [](EDbTable& t, const std::string& key) {
+    int64_t pos = -1;
+    return t.Insert(key.data(), static_cast<int>(key.size()), {&key}, pos) == dbOk ? pos : -1;
+  };
+  auto read = [](EDbTable& t, const std::string& key) {
+    char record[8] = {};
+    std::string found;
+    int status = dbOk;
+    return t.Read(0, EDbTable::seekEqual, key, 0, EDbBounds(), record, sizeof record, found, status);
+  };
+  {
+    auto t = db->OpenTable("T", keys, true);
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(write(*t, "a"), 1);
+    EXPECT_EQ(read(*t, "a"), 1);
+  }
+  ASSERT_TRUE(Other("DROP TABLE \"T\"; CREATE TABLE \"T\"(pos INTEGER PRIMARY KEY, rec BLOB NOT NULL, k0 BLOB); "
+                    "CREATE UNIQUE INDEX \"T$k0\" ON \"T\"(k0); INSERT INTO \"T\" VALUES(7, x'62', x'62')"));
+  {
+    auto t = db->OpenTable("T", keys, true);
+    ASSERT_NE(t, nullptr);
+    EXPECT_LT(read(*t, "a"), 0);
+    EXPECT_EQ(read(*t, "b"), 7);
+    EXPECT_EQ(write(*t, "c"), 8);
+    EXPECT_EQ(write(*t, "c"), -1);  // the key taken
+  }
+  auto late = db->OpenTable("T", keys, true);
+  ASSERT_NE(late, nullptr);
+  EXPECT_EQ(read(*late, "c"), 8);
+  db.reset();
+  late.reset();
+}
+
 }  // namespace
