@@ -1,7 +1,6 @@
 #include "framework/palvik/ERegKey.h"
 
 #include <cstdlib>
-#include <memory>
 #include <mutex>
 
 #include <QSettings>
@@ -11,6 +10,7 @@
 #include "base/NativePath.h"
 #include "base/Path.h"
 #include "framework/palvik/ERegValue.h"
+#include "framework/palvik/RegStore.h"
 #include "framework/qt/QtText.h"
 
 namespace {
@@ -81,25 +81,49 @@ Chaine ERegKey::GetStorePath() const {
 
 bool ERegKey::Delete() const {
   if (m_path.IsEmpty()) return false;
-  const QString file = ToQString(GetStoreFile());
-  if (QSettings* batch = ERegBatch::StoreOf(file)) {
-    batch->remove(ToQString(GetStorePath()));
-    return true;  // the batch's end tells
-  }
-  QSettings store(file, QSettings::IniFormat);
-  store.remove(ToQString(GetStorePath()));
-  store.sync();
-  return store.status() == QSettings::NoError;
+  RegStore store(*this);
+  store.RemoveTree();
+  return store.Done();
 }
 
+bool ERegKey::Delete(const Chaine& name) const { return ERegValue(*this, name).Delete(); }
+
 bool ERegKey::Exist() const {
-  const QString file = ToQString(GetStoreFile());
-  QSettings* batch = ERegBatch::StoreOf(file);
-  std::unique_ptr<QSettings> own;
-  if (!batch) own = std::make_unique<QSettings>(file, QSettings::IniFormat);
-  QSettings& store = batch ? *batch : *own;
-  store.beginGroup(ToQString(GetStorePath()));
-  const bool exists = !store.childKeys().isEmpty() || !store.childGroups().isEmpty();
-  store.endGroup();
+  RegStore store(*this);
+  QSettings& settings = store.Settings();
+  settings.beginGroup(store.Path());
+  const bool exists = !settings.childKeys().isEmpty() || !settings.childGroups().isEmpty();
+  settings.endGroup();
   return exists;
+}
+
+namespace {
+
+// Sorted here, so that the order never hangs on how Qt keeps its keys.
+std::vector<Chaine> Names(QStringList list) {
+  list.sort(Qt::CaseSensitive);
+  std::vector<Chaine> names;
+  names.reserve(list.size());
+  for (const QString& name : list) names.push_back(FromQString(name));
+  return names;
+}
+
+}  // namespace
+
+std::vector<Chaine> ERegKey::GetSubKeys() const {
+  RegStore store(*this);
+  QSettings& settings = store.Settings();
+  settings.beginGroup(store.Path());
+  const QStringList groups = settings.childGroups();
+  settings.endGroup();
+  return Names(groups);
+}
+
+std::vector<Chaine> ERegKey::GetValueNames() const {
+  RegStore store(*this);
+  QSettings& settings = store.Settings();
+  settings.beginGroup(store.Path());
+  const QStringList keys = settings.childKeys();
+  settings.endGroup();
+  return Names(keys);
 }
