@@ -19,7 +19,7 @@ base        base                     -
 framework   framework                base
 trace       trace                    framework
 dictionary  dict,resources           framework
-device      device                   trace
+device      device                   data
 data        data                     trace,dictionary
 business    business                 data
 exchange    exchange                 business
@@ -37,8 +37,9 @@ tests       tests,bench              *
 # trace: the trace library, which the peripheral library links against.
 # dictionary: the dictionary sources (resources/) and the record layouts
 #   generated from them (dict/).
-# device: the peripheral library, beside the framework and under the
-#   register and the ticket-template editor (editor/).
+# device: the peripheral library, over the record layer (its message
+#   function, the records its templates print) and the trace library, and
+#   under the register and the ticket-template editor (editor/).
 # exchange: the register export and the exchange between installations.
 # register: the cash register, over the windows, the report framework and
 #   the exchanges it shares with the back office, and the devices.

@@ -24,7 +24,9 @@ std::string Trimmed(const std::string& text) {
   return text.substr(first, last - first + 1);
 }
 
-bool SameName(const std::string& a, const char* b) { return Chaine(a.c_str()).CompareNoCase(b) == 0; }
+// Names are read without their surrounding blanks, so they are looked up
+// so too.
+bool SameName(const std::string& a, const char* b) { return Chaine(a.c_str()).CompareNoCase(Trimmed(b).c_str()) == 0; }
 
 // The name of a "[section]" line; false for other lines.
 bool SectionName(const Chaine& line, std::string& name) {
@@ -36,11 +38,15 @@ bool SectionName(const Chaine& line, std::string& name) {
   return true;
 }
 
+bool IsBlankOrComment(const Chaine& line) {
+  const std::string trimmed = Trimmed(line.GetString());
+  return trimmed.empty() || trimmed[0] == ';';
+}
+
 // The key and value of a "key=value" line; false for other lines.
 bool KeyValue(const Chaine& line, std::string& key, std::string& value) {
+  if (IsBlankOrComment(line)) return false;
   const std::string text = line.GetString();
-  const std::string trimmed = Trimmed(text);
-  if (trimmed.empty() || trimmed[0] == ';') return false;
   const size_t equal = text.find('=');
   if (equal == std::string::npos) return false;
   key = Trimmed(text.substr(0, equal));
@@ -50,11 +56,14 @@ bool KeyValue(const Chaine& line, std::string& key, std::string& value) {
   return !key.empty();
 }
 
+bool HasLineBreak(const char* text) { return text && std::strpbrk(text, "\r\n"); }
+
 // Whether a name reads back as it is written: reading trims blanks, ends a
 // section name at the first "]" and a key at the first "=", and takes a
 // line that begins with ";" for a comment and one that begins with "[" for
 // a section.
 bool ReadsBack(const char* name, bool isKey) {
+  if (HasLineBreak(name)) return false;
   const std::string text = name;
   if (text != Trimmed(text)) return false;
   if (!isKey) return text.find(']') == std::string::npos;
@@ -63,47 +72,150 @@ bool ReadsBack(const char* name, bool isKey) {
 
 }  // namespace
 
+// ---------------------------------------------------------------------------
+// SectionDesc
 
-EIniFile::EIniFile(const Chaine& path) : m_path(path) {
-  std::string text;
-  m_readError = path.IsEmpty() ? ENOENT : ReadRegularFile(ToNativePath(path), static_cast<size_t>(kMaxSize), text);
-  ReadLines(text);
+std::vector<Chaine> EIniFile::SectionDesc::GetContentLines() const {
+  std::vector<Chaine> lines;
+  for (const Chaine& line : m_lines)
+    if (!IsBlankOrComment(line)) lines.push_back(line);
+  return lines;
 }
 
-EIniFile::EIniFile(const Chaine& path, const std::string& text) : m_path(path) { ReadLines(text); }
-
-void EIniFile::ReadLines(const std::string& text) {
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    m_lines.emplace_back(line.c_str());
-  }
-}
-
-int EIniFile::FindSection(const char* section) const {
-  std::string name;
+int EIniFile::SectionDesc::FindKey(const char* key) const {
+  if (!key) return -1;
+  std::string k, v;
   for (size_t i = 0; i < m_lines.size(); ++i)
-    if (SectionName(m_lines[i], name) && SameName(name, section)) return static_cast<int>(i);
-  return -1;
-}
-
-int EIniFile::FindKey(int sectionLine, const char* key) const {
-  std::string name, k, v;
-  for (size_t i = sectionLine + 1; i < m_lines.size(); ++i) {
-    if (SectionName(m_lines[i], name)) break;
     if (KeyValue(m_lines[i], k, v) && SameName(k, key)) return static_cast<int>(i);
-  }
   return -1;
 }
 
-Chaine EIniFile::GetString(const char* section, const char* key, const char* def) const {
-  const int s = section ? FindSection(section) : -1;
-  const int k = s >= 0 && key ? FindKey(s, key) : -1;
+bool EIniFile::SectionDesc::Exist(const char* key) const { return FindKey(key) >= 0; }
+
+Chaine EIniFile::SectionDesc::GetValue(const char* key, const char* def) const {
+  const int k = FindKey(key);
   if (k < 0) return Chaine(def ? def : "");
   std::string name, value;
   KeyValue(m_lines[k], name, value);
   return Chaine(value.c_str());
+}
+
+std::vector<Chaine> EIniFile::SectionDesc::GetKeys() const {
+  std::vector<Chaine> keys;
+  std::string k, v;
+  for (const Chaine& line : m_lines)
+    if (KeyValue(line, k, v)) keys.emplace_back(k.c_str());
+  return keys;
+}
+
+size_t EIniFile::SectionDesc::EndOfContent() const {
+  size_t at = 0;
+  for (size_t i = 0; i < m_lines.size(); ++i)
+    if (!Trimmed(m_lines[i].GetString()).empty()) at = i + 1;
+  return at;
+}
+
+bool EIniFile::SectionDesc::SetValue(const char* key, const char* value) {
+  if (!key || !value || HasLineBreak(value) || !ReadsBack(key, true)) return false;
+  const Chaine line = Chaine(key) + "=" + value;
+  const int k = FindKey(key);
+  if (k >= 0)
+    m_lines[k] = line;
+  else
+    m_lines.insert(m_lines.begin() + EndOfContent(), line);
+  return true;
+}
+
+bool EIniFile::SectionDesc::RemoveLine(const char* key) {
+  const int k = FindKey(key);
+  if (k < 0) return false;
+  m_lines.erase(m_lines.begin() + k);
+  return true;
+}
+
+bool EIniFile::SectionDesc::AddLine(const Chaine& line) {
+  std::string name;
+  if (HasLineBreak(line.GetString()) || SectionName(line, name)) return false;
+  m_lines.insert(m_lines.begin() + EndOfContent(), line);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// EIniFile
+
+EIniFile::EIniFile(const Chaine& path) : m_path(path) { Read(); }
+
+EIniFile::EIniFile(const Chaine& path, const std::string& text) : m_path(path) { ReadLines(text); }
+
+void EIniFile::Read() {
+  std::string text;
+  m_readError = m_path.IsEmpty() ? ENOENT : ReadRegularFile(ToNativePath(m_path), static_cast<size_t>(kMaxSize), text);
+  ReadLines(text);
+}
+
+void EIniFile::ReadLines(const std::string& text) {
+  std::istringstream in(text);
+  std::string line, name;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const Chaine kept(line.c_str());
+    if (SectionName(kept, name))
+      m_sections.push_back(StoredSection{kept, Chaine(name.c_str()), SectionDesc()});
+    else
+      (m_sections.empty() ? m_preamble : m_sections.back().desc).m_lines.push_back(kept);
+  }
+}
+
+bool EIniFile::Open(const Chaine& path, bool readOnly) {
+  m_path = path;
+  m_readOnly = readOnly;
+  RemoveAllSections();
+  Read();
+  m_open = m_readError == 0 || m_readError == ENOENT;
+  if (!m_open) RemoveAllSections();
+  return m_open;
+}
+
+bool EIniFile::Close() {
+  bool written = true;
+  if (m_open && !m_readOnly) {
+    for (const StoredSection& section : m_sections)
+      if (!ReadsBack(section.name, false)) written = false;
+    written = written && Save();
+  }
+  m_open = false;
+  RemoveAllSections();
+  return written;
+}
+
+void EIniFile::RemoveAllSections() {
+  m_preamble.m_lines.clear();
+  m_sections.clear();
+}
+
+int EIniFile::FindSectionIndex(const char* section) const {
+  if (!section) return -1;
+  for (size_t i = 0; i < m_sections.size(); ++i)
+    if (SameName(m_sections[i].name.GetString(), section)) return static_cast<int>(i);
+  return -1;
+}
+
+const EIniFile::SectionDesc* EIniFile::FindSectionDesc(const char* name) const {
+  const int s = FindSectionIndex(name);
+  return s < 0 ? nullptr : &m_sections[s].desc;
+}
+
+EIniFile::SectionDesc& EIniFile::Section(const char* name) {
+  const int s = FindSectionIndex(name);
+  if (s >= 0) return m_sections[s].desc;
+  const Chaine bare(Trimmed(name ? name : "").c_str());
+  m_sections.push_back(StoredSection{Chaine("[") + bare + "]", bare, SectionDesc()});
+  return m_sections.back().desc;
+}
+
+Chaine EIniFile::GetString(const char* section, const char* key, const char* def) const {
+  const SectionDesc* desc = FindSectionDesc(section);
+  return desc ? desc->GetValue(key, def) : Chaine(def ? def : "");
 }
 
 int EIniFile::GetPrivateProfileStringA(const char* section, const char* key, const char* def, char* buffer,
@@ -117,49 +229,29 @@ int EIniFile::GetPrivateProfileStringA(const char* section, const char* key, con
 }
 
 std::vector<Chaine> EIniFile::GetKeys(const char* section) const {
-  std::vector<Chaine> keys;
-  const int s = section ? FindSection(section) : -1;
-  if (s < 0) return keys;
-  std::string name, k, v;
-  for (size_t i = s + 1; i < m_lines.size(); ++i) {
-    if (SectionName(m_lines[i], name)) break;
-    if (KeyValue(m_lines[i], k, v)) keys.emplace_back(k.c_str());
-  }
-  return keys;
+  const SectionDesc* desc = FindSectionDesc(section);
+  return desc ? desc->GetKeys() : std::vector<Chaine>();
 }
 
 bool EIniFile::WritePrivateProfileStringA(const char* section, const char* key, const char* value) {
+  if (m_open && m_readOnly) return false;
   // A line break would end the line and start another one.
-  for (const char* text : {section, key, value})
-    if (text && std::strpbrk(text, "\r\n")) return false;
+  if (HasLineBreak(value)) return false;
   if (!section || !key || !ReadsBack(section, false) || !ReadsBack(key, true)) return false;
   // What could not be read is not replaced by what little is known of it.
   if (m_readError != 0 && m_readError != ENOENT) return false;
-  const std::vector<Chaine> before = m_lines;
-  int s = FindSection(section);
-  if (s < 0) {
-    if (!value) return true;
-    m_lines.push_back(Chaine("[") + section + "]");
-    s = static_cast<int>(m_lines.size()) - 1;
-  }
-  const int k = FindKey(s, key);
-  if (k >= 0 && !value) {
-    m_lines.erase(m_lines.begin() + k);
-  } else if (value) {
-    const Chaine line = Chaine(key) + "=" + value;
-    if (k >= 0) {
-      m_lines[k] = line;
-    } else {
-      // After the section's last key, before any blank lines that end it.
-      size_t at = s + 1;
-      std::string name, kk, vv;
-      for (size_t i = s + 1; i < m_lines.size() && !SectionName(m_lines[i], name); ++i)
-        if (!Trimmed(m_lines[i].GetString()).empty()) at = i + 1;
-      m_lines.insert(m_lines.begin() + at, line);
-    }
+  const SectionDesc preamble = m_preamble;
+  const std::vector<StoredSection> before = m_sections;
+  if (value) {
+    Section(section).SetValue(key, value);
+  } else if (const int s = FindSectionIndex(section); s >= 0) {
+    m_sections[s].desc.RemoveLine(key);
+  } else {
+    return true;
   }
   if (Save()) return true;
-  m_lines = before;
+  m_preamble = preamble;
+  m_sections = before;
   return false;
 }
 
@@ -169,7 +261,11 @@ bool EIniFile::Save() const {
   const std::string temp = path + ".new";
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    for (const Chaine& line : m_lines) out << line.GetString() << "\r\n";
+    for (const Chaine& line : m_preamble.m_lines) out << line.GetString() << "\r\n";
+    for (const StoredSection& section : m_sections) {
+      out << section.header.GetString() << "\r\n";
+      for (const Chaine& line : section.desc.m_lines) out << line.GetString() << "\r\n";
+    }
     out.flush();
     if (!out) {
       ::unlink(temp.c_str());

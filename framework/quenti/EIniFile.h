@@ -1,11 +1,18 @@
 #pragma once
 // EIniFile: a parameter file of sections and "key=value" lines, with the
-// rules the programs rely on: sections and keys found without case, the
-// first match wins, lines beginning with ';' are comments, and a missing
-// file reads as empty (every value its default). Writes go to the disk at
-// once, through a new file put in place of the old one. A path that is no
-// regular file, or a file that cannot be read, reads as empty too and is
-// never written over.
+// rules the programs rely on: sections and keys found without case (and
+// without the blanks around them), the first match wins, lines beginning
+// with ';' are comments, and a missing file reads as empty (every value its
+// default). Every line is kept as written, comments and lines that are no
+// "key=value" pair included, and written back in its place.
+//
+// Two ways of use. Built on a path, the object reads the file at once and
+// each WritePrivateProfileStringA goes to the disk at once. Built empty and
+// opened with Open, the object is changed in memory, section by section
+// (SectionDesc), and Close writes the whole file when it was opened for
+// changes. Either way a file is written through a new file put in place of
+// the old one, and a path that is no regular file, or a file that cannot be
+// read, reads as empty and is never written over.
 #include <string>
 #include <vector>
 
@@ -13,6 +20,47 @@
 
 class EIniFile {
  public:
+  // The lines of one section after its "[name]" line, as written: named
+  // lines ("key=value"), other lines, comments and blank lines.
+  class SectionDesc {
+   public:
+    // Every line, as written.
+    const std::vector<Chaine>& GetLines() const { return m_lines; }
+    // Every line but blank lines and comments, as written, in order.
+    std::vector<Chaine> GetContentLines() const;
+    bool IsEmpty() const { return m_lines.empty(); }
+
+    // Whether a named line has the key `key`.
+    bool Exist(const char* key) const;
+    // The value of the first named line of `key`, or `def` (null reading as
+    // empty).
+    Chaine GetValue(const char* key, const char* def = "") const;
+    // The keys of the named lines, in order.
+    std::vector<Chaine> GetKeys() const;
+    // Gives the first named line of `key` the value `value`, or adds the
+    // line after the section's last line that is not blank. False, nothing
+    // changed, when a text holds a line break or the key would not read
+    // back as written (empty, holding "=", beginning with ";" or "[", or
+    // with blanks at either end).
+    bool SetValue(const char* key, const char* value);
+    // Removes the first named line of `key`; false when there is none.
+    bool RemoveLine(const char* key);
+    // Adds `line` as written after the section's last line that is not
+    // blank. False, nothing changed, when it holds a line break or would
+    // read as a section's "[name]" line.
+    bool AddLine(const Chaine& line);
+
+   private:
+    friend class EIniFile;
+    int FindKey(const char* key) const;
+    // Where a new line goes: after the last line that is not blank.
+    size_t EndOfContent() const;
+
+    std::vector<Chaine> m_lines;
+  };
+
+  // No file: not open, every section empty.
+  EIniFile() = default;
   // Reads `path`; a file that cannot be read leaves the object empty and
   // GetReadError says why. Never throws.
   explicit EIniFile(const Chaine& path);
@@ -29,6 +77,33 @@ class EIniFile {
   // The largest file read: a parameter file holds a few lines.
   static constexpr long kMaxSize = 1 << 20;
 
+  // Reads `path` (a missing file opens empty); with `readOnly` false, Close
+  // writes the file. False, the object left empty and not open, when the
+  // path exists but cannot be read (GetReadError says why).
+  bool Open(const Chaine& path, bool readOnly);
+  bool IsOpen() const { return m_open; }
+  // Writes the whole file when it was opened for changes, then closes and
+  // empties the object. False when the write failed (the file on disk is
+  // then as it was) or when a section's name would not read back as
+  // written (holding "]" or a line break, or with blanks at either end).
+  bool Close();
+
+  // The sections in file order; a name repeated in the file is listed each
+  // time, the first of them being the one that the look-ups by name find.
+  int GetSectionNB() const { return static_cast<int>(m_sections.size()); }
+  const Chaine& GetSectionName(int index) const { return m_sections[index].name; }
+  const SectionDesc& GetSectionAt(int index) const { return m_sections[index].desc; }
+  // The first section of that name, or null.
+  const SectionDesc* FindSectionDesc(const char* name) const;
+  // The first section of that name, added at the end (under the name
+  // without its surrounding blanks) when missing.
+  SectionDesc& Section(const char* name);
+  // The lines before the first section.
+  const SectionDesc& GetPreamble() const { return m_preamble; }
+  SectionDesc& Preamble() { return m_preamble; }
+  // Forgets every section and the preamble (in memory).
+  void RemoveAllSections();
+
   // The value of `key` in `section` (or `def` when absent, null reading as
   // empty) copied into `buffer` of `size` characters, cut to size - 1 and
   // zero-terminated; the characters copied.
@@ -44,17 +119,26 @@ class EIniFile {
   // a text holds a line break, when a name would not read back as written
   // (a section name holding "]"; a key that is empty, holds "=" or begins
   // with ";" or "["; a name with blanks at either end), when the file
-  // cannot be written, or when it exists but could not be read.
+  // cannot be written, when it exists but could not be read, or when it was
+  // opened read-only.
   bool WritePrivateProfileStringA(const char* section, const char* key, const char* value);
 
  private:
-  // Index of the line of the section's header / of the key; -1 when none.
-  int FindSection(const char* section) const;
-  int FindKey(int sectionLine, const char* key) const;
+  struct StoredSection {
+    Chaine header;  // the "[name]" line as written
+    Chaine name;
+    SectionDesc desc;
+  };
+
+  int FindSectionIndex(const char* section) const;
   bool Save() const;
   void ReadLines(const std::string& text);
+  void Read();
 
   Chaine m_path;
-  std::vector<Chaine> m_lines;
+  SectionDesc m_preamble;
+  std::vector<StoredSection> m_sections;
   int m_readError = 0;
+  bool m_open = false;
+  bool m_readOnly = false;
 };

@@ -50,6 +50,9 @@ Chaine SpecialZelkPath::Get(int id) {
     case 8: return CombinePath(Chaine::GetDocumentsFolder(), app);
     case 9: return CombinePath(data, "Formats");
     case 13: return CombinePath(CombinePath(ConfigHome(), app), "Formats");
+    case kSystemTemplates: return CombinePath(GetModuleDirectory(), "Modeles");
+    case kSharedTemplates: return CombinePath(data, "Modeles");
+    case kLegacyTemplates: return CombinePath(data, "Anciens modeles");
     default: return Chaine();
   }
 }

@@ -9,12 +9,27 @@
 //   8 the user's documents: "<documents>/<app folder>"
 //   9 the shipped list formats: "<data home>/<app folder>/Formats"
 //   13 the user's list formats: "<config home>/<app folder>/Formats"
+//   14 the system ticket templates, shipped with the program and read-only
+//      to its users: "<program folder>/Modeles"
+//   15 the shared ticket templates, made by users: "<data home>/<app
+//      folder>/Modeles"
+//   16 the ticket templates of earlier versions: "<data home>/<app
+//      folder>/Anciens modeles"
 // where <app folder> is the legacy default folder. A folder set by Set
 // replaces its default. Meant for the user-interface thread.
+//
+// The peripheral library first numbered its template folders 9, 10 and
+// (in the legacy numbering) 2; 9 is the list formats here, so the template
+// folders have numbers of their own, named below, and templates and list
+// formats never share a folder.
 #include "base/Chaine.h"
 
 class SpecialZelkPath {
  public:
+  static constexpr int kSystemTemplates = 14;
+  static constexpr int kSharedTemplates = 15;
+  static constexpr int kLegacyTemplates = 16;
+
   // The folder under which the defaults lie ("Fenk").
   static void SetLegacyDefaultAppFolder(const Chaine& folder);
   // Folder `id`; empty for an unknown number.

@@ -159,6 +159,12 @@ TEST(Path, ValidFileNames) {
       {"a\r\r\nb\r\nc\rd\te\nf", true, "a b c d e f"},
       {"ctl\x01\x1F" "x", true, "ctlx"},
       {"Devis n°12 été", true, "Devis n°12 été"},
+      // A name never leads out of its folder.
+      {".", false, ""},
+      {"..", false, ""},
+      {"..", true, "_"},
+      {"../x", false, "..x"},
+      {"/etc/passwd", false, "etcpasswd"},
   };
   for (const Case& c : cases) {
     Chaine name(c.text);

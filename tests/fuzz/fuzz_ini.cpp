@@ -1,5 +1,6 @@
 // Ini files: "<section>=<key>\0<file>": the file read, the section's keys
-// and the key looked up, then the key written and removed.
+// and the key looked up, then the key written and removed; then the file
+// opened for changes, its sections walked, a line added and written back.
 #include <string>
 
 #include "framework/quenti/EIniFile.h"
@@ -25,5 +26,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   file.GetPrivateProfileStringA(section.c_str(), key.c_str(), nullptr, buffer, sizeof buffer);
   file.WritePrivateProfileStringA(section.c_str(), key.c_str(), "valeur");
   file.WritePrivateProfileStringA(section.c_str(), key.c_str(), nullptr);
+
+  EIniFile sections;
+  if (sections.Open(Chaine(path.c_str()), false)) {
+    for (int i = 0; i < sections.GetSectionNB(); ++i) {
+      const EIniFile::SectionDesc& desc = sections.GetSectionAt(i);
+      for (const Chaine& name : desc.GetKeys()) desc.GetValue(name);
+      desc.GetContentLines();
+      sections.FindSectionDesc(sections.GetSectionName(i));
+    }
+    EIniFile::SectionDesc& desc = sections.Section(section.c_str());
+    desc.AddLine(Chaine(key.c_str()));
+    desc.SetValue(key.c_str(), "valeur");
+    desc.RemoveLine(key.c_str());
+    sections.Close();
+  }
   return 0;
 }

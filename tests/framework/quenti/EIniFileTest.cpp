@@ -149,3 +149,107 @@ TEST(EIniFile, WhatIsNoParameterFileReadsAsEmptyAndIsNotWritten) {
   EXPECT_TRUE(fs::is_directory(folder / "Boutique.fenk"));
   EXPECT_TRUE(fs::is_fifo(folder / "tube.fenk"));
 }
+
+namespace {
+
+struct TempFolder {
+  fs::path path;
+  TempFolder() {
+    char name[] = "/tmp/ini-XXXXXX";
+    path = mkdtemp(name);
+  }
+  ~TempFolder() { fs::remove_all(path); }
+};
+
+std::string Content(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+// Opened for changes and closed, the file keeps every line as written
+// (comments, blank lines, lines without "=", accented keys) and changes only
+// where asked.
+TEST(EIniFile, SectionsKeepEveryLineAsWritten) {
+  TempFolder folder;
+  const fs::path path = folder.path / "Ticket.krv";
+  const std::string original =
+      "; en-tête\r\n[KRD]\r\nFamille=Ticket\r\n Version = 1\r\n\r\n[ Entete ]\r\n*${#Gras#}Bonjour\r\n"
+      "*Total = ${Ticket.Total}\r\n; note\r\n\r\n[krd]\r\nFamille=Autre\r\nMode règlement Espèces=ES\r\n";
+  std::ofstream(path, std::ios::binary) << original;
+
+  EIniFile ini;
+  ASSERT_TRUE(ini.Open(Chaine(path.c_str()), false));
+  ASSERT_EQ(ini.GetSectionNB(), 3);
+  EXPECT_EQ(ini.GetSectionName(1), "Entete");
+  // A repeated name is listed again; look-ups find the first.
+  EXPECT_EQ(ini.GetSectionName(2), "krd");
+  EXPECT_EQ(ini.FindSectionDesc("krd")->GetValue("Famille"), "Ticket");
+  EXPECT_EQ(ini.GetString("KRD", "version"), "1");
+  EXPECT_EQ(ini.GetSectionAt(2).GetValue("mode règlement espèces"), "ES");
+  const EIniFile::SectionDesc* entete = ini.FindSectionDesc(" entete");
+  ASSERT_NE(entete, nullptr);
+  const std::vector<Chaine> content = entete->GetContentLines();
+  ASSERT_EQ(content.size(), 2u);
+  EXPECT_EQ(content[1], "*Total = ${Ticket.Total}");
+  EXPECT_EQ(entete->GetLines().size(), 4u);
+  EXPECT_EQ(ini.GetPreamble().GetLines().size(), 1u);
+
+  ASSERT_TRUE(ini.Section("KRD").SetValue("Version", "2"));
+  ASSERT_TRUE(ini.Section("Entete").AddLine("*Merci"));
+  ASSERT_TRUE(ini.Section("Pied").AddLine("*\"\""));
+  EXPECT_EQ(Content(path), original) << "nothing is written before Close";
+  ASSERT_TRUE(ini.Close());
+  EXPECT_FALSE(ini.IsOpen());
+  EXPECT_EQ(ini.GetSectionNB(), 0);
+  EXPECT_EQ(Content(path),
+            "; en-tête\r\n[KRD]\r\nFamille=Ticket\r\nVersion=2\r\n\r\n[ Entete ]\r\n*${#Gras#}Bonjour\r\n"
+            "*Total = ${Ticket.Total}\r\n; note\r\n*Merci\r\n\r\n[krd]\r\nFamille=Autre\r\n"
+            "Mode règlement Espèces=ES\r\n[Pied]\r\n*\"\"\r\n");
+
+  // Opened read-only, the file is not written again.
+  const std::string written = Content(path);
+  struct stat before {};
+  ASSERT_EQ(stat(path.c_str(), &before), 0);
+  ASSERT_TRUE(ini.Open(Chaine(path.c_str()), true));
+  ini.Section("KRD").SetValue("Famille", "Changée");
+  EXPECT_FALSE(ini.WritePrivateProfileStringA("KRD", "Famille", "Changée"));
+  EXPECT_TRUE(ini.Close());
+  struct stat after {};
+  ASSERT_EQ(stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(Content(path), written);
+}
+
+TEST(EIniFile, SectionLinesThatWouldNotReadBackAreRefused) {
+  TempFolder folder;
+  const fs::path path = folder.path / "pilote.ini";
+  std::ofstream(path, std::ios::binary) << "[GENERAL]\r\nNom=Pilote\r\n";
+  EIniFile ini;
+  ASSERT_TRUE(ini.Open(Chaine(path.c_str()), false));
+  EIniFile::SectionDesc& general = ini.Section("General");
+  EXPECT_FALSE(general.AddLine("*a\r\n[CODES]"));
+  EXPECT_FALSE(general.AddLine(" [CODES] "));
+  EXPECT_FALSE(general.SetValue("Nom", "a\nb"));
+  EXPECT_FALSE(general.SetValue("=", "1"));
+  EXPECT_FALSE(general.RemoveLine("Absent"));
+  EXPECT_TRUE(general.AddLine("[x"));
+  EXPECT_EQ(general.GetLines().size(), 2u);
+  // A section whose name would end at its "]" is not written at all.
+  ini.Section("Tot]al").AddLine("*1");
+  EXPECT_FALSE(ini.Close());
+  EXPECT_EQ(Content(path), "[GENERAL]\r\nNom=Pilote\r\n");
+
+  // A missing file opens empty and is made by Close; a folder does not open.
+  EIniFile made;
+  ASSERT_TRUE(made.Open(Chaine((folder.path / "neuf.ini").c_str()), false));
+  made.Section("S").SetValue("k", "v");
+  ASSERT_TRUE(made.Close());
+  EXPECT_EQ(Content(folder.path / "neuf.ini"), "[S]\r\nk=v\r\n");
+  EXPECT_FALSE(made.Open(Chaine(folder.path.c_str()), false));
+  EXPECT_EQ(made.GetReadError(), EISDIR);
+  made.Section("S").SetValue("k", "v");
+  EXPECT_TRUE(made.Close());
+  EXPECT_TRUE(fs::is_directory(folder.path));
+}

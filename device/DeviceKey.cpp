@@ -1,0 +1,12 @@
+#include "device/DeviceKey.h"
+
+DeviceKey DeviceKey::FromString(const Chaine& text) {
+  DeviceKey key;
+  const int hash = text.FindChar('#');
+  if (hash < 0) return key;
+  Chaine number = text.Left(hash);
+  number.RemoveChar(' ');
+  key.deviceType = number.ToInt64();
+  key.deviceName = text.MidFrom(hash + 1);
+  return key;
+}
