@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "device/DeviceKey.h"
+#include "tests/device/FakeDevices.h"
 
 namespace {
 
-constexpr int64_t kOposPrinter = kDeviceKindOpos | kDeviceClassPosPrinter;
-constexpr int64_t kOposDrawer = kDeviceKindOpos | kDeviceClassCashDrawer;
 
 TEST(DeviceKeyTest, ReadsTheStringFormOfTheSettings) {
   struct Case {

@@ -1,0 +1,53 @@
+#include "device/CPOSPrinter.h"
+
+#include "device/DeviceKey.h"
+#include "device/DeviceResources.h"
+
+CPOSPrinter::CPOSPrinter(const Chaine& name) : CDevice(name) { SetDeviceClass(kDeviceClassPosPrinter); }
+
+CPOSPrinter::~CPOSPrinter() = default;
+
+bool CPOSPrinter::PrintReceipt(SDeviceReportBase* request, DeviceReportCallback print, DeviceReportCallback data) {
+  if (!HasReceiptStation()) return false;
+  return CommonPrint(request, print, data, kStationReceipt);
+}
+
+bool CPOSPrinter::PrintSlip(SDeviceReportBase* request, DeviceReportCallback print, DeviceReportCallback data) {
+  if (!HasSlipStation()) return false;
+  return CommonPrint(request, print, data, kStationSlip);
+}
+
+bool CPOSPrinter::PrintCheck(SDeviceReportBase* request, DeviceReportCallback print, DeviceReportCallback data) {
+  return PrintSlip(request, print, data);
+}
+
+bool CPOSPrinter::CommonPrint(SDeviceReportBase* request, DeviceReportCallback print, DeviceReportCallback data,
+                              int32_t station) {
+  const PTableau<unsigned char> bytes = BuildOutput(request, print, data, station);
+  return CommonPrint(bytes, station, request);
+}
+
+bool CPOSPrinter::CommonPrint(const PTableau<unsigned char>& bytes, int32_t station, SDeviceReportBase* request) {
+  if (station == kStationSlip && (!HasSlipStation() || !InsertSlip())) return false;
+  // With no bytes an inserted slip stays in the station.
+  if (bytes.GetSize() == 0) return false;
+  const bool printed = PrintStation(station, bytes);
+  if (!printed) {
+    ReportWriteFailure(station);
+  } else if (station == kStationReceipt && request && request->controlTape && HasJournalStation()) {
+    // The journal keeps a copy of what the receipt station printed; a copy
+    // that fails leaves the receipt printed.
+    if (!PrintStation(kStationJournal, bytes)) ReportWriteFailure(kStationJournal);
+  }
+  m_requestedRotation = kRotationNone;
+  if (station != kStationSlip) return printed;
+  // The document is handed back even when its print failed.
+  const bool removed = HasSlipStation() && RemoveSlip();
+  return removed && printed;
+}
+
+void CPOSPrinter::ReportWriteFailure(int32_t station) {
+  Chaine text;
+  text.FormatIdFrom(DeviceResourceModule(), station == kStationJournal ? 8979 : 8978, GetDeviceName().GetString());
+  SendNotification(kDeviceNotifyError, text);
+}
