@@ -23,9 +23,13 @@ CDeviceFactory* g_probeFactory = nullptr;
 
 // The element name of a group, element or device name: without accents.
 Chaine Name(const Chaine& text) {
-  Chaine bare(text);
-  bare.RemoveAccents();
-  return EXMLData::GenerateValidName(bare);
+  for (int i = 0; i < text.GetLength(); ++i)
+    if (static_cast<unsigned char>(text[i]) >= 0x80) {
+      Chaine bare(text);
+      bare.RemoveAccents();
+      return EXMLData::GenerateValidName(bare);
+    }
+  return EXMLData::GenerateValidName(text);
 }
 
 // The element name of a variable: its accents stay.
@@ -71,35 +75,35 @@ Chaine CDevicesConfiguration::GetPathFile() {
 
 // --- the generic tree -------------------------------------------------------
 
+// Each reader tests that a child exists, then takes the last one of its
+// name: one look-up does both.
 EXMLElement CDevicesConfiguration::FindGroup(const Chaine& prefix, const Chaine& group) const {
-  const EXMLElement root = Data();
-  return root.IsNull() || !root.Exist(prefix, group) ? EXMLElement() : root.Sub(prefix, group, -1);
+  return Data().Sub(prefix, group, -1);
 }
 
 EXMLElement CDevicesConfiguration::FindElement(const Chaine& prefix, const Chaine& group,
                                                const Chaine& element) const {
-  const EXMLElement found = FindGroup(prefix, group);
-  return found.IsNull() || !found.Exist(prefix, element) ? EXMLElement() : found.Sub(prefix, element, -1);
+  return FindGroup(prefix, group).Sub(prefix, element, -1);
 }
 
 EXMLElement CDevicesConfiguration::FindVariable(const Chaine& prefix, const Chaine& group, const Chaine& element,
                                                 const Chaine& variable) const {
-  const EXMLElement found = FindElement(prefix, group, element);
-  return found.IsNull() || !found.Exist(prefix, variable) ? EXMLElement() : found.Sub(prefix, variable, -1);
+  return FindElement(prefix, group, element).Sub(prefix, variable, -1);
 }
 
 namespace {
 
 // The child of that name, added when missing: a name is never doubled.
 EXMLElement Child(EXMLElement parent, const Chaine& prefix, const Chaine& name) {
-  if (parent.IsNull()) return parent;
-  return parent.Exist(prefix, name) ? parent.Sub(prefix, name, -1) : parent.Add(prefix, name);
+  const EXMLElement found = parent.Sub(prefix, name, -1);
+  return found.IsNull() ? parent.Add(prefix, name) : found;
 }
 
 }  // namespace
 
 EXMLElement CDevicesConfiguration::MakeVariable(const Chaine& prefix, const Chaine& group, const Chaine& element,
                                                 const Chaine& variable) {
+  m_groups.clear();
   return Child(Child(Child(Data(), prefix, group), prefix, element), prefix, variable);
 }
 
@@ -112,6 +116,7 @@ bool CDevicesConfiguration::ExistGroup(const Chaine& kind, const Chaine& group) 
 void CDevicesConfiguration::CreateGroup(const Chaine& group) { CreateGroup(Chaine(), group); }
 
 void CDevicesConfiguration::CreateGroup(const Chaine& kind, const Chaine& group) {
+  m_groups.clear();
   const Chaine prefix = kind.IsEmpty() ? Chaine() : Name(kind);
   Child(Data(), prefix, Name(group));
 }
@@ -135,6 +140,7 @@ void CDevicesConfiguration::CreateElement(const Chaine& group, const Chaine& ele
 }
 
 void CDevicesConfiguration::CreateElement(const Chaine& kind, const Chaine& group, const Chaine& element) {
+  m_groups.clear();
   const Chaine prefix = kind.IsEmpty() ? Chaine() : Name(kind);
   Child(Child(Data(), prefix, Name(group)), prefix, Name(element));
 }
@@ -227,63 +233,71 @@ bool CDevicesConfiguration::IsDeviceExist(const Chaine& keyText) const {
   return key.IsUsable() && ExistDeviceVariable(key.deviceType, key.deviceName, kDeviceName);
 }
 
-PTableau<DeviceKey> CDevicesConfiguration::GetDevices(int64_t type) const {
-  PTableau<DeviceKey> devices;
+const std::vector<CDevicesConfiguration::SDevice>& CDevicesConfiguration::ReadGroup(int64_t kind, int64_t type) const {
+  const int64_t fullType = kind | type;
+  for (const auto& [read, devices] : m_groups)
+    if (read == fullType) return devices;
+  std::vector<SDevice> devices;
+  const Chaine kindName = GetDeviceTypeName(kind);
+  const Chaine className = GetDeviceClassName(type);
+  const EXMLElement group = GetGroup(kindName, className);
+  const Chaine prefix = Name(kindName);
+  const Chaine qualified = prefix + ":";
+  const Chaine typeName = qualified + kDeviceType, nameName = qualified + kDeviceName;
+  const int size = group.Size();
+  for (int i = 0; i < size; ++i) {
+    const EXMLElement child = group[i];
+    const Chaine childName = child.GetName();
+    const Chaine local = EXMLData::LocalPartFromQualifiedName(childName);
+    // The device's own element is read at once; another one (named for
+    // another kind) the way every reader looks a device up.
+    const bool own = childName.GetLength() == qualified.GetLength() + local.GetLength() &&
+                     childName.StartsWith(qualified) && Name(local) == local;
+    const EXMLElement element = own ? child : FindElement(prefix, Name(className), Name(local));
+    devices.push_back(
+        {DeviceKey(element.Sub(typeName).GetValue().AsInt64(), element.Sub(nameName).GetValue().AsChaine()), element,
+         prefix});
+  }
+  m_groups.emplace_back(fullType, std::move(devices));
+  return m_groups.back().second;
+}
+
+std::vector<CDevicesConfiguration::SDevice> CDevicesConfiguration::ListDevices(int64_t type) const {
+  std::vector<SDevice> devices;
   if (!IsOpen()) return devices;
   const PTableau<int64_t> kinds = GetSupportedDeviceTypes(type);
-  const Chaine className = GetDeviceClassName(type);
-  const Chaine nameOfType = VariableName(kDeviceType), nameOfName = VariableName(kDeviceName);
   for (int k = 0; k < kinds.GetSize(); ++k) {
-    const Chaine kindName = GetDeviceTypeName(kinds[k]);
-    const EXMLElement group = GetGroup(kindName, className);
-    if (group.IsNull()) continue;
-    const Chaine prefix = Name(kindName);
-    const Chaine qualified = prefix + ":";
-    const int64_t fullType = type | kinds[k];
-    for (int i = 0; i < group.Size(); ++i) {
-      const EXMLElement child = group[i];
-      const Chaine childName = child.GetName();
-      const Chaine local = EXMLData::LocalPartFromQualifiedName(childName);
-      // The device's own element is read at once; another one (a name of
-      // another kind) the way every reader looks a device up.
-      if (childName == qualified + Name(local)) {
-        const EXMLElement deviceType = child.Exist(prefix, nameOfType) ? child.Sub(prefix, nameOfType) : EXMLElement();
-        const EXMLElement deviceName = child.Exist(prefix, nameOfName) ? child.Sub(prefix, nameOfName) : EXMLElement();
-        devices.Add(DeviceKey(deviceType.GetValue().AsInt64(), deviceName.GetValue().AsChaine()));
-      } else {
-        devices.Add(DeviceKey(GetDeviceVariable(fullType, local, kDeviceType).AsInt64(),
-                              GetDeviceVariable(fullType, local, kDeviceName).AsChaine()));
-      }
-    }
+    const std::vector<SDevice>& group = ReadGroup(kinds[k], type);
+    devices.insert(devices.end(), group.begin(), group.end());
   }
   return devices;
 }
 
+PTableau<DeviceKey> CDevicesConfiguration::GetDevices(int64_t type) const {
+  PTableau<DeviceKey> keys;
+  for (const SDevice& device : ListDevices(type)) keys.Add(device.key);
+  return keys;
+}
+
 bool CDevicesConfiguration::DriverExist(const Chaine& driver) const {
   const PTableau<int64_t> classes = GetSupportedDeviceClasses();
-  for (int c = 0; c < classes.GetSize(); ++c) {
-    const PTableau<DeviceKey> keys = GetDevices(classes[c]);
-    for (int i = 0; i < keys.GetSize(); ++i)
-      if (ExistDeviceVariable(keys[i].deviceType, keys[i].deviceName, kDriver) &&
-          GetDeviceVariable(keys[i].deviceType, keys[i].deviceName, kDriver).AsChaine().EqualsNoCase(driver))
-        return true;
-  }
+  for (int c = 0; c < classes.GetSize(); ++c)
+    for (const SDevice& device : ListDevices(classes[c])) {
+      const EXMLElement found = device.element.Sub(device.prefix, kDriver);
+      if (!found.IsNull() && found.GetValue().AsChaine().EqualsNoCase(driver)) return true;
+    }
   return false;
 }
 
 bool CDevicesConfiguration::IsAnotherPeriphInSamePort(int64_t type, const Chaine& name, const Chaine& driver) const {
   const PTableau<int64_t> classes = GetSupportedDeviceClasses();
-  for (int c = 0; c < classes.GetSize(); ++c) {
-    const PTableau<DeviceKey> keys = GetDevices(classes[c]);
-    for (int i = 0; i < keys.GetSize(); ++i) {
-      const DeviceKey& key = keys[i];
-      if (!key.deviceName.EqualsNoCase(name)) continue;
-      if (key.deviceType != type) return true;
-      if (ExistDeviceVariable(key.deviceType, key.deviceName, kDriver) &&
-          !GetDeviceVariable(key.deviceType, key.deviceName, kDriver).AsChaine().EqualsNoCase(driver))
-        return true;
+  for (int c = 0; c < classes.GetSize(); ++c)
+    for (const SDevice& device : ListDevices(classes[c])) {
+      if (!device.key.deviceName.EqualsNoCase(name)) continue;
+      if (device.key.deviceType != type) return true;
+      const EXMLElement found = device.element.Sub(device.prefix, kDriver);
+      if (!found.IsNull() && !found.GetValue().AsChaine().EqualsNoCase(driver)) return true;
     }
-  }
   return false;
 }
 

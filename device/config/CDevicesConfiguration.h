@@ -13,6 +13,8 @@
 // Save do nothing, so that an unreadable file is never replaced by an empty
 // one. Used on the user-interface thread.
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "base/Chaine.h"
 #include "base/PTableau.h"
@@ -130,6 +132,22 @@ class CDevicesConfiguration : public EXMLReader {
   static void GiveBackDevice(CDeviceFactory& factory, CDevice* device);
 
  private:
+  // The document changes only through the store.
+  using EXMLReader::Create;
+  using EXMLReader::Read;
+
+  // A device of a list: its key, its element (null when the file lacks
+  // it) and the element names' prefix of its kind.
+  struct SDevice {
+    DeviceKey key;
+    EXMLElement element;
+    Chaine prefix;
+  };
+  // The devices of a class on this workstation: the kinds are asked each
+  // time; the groups' devices are read once until the store changes.
+  std::vector<SDevice> ListDevices(int64_t type) const;
+  // Valid until the next call.
+  const std::vector<SDevice>& ReadGroup(int64_t kind, int64_t type) const;
   EXMLElement FindGroup(const Chaine& prefix, const Chaine& group) const;
   EXMLElement FindElement(const Chaine& prefix, const Chaine& group, const Chaine& element) const;
   EXMLElement FindVariable(const Chaine& prefix, const Chaine& group, const Chaine& element,
@@ -137,4 +155,6 @@ class CDevicesConfiguration : public EXMLReader {
   EXMLElement MakeVariable(const Chaine& prefix, const Chaine& group, const Chaine& element, const Chaine& variable);
 
   Chaine m_path;
+  // The groups read, by kind and class; emptied by every change.
+  mutable std::vector<std::pair<int64_t, std::vector<SDevice>>> m_groups;
 };

@@ -12,6 +12,7 @@ bool IsNameChar(unsigned char c) { return IsNameLetter(c) || (c >= '0' && c <= '
 
 Chaine EXMLData::GenerateValidName(const Chaine& text) {
   static const char kHex[] = "0123456789ABCDEF";
+  if (IsValidName(text)) return text;
   std::string name;
   for (int i = 0; i < text.GetLength(); ++i) {
     const unsigned char c = text[i];

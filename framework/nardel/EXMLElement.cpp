@@ -17,10 +17,16 @@ std::string Qualified(const Chaine& prefix, const Chaine& name) {
   return prefix.IsEmpty() ? ToUtf8(name) : ToUtf8(prefix) + ":" + ToUtf8(name);
 }
 
-pugi::xml_node Child(pugi::xml_node node, const std::string& name, int index) {
+bool IsAscii(const Chaine& text) {
+  for (int i = 0; i < text.GetLength(); ++i)
+    if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
+  return true;
+}
+
+pugi::xml_node Child(pugi::xml_node node, const char* name, int index) {
   pugi::xml_node found;
   int seen = 0;
-  for (pugi::xml_node child = node.child(name.c_str()); child; child = child.next_sibling(name.c_str())) {
+  for (pugi::xml_node child = node.child(name); child; child = child.next_sibling(name)) {
     if (index >= 0 && seen++ == index) return child;
     found = child;
   }
@@ -50,14 +56,16 @@ void EXMLElement::SetValue(const EVariant& value) {
 bool EXMLElement::Exist(const Chaine& name, int index) const { return Exist(Chaine(), name, index); }
 
 bool EXMLElement::Exist(const Chaine& prefix, const Chaine& name, int index) const {
-  return m_node && index >= 0 && Child(pugi::xml_node(m_node), Qualified(prefix, name), index);
+  return m_node && index >= 0 && !Sub(prefix, name, index).IsNull();
 }
 
 EXMLElement EXMLElement::Sub(const Chaine& name, int index) const { return Sub(Chaine(), name, index); }
 
 EXMLElement EXMLElement::Sub(const Chaine& prefix, const Chaine& name, int index) const {
   if (!m_node) return EXMLElement();
-  return EXMLElement(Child(pugi::xml_node(m_node), Qualified(prefix, name), index).internal_object());
+  // A plain name in ASCII is the document's name as it is.
+  if (prefix.IsEmpty() && IsAscii(name)) return EXMLElement(Child(pugi::xml_node(m_node), name, index).internal_object());
+  return EXMLElement(Child(pugi::xml_node(m_node), Qualified(prefix, name).c_str(), index).internal_object());
 }
 
 EXMLElement EXMLElement::Add(const Chaine& name) { return Add(Chaine(), name); }

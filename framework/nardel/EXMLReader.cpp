@@ -51,6 +51,7 @@ EXMLReader::~EXMLReader() = default;
 
 bool EXMLReader::Create(const Chaine& rootName) {
   m_document->reset();
+  m_text.clear();
   m_readError = 0;
   if (!EXMLData::IsValidName(rootName)) return false;
   return static_cast<bool>(m_document->append_child(ToNativePath(rootName).c_str()));
@@ -58,11 +59,11 @@ bool EXMLReader::Create(const Chaine& rootName) {
 
 bool EXMLReader::Read(const Chaine& path, const Limits& limits) {
   m_document->reset();
-  std::string text;
-  m_readError = path.IsEmpty() ? ENOENT : ReadRegularFile(ToNativePath(path), limits.size, text);
+  m_text.clear();
+  m_readError = path.IsEmpty() ? ENOENT : ReadRegularFile(ToNativePath(path), limits.size, m_text);
   if (m_readError) return false;
   const pugi::xml_parse_result result =
-      m_document->load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
+      m_document->load_buffer_inplace(m_text.data(), m_text.size(), pugi::parse_default, pugi::encoding_auto);
   const pugi::xml_node root = m_document->document_element();
   // pugixml takes several elements at the top; XML has one root.
   int tops = 0;
@@ -73,7 +74,10 @@ bool EXMLReader::Read(const Chaine& path, const Limits& limits) {
   } else if (!WithinLimits(root, limits)) {
     m_readError = EFBIG;
   }
-  if (m_readError) m_document->reset();
+  if (m_readError) {
+    m_document->reset();
+    m_text.clear();
+  }
   return m_readError == 0;
 }
 

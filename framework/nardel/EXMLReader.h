@@ -4,6 +4,7 @@
 // one thread at a time.
 #include <cstddef>
 #include <memory>
+#include <string>
 
 #include "base/Chaine.h"
 #include "framework/nardel/EXMLElement.h"
@@ -51,5 +52,7 @@ class EXMLReader {
 
  private:
   std::unique_ptr<pugi::xml_document> m_document;
+  // The text read, which the document's names and texts point into.
+  std::string m_text;
   int m_readError = 0;
 };
