@@ -54,6 +54,8 @@ void CLoadDevicesDlg::Hide() {
   if (m_window) m_window->hide();
 }
 
+QDialog* CLoadDevicesDlg::GetWindow() const { return m_window.data(); }
+
 bool CLoadDevicesDlg::IsVisible() const { return m_window && m_window->isVisible(); }
 
 void CLoadDevicesDlg::SetIcon(const QImage& icon) {

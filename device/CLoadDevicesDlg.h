@@ -29,7 +29,7 @@ class CLoadDevicesDlg {
   void SetIcon(const QImage& icon);
   const QImage& GetIcon() const { return m_icon; }
   // The window, for tests; null until made.
-  QDialog* GetWindow() const { return m_window.data(); }
+  QDialog* GetWindow() const;
 
  private:
   QPointer<QDialog> m_window;
