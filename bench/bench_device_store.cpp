@@ -12,32 +12,11 @@
 #include <string>
 
 #include "base/AppIdentity.h"
-#include "device/CCashDrawer.h"
-#include "device/CDeviceFactory.h"
 #include "device/config/CDevicesConfiguration.h"
+#include "tests/device/InstalledOpos.h"
 
 namespace {
 
-// The OPOS controls of five classes installed.
-class Installed : public CCashDrawer {
- public:
-  explicit Installed(const Chaine& name) : CCashDrawer(name) {}
-  bool Open(CDevicesConfiguration*) override { return false; }
-  void Test() override {}
-  CDeviceConfigPage* CreateConfigPage(CDevicesConfiguration*, bool) override { return nullptr; }
-  Chaine GetDriverName() override { return Chaine(); }
-  bool IsDriverInstalled() override { return true; }
-  void OpenDrawer() override {}
-};
-
-class Factory : public CDeviceFactory {
- public:
-  Factory() {
-    for (int64_t deviceClass : {kDeviceClassCashDrawer, kDeviceClassLineDisplay, kDeviceClassStripeReader,
-                                kDeviceClassPosPrinter, kDeviceClassScanner})
-      AddDeviceClass(kDeviceKindOpos | deviceClass, [](const Chaine& name) -> CDevice* { return new Installed(name); });
-  }
-};
 
 const int64_t kSerialDisplay = kDeviceKindSerial | kDeviceClassLineDisplay;
 
@@ -78,7 +57,8 @@ struct Setup {
     path = CDevicesConfiguration::GetPathFile().GetString();
   }
   ~Setup() { std::filesystem::remove_all(root); }
-  Factory factory;
+  InstalledOposFactory factory{kDeviceClassCashDrawer, kDeviceClassLineDisplay, kDeviceClassStripeReader,
+                               kDeviceClassPosPrinter, kDeviceClassScanner};
   std::string root, path;
 };
 

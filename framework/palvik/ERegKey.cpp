@@ -99,8 +99,14 @@ bool ERegKey::Exist() const {
 
 namespace {
 
-// Sorted here, so that the order never hangs on how Qt keeps its keys.
-std::vector<Chaine> Names(QStringList list) {
+// The names of the sub-keys, or of the values, of a key; sorted here, so
+// that the order never hangs on how Qt keeps its keys.
+std::vector<Chaine> Children(const ERegKey& key, bool subKeys) {
+  RegStore store(key);
+  QSettings& settings = store.Settings();
+  settings.beginGroup(store.Path());
+  QStringList list = subKeys ? settings.childGroups() : settings.childKeys();
+  settings.endGroup();
   list.sort(Qt::CaseSensitive);
   std::vector<Chaine> names;
   names.reserve(list.size());
@@ -110,20 +116,6 @@ std::vector<Chaine> Names(QStringList list) {
 
 }  // namespace
 
-std::vector<Chaine> ERegKey::GetSubKeys() const {
-  RegStore store(*this);
-  QSettings& settings = store.Settings();
-  settings.beginGroup(store.Path());
-  const QStringList groups = settings.childGroups();
-  settings.endGroup();
-  return Names(groups);
-}
+std::vector<Chaine> ERegKey::GetSubKeys() const { return Children(*this, true); }
 
-std::vector<Chaine> ERegKey::GetValueNames() const {
-  RegStore store(*this);
-  QSettings& settings = store.Settings();
-  settings.beginGroup(store.Path());
-  const QStringList keys = settings.childKeys();
-  settings.endGroup();
-  return Names(keys);
-}
+std::vector<Chaine> ERegKey::GetValueNames() const { return Children(*this, false); }

@@ -11,22 +11,13 @@
 
 #include "base/AppIdentity.h"
 #include "tests/device/FakeDevices.h"
+#include "tests/device/InstalledOpos.h"
 #include "tests/fixtures/QtWindows.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A factory whose OPOS controls are installed for the classes given only.
-class OposFactory : public CDeviceFactory {
- public:
-  explicit OposFactory(std::initializer_list<int64_t> classes) {
-    for (int64_t deviceClass : classes) AddDeviceClass(kDeviceKindOpos | deviceClass, &Build);
-  }
-
- private:
-  static CDevice* Build(const Chaine& name) { return new FakeDrawer(name, 0x80000000u); }
-};
 
 constexpr int64_t kSerialDisplay = kDeviceKindSerial | kDeviceClassLineDisplay;
 
@@ -49,10 +40,11 @@ class DevicesConfigurationTest : public ::testing::Test {
     CDevicesConfiguration::SetProbeFactory(nullptr);
     unsetenv("TRALON_COMMON_APPDATA");
     fs::remove_all(m_root);
-    EXPECT_EQ(g_fakes.alive, 0) << "a probe outlived its question";
+    EXPECT_EQ(g_fakes.alive, 0) << "a device outlived the test";
+    EXPECT_EQ(InstalledOposFactory::alive, 0) << "a probe outlived its question";
   }
   void UseOpos(std::initializer_list<int64_t> classes) {
-    m_factory = std::make_unique<OposFactory>(classes);
+    m_factory = std::make_unique<InstalledOposFactory>(classes);
     CDevicesConfiguration::SetProbeFactory(m_factory.get());
   }
   std::string ReadFile() const {
@@ -75,7 +67,7 @@ class DevicesConfigurationTest : public ::testing::Test {
   }
 
   std::string m_root, m_folder, m_file;
-  std::unique_ptr<OposFactory> m_factory;
+  std::unique_ptr<InstalledOposFactory> m_factory;
 };
 
 TEST_F(DevicesConfigurationTest, Vocabulary) {
@@ -230,13 +222,24 @@ TEST_F(DevicesConfigurationTest, DriversAndPorts) {
 TEST_F(DevicesConfigurationTest, StoresOnOneFile) {
   WriteFile("<Device><Ports_20COM><COM1><BaudRate>9600</BaudRate></COM1></Ports_20COM></Device>");
   // A store made anew over a file is empty and leaves it until Save.
+  const std::string before = ReadFile();
   {
     CDevicesConfiguration fresh(true);
     EXPECT_TRUE(fresh.IsOpen());
     EXPECT_FALSE(fresh.ExistGroup("Ports COM"));
     fresh.SetVariable("Ports COM", "COM3", "Bits", "8");
+    EXPECT_EQ(ReadFile(), before);
   }
-  EXPECT_EQ(ReadFile(), "<Device><Ports_20COM><COM1><BaudRate>9600</BaudRate></COM1></Ports_20COM></Device>");
+  EXPECT_EQ(ReadFile(), before);
+  {
+    CDevicesConfiguration fresh(true);
+    fresh.SetVariable("Ports COM", "COM3", "Bits", "8");
+    ASSERT_TRUE(fresh.Save());
+    CDevicesConfiguration read;
+    EXPECT_FALSE(read.ExistElement("Ports COM", "COM1"));
+    EXPECT_STREQ(read.GetVariable("Ports COM", "COM3", "Bits").AsChaine(), "8");
+  }
+  WriteFile(before);
 
   CDevicesConfiguration first, second;
   EXPECT_STREQ(first.GetVariable("Ports COM", "COM1", "BaudRate").AsChaine(), "9600");

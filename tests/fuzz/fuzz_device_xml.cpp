@@ -8,33 +8,12 @@
 #include <string>
 
 #include "base/AppIdentity.h"
-#include "device/CCashDrawer.h"
-#include "device/CDeviceFactory.h"
 #include "device/config/CDevicesConfiguration.h"
+#include "tests/device/InstalledOpos.h"
 #include "tests/fuzz/FuzzInput.h"
 
 namespace {
 
-// A device whose OPOS control is installed, for every class.
-class Installed : public CCashDrawer {
- public:
-  explicit Installed(const Chaine& name) : CCashDrawer(name) {}
-  bool Open(CDevicesConfiguration*) override { return false; }
-  void Test() override {}
-  CDeviceConfigPage* CreateConfigPage(CDevicesConfiguration*, bool) override { return nullptr; }
-  Chaine GetDriverName() override { return Chaine(); }
-  bool IsDriverInstalled() override { return true; }
-  void OpenDrawer() override {}
-};
-
-class Factory : public CDeviceFactory {
- public:
-  Factory() {
-    for (int64_t deviceClass : {kDeviceClassCashDrawer, kDeviceClassLineDisplay, kDeviceClassStripeReader,
-                                kDeviceClassPosPrinter, kDeviceClassScanner})
-      AddDeviceClass(kDeviceKindOpos | deviceClass, [](const Chaine& name) -> CDevice* { return new Installed(name); });
-  }
-};
 
 std::string Listed(const CDevicesConfiguration& store) {
   std::string all;
@@ -50,7 +29,8 @@ std::string Listed(const CDevicesConfiguration& store) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static Factory factory;
+  static InstalledOposFactory factory({kDeviceClassCashDrawer, kDeviceClassLineDisplay, kDeviceClassStripeReader,
+                                       kDeviceClassPosPrinter, kDeviceClassScanner});
   static const bool once = [] {
     setenv("TRALON_COMMON_APPDATA", WorkFolder().c_str(), 1);
     SetAppSocietyID("Zelk");
