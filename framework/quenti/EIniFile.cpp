@@ -194,6 +194,8 @@ bool EIniFile::SectionDesc::AddLine(const Chaine& line) {
 // ---------------------------------------------------------------------------
 // EIniFile
 
+bool EIniFile::IsSameName(const Chaine& a, const Chaine& b) { return SameName(Trimmed(a.GetString()), b.GetString()); }
+
 EIniFile::EIniFile(const Chaine& path) : m_path(path) { Read(); }
 
 EIniFile::EIniFile(const Chaine& path, const std::string& text) : m_path(path) { ReadLines(text); }

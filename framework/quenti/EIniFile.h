@@ -96,6 +96,10 @@ class EIniFile {
   // regular file, EFBIG above kMaxSize, else the system's error.
   int GetReadError() const { return m_readError; }
 
+  // Whether two section or key names are the same name: without case and
+  // without the blanks around them, as names are read.
+  static bool IsSameName(const Chaine& a, const Chaine& b);
+
   // The largest file read: a parameter file holds a few lines.
   static constexpr long kMaxSize = 1 << 20;
 
