@@ -10,18 +10,13 @@ namespace screen_settings {
 // Keys.
 inline constexpr const char* kEcranDeVentes = "Ecran de Ventes";
 inline constexpr const char* kParametrageEcran = "Paramétrage Ecran";
-// The pane layout of the sales screen, beside the screen settings.
-inline constexpr const char* kDockingLayout = "DockingPaneLayouts\\EditorLayout";
 // The key of the register's dialogs: "Boîtes de dialogue", a text of the
 // string table.
 inline constexpr unsigned kBoitesDeDialogue = 6572;
 
 // Values.
 inline constexpr const char* kBoutonCouleur = "Bouton Couleur";
-inline constexpr const char* kBoutonCouleurPolice = "Bouton Couleur Police";
 inline constexpr const char* kBoutonPolice = "Bouton Police";
-inline constexpr const char* kSeparateurCouleur = "SéparateurCouleur";
-inline constexpr const char* kSeparateurCouleurDesign = "SéparateurCouleurDesign";
 
 // "Ecran de Ventes\Paramétrage Ecran", which holds one key per pane.
 inline ERegKey ParametrageKey() { return ERegKey(kEcranDeVentes).SubKey(kParametrageEcran); }

@@ -44,13 +44,13 @@ class EXMLReader {
   // place of the old one, which stays whole when the write fails. False
   // for a document without a root, or when the file cannot be written.
   bool Write(const Chaine& path) const;
-  // The document as the text Write puts in its file.
-  std::string GetText() const;
-
   // The root element; null for an empty document.
   EXMLElement Data() const;
 
  private:
+  // The document as the text Write puts in its file.
+  std::string GetText() const;
+
   std::unique_ptr<pugi::xml_document> m_document;
   // The text read, which the document's names and texts point into.
   std::string m_text;

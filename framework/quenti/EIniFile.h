@@ -56,8 +56,9 @@ class EIniFile {
     Chaine GetValue(const char* key, const char* def = "") const;
     // The keys of the named lines, in order.
     std::vector<Chaine> GetKeys() const;
-    // Gives the first named line of `key` the value `value`, or adds the
-    // line after the section's last line that is not blank. False, nothing
+    // Gives the first named line of `key` the value `value` (the key and
+    // the blanks around "=" staying as written), or adds the line after the
+    // section's last line that is not blank. False, nothing
     // changed, when a text holds a line break or the key would not read
     // back as written (empty, holding "=", beginning with ";" or "[", or
     // with blanks at either end).
