@@ -381,6 +381,10 @@ Chaine Chaine::GetSpecialFolder(int folderId) {
     case SPECIAL_FOLDER_APP_DATA:
       folder = DataHome();
       break;
+    case SPECIAL_FOLDER_COMMON_APP_DATA:
+      folder = Environment("TRALON_COMMON_APPDATA");
+      if (!IsAbsolute(folder)) folder = "/var/lib";
+      break;
     case SPECIAL_FOLDER_START_MENU:
     case SPECIAL_FOLDER_PROGRAMS:
       // The desktop's application menu is one folder of entries.

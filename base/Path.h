@@ -23,4 +23,8 @@ enum ESpecialFolder {
   SPECIAL_FOLDER_START_MENU = 11,
   SPECIAL_FOLDER_DESKTOP = 16,
   SPECIAL_FOLDER_APP_DATA = 26,
+  // The application data of the whole workstation, the same for every user
+  // and written by its administrators: "/var/lib", or the absolute folder
+  // named by the environment variable TRALON_COMMON_APPDATA.
+  SPECIAL_FOLDER_COMMON_APP_DATA = 35,
 };

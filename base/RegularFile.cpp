@@ -19,6 +19,8 @@ int ReadRegularFile(const std::string& path, size_t maxSize, std::string& text) 
     error = ENODEV;
   else if (static_cast<unsigned long long>(st.st_size) > maxSize)
     error = EFBIG;
+  else
+    text.reserve(static_cast<size_t>(st.st_size));
   char buffer[8192];
   while (error == 0) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);

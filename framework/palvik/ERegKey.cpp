@@ -1,7 +1,6 @@
 #include "framework/palvik/ERegKey.h"
 
 #include <cstdlib>
-#include <memory>
 #include <mutex>
 
 #include <QSettings>
@@ -11,6 +10,7 @@
 #include "base/NativePath.h"
 #include "base/Path.h"
 #include "framework/palvik/ERegValue.h"
+#include "framework/palvik/RegStore.h"
 #include "framework/qt/QtText.h"
 
 namespace {
@@ -81,25 +81,41 @@ Chaine ERegKey::GetStorePath() const {
 
 bool ERegKey::Delete() const {
   if (m_path.IsEmpty()) return false;
-  const QString file = ToQString(GetStoreFile());
-  if (QSettings* batch = ERegBatch::StoreOf(file)) {
-    batch->remove(ToQString(GetStorePath()));
-    return true;  // the batch's end tells
-  }
-  QSettings store(file, QSettings::IniFormat);
-  store.remove(ToQString(GetStorePath()));
-  store.sync();
-  return store.status() == QSettings::NoError;
+  RegStore store(*this);
+  store.RemoveTree();
+  return store.Done();
 }
 
+bool ERegKey::Delete(const Chaine& name) const { return ERegValue(*this, name).Delete(); }
+
 bool ERegKey::Exist() const {
-  const QString file = ToQString(GetStoreFile());
-  QSettings* batch = ERegBatch::StoreOf(file);
-  std::unique_ptr<QSettings> own;
-  if (!batch) own = std::make_unique<QSettings>(file, QSettings::IniFormat);
-  QSettings& store = batch ? *batch : *own;
-  store.beginGroup(ToQString(GetStorePath()));
-  const bool exists = !store.childKeys().isEmpty() || !store.childGroups().isEmpty();
-  store.endGroup();
+  RegStore store(*this);
+  QSettings& settings = store.Settings();
+  settings.beginGroup(store.Path());
+  const bool exists = !settings.childKeys().isEmpty() || !settings.childGroups().isEmpty();
+  settings.endGroup();
   return exists;
 }
+
+namespace {
+
+// The names of the sub-keys, or of the values, of a key; sorted here, so
+// that the order never hangs on how Qt keeps its keys.
+std::vector<Chaine> Children(const ERegKey& key, bool subKeys) {
+  RegStore store(key);
+  QSettings& settings = store.Settings();
+  settings.beginGroup(store.Path());
+  QStringList list = subKeys ? settings.childGroups() : settings.childKeys();
+  settings.endGroup();
+  list.sort(Qt::CaseSensitive);
+  std::vector<Chaine> names;
+  names.reserve(list.size());
+  for (const QString& name : list) names.push_back(FromQString(name));
+  return names;
+}
+
+}  // namespace
+
+std::vector<Chaine> ERegKey::GetSubKeys() const { return Children(*this, true); }
+
+std::vector<Chaine> ERegKey::GetValueNames() const { return Children(*this, false); }

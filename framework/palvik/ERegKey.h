@@ -8,7 +8,9 @@
 // The program's roots put their keys under "Software\<company>\<program>"
 // of the user's or the machine's file. Reading and writing may happen on any
 // thread; each access sees what the others wrote.
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "base/Chaine.h"
 
@@ -39,8 +41,46 @@ class ERegKey {
   // True when the key holds a value or a sub-key.
   bool Exist() const;
   // Removes the key with its values and sub-keys; true when it is gone
-  // (also when it was missing). The whole root is never removed.
+  // (also when it was missing). The whole root is never removed. A value
+  // of the same name in the parent key stays.
   bool Delete() const;
+  // Removes the value `name` of this key, as ERegValue::Delete.
+  bool Delete(const Chaine& name) const;
+
+  // The names of the sub-keys and of the values of this key, each in the
+  // same order every time (the store's sorted order).
+  std::vector<Chaine> GetSubKeys() const;
+  std::vector<Chaine> GetValueNames() const;
+
+  // The export text of the key with every sub-key and value below it. The
+  // text names the key by its path (without the program's prefix), then
+  // gives one section per key that holds values, by its path relative to
+  // the exported key, each value typed: "n:" a number, "t:" a text, "x:"
+  // bytes in hexadecimal. Names and texts are escaped so that every byte
+  // reads back as written. Texts end with a line end, so that exports laid
+  // end to end make one text that imports as all of them.
+  Chaine AsRegFile() const;
+  // Imports the export text of the file `path`, which may only name this
+  // key or keys below it. With `replace`, each exported key is replaced
+  // whole (what the text does not list is removed), else the listed values
+  // are written over what is there. The whole text is read and checked
+  // first: a file too large, a malformed line, an unknown type, a bound
+  // passed or a key outside this one refuses it all and changes nothing.
+  // The writes go to the file at once, in one batch. True when all was
+  // written.
+  bool LoadRegFile(const Chaine& path, bool replace) const;
+  // The same, the text allowed to name any of `within` or keys below them;
+  // each key is written under the root of the one that holds it.
+  static bool LoadRegFile(const Chaine& path, bool replace, const std::vector<ERegKey>& within);
+  static bool LoadRegText(const Chaine& text, bool replace, const std::vector<ERegKey>& within);
+
+  // Bounds of an imported text.
+  static constexpr size_t kMaxRegFileSize = 4 << 20;
+  static constexpr int kMaxRegFileLine = 300000;
+  static constexpr int kMaxRegFileDepth = 32;     // keys of a path, root excepted
+  static constexpr int kMaxRegFileValues = 20000;
+  static constexpr int kMaxRegFileBinary = 128 << 10;
+  static constexpr int kMaxRegFileName = 255;
 
   // The program's roots: "Software\<company>\<application>", or
   // "Software\<application>" when the company is empty. Until a program

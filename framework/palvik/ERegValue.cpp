@@ -1,6 +1,7 @@
 #include "framework/palvik/ERegValue.h"
 
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -9,6 +10,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "framework/palvik/RegStore.h"
 #include "framework/qt/QtText.h"
 
 namespace {
@@ -21,37 +23,23 @@ thread_local ERegBatch* t_batch = nullptr;
 // the batch's own store serves, written when the batch ends.
 class Store {
  public:
-  Store(const ERegKey& key, const Chaine& name)
-      : m_key(ToQString(key.GetStorePath()) + QLatin1Char('/') + ToQString(name)) {
-    const QString file = ToQString(key.GetStoreFile());
-    m_settings = ERegBatch::StoreOf(file);
-    if (!m_settings) {
-      m_own = std::make_unique<QSettings>(file, QSettings::IniFormat);
-      m_settings = m_own.get();
-    }
-  }
+  Store(const ERegKey& key, const Chaine& name) : m_store(key), m_key(m_store.ValuePath(ToQString(name))), m_name(ToQString(name)) {}
 
-  QVariant Read() const { return m_settings->value(m_key); }
-  bool Exist() const { return m_settings->contains(m_key); }
+  QVariant Read() { return m_store.Settings().value(m_key); }
+  bool Exist() { return m_store.Settings().contains(m_key); }
   bool Write(const QVariant& value) {
-    m_settings->setValue(m_key, value);
-    return Done();
+    m_store.Settings().setValue(m_key, value);
+    return m_store.Done();
   }
   bool Remove() {
-    m_settings->remove(m_key);
-    return Done();
+    m_store.RemoveValue(m_name);
+    return m_store.Done();
   }
 
  private:
-  bool Done() {
-    if (!m_own) return true;  // the batch's end tells
-    m_settings->sync();
-    return m_settings->status() == QSettings::NoError;
-  }
-
-  std::unique_ptr<QSettings> m_own;
-  QSettings* m_settings = nullptr;
+  RegStore m_store;
   QString m_key;
+  QString m_name;
 };
 
 }  // namespace
@@ -114,6 +102,30 @@ bool ERegValue::GetBinary(std::vector<unsigned char>& bytes) const {
   bytes.assign(data.begin(), data.end());
   return true;
 }
+
+bool ERegValue::GetBool(bool def) const {
+  const QVariant value = Store(m_key, m_name).Read();
+  if (!value.isValid() || value.typeId() == QMetaType::QByteArray) return def;
+  const QString text = value.toString().trimmed();
+  bool ok = false;
+  const qlonglong number = text.toLongLong(&ok);
+  if (ok) return number != 0;
+  if (text.compare(u"true", Qt::CaseInsensitive) == 0) return true;
+  if (text.compare(u"false", Qt::CaseInsensitive) == 0) return false;
+  return def;
+}
+
+bool ERegValue::GetBinary(void* buffer, int size) const {
+  if (!buffer || size < 0) return false;
+  const QVariant value = Store(m_key, m_name).Read();
+  if (!value.isValid()) return false;
+  const QByteArray data = value.toByteArray();
+  if (data.size() != size) return false;
+  std::memcpy(buffer, data.constData(), static_cast<size_t>(size));
+  return true;
+}
+
+bool ERegValue::SetBool(bool value) { return Set(value ? 1u : 0u); }
 
 bool ERegValue::Set(uint32_t value) { return Store(m_key, m_name).Write(QVariant(value)); }
 

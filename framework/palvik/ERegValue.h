@@ -17,15 +17,25 @@ class ERegValue {
   uint32_t Get(uint32_t def) const;
   // The value as text, or `def` when it is missing.
   Chaine Get(const Chaine& def) const;
+  // The value as a switch: a number other than 0, or "true", is true;
+  // `def` when it is missing or neither a number nor "true"/"false".
+  bool GetBool(bool def) const;
   // The value's bytes; false, and `bytes` unchanged, when it is missing.
   bool GetBinary(std::vector<unsigned char>& bytes) const;
+  // The value's bytes into the `size` bytes of `buffer` (a 60-byte font, a
+  // 16-byte rectangle); false, and the buffer unchanged, when the value is
+  // missing or holds another number of bytes.
+  bool GetBinary(void* buffer, int size) const;
 
   // Writing creates the missing keys of the path. False when the file
   // cannot be written; what it held stays as it was.
   bool Set(uint32_t value);
   bool Set(const Chaine& value);
   bool Set(const void* bytes, int length);
-  // Removes the value; true when it is gone (also when it was missing).
+  // A switch, kept as the number 1 or 0.
+  bool SetBool(bool value);
+  // Removes the value, and only it: a sub-key of the same name stays. True
+  // when it is gone (also when it was missing).
   bool Delete();
 
  private:

@@ -1,16 +1,12 @@
 #include "framework/quenti/EIniFile.h"
 
 #include <errno.h>
-#include <fcntl.h>
-#include <stdio.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string>
 
+#include "base/AtomicFile.h"
 #include "base/NativePath.h"
 #include "base/RegularFile.h"
 
@@ -117,12 +113,67 @@ size_t EIniFile::SectionDesc::EndOfContent() const {
 
 bool EIniFile::SectionDesc::SetValue(const char* key, const char* value) {
   if (!key || !value || HasLineBreak(value) || !ReadsBack(key, true)) return false;
-  const Chaine line = Chaine(key) + "=" + value;
   const int k = FindKey(key);
-  if (k >= 0)
-    m_lines[k] = line;
-  else
-    m_lines.insert(m_lines.begin() + EndOfContent(), line);
+  if (k >= 0) {
+    // The key keeps its spelling and the blanks around "=" as written.
+    const std::string text = m_lines[k].GetString();
+    const size_t start = text.find_first_not_of(" \t", text.find('=') + 1);
+    m_lines[k] = Chaine(text.substr(0, start == std::string::npos ? text.size() : start).c_str()) + value;
+  } else {
+    m_lines.insert(m_lines.begin() + EndOfContent(), Chaine(key) + "=" + value);
+  }
+  return true;
+}
+
+int EIniFile::SectionDesc::NamedLineIndex(int index) const {
+  std::string k, v;
+  for (size_t i = 0; i < m_lines.size() && index >= 0; ++i)
+    if (KeyValue(m_lines[i], k, v) && index-- == 0) return static_cast<int>(i);
+  return -1;
+}
+
+int EIniFile::SectionDesc::GetNamedLinesNB() const { return static_cast<int>(GetKeys().size()); }
+
+Chaine EIniFile::SectionDesc::GetLineName(int index) const {
+  const int i = NamedLineIndex(index);
+  std::string k, v;
+  return i >= 0 && KeyValue(m_lines[i], k, v) ? Chaine(k.c_str()) : Chaine();
+}
+
+Chaine EIniFile::SectionDesc::GetLineValue(int index) const {
+  const int i = NamedLineIndex(index);
+  std::string k, v;
+  return i >= 0 && KeyValue(m_lines[i], k, v) ? Chaine(v.c_str()) : Chaine();
+}
+
+bool EIniFile::SectionDesc::NamedLine(const char* key) { return Exist(key) || SetValue(key, ""); }
+
+bool EIniFile::SectionDesc::IsUnNamed(const Chaine& line) {
+  std::string k, v;
+  return !IsBlankOrComment(line) && !KeyValue(line, k, v);
+}
+
+std::vector<Chaine> EIniFile::SectionDesc::GetUnNamedLines() const {
+  std::vector<Chaine> lines;
+  for (const Chaine& line : m_lines)
+    if (IsUnNamed(line)) lines.push_back(line);
+  return lines;
+}
+
+bool EIniFile::SectionDesc::SetUnNamedLines(const std::vector<Chaine>& lines) {
+  std::string name;
+  for (const Chaine& line : lines)
+    if (HasLineBreak(line.GetString()) || SectionName(line, name) || !IsUnNamed(line)) return false;
+  std::vector<size_t> at;
+  for (size_t i = 0; i < m_lines.size(); ++i)
+    if (IsUnNamed(m_lines[i])) at.push_back(i);
+  if (at.size() == lines.size()) {
+    for (size_t i = 0; i < at.size(); ++i) m_lines[at[i]] = lines[i];
+    return true;
+  }
+  const size_t first = at.empty() ? EndOfContent() : at.front();
+  for (auto i = at.rbegin(); i != at.rend(); ++i) m_lines.erase(m_lines.begin() + *i);
+  m_lines.insert(m_lines.begin() + first, lines.begin(), lines.end());
   return true;
 }
 
@@ -156,11 +207,14 @@ void EIniFile::Read() {
 }
 
 void EIniFile::ReadLines(const std::string& text) {
+  const size_t firstEnd = text.find('\n');
+  m_lineEnd = firstEnd != std::string::npos && (firstEnd == 0 || text[firstEnd - 1] != '\r') ? "\n" : "\r\n";
+  m_endsWithLineEnd = text.empty() || text.back() == '\n';
   std::istringstream in(text);
   std::string line, name;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    const Chaine kept(line.c_str());
+    const Chaine kept(line.data(), static_cast<int>(line.size()));
     if (SectionName(kept, name))
       m_sections.push_back(StoredSection{kept, Chaine(name.c_str()), SectionDesc()});
     else
@@ -260,23 +314,16 @@ bool EIniFile::WritePrivateProfileStringA(const char* section, const char* key, 
 bool EIniFile::Save() const {
   const std::string path = ToNativePath(m_path);
   if (path.empty()) return false;
-  const std::string temp = path + ".new";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    for (const Chaine& line : m_preamble.m_lines) out << line.GetString() << "\r\n";
-    for (const StoredSection& section : m_sections) {
-      out << section.header.GetString() << "\r\n";
-      for (const Chaine& line : section.desc.m_lines) out << line.GetString() << "\r\n";
-    }
-    out.flush();
-    if (!out) {
-      ::unlink(temp.c_str());
-      return false;
-    }
+  std::string text;
+  const auto add = [&](const Chaine& line) {
+    text.append(line.GetString(), line.GetLength());
+    text += m_lineEnd;
+  };
+  for (const Chaine& line : m_preamble.m_lines) add(line);
+  for (const StoredSection& section : m_sections) {
+    add(section.header);
+    for (const Chaine& line : section.desc.m_lines) add(line);
   }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    return false;
-  }
-  return true;
+  if (!m_endsWithLineEnd && !text.empty()) text.resize(text.size() - std::strlen(m_lineEnd));
+  return ReplaceFileContent(path, text.data(), text.size()) == 0;
 }

@@ -32,13 +32,33 @@ class EIniFile {
 
     // Whether a named line has the key `key`.
     bool Exist(const char* key) const;
+    // The value of `key`, empty when the key is missing.
+    Chaine operator[](const char* key) const { return GetValue(key); }
+    // The named lines ("key=value") in order: their number, and the key and
+    // value of the one at `index` (empty outside).
+    int GetNamedLinesNB() const;
+    Chaine GetLineName(int index) const;
+    Chaine GetLineValue(int index) const;
+    // Makes sure a named line of `key` exists, adding "key=" when missing.
+    // False, nothing changed, for a key SetValue refuses.
+    bool NamedLine(const char* key);
+    // The lines that are no named line, blank line or comment (the text
+    // lines of a ticket template), in order.
+    std::vector<Chaine> GetUnNamedLines() const;
+    // Puts `lines` in place of those lines: one for one where the numbers
+    // agree, else all of them where the first one stood (after the content
+    // when there was none). Named lines, comments and blank lines stay.
+    // False, nothing changed, when a line holds a line break or would read
+    // as a section's "[name]" line, a named line, a comment or a blank line.
+    bool SetUnNamedLines(const std::vector<Chaine>& lines);
     // The value of the first named line of `key`, or `def` (null reading as
     // empty).
     Chaine GetValue(const char* key, const char* def = "") const;
     // The keys of the named lines, in order.
     std::vector<Chaine> GetKeys() const;
-    // Gives the first named line of `key` the value `value`, or adds the
-    // line after the section's last line that is not blank. False, nothing
+    // Gives the first named line of `key` the value `value` (the key and
+    // the blanks around "=" staying as written), or adds the line after the
+    // section's last line that is not blank. False, nothing
     // changed, when a text holds a line break or the key would not read
     // back as written (empty, holding "=", beginning with ";" or "[", or
     // with blanks at either end).
@@ -53,6 +73,9 @@ class EIniFile {
    private:
     friend class EIniFile;
     int FindKey(const char* key) const;
+    // The line of the named line at `index`; -1 outside.
+    int NamedLineIndex(int index) const;
+    static bool IsUnNamed(const Chaine& line);
     // Where a new line goes: after the last line that is not blank.
     size_t EndOfContent() const;
 
@@ -85,9 +108,14 @@ class EIniFile {
   // writes the file. False, the object left empty and not open, when the
   // path exists but cannot be read (GetReadError says why).
   bool Open(const Chaine& path, bool readOnly);
+  // Opens the same file again, read again from the disk: what another
+  // object wrote meanwhile is seen. Changes not closed are forgotten.
+  bool Open(bool readOnly) { return Open(Chaine(m_path), readOnly); }
   bool IsOpen() const { return m_open; }
   // Writes the whole file when it was opened for changes, then closes and
-  // empties the object. False when the write failed (the file on disk is
+  // empties the object. The file is written as it was read: the same line
+  // ends, a last line without one kept so, the bytes of every line not
+  // changed as they were. False when the write failed (the file on disk is
   // then as it was) or when a section's name would not read back as
   // written (holding "]" or a line break, or with blanks at either end).
   bool Close();
@@ -102,6 +130,8 @@ class EIniFile {
   // The first section of that name, added at the end (under the name
   // without its surrounding blanks) when missing.
   SectionDesc& Section(const char* name);
+  SectionDesc& operator[](const char* name) { return Section(name); }
+  SectionDesc& SectionAt(int index) { return m_sections[index].desc; }
   // The lines before the first section.
   const SectionDesc& GetPreamble() const { return m_preamble; }
   SectionDesc& Preamble() { return m_preamble; }
@@ -143,6 +173,9 @@ class EIniFile {
   SectionDesc m_preamble;
   std::vector<StoredSection> m_sections;
   int m_readError = 0;
+  // How the file ends its lines, and whether its last line has an end.
+  const char* m_lineEnd = "\r\n";
+  bool m_endsWithLineEnd = true;
   bool m_open = false;
   bool m_readOnly = false;
 };

@@ -25,6 +25,7 @@
 #include "framework/qt/QtText.h"
 #include "management/editor/CPieceEditorApp.h"
 #include "management/editor/FactureDocOutils.h"
+#include "ui/ScreenSettingsNames.h"
 #include "ui/grid/EGridPropSheet.h"
 #include "ui/layout/GGridWnd.h"
 
@@ -33,10 +34,6 @@ namespace {
 namespace L = dict::ArtLie;
 
 constexpr unsigned kAucunArticleLie = 5364, kTitre = 65211, kConsigne = 65212;
-// The register's look of its dialogs.
-constexpr const char* kCleEcran = "Ecran de Ventes";
-constexpr const char* kCleParametrage = "Paramétrage Ecran";
-constexpr unsigned kCleBoites = 6572;  // "Boîtes de dialogue"
 constexpr int kTailleLogFont = 60;
 
 QString Texte(unsigned id) {
@@ -209,13 +206,14 @@ CSelectArtLies::CSelectArtLies(const uint8_t* ligne, const uint8_t* entete, QWid
   } else {
     ok->setMinimumHeight(48);
     annuler->setMinimumHeight(48);
-    const ERegKey boites = ERegKey(kCleEcran).SubKey(kCleParametrage).SubKey(Chaine(Texte(kCleBoites).toStdString().c_str()));
+    namespace S = screen_settings;
+    const ERegKey boites = S::PaneKey(S::kBoitesDeDialogue);
     std::vector<unsigned char> octets;
     QFont police;
-    if (boites[Chaine("Bouton Police")].GetBinary(octets) && LirePolice(octets, police))
+    if (boites[S::kBoutonPolice].GetBinary(octets) && LirePolice(octets, police))
       for (auto& [id, b] : m_boutons)
         if (id != IDC_AIDE) b->setFont(police);
-    const uint32_t couleur = boites[Chaine("Bouton Couleur")].Get(0xFFFFFFu);
+    const uint32_t couleur = boites[S::kBoutonCouleur].Get(0xFFFFFFu);
     m_affichageCtrl->setStyleSheet(QStringLiteral("background-color: #%1%2%3;")
                                        .arg(couleur & 0xFF, 2, 16, QLatin1Char('0'))
                                        .arg((couleur >> 8) & 0xFF, 2, 16, QLatin1Char('0'))

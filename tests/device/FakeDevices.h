@@ -1,9 +1,7 @@
 #pragma once
 // Device classes of the tests: every role, counting how many devices live
 // and how often they are opened, with a store of settings kept in memory.
-#include <map>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "device/CCashDrawer.h"
@@ -15,24 +13,11 @@
 #include "device/CScanner.h"
 #include "device/config/CDevicesConfiguration.h"
 
-// Variables by group, element and name.
+// The device store of the tests, in memory: never read from a file nor
+// saved.
 class MemoryDevicesConfiguration : public CDevicesConfiguration {
  public:
-  void SetVariable(const Chaine& group, const Chaine& element, const Chaine& variable, const Chaine& value) {
-    m_values[Key(group, element, variable)] = value;
-  }
-  Chaine GetVariable(const Chaine& group, const Chaine& element, const Chaine& variable) const override {
-    const auto found = m_values.find(Key(group, element, variable));
-    return found == m_values.end() ? Chaine() : found->second;
-  }
-  bool ExistVariable(const Chaine& group, const Chaine& element, const Chaine& variable) const override {
-    return m_values.count(Key(group, element, variable)) > 0;
-  }
-
- private:
-  using Triple = std::tuple<std::string, std::string, std::string>;
-  static Triple Key(const Chaine& g, const Chaine& e, const Chaine& v) { return {g.GetString(), e.GetString(), v.GetString()}; }
-  std::map<Triple, Chaine> m_values;
+  MemoryDevicesConfiguration() : CDevicesConfiguration(true) {}
 };
 
 struct FakeCounters {
@@ -58,7 +43,7 @@ class FakeDeviceOf : public Role {
 
   bool Open(CDevicesConfiguration* configuration) override {
     ++g_fakes.opened;
-    return !configuration || configuration->GetVariable(kFakeGroup, this->GetDeviceName(), "Ouverture") != "non";
+    return !configuration || configuration->GetVariable(kFakeGroup, this->GetDeviceName(), "Ouverture").AsChaine() != "non";
   }
   void Test() override {}
   CDeviceConfigPage* CreateConfigPage(CDevicesConfiguration*, bool) override { return nullptr; }

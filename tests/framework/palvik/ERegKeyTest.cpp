@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -149,6 +150,176 @@ TEST_F(ERegKeyTest, ABatchWritesItsValuesOnceAtItsEnd) {
   EXPECT_FALSE(failing.Close());
   setenv("TRALON_SETTINGS_ROOT", m_root.c_str(), 1);
   EXPECT_EQ(ERegKey("Grille")["Kept"].Get(0u), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ERegKeyTest, SwitchesAndFixedSizeBinaries) {
+  ERegKey key("Ecran");
+  struct Case { const char* text; bool def; bool expected; } cases[] = {
+      {"1", false, true}, {"0", true, false}, {"-1", false, true}, {"true", false, true},
+      {"False", true, false}, {"oui", true, true}, {"oui", false, false}, {"", true, true},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(key["B"].Set(Chaine(c.text)));
+    EXPECT_EQ(key["B"].GetBool(c.def), c.expected) << c.text;
+  }
+  EXPECT_TRUE(key["Absent"].GetBool(true));
+  EXPECT_FALSE(key["Absent"].GetBool(false));
+  ASSERT_TRUE(key["S"].SetBool(true));
+  EXPECT_EQ(key["S"].Get(0u), 1u);
+  ASSERT_TRUE(key["S"].SetBool(false));
+  EXPECT_TRUE(key["S"].Exist());
+  EXPECT_FALSE(key["S"].GetBool(true));
+
+  // A font of 60 bytes: a missing value, or one of another size, leaves
+  // the buffer as it was.
+  unsigned char font[60];
+  std::memset(font, 0xAB, sizeof font);
+  EXPECT_FALSE(key["Bouton Police"].GetBinary(font, 60));
+  unsigned char short59[59] = {1};
+  ASSERT_TRUE(key["Court"].Set(short59, 59));
+  EXPECT_FALSE(key["Court"].GetBinary(font, 60));
+  for (unsigned char c : font) ASSERT_EQ(c, 0xAB);
+  unsigned char stored[60];
+  for (int i = 0; i < 60; ++i) stored[i] = static_cast<unsigned char>(i * 7);
+  ASSERT_TRUE(key["Bouton Police"].Set(stored, 60));
+  EXPECT_TRUE(key["Bouton Police"].GetBinary(font, 60));
+  EXPECT_EQ(std::memcmp(font, stored, 60), 0);
+}
+
+TEST_F(ERegKeyTest, SubKeysValuesAndDeletion) {
+  ERegKey key("Ecran de Ventes");
+  ASSERT_TRUE(key["Zèbre"].Set(1u));
+  ASSERT_TRUE(key["Alpha"].Set(2u));
+  ASSERT_TRUE(key.SubKey("Paramétrage Ecran").SubKey("Bandeau")["Vitesse"].Set(3u));
+  ASSERT_TRUE(key.SubKey("Articles")["Couleur"].Set(4u));
+  // A value and a sub-key of one name are apart, as in the registry.
+  ASSERT_TRUE(key["Articles"].Set(Chaine("valeur")));
+
+  EXPECT_EQ(key.GetValueNames(), (std::vector<Chaine>{"Alpha", "Articles", "Zèbre"}));
+  EXPECT_EQ(key.GetSubKeys(), (std::vector<Chaine>{"Articles", "Paramétrage Ecran"}));
+  EXPECT_EQ(key.GetValueNames(), key.GetValueNames());
+
+  EXPECT_TRUE(key.Delete("Articles"));
+  EXPECT_FALSE(key["Articles"].Exist());
+  EXPECT_EQ(key.SubKey("Articles")["Couleur"].Get(0u), 4u);
+  ASSERT_TRUE(key["Articles"].Set(Chaine("valeur")));
+  EXPECT_TRUE(key.SubKey("Articles").Delete());
+  EXPECT_FALSE(key.SubKey("Articles").Exist());
+  EXPECT_STREQ(key["Articles"].Get(Chaine()), "valeur");
+
+  // A key goes with everything below it.
+  EXPECT_TRUE(key.SubKey("Paramétrage Ecran").Delete());
+  EXPECT_FALSE(key.SubKey("Paramétrage Ecran").SubKey("Bandeau")["Vitesse"].Exist());
+  EXPECT_EQ(key.GetSubKeys(), std::vector<Chaine>{});
+  EXPECT_EQ(key["Alpha"].Get(0u), 2u);
+}
+
+// A tree with a number, texts that hold the format's own characters and a
+// 60-byte value comes back whole from its export, alone or laid end to end
+// with the export of another key.
+TEST_F(ERegKeyTest, AnExportImportsBackToTheSameValues) {
+  ERegKey screen("Ecran de Ventes");
+  ERegKey pane = screen.SubKey("Paramétrage Ecran").SubKey("Boîtes de dialogue");
+  unsigned char font[60];
+  for (int i = 0; i < 60; ++i) font[i] = static_cast<unsigned char>(255 - i * 4);
+  ASSERT_TRUE(screen["Taille"].Set(4000000000u));
+  ASSERT_TRUE(pane["Bouton Police"].Set(font, 60));
+  ASSERT_TRUE(pane["Texte"].Set(Chaine("a=b]c [d]\\n\x01 é")));
+  ASSERT_TRUE(pane["Ligne"].Set(Chaine("un\r\ndeux\tfin\\")));
+  ASSERT_TRUE(pane["=[;clé"].Set(Chaine("007")));
+  ASSERT_TRUE(pane["Vide"].Set(Chaine("")));
+  ASSERT_TRUE(pane["Rien"].Set(font, 0));
+  ERegKey layout("DockingPaneLayouts\\EditorLayout");
+  ASSERT_TRUE(layout["Etat"].Set(font, 16));
+
+  const Chaine text = screen.AsRegFile() + layout.AsRegFile();
+  const std::string themes = m_root + "/theme.theme";
+  ASSERT_TRUE(text.SaveToFile(themes.c_str()));
+  const Chaine before = screen.AsRegFile();
+  ASSERT_TRUE(screen.Delete());
+  ASSERT_TRUE(layout.Delete());
+  EXPECT_FALSE(pane["Texte"].Exist());
+
+  EXPECT_TRUE(ERegKey::LoadRegFile(themes.c_str(), true, {ERegKey("")}));
+  EXPECT_STREQ(screen.AsRegFile(), before);
+  EXPECT_EQ(screen["Taille"].Get(0u), 4000000000u);
+  unsigned char back[60] = {};
+  EXPECT_TRUE(pane["Bouton Police"].GetBinary(back, 60));
+  EXPECT_EQ(std::memcmp(back, font, 60), 0);
+  EXPECT_STREQ(pane["Texte"].Get(Chaine()), "a=b]c [d]\\n\x01 é");
+  EXPECT_STREQ(pane["Ligne"].Get(Chaine()), "un\r\ndeux\tfin\\");
+  EXPECT_STREQ(pane["=[;clé"].Get(Chaine()), "007");
+  EXPECT_TRUE(pane["Vide"].Exist());
+  std::vector<unsigned char> none{9};
+  EXPECT_TRUE(pane["Rien"].GetBinary(none));
+  EXPECT_TRUE(none.empty());
+  EXPECT_TRUE(layout["Etat"].GetBinary(back, 16));
+
+  // Replacing removes what the text does not list; merging keeps it.
+  ASSERT_TRUE(pane["Ajout"].Set(1u));
+  EXPECT_TRUE(screen.LoadRegFile(themes.c_str(), false) == false);  // the layout lies outside
+  EXPECT_TRUE(ERegKey::LoadRegFile(themes.c_str(), false, {screen, layout}));
+  EXPECT_TRUE(pane["Ajout"].Exist());
+  EXPECT_TRUE(ERegKey::LoadRegFile(themes.c_str(), true, {screen, layout}));
+  EXPECT_FALSE(pane["Ajout"].Exist());
+  EXPECT_STREQ(screen.AsRegFile(), before);
+}
+
+// Whatever is wrong in a text refuses all of it: the settings file keeps
+// every byte.
+TEST_F(ERegKeyTest, AnImportThatIsRefusedChangesNothing) {
+  ERegKey screen("Ecran de Ventes");
+  ASSERT_TRUE(screen["Taille"].Set(5u));
+  ASSERT_TRUE(ERegKey("Settings")["LastDoc"].Set(Chaine("/dossiers/a.fenk")));
+  const std::string good = "@Ecran de Ventes\n[]\nTaille=n:9\n";
+  const std::string longLine = "@Ecran de Ventes\n[]\nT=t:" + std::string(ERegKey::kMaxRegFileLine, 'a') + "\n";
+  const std::string longBinary =
+      "@Ecran de Ventes\n[]\nT=x:" + std::string(2 * (ERegKey::kMaxRegFileBinary + 1), 'A') + "\n";
+  std::string manyValues = "@Ecran de Ventes\n[]\n";
+  for (int i = 0; i <= ERegKey::kMaxRegFileValues; ++i) manyValues += "V" + std::to_string(i) + "=n:1\n";
+  std::string deep = "@Ecran de Ventes\n[";
+  for (int i = 0; i < ERegKey::kMaxRegFileDepth; ++i) deep += (i ? "/k" : "k");
+  deep += "]\nT=n:1\n";
+  const std::string cases[] = {
+      good + "@Settings\n[]\nLastDoc=t:/etc/passwd\n",  // a key outside the one imported
+      "@Ecran de Ventes2\n[]\nT=n:1\n",                 // a sibling is outside too
+      good + "[]\nT=q:1\n",                             // unknown type
+      good + "T=x:0G\n", good + "T=x:ABC\n",            // bad bytes
+      good + "T=n:-1\n", good + "T=n:4294967296\n", good + "T=n:\n",
+      good + "T=t:a\\q\n", good + "T=t:a\\x4\n", good + "T=t:\\x00\n",  // bad escapes, NUL
+      "[]\nT=n:1\n" + good,                             // a section before any export
+      "@Ecran de Ventes\nT=n:1\n",                      // a value before any section
+      good + "[a//b]\nT=n:1\n", good + "[a\\\\b]\nT=n:1\n", good + "[a\n",
+      good + "=n:1\n", good + "T\n", good + "a/b=n:1\n",
+      longLine, longBinary, manyValues, deep,
+  };
+  const std::string file = m_root + "/CurrentUser.ini";
+  const std::string stored = ReadFile("CurrentUser.ini");
+  const std::string path = m_root + "/in.theme";
+  for (const std::string& text : cases) {
+    ASSERT_TRUE(Chaine(text.data(), static_cast<int>(text.size())).SaveToFile(path.c_str()));
+    EXPECT_FALSE(screen.LoadRegFile(path.c_str(), true)) << text.substr(0, 80);
+    EXPECT_EQ(ReadFile("CurrentUser.ini"), stored) << text.substr(0, 80);
+  }
+  // The same text without its fault is taken.
+  ASSERT_TRUE(Chaine(good.c_str()).SaveToFile(path.c_str()));
+  EXPECT_TRUE(screen.LoadRegFile(path.c_str(), true));
+  EXPECT_EQ(screen["Taille"].Get(0u), 9u);
+  EXPECT_STREQ(ERegKey("Settings")["LastDoc"].Get(Chaine()), "/dossiers/a.fenk");
+  EXPECT_FALSE(screen.LoadRegFile((m_root + "/absent.theme").c_str(), true));
+  EXPECT_FALSE(screen.LoadRegFile(m_root.c_str(), true));
+
+  // A file that cannot be written refuses the import, the old tree whole.
+  const std::string below = m_root + "/CurrentUser.ini/settings";
+  setenv("TRALON_SETTINGS_ROOT", below.c_str(), 1);
+  ASSERT_TRUE(Chaine("@Ecran de Ventes\n[]\nTaille=n:77\n").SaveToFile(path.c_str()));
+  EXPECT_FALSE(screen.LoadRegFile(path.c_str(), true));
+  setenv("TRALON_SETTINGS_ROOT", m_root.c_str(), 1);
+  EXPECT_EQ(screen["Taille"].Get(0u), 9u);
 }
 
 }  // namespace

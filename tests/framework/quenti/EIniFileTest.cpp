@@ -204,7 +204,7 @@ TEST(EIniFile, SectionsKeepEveryLineAsWritten) {
   EXPECT_FALSE(ini.IsOpen());
   EXPECT_EQ(ini.GetSectionNB(), 0);
   EXPECT_EQ(Content(path),
-            "; en-tête\r\n[KRD]\r\nFamille=Ticket\r\nVersion=2\r\n\r\n[ Entete ]\r\n*${#Gras#}Bonjour\r\n"
+            "; en-tête\r\n[KRD]\r\nFamille=Ticket\r\n Version = 2\r\n\r\n[ Entete ]\r\n*${#Gras#}Bonjour\r\n"
             "*Total = ${Ticket.Total}\r\n; note\r\n*Merci\r\n\r\n[krd]\r\nFamille=Autre\r\n"
             "Mode règlement Espèces=ES\r\n[Pied]\r\n*\"\"\r\n");
 

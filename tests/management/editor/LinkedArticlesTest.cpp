@@ -21,7 +21,9 @@
 #include "dict/Societe.h"
 #include "framework/orvasse/grid/EGrid.h"
 #include "management/editor/CSelectArtLies.h"
+#include "framework/palvik/ERegValue.h"
 #include "tests/management/editor/EditorFixture.h"
+#include "ui/ScreenSettingsNames.h"
 
 namespace {
 
@@ -252,6 +254,21 @@ TEST_F(LinkedArticlesTest, TheRegisterKeypadTypesTheFocusedQuantityByTouchAndByK
   EXPECT_EQ(offertTouche, 0);  // PILE was free
   EXPECT_EQ(lignes.size(), 1u);  // Escape: the main line alone
   EXPECT_EQ(Stockes(), avant);
+}
+
+// The register look takes its buttons' font from the key of the register's
+// dialogs, whose name ("Boîtes de dialogue") has an accent.
+TEST_F(LinkedArticlesTest, TheRegisterLookReadsTheDialogFontOfTheScreenSettings) {
+  namespace S = screen_settings;
+  unsigned char font[60] = {};
+  const int32_t height = -21;
+  std::memcpy(font, &height, 4);
+  std::memcpy(font + 28, "Courier", 7);
+  ASSERT_TRUE(S::PaneKey(S::kBoitesDeDialogue)[S::kBoutonPolice].Set(font, 60));
+  EXPECT_TRUE(ERegKey("Ecran de Ventes\\Paramétrage Ecran\\Boîtes de dialogue")["Bouton Police"].Exist());
+  CSelectArtLies selection(ligne.data(), entete.data(), nullptr, CSelectArtLies::lookCaisse);
+  EXPECT_EQ(selection.GetBouton(CSelectArtLies::IDC_TOUT)->font().family(), QStringLiteral("Courier"));
+  EXPECT_EQ(selection.GetBouton(CSelectArtLies::IDC_TOUT)->font().pixelSize(), 21);
 }
 
 }  // namespace

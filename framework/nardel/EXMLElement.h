@@ -1,0 +1,51 @@
+#pragma once
+// EXMLElement: one element of an XML document (EXMLReader), lent by the
+// document: valid while the document lives and the element is not
+// removed. A null element (of a missing child) answers false, empty and
+// null to everything, and changes nothing. Names are plain ("Ports COM"
+// made valid) or qualified: a prefix, ":", a local name; texts and names
+// are Windows-1252 on this side, UTF-8 in the document.
+#include "base/Chaine.h"
+#include "framework/palvik/EVariant.h"
+
+namespace pugi {
+struct xml_node_struct;
+}
+
+class EXMLElement {
+ public:
+  EXMLElement() = default;
+
+  bool IsNull() const { return m_node == nullptr; }
+  // The element's name, with its prefix.
+  Chaine GetName() const;
+  // The element's text, as a text value; the empty text when it has none.
+  EVariant GetValue() const;
+  // Replaces the element's text by the value's text form (a number in
+  // signed decimal, a switch "true" or "false").
+  void SetValue(const EVariant& value);
+
+  // Whether the element has at least index + 1 children of that name.
+  bool Exist(const Chaine& name, int index = 0) const;
+  bool Exist(const Chaine& prefix, const Chaine& name, int index = 0) const;
+  // The child of that name at `index` among those of the name (-1: the
+  // last one); null when there is none.
+  EXMLElement Sub(const Chaine& name, int index = -1) const;
+  EXMLElement Sub(const Chaine& prefix, const Chaine& name, int index = -1) const;
+  // Appends a child; null when a name is no valid name
+  // (EXMLData::IsValidName), nothing then added.
+  EXMLElement Add(const Chaine& name);
+  EXMLElement Add(const Chaine& prefix, const Chaine& name);
+
+  // The child elements in document order.
+  int Size() const;
+  EXMLElement operator[](int index) const;
+
+  bool operator==(const EXMLElement& other) const { return m_node == other.m_node; }
+
+ private:
+  friend class EXMLReader;
+  explicit EXMLElement(pugi::xml_node_struct* node) : m_node(node) {}
+
+  pugi::xml_node_struct* m_node = nullptr;
+};

@@ -1,0 +1,64 @@
+// The workstation's device configuration ("device.xml", which users edit
+// and copy between workstations): the store read, its devices listed and
+// asked about, a variable written and the store saved; a store saved
+// reads back the same devices.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "base/AppIdentity.h"
+#include "device/config/CDevicesConfiguration.h"
+#include "tests/device/InstalledOpos.h"
+#include "tests/fuzz/FuzzInput.h"
+
+namespace {
+
+
+std::string Listed(const CDevicesConfiguration& store) {
+  std::string all;
+  const PTableau<int64_t> classes = CDevicesConfiguration::GetSupportedDeviceClasses();
+  for (int c = 0; c < classes.GetSize(); ++c) {
+    const PTableau<DeviceKey> keys = store.GetDevices(classes[c]);
+    for (int i = 0; i < keys.GetSize(); ++i)
+      all += std::to_string(keys[i].deviceType) + "#" + keys[i].deviceName.GetString() + "\n";
+  }
+  return all;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static InstalledOposFactory factory({kDeviceClassCashDrawer, kDeviceClassLineDisplay, kDeviceClassStripeReader,
+                                       kDeviceClassPosPrinter, kDeviceClassScanner});
+  static const bool once = [] {
+    setenv("TRALON_COMMON_APPDATA", WorkFolder().c_str(), 1);
+    SetAppSocietyID("Zelk");
+    SetAppName("Tessary");
+    std::filesystem::create_directories(WorkFolder() + "/Zelk/Tessary");
+    CDevicesConfiguration::SetProbeFactory(&factory);
+    return true;
+  }();
+  (void)once;
+  InputFile(data, size, "Zelk/Tessary/device.xml");
+
+  CDevicesConfiguration store;
+  const std::string before = Listed(store);
+  store.DriverExist("Epson.ini");
+  store.IsAnotherPeriphInSamePort(kDeviceKindSerial | kDeviceClassLineDisplay, "COM1", "A.ini");
+  const EXMLElement ports = store.GetGroup("Ports COM");
+  for (int i = 0; i < ports.Size(); ++i)
+    for (int j = 0; j < ports[i].Size(); ++j) ports[i][j].GetValue().AsInt64();
+  if (!store.IsOpen()) {
+    if (!before.empty() || store.Save()) std::abort();
+    return 0;
+  }
+  store.SetVariable("Ports COM", "COM9", "BaudRate", "9600");
+  if (!store.Save()) return 0;
+  CDevicesConfiguration again;
+  if (!again.IsOpen() || Listed(again) != before) {
+    std::fprintf(stderr, "a saved store reads back other devices\n");
+    std::abort();
+  }
+  return 0;
+}
