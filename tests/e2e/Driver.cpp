@@ -438,7 +438,18 @@ bool Driver::ContextMenu(QWidget* owner, const QString& caption) {
   return PopupItem(
       [&] {
         if (AtScreen()) {
-          ClickAt(owner, QPoint(5, 5), Qt::RightButton);
+          // A person right-clicks a free spot of the page, away from its
+          // fields.
+          for (int y = 5; y < owner->height(); y += 10)
+            for (int x = 5; x < owner->width(); x += 10) {
+              QWidget* under = QApplication::widgetAt(owner->mapToGlobal(QPoint(x, y)));
+              if (under && (under == owner || owner->isAncestorOf(under)) && under->focusPolicy() == Qt::NoFocus &&
+                  !qobject_cast<QLabel*>(under) && !qobject_cast<QAbstractButton*>(under)) {
+                ClickAt(owner, QPoint(x, y), Qt::RightButton);
+                return;
+              }
+            }
+          ADD_FAILURE() << Describe(owner).toStdString() << " has no free spot to right-click";
           return;
         }
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), owner->mapToGlobal(QPoint(5, 5)));
