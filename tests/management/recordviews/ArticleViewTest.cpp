@@ -702,6 +702,12 @@ TEST_F(ComposantsPage, TheRecalculationTakesTheRowBeingTyped) {
   });
   page->GetRecalcul()->click();
   QCoreApplication::processEvents();
+  // The grid shows the component typed in its row.
+  int code = -1;
+  for (int c = 0; c < grid.GetNbCols(); ++c)
+    if (grid.GetColId(c) == dict::Composant::CodeComposant.id) code = c;
+  ASSERT_GE(code, 0);
+  EXPECT_EQ(grid.GetCellText(row, code), Chaine("ECROU"));
   // 2 x 3 + 1 x 4.
   EXPECT_DOUBLE_EQ(RecordGet<double>(view->GetBuffer(), A::PxAchat.offset), 10);
   CComposant& table = view->GetFiche()->GetComposants();
