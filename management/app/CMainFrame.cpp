@@ -178,8 +178,6 @@ CMainFrame::CMainFrame(CTralonApp& app) : m_app(app) {
   m_mdiArea->setObjectName(u"ctl59648"_qs);
   m_mdiArea->setTabsClosable(true);
   m_mdiArea->setViewMode(QMdiArea::TabbedView);
-  // A window closed gives its place back to the one the user came from.
-  m_mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
   // A window larger than the area scrolls into view: its size never
   // pushes the main window past the screen.
   m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
