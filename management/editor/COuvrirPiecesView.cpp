@@ -205,6 +205,8 @@ void COuvrirPiecesView::OnInitialUpdate() {
   m_method->Activate(true);
   UpdateNonVide();
   RefreshList(true, false, true);
+  // Set up and shown, the list follows the first criterion the user gives.
+  m_initDone = true;
 }
 
 void COuvrirPiecesView::UpdateNonVide() { m_nonVide = m_rows.rowCount() > 0; }

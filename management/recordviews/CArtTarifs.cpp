@@ -269,6 +269,11 @@ void CArtTarifs::showEvent(QShowEvent* event) {
   OnSetActive();
 }
 
+void CArtTarifs::hideEvent(QHideEvent* event) {
+  m_grid->SaveCurrent(false);
+  GResizablePage::hideEvent(event);
+}
+
 void CArtTarifs::OnSetActive() {
   RecalcTariffs(true);
   if (m_calc.IsNouveaux()) m_fiche.SetFlag(CArticleFiche::flagNouveauxTarifsVu);

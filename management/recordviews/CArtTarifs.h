@@ -83,6 +83,8 @@ class CArtTarifs : public GResizablePage {
  protected:
   intptr_t ForwardModified(intptr_t wParam, intptr_t lParam) override;
   void showEvent(QShowEvent* event) override;
+  // A price left in its cell when the page goes is taken.
+  void hideEvent(QHideEvent* event) override;
 
  private:
   class GridMsg;

@@ -107,8 +107,9 @@ bool CArtTarifsCalc::IsEditCol(int row, int column) const {
   if (!r || row < 0 || row >= kNbTarifs) return false;
   const bool ttc = r[kArrondi + row] != 0;
   if (m_contexte.pxAchatMasque && (column == colCoeff || column == colMarge || column == colPourcMarge)) return false;
+  // A price with tax can be typed on every tariff: on one rounded on HT it
+  // gives the HT price, which is rounded.
   if (column == colHT) return !ttc;
-  if (column == colTTC) return ttc;
   if (column == colMethode) return !m_nouveaux;
   return true;
 }

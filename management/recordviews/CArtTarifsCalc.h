@@ -49,7 +49,7 @@ class CArtTarifsCalc {
   // (not for a new article, nor with `ignoreFamily`).
   void RecalcTariffs(bool ignoreFamily);
   // Whether the cell may be edited: the HT price only while the tariff is
-  // not rounded on TTC, the TTC price only while it is; the pending set's
+  // not rounded on TTC, the TTC price always; the pending set's
   // rounding method never; with the purchase data hidden, neither the
   // coefficient nor the margins.
   bool IsEditCol(int row, int column) const;

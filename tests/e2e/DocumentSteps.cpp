@@ -41,75 +41,17 @@ T* Control(QWidget* parent, int id) {
 
 // Keys typed into whatever has the focus, one after the other: a grid
 // cell's editor opens on the first one.
-void Type(const QString& text) {
-  for (QChar ch : text) QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
-}
-void Key(Qt::Key key) {
-  QTest::keyClick(QApplication::focusWidget(), key);
-  Settle();
-}
-void Click(QTableView* view, int row, int column, bool twice = false) {
-  const QPoint at = view->visualRect(view->model()->index(row, column)).center();
-  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-  if (twice) QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
-  Settle();
-}
-void Tab(QTabWidget* tabs, int index) {
-  QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(index).center());
-  Settle();
-}
-// Runs `show`, which pops a menu up, and chooses the menu's item `text`;
-// false when the menu has no such item, enabled.
-bool PopupItem(const std::function<void()>& show, const QString& text) {
-  bool chosen = false;
-  auto* timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, text, &chosen] {
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (!menu) return;
-    timer->stop();
-    timer->deleteLater();
-    for (QAction* action : menu->actions())
-      if (action->isEnabled() && Plain(action->text()).section(u'\t', 0, 0) == text) {
-        menu->setActiveAction(action);
-        QTest::keyClick(menu, Qt::Key_Return);
-        chosen = true;
-        return;
-      }
-    menu->close();
-  });
-  timer->start();
-  show();
-  return chosen;
-}
-// The item `text` of the context menu of `owner`, as a right click shows
-// it.
-bool ContextMenu(QWidget* owner, const QString& text) {
-  return PopupItem(
-      [owner] {
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), owner->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(owner, &event);
-      },
-      text);
-}
-// The item `text` of the menu of row `row` of a sales list's grid, as a
-// right click shows it.
-bool RowItem(QTableView* grid, int row, const QString& text) {
-  return PopupItem(
-      [grid, row] {
-        QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, grid->visualRect(grid->model()->index(row, 0)).center());
-      },
-      text);
-}
+void Type(const QString& text) { TypeKeys(text); }
+void Key(Qt::Key key) { PressKey(key); }
+void Click(QTableView* view, int row, int column, bool twice = false) { ClickCell(view, row, column, twice); }
+void Tab(QTabWidget* tabs, int index) { ClickAt(tabs->tabBar(), tabs->tabBar()->tabRect(index).center()); }
 // A click on `button` that the dialog's own loop runs, once the step has
 // handed back; no events are processed after it, so that the dialog's
 // loop ends and the program goes on before the next step looks.
 void Later(QWidget* button) {
   ASSERT_NE(button, nullptr);
   ASSERT_TRUE(button->isEnabled()) << Describe(button).toStdString() << " is disabled";
-  QTimer::singleShot(0, button, [button] {
-    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
-  });
+  QTimer::singleShot(0, button, [button] { ClickAt(button, {}, Qt::LeftButton, false, false); });
 }
 
 // Runs `step` and prints how long it took.
@@ -154,8 +96,7 @@ std::vector<QStringList> ListTab(Driver& user, QMdiSubWindow* list, const QStrin
   for (int i = 0; i < tabs->count(); ++i) {
     captions << tabs->tabText(i);
     if (Plain(tabs->tabText(i)) != caption) continue;
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
-    Settle();
+    ClickAt(tabs, tabs->tabRect(i).center());
     return user.WaitForRows(Control<QTableView>(list, COuvrirPiecesView::IDC_GRID), count);
   }
   ADD_FAILURE() << "the list has no tab " << caption.toStdString() << ": " << captions.join(u", "_qs).toStdString();
@@ -172,7 +113,7 @@ void Transfer(Driver& user, QMdiSubWindow* list, int row, int target, const QStr
   bool chosen = false;
   user.Modals(
       [&] {
-        chosen = RowItem(grid, row, QStringLiteral("Transférer..."));
+        chosen = user.RowMenu(grid, row, QStringLiteral("Transférer..."));
       },
       {[&](QWidget* dialog) {
          auto* radio = Control<QRadioButton>(dialog, target);
@@ -233,7 +174,7 @@ void TypeDocument(Driver& user, int command, const Lines& q, QMdiSubWindow*& lis
   for (QWidget* w : cell->findChildren<QWidget*>())
     if (QString::fromLatin1(w->metaObject()->className()).contains(QStringLiteral("Button"))) button = w;
   ASSERT_NE(button, nullptr);
-  QTest::mouseClick(button, Qt::LeftButton);
+  ClickAt(button);
   ASSERT_TRUE(WaitFor([&] { return user.ActiveWindow() != window; }));
   QMdiSubWindow* articles = user.ActiveWindow();
   EXPECT_EQ(articles->windowTitle(), QStringLiteral("Articles"));
@@ -253,7 +194,7 @@ void TypeDocument(Driver& user, int command, const Lines& q, QMdiSubWindow*& lis
   Tab(tabs, 0);
   bool chosen = false;
   const QString question = user.Message(
-      [&] { chosen = ContextMenu(tabs->currentWidget(), QStringLiteral("Valider")); },
+      [&] { chosen = user.ContextMenu(tabs->currentWidget(), QStringLiteral("Valider")); },
       QMessageBox::Yes);
   EXPECT_TRUE(chosen);
   EXPECT_EQ(question, QStringLiteral("Voulez-vous enregistrer la pièce ?"));
@@ -297,15 +238,13 @@ void QuoteOfTheDay(Driver& user, const Lines& q, const Figures& f) {
   EXPECT_EQ(Footer(window, 27183), f.vat);
   EXPECT_EQ(Footer(window, 27172), f.net);
   // Closed, the quote is the one row of the quotes list, to the customer.
-  window->close();
-  Settle();
+  user.Close(window);
   auto* grid = Control<QTableView>(list, 27207);
   user.Key(grid, Qt::Key_F5);
   const std::vector<QStringList> rows = user.WaitForRows(grid, 1);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_TRUE(rows.front().join(u'|').contains(q.customerName)) << rows.front().join(u'|').toStdString();
-  list->close();
-  Settle();
+  user.Close(list);
 }
 
 namespace {
@@ -344,10 +283,8 @@ void OrderFromQuote(Driver& user, const Figures& f) {
   Tab(tabs, 2);
   EXPECT_EQ(Footer(window, 27173), f.totalHT);
   EXPECT_EQ(Footer(window, 27172), f.net);
-  window->close();
-  Settle();
-  list->close();
-  Settle();
+  user.Close(window);
+  user.Close(list);
 }
 
 void DeliverPart(Driver& user, const std::vector<QString>& quantities) {
@@ -361,7 +298,7 @@ void DeliverPart(Driver& user, const std::vector<QString>& quantities) {
   Timed("order delivered in part", [&] {
     user.Modals(
         [&] {
-          chosen = RowItem(grid, 0, QStringLiteral("Livraison de commande(s) Partielle..."));
+          chosen = user.RowMenu(grid, 0, QStringLiteral("Livraison de commande(s) Partielle..."));
         },
         {// One order chosen: its partial delivery opens at once, over the
          // delivery of orders; the quantities typed line by line, then OK.
@@ -404,8 +341,7 @@ void DeliverPart(Driver& user, const std::vector<QString>& quantities) {
   // The run asked to go on, then made one delivery note.
   ASSERT_EQ(messages.size(), 2);
   EXPECT_TRUE(messages[1].contains(u"1 Pièce(s) générée(s)"_qs)) << messages[1].toStdString();
-  list->close();
-  Settle();
+  user.Close(list);
 }
 
 void CheckOrderRemainder(Driver& user, const QString& title, const std::vector<std::string>& lines,
@@ -428,15 +364,14 @@ void CheckOrderRemainder(Driver& user, const QString& title, const std::vector<s
   for (const QStringList& row : user.Rows(Control<QTableView>(tabs->currentWidget(), 26742)))
     if (!row.value(0).isEmpty()) shown.push_back((row.value(0) + u'|' + row.value(2)).toStdString());
   EXPECT_EQ(shown, lines);
-  window->close();
-  Settle();
+  user.Close(window);
   // Its partial delivery shows what was delivered and what remains; left
   // with Cancel, nothing is marked for delivery.
   Click(grid, 0, 0);
   bool chosen = false;
   user.Modals(
       [&] {
-        chosen = RowItem(grid, 0, QStringLiteral("Livraison de commande(s) Partielle..."));
+        chosen = user.RowMenu(grid, 0, QStringLiteral("Livraison de commande(s) Partielle..."));
       },
       {[&](QWidget* dialog) {
          ASSERT_NE(dynamic_cast<CLivraisonPartielleDlg*>(dialog), nullptr) << Describe(dialog).toStdString();
@@ -449,8 +384,7 @@ void CheckOrderRemainder(Driver& user, const QString& title, const std::vector<s
          Later(Control<QWidget>(dialog, CLivraisonGlobaleDlg::IDC_FERMER));
        }});
   EXPECT_TRUE(chosen) << "the list's menu has no \"Livraison de commande(s) Partielle...\" enabled";
-  list->close();
-  Settle();
+  user.Close(list);
 }
 
 namespace {
@@ -511,14 +445,13 @@ void InvoiceOfTheDay(Driver& user, int sourceList, const QString& source, const 
     Key(Qt::Key_Down);
     Tab(tabs, 0);
     bool chosen = false;
-    user.Message([&] { chosen = ContextMenu(tabs->currentWidget(), QStringLiteral("Valider")); }, QMessageBox::Yes);
+    user.Message([&] { chosen = user.ContextMenu(tabs->currentWidget(), QStringLiteral("Valider")); }, QMessageBox::Yes);
     EXPECT_TRUE(chosen);
   });
   if (::testing::Test::HasFatalFailure()) return;
   CheckPayment(user, window, f);
   // The invoice stays open: the program is closed over it.
-  list->close();
-  Settle();
+  user.Close(list);
 }
 
 void CheckPayment(Driver& user, QMdiSubWindow* window, const Figures& f) {
@@ -551,10 +484,8 @@ void InvoiceAfterRestart(Driver& user, const Lines& q, const QString& source, co
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Facture N° FC  1"));
   CheckLines(user, Control<QTabWidget>(window, 100), f, source);
   CheckPayment(user, window, f);
-  window->close();
-  Settle();
-  list->close();
-  Settle();
+  user.Close(window);
+  user.Close(list);
 }
 
 }  // namespace e2e::documents

@@ -9,7 +9,18 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+#include <QWindow>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QImage>
+#include <QPixmap>
+#include <QTableView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -23,6 +34,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <cstdlib>
 
 namespace e2e {
 
@@ -48,6 +60,221 @@ QString Plain(const QString& caption) {
   QString text = caption.section(u'\t', 0, 0);
   text.replace(u"&&"_qs, u"\x01"_qs).remove(u'&').replace(u'\x01', u'&');
   return text.trimmed();
+}
+
+namespace {
+bool g_atScreen = false;
+}  // namespace
+
+bool AtScreen() { return g_atScreen; }
+
+void WorkAtScreen() {
+  EXPECT_EQ(QGuiApplication::platformName(), u"xcb"_qs) << "a person's clicks need a real screen";
+  g_atScreen = QGuiApplication::platformName() == u"xcb"_qs;
+}
+
+namespace {
+
+// Whether a click at the global point `global` reaches `widget`: it shows
+// there, or one of its own parts does (a line edit's button, a combo's
+// edit, a widget's focus proxy).
+bool Reaches(QWidget* widget, QPoint global) {
+  QWidget* under = QApplication::widgetAt(global);
+  if (!under) return false;
+  if (under == widget || widget->isAncestorOf(under)) return true;
+  return under->focusProxy() == widget || widget->focusProxy() == under;
+}
+
+}  // namespace
+
+bool ClickAt(QWidget* widget, QPoint at, Qt::MouseButton button, bool twice, bool settle) {
+  if (!widget) {
+    ADD_FAILURE() << "nothing to click";
+    return false;
+  }
+  if (at.isNull()) at = widget->rect().center();
+  if (!AtScreen()) {
+    QTest::mouseClick(widget, button, Qt::NoModifier, at);
+    if (twice) QTest::mouseDClick(widget, button, Qt::NoModifier, at);
+    if (settle) Settle();
+    return true;
+  }
+  // A control that its page's scroll frame holds outside its view is
+  // scrolled to, as a person scrolls the page to reach it.
+  // The document area scrolls its windows the same way.
+  for (QWidget* parent = widget->parentWidget(); parent; parent = parent->parentWidget()) {
+    auto* frame = qobject_cast<QAbstractScrollArea*>(parent);
+    if (!frame || qobject_cast<QAbstractItemView*>(frame) || !frame->viewport()->isAncestorOf(widget)) continue;
+    const QPoint place = widget->mapTo(frame->viewport(), at);
+    const QSize view = frame->viewport()->size();
+    const auto scroll = [](QScrollBar* bar, int position, int length) {
+      if (position < 0)
+        bar->setValue(bar->value() + position - 20);
+      else if (position >= length)
+        bar->setValue(bar->value() + position - length + 20);
+    };
+    if (!frame->viewport()->rect().contains(place)) {
+      scroll(frame->horizontalScrollBar(), place.x(), view.width());
+      scroll(frame->verticalScrollBar(), place.y(), view.height());
+      Settle();
+    }
+  }
+  // A window just shown is placed and mapped by the window manager a
+  // little later.
+  QWidget* top = widget->window();
+  WaitFor([&] {
+    return widget->isVisible() && top->windowHandle() && top->windowHandle()->isExposed() &&
+           Reaches(widget, widget->mapToGlobal(at));
+  }, 3000);
+  const QPoint global = widget->mapToGlobal(at);
+  if (!widget->isVisible() || !widget->screen()->geometry().contains(global)) {
+    ADD_FAILURE() << Describe(widget).toStdString() << (widget->isVisible() ? " shows off the screen, at " : " is hidden, at ")
+                  << global.x() << "," << global.y();
+    return false;
+  }
+  if (!Reaches(widget, global)) {
+    QWidget* under = QApplication::widgetAt(global);
+    QStringList chain;
+    for (QWidget* w = under; w; w = w->parentWidget())
+      chain << QString::fromLatin1(w->metaObject()->className()) + u' ' + w->objectName();
+    for (QWidget* w = widget; w; w = w->parentWidget())
+      if (auto* area = qobject_cast<QMdiArea*>(w)) {
+        for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::StackingOrder))
+          chain << u"[window "_qs + sub->windowTitle() + u' ' + sub->objectName() +
+                       (sub->isMaximized() ? u" maximised"_qs : QString()) + (sub->isVisible() ? QString() : u" hidden"_qs) +
+                       (sub == area->activeSubWindow() ? u" active"_qs : QString()) + u']';
+        break;
+      }
+    ADD_FAILURE() << Describe(widget).toStdString() << " (" << widget->objectName().toStdString() << ") at "
+                  << global.x() << "," << global.y() << " is covered by "
+                  << (under ? chain.join(u" < "_qs).toStdString() : std::string("nothing"));
+    return false;
+  }
+  // The window manager makes the window clicked the active one.
+  if (!(top->windowFlags() & Qt::Popup) && QApplication::activeWindow() != top && !QApplication::activeModalWidget()) {
+    top->activateWindow();
+    WaitFor([top] { return QApplication::activeWindow() == top; }, 2000);
+  }
+  QWindow* handle = top->windowHandle();
+  const QPoint local = top->mapFromGlobal(global);
+  QTest::mouseMove(handle, local);
+  QTest::mouseClick(handle, button, Qt::NoModifier, local);
+  if (twice) QTest::mouseDClick(handle, button, Qt::NoModifier, local);
+  if (settle) Settle();
+  return true;
+}
+
+bool ClickCell(QAbstractItemView* grid, int row, int column, bool twice) {
+  const QModelIndex cell = grid && grid->model() ? grid->model()->index(row, column) : QModelIndex();
+  if (!cell.isValid()) {
+    ADD_FAILURE() << "no cell " << row << "," << column;
+    return false;
+  }
+  grid->scrollTo(cell);
+  Settle();
+  const QRect place = grid->visualRect(cell);
+  if (place.isEmpty() || !grid->viewport()->rect().intersects(place)) {
+    ADD_FAILURE() << "cell " << row << "," << column << " is not shown";
+    return false;
+  }
+  return ClickAt(grid->viewport(), place.intersected(grid->viewport()->rect()).center(), Qt::LeftButton, twice);
+}
+
+void TypeKeys(const QString& text) {
+  for (const QChar c : text) {
+    if (AtScreen()) {
+      QWindow* focus = QGuiApplication::focusWindow();
+      if (!focus) {
+        ADD_FAILURE() << "no window has the focus for \"" << text.toStdString() << "\"";
+        return;
+      }
+      if (c == u'\t')
+        QTest::keyClick(focus, Qt::Key_Tab);
+      else if (c == u'\n')
+        QTest::keyClick(focus, Qt::Key_Return);
+      else if (c.unicode() < 0x80 && c.isPrint())
+        QTest::keyClick(focus, c.toLatin1());
+      else
+        QTest::sendKeyEvent(QTest::Click, focus, Qt::Key_unknown, QString(c), Qt::NoModifier);
+      Settle();
+      continue;
+    }
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus) {
+      ADD_FAILURE() << "no widget has the focus for \"" << text.toStdString() << "\"";
+      return;
+    }
+    if (c == u'\t')
+      QTest::keyClick(focus, Qt::Key_Tab);
+    else if (c == u'\n')
+      QTest::keyClick(focus, Qt::Key_Return);
+    else if (c.unicode() < 0x80 && c.isPrint())
+      QTest::keyClick(focus, c.toLatin1());
+    else
+      QTest::sendKeyEvent(QTest::Click, focus, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  }
+  Settle();
+}
+
+void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  if (AtScreen()) {
+    QWindow* focus = QGuiApplication::focusWindow();
+    if (!focus) {
+      ADD_FAILURE() << "no window has the focus for a key";
+      return;
+    }
+    QTest::keyClick(focus, key, modifiers);
+  } else {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus) {
+      ADD_FAILURE() << "no widget has the focus for a key";
+      return;
+    }
+    QTest::keyClick(focus, key, modifiers);
+  }
+  Settle();
+}
+
+bool ClickTitleBarClose(QMdiSubWindow* window) {
+  QStyleOptionTitleBar option;
+  option.initFrom(window);
+  option.subControls = QStyle::SC_All;
+  option.titleBarFlags = window->windowFlags();
+  option.titleBarState = window->windowState() | Qt::WindowActive;
+  option.state |= QStyle::State_Active;
+  option.text = window->windowTitle();
+  const int height = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, window);
+  option.rect = QRect(0, 0, window->width(), height);
+  const QRect close = window->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, window);
+  if (close.isEmpty()) {
+    ADD_FAILURE() << "the window " << window->windowTitle().toStdString() << " has no close button";
+    return false;
+  }
+  return ClickAt(window, close.center());
+}
+
+QStringList VisibleTitles(QAbstractItemView* view) {
+  QStringList titles;
+  auto* table = qobject_cast<QTableView*>(view);
+  QHeaderView* header = table ? table->horizontalHeader() : nullptr;
+  if (!header || !header->isVisible() || header->height() < header->fontMetrics().height()) return titles;
+  for (int visual = 0; visual < header->count(); ++visual) {
+    const int logical = header->logicalIndex(visual);
+    if (header->isSectionHidden(logical) || header->sectionSize(logical) <= 0) continue;
+    const int x = header->sectionViewportPosition(logical);
+    if (x + header->sectionSize(logical) <= 0 || x >= header->viewport()->width()) continue;
+    // Some of the section's pixels stand out from the strip's background.
+    const QRect place(x, 0, header->sectionSize(logical), header->height());
+    const QImage image = header->grab(place.intersected(header->rect())).toImage();
+    const QColor background = image.pixelColor(1, 1);
+    int ink = 0;
+    for (int py = 0; py < image.height(); ++py)
+      for (int px = 2; px < image.width() - 2; ++px)
+        if (std::abs(image.pixelColor(px, py).lightness() - background.lightness()) > 80) ++ink;
+    if (ink < 6) continue;
+    titles << Plain(header->model()->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString());
+  }
+  return titles;
 }
 
 namespace {
@@ -114,6 +341,31 @@ void Driver::Watch() {
 // --- commands ------------------------------------------------------------------
 
 void Driver::ClickItem(const std::vector<QMenu*>& menus, QAction* item, const QString& what) {
+  if (AtScreen()) {
+    // The menu bar's title, then each sub-menu's item, then the item.
+    QMenuBar* bar = m_frame.menuBar();
+    QAction* title = menus.front()->menuAction();
+    if (!ClickAt(bar, bar->actionGeometry(title).center())) return;
+    for (size_t i = 0; i < menus.size(); ++i) {
+      QMenu* menu = menus[i];
+      if (!WaitFor([menu] { return menu->isVisible(); }, 2000)) {
+        ADD_FAILURE() << "the menu of " << what.toStdString() << " does not open";
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+        return;
+      }
+      QAction* next = i + 1 < menus.size() ? menus[i + 1]->menuAction() : item;
+      if (!next->isVisible() || !next->isEnabled() || menu->actionGeometry(next).isEmpty()) {
+        ADD_FAILURE() << what.toStdString() << (!next->isVisible() ? " is hidden" : next->isEnabled() ? " has no place" : " is disabled");
+        for (auto open = menus.rbegin(); open != menus.rend(); ++open) (*open)->hide();
+        return;
+      }
+      if (!ClickAt(menu, menu->actionGeometry(next).center())) {
+        for (auto open = menus.rbegin(); open != menus.rend(); ++open) (*open)->hide();
+        return;
+      }
+    }
+    return;
+  }
   QPoint at(10, 10);
   for (QMenu* menu : menus) {
     menu->popup(m_frame.mapToGlobal(at));
@@ -161,6 +413,10 @@ bool Driver::PopupItem(const std::function<void()>& open, const QString& caption
       return;
     }
     clicked = true;
+    if (AtScreen()) {
+      clicked = ClickAt(menu, place.center());
+      return;
+    }
     QTest::mouseMove(menu, place.center());
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, place.center());
   });
@@ -181,6 +437,21 @@ bool Driver::ContextMenu(QWidget* owner, const QString& caption) {
   }
   return PopupItem(
       [&] {
+        if (AtScreen()) {
+          // A person right-clicks a free spot of the page, away from its
+          // fields.
+          for (int y = 5; y < owner->height(); y += 10)
+            for (int x = 5; x < owner->width(); x += 10) {
+              QWidget* under = QApplication::widgetAt(owner->mapToGlobal(QPoint(x, y)));
+              if (under && (under == owner || owner->isAncestorOf(under)) && under->focusPolicy() == Qt::NoFocus &&
+                  !qobject_cast<QLabel*>(under) && !qobject_cast<QAbstractButton*>(under)) {
+                ClickAt(owner, QPoint(x, y), Qt::RightButton);
+                return;
+              }
+            }
+          ADD_FAILURE() << Describe(owner).toStdString() << " has no free spot to right-click";
+          return;
+        }
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), owner->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(owner, &event);
       },
@@ -191,6 +462,11 @@ bool Driver::RowMenu(QAbstractItemView* grid, int row, const QString& caption) {
   if (!grid || !grid->model() || row < 0 || row >= grid->model()->rowCount()) {
     ADD_FAILURE() << "no row " << row << " to right-click for \"" << caption.toStdString() << "\"";
     return false;
+  }
+  if (AtScreen()) {
+    if (!ClickCell(grid, row, 0)) return false;
+    const QPoint at = grid->visualRect(grid->model()->index(row, 0)).center();
+    return PopupItem([&] { ClickAt(grid->viewport(), at, Qt::RightButton); }, caption);
   }
   const QPoint at = grid->visualRect(grid->model()->index(row, 0)).center();
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
@@ -298,6 +574,25 @@ QWidget* Driver::Labelled(QWidget* root, const QString& caption) const {
 }
 
 bool Driver::Focus(QWidget* widget) {
+  if (AtScreen()) {
+    const auto holds = [widget] {
+      QWidget* focus = QApplication::focusWidget();
+      return widget->hasFocus() || (focus && widget->isAncestorOf(focus));
+    };
+    if (holds() && widget->window()->isActiveWindow()) return true;
+    // A grid takes the focus on its current cell, else its first one.
+    if (auto* view = qobject_cast<QAbstractItemView*>(widget); view && view->model()) {
+      const QModelIndex current = view->currentIndex().isValid() ? view->currentIndex() : view->model()->index(0, 0);
+      if (current.isValid()) {
+        if (!ClickCell(view, current.row(), current.column())) return false;
+      } else if (!ClickAt(view->viewport(), QPoint(5, 5))) {
+        return false;
+      }
+    } else if (!ClickAt(widget)) {
+      return false;
+    }
+    return WaitFor(holds, 2000);
+  }
   // A window that a message box covered is active again a little later:
   // keys typed before would go nowhere.
   QWidget* window = widget->window();
@@ -316,6 +611,20 @@ void Driver::Type(QWidget* edit, const QString& text, bool leave) {
   QWidget* target = edit;
   if (auto* combo = qobject_cast<QComboBox*>(edit); combo && combo->lineEdit()) target = combo->lineEdit();
   ASSERT_TRUE(Focus(target)) << target->objectName().toStdString() << " takes no focus";
+  if (AtScreen()) {
+    // What the field holds is selected as a person selects it, and the
+    // text typed over it.
+    const auto* line = qobject_cast<QLineEdit*>(target);
+    const auto* spin = qobject_cast<QAbstractSpinBox*>(target);
+    const auto* plain = qobject_cast<QPlainTextEdit*>(target);
+    const auto* rich = qobject_cast<QTextEdit*>(target);
+    const bool holds = (line && !line->text().isEmpty()) || (spin && !spin->text().isEmpty()) ||
+                       (plain && !plain->toPlainText().isEmpty()) || (rich && !rich->toPlainText().isEmpty());
+    if (holds) PressKey(Qt::Key_A, Qt::ControlModifier);
+    TypeKeys(text);
+    if (leave) PressKey(Qt::Key_Tab);
+    return;
+  }
   if (auto* line = qobject_cast<QLineEdit*>(target))
     line->selectAll();
   else if (auto* spin = qobject_cast<QAbstractSpinBox*>(target))
@@ -338,6 +647,11 @@ void Driver::Type(QWidget* edit, const QString& text, bool leave) {
 
 void Driver::Key(QWidget* widget, int key, Qt::KeyboardModifiers modifiers) {
   ASSERT_TRUE(widget);
+  if (AtScreen()) {
+    ASSERT_TRUE(Focus(widget)) << Describe(widget).toStdString() << " takes no focus";
+    PressKey(static_cast<Qt::Key>(key), modifiers);
+    return;
+  }
   Focus(widget);
   QTest::keyClick(widget, static_cast<Qt::Key>(key), modifiers);
   Settle();
@@ -347,8 +661,17 @@ void Driver::Click(QWidget* widget) {
   ASSERT_TRUE(widget);
   ASSERT_TRUE(Shown(widget) && widget->isEnabled())
       << Describe(widget).toStdString() << (Shown(widget) ? " is disabled" : " is hidden");
-  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
-  Settle();
+  ClickAt(widget);
+}
+
+void Driver::Close(QMdiSubWindow* window) {
+  ASSERT_TRUE(window);
+  if (!AtScreen()) {
+    window->close();
+    Settle();
+    return;
+  }
+  ClickTitleBarClose(window);
 }
 
 void Driver::Choose(QWidget* widget, const QString& text) {
@@ -361,6 +684,17 @@ void Driver::Choose(QWidget* widget, const QString& text) {
   for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
   ASSERT_GE(index, 0) << combo->objectName().toStdString() << " offers no \"" << text.toStdString()
                       << "\" but " << items.join(u", "_qs).toStdString();
+  if (AtScreen()) {
+    // The list opens on a click on the combo's arrow; the item is clicked
+    // in it.
+    ASSERT_TRUE(ClickAt(combo, QPoint(combo->width() - 8, combo->height() / 2)));
+    QAbstractItemView* list = combo->view();
+    ASSERT_TRUE(WaitFor([list] { return list->isVisible(); }, 2000)) << "the list of " << combo->objectName().toStdString() << " does not open";
+    ASSERT_TRUE(ClickCell(list, index, combo->modelColumn()));
+    EXPECT_TRUE(WaitFor([list] { return !list->isVisible(); }, 2000));
+    EXPECT_EQ(combo->currentIndex(), index) << combo->objectName().toStdString();
+    return;
+  }
   ASSERT_TRUE(Focus(combo));
   if (combo->currentIndex() != index) QTest::keyClick(combo, Qt::Key_Home);
   for (int step = 0; combo->currentIndex() < index && step < combo->count(); ++step)
@@ -375,8 +709,7 @@ void Driver::Tab(QWidget* widget, const QString& caption) {
   for (int i = 0; i < tabs->count(); ++i)
     if (SameCaption(tabs->tabText(i), caption)) {
       QTabBar* bar = tabs->tabBar();
-      QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(i).center());
-      Settle();
+      ClickAt(bar, bar->tabRect(i).center());
       EXPECT_EQ(tabs->currentIndex(), i) << caption.toStdString();
       return;
     }
@@ -392,8 +725,7 @@ void Driver::ShowPage(QWidget* page) {
         const int index = tabs->indexOf(tab);
         ASSERT_TRUE(tabs->isTabVisible(index) && tabs->isTabEnabled(index)) << tabs->tabText(index).toStdString();
         QTabBar* bar = tabs->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
-        Settle();
+        ClickAt(bar, bar->tabRect(index).center());
         EXPECT_EQ(tabs->currentWidget(), tab) << tabs->tabText(index).toStdString();
         return;
       }
@@ -414,6 +746,14 @@ void Driver::TypeInCell(QAbstractItemView* grid, int row, int column, const QStr
   ASSERT_FALSE(text.isEmpty());
   const QModelIndex cell = grid->model()->index(row, column);
   ASSERT_TRUE(cell.isValid()) << "no cell " << row << ", " << column;
+  if (AtScreen()) {
+    ASSERT_TRUE(ClickCell(grid, row, column));
+    TypeKeys(text);
+    QWidget* editor = QApplication::focusWidget();
+    EXPECT_TRUE(editor && grid->isAncestorOf(editor) && editor != grid && editor != grid->viewport())
+        << "the cell " << row << ", " << column << " takes no text: " << Describe(editor).toStdString();
+    return;
+  }
   grid->scrollTo(cell);
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(cell).center());
   Settle();
@@ -501,6 +841,10 @@ void Driver::Answer(QWidget* modal, QMessageBox::StandardButton button) {
   ASSERT_TRUE(box) << Describe(modal).toStdString() << " is no message box";
   QAbstractButton* choice = box->button(button);
   ASSERT_TRUE(choice) << "the message has no such button: " << Describe(box).toStdString();
+  if (AtScreen()) {
+    ClickAt(choice);
+    return;
+  }
   QTest::mouseClick(choice, Qt::LeftButton, Qt::NoModifier, choice->rect().center());
 }
 

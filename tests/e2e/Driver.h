@@ -27,6 +27,7 @@
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
+#include <QPoint>
 #include <QWidget>
 #include <functional>
 #include <initializer_list>
@@ -49,6 +50,35 @@ constexpr int kTimeout = 10000;
 bool WaitFor(const std::function<bool()>& condition, int ms = kTimeout);
 // Processes the pending events, those posted by them included.
 void Settle();
+
+// Whether the driver works at a real screen (an X server with a window
+// manager), once WorkAtScreen was called. There it works as a person: a click lands through the
+// top-level window where the widget shows (and fails when the place is off
+// the screen or another widget covers it), keys go to the window that has
+// the focus, nothing gives the focus or selects a text in code, and a cell
+// is left by the next click or by closing its window. Offscreen, clicks and
+// keys go to the widgets themselves.
+bool AtScreen();
+void WorkAtScreen();
+// A click of `button` at `at` in `widget` (its middle when null), twice
+// when `twice`, then the events it posted processed unless `settle` is
+// false; false, with a failure, when nothing can be clicked there.
+bool ClickAt(QWidget* widget, QPoint at = {}, Qt::MouseButton button = Qt::LeftButton, bool twice = false,
+             bool settle = true);
+// A click in the middle of the cell (`row`, `column`) of `grid`, scrolled
+// to it first; false when the cell is not shown.
+bool ClickCell(QAbstractItemView* grid, int row, int column, bool twice = false);
+// `text` typed key by key into whatever holds the focus ("\t" is Tab,
+// "\n" Return).
+void TypeKeys(const QString& text);
+// One key, with `modifiers`, into whatever holds the focus.
+void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// A click on the close button of the document window's title bar.
+bool ClickTitleBarClose(QMdiSubWindow* window);
+// The column titles that `grid`'s header draws, left to right, for the
+// visible sections: a title counts only where the strip shows ink; empty
+// when the header is hidden or has no height.
+QStringList VisibleTitles(QAbstractItemView* grid);
 
 // A caption without its mnemonic mark and its shortcut, trimmed, for
 // comparisons.
@@ -125,6 +155,9 @@ class Driver {
   // Chooses the item `text` of a combo box through the keyboard; fails
   // when it has none.
   void Choose(QWidget* combo, const QString& text);
+  // Closes the document window `window` as a user does: by its title bar's
+  // button at a real screen.
+  void Close(QMdiSubWindow* window);
   // Shows page `caption` of the tab widget `tabs` by a click on its tab.
   void Tab(QWidget* tabs, const QString& caption);
   // Shows `page` by a click on its tab, in the tab widget that holds it.
@@ -133,7 +166,8 @@ class Driver {
   int Column(QAbstractItemView* grid, const QString& caption) const;
   // Types `text` into the cell (`row`, `column`) of an editable grid: a
   // click on the cell, the text (its first key opens the cell's editor; F2
-  // would start a new record in a record window), Return.
+  // would start a new record in a record window), then Return offscreen; at
+  // a real screen the cell stays open until the next click.
   void TypeInCell(QAbstractItemView* grid, int row, int column, const QString& text);
 
   // --- modal windows -------------------------------------------------------

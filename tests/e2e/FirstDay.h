@@ -174,7 +174,7 @@ class FirstDay : public ::testing::Test {
     EXPECT_GE(row, 0) << code.toStdString() << " is not in the list of command " << listCommand << ": "
                       << user.Rows(grid).size() << " rows";
     if (row < 0) return nullptr;
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(grid->model()->index(row, 0)).center());
+    ClickCell(grid, row, 0);
     user.Key(grid, Qt::Key_Return);
     return user.WaitForWindow<View>(list);
   }
@@ -314,8 +314,7 @@ class FirstDay : public ::testing::Test {
     auto* grid = user.Find<QAbstractItemView>(list, COuvrirPiecesStock::IDC_GRILLE);
     ASSERT_TRUE(grid);
     user.WaitForRows(grid, 1);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      grid->visualRect(grid->model()->index(0, 0)).center());
+    ClickCell(grid, 0, 0);
     user.Key(grid, Qt::Key_Return);
     ASSERT_TRUE(WaitFor([&] { return user.ActiveWindow() && user.ActiveWindow() != list; }))
         << "the stored entry did not open";
@@ -323,8 +322,7 @@ class FirstDay : public ::testing::Test {
     auto* lines = user.Find<QAbstractItemView>(window, CStockView::IDC_GRILLE);
     ASSERT_TRUE(lines);
     ASSERT_GE(user.FindRow(lines, QString::fromUtf16(article.code)), 0);
-    QTest::mouseClick(lines->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      lines->visualRect(lines->model()->index(0, 0)).center());
+    ClickCell(lines, 0, 0);
     WaitFor([&] { return Figure(window, kStockActuel) == quantity; });
     EXPECT_EQ(Figure(window, kStockActuel), quantity);
     user.Key(window, Qt::Key_Escape);
@@ -358,14 +356,7 @@ class FirstDay : public ::testing::Test {
   }
   // Keys typed into whatever has the focus: a grid cell's editor opens on
   // the first one.
-  static void TypeKeys(const QString& text) {
-    for (QChar ch : text) QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
-    Settle();
-  }
-  static void FocusKey(Qt::Key key) {
-    QTest::keyClick(QApplication::focusWidget(), key);
-    Settle();
-  }
+  static void FocusKey(Qt::Key key) { PressKey(key); }
 
   // --- the payment terms ------------------------------------------------------
   // "Listes > Modes de Règlement": a mode of two instalments, 30 % at 30

@@ -12,105 +12,18 @@
 #include <cstdio>
 
 #include "management/app/CTralonApp.h"
-#include "tests/e2e/DocumentSteps.h"
-#include "tests/e2e/FirstDay.h"
-#include "tests/e2e/JournalSteps.h"
-#include "tests/e2e/KorvaneRun.h"
+#include "tests/e2e/TheDay.h"
 
 namespace {
 
 using e2e::Driver;
-using e2e::FirstDay;
+using e2e::TheDay;
 
-// The documents of the day: four coffees by their bar code, ten teas
-// chosen in the article list (third after CAFE250 and MIEL500), everything
-// at 5.5 % VAT, paid 30 % at 30 days and 70 % at 60 days end of month.
-const e2e::documents::Lines kLignes{u"KERBRAT"_qs, u"Crêperie Kerbrat"_qs, u"3760123450010"_qs, u"4"_qs, 2,
-                                    u"THE100"_qs, u"10"_qs};
-// The quote's and the order's figures.
-const e2e::documents::Figures kCommandee{
-    {u"CAFE250|Café moulu 250 g|4|5.9|23.6|3"_qs.toStdString(), u"THE100|Thé vert 100 g|10|4.5|45|3"_qs.toStdString()},
-    u"68.6"_qs,
-    u"3.77"_qs,
-    u"72.37 €"_qs,
-    {},
-    {},
-    {},
-    {},
-    {},
-    {},
-    {},
-    {},
-};
-
-// Three of the four coffees delivered; the teas, which the shop does not
-// have in stock, left on order with the fourth coffee. The invoice of the
-// delivery note, its VAT, its due dates and the cheque of the first one,
-// after which the terms share what the cheque left.
-const e2e::documents::Figures kChiffres{
-    {u"CAFE250|Café moulu 250 g|3|5.9|17.7|3"_qs.toStdString()},
-    u"17.7"_qs,
-    u"0.97"_qs,
-    u"18.67 €"_qs,
-    {"17.70|5.50|0.97", "0.00|0.00|0.00"},
-    {{"30-70", "5.6", "30"}, {"30-70", "13.07", "70"}},
-    {"CHQ", "5.6", "30"},
-    {{"30-70", "3.92", "21"}, {"30-70", "9.15", "49"}},
-    u"5,60"_qs,
-    "5.6",
-    u"5.60 €"_qs,
-    u"13.07 €"_qs,
-};
-
-// The coffee's stock after the day: the 12 entered, the 3 the delivery
-// note took out, the one still on order.
-const e2e::StockSummary kStockCafe{"12", "3", "9", "1", "8"};
-
-// The order after the delivery, which took three coffees: what it still
-// has to deliver.
-const QString kCommande = u"Commande Client N° CC  1 (Document transféré en Bon de livraison N° BL 1)"_qs;
-const std::vector<std::string> kLignesCommande{"CAFE250|4", "THE100|10"};
-const std::vector<std::string> kReste{u"CAFE250|Café moulu 250 g|4|3|0|1"_qs.toStdString(),
-                                      u"THE100|Thé vert 100 g|10|0|0|10"_qs.toStdString()};
-
-// The delivery note, which the invoice names as its origin.
-const QString kLivraison = u"Bon de livraison N° BL  1"_qs;
-
-TEST_F(FirstDay, TheShopSetsUpItsDossierAndFindsItAgain) {
+TEST_F(TheDay, TheShopSetsUpItsDossierAndFindsItAgain) {
   QElapsedTimer clock;
   clock.start();
-  m_korvane.Session([&](Driver& user) {
-    ASSERT_NO_FATAL_FAILURE(MakeDossier(user));
-    CompleteIdentity(user);
-    MakeFamily(user);
-    for (const Article& article : kArticles) MakeArticle(user, article);
-    EnterStock(user, kArticles[0], u"12"_qs);
-    MakePaymentTerms(user);
-    MakeCustomer(user);
-    e2e::documents::QuoteOfTheDay(user, kLignes, kCommandee);
-    e2e::documents::OrderFromQuote(user, kCommandee);
-    e2e::documents::DeliverPart(user, {u"3"_qs, QString()});
-    e2e::documents::CheckOrderRemainder(user, kCommande, kLignesCommande, kReste);
-    e2e::documents::InvoiceOfTheDay(user, 6216, kLivraison, kChiffres);
-    e2e::PrintInvoiceOfTheDay(user, QString::fromStdString(e2e::g_tmp.Path()));
-    e2e::JournalOfTheDay(user, QString::fromStdString(e2e::g_tmp.Path()) + u"/journal.pdf"_qs, kLignes, kChiffres);
-    CheckArticleStock(user, kArticles[0], kStockCafe);
-    CheckCustomerBalance(user, u"13.07"_qs);
-  });
-  m_korvane.Session([&](Driver& user) {
-    ASSERT_TRUE(m_korvane.App().IsDossierOpen());
-    CheckIdentity(user);
-    CheckFamily(user);
-    CheckArticleList(user);
-    for (const Article& article : kArticles) CheckArticle(user, article);
-    CheckStock(user, kArticles[0], 9);
-    CheckPaymentTerms(user);
-    CheckCustomer(user);
-    e2e::documents::InvoiceAfterRestart(user, kLignes, kLivraison, kChiffres);
-    e2e::JournalOfTheDay(user, QString::fromStdString(e2e::g_tmp.Path()) + u"/journal-2.pdf"_qs, kLignes, kChiffres);
-    CheckArticleStock(user, kArticles[0], kStockCafe);
-    CheckCustomerBalance(user, u"13.07"_qs);
-  });
+  m_korvane.Session([&](Driver& user) { FirstSession(user); });
+  m_korvane.Session([&](Driver& user) { SecondSession(user); });
   std::printf("first day: %.1f s\n", clock.elapsed() / 1000.0);
 }
 

@@ -36,8 +36,7 @@ void PrintInvoiceOfTheDay(Driver& user, const QString& folder) {
   QMdiSubWindow* window = user.ActiveWindow();
   auto* tabs = window ? user.Find<QTabWidget>(window, 100) : nullptr;
   ASSERT_TRUE(tabs) << "no document window is active";
-  QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(0).center());
-  Settle();
+  ClickAt(tabs->tabBar(), tabs->tabBar()->tabRect(0).center());
   const QString text = PrintToPdf(
       user, [&] { return user.ContextMenu(tabs->currentWidget(), u"Imprimer..."_qs); }, folder + u"/facture-FC-1.pdf"_qs);
   std::printf("invoice PDF text: %s\n", text.toUtf8().constData());
@@ -66,8 +65,7 @@ void PrintInvoiceOfTheDay(Driver& user, const QString& folder) {
       PrintToPdf(user, [&] { return user.RowMenu(grid, 0, u"Imprimer..."_qs); }, folder + u"/liste-factures.pdf"_qs);
   EXPECT_TRUE(listed.contains(u"Facture N° FC 1"_qs)) << listed.toStdString();
   EXPECT_TRUE(listed.contains(u"Total TTC 18.67"_qs)) << listed.toStdString();
-  list->close();
-  Settle();
+  user.Close(list);
 }
 
 }  // namespace e2e

@@ -70,6 +70,17 @@ TEST(ScrollPages, ASheetScrollsItsPagesAndGivesThemOut) {
   QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), frame->mapToGlobal(QPoint(5, 5)));
   QApplication::sendEvent(frame, &click);
   EXPECT_EQ(tall->menus, 1);
+  // A page that leaves the right click gives it to the frame's parents,
+  // once: it does not come back to the page through its frame.
+  auto* plain = new QWidget;
+  sheet->addTab(plain, u"Autre"_qs);
+  sheet->setCurrentWidget(plain);
+  auto* plainFrame = dynamic_cast<GScrollPage*>(sheet->QTabWidget::widget(2));
+  ASSERT_TRUE(plainFrame);
+  QContextMenuEvent left(QContextMenuEvent::Mouse, QPoint(5, 5), plainFrame->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(plainFrame, &left);
+  EXPECT_FALSE(left.isAccepted());
+  sheet->removeTab(2);
   // A page added again keeps its one frame.
   sheet->removeTab(1);
   EXPECT_EQ(sheet->addTab(tall, u"Général"_qs), 1);

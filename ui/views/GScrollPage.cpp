@@ -20,11 +20,13 @@ QWidget* GScrollPage::PageOf(QWidget* widget) {
 
 bool GScrollPage::event(QEvent* event) {
   QWidget* page = widget();
-  if (event->type() != QEvent::ContextMenu || !page) return QScrollArea::event(event);
+  if (event->type() != QEvent::ContextMenu || !page || m_forwarding) return QScrollArea::event(event);
   auto* menu = static_cast<QContextMenuEvent*>(event);
   QContextMenuEvent forwarded(menu->reason(), page->mapFromGlobal(menu->globalPos()), menu->globalPos(),
                               menu->modifiers());
+  m_forwarding = true;
   QApplication::sendEvent(page, &forwarded);
+  m_forwarding = false;
   event->setAccepted(forwarded.isAccepted());
   return true;
 }

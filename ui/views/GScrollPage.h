@@ -16,4 +16,9 @@ class GScrollPage : public QScrollArea {
 
  protected:
   bool event(QEvent* event) override;
+
+ private:
+  // A right click the page leaves comes back through the frame: it then
+  // goes on to the frame's parents, not to the page again.
+  bool m_forwarding = false;
 };

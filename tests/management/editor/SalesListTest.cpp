@@ -138,8 +138,8 @@ TEST_F(SalesListTest, NameCriterionKeepsTheNamesThatBeginWithIt) {
   ASSERT_FALSE(view->GetMethod()->IsBuilding());
   EXPECT_TRUE(view->GetWarning()->isHidden());
   EXPECT_EQ(Numbers(view).size(), 4u);
-  TypeName(panel, "DU");  // the first change only arms the list
-  EXPECT_EQ(Numbers(view).size(), 4u);
+  TypeName(panel, "DU");
+  EXPECT_EQ(Numbers(view).size(), 2u);
   TypeName(panel, "DUP");
   std::vector<std::string> names;
   CPiece reader;
@@ -152,13 +152,41 @@ TEST_F(SalesListTest, NameCriterionKeepsTheNamesThatBeginWithIt) {
   EXPECT_EQ(Numbers(view).size(), 4u);
 }
 
-TEST_F(SalesListTest, FirstCriterionAfterTheOpeningOnlyArmsTheList) {
+// A customer's code typed into the pane's "Code Client" keeps that
+// customer's documents, from the first code typed.
+TEST_F(SalesListTest, TheCustomerCodeKeepsThatCustomersDocuments) {
+  const auto code = [](const char* c) {
+    return [c](uint8_t* r) {
+      std::memset(r + CPiece::kCodeTiers, 0, 11);
+      std::strcpy(reinterpret_cast<char*>(r + CPiece::kCodeTiers), c);
+    };
+  };
+  ASSERT_GE(AddPiece(TypePiece::kFacture, "", 1, "Hôtel Belle-Île", code("HOTBEL")), 0);
+  ASSERT_GE(AddPiece(TypePiece::kFacture, "", 2, "Crêperie Kerbrat", code("KERBRAT")), 0);
+  ASSERT_GE(AddPiece(TypePiece::kFacture, "", 3, "Hôtel Belle-Île", code("HOTBEL")), 0);
+  COuvrirPiecesView* view = Open(TypePiece::kFacture);
+  CCliSearchPanel* panel = view->GetPanel();
+  panel->ExpandOnlyGroup(CCliSearchPanel::kGroupeCode);
+  for (int i = 0; i < 500 && view->GetMethod()->IsBuilding(); ++i) {
+    QCoreApplication::processEvents();
+    QTest::qWait(10);
+  }
+  ASSERT_FALSE(view->GetMethod()->IsBuilding());
+  EXPECT_EQ(Numbers(view).size(), 3u);
+  panel->GetCode()->setText(u"HOTBEL"_qs);
+  SendWindowMessage(panel, 2125, CCliSearchPanel::IDC_CODE, 0);
+  EXPECT_EQ(Numbers(view), (std::vector<int32_t>{1, 3}));
+  panel->GetCode()->setText(u"KERBRAT"_qs);
+  SendWindowMessage(panel, 2125, CCliSearchPanel::IDC_CODE, 0);
+  EXPECT_EQ(Numbers(view), (std::vector<int32_t>{2}));
+}
+
+TEST_F(SalesListTest, TheFirstNumberTypedAfterTheOpeningFiltersTheList) {
   for (int32_t n : {1, 2, 3}) ASSERT_GE(AddPiece(TypePiece::kDevis, "", n), 0);
   COuvrirPiecesView* view = Open(TypePiece::kDevis);
-  EXPECT_FALSE(view->IsInitDone());
-  TypeNumber(view->GetPanel(), "   2");
   EXPECT_TRUE(view->IsInitDone());
-  EXPECT_EQ(Numbers(view), (std::vector<int32_t>{1, 2, 3}));
+  TypeNumber(view->GetPanel(), "   2");
+  EXPECT_EQ(Numbers(view), (std::vector<int32_t>{2, 3}));
   TypeNumber(view->GetPanel(), "   3");
   EXPECT_EQ(Numbers(view), (std::vector<int32_t>{3}));
 }

@@ -230,12 +230,27 @@ TEST_F(Prix, ShowingThePageComputesTheTariffFromItsCoefficient) {
   EXPECT_DOUBLE_EQ(l.marge, 10);
   EXPECT_DOUBLE_EQ(l.pourcMarge, 50);
   EXPECT_DOUBLE_EQ(Get(A::PxVenteHT0.offset), 20);
-  // Only the HT column is open on a tariff not rounded on TTC.
+  // The TTC price is open whatever the tariff's rounding; the HT price
+  // only on a tariff not rounded on TTC.
   EXPECT_TRUE(tarifs().IsEditCol(0, T::colHT));
-  EXPECT_FALSE(tarifs().IsEditCol(0, T::colTTC));
+  EXPECT_TRUE(tarifs().IsEditCol(0, T::colTTC));
   m_record[A::Arrondi0.offset] = 1;
   EXPECT_FALSE(tarifs().IsEditCol(0, T::colHT));
   EXPECT_TRUE(tarifs().IsEditCol(0, T::colTTC));
+}
+
+// A price with tax typed on a tariff rounded on HT gives its HT price, and
+// the coefficient follows; the tariff's rounding stays.
+TEST_F(Prix, APriceWithTaxTypedOnAnHTTariffGivesItsHTPrice) {
+  tarifs().GetLigne(0).ttc = 30;
+  ASSERT_TRUE(tarifs().ModifyCell(0, T::colTTC));
+  const T::Ligne& l = tarifs().GetLigne(0);
+  EXPECT_DOUBLE_EQ(l.ht, 25);
+  EXPECT_DOUBLE_EQ(l.ttc, 30);
+  EXPECT_DOUBLE_EQ(Get(A::PxVenteHT0.offset), 25);
+  EXPECT_DOUBLE_EQ(Get(A::PxVenteTTC0.offset), 30);
+  EXPECT_DOUBLE_EQ(Get(A::Coeff0.offset), 2.5);
+  EXPECT_EQ(m_record[A::Arrondi0.offset], 0);
 }
 
 TEST_F(Prix, AMarginRateAbove100IsRefusedAndTheCellRestored) {

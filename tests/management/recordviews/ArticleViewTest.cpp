@@ -101,6 +101,28 @@ TEST_F(ArticleView, TheGridRefusesAMarginRateAbove100AndKeepsTheCost) {
   EXPECT_TRUE(view->IsModified());
 }
 
+// A price typed and left in its cell while another page is shown is the
+// article's: the page takes it as it goes.
+TEST_F(ArticleView, APriceLeftInItsCellIsTakenWhenAnotherPageIsShown) {
+  CArticleView* view = Open(m_position);
+  ASSERT_NE(view, nullptr);
+  view->window()->show();
+  CArtTarifs* page = view->GetTarifsPage();
+  EGrid& grid = page->GetGrid();
+  ASSERT_TRUE(grid.SetFocus(0, CArtTarifsCalc::colHT));
+  ASSERT_TRUE(grid.EditCurrent());
+  auto* edit = qobject_cast<QLineEdit*>(grid.GetEditor());
+  ASSERT_NE(edit, nullptr);
+  edit->selectAll();
+  QTest::keyClicks(edit, "25");
+  view->GetSheet()->setCurrentIndex(view->GetSheet()->currentIndex() + 1);
+  QApplication::processEvents();
+  EXPECT_NE(view->GetSheet()->currentWidget(), page);
+  EXPECT_FALSE(grid.IsCellInEdition());
+  EXPECT_DOUBLE_EQ(RecordGet<double>(view->GetBuffer(), A::PxVenteHT0.offset), 25);
+  EXPECT_TRUE(view->IsModified());
+}
+
 // The VAT code and the rounding method of a tariff are chosen from their
 // lists; the tariff follows the VAT rate chosen.
 TEST_F(ArticleView, TheVATAndRoundingColumnsAreChosenFromTheirLists) {
@@ -680,6 +702,12 @@ TEST_F(ComposantsPage, TheRecalculationTakesTheRowBeingTyped) {
   });
   page->GetRecalcul()->click();
   QCoreApplication::processEvents();
+  // The grid shows the component typed in its row.
+  int code = -1;
+  for (int c = 0; c < grid.GetNbCols(); ++c)
+    if (grid.GetColId(c) == dict::Composant::CodeComposant.id) code = c;
+  ASSERT_GE(code, 0);
+  EXPECT_EQ(grid.GetCellText(row, code), Chaine("ECROU"));
   // 2 x 3 + 1 x 4.
   EXPECT_DOUBLE_EQ(RecordGet<double>(view->GetBuffer(), A::PxAchat.offset), 10);
   CComposant& table = view->GetFiche()->GetComposants();
