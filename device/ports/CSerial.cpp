@@ -124,14 +124,17 @@ int CSerial::Write(const void* data, size_t size, size_t* written, int timeoutMs
     if (n > 0) {
       done += static_cast<size_t>(n);
       if (written) *written = done;
-      continue;
+      if (done == size) break;
+    } else if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+      return Fail(errno);
     }
-    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return Fail(errno);
+    // The bound holds for the whole write, however slowly the line drains.
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
     if (left <= 0) {
       tcflush(m_fd, TCOFLUSH);  // what is still queued is cancelled with the write
       return Fail(ETIMEDOUT);
     }
+    if (n > 0) continue;
     pollfd p{m_fd, POLLOUT, 0};
     if (::poll(&p, 1, static_cast<int>(left)) < 0 && errno != EINTR) return Fail(errno);
   }
