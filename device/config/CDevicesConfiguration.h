@@ -15,6 +15,15 @@ class CDevicesConfiguration {
   virtual Chaine GetVariable(const Chaine& group, const Chaine& element, const Chaine& variable) const = 0;
   // Whether that variable exists.
   virtual bool ExistVariable(const Chaine& group, const Chaine& element, const Chaine& variable) const = 0;
+  // A variable of the configured device of that type and configured name
+  // ("Driver": the file name of a serial device's driver); empty when the
+  // store does not know it.
+  virtual Chaine GetDeviceVariable(int64_t type, const Chaine& name, const Chaine& variable) const {
+    (void)type;
+    (void)name;
+    (void)variable;
+    return Chaine();
+  }
 
   // The display names of a device type's class and of its driver kind;
   // empty for a type without a known class or kind. With several class bits

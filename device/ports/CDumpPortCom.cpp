@@ -15,6 +15,10 @@ namespace {
 
 Chaine g_dumpFolder;
 bool g_dumpFolderTried = false;
+// The number of the next dump file. Kept for the process, as the folder is:
+// a debug port made after the factory was emptied goes on numbering instead
+// of meeting the files of the one before.
+int32_t g_nextFile = 0;
 
 // A folder of the user's own: a real folder (not a link), owned by us, that
 // nobody else can enter. Made with mode 0700 when missing.
@@ -67,6 +71,7 @@ Chaine CDumpPortCom::FolderStamp(int year, int month, int day, int hour, int min
 }
 
 Chaine CDumpPortCom::GetDumpFolder() { return g_dumpFolder; }
+int32_t CDumpPortCom::GetNextFileNumber() { return g_nextFile; }
 
 CDumpPortCom::CDumpPortCom() {
   if (!g_dumpFolderTried) {
@@ -111,7 +116,8 @@ bool CDumpPortCom::ClosePort(bool) {
 
 bool CDumpPortCom::BeginWrite(const Chaine& documentName) {
   CloseDump();
-  const int number = m_fileCount++;
+  const int number = g_nextFile++;
+  ++m_fileCount;
   if (g_dumpFolder.IsEmpty()) return false;
   char counter[16];
   std::snprintf(counter, sizeof counter, "%08d", number);

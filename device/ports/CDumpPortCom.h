@@ -2,7 +2,7 @@
 // CDumpPortCom: the debug port "Debug". Every document goes to a new dump
 // file instead of a device, in a folder of the user's own made once per
 // process under the runtime (or cache) folder, mode 0700: receipts carry
-// customer names. Files are named "%08d" of a counter, then "_" and the
+// customer names. Files are named "%08d" of the process's counter, then "_" and the
 // document name when there is one, then ".log", and are created anew (mode
 // 0600, never through a link). Reads yield nothing; status queries answer
 // "set".
@@ -27,6 +27,8 @@ class CDumpPortCom : public CPortCOM {
 
   // The process's dump folder; empty when it could not be made.
   static Chaine GetDumpFolder();
+  // The number the next dump file of the process takes.
+  static int32_t GetNextFileNumber();
   // The folder's name for a local time (year ... milliseconds).
   static Chaine FolderStamp(int year, int month, int day, int hour, int minute, int second, int ms);
 

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -448,6 +449,12 @@ TEST_F(DumpPortTest, DumpFilesArePrivateAndOnePerDocument) {
   ASSERT_EQ(lstat(folder.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
 
+  const int first = CDumpPortCom::GetNextFileNumber();
+  auto name = [first](int n, const char* suffix) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%08d%s.log", first + n, suffix);
+    return std::string(text);
+  };
   ASSERT_TRUE(port->Open("Debug", false, nullptr));
   ASSERT_TRUE(port->BeginWrite("Debug"));
   EXPECT_TRUE(port->WriteBytes(Bytes("\x1b@")));
@@ -458,10 +465,11 @@ TEST_F(DumpPortTest, DumpFilesArePrivateAndOnePerDocument) {
   EXPECT_TRUE(port->WriteBytes(Bytes("sans nom")));  // no write begun: a file of its own
   port->ClosePort(false);
 
-  EXPECT_EQ(ReadAll(folder / "00000000.log"), "");
-  EXPECT_EQ(ReadAll(folder / "00000001_Debug.log"), "\x1b@");
-  EXPECT_EQ(ReadAll(folder / "00000002_Debug.log"), "\x1bt\x10");
-  EXPECT_EQ(ReadAll(folder / "00000003.log"), "sans nom");
+  EXPECT_TRUE(fs::exists(folder / name(0, "")));
+  EXPECT_EQ(ReadAll(folder / name(0, "")), "");
+  EXPECT_EQ(ReadAll(folder / name(1, "_Debug")), "\x1b@");
+  EXPECT_EQ(ReadAll(folder / name(2, "_Debug")), "\x1bt\x10");
+  EXPECT_EQ(ReadAll(folder / name(3, "")), "sans nom");
   for (const auto& entry : fs::directory_iterator(folder)) {
     ASSERT_EQ(lstat(entry.path().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u) << entry.path();
@@ -475,24 +483,29 @@ TEST_F(DumpPortTest, DumpFilesArePrivateAndOnePerDocument) {
 }
 
 TEST_F(DumpPortTest, ALinkPlantedAtTheNextDumpFileIsNotFollowed) {
-  CDumpPortCom port;  // a fresh counter: its first file is 00000000.log
+  CDumpPortCom port;
   const fs::path folder = CDumpPortCom::GetDumpFolder().GetString();
   ASSERT_FALSE(folder.empty());
+  const int next = CDumpPortCom::GetNextFileNumber();
+  auto name = [next](int n, const char* suffix) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%08d%s.log", next + n, suffix);
+    return std::string(text);
+  };
   const fs::path target = fs::path(s_runtime) / "cible";
   { std::ofstream(target.string()) << "intact"; }
-  fs::remove(folder / "00000000_Planted.log");
-  fs::create_symlink(target, folder / "00000000_Planted.log");
+  fs::create_symlink(target, folder / name(0, "_Planted"));
   EXPECT_FALSE(port.BeginWrite("Planted"));
   EXPECT_EQ(ReadAll(target), "intact");
   // The next write starts a file of its own, never the link's target.
   EXPECT_TRUE(port.WriteBytes(Bytes("secret")));
   EXPECT_TRUE(port.EndWrite());
   EXPECT_EQ(ReadAll(target), "intact");
-  EXPECT_EQ(ReadAll(folder / "00000001.log"), "secret");
+  EXPECT_EQ(ReadAll(folder / name(1, "")), "secret");
   // A name holding "/" stays one file in the folder.
   ASSERT_TRUE(port.BeginWrite("../evade"));
   EXPECT_TRUE(port.EndWrite());
-  EXPECT_TRUE(fs::exists(folder / "00000002_.._evade.log"));
+  EXPECT_TRUE(fs::exists(folder / name(2, "_.._evade")));
 }
 
 }  // namespace
