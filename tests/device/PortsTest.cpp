@@ -156,6 +156,19 @@ class PortsTest : public ::testing::Test {
   FakeWorkstation w;
 };
 
+// A fake peer listed as a serial line, with its settings at 9600 8N1.
+class SerialPortsTest : public PortsTest {
+ protected:
+  void SetUp() override {
+    PortsTest::SetUp();
+    ASSERT_FALSE(peer.Slave().empty());
+    w.serial = {Port(peer.Slave().c_str(), true)};
+    SetLine(store, peer.Slave(), "9600", "8", "0", "0", "0");
+  }
+  Peer peer;
+  MemoryDevicesConfiguration store;
+};
+
 TEST_F(PortsTest, FactoryGivesOneObjectPerNameAndDebugOnlyForTheExactWord) {
   CPortCOM* debug = Factory().GetPort("Debug");
   EXPECT_EQ(debug, Factory().GetPort("Debug"));
@@ -167,12 +180,7 @@ TEST_F(PortsTest, FactoryGivesOneObjectPerNameAndDebugOnlyForTheExactWord) {
   EXPECT_EQ(lower->GetRefCount(), 0);
 }
 
-TEST_F(PortsTest, CleanClosesThePortsAndTheNextRequestMakesAFreshOne) {
-  Peer peer;
-  ASSERT_FALSE(peer.Slave().empty());
-  w.serial = {Port(peer.Slave().c_str(), true)};
-  MemoryDevicesConfiguration store;
-  SetLine(store, peer.Slave(), "9600", "8", "0", "0", "0");
+TEST_F(SerialPortsTest, CleanClosesThePortsAndTheNextRequestMakesAFreshOne) {
   CPortCOM* port = Factory().GetPort(peer.Slave().c_str());
   ASSERT_TRUE(port->Open(peer.Slave().c_str(), false, &store));
   EXPECT_EQ(port->GetRefCount(), 1);
@@ -228,12 +236,7 @@ TEST_F(PortsTest, DescribeIgnoresCaseAndMapsTheFirstFourComNames) {
   }
 }
 
-TEST_F(PortsTest, SerialPortDeliversExactlyTheBytesAt9600_8N1) {
-  Peer peer;
-  ASSERT_FALSE(peer.Slave().empty());
-  w.serial = {Port(peer.Slave().c_str(), true)};
-  MemoryDevicesConfiguration store;
-  SetLine(store, peer.Slave(), "9600", "8", "0", "0", "0");
+TEST_F(SerialPortsTest, SerialPortDeliversExactlyTheBytesAt9600_8N1) {
   CPortCOM* port = Factory().GetPort(peer.Slave().c_str());
   ASSERT_TRUE(port->Open(peer.Slave().c_str(), false, &store));
   const termios line = peer.Line();
@@ -274,10 +277,7 @@ TEST_F(PortsTest, SerialPortDeliversExactlyTheBytesAt9600_8N1) {
   EXPECT_FALSE(status);
 }
 
-TEST_F(PortsTest, LineSettingsAndFlowControlModes) {
-  Peer peer;
-  ASSERT_FALSE(peer.Slave().empty());
-  w.serial = {Port(peer.Slave().c_str(), true)};
+TEST_F(SerialPortsTest, LineSettingsAndFlowControlModes) {
   struct Case {
     const char *rate, *bits, *parity, *stop, *handshake;
     speed_t speed;
@@ -289,10 +289,10 @@ TEST_F(PortsTest, LineSettingsAndFlowControlModes) {
       {"2400", "5", "4", "0", "0", B2400, CS5, PARENB | CMSPAR, 0, 0},
   };
   for (const Case& c : cases) {
-    MemoryDevicesConfiguration store;
-    SetLine(store, peer.Slave(), c.rate, c.bits, c.parity, c.stop, c.handshake);
+    MemoryDevicesConfiguration lineStore;
+    SetLine(lineStore, peer.Slave(), c.rate, c.bits, c.parity, c.stop, c.handshake);
     CPortCOM port;
-    ASSERT_TRUE(port.Open(peer.Slave().c_str(), false, &store)) << c.rate;
+    ASSERT_TRUE(port.Open(peer.Slave().c_str(), false, &lineStore)) << c.rate;
     const termios line = peer.Line();
     EXPECT_EQ(cfgetospeed(&line), c.speed) << c.rate;
     // A pseudo-terminal forces 8 bits without parity bit; the rest stays as set.
@@ -312,36 +312,28 @@ TEST_F(PortsTest, LineSettingsAndFlowControlModes) {
   EXPECT_EQ(line.SetupHandshaking(3), EINVAL);
 }
 
-TEST_F(PortsTest, SerialPortWithoutItsFiveSettingsDoesNotOpenAndLetsTheLineGo) {
-  Peer peer;
-  ASSERT_FALSE(peer.Slave().empty());
-  w.serial = {Port(peer.Slave().c_str(), true)};
+TEST_F(SerialPortsTest, SerialPortWithoutItsFiveSettingsDoesNotOpenAndLetsTheLineGo) {
   const char* names[] = {"BaudRate", "Bits", "Parity", "StopBit", "HandShake"};
   for (const char* left : names) {
-    MemoryDevicesConfiguration store;
+    MemoryDevicesConfiguration lineStore;
     for (const char* name : names)
-      if (name != left) store.SetVariable("Ports COM", peer.Slave().c_str(), name, "8");
+      if (name != left) lineStore.SetVariable("Ports COM", peer.Slave().c_str(), name, "8");
     CPortCOM port;
-    EXPECT_FALSE(port.Open(peer.Slave().c_str(), false, &store)) << left;
+    EXPECT_FALSE(port.Open(peer.Slave().c_str(), false, &lineStore)) << left;
     EXPECT_EQ(port.GetRefCount(), 0);
     CSerial again;
     EXPECT_EQ(again.Open(peer.Slave().c_str()), 0) << left;
   }
   // Settings the line does not know (a rate without POSIX speed) fail too.
-  MemoryDevicesConfiguration store;
-  SetLine(store, peer.Slave(), "14400", "8", "0", "0", "0");
+  MemoryDevicesConfiguration odd;
+  SetLine(odd, peer.Slave(), "14400", "8", "0", "0", "0");
   CPortCOM port;
-  EXPECT_FALSE(port.Open(peer.Slave().c_str(), false, &store));
+  EXPECT_FALSE(port.Open(peer.Slave().c_str(), false, &odd));
   // No store at all: not opened.
   EXPECT_FALSE(port.Open(peer.Slave().c_str(), false, nullptr));
 }
 
-TEST_F(PortsTest, WriteToAPeerThatNeverReadsFailsWithinTheTimeOut) {
-  Peer peer;
-  ASSERT_FALSE(peer.Slave().empty());
-  w.serial = {Port(peer.Slave().c_str(), true)};
-  MemoryDevicesConfiguration store;
-  SetLine(store, peer.Slave(), "9600", "8", "0", "0", "0");
+TEST_F(SerialPortsTest, WriteToAPeerThatNeverReadsFailsWithinTheTimeOut) {
   CPortCOM port;
   ASSERT_TRUE(port.Open(peer.Slave().c_str(), false, &store));
   ASSERT_TRUE(port.BeginWrite("x"));
