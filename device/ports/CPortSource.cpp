@@ -123,7 +123,7 @@ class SystemPortSource : public CPortSource {
   void EnumeratePrintQueues(std::vector<SPortInfo>& list) override {
 #if TRALON_HAVE_CUPS
     cups_dest_t* dests = nullptr;
-    const int count = cupsGetDests(&dests);
+    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
     for (int i = 0; i < count; ++i) {
       if (dests[i].instance) continue;
       SPortInfo info;
