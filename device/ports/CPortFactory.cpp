@@ -1,0 +1,30 @@
+#include "device/ports/CPortFactory.h"
+
+#include "device/ports/CDumpPortCom.h"
+
+CPortFactory* EProcessSingletonTraits<CPortFactory>::Create() { return new CPortFactory; }
+void EProcessSingletonTraits<CPortFactory>::Destroy(CPortFactory* object) { delete object; }
+
+EProcessSingleton<CPortFactory>& CPortFactory::GetFactory() {
+  static EProcessSingleton<CPortFactory> holder("ZelkPortFactory");
+  return holder;
+}
+
+CPortFactory::~CPortFactory() { Clean(); }
+
+CPortCOM* CPortFactory::GetPort(Chaine name) {
+  if (CPortCOM** found = m_ports.Lookup(name)) return *found;
+  CPortCOM* port = name == Chaine("Debug") ? new CDumpPortCom : new CPortCOM;
+  m_ports.SetAt(name, port);
+  return port;
+}
+
+void CPortFactory::Clean() {
+  // A port leaves the dictionary before it is deleted.
+  while (m_ports.GetSize() > 0) {
+    CPortCOM* port = m_ports[0].value;
+    m_ports.RemoveAt(0);
+    delete port;
+  }
+  m_ports.RemoveAll();
+}

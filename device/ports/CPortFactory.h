@@ -1,0 +1,34 @@
+#pragma once
+// CPortFactory: the process-wide owner of the port objects, one per port
+// name (names compare byte for byte). Devices ask it for their port at each
+// use and hold no pointer between calls, so Clean may empty it at any time.
+#include "base/EProcessSingleton.h"
+#include "base/FDictionnary.h"
+#include "device/ports/CPortCOM.h"
+
+class CPortFactory;
+template <>
+struct EProcessSingletonTraits<CPortFactory> {
+  static CPortFactory* Create();
+  static void Destroy(CPortFactory* object);
+};
+
+class CPortFactory {
+ public:
+  static EProcessSingleton<CPortFactory>& GetFactory();
+  // The port of `name`, made (closed) at the first request: a debug port
+  // for exactly "Debug", a plain port otherwise.
+  CPortCOM* GetPort(Chaine name);
+  // Deletes every port (closing it) and empties the factory.
+  void Clean();
+
+ protected:
+  CPortFactory() = default;
+  CPortFactory(const CPortFactory&) = delete;
+  CPortFactory& operator=(const CPortFactory&) = delete;
+  virtual ~CPortFactory();
+
+ private:
+  friend struct EProcessSingletonTraits<CPortFactory>;
+  FDictionnary<CPortCOM*> m_ports;
+};
