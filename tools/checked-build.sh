@@ -8,6 +8,9 @@
 # Windows-1252 bytes (tools/escape-literals.py): the same bytes as GCC's.
 #
 #   tools/checked-build.sh [target...]   (every target when none is named)
+#
+# TRALON_CHECKED_OPTIMIZE: the optimisation, -O2 unless told (tools/test.sh
+# builds the fuzz targets with -O0); TRALON_CCACHE=OFF: no compile cache.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,7 +27,7 @@ export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
 python3 tools/escape-literals.py build-checked/src
 CC=clang-14 CXX=clang++-14 cmake -G Ninja -S build-checked/src -B build-checked/build \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRALON_ESCAPED_LITERALS=ON -DTRALON_SANITIZE=ON -DTRALON_FUZZ=ON \
-  -DTRALON_BENCHMARKS=OFF >/dev/null
+  -DTRALON_BENCHMARKS=OFF -DTRALON_OPTIMIZE="${TRALON_CHECKED_OPTIMIZE:--O2}" -DTRALON_CCACHE="${TRALON_CCACHE:-ON}" >/dev/null
 targets=()
 for target in "$@"; do targets+=(--target "$target"); done
 cmake --build build-checked/build -j "${JOBS:-$(nproc)}" "${targets[@]}"

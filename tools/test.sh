@@ -11,6 +11,16 @@ export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=true
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
+# A CI machine whose cache holds nothing yet builds without it: a cache that
+# can serve nothing only costs its look-ups and stores.
+if [ "${CI:-}" = true ] && [ -z "$(find "$CCACHE_DIR" -type f -print -quit 2>/dev/null)" ]; then
+  export TRALON_CCACHE=OFF
+fi
+# The tests run on code optimised less than the programs built for use
+# (-O2): -Og compiles in two thirds of the time, and the checked build of
+# the fuzz targets (tools/fuzz.sh), which runs each target over its seeds
+# alone, in -O0 in two thirds of the time of -O2.
+export TRALON_CHECKED_OPTIMIZE=-O0
 
 # Each phase prints its wall and CPU time (the CPU of the processes it ran).
 phase_start() { phase_name=$1; phase_t0=$(date +%s.%N); phase_cpu0=$(children_cpu); }
@@ -35,7 +45,8 @@ bash tools/check-layers.sh
 
 jobs=$(nproc)
 phase_start build
-cmake -G Ninja -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -G Ninja -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRALON_OPTIMIZE=-Og \
+  -DTRALON_CCACHE="${TRALON_CCACHE:-ON}" >/dev/null
 cmake --build build -j "$jobs"
 phase_end
 cd build

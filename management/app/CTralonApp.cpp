@@ -70,6 +70,9 @@ CTralonApp::CTralonApp()
       m_listFormat(std::make_unique<CListFormat>()),
       m_queued(std::make_unique<QObject>()) {
   g_app = this;
+  GCommandLineInfo::SetRunModeListener([](int mode) {
+    if (g_app) g_app->SetRunMode(mode);
+  });
   m_targets = std::make_unique<CAppCommandTargets>();
   m_docManager->SetSaveModified([this](GDocument& document) { return SaveModified(document); });
   m_windowsTemplate = new GDocTemplate(GDocTemplate::kWindow, "Documents");
@@ -105,7 +108,10 @@ CTralonApp::~CTralonApp() {
   if (ZelkSaveRestoreApp::Get() == this) ZelkSaveRestoreApp::Register(nullptr);
   if (EAppServices::Get() == this) EAppServices::Register(nullptr);
   if (ReportAppServices::Get() == &TralonReportServices()) ReportAppServices::Register(nullptr);
-  if (g_app == this) g_app = nullptr;
+  if (g_app == this) {
+    g_app = nullptr;
+    GCommandLineInfo::SetRunModeListener(nullptr);
+  }
 }
 
 CTralonApp* CTralonApp::GetApp() { return g_app; }

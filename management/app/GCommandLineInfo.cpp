@@ -3,8 +3,6 @@
 #include <climits>
 #include <cstring>
 
-#include "management/app/CTralonApp.h"
-
 namespace {
 
 struct KindWord {
@@ -54,11 +52,15 @@ bool IsDossierPath(const Chaine& param) {
          (length > 5 && param.Mid(length - 5, 5).EqualsNoCase(".fenk"));
 }
 
+GCommandLineInfo::RunModeListener g_runModeListener = nullptr;
+
 }  // namespace
+
+void GCommandLineInfo::SetRunModeListener(RunModeListener listener) { g_runModeListener = listener; }
 
 void GCommandLineInfo::SetRunMode(int mode) {
   m_nRunMode = mode;
-  if (CTralonApp* app = CTralonApp::GetApp()) app->SetRunMode(mode);
+  if (g_runModeListener) g_runModeListener(mode);
 }
 
 int GCommandLineInfo::RunModeCommand(int mode) {

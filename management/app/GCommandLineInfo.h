@@ -26,7 +26,7 @@ class GCommandLineInfo : public CCommandLineInfo {
   };
 
   // One parameter, as the standard reading takes it. The switches that
-  // choose a run mode also set the application's run mode. A parameter that
+  // choose a run mode also tell the run-mode listener (the application). A parameter that
   // names an existing file, or a ".fenk" file, is always the dossier: no
   // job parameter swallows it.
   void ParseParam(const char* param, bool isSwitch, bool isLast) override;
@@ -40,6 +40,11 @@ class GCommandLineInfo : public CCommandLineInfo {
   // comes before its first ":" (so "/home/x.fenk" is a path and
   // "/reorgfolders:/home/x" a switch).
   static bool IsSwitch(const Chaine& argument);
+
+  // Told each run mode a switch chooses: the running application sets it
+  // while it lives, so that the parser stays free of the application.
+  using RunModeListener = void (*)(int mode);
+  static void SetRunModeListener(RunModeListener listener);
 
   int m_nInstall = 2;             // 0 "install", 1 "uninstall", 2 neither
   uint8_t m_bQuiet = 0;           // "Quiet": the dossier opens without showing anything

@@ -295,6 +295,8 @@ class CClientFiche {
   // '?' or '&' is refused).
   static Chaine LienMail(const Chaine& address);
   static Chaine LienWeb(const Chaine& site);
+  // An address text for a link: one line, no query of its own.
+  static bool IsTexteLien(const Chaine& text);
   enum Lien { lienCarte, lienItineraire, lienSolvabilite };
   Chaine LienMenu(Lien kind) const;
   // The map (lienCarte) or route (lienItineraire) link to a place: the
