@@ -181,24 +181,21 @@ TEST_F(DeviceFactoryTest, CacheQueriesGoByKeyAndRemoveLeavesUncachedKeysAlone) {
   EXPECT_EQ(loose->GetDeviceName(), Chaine("Caisse 2"));  // still usable
   Release(loose);
 
-  // A device built with the name empty, then named like the cached one, is
-  // not in the cache itself, yet its key is.
-  FakePrinter twin("Caisse", 0x80000000u);
-  EXPECT_TRUE(factory.IsDeviceInCache(&twin));
-
   factory.RemoveDevice(cached);
-  EXPECT_EQ(g_fakes.alive, 1);  // only the twin on the stack
+  EXPECT_EQ(g_fakes.alive, 0);
   EXPECT_EQ(factory.GetCachedCount(), 0);
-  EXPECT_FALSE(factory.IsDeviceInCache(&twin));
 }
 
-TEST_F(DeviceFactoryTest, RemovingAnotherDeviceOfACachedKeyReleasesBoth) {
+TEST_F(DeviceFactoryTest, AnUncachedDeviceCountsAsCachedOnceItsKeyIs) {
+  CDevice* loose = factory.GetDevice(kOposPrinter, "Caisse", false, true, true, &configuration, false);
+  ASSERT_FALSE(factory.IsDeviceInCache(loose));
   CDevice* cached = factory.GetDevice(kOposPrinter, "Caisse", true, true, true, &configuration, false);
-  ASSERT_NE(cached, nullptr);
-  CDevice* twin = new FakePrinter("Caisse", 0x80000000u);
-  ASSERT_TRUE(factory.IsDeviceInCache(twin));
-  factory.RemoveDevice(twin);
-  EXPECT_EQ(g_fakes.alive, 0);  // neither the cached device nor the twin is left behind
+  ASSERT_NE(cached, loose);
+  EXPECT_TRUE(factory.IsDeviceInCache(loose));  // the key is compared, not the pointer
+
+  // Removing it releases both: the cache owns the device it held.
+  factory.RemoveDevice(loose);
+  EXPECT_EQ(g_fakes.alive, 0);
   EXPECT_EQ(factory.GetCachedCount(), 0);
 }
 

@@ -28,7 +28,7 @@ clean_tree() {
   put "$t" ui/GDialog.h '#include "business/parties/CClient.h"'
   put "$t" reports/framework/SPrint.cpp '  #  include "ui/GDialog.h"'
   put "$t" exchange/Export.cpp '#include "business/parties/CClient.h"'
-  put "$t" device/Drawer.cpp '#include "trace/Trace.h"'
+  put "$t" device/Drawer.cpp '#include "trace/Trace.h"' '#include "data/GDataTable.h"'
   put "$t" register/Ticket.cpp '#include "device/Drawer.h"' '#include "reports/framework/SPrint.h"' \
     '#include "exchange/Export.h"'
   put "$t" editor/Template.cpp '#include "device/Drawer.h"'
@@ -75,8 +75,8 @@ run_case business-into-exchange business/catalogue/CDepot.cpp '#include "exchang
   'layer business (business/) includes layer exchange (exchange/)'
 run_case ui-beside-exchange ui/views/CView.cpp '#include "exchange/Export.h"' \
   'layer ui (ui/) includes layer exchange (exchange/)'
-run_case device-into-data device/Scanner.cpp '#include "data/GDataTable.h"' \
-  'layer device (device/) includes layer data (data/)'
+run_case device-into-business device/Scanner.cpp '#include "business/parties/CClient.h"' \
+  'layer device (device/) includes layer business (business/)'
 run_case framework-into-device framework/qt/Port.cpp '#include "device/Drawer.h"' \
   'layer framework (framework/) includes layer device (device/)'
 run_case editor-into-register editor/Preview.cpp '#include "register/Ticket.h"' \
