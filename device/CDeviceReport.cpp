@@ -19,6 +19,11 @@ namespace {
 // Text of the rendering of template "%s" that passed %d bytes.
 constexpr unsigned kResultTooLong = 8991;
 
+const Chaine& LineBreak() {
+  static const Chaine text("\r\n");
+  return text;
+}
+
 DDicoHandler* OpenDico() {
   ESchema* schema = ESchema::GetCurrent();
   return schema ? schema->GetDico() : nullptr;
@@ -178,7 +183,7 @@ bool CDeviceReport::Play(int number) {
   // On a multi-line device the separator goes in first and comes out again
   // when the section gives no text.
   const bool separated = multiLine && before > 0;
-  if (separated && !Append("\r\n")) return true;
+  if (separated && !Append(LineBreak())) return true;
   const int start = m_result.GetLength();
   RemplMergeState state;
   if (!section->second->Merge(state, m_result, kMaxResult)) m_tooLong = true;
@@ -191,7 +196,8 @@ bool CDeviceReport::Play(int number) {
 }
 
 Chaine CDeviceReport::GetResult() {
-  m_result.Empty();
+  // Emptied in place: a renderer asked again keeps the room it grew.
+  m_result.GetBufferSetLength(0);
   m_tooLong = false;
   if (!m_print || !m_request || m_request->copies < 1) return m_result;
   uint32_t answer = 0;
@@ -199,7 +205,7 @@ Chaine CDeviceReport::GetResult() {
     // The banner is a line of its own, after the previous copy's last line;
     // the copy's first section follows it on the next line.
     if (m_request->printTraining && m_request->trainingMode) {
-      if (m_request->multiLine && !m_result.IsEmpty()) Append("\r\n");
+      if (m_request->multiLine && !m_result.IsEmpty()) Append(LineBreak());
       Append(DeviceText(kTrainingBanner));
     }
     answer = m_print(m_request);

@@ -1,5 +1,8 @@
 #include "device/COutputDevice.h"
 
+#include <cstring>
+#include <string_view>
+
 #include "data/EAppServices.h"
 #include "device/CDeviceReport.h"
 #include "device/DeviceResources.h"
@@ -34,6 +37,16 @@ constexpr unsigned char kOemOfAnsi[256] = {
     0x85, 0xA0, 0x83, 0xC6, 0x84, 0x86, 0x91, 0x87, 0x8A, 0x82, 0x88, 0x89, 0x8D, 0xA1, 0x8C, 0x8B,
     0xD0, 0xA4, 0x95, 0xA2, 0x93, 0xE4, 0x94, 0xF6, 0x9B, 0x97, 0xA3, 0x96, 0x81, 0xEC, 0xE7, 0x98,
 };
+
+// Whether `name` begins with `word`, without regard to case.
+bool BeginsNoCase(std::string_view name, const Chaine& word) {
+  const unsigned char* lower = Chaine::LowerTable();
+  if (name.size() < static_cast<size_t>(word.GetLength())) return false;
+  for (int i = 0; i < word.GetLength(); ++i)
+    if (lower[static_cast<unsigned char>(name[static_cast<size_t>(i)])] != lower[static_cast<unsigned char>(word[i])])
+      return false;
+  return true;
+}
 
 void AppendBytes(std::string& bytes, const PTableau<unsigned char>& more) {
   for (int i = 0; i < more.GetSize(); ++i) bytes += static_cast<char>(more[i]);
@@ -70,23 +83,25 @@ PTableau<unsigned char> COutputDevice::BuildOutput(SDeviceReportBase* request, D
 PTableau<unsigned char> COutputDevice::TranslateText(const Chaine& text, int32_t station) {
   const Chaine begin = DeviceText(kSpanBegin);
   const Chaine end = DeviceText(kSpanEnd);
-  const char* chars = text.GetString();
+  const std::string_view chars(text.GetString(), static_cast<size_t>(text.GetLength()));
   std::string bytes;
-  bytes.reserve(static_cast<size_t>(text.GetLength()));
+  bytes.reserve(chars.size());
   bool spanOpen = false;
   Chaine spanName;
-  int pos = 0;
+  Chaine name;  // one buffer for every command's name
+  size_t pos = 0;
   for (;;) {
-    const int open = text.Find("{(", pos);
-    if (open < 0) break;
-    const int close = text.Find(")}", open + 2);
-    if (close < 0) break;  // the rest is plain text
-    const Chaine name = text.Mid(open + 2, close - open - 2);
+    const size_t open = chars.find("{(", pos);
+    if (open == std::string_view::npos) break;
+    const size_t close = chars.find(")}", open + 2);
+    if (close == std::string_view::npos) break;  // the rest is plain text
+    const std::string_view command = chars.substr(open + 2, close - open - 2);
+    name.AssignBytes(command.data(), static_cast<int>(command.size()));
     const bool closing = spanOpen && name.EqualsNoCase(end + spanName);
     const size_t before = bytes.size();
-    AppendOemText(bytes, chars + pos, open - pos);
+    AppendOemText(bytes, chars.data() + pos, static_cast<int>(open - pos));
     const bool supported = IsCommandSupported(name, station);
-    if (supported && !spanOpen && name.Left(begin.GetLength()).EqualsNoCase(begin)) {
+    if (supported && !spanOpen && BeginsNoCase(command, begin)) {
       spanOpen = true;
       spanName = name.MidFrom(begin.GetLength());
     } else if (spanOpen) {
@@ -107,9 +122,16 @@ PTableau<unsigned char> COutputDevice::TranslateText(const Chaine& text, int32_t
     }
     pos = close + 2;
   }
-  AppendOemText(bytes, chars + pos, text.GetLength() - pos);
+  AppendOemText(bytes, chars.data() + pos, static_cast<int>(chars.size() - pos));
   PTableau<unsigned char> out;
-  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-  if (!bytes.empty()) out.InsertAt(0, static_cast<int>(bytes.size()), data, static_cast<int>(bytes.size()));
+  const int size = static_cast<int>(bytes.size());
+  out.SetSize(size);
+  // A new array holds its elements in one block, in order: copied at once.
+  const MiniConAArrayData* storage = out.GetStorage();
+  if (storage && storage->bContiguous) {
+    std::memcpy(&out.ElementAt(0), bytes.data(), bytes.size());
+  } else {
+    for (int i = 0; i < size; ++i) out.ElementAt(i) = static_cast<unsigned char>(bytes[static_cast<size_t>(i)]);
+  }
   return out;
 }
