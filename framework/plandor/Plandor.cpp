@@ -194,6 +194,8 @@ bool Run::AddRubric(const Chaine& name, const void* buffer) {
   return true;
 }
 
+void Run::ForgetRubric(const Chaine& name) { m_rubrics.erase(ToQString(name).toLower()); }
+
 QString Run::FieldText(const TextPart& part) {
   if (part.text == u"Page") return QString::number(m_pageNumber);
   const qsizetype dot = part.text.indexOf(u'.');
@@ -438,6 +440,7 @@ SPrintBase::~SPrintBase() {
 }
 
 const void* SPrintBase::FindRubricToReport(const Chaine&) { return nullptr; }
+void SPrintBase::DeleteRubricBuffer(const Chaine&) {}
 
 void SPrintBase::SetPrintEndNotification(EIdlePrintMessage* message) {
   if (message) message->AddRef();
@@ -530,4 +533,8 @@ int CreateReport(QObject*, DDico* dico, int, bool noWindow, const Chaine& title,
 bool AddRubricToReport(const Chaine& name, const void* buffer, SEngineParams* params) {
   if (!params || !params->run) return false;
   return params->run->AddRubric(name, buffer);
+}
+
+void RemoveRubricFromReport(const Chaine& name, SEngineParams* params) {
+  if (params && params->run) params->run->ForgetRubric(name);
 }

@@ -63,6 +63,10 @@ class SPrintBase {
   // The buffer of a rubric the model names and the call-back did not
   // register; null when the provider has none.
   virtual const void* FindRubricToReport(const Chaine& name);
+  // Frees the buffer the provider built for dictionary structure `rubric`
+  // (its report options), once the call-back played its last section;
+  // nothing when it holds none.
+  virtual void DeleteRubricBuffer(const Chaine& rubric);
 
   const Chaine& GetModelPath() const { return m_modelPath; }
   void SetModelPath(const Chaine& path) { m_modelPath = path; }
@@ -189,3 +193,6 @@ Chaine LastReportError();
 // of the run of `params`, until the call-back returns; false when no run is
 // going on or the dictionary has no such structure.
 bool AddRubricToReport(const Chaine& name, const void* buffer, SEngineParams* params);
+// The run of `params` no longer reads rubric `name`, whose buffer is about
+// to go; nothing when no run is going on.
+void RemoveRubricFromReport(const Chaine& name, SEngineParams* params);

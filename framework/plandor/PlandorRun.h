@@ -50,6 +50,7 @@ class Run {
   bool AddRubric(const Chaine& name, const void* buffer);
   // The call-back returned: buffers are no longer valid.
   void ForgetRubrics() { m_rubrics.clear(); }
+  void ForgetRubric(const Chaine& name);
   // Finishes the output after the call-back; true when the run succeeded.
   bool Finish();
   // Drops the output of a run that failed.

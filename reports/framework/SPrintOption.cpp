@@ -233,6 +233,12 @@ void SPrintOption::AddOptionsRubric(const void* values, int size) {
   AddRubricToReport("Infos", m_infosBuffer.data(), GetEngineParams());
 }
 
+void SPrintOption::DeleteRubricBuffer(const Chaine& rubric) {
+  if (m_optionsBuffer.empty() || !rubric.EqualsNoCase(GetModelFamily())) return;
+  RemoveRubricFromReport(GetModelFamily(), GetEngineParams());
+  std::vector<uint8_t>().swap(m_optionsBuffer);
+}
+
 void SPrintOption::AddInfosRubrics() {
   AddOptionsRubric(nullptr, 0);
   m_companyBuffer.assign(dict::Societe::kSize, 0);

@@ -60,6 +60,9 @@ class SPrintOption : public SPrintBase, public EIxINotify {
   void AddOptionsRubric(const void* values, int size);
   // The options rubric's buffer; null until options were registered.
   const void* GetOptionsBuffer() const { return m_optionsBuffer.empty() ? nullptr : m_optionsBuffer.data(); }
+  // Frees the options buffer when `rubric` is its structure (the model
+  // family), the run then no longer reading it.
+  void DeleteRubricBuffer(const Chaine& rubric) override;
   // "Infos", then the company record under the company table's name.
   void AddInfosRubrics();
 

@@ -4,8 +4,8 @@
 #include "data/ErFieldLocal.h"
 #include "tests/fuzz/FuzzInput.h"
 #include "ui/merge/CPieceMerge.h"
-#include "ui/merge/RemplEngine.h"
-#include "ui/merge/RemplFieldAccess.h"
+#include "data/merge/RemplEngine.h"
+#include "data/merge/RemplFieldAccess.h"
 
 namespace {
 

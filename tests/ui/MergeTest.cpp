@@ -26,8 +26,8 @@
 #include "tests/PrivateTmpdir.h"
 #include "tests/fixtures/QtWindows.h"
 #include "ui/merge/CPieceMerge.h"
-#include "ui/merge/RemplEngine.h"
-#include "ui/merge/RemplFieldAccess.h"
+#include "data/merge/RemplEngine.h"
+#include "data/merge/RemplFieldAccess.h"
 
 namespace {
 

@@ -41,8 +41,8 @@
 #include "framework/quenti/SpecialZelkPath.h"
 #include "ui/controls/CAttachementsCtrl.h"
 #include "ui/merge/CPieceLines.h"
-#include "ui/merge/RemplEngine.h"
-#include "ui/merge/RemplFieldAccess.h"
+#include "data/merge/RemplEngine.h"
+#include "data/merge/RemplFieldAccess.h"
 
 namespace {
 

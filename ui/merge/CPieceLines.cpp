@@ -13,7 +13,7 @@
 #include "dict/Ligne.h"
 #include "framework/ketrine/DDicoBase.h"
 #include "framework/ketrine/DRubricTable.h"
-#include "ui/merge/RemplFieldAccess.h"
+#include "data/merge/RemplFieldAccess.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "base/NativePath.h"
 #include "framework/qt/QtText.h"
 #include "framework/quenti/EIniFile.h"
-#include "ui/merge/RemplEngine.h"
-#include "ui/merge/RemplFieldAccess.h"
+#include "data/merge/RemplEngine.h"
+#include "data/merge/RemplFieldAccess.h"
 
 namespace {
 

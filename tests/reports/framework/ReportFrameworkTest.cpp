@@ -460,6 +460,26 @@ TEST_F(ReportFramework, StartAndPlayStartsOnceAndOptionsRubricMayBeNone) {
   EXPECT_EQ(m_deleted, 1);
 }
 
+// The options buffer goes back by the name of its structure only.
+TEST_F(ReportFramework, OptionsBufferIsFreedByItsStructuresName) {
+  Counted* provider = NafProvider();
+  std::vector<bool> held;
+  provider->RunReport(nullptr, [&](SReport* handle) {
+    auto* options = static_cast<SPrintOption*>(handle->pProvider);
+    options->SetModelFamily("NAF");
+    const char values[] = "A1";
+    options->AddOptionsRubric(values, sizeof values);
+    held.push_back(options->GetOptionsBuffer() != nullptr);
+    options->DeleteRubricBuffer("Pieces de Vente");
+    held.push_back(options->GetOptionsBuffer() != nullptr);
+    options->DeleteRubricBuffer("naf");
+    held.push_back(options->GetOptionsBuffer() != nullptr);
+    return 0;
+  }, "Codes NAF");
+  EXPECT_EQ(held, (std::vector<bool>{true, true, false}));
+  EXPECT_EQ(m_deleted, 1);
+}
+
 TEST_F(ReportFramework, RefusedReportIsDeletedOnceAndSaid) {
   Counted* provider = NafProvider();
   provider->SetModelPath("/nulle/part.xml");

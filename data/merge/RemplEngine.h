@@ -9,7 +9,9 @@
 
 #include "base/Chaine.h"
 
+class FieldDescriptor;
 class RemplFieldAccess;
+struct RemplMergeState;
 
 class RemplEngine {
  public:
@@ -25,14 +27,27 @@ class RemplEngine {
   static constexpr char kProtectedDollar = '\x01';
 
   RemplEngine(int mode, int options) : m_mode(mode), m_options(options) {}
+  // Gives back the variables resolved by the access it was parsed with.
+  ~RemplEngine();
+  RemplEngine(const RemplEngine&) = delete;
+  RemplEngine& operator=(const RemplEngine&) = delete;
 
   // Most variables of one template.
   static constexpr int kMaxVariables = 1 << 16;
   // False, nothing kept, for a template of more than kMaxVariables.
   bool ParseTemplate(const Chaine& text);
-  // Appends the rendering to `out`; false, `out` cut, once it would pass
-  // `maxOutput` bytes.
+  // The same, each variable resolved once, now, through `access`
+  // (ResolveField), which must outlive the engine; fields registered with
+  // the access later are not seen by this text.
+  bool ParseTemplate(const Chaine& text, const RemplFieldAccess& access);
+  // Appends the rendering to `out`, each variable looked up by name in
+  // `access` now; false, `out` cut, once it would pass `maxOutput` bytes.
   bool Render(const RemplFieldAccess& access, Chaine& out, int maxOutput) const;
+  // Appends the merge of a text parsed with an access: each variable as
+  // the access's GetFieldText gives it for `state` and the engine's
+  // options, as it is (no alignment, no escaping). False, `out` as it
+  // was, when the text would pass `maxOutput` bytes.
+  bool Merge(RemplMergeState& state, Chaine& out, int maxOutput) const;
   // The rendering of one variable text.
   Chaine RenderVariable(const RemplFieldAccess& access, const Chaine& text) const;
 
@@ -45,11 +60,15 @@ class RemplEngine {
 
  private:
   Chaine Convert(const Chaine& value) const;
+  bool Parse(const Chaine& text, const RemplFieldAccess* access);
+  void Clear();
   struct Item {
     Chaine text;
     bool variable = false;
+    FieldDescriptor* field = nullptr;  // resolved by m_access
   };
   int m_mode;
   int m_options;
   std::vector<Item> m_items;
+  const RemplFieldAccess* m_access = nullptr;
 };

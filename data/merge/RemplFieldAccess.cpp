@@ -1,6 +1,8 @@
-#include "ui/merge/RemplFieldAccess.h"
+#include "data/merge/RemplFieldAccess.h"
 
+#include "data/ErBuffer.h"
 #include "data/ErField.h"
+#include "data/merge/RemplEngine.h"
 #include "framework/ketrine/DLink.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/EDataTable.h"
@@ -91,4 +93,22 @@ ErField* RemplFieldAccess::Find(const Chaine& name, bool* rich) const {
   for (const auto& group : m_groups)
     if (ErField* found = FindIn(*group, name, rich)) return found;
   return nullptr;
+}
+
+FieldDescriptor* RemplFieldAccess::ResolveField(const Chaine& text) const {
+  return new RemplFieldDescriptor(Find(text));
+}
+
+void RemplFieldAccess::ReleaseField(FieldDescriptor* descriptor) const { delete descriptor; }
+
+Chaine RemplFieldAccess::GetFieldText(const FieldDescriptor* descriptor, RemplMergeState& state, int flags) const {
+  const auto* held = dynamic_cast<const RemplFieldDescriptor*>(descriptor);
+  ErField* field = held ? held->GetField() : nullptr;
+  if (!field) return Chaine();
+  state.fieldMet = true;
+  if ((flags & RemplEngine::kOptionZeroAsNothing) && field->GetBuffer()->IsEmpty()) return Chaine();
+  state.valueAsked = true;
+  Chaine text;
+  field->GetFormattedText(text, 0, -1, 0);
+  return text;
 }

@@ -1,11 +1,11 @@
-#include "ui/merge/RemplEngine.h"
+#include "data/merge/RemplEngine.h"
 
 #include <cstdlib>
 #include <cstring>
 
 #include "data/ErBuffer.h"
 #include "data/ErField.h"
-#include "ui/merge/RemplFieldAccess.h"
+#include "data/merge/RemplFieldAccess.h"
 
 namespace {
 
@@ -64,8 +64,23 @@ void Align(Chaine& value, const SVariableOptions& options) {
 
 }  // namespace
 
-bool RemplEngine::ParseTemplate(const Chaine& text) {
+RemplEngine::~RemplEngine() { Clear(); }
+
+void RemplEngine::Clear() {
+  if (m_access)
+    for (Item& item : m_items)
+      if (item.field) m_access->ReleaseField(item.field);
   m_items.clear();
+  m_access = nullptr;
+}
+
+bool RemplEngine::ParseTemplate(const Chaine& text) { return Parse(text, nullptr); }
+
+bool RemplEngine::ParseTemplate(const Chaine& text, const RemplFieldAccess& access) { return Parse(text, &access); }
+
+bool RemplEngine::Parse(const Chaine& text, const RemplFieldAccess* access) {
+  Clear();
+  m_access = access;
   const bool rtf = (m_mode & kModeRtf) == kModeRtf;
   const Chaine open = rtf ? "$\\{" : "${";
   const Chaine close = rtf ? "\\}" : "}";
@@ -94,13 +109,14 @@ bool RemplEngine::ParseTemplate(const Chaine& text) {
       continue;
     }
     if (++variables > kMaxVariables) {
-      m_items.clear();
+      Clear();
       return false;
     }
     plain += text.Mid(pos, start - pos);
     if (!plain.IsEmpty()) m_items.push_back({plain, false});
     plain.Empty();
-    m_items.push_back({text.Mid(body, end - body), true});
+    const Chaine name = text.Mid(body, end - body);
+    m_items.push_back({name, true, access ? access->ResolveField(name) : nullptr});
     pos = end + close.GetLength();
   }
   plain += text.MidFrom(pos);
@@ -159,6 +175,28 @@ bool RemplEngine::Render(const RemplFieldAccess& access, Chaine& out, int maxOut
   for (const Item& item : m_items) {
     const Chaine piece = item.variable ? RenderVariable(access, item.text) : item.text;
     if (out.GetLength() + piece.GetLength() > maxOutput) return false;
+    out += piece;
+  }
+  return true;
+}
+
+bool RemplEngine::Merge(RemplMergeState& state, Chaine& out, int maxOutput) const {
+  const int start = out.GetLength();
+  for (const Item& item : m_items) {
+    if (!item.variable) {
+      if (out.GetLength() + item.text.GetLength() > maxOutput) {
+        out.Delete(start, out.GetLength() - start);
+        return false;
+      }
+      out += item.text;
+      continue;
+    }
+    if (!m_access) continue;
+    const Chaine piece = m_access->GetFieldText(item.field, state, m_options);
+    if (out.GetLength() + piece.GetLength() > maxOutput) {
+      out.Delete(start, out.GetLength() - start);
+      return false;
+    }
     out += piece;
   }
   return true;

@@ -1,0 +1,30 @@
+#pragma once
+// CDeviceRemplFieldAccess: the field access of the ticket templates. Beside
+// the record fields of the merge engine it knows the device commands: a
+// variable written "${#name#}" becomes the command "{(name)}" of the
+// rendered text, which the output device later turns into its bytes.
+// Variables are resolved once, when a section is parsed.
+#include "base/Chaine.h"
+#include "data/merge/RemplFieldAccess.h"
+
+// A resolved template variable: a field (null when the path names none) or
+// a device command text.
+class CDeviceFieldDescriptor : public FieldDescriptor {
+ public:
+  CDeviceFieldDescriptor(ErField* field, const Chaine& command) : field(field), command(command) {}
+
+  ErField* field;
+  Chaine command;  // "{(" name ")}", empty for a field
+};
+
+class CDeviceRemplFieldAccess : public RemplFieldAccess {
+ public:
+  // "#name#" (a lone "#" too) gives the command "{(name)}"; any other text
+  // is cut at its first "," and the part before it looked up as a path.
+  FieldDescriptor* ResolveField(const Chaine& text) const override;
+  void ReleaseField(FieldDescriptor* descriptor) const override;
+  // A field: its edit mask in preview, else its formatted text (empty for
+  // an empty value with the engine's kOptionZeroAsNothing). A command: its
+  // text, nothing in preview. Anything else: nothing.
+  Chaine GetFieldText(const FieldDescriptor* descriptor, RemplMergeState& state, int flags) const override;
+};
