@@ -10,3 +10,12 @@ DeviceKey DeviceKey::FromString(const Chaine& text) {
   key.deviceName = text.MidFrom(hash + 1);
   return key;
 }
+
+Chaine DeviceKey::ToString() const {
+  if (!IsUsable()) return Chaine();
+  Chaine text;
+  text.SetInt64(deviceType);
+  text += "#";
+  text += deviceName;
+  return text;
+}

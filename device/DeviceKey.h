@@ -49,4 +49,7 @@ struct DeviceKey {
   // number (0 without digits); the part after it is the name as it is. A
   // text without "#" gives the default key (type 0, empty name).
   static DeviceKey FromString(const Chaine& text);
+  // The string form: the type in signed decimal, "#", the name; the empty
+  // text for a key that names no device.
+  Chaine ToString() const;
 };

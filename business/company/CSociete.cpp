@@ -366,6 +366,12 @@ bool CSociete::GetDerniereRemise(uint8_t origine, char* prefix, uint32_t& number
 }
 
 long CSociete::InitSociete() {
+  const long pos = VerifierSociete();
+  if (pos >= 0) CreerEnregistrementsParDefaut();
+  return pos;
+}
+
+long CSociete::VerifierSociete() {
   CTextes textes;
   textes.CreerTextesParDefaut();
   EDataTable depots(kDepots, GetSchema());
@@ -451,7 +457,6 @@ long CSociete::InitSociete() {
     AfficherErreur(nullptr, kGammesIncoherentes);
     return -1;
   }
-  CreerEnregistrementsParDefaut();
   return pos;
 }
 

@@ -114,6 +114,9 @@ class CSociete : public GDataTable {
   // modes and representative of an empty dossier. The record's position,
   // or -1 when the dossier must not be used.
   long InitSociete();
+  // InitSociete without the default customer, payment modes and
+  // representative, for the register, which creates them itself.
+  long VerifierSociete();
   // Locks the company record (MultipleLock); on failure the buffer is
   // restored as it was before the call. The lock's result.
   long LockSociete(long position, bool wait);

@@ -313,6 +313,16 @@ bool ERegKey::LoadRegFile(const Chaine& path, bool replace, const std::vector<ER
   return LoadRegText(FromBytes(text), replace, within);
 }
 
+bool ERegKey::ParseRegText(const Chaine& text, const std::vector<ERegKey>& within, std::vector<RegFileValue>& values) {
+  Import import;
+  if (!Parse(Bytes(text), within, import)) return false;
+  values.clear();
+  values.reserve(import.items.size());
+  for (Item& item : import.items)
+    values.push_back(RegFileValue{item.key, item.name, item.type, item.number, std::move(item.bytes)});
+  return true;
+}
+
 bool ERegKey::LoadRegText(const Chaine& text, bool replace, const std::vector<ERegKey>& within) {
   Import import;
   if (!Parse(Bytes(text), within, import)) return false;

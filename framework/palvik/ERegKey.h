@@ -10,6 +10,7 @@
 // thread; each access sees what the others wrote.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "base/Chaine.h"
@@ -73,6 +74,12 @@ class ERegKey {
   // each key is written under the root of the one that holds it.
   static bool LoadRegFile(const Chaine& path, bool replace, const std::vector<ERegKey>& within);
   static bool LoadRegText(const Chaine& text, bool replace, const std::vector<ERegKey>& within);
+  // One value of an export text: its key, name, type ('n' a number, 't' a
+  // text, 'x' bytes) and content.
+  struct RegFileValue;
+  // Reads and checks an export text as LoadRegText does, writing nothing:
+  // false when LoadRegText would refuse it; else its values, in order.
+  static bool ParseRegText(const Chaine& text, const std::vector<ERegKey>& within, std::vector<RegFileValue>& values);
 
   // Bounds of an imported text.
   static constexpr size_t kMaxRegFileSize = 4 << 20;
@@ -98,4 +105,12 @@ class ERegKey {
  private:
   uint32_t m_root = EREG_ROOT_PROGRAM;
   Chaine m_path;
+};
+
+struct ERegKey::RegFileValue {
+  ERegKey key;
+  Chaine name;
+  char type = 0;
+  uint32_t number = 0;
+  std::string bytes;  // of a text or of bytes
 };

@@ -31,6 +31,15 @@ TEST(DeviceKeyTest, ReadsTheStringFormOfTheSettings) {
   }
 }
 
+TEST(DeviceKeyTest, WritesTheStringFormOnlyForADevice) {
+  EXPECT_STREQ(DeviceKey(kOposPrinter, "Imprimante caisse").ToString(), "-9223372036846387200#Imprimante caisse");
+  EXPECT_STREQ(DeviceKey(kDeviceKindSerial | kDeviceClassPosPrinter, "a#b").ToString(), "4611686018435776512#a#b");
+  EXPECT_STREQ(DeviceKey(0, "Imprimante").ToString(), "");
+  EXPECT_STREQ(DeviceKey(kOposPrinter, "").ToString(), "");
+  const DeviceKey back = DeviceKey::FromString(DeviceKey(kOposPrinter, "a#b").ToString());
+  EXPECT_EQ(back, DeviceKey(kOposPrinter, "a#b"));
+}
+
 TEST(DeviceKeyTest, UsableOnlyWithATypeAndAName) {
   EXPECT_FALSE(DeviceKey().IsUsable());
   EXPECT_FALSE(DeviceKey(kOposPrinter, "").IsUsable());
