@@ -175,8 +175,11 @@ bool CPortCOM::EndWrite() {
   m_writing = false;
   m_documentName.Empty();
   bool ok = true;
-  if (m_jobStarted && m_job) ok = m_job->End() && !m_failedWrite;
+  // A print queue that refused the job fails its end too, even when
+  // nothing was written.
+  if (m_info.isPrinter) ok = m_jobStarted && m_job && m_job->End() && !m_failedWrite;
   m_jobStarted = false;
+  m_failedWrite = false;
   Release(false);
   return ok;
 }

@@ -32,8 +32,10 @@ struct RecordedJob {
 
 class RecordingJob : public CRawPrintJob {
  public:
-  RecordingJob(std::vector<RecordedJob>* jobs, std::string queue) : m_jobs(jobs), m_queue(std::move(queue)) {}
+  RecordingJob(std::vector<RecordedJob>* jobs, std::string queue, const bool* refuse)
+      : m_jobs(jobs), m_queue(std::move(queue)), m_refuse(refuse) {}
   bool Begin(const Chaine& title) override {
+    if (*m_refuse) return false;
     m_jobs->push_back({m_queue, title.GetString(), "", false});
     return true;
   }
@@ -49,6 +51,7 @@ class RecordingJob : public CRawPrintJob {
  private:
   std::vector<RecordedJob>* m_jobs;
   std::string m_queue;
+  const bool* m_refuse;
 };
 
 // The workstation of the tests: what it lists is set by each test.
@@ -56,6 +59,7 @@ struct FakeWorkstation {
   std::vector<SPortInfo> serial, files, queues;
   uint64_t options = 0;
   bool queueOpens = true;
+  bool jobsRefused = false;  // the queue is reached but refuses new jobs
   std::vector<RecordedJob> jobs;
 };
 
@@ -68,7 +72,7 @@ class FakeSource : public CPortSource {
   uint64_t Options() override { return m_w->options; }
   std::unique_ptr<CRawPrintJob> OpenQueue(const Chaine& queue) override {
     if (!m_w->queueOpens) return nullptr;
-    return std::make_unique<RecordingJob>(&m_w->jobs, queue.GetString());
+    return std::make_unique<RecordingJob>(&m_w->jobs, queue.GetString(), &m_w->jobsRefused);
   }
 
  private:
@@ -398,6 +402,24 @@ TEST_F(PortsTest, EachWriteToAPrintQueueIsOneRawJobNamedAfterItsCaller) {
   EXPECT_EQ(w.jobs[1].bytes, "deux");
   EXPECT_TRUE(w.jobs[0].ended && w.jobs[1].ended);
   EXPECT_EQ(port->GetRefCount(), 1);
+
+  // A queue that refuses the job: the write and its end both fail, even
+  // with nothing written, and the write's reference is given back.
+  w.jobsRefused = true;
+  for (const char* payload : {"trois", ""}) {
+    ASSERT_TRUE(port->BeginWrite("Imprimante caisse"));
+    EXPECT_EQ(port->WriteBytes(Bytes(payload)), *payload == 0);
+    EXPECT_FALSE(port->EndWrite()) << payload;
+    EXPECT_EQ(port->GetRefCount(), 1);
+  }
+  EXPECT_EQ(w.jobs.size(), 2u);
+  // Accepting again: the next pair is a job of its own.
+  w.jobsRefused = false;
+  ASSERT_TRUE(port->BeginWrite("Afficheur"));
+  EXPECT_TRUE(port->WriteBytes(Bytes("quatre")));
+  EXPECT_TRUE(port->EndWrite());
+  ASSERT_EQ(w.jobs.size(), 3u);
+  EXPECT_EQ(w.jobs[2].bytes, "quatre");
 
   // A queue that cannot be reached: neither the open nor a write succeed.
   w.queueOpens = false;
