@@ -135,9 +135,12 @@ const std::vector<ToolBarDef>& ToolBars() {
   return kBars;
 }
 
+// The main window's texts come from this program's own table first: a
+// library may give the number of one of its commands to a text of its own.
 QString Text(unsigned id) {
   Chaine text;
-  text.LoadString(id);
+  HRESMODULE own = FindResourceModule("management_app");
+  if (!own || !text.LoadUIString(id, own)) text.LoadString(id);
   return ToQString(text);
 }
 

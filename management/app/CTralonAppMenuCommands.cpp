@@ -192,10 +192,10 @@ bool CTralonApp::HasMenuCommand(int id) const {
     case Kind::dashboardReport: return static_cast<bool>(targets.dashboardReport);
     case Kind::journal:
     case Kind::discountsJournal: return static_cast<bool>(targets.journal);
-    case Kind::payments:
+    case Kind::payments: return !m_frontOffice && targets.partiesPage;
     case Kind::setupPrinters:
     case Kind::about:
-    case Kind::launchRegister: return !m_frontOffice || command->kind != Kind::payments;
+    case Kind::launchRegister: return true;
   }
   return false;
 }
@@ -314,8 +314,8 @@ void CTralonApp::RequestPartiesPage(int which, uint32_t table, int page) {
   const uint32_t command = which == 1 ? 5595 : 5579;
   if (!RunTableCommand(static_cast<int>(command)) || !IsListOpen(GetFichiersTemplate(), table)) return;
   if (m_mainFrame)
-    QTimer::singleShot(0, m_mainFrame.get(), [this, page] {
-      if (IsDossierOpen()) m_mainFrame->OnCommand(page);
+    QTimer::singleShot(0, m_mainFrame.get(), [this, table, page] {
+      if (IsDossierOpen() && m_targets->partiesPage) m_targets->partiesPage(*this, table, page);
     });
   m_paymentsRequested[which] = true;
 }

@@ -20,6 +20,7 @@
 #include <QThread>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -139,6 +140,35 @@ TEST_F(MenuCommands, EachCommandReachesItsTargetWithWhatItHandsOver) {
   for (const std::string& entry : log) EXPECT_EQ(entry.rfind("table", 0), std::string::npos) << entry;
 }
 
+// Every entry of the menus shows this program's own text for its number,
+// whatever other library uses the same number for a text of its own.
+TEST_F(MenuCommands, EachMenuEntryShowsItsOwnText) {
+  auto app = StartApp();
+  ASSERT_TRUE(app->IsDossierOpen());
+  HRESMODULE own = FindResourceModule("management_app");
+  ASSERT_TRUE(own);
+  int checked = 0;
+  std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+    for (QAction* action : menu->actions()) {
+      if (QMenu* sub = action->menu()) {
+        walk(sub);
+        continue;
+      }
+      const int id = action->data().toInt();
+      Chaine text;
+      if (id <= 0 || !text.LoadUIString(static_cast<unsigned>(id), own)) continue;
+      EXPECT_EQ(action->text(), ToQString(text)) << id;
+      ++checked;
+    }
+  };
+  for (QAction* action : app->GetMainFrame()->menuBar()->actions())
+    if (QMenu* menu = action->menu()) walk(menu);
+  EXPECT_GT(checked, 50);
+  QAction* orders = app->GetMainFrame()->FindCommand(20530);
+  ASSERT_TRUE(orders);
+  EXPECT_EQ(orders->text(), QStringLiteral("O&rdres de fabrication"));
+}
+
 // The journals sit in a menu of a menu, and in the task panel's page of
 // their menu, after the dashboard's report; enabled once their window exists.
 TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
@@ -220,9 +250,32 @@ TEST_F(MenuCommands, ANewSalesDocumentAskedOverACustomerWindowIsForThatCustomer)
   EXPECT_EQ(demander(), std::vector<std::string>{"-"});
 }
 
+// Without a payments or relation page for the parties lists, their
+// commands stay disabled and open no list in its place.
+TEST_F(MenuCommands, PartiesPagesWithoutTheirWindowStayDisabled) {
+  auto app = StartApp();
+  ASSERT_TRUE(app->IsDossierOpen());
+  app->GetCommandTargets().partiesPage = nullptr;
+  for (int id : {5740, 6264, 20252}) {
+    EXPECT_FALSE(app->HasCommand(id)) << id;
+    app->ExecuteCommand(id);
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(ListsOf(*app, 1190), 0);
+  EXPECT_EQ(ListsOf(*app, 1427), 0);
+  if (QAction* payments = app->GetMainFrame()->FindCommand(5740)) {
+    app->GetMainFrame()->OnUpdateCommands();
+    EXPECT_FALSE(payments->isEnabled());
+  }
+}
+
 TEST_F(MenuCommands, CustomerPaymentsTwiceOpenOneList) {
   auto app = StartApp();
   ASSERT_TRUE(app->IsDossierOpen());
+  std::vector<std::string> pages;
+  app->GetCommandTargets().partiesPage = [&pages](CTralonApp&, uint32_t table, int page) {
+    pages.push_back(std::to_string(table) + " " + std::to_string(page));
+  };
   ASSERT_TRUE(app->ExecuteCommand(5740));
   QApplication::processEvents();
   ASSERT_TRUE(app->ExecuteCommand(5740));
@@ -232,6 +285,7 @@ TEST_F(MenuCommands, CustomerPaymentsTwiceOpenOneList) {
   ASSERT_TRUE(app->ExecuteCommand(6264));
   QApplication::processEvents();
   EXPECT_EQ(ListsOf(*app, 1427), 1);
+  EXPECT_EQ(pages, (std::vector<std::string>{"1190 6268", "1427 6268"}));
 }
 
 TEST_F(MenuCommands, TheContactsListShowsThoseOfTheKindOfPartyAsked) {
