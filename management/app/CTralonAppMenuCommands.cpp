@@ -61,6 +61,9 @@ enum {
   kSalesDiscountsJournal = 20788,
   kDownPaymentsJournal = 20212,
   kPurchasesJournal = 6244,
+  // The stock reports.
+  kStockMovements = 20034,
+  kStockState = 20037,
   // The pages the parties lists are asked to show.
   kPaymentsPage = 6268,
   kRelationsPage = 5416,
@@ -68,7 +71,8 @@ enum {
 
 enum class Kind { salesList, purchaseList, stockList, newSales, newPurchase, askPurchase, askSales, stockEditor,
                   lineSearch, payments, eventLog, dashboard, dashboardReport, setupPrinters, about, launchRegister,
-                  journal, discountsJournal, deliveries, grouping, groupingChoice, receptions };
+                  journal, discountsJournal, deliveries, grouping, groupingChoice, receptions, stockMovements,
+                  stockState };
 
 struct MenuCommand {
   int id;
@@ -98,6 +102,7 @@ constexpr MenuCommand kMenuCommands[] = {
     {20135, Kind::grouping, 10},     {20134, Kind::grouping, 11},
     {6167, Kind::groupingChoice, 20},                                 {6308, Kind::groupingChoice, 10},
     {6269, Kind::receptions, 0},
+    {kStockMovements, Kind::stockMovements, 0},                       {kStockState, Kind::stockState, 0},
 };
 
 const MenuCommand* FindMenuCommand(int id) {
@@ -186,6 +191,8 @@ bool CTralonApp::HasMenuCommand(int id) const {
     case Kind::grouping:
     case Kind::groupingChoice: return static_cast<bool>(targets.grouping);
     case Kind::receptions: return static_cast<bool>(targets.receptions);
+    case Kind::stockMovements: return static_cast<bool>(targets.stockMovements);
+    case Kind::stockState: return static_cast<bool>(targets.stockState);
     case Kind::lineSearch: return static_cast<bool>(targets.lineSearch);
     case Kind::eventLog: return static_cast<bool>(targets.eventLog);
     case Kind::dashboard: return static_cast<bool>(targets.dashboard);
@@ -263,6 +270,12 @@ bool CTralonApp::RunMenuCommand(int id) {
     }
     case Kind::receptions:
       targets.receptions(*this);
+      break;
+    case Kind::stockMovements:
+      targets.stockMovements(*this);
+      break;
+    case Kind::stockState:
+      targets.stockState(*this);
       break;
     case Kind::payments:
       if (command->type == 1)

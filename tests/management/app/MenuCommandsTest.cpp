@@ -72,6 +72,8 @@ void RecordTargets(CTralonApp& app, std::vector<std::string>& log) {
   };
   t.deliveries = [&log](CTralonApp&) { log.push_back("deliveries"); };
   t.receptions = [&log](CTralonApp&) { log.push_back("receptions"); };
+  t.stockMovements = [&log](CTralonApp&) { log.push_back("stock movements"); };
+  t.stockState = [&log](CTralonApp&) { log.push_back("stock state"); };
 }
 
 class MenuCommands : public AppFolders {
@@ -90,7 +92,7 @@ TEST_F(MenuCommands, EachCommandReachesItsTargetWithWhatItHandsOver) {
   ASSERT_TRUE(app->IsDossierOpen());
   std::vector<std::string> log;
   // Without their windows the document commands are disabled.
-  for (int id : {6214, 6233, 5738, 6218, 5541, 6251, 20392, 20496, 20088, 20138, 5628, 6244, 6181, 6269})
+  for (int id : {6214, 6233, 5738, 6218, 5541, 6251, 20392, 20496, 20088, 20138, 5628, 6244, 6181, 6269, 20034, 20037})
     EXPECT_FALSE(app->HasCommand(id)) << id;
   RecordTargets(*app, log);
   struct Case {
@@ -126,6 +128,8 @@ TEST_F(MenuCommands, EachCommandReachesItsTargetWithWhatItHandsOver) {
       {6244, "journal 12"},
       {6181, "deliveries"},
       {6269, "receptions"},
+      {20034, "stock movements"},
+      {20037, "stock state"},
   };
   for (const Case& c : kCases) {
     log.clear();
@@ -180,8 +184,14 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
   QMenu* prints = frame.menuBar()->findChild<QMenu*>(QStringLiteral("menu63000"));
   ASSERT_TRUE(prints);
   EXPECT_EQ(prints->title(), QStringLiteral("&Impressions"));
-  // The dashboard's report first, then the journals.
-  ASSERT_EQ(prints->actions().size(), 2);
+  // The dashboard's report first, then the journals and the stock reports.
+  ASSERT_EQ(prints->actions().size(), 3);
+  QMenu* stock = prints->actions()[2]->menu();
+  ASSERT_TRUE(stock);
+  EXPECT_EQ(stock->title(), QStringLiteral("Stoc&k"));
+  QStringList reports;
+  for (QAction* item : stock->actions()) reports << item->text();
+  EXPECT_EQ(reports, (QStringList{QStringLiteral("&Mouvements..."), QStringLiteral("&Etat de stock...")}));
   EXPECT_EQ(prints->actions()[0]->text(), QStringLiteral("&Tableau de bord..."));
   QMenu* journals = prints->actions()[1]->menu();
   ASSERT_TRUE(journals);
@@ -251,21 +261,25 @@ TEST_F(MenuCommands, ANewSalesDocumentAskedOverACustomerWindowIsForThatCustomer)
 }
 
 // Without a payments or relation page for the parties lists, their
-// commands stay disabled and open no list in its place.
-TEST_F(MenuCommands, PartiesPagesWithoutTheirWindowStayDisabled) {
+// commands stay disabled and open no list in its place; so does the stock
+// state without its window.
+TEST_F(MenuCommands, EntriesWithoutTheirWindowStayDisabled) {
   auto app = StartApp();
   ASSERT_TRUE(app->IsDossierOpen());
   app->GetCommandTargets().partiesPage = nullptr;
-  for (int id : {5740, 6264, 20252}) {
+  app->GetCommandTargets().stockState = nullptr;
+  for (int id : {5740, 6264, 20252, 20037}) {
     EXPECT_FALSE(app->HasCommand(id)) << id;
     app->ExecuteCommand(id);
     QApplication::processEvents();
   }
   EXPECT_EQ(ListsOf(*app, 1190), 0);
   EXPECT_EQ(ListsOf(*app, 1427), 0);
-  if (QAction* payments = app->GetMainFrame()->FindCommand(5740)) {
-    app->GetMainFrame()->OnUpdateCommands();
-    EXPECT_FALSE(payments->isEnabled());
+  app->GetMainFrame()->OnUpdateCommands();
+  for (int id : {5740, 6264, 20037}) {
+    QAction* entry = app->GetMainFrame()->FindCommand(id);
+    ASSERT_TRUE(entry) << id;
+    EXPECT_FALSE(entry->isEnabled()) << id;
   }
 }
 
