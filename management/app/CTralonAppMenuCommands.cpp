@@ -299,7 +299,7 @@ bool CTralonApp::RunMenuCommand(int id) {
       targets.journal(*this, command->type, command->kind == Kind::discountsJournal);
       break;
     case Kind::setupPrinters:
-      ZelkPrn::SetupPrinters(-1, nullptr);
+      ZelkPrn::ShowSetup(GetMainWnd());
       break;
     case Kind::about: {
       QString text = ToQString(Text(kAppTitle));

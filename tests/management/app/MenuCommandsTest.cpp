@@ -33,6 +33,7 @@
 #include "management/app/CDemoDossier.h"
 #include "management/app/CMainFrame.h"
 #include "management/app/CTralonApp.h"
+#include "tests/fixtures/QtWindows.h"
 #include "tests/management/app/AppFolders.h"
 #include "ui/browse/CBrowseGridMethod.h"
 #include "ui/browse/CBrowseViewTralon.h"
@@ -171,6 +172,19 @@ TEST_F(MenuCommands, EachMenuEntryShowsItsOwnText) {
   QAction* orders = app->GetMainFrame()->FindCommand(20530);
   ASSERT_TRUE(orders);
   EXPECT_EQ(orders->text(), QStringLiteral("O&rdres de fabrication"));
+}
+
+TEST_F(MenuCommands, ThePrinterSetupOpensItsDialog) {
+  auto app = StartApp();
+  ASSERT_TRUE(app->IsDossierOpen());
+  EXPECT_TRUE(app->HasCommand(57606));
+  QString shown;
+  OnNextModal([&shown](QWidget* dialog) {
+    shown = dialog->objectName();
+    if (auto* modal = qobject_cast<QDialog*>(dialog)) modal->reject();
+  });
+  ASSERT_TRUE(app->ExecuteCommand(57606));
+  EXPECT_EQ(shown, QStringLiteral("ctlPrinterSetup"));
 }
 
 // The journals sit in a menu of a menu, and in the task panel's page of
