@@ -1,5 +1,9 @@
 #include "framework/plandor/ZelkPrn.h"
 
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -72,6 +76,39 @@ int ZelkPrn::SetupPrinters(int id, QWidget* window) {
     ++checked;
   }
   return checked;
+}
+
+int ZelkPrn::ShowSetup(QWidget* parent) {
+  SetupPrinters(-1, nullptr);
+  const QStringList queues = QPrinterInfo::availablePrinterNames();
+  QDialog dialog(parent);
+  dialog.setObjectName(u"ctlPrinterSetup"_qs);
+  dialog.setWindowTitle(u"Configuration de l'impression"_qs);
+  auto* form = new QFormLayout(&dialog);
+  std::vector<std::pair<int, QComboBox*>> combos;
+  for (int id : GetPrintersID()) {
+    if (id == kPrinterPdf) continue;
+    auto* combo = new QComboBox(&dialog);
+    combo->setObjectName(u"ctlQueue%1"_qs.arg(id));
+    combo->addItem(u"Imprimante par défaut"_qs, QString());
+    for (const QString& queue : queues) combo->addItem(queue, queue);
+    const Chaine kept = ERegKey(kPrintersKey)[ValueName(id)].Get(Chaine());
+    const int current = kept.IsEmpty() ? 0 : combo->findData(ToQString(kept));
+    combo->setCurrentIndex(current < 0 ? 0 : current);
+    form->addRow(ToQString(GetEPrinter(id)->GetDisplayName()), combo);
+    combos.emplace_back(id, combo);
+  }
+  if (combos.empty()) form->addRow(new QLabel(u"Aucune imprimante n'est déclarée."_qs, &dialog));
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  form->addRow(buttons);
+  if (dialog.exec() != QDialog::Accepted) return 0;
+  for (const auto& [id, combo] : combos) {
+    const Chaine chosen = FromQString(combo->currentData().toString());
+    if (chosen != ERegKey(kPrintersKey)[ValueName(id)].Get(Chaine())) SetDeviceName(id, chosen);
+  }
+  return 1;
 }
 
 void ZelkPrn::RestorePrinterList(bool restore) {

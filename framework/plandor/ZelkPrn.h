@@ -46,6 +46,11 @@ class ZelkPrn {
   // a window, the user chooses the queue of a printer (`id` not -1) in the
   // print dialog. The number of printers checked; 0 when cancelled.
   static int SetupPrinters(int id, QWidget* window);
+  // The printers' set-up the user opens: after the check above, each
+  // declared printer but the PDF converter with its queue, one of the print
+  // system's or the default printer ("ctlQueue<id>" combos). OK keeps the
+  // choices; 1 then, 0 when cancelled (nothing changed).
+  static int ShowSetup(QWidget* parent);
   // At start-up: with `restore`, the queues kept for the printers are
   // checked against the print system's (a queue it no longer has is
   // forgotten, the printer going to the default one); without, the queues

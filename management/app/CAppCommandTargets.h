@@ -45,6 +45,15 @@ struct CAppCommandTargets {
   // The journal of the documents of type `type` (23 sales, 19 down-payment
   // invoices, 12 purchases), of the sales discounts when `discounts`.
   std::function<void(CTralonApp& app, uint8_t type, bool discounts)> journal;
+  // The stock reports: the stock movements, and the stock state (which
+  // needs the stock figures of the articles over a period).
+  std::function<void(CTralonApp& app)> stockMovements;
+  std::function<void(CTralonApp& app)> stockState;
+  // The payments (6268) or customer-relation (5416) page of the parties
+  // list of table `table`, once that list is open. Empty while the lists
+  // have no such page: the customers' and suppliers' payments and the
+  // customer relation then stay disabled.
+  std::function<void(CTralonApp& app, uint32_t table, int page)> partiesPage;
   // The document printing: the document at `position` of the document
   // table with its kind's print model, as a PDF file at `path`; false when
   // nothing was written.

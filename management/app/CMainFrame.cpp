@@ -58,6 +58,7 @@ enum {
   kMenuBar = 20619,
   kMenuPrints = 63000,
   kMenuJournals = 63001,
+  kMenuStockReports = 63002,
   kMenuGroupingSales = 63714,
   kMenuGroupingPurchases = 63715,
   kMenuExports = 63720,
@@ -95,7 +96,7 @@ const std::vector<MenuDef>& Menus() {
        {{kMenuGroupingSales, {6320, 20133, 20132}}}},
       {kMenuPurchases, {6233, 6234, 6236, 0, 6228, 0, 6269, 6308, 0, 6264}, false, {{kMenuGroupingPurchases, {20135, 20134}}}},
       {kMenuStock, {5738, 5739, 6290, 20528, 20530, 0, 6251}, false},
-      {kMenuPrints, {20138}, false, {{kMenuJournals, {5628, 20788, 20212, 0, 6244}}}},
+      {kMenuPrints, {20138}, false, {{kMenuJournals, {5628, 20788, 20212, 0, 6244}}, {kMenuStockReports, {20034, 20037}}}},
       {kMenuTools,
        {CTralonApp::ID_NOTES, CTralonApp::ID_MS_FILTERS, CTralonApp::ID_APPARENCE, 20496, 20088,
         CTralonApp::ID_CLASSIFICATION_CLIENTS, 0, CTralonApp::ID_MAJ_DONNEES_DEMO},
@@ -135,9 +136,12 @@ const std::vector<ToolBarDef>& ToolBars() {
   return kBars;
 }
 
+// The main window's texts come from this program's own table first: a
+// library may give the number of one of its commands to a text of its own.
 QString Text(unsigned id) {
   Chaine text;
-  text.LoadString(id);
+  HRESMODULE own = FindResourceModule("management_app");
+  if (!own || !text.LoadUIString(id, own)) text.LoadString(id);
   return ToQString(text);
 }
 

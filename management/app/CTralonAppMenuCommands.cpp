@@ -61,6 +61,9 @@ enum {
   kSalesDiscountsJournal = 20788,
   kDownPaymentsJournal = 20212,
   kPurchasesJournal = 6244,
+  // The stock reports.
+  kStockMovements = 20034,
+  kStockState = 20037,
   // The pages the parties lists are asked to show.
   kPaymentsPage = 6268,
   kRelationsPage = 5416,
@@ -68,7 +71,8 @@ enum {
 
 enum class Kind { salesList, purchaseList, stockList, newSales, newPurchase, askPurchase, askSales, stockEditor,
                   lineSearch, payments, eventLog, dashboard, dashboardReport, setupPrinters, about, launchRegister,
-                  journal, discountsJournal, deliveries, grouping, groupingChoice, receptions };
+                  journal, discountsJournal, deliveries, grouping, groupingChoice, receptions, stockMovements,
+                  stockState };
 
 struct MenuCommand {
   int id;
@@ -98,6 +102,7 @@ constexpr MenuCommand kMenuCommands[] = {
     {20135, Kind::grouping, 10},     {20134, Kind::grouping, 11},
     {6167, Kind::groupingChoice, 20},                                 {6308, Kind::groupingChoice, 10},
     {6269, Kind::receptions, 0},
+    {kStockMovements, Kind::stockMovements, 0},                       {kStockState, Kind::stockState, 0},
 };
 
 const MenuCommand* FindMenuCommand(int id) {
@@ -186,16 +191,18 @@ bool CTralonApp::HasMenuCommand(int id) const {
     case Kind::grouping:
     case Kind::groupingChoice: return static_cast<bool>(targets.grouping);
     case Kind::receptions: return static_cast<bool>(targets.receptions);
+    case Kind::stockMovements: return static_cast<bool>(targets.stockMovements);
+    case Kind::stockState: return static_cast<bool>(targets.stockState);
     case Kind::lineSearch: return static_cast<bool>(targets.lineSearch);
     case Kind::eventLog: return static_cast<bool>(targets.eventLog);
     case Kind::dashboard: return static_cast<bool>(targets.dashboard);
     case Kind::dashboardReport: return static_cast<bool>(targets.dashboardReport);
     case Kind::journal:
     case Kind::discountsJournal: return static_cast<bool>(targets.journal);
-    case Kind::payments:
+    case Kind::payments: return !m_frontOffice && targets.partiesPage;
     case Kind::setupPrinters:
     case Kind::about:
-    case Kind::launchRegister: return !m_frontOffice || command->kind != Kind::payments;
+    case Kind::launchRegister: return true;
   }
   return false;
 }
@@ -264,6 +271,12 @@ bool CTralonApp::RunMenuCommand(int id) {
     case Kind::receptions:
       targets.receptions(*this);
       break;
+    case Kind::stockMovements:
+      targets.stockMovements(*this);
+      break;
+    case Kind::stockState:
+      targets.stockState(*this);
+      break;
     case Kind::payments:
       if (command->type == 1)
         RequestPartiesPage(1, dict::Fourn::kTableId, kPaymentsPage);
@@ -286,7 +299,7 @@ bool CTralonApp::RunMenuCommand(int id) {
       targets.journal(*this, command->type, command->kind == Kind::discountsJournal);
       break;
     case Kind::setupPrinters:
-      ZelkPrn::SetupPrinters(-1, nullptr);
+      ZelkPrn::ShowSetup(GetMainWnd());
       break;
     case Kind::about: {
       QString text = ToQString(Text(kAppTitle));
@@ -314,8 +327,8 @@ void CTralonApp::RequestPartiesPage(int which, uint32_t table, int page) {
   const uint32_t command = which == 1 ? 5595 : 5579;
   if (!RunTableCommand(static_cast<int>(command)) || !IsListOpen(GetFichiersTemplate(), table)) return;
   if (m_mainFrame)
-    QTimer::singleShot(0, m_mainFrame.get(), [this, page] {
-      if (IsDossierOpen()) m_mainFrame->OnCommand(page);
+    QTimer::singleShot(0, m_mainFrame.get(), [this, table, page] {
+      if (IsDossierOpen() && m_targets->partiesPage) m_targets->partiesPage(*this, table, page);
     });
   m_paymentsRequested[which] = true;
 }

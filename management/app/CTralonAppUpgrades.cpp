@@ -73,7 +73,7 @@ namespace {
 
 // Strings of the steps.
 constexpr unsigned kTitreCopieDevises = 4543;
-constexpr unsigned kTauxTVAImpossibles = 64433;
+constexpr unsigned kTauxTVAImpossibles = 64900;
 constexpr unsigned kTauxTVAAjoutes = 64434;
 constexpr unsigned kMajStatistiquesClients = 65270;
 

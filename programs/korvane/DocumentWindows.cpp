@@ -31,6 +31,7 @@
 #include "reports/charts/SPrintTableauBord.h"
 #include "business/documents/TypePiece.h"
 #include "reports/documents/Journals.h"
+#include "reports/stock/StockCommands.h"
 #include "reports/documents/PrintDocuments.h"
 #include "reports/framework/CPrintEventLogFrame.h"
 
@@ -249,6 +250,9 @@ void InstallDocumentWindows(CTralonApp& app) {
   };
   targets.printPdf = [](long position, const Chaine& path) { return PrintDocumentPdf(position, path); };
   targets.dashboardReport = [](CTralonApp& a) { RunTableauBordReport(a.GetMainWnd()); };
+  // The stock state has no window until the articles' stock figures over a
+  // period are computed: its command stays disabled.
+  targets.stockMovements = [](CTralonApp& a) { RunMouvementsStock(a.GetMainWnd()); };
   targets.journal = [](CTralonApp& a, uint8_t type, bool discounts) {
     if (type == TypePiece::kFactureFournisseur)
       RunJournalAchats(a.GetMainWnd());

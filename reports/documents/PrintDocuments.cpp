@@ -31,7 +31,7 @@ namespace {
 
 constexpr unsigned kStringTitle = 4791;      // "Impression des pièces"
 constexpr unsigned kStringNoFax = 47910;     // fax not available
-constexpr unsigned kStringMailFailed = 4794;  // "L'envoi du courrier a échoué : %s"
+constexpr unsigned kStringMailFailed = 4799;  // "L'envoi du courrier a échoué : %s"
 constexpr int kCancel = 2;
 
 bool IsOutput(int command) {

@@ -237,7 +237,7 @@ void CDlgPrintDefault::OnExport() {
   EndWith(25505);
 }
 
-void CDlgPrintDefault::OnSetupPrinters() { ZelkPrn::SetupPrinters(-1, nullptr); }
+void CDlgPrintDefault::OnSetupPrinters() { ZelkPrn::ShowSetup(this); }
 
 void CDlgPrintDefault::OnFilters() {
   if (!m_table || !m_filterStorage) return;

@@ -357,7 +357,7 @@ void CPrintDlg::OnCommand(int id) {
       EditModel();
       return;
     case ID_SETUP_PRINTER:
-      ZelkPrn::SetupPrinters(-1, nullptr);
+      ZelkPrn::ShowSetup(this);
       return;
     case IDC_RESET:
     case ID_RESET_PARAMS:

@@ -892,7 +892,7 @@ TEST_F(BrowseList, TheShortcutDialogCapturesVirtualKeysWithTheirModifiers) {
 }
 
 TEST_F(BrowseList, ReservedAndTakenKeysAreRefusedOnOk) {
-  const Chaine reserved(20530u, FindResourceModule("ui_controls"));
+  const Chaine reserved(39666u, FindResourceModule("ui_controls"));
   CAssignKeyDlg dialog(30, Chaine());
   dialog.show();
   QTest::keyClick(dialog.GetControl(), Qt::Key_F4, Qt::ControlModifier);

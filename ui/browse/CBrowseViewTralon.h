@@ -32,7 +32,7 @@ class CBrowseViewTralon : public CBrowseView {
     IDS_HISTO_TRANSFERT = 2742,   // "Historique Transfert Veduva n°%i"
     IDS_GRILLE = 5635,
     IDS_GRILLE_CODE = 5505,       // "Grille de tarifs : %s"
-    IDS_PURGE = 64473,            // "Voulez-vous vraiment purger l'historique ?"
+    IDS_PURGE = 64901,            // "Voulez-vous vraiment purger l'historique ?"
     IDS_IN_USE_ELSEWHERE = 5934,  // "Fiche '%s' en cours d'utilisation\nsur un autre poste\n"
     IDS_NEW_CODE = 28901,         // "Code de la copie :"
     IDS_CODE_EXISTS = 28902,      // "Ce code existe déjà."

@@ -4,7 +4,7 @@
 // modifier flags (see VirtualKey). Except for the kinds 29 to 32, a key
 // pressed alone becomes Ctrl + that key; a keypad digit alone always does;
 // Pause, Num Lock and Scroll Lock are refused. OK refuses the reserved keys
-// (F1, and F4 or F6 with a modifier: 20530) and a key another shortcut
+// (F1, and F4 or F6 with a modifier: 39666) and a key another shortcut
 // holds (6537). The caller stores the value itself.
 #include <QLineEdit>
 #include <cstdint>
@@ -42,7 +42,7 @@ class CHotKeyCtrl : public QLineEdit {
 class CAssignKeyDlg : public GDialog {
  public:
   enum { IDD = 20508, ctlHotKey = 43069, ctlCurrent = 43071, ctlAssigned = 43070 };
-  enum { IDS_NOT_ASSIGNED = 6500, IDS_ALREADY_USED = 6537, IDS_RESERVED = 20530 };
+  enum { IDS_NOT_ASSIGNED = 6500, IDS_ALREADY_USED = 6537, IDS_RESERVED = 39666 };
 
   CAssignKeyDlg(int kind, const Chaine& text, QWidget* parent = nullptr);
 

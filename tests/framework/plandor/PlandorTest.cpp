@@ -6,6 +6,9 @@
 
 #include <QCoreApplication>
 #include <QBuffer>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -678,6 +681,37 @@ TEST_F(Plandor, LogicalPrintersMapToQueues) {
   EXPECT_FALSE(ZelkPrn::HasOption(ZelkPrn::kOptionAskPrinter));
   EXPECT_TRUE(PrnControl::CanCloseApp());
   EXPECT_TRUE(PrnControl::CanCloseFolder());
+}
+
+// The set-up the user opens lists the declared printers (not the PDF
+// converter) with their queues; OK keeps the queue chosen, Cancel nothing.
+TEST_F(Plandor, PrinterSetupShowsThePrintersAndKeepsTheChoiceOnOk) {
+  ZelkPrn::DeclarePrinter(ZelkPrn::kPrinterInvoice, "Imprimante Facture");
+  ZelkPrn::DeclarePrinter(ZelkPrn::kPrinterPdf, "Convertisseur PDF");
+  ZelkPrn::SetDeviceName(ZelkPrn::kPrinterInvoice, Chaine());
+  const Chaine fallback = ZelkPrn::GetDeviceName(ZelkPrn::kPrinterInvoice);
+  // Picks a queue as the user would; the print system of the tests may
+  // have none, so the choice is added to the list first.
+  auto choose = [](QWidget* dialog, bool ok) {
+    auto* invoice = dialog->findChild<QComboBox*>(QStringLiteral("ctlQueue11"));
+    EXPECT_TRUE(invoice);
+    EXPECT_FALSE(dialog->findChild<QComboBox*>(QStringLiteral("ctlQueue4")));
+    if (invoice) {
+      EXPECT_EQ(invoice->currentIndex(), 0);
+      invoice->addItem(QStringLiteral("bureau"), QStringLiteral("bureau"));
+      invoice->setCurrentIndex(invoice->count() - 1);
+    }
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    ASSERT_TRUE(buttons);
+    buttons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+  };
+  OnNextModal([&](QWidget* dialog) { choose(dialog, false); });
+  EXPECT_EQ(ZelkPrn::ShowSetup(nullptr), 0);
+  EXPECT_EQ(ZelkPrn::GetDeviceName(ZelkPrn::kPrinterInvoice), fallback);
+  OnNextModal([&](QWidget* dialog) { choose(dialog, true); });
+  EXPECT_EQ(ZelkPrn::ShowSetup(nullptr), 1);
+  EXPECT_EQ(ZelkPrn::GetDeviceName(ZelkPrn::kPrinterInvoice), "bureau");
+  ZelkPrn::SetDeviceName(ZelkPrn::kPrinterInvoice, Chaine());
 }
 
 TEST_F(Plandor, DesignerIsNotAvailable) {

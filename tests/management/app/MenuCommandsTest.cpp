@@ -20,6 +20,7 @@
 #include <QThread>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -32,6 +33,7 @@
 #include "management/app/CDemoDossier.h"
 #include "management/app/CMainFrame.h"
 #include "management/app/CTralonApp.h"
+#include "tests/fixtures/QtWindows.h"
 #include "tests/management/app/AppFolders.h"
 #include "ui/browse/CBrowseGridMethod.h"
 #include "ui/browse/CBrowseViewTralon.h"
@@ -71,6 +73,8 @@ void RecordTargets(CTralonApp& app, std::vector<std::string>& log) {
   };
   t.deliveries = [&log](CTralonApp&) { log.push_back("deliveries"); };
   t.receptions = [&log](CTralonApp&) { log.push_back("receptions"); };
+  t.stockMovements = [&log](CTralonApp&) { log.push_back("stock movements"); };
+  t.stockState = [&log](CTralonApp&) { log.push_back("stock state"); };
 }
 
 class MenuCommands : public AppFolders {
@@ -89,7 +93,7 @@ TEST_F(MenuCommands, EachCommandReachesItsTargetWithWhatItHandsOver) {
   ASSERT_TRUE(app->IsDossierOpen());
   std::vector<std::string> log;
   // Without their windows the document commands are disabled.
-  for (int id : {6214, 6233, 5738, 6218, 5541, 6251, 20392, 20496, 20088, 20138, 5628, 6244, 6181, 6269})
+  for (int id : {6214, 6233, 5738, 6218, 5541, 6251, 20392, 20496, 20088, 20138, 5628, 6244, 6181, 6269, 20034, 20037})
     EXPECT_FALSE(app->HasCommand(id)) << id;
   RecordTargets(*app, log);
   struct Case {
@@ -125,6 +129,8 @@ TEST_F(MenuCommands, EachCommandReachesItsTargetWithWhatItHandsOver) {
       {6244, "journal 12"},
       {6181, "deliveries"},
       {6269, "receptions"},
+      {20034, "stock movements"},
+      {20037, "stock state"},
   };
   for (const Case& c : kCases) {
     log.clear();
@@ -139,6 +145,48 @@ TEST_F(MenuCommands, EachCommandReachesItsTargetWithWhatItHandsOver) {
   for (const std::string& entry : log) EXPECT_EQ(entry.rfind("table", 0), std::string::npos) << entry;
 }
 
+// Every entry of the menus shows this program's own text for its number,
+// whatever other library uses the same number for a text of its own.
+TEST_F(MenuCommands, EachMenuEntryShowsItsOwnText) {
+  auto app = StartApp();
+  ASSERT_TRUE(app->IsDossierOpen());
+  HRESMODULE own = FindResourceModule("management_app");
+  ASSERT_TRUE(own);
+  int checked = 0;
+  std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+    for (QAction* action : menu->actions()) {
+      if (QMenu* sub = action->menu()) {
+        walk(sub);
+        continue;
+      }
+      const int id = action->data().toInt();
+      Chaine text;
+      if (id <= 0 || !text.LoadUIString(static_cast<unsigned>(id), own)) continue;
+      EXPECT_EQ(action->text(), ToQString(text)) << id;
+      ++checked;
+    }
+  };
+  for (QAction* action : app->GetMainFrame()->menuBar()->actions())
+    if (QMenu* menu = action->menu()) walk(menu);
+  EXPECT_GT(checked, 50);
+  QAction* orders = app->GetMainFrame()->FindCommand(20530);
+  ASSERT_TRUE(orders);
+  EXPECT_EQ(orders->text(), QStringLiteral("O&rdres de fabrication"));
+}
+
+TEST_F(MenuCommands, ThePrinterSetupOpensItsDialog) {
+  auto app = StartApp();
+  ASSERT_TRUE(app->IsDossierOpen());
+  EXPECT_TRUE(app->HasCommand(57606));
+  QString shown;
+  OnNextModal([&shown](QWidget* dialog) {
+    shown = dialog->objectName();
+    if (auto* modal = qobject_cast<QDialog*>(dialog)) modal->reject();
+  });
+  ASSERT_TRUE(app->ExecuteCommand(57606));
+  EXPECT_EQ(shown, QStringLiteral("ctlPrinterSetup"));
+}
+
 // The journals sit in a menu of a menu, and in the task panel's page of
 // their menu, after the dashboard's report; enabled once their window exists.
 TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
@@ -150,8 +198,14 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
   QMenu* prints = frame.menuBar()->findChild<QMenu*>(QStringLiteral("menu63000"));
   ASSERT_TRUE(prints);
   EXPECT_EQ(prints->title(), QStringLiteral("&Impressions"));
-  // The dashboard's report first, then the journals.
-  ASSERT_EQ(prints->actions().size(), 2);
+  // The dashboard's report first, then the journals and the stock reports.
+  ASSERT_EQ(prints->actions().size(), 3);
+  QMenu* stock = prints->actions()[2]->menu();
+  ASSERT_TRUE(stock);
+  EXPECT_EQ(stock->title(), QStringLiteral("Stoc&k"));
+  QStringList reports;
+  for (QAction* item : stock->actions()) reports << item->text();
+  EXPECT_EQ(reports, (QStringList{QStringLiteral("&Mouvements..."), QStringLiteral("&Etat de stock...")}));
   EXPECT_EQ(prints->actions()[0]->text(), QStringLiteral("&Tableau de bord..."));
   QMenu* journals = prints->actions()[1]->menu();
   ASSERT_TRUE(journals);
@@ -220,9 +274,36 @@ TEST_F(MenuCommands, ANewSalesDocumentAskedOverACustomerWindowIsForThatCustomer)
   EXPECT_EQ(demander(), std::vector<std::string>{"-"});
 }
 
+// Without a payments or relation page for the parties lists, their
+// commands stay disabled and open no list in its place; so does the stock
+// state without its window.
+TEST_F(MenuCommands, EntriesWithoutTheirWindowStayDisabled) {
+  auto app = StartApp();
+  ASSERT_TRUE(app->IsDossierOpen());
+  app->GetCommandTargets().partiesPage = nullptr;
+  app->GetCommandTargets().stockState = nullptr;
+  for (int id : {5740, 6264, 20252, 20037}) {
+    EXPECT_FALSE(app->HasCommand(id)) << id;
+    app->ExecuteCommand(id);
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(ListsOf(*app, 1190), 0);
+  EXPECT_EQ(ListsOf(*app, 1427), 0);
+  app->GetMainFrame()->OnUpdateCommands();
+  for (int id : {5740, 6264, 20037}) {
+    QAction* entry = app->GetMainFrame()->FindCommand(id);
+    ASSERT_TRUE(entry) << id;
+    EXPECT_FALSE(entry->isEnabled()) << id;
+  }
+}
+
 TEST_F(MenuCommands, CustomerPaymentsTwiceOpenOneList) {
   auto app = StartApp();
   ASSERT_TRUE(app->IsDossierOpen());
+  std::vector<std::string> pages;
+  app->GetCommandTargets().partiesPage = [&pages](CTralonApp&, uint32_t table, int page) {
+    pages.push_back(std::to_string(table) + " " + std::to_string(page));
+  };
   ASSERT_TRUE(app->ExecuteCommand(5740));
   QApplication::processEvents();
   ASSERT_TRUE(app->ExecuteCommand(5740));
@@ -232,6 +313,7 @@ TEST_F(MenuCommands, CustomerPaymentsTwiceOpenOneList) {
   ASSERT_TRUE(app->ExecuteCommand(6264));
   QApplication::processEvents();
   EXPECT_EQ(ListsOf(*app, 1427), 1);
+  EXPECT_EQ(pages, (std::vector<std::string>{"1190 6268", "1427 6268"}));
 }
 
 TEST_F(MenuCommands, TheContactsListShowsThoseOfTheKindOfPartyAsked) {
