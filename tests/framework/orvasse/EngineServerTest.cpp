@@ -211,7 +211,7 @@ TEST(EngineServer, ABrokenConnectionLosesNothingCommittedAndKeepsNothingUncommit
     ASSERT_GE(InsertFamily(families, "C"), 0);
     auto* database = dynamic_cast<EPgDatabase*>(dossier.Schema()->GetDatabase());
     ASSERT_NE(database, nullptr);
-    ServerSql("SELECT pg_terminate_backend(" + std::to_string(PQbackendPID(database->Handle())) + ")");
+    ServerSql("SELECT pg_terminate_backend(" + std::to_string(PQbackendPID(database->Handle())) + ", 5000)");
     EXPECT_LT(InsertFamily(families, "D"), 0);
     EXPECT_EQ(families.IsError(), dbIoError);
     EXPECT_FALSE(database->LastError().empty());
@@ -419,7 +419,11 @@ TEST(EngineServer, RowsAskedForAheadAndNotReachedLeaveNothingBehind) {
     int n = 0;
     long pos = families.GetFirst(0);
     for (; pos >= 0 && n < 300; pos = families.GetNext()) ++n;
-    ServerSql("SELECT pg_terminate_backend(" + std::to_string(pid) + ")");
+    // The session ends under the walk, outside any transaction: the walk
+    // goes on through a new session, from where it was, each record once
+    // and in order, and the loss is told once.
+    const uint64_t reconnections = database->Reconnections();
+    ServerSql("SELECT pg_terminate_backend(" + std::to_string(pid) + ", 5000)");
     std::string last;
     for (; pos >= 0; pos = families.GetNext()) {
       const std::string code = GetText(families.GetBuffer(), family::code, 6);
@@ -427,9 +431,12 @@ TEST(EngineServer, RowsAskedForAheadAndNotReachedLeaveNothingBehind) {
       last = code;
       ++n;
     }
-    EXPECT_LT(n, kCount + 1);
-    EXPECT_EQ(families.IsError(), dbIoError);
-    EXPECT_FALSE(database->LastError().empty());
+    EXPECT_EQ(n, kCount + 1);
+    EXPECT_EQ(families.IsError(), dbEndOfFile);
+    EXPECT_EQ(database->Reconnections(), reconnections + 1);
+    std::string reason;
+    EXPECT_TRUE(database->TakeConnectionLost(reason));
+    EXPECT_FALSE(reason.empty());
   }
   Dossier again(folder.Path(), false);
   ASSERT_TRUE(again.IsOpen()) << again.Schema()->GetError().GetString();
