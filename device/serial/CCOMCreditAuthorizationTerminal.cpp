@@ -198,9 +198,13 @@ int32_t CCOMCreditAuthorizationTerminal::AuthorizeSales(double amount, uint16_t 
 
 int32_t CCOMCreditAuthorizationTerminal::Run(double amount, uint16_t registerNumber, QWidget* owner, bool* cancel) {
   m_resultFromTerminal = false;
-  // Every transaction starts from a freshly opened line.
-  if (CPortCOM* port = CPortFactory::GetFactory().Get()->GetPort(GetDeviceName())) port->ClosePort(true);
+  // Every transaction starts from a freshly opened line, without what the
+  // terminal sent before: a late answer of an earlier transaction must not
+  // be read as this one's.
+  CPortFactory* ports = CPortFactory::GetFactory().Get();
+  if (CPortCOM* port = ports->GetPort(GetDeviceName())) port->ClosePort(true);
   WithDefaultStore([this](CDevicesConfiguration* store) { OpenSerialDevice(store); });
+  if (CPortCOM* port = ports->GetPort(GetDeviceName())) port->Purge();
   m_resultState = kResultFailed;
   const bool cancelling = m_cancellationMode;
   if (!cancelling && cancel && *cancel) return CancelBeforeRequest(amount, registerNumber);

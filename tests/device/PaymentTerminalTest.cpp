@@ -260,6 +260,15 @@ TEST_F(PaymentTerminalTest, TerminalWithoutResultIsAcceptedButNotFromTheTerminal
   EXPECT_STREQ(terminal->GetResultMessage(), "Transaction acceptée");
   // Nothing is read: the terminal's ENQ is never acknowledged.
   EXPECT_EQ(SentSince(0), "\x05" + Request("0100000750010978          \x03") + "\x04");
+
+  // The configuration page's test: 1.23 on register 1, then the result text;
+  // the terminal's ENQ left unread on the line is not taken for its ACK.
+  sim.Start(TerminalResponder({true, true, ""}));
+  const size_t before = sim.Received().size();
+  terminal->Test();
+  EXPECT_EQ(SentSince(before), "\x05" + Request("0100000123010978          \x03") + "\x04");
+  ASSERT_EQ(recorder.Messages().size(), 1u);
+  EXPECT_STREQ(recorder.Messages()[0].content, "Transaction acceptée");
 }
 
 TEST_F(PaymentTerminalTest, ClickOnPayWhileTheTerminalWaitsStartsNothing) {
