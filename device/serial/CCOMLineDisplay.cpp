@@ -11,10 +11,6 @@ namespace {
 // The number of the next display test, shared by every serial display.
 std::atomic<int> g_nextTest{1};
 
-void Append(PTableau<unsigned char>& to, const PTableau<unsigned char>& bytes) {
-  for (int i = 0; i < bytes.GetSize(); ++i) to.Add(bytes[i]);
-}
-
 }  // namespace
 
 CCOMLineDisplay::CCOMLineDisplay(const Chaine& name) : CLineDisplay(name) {
@@ -33,9 +29,9 @@ bool CCOMLineDisplay::IsDriverInstalled() { return true; }
 
 bool CCOMLineDisplay::Show(const PTableau<unsigned char>& bytes) {
   PTableau<unsigned char> frame = GetCommandBytesById(8960);
-  Append(frame, GetCommandBytesById(8958));
-  Append(frame, bytes);
-  Append(frame, GetCommandBytesById(8961));
+  AppendBytes(frame, GetCommandBytesById(8958));
+  AppendBytes(frame, bytes);
+  AppendBytes(frame, GetCommandBytesById(8961));
   return SendBytes(frame);
 }
 

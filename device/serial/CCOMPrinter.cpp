@@ -5,14 +5,6 @@
 #include "device/ui/CSlipInsertionDlg.h"
 #include "device/ui/CTestCOMPrinter.h"
 
-namespace {
-
-void Append(PTableau<unsigned char>& to, const PTableau<unsigned char>& bytes) {
-  for (int i = 0; i < bytes.GetSize(); ++i) to.Add(bytes[i]);
-}
-
-}  // namespace
-
 CCOMPrinter::CCOMPrinter(const Chaine& name) : CPOSPrinter(name) { SetDriverKind(DeviceKindOf(kDeviceKindSerial)); }
 
 CCOMPrinter::~CCOMPrinter() = default;
@@ -61,10 +53,10 @@ bool CCOMPrinter::PrintStation(int32_t station, const PTableau<unsigned char>& b
     frame = GetCommandBytesById(8956);
   else
     frame = GetCommandBytesById(station == kStationSlip ? 8951 : 8957);
-  if (pageMode) Append(frame, GetCommandBytesById(8962));
-  Append(frame, bytes);
-  if (pageMode) Append(frame, GetCommandBytesById(8963));
-  Append(frame, GetCommandBytesById(8974));
+  if (pageMode) AppendBytes(frame, GetCommandBytesById(8962));
+  AppendBytes(frame, bytes);
+  if (pageMode) AppendBytes(frame, GetCommandBytesById(8963));
+  AppendBytes(frame, GetCommandBytesById(8974));
   // The caller tells the user of a write that failed.
   return SendBytes(frame);
 }

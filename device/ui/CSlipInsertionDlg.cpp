@@ -36,6 +36,8 @@ CSlipInsertionDlg::CSlipInsertionDlg(CCOMPrinter* printer, QWidget* parent) : QD
   buttons->addWidget(m_ok);
   buttons->addWidget(cancel);
   layout->addLayout(buttons);
+  // Wide enough for the title to show whole.
+  setMinimumWidth(300);
 
   m_timer = new QTimer(this);
   m_timer->setSingleShot(true);

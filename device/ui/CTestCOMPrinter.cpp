@@ -19,10 +19,12 @@ CTestCOMPrinter::CTestCOMPrinter(CCOMPrinter* printer, QWidget* parent) : QDialo
   m_stations = new QButtonGroup(this);
   struct Station {
     int control;
-    const char* text;
-  } const stations[] = {{25026, "Ticket"}, {25027, "Bande de contrôle"}, {25028, "Facturette"}};
+    QString text;
+  } const stations[] = {{25026, QStringLiteral("Ticket")},
+                        {25027, QStringLiteral("Bande de contrôle")},
+                        {25028, QStringLiteral("Facturette")}};
   for (int index = 0; index < 3; ++index) {
-    auto* radio = new QRadioButton(QString::fromUtf8(stations[index].text), group);
+    auto* radio = new QRadioButton(stations[index].text, group);
     radio->setObjectName(QStringLiteral("ctl%1").arg(stations[index].control));
     m_stations->addButton(radio, index);
     radios->addWidget(radio);
@@ -43,6 +45,8 @@ CTestCOMPrinter::CTestCOMPrinter(CCOMPrinter* printer, QWidget* parent) : QDialo
   buttons->addStretch(1);
   buttons->addWidget(quit);
   layout->addLayout(buttons);
+  // Wide enough for the title to show whole.
+  setMinimumWidth(300);
 
   connect(test, &QPushButton::clicked, this, &CTestCOMPrinter::OnTest);
   connect(quit, &QPushButton::clicked, this, &QDialog::reject);

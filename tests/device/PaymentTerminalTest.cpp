@@ -69,7 +69,9 @@ TEST(PaymentRequestTest, FramesCarryRegisterAmountInCentsKindAndCheck) {
     ASSERT_TRUE(Terminal::BuildRequest(c.amount, c.reg, c.kind, frame)) << c.amount;
     EXPECT_EQ(frame, Request(c.body)) << c.amount;
     ASSERT_EQ(frame.size(), 29u);
-    if (c.check >= 0) EXPECT_EQ(static_cast<unsigned char>(frame[28]), c.check) << c.amount;
+    if (c.check >= 0) {
+      EXPECT_EQ(static_cast<unsigned char>(frame[28]), c.check) << c.amount;
+    }
   }
   for (double tooLarge : {1000000.00, -1000000.00, 1e300, std::nan("")}) {
     std::string frame = "unchanged";

@@ -252,6 +252,7 @@ TEST_F(SerialDevicesTest, PrinterTestPrintsTheTitleOnTheChosenStation) {
   }
   CTestCOMPrinter dialog(printer.get());
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Test de l'imprimante"));
+  EXPECT_EQ(dialog.findChild<QRadioButton*>("ctl25027")->text(), QStringLiteral("Bande de contrôle"));
   dialog.show();
   struct Case {
     const char* radio;
@@ -265,7 +266,7 @@ TEST_F(SerialDevicesTest, PrinterTestPrintsTheTitleOnTheChosenStation) {
     port->writes.clear();
     auto* radio = dialog.findChild<QRadioButton*>(c.radio);
     ASSERT_TRUE(radio->isEnabled()) << c.radio;
-    QTest::mouseClick(radio, Qt::LeftButton);
+    QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(8, radio->height() / 2));  // on its round
     QTest::mouseClick(dialog.findChild<QPushButton*>("ctl25025"), Qt::LeftButton);
     EXPECT_EQ(port->writes, c.writes) << c.radio;
   }
