@@ -197,12 +197,14 @@ TEST_F(PaymentTerminalTest, NoAckToEnqGives12AndClosesWithoutARequest) {
   EXPECT_EQ(SentSince(before), "");
 }
 
-TEST_F(PaymentTerminalTest, UnacknowledgedRequestGives11) {
+TEST_F(PaymentTerminalTest, UnacknowledgedRefundGives11) {
   sim.Start(TerminalResponder({true, false, ""}));
   auto terminal = Open();
   ASSERT_NE(terminal, nullptr);
-  EXPECT_EQ(terminal->AuthorizeSales(5, 1, nullptr, nullptr), 11);
-  EXPECT_EQ(SentSince(0), "\x05" + Request("0100000500010978          \x03") + "\x04");
+  EXPECT_EQ(terminal->AuthorizeSales(-0.05, 1, nullptr, nullptr), 11);
+  const std::string request = Request("0100000005011978          \x03");
+  EXPECT_EQ(static_cast<unsigned char>(request[28]), 0x01);
+  EXPECT_EQ(SentSince(0), "\x05" + request + "\x04");
 }
 
 TEST_F(PaymentTerminalTest, SilentTerminalEndsAtTheCustomerTimeOutWithoutSpinning) {
@@ -292,6 +294,12 @@ TEST_F(PaymentTerminalTest, ClickOnPayWhileTheTerminalWaitsStartsNothing) {
   EXPECT_EQ(second, 12);
   EXPECT_STREQ(terminal->GetResultMessage(), "Erreur pendant la transaction: veuillez vérifier le paiement.");
   EXPECT_EQ(SentSince(0), "\x05" + Request("0300004567010978          \x03") + "\x04\x04");
+
+  // Once the payment is over, the next one runs.
+  const size_t before = sim.Received().size();
+  sim.Start(TerminalResponder({false, true, ""}));
+  EXPECT_EQ(terminal->AuthorizeSales(99.99, 3, &pay, nullptr), 12);
+  EXPECT_EQ(SentSince(before), "\x05\x04");
 }
 
 }  // namespace

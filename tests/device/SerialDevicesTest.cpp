@@ -7,6 +7,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -292,12 +293,25 @@ TEST_F(SerialDevicesTest, DisplayTestCountsAcrossDisplaysAndTellsAFailure) {
   otherPort->writes.clear();
   display->Test();
   other->Test();
-  EXPECT_EQ(port->writes, (std::vector<std::string>{"{~Test 1 ligne 1\nTest 1 ligne 2}"}));
-  EXPECT_EQ(otherPort->writes, (std::vector<std::string>{"{~Test 2 ligne 1\nTest 2 ligne 2}"}));
+  // The process's first test shows 1 (a repeated run goes on counting).
+  static bool firstInProcess = true;
+  int n = 0;
+  ASSERT_EQ(port->writes.size(), 1u);
+  ASSERT_EQ(std::sscanf(port->writes[0].c_str(), "{~Test %d", &n), 1);
+  if (firstInProcess) {
+    EXPECT_EQ(n, 1);
+  }
+  firstInProcess = false;
+  const auto shown = [](int number) {
+    const std::string text = std::to_string(number);
+    return "{~Test " + text + " ligne 1\nTest " + text + " ligne 2}";
+  };
+  EXPECT_EQ(port->writes, (std::vector<std::string>{shown(n)}));
+  EXPECT_EQ(otherPort->writes, (std::vector<std::string>{shown(n + 1)}));
   // The test text is the one shown again.
   port->writes.clear();
   display->RedisplayLast();
-  EXPECT_EQ(port->writes, (std::vector<std::string>{"{~Test 1 ligne 1\nTest 1 ligne 2}"}));
+  EXPECT_EQ(port->writes, (std::vector<std::string>{shown(n)}));
 
   recorder.Clear();
   port->failWrites = true;
@@ -307,7 +321,7 @@ TEST_F(SerialDevicesTest, DisplayTestCountsAcrossDisplaysAndTellsAFailure) {
   port->failWrites = false;
   port->writes.clear();
   display->Test();
-  EXPECT_EQ(port->writes, (std::vector<std::string>{"{~Test 4 ligne 1\nTest 4 ligne 2}"}));
+  EXPECT_EQ(port->writes, (std::vector<std::string>{shown(n + 3)}));  // the failed test counted too
 }
 
 TEST_F(SerialDevicesTest, DrawerSendsItsCommandOnOpenAndOnTest) {
