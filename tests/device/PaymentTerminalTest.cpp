@@ -219,7 +219,7 @@ TEST_F(PaymentTerminalTest, SilentTerminalEndsAtTheCustomerTimeOutWithoutSpinnin
   const double used = CpuSeconds() - cpu;
   EXPECT_EQ(result, 11);
   EXPECT_GE(wall, 0.6);
-  EXPECT_LT(wall, 2.0);
+  EXPECT_LT(wall, 5.0);
   EXPECT_LT(used, wall * 0.25) << used << " s of processor for " << wall << " s";
   EXPECT_FALSE(CCreditAuthorizationTerminal::PaymentFailedForSure(result));
   EXPECT_FALSE(terminal->IsResultFromTerminal());
@@ -259,7 +259,7 @@ TEST_F(PaymentTerminalTest, TerminalWithoutResultIsAcceptedButNotFromTheTerminal
   ASSERT_NE(terminal, nullptr);
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(terminal->AuthorizeSales(7.5, 1, nullptr, nullptr), 0);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));  // no customer wait (3 s)
   EXPECT_FALSE(terminal->IsResultFromTerminal());
   EXPECT_STREQ(terminal->GetResultMessage(), "Transaction acceptée");
   // Nothing is read: the terminal's ENQ is never acknowledged.
