@@ -8,6 +8,7 @@
 #include "business/company/CRaccourcis.h"
 #include "framework/qt/QtText.h"
 #include "register/touch/menu/ETactileMenuIcons.h"
+#include "register/touch/menu/ETactileMenuWindow.h"
 #include "register/touch/menu/MenuTheme.h"
 
 using namespace touch_menu;
@@ -127,6 +128,7 @@ ETactileMenu::ETactileMenu(ETactileMenu* parent) : m_parent(parent), m_accelerat
 ETactileMenu::~ETactileMenu() {
   DestroyOwnerDrawn();
   if (m_parent) m_parent->DropItemsOpening(this);
+  delete m_widget;
 }
 
 void ETactileMenu::DropItemsOpening(const ETactileMenu* subMenu) {
@@ -134,6 +136,7 @@ void ETactileMenu::DropItemsOpening(const ETactileMenu* subMenu) {
     if (m_items[i]->m_subMenu == subMenu) m_items[i]->m_subMenu = nullptr;
   for (int i = m_subMenus.GetSize() - 1; i >= 0; --i)
     if (m_subMenus[i] == subMenu) m_subMenus.RemoveAt(i);
+  UpdateWidget();
 }
 
 void ETactileMenu::DrawItem(MenuDrawItem& item) {
@@ -141,13 +144,6 @@ void ETactileMenu::DrawItem(MenuDrawItem& item) {
   if (!theme || !theme->m_draw) return;
   const bool menuBar = m_parent ? false : m_popup == 0;
   (this->*(theme->m_draw))(item, menuBar);
-}
-
-int ETactileMenu::MeasureItem(MenuMeasureItem& item) {
-  CMenuTheme* theme = CurrentMenuTheme();
-  if (!theme || !theme->m_measure) return 0;
-  (this->*(theme->m_measure))(item, !m_parent && m_popup == 0);
-  return 1;
 }
 
 void ETactileMenu::DrawTitleItem(MenuDrawItem& item, bool menuBar) {
@@ -173,6 +169,7 @@ bool ETactileMenu::DestroyOwnerDrawn() {
     delete data;
   }
   m_items.RemoveAll();
+  UpdateWidget();
   return true;
 }
 
@@ -199,6 +196,7 @@ bool ETactileMenu::AppendOwnerDrawnItem(const Chaine& text, unsigned flags, uint
     m_iconWidth = std::max(m_iconWidth, size.width());
     m_iconHeight = std::max(m_iconHeight, size.height());
   }
+  UpdateWidget();
   return true;
 }
 
@@ -207,6 +205,7 @@ bool ETactileMenu::RemoveItemAt(int position) {
   ETactileMenuItemData* data = m_items[position];
   m_items.RemoveAt(position);
   delete data;
+  UpdateWidget();
   return true;
 }
 

@@ -16,10 +16,14 @@
 #include "register/settings/ScreenSettingsStore.h"
 #include "register/touch/menu/MenuColours.h"
 
+class QMenu;
 class QPainter;
+class QPixmap;
 class QWidget;
 class ETactileMenu;
+class ETactileMenuBitmaps;
 class ETactileMenuIcons;
+class ETactileMenuWindow;
 
 // Item flags, as the menu's items keep them.
 enum TactileMenuFlags : unsigned {
@@ -91,6 +95,7 @@ class ETactileMenuItemData {
   bool IsSeparator() const { return (m_menuFlags & kMenuSeparator) != 0; }
   bool IsTitle() const { return IsSeparator() && (m_titleFlags & kTitle) != 0; }
   bool IsPopup() const { return (m_menuFlags & kMenuPopup) != 0; }
+  bool IsRightToLeft() const { return (m_menuFlags & kMenuRightOrder) != 0; }
 
   Chaine m_text;
   int m_titleFlags = 0;
@@ -101,6 +106,9 @@ class ETactileMenuItemData {
   ETactileMenuIcons* m_icons = nullptr;  // holds a reference
   int m_imageIndex = -1;
   int m_userValue = 0;
+  // The check marks of a checked item without image: a radio item shows a
+  // bullet, the others a check mark.
+  bool m_radio = false;
 };
 
 class ETactileMenuItemDataTitle : public ETactileMenuItemData {
@@ -128,6 +136,13 @@ struct MenuDrawItem {
   uint32_t itemID = 0;
   ETactileMenuItemData* itemData = nullptr;
   QRect clientRect;  // the rectangle of the window that shows the menu
+  bool rightToLeft = false;  // the window is laid out right to left
+};
+
+// Item states while drawing.
+enum TactileItemState : unsigned {
+  kStateSelected = 0x1, kStateGrayed = 0x2, kStateDisabled = 0x4, kStateChecked = 0x8, kStateDefault = 0x20,
+  kStateHotLight = 0x40, kStateInactive = 0x80,
 };
 
 // Where the parts of a title item go.
@@ -182,6 +197,70 @@ class ETactileMenu {
   ETactileMenu* FindSubMenuByText(const Chaine& text) const;
   int FindItemByText(const Chaine& text) const;
 
+  // The touch theme: items in the size, font and colours of the register's
+  // dialogs ("Boîtes de dialogue" of the screen settings, read at each call).
+  void MeasureTouchItem(MenuMeasureItem& item, bool menuBar);
+  void DrawTouchItem(MenuDrawItem& item, bool menuBar);
+  // A check mark ('b'), a bullet ('i') or a system symbol, in the text colour
+  // of the state.
+  void DrawCheckGlyph(QPainter& painter, const QRect& rect, char glyph, unsigned state);
+  void DrawSystemGlyph(QPainter& painter, const QRect& rect, uint32_t command, unsigned state);
+  bool IsMenuBarItem(uint32_t command) const;
+  // The item data of a command, here or in the touch menu of the tree that
+  // holds it.
+  ETactileMenuItemData* FindItemDataByCommand(uint32_t command);
+  // The touch menu of this tree that holds the command (sub-menus first at
+  // each position), and the command's position in it; null and -1 without.
+  ETactileMenu* FindCommandPosition(uint32_t command, int* position);
+
+  // Items with images. The icon of resource `iconId` (0: none) at 16 by 16
+  // pixels, or the given icon, goes into a shared list of its size.
+  bool AppendIconItem(unsigned flags, uint32_t command, const Chaine& text, unsigned iconId);
+  bool AppendIconItem(unsigned flags, uint32_t command, const Chaine& text, const QPixmap& icon);
+  // The shared list that takes the icon, made and registered when none
+  // does; null and -1 without an image.
+  ETactileMenuBitmaps* FindIconListForIcon(const QPixmap& icon, uint32_t command, int& index);
+  // Inserts before `item` (a position with kMenuByPosition, else a command;
+  // -1 appends).
+  bool InsertIconItem(int64_t item, unsigned byFlags, const Chaine& text, unsigned flags, uint32_t command,
+                      ETactileMenuIcons* icons = nullptr, int imageIndex = -1, ETactileMenu* subMenu = nullptr);
+  // Gives the items of `command`, in every touch menu of the tree, the
+  // image (and the text when one is given); an item data of the command is
+  // added here when no menu holds it.
+  bool SetItemIcon(const Chaine* text, uint32_t command, ETactileMenuIcons* icons, int imageIndex);
+  bool ModifyItemText(int64_t item, unsigned flags, uint32_t newCommand, const Chaine& text);
+  Chaine GetItemTextAt(int64_t item, unsigned flags);
+  bool SetItemTextAt(int64_t item, unsigned flags, const Chaine& text);
+  bool SetItemUserValue(int64_t item, int value, bool byPosition);
+  int GetItemUserValue(int64_t item, bool byPosition);
+  bool ChangeItemCommand(uint32_t oldCommand, uint32_t newCommand);
+  // Removing: RemoveItem deletes the first item data of a command (or the
+  // one at the position); DeleteItem every one of the command, and the
+  // sub-menu it opens when this menu made it.
+  bool RemoveItem(int64_t item, unsigned flags);
+  bool DeleteItem(int64_t item, unsigned flags);
+  // Finds the item by text and removes by position: 0 the item, 1 the one
+  // before, 2 the one after, 3 the one after then the one before. The
+  // item's position, or -1.
+  int RemoveItemRelative(const Chaine& text, int mode);
+  // A title item at the head of the menu; 0 when it is the only item.
+  int SetTitle(const Chaine& text, int titleFlags, ETactileMenuIcons* icons = nullptr, int imageIndex = -1);
+  int RemoveTitle();
+  ETactileMenuItemDataTitle* GetTitleData() const;
+  int SetTitleColours(touch_menu::ColourRef text, touch_menu::ColourRef gradient, touch_menu::ColourRef background);
+  // A touch sub-menu, owned by this menu, opened by a new item.
+  ETactileMenu* AddPopup(const Chaine& text);
+  // The popup is about to show; it went away (1 when the parent is a bar).
+  virtual void OnPopupInit();
+  virtual int OnPopupClosed();
+
+  // The window that shows the menu, made on first use; its actions follow
+  // the items one for one.
+  QMenu* GetMenuWidget();
+  // Shows the menu at `globalPos` until the user chooses or leaves; the
+  // command chosen, 0 for none.
+  uint32_t TrackPopupMenu(const QPoint& globalPos);
+
   // Base measuring: the system's menu font, without the touch enlargement.
   void MeasureBaseItem(MenuMeasureItem& item, bool menuBar);
   // Draws a title item.
@@ -201,7 +280,10 @@ class ETactileMenu {
   void SetOwner(QWidget* owner) { m_owner = owner; }
   // The command of the default item (shown bold); -1 without one.
   int64_t GetDefaultItem() const { return m_defaultCommand; }
-  void SetDefaultItem(int64_t command) { m_defaultCommand = command; }
+  void SetDefaultItem(int64_t command) {
+    m_defaultCommand = command;
+    UpdateWidget();
+  }
   // The menu's own background colour (kDefaultColour: none).
   touch_menu::ColourRef GetMenuBackground() const { return m_background; }
   void SetMenuBackground(touch_menu::ColourRef colour) { m_background = colour; }
@@ -242,4 +324,16 @@ class ETactileMenu {
  private:
   void MeasureBaseOne(MenuMeasureItem& item, bool menuBar);
   void DropItemsOpening(const ETactileMenu* subMenu);
+  // The menu at `item` (a position with kMenuByPosition, else a command)
+  // and the position; null when there is none.
+  ETactileMenu* Locate(int64_t item, unsigned flags, int& position);
+  // Makes the window's actions match the items; every change of the items
+  // ends here.
+  void UpdateWidget();
+  // Deletes the item data at `position`, its sub-menu too when `deleteSubMenu`
+  // and this menu made it.
+  void EraseItemAt(int position, bool deleteSubMenu);
+
+  ETactileMenuWindow* m_widget = nullptr;
+  friend class ETactileMenuWindow;
 };

@@ -1,6 +1,8 @@
 #include "register/touch/menu/ETactileMenuIcons.h"
 
+#include <QBitmap>
 #include <QImage>
+#include <map>
 #include <QPainter>
 
 #include "register/touch/menu/ETactileMenu.h"
@@ -13,11 +15,6 @@ IconListRegistry*& RegistryPointer() {
   static IconListRegistry* registry = nullptr;
   return registry;
 }
-
-// Goes with the process, as the lists' last users may go after it.
-struct RegistryAtExit {
-  ~RegistryAtExit() { IconListRegistry::Destroy(); }
-} g_registryAtExit;
 
 QImage Argb(const QPixmap& icon) { return icon.toImage().convertToFormat(QImage::Format_ARGB32); }
 
@@ -158,3 +155,57 @@ void ETactileMenuIcons::BuildImageTriples() {
     AddDisabledIcon(normal, -1);
   }
 }
+
+int ETactileMenuBitmaps::AddIcon(const QPixmap& icon, uint32_t command) {
+  if (icon.isNull()) return -1;
+  if (!m_imageSize.isEmpty() && icon.size() != m_imageSize) return -1;
+  const int found = command != 0 ? FindImage(command) : -1;
+  if (found >= 0) {
+    PutImage(icon, found);
+    AddShadedIcon(icon, found + 1);
+    AddDisabledIcon(icon, found + 2);
+    return found;
+  }
+  m_masks.Add(0xFFFFFFFF);  // an icon brings its own mask
+  m_commands.Add(command);
+  const int index = PutImage(icon, -1);
+  AddShadedIcon(icon, -1);
+  AddDisabledIcon(icon, -1);
+  return index;
+}
+
+int ETactileMenuBitmaps::AddBitmapHandle(const QPixmap& bitmap, ColourRef mask) {
+  if (bitmap.isNull()) return -1;
+  if (!m_imageSize.isEmpty() && bitmap.size() != m_imageSize) return -1;
+  QPixmap masked = bitmap;
+  masked.setMask(bitmap.createMaskFromColor(ToColor(mask), Qt::MaskInColor));
+  m_masks.Add(mask);
+  m_commands.Add(0);
+  const int index = PutImage(masked, -1);
+  AddShadedIcon(masked, -1);
+  AddDisabledIcon(masked, -1);
+  return index;
+}
+
+namespace touch_menu {
+
+namespace {
+std::map<unsigned, QIcon>& IconResources() {
+  static std::map<unsigned, QIcon> icons;
+  return icons;
+}
+}  // namespace
+
+void RegisterIconResource(unsigned id, const QIcon& icon) { IconResources()[id] = icon; }
+
+QPixmap LoadIconResource(unsigned id, QSize size) {
+  if (id == 0) return QPixmap();
+  const auto found = IconResources().find(id);
+  const QIcon icon = found != IconResources().end() ? found->second : QIcon(QStringLiteral(":/icons/%1.png").arg(id));
+  if (icon.isNull()) return QPixmap();
+  QPixmap pixmap = icon.pixmap(size);
+  if (!pixmap.isNull() && pixmap.size() != size) pixmap = pixmap.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  return pixmap;
+}
+
+}  // namespace touch_menu

@@ -5,6 +5,7 @@
 // images: each item holds a reference and the last release frees the list.
 // IconListRegistry names the live lists, so that an item finds one of its
 // image size before a new one is made.
+#include <QIcon>
 #include <QList>
 #include <QPixmap>
 #include <QSize>
@@ -74,9 +75,25 @@ class ETactileMenuIcons {
 // A list filled one image at a time from icons or bitmaps, each with its
 // own mask colour.
 class ETactileMenuBitmaps : public ETactileMenuIcons {
+ public:
+  explicit ETactileMenuBitmaps(touch_menu::ColourRef mask = 0xFFFFFFFF) { m_maskColour = mask; }
+  // Adds an icon for `command`: an icon of another size than the list's is
+  // refused (-1); a command the list holds has its image replaced. The index
+  // of the icon's image.
+  int AddIcon(const QPixmap& icon, uint32_t command);
+  // Adds a bitmap whose pixels of colour `mask` are transparent.
+  int AddBitmapHandle(const QPixmap& bitmap, touch_menu::ColourRef mask);
+
  protected:
   PTableau<uint32_t> m_masks;
 };
+
+namespace touch_menu {
+// The icons the program carries, by resource number: those registered,
+// else the Qt resource ":/icons/<number>.png"; a null pixmap without one.
+void RegisterIconResource(unsigned id, const QIcon& icon);
+QPixmap LoadIconResource(unsigned id, QSize size);
+}  // namespace touch_menu
 
 // Holds one reference for a scope.
 class ETactileMenuIconsRef {

@@ -219,6 +219,38 @@ MenuText SplitMnemonics(const Chaine& text, bool hidePrefix) {
   return out;
 }
 
+namespace {
+
+// The text shown from the painter's origin, the top of its characters at
+// y 0: rightwards, or ending there with `rtl`; each mnemonic underlined
+// just below the baseline.
+void DrawPieces(QPainter& painter, const MenuText& pieces, bool rtl) {
+  const QFontMetrics metrics(painter.font());
+  const QColor colour = painter.pen().color();
+  const int ascent = metrics.ascent();
+  const int advance = metrics.horizontalAdvance(pieces.shown);
+  const int x0 = rtl ? -advance : 0;
+  painter.drawText(QPointF(x0, ascent), pieces.shown);
+  for (int pos : pieces.underlined) {
+    if (pos >= pieces.shown.size()) continue;
+    const int before = metrics.horizontalAdvance(pieces.shown.left(pos));
+    const int w = metrics.horizontalAdvance(pieces.shown.mid(pos, 1));
+    painter.fillRect(QRect(x0 + before, ascent + 1, w, 1), colour);
+  }
+}
+
+}  // namespace
+
+void DrawMenuLabel(QPainter& painter, const Chaine& text, const QRect& rect, bool alignRight) {
+  const MenuText pieces = SplitMnemonics(text, false);
+  const QFontMetrics metrics(painter.font());
+  const int y = rect.y() + (rect.height() - metrics.height()) / 2;
+  painter.save();
+  painter.translate(alignRight ? rect.x() + rect.width() : rect.x(), y);
+  DrawPieces(painter, pieces, alignRight);
+  painter.restore();
+}
+
 void DrawMenuText(QPainter& painter, const Chaine& text, int length, const QRect& rect, unsigned flags,
                   int orientation) {
   const Chaine copy = length < 0 || length >= text.GetLength() ? text : text.Left(length);
@@ -244,18 +276,7 @@ void DrawMenuText(QPainter& painter, const Chaine& text, int length, const QRect
   // top of the characters.
   painter.translate(start);
   painter.rotate(-orientation / 10.0);
-  const QColor colour = painter.pen().color();
-  const int ascent = metrics.ascent();
-  const int advance = metrics.horizontalAdvance(pieces.shown);
-  // Right to left, the line ends at the start point.
-  const int x0 = rtl ? -advance : 0;
-  painter.drawText(QPointF(x0, ascent), pieces.shown);
-  for (int pos : pieces.underlined) {
-    if (pos >= pieces.shown.size()) continue;
-    const int before = metrics.horizontalAdvance(pieces.shown.left(pos));
-    const int w = metrics.horizontalAdvance(pieces.shown.mid(pos, 1));
-    painter.fillRect(QRect(x0 + before, ascent + 1, w, 1), colour);
-  }
+  DrawPieces(painter, pieces, rtl);
   painter.restore();
 }
 

@@ -122,4 +122,8 @@ enum DrawTextFlags : unsigned { kTextVCentre = 4, kTextHidePrefix = 0x100000 };
 void DrawMenuText(QPainter& painter, const Chaine& text, int length, const QRect& rect, unsigned flags,
                   int orientation = 0);
 
+// Draws one line of text with its mnemonics centred across `rect`, from
+// its left edge or, with `alignRight`, up to its right edge.
+void DrawMenuLabel(QPainter& painter, const Chaine& text, const QRect& rect, bool alignRight);
+
 }  // namespace touch_menu

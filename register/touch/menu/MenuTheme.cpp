@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "register/touch/menu/ETactileMenuIcons.h"
+#include "register/touch/menu/ETactileMenuWindow.h"
 
 using namespace touch_menu;
 
@@ -24,6 +25,12 @@ Themes& TheThemes() {
 int CMenuTheme::EraseBackground(QWidget* window, QPainter& painter) {
   if (!window) return 0;
   painter.fillRect(window->rect().adjusted(-2, 0, 0, 0), ToColor(MenuBackgroundColour(nullptr)));
+  return 1;
+}
+
+int CMenuTheme::DetachWindow(QWidget* window) {
+  if (const CMenuHookData* record = FindMenuHookData(window))
+    if (record->menu) record->menu->OnPopupClosed();
   return 1;
 }
 

@@ -22,7 +22,8 @@ class CMenuTheme {
 
   // The menu windows: the touch theme leaves their look as it is.
   virtual int AttachWindow(QWidget*) { return 0; }
-  virtual int DetachWindow(QWidget*) { return 1; }
+  // Tells the menu of the window's record that its popup closed.
+  virtual int DetachWindow(QWidget* window);
   virtual bool HasBorder() const { return (m_flags & kOwnBorder) != 0; }
   virtual int PaintBorder(QWidget*, QPainter&, int) { return 0; }
   // Fills the window's client rectangle, widened by 2 pixels to the left,
@@ -51,6 +52,12 @@ CMenuTheme* CurrentMenuTheme();
 void SetCurrentMenuTheme(CMenuTheme* theme);
 // The id of the current theme; 0 without one.
 int CurrentThemeId();
+// Makes the touch theme (id 12: the touch routines and the title routine)
+// the current theme, adding it to the list when it is not there.
+void InstallTouchTheme();
+// The background of the register's windows: 86 per cent of the dialogs'
+// second colour and 14 per cent of their first.
+ColourRef TouchDialogBackColour();
 // What the process releases as it ends: every theme, the list, and the
 // registry of image lists (not the lists, which their last user frees).
 void ReleaseMenuResources();

@@ -330,6 +330,8 @@ TEST_F(ETactileMenuTest, ThemesAreFoundByIdAndCalledByTheMenu) {
   ReleaseMenuResources();
   EXPECT_EQ(FindTheme(12), nullptr);
   EXPECT_EQ(CurrentMenuTheme(), nullptr);
+  InstallTouchTheme();
+  EXPECT_EQ(CurrentThemeId(), 12);
 }
 
 }  // namespace
