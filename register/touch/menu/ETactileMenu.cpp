@@ -306,17 +306,18 @@ void ETactileMenu::MeasureBaseItem(MenuMeasureItem& item, bool menuBar) {
   if (!item.itemData || item.itemData->IsSeparator()) return;
   if (item.itemID == 0 && !item.itemData->IsPopup()) return;
   MeasureBaseOne(item, menuBar);
-  if (!IsSystemCommand(item.itemID)) return;
+  if (IsSystemCommand(item.itemID)) MeasureAsNeighbour(item, menuBar);
+}
+
+void ETactileMenu::MeasureAsNeighbour(MenuMeasureItem& item, bool menuBar) {
   int position = -1;
   for (int i = 0; i < m_items.GetSize() && position < 0; ++i)
     if (m_items[i] == item.itemData) position = i;
-  if (position < 0) return;
-  for (int i = position + 1; i < m_items.GetSize(); ++i) {
-    ETactileMenuItemData* next = m_items[i];
-    if (next->m_command == 0) continue;
+  for (int i = position < 0 ? m_items.GetSize() : position + 1; i < m_items.GetSize(); ++i) {
+    if (m_items[i]->m_command == 0) continue;
     MenuMeasureItem neighbour;
-    neighbour.itemID = next->m_command;
-    neighbour.itemData = next;
+    neighbour.itemID = m_items[i]->m_command;
+    neighbour.itemData = m_items[i];
     MeasureBaseOne(neighbour, menuBar);
     item.itemWidth = std::max(item.itemWidth, neighbour.itemWidth);
     break;

@@ -323,6 +323,9 @@ class ETactileMenu {
 
  private:
   void MeasureBaseOne(MenuMeasureItem& item, bool menuBar);
+  // A system command's item: the width of the next item with a command, when
+  // wider, and the menu height.
+  void MeasureAsNeighbour(MenuMeasureItem& item, bool menuBar);
   void DropItemsOpening(const ETactileMenu* subMenu);
   // The menu at `item` (a position with kMenuByPosition, else a command)
   // and the position; null when there is none.

@@ -221,20 +221,7 @@ void ETactileMenu::MeasureTouchItem(MenuMeasureItem& item, bool menuBar) {
     item.itemHeight = m_iconHeight + 8 < m ? m : m_iconHeight + 7;
   }
   item.itemHeight = std::max(item.itemHeight, h) + 16;
-  if (!IsSystemCommand(item.itemID)) return;
-  int position = -1;
-  for (int i = 0; i < m_items.GetSize() && position < 0; ++i)
-    if (m_items[i] == data) position = i;
-  for (int i = position < 0 ? m_items.GetSize() : position + 1; i < m_items.GetSize(); ++i) {
-    if (m_items[i]->m_command == 0) continue;
-    MenuMeasureItem neighbour;
-    neighbour.itemID = m_items[i]->m_command;
-    neighbour.itemData = m_items[i];
-    MeasureBaseOne(neighbour, menuBar);
-    item.itemWidth = std::max(item.itemWidth, neighbour.itemWidth);
-    break;
-  }
-  item.itemHeight = m;
+  if (IsSystemCommand(item.itemID)) MeasureAsNeighbour(item, menuBar);
 }
 
 // Glyphs
