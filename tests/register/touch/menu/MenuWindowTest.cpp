@@ -1,5 +1,6 @@
 // The records kept for touch menu windows while they show.
 #include <QLineEdit>
+#include <QScreen>
 #include <QPointer>
 #include <QtTest/QTest>
 
@@ -104,6 +105,21 @@ TEST_F(MenuWindowTest, AMoveAloneKeepsTheRecordAMoveWithANewSizeDropsIt) {
   QCoreApplication::processEvents();
   EXPECT_EQ(FindMenuHookData(window), nullptr);
   EXPECT_EQ(menu.closed, 1);
+  window->hide();
+  EXPECT_EQ(menu.closed, 1);
+}
+
+// Opened at the screen's corner, the list stays on the screen and is
+// followed there.
+TEST_F(MenuWindowTest, ListOpenedAtTheCornerStaysOnTheScreen) {
+  CountingMenu menu;
+  for (int i = 0; i < 8; ++i) menu.AppendOwnerDrawnItem("Un choix assez long", 0, 48000 + i);
+  QMenu* window = menu.GetMenuWidget();
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  window->popup(screen.bottomRight() - QPoint(2, 2));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(screen.contains(window->geometry())) << screen.width() << "x" << screen.height();
+  EXPECT_NE(FindMenuHookData(window), nullptr);
   window->hide();
   EXPECT_EQ(menu.closed, 1);
 }
