@@ -6,6 +6,8 @@
 // items are kept in their display order, and the widgets that show them are
 // built over this model.
 #include <QFont>
+#include <QList>
+#include <QPixmap>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -18,7 +20,6 @@
 
 class QMenu;
 class QPainter;
-class QPixmap;
 class QWidget;
 class ETactileMenu;
 class ETactileMenuBitmaps;
@@ -248,6 +249,17 @@ class ETactileMenu {
   int RemoveTitle();
   ETactileMenuItemDataTitle* GetTitleData() const;
   int SetTitleColours(touch_menu::ColourRef text, touch_menu::ColourRef gradient, touch_menu::ColourRef background);
+  // The images of checked items without an image of their own, from the
+  // program's icons at the menu's image size: both numbers above 0; false,
+  // and no images, when either cannot be loaded.
+  bool SetCheckImages(unsigned unselectedId, unsigned selectedId);
+  int GetCheckImageCount() const { return m_checkImages.size(); }
+  // A picture of `size`: a rectangle outlined in `pen`, filled with `fill`,
+  // or hatched in it on white with a hatch style 0 to 5 (-1: solid).
+  static QPixmap MakePatternBitmap(QSize size, touch_menu::ColourRef fill, touch_menu::ColourRef pen, int hatch);
+  // SetItemIcon with such a picture at the menu's image size.
+  bool SetItemPattern(const Chaine* text, uint32_t command, touch_menu::ColourRef fill, touch_menu::ColourRef pen,
+                      int hatch);
   // A touch sub-menu, owned by this menu, opened by a new item.
   ETactileMenu* AddPopup(const Chaine& text);
   // The popup is about to show; it went away (1 when the parent is a bar).
@@ -313,6 +325,7 @@ class ETactileMenu {
   int m_selectedCheckId = -1;
   int m_unselectedCheckId = -1;
   int m_iconMode = 0;
+  QList<QPixmap> m_checkImages;  // unselected, selected; shared with sub-menus made here
   ETactileMenu* m_parent;
   int m_popup = 1;
   QRect m_barRect;

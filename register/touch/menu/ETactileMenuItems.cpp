@@ -1,6 +1,7 @@
 // The operations on the items of a touch menu: items with images, insertion,
 // changes, removal, titles and sub-menus. Each one changes the item list
 // and ends by bringing the menu's window in line with it.
+#include <QPainter>
 #include <QPixmap>
 #include <algorithm>
 #include <vector>
@@ -276,6 +277,7 @@ int ETactileMenu::SetTitleColours(ColourRef text, ColourRef gradient, ColourRef 
 
 ETactileMenu* ETactileMenu::AddPopup(const Chaine& text) {
   auto* sub = new ETactileMenu(this);
+  sub->m_checkImages = m_checkImages;
   sub->m_selectedCheckId = m_selectedCheckId;
   sub->m_unselectedCheckId = m_unselectedCheckId;
   if (!AppendOwnerDrawnItem(text, kMenuPopup, 0, nullptr, -1, sub)) {
@@ -284,6 +286,38 @@ ETactileMenu* ETactileMenu::AddPopup(const Chaine& text) {
   }
   m_subMenus.Add(sub);
   return sub;
+}
+
+bool ETactileMenu::SetCheckImages(unsigned unselectedId, unsigned selectedId) {
+  if (unselectedId == 0 || selectedId == 0) return false;
+  m_unselectedCheckId = static_cast<int>(unselectedId);
+  m_selectedCheckId = static_cast<int>(selectedId);
+  const QSize size(m_iconWidth, m_iconHeight);
+  const QPixmap unselected = LoadIconResource(unselectedId, size), selected = LoadIconResource(selectedId, size);
+  m_checkImages.clear();
+  if (!unselected.isNull() && !selected.isNull()) m_checkImages = {unselected, selected};
+  UpdateWidget();
+  return !m_checkImages.isEmpty();
+}
+
+QPixmap ETactileMenu::MakePatternBitmap(QSize size, ColourRef fill, ColourRef pen, int hatch) {
+  static const Qt::BrushStyle kHatches[] = {Qt::HorPattern,   Qt::VerPattern,  Qt::FDiagPattern,
+                                            Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+  QPixmap pixmap(size.expandedTo(QSize(1, 1)));
+  pixmap.fill(Qt::white);
+  QPainter painter(&pixmap);
+  painter.setPen(QPen(ToColor(pen), 0));
+  painter.setBrush(hatch >= 0 && hatch < 6 ? QBrush(ToColor(fill), kHatches[hatch]) : QBrush(ToColor(fill)));
+  painter.drawRect(QRect(QPoint(0, 0), pixmap.size()).adjusted(0, 0, -1, -1));
+  return pixmap;
+}
+
+bool ETactileMenu::SetItemPattern(const Chaine* text, uint32_t command, ColourRef fill, ColourRef pen, int hatch) {
+  const QPixmap pattern = MakePatternBitmap(QSize(m_iconWidth, m_iconHeight), fill, pen, hatch);
+  // A list of its own: one image, masked with the menu's bitmap background.
+  const ETactileMenuIconsRef hold(new ETactileMenuBitmaps(GetBitmapBackground()));
+  const int index = static_cast<ETactileMenuBitmaps*>(hold.Get())->AddBitmapHandle(pattern, GetBitmapBackground());
+  return SetItemIcon(text, command, hold.Get(), index);
 }
 
 void ETactileMenu::OnPopupInit() { m_popup = 1; }

@@ -371,7 +371,12 @@ void ETactileMenu::DrawTouchItem(MenuDrawItem& item, bool menuBar) {
     painter.fillRect(r, ToColor(selected ? c.checkedSelected : c.checked));
     Outline(painter, r, c.pen);
   };
-  if (data->m_imageIndex != -1 && data->m_icons) {
+  const bool checkImages = data->m_imageIndex == -1 && checked &&
+                           ((m_selectedCheckId > 0 && selected) || m_unselectedCheckId > 0);
+  if (checkImages) {
+    if (m_checkImages.size() == 2)
+      painter.drawPixmap(column.x() + 3, column.y() + 4, m_checkImages[selected ? 1 : 0]);
+  } else if (data->m_imageIndex != -1 && data->m_icons) {
     const QSize size = data->m_icons->GetIconSize();
     if (checked) checkBackground();
     int x = column.x() + 3;

@@ -234,4 +234,50 @@ TEST_F(TouchMenuDrawingTest, SeparatorsTitlesAndSystemSymbols) {
   EXPECT_EQ(Ink(image, QRect(ItemRect(menu, 4).topLeft(), QSize(24, ItemRect(menu, 4).height()))), 0);
 }
 
+TEST_F(TouchMenuDrawingTest, CheckImagesOfTheMenu) {
+  RegisterIconResource(401, QIcon(Solid(16, 15, QColor(0, 200, 0))));
+  RegisterIconResource(402, QIcon(Solid(16, 15, QColor(200, 0, 200))));
+  ETactileMenu menu;
+  menu.AppendOwnerDrawnItem("Coché", kMenuChecked, 1);
+  menu.AppendOwnerDrawnItem("Libre", 0, 2);
+  EXPECT_FALSE(menu.SetCheckImages(401, 0));
+  EXPECT_FALSE(menu.SetCheckImages(401, 999));  // no such icon: no images
+  EXPECT_EQ(menu.GetCheckImageCount(), 0);
+  QImage image = Grab(menu);
+  const QRect first = ItemRect(menu, 0);
+  // Ids without images: nothing in the column, not even the check mark.
+  EXPECT_EQ(Ink(image, QRect(first.left(), first.top(), 24, first.height())), 0);
+  ASSERT_TRUE(menu.SetCheckImages(401, 402));
+  image = Grab(menu);
+  EXPECT_EQ(image.pixel(first.left() + 3 + 4, first.top() + 4 + 4), qRgb(0, 200, 0));
+  image = Grab(menu, 0);
+  EXPECT_EQ(image.pixel(first.left() + 3 + 4, first.top() + 4 + 4), qRgb(200, 0, 200));
+  // Sub-menus made here show the same.
+  ETactileMenu* sub = menu.AddPopup("Sous");
+  EXPECT_EQ(sub->GetCheckImageCount(), 2);
+}
+
+TEST_F(TouchMenuDrawingTest, PatternPictures) {
+  const QImage solid = ETactileMenu::MakePatternBitmap(QSize(6, 6), Rgb(255, 0, 0), Rgb(0, 0, 255), -1).toImage();
+  EXPECT_EQ(solid.pixel(0, 0), qRgb(0, 0, 255));
+  EXPECT_EQ(solid.pixel(5, 5), qRgb(0, 0, 255));
+  EXPECT_EQ(solid.pixel(2, 3), qRgb(255, 0, 0));
+  const QImage hatched = ETactileMenu::MakePatternBitmap(QSize(12, 12), Rgb(255, 0, 0), Rgb(0, 0, 255), 4).toImage();
+  bool white = false, red = false;
+  for (int y = 1; y < 11; ++y)
+    for (int x = 1; x < 11; ++x) {
+      white = white || hatched.pixel(x, y) == qRgb(255, 255, 255);
+      red = red || hatched.pixel(x, y) == qRgb(255, 0, 0);
+    }
+  EXPECT_TRUE(white && red);
+
+  ETactileMenu menu;
+  menu.AppendOwnerDrawnItem("Couleur", 0, 7);
+  ASSERT_TRUE(menu.SetItemPattern(nullptr, 7, Rgb(255, 0, 0), Rgb(0, 0, 255), -1));
+  ASSERT_NE(menu.GetItemAt(0)->m_icons, nullptr);
+  EXPECT_EQ(menu.GetItemAt(0)->m_icons->GetIconSize(), QSize(16, 15));
+  EXPECT_EQ(menu.GetItemAt(0)->m_icons->GetRefCount(), 1);
+  EXPECT_FALSE(menu.SetItemPattern(nullptr, 8, 0, 0, -1));
+}
+
 }  // namespace
