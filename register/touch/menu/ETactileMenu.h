@@ -229,6 +229,12 @@ class ETactileMenu {
   // image (and the text when one is given); an item data of the command is
   // added here when no menu holds it.
   bool SetItemIcon(const Chaine* text, uint32_t command, ETactileMenuIcons* icons, int imageIndex);
+  // Images of a toolbar: a strip of `imageSize` images, one per command of
+  // `commands` (0: a gap). The shared list made from that strip (found by
+  // it when there is one) gives every command its image, in every touch
+  // menu of the tree, texts unchanged.
+  bool LoadToolBarIcons(const QPixmap& strip, QSize imageSize, const PTableau<uint32_t>& commands);
+  void ApplyIconList(ETactileMenuIcons* list);
   bool ModifyItemText(int64_t item, unsigned flags, uint32_t newCommand, const Chaine& text);
   Chaine GetItemTextAt(int64_t item, unsigned flags);
   bool SetItemTextAt(int64_t item, unsigned flags, const Chaine& text);

@@ -33,6 +33,7 @@ class ETactileMenuIcons {
   int GetImageCount() const { return m_images.size(); }
   QPixmap GetImage(int index) const { return index >= 0 && index < m_images.size() ? m_images[index] : QPixmap(); }
   int GetCommandCount() const { return m_commands.GetSize(); }
+  uint32_t GetCommandAt(int i) const { return m_commands.GetAtCopy(i); }
 
   // 3 × the position of the command's triple, the last one when it is
   // listed twice; -1 without one.

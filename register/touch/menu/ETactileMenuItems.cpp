@@ -118,6 +118,24 @@ bool ETactileMenu::SetItemIcon(const Chaine* text, uint32_t command, ETactileMen
   return found;
 }
 
+bool ETactileMenu::LoadToolBarIcons(const QPixmap& strip, QSize imageSize, const PTableau<uint32_t>& commands) {
+  ETactileMenuIcons* list = nullptr;
+  if (IconListRegistry* registry = IconListRegistry::Get())
+    for (int i = 0; i < registry->GetSize() && !list; ++i)
+      if (registry->GetAt(i)->IsSameBitmap(strip) && registry->GetAt(i)->GetIconSize() == imageSize)
+        list = registry->GetAt(i);
+  const ETactileMenuIconsRef hold(list ? list : new ETactileMenuIcons);
+  if (!list && !hold.Get()->LoadFromBitmap(strip, imageSize, commands)) return false;
+  if (hold.Get()->GetCommandCount() == 0) return false;
+  ApplyIconList(hold.Get());
+  return true;
+}
+
+void ETactileMenu::ApplyIconList(ETactileMenuIcons* list) {
+  if (!list) return;
+  for (int i = list->GetCommandCount() - 1; i >= 0; --i) SetItemIcon(nullptr, list->GetCommandAt(i), list, 3 * i);
+}
+
 bool ETactileMenu::ModifyItemText(int64_t item, unsigned flags, uint32_t newCommand, const Chaine& text) {
   int position = -1;
   ETactileMenu* holder = Locate(item, flags, position);

@@ -1,5 +1,6 @@
 // The item operations: images from shared lists, insertion, changes,
 // removal and titles, with the menu's window following every change.
+#include <QPainter>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -212,6 +213,38 @@ TEST_F(ETactileMenuItemsTest, ItemIconsAcrossTheTree) {
   ExpectMirrors(*sub);
   ASSERT_TRUE(menu.SetItemIcon(nullptr, 5, nullptr, -1));
   EXPECT_FALSE(Live(list));
+}
+
+TEST_F(ETactileMenuItemsTest, ToolbarImages) {
+  QPixmap strip(48, 16);
+  strip.fill(Qt::red);
+  {
+    QPainter painter(&strip);
+    painter.fillRect(16, 0, 16, 16, Qt::green);
+    painter.fillRect(32, 0, 16, 16, Qt::blue);
+  }
+  PTableau<uint32_t> commands;
+  for (uint32_t c : {10u, 0u, 11u, 12u}) commands.Add(c);
+  ETactileMenu menu;
+  menu.AppendOwnerDrawnItem("Dix", 0, 10);
+  ETactileMenu* sub = menu.AddPopup("Sous");
+  sub->AppendOwnerDrawnItem("Douze", 0, 12);
+  sub->AppendOwnerDrawnItem("Treize", 0, 13);
+  ASSERT_TRUE(menu.LoadToolBarIcons(strip, QSize(16, 16), commands));
+  ETactileMenuIcons* list = menu.GetItemAt(0)->m_icons;
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->GetCommandCount(), 3);  // the gap takes no image
+  EXPECT_EQ(menu.GetItemAt(0)->m_imageIndex, 0);
+  EXPECT_EQ(sub->GetItemAt(0)->m_icons, list);
+  EXPECT_EQ(sub->GetItemAt(0)->m_imageIndex, 6);
+  EXPECT_EQ(list->GetImage(6).toImage().pixel(1, 1), qRgb(0, 0, 255));
+  EXPECT_EQ(sub->GetItemAt(1)->m_icons, nullptr);
+  EXPECT_STREQ(sub->GetItemAt(0)->m_text, "Douze");
+  // The same strip again finds its list.
+  ASSERT_TRUE(menu.LoadToolBarIcons(strip, QSize(16, 16), commands));
+  EXPECT_EQ(menu.GetItemAt(0)->m_icons, list);
+  EXPECT_EQ(list->GetRefCount(), 2);
+  EXPECT_FALSE(menu.LoadToolBarIcons(QPixmap(), QSize(16, 16), commands));
 }
 
 TEST_F(ETactileMenuItemsTest, TrackingGivesTheChosenCommand) {
