@@ -156,18 +156,25 @@ void ETactileMenu::EraseBackground(QPainter& painter, const QRect& client) {
 }
 
 bool ETactileMenu::DestroyOwnerDrawn() {
-  for (int i = m_subMenus.GetSize() - 1; i >= 0; --i) {
-    ETactileMenu* subMenu = m_subMenus[i];
-    subMenu->m_parent = nullptr;
-    delete subMenu;
-  }
+  // The items let go of the sub-menus first, and the window's actions of
+  // their windows, before those go.
+  const PTableau<ETactileMenu*> made = m_subMenus;
   m_subMenus.RemoveAll();
-  for (int i = m_items.GetSize() - 1; i >= 0; --i) {
+  for (int i = 0; i < m_items.GetSize(); ++i) {
     ETactileMenuItemData* data = m_items[i];
+    if (!data->m_subMenu) continue;
+    bool owned = false;
+    for (int j = 0; j < made.GetSize() && !owned; ++j) owned = made[j] == data->m_subMenu;
     // A sub-menu made elsewhere outlives this menu.
-    if (data->m_subMenu && data->m_subMenu->m_parent == this) data->m_subMenu->m_parent = nullptr;
-    delete data;
+    if (!owned && data->m_subMenu->m_parent == this) data->m_subMenu->m_parent = nullptr;
+    data->m_subMenu = nullptr;
   }
+  UpdateWidget();
+  for (int i = made.GetSize() - 1; i >= 0; --i) {
+    made[i]->m_parent = nullptr;
+    delete made[i];
+  }
+  for (int i = m_items.GetSize() - 1; i >= 0; --i) delete m_items[i];
   m_items.RemoveAll();
   UpdateWidget();
   return true;

@@ -188,6 +188,7 @@ bool ETactileMenu::ChangeItemCommand(uint32_t oldCommand, uint32_t newCommand) {
 void ETactileMenu::EraseItemAt(int position, bool deleteSubMenu) {
   ETactileMenuItemData* data = m_items[position];
   m_items.RemoveAt(position);
+  UpdateWidget();  // the item's action goes before its sub-menu's window
   ETactileMenu* sub = data->m_subMenu;
   delete data;
   if (deleteSubMenu && sub)
@@ -198,7 +199,6 @@ void ETactileMenu::EraseItemAt(int position, bool deleteSubMenu) {
         delete sub;
         break;
       }
-  UpdateWidget();
 }
 
 bool ETactileMenu::RemoveItem(int64_t item, unsigned flags) {
