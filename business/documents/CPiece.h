@@ -369,9 +369,10 @@ class CPiece : public GDataTable {
   // them by `rate` (`byRate`).
   void ConvertirTotaux(bool ifForeign, bool byRate, double rate);
   void InitTotaux();
-  // Gives `copie` this document's VAT and second-tax rates and line
-  // accumulators, then its totals and amount still due from them (a
-  // working copy whose lines were copied by RecalculLignes).
+  // Gives `copie` this document's VAT and second-tax rates, line
+  // accumulators, gross total and taxes, then its totals and amount still
+  // due from them (a working copy whose lines were copied by
+  // RecalculLignes).
   void CopierTotaux(CPiece& copie) const;
   // The self-assessed VAT breakdown of a supplier invoice under reverse
   // charge (10 entries laid out like DetailTaux), taken into DetailTaux by

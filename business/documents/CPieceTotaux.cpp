@@ -605,6 +605,7 @@ void CPiece::CopierTotaux(CPiece& copie) const {
   std::memcpy(c + kTauxTVA, r + kTauxTVA, sizeof(double) * kNbCodesTaxe);
   std::memcpy(c + kTauxTPF, r + kTauxTPF, sizeof(double) * kNbCodesTaxe);
   copie.m_cumuls = m_cumuls;
+  for (int offset : {kTotalTTCBrut, kTotalTaxes}) std::memcpy(c + offset, r + offset, sizeof(double));
   copie.CalcTotaux();
   copie.CalcResteAPayer();
 }

@@ -412,6 +412,9 @@ bool CTicket::OuvrirTicket(CPiece& pieces, const Chaine& utilisateur) {
   if (!pieces.RecalculLignes(&m_PieceTmp, nullptr, false, true, 1, true)) return false;
   m_PieceTmp.InitTauxTVA();
   tracer("\tRecalculLignes/VerifTauxTaxes: %dms");
+  // The recalculation brought the stored header's figures up to date.
+  std::memcpy(Entete() + CPiece::kTailleIdentite, stocke + CPiece::kTailleIdentite,
+              kTailleCopieEntete - CPiece::kTailleIdentite);
   pieces.CopierTotaux(m_PieceTmp);
   m_PieceTmp.SetKeyRangeLignes();
   m_PieceTmp.Update();

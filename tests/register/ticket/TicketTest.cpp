@@ -7,6 +7,7 @@
 
 #include "base/NumberText.h"
 #include "business/documents/CNumTemp.h"
+#include "business/documents/LineAmountCalculator.h"
 #include "business/parties/CBonAchats.h"
 #include "business/parties/CFidelite.h"
 #include "dict/Fidelite.h"
@@ -53,6 +54,8 @@ class TicketVente : public TicketTest {
       r[L::SaisieTTC.offset] = 1;
       RecordPutText(r, L::CodeArticle.offset, L::CodeArticle.width, "A1");
       RecordPut<double>(r, L::PxUnitTTC.offset, 3);
+      const double taux[CPiece::kNbCodesTaxe] = {};
+      l.GetCalcul().CalcLigneDevise(taux, taux, 1, false);
       ASSERT_GE(l.Insert(), 0);
     }
   }
@@ -358,27 +361,29 @@ TEST_F(TicketVente, AGiftVoucherIsSoldOnce) {
   b[CBonAchats::kTypeBon] = 2;
   RecordPut<int32_t>(b, CBonAchats::kNumBon, 5);
   RecordPut<double>(b, CBonAchats::kMontant, 20);
-  RecordPutText(b, CBonAchats::kLibelleBon, CBonAchats::kTailleLibelleBon, "Cadeau");
   EDate validite;
   validite.Today();
-  RecordPut<EDate>(b, CBonAchats::kDateValidite, validite + 365);
+  RecordPut<EDate>(b, CBonAchats::kDateEmission, validite);
+  RecordPut<uint16_t>(b, CBonAchats::kDureeValidite, 12);
   ASSERT_GE(bons.Insert(), 0);
+  // The table numbers its vouchers.
+  const int32_t numero = RecordGet<int32_t>(R::Record(bons), CBonAchats::kNumBon);
   CTicket ticket(&host, &settings, &caisse);
-  EXPECT_EQ(ticket.VendreChequeCadeau(6), 0);
+  EXPECT_EQ(ticket.VendreChequeCadeau(numero + 1), 0);
   EXPECT_FALSE(EnteteExiste(ticket));
-  EXPECT_EQ(ticket.VendreChequeCadeau(5), 1);
+  EXPECT_EQ(ticket.VendreChequeCadeau(numero), 1);
   ASSERT_EQ(host.grille.GetCount(), 1);
   EXPECT_EQ(host.grille.GetAt(0)->m_genre, CLigneRecord::rBonAchat);
-  EXPECT_STREQ(host.grille.GetAt(0)->m_code.GetString(), "Cadeau");
+  EXPECT_EQ(std::string(host.grille.GetAt(0)->m_code.GetString()), "Ch\xE8que Cadeau N\xB0 " + std::to_string(numero));
   EXPECT_EQ(M(D(R::Record(ticket.GetPiece()), P::ResteAPayer.offset)), 20.0);
   // Sold again: refused, nothing added, the voucher not left locked.
-  EXPECT_EQ(ticket.VendreChequeCadeau(5), 0);
+  EXPECT_EQ(ticket.VendreChequeCadeau(numero), 0);
   EXPECT_EQ(Lignes(ticket).size(), 1u);
   EXPECT_EQ(host.grille.GetCount(), 1);
   EXPECT_EQ(M(D(R::Record(ticket.GetPiece()), P::ResteAPayer.offset)), 20.0);
   CBonAchats autre;
   uint8_t cle[CBonAchats::kTailleCle] = {2};
-  RecordPut<int32_t>(cle, CBonAchats::kNumBon, 5);
+  RecordPut<int32_t>(cle, CBonAchats::kNumBon, numero);
   const long pos = autre.GetEqual(0, cle, sizeof cle);
   ASSERT_GE(pos, 0);
   EXPECT_GE(autre.Lock(pos, true), 0);
