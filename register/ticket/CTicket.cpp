@@ -7,11 +7,14 @@
 #include <cstring>
 
 #include "base/NumberText.h"
+#include "business/catalogue/CArtLie.h"
+#include "business/catalogue/CArticle.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CDevises.h"
 #include "business/company/CIDCaisse.h"
 #include "business/company/CSociete.h"
 #include "business/documents/CLigne.h"
+#include "business/documents/CLigneComp.h"
 #include "business/documents/CNumTemp.h"
 #include "business/documents/TypePiece.h"
 #include "business/parties/CClient.h"
@@ -58,6 +61,37 @@ CTicket::CTicket(ITicketHost* host, const CRegisterSettings* settings, const CID
 }
 
 CTicket::~CTicket() = default;
+
+CTicket::Transaction::Transaction(CTicket& ticket, std::initializer_list<EDataTable*> autres) {
+  std::vector<EDataTable*> tables = {&ticket.m_PieceTmp, ticket.m_PieceTmp.GetLignes(),
+                                     ticket.m_PieceTmp.GetLignes()->GetLignesComp()};
+  tables.insert(tables.end(), autres.begin(), autres.end());
+  for (EDataTable* table : tables) {
+    if (!table->StartTransaction()) {
+      m_ouverte = false;
+      break;
+    }
+    m_tables.push_back(table);
+  }
+}
+
+CTicket::Transaction::~Transaction() {
+  for (auto it = m_tables.rbegin(); it != m_tables.rend(); ++it) (*it)->AbortTransaction();
+}
+
+bool CTicket::Transaction::Valider() {
+  if (!m_ouverte) return false;
+  bool ok = true;
+  // The dossier's tables last in, first out; a commit refused leaves the
+  // tables after it to be rolled back.
+  while (!m_tables.empty()) {
+    EDataTable* table = m_tables.back();
+    if (ok) ok = table->CloseTransaction();
+    if (!ok) table->AbortTransaction();
+    m_tables.pop_back();
+  }
+  return ok;
+}
 
 void CTicket::Message(unsigned id, const Chaine& texte, ITicketHost::Icone icone) {
   if (m_host && !m_bTestAuto) m_host->MessageBoxCaisse(id, texte, icone);
@@ -305,11 +339,13 @@ void CTicket::NouveauTicket(bool demanderVendeur, bool garderEcran) {
   // The working copy goes with its lines.
   const long position = m_PieceTmp.GetCurrent();
   if (position >= 0) {
+    Transaction transaction(*this);
     m_PieceTmp.SetKeyRangeLignes();
     CLigne& lignes = Lignes();
-    for (long p = lignes.GetFirst(CLigne::kCleLigne); p >= 0; p = lignes.GetFirst(CLigne::kCleLigne))
-      if (!lignes.DeleteOne(p)) break;
-    m_PieceTmp.GDataTable::DeleteOne(position);
+    bool ok = transaction.IsOuverte();
+    for (long p = lignes.GetFirst(CLigne::kCleLigne); ok && p >= 0; p = lignes.GetFirst(CLigne::kCleLigne))
+      ok = lignes.DeleteOne(p);
+    if (ok && m_PieceTmp.GDataTable::DeleteOne(position)) transaction.Valider();
   }
   m_PieceTmp.InitBuffer();
   m_bTicketEnCours = false;
@@ -390,10 +426,6 @@ bool CTicket::OuvrirTicket(CPiece& pieces, const Chaine& utilisateur) {
   uint8_t identite[CPiece::kTailleIdentite];
   std::memcpy(identite, stocke, sizeof identite);
   if (m_bTicketEnCours) NouveauTicket(false, true);
-  if (m_PieceTmp.GetEqual(0, identite, sizeof identite) >= 0) m_PieceTmp.DeleteOne();
-  m_PieceTmp.InitBuffer();
-  std::memcpy(Entete(), stocke, kTailleCopieEntete);
-  if (m_PieceTmp.Insert() < 0) return false;
 
   // 7. Its loyalty programme.
   SetFidelite(nullptr);
@@ -405,19 +437,39 @@ bool CTicket::OuvrirTicket(CPiece& pieces, const Chaine& utilisateur) {
       SetFidelite(static_cast<const uint8_t*>(fidelites.GetBuffer()));
   }
 
-  // 8-10. Its lines recalculated into the sale, with the totals.
-  m_PieceTmp.SetKeyRangeLignes();
-  tracer("\tAvant CalculLignes: %dms");
+  // 5, 6, 8-10. The header and the lines recalculated into the sale, with
+  // the totals, in one transaction: a failure leaves no part of it.
+  bool ok = false;
+  {
+    Transaction transaction(*this, {&pieces, pieces.GetLignes()});
+    ok = transaction.IsOuverte();
+    if (ok && m_PieceTmp.GetEqual(0, identite, sizeof identite) >= 0) ok = m_PieceTmp.DeleteOne();
+    if (ok) {
+      m_PieceTmp.InitBuffer();
+      std::memcpy(Entete(), stocke, kTailleCopieEntete);
+      ok = m_PieceTmp.Insert() >= 0;
+    }
+    m_PieceTmp.SetKeyRangeLignes();
+    tracer("\tAvant CalculLignes: %dms");
+    ok = ok && pieces.RecalculLignes(&m_PieceTmp, nullptr, false, true, 1, true);
+    if (ok) {
+      m_PieceTmp.InitTauxTVA();
+      tracer("\tRecalculLignes/VerifTauxTaxes: %dms");
+      // The recalculation brought the stored header's figures up to date.
+      std::memcpy(Entete() + CPiece::kTailleIdentite, stocke + CPiece::kTailleIdentite,
+                  kTailleCopieEntete - CPiece::kTailleIdentite);
+      pieces.CopierTotaux(m_PieceTmp);
+      m_PieceTmp.SetKeyRangeLignes();
+      ok = m_PieceTmp.Update() >= 0;
+    }
+    ok = ok && transaction.Valider();
+  }
+  if (!ok) {
+    m_PieceTmp.InitBuffer();
+    SetFidelite(nullptr);
+    return false;
+  }
   m_bTicketEnCours = true;
-  if (!pieces.RecalculLignes(&m_PieceTmp, nullptr, false, true, 1, true)) return false;
-  m_PieceTmp.InitTauxTVA();
-  tracer("\tRecalculLignes/VerifTauxTaxes: %dms");
-  // The recalculation brought the stored header's figures up to date.
-  std::memcpy(Entete() + CPiece::kTailleIdentite, stocke + CPiece::kTailleIdentite,
-              kTailleCopieEntete - CPiece::kTailleIdentite);
-  pieces.CopierTotaux(m_PieceTmp);
-  m_PieceTmp.SetKeyRangeLignes();
-  m_PieceTmp.Update();
 
   // 11-12. The sale in progress, its grid.
   etat.ticketOuvert = true;
@@ -450,7 +502,7 @@ bool CTicket::OuvrirTicket(CPiece& pieces, const Chaine& utilisateur) {
   m_host->MAJBoutonsFonctions();
   tracer("\tMAJBoutonsFonctions: %dms");
   Chaine total;
-  total.Format("*** Total OuvertureTicket (%d lignes): %dms", GetNbLignes(), static_cast<int>(Millisecondes() - debut));
+  total.Format("*** Total OuvertureTicket (%d lignes): %dms", m_nbLignesRedraw, static_cast<int>(Millisecondes() - debut));
   trace.Print(total);
   CGrilleTicket* grille = m_host->GetGrille();
   m_host->OnLigneAjoutee(grille ? grille->GetPremiereSelection() : nullptr);

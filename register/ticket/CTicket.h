@@ -7,6 +7,8 @@
 // calculation self-test: it shows nothing and asks nothing.
 // User-interface thread.
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -16,11 +18,13 @@
 #include "framework/orvasse/EDate.h"
 #include "register/ticket/ITicketHost.h"
 
+class CArtLie;
 class CArticle;
 class CIDCaisse;
 class CLigne;
 class CLigneRecord;
 class CRegisterSettings;
+class EDataTable;
 
 class CTicket {
  public:
@@ -132,6 +136,23 @@ class CTicket {
   double m_dTestQuantite = 1, m_dTestPrix = 0;
 
  private:
+  // One transaction over the sale's tables (each temporary table is a
+  // database of its own) and the dossier tables given: committed by
+  // Valider, rolled back otherwise.
+  class Transaction {
+   public:
+    Transaction(CTicket& ticket, std::initializer_list<EDataTable*> autres = {});
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    bool IsOuverte() const { return m_ouverte; }
+    bool Valider();
+
+   private:
+    std::vector<EDataTable*> m_tables;
+    bool m_ouverte = true;
+  };
+
   uint8_t* Entete() { return static_cast<uint8_t*>(m_PieceTmp.GetBuffer()); }
   CLigne& Lignes() { return *m_PieceTmp.GetLignes(); }
   ITicketHost::Etat* Etat() { return m_host ? &m_host->GetEtat() : nullptr; }
@@ -155,7 +176,12 @@ class CTicket {
   bool IsLigneBloquee(const uint8_t* ligne) const;
   // Applies an already written change of the current line (`copie`: the
   // line before it, empty for a new line).
-  void MajLigne(const std::vector<uint8_t>& copie);
+  bool MajLigne(const std::vector<uint8_t>& copie);
+  // Runs `ecrire` in one transaction over the sale's tables and `autres`;
+  // when it fails nothing stays written and the header (and the line
+  // buffer, from `ligne`) are as they were.
+  bool Ecrire(const std::function<bool()>& ecrire, std::initializer_list<EDataTable*> autres = {},
+              const std::vector<uint8_t>* ligne = nullptr);
   // A row of the line in the buffer.
   std::unique_ptr<CLigneRecord> ConstruireLigne(CArticle* article);
   void RemplirLigne(CLigneRecord& ligne, CArticle* article);
@@ -182,6 +208,10 @@ class CTicket {
   // The timings of the last grid rebuild (milliseconds): initialisation,
   // reading the lines, the articles, building rows, adding them, after.
   int64_t m_tempsRedraw[6] = {};
+  int m_nbLignesRedraw = 0;  // the lines it read
+  // Tables kept from one added line to the next.
+  std::unique_ptr<CArticle> m_articles;
+  std::unique_ptr<CArtLie> m_liens;
   // The customer of the self-test's sale (no screen holds one).
   std::vector<uint8_t> m_clientTest;
 };

@@ -1,6 +1,7 @@
 // The sale ticket: its grid rows and foot, and adding lines.
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "base/NumberText.h"
 #include "business/catalogue/CArticle.h"
@@ -192,8 +193,10 @@ void CTicket::RedrawListeTicket(int numero, const uint8_t* cle) {
   CLigne& lignes = Lignes();
   CArticle articles;
   CLigneRecord* choisie = nullptr;
+  m_nbLignesRedraw = 0;
   mesurer(0);
   for (long p = lignes.GetFirst(CLigne::kCleLigne); p >= 0; p = lignes.GetNext()) {
+    ++m_nbLignesRedraw;
     mesurer(1);
     const uint8_t* l = Rec(lignes);
     const bool selection = cle ? std::memcmp(cle, l, CLigneRecord::kTailleCle) == 0
@@ -338,6 +341,19 @@ void CTicket::PreparerLigne(uint8_t genre) {
   l[L::CodeRepresentant.offset + L::CodeRepresentant.width - 1] = 0;
 }
 
+bool CTicket::Ecrire(const std::function<bool()>& ecrire, std::initializer_list<EDataTable*> autres,
+                     const std::vector<uint8_t>* ligne) {
+  const std::vector<uint8_t> entete(Entete(), Entete() + CPiece::kTailleRecord);
+  Transaction transaction(*this, autres);
+  if (transaction.IsOuverte() && ecrire() && transaction.Valider()) return true;
+  // Nothing was written: the header, the line and the totals as they were.
+  std::memcpy(Entete(), entete.data(), entete.size());
+  if (ligne) std::memcpy(Rec(Lignes()), ligne->data(), ligne->size());
+  m_PieceTmp.RecalculLignes(nullptr, nullptr, false, false, 1, true);
+  std::memcpy(Entete(), entete.data(), entete.size());
+  return false;
+}
+
 bool CTicket::TotaliserEntete(CLigne* nouvelle, CLigne* ancienne) {
   m_PieceTmp.MajTotauxLigne(nouvelle, ancienne);
   m_PieceTmp.CalcTotaux();
@@ -355,10 +371,10 @@ bool CTicket::IsLigneBloquee(const uint8_t* ligne) const {
   return etat == etCodeBarre || etat == etReservation || etat == etReserve || etat == etAnnule;
 }
 
-void CTicket::MajLigne(const std::vector<uint8_t>& copie) {
+bool CTicket::MajLigne(const std::vector<uint8_t>& copie) {
   CLigne& lignes = Lignes();
   uint8_t* l = Rec(lignes);
-  if (l[L::TypeLigne.offset] == CLigne::kLigneSousTotal) return;
+  if (l[L::TypeLigne.offset] == CLigne::kLigneSousTotal) return true;
   m_PieceTmp.AjouterLigneTotaux(&lignes);
   m_PieceTmp.CalcTotaux();
   m_PieceTmp.CalcResteAPayer();
@@ -372,12 +388,12 @@ void CTicket::MajLigne(const std::vector<uint8_t>& copie) {
       if (s[L::TypeLigne.offset] != CLigne::kLigneSousTotal) continue;
       if (!copie.empty()) CLigne::CumulerSousLigne(s, copie.data(), false);
       CLigne::CumulerSousLigne(s, nouvelle.data(), true);
-      lignes.Update(p);
+      if (lignes.Update(p) < 0) return false;
       break;
     }
     lignes.RePos(position);
   }
-  m_PieceTmp.Update();
+  return m_PieceTmp.Update() >= 0;
 }
 
 bool CTicket::ChangerNombre(const uint8_t* cle, double nombre, uint8_t etat) {
@@ -402,13 +418,7 @@ bool CTicket::ChangerNombre(const uint8_t* cle, double nombre, uint8_t etat) {
   lignes.CalcExtensionsLigne();
   if (article) lignes.AppliquerTarif(Rec(articles), Entete());
   CalcLigneDevise();
-  if (lignes.Update() < 0) {
-    std::memcpy(l, copie.data(), copie.size());
-    m_PieceTmp.AjouterLigneTotaux(&lignes);
-    return false;
-  }
-  MajLigne(copie);
-  return true;
+  return Ecrire([&] { return lignes.Update() >= 0 && MajLigne(copie); }, {}, &copie);
 }
 
 bool CTicket::ChangerPrixUnitaire(const uint8_t* cle, double prix, uint8_t etat) {
@@ -425,13 +435,7 @@ bool CTicket::ChangerPrixUnitaire(const uint8_t* cle, double prix, uint8_t etat)
   if (LireArticle(articles, 0, Texte(l, L::CodeArticle.offset, kTailleCode)) >= 0)
     lignes.AppliquerTarif(Rec(articles), Entete());
   CalcLigneDevise();
-  if (lignes.Update() < 0) {
-    std::memcpy(l, copie.data(), copie.size());
-    m_PieceTmp.AjouterLigneTotaux(&lignes);
-    return false;
-  }
-  MajLigne(copie);
-  return true;
+  return Ecrire([&] { return lignes.Update() >= 0 && MajLigne(copie); }, {}, &copie);
 }
 
 // --- adding articles -------------------------------------------------------------
@@ -440,7 +444,14 @@ CLigneRecord* CTicket::AjouterArticle(const Chaine& code, int fidelite, bool sca
                                       double quantite, double valeur) {
   if (Repris()) return nullptr;
   const Chaine cle = code.Left(kTailleCode - 1);
-  CArticle articles;
+  // The article table is kept from one line to the next; a linked article
+  // added while its parent's addition runs takes one of its own.
+  std::unique_ptr<CArticle> propre;
+  if (m_bArticlesLiesEnCours)
+    propre = std::make_unique<CArticle>();
+  else if (!m_articles)
+    m_articles = std::make_unique<CArticle>();
+  CArticle& articles = propre ? *propre : *m_articles;
   double prix = 0;
   bool trouve = false;
   if (!m_bTestAuto && scanne && valeur == 0) {
@@ -577,19 +588,14 @@ CLigneRecord* CTicket::AjouterLigneArticle(CArticle& articles, int fidelite, int
   CalcLigneDevise();
 
   // 12, 13. Written with the totals and the header, in one transaction.
-  if (!m_PieceTmp.StartTransaction()) return nullptr;
-  bool ok = lignes.Insert() >= 0;
-  if (ok && (a[A::TypeArt.offset] == 1 || a[A::TypeArt.offset] == 2)) {
-    ok = lignes.GetLignesComp()->GenererComposants(l, nullptr, e, false, true) && lignes.Update() >= 0;
-  }
-  if (ok) ok = TotaliserEntete(&lignes, nullptr);
-  if (!ok) {
-    m_PieceTmp.AbortTransaction();
-    m_PieceTmp.RazCumuls();
-    m_PieceTmp.RecalculLignes(nullptr, nullptr, false, false, 1, true);
+  const bool compose = a[A::TypeArt.offset] == 1 || a[A::TypeArt.offset] == 2;
+  if (!Ecrire([&] {
+        bool ok = lignes.Insert() >= 0;
+        if (ok && compose)
+          ok = lignes.GetLignesComp()->GenererComposants(l, nullptr, e, false, true) && lignes.Update() >= 0;
+        return ok && TotaliserEntete(&lignes, nullptr);
+      }))
     return nullptr;
-  }
-  m_PieceTmp.CloseTransaction();
 
   // 14. The grid row.
   std::unique_ptr<CLigneRecord> ligne = ConstruireLigne(&articles);
@@ -601,7 +607,8 @@ CLigneRecord* CTicket::AjouterLigneArticle(CArticle& articles, int fidelite, int
   // 15. Linked articles, one level deep.
   if (!m_bTestAuto && m_host && !m_bArticlesLiesEnCours) {
     const Chaine code = Texte(a, A::CodeArt.offset, kTailleCode);
-    CArtLie liens;
+    if (!m_liens) m_liens = std::make_unique<CArtLie>();
+    CArtLie& liens = *m_liens;
     std::vector<SArticleLie> lies;
     if (liens.HasArticlesLies(code)) {
       liens.SetRangeArticle(code);
@@ -651,12 +658,7 @@ CLigneRecord* CTicket::AjouterCommentaire(const Chaine& texte, int, int, int abo
   RecordPut<int32_t>(l, L::NumAbonnement.offset, abonnement);
   PreparerLigne(CLigne::kLigneTexte);
   RecordPut<double>(l, L::Quantite.offset, 0);
-  if (!m_PieceTmp.StartTransaction()) return nullptr;
-  if (lignes.Insert() < 0 || !TotaliserEntete(&lignes, nullptr)) {
-    m_PieceTmp.AbortTransaction();
-    return nullptr;
-  }
-  m_PieceTmp.CloseTransaction();
+  if (!Ecrire([&] { return lignes.Insert() >= 0 && TotaliserEntete(&lignes, nullptr); })) return nullptr;
   if (m_bTestAuto) return nullptr;
   std::unique_ptr<CLigneRecord> ligne = ConstruireLigne(nullptr);
   ligne->m_texte = m_strTexteLigne;
@@ -695,19 +697,14 @@ void CTicket::AjouterSousTotal() {
   uint8_t* l = Rec(lignes);
   std::memcpy(l, st.data(), CLigne::kTailleRecord);
   PreparerLigne(CLigne::kLigneSousTotal);
-  if (!m_PieceTmp.StartTransaction()) return;
-  bool ok = lignes.Insert() >= 0;
-  if (ok) {
-    uint8_t* en = Entete();
-    RecordPut<int16_t>(en, P::NumeroLignesTotalSous.offset,
-                       static_cast<int16_t>(RecordGet<int16_t>(en, P::NumeroLignesTotalSous.offset) + 1));
-    ok = TotaliserEntete(&lignes, nullptr);
-  }
-  if (!ok) {
-    m_PieceTmp.AbortTransaction();
+  if (!Ecrire([&] {
+        if (lignes.Insert() < 0) return false;
+        uint8_t* en = Entete();
+        RecordPut<int16_t>(en, P::NumeroLignesTotalSous.offset,
+                           static_cast<int16_t>(RecordGet<int16_t>(en, P::NumeroLignesTotalSous.offset) + 1));
+        return TotaliserEntete(&lignes, nullptr);
+      }))
     return;
-  }
-  m_PieceTmp.CloseTransaction();
   m_bSousTotal = true;
   if (m_bTestAuto) return;
   std::unique_ptr<CLigneRecord> ligne = ConstruireLigne(nullptr);
@@ -751,13 +748,13 @@ int CTicket::VendreChequeCadeau(int numero) {
   RecordPut<double>(l, L::MontantTTC.offset, D(b, CBonAchats::kMontant));
   PreparerLigne(CLigne::kLigneBonAchat);
   // The line, the voucher marked sold on it and the header: one transaction.
-  if (!m_PieceTmp.StartTransaction()) return 0;
-  bool ok = lignes.Insert() >= 0 && lignes.MajBonAchat(false, false, false) && TotaliserEntete(&lignes, nullptr);
-  if (!ok) {
-    m_PieceTmp.AbortTransaction();
+  if (!Ecrire(
+          [&] {
+            return lignes.Insert() >= 0 && lignes.MajBonAchat(false, false, false) &&
+                   TotaliserEntete(&lignes, nullptr);
+          },
+          {&bons}))
     return 0;
-  }
-  m_PieceTmp.CloseTransaction();
   if (!m_bTestAuto) {
     std::unique_ptr<CLigneRecord> ligne = ConstruireLigne(nullptr);
     ligne->m_decQuantite = 0;
@@ -792,12 +789,7 @@ int CTicket::VendreAbonnement(const Chaine& code) {
   l[L::CodeTVA.offset] = d[CAbtDesc::kCodeTVA];
   PreparerLigne(CLigne::kLigneAbonnement);
   CalcLigneDevise();
-  if (!m_PieceTmp.StartTransaction()) return 0;
-  if (lignes.Insert() < 0 || !TotaliserEntete(&lignes, nullptr)) {
-    m_PieceTmp.AbortTransaction();
-    return 0;
-  }
-  m_PieceTmp.CloseTransaction();
+  if (!Ecrire([&] { return lignes.Insert() >= 0 && TotaliserEntete(&lignes, nullptr); })) return 0;
   if (!m_bTestAuto) {
     std::unique_ptr<CLigneRecord> ligne = ConstruireLigne(nullptr);
     if (AjouterGrille(std::move(ligne), true)) m_host->MAJBoutonsFonctions();
