@@ -720,7 +720,9 @@ int CTicket::VendreChequeCadeau(int numero) {
   uint8_t cle[CBonAchats::kTailleCle] = {2};
   RecordPut<int32_t>(cle, CBonAchats::kNumBon, numero);
   const long position = bons.GetEqual(0, cle, sizeof cle);
-  if (position < 0 || bons.Lock(position, true) < 0) return 0;
+  // Without waiting: a voucher another register is selling is refused at
+  // once rather than freezing this one.
+  if (position < 0 || bons.Lock(position, false) < 0) return 0;
   struct Deverrou {
     CBonAchats& b;
     ~Deverrou() { b.Unlock(); }

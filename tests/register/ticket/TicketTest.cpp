@@ -465,4 +465,54 @@ TEST_F(TicketVente, UnitPricePromptAndDormantArticles) {
   EXPECT_EQ(M(D(R::Record(ticket.GetPiece()), P::ResteAPayer.offset)), M(7.25 - 12));
 }
 
+TEST_F(TicketVente, AVoucherHeldElsewhereIsNotSold) {
+  CBonAchats bons;
+  bons.InitBuffer();
+  uint8_t* b = R::Record(bons);
+  b[CBonAchats::kTypeBon] = 2;
+  RecordPut<double>(b, CBonAchats::kMontant, 20);
+  EDate emission;
+  emission.Today();
+  RecordPut<EDate>(b, CBonAchats::kDateEmission, emission);
+  RecordPut<uint16_t>(b, CBonAchats::kDureeValidite, 12);
+  const long position = bons.Insert();
+  ASSERT_GE(position, 0);
+  const int32_t numero = RecordGet<int32_t>(R::Record(bons), CBonAchats::kNumBon);
+  OtherStation autre(dossier.Folder(), [position] {
+    static CBonAchats* tenu = new CBonAchats;  // holds the voucher until the process ends
+    return tenu->Lock(position, true) >= 0;
+  });
+  ASSERT_TRUE(autre.IsReady());
+  CTicket ticket(&host, &settings, &caisse);
+  EXPECT_EQ(ticket.VendreChequeCadeau(numero), 0);
+  EXPECT_FALSE(EnteteExiste(ticket));
+  EXPECT_EQ(host.grille.GetCount(), 0);
+  CBonAchats relu;
+  ASSERT_GE(relu.RePos(position), 0);
+  EXPECT_EQ(RecordGet<int32_t>(R::Record(relu), CBonAchats::kEtatBon), CBonAchats::kNouveau);
+  EXPECT_FALSE(relu.IsInTransaction());
+}
+
+TEST_F(TicketVente, APriceLabelSetsThePriceAndLocksTheLine) {
+  AjouterArticle("P1", 9, [](uint8_t* a) { RecordPutText(a, CArticle::kCodeSecondaire, CArticle::kCodeArtSize, "12345"); });
+  // "20", the article part, the price in cents on five digits, the check digit.
+  std::string label = "201234500150";
+  int somme = 0;
+  for (size_t i = 0; i < label.size(); ++i) somme += (label[i] - '0') * (i % 2 ? 3 : 1);
+  label += static_cast<char>('0' + (10 - somme % 10) % 10);
+  CTicket ticket(&host, &settings, &caisse);
+  ASSERT_NE(ticket.AjouterArticle(label.c_str(), 0, true, 0, 0, 0, 0), nullptr);
+  const auto lignes = Lignes(ticket);
+  ASSERT_EQ(lignes.size(), 1u);
+  EXPECT_EQ(Texte(lignes[0], L::CodeArticle.offset), "P1");
+  EXPECT_EQ(M(D(lignes[0], L::PxUnitTTC.offset)), 1.5);
+  EXPECT_EQ(lignes[0][L::TypeLigneTicket.offset], 2);
+  // A locked line refuses a new unit price.
+  EXPECT_FALSE(ticket.ChangerPrixUnitaire(lignes[0].data(), 3, 0));
+  EXPECT_EQ(M(D(R::Record(ticket.GetPiece()), P::ResteAPayer.offset)), 1.5);
+  // An unknown code adds nothing.
+  EXPECT_EQ(ticket.AjouterArticle("NOPE", 0, true, 0, 0, 0, 0), nullptr);
+  EXPECT_EQ(Lignes(ticket).size(), 1u);
+}
+
 }  // namespace
