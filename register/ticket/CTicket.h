@@ -96,6 +96,9 @@ class CTicket {
                                     double sansSaisiePrix, bool reserve);
   CLigneRecord* AjouterLigneGamme(long position, int fidelite, int offert, int abonnement, double quantite);
   bool ChoisirGamme(const Chaine& codeGenerique, bool signalerAbsent);
+  // A reserved article taken back: `quantite` at the reservation's price,
+  // line state 4.
+  CLigneRecord* AjouterArticleReserve(const Chaine& code, double quantite, double prix);
   CLigneRecord* AjouterCommentaire(const Chaine& texte, int valeur1, int valeur2, int abonnement);
   void AjouterSousTotal();
   int VendreChequeCadeau(int numero);
@@ -167,6 +170,8 @@ class CTicket {
   Chaine SymboleDevise() const;
   // The line buffer's identity, position at the end, kind, parties.
   void PreparerLigne(uint8_t genre);
+  // A new line of one unit sold at `prix` (vouchers, subscriptions).
+  void NouvelleLigneVente(const Chaine& code, const Chaine& designation, double prix);
   // Header totals after a line was written, then the header written.
   bool TotaliserEntete(CLigne* nouvelle, CLigne* ancienne);
   // The line in the document's currency.

@@ -354,6 +354,21 @@ bool CTicket::Ecrire(const std::function<bool()>& ecrire, std::initializer_list<
   return false;
 }
 
+void CTicket::NouvelleLigneVente(const Chaine& code, const Chaine& designation, double prix) {
+  CLigne& lignes = Lignes();
+  lignes.InitBuffer();
+  uint8_t* l = Rec(lignes);
+  l[L::SaisieTTC.offset] = 1;
+  PutTexte(l, L::CodeArticle.offset, kTailleCode, code);
+  PutTexte(l, L::Designation.offset, kTailleDesignation, designation.Left(kTailleDesignation - 1));
+  RecordPut<double>(l, L::Quantite.offset, 1);
+  RecordPut<double>(l, L::QteSaisie.offset, 1);
+  RecordPut<EDate>(l, L::DatePiece.offset, RecordGet<EDate>(Entete(), P::DatePiece.offset));
+  RecordPut<double>(l, L::TauxRemise.offset, 0);
+  RecordPut<double>(l, L::PxUnitTTC.offset, prix);
+  RecordPut<double>(l, L::MontantTTC.offset, prix);
+}
+
 bool CTicket::TotaliserEntete(CLigne* nouvelle, CLigne* ancienne) {
   m_PieceTmp.MajTotauxLigne(nouvelle, ancienne);
   m_PieceTmp.CalcTotaux();
@@ -641,6 +656,30 @@ CLigneRecord* CTicket::AjouterLigneGamme(long position, int fidelite, int offert
   return AjouterLigneArticle(articles, fidelite, offert, abonnement, quantite, 0, false);
 }
 
+CLigneRecord* CTicket::AjouterArticleReserve(const Chaine& code, double quantite, double prix) {
+  CArticle articles;
+  if (LireArticle(articles, 0, code.Left(kTailleCode - 1)) < 0) return nullptr;
+  CLigneRecord* ligne = AjouterLigneArticle(articles, 0, 0, 0, quantite, 1, false);
+  if (!m_bTicketEnCours || (!ligne && !m_bTestAuto)) return nullptr;
+  // Linked articles may have followed it: read it again by its key.
+  if (ligne && !LireLigne(ligne->m_cle)) return nullptr;
+  // The line just written takes the reservation's price, without discount.
+  CLigne& lignes = Lignes();
+  uint8_t* l = Rec(lignes);
+  const std::vector<uint8_t> copie(l, l + CLigne::kTailleRecord);
+  m_PieceTmp.RetirerLigneTotaux(&lignes);
+  RecordPut<double>(l, L::PxUnitTTC.offset, prix);
+  l[L::TypeLigneTicket.offset] = etReserve;
+  RecordPut<double>(l, L::TauxRemise.offset, 0);
+  CalcLigneDevise();
+  if (!Ecrire([&] { return lignes.Update() >= 0 && MajLigne(copie); }, {}, &copie)) return nullptr;
+  if (ligne) {
+    RemplirLigne(*ligne, &articles);
+    MAJListeTicket();
+  }
+  return ligne;
+}
+
 bool CTicket::ChoisirGamme(const Chaine& codeGenerique, bool signalerAbsent) {
   if (m_bTestAuto || !m_host || Repris()) return false;
   return m_host->ChoisirGamme(codeGenerique.Left(8), signalerAbsent);
@@ -735,19 +774,9 @@ int CTicket::VendreChequeCadeau(int numero) {
   if (!Demarrer()) return 0;
   m_PieceTmp.SetKeyRangeLignes();
   CLigne& lignes = Lignes();
-  lignes.InitBuffer();
-  uint8_t* l = Rec(lignes);
-  l[L::SaisieTTC.offset] = 1;
   Chaine code;
   code.Format("%d", numero);
-  PutTexte(l, L::CodeArticle.offset, kTailleCode, code);
-  PutTexte(l, L::Designation.offset, kTailleDesignation, Texte(b, CBonAchats::kLibelleBon, CBonAchats::kTailleLibelleBon));
-  RecordPut<double>(l, L::Quantite.offset, 1);
-  RecordPut<double>(l, L::QteSaisie.offset, 1);
-  RecordPut<EDate>(l, L::DatePiece.offset, RecordGet<EDate>(Entete(), P::DatePiece.offset));
-  RecordPut<double>(l, L::TauxRemise.offset, 0);
-  RecordPut<double>(l, L::PxUnitTTC.offset, D(b, CBonAchats::kMontant));
-  RecordPut<double>(l, L::MontantTTC.offset, D(b, CBonAchats::kMontant));
+  NouvelleLigneVente(code, Texte(b, CBonAchats::kLibelleBon, CBonAchats::kTailleLibelleBon), D(b, CBonAchats::kMontant));
   PreparerLigne(CLigne::kLigneBonAchat);
   // The line, the voucher marked sold on it and the header: one transaction.
   if (!Ecrire(
@@ -775,19 +804,9 @@ int CTicket::VendreAbonnement(const Chaine& code) {
   const uint8_t* d = Rec(abonnements);
   m_PieceTmp.SetKeyRangeLignes();
   CLigne& lignes = Lignes();
-  lignes.InitBuffer();
+  NouvelleLigneVente(c, Texte(d, CAbtDesc::kLibelle, CAbtDesc::kTailleLibelle), D(d, CAbtDesc::kPrixTTC));
   uint8_t* l = Rec(lignes);
-  l[L::SaisieTTC.offset] = 1;
-  PutTexte(l, L::CodeArticle.offset, kTailleCode, c);
-  PutTexte(l, L::Designation.offset, kTailleDesignation,
-           Texte(d, CAbtDesc::kLibelle, CAbtDesc::kTailleLibelle).Left(kTailleDesignation - 1));
   RecordPut<int32_t>(l, L::NumAbonnement.offset, 0);
-  RecordPut<double>(l, L::Quantite.offset, 1);
-  RecordPut<double>(l, L::QteSaisie.offset, 1);
-  RecordPut<EDate>(l, L::DatePiece.offset, RecordGet<EDate>(Entete(), P::DatePiece.offset));
-  RecordPut<double>(l, L::TauxRemise.offset, 0);
-  RecordPut<double>(l, L::PxUnitTTC.offset, D(d, CAbtDesc::kPrixTTC));
-  RecordPut<double>(l, L::MontantTTC.offset, D(d, CAbtDesc::kPrixTTC));
   l[L::CodeTVA.offset] = d[CAbtDesc::kCodeTVA];
   PreparerLigne(CLigne::kLigneAbonnement);
   CalcLigneDevise();

@@ -59,6 +59,22 @@ class TicketVente : public TicketTest {
       ASSERT_GE(l.Insert(), 0);
     }
   }
+  // A new gift cheque of 20.00, valid a year: its position; `numero`
+  // the number the table gave it.
+  long ChequeCadeau(int32_t& numero) {
+    CBonAchats bons;
+    bons.InitBuffer();
+    uint8_t* b = R::Record(bons);
+    b[CBonAchats::kTypeBon] = 2;
+    RecordPut<double>(b, CBonAchats::kMontant, 20);
+    EDate emission;
+    emission.Today();
+    RecordPut<EDate>(b, CBonAchats::kDateEmission, emission);
+    RecordPut<uint16_t>(b, CBonAchats::kDureeValidite, 12);
+    const long position = bons.Insert();
+    numero = RecordGet<int32_t>(R::Record(bons), CBonAchats::kNumBon);
+    return position;
+  }
   int LignesEnAttente(int32_t numero) {
     CPieceFO attente;
     if (attente.ChercherTicket("007", numero) < 0) return -1;
@@ -355,19 +371,8 @@ TEST_F(TicketVente, WeighedArticles) {
 }
 
 TEST_F(TicketVente, AGiftVoucherIsSoldOnce) {
-  CBonAchats bons;
-  bons.InitBuffer();
-  uint8_t* b = R::Record(bons);
-  b[CBonAchats::kTypeBon] = 2;
-  RecordPut<int32_t>(b, CBonAchats::kNumBon, 5);
-  RecordPut<double>(b, CBonAchats::kMontant, 20);
-  EDate validite;
-  validite.Today();
-  RecordPut<EDate>(b, CBonAchats::kDateEmission, validite);
-  RecordPut<uint16_t>(b, CBonAchats::kDureeValidite, 12);
-  ASSERT_GE(bons.Insert(), 0);
-  // The table numbers its vouchers.
-  const int32_t numero = RecordGet<int32_t>(R::Record(bons), CBonAchats::kNumBon);
+  int32_t numero = 0;
+  ASSERT_GE(ChequeCadeau(numero), 0);
   CTicket ticket(&host, &settings, &caisse);
   EXPECT_EQ(ticket.VendreChequeCadeau(numero + 1), 0);
   EXPECT_FALSE(EnteteExiste(ticket));
@@ -466,18 +471,9 @@ TEST_F(TicketVente, UnitPricePromptAndDormantArticles) {
 }
 
 TEST_F(TicketVente, AVoucherHeldElsewhereIsNotSold) {
-  CBonAchats bons;
-  bons.InitBuffer();
-  uint8_t* b = R::Record(bons);
-  b[CBonAchats::kTypeBon] = 2;
-  RecordPut<double>(b, CBonAchats::kMontant, 20);
-  EDate emission;
-  emission.Today();
-  RecordPut<EDate>(b, CBonAchats::kDateEmission, emission);
-  RecordPut<uint16_t>(b, CBonAchats::kDureeValidite, 12);
-  const long position = bons.Insert();
+  int32_t numero = 0;
+  const long position = ChequeCadeau(numero);
   ASSERT_GE(position, 0);
-  const int32_t numero = RecordGet<int32_t>(R::Record(bons), CBonAchats::kNumBon);
   OtherStation autre(dossier.Folder(), [position] {
     static CBonAchats* tenu = new CBonAchats;  // holds the voucher until the process ends
     return tenu->Lock(position, true) >= 0;
@@ -513,6 +509,21 @@ TEST_F(TicketVente, APriceLabelSetsThePriceAndLocksTheLine) {
   // An unknown code adds nothing.
   EXPECT_EQ(ticket.AjouterArticle("NOPE", 0, true, 0, 0, 0, 0), nullptr);
   EXPECT_EQ(Lignes(ticket).size(), 1u);
+}
+
+TEST_F(TicketVente, AReservedArticleTakenBackKeepsItsPrice) {
+  AjouterArticle("A1", 3);
+  CTicket ticket(&host, &settings, &caisse);
+  ASSERT_NE(ticket.AjouterArticleReserve("A1", 2, 4.5), nullptr);
+  EXPECT_EQ(ticket.AjouterArticleReserve("NOPE", 1, 1), nullptr);
+  const auto lignes = Lignes(ticket);
+  ASSERT_EQ(lignes.size(), 1u);
+  EXPECT_EQ(lignes[0][L::TypeLigneTicket.offset], 4);
+  EXPECT_EQ(M(D(lignes[0], L::PxUnitTTC.offset)), 4.5);
+  EXPECT_EQ(M(D(lignes[0], L::MontantTTC.offset)), 9.0);
+  EXPECT_EQ(M(D(R::Record(ticket.GetPiece()), P::ResteAPayer.offset)), 9.0);
+  EXPECT_EQ(host.promptsPrix, 0);
+  EXPECT_EQ(host.grille.GetAt(0)->m_etat, 4);
 }
 
 }  // namespace
