@@ -8,6 +8,8 @@
 #include "base/NumberText.h"
 #include "business/documents/CNumTemp.h"
 #include "business/documents/LineAmountCalculator.h"
+#include "business/catalogue/CArtLie.h"
+#include "business/parties/CAbonnement.h"
 #include "business/parties/CBonAchats.h"
 #include "business/parties/CFidelite.h"
 #include "dict/Fidelite.h"
@@ -524,6 +526,102 @@ TEST_F(TicketVente, AReservedArticleTakenBackKeepsItsPrice) {
   EXPECT_EQ(M(D(R::Record(ticket.GetPiece()), P::ResteAPayer.offset)), 9.0);
   EXPECT_EQ(host.promptsPrix, 0);
   EXPECT_EQ(host.grille.GetAt(0)->m_etat, 4);
+}
+
+TEST_F(TicketVente, SubscriptionsSoldAndUsed) {
+  AjouterArticle("A1", 3);
+  CAbtDesc abonnements;
+  abonnements.InitBuffer();
+  uint8_t* d = R::Record(abonnements);
+  RecordPutText(d, CAbtDesc::kCodeAbtDesc, CAbtDesc::kTailleCode, "ABO10");
+  RecordPutText(d, CAbtDesc::kLibelle, CAbtDesc::kTailleLibelle, "Dix seances");
+  RecordPut<double>(d, CAbtDesc::kPrixTTC, 50);
+  d[CAbtDesc::kCodeTVA] = 1;
+  ASSERT_GE(abonnements.Insert(), 0);
+  CAbtUsage usages;
+  usages.InitBuffer();
+  uint8_t* u = R::Record(usages);
+  RecordPut<int32_t>(u, CAbtUsage::kNumAbonnement, 77);
+  RecordPutText(u, CAbtUsage::kCodeClient, CAbtUsage::kTailleCodeClient, "DIV001");
+  RecordPut<int16_t>(u, CAbtUsage::kNbPassages, 10);
+  ASSERT_GE(usages.Insert(), 0);
+  CAbtUsageLigne contenu;
+  contenu.InitBuffer();
+  uint8_t* c = R::Record(contenu);
+  RecordPut<int32_t>(c, CAbtUsageLigne::kNumAbonnement, 77);
+  RecordPut<double>(c, CAbtUsageLigne::kQuantite, 2);
+  RecordPutText(c, CAbtUsageLigne::kCodeArticle, L::CodeArticle.width, "A1");
+  ASSERT_GE(contenu.Insert(), 0);
+
+  CTicket ticket(&host, &settings, &caisse);
+  EXPECT_EQ(ticket.VendreAbonnement("NONE"), 0);
+  EXPECT_FALSE(EnteteExiste(ticket));
+  EXPECT_EQ(ticket.VendreAbonnement("ABO10"), 1);
+  ticket.UtiliserAbonnement(78);  // no such use
+  ticket.UtiliserAbonnement(77);
+  const auto lignes = Lignes(ticket);
+  ASSERT_EQ(lignes.size(), 3u);
+  EXPECT_EQ(lignes[0][L::TypeLigne.offset], CLigne::kLigneAbonnement);
+  EXPECT_EQ(M(D(lignes[0], L::PxUnitTTC.offset)), 50.0);
+  EXPECT_EQ(lignes[0][L::CodeTVA.offset], 1);
+  EXPECT_EQ(lignes[1][L::TypeLigne.offset], CLigne::kLigneTexte);
+  EXPECT_EQ(Texte(lignes[1], L::Designation.offset), "Utilisation Abonnement N\xB0" "77 - 10 passages autoris\xE9s");
+  EXPECT_EQ(RecordGet<int32_t>(lignes[1].data(), L::NumAbonnement.offset), 77);
+  EXPECT_EQ(Texte(lignes[2], L::CodeArticle.offset), "A1");
+  EXPECT_EQ(D(lignes[2], L::Quantite.offset), 2);
+  EXPECT_EQ(D(lignes[2], L::TauxRemise.offset), 100);
+  EXPECT_EQ(RecordGet<int32_t>(lignes[2].data(), L::NumAbonnement.offset), 77);
+  ASSERT_EQ(host.grille.GetCount(), 3);
+  EXPECT_EQ(host.grille.GetAt(0)->m_genre, CLigneRecord::rAbonnement);
+  EXPECT_STREQ(host.grille.GetAt(0)->m_famille.GetString(), "Abonnement");
+  EXPECT_EQ(M(D(R::Record(ticket.GetPiece()), P::ResteAPayer.offset)), 50.0);
+}
+
+TEST_F(TicketVente, LinkedArticlesOneLevelDeep) {
+  AjouterArticle("A1", 3);
+  AjouterArticle("A2", 4);
+  AjouterArticle("A3", 5);
+  auto lier = [](const char* article, const char* lie, float quantite, bool offert) {
+    CArtLie liens;
+    liens.InitBuffer();
+    uint8_t* r = R::Record(liens);
+    RecordPutText(r, CArtLie::kCodeArt, CArtLie::kCodeArtSize, article);
+    RecordPutText(r, CArtLie::kCodeArtLie, CArtLie::kCodeArtSize, lie);
+    RecordPut<float>(r, CArtLie::kQteLiee, quantite);
+    r[CArtLie::kOffert] = offert;
+    return liens.Insert();
+  };
+  ASSERT_GE(lier("A1", "A2", 2, true), 0);
+  ASSERT_GE(lier("A2", "A3", 1, false), 0);
+  CTicket ticket(&host, &settings, &caisse);
+  ASSERT_NE(ticket.AjouterArticle("A1", 0, false, 0, 0, 1, 0), nullptr);
+  const auto lignes = Lignes(ticket);
+  ASSERT_EQ(lignes.size(), 2u);
+  EXPECT_EQ(Texte(lignes[1], L::CodeArticle.offset), "A2");
+  EXPECT_EQ(D(lignes[1], L::Quantite.offset), 2);
+  EXPECT_EQ(D(lignes[1], L::TauxRemise.offset), 100);
+  EXPECT_FALSE(host.etat.saisiePrixUnitaire);
+  EXPECT_EQ(M(D(R::Record(ticket.GetPiece()), P::ResteAPayer.offset)), 3.0);
+}
+
+TEST_F(TicketVente, EndOfSaleKeepingTheScreen) {
+  AjouterArticle("A1", 3);
+  for (bool garder : {true, false}) {
+    CTicket ticket(&host, &settings, &caisse);
+    ASSERT_NE(ticket.AjouterArticle("A1", 0, false, 0, 0, 1, 0), nullptr);
+    host.etat.ticketRepris = true;
+    const int majBoutons = host.majBoutons;
+    ticket.NouveauTicket(false, garder);
+    EXPECT_EQ(host.etat.ticketRepris, garder);
+    EXPECT_EQ(host.majBoutons == majBoutons, garder);
+    EXPECT_EQ(host.grille.GetCount(), 0);
+    EXPECT_FALSE(EnteteExiste(ticket));
+    // A ticket taken back accepts no article.
+    host.etat.ticketRepris = true;
+    EXPECT_EQ(ticket.AjouterArticle("A1", 0, false, 0, 0, 1, 0), nullptr);
+    EXPECT_FALSE(EnteteExiste(ticket));
+    host.etat.ticketRepris = false;
+  }
 }
 
 }  // namespace
