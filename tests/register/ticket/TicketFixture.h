@@ -146,14 +146,19 @@ class TicketTest : public ::testing::Test {
     ASSERT_TRUE(w.Set(register_settings::kVentes, register_settings::kClientParDefaut, code));
     ASSERT_TRUE(w.Commit());
   }
+  // `table` on the record of `code` (key 0, `taille` bytes) when the
+  // dossier has it already (true), else on a new record.
+  static bool LireOuNouveau(EDataTable& table, const char* code, int taille) {
+    std::vector<char> cle(static_cast<size_t>(taille), 0);
+    std::strncpy(cle.data(), code, cle.size() - 1);
+    if (table.GetEqual(0, cle.data(), taille) >= 0) return true;
+    table.InitBuffer();
+    return false;
+  }
   void AjouterClient(const char* code, const char* nom, uint8_t tarif, double ca, int32_t passages,
                      uint8_t mode1 = 0, uint8_t mode2 = 0) {
-    // The dossier may have made it already.
     CClient clients;
-    char cle[CClient::kCodeSize] = {};
-    std::strncpy(cle, code, sizeof cle - 1);
-    const bool existe = clients.GetEqual(0, cle, sizeof cle) >= 0;
-    if (!existe) clients.InitBuffer();
+    const bool existe = LireOuNouveau(clients, code, CClient::kCodeSize);
     uint8_t* c = R::Record(clients);
     RecordPutText(c, CClient::kCode, CClient::kCodeSize, code);
     RecordPutText(c, CClient::kNom, CClient::kNomSize, nom);
@@ -166,10 +171,7 @@ class TicketTest : public ::testing::Test {
   }
   void AjouterVendeur(const char* code, const char* nom, const char* prenom, bool vente) {
     CRepresentant vendeurs;
-    char cle[CRepresentant::kCodeSize] = {};
-    std::strncpy(cle, code, sizeof cle - 1);
-    const bool existe = vendeurs.GetEqual(0, cle, sizeof cle) >= 0;
-    if (!existe) vendeurs.InitBuffer();
+    const bool existe = LireOuNouveau(vendeurs, code, CRepresentant::kCodeSize);
     uint8_t* v = R::Record(vendeurs);
     RecordPutText(v, CRepresentant::kCode, CRepresentant::kCodeSize, code);
     RecordPutText(v, CRepresentant::kNom, CRepresentant::kNomSize, nom);
