@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ bool WithinLimits(pugi::xml_node root, const EXMLReader::Limits& limits) {
   while (node) {
     if (node.type() == pugi::node_element) {
       if (++elements > limits.elements || depth + 1 > limits.depth) return false;
+      for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
+        if (std::strlen(a.value()) > limits.attribute) return false;
     }
     if (node.first_child()) {
       node = node.first_child();

@@ -18,6 +18,7 @@ struct EXMLLimits {
   size_t size = 8 << 20;     // bytes
   int depth = 256;           // elements nested in one another, the root included
   size_t elements = 500000;  // elements in all
+  size_t attribute = 1 << 20;  // bytes of one attribute's value
 };
 
 class EXMLReader {
