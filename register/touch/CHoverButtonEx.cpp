@@ -384,7 +384,13 @@ void CHoverButtonEx::paintEvent(QPaintEvent*) {
     captionRect = QRect(captionRect.top(), width() - captionRect.right() - 1, captionRect.height(), captionRect.width());
   }
   if (pressed) captionRect.translate(1, 1);
-  const QString lines = BreakCaption(caption, painter.fontMetrics(), captionRect.width(), captionRect.height());
+  if (caption != m_captionText || painter.font() != m_captionFont || captionRect.size() != m_captionArea) {
+    m_captionText = caption;
+    m_captionFont = painter.font();
+    m_captionArea = captionRect.size();
+    m_captionLines = BreakCaption(caption, painter.fontMetrics(), captionRect.width(), captionRect.height());
+  }
+  const QString& lines = m_captionLines;
   if (lines.isEmpty()) return;
   const int flags = Qt::AlignCenter | Qt::TextShowMnemonic;
   if (isEnabled()) {

@@ -149,6 +149,12 @@ class CHoverButtonEx : public QAbstractButton {
   QImage m_picture;
   QImage m_pictureGrey;
 
+  // The caption as last broken into lines, for its text, font and area.
+  QString m_captionText;
+  QFont m_captionFont;
+  QSize m_captionArea;
+  QString m_captionLines;
+
   QString m_tipText;
   QTimer m_tipTimer;
 };
