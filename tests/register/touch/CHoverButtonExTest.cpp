@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdlib>
 #include <fstream>
 
 #include "tests/register/touch/TouchTestApp.h"
@@ -43,6 +44,15 @@ int LeftmostRed(const QImage& image) {
     for (int y = 0; y < image.height(); ++y)
       if (image.pixelColor(x, y) == QColor(255, 0, 0)) return x * 1000 + y;
   return -1;
+}
+
+// Where pixels differ from the white the parent painted.
+QRect InkBounds(const QImage& image) {
+  QRect bounds;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixelColor(x, y) != QColor(Qt::white)) bounds |= QRect(x, y, 1, 1);
+  return bounds;
 }
 
 }  // namespace
@@ -226,4 +236,35 @@ TEST_F(CHoverButtonExTest, CaptionsBreakAtSpacesAndEndWithAnEllipsis) {
   // The mnemonic marker takes no room.
   EXPECT_EQ(CHoverButtonEx::BreakCaption(QStringLiteral("&Café crème avec"), m, width, line),
             QStringLiteral("&Café crème avec"));
+}
+
+TEST_F(CHoverButtonExTest, VerticalCaptionsAndDisabledCaptions) {
+  std::unique_ptr<QWidget> parent(FlatParent(Qt::white, QSize(200, 200)));
+  CHoverButtonEx button(parent.get());
+  button.setText(QStringLiteral("ABCDEF"));
+  button.SetTextColor(0);
+  button.SetButtonSize(30, 120);
+  button.SetVerticalText(true);
+  const QRect turned = InkBounds(button.grab().toImage());
+  ASSERT_FALSE(turned.isEmpty());
+  EXPECT_GT(turned.height(), 2 * turned.width());
+  // Centred both ways.
+  EXPECT_LE(std::abs(turned.center().y() - 60), 3);
+  EXPECT_LE(std::abs(turned.center().x() - 15), 3);
+  button.SetVerticalText(false);
+  button.SetButtonSize(120, 30);
+  const QRect flat = InkBounds(button.grab().toImage());
+  EXPECT_GT(flat.width(), 2 * flat.height());
+  // Disabled: the caption colour is not used, the 3-D shadow colour is.
+  button.SetTextColor(0x0000FF);
+  button.setEnabled(false);
+  const QImage disabled = button.grab().toImage();
+  bool shadow = false, red = false;
+  for (int y = 0; y < disabled.height(); ++y)
+    for (int x = 0; x < disabled.width(); ++x) {
+      shadow |= disabled.pixelColor(x, y) == button.palette().color(QPalette::Dark);
+      red |= disabled.pixelColor(x, y) == QColor(255, 0, 0);
+    }
+  EXPECT_TRUE(shadow);
+  EXPECT_FALSE(red);
 }
