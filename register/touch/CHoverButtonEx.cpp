@@ -7,7 +7,9 @@
 #include <QHash>
 #include <QImageReader>
 #include <QMap>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QRubberBand>
 #include <QStyleOptionButton>
 #include <QToolTip>
 #include <string>
@@ -15,6 +17,7 @@
 #include "base/NativePath.h"
 #include "base/RegularFile.h"
 #include "framework/qt/QtText.h"
+#include "register/touch/CRectTrackerCaisse.h"
 
 namespace {
 
@@ -427,7 +430,50 @@ void CHoverButtonEx::leaveEvent(QEvent* event) {
 
 void CHoverButtonEx::mouseMoveEvent(QMouseEvent* event) {
   Activity();
+  if (m_tracker) {
+    m_band->setGeometry(m_tracker->Drag(mapToParent(event->position().toPoint())));
+    return;
+  }
   QAbstractButton::mouseMoveEvent(event);
+}
+
+void CHoverButtonEx::mousePressEvent(QMouseEvent* event) {
+  QWidget* parent = parentWidget();
+  if (event->button() != Qt::RightButton || layoutEditing != 1 || !parent) {
+    QAbstractButton::mousePressEvent(event);
+    return;
+  }
+  const QPoint at = mapToParent(event->position().toPoint());
+  if (event->modifiers() & Qt::ControlModifier) {
+    // A rubber band from the top-left corner.
+    m_tracker = std::make_unique<CRectTrackerCaisse>(parent->size(), QRect(pos(), QSize(1, 1)));
+    m_tracker->Begin(CRectTrackerCaisse::kBottomRight, pos() + QPoint(1, 1));
+  } else {
+    m_tracker = std::make_unique<CRectTrackerCaisse>(parent->size(), geometry());
+    const int handle = m_tracker->HitTest(at);
+    m_tracker->Begin(handle == CRectTrackerCaisse::kNone ? CRectTrackerCaisse::kMiddle : handle, at);
+  }
+  if (!m_band) m_band = new QRubberBand(QRubberBand::Rectangle, parent);
+  m_band->setGeometry(m_tracker->Drag(at));
+  m_band->show();
+  event->accept();
+}
+
+void CHoverButtonEx::mouseReleaseEvent(QMouseEvent* event) {
+  if (!m_tracker || event->button() != Qt::RightButton) {
+    QAbstractButton::mouseReleaseEvent(event);
+    return;
+  }
+  const QRect result = m_tracker->Drag(mapToParent(event->position().toPoint()));
+  m_tracker.reset();
+  m_band->hide();
+  // The same size moves the button; another one only resizes it.
+  if (result.size() == size())
+    move(result.topLeft());
+  else
+    SetButtonSize(result.width(), result.height());
+  ResetBackground();
+  event->accept();
 }
 
 void CHoverButtonEx::changeEvent(QEvent* event) {

@@ -10,12 +10,15 @@
 #include <QTimer>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "base/Chaine.h"
 #include "register/settings/ScreenSettingsStore.h"
 #include "register/touch/SkinImage.h"
 
 class QFontMetrics;
+class QRubberBand;
+class CRectTrackerCaisse;
 
 class CHoverButtonEx : public QAbstractButton {
   Q_OBJECT
@@ -105,12 +108,19 @@ class CHoverButtonEx : public QAbstractButton {
   // The state tile the button shows now.
   int CurrentState() const;
 
+  // 1: the right mouse button moves the button, or resizes it from a
+  // handle, inside its parent; with Ctrl it draws the new rectangle from
+  // the button's top-left corner. Set by the sales screen's layout editor.
+  int layoutEditing = 0;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void changeEvent(QEvent* event) override;
   bool event(QEvent* event) override;
 
@@ -157,4 +167,8 @@ class CHoverButtonEx : public QAbstractButton {
 
   QString m_tipText;
   QTimer m_tipTimer;
+
+  // While a layout move or resize runs.
+  std::unique_ptr<CRectTrackerCaisse> m_tracker;
+  QRubberBand* m_band = nullptr;
 };
