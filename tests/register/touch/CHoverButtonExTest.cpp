@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "tests/register/touch/TouchTestApp.h"
+#include "tests/fixtures/QtWindows.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ QRect InkBounds(const QImage& image) {
 
 class CHoverButtonExTest : public ::testing::Test {
  protected:
-  void SetUp() override { TouchApp(); }
+  void SetUp() override { EnsureQt(); }
 };
 
 TEST_F(CHoverButtonExTest, AButtonNeverGivenASizeDrawsAsAPlainButton) {

@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "register/touch/CHoverButtonEx.h"
-#include "tests/register/touch/TouchTestApp.h"
+#include "tests/fixtures/QtWindows.h"
 
 using T = CRectTrackerCaisse;
 
@@ -53,7 +53,7 @@ TEST(CRectTrackerCaisseTest, HitTestFindsTheHandles) {
 }
 
 TEST(CRectTrackerCaisseTest, ALayoutEditedButtonMovesOrResizesWithTheRightButton) {
-  TouchApp();
+  EnsureQt();
   QWidget parent;
   parent.resize(300, 200);
   CHoverButtonEx button(&parent);

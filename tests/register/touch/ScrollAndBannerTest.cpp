@@ -6,7 +6,7 @@
 #include "register/touch/CScrollTxt.h"
 #include "register/touch/CStaticBandeau.h"
 #include "register/touch/CTranspStatic.h"
-#include "tests/register/touch/TouchTestApp.h"
+#include "tests/fixtures/QtWindows.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ bool HasText(const QImage& image) {
 
 class ScrollAndBannerTest : public ::testing::Test {
  protected:
-  void SetUp() override { TouchApp(); }
+  void SetUp() override { EnsureQt(); }
 };
 
 }  // namespace
