@@ -43,6 +43,7 @@ class PanesTest : public ::testing::Test {
     unsetenv("TRALON_SETTINGS_ROOT");
     std::filesystem::remove_all(m_folder);
   }
+  bool m_qt = (EnsureQt(), true);  // before the windows below
   std::string m_folder;
   QMainWindow m_frame;
   CXTPDockingPaneManagerCaisse m_manager{&m_frame};
