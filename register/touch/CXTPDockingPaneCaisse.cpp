@@ -47,6 +47,8 @@ CXTPDockingPaneCaisse* CXTPDockingPaneManagerCaisse::CreatePane(int id, const QS
   pane->setFeatures(Features(m_layoutMode));
   m_frame->addDockWidget(area, pane);
   if (tabbedWith) m_frame->tabifyDockWidget(tabbedWith, pane);
+  // Every pane starts with its "<<" and ">>".
+  pane->GetCaption()->EnsureNavigationButtons();
   m_panes.push_back(pane);
   return pane;
 }

@@ -53,10 +53,12 @@ class PanesTest : public ::testing::Test {
   CXTPDockingPaneCaisse* m_pads = nullptr;
 };
 
+// Where the caption's text lies, between its "<<" and ">>".
 QRect Ink(const QImage& image, QColor background) {
+  const int buttons = 2 * (CXTCaptionCaisse::kCaptionHeight - 1);
   QRect bounds;
   for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x)
+    for (int x = buttons + 1; x < image.width() - buttons - 1; ++x)
       if (image.pixelColor(x, y) != background) bounds |= QRect(x, y, 1, 1);
   return bounds;
 }
@@ -98,6 +100,8 @@ TEST_F(PanesTest, PanesMoveAndFloatOnlyInLayoutMode) {
 
 TEST_F(PanesTest, NextStaysAtTheRightEndAfterAResize) {
   CXTCaptionCaisse* caption = m_ticket->GetCaption();
+  // Made with the pane.
+  ASSERT_NE(caption->GetNextButton(), nullptr);
   ASSERT_TRUE(caption->CreateNavigationButtons(true));
   ASSERT_TRUE(caption->CreateSubtotalButton());
   EXPECT_TRUE(caption->EnsureNavigationButtons());
