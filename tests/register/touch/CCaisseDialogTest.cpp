@@ -174,3 +174,14 @@ TEST_F(CCaisseDialogTest, TheCalendarsOwnButtonsKeepTheirColours) {
   EXPECT_EQ(dialog->findChild<CHoverButtonEx*>(QStringLiteral("ctl28255"))->GetFaceColor(), 0x123456u);
   EXPECT_EQ(dialog->findChild<CHoverButtonEx*>(QStringLiteral("ctl5"))->GetFaceColor(), 0x00FF00u);
 }
+
+TEST_F(CCaisseDialogTest, StaticTextsShowTheGradientThrough) {
+  auto dialog = Make({1});
+  auto* label = new QLabel(QStringLiteral("Rendu"), dialog.get());
+  label->setGeometry(20, 60, 200, 30);
+  dialog->show();
+  const QImage image = dialog->grab().toImage();
+  // Right of the text, inside the label, as outside it on the same row.
+  EXPECT_EQ(image.pixelColor(210, 62), image.pixelColor(230, 62));
+  EXPECT_NE(image.pixelColor(210, 62), dialog->palette().color(QPalette::Window));
+}

@@ -109,7 +109,8 @@ TEST_F(TicketGridTest, NavigationButtonsFollowTheRowsThatCanScroll) {
       manager.CreatePane(CXTPDockingPaneCaisse::kTicketPane, QStringLiteral("Ticket"), grid, Qt::LeftDockWidgetArea);
   grid->SetPane(pane);
   frame.show();
-  model.AjouterLigne(Line(QStringLiteral("BOIS"), QStringLiteral("Thé"), 2));
+  EXPECT_EQ(grid->AjouterLigne(Line(QStringLiteral("BOIS"), QStringLiteral("Thé"), 2), true), 0);
+  EXPECT_EQ(grid->currentIndex().row(), 0);
   grid->grab();
   CXTCaptionCaisse* caption = pane->GetCaption();
   ASSERT_NE(caption->GetPreviousButton(), nullptr);
@@ -133,6 +134,7 @@ TEST_F(TicketGridTest, NavigationButtonsFollowTheRowsThatCanScroll) {
   QTest::mouseClick(caption->GetSubtotalButton(), Qt::LeftButton);
   EXPECT_TRUE(grid->IsSubtotalMode());
   // Arrow keys of the sales screen move the current row.
+  // (the sub-total view starts without a current row)
   CXTPReportControlCaisse::ReportSelectNextRow(grid);
   CXTPReportControlCaisse::ReportSelectNextRow(grid);
   EXPECT_EQ(grid->currentIndex().row(), 1);
