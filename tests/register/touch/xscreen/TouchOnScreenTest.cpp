@@ -42,6 +42,10 @@ TEST(TouchOnScreen, DialogsAndPanesAtTheRegistersScreenSize) {
   setenv("QT_QPA_PLATFORM", "xcb", 1);
   char folder[] = "/tmp/touch-screen-XXXXXX";
   setenv("TRALON_SETTINGS_ROOT", mkdtemp(folder), 1);
+  struct Remove {
+    std::string path;
+    ~Remove() { std::filesystem::remove_all(path); }
+  } remove{folder};
   static int argc = 1;
   static char name[] = "test_register_touch_xscreen";
   static char* argv[] = {name, nullptr};
