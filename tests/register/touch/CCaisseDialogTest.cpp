@@ -10,24 +10,14 @@
 
 #include "framework/palvik/ERegValue.h"
 #include "register/settings/ScreenSettingsStore.h"
-#include "tests/fixtures/QtWindows.h"
+#include "tests/register/touch/TouchFixture.h"
 
 namespace {
 
 using namespace screen_store;
 
-class CCaisseDialogTest : public ::testing::Test {
+class CCaisseDialogTest : public TouchFixture {
  protected:
-  void SetUp() override {
-    EnsureQt();
-    char name[] = "/tmp/caisse-dialog-XXXXXX";
-    m_folder = mkdtemp(name);
-    setenv("TRALON_SETTINGS_ROOT", m_folder.c_str(), 1);
-  }
-  void TearDown() override {
-    unsetenv("TRALON_SETTINGS_ROOT");
-    std::filesystem::remove_all(m_folder);
-  }
   static ERegKey Pane() { return PaneKey("Boîtes de dialogue"); }
   // A dialog with touch buttons of the given control numbers.
   template <class Dialog = CCaisseDialog>
@@ -44,7 +34,6 @@ class CCaisseDialogTest : public ::testing::Test {
     dialog->resize(360, 220);
     return dialog;
   }
-  std::string m_folder;
 };
 
 bool HasColour(const QImage& image, const QRect& area, QColor colour) {

@@ -13,7 +13,7 @@
 #include "register/touch/CTicketModel.h"
 #include "register/touch/CXTPDockingPaneCaisse.h"
 #include "register/touch/CXTPReportControlCaisse.h"
-#include "tests/fixtures/QtWindows.h"
+#include "tests/register/touch/TouchFixture.h"
 
 namespace {
 
@@ -35,20 +35,7 @@ QStringList Designations(const CTicketModel& model) {
   return out;
 }
 
-class TicketGridTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    EnsureQt();
-    char name[] = "/tmp/ticket-grid-XXXXXX";
-    m_folder = mkdtemp(name);
-    setenv("TRALON_SETTINGS_ROOT", m_folder.c_str(), 1);
-  }
-  void TearDown() override {
-    unsetenv("TRALON_SETTINGS_ROOT");
-    std::filesystem::remove_all(m_folder);
-  }
-  std::string m_folder;
-};
+class TicketGridTest : public TouchFixture {};
 
 QRect Ink(const QImage& image, QColor colour) {
   QRect bounds;
