@@ -9,6 +9,8 @@
 
 #include "device/opos/COPOSCashDrawer.h"
 #include "device/opos/COPOSPrinter.h"
+#include "device/ports/CPortFactory.h"
+#include "device/ports/CPortSource.h"
 #include "framework/opos/CEscPosService.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
@@ -193,6 +195,40 @@ TEST_F(EscPosPrinterTest, TheVirtualDeviceWritesWhatItReceivesWithItsLogo) {
   ASSERT_TRUE(image.save(ToQString(Template("large.bmp"))));
   EXPECT_TRUE(PrintReceipt(*printer, "${#Logo;large.bmp#}Merci"));
   EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"L'image est trop grande.\n"}));
+}
+
+// A workstation whose one port is a printer device file.
+class PrinterFileWorkstation : public CPortSource {
+ public:
+  explicit PrinterFileWorkstation(const Chaine& path) : m_path(path) {}
+  void EnumerateSerialPorts(std::vector<SPortInfo>&) override {}
+  void EnumerateDeviceFiles(std::vector<SPortInfo>& list) override {
+    SPortInfo file;
+    file.name = file.displayName = m_path;
+    list.push_back(file);
+  }
+  void EnumeratePrintQueues(std::vector<SPortInfo>&) override {}
+  uint64_t Options() override { return 0; }
+  std::unique_ptr<CRawPrintJob> OpenQueue(const Chaine&) override { return nullptr; }
+
+ private:
+  Chaine m_path;
+};
+
+TEST_F(EscPosPrinterTest, APrinterOnAPortOfThePortFactoryGetsItsJob) {
+  const Chaine lp = FromNativePath(m_Folder + "/lp0");
+  WriteFile(lp, "");
+  CPortSource::SetCurrent(std::make_unique<PrinterFileWorkstation>(lp));
+  Declare("POSPrinter", "Locale", lp);
+  COPOSPrinter* printer = Printer("Locale");
+  ASSERT_NE(printer, nullptr);
+  EXPECT_TRUE(PrintReceipt(*printer, "Merci"));
+  EXPECT_EQ(ReadFile(lp), CEscPosPrinter::JobStart() + "Merci");
+  // Closing the device gives its port back.
+  factory.Clean();
+  EXPECT_EQ(CPortFactory::GetFactory().Get()->GetPort(lp)->GetRefCount(), 0);
+  CPortFactory::GetFactory().Get()->Clean();
+  CPortSource::SetCurrent(nullptr);
 }
 
 TEST_F(EscPosPrinterTest, TheDrawerKicksThroughItsPrintersConnection) {
