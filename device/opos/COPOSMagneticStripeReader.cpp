@@ -46,13 +46,7 @@ Chaine COPOSMagneticStripeReader::GetTrackData() {
 }
 
 bool COPOSMagneticStripeReader::EnableDataEvents(bool enable, bool apply) {
-  const bool wasOff = m_dataEventsOff;
-  if (apply && m_control) {
-    if (enable && !m_control->GetDataEventEnabled()) ClearInput();
-    m_control->SetDataEventEnabled(enable);
-  }
-  m_dataEventsOff = !enable;
-  return !wasOff;
+  return EnableOposDataEvents(m_control.get(), m_dataEventsOff, enable, apply, [this] { ClearInput(); });
 }
 
 void COPOSMagneticStripeReader::OnDataEvent(int32_t) {

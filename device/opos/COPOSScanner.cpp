@@ -19,14 +19,7 @@ bool COPOSScanner::Open(CDevicesConfiguration*) {
 }
 
 bool COPOSScanner::EnableDataEvents(bool enable, bool apply) {
-  const bool wasOff = m_dataEventsOff;
-  if (apply && m_control) {
-    // What was queued while events were off is dropped.
-    if (enable && !m_control->GetDataEventEnabled()) ClearInput();
-    m_control->SetDataEventEnabled(enable);
-  }
-  m_dataEventsOff = !enable;
-  return !wasOff;
+  return EnableOposDataEvents(m_control.get(), m_dataEventsOff, enable, apply, [this] { ClearInput(); });
 }
 
 void COPOSScanner::ClearInput() {

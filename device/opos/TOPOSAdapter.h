@@ -7,6 +7,21 @@
 
 class CDevicesConfiguration;
 
+// EnableDataEvents of the scanner and the stripe reader: `dataEventsOff`
+// is the adapter's flag. With `apply`, input queued while the control's
+// events were off is dropped (`clearInput`) before they are turned on, and
+// the control is told. Returns whether events were on before.
+template <class Control, class ClearInput>
+bool EnableOposDataEvents(Control* control, bool& dataEventsOff, bool enable, bool apply, ClearInput clearInput) {
+  const bool wasOff = dataEventsOff;
+  if (apply && control) {
+    if (enable && !control->GetDataEventEnabled()) clearInput();
+    control->SetDataEventEnabled(enable);
+  }
+  dataEventsOff = !enable;
+  return !wasOff;
+}
+
 template <class Control, class Role>
 class TOPOSAdapter : public COPOSDevice<Control>, public Role {
  public:

@@ -130,18 +130,25 @@ class ScriptedDisplay : public TScripted<IOPOSLineDisplay> {
   }
 };
 
-class ScriptedReader : public TScripted<IOPOSMSR> {
+// The data events of the readers.
+template <class Interface>
+class TScriptedReader : public TScripted<Interface> {
  public:
-  using TScripted::TScripted;
+  using TScripted<Interface>::TScripted;
   bool GetDataEventEnabled() override {
-    m_script->log.push_back("DataEventEnabled?");
-    return Flag("DataEventEnabled");
+    this->m_script->log.push_back("DataEventEnabled?");
+    return this->Flag("DataEventEnabled");
   }
   void SetDataEventEnabled(bool enabled) override {
-    m_script->numbers["DataEventEnabled"] = enabled;
-    Call(std::string("DataEventEnabled=") + (enabled ? "1" : "0"), "DataEventEnabled");
+    this->m_script->numbers["DataEventEnabled"] = enabled;
+    this->Call(std::string("DataEventEnabled=") + (enabled ? "1" : "0"), "DataEventEnabled");
   }
-  int32_t ClearInput() override { return Call("ClearInput", "ClearInput"); }
+  int32_t ClearInput() override { return this->Call("ClearInput", "ClearInput"); }
+};
+
+class ScriptedReader : public TScriptedReader<IOPOSMSR> {
+ public:
+  using TScriptedReader::TScriptedReader;
   void SetTracksToRead(int32_t tracks) override { Call("TracksToRead=" + std::to_string(tracks), "TracksToRead"); }
   Chaine GetAccountNumber() override { return Text("AccountNumber"); }
   Chaine GetTrack1Data() override { return Text("Track1Data"); }
@@ -150,18 +157,9 @@ class ScriptedReader : public TScripted<IOPOSMSR> {
   Chaine GetTrack4Data() override { return Text("Track4Data"); }
 };
 
-class ScriptedScanner : public TScripted<IOPOSScanner> {
+class ScriptedScanner : public TScriptedReader<IOPOSScanner> {
  public:
-  using TScripted::TScripted;
-  bool GetDataEventEnabled() override {
-    m_script->log.push_back("DataEventEnabled?");
-    return Flag("DataEventEnabled");
-  }
-  void SetDataEventEnabled(bool enabled) override {
-    m_script->numbers["DataEventEnabled"] = enabled;
-    Call(std::string("DataEventEnabled=") + (enabled ? "1" : "0"), "DataEventEnabled");
-  }
-  int32_t ClearInput() override { return Call("ClearInput", "ClearInput"); }
+  using TScriptedReader::TScriptedReader;
   void SetDecodeData(bool decode) override { Call(std::string("DecodeData=") + (decode ? "1" : "0"), "DecodeData"); }
   void SetAutoDisable(bool value) override { Call(std::string("AutoDisable=") + (value ? "1" : "0"), "AutoDisable"); }
   Chaine GetScanDataLabel() override { return Text("ScanDataLabel"); }
