@@ -8,6 +8,7 @@
 #include "device/opos/COPOSMagneticStripeReader.h"
 #include "device/opos/COPOSPrinter.h"
 #include "device/opos/COPOSScanner.h"
+#include "device/serial/SerialDeviceClasses.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ EProcessSingleton<CDeviceFactory>& CDeviceFactory::GetFactory() {
 }
 
 CDeviceFactory::CDeviceFactory() {
+  for (const SSerialDeviceClass& row : SerialDeviceClasses()) AddDeviceClass(row.type, row.build);
   // OPOS adapters.
   AddDeviceClass(kDeviceKindOpos | kDeviceClassCashDrawer, &Build<COPOSCashDrawer>);
   AddDeviceClass(kDeviceKindOpos | kDeviceClassPaymentTerminal, &Build<COPOSCreditAuthorizationTerminal>);
