@@ -10,7 +10,7 @@
 class COPOSCreditAuthorizationTerminal : public TOPOSAdapter<IOPOSCAT, CCreditAuthorizationTerminal> {
  public:
   // The bound of one authorisation, in seconds.
-  static constexpr uint32_t kDefaultTimeoutSeconds = 180;
+  static constexpr uint32_t kDefaultTimeoutSeconds = 360;
   static constexpr uint32_t kMinTimeoutSeconds = 10;
   static constexpr uint32_t kMaxTimeoutSeconds = 900;
 

@@ -454,7 +454,7 @@ TEST_F(OposAdapterTest, TheTerminalsBoundIsKeptWithinLimitsAndItsOpenSetsTheStat
   struct Case {
     const char* setting;
     int32_t timeoutMs;
-  } cases[] = {{"", 180000}, {"45", 45000}, {"5", 10000}, {"100000", 900000}, {"-1", 180000}, {"abc", 180000}};
+  } cases[] = {{"", 360000}, {"45", 45000}, {"5", 10000}, {"100000", 900000}, {"-1", 360000}, {"abc", 360000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.setting);
     configuration->SetDeviceVariable(kOposTerminal, "TPE", "DelaiAutorisation", c.setting);
