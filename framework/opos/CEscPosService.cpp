@@ -38,7 +38,9 @@ int32_t TEscPosService<Interface>::CheckEnabled() {
 template <class Interface>
 int32_t TEscPosService<Interface>::Open(const Chaine& deviceName) {
   if (m_open) return Result(OPOS_E_ILLEGAL);
-  if (deviceName.IsEmpty()) return Result(OPOS_E_NOEXIST);
+  // A name is one key of the settings, never a path to another.
+  if (deviceName.IsEmpty() || deviceName.Find("\\") >= 0 || deviceName.Find("/") >= 0)
+    return Result(OPOS_E_NOEXIST);
   const ERegKey key(Chaine("Software\\OPOS\\") + SettingsClass() + "\\" + deviceName, EREG_ROOT_MACHINE);
   const ERegValue connection = key["Connexion"];
   if (!connection.Exist()) return Result(OPOS_E_NOEXIST);

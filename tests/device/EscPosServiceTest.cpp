@@ -160,12 +160,14 @@ TEST_F(EscPosPrinterTest, APrinterThatCannotBeReachedIsToldAtItsOpening) {
   server.close();  // nobody listens there any more
   Declare("POSPrinter", "Eteinte", connection);
   Declare("POSPrinter", "Mal dite", "tcp:");
+  Declare("CashDrawer", "Tiroir", FileConnection());
   struct Case {
     const char* name;
     const char* message;
   } cases[] = {
       {"Eteinte", "Le périphérique n'est pas connecté ou est éteint.\nResultCode = 107\n"},
       {"Inconnue", "Le nom de fichier (ou autre valeur) n'existe pas.\nResultCode = 109\n"},
+      {"..\\CashDrawer\\Tiroir", "Le nom de fichier (ou autre valeur) n'existe pas.\nResultCode = 109\n"},
       {"Mal dite", "Impossible de communiquer avec le périphérique à cause d'une erreur de configuration.\n"
                    "ResultCode = 104\n"},
   };
