@@ -17,13 +17,15 @@ bool OwnColours(const QString& name) {
   return false;
 }
 
-QPainterPath Rounded(const QRectF& rect) {
-  QPainterPath path;
-  path.addRoundedRect(rect, CCaisseDialog::kCorner / 2.0, CCaisseDialog::kCorner / 2.0);
-  return path;
-}
+QPainterPath Rounded(const QRectF& rect) { return CCaisseDialog::RoundedPath(rect); }
 
 }  // namespace
+
+QPainterPath CCaisseDialog::RoundedPath(const QRectF& rect) {
+  QPainterPath path;
+  path.addRoundedRect(rect, kCorner / 2.0, kCorner / 2.0);
+  return path;
+}
 
 CCaisseDialog::CCaisseDialog(unsigned templateId, QWidget* parent) : GDialog(templateId, parent) {
   setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
@@ -80,7 +82,10 @@ void CCaisseDialog::Paint(QPainter& painter, const QRegion& region) {
 }
 
 void CCaisseDialog::PaintBackground(QPainter& painter, const QRegion& region) {
-  const QRect client = ClientRect();
+  PaintGradient(painter, ClientRect(), palette().color(QPalette::Button), region);
+}
+
+void CCaisseDialog::PaintGradient(QPainter& painter, const QRect& client, const QColor& face, const QRegion& region) {
   if (client.isEmpty()) return;
   painter.save();
   QPainterPath clip = Rounded(client);
@@ -90,7 +95,7 @@ void CCaisseDialog::PaintBackground(QPainter& painter, const QRegion& region) {
     clip = clip.intersected(area);
   }
   painter.setClipPath(clip);
-  painter.fillRect(client, palette().color(QPalette::Button));
+  painter.fillRect(client, face);
   // Read at each paint: a change of the settings shows at once.
   const ERegKey pane = screen_store::PaneKey(kPane);
   // From the middle of the top row to that of the bottom row, so that both
@@ -102,17 +107,20 @@ void CCaisseDialog::PaintBackground(QPainter& painter, const QRegion& region) {
   painter.restore();
 }
 
-void CCaisseDialog::PaintFrame(QPainter& painter) {
+void CCaisseDialog::PaintFrame(QPainter& painter) { PaintFrameAround(painter, size(), ClientRect(), windowTitle()); }
+
+void CCaisseDialog::PaintFrameAround(QPainter& painter, const QSize& size, const QRect& client, const QString& title) {
+  const int width = size.width(), height = size.height();
   painter.save();
-  QPainterPath frame = Outline().subtracted(Rounded(ClientRect()));
+  QPainterPath frame = Rounded(QRectF(0, 0, width, height)).subtracted(Rounded(client));
   painter.setClipPath(frame);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setBrush(Qt::black);
   painter.setPen(QPen(QColor(127, 127, 127), 2));
-  painter.drawPath(Rounded(QRectF(1, 1, width() - 2, height() - 2)));
+  painter.drawPath(Rounded(QRectF(1, 1, width - 2, height - 2)));
   painter.setClipping(false);
   painter.setPen(Qt::white);
-  painter.drawText(QRect(0, 0, width() - 1, kFrame + kCaption), Qt::AlignCenter | Qt::TextSingleLine, windowTitle());
+  painter.drawText(QRect(0, 0, width - 1, client.top()), Qt::AlignCenter | Qt::TextSingleLine, title);
   painter.restore();
 }
 

@@ -43,6 +43,18 @@ class CCaisseDialog : public GDialog {
   // The frame, the caption bar and the title.
   void PaintFrame(QPainter& painter);
 
+  // The same look for windows that are no register dialog (the touch
+  // message boxes): the gradient of `client` over `face` within `region`
+  // (all of it when empty), and the frame of a window of `size` around
+  // `client` with `title` in its caption bar.
+  static void PaintGradient(QPainter& painter, const QRect& client, const QColor& face, const QRegion& region);
+  static void PaintFrameAround(QPainter& painter, const QSize& size, const QRect& client, const QString& title);
+  // A rectangle with the dialogs' rounded corners.
+  static QPainterPath RoundedPath(const QRectF& rect);
+  // Themes one touch button as the register dialogs do: skin 4803 side by
+  // side, the pane's font and, with `colours`, its face and caption colours.
+  static void ThemeButton(CHoverButtonEx* button, bool colours);
+
  protected:
   bool OnInitDialog() override;
   // Binds the buttons of controls 1, 2 and 4 that the dialog has.
@@ -54,9 +66,6 @@ class CCaisseDialog : public GDialog {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
-
-  // Themes one button as ApplyButtonTheme does.
-  void ThemeButton(CHoverButtonEx* button, bool colours);
 
  private:
   CHoverButtonEx* m_ok = nullptr;
