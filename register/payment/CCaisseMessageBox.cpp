@@ -165,7 +165,8 @@ namespace {
 int Run(CCaisseMessageBox& box, const Chaine& text, const Chaine& caption, int type, int defaultButton,
         bool swallowEnter) {
   box.m_message = ToQString(text);
-  box.m_caption = ToQString(caption);
+  // Without a caption, the application's title.
+  box.m_caption = caption.IsEmpty() ? QApplication::applicationDisplayName() : ToQString(caption);
   box.m_type = type;
   box.m_defaultButton = defaultButton;
   box.m_bSwallowEnter = swallowEnter;
@@ -185,7 +186,8 @@ int Record(const Chaine& text, const Chaine& caption, int type, int defaultButto
 }
 
 int Fallback(QWidget* parent, const Chaine& text, const Chaine& caption, int type) {
-  QMessageBox box(IconOf(type), ToQString(caption), ToQString(text), StandardButtons(type), parent);
+  QMessageBox box(IconOf(type), caption.IsEmpty() ? QApplication::applicationDisplayName() : ToQString(caption),
+                  ToQString(text), StandardButtons(type), parent);
   return AnswerOf(box.exec());
 }
 

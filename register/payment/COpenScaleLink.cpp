@@ -46,7 +46,7 @@ int COpenScaleLink::Demarrer() {
   m_tiroir = m_settings.GetFlag(kSection, "CashDrawer");
   m_dossier = ToQString(m_settings.GetText(kSection, "Chemin")).trimmed();
   if (m_dossier.isEmpty()) return kSansDossier;
-  if (!QFileInfo(QDir(m_dossier).filePath(QString::fromLatin1(kProgram))).isFile()) return kSansProgramme;
+  if (FichierSansCasse(m_dossier, QString::fromLatin1(kProgram)).isEmpty()) return kSansProgramme;
   const int connected = Connecter();
   if (connected != kPret) return connected;
   Envoyer(m_settings.GetFlag(kSection, "UpScale") ? "EPLCMD062" : "EPLCMD063");
@@ -57,7 +57,8 @@ int COpenScaleLink::Demarrer() {
 int COpenScaleLink::Connecter() {
   Fermer();
   if (!m_programmes->EstLance(QString::fromLatin1(kProgram))) {
-    if (!m_programmes->Lancer(QDir(m_dossier).filePath(QString::fromLatin1(kProgram)), m_dossier)) return kNonLance;
+    const QString program = FichierSansCasse(m_dossier, QString::fromLatin1(kProgram));
+    if (program.isEmpty() || !m_programmes->Lancer(program, m_dossier)) return kNonLance;
     m_attente->Attendre(m_delai);
   }
   QByteArray port;
