@@ -1307,9 +1307,20 @@ bool EGrid::OnWindowMessage(EWindowMessage* message) {
       if (m_focusRow >= 0) RefreshRow(m_focusRow);
       return true;
     }
-    case kCellRefused:
-      m_cellRefused = true;
+    case kCellRefused: {
+      // One number, two messages: a cell control that refuses its value
+      // sends its control number; a list window opened for a cell posts
+      // the cell's control itself once it closed, and that cell only gets
+      // the focus back. A list that closes after its cell did names no
+      // cell of the grid any more.
+      if (!m_editor) return true;
+      if (message->wParam == reinterpret_cast<intptr_t>(m_editor)) {
+        m_editor->setFocus(Qt::OtherFocusReason);
+      } else if (message->wParam == GetControlId(m_editor)) {
+        m_cellRefused = true;
+      }
       return true;
+    }
     default: return false;
   }
 }

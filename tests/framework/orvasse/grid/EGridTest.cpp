@@ -307,6 +307,57 @@ TEST_F(GridTest, AChoiceInALookupCellIsDeliveredAgainByMessage2132) {
   EXPECT_EQ(m_msg.log, (Log{"OnSetData 301"}));
 }
 
+// Message 2130 from a cell's control (its number) refuses the cell; posted
+// by the list window that closed (the control itself), it only gives the
+// cell its focus back, and once the cell was left it names no cell.
+TEST_F(GridTest, Message2130RefusesACellOnlyFromItsControl) {
+  AddLines(1);
+  Open();
+  m_window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+  ASSERT_TRUE(m_grid.AddCol(colFamily, "Famille", 60));
+  m_grid.OnMoveFocus(EGrid::moveNewLine);
+  const auto editFamily = [this] {
+    EXPECT_TRUE(m_grid.SetFocusCol(colFamily));
+    Type("G");
+    return dynamic_cast<EEditCombo*>(m_grid.GetEditor());
+  };
+
+  // The list chosen from closes: the cell has the focus and is left.
+  EEditCombo* combo = editFamily();
+  ASSERT_NE(combo, nullptr);
+  m_window.setFocus();
+  PostWindowMessage(combo->parentWidget(), EGrid::kCellRefused, reinterpret_cast<intptr_t>(combo), 0);
+  QCoreApplication::sendPostedEvents();
+  ASSERT_EQ(m_grid.GetEditor(), combo);
+  EXPECT_EQ(QApplication::focusWidget(), combo);
+  Key(Qt::Key_Backtab);
+  EXPECT_NE(m_grid.GetFocusCol(), colFamily) << "the cell was held as refused";
+
+  // Its control refuses: the cell stays in edition.
+  combo = editFamily();
+  ASSERT_NE(combo, nullptr);
+  SendWindowMessage(combo->parentWidget(), EGrid::kCellRefused, GetControlId(combo), 0);
+  Key(Qt::Key_Backtab);
+  EXPECT_EQ(m_grid.GetFocusCol(), colFamily);
+  EXPECT_EQ(m_grid.GetEditor(), combo);
+  m_grid.CancelCurrent();
+
+  // The list's message comes after its cell was left for another one: the
+  // price cell now in edition is not refused.
+  combo = editFamily();
+  ASSERT_NE(combo, nullptr);
+  QWidget* area = combo->parentWidget();
+  const auto closed = reinterpret_cast<intptr_t>(combo);
+  Key(Qt::Key_Backtab);
+  ASSERT_TRUE(m_grid.SetFocusCol(colPrice));
+  Type("3");
+  PostWindowMessage(area, EGrid::kCellRefused, closed, 0);
+  QCoreApplication::sendPostedEvents();
+  Key(Qt::Key_Tab);
+  EXPECT_NE(m_grid.GetFocusCol(), colPrice) << "the price cell was held as refused";
+}
+
 TEST_F(GridTest, ATextTypedInALookupCellIsTakenOnLeavingIt) {
   AddLines(1);
   Open();
