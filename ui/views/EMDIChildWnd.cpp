@@ -25,7 +25,8 @@ EMDIChildWnd::EMDIChildWnd(QWidget* parent) : QMdiSubWindow(parent) {}
 // is a widget any more, and the area, which then activates the next window
 // and lays out its tabs, would still count it among its windows.
 EMDIChildWnd::~EMDIChildWnd() {
-  if (QMdiArea* area = mdiArea()) area->removeSubWindow(this);
+  QMdiArea* area = mdiArea();
+  if (area && area->subWindowList().contains(this)) area->removeSubWindow(this);
 }
 
 bool EMDIChildWnd::event(QEvent* event) {
