@@ -17,7 +17,6 @@ using scale_fields::Count;
 class ScaleLinkTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    EnsureQt();
     m_folder = m_file.Folder("balance");
     SettingsFile::Touch(m_folder + "/bal.exe");
     WritePort(m_scale.Port());
@@ -40,6 +39,10 @@ class ScaleLinkTest : public ::testing::Test {
     return link;
   }
 
+  // The application comes first: the fake scale's server listens on its event loop.
+  struct Qt {
+    Qt() { EnsureQt(); }
+  } m_qt;
   SettingsFile m_file;
   QString m_folder;
   FakeScale m_scale;
