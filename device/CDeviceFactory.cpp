@@ -2,6 +2,7 @@
 
 #include "device/CDevice.h"
 #include "device/CDeviceUI.h"
+#include "device/serial/SerialDeviceClasses.h"
 
 CDeviceFactory* EProcessSingletonTraits<CDeviceFactory>::Create() { return new CDeviceFactory; }
 
@@ -12,7 +13,9 @@ EProcessSingleton<CDeviceFactory>& CDeviceFactory::GetFactory() {
   return holder;
 }
 
-CDeviceFactory::CDeviceFactory() = default;
+CDeviceFactory::CDeviceFactory() {
+  for (const SSerialDeviceClass& row : SerialDeviceClasses()) AddDeviceClass(row.type, row.build);
+}
 
 CDeviceFactory::~CDeviceFactory() { Clean(); }
 
