@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <QWindow>
 
 #include "register/touch/COSKDlg.h"
 #include "register/touch/CTactileCtrl.h"
@@ -28,9 +29,13 @@ KeyboardState& State() {
 void COSKController::SetRegisterSettings(const CRegisterSettings* settings) { State().settings = settings; }
 const CRegisterSettings* COSKController::RegisterSettings() { return State().settings; }
 
-COSKDlg* COSKController::ShowKeyboard() {
+COSKDlg* COSKController::ShowKeyboard(QWidget* control) {
   KeyboardState& state = State();
   if (!state.keyboard) state.keyboard = new COSKDlg;
+  if (QWidget* owner = control ? control->window() : nullptr; owner && owner != state.keyboard.data()) {
+    state.keyboard->winId();  // makes its native window
+    if (QWindow* ownerWindow = owner->windowHandle()) state.keyboard->windowHandle()->setTransientParent(ownerWindow);
+  }
   state.keyboard->show();
   return state.keyboard;
 }

@@ -18,8 +18,9 @@ class COSKController {
   static const CRegisterSettings* RegisterSettings();
 
   // Shows the keyboard without activating it, made first when there is
-  // none.
-  static COSKDlg* ShowKeyboard();
+  // none; kept above the window of `control` (a full-screen window would
+  // cover a window of its own).
+  static COSKDlg* ShowKeyboard(QWidget* control = nullptr);
   static void HideKeyboard();
   // The keyboard; null when there is none.
   static COSKDlg* GetKeyboardWindow();

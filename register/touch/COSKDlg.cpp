@@ -130,10 +130,12 @@ void COSKDlg::SetLayout(std::vector<OskKey> layout) {
   update();
 }
 
+QRect COSKDlg::KeyArea() const { return ClientRect().adjusted(5, 5, -5, -5); }
+
 double COSKDlg::RowHeight() const {
   int rows = 0;
   for (const OskKey& key : m_keys) rows += IsRow(key) ? 1 : 0;
-  return rows ? ClientRect().height() / static_cast<double>(rows) : 0;
+  return rows ? KeyArea().height() / static_cast<double>(rows) : 0;
 }
 
 double COSKDlg::KeyUnit() const {
@@ -151,12 +153,12 @@ double COSKDlg::KeyUnit() const {
     last = sum;
   }
   if (widest == 0) widest = last;  // a single row
-  return widest ? ClientRect().width() / (widest / 10.0) : 0;
+  return widest ? KeyArea().width() / (widest / 10.0) : 0;
 }
 
 std::vector<QRectF> COSKDlg::KeyRects() const {
   std::vector<QRectF> rects(m_keys.size());
-  const QRectF client = ClientRect();
+  const QRectF client = KeyArea();
   const double unit = KeyUnit(), height = RowHeight();
   double x = 0, y = -height;
   for (size_t i = 0; i < m_keys.size(); ++i) {
@@ -303,7 +305,7 @@ void COSKDlg::SetLook(uint32_t background, uint32_t key, uint32_t text, const sc
 }
 
 void COSKDlg::mousePressEvent(QMouseEvent* event) {
-  const int index = ClientRect().contains(event->position().toPoint()) ? KeyAt(event->position()) : -1;
+  const int index = KeyAt(event->position());
   if (index >= 0) {
     event->accept();
     PressKey(index);
@@ -369,7 +371,7 @@ void COSKDlg::paintEvent(QPaintEvent* event) {
   CCaisseDialog::paintEvent(event);
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.setClipRect(ClientRect().adjusted(5, 5, -5, -5));
+  painter.setClipRect(KeyArea());
   const std::vector<QRectF> rects = KeyRects();
   for (size_t i = 0; i < m_keys.size(); ++i) {
     const OskKey& key = m_keys[i];

@@ -52,6 +52,8 @@ class COSKDlg : public CCaisseDialog {
   void SetLayout(std::vector<OskKey> layout);
   const std::vector<OskKey>& Layout() const { return m_keys; }
 
+  // Where the keys lie: the client area less a margin of 5 pixels.
+  QRect KeyArea() const;
   // The key rectangles, in the window's coordinates, as painting and
   // tapping see them: one per key record (gaps and row records have an
   // empty rectangle).

@@ -21,7 +21,7 @@ void CTactileCtrl::OpenKeyboard() {
   if (m_busy) return;
   m_busy = true;
   if (WouldOpen()) {
-    COSKDlg* keyboard = COSKController::ShowKeyboard();
+    COSKDlg* keyboard = COSKController::ShowKeyboard(m_self);
     if (m_customLook) keyboard->SetLook(m_background, m_keyColour, m_textColour, m_font);
     COSKController::SetTarget(m_self);
   }

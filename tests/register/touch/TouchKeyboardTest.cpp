@@ -336,7 +336,7 @@ TEST_F(TouchKeyboardTest, NumericKeysFollowNumLockAndGapsSendNothing) {
   // on the caption bar: no key.
   const int count = log.presses.size();
   const QRectF seven = keyboard.KeyRects()[1], eight = keyboard.KeyRects()[3];
-  const QRect client = keyboard.ClientRect();
+  const QRect client = keyboard.KeyArea();
   for (QPoint point : {QPoint(int((seven.right() + eight.left()) / 2), int(seven.center().y())),
                        QPoint(client.right() - 2, client.bottom() - 2), QPoint(client.center().x(), client.bottom() + 2),
                        QPoint(client.center().x(), 5)}) {
@@ -351,25 +351,25 @@ TEST_F(TouchKeyboardTest, NumericKeysFollowNumLockAndGapsSendNothing) {
 
 TEST_F(TouchKeyboardTest, KeysScaleWithTheWindowAndTheLastRowSetsNoWidth) {
   COSKDlg keyboard;
-  keyboard.resize(864 + 2 * CCaisseDialog::kFrame, 250 + 2 * CCaisseDialog::kFrame + CCaisseDialog::kCaption);
+  keyboard.resize(864 + 10 + 2 * CCaisseDialog::kFrame, 250 + 10 + 2 * CCaisseDialog::kFrame + CCaisseDialog::kCaption);
   // Every row of the French layout fills the width exactly.
   for (const QRectF& rect : keyboard.KeyRects()) {
     if (rect.isEmpty()) continue;
-    EXPECT_LE(rect.right(), keyboard.ClientRect().left() + keyboard.ClientRect().width() + 1e-6);
+    EXPECT_LE(rect.right(), keyboard.KeyArea().left() + keyboard.KeyArea().width() + 1e-6);
   }
   EXPECT_DOUBLE_EQ(keyboard.KeyUnit(), 60.0);
   const QRectF backspace = keyboard.KeyRects()[SpecialKey(&keyboard, COSKDlg::kBackspace)];
-  EXPECT_NEAR(backspace.right(), keyboard.ClientRect().left() + 864, 1e-6);
+  EXPECT_NEAR(backspace.right(), keyboard.KeyArea().left() + 864, 1e-6);
 
   // A layout whose last row is the widest: the rows before set the unit.
   keyboard.SetLayout({{0, 0, 1}, {'a', 'A', 10}, {'b', 'B', 10}, {0, 0, 2}, {'c', 'C', 10}, {'d', 'D', 30}});
   const double unit = keyboard.KeyUnit();
-  EXPECT_DOUBLE_EQ(unit, keyboard.ClientRect().width() / 2.0);
+  EXPECT_DOUBLE_EQ(unit, keyboard.KeyArea().width() / 2.0);
   const std::vector<QRectF> before = keyboard.KeyRects();
   keyboard.resize(keyboard.width() / 2, keyboard.height() * 2);
   const std::vector<QRectF> after = keyboard.KeyRects();
-  const double sx = keyboard.ClientRect().width() / double(864), sy = after[1].height() / before[1].height();
-  EXPECT_NEAR(sy, keyboard.ClientRect().height() / 250.0, 1e-9);
+  const double sx = keyboard.KeyArea().width() / double(864), sy = after[1].height() / before[1].height();
+  EXPECT_NEAR(sy, keyboard.KeyArea().height() / 250.0, 1e-9);
   for (size_t i : {1u, 2u, 4u, 5u}) {
     SCOPED_TRACE(i);
     EXPECT_NEAR(after[i].width(), before[i].width() * sx, 1e-6);
