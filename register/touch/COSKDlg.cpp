@@ -295,11 +295,8 @@ void COSKDlg::PressKey(int index) {
   else TapCharacter(key);
 }
 
-void COSKDlg::SetLook(uint32_t background, uint32_t key, uint32_t text, const screen_store::LogFont& font) {
-  m_background = background;
-  m_keyColour = key;
-  m_textColour = text;
-  m_font = font;
+void COSKDlg::SetLook(const OskLook& look) {
+  m_look = look;
   m_customLook = true;
   update();
 }
@@ -397,9 +394,9 @@ void COSKDlg::PaintKey(QPainter& painter, const OskKey& key, const QRectF& whole
   if (rect.width() <= 0 || rect.height() <= 0) return;
   const double d = std::min(rect.width(), rect.height());
   const QColor keyColour = screen_store::ColorFromRef(
-      m_customLook ? m_keyColour : screen_store::ReadColour(pane, "Bouton Couleur", screen_store::kOrange));
+      m_customLook ? m_look.key : screen_store::ReadColour(pane, "Bouton Couleur", screen_store::kOrange));
   const QColor background = screen_store::ColorFromRef(
-      m_customLook ? m_background : screen_store::ReadColour(pane, "Couleur Fond 1", screen_store::kOrange));
+      m_customLook ? m_look.background : screen_store::ReadColour(pane, "Couleur Fond 1", screen_store::kOrange));
   QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());
   gradient.setColorAt(0, pressed ? background : keyColour);
   gradient.setColorAt(1, pressed ? keyColour : background);
@@ -416,11 +413,11 @@ void COSKDlg::PaintKey(QPainter& painter, const OskKey& key, const QRectF& whole
 
   QFont font = painter.font();
   screen_store::LogFont stored;
-  if (m_customLook) font = screen_store::FontFromLogFont(m_font);
+  if (m_customLook) font = screen_store::FontFromLogFont(m_look.font);
   else if (screen_store::ReadFont(pane, "Bouton Police", stored)) font = screen_store::FontFromLogFont(stored);
   painter.setFont(font);
   painter.setPen(screen_store::ColorFromRef(
-      m_customLook ? m_textColour : screen_store::ReadColour(pane, "Bouton Couleur Police", 0)));
+      m_customLook ? m_look.text : screen_store::ReadColour(pane, "Bouton Couleur Police", 0)));
   const double inset = d / 8;
   const QRectF legend = rect.adjusted(inset, inset, -inset, -inset);
   if (IsSpecial(key)) {

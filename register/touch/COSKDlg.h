@@ -20,6 +20,7 @@
 
 #include "register/settings/ScreenSettingsStore.h"
 #include "register/touch/CCaisseDialog.h"
+#include "register/touch/OskLook.h"
 #include "ui/layout/GLayoutSettings.h"
 
 struct OskKey {
@@ -70,7 +71,7 @@ class COSKDlg : public CCaisseDialog {
   void SetState(int state);
 
   // The look a control gives instead of the pane's.
-  void SetLook(uint32_t background, uint32_t key, uint32_t text, const screen_store::LogFont& font);
+  void SetLook(const OskLook& look);
   bool HasCustomLook() const { return m_customLook; }
 
   // Releases the modifiers held (key releases to the target).
@@ -101,9 +102,6 @@ class COSKDlg : public CCaisseDialog {
   std::vector<OskKey> m_keys;
   int m_state = kNumLock;
   bool m_customLook = false;
-  uint32_t m_background = 0;
-  uint32_t m_keyColour = 0;
-  uint32_t m_textColour = 0;
-  screen_store::LogFont m_font;
+  OskLook m_look;
   GLayoutSettings m_window;
 };

@@ -22,7 +22,7 @@ void CTactileCtrl::OpenKeyboard() {
   m_busy = true;
   if (WouldOpen()) {
     COSKDlg* keyboard = COSKController::ShowKeyboard(m_self);
-    if (m_customLook) keyboard->SetLook(m_background, m_keyColour, m_textColour, m_font);
+    if (m_customLook) keyboard->SetLook(m_look);
     COSKController::SetTarget(m_self);
   }
   m_busy = false;
@@ -42,9 +42,6 @@ bool CTactileCtrl::CloseKeyboard() {
 
 void CTactileCtrl::SetKeyboardLook(uint32_t background, uint32_t key, uint32_t text,
                                    const screen_store::LogFont& font) {
-  m_background = background;
-  m_keyColour = key;
-  m_textColour = text;
-  m_font = font;
+  m_look = OskLook{background, key, text, font};
   m_customLook = true;
 }

@@ -7,7 +7,7 @@
 // handling, its validation included, then runs as it always does.
 #include <cstdint>
 
-#include "register/settings/ScreenSettingsStore.h"
+#include "register/touch/OskLook.h"
 
 class QWidget;
 
@@ -36,8 +36,5 @@ class CTactileCtrl {
   QWidget* m_self;
   bool m_busy = false;
   bool m_customLook = false;
-  uint32_t m_background = 0;
-  uint32_t m_keyColour = 0;
-  uint32_t m_textColour = 0;
-  screen_store::LogFont m_font;
+  OskLook m_look;
 };

@@ -9,8 +9,9 @@
 #include <fstream>
 #include <memory>
 
-#include "framework/orvasse/EFieldText.h"
 #include "base/ELoc.h"
+#include "framework/orvasse/EFieldText.h"
+#include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
 #include "register/settings/CRegisterSettings.h"
 #include "register/touch/COSKController.h"
@@ -469,4 +470,29 @@ TEST_F(TouchKeyboardTest, AnOutOfBoundsValueKeepsTheFocusWithTheStandardText) {
   EXPECT_EQ(g_messages.size(), 1u);
   EXPECT_FALSE(edit->hasFocus());
   EXPECT_FALSE(Shown());
+}
+
+TEST_F(TouchKeyboardTest, KeysTakeThePaneColoursUnlessTheControlGivesItsOwn) {
+  ASSERT_TRUE(screen_store::PaneKey("Clavier Visuel")["Bouton Couleur"].Set(0x0000FFu));  // red
+  auto* plain = new CTactileEdit;
+  auto* styled = new CTactileEdit;
+  plain->force = styled->force = true;
+  styled->SetKeyboardLook(0xFFFFFF, 0xFF0000, 0, screen_store::LogFont());  // blue keys on white
+  Window({plain, styled});
+  // The top of a key: its key colour, the gradient just begun.
+  auto near = [](QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 40;
+  };
+  auto keyTop = [] {
+    COSKDlg* keyboard = COSKController::GetKeyboardWindow();
+    const QRectF key = keyboard->KeyRects()[KeyOf(keyboard, 'q')];
+    return keyboard->grab().toImage().pixelColor(QPoint(int(key.center().x()), int(key.top()) + 5));
+  };
+  plain->setFocus();
+  QCoreApplication::processEvents();
+  EXPECT_PRED2(near, keyTop(), QColor(255, 0, 0));
+  styled->setFocus();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(COSKController::GetKeyboardWindow()->HasCustomLook());
+  EXPECT_PRED2(near, keyTop(), QColor(0, 0, 255));
 }
