@@ -117,7 +117,8 @@ bool CFichierBoutons::Save(bool write, const Chaine& path) {
   struct stat st;
   const bool exists = stat(native.c_str(), &st) == 0;
   if (exists && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) return false;
-  const int fd = open(native.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  // Only a regular file is ever written (opening a pipe would wait).
+  const int fd = exists && !S_ISREG(st.st_mode) ? -1 : open(native.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0 || !m_doc.Write(path)) {
     if (fd >= 0) {
       close(fd);

@@ -74,6 +74,13 @@ void CXTPReportControlCaisse::SetTicketModel(CTicketModel* model) {
   setModel(model);
 }
 
+int CXTPReportControlCaisse::AjouterLigne(const CLigneRecord& record, bool focus) {
+  if (!m_model) return -1;
+  const int row = m_model->AjouterLigne(record);
+  if (focus && row >= 0) setCurrentIndex(m_model->index(row, 0));
+  return row;
+}
+
 void CXTPReportControlCaisse::SetTrainingMode(bool training) {
   m_training = training;
   viewport()->update();

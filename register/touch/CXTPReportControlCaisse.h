@@ -13,6 +13,7 @@
 #include "register/touch/CXTCaptionCaisse.h"
 
 class CTicketModel;
+struct CLigneRecord;
 class CXTPDockingPaneCaisse;
 
 // The colours of a pane, as the sales screen's theme reads them.
@@ -48,6 +49,9 @@ class CXTPReportControlCaisse : public QTreeView,
   explicit CXTPReportControlCaisse(QWidget* parent = nullptr);
 
   void SetTicketModel(CTicketModel* model);
+  // Adds a record to the model; with `focus` its row becomes the current
+  // one. Its row, -1 when it is not shown.
+  int AjouterLigne(const CLigneRecord& record, bool focus);
   CTicketModel* GetTicketModel() const { return m_model; }
   // The pane that holds the grid; none in a dialog.
   void SetPane(CXTPDockingPaneCaisse* pane) { m_pane = pane; }

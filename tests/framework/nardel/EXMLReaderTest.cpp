@@ -150,6 +150,7 @@ TEST_F(EXMLReaderTest, AFileThatCannotBeReadLeavesNoDocument) {
       {deep, EFBIG, {}},
       {many, EFBIG, small},
       {"<r><e a=\"123456789\"/></r>", EFBIG, shortValues},
+      {"<r><e a=\"1\" b=\"2\" a=\"3\"/></r>", EBADMSG, {}},
       {std::string(9 << 20, ' ') + "<a/>", EFBIG, {}},
   };
   const std::string path = Path("in.xml");

@@ -282,6 +282,10 @@ TEST_F(ButtonLayoutFileTest, AFileThatCannotBeOpenedForWritingGivesTheMessage) {
   EXPECT_NE(m_messages.Messages()[0].content.Find("droits d'écriture"), -1);
   EXPECT_NE(m_messages.Messages()[0].content.Find(elsewhere), -1);
   EXPECT_FALSE(fs::exists(m_folder + "/absent"));
+  // Nor is anything but a regular file written.
+  ASSERT_EQ(mkfifo((m_folder + "/pipe.xml").c_str(), 0600), 0);
+  EXPECT_FALSE(file.Save(true, Chaine((m_folder + "/pipe.xml").c_str())));
+  EXPECT_EQ(m_messages.Messages().size(), 2u);
 }
 
 TEST_F(ButtonLayoutFileTest, AFileOfRandomBytesIsMovedAsideAndBothFilesExistAfterASave) {

@@ -10,24 +10,14 @@
 
 #include "framework/palvik/ERegValue.h"
 #include "register/settings/ScreenSettingsStore.h"
-#include "tests/fixtures/QtWindows.h"
+#include "tests/register/touch/TouchFixture.h"
 
 namespace {
 
 using namespace screen_store;
 
-class CCaisseDialogTest : public ::testing::Test {
+class CCaisseDialogTest : public TouchFixture {
  protected:
-  void SetUp() override {
-    EnsureQt();
-    char name[] = "/tmp/caisse-dialog-XXXXXX";
-    m_folder = mkdtemp(name);
-    setenv("TRALON_SETTINGS_ROOT", m_folder.c_str(), 1);
-  }
-  void TearDown() override {
-    unsetenv("TRALON_SETTINGS_ROOT");
-    std::filesystem::remove_all(m_folder);
-  }
   static ERegKey Pane() { return PaneKey("Boîtes de dialogue"); }
   // A dialog with touch buttons of the given control numbers.
   template <class Dialog = CCaisseDialog>
@@ -44,7 +34,6 @@ class CCaisseDialogTest : public ::testing::Test {
     dialog->resize(360, 220);
     return dialog;
   }
-  std::string m_folder;
 };
 
 bool HasColour(const QImage& image, const QRect& area, QColor colour) {
@@ -173,4 +162,15 @@ TEST_F(CCaisseDialogTest, TheCalendarsOwnButtonsKeepTheirColours) {
   EXPECT_EQ(own->GetButtonSize(), QSize(80, 40));
   EXPECT_EQ(dialog->findChild<CHoverButtonEx*>(QStringLiteral("ctl28255"))->GetFaceColor(), 0x123456u);
   EXPECT_EQ(dialog->findChild<CHoverButtonEx*>(QStringLiteral("ctl5"))->GetFaceColor(), 0x00FF00u);
+}
+
+TEST_F(CCaisseDialogTest, StaticTextsShowTheGradientThrough) {
+  auto dialog = Make({1});
+  auto* label = new QLabel(QStringLiteral("Rendu"), dialog.get());
+  label->setGeometry(20, 60, 200, 30);
+  dialog->show();
+  const QImage image = dialog->grab().toImage();
+  // Right of the text, inside the label, as outside it on the same row.
+  EXPECT_EQ(image.pixelColor(210, 62), image.pixelColor(230, 62));
+  EXPECT_NE(image.pixelColor(210, 62), dialog->palette().color(QPalette::Window));
 }

@@ -10,7 +10,7 @@
 #include "register/touch/CHoverButtonEx.h"
 #include "register/touch/CXTCaptionCaisse.h"
 #include "register/touch/CXTPDockingPaneCaisse.h"
-#include "tests/fixtures/QtWindows.h"
+#include "tests/register/touch/TouchFixture.h"
 
 namespace {
 
@@ -25,13 +25,10 @@ class Content : public QWidget, public IPaneCommandTarget, public ISubtotalView 
   bool subtotal = false;
 };
 
-class PanesTest : public ::testing::Test {
+class PanesTest : public TouchFixture {
  protected:
   void SetUp() override {
-    EnsureQt();
-    char name[] = "/tmp/touch-panes-XXXXXX";
-    m_folder = mkdtemp(name);
-    setenv("TRALON_SETTINGS_ROOT", m_folder.c_str(), 1);
+    TouchFixture::SetUp();
     m_frame.resize(800, 600);
     m_frame.setCentralWidget(new QWidget);
     m_ticket = m_manager.CreatePane(CXTPDockingPaneCaisse::kTicketPane, QStringLiteral("Ticket"), m_ticketContent,
@@ -39,12 +36,6 @@ class PanesTest : public ::testing::Test {
     m_pads = m_manager.CreatePane(6530, QStringLiteral("Articles"), m_padContent, Qt::RightDockWidgetArea);
     m_frame.show();
   }
-  void TearDown() override {
-    unsetenv("TRALON_SETTINGS_ROOT");
-    std::filesystem::remove_all(m_folder);
-  }
-  bool m_qt = (EnsureQt(), true);  // before the windows below
-  std::string m_folder;
   QMainWindow m_frame;
   CXTPDockingPaneManagerCaisse m_manager{&m_frame};
   Content* m_ticketContent = new Content;

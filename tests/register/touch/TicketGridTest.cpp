@@ -13,7 +13,7 @@
 #include "register/touch/CTicketModel.h"
 #include "register/touch/CXTPDockingPaneCaisse.h"
 #include "register/touch/CXTPReportControlCaisse.h"
-#include "tests/fixtures/QtWindows.h"
+#include "tests/register/touch/TouchFixture.h"
 
 namespace {
 
@@ -35,20 +35,7 @@ QStringList Designations(const CTicketModel& model) {
   return out;
 }
 
-class TicketGridTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    EnsureQt();
-    char name[] = "/tmp/ticket-grid-XXXXXX";
-    m_folder = mkdtemp(name);
-    setenv("TRALON_SETTINGS_ROOT", m_folder.c_str(), 1);
-  }
-  void TearDown() override {
-    unsetenv("TRALON_SETTINGS_ROOT");
-    std::filesystem::remove_all(m_folder);
-  }
-  std::string m_folder;
-};
+class TicketGridTest : public TouchFixture {};
 
 QRect Ink(const QImage& image, QColor colour) {
   QRect bounds;
@@ -109,7 +96,8 @@ TEST_F(TicketGridTest, NavigationButtonsFollowTheRowsThatCanScroll) {
       manager.CreatePane(CXTPDockingPaneCaisse::kTicketPane, QStringLiteral("Ticket"), grid, Qt::LeftDockWidgetArea);
   grid->SetPane(pane);
   frame.show();
-  model.AjouterLigne(Line(QStringLiteral("BOIS"), QStringLiteral("Thé"), 2));
+  EXPECT_EQ(grid->AjouterLigne(Line(QStringLiteral("BOIS"), QStringLiteral("Thé"), 2), true), 0);
+  EXPECT_EQ(grid->currentIndex().row(), 0);
   grid->grab();
   CXTCaptionCaisse* caption = pane->GetCaption();
   ASSERT_NE(caption->GetPreviousButton(), nullptr);
@@ -133,6 +121,7 @@ TEST_F(TicketGridTest, NavigationButtonsFollowTheRowsThatCanScroll) {
   QTest::mouseClick(caption->GetSubtotalButton(), Qt::LeftButton);
   EXPECT_TRUE(grid->IsSubtotalMode());
   // Arrow keys of the sales screen move the current row.
+  // (the sub-total view starts without a current row)
   CXTPReportControlCaisse::ReportSelectNextRow(grid);
   CXTPReportControlCaisse::ReportSelectNextRow(grid);
   EXPECT_EQ(grid->currentIndex().row(), 1);
