@@ -1,25 +1,18 @@
 #include "register/touch/ETactileCombo.h"
 
-#include <gtest/gtest.h>
-#include <stdlib.h>
-
 #include <QMenu>
 #include <QTest>
-#include <filesystem>
 #include <memory>
 
-#include "tests/fixtures/QtWindows.h"
+#include "tests/register/touch/TouchFixture.h"
 #include "tests/ui/CommandPage.h"
 
 namespace {
 
-class ETactileComboTest : public ::testing::Test {
+class ETactileComboTest : public TouchFixture {
  protected:
   void SetUp() override {
-    EnsureQt();
-    char name[] = "/tmp/touch-combo-XXXXXX";
-    m_folder = mkdtemp(name);
-    setenv("TRALON_SETTINGS_ROOT", m_folder.c_str(), 1);
+    TouchFixture::SetUp();
     m_page = std::make_unique<CommandPage>();
     m_page->resize(400, 300);
     m_combo = new ETactileCombo(m_page.get());
@@ -30,8 +23,7 @@ class ETactileComboTest : public ::testing::Test {
   }
   void TearDown() override {
     m_page.reset();
-    unsetenv("TRALON_SETTINGS_ROOT");
-    std::filesystem::remove_all(m_folder);
+    TouchFixture::TearDown();
   }
   // Taps the combo; `step` runs on the menu it opens, which it must close.
   // The number of items the menu showed, -1 when none showed.
@@ -55,7 +47,6 @@ class ETactileComboTest : public ::testing::Test {
     return shown;
   }
 
-  std::string m_folder;
   std::unique_ptr<CommandPage> m_page;
   ETactileCombo* m_combo = nullptr;
 };

@@ -1,11 +1,7 @@
-#include <gtest/gtest.h>
-#include <stdlib.h>
-
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -17,11 +13,12 @@
 #include "register/touch/COSKController.h"
 #include "register/touch/COSKDlg.h"
 #include "register/touch/TactileControls.h"
-#include "tests/fixtures/QtWindows.h"
+#include "tests/register/touch/TouchFixture.h"
 
 namespace {
 
-// The key events a widget receives, as "press:<key>:<text>" lines.
+// The key events a widget receives: the keys and texts pressed, the
+// releases counted.
 class KeyLog : public QObject {
  public:
   explicit KeyLog(QObject* watched) { watched->installEventFilter(this); }
@@ -61,13 +58,10 @@ class ShowLog : public QObject {
 std::vector<QString> g_messages;
 void RecordMessage(QWidget*, const Chaine& text) { g_messages.push_back(ToQString(text)); }
 
-class TouchKeyboardTest : public ::testing::Test {
+class TouchKeyboardTest : public TouchFixture {
  protected:
   void SetUp() override {
-    EnsureQt();
-    char name[] = "/tmp/touch-keyboard-XXXXXX";
-    m_folder = mkdtemp(name);
-    setenv("TRALON_SETTINGS_ROOT", m_folder.c_str(), 1);
+    TouchFixture::SetUp();
     COSKController::SetRegisterSettings(&m_settings);
     g_messages.clear();
     SetFieldMessage(&RecordMessage);
@@ -77,8 +71,7 @@ class TouchKeyboardTest : public ::testing::Test {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     COSKController::SetRegisterSettings(nullptr);
     SetFieldMessage(nullptr);
-    unsetenv("TRALON_SETTINGS_ROOT");
-    std::filesystem::remove_all(m_folder);
+    TouchFixture::TearDown();
   }
   // The register settings with "Clavier Tactile" set to `value` (null:
   // absent).
@@ -127,7 +120,6 @@ class TouchKeyboardTest : public ::testing::Test {
     return -1;
   }
 
-  std::string m_folder;
   CRegisterSettings m_settings;
   std::unique_ptr<QWidget> m_window;
   QLineEdit* m_other = nullptr;
