@@ -7,8 +7,9 @@
 #include <QPainterPath>
 #include <QScreen>
 #include <QSizeGrip>
-#include <cmath>
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "base/CodePage.h"
 #include "register/touch/COSKController.h"
