@@ -9,11 +9,11 @@
 #include <QMainWindow>
 #include <QScreen>
 #include <QTest>
-#include <filesystem>
 
 #include "register/touch/CCaisseDialog.h"
 #include "register/touch/CXTCaptionCaisse.h"
 #include "register/touch/CXTPDockingPaneCaisse.h"
+#include "tests/register/touch/xscreen/OnScreen.h"
 
 namespace {
 
@@ -34,22 +34,10 @@ void Drag(QWidget* widget, QPoint from, QPoint to) {
 }  // namespace
 
 TEST(TouchOnScreen, DialogsAndPanesAtTheRegistersScreenSize) {
-  const char* size = std::getenv("TRALON_TOUCH_SCREEN");
-  const std::string screenSize = size ? size : "1024x768";
-  const char* display = std::getenv(("TRALON_X_" + screenSize).c_str());
-  if (!display || !*display) GTEST_SKIP() << "no X server of " << screenSize << " (tools/x-screens.sh)";
-  setenv("DISPLAY", display, 1);
-  setenv("QT_QPA_PLATFORM", "xcb", 1);
-  char folder[] = "/tmp/touch-screen-XXXXXX";
-  setenv("TRALON_SETTINGS_ROOT", mkdtemp(folder), 1);
-  struct Remove {
-    std::string path;
-    ~Remove() { std::filesystem::remove_all(path); }
-  } remove{folder};
-  static int argc = 1;
-  static char name[] = "test_register_touch_xscreen";
-  static char* argv[] = {name, nullptr};
-  QApplication app(argc, argv);
+  const std::string display = ScreenDisplay();
+  if (display.empty()) GTEST_SKIP() << "no X server of " << ScreenSize() << " (tools/x-screens.sh)";
+  OnScreen onScreen(display);
+  QApplication& app = onScreen.App();
   const QRect screen = app.primaryScreen()->availableGeometry();
 
   // A white window behind, so that what the mask cuts away shows.
