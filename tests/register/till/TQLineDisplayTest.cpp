@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QElapsedTimer>
+#include <QProcess>
+
 #include <cstring>
 #include <string>
 
@@ -16,6 +22,8 @@
 #include "tests/business/company/CurrencyFixtures.h"
 #include "tests/device/SerialSimulator.h"
 #include "tests/device/TemplateFiles.h"
+#include "tests/fixtures/QtWindows.h"
+#include "register/till/CVerrouillageSession.h"
 #include "tests/register/till/TillDevices.h"
 
 namespace {
@@ -86,6 +94,14 @@ class TQLineDisplayTest : public ::testing::Test {
     return fresh;
   }
   static std::string Frame(const std::string& text) { return "{~" + text + "}"; }
+  // Frames, running the event loop while it waits.
+  std::string FramesPumped(const std::string& text) {
+    QElapsedTimer timer;
+    timer.start();
+    while (m_sim.Received().size() < m_seen + text.size() + 3 && timer.elapsed() < 3000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return Frames(text);
+  }
 
   CompanyDossier m_dossier;
   CSociete m_societe;
@@ -170,6 +186,56 @@ TEST_F(TQLineDisplayTest, LockShowsItsSectionAndTheUnlockBringsBackThePayment) {
   EXPECT_EQ(Frames("VERROU"), Frame("VERROU"));
   display.Reafficher();
   EXPECT_EQ(Frames("RENDU CB EUR"), Frame("RENDU CB EUR"));
+}
+
+// A bus of its own, on which the test plays the session manager.
+class PrivateBus {
+ public:
+  PrivateBus() {
+    m_daemon.start("dbus-daemon", {"--config-file=/usr/share/dbus-1/session.conf", "--print-address=1", "--nofork"});
+    if (m_daemon.waitForReadyRead(5000)) address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+  }
+  ~PrivateBus() {
+    for (const char* name : {"logind", "till"}) QDBusConnection::disconnectFromBus(name);
+    m_daemon.kill();
+    m_daemon.waitForFinished(5000);
+  }
+  QString address;
+
+ private:
+  QProcess m_daemon;
+};
+
+TEST_F(TQLineDisplayTest, SessionLockFromTheSessionManager) {
+  EnsureQt();
+  PrivateBus bus;
+  ASSERT_FALSE(bus.address.isEmpty());
+  QDBusConnection logind = QDBusConnection::connectToBus(bus.address, "logind");
+  ASSERT_TRUE(logind.registerService(CVerrouillageSession::kService));
+  const QDBusConnection till = QDBusConnection::connectToBus(bus.address, "till");
+  const QString path = "/org/freedesktop/login1/session/_32";
+  SReglementAfficheur reglement;
+  reglement.SetCode("CB");
+  {
+    CVerrouillageSession follow(m_file->settings, till, path);
+    ASSERT_TRUE(follow.IsAvailable());
+    TQLineDisplay(m_file->settings).AfficherReglement(reglement);
+    EXPECT_EQ(FramesPumped("REGLEMENT CB EUR"), Frame("REGLEMENT CB EUR"));
+    // Another session's lock is not this one's.
+    logind.send(QDBusMessage::createSignal("/org/freedesktop/login1/session/_33",
+                                           CVerrouillageSession::kSessionInterface, "Lock"));
+    logind.send(QDBusMessage::createSignal(path, CVerrouillageSession::kSessionInterface, "Lock"));
+    EXPECT_EQ(FramesPumped("VERROU"), Frame("VERROU"));
+    logind.send(QDBusMessage::createSignal(path, CVerrouillageSession::kSessionInterface, "Unlock"));
+    EXPECT_EQ(FramesPumped("REGLEMENT CB EUR"), Frame("REGLEMENT CB EUR"));
+  }
+  // Followed no longer.
+  logind.send(QDBusMessage::createSignal(path, CVerrouillageSession::kSessionInterface, "Lock"));
+  EXPECT_EQ(FramesPumped(""), "");
+
+  // No session: nothing followed.
+  EXPECT_FALSE(CVerrouillageSession(m_file->settings, till, QString()).IsAvailable());
+  EXPECT_TRUE(CVerrouillageSession::SessionOfProcess(till).isEmpty());  // no session manager on this bus
 }
 
 TEST_F(TQLineDisplayTest, NoDisplayOrNoTemplateShowsNothing) {
