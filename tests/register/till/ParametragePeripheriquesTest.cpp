@@ -7,6 +7,7 @@
 
 #include "device/config/CDevicesConfiguration.h"
 #include "register/till/DevicesCaisse.h"
+#include "register/till/TQLineDisplay.h"
 #include "tests/register/till/TillDevices.h"
 
 namespace {
@@ -57,21 +58,27 @@ TEST_F(ParametragePeripheriquesTest, CheckReadsTheFileAgain) {
 }
 
 TEST_F(ParametragePeripheriquesTest, ConfigurationOkChecksAndEmptiesTheFactories) {
-  const std::string drawer = KeyText(kEssaiDrawer, "T");
-  TillSettingsFile file("[Peripheriques]\r\nTiroir=" + drawer + "\r\nScanner=" + KeyText(kEssaiScanner, "S") + "\r\n");
-  Configure(file, {{kEssaiDrawer, "T"}, {kEssaiScanner, "S"}});
-  ASSERT_NE(GetCashDrawer(file.settings, true), nullptr);
+  TillSettingsFile file("[Peripheriques]\r\nAfficheur=" + KeyText(kEssaiDisplay, "A") + "\r\nScanner=" +
+                        KeyText(kEssaiScanner, "S") + "\r\n");
+  Configure(file, {{kEssaiDisplay, "A"}, {kEssaiScanner, "S"}});
+  auto* before = static_cast<TillDisplay*>(GetLineDisplay(file.settings, true));
+  ASSERT_NE(before, nullptr);
+  TQLineDisplay(file.settings).AfficherBienvenue();
+  EXPECT_EQ(before->shown, 1);
   int cachedWhileShown = -1;
   const int result = ParametragePeripheriques(file.settings, [&] {
     cachedWhileShown = CDeviceFactory::GetFactory().Get()->GetCachedCount();
-    Configure(file, {{kEssaiScanner, "S"}});  // the drawer deleted in the dialog
+    Configure(file, {{kEssaiScanner, "S"}});  // the display deleted in the dialog
     return 1;
   });
   EXPECT_EQ(result, 1);
   EXPECT_EQ(cachedWhileShown, 0);
   EXPECT_EQ(CDeviceFactory::GetFactory().Get()->GetCachedCount(), 0);
-  EXPECT_TRUE(file.settings.GetText("Peripheriques", "Tiroir").IsEmpty());
-  EXPECT_EQ(GetCashDrawer(file.settings, true), nullptr);
+  EXPECT_TRUE(file.settings.GetText("Peripheriques", "Afficheur").IsEmpty());
+  EXPECT_TRUE(file.Read().find("Afficheur=\r\n") != std::string::npos);  // written
+  const int built = g_till.built;
+  TQLineDisplay(file.settings).AfficherBienvenue();
+  EXPECT_EQ(g_till.built, built);  // no display to show anything on
   EXPECT_NE(GetScanner(file.settings, true), nullptr);
 }
 

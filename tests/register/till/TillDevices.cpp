@@ -25,6 +25,7 @@ struct FactoryAccess : CDeviceFactory {
   static void RegisterAll() {
     Add(kEssaiPrinter, &Build<TillPrinter>);
     Add(kEssaiDrawer, &Build<TillDrawer>);
+    Add(kEssaiDisplay, &Build<TillDisplay>);
     Add(kEssaiScanner, &Build<TillScanner>);
     Add(kEssaiReader, &Build<TillReader>);
   }

@@ -105,6 +105,27 @@ class TillPrinter : public TillDeviceOf<CPOSPrinter> {
   }
 };
 
+// A display that keeps what it was given to show.
+class TillDisplay : public TillDeviceOf<CLineDisplay> {
+ public:
+  using TillDeviceOf::TillDeviceOf;
+  bool IsCommandSupported(const Chaine&, int32_t) override { return false; }
+  PTableau<unsigned char> TranslateSpan(const Chaine&, const Chaine&, int32_t) override { return {}; }
+  PTableau<unsigned char> TranslateCommand(const Chaine&, int32_t) override { return {}; }
+  bool DisplayBytes(const PTableau<unsigned char>&, bool) override {
+    ++shown;
+    return true;
+  }
+  int32_t RedisplayLast() override { return 0; }
+  int shown = 0;
+
+ protected:
+  PTableau<unsigned char> BuildOutput(SDeviceReportBase*, DeviceReportCallback, DeviceReportCallback,
+                                      int32_t) override {
+    return {};
+  }
+};
+
 // A register settings file in a folder of its own, removed with the object.
 class TillSettingsFile {
  public:
