@@ -26,10 +26,12 @@
 #include "dict/Piece.h"
 #include "dict/Representant.h"
 #include "dict/Societe.h"
+#include "framework/wistral/ELogin2.h"
 #include "framework/wistral/ERightsUser.h"
 #include "framework/wistral/EWistral.h"
 #include "register/settings/CRegisterSettings.h"
 #include "register/ticket/CLigneRecord.h"
+#include "register/ticket/CUserCommercial.h"
 #include "trace/ETraceClock.h"
 #include "trace/Vistrel.h"
 
@@ -579,10 +581,9 @@ bool CTicket::ChangerClient(const Chaine& code) {
 }
 
 bool CTicket::ChangerVendeur(const Chaine& code, bool afficher, bool droits, bool confirmer, int* resultat) {
-  (void)confirmer;
   ITicketHost::Etat* etat = Etat();
-  if (m_bTestAuto) {
-    afficher = droits = false;
+  if (m_bTestAuto || !etat) {
+    afficher = droits = confirmer = false;
     if (m_bTicketEnCours && code == Texte(Entete(), P::CodeRepresentant.offset, P::CodeRepresentant.width))
       return true;
   } else {
@@ -600,20 +601,27 @@ bool CTicket::ChangerVendeur(const Chaine& code, bool afficher, bool droits, boo
   std::memcpy(cle, c.GetString(), static_cast<size_t>(c.GetLength()));
   if (representants.GetEqual(0, cle, sizeof cle) < 0) return refuser();
   const auto* v = static_cast<const uint8_t*>(representants.GetBuffer());
+  if (confirmer && !m_host->Demander(kMsgConfirmerVendeur, Chaine(kMsgConfirmerVendeur, nullptr),
+                                     ITicketHost::iInformation, false))
+    return refuser();
   if (droits) {
-    // The right is checked before the salesperson becomes the current
-    // user, so that a refusal leaves the previous one in place.
-    ERightsUser rights;
-    const bool admin = v[dict::Representant::Administrator.offset] != 0;
-    representants.LireDroits(rights);
-    if (!admin && !rights.HasRight(kDroitVente)) {
+    if (representants.HasMotDePasseCaisse() && m_settings && m_settings->GetSaisirCodeVendeurOuverture() &&
+        !m_host->SaisirMotDePasseVendeur(c))
+      return refuser();
+    ELogin2& login = GetELogin();
+    const Chaine precedent = login.GetCurrentUser();
+    if (!login.SetCurrentUser(c) || !login.HasRight(kDroitVente)) {
+      // The previous salesperson stays the current user.
+      if (!login.SetCurrentUser(precedent)) EWistral::ResetCurrentUser();
       Chaine texte;
       texte.FormatId(kMsgVendeurSansDroit, Texte(v, CRepresentant::kPrenom, CRepresentant::kPrenomSize).GetString(),
                      Texte(v, CRepresentant::kNom, CRepresentant::kNomSize).GetString());
       Message(kMsgVendeurSansDroit, texte, ITicketHost::iErreur);
       return refuser();
     }
-    EWistral::SetCurrentUser(c, rights.GetRights(), admin);
+    if (CUserListCommerciaux* liste = CContexteConnexion::Courante(); liste && liste->IsSansAdministrateur())
+      Message(CUserListCommerciaux::kMsgSansAdministrateur, Chaine(CUserListCommerciaux::kMsgSansAdministrateur, nullptr),
+              ITicketHost::iAvertissement);
   }
   if (!Demarrer()) return refuser();
   if (etat && !m_bTestAuto) etat->vendeur.assign(v, v + kTailleVendeur);

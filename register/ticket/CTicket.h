@@ -38,6 +38,7 @@ class CTicket {
     kMsgBalanceSocket = 7420,
     kMsgPesage = 7424,
     kMsgVendeurSansDroit = 6731,
+    kMsgConfirmerVendeur = 6305,
     kMsgRupture = 64454,
     kMsgStockAlerte = 7456,
     kMsgStockReste = 64455,
