@@ -120,6 +120,28 @@ class CTicket {
   bool ChangerPrixUnitaire(const uint8_t* cle, double prix, uint8_t etat);
   bool ChangerNombre(const uint8_t* cle, double nombre, uint8_t etat);
 
+  // --- changing lines ----------------------------------------------------------
+  // Each finds the line of key `cle` (21 bytes), refuses what its kind
+  // or state forbids (false, nothing written), changes and recomputes it
+  // and brings the totals, the following sub-total and the component lines
+  // up to date, in one transaction. The caller refreshes the grid.
+  bool ChangerQuantite(const uint8_t* cle, double quantite);
+  void SetAbonnementLigne(const uint8_t* cle, int abonnement);
+  bool ChangerRemiseLigne(const uint8_t* cle, double taux);
+  // With an `origine` code (a reservation deposit) the line may be locked;
+  // it becomes a deposit line.
+  bool ChangerRemiseLigneMontant(const uint8_t* cle, double montant, const char* origine);
+  // Offers the line with the offer nature `nature`, or takes the offer
+  // back when it is offered.
+  bool OffrirLigne(const uint8_t* cle, int nature);
+  void ModifierDesignation(const uint8_t* cle, const Chaine& texte);
+  // `confirme`: a loyalty gift may go (the programme's gift is withdrawn);
+  // `partiel`: the caller recomputes the document itself.
+  bool SupprimerLigne(const uint8_t* cle, bool confirme, bool partiel);
+  // One line for the article lines of one article at one unit price and
+  // one discount rate.
+  void RegrouperLignes();
+
   // --- state ---------------------------------------------------------------
   bool IsTestAuto() const { return m_bTestAuto; }
   bool IsTicketEnCours() const { return m_bTicketEnCours; }
@@ -180,6 +202,15 @@ class CTicket {
   // Reads the line of key `cle` into the line buffer.
   bool LireLigne(const uint8_t* cle);
   bool IsLigneBloquee(const uint8_t* ligne) const;
+  enum Operation { opQuantite, opPrix, opRemise, opRemiseOrigine, opAbonnement, opOffre };
+  // Whether the line record `ligne` accepts `operation`.
+  bool IsModifiable(const uint8_t* ligne, Operation operation) const;
+  // The change of one line: `changer` changes the line buffer (false: it
+  // refused, nothing written).
+  bool ModifierLigne(const uint8_t* cle, Operation operation, const std::function<bool(uint8_t*)>& changer);
+  // A dormant article taken back only: a positive `valeur` is refused
+  // with its message. `article` tells whether the article was found.
+  bool RefuserSommeil(const uint8_t* ligne, double valeur, CArticle& articles, bool& article);
   // Applies an already written change of the current line (`copie`: the
   // line before it, empty for a new line).
   bool MajLigne(const std::vector<uint8_t>& copie);
