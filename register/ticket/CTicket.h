@@ -26,6 +26,16 @@ class CLigneRecord;
 class CRegisterSettings;
 class EDataTable;
 
+// What a change of the sale's customer asks for.
+struct SChangementClient {
+  Chaine code;  // customer code, or loyalty card number with parCarte
+  bool parCarte = false;
+  bool verifierCompte = false;
+  bool confirmer = false;
+  bool appliquerTarifs = false;
+  bool garderRemises = false;
+};
+
 class CTicket {
  public:
   static constexpr int kTailleFidelite = 279;
@@ -39,6 +49,13 @@ class CTicket {
     kMsgPesage = 7424,
     kMsgVendeurSansDroit = 6731,
     kMsgConfirmerVendeur = 6305,
+    kMsgConfirmerClient = 6207,
+    kMsgEncoursDepasse = 5911,
+    kMsgTicketEnAttente = 7391,
+    kMsgCarteExpiree = 6837,
+    kMsgAppliquerTarifs = 7019,
+    kMsgFidelite = 6729,
+    kMsgProfiterOffre = 6730,
     kMsgRupture = 64454,
     kMsgStockAlerte = 7456,
     kMsgStockReste = 64455,
@@ -111,10 +128,23 @@ class CTicket {
   // The salesperson `code` for the sale; with `droits` he must hold the
   // right to sell. False (and `resultat` 0) when refused.
   bool ChangerVendeur(const Chaine& code, bool afficher, bool droits, bool confirmer, int* resultat);
-  // The customer `code` applied to the sale (found by code, first 10
-  // characters): header filled from him, totals. False when not found or
-  // no sale could start.
+  // The customer of the sale. `code` is found by code (its first 10
+  // characters) or by loyalty card number; with `verifierCompte` a blocked
+  // account or one over its limit is refused (the latter when the cashier
+  // says No), with `confirmer` the change is asked, with `appliquerTarifs`
+  // his price list and tax mode are applied, with `garderRemises` the
+  // discounts of the sale stay. False when refused: the sale is then as
+  // it was, loyalty programme included.
+  bool ChangerClient(const SChangementClient& changement);
+  // The customer `code` without question (a new sale).
   bool ChangerClient(const Chaine& code);
+  // The price list `index` (0 to 4) for the sale's article lines (the
+  // selected rows only with `selectionSeule`); lines using a subscription
+  // keep theirs. `recalcul`: passed to the line recalculation.
+  void ChangerTarif(uint8_t index, int recalcul, bool changementTVA, bool selectionSeule);
+  // After the key "Ticket TTC" toggled the header's tax mode: every line
+  // priced again in it.
+  void BasculerTicketTTC();
   // The unit price / count of the line of key `cle`, with the line state
   // `etat` (0 keeps it). False for a line that refuses the change.
   bool ChangerPrixUnitaire(const uint8_t* cle, double prix, uint8_t etat);
@@ -187,6 +217,13 @@ class CTicket {
   bool Repris() const { return !m_bTestAuto && m_host && m_host->GetEtat().ticketRepris; }
   // Starts the sale when none is in progress; false when none starts.
   bool Demarrer();
+  // The discounts of the sale's loyalty programme on the header; the
+  // amount a programme of kind 3 gives `client`.
+  void AppliquerFideliteEntete(const uint8_t* client);
+  double MontantFidelite(const uint8_t* client) const;
+  // Undoes the sale's loyalty programme (gift lines deleted, discounts
+  // cleared) and forgets it.
+  void RetirerFidelite();
   // The display pane's texts of the customer, salesperson and price list.
   void AfficherClientVendeur(const uint8_t* client);
   Chaine NomTarif(int index) const;

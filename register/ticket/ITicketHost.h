@@ -107,6 +107,9 @@ class ITicketHost {
   // Asks the salesperson `code` for his password and checks it: false when
   // cancelled.
   virtual bool SaisirMotDePasseVendeur(const Chaine& code) = 0;
+  // The loyalty-gift dialog of the programme record `programme`, `fois`
+  // gifts: false when cancelled.
+  virtual bool ChoisirArticleFidelite(const uint8_t* programme, int fois) = 0;
   // Asks the salesperson of the next sale: false when cancelled.
   virtual bool SaisirVendeur() = 0;
   // Closes the sales screen.

@@ -113,6 +113,11 @@ class RecordingHost : public ITicketHost {
     const auto it = reponses.find(id);
     return it == reponses.end() || it->second;
   }
+  int cadeauxFidelite = 0;
+  bool ChoisirArticleFidelite(const uint8_t*, int) override {
+    ++cadeauxFidelite;
+    return true;
+  }
   bool motDePasseVendeur = true;  // the password prompt's answer
   std::vector<Chaine> motsDePasseDemandes;
   bool SaisirMotDePasseVendeur(const Chaine& code) override {
