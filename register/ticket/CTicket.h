@@ -125,8 +125,13 @@ class CTicket {
   void VerifierStock(CArticle& article);
 
   // --- the line operations this Part's additions use ------------------------
-  // The salesperson `code` for the sale; with `droits` he must hold the
-  // right to sell. False (and `resultat` 0) when refused.
+  // The salesperson `code` for the sale; with `confirmer` the change is
+  // asked; with `droits` he gives his password when his record and the
+  // settings want it, becomes the login's current user and must hold the
+  // right to sell (the salespersons must have been given to the login,
+  // CContexteConnexion: without them nobody gets the right). False (and
+  // `resultat` 0) when refused: the previous salesperson stays the
+  // current user.
   bool ChangerVendeur(const Chaine& code, bool afficher, bool droits, bool confirmer, int* resultat);
   // The customer of the sale. `code` is found by code (its first 10
   // characters) or by loyalty card number; with `verifierCompte` a blocked
