@@ -3,6 +3,9 @@
 #include <string>
 
 #include "base/NumberText.h"
+#include "business/catalogue/CComposant.h"
+#include "business/documents/CLigneComp.h"
+#include "dict/Fidelite.h"
 #include "dict/Ligne.h"
 #include "dict/Piece.h"
 #include "tests/register/ticket/TicketFixture.h"
@@ -147,6 +150,70 @@ TEST_F(ChangementsLignes, SubTotalsFollowChangesAndDeletions) {
   EXPECT_EQ(RecordGet<int16_t>(R::Record(ticket.GetPiece()), P::NumeroLignesTotalSous.offset), 1);
   EXPECT_EQ(Reste(ticket), 19.0);
   EXPECT_FALSE(ticket.GetPiece().IsInTransaction());
+}
+
+TEST_F(ChangementsLignes, ALoyaltyGiftGoesOnlyConfirmedAndTakesItsProgrammeAlong) {
+  CTicket ticket(&host, &settings, &caisse);
+  ASSERT_NE(ticket.AjouterArticle("A1", 0, false, 0, 0, 1, 0), nullptr);
+  ASSERT_NE(ticket.AjouterArticle("A2", 4, false, 1, 0, 1, 0), nullptr);
+  uint8_t programme[CTicket::kTailleFidelite] = {};
+  RecordPut<uint16_t>(programme, dict::Fidelite::CodeFidelite.offset, 4);
+  RecordPut<int32_t>(programme, dict::Fidelite::TypeGain.offset, 2);
+  ticket.SetFidelite(programme);
+  const std::vector<uint8_t> cadeau = Lignes(ticket)[1];
+  ASSERT_NE(RecordGet<int16_t>(cadeau.data(), L::NumFidelite.offset), 0);
+  EXPECT_FALSE(ticket.ChangerRemiseLigne(cadeau.data(), 10));
+  EXPECT_FALSE(ticket.SupprimerLigne(cadeau.data(), false, false));
+  EXPECT_EQ(Lignes(ticket).size(), 2u);
+  EXPECT_EQ(RecordGet<uint16_t>(ticket.GetFidelite(), dict::Fidelite::CodeFidelite.offset), 4);
+  EXPECT_TRUE(ticket.SupprimerLigne(cadeau.data(), true, false));
+  EXPECT_EQ(Lignes(ticket).size(), 1u);
+  EXPECT_EQ(RecordGet<uint16_t>(ticket.GetFidelite(), dict::Fidelite::CodeFidelite.offset), 0);
+  EXPECT_EQ(Reste(ticket), 3.0);
+}
+
+// A kit of two A1 and three A2.
+class LignesComposees : public ChangementsLignes {
+ protected:
+  void SetUp() override {
+    ChangementsLignes::SetUp();
+    for (auto [code, quantite] : {std::pair{"A1", 2.0}, std::pair{"A2", 3.0}}) {
+      CComposant composants;
+      composants.InitBuffer();
+      RecordPutText(R::Record(composants), CComposant::kCodeCompose, CComposant::kCodeSize, "KIT");
+      RecordPutText(R::Record(composants), CComposant::kCodeComposant, CComposant::kCodeSize, code);
+      RecordPut<double>(R::Record(composants), CComposant::kQuantite, quantite);
+      RecordPut<double>(R::Record(composants), CComposant::kPosition, quantite);
+      ASSERT_GE(composants.Insert(), 0);
+    }
+    AjouterArticle("KIT", 20, [](uint8_t* a) { a[CArticle::kTypeArt] = 2; });
+  }
+  // The quantities of the components of the line `ligne`, in order.
+  std::vector<double> Composants(CTicket& ticket, const std::vector<uint8_t>& ligne) {
+    std::vector<double> quantites;
+    CLigneComp& c = *ticket.GetPiece().GetLignes()->GetLignesComp();
+    for (long p = c.GetFirstComposant(ligne.data()); p >= 0; p = c.GetNext())
+      quantites.push_back(RecordGet<double>(R::Record(c), CLigneComp::kQuantite));
+    return quantites;
+  }
+};
+
+TEST_F(LignesComposees, ComponentsFollowTheLineUnlessASubTotalTakesTheChange) {
+  CTicket ticket(&host, &settings, &caisse);
+  ASSERT_NE(ticket.AjouterArticle("KIT", 0, false, 0, 0, 1, 0), nullptr);
+  EXPECT_EQ(Composants(ticket, Lignes(ticket)[0]), (std::vector<double>{2, 3}));
+  ASSERT_TRUE(ticket.ChangerQuantite(Lignes(ticket)[0].data(), 2));
+  EXPECT_EQ(Composants(ticket, Lignes(ticket)[0]), (std::vector<double>{4, 6}));
+  EXPECT_EQ(Reste(ticket), 40.0);
+
+  // With a sub-total after it, the sub-total takes the change and the
+  // components stay as they were.
+  ticket.AjouterSousTotal();
+  ASSERT_TRUE(ticket.ChangerQuantite(Lignes(ticket)[0].data(), 3));
+  const auto lignes = Lignes(ticket);
+  EXPECT_EQ(M(D(lignes[1], L::MontantTTC.offset)), 60.0);
+  EXPECT_EQ(Composants(ticket, lignes[0]), (std::vector<double>{4, 6}));
+  EXPECT_EQ(Reste(ticket), 60.0);
 }
 
 }  // namespace
