@@ -22,6 +22,9 @@ namespace {
 namespace R = dict::Representant;
 
 constexpr int kWmCommand = 0x0111;
+// A text the login is handed unchanged, inside the phone field's width.
+constexpr int kTexte512 = 512;
+constexpr int kTailleTexte512 = 32;
 constexpr uint16_t kTraceConnexion = 1;
 
 Chaine Texte(const uint8_t* r, int offset, int taille) {
@@ -124,7 +127,7 @@ bool CUserCommercial::GetLoginUser(sZelkLoginUser* user) const {
   CopierChamp(user->texte120, sizeof user->texte120, r, R::RemisInchangeWistral2.offset,
               R::RemisInchangeWistral2.width);
   CopierChamp(user->texte152, sizeof user->texte152, r, R::NumeroTel.offset, R::NumeroTel.width);
-  CopierChamp(user->texte184, sizeof user->texte184, r, 512, 32);
+  CopierChamp(user->texte184, sizeof user->texte184, r, kTexte512, kTailleTexte512);
   CopierChamp(user->texte216, sizeof user->texte216, r, R::Mail.offset, R::Mail.width);
   user->fin = 0;
   return true;
