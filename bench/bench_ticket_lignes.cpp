@@ -67,6 +67,9 @@ class Hote : public ITicketHost {
   bool SaisirPrixUnitaire(const Chaine&, double&) override { return false; }
   bool ChoisirGamme(const Chaine&, bool) override { return false; }
   std::vector<SArticleLie> ChoisirArticlesLies(const Chaine&, const std::vector<SArticleLie>&) override { return {}; }
+  bool Demander(unsigned, const Chaine&, Icone, bool) override { return true; }
+  bool SaisirMotDePasseVendeur(const Chaine&) override { return true; }
+  bool ChoisirArticleFidelite(const uint8_t*, int) override { return false; }
   bool SaisirVendeur() override { return true; }
   void Fermer() override {}
   std::unique_ptr<ILienBalance> CreerLienBalance() override { return nullptr; }

@@ -308,7 +308,7 @@ void CPiece::CalcExtensions() {
   CalcMargeNetAPayer();
   CalcRemiseTTC(false);
   const Chaine utilisateur = LireTexte(r, kCodeUtilisateur, kTailleCodeUtilisateur);
-  if (!utilisateur.IsEmpty() && GetELogin().UserList().Find(utilisateur))
+  if (!utilisateur.IsEmpty() && GetELogin().IsUser(utilisateur))
     EcrireTexte(r, kNomUtilisateur, kTailleNomUtilisateur, utilisateur);
   for (auto [adresse, lignes] : {std::pair{kAdresse1, kAdresse1Lignes}, std::pair{kAdresse2, kAdresse2Lignes}}) {
     auto* ligne = reinterpret_cast<char*>(r + lignes);

@@ -26,10 +26,12 @@
 #include "dict/Piece.h"
 #include "dict/Representant.h"
 #include "dict/Societe.h"
+#include "framework/wistral/ELogin2.h"
 #include "framework/wistral/ERightsUser.h"
 #include "framework/wistral/EWistral.h"
 #include "register/settings/CRegisterSettings.h"
 #include "register/ticket/CLigneRecord.h"
+#include "register/ticket/CUserCommercial.h"
 #include "trace/ETraceClock.h"
 #include "trace/Vistrel.h"
 
@@ -244,32 +246,7 @@ void CTicket::DemarrerTicket(const char* codeClientTest) {
   }
 
   // 9. The loyalty programme already chosen for the customer.
-  const uint16_t programme = RecordGet<uint16_t>(m_Fidelite, dict::Fidelite::CodeFidelite.offset);
-  if (programme != 0) {
-    const int32_t genre = RecordGet<int32_t>(m_Fidelite, dict::Fidelite::TypeGain.offset);
-    const double valeur = RecordGet<double>(m_Fidelite, dict::Fidelite::ValeurGain.offset);
-    if (genre == 1) {
-      RecordPut<double>(e, P::TauxRemise.offset, valeur);
-      RecordPut<double>(e, P::TauxRemiseSupp.offset, 0);
-      e[P::RemiseEnMontant.offset] = 0;
-      e[P::RemiseSuppEnMontant.offset] = 0;
-      e[P::RemiseTTC.offset] = m_Fidelite[dict::Fidelite::MontantsTTC.offset];
-    } else if (genre == 3) {
-      const int32_t base = RecordGet<int32_t>(m_Fidelite, dict::Fidelite::TypeCarte.offset);
-      double cumul = 0;
-      if (base == 0) cumul = RecordGet<int32_t>(client.data(), dict::Client::TotalPoints.offset);
-      if (base == 1) cumul = RecordGet<double>(client.data(), dict::Client::TotalMontantFidelite.offset);
-      if (base == 2) cumul = RecordGet<int32_t>(client.data(), dict::Client::TotalPassages.offset);
-      const double montant = RoundToDigits(cumul * valeur / 100, EAppServices::CurrentDecimals().amounts);
-      e[P::RemiseTTC.offset] = 1;
-      RecordPut<double>(e, P::TauxRemiseSupp.offset, 0);
-      RecordPut<double>(e, P::MontantRemiseSupp.offset, 0);
-      e[P::RemiseEnMontant.offset] = 0;
-      e[P::RemiseSuppEnMontant.offset] = 0;
-      RecordPut<double>(e, P::MontantRemiseTTC.offset, montant);
-      m_PieceTmp.CalcTauxRemise();
-    }
-  }
+  AppliquerFideliteEntete(client.data());
 
   // 10. Totals and the header written.
   m_PieceTmp.CalcTotaux();
@@ -290,6 +267,40 @@ void CTicket::DemarrerTicket(const char* codeClientTest) {
     m_host->UpdateCaptions();
   }
   m_bOuvrirTiroir = false;
+}
+
+void CTicket::AppliquerFideliteEntete(const uint8_t* client) {
+  uint8_t* e = Entete();
+  const uint16_t programme = RecordGet<uint16_t>(m_Fidelite, dict::Fidelite::CodeFidelite.offset);
+  if (programme == 0) return;
+  const int32_t genre = RecordGet<int32_t>(m_Fidelite, dict::Fidelite::TypeGain.offset);
+  const double valeur = RecordGet<double>(m_Fidelite, dict::Fidelite::ValeurGain.offset);
+  if (genre == 1) {
+    RecordPut<double>(e, P::TauxRemise.offset, valeur);
+    RecordPut<double>(e, P::TauxRemiseSupp.offset, 0);
+    e[P::RemiseEnMontant.offset] = 0;
+    e[P::RemiseSuppEnMontant.offset] = 0;
+    e[P::RemiseTTC.offset] = m_Fidelite[dict::Fidelite::MontantsTTC.offset];
+  } else if (genre == 3) {
+    const double montant = MontantFidelite(client);
+    e[P::RemiseTTC.offset] = 1;
+    RecordPut<double>(e, P::TauxRemiseSupp.offset, 0);
+    RecordPut<double>(e, P::MontantRemiseSupp.offset, 0);
+    e[P::RemiseEnMontant.offset] = 0;
+    e[P::RemiseSuppEnMontant.offset] = 0;
+    RecordPut<double>(e, P::MontantRemiseTTC.offset, montant);
+    m_PieceTmp.CalcTauxRemise();
+  }
+}
+
+double CTicket::MontantFidelite(const uint8_t* client) const {
+  const int32_t base = RecordGet<int32_t>(m_Fidelite, dict::Fidelite::TypeCarte.offset);
+  const double valeur = RecordGet<double>(m_Fidelite, dict::Fidelite::ValeurGain.offset);
+  double cumul = 0;
+  if (base == 0) cumul = RecordGet<int32_t>(client, dict::Client::TotalPoints.offset);
+  if (base == 1) cumul = RecordGet<double>(client, dict::Client::TotalMontantFidelite.offset);
+  if (base == 2) cumul = RecordGet<int32_t>(client, dict::Client::TotalPassages.offset);
+  return RoundToDigits(cumul * valeur / 100, EAppServices::CurrentDecimals().amounts);
 }
 
 Chaine CTicket::NomTarif(int index) const {
@@ -547,16 +558,109 @@ bool CTicket::OuvrirTicketCodeBarre(const Chaine& code) {
 // --- customer and salesperson --------------------------------------------------
 
 bool CTicket::ChangerClient(const Chaine& code) {
+  SChangementClient changement;
+  changement.code = code;
+  return ChangerClient(changement);
+}
+
+bool CTicket::ChangerClient(const SChangementClient& changement) {
+  const bool ecran = !m_bTestAuto && m_host;
+  const bool confirmer = ecran && changement.confirmer;
+  const bool verifier = ecran && changement.verifierCompte;
+  auto demander = [&](unsigned id, const Chaine& texte, ITicketHost::Icone icone, bool nonParDefaut) {
+    return m_host->Demander(id, texte, icone, nonParDefaut);
+  };
+
+  // The customer, by card number or by code. Everything that may refuse
+  // him is asked before the sale changes, so that a refusal leaves the
+  // ticket, its loyalty programme included, as it was.
   CClient clients;
-  char cle[CClient::kCodeSize] = {};
-  const Chaine c = code.Left(CClient::kCodeSize - 1);
-  std::memcpy(cle, c.GetString(), static_cast<size_t>(c.GetLength()));
-  if (clients.GetEqual(0, cle, sizeof cle) < 0) return false;
-  const auto* client = static_cast<const uint8_t*>(clients.GetBuffer());
+  if (changement.parCarte) {
+    char cle[dict::Client::CodeCarteFid.width] = {};
+    const Chaine c = changement.code.Left(static_cast<int>(sizeof cle) - 1);
+    std::memcpy(cle, c.GetString(), static_cast<size_t>(c.GetLength()));
+    if (clients.GetEqual(6, cle, sizeof cle) < 0) return false;
+  } else {
+    char cle[CClient::kCodeSize] = {};
+    const Chaine c = changement.code.Left(CClient::kCodeSize - 1);
+    std::memcpy(cle, c.GetString(), static_cast<size_t>(c.GetLength()));
+    if (clients.GetEqual(0, cle, sizeof cle) < 0) return false;
+  }
+  uint8_t* client = static_cast<uint8_t*>(clients.GetBuffer());
+  const Chaine code = Texte(client, CClient::kCode, CClient::kCodeSize);
+  if (confirmer && !demander(kMsgConfirmerClient, Chaine(kMsgConfirmerClient, nullptr), ITicketHost::iInformation, false))
+    return false;
+  if (verifier) {
+    if (client[CClient::kCompteBloque]) {
+      Chaine texte;
+      texte.FormatId(CClient::kCompteBloqueMessage, code.GetString());
+      Message(CClient::kCompteBloqueMessage, texte, ITicketHost::iErreur);
+      return false;
+    }
+    if (clients.IsEncoursDepasse(false)) {
+      Chaine texte;
+      texte.FormatId(kMsgEncoursDepasse, code.GetString());
+      if (!demander(kMsgEncoursDepasse, texte, ITicketHost::iAvertissement, true)) return false;
+    }
+  }
+  // A customer with a held ticket is served by that ticket.
+  if (ecran && !code.EqualsNoCase(ClientParDefaut())) {
+    CPieceFO attente;
+    const long position = attente.ChercherTicketClient(code.GetString());
+    if (position >= 0) {
+      if (demander(kMsgTicketEnAttente, Chaine(kMsgTicketEnAttente, nullptr), ITicketHost::iInformation, false)) {
+        NouveauTicket(false, true);
+        if (attente.RePos(position) >= 0 && OuvrirTicket(attente, Chaine())) attente.DeleteOneFO(position);
+      }
+      return false;
+    }
+  }
+  // An expired loyalty card is renewed or given up.
+  EDate aujourdhui;
+  aujourdhui.Today();
+  const EDate fin = RecordGet<EDate>(client, CClient::kDateFinFidelite);
+  if (client[dict::Client::Fidelite.offset] && fin.IsValid() && fin < aujourdhui) {
+    Chaine texte;
+    texte.FormatId(kMsgCarteExpiree, Texte(client, CClient::kNom, CClient::kNomSize).GetString());
+    const bool renouveler = !ecran || demander(kMsgCarteExpiree, texte, ITicketHost::iAvertissement, false);
+    clients.RazFidelite(!renouveler);
+    if (!renouveler) client[dict::Client::Fidelite.offset] = 0;
+    if (clients.Update() < 0) return false;
+  }
+  bool appliquer = changement.appliquerTarifs;
+  bool accepterRemises = true;
+  if (ecran && appliquer && m_host->GetGrille() && m_host->GetGrille()->GetCount() > 0) {
+    appliquer = demander(kMsgAppliquerTarifs, Chaine(kMsgAppliquerTarifs, nullptr), ITicketHost::iInformation, false);
+    accepterRemises = appliquer;
+  }
+
   ITicketHost::Etat* etat = Etat();
-  std::vector<uint8_t>& copie = etat && !m_bTestAuto ? etat->client : m_clientTest;
+  std::vector<uint8_t>& copie = ecran ? etat->client : m_clientTest;
+  const std::vector<uint8_t> clientAvant = copie;
   copie.assign(client, client + kTailleClient);
-  if (!Demarrer()) return false;
+  if (!Demarrer()) {
+    copie = clientAvant;
+    return false;
+  }
+
+  // The previous customer's loyalty programme is undone.
+  RetirerFidelite();
+
+  // The salesperson of the customer, or the sale's for the customer.
+  if (ecran) {
+    etat->vendeur.resize(kTailleVendeur);
+    const Chaine representant = Texte(copie.data(), CClient::kCodeRepresentant, CClient::kCodeRepresentantSize);
+    if ((m_settings && m_settings->GetSaisirCodeVendeur() != 0) || representant.IsEmpty()) {
+      if (etat->vendeur[CRepresentant::kCode] != 0) {
+        std::memset(copie.data() + CClient::kCodeRepresentant, 0, CClient::kCodeRepresentantSize);
+        std::memcpy(copie.data() + CClient::kCodeRepresentant, etat->vendeur.data() + CRepresentant::kCode,
+                    strnlen(reinterpret_cast<const char*>(etat->vendeur.data()), CClient::kCodeRepresentantSize - 1));
+      }
+    } else {
+      ChangerVendeur(representant, false, false, false, nullptr);
+    }
+  }
+
   uint8_t* e = Entete();
   const double taux = RecordGet<double>(e, P::TauxRemise.offset);
   const double tauxSupp = RecordGet<double>(e, P::TauxRemiseSupp.offset);
@@ -564,25 +668,215 @@ bool CTicket::ChangerClient(const Chaine& code) {
   const uint8_t tarif = e[P::NumTarif.offset];
   const Chaine representant = Texte(e, P::CodeRepresentant.offset, P::CodeRepresentant.width);
   m_PieceTmp.InitTiersClient(copie.data());
-  // The sale keeps its discounts, price list and salesperson.
-  RecordPut<double>(e, P::TauxRemise.offset, taux);
-  RecordPut<double>(e, P::TauxRemiseSupp.offset, tauxSupp);
-  e[P::RemiseTTC.offset] = remiseTTC;
-  e[P::NumTarif.offset] = tarif;
+  if (!accepterRemises || (changement.garderRemises && (taux != 0 || tauxSupp != 0))) {
+    RecordPut<double>(e, P::TauxRemise.offset, taux);
+    RecordPut<double>(e, P::TauxRemiseSupp.offset, tauxSupp);
+    e[P::RemiseTTC.offset] = remiseTTC;
+  }
+  if (!appliquer) e[P::NumTarif.offset] = tarif;
   if (!representant.IsEmpty()) {
     std::memset(e + P::CodeRepresentant.offset, 0, P::CodeRepresentant.width);
     std::memcpy(e + P::CodeRepresentant.offset, representant.GetString(), static_cast<size_t>(representant.GetLength()));
   }
   m_PieceTmp.CalcTotaux();
   m_PieceTmp.CalcResteAPayer();
-  return m_PieceTmp.Update() >= 0;
+  if (m_PieceTmp.Update() < 0) return false;
+
+  if (ecran && m_host->GetAfficheur()) {
+    AfficherClientVendeur(copie.data());
+    m_host->UpdateCaptions();
+  }
+
+  // The customer's loyalty reward.
+  m_nMultipleFidelite = 1;
+  std::vector<uint8_t> programme(kTailleFidelite, 0);
+  Chaine offre;
+  const int fois = CFidelite().RechercherGain(Entete(), programme.data(), offre, 1);
+  const int32_t genre = RecordGet<int32_t>(programme.data(), dict::Fidelite::TypeGain.offset);
+  const double valeur = RecordGet<double>(programme.data(), dict::Fidelite::ValeurGain.offset);
+  m_PieceTmp.CalcTotaux();
+  m_PieceTmp.CalcResteAPayer();
+  const double tauxCumule = RecordGet<double>(Entete(), P::TauxRemiseGlobal.offset);
+  if (genre == 0 || (genre == 1 && tauxCumule >= valeur)) offre.Empty();
+  if (genre == 3) {
+    const std::vector<uint8_t> avant(m_Fidelite, m_Fidelite + kTailleFidelite);
+    SetFidelite(programme.data());
+    const double montant = MontantFidelite(copie.data());
+    SetFidelite(avant.data());
+    if (tauxCumule >= montant) offre.Empty();
+  }
+  MAJListeTicket();
+
+  if (appliquer) {
+    const uint8_t mode1 = copie[dict::Client::TypeClient.offset];
+    const uint8_t mode2 = copie[dict::Client::TypeClient.offset + 1];
+    const uint8_t ttc = mode1 == 0 || (mode1 == 1 && mode2 == 0) ? 1 : 0;
+    if (Entete()[P::TVAPortTicket.offset] != ttc) {
+      Entete()[P::TVAPortTicket.offset] = ttc;
+      if (ecran) m_host->SetToucheCochee(kToucheTicketTTC, ttc != 0);
+    }
+    ChangerTarif(copie[CClient::kTarif] < 5 ? copie[CClient::kTarif] : 0, 0, false, false);
+  }
+
+  if (!offre.IsEmpty()) {
+    const bool oui = ecran ? demander(kMsgFidelite, offre + Chaine(kMsgProfiterOffre, nullptr),
+                                      ITicketHost::iInformation, false)
+                           : (std::rand() & 1) != 0;
+    if (oui) {
+      if (genre == 2) {
+        if (ecran && !m_host->ChoisirArticleFidelite(programme.data(), fois + 1)) return false;
+      } else if (genre == 1 || genre == 3) {
+        m_nMultipleFidelite = fois + 1;
+        SetFidelite(programme.data());
+        e = Entete();
+        e[P::RemiseEnMontant.offset] = genre == 3 ? 1 : programme[dict::Fidelite::MontantsTTC.offset];
+        AppliquerFideliteEntete(copie.data());
+        RecordPut<int16_t>(e, P::FideliteUtilisee.offset,
+                            static_cast<int16_t>(RecordGet<uint16_t>(programme.data(), dict::Fidelite::CodeFidelite.offset)));
+        m_PieceTmp.CalcTotaux();
+        m_PieceTmp.CalcResteAPayer();
+        m_PieceTmp.Update();
+      }
+      if (appliquer) ChangerTarif(copie[CClient::kTarif] < 5 ? copie[CClient::kTarif] : 0, 0, false, false);
+    }
+  }
+  if (ecran) m_host->MAJBoutonsFonctions();
+  return true;
+}
+
+void CTicket::RetirerFidelite() {
+  if (RecordGet<uint16_t>(m_Fidelite, dict::Fidelite::CodeFidelite.offset) == 0) return;
+  const int32_t genre = RecordGet<int32_t>(m_Fidelite, dict::Fidelite::TypeGain.offset);
+  uint8_t* e = Entete();
+  if (genre == 2) {
+    std::vector<std::vector<uint8_t>> cadeaux;
+    m_PieceTmp.SetKeyRangeLignes();
+    for (long p = Lignes().GetFirst(CLigne::kCleLigne); p >= 0; p = Lignes().GetNext())
+      if (RecordGet<int16_t>(static_cast<const uint8_t*>(Lignes().GetBuffer()), dict::Ligne::NumFidelite.offset) != 0)
+        cadeaux.emplace_back(static_cast<const uint8_t*>(Lignes().GetBuffer()),
+                             static_cast<const uint8_t*>(Lignes().GetBuffer()) + CLigne::kTailleCle);
+    for (const auto& cle : cadeaux) {
+      SupprimerLigne(cle.data(), true, false);
+      if (!m_bTestAuto && m_host) m_host->MAJBoutonsFonctions();
+    }
+    if (!m_bTestAuto && m_host) RedrawListeTicket(0, nullptr);
+  } else if (genre == 1 || genre == 3) {
+    if (genre == 1) {
+      RecordPut<double>(e, P::TauxRemise.offset, 0);
+      RecordPut<double>(e, P::TauxRemiseSupp.offset, 0);
+      e[P::RemiseTTC.offset] = 0;
+      e[P::RemiseSuppEnMontant.offset] = 0;
+    } else {
+      e[P::RemiseEnMontant.offset] = 1;
+      e[P::RemiseTTC.offset] = 0;
+      e[P::RemiseSuppEnMontant.offset] = 0;
+      RecordPut<double>(e, P::TauxRemiseSupp.offset, 0);
+      RecordPut<double>(e, P::MontantRemiseSupp.offset, 0);
+      RecordPut<double>(e, P::MontantRemiseTTC.offset, 0);
+      m_PieceTmp.CalcTauxRemise();
+    }
+    m_PieceTmp.CalcExtensions();
+    RecordPut<int16_t>(e, P::FideliteUtilisee.offset, 0);
+    RecordPut<double>(e, P::BaseFid.offset, 0);
+  }
+  SetFidelite(nullptr);
+}
+
+void CTicket::ChangerTarif(uint8_t index, int recalcul, bool changementTVA, bool selectionSeule) {
+  Vistrel trace("CTicket::ChangerTarif", kTraceTickets);
+  const int64_t debut = Millisecondes();
+  int64_t etape = debut;
+  auto tracer = [&](const char* quoi) {
+    const int64_t maintenant = Millisecondes();
+    Chaine texte;
+    texte.Format("CTicket::ChangerTarif  %s %d ms", quoi, static_cast<int>(maintenant - etape));
+    trace.Print(texte);
+    etape = maintenant;
+  };
+  if (index > 4) index = 0;
+  ITicketHost::Etat* etat = Etat();
+  const bool ecran = !m_bTestAuto && etat;
+  if (ecran) {
+    RefreshBtnsTarif(index);
+    tracer("RefreshBtnsTarif()");
+    etat->tarifCourant = index;
+    if (SAfficheurTextes* afficheur = m_host->GetAfficheur()) afficheur->tarif = NomTarif(index);
+    m_host->UpdateCaptions();
+    tracer("UpdateCaptions()");
+    tracer("RedrawWindow()");
+  }
+  if (!m_bTicketEnCours) return;
+  uint8_t* e = Entete();
+  e[P::NumTarif.offset] = index;
+  // The lines to change: the rows of the grid (the selected ones only when
+  // asked), else every line.
+  std::vector<std::vector<uint8_t>> cles;
+  std::vector<CLigneRecord*> lignesAbonnement;
+  CGrilleTicket* grille = ecran ? m_host->GetGrille() : nullptr;
+  if (grille) {
+    const std::vector<CLigneRecord*>& selection = grille->GetSelection();
+    for (int i = 0; i < grille->GetCount(); ++i) {
+      CLigneRecord* ligne = grille->GetAt(i);
+      if (selectionSeule && std::find(selection.begin(), selection.end(), ligne) == selection.end()) continue;
+      if (ligne->m_genre != CLigneRecord::rArticle && ligne->m_genre != CLigneRecord::rAbonnement) continue;
+      cles.emplace_back(ligne->m_cle, ligne->m_cle + CLigneRecord::kTailleCle);
+      if (ligne->m_genre == CLigneRecord::rAbonnement) lignesAbonnement.push_back(ligne);
+    }
+  } else {
+    m_PieceTmp.SetKeyRangeLignes();
+    for (long p = Lignes().GetFirst(CLigne::kCleLigne); p >= 0; p = Lignes().GetNext()) {
+      const auto* l = static_cast<const uint8_t*>(Lignes().GetBuffer());
+      if (l[dict::Ligne::TypeLigne.offset] == CLigne::kLigneArticle ||
+          l[dict::Ligne::TypeLigne.offset] == CLigne::kLigneAbonnement)
+        cles.emplace_back(l, l + CLigne::kTailleCle);
+    }
+  }
+  int nbLignes = 0;
+  bool articleChange = false;
+  const bool ecrit = Ecrire([&] {
+    for (const auto& cle : cles) {
+      if (!LireLigne(cle.data())) continue;
+      auto* l = static_cast<uint8_t*>(Lignes().GetBuffer());
+      if (RecordGet<int32_t>(l, dict::Ligne::NumAbonnement.offset) != 0) continue;
+      l[dict::Ligne::NumTarif.offset] = index;
+      if (Lignes().Update() < 0) return false;
+      ++nbLignes;
+      if (l[dict::Ligne::TypeLigne.offset] == CLigne::kLigneArticle) articleChange = true;
+    }
+    if (!articleChange) return m_PieceTmp.Update() >= 0;
+    int mode = changementTVA ? 65 : 1;
+    if (Entete()[P::TypePiece.offset] == TypePiece::kTicketCaisse) mode += 128;
+    if (!m_PieceTmp.ModifTarifLignes(mode) && m_PieceTmp.IsEchecTarifLignes()) return false;
+    tracer("ModifTarifLignes()");
+    m_PieceTmp.RecalculLignes(nullptr, nullptr, recalcul != 0, false, 1, true);
+    m_PieceTmp.CalcResteAPayer();
+    tracer("RecalculLignes()");
+    const bool ok = m_PieceTmp.Update() >= 0;
+    tracer("Update()");
+    return ok;
+  });
+  for (CLigneRecord* ligne : lignesAbonnement) ligne->m_nomTarif = NomTarif(index);
+  if (!ecrit || !articleChange) {
+    if (grille) grille->Populate();
+    return;
+  }
+  MAJListeTicket();
+  tracer("MAJListeTicket()");
+  Chaine texte;
+  texte.Format("*** CTicket::ChangerTarif  (%d lignes) Global = %d ms", nbLignes,
+               static_cast<int>(Millisecondes() - debut));
+  trace.Print(texte);
+}
+
+void CTicket::BasculerTicketTTC() {
+  ChangerTarif(Entete()[P::NumTarif.offset], 1, true, false);
+  m_PieceTmp.RecalcPiece(true);
 }
 
 bool CTicket::ChangerVendeur(const Chaine& code, bool afficher, bool droits, bool confirmer, int* resultat) {
-  (void)confirmer;
   ITicketHost::Etat* etat = Etat();
-  if (m_bTestAuto) {
-    afficher = droits = false;
+  if (m_bTestAuto || !etat) {
+    afficher = droits = confirmer = false;
     if (m_bTicketEnCours && code == Texte(Entete(), P::CodeRepresentant.offset, P::CodeRepresentant.width))
       return true;
   } else {
@@ -600,20 +894,27 @@ bool CTicket::ChangerVendeur(const Chaine& code, bool afficher, bool droits, boo
   std::memcpy(cle, c.GetString(), static_cast<size_t>(c.GetLength()));
   if (representants.GetEqual(0, cle, sizeof cle) < 0) return refuser();
   const auto* v = static_cast<const uint8_t*>(representants.GetBuffer());
+  if (confirmer && !m_host->Demander(kMsgConfirmerVendeur, Chaine(kMsgConfirmerVendeur, nullptr),
+                                     ITicketHost::iInformation, false))
+    return refuser();
   if (droits) {
-    // The right is checked before the salesperson becomes the current
-    // user, so that a refusal leaves the previous one in place.
-    ERightsUser rights;
-    const bool admin = v[dict::Representant::Administrator.offset] != 0;
-    representants.LireDroits(rights);
-    if (!admin && !rights.HasRight(kDroitVente)) {
+    if (representants.HasMotDePasseCaisse() && m_settings && m_settings->GetSaisirCodeVendeurOuverture() &&
+        !m_host->SaisirMotDePasseVendeur(c))
+      return refuser();
+    ELogin2& login = GetELogin();
+    const Chaine precedent = login.GetCurrentUser();
+    if (!login.SetCurrentUser(c) || !login.HasRight(kDroitVente)) {
+      // The previous salesperson stays the current user.
+      if (!login.SetCurrentUser(precedent)) EWistral::ResetCurrentUser();
       Chaine texte;
       texte.FormatId(kMsgVendeurSansDroit, Texte(v, CRepresentant::kPrenom, CRepresentant::kPrenomSize).GetString(),
                      Texte(v, CRepresentant::kNom, CRepresentant::kNomSize).GetString());
       Message(kMsgVendeurSansDroit, texte, ITicketHost::iErreur);
       return refuser();
     }
-    EWistral::SetCurrentUser(c, rights.GetRights(), admin);
+    if (CUserListCommerciaux* liste = CContexteConnexion::Courante(); liste && liste->IsSansAdministrateur())
+      Message(CUserListCommerciaux::kMsgSansAdministrateur, Chaine(CUserListCommerciaux::kMsgSansAdministrateur, nullptr),
+              ITicketHost::iAvertissement);
   }
   if (!Demarrer()) return refuser();
   if (etat && !m_bTestAuto) etat->vendeur.assign(v, v + kTailleVendeur);

@@ -26,6 +26,16 @@ class CLigneRecord;
 class CRegisterSettings;
 class EDataTable;
 
+// What a change of the sale's customer asks for.
+struct SChangementClient {
+  Chaine code;  // customer code, or loyalty card number with parCarte
+  bool parCarte = false;
+  bool verifierCompte = false;
+  bool confirmer = false;
+  bool appliquerTarifs = false;
+  bool garderRemises = false;
+};
+
 class CTicket {
  public:
   static constexpr int kTailleFidelite = 279;
@@ -38,6 +48,14 @@ class CTicket {
     kMsgBalanceSocket = 7420,
     kMsgPesage = 7424,
     kMsgVendeurSansDroit = 6731,
+    kMsgConfirmerVendeur = 6305,
+    kMsgConfirmerClient = 6207,
+    kMsgEncoursDepasse = 5911,
+    kMsgTicketEnAttente = 7391,
+    kMsgCarteExpiree = 6837,
+    kMsgAppliquerTarifs = 7019,
+    kMsgFidelite = 6729,
+    kMsgProfiterOffre = 6730,
     kMsgRupture = 64454,
     kMsgStockAlerte = 7456,
     kMsgStockReste = 64455,
@@ -107,17 +125,57 @@ class CTicket {
   void VerifierStock(CArticle& article);
 
   // --- the line operations this Part's additions use ------------------------
-  // The salesperson `code` for the sale; with `droits` he must hold the
-  // right to sell. False (and `resultat` 0) when refused.
+  // The salesperson `code` for the sale; with `confirmer` the change is
+  // asked; with `droits` he gives his password when his record and the
+  // settings want it, becomes the login's current user and must hold the
+  // right to sell (the salespersons must have been given to the login,
+  // CContexteConnexion: without them nobody gets the right). False (and
+  // `resultat` 0) when refused: the previous salesperson stays the
+  // current user.
   bool ChangerVendeur(const Chaine& code, bool afficher, bool droits, bool confirmer, int* resultat);
-  // The customer `code` applied to the sale (found by code, first 10
-  // characters): header filled from him, totals. False when not found or
-  // no sale could start.
+  // The customer of the sale. `code` is found by code (its first 10
+  // characters) or by loyalty card number; with `verifierCompte` a blocked
+  // account or one over its limit is refused (the latter when the cashier
+  // says No), with `confirmer` the change is asked, with `appliquerTarifs`
+  // his price list and tax mode are applied, with `garderRemises` the
+  // discounts of the sale stay. False when refused: the sale is then as
+  // it was, loyalty programme included.
+  bool ChangerClient(const SChangementClient& changement);
+  // The customer `code` without question (a new sale).
   bool ChangerClient(const Chaine& code);
+  // The price list `index` (0 to 4) for the sale's article lines (the
+  // selected rows only with `selectionSeule`); lines using a subscription
+  // keep theirs. `recalcul`: passed to the line recalculation.
+  void ChangerTarif(uint8_t index, int recalcul, bool changementTVA, bool selectionSeule);
+  // After the key "Ticket TTC" toggled the header's tax mode: every line
+  // priced again in it.
+  void BasculerTicketTTC();
   // The unit price / count of the line of key `cle`, with the line state
   // `etat` (0 keeps it). False for a line that refuses the change.
   bool ChangerPrixUnitaire(const uint8_t* cle, double prix, uint8_t etat);
   bool ChangerNombre(const uint8_t* cle, double nombre, uint8_t etat);
+
+  // --- changing lines ----------------------------------------------------------
+  // Each finds the line of key `cle` (21 bytes), refuses what its kind
+  // or state forbids (false, nothing written), changes and recomputes it
+  // and brings the totals, the following sub-total and the component lines
+  // up to date, in one transaction. The caller refreshes the grid.
+  bool ChangerQuantite(const uint8_t* cle, double quantite);
+  void SetAbonnementLigne(const uint8_t* cle, int abonnement);
+  bool ChangerRemiseLigne(const uint8_t* cle, double taux);
+  // With an `origine` code (a reservation deposit) the line may be locked;
+  // it becomes a deposit line.
+  bool ChangerRemiseLigneMontant(const uint8_t* cle, double montant, const char* origine);
+  // Offers the line with the offer nature `nature`, or takes the offer
+  // back when it is offered.
+  bool OffrirLigne(const uint8_t* cle, int nature);
+  void ModifierDesignation(const uint8_t* cle, const Chaine& texte);
+  // `confirme`: a loyalty gift may go (the programme's gift is withdrawn);
+  // `partiel`: the caller recomputes the document itself.
+  bool SupprimerLigne(const uint8_t* cle, bool confirme, bool partiel);
+  // One line for the article lines of one article at one unit price and
+  // one discount rate.
+  void RegrouperLignes();
 
   // --- state ---------------------------------------------------------------
   bool IsTestAuto() const { return m_bTestAuto; }
@@ -164,6 +222,13 @@ class CTicket {
   bool Repris() const { return !m_bTestAuto && m_host && m_host->GetEtat().ticketRepris; }
   // Starts the sale when none is in progress; false when none starts.
   bool Demarrer();
+  // The discounts of the sale's loyalty programme on the header; the
+  // amount a programme of kind 3 gives `client`.
+  void AppliquerFideliteEntete(const uint8_t* client);
+  double MontantFidelite(const uint8_t* client) const;
+  // Undoes the sale's loyalty programme (gift lines deleted, discounts
+  // cleared) and forgets it.
+  void RetirerFidelite();
   // The display pane's texts of the customer, salesperson and price list.
   void AfficherClientVendeur(const uint8_t* client);
   Chaine NomTarif(int index) const;
@@ -179,6 +244,15 @@ class CTicket {
   // Reads the line of key `cle` into the line buffer.
   bool LireLigne(const uint8_t* cle);
   bool IsLigneBloquee(const uint8_t* ligne) const;
+  enum Operation { opQuantite, opPrix, opRemise, opRemiseOrigine, opAbonnement, opOffre };
+  // Whether the line record `ligne` accepts `operation`.
+  bool IsModifiable(const uint8_t* ligne, Operation operation) const;
+  // The change of one line: `changer` changes the line buffer (false: it
+  // refused, nothing written).
+  bool ModifierLigne(const uint8_t* cle, Operation operation, const std::function<bool(uint8_t*)>& changer);
+  // A dormant article taken back only: a positive `valeur` is refused
+  // with its message. `article` tells whether the article was found.
+  bool RefuserSommeil(const uint8_t* ligne, double valeur, CArticle& articles, bool& article);
   // Applies an already written change of the current line (`copie`: the
   // line before it, empty for a new line).
   bool MajLigne(const std::vector<uint8_t>& copie);

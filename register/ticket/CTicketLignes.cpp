@@ -393,7 +393,7 @@ bool CTicket::MajLigne(const std::vector<uint8_t>& copie) {
   m_PieceTmp.AjouterLigneTotaux(&lignes);
   m_PieceTmp.CalcTotaux();
   m_PieceTmp.CalcResteAPayer();
-  // The sub-total that follows the line takes the change.
+  // The sub-total that follows the line takes the change, and nothing more.
   if (RecordGet<int16_t>(Entete(), P::NumeroLignesTotalSous.offset) != 0) {
     const std::vector<uint8_t> nouvelle(l, l + CLigne::kTailleRecord);
     const long position = lignes.GetCurrent();
@@ -404,53 +404,298 @@ bool CTicket::MajLigne(const std::vector<uint8_t>& copie) {
       if (!copie.empty()) CLigne::CumulerSousLigne(s, copie.data(), false);
       CLigne::CumulerSousLigne(s, nouvelle.data(), true);
       if (lignes.Update(p) < 0) return false;
-      break;
+      lignes.RePos(position);
+      return m_PieceTmp.Update() >= 0;
     }
     lignes.RePos(position);
+  }
+  // Another article: its components go.
+  CLigneComp* composants = lignes.GetLignesComp();
+  if (composants && !copie.empty() &&
+      Texte(copie.data(), L::CodeArticle.offset, kTailleCode) != Texte(l, L::CodeArticle.offset, kTailleCode) &&
+      !composants->SupprimerComposants(l))
+    return false;
+  // A composite article or package: its components follow the line.
+  if (composants && l[L::TypeLigne.offset] == CLigne::kLigneArticle && Entete()[P::TypePiece.offset] > 19) {
+    CArticle articles;
+    if (LireArticle(articles, 0, Texte(l, L::CodeArticle.offset, kTailleCode)) >= 0 &&
+        (Rec(articles)[A::TypeArt.offset] == 1 || Rec(articles)[A::TypeArt.offset] == 2)) {
+      m_PieceTmp.RetirerLigneTotaux(&lignes);
+      if (!composants->GenererComposants(l, copie.empty() ? nullptr : copie.data(), Entete(), false, true))
+        return false;
+      CalcLigneDevise();
+      m_PieceTmp.AjouterLigneTotaux(&lignes);
+      if (lignes.Update() < 0) return false;
+      m_PieceTmp.CalcTotaux();
+      m_PieceTmp.CalcResteAPayer();
+    }
   }
   return m_PieceTmp.Update() >= 0;
 }
 
-bool CTicket::ChangerNombre(const uint8_t* cle, double nombre, uint8_t etat) {
+bool CTicket::ModifierLigne(const uint8_t* cle, Operation operation, const std::function<bool(uint8_t*)>& changer) {
   if (!LireLigne(cle)) return false;
   CLigne& lignes = Lignes();
   uint8_t* l = Rec(lignes);
-  if (l[L::TypeLigne.offset] != CLigne::kLigneArticle || IsLigneBloquee(l) || l[L::TypeLigneTicket.offset] == etPese)
-    return false;
-  CArticle articles;
-  const bool article = LireArticle(articles, 0, Texte(l, L::CodeArticle.offset, kTailleCode)) >= 0;
-  if (article && Rec(articles)[A::bNonFacturable.offset] && nombre > 0) {
-    Chaine texte;
-    texte.FormatId(5475, Texte(l, L::CodeArticle.offset, kTailleCode).GetString());
-    Message(5475, texte, ITicketHost::iAvertissement);
-    return false;
-  }
+  if (!IsModifiable(l, operation)) return false;
   const std::vector<uint8_t> copie(l, l + CLigne::kTailleRecord);
   m_PieceTmp.RetirerLigneTotaux(&lignes);
-  RecordPut<double>(l, L::QteSaisie.offset, nombre);
-  if (etat != 0) l[L::TypeLigneTicket.offset] = etat;
-  CalcLigneDevise();
-  lignes.CalcExtensionsLigne();
-  if (article) lignes.AppliquerTarif(Rec(articles), Entete());
-  CalcLigneDevise();
+  if (!changer(l)) {
+    std::memcpy(l, copie.data(), copie.size());
+    m_PieceTmp.AjouterLigneTotaux(&lignes);
+    return false;
+  }
   return Ecrire([&] { return lignes.Update() >= 0 && MajLigne(copie); }, {}, &copie);
 }
 
+bool CTicket::IsModifiable(const uint8_t* l, Operation operation) const {
+  const uint8_t genre = l[L::TypeLigne.offset];
+  const uint8_t etat = l[L::TypeLigneTicket.offset];
+  const bool cadeauFidelite = RecordGet<int16_t>(l, L::NumFidelite.offset) != 0 &&
+                              RecordGet<uint16_t>(m_Fidelite, dict::Fidelite::CodeFidelite.offset) != 0 &&
+                              RecordGet<int32_t>(m_Fidelite, dict::Fidelite::TypeGain.offset) == 2;
+  const bool abonnement = RecordGet<int32_t>(l, L::NumAbonnement.offset) != 0;
+  switch (operation) {
+    case opQuantite:
+      return genre == CLigne::kLigneArticle && !IsLigneBloquee(l) && etat != etPese;
+    case opPrix:
+      return genre == CLigne::kLigneArticle && !IsLigneBloquee(l);
+    case opRemise:
+      return genre == CLigne::kLigneArticle && !IsLigneBloquee(l) && !abonnement && !cadeauFidelite;
+    case opRemiseOrigine:
+      // A deposit may settle a reserved line, no other locked one.
+      return genre == CLigne::kLigneArticle && !abonnement && !cadeauFidelite &&
+             (!IsLigneBloquee(l) || etat == etReservation || etat == etReserve);
+    case opAbonnement:
+      return genre == CLigne::kLigneArticle || genre == CLigne::kLigneAbonnement;
+    case opOffre:
+      return genre == CLigne::kLigneArticle && !abonnement;
+  }
+  return false;
+}
+
+bool CTicket::RefuserSommeil(const uint8_t* l, double valeur, CArticle& articles, bool& article) {
+  article = LireArticle(articles, 0, Texte(l, L::CodeArticle.offset, kTailleCode)) >= 0;
+  if (!article || !Rec(articles)[A::bNonFacturable.offset] || valeur <= 0) return false;
+  Chaine texte;
+  texte.FormatId(5475, Texte(l, L::CodeArticle.offset, kTailleCode).GetString());
+  Message(5475, texte, ITicketHost::iAvertissement);
+  return true;
+}
+
+bool CTicket::ChangerQuantite(const uint8_t* cle, double quantite) {
+  CArticle articles;
+  bool article = false;
+  const bool change = ModifierLigne(cle, opQuantite, [&](uint8_t* l) {
+    if (RefuserSommeil(l, quantite, articles, article)) return false;
+    RecordPut<double>(l, L::Quantite.offset, quantite);
+    // Without a dimension coefficient the count is the quantity.
+    if (D(l, L::Coefficient.offset) == 0) RecordPut<double>(l, L::QteSaisie.offset, quantite);
+    CalcLigneDevise();
+    Lignes().CalcExtensionsLigne();
+    if (article) Lignes().AppliquerTarif(Rec(articles), Entete());
+    CalcLigneDevise();
+    return true;
+  });
+  if (change && quantite > 0 && article) VerifierStock(articles);
+  return change;
+}
+
+bool CTicket::ChangerNombre(const uint8_t* cle, double nombre, uint8_t etat) {
+  CArticle articles;
+  bool article = false;
+  return ModifierLigne(cle, opQuantite, [&](uint8_t* l) {
+    if (RefuserSommeil(l, nombre, articles, article)) return false;
+    RecordPut<double>(l, L::QteSaisie.offset, nombre);
+    const double coefficient = D(l, L::Coefficient.offset);
+    RecordPut<double>(l, L::Quantite.offset, nombre * (coefficient != 0 ? coefficient : 1));
+    if (etat != 0) l[L::TypeLigneTicket.offset] = etat;
+    CalcLigneDevise();
+    Lignes().CalcExtensionsLigne();
+    if (article) Lignes().AppliquerTarif(Rec(articles), Entete());
+    CalcLigneDevise();
+    return true;
+  });
+}
+
 bool CTicket::ChangerPrixUnitaire(const uint8_t* cle, double prix, uint8_t etat) {
+  return ModifierLigne(cle, opPrix, [&](uint8_t* l) {
+    RecordPut<double>(l, L::PxUnitTTC.offset, prix);
+    if (l[L::TypeLigneTicket.offset] != etPese) l[L::TypeLigneTicket.offset] = etat;
+    CalcLigneDevise();
+    CArticle articles;
+    if (LireArticle(articles, 0, Texte(l, L::CodeArticle.offset, kTailleCode)) >= 0)
+      Lignes().AppliquerTarif(Rec(articles), Entete());
+    CalcLigneDevise();
+    return true;
+  });
+}
+
+void CTicket::SetAbonnementLigne(const uint8_t* cle, int abonnement) {
+  ModifierLigne(cle, opAbonnement, [&](uint8_t* l) {
+    RecordPut<int32_t>(l, L::NumAbonnement.offset, abonnement);
+    return true;
+  });
+}
+
+bool CTicket::ChangerRemiseLigne(const uint8_t* cle, double taux) {
+  return ModifierLigne(cle, opRemise, [&](uint8_t* l) {
+    RecordPut<double>(l, L::TauxRemise.offset, taux);
+    l[L::FlagFidelite.offset] = 0;
+    l[L::ApplyCodesRemiseAvant.offset] = 0;
+    CalcLigneDevise();
+    return true;
+  });
+}
+
+bool CTicket::ChangerRemiseLigneMontant(const uint8_t* cle, double montant, const char* origine) {
+  const bool avecOrigine = origine && *origine;
+  return ModifierLigne(cle, avecOrigine ? opRemiseOrigine : opRemise, [&](uint8_t* l) {
+    RecordPut<double>(l, L::RemiseUnitTTC.offset, montant);
+    l[L::FlagFidelite.offset] = 0;
+    l[L::ApplyCodesRemiseAvant.offset] = 0;
+    const double prix = D(l, L::PxUnitTTC.offset);
+    RecordPut<double>(l, L::TauxRemise.offset, prix == 0 ? 0 : montant * 100 / prix);
+    if (avecOrigine) {
+      l[L::TypeLigneTicket.offset] = etReservation;
+      PutTexte(l, L::TexteAffaire.offset, L::TexteAffaire.width, Chaine(origine));
+    }
+    CalcLigneDevise();
+    // Without a price nothing gives the amount back: it stays as keyed.
+    if (prix == 0) RecordPut<double>(l, L::RemiseUnitTTC.offset, montant);
+    return true;
+  });
+}
+
+bool CTicket::OffrirLigne(const uint8_t* cle, int nature) {
+  const bool change = ModifierLigne(cle, opOffre, [&](uint8_t* l) {
+    l[L::ApplyCodesRemiseAvant.offset] = 0;
+    if (l[L::FlagFidelite.offset]) {
+      l[L::FlagFidelite.offset] = 0;
+      RecordPut<double>(l, L::TauxRemise.offset, 0);
+      RecordPut<int32_t>(l, L::NatureOffre.offset, 0);
+    } else {
+      l[L::FlagFidelite.offset] = 1;
+      RecordPut<double>(l, L::TauxRemise.offset, 100);
+      RecordPut<int32_t>(l, L::NatureOffre.offset, nature);
+    }
+    CalcLigneDevise();
+    return true;
+  });
+  if (change && m_host && !m_bTestAuto) m_host->MAJBoutonsFonctions();
+  return change;
+}
+
+void CTicket::ModifierDesignation(const uint8_t* cle, const Chaine& texte) {
+  if (!LireLigne(cle)) return;
+  uint8_t* l = Rec(Lignes());
+  const std::vector<uint8_t> copie(l, l + CLigne::kTailleRecord);
+  PutTexte(l, L::Designation.offset, kTailleDesignation, texte.Left(kTailleDesignation - 1));
+  Ecrire([&] { return Lignes().Update() >= 0; }, {}, &copie);
+}
+
+bool CTicket::SupprimerLigne(const uint8_t* cle, bool confirme, bool partiel) {
   if (!LireLigne(cle)) return false;
   CLigne& lignes = Lignes();
   uint8_t* l = Rec(lignes);
-  if (l[L::TypeLigne.offset] != CLigne::kLigneArticle || IsLigneBloquee(l)) return false;
   const std::vector<uint8_t> copie(l, l + CLigne::kTailleRecord);
-  m_PieceTmp.RetirerLigneTotaux(&lignes);
-  RecordPut<double>(l, L::PxUnitTTC.offset, prix);
-  if (l[L::TypeLigneTicket.offset] != etPese) l[L::TypeLigneTicket.offset] = etat;
-  CalcLigneDevise();
-  CArticle articles;
-  if (LireArticle(articles, 0, Texte(l, L::CodeArticle.offset, kTailleCode)) >= 0)
-    lignes.AppliquerTarif(Rec(articles), Entete());
-  CalcLigneDevise();
-  return Ecrire([&] { return lignes.Update() >= 0 && MajLigne(copie); }, {}, &copie);
+  const std::vector<uint8_t> fidelite(m_Fidelite, m_Fidelite + kTailleFidelite);
+  const bool cadeau = RecordGet<int16_t>(l, L::NumFidelite.offset) != 0;
+  if (cadeau && !partiel && RecordGet<uint16_t>(m_Fidelite, dict::Fidelite::CodeFidelite.offset) != 0 &&
+      RecordGet<int32_t>(m_Fidelite, dict::Fidelite::TypeGain.offset) == 2) {
+    if (!confirme) return false;
+    // The gift is withdrawn.
+    const ITicketHost::Etat* etat = Etat();
+    if (!(etat && etat->modeFormation)) SetFidelite(nullptr);
+  }
+  const uint8_t genre = l[L::TypeLigne.offset];
+  const bool fait = Ecrire(
+      [&] {
+        std::memcpy(l, copie.data(), copie.size());
+        if (!partiel) m_PieceTmp.RetirerLigneTotaux(&lignes);
+        if (genre == CLigne::kLigneBonAchat && !lignes.MajBonAchat(false, true, false)) return false;
+        if (!lignes.DeleteOne()) return false;
+        uint8_t* e = Entete();
+        if (genre == CLigne::kLigneSousTotal)
+          RecordPut<int16_t>(e, P::NumeroLignesTotalSous.offset,
+                             static_cast<int16_t>(RecordGet<int16_t>(e, P::NumeroLignesTotalSous.offset) - 1));
+        if (!partiel && (genre == CLigne::kLigneArticle || genre == CLigne::kLigneAbonnement)) {
+          m_PieceTmp.CalcTotaux();
+          m_PieceTmp.CalcResteAPayer();
+        }
+        if (cadeau && !partiel) {
+          std::memcpy(l, copie.data(), copie.size());
+          if (!lignes.CalcFideliteLigne(true)) return false;
+        }
+        if (!partiel && RecordGet<int16_t>(e, P::NumeroLignesTotalSous.offset) != 0) {
+          m_PieceTmp.RecalculLignes(nullptr, nullptr, false, false, 1, true);
+          m_PieceTmp.CalcResteAPayer();
+        }
+        return partiel || m_PieceTmp.Update() >= 0;
+      },
+      {}, &copie);
+  if (!fait) SetFidelite(fidelite.data());
+  return fait;
+}
+
+void CTicket::RegrouperLignes() {
+  struct Ligne {
+    std::vector<uint8_t> cle;
+    bool fait = false;
+  };
+  std::vector<Ligne> cles;
+  CLigne& lignes = Lignes();
+  m_PieceTmp.SetKeyRangeLignes();
+  for (long p = lignes.GetFirst(CLigne::kCleLigne); p >= 0; p = lignes.GetNext())
+    if (Rec(lignes)[L::TypeLigne.offset] == CLigne::kLigneArticle)
+      cles.push_back({std::vector<uint8_t>(Rec(lignes), Rec(lignes) + CLigne::kTailleCle)});
+  const bool ticket = Entete()[P::TypePiece.offset] == 24;
+  auto reservee = [&](const uint8_t* l) {
+    return ticket && (l[L::TypeLigneTicket.offset] == etReservation || l[L::TypeLigneTicket.offset] == etReserve);
+  };
+  Ecrire([&] {
+    for (size_t i = 0; i < cles.size(); ++i) {
+      if (cles[i].fait || !LireLigne(cles[i].cle.data())) continue;
+      std::vector<uint8_t> a(Rec(lignes), Rec(lignes) + CLigne::kTailleRecord);
+      if (reservee(a.data())) continue;
+      for (size_t j = i + 1; j < cles.size(); ++j) {
+        if (cles[j].fait || !LireLigne(cles[j].cle.data())) continue;
+        const std::vector<uint8_t> b(Rec(lignes), Rec(lignes) + CLigne::kTailleRecord);
+        if (reservee(b.data()) ||
+            Texte(a.data(), L::CodeArticle.offset, kTailleCode) != Texte(b.data(), L::CodeArticle.offset, kTailleCode) ||
+            D(a.data(), L::TauxRemise.offset) != D(b.data(), L::TauxRemise.offset) ||
+            D(a.data(), L::PxUnitTTC.offset) != D(b.data(), L::PxUnitTTC.offset))
+          continue;
+        cles[j].fait = true;
+        // B goes, with its components, and A takes its quantity.
+        CLigneComp* composants = lignes.GetLignesComp();
+        const bool avaitComposants = composants && composants->GetFirstComposant(b.data()) >= 0;
+        if (!lignes.DeleteOne()) return false;
+        if (!LireLigne(cles[i].cle.data())) return false;
+        uint8_t* l = Rec(lignes);
+        m_PieceTmp.RetirerLigneTotaux(&lignes);
+        RecordPut<double>(l, L::Quantite.offset, D(l, L::Quantite.offset) + D(b.data(), L::Quantite.offset));
+        RecordPut<double>(l, L::QteSaisie.offset, D(l, L::QteSaisie.offset) + D(b.data(), L::QteSaisie.offset));
+        CArticle articles;
+        if (LireArticle(articles, 0, Texte(l, L::CodeArticle.offset, kTailleCode)) >= 0)
+          lignes.CalcPromoLigne(Entete(), Texte(Rec(articles), A::CodeFam.offset, A::CodeFam.width));
+        RecordPut<double>(l, L::TauxRemise.offset, D(b.data(), L::TauxRemise.offset));
+        CalcLigneDevise();
+        if (avaitComposants && !composants->GenererComposants(l, b.data(), Entete(), false, true)) return false;
+        if (lignes.Update() < 0) return false;
+        // The totals lose B and take A as it is now.
+        std::vector<uint8_t> nouvelle(l, l + CLigne::kTailleRecord);
+        std::memcpy(l, b.data(), b.size());
+        m_PieceTmp.RetirerLigneTotaux(&lignes);
+        std::memcpy(l, nouvelle.data(), nouvelle.size());
+        m_PieceTmp.AjouterLigneTotaux(&lignes);
+        a = nouvelle;
+      }
+    }
+    m_PieceTmp.CalcTotaux();
+    m_PieceTmp.CalcResteAPayer();
+    return m_PieceTmp.Update() >= 0;
+  });
 }
 
 // --- adding articles -------------------------------------------------------------

@@ -101,6 +101,15 @@ class ITicketHost {
   // The chooser of the articles linked to `code`: the entries kept, in
   // order (none when cancelled).
   virtual std::vector<SArticleLie> ChoisirArticlesLies(const Chaine& code, const std::vector<SArticleLie>& lies) = 0;
+  // A yes/no question of the register (string `id`, its text as asked);
+  // true for Yes. `nonParDefaut`: No is the default answer.
+  virtual bool Demander(unsigned id, const Chaine& texte, Icone icone, bool nonParDefaut) = 0;
+  // Asks the salesperson `code` for his password and checks it: false when
+  // cancelled.
+  virtual bool SaisirMotDePasseVendeur(const Chaine& code) = 0;
+  // The loyalty-gift dialog of the programme record `programme`, `fois`
+  // gifts: false when cancelled.
+  virtual bool ChoisirArticleFidelite(const uint8_t* programme, int fois) = 0;
   // Asks the salesperson of the next sale: false when cancelled.
   virtual bool SaisirVendeur() = 0;
   // Closes the sales screen.

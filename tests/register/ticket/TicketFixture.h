@@ -31,6 +31,7 @@
 #include "register/settings/RegisterSettingsNames.h"
 #include "register/ticket/CLigneRecord.h"
 #include "register/ticket/CTicket.h"
+#include "register/ticket/CUserCommercial.h"
 #include "register/ticket/ITicketHost.h"
 #include "tests/business/documents/DocumentsDossier.h"
 
@@ -102,6 +103,27 @@ class RecordingHost : public ITicketHost {
     return lies;
   }
   bool SaisirVendeur() override { return true; }
+  // The answers to the questions by string number (Yes when not given),
+  // and the questions asked.
+  std::map<unsigned, bool> reponses;
+  std::vector<unsigned> questions;
+  bool Demander(unsigned id, const Chaine& texte, Icone, bool) override {
+    questions.push_back(id);
+    textes.push_back(texte);
+    const auto it = reponses.find(id);
+    return it == reponses.end() || it->second;
+  }
+  int cadeauxFidelite = 0;
+  bool ChoisirArticleFidelite(const uint8_t*, int) override {
+    ++cadeauxFidelite;
+    return true;
+  }
+  bool motDePasseVendeur = true;  // the password prompt's answer
+  std::vector<Chaine> motsDePasseDemandes;
+  bool SaisirMotDePasseVendeur(const Chaine& code) override {
+    motsDePasseDemandes.push_back(code);
+    return motDePasseVendeur;
+  }
   void Fermer() override {}
   std::unique_ptr<ILienBalance> CreerLienBalance() override {
     derniereBalance = balance.get();
@@ -136,9 +158,14 @@ class TicketTest : public ::testing::Test {
     ASSERT_TRUE(settings.Open(Chaine(dossier.Folder().c_str()), 7));
     SetClientParDefaut("DIV001");
     AjouterClient("DIV001", "Divers", 1, 1234.5, 12);
-    AjouterVendeur("VD", "Dupont", "Jean", true);
+    AjouterVendeur("VD", "Dupont", "Jean", true, true);
     AjouterVendeur("NR", "Martin", "Paul", false);
     host.etat.vendeur = Vendeur("VD");
+    connexion = std::make_unique<CContexteConnexion>(&settings);
+  }
+  void TearDown() override {
+    connexion.reset();
+    EWistral::ResetCurrentUser();
   }
 
   void SetClientParDefaut(const char* code) {
@@ -169,13 +196,16 @@ class TicketTest : public ::testing::Test {
     c[dict::Client::TypeClient.offset + 1] = mode2;
     ASSERT_GE(existe ? clients.Update() : clients.Insert(), 0);
   }
-  void AjouterVendeur(const char* code, const char* nom, const char* prenom, bool vente) {
+  void AjouterVendeur(const char* code, const char* nom, const char* prenom, bool vente, bool admin = false,
+                      const std::function<void(uint8_t*)>& completer = {}) {
     CRepresentant vendeurs;
     const bool existe = LireOuNouveau(vendeurs, code, CRepresentant::kCodeSize);
     uint8_t* v = R::Record(vendeurs);
     RecordPutText(v, CRepresentant::kCode, CRepresentant::kCodeSize, code);
     RecordPutText(v, CRepresentant::kNom, CRepresentant::kNomSize, nom);
     RecordPutText(v, CRepresentant::kPrenom, CRepresentant::kPrenomSize, prenom);
+    v[dict::Representant::Administrator.offset] = admin ? 1 : 0;
+    if (completer) completer(v);
     ASSERT_GE(existe ? vendeurs.Update() : vendeurs.Insert(), 0);
     ERightsUser droits;
     if (vente) droits.AddRight(CTicket::kDroitVente);
@@ -228,4 +258,6 @@ class TicketTest : public ::testing::Test {
   CIDCaisse caisse;
   CRegisterSettings settings;
   RecordingHost host;
+  // The salespersons given to the login, as the dossier opening does.
+  std::unique_ptr<CContexteConnexion> connexion;
 };

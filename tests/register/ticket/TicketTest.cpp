@@ -17,6 +17,7 @@
 #include "dict/Piece.h"
 #include "dict/Societe.h"
 #include "tests/register/ticket/TicketFixture.h"
+#include "framework/wistral/ELogin2.h"
 #include "trace/ETraceState.h"
 
 namespace {
@@ -31,11 +32,11 @@ class TicketVente : public TicketTest {
  protected:
   // A held ticket of register 7 in the held-ticket table: `lignes`
   // article lines of A1 (2 x 3.00), under the salesperson `vendeur`.
-  void TicketEnAttente(int32_t numero, const char* vendeur, int lignes = 2) {
+  void TicketEnAttente(int32_t numero, const char* vendeur, int lignes = 2, const char* client = "DIV001") {
     CPieceFO attente;
     R::NouvellePiece(attente, 24, "007", numero);
     uint8_t* e = R::Record(attente);
-    RecordPutText(e, P::CodeTiers.offset, P::CodeTiers.width, "DIV001");
+    RecordPutText(e, P::CodeTiers.offset, P::CodeTiers.width, client);
     RecordPutText(e, P::CodeRepresentant.offset, P::CodeRepresentant.width, vendeur);
     RecordPutText(e, P::CodeDevise.offset, P::CodeDevise.width, "EUR");
     e[P::TVAPortTicket.offset] = 1;
@@ -625,3 +626,187 @@ TEST_F(TicketVente, EndOfSaleKeepingTheScreen) {
 }
 
 }  // namespace
+
+// --- the customer, price list and salesperson of the sale -------------------------
+
+class TicketClient : public TicketVente {
+ protected:
+  void SetUp() override {
+    TicketVente::SetUp();
+    // A1 costs 3.00 in price list 0, 4.00 in 1, 5.00 in 2...
+    AjouterArticle("A1", 3, [](uint8_t* a) {
+      for (int i = 0; i < CArticle::kNbTarifs; ++i) {
+        RecordPut<double>(a, CArticle::kPxVenteTTC + 8 * i, 3 + i);
+        RecordPut<double>(a, CArticle::kPxVenteHT + 8 * i, 3 + i);
+      }
+    });
+    AjouterClient("CL2", "Client Deux", 2, 100, 3);
+  }
+  void Client(const std::function<void(uint8_t*)>& completer) {
+    CClient clients;
+    ASSERT_TRUE(LireOuNouveau(clients, "CL2", CClient::kCodeSize));
+    completer(R::Record(clients));
+    ASSERT_GE(clients.Update(), 0);
+  }
+  static SChangementClient Touche(const char* code) {
+    SChangementClient c;
+    c.code = code;
+    c.verifierCompte = true;
+    c.appliquerTarifs = true;
+    return c;
+  }
+  std::string ClientTicket(CTicket& ticket) { return Texte(R::Record(ticket.GetPiece()), P::CodeTiers.offset); }
+};
+
+TEST_F(TicketClient, OverTheLimitAskedAndNoKeepsThePreviousCustomer) {
+  Client([](uint8_t* c) {
+    RecordPut<double>(c, CClient::kEncoursMax, 50);
+    RecordPut<double>(c, CClient::kCAVentes, 80);  // outstanding: sales less balance
+  });
+  CTicket ticket(&host, &settings, &caisse);
+  ASSERT_NE(ticket.AjouterArticle("A1", 0, false, 0, 0, 1, 0), nullptr);
+  const std::vector<uint8_t> entete(R::Record(ticket.GetPiece()), R::Record(ticket.GetPiece()) + CPiece::kTailleRecord);
+  host.reponses[CTicket::kMsgEncoursDepasse] = false;
+  EXPECT_FALSE(ticket.ChangerClient(Touche("CL2")));
+  EXPECT_EQ(host.questions, std::vector<unsigned>{CTicket::kMsgEncoursDepasse});
+  EXPECT_EQ(ClientTicket(ticket), "DIV001");
+  EXPECT_EQ(Texte(host.etat.client, CClient::kCode), "DIV001");
+  EXPECT_EQ(std::vector<uint8_t>(R::Record(ticket.GetPiece()), R::Record(ticket.GetPiece()) + CPiece::kTailleRecord),
+            entete);
+  host.reponses[CTicket::kMsgEncoursDepasse] = true;
+  EXPECT_TRUE(ticket.ChangerClient(Touche("CL2")));
+  EXPECT_EQ(ClientTicket(ticket), "CL2");
+}
+
+TEST_F(TicketClient, AnExpiredCardIsRenewedOrGivenUp) {
+  for (bool renouveler : {true, false}) {
+    Client([](uint8_t* c) {
+      c[dict::Client::Fidelite.offset] = 1;
+      // Started 13 months ago for 12 months.
+      EDate debut;
+      debut.Today();
+      debut = debut - 400;
+      RecordPut<EDate>(c, CClient::kDateDebutFidelite, debut);
+      RecordPut<int16_t>(c, CClient::kDureeFidelite, 12);
+    });
+    host.questions.clear();
+    host.reponses[CTicket::kMsgCarteExpiree] = renouveler;
+    CTicket ticket(&host, &settings, &caisse);
+    EXPECT_TRUE(ticket.ChangerClient(Touche("CL2")));
+    ASSERT_FALSE(host.questions.empty());
+    EXPECT_EQ(host.questions[0], CTicket::kMsgCarteExpiree);
+    CClient clients;
+    ASSERT_TRUE(LireOuNouveau(clients, "CL2", CClient::kCodeSize));
+    EXPECT_EQ(R::Record(clients)[dict::Client::Fidelite.offset], renouveler ? 1 : 0);
+  }
+}
+
+TEST_F(TicketClient, NoToTheCustomersPricesKeepsDiscountsAndPriceList) {
+  CTicket ticket(&host, &settings, &caisse);
+  ASSERT_NE(ticket.AjouterArticle("A1", 0, false, 0, 0, 1, 0), nullptr);
+  uint8_t* e = R::Record(ticket.GetPiece());
+  RecordPut<double>(e, P::TauxRemise.offset, 5);
+  ASSERT_GE(ticket.GetPiece().Update(), 0);
+  const uint8_t tarif = e[P::NumTarif.offset];
+  host.reponses[CTicket::kMsgAppliquerTarifs] = false;
+  EXPECT_TRUE(ticket.ChangerClient(Touche("CL2")));
+  EXPECT_EQ(host.questions, std::vector<unsigned>{CTicket::kMsgAppliquerTarifs});
+  e = R::Record(ticket.GetPiece());
+  EXPECT_EQ(ClientTicket(ticket), "CL2");
+  EXPECT_EQ(D(e, P::TauxRemise.offset), 5.0);
+  EXPECT_EQ(e[P::NumTarif.offset], tarif);
+  EXPECT_EQ(M(D(Lignes(ticket)[0], L::PxUnitTTC.offset)), 3.0 + tarif);
+  // Yes: his price list reprices the lines.
+  host.reponses[CTicket::kMsgAppliquerTarifs] = true;
+  EXPECT_TRUE(ticket.ChangerClient(Touche("CL2")));
+  EXPECT_EQ(R::Record(ticket.GetPiece())[P::NumTarif.offset], 2);
+  EXPECT_EQ(host.etat.tarifCourant, 2);
+  EXPECT_EQ(M(D(Lignes(ticket)[0], L::PxUnitTTC.offset)), 5.0);
+}
+
+TEST_F(TicketClient, TheCustomerOfAHeldTicketIsServedByIt) {
+  TicketEnAttente(44, "VD", 1, "CL2");
+  for (bool ouvrir : {false, true}) {
+    CTicket ticket(&host, &settings, &caisse);
+    ASSERT_NE(ticket.AjouterArticle("A1", 0, false, 0, 0, 5, 0), nullptr);
+    host.reponses[CTicket::kMsgTicketEnAttente] = ouvrir;
+    EXPECT_FALSE(ticket.ChangerClient(Touche("CL2")));
+    EXPECT_EQ(host.questions.back(), CTicket::kMsgTicketEnAttente);
+    const auto lignes = Lignes(ticket);
+    ASSERT_EQ(lignes.size(), 1u);
+    if (!ouvrir) {
+      EXPECT_EQ(ClientTicket(ticket), "DIV001");
+      EXPECT_EQ(D(lignes[0], L::QteSaisie.offset), 5.0);
+      EXPECT_EQ(LignesEnAttente(44), 1);
+    } else {
+      // The sale in progress gave way to the held ticket.
+      EXPECT_EQ(ClientTicket(ticket), "CL2");
+      EXPECT_EQ(D(lignes[0], L::QteSaisie.offset), 2.0);
+      EXPECT_EQ(LignesEnAttente(44), -1);
+    }
+  }
+}
+
+TEST_F(TicketClient, APriceListKeyRepricesTheSelectedLinesOnly) {
+  CTicket ticket(&host, &settings, &caisse);
+  ASSERT_NE(ticket.AjouterArticle("A1", 0, false, 0, 0, 1, 0), nullptr);
+  ASSERT_NE(ticket.AjouterArticle("A1", 0, false, 0, 0, 1, 0), nullptr);
+  ASSERT_NE(ticket.AjouterArticle("A1", 0, false, 0, 0, 1, 0), nullptr);
+  const uint8_t tarif = R::Record(ticket.GetPiece())[P::NumTarif.offset];
+  // The third line is a subscription use.
+  ticket.SetAbonnementLigne(Lignes(ticket)[2].data(), 9);
+  ticket.RedrawListeTicket(0, nullptr);
+  ASSERT_EQ(host.grille.GetCount(), 3);
+  host.grille.SetSelection({host.grille.GetAt(1), host.grille.GetAt(2)});
+  ticket.ChangerTarif(3, 0, false, true);
+  const auto lignes = Lignes(ticket);
+  EXPECT_EQ(lignes[0][L::NumTarif.offset], tarif);
+  EXPECT_EQ(lignes[1][L::NumTarif.offset], 3);
+  EXPECT_EQ(lignes[2][L::NumTarif.offset], tarif);
+  EXPECT_EQ(M(D(lignes[0], L::PxUnitTTC.offset)), 3.0 + tarif);
+  EXPECT_EQ(M(D(lignes[1], L::PxUnitTTC.offset)), 6.0);
+  EXPECT_EQ(R::Record(ticket.GetPiece())[P::NumTarif.offset], 3);
+  EXPECT_EQ(host.etat.tarifCourant, 3);
+  EXPECT_STREQ(host.afficheur.tarif.GetString(), "Export");
+  EXPECT_FALSE(ticket.GetPiece().IsInTransaction());
+}
+
+TEST_F(TicketClient, ARefusedCustomerLeavesTheLoyaltyProgramme) {
+  CTicket ticket(&host, &settings, &caisse);
+  ASSERT_NE(ticket.AjouterArticle("A1", 0, false, 0, 0, 1, 0), nullptr);
+  uint8_t programme[CTicket::kTailleFidelite] = {};
+  RecordPut<uint16_t>(programme, dict::Fidelite::CodeFidelite.offset, 4);
+  RecordPut<int32_t>(programme, dict::Fidelite::TypeGain.offset, 1);
+  RecordPut<double>(programme, dict::Fidelite::ValeurGain.offset, 10);
+  ticket.SetFidelite(programme);
+  RecordPut<double>(R::Record(ticket.GetPiece()), P::TauxRemise.offset, 10);
+  ASSERT_GE(ticket.GetPiece().Update(), 0);
+  Client([](uint8_t* c) { c[CClient::kCompteBloque] = 1; });
+  EXPECT_FALSE(ticket.ChangerClient(Touche("CL2")));
+  EXPECT_EQ(host.messages, std::vector<unsigned>{CClient::kCompteBloqueMessage});
+  EXPECT_EQ(RecordGet<uint16_t>(ticket.GetFidelite(), dict::Fidelite::CodeFidelite.offset), 4);
+  EXPECT_EQ(D(R::Record(ticket.GetPiece()), P::TauxRemise.offset), 10.0);
+  // Taken, the new customer ends the previous one's programme.
+  Client([](uint8_t* c) { c[CClient::kCompteBloque] = 0; });
+  host.reponses[CTicket::kMsgAppliquerTarifs] = false;
+  EXPECT_TRUE(ticket.ChangerClient(Touche("CL2")));
+  EXPECT_EQ(RecordGet<uint16_t>(ticket.GetFidelite(), dict::Fidelite::CodeFidelite.offset), 0);
+  EXPECT_EQ(D(R::Record(ticket.GetPiece()), P::TauxRemise.offset), 0.0);
+}
+
+TEST_F(TicketClient, SalespersonChangeConfirmedAndRightsChecked) {
+  CTicket ticket(&host, &settings, &caisse);
+  EXPECT_TRUE(GetELogin().SetCurrentUser("VD"));
+  int resultat = 1;
+  host.reponses[CTicket::kMsgConfirmerVendeur] = false;
+  EXPECT_FALSE(ticket.ChangerVendeur("NR", true, true, true, &resultat));
+  EXPECT_EQ(resultat, 0);
+  EXPECT_EQ(host.questions, std::vector<unsigned>{CTicket::kMsgConfirmerVendeur});
+  host.reponses[CTicket::kMsgConfirmerVendeur] = true;
+  resultat = 1;
+  EXPECT_FALSE(ticket.ChangerVendeur("NR", true, true, true, &resultat));
+  EXPECT_EQ(resultat, 0);
+  EXPECT_EQ(host.messages, std::vector<unsigned>{CTicket::kMsgVendeurSansDroit});
+  EXPECT_STREQ(GetELogin().GetCurrentUser().GetString(), "VD");
+  EXPECT_EQ(Texte(host.etat.vendeur, CRepresentant::kCode), "VD");
+}
