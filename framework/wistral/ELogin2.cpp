@@ -47,7 +47,7 @@ bool ELogin2::SetUserFolder(const Chaine& folder) {
 
 void ELogin2::Become(IUser* user) {
   std::shared_ptr<IUser> held(user, [](IUser* u) { u->Release(); });
-  EWistral::SetCurrentUser(user->GetCode(), [held](int right) { return held->HasRight(right); },
+  EWistral::SetCurrentUserAsking(user->GetCode(), [held](int right) { return held->HasRight(right); },
                            user->IsAdministrator());
 }
 

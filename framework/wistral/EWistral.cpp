@@ -58,7 +58,7 @@ void EWistral::SetCurrentUser(const Chaine& code, const std::set<int>& rights, b
   user.hasRight = nullptr;
 }
 
-void EWistral::SetCurrentUser(const Chaine& code, std::function<bool(int)> hasRight, bool admin) {
+void EWistral::SetCurrentUserAsking(const Chaine& code, std::function<bool(int)> hasRight, bool admin) {
   CurrentUser& user = User();
   std::lock_guard<std::mutex> lock(user.guard);
   user.loggedIn = true;

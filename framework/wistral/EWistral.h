@@ -21,7 +21,7 @@ class EWistral {
   static void SetCurrentUser(const Chaine& code, const std::set<int>& rights, bool admin = false);
   // Makes `code` the current user whose rights `hasRight` answers (every
   // right for an administrator).
-  static void SetCurrentUser(const Chaine& code, std::function<bool(int)> hasRight, bool admin);
+  static void SetCurrentUserAsking(const Chaine& code, std::function<bool(int)> hasRight, bool admin);
   // True when the current user holds every right.
   static bool IsCurrentUserAdmin();
   // Back to the session's system user with every right (logout).
