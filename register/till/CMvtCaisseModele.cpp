@@ -79,9 +79,15 @@ Chaine CMvtCaisseModele::MessageSortie(double montant) const {
   return texte;
 }
 
-CMvtCaisseModele::Resultat CMvtCaisseModele::EcrireLigne(size_t index, int32_t type, double montant) {
-  if (index > m_lignes.size()) return rTypeInconnu;
-  const Ligne avant = index < m_lignes.size() ? m_lignes[index] : Ligne();
+std::vector<CMvtCaisseModele::Ligne> CMvtCaisseModele::GetLignes() const {
+  std::vector<Ligne> lignes;
+  for (const auto& [numero, ligne] : m_lignes) lignes.push_back(ligne);
+  return lignes;
+}
+
+CMvtCaisseModele::Resultat CMvtCaisseModele::EcrireLigne(long numero, int32_t type, double montant) {
+  const auto existante = m_lignes.find(numero);
+  const Ligne avant = existante != m_lignes.end() ? existante->second : Ligne();
   const int genreAvant = avant.montant != 0 ? Genre(avant.type) : -1;
   // The line's former effect is taken back while the new one is checked.
   Appliquer(genreAvant, avant.montant, -1);
@@ -98,19 +104,17 @@ CMvtCaisseModele::Resultat CMvtCaisseModele::EcrireLigne(size_t index, int32_t t
     return resultat;
   }
   Appliquer(genre, montant, 1);
-  if (index == m_lignes.size())
-    m_lignes.push_back({type, montant});
-  else
-    m_lignes[index] = {type, montant};
+  m_lignes[numero] = {type, montant};
   return rAccepte;
 }
 
-bool CMvtCaisseModele::SupprimerLigne(size_t index) {
-  if (index >= m_lignes.size()) return false;
-  const int genre = Genre(m_lignes[index].type);
+bool CMvtCaisseModele::SupprimerLigne(long numero) {
+  const auto ligne = m_lignes.find(numero);
+  if (ligne == m_lignes.end()) return false;
+  const int genre = Genre(ligne->second.type);
   if (genre != CTypeMvtCaisse::gEntree && genre != CTypeMvtCaisse::gSortie) return false;
-  Appliquer(genre, m_lignes[index].montant, -1);
-  m_lignes.erase(m_lignes.begin() + static_cast<long>(index));
+  Appliquer(genre, ligne->second.montant, -1);
+  m_lignes.erase(ligne);
   return true;
 }
 
@@ -125,7 +129,7 @@ bool CMvtCaisseModele::Valider(Chaine& message) {
   if (m_lignes.empty()) return true;
   CMvtCaisse mouvements;
   if (!mouvements.StartTransaction()) return false;
-  for (const Ligne& l : m_lignes) {
+  for (const auto& [numero, l] : m_lignes) {
     mouvements.InitBuffer();
     auto* m = static_cast<uint8_t*>(mouvements.GetBuffer());
     RecordPut<int32_t>(m, CMvtCaisse::kIdType, l.type);

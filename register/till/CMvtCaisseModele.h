@@ -4,6 +4,7 @@
 // memory, each checked against the cash the drawer holds; OK writes them
 // all in one transaction, Cancel writes nothing. User-interface thread.
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "base/Chaine.h"
@@ -40,18 +41,19 @@ class CMvtCaisseModele {
   const std::vector<Type>& GetTypes() const { return m_types; }
   // The type of a new line: the first money-in type (0 without one).
   int32_t TypeParDefaut() const;
-  const std::vector<Ligne>& GetLignes() const { return m_lignes; }
+  // The lines typed, in the order of their numbers.
+  std::vector<Ligne> GetLignes() const;
 
-  // Writes line `index` (GetLignes().size(): a new line) as (type,
-  // montant). A refused line keeps what it held and the cash stays as it
+  // Writes line number `numero` (a number not used yet: a new line) as
+  // (type, montant). A refused line keeps what it held and the cash stays as it
   // was: rMontantNul for 0, rTypeInconnu for a type that does not exist,
   // rSortieRefusee for an exit beyond the cash (MessageSortie tells it).
-  Resultat EcrireLigne(size_t index, int32_t type, double montant);
+  Resultat EcrireLigne(long numero, int32_t type, double montant);
   // The message of an exit of `montant` refused.
   Chaine MessageSortie(double montant) const;
-  // Removes line `index` and takes its effect back; false, nothing
+  // Removes line `numero` and takes its effect back; false, nothing
   // changed, for a line of another kind or of a type that does not exist.
-  bool SupprimerLigne(size_t index);
+  bool SupprimerLigne(long numero);
   // OK: false with the message of a negative cash in `message`, nothing
   // written; else the lines are written as movements of this register at
   // this moment, all or none in one transaction. False, with `message`
@@ -67,5 +69,5 @@ class CMvtCaisseModele {
   double m_initial = 0;
   STotauxCaisse m_totaux;
   std::vector<Type> m_types;
-  std::vector<Ligne> m_lignes;
+  std::map<long, Ligne> m_lignes;
 };
