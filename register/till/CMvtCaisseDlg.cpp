@@ -18,6 +18,7 @@
 #include "framework/orvasse/controls/EControl.h"
 #include "framework/orvasse/grid/EGrid.h"
 #include "framework/qt/QtText.h"
+#include "register/settings/CRegisterSettings.h"
 #include "ui/grid/EGridPropSheet.h"
 #include "ui/layout/GGridWnd.h"
 
@@ -166,6 +167,17 @@ CMvtCaisseDlg::CMvtCaisseDlg(QWidget* parent)
 }
 
 CMvtCaisseDlg::~CMvtCaisseDlg() = default;
+
+bool CMvtCaisseDlg::Ouvrir(const CRegisterSettings& reglages, QWidget* parent) {
+  if (reglages.GetModeReglementEspeces().IsEmpty()) {
+    EAppServices::ShowTaskMessage(parent, Texte(kModeEspecesManquant), EAppServices::kTaskButtonOk, Chaine(),
+                                  EAppServices::kTaskIconInformation, 0);
+    return false;
+  }
+  CMvtCaisseDlg dialogue(nullptr);
+  dialogue.exec();
+  return true;
+}
 
 void CMvtCaisseDlg::AfficherCaisse() {
   if (m_caisse) m_caisse->setText(ToQString(m_modele.TexteCaisse()));

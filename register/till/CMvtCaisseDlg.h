@@ -14,6 +14,7 @@
 #include "ui/layout/GLayoutSettings.h"
 
 class CMvtCaisseDlg;
+class CRegisterSettings;
 class EGrid;
 class GDataTable;
 class GGridWnd;
@@ -51,7 +52,12 @@ class CMvtCaisseDlg : public GDialog {
  public:
   enum { IDD = 4598, IDC_GRILLE = 26742, IDC_LIBELLE = 27040, IDC_CAISSE = 27396 };
   enum { ID_INSERER = 5608, ID_SUPPRIMER = 5607, ID_PROPRIETES = 5584 };
-  static constexpr unsigned kEnregistrementImpossible = 64873;
+  static constexpr unsigned kEnregistrementImpossible = 64873, kModeEspecesManquant = 6636;
+
+  // The cash-movement command: the window, modal, when the register's
+  // settings name its cash payment mode; without one, only the message
+  // that asks for it (false).
+  static bool Ouvrir(const CRegisterSettings& reglages, QWidget* parent);
 
   explicit CMvtCaisseDlg(QWidget* parent = nullptr);
   ~CMvtCaisseDlg() override;

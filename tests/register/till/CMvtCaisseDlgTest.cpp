@@ -8,8 +8,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "framework/orvasse/grid/EGrid.h"
+#include "register/settings/CRegisterSettings.h"
 #include "tests/fixtures/ScopedEnv.h"
 #include "tests/register/till/TillDossier.h"
 #include "ui/layout/GGridWnd.h"
@@ -42,6 +44,7 @@ class CMvtCaisseDlgTest : public ::testing::Test {
     return grille.SaveCurrent();
   }
   QTemporaryDir reglages;
+  QTemporaryDir dossierReglages;
   ScopedEnv racine{"TRALON_SETTINGS_ROOT", reglages.path().toUtf8().constData()};
   TillDossier dossier;
 };
@@ -105,6 +108,28 @@ TEST_F(CMvtCaisseDlgTest, OkRefusesANegativeCashAndStaysOpen) {
   EXPECT_EQ(dossier.Messages().Messages().back().content,
             Chaine("Vous ne pouvez pas valider ces mouvements. Le r\xE9sultat est n\xE9gatif (-40.00)"));
   EXPECT_EQ(Stockes(), avant);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CMvtCaisseDlgTest, WithoutACashPaymentModeTheCommandOnlyAsksForOne) {
+  CRegisterSettings reglages;
+  ASSERT_TRUE(reglages.Open(Chaine(dossierReglages.path().toUtf8().constData()), 1));
+  EXPECT_FALSE(CMvtCaisseDlg::Ouvrir(reglages, nullptr));
+  ASSERT_EQ(dossier.Messages().Messages().size(), 1u);
+  EXPECT_EQ(dossier.Messages().Messages()[0].content, Chaine("Vous devez saisir un mode de r\xE8glement de type esp\xE8" "ces"));
+  {
+    CRegisterSettings::Writer ecriture(reglages);
+    ASSERT_TRUE(ecriture.Set("Caisse", "Mode r\xE8glement Esp\xE8" "ces", "ESP"));
+    ASSERT_TRUE(ecriture.Commit());
+  }
+  QTimer::singleShot(0, [] {
+    if (QWidget* fenetre = QApplication::activeModalWidget()) fenetre->close();
+  });
+  EXPECT_TRUE(CMvtCaisseDlg::Ouvrir(reglages, nullptr));
+  EXPECT_EQ(dossier.Messages().Messages().size(), 1u);
 }
 
 }  // namespace
