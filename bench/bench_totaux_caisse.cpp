@@ -270,28 +270,6 @@ class PlainPg : public Plain {
 
 namespace {
 
-// The dossier in `folder` (on the server when the folder says so), current
-// for the process, with its company record.
-struct Dossier {
-  DDicoHandler dico;
-  ESchema schema;
-  TestAppServices app;
-  std::unique_ptr<CSociete> societe;
-  explicit Dossier(const std::string& folder) {
-    if (!bench::OpenDossier(dico, schema, app, folder)) std::abort();
-    societe = std::make_unique<CSociete>();
-    if (societe->InitSociete() < 0) std::abort();
-    app.SetSociete(societe.get());
-  }
-  ~Dossier() {
-    app.SetSociete(nullptr);
-    societe.reset();
-    EAppServices::Register(nullptr);
-    ESchema::SetCurrent(nullptr);
-    schema.Close();
-  }
-};
-
 void Texte(uint8_t* r, int offset, const char* texte) { std::memcpy(r + offset, texte, std::strlen(texte)); }
 
 Lignes Construire(const int tailles[4], ETimeStamp& fin) {
@@ -457,13 +435,12 @@ int main(int argc, char** argv) {
   const bool pg = argc > 1 && std::string(argv[1]) == "--pg";
   int argcQt = 1;
   QApplication qt(argcQt, argv);
-  char nom[] = "/tmp/bench-totaux-caisse-XXXXXX";
-  const std::string dossier = mkdtemp(nom);
   const std::string schemaDossier = "benchtc" + std::to_string(std::random_device()());
-  if (pg) std::ofstream(dossier + "/" + ESchema::kConnectionFile) << "schema = " << schemaDossier << "\n";
   Alternated a;
   {
-    Dossier base(dossier);
+    bench::CompanyDossier base("/tmp/bench-totaux-caisse-XXXXXX", [&](const std::string& dossier) {
+      if (pg) std::ofstream(dossier + "/" + ESchema::kConnectionFile) << "schema = " << schemaDossier << "\n";
+    });
     base.app.SetCodeCaisse("001");
     CTypeMvtCaisse(true).CreerTypesDefaut();
     const int tailles[4] = {GDataTable(CMvtCaisse::kTableId).GetSizeBuffer(), GDataTable(CPaiement::kTableId).GetSizeBuffer(),
@@ -478,7 +455,7 @@ int main(int argc, char** argv) {
     if (pg)
       plain = std::make_unique<PlainPg>("plaintc" + std::to_string(std::random_device()()));
     else
-      plain = std::make_unique<PlainSqlite>(dossier + "/plain.db");
+      plain = std::make_unique<PlainSqlite>(base.folder + "/plain.db");
     plain->Creer(lignes, tailles);
 
     STotauxCaisse totaux;
@@ -501,6 +478,5 @@ int main(int argc, char** argv) {
   }
   std::printf("%s: Calculer %.1f ms, plain %.1f ms, ratio %.2f (rounds from %.2f to %.2f)\n", pg ? "PostgreSQL" : "SQLite",
               a.framework * 1e3, a.plain * 1e3, a.ratio, a.low, a.high);
-  std::filesystem::remove_all(dossier);
   return a.ratio <= 3 ? 0 : 2;
 }

@@ -72,6 +72,16 @@ class Cle {
   int m_taille = 0;
 };
 
+// The range of a key of (document type, register, date, time) over the
+// register's tickets between two local moments, both included.
+void PlageTickets(GDataTable& table, int cle, const char (&code)[4], const sDate& dateDebut, const sTime& heureDebut,
+                  const sDate& dateFin, const sTime& heureFin) {
+  Cle min, max;
+  min.Ajouter(kTicket).Ajouter(code).Ajouter(dateDebut).Ajouter(heureDebut);
+  max.Ajouter(kTicket).Ajouter(code).Ajouter(dateFin).Ajouter(heureFin);
+  table.SetKeyRange(cle, min.Octets(), min.Taille(), max.Octets(), max.Taille());
+}
+
 int32_t IdInitialisation() {
   CTypeMvtCaisse types(true);
   types.CreerTypesDefaut();
@@ -174,10 +184,7 @@ void STotauxCaisse::Calculer(const ETimeStamp& fin, const Chaine& numCaisse) {
   {
     GDataTable paiements(CPaiement::kTableId);
     const int cle = dict::Paiement::Key15.number;
-    Cle min, max;
-    min.Ajouter(kTicket).Ajouter(code).Ajouter(dateDebut).Ajouter(heureDebut);
-    max.Ajouter(kTicket).Ajouter(code).Ajouter(dateFin).Ajouter(heureFin);
-    paiements.SetKeyRange(cle, min.Octets(), min.Taille(), max.Octets(), max.Taille());
+    PlageTickets(paiements, cle, code, dateDebut, heureDebut, dateFin, heureFin);
     for (long pos = paiements.GetFirst(cle); pos >= 0; pos = paiements.GetNext()) {
       const auto* p = static_cast<const uint8_t*>(paiements.GetBuffer());
       const double montant = RecordGet<double>(p, CPaiement::kMontant);
@@ -237,10 +244,7 @@ void STotauxCaisse::Calculer(const ETimeStamp& fin, const Chaine& numCaisse) {
   {
     GDataTable pieces(CPiece::kTableId);
     const int cle = dict::Piece::Key12.number;
-    Cle min, max;
-    min.Ajouter(kTicket).Ajouter(code).Ajouter(dateDebut).Ajouter(heureDebut);
-    max.Ajouter(kTicket).Ajouter(code).Ajouter(dateFin).Ajouter(heureFin);
-    pieces.SetKeyRange(cle, min.Octets(), min.Taille(), max.Octets(), max.Taille());
+    PlageTickets(pieces, cle, code, dateDebut, heureDebut, dateFin, heureFin);
     for (long pos = pieces.GetFirst(cle); pos >= 0; pos = pieces.GetNext()) {
       const double rendu = RecordGet<double>(static_cast<const uint8_t*>(pieces.GetBuffer()), CPiece::kRenduMonnaie);
       if (rendu != 0) Especes -= rendu;
