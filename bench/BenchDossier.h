@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,8 @@ inline bool OpenDossier(DDicoHandler& dico, ESchema& schema, TestAppServices& ap
 
 // A dossier made in a folder of its own (`pattern`, ending in XXXXXX),
 // current for the process, with its company record; removed with it.
+// `prepare`, when given, runs on the new folder before the dossier is made
+// there (a connection file that puts it on a server).
 struct CompanyDossier {
   std::string folder;
   DDicoHandler dico;
@@ -35,8 +38,11 @@ struct CompanyDossier {
   TestAppServices app;
   std::unique_ptr<CSociete> societe;
 
-  explicit CompanyDossier(std::string pattern) : folder(std::move(pattern)) {
-    if (!mkdtemp(folder.data()) || !OpenDossier(dico, schema, app, folder)) std::abort();
+  explicit CompanyDossier(std::string pattern, const std::function<void(const std::string&)>& prepare = {})
+      : folder(std::move(pattern)) {
+    if (!mkdtemp(folder.data())) std::abort();
+    if (prepare) prepare(folder);
+    if (!OpenDossier(dico, schema, app, folder)) std::abort();
     societe = std::make_unique<CSociete>();
     if (societe->InitSociete() < 0) std::abort();
     app.SetSociete(societe.get());

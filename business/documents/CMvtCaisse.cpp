@@ -53,7 +53,21 @@ long CMvtCaisse::Insert() {
   if (!r) return -1;
   Horodater();
   CopierCodeCaisse();
+  Numeroter();
   return GDataTable::Insert();
+}
+
+void CMvtCaisse::Numeroter() {
+  auto* r = static_cast<uint8_t*>(GetBuffer());
+  if (RecordGet<int32_t>(r, kNumMouvement) != 0) return;
+  // Numbers follow each other within a register; the unique key refuses
+  // the second of two stations that took the same one.
+  GDataTable derniers(kTableId);
+  derniers.SetKeyRange(kCleNumero, r + kCodeCaisse, kTailleCodeCaisse, nullptr, 0);
+  int32_t numero = 1;
+  if (derniers.GetLast(kCleNumero) >= 0)
+    numero = RecordGet<int32_t>(static_cast<const uint8_t*>(derniers.GetBuffer()), kNumMouvement) + 1;
+  RecordPut<int32_t>(r, kNumMouvement, numero);
 }
 
 long CMvtCaisse::Update(long position) {

@@ -14,6 +14,7 @@ class CMvtCaisse : public GDataTable {
   static constexpr int kTableId = dict::MvtCaisse::kTableId;
   static constexpr int kCodeCaisse = dict::MvtCaisse::CodeCaisse.offset;
   static constexpr int kTailleCodeCaisse = dict::MvtCaisse::CodeCaisse.width;
+  static constexpr int kNumMouvement = dict::MvtCaisse::NumMouvement.offset;  // int32, per register
   static constexpr int kIdType = dict::MvtCaisse::IdType.offset;  // int32
   static constexpr int kMontant = dict::MvtCaisse::Montant.offset;
   static constexpr int kCodeUtilisateur = dict::MvtCaisse::CodeUtilisateur.offset;
@@ -25,6 +26,8 @@ class CMvtCaisse : public GDataTable {
   static constexpr int kTailleLibelleType = dict::MvtCaisse::LibelleTypeCalc.width;
   static constexpr int kCleType = 5;      // IdType
   static constexpr int kClePaiement = 7;  // IdPaiement
+  static constexpr int kCleNumero = 6;    // register, movement number
+  static constexpr int kHorodatageCloture = dict::MvtCaisse::HorodatageCloture.offset;  // ETimeStamp
 
   CMvtCaisse();
 
@@ -33,7 +36,8 @@ class CMvtCaisse : public GDataTable {
   // code and the current user.
   void InitBuffer() override;
   // Stamped now when not stamped yet; the workstation's register code when
-  // it has none. The position, or -1.
+  // it has none; without a number, the register's next one. The position,
+  // or -1.
   long Insert() override;
   // Stamped now when not stamped yet. The position, or -1.
   long Update(long position = -1) override;
@@ -44,4 +48,5 @@ class CMvtCaisse : public GDataTable {
   void Horodater();
   // The workstation's register code into a movement that has none.
   void CopierCodeCaisse();
+  void Numeroter();
 };
