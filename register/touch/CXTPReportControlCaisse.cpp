@@ -1,5 +1,6 @@
 #include "register/touch/CXTPReportControlCaisse.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QHeaderView>
