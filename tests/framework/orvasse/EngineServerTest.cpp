@@ -42,6 +42,8 @@
 #include "tests/fixtures/Engine.h"
 #include "tests/fixtures/OwnCluster.h"
 
+namespace engine_server_test {
+
 namespace {
 
 void WriteConnection(const std::string& folder, const std::string& text) {
@@ -1335,3 +1337,5 @@ TEST(EngineConnection, AStationWhoseServerRestartedWorksAgainAndLosesNothingAckn
 }
 
 }  // namespace
+
+}  // namespace engine_server_test
