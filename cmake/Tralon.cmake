@@ -46,17 +46,22 @@ endfunction()
 # Compiles <target>'s files <batch> at a time, each batch as one file that
 # includes them (no batching when <batch> is 0 or less): the headers they
 # share are parsed once per batch instead of once per file. The files of a
-# batch share one translation unit, so names local to a file (an anonymous
-# namespace, a static function) must not clash with another file's; a file
-# that cannot share one is marked SKIP_UNITY_BUILD_INCLUSION.
+# batch share one translation unit, so what a file declares outside any
+# named namespace (its anonymous namespace, a static function, a namespace
+# alias) must not clash with what another file of the target declares: a
+# test file whose names clash puts its code, includes apart, in a namespace
+# named after the file ("namespace c_depot_test {"); a file that cannot
+# share a batch at all is marked SKIP_UNITY_BUILD_INCLUSION.
 function(tralon_unity target batch)
   if(batch GREATER 0)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
       UNITY_BUILD_BATCH_SIZE ${batch})
     # A class of a file's anonymous namespace used by a class outside it
     # (a test fixture and its tests) is no fault in a batch, where the file
-    # is included rather than compiled.
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    # is included rather than compiled: GCC would warn of it.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
 endfunction()
 
