@@ -1,4 +1,5 @@
 #include <cerrno>
+#include <charconv>
 #include <cinttypes>
 #include <climits>
 #include <cstdlib>
@@ -129,18 +130,20 @@ double Chaine::ToDouble() const { return ParseDouble(m_pchData, ".,", nullptr); 
 
 void Chaine::SetInt(int value) { SetInt64(value); }
 
+// Decimal digits, "-" before a negative value: what "%" PRId64 gives, for
+// much less than the formatted print.
 void Chaine::SetInt64(int64_t value) {
   char text[24];
-  const int n = std::snprintf(text, sizeof text, "%" PRId64, value);
-  AssignBytes(text, n);
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  AssignBytes(text, static_cast<int>(end - text));
 }
 
 void Chaine::SetUInt(uint32_t value) { SetUInt64(value); }
 
 void Chaine::SetUInt64(uint64_t value) {
   char text[24];
-  const int n = std::snprintf(text, sizeof text, "%" PRIu64, value);
-  AssignBytes(text, n);
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  AssignBytes(text, static_cast<int>(end - text));
 }
 
 void Chaine::SetDouble(double value, int decimals) { *this = FormatDouble(value, decimals, 32, ".", false); }

@@ -10,6 +10,7 @@
 // are used by one thread at a time.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <type_traits>
 
@@ -154,6 +155,13 @@ class PTableau : public TableauEx<MiniConAArray<T>> {
   void InsertAt(int index, int count, const T* values, int nValues) {
     if (count <= 0 || nValues <= 0) return;
     index = OpenSlots(index, count);
+    if constexpr (std::is_trivially_copyable_v<T>) {
+      // Places in order: the values go in one copy.
+      if (m_pData->bContiguous && nValues >= count) {
+        std::memcpy(static_cast<void*>(Ptr(index)), values, static_cast<size_t>(count) * sizeof(T));
+        return;
+      }
+    }
     int built = 0;
     try {
       for (; built < count; ++built) new (Ptr(index + built)) T(values[built % nValues]);
@@ -178,7 +186,14 @@ class PTableau : public TableauEx<MiniConAArray<T>> {
     index = OpenSlots(index, count);
     int built = 0;
     try {
-      for (; built < count; ++built) new (Ptr(index + built)) T();
+      if (m_pData->bContiguous) {
+        // Places in order: built through one pointer, which the compiler
+        // can turn into a fill.
+        T* const first = Ptr(index);
+        for (; built < count; ++built) new (first + built) T();
+      } else {
+        for (; built < count; ++built) new (Ptr(index + built)) T();
+      }
     } catch (...) {
       Abandon(index, built, count);
       throw;

@@ -13,13 +13,13 @@ CPortCOM* PortOf(const Chaine& name) {
   return factory ? factory->GetPort(name) : nullptr;
 }
 
-void Append(PTableau<unsigned char>& to, const PTableau<unsigned char>& bytes) {
-  for (int i = 0; i < bytes.GetSize(); ++i) to.Add(bytes[i]);
-}
-
 }  // namespace
 
 CCOMDevice::~CCOMDevice() = default;
+
+void CCOMDevice::AppendBytes(PTableau<unsigned char>& to, const PTableau<unsigned char>& bytes) {
+  for (int i = 0; i < bytes.GetSize(); ++i) to.Add(bytes[i]);
+}
 
 Chaine CCOMDevice::DriverVariable(CDevicesConfiguration* configuration) {
   const CDevice* device = dynamic_cast<const CDevice*>(this);
@@ -104,7 +104,7 @@ PTableau<unsigned char> CCOMDevice::GetSpanBytes(const Chaine& endName, const Ch
   const Chaine rest = at >= 0 ? end.Mid(at + fin.GetLength(), end.GetLength()) : Chaine();
   PTableau<unsigned char> bytes = GetCommandBytes(DeviceText(8922) + rest);
   for (int i = 0; i < content.GetLength(); ++i) bytes.Add(static_cast<unsigned char>(content[i]));
-  Append(bytes, GetCommandBytes(end));
+  AppendBytes(bytes, GetCommandBytes(end));
   return bytes;
 }
 

@@ -41,6 +41,9 @@ class CCOMDevice {
 
   const Chaine& GetPortName() const { return m_portName; }
 
+  // Appends `bytes` to `to`.
+  static void AppendBytes(PTableau<unsigned char>& to, const PTableau<unsigned char>& bytes);
+
  protected:
   CCOMDriver m_driver;
   FDictionnaryNoCase<SCOMCommand> m_commands;

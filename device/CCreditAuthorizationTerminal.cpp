@@ -23,7 +23,8 @@ Chaine CCreditAuthorizationTerminal::GetResultMessage() const {
   return DeviceText(id);
 }
 
-bool CCreditAuthorizationTerminal::PaymentFailedForSure() const {
-  return (m_resultState >= kResultRefused && m_resultState <= kResultImpossible) ||
-         m_resultState == kResultFailedRetry;
+bool CCreditAuthorizationTerminal::PaymentFailedForSure() const { return PaymentFailedForSure(m_resultState); }
+
+bool CCreditAuthorizationTerminal::PaymentFailedForSure(int32_t result) {
+  return (result >= kResultRefused && result <= kResultImpossible) || result == kResultFailedRetry;
 }

@@ -39,6 +39,16 @@ class CCreditAuthorizationTerminal : public CDevice {
   // refused, forbidden card, cancelled, not completed, impossible, failed
   // with a retry asked (4 to 8 and 12).
   bool PaymentFailedForSure() const;
+  // The same on the value AuthorizeSales returned, which the register must
+  // call rather than the form above: after a cashier's cancellation the
+  // state reads 6 (failed for sure) while the value returned may be 11, a
+  // payment the terminal may have taken; 11 is never failed for sure, so
+  // that such a payment is checked and not charged again.
+  static bool PaymentFailedForSure(int32_t result);
+  // Whether the last result came from the terminal itself; a driver whose
+  // terminal gives no result answers false, and the register has the
+  // cashier confirm the payment.
+  virtual bool IsResultFromTerminal() const { return true; }
 
  protected:
   explicit CCreditAuthorizationTerminal(const Chaine& name);

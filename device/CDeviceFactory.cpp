@@ -2,6 +2,22 @@
 
 #include "device/CDevice.h"
 #include "device/CDeviceUI.h"
+#include "device/opos/COPOSCashDrawer.h"
+#include "device/opos/COPOSCreditAuthorizationTerminal.h"
+#include "device/opos/COPOSLineDisplay.h"
+#include "device/opos/COPOSMagneticStripeReader.h"
+#include "device/opos/COPOSPrinter.h"
+#include "device/opos/COPOSScanner.h"
+#include "device/serial/SerialDeviceClasses.h"
+
+namespace {
+
+template <class Device>
+CDevice* Build(const Chaine& name) {
+  return new Device(name);
+}
+
+}  // namespace
 
 CDeviceFactory* EProcessSingletonTraits<CDeviceFactory>::Create() { return new CDeviceFactory; }
 
@@ -12,7 +28,16 @@ EProcessSingleton<CDeviceFactory>& CDeviceFactory::GetFactory() {
   return holder;
 }
 
-CDeviceFactory::CDeviceFactory() = default;
+CDeviceFactory::CDeviceFactory() {
+  for (const SSerialDeviceClass& row : SerialDeviceClasses()) AddDeviceClass(row.type, row.build);
+  // OPOS adapters.
+  AddDeviceClass(kDeviceKindOpos | kDeviceClassCashDrawer, &Build<COPOSCashDrawer>);
+  AddDeviceClass(kDeviceKindOpos | kDeviceClassPaymentTerminal, &Build<COPOSCreditAuthorizationTerminal>);
+  AddDeviceClass(kDeviceKindOpos | kDeviceClassLineDisplay, &Build<COPOSLineDisplay>);
+  AddDeviceClass(kDeviceKindOpos | kDeviceClassStripeReader, &Build<COPOSMagneticStripeReader>);
+  AddDeviceClass(kDeviceKindOpos | kDeviceClassPosPrinter, &Build<COPOSPrinter>);
+  AddDeviceClass(kDeviceKindOpos | kDeviceClassScanner, &Build<COPOSScanner>);
+}
 
 CDeviceFactory::~CDeviceFactory() { Clean(); }
 

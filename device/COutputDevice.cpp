@@ -49,6 +49,11 @@ bool BeginsNoCase(std::string_view name, const Chaine& word) {
 }
 
 void AppendBytes(std::string& bytes, const PTableau<unsigned char>& more) {
+  const MiniConAArrayData* storage = more.GetStorage();
+  if (storage && storage->bContiguous) {
+    bytes.append(reinterpret_cast<const char*>(&more[0]), static_cast<size_t>(more.GetSize()));
+    return;
+  }
   for (int i = 0; i < more.GetSize(); ++i) bytes += static_cast<char>(more[i]);
 }
 
@@ -124,14 +129,7 @@ PTableau<unsigned char> COutputDevice::TranslateText(const Chaine& text, int32_t
   }
   AppendOemText(bytes, chars.data() + pos, static_cast<int>(chars.size() - pos));
   PTableau<unsigned char> out;
-  const int size = static_cast<int>(bytes.size());
-  out.SetSize(size);
-  // A new array holds its elements in one block, in order: copied at once.
-  const MiniConAArrayData* storage = out.GetStorage();
-  if (storage && storage->bContiguous) {
-    std::memcpy(&out.ElementAt(0), bytes.data(), bytes.size());
-  } else {
-    for (int i = 0; i < size; ++i) out.ElementAt(i) = static_cast<unsigned char>(bytes[static_cast<size_t>(i)]);
-  }
+  out.InsertAt(0, static_cast<int>(bytes.size()), reinterpret_cast<const unsigned char*>(bytes.data()),
+               static_cast<int>(bytes.size()));
   return out;
 }

@@ -49,5 +49,7 @@ bool CPOSPrinter::CommonPrint(const PTableau<unsigned char>& bytes, int32_t stat
 void CPOSPrinter::ReportWriteFailure(int32_t station) {
   Chaine text;
   text.FormatIdFrom(DeviceResourceModule(), station == kStationJournal ? 8979 : 8978, GetDeviceName().GetString());
+  const Chaine detail = GetWriteFailureDetail();
+  if (!detail.IsEmpty()) text += "\n" + detail;
   SendNotification(kDeviceNotifyError, text);
 }

@@ -42,6 +42,9 @@ class CPOSPrinter : public CDevice, public COutputDevice {
   void SetRequestedRotation(int32_t rotation) { m_requestedRotation = rotation; }
 
  protected:
+  // What the driver knows of the last write that failed, added to the
+  // message that tells it; empty by default.
+  virtual Chaine GetWriteFailureDetail() { return Chaine(); }
   // Builds the bytes of the request for the station, then prints them.
   bool CommonPrint(SDeviceReportBase* request, DeviceReportCallback print, DeviceReportCallback data,
                    int32_t station);

@@ -37,6 +37,8 @@ Chaine NomTouche(int code) {
 
 CRaccourcis::CRaccourcis() : GDataTable(kTableId) {}
 
+Chaine CRaccourcis::GetNomTouche(int code) { return NomTouche(code); }
+
 Chaine CRaccourcis::GetNomCle(int32_t key) {
   if (key == 0) return Chaine();
   const int flags = (key >> 8) & 0xFF;

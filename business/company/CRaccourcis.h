@@ -41,6 +41,9 @@ class CRaccourcis : public GDataTable {
 
   // The name of a key as the keyboard shows it ("Ctrl+Maj+F5"); empty for 0.
   static Chaine GetNomCle(int32_t key);
+  // The name of a virtual key alone ("F12", "Suppr"); empty for a key
+  // without one.
+  static Chaine GetNomTouche(int code);
 
  private:
   bool SetCle(long position, uint8_t kind, const char* code, int32_t key);

@@ -16,6 +16,7 @@
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
 #include "data/TextHelpers.h"
+#include "dict/LigneFO.h"
 
 // The stock movements of the catalogue read lines through their own list
 // of fields: it must stay this table's layout.
@@ -139,7 +140,14 @@ void CLigneQVexport::CalcExtensions() {
   CLigne::CalcExtensions();
 }
 
+CLigne::CLigne(TablesCaisse)
+    : GDataTable(dict::LigneFO::kTableId), m_descriptions(std::make_unique<CLigDescTemp>()) {
+  m_sansHistorique = true;
+  GetCalcul();
+}
+
 CLigneTemp::CLigneTemp() : CLigne(Temporaire{}) {}
+CLigneFO::CLigneFO() : CLigne(TablesCaisse{}) {}
 CLigneTemp1::CLigneTemp1() : CLigne(Temporaire{}) {}
 
 void CLigne::InitBuffer() {

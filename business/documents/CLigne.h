@@ -327,6 +327,11 @@ class CLigne : public GDataTable {
   // The temporary form: a file of its own with temporary descriptions.
   struct Temporaire {};
   explicit CLigne(Temporaire);
+  // The register's held-ticket lines: a table of their own, whose rich
+  // descriptions stay in a temporary table (the dossier's descriptions are
+  // keyed like the stored documents' lines) and which record no history.
+  struct TablesCaisse {};
+  explicit CLigne(TablesCaisse);
 
  private:
   uint8_t* Record() const { return static_cast<uint8_t*>(GetBuffer()); }
@@ -377,6 +382,11 @@ class CLigne : public GDataTable {
 class CLigneTemp : public CLigne {
  public:
   CLigneTemp();
+};
+// The lines of the register's held tickets.
+class CLigneFO : public CLigne {
+ public:
+  CLigneFO();
 };
 // A second temporary line table.
 class CLigneTemp1 : public CLigne {

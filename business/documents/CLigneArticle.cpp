@@ -405,6 +405,8 @@ bool CLigne::CalcEcoTaxes(const uint8_t* e, uint8_t categorie, const Chaine& cod
   if (!e || RecordGet<int32_t>(e, CPiece::kModeEcoMobilier) == 0 || !PaieEcoMobilier(e)) return true;
   uint8_t* r = Record();
   const bool vente = !TypePiece::IsAchat(e[CPiece::kTypePiece]);
+  // Without a scale code nor components there is nothing to read.
+  if (!composants && code.IsEmpty()) return true;
   CArticle articles;
   if (!LireArticle(articles, r + kCodeArticle)) return true;
   const auto* a = static_cast<const uint8_t*>(articles.GetBuffer());
@@ -517,10 +519,14 @@ void CLigne::CalcPromoLigne(const uint8_t* entete, const Chaine& famille) {
   if (RecordGet<int32_t>(r, kNumAbonnement) != 0 && Exclut(programme, kFidExclureAbonnements))
     RecordPut<int32_t>(r, kPointsUnitaires, 0);
   const Chaine code = Texte(r, kCodePromo, 11);
+  if (code.IsEmpty()) {
+    RecordPut(r, kTauxRemise, 0.0);
+    return;
+  }
   CPromo promos;
   char cle[CPromo::kCodePromoSize] = {};
   std::strncpy(cle, code.GetString(), CPromo::kCodePromoSize - 1);
-  if (code.IsEmpty() || promos.GetEqual(0, cle, CPromo::kCodePromoSize) < 0) {
+  if (promos.GetEqual(0, cle, CPromo::kCodePromoSize) < 0) {
     RecordPut(r, kTauxRemise, 0.0);
     return;
   }

@@ -22,6 +22,7 @@
 #include "data/Rounding.h"
 #include "data/TextHelpers.h"
 #include "dict/Article.h"
+#include "dict/LigneCompFO.h"
 #include "dict/Piece.h"
 #include "dict/Societe.h"
 
@@ -100,6 +101,7 @@ const Composant* Trouver(const std::vector<Composant>& liste, const uint8_t* cod
 
 CLigneComp::CLigneComp() : GDataTable(kTableId) {}
 CLigneComp::CLigneComp(Temporaire) : GDataTable(kTableId, nullptr, -1, 0, false) {}
+CLigneComp::CLigneComp(TablesCaisse) : GDataTable(dict::LigneCompFO::kTableId) {}
 CLigneComp::~CLigneComp() = default;
 
 void CLigneComp::InitBuffer() {

@@ -166,6 +166,9 @@ class CLigneComp : public GDataTable {
  protected:
   struct Temporaire {};
   explicit CLigneComp(Temporaire);
+  // The component lines of the register's held tickets.
+  struct TablesCaisse {};
+  explicit CLigneComp(TablesCaisse);
 
   uint8_t* Record() const { return static_cast<uint8_t*>(GetBuffer()); }
 
@@ -182,6 +185,10 @@ class CLigneComp : public GDataTable {
 class CLigneCompTemp : public CLigneComp {
  public:
   CLigneCompTemp() : CLigneComp(Temporaire{}) {}
+};
+class CLigneCompFO : public CLigneComp {
+ public:
+  CLigneCompFO() : CLigneComp(TablesCaisse{}) {}
 };
 // A second temporary component table.
 class CLigneCompTemp1 : public CLigneComp {

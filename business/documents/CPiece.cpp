@@ -19,6 +19,7 @@
 #include "data/CLock.h"
 #include "data/EAppServices.h"
 #include "data/TextHelpers.h"
+#include "dict/PieceFO.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/wistral/ELogin2.h"
@@ -64,18 +65,33 @@ bool HeureStockee(const uint8_t* r) {
 
 }  // namespace
 
-CPiece::CPiece() : GDataTable(kTableId) { Construire(false); }
+CPiece::CPiece() : GDataTable(kTableId) { Construire(Forme::dossier); }
 
-CPiece::CPiece(Temporaire) : GDataTable(kTableId, nullptr, -1, 0, false) { Construire(true); }
+CPiece::CPiece(Temporaire) : GDataTable(kTableId, nullptr, -1, 0, false) { Construire(Forme::temporaire); }
+
+CPiece::CPiece(TablesCaisse) : GDataTable(dict::PieceFO::kTableId) { Construire(Forme::caisse); }
 
 CPiece::~CPiece() = default;
 
-void CPiece::Construire(bool temporaire) {
-  m_lignesComp = temporaire ? std::make_unique<CLigneCompTemp>() : std::make_unique<CLigneComp>();
+void CPiece::Construire(Forme forme) {
+  switch (forme) {
+    case Forme::dossier:
+      m_lignesComp = std::make_unique<CLigneComp>();
+      m_lignes = std::make_unique<CLigne>();
+      break;
+    case Forme::temporaire:
+      m_lignesComp = std::make_unique<CLigneCompTemp>();
+      m_lignes = std::make_unique<CLigneTemp>();
+      break;
+    case Forme::caisse:
+      m_lignesComp = std::make_unique<CLigneCompFO>();
+      m_lignes = std::make_unique<CLigneFO>();
+      break;
+  }
   m_lignesComp->SetEntete(Record());
-  m_lignes = temporaire ? std::make_unique<CLigneTemp>() : std::make_unique<CLigne>();
   m_lignes->SetEntete(Record());
   m_lignes->SetLignesComp(m_lignesComp.get());
+  const bool temporaire = forme != Forme::dossier;
   if (temporaire) {
     m_paiements = std::make_unique<CPaiementTemp>();
     m_echeances = std::make_unique<CGEcheanceTemp>();
@@ -292,7 +308,7 @@ void CPiece::CalcExtensions() {
   CalcMargeNetAPayer();
   CalcRemiseTTC(false);
   const Chaine utilisateur = LireTexte(r, kCodeUtilisateur, kTailleCodeUtilisateur);
-  if (!utilisateur.IsEmpty() && GetELogin().UserList().Find(utilisateur))
+  if (!utilisateur.IsEmpty() && GetELogin().IsUser(utilisateur))
     EcrireTexte(r, kNomUtilisateur, kTailleNomUtilisateur, utilisateur);
   for (auto [adresse, lignes] : {std::pair{kAdresse1, kAdresse1Lignes}, std::pair{kAdresse2, kAdresse2Lignes}}) {
     auto* ligne = reinterpret_cast<char*>(r + lignes);

@@ -369,6 +369,11 @@ class CPiece : public GDataTable {
   // them by `rate` (`byRate`).
   void ConvertirTotaux(bool ifForeign, bool byRate, double rate);
   void InitTotaux();
+  // Gives `copie` this document's VAT and second-tax rates, line
+  // accumulators, gross total and taxes, then its totals and amount still
+  // due from them (a working copy whose lines were copied by
+  // RecalculLignes).
+  void CopierTotaux(CPiece& copie) const;
   // The self-assessed VAT breakdown of a supplier invoice under reverse
   // charge (10 entries laid out like DetailTaux), taken into DetailTaux by
   // the next MajDetailTaux.
@@ -994,10 +999,16 @@ class CPiece : public GDataTable {
   // temporary children, no cascade.
   struct Temporaire {};
   explicit CPiece(Temporaire);
+  // The register's held tickets: the headers, lines and component lines in
+  // tables of their own, temporary payments and due dates (a held ticket
+  // keeps none), no cascade.
+  struct TablesCaisse {};
+  explicit CPiece(TablesCaisse);
 
  private:
   uint8_t* Record() const { return static_cast<uint8_t*>(GetBuffer()); }
-  void Construire(bool temporaire);
+  enum class Forme { dossier, temporaire, caisse };
+  void Construire(Forme forme);
   // The header rules shared by Insert and Update.
   void AppliquerDateLivraison();
   // The walk of ModifTarifLignes (flags < 0: MajTVALignes).
@@ -1088,6 +1099,22 @@ class CPiece : public GDataTable {
 class CPieceTemp : public CPiece {
  public:
   CPieceTemp() : CPiece(Temporaire{}) {}
+};
+
+// The register's held tickets (type 24), keyed like the documents: key 0
+// the identity, key 2 the type and the customer code.
+class CPieceFO : public CPiece {
+ public:
+  CPieceFO() : CPiece(TablesCaisse{}) {}
+  // The held ticket of that identity: its position or -1.
+  long ChercherTicket(const char* prefixe, int32_t numero);
+  // The first held ticket of the customer `code`: its position or -1.
+  long ChercherTicketClient(const char* code);
+  // Deletes the held ticket whose header is current (`position` >= 0 reads
+  // it first): its lines, their component lines and the header, in one
+  // transaction (unless one is open). False with nothing changed.
+  bool DeleteOneFO(long position = -1);
+  bool DeleteOne(long position = -1) override { return DeleteOneFO(position); }
 };
 
 // Document headers kept only when their date (and, on the bounds' days,

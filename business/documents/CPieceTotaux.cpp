@@ -598,3 +598,14 @@ void CPiece::InitTotaux() {
   RazCumuls();
   GetFraisPort().InitBuffer();
 }
+
+void CPiece::CopierTotaux(CPiece& copie) const {
+  const uint8_t* r = Record();
+  uint8_t* c = copie.Record();
+  std::memcpy(c + kTauxTVA, r + kTauxTVA, sizeof(double) * kNbCodesTaxe);
+  std::memcpy(c + kTauxTPF, r + kTauxTPF, sizeof(double) * kNbCodesTaxe);
+  copie.m_cumuls = m_cumuls;
+  for (int offset : {kTotalTTCBrut, kTotalTaxes}) std::memcpy(c + offset, r + offset, sizeof(double));
+  copie.CalcTotaux();
+  copie.CalcResteAPayer();
+}

@@ -53,7 +53,7 @@ bool CPiece::IsPieceVerrouillee(QWidget* parent, long position, bool tell, bool 
       const EField& champ = locks.Fields()[CLock::kUserField];
       const Chaine utilisateur =
           champ.IsBound() ? Chaine(static_cast<const char*>(champ.GetData()), champ.GetSize(), true) : Chaine();
-      message = !utilisateur.IsEmpty() && GetELogin().UserList().Find(utilisateur)
+      message = !utilisateur.IsEmpty() && GetELogin().IsUser(utilisateur)
                     ? Formater(kVerrouilleePoste, titre, utilisateur)
                     : Formater(kVerrouillee, titre);
     }

@@ -129,6 +129,11 @@ bool CRepresentant::ProtegerMotsDePasse() {
 bool CRepresentant::ProtegerMotDePasseWeb(uint8_t* record) { return parties::HacherMotDePasse(record, kChampWeb); }
 
 long CRepresentant::Insert() {
+  if (!Record()) return -1;
+  const Chaine code = parties::Texte(Record(), kCode, kCodeSize);
+  CRepresentant autres;
+  for (long p = autres.GetFirst(0); p >= 0; p = autres.GetNext())
+    if (parties::Texte(autres.Record(), kCode, kCodeSize).EqualsNoCase(code)) return -1;
   if (!ProtegerMotsDePasse()) return -1;
   return GDataTable::Insert();
 }
@@ -146,7 +151,13 @@ bool CRepresentant::HasMotDePassePDA() const { return parties::HasMotDePasse(Rec
 bool CRepresentant::HasMotDePasseWeb() const { return parties::HasMotDePasse(Record(), kChampWeb); }
 
 bool CRepresentant::VerifierMotDePasseCaisse(const char* password) const {
-  return parties::VerifierMotDePasse(Record(), kChampCaisse, password);
+  return VerifierMotDePasseCaisse(Record(), password);
+}
+
+bool CRepresentant::HasMotDePasseCaisse(const uint8_t* record) { return parties::HasMotDePasse(record, kChampCaisse); }
+
+bool CRepresentant::VerifierMotDePasseCaisse(const uint8_t* record, const char* password) {
+  return parties::VerifierMotDePasse(record, kChampCaisse, password);
 }
 
 bool CRepresentant::VerifierMotDePassePDA(const char* password) const {

@@ -99,7 +99,9 @@ class CRepresentant : public GDataTable {
   void InitBuffer() override;
   void CalcExtensions() override;
   bool IsInFilter() override;
-  // Hashes the new passwords, then inserts.
+  // Hashes the new passwords, then inserts. Refused (-1) when another
+  // representative bears the code whatever its case: the register tells
+  // its salespersons apart by code without regard to case.
   long Insert() override;
   // Notes the change for the registers, hashes the new passwords, then
   // updates.
@@ -116,6 +118,9 @@ class CRepresentant : public GDataTable {
   bool HasMotDePassePDA() const;
   // The register compares salesperson passwords whatever their case.
   bool VerifierMotDePasseCaisse(const char* password) const;
+  // The same on a copy of a record.
+  static bool HasMotDePasseCaisse(const uint8_t* record);
+  static bool VerifierMotDePasseCaisse(const uint8_t* record, const char* password);
   bool VerifierMotDePassePDA(const char* password) const;
   // The web password is compared with its case.
   bool HasMotDePasseWeb() const;

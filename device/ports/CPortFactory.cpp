@@ -19,6 +19,14 @@ CPortCOM* CPortFactory::GetPort(Chaine name) {
   return port;
 }
 
+void CPortFactory::SetPort(const Chaine& name, CPortCOM* port) {
+  CPortCOM* previous = nullptr;
+  if (CPortCOM** found = m_ports.Lookup(name)) previous = *found;
+  if (previous == port) return;
+  m_ports.SetAt(name, port);
+  delete previous;
+}
+
 void CPortFactory::Clean() {
   // A port leaves the dictionary before it is deleted.
   while (m_ports.GetSize() > 0) {

@@ -19,6 +19,9 @@ class CPortFactory {
   // The port of `name`, made (closed) at the first request: a debug port
   // for exactly "Debug", a plain port otherwise.
   CPortCOM* GetPort(Chaine name);
+  // Makes `port` the port of `name` (a line of another kind, an in-memory
+  // one), deleting the one it replaces; the factory owns it.
+  void SetPort(const Chaine& name, CPortCOM* port);
   // Deletes every port (closing it) and empties the factory.
   void Clean();
 

@@ -14,7 +14,7 @@
 namespace {
 
 // Dialog title "Ouvrir un modèle"; message when no template is selected.
-constexpr unsigned kTitle = 8856;
+constexpr unsigned kTitle = 8993;
 constexpr unsigned kNoTemplateSelected = 8926;
 
 }  // namespace

@@ -76,6 +76,36 @@ EXMLElement EXMLElement::Add(const Chaine& prefix, const Chaine& name) {
   return EXMLElement(pugi::xml_node(m_node).append_child(Qualified(prefix, name).c_str()).internal_object());
 }
 
+bool EXMLElement::HasAttribute(const Chaine& name) const {
+  return m_node && pugi::xml_node(m_node).attribute(ToUtf8(name).c_str());
+}
+
+EVariant EXMLElement::GetAttribute(const Chaine& name) const {
+  if (!m_node) return EVariant();
+  const pugi::xml_attribute attribute = pugi::xml_node(m_node).attribute(ToUtf8(name).c_str());
+  return attribute ? EVariant(FromUtf8(attribute.value())) : EVariant();
+}
+
+bool EXMLElement::SetAttribute(const Chaine& name, const EVariant& value) {
+  if (!m_node || !EXMLData::IsValidName(name)) return false;
+  pugi::xml_node node(m_node);
+  const std::string key = ToUtf8(name);
+  pugi::xml_attribute attribute = node.attribute(key.c_str());
+  if (!attribute) attribute = node.append_attribute(key.c_str());
+  return attribute.set_value(ToUtf8(value.AsChaine()).c_str());
+}
+
+void EXMLElement::RemoveAttribute(const Chaine& name) {
+  if (m_node) pugi::xml_node(m_node).remove_attribute(ToUtf8(name).c_str());
+}
+
+void EXMLElement::RemoveAll() {
+  if (!m_node) return;
+  pugi::xml_node node(m_node);
+  node.remove_attributes();
+  node.remove_children();
+}
+
 int EXMLElement::Size() const {
   int size = 0;
   if (m_node)

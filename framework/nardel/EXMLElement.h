@@ -37,6 +37,16 @@ class EXMLElement {
   EXMLElement Add(const Chaine& name);
   EXMLElement Add(const Chaine& prefix, const Chaine& name);
 
+  // Attributes, by plain name: whether the element has one, its text
+  // (the empty text when missing); Set adds it when missing, false (nothing
+  // set) for a name that is no valid name.
+  bool HasAttribute(const Chaine& name) const;
+  EVariant GetAttribute(const Chaine& name) const;
+  bool SetAttribute(const Chaine& name, const EVariant& value);
+  void RemoveAttribute(const Chaine& name);
+  // Removes every attribute and every child of the element.
+  void RemoveAll();
+
   // The child elements in document order.
   int Size() const;
   EXMLElement operator[](int index) const;

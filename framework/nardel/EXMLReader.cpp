@@ -3,7 +3,10 @@
 #include <pugixml.hpp>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "base/AtomicFile.h"
@@ -13,15 +16,29 @@
 
 namespace {
 
-// Whether the tree keeps to the depth and the number of elements, walked
-// without recursion.
-bool WithinLimits(pugi::xml_node root, const EXMLReader::Limits& limits) {
+// Whether an element names an attribute twice, which XML forbids (pugixml
+// takes it): a writer would then change one and leave the other.
+bool HasDuplicateAttribute(pugi::xml_node node) {
+  std::unordered_set<std::string_view> names;
+  for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
+    if (!names.insert(a.name()).second) return true;
+  return false;
+}
+
+// The tree checked without recursion: 0, EFBIG past the depth, the number
+// of elements or the length of an attribute, EBADMSG for an attribute
+// given twice.
+int CheckTree(pugi::xml_node root, const EXMLReader::Limits& limits) {
   size_t elements = 0;
   int depth = 0;
   pugi::xml_node node = root;
   while (node) {
     if (node.type() == pugi::node_element) {
-      if (++elements > limits.elements || depth + 1 > limits.depth) return false;
+      if (++elements > limits.elements || depth + 1 > limits.depth) return EFBIG;
+      for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
+        if (std::strlen(a.value()) > limits.attribute) return EFBIG;
+      if (node.first_attribute() && node.first_attribute().next_attribute() && HasDuplicateAttribute(node))
+        return EBADMSG;
     }
     if (node.first_child()) {
       node = node.first_child();
@@ -35,7 +52,7 @@ bool WithinLimits(pugi::xml_node root, const EXMLReader::Limits& limits) {
     if (!node || node == root) break;
     node = node.next_sibling();
   }
-  return true;
+  return 0;
 }
 
 struct StringWriter : pugi::xml_writer {
@@ -71,8 +88,8 @@ bool EXMLReader::Read(const Chaine& path, const Limits& limits) {
     tops += node.type() == pugi::node_element;
   if (!result || !root || tops != 1) {
     m_readError = EBADMSG;
-  } else if (!WithinLimits(root, limits)) {
-    m_readError = EFBIG;
+  } else {
+    m_readError = CheckTree(root, limits);
   }
   if (m_readError) {
     m_document->reset();

@@ -18,6 +18,7 @@ struct EXMLLimits {
   size_t size = 8 << 20;     // bytes
   int depth = 256;           // elements nested in one another, the root included
   size_t elements = 500000;  // elements in all
+  size_t attribute = 1 << 20;  // bytes of one attribute's value
 };
 
 class EXMLReader {
@@ -37,7 +38,8 @@ class EXMLReader {
   // names none) in place of the document. False, the document then empty,
   // when it cannot be read, is no well-formed XML or passes a bound;
   // GetReadError then says which: the system's errno, EFBIG beyond a bound,
-  // EBADMSG for what is not XML with one root element.
+  // EBADMSG for what is not XML with one root element or has an element
+  // naming an attribute twice.
   bool Read(const Chaine& path, const Limits& limits = Limits());
   int GetReadError() const { return m_readError; }
   // Writes the whole document to `path` in UTF-8, through a new file put in

@@ -33,6 +33,9 @@ constexpr std::chrono::microseconds kPollEvery{20};
 constexpr std::chrono::milliseconds kRetryEvery{1000};
 // Type oids of the parameters.
 constexpr unsigned kInt8 = 20;
+constexpr unsigned kInt8Array = 1016;
+// Deletions sent as one statement at most (DeferDelete).
+constexpr size_t kMaxBatchedDeletions = 8192;
 constexpr unsigned kText = 25;
 
 std::string Trim(const std::string& text) {
@@ -531,6 +534,7 @@ PGresult* EPgDatabase::Pipeline(const std::vector<Step>& steps, int& status) {
 size_t EPgDatabase::Waiting(std::vector<Step>& steps, std::vector<std::string>& texts, bool savepoints,
                             bool locksWait) {
   Compact();
+  BatchDeletions();
   // What was deferred first, in its order (the savepoints a deferred write
   // needed are among it).
   for (Deferred& d : m_deferred) {
@@ -588,6 +592,56 @@ void EPgDatabase::DeferWrite(const std::string& sql, const std::vector<unsigned>
   m_deferred.back().row = row >= 0 && row < args.count && args.values[row] ? row : -1;
   m_deferred.back().table = table;
   m_deferred.back().keepsKeys = keepsKeys;
+}
+
+void EPgDatabase::DeferDelete(const std::string& sql, const std::string& batchSql, int64_t pos,
+                              const std::string& table) {
+  Args args;
+  args.Int(pos);
+  DeferWrite(sql, {kInt8}, args, table, false);
+  m_deferred.back().batchSql = batchSql;
+}
+
+void EPgDatabase::BatchDeletions() {
+  // Deletions of a table one after another (no savepoint, no other write
+  // between them) go as one: the same rows deleted, in one statement.
+  size_t kept = 0;
+  for (size_t i = 0; i < m_deferred.size();) {
+    size_t end = i + 1;
+    const Deferred& first = m_deferred[i];
+    if (!first.batchSql.empty())
+      while (end < m_deferred.size() && end - i < kMaxBatchedDeletions &&
+             m_deferred[end].batchSql == first.batchSql && m_deferred[end].table == first.table)
+        ++end;
+    if (end - i > 1) {
+      // A one-dimension int8[] without nulls, in the binary form: its
+      // header, then each position's length and value.
+      std::string array;
+      auto put32 = [&](uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) array += static_cast<char>(v >> shift & 0xFF);
+      };
+      put32(1);
+      put32(0);
+      put32(kInt8);
+      put32(static_cast<uint32_t>(end - i));
+      put32(1);
+      for (size_t j = i; j < end; ++j) {
+        const std::string_view pos = *m_deferred[j].Value(0);
+        put32(static_cast<uint32_t>(pos.size()));
+        array.append(pos);
+      }
+      Deferred& batch = m_deferred[i];
+      batch.sql = batch.batchSql;
+      batch.batchSql.clear();
+      batch.types = {kInt8Array};
+      batch.data = std::move(array);
+      batch.lengths = {static_cast<int>(batch.data.size())};
+    }
+    if (kept != i) m_deferred[kept] = std::move(m_deferred[i]);
+    ++kept;
+    i = end;
+  }
+  m_deferred.resize(kept);
 }
 
 void EPgDatabase::Compact() {
@@ -774,7 +828,8 @@ PGresult* EPgDatabase::Run(const std::string& sql, const std::vector<unsigned>& 
   // which drops them, as it would undo them once sent.
   const bool writesWait =
       readOf && m_savepoints + 1 >= m_depth && std::all_of(m_deferred.begin(), m_deferred.end(), [&](const Deferred& d) {
-        return d.kind == Deferred::kLock || (d.kind == Deferred::kWrite && (d.keepsKeys || d.table != *readOf));
+        return d.kind == Deferred::kLock ||
+               (d.kind == Deferred::kWrite && (d.keepsKeys || d.table != *readOf || !d.batchSql.empty()));
       });
   const bool nothingWaits =
       writesWait || (locksWait ? std::all_of(m_deferred.begin(), m_deferred.end(),

@@ -177,7 +177,9 @@ class EPgDatabase : public EDbDatabase {
   // of it: the waiting writes that cannot change which rows it finds nor
   // their keys (rewrites keeping every key, writes of other tables) keep
   // waiting as well, unless a savepoint waits, so that a later rewrite of
-  // the same record can take the place of one (Compact).
+  // the same record can take the place of one (Compact). So do the
+  // deletions waiting (DeferDelete): a row they remove is one the caller
+  // knows deleted.
   PGresult* RunReadOf(const std::string& table, const std::string& sql, const std::vector<unsigned>& types,
                       const Args& args, int& status);
   // The same for a read of the server's catalogue, which no write of a
@@ -208,6 +210,14 @@ class EPgDatabase : public EDbDatabase {
   // they were (RunReadOf).
   void DeferWrite(const std::string& sql, const std::vector<unsigned>& types, const Args& args,
                   const std::string& table, bool keepsKeys, int row = -1);
+  // The deletion of the record at `pos` of `table` (its name as given),
+  // certain to succeed, deferred the same way by `sql` (one int8 value,
+  // the position). A read of the table by RunReadOf lets it wait: its
+  // caller takes a row at a position it knows deleted for the sign that
+  // the deletion still waits (Flush, then read again). Deletions waiting
+  // one after another go as one statement, `batchSql` (one int8[] value,
+  // the positions).
+  void DeferDelete(const std::string& sql, const std::string& batchSql, int64_t pos, const std::string& table);
   // A read sent before its rows are asked for (the next rows of a walk),
   // its answer for `owner` alone (TakeAhead): only outside a transaction,
   // with no statement waiting, and for a statement already prepared.
@@ -317,6 +327,9 @@ class EPgDatabase : public EDbDatabase {
     int row = -1;  // of a write: the index of the value naming its row
     std::string table;       // of a write: the table written
     bool keepsKeys = false;  // ... leaving its rows and their keys as they were
+    // Of a deletion (DeferDelete): the statement deleting several
+    // positions at once; empty for any other write.
+    std::string batchSql;
   };
   // Sends `steps` in one round trip; the result of the last one (null when
   // any failed, with `status` of the first failure, LastError, and
@@ -339,6 +352,8 @@ class EPgDatabase : public EDbDatabase {
   void DeferText(const std::string& sql);
   // Drops the deferred writes that later ones rewrite.
   void Compact();
+  // Makes one statement of the deletions deferred one after another.
+  void BatchDeletions();
   void DropDeferredWrites();
   // The state once the steps that Waiting added went through.
   void Sent(bool savepoints, bool locksWait = false);

@@ -20,7 +20,7 @@ constexpr unsigned kText = 25;
 enum Slot { slotInsert, slotUpdate, slotDelete, slotDeleteValues, slotReadAt, slotCount, slotRecordLength,
             slotWriteValue, slotReadValue, slotDeleteValue, slotReadAfter, slotReadRow, slotInsertRow,
             slotReadValues, slotFixedKeys, slotWhyNotUpdated, slotInsertAt, slotReadAtStored, slotInsertChecked,
-            slotInsertAtChecked, slotReads };
+            slotInsertAtChecked, slotDeleteBatch, slotReads };
 
 constexpr const char* kBuiltKeys = "\"$keys\"";
 
@@ -261,6 +261,11 @@ bool EPgTable::UpdateCertain(const EPgReadCache& cache, int64_t pos, const std::
     if ((fixed >> i & 1) != 0 || (m_keys[i].unique && now && !KeyFree(cache, i, *now))) return false;
   }
   return true;
+}
+
+bool EPgTable::Deleted(const EPgReadCache& cache, int64_t pos) {
+  const auto known = cache.records.find(pos);
+  return known != cache.records.end() && !known->second;
 }
 
 bool EPgTable::SameRecord(const EPgReadCache& cache, int64_t pos, const void* record, int size) const {
@@ -624,12 +629,25 @@ int64_t EPgTable::Read(int key, Seek seek, const std::string& value, int64_t pos
   // for the same price: its answer also tells how far the next records
   // lie.
   const Seek ask = cache && seek == seekEqual ? seekAtOrAfter : seek;
-  PGresult* result = RunRead(ReadSql(key, ask, asked.low != nullptr, asked.high != nullptr, cache != nullptr), value,
-                             pos, asked, 1, cache != nullptr, status);
+  const std::string& sql = ReadSql(key, ask, asked.low != nullptr, asked.high != nullptr, cache != nullptr);
+  PGresult* result = RunRead(sql, value, pos, asked, 1, cache != nullptr, status);
   if (!result) return -1;
+  bool none = PQntuples(result) == 0;
+  int64_t found = none ? -1 : EPgDatabase::Int(result, 0, 0);
+  if (cache && !none && Deleted(*cache, found)) {
+    // A deletion of this transaction still waits (RunReadOf): it goes,
+    // and the server answers again.
+    PQclear(result);
+    if (!m_db.Flush()) {
+      status = dbIoError;
+      return -1;
+    }
+    result = RunRead(sql, value, pos, asked, 1, false, status);
+    if (!result) return -1;
+    none = PQntuples(result) == 0;
+    found = none ? -1 : EPgDatabase::Int(result, 0, 0);
+  }
   Clear clear(result);
-  const bool none = PQntuples(result) == 0;
-  const int64_t found = none ? -1 : EPgDatabase::Int(result, 0, 0);
   if (cache) {
     // `value` may be `keyOut` itself: it is read before the key is written.
     Learn(*cache, key, ask, value, asked, found, none ? std::string() : Bytes(result, 0, 2),
@@ -888,12 +906,16 @@ int EPgTable::Delete(int64_t pos, bool values) {
   // Inside the caller's transaction, a record without values that it read
   // or wrote there (under the write lock no other station removes it)
   // cannot fail to go: the deletion goes with the next statement, as an
-  // update does. A table with rules of the server's may refuse it.
+  // update does, reads of this table by key letting it wait (Read), and
+  // deletions one after another go as one. A table with rules of the
+  // server's may refuse it.
   if (!own && !values) {
     EPgReadCache* cache = Cache();
     const auto known = cache ? cache->records.find(pos) : decltype(cache->records)::iterator();
     if (cache && known != cache->records.end() && known->second && OwnRulesOnly(*cache)) {
-      m_db.DeferWrite(sql, {kInt8}, args, m_raw, false);
+      const std::string& batch =
+          Sql(slotDeleteBatch, [&] { return "DELETE FROM " + m_name + " WHERE pos = ANY($1)"; });
+      m_db.DeferDelete(sql, batch, pos, m_raw);
       Written(pos, nullptr, 0, nullptr);
       return dbOk;
     }

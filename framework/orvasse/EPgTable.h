@@ -117,6 +117,8 @@ class EPgTable : public EDbTable {
   // keeps its value.
   bool UpdateCertain(const EPgReadCache& cache, int64_t pos, const std::vector<const std::string*>& keys,
                      uint64_t fixed, bool& keepsKeys) const;
+  // Whether this transaction knows that no record is at `pos`.
+  static bool Deleted(const EPgReadCache& cache, int64_t pos);
   // Whether the record at `pos`, as this transaction wrote or read it, is
   // `size` bytes equal to `record`.
   bool SameRecord(const EPgReadCache& cache, int64_t pos, const void* record, int size) const;

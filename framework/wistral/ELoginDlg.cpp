@@ -11,6 +11,7 @@
 
 #include "base/AppIdentity.h"
 #include "framework/qt/QtText.h"
+#include "framework/wistral/IUser.h"
 #include "framework/wistral/EUserList.h"
 
 namespace {
@@ -25,7 +26,7 @@ QString Text(unsigned id) {
 
 }  // namespace
 
-ELoginDlg::ELoginDlg(const EUserList& users, QWidget* parent) : QDialog(parent), m_users(users) {
+ELoginDlg::ELoginDlg(IUserList& users, QWidget* parent) : QDialog(parent), m_users(users) {
   setWindowTitle(ToQString(GetAppName()) + QStringLiteral(" - ") + Text(kTitle));
   m_userEdit = new QLineEdit(this);
   m_userEdit->setObjectName("user");
@@ -51,14 +52,16 @@ ELoginDlg::ELoginDlg(const EUserList& users, QWidget* parent) : QDialog(parent),
 void ELoginDlg::accept() {
   QByteArray password = m_passwordEdit->text().toUtf8();
   const Chaine user = FromQString(m_userEdit->text());
-  const bool valid = m_users.CheckPassword(user, password.constData());
+  IUser* found = m_users.GetUser(user);
+  const bool valid = found && found->CheckPassword(password.constData());
   sodium_memzero(password.data(), static_cast<size_t>(password.size()));
   m_passwordEdit->clear();
+  if (valid) m_user = found->GetCode();
+  if (found) found->Release();
   if (!valid) {
     m_error->setText(Text(kWrongLogin));
     m_passwordEdit->setFocus();
     return;
   }
-  m_user = m_users.Find(user)->code;
   QDialog::accept();
 }

@@ -6,13 +6,13 @@
 
 #include "base/Chaine.h"
 
-class EUserList;
+class IUserList;
 class QLabel;
 class QLineEdit;
 
 class ELoginDlg : public QDialog {
  public:
-  ELoginDlg(const EUserList& users, QWidget* parent);
+  ELoginDlg(IUserList& users, QWidget* parent);
 
   // The user who logged in; meaningful once the dialog was accepted.
   const Chaine& GetUser() const { return m_user; }
@@ -20,7 +20,7 @@ class ELoginDlg : public QDialog {
   void accept() override;
 
  private:
-  const EUserList& m_users;
+  IUserList& m_users;
   QLineEdit* m_userEdit;
   QLineEdit* m_passwordEdit;
   QLabel* m_error;

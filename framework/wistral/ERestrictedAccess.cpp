@@ -9,10 +9,13 @@
 bool CanEnterRestrictedAccess(const Chaine&, int, QWidget* parent) {
   if (EWistral::IsCurrentUserAdmin()) return true;
   if (!parent || !qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
-  const EUserList& users = GetELogin().UserList();
-  ELoginDlg dialog(users, parent);
+  IUserList* users = GetELogin().GetUserList();
+  if (!users) return false;
+  ELoginDlg dialog(*users, parent);
   dialog.setObjectName("dlgRestrictedAccess");
   if (dialog.exec() != ELoginDlg::Accepted) return false;
-  const EUser* user = users.Find(dialog.GetUser());
-  return user && user->admin;
+  IUser* user = users->GetUser(dialog.GetUser());
+  const bool admin = user && user->IsAdministrator();
+  if (user) user->Release();
+  return admin;
 }

@@ -108,3 +108,55 @@ bool EUserList::CheckPassword(const Chaine& code, const char* password) const {
   const EUser* user = Find(code);
   return user && VerifyPassword(user->hash, password);
 }
+
+namespace {
+
+// One user of a users file.
+class EFileUser : public IUser, public virtual ECountedUnknown {
+ public:
+  explicit EFileUser(EUser user) : m_user(std::move(user)) {}
+  Chaine GetCode() const override { return m_user.code; }
+  bool IsActive() const override { return true; }
+  bool IsAdministrator() const override { return m_user.admin; }
+  Chaine GetName() const override { return m_user.code; }
+  bool CheckPassword(const char* password) override { return VerifyPassword(m_user.hash, password); }
+  bool HasRight(int32_t right) const override { return m_user.HasRight(right); }
+  // The file is changed by its own editor only.
+  bool SetPassword(const char*) override { return false; }
+  bool GetLoginUser(sZelkLoginUser* user) const override {
+    if (!user) return false;
+    m_user.code.CopyToBuffer(user->code, sizeof user->code);
+    m_user.code.CopyToBuffer(user->nom, sizeof user->nom);
+    return true;
+  }
+
+ private:
+  ~EFileUser() override = default;
+  EUser m_user;
+};
+
+}  // namespace
+
+std::vector<Chaine> EUserListFile::GetUserCodes() {
+  std::vector<Chaine> codes;
+  for (const EUser& user : m_users.Users()) codes.push_back(user.code);
+  return codes;
+}
+
+IUser* EUserListFile::GetUser(const Chaine& code) {
+  const EUser* user = m_users.Find(code);
+  return user ? new EFileUser(*user) : nullptr;
+}
+
+bool EUserListFile::FindUser(Chaine& code) {
+  const EUser* user = m_users.Find(code);
+  if (!user) return false;
+  code = user->code;
+  return true;
+}
+
+bool EUserListFile::GetAutoLoginUser(Chaine* code) {
+  if (!m_users.IsEmpty()) return false;
+  if (code) code->Empty();
+  return true;
+}

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/Chaine.h"
+#include "framework/wistral/IUser.h"
 
 struct EUser {
   Chaine code;
@@ -51,4 +52,21 @@ class EUserList {
 
  private:
   std::vector<EUser> m_users;
+};
+
+// The users of a users file seen by the login (IUserList). The list keeps
+// a copy of the users it was given.
+class EUserListFile : public IUserList, public virtual ECountedUnknown {
+ public:
+  explicit EUserListFile(EUserList users) : m_users(std::move(users)) {}
+
+  bool IsLoginRequired() override { return !m_users.IsEmpty(); }
+  std::vector<Chaine> GetUserCodes() override;
+  IUser* GetUser(const Chaine& code) override;
+  bool FindUser(Chaine& code) override;
+  bool GetAutoLoginUser(Chaine* code) override;
+
+ private:
+  ~EUserListFile() override = default;
+  EUserList m_users;
 };

@@ -15,6 +15,7 @@ struct CurrentUser {
   bool admin = false;
   Chaine code;
   std::set<int> rights;
+  std::function<bool(int)> hasRight;  // when the user's rights are asked of him
 };
 
 CurrentUser& User() {
@@ -38,7 +39,7 @@ Chaine EWistral::GetCurrentUserCode() {
 bool EWistral::HasRight(int right) {
   CurrentUser& user = User();
   std::lock_guard<std::mutex> lock(user.guard);
-  return !user.loggedIn || user.admin || user.rights.count(right) != 0;
+  return !user.loggedIn || user.admin || user.rights.count(right) != 0 || (user.hasRight && user.hasRight(right));
 }
 
 bool EWistral::IsCurrentUserAdmin() {
@@ -54,6 +55,17 @@ void EWistral::SetCurrentUser(const Chaine& code, const std::set<int>& rights, b
   user.admin = admin;
   user.code = code;
   user.rights = rights;
+  user.hasRight = nullptr;
+}
+
+void EWistral::SetCurrentUserAsking(const Chaine& code, std::function<bool(int)> hasRight, bool admin) {
+  CurrentUser& user = User();
+  std::lock_guard<std::mutex> lock(user.guard);
+  user.loggedIn = true;
+  user.admin = admin;
+  user.code = code;
+  user.rights.clear();
+  user.hasRight = std::move(hasRight);
 }
 
 void EWistral::ResetCurrentUser() {
@@ -63,4 +75,5 @@ void EWistral::ResetCurrentUser() {
   user.admin = false;
   user.code.Empty();
   user.rights.clear();
+  user.hasRight = nullptr;
 }

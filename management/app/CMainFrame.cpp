@@ -183,6 +183,9 @@ CMainFrame::CMainFrame(CTralonApp& app) : m_app(app) {
   m_mdiArea->setObjectName(u"ctl59648"_qs);
   m_mdiArea->setTabsClosable(true);
   m_mdiArea->setViewMode(QMdiArea::TabbedView);
+  // A window that closes hands the area back to the one the user was in
+  // before it, not to the first one opened.
+  m_mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
   // A window larger than the area scrolls into view: its size never
   // pushes the main window past the screen.
   m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -210,6 +210,39 @@ TEST(PTableau, InsertAtCyclesThroughTheValues) {
   EXPECT_EQ(Values(a), (std::vector<int>{100, 0, 0, 1, 2, 1, 2, 1}));
 }
 
+// Copies of several values at once land in order whatever the storage
+// looks like: new, appended within its spares, past them into a new block,
+// into the middle, and after its order broke (a swap); default elements
+// are zero there too.
+TEST(PTableau, BulkInsertionsKeepTheOrder) {
+  const int values[] = {7, 8, 9, 10, 11, 12};
+  PTableau<int> a;
+  std::vector<int> model;
+  auto insert = [&](int index, int count) {
+    a.InsertAt(index, count, values, count);
+    model.insert(model.begin() + index, values, values + count);
+    EXPECT_EQ(Values(a), model) << "at " << index << ", " << count;
+  };
+  insert(0, 6);
+  for (const int index : {1, 3}) {  // two spares, apart
+    a.RemoveAt(index);
+    model.erase(model.begin() + index);
+  }
+  insert(4, 2);
+  insert(6, 1);  // past the spares
+  insert(3, 6);
+  insert(1, 4);
+  a.SwapElements(0, 5);
+  std::swap(model[0], model[5]);
+  insert(a.GetSize(), 2);
+  a.InsertEmptyAt(2, 3);
+  model.insert(model.begin() + 2, 3, 0);
+  EXPECT_EQ(Values(a), model);
+  PTableau<int> zeros;
+  zeros.InsertEmptyAt(0, 40);
+  EXPECT_EQ(Values(zeros), std::vector<int>(40, 0));
+}
+
 TEST(PTableau, RemovingEverythingFreesTheStorage) {
   PTableau<int> a = Filled({1, 2, 3});
   a.RemoveAt(0, 3);

@@ -118,9 +118,13 @@ TEST_F(DevicesConfigurationTest, DriverKindsFollowTheInstalledControls) {
   UseOpos({kDeviceClassScanner});
   EXPECT_EQ(kinds(0x4000000), std::vector<int64_t>{kDeviceKindOpos});
   EXPECT_EQ(kinds(0x800000), std::vector<int64_t>{kDeviceKindSerial});
-  // The library's own factory serves no OPOS control yet.
+  // The library's own factory: our service objects serve the printer and
+  // the drawer alone.
   CDevicesConfiguration::SetProbeFactory(nullptr);
-  EXPECT_EQ(kinds(0x800000), std::vector<int64_t>{kDeviceKindSerial});
+  EXPECT_EQ(kinds(0x800000), (std::vector<int64_t>{kDeviceKindOpos, kDeviceKindSerial}));
+  EXPECT_EQ(kinds(0x20), (std::vector<int64_t>{kDeviceKindOpos, kDeviceKindSerial}));
+  EXPECT_EQ(kinds(0x8000), std::vector<int64_t>{kDeviceKindSerial});
+  EXPECT_EQ(kinds(0x40000), std::vector<int64_t>{});
 }
 
 // No file: an open, empty store; Save makes the file.

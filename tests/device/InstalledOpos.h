@@ -12,6 +12,10 @@ class InstalledOposFactory : public CDeviceFactory {
   static inline int alive = 0;
 
   explicit InstalledOposFactory(std::initializer_list<int64_t> classes) {
+    // The library's OPOS classes give nothing here, but those given.
+    for (int64_t deviceClass : {kDeviceClassCashDrawer, kDeviceClassPaymentTerminal, kDeviceClassLineDisplay,
+                                kDeviceClassStripeReader, kDeviceClassPosPrinter, kDeviceClassScanner})
+      AddDeviceClass(kDeviceKindOpos | deviceClass, &BuildNothing);
     for (int64_t deviceClass : classes) AddDeviceClass(kDeviceKindOpos | deviceClass, &Build);
   }
 
@@ -32,4 +36,5 @@ class InstalledOposFactory : public CDeviceFactory {
     void OpenDrawer() override {}
   };
   static CDevice* Build(const Chaine& name) { return new Probe(name); }
+  static CDevice* BuildNothing(const Chaine&) { return nullptr; }
 };

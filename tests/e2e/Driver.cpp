@@ -177,7 +177,16 @@ bool ClickCell(QAbstractItemView* grid, int row, int column, bool twice) {
     ADD_FAILURE() << "cell " << row << "," << column << " is not shown";
     return false;
   }
-  return ClickAt(grid->viewport(), place.intersected(grid->viewport()->rect()).center(), Qt::LeftButton, twice);
+  // A cell in edition is covered by its editor, which takes the click, as
+  // it does at a screen.
+  QWidget* target = grid->viewport();
+  QPoint at = place.intersected(target->rect()).center();
+  if (!AtScreen())
+    if (QWidget* child = target->childAt(at)) {
+      at = child->mapFrom(target, at);
+      target = child;
+    }
+  return ClickAt(target, at, Qt::LeftButton, twice);
 }
 
 void TypeKeys(const QString& text) {

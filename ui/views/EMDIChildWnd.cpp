@@ -21,6 +21,14 @@ void FitToDocumentArea(QMdiSubWindow* window) {
 
 EMDIChildWnd::EMDIChildWnd(QWidget* parent) : QMdiSubWindow(parent) {}
 
+// A window deleted in place would leave its area only once nothing of it
+// is a widget any more, and the area, which then activates the next window
+// and lays out its tabs, would still count it among its windows.
+EMDIChildWnd::~EMDIChildWnd() {
+  QMdiArea* area = mdiArea();
+  if (area && area->subWindowList().contains(this)) area->removeSubWindow(this);
+}
+
 bool EMDIChildWnd::event(QEvent* event) {
   if (EWindowMessage* message = EWindowMessage::From(event); message && message->message == WM_KEEP_MIN_SIZE) {
     m_nMinWidth = width();

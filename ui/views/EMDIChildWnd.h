@@ -13,6 +13,8 @@ class EMDIChildWnd : public QMdiSubWindow {
  public:
   enum { WM_KEEP_MIN_SIZE = 2339 };
   explicit EMDIChildWnd(QWidget* parent = nullptr);
+  // Leaves its document area while it is still whole.
+  ~EMDIChildWnd() override;
 
   int GetMinWidth() const { return m_nMinWidth; }
   int GetMinHeight() const { return m_nMinHeight; }

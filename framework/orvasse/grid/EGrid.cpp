@@ -744,7 +744,15 @@ bool EGrid::BeginCellEdit() {
   if (m_editor) return true;
   if (m_cols[m_focusCol].linked) return false;
   if (GetLine(m_focusRow) < 0 && !m_newFilled) FillNewRow(m_focusRow);
-  return !m_msg || m_msg->IsEditCol(m_cols[m_focusCol].id) != 0;
+  if (!m_msg) return true;
+  if (m_msg->IsEditCol(m_cols[m_focusCol].id) == 0) return false;
+  // The owner may send the focus to another cell (an empty line starts on
+  // its code), before this cell's editor exists: a move made once the view
+  // is opening it would close an editor the view does not hold yet, which
+  // would then stay open, with the focus, over a cell no longer edited.
+  const int row = m_focusRow, col = m_focusCol;
+  m_msg->OnSetFocuscontrol(m_window);
+  return m_focusRow == row && m_focusCol == col && !m_editor;
 }
 
 bool EGrid::EditCurrent() {
@@ -812,7 +820,6 @@ QWidget* EGrid::CreateEditor(QWidget* parent) {
   m_cellRefused = false;
   const EFieldDesc& field = m_cols[m_focusCol].field;
   m_cellStart.assign(m_buffer.begin() + field.offset, m_buffer.begin() + field.offset + field.width);
-  m_msg->OnSetFocuscontrol(widget);
   return widget;
 }
 
@@ -1307,9 +1314,20 @@ bool EGrid::OnWindowMessage(EWindowMessage* message) {
       if (m_focusRow >= 0) RefreshRow(m_focusRow);
       return true;
     }
-    case kCellRefused:
-      m_cellRefused = true;
+    case kCellRefused: {
+      // One number, two messages: a cell control that refuses its value
+      // sends its control number; a list window opened for a cell posts
+      // the cell's control itself once it closed, and that cell only gets
+      // the focus back. A list that closes after its cell did names no
+      // cell of the grid any more.
+      if (!m_editor) return true;
+      if (message->wParam == reinterpret_cast<intptr_t>(m_editor)) {
+        m_editor->setFocus(Qt::OtherFocusReason);
+      } else if (message->wParam == GetControlId(m_editor)) {
+        m_cellRefused = true;
+      }
       return true;
+    }
     default: return false;
   }
 }

@@ -50,7 +50,9 @@ class EGrid {
   enum { kDefaultLineHeight = 18, kDefaultTitleLength = 19 };
   // The height in pixels, at most, of the drop-down list of a cell's editor.
   enum { kListHeight = 200 };
-  // A cell control refuses its value: the cell stays in edition.
+  // A cell control refuses its value (wParam its control number): the cell
+  // stays in edition. The same number, posted with the control itself,
+  // tells that a list window opened for the cell closed.
   enum { kCellRefused = 2130 };
 
   EGrid();

@@ -102,7 +102,8 @@ class EGridMsg {
   virtual long OnOpenList(uint32_t column, EControl* edit);
   // A record was chosen in the lookup combo of `column`.
   virtual void OnSetData(uint32_t column, EEditCombo* combo);
-  // A cell's control took the focus.
+  // A cell is about to be edited (`window` the grid's): the owner may send
+  // the focus to another cell, whose editor then opens instead.
   virtual void OnSetFocuscontrol(QWidget* window);
   // A cell's value changed; the new value is in the buffer.
   virtual void OnModifyControl(uint32_t column, long value);

@@ -134,7 +134,19 @@ bool EGridWnd::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
     if (!(editTriggers() & trigger)) return false;
   }
   if (index.row() != m_grid->GetFocusRow() || index.column() != m_grid->GetFocusModelCol()) return false;
-  if (!m_grid->BeginCellEdit()) return false;
+  const int row = m_grid->GetFocusRow(), col = m_grid->GetFocusModelCol();
+  if (!m_grid->BeginCellEdit()) {
+    // Sent to another cell: the key that was to open this one goes there.
+    const bool moved = m_grid->GetFocusRow() != row || m_grid->GetFocusModelCol() != col;
+    if (!moved || !event || event->type() != QEvent::KeyPress) return false;
+    if (!m_grid->GetEditor()) m_grid->EditCurrent();
+    QWidget* editor = m_grid->GetEditor();
+    if (!editor) return false;
+    editor->setFocus(Qt::OtherFocusReason);
+    if (QLineEdit* line = LineOf(editor); line && !line->isModified()) line->selectAll();
+    QCoreApplication::sendEvent(editor, event);
+    return true;
+  }
   return QTableView::edit(index, trigger, event);
 }
 

@@ -140,6 +140,8 @@ TEST_F(EXMLReaderTest, AFileThatCannotBeReadLeavesNoDocument) {
   many += "</r>";
   EXMLReader::Limits small;
   small.elements = 100;
+  EXMLReader::Limits shortValues;
+  shortValues.attribute = 8;
   struct Case { std::string text; int error; EXMLReader::Limits limits; } cases[] = {
       {"<Device><a>", EBADMSG, {}},
       {"", EBADMSG, {}},
@@ -147,6 +149,8 @@ TEST_F(EXMLReaderTest, AFileThatCannotBeReadLeavesNoDocument) {
       {"<a/><b/>", EBADMSG, {}},
       {deep, EFBIG, {}},
       {many, EFBIG, small},
+      {"<r><e a=\"123456789\"/></r>", EFBIG, shortValues},
+      {"<r><e a=\"1\" b=\"2\" a=\"3\"/></r>", EBADMSG, {}},
       {std::string(9 << 20, ' ') + "<a/>", EFBIG, {}},
   };
   const std::string path = Path("in.xml");
@@ -169,6 +173,38 @@ TEST_F(EXMLReaderTest, AFileThatCannotBeReadLeavesNoDocument) {
   WriteFile(path, many);
   EXPECT_TRUE(doc.Read(path.c_str(), small));
   EXPECT_EQ(doc.Data().Size(), 100);
+}
+
+TEST_F(EXMLReaderTest, AttributesSetReadRemovedAndWrittenBack) {
+  EXMLReader doc;
+  ASSERT_TRUE(doc.Create("root"));
+  EXMLElement button = doc.Data().Add("Bouton");
+  EXPECT_TRUE(button.SetAttribute("n", EVariant(0)));
+  EXPECT_TRUE(button.SetAttribute("Code", "Thé & café \"vert\""));
+  EXPECT_TRUE(button.SetAttribute("bImage", EVariant(true)));
+  EXPECT_FALSE(button.SetAttribute("2x", "refused"));
+  EXPECT_FALSE(button.HasAttribute("2x"));
+  EXPECT_TRUE(button.SetAttribute("n", EVariant(3)));
+  button.Add("child");
+  const std::string path = Path("buttons.xml");
+  ASSERT_TRUE(doc.Write(path.c_str()));
+
+  EXMLReader again;
+  ASSERT_TRUE(again.Read(path.c_str()));
+  EXMLElement back = again.Data().Sub("Bouton");
+  EXPECT_EQ(back.GetAttribute("n").AsInt64(), 3);
+  EXPECT_STREQ(back.GetAttribute("Code").AsChaine(), "Thé & café \"vert\"");
+  EXPECT_TRUE(back.GetAttribute("bImage").AsBool());
+  EXPECT_FALSE(back.HasAttribute("Donnee"));
+  EXPECT_STREQ(back.GetAttribute("Donnee").AsChaine(), "");
+  back.RemoveAttribute("Code");
+  EXPECT_FALSE(back.HasAttribute("Code"));
+  EXPECT_TRUE(back.HasAttribute("n"));
+  back.RemoveAll();
+  EXPECT_FALSE(back.HasAttribute("n"));
+  EXPECT_EQ(back.Size(), 0);
+  EXPECT_FALSE(EXMLElement().HasAttribute("n"));
+  EXPECT_FALSE(EXMLElement().SetAttribute("n", "1"));
 }
 
 TEST_F(EXMLReaderTest, AFailedWriteSaysSoAndKeepsTheOldFile) {

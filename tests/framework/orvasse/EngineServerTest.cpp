@@ -638,6 +638,52 @@ TEST(EngineServer, ADeletionOfARecordTheTransactionReadGoesWithTheNextStatement)
   EXPECT_EQ(Families(server->Schema()), (std::vector<std::string>{"C", "D"}));
 }
 
+// Deletions waiting let the reads by key of their table go first: a read
+// whose answer would be a record deleted meanwhile sends them and asks
+// again, and the deletions go as one statement.
+TEST(EngineServer, DeletionsWaitingBehindReadsByKeyAreNeverMetAndGoAsOne) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  const auto server = OpenServerDossier(NewSchema());
+  ASSERT_NE(server->database, nullptr) << server->Schema()->GetError().GetString();
+  EPgDatabase& database = *server->database;
+  EDataTable families(family::id, server->Schema());
+  const std::vector<std::string> all = {"A", "B", "C", "D", "E", "F", "G"};
+  for (const std::string& code : all) ASSERT_GE(InsertFamily(families, code.c_str()), 0);
+  auto readAndRemove = [&](const char* value) {
+    char code[6] = {};
+    std::strncpy(code, value, sizeof code - 1);
+    const long pos = families.GetEqual(0, code, sizeof code);
+    return pos >= 0 && families.DeleteOne(pos);
+  };
+
+  for (const bool commit : {false, true}) {
+    SCOPED_TRACE(commit ? "committed" : "rolled back");
+    ASSERT_TRUE(families.StartTransaction());
+    // The first deletion goes at once, the second asks whether the table
+    // has rules of the server's.
+    ASSERT_TRUE(readAndRemove("A"));
+    ASSERT_TRUE(readAndRemove("B"));
+    uint64_t sent = database.StatementsRun();
+    for (const char* code : {"C", "D", "E"}) ASSERT_TRUE(readAndRemove(code));
+    EXPECT_EQ(database.StatementsRun(), sent + 3) << "the reads alone";
+    // "CA" lies between records this transaction knows nothing of: the
+    // server would answer D, deleted.
+    sent = database.StatementsRun();
+    char after[6] = "CA";
+    ASSERT_GE(families.GetGreaterEqual(0, after, sizeof after), 0);
+    EXPECT_EQ(GetText(families.GetBuffer(), family::code, 6), "F");
+    EXPECT_EQ(database.StatementsRun(), sent + 3) << "the read, the deletions as one, the read again";
+    EXPECT_EQ(Families(server->Schema()), (std::vector<std::string>{"F", "G"}));
+    if (commit) {
+      ASSERT_TRUE(families.CloseTransaction());
+    } else {
+      families.AbortTransaction();
+      EXPECT_EQ(Families(server->Schema()), all);
+    }
+  }
+  EXPECT_EQ(Families(server->Schema()), (std::vector<std::string>{"F", "G"}));
+}
+
 // The tables a transaction wrote are asked about together: a rule of the
 // server on one of them keeps that one's writes going at once, with their
 // refusals their own, while the other table's writes still wait.

@@ -8,7 +8,9 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QToolBar>
@@ -34,6 +36,7 @@
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
 #include "ui/GStatusBar.h"
+#include "ui/views/EMDIChildWnd.h"
 
 namespace {
 
@@ -315,3 +318,45 @@ TEST_F(MainFrame, TheDefaultDepotIsChosenForTheUser) {
 }
 
 }  // namespace
+
+// Closing a window gives the document area back to the window the user
+// came from, not to the first one opened; a window deleted in place, as
+// the record windows are when the program ends, leaves the area first, in
+// either view mode.
+TEST_F(MainFrame, AClosedWindowGivesTheAreaBackToTheOneBeforeIt) {
+  auto app = StartApp();
+  ASSERT_TRUE(app->IsDossierOpen());
+  CMainFrame& frame = Frame(*app);
+  QMdiArea* area = frame.GetMdiArea();
+  frame.show();
+  for (const QMdiArea::ViewMode mode : {QMdiArea::TabbedView, QMdiArea::SubWindowView}) {
+    area->setViewMode(mode);
+    // A list maximised, or a record in its own frame.
+    const auto open = [area](const char* title, bool record) {
+      auto* window = new EMDIChildWnd;
+      window->setWidget(new QLineEdit(QString::fromUtf8(title)));
+      window->setWindowTitle(QString::fromUtf8(title));
+      window->setAttribute(Qt::WA_DeleteOnClose);
+      area->addSubWindow(window);
+      record ? window->showNormal() : window->showMaximized();
+      area->setActiveSubWindow(window);
+      return window;
+    };
+    // The families, then the stock entries, then an entry opened from them.
+    QMdiSubWindow* familles = open("Familles", false);
+    QMdiSubWindow* entrees = open("Entrées", false);
+    open("Entrée", true)->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(area->activeSubWindow(), entrees) << mode;
+    // A record opened, its list active again, then deleted in place as
+    // the program's end does.
+    QMdiSubWindow* fiche = open("Fiche", true);
+    area->setActiveSubWindow(entrees);
+    delete entrees;
+    EXPECT_EQ(area->activeSubWindow(), fiche) << mode;
+    EXPECT_EQ(area->subWindowList(), (QList<QMdiSubWindow*>{familles, fiche})) << mode;
+    delete fiche;
+    delete familles;
+    EXPECT_TRUE(area->subWindowList().isEmpty()) << mode;
+  }
+}

@@ -31,7 +31,7 @@ TEST_F(GridTest, EnteringEditingAndLeavingACellAndARowCallBackInOrder) {
   // A key typed on the focused cell puts it into edition.
   QTest::keyClicks(&m_window, "7");
   ASSERT_NE(m_grid.GetEditor(), nullptr);
-  EXPECT_EQ(m_msg.log, (Log{"IsEditCol 304", "GetControl 304", "OnSetFocuscontrol", "SetModifyLine 1",
+  EXPECT_EQ(m_msg.log, (Log{"IsEditCol 304", "OnSetFocuscontrol", "GetControl 304", "SetModifyLine 1",
                             "OnModifyControl 304"}));
   EXPECT_EQ(Price(m_grid.GetBuffer()), "7.00");  // in the buffer at once
   EXPECT_EQ(StoredPrice(10), "2.50");                                 // not yet written
@@ -305,6 +305,88 @@ TEST_F(GridTest, AChoiceInALookupCellIsDeliveredAgainByMessage2132) {
   EXPECT_TRUE(m_msg.log.empty());  // posted: on the next turn of the loop
   QCoreApplication::sendPostedEvents();
   EXPECT_EQ(m_msg.log, (Log{"OnSetData 301"}));
+}
+
+// Message 2130 from a cell's control (its number) refuses the cell; posted
+// by the list window that closed (the control itself), it only gives the
+// cell its focus back, and once the cell was left it names no cell.
+TEST_F(GridTest, Message2130RefusesACellOnlyFromItsControl) {
+  AddLines(1);
+  Open();
+  m_window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+  ASSERT_TRUE(m_grid.AddCol(colFamily, "Famille", 60));
+  m_grid.OnMoveFocus(EGrid::moveNewLine);
+  const auto editFamily = [this] {
+    EXPECT_TRUE(m_grid.SetFocusCol(colFamily));
+    Type("G");
+    return dynamic_cast<EEditCombo*>(m_grid.GetEditor());
+  };
+
+  // The list chosen from closes: the cell has the focus and is left.
+  EEditCombo* combo = editFamily();
+  ASSERT_NE(combo, nullptr);
+  m_window.setFocus();
+  PostWindowMessage(combo->parentWidget(), EGrid::kCellRefused, reinterpret_cast<intptr_t>(combo), 0);
+  QCoreApplication::sendPostedEvents();
+  ASSERT_EQ(m_grid.GetEditor(), combo);
+  EXPECT_EQ(QApplication::focusWidget(), combo);
+  Key(Qt::Key_Backtab);
+  EXPECT_NE(m_grid.GetFocusCol(), colFamily) << "the cell was held as refused";
+
+  // Its control refuses: the cell stays in edition.
+  combo = editFamily();
+  ASSERT_NE(combo, nullptr);
+  SendWindowMessage(combo->parentWidget(), EGrid::kCellRefused, GetControlId(combo), 0);
+  Key(Qt::Key_Backtab);
+  EXPECT_EQ(m_grid.GetFocusCol(), colFamily);
+  EXPECT_EQ(m_grid.GetEditor(), combo);
+  m_grid.CancelCurrent();
+
+  // The list's message comes after its cell was left for another one: the
+  // price cell now in edition is not refused.
+  combo = editFamily();
+  ASSERT_NE(combo, nullptr);
+  QWidget* area = combo->parentWidget();
+  const auto closed = reinterpret_cast<intptr_t>(combo);
+  Key(Qt::Key_Backtab);
+  ASSERT_TRUE(m_grid.SetFocusCol(colPrice));
+  Type("3");
+  PostWindowMessage(area, EGrid::kCellRefused, closed, 0);
+  QCoreApplication::sendPostedEvents();
+  Key(Qt::Key_Tab);
+  EXPECT_NE(m_grid.GetFocusCol(), colPrice) << "the price cell was held as refused";
+}
+
+// The owner sends a cell about to be edited to another one: only that
+// one's editor opens and holds the focus, whether the cell was entered
+// (its editor opening with the focus) or a key was typed on it, which
+// goes to the other cell.
+TEST_F(GridTest, ACellSentElsewhereAsItOpensLeavesNoEditorBehind) {
+  AddLines(1);
+  Open();
+  m_window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+  m_msg.startOn = colPrice;
+  const auto editors = [this] {
+    int shown = 0;
+    for (QWidget* w : m_window.viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (w->isVisible()) ++shown;
+    return shown;
+  };
+  for (const bool onFocus : {true, false}) {
+    m_grid.SetModeEdit(true, onFocus);
+    ASSERT_TRUE(m_grid.SetFocusCol(colQty)) << onFocus;
+    if (!onFocus) QTest::keyClicks(&m_window, "7");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(m_grid.GetFocusCol(), colPrice) << onFocus;
+    ASSERT_NE(m_grid.GetEditor(), nullptr) << onFocus;
+    EXPECT_EQ(QApplication::focusWidget(), m_grid.GetEditor()) << onFocus;
+    EXPECT_EQ(editors(), 1) << onFocus;
+    if (!onFocus) EXPECT_EQ(Price(m_grid.GetBuffer()), "7.00");
+    m_grid.CancelCurrent();
+  }
+  EXPECT_DOUBLE_EQ(Get<double>(m_grid.GetBuffer(), line::qty), 1);
 }
 
 TEST_F(GridTest, ATextTypedInALookupCellIsTakenOnLeavingIt) {

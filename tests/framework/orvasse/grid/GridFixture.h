@@ -95,7 +95,13 @@ class LoggingMsg : public EGridMsg {
     for (int item = 0; item < listItems; ++item) list->addItem(QString::number(item));
     return list;
   }
-  void OnSetFocuscontrol(QWidget*) override { Note("OnSetFocuscontrol"); }
+  // A cell about to be edited is sent to that column, as an empty line
+  // starts on its code.
+  uint32_t startOn = 0;
+  void OnSetFocuscontrol(QWidget*) override {
+    Note("OnSetFocuscontrol");
+    if (startOn && m_grid->GetFocusCol() != startOn) m_grid->SetFocusCol(startOn);
+  }
   void OnModifyControl(uint32_t c, long) override { Note("OnModifyControl " + std::to_string(c)); }
   void SetModifyLine(bool state) override {
     Note("SetModifyLine " + std::to_string(state));

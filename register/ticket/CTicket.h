@@ -1,0 +1,300 @@
+#pragma once
+// CTicket: the sale in progress at the register. The sale is a ticket
+// (document type 24) kept in a temporary document (CPieceTemp): one
+// header, its lines and component lines. Every line operation writes the
+// temporary tables; the grid rows, the display pane and the keys follow
+// through the host (ITicketHost). A ticket without a host belongs to the
+// calculation self-test: it shows nothing and asks nothing.
+// User-interface thread.
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+#include "base/Chaine.h"
+#include "base/sTime.h"
+#include "business/documents/CPiece.h"
+#include "framework/orvasse/EDate.h"
+#include "register/ticket/ITicketHost.h"
+
+class CArtLie;
+class CArticle;
+class CIDCaisse;
+class CLigne;
+class CLigneRecord;
+class CRegisterSettings;
+class EDataTable;
+
+// What a change of the sale's customer asks for.
+struct SChangementClient {
+  Chaine code;  // customer code, or loyalty card number with parCarte
+  bool parCarte = false;
+  bool verifierCompte = false;
+  bool confirmer = false;
+  bool appliquerTarifs = false;
+  bool garderRemises = false;
+};
+
+class CTicket {
+ public:
+  static constexpr int kTailleFidelite = 279;
+  // Messages.
+  enum : unsigned {
+    kMsgClientParDefaut = 6633,
+    kMsgRappelEnVente = 7071,
+    kMsgBalanceChemin = 7421,
+    kMsgBalanceExecutable = 7419,
+    kMsgBalanceSocket = 7420,
+    kMsgPesage = 7424,
+    kMsgVendeurSansDroit = 6731,
+    kMsgConfirmerVendeur = 6305,
+    kMsgConfirmerClient = 6207,
+    kMsgEncoursDepasse = 5911,
+    kMsgTicketEnAttente = 7391,
+    kMsgCarteExpiree = 6837,
+    kMsgAppliquerTarifs = 7019,
+    kMsgFidelite = 6729,
+    kMsgProfiterOffre = 6730,
+    kMsgRupture = 64454,
+    kMsgStockAlerte = 7456,
+    kMsgStockReste = 64455,
+  };
+  // Function keys.
+  enum : int {
+    kToucheClient = 4559,
+    kToucheFormation = 5526,
+    kToucheTicketTTC = 7087,
+  };
+  static const int kTouchesTarif[5];
+  // The right to sell.
+  static constexpr int kDroitVente = 204;
+
+  // `host`: the sales screen (null: the self-test's ticket); `settings`:
+  // the register's settings file (may be null: every key at its default);
+  // `caisse`: the register table positioned on this register.
+  CTicket(ITicketHost* host, const CRegisterSettings* settings, const CIDCaisse* caisse);
+  virtual ~CTicket();
+  CTicket(const CTicket&) = delete;
+  CTicket& operator=(const CTicket&) = delete;
+
+  // --- the sale ----------------------------------------------------------
+  // (Re)creates and starts the scale link; a failure is told and the sale
+  // goes on without scale.
+  void InitBalance();
+  // Starts a new sale for the self-test's customer `codeClientTest` (null
+  // outside the self-test): header numbered, priced by the customer.
+  void DemarrerTicket(const char* codeClientTest = nullptr);
+  // Ends the sale (saved, held or cancelled) and prepares the next one.
+  void NouveauTicket(bool demanderVendeur, bool garderEcran);
+  // Makes the stored ticket current in `pieces` (a document table whose
+  // lines hold it) the sale in progress. False in self-test, when its
+  // salesperson cannot sell, or when its lines cannot be copied.
+  bool OuvrirTicket(CPiece& pieces, const Chaine& utilisateur);
+  // A scanned held-ticket code "TA", prefix, number: true when the code
+  // named a held ticket (reopened and deleted from the held tickets when
+  // no sale is in progress, else refused with a message).
+  bool OuvrirTicketCodeBarre(const Chaine& code);
+
+  // --- display -------------------------------------------------------------
+  // Rebuilds every grid row; `numero` 0 = the header's current part,
+  // `cle` the 21-byte key of the line to focus (null: none).
+  void RedrawListeTicket(int numero, const uint8_t* cle);
+  // Refreshes the existing rows in place, then the foot.
+  void MAJListeTicket();
+  // The loyalty discount of kind 3, then the amount due on the pane.
+  void MAJPiedTicket();
+  // Checks the key of price list `index` and unchecks the others.
+  void RefreshBtnsTarif(uint8_t index);
+
+  // --- adding lines --------------------------------------------------------
+  CLigneRecord* AjouterArticle(const Chaine& code, int fidelite, bool scanne, int offert, int abonnement,
+                               double quantite, double valeur);
+  CLigneRecord* AjouterLigneArticle(CArticle& article, int fidelite, int offert, int abonnement, double quantite,
+                                    double sansSaisiePrix, bool reserve);
+  CLigneRecord* AjouterLigneGamme(long position, int fidelite, int offert, int abonnement, double quantite);
+  bool ChoisirGamme(const Chaine& codeGenerique, bool signalerAbsent);
+  // A reserved article taken back: `quantite` at the reservation's price,
+  // line state 4.
+  CLigneRecord* AjouterArticleReserve(const Chaine& code, double quantite, double prix);
+  CLigneRecord* AjouterCommentaire(const Chaine& texte, int valeur1, int valeur2, int abonnement);
+  void AjouterSousTotal();
+  int VendreChequeCadeau(int numero);
+  int VendreAbonnement(const Chaine& code);
+  void UtiliserAbonnement(int numero);
+  void VerifierStock(CArticle& article);
+
+  // --- the line operations this Part's additions use ------------------------
+  // The salesperson `code` for the sale; with `confirmer` the change is
+  // asked; with `droits` he gives his password when his record and the
+  // settings want it, becomes the login's current user and must hold the
+  // right to sell (the salespersons must have been given to the login,
+  // CContexteConnexion: without them nobody gets the right). False (and
+  // `resultat` 0) when refused: the previous salesperson stays the
+  // current user.
+  bool ChangerVendeur(const Chaine& code, bool afficher, bool droits, bool confirmer, int* resultat);
+  // The customer of the sale. `code` is found by code (its first 10
+  // characters) or by loyalty card number; with `verifierCompte` a blocked
+  // account or one over its limit is refused (the latter when the cashier
+  // says No), with `confirmer` the change is asked, with `appliquerTarifs`
+  // his price list and tax mode are applied, with `garderRemises` the
+  // discounts of the sale stay. False when refused: the sale is then as
+  // it was, loyalty programme included.
+  bool ChangerClient(const SChangementClient& changement);
+  // The customer `code` without question (a new sale).
+  bool ChangerClient(const Chaine& code);
+  // The price list `index` (0 to 4) for the sale's article lines (the
+  // selected rows only with `selectionSeule`); lines using a subscription
+  // keep theirs. `recalcul`: passed to the line recalculation.
+  void ChangerTarif(uint8_t index, int recalcul, bool changementTVA, bool selectionSeule);
+  // After the key "Ticket TTC" toggled the header's tax mode: every line
+  // priced again in it.
+  void BasculerTicketTTC();
+  // The unit price / count of the line of key `cle`, with the line state
+  // `etat` (0 keeps it). False for a line that refuses the change.
+  bool ChangerPrixUnitaire(const uint8_t* cle, double prix, uint8_t etat);
+  bool ChangerNombre(const uint8_t* cle, double nombre, uint8_t etat);
+
+  // --- changing lines ----------------------------------------------------------
+  // Each finds the line of key `cle` (21 bytes), refuses what its kind
+  // or state forbids (false, nothing written), changes and recomputes it
+  // and brings the totals, the following sub-total and the component lines
+  // up to date, in one transaction. The caller refreshes the grid.
+  bool ChangerQuantite(const uint8_t* cle, double quantite);
+  void SetAbonnementLigne(const uint8_t* cle, int abonnement);
+  bool ChangerRemiseLigne(const uint8_t* cle, double taux);
+  // With an `origine` code (a reservation deposit) the line may be locked;
+  // it becomes a deposit line.
+  bool ChangerRemiseLigneMontant(const uint8_t* cle, double montant, const char* origine);
+  // Offers the line with the offer nature `nature`, or takes the offer
+  // back when it is offered.
+  bool OffrirLigne(const uint8_t* cle, int nature);
+  void ModifierDesignation(const uint8_t* cle, const Chaine& texte);
+  // `confirme`: a loyalty gift may go (the programme's gift is withdrawn);
+  // `partiel`: the caller recomputes the document itself.
+  bool SupprimerLigne(const uint8_t* cle, bool confirme, bool partiel);
+  // One line for the article lines of one article at one unit price and
+  // one discount rate.
+  void RegrouperLignes();
+
+  // --- state ---------------------------------------------------------------
+  bool IsTestAuto() const { return m_bTestAuto; }
+  bool IsTicketEnCours() const { return m_bTicketEnCours; }
+  CPieceTemp& GetPiece() { return m_PieceTmp; }
+  const uint8_t* GetFidelite() const { return m_Fidelite; }
+  void SetFidelite(const uint8_t* programme);
+  bool IsSousTotal() const { return m_bSousTotal; }
+  CLigneRecord* GetDerniereLigne() const { return m_pDerniereLigne; }
+  ILienBalance* GetBalance() const { return m_pBalance.get(); }
+  // Number of lines of the temporary document.
+  int GetNbLignes();
+
+  bool m_bTestAuto = false;
+  bool m_bImprimerEnTest = false;
+  bool m_bOuvrirTiroir = false;
+  // Self-test: the random factors applied to the last line.
+  bool m_bTestQuantite = false, m_bTestPrix = false;
+  double m_dTestQuantite = 1, m_dTestPrix = 0;
+
+ private:
+  // One transaction over the sale's tables (each temporary table is a
+  // database of its own) and the dossier tables given: committed by
+  // Valider, rolled back otherwise.
+  class Transaction {
+   public:
+    Transaction(CTicket& ticket, std::initializer_list<EDataTable*> autres = {});
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    bool IsOuverte() const { return m_ouverte; }
+    bool Valider();
+
+   private:
+    std::vector<EDataTable*> m_tables;
+    bool m_ouverte = true;
+  };
+
+  uint8_t* Entete() { return static_cast<uint8_t*>(m_PieceTmp.GetBuffer()); }
+  CLigne& Lignes() { return *m_PieceTmp.GetLignes(); }
+  ITicketHost::Etat* Etat() { return m_host ? &m_host->GetEtat() : nullptr; }
+  void Message(unsigned id, const Chaine& texte, ITicketHost::Icone icone);
+  Chaine ClientParDefaut() const;
+  bool Repris() const { return !m_bTestAuto && m_host && m_host->GetEtat().ticketRepris; }
+  // Starts the sale when none is in progress; false when none starts.
+  bool Demarrer();
+  // The discounts of the sale's loyalty programme on the header; the
+  // amount a programme of kind 3 gives `client`.
+  void AppliquerFideliteEntete(const uint8_t* client);
+  double MontantFidelite(const uint8_t* client) const;
+  // Undoes the sale's loyalty programme (gift lines deleted, discounts
+  // cleared) and forgets it.
+  void RetirerFidelite();
+  // The display pane's texts of the customer, salesperson and price list.
+  void AfficherClientVendeur(const uint8_t* client);
+  Chaine NomTarif(int index) const;
+  Chaine SymboleDevise() const;
+  // The line buffer's identity, position at the end, kind, parties.
+  void PreparerLigne(uint8_t genre);
+  // A new line of one unit sold at `prix` (vouchers, subscriptions).
+  void NouvelleLigneVente(const Chaine& code, const Chaine& designation, double prix);
+  // Header totals after a line was written, then the header written.
+  bool TotaliserEntete(CLigne* nouvelle, CLigne* ancienne);
+  // The line in the document's currency.
+  void CalcLigneDevise();
+  // Reads the line of key `cle` into the line buffer.
+  bool LireLigne(const uint8_t* cle);
+  bool IsLigneBloquee(const uint8_t* ligne) const;
+  enum Operation { opQuantite, opPrix, opRemise, opRemiseOrigine, opAbonnement, opOffre };
+  // Whether the line record `ligne` accepts `operation`.
+  bool IsModifiable(const uint8_t* ligne, Operation operation) const;
+  // The change of one line: `changer` changes the line buffer (false: it
+  // refused, nothing written).
+  bool ModifierLigne(const uint8_t* cle, Operation operation, const std::function<bool(uint8_t*)>& changer);
+  // A dormant article taken back only: a positive `valeur` is refused
+  // with its message. `article` tells whether the article was found.
+  bool RefuserSommeil(const uint8_t* ligne, double valeur, CArticle& articles, bool& article);
+  // Applies an already written change of the current line (`copie`: the
+  // line before it, empty for a new line).
+  bool MajLigne(const std::vector<uint8_t>& copie);
+  // Runs `ecrire` in one transaction over the sale's tables and `autres`;
+  // when it fails nothing stays written and the header (and the line
+  // buffer, from `ligne`) are as they were.
+  bool Ecrire(const std::function<bool()>& ecrire, std::initializer_list<EDataTable*> autres = {},
+              const std::vector<uint8_t>* ligne = nullptr);
+  // A row of the line in the buffer.
+  std::unique_ptr<CLigneRecord> ConstruireLigne(CArticle* article);
+  void RemplirLigne(CLigneRecord& ligne, CArticle* article);
+  CLigneRecord* AjouterGrille(std::unique_ptr<CLigneRecord> ligne, bool selection);
+  int DecimalesQuantite(double quantite) const;
+
+  ITicketHost* m_host;
+  const CRegisterSettings* m_settings;
+  const CIDCaisse* m_caisse;
+  std::unique_ptr<ILienBalance> m_pBalance;
+  EDate m_Date;
+  sTime m_Heure;
+  bool m_bCAJourValide = false;
+  double m_dCAJour = 0;
+  CPieceTemp m_PieceTmp;
+  bool m_bVenteCommencee = false;
+  uint8_t m_Fidelite[kTailleFidelite] = {};
+  int m_nMultipleFidelite = 1;
+  Chaine m_strTexteLigne;
+  bool m_bSousTotal = false;
+  CLigneRecord* m_pDerniereLigne = nullptr;
+  bool m_bTicketEnCours = false;
+  bool m_bArticlesLiesEnCours = false;
+  // The timings of the last grid rebuild (milliseconds): initialisation,
+  // reading the lines, the articles, building rows, adding them, after.
+  int64_t m_tempsRedraw[6] = {};
+  int m_nbLignesRedraw = 0;  // the lines it read
+  // Tables kept from one added line to the next.
+  std::unique_ptr<CArticle> m_articles;
+  std::unique_ptr<CArtLie> m_liens;
+  // The customer of the self-test's sale (no screen holds one).
+  std::vector<uint8_t> m_clientTest;
+};
+
+// Decodes a held-ticket code: "TA" (any case), 3 characters of prefix, then
+// the number. False for anything else.
+bool DecoderCodeTicket(const Chaine& code, char (&prefixe)[4], int32_t& numero);

@@ -1,0 +1,87 @@
+#pragma once
+// CXTCaptionCaisse: the caption bar of a sales-screen pane (the title-bar
+// widget of its dock): the pane's title elided to fit, right-aligned by
+// default, drawable upside down for a display that faces the customer, and
+// the touch-sized navigation buttons "<<" and ">>" and, for the ticket,
+// "+"/"-" for its sub-total view. The buttons' commands go to every
+// descendant of the pane that takes pane commands. It has no close, float
+// or menu button.
+#include <QWidget>
+
+#include "base/Chaine.h"
+
+class CHoverButtonEx;
+class CXTPDockingPaneCaisse;
+
+// What the contents of a pane implement to receive the caption's commands.
+class IPaneCommandTarget {
+ public:
+  virtual ~IPaneCommandTarget() = default;
+  // `id`: kCmdPrevious, kCmdNext or kCmdSubtotal; `sender` the button.
+  virtual void OnPaneCommand(int id, QWidget* sender) = 0;
+};
+
+// The sub-total view of the ticket, switched by "+"/"-" of the ticket pane.
+class ISubtotalView {
+ public:
+  virtual ~ISubtotalView() = default;
+  virtual bool IsSubtotalMode() const = 0;
+  virtual void EnterSubtotalMode() = 0;
+  virtual void LeaveSubtotalMode() = 0;
+};
+
+class CXTCaptionCaisse : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kCmdPrevious = 26638;  // "<<"
+  static constexpr int kCmdNext = 26420;      // ">>"
+  static constexpr int kCmdSubtotal = 27211;  // "+" / "-"
+  static constexpr int kCaptionHeight = 30;
+
+  // The caption of `pane`; null for a caption of no pane.
+  explicit CXTCaptionCaisse(CXTPDockingPaneCaisse* pane, QWidget* parent = nullptr);
+
+  CXTPDockingPaneCaisse* GetPane() const { return m_pane; }
+  // Qt alignment flags of the text; right-aligned and vertically centred
+  // by default, always on one line ending with "..." when it does not fit.
+  void SetTextFormat(int alignment) { m_alignment = alignment; update(); }
+  void SetUpsideDown(bool upsideDown) { m_upsideDown = upsideDown; update(); }
+  bool IsUpsideDown() const { return m_upsideDown; }
+  // The text as drawn in the current width.
+  QString ShownText() const;
+
+  // Makes "<<" and ">>" (and with `reposition` puts ">>" at the right
+  // end); false, nothing made, without a pane.
+  bool CreateNavigationButtons(bool reposition);
+  // Makes "+"; false without a pane.
+  bool CreateSubtotalButton();
+  // True when "<<" and ">>" exist, else the result of making them.
+  bool EnsureNavigationButtons();
+  CHoverButtonEx* GetPreviousButton() const { return m_previous; }
+  CHoverButtonEx* GetNextButton() const { return m_next; }
+  CHoverButtonEx* GetSubtotalButton() const { return m_subtotal; }
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+ private:
+  CHoverButtonEx* MakeButton(const QString& caption, int id, const QRect& rect);
+  void Forward(int id, QWidget* sender);
+  void OnSubtotal();
+  QRect TextRect() const;
+
+  CXTPDockingPaneCaisse* m_pane;
+  int m_alignment = Qt::AlignRight | Qt::AlignVCenter;
+  bool m_upsideDown = false;
+  CHoverButtonEx* m_previous = nullptr;
+  CHoverButtonEx* m_next = nullptr;
+  CHoverButtonEx* m_subtotal = nullptr;
+};

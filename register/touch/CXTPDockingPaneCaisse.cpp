@@ -1,0 +1,79 @@
+#include "register/touch/CXTPDockingPaneCaisse.h"
+
+#include <QMainWindow>
+
+#include "framework/palvik/ERegValue.h"
+#include "register/settings/ScreenSettingsStore.h"
+#include "register/touch/CXTCaptionCaisse.h"
+#include "trace/Vistrel.h"
+#include "ui/ScreenSettingsNames.h"
+
+namespace {
+
+constexpr uint16_t kTracePanes = 0x01;
+constexpr int kLayoutVersion = 1;
+const char kLayoutKey[] = "DockingPaneLayouts\\EditorLayout";
+
+QDockWidget::DockWidgetFeatures Features(bool layoutMode) {
+  return layoutMode ? QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable
+                    : QDockWidget::NoDockWidgetFeatures;
+}
+
+}  // namespace
+
+CXTPDockingPaneCaisse::CXTPDockingPaneCaisse(int id, const QString& title, QWidget* parent)
+    : QDockWidget(title, parent), m_id(id), m_caption(new CXTCaptionCaisse(this, this)) {
+  setObjectName(QStringLiteral("pane%1").arg(id));
+  setFeatures(Features(false));
+  setTitleBarWidget(m_caption);
+}
+
+ERegKey CXTPDockingPaneCaisse::StoreKey() const {
+  Chaine name;
+  if (m_id != 0 && name.LoadString(static_cast<unsigned>(m_id)) && !name.IsEmpty())
+    return screen_settings::ParametrageKey().SubKey(name);
+  return screen_settings::ParametrageKey();
+}
+
+CXTPDockingPaneManagerCaisse::CXTPDockingPaneManagerCaisse(QMainWindow* frame) : QObject(frame), m_frame(frame) {
+  frame->setDockOptions(QMainWindow::AllowTabbedDocks | QMainWindow::AnimatedDocks);
+}
+
+CXTPDockingPaneCaisse* CXTPDockingPaneManagerCaisse::CreatePane(int id, const QString& title, QWidget* content,
+                                                                Qt::DockWidgetArea area,
+                                                                CXTPDockingPaneCaisse* tabbedWith) {
+  auto* pane = new CXTPDockingPaneCaisse(id, title, m_frame);
+  pane->setWidget(content);
+  pane->setFeatures(Features(m_layoutMode));
+  m_frame->addDockWidget(area, pane);
+  if (tabbedWith) m_frame->tabifyDockWidget(tabbedWith, pane);
+  // Every pane starts with its "<<" and ">>".
+  pane->GetCaption()->EnsureNavigationButtons();
+  m_panes.push_back(pane);
+  return pane;
+}
+
+void CXTPDockingPaneManagerCaisse::SetLayoutMode(bool layoutMode) {
+  m_layoutMode = layoutMode;
+  for (CXTPDockingPaneCaisse* pane : m_panes) pane->setFeatures(Features(layoutMode));
+}
+
+ERegKey CXTPDockingPaneManagerCaisse::LayoutKey() { return ERegKey(kLayoutKey); }
+
+bool CXTPDockingPaneManagerCaisse::SaveDockingLayout() const {
+  const QByteArray state = m_frame->saveState(kLayoutVersion);
+  return LayoutKey()["State"].Set(state.constData(), static_cast<int>(state.size()));
+}
+
+bool CXTPDockingPaneManagerCaisse::LoadDockingLayout() {
+  std::vector<unsigned char> bytes;
+  if (!LayoutKey()["State"].GetBinary(bytes) || bytes.empty()) return false;
+  const QByteArray state(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
+  const QByteArray before = m_frame->saveState(kLayoutVersion);
+  if (m_frame->restoreState(state, kLayoutVersion)) return true;
+  // A layout of another version or damaged: the panes stay where they are.
+  m_frame->restoreState(before, kLayoutVersion);
+  Vistrel("CXTPDockingPaneManagerCaisse::LoadDockingLayout", kTracePanes)
+      .Print("Disposition des volets illisible, disposition par défaut conservée");
+  return false;
+}

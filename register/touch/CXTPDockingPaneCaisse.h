@@ -1,0 +1,65 @@
+#pragma once
+// The docking panes of the sales screen: the ticket, the pads, the numeric
+// pad, the customer-display preview, each a dock of the sales screen's
+// window with the register's caption bar, tabbed together where they
+// share a place. Outside the layout mode nothing moves or floats; in it,
+// panes are dragged by their caption or tab to dock elsewhere. The layout
+// is kept in the settings store under "DockingPaneLayouts\EditorLayout".
+#include <QDockWidget>
+#include <QObject>
+#include <vector>
+
+#include "base/Chaine.h"
+#include "framework/palvik/ERegKey.h"
+
+class QMainWindow;
+class CXTCaptionCaisse;
+
+class CXTPDockingPaneCaisse : public QDockWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kTicketPane = 6527;
+
+  // The pane `id` (its store key is named by the text of that number).
+  CXTPDockingPaneCaisse(int id, const QString& title, QWidget* parent);
+
+  int GetId() const { return m_id; }
+  CXTCaptionCaisse* GetCaption() const { return m_caption; }
+  // The pane's key in the screen settings store; the store's root key
+  // when its number names no pane.
+  ERegKey StoreKey() const;
+
+ private:
+  int m_id;
+  CXTCaptionCaisse* m_caption;
+};
+
+class CXTPDockingPaneManagerCaisse : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit CXTPDockingPaneManagerCaisse(QMainWindow* frame);
+
+  // A new pane in `area`, tabbed with `tabbedWith` when given.
+  CXTPDockingPaneCaisse* CreatePane(int id, const QString& title, QWidget* content, Qt::DockWidgetArea area,
+                                    CXTPDockingPaneCaisse* tabbedWith = nullptr);
+  const std::vector<CXTPDockingPaneCaisse*>& Panes() const { return m_panes; }
+
+  // The sales screen's layout mode: panes move and float only in it.
+  void SetLayoutMode(bool layoutMode);
+  bool IsLayoutMode() const { return m_layoutMode; }
+
+  // Saves the layout of the panes; false when the store refused it.
+  bool SaveDockingLayout() const;
+  // Applies the saved layout; false, the layout as it was and a trace
+  // line written, when none is saved or it does not apply (another
+  // version, damaged bytes).
+  bool LoadDockingLayout();
+  static ERegKey LayoutKey();
+
+ private:
+  QMainWindow* m_frame;
+  std::vector<CXTPDockingPaneCaisse*> m_panes;
+  bool m_layoutMode = false;
+};

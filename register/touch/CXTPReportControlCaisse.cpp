@@ -1,0 +1,206 @@
+#include "register/touch/CXTPReportControlCaisse.h"
+
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QHeaderView>
+#include <QPainter>
+#include <QScrollBar>
+
+#include "framework/qt/QtText.h"
+#include "register/settings/ScreenSettingsStore.h"
+#include "register/touch/CHoverButtonEx.h"
+#include "register/touch/CTicketModel.h"
+#include "register/touch/CXTPDockingPaneCaisse.h"
+#include "ui/ScreenSettingsNames.h"
+
+namespace {
+constexpr int kCellMargin = 4;
+const char16_t kWatermark[] = u"Mode formation";
+}  // namespace
+
+CReportMultilinePaintManager::CReportMultilinePaintManager(QTreeView* view) : QStyledItemDelegate(view), m_view(view) {}
+
+QSize CReportMultilinePaintManager::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  const QFontMetrics metrics(option.font);
+  const int standard = metrics.height() + 5;
+  int tallest = 0;
+  // The tallest cell of the row decides; each cell's text wrapped in its
+  // column's width less the margins.
+  const QAbstractItemModel* model = index.model();
+  for (int column = 0; column < model->columnCount(index.parent()); ++column) {
+    if (m_view->isColumnHidden(column)) continue;
+    const QString text = model->index(index.row(), column, index.parent()).data().toString();
+    if (text.isEmpty()) continue;
+    const int width = qMax(1, m_view->header()->sectionSize(column) - kCellMargin);
+    tallest = qMax(tallest, metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, text).height());
+  }
+  return QSize(m_view->header()->sectionSize(index.column()), qMax(standard, tallest + 5));
+}
+
+void CReportMultilinePaintManager::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                         const QModelIndex& index) const {
+  QStyleOptionViewItem opt = option;
+  initStyleOption(&opt, index);
+  const QString text = opt.text;
+  opt.text.clear();
+  const QWidget* widget = opt.widget;
+  (widget ? widget->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+  if (text.isEmpty()) return;
+  painter->save();
+  painter->setFont(opt.font);
+  painter->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+  painter->drawText(opt.rect.adjusted(2, 1, -2, 0), int(opt.displayAlignment) | Qt::TextWordWrap, text);
+  painter->restore();
+}
+
+CXTPReportControlCaisse::CXTPReportControlCaisse(QWidget* parent) : QTreeView(parent) {
+  setRootIsDecorated(false);
+  setUniformRowHeights(false);
+  setWordWrap(true);
+  setFrameShape(QFrame::NoFrame);
+  setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  setItemDelegate(new CReportMultilinePaintManager(this));
+  viewport()->setAutoFillBackground(false);
+  setAutoFillBackground(false);
+  QPalette clear = palette();
+  clear.setColor(QPalette::Base, Qt::transparent);
+  setPalette(clear);
+  // Rows follow the width of their columns.
+  connect(header(), &QHeaderView::sectionResized, this, [this] { scheduleDelayedItemsLayout(); });
+}
+
+void CXTPReportControlCaisse::SetTicketModel(CTicketModel* model) {
+  m_model = model;
+  setModel(model);
+}
+
+int CXTPReportControlCaisse::AjouterLigne(const CLigneRecord& record, bool focus) {
+  if (!m_model) return -1;
+  const int row = m_model->AjouterLigne(record);
+  if (focus && row >= 0) setCurrentIndex(m_model->index(row, 0));
+  return row;
+}
+
+void CXTPReportControlCaisse::SetTrainingMode(bool training) {
+  m_training = training;
+  viewport()->update();
+}
+
+bool CXTPReportControlCaisse::InDialog() const {
+  return qobject_cast<const QDialog*>(window()) != nullptr;
+}
+
+namespace {
+ERegKey PaneStore(CXTPDockingPaneCaisse* pane) {
+  return pane ? pane->StoreKey() : screen_settings::ParametrageKey();
+}
+}  // namespace
+
+uint32_t CXTPReportControlCaisse::GetCouleurFond1() const {
+  return screen_store::ReadColour(PaneStore(m_pane), "Couleur Fond 1", screen_store::kOrange);
+}
+uint32_t CXTPReportControlCaisse::GetCouleurFond2() const {
+  return screen_store::ReadColour(PaneStore(m_pane), "Couleur Fond 2", screen_store::kCream);
+}
+uint32_t CXTPReportControlCaisse::GetCouleurPolice() const {
+  return screen_store::ReadColour(PaneStore(m_pane), "Bouton Couleur Police", 0);
+}
+uint32_t CXTPReportControlCaisse::GetCouleurBoutonNavigation() const {
+  return screen_store::ReadColour(PaneStore(m_pane), "Couleur Bouton Navigation", screen_store::kOrange);
+}
+
+bool CXTPReportControlCaisse::IsSubtotalMode() const { return m_model && m_model->IsSubtotalMode(); }
+void CXTPReportControlCaisse::EnterSubtotalMode() {
+  if (m_model) m_model->EnterSubtotalMode();
+}
+void CXTPReportControlCaisse::LeaveSubtotalMode() {
+  if (m_model) m_model->LeaveSubtotalMode();
+}
+
+void CXTPReportControlCaisse::OnPaneCommand(int id, QWidget*) {
+  if (id == CXTCaptionCaisse::kCmdPrevious) ScrollUpOneRow();
+  if (id == CXTCaptionCaisse::kCmdNext) ScrollDownOneRow();
+}
+
+int CXTPReportControlCaisse::TopRow() const { return verticalScrollBar()->value(); }
+
+void CXTPReportControlCaisse::ScrollUpOneRow() {
+  if (TopRow() > 0) verticalScrollBar()->setValue(TopRow() - 1);
+  viewport()->update();
+}
+
+void CXTPReportControlCaisse::ScrollDownOneRow() {
+  verticalScrollBar()->setValue(TopRow() + 1);
+  viewport()->update();
+}
+
+void CXTPReportControlCaisse::EnsurePaneButtons() {
+  if (!m_pane) return;
+  CXTCaptionCaisse* caption = m_pane->GetCaption();
+  if (!caption->GetPreviousButton() || !caption->GetNextButton()) caption->CreateNavigationButtons(true);
+  if (!caption->GetSubtotalButton()) caption->CreateSubtotalButton();
+}
+
+void CXTPReportControlCaisse::UpdateNavigationButtons() {
+  if (!m_pane) return;
+  EnsurePaneButtons();
+  CXTCaptionCaisse* caption = m_pane->GetCaption();
+  const int rows = model() ? model()->rowCount() : 0;
+  caption->GetPreviousButton()->setEnabled(TopRow() > 0);
+  bool passes = false;
+  if (rows > 0) {
+    const QRect last = visualRect(model()->index(rows - 1, 0));
+    passes = last.isEmpty() || last.bottom() >= viewport()->height();
+  }
+  caption->GetNextButton()->setEnabled(passes);
+}
+
+void CXTPReportControlCaisse::ReportSelectNextRow(QAbstractItemView* view) {
+  const QModelIndex current = view->currentIndex();
+  const int row = current.isValid() ? current.row() + 1 : 0;
+  if (view->model() && row < view->model()->rowCount()) view->setCurrentIndex(view->model()->index(row, 0));
+}
+
+void CXTPReportControlCaisse::ReportSelectPreviousRow(QAbstractItemView* view) {
+  const QModelIndex current = view->currentIndex();
+  if (current.isValid() && current.row() > 0) view->setCurrentIndex(view->model()->index(current.row() - 1, 0));
+}
+
+QFont CXTPReportControlCaisse::WatermarkFont(const QRect& area) const {
+  QFont font(ToQString(screen_store::SubstituteFace("Arial")));
+  font.setPointSizeF(50);
+  const QString text = QString::fromUtf16(kWatermark);
+  const QFontMetricsF measured(font);
+  const double width = measured.horizontalAdvance(text), height = measured.height();
+  if (width <= 0 || height <= 0 || area.isEmpty()) return font;
+  const double scale = qMin(area.width() / width, area.height() / height);
+  font.setPointSizeF(qMax(1.0, 50 * scale));
+  return font;
+}
+
+void CXTPReportControlCaisse::paintEvent(QPaintEvent* event) {
+  {
+    QPainter painter(viewport());
+    // In a dialog the dialog's gradient shows through; in a pane, the
+    // pane's own.
+    if (!InDialog()) {
+      QLinearGradient gradient(QPointF(0, 0.5), QPointF(0, viewport()->height() - 0.5));
+      gradient.setColorAt(0, screen_store::ColorFromRef(GetCouleurFond1()));
+      gradient.setColorAt(1, screen_store::ColorFromRef(GetCouleurFond2()));
+      painter.fillRect(viewport()->rect(), gradient);
+    }
+    if (m_training) {
+      const QRect area = viewport()->rect();
+      painter.setFont(WatermarkFont(area));
+      painter.setPen(QColor(0, 255, 0));
+      painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, QString::fromUtf16(kWatermark));
+    }
+  }
+  QTreeView::paintEvent(event);
+  UpdateNavigationButtons();
+}
+
+void CXTPReportControlCaisse::contextMenuEvent(QContextMenuEvent* event) {
+  if (viewport()->geometry().contains(event->pos())) emit contextMenuAsked(event->pos());
+  event->accept();
+}

@@ -1,0 +1,102 @@
+#pragma once
+// CXTPReportControlCaisse: the ticket grid of the sales screen and the
+// lists of the register dialogs: a tree view over a CTicketModel whose
+// rows grow to show wrapped text, painted over the pane's gradient (inside
+// a dialog, over the dialog's own, with no edge between them), with a large
+// "Mode formation" in training mode. It keeps the "<<" and ">>" of its
+// pane's caption enabled only when they can scroll, and scrolls one row on
+// them; "+"/"-" switches its sub-total view.
+#include <QStyledItemDelegate>
+#include <QTreeView>
+#include <cstdint>
+
+#include "register/touch/CXTCaptionCaisse.h"
+
+class CTicketModel;
+struct CLigneRecord;
+class CXTPDockingPaneCaisse;
+
+// The colours of a pane, as the sales screen's theme reads them.
+class ICaissePaneInfos {
+ public:
+  virtual ~ICaissePaneInfos() = default;
+  virtual uint32_t GetCouleurFond1() const = 0;
+  virtual uint32_t GetCouleurFond2() const = 0;
+  virtual uint32_t GetCouleurPolice() const = 0;
+  virtual uint32_t GetCouleurBoutonNavigation() const = 0;
+};
+
+// Rows as high as their tallest cell's wrapped text, plus 5 pixels.
+class CReportMultilinePaintManager : public QStyledItemDelegate {
+  Q_OBJECT
+
+ public:
+  explicit CReportMultilinePaintManager(QTreeView* view);
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+ private:
+  QTreeView* m_view;
+};
+
+class CXTPReportControlCaisse : public QTreeView,
+                                public ICaissePaneInfos,
+                                public IPaneCommandTarget,
+                                public ISubtotalView {
+  Q_OBJECT
+
+ public:
+  explicit CXTPReportControlCaisse(QWidget* parent = nullptr);
+
+  void SetTicketModel(CTicketModel* model);
+  // Adds a record to the model; with `focus` its row becomes the current
+  // one. Its row, -1 when it is not shown.
+  int AjouterLigne(const CLigneRecord& record, bool focus);
+  CTicketModel* GetTicketModel() const { return m_model; }
+  // The pane that holds the grid; none in a dialog.
+  void SetPane(CXTPDockingPaneCaisse* pane) { m_pane = pane; }
+  // The sales screen's training mode.
+  void SetTrainingMode(bool training);
+
+  uint32_t GetCouleurFond1() const override;
+  uint32_t GetCouleurFond2() const override;
+  uint32_t GetCouleurPolice() const override;
+  uint32_t GetCouleurBoutonNavigation() const override;
+
+  bool IsSubtotalMode() const override;
+  void EnterSubtotalMode() override;
+  void LeaveSubtotalMode() override;
+  void OnPaneCommand(int id, QWidget* sender) override;
+
+  // The first row shown.
+  int TopRow() const;
+  void ScrollUpOneRow();
+  void ScrollDownOneRow();
+  // Enables "<<" when rows lie above, ">>" when rows pass the bottom; makes
+  // the pane's buttons when they are missing.
+  void UpdateNavigationButtons();
+  // The pane's buttons made when missing (after a change of colours or
+  // layout).
+  void EnsurePaneButtons();
+  // Moves the current row down or up one row.
+  static void ReportSelectNextRow(QAbstractItemView* view);
+  static void ReportSelectPreviousRow(QAbstractItemView* view);
+
+  // The watermark's font for an area, and the area it is drawn in.
+  QFont WatermarkFont(const QRect& area) const;
+
+ signals:
+  // A context menu asked over the rows.
+  void contextMenuAsked(const QPoint& point);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  bool InDialog() const;
+
+  CTicketModel* m_model = nullptr;
+  CXTPDockingPaneCaisse* m_pane = nullptr;
+  bool m_training = false;
+};

@@ -1,0 +1,46 @@
+#pragma once
+// What the OPOS tests share: an isolated folder, settings root and device
+// store, template folders, the message recorder, a factory with the
+// library's classes, and a receipt printed from a template.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/EAppServices.h"
+#include "device/CDeviceFactory.h"
+#include "device/CPOSPrinter.h"
+#include "device/SDeviceReportBase.h"
+#include "tests/device/FakeDevices.h"
+#include "tests/trace/TraceTestSupport.h"
+
+// The library's own class table, in a factory of the test's own.
+class LibraryFactory : public CDeviceFactory {
+ public:
+  LibraryFactory() = default;
+};
+
+class OposTest : public TraceTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The template folder's path of `name`.
+  Chaine Template(const std::string& name) const;
+  // Prints a receipt whose header section holds `line` (template syntax).
+  bool PrintReceipt(CPOSPrinter& printer, const std::string& line);
+  // Shows `line` through a display template.
+  void Display(CLineDisplay& display, const std::string& line, bool remember = true);
+  // The texts of notification `code` sent by `device` from now on.
+  std::vector<std::string>& Listen(CDevice& device, uint32_t code);
+  // The contents of the recorded messages.
+  std::vector<std::string> MessageTexts() const;
+
+  std::unique_ptr<EMessageRecorder> messages;
+  std::unique_ptr<MemoryDevicesConfiguration> configuration;
+  LibraryFactory factory;
+
+ private:
+  std::vector<std::unique_ptr<std::vector<std::string>>> m_heard;
+};

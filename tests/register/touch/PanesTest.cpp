@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QTest>
+#include <filesystem>
+
+#include "framework/palvik/ERegValue.h"
+#include "register/touch/CHoverButtonEx.h"
+#include "register/touch/CXTCaptionCaisse.h"
+#include "register/touch/CXTPDockingPaneCaisse.h"
+#include "tests/register/touch/TouchFixture.h"
+
+namespace {
+
+// Pane contents that record the commands and hold a sub-total view.
+class Content : public QWidget, public IPaneCommandTarget, public ISubtotalView {
+ public:
+  void OnPaneCommand(int id, QWidget* sender) override { commands.push_back({id, sender}); }
+  bool IsSubtotalMode() const override { return subtotal; }
+  void EnterSubtotalMode() override { subtotal = true; }
+  void LeaveSubtotalMode() override { subtotal = false; }
+  std::vector<std::pair<int, QWidget*>> commands;
+  bool subtotal = false;
+};
+
+class PanesTest : public TouchFixture {
+ protected:
+  void SetUp() override {
+    TouchFixture::SetUp();
+    m_frame.resize(800, 600);
+    m_frame.setCentralWidget(new QWidget);
+    m_ticket = m_manager.CreatePane(CXTPDockingPaneCaisse::kTicketPane, QStringLiteral("Ticket"), m_ticketContent,
+                                    Qt::LeftDockWidgetArea);
+    m_pads = m_manager.CreatePane(6530, QStringLiteral("Articles"), m_padContent, Qt::RightDockWidgetArea);
+    m_frame.show();
+  }
+  QMainWindow m_frame;
+  CXTPDockingPaneManagerCaisse m_manager{&m_frame};
+  Content* m_ticketContent = new Content;
+  Content* m_padContent = new Content;
+  CXTPDockingPaneCaisse* m_ticket = nullptr;
+  CXTPDockingPaneCaisse* m_pads = nullptr;
+};
+
+// Where the caption's text lies, between its "<<" and ">>".
+QRect Ink(const QImage& image, QColor background) {
+  const int buttons = 2 * (CXTCaptionCaisse::kCaptionHeight - 1);
+  QRect bounds;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = buttons + 1; x < image.width() - buttons - 1; ++x)
+      if (image.pixelColor(x, y) != background) bounds |= QRect(x, y, 1, 1);
+  return bounds;
+}
+
+}  // namespace
+
+TEST_F(PanesTest, ACaptionWithoutPaneMakesNoButton) {
+  CXTCaptionCaisse caption(nullptr);
+  EXPECT_FALSE(caption.CreateNavigationButtons(true));
+  EXPECT_FALSE(caption.CreateSubtotalButton());
+  EXPECT_FALSE(caption.EnsureNavigationButtons());
+  EXPECT_TRUE(caption.findChildren<CHoverButtonEx*>().isEmpty());
+}
+
+TEST_F(PanesTest, PanesMoveAndFloatOnlyInLayoutMode) {
+  CXTCaptionCaisse* caption = m_ticket->GetCaption();
+  EXPECT_EQ(m_ticket->features(), QDockWidget::NoDockWidgetFeatures);
+  // No close, float or menu button: the caption is ours and holds none.
+  EXPECT_EQ(m_ticket->titleBarWidget(), caption);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(100, 10), caption->mapToGlobal(QPointF(100, 10)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(caption, &press);
+  EXPECT_TRUE(press.isAccepted());
+  QTest::mouseMove(caption, QPoint(300, 200));
+  QTest::mouseRelease(caption, Qt::LeftButton, {}, QPoint(300, 200));
+  EXPECT_FALSE(m_ticket->isFloating());
+  EXPECT_EQ(m_frame.dockWidgetArea(m_ticket), Qt::LeftDockWidgetArea);
+
+  m_manager.SetLayoutMode(true);
+  for (CXTPDockingPaneCaisse* pane : {m_ticket, m_pads})
+    EXPECT_EQ(pane->features(), QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+  QMouseEvent again(QEvent::MouseButtonPress, QPointF(100, 10), caption->mapToGlobal(QPointF(100, 10)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(caption, &again);
+  EXPECT_FALSE(again.isAccepted());  // left to the dock, which drags it
+  m_manager.SetLayoutMode(false);
+  EXPECT_EQ(m_pads->features(), QDockWidget::NoDockWidgetFeatures);
+}
+
+TEST_F(PanesTest, NextStaysAtTheRightEndAfterAResize) {
+  CXTCaptionCaisse* caption = m_ticket->GetCaption();
+  // Made with the pane.
+  ASSERT_NE(caption->GetNextButton(), nullptr);
+  ASSERT_TRUE(caption->CreateNavigationButtons(true));
+  ASSERT_TRUE(caption->CreateSubtotalButton());
+  EXPECT_TRUE(caption->EnsureNavigationButtons());
+  const int h = CXTCaptionCaisse::kCaptionHeight - 2;
+  for (int width : {260, 410}) {
+    m_frame.resizeDocks({m_ticket}, {width}, Qt::Horizontal);
+    QApplication::processEvents();
+    EXPECT_EQ(caption->GetNextButton()->geometry().topLeft(), QPoint(caption->width() - 2 * (h + 1), 1));
+    EXPECT_EQ(caption->GetPreviousButton()->geometry().topLeft(), QPoint(1, 1));
+  }
+  EXPECT_EQ(caption->GetSubtotalButton()->geometry(), QRect(2 * h + 3, 1, h, h));
+  EXPECT_EQ(caption->GetNextButton()->GetFaceColor(), screen_store::kOrange);
+}
+
+TEST_F(PanesTest, PlusSwitchesTheTicketOnlyAndIsForwardedEverywhere) {
+  for (CXTPDockingPaneCaisse* pane : {m_ticket, m_pads}) pane->GetCaption()->CreateSubtotalButton();
+  CHoverButtonEx* padPlus = m_pads->GetCaption()->GetSubtotalButton();
+  QTest::mouseClick(padPlus, Qt::LeftButton);
+  EXPECT_FALSE(m_padContent->subtotal);
+  ASSERT_EQ(m_padContent->commands.size(), 1u);
+  EXPECT_EQ(m_padContent->commands[0], std::make_pair(CXTCaptionCaisse::kCmdSubtotal, static_cast<QWidget*>(padPlus)));
+  EXPECT_TRUE(m_ticketContent->commands.empty());
+  EXPECT_EQ(padPlus->text(), QStringLiteral("+"));
+
+  CHoverButtonEx* plus = m_ticket->GetCaption()->GetSubtotalButton();
+  QTest::mouseClick(plus, Qt::LeftButton);
+  EXPECT_TRUE(m_ticketContent->subtotal);
+  EXPECT_EQ(plus->text(), QStringLiteral("-"));
+  QTest::mouseClick(plus, Qt::LeftButton);
+  EXPECT_FALSE(m_ticketContent->subtotal);
+  EXPECT_EQ(plus->text(), QStringLiteral("+"));
+  EXPECT_EQ(m_ticketContent->commands.size(), 2u);
+  // The navigation buttons forward their commands too.
+  m_ticket->GetCaption()->CreateNavigationButtons(true);
+  QTest::mouseClick(m_ticket->GetCaption()->GetNextButton(), Qt::LeftButton);
+  EXPECT_EQ(m_ticketContent->commands.back().first, CXTCaptionCaisse::kCmdNext);
+}
+
+TEST_F(PanesTest, ALongCaptionEndsWithAnEllipsisAndTurnsUpsideDown) {
+  m_pads->setWindowTitle(QStringLiteral("Articles de la famille des boissons chaudes et froides du rayon"));
+  m_frame.resizeDocks({m_pads}, {200}, Qt::Horizontal);
+  QApplication::processEvents();
+  CXTCaptionCaisse* caption = m_pads->GetCaption();
+  EXPECT_TRUE(caption->ShownText().endsWith(QChar(0x2026)));
+  EXPECT_LE(caption->fontMetrics().horizontalAdvance(caption->ShownText()), caption->width() - 20);
+
+  m_pads->setWindowTitle(QStringLiteral("Boissons"));
+  const QColor background = caption->palette().color(QPalette::Window);
+  const QRect upright = Ink(caption->grab().toImage(), background);
+  caption->SetUpsideDown(true);
+  const QRect turned = Ink(caption->grab().toImage(), background);
+  ASSERT_FALSE(upright.isEmpty());
+  // Right-aligned upright; turned about the caption, at the left.
+  EXPECT_GT(upright.center().x(), caption->width() / 2);
+  EXPECT_LT(turned.center().x(), caption->width() / 2);
+  EXPECT_LE(std::abs(turned.left() - (caption->width() - 1 - upright.right())), 1);
+}
+
+TEST_F(PanesTest, TheLayoutIsSavedAndADamagedOneLeavesTheDefault) {
+  EXPECT_FALSE(m_manager.LoadDockingLayout());
+  m_frame.addDockWidget(Qt::RightDockWidgetArea, m_ticket);
+  ASSERT_TRUE(m_manager.SaveDockingLayout());
+  m_frame.addDockWidget(Qt::LeftDockWidgetArea, m_ticket);
+  EXPECT_TRUE(m_manager.LoadDockingLayout());
+  EXPECT_EQ(m_frame.dockWidgetArea(m_ticket), Qt::RightDockWidgetArea);
+
+  m_frame.addDockWidget(Qt::LeftDockWidgetArea, m_ticket);
+  const char damaged[] = "\x00\x00\x00\xFFnot a layout";
+  ASSERT_TRUE(CXTPDockingPaneManagerCaisse::LayoutKey()["State"].Set(damaged, sizeof damaged));
+  EXPECT_FALSE(m_manager.LoadDockingLayout());
+  EXPECT_EQ(m_frame.dockWidgetArea(m_ticket), Qt::LeftDockWidgetArea);
+  EXPECT_EQ(m_frame.dockWidgetArea(m_pads), Qt::RightDockWidgetArea);
+}
