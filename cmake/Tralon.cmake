@@ -42,6 +42,29 @@ function(_tralon_compile_options target)
   endif()
 endfunction()
 
+# tralon_unity(<target> <batch>)
+# Compiles <target>'s files <batch> at a time, each batch as one file that
+# includes them (no batching when <batch> is 0 or less): the headers they
+# share are parsed once per batch instead of once per file. The files of a
+# batch share one translation unit, so what a file declares outside any
+# named namespace (its anonymous namespace, a static function, a namespace
+# alias) must not clash with what another file of the target declares: a
+# test file whose names clash puts its code, includes apart, in a namespace
+# named after the file ("namespace c_depot_test {"); a file that cannot
+# share a batch at all is marked SKIP_UNITY_BUILD_INCLUSION.
+function(tralon_unity target batch)
+  if(batch GREATER 0)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
+      UNITY_BUILD_BATCH_SIZE ${batch})
+    # A class of a file's anonymous namespace used by a class outside it
+    # (a test fixture and its tests) is no fault in a batch, where the file
+    # is included rather than compiled: GCC would warn of it.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
+endfunction()
+
 # tralon_string_table(<target> <module> [<folder>])
 # Compiles the string tables of a module ("<folder>/<module>.<language>.txt",
 # by default in resources/strings) into the target, where they register
@@ -58,6 +81,8 @@ function(tralon_string_table target module)
     DEPENDS strc ${inputs}
     COMMENT "String table ${module}")
   target_sources(${target} PRIVATE ${out})
+  # Each table names its module and registration alike: compiled alone.
+  set_source_files_properties(${out} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
 # tralon_test(<name> [ENGINE] <sources...> LIBS <libraries...>)
@@ -71,6 +96,7 @@ function(tralon_test name)
   cmake_parse_arguments(T "ENGINE" "PLATFORM" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   tralon_target_options(${name})
+  tralon_unity(${name} ${TRALON_TEST_UNITY})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   set(labels)
   if(T_ENGINE)

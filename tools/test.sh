@@ -19,7 +19,8 @@ fi
 # The tests run on code optimised less than the programs built for use
 # (-O2): -Og compiles in two thirds of the time, and the checked build of
 # the fuzz targets (tools/fuzz.sh), which runs each target over its seeds
-# alone, in -O0 in two thirds of the time of -O2.
+# alone, in -O0 in two thirds of the time of -O2. Without debug information
+# (no test reads it), each file compiles in a tenth less time.
 export TRALON_CHECKED_OPTIMIZE=-O0
 
 # Each phase prints its wall and CPU time (the CPU of the processes it ran).
@@ -46,7 +47,7 @@ bash tools/check-layers.sh
 jobs=$(nproc)
 phase_start build
 cmake -G Ninja -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRALON_OPTIMIZE=-Og \
-  -DTRALON_CCACHE="${TRALON_CCACHE:-ON}" >/dev/null
+  -DTRALON_DEBUG_INFO=-g0 -DTRALON_CCACHE="${TRALON_CCACHE:-ON}" >/dev/null
 cmake --build build -j "$jobs"
 phase_end
 cd build

@@ -12,6 +12,8 @@
 #include "base/LanguageCache.h"
 #include "base/sDate.h"
 
+namespace locale_test {
+
 namespace {
 
 constexpr int32_t kFrench = 0x040C;
@@ -420,3 +422,5 @@ TEST(ELocale, SmartComparison) {
 }
 
 }  // namespace
+
+}  // namespace locale_test

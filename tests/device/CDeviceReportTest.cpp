@@ -20,6 +20,8 @@
 #include "tests/data/TralonDossier.h"
 #include "tests/device/TemplateFiles.h"
 
+namespace c_device_report_test {
+
 namespace {
 
 // A request of the tests: what the callbacks do and how often they ran.
@@ -317,3 +319,5 @@ TEST_F(DossierRendering, ThePreviewOfTheEditorShowsThePlansRecordsAsMasks) {
 }
 
 }  // namespace
+
+}  // namespace c_device_report_test

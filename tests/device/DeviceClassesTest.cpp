@@ -3,6 +3,8 @@
 #include "data/EAppServices.h"
 #include "tests/device/FakeDevices.h"
 
+namespace device_classes_test {
+
 namespace {
 
 constexpr uint32_t kOpos = 0x80000000u;
@@ -259,3 +261,5 @@ TEST_F(DeviceClassesTest, TheDisplayShowsTheTextWithoutLineBreaks) {
 }
 
 }  // namespace
+
+}  // namespace device_classes_test

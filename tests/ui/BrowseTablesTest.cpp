@@ -52,6 +52,8 @@
 #include "ui/views/CFichiersDocTemplate.h"
 #include "ui/views/ETabCtrl.h"
 
+namespace browse_tables_test {
+
 namespace {
 
 std::unique_ptr<GDataTable> NewTable(uint32_t id) {
@@ -623,3 +625,5 @@ TEST_F(BrowseTables, AShortcutLosesItsKeyOrGoes) {
   list->OnDelete();
   EXPECT_LT(shortcuts.RePos(article, true), 0);
 }
+
+}  // namespace browse_tables_test

@@ -62,6 +62,8 @@
 #include "ui/views/CFichiersDocTemplate.h"
 #include "ui/views/CFichiersMDIChildWnd.h"
 
+namespace browse_tralon_test {
+
 namespace {
 
 enum : uint32_t { kHisto = 29011, kConnexions = 14565 };
@@ -989,3 +991,5 @@ TEST_F(BrowseTralon, RowsReadAheadStillFilterOnComputedFields) {
   active.SetFilter(nullptr, CArticle::filtreActif);
   EXPECT_EQ(walk(active), 2) << "the active flag is computed";
 }
+
+}  // namespace browse_tralon_test

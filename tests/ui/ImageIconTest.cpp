@@ -17,6 +17,8 @@
 #include "ui/controls/CStaticIcon.h"
 #include "ui/controls/ECommandMessage.h"
 
+namespace image_icon_test {
+
 namespace {
 
 using Owner = CommandPage;
@@ -99,3 +101,5 @@ TEST_F(StaticIcon, RemovingShowsTheDefaultIconAndTellsTheOwner) {
 }
 
 }  // namespace
+
+}  // namespace image_icon_test

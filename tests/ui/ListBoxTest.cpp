@@ -10,6 +10,8 @@
 #include "tests/fixtures/QtWindows.h"
 #include "ui/controls/EListBox.h"
 
+namespace list_box_test {
+
 namespace {
 
 class Page : public QWidget {
@@ -73,3 +75,5 @@ TEST(ListBox, DeletionsAndMovesAreToldToThePage) {
 }
 
 }  // namespace
+
+}  // namespace list_box_test

@@ -17,6 +17,8 @@
 #include "ui/controls/CDateEdit.h"
 #include "ui/controls/EComboDefaultDate.h"
 
+namespace period_combo_test {
+
 namespace {
 
 // A combo whose depot answers are the test's.
@@ -246,3 +248,5 @@ TEST_F(PeriodComboTest, TheHighestSavedIndexIsTheLastInventory) {
 }
 
 }  // namespace
+
+}  // namespace period_combo_test

@@ -25,6 +25,8 @@
 #include "ui/views/EPropertySheet.h"
 #include "ui/views/GResizablePage.h"
 
+namespace record_view_test {
+
 namespace {
 
 enum { ctlCode = 1001, ctlLibelle = 1002 };
@@ -304,3 +306,5 @@ TEST_F(RecordView, SaveAllAsksEachRecordWindowAndCloseAllReleasesItsRecord) {
   OtherStation other(m_dossier.Folder(), [depot] { return CDepot().MultipleLock(depot, false) == depot; });
   EXPECT_TRUE(other.IsReady()) << "closing every window left the record locked";
 }
+
+}  // namespace record_view_test

@@ -39,6 +39,8 @@
 #include "ui/controls/CTriVariableCombo.h"
 #include "ui/controls/EEditVariable.h"
 
+namespace sort_and_search_test {
+
 namespace {
 
 enum : uint32_t { kCode = 1367, kLibelle = 1000479, kVille = 1000483, kPrincipal = 1000485, kDate = 1000486, kNumero = 1000488 };
@@ -594,3 +596,5 @@ TEST_F(SearchBoxKeys, AddToLayoutPlacesTheBoxAfterTheSortCombo) {
 }
 
 }  // namespace
+
+}  // namespace sort_and_search_test

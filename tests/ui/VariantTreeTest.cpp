@@ -57,6 +57,8 @@
 #include "ui/grid/CGridCtrl.h"
 #include "ui/grid/CGridData.h"
 
+namespace variant_tree_test {
+
 namespace {
 
 using variant_records::AddCombi;
@@ -671,3 +673,5 @@ TEST_F(VariantTree, CombinationWizardFilterHidesValuesThatStayChosenUntilTheTick
 }
 
 }  // namespace
+
+}  // namespace variant_tree_test

@@ -26,6 +26,8 @@
 #include "ui/layout/CListeIni.h"
 #include "ui/wizard/CWizPropertyPage.h"
 
+namespace wizard_page_test {
+
 namespace {
 
 class Page : public CWizPropertyPage {
@@ -253,3 +255,5 @@ TEST(WizardPages, ACodeFieldOfAPageGetsOneModalChooser) {
   CListeIni::SetFolder(Chaine());
   std::filesystem::remove_all(root);
 }
+
+}  // namespace wizard_page_test

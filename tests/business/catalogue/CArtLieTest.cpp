@@ -11,6 +11,8 @@
 #include "business/catalogue/RecordBytes.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
 
+namespace c_art_lie_test {
+
 namespace {
 
 uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
@@ -85,3 +87,5 @@ TEST(CArtLie, GeneratesTheLinesOfTheAutomaticLinkedArticles) {
   EXPECT_TRUE(liens.GenererLignes("PRINC", nullptr, 3, remplir).empty());
   EXPECT_TRUE(liens.GenererLignes("CADEAU", piece.data(), 3, remplir).empty());
 }
+
+}  // namespace c_art_lie_test

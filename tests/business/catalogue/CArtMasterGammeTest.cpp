@@ -22,6 +22,8 @@
 #include "framework/orvasse/ESchema.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
 
+namespace c_art_master_gamme_test {
+
 namespace {
 
 uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
@@ -426,3 +428,5 @@ TEST(CArtMaster, VirtualStockAddsSupplierOrdersAndTakesCustomerOrders) {
   EXPECT_EQ(D(generiques, CArtMaster::kStockReel), 10);
   EXPECT_EQ(D(generiques, CArtMaster::kStockVirtuel), 13);
 }
+
+}  // namespace c_art_master_gamme_test

@@ -13,6 +13,8 @@
 #include "business/company/CSociete.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
 
+namespace c_article_codes_test {
+
 namespace {
 
 uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
@@ -394,3 +396,5 @@ TEST(ArticleDuplication, CopiesTheRecordsThatHangOnIt) {
   EXPECT_EQ(articles.GetNbTotalDatas(true), 2);
   EXPECT_EQ(prix.GetNbTotalDatas(true), 2);
 }
+
+}  // namespace c_article_codes_test

@@ -24,6 +24,8 @@
 #include "framework/ketrine/DRubricTable.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
 
+namespace c_article_import_test {
+
 namespace {
 
 uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
@@ -304,3 +306,5 @@ TEST(CArticleImport, AnEcoFurnitureCodeIsFoundUnderItsOrganisation) {
             std::vector<bool>({false}));
   EXPECT_LT(Find(articles, "E2"), 0);
 }
+
+}  // namespace c_article_import_test

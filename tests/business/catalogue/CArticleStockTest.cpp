@@ -15,6 +15,8 @@
 #include "business/catalogue/RecordBytes.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
 
+namespace c_article_stock_test {
+
 namespace {
 
 using namespace LigneStock;
@@ -409,3 +411,5 @@ TEST(CArticleStock, VirtualStockAddsSupplierOrdersAndTakesCustomerOrders) {
     EXPECT_EQ(D(articles, s + 16), depots[k].virtuel) << k;
   }
 }
+
+}  // namespace c_article_stock_test

@@ -11,6 +11,8 @@
 #include "framework/wistral/EWistral.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
 
+namespace c_article_test {
+
 namespace {
 
 const EDate kJour(2024, 6, 12);
@@ -463,3 +465,5 @@ TEST(CArticle, CostPriceFollowsTheFamilyAsItIsWhenTheArticleIsRead) {
   PutRecord(CFamille::kTableId, {{0, "NONE"}}, CFamille::kValoDernierPxAchat, 1);
   EXPECT_EQ(pmp("A3"), 7.0);
 }
+
+}  // namespace c_article_test

@@ -10,6 +10,8 @@
 #include "business/catalogue/RecordBytes.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
 
+namespace c_composant_test {
+
 namespace {
 
 uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
@@ -143,3 +145,5 @@ TEST_F(Composants, SharesGiveAmountsOnlyWithAQuantity) {
   EXPECT_DOUBLE_EQ(RecordGet<double>(R(composants), CComposant::kMontantVentilation), 5);
   EXPECT_DOUBLE_EQ(RecordGet<double>(R(composants), CComposant::kMontantVentilation + 8), 5);
 }
+
+}  // namespace c_composant_test

@@ -7,6 +7,8 @@
 #include "framework/orvasse/EDataTable.h"
 #include "tests/data/TralonDossier.h"
 
+namespace c_depot_test {
+
 namespace {
 
 constexpr int kDepots = 1362;
@@ -53,10 +55,14 @@ TEST(CDepot, CreerDepotPrincipalLeavesAnExistingDepotOneAlone) {
   EXPECT_EQ(record[CDepot::kDepotPrincipal], 0);
 }
 
+}  // namespace c_depot_test
+
 // --- the depot cache and the depot table ----------------------------------
 
 #include "business/catalogue/CDepotUser.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
+
+namespace c_depot_test {
 
 namespace {
 
@@ -407,3 +413,5 @@ TEST(CDepotUser, EachUserHasADepotTheMainOneByDefault) {
   EXPECT_EQ(users.GetDepotUser("MARIE"), Chaine("3"));
   EXPECT_EQ(users.GetNbTotalDatas(true), 1);
 }
+
+}  // namespace c_depot_test

@@ -12,6 +12,8 @@
 #include "business/catalogue/RecordBytes.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
 
+namespace c_eco_mobilier_test {
+
 namespace {
 
 uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
@@ -189,3 +191,5 @@ TEST_F(EcoMobilier, ACodeInUseCannotBeDeleted) {
   EXPECT_EQ(choix.items, (std::vector<std::string>{"Valdelia", "Eco-Mobilier"}));
   EXPECT_EQ(choix.selection, 0);
 }
+
+}  // namespace c_eco_mobilier_test

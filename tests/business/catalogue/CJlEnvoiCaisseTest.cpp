@@ -7,6 +7,8 @@
 #include "business/catalogue/CArticle.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
 
+namespace c_jl_envoi_caisse_test {
+
 namespace {
 
 long Find(CArticle& articles, const char* code) {
@@ -122,3 +124,5 @@ TEST(CJlEnvoiCaisse, KindsOutsideTheNotedOnesAreIgnored) {
   journal.NoteModification(articles, 0, "ART", "", "");
   EXPECT_EQ(journal.EstAEnvoyer(0, "001", "ART", "", ""), 1);
 }
+
+}  // namespace c_jl_envoi_caisse_test

@@ -17,6 +17,8 @@
 #include "data/EAppServices.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
 
+namespace c_preparation_maj_tarifs_test {
+
 namespace {
 
 using P = CPreparationMAJTarifs;
@@ -199,3 +201,5 @@ TEST_F(Preparation, CancelledRunLeavesTheWorkTableAsBefore) {
   EXPECT_EQ(l.count("B1"), 1u);
   EXPECT_FALSE(EAppServices::Get()->IsInTransaction());
 }
+
+}  // namespace c_preparation_maj_tarifs_test

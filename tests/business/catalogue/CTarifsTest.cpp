@@ -15,6 +15,8 @@
 #include "business/catalogue/RecordBytes.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
 
+namespace c_tarifs_test {
+
 namespace {
 
 uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
@@ -422,3 +424,5 @@ TEST_F(Tarifs, DiscountScaleDefaultsBasesAndDeletion) {
   EXPECT_TRUE(lignes.Chercher("R2", "G1"));
   EXPECT_EQ(Compter(CRemise::kTableId), 1);
 }
+
+}  // namespace c_tarifs_test

@@ -17,6 +17,8 @@
 #include "dict/StatFamFrn.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
 
+namespace delete_at_current_test {
+
 namespace {
 
 uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
@@ -95,3 +97,5 @@ TEST(DeleteAtCurrent, TheDefaultPositionIsTheCurrentRecord) {
     for (uint32_t id : dependents) EXPECT_EQ(GDataTable(static_cast<int>(id)).GetNbTotalDatas(true), 0) << id;
   }
 }
+
+}  // namespace delete_at_current_test

@@ -9,6 +9,8 @@
 #include "business/company/CSociete.h"
 #include "tests/business/company/CompanyDossier.h"
 
+namespace c_societe_combos_test {
+
 namespace {
 
 void App() {
@@ -100,3 +102,5 @@ TEST_F(Combos, TariffsCivilitiesUnitsAndRoundingMethods) {
 }
 
 }  // namespace
+
+}  // namespace c_societe_combos_test

@@ -12,6 +12,8 @@
 #include "tests/data/TralonDossier.h"
 #include "tests/fixtures/ChildProcess.h"
 
+namespace c_societe_numerotation_test {
+
 namespace {
 
 constexpr int kPieces = 2005, kLignes = 1818, kPaiements = 1938, kBonsAchat = 16967, kAvoirs = 17982,
@@ -470,3 +472,5 @@ TEST_F(Numerotation, TwoWorkstationsNeverGetTheSameNumber) {
 }
 
 }  // namespace
+
+}  // namespace c_societe_numerotation_test

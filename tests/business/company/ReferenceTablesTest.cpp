@@ -17,6 +17,8 @@
 #include "data/ErFieldLocal.h"
 #include "tests/business/company/CompanyDossier.h"
 
+namespace reference_tables_test {
+
 namespace {
 
 template <typename T>
@@ -246,3 +248,5 @@ TEST_F(Tables, ImportedPostcodesTakeTheImportsCountryWhenCreated) {
 }
 
 }  // namespace
+
+}  // namespace reference_tables_test

@@ -18,6 +18,8 @@
 #include "business/documents/TypePiece.h"
 #include "tests/business/documents/DocumentsDossier.h"
 
+namespace c_ligne_comp_test {
+
 namespace {
 
 uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
@@ -453,3 +455,5 @@ TEST(CLigneComp, RePricingTheDocumentRePricesTheComponents) {
   ASSERT_EQ(apres.size(), 2u);
   for (double p : apres) EXPECT_DOUBLE_EQ(p, prixDollars / 5);
 }
+
+}  // namespace c_ligne_comp_test

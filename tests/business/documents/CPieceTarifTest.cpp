@@ -12,6 +12,8 @@
 #include "business/documents/TypePiece.h"
 #include "tests/business/documents/DocumentsDossier.h"
 
+namespace c_piece_tarif_test {
+
 namespace {
 
 uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
@@ -133,3 +135,5 @@ TEST_F(CPieceTarifTest, VatCodesComeFromTheArticles) {
 }
 
 }  // namespace
+
+}  // namespace c_piece_tarif_test

@@ -16,6 +16,8 @@
 #include "business/documents/TypePiece.h"
 #include "tests/business/documents/DocumentsDossier.h"
 
+namespace c_piece_totaux_test {
+
 namespace {
 
 uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
@@ -702,3 +704,5 @@ TEST_F(TotauxTest, ShippingVATAfterTheEarlyPaymentDiscount) {
     EXPECT_DOUBLE_EQ(D(CPiece::kTVAPort), c.tvaPort) << c.escompte;
   }
 }
+
+}  // namespace c_piece_totaux_test

@@ -25,6 +25,8 @@
 #include "framework/orvasse/ESchema.h"
 #include "tests/business/documents/DocumentsDossier.h"
 
+namespace controles_piece_test {
+
 namespace {
 
 uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
@@ -482,3 +484,5 @@ TEST_F(ControlesPieceTest, ReopenedInventoryTakesItsLinesBack) {
   relu.GDataTable::Unlock();
 }
 }  // namespace
+
+}  // namespace controles_piece_test

@@ -26,6 +26,8 @@
 #include "framework/orvasse/ESchema.h"
 #include "tests/business/documents/DocumentsDossier.h"
 
+namespace enregistrement_piece_test {
+
 namespace {
 
 uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
@@ -755,3 +757,5 @@ TEST_F(EnregistrementPieceTest, AStoredDocumentWrittenAgainAfterGivingUpItsEffec
 }
 
 }  // namespace
+
+}  // namespace enregistrement_piece_test

@@ -13,6 +13,8 @@
 #include "tests/PrivateTmpdir.h"
 #include "tests/business/documents/DocumentsDossier.h"
 
+namespace etat_devis_test {
+
 namespace {
 
 const PrivateTmpdir& tmpdir = UsePrivateTmpdir("/tmp/etatdevis-XXXXXX");
@@ -137,3 +139,5 @@ TEST_F(EtatDevisTest, DeliveryTermsAndTransportModesAreReadByKey) {
 }
 
 }  // namespace
+
+}  // namespace etat_devis_test

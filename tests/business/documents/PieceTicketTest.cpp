@@ -15,6 +15,8 @@
 #include "tests/business/documents/DocumentsDossier.h"
 #include "tests/fixtures/QtWindows.h"
 
+namespace piece_ticket_test {
+
 namespace {
 
 using R = DocumentsDossier;
@@ -305,3 +307,5 @@ TEST_F(SourcesTest, ReopenedSourceLinesMoveTheirStockAgain) {
 }
 
 }  // namespace
+
+}  // namespace piece_ticket_test

@@ -12,6 +12,8 @@
 #include "business/documents/TypePiece.h"
 #include "tests/business/documents/DocumentsDossier.h"
 
+namespace recalcul_piece_test {
+
 namespace {
 
 using Dossier = DocumentsDossier;
@@ -211,3 +213,5 @@ TEST(RecalculPiece, LinesThatStayAsTheyWereAreNotWrittenAgain) {
   EXPECT_EQ(count, 2);
   EXPECT_FALSE(facture.IsInTransaction());
 }
+
+}  // namespace recalcul_piece_test

@@ -23,6 +23,8 @@
 #include "tests/PrivateTmpdir.h"
 #include "tests/business/documents/DocumentsDossier.h"
 
+namespace reglements_piece_test {
+
 namespace {
 
 const PrivateTmpdir& tmpdir = UsePrivateTmpdir("/tmp/reglements-piece-XXXXXX");
@@ -538,3 +540,5 @@ TEST_F(ReglementsPieceTest, DueDatesThatDisagreeWithThePaymentsAreDropped) {
   EXPECT_TRUE(Echeances().empty());
   EXPECT_DOUBLE_EQ(D(e, CPiece::kTotalEcheances), 0);
 }
+
+}  // namespace reglements_piece_test

@@ -15,6 +15,8 @@
 #include "tests/PrivateTmpdir.h"
 #include "tests/business/documents/DocumentsDossier.h"
 
+namespace reglements_test {
+
 namespace {
 
 const PrivateTmpdir& tmpdir = UsePrivateTmpdir("/tmp/reglements-XXXXXX");
@@ -477,3 +479,5 @@ TEST_F(ReglementsTest, AllocatingAPaymentLinksItToTheDueDate) {
 }
 
 }  // namespace
+
+}  // namespace reglements_test

@@ -23,6 +23,8 @@
 #include "tests/fixtures/Engine.h"
 #include "tests/business/documents/DocumentsDossier.h"
 
+namespace suppression_piece_test {
+
 namespace {
 
 using Dossier = DocumentsDossier;
@@ -358,11 +360,15 @@ TEST_F(SuppressionPieceTest, FailureAtTheHeaderItselfRollsEveryStepBack) {
   EXPECT_DOUBLE_EQ(Sorties("A1"), 0);
 }
 
+}  // namespace suppression_piece_test
+
 // --- inventories -----------------------------------------------------------
 
 #include "business/catalogue/CArtInventaire.h"
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/LigneStock.h"
+
+namespace suppression_piece_test {
 
 namespace {
 
@@ -600,3 +606,5 @@ TEST_F(SuppressionPieceTest, DeletingARefundTicketUnmarksTheRefundedPayment) {
   EXPECT_EQ(marques(), (std::vector<std::string>{"autre:11", "rembourse:00"}));
   EXPECT_FALSE(retour.IsInTransaction());
 }
+
+}  // namespace suppression_piece_test

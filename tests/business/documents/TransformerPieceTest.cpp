@@ -29,6 +29,8 @@
 #include "tests/business/documents/DocumentsDossier.h"
 #include "tests/fixtures/ScopedEnv.h"
 
+namespace transformer_piece_test {
+
 namespace {
 
 uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
@@ -781,3 +783,5 @@ TEST_F(TransformerPieceTest, LinesWithNothingToDeliverJoinTheNoteOnlyOnRequestAn
 }
 
 }  // namespace
+
+}  // namespace transformer_piece_test

@@ -17,6 +17,8 @@
 #include "framework/orvasse/ERecordLocks.h"
 #include "tests/business/parties/PartiesDossier.h"
 
+namespace bons_achats_test {
+
 namespace {
 
 const EDate kJour(2026, 3, 10);
@@ -461,3 +463,5 @@ TEST_F(AvoirsTest, TakingAsAPaymentLeavesNoLock) {
 }
 
 }  // namespace
+
+}  // namespace bons_achats_test

@@ -16,6 +16,8 @@
 #include "dict/TableauBord.h"
 #include "tests/business/parties/PartiesDossier.h"
 
+namespace c_client_cumuls_test {
+
 namespace {
 
 struct Piece {
@@ -478,3 +480,5 @@ TEST(CStatCli, ADocumentFeedsTheDashboardTheDayAndTheFamily) {
   EXPECT_EQ(TableauBord(2026, 4), (std::vector<double>{10, 1, 12}));
   dossier.App().SetFrontOffice(false);
 }
+
+}  // namespace c_client_cumuls_test

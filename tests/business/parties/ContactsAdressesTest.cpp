@@ -6,6 +6,8 @@
 #include "framework/wistral/EWistral.h"
 #include "tests/business/parties/PartiesDossier.h"
 
+namespace contacts_adresses_test {
+
 namespace {
 
 std::string Text(const void* record, int offset, int size) {
@@ -156,3 +158,5 @@ TEST(CAdresses, DeletionNeedsTheRightAndAsksItsQuestions) {
                   .starts_with("Attention ! Vous êtes sur le point de supprimer l'adresse principale de facturation."));
   EXPECT_STREQ(dossier.Messages().Messages()[0].content.GetString(), "Adresse : 1 rue Haute");
 }
+
+}  // namespace contacts_adresses_test

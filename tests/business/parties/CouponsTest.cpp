@@ -13,6 +13,8 @@
 #include "framework/orvasse/EDate.h"
 #include "tests/business/parties/PartiesDossier.h"
 
+namespace coupons_test {
+
 namespace {
 
 const EDate kJour(2026, 3, 10);
@@ -152,3 +154,5 @@ TEST_F(CouponsTest, DeletingACouponTakesItsConditions) {
 }
 
 }  // namespace
+
+}  // namespace coupons_test

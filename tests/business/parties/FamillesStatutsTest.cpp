@@ -10,6 +10,8 @@
 #include "tests/business/company/OffscreenApp.h"
 #include "tests/business/parties/PartiesDossier.h"
 
+namespace familles_statuts_test {
+
 namespace {
 
 std::string Text(const void* record, int offset, int size) {
@@ -125,3 +127,5 @@ TEST(CStatut, OfferedStatusesFollowTheCompanyMode) {
   EXPECT_EQ(statuts.DeleteLoop(), 5);
   EXPECT_EQ(statuts.GetNbDatas(true), 4);
 }
+
+}  // namespace familles_statuts_test

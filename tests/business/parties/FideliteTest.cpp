@@ -15,6 +15,8 @@
 #include "business/parties/CFidelite.h"
 #include "tests/business/parties/PartiesDossier.h"
 
+namespace fidelite_test {
+
 namespace {
 
 const EDate kJour(2026, 3, 10);
@@ -491,3 +493,5 @@ TEST_F(FideliteTest, OptionsKeptAlikeAcrossACardKind) {
 }
 
 }  // namespace
+
+}  // namespace fidelite_test

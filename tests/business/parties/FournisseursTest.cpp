@@ -24,6 +24,8 @@
 #include "framework/quenti/EIBAN.h"
 #include "tests/business/parties/PartiesDossier.h"
 
+namespace fournisseurs_test {
+
 namespace {
 
 std::string Text(const void* record, int offset, int size) {
@@ -400,3 +402,5 @@ TEST_F(FournisseursTest, ImportOfASupplierWithItsAddressCountryMemoAndContact) {
 }
 
 }  // namespace
+
+}  // namespace fournisseurs_test

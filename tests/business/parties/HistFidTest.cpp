@@ -14,6 +14,8 @@
 #include "framework/orvasse/EDate.h"
 #include "tests/business/parties/PartiesDossier.h"
 
+namespace hist_fid_test {
+
 namespace {
 
 const EDate kJour(2026, 3, 10);
@@ -236,3 +238,5 @@ TEST_F(HistFidTest, PurgeRemovesDuplicates) {
 }
 
 }  // namespace
+
+}  // namespace hist_fid_test

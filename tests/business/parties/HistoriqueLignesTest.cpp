@@ -21,6 +21,8 @@
 #include "tests/business/parties/PartiesDossier.h"
 #include "tests/fixtures/CopieFacture.h"
 
+namespace historique_lignes_test {
+
 namespace {
 
 uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
@@ -189,3 +191,5 @@ TEST_F(HistoriqueLignesTest, AFailedHistoryWriteKeepsTheLine) {
 }
 
 }  // namespace
+
+}  // namespace historique_lignes_test

@@ -22,6 +22,8 @@
 #include "tests/business/documents/DocumentsDossier.h"
 #include "tests/business/parties/PartiesDossier.h"
 
+namespace party_effects_test {
+
 namespace {
 
 uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
@@ -210,3 +212,5 @@ TEST_F(RecompenseUtiliseeTest, FailedDeleteKeepsTheRewardUsed) {
 }
 
 }  // namespace
+
+}  // namespace party_effects_test

@@ -25,6 +25,8 @@
 #include "tests/business/company/OffscreenApp.h"
 #include "tests/business/parties/PartiesDossier.h"
 
+namespace relation_client_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -580,3 +582,5 @@ TEST(EMailMessage, ReadsSenderSubjectTextAndAttachments) {
   EXPECT_EQ(std::string(mail.pieces[0].nom.GetString()), "../../devis.pdf");
   EXPECT_FALSE(mail.Lire("", 0) && !mail.sujet.IsEmpty());
 }
+
+}  // namespace relation_client_test

@@ -20,6 +20,8 @@
 #include "framework/qt/QtText.h"
 #include "tests/fixtures/ScopedEnv.h"
 
+namespace e_wizard_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -326,3 +328,5 @@ TEST_F(EWizardTest, ArchiveBeyondTheLimitsIsRefusedAndLeavesNothing) {
 }
 
 }  // namespace
+
+}  // namespace e_wizard_test

@@ -42,6 +42,8 @@
 #include "tests/fixtures/Engine.h"
 #include "tests/fixtures/OwnCluster.h"
 
+namespace engine_server_test {
+
 namespace {
 
 void WriteConnection(const std::string& folder, const std::string& text) {
@@ -1381,3 +1383,5 @@ TEST(EngineConnection, AStationWhoseServerRestartedWorksAgainAndLosesNothingAckn
 }
 
 }  // namespace
+
+}  // namespace engine_server_test

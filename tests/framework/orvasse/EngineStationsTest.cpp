@@ -22,6 +22,8 @@
 #include "tests/fixtures/ChildProcess.h"
 #include "tests/fixtures/Engine.h"
 
+namespace engine_stations_test {
+
 namespace {
 
 #define NEEDS_SERVER() \
@@ -658,3 +660,5 @@ TEST(EngineStations, AnInsertionOutsideATransactionTakesItsPositionFromWhatIsSto
 }
 
 }  // namespace
+
+}  // namespace engine_stations_test

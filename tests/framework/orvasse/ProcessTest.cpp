@@ -19,6 +19,8 @@
 #include "tests/fixtures/ChildProcess.h"
 #include "tests/fixtures/Engine.h"
 
+namespace process_test {
+
 namespace {
 
 long InsertFamily(EDataTable& table, const char* code, const char* label = "") {
@@ -343,3 +345,5 @@ TEST(Crash, ProcessKilledInTheMiddleOfATransactionLeavesTheDatabaseAsItWas) {
 }
 
 }  // namespace
+
+}  // namespace process_test

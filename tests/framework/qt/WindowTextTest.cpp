@@ -14,6 +14,8 @@
 
 #include "framework/qt/QtText.h"
 
+namespace window_text_test {
+
 namespace {
 
 // One application object for every test of the program, whichever runs first.
@@ -126,3 +128,5 @@ TEST_F(WindowText, MaximumLength) {
 }
 
 }  // namespace
+
+}  // namespace window_text_test

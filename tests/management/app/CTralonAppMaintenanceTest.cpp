@@ -12,6 +12,8 @@
 #include "management/app/CTralonApp.h"
 #include "framework/qt/GDocument.h"
 
+namespace c_tralon_app_maintenance_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -161,3 +163,5 @@ TEST_F(Maintenance, CommandsRefusedWithoutTheRight) {
 }
 
 }  // namespace
+
+}  // namespace c_tralon_app_maintenance_test

@@ -15,6 +15,8 @@
 #include "framework/qt/QtText.h"
 #include "RecordDossier.h"
 
+namespace c_tralon_app_test {
+
 namespace {
 
 constexpr int kArticle = 500;
@@ -166,3 +168,5 @@ TEST(CTralonApp, DocumentsOpenThroughTheDesktopsOpener) {
   EXPECT_EQ(app.OpenWithDesktop("/tmp/tralon-no-such-file-xyz.pdf"), 2);
   EXPECT_EQ(app.OpenWithDesktop("/bin/sh"), 5);
 }
+
+}  // namespace c_tralon_app_test

@@ -39,6 +39,8 @@
 #include "tests/management/app/AppFolders.h"
 #include "tests/management/app/DossierFixture.h"
 
+namespace champs_perso_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -445,3 +447,5 @@ TEST_F(ChampsPersoProgram, AnAddCommandPostedToTheMainWindowOpensTheEditorOnItsT
 }
 
 }  // namespace
+
+}  // namespace champs_perso_test

@@ -8,6 +8,8 @@
 
 #include "management/app/CCommandState.h"
 
+namespace command_state_test {
+
 namespace {
 
 enum State { kNoDossier, kDossier, kDossierTaskPanel, kNoDossierTaskPanel };
@@ -179,3 +181,5 @@ TEST(CommandState, RegisterProgramRules) {
 }
 
 }  // namespace
+
+}  // namespace command_state_test

@@ -32,6 +32,8 @@
 #include "tests/fixtures/ScopedEnv.h"
 #include "tests/management/app/DossierFixture.h"
 
+namespace maintenance_dossier_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -434,3 +436,5 @@ TEST_F(MaintenanceDossier, NoBackupIsProposedWhenItIsNotWanted) {
 }
 
 }  // namespace
+
+}  // namespace maintenance_dossier_test

@@ -20,6 +20,8 @@
 #include "management/app/preferences/CNewPreferences.h"
 #include "tests/management/app/DossierFixture.h"
 
+namespace model_check_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -127,3 +129,5 @@ TEST_F(ModelCheck, TheKindSwitchesChooseTheKindsAndTheirNamesAreTheErrors) {
 }
 
 }  // namespace
+
+}  // namespace model_check_test

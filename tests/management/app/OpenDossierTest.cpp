@@ -16,6 +16,8 @@
 #include "tests/framework/orvasse/ReOrgDossier.h"
 #include "tests/fixtures/QtWindows.h"
 
+namespace open_dossier_test {
+
 namespace {
 
 // Another program that opens the dossier as soon as a reorganisation ends.
@@ -209,3 +211,5 @@ TEST(CTralonAppCommandLine, QuietOnlyInABatchRun) {
 }
 
 }  // namespace
+
+}  // namespace open_dossier_test

@@ -36,6 +36,7 @@
 #include "management/app/prices/CMajGrilles.h"
 #include "management/app/prices/CWizMajGrilleTarifs.h"
 #include "tests/management/app/DossierFixture.h"
+#include "tests/fixtures/StringText.h"
 
 namespace {
 
@@ -43,12 +44,6 @@ namespace M = dict::MAJArt;
 using dossier_fixture::Dossier;
 
 uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
-
-Chaine Texte(unsigned id) {
-  Chaine t;
-  t.LoadString(id);
-  return t;
-}
 
 class Prices : public Dossier {
  protected:

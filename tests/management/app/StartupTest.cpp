@@ -51,6 +51,8 @@
 #include "tests/fixtures/ScopedEnv.h"
 #include "tests/fixtures/QtWindows.h"
 
+namespace startup_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -891,3 +893,5 @@ TEST_F(Startup, ThePrintersAreDeclaredAndTheirKeptQueuesUsedOnlyWhenKept) {
 }
 
 }  // namespace
+
+}  // namespace startup_test

@@ -47,6 +47,8 @@
 #include "tests/management/editor/EditorFixture.h"
 #include "tests/management/editor/VariantArticles.h"
 
+namespace components_dialog_test {
+
 namespace {
 
 namespace LC = dict::LigneComp;
@@ -797,3 +799,5 @@ TEST_F(ComponentsDialogTest, TheLinesMenuOffersTheComponentsOfALineThatHasSome) 
 }
 
 }  // namespace
+
+}  // namespace components_dialog_test

@@ -28,6 +28,8 @@
 #include "ui/controls/GControls.h"
 #include "ui/controls/GEditCombo.h"
 
+namespace copie_piece_test {
+
 namespace {
 
 uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
@@ -654,3 +656,5 @@ TEST_F(CopiePieceTest, TheDialogOfTheCommandGivesTheCopyItsCustomer) {
 }
 
 }  // namespace
+
+}  // namespace copie_piece_test

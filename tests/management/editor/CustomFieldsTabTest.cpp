@@ -29,6 +29,8 @@
 #include "tests/management/editor/EditorFixture.h"
 #include "ui/layout/GLayoutSettings.h"
 
+namespace custom_fields_tab_test {
+
 namespace {
 
 uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
@@ -196,3 +198,5 @@ TEST_F(CustomFieldsTabTest, AFormatChosenForAFieldShowsOnItsLineAndIsKeptForTheN
 }
 
 }  // namespace
+
+}  // namespace custom_fields_tab_test

@@ -35,6 +35,8 @@
 #include "tests/management/editor/ListePiecesFixture.h"
 #include "ui/controls/GEditCombo.h"
 
+namespace deal_assignment_test {
+
 namespace {
 
 uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
@@ -415,3 +417,5 @@ TEST_F(DealAssignmentTest, TheLineCommandAsksItsRightAndACustomerWithRelations) 
 }
 
 }  // namespace
+
+}  // namespace deal_assignment_test

@@ -33,6 +33,8 @@
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
 
+namespace document_operations_test {
+
 namespace {
 
 uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
@@ -404,3 +406,5 @@ TEST_F(DocumentOperationsTest, ContextMenuStatesAndTheTabsSide) {
 }
 
 }  // namespace
+
+}  // namespace document_operations_test

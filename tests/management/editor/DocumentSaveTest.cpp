@@ -56,6 +56,8 @@
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
 
+namespace document_save_test {
+
 namespace {
 
 uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
@@ -873,3 +875,5 @@ TEST_F(ServerRestartTest, AStationWhoseServerRestartsTellsItOnceKeepsTheDocument
 }
 
 }  // namespace
+
+}  // namespace document_save_test

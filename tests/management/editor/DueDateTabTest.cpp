@@ -31,6 +31,8 @@
 #include "ui/controls/GEditCombo.h"
 #include "ui/layout/GLayoutSettings.h"
 
+namespace due_date_tab_test {
+
 namespace {
 
 uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
@@ -386,3 +388,5 @@ TEST_F(DueDateTabTest, TheModeRuleAndDateCellsHaveTheirOwnEditors) {
 }
 
 }  // namespace
+
+}  // namespace due_date_tab_test

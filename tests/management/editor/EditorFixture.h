@@ -16,13 +16,7 @@
 #include "tests/business/parties/PartiesDossier.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
-
-// The text of string `id`.
-inline Chaine Texte(unsigned id) {
-  Chaine texte;
-  texte.LoadString(id);
-  return texte;
-}
+#include "tests/fixtures/StringText.h"
 
 // While it lives, a save moves the party's figures.
 struct EffetsTiers {

@@ -35,6 +35,8 @@
 #include "tests/management/editor/EditorFixture.h"
 #include "tests/management/editor/ModesReglement.h"
 
+namespace footers_test {
+
 namespace {
 
 uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
@@ -490,3 +492,5 @@ TEST_F(FootersTest, DepositInvoicePaymentAndText) {
 }
 
 }  // namespace
+
+}  // namespace footers_test

@@ -46,6 +46,8 @@
 #include "ui/browse/EEditTableCombos.h"
 #include "ui/controls/GEditCombo.h"
 
+namespace header_tab_test {
+
 namespace {
 
 uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
@@ -686,3 +688,5 @@ TEST_F(HeaderTabTest, APartlyDeliveredOrderSaysSoWhenItOpens) {
 }
 
 }  // namespace
+
+}  // namespace header_tab_test

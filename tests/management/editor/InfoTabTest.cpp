@@ -22,6 +22,8 @@
 #include "management/editor/CPieceTabInfosView.h"
 #include "tests/management/editor/EditorFixture.h"
 
+namespace info_tab_test {
+
 namespace {
 
 uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
@@ -179,3 +181,5 @@ TEST_F(InfoTabTest, ValidatingANewDocumentWithNothingToSaveClosesItsWindowWithou
 }
 
 }  // namespace
+
+}  // namespace info_tab_test

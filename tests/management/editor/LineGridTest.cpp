@@ -49,6 +49,8 @@
 #include "ui/controls/EEditCombos.h"
 #include "ui/grid/CGridCtrl.h"
 
+namespace line_grid_test {
+
 namespace {
 
 uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
@@ -842,3 +844,5 @@ TEST_F(LineGridTest, TheUnitTheSupplierReferenceAndTheDepotCellsTakeTheirRecords
 }
 
 }  // namespace
+
+}  // namespace line_grid_test

@@ -44,6 +44,8 @@
 #include "tests/management/editor/EditorFixture.h"
 #include "tests/fixtures/QtWindows.h"
 
+namespace lines_view_test {
+
 namespace {
 
 uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
@@ -574,3 +576,5 @@ TEST_F(LinesViewTest, EscapeInACellGivesItBackAndKeepsTheWindow) {
 }
 
 }  // namespace
+
+}  // namespace lines_view_test

@@ -25,6 +25,8 @@
 #include "tests/management/editor/EditorFixture.h"
 #include "ui/ScreenSettingsNames.h"
 
+namespace linked_articles_test {
+
 namespace {
 
 namespace L = dict::ArtLie;
@@ -272,3 +274,5 @@ TEST_F(LinkedArticlesTest, TheRegisterLookReadsTheDialogFontOfTheScreenSettings)
 }
 
 }  // namespace
+
+}  // namespace linked_articles_test

@@ -27,6 +27,8 @@
 #include "ui/controls/CDateEdit.h"
 #include "tests/management/editor/CommandesFixture.h"
 
+namespace livraison_commandes_test {
+
 namespace {
 
 using namespace commandes_test;
@@ -652,3 +654,5 @@ TEST_F(RegroupementCommandesTest, AFailedOrderLeavesItsCustomersNoteUnmade) {
 }
 
 }  // namespace
+
+}  // namespace livraison_commandes_test

@@ -24,6 +24,8 @@
 #include "tests/management/editor/EditorFixture.h"
 #include "ui/grid/CGridCtrl.h"
 
+namespace maj_tva_pieces_test {
+
 namespace {
 
 uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
@@ -248,3 +250,5 @@ TEST_F(MajTVAPiecesTest, EcoTaxDetailShowsOneRowPerRatedCode) {
 }
 
 }  // namespace
+
+}  // namespace maj_tva_pieces_test

@@ -39,6 +39,8 @@
 #include "tests/management/editor/EditorFixture.h"
 #include "tests/management/editor/ModesReglement.h"
 
+namespace payments_tab_test {
+
 namespace {
 
 namespace P = dict::Paiement;
@@ -636,3 +638,5 @@ TEST_F(PaymentsTabTest, APartPaymentLeavesTheTermsDueDatesForWhatRemains) {
 }
 
 }  // namespace
+
+}  // namespace payments_tab_test

@@ -25,6 +25,8 @@
 #include "ui/controls/GEditCombo.h"
 #include "ui/views/ETabCtrl.h"
 
+namespace purchase_list_test {
+
 namespace {
 
 using PurchaseListTest = ListePiecesFixture;
@@ -525,3 +527,5 @@ TEST_F(DocumentListsCommandsTest, VATUpdateFollowsTheRuleOfTheSelection) {
 }
 
 }  // namespace
+
+}  // namespace purchase_list_test

@@ -19,16 +19,13 @@
 #include "management/editor/CMajTarifsAchatDlg.h"
 #include "tests/business/documents/DocumentsDossier.h"
 #include "tests/fixtures/QtWindows.h"
+#include "tests/fixtures/StringText.h"
+
+namespace purchase_price_update_test {
 
 namespace {
 
 using D = DocumentsDossier;
-
-Chaine Texte(unsigned id) {
-  Chaine texte;
-  texte.LoadString(id);
-  return texte;
-}
 
 struct LigneAchat {
   const char* article;
@@ -263,3 +260,5 @@ TEST_F(PurchasePriceUpdate, AnArticleHeldByAnotherStationLeavesEverythingAsItWas
 }
 
 }  // namespace
+
+}  // namespace purchase_price_update_test

@@ -28,6 +28,8 @@
 #include "ui/controls/CDateEdit.h"
 #include "tests/management/editor/CommandesFixture.h"
 
+namespace reception_commandes_test {
+
 namespace {
 
 using namespace commandes_test;
@@ -285,3 +287,5 @@ TEST_F(ReceptionCommandesTest, AFailedWriteLeavesTheOrderAsItWasAndSaysSo) {
 }
 
 }  // namespace
+
+}  // namespace reception_commandes_test

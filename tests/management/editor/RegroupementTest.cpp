@@ -32,6 +32,8 @@
 #include "ui/controls/CDateEdit.h"
 #include "ui/controls/GEditCombo.h"
 
+namespace regroupement_test {
+
 namespace {
 
 uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
@@ -656,3 +658,5 @@ TEST_F(RegroupementCompletTest, ASourceHeldElsewhereStopsTheRunAndReleasesTheOth
   for (const Stockee& d : Stockees(TypePiece::kDevis)) EXPECT_EQ(d.cloture, 0);
   RienDeTenu(TypePiece::kDevis, "DV", {1, 2, 3});
 }
+
+}  // namespace regroupement_test

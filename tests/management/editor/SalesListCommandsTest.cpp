@@ -24,6 +24,8 @@
 #include "ui/controls/EComboDefaultDate.h"
 #include "ui/controls/EEditNoPiece.h"
 
+namespace sales_list_commands_test {
+
 namespace {
 
 using SalesListCommandsTest = ListePiecesFixture;
@@ -391,3 +393,5 @@ TEST_F(SalesListCommandsTest, OneListWindowAndAListOfItsOwnToChooseADocument) {
 }
 
 }  // namespace
+
+}  // namespace sales_list_commands_test

@@ -8,6 +8,8 @@
 #include "data/CLock.h"
 #include "tests/management/editor/ListePiecesFixture.h"
 
+namespace sales_list_deletion_test {
+
 namespace {
 
 uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
@@ -175,3 +177,5 @@ TEST_F(SalesListDeletionTest, ADownPaymentRemittedToTheBankKeepsTheDeliveryNote)
 }
 
 }  // namespace
+
+}  // namespace sales_list_deletion_test

@@ -26,6 +26,8 @@
 #include "ui/grid/CGridProperty.h"
 #include "ui/views/ETabCtrl.h"
 
+namespace sales_list_test {
+
 namespace {
 
 using SalesListTest = ListePiecesFixture;
@@ -322,3 +324,5 @@ TEST_F(SalesListTest, DisplayPropertiesOfferOnlyTheLinkedTablesTheListDoesNotExc
 }
 
 }  // namespace
+
+}  // namespace sales_list_test

@@ -33,6 +33,8 @@
 #include "tests/management/editor/EditorFixture.h"
 #include "tests/management/editor/ModesReglement.h"
 
+namespace settle_dialog_test {
+
 namespace {
 
 uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
@@ -406,3 +408,5 @@ TEST_F(SettleDialogTest, KilledSettlementsLeaveEachInvoiceWholeOrUntouched) {
 }
 
 }  // namespace
+
+}  // namespace settle_dialog_test

@@ -29,6 +29,8 @@
 #include "management/editor/CTransfertCommandeSMSDlg.h"
 #include "tests/management/editor/CommandesFixture.h"
 
+namespace transfert_commande_sms_test {
+
 namespace {
 
 using namespace commandes_test;
@@ -319,3 +321,5 @@ TEST(ESMSText, CountsTheMessagesATextNeeds) {
 }
 
 }  // namespace
+
+}  // namespace transfert_commande_sms_test

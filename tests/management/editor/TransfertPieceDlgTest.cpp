@@ -18,6 +18,8 @@
 #include "ui/controls/CDateEdit.h"
 #include "ui/controls/GEditCombo.h"
 
+namespace transfert_piece_dlg_test {
+
 namespace {
 
 using D = CTransfertPieceDlg;
@@ -317,3 +319,5 @@ TEST_F(PiecesGenereesDlgTest, TicksEnableTheButtonsAndModifyOpensTheTickedOnes) 
 }
 
 }  // namespace
+
+}  // namespace transfert_piece_dlg_test

@@ -28,6 +28,8 @@
 #include "tests/business/documents/DocumentsDossier.h"
 #include "tests/management/editor/EditorFixture.h"
 
+namespace transfert_pieces_test {
+
 namespace {
 
 uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
@@ -528,3 +530,5 @@ TEST_F(TransfertPiecesTest, CommandIsOfferedOnRowsOfTheDocumentTypes) {
 }
 
 }  // namespace
+
+}  // namespace transfert_pieces_test

@@ -46,6 +46,8 @@
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
 
+namespace abt_desc_view_test {
+
 namespace {
 
 namespace A = dict::AbtDesc;
@@ -328,3 +330,5 @@ TEST_F(AbtDescView, ANewDescriptionTakesTheDossiersDefaultsAndNoStoredDescriptio
 }
 
 }  // namespace
+
+}  // namespace abt_desc_view_test

@@ -46,6 +46,8 @@
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
 
+namespace adresse_contact_view_test {
+
 namespace {
 
 namespace A = dict::Adresses;
@@ -301,3 +303,5 @@ TEST_F(AdresseContactView, AContactsPartyIsCheckedAndWithoutOneItBelongsToNoPart
 }
 
 }  // namespace
+
+}  // namespace adresse_contact_view_test

@@ -27,6 +27,8 @@
 #include "tests/management/recordviews/ArticleViewFixture.h"
 #include "ui/views/EPropertySheet.h"
 
+namespace article_complement_test {
+
 namespace {
 
 // `debut` (12 digits) with its EAN-13 check digit.
@@ -325,3 +327,5 @@ TEST_F(ArticleComplement, AWeightUnitChangeIsSavedUnderTheExclusiveUseAndConvert
 }
 
 }  // namespace
+
+}  // namespace article_complement_test

@@ -23,6 +23,8 @@
 #include "tests/management/recordviews/RecordViewFixture.h"
 #include "ui/views/EPropertySheet.h"
 
+namespace article_divers_test {
+
 namespace {
 
 class ArticleDivers : public ArticleView {
@@ -174,3 +176,5 @@ TEST_F(ArticleDivers, EachDepotShowsTheArticlesInventoryOrItsOwnLast) {
 }
 
 }  // namespace
+
+}  // namespace article_divers_test

@@ -23,6 +23,8 @@
 #include "tests/business/catalogue/CatalogueDossier.h"
 #include "tests/management/recordviews/StatistiquesFixture.h"
 
+namespace article_fiche_test {
+
 namespace {
 
 namespace A = dict::Article;
@@ -483,3 +485,5 @@ TEST_F(Prix, TheEcoFurnitureScaleGivesItsLabelAndTheWEEEScaleIsNamed) {
 }
 
 }  // namespace
+
+}  // namespace article_fiche_test

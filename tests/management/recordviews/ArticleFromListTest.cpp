@@ -23,6 +23,8 @@
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
 
+namespace article_from_list_test {
+
 namespace {
 
 namespace A = dict::Article;
@@ -93,3 +95,5 @@ TEST_F(ArticleFromList, ANewArticleTakesTheSearchTextUnlessItsCodeExists) {
 }
 
 }  // namespace
+
+}  // namespace article_from_list_test

@@ -39,6 +39,8 @@
 #include "ui/controls/GEditCombo.h"
 #include "ui/views/EPropertySheet.h"
 
+namespace article_save_test {
+
 namespace {
 namespace F = dict::ArtFourn;
 namespace L = dict::ArtLie;
@@ -625,3 +627,5 @@ TEST_F(ArticleSave, TheSuppliersEcoTaxChoicesAreStoredWithTheArticle) {
 }
 
 }  // namespace
+
+}  // namespace article_save_test

@@ -23,6 +23,8 @@
 #include "ui/controls/GControls.h"
 #include "ui/views/EPropertySheet.h"
 
+namespace article_texts_test {
+
 namespace {
 
 using ArticleTexts = ArticleView;
@@ -164,3 +166,5 @@ TEST_F(ArticleTexts, TheShortcutIsKeptAcrossPagesAndRemovedBySupprimer) {
 }
 
 }  // namespace
+
+}  // namespace article_texts_test

@@ -58,6 +58,8 @@
 #include "ui/layout/GLayoutSettings.h"
 #include "ui/views/EPropertySheet.h"
 
+namespace article_view_test {
+
 namespace {
 
 namespace A = dict::Article;
@@ -746,3 +748,5 @@ TEST_F(ArticleView, TheCustomFieldPageEditsTheArticlesOwnFields) {
   ASSERT_EQ(articles.RePos(m_position), m_position);
   EXPECT_STREQ(reinterpret_cast<const char*>(static_cast<const uint8_t*>(articles.GetBuffer()) + kOffset), "B12");
 }
+
+}  // namespace article_view_test

@@ -20,6 +20,8 @@
 #include "tests/management/recordviews/ArticleViewFixture.h"
 #include "ui/views/EPropertySheet.h"
 
+namespace article_web_test {
+
 namespace {
 
 using ArticleWeb = ArticleView;
@@ -255,3 +257,5 @@ TEST_F(ArticleWebReferencement, TextsLongerThanTheirFieldsAreCut) {
 }
 
 }  // namespace
+
+}  // namespace article_web_test

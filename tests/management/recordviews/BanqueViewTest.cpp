@@ -37,6 +37,8 @@
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
 
+namespace banque_view_test {
+
 namespace {
 
 namespace B = dict::Banque;
@@ -323,3 +325,5 @@ TEST_F(BanqueView, AMemoThatCannotBeWrittenUndoesTheBanksSave) {
 }
 
 }  // namespace
+
+}  // namespace banque_view_test

@@ -107,6 +107,8 @@
 #include "ui/views/CFichiersDocTemplate.h"
 #include "ui/views/EPropertySheet.h"
 
+namespace client_view_test {
+
 namespace {
 
 namespace C = dict::Client;
@@ -2510,3 +2512,5 @@ TEST_F(ClientView, TheCustomFieldPageEditsTheRecordAndItsAddButtonClosesTheWindo
   ASSERT_GE(stored.RePos(position), 0);
   EXPECT_STREQ(static_cast<const char*>(stored.GetBuffer()) + kOffset, "Nord");
 }
+
+}  // namespace client_view_test

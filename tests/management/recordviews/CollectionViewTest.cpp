@@ -28,6 +28,8 @@
 #include "ui/views/CFichiersDocTemplate.h"
 #include "ui/views/EPropertySheet.h"
 
+namespace collection_view_test {
+
 namespace {
 
 namespace C = dict::Collection;
@@ -156,3 +158,5 @@ TEST_F(CollectionView, TheStockStatePageNeedsTwoDepots) {
 }
 
 }  // namespace
+
+}  // namespace collection_view_test

@@ -16,6 +16,8 @@
 #include "management/recordviews/CComposantsCalc.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
 
+namespace composants_test {
+
 namespace {
 
 using C = CComposant;
@@ -169,3 +171,5 @@ TEST_F(Composants, SharesTypedAsPercentagesOrAmounts) {
 }
 
 }  // namespace
+
+}  // namespace composants_test

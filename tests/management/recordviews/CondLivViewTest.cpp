@@ -22,6 +22,8 @@
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
 
+namespace cond_liv_view_test {
+
 namespace {
 
 namespace L = dict::CondLiv;
@@ -150,3 +152,5 @@ TEST_F(CondLivView, WithoutRight98NothingChanges) {
 }
 
 }  // namespace
+
+}  // namespace cond_liv_view_test

@@ -38,6 +38,8 @@
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
 
+namespace consult_lignes_test {
+
 namespace {
 
 namespace L = dict::Ligne;
@@ -290,3 +292,5 @@ TEST_F(ConsultLignes, TheArticlesListOpensTheConsultationOnTheArticleSelected) {
 }
 
 }  // namespace
+
+}  // namespace consult_lignes_test

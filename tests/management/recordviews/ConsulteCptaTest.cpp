@@ -38,6 +38,8 @@
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
 
+namespace consulte_cpta_test {
+
 namespace {
 
 namespace D = dict::Dossier;
@@ -253,3 +255,5 @@ TEST_F(ConsulteCpta, TheCustomersAndSuppliersListsOpenTheEntriesOnlyWithTheAccou
 }
 
 }  // namespace
+
+}  // namespace consulte_cpta_test

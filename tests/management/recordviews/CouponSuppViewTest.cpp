@@ -38,6 +38,8 @@
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
 
+namespace coupon_supp_view_test {
+
 namespace {
 
 namespace C = dict::CouponSupp;
@@ -289,3 +291,5 @@ TEST_F(CouponSuppView, ConditionsThatCannotBeWrittenUndoTheCouponsSave) {
 }
 
 }  // namespace
+
+}  // namespace coupon_supp_view_test

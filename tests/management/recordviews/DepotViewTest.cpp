@@ -44,6 +44,8 @@
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
 
+namespace depot_view_test {
+
 namespace {
 
 namespace D = dict::Depot;
@@ -333,3 +335,5 @@ TEST_F(DepotView, TheAddressAndTheContactAreSavedWithTheDepot) {
 }
 
 }  // namespace
+
+}  // namespace depot_view_test

@@ -40,6 +40,8 @@
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
 
+namespace fidelite_view_test {
+
 namespace {
 
 namespace F = dict::Fidelite;
@@ -347,3 +349,5 @@ TEST_F(FideliteView, TheThresholdIsShownWithTheDecimalsOfItsCard) {
 }
 
 }  // namespace
+
+}  // namespace fidelite_view_test

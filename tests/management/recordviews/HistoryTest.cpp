@@ -35,6 +35,8 @@
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
 
+namespace history_test {
+
 namespace {
 
 namespace L = dict::Ligne;
@@ -283,3 +285,5 @@ TEST_F(History, OpeningADocumentNeedsTheSalesRight) {
 }
 
 }  // namespace
+
+}  // namespace history_test

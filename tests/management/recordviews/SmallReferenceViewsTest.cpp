@@ -43,6 +43,8 @@
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
 
+namespace small_reference_views_test {
+
 namespace {
 
 namespace V = dict::Villes;
@@ -280,3 +282,5 @@ TEST_F(SmallReferenceViews, EachWindowNeedsItsRight) {
 }
 
 }  // namespace
+
+}  // namespace small_reference_views_test

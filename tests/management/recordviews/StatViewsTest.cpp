@@ -42,6 +42,8 @@
 #include "ui/views/CFichiersDocTemplate.h"
 #include "ui/views/EPropertySheet.h"
 
+namespace stat_views_test {
+
 namespace {
 
 namespace A = dict::Article;
@@ -298,3 +300,5 @@ TEST_F(StatViews, ANewCustomerStartsWithEmptyStatistics) {
 }
 
 }  // namespace
+
+}  // namespace stat_views_test

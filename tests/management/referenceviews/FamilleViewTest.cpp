@@ -52,6 +52,8 @@
 #include "tests/management/referenceviews/ReferenceViewFixture.h"
 #include "ui/views/EPropertySheet.h"
 
+namespace famille_view_test {
+
 namespace {
 
 namespace F = dict::Famille;
@@ -869,3 +871,5 @@ TEST_F(FamilleView, TheQuantityTotalsAreTheFamilysOwnAndTheHandheldFlagIsOnlySho
   EXPECT_EQ(Stored(position)[F::QteTotalFam.offset], 1);
   EXPECT_TRUE(m_journal.dialogs.empty());
 }
+
+}  // namespace famille_view_test

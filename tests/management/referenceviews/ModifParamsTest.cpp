@@ -25,6 +25,8 @@
 #include <QComboBox>
 #include "tests/management/referenceviews/ReferenceViewFixture.h"
 
+namespace modif_params_test {
+
 namespace {
 namespace A = dict::Article;
 namespace F = dict::Famille;
@@ -321,3 +323,5 @@ TEST_F(ModifParams, TheCustomerFamilyWindowUpdatesItsCustomersOnOk) {
 }
 
 }  // namespace
+
+}  // namespace modif_params_test

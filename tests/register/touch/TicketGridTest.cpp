@@ -15,6 +15,8 @@
 #include "register/touch/CXTPReportControlCaisse.h"
 #include "tests/register/touch/TouchFixture.h"
 
+namespace ticket_grid_test {
+
 namespace {
 
 const QStringList kHeaders = {QStringLiteral("Famille"), QStringLiteral("Désignation"), QStringLiteral("Qté"),
@@ -188,3 +190,5 @@ TEST_F(TicketGridTest, InADialogNoEdgeShowsBetweenTheDialogAndTheGrid) {
   alone.show();
   EXPECT_EQ(alone.grab().toImage().pixelColor(100, 0), screen_store::ColorFromRef(screen_store::kOrange));
 }
+
+}  // namespace ticket_grid_test

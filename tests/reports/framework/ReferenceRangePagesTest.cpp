@@ -36,6 +36,8 @@
 #include "ui/controls/EEditComboScoped.h"
 #include "ui/controls/GEditCombo.h"
 
+namespace reference_range_pages_test {
+
 namespace {
 
 bool IsText(int16_t type) { return type == 0 || type == 7; }
@@ -348,3 +350,5 @@ TEST_F(ReferencePages, EachReferenceListPrintsTheRecordsOfItsRange) {
 }
 
 }  // namespace
+
+}  // namespace reference_range_pages_test

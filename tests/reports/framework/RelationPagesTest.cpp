@@ -19,6 +19,8 @@
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
 
+namespace relation_pages_test {
+
 namespace {
 
 const char kReport[] = "Impression Relation Client";
@@ -203,3 +205,5 @@ TEST_F(RelationPages, OutOfRangeSavedValuesTakeTheirDefaults) {
 }
 
 }  // namespace
+
+}  // namespace relation_pages_test

@@ -21,6 +21,8 @@
 #include "tests/fixtures/ScopedEnv.h"
 #include "ui/controls/EEditNoPiece.h"
 
+namespace remittance_pages_test {
+
 namespace {
 
 using namespace dict::Paiement;
@@ -231,3 +233,5 @@ TEST_F(RemittancePages, DueDatesAreKeptOnlyOnceThePiecesPageWasShown) {
 }
 
 }  // namespace
+
+}  // namespace remittance_pages_test

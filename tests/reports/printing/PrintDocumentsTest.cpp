@@ -45,6 +45,8 @@
 #include "tests/fixtures/SmtpListener.h"
 #include "tests/fixtures/ScopedEnv.h"
 
+namespace print_documents_test {
+
 namespace {
 
 QByteArray Model(const char* family, const char* name, const char* muid = nullptr) {
@@ -815,3 +817,5 @@ TEST_F(PrintDocuments, PrintDialogGroupsCopiesAndSavedValues) {
 }
 
 }  // namespace
+
+}  // namespace print_documents_test

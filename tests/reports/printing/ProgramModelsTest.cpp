@@ -33,6 +33,8 @@
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
 
+namespace program_models_test {
+
 namespace {
 
 namespace P = dict::Piece;
@@ -288,3 +290,5 @@ TEST_F(ProgramModels, APdfThatCannotBeWrittenLeavesNothingAndSaysWhy) {
 }
 
 }  // namespace
+
+}  // namespace program_models_test

@@ -20,6 +20,8 @@
 #include "tests/fixtures/PdfText.h"
 #include "tests/fixtures/QtWindows.h"
 
+namespace stock_state_test {
+
 namespace {
 
 namespace A = dict::Article;
@@ -312,3 +314,5 @@ TEST_F(StockState, AdvancedFormHoldsExclusiveUseAndGivesItsChangesBack) {
 }
 
 }  // namespace
+
+}  // namespace stock_state_test

@@ -6,6 +6,8 @@
 
 #include "tests/register/touch/menu/TouchMenuFixture.h"
 
+namespace e_tactile_menu_items_test {
+
 namespace {
 
 using namespace touch_menu;
@@ -263,3 +265,5 @@ TEST_F(ETactileMenuItemsTest, TrackingGivesTheChosenCommand) {
 }
 
 }  // namespace
+
+}  // namespace e_tactile_menu_items_test

@@ -6,6 +6,8 @@
 
 #include "tests/register/touch/menu/TouchMenuFixture.h"
 
+namespace menu_window_test {
+
 namespace {
 
 using namespace touch_menu;
@@ -125,3 +127,5 @@ TEST_F(MenuWindowTest, ListOpenedAtTheCornerStaysOnTheScreen) {
 }
 
 }  // namespace
+
+}  // namespace menu_window_test
