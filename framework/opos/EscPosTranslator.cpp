@@ -153,21 +153,21 @@ void EscPosTranslator::Sequence(std::string& out, bool negate, bool hasNumber, i
   // Italic, shading, subscript and superscript: ESC/POS has none.
 }
 
-void EscPosTranslator::BarCode(std::string& out, const std::string& spec) {
+void EscPosTranslator::BarCode(std::string& out, const std::string& sequence) {
   // "s<symbology>h<height>w<width>a<alignment>t<text position>d<data>e"
   int32_t symbology = 0, height = 0, width = 0, alignment = PTR_BM_LEFT, textPosition = -11;
   std::string content;
   size_t pos = 0;
-  while (pos < spec.size()) {
-    const char key = spec[pos++];
+  while (pos < sequence.size()) {
+    const char key = sequence[pos++];
     if (key == 'd') {
-      const size_t end = spec.rfind('e');
+      const size_t end = sequence.rfind('e');
       if (end == std::string::npos || end < pos) return;
-      content = spec.substr(pos, end - pos);
+      content = sequence.substr(pos, end - pos);
       break;
     }
     int32_t value = 0;
-    if (!ReadSigned(spec, pos, value)) return;
+    if (!ReadSigned(sequence, pos, value)) return;
     switch (key) {
       case 's': symbology = value; break;
       case 'h': height = value; break;

@@ -44,7 +44,7 @@ class EscPosTranslator {
  private:
   void Sequence(std::string& out, bool negate, bool hasNumber, int32_t number, const std::string& letters,
                 char final, const char* data, size_t& pos, size_t size, const Bitmaps& bitmaps);
-  void BarCode(std::string& out, const std::string& spec);
+  void BarCode(std::string& out, const std::string& sequence);
   void Size(std::string& out) const;
 
   int32_t m_mapMode;
