@@ -116,6 +116,8 @@ class EPgDatabase : public EDbDatabase {
   bool TakeConnectionLost(std::string& reason) override;
   // Sessions begun again so far.
   uint64_t Reconnections() const { return m_reconnections; }
+  // The session ended and has not been begun again yet.
+  bool IsSessionLost() const { return m_sessionLost; }
   // `text` as an SQL literal.
   std::string Literal(const std::string& text) const;
   std::vector<EDbStoredTable> StoredTables() override;

@@ -445,7 +445,17 @@ PGresult* EPgTable::RunRead(const std::string& sql, const std::string& value, in
                             int64_t limit, bool known, int& status) {
   EPgDatabase::Args args;
   ReadArgs(args, value, pos, bounds, limit);
-  return known ? m_db.RunReadOf(m_raw, sql, kReadTypes, args, status) : m_db.RunOnRecords(sql, kReadTypes, args, status);
+  auto run = [&] {
+    return known ? m_db.RunReadOf(m_raw, sql, kReadTypes, args, status)
+                 : m_db.RunOnRecords(sql, kReadTypes, args, status);
+  };
+  PGresult* result = run();
+  // Outside a transaction, a read whose session ended under it (the server
+  // restarted, an administrator ended it) is asked once more, on a new
+  // session: reading twice changes nothing. Inside one, the loss is the
+  // transaction's, for the caller's rollback.
+  if (!result && status == dbIoError && m_db.Depth() == 0 && m_db.IsSessionLost()) result = run();
+  return result;
 }
 
 bool EPgTable::ChangedElsewhere(std::chrono::steady_clock::time_point now) {

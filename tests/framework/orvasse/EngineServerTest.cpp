@@ -448,6 +448,47 @@ TEST(EngineServer, RowsAskedForAheadAndNotReachedLeaveNothingBehind) {
   EXPECT_EQ(codes.back(), "G");
 }
 
+// A walk whose session ends while it waits between two reads, with no
+// rows asked for ahead to tell the loss first: its next read, outside any
+// transaction, is asked again on a new session, and the walk goes on from
+// where it was.
+TEST(EngineServer, AWalksNextReadOnASessionEndedMeanwhileIsAskedAgainOnANewSession) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  const auto server = OpenServerDossier(NewSchema());
+  ASSERT_NE(server->database, nullptr) << server->Schema()->GetError().GetString();
+  EDataTable families(family::id, server->Schema());
+  constexpr int kCount = 40;
+  ASSERT_TRUE(families.StartTransaction());
+  for (int i = 0; i < kCount; ++i) {
+    char code[7];
+    std::snprintf(code, sizeof code, "F%04d", i);
+    ASSERT_GE(InsertFamily(families, code), 0);
+  }
+  ASSERT_TRUE(families.CloseTransaction());
+  for (int stop : {1, 3, 7}) {
+    EDataTable walker(family::id, server->Schema());
+    int n = 0;
+    long pos = walker.GetFirst(0);
+    for (; pos >= 0 && n < stop; pos = walker.GetNext()) ++n;
+    const uint64_t reconnections = server->database->Reconnections();
+    ServerSql("SELECT pg_terminate_backend(" + std::to_string(PQbackendPID(server->database->Handle())) + ", 5000)");
+    std::string last;
+    for (; pos >= 0; pos = walker.GetNext()) {
+      const std::string code = GetText(walker.GetBuffer(), family::code, 6);
+      EXPECT_LT(last, code);
+      last = code;
+      ++n;
+    }
+    EXPECT_EQ(n, kCount) << "stopped after " << stop;
+    EXPECT_EQ(walker.IsError(), dbEndOfFile) << "stopped after " << stop;
+    EXPECT_EQ(server->database->Reconnections(), reconnections + 1) << "stopped after " << stop;
+    std::string reason;
+    EXPECT_TRUE(server->database->TakeConnectionLost(reason));
+    // The next loss is not within the pause between two attempts.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  }
+}
+
 // Inside a transaction, a write the engine knows cannot be refused (a
 // record it wrote, every key as it was) goes to the server with the next
 // statement, at no round trip of its own. On a table with a rule the
