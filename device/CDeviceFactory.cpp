@@ -104,6 +104,11 @@ bool CDeviceFactory::IsDeviceInCache(const CDevice* device) {
   return device && m_cache.Find(DeviceKey(device->GetDeviceType(), device->GetDeviceName())) >= 0;
 }
 
+CDevice* CDeviceFactory::GetCachedDevice(const DeviceKey& key) {
+  const int index = m_cache.Find(key);
+  return index >= 0 ? m_cache[index].value : nullptr;
+}
+
 void CDeviceFactory::RemoveDevice(CDevice* device) {
   if (!device) return;
   const int index = m_cache.Find(DeviceKey(device->GetDeviceType(), device->GetDeviceName()));

@@ -60,6 +60,9 @@ class CDeviceFactory {
   // Whether the cache holds a device under the key of `device` (its type and
   // name; the pointer itself is not compared). False for null.
   bool IsDeviceInCache(const CDevice* device);
+  // The device the cache holds under `key`; null when it holds none. Builds
+  // and opens nothing.
+  CDevice* GetCachedDevice(const DeviceKey& key);
   // When the cache holds the key of `device`: drops the entry, deletes the
   // cached device and `device` when it is another one. Otherwise, and for
   // null, nothing: the device is not deleted.

@@ -16,14 +16,16 @@ namespace {
 constexpr Kind C = Kind::kColour, F = Kind::kFont, R = Kind::kRect, S = Kind::kSize, B = Kind::kFlag,
                H = Kind::kChoice, P = Kind::kPath;
 
-// Faces of the stored fonts that this system lacks, and what stands for them.
+// Faces of the stored fonts that this system lacks, and what stands for them:
+// families of the fonts every Debian desktop has.
 const struct {
   const char* face;
   const char* family;
 } kSubstitutes[] = {
     {"Arial", "Liberation Sans"},
     {"Verdana", "DejaVu Sans"},
-    {"Comic Sans MS", "Comic Neue"},
+    {"Comic Sans MS", "DejaVu Sans"},
+    {"Courier New", "Liberation Mono"},
 };
 
 }  // namespace

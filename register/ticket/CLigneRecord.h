@@ -34,8 +34,27 @@ class CLigneRecord {
   int m_nbGammes = 0;
 };
 
+// What shows the rows of a grid: told before and after each change, so
+// that a view can follow them as they come.
+class IVueGrilleTicket {
+ public:
+  virtual ~IVueGrilleTicket() = default;
+  virtual void AvantAjout(int index) = 0;
+  virtual void ApresAjout(int index) = 0;
+  // Rows `first` to `last`, both included, are about to go.
+  virtual void AvantSuppression(int first, int last) = 0;
+  virtual void ApresSuppression() = 0;
+  // Populate: the rows' texts may have changed in place.
+  virtual void Montrer() = 0;
+  // The selection or the focus changed.
+  virtual void SelectionChangee() = 0;
+};
+
 class CGrilleTicket {
  public:
+  // The view that follows the rows; null: none. Not owned.
+  void SetVue(IVueGrilleTicket* vue) { m_vue = vue; }
+
   // Adds a row, selected (and focused with `focus`); the row stays owned by
   // the grid.
   CLigneRecord* AjouterLigne(std::unique_ptr<CLigneRecord> ligne, bool selection, bool focus);
@@ -47,10 +66,10 @@ class CGrilleTicket {
 
   // Selection and focus.
   const std::vector<CLigneRecord*>& GetSelection() const { return m_selection; }
-  void SetSelection(const std::vector<CLigneRecord*>& selection) { m_selection = selection; }
+  void SetSelection(const std::vector<CLigneRecord*>& selection);
   void Selectionner(CLigneRecord* ligne);
   CLigneRecord* GetFocus() const { return m_focus; }
-  void SetFocus(CLigneRecord* ligne) { m_focus = ligne; }
+  void SetFocus(CLigneRecord* ligne);
   CLigneRecord* GetPremiereSelection() const { return m_selection.empty() ? nullptr : m_selection.front(); }
 
   // The grid groups its rows by family, with a sub-total row per group.
@@ -59,7 +78,7 @@ class CGrilleTicket {
 
   // Shows the rows as they are now; counted, so that a refresh is seen
   // to show once.
-  void Populate() { ++m_nbPopulate; }
+  void Populate();
   int GetNbPopulate() const { return m_nbPopulate; }
 
  private:
@@ -68,4 +87,5 @@ class CGrilleTicket {
   CLigneRecord* m_focus = nullptr;
   bool m_regroupement = false;
   int m_nbPopulate = 0;
+  IVueGrilleTicket* m_vue = nullptr;
 };

@@ -42,6 +42,12 @@ void CVerrouillageSession::Follow(const QString& sessionPath) {
   m_available = lock && unlock;
 }
 
-void CVerrouillageSession::OnLock() { TQLineDisplay(m_settings).AfficherVerrouillage(); }
+void CVerrouillageSession::OnLock() {
+  TQLineDisplay(m_settings).AfficherVerrouillage();
+  emit sessionVerrouillee(true);
+}
 
-void CVerrouillageSession::OnUnlock() { TQLineDisplay(m_settings).Reafficher(); }
+void CVerrouillageSession::OnUnlock() {
+  TQLineDisplay(m_settings).Reafficher();
+  emit sessionVerrouillee(false);
+}

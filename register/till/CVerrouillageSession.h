@@ -30,6 +30,10 @@ class CVerrouillageSession : public QObject {
   // none.
   static QString SessionOfProcess(const QDBusConnection& bus);
 
+ signals:
+  // After the display followed the lock (true) or the unlock (false).
+  void sessionVerrouillee(bool verrouillee);
+
  private slots:
   void OnLock();
   void OnUnlock();

@@ -8,8 +8,8 @@ namespace {
 QString Amount(double amount) { return QString::number(amount, 'f', 2).replace(u'.', u','); }
 const char16_t kSousTotalText[] = u"Sous-total...";
 
-QString Group(const CLigneRecord& r) { return r.items.isEmpty() ? QString() : r.items[0]; }
-QString Second(const CLigneRecord& r) { return r.items.size() > 1 ? r.items[1] : QString(); }
+QString Group(const CLigneListe& r) { return r.items.isEmpty() ? QString() : r.items[0]; }
+QString Second(const CLigneListe& r) { return r.items.size() > 1 ? r.items[1] : QString(); }
 
 }  // namespace
 
@@ -23,7 +23,7 @@ int CTicketModel::rowCount(const QModelIndex& parent) const {
 int CTicketModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_headers.size()); }
 
 QVariant CTicketModel::data(const QModelIndex& index, int role) const {
-  const CLigneRecord* record = index.isValid() ? RecordAt(index.row()) : nullptr;
+  const CLigneListe* record = index.isValid() ? RecordAt(index.row()) : nullptr;
   if (!record || index.column() >= m_headers.size()) return QVariant();
   if (role == kKindRole) return record->kind;
   if (role == Qt::TextAlignmentRole)
@@ -39,7 +39,7 @@ QVariant CTicketModel::headerData(int section, Qt::Orientation orientation, int 
   return m_headers[section];
 }
 
-const CLigneRecord* CTicketModel::RecordAt(int row) const {
+const CLigneListe* CTicketModel::RecordAt(int row) const {
   if (row < 0 || row >= static_cast<int>(m_rows.size())) return nullptr;
   return &m_entries[m_rows[row]].record;
 }
@@ -68,7 +68,7 @@ void CTicketModel::Repopulate() {
       if (it == subtotals.end()) continue;
       double sum = 0;
       for (int m : members) sum += m_entries[m].record.amount;
-      CLigneRecord& total = m_entries[it->second].record;
+      CLigneListe& total = m_entries[it->second].record;
       total.amount = sum;
       if (m_amountColumn >= 0 && m_amountColumn < total.items.size()) total.items[m_amountColumn] = Amount(sum);
       m_rows.push_back(it->second);
@@ -78,8 +78,8 @@ void CTicketModel::Repopulate() {
 }
 
 void CTicketModel::AddGroupSubtotal(const QString& group) {
-  CLigneRecord total;
-  total.kind = CLigneRecord::kSousTotal;
+  CLigneListe total;
+  total.kind = CLigneListe::kSousTotal;
   total.items = QStringList(QString());
   while (total.items.size() < m_headers.size()) total.items << QString();
   total.items[0] = group;
@@ -88,7 +88,7 @@ void CTicketModel::AddGroupSubtotal(const QString& group) {
   if (m_ticket) m_ticket->SetContientSousTotaux();
 }
 
-int CTicketModel::AjouterLigne(const CLigneRecord& record) {
+int CTicketModel::AjouterLigne(const CLigneListe& record) {
   m_entries.push_back({record, false});
   const int entry = static_cast<int>(m_entries.size()) - 1;
   if (m_subtotalMode && record.IsLine()) {
@@ -100,7 +100,7 @@ int CTicketModel::AjouterLigne(const CLigneRecord& record) {
   Repopulate();
   const auto it = std::find(m_rows.begin(), m_rows.end(), entry);
   const int row = it == m_rows.end() ? -1 : static_cast<int>(it - m_rows.begin());
-  if (m_subtotalMode && row >= 0 && record.kind != CLigneRecord::kSousTotal) emit lineAdded(row);
+  if (m_subtotalMode && row >= 0 && record.kind != CLigneListe::kSousTotal) emit lineAdded(row);
   return row;
 }
 

@@ -9,9 +9,11 @@
 #include <QStringList>
 #include <vector>
 
-// One record: its kind (0, 3 and 4 ticket lines, 2 a sub-total row), the
-// texts of its columns (the first one the line's group) and its amount.
-struct CLigneRecord {
+// One record of a register list: its kind (0, 3 and 4 ticket lines, 2 a
+// sub-total row), the texts of its columns (the first one the line's group)
+// and its amount. The sales screen's ticket rows are the ticket's own
+// CLigneRecord; this is the lighter row of the dialogs' lists.
+struct CLigneListe {
   static constexpr int kSousTotal = 2;
   int kind = 0;
   QStringList items;
@@ -45,13 +47,13 @@ class CTicketModel : public QAbstractTableModel {
   // Adds a record; its row in the view, -1 when it is not shown. In the
   // sub-total view a line alone in its group brings the group's sub-total
   // row, and `lineAdded` is told for every record but sub-totals.
-  int AjouterLigne(const CLigneRecord& record);
+  int AjouterLigne(const CLigneListe& record);
   void EnterSubtotalMode();
   void LeaveSubtotalMode();
   bool IsSubtotalMode() const { return m_subtotalMode; }
 
   // The record shown at `row`; null past the end.
-  const CLigneRecord* RecordAt(int row) const;
+  const CLigneListe* RecordAt(int row) const;
 
  signals:
   // A line was added to the sub-total view, at that row.
@@ -59,7 +61,7 @@ class CTicketModel : public QAbstractTableModel {
 
  private:
   struct Entry {
-    CLigneRecord record;
+    CLigneListe record;
     bool grouping = false;  // a sub-total row made by the sub-total view
   };
   void Repopulate();

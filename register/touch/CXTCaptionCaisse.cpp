@@ -98,8 +98,15 @@ QString CXTCaptionCaisse::ShownText() const {
   return fontMetrics().elidedText(title, Qt::ElideRight, TextRect().width());
 }
 
+bool CXTCaptionCaisse::IsVertical() const {
+  return m_pane && (m_pane->features() & QDockWidget::DockWidgetVerticalTitleBar);
+}
+
 void CXTCaptionCaisse::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  if (m_pane && m_pane->GetManager() && m_pane->GetManager()->GetCustomTheme() &&
+      m_pane->GetManager()->GetCustomTheme()->DrawCaption(painter, *this))
+    return;
   painter.fillRect(rect(), palette().color(QPalette::Window));
   const QString text = ShownText();
   if (text.isEmpty()) return;

@@ -11,7 +11,9 @@
 #include "base/Chaine.h"
 
 class CHoverButtonEx;
+class CXTCaptionCaisse;
 class CXTPDockingPaneCaisse;
+class QPainter;
 
 // What the contents of a pane implement to receive the caption's commands.
 class IPaneCommandTarget {
@@ -28,6 +30,15 @@ class ISubtotalView {
   virtual bool IsSubtotalMode() const = 0;
   virtual void EnterSubtotalMode() = 0;
   virtual void LeaveSubtotalMode() = 0;
+};
+
+// What paints the captions of a pane manager in place of their own look
+// (the sales screen's theme).
+class ICaptionTheme {
+ public:
+  virtual ~ICaptionTheme() = default;
+  // Paints the whole of `caption`; false leaves it to the caption's own look.
+  virtual bool DrawCaption(QPainter& painter, CXTCaptionCaisse& caption) = 0;
 };
 
 class CXTCaptionCaisse : public QWidget {
@@ -50,6 +61,10 @@ class CXTCaptionCaisse : public QWidget {
   bool IsUpsideDown() const { return m_upsideDown; }
   // The text as drawn in the current width.
   QString ShownText() const;
+  // Where the text goes: beside the buttons, 10 pixels in from each side.
+  QRect TextRect() const;
+  // Vertical: the caption runs down the left side of its pane.
+  bool IsVertical() const;
 
   // Makes "<<" and ">>" (and with `reposition` puts ">>" at the right
   // end); false, nothing made, without a pane.
@@ -76,7 +91,6 @@ class CXTCaptionCaisse : public QWidget {
   CHoverButtonEx* MakeButton(const QString& caption, int id, const QRect& rect);
   void Forward(int id, QWidget* sender);
   void OnSubtotal();
-  QRect TextRect() const;
 
   CXTPDockingPaneCaisse* m_pane;
   int m_alignment = Qt::AlignRight | Qt::AlignVCenter;

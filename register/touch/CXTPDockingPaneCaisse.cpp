@@ -23,7 +23,7 @@ QDockWidget::DockWidgetFeatures Features(bool layoutMode) {
 
 CXTPDockingPaneCaisse::CXTPDockingPaneCaisse(int id, const QString& title, QWidget* parent)
     : QDockWidget(title, parent), m_id(id), m_caption(new CXTCaptionCaisse(this, this)) {
-  setObjectName(QStringLiteral("pane%1").arg(id));
+  setObjectName(QString::number(id));
   setFeatures(Features(false));
   setTitleBarWidget(m_caption);
 }
@@ -39,10 +39,36 @@ CXTPDockingPaneManagerCaisse::CXTPDockingPaneManagerCaisse(QMainWindow* frame) :
   frame->setDockOptions(QMainWindow::AllowTabbedDocks | QMainWindow::AnimatedDocks);
 }
 
+CXTPDockingPaneManagerCaisse::~CXTPDockingPaneManagerCaisse() {
+  // The panes outlive the manager (the frame's children go after it): they
+  // must not reach its theme any more.
+  for (CXTPDockingPaneCaisse* pane : m_panes) pane->SetManager(nullptr);
+}
+
+CXTPDockingPaneCaisse* CXTPDockingPaneManagerCaisse::FindPane(int id) const {
+  for (CXTPDockingPaneCaisse* pane : m_panes)
+    if (pane->GetId() == id) return pane;
+  return nullptr;
+}
+
+void CXTPDockingPaneManagerCaisse::SetCustomTheme(std::unique_ptr<ICaptionTheme> theme) {
+  m_theme = std::move(theme);
+  RedrawPanes();
+}
+
+void CXTPDockingPaneManagerCaisse::RedrawPanes() {
+  for (CXTPDockingPaneCaisse* pane : m_panes) {
+    pane->update();
+    pane->GetCaption()->update();
+    if (pane->widget()) pane->widget()->update();
+  }
+}
+
 CXTPDockingPaneCaisse* CXTPDockingPaneManagerCaisse::CreatePane(int id, const QString& title, QWidget* content,
                                                                 Qt::DockWidgetArea area,
                                                                 CXTPDockingPaneCaisse* tabbedWith) {
   auto* pane = new CXTPDockingPaneCaisse(id, title, m_frame);
+  pane->SetManager(this);
   pane->setWidget(content);
   pane->setFeatures(Features(m_layoutMode));
   m_frame->addDockWidget(area, pane);

@@ -7,6 +7,7 @@
 // is kept in the settings store under "DockingPaneLayouts\EditorLayout".
 #include <QDockWidget>
 #include <QObject>
+#include <memory>
 #include <vector>
 
 #include "base/Chaine.h"
@@ -14,6 +15,8 @@
 
 class QMainWindow;
 class CXTCaptionCaisse;
+class CXTPDockingPaneManagerCaisse;
+class ICaptionTheme;
 
 class CXTPDockingPaneCaisse : public QDockWidget {
   Q_OBJECT
@@ -26,6 +29,9 @@ class CXTPDockingPaneCaisse : public QDockWidget {
 
   int GetId() const { return m_id; }
   CXTCaptionCaisse* GetCaption() const { return m_caption; }
+  // The manager that made the pane; null for a pane made without one.
+  CXTPDockingPaneManagerCaisse* GetManager() const { return m_manager; }
+  void SetManager(CXTPDockingPaneManagerCaisse* manager) { m_manager = manager; }
   // The pane's key in the screen settings store; the store's root key
   // when its number names no pane.
   ERegKey StoreKey() const;
@@ -33,6 +39,7 @@ class CXTPDockingPaneCaisse : public QDockWidget {
  private:
   int m_id;
   CXTCaptionCaisse* m_caption;
+  CXTPDockingPaneManagerCaisse* m_manager = nullptr;
 };
 
 class CXTPDockingPaneManagerCaisse : public QObject {
@@ -40,11 +47,22 @@ class CXTPDockingPaneManagerCaisse : public QObject {
 
  public:
   explicit CXTPDockingPaneManagerCaisse(QMainWindow* frame);
+  ~CXTPDockingPaneManagerCaisse() override;
 
   // A new pane in `area`, tabbed with `tabbedWith` when given.
   CXTPDockingPaneCaisse* CreatePane(int id, const QString& title, QWidget* content, Qt::DockWidgetArea area,
                                     CXTPDockingPaneCaisse* tabbedWith = nullptr);
   const std::vector<CXTPDockingPaneCaisse*>& Panes() const { return m_panes; }
+  // The pane of number `id`; null when none was made.
+  CXTPDockingPaneCaisse* FindPane(int id) const;
+
+  // The theme that paints the captions, owned from here on (replacing and
+  // freeing the previous one); null: the captions' own look. The captions
+  // are repainted.
+  void SetCustomTheme(std::unique_ptr<ICaptionTheme> theme);
+  ICaptionTheme* GetCustomTheme() const { return m_theme.get(); }
+  // Repaints every pane and its caption.
+  void RedrawPanes();
 
   // The sales screen's layout mode: panes move and float only in it.
   void SetLayoutMode(bool layoutMode);
@@ -61,5 +79,6 @@ class CXTPDockingPaneManagerCaisse : public QObject {
  private:
   QMainWindow* m_frame;
   std::vector<CXTPDockingPaneCaisse*> m_panes;
+  std::unique_ptr<ICaptionTheme> m_theme;
   bool m_layoutMode = false;
 };

@@ -75,7 +75,7 @@ void CXTPReportControlCaisse::SetTicketModel(CTicketModel* model) {
   setModel(model);
 }
 
-int CXTPReportControlCaisse::AjouterLigne(const CLigneRecord& record, bool focus) {
+int CXTPReportControlCaisse::AjouterLigne(const CLigneListe& record, bool focus) {
   if (!m_model) return -1;
   const int row = m_model->AjouterLigne(record);
   if (focus && row >= 0) setCurrentIndex(m_model->index(row, 0));

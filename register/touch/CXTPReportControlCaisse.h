@@ -13,7 +13,7 @@
 #include "register/touch/CXTCaptionCaisse.h"
 
 class CTicketModel;
-struct CLigneRecord;
+struct CLigneListe;
 class CXTPDockingPaneCaisse;
 
 // The colours of a pane, as the sales screen's theme reads them.
@@ -51,7 +51,7 @@ class CXTPReportControlCaisse : public QTreeView,
   void SetTicketModel(CTicketModel* model);
   // Adds a record to the model; with `focus` its row becomes the current
   // one. Its row, -1 when it is not shown.
-  int AjouterLigne(const CLigneRecord& record, bool focus);
+  int AjouterLigne(const CLigneListe& record, bool focus);
   CTicketModel* GetTicketModel() const { return m_model; }
   // The pane that holds the grid; none in a dialog.
   void SetPane(CXTPDockingPaneCaisse* pane) { m_pane = pane; }

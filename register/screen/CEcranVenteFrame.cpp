@@ -1,0 +1,430 @@
+#include "register/screen/CEcranVenteFrame.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPainter>
+#include <QScreen>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "business/catalogue/RecordBytes.h"
+#include "business/company/CDevises.h"
+#include "business/company/CIDCaisse.h"
+#include "business/company/CSociete.h"
+#include "business/documents/CModeRegl.h"
+#include "business/parties/CBonAchats.h"
+#include "business/parties/CRepresentant.h"
+#include "data/EAppServices.h"
+#include "dict/Representant.h"
+#include "dict/Societe.h"
+#include "framework/dravik/EMessageBoxDlg.h"
+#include "framework/orvasse/EDate.h"
+#include "framework/orvasse/ESchema.h"
+#include "framework/palvik/ERegValue.h"
+#include "framework/qt/QtText.h"
+#include "framework/wistral/EWistral.h"
+#include "register/payment/CCaisseMessageBox.h"
+#include "register/payment/CCashDro.h"
+#include "register/screen/CCaisseTheme.h"
+#include "register/screen/CLienBalanceCaisse.h"
+#include "register/screen/CLignesTicketModel.h"
+#include "register/settings/CParamBtnsXML.h"
+#include "register/settings/CRegisterSettings.h"
+#include "register/settings/RegisterTheme.h"
+#include "register/settings/ScreenSettingsStore.h"
+#include "register/till/CVerrouillageSession.h"
+#include "register/till/TQLineDisplay.h"
+#include "register/touch/CXTCaptionCaisse.h"
+#include "register/touch/CXTPDockingPaneCaisse.h"
+#include "register/touch/CXTPReportControlCaisse.h"
+#include "trace/Vistrel.h"
+#include "ui/ScreenSettingsNames.h"
+
+namespace {
+
+CEcranVenteFrame* g_frame = nullptr;
+SContexteEcranVente g_contexte;
+
+constexpr uint16_t kTraceEcran = 0x08;
+// Refused theme file: "Le fichier de thème %s est refusé ; ...".
+constexpr unsigned kMsgThemeRefuse = 4802;
+// The right to enter unit prices.
+constexpr int kDroitPrixUnitaire = 256;
+
+Chaine TexteRecord(const uint8_t* r, int offset, int taille) {
+  return Chaine(reinterpret_cast<const char*>(r + offset),
+                static_cast<int>(strnlen(reinterpret_cast<const char*>(r + offset), static_cast<size_t>(taille))));
+}
+
+}  // namespace
+
+// --- opening ------------------------------------------------------------------
+
+void CEcranVenteFrame::SetContexte(const SContexteEcranVente& contexte) { g_contexte = contexte; }
+const SContexteEcranVente& CEcranVenteFrame::GetContexte() { return g_contexte; }
+CEcranVenteFrame* CEcranVenteFrame::Instance() { return g_frame; }
+
+CEcranVenteFrame* CEcranVenteFrame::OuvrirEcranVente(bool parametrage, bool nouvelleVente) {
+  if (!parametrage && nouvelleVente) {
+    EAppServices* app = EAppServices::Get();
+    auto* societe = app ? dynamic_cast<CSociete*>(app->GetSociete()) : nullptr;
+    EDate aujourdhui;
+    aujourdhui.Today();
+    if (!societe || !societe->CheckChronologiePiece(g_contexte.principale, kTypeTicket, aujourdhui, "NEW", nullptr,
+                                                    false))
+      return nullptr;
+  }
+  if (g_frame) return g_frame;
+  auto* frame = new CEcranVenteFrame(parametrage, nouvelleVente);
+  if (!parametrage && nouvelleVente) {
+    frame->m_Ticket.InitBalance();
+    if (frame->m_cashDro && frame->m_cashDro->IsActif()) frame->m_cashDro->Lancer();
+  }
+  QMainWindow* principale = frame->m_ctx.principale;
+  if (principale) {
+    frame->setWindowIcon(principale->windowIcon());
+    frame->setWindowTitle(principale->windowTitle());
+  }
+  // Laid over the main window, 4 pixels in from each side, without taking
+  // the activation from it.
+  const QRect dessous = principale ? principale->frameGeometry()
+                                   : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                                        : QRect(0, 0, 1024, 768));
+  frame->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+  frame->setAttribute(Qt::WA_ShowWithoutActivating);
+  frame->setGeometry(dessous.adjusted(4, 4, -4, -4));
+  frame->show();
+  return frame;
+}
+
+CEcranVenteFrame::CEcranVenteFrame(bool parametrage, bool nouvelleVente)
+    : QMainWindow(nullptr),
+      m_ctx(g_contexte),
+      m_Ticket(this, g_contexte.settings, g_contexte.caisse) {
+  setObjectName(QStringLiteral("CEcranVenteFrame"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  const CRegisterSettings* settings = m_ctx.settings;
+  if (settings && settings->GetVerrousEdv()) m_nDelaiVerrou = settings->GetTimerVerrousEdv();
+  g_frame = this;
+  m_RegParametrage = screen_settings::ParametrageKey();
+  m_bModeParametrage = parametrage;
+  m_bVenteDepuisMenu = nouvelleVente;
+  if (settings) {
+    m_bEcranParametre = settings->GetEcranParametre();
+    m_bSaisiePrixUnitaire = settings->GetSaisiePrixUnitaire() && EWistral::HasRight(kDroitPrixUnitaire);
+    m_bImprimerTicket = settings->GetModeImprimerTicket();
+    m_cashDro = std::make_unique<CCashDro>(*settings);
+  }
+  m_etat.saisiePrixUnitaire = m_bSaisiePrixUnitaire;
+  InitCheminAffichage();
+  OuvrirFichierAffichage(m_strFichierAffichage);
+  CompleterTouchesFonctions();
+  LireVendeur();
+  m_etat.tarifCourant = 255;
+  if (m_ctx.principale && !m_ctx.skinApplique) ChargerThemeCaisse();
+  MigrerParametres();
+  LibererAvoirsEtBons();
+
+  // The window: the panes fill it, no client area of their own between them.
+  m_PaneManager = new CXTPDockingPaneManagerCaisse(this);
+  CreerPanes();
+  if (!m_PaneManager->LoadDockingLayout()) {
+    // The built-in arrangement stays; the pane closed by default too.
+  }
+  QMetaObject::invokeMethod(
+      this, [this] { m_bModeParametrage ? OnModeParametrage() : OnModeVente(); }, Qt::QueuedConnection);
+  if (!m_bModeParametrage) {
+    EnregistrerSessions();
+    AbonnerPeripheriques();
+  }
+}
+
+CEcranVenteFrame::~CEcranVenteFrame() {
+  DesabonnerPeripheriques();
+  if (m_ReportArticles) m_ReportArticles->setModel(nullptr);
+  m_modeleLignes.reset();
+  if (g_frame == this) g_frame = nullptr;
+}
+
+void CEcranVenteFrame::closeEvent(QCloseEvent* event) {
+  QMainWindow::closeEvent(event);
+  // The window is going: the screen no longer answers for the process.
+  if (event->isAccepted() && g_frame == this) g_frame = nullptr;
+}
+
+void CEcranVenteFrame::Fermer() { close(); }
+
+// --- construction steps ---------------------------------------------------------
+
+void CEcranVenteFrame::InitCheminAffichage() {
+  ESchema* schema = ESchema::GetCurrent();
+  const Chaine dossier = schema ? schema->GetPathFile() : Chaine();
+  const Chaine numero = m_ctx.caisse ? m_ctx.caisse->GetNumCaisse() : Chaine();
+  m_strFichierAffichage = dossier.IsEmpty() || numero.IsEmpty() ? Chaine() : CFichierBoutons::BuildPath(dossier, numero);
+}
+
+void CEcranVenteFrame::OuvrirFichierAffichage(const Chaine& path) {
+  m_strFichierAffichage = path;
+  m_XmlAffichage.Load(path);
+}
+
+void CEcranVenteFrame::CompleterTouchesFonctions() {
+  CParamBtnsXML boutons;
+  boutons.ReadFromElement(m_XmlAffichage.HolderDivers());
+  SBoutonCaisse defauts;
+  defauts.faceColour = screen_store::ReadColour(m_RegParametrage, "Bouton Couleur", screen_store::kOrange);
+  defauts.captionColour = screen_store::ReadColour(m_RegParametrage, "Bouton Couleur Police", 0);
+  if (!screen_store::ReadFont(m_RegParametrage, "Bouton Police", defauts.font))
+    defauts.font = screen_store::LogFontFromFont(QApplication::font());
+  const uint8_t* societe = EAppServices::CurrentSocieteRecord();
+  auto premierMode = [](uint8_t nature) {
+    CModeRegl modes;
+    for (long p = modes.GetFirst(0); p >= 0; p = modes.GetNext()) {
+      const uint8_t* m = static_cast<const uint8_t*>(modes.GetBuffer());
+      if (m[CModeRegl::kNature] == nature) return TexteRecord(m, CModeRegl::kCode, CModeRegl::kTailleCode);
+    }
+    return Chaine();
+  };
+  for (int i = 0; i < boutons.GetNbBoutons("Bouton"); ++i) {
+    CBouton* element = boutons.GetBouton("Bouton", i);
+    SBoutonCaisse bouton = defauts;
+    element->ReadElement(bouton);
+    if (!bouton.data.IsEmpty()) continue;
+    Chaine donnee;
+    switch (bouton.code.ToInt()) {
+      case kModeReglement1: donnee = premierMode(CModeRegl::natCarte); break;
+      case kModeReglement2: donnee = premierMode(CModeRegl::natCheque); break;
+      case kModeReglement3: donnee = premierMode(CModeRegl::natEspeces); break;
+      case kTarif1:
+      case kTarif2:
+      case kTarif3:
+      case kTarif4:
+      case kTarif5: {
+        static const int kTarifs[] = {kTarif1, kTarif2, kTarif3, kTarif4, kTarif5};
+        const int index = static_cast<int>(std::find(std::begin(kTarifs), std::end(kTarifs), bouton.code.ToInt()) -
+                                           std::begin(kTarifs));
+        if (societe)
+          donnee = TexteRecord(societe, CSociete::kNomTarif + index * CSociete::kTailleNomTarif,
+                               CSociete::kTailleNomTarif);
+        break;
+      }
+      default: break;
+    }
+    if (donnee.IsEmpty()) continue;
+    bouton.data = donnee;
+    element->WriteElement(bouton, &defauts);
+  }
+}
+
+void CEcranVenteFrame::LireVendeur() {
+  m_etat.vendeur.assign(dict::Representant::kSize, 0);
+  const Chaine code = EWistral::GetCurrentUserCode();
+  if (code.IsEmpty()) return;
+  CRepresentant vendeurs;
+  char cle[CRepresentant::kCodeSize] = {};
+  std::strncpy(cle, code.GetString(), sizeof cle - 1);
+  if (vendeurs.GetEqual(0, cle, sizeof cle) < 0) return;
+  const uint8_t* v = static_cast<const uint8_t*>(vendeurs.GetBuffer());
+  m_etat.vendeur.assign(v, v + dict::Representant::kSize);
+}
+
+void CEcranVenteFrame::ChargerThemeCaisse() {
+  ESchema* schema = ESchema::GetCurrent();
+  if (!schema || !m_ctx.caisse) return;
+  const Chaine dossier = schema->GetPathFile();
+  const Chaine chemin = RegisterThemePath(dossier.GetDirectory(), m_ctx.caisse->GetNumCaisse());
+  if (ApplyRegisterTheme(chemin) != ThemeResult::kRefused) return;
+  Chaine texte;
+  texte.FormatId(kMsgThemeRefuse, chemin.GetString());
+  ::MessageBoxCaisse(m_ctx.principale, texte, m_ctx.titre, int(EMessageBoxDlg::kOk) | int(EMessageBoxDlg::kIconWarning));
+}
+
+void CEcranVenteFrame::MigrerParametres() {
+  // An older version kept the preview's settings beside the screen's.
+  const ERegKey ancienne = ERegKey(screen_settings::kEcranDeVentes).SubKey("Afficheur");
+  if (!ancienne.Exist()) return;
+  const ERegKey nouvelle = m_RegParametrage.SubKey("Afficheur");
+  if (!nouvelle.Exist()) {
+    Chaine texte = ancienne.AsRegFile();
+    const Chaine de = ancienne.GetPath(), vers = nouvelle.GetPath();
+    texte.Replace(de + "]", vers + "]");
+    texte.Replace(de + "\\", vers + "\\");
+    if (!ERegKey::LoadRegText(texte, false, {nouvelle})) return;
+  }
+  ancienne.Delete();
+}
+
+void CEcranVenteFrame::LibererAvoirsEtBons() {
+  if (!m_ctx.caisse) return;
+  const Chaine numero = m_ctx.caisse->GetNumCaisse();
+  if (numero.IsEmpty()) return;
+  uint8_t caisse[4] = {};
+  std::memcpy(caisse, numero.GetString(), std::min<size_t>(3, static_cast<size_t>(numero.GetLength())));
+  // The records first, then the writes: the writes move them out of the
+  // key they were found by.
+  auto trouver = [&](EDataTable& table, int cle, int offsetCaisse, int offsetEtat, int32_t etat) {
+    std::vector<long> positions;
+    uint8_t valeur[8];
+    std::memcpy(valeur, caisse, 4);
+    RecordPut<int32_t>(valeur, 4, etat);
+    for (long p = table.GetEqual(cle, valeur, sizeof valeur); p >= 0; p = table.GetNext()) {
+      const uint8_t* r = static_cast<const uint8_t*>(table.GetBuffer());
+      if (std::memcmp(r + offsetCaisse, caisse, 4) != 0 || RecordGet<int32_t>(r, offsetEtat) != etat) break;
+      positions.push_back(p);
+    }
+    return positions;
+  };
+  CAvoirs avoirs;
+  CBonAchats bons;
+  const std::vector<long> enAvoirs =
+      trouver(avoirs, CAvoirs::kCleCaisseEtat, CAvoirs::kUtilPrefixe, CAvoirs::kEtatAvoir, CAvoirs::kReglementEnCours);
+  const std::vector<long> enBons = trouver(bons, CBonAchats::kCleCaisseEtat, CBonAchats::kReglPrefixe,
+                                           CBonAchats::kEtatBon, CBonAchats::kReglementEnCours);
+  if (enAvoirs.empty() && enBons.empty()) return;
+  if (!avoirs.StartTransaction()) return;
+  if (!bons.StartTransaction()) {
+    avoirs.AbortTransaction();
+    return;
+  }
+  bool ok = true;
+  for (long p : enAvoirs) {
+    if (!ok || avoirs.RePos(p) < 0) continue;
+    uint8_t* r = static_cast<uint8_t*>(avoirs.GetBuffer());
+    RecordPut<int32_t>(r, CAvoirs::kEtatAvoir, CAvoirs::kEmis);
+    std::memset(r + CAvoirs::kUtilPrefixe, 0, 4);
+    RecordPut<int32_t>(r, CAvoirs::kUtilNumero, 0);
+    ok = avoirs.Update(p) >= 0;
+  }
+  for (long p : enBons) {
+    if (!ok || bons.RePos(p) < 0) continue;
+    uint8_t* r = static_cast<uint8_t*>(bons.GetBuffer());
+    RecordPut<int32_t>(r, CBonAchats::kEtatBon, CBonAchats::kVendu);
+    std::memset(r + CBonAchats::kReglPrefixe, 0, 4);
+    RecordPut<int32_t>(r, CBonAchats::kReglNumero, 0);
+    ok = bons.Update(p) >= 0;
+  }
+  if (ok && bons.CloseTransaction() && avoirs.CloseTransaction()) return;
+  bons.AbortTransaction();
+  avoirs.AbortTransaction();
+  Vistrel("CEcranVenteFrame::LibererAvoirsEtBons", kTraceEcran)
+      .Print("Avoirs et bons d'achat de la caisse non libérés : l'écriture a échoué");
+}
+
+void CEcranVenteFrame::EnregistrerSessions() {
+  if (!m_ctx.settings) return;
+  TQLineDisplay(*m_ctx.settings).AfficherBienvenue();
+  m_session = std::make_unique<CVerrouillageSession>(*m_ctx.settings);
+  connect(m_session.get(), &CVerrouillageSession::sessionVerrouillee, this, &CEcranVenteFrame::sessionVerrouillee);
+}
+
+// --- message boxes --------------------------------------------------------------
+
+int CEcranVenteFrame::MessageBoxCaisse(const Chaine& texte, const Chaine& caption, int type, QWidget* parent) {
+  return ::MessageBoxCaisse(parent ? parent : this, texte, caption.IsEmpty() ? m_ctx.titre : caption, type);
+}
+
+void CEcranVenteFrame::AfficherRenduMonnaie(double rendu) {
+  Chaine symbole;
+  if (const uint8_t* societe = EAppServices::CurrentSocieteRecord()) {
+    CDevises devises;
+    char cle[CDevises::kTailleCode] = {};
+    std::memcpy(cle, societe + CSociete::kCodeDevise, std::min<size_t>(sizeof cle - 1, 3));
+    if (devises.GetEqual(0, cle, sizeof cle) >= 0)
+      symbole = TexteRecord(static_cast<const uint8_t*>(devises.GetBuffer()), CDevises::kSymbole,
+                            CDevises::kTailleSymbole);
+  }
+  MessageRenduMonnaie(this, rendu, EAppServices::CurrentDecimals().amounts, symbole, m_ctx.titre);
+}
+
+namespace {
+int TypeIcone(ITicketHost::Icone icone) {
+  switch (icone) {
+    case ITicketHost::iAvertissement: return EMessageBoxDlg::kIconWarning;
+    case ITicketHost::iErreur: return EMessageBoxDlg::kIconError;
+    default: return EMessageBoxDlg::kIconInformation;
+  }
+}
+}  // namespace
+
+void CEcranVenteFrame::MessageBoxCaisse(unsigned, const Chaine& texte, Icone icone) {
+  MessageBoxCaisse(texte, Chaine(), int(EMessageBoxDlg::kOk) | TypeIcone(icone));
+}
+
+bool CEcranVenteFrame::Demander(unsigned, const Chaine& texte, Icone icone, bool nonParDefaut) {
+  return ::MessageBoxCaisse(this, texte, m_ctx.titre, int(EMessageBoxDlg::kYesNo) | TypeIcone(icone),
+                            nonParDefaut ? 1 : 0) == EMessageBoxDlg::kIdYes;
+}
+
+// --- the sale's prompts ---------------------------------------------------------
+
+bool CEcranVenteFrame::SaisirPrixUnitaire(const Chaine& designation, double& prix) {
+  return m_ctx.dialogues && m_ctx.dialogues->SaisirPrixUnitaire(this, designation, prix);
+}
+bool CEcranVenteFrame::ChoisirGamme(const Chaine& codeGenerique, bool signalerAbsent) {
+  return m_ctx.dialogues && m_ctx.dialogues->ChoisirGamme(this, m_Ticket, codeGenerique, signalerAbsent);
+}
+std::vector<SArticleLie> CEcranVenteFrame::ChoisirArticlesLies(const Chaine& code,
+                                                               const std::vector<SArticleLie>& lies) {
+  return m_ctx.dialogues ? m_ctx.dialogues->ChoisirArticlesLies(this, code, lies) : std::vector<SArticleLie>();
+}
+bool CEcranVenteFrame::SaisirMotDePasseVendeur(const Chaine& code) {
+  return m_ctx.dialogues && m_ctx.dialogues->SaisirMotDePasseVendeur(this, code);
+}
+bool CEcranVenteFrame::ChoisirArticleFidelite(const uint8_t* programme, int fois) {
+  return m_ctx.dialogues && m_ctx.dialogues->ChoisirArticleFidelite(this, m_Ticket, programme, fois);
+}
+bool CEcranVenteFrame::SaisirVendeur() { return m_ctx.dialogues && m_ctx.dialogues->SaisirVendeur(this, m_Ticket); }
+
+std::unique_ptr<ILienBalance> CEcranVenteFrame::CreerLienBalance() {
+  if (!m_ctx.settings) return nullptr;
+  const uint8_t* societe = EAppServices::CurrentSocieteRecord();
+  const bool balance = societe && societe[dict::Societe::BalanceOpenScale.offset] != 0;
+  return std::make_unique<CLienBalanceCaisse>(*m_ctx.settings, balance);
+}
+
+// The function-key pad and its commands are not on the screen yet.
+void CEcranVenteFrame::EnvoyerCommande(int) {}
+void CEcranVenteFrame::MAJBoutonsFonctions() {}
+
+void CEcranVenteFrame::OnLigneAjoutee(CLigneRecord* ligne) {
+  if (ligne && m_grille.IsModeRegroupement()) MajSousTotal(m_grille.IndexOf(ligne));
+  emit ligneAjoutee(ligne);
+}
+
+// --- modes ----------------------------------------------------------------------
+
+void CEcranVenteFrame::AppliquerMode(bool parametrage) {
+  m_bModeParametrage = parametrage;
+  m_PaneManager->SetCustomTheme(std::make_unique<CCaisseTheme>(1));
+  m_PaneManager->SetLayoutMode(parametrage);
+  const uint32_t separateur =
+      parametrage ? screen_store::ReadColour(m_RegParametrage, "SéparateurCouleurDesign", 0x0000FF)
+                  : screen_store::ReadColour(m_RegParametrage, "SéparateurCouleur", 0xFFFFFF);
+  setStyleSheet(QStringLiteral("QMainWindow::separator { background: %1; width: 4px; height: 4px; }")
+                    .arg(screen_store::ColorFromRef(separateur).name()));
+  if (m_ReportArticles) m_ReportArticles->header()->setSectionsMovable(parametrage);
+  emit modeParametrage(parametrage);
+}
+
+void CEcranVenteFrame::OnModeVente() {
+  emit modeVenteDemande();
+  AppliquerMode(false);
+  EnregistrerDisposition();
+}
+
+void CEcranVenteFrame::OnModeParametrage() {
+  emit modeParametrageDemande();
+  AppliquerMode(true);
+  RemplirExemples();
+  m_nAide = kAideParametrage;
+}
+
+void CEcranVenteFrame::OnParametresModifies() {
+  LireCouleursGrille();
+  m_PaneManager->RedrawPanes();
+  update();
+  emit parametresModifies();
+}

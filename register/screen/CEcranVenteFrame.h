@@ -1,0 +1,283 @@
+#pragma once
+// CEcranVenteFrame: the one sales screen of the register, a frameless
+// window laid over the program's main window. It owns the sale in progress
+// (m_Ticket) for its whole life and hosts it (ITicketHost), and lays out
+// the nine docking panes 6527 to 6535: the ticket grid, the family, article
+// and department pads, the function keys, the banner, the numeric pad, the
+// customer-display preview and the touch article list. Its layout is kept
+// in the settings store; in layout-edit mode the panes move and the grid
+// shows sample rows. It listens to the configured devices and to the
+// session's lock. At most one frame exists; Instance() designates it.
+// User-interface thread.
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "base/Chaine.h"
+#include "framework/palvik/ERegKey.h"
+#include "register/settings/CFichierBoutons.h"
+#include "register/ticket/CLigneRecord.h"
+#include "register/ticket/CTicket.h"
+#include "register/ticket/ITicketHost.h"
+
+class CCashDro;
+class CDevice;
+class CIDCaisse;
+class CLignesTicketModel;
+class CRegisterSettings;
+class CScanner;
+class CVerrouillageSession;
+class CXTPDockingPaneCaisse;
+class CXTPDockingPaneManagerCaisse;
+class CXTPReportControlCaisse;
+class QMenu;
+struct SDeviceNotification;
+
+// The sale's dialogs that the register's dialog library gives the screen
+// (the salesperson lock and prompts, the variant and linked-article
+// choosers, the loyalty gift). Without them the screen answers as if the
+// cashier had cancelled.
+class IDialoguesVente {
+ public:
+  virtual ~IDialoguesVente() = default;
+  virtual bool SaisirPrixUnitaire(QWidget* parent, const Chaine& designation, double& prix) = 0;
+  virtual bool ChoisirGamme(QWidget* parent, CTicket& ticket, const Chaine& codeGenerique, bool signalerAbsent) = 0;
+  virtual std::vector<SArticleLie> ChoisirArticlesLies(QWidget* parent, const Chaine& code,
+                                                       const std::vector<SArticleLie>& lies) = 0;
+  virtual bool SaisirMotDePasseVendeur(QWidget* parent, const Chaine& code) = 0;
+  virtual bool ChoisirArticleFidelite(QWidget* parent, CTicket& ticket, const uint8_t* programme, int fois) = 0;
+  virtual bool SaisirVendeur(QWidget* parent, CTicket& ticket) = 0;
+};
+
+// What the screen reaches of the program and of the open dossier.
+struct SContexteEcranVente {
+  QMainWindow* principale = nullptr;         // the main window; null: none
+  const CRegisterSettings* settings = nullptr;  // the register's settings file
+  const CIDCaisse* caisse = nullptr;         // the register table on this register
+  Chaine titre;                              // the application title
+  bool skinApplique = false;                 // the main window shows a skin
+  IDialoguesVente* dialogues = nullptr;      // not owned; null: none
+};
+
+class CEcranVenteFrame : public QMainWindow, public ITicketHost {
+  Q_OBJECT
+
+ public:
+  // Panes.
+  enum : int {
+    kPaneTicket = 6527,
+    kPaneFamilles = 6528,
+    kPaneArticles = 6529,
+    kPaneFonctions = 6530,
+    kPaneBandeau = 6531,
+    kPanePaveNum = 6532,
+    kPaneAfficheur = 6533,
+    kPaneRayons = 6534,
+    kPaneListeArticles = 6535,
+    kParametrages = 6536,
+  };
+  // Commands and ids.
+  enum : int {
+    kCmdNouvelleVente = 20271,
+    kCmdParametrage = 20272,
+    kMenuPanes = 4801,
+    kIdGrille = 3001,
+    kAideVente = 4599,
+    kAideParametrage = 4600,
+    kTimerSeconde = 4599,
+    kTypeTicket = 24,
+  };
+  // Function keys whose data the frame completes.
+  enum : int {
+    kModeReglement1 = 6557,
+    kModeReglement2 = 6558,
+    kModeReglement3 = 6559,
+    kTarif1 = 6613,
+    kTarif2 = 7114,
+    kTarif3 = 7115,
+    kTarif4 = 28108,
+    kTarif5 = 28109,
+  };
+  // Column menu commands.
+  enum : int { kCmdAlignerGauche = 201, kCmdAlignerDroite = 202, kCmdCentrer = 203, kCmdColonne = 500 };
+
+  // The screen's context; held for every later opening.
+  static void SetContexte(const SContexteEcranVente& contexte);
+  static const SContexteEcranVente& GetContexte();
+
+  // Opens the sales screen (commands 20271: false, true; 20272: true,
+  // true). A new sale whose ticket may not be dated today opens nothing;
+  // an existing screen is left as it is. The screen, or null.
+  static CEcranVenteFrame* OuvrirEcranVente(bool parametrage, bool nouvelleVente);
+  // The screen while its window exists; null otherwise.
+  static CEcranVenteFrame* Instance();
+
+  ~CEcranVenteFrame() override;
+
+  // --- the register's message boxes ---------------------------------------
+  // The touch message box (`type`: button set and icon of EMessageBoxDlg),
+  // over `parent` or the screen, captioned `caption` or the application
+  // title; when it cannot be shown, the plain one with the same text.
+  int MessageBoxCaisse(const Chaine& texte, const Chaine& caption, int type, QWidget* parent = nullptr);
+  // The change-due box, captioned with the application title.
+  void AfficherRenduMonnaie(double rendu);
+
+  // --- modes ---------------------------------------------------------------
+  bool IsModeParametrage() const { return m_bModeParametrage; }
+  // Messages 2363 and 2364.
+  void OnModeVente();
+  void OnModeParametrage();
+  // Message 2365: every pane reads its settings again and repaints.
+  void OnParametresModifies();
+  void SetTicketRepris(bool repris) { m_etat.ticketRepris = repris; }
+  int GetAide() const { return m_nAide; }
+
+  // --- panes and layout ----------------------------------------------------
+  CXTPDockingPaneManagerCaisse* GetPaneManager() const { return m_PaneManager; }
+  CXTPDockingPaneCaisse* GetPane(int id) const;
+  // Shows a closed pane or closes an open one (commands 6527 to 6535);
+  // the ticket and the function keys stay.
+  void OnAfficherPane(int id);
+  // Whether the pane's command is checked and enabled.
+  bool IsPaneOuvert(int id) const;
+  bool IsPaneCommandeActive(int id) const;
+  // The popup of a right click on a pane in layout-edit mode (menu 4801);
+  // null in sales mode. Owned by the caller.
+  std::unique_ptr<QMenu> MenuPanes();
+  // The pane layout saved under "DockingPaneLayouts\EditorLayout".
+  bool EnregistrerDisposition();
+  // The column settings of the grid written under "Ticket".
+  void EnregistrerParametrage();
+
+  // --- the grid --------------------------------------------------------------
+  CXTPReportControlCaisse* GetReportArticles() const { return m_ReportArticles; }
+  CLignesTicketModel* GetModeleLignes() const { return m_modeleLignes.get(); }
+  // The grid's header menu in layout-edit mode (null otherwise) for the
+  // column `colonne`. Owned by the caller.
+  std::unique_ptr<QMenu> MenuColonnes(int colonne);
+  // A command of that menu for column `colonne`.
+  void AppliquerCommandeColonne(int colonne, int commande);
+  // The sub-total row below a row just added (message 2362).
+  void MajSousTotal(int index);
+  // The grid's colours read again from the settings.
+  void LireCouleursGrille();
+
+  // --- the button layout -----------------------------------------------------
+  CFichierBoutons& GetFichierAffichage() { return m_XmlAffichage; }
+  const Chaine& GetCheminAffichage() const { return m_strFichierAffichage; }
+  void OuvrirFichierAffichage(const Chaine& path);
+
+  // --- devices -----------------------------------------------------------------
+  // Subscribes to the configured devices' notifications; every earlier
+  // subscription ends first.
+  void AbonnerPeripheriques();
+  void DesabonnerPeripheriques();
+  CCashDro* GetCashDro() const { return m_cashDro.get(); }
+
+  CTicket& GetTicket() { return m_Ticket; }
+  uint8_t GetTarifCourant() const { return m_etat.tarifCourant; }
+  const std::vector<uint8_t>& GetVendeur() const { return m_etat.vendeur; }
+
+  // --- ITicketHost -----------------------------------------------------------
+  Etat& GetEtat() override { return m_etat; }
+  void MessageBoxCaisse(unsigned id, const Chaine& texte, Icone icone) override;
+  void EnvoyerCommande(int commande) override;
+  CGrilleTicket* GetGrille() override { return &m_grille; }
+  void OnLigneAjoutee(CLigneRecord* ligne) override;
+  void MAJBoutonsFonctions() override;
+  SAfficheurTextes* GetAfficheur() override { return nullptr; }
+  void UpdateCaptions() override {}
+  bool HasTouche(int) override { return false; }
+  void SetToucheCochee(int, bool) override {}
+  double GetValeurPave() override { return 0; }
+  int GetNbDecimalesPave() override { return -1; }
+  void SetValeurPave(double) override {}
+  void EffacerPave() override {}
+  bool SaisirPrixUnitaire(const Chaine& designation, double& prix) override;
+  bool ChoisirGamme(const Chaine& codeGenerique, bool signalerAbsent) override;
+  std::vector<SArticleLie> ChoisirArticlesLies(const Chaine& code, const std::vector<SArticleLie>& lies) override;
+  bool Demander(unsigned id, const Chaine& texte, Icone icone, bool nonParDefaut) override;
+  bool SaisirMotDePasseVendeur(const Chaine& code) override;
+  bool ChoisirArticleFidelite(const uint8_t* programme, int fois) override;
+  bool SaisirVendeur() override;
+  void Fermer() override;
+  std::unique_ptr<ILienBalance> CreerLienBalance() override;
+
+ signals:
+  // The window messages of the sales screen: 2360 the mode changed (true:
+  // layout-edit), 2362 a line was added or the sale changed (the row or
+  // null), 2363 and 2364 enter sales or layout-edit mode, 2365 the screen
+  // settings changed.
+  void modeParametrage(bool parametrage);
+  void ligneAjoutee(CLigneRecord* ligne);
+  void modeVenteDemande();
+  void modeParametrageDemande();
+  void parametresModifies();
+  // Device notifications, on the user-interface thread: an error of any
+  // device, a bar code read, a card read.
+  void erreurPeripherique(const QString& texte);
+  void codeScanne(const QString& code);
+  void carteLue(const QString& donnees);
+  // The session was locked or unlocked.
+  void sessionVerrouillee(bool verrouillee);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  CEcranVenteFrame(bool parametrage, bool nouvelleVente);
+  // Construction steps.
+  void InitCheminAffichage();
+  void CompleterTouchesFonctions();
+  void ChargerThemeCaisse();
+  void MigrerParametres();
+  void LibererAvoirsEtBons();
+  void LireVendeur();
+  // Window creation.
+  void CreerPanes();
+  void OnShowPane(CXTPDockingPaneCaisse* pane);
+  void CreerGrille();
+  void LireParametresColonnes();
+  void RemplirExemples();
+  void OnMenuColonnes(const QPoint& point);
+  void OnSelectionVue();
+  void AfficherSelectionGrille();
+  void AppliquerMode(bool parametrage);
+  void EnregistrerSessions();
+  void OnNotification(const SDeviceNotification& notification);
+  ERegKey CleTicket() const;
+
+  SContexteEcranVente m_ctx;
+  CXTPDockingPaneManagerCaisse* m_PaneManager = nullptr;
+  int m_nDelaiVerrou = -1;
+  bool m_bTimerVerrouActif = true;
+  CXTPReportControlCaisse* m_ReportArticles = nullptr;
+  CGrilleTicket m_grille;
+  std::unique_ptr<CLignesTicketModel> m_modeleLignes;
+  bool m_synchroSelection = false;
+  bool m_bModeParametrage = false;
+  bool m_bEcranParametre = false;
+  bool m_bVenteDepuisMenu = false;
+  bool m_bSaisiePrixUnitaire = false;
+  bool m_bImprimerTicket = true;
+  bool m_bLecteursBloques = false;
+  int m_nAide = kAideVente;
+  CFichierBoutons m_XmlAffichage;
+  Chaine m_strFichierAffichage;
+  Etat m_etat;
+  CTicket m_Ticket;
+  ERegKey m_RegParametrage;
+  std::unique_ptr<CCashDro> m_cashDro;
+  std::unique_ptr<CVerrouillageSession> m_session;
+  // The devices subscribed to and their subscriptions.
+  struct Abonnement {
+    CDevice* device;
+    int64_t type;  // the device's key, to find it again in the factory
+    Chaine nom;
+    uint32_t cookie;
+  };
+  std::vector<Abonnement> m_abonnements;
+  CScanner* m_pScanner = nullptr;
+};

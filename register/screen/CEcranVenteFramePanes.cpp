@@ -1,0 +1,383 @@
+// The panes of the sales screen, their menu and the ticket grid.
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPainter>
+#include <cstdio>
+#include <cstring>
+
+#include "business/catalogue/CArticle.h"
+#include "framework/ketrine/DRubric.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/ketrine/DVariable.h"
+#include "framework/palvik/ERegValue.h"
+#include "framework/qt/QtText.h"
+#include "register/screen/CEcranVenteFrame.h"
+#include "register/screen/CLignesTicketModel.h"
+#include "register/settings/ScreenSettingsStore.h"
+#include "register/touch/CXTCaptionCaisse.h"
+#include "register/touch/CXTPDockingPaneCaisse.h"
+#include "register/touch/CXTPReportControlCaisse.h"
+#include "business/company/CSociete.h"
+#include "data/EAppServices.h"
+
+namespace {
+
+Chaine Texte(unsigned id) {
+  Chaine texte;
+  texte.LoadString(id);
+  return texte;
+}
+
+// The window of a pane whose own contents the screen does not have yet:
+// it shows the pane's colours and reports them to the theme.
+class CPaneCaisse : public QWidget, public ICaissePaneInfos {
+ public:
+  CPaneCaisse(CXTPDockingPaneCaisse* pane, QWidget* parent) : QWidget(parent), m_pane(pane) {
+    setMinimumSize(10, 10);
+  }
+  uint32_t GetCouleurFond1() const override { return Lire("Couleur Fond 1", screen_store::kOrange); }
+  uint32_t GetCouleurFond2() const override { return Lire("Couleur Fond 2", screen_store::kCream); }
+  uint32_t GetCouleurPolice() const override { return Lire("Bouton Couleur Police", 0); }
+  uint32_t GetCouleurBoutonNavigation() const override {
+    return Lire("Couleur Bouton Navigation", screen_store::kOrange);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    QLinearGradient gradient(QPointF(0, 0), QPointF(0, height()));
+    gradient.setColorAt(0, screen_store::ColorFromRef(GetCouleurFond1()));
+    gradient.setColorAt(1, screen_store::ColorFromRef(GetCouleurFond2()));
+    painter.fillRect(rect(), gradient);
+  }
+
+ private:
+  uint32_t Lire(const char* valeur, uint32_t defaut) const {
+    return screen_store::ReadColour(m_pane->StoreKey(), valeur, defaut);
+  }
+  CXTPDockingPaneCaisse* m_pane;
+};
+
+// "Colonne <i> <quoi>".
+Chaine NomColonne(int colonne, const char* quoi) {
+  Chaine nom;
+  nom.Format("Colonne %i %s", colonne, quoi);
+  return nom;
+}
+
+// Whether `nom` is one of the three values of some column.
+bool EstValeurColonne(const Chaine& nom) {
+  int colonne = 0, lu = 0;
+  char quoi[16] = {};
+  if (std::sscanf(nom.GetString(), "Colonne %d %15s%n", &colonne, quoi, &lu) != 2 || lu != nom.GetLength())
+    return false;
+  return std::strcmp(quoi, "visible") == 0 || std::strcmp(quoi, "alignement") == 0 ||
+         std::strcmp(quoi, "largeur") == 0;
+}
+
+// The caption of the dictionary's variable `id` of the article table;
+// `defaut` when it has none.
+Chaine LibelleArticle(uint32_t id, const Chaine& defaut) {
+  CArticle articles;
+  const DRubricTable* rubrique = articles.GetRubric();
+  const DVariable* variable = rubrique ? rubrique->FindVariable(id) : nullptr;
+  return variable && !variable->GetCaption().IsEmpty() ? variable->GetCaption() : defaut;
+}
+
+}  // namespace
+
+// --- panes ------------------------------------------------------------------------
+
+CXTPDockingPaneCaisse* CEcranVenteFrame::GetPane(int id) const { return m_PaneManager->FindPane(id); }
+
+void CEcranVenteFrame::CreerPanes() {
+  auto creer = [&](int id, Qt::DockWidgetArea zone) {
+    CXTPDockingPaneCaisse* pane = m_PaneManager->CreatePane(id, ToQString(Texte(unsigned(id))), nullptr, zone);
+    if (id == kPaneTicket) {
+      CreerGrille();
+      pane->setWidget(m_ReportArticles);
+      m_ReportArticles->SetPane(pane);
+    } else {
+      pane->setWidget(new CPaneCaisse(pane, pane));
+    }
+    // A right click on the pane or its caption: the panes' menu in
+    // layout-edit mode.
+    pane->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(pane, &QWidget::customContextMenuRequested, this, [this, pane](const QPoint& point) {
+      if (std::unique_ptr<QMenu> menu = MenuPanes()) menu->exec(pane->mapToGlobal(point));
+    });
+    return pane;
+  };
+  // The built-in arrangement: the banner over the preview, over the numeric
+  // pad beside the ticket; the department, family, article pads and the
+  // article list side by side below; the function keys on the right.
+  CXTPDockingPaneCaisse* bandeau = creer(kPaneBandeau, Qt::TopDockWidgetArea);
+  CXTPDockingPaneCaisse* afficheur = creer(kPaneAfficheur, Qt::TopDockWidgetArea);
+  splitDockWidget(bandeau, afficheur, Qt::Vertical);
+  CXTPDockingPaneCaisse* ticket = creer(kPaneTicket, Qt::TopDockWidgetArea);
+  splitDockWidget(afficheur, ticket, Qt::Vertical);
+  CXTPDockingPaneCaisse* pave = creer(kPanePaveNum, Qt::TopDockWidgetArea);
+  splitDockWidget(ticket, pave, Qt::Horizontal);
+  splitDockWidget(pave, ticket, Qt::Horizontal);
+  CXTPDockingPaneCaisse* familles = creer(kPaneFamilles, Qt::BottomDockWidgetArea);
+  CXTPDockingPaneCaisse* articles = creer(kPaneArticles, Qt::BottomDockWidgetArea);
+  splitDockWidget(familles, articles, Qt::Horizontal);
+  CXTPDockingPaneCaisse* rayons = creer(kPaneRayons, Qt::BottomDockWidgetArea);
+  splitDockWidget(familles, rayons, Qt::Horizontal);
+  splitDockWidget(rayons, familles, Qt::Horizontal);
+  CXTPDockingPaneCaisse* liste = creer(kPaneListeArticles, Qt::BottomDockWidgetArea);
+  splitDockWidget(articles, liste, Qt::Horizontal);
+  creer(kPaneFonctions, Qt::RightDockWidgetArea);
+  resizeDocks({bandeau, afficheur, ticket}, {10, 20, 39}, Qt::Vertical);
+  resizeDocks({rayons, familles, articles, liste}, {20, 40, 80, 15}, Qt::Horizontal);
+  liste->close();
+}
+
+void CEcranVenteFrame::OnAfficherPane(int id) {
+  CXTPDockingPaneCaisse* pane = GetPane(id);
+  if (!pane) return;
+  if (pane->isHidden()) {
+    pane->show();
+    return;
+  }
+  if (IsPaneCommandeActive(id)) pane->close();
+}
+
+bool CEcranVenteFrame::IsPaneOuvert(int id) const {
+  const CXTPDockingPaneCaisse* pane = GetPane(id);
+  return pane && !pane->isHidden();
+}
+
+bool CEcranVenteFrame::IsPaneCommandeActive(int id) const { return id != kPaneTicket && id != kPaneFonctions; }
+
+std::unique_ptr<QMenu> CEcranVenteFrame::MenuPanes() {
+  if (!m_bModeParametrage) return nullptr;
+  auto menu = std::make_unique<QMenu>(this);
+  menu->setObjectName(QString::number(kMenuPanes));
+  menu->setTitle(ToQString(Texte(kMenuPanes)));
+  for (int id = kPaneTicket; id <= kPaneListeArticles; ++id) {
+    QAction* action = menu->addAction(ToQString(Texte(unsigned(id))));
+    action->setData(id);
+    action->setCheckable(true);
+    action->setChecked(IsPaneOuvert(id));
+    action->setEnabled(IsPaneCommandeActive(id));
+    connect(action, &QAction::triggered, this, [this, id] { OnAfficherPane(id); });
+  }
+  menu->addSeparator();
+  // The screen settings sheet is not part of the register yet.
+  QAction* parametrages = menu->addAction(ToQString(Texte(kParametrages)));
+  parametrages->setData(int(kParametrages));
+  parametrages->setEnabled(false);
+  return menu;
+}
+
+bool CEcranVenteFrame::EnregistrerDisposition() { return m_PaneManager->SaveDockingLayout(); }
+
+// --- the grid -------------------------------------------------------------------------
+
+ERegKey CEcranVenteFrame::CleTicket() const { return m_RegParametrage.SubKey("Ticket"); }
+
+void CEcranVenteFrame::CreerGrille() {
+  const uint8_t* societe = EAppServices::CurrentSocieteRecord();
+  const int nbGammes = societe ? societe[CSociete::kNbGammes] : 0;
+  m_modeleLignes = std::make_unique<CLignesTicketModel>(m_grille, nbGammes);
+  m_ReportArticles = new CXTPReportControlCaisse(this);
+  m_ReportArticles->setObjectName(QStringLiteral("ctl%1").arg(int(kIdGrille)));
+  m_ReportArticles->setModel(m_modeleLignes.get());
+  m_ReportArticles->setItemDelegate(new CLigneRecordDelegate(m_ReportArticles));
+  m_ReportArticles->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  m_ReportArticles->setSelectionBehavior(QAbstractItemView::SelectRows);
+  m_ReportArticles->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  m_ReportArticles->setSortingEnabled(false);
+  QHeaderView* header = m_ReportArticles->header();
+  header->setSectionsClickable(false);
+  header->setSectionsMovable(m_bModeParametrage);
+  header->setStretchLastSection(false);
+  header->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(header, &QWidget::customContextMenuRequested, this, &CEcranVenteFrame::OnMenuColonnes);
+  connect(m_ReportArticles, &CXTPReportControlCaisse::contextMenuAsked, this, [this](const QPoint& point) {
+    if (std::unique_ptr<QMenu> menu = MenuPanes()) menu->exec(m_ReportArticles->viewport()->mapToGlobal(point));
+  });
+  // The font of the grid: the application's, a fifth taller, bold.
+  QFont police = QApplication::font();
+  if (police.pixelSize() > 0)
+    police.setPixelSize(int(police.pixelSize() * 1.2));
+  else
+    police.setPointSize(int(police.pointSizeF() * 1.2));
+  police.setWeight(QFont::Bold);
+  m_ReportArticles->setFont(police);
+  m_modeleLignes->SetPolice(police);
+  LireCouleursGrille();
+  LireParametresColonnes();
+  connect(m_modeleLignes.get(), &CLignesTicketModel::selectionGrilleChangee, this,
+          &CEcranVenteFrame::AfficherSelectionGrille);
+  connect(m_ReportArticles->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &CEcranVenteFrame::OnSelectionVue);
+}
+
+void CEcranVenteFrame::LireCouleursGrille() {
+  if (!m_ReportArticles) return;
+  const ERegKey cle = CleTicket();
+  const QColor fonce = screen_store::ColorFromRef(screen_store::ReadColour(cle, "Couleur En-tête 1", screen_store::kOrange));
+  const QColor clair = screen_store::ColorFromRef(screen_store::ReadColour(cle, "Couleur En-tête 2", screen_store::kCream));
+  const QColor ligne = screen_store::ColorFromRef(screen_store::ReadColour(cle, "Couleur ligne", 0x0986E6));
+  m_ReportArticles->header()->setStyleSheet(
+      QStringLiteral("QHeaderView::section { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, "
+                     "stop:1 %2); border: 0px; border-right: 1px solid %1; padding: 2px; }")
+          .arg(clair.name(), fonce.name()));
+  QPalette palette = m_ReportArticles->palette();
+  palette.setColor(QPalette::Highlight, ligne);
+  palette.setColor(QPalette::Inactive, QPalette::Highlight, ligne);
+  m_ReportArticles->setPalette(palette);
+  m_ReportArticles->viewport()->update();
+}
+
+void CEcranVenteFrame::LireParametresColonnes() {
+  const ERegKey cle = CleTicket();
+  const int colonnes = m_modeleLignes->columnCount();
+  // A set of columns other than the one saved starts from the defaults.
+  if (!cle[NomColonne(colonnes - 1, "visible")].Exist()) {
+    for (const Chaine& nom : cle.GetValueNames())
+      if (EstValeurColonne(nom)) cle.Delete(nom);
+  }
+  QHeaderView* header = m_ReportArticles->header();
+  for (int i = 0; i < colonnes; ++i) {
+    m_ReportArticles->setColumnHidden(i, !cle[NomColonne(i, "visible")].GetBool(true));
+    m_modeleLignes->SetAlignement(i, static_cast<int>(cle[NomColonne(i, "alignement")].Get(0u)));
+    const uint32_t largeur = cle[NomColonne(i, "largeur")].Get(uint32_t(m_modeleLignes->LargeurDefaut(i)));
+    header->resizeSection(i, static_cast<int>(std::min<uint32_t>(largeur, 4000)));
+  }
+}
+
+void CEcranVenteFrame::EnregistrerParametrage() {
+  if (!m_ReportArticles) return;
+  const ERegKey cle = CleTicket();
+  ERegBatch lot;
+  for (int i = 0; i < m_modeleLignes->columnCount(); ++i) {
+    cle[NomColonne(i, "visible")].SetBool(!m_ReportArticles->isColumnHidden(i));
+    cle[NomColonne(i, "alignement")].Set(uint32_t(m_modeleLignes->GetAlignement(i)));
+    cle[NomColonne(i, "largeur")].Set(uint32_t(m_ReportArticles->header()->sectionSize(i)));
+  }
+  lot.Close();
+}
+
+std::unique_ptr<QMenu> CEcranVenteFrame::MenuColonnes(int colonne) {
+  if (!m_bModeParametrage || !m_modeleLignes) return nullptr;
+  auto menu = std::make_unique<QMenu>(this);
+  QMenu* colonnes = menu->addMenu(ToQString(Texte(6620)));
+  for (int i = 0; i < m_modeleLignes->columnCount(); ++i) {
+    QAction* action = colonnes->addAction(m_modeleLignes->headerData(i, Qt::Horizontal).toString());
+    action->setData(kCmdColonne + i);
+    action->setCheckable(true);
+    action->setChecked(!m_ReportArticles->isColumnHidden(i));
+    action->setEnabled(i != CLignesTicketModel::kColonneArticle);
+  }
+  QMenu* alignement = menu->addMenu(ToQString(Texte(6624)));
+  const int actuel = m_modeleLignes->GetAlignement(colonne);
+  for (auto [texte, commande, valeur] :
+       {std::tuple{6621u, int(kCmdAlignerGauche), 0}, {6622u, int(kCmdAlignerDroite), 2}, {6623u, int(kCmdCentrer), 1}}) {
+    QAction* action = alignement->addAction(ToQString(Texte(texte)));
+    action->setData(commande);
+    action->setCheckable(true);
+    action->setChecked(actuel == valeur);
+  }
+  return menu;
+}
+
+void CEcranVenteFrame::OnMenuColonnes(const QPoint& point) {
+  QHeaderView* header = m_ReportArticles->header();
+  const int colonne = header->logicalIndexAt(point);
+  std::unique_ptr<QMenu> menu = MenuColonnes(colonne);
+  if (!menu) return;
+  const QAction* choisie = menu->exec(header->mapToGlobal(point));
+  if (choisie) AppliquerCommandeColonne(colonne, choisie->data().toInt());
+}
+
+void CEcranVenteFrame::AppliquerCommandeColonne(int colonne, int commande) {
+  if (!m_modeleLignes) return;
+  const int colonnes = m_modeleLignes->columnCount();
+  if (commande >= kCmdColonne && commande < kCmdColonne + colonnes) {
+    const int i = commande - kCmdColonne;
+    if (i != CLignesTicketModel::kColonneArticle) m_ReportArticles->setColumnHidden(i, !m_ReportArticles->isColumnHidden(i));
+    return;
+  }
+  if (colonne < 0 || colonne >= colonnes) return;
+  if (commande == kCmdAlignerGauche) m_modeleLignes->SetAlignement(colonne, 0);
+  if (commande == kCmdAlignerDroite) m_modeleLignes->SetAlignement(colonne, 2);
+  if (commande == kCmdCentrer) m_modeleLignes->SetAlignement(colonne, 1);
+}
+
+void CEcranVenteFrame::RemplirExemples() {
+  m_grille.RemoveAll();
+  const Chaine designation = Texte(4561);
+  const Chaine famille = LibelleArticle(1124, Texte(6617)), article = LibelleArticle(1121, Texte(6614));
+  struct Exemple {
+    double quantite, prix, remise, montant;
+  };
+  for (const Exemple& e : {Exemple{2, 25.49, 2.5, 49.7}, Exemple{5, 13, 0, 65}}) {
+    auto ligne = std::make_unique<CLigneRecord>();
+    ligne->m_genre = CLigneRecord::rArticle;
+    ligne->m_apercu = designation;
+    ligne->m_famille = famille;
+    ligne->m_code = article;
+    ligne->m_quantite = e.quantite;
+    ligne->m_prixUnitaire = e.prix;
+    ligne->m_tauxRemise = e.remise;
+    ligne->m_montant = e.montant;
+    ligne->m_nombre = 2;
+    ligne->m_decQuantite = 0;
+    ligne->m_decPrix = ligne->m_decRemise = 2;
+    m_grille.AjouterLigne(std::move(ligne), true, true);
+  }
+  m_grille.Populate();
+}
+
+void CEcranVenteFrame::MajSousTotal(int index) {
+  if (index < 0) return;
+  int cible = -1;
+  for (int i = index; i < m_grille.GetCount() && cible < 0; ++i)
+    if (m_grille.GetAt(i)->m_genre == CLigneRecord::rSousTotal) cible = i;
+  if (cible < 0) return;
+  double somme = 0;
+  for (int i = cible - 1; i >= 0; --i) {
+    const CLigneRecord* ligne = m_grille.GetAt(i);
+    if (ligne->m_genre == CLigneRecord::rSousTotal) break;
+    if (ligne->m_genre == CLigneRecord::rArticle || ligne->m_genre == CLigneRecord::rBonAchat ||
+        ligne->m_genre == CLigneRecord::rAbonnement)
+      somme += ligne->m_montant;
+  }
+  CLigneRecord* total = m_grille.GetAt(cible);
+  total->m_prixUnitaire = somme;
+  total->m_montant = somme;
+  m_modeleLignes->LigneModifiee(cible);
+}
+
+void CEcranVenteFrame::AfficherSelectionGrille() {
+  if (!m_ReportArticles || m_synchroSelection) return;
+  m_synchroSelection = true;
+  QItemSelectionModel* selection = m_ReportArticles->selectionModel();
+  QItemSelection lignes;
+  for (const CLigneRecord* ligne : m_grille.GetSelection()) {
+    const int row = m_grille.IndexOf(ligne);
+    if (row >= 0) lignes.select(m_modeleLignes->index(row, 0), m_modeleLignes->index(row, m_modeleLignes->columnCount() - 1));
+  }
+  selection->select(lignes, QItemSelectionModel::ClearAndSelect);
+  const int focus = m_grille.IndexOf(m_grille.GetFocus());
+  if (focus >= 0) {
+    selection->setCurrentIndex(m_modeleLignes->index(focus, 0), QItemSelectionModel::NoUpdate);
+    m_ReportArticles->scrollTo(m_modeleLignes->index(focus, 0));
+  }
+  m_synchroSelection = false;
+}
+
+void CEcranVenteFrame::OnSelectionVue() {
+  if (m_synchroSelection) return;
+  m_synchroSelection = true;
+  std::vector<CLigneRecord*> lignes;
+  for (const QModelIndex& index : m_ReportArticles->selectionModel()->selectedRows())
+    if (CLigneRecord* ligne = m_modeleLignes->LigneAt(index.row())) lignes.push_back(ligne);
+  m_grille.SetSelection(lignes);
+  m_synchroSelection = false;
+}
