@@ -65,8 +65,12 @@ void CCashDro::Lancer() {
     m_lance = true;
     return;
   }
+  // Started by itself with no shell between, and only when it is a file
+  // that may be run.
   const QString program = FichierSansCasse(folder, QString::fromLatin1(kProgramme));
-  m_lance = !program.isEmpty() && m_programmes->Lancer(program, folder);
+  const QFileInfo info(program);
+  if (program.isEmpty() || !info.isFile() || !info.isExecutable()) return;
+  m_lance = m_programmes->Lancer(info.absoluteFilePath(), folder);
   m_attente->Attendre(m_delai);
 }
 

@@ -1,5 +1,6 @@
 #include "register/settings/RegisterTheme.h"
 
+#include <QDir>
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -7,7 +8,10 @@
 
 #include "base/AtomicFile.h"
 #include "base/NativePath.h"
+#include "base/Path.h"
 #include "base/RegularFile.h"
+#include "framework/qt/QtText.h"
+#include "framework/quenti/SpecialZelkPath.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "register/settings/ScreenSettingsStore.h"
@@ -74,9 +78,23 @@ bool KindMatches(const screen_store::Entry& entry, const ERegKey::RegFileValue& 
   switch (entry.kind) {
     case screen_store::Kind::kFont: return value.type == 'x' && value.bytes.size() == sizeof(screen_store::LogFont);
     case screen_store::Kind::kRect: return value.type == 'x' && value.bytes.size() == 16;
-    case screen_store::Kind::kPath: return value.type == 't';
+    case screen_store::Kind::kPath: return value.type == 't' && value.bytes.size() <= size_t(kMaxThemePath);
     default: return value.type == 'n';
   }
+}
+
+bool IsLayoutValue(const ERegKey::RegFileValue& value) { return value.key.GetPath() == kLayout; }
+
+// A picture or sound path of the file: empty, or a file inside `images`
+// once "." and ".." are resolved; with `bare`, a file name alone too.
+bool PathAllowed(const std::string& text, const QString& images, bool bare) {
+  if (text.empty()) return true;
+  if (text.find('\0') != std::string::npos) return false;
+  const QString path = ToQString(Chaine(text.data(), static_cast<int>(text.size())));
+  if (bare && !path.contains(u'/') && !path.contains(u'\\') && path != u"." && path != u"..") return true;
+  if (images.isEmpty() || !QDir::isAbsolutePath(path) || path.contains(u'\\')) return false;
+  const QString root = QDir::cleanPath(images) + u'/';
+  return QDir::cleanPath(path).startsWith(root) && QDir::cleanPath(path).size() > root.size();
 }
 
 }  // namespace
@@ -93,7 +111,14 @@ Chaine RegisterThemePath(const Chaine& folder, const Chaine& numCaisse) {
   return path;
 }
 
-ThemeResult ApplyRegisterTheme(const Chaine& path) {
+Chaine RegisterImagesFolder() {
+  const Chaine rule = SpecialZelkPath::GetRulePath("Images");
+  return rule.IsEmpty() ? CombinePath(SpecialZelkPath::Get(0), "Images") : rule;
+}
+
+ThemeResult ApplyRegisterTheme(const Chaine& path) { return ApplyRegisterTheme(path, RegisterImagesFolder()); }
+
+ThemeResult ApplyRegisterTheme(const Chaine& path, const Chaine& images) {
   const std::vector<ERegKey> trees = Trees();
   std::string bytes;
   const int error = path.IsEmpty() ? ENOENT : ReadRegularFile(ToNativePath(path), ERegKey::kMaxRegFileSize, bytes);
@@ -113,10 +138,27 @@ ThemeResult ApplyRegisterTheme(const Chaine& path) {
     Trace(path, "texte invalide");
     return ThemeResult::kRefused;
   }
+  const QString imagesFolder = ToQString(images);
   for (const ERegKey::RegFileValue& value : values) {
+    if (IsLayoutValue(value)) {
+      if (value.name != "State" || value.type != 'x' || value.bytes.size() > size_t(kMaxThemeLayout)) {
+        Trace(path, "disposition inconnue");
+        return ThemeResult::kRefused;
+      }
+      continue;
+    }
     const screen_store::Entry* entry = EntryOf(value);
-    if (entry && !KindMatches(*entry, value)) {
+    if (!entry) {
+      Trace(path, "valeur inconnue");
+      return ThemeResult::kRefused;
+    }
+    if (!KindMatches(*entry, value)) {
       Trace(path, "valeur d'un autre type");
+      return ThemeResult::kRefused;
+    }
+    if (entry->kind == screen_store::Kind::kPath &&
+        !PathAllowed(value.bytes, imagesFolder, std::string(entry->value) == "Fichier image")) {
+      Trace(path, "chemin hors du dossier des images");
       return ThemeResult::kRefused;
     }
   }

@@ -16,10 +16,22 @@ enum class ThemeResult {
   kDefaults,  // no file: the two trees were emptied, every reader its default
   kRefused,   // the file is damaged: nothing changed, a trace line written
 };
-// Reads the whole file first and checks it: only the two trees, each value
-// of the store of the kind the store gives it (fonts of 60 bytes, rectangles
-// of 16, numbers for colours, sizes, choices and flags, texts for paths).
-// Only then both trees are replaced by the file's, in one write.
+// The folder of the register's pictures and sounds: rule "Images" when the
+// program declared it, else "Images" in the program's data folder.
+Chaine RegisterImagesFolder();
+
+// The bounds of a theme file's values.
+inline constexpr int kMaxThemePath = 1024;          // bytes of a picture or sound path
+inline constexpr int kMaxThemeLayout = 64 << 10;    // bytes of the pane layout
+
+// Reads the whole file first and checks it: only the two trees and in them
+// only the values the store knows (and the layout's "State"), each of the
+// kind the store gives it (fonts of 60 bytes, rectangles of 16, numbers for
+// colours, sizes, choices and flags, texts for paths) and within its
+// bounds; a picture or sound path is empty or a file inside `images` (the
+// banner's picture may also be a bare file name). Only then both trees are
+// replaced by the file's, in one write. A file refused changes nothing.
+ThemeResult ApplyRegisterTheme(const Chaine& path, const Chaine& images);
 ThemeResult ApplyRegisterTheme(const Chaine& path);
 // Writes both trees to the file through a new file put in its place; false,
 // the file as it was, when it cannot be written.

@@ -39,6 +39,7 @@ class CashDroTest : public ::testing::Test {
     m_answers = m_file.Folder("traite");
     m_program = m_file.Folder("exe");
     SettingsFile::Touch(m_program + "/CashDro.exe");
+    MakeExecutable(m_program + "/CashDro.exe");
     Configure("");
     // The fake machine: answers the request it finds at each check.
     m_clock.onWait = [this] {
@@ -51,6 +52,9 @@ class CashDroTest : public ::testing::Test {
   void Configure(const QString& more) {
     m_file.Write("[CashDro]\nActif=1\nCheminImport=" + m_requests + "\nCheminTraite=" + m_answers +
                  "\nCheminExe=" + m_program + "\n" + more);
+  }
+  static void MakeExecutable(const QString& path) {
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
   }
   std::unique_ptr<CCashDro> Machine() {
     auto machine = std::make_unique<CCashDro>(m_file.settings, &m_clock, &m_programs);
@@ -127,6 +131,38 @@ TEST_F(CashDroTest, StartWaitsTheLaunchDelayUnlessRunning) {
   EXPECT_TRUE(running.IsDisponible());
   EXPECT_TRUE(m_programs.started.empty());
   EXPECT_TRUE(m_clock.waits.empty());
+}
+
+TEST_F(CashDroTest, OnlyAnExecutableFileIsStartedAsItIsNamed) {
+  // Not executable, or a folder of that name: nothing is started.
+  QFile::setPermissions(m_program + "/CashDro.exe", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  m_programs.running = false;
+  {
+    CCashDro machine(m_file.settings, &m_clock, &m_programs);
+    machine.Lancer();
+    EXPECT_FALSE(machine.IsLance());
+  }
+  const QString odd = m_file.Folder("caisse; rm -rf x &");
+  QDir(odd).mkdir(QStringLiteral("CashDro.exe"));
+  Configure("");
+  m_file.Write("[CashDro]\nActif=1\nCheminImport=" + m_requests + "\nCheminTraite=" + m_answers + "\nCheminExe=" +
+               odd + "\n");
+  {
+    CCashDro machine(m_file.settings, &m_clock, &m_programs);
+    machine.Lancer();
+    EXPECT_FALSE(machine.IsLance());
+  }
+  EXPECT_TRUE(m_programs.started.empty());
+  EXPECT_TRUE(m_clock.waits.empty());
+  // A folder whose name holds ";" and blanks: that very file, as one
+  // argument-free program.
+  QDir(odd).rmdir(QStringLiteral("CashDro.exe"));
+  SettingsFile::Touch(odd + "/CashDro.exe");
+  MakeExecutable(odd + "/CashDro.exe");
+  CCashDro machine(m_file.settings, &m_clock, &m_programs);
+  machine.Lancer();
+  EXPECT_TRUE(machine.IsLance());
+  EXPECT_EQ(m_programs.started, std::vector<QString>{odd + "/CashDro.exe"});
 }
 
 TEST_F(CashDroTest, AnOkAnswerGivesTheAmountTaken) {

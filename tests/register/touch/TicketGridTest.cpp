@@ -22,8 +22,8 @@ namespace {
 const QStringList kHeaders = {QStringLiteral("Famille"), QStringLiteral("Désignation"), QStringLiteral("Qté"),
                               QStringLiteral("Montant")};
 
-CLigneRecord Line(const QString& group, const QString& designation, double amount, int kind = 0) {
-  return CLigneRecord{kind, {group, designation, QStringLiteral("1"), QString::number(amount, 'f', 2)}, amount};
+CLigneListe Line(const QString& group, const QString& designation, double amount, int kind = 0) {
+  return CLigneListe{kind, {group, designation, QStringLiteral("1"), QString::number(amount, 'f', 2)}, amount};
 }
 
 struct Ticket : ITicketSousTotaux {
@@ -57,7 +57,7 @@ TEST_F(TicketGridTest, TheSubtotalViewGroupsLinesAndRestoresTheCashiersSubtotals
   model.AjouterLigne(Line(QStringLiteral("BOIS"), QStringLiteral("Thé"), 2));
   model.AjouterLigne(Line(QStringLiteral("PAIN"), QStringLiteral("Baguette"), 1.1));
   model.AjouterLigne(Line(QStringLiteral("BOIS"), QStringLiteral("Café"), 1.5));
-  model.AjouterLigne(Line(QStringLiteral(""), QStringLiteral("Sous-total..."), 4.6, CLigneRecord::kSousTotal));  // the cashier's
+  model.AjouterLigne(Line(QStringLiteral(""), QStringLiteral("Sous-total..."), 4.6, CLigneListe::kSousTotal));  // the cashier's
   EXPECT_EQ(model.rowCount(), 4);
 
   model.EnterSubtotalMode();
@@ -65,7 +65,7 @@ TEST_F(TicketGridTest, TheSubtotalViewGroupsLinesAndRestoresTheCashiersSubtotals
                                               QStringLiteral("Sous-total..."), QStringLiteral("Baguette"),
                                               QStringLiteral("Sous-total...")}));
   EXPECT_EQ(model.index(2, 3).data().toString(), QStringLiteral("3,50"));
-  EXPECT_EQ(model.index(2, 0).data(CTicketModel::kKindRole).toInt(), CLigneRecord::kSousTotal);
+  EXPECT_EQ(model.index(2, 0).data(CTicketModel::kKindRole).toInt(), CLigneListe::kSousTotal);
   EXPECT_EQ(ticket.marked, 2);
 
   // A first line of a new group brings its sub-total; a second one none.
