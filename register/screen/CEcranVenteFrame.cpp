@@ -18,6 +18,7 @@
 #include "business/parties/CBonAchats.h"
 #include "business/parties/CRepresentant.h"
 #include "data/EAppServices.h"
+#include "data/GDataTable.h"
 #include "dict/Representant.h"
 #include "dict/Societe.h"
 #include "framework/dravik/EMessageBoxDlg.h"
@@ -151,8 +152,17 @@ CEcranVenteFrame::~CEcranVenteFrame() {
 
 void CEcranVenteFrame::closeEvent(QCloseEvent* event) {
   QMainWindow::closeEvent(event);
+  if (!event->isAccepted()) return;
+  // The register's theme file is the lasting copy of the look, which the
+  // next opening loads again.
+  EnregistrerDisposition();
+  EnregistrerParametrage();
+  ESchema* schema = ESchema::GetCurrent();
+  // A file refused at the opening is left for whoever put it there.
+  if (schema && m_ctx.caisse && m_ctx.principale && !m_ctx.skinApplique && !m_themeRefuse)
+    SaveRegisterTheme(RegisterThemePath(schema->GetPathFile().GetDirectory(), m_ctx.caisse->GetNumCaisse()));
   // The window is going: the screen no longer answers for the process.
-  if (event->isAccepted() && g_frame == this) g_frame = nullptr;
+  if (g_frame == this) g_frame = nullptr;
 }
 
 void CEcranVenteFrame::Fermer() { close(); }
@@ -237,6 +247,7 @@ void CEcranVenteFrame::ChargerThemeCaisse() {
   const Chaine dossier = schema->GetPathFile();
   const Chaine chemin = RegisterThemePath(dossier.GetDirectory(), m_ctx.caisse->GetNumCaisse());
   if (ApplyRegisterTheme(chemin) != ThemeResult::kRefused) return;
+  m_themeRefuse = true;
   Chaine texte;
   texte.FormatId(kMsgThemeRefuse, chemin.GetString());
   ::MessageBoxCaisse(m_ctx.principale, texte, m_ctx.titre, int(EMessageBoxDlg::kOk) | int(EMessageBoxDlg::kIconWarning));
@@ -277,8 +288,10 @@ void CEcranVenteFrame::LibererAvoirsEtBons() {
     }
     return positions;
   };
-  CAvoirs avoirs;
-  CBonAchats bons;
+  // The tables' own records as stored: their reading would put their
+  // computed state (an expired voucher) into what is written back.
+  GDataTable avoirs(CAvoirs::kTableId);
+  GDataTable bons(CBonAchats::kTableId);
   const std::vector<long> enAvoirs =
       trouver(avoirs, CAvoirs::kCleCaisseEtat, CAvoirs::kUtilPrefixe, CAvoirs::kEtatAvoir, CAvoirs::kReglementEnCours);
   const std::vector<long> enBons = trouver(bons, CBonAchats::kCleCaisseEtat, CBonAchats::kReglPrefixe,

@@ -263,6 +263,7 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost {
   bool m_bSaisiePrixUnitaire = false;
   bool m_bImprimerTicket = true;
   bool m_bLecteursBloques = false;
+  bool m_themeRefuse = false;  // the theme file was refused at the opening
   int m_nAide = kAideVente;
   CFichierBoutons m_XmlAffichage;
   Chaine m_strFichierAffichage;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "business/catalogue/CArticle.h"
+#include "business/catalogue/RecordBytes.h"
 #include "framework/ketrine/DRubric.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
@@ -154,7 +155,7 @@ bool CEcranVenteFrame::IsPaneCommandeActive(int id) const { return id != kPaneTi
 
 std::unique_ptr<QMenu> CEcranVenteFrame::MenuPanes() {
   if (!m_bModeParametrage) return nullptr;
-  auto menu = std::make_unique<QMenu>(this);
+  auto menu = std::make_unique<QMenu>();
   menu->setObjectName(QString::number(kMenuPanes));
   menu->setTitle(ToQString(Texte(kMenuPanes)));
   for (int id = kPaneTicket; id <= kPaneListeArticles; ++id) {
@@ -181,7 +182,7 @@ ERegKey CEcranVenteFrame::CleTicket() const { return m_RegParametrage.SubKey("Ti
 
 void CEcranVenteFrame::CreerGrille() {
   const uint8_t* societe = EAppServices::CurrentSocieteRecord();
-  const int nbGammes = societe ? societe[CSociete::kNbGammes] : 0;
+  const int nbGammes = societe ? qBound(0, int(RecordGet<int16_t>(societe, CSociete::kNbGammes)), 10) : 0;
   m_modeleLignes = std::make_unique<CLignesTicketModel>(m_grille, nbGammes);
   m_ReportArticles = new CXTPReportControlCaisse(this);
   m_ReportArticles->setObjectName(QStringLiteral("ctl%1").arg(int(kIdGrille)));
@@ -265,7 +266,7 @@ void CEcranVenteFrame::EnregistrerParametrage() {
 
 std::unique_ptr<QMenu> CEcranVenteFrame::MenuColonnes(int colonne) {
   if (!m_bModeParametrage || !m_modeleLignes) return nullptr;
-  auto menu = std::make_unique<QMenu>(this);
+  auto menu = std::make_unique<QMenu>();
   QMenu* colonnes = menu->addMenu(ToQString(Texte(6620)));
   for (int i = 0; i < m_modeleLignes->columnCount(); ++i) {
     QAction* action = colonnes->addAction(m_modeleLignes->headerData(i, Qt::Horizontal).toString());

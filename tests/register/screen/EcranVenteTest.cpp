@@ -1,0 +1,428 @@
+// The sales screen on a test dossier of register 7: its opening, its panes
+// and their layout, what its construction puts right in the dossier, its
+// theme file, the layout-edit mode, the ticket grid and the pane theme.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QMenu>
+#include <QTimer>
+#include <map>
+#include <filesystem>
+#include <fstream>
+
+#include "business/documents/CModeRegl.h"
+#include "business/parties/CBonAchats.h"
+#include "data/GDataTable.h"
+#include "framework/orvasse/ESchema.h"
+#include "framework/palvik/ERegValue.h"
+#include "register/screen/CCaisseTheme.h"
+#include "register/screen/CEcranVenteFrame.h"
+#include "register/screen/CLignesTicketModel.h"
+#include "register/settings/CParamBtnsXML.h"
+#include "register/settings/RegisterTheme.h"
+#include "register/settings/ScreenSettingsStore.h"
+#include "register/touch/CXTCaptionCaisse.h"
+#include "register/touch/CXTPDockingPaneCaisse.h"
+#include "register/touch/CXTPReportControlCaisse.h"
+#include "tests/fixtures/QtWindows.h"
+#include "tests/fixtures/ScopedEnv.h"
+#include "tests/register/ticket/TicketFixture.h"
+#include "ui/ScreenSettingsNames.h"
+
+namespace EcranVenteTest {
+
+namespace fs = std::filesystem;
+
+class EcranVente : public TicketTest {
+ protected:
+  void SetUp() override {
+    EnsureQt();
+    TicketTest::SetUp();
+    m_principale = std::make_unique<QMainWindow>();
+    principale = m_principale.get();
+    m_settingsRoot = std::make_unique<ScopedEnv>("TRALON_SETTINGS_ROOT", (dossier.Folder() + "/reglages").c_str());
+    principale->setWindowTitle(QStringLiteral("Tessary - Test"));
+    principale->setGeometry(40, 30, 1000, 700);
+    principale->show();
+    SContexteEcranVente contexte;
+    contexte.principale = principale;
+    contexte.settings = &settings;
+    contexte.caisse = &caisse;
+    contexte.titre = "Tessary";
+    CEcranVenteFrame::SetContexte(contexte);
+  }
+  void TearDown() override {
+    delete CEcranVenteFrame::Instance();
+    CEcranVenteFrame::SetContexte(SContexteEcranVente());
+    m_settingsRoot.reset();
+    TicketTest::TearDown();
+  }
+  // Opens the screen and lets its first posted message run.
+  CEcranVenteFrame* Ouvrir(bool parametrage = false) {
+    CEcranVenteFrame* frame = CEcranVenteFrame::OuvrirEcranVente(parametrage, true);
+    QApplication::processEvents();
+    return frame;
+  }
+  // Closes the screen as the cashier does: its look is kept.
+  void Fermer() {
+    CEcranVenteFrame::Instance()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    ASSERT_EQ(CEcranVenteFrame::Instance(), nullptr);
+  }
+  std::string DossierData() const { return ESchema::GetCurrent()->GetPathFile().GetString(); }
+  // A raw record of table `id`.
+  static void Inserer(int id, const std::function<void(uint8_t*)>& remplir) {
+    GDataTable table(id);
+    table.InitBuffer();
+    remplir(static_cast<uint8_t*>(table.GetBuffer()));
+    ASSERT_GE(table.Insert(), 0);
+  }
+  static ERegKey Ticket() { return screen_settings::ParametrageKey().SubKey("Ticket"); }
+
+  std::unique_ptr<QMainWindow> m_principale;
+  QMainWindow* principale = nullptr;
+  std::unique_ptr<ScopedEnv> m_settingsRoot;
+};
+
+TEST_F(EcranVente, ARefusedChronologyOpensNothing) {
+  // A ticket of tomorrow: today's would come before it.
+  EDate demain;
+  demain.Today();
+  demain += 1;
+  Inserer(CPiece::kTableId, [&](uint8_t* p) {
+    p[CPiece::kTypePiece] = 24;
+    RecordPutText(p, CPiece::kPrefixePiece, 4, "007");
+    RecordPut<EDate>(p, CPiece::kDatePiece, demain);
+  });
+  dossier.Messages().Clear();
+  EXPECT_EQ(CEcranVenteFrame::OuvrirEcranVente(false, true), nullptr);
+  EXPECT_EQ(CEcranVenteFrame::Instance(), nullptr);
+  EXPECT_EQ(dossier.Messages().Messages().size(), 1u);
+  // Layout-edit mode sells nothing: it opens.
+  EXPECT_NE(CEcranVenteFrame::OuvrirEcranVente(true, true), nullptr);
+}
+
+TEST_F(EcranVente, OneFrameOverTheMainWindowWithTheBuiltInPanes) {
+  CEcranVenteFrame* frame = Ouvrir();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(CEcranVenteFrame::OuvrirEcranVente(false, true), frame);
+  EXPECT_EQ(CEcranVenteFrame::Instance(), frame);
+  EXPECT_EQ(frame->geometry(), principale->frameGeometry().adjusted(4, 4, -4, -4));
+  EXPECT_TRUE(frame->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_EQ(frame->windowTitle(), principale->windowTitle());
+  for (int id = CEcranVenteFrame::kPaneTicket; id <= CEcranVenteFrame::kPaneListeArticles; ++id) {
+    auto* pane = frame->findChild<QDockWidget*>(QString::number(id));
+    ASSERT_NE(pane, nullptr) << id;
+    EXPECT_EQ(pane->isHidden(), id == CEcranVenteFrame::kPaneListeArticles) << id;
+    // Every pane's window reports its colours.
+    EXPECT_NE(dynamic_cast<ICaissePaneInfos*>(pane->widget()), nullptr) << id;
+  }
+  EXPECT_EQ(frame->GetPane(CEcranVenteFrame::kPaneListeArticles)->windowTitle(), QStringLiteral("Liste d'articles"));
+  EXPECT_FALSE(frame->IsModeParametrage());
+  EXPECT_EQ(frame->MenuPanes(), nullptr);  // sales mode: no pane menu
+}
+
+TEST_F(EcranVente, TheArrangementSavedComesBack) {
+  CEcranVenteFrame* frame = Ouvrir(true);
+  frame->OnAfficherPane(CEcranVenteFrame::kPaneListeArticles);
+  frame->OnAfficherPane(CEcranVenteFrame::kPaneRayons);
+  // The ticket and the function keys cannot be closed.
+  frame->OnAfficherPane(CEcranVenteFrame::kPaneTicket);
+  EXPECT_TRUE(frame->IsPaneOuvert(CEcranVenteFrame::kPaneTicket));
+  ASSERT_TRUE(frame->EnregistrerDisposition());
+  Fermer();
+  frame = Ouvrir();
+  EXPECT_TRUE(frame->IsPaneOuvert(CEcranVenteFrame::kPaneListeArticles));
+  EXPECT_FALSE(frame->IsPaneOuvert(CEcranVenteFrame::kPaneRayons));
+  // A layout that does not apply leaves the built-in one.
+  Fermer();
+  ASSERT_TRUE(ERegKey("DockingPaneLayouts\\EditorLayout")["State"].Set("abimé", 5));
+  ASSERT_TRUE(SaveRegisterTheme(RegisterThemePath(ESchema::GetCurrent()->GetPathFile().GetDirectory(), "007")));
+  frame = Ouvrir();
+  EXPECT_FALSE(frame->IsPaneOuvert(CEcranVenteFrame::kPaneListeArticles));
+  EXPECT_TRUE(frame->IsPaneOuvert(CEcranVenteFrame::kPaneRayons));
+}
+
+TEST_F(EcranVente, ThisRegistersPendingVouchersAndCreditNotesAreReleased) {
+  for (const char* registre : {"007", "002"}) {
+    static uint32_t numero = 100;
+    Inserer(CAvoirs::kTableId, [&](uint8_t* a) {
+      RecordPut<uint32_t>(a, CAvoirs::kNumAvoir, ++numero);
+      RecordPut<int32_t>(a, CAvoirs::kEtatAvoir, CAvoirs::kReglementEnCours);
+      RecordPutText(a, CAvoirs::kUtilPrefixe, 4, registre);
+      RecordPut<int32_t>(a, CAvoirs::kUtilNumero, 55);
+    });
+    Inserer(CBonAchats::kTableId, [&](uint8_t* b) {
+      b[CBonAchats::kTypeBon] = CBonAchats::kBonAchat;
+      RecordPut<int32_t>(b, CBonAchats::kNumBon, static_cast<int32_t>(++numero));
+      RecordPut<int32_t>(b, CBonAchats::kEtatBon, CBonAchats::kReglementEnCours);
+      RecordPutText(b, CBonAchats::kReglPrefixe, 4, registre);
+      RecordPut<int32_t>(b, CBonAchats::kReglNumero, 66);
+    });
+  }
+  ASSERT_NE(Ouvrir(), nullptr);
+  GDataTable avoirs(CAvoirs::kTableId), bons(CBonAchats::kTableId);
+  int vus = 0;
+  for (long p = avoirs.GetFirst(0); p >= 0; p = avoirs.GetNext(), ++vus) {
+    const uint8_t* a = static_cast<const uint8_t*>(avoirs.GetBuffer());
+    const bool ici = std::strcmp(reinterpret_cast<const char*>(a + CAvoirs::kUtilPrefixe), "007") == 0;
+    const bool ailleurs = std::strcmp(reinterpret_cast<const char*>(a + CAvoirs::kUtilPrefixe), "002") == 0;
+    EXPECT_TRUE(ici || ailleurs || a[CAvoirs::kUtilPrefixe] == 0);
+    EXPECT_EQ(RecordGet<int32_t>(a, CAvoirs::kEtatAvoir), ailleurs ? int(CAvoirs::kReglementEnCours) : int(CAvoirs::kEmis));
+    EXPECT_EQ(RecordGet<int32_t>(a, CAvoirs::kUtilNumero), ailleurs ? 55 : 0);
+  }
+  for (long p = bons.GetFirst(0); p >= 0; p = bons.GetNext(), ++vus) {
+    const uint8_t* b = static_cast<const uint8_t*>(bons.GetBuffer());
+    const bool ailleurs = std::strcmp(reinterpret_cast<const char*>(b + CBonAchats::kReglPrefixe), "002") == 0;
+    EXPECT_EQ(RecordGet<int32_t>(b, CBonAchats::kEtatBon),
+              ailleurs ? int(CBonAchats::kReglementEnCours) : int(CBonAchats::kVendu));
+    EXPECT_EQ(RecordGet<int32_t>(b, CBonAchats::kReglNumero), ailleurs ? 66 : 0);
+  }
+  EXPECT_EQ(vus, 4);
+}
+
+TEST_F(EcranVente, PaymentKeysWithoutDataTakeTheFirstModeOfTheirKind) {
+  for (auto [code, nature] : {std::pair{"0CHQB", CModeRegl::natCheque}, {"0CHQA", CModeRegl::natCheque},
+                              {"0CB", CModeRegl::natCarte}}) {
+    CModeRegl modes;
+    modes.InitBuffer();
+    uint8_t* m = static_cast<uint8_t*>(modes.GetBuffer());
+    RecordPutText(m, CModeRegl::kCode, CModeRegl::kTailleCode, code);
+    m[CModeRegl::kNature] = nature;
+    ASSERT_GE(modes.Insert(), 0);
+  }
+  const Chaine chemin = CFichierBoutons::BuildPath(Chaine(DossierData().c_str()), "007");
+  {
+    CFichierBoutons fichier;
+    fichier.Load(chemin);
+    CParamBtnsXML boutons;
+    boutons.ReadFromElement(fichier.HolderDivers());
+    for (auto [commande, donnee] : {std::pair{"6558", ""}, {"6557", "GARDE"}, {"7114", ""}, {"4571", ""}}) {
+      SBoutonCaisse bouton;
+      bouton.code = commande;
+      bouton.data = donnee;
+      boutons.AddBouton()->WriteElement(bouton);
+    }
+    ASSERT_TRUE(fichier.Save(true, chemin));
+  }
+  CEcranVenteFrame* frame = Ouvrir();
+  CParamBtnsXML boutons;
+  boutons.ReadFromElement(frame->GetFichierAffichage().HolderDivers());
+  ASSERT_EQ(boutons.GetNbBoutons("Bouton"), 4);
+  std::vector<std::string> donnees;
+  for (int i = 0; i < 4; ++i) {
+    SBoutonCaisse bouton;
+    boutons.GetBouton("Bouton", i)->ReadElement(bouton);
+    donnees.push_back(bouton.data.GetString());
+  }
+  EXPECT_EQ(donnees, (std::vector<std::string>{"0CHQA", "GARDE", "Revendeur", ""}));
+}
+
+TEST_F(EcranVente, ABadThemeFileIsRefusedAndTheLookStays) {
+  const ERegKey articles = screen_store::PaneKey("Articles");
+  const std::string theme = fs::path(DossierData()).parent_path().string() + "/007.theme";
+  for (const std::string& mauvais :
+       {std::string("@Ecran de Ventes\n[Paramétrage Ecran/Articles]\nInconnue=n:1\n"),
+        std::string("@Ecran de Ventes\n[Paramétrage Ecran/Articles]\nImageRaw=t:/etc/passwd\n")}) {
+    ASSERT_TRUE(articles["Bouton Couleur"].Set(0x123456u));
+    std::ofstream(theme, std::ios::binary) << mauvais;
+    dossier.Messages().Clear();
+    ASSERT_NE(Ouvrir(), nullptr);
+    EXPECT_EQ(articles["Bouton Couleur"].Get(0u), 0x123456u);
+    EXPECT_EQ(dossier.Messages().Messages().size(), 1u);
+    Fermer();
+    // The refused file is left as it was.
+    std::ifstream lu(theme, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(lu), {}), mauvais);
+  }
+  // A good file is applied.
+  std::ofstream(theme, std::ios::binary) << "@Ecran de Ventes\n[Paramétrage Ecran/Articles]\nBouton Couleur=n:99\n";
+  ASSERT_NE(Ouvrir(), nullptr);
+  EXPECT_EQ(articles["Bouton Couleur"].Get(0u), 99u);
+}
+
+TEST_F(EcranVente, LayoutEditModeShowsSampleRowsAndThePaneMenu) {
+  CEcranVenteFrame* frame = Ouvrir(true);
+  ASSERT_TRUE(frame->IsModeParametrage());
+  EXPECT_EQ(frame->GetAide(), int(CEcranVenteFrame::kAideParametrage));
+  CLignesTicketModel* modele = frame->GetModeleLignes();
+  ASSERT_EQ(modele->rowCount(), 2);
+  EXPECT_EQ(modele->index(0, modele->ColonneMontant()).data().toString(), QStringLiteral("49,70"));
+  EXPECT_EQ(modele->index(1, modele->ColonneQuantite()).data().toString(), QStringLiteral("5"));
+  EXPECT_EQ(modele->index(0, 0).data(CLignesTicketModel::kApercuRole).toString(), QStringLiteral("Désignation"));
+  std::unique_ptr<QMenu> menu = frame->MenuPanes();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->objectName(), QStringLiteral("4801"));
+  std::map<int, bool> actives;
+  for (QAction* action : menu->actions())
+    if (!action->isSeparator()) actives[action->data().toInt()] = action->isEnabled();
+  EXPECT_EQ(actives.size(), 10u);
+  EXPECT_FALSE(actives[CEcranVenteFrame::kPaneTicket]);
+  EXPECT_FALSE(actives[CEcranVenteFrame::kPaneFonctions]);
+  EXPECT_TRUE(actives[CEcranVenteFrame::kPaneRayons]);
+  // The pane's right click opens it: the menu pops up over the screen.
+  QTimer::singleShot(0, [] {
+    QWidget* popup = QApplication::activePopupWidget();
+    EXPECT_NE(popup, nullptr);
+    if (popup) {
+      EXPECT_EQ(popup->objectName(), QStringLiteral("4801"));
+      popup->close();
+    }
+  });
+  CXTPDockingPaneCaisse* rayons = frame->GetPane(CEcranVenteFrame::kPaneRayons);
+  emit rayons->customContextMenuRequested(QPoint(5, 5));
+}
+
+TEST_F(EcranVente, TheColumnMenuAndTheColumnSettings) {
+  CEcranVenteFrame* frame = Ouvrir(true);
+  CXTPReportControlCaisse* grille = frame->GetReportArticles();
+  std::unique_ptr<QMenu> menu = frame->MenuColonnes(3);
+  ASSERT_NE(menu, nullptr);
+  QMenu* colonnes = menu->actions()[0]->menu();
+  EXPECT_FALSE(colonnes->actions()[1]->isEnabled());  // "Article"
+  EXPECT_TRUE(colonnes->actions()[0]->isEnabled());
+  frame->AppliquerCommandeColonne(3, CEcranVenteFrame::kCmdColonne + 1);
+  EXPECT_FALSE(grille->isColumnHidden(1));
+  frame->AppliquerCommandeColonne(3, CEcranVenteFrame::kCmdColonne + 0);
+  EXPECT_TRUE(grille->isColumnHidden(0));
+  frame->AppliquerCommandeColonne(3, CEcranVenteFrame::kCmdCentrer);
+  frame->AppliquerCommandeColonne(4, CEcranVenteFrame::kCmdAlignerDroite);
+  grille->header()->resizeSection(2, 77);
+  frame->EnregistrerParametrage();
+  EXPECT_EQ(Ticket()["Colonne 3 alignement"].Get(9u), 1u);
+  EXPECT_EQ(Ticket()["Colonne 4 alignement"].Get(9u), 2u);
+  EXPECT_FALSE(Ticket()["Colonne 0 visible"].GetBool(true));
+  EXPECT_EQ(Ticket()["Colonne 2 largeur"].Get(0u), 77u);
+  menu.reset();
+  // Read back at the next opening; no menu in sales mode.
+  Fermer();
+  frame = Ouvrir();
+  EXPECT_EQ(frame->MenuColonnes(3), nullptr);
+  EXPECT_TRUE(frame->GetReportArticles()->isColumnHidden(0));
+  EXPECT_EQ(frame->GetModeleLignes()->GetAlignement(3), 1);
+  EXPECT_EQ(frame->GetReportArticles()->header()->sectionSize(2), 77);
+  // A variant axis more: the saved settings are dropped.
+  Fermer();
+  const int nbColonnes = 8 + RecordGet<int16_t>(R::Record(dossier.Societe()), CSociete::kNbGammes);
+  RecordPut<int16_t>(R::Record(dossier.Societe()), CSociete::kNbGammes, int16_t(nbColonnes - 7));
+  frame = Ouvrir();
+  EXPECT_EQ(frame->GetModeleLignes()->columnCount(), nbColonnes + 1);
+  EXPECT_FALSE(frame->GetReportArticles()->isColumnHidden(0));
+  EXPECT_EQ(frame->GetModeleLignes()->GetAlignement(3), 0);
+  EXPECT_FALSE(Ticket()["Colonne 3 alignement"].Exist());
+}
+
+// A row of the grid.
+std::unique_ptr<CLigneRecord> Ligne(int genre, double montant, uint8_t etat = 0) {
+  auto ligne = std::make_unique<CLigneRecord>();
+  ligne->m_genre = genre;
+  ligne->m_montant = montant;
+  ligne->m_etat = etat;
+  ligne->m_code = "A";
+  ligne->m_apercu = "Désignation";
+  return ligne;
+}
+
+TEST_F(EcranVente, GridRowsTheirImagesAndSubTotals) {
+  CEcranVenteFrame* frame = Ouvrir();
+  CGrilleTicket& grille = *frame->GetGrille();
+  CLignesTicketModel* modele = frame->GetModeleLignes();
+  QAbstractItemModelTester tester(modele, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  struct Cas {
+    int genre;
+    uint8_t etat;
+    int image;
+  } cas[] = {{CLigneRecord::rArticle, 0, 0}, {CLigneRecord::rArticle, 3, 5}, {CLigneRecord::rArticle, 4, 6},
+             {CLigneRecord::rArticle, 6, 0}, {CLigneRecord::rCommentaire, 0, 1}, {CLigneRecord::rSousTotal, 0, 2},
+             {CLigneRecord::rBonAchat, 0, 3}, {CLigneRecord::rAbonnement, 0, 4}};
+  for (const Cas& c : cas) grille.AjouterLigne(Ligne(c.genre, 1, c.etat), true, true);
+  grille.Populate();
+  for (int i = 0; i < int(std::size(cas)); ++i)
+    EXPECT_EQ(modele->index(i, CLignesTicketModel::kColonneArticle).data(CLignesTicketModel::kImageRole).toInt(),
+              cas[i].image)
+        << i;
+  // Only article rows have a preview line.
+  EXPECT_FALSE(modele->index(0, 0).data(CLignesTicketModel::kApercuRole).toString().isEmpty());
+  EXPECT_TRUE(modele->index(4, 0).data(CLignesTicketModel::kApercuRole).toString().isEmpty());
+  // The selection follows the grid's.
+  EXPECT_EQ(frame->GetReportArticles()->selectionModel()->selectedRows().size(), 1);
+  EXPECT_EQ(frame->GetReportArticles()->currentIndex().row(), int(std::size(cas)) - 1);
+
+  // Sub-total display mode: 10 + 5 above the first sub-total below; the
+  // comment and the rows above the previous sub-total do not count.
+  grille.RemoveAll();
+  grille.SetModeRegroupement(true);
+  grille.AjouterLigne(Ligne(CLigneRecord::rArticle, 100), false, false);
+  grille.AjouterLigne(Ligne(CLigneRecord::rSousTotal, 0), false, false);
+  grille.AjouterLigne(Ligne(CLigneRecord::rArticle, 10), false, false);
+  grille.AjouterLigne(Ligne(CLigneRecord::rCommentaire, 50), false, false);
+  CLigneRecord* ajoutee = grille.AjouterLigne(Ligne(CLigneRecord::rBonAchat, 5), false, false);
+  CLigneRecord* total = grille.AjouterLigne(Ligne(CLigneRecord::rSousTotal, 0), false, false);
+  CLigneRecord* apres = grille.AjouterLigne(Ligne(CLigneRecord::rArticle, 7), false, false);
+  total->m_decPrix = 2;
+  frame->OnLigneAjoutee(ajoutee);
+  EXPECT_DOUBLE_EQ(total->m_prixUnitaire, 15);
+  EXPECT_EQ(modele->index(5, modele->ColonneMontant()).data().toString(), QStringLiteral("15,00"));
+  EXPECT_DOUBLE_EQ(grille.GetAt(1)->m_prixUnitaire, 0);
+  // No sub-total below: nothing changes.
+  frame->OnLigneAjoutee(apres);
+  EXPECT_DOUBLE_EQ(total->m_prixUnitaire, 15);
+  EXPECT_DOUBLE_EQ(apres->m_montant, 7);
+  // Outside the mode, nothing is summed.
+  total->m_prixUnitaire = 0;
+  grille.SetModeRegroupement(false);
+  frame->OnLigneAjoutee(ajoutee);
+  EXPECT_DOUBLE_EQ(total->m_prixUnitaire, 0);
+}
+
+TEST_F(EcranVente, TheMessagesGoThroughTheRegistersBoxes) {
+  CEcranVenteFrame* frame = Ouvrir();
+  dossier.Messages().Clear();
+  frame->MessageBoxCaisse(6633, Chaine(6633, nullptr), ITicketHost::iAvertissement);
+  frame->AfficherRenduMonnaie(2.5);
+  const std::vector<ERecordedMessage>& messages = dossier.Messages().Messages();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_STREQ(messages[0].instruction, Chaine(6633, nullptr));
+  EXPECT_STREQ(messages[0].content, "Tessary");
+  EXPECT_NE(Chaine(messages[1].instruction).Find("2.50"), -1);
+  EXPECT_NE(Chaine(messages[1].instruction).Find("\x80"), -1);
+  EXPECT_STREQ(messages[1].content, "Tessary");
+}
+
+TEST_F(EcranVente, CaptionsInTheirPanesColours) {
+  CEcranVenteFrame* frame = Ouvrir();
+  // Colours are read at each paint: changed, they show at the next one.
+  ASSERT_TRUE(screen_store::PaneKey("Rayons")["Couleur Fond 1"].Set(0x0000FFu));
+  ASSERT_TRUE(screen_store::PaneKey("Articles")["Couleur Fond 1"].Set(0xFF0000u));
+  frame->OnParametresModifies();
+  QApplication::processEvents();
+  auto image = [&](int id) {
+    CXTCaptionCaisse* caption = frame->GetPane(id)->GetCaption();
+    return caption->grab().toImage();
+  };
+  const QImage rayons = image(CEcranVenteFrame::kPaneRayons), articles = image(CEcranVenteFrame::kPaneArticles);
+  ASSERT_FALSE(rayons.isNull());
+  EXPECT_NE(rayons.pixelColor(2, 1), articles.pixelColor(2, 1));
+  EXPECT_GT(rayons.pixelColor(2, 1).red(), 200);
+  EXPECT_GT(articles.pixelColor(2, 1).blue(), 200);
+  // The active pane's caption looks as the inactive one.
+  frame->GetPane(CEcranVenteFrame::kPaneRayons)->widget()->setFocus();
+  frame->activateWindow();
+  QApplication::processEvents();
+  EXPECT_EQ(image(CEcranVenteFrame::kPaneRayons), rayons);
+  // Long titles end with an ellipsis; short ones are whole.
+  const QFont font = QApplication::font();
+  const QRect etroit(0, 0, 60, 20);
+  EXPECT_TRUE(CCaisseTheme::ShownText(QStringLiteral("Familles d'articles du magasin"), font, etroit, false)
+                  .endsWith(QChar(0x2026)));
+  EXPECT_EQ(CCaisseTheme::ShownText(QStringLiteral("Rayons"), font, QRect(0, 0, 200, 20), false),
+            QStringLiteral("Rayons"));
+  EXPECT_TRUE(CCaisseTheme::ShownText(QStringLiteral("Familles d'articles du magasin"), font, QRect(0, 0, 20, 60), true)
+                  .endsWith(QChar(0x2026)));
+}
+
+}  // namespace EcranVenteTest
