@@ -157,10 +157,8 @@ void CEcranVenteFrame::closeEvent(QCloseEvent* event) {
   // next opening loads again.
   EnregistrerDisposition();
   EnregistrerParametrage();
-  ESchema* schema = ESchema::GetCurrent();
   // A file refused at the opening is left for whoever put it there.
-  if (schema && m_ctx.caisse && m_ctx.principale && !m_ctx.skinApplique && !m_themeRefuse)
-    SaveRegisterTheme(RegisterThemePath(schema->GetPathFile().GetDirectory(), m_ctx.caisse->GetNumCaisse()));
+  if (m_ctx.principale && !m_ctx.skinApplique && !m_themeRefuse) SaveRegisterTheme(CheminTheme());
   // The window is going: the screen no longer answers for the process.
   if (g_frame == this) g_frame = nullptr;
 }
@@ -241,11 +239,16 @@ void CEcranVenteFrame::LireVendeur() {
   m_etat.vendeur.assign(v, v + dict::Representant::kSize);
 }
 
-void CEcranVenteFrame::ChargerThemeCaisse() {
+Chaine CEcranVenteFrame::CheminTheme() const {
   ESchema* schema = ESchema::GetCurrent();
-  if (!schema || !m_ctx.caisse) return;
-  const Chaine dossier = schema->GetPathFile();
-  const Chaine chemin = RegisterThemePath(dossier.GetDirectory(), m_ctx.caisse->GetNumCaisse());
+  if (!m_ctx.caisse || (!schema && m_ctx.dossierTheme.IsEmpty())) return Chaine();
+  const Chaine dossier = m_ctx.dossierTheme.IsEmpty() ? schema->GetPathFile().GetDirectory() : m_ctx.dossierTheme;
+  return RegisterThemePath(dossier, m_ctx.caisse->GetNumCaisse());
+}
+
+void CEcranVenteFrame::ChargerThemeCaisse() {
+  const Chaine chemin = CheminTheme();
+  if (chemin.IsEmpty()) return;
   if (ApplyRegisterTheme(chemin) != ThemeResult::kRefused) return;
   m_themeRefuse = true;
   Chaine texte;

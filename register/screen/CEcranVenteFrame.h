@@ -57,6 +57,9 @@ struct SContexteEcranVente {
   const CRegisterSettings* settings = nullptr;  // the register's settings file
   const CIDCaisse* caisse = nullptr;         // the register table on this register
   Chaine titre;                              // the application title
+  // The folder of the register's theme file; empty: the parent of the
+  // dossier's data folder.
+  Chaine dossierTheme;
   bool skinApplique = false;                 // the main window shows a skin
   IDialoguesVente* dialogues = nullptr;      // not owned; null: none
 };
@@ -234,6 +237,8 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost {
   void ChargerThemeCaisse();
   void MigrerParametres();
   void LibererAvoirsEtBons();
+  // The register's theme file; empty without dossier or register.
+  Chaine CheminTheme() const;
   void LireVendeur();
   // Window creation.
   void CreerPanes();

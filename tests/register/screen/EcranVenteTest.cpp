@@ -52,6 +52,8 @@ class EcranVente : public TicketTest {
     contexte.settings = &settings;
     contexte.caisse = &caisse;
     contexte.titre = "Tessary";
+    fs::create_directories(Themes());
+    contexte.dossierTheme = Themes().c_str();
     CEcranVenteFrame::SetContexte(contexte);
   }
   void TearDown() override {
@@ -73,6 +75,7 @@ class EcranVente : public TicketTest {
     QApplication::processEvents();
     ASSERT_EQ(CEcranVenteFrame::Instance(), nullptr);
   }
+  std::string Themes() const { return dossier.Folder() + "/themes"; }
   std::string DossierData() const { return ESchema::GetCurrent()->GetPathFile().GetString(); }
   // A raw record of table `id`.
   static void Inserer(int id, const std::function<void(uint8_t*)>& remplir) {
@@ -141,7 +144,7 @@ TEST_F(EcranVente, TheArrangementSavedComesBack) {
   // A layout that does not apply leaves the built-in one.
   Fermer();
   ASSERT_TRUE(ERegKey("DockingPaneLayouts\\EditorLayout")["State"].Set("abimé", 5));
-  ASSERT_TRUE(SaveRegisterTheme(RegisterThemePath(ESchema::GetCurrent()->GetPathFile().GetDirectory(), "007")));
+  ASSERT_TRUE(SaveRegisterTheme(RegisterThemePath(Themes().c_str(), "007")));
   frame = Ouvrir();
   EXPECT_FALSE(frame->IsPaneOuvert(CEcranVenteFrame::kPaneListeArticles));
   EXPECT_TRUE(frame->IsPaneOuvert(CEcranVenteFrame::kPaneRayons));
@@ -224,7 +227,7 @@ TEST_F(EcranVente, PaymentKeysWithoutDataTakeTheFirstModeOfTheirKind) {
 
 TEST_F(EcranVente, ABadThemeFileIsRefusedAndTheLookStays) {
   const ERegKey articles = screen_store::PaneKey("Articles");
-  const std::string theme = fs::path(DossierData()).parent_path().string() + "/007.theme";
+  const std::string theme = Themes() + "/007.theme";
   for (const std::string& mauvais :
        {std::string("@Ecran de Ventes\n[Paramétrage Ecran/Articles]\nInconnue=n:1\n"),
         std::string("@Ecran de Ventes\n[Paramétrage Ecran/Articles]\nImageRaw=t:/etc/passwd\n")}) {
