@@ -58,4 +58,11 @@ struct CAppCommandTargets {
   // table with its kind's print model, as a PDF file at `path`; false when
   // nothing was written.
   std::function<bool(long position, const Chaine& path)> printPdf;
+  // The register program's sales screen: commands 20271 (a new sale) and
+  // 20272 (the screen's layout), as CTralonApp::OuvrirEcranVente.
+  std::function<void(CTralonApp& app, bool parametrage, bool nouvelleVente)> ecranVente;
+  // The program's own work once a dossier is open (after the application's),
+  // and before its files close.
+  std::function<void(CTralonApp& app)> dossierOpened;
+  std::function<void(CTralonApp& app)> dossierClosing;
 };

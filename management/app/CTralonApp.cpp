@@ -131,6 +131,7 @@ void CTralonApp::HideLongOperation() { m_feedback->Hide(); }
 bool CTralonApp::IsBreakRequested() { return m_feedback->IsBreakRequested(); }
 
 void CTralonApp::CloseAllFiles() {
+  if (IsDossierOpen() && m_targets && m_targets->dossierClosing) m_targets->dossierClosing(*this);
   if (m_snapshot) {
     m_snapshot.reset();
     m_statsLog.ResetDB();

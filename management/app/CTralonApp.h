@@ -670,6 +670,10 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   bool RunMenuCommand(int id);
   // True when menu command `id` is one of them and what it opens exists.
   bool HasMenuCommand(int id) const;
+  // The register program's sales screen, in layout-edit mode with
+  // `parametrage`; `nouvelleVente` for a new sale. Nothing in the back
+  // office.
+  void OuvrirEcranVente(bool parametrage, bool nouvelleVente);
   // The grouping of the stored documents of kind `source` into documents
   // of kind `cible` (the full wizard), under the right of `command`;
   // nothing without it. The company record is released afterwards.

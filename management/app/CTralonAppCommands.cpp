@@ -25,6 +25,7 @@
 #include "management/app/CChoixDepotParDefaut.h"
 #include "management/app/CDemoDossier.h"
 #include "management/app/CCommandState.h"
+#include "management/app/CAppCommandTargets.h"
 #include "management/app/CMainFrame.h"
 #include "management/app/GObjLib.h"
 #include "management/app/CTralonApp.h"
@@ -124,6 +125,7 @@ void CTralonApp::OnDossierOpened() {
   if (!m_frontOffice) MajClassificationOuverture();
   // The dossier's notes, unless the user asked not to see them at opening.
   if (m_runMode == 0 && !m_frontOffice && !CNotesDlg().GetNotes().doNotShow) ExecuteCommand(ID_NOTES);
+  if (m_targets->dossierOpened) m_targets->dossierOpened(*this);
 }
 
 void CTralonApp::OnDossierClosed() {

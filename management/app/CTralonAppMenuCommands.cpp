@@ -72,7 +72,7 @@ enum {
 enum class Kind { salesList, purchaseList, stockList, newSales, newPurchase, askPurchase, askSales, stockEditor,
                   lineSearch, payments, eventLog, dashboard, dashboardReport, setupPrinters, about, launchRegister,
                   journal, discountsJournal, deliveries, grouping, groupingChoice, receptions, stockMovements,
-                  stockState };
+                  stockState, salesScreen };
 
 struct MenuCommand {
   int id;
@@ -103,6 +103,7 @@ constexpr MenuCommand kMenuCommands[] = {
     {6167, Kind::groupingChoice, 20},                                 {6308, Kind::groupingChoice, 10},
     {6269, Kind::receptions, 0},
     {kStockMovements, Kind::stockMovements, 0},                       {kStockState, Kind::stockState, 0},
+    {20271, Kind::salesScreen, 0},                                    {20272, Kind::salesScreen, 1},
 };
 
 const MenuCommand* FindMenuCommand(int id) {
@@ -187,6 +188,7 @@ bool CTralonApp::HasMenuCommand(int id) const {
       return targets.openPiece || m_runMode == GCommandLineInfo::RUN_CREATE_PIECE ||
              m_runMode == GCommandLineInfo::RUN_OPEN_PIECE;
     case Kind::stockEditor: return static_cast<bool>(targets.stockEditor);
+    case Kind::salesScreen: return m_frontOffice && targets.ecranVente;
     case Kind::deliveries: return static_cast<bool>(targets.deliveries);
     case Kind::grouping:
     case Kind::groupingChoice: return static_cast<bool>(targets.grouping);
@@ -205,6 +207,10 @@ bool CTralonApp::HasMenuCommand(int id) const {
     case Kind::launchRegister: return true;
   }
   return false;
+}
+
+void CTralonApp::OuvrirEcranVente(bool parametrage, bool nouvelleVente) {
+  if (m_frontOffice && m_targets->ecranVente) m_targets->ecranVente(*this, parametrage, nouvelleVente);
 }
 
 bool CTralonApp::RunMenuCommand(int id) {
@@ -273,6 +279,9 @@ bool CTralonApp::RunMenuCommand(int id) {
       break;
     case Kind::stockMovements:
       targets.stockMovements(*this);
+      break;
+    case Kind::salesScreen:
+      OuvrirEcranVente(command->type == 1, true);
       break;
     case Kind::stockState:
       targets.stockState(*this);

@@ -58,10 +58,15 @@ int CLignesTicketModel::Image(const CLigneRecord& ligne) {
   return 0;
 }
 
+const QIcon& CLignesTicketModel::IconeLigne(int image) const {
+  static const QIcon kAucune;
+  if (image < 0 || image >= kNbImages) return kAucune;
+  if (m_icones[image].isNull()) m_icones[image] = Icone(image);
+  return m_icones[image];
+}
+
 QIcon CLignesTicketModel::Icone(int image) {
-  static QIcon icones[kNbImages];
   if (image < 0 || image >= kNbImages) return QIcon();
-  if (!icones[image].isNull()) return icones[image];
   QPixmap pixmap(16, 16);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
@@ -94,8 +99,7 @@ QIcon CLignesTicketModel::Icone(int image) {
     case 6: lettre(QColor(190, 40, 40), QString(QChar(0x21A9))); break;
   }
   p.end();
-  icones[image] = QIcon(pixmap);
-  return icones[image];
+  return QIcon(pixmap);
 }
 
 QString CLignesTicketModel::Nombre(double valeur, int decimales) {
@@ -149,7 +153,7 @@ QVariant CLignesTicketModel::data(const QModelIndex& index, int role) const {
       return int(kAlignements[GetAlignement(index.column())] | Qt::AlignTop);
     }
     case Qt::DecorationRole:
-      return index.column() == kColonneArticle ? QVariant(Icone(Image(*ligne))) : QVariant();
+      return index.column() == kColonneArticle ? QVariant(IconeLigne(Image(*ligne))) : QVariant();
     case Qt::FontRole:
       return ligne->m_genre == CLigneRecord::rCommentaire ? QVariant(m_police) : QVariant();
     case kGenreRole: return ligne->m_genre;

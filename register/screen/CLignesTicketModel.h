@@ -56,6 +56,8 @@ class CLignesTicketModel : public QAbstractTableModel, public IVueGrilleTicket {
   // sub-total, 3 voucher, 4 subscription, 5 reservation settled, 6
   // reserved article taken back.
   static QIcon Icone(int image);
+  // The same, drawn once for the model.
+  const QIcon& IconeLigne(int image) const;
   // The text of a number with `decimales` decimals and the comma.
   static QString Nombre(double valeur, int decimales);
 
@@ -88,6 +90,7 @@ class CLignesTicketModel : public QAbstractTableModel, public IVueGrilleTicket {
   std::vector<int> m_alignements;
   QFont m_police;
   QStringList m_titres;
+  mutable QIcon m_icones[kNbImages];
 };
 
 // Draws a row of the ticket grid: its texts on the first line (the

@@ -1,0 +1,86 @@
+#include "programs/tessary/TessaryApp.h"
+
+#include <QMainWindow>
+#include <QTimer>
+#include <memory>
+
+#include "business/company/CIDCaisse.h"
+#include "framework/dravik/EMessageBoxDlg.h"
+#include "framework/orvasse/ESchema.h"
+#include "management/app/CAppCommandTargets.h"
+#include "management/app/CTralonApp.h"
+#include "register/payment/CCaisseMessageBox.h"
+#include "register/screen/CEcranVenteFrame.h"
+#include "register/settings/CRegisterSettings.h"
+#include "register/ticket/CUserCommercial.h"
+#include "register/till/MajPaiementsEspeces.h"
+
+namespace {
+
+// The register's objects of the open dossier, made at its opening and
+// released before its files close.
+struct SSessionCaisse {
+  CIDCaisse caisse;
+  CRegisterSettings settings;
+  std::unique_ptr<CContexteConnexion> connexion;
+};
+
+std::unique_ptr<SSessionCaisse> g_session;
+
+void FermerEcranVente() {
+  if (CEcranVenteFrame* frame = CEcranVenteFrame::Instance()) {
+    frame->close();
+    delete CEcranVenteFrame::Instance();
+  }
+  CEcranVenteFrame::SetContexte(SContexteEcranVente());
+}
+
+void OnDossierOuvert(CTralonApp& app) {
+  FermerEcranVente();
+  g_session.reset();
+  ESchema* schema = ESchema::GetCurrent();
+  if (!schema) return;
+  auto session = std::make_unique<SSessionCaisse>();
+  const long poste = session->caisse.GetOrCreatePoste();
+  if (poste < 0) return;
+  if (session->caisse.LockCaisse(poste) < 0) {
+    Chaine texte;
+    texte.LoadString(CIDCaisse::kCaisseDejaUtilisee);
+    MessageBoxCaisse(app.GetMainWnd(), texte, app.GetAppTitle(),
+                     int(EMessageBoxDlg::kOk) | int(EMessageBoxDlg::kIconWarning));
+    return;
+  }
+  if (!session->settings.Open(schema->GetPathFile(), session->caisse.GetNumCaisse().ToInt())) return;
+  session->connexion = std::make_unique<CContexteConnexion>(&session->settings);
+  till::MajPaiementsEspecesSiDemandee(app.GetMainWnd());
+  SContexteEcranVente contexte;
+  contexte.principale = app.GetMainWnd();
+  contexte.settings = &session->settings;
+  contexte.caisse = &session->caisse;
+  contexte.titre = app.GetAppTitle();
+  CEcranVenteFrame::SetContexte(contexte);
+  g_session = std::move(session);
+  // A sale, once the opening is over; none without a window (batch runs).
+  if (!app.GetMainWnd()) return;
+  QTimer::singleShot(0, app.GetMainWnd(), [&app] {
+    if (g_session) app.ExecuteCommand(CEcranVenteFrame::kCmdNouvelleVente);
+  });
+}
+
+void OnDossierFermeture(CTralonApp&) {
+  FermerEcranVente();
+  g_session.reset();
+}
+
+}  // namespace
+
+void PrepareTessaryApp(CTralonApp& app, const std::vector<Chaine>& arguments) {
+  app.SetFrontOffice(true);
+  app.SetCommandLine(arguments);
+  CAppCommandTargets& targets = app.GetCommandTargets();
+  targets.ecranVente = [](CTralonApp&, bool parametrage, bool nouvelleVente) {
+    if (g_session) CEcranVenteFrame::OuvrirEcranVente(parametrage, nouvelleVente);
+  };
+  targets.dossierOpened = OnDossierOuvert;
+  targets.dossierClosing = OnDossierFermeture;
+}

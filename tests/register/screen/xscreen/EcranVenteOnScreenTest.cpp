@@ -1,0 +1,160 @@
+// The sales screen on a real X server at the register's screen sizes
+// (tools/x-screens.sh): laid over the register's main window, every pane
+// within reach with its whole caption, and in layout-edit mode the pane
+// menu and the column menu opened and used with the mouse and the keys.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QMenu>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <filesystem>
+
+#include "register/screen/CEcranVenteFrame.h"
+#include "register/screen/CLignesTicketModel.h"
+#include "register/touch/CXTCaptionCaisse.h"
+#include "register/touch/CXTPDockingPaneCaisse.h"
+#include "register/touch/CXTPReportControlCaisse.h"
+#include "tests/fixtures/ScopedEnv.h"
+#include "tests/register/ticket/TicketFixture.h"
+#include "tests/register/touch/xscreen/OnScreen.h"
+
+namespace EcranVenteOnScreenTest {
+
+class EcranVenteOnScreen : public TicketTest {
+ protected:
+  void SetUp() override {
+    if (ScreenDisplay().empty()) GTEST_SKIP() << "no X server of " << ScreenSize() << " (tools/x-screens.sh)";
+    m_ecran = std::make_unique<OnScreen>(ScreenDisplay());
+    TicketTest::SetUp();
+    m_reglages = std::make_unique<ScopedEnv>("TRALON_SETTINGS_ROOT", (dossier.Folder() + "/reglages").c_str());
+    std::filesystem::create_directories(dossier.Folder() + "/themes");
+    principale = std::make_unique<QMainWindow>();
+    principale->setWindowTitle(QStringLiteral("Tessary"));
+    principale->showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(principale.get()));
+    QTest::qWait(300);
+    SContexteEcranVente contexte;
+    contexte.principale = principale.get();
+    contexte.settings = &settings;
+    contexte.caisse = &caisse;
+    contexte.titre = "Tessary";
+    contexte.dossierTheme = (dossier.Folder() + "/themes").c_str();
+    CEcranVenteFrame::SetContexte(contexte);
+  }
+  void TearDown() override {
+    if (!m_ecran) return;
+    delete CEcranVenteFrame::Instance();
+    CEcranVenteFrame::SetContexte(SContexteEcranVente());
+    principale.reset();
+    m_reglages.reset();
+    TicketTest::TearDown();
+    m_ecran.reset();
+  }
+  // A click of `bouton` at `point` of `widget`, through its window as the
+  // screen's own events come (a right click also asks for a context menu).
+  static void Cliquer(QWidget* widget, Qt::MouseButton bouton, QPoint point) {
+    QWidget* fenetre = widget->window();
+    QTest::mouseClick(fenetre->windowHandle(), bouton, Qt::NoModifier, widget->mapTo(fenetre, point));
+    QTest::qWait(100);
+  }
+  // Runs `f` on the next popup once it shows (menus run their own loop,
+  // so the click that opens one returns once it closed); `f` closes it.
+  static void Pendant(const std::function<void(QWidget*)>& f) {
+    auto* attente = new QTimer;
+    auto essais = std::make_shared<int>(0);
+    QObject::connect(attente, &QTimer::timeout, [attente, essais, f] {
+      QWidget* popup = QApplication::activePopupWidget();
+      if (!popup && ++*essais < 60) return;
+      attente->stop();
+      attente->deleteLater();
+      if (popup) {
+        QTest::qWait(200);
+        f(popup);
+      }
+    });
+    attente->start(50);
+  }
+
+  std::unique_ptr<OnScreen> m_ecran;
+  std::unique_ptr<QMainWindow> principale;
+  std::unique_ptr<ScopedEnv> m_reglages;
+};
+
+TEST_F(EcranVenteOnScreen, TheFrameItsPanesAndItsMenusOnTheScreen) {
+  CEcranVenteFrame* frame = CEcranVenteFrame::OuvrirEcranVente(true, true);
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+  QTest::qWait(500);
+  const QRect ecran = frame->screen()->availableGeometry();
+  EXPECT_EQ(frame->frameGeometry(), principale->frameGeometry().adjusted(4, 4, -4, -4));
+  EXPECT_TRUE(ecran.contains(frame->frameGeometry())) << ScreenSize();
+  ASSERT_TRUE(frame->IsModeParametrage());
+
+  // Every pane shown lies in the frame with its caption readable whole.
+  const QRect dedans = frame->rect();
+  for (int id = CEcranVenteFrame::kPaneTicket; id <= CEcranVenteFrame::kPaneListeArticles; ++id) {
+    CXTPDockingPaneCaisse* pane = frame->GetPane(id);
+    if (pane->isHidden()) continue;
+    const QRect place(pane->mapTo(frame, QPoint(0, 0)), pane->size());
+    EXPECT_TRUE(dedans.contains(place)) << id;
+    EXPECT_GE(pane->height(), CXTCaptionCaisse::kCaptionHeight) << id;
+    EXPECT_GT(pane->GetCaption()->height(), 0) << id;
+  }
+  const QRect ticket(frame->GetPane(CEcranVenteFrame::kPaneTicket)->mapTo(frame, QPoint(0, 0)),
+                     frame->GetPane(CEcranVenteFrame::kPaneTicket)->size());
+  EXPECT_GE(ticket.width(), 300) << ScreenSize();
+
+  // A right click on a pane's caption opens the pane menu; Escape closes it.
+  bool vu = false;
+  Pendant([&](QWidget* popup) {
+    vu = true;
+    EXPECT_EQ(popup->objectName(), QStringLiteral("4801"));
+    EXPECT_TRUE(ecran.contains(popup->frameGeometry()));
+    QTest::keyClick(popup, Qt::Key_Escape);
+  });
+  CXTCaptionCaisse* caption = frame->GetPane(CEcranVenteFrame::kPaneRayons)->GetCaption();
+  Cliquer(caption, Qt::RightButton, caption->rect().center());
+  QTest::qWait(200);
+  EXPECT_TRUE(vu);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+  // The grid shows its two sample rows and its column titles; a right
+  // click on a title opens the column menu, and "Centrer" is chosen by
+  // clicks.
+  CXTPReportControlCaisse* grille = frame->GetReportArticles();
+  EXPECT_EQ(grille->model()->rowCount(), 2);
+  QHeaderView* header = grille->header();
+  EXPECT_GT(header->height(), 0);
+  const int colonne = 2;
+  vu = false;
+  Pendant([&](QWidget* popup) {
+    vu = true;
+    auto* menu = qobject_cast<QMenu*>(popup);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(ecran.contains(menu->frameGeometry()));
+    QAction* alignement = menu->actions().value(1);
+    ASSERT_NE(alignement, nullptr);
+    Cliquer(menu, Qt::LeftButton, menu->actionGeometry(alignement).center());
+    QMenu* sous = alignement->menu();
+    for (int i = 0; i < 40 && !sous->isVisible(); ++i) QTest::qWait(50);
+    ASSERT_TRUE(sous->isVisible());
+    QAction* centrer = sous->actions().value(2);
+    ASSERT_NE(centrer, nullptr);
+    EXPECT_EQ(centrer->text(), QStringLiteral("Centrer"));
+    Cliquer(sous, Qt::LeftButton, sous->actionGeometry(centrer).center());
+  });
+  const QPoint titre(header->sectionViewportPosition(colonne) + header->sectionSize(colonne) / 2, header->height() / 2);
+  Cliquer(header->viewport(), Qt::RightButton, titre);
+  QTest::qWait(200);
+  EXPECT_TRUE(vu);
+  // Whatever went wrong in the menu, none stays open.
+  if (QWidget* reste = QApplication::activePopupWidget()) reste->close();
+  EXPECT_EQ(frame->GetModeleLignes()->GetAlignement(colonne), 1);
+}
+
+}  // namespace EcranVenteOnScreenTest
