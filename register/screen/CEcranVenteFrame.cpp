@@ -97,8 +97,26 @@ CEcranVenteFrame* CEcranVenteFrame::OuvrirEcranVente(bool parametrage, bool nouv
   frame->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   frame->setAttribute(Qt::WA_ShowWithoutActivating);
   frame->setGeometry(dessous.adjusted(4, 4, -4, -4));
+  // The main window may still take its place on the screen: the frame
+  // follows it.
+  if (principale) principale->installEventFilter(frame);
   frame->show();
+  // The built-in sizes once the panes have their places.
+  if (frame->m_dispositionDefaut)
+    QMetaObject::invokeMethod(frame, &CEcranVenteFrame::AppliquerProportions, Qt::QueuedConnection);
   return frame;
+}
+
+bool CEcranVenteFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_ctx.principale && (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+                                      event->type() == QEvent::WindowStateChange))
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (m_ctx.principale) setGeometry(m_ctx.principale->frameGeometry().adjusted(4, 4, -4, -4));
+        },
+        Qt::QueuedConnection);
+  return QMainWindow::eventFilter(watched, event);
 }
 
 CEcranVenteFrame::CEcranVenteFrame(bool parametrage, bool nouvelleVente)
@@ -132,9 +150,8 @@ CEcranVenteFrame::CEcranVenteFrame(bool parametrage, bool nouvelleVente)
   // The window: the panes fill it, no client area of their own between them.
   m_PaneManager = new CXTPDockingPaneManagerCaisse(this);
   CreerPanes();
-  if (!m_PaneManager->LoadDockingLayout()) {
-    // The built-in arrangement stays; the pane closed by default too.
-  }
+  // A saved arrangement replaces the built-in one.
+  if (m_PaneManager->LoadDockingLayout()) m_dispositionDefaut = false;
   QMetaObject::invokeMethod(
       this, [this] { m_bModeParametrage ? OnModeParametrage() : OnModeVente(); }, Qt::QueuedConnection);
   if (!m_bModeParametrage) {
@@ -144,6 +161,7 @@ CEcranVenteFrame::CEcranVenteFrame(bool parametrage, bool nouvelleVente)
 }
 
 CEcranVenteFrame::~CEcranVenteFrame() {
+  if (m_ctx.principale) m_ctx.principale->removeEventFilter(this);
   DesabonnerPeripheriques();
   if (m_ReportArticles) m_ReportArticles->setModel(nullptr);
   m_modeleLignes.reset();

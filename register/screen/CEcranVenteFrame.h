@@ -228,6 +228,7 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   CEcranVenteFrame(bool parametrage, bool nouvelleVente);
@@ -242,6 +243,8 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost {
   void LireVendeur();
   // Window creation.
   void CreerPanes();
+  // The built-in arrangement's sizes, for the frame's size.
+  void AppliquerProportions();
   void OnShowPane(CXTPDockingPaneCaisse* pane);
   void CreerGrille();
   void LireParametresColonnes();
@@ -269,6 +272,7 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost {
   bool m_bImprimerTicket = true;
   bool m_bLecteursBloques = false;
   bool m_themeRefuse = false;  // the theme file was refused at the opening
+  bool m_dispositionDefaut = false;  // the built-in arrangement, no saved one
   int m_nAide = kAideVente;
   CFichierBoutons m_XmlAffichage;
   Chaine m_strFichierAffichage;

@@ -113,7 +113,10 @@ void CEcranVenteFrame::CreerPanes() {
   };
   // The built-in arrangement: the banner over the preview, over the numeric
   // pad beside the ticket; the department, family, article pads and the
-  // article list side by side below; the function keys on the right.
+  // article list side by side below; the function keys on the right, the
+  // whole height.
+  setCorner(Qt::TopRightCorner, Qt::RightDockWidgetArea);
+  setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
   CXTPDockingPaneCaisse* bandeau = creer(kPaneBandeau, Qt::TopDockWidgetArea);
   CXTPDockingPaneCaisse* afficheur = creer(kPaneAfficheur, Qt::TopDockWidgetArea);
   splitDockWidget(bandeau, afficheur, Qt::Vertical);
@@ -131,9 +134,23 @@ void CEcranVenteFrame::CreerPanes() {
   CXTPDockingPaneCaisse* liste = creer(kPaneListeArticles, Qt::BottomDockWidgetArea);
   splitDockWidget(articles, liste, Qt::Horizontal);
   creer(kPaneFonctions, Qt::RightDockWidgetArea);
-  resizeDocks({bandeau, afficheur, ticket}, {10, 20, 39}, Qt::Vertical);
-  resizeDocks({rayons, familles, articles, liste}, {20, 40, 80, 15}, Qt::Horizontal);
   liste->close();
+  m_dispositionDefaut = true;
+}
+
+void CEcranVenteFrame::AppliquerProportions() {
+  // The built-in sizes, as shares of the frame: the function keys 220 of
+  // 530 across, the banner, preview and ticket 10, 20 and 39 down over the
+  // pads' 40, the pad 30 beside the ticket's 64, the pads 20, 40 and 80.
+  const int largeur = qMax(1, width()), hauteur = qMax(1, height());
+  auto pane = [this](int id) -> QDockWidget* { return GetPane(id); };
+  const int fonctions = largeur * 220 / 530, reste = largeur - fonctions;
+  resizeDocks({pane(kPaneBandeau), pane(kPaneFonctions)}, {reste, fonctions}, Qt::Horizontal);
+  resizeDocks({pane(kPaneBandeau), pane(kPaneAfficheur), pane(kPaneTicket), pane(kPaneFamilles)},
+              {hauteur * 10 / 109, hauteur * 20 / 109, hauteur * 39 / 109, hauteur * 40 / 109}, Qt::Vertical);
+  resizeDocks({pane(kPanePaveNum), pane(kPaneTicket)}, {reste * 30 / 94, reste * 64 / 94}, Qt::Horizontal);
+  resizeDocks({pane(kPaneRayons), pane(kPaneFamilles), pane(kPaneArticles)},
+              {reste * 20 / 140, reste * 40 / 140, reste * 80 / 140}, Qt::Horizontal);
 }
 
 void CEcranVenteFrame::OnAfficherPane(int id) {
