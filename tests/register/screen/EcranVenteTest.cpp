@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QMenu>
+#include <QTest>
 #include <QTimer>
 #include <map>
 #include <filesystem>
@@ -402,7 +403,7 @@ TEST_F(EcranVente, CaptionsInTheirPanesColours) {
   ASSERT_TRUE(screen_store::PaneKey("Rayons")["Couleur Fond 1"].Set(0x0000FFu));
   ASSERT_TRUE(screen_store::PaneKey("Articles")["Couleur Fond 1"].Set(0xFF0000u));
   frame->OnParametresModifies();
-  QApplication::processEvents();
+  QTest::qWait(100);
   auto image = [&](int id) {
     CXTCaptionCaisse* caption = frame->GetPane(id)->GetCaption();
     return caption->grab().toImage();
@@ -415,7 +416,7 @@ TEST_F(EcranVente, CaptionsInTheirPanesColours) {
   // The active pane's caption looks as the inactive one.
   frame->GetPane(CEcranVenteFrame::kPaneRayons)->widget()->setFocus();
   frame->activateWindow();
-  QApplication::processEvents();
+  QTest::qWait(100);
   EXPECT_EQ(image(CEcranVenteFrame::kPaneRayons), rayons);
   // Long titles end with an ellipsis; short ones are whole.
   const QFont font = QApplication::font();

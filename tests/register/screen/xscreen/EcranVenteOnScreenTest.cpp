@@ -130,7 +130,7 @@ TEST_F(EcranVenteOnScreen, TheFrameItsPanesAndItsMenusOnTheScreen) {
   EXPECT_EQ(grille->model()->rowCount(), 2);
   QHeaderView* header = grille->header();
   EXPECT_GT(header->height(), 0);
-  const int colonne = 2;
+  const int colonne = 0;
   vu = false;
   Pendant([&](QWidget* popup) {
     vu = true;
@@ -141,6 +141,7 @@ TEST_F(EcranVenteOnScreen, TheFrameItsPanesAndItsMenusOnTheScreen) {
     ASSERT_NE(alignement, nullptr);
     Cliquer(menu, Qt::LeftButton, menu->actionGeometry(alignement).center());
     QMenu* sous = alignement->menu();
+    ASSERT_NE(sous, nullptr);
     for (int i = 0; i < 40 && !sous->isVisible(); ++i) QTest::qWait(50);
     ASSERT_TRUE(sous->isVisible());
     QAction* centrer = sous->actions().value(2);
@@ -148,7 +149,8 @@ TEST_F(EcranVenteOnScreen, TheFrameItsPanesAndItsMenusOnTheScreen) {
     EXPECT_EQ(centrer->text(), QStringLiteral("Centrer"));
     Cliquer(sous, Qt::LeftButton, sous->actionGeometry(centrer).center());
   });
-  const QPoint titre(header->sectionViewportPosition(colonne) + header->sectionSize(colonne) / 2, header->height() / 2);
+  const QPoint titre(header->sectionViewportPosition(colonne) + 20, header->height() / 2);
+  ASSERT_TRUE(header->rect().contains(titre));
   Cliquer(header->viewport(), Qt::RightButton, titre);
   QTest::qWait(200);
   EXPECT_TRUE(vu);
