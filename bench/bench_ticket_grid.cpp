@@ -1,0 +1,174 @@
+// The ticket grid of the sales screen: the rows of a 500-line ticket
+// rebuilt from the sale's tables (CTicket::RedrawListeTicket into the
+// grid's model), then the grid painted once offscreen, beside a
+// QStandardItemModel filled with the same texts and painted in the same
+// view. Alternated blocks; prints both sides' times and the ratio with its
+// spread. Fails when the grid is more than 3 times slower.
+#include <stdlib.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/Alternate.h"
+#include "bench/BenchDossier.h"
+#include "business/catalogue/CArticle.h"
+#include "business/catalogue/CDepot.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/company/CIDCaisse.h"
+#include "business/parties/CClient.h"
+#include "dict/Article.h"
+#include "register/screen/CLignesTicketModel.h"
+#include "register/settings/CRegisterSettings.h"
+#include "register/settings/RegisterSettingsNames.h"
+#include "register/ticket/CLigneRecord.h"
+#include "register/ticket/CTicket.h"
+#include "register/touch/CXTPReportControlCaisse.h"
+
+namespace {
+
+constexpr int kLignes = 500, kRounds = 7;
+
+uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
+
+// The sales screen without a screen: rows kept, prompts answered.
+class Hote : public ITicketHost {
+ public:
+  Etat etat;
+  CGrilleTicket grille;
+  SAfficheurTextes afficheur;
+  Etat& GetEtat() override { return etat; }
+  void MessageBoxCaisse(unsigned, const Chaine&, Icone) override {}
+  void EnvoyerCommande(int) override {}
+  CGrilleTicket* GetGrille() override { return &grille; }
+  void OnLigneAjoutee(CLigneRecord*) override {}
+  void MAJBoutonsFonctions() override {}
+  SAfficheurTextes* GetAfficheur() override { return &afficheur; }
+  void UpdateCaptions() override {}
+  bool HasTouche(int) override { return true; }
+  void SetToucheCochee(int, bool) override {}
+  double GetValeurPave() override { return 0; }
+  int GetNbDecimalesPave() override { return -1; }
+  void SetValeurPave(double) override {}
+  void EffacerPave() override {}
+  bool SaisirPrixUnitaire(const Chaine&, double&) override { return false; }
+  bool ChoisirGamme(const Chaine&, bool) override { return false; }
+  std::vector<SArticleLie> ChoisirArticlesLies(const Chaine&, const std::vector<SArticleLie>&) override { return {}; }
+  bool Demander(unsigned, const Chaine&, Icone, bool) override { return true; }
+  bool SaisirMotDePasseVendeur(const Chaine&) override { return true; }
+  bool ChoisirArticleFidelite(const uint8_t*, int) override { return false; }
+  bool SaisirVendeur() override { return true; }
+  void Fermer() override {}
+  std::unique_ptr<ILienBalance> CreerLienBalance() override { return nullptr; }
+};
+
+Chaine CodeBarre(int i) {
+  Chaine code;
+  code.Format("BC%06d", i);
+  return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication qapp(argc, argv);
+  bench::CompanyDossier dossier("/tmp/tralon-bench-grid-XXXXXX");
+  CDepot().ChargerCache();
+  CRegisterSettings settings;
+  if (!settings.Open(Chaine(dossier.folder.c_str()), 7)) return 1;
+  {
+    CRegisterSettings::Writer w(settings);
+    w.Set(register_settings::kVentes, register_settings::kClientParDefaut, "DIV001");
+    if (!w.Commit()) return 1;
+  }
+  CIDCaisse caisse;
+  caisse.InitBuffer();
+  RecordPutText(R(caisse), CIDCaisse::kNumCaisse, CIDCaisse::kNumCaisseSize, "007");
+  if (caisse.Insert() < 0 || caisse.GetFirst(0) < 0) return 1;
+  {
+    CClient clients;
+    char cle[CClient::kCodeSize] = "DIV001";
+    if (clients.GetEqual(0, cle, sizeof cle) < 0) {
+      clients.InitBuffer();
+      RecordPutText(R(clients), CClient::kCode, CClient::kCodeSize, "DIV001");
+      if (clients.Insert() < 0) return 1;
+    }
+  }
+  // The catalogue: one article a line, each with its bar code.
+  {
+    CArticle articles;
+    articles.StartTransaction();
+    for (int i = 0; i < kLignes; ++i) {
+      articles.InitBuffer();
+      uint8_t* a = R(articles);
+      Chaine code;
+      code.Format("A%05d", i);
+      RecordPutText(a, CArticle::kCodeArt, CArticle::kCodeArtSize, code.GetString());
+      RecordPutText(a, CArticle::kCodeSecondaire, CArticle::kCodeArtSize, CodeBarre(i).GetString());
+      RecordPutText(a, CArticle::kDesignation, dict::Article::Designation.width, code.GetString());
+      for (int t = 0; t < CArticle::kNbTarifs; ++t) {
+        RecordPut<double>(a, CArticle::kPxVenteTTC + 8 * t, 1 + i % 17);
+        RecordPut<double>(a, CArticle::kPxVenteHT + 8 * t, 1 + i % 17);
+      }
+      RecordPut<int16_t>(a, CArticle::kStatut, CArticle::statutActif);
+      a[CArticle::kHorsStock] = 1;
+      if (articles.Insert() < 0) return 1;
+    }
+    articles.CloseTransaction();
+  }
+
+  Hote hote;
+  CTicket ticket(&hote, &settings, &caisse);
+  bool erreur = false;
+  for (int i = 0; i < kLignes; ++i)
+    if (!ticket.AjouterArticle(CodeBarre(i), 0, true, 0, 0, 0, 0)) erreur = true;
+
+  // The grid as the sales screen shows it.
+  CLignesTicketModel modele(hote.grille, 0);
+  CXTPReportControlCaisse vue;
+  vue.setModel(&modele);
+  vue.setItemDelegate(new CLigneRecordDelegate(&vue));
+  vue.resize(800, 400);
+  auto grille = [&] {
+    ticket.RedrawListeTicket(0, nullptr);
+    if (vue.grab().isNull() || modele.rowCount() != kLignes) erreur = true;
+  };
+  grille();
+  // The same texts in a plain model, shown in the same kind of view.
+  std::vector<QStringList> textes;
+  for (int r = 0; r < modele.rowCount(); ++r) {
+    QStringList ligne;
+    for (int c = 0; c < modele.columnCount(); ++c) ligne << modele.index(r, c).data().toString();
+    textes.push_back(ligne);
+  }
+  QStandardItemModel plainModele;
+  QTreeView plainVue;
+  plainVue.setRootIsDecorated(false);
+  plainVue.setModel(&plainModele);
+  plainVue.resize(800, 400);
+  auto plain = [&] {
+    plainModele.clear();
+    plainModele.setColumnCount(modele.columnCount());
+    for (const QStringList& ligne : textes) {
+      QList<QStandardItem*> items;
+      for (const QString& texte : ligne) items << new QStandardItem(texte);
+      plainModele.appendRow(items);
+    }
+    if (plainVue.grab().isNull()) erreur = true;
+  };
+  const Alternated mesure = Alternate(kRounds, 1, grille, plain);
+  PrintAlternated("500-line ticket grid rebuilt", kRounds, mesure, "QStandardItemModel");
+  if (erreur) {
+    std::printf("FAILED: the grid did not show the ticket's lines\n");
+    return 1;
+  }
+  const bool ok = mesure.ratio <= 3;
+  std::printf(ok ? "PASSED\n" : "FAILED: above 3 times the plain time\n");
+  return ok ? 0 : 1;
+}
