@@ -17,6 +17,7 @@
 
 #include "bench/Alternate.h"
 #include "bench/BenchDossier.h"
+#include "bench/BenchTicketHost.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/RecordBytes.h"
@@ -36,42 +37,8 @@ constexpr int kLignes = 500, kRounds = 7;
 
 uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
 
-// The sales screen without a screen: rows kept, prompts answered.
-class Hote : public ITicketHost {
- public:
-  Etat etat;
-  CGrilleTicket grille;
-  SAfficheurTextes afficheur;
-  Etat& GetEtat() override { return etat; }
-  void MessageBoxCaisse(unsigned, const Chaine&, Icone) override {}
-  void EnvoyerCommande(int) override {}
-  CGrilleTicket* GetGrille() override { return &grille; }
-  void OnLigneAjoutee(CLigneRecord*) override {}
-  void MAJBoutonsFonctions() override {}
-  SAfficheurTextes* GetAfficheur() override { return &afficheur; }
-  void UpdateCaptions() override {}
-  bool HasTouche(int) override { return true; }
-  void SetToucheCochee(int, bool) override {}
-  double GetValeurPave() override { return 0; }
-  int GetNbDecimalesPave() override { return -1; }
-  void SetValeurPave(double) override {}
-  void EffacerPave() override {}
-  bool SaisirPrixUnitaire(const Chaine&, double&) override { return false; }
-  bool ChoisirGamme(const Chaine&, bool) override { return false; }
-  std::vector<SArticleLie> ChoisirArticlesLies(const Chaine&, const std::vector<SArticleLie>&) override { return {}; }
-  bool Demander(unsigned, const Chaine&, Icone, bool) override { return true; }
-  bool SaisirMotDePasseVendeur(const Chaine&) override { return true; }
-  bool ChoisirArticleFidelite(const uint8_t*, int) override { return false; }
-  bool SaisirVendeur() override { return true; }
-  void Fermer() override {}
-  std::unique_ptr<ILienBalance> CreerLienBalance() override { return nullptr; }
-};
-
-Chaine CodeBarre(int i) {
-  Chaine code;
-  code.Format("BC%06d", i);
-  return code;
-}
+using bench::CodeBarre;
+using bench::Hote;
 
 }  // namespace
 

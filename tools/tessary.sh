@@ -6,15 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash tools/setup.sh
-
-export CCACHE_BASEDIR="$PWD"
-export CCACHE_NOHASHDIR=true
-export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
-export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
-
-cmake -G Ninja -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRALON_OPTIMIZE=-O2 -DTRALON_DEBUG_INFO=-g1 >/dev/null
-cmake --build build -j "$(nproc)" --target tessary
+source tools/build-program.sh tessary
 if [ $# -eq 0 ]; then
   demo="${XDG_DATA_HOME:-$HOME/.local/share}/Fenk/Demonstration/Demonstration.fenk"
   if [ ! -f "$demo" ]; then

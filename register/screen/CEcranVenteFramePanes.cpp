@@ -145,12 +145,13 @@ void CEcranVenteFrame::AppliquerProportions() {
   const int largeur = qMax(1, width()), hauteur = qMax(1, height());
   auto pane = [this](int id) -> QDockWidget* { return GetPane(id); };
   const int fonctions = largeur * 220 / 530, reste = largeur - fonctions;
-  resizeDocks({pane(kPaneBandeau), pane(kPaneFonctions)}, {reste, fonctions}, Qt::Horizontal);
   resizeDocks({pane(kPaneBandeau), pane(kPaneAfficheur), pane(kPaneTicket), pane(kPaneFamilles)},
               {hauteur * 10 / 109, hauteur * 20 / 109, hauteur * 39 / 109, hauteur * 40 / 109}, Qt::Vertical);
   resizeDocks({pane(kPanePaveNum), pane(kPaneTicket)}, {reste * 30 / 94, reste * 64 / 94}, Qt::Horizontal);
   resizeDocks({pane(kPaneRayons), pane(kPaneFamilles), pane(kPaneArticles)},
               {reste * 20 / 140, reste * 40 / 140, reste * 80 / 140}, Qt::Horizontal);
+  // Last, so that what is left to the other panes is not given to it.
+  resizeDocks({pane(kPaneFonctions)}, {fonctions}, Qt::Horizontal);
 }
 
 void CEcranVenteFrame::OnAfficherPane(int id) {
