@@ -102,6 +102,22 @@ QIcon CLignesTicketModel::Icone(int image) {
   return QIcon(pixmap);
 }
 
+int CLignesTicketModel::Comparer(const CLigneRecord& a, const CLigneRecord& b, int column) const {
+  auto priorite = [&](const CLigneRecord& ligne) {
+    if (column == kColonneFamille || column == ColonneTarif()) return -1;
+    switch (ligne.m_genre) {
+      case CLigneRecord::rCommentaire: return 1;
+      case CLigneRecord::rSousTotal: return 4;
+      case CLigneRecord::rBonAchat: return 2;
+      case CLigneRecord::rAbonnement: return 3;
+      default: return 0;
+    }
+  };
+  const int pa = priorite(a), pb = priorite(b);
+  if ((pa != -1 || pb != -1) && pa != pb) return pa - pb;
+  return Texte(a, column).compare(Texte(b, column), Qt::CaseInsensitive);
+}
+
 QString CLignesTicketModel::Nombre(double valeur, int decimales) {
   return QString::number(valeur, 'f', qBound(0, decimales, 15)).replace(u'.', u',');
 }

@@ -58,6 +58,12 @@ class CLignesTicketModel : public QAbstractTableModel, public IVueGrilleTicket {
   static QIcon Icone(int image);
   // The same, drawn once for the model.
   const QIcon& IconeLigne(int image) const;
+  // The order of two rows on a column: when either has a sort priority
+  // (by kind: 1 a comment, 2 a voucher, 3 a subscription, 4 a sub-total,
+  // 0 an article, none on the family and tariff columns) and the two
+  // differ, this one's less the other's; otherwise their texts on the
+  // column without regard to case.
+  int Comparer(const CLigneRecord& a, const CLigneRecord& b, int column) const;
   // The text of a number with `decimales` decimals and the comma.
   static QString Nombre(double valeur, int decimales);
 

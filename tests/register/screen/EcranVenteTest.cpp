@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
@@ -22,7 +23,11 @@
 #include "register/screen/CCaisseTheme.h"
 #include "register/screen/CEcranVenteFrame.h"
 #include "register/screen/CLignesTicketModel.h"
+#include "device/CDeviceFactory.h"
+#include "device/CDeviceNotifyConnection.h"
 #include "register/settings/CParamBtnsXML.h"
+#include "register/settings/RegisterSettingsNames.h"
+#include "register/till/DevicesCaisse.h"
 #include "register/settings/RegisterTheme.h"
 #include "register/settings/ScreenSettingsStore.h"
 #include "register/touch/CXTCaptionCaisse.h"
@@ -31,6 +36,7 @@
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
 #include "tests/register/ticket/TicketFixture.h"
+#include "tests/register/till/TillDevices.h"
 #include "ui/ScreenSettingsNames.h"
 
 namespace EcranVenteTest {
@@ -381,6 +387,74 @@ TEST_F(EcranVente, GridRowsTheirImagesAndSubTotals) {
   grille.SetModeRegroupement(false);
   frame->OnLigneAjoutee(ajoutee);
   EXPECT_DOUBLE_EQ(total->m_prixUnitaire, 0);
+}
+
+TEST_F(EcranVente, RowsOrderByKindThenByTextWithoutCase) {
+  CGrilleTicket grille;
+  CLignesTicketModel modele(grille, 0);
+  auto ligne = [](int genre, const char* code, const char* famille) {
+    std::unique_ptr<CLigneRecord> l = Ligne(genre, 0);
+    l->m_code = code;
+    l->m_famille = famille;
+    return l;
+  };
+  struct Cas {
+    int genreA;
+    const char* a;
+    int genreB;
+    const char* b;
+    int colonne;
+    int signe;
+  } cas[] = {
+      {CLigneRecord::rArticle, "Z", CLigneRecord::rCommentaire, "A", 1, -1},   // articles first
+      {CLigneRecord::rCommentaire, "A", CLigneRecord::rBonAchat, "A", 1, -1},  // then comments, vouchers
+      {CLigneRecord::rBonAchat, "A", CLigneRecord::rAbonnement, "A", 1, -1},   // subscriptions
+      {CLigneRecord::rAbonnement, "A", CLigneRecord::rSousTotal, "A", 1, -1},  // and sub-totals last
+      {CLigneRecord::rArticle, "abc", CLigneRecord::rArticle, "ABD", 1, -1},   // same kind: text, no case
+      {CLigneRecord::rArticle, "abc", CLigneRecord::rArticle, "ABC", 1, 0},
+      {CLigneRecord::rSousTotal, "a", CLigneRecord::rArticle, "b", 0, -1},     // family: by text only
+  };
+  for (const Cas& c : cas) {
+    const std::unique_ptr<CLigneRecord> a = ligne(c.genreA, c.a, c.a), b = ligne(c.genreB, c.b, c.b);
+    const int r = modele.Comparer(*a, *b, c.colonne);
+    EXPECT_EQ((r > 0) - (r < 0), c.signe) << c.a << " " << c.b;
+    const int inverse = modele.Comparer(*b, *a, c.colonne);
+    EXPECT_EQ((inverse > 0) - (inverse < 0), -c.signe) << c.a << " " << c.b;
+  }
+}
+
+TEST_F(EcranVente, TheConfiguredDevicesAreHeardUntilTheScreenGoes) {
+  RegisterTillDevices();
+  {
+    CRegisterSettings::Writer w(settings);
+    ASSERT_TRUE(w.Set(register_settings::kPeripheriques, register_settings::kTiroir,
+                      KeyText(kEssaiDrawer, "T").c_str()));
+    ASSERT_TRUE(w.Set(register_settings::kPeripheriques, register_settings::kScanner,
+                      KeyText(kEssaiScanner, "S").c_str()));
+    ASSERT_TRUE(w.Commit());
+  }
+  CEcranVenteFrame* frame = Ouvrir();
+  auto* scanner = static_cast<TillScanner*>(GetScanner(settings, true));
+  CDevice* tiroir = GetCashDrawer(settings, true);
+  ASSERT_NE(scanner, nullptr);
+  ASSERT_NE(tiroir, nullptr);
+  EXPECT_TRUE(scanner->events);
+  QSignalSpy codes(frame, &CEcranVenteFrame::codeScanne), erreurs(frame, &CEcranVenteFrame::erreurPeripherique);
+  const Chaine code("3760001234567"), panne("Tiroir hors ligne");
+  scanner->GetNotifyConnection().SendEvent({kDeviceNotifyScanData, code, scanner, 0});
+  tiroir->GetNotifyConnection().SendEvent({kDeviceNotifyError, panne, tiroir, 0});
+  ASSERT_EQ(codes.size(), 1);
+  EXPECT_EQ(codes[0][0].toString(), QStringLiteral("3760001234567"));
+  ASSERT_EQ(erreurs.size(), 1);
+  // Closed, the screen hears nothing more.
+  Fermer();
+  EXPECT_EQ(scanner->GetNotifyConnection().GetSubscriberCount(), 0);
+  EXPECT_EQ(tiroir->GetNotifyConnection().GetSubscriberCount(), 0);
+  // A factory emptied under the screen (peripheral configuration) leaves it
+  // nothing to unsubscribe from.
+  Ouvrir();
+  CDeviceFactory::GetFactory().Get()->Clean();
+  Fermer();
 }
 
 TEST_F(EcranVente, TheMessagesGoThroughTheRegistersBoxes) {
