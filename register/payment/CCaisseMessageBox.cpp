@@ -12,6 +12,7 @@
 
 #include "data/EAppServices.h"
 #include "framework/qt/QtText.h"
+#include "register/settings/ScreenSettingsStore.h"
 #include "register/touch/CCaisseDialog.h"
 #include "register/touch/CHoverButtonEx.h"
 
@@ -142,7 +143,7 @@ const QFont& CCaisseMessageRendueMonnaie::MessageFont() {
     const QFont base = message ? message->font() : font();
     const int height = QFontInfo(base).pixelSize();
     m_messageFont = std::make_unique<QFont>(base);
-    m_messageFont->setFamily(QStringLiteral("Courier New"));
+    m_messageFont->setFamily(ToQString(screen_store::SubstituteFace("Courier New")));
     m_messageFont->setPixelSize(qMax(1, int(height * 1.5)));
     m_messageFont->setBold(true);
   }

@@ -51,7 +51,7 @@ class CCaisseMessageRendueMonnaie : public CCaisseMessageBox {
  public:
   using CCaisseMessageBox::CCaisseMessageBox;
   // The font of the message: made the first time from the message's own
-  // font, 1.5 times its height (rounded down), bold, "Courier New".
+  // font, 1.5 times its height (rounded down), bold, "Courier New" (or what stands for it here).
   const QFont& MessageFont();
 
  protected:

@@ -106,7 +106,7 @@ TEST_F(MessageBoxTest, ChangeBoxWritesItsMessageLargeBoldBlueCourier) {
   auto box = Make<CCaisseMessageRendueMonnaie>(EMessageBoxDlg::kOk);
   auto* message = box->findChild<QLabel*>("ctl54000");
   ASSERT_NE(message, nullptr);
-  EXPECT_EQ(message->font().family(), QStringLiteral("Courier New"));
+  EXPECT_EQ(message->font().family(), QStringLiteral("Liberation Mono"));  // stands for "Courier New"
   EXPECT_TRUE(message->font().bold());
   EXPECT_EQ(message->font().pixelSize(), int(base * 1.5));
   EXPECT_EQ(message->palette().color(QPalette::WindowText), QColor(0, 0, 255));
