@@ -27,10 +27,12 @@ struct SSessionCaisse {
 
 std::unique_ptr<SSessionCaisse> g_session;
 
+// Closes the sales screen and lets it go at once: its sale's tables close
+// before the dossier's.
 void FermerEcranVente() {
   if (CEcranVenteFrame* frame = CEcranVenteFrame::Instance()) {
     frame->close();
-    delete CEcranVenteFrame::Instance();
+    delete frame;
   }
   CEcranVenteFrame::SetContexte(SContexteEcranVente());
 }

@@ -280,10 +280,12 @@ void CEcranVenteFrame::MigrerParametres() {
   if (!ancienne.Exist()) return;
   const ERegKey nouvelle = m_RegParametrage.SubKey("Afficheur");
   if (!nouvelle.Exist()) {
+    // The export names its key by its path: the same values under the new one.
     Chaine texte = ancienne.AsRegFile();
-    const Chaine de = ancienne.GetPath(), vers = nouvelle.GetPath();
-    texte.Replace(de + "]", vers + "]");
-    texte.Replace(de + "\\", vers + "\\");
+    Chaine de = ancienne.GetPath(), vers = nouvelle.GetPath();
+    de.ReplaceChar('\\', '/');
+    vers.ReplaceChar('\\', '/');
+    if (texte.ReplaceFirst("@" + de + "\n", "@" + vers + "\n") != 0) return;
     if (!ERegKey::LoadRegText(texte, false, {nouvelle})) return;
   }
   ancienne.Delete();

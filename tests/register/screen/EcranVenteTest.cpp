@@ -255,6 +255,27 @@ TEST_F(EcranVente, ABadThemeFileIsRefusedAndTheLookStays) {
   EXPECT_EQ(articles["Bouton Couleur"].Get(0u), 99u);
 }
 
+TEST_F(EcranVente, ThePreviewSettingsOfAnOlderVersionMoveUnderTheScreensKey) {
+  // A skinned main window: no theme file is loaded, the store stays.
+  SContexteEcranVente contexte = CEcranVenteFrame::GetContexte();
+  contexte.skinApplique = true;
+  CEcranVenteFrame::SetContexte(contexte);
+  const ERegKey ancienne = ERegKey("Ecran de Ventes").SubKey("Afficheur");
+  const ERegKey nouvelle = screen_settings::ParametrageKey().SubKey("Afficheur");
+  ASSERT_TRUE(ancienne["Client"].SetBool(false));
+  ASSERT_TRUE(ancienne.SubKey("Montant")["Bouton Couleur"].Set(7u));
+  ASSERT_NE(Ouvrir(), nullptr);
+  EXPECT_FALSE(ancienne.Exist());
+  EXPECT_FALSE(nouvelle["Client"].GetBool(true));
+  EXPECT_EQ(nouvelle.SubKey("Montant")["Bouton Couleur"].Get(0u), 7u);
+  // When the new key exists already, the old one only goes.
+  Fermer();
+  ASSERT_TRUE(ancienne["Client"].SetBool(true));
+  ASSERT_NE(Ouvrir(), nullptr);
+  EXPECT_FALSE(ancienne.Exist());
+  EXPECT_FALSE(nouvelle["Client"].GetBool(true));
+}
+
 TEST_F(EcranVente, LayoutEditModeShowsSampleRowsAndThePaneMenu) {
   CEcranVenteFrame* frame = Ouvrir(true);
   ASSERT_TRUE(frame->IsModeParametrage());
