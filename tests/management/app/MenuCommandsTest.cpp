@@ -25,6 +25,7 @@
 #include <sstream>
 #include <string>
 
+#include "base/Path.h"
 #include "data/EAppServices.h"
 #include "data/GDataTable.h"
 #include "framework/wistral/EWistral.h"
@@ -393,11 +394,12 @@ TEST_F(MenuCommands, TheRegisterStartsOnTheDossierFileAsItsOneArgument) {
   EXPECT_GT(said.size(), said.find("!\n") + 2) << "no reason given";
   EXPECT_EQ(m_messages.Messages()[0].icon, EAppServices::kTaskIconInformation);
 
-  // Without the program beside this one the command is disabled.
+  // The command is there exactly when the program lies beside this one (the
+  // build puts it there once it is built).
   QAction* launch = app->GetMainFrame()->FindCommand(6307);
   ASSERT_TRUE(launch);
   app->GetMainFrame()->OnUpdateCommands();
-  EXPECT_FALSE(launch->isEnabled());
+  EXPECT_EQ(launch->isEnabled(), CTralonApp::GetRegisterProgram(GetModuleDirectory()).FileExists());
 }
 
 TEST_F(MenuCommands, ACommandLineNewDocumentForAnUnknownCustomerEndsTheRunWithZero) {
