@@ -1,10 +1,20 @@
 #pragma once
 // What the register's benchmarks share: the sales screen without a screen
-// (rows kept, prompts answered), and the bar code of the article of a line.
+// (rows kept, prompts answered), the bar code of the article of a line, the
+// register 007 of a dossier and a catalogue of one article a line.
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/Chaine.h"
+#include "business/catalogue/CArticle.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/company/CIDCaisse.h"
+#include "business/parties/CClient.h"
+#include "dict/Article.h"
+#include "register/settings/CRegisterSettings.h"
+#include "register/settings/RegisterSettingsNames.h"
 #include "register/ticket/CLigneRecord.h"
 #include "register/ticket/ITicketHost.h"
 
@@ -45,6 +55,57 @@ inline Chaine CodeBarre(int i) {
   Chaine code;
   code.Format("BC%06d", i);
   return code;
+}
+
+// The register 007 of the dossier in `folder`: its settings file naming the
+// default customer "DIV001", that customer, and its till. False when one
+// of them cannot be written.
+inline bool PreparerCaisse(const std::string& folder, CRegisterSettings& settings, CIDCaisse& caisse) {
+  auto R = [](EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); };
+  if (!settings.Open(Chaine(folder.c_str()), 7)) return false;
+  {
+    CRegisterSettings::Writer w(settings);
+    w.Set(register_settings::kVentes, register_settings::kClientParDefaut, "DIV001");
+    if (!w.Commit()) return false;
+  }
+  caisse.InitBuffer();
+  RecordPutText(R(caisse), CIDCaisse::kNumCaisse, CIDCaisse::kNumCaisseSize, "007");
+  if (caisse.Insert() < 0 || caisse.GetFirst(0) < 0) return false;
+  CClient clients;
+  char cle[CClient::kCodeSize] = "DIV001";
+  if (clients.GetEqual(0, cle, sizeof cle) >= 0) return true;
+  clients.InitBuffer();
+  RecordPutText(R(clients), CClient::kCode, CClient::kCodeSize, "DIV001");
+  return clients.Insert() >= 0;
+}
+
+// `n` articles "A00000"..., the one of line i with its bar code, sold
+// 1 + i % 17 in every price list, in one transaction; `chaque` sees each
+// record written. False when one cannot be written.
+inline bool AjouterCatalogue(int n, const std::function<void(int, const uint8_t*)>& chaque = {}) {
+  CArticle articles;
+  articles.StartTransaction();
+  for (int i = 0; i < n; ++i) {
+    articles.InitBuffer();
+    uint8_t* a = static_cast<uint8_t*>(articles.GetBuffer());
+    Chaine code;
+    code.Format("A%05d", i);
+    RecordPutText(a, CArticle::kCodeArt, CArticle::kCodeArtSize, code.GetString());
+    RecordPutText(a, CArticle::kCodeSecondaire, CArticle::kCodeArtSize, CodeBarre(i).GetString());
+    RecordPutText(a, CArticle::kDesignation, dict::Article::Designation.width, code.GetString());
+    for (int t = 0; t < CArticle::kNbTarifs; ++t) {
+      RecordPut<double>(a, CArticle::kPxVenteTTC + 8 * t, 1 + i % 17);
+      RecordPut<double>(a, CArticle::kPxVenteHT + 8 * t, 1 + i % 17);
+    }
+    RecordPut<int16_t>(a, CArticle::kStatut, CArticle::statutActif);
+    a[CArticle::kHorsStock] = 1;
+    if (articles.Insert() < 0) {
+      articles.AbortTransaction();
+      return false;
+    }
+    if (chaque) chaque(i, a);
+  }
+  return articles.CloseTransaction();
 }
 
 }  // namespace bench

@@ -223,51 +223,16 @@ int main() {
   bench::CompanyDossier dossier("/tmp/tralon-bench-ticket-XXXXXX");
   CDepot().ChargerCache();
   CRegisterSettings settings;
-  if (!settings.Open(Chaine(dossier.folder.c_str()), 7)) return 1;
-  {
-    CRegisterSettings::Writer w(settings);
-    w.Set(register_settings::kVentes, register_settings::kClientParDefaut, "DIV001");
-    if (!w.Commit()) return 1;
-  }
   CIDCaisse caisse;
-  caisse.InitBuffer();
-  RecordPutText(R(caisse), CIDCaisse::kNumCaisse, CIDCaisse::kNumCaisseSize, "007");
-  if (caisse.Insert() < 0 || caisse.GetFirst(0) < 0) return 1;
-  {
-    CClient clients;
-    char cle[CClient::kCodeSize] = "DIV001";
-    if (clients.GetEqual(0, cle, sizeof cle) < 0) {
-      clients.InitBuffer();
-      RecordPutText(R(clients), CClient::kCode, CClient::kCodeSize, "DIV001");
-      if (clients.Insert() < 0) return 1;
-    }
-  }
+  if (!bench::PreparerCaisse(dossier.folder, settings, caisse)) return 1;
   // The catalogue: one article a line, each with its bar code.
   std::vector<std::vector<uint8_t>> catalogue;
-  {
-    CArticle articles;
-    articles.StartTransaction();
-    for (int i = 0; i < kLignes; ++i) {
-      articles.InitBuffer();
-      uint8_t* a = R(articles);
-      Chaine code;
-      code.Format("A%05d", i);
-      RecordPutText(a, CArticle::kCodeArt, CArticle::kCodeArtSize, code.GetString());
-      RecordPutText(a, CArticle::kCodeSecondaire, CArticle::kCodeArtSize, CodeBarre(i).GetString());
-      RecordPutText(a, CArticle::kDesignation, dict::Article::Designation.width, code.GetString());
-      for (int t = 0; t < CArticle::kNbTarifs; ++t) {
-        RecordPut<double>(a, CArticle::kPxVenteTTC + 8 * t, 1 + i % 17);
-        RecordPut<double>(a, CArticle::kPxVenteHT + 8 * t, 1 + i % 17);
-      }
-      RecordPut<int16_t>(a, CArticle::kStatut, CArticle::statutActif);
-      a[CArticle::kHorsStock] = 1;
-      if (articles.Insert() < 0) return 1;
-      std::vector<uint8_t> copie(a, a + dict::Article::kSize);
-      std::memcpy(copie.data(), CodeBarre(i).GetString(), 9);  // the plain side reads by the bar code
-      catalogue.push_back(std::move(copie));
-    }
-    articles.CloseTransaction();
-  }
+  if (!bench::AjouterCatalogue(kLignes, [&](int i, const uint8_t* a) {
+        std::vector<uint8_t> copie(a, a + dict::Article::kSize);
+        std::memcpy(copie.data(), CodeBarre(i).GetString(), 9);  // the plain side reads by the bar code
+        catalogue.push_back(std::move(copie));
+      }))
+    return 1;
 
   Hote hote;
   CTicket ticket(&hote, &settings, &caisse);

@@ -121,6 +121,23 @@ function(tralon_test name)
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
+# tralon_xscreen_tests(<target> <name>)
+# The tests of a program run on the real X servers of the register's screen
+# sizes (tools/x-screens.sh), one test <name>_<size> per size, one program
+# at a time on each screen; skipped without a server.
+function(tralon_xscreen_tests target name)
+  foreach(size 1366x768 1024x768)
+    add_test(NAME ${name}_${size} COMMAND ${target})
+    set_tests_properties(${name}_${size} PROPERTIES
+      ENVIRONMENT "TRALON_TOUCH_SCREEN=${size}"
+      LABELS xserver
+      # Another program's windows would cover these.
+      RESOURCE_LOCK x_screen_${size}
+      SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
+      TIMEOUT 120)
+  endforeach()
+endfunction()
+
 # tralon_dictionary(<target> <output> <folder> [LAYOUTS <folder>])
 # Compiles the dictionary sources of a folder (one "<table>.tbl" file per
 # table) into the compiled dictionary <output>, built with <target>. With
