@@ -263,9 +263,13 @@ const std::vector<CDevicesConfiguration::SDevice>& CDevicesConfiguration::ReadGr
 }
 
 std::vector<CDevicesConfiguration::SDevice> CDevicesConfiguration::ListDevices(int64_t type) const {
+  return IsOpen() ? ListKinds(type, GetSupportedDeviceTypes(type)) : std::vector<SDevice>();
+}
+
+std::vector<CDevicesConfiguration::SDevice> CDevicesConfiguration::ListKinds(int64_t type,
+                                                                             const PTableau<int64_t>& kinds) const {
   std::vector<SDevice> devices;
   if (!IsOpen()) return devices;
-  const PTableau<int64_t> kinds = GetSupportedDeviceTypes(type);
   for (int k = 0; k < kinds.GetSize(); ++k) {
     const std::vector<SDevice>& group = ReadGroup(kinds[k], type);
     devices.insert(devices.end(), group.begin(), group.end());
@@ -277,6 +281,28 @@ PTableau<DeviceKey> CDevicesConfiguration::GetDevices(int64_t type) const {
   PTableau<DeviceKey> keys;
   for (const SDevice& device : ListDevices(type)) keys.Add(device.key);
   return keys;
+}
+
+PTableau<DeviceKey> CDevicesConfiguration::GetStoredDevices(int64_t type) const {
+  PTableau<int64_t> kinds;
+  kinds.Add(kDeviceKindOpos);
+  kinds.Add(kDeviceKindSerial);
+  PTableau<DeviceKey> keys;
+  for (const SDevice& device : ListKinds(type, kinds)) keys.Add(device.key);
+  return keys;
+}
+
+std::vector<std::pair<Chaine, EVariant>> CDevicesConfiguration::GetVariables(const Chaine& kind, const Chaine& group,
+                                                                             const Chaine& element) const {
+  std::vector<std::pair<Chaine, EVariant>> variables;
+  const Chaine prefix = kind.IsEmpty() ? Chaine() : Name(kind);
+  const EXMLElement found = FindElement(prefix, Name(group), Name(element));
+  const int size = found.Size();
+  for (int i = 0; i < size; ++i) {
+    const EXMLElement child = found[i];
+    variables.emplace_back(EXMLData::LocalPartFromQualifiedName(child.GetName()), child.GetValue());
+  }
+  return variables;
 }
 
 bool CDevicesConfiguration::DriverExist(const Chaine& driver) const {

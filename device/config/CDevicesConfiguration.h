@@ -98,6 +98,14 @@ class CDevicesConfiguration : public EXMLReader {
   // workstation has the class's OPOS control), then serial ones, each in
   // file order. Devices of a kind not offered here are not listed.
   PTableau<DeviceKey> GetDevices(int64_t type) const;
+  // The devices of a class that the file holds under either driver kind,
+  // offered on this workstation or not, in the order of GetDevices.
+  PTableau<DeviceKey> GetStoredDevices(int64_t type) const;
+  // The variables of an element (a device's, a port's), as their names
+  // read in the file without the kind's qualifier and their values, in
+  // file order; empty when the element is missing.
+  std::vector<std::pair<Chaine, EVariant>> GetVariables(const Chaine& kind, const Chaine& group,
+                                                        const Chaine& element) const;
   // Whether a configured device has this "Driver", ignoring case.
   bool DriverExist(const Chaine& driver) const;
   // Whether the name (a serial device's port) is taken by a device of
@@ -146,6 +154,7 @@ class CDevicesConfiguration : public EXMLReader {
   // The devices of a class on this workstation: the kinds are asked each
   // time; the groups' devices are read once until the store changes.
   std::vector<SDevice> ListDevices(int64_t type) const;
+  std::vector<SDevice> ListKinds(int64_t type, const PTableau<int64_t>& kinds) const;
   // Valid until the next call.
   const std::vector<SDevice>& ReadGroup(int64_t kind, int64_t type) const;
   EXMLElement FindGroup(const Chaine& prefix, const Chaine& group) const;
