@@ -151,6 +151,23 @@ TEST_F(SheetTest, DevicePagesAreCaptionedWithTheirClassAndFiledUnderIt) {
   EXPECT_EQ(Factory().GetCachedCount(), 0);
 }
 
+TEST_F(SheetTest, DevicesTheRegisterHoldsStayOpenButASharedPrinterIsReleased) {
+  Write([](CDevicesConfiguration& store) {
+    Configure(store, kSerialDisplay, "ttyB");
+    Configure(store, kOposPrinter, "Caisse", {{"PrintShared", "1"}});
+  });
+  CDevice* display = Factory().GetDevice(kSerialDisplay, "ttyB", true, true, true, nullptr, false);
+  ASSERT_NE(Factory().GetDevice(kOposPrinter, "Caisse", true, true, true, nullptr, false), nullptr);
+  ASSERT_EQ(Factory().GetCachedCount(), 2);
+  {
+    CDevicesConfigDlg sheet;
+    EXPECT_NE(PageNamed<TestPage>(sheet, "Caisse"), nullptr);
+  }
+  EXPECT_EQ(Factory().GetCachedCount(), 1);
+  EXPECT_EQ(Factory().GetDevice(kSerialDisplay, "ttyB", true, true, true, nullptr, false), display);
+  EXPECT_EQ(g_fakes.alive, 1);
+}
+
 TEST_F(SheetTest, LeavingADevicePageSavesItIntoTheWorkingStore) {
   WriteTwoDevices();
   CDevicesConfigDlg sheet;

@@ -1,10 +1,13 @@
 // The workstation's device configuration ("device.xml", which users edit
 // and copy between workstations): the store read, its devices listed and
 // asked about, a variable written and the store saved; a store saved
-// reads back the same devices.
+// reads back the same devices. Then the configuration sheet's OK on pages
+// that keep what they read: every stored device copied, variable by
+// variable, into a new file that lists them all again.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "base/AppIdentity.h"
@@ -24,6 +27,43 @@ std::string Listed(const CDevicesConfiguration& store) {
       all += std::to_string(keys[i].deviceType) + "#" + keys[i].deviceName.GetString() + "\n";
   }
   return all;
+}
+
+// The devices of every kind the file holds, named.
+std::set<std::string> Stored(const CDevicesConfiguration& store) {
+  std::set<std::string> all;
+  const PTableau<int64_t> classes = CDevicesConfiguration::GetSupportedDeviceClasses();
+  for (int c = 0; c < classes.GetSize(); ++c) {
+    const PTableau<DeviceKey> keys = store.GetStoredDevices(classes[c]);
+    for (int i = 0; i < keys.GetSize(); ++i)
+      if (!keys[i].deviceName.IsEmpty())
+        all.insert(std::to_string(keys[i].deviceType) + "#" + keys[i].deviceName.GetString());
+  }
+  return all;
+}
+
+// What the sheet's kept pages write: each device's variables copied.
+void Rebuild(const CDevicesConfiguration& from) {
+  CDevicesConfiguration rebuilt(true);
+  const PTableau<int64_t> classes = CDevicesConfiguration::GetSupportedDeviceClasses();
+  for (int c = 0; c < classes.GetSize(); ++c) {
+    const PTableau<DeviceKey> keys = from.GetStoredDevices(classes[c]);
+    for (int i = 0; i < keys.GetSize(); ++i) {
+      const Chaine kind = CDevicesConfiguration::GetDeviceTypeName(keys[i].deviceType);
+      const Chaine className = CDevicesConfiguration::GetDeviceClassName(keys[i].deviceType);
+      if (keys[i].deviceName.IsEmpty()) continue;
+      for (const auto& [name, value] : from.GetVariables(kind, className, keys[i].deviceName))
+        rebuilt.SetVariable(kind, className, keys[i].deviceName, name, value);
+    }
+  }
+  if (!rebuilt.Save()) return;
+  const CDevicesConfiguration again;
+  const std::set<std::string> before = Stored(from), after = Stored(again);
+  for (const std::string& device : before)
+    if (!after.count(device)) {
+      std::fprintf(stderr, "the rebuilt file lost %s\n", device.c_str());
+      std::abort();
+    }
 }
 
 }  // namespace
@@ -60,5 +100,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fprintf(stderr, "a saved store reads back other devices\n");
     std::abort();
   }
+  Rebuild(again);
   return 0;
 }
