@@ -210,8 +210,11 @@ void CDeviceConfigPage::OnTest() {
 
 // --- kept page ----------------------------------------------------------------------
 
-CDeviceConfigKept::CDeviceConfigKept(int64_t type, const Chaine& name, CDevicesConfiguration* store, bool testable)
-    : CDeviceConfigPage(kTemplate, type, name, true, store) {
+CDeviceConfigKept::CDeviceConfigKept(int64_t type, const Chaine& name, CDevicesConfiguration* store, bool testable,
+                                     int64_t group, const Chaine& element)
+    : CDeviceConfigPage(kTemplate, type, name, true, store),
+      m_group(group != 0 ? group : type),
+      m_element(element.IsEmpty() ? name : element) {
   m_summary = new QLabel;
   m_summary->setObjectName(QStringLiteral("summary"));
   m_summary->setWordWrap(true);
@@ -221,14 +224,15 @@ CDeviceConfigKept::CDeviceConfigKept(int64_t type, const Chaine& name, CDevicesC
 }
 
 void CDeviceConfigKept::Load() {
-  const int64_t type = GetDeviceType();
-  const Chaine kind = CDevicesConfiguration::GetDeviceTypeName(type);
-  const Chaine className = CDevicesConfiguration::GetDeviceClassName(type);
+  // Read and written back where the file holds them.
+  const Chaine kind = CDevicesConfiguration::GetDeviceTypeName(m_group);
+  const Chaine className = CDevicesConfiguration::GetDeviceClassName(m_group);
   auto read = [this, &kind, &className](CDevicesConfiguration& store) {
-    m_variables = store.GetVariables(kind, className, GetDeviceName());
+    m_variables = store.GetVariables(kind, className, m_element);
     m_port.clear();
     const int64_t type = GetDeviceType();
-    if (!(type & kDeviceKindOpos) && (type & kDeviceKindSerial)) m_port = store.GetVariables(Chaine(), kPortsGroup, GetDeviceName());
+    if (!(type & kDeviceKindOpos) && (type & kDeviceKindSerial))
+      m_port = store.GetVariables(Chaine(), kPortsGroup, GetDeviceName());
   };
   if (CDevicesConfiguration* store = GetStore()) {
     read(*store);
@@ -236,19 +240,20 @@ void CDeviceConfigKept::Load() {
     CDevicesConfiguration file;
     read(file);
   }
+  const Chaine typeKind = CDevicesConfiguration::GetDeviceTypeName(GetDeviceType());
   Chaine text;
   text.Format("Périphérique : %s\nClasse : %s\nPilote : %s\n\nCe périphérique ne peut pas être modifié sur ce poste "
               "; sa configuration est conservée.",
-              GetDeviceName(), className, kind.IsEmpty() ? Chaine("?") : kind);
+              GetDeviceName(), CDevicesConfiguration::GetDeviceClassName(GetDeviceType()),
+              typeKind.IsEmpty() ? Chaine("?") : typeKind);
   m_summary->setText(ToQString(text));
 }
 
 bool CDeviceConfigKept::Save(CDevicesConfiguration* store) {
   if (!store) return false;
-  const int64_t type = GetDeviceType();
-  const Chaine kind = CDevicesConfiguration::GetDeviceTypeName(type);
-  const Chaine className = CDevicesConfiguration::GetDeviceClassName(type);
-  for (const auto& [name, value] : m_variables) store->SetVariable(kind, className, GetDeviceName(), name, value);
+  const Chaine kind = CDevicesConfiguration::GetDeviceTypeName(m_group);
+  const Chaine className = CDevicesConfiguration::GetDeviceClassName(m_group);
+  for (const auto& [name, value] : m_variables) store->SetVariable(kind, className, m_element, name, value);
   for (const auto& [name, value] : m_port) store->SetVariable(Chaine(), kPortsGroup, GetDeviceName(), name, value);
   return true;
 }

@@ -164,7 +164,10 @@ class CDeviceConfigKept : public CDeviceConfigPage {
  public:
   enum { kTemplate = 8854 };
   // `testable`: the factory builds the device, so "Tester" is offered.
-  CDeviceConfigKept(int64_t type, const Chaine& name, CDevicesConfiguration* store, bool testable);
+  // `group` (driver kind and class) and `element` say where the file holds
+  // the device when not under its type's group and name (0, empty).
+  CDeviceConfigKept(int64_t type, const Chaine& name, CDevicesConfiguration* store, bool testable,
+                    int64_t group = 0, const Chaine& element = Chaine());
 
   bool Save(CDevicesConfiguration* store) override;
   void Load() override;
@@ -173,6 +176,8 @@ class CDeviceConfigKept : public CDeviceConfigPage {
   const Variables& GetVariables() const { return m_variables; }
 
  private:
+  int64_t m_group;
+  Chaine m_element;
   Variables m_variables;
   Variables m_port;
   QLabel* m_summary = nullptr;

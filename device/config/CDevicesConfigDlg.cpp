@@ -78,9 +78,9 @@ CDevicesConfigDlg::CDevicesConfigDlg(QWidget* parent) : CTreePropSheetEx(parent)
     Append(general, classes[c]);
     // Every device the file holds for the class, whether or not its kind
     // is offered here: none is dropped by OK.
-    const PTableau<DeviceKey> keys = m_store->GetStoredDevices(classes[c]);
-    for (int k = 0; k < keys.GetSize(); ++k)
-      if (!keys[k].deviceName.IsEmpty()) Append(MakeDevicePage(keys[k]), keys[k].deviceType);
+    for (const CDevicesConfiguration::SStoredDevice& device : m_store->GetStoredDevices(classes[c]))
+      if (!device.key.deviceName.IsEmpty())
+        Append(MakeDevicePage(device.key, device.group, device.element), device.key.deviceType);
   }
   // The tree is as wide as its longest entry needs, never narrower.
   QTreeWidget* tree = GetTree();
@@ -126,11 +126,11 @@ void CDevicesConfigDlg::RemoveBackup() {
   m_backupMade = false;
 }
 
-CDeviceConfigPage* CDevicesConfigDlg::MakeDevicePage(const DeviceKey& key) {
+CDeviceConfigPage* CDevicesConfigDlg::MakeDevicePage(const DeviceKey& key, int64_t group, const Chaine& element) {
   CDeviceFactory& factory = Factory();
   CDevice* device = factory.GetDevice(key.deviceType, key.deviceName, false, false, true, nullptr, false);
   CDeviceConfigPage* page = device ? device->CreateConfigPage(m_store.get(), true) : nullptr;
-  if (!page) page = new CDeviceConfigKept(key.deviceType, key.deviceName, m_store.get(), device != nullptr);
+  if (!page) page = new CDeviceConfigKept(key.deviceType, key.deviceName, m_store.get(), device != nullptr, group, element);
   CDevicesConfiguration::GiveBackDevice(factory, device);
   return page;
 }

@@ -57,9 +57,10 @@ class CDevicesConfigDlg : public CTreePropSheetEx {
  private:
   void MakeBackup();
   void RemoveBackup();
-  // The device's page, or the page that keeps its settings when the
+  // The device's page, or the page that keeps its settings (found in the
+  // file under `group` and `element`, see CDeviceConfigKept) when the
   // factory gives none.
-  CDeviceConfigPage* MakeDevicePage(const DeviceKey& key);
+  CDeviceConfigPage* MakeDevicePage(const DeviceKey& key, int64_t group = 0, const Chaine& element = Chaine());
   void Append(CDeviceConfigBase* page, int64_t type);
 
   std::unique_ptr<CDevicesConfiguration> m_store;

@@ -263,13 +263,9 @@ const std::vector<CDevicesConfiguration::SDevice>& CDevicesConfiguration::ReadGr
 }
 
 std::vector<CDevicesConfiguration::SDevice> CDevicesConfiguration::ListDevices(int64_t type) const {
-  return IsOpen() ? ListKinds(type, GetSupportedDeviceTypes(type)) : std::vector<SDevice>();
-}
-
-std::vector<CDevicesConfiguration::SDevice> CDevicesConfiguration::ListKinds(int64_t type,
-                                                                             const PTableau<int64_t>& kinds) const {
   std::vector<SDevice> devices;
   if (!IsOpen()) return devices;
+  const PTableau<int64_t> kinds = GetSupportedDeviceTypes(type);
   for (int k = 0; k < kinds.GetSize(); ++k) {
     const std::vector<SDevice>& group = ReadGroup(kinds[k], type);
     devices.insert(devices.end(), group.begin(), group.end());
@@ -283,13 +279,16 @@ PTableau<DeviceKey> CDevicesConfiguration::GetDevices(int64_t type) const {
   return keys;
 }
 
-PTableau<DeviceKey> CDevicesConfiguration::GetStoredDevices(int64_t type) const {
-  PTableau<int64_t> kinds;
-  kinds.Add(kDeviceKindOpos);
-  kinds.Add(kDeviceKindSerial);
-  PTableau<DeviceKey> keys;
-  for (const SDevice& device : ListKinds(type, kinds)) keys.Add(device.key);
-  return keys;
+std::vector<CDevicesConfiguration::SStoredDevice> CDevicesConfiguration::GetStoredDevices(int64_t type) const {
+  std::vector<SStoredDevice> devices;
+  if (!IsOpen()) return devices;
+  const int64_t deviceClass = static_cast<int64_t>(DeviceClassOf(type));
+  for (int64_t kind : {kDeviceKindOpos, kDeviceKindSerial})
+    for (const SDevice& device : ReadGroup(kind, deviceClass))
+      devices.push_back({device.key, kind | deviceClass,
+                         device.element.IsNull() ? device.key.deviceName
+                                                 : EXMLData::LocalPartFromQualifiedName(device.element.GetName())});
+  return devices;
 }
 
 std::vector<std::pair<Chaine, EVariant>> CDevicesConfiguration::GetVariables(const Chaine& kind, const Chaine& group,

@@ -98,9 +98,17 @@ class CDevicesConfiguration : public EXMLReader {
   // workstation has the class's OPOS control), then serial ones, each in
   // file order. Devices of a kind not offered here are not listed.
   PTableau<DeviceKey> GetDevices(int64_t type) const;
+  // A device the file holds, and where: the driver kind and class of its
+  // group (its type's own, unless the file says otherwise) and the name of
+  // its element (its name's, unless the file says otherwise).
+  struct SStoredDevice {
+    DeviceKey key;
+    int64_t group = 0;
+    Chaine element;
+  };
   // The devices of a class that the file holds under either driver kind,
   // offered on this workstation or not, in the order of GetDevices.
-  PTableau<DeviceKey> GetStoredDevices(int64_t type) const;
+  std::vector<SStoredDevice> GetStoredDevices(int64_t type) const;
   // The variables of an element (a device's, a port's), as their names
   // read in the file without the kind's qualifier and their values, in
   // file order; empty when the element is missing.
@@ -154,7 +162,6 @@ class CDevicesConfiguration : public EXMLReader {
   // The devices of a class on this workstation: the kinds are asked each
   // time; the groups' devices are read once until the store changes.
   std::vector<SDevice> ListDevices(int64_t type) const;
-  std::vector<SDevice> ListKinds(int64_t type, const PTableau<int64_t>& kinds) const;
   // Valid until the next call.
   const std::vector<SDevice>& ReadGroup(int64_t kind, int64_t type) const;
   EXMLElement FindGroup(const Chaine& prefix, const Chaine& group) const;

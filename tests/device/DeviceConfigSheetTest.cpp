@@ -204,8 +204,8 @@ TEST_F(SheetTest, OkAfterRemovingAPageDropsTheDeviceAndItsOwnPort) {
   sheet.accept();
   EXPECT_EQ(sheet.result(), QDialog::Accepted);
   CDevicesConfiguration written;
-  EXPECT_EQ(written.GetStoredDevices(kDeviceClassPosPrinter).GetSize(), 0);
-  ASSERT_EQ(written.GetStoredDevices(kDeviceClassLineDisplay).GetSize(), 1);
+  EXPECT_EQ(written.GetStoredDevices(kDeviceClassPosPrinter).size(), 0u);
+  ASSERT_EQ(written.GetStoredDevices(kDeviceClassLineDisplay).size(), 1u);
   EXPECT_FALSE(written.ExistElement("Ports COM", "ttyA"));
   EXPECT_EQ(written.GetVariable("Ports COM", "ttyB", "BaudRate").AsChaine(), "4800");
   EXPECT_FALSE(fs::exists(m_old));
@@ -320,7 +320,7 @@ TEST_F(SheetTest, ADevicePageFromTheWizardJoinsItsClassAndIsWritten) {
   EXPECT_EQ(sheet.FindItem(page)->parent()->text(0), "Imprimante POS");
   sheet.accept();
   const CDevicesConfiguration written;
-  ASSERT_EQ(written.GetStoredDevices(kDeviceClassPosPrinter).GetSize(), 1);
+  ASSERT_EQ(written.GetStoredDevices(kDeviceClassPosPrinter).size(), 1u);
   EXPECT_EQ(written.GetVariable("Ports COM", "ttyN", "BaudRate").AsChaine(), "38400");
 }
 

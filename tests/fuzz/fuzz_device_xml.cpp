@@ -34,26 +34,25 @@ std::set<std::string> Stored(const CDevicesConfiguration& store) {
   std::set<std::string> all;
   const PTableau<int64_t> classes = CDevicesConfiguration::GetSupportedDeviceClasses();
   for (int c = 0; c < classes.GetSize(); ++c) {
-    const PTableau<DeviceKey> keys = store.GetStoredDevices(classes[c]);
-    for (int i = 0; i < keys.GetSize(); ++i)
-      if (!keys[i].deviceName.IsEmpty())
-        all.insert(std::to_string(keys[i].deviceType) + "#" + keys[i].deviceName.GetString());
+    for (const auto& device : store.GetStoredDevices(classes[c]))
+      if (!device.key.deviceName.IsEmpty())
+        all.insert(std::to_string(device.key.deviceType) + "#" + device.key.deviceName.GetString());
   }
   return all;
 }
 
-// What the sheet's kept pages write: each device's variables copied.
+// What the sheet's kept pages write: each device's variables copied where
+// the file held them.
 void Rebuild(const CDevicesConfiguration& from) {
   CDevicesConfiguration rebuilt(true);
   const PTableau<int64_t> classes = CDevicesConfiguration::GetSupportedDeviceClasses();
   for (int c = 0; c < classes.GetSize(); ++c) {
-    const PTableau<DeviceKey> keys = from.GetStoredDevices(classes[c]);
-    for (int i = 0; i < keys.GetSize(); ++i) {
-      const Chaine kind = CDevicesConfiguration::GetDeviceTypeName(keys[i].deviceType);
-      const Chaine className = CDevicesConfiguration::GetDeviceClassName(keys[i].deviceType);
-      if (keys[i].deviceName.IsEmpty()) continue;
-      for (const auto& [name, value] : from.GetVariables(kind, className, keys[i].deviceName))
-        rebuilt.SetVariable(kind, className, keys[i].deviceName, name, value);
+    for (const auto& device : from.GetStoredDevices(classes[c])) {
+      const Chaine kind = CDevicesConfiguration::GetDeviceTypeName(device.group);
+      const Chaine className = CDevicesConfiguration::GetDeviceClassName(device.group);
+      if (device.key.deviceName.IsEmpty()) continue;
+      for (const auto& [name, value] : from.GetVariables(kind, className, device.element))
+        rebuilt.SetVariable(kind, className, device.element, name, value);
     }
   }
   if (!rebuilt.Save()) return;
