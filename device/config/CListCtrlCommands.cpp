@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
@@ -158,6 +159,8 @@ CListCtrlCommands::CListCtrlCommands(QWidget* parent) : QTableView(parent), m_mo
   setWordWrap(false);
   verticalHeader()->hide();
   horizontalHeader()->setHighlightSections(false);
+  // Rows, their colours and highlight, reach the right border.
+  horizontalHeader()->setStretchLastSection(true);
   m_evenColour = palette().color(QPalette::Button);
   m_oddColour = palette().color(QPalette::Base);
 }
@@ -252,6 +255,21 @@ bool CListCtrlCommands::viewportEvent(QEvent* event) {
     return true;
   }
   return QTableView::viewportEvent(event);
+}
+
+void CListCtrlCommands::paintEvent(QPaintEvent* event) {
+  QTableView::paintEvent(event);
+  // The focus frame goes round the whole row.
+  const QModelIndex current = currentIndex();
+  if (!hasFocus() || !current.isValid() || m_model->columnCount() == 0) return;
+  QStyleOptionFocusRect frame;
+  frame.initFrom(this);
+  frame.rect = visualRect(m_model->index(current.row(), 0))
+                   .united(visualRect(m_model->index(current.row(), m_model->columnCount() - 1)))
+                   .adjusted(0, 0, -1, -1);
+  frame.backgroundColor = palette().color(QPalette::Base);
+  QPainter painter(viewport());
+  style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
 }
 
 void CListCtrlCommands::focusInEvent(QFocusEvent* event) {

@@ -126,6 +126,24 @@ TEST_F(ListTest, TooWideTextsEndWithDotsAndTheyAloneAreShortened) {
   EXPECT_EQ(CListCtrlCommands::Shorten(metrics, "Longue", 1, 12), "L...");  // one character at least
 }
 
+TEST_F(ListTest, AShortTextKeepsItsColumnsAlignmentAndATooWideOneFillsFromTheLeft) {
+  list->GetModel()->AddRow({"Long", "Une valeur bien trop longue", "x"});
+  QApplication::processEvents();
+  const QImage shot = list->viewport()->grab().toImage();
+  // Whether the row's cell of the "Code" column (right-aligned) shows
+  // something else than its background between two abscissas.
+  const auto inked = [&](int row, int from, int to) {
+    const QRect cell = list->visualRect(list->GetModel()->index(row, 1));
+    for (int x = cell.left() + from; x < cell.left() + to; ++x)
+      for (int y = cell.top() + 2; y < cell.bottom() - 1; ++y)
+        if (shot.pixelColor(x, y) != list->RowColour(row)) return true;
+    return false;
+  };
+  EXPECT_FALSE(inked(0, 0, 30));  // "27" keeps to the right
+  EXPECT_TRUE(inked(0, 30, 54));
+  EXPECT_TRUE(inked(5, 6, 20));   // shortened: from the left
+}
+
 TEST_F(ListTest, ATooltipShowsOnlyOverCellsThatHaveOneAndAtMost79Characters) {
   // The text shown, null when the cell's tooltip event went unanswered.
   const auto ask = [this](int row, int column) {

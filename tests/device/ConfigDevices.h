@@ -41,9 +41,10 @@ class TestPage : public CDeviceConfigPage {
     return true;
   }
   void Load() override { speed = GetStore()->GetVariable("Ports COM", GetDeviceName(), "BaudRate").AsChaine(); }
-  Chaine GetDisplayName() const override { return GetDeviceName(); }
+  Chaine GetDisplayName() const override { return display.IsEmpty() ? GetDeviceName() : display; }
 
   Chaine chosen;
+  Chaine display;
   Chaine speed = "9600";
 };
 

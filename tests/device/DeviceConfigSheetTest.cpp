@@ -151,6 +151,20 @@ TEST_F(SheetTest, DevicePagesAreCaptionedWithTheirClassAndFiledUnderIt) {
   EXPECT_EQ(Factory().GetCachedCount(), 0);
 }
 
+TEST_F(SheetTest, ANewDisplayNameRenamesTheEntryAndTheCaption) {
+  WriteTwoDevices();
+  CDevicesConfigDlg sheet;
+  auto* printer = PageNamed<TestPage>(sheet, "ttyA");
+  ASSERT_TRUE(sheet.SetActivePage(printer));
+  printer->display = "Epson TM";
+  printer->UpdateCaption();
+  EXPECT_EQ(printer->GetCaption(), "Imprimante POS::Epson TM");
+  EXPECT_EQ(sheet.GetPageCaption(printer), "Imprimante POS::Epson TM");
+  EXPECT_EQ(sheet.FindItem(printer)->text(0), "Epson TM");
+  EXPECT_EQ(sheet.FindItem(printer)->parent()->text(0), "Imprimante POS");
+  EXPECT_EQ(sheet.GetCaptionLabel()->text(), "Imprimante POS - Epson TM");
+}
+
 TEST_F(SheetTest, DevicesTheRegisterHoldsStayOpenButASharedPrinterIsReleased) {
   Write([](CDevicesConfiguration& store) {
     Configure(store, kSerialDisplay, "ttyB");
