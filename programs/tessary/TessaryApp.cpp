@@ -13,6 +13,7 @@
 #include "register/screen/CEcranVenteFrame.h"
 #include "register/settings/CRegisterSettings.h"
 #include "register/ticket/CUserCommercial.h"
+#include "register/till/CSelectCaisseDlg.h"
 #include "register/till/MajPaiementsEspeces.h"
 
 namespace {
@@ -43,8 +44,16 @@ void OnDossierOuvert(CTralonApp& app) {
   ESchema* schema = ESchema::GetCurrent();
   if (!schema) return;
   auto session = std::make_unique<SSessionCaisse>();
-  const long poste = session->caisse.GetOrCreatePoste();
-  if (poste < 0) return;
+  // A workstation without a register, or whose register's depot is gone,
+  // binds one first.
+  long poste = session->caisse.GetOrCreatePoste();
+  if (poste < 0 || !session->caisse.IsDepotValide()) {
+    if (!app.GetMainWnd()) return;
+    CSelectCaisseDlg choix(session->caisse, poste, app.GetMainWnd());
+    if (choix.exec() != QDialog::Accepted) return;
+    poste = session->caisse.GetCurrent();
+    if (poste < 0) return;
+  }
   if (session->caisse.LockCaisse(poste) < 0) {
     Chaine texte;
     texte.LoadString(CIDCaisse::kCaisseDejaUtilisee);
