@@ -44,10 +44,9 @@ void OnDossierOuvert(CTralonApp& app) {
   ESchema* schema = ESchema::GetCurrent();
   if (!schema) return;
   auto session = std::make_unique<SSessionCaisse>();
-  // A workstation without a register, or whose register's depot is gone,
-  // binds one first.
+  // A workstation without a register binds one first.
   long poste = session->caisse.GetOrCreatePoste();
-  if (poste < 0 || !session->caisse.IsDepotValide()) {
+  if (poste < 0) {
     if (!app.GetMainWnd()) return;
     CSelectCaisseDlg choix(session->caisse, poste, app.GetMainWnd());
     if (choix.exec() != QDialog::Accepted) return;
