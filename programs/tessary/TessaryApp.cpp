@@ -44,9 +44,10 @@ void OnDossierOuvert(CTralonApp& app) {
   ESchema* schema = ESchema::GetCurrent();
   if (!schema) return;
   auto session = std::make_unique<SSessionCaisse>();
-  // A workstation without a register binds one first.
+  // A workstation without a register binds one first; a register whose
+  // depot is gone is given one.
   long poste = session->caisse.GetOrCreatePoste();
-  if (poste < 0) {
+  if (poste < 0 || !session->caisse.IsDepotValide()) {
     if (!app.GetMainWnd()) return;
     CSelectCaisseDlg choix(session->caisse, poste, app.GetMainWnd());
     if (choix.exec() != QDialog::Accepted) return;
