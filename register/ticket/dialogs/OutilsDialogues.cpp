@@ -3,8 +3,12 @@
 #include <QApplication>
 #include <QScreen>
 #include <QWidget>
+#include <cstring>
 
+#include "business/parties/CRepresentant.h"
 #include "data/EAppServices.h"
+#include "framework/wistral/ELogin2.h"
+#include "register/ticket/CUserCommercial.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
 #include "register/ticket/ITicketHost.h"
@@ -116,5 +120,29 @@ std::vector<CHoverButtonEx*> CreerBoutons(QWidget* dialog, const CGrilleTactile&
   }
   return boutons;
 }
+
+bool SaisirCodeVendeurOuverture() {
+  CUserListCommerciaux* liste = CContexteConnexion::Courante();
+  return liste && liste->IsLoginRequired();
+}
+
+Chaine CodeVendeurCourant() { return SaisirCodeVendeurOuverture() ? GetELogin().GetCurrentUser() : Chaine(); }
+
+bool LireVendeur(CRepresentant& table, const Chaine& code) {
+  char cle[CRepresentant::kCodeSize] = {};
+  const Chaine c = code.Left(CRepresentant::kCodeSize - 1);
+  std::memcpy(cle, c.GetString(), static_cast<size_t>(c.GetLength()));
+  return table.GetEqual(0, cle, sizeof cle) >= 0;
+}
+
+namespace {
+Chaine TexteVendeur(const uint8_t* r, int offset, int taille) {
+  return r ? Chaine(reinterpret_cast<const char*>(r + offset), taille, true) : Chaine();
+}
+}  // namespace
+
+Chaine CodeVendeur(const uint8_t* r) { return TexteVendeur(r, CRepresentant::kCode, CRepresentant::kCodeSize); }
+Chaine PrenomVendeur(const uint8_t* r) { return TexteVendeur(r, CRepresentant::kPrenom, CRepresentant::kPrenomSize); }
+Chaine NomVendeur(const uint8_t* r) { return TexteVendeur(r, CRepresentant::kNom, CRepresentant::kNomSize); }
 
 }  // namespace dialogues_vente

@@ -11,6 +11,7 @@
 #include "register/settings/ScreenSettingsStore.h"
 
 class CGrilleTactile;
+class CRepresentant;
 class CHoverButtonEx;
 class GLayoutSettings;
 class QWidget;
@@ -67,5 +68,17 @@ bool LireOption(unsigned cle, const char* valeur, bool defaut);
 std::vector<CHoverButtonEx*> CreerBoutons(QWidget* dialog, const CGrilleTactile& grille, int premierId,
                                           const SStyleBoutons& style,
                                           const std::function<CHoverButtonEx*(QWidget*)>& creer);
+
+// Salespersons. Whether the register's "Saisir Code Vendeur Ouverture"
+// is set (read through the salespersons given to the login).
+bool SaisirCodeVendeurOuverture();
+// The logged-in salesperson while the register asks for one, else empty.
+Chaine CodeVendeurCourant();
+// `table` on the salesperson `code` (key 0, its 7 bytes): false when none.
+bool LireVendeur(CRepresentant& table, const Chaine& code);
+// The code, first name and name of the salesperson record `r`.
+Chaine CodeVendeur(const uint8_t* r);
+Chaine PrenomVendeur(const uint8_t* r);
+Chaine NomVendeur(const uint8_t* r);
 
 }  // namespace dialogues_vente
