@@ -64,9 +64,11 @@ class CGammeDlg : public CCaisseDialog {
   void OnPageSuivante();
   void OnChoixValeur(int id);
 
+ // Saves the placement, then ends the dialog.
+  void done(int result) override;
+
  protected:
   bool OnInitDialog() override;
-  void done(int result) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:

@@ -37,12 +37,14 @@ class CSaisieNbFO : public CCaisseDialog {
   void OnEffacer();
   void OnVirgule();
 
+ // Saves the placement, then ends the dialog.
+  void done(int result) override;
+
  protected:
   void SetDecimal();
   void SetTitre(const Chaine& titre) { m_strTitre = titre; }
 
   bool OnInitDialog() override;
-  void done(int result) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

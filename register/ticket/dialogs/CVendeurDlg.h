@@ -57,10 +57,12 @@ class CVendeurDlg : public CCaisseDialog {
   QLabel* GetNom() const { return m_nom; }
   QWidget* GetZone() const { return m_zone; }
 
+ // Saves the placement, then ends the dialog.
+  void done(int result) override;
+
  protected:
   bool OnInitDialog() override;
   void OnOK() override;
-  void done(int result) override;
   void resizeEvent(QResizeEvent* event) override;
   // Whether `record`'s password is asked.
   bool MotDePasseDemande(const uint8_t* record) const;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/NumberText.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CDevises.h"
