@@ -91,9 +91,10 @@ bool CChangerVendeur::OnInitDialog() {
   } else {
     m_strCode.Empty();
     const long premier = vendeurs.GetFirst(0);
+    const Chaine seul = premier >= 0 ? CodeVendeur(vendeurs.Record()) : Chaine();
     if (premier >= 0 && vendeurs.GetNext() < 0) {
       m_combo->SetData(premier);
-      m_strCode = CodeVendeur(vendeurs.Record());
+      m_strCode = seul;
     }
   }
   AfficherNom(true);

@@ -132,7 +132,12 @@ bool LireVendeur(CRepresentant& table, const Chaine& code) {
   char cle[CRepresentant::kCodeSize] = {};
   const Chaine c = code.Left(CRepresentant::kCodeSize - 1);
   std::memcpy(cle, c.GetString(), static_cast<size_t>(c.GetLength()));
-  return table.GetEqual(0, cle, sizeof cle) >= 0;
+  if (table.GetEqual(0, cle, sizeof cle) >= 0) return true;
+  // The codes of the salespersons differ whatever their case.
+  if (c.IsEmpty()) return false;
+  for (long p = table.GetFirst(0); p >= 0; p = table.GetNext())
+    if (CodeVendeur(table.Record()).EqualsNoCase(c)) return true;
+  return false;
 }
 
 namespace {

@@ -74,7 +74,8 @@ std::vector<CHoverButtonEx*> CreerBoutons(QWidget* dialog, const CGrilleTactile&
 bool SaisirCodeVendeurOuverture();
 // The logged-in salesperson while the register asks for one, else empty.
 Chaine CodeVendeurCourant();
-// `table` on the salesperson `code` (key 0, its 7 bytes): false when none.
+// `table` on the salesperson `code` (key 0, its 7 bytes, else the code
+// whatever its case): false when none.
 bool LireVendeur(CRepresentant& table, const Chaine& code);
 // The code, first name and name of the salesperson record `r`.
 Chaine CodeVendeur(const uint8_t* r);
