@@ -13,6 +13,7 @@
 #include "register/settings/ScreenSettingsStore.h"
 #include "register/ticket/dialogs/CGammeDlg.h"
 #include "tests/register/ticket/dialogs/DialoguesFixture.h"
+#include "tests/register/ticket/dialogs/Toucher.h"
 
 namespace gamme_dlg_test {
 
@@ -112,8 +113,8 @@ TEST_F(GammeDlg, AxisAfterAxisToTheVariantAddedToTheTicket) {
     QTest::mouseClick(d.GetRetour(), Qt::LeftButton);
     EXPECT_EQ(d.windowTitle(), ToQString(CGamme1::GetLibelleGamme(1)));
     EXPECT_FALSE(d.GetRetour()->isEnabled());
-    QTest::mouseClick(Bouton(d, "Small"), Qt::LeftButton);
-    QTest::mouseClick(Bouton(d, "Noir && Blanc"), Qt::LeftButton);
+    Toucher(Bouton(d, "Small"));
+    Toucher(Bouton(d, "Noir && Blanc"));
   });
   EXPECT_EQ(resultat, QDialog::Accepted);
   EXPECT_TRUE(host.messages.empty());

@@ -10,6 +10,7 @@
 #include "framework/palvik/ERegValue.h"
 #include "register/ticket/dialogs/CSaisieNbFO.h"
 #include "register/ticket/dialogs/CSaisieNombre.h"
+#include "tests/register/ticket/dialogs/Toucher.h"
 #include "tests/register/touch/TouchFixture.h"
 
 namespace saisie_nombre_test {
@@ -92,8 +93,8 @@ TEST_F(Clavier, KeysAndKeyboardReachTheEntry) {
     // The clear key leaves the separator its place, right edge kept.
     EXPECT_EQ(dialogue.GetEffacer()->width(), dialogue.GetVirgule()->width());
     EXPECT_FALSE(dialogue.GetEffacer()->geometry().intersects(dialogue.GetVirgule()->geometry()));
-    QTest::mouseClick(dialogue.GetTouche(1), Qt::LeftButton);
-    QTest::mouseClick(dialogue.GetVirgule(), Qt::LeftButton);
+    Toucher(dialogue.GetTouche(1));
+    Toucher(dialogue.GetVirgule());
     QTest::keyClick(&dialogue, Qt::Key_0);
     QTest::keyClick(dialogue.GetTouche(3), Qt::Key_5);  // wherever the focus is
     EXPECT_DOUBLE_EQ(dialogue.GetValeur(), 1.05);
@@ -113,7 +114,7 @@ TEST_F(Clavier, KeysAndKeyboardReachTheEntry) {
   EXPECT_EQ(partage.windowTitle(), QStringLiteral("Partage : Pizza"));
   EXPECT_FALSE(partage.GetVirgule()->isVisible());
   QTest::keyClick(&partage, Qt::Key_2);
-  QTest::mouseClick(partage.GetTouche(6), Qt::LeftButton);
+  Toucher(partage.GetTouche(6));
   for (int d = 0; d < 10; ++d) EXPECT_FALSE(partage.GetTouche(d)->isEnabled()) << d;
   QTest::keyClick(&partage, Qt::Key_1);
   EXPECT_DOUBLE_EQ(partage.GetValeur(), 26);

@@ -17,6 +17,7 @@
 #include "register/ticket/dialogs/CVendeurPasswordDlg.h"
 #include "register/touch/TactileControls.h"
 #include "tests/register/ticket/dialogs/DialoguesFixture.h"
+#include "tests/register/ticket/dialogs/Toucher.h"
 #include "ui/controls/GEditCombo.h"
 
 namespace vendeur_dlg_test {
@@ -135,12 +136,12 @@ TEST_F(VendeurDlg, ButtonsPageThroughTheSalespersons) {
   const int resultat = Lancer<CVendeurDlg>(dialogue, [&](CVendeurDlg& d) {
     ASSERT_EQ(d.GetBoutons().size(), 6u);
     EXPECT_EQ(Legendes(d), (std::vector<std::string>{"A1 ", "A2 ", "A3 ", "Martin Paul", "Durand Luc", ">>"}));
-    QTest::mouseClick(Bouton(d, ">>"), Qt::LeftButton);
+    Toucher(Bouton(d, ">>"));
     EXPECT_EQ(Legendes(d), (std::vector<std::string>{"<<", "Dupont Jean", "Zola Emile"}));
-    QTest::mouseClick(Bouton(d, "<<"), Qt::LeftButton);
+    Toucher(Bouton(d, "<<"));
     EXPECT_EQ(Legendes(d)[0], "A1 ");
     // Without a password asked, a touch validates at once.
-    QTest::mouseClick(Bouton(d, "Durand Luc"), Qt::LeftButton);
+    Toucher(Bouton(d, "Durand Luc"));
   });
   EXPECT_EQ(resultat, QDialog::Accepted);
   EXPECT_EQ(Utilisateur(), Chaine("PW"));
@@ -172,7 +173,7 @@ TEST_F(VendeurDlg, TheLockAsksThePasswordAndCannotBeCancelled) {
       d.reject();
       EXPECT_TRUE(d.isVisible());
       // A touch on a salesperson with a password asks it, even so.
-      QTest::mouseClick(Bouton(d, "Durand Luc"), Qt::LeftButton);
+      Toucher(Bouton(d, "Durand Luc"));
       EXPECT_TRUE(d.isVisible());
       EXPECT_TRUE(d.GetEditMotDePasse()->isEnabled());
       Valider(d);
