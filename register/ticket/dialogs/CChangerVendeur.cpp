@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
 #include "business/parties/CRepresentant.h"
 #include "data/EAppServices.h"
@@ -129,7 +128,7 @@ void CChangerVendeur::OnOK() {
   CRepresentant vendeurs;
   if (!LireVendeur(vendeurs, code)) return;
   const uint8_t* v = vendeurs.Record();
-  if (v[CRepresentant::kAccesInterdit] || RecordGet<int16_t>(v, CRepresentant::kEtat) == CRepresentant::etatInactif) {
+  if (IsVendeurRefuse(v)) {
     Avertir(this, vendeurs.GetTexteAccesRefuse());
     return;
   }

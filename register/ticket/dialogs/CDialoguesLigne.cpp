@@ -27,13 +27,9 @@ QLabel* Libelle(QWidget* parent, const char* texte, const QRect& place, int id =
 }
 
 // "OK" (the default button) and "Annuler" at the bottom of the dialog.
-void Boutons(CCaisseDialog* dialog, int y, int x1, int x2, const char* ok = "OK") {
-  auto* valider = new CHoverButtonEx(dialog);
-  valider->Create(QString::fromUtf8(ok), false, Dlu(x1, y, 60, 20), dialog, 1);
-  QObject::connect(valider, &QAbstractButton::clicked, dialog, &QDialog::accept);
-  auto* annuler = new CHoverButtonEx(dialog);
-  annuler->Create(QStringLiteral("Annuler"), false, Dlu(x2, y, 60, 20), dialog, 2);
-  QObject::connect(annuler, &QAbstractButton::clicked, dialog, &QDialog::reject);
+void Boutons(CCaisseDialog* dialog, int y, int x1, int x2) {
+  Bouton(dialog, QStringLiteral("OK"), 1, Dlu(x1, y, 60, 20));
+  Bouton(dialog, QStringLiteral("Annuler"), 2, Dlu(x2, y, 60, 20));
 }
 
 }  // namespace

@@ -36,18 +36,12 @@ CGammeDlg::CGammeDlg(const Chaine& code, QWidget* parent, bool signalerInconnu)
       m_bSignalerInconnu(signalerInconnu) {
   setWindowTitle(QStringLiteral("Gamme"));
   resize(TailleDlu(278, 246));
-  auto bouton = [this](const char* texte, int id, const QRect& place) {
-    auto* b = new CHoverButtonEx(this);
-    b->Create(QString::fromUtf8(texte), false, place, this, id);
-    return b;
-  };
-  auto* annuler = bouton("Annuler", 2, Dlu(78, 211, 60, 20));
-  connect(annuler, &QAbstractButton::clicked, this, &QDialog::reject);
-  m_retour = bouton("Retour", IDC_RETOUR, Dlu(148, 211, 60, 20));
+  Bouton(this, QStringLiteral("Annuler"), 2, Dlu(78, 211, 60, 20));
+  m_retour = Bouton(this, QStringLiteral("Retour"), IDC_RETOUR, Dlu(148, 211, 60, 20));
   connect(m_retour, &QAbstractButton::clicked, this, &CGammeDlg::OnRetour);
-  m_precedent = bouton("<<", IDC_PRECEDENT, Dlu(7, 7, 50, 14));
+  m_precedent = Bouton(this, QStringLiteral("<<"), IDC_PRECEDENT, Dlu(7, 7, 50, 14));
   connect(m_precedent, &QAbstractButton::clicked, this, &CGammeDlg::OnPagePrecedente);
-  m_suivant = bouton(">>", IDC_SUIVANT, Dlu(221, 7, 50, 14));
+  m_suivant = Bouton(this, QStringLiteral(">>"), IDC_SUIVANT, Dlu(221, 7, 50, 14));
   connect(m_suivant, &QAbstractButton::clicked, this, &CGammeDlg::OnPageSuivante);
   m_zone = new QWidget(this);
   m_zone->setObjectName(QStringLiteral("ctl%1").arg(IDC_GRILLE));

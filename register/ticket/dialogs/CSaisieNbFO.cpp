@@ -56,8 +56,7 @@ CSaisieNbFO::CSaisieNbFO(uint8_t initial, QWidget* parent) : CCaisseDialog(IDD, 
   m_affichage->setObjectName(QStringLiteral("ctl%1").arg(IDC_AFFICHAGE));
   m_affichage->setGeometry(Dlu(13, 7, 130, 20));
   for (const SPlace& place : kTouches) {
-    auto* bouton = new CHoverButtonEx(this);
-    bouton->Create(QString::fromLatin1(place.texte), false, Dlu(place.x, place.y, place.largeur, 20), this, place.id);
+    CHoverButtonEx* bouton = Bouton(this, QString::fromUtf8(place.texte), place.id, Dlu(place.x, place.y, place.largeur, 20));
     if (place.id >= IDC_ZERO && place.id <= IDC_ZERO + 9) {
       m_chiffres[place.id - IDC_ZERO] = bouton;
       connect(bouton, &QAbstractButton::clicked, this, [this, id = place.id] { OnChiffre(id); });
@@ -68,8 +67,6 @@ CSaisieNbFO::CSaisieNbFO(uint8_t initial, QWidget* parent) : CCaisseDialog(IDD, 
       m_virgule = bouton;
       bouton->hide();
       connect(bouton, &QAbstractButton::clicked, this, &CSaisieNbFO::OnVirgule);
-    } else {
-      connect(bouton, &QAbstractButton::clicked, this, place.id == 1 ? &QDialog::accept : &QDialog::reject);
     }
   }
 }

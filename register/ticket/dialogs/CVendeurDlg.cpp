@@ -4,7 +4,6 @@
 #include <QTimer>
 #include <cstring>
 
-#include "business/catalogue/RecordBytes.h"
 #include "business/parties/CRepresentant.h"
 #include "framework/orvasse/controls/EControl.h"
 #include "framework/qt/QtText.h"
@@ -46,12 +45,8 @@ CVendeurDlg::CVendeurDlg(QWidget* parent, int filtre)
   m_zone->setObjectName(QStringLiteral("ctl%1").arg(IDC_GRILLE));
   m_zone->setGeometry(Dlu(7, 50, 406, 240));
   m_zone->lower();
-  auto* valider = new CHoverButtonEx(this);
-  valider->Create(QStringLiteral("Valider"), false, Dlu(140, 300, 60, 20), this, 1);
-  connect(valider, &QAbstractButton::clicked, this, &QDialog::accept);
-  auto* annuler = new CHoverButtonEx(this);
-  annuler->Create(QStringLiteral("Annuler"), false, Dlu(220, 300, 60, 20), this, 2);
-  connect(annuler, &QAbstractButton::clicked, this, &QDialog::reject);
+  Bouton(this, QStringLiteral("Valider"), 1, Dlu(140, 300, 60, 20));
+  Bouton(this, QStringLiteral("Annuler"), 2, Dlu(220, 300, 60, 20));
   connect(m_code, &QLineEdit::textEdited, this, &CVendeurDlg::OnCodeSaisi);
   ActiverMotDePasse(false);
 
@@ -207,7 +202,7 @@ bool CVendeurDlg::Valider() {
     return false;
   }
   const uint8_t* v = vendeurs.Record();
-  if (v[CRepresentant::kAccesInterdit] || RecordGet<int16_t>(v, CRepresentant::kEtat) == CRepresentant::etatInactif) {
+  if (IsVendeurRefuse(v)) {
     Message(this, kMsgAccesRefuse, vendeurs.GetTexteAccesRefuse(), iAvertissement);
     return false;
   }

@@ -23,12 +23,8 @@ CVendeurPasswordDlg::CVendeurPasswordDlg(const Chaine& code, QWidget* parent)
   m_motDePasse->setEchoMode(QLineEdit::Password);
   m_motDePasse->setMaxLength(CRepresentant::kMotDePasseSize - 1);
   m_motDePasse->setGeometry(Dlu(7, 24, 186, 16));
-  auto* ok = new CHoverButtonEx(this);
-  ok->Create(QStringLiteral("OK"), false, Dlu(30, 52, 60, 20), this, 1);
-  connect(ok, &QAbstractButton::clicked, this, &QDialog::accept);
-  auto* annuler = new CHoverButtonEx(this);
-  annuler->Create(QStringLiteral("Annuler"), false, Dlu(110, 52, 60, 20), this, 2);
-  connect(annuler, &QAbstractButton::clicked, this, &QDialog::reject);
+  Bouton(this, QStringLiteral("OK"), 1, Dlu(30, 52, 60, 20));
+  Bouton(this, QStringLiteral("Annuler"), 2, Dlu(110, 52, 60, 20));
   connect(m_motDePasse, &QLineEdit::textChanged, this,
           [this](const QString& texte) { if (GetOkButton()) GetOkButton()->setEnabled(!texte.isEmpty()); });
   connect(m_motDePasse, &QLineEdit::returnPressed, this, &QDialog::accept);

@@ -1,10 +1,12 @@
 #include "register/ticket/dialogs/OutilsDialogues.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QScreen>
 #include <QWidget>
 #include <cstring>
 
+#include "business/catalogue/RecordBytes.h"
 #include "business/parties/CRepresentant.h"
 #include "data/EAppServices.h"
 #include "framework/wistral/ELogin2.h"
@@ -64,6 +66,16 @@ QRect Dlu(int x, int y, int largeur, int hauteur) {
 QSize TailleDlu(int largeur, int hauteur) {
   return {2 * CCaisseDialog::kFrame + largeur * kDluX / kDluXDiv,
           2 * CCaisseDialog::kFrame + CCaisseDialog::kCaption + hauteur * kDluY / kDluYDiv};
+}
+
+CHoverButtonEx* Bouton(QWidget* dialog, const QString& legende, int id, const QRect& place) {
+  auto* bouton = new CHoverButtonEx(dialog);
+  bouton->Create(legende, false, place, dialog, id);
+  if (auto* d = qobject_cast<QDialog*>(dialog)) {
+    if (id == 1) QObject::connect(bouton, &QAbstractButton::clicked, d, &QDialog::accept);
+    if (id == 2) QObject::connect(bouton, &QAbstractButton::clicked, d, &QDialog::reject);
+  }
+  return bouton;
 }
 
 void RestaurerPlacement(GLayoutSettings& layout, const Chaine& cle, QWidget* window) {
@@ -145,6 +157,10 @@ Chaine TexteVendeur(const uint8_t* r, int offset, int taille) {
   return r ? Chaine(reinterpret_cast<const char*>(r + offset), taille, true) : Chaine();
 }
 }  // namespace
+
+bool IsVendeurRefuse(const uint8_t* r) {
+  return r[CRepresentant::kAccesInterdit] || RecordGet<int16_t>(r, CRepresentant::kEtat) == CRepresentant::etatInactif;
+}
 
 Chaine CodeVendeur(const uint8_t* r) { return TexteVendeur(r, CRepresentant::kCode, CRepresentant::kCodeSize); }
 Chaine PrenomVendeur(const uint8_t* r) { return TexteVendeur(r, CRepresentant::kPrenom, CRepresentant::kPrenomSize); }

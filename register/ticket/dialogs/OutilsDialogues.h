@@ -45,6 +45,10 @@ QRect Dlu(int x, int y, int largeur, int hauteur);
 // The size of a register dialog whose client area is that many dialog units.
 QSize TailleDlu(int largeur, int hauteur);
 
+// A touch button of `dialog` with that caption, number and place; "OK"
+// (1) accepts the dialog, "Annuler" (2) rejects it.
+CHoverButtonEx* Bouton(QWidget* dialog, const QString& legende, int id, const QRect& place);
+
 // Loads the layout key `cle` and puts `window` where "Position" says, kept
 // inside the screen's available area.
 void RestaurerPlacement(GLayoutSettings& layout, const Chaine& cle, QWidget* window);
@@ -77,6 +81,8 @@ Chaine CodeVendeurCourant();
 // `table` on the salesperson `code` (key 0, its 7 bytes, else the code
 // whatever its case): false when none.
 bool LireVendeur(CRepresentant& table, const Chaine& code);
+// Whether the salesperson record `r` is barred or inactive.
+bool IsVendeurRefuse(const uint8_t* r);
 // The code, first name and name of the salesperson record `r`.
 Chaine CodeVendeur(const uint8_t* r);
 Chaine PrenomVendeur(const uint8_t* r);

@@ -59,6 +59,22 @@ class DialoguesTest : public TicketTest {
     for (const ERecordedMessage& m : dossier.Messages().Messages()) textes.push_back(m.content);
     return textes;
   }
+  // The captions of the buttons of `boutons` that `dialogue` shows, in
+  // grid order, and the one shown with caption `legende`.
+  template <class B>
+  static std::vector<std::string> Legendes(const QWidget& dialogue, const std::vector<B*>& boutons) {
+    std::vector<std::string> legendes;
+    for (const B* b : boutons)
+      if (b->isVisibleTo(&dialogue)) legendes.push_back(b->text().toStdString());
+    return legendes;
+  }
+  template <class B>
+  static B* Bouton(const QWidget& dialogue, const std::vector<B*>& boutons, const char* legende) {
+    for (B* b : boutons)
+      if (b->isVisibleTo(&dialogue) && b->text() == QString::fromUtf8(legende)) return b;
+    ADD_FAILURE() << "no button " << legende;
+    return nullptr;
+  }
   static Chaine Texte(unsigned id) {
     Chaine texte;
     texte.LoadString(id);

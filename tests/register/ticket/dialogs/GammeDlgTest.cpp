@@ -52,18 +52,9 @@ class GammeDlg : public DialoguesTest {
       RecordPutText(a, CArticle::kCodeGamme1 + CArticle::kCodeGammeSize, CArticle::kCodeGammeSize, g2);
     });
   }
-  // The captions of the buttons shown, in grid order.
-  static std::vector<std::string> Legendes(const CGammeDlg& d) {
-    std::vector<std::string> legendes;
-    for (const CGammeButton* b : d.GetBoutons())
-      if (b->isVisibleTo(&d)) legendes.push_back(b->text().toStdString());
-    return legendes;
-  }
+  static std::vector<std::string> Legendes(const CGammeDlg& d) { return DialoguesTest::Legendes(d, d.GetBoutons()); }
   static CGammeButton* Bouton(const CGammeDlg& d, const char* legende) {
-    for (CGammeButton* b : d.GetBoutons())
-      if (b->isVisibleTo(&d) && b->text() == QString::fromUtf8(legende)) return b;
-    ADD_FAILURE() << "no button " << legende;
-    return nullptr;
+    return DialoguesTest::Bouton(d, d.GetBoutons(), legende);
   }
   // The codes of the ticket's article lines.
   std::vector<std::string> CodesLignes() {

@@ -64,18 +64,9 @@ class VendeurDlg : public DialoguesTest {
     texte.FormatId(id, a, b);
     return texte;
   }
-  // The captions of the salesperson buttons shown.
-  static std::vector<std::string> Legendes(const CVendeurDlg& d) {
-    std::vector<std::string> legendes;
-    for (const CHoverButtonEx* b : d.GetBoutons())
-      if (b->isVisibleTo(&d)) legendes.push_back(b->text().toStdString());
-    return legendes;
-  }
+  static std::vector<std::string> Legendes(const CVendeurDlg& d) { return DialoguesTest::Legendes(d, d.GetBoutons()); }
   static CHoverButtonEx* Bouton(const CVendeurDlg& d, const char* legende) {
-    for (CHoverButtonEx* b : d.GetBoutons())
-      if (b->isVisibleTo(&d) && b->text() == QString::fromUtf8(legende)) return b;
-    ADD_FAILURE() << "no button " << legende;
-    return nullptr;
+    return DialoguesTest::Bouton(d, d.GetBoutons(), legende);
   }
   static Chaine Utilisateur() { return GetELogin().GetCurrentUser(); }
 };
@@ -249,6 +240,14 @@ class ChangerVendeur : public VendeurDlg {
     vendeurs.LireDroits(droits);
     return droits.GetRights();
   }
+  // The rights of `code` become `droit` alone.
+  void Donner(const char* code, int droit) {
+    CRepresentant vendeurs;
+    ASSERT_TRUE(Lire(vendeurs, code));
+    ERightsUser droits;
+    droits.AddRight(droit);
+    ASSERT_TRUE(vendeurs.EcrireDroits(droits));
+  }
   static bool Lire(CRepresentant& table, const char* code) {
     char cle[CRepresentant::kCodeSize] = {};
     std::strncpy(cle, code, sizeof cle - 1);
@@ -291,13 +290,7 @@ TEST_F(ChangerVendeur, TheRightsUpgradeRunsOnce) {
   uint8_t* s = R::Record(dossier.Societe());
   s[dict::Societe::MarqueurPassageRightsVendeur.offset] = 0;
   ASSERT_GE(dossier.Societe().Update(-1), 0);
-  {
-    CRepresentant vendeurs;
-    ASSERT_TRUE(Lire(vendeurs, "NR"));
-    ERightsUser droits;
-    droits.AddRight(CChangerVendeur::kDroitSource);
-    ASSERT_TRUE(vendeurs.EcrireDroits(droits));
-  }
+  Donner("NR", CChangerVendeur::kDroitSource);
   ASSERT_EQ(Connecter("VD", ""), QDialog::Accepted);
   EXPECT_EQ(Droits("NR"), (std::set<int>{CChangerVendeur::kDroitSource, CChangerVendeur::kDroitAccorde,
                                          CChangerVendeur::kDroitPrixAchat}));
@@ -307,14 +300,8 @@ TEST_F(ChangerVendeur, TheRightsUpgradeRunsOnce) {
   ASSERT_GE(relue.GetFirst(0), 0);
   EXPECT_EQ(R::Record(relue)[dict::Societe::MarqueurPassageRightsVendeur.offset], 1);
   // The rights changed since stay as they are at the next validation.
-  {
-    EWistral::ResetCurrentUser();
-    CRepresentant vendeurs;
-    ASSERT_TRUE(Lire(vendeurs, "VD"));
-    ERightsUser droits;
-    droits.AddRight(CTicket::kDroitVente);
-    ASSERT_TRUE(vendeurs.EcrireDroits(droits));
-  }
+  EWistral::ResetCurrentUser();
+  Donner("VD", CTicket::kDroitVente);
   ASSERT_EQ(Connecter("VD", ""), QDialog::Accepted);
   EXPECT_EQ(Droits("VD"), std::set<int>{CTicket::kDroitVente});
 }
