@@ -249,7 +249,13 @@ bool CRepresentant::LireDroits(ERightsUser& droits) {
 }
 
 bool CRepresentant::EcrireDroits(const ERightsUser& droits) {
-  if (!Record() || !Record()[kCode] || !EWistral::IsCurrentUserAdmin()) return false;
+  return EWistral::IsCurrentUserAdmin() && EnregistrerDroits(droits);
+}
+
+bool CRepresentant::EcrireDroitsMiseANiveau(const ERightsUser& droits) { return EnregistrerDroits(droits); }
+
+bool CRepresentant::EnregistrerDroits(const ERightsUser& droits) {
+  if (!Record() || !Record()[kCode]) return false;
   std::vector<uint8_t> blob(droits.GetBufferStorageSize());
   if (!droits.StoreToBuffer(blob.data(), blob.size())) return false;
   char code[kCodeSize] = {};

@@ -146,6 +146,10 @@ class CRepresentant : public GDataTable {
   // administers the dossier may; false, the former rights kept, otherwise
   // or when a write fails.
   bool EcrireDroits(const ERightsUser& droits);
+  // The same for the dossier's one-time upgrade of the salespersons'
+  // rights, which the program makes and no user: without the check of the
+  // current user.
+  bool EcrireDroitsMiseANiveau(const ERightsUser& droits);
 
   // Commissions (the result goes to the buffer's Commission field).
   uint8_t* RazCommission();
@@ -167,6 +171,7 @@ class CRepresentant : public GDataTable {
 
  private:
   bool ProtegerMotsDePasse();
+  bool EnregistrerDroits(const ERightsUser& droits);
   bool AFormules(const char* code);
   double Commission() const;
   void SetCommission(double value);

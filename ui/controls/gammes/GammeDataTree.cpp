@@ -11,11 +11,12 @@ GammeDataTree::~GammeDataTree() {
   if (m_filled) m_cursor.CursorUnlock();
 }
 
-int GammeDataTree::FillTree(EDataTable* table, unsigned mask, const Chaine& order, const Chaine& caption) {
+int GammeDataTree::FillTree(EDataTable* table, unsigned mask, const Chaine& order, const Chaine& caption,
+                            const char* valueFormat) {
   if (!table || m_filled) return EDataExplorerCursor::statusError;
   const Chaine rubric = table->GetRubric() ? table->GetRubric()->GetName() : Chaine();
   for (int axis : GammeAxisOrder(order, GammeAxisCount()))
-    if (axis < 32 && (mask >> axis) & 1u) AddGammeLevel(m_levels, rubric, axis);
+    if (axis < 32 && (mask >> axis) & 1u) AddGammeLevel(m_levels, rubric, axis, valueFormat);
   m_cursor.Init(&m_levels, table, false);
   m_cursor.GetCursorExclusive();
   m_filled = true;

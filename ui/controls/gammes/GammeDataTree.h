@@ -24,8 +24,11 @@ class GammeDataTree {
 
   // Builds one level per axis whose bit (2 to the power N) the mask sets,
   // in the order of `order`, and fills the tree from `table` (its current
-  // key range). A cursor status.
-  int FillTree(EDataTable* table, unsigned mask, const Chaine& order, const Chaine& caption);
+  // key range). The axis values are the variables that `valueFormat` names
+  // for 1 to 3 ("Gamme%d" in the combinations, "CodeGamme%d" in the
+  // articles). A cursor status.
+  int FillTree(EDataTable* table, unsigned mask, const Chaine& order, const Chaine& caption,
+               const char* valueFormat = "Gamme%d");
   // Stands on `node`, then on its only child while there is exactly one;
   // 1 (true) on a leaf, else the number of children to choose from.
   int DescendToChoice(EDataTreeNode* node);

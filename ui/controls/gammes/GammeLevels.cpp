@@ -8,9 +8,9 @@
 #include "data/EAppServices.h"
 #include "dict/Societe.h"
 
-int AddGammeLevel(EDataExplorerLevels& levels, const Chaine& tableName, int axis) {
+int AddGammeLevel(EDataExplorerLevels& levels, const Chaine& tableName, int axis, const char* valueFormat) {
   Chaine value, display;
-  value.Format("Gamme%d", axis);
+  value.Format(valueFormat, axis);
   display.Format("%s>Gamme%d.Libelle", tableName.GetString(), axis);
   return levels.AddLevel(CGamme1::GetLibelleGamme(axis), value, display,
                          std::make_shared<EDataExplorerLevels::LevelUI>(QIcon(), true), false);

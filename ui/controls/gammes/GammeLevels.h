@@ -6,9 +6,11 @@
 #include "base/Chaine.h"
 #include "framework/vashti/EDataExplorer.h"
 
-// Adds the level of axis `axis` to `levels`: value variable "GammeN",
-// display variable "<table>>GammeN.Libelle", the axis caption as header.
-int AddGammeLevel(EDataExplorerLevels& levels, const Chaine& tableName, int axis);
+// Adds the level of axis `axis` to `levels`: value variable "GammeN" (or
+// the variable `valueFormat` names for N), display variable
+// "<table>>GammeN.Libelle" (the table's link GammeN), the axis caption as
+// header.
+int AddGammeLevel(EDataExplorerLevels& levels, const Chaine& tableName, int axis, const char* valueFormat = "Gamme%d");
 
 // The axes 1 to `count` in the order of `order` ("3;1"): the listed axes
 // first, each once (an item naming no axis is left out), then the axes the
