@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/NumberText.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CDevises.h"
@@ -125,7 +126,10 @@ class RecordingHost : public ITicketHost {
     return motDePasseVendeur;
   }
   void Fermer() override {}
+  // A real link in place of the fake one, when given.
+  std::function<std::unique_ptr<ILienBalance>()> fabriqueBalance;
   std::unique_ptr<ILienBalance> CreerLienBalance() override {
+    if (fabriqueBalance) return fabriqueBalance();
     derniereBalance = balance.get();
     return std::move(balance);
   }
