@@ -440,33 +440,32 @@ class Journal : public Rapport {
 
 // --- Dialogs ---------------------------------------------------------------------------------
 
-CPrintJalCaisseDlg::CPrintJalCaisseDlg(SPrintJalCaisse* provider, QWidget* parent)
-    : CPrintDlg(CMvtCaisse::kTableId, provider, 0, parent), m_provider(provider), m_page(new COptionPeriodeJalCaisse) {
-  SetReportName(kJournal);
-  AddOptionPage(m_page);
+CPrintCaisseDlg::CPrintCaisseDlg(SPrintOptionCaisse* provider, COptionPeriode* page, const char* rapport,
+                                 unsigned titre, QWidget* parent)
+    : CPrintDlg(CMvtCaisse::kTableId, provider, 0, parent),
+      m_provider(provider),
+      m_periode(page),
+      m_rapport(rapport),
+      m_titre(titre) {
+  SetReportName(rapport);
+  AddOptionPage(page);
 }
 
-bool CPrintJalCaisseDlg::OnInitDialog() {
+bool CPrintCaisseDlg::OnInitDialog() {
   CPrintDlg::OnInitDialog();
-  setWindowTitle(ToQString(Texte(kTitre)));
-  m_page->SetPeriode(&m_provider->m_options.debut, &m_provider->m_options.fin, kJournal);
+  setWindowTitle(ToQString(Texte(m_titre)));
+  m_periode->SetPeriode(&m_provider->m_options.debut, &m_provider->m_options.fin, m_rapport);
   SetAdvancedExportEnabled(false);
   return true;
 }
+
+CPrintJalCaisseDlg::CPrintJalCaisseDlg(SPrintJalCaisse* provider, QWidget* parent)
+    : CPrintCaisseDlg(provider, new COptionPeriodeJalCaisse, kJournal, kTitre, parent),
+      m_page(static_cast<COptionPeriodeJalCaisse*>(GetPeriode())) {}
 
 CPrintMvtCaisseDlg::CPrintMvtCaisseDlg(SPrintMvtCaisse* provider, QWidget* parent)
-    : CPrintDlg(CMvtCaisse::kTableId, provider, 0, parent), m_provider(provider), m_page(new COptionPeriodeMvtCaisse) {
-  SetReportName(kMouvements);
-  AddOptionPage(m_page);
-}
-
-bool CPrintMvtCaisseDlg::OnInitDialog() {
-  CPrintDlg::OnInitDialog();
-  setWindowTitle(ToQString(Texte(kTitre)));
-  m_page->SetPeriode(&m_provider->m_options.debut, &m_provider->m_options.fin, kMouvements);
-  SetAdvancedExportEnabled(false);
-  return true;
-}
+    : CPrintCaisseDlg(provider, new COptionPeriodeMvtCaisse, kMouvements, kTitre, parent),
+      m_page(static_cast<COptionPeriodeMvtCaisse*>(GetPeriode())) {}
 
 // --- The prints ------------------------------------------------------------------------------
 
@@ -598,14 +597,18 @@ bool CImpressionsCaisse::Imprimer(QObject* application, QWidget* parent) {
 
 CImpressionJournalCaisse::CImpressionJournalCaisse() : CImpressionsCaisse(&ImprimerJournalCaisse) {}
 
-SPrintOptionCaisse* CImpressionJournalCaisse::CreerOption() {
-  auto* option = new SPrintJalCaisse;
+SPrintOptionCaisse* CImpressionsCaisse::InitialiserOption(SPrintOptionCaisse* option, const char* rapport,
+                                                          unsigned apercu) {
   option->m_options = SOptionsImpressionCaisse{};
-  option->SetDocumentTitle(Texte(kApercu));
-  option->SetTitle(kJournal);
-  option->SetModelFamily(kJournal);
+  option->SetDocumentTitle(Texte(apercu));
+  option->SetTitle(rapport);
+  option->SetModelFamily(rapport);
   option->m_tableId = CMvtCaisse::kTableId;
   return option;
+}
+
+SPrintOptionCaisse* CImpressionJournalCaisse::CreerOption() {
+  return InitialiserOption(new SPrintJalCaisse, kJournal, kApercu);
 }
 
 CPrintDlg* CImpressionJournalCaisse::CreerDialogue(SPrintOptionCaisse* option, QWidget* parent) {
@@ -627,13 +630,7 @@ SPrintOptionCaisse* CImpressionJournalCaisse::DupliquerOption(const SPrintOption
 CImpressionMouvementsCaisse::CImpressionMouvementsCaisse() : CImpressionsCaisse(&ImprimerMouvementsCaisse) {}
 
 SPrintOptionCaisse* CImpressionMouvementsCaisse::CreerOption() {
-  auto* option = new SPrintMvtCaisse;
-  option->m_options = SOptionsImpressionCaisse{};
-  option->SetDocumentTitle(Texte(kApercu));
-  option->SetTitle(kMouvements);
-  option->SetModelFamily(kMouvements);
-  option->m_tableId = CMvtCaisse::kTableId;
-  return option;
+  return InitialiserOption(new SPrintMvtCaisse, kMouvements, kApercu);
 }
 
 CPrintDlg* CImpressionMouvementsCaisse::CreerDialogue(SPrintOptionCaisse* option, QWidget* parent) {

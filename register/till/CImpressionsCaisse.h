@@ -65,28 +65,40 @@ class COptionPeriodeMvtCaisse : public COptionPeriode1 {
 };
 
 // The two dialogs: the cash-movement table, one period page bound to the
-// provider's dates under the report's name.
-class CPrintJalCaisseDlg : public CPrintDlg {
+// provider's dates under the report's name, the advanced export off.
+class CPrintCaisseDlg : public CPrintDlg {
+ public:
+  bool OnInitDialog() override;
+
+ protected:
+  CPrintCaisseDlg(SPrintOptionCaisse* provider, COptionPeriode* page, const char* rapport, unsigned titre,
+                  QWidget* parent);
+  COptionPeriode* GetPeriode() const { return m_periode; }
+
+ private:
+  SPrintOptionCaisse* m_provider;
+  COptionPeriode* m_periode;
+  const char* m_rapport;
+  unsigned m_titre;
+};
+
+class CPrintJalCaisseDlg : public CPrintCaisseDlg {
  public:
   enum { kTitre = 6734 };
   explicit CPrintJalCaisseDlg(SPrintJalCaisse* provider, QWidget* parent = nullptr);
-  bool OnInitDialog() override;
   COptionPeriodeJalCaisse* GetPage() const { return m_page; }
 
  private:
-  SPrintJalCaisse* m_provider;
   COptionPeriodeJalCaisse* m_page;
 };
 
-class CPrintMvtCaisseDlg : public CPrintDlg {
+class CPrintMvtCaisseDlg : public CPrintCaisseDlg {
  public:
   enum { kTitre = 64445 };
   explicit CPrintMvtCaisseDlg(SPrintMvtCaisse* provider, QWidget* parent = nullptr);
-  bool OnInitDialog() override;
   COptionPeriodeMvtCaisse* GetPage() const { return m_page; }
 
  private:
-  SPrintMvtCaisse* m_provider;
   COptionPeriodeMvtCaisse* m_page;
 };
 
@@ -118,6 +130,9 @@ class CImpressionsCaisse {
   int GetNbRapports() const { return m_rapports; }
 
  protected:
+  // A new provider of the report `rapport` (its name, model family and
+  // option rubric), titled with string `apercu`.
+  static SPrintOptionCaisse* InitialiserOption(SPrintOptionCaisse* option, const char* rapport, unsigned apercu);
   // The report parameters of the engine's side, copied to a clone.
   static void CopierParametres(const SPrintOptionCaisse& source, SPrintOptionCaisse& copie);
 

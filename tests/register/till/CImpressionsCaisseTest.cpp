@@ -65,6 +65,8 @@ class ImpressionsCaisse : public ::testing::Test {
     impression.SetExecuteur([&](CPrintDlg& dialogue) {
       dialogue.show();
       QApplication::processEvents();
+      EXPECT_TRUE(dialogue.windowTitle().startsWith(QStringLiteral("Impression d"))) << dialogue.windowTitle().toStdString();
+      EXPECT_FALSE(dialogue.IsCommandEnabled(CPrintDlg::ID_ADVANCED_EXPORT));
       auto* page = static_cast<COptionPeriode*>(dialogue.GetOptionPage(0));
       page->GetStartEdit()->SetDate(EDate(2021, 3, 10));
       page->GetEndEdit()->SetDate(EDate(2021, 3, 10));
