@@ -101,7 +101,7 @@ long ChercherInitialisation(GDataTable& mouvements, const char (&code)[4], int32
 class Rapport {
  public:
   Rapport(SReport* handle, SPrintOptionCaisse& option)
-      : m_handle(handle), m_option(option), m_report(handle), m_mouvement(dict::MvtCaisse::kSize, 0) {
+      : m_option(option), m_report(handle), m_mouvement(dict::MvtCaisse::kSize, 0) {
     STotauxCaisse::CodeCaisse(Chaine(), m_code);
     option.AddOptionsRubric(&option.m_options, sizeof option.m_options);
     option.AddInfosRubrics();
@@ -149,7 +149,6 @@ class Rapport {
     return Jouer(sTotalMvt);
   }
 
-  SReport* m_handle;
   SPrintOptionCaisse& m_option;
   TReportTralon m_report;
   char m_code[4];
