@@ -26,6 +26,7 @@
 #include "framework/plandor/CompositeDoc.h"
 #include "framework/qt/QtText.h"
 #include "reports/framework/ReportHelpers.h"
+#include "register/till/CleOctets.h"
 #include "register/till/STotauxCaisse.h"
 
 namespace {
@@ -60,26 +61,6 @@ ETimeStamp MomentLocal(const EDate& date, int heure, int minute, int seconde, in
   return mur + ETimeZone::GetLocal().GetUtcBias(mur);
 }
 
-// Key bytes put one segment after the other.
-class Cle {
- public:
-  Cle& Octets(const void* octets, int taille) {
-    std::memcpy(m_octets + m_taille, octets, taille);
-    m_taille += taille;
-    return *this;
-  }
-  template <class T>
-  Cle& Ajouter(const T& valeur) {
-    return Octets(&valeur, sizeof valeur);
-  }
-  const uint8_t* Data() const { return m_octets; }
-  int Taille() const { return m_taille; }
-
- private:
-  uint8_t m_octets[64] = {};
-  int m_taille = 0;
-};
-
 void PutTexte(uint8_t* record, int offset, int width, const Chaine& text) {
   std::memset(record + offset, 0, width);
   std::memcpy(record + offset, text.GetString(), std::min(text.GetLength(), width - 1));
@@ -90,10 +71,10 @@ void PutTexte(uint8_t* record, int offset, int width, const Chaine& text) {
 long ChercherInitialisation(GDataTable& mouvements, const char (&code)[4], int32_t idInit, const ETimeStamp& de,
                             const ETimeStamp& a) {
   const int cle = dict::MvtCaisse::Key1.number;
-  Cle min, max;
-  min.Octets(code, 4).Ajouter(idInit).Ajouter(de);
-  max.Octets(code, 4).Ajouter(idInit).Ajouter(a);
-  mouvements.SetKeyRange(cle, min.Data(), min.Taille(), max.Data(), max.Taille());
+  CleOctets min, max;
+  min.AjouterOctets(code, 4).Ajouter(idInit).Ajouter(de);
+  max.AjouterOctets(code, 4).Ajouter(idInit).Ajouter(a);
+  mouvements.SetKeyRange(cle, min.Octets(), min.Taille(), max.Octets(), max.Taille());
   return mouvements.GetFirst(cle);
 }
 
@@ -126,10 +107,10 @@ class Rapport {
   bool Mouvements() {
     CMvtCaisse mouvements;
     const int cle = dict::MvtCaisse::Key3.number;
-    Cle min, max;
-    min.Octets(m_code, 4).Ajouter(m_option.m_debut);
-    max.Octets(m_code, 4).Ajouter(m_option.m_fin);
-    mouvements.SetKeyRange(cle, min.Data(), min.Taille(), max.Data(), max.Taille());
+    CleOctets min, max;
+    min.AjouterOctets(m_code, 4).Ajouter(m_option.m_debut);
+    max.AjouterOctets(m_code, 4).Ajouter(m_option.m_fin);
+    mouvements.SetKeyRange(cle, min.Octets(), min.Taille(), max.Octets(), max.Taille());
     long pos = mouvements.GetFirst(cle);
     if (pos < 0) return true;
     if (!Jouer(sEnteteMvt)) return false;
@@ -202,10 +183,10 @@ class Journal : public Rapport {
     CPieceFiltreDate pieces;
     pieces.SetReadLinks(false);
     const int cle = dict::Piece::Key12.number;
-    Cle min, max;
-    min.Ajouter(kTicket).Octets(m_code, 4).Ajouter(dateDebut).Ajouter(heureDebut);
-    max.Ajouter(kTicket).Octets(m_code, 4).Ajouter(dateFin).Ajouter(heureFin);
-    pieces.SetKeyRange(cle, min.Data(), min.Taille(), max.Data(), max.Taille());
+    CleOctets min, max;
+    min.Ajouter(kTicket).AjouterOctets(m_code, 4).Ajouter(dateDebut).Ajouter(heureDebut);
+    max.Ajouter(kTicket).AjouterOctets(m_code, 4).Ajouter(dateFin).Ajouter(heureFin);
+    pieces.SetKeyRange(cle, min.Octets(), min.Taille(), max.Octets(), max.Taille());
 
     GDataTable paiements(CPaiement::kTableId);
     paiements.SetReadLinks(false);
@@ -217,9 +198,9 @@ class Journal : public Rapport {
     for (long pos = pieces.GetFirst(cle); pos >= 0; pos = pieces.GetNext()) {
       const auto* t = static_cast<const uint8_t*>(pieces.GetBuffer());
       const std::vector<uint8_t> ticket(t, t + dict::Piece::kSize);
-      Cle document;
-      document.Ajouter(t[CPiece::kTypePiece]).Octets(t + CPiece::kPrefixePiece, 4).Octets(t + CPiece::kNumeroPiece, 4);
-      paiements.SetKeyRange(cleTicket, document.Data(), document.Taille(), document.Data(), document.Taille());
+      CleOctets document;
+      document.Ajouter(t[CPiece::kTypePiece]).AjouterOctets(t + CPiece::kPrefixePiece, 4).AjouterOctets(t + CPiece::kNumeroPiece, 4);
+      paiements.SetKeyRange(cleTicket, document.Octets(), document.Taille(), document.Octets(), document.Taille());
       for (long p = paiements.GetFirst(cleTicket); p >= 0; p = paiements.GetNext()) {
         const auto* r = static_cast<const uint8_t*>(paiements.GetBuffer());
         if (m_liens.GetFirstLienPaiement(r) >= 0) continue;
@@ -256,10 +237,10 @@ class Journal : public Rapport {
     GDataTable paiements(CPaiement::kTableId);
     paiements.SetReadLinks(false);
     const int cle = dict::Paiement::Key15.number;
-    Cle min, max;
-    min.Ajouter(kTicket).Octets(m_code, 4).Ajouter(dateDebut);
-    max.Ajouter(kTicket).Octets(m_code, 4).Ajouter(dateFin);
-    paiements.SetKeyRange(cle, min.Data(), min.Taille(), max.Data(), max.Taille());
+    CleOctets min, max;
+    min.Ajouter(kTicket).AjouterOctets(m_code, 4).Ajouter(dateDebut);
+    max.Ajouter(kTicket).AjouterOctets(m_code, 4).Ajouter(dateFin);
+    paiements.SetKeyRange(cle, min.Octets(), min.Taille(), max.Octets(), max.Taille());
     const Sections sections{sEnteteReglements, sReglement, sGroupeReglements, sTotalReglements};
     std::map<std::string, std::vector<long>> groupes;
     double sousTotal = 0;
@@ -318,17 +299,17 @@ class Journal : public Rapport {
     if (!Entete(sections.entete)) return false;
     std::memcpy(m_paiement.data(), r, m_paiement.size());
     const double montant = RecordGet<double>(r, CPaiement::kMontant);
-    Cle reference;
-    reference.Octets(r + CPaiement::kPrefixePiece, 4)
-        .Octets(r + CPaiement::kNumeroPiece, 4)
-        .Octets(r + CPaiement::kNumPaiement, 4)
-        .Octets(r + CPaiement::kPosPaiement, 8);
+    CleOctets reference;
+    reference.AjouterOctets(r + CPaiement::kPrefixePiece, 4)
+        .AjouterOctets(r + CPaiement::kNumeroPiece, 4)
+        .AjouterOctets(r + CPaiement::kNumPaiement, 4)
+        .AjouterOctets(r + CPaiement::kPosPaiement, 8);
     std::fill(m_mode.begin(), m_mode.end(), 0);
     const std::string groupe = Groupe(r);
     switch (r[CPaiement::kNature]) {
       case kNatureBon: {
         Chaine libelle = Texte(kTexteBon);
-        if (m_bons.GetEqual(CBonAchats::kCleUtilisation, reference.Data(), reference.Taille()) >= 0)
+        if (m_bons.GetEqual(CBonAchats::kCleUtilisation, reference.Octets(), reference.Taille()) >= 0)
           libelle = m_bons.GetLibelleBon();
         PutTexte(m_mode.data(), CModeRegl::kLibelle, CModeRegl::kTailleLibelle, libelle);
         Cumuler(groupe, Texte(kTexteBon), montant, 1);
@@ -337,7 +318,7 @@ class Journal : public Rapport {
       case kNatureAvoir: {
         Chaine libelle = Texte(kTexteAvoir);
         const int cle = montant >= 0 ? CAvoirs::kCleUtilisation : CAvoirs::kCleEmission;
-        if (m_avoirs.GetEqual(cle, reference.Data(), reference.Taille()) >= 0) libelle = m_avoirs.GetLibelleAvoir();
+        if (m_avoirs.GetEqual(cle, reference.Octets(), reference.Taille()) >= 0) libelle = m_avoirs.GetLibelleAvoir();
         PutTexte(m_mode.data(), CModeRegl::kLibelle, CModeRegl::kTailleLibelle, libelle);
         Cumuler(groupe, Texte(kTexteAvoir), montant, 1);
         break;
