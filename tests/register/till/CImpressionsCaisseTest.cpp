@@ -128,6 +128,18 @@ TEST_F(ImpressionsCaisse, MovementsGiveOneReportPerTillPeriodCutBeforeTheZ) {
   EXPECT_FALSE(texte.contains(QStringLiteral("999")));
 }
 
+// A float whose closing stamp is not after its own moment (a damaged
+// record) is used once: the print ends.
+TEST_F(ImpressionsCaisse, AFloatClosedBeforeItWasOpenedIsUsedOnce) {
+  ASSERT_GE(T::Mouvement("001", T::kInit, 100, Jour(12), Jour(11)), 0);
+  ASSERT_GE(T::Mouvement("001", T::kEntree, 5, Jour(13)), 0);
+  CImpressionMouvementsCaisse impression;
+  const QString texte = Imprimer(impression, CImpressionMouvementsCaisse::kApercu);
+  EXPECT_TRUE(imprime);
+  EXPECT_EQ(impression.GetNbRapports(), 2);
+  EXPECT_TRUE(texte.contains(QStringLiteral("Entrée 5.00"))) << texte.toStdString();
+}
+
 // Without any float the period is one report; cancelling prints nothing.
 TEST_F(ImpressionsCaisse, APeriodWithoutFloatIsOneReportAndCancelPrintsNothing) {
   ASSERT_GE(T::Mouvement("001", T::kEntree, 50, Jour(10)), 0);
