@@ -34,6 +34,14 @@ class ListeProgression;
 class QComboBox;
 class QWidget;
 
+// The statistics figures of a document, from its lines: what it sold, and
+// what it took in that is no sale (gift vouchers sold), which the turnover
+// leaves out.
+struct SStatistiquesPiece {
+  double venteHT = 0, venteTTC = 0;      // the priced lines (articles, vouchers, subscriptions)
+  double horsCAHT = 0, horsCATTC = 0;    // the gift-voucher lines among them
+};
+
 class CPiece : public GDataTable {
  public:
   static constexpr int kTableId = dict::Piece::kTableId;
@@ -363,6 +371,9 @@ class CPiece : public GDataTable {
   void CalcTotalTTCBrut();
   double CalcNetAPayer();
   double CalcMargeNetAPayer();
+  // The statistics figures of the document of header record `entete`,
+  // from its stored lines (CPieceStatistiques.cpp).
+  static SStatistiquesPiece CalcStatistiques(const uint8_t* entete);
   void MajDetailTaux();
   // Divides the amounts by TauxDevise (taken from the currency table when
   // 0) for a document in another currency (`ifForeign`), or multiplies

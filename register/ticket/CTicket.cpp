@@ -340,6 +340,68 @@ void CTicket::AfficherClientVendeur(const uint8_t* client) {
   afficheur->tarif = NomTarif(etat.tarifCourant);
 }
 
+double CTicket::CAJour() {
+  EDate aujourdhui;
+  aujourdhui.Today();
+  sTime maintenant;
+  maintenant.SetCurrent(1);
+  return CAJour(aujourdhui, maintenant);
+}
+
+double CTicket::CAJour(const EDate& aujourdhui, const sTime& maintenant) {
+  const uint8_t* societe = EAppServices::CurrentSocieteRecord();
+  const bool changement = societe && societe[dict::Societe::ChangementJourActif.offset] != 0;
+  const sTime heure = societe ? RecordGet<sTime>(societe, dict::Societe::HeureChangementJour.offset) : sTime();
+  const sDate jour = aujourdhui.GetSDate(), veille = (aujourdhui - 1).GetSDate();
+  const sDate cache = m_Date.GetSDate();
+  bool perime = !m_bCAJourValide;
+  if (changement) {
+    if ((cache == jour && m_Heure < heure && maintenant > heure) || (cache == veille && maintenant > heure) ||
+        (cache != jour && cache != veille)) {
+      perime = true;
+      m_Date = aujourdhui;
+      m_Heure = maintenant;
+    }
+  } else if (cache != jour) {
+    perime = true;
+    m_Date = aujourdhui;
+  }
+  if (!perime) return m_dCAJour;
+
+  // The business day: from the change hour of the day before (or of today
+  // once it is past), else the calendar day and after.
+  // The stored records as they are: their net to pay as written.
+  GDataTable pieces(CPiece::kTableId);
+  pieces.SetReadLinks(false);
+  const int cle = dict::Piece::Key1.number;
+  uint8_t min[1 + sizeof(sDate)] = {TypePiece::kTicketCaisse}, max[1 + sizeof(sDate)] = {TypePiece::kTicketCaisse};
+  std::memcpy(min + 1, changement ? &veille : &jour, sizeof(sDate));
+  std::memcpy(max + 1, &jour, sizeof(sDate));
+  pieces.SetKeyRange(cle, min, sizeof min, max, changement ? static_cast<int>(sizeof max) : 1);
+  double total = 0;
+  for (long p = pieces.GetFirst(cle); p >= 0; p = pieces.GetNext()) {
+    const auto* e = static_cast<const uint8_t*>(pieces.GetBuffer());
+    if (changement) {
+      const sDate date = RecordGet<sDate>(e, P::DatePiece.offset);
+      const sTime t = RecordGet<sTime>(e, P::HeureModif.offset);
+      const bool compte = maintenant > heure ? date == jour && t >= heure && t < maintenant
+                                             : (date == veille && t > heure) || (date == jour && t <= maintenant);
+      if (!compte) continue;
+    }
+    total += RecordGet<double>(e, P::NetAPayer.offset) - CPiece::CalcStatistiques(e).horsCATTC;
+  }
+  m_dCAJour = total;
+  m_bCAJourValide = true;
+  return m_dCAJour;
+}
+
+void CTicket::AfficherCAJour() {
+  SAfficheurTextes* afficheur = m_host ? m_host->GetAfficheur() : nullptr;
+  if (m_bTestAuto || !afficheur || !afficheur->afficherCAJour) return;
+  afficheur->caJour.FormatId(kTexteCAJour, EAppServices::CurrentDecimals().amounts, CAJour(),
+                             SymboleDevise().GetString());
+}
+
 void CTicket::NouveauTicket(bool demanderVendeur, bool garderEcran) {
   ITicketHost::Etat* etat = Etat();
   if (etat && !m_bTestAuto) etat->ticketOuvert = false;
@@ -683,6 +745,7 @@ bool CTicket::ChangerClient(const SChangementClient& changement) {
   if (m_PieceTmp.Update() < 0) return false;
 
   if (ecran && m_host->GetAfficheur()) {
+    AfficherCAJour();
     AfficherClientVendeur(copie.data());
     m_host->UpdateCaptions();
   }

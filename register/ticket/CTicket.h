@@ -46,6 +46,7 @@ class CTicket {
     kMsgBalanceChemin = 7421,
     kMsgBalanceExecutable = 7419,
     kMsgBalanceSocket = 7420,
+    kTexteCAJour = 64443,
     kMsgPesage = 7424,
     kMsgVendeurSansDroit = 6731,
     kMsgConfirmerVendeur = 6305,
@@ -150,6 +151,12 @@ class CTicket {
   // After the key "Ticket TTC" toggled the header's tax mode: every line
   // priced again in it.
   void BasculerTicketTTC();
+  // The day's turnover: the stored tickets of the business day (from the
+  // company's day-change hour when it has one in use, else of the calendar
+  // day), each its net to pay less what is no sale (gift vouchers sold);
+  // kept until the day changes. At `aujourdhui` `maintenant` (local).
+  double CAJour(const EDate& aujourdhui, const sTime& maintenant);
+  double CAJour();
   // The unit price / count of the line of key `cle`, with the line state
   // `etat` (0 keeps it). False for a line that refuses the change.
   bool ChangerPrixUnitaire(const uint8_t* cle, double prix, uint8_t etat);
@@ -231,6 +238,8 @@ class CTicket {
   void RetirerFidelite();
   // The display pane's texts of the customer, salesperson and price list.
   void AfficherClientVendeur(const uint8_t* client);
+  // The pane's day turnover, when it shows it.
+  void AfficherCAJour();
   Chaine NomTarif(int index) const;
   Chaine SymboleDevise() const;
   // The line buffer's identity, position at the end, kind, parties.

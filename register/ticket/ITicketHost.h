@@ -34,6 +34,9 @@ class ILienBalance {
 // The texts of the display pane.
 struct SAfficheurTextes {
   Chaine client, chiffreAffaires, passages, vendeur, tarif, resteAPayer;
+  // The day's turnover, filled only when the pane shows it.
+  bool afficherCAJour = false;
+  Chaine caJour;
 };
 
 // An article offered with the one just added.

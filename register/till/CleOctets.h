@@ -18,6 +18,12 @@ class CleOctets {
     m_taille += 4;
     return *this;
   }
+  // `taille` bytes as they are (a field copied from a record).
+  CleOctets& AjouterOctets(const void* octets, int taille) {
+    std::memcpy(m_octets + m_taille, octets, static_cast<size_t>(taille));
+    m_taille += taille;
+    return *this;
+  }
   const uint8_t* Octets() const { return m_octets; }
   int Taille() const { return m_taille; }
 

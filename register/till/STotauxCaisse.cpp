@@ -36,19 +36,6 @@ Chaine Texte(unsigned id) {
   return text;
 }
 
-// The local wall-clock date and time of a moment; zeros for the null one,
-// which the keys sort before every other.
-void DateHeureLocales(const ETimeStamp& t, sDate& date, sTime& heure) {
-  if (t.IsNull()) {
-    date = sDate();
-    heure = sTime();
-    return;
-  }
-  const ETimeStamp local = t + ETimeZone::GetLocal().GetLocalOffset(t);
-  date = local.GetDate();
-  heure = local.GetTime();
-}
-
 int DecimalesMontant() { return EAppServices::CurrentDecimals().amounts; }
 
 using Cle = CleOctets;
@@ -63,7 +50,20 @@ void PlageTickets(GDataTable& table, int cle, const char (&code)[4], const sDate
   table.SetKeyRange(cle, min.Octets(), min.Taille(), max.Octets(), max.Taille());
 }
 
-int32_t IdInitialisation() {
+}  // namespace
+
+void STotauxCaisse::DateHeureLocales(const ETimeStamp& t, sDate& date, sTime& heure) {
+  if (t.IsNull()) {
+    date = sDate();
+    heure = sTime();
+    return;
+  }
+  const ETimeStamp local = t + ETimeZone::GetLocal().GetLocalOffset(t);
+  date = local.GetDate();
+  heure = local.GetTime();
+}
+
+int32_t STotauxCaisse::IdInitialisation() {
   CTypeMvtCaisse types(true);
   types.CreerTypesDefaut();
   const uint8_t genre = CTypeMvtCaisse::gInitialisation;
@@ -71,8 +71,6 @@ int32_t IdInitialisation() {
   if (types.GetFirst(CTypeMvtCaisse::kCleGenre) < 0) return 0;
   return RecordGet<int32_t>(static_cast<const uint8_t*>(types.GetBuffer()), CTypeMvtCaisse::kIdType);
 }
-
-}  // namespace
 
 void STotauxCaisse::CodeCaisse(const Chaine& numCaisse, char (&code)[4]) {
   std::memset(code, 0, sizeof code);

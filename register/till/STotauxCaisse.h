@@ -6,7 +6,12 @@
 // moment; the cash in the drawer is that movement's amount plus Especes.
 // User-interface thread.
 #include "base/Chaine.h"
+#include <cstdint>
+
 #include "base/ETimeStamp.h"
+
+struct sDate;
+struct sTime;
 
 class QWidget;
 
@@ -45,4 +50,10 @@ struct STotauxCaisse {
   // The workstation's register number, or `numCaisse` when not empty, as
   // the 4 bytes the keys hold.
   static void CodeCaisse(const Chaine& numCaisse, char (&code)[4]);
+  // The local wall-clock date and time of a moment; zeros for the null
+  // one, which the keys sort before every other.
+  static void DateHeureLocales(const ETimeStamp& t, sDate& date, sTime& heure);
+  // The id of the float ("Initialisation") type, the default types made
+  // first when missing; 0 without one.
+  static int32_t IdInitialisation();
 };

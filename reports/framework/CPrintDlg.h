@@ -84,6 +84,8 @@ class CPrintDlg : public GDialog {
   bool IsCommandEnabled(int id) const;
   bool IsAdvancedExport() const { return m_advancedExport; }
   void SetFiltersEnabled(bool enabled) { m_filtersEnabled = enabled; }
+  // The advanced-export command (enabled again by each OnInitDialog).
+  void SetAdvancedExportEnabled(bool enabled) { m_advancedExportEnabled = enabled; }
 
   const Chaine& GetReportName() const { return m_reportName; }
   void SetReportName(const Chaine& name) { m_reportName = name; }

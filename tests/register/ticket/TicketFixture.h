@@ -126,7 +126,10 @@ class RecordingHost : public ITicketHost {
     return motDePasseVendeur;
   }
   void Fermer() override {}
+  // A real link in place of the fake one, when given.
+  std::function<std::unique_ptr<ILienBalance>()> fabriqueBalance;
   std::unique_ptr<ILienBalance> CreerLienBalance() override {
+    if (fabriqueBalance) return fabriqueBalance();
     derniereBalance = balance.get();
     return std::move(balance);
   }

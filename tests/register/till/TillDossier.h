@@ -73,6 +73,7 @@ class TillDossier : public DocumentsDossier {
     int32_t numero = 0;  // 0: the next one
     uint8_t remis = 0;
     ETimeStamp cloture;
+    const char* mode = "";
   };
   // Written as stored, with its date and time of creation kept.
   static long AjouterPaiement(const Paiement& p) {
@@ -87,6 +88,7 @@ class TillDossier : public DocumentsDossier {
     RecordPut<int32_t>(r, CPaiement::kNumPaiement, p.numero ? p.numero : ++suivant + 1000);
     RecordPut<double>(r, CPaiement::kPosPaiement, 1);
     r[CPaiement::kNature] = p.nature;
+    std::strncpy(reinterpret_cast<char*>(r + CPaiement::kCodeModeRegl), p.mode, CPaiement::kTailleCodeModeRegl - 1);
     r[CPaiement::kRemisEnBanque] = p.remis;
     RecordPut<double>(r, CPaiement::kMontant, p.montant);
     sDate date;
