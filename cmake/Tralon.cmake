@@ -85,6 +85,23 @@ function(tralon_string_table target module)
   set_source_files_properties(${out} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
+# tralon_screen_tests(<prefix> <program>): the on-screen test program run
+# once at each of the register's screen sizes, on the X servers that
+# tools/x-screens.sh starts (TRALON_TOUCH_SCREEN names the size); skipped
+# without them.
+function(tralon_screen_tests prefix program)
+  foreach(size 1366x768 1024x768)
+    add_test(NAME ${prefix}_${size} COMMAND ${program})
+    set_tests_properties(${prefix}_${size} PROPERTIES
+      ENVIRONMENT "TRALON_TOUCH_SCREEN=${size}"
+      LABELS xserver
+      # One program at a time on each screen: another's windows would cover these.
+      RESOURCE_LOCK x_screen_${size}
+      SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
+      TIMEOUT 120)
+  endforeach()
+endfunction()
+
 # tralon_test(<name> [ENGINE] <sources...> LIBS <libraries...>)
 # ENGINE labels the tests "engine": tools/test.sh runs them a second time
 # with the dossiers they create on PostgreSQL, which the program drops from

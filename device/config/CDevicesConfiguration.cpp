@@ -279,6 +279,31 @@ PTableau<DeviceKey> CDevicesConfiguration::GetDevices(int64_t type) const {
   return keys;
 }
 
+std::vector<CDevicesConfiguration::SStoredDevice> CDevicesConfiguration::GetStoredDevices(int64_t type) const {
+  std::vector<SStoredDevice> devices;
+  if (!IsOpen()) return devices;
+  const int64_t deviceClass = static_cast<int64_t>(DeviceClassOf(type));
+  for (int64_t kind : {kDeviceKindOpos, kDeviceKindSerial})
+    for (const SDevice& device : ReadGroup(kind, deviceClass))
+      devices.push_back({device.key, kind | deviceClass,
+                         device.element.IsNull() ? device.key.deviceName
+                                                 : EXMLData::LocalPartFromQualifiedName(device.element.GetName())});
+  return devices;
+}
+
+std::vector<std::pair<Chaine, EVariant>> CDevicesConfiguration::GetVariables(const Chaine& kind, const Chaine& group,
+                                                                             const Chaine& element) const {
+  std::vector<std::pair<Chaine, EVariant>> variables;
+  const Chaine prefix = kind.IsEmpty() ? Chaine() : Name(kind);
+  const EXMLElement found = FindElement(prefix, Name(group), Name(element));
+  const int size = found.Size();
+  for (int i = 0; i < size; ++i) {
+    const EXMLElement child = found[i];
+    variables.emplace_back(EXMLData::LocalPartFromQualifiedName(child.GetName()), child.GetValue());
+  }
+  return variables;
+}
+
 bool CDevicesConfiguration::DriverExist(const Chaine& driver) const {
   const PTableau<int64_t> classes = GetSupportedDeviceClasses();
   for (int c = 0; c < classes.GetSize(); ++c)

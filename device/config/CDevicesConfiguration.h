@@ -98,6 +98,22 @@ class CDevicesConfiguration : public EXMLReader {
   // workstation has the class's OPOS control), then serial ones, each in
   // file order. Devices of a kind not offered here are not listed.
   PTableau<DeviceKey> GetDevices(int64_t type) const;
+  // A device the file holds, and where: the driver kind and class of its
+  // group (its type's own, unless the file says otherwise) and the name of
+  // its element (its name's, unless the file says otherwise).
+  struct SStoredDevice {
+    DeviceKey key;
+    int64_t group = 0;
+    Chaine element;
+  };
+  // The devices of a class that the file holds under either driver kind,
+  // offered on this workstation or not, in the order of GetDevices.
+  std::vector<SStoredDevice> GetStoredDevices(int64_t type) const;
+  // The variables of an element (a device's, a port's), as their names
+  // read in the file without the kind's qualifier and their values, in
+  // file order; empty when the element is missing.
+  std::vector<std::pair<Chaine, EVariant>> GetVariables(const Chaine& kind, const Chaine& group,
+                                                        const Chaine& element) const;
   // Whether a configured device has this "Driver", ignoring case.
   bool DriverExist(const Chaine& driver) const;
   // Whether the name (a serial device's port) is taken by a device of

@@ -36,3 +36,5 @@ void CPortFactory::Clean() {
   }
   m_ports.RemoveAll();
 }
+
+int CPortFactory::GetPortCount() const { return m_ports.GetSize(); }

@@ -24,6 +24,8 @@ class CPortFactory {
   void SetPort(const Chaine& name, CPortCOM* port);
   // Deletes every port (closing it) and empties the factory.
   void Clean();
+  // How many ports the factory holds (tests, diagnostics).
+  int GetPortCount() const;
 
  protected:
   CPortFactory() = default;

@@ -19,6 +19,7 @@
 #include "dict/MvtCaisse.h"
 #include "dict/Paiement.h"
 #include "dict/Piece.h"
+#include "register/till/CleOctets.h"
 #include "ui/controls/CProgressDlg.h"
 
 namespace {
@@ -37,27 +38,7 @@ Chaine Texte(unsigned id) {
 
 int DecimalesMontant() { return EAppServices::CurrentDecimals().amounts; }
 
-// Key bytes put one segment after the other.
-class Cle {
- public:
-  template <class T>
-  Cle& Ajouter(const T& valeur) {
-    std::memcpy(m_octets + m_taille, &valeur, sizeof valeur);
-    m_taille += static_cast<int>(sizeof valeur);
-    return *this;
-  }
-  Cle& Ajouter(const char (&code)[4]) {
-    std::memcpy(m_octets + m_taille, code, 4);
-    m_taille += 4;
-    return *this;
-  }
-  const uint8_t* Octets() const { return m_octets; }
-  int Taille() const { return m_taille; }
-
- private:
-  uint8_t m_octets[64] = {};
-  int m_taille = 0;
-};
+using Cle = CleOctets;
 
 // The range of a key of (document type, register, date, time) over the
 // register's tickets between two local moments, both included.

@@ -1,124 +1,25 @@
 #pragma once
-// The program's wizards. CWizPropertySheet is a wizard whose pages are
-// added in the order the user walks through them, each known by its
-// layout number. The page on show chooses the buttons (Back, Next, Finish,
-// combined) when it becomes active and after each change; Next and Back
-// ask the page, which names the page to show (its layout number), 0 for
-// the next (or the previous) one, or -1 to stay; Finish asks the page too,
-// which may refuse. The sheet ends with Finish (accepted) or Cancel.
-//
-// CWizPropertyPage is the base of the pages: the page's header texts, its
-// help (F1 or the Help button: topic 0x20000 + its layout number) and the
-// modal chooser that a table-bound code field of the page asks for
-// (message 2128; the field gets the chosen record, and keeps its value
-// when the chooser is cancelled). A page is set up (OnInitDialog, then its
-// data exchange into the controls) the first time it shows.
-// User-interface thread.
-#include <QWizard>
-#include <QWizardPage>
+// CWizPropertyPage: the base of the program's wizard pages (the sheet and
+// the walk are CWizPropertySheet's, framework/qt): the help of a page (F1
+// or the Help button: topic 0x20000 + its layout number) and the modal
+// chooser that a table-bound code field of the page asks for (message
+// 2128; the field gets the chosen record, and keeps its value when the
+// chooser is cancelled). User-interface thread.
 #include <cstdint>
-#include <vector>
 
-#include "base/Chaine.h"
-#include "framework/qt/WindowText.h"
+#include "framework/qt/CWizPropertySheet.h"
 
-class CWizPropertySheet;
-
-class CWizPropertyPage : public QWizardPage {
+class CWizPropertyPage : public EWizardPage {
  public:
-  // `captionId` 0 keeps the sheet's caption; `titleId` and `subtitleId`
-  // (string numbers, 0 for none) are the header's texts.
-  CWizPropertyPage(unsigned templateId, unsigned captionId = 0, unsigned titleId = 0, unsigned subtitleId = 0);
-  ~CWizPropertyPage() override;
+  using EWizardPage::EWizardPage;
 
-  unsigned GetTemplateId() const { return m_templateId; }
   // The help topic's number: the page's layout number.
-  unsigned GetHelpId() const { return m_templateId; }
-  CWizPropertySheet* GetSheet() const;
-
-  // The page opens or ends the wizard: shown without the header.
-  void SetExterior(bool exterior);
-  bool IsExterior() const { return m_exterior; }
-
-  // One data exchange; false when a check of the values failed.
-  bool UpdateData(bool saveAndValidate = true);
-
-  // The page becomes the one on show (each time).
-  virtual void OnSetActive();
-  // Where Next and Back go: a page's layout number, 0 for the page after
-  // (or before) this one, -1 to stay.
-  virtual int OnWizardNext();
-  virtual int OnWizardBack();
-  // Whether Finish may end the wizard.
-  virtual bool OnWizardFinish();
-  // The page's help.
-  virtual void OnHelp();
+  unsigned GetHelpId() const { return GetTemplateId(); }
+  void OnHelp() override;
   // A code field of the page asks for its table's list (message 2128;
   // `lParam` the field): the chooser, modal. Always -1.
   virtual intptr_t OnOpenListe(intptr_t wParam, intptr_t lParam);
-  // Sets the sheet's buttons (CWizPropertySheet::kBack ...).
-  void SetWizardButtons(int buttons);
 
  protected:
-  // The page's set up, the first time it shows: the data exchange into
-  // the controls.
-  virtual bool OnInitDialog();
-  // Binds the page's controls; the base binds none.
-  virtual void DoDataExchange(EDataExchange& dx);
-
   bool event(QEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void showEvent(QShowEvent* event) override;
-
- private:
-  friend class CWizPropertySheet;
-  unsigned m_templateId;
-  bool m_exterior = false;
-  bool m_initialised = false;
-};
-
-class CWizPropertySheet : public QWizard {
- public:
-  enum { kBack = 1, kNext = 2, kFinish = 4 };
-
-  // `captionId` the sheet's title (a string number).
-  CWizPropertySheet(unsigned captionId, QWidget* parent);
-  ~CWizPropertySheet() override;
-
-  // Adds `page` after the others; the sheet owns it.
-  void AddPage(CWizPropertyPage* page);
-  CWizPropertyPage* GetPage(unsigned templateId) const;
-  CWizPropertyPage* GetActivePage() const;
-  const std::vector<CWizPropertyPage*>& GetPages() const { return m_pages; }
-
-  void SetWizardButtons(int buttons);
-  int GetWizardButtons() const { return m_buttons; }
-  void SetFinishText(const Chaine& text);
-
-  // What the buttons do (also clicked by the user): false when the page
-  // stayed, or Finish was refused.
-  bool PressBack();
-  bool PressNext();
-  bool PressFinish();
-  // Whether the sheet ended with Finish.
-  bool IsFinished() const { return m_finished; }
-
-  int exec() override;
-
- protected:
-  int nextId() const override;
-  void keyPressEvent(QKeyEvent* event) override;
-
- private:
-  void OnPageChanged(int id);
-  void ApplyButtons();
-  // Shows the page of layout `id`, forward (its predecessor kept for Back)
-  // or back to a page already walked through.
-  bool GoTo(unsigned id);
-  int IndexOf(unsigned id) const;
-
-  std::vector<CWizPropertyPage*> m_pages;
-  int m_buttons = kBack | kNext;
-  int m_target = -1;  // the page nextId gives while moving forward
-  bool m_finished = false;
 };

@@ -1,14 +1,9 @@
 #include "management/app/preferences/CNewPreferences.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStackedWidget>
-#include <QTreeWidget>
-#include <QVBoxLayout>
 #include <cstring>
 
 #include "business/company/CSociete.h"
@@ -130,33 +125,14 @@ void SetModelChoiceResolver(ModelChoiceResolver resolver) { g_resolver = resolve
 ModelChoiceResolver GetModelChoiceResolver() { return g_resolver; }
 
 CNewPreferences::CNewPreferences(const QString& title, QWidget* parent, CSociete& societe, DDicoHandler* dico)
-    : QDialog(parent), m_societe(societe), m_dico(dico) {
+    : CTreePropSheetEx(parent), m_societe(societe), m_dico(dico) {
   setObjectName(QStringLiteral("CNewPreferences"));
   setWindowTitle(title);
   // The whole record, to put back on Cancel.
   const auto* record = static_cast<const uint8_t*>(societe.GetBuffer());
   if (record) m_saved.assign(record, record + std::max(societe.GetSizeBuffer(), 0));
 
-  m_tree = new QTreeWidget;
-  m_tree->setObjectName(QStringLiteral("tree"));
-  m_tree->setHeaderHidden(true);
-  m_tree->setFixedWidth(kLargeurArbre);
-  m_stack = new QStackedWidget;
-  auto* pages = new QHBoxLayout;
-  pages->addWidget(m_tree);
-  pages->addWidget(m_stack, 1);
-  // No Apply button: everything is written at OK.
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("ctl1"));
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("ctl2"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &CNewPreferences::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &CNewPreferences::reject);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(pages, 1);
-  layout->addWidget(buttons);
-  connect(m_tree, &QTreeWidget::currentItemChanged, this,
-          [this](QTreeWidgetItem* item) { OnTreeSelection(item); });
-
+  SetTreeWidth(kLargeurArbre);
   m_articles = new CNewPrefArticles(static_cast<uint8_t*>(societe.GetBuffer()), &m_libelles);
   m_formats = new CNewPrefFormats;
   m_decimaux = new CNewPrefDecimaux;
@@ -194,34 +170,18 @@ CNewPreferences::~CNewPreferences() = default;
 
 void CNewPreferences::AddPage(CNewPrefPage* page) {
   m_pages.push_back(page);
-  m_stack->addWidget(page);
-  const QStringList path = page->GetCaption().split(QStringLiteral("::"));
-  QTreeWidgetItem* node = nullptr;
-  for (int i = 0; i < m_tree->topLevelItemCount() && !node; ++i)
-    if (m_tree->topLevelItem(i)->text(0) == path.front()) node = m_tree->topLevelItem(i);
-  if (!node) node = new QTreeWidgetItem(m_tree, QStringList(path.front()));
-  QTreeWidgetItem* item = node;
-  if (path.size() > 1) item = new QTreeWidgetItem(node, QStringList(path.back()));
-  item->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(page)));
-  node->setExpanded(true);
-}
-
-QTreeWidgetItem* CNewPreferences::FindItem(const CNewPrefPage* page) const {
-  for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
-    if ((*it)->data(0, Qt::UserRole).value<quintptr>() == reinterpret_cast<quintptr>(page)) return *it;
-  return nullptr;
+  CTreePropSheetEx::AddPage(page, page->GetCaption());
 }
 
 void CNewPreferences::RenamePage(CNewPrefPage* page, const QString& caption) {
   page->SetCaption(caption);
-  if (QTreeWidgetItem* item = FindItem(page)) item->setText(0, caption.split(QStringLiteral("::")).back());
+  SetPageCaption(page, caption);
 }
 
 void CNewPreferences::RemovePage(CNewPrefPage* page) {
   if (GetActivePage() == page) SetActivePage(m_gammesGal);
   m_pages.erase(std::remove(m_pages.begin(), m_pages.end(), page), m_pages.end());
-  m_stack->removeWidget(page);
-  delete FindItem(page);
+  CTreePropSheetEx::RemovePage(page);
 }
 
 void CNewPreferences::AdjustGammePages() {
@@ -247,21 +207,14 @@ void CNewPreferences::AdjustGammePages() {
   for (CNewPrefGamme* page : m_gammes) page->AdjustRange();
 }
 
-void CNewPreferences::SetActivePage(CNewPrefPage* page) {
-  if (!page) return;
-  page->EnsureInitialised();
-  m_stack->setCurrentWidget(page);
-  if (QTreeWidgetItem* item = FindItem(page); item && m_tree->currentItem() != item) m_tree->setCurrentItem(item);
+void CNewPreferences::SetActivePage(CNewPrefPage* page) { CTreePropSheetEx::SetActivePage(page); }
+
+CNewPrefPage* CNewPreferences::GetActivePage() const {
+  return dynamic_cast<CNewPrefPage*>(CTreePropSheetEx::GetActivePage());
 }
 
-CNewPrefPage* CNewPreferences::GetActivePage() const { return dynamic_cast<CNewPrefPage*>(m_stack->currentWidget()); }
-
-void CNewPreferences::OnTreeSelection(QTreeWidgetItem* item) {
-  // A node without a page of its own shows its first page.
-  while (item && item->data(0, Qt::UserRole).value<quintptr>() == 0 && item->childCount() > 0) item = item->child(0);
-  if (!item) return;
-  auto* page = reinterpret_cast<CNewPrefPage*>(item->data(0, Qt::UserRole).value<quintptr>());
-  if (std::find(m_pages.begin(), m_pages.end(), page) != m_pages.end()) SetActivePage(page);
+void CNewPreferences::OnPageActivating(QWidget* page) {
+  if (auto* pref = dynamic_cast<CNewPrefPage*>(page)) pref->EnsureInitialised();
 }
 
 Chaine CNewPreferences::FormatNumberChange(const Chaine& label, const void* oldEntry, const void* newEntry) {

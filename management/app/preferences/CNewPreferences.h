@@ -7,10 +7,10 @@
 // the print models and the internet settings); a refused OK writes
 // nothing. Cancel puts the whole company record back as it was when the
 // sheet was built. User-interface thread.
-#include <QDialog>
 #include <vector>
 
 #include "base/Chaine.h"
+#include "framework/qt/CTreePropSheetEx.h"
 #include "management/app/preferences/CNewPrefArticles.h"
 
 class CNewPrefComptes;
@@ -35,11 +35,8 @@ class CNewPrefConfigProxyHTTP;
 class CSociete;
 class DDicoHandler;
 class QComboBox;
-class QStackedWidget;
-class QTreeWidget;
-class QTreeWidgetItem;
 
-class CNewPreferences : public QDialog {
+class CNewPreferences : public CTreePropSheetEx {
  public:
   enum { IDS_TITRE = 4749, IDS_EXCLUSIF = 5892, IDS_SOMME_GAMMES = 6985, IDS_LONGUEUR_GAMME = 6988,
          IDS_SAUVEGARDE_FORMATS = 5073, IDS_LIGNE_NUMEROTATION = 64930, IDS_ECRITURE_IMPOSSIBLE = 64931,
@@ -65,7 +62,6 @@ class CNewPreferences : public QDialog {
   void SetActivePage(CNewPrefPage* page);
   CNewPrefPage* GetActivePage() const;
   const std::vector<CNewPrefPage*>& GetPages() const { return m_pages; }
-  QTreeWidget* GetTree() const { return m_tree; }
 
   // The OK sequence; true when everything was written and the sheet closed.
   bool SavePreferences();
@@ -107,8 +103,11 @@ class CNewPreferences : public QDialog {
   void accept() override;
   void reject() override;
 
+ protected:
+  // A page is made the first time it shows.
+  void OnPageActivating(QWidget* page) override;
+
  private:
-  void OnTreeSelection(QTreeWidgetItem* item);
   // The numbering change log of the counters the page changed.
   Chaine BuildNumberLog() const;
   // Writes the company record, the log and the pictures of the variant
@@ -122,13 +121,10 @@ class CNewPreferences : public QDialog {
   bool SetTextesArticles();
   bool SetTextesGammes(const std::vector<CNewPrefGamme*>& axes);
   void RemovePage(CNewPrefPage* page);
-  QTreeWidgetItem* FindItem(const CNewPrefPage* page) const;
 
   CSociete& m_societe;
   DDicoHandler* m_dico;
   std::vector<uint8_t> m_saved;
-  QTreeWidget* m_tree = nullptr;
-  QStackedWidget* m_stack = nullptr;
   std::vector<CNewPrefPage*> m_pages;
   SLibellesArticles m_libelles;
   CNewPrefArticles* m_articles = nullptr;

@@ -1,0 +1,67 @@
+// The cash count, the float and the declaration on a real X server at the
+// register's screen sizes (tools/x-screens.sh): each fits the screen with
+// its title shown, and the count's large buttons count under real clicks.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTest>
+
+#include "register/till/CComptageCaisse.h"
+#include "register/till/CDeclarationMontantsEnCaisse.h"
+#include "register/till/CFondCaisseDlg.h"
+#include "register/touch/CHoverButtonEx.h"
+#include "tests/register/till/TillDossier.h"
+
+namespace till_dialogs_on_screen_test {
+
+TEST(TillDialogsOnScreen, TheCountingDialogsFitTheRegistersScreen) {
+  const char* size = std::getenv("TRALON_TOUCH_SCREEN");
+  const std::string screenSize = size ? size : "1024x768";
+  const char* display = std::getenv(("TRALON_X_" + screenSize).c_str());
+  if (!display || !*display) GTEST_SKIP() << "no X server of " << screenSize << " (tools/x-screens.sh)";
+  setenv("DISPLAY", display, 1);
+  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  TillDossier dossier;  // makes the application on the X server
+  ASSERT_TRUE(dossier.IsReady());
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+
+  const double theorique = 120;
+  CComptageCaisse comptage(&theorique);
+  comptage.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&comptage));
+  QTest::qWait(200);
+  EXPECT_TRUE(screen.contains(comptage.frameGeometry())) << comptage.frameGeometry().width() << "x"
+                                                           << comptage.frameGeometry().height();
+  EXPECT_FALSE(comptage.windowTitle().isEmpty());
+  for (int ligne = 0; ligne < ModeleComptage::kLignes; ++ligne) {
+    EXPECT_GE(comptage.Plus(ligne)->width(), 40) << ligne;
+    EXPECT_TRUE(comptage.Plus(ligne)->isVisible()) << ligne;
+  }
+  // Two taps on the 20 euros, one on the 50 cents.
+  QTest::mouseClick(comptage.Plus(10), Qt::LeftButton);
+  QTest::mouseClick(comptage.Plus(10), Qt::LeftButton);
+  QTest::mouseClick(comptage.Plus(5), Qt::LeftButton);
+  EXPECT_EQ(comptage.Edit(10)->text(), QStringLiteral("2"));
+  EXPECT_EQ(comptage.GetTotalComptage(), 40.5);
+  comptage.close();
+
+  CFondCaisseDlg fond(false);
+  fond.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&fond));
+  QTest::qWait(200);
+  EXPECT_TRUE(screen.contains(fond.frameGeometry()));
+  fond.close();
+
+  CDeclarationMontantsEnCaisse declaration(ETimeStamp(), {Chaine("001"), Chaine("002")});
+  declaration.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&declaration));
+  QTest::qWait(200);
+  EXPECT_TRUE(screen.contains(declaration.frameGeometry()));
+  EXPECT_TRUE(declaration.GetOnglets()->isVisible());
+  declaration.close();
+}
+
+}  // namespace till_dialogs_on_screen_test
