@@ -16,6 +16,7 @@
 #include "dict/Paiement.h"
 #include "dict/TypeMvtCaisse.h"
 #include "dict/Ventilation.h"
+#include "framework/ketrine/DRubricTable.h"
 #include "tests/fixtures/Engine.h"
 #include "tests/register/till/TillDossier.h"
 
