@@ -168,12 +168,10 @@ bool ImprimerVentilation(CDeviceMixedReport& report, uint8_t* totaux, CVentilati
 }
 
 bool XZCaisseCbk(CDeviceMixedZReport& report) {
-  const bool debut = report.Begin() != 0;
   SZCaisse* requete = report.Requete();
-  if (!requete) {
-    report.Release();
-    return false;
-  }
+  if (!requete) return false;
+  // The record is complete before Begin, which hands a copy of it to a
+  // page report.
   SXZCaisse& xz = requete->xz;
   xz.SetTotalCalcule(0, xz.TotalCalcule(0) + IXZ::FondCaisseXZ(xz.Horodatage()));
   for (int i = 0; i < MontantsCaisse::kNombre; ++i) xz.SetMontantDeclare(i, xz.TotalCalcule(i) + xz.Ecart(i));
@@ -183,6 +181,7 @@ bool XZCaisseCbk(CDeviceMixedZReport& report) {
     if (!(requete->cloture && requete->declaration))
       for (int i = 0; i < MontantsCaisse::kNombre; ++i) xz.SetMontantDeclare(i, 0);
   }
+  const bool debut = report.Begin() != 0;
   bool ok = debut && report.Play(0) != 0;
   uint8_t totaux[VXZ::kSize];
   for (int16_t genre = 0; ok && genre <= 5; ++genre) {

@@ -250,6 +250,7 @@ class ImpressionXZPage : public ImpressionXZ {
     bibliothequeAvant = SPrintOption::GetServices().modelLibrary;
     SPrintOption::GetServices().modelLibrary = [this] { return bibliotheque.get(); };
     for (const char* titre : {"X de Caisse", "Z de Caisse"}) {
+      if (!modelesPropres) break;
       QFile file(QDir(modeles.path()).filePath(QStringLiteral("Modeles/%1.xml").arg(QString::fromUtf8(titre))));
       QDir().mkpath(QFileInfo(file).path());
       ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -291,7 +292,32 @@ class ImpressionXZPage : public ImpressionXZ {
   std::unique_ptr<ObjLib> bibliotheque;
   std::function<ObjLib*()> bibliothequeAvant;
   int listesAttente = 0;
+  bool modelesPropres = true;
 };
+
+// The models that come with the program.
+class ImpressionXZLivre : public ImpressionXZPage {
+ protected:
+  void SetUp() override {
+    modelesPropres = false;
+    ImpressionXZPage::SetUp();
+  }
+};
+
+// The X on the program's own model: the ticket counts, the rows of each
+// kind with their totals, the computed cash with the float.
+TEST_F(ImpressionXZLivre, TheProgramsModelShowsTheCountsRowsAndTotals) {
+  ASSERT_GE(T::Mouvement("001", T::kInit, 100, Jour(8)), 0);
+  Ticket(1, Jour(10), {12});
+  ResultatXZCaisse resultat;
+  const QString texte = Lancer(false, resultat);
+  EXPECT_EQ(resultat, ResultatXZCaisse::Imprime);
+  for (const char* attendu : {"X de Caisse", "Tickets avec vente : 1", "Ventes par famille", "par mode",
+                              "Especes 0 1 0.00 12.00", "Ventes par taux de TVA", "Totaux de caisse",
+                              "112.00 112.00 0.00 Ch"})
+    EXPECT_TRUE(texte.contains(QString::fromUtf8(attendu))) << attendu << " not in: " << texte.toStdString();
+  EXPECT_FALSE(texte.contains(QStringLiteral("Règlements ultérieurs")));
+}
 
 TEST_F(ImpressionXZPage, AnXPrintsItsPartsAndWritesNothing) {
   Ticket(1, Jour(10), {12});
