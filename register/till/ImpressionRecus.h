@@ -1,0 +1,147 @@
+#pragma once
+// What the register's receipt prints share, whichever output renders them
+// (a device template of the ticket printer, or a page model of the report
+// engine): the receipt data block, which holds the tables a template reads,
+// the receipt reports that open those tables with cursors of their own (so
+// that a template moving in them leaves the sales screen's positions
+// alone), the initialisation callbacks that declare them to a device
+// template, and the coupon and cheque printouts.
+//
+// A coupon plays, on a device template, section 0, section 1 when its
+// first text is not empty, section 2 when its second is not, and section
+// 3; on a page model part 0 and part 1 for the two texts, then the end.
+// A cheque plays the section 0 of its device template.
+// User-interface thread.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "base/Chaine.h"
+#include "device/CDeviceMixedReport.h"
+#include "device/SDeviceReportBase.h"
+#include "reports/framework/SPrintOption.h"
+
+class CAbtDesc;
+class CAbtDescLigne;
+class CAbtUsage;
+class CAbtUsageLigne;
+class CAvoirs;
+class CBonAchats;
+class CClient;
+class CCouponSupp;
+class CFamille;
+class CFidelite;
+class CInfos;
+class CNaturesOffres;
+class CPiece;
+class CPromo;
+class CSociete;
+class EDataTable;
+
+// The tables of a receipt, null when a print does not use one. The ticket
+// belongs to the caller; the others to the print that opened them.
+struct SDonneesRecu {
+  CPiece* piece = nullptr;
+  CClient* clients = nullptr;
+  CPromo* promos = nullptr;
+  CAvoirs* avoirs = nullptr;
+  CFidelite* fidelites = nullptr;
+  CBonAchats* bonsAchat = nullptr;
+  CNaturesOffres* naturesOffres = nullptr;
+  CFamille* familles = nullptr;
+  CAbtDesc* abtDescs = nullptr;
+  CAbtDescLigne* abtDescLignes = nullptr;
+  CAbtUsage* abtUsages = nullptr;
+  CAbtUsageLigne* abtUsageLignes = nullptr;
+  // A coupon print: its table and the record printed.
+  CCouponSupp* coupons = nullptr;
+  long positionCoupon = -1;
+};
+
+// The request of a receipt on a device. The tables the initialisation
+// callbacks open are kept here for the rendering.
+struct SPrintTicket : public SDeviceReportBase, public SDonneesRecu {
+  SPrintTicket();
+  ~SPrintTicket();
+  SPrintTicket(const SPrintTicket&) = delete;
+  SPrintTicket& operator=(const SPrintTicket&) = delete;
+
+  // The paid-ticket and on-hold prints play their end only when set.
+  uint8_t fin = 1;
+  std::vector<std::unique_ptr<EDataTable>> tables;
+  std::unique_ptr<CInfos> infos;
+  std::unique_ptr<CSociete> societe;
+};
+
+// The provider of a receipt on a page model: the ticket's record position
+// and, when the caller gives no ticket table, the dictionary id of the one
+// to open.
+class SPrintTicketQuilvex : public SPrintOption, public SDonneesRecu {
+ public:
+  long positionPiece = -1;
+  uint32_t idTablePiece = 0;
+};
+
+// The receipt reports: "Pieces de Vente" as the options of a page model,
+// and each table reached the same way on either output.
+class CDeviceMixedReceiptsReport : public CDeviceMixedReport {
+ public:
+  explicit CDeviceMixedReceiptsReport(int sectionBase);
+  ~CDeviceMixedReceiptsReport();
+
+  // On a device section 0. On a page model the options, then the ticket
+  // table of its own positioned on the provider's record, customers,
+  // promotions, offer natures, families and subscription uses.
+  int Begin() override;
+  // Deletes the tables Begin opened (page model).
+  void Release() override;
+
+  SDonneesRecu* Donnees() const;
+  CPiece* Piece() const { return Donnees() ? Donnees()->piece : nullptr; }
+
+ protected:
+  // A table opened for the print, given to the data block.
+  template <class T>
+  T* Ouvrir(T*& place);
+
+ private:
+  std::vector<std::unique_ptr<EDataTable>> m_ouvertes;
+  SDonneesRecu m_avant;
+  bool m_debute = false;
+};
+
+// The paid ticket (base section 36), the exchange ticket (8) and the
+// reservation ticket (2).
+class CDeviceMixedReceiptReport : public CDeviceMixedReceiptsReport {
+ public:
+  enum { kTicket = 36, kEchange = 8, kReservations = 2 };
+  explicit CDeviceMixedReceiptReport(int sectionBase) : CDeviceMixedReceiptsReport(sectionBase) {}
+  // The base, then credit notes, loyalty, vouchers and subscription use
+  // lines, "Infos" and one rubric per table.
+  int Begin() override;
+};
+
+// The ticket on hold (base section 17).
+class CDeviceMixedWaitReceiptReport : public CDeviceMixedReceiptsReport {
+ public:
+  enum { kAttente = 17 };
+  CDeviceMixedWaitReceiptReport() : CDeviceMixedReceiptsReport(kAttente) {}
+  // The base, then subscription descriptions and their lines, "Infos" and
+  // one rubric per table.
+  int Begin() override;
+};
+
+// The initialisation callbacks of a device template: the tables opened,
+// kept in the request, and declared to the template with the ticket's.
+uint32_t PrintTicketInitCbk(SDeviceReportBase* request);
+uint32_t PrintTicketAttenteInitCbk(SDeviceReportBase* request);
+uint32_t PrintCouponInitCbk(SDeviceReportBase* request);
+uint32_t PrintChequeInitCbk(SDeviceReportBase* request);
+
+// The coupon on a device template (0 when its sections played) and on a
+// page model (1 when its parts played, as the engine's callbacks answer).
+uint32_t PrintCouponDeviceCbk(SDeviceReportBase* request);
+int PrintCouponReportCbk(SReport* handle);
+// The cheque: section 0 of its device template, the ticket's payment
+// table on the cheque's payment. 0 when it played.
+uint32_t PrintChequeDeviceCbk(SDeviceReportBase* request);
