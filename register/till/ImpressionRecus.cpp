@@ -1,11 +1,14 @@
 #include "register/till/ImpressionRecus.h"
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 #include "business/company/CInfos.h"
 #include "business/company/CSociete.h"
+#include "business/catalogue/CArticle.h"
 #include "business/catalogue/CCatalogueTables.h"
-#include "business/catalogue/CFamille.h"
+#include "business/catalogue/RecordBytes.h"
 #include "business/catalogue/CPromo.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CLigneComp.h"
@@ -17,6 +20,8 @@
 #include "business/parties/CCouponSupp.h"
 #include "business/parties/CFidelite.h"
 #include "device/CDeviceReport.h"
+#include "dict/Article.h"
+#include "dict/Ligne.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/plandor/Plandor.h"
 #include "reports/framework/ReportAppServices.h"
@@ -44,7 +49,7 @@ void RubriqueRecu(SPrintBase* provider, EDataTable* table) {
 
 // A table opened for a device rendering: kept by the request, its links read.
 template <class T>
-T* OuvrirPourDevice(SPrintTicket& requete, T*& place) {
+EDataTable* OuvrirPourDevice(SPrintTicket& requete, T*& place) {
   auto table = std::make_unique<T>();
   place = table.get();
   table->AddLinks(false);
@@ -70,6 +75,23 @@ void LiensPiece(CPiece* piece) {
                         static_cast<EDataTable*>(piece->GetPaiements())})
     if (t) t->AddLinks(false);
   piece->ReadLinks();
+}
+
+// The ticket, "Infos", its lines and component lines, its payments when
+// asked, the company, then `tables`, declared in that order to the device
+// template; 0.
+uint32_t DeclarerTicket(SPrintTicket& r, bool paiements, std::initializer_list<EDataTable*> tables) {
+  CDeviceReport* report = r.report;
+  LiensPiece(r.piece);
+  InfosEtSociete(r);
+  DeclarerRecu(report, r.piece);
+  DeclarerRecu(report, r.infos.get());
+  DeclarerRecu(report, r.piece->GetLignes());
+  DeclarerRecu(report, r.piece->GetLignesComp());
+  if (paiements) DeclarerRecu(report, r.piece->GetPaiements());
+  DeclarerRecu(report, r.societe.get());
+  for (EDataTable* t : tables) DeclarerRecu(report, t);
+  return 0;
 }
 
 bool TexteRempli(const uint8_t* coupon, int offset) { return coupon[offset] != 0; }
@@ -180,58 +202,23 @@ int CDeviceMixedWaitReceiptReport::Begin() {
 
 uint32_t PrintTicketInitCbk(SDeviceReportBase* request) {
   auto& r = *static_cast<SPrintTicket*>(request);
-  CDeviceReport* report = request->report;
-  if (!report || !r.piece) return 1;
-  IR::OuvrirPourDevice(r, r.clients);
-  IR::OuvrirPourDevice(r, r.promos);
-  IR::OuvrirPourDevice(r, r.avoirs);
-  IR::OuvrirPourDevice(r, r.fidelites);
-  IR::OuvrirPourDevice(r, r.bonsAchat);
-  IR::OuvrirPourDevice(r, r.naturesOffres);
-  IR::OuvrirPourDevice(r, r.familles);
-  IR::OuvrirPourDevice(r, r.abtUsages);
-  IR::OuvrirPourDevice(r, r.abtUsageLignes);
-  IR::LiensPiece(r.piece);
-  IR::InfosEtSociete(r);
-  IR::DeclarerRecu(report, r.piece);
-  IR::DeclarerRecu(report, r.infos.get());
-  IR::DeclarerRecu(report, r.piece->GetLignes());
-  IR::DeclarerRecu(report, r.piece->GetLignesComp());
-  IR::DeclarerRecu(report, r.piece->GetPaiements());
-  IR::DeclarerRecu(report, r.societe.get());
-  for (EDataTable* t : {static_cast<EDataTable*>(r.clients), static_cast<EDataTable*>(r.promos),
-                        static_cast<EDataTable*>(r.avoirs), static_cast<EDataTable*>(r.fidelites),
-                        static_cast<EDataTable*>(r.bonsAchat), static_cast<EDataTable*>(r.naturesOffres),
-                        static_cast<EDataTable*>(r.familles), static_cast<EDataTable*>(r.abtUsages),
-                        static_cast<EDataTable*>(r.abtUsageLignes)})
-    IR::DeclarerRecu(report, t);
-  return 0;
+  if (!request->report || !r.piece) return 1;
+  return IR::DeclarerTicket(r, true,
+                            {IR::OuvrirPourDevice(r, r.clients), IR::OuvrirPourDevice(r, r.promos),
+                             IR::OuvrirPourDevice(r, r.avoirs), IR::OuvrirPourDevice(r, r.fidelites),
+                             IR::OuvrirPourDevice(r, r.bonsAchat), IR::OuvrirPourDevice(r, r.naturesOffres),
+                             IR::OuvrirPourDevice(r, r.familles), IR::OuvrirPourDevice(r, r.abtUsages),
+                             IR::OuvrirPourDevice(r, r.abtUsageLignes)});
 }
 
 uint32_t PrintTicketAttenteInitCbk(SDeviceReportBase* request) {
   auto& r = *static_cast<SPrintTicket*>(request);
-  CDeviceReport* report = request->report;
-  if (!report || !r.piece) return 1;
-  IR::OuvrirPourDevice(r, r.clients);
-  IR::OuvrirPourDevice(r, r.promos);
-  IR::OuvrirPourDevice(r, r.naturesOffres);
-  IR::OuvrirPourDevice(r, r.familles);
-  IR::OuvrirPourDevice(r, r.abtDescs);
-  IR::OuvrirPourDevice(r, r.abtDescLignes);
-  IR::OuvrirPourDevice(r, r.abtUsages);
-  IR::LiensPiece(r.piece);
-  IR::InfosEtSociete(r);
-  IR::DeclarerRecu(report, r.piece);
-  IR::DeclarerRecu(report, r.infos.get());
-  IR::DeclarerRecu(report, r.piece->GetLignes());
-  IR::DeclarerRecu(report, r.piece->GetLignesComp());
-  IR::DeclarerRecu(report, r.societe.get());
-  for (EDataTable* t : {static_cast<EDataTable*>(r.clients), static_cast<EDataTable*>(r.promos),
-                        static_cast<EDataTable*>(r.naturesOffres), static_cast<EDataTable*>(r.familles),
-                        static_cast<EDataTable*>(r.abtDescs), static_cast<EDataTable*>(r.abtDescLignes),
-                        static_cast<EDataTable*>(r.abtUsages)})
-    IR::DeclarerRecu(report, t);
-  return 0;
+  if (!request->report || !r.piece) return 1;
+  return IR::DeclarerTicket(r, false,
+                            {IR::OuvrirPourDevice(r, r.clients), IR::OuvrirPourDevice(r, r.promos),
+                             IR::OuvrirPourDevice(r, r.naturesOffres), IR::OuvrirPourDevice(r, r.familles),
+                             IR::OuvrirPourDevice(r, r.abtDescs), IR::OuvrirPourDevice(r, r.abtDescLignes),
+                             IR::OuvrirPourDevice(r, r.abtUsages)});
 }
 
 uint32_t PrintCouponInitCbk(SDeviceReportBase* request) {
@@ -299,4 +286,120 @@ int PrintCouponReportCbk(SReport* handle) {
 uint32_t PrintChequeDeviceCbk(SDeviceReportBase* request) {
   CDeviceReport* report = request->report;
   return report && report->Play(0) ? 0 : 1;
+}
+
+// ---- the family sorter --------------------------------------------------------
+
+namespace impression_recus {
+
+constexpr uint8_t kLigneArticleTri = 1, kLigneCommentaireTri = 2, kLigneChequeCadeauTri = 4,
+                  kLigneAbonnementTri = 5;
+constexpr unsigned kGroupeAbonnement = 7356, kGroupeChequesCadeau = 6648;
+
+Chaine TexteTri(unsigned id) {
+  Chaine text;
+  text.LoadString(id);
+  return text;
+}
+
+Chaine CodeTri(const uint8_t* r, int offset, int taille) {
+  return Chaine(reinterpret_cast<const char*>(r + offset), static_cast<int>(strnlen(reinterpret_cast<const char*>(r + offset), taille)));
+}
+
+}  // namespace impression_recus
+
+void CFamilleTriTicket::PreparerTri(CLigne& lignes, bool attente) {
+  m_groupes.clear();
+  m_sansGroupe.clear();
+  m_liste = nullptr;
+  m_suivante = 0;
+  m_total = 0;
+  m_dansGroupes = false;
+  m_pied = attente ? kPiedAttente : kPiedTicket;
+  CArticle articles;
+  articles.SetReadLinks(false);
+  for (long pos = lignes.GetFirst(); pos >= 0; pos = lignes.GetNext()) {
+    const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
+    switch (l[CLigne::kTypeLigne]) {
+      case IR::kLigneCommentaireTri:
+        m_sansGroupe.push_back(pos);
+        break;
+      case IR::kLigneAbonnementTri:
+        m_groupes[IR::TexteTri(IR::kGroupeAbonnement)].push_back(pos);
+        break;
+      case IR::kLigneChequeCadeauTri:
+        m_groupes[IR::TexteTri(IR::kGroupeChequesCadeau)].push_back(pos);
+        break;
+      case IR::kLigneArticleTri: {
+        char code[dict::Ligne::CodeArticle.width] = {};
+        std::memcpy(code, l + CLigne::kCodeArticle, sizeof code - 1);
+        Chaine famille;
+        if (articles.GetEqual(0, code, sizeof code) >= 0)
+          famille = IR::CodeTri(static_cast<const uint8_t*>(articles.GetBuffer()), CArticle::kCodeFam,
+                                dict::Article::CodeFam.width);
+        if (famille.IsEmpty())
+          m_sansGroupe.push_back(pos);
+        else
+          m_groupes[famille].push_back(pos);
+        break;
+      }
+      default:  // a subtotal line: the groups give their own totals
+        break;
+    }
+  }
+}
+
+long CFamilleTriTicket::PremiereLigne(CLigne& lignes, CDeviceMixedReport& report, bool& ok) {
+  m_total = 0;
+  m_dansGroupes = false;
+  m_liste = &m_sansGroupe;
+  m_suivante = 0;
+  m_groupe = m_groupes.begin();
+  return LigneSuivante(lignes, report, ok);
+}
+
+long CFamilleTriTicket::LigneSuivante(CLigne& lignes, CDeviceMixedReport& report, bool& ok) {
+  while (m_liste) {
+    if (m_suivante < m_liste->size()) {
+      const long pos = (*m_liste)[m_suivante++];
+      if (lignes.RePos(pos) >= 0) return pos;
+      continue;
+    }
+    // The end of a list: its total into its last line, then its footer.
+    if (!m_liste->empty() && (m_dansGroupes || m_total != 0)) {
+      if (lignes.RePos(m_liste->back()) >= 0)
+        RecordPut<double>(static_cast<uint8_t*>(lignes.GetBuffer()), CLigne::kMontantTTC, m_total);
+      if (ok) ok = report.Play(m_pied) != 0;
+    }
+    m_total = 0;
+    return Ouvrir(lignes, report, ok);
+  }
+  return -1;
+}
+
+long CFamilleTriTicket::Ouvrir(CLigne& lignes, CDeviceMixedReport& report, bool& ok) {
+  if (!m_dansGroupes) {
+    m_dansGroupes = true;
+    m_groupe = m_groupes.begin();
+  } else {
+    ++m_groupe;
+  }
+  if (m_groupe == m_groupes.end()) {
+    m_liste = nullptr;
+    return -1;
+  }
+  const Chaine& groupe = m_groupe->first;
+  char code[CFamille::kCodeSize] = {};
+  std::memcpy(code, groupe.GetString(), std::min<int>(groupe.GetLength(), sizeof code - 1));
+  if (GetEqual(0, code, sizeof code) < 0) {
+    InitBuffer();
+    auto* f = static_cast<uint8_t*>(GetBuffer());
+    std::memcpy(f + CFamille::kCode, code, sizeof code);
+    std::memset(f + CFamille::kLibelle, 0, CFamille::kLibelleSize);
+    std::memcpy(f + CFamille::kLibelle, groupe.GetString(), std::min<int>(groupe.GetLength(), CFamille::kLibelleSize - 1));
+  }
+  if (ok) ok = report.Play(kEntete) != 0;
+  m_liste = &m_groupe->second;
+  m_suivante = 0;
+  return LigneSuivante(lignes, report, ok);
 }

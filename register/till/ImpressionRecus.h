@@ -16,7 +16,10 @@
 #include <memory>
 #include <vector>
 
+#include <map>
+
 #include "base/Chaine.h"
+#include "business/catalogue/CFamille.h"
 #include "device/CDeviceMixedReport.h"
 #include "device/SDeviceReportBase.h"
 #include "reports/framework/SPrintOption.h"
@@ -29,14 +32,50 @@ class CAvoirs;
 class CBonAchats;
 class CClient;
 class CCouponSupp;
-class CFamille;
 class CFidelite;
 class CInfos;
+class CLigne;
 class CNaturesOffres;
 class CPiece;
 class CPromo;
 class CSociete;
 class EDataTable;
+
+// The lines of a ticket sorted by article family for its print: the
+// comment lines and the articles without family first, in table order, then
+// each group (a family, "Abonnement" for the subscription lines, "Chèques
+// cadeau" for the gift cheques) in the order of their texts, each played
+// between a header (the family record current in this table) and a footer
+// that reads the group's total in the amount of the group's last line. A
+// subtotal line is in no group: the groups print their own totals.
+class CFamilleTriTicket : public CFamille {
+ public:
+  enum { kEntete = 0, kPiedTicket = 16, kPiedAttente = 13 };
+
+  // Sorts the lines that `lignes` ranges over; `attente`: the ticket on
+  // hold, whose group footer is part 13.
+  void PreparerTri(CLigne& lignes, bool attente);
+  // The first line to print, its record current in `lignes`, or -1. `ok`
+  // says whether the parts so far played; the header and footer parts
+  // play only while it is set, and their results go into it.
+  long PremiereLigne(CLigne& lignes, CDeviceMixedReport& report, bool& ok);
+  long LigneSuivante(CLigne& lignes, CDeviceMixedReport& report, bool& ok);
+  // The caller adds the amount of each line the walk returns, printed or not.
+  void Ajouter(double montant) { m_total += montant; }
+  int Pied() const { return m_pied; }
+
+ private:
+  long Ouvrir(CLigne& lignes, CDeviceMixedReport& report, bool& ok);
+
+  std::map<Chaine, std::vector<long>> m_groupes;
+  std::vector<long> m_sansGroupe;
+  const std::vector<long>* m_liste = nullptr;
+  std::map<Chaine, std::vector<long>>::const_iterator m_groupe;
+  size_t m_suivante = 0;
+  double m_total = 0;
+  bool m_dansGroupes = false;
+  int m_pied = kPiedTicket;
+};
 
 // The tables of a receipt, null when a print does not use one. The ticket
 // belongs to the caller; the others to the print that opened them.
@@ -48,7 +87,7 @@ struct SDonneesRecu {
   CFidelite* fidelites = nullptr;
   CBonAchats* bonsAchat = nullptr;
   CNaturesOffres* naturesOffres = nullptr;
-  CFamille* familles = nullptr;
+  CFamilleTriTicket* familles = nullptr;
   CAbtDesc* abtDescs = nullptr;
   CAbtDescLigne* abtDescLignes = nullptr;
   CAbtUsage* abtUsages = nullptr;

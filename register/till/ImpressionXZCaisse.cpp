@@ -266,6 +266,12 @@ CPrintZCaisse::CPrintZCaisse(SPrintZCaisse* provider, SZCaisse* requete, bool ma
   for (int id : {int(IDC_SELECTION), int(ID_FILTERS), int(ID_OPTIONS), 25505})
     if (QWidget* w = findChild<QWidget*>(QStringLiteral("ctl%1").arg(id))) w->hide();
 
+  // These choices are kept under the caption's key, with the flags they
+  // stand for; the base's saved values leave them alone.
+  for (int id : {int(IDC_DATE), int(IDC_CENTRALISER), int(IDC_REIMPRIMER), int(IDC_CLOTURES),
+                 int(IDC_IMPRIMANTE_TICKET), int(IDC_IMPRIMANTES), int(IDC_MODEL)})
+    AddNeverSaved(id);
+
   connect(m_imprimanteBox, &QCheckBox::clicked, this, [this] { OnImprimanteTicket(); });
   connect(m_imprimantes, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { OnImprimante(); });
   connect(m_reimprimerBox, &QCheckBox::clicked, this, [this] { OnReimprimer(); });
@@ -521,7 +527,8 @@ ResultatXZCaisse LancerXZCaisse(bool cloture, bool declaration, const CRegisterS
 
   OptionsXZ options;
   options.Date = dialogue.GetDate();
-  options.Reimpression = dialogue.IsReimpression() && !dialogue.GetClotureChoisie().IsNull();
+  // A reprint of a day without closing selects nothing: nothing to print.
+  options.Reimpression = dialogue.IsReimpression();
   options.HorodatageReimprime = dialogue.GetClotureChoisie();
   options.Cloture = cloture;
   options.Declaration = declaration;

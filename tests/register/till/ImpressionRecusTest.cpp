@@ -9,8 +9,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <string>
+#include <tuple>
 
+#include "business/catalogue/CArticle.h"
+#include "business/documents/CLigne.h"
+#include "business/documents/CPiece.h"
 #include "business/parties/CCouponSupp.h"
+#include "dict/Article.h"
 #include "device/CDeviceReport.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/plandor/Plandor.h"
@@ -105,6 +110,98 @@ TEST_F(ImpressionRecus, ACouponOnAPageModelPlaysThePartsOfItsTexts) {
     EXPECT_EQ(lu.open(QIODevice::ReadOnly) ? QString::fromUtf8(lu.readAll()) : QString(), QString::fromUtf8(trace))
         << texte1 << "|" << texte2;
   }
+}
+
+// The walk of the sorted lines, as a receipt's body makes it: each line's
+// amount added, then its part (1).
+CFamilleTriTicket* g_tri = nullptr;
+CPiece* g_piece = nullptr;
+
+uint32_t DonneesTri(SDeviceReportBase* request) {
+  CDeviceReport* report = request->report;
+  report->AddCollec(CLigne::kTableId, static_cast<char*>(g_piece->GetLignes()->GetBuffer()), g_piece->GetLignes());
+  report->AddCollec(CFamille::kTableId, static_cast<char*>(g_tri->GetBuffer()), g_tri);
+  return 0;
+}
+
+uint32_t ParcoursTri(SDeviceReportBase* request) {
+  CDeviceMixedReceiptReport recu(CDeviceMixedReceiptReport::kTicket);
+  recu.report = request->report;
+  recu.data = request;
+  recu.isDevice = 1;
+  bool ok = recu.Begin() != 0;
+  CLigne& lignes = *g_piece->GetLignes();
+  for (long pos = g_tri->PremiereLigne(lignes, recu, ok); pos >= 0; pos = g_tri->LigneSuivante(lignes, recu, ok)) {
+    g_tri->Ajouter(RecordGet<double>(static_cast<const uint8_t*>(lignes.GetBuffer()), CLigne::kMontantTTC));
+    if (ok) ok = recu.Play(1) != 0;
+  }
+  recu.Release();
+  return ok ? 0 : 1;
+}
+
+// Comments and articles without family first, their footer for their
+// total; then each family by code between its header and its footer with
+// its total; a subtotal line in no group.
+TEST_F(ImpressionRecus, TheSorterPrintsTheUngroupedLinesThenEachFamilyWithItsTotal) {
+  for (const auto& [code, libelle] : {std::pair{"F1", "Fruits"}, std::pair{"F2", "Legumes"}}) {
+    GDataTable familles(CFamille::kTableId);
+    familles.InitBuffer();
+    std::strcpy(reinterpret_cast<char*>(T::Record(familles) + CFamille::kCode), code);
+    std::strcpy(reinterpret_cast<char*>(T::Record(familles) + CFamille::kLibelle), libelle);
+    ASSERT_GE(familles.Insert(), 0);
+  }
+  for (const auto& [code, famille] : {std::pair{"A1", "F2"}, std::pair{"A2", "F1"}, std::pair{"A3", ""},
+                                      std::pair{"A4", "F1"}}) {
+    GDataTable articles(CArticle::kTableId);
+    articles.InitBuffer();
+    std::strcpy(reinterpret_cast<char*>(T::Record(articles) + dict::Article::CodeArt.offset), code);
+    std::strcpy(reinterpret_cast<char*>(T::Record(articles) + CArticle::kCodeFam), famille);
+    ASSERT_GE(articles.Insert(), 0) << code;
+  }
+  const long ticket = T::AjouterTicket({.numero = 5, .quand = T::Local(2026, 3, 10, 10, 0, 0)});
+  ASSERT_GE(ticket, 0);
+  {
+    GDataTable pieces(CPiece::kTableId);
+    ASSERT_GE(pieces.RePos(ticket), 0);
+    GDataTable table(CLigne::kTableId);
+    double position = 1;
+    for (const auto& [type, article, montant] :
+         {std::tuple{2, "", 0.0}, std::tuple{1, "A1", 3.0}, std::tuple{1, "A2", 4.0}, std::tuple{3, "", 7.0},
+          std::tuple{1, "A3", 5.0}, std::tuple{1, "A4", 6.0}}) {
+      table.InitBuffer();
+      uint8_t* l = T::Record(table);
+      std::memcpy(l, T::Record(pieces), CPiece::kTailleIdentite);
+      RecordPut<double>(l, CLigne::kPosition, position++);
+      l[CLigne::kTypeLigne] = static_cast<uint8_t>(type);
+      std::strcpy(reinterpret_cast<char*>(l + CLigne::kCodeArticle), article);
+      RecordPut<double>(l, CLigne::kMontantTTC, montant);
+      ASSERT_GE(table.Insert(), 0);
+    }
+  }
+  CPiece pieces;
+  ASSERT_TRUE(pieces.RePosPiece(ticket));
+  pieces.SetKeyRangeLignes();
+  CFamilleTriTicket tri;
+  tri.PreparerTri(*pieces.GetLignes(), false);
+  g_tri = &tri;
+  g_piece = &pieces;
+
+  TemplateFolder dossierModeles;
+  SpecialZelkPath::Set(SpecialZelkPath::kSystemTemplates, dossierModeles / "Modeles");
+  std::string plan = "{Tri\r\n", sections;
+  for (int n = 0; n <= 17; ++n) plan += ">S" + std::to_string(n) + "\r\n";
+  WriteFile(dossierModeles / "Modeles/Caisse.msv", plan + "}\r\n");
+  sections = "[S0]\r\n*debut\r\n[S1]\r\n*H ${Famille.Code} ${Famille.Libelle}\r\n[S2]\r\n*L ${Ligne.CodeArticle}\r\n"
+             "[S17]\r\n*T ${Ligne.MontantTTC}\r\n";
+  const Chaine chemin = dossierModeles / "Modeles/Tri.krd";
+  WriteFile(chemin, TemplateText("Tri", "Essai", sections));
+  SPrintTicket requete;
+  requete.modelePath = chemin;
+  CDeviceReport rendu;
+  rendu.Init(&requete, &ParcoursTri, &DonneesTri);
+  EXPECT_EQ(std::string(rendu.GetResult().GetString()),
+            "debut\r\nL \r\nL A3\r\nT 5\r\nH F1 Fruits\r\nL A2\r\nL A4\r\nT 10\r\nH F2 Legumes\r\nL A1\r\nT 3");
+  SpecialZelkPath::Reset();
 }
 
 }  // namespace impression_recus_test

@@ -267,7 +267,8 @@ class ImpressionXZPage : public ImpressionXZ {
   void TearDown() override { SPrintOption::GetServices().modelLibrary = bibliothequeAvant; }
 
   // One run, the dialog ended with the PDF command; the PDF's text.
-  QString Lancer(bool cloture, ResultatXZCaisse& resultat) {
+  QString Lancer(bool cloture, ResultatXZCaisse& resultat,
+                 const std::function<void(CPrintZCaisse&)>& choisir = nullptr) {
     Chaine titre;
     titre.LoadString(cloture ? 6717 : 6680);
     const QString pdf = ToQString(GetTempPdfPath(titre));
@@ -278,6 +279,7 @@ class ImpressionXZPage : public ImpressionXZ {
       dialogue.OnInitDialog();
       EXPECT_EQ(dialogue.GetReimprimerBox()->isHidden(), !cloture);
       EXPECT_GT(dialogue.GetModelCombo()->count(), 0);
+      if (choisir) choisir(dialogue);
       dialogue.OnPdf();
       return dialogue.GetOutputCommand();
     };
@@ -367,6 +369,26 @@ TEST_F(ImpressionXZPage, TheZIsRefusedConfirmedOrNot) {
   EXPECT_TRUE(Lancer(true, resultat).contains(QStringLiteral("Especes 12.00")));
   EXPECT_EQ(resultat, ResultatXZCaisse::Cloture);
   EXPECT_EQ(Clos(1), 1);
+
+  // The day's one closing reprinted: its ticket again, no question asked.
+  dossier.Messages().Clear();
+  const auto reimprimer = [](CPrintZCaisse& dialogue) {
+    dialogue.GetReimprimerBox()->click();
+    EXPECT_EQ(dialogue.GetClotures().size(), 1u);
+    EXPECT_FALSE(dialogue.GetCloturesCombo()->isVisibleTo(&dialogue));
+  };
+  EXPECT_TRUE(Lancer(true, resultat, reimprimer).contains(QStringLiteral("Especes 12.00")));
+  EXPECT_EQ(resultat, ResultatXZCaisse::Imprime);
+  EXPECT_TRUE(dossier.Messages().Messages().empty());
+
+  // A reprint of a day without closing has nothing to print.
+  const auto autreJour = [](CPrintZCaisse& dialogue) {
+    dialogue.GetReimprimerBox()->click();
+    dialogue.GetDateEdit()->setDate(QDate(2026, 3, 9));
+    EXPECT_TRUE(dialogue.GetClotures().empty());
+  };
+  EXPECT_TRUE(Lancer(true, resultat, autreJour).isEmpty());
+  EXPECT_EQ(resultat, ResultatXZCaisse::RienAImprimer);
 }
 
 }  // namespace impression_xz_caisse_test
