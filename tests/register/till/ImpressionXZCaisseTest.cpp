@@ -57,32 +57,9 @@ class ImpressionXZ : public ::testing::Test {
   // A ticket of register 001 with one article line per amount, paid in
   // cash of the whole.
   static void Ticket(int32_t numero, const ETimeStamp& quand, std::vector<double> lignes) {
-    const long pos = T::AjouterTicket({.numero = numero, .quand = quand});
-    GDataTable pieces(CPiece::kTableId);
-    ASSERT_GE(pieces.RePos(pos), 0);
-    uint8_t* r = T::Record(pieces);
     double total = 0;
     for (double l : lignes) total += l;
-    RecordPut<double>(r, CPiece::kTotalTTCBrut, total);
-    RecordPut<double>(r, CPiece::kTotalHTNet, total / 1.2);
-    RecordPut<double>(r, CPiece::kTauxTVA + 8, 20);
-    std::strcpy(reinterpret_cast<char*>(r + CPiece::kCodeRepresentant), "V1");
-    ASSERT_GE(pieces.Update(pos), 0);
-    GDataTable table(CLigne::kTableId);
-    double position = 1;
-    for (double ttc : lignes) {
-      table.InitBuffer();
-      uint8_t* l = T::Record(table);
-      std::memcpy(l, r, CPiece::kTailleIdentite);
-      RecordPut<double>(l, CLigne::kPosition, position++);
-      l[CLigne::kTypeLigne] = 1;
-      RecordPut<double>(l, CLigne::kQuantite, 1);
-      l[CLigne::kCodeTVA] = 1;
-      RecordPut<double>(l, CLigne::kMontantBrutTTC, ttc);
-      RecordPut<double>(l, CLigne::kMontantTTCNet, ttc);
-      RecordPut<double>(l, CLigne::kMontantHTNet, ttc / 1.2);
-      ASSERT_GE(table.Insert(), 0);
-    }
+    ASSERT_GE(T::TicketVendu(numero, quand, total, lignes), 0);
     ASSERT_GE(T::AjouterPaiement({.montant = total, .quand = quand, .numeroPiece = numero, .mode = "XES"}), 0);
   }
 
