@@ -22,6 +22,7 @@
 #include "device/CDeviceReport.h"
 #include "dict/Article.h"
 #include "dict/Ligne.h"
+#include "dict/NaturesOffres.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/plandor/Plandor.h"
 #include "reports/framework/ReportAppServices.h"
@@ -402,4 +403,110 @@ long CFamilleTriTicket::Ouvrir(CLigne& lignes, CDeviceMixedReport& report, bool&
   m_liste = &m_groupe->second;
   m_suivante = 0;
   return LigneSuivante(lignes, report, ok);
+}
+
+// ---- the exchange ticket --------------------------------------------------------
+
+namespace impression_recus {
+
+constexpr uint8_t kLigneSousTotalEchange = 3;
+
+// Whether the article of line `l` may be printed: a missing article prints.
+bool ArticleImprimable(CArticle& articles, const uint8_t* l) {
+  char code[dict::Ligne::CodeArticle.width] = {};
+  std::memcpy(code, l + CLigne::kCodeArticle, sizeof code - 1);
+  if (articles.GetEqual(0, code, sizeof code) < 0) return true;
+  return static_cast<const uint8_t*>(articles.GetBuffer())[dict::Article::NonImprimableVentes.offset] == 0;
+}
+
+// The offer nature `ident` made current; false when none.
+bool LireNatureOffre(CNaturesOffres* natures, int32_t ident) {
+  if (!natures) return false;
+  natures->SetKeyRange(1, nullptr, 0, nullptr, 0);
+  for (long pos = natures->GetFirst(1); pos >= 0; pos = natures->GetNext())
+    if (RecordGet<int32_t>(static_cast<const uint8_t*>(natures->GetBuffer()), dict::NaturesOffres::Ident.offset) == ident)
+      return true;
+  return false;
+}
+
+bool LirePromo(CPromo* promos, const uint8_t* l) {
+  if (!promos) return false;
+  char code[CPromo::kCodePromoSize] = {};
+  std::memcpy(code, l + dict::Ligne::CodePromo.offset, std::min<int>(sizeof code - 1, dict::Ligne::CodePromo.width));
+  return promos->GetEqual(0, code, sizeof code) >= 0;
+}
+
+}  // namespace impression_recus
+
+bool PrintTicketEchangeCbk(CDeviceMixedReceiptReport& report) {
+  const bool debut = report.Begin() != 0;
+  SDonneesRecu* d = report.Donnees();
+  CPiece* piece = d ? d->piece : nullptr;
+  if (!debut || !piece || !piece->GetLignes()) {
+    report.Release();
+    return true;
+  }
+  piece->SetKeyRangeLignes();
+  CLigne& lignes = *piece->GetLignes();
+  CLigneComp* composants = piece->GetLignesComp();
+  CArticle articles;
+  articles.SetReadLinks(false);
+  for (long pos = lignes.GetFirst(); pos >= 0; pos = lignes.GetNext()) {
+    const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
+    const int32_t lien = RecordGet<int32_t>(l, dict::Ligne::NumAbonnement.offset);
+    switch (l[CLigne::kTypeLigne]) {
+      case IR::kLigneArticleTri:
+      case IR::kLigneChequeCadeauTri: {
+        if (l[CLigne::kTypeLigne] == IR::kLigneArticleTri && !IR::ArticleImprimable(articles, l)) break;
+        if (l[dict::Ligne::FlagFidelite.offset] != 0) {
+          if (lien != 0) {
+            report.Play(8);
+          } else {
+            IR::LireNatureOffre(d->naturesOffres, RecordGet<int32_t>(l, dict::Ligne::NatureOffre.offset));
+            report.Play(4);
+          }
+        } else if (l[dict::Ligne::CodePromo.offset] != 0) {
+          IR::LirePromo(d->promos, l);
+          report.Play(3);
+        } else {
+          report.Play(0);
+        }
+        if (composants)
+          for (long c = composants->GetFirstComposant(l); c >= 0; c = composants->GetNext()) report.Play(1);
+        break;
+      }
+      case IR::kLigneCommentaireTri:
+        report.Play(lien != 0 && d->abtUsages && d->abtUsages->GetEqualId(lien) >= 0 ? 7 : 2);
+        break;
+      case IR::kLigneAbonnementTri:
+        report.Play(5);
+        if (d->abtUsageLignes) {
+          d->abtUsageLignes->SetRangeAbonnement(lien);
+          for (long u = d->abtUsageLignes->GetFirst(0); u >= 0; u = d->abtUsageLignes->GetNext()) report.Play(6);
+        }
+        break;
+      case IR::kLigneSousTotalEchange:
+      default:
+        break;
+    }
+  }
+  report.End();
+  report.Release();
+  return true;
+}
+
+uint32_t PrintTicketEchangeDeviceCbk(SDeviceReportBase* request) {
+  CDeviceMixedReceiptReport report(CDeviceMixedReceiptReport::kEchange);
+  report.report = request->report;
+  report.data = request;
+  report.isDevice = 1;
+  return static_cast<uint32_t>(report.Resultat(PrintTicketEchangeCbk(report)));
+}
+
+int PrintTicketEchangeReportCbk(SReport* handle) {
+  CDeviceMixedReceiptReport report(CDeviceMixedReceiptReport::kEchange);
+  report.report = handle->pReport;
+  report.data = handle->pProvider;
+  report.isDevice = 0;
+  return report.Resultat(PrintTicketEchangeCbk(report));
 }

@@ -170,6 +170,18 @@ class CDeviceMixedWaitReceiptReport : public CDeviceMixedReceiptsReport {
   int Begin() override;
 };
 
+// The exchange ticket: for each line in table order, an article or gift
+// cheque (an article not printable on sales skipped) plays part 8 when
+// offered for a subscription use, 4 when offered (its offer nature
+// current), 3 with a promotion (current), else 0, then part 1 for each of
+// its components; a comment plays 7 when it records a known subscription
+// use, else 2; a subscription line plays 5 then 6 for each line of its
+// subscription use; a subtotal plays nothing. Then the end. The body
+// answers 0 (true) whatever the parts gave.
+bool PrintTicketEchangeCbk(CDeviceMixedReceiptReport& report);
+uint32_t PrintTicketEchangeDeviceCbk(SDeviceReportBase* request);
+int PrintTicketEchangeReportCbk(SReport* handle);
+
 // The initialisation callbacks of a device template: the tables opened,
 // kept in the request, and declared to the template with the ticket's.
 uint32_t PrintTicketInitCbk(SDeviceReportBase* request);

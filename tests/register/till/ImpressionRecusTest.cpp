@@ -16,6 +16,7 @@
 #include "business/documents/CPiece.h"
 #include "business/parties/CCouponSupp.h"
 #include "dict/Article.h"
+#include "dict/Ligne.h"
 #include "device/CDeviceReport.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/plandor/Plandor.h"
@@ -201,6 +202,62 @@ TEST_F(ImpressionRecus, TheSorterPrintsTheUngroupedLinesThenEachFamilyWithItsTot
   rendu.Init(&requete, &ParcoursTri, &DonneesTri);
   EXPECT_EQ(std::string(rendu.GetResult().GetString()),
             "debut\r\nL \r\nL A3\r\nT 5\r\nH F1 Fruits\r\nL A2\r\nL A4\r\nT 10\r\nH F2 Legumes\r\nL A1\r\nT 3");
+  SpecialZelkPath::Reset();
+}
+
+// An exchange ticket: an article not printable on sales prints nothing, a
+// subtotal nothing; the others their parts, then the end (section 10).
+TEST_F(ImpressionRecus, AnExchangeTicketPlaysOnePartPerPrintableLine) {
+  for (const auto& [code, imprimable] : {std::pair{"A1", true}, std::pair{"A2", false}, std::pair{"A3", true}}) {
+    GDataTable articles(CArticle::kTableId);
+    articles.InitBuffer();
+    std::strcpy(reinterpret_cast<char*>(T::Record(articles) + dict::Article::CodeArt.offset), code);
+    T::Record(articles)[dict::Article::NonImprimableVentes.offset] = imprimable ? 0 : 1;
+    ASSERT_GE(articles.Insert(), 0) << code;
+  }
+  const long ticket = T::AjouterTicket({.numero = 6, .quand = T::Local(2026, 3, 10, 10, 0, 0)});
+  ASSERT_GE(ticket, 0);
+  {
+    GDataTable pieces(CPiece::kTableId);
+    ASSERT_GE(pieces.RePos(ticket), 0);
+    GDataTable table(CLigne::kTableId);
+    double position = 1;
+    struct Ligne {
+      int type;
+      const char *article, *promo;
+      uint8_t offert;
+    };
+    for (const Ligne& ligne : {Ligne{1, "A1", "", 0}, Ligne{1, "A2", "", 0}, Ligne{2, "", "", 0}, Ligne{3, "", "", 0},
+                               Ligne{1, "A3", "P1", 0}, Ligne{4, "", "", 1}}) {
+      table.InitBuffer();
+      uint8_t* l = T::Record(table);
+      std::memcpy(l, T::Record(pieces), CPiece::kTailleIdentite);
+      RecordPut<double>(l, CLigne::kPosition, position++);
+      l[CLigne::kTypeLigne] = static_cast<uint8_t>(ligne.type);
+      std::strcpy(reinterpret_cast<char*>(l + CLigne::kCodeArticle), ligne.article);
+      std::strcpy(reinterpret_cast<char*>(l + dict::Ligne::CodePromo.offset), ligne.promo);
+      l[dict::Ligne::FlagFidelite.offset] = ligne.offert;
+      ASSERT_GE(table.Insert(), 0);
+    }
+  }
+  CPiece pieces;
+  ASSERT_TRUE(pieces.RePosPiece(ticket));
+  TemplateFolder dossierModeles;
+  SpecialZelkPath::Set(SpecialZelkPath::kSystemTemplates, dossierModeles / "Modeles");
+  std::string plan = "{Ticket echange\r\n", sections;
+  for (int n = 0; n <= 10; ++n) {
+    plan += ">S" + std::to_string(n) + "\r\n";
+    sections += "[S" + std::to_string(n) + "]\r\n*s" + std::to_string(n) + "\r\n";
+  }
+  WriteFile(dossierModeles / "Modeles/Caisse.msv", plan + "}\r\n");
+  const Chaine chemin = dossierModeles / "Modeles/Echange.krd";
+  WriteFile(chemin, TemplateText("Ticket echange", "Essai", sections));
+  SPrintTicket requete;
+  requete.modelePath = chemin;
+  requete.piece = &pieces;
+  CDeviceReport rendu;
+  rendu.Init(&requete, &PrintTicketEchangeDeviceCbk, &PrintTicketInitCbk);
+  EXPECT_EQ(std::string(rendu.GetResult().GetString()), "s0\r\ns1\r\ns3\r\ns4\r\ns5\r\ns10");
   SpecialZelkPath::Reset();
 }
 
