@@ -21,8 +21,8 @@ class CDeviceMixedReport {
   CDeviceMixedReport& operator=(const CDeviceMixedReport&) = default;
 
   // Starts the print: on a device plays section 0, on a page report
-  // prepares the provider's data.
-  virtual void Begin() = 0;
+  // prepares the provider's data. 1 when it could start, else 0.
+  virtual int Begin() = 0;
   // Part `part`: on a device 1 when the template has its section, else 0;
   // on a page report the engine's answer.
   int Play(int part);
@@ -33,6 +33,10 @@ class CDeviceMixedReport {
   // options buffer back; nothing on a device. Not called by the
   // destructor.
   virtual void Release();
+  // What the print routine's callback answers its caller, from whether the
+  // routine played everything: a device's callback 0 on success, the
+  // report engine's 1.
+  int Resultat(bool played) const { return isDevice ? (played ? 0 : 1) : (played ? 1 : 0); }
 
   void* report = nullptr;  // CDeviceReport* on a device, TReport* otherwise
   void* data = nullptr;    // SDeviceReportBase* on a device, SPrintBase* otherwise

@@ -24,8 +24,9 @@ namespace {
 class Receipt : public CDeviceMixedReport {
  public:
   Receipt() : CDeviceMixedReport(3, "Pieces de Vente") {}
-  void Begin() override {
-    if (isDevice) static_cast<CDeviceReport*>(report)->Play(0);
+  int Begin() override {
+    if (isDevice) return static_cast<CDeviceReport*>(report)->Play(0) ? 1 : 0;
+    return 1;
   }
   void Print() {
     Begin();

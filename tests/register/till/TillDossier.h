@@ -3,6 +3,7 @@
 // movement types, and helpers that write movements, tickets, payments and
 // credit notes at chosen moments of the local clock.
 #include <cstring>
+#include <vector>
 
 #include "base/ETimeZone.h"
 #include "base/sDate.h"
@@ -108,6 +109,39 @@ class TillDossier : public DocumentsDossier {
     uint8_t clos = 0;
     uint8_t typeTransfert = 0;
   };
+  // A ticket of register `caisse` dated by `quand`, due `total` (net
+  // excluding tax total / 1.2, VAT code 1 at 20 %, sales person "V1"),
+  // with one article line of article "ART" per amount including tax.
+  static long TicketVendu(int32_t numero, const ETimeStamp& quand, double total, const std::vector<double>& lignes,
+                          double rendu = 0, const char* caisse = "001") {
+    const long pos = AjouterTicket({.caisse = caisse, .numero = numero, .quand = quand, .rendu = rendu});
+    GDataTable pieces(CPiece::kTableId);
+    EXPECT_GE(pieces.RePos(pos), 0);
+    uint8_t* r = Record(pieces);
+    RecordPut<double>(r, CPiece::kTotalTTCBrut, total);
+    RecordPut<double>(r, CPiece::kTotalHTNet, total / 1.2);
+    RecordPut<double>(r, CPiece::kTauxTVA + 8, 20);
+    std::strcpy(reinterpret_cast<char*>(r + CPiece::kCodeRepresentant), "V1");
+    EXPECT_GE(pieces.Update(pos), 0);
+    GDataTable table(CLigne::kTableId);
+    double position = 1;
+    for (double ttc : lignes) {
+      table.InitBuffer();
+      uint8_t* l = Record(table);
+      std::memcpy(l, r, CPiece::kTailleIdentite);
+      RecordPut<double>(l, CLigne::kPosition, position++);
+      l[CLigne::kTypeLigne] = 1;
+      std::strcpy(reinterpret_cast<char*>(l + CLigne::kCodeArticle), "ART");
+      RecordPut<double>(l, CLigne::kQuantite, 1);
+      l[CLigne::kCodeTVA] = 1;
+      RecordPut<double>(l, CLigne::kMontantBrutTTC, ttc);
+      RecordPut<double>(l, CLigne::kMontantTTCNet, ttc);
+      RecordPut<double>(l, CLigne::kMontantHTNet, ttc / 1.2);
+      EXPECT_GE(table.Insert(), 0);
+    }
+    return pos;
+  }
+
   static long AjouterTicket(const Ticket& t) {
     GDataTable pieces(CPiece::kTableId);
     pieces.InitBuffer();

@@ -68,32 +68,7 @@ class XZCaisseTest : public ::testing::Test {
   // article line per amount (net HT = TTC / 1.2, VAT code 1 at 20 %).
   static long Ticket(int32_t numero, const ETimeStamp& quand, double total, std::vector<double> lignes = {},
                      double rendu = 0, const char* caisse = "001") {
-    const long pos = T::AjouterTicket({.caisse = caisse, .numero = numero, .quand = quand, .rendu = rendu});
-    GDataTable pieces(CPiece::kTableId);
-    EXPECT_GE(pieces.RePos(pos), 0);
-    uint8_t* r = T::Record(pieces);
-    RecordPut<double>(r, CPiece::kTotalTTCBrut, total);
-    RecordPut<double>(r, CPiece::kTotalHTNet, total / 1.2);
-    RecordPut<double>(r, CPiece::kTauxTVA + 8, 20);
-    std::strcpy(reinterpret_cast<char*>(r + CPiece::kCodeRepresentant), "V1");
-    EXPECT_GE(pieces.Update(pos), 0);
-    GDataTable table(CLigne::kTableId);
-    double position = 1;
-    for (double ttc : lignes) {
-      table.InitBuffer();
-      uint8_t* l = T::Record(table);
-      std::memcpy(l, r, CPiece::kTailleIdentite);
-      RecordPut<double>(l, CLigne::kPosition, position++);
-      l[CLigne::kTypeLigne] = 1;
-      std::strcpy(reinterpret_cast<char*>(l + CLigne::kCodeArticle), "ART");
-      RecordPut<double>(l, CLigne::kQuantite, 1);
-      l[CLigne::kCodeTVA] = 1;
-      RecordPut<double>(l, CLigne::kMontantBrutTTC, ttc);
-      RecordPut<double>(l, CLigne::kMontantTTCNet, ttc);
-      RecordPut<double>(l, CLigne::kMontantHTNet, ttc / 1.2);
-      EXPECT_GE(table.Insert(), 0);
-    }
-    return pos;
+    return T::TicketVendu(numero, quand, total, lignes, rendu, caisse);
   }
   static long Paiement(int32_t ticket, const char* mode, uint8_t nature, double montant, const ETimeStamp& quand,
                        const char* caisse = "001", uint8_t nonCompte = 0) {

@@ -5,6 +5,8 @@
 #include <stdlib.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTest>
@@ -12,6 +14,7 @@
 #include "register/till/CComptageCaisse.h"
 #include "register/till/CDeclarationMontantsEnCaisse.h"
 #include "register/till/CFondCaisseDlg.h"
+#include "register/till/ImpressionXZCaisse.h"
 #include "register/touch/CHoverButtonEx.h"
 #include "tests/register/till/TillDossier.h"
 
@@ -62,6 +65,42 @@ TEST(TillDialogsOnScreen, TheCountingDialogsFitTheRegistersScreen) {
   EXPECT_TRUE(screen.contains(declaration.frameGeometry()));
   EXPECT_TRUE(declaration.GetOnglets()->isVisible());
   declaration.close();
+}
+
+// The X and Z print dialog: it fits the screen under its caption; a click
+// on the reprint box of a day without closing takes the ticket printer
+// away, a second click gives it back.
+TEST(TillDialogsOnScreen, TheXAndZPrintDialogFitsAndItsReprintBoxAnswersClicks) {
+  const char* size = std::getenv("TRALON_TOUCH_SCREEN");
+  const std::string screenSize = size ? size : "1024x768";
+  const char* display = std::getenv(("TRALON_X_" + screenSize).c_str());
+  if (!display || !*display) GTEST_SKIP() << "no X server of " << screenSize << " (tools/x-screens.sh)";
+  setenv("DISPLAY", display, 1);
+  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  TillDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+
+  SPrintZCaisse provider;
+  SZCaisse requete;
+  CPrintZCaisse dialogue(&provider, &requete, false);
+  dialogue.SetCaption("Impression du Z de Caisse");
+  dialogue.OnInitDialog();
+  dialogue.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialogue));
+  QTest::qWait(200);
+  EXPECT_TRUE(screen.contains(dialogue.frameGeometry())) << dialogue.frameGeometry().width() << "x"
+                                                           << dialogue.frameGeometry().height();
+  EXPECT_EQ(dialogue.windowTitle(), QStringLiteral("Impression du Z de Caisse"));
+  QCheckBox* reimprimer = dialogue.GetReimprimerBox();
+  ASSERT_TRUE(reimprimer->isVisible());
+  QTest::mouseClick(reimprimer, Qt::LeftButton, {}, QPoint(8, reimprimer->height() / 2));
+  EXPECT_TRUE(reimprimer->isChecked());
+  EXPECT_FALSE(dialogue.GetImprimanteTicketBox()->isEnabled());
+  EXPECT_FALSE(dialogue.GetCloturesCombo()->isVisible());
+  QTest::mouseClick(reimprimer, Qt::LeftButton, {}, QPoint(8, reimprimer->height() / 2));
+  EXPECT_TRUE(dialogue.GetImprimanteTicketBox()->isEnabled());
+  dialogue.close();
 }
 
 }  // namespace till_dialogs_on_screen_test
