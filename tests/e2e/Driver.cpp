@@ -158,6 +158,28 @@ bool ClickAt(QWidget* widget, QPoint at, Qt::MouseButton button, bool twice, boo
   QWindow* handle = top->windowHandle();
   const QPoint local = top->mapFromGlobal(global);
   QTest::mouseMove(handle, local);
+  if (button == Qt::RightButton) {
+    // The context menu opens on the press and runs its own loop; the
+    // person lets the button go at once, and the release goes to the menu
+    // that has the pointer then, as the window system sends it.
+    bool released = false;
+    QTimer release;
+    release.setInterval(5);
+    QObject::connect(&release, &QTimer::timeout, [&] {
+      QWidget* popup = QApplication::activePopupWidget();
+      if (!popup || !popup->isVisible() || !popup->windowHandle()) return;
+      release.stop();
+      released = true;
+      QTest::mouseRelease(popup->windowHandle(), Qt::RightButton, Qt::NoModifier, popup->mapFromGlobal(global));
+    });
+    release.start();
+    QPointer<QWindow> window = handle;
+    QTest::mousePress(handle, button, Qt::NoModifier, local);
+    release.stop();
+    if (!released && window) QTest::mouseRelease(window, button, Qt::NoModifier, local);
+    if (settle) Settle();
+    return true;
+  }
   QTest::mouseClick(handle, button, Qt::NoModifier, local);
   if (twice) QTest::mouseDClick(handle, button, Qt::NoModifier, local);
   if (settle) Settle();
@@ -245,6 +267,19 @@ void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
 }
 
 bool ClickTitleBarClose(QMdiSubWindow* window) {
+  // In the tabbed document area each window is closed by its tab's button.
+  for (QWidget* parent = window->parentWidget(); parent; parent = parent->parentWidget())
+    if (auto* area = qobject_cast<QMdiArea*>(parent); area && area->viewMode() == QMdiArea::TabbedView) {
+      auto* tabs = area->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
+      const int index = area->subWindowList(QMdiArea::CreationOrder).indexOf(window);
+      QWidget* button = tabs && index >= 0 ? tabs->tabButton(index, QTabBar::RightSide) : nullptr;
+      if (!button) button = tabs && index >= 0 ? tabs->tabButton(index, QTabBar::LeftSide) : nullptr;
+      if (!button || !button->isVisible()) {
+        ADD_FAILURE() << "the tab of " << window->windowTitle().toStdString() << " has no close button";
+        return false;
+      }
+      return ClickAt(button);
+    }
   QStyleOptionTitleBar option;
   option.initFrom(window);
   option.subControls = QStyle::SC_All;
