@@ -155,7 +155,7 @@ bool ClickAt(QWidget* widget, QPoint at, Qt::MouseButton button, bool twice, boo
     top->activateWindow();
     WaitFor([top] { return QApplication::activeWindow() == top; }, 2000);
   }
-  QWindow* handle = top->windowHandle();
+  QPointer<QWindow> handle = top->windowHandle();
   const QPoint local = top->mapFromGlobal(global);
   QTest::mouseMove(handle, local);
   if (button == Qt::RightButton) {
@@ -173,16 +173,29 @@ bool ClickAt(QWidget* widget, QPoint at, Qt::MouseButton button, bool twice, boo
       QTest::mouseRelease(popup->windowHandle(), Qt::RightButton, Qt::NoModifier, popup->mapFromGlobal(global));
     });
     release.start();
-    QPointer<QWindow> window = handle;
     QTest::mousePress(handle, button, Qt::NoModifier, local);
     release.stop();
-    if (!released && window) QTest::mouseRelease(window, button, Qt::NoModifier, local);
+    if (!released && handle) QTest::mouseRelease(handle, button, Qt::NoModifier, local);
     if (settle) Settle();
+    return true;
+  }
+  if (!settle) {
+    // Delivered as the window system delivers a click, without running the
+    // event loop after it (the test library's click does): a dialog that
+    // the click closes ends its own loop before anything else runs.
+    const auto send = [&](QEvent::Type type) {
+      QTestPrivate::qtestMouseButtons.setFlag(button, type == QEvent::MouseButtonPress);
+      QTest::lastMouseTimestamp += type == QEvent::MouseButtonPress ? 20 : QTest::mouseDoubleClickInterval;
+      qt_handleMouseEvent(handle, local, global, QTestPrivate::qtestMouseButtons, button, type, Qt::NoModifier,
+                          QTest::lastMouseTimestamp);
+    };
+    send(QEvent::MouseButtonPress);
+    if (handle) send(QEvent::MouseButtonRelease);
     return true;
   }
   QTest::mouseClick(handle, button, Qt::NoModifier, local);
   if (twice) QTest::mouseDClick(handle, button, Qt::NoModifier, local);
-  if (settle) Settle();
+  Settle();
   return true;
 }
 

@@ -430,6 +430,33 @@ TEST_F(GridTest, ACellSavedAfterTheUserWentElsewhereLeavesTheFocusThere) {
   }
 }
 
+// A cell whose editor opened with the focus shows its value; the user's
+// first click into it selects that value, so that what is typed replaces
+// it; a later click places the cursor.
+TEST_F(GridTest, AFirstClickIntoAnEditorOpenedWithTheFocusSelectsItsValue) {
+  AddLines(1);
+  Open();
+  m_window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+  m_grid.SetModeEdit(true, true);
+  ASSERT_TRUE(m_grid.SetFocusCol(colPrice));
+  Type("12");
+  Key(Qt::Key_Tab);
+  ASSERT_TRUE(m_grid.SetFocusCol(colPrice));
+  auto* line = qobject_cast<QLineEdit*>(m_grid.GetEditor());
+  ASSERT_NE(line, nullptr);
+  ASSERT_EQ(Price(m_grid.GetBuffer()), "12.00");
+  const QPoint end(line->width() - 3, line->height() / 2);
+  QTest::mouseClick(line, Qt::LeftButton, {}, end);
+  EXPECT_EQ(line->selectedText(), line->text());
+  QTest::keyClick(line, '3');
+  EXPECT_EQ(Price(m_grid.GetBuffer()), "3.00");
+  QTest::mouseClick(line, Qt::LeftButton, {}, end);
+  EXPECT_FALSE(line->hasSelectedText());
+  QTest::keyClick(line, '1');
+  EXPECT_EQ(Price(m_grid.GetBuffer()), "31.00");
+}
+
 TEST_F(GridTest, ATextTypedInALookupCellIsTakenOnLeavingIt) {
   AddLines(1);
   Open();
