@@ -272,7 +272,18 @@ int PrintDocumentCallback(SReport* handle) {
       long p = paiements.GetFirst();
       if (p >= 0) {
         play(kSectionPaymentsBefore);
-        for (; ok && p >= 0; p = paiements.GetNext()) play(kSectionPayment);
+        // Each payment row names its own mode; the document's comes back
+        // after them.
+        const std::vector<uint8_t> mode(static_cast<const uint8_t*>(modes.GetBuffer()),
+                                        static_cast<const uint8_t*>(modes.GetBuffer()) + modes.GetSizeBuffer());
+        for (; ok && p >= 0; p = paiements.GetNext()) {
+          const auto* payment = static_cast<const uint8_t*>(paiements.GetBuffer());
+          char code[CPaiement::kTailleCodeModeRegl] = {};
+          std::memcpy(code, payment + CPaiement::kCodeModeRegl, sizeof code - 1);
+          if (!code[0] || modes.GetEqual(0, code, sizeof code) < 0) modes.InitBuffer();
+          play(kSectionPayment);
+        }
+        std::memcpy(modes.GetBuffer(), mode.data(), mode.size());
         play(kSectionPaymentsAfter);
       }
       report.DelCondition("15");

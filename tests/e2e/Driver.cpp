@@ -155,12 +155,47 @@ bool ClickAt(QWidget* widget, QPoint at, Qt::MouseButton button, bool twice, boo
     top->activateWindow();
     WaitFor([top] { return QApplication::activeWindow() == top; }, 2000);
   }
-  QWindow* handle = top->windowHandle();
+  QPointer<QWindow> handle = top->windowHandle();
   const QPoint local = top->mapFromGlobal(global);
   QTest::mouseMove(handle, local);
+  if (button == Qt::RightButton) {
+    // The context menu opens on the press and runs its own loop; the
+    // person lets the button go at once, and the release goes to the menu
+    // that has the pointer then, as the window system sends it.
+    bool released = false;
+    QTimer release;
+    release.setInterval(5);
+    QObject::connect(&release, &QTimer::timeout, [&] {
+      QWidget* popup = QApplication::activePopupWidget();
+      if (!popup || !popup->isVisible() || !popup->windowHandle()) return;
+      release.stop();
+      released = true;
+      QTest::mouseRelease(popup->windowHandle(), Qt::RightButton, Qt::NoModifier, popup->mapFromGlobal(global));
+    });
+    release.start();
+    QTest::mousePress(handle, button, Qt::NoModifier, local);
+    release.stop();
+    if (!released && handle) QTest::mouseRelease(handle, button, Qt::NoModifier, local);
+    if (settle) Settle();
+    return true;
+  }
+  if (!settle) {
+    // Delivered as the window system delivers a click, without running the
+    // event loop after it (the test library's click does): a dialog that
+    // the click closes ends its own loop before anything else runs.
+    const auto send = [&](QEvent::Type type) {
+      QTestPrivate::qtestMouseButtons.setFlag(button, type == QEvent::MouseButtonPress);
+      QTest::lastMouseTimestamp += type == QEvent::MouseButtonPress ? 20 : QTest::mouseDoubleClickInterval;
+      qt_handleMouseEvent(handle, local, global, QTestPrivate::qtestMouseButtons, button, type, Qt::NoModifier,
+                          QTest::lastMouseTimestamp);
+    };
+    send(QEvent::MouseButtonPress);
+    if (handle) send(QEvent::MouseButtonRelease);
+    return true;
+  }
   QTest::mouseClick(handle, button, Qt::NoModifier, local);
   if (twice) QTest::mouseDClick(handle, button, Qt::NoModifier, local);
-  if (settle) Settle();
+  Settle();
   return true;
 }
 
@@ -245,6 +280,19 @@ void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
 }
 
 bool ClickTitleBarClose(QMdiSubWindow* window) {
+  // In the tabbed document area each window is closed by its tab's button.
+  for (QWidget* parent = window->parentWidget(); parent; parent = parent->parentWidget())
+    if (auto* area = qobject_cast<QMdiArea*>(parent); area && area->viewMode() == QMdiArea::TabbedView) {
+      auto* tabs = area->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
+      const int index = area->subWindowList(QMdiArea::CreationOrder).indexOf(window);
+      QWidget* button = tabs && index >= 0 ? tabs->tabButton(index, QTabBar::RightSide) : nullptr;
+      if (!button) button = tabs && index >= 0 ? tabs->tabButton(index, QTabBar::LeftSide) : nullptr;
+      if (!button || !button->isVisible()) {
+        ADD_FAILURE() << "the tab of " << window->windowTitle().toStdString() << " has no close button";
+        return false;
+      }
+      return ClickAt(button);
+    }
   QStyleOptionTitleBar option;
   option.initFrom(window);
   option.subControls = QStyle::SC_All;

@@ -62,7 +62,9 @@ bool AtScreen();
 void WorkAtScreen();
 // A click of `button` at `at` in `widget` (its middle when null), twice
 // when `twice`, then the events it posted processed unless `settle` is
-// false; false, with a failure, when nothing can be clicked there.
+// false (at a real screen the event loop then does not run at all after
+// the click, and `twice` is not heeded); false, with a failure, when
+// nothing can be clicked there.
 bool ClickAt(QWidget* widget, QPoint at = {}, Qt::MouseButton button = Qt::LeftButton, bool twice = false,
              bool settle = true);
 // A click in the middle of the cell (`row`, `column`) of `grid`, scrolled

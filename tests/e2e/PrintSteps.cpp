@@ -2,6 +2,7 @@
 // then of the invoices list's, "Fichier PDF" in "Impression des pièces",
 // the file named in the file dialog, and the text of the PDF read back
 // with pdftotext.
+#include <QDate>
 #include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QTabBar>
@@ -44,7 +45,9 @@ void PrintInvoiceOfTheDay(Driver& user, const QString& folder) {
        {u"Épicerie du Port"_qs, u"Facture N° FC 1"_qs, u"12 quai Carnot"_qs, u"Crêperie Kerbrat"_qs,
         u"3 rue Vauban 29900 Concarneau"_qs, u"CAFE250 Café moulu 250 g 3 5.90 17.70"_qs,
         u"Total HT 17.70 Total TVA 0.97 Total TTC 18.67 17.70 5.50 0.97 Déjà réglé 5.60 Reste à payer 13.07"_qs,
-        u"SIRET 44306184100025 - NAF 4711C"_qs})
+        u"SIRET 44306184100025 - NAF 4711C"_qs,
+        // The cheque among the payments, by its mode.
+        u"Règlements "_qs + QDate::currentDate().toString(u"dd/MM/yyyy"_qs) + u" Chèque 5.60"_qs})
     EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " is not in the PDF: " << text.toStdString();
   // The teas stayed on order: the invoice of the delivery note has none.
   EXPECT_FALSE(text.contains(u"THE100"_qs)) << text.toStdString();

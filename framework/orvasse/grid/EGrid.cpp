@@ -893,9 +893,18 @@ bool EGrid::LeaveCell() {
     m_msg->AfterWriteCol(c.id);
     m_msg->SetModifyCol(c.id, false);
   }
+  const bool focused = EditorHasFocus();
   CloseEditor();
-  if (m_window) m_window->setFocus();
+  // The grid takes the focus back from its own editor only: a cell left
+  // because the user went elsewhere (another page, another field) leaves
+  // the focus where the user put it.
+  if (m_window && focused) m_window->setFocus();
   return true;
+}
+
+bool EGrid::EditorHasFocus() const {
+  const QWidget* focus = m_editor ? m_editor->window()->focusWidget() : nullptr;
+  return focus && (focus == m_editor || m_editor->isAncestorOf(focus));
 }
 
 void EGrid::RefuseCell(const Chaine& message) {
@@ -973,11 +982,12 @@ void EGrid::CancelCurrent() {
   if (m_editor) {
     const Column& c = m_cols[m_editorCol];
     std::memcpy(m_buffer.data() + c.field.offset, m_cellStart.data(), m_cellStart.size());
+    const bool focused = EditorHasFocus();
     CloseEditor();
     if (m_msg) m_msg->SetModifyCol(c.id, false);
     m_cellRefused = false;
     RefreshRow(m_focusRow);
-    if (m_window) m_window->setFocus();
+    if (m_window && focused) m_window->setFocus();
     if (m_msg) m_msg->OnCancel(0);
     return;
   }

@@ -253,6 +253,8 @@ class EGrid {
   // The cell stays in edition: `message` shown, the editor's text selected.
   void RefuseCell(const Chaine& message);
   bool LeaveCell();
+  // Whether the focus of the grid's window is in the open cell editor.
+  bool EditorHasFocus() const;
   bool LeaveRow(int& target);
   bool WriteRow();
   void CloseEditor();

@@ -61,6 +61,17 @@ class EGridDelegate : public QStyledItemDelegate {
     EGrid* grid = m_window->GetGrid();
     if (!editor || !grid) return false;
     if (event->type() == QEvent::KeyPress) return grid->HandleKey(static_cast<QKeyEvent*>(event), true);
+    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+      // The first click into an editor the user has not typed in selects
+      // its whole value, as a click on a cell does: what is typed next
+      // replaces it. Later clicks place the cursor.
+      QLineEdit* line = LineOf(editor);
+      if (line && line == object && !line->isModified() && !line->property(kClicked).toBool()) {
+        line->setProperty(kClicked, true);
+        line->selectAll();
+        return true;
+      }
+    }
     if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason) {
       // Back in a cell it had not changed, the user types over its value.
       if (QLineEdit* line = LineOf(editor); line && !line->isModified()) line->selectAll();
@@ -76,6 +87,7 @@ class EGridDelegate : public QStyledItemDelegate {
 
  private:
   static constexpr const char* kShown = "egridShown";
+  static constexpr const char* kClicked = "egridClicked";
   EGridWnd* m_window;
 };
 

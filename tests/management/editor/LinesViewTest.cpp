@@ -2,6 +2,8 @@
 // type lock it holds, articles chosen in a list, prepared lines put in
 // place of a line, package totals, sub-totals kept in step when lines are
 // inserted and moved.
+#include <QLineEdit>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -553,6 +555,48 @@ TEST_F(LinesViewTest, ALineLeftInItsCellIsSavedWithTheDocumentOrStopsTheSave) {
     EXPECT_EQ(frame->GetTabbedView()->GetActivePage(), vue);
     EXPECT_EQ(Codes(), (std::vector<std::string>{"A"}));
     EXPECT_TRUE(grille.IsCellInEdition());
+    Fermer();
+  }
+}
+
+// "Ajouter" with a code typed in the new line and its cell still open:
+// the line is saved, then a line is inserted above it, as "Insérer" does;
+// a code the line refuses stays in its cell and nothing is inserted.
+TEST_F(LinesViewTest, AddSavesTheLineTypedThenInsertsAboveIt) {
+  const struct {
+    const char* code;
+    std::vector<std::string> lignes;
+    bool insere;
+  } cas[] = {{"B", {"A", "B"}, true}, {"NOPE", {"A"}, false}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.code);
+    dossier.Messages().Clear();
+    Ouvrir(TypePiece::kFacture);
+    ASSERT_EQ(vue->AjouterLignes({Ligne("A", 1, 10)}, true), 1);
+    CFactureMDIChildWnd* frame = MontrerLignes();
+    ASSERT_NE(frame, nullptr);
+    EGrid& grille = vue->GetGrille();
+    const int rangee = grille.GetFocusRow();
+    QTest::keyClicks(grille.GetWindow(), QString::fromLatin1(c.code));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(grille.IsCellInEdition());
+    auto* ajouter = frame->findChild<QPushButton*>(QStringLiteral("ctl%1").arg(CFactureView::IDC_AJOUTER));
+    ASSERT_NE(ajouter, nullptr);
+    QTest::mouseClick(ajouter, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Codes(), c.lignes);
+    if (c.insere) {
+      // The new line above the one saved, the focus on it.
+      EXPECT_EQ(grille.GetFocusRow(), rangee);
+      EXPECT_LT(grille.GetLine(rangee), 0);
+      EXPECT_GE(grille.GetLine(rangee + 1), 0);
+    } else {
+      EXPECT_TRUE(grille.IsCellInEdition());
+      auto* cellule = qobject_cast<QLineEdit*>(grille.GetEditor());
+      ASSERT_NE(cellule, nullptr);
+      EXPECT_EQ(cellule->text(), QString::fromLatin1(c.code));
+      EXPECT_EQ(grille.GetNbRows(), rangee + 1);
+    }
     Fermer();
   }
 }

@@ -92,8 +92,9 @@ class ProgramModels : public ::testing::Test {
   QString ProgramFolder() const { return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("modeles")); }
 
   // A document of the customer KERBRAT: 4 x CAFE250 at 5.90 and 10 x
-  // THE100 at 4.50, at 5.5 % VAT, with two due dates and a cheque.
-  long Document(uint8_t type, int32_t number) {
+  // THE100 at 4.50, at 5.5 % VAT, with two due dates (unless not `dues`)
+  // and a cheque.
+  long Document(uint8_t type, int32_t number, bool dues = true) {
     CPiece pieces;
     DocumentsDossier::NouvellePiece(pieces, type, "FA", number);
     auto* e = static_cast<uint8_t*>(pieces.GetBuffer());
@@ -127,6 +128,7 @@ class ProgramModels : public ::testing::Test {
     }
     int32_t rank = 1;
     for (double amount : {21.71, 50.66}) {
+      if (!dues) break;
       GDataTable echeances(dict::GEcheance::kTableId);
       echeances.InitBuffer();
       auto* d = static_cast<uint8_t*>(echeances.GetBuffer());
@@ -227,6 +229,19 @@ TEST_F(ProgramModels, ADocumentPrintsToTheGivenFileWithEverythingAShopNeeds) {
   EXPECT_TRUE(text.contains(QStringLiteral("Facture N° FA 13"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("Devis N° FA 8"))) << text.toStdString();
   for (int32_t position : selection) EXPECT_TRUE(Printed(position));
+}
+
+// An invoice without due dates prints no due-date title over nothing;
+// one with them prints it.
+TEST_F(ProgramModels, TheDueDatesTitleShowsOnlyOverDueDates) {
+  for (const bool dues : {true, false}) {
+    SCOPED_TRACE(dues ? "due dates" : "none");
+    const long position = Document(TypePiece::kFacture, dues ? 20 : 21, dues);
+    m_answer = m_dir.filePath(QStringLiteral("dues-%1.pdf").arg(dues));
+    EXPECT_EQ(Print(position), 1);
+    const QString text = PdfText(m_answer);
+    EXPECT_EQ(text.contains(QStringLiteral("Échéances")), dues) << text.toStdString();
+  }
 }
 
 // A file that cannot be written: nothing is left in its place, the user is

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 #include "base/ELoc.h"
 #include "framework/ketrine/DRubricTable.h"
@@ -387,6 +388,73 @@ TEST_F(GridTest, ACellSentElsewhereAsItOpensLeavesNoEditorBehind) {
     m_grid.CancelCurrent();
   }
   EXPECT_DOUBLE_EQ(Get<double>(m_grid.GetBuffer(), line::qty), 1);
+}
+
+// A cell whose owner saves it once the user went elsewhere (a field of
+// another page, clicked; the page change saves the grid) leaves the focus
+// where the user put it, its value taken; Escape in the cell gives the
+// focus back to the grid.
+TEST_F(GridTest, ACellSavedAfterTheUserWentElsewhereLeavesTheFocusThere) {
+  AddLines(1);
+  Open();
+  QWidget host;
+  auto* layout = new QVBoxLayout(&host);
+  auto* field = new QLineEdit;
+  layout->addWidget(field);
+  layout->addWidget(&m_window);
+  struct GiveBack {
+    EGridWnd& window;
+    ~GiveBack() { window.setParent(nullptr); }
+  } giveBack{m_window};
+  host.resize(640, 400);
+  host.show();
+  host.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+  for (const bool escape : {false, true}) {
+    SCOPED_TRACE(escape ? "Escape" : "another field clicked");
+    ASSERT_TRUE(m_grid.SetFocusCol(colPrice));
+    Type(escape ? "7" : "5");
+    ASSERT_NE(m_grid.GetEditor(), nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), m_grid.GetEditor());
+    if (escape) {
+      Key(Qt::Key_Escape);
+      EXPECT_EQ(QApplication::focusWidget(), &m_window);
+    } else {
+      QTest::mouseClick(field, Qt::LeftButton);
+      ASSERT_EQ(QApplication::focusWidget(), field);
+      EXPECT_TRUE(m_grid.SaveCurrent());
+      EXPECT_EQ(QApplication::focusWidget(), field);
+    }
+    EXPECT_EQ(Price(m_grid.GetBuffer()), "5.00");
+    EXPECT_EQ(m_grid.GetEditor(), nullptr);
+  }
+}
+
+// A cell whose editor opened with the focus shows its value; the user's
+// first click into it selects that value, so that what is typed replaces
+// it; a later click places the cursor.
+TEST_F(GridTest, AFirstClickIntoAnEditorOpenedWithTheFocusSelectsItsValue) {
+  AddLines(1);
+  Open();
+  m_window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+  m_grid.SetModeEdit(true, true);
+  ASSERT_TRUE(m_grid.SetFocusCol(colPrice));
+  Type("12");
+  Key(Qt::Key_Tab);
+  ASSERT_TRUE(m_grid.SetFocusCol(colPrice));
+  auto* line = qobject_cast<QLineEdit*>(m_grid.GetEditor());
+  ASSERT_NE(line, nullptr);
+  ASSERT_EQ(Price(m_grid.GetBuffer()), "12.00");
+  const QPoint end(line->width() - 3, line->height() / 2);
+  QTest::mouseClick(line, Qt::LeftButton, {}, end);
+  EXPECT_EQ(line->selectedText(), line->text());
+  QTest::keyClick(line, '3');
+  EXPECT_EQ(Price(m_grid.GetBuffer()), "3.00");
+  QTest::mouseClick(line, Qt::LeftButton, {}, end);
+  EXPECT_FALSE(line->hasSelectedText());
+  QTest::keyClick(line, '1');
+  EXPECT_EQ(Price(m_grid.GetBuffer()), "31.00");
 }
 
 TEST_F(GridTest, ATextTypedInALookupCellIsTakenOnLeavingIt) {
