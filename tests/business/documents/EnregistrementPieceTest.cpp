@@ -569,6 +569,52 @@ TEST_F(EnregistrementPieceTest, SaveAndWorkingCopyRecalculateTheLines) {
   EXPECT_EQ(Sorties(), 3) << "the old copy goes without effects";
 }
 
+// Reopening copies every line as it is stored once recalculated: the line
+// that the recalculation rewrites as rewritten, the others as they were,
+// each with its description.
+TEST_F(EnregistrementPieceTest, WorkingCopyHoldsTheLinesAsStoredAfterTheRecalculation) {
+  CPiece pieces;
+  DocumentsDossier::NouvellePiece(pieces, TypePiece::kBonLivraison, "BL", 5);
+  RecordPutText(R(pieces), CPiece::kCodeTiers, CPiece::kTailleCodeTiers, "C1");
+  pieces.SetKeyRangeLignes();
+  CLigne& lignes = *pieces.GetLignes();
+  for (int i = 1; i <= 3; ++i) {
+    lignes.InitBuffer();
+    uint8_t* l = R(lignes);
+    std::memcpy(l, pieces.GetBuffer(), CPiece::kTailleIdentite);
+    lignes.NouveauGroupe();
+    l[CLigne::kTypeLigne] = CLigne::kLigneArticle;
+    std::strcpy(reinterpret_cast<char*>(l + CLigne::kCodeArticle), "A1");
+    std::strcpy(reinterpret_cast<char*>(l + CLigne::kCodeDepot), "1");
+    RecordPut(l, CLigne::kQuantite, 1.0 * i);
+    lignes.SetDescription("description " + std::to_string(i));
+    ASSERT_GE(lignes.Insert(), 0);
+  }
+  ASSERT_GE(pieces.EnregistrerPiece(true, 0, nullptr, 0), 0) << pieces.GetErreurEnregistrement().GetString();
+  // The second line stored as a text line with an article: the
+  // recalculation makes it an article line again.
+  ASSERT_GE(lignes.GetFirst(CLigne::kCleLigne), 0);
+  ASSERT_GE(lignes.GetNext(), 0);
+  R(lignes)[CLigne::kTypeLigne] = CLigne::kLigneTexte;
+  ASSERT_GE(lignes.Update(lignes.GetCurrent()), 0);
+
+  CPieceTemp copie;
+  ASSERT_TRUE(Rouvrir(pieces, copie));
+  const Contenu stockees = Lire(TypePiece::kBonLivraison, "BL", 5);
+  ASSERT_EQ(stockees.lignes.size(), 3u);
+  EXPECT_EQ(stockees.lignes[1][CLigne::kTypeLigne], CLigne::kLigneArticle);
+  copie.SetKeyRangeLignes();
+  CLigne& copiees = *copie.GetLignes();
+  size_t n = 0;
+  for (long pos = copiees.GetFirst(CLigne::kCleLigne); pos >= 0; pos = copiees.GetNext(), ++n) {
+    ASSERT_LT(n, stockees.lignes.size());
+    EXPECT_EQ(std::vector<uint8_t>(R(copiees), R(copiees) + CLigne::kTailleDonnees), stockees.lignes[n])
+        << "line " << n + 1;
+    EXPECT_EQ(copiees.GetDescription(), "description " + std::to_string(n + 1));
+  }
+  EXPECT_EQ(n, 3u);
+}
+
 }  // namespace
 
 namespace {
