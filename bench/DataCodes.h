@@ -1,14 +1,16 @@
 #pragma once
 // What the data benchmarks share: their settings from the environment and
-// the keys of the test dictionary's "Family" table they fill.
+// the keys of the tables they fill.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace bench {
 
-constexpr int kRecordSize = 40;  // the test dictionary's "Family" table
+constexpr int kRecordSize = 40;  // the "Family" table
 constexpr int kFamily = 200;
+constexpr int kWideSize = 300;  // the "Wide" table, keyed like the families
+constexpr int kWide = 900;
 
 inline int Setting(const char* name, int fallback) {
   const char* value = std::getenv(name);
