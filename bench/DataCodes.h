@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "framework/orvasse/EDataTable.h"
+
 namespace bench {
 
 constexpr int kRecordSize = 40;  // the "Family" table
@@ -22,6 +24,18 @@ inline void Code(char* out, int n) {
   char text[8];
   std::snprintf(text, sizeof text, "%06d", n % 1000000);
   std::memcpy(out, text, 6);
+}
+
+// Fills `table`, of records of `size` bytes, with its first `count`
+// records, committed.
+inline void Fill(EDataTable& table, int size, int count) {
+  table.StartTransaction();
+  for (int i = 0; i < count; ++i) {
+    std::memset(table.GetBuffer(), 0, size);
+    Code(static_cast<char*>(table.GetBuffer()), i);
+    if (table.Insert() < 0) std::abort();
+  }
+  if (!table.CloseTransaction()) std::abort();
 }
 
 // The code of the n-th record inserted by a benchmark: none of the table's.

@@ -67,13 +67,7 @@ struct Fixture {
   // The dossier's table `id` of records of `size` bytes, with its records.
   std::unique_ptr<EDataTable> Fill(int id, int size) {
     auto filled = std::make_unique<EDataTable>(id, &schema);
-    filled->StartTransaction();
-    for (int i = 0; i < kRecords; ++i) {
-      std::memset(filled->GetBuffer(), 0, size);
-      Code(static_cast<char*>(filled->GetBuffer()), i);
-      if (filled->Insert() < 0) std::abort();
-    }
-    if (!filled->CloseTransaction()) std::abort();
+    bench::Fill(*filled, size, kRecords);
     return filled;
   }
   // Plain table `name`, as the dossier stores it, with the same records.

@@ -137,13 +137,7 @@ struct Fixture {
   // The dossier's table `id` of records of `size` bytes, with `count` records.
   std::unique_ptr<EDataTable> Fill(int id, int size, int count) {
     auto filled = std::make_unique<EDataTable>(id, &schema);
-    filled->StartTransaction();
-    for (int i = 0; i < count; ++i) {
-      std::memset(filled->GetBuffer(), 0, size);
-      Code(static_cast<char*>(filled->GetBuffer()), i);
-      if (filled->Insert() < 0) std::abort();
-    }
-    if (!filled->CloseTransaction()) std::abort();
+    bench::Fill(*filled, size, count);
     return filled;
   }
   // The same records in a plain table, written by its insertion `insert`.

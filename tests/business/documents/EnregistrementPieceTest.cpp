@@ -64,8 +64,10 @@ class EnregistrementPieceTest : public ::testing::Test {
     ASSERT_GE(copie.GDataTable::Insert(), 0);
     copie.SetKeyRangeLignes();
   }
-  // An article line at the end of the document in `copie`'s buffer.
-  long Ligne(CPiece& copie, const char* article, double quantite, double livree = 0) {
+  // An article line at the end of the document in `copie`'s buffer, with
+  // its description.
+  long Ligne(CPiece& copie, const char* article, double quantite, double livree = 0,
+             const std::string& description = std::string()) {
     CLigne& lignes = *copie.GetLignes();
     lignes.InitBuffer();
     uint8_t* l = R(lignes);
@@ -76,6 +78,7 @@ class EnregistrementPieceTest : public ::testing::Test {
     std::strcpy(reinterpret_cast<char*>(l + CLigne::kCodeDepot), "1");
     RecordPut(l, CLigne::kQuantite, quantite);
     RecordPut(l, CLigne::kQteLivree, livree);
+    lignes.SetDescription(description);  // after the reads of the group
     return lignes.Insert();
   }
   // A payment of the working copy.
@@ -578,18 +581,7 @@ TEST_F(EnregistrementPieceTest, WorkingCopyHoldsTheLinesAsStoredAfterTheRecalcul
   RecordPutText(R(pieces), CPiece::kCodeTiers, CPiece::kTailleCodeTiers, "C1");
   pieces.SetKeyRangeLignes();
   CLigne& lignes = *pieces.GetLignes();
-  for (int i = 1; i <= 3; ++i) {
-    lignes.InitBuffer();
-    uint8_t* l = R(lignes);
-    std::memcpy(l, pieces.GetBuffer(), CPiece::kTailleIdentite);
-    lignes.NouveauGroupe();
-    l[CLigne::kTypeLigne] = CLigne::kLigneArticle;
-    std::strcpy(reinterpret_cast<char*>(l + CLigne::kCodeArticle), "A1");
-    std::strcpy(reinterpret_cast<char*>(l + CLigne::kCodeDepot), "1");
-    RecordPut(l, CLigne::kQuantite, 1.0 * i);
-    lignes.SetDescription("description " + std::to_string(i));
-    ASSERT_GE(lignes.Insert(), 0);
-  }
+  for (int i = 1; i <= 3; ++i) ASSERT_GE(Ligne(pieces, "A1", i, 0, "description " + std::to_string(i)), 0);
   ASSERT_GE(pieces.EnregistrerPiece(true, 0, nullptr, 0), 0) << pieces.GetErreurEnregistrement().GetString();
   // The second line stored as a text line with an article: the
   // recalculation makes it an article line again.
