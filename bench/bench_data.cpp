@@ -1,7 +1,8 @@
 // The data framework beside the same work written directly on SQLite, on
 // tables of 100,000 records (BENCH_RECORDS) of 40 bytes with the same
 // unique 6-byte text key and index: keyed reads, a sequential read of the
-// whole table in key order, and inserts, updates and deletes in a
+// whole table in key order (also on tables of 300-byte records), and
+// inserts, updates and deletes in a
 // transaction committed at the end of each block, the commit timed (what
 // the insertions added is taken away after each block, untimed; each block
 // of deletions takes records no block took before). Both sides run in
@@ -33,44 +34,53 @@ using bench::Code;
 using bench::NewCode;
 using bench::kFamily;
 using bench::kRecordSize;
+using bench::kWide;
+using bench::kWideSize;
 constexpr int kBlock = 5000;
 
 const int kRecords = bench::Setting("BENCH_RECORDS", 100000);
 const int kRounds = bench::Setting("BENCH_ROUNDS", 7);
 
-// One folder, one dossier and one plain SQLite database for the whole run.
+// One folder, one dossier and one plain SQLite database for the whole run:
+// the families in the dossier and in plain table t, the 300-byte records
+// in the dossier and in plain table w.
 struct Fixture {
   std::string folder;
   DDicoHandler dico;
   ESchema schema;
-  std::unique_ptr<EDataTable> table;
+  std::unique_ptr<EDataTable> table, wide;
   sqlite3* db = nullptr;
 
   Fixture() {
     char name[] = "/tmp/bench-data-XXXXXX";
     folder = mkdtemp(name);
-    if (!dico.Load(TEST_DICTIONARY) || !schema.Open(&dico, folder.c_str(), true)) std::abort();
-    table = std::make_unique<EDataTable>(kFamily, &schema);
-    table->StartTransaction();
-    for (int i = 0; i < kRecords; ++i) {
-      std::memset(table->GetBuffer(), 0, kRecordSize);
-      Code(static_cast<char*>(table->GetBuffer()), i);
-      if (table->Insert() < 0) std::abort();
-    }
-    table->CloseTransaction();
+    if (!dico.Load(BENCH_DICTIONARY) || !schema.Open(&dico, folder.c_str(), true)) std::abort();
+    table = Fill(kFamily, kRecordSize);
+    wide = Fill(kWide, kWideSize);
 
     sqlite3_open((folder + "/plain.db").c_str(), &db);
     Exec("PRAGMA journal_mode=WAL");
     Exec("PRAGMA synchronous=FULL");
-    Exec("CREATE TABLE t(pos INTEGER PRIMARY KEY, rec BLOB NOT NULL, k0 BLOB)");
-    Exec("CREATE UNIQUE INDEX t_k0 ON t(k0)");
+    FillPlain("t", kRecordSize);
+    FillPlain("w", kWideSize);
+  }
+  // The dossier's table `id` of records of `size` bytes, with its records.
+  std::unique_ptr<EDataTable> Fill(int id, int size) {
+    auto filled = std::make_unique<EDataTable>(id, &schema);
+    bench::Fill(*filled, size, kRecords);
+    return filled;
+  }
+  // Plain table `name`, as the dossier stores it, with the same records.
+  void FillPlain(const std::string& name, int size) {
+    Exec(("CREATE TABLE " + name + "(pos INTEGER PRIMARY KEY, rec BLOB NOT NULL, k0 BLOB)").c_str());
+    Exec(("CREATE UNIQUE INDEX " + name + "_k0 ON " + name + "(k0)").c_str());
     Exec("BEGIN");
-    sqlite3_stmt* insert = Prepare("INSERT INTO t(rec, k0) VALUES(?1, ?2)");
-    char record[kRecordSize] = {};
+    sqlite3_stmt* insert = Prepare(("INSERT INTO " + name + "(rec, k0) VALUES(?1, ?2)").c_str());
+    std::vector<char> record(static_cast<size_t>(size));
     for (int i = 0; i < kRecords; ++i) {
-      Code(record, i);
-      sqlite3_bind_blob(insert, 1, record, kRecordSize, SQLITE_STATIC);
-      sqlite3_bind_blob(insert, 2, record, 6, SQLITE_STATIC);
+      Code(record.data(), i);
+      sqlite3_bind_blob(insert, 1, record.data(), size, SQLITE_STATIC);
+      sqlite3_bind_blob(insert, 2, record.data(), 6, SQLITE_STATIC);
       sqlite3_step(insert);
       sqlite3_reset(insert);
     }
@@ -79,6 +89,7 @@ struct Fixture {
   }
   ~Fixture() {
     table.reset();
+    wide.reset();
     schema.Close();
     sqlite3_close(db);
     std::filesystem::remove_all(folder);
@@ -122,22 +133,25 @@ void KeyedRead(benchmark::State& state) {
   sqlite3_finalize(stmt);
 }
 
+// The whole table in key order, its records of state.range(0) bytes.
 void SequentialRead(benchmark::State& state) {
   Fixture& f = Data();
-  sqlite3_stmt* stmt = f.Prepare("SELECT pos, rec FROM t ORDER BY k0");
+  const bool small = state.range(0) == kRecordSize;
+  EDataTable& table = small ? *f.table : *f.wide;
+  sqlite3_stmt* stmt = f.Prepare(small ? "SELECT pos, rec FROM t ORDER BY k0" : "SELECT pos, rec FROM w ORDER BY k0");
+  std::vector<char> record(static_cast<size_t>(small ? kRecordSize : kWideSize));
   Run(state, [&] {
     return Alternate(
         kRounds, kRecords,
         [&] {
           int count = 0;
-          for (long pos = f.table->GetFirst(0); pos >= 0; pos = f.table->GetNext()) ++count;
+          for (long pos = table.GetFirst(0); pos >= 0; pos = table.GetNext()) ++count;
           if (count < kRecords) state.SkipWithError("records missing");
         },
         [&] {
-          char record[kRecordSize];
           int count = 0;
           while (sqlite3_step(stmt) == SQLITE_ROW) {
-            std::memcpy(record, sqlite3_column_blob(stmt, 1), kRecordSize);
+            std::memcpy(record.data(), sqlite3_column_blob(stmt, 1), record.size());
             benchmark::DoNotOptimize(sqlite3_column_int64(stmt, 0));
             ++count;
           }
@@ -264,7 +278,7 @@ void DeleteInTransaction(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(KeyedRead)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(SequentialRead)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SequentialRead)->Arg(kRecordSize)->Arg(kWideSize)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(InsertInTransaction)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(UpdateInTransaction)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(DeleteInTransaction)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,7 +1,9 @@
 // The data framework on PostgreSQL beside the same work written directly
 // on libpq, over the server's unix socket, on tables of 100,000 records
 // (BENCH_RECORDS) of 40 bytes with the same unique 6-byte key and index:
-// keyed reads, a sequential read of the whole table in key order, and
+// keyed reads, a sequential read of the whole table in key order (also on
+// a table of 300-byte records, of at most 100,000 records:
+// BENCH_WIDE_RECORDS), and
 // inserts, updates and deletes (by position, and by key: read, then
 // deleted) in a transaction committed at the end of each block, the commit
 // timed. Both sides prepare their statements and bind their values; they
@@ -14,6 +16,7 @@
 #include <stdlib.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -37,10 +40,13 @@ using bench::Code;
 using bench::NewCode;
 using bench::kFamily;
 using bench::kRecordSize;
+using bench::kWide;
+using bench::kWideSize;
 constexpr int kBlock = 2000;
 
 const int kRecords = bench::Setting("BENCH_RECORDS", 100000);
 const int kRounds = bench::Setting("BENCH_ROUNDS", 7);
+const int kWideRecords = bench::Setting("BENCH_WIDE_RECORDS", std::min(kRecords, 100000));
 
 void Check(PGresult* result, ExecStatusType want, const char* what) {
   if (PQresultStatus(result) != want) {
@@ -50,7 +56,8 @@ void Check(PGresult* result, ExecStatusType want, const char* what) {
   PQclear(result);
 }
 
-// Plain libpq: its own schema, the same table and index, binary values.
+// Plain libpq: its own schema, the same tables and indexes (t the families,
+// w the 300-byte records), binary values.
 struct Plain {
   PGconn* conn = PQconnectdb("");
   std::string schema = "plain" + std::to_string(std::random_device()());
@@ -65,8 +72,12 @@ struct Plain {
     Exec("SET search_path = " + schema);
     Exec("CREATE TABLE t(pos int8 PRIMARY KEY, rec bytea NOT NULL, k0 bytea)");
     Exec("CREATE UNIQUE INDEX t_k0 ON t(k0)");
+    Exec("CREATE TABLE w(pos int8 PRIMARY KEY, rec bytea NOT NULL, k0 bytea)");
+    Exec("CREATE UNIQUE INDEX w_k0 ON w(k0)");
     Prepare("read", "SELECT pos, rec FROM t WHERE k0 = $1", 1);
     Prepare("walk", "SELECT pos, rec FROM t ORDER BY k0", 0);
+    Prepare("walk wide", "SELECT pos, rec FROM w ORDER BY k0", 0);
+    Prepare("insert wide", "INSERT INTO w(pos, rec, k0) VALUES($1, $2, $3)", 3);
     Prepare("insert", "INSERT INTO t(pos, rec, k0) VALUES($1, $2, $3)", 3);
     Prepare("update", "UPDATE t SET rec = $1, k0 = $2 WHERE pos = $3", 3);
     Prepare("delete", "DELETE FROM t WHERE pos = $1", 1);
@@ -100,7 +111,7 @@ struct Fixture {
   std::string folder;
   DDicoHandler dico;
   ESchema schema;
-  std::unique_ptr<EDataTable> table;
+  std::unique_ptr<EDataTable> table, wide;
   Plain plain;
 
   Fixture() {
@@ -108,33 +119,42 @@ struct Fixture {
     folder = mkdtemp(name);
     const std::string server = "bench" + std::to_string(std::random_device()());
     std::ofstream(folder + "/" + ESchema::kConnectionFile) << "schema = " << server << "\n";
-    if (!dico.Load(TEST_DICTIONARY) || !schema.Open(&dico, folder.c_str(), true)) {
+    if (!dico.Load(BENCH_DICTIONARY) || !schema.Open(&dico, folder.c_str(), true)) {
       std::fprintf(stderr, "dossier: %s\n", schema.GetError().GetString());
       std::abort();
     }
-    table = std::make_unique<EDataTable>(kFamily, &schema);
-    table->StartTransaction();
-    for (int i = 0; i < kRecords; ++i) {
-      std::memset(table->GetBuffer(), 0, kRecordSize);
-      Code(static_cast<char*>(table->GetBuffer()), i);
-      if (table->Insert() < 0) std::abort();
-    }
-    table->CloseTransaction();
-    plain.Exec("BEGIN");
-    char record[kRecordSize] = {}, pos[8];
-    for (int i = 0; i < kRecords; ++i) {
-      Code(record, i);
-      Plain::Int(pos, i + 1);
-      Check(plain.Run("insert", {{pos, 8}, {record, kRecordSize}, {record, 6}}), PGRES_COMMAND_OK, "insert");
-    }
-    plain.Exec("COMMIT");
-    // The server's statistics of both tables, as its own analysis would
+    table = Fill(kFamily, kRecordSize, kRecords);
+    wide = Fill(kWide, kWideSize, kWideRecords);
+    FillPlain("insert", kRecordSize, kRecords);
+    FillPlain("insert wide", kWideSize, kWideRecords);
+    // The server's statistics of every table, as its own analysis would
     // give them in time.
     plain.Exec("ANALYZE t");
-    plain.Exec("ANALYZE \"" + server + "\".\"" + table->GetRubric()->GetFileName().GetString() + "\"");
+    plain.Exec("ANALYZE w");
+    for (EDataTable* t : {table.get(), wide.get()})
+      plain.Exec("ANALYZE \"" + server + "\".\"" + t->GetRubric()->GetFileName().GetString() + "\"");
+  }
+  // The dossier's table `id` of records of `size` bytes, with `count` records.
+  std::unique_ptr<EDataTable> Fill(int id, int size, int count) {
+    auto filled = std::make_unique<EDataTable>(id, &schema);
+    bench::Fill(*filled, size, count);
+    return filled;
+  }
+  // The same records in a plain table, written by its insertion `insert`.
+  void FillPlain(const char* insert, int size, int count) {
+    plain.Exec("BEGIN");
+    std::vector<char> record(static_cast<size_t>(size));
+    char pos[8];
+    for (int i = 0; i < count; ++i) {
+      Code(record.data(), i);
+      Plain::Int(pos, i + 1);
+      Check(plain.Run(insert, {{pos, 8}, {record.data(), size}, {record.data(), 6}}), PGRES_COMMAND_OK, insert);
+    }
+    plain.Exec("COMMIT");
   }
   ~Fixture() {
     table.reset();
+    wide.reset();
     schema.Close();
     std::filesystem::remove_all(folder);
   }
@@ -202,29 +222,32 @@ int main() {
           }
         }); });
   }
-  double walkCpu[2] = {};
-  Print("sequential read", kRecords, db, [&] { return Alternate(kRounds, kRecords,
-      [&] {
-        const double start = ThreadSeconds();
-        int count = 0;
-        for (long pos = f.table->GetFirst(0); pos >= 0; pos = f.table->GetNext()) ++count;
-        if (count < kRecords) std::abort();
-        walkCpu[0] += ThreadSeconds() - start;
-      },
-      [&] {
-        const double start = ThreadSeconds();
-        char record[kRecordSize];
-        PGresult* r = f.plain.Run("walk", {});
-        for (int i = 0; i < PQntuples(r); ++i) std::memcpy(record, PQgetvalue(r, i, 1), kRecordSize);
-        if (PQntuples(r) < kRecords) std::abort();
-        PQclear(r);
-        walkCpu[1] += ThreadSeconds() - start;
-      }); });
-  {
-    const double rows = static_cast<double>(kRounds + 1) * kRecords;
+  // The whole table in key order: the families, then the 300-byte records.
+  auto walk = [&](const char* what, EDataTable& table, const char* plainWalk, int records, int size) {
+    double cpu[2] = {};
+    std::vector<char> record(static_cast<size_t>(size));
+    Print(what, records, db, [&] { return Alternate(kRounds, records,
+        [&] {
+          const double start = ThreadSeconds();
+          int count = 0;
+          for (long pos = table.GetFirst(0); pos >= 0; pos = table.GetNext()) ++count;
+          if (count < records) std::abort();
+          cpu[0] += ThreadSeconds() - start;
+        },
+        [&] {
+          const double start = ThreadSeconds();
+          PGresult* r = f.plain.Run(plainWalk, {});
+          for (int i = 0; i < PQntuples(r); ++i) std::memcpy(record.data(), PQgetvalue(r, i, 1), record.size());
+          if (PQntuples(r) < records) std::abort();
+          PQclear(r);
+          cpu[1] += ThreadSeconds() - start;
+        }); });
+    const double rows = static_cast<double>(kRounds + 1) * records;
     std::printf("%-32s processor us per record, program: framework %.2f, plain libpq %.2f\n", "",
-                walkCpu[0] / rows * 1e6, walkCpu[1] / rows * 1e6);
-  }
+                cpu[0] / rows * 1e6, cpu[1] / rows * 1e6);
+  };
+  walk("sequential read, 40 bytes", *f.table, "walk", kRecords, kRecordSize);
+  walk("sequential read, 300 bytes", *f.wide, "walk wide", kWideRecords, kWideSize);
   // The writes commit their block on both sides, the commit timed; what a
   // block inserted is taken away after it, untimed, and each block of
   // deletions takes rows that no block took before.

@@ -200,6 +200,9 @@ class CLigne : public GDataTable {
   void CalcExtensions() override;
   // The derived fields of the line in the buffer.
   void CalcExtensionsLigne();
+  // The lines' own filters read stored fields only: a walk of positions
+  // alone skips the derived fields unless a caller's filter is set.
+  bool ExtensionsSkippable() const override { return !IsFilter(); }
 
   // Reads a line by its 21-byte key: the position or -1.
   long ChercherLigne(uint8_t type, const char* prefixe, int32_t numero, int32_t groupe, double position);

@@ -134,8 +134,15 @@ bool CPiece::RecalculLignes(CPiece* copie, ListeProgression* progression, bool r
   const EDate dateEntete = RecordGet<EDate>(e, kDatePiece);
   std::vector<uint8_t> cumul = LignesArticle::NouveauCumul(true);
 
+  // Only their positions: each line is read again below, with its derived
+  // fields.
   std::vector<long> positions;
+  const bool positionsSeules = lignes.IsPositionsOnly();
+  lignes.SetPositionsOnly(true);
   for (long p = lignes.GetFirst(CLigne::kCleLigne); p >= 0; p = lignes.GetNext()) positions.push_back(p);
+  lignes.SetPositionsOnly(positionsSeules);
+  // A line as it was read, for the copy.
+  std::vector<uint8_t> lue;
 
   // Each line into the totals, the sub-total in progress, and the date,
   // currency and depot of its header; true when the line changed (a line
@@ -161,6 +168,8 @@ bool CPiece::RecalculLignes(CPiece* copie, ListeProgression* progression, bool r
     if (lignes.RePos(p) < 0) continue;
     lignes.SetEntete(e);
     uint8_t* l = Rec(lignes);
+    if (copie) lue.assign(l, l + CLigne::kTailleRecord);
+    bool ecrite = false;  // the line, or what goes with it, written
     if (progression) {
       if (progression->IsArretDemande()) {
         arrete = true;
@@ -197,9 +206,14 @@ bool CPiece::RecalculLignes(CPiece* copie, ListeProgression* progression, bool r
         ecrire = true;
       }
       if (type == TypePiece::kTicketCaisse && !e[kTVAPortTicket]) ecrire = true;
-      if (ecrire) lignes.Update(p);
-      if (fidelite && l[CLigne::kFlagFidelite] && RecordGet<int32_t>(l, CLigne::kNumAbonnement) == 0)
+      if (ecrire) {
+        lignes.Update(p);
+        ecrite = true;
+      }
+      if (fidelite && l[CLigne::kFlagFidelite] && RecordGet<int32_t>(l, CLigne::kNumAbonnement) == 0) {
         lignes.CalcFideliteLigne(true);
+        ecrite = true;
+      }
     } else if (genre == CLigne::kLigneSousTotal) {
       cumul[CLigne::kCumulQuantite] = l[CLigne::kCumulQuantite];
       cumul[CLigne::kCumulQteSaisie] = l[CLigne::kCumulQteSaisie];
@@ -207,6 +221,7 @@ bool CPiece::RecalculLignes(CPiece* copie, ListeProgression* progression, bool r
       std::memset(l + CLigne::kCodeDevise, 0, CLigne::kTailleCodeDevise);
       std::memcpy(l + CLigne::kCodeDevise, e + kCodeDevise, strnlen(reinterpret_cast<const char*>(e + kCodeDevise), CLigne::kTailleCodeDevise - 1));
       lignes.Update(p);
+      ecrite = true;
       cumul = LignesArticle::NouveauCumul(true);
       RecordPut<int16_t>(e, kCompteurTotaux, static_cast<int16_t>(RecordGet<int16_t>(e, kCompteurTotaux) + 1));
     } else if (genre == CLigne::kLigneBonAchat) {
@@ -214,11 +229,15 @@ bool CPiece::RecalculLignes(CPiece* copie, ListeProgression* progression, bool r
       CLigne::CumulerSousLigne(cumul.data(), l, true);
       if (!copie) continue;
       lignes.MajBonAchat(copie->IsCascade(), false, false);
+      ecrite = true;
     } else if (ecrire) {
       lignes.Update(p);
+      ecrite = true;
     }
     if (copie) {
-      if (lignes.RePos(p) < 0) continue;
+      // A line that nothing wrote and that is as it was read goes into the
+      // copy as it is; any other as it is stored now.
+      if ((ecrite || std::memcmp(l, lue.data(), lue.size()) != 0) && lignes.RePos(p) < 0) continue;
       CopierLigne(*copie, identiteCopie);
     }
   }

@@ -238,6 +238,7 @@ class EDataTable : public EData, private EDbProgress {
   // ahead) leaves the computed fields out of its reads where the table
   // says that its filter reads none of them and no condition is set.
   void SetPositionsOnly(bool on) { m_positionsOnly = on; }
+  bool IsPositionsOnly() const { return m_positionsOnly; }
   virtual bool ExtensionsSkippable() const { return false; }
   virtual void ReadLinks();
   const std::vector<LinkDesc>& GetLinks() const { return m_links; }

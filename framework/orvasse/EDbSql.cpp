@@ -4,19 +4,22 @@ std::string EDbKeyReadSql(const std::string& table, const std::string& k, bool u
                           bool low, bool high, char parameter, const std::string& limit, const std::string& more) {
   const auto p = [parameter](int n) { return std::string(1, parameter) + std::to_string(n); };
   std::string sql = "SELECT pos, rec, " + k + more + " FROM " + table + " WHERE ";
+  // A comparison of the column leaves out the rows without the key and lets
+  // both engines use a partial index: the key's own test would cost a step
+  // of every row. A comparison of a pair of values does neither.
   const std::string listed = k + " IS NOT NULL";
   bool descending = false;
   switch (seek) {
     case EDbTable::seekEqual: sql += k + " = " + p(1); break;
     case EDbTable::seekFirst: sql += listed; break;
     case EDbTable::seekLast: sql += listed; descending = true; break;
-    case EDbTable::seekAtOrAfter: sql += listed + " AND " + k + " >= " + p(1); break;
+    case EDbTable::seekAtOrAfter: sql += k + " >= " + p(1); break;
     case EDbTable::seekAfter:
-      sql += listed + (unique ? " AND " + k + " > " + p(1) : " AND (" + k + ", pos) > (" + p(1) + ", " + p(2) + ")");
+      sql += unique ? k + " > " + p(1) : listed + " AND (" + k + ", pos) > (" + p(1) + ", " + p(2) + ")";
       break;
-    case EDbTable::seekBefore: sql += listed + " AND " + k + " < " + p(1); descending = true; break;
+    case EDbTable::seekBefore: sql += k + " < " + p(1); descending = true; break;
     case EDbTable::seekBeforeCursor:
-      sql += listed + (unique ? " AND " + k + " < " + p(1) : " AND (" + k + ", pos) < (" + p(1) + ", " + p(2) + ")");
+      sql += unique ? k + " < " + p(1) : listed + " AND (" + k + ", pos) < (" + p(1) + ", " + p(2) + ")";
       descending = true;
       break;
   }

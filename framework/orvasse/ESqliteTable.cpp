@@ -19,9 +19,14 @@ static_assert(slotExists < slotReads);
 constexpr const char* kBuiltKeys = "\"$keys\"";
 
 // Rows read ahead: the first batch of a walk is small, each following one
-// twice as large, up to kMaxBatch; rows older than kBatchAge are read again.
+// twice as large, up to BatchCap rows (each batch seeks its first row
+// again, and takes the database's read lock); rows older than kBatchAge
+// are read again.
 constexpr int kFirstBatch = 8;
-constexpr int kMaxBatch = 256;
+constexpr int kMaxBatch = 256;           // rows, whatever their size
+constexpr int kMaxSmallBatch = 2048;     // rows, for small records ...
+constexpr int kMaxBatchBytes = 1 << 18;  // ... up to this many record bytes
+int BatchCap(int size) { return std::clamp(kMaxBatchBytes / std::max(size, 1), kMaxBatch, kMaxSmallBatch); }
 constexpr std::chrono::milliseconds kBatchAge{100};
 
 // Resets a statement when it goes out of scope, releasing its read lock.
@@ -165,10 +170,11 @@ bool ESqliteTable::ServeNext(void* record, int size, std::string& keyOut, int64_
     return true;
   }
   const Row& row = b.rows[b.next++];
-  const int n = std::min(static_cast<int>(row.record.size()), size);
-  std::memcpy(record, row.record.data(), n);
+  const char* bytes = b.bytes.data() + row.at;
+  const int n = std::min(static_cast<int>(row.recordSize), size);
+  std::memcpy(record, bytes, n);
   if (n < size) std::memset(static_cast<char*>(record) + n, 0, size - n);
-  keyOut = row.key;
+  keyOut.assign(bytes + row.recordSize, row.keySize);
   b.lastPos = row.pos;
   found = row.pos;
   status = dbOk;
@@ -185,7 +191,7 @@ int64_t ESqliteTable::ReadBatch(int key, bool forward, const std::string& value,
   Batch& b = m_batch;
   const bool continuing = b.key == key && b.forward == forward && b.lastPos == pos && b.LastKey() == value &&
                           b.next >= b.count && b.count > 0;
-  const int limit = continuing ? std::min(b.limit * 2, kMaxBatch) : kFirstBatch;
+  const int limit = continuing ? std::min(b.limit * 2, BatchCap(size)) : kFirstBatch;
   b.key = -1;
   sqlite3_stmt* stmt =
       ReadStatement(key, forward ? seekAfter : seekBeforeCursor, bounds.low != nullptr, bounds.high != nullptr, true);
@@ -201,18 +207,31 @@ int64_t ESqliteTable::ReadBatch(int key, bool forward, const std::string& value,
   sqlite3_bind_int(stmt, 5, limit);
   // Taken before the rows: a commit in between reads them again.
   const uint64_t commitStamp = m_db.CommitStamp();
-  size_t count = 0;
+  // Every row's record then key, one after the other in one block kept
+  // from batch to batch. Each column is taken once: the connection has no
+  // mutex, so its values serve as they are.
+  size_t count = 0, used = 0;
   int rc;
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    if (!IsStoredKey(stmt)) {
+    sqlite3_value* storedKey = sqlite3_column_value(stmt, 2);
+    if (sqlite3_value_type(storedKey) != SQLITE_BLOB) {
       rc = SQLITE_MISMATCH;
       break;
     }
     if (b.rows.size() <= count) b.rows.emplace_back();
     Row& row = b.rows[count++];
     row.pos = sqlite3_column_int64(stmt, 0);
-    row.record.assign(static_cast<const char*>(sqlite3_column_blob(stmt, 1)), sqlite3_column_bytes(stmt, 1));
-    row.key.assign(static_cast<const char*>(sqlite3_column_blob(stmt, 2)), sqlite3_column_bytes(stmt, 2));
+    sqlite3_value* recordValue = sqlite3_column_value(stmt, 1);
+    const void* rec = sqlite3_value_blob(recordValue);
+    row.recordSize = static_cast<uint32_t>(sqlite3_value_bytes(recordValue));
+    const void* stored = sqlite3_value_blob(storedKey);
+    row.keySize = static_cast<uint32_t>(sqlite3_value_bytes(storedKey));
+    row.at = used;
+    used += row.recordSize + row.keySize;
+    if (b.bytes.size() < used) b.bytes.resize(std::max(used, 2 * b.bytes.size()));
+    char* to = b.bytes.data() + row.at;
+    if (row.recordSize) std::memcpy(to, rec, row.recordSize);
+    if (row.keySize) std::memcpy(to + row.recordSize, stored, row.keySize);
   }
   if (rc != SQLITE_DONE) {
     status = StatusOf(rc);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <string_view>
 
 #include "framework/orvasse/ECoarseClock.h"
 #include "framework/orvasse/EDbEngine.h"
@@ -95,8 +96,8 @@ class ESqliteTable : public EDbTable {
 
   struct Row {
     int64_t pos;
-    std::string key;
-    std::string record;
+    size_t at;  // of its record in the batch's bytes, its key after it
+    uint32_t recordSize, keySize;
   };
   struct Batch {
     int key = -1;
@@ -107,12 +108,17 @@ class ESqliteTable : public EDbTable {
     uint64_t commitStamp = 0;
     ECoarseClock::time_point when;
     std::vector<Row> rows;  // kept allocated from batch to batch
+    std::string bytes;      // the rows' records and keys, kept the same way
     size_t count = 0;       // rows read into this batch
     size_t next = 0;        // next row to serve
     int limit = 0;          // rows asked for
     std::string lastKey;    // the key the batch was read after
     int64_t lastPos = -1;   // the row served last
     // The key of the row served last.
-    const std::string& LastKey() const { return next > 0 ? rows[next - 1].key : lastKey; }
+    std::string_view LastKey() const {
+      if (next == 0) return lastKey;
+      const Row& row = rows[next - 1];
+      return {bytes.data() + row.at + row.recordSize, row.keySize};
+    }
   } m_batch;
 };

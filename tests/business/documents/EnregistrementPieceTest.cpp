@@ -64,8 +64,10 @@ class EnregistrementPieceTest : public ::testing::Test {
     ASSERT_GE(copie.GDataTable::Insert(), 0);
     copie.SetKeyRangeLignes();
   }
-  // An article line at the end of the document in `copie`'s buffer.
-  long Ligne(CPiece& copie, const char* article, double quantite, double livree = 0) {
+  // An article line at the end of the document in `copie`'s buffer, with
+  // its description.
+  long Ligne(CPiece& copie, const char* article, double quantite, double livree = 0,
+             const std::string& description = std::string()) {
     CLigne& lignes = *copie.GetLignes();
     lignes.InitBuffer();
     uint8_t* l = R(lignes);
@@ -76,6 +78,7 @@ class EnregistrementPieceTest : public ::testing::Test {
     std::strcpy(reinterpret_cast<char*>(l + CLigne::kCodeDepot), "1");
     RecordPut(l, CLigne::kQuantite, quantite);
     RecordPut(l, CLigne::kQteLivree, livree);
+    lignes.SetDescription(description);  // after the reads of the group
     return lignes.Insert();
   }
   // A payment of the working copy.
@@ -567,6 +570,41 @@ TEST_F(EnregistrementPieceTest, SaveAndWorkingCopyRecalculateTheLines) {
     ++lignes;
   EXPECT_EQ(lignes, 2);
   EXPECT_EQ(Sorties(), 3) << "the old copy goes without effects";
+}
+
+// Reopening copies every line as it is stored once recalculated: the line
+// that the recalculation rewrites as rewritten, the others as they were,
+// each with its description.
+TEST_F(EnregistrementPieceTest, WorkingCopyHoldsTheLinesAsStoredAfterTheRecalculation) {
+  CPiece pieces;
+  DocumentsDossier::NouvellePiece(pieces, TypePiece::kBonLivraison, "BL", 5);
+  RecordPutText(R(pieces), CPiece::kCodeTiers, CPiece::kTailleCodeTiers, "C1");
+  pieces.SetKeyRangeLignes();
+  CLigne& lignes = *pieces.GetLignes();
+  for (int i = 1; i <= 3; ++i) ASSERT_GE(Ligne(pieces, "A1", i, 0, "description " + std::to_string(i)), 0);
+  ASSERT_GE(pieces.EnregistrerPiece(true, 0, nullptr, 0), 0) << pieces.GetErreurEnregistrement().GetString();
+  // The second line stored as a text line with an article: the
+  // recalculation makes it an article line again.
+  ASSERT_GE(lignes.GetFirst(CLigne::kCleLigne), 0);
+  ASSERT_GE(lignes.GetNext(), 0);
+  R(lignes)[CLigne::kTypeLigne] = CLigne::kLigneTexte;
+  ASSERT_GE(lignes.Update(lignes.GetCurrent()), 0);
+
+  CPieceTemp copie;
+  ASSERT_TRUE(Rouvrir(pieces, copie));
+  const Contenu stockees = Lire(TypePiece::kBonLivraison, "BL", 5);
+  ASSERT_EQ(stockees.lignes.size(), 3u);
+  EXPECT_EQ(stockees.lignes[1][CLigne::kTypeLigne], CLigne::kLigneArticle);
+  copie.SetKeyRangeLignes();
+  CLigne& copiees = *copie.GetLignes();
+  size_t n = 0;
+  for (long pos = copiees.GetFirst(CLigne::kCleLigne); pos >= 0; pos = copiees.GetNext(), ++n) {
+    ASSERT_LT(n, stockees.lignes.size());
+    EXPECT_EQ(std::vector<uint8_t>(R(copiees), R(copiees) + CLigne::kTailleDonnees), stockees.lignes[n])
+        << "line " << n + 1;
+    EXPECT_EQ(copiees.GetDescription(), "description " + std::to_string(n + 1));
+  }
+  EXPECT_EQ(n, 3u);
 }
 
 }  // namespace
