@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the benchmarks of the data framework on PostgreSQL (the data
 # operations and the 50-line invoice save, each beside plain libpq, and
-# 1 to 8 workstations saving invoices at once) on a throw-away cluster.
-# Build first (cmake --build build).
+# 1 to 8 workstations saving invoices at once) on a throw-away cluster,
+# one that syncs its commits with PG_CLUSTER_DURABLE=1. Build first (cmake
+# --build build).
 set -euo pipefail
 cd "$(dirname "$0")/../build"
 source ../tools/pg-cluster.sh

@@ -390,6 +390,28 @@ bool EPgDatabase::CommitCounter() {
     ok = result && PQntuples(result) == 1 && !PQgetisnull(result, 0, 0) && PQgetvalue(result, 0, 0)[0] == 1;
     PQclear(result);
   }
+  // What each commit wrote, made the same way; two connections making it
+  // at once, one of them fails and finds it made.
+  m_hasCommitTables = false;
+  if (ok) {
+    const std::string tableUsable = std::string("SELECT has_table_privilege(c, 'SELECT') AND has_table_privilege(c, "
+                                                "'INSERT') AND has_table_privilege(c, 'DELETE') FROM to_regclass('") +
+                                    kCommitTables + "') c";
+    auto usable = [&] {
+      PGresult* answer = Run(tableUsable, {}, none, status);
+      const int found = !answer || PQntuples(answer) != 1 ? -1 : PQgetisnull(answer, 0, 0) ? 0 : 1;
+      const bool granted = found == 1 && PQgetvalue(answer, 0, 0)[0] == 1;
+      PQclear(answer);
+      return found < 0 ? -1 : found == 0 ? 0 : granted ? 1 : -1;
+    };
+    int state = usable();
+    if (state == 0) {
+      Exec(std::string("CREATE TABLE IF NOT EXISTS ") + kCommitTables +
+           "(stamp int8 PRIMARY KEY, tables text[] NOT NULL)");
+      state = usable();
+    }
+    m_hasCommitTables = state == 1;
+  }
   char* channel = PQescapeLiteral(m_conn, ("tralon$" + m_schema).data(), m_schema.size() + 7);
   if (!channel) return false;
   m_notify = std::string("SELECT nextval('") + kCommitCounter + "'), pg_notify(" + channel + ", ";
@@ -938,6 +960,7 @@ bool EPgDatabase::Begin() {
       return false;
     }
     m_wrote = m_structure = false;
+    m_writtenTables.clear();
     m_savepoints = m_serverSavepoints = m_keptSavepoints = 0;
     ++m_transactions;
     ++m_generation;
@@ -946,15 +969,35 @@ bool EPgDatabase::Begin() {
     ++m_statementsRun;
     std::string sql = std::string("BEGIN; SELECT pg_advisory_xact_lock(hashtext(current_schema())); SELECT "
                                   "pg_try_advisory_xact_lock(") + kLocksTakenKey + ")";
-    if (m_hasStamp)
-      sql += std::string(", CASE WHEN is_called THEN last_value ELSE 0 END FROM ") + kCommitCounter;
+    // With it, when the counter moved since, which tables the commits
+    // since wrote, and how many of them said so.
+    const bool asksTables = m_hasStamp && m_hasCommitTables && m_stamp >= 0;
+    if (m_hasStamp) {
+      const std::string last = "CASE WHEN is_called THEN last_value ELSE 0 END";
+      sql += ", " + last;
+      if (asksTables)
+        sql += std::string(", w.commits, w.tables FROM ") + kCommitCounter +
+               ", LATERAL (SELECT count(*) AS commits, string_agg(array_to_string(tables, E'\\n', ''), E'\\n') AS "
+               "tables FROM " + kCommitTables + " WHERE stamp > " + std::to_string(m_stamp) + " AND stamp <= " + last +
+               ") w";
+      else
+        sql += std::string(" FROM ") + kCommitCounter;
+    }
     Settle();
     PGresult* result = PQexec(m_conn, sql.c_str());
     m_lastStatus = StatusOf(result);
     const bool answered = m_lastStatus == dbOk && PQntuples(result) == 1;
     m_locksElsewhere = !answered || PQgetvalue(result, 0, 0)[0] != 't';
     const int64_t stamp = answered && m_hasStamp ? std::strtoll(PQgetvalue(result, 0, 1), nullptr, 10) : -1;
-    if (stamp < 0 || stamp != m_stamp) ++m_readEpoch;
+    if (stamp < 0 || m_stamp < 0) {
+      ++m_readEpoch;
+    } else if (stamp != m_stamp) {
+      const bool whole = asksTables && std::strtoll(PQgetvalue(result, 0, 2), nullptr, 10) == stamp - m_stamp;
+      if (whole && !PQgetisnull(result, 0, 3))
+        ForgetWritten(std::string_view(PQgetvalue(result, 0, 3), PQgetlength(result, 0, 3)));
+      else if (!whole)
+        ++m_readEpoch;
+    }
     m_stamp = stamp;
     PQclear(result);
     if (m_lastStatus != dbOk) {
@@ -1018,10 +1061,24 @@ bool EPgDatabase::Commit() {
   // other connections of the dossier, with "s" when it changed the
   // structure.
   std::vector<std::string> verbs;
-  if (m_wrote && m_hasStamp)
+  if (m_wrote && m_hasStamp) {
     verbs.push_back(m_notify + (m_structure ? "'s')" : "'d')"));
-  else if (m_wrote)
+    if (m_hasCommitTables) {
+      std::string tables;
+      const bool anything = m_structure || m_writtenTables.count(std::string()) != 0;
+      for (const std::string& table : anything ? std::set<std::string>{std::string()} : m_writtenTables)
+        tables += (tables.empty() ? "" : ", ") + Literal(table);
+      verbs.push_back(std::string("INSERT INTO ") + kCommitTables + " VALUES (currval('" + kCommitCounter +
+                      "'), ARRAY[" + tables + "]::text[])");
+      // Now and then, the rows no connection will ask for any more (one
+      // that would finds a commit missing, and forgets everything).
+      if (m_stamp >= 0 && (m_stamp + 1) % 256 == 0)
+        verbs.push_back(std::string("DELETE FROM ") + kCommitTables + " WHERE stamp <= " +
+                        std::to_string(m_stamp + 1 - kCommitTablesKept));
+    }
+  } else if (m_wrote) {
     verbs.push_back(std::string("NOTIFY ") + m_channel + (m_structure ? ", 's'" : ", 'd'"));
+  }
   verbs.emplace_back("COMMIT");
   ++m_generation;
   bool ok;
@@ -1179,6 +1236,35 @@ void EPgDatabase::AskOwnRules() {
       found->second->ownRulesOnly = PQgetvalue(result, i, 1)[0] == 1 ? 1 : 0;
   }
   PQclear(result);
+}
+
+void EPgDatabase::Changed(const std::string& table) {
+  ++m_generation;
+  m_wrote = true;
+  // A name that the list of names sent at the commit could not carry
+  // whole stands for anything.
+  m_writtenTables.insert(table.find('\n') == std::string::npos ? table : std::string());
+}
+
+void EPgDatabase::ForgetWritten(std::string_view tables) {
+  // The names one a line; an empty one (a change of structure, a write
+  // that named no table) is anything.
+  std::vector<std::string_view> names;
+  for (size_t start = 0;;) {
+    const size_t end = tables.find('\n', start);
+    names.push_back(tables.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  for (const std::string_view name : names) {
+    if (!name.empty()) continue;
+    ++m_readEpoch;
+    return;
+  }
+  for (const std::string_view name : names) {
+    const auto cache = m_caches.find(std::string(name));
+    if (cache != m_caches.end()) cache->second->Forget();
+  }
 }
 
 EPgReadCache* EPgDatabase::CacheOf(const std::string& table) {

@@ -12,7 +12,9 @@
 // notifies the other connections of the dossier, which tells them that
 // rows they read ahead may have changed (CommitStamp), and moves the
 // dossier's commit counter, which tells the next transaction of another
-// connection whether what it read in earlier ones still holds (ReadEpoch).
+// connection whether what it read in earlier ones still holds (ReadEpoch),
+// with the names of the tables it wrote (kCommitTables): what was read of
+// the others still holds.
 //
 // Every statement with values is prepared once per connection and run with
 // its values bound; names are quoted identifiers. No password is ever
@@ -22,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <string>
 #include <string_view>
@@ -129,7 +132,12 @@ class EPgDatabase : public EDbDatabase {
   }
   const std::string& Schema() const { return m_schema; }
   uint64_t Generation() const { return m_generation; }
-  void Changed() { ++m_generation; m_wrote = true; }
+  // A write of the transaction; with `table` (its name as given), a write
+  // of that table's records alone.
+  void Changed() {
+    Changed(std::string());
+  }
+  void Changed(const std::string& table);
   // Moves with every commit that another connection of the dossier made
   // (as far as its notification arrived) and with this one's writes.
   uint64_t CommitStamp();
@@ -285,6 +293,15 @@ class EPgDatabase : public EDbDatabase {
   // The sequence of the dossier's schema that every commit that wrote
   // moves, under the write lock.
   static constexpr const char* kCommitCounter = "\"$commits\"";
+  // Beside it, what each of those commits wrote: one row a commit, its
+  // counter's value and the names of the tables it wrote (the empty name:
+  // anything, a change of structure among it). A transaction of another
+  // connection that finds a row for every commit since its last one
+  // forgets only what it read of those tables; one missing (a program
+  // that does not keep them, rows pruned) has it forget everything.
+  static constexpr const char* kCommitTables = "\"$commit_tables\"";
+  // Rows older than that many commits go.
+  static constexpr int64_t kCommitTablesKept = 4096;
 
  private:
   explicit EPgDatabase(PGconn* conn, const std::string& schema);
@@ -372,6 +389,9 @@ class EPgDatabase : public EDbDatabase {
   // `now`: the time, when the caller has just read it.
   void Notified(std::optional<std::chrono::steady_clock::time_point> now = std::nullopt);
   bool CacheCurrent();
+  // Forgets what this connection read of the tables that other
+  // connections' commits wrote, `tables` their names one a line.
+  void ForgetWritten(std::string_view tables);
   // Waits for the answer of the read sent ahead, if any, and keeps it for
   // its owner: before any other statement on the connection.
   void Settle();
@@ -404,6 +424,8 @@ class EPgDatabase : public EDbDatabase {
   bool m_hasStamp = false;      // the commit counter is there for this connection
   int64_t m_stamp = -1;         // ... where this connection's last transaction left it; -1: unknown
   std::string m_notify;         // the commit's move of the counter and notification, but its payload
+  bool m_hasCommitTables = false;          // kCommitTables is there for this connection
+  std::set<std::string> m_writtenTables;   // by the outermost transaction, "" for anything
   bool m_wrote = false;         // the outermost transaction wrote
   bool m_structure = false;     // ... or changed the structure
   bool m_locksElsewhere = true; // LocksElsewhere

@@ -14,7 +14,8 @@
 // connection: the outermost transaction holds the dossier's write lock,
 // so no other connection changes a row before it ends, and what it read
 // still holds in the next one while no other connection wrote in between
-// (EPgDatabase::ReadEpoch). A read by key
+// (EPgDatabase::ReadEpoch), or wrote only tables of other names
+// (EPgDatabase::kCommitTables). A read by key
 // tells more than its answer: that no record lies between where it began
 // and what answered it. Kept per key as spans of the key's order whose
 // records are all known, a read that falls within one is served without

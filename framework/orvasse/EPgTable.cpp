@@ -738,7 +738,7 @@ int64_t EPgTable::ReadAfter(int64_t after, void* record, int size, int& status) 
 int EPgTable::Insert(const void* record, int size, const std::vector<const std::string*>& keys, int64_t& pos) {
   bool own;
   if (!m_db.Own(own)) return dbIoError;
-  m_db.Changed();
+  m_db.Changed(m_raw);
   EPgReadCache* cache = Cache();
   // Inside the caller's transaction, a record whose position is known (the
   // one after the highest, which this transaction wrote) and whose unique
@@ -848,7 +848,7 @@ int EPgTable::Update(int64_t pos, const void* record, int size, const std::vecto
   });
   bool own;
   if (!m_db.Own(own)) return dbIoError;
-  m_db.Changed();
+  m_db.Changed(m_raw);
   EPgDatabase::Args args;
   args.Bytes(record, size);
   for (size_t i = 0; i < m_keys.size(); ++i) args.Key(i < keys.size() ? keys[i] : nullptr);
@@ -910,7 +910,7 @@ int EPgTable::Delete(int64_t pos, bool values) {
   // table gone) leaves the caller's transaction going.
   bool own = values;
   if (values ? !m_db.Begin() : !m_db.Own(own)) return dbIoError;
-  m_db.Changed();
+  m_db.Changed(m_raw);
   EPgDatabase::Args args;
   args.Int(pos);
   // Inside the caller's transaction, a record without values that it read
@@ -1074,7 +1074,7 @@ int EPgTable::WriteValue(int64_t pos, uint32_t variable, const void* data, size_
                                                                  "(pos, var) DO UPDATE SET data = EXCLUDED.data"); });
   bool own;
   if (!m_db.Own(own)) return dbIoError;
-  m_db.Changed();
+  m_db.Changed(m_raw);
   EPgDatabase::Args args;
   args.Int(pos);
   args.Int(variable);
@@ -1107,7 +1107,7 @@ int EPgTable::DeleteValue(int64_t pos, uint32_t variable) {
       Sql(slotDeleteValue, [&] { return std::string("DELETE FROM " + m_values + " WHERE pos = $1 AND var = $2"); });
   bool own;
   if (!m_db.Own(own)) return dbIoError;
-  m_db.Changed();
+  m_db.Changed(m_raw);
   EPgDatabase::Args args;
   args.Int(pos);
   args.Int(variable);
@@ -1146,7 +1146,7 @@ int EPgTable::InsertRow(const EDbRow& row) {
   const std::string& sql = InsertRowSql();
   bool own;
   if (!m_db.Own(own)) return dbIoError;
-  m_db.Changed();
+  m_db.Changed(m_raw);
   Forget();
   EPgDatabase::Args args;
   args.Int(row.pos);

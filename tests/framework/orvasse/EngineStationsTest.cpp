@@ -554,6 +554,103 @@ TEST(EngineStations, WhatATransactionReadServesTheNextOnesUntilAnotherStationWri
 }
 
 
+// Another station's commit has this one forget what it read of the tables
+// that commit wrote, and only those: the others still serve the next
+// transaction without a round trip. A commit that did not say which tables
+// it wrote (a program that does not tell), or that changed the structure,
+// has it forget everything.
+TEST(EngineStations, AnotherStationsCommitForgetsOnlyWhatItWrote) {
+  NEEDS_SERVER();
+  Station first;
+  ASSERT_TRUE(first.IsOpen()) << first.Schema()->GetError().GetString();
+  Station second(&first);
+  ASSERT_TRUE(second.IsOpen());
+  auto* database = static_cast<EPgDatabase*>(first.Schema()->GetDatabase());
+  EDataTable families(family::id, first.Schema()), lines(line::id, first.Schema());
+  EDataTable theirFamilies(family::id, second.Schema()), theirLines(line::id, second.Schema());
+  ASSERT_GE(InsertFamily(families, "A", "first"), 0);
+  lines.InitBuffer();
+  PutText(lines.GetBuffer(), line::family, 6, "A");
+  const long linePos = lines.Insert();
+  ASSERT_GE(linePos, 0);
+  // In one transaction of the first station: A's label, the line's
+  // price, and the round trips each read took.
+  struct Seen {
+    std::string label;
+    int64_t price = -1;
+    uint64_t familyTrips = 0, lineTrips = 0;
+  };
+  auto look = [&] {
+    Seen seen;
+    EXPECT_TRUE(families.StartTransaction());
+    uint64_t before = database->RoundTrips();
+    if (families.GetEqual(0, "A\0\0\0\0", 6) >= 0) seen.label = GetText(families.GetBuffer(), family::label, 31);
+    seen.familyTrips = database->RoundTrips() - before;
+    before = database->RoundTrips();
+    if (lines.RePos(linePos) == linePos)
+      std::memcpy(&seen.price, static_cast<const char*>(lines.GetBuffer()) + line::price, sizeof seen.price);
+    seen.lineTrips = database->RoundTrips() - before;
+    // A write of both, so that the commit moves the counter as a save does.
+    EXPECT_TRUE(Relabel(families, families.GetEqual(0, "A\0\0\0\0", 6), seen.label.c_str()));
+    EXPECT_TRUE(families.CloseTransaction());
+    return seen;
+  };
+  look();
+  Seen seen = look();
+  EXPECT_EQ(seen.familyTrips + seen.lineTrips, 0u);
+
+  // The other station rewrites the line: the line is read again, the
+  // family still served.
+  ASSERT_EQ(theirLines.RePos(linePos), linePos);
+  const int64_t price = 7;
+  std::memcpy(static_cast<char*>(theirLines.GetBuffer()) + line::price, &price, sizeof price);
+  ASSERT_EQ(theirLines.Update(linePos), linePos) << theirLines.IsError();
+  seen = look();
+  EXPECT_EQ(seen.price, 7);
+  EXPECT_GT(seen.lineTrips, 0u);
+  EXPECT_EQ(seen.familyTrips, 0u);
+  EXPECT_EQ(seen.label, "first");
+
+  const struct {
+    const char* name;
+    std::function<void()> meanwhile;
+  } cases[] = {
+      {"a commit that named no table",
+       [&] {
+         // A session of the dossier's database of its own.
+         const char* keys[] = {"dbname", nullptr};
+         const char* names[] = {PQdb(database->Handle()), nullptr};
+         PGconn* other = PQconnectdbParams(keys, names, 0);
+         PGresult* moved = PQexec(other, ("SELECT nextval('\"" + database->Schema() + "\".\"$commits\"')").c_str());
+         EXPECT_EQ(PQresultStatus(moved), PGRES_TUPLES_OK) << PQerrorMessage(other);
+         PQclear(moved);
+         PQfinish(other);
+       }},
+      {"a change of structure",
+       [&] {
+         auto* theirs = static_cast<EPgDatabase*>(second.Schema()->GetDatabase());
+         ASSERT_TRUE(theirs->Begin());
+         EXPECT_TRUE(theirs->ExecStructure("CREATE TABLE extra(a int4)"));
+         EXPECT_TRUE(theirs->Commit());
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.meanwhile();
+    seen = look();
+    EXPECT_GT(seen.familyTrips, 0u);
+    EXPECT_GT(seen.lineTrips, 0u);
+    EXPECT_EQ(seen.label, "first");
+    EXPECT_EQ(seen.price, 7);
+  }
+  // The same family label, rewritten by the other station while the first
+  // station's reads of it were kept: read again, never served as before.
+  ASSERT_TRUE(Relabel(theirFamilies, theirFamilies.GetEqual(0, "A\0\0\0\0", 6), "theirs"));
+  seen = look();
+  EXPECT_EQ(seen.label, "theirs");
+  EXPECT_EQ(seen.lineTrips, 0u);
+}
+
 // Advisory locks of every kind that the session `pid` holds.
 long AdvisoryLocksOf(int pid) {
   return ServerCount("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND pid = " + std::to_string(pid));
