@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <cstring>
 
+#include "base/StringText.h"
 #include "business/company/CSociete.h"
 #include "data/EAppServices.h"
 #include "data/SystemHelpers.h"
@@ -415,12 +416,6 @@ void SetEntete(DDicoHandler& dico, uint32_t id, const Chaine& header) {
   if (!item) return;
   item->SetNativeHeader(header);
   item->SetInternalFlag(DDicoBase::internalModified, true);
-}
-
-Chaine Texte(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
 }
 
 }  // namespace
