@@ -8,7 +8,6 @@
 
 namespace {
 
-
 // The record's place in the lock's second half: positions past 2^31 wrap,
 // which can only make two far-apart records refuse each other.
 int64_t LockPos(int64_t pos) { return static_cast<int32_t>(static_cast<uint32_t>(pos)); }
