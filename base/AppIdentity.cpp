@@ -21,11 +21,11 @@ Chaine Cached(Chaine& cache, Read read) {
   return cache;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool IsBlankOrReturn(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 Chaine Trimmed(const char* begin, const char* end) {
-  while (begin < end && IsBlank(*begin)) ++begin;
-  while (end > begin && IsBlank(end[-1])) --end;
+  while (begin < end && IsBlankOrReturn(*begin)) ++begin;
+  while (end > begin && IsBlankOrReturn(end[-1])) --end;
   return Chaine(begin, static_cast<int>(end - begin));
 }
 

@@ -81,15 +81,6 @@ const MacTables& Tables() {
   return tables;
 }
 
-// Every byte through `table`; a shared block is copied only when a byte changes.
-void MapBytes(Chaine& s, const unsigned char* table) {
-  const int length = s.GetLength();
-  for (int i = 0; i < length; ++i) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    if (table[c] != c) s.SetAt(i, static_cast<char>(table[c]));
-  }
-}
-
 }  // namespace
 
 Chaine& Chaine::Join(char separator, const PTableau<Chaine>& list) {

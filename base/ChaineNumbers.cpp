@@ -5,31 +5,29 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/AsciiChars.h"
 #include "base/Chaine.h"
 #include "base/NumberText.h"
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // The text without any blank, as the integer readers take it.
 std::string WithoutBlanks(const Chaine& s) {
   std::string text;
   for (int i = 0; i < s.GetLength(); ++i)
-    if (!IsBlank(s[i])) text += s[i];
+    if (!IsSpaceOrTab(s[i])) text += s[i];
   return text;
 }
 
 bool IsInteger(const Chaine& s, int n, bool sign) {
   const char* p = s.GetString();
-  while (IsBlank(*p)) ++p;
+  while (IsSpaceOrTab(*p)) ++p;
   const char* start = p;
   if (sign && (*p == '+' || *p == '-')) ++p;
   const char* digits = p;
-  while (IsDigit(*p)) ++p;
+  while (IsAsciiDigit(*p)) ++p;
   if (p == digits || p - start > n) return false;
-  while (IsBlank(*p)) ++p;
+  while (IsSpaceOrTab(*p)) ++p;
   return *p == 0;
 }
 
@@ -46,23 +44,23 @@ uint64_t ReadUnsigned(const std::string& text, bool* overflow) {
 
 bool Chaine::IsNumber() const {
   const char* p = m_pchData;
-  while (IsBlank(*p)) ++p;
+  while (IsSpaceOrTab(*p)) ++p;
   if (*p == 0) return true;
-  if (!IsDigit(*p) && *p != '+' && *p != '-' && *p != ',' && *p != '.') return false;
+  if (!IsAsciiDigit(*p) && *p != '+' && *p != '-' && *p != ',' && *p != '.') return false;
   bool decimalSeen = false, digitSeen = false;
   if (*p == ',' || *p == '.') decimalSeen = true;
   ++p;
-  digitSeen = IsDigit(p[-1]);
+  digitSeen = IsAsciiDigit(p[-1]);
   if (!decimalSeen) {
     // Digits and thousands groups.
     bool grouped = false;
     int groupDigits = 0;
     for (;;) {
-      if (IsDigit(*p)) {
+      if (IsAsciiDigit(*p)) {
         digitSeen = true;
         ++groupDigits;
         ++p;
-      } else if (IsBlank(*p) && !IsBlank(p[1])) {
+      } else if (IsSpaceOrTab(*p) && !IsSpaceOrTab(p[1])) {
         if (grouped && groupDigits != 3) break;
         grouped = true;
         groupDigits = 0;
@@ -77,7 +75,7 @@ bool Chaine::IsNumber() const {
     }
   }
   if (decimalSeen) {
-    while (IsDigit(*p)) {
+    while (IsAsciiDigit(*p)) {
       digitSeen = true;
       ++p;
     }
@@ -87,10 +85,10 @@ bool Chaine::IsNumber() const {
   if (*p == 'E' || *p == 'e') {
     ++p;
     if (*p == '+' || *p == '-') ++p;
-    if (!IsDigit(*p)) return false;
-    while (IsDigit(*p)) ++p;
+    if (!IsAsciiDigit(*p)) return false;
+    while (IsAsciiDigit(*p)) ++p;
   }
-  while (IsBlank(*p)) ++p;
+  while (IsSpaceOrTab(*p)) ++p;
   return *p == 0;
 }
 

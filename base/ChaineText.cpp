@@ -102,7 +102,7 @@ int FieldStart(const Chaine& s, const Needle& sep, int n) {
   return pos;
 }
 
-Chaine Token(const Chaine& s, const Needle& sep, int n, bool toEnd) {
+Chaine TokenAt(const Chaine& s, const Needle& sep, int n, bool toEnd) {
   const int start = FieldStart(s, sep, n);
   if (start < 0) return Chaine();
   const int end = toEnd ? -1 : sep.In(s, s.GetLength(), start);
@@ -216,17 +216,6 @@ int WidthsInto(const Chaine& s, const PTableau<int>& widths, PTableau<Chaine>& p
   return pos;
 }
 
-// Every byte of `s` through a 256-byte table.
-void MapBytes(Chaine& s, const unsigned char* table) {
-  const int length = s.GetLength();
-  const char* text = s.GetString();
-  int i = 0;
-  while (i < length && table[Byte(text[i])] == Byte(text[i])) ++i;
-  if (i == length) return;  // a shared block stays shared
-  char* out = s.LockBuffer();
-  for (; i < length; ++i) out[i] = static_cast<char>(table[Byte(out[i])]);
-}
-
 // Keeps the characters for which `keep` holds.
 template <class Keep>
 void Filter(Chaine& s, Keep keep) {
@@ -295,6 +284,16 @@ bool FromAnsi(Chaine& s, int codePage, const char* substitute, bool bestFit) {
 constexpr int kOemCodePage = 850;
 
 }  // namespace
+
+void MapBytes(Chaine& s, const unsigned char* table) {
+  const int length = s.GetLength();
+  const char* text = s.GetString();
+  int i = 0;
+  while (i < length && table[Byte(text[i])] == Byte(text[i])) ++i;
+  if (i == length) return;  // a shared block stays shared
+  char* out = s.LockBuffer();
+  for (; i < length; ++i) out[i] = static_cast<char>(table[Byte(out[i])]);
+}
 
 // ---------------------------------------------------------------------------
 // Parts
@@ -402,12 +401,12 @@ bool Chaine::SplitAt(const Chaine& separator, Chaine& left, Chaine& right) const
 }
 
 Chaine Chaine::GetToken(char separator, int n, bool toEnd, bool noCase) const {
-  return Token(*this, Needle(separator, noCase), n, toEnd);
+  return TokenAt(*this, Needle(separator, noCase), n, toEnd);
 }
 
 Chaine Chaine::GetTokenStr(const Chaine& separator, int n, bool toEnd, bool noCase) const {
   if (separator.IsEmpty()) return n == 0 ? *this : Chaine();
-  return Token(*this, Needle(separator, noCase), n, toEnd);
+  return TokenAt(*this, Needle(separator, noCase), n, toEnd);
 }
 
 int Chaine::GetTokenCount(char separator, bool noCase) const {

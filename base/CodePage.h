@@ -5,6 +5,8 @@
 // one, otherwise '?'.
 #include <string>
 
+class Chaine;
+
 // The Unicode character of a Windows-1252 byte (the five unassigned bytes
 // 0x81, 0x8D, 0x8F, 0x90 and 0x9D map to the C1 controls of the same value).
 char16_t Cp1252ToUnicode(unsigned char c);
@@ -18,3 +20,7 @@ std::string WideToCp1252(const char16_t* text, int length);
 
 // Windows-1252 text to UTF-16.
 std::u16string Cp1252ToWide(const char* text, int length);
+
+// Every byte of `s` through a 256-byte table; a shared block stays shared
+// when no byte changes.
+void MapBytes(Chaine& s, const unsigned char* table);

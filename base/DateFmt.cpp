@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/AsciiChars.h"
 #include "base/ELocale.h"
 #include "base/ETimeZone.h"
 #include "base/LanguageCache.h"
@@ -15,8 +16,6 @@ Chaine Printf(const char* format, int value) {
   std::snprintf(text, sizeof text, format, value);
   return Chaine(text);
 }
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 LanguageCache& CacheOf(int32_t locale) { return ELocale(locale).GetCache(); }
 
@@ -95,7 +94,7 @@ DateFmtItem MakeItem(char letter, int n) {
 bool ReadDigits(Chaine& input, int min, int max, int* value, int* count) {
   const char* s = input.GetString();
   int n = 0, v = 0;
-  while (n < max && IsDigit(s[n])) v = v * 10 + (s[n++] - '0');
+  while (n < max && IsAsciiDigit(s[n])) v = v * 10 + (s[n++] - '0');
   if (n < min) return false;
   input = Chaine(s + n);
   *value = v;
@@ -168,7 +167,7 @@ bool DateFmtItem::Read(Chaine& input, int32_t* value, const DateFmt& pattern) co
       int hours = 0, minutes = 0;
       if (style == DateStyleTwo) {
         const int first = i;
-        while (i - first < 4 && IsDigit(s[i])) ++i;
+        while (i - first < 4 && IsAsciiDigit(s[i])) ++i;
         const int digits = i - first;
         if (digits == 0) return false;
         // Four digits are hours and minutes; fewer are hours alone, as ISO
@@ -179,7 +178,7 @@ bool DateFmtItem::Read(Chaine& input, int32_t* value, const DateFmt& pattern) co
       } else {
         const int first = i;
         bool afterColon = false;
-        while (i - first < 5 && (IsDigit(s[i]) || (s[i] == ':' && !afterColon))) {
+        while (i - first < 5 && (IsAsciiDigit(s[i]) || (s[i] == ':' && !afterColon))) {
           if (s[i] == ':') afterColon = true;
           else if (afterColon) minutes = minutes * 10 + (s[i] - '0');
           else hours = hours * 10 + (s[i] - '0');

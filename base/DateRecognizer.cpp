@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/AsciiChars.h"
 #include "base/DateFmt.h"
 #include "base/ELocale.h"
 #include "base/ETimeZone.h"
@@ -25,7 +26,6 @@ struct Token {
   bool Can(F field) const { return std::find(candidates.begin(), candidates.end(), field) != candidates.end(); }
 };
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsSeparator(char c) { return c != 0 && std::strchr(" .,;:-+/()", c) != nullptr; }
 bool IsTimeField(F f) { return f == F::Hour || f == F::Minute || f == F::Second || f == F::Fraction || f == F::AmPm; }
 bool IsDateField(F f) {
@@ -70,18 +70,18 @@ bool Recognizer::Cut() {
   while (!m_text.IsEmpty() && !m_ended) {
     const char* s = m_text.GetString();
     const char c = s[0];
-    if (IsDigit(c)) {
+    if (IsAsciiDigit(c)) {
       if (!DigitRun()) return false;
     } else if ((c == '+' || c == '-') && m_timeSeen) {
       int n = 1;
-      while (IsDigit(s[n]) || s[n] == ':') ++n;
+      while (IsAsciiDigit(s[n]) || s[n] == ':') ++n;
       const Chaine token(s, n);
       m_tokens.push_back(Token{{F::ZoneOffset}, std::strchr(token.GetString(), ':') ? 4 : 2, n, Chaine()});
       Consume(n);
       m_ended = true;
-    } else if (c == 'W' && IsDigit(s[1])) {
+    } else if (c == 'W' && IsAsciiDigit(s[1])) {
       int n = 1;
-      while (IsDigit(s[n])) ++n;
+      while (IsAsciiDigit(s[n])) ++n;
       m_tokens.push_back(Token{{F::Week}, n > 2 ? 2 : 1, n, Chaine()});
       Consume(n);
       if (!SetMode(4)) return false;
@@ -100,7 +100,7 @@ bool Recognizer::Cut() {
 bool Recognizer::DigitRun() {
   const char* s = m_text.GetString();
   int n = 0;
-  while (IsDigit(s[n])) ++n;
+  while (IsAsciiDigit(s[n])) ++n;
   const Token* last = Last();
   if (last && last->Is(F::Second) && last->literal == ".") return NumberToken(n);
   const bool endsText = s[n] == 0;
@@ -126,7 +126,7 @@ bool Recognizer::NumberToken(int n) {
   int value = 0;
   for (int i = 0; i < n; ++i) value = value * 10 + (s[i] - '0');
   int end = n;
-  while (s[end] && !IsDigit(s[end])) ++end;
+  while (s[end] && !IsAsciiDigit(s[end])) ++end;
   const Chaine separator(s + n, end - n);
   Token* last = Last();
   const Chaine lastLiteral = last ? last->literal : Chaine();
@@ -205,7 +205,7 @@ bool Recognizer::NumberToken(int n) {
 bool Recognizer::Word() {
   const char* s = m_text.GetString();
   int n = 0;
-  while (s[n] && !IsSeparator(s[n]) && !IsDigit(s[n])) ++n;
+  while (s[n] && !IsSeparator(s[n]) && !IsAsciiDigit(s[n])) ++n;
   const Chaine word(s, n);
   if (word == "T") {
     AppendLiteral(word);
@@ -247,7 +247,7 @@ bool Recognizer::Word() {
         if (name.IsEmpty() || !m_text.StartsWithNoCase(name)) continue;
         const char next = s[name.GetLength()];
         // A whole word: what follows is no letter.
-        if (next && !IsSeparator(next) && !IsDigit(next)) continue;
+        if (next && !IsSeparator(next) && !IsAsciiDigit(next)) continue;
         m_locales = {m_locales[l]};
         if (list.month && !SetMode(2)) return false;
         m_tokens.push_back(Token{{list.field}, list.style, name.GetLength(), Chaine()});

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/AsciiChars.h"
 #include "base/Chaine.h"
 #include "base/EDecimal.h"
 #include "base/NumberText.h"
@@ -14,7 +15,7 @@ using U128 = unsigned __int128;
 const int64_t kPowers[] = {1, 10, 100, 1000, 10000};
 
 // 10^n for n up to 16, from the table four decades at a time.
-int64_t PowerOfTen(int n) {
+int64_t IntPowerOfTen(int n) {
   int64_t p = 1;
   for (; n > 4; n -= 4) p *= kPowers[4];
   return p * kPowers[n];
@@ -27,9 +28,6 @@ int64_t Signed(U128 magnitude, bool negative) {
 }
 
 U128 Magnitude(int64_t v) { return v < 0 ? U128(-(v + 1)) + 1 : U128(v); }
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
@@ -63,7 +61,7 @@ void ECurrency::Parse(const char* text) {
   for (; *s; ++s) {
     const char c = *s;
     if (!started) {
-      if (IsBlank(c)) continue;
+      if (IsSpaceOrTab(c)) continue;
       started = true;
       if (c == '+') continue;
       if (c == '-') {
@@ -74,19 +72,19 @@ void ECurrency::Parse(const char* text) {
         inFraction = true;
         continue;
       }
-      if (!IsDigit(c)) break;
+      if (!IsAsciiDigit(c)) break;
     }
     if (!inFraction) {
-      if (IsDigit(c)) {
+      if (IsAsciiDigit(c)) {
         if (whole < (U128{1} << 80)) whole = whole * 10 + (c - '0');
       } else if (c == '.' || c == ',') {
         inFraction = true;
-      } else if (IsBlank(c)) {
-        if (!IsDigit(s[1])) break;  // a blank before a digit groups digits
+      } else if (IsSpaceOrTab(c)) {
+        if (!IsAsciiDigit(s[1])) break;  // a blank before a digit groups digits
       }
       // Any other character inside the integer part is passed over.
     } else {
-      if (!IsDigit(c)) break;
+      if (!IsAsciiDigit(c)) break;
       if (fractionDigits == 4) {
         roundUp = c >= '5';
         break;
@@ -95,7 +93,7 @@ void ECurrency::Parse(const char* text) {
       ++fractionDigits;
     }
   }
-  const U128 magnitude = whole * 10000 + U128(fraction * PowerOfTen(4 - fractionDigits)) + (roundUp ? 1 : 0);
+  const U128 magnitude = whole * 10000 + U128(fraction * IntPowerOfTen(4 - fractionDigits)) + (roundUp ? 1 : 0);
   m_value = Signed(magnitude, negative);
 }
 
@@ -107,7 +105,7 @@ int64_t ECurrency::To7Decimals() const {
 
 void ECurrency::Round(int d) {
   if (d < 0 || d >= 4) return;
-  const U128 step = static_cast<U128>(PowerOfTen(4 - d));
+  const U128 step = static_cast<U128>(IntPowerOfTen(4 - d));
   const U128 m = Magnitude(m_value);
   m_value = Signed((m + step / 2) / step * step, m_value < 0);
 }
@@ -121,7 +119,7 @@ void ECurrency::Multiply(const ECurrency& other, int d) {
   if (d < 0) d = 0;
   // The product of two magnitudes below 2^63 fits 126 bits.
   const U128 product = Magnitude(m_value) * Magnitude(other.m_value);
-  const U128 step = static_cast<U128>(10000 * PowerOfTen(4 - d));
+  const U128 step = static_cast<U128>(10000 * IntPowerOfTen(4 - d));
   U128 q = product / step;
   if ((product % step) * 2 >= step) ++q;
   const bool negative = (m_value < 0) != (other.m_value < 0);
@@ -148,8 +146,8 @@ namespace {
 int64_t DoubleScale(double x) {
   const double m = std::fabs(x);
   int k = 1;
-  while (k <= 4 && !(m < static_cast<double>(PowerOfTen(k)))) ++k;
-  return PowerOfTen(5 - k);
+  while (k <= 4 && !(m < static_cast<double>(IntPowerOfTen(k)))) ++k;
+  return IntPowerOfTen(5 - k);
 }
 
 }  // namespace
@@ -190,7 +188,7 @@ Chaine ECurrency::Format(int d, int w, char c) const {
   U128 whole = m / 10000;
   int64_t fraction = static_cast<int64_t>(m % 10000);
   if (d >= 0 && d <= 3) {
-    const int64_t step = PowerOfTen(4 - d);
+    const int64_t step = IntPowerOfTen(4 - d);
     fraction = (fraction + step / 2) / step * step;
     if (fraction >= 10000) {
       fraction -= 10000;

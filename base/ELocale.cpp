@@ -45,7 +45,7 @@ bool IsDateWordDelimiter(char c) {
   return false;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsBlankOrLineEnd(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 }  // namespace
 
@@ -157,8 +157,8 @@ Chaine ELocale::GetYesNoWord(bool yes) const { return GetWord(yes ? 5 : 6); }
 bool ELocale::ParseBool(const Chaine& text, bool* value) const {
   const char* begin = text.GetString();
   const char* end = begin + text.GetLength();
-  while (begin < end && IsBlank(*begin)) ++begin;
-  while (end > begin && IsBlank(end[-1])) --end;
+  while (begin < end && IsBlankOrLineEnd(*begin)) ++begin;
+  while (end > begin && IsBlankOrLineEnd(end[-1])) --end;
   if (begin == end) {
     *value = false;
     return false;

@@ -4,13 +4,12 @@
 #include <random>
 
 #include "base/Chaine.h"
+#include "base/HexText.h"
 
 namespace {
 
-constexpr char kDigits[] = "0123456789ABCDEF";
-
 void PutHex(char* out, uint32_t value, int digits) {
-  for (int i = digits - 1; i >= 0; --i, value >>= 4) out[i] = kDigits[value & 15];
+  for (int i = digits - 1; i >= 0; --i, value >>= 4) out[i] = kHexDigits[value & 15];
 }
 
 // The value of `digits` hexadecimal digits; false when one is not a digit.

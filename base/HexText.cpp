@@ -8,20 +8,18 @@
 
 namespace {
 
-constexpr char kDigits[] = "0123456789ABCDEF";
-
 // The value of one digit, either case; -1 for any other character.
 int DigitValue(char c) {
   const char upper = static_cast<char>(Chaine::UpperTable()[static_cast<unsigned char>(c)]);
-  const char* at = upper ? std::strchr(kDigits, upper) : nullptr;
-  return at ? static_cast<int>(at - kDigits) : -1;
+  const char* at = upper ? std::strchr(kHexDigits, upper) : nullptr;
+  return at ? static_cast<int>(at - kHexDigits) : -1;
 }
 
 }  // namespace
 
 const Chaine& GetHexDigits() {
   static const Chaine* digits = [] {
-    auto* text = new Chaine(kDigits);
+    auto* text = new Chaine(kHexDigits);
     RegisterInitObject(__FILE__, text, nullptr, __LINE__);
     return text;
   }();
@@ -42,8 +40,8 @@ void Chaine::SetHexBytes(const void* bytes, int count) {
   std::string text;
   const auto* p = static_cast<const unsigned char*>(bytes);
   for (int i = 0; p && i < count; ++i) {
-    text += kDigits[p[i] >> 4];
-    text += kDigits[p[i] & 15];
+    text += kHexDigits[p[i] >> 4];
+    text += kHexDigits[p[i] & 15];
   }
   AssignBytes(text.data(), static_cast<int>(text.size()));
 }
@@ -62,6 +60,6 @@ int Chaine::GetHexBytes(void* buffer, int size) const {
 
 void Chaine::SetHex32(uint32_t value) {
   char text[8];
-  for (int i = 7; i >= 0; --i, value >>= 4) text[i] = kDigits[value & 15];
+  for (int i = 7; i >= 0; --i, value >>= 4) text[i] = kHexDigits[value & 15];
   AssignBytes(text, 8);
 }

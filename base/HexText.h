@@ -6,7 +6,8 @@
 
 class Chaine;
 
-// "0123456789ABCDEF".
+// The upper-case digits, "0123456789ABCDEF".
+inline constexpr char kHexDigits[] = "0123456789ABCDEF";
 const Chaine& GetHexDigits();
 
 // The value of at most 8 leading hexadecimal digits, stopping at the first

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/AsciiChars.h"
 #include "base/Chaine.h"
 
 namespace {
@@ -86,9 +87,6 @@ void DropTrailingZeros(std::string* text) {
 }
 
 double PowerOfTen(int n) { return std::pow(10.0, n); }
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -199,7 +197,7 @@ void SetNumberThousandsSeparator(char separator) {
 double ParseDouble(const char* text, const char* decimalSet, int* end, char thousandsSeparator) {
   const char* s = text ? text : "";
   int i = 0;
-  while (IsBlank(s[i])) ++i;
+  while (IsSpaceOrTab(s[i])) ++i;
   bool negative = false;
   if (s[i] == '+' || s[i] == '-') negative = s[i++] == '-';
   const auto isDecimal = [decimalSet](char c) { return c && decimalSet && std::strchr(decimalSet, c); };
@@ -209,14 +207,14 @@ double ParseDouble(const char* text, const char* decimalSet, int* end, char thou
   bool inFraction = false, scaled = false;
   for (;;) {
     const char c = s[i];
-    if (IsDigit(c)) {
+    if (IsAsciiDigit(c)) {
       value = value * 10 + (c - '0');
       if (inFraction) ++decimals;
       ++i;
     } else if (!inFraction && isDecimal(c)) {
       inFraction = true;
       ++i;
-    } else if (!inFraction && (IsBlank(c) || (c && c == thousandsSeparator)) && IsDigit(s[i + 1])) {
+    } else if (!inFraction && (IsSpaceOrTab(c) || (c && c == thousandsSeparator)) && IsAsciiDigit(s[i + 1])) {
       ++i;
     } else if (c == 'e' || c == 'E') {
       ++i;
@@ -226,7 +224,7 @@ double ParseDouble(const char* text, const char* decimalSet, int* end, char thou
         ++i;
       }
       int exponent = 0;
-      for (; IsDigit(s[i]); ++i)
+      for (; IsAsciiDigit(s[i]); ++i)
         if (exponent < 100000) exponent = exponent * 10 + (s[i] - '0');
       if (negativeExponent) exponent = -exponent;
       const int power = exponent - decimals;

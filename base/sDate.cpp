@@ -13,7 +13,7 @@ const int kMonthLength[2][12] = {
     {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
     {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
 };
-const int kDaysBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+const int kDaysBeforeMonth[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 
 bool LeapYear(int year) { return IsLeapYear(static_cast<uint16_t>(year)); }
 // 0 for a month outside 1 to 12 (a date of a year or a month alone, or an
@@ -22,7 +22,7 @@ int MonthLength(int month, int year) {
   return month >= 1 && month <= 12 ? kMonthLength[LeapYear(year)][month - 1] : 0;
 }
 
-int Mod7(int32_t n) { return static_cast<int>(((n % 7) + 7) % 7); }
+int PositiveMod7(int32_t n) { return static_cast<int>(((n % 7) + 7) % 7); }
 
 // Days of the years 1 to b.
 int32_t DaysOfYears(int32_t b) {
@@ -38,7 +38,7 @@ sDate Today() {
 
 // The day number on which the week of `dayNumber` starts.
 int32_t StartOfWeek(int32_t dayNumber, int firstDay) {
-  return dayNumber - Mod7(Mod7(dayNumber) - firstDay);
+  return dayNumber - PositiveMod7(PositiveMod7(dayNumber) - firstDay);
 }
 
 int32_t StartOfWeekOne(int year, int firstDay, int firstWeek) {
@@ -112,7 +112,7 @@ int sDate::GetDaysInMonth() const { return MonthLength(month, year); }
 
 int sDate::GetDayOfYear() const {
   if (month < 1 || month > 12) return day;
-  return kDaysBefore[month - 1] + (month > 2 && IsLeapYear() ? 1 : 0) + day;
+  return kDaysBeforeMonth[month - 1] + (month > 2 && IsLeapYear() ? 1 : 0) + day;
 }
 
 int32_t sDate::GetDayNumber() const {
@@ -140,7 +140,7 @@ void sDate::SetDayNumber(int32_t n) {
   SetYearDay(400 * cycles400 + 100 * centuries + 4 * cycles4 + years + 1, rest + 1);
 }
 
-int sDate::GetDayOfWeek() const { return Mod7(GetDayNumber()) + 1; }
+int sDate::GetDayOfWeek() const { return PositiveMod7(GetDayNumber()) + 1; }
 
 int32_t sDate::GetJulianDay() const {
   if (IsEmpty()) return 0;

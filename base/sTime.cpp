@@ -4,13 +4,8 @@
 #include <cmath>
 #include <ctime>
 
+#include "base/AsciiChars.h"
 #include "base/sDate.h"
-
-namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-}  // namespace
 
 void sTime::Set(int h, int m, int s, int hs) {
   hours = static_cast<uint8_t>(h);
@@ -55,10 +50,10 @@ bool sTime::SetFromText(const char* text) {
   const char* p = text;
   bool ok = true;
   for (int i = 0; i < 4 && *p; ++i) {
-    if (IsDigit(p[0]) && (p[1] == ':' || p[1] == 0)) {
+    if (IsAsciiDigit(p[0]) && (p[1] == ':' || p[1] == 0)) {
       fields[i] = p[0] - '0';
       p += p[1] ? 2 : 1;
-    } else if (IsDigit(p[0]) && IsDigit(p[1])) {
+    } else if (IsAsciiDigit(p[0]) && IsAsciiDigit(p[1])) {
       fields[i] = (p[0] - '0') * 10 + (p[1] - '0');
       p += 2;
       if (*p) ++p;

@@ -6,6 +6,12 @@
 function(tralon_target_options target)
   _tralon_compile_options(${target})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  # Libraries compile their files in batches (programs and fuzz targets
+  # have a file or two; test programs take their own batch size).
+  get_target_property(type ${target} TYPE)
+  if(type MATCHES "^(SHARED|STATIC|OBJECT|MODULE)_LIBRARY$")
+    tralon_unity(${target} ${TRALON_LIBRARY_UNITY})
+  endif()
   if(TRALON_PCH)
     # Which precompiled header fits is known once the target's links are, at
     # the end of its folder (a deferred call's arguments are read when it
@@ -44,25 +50,41 @@ endfunction()
 
 # tralon_unity(<target> <batch>)
 # Compiles <target>'s files <batch> at a time, each batch as one file that
-# includes them (no batching when <batch> is 0 or less): the headers they
-# share are parsed once per batch instead of once per file. The files of a
-# batch share one translation unit, so what a file declares outside any
-# named namespace (its anonymous namespace, a static function, a namespace
-# alias) must not clash with what another file of the target declares: a
-# test file whose names clash puts its code, includes apart, in a namespace
-# named after the file ("namespace c_depot_test {"); a file that cannot
-# share a batch at all is marked SKIP_UNITY_BUILD_INCLUSION.
+# includes them (ALL: the whole target as one batch; no batching when
+# <batch> is 0 or less): the headers they share are parsed once per batch
+# instead of once per file. The files of a batch share one translation
+# unit, so what a file declares outside any named namespace (its anonymous
+# namespace, a static function, a namespace alias) must not clash with what
+# another file of the target declares. A clash fails the build with the
+# compiler's "redefinition of", "conflicting declaration" or "is
+# ambiguous", naming both files; the test command builds each library as
+# one batch, so that a new file's clash shows at once whatever the batches
+# of a developer's build. Mend it by sharing one copy where the two are the
+# same (base/AsciiChars.h, base/StringText.h), else by a name of the file's
+# own; a test file puts its code, includes apart, in a namespace named
+# after the file ("namespace c_depot_test {"). A file that cannot share a
+# batch yet is named in tralon_unity_alone.
 function(tralon_unity target batch)
-  if(batch GREATER 0)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
-      UNITY_BUILD_BATCH_SIZE ${batch})
-    # A class of a file's anonymous namespace used by a class outside it
-    # (a test fixture and its tests) is no fault in a batch, where the file
-    # is included rather than compiled: GCC would warn of it.
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
-    endif()
+  if(batch STREQUAL "ALL")
+    set(batch 0)
+  elseif(NOT batch GREATER 0)
+    return()
   endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
+    UNITY_BUILD_BATCH_SIZE ${batch})
+  # A class of a file's anonymous namespace used by a class outside it
+  # (a test fixture and its tests) is no fault in a batch, where the file
+  # is included rather than compiled: GCC would warn of it.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
+# tralon_unity_alone(<target> <files...>)
+# <target>'s files (from the current folder) that are compiled alone, out of
+# its batches: their own helpers are still named as another file's.
+function(tralon_unity_alone target)
+  set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
 # tralon_string_table(<target> <module> [<folder>])

@@ -17,6 +17,12 @@
 #include "base/sDate.h"
 #include "base/sTime.h"
 
+// Cuts a field's text to its first `length` bytes; 0, or a length beyond
+// the text, leaves it whole.
+inline void CutText(Chaine& text, int length) {
+  if (length > 0 && length < text.GetLength()) text = text.Left(length);
+}
+
 struct BlobData;
 struct Guid;
 

@@ -11,10 +11,6 @@ void CopyLowFlags(const BlobData& source, BlobData& destination) {
   destination.m_flagsLength = (destination.m_flagsLength & ~BlobData::kFlags) | (source.m_flagsLength & BlobData::kFlags);
 }
 
-void CutText(Chaine& text, int length) {
-  if (length > 0 && length < text.GetLength()) text = text.Left(length);
-}
-
 }  // namespace
 
 // ErBufferBlobHolder

@@ -20,10 +20,6 @@ Chaine MaskText(const char* mask, int length) {
   return length == 0 || length >= text.GetLength() ? text : text.Left(length);
 }
 
-void CutText(Chaine& text, int length) {
-  if (length > 0 && length < text.GetLength()) text = text.Left(length);
-}
-
 DateFmt LongDatePattern() {
   DateFmt pattern;
   pattern.SetTimeStampPattern(1);
@@ -36,7 +32,7 @@ DateFmt ShortDateTimePattern() {
   return pattern;
 }
 
-constexpr int kInWords = 4;
+constexpr int kDateInWords = 4;
 
 // Unix seconds of 0001-01-01 00:00:00 and of 9999-12-31 23:59:59.
 constexpr int64_t kFirstUnixSecond = -62135596800LL;
@@ -66,7 +62,7 @@ void ErBufferDate::SetMax() { StoreValue(DateOfLimit(DICO_MAX_DATE)); }
 void ErBufferDate::SetMin() { StoreValue(DateOfLimit(DICO_MIN_DATE)); }
 
 void ErBufferDate::GetSampleText(Chaine& out, int length, int, int options) const {
-  if (options & kInWords) {
+  if (options & kDateInWords) {
     out = sDate(99, 9, 9999).Format(LongDatePattern());
     CutText(out, length);
   } else {
@@ -75,7 +71,7 @@ void ErBufferDate::GetSampleText(Chaine& out, int length, int, int options) cons
 }
 
 void ErBufferDate::Format(Chaine& out, int length, int, int options) const {
-  out = options & kInWords ? Value().FormatSimple(LongDatePattern()) : GetText();
+  out = options & kDateInWords ? Value().FormatSimple(LongDatePattern()) : GetText();
   CutText(out, length);
 }
 

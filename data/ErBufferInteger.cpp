@@ -9,11 +9,6 @@ namespace {
 // The count of '9' in the sample text of a value of `bytes` bytes.
 constexpr int SampleDigits(int bytes) { return bytes == 1 ? 3 : bytes == 2 ? 5 : 9; }
 
-// Cut to the first `length` characters; 0 keeps the whole text.
-void CutText(Chaine& text, int length) {
-  if (length > 0 && length < text.GetLength()) text = Chaine(text.GetString(), length);
-}
-
 }  // namespace
 
 template <class T, int16_t Type>

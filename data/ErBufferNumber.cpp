@@ -28,10 +28,6 @@ Chaine AmountInWords(double value, int decimals) {
   return words;
 }
 
-void CutText(Chaine& text, int length) {
-  if (length > 0 && length < text.GetLength()) text = Chaine(text.GetString(), length);
-}
-
 // 0, or a length beyond the class's display maximum, means that maximum.
 int DisplayLength(int length, int maximum) { return length == 0 || length > maximum ? maximum : length; }
 

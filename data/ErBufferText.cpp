@@ -86,10 +86,6 @@ Chaine SampleLetters(int n) {
   return text;
 }
 
-void CutText(Chaine& text, int length) {
-  if (length > 0 && length < text.GetLength()) text = Chaine(text.GetString(), length);
-}
-
 int CompareZeroTerminated(const Chaine& a, const Chaine& b) { return std::strcmp(a.GetString(), b.GetString()); }
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace {
 // Dictionary flag of a text variable kept in capitals; the buffer's flag.
 constexpr uint32_t kUpperCaseItem = 0x800;
 
-bool IsVariable(const DDicoBase* item) { return item && item->GetKind() >= 12 && item->GetKind() <= 21; }
+bool IsVariableItem(const DDicoBase* item) { return item && item->GetKind() >= 12 && item->GetKind() <= 21; }
 
 }  // namespace
 
@@ -90,7 +90,7 @@ void ErFieldTable::SetVariableFlags(const DVariable* variable) {
 
 bool ErFieldTable::BindVariable(DDicoBase* item, void* record) {
   if (item && item->GetKind() == DDicoBase::kindLink) item = static_cast<DLink*>(item)->GetVariable();
-  if (!IsVariable(item)) return false;
+  if (!IsVariableItem(item)) return false;
   auto* variable = static_cast<DVariable*>(item);
   SetVariableFlags(variable);
   m_name = variable->GetDDFName();

@@ -13,7 +13,7 @@
 namespace {
 
 // Variables never written to an export file.
-constexpr uint32_t kNotExported = 0x100;
+constexpr uint32_t kFlagNotExported = 0x100;
 // A link item whose fields are not offered, a table whose links are not.
 constexpr uint32_t kLinkNotOffered = 0x4000;
 constexpr uint32_t kTableNotOffered = 0x400000;
@@ -23,7 +23,7 @@ constexpr char kTitleSeparator[] = "\xBB";
 bool Offered(const ErField& field) {
   const auto* bound = dynamic_cast<const ErFieldTable*>(&field);
   const DDicoBase* item = bound ? bound->GetItem() : nullptr;
-  return !item || !(item->GetFlags() & kNotExported);
+  return !item || !(item->GetFlags() & kFlagNotExported);
 }
 
 Chaine TitleOf(const ErField& field) {

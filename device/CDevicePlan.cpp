@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "base/AsciiChars.h"
 #include "base/NativePath.h"
 #include "base/Path.h"
 #include "base/RegularFile.h"
@@ -18,12 +19,11 @@ namespace {
 // Text of the plan "%s" refused for its size.
 constexpr unsigned kPlanTooLarge = 8990;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 void TrimRight(std::string& text) {
-  while (!text.empty() && IsBlank(text.back())) text.pop_back();
+  while (!text.empty() && IsSpaceOrTab(text.back())) text.pop_back();
 }
 
 // A reader of the plan's bytes that never goes past their end.

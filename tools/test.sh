@@ -46,8 +46,12 @@ bash tools/check-layers.sh
 
 jobs=$(nproc)
 phase_start build
+# Each library compiles as one batch (see tralon_unity in cmake/Tralon.cmake):
+# the fewest header parses, and a new file whose helpers clash with another
+# file's fails here whatever the batches of a developer's build.
+export TRALON_LIBRARY_UNITY=ALL
 cmake -G Ninja -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRALON_OPTIMIZE=-Og \
-  -DTRALON_DEBUG_INFO=-g0 -DTRALON_CCACHE="${TRALON_CCACHE:-ON}" >/dev/null
+  -DTRALON_DEBUG_INFO=-g0 -DTRALON_LIBRARY_UNITY=$TRALON_LIBRARY_UNITY -DTRALON_CCACHE="${TRALON_CCACHE:-ON}" >/dev/null
 cmake --build build -j "$jobs"
 phase_end
 cd build

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-namespace {
+#include "base/AsciiChars.h"
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+namespace {
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -74,7 +74,7 @@ Chaine MaskCardNumbers(const Chaine& text) {
   std::vector<int> groups;  // index in `digits` where each group of the run starts
   int i = 0;
   while (i < length) {
-    if (!IsDigit(text[i])) {
+    if (!IsAsciiDigit(text[i])) {
       ++i;
       continue;
     }
@@ -83,14 +83,14 @@ Chaine MaskCardNumbers(const Chaine& text) {
     groups.clear();
     int end = i;
     while (end < length) {
-      if (IsDigit(text[end])) {
-        if (end == i || !IsDigit(text[end - 1])) groups.push_back(static_cast<int>(digits.size()));
+      if (IsAsciiDigit(text[end])) {
+        if (end == i || !IsAsciiDigit(text[end - 1])) groups.push_back(static_cast<int>(digits.size()));
         digits.push_back(end++);
         continue;
       }
       int next = end;
       while (next < length && IsCardSeparator(text[next])) ++next;
-      if (next == end || next == length || !IsDigit(text[next])) break;
+      if (next == end || next == length || !IsAsciiDigit(text[next])) break;
       end = next;
     }
     groups.push_back(static_cast<int>(digits.size()));

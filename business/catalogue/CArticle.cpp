@@ -1,4 +1,5 @@
 #include "business/catalogue/CArticle.h"
+#include "base/StringText.h"
 #include "data/GTableClasses.h"
 
 #include <cstring>
@@ -83,12 +84,6 @@ constexpr int kBaremes = dict::BaremeEcoMobilier::kTableId,
 void PutText(uint8_t* p, int offset, int size, const Chaine& text) {
   std::memset(p + offset, 0, size);
   std::strncpy(reinterpret_cast<char*>(p + offset), text.GetString(), size - 1);
-}
-
-Chaine Texte(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
 }
 
 // The labels every read writes into the record, looked up once per

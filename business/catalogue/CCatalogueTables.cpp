@@ -1,4 +1,5 @@
 #include "business/catalogue/CCatalogueTables.h"
+#include "base/StringText.h"
 #include "data/GTableClasses.h"
 
 #include <cstring>
@@ -13,12 +14,6 @@
 namespace {
 
 constexpr int kCleArticleLocalisation = 6;
-
-Chaine Texte(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
 
 }  // namespace
 

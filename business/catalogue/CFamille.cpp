@@ -1,4 +1,5 @@
 #include "business/catalogue/CFamille.h"
+#include "base/StringText.h"
 #include "data/GTableClasses.h"
 
 #include <algorithm>
@@ -45,12 +46,6 @@ constexpr int kPromItem = dict::PromItem::kTableId, kGTArtFam = dict::GTArtFam::
 constexpr int kDescArt = dict::DescArt::kTableId, kDescCodeSize = dict::DescArt::Code.width;
 constexpr int kImages = dict::Images::kTableId, kImageCodeSize = dict::Images::Code.width, kImageFamille = 11;
 constexpr int kFournTableId = dict::Fourn::kTableId, kFournCleFamille = 3;
-
-Chaine Texte(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
 
 void PutText(uint8_t* r, int offset, int size, const Chaine& text) {
   std::memset(r + offset, 0, size);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <exception>
 
+#include "base/AsciiChars.h"
+
 namespace {
 
 constexpr unsigned kErreurPosition = 6929;  // "Erreur trouvée à la position %d !"
@@ -30,8 +32,6 @@ enum Name {
 const char* const kFunctions[] = {"",    "PI",  "ABS", "SQRT", "SINH",   "COSH",   "TANH",   "ARCTAN", "LN",
                                   "LOG", "EXP", "SIN", "COS",  "TAN",    "COT",    "ARCSIN", "ARCCOS", "INT",
                                   "RAD", "DEG", "SIGN", "ARSINH", "ARCOSH", "ARTANH", "KGV",   "GGT"};
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -178,7 +178,7 @@ double CFormulaParser::Factor() {
   double value = 0;
   if (m_token == 0) {
     value = 0;
-  } else if (IsDigit(m_token) || m_token == '.') {
+  } else if (IsAsciiDigit(m_token) || m_token == '.') {
     value = Number();
   } else if (m_token == '(') {
     ReadToken();
@@ -202,7 +202,7 @@ double CFormulaParser::Factor() {
 double CFormulaParser::Number() {
   const size_t first = m_tokenAt;
   size_t last = first;
-  while (IsDigit(m_token) || m_token == '.') {
+  while (IsAsciiDigit(m_token) || m_token == '.') {
     last = m_tokenAt;
     ReadToken();
   }

@@ -1,4 +1,5 @@
 #include "business/catalogue/CGamme.h"
+#include "base/StringText.h"
 #include "data/GTableClasses.h"
 
 #include <cstring>
@@ -27,11 +28,6 @@ constexpr int kArtMaster = dict::ArtMaster::kTableId, kArtMasterCleCollection = 
 constexpr int kCleArticleGamme = 9;  // + axis - 1
 constexpr int kCleArticleCollection = 7;
 
-Chaine Texte(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
 Chaine Texte(const uint8_t* p, int offset, int size) {
   return Chaine(reinterpret_cast<const char*>(p + offset), size, true);
 }

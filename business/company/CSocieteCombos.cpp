@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <cstring>
 
+#include "base/StringText.h"
 #include "business/company/CSociete.h"
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
@@ -26,12 +27,6 @@ constexpr int kSymboleDevise = dict::Devises::Symbole.offset;
 constexpr int kTailleSymbole = dict::Devises::Symbole.width;
 
 void Ajouter(QComboBox* combo, const Chaine& text, int data) { combo->addItem(ToQString(text), data); }
-
-Chaine Texte(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "business/documents/CDetailsEtatDevis.h"
+#include "base/StringText.h"
 #include "data/GTableClasses.h"
 
 #include <cstring>
@@ -11,12 +12,6 @@ namespace {
 constexpr unsigned kTousLesDevis = 6958;
 constexpr unsigned kEtats[] = {4510, 4513, 6956, 6957};
 constexpr uint8_t kDernierEtat = 3;
-
-Chaine Texte(unsigned id) {
-  Chaine texte;
-  texte.LoadString(id);
-  return texte;
-}
 
 }  // namespace
 

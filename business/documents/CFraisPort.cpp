@@ -1,4 +1,5 @@
 #include "business/documents/CFraisPort.h"
+#include "base/StringText.h"
 #include "data/GTableClasses.h"
 
 #include <cstring>
@@ -20,12 +21,6 @@ constexpr unsigned kPourcentageTotalHT = 5202, kPaliersHT = 5200, kASaisir = 520
 constexpr uint8_t kTypesAvecFraisPort[] = {
     TypePiece::kDevis,          TypePiece::kCommandeClient, TypePiece::kBonLivraison, TypePiece::kFacture,
     TypePiece::kCommandeFournisseur, TypePiece::kBonReception, TypePiece::kFactureFournisseur};
-
-Chaine Texte(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
 
 }  // namespace
 

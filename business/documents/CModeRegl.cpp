@@ -1,4 +1,5 @@
 #include "business/documents/CModeRegl.h"
+#include "base/StringText.h"
 #include "data/GTableClasses.h"
 
 #include <QComboBox>
@@ -41,12 +42,6 @@ constexpr CodeImport kCodesImport[] = {
     {"CRB", CModeRegl::natContreRemboursement}, {"TRT", CModeRegl::natLettreCredit},
     {"L.C.R", CModeRegl::natLettreCredit}, {"LAP", CModeRegl::natLettrePorteur},
 };
-
-Chaine Texte(unsigned id) {
-  Chaine texte;
-  texte.LoadString(id);
-  return texte;
-}
 
 void Remplir(QComboBox* combo, const std::vector<std::pair<Chaine, int>>& items) {
   if (!combo) return;

@@ -1,4 +1,5 @@
 #include "business/documents/CPiece.h"
+#include "base/StringText.h"
 #include "data/GTableClasses.h"
 
 #include <cstring>
@@ -38,12 +39,6 @@ namespace {
 constexpr unsigned kNouvelle = 5096, kNouveau = 5097, kNumero = 5225;
 constexpr unsigned kComptabilise = 4553, kValidee = 4555, kProvisoire = 6767, kTransferee = 4554;
 constexpr char kNumeroTicket[] = " N\xB0 %-3.3s %d-%4.4d";
-
-Chaine Texte(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
 
 Chaine LireTexte(const uint8_t* r, int offset, int taille) {
   return Chaine(reinterpret_cast<const char*>(r + offset), taille, true);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/StringText.h"
 #include "business/catalogue/ListeProgression.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/BlocsTiers.h"
@@ -37,12 +38,6 @@ constexpr unsigned kMsgSuppressionImpossible = 5843, kMsgComptabilisee = 5938, k
                    kMsgLivreePartiellement = 6700, kMsgTransferee = 6356, kMsgAcompteRemis = 4192,
                    kMsgInventaire = 5244, kMsgPieceDuDate = 4793, kMsgCumulsNonEnregistres = 64990,
                    kMsgTiersNonMisAJour = 64991, kMsgRepresentantNonMisAJour = 64992;
-
-Chaine Texte(unsigned id) {
-  Chaine texte;
-  texte.LoadString(id);
-  return texte;
-}
 
 Chaine Prefixe(const uint8_t* r, int offset) { return Reglements::Texte(r, offset, CPiece::kTaillePrefixe); }
 

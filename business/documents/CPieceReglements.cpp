@@ -3,6 +3,7 @@
 // paid by remitted or free allocated payments.
 #include <cstring>
 
+#include "base/StringText.h"
 #include "business/company/CDevises.h"
 #include "business/documents/CEchLink.h"
 #include "business/documents/CGEcheance.h"
@@ -23,12 +24,6 @@ namespace {
 constexpr unsigned kMsgRemisEnBanque = 5814, kMsgDecaisse = 5815, kMsgDepointer = 5816;
 constexpr unsigned kMsgSuppressionImpossible = 5843, kMsgAttention = 5722, kMsgAccesInterdit = 6298;
 constexpr unsigned kMsgLibelleBonsAchat = 4985, kMsgLibelleAvoir = 5243, kMsgRenduMonnaie = 6649;
-
-Chaine Texte(unsigned id) {
-  Chaine texte;
-  texte.LoadString(id);
-  return texte;
-}
 
 Chaine TexteMontant(double montant) { return FormatAmount(montant, DecimalesMontant(), false); }
 

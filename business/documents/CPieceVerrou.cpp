@@ -2,6 +2,7 @@
 // documents, and the order in which invoices may be deleted.
 #include <cstring>
 
+#include "base/StringText.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
@@ -19,12 +20,6 @@ constexpr unsigned kInventaireEnCours = 6097, kRegroupementEnCours = 5902, kRece
                    kOperationTypeEnCours = 5444, kTransfertCFEnCours = 6005, kComptaEnCours = 5897,
                    kLivraisonEnCours = 5903, kTransfertCCEnCours = 5926;
 constexpr unsigned kSuppressionOrdre = 4664, kSuppressionImpossible = 5843;
-
-Chaine Texte(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
 
 Chaine Formater(unsigned id, const Chaine& a, const Chaine& b = Chaine()) {
   Chaine text;

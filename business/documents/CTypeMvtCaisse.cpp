@@ -1,4 +1,5 @@
 #include "business/documents/CTypeMvtCaisse.h"
+#include "base/StringText.h"
 #include "data/GTableClasses.h"
 
 #include <cstring>
@@ -7,12 +8,6 @@
 #include "data/EAppServices.h"
 
 namespace {
-
-Chaine Texte(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
 
 void EcrireTexte(uint8_t* r, int offset, int taille, const Chaine& texte) {
   std::memset(r + offset, 0, taille);

@@ -1,5 +1,7 @@
 #include "business/documents/TypePiece.h"
 
+#include "base/StringText.h"
+
 namespace TypePiece {
 namespace {
 
@@ -22,12 +24,6 @@ const Noms* Trouver(uint8_t type) {
   for (const Noms& noms : kNoms)
     if (noms.type == type) return &noms;
   return nullptr;
-}
-
-Chaine Texte(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
 }
 
 }  // namespace

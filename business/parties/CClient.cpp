@@ -1,4 +1,5 @@
 #include "business/parties/CClient.h"
+#include "base/StringText.h"
 #include "data/GTableClasses.h"
 
 #include <QAbstractItemView>
@@ -51,12 +52,6 @@ constexpr uint8_t kTypesVente[] = {20, 21, 22, 23, 24};
 constexpr unsigned kTypesClient[] = {5192, 4808, 5193, 5194, 7445, 7443, 7444};
 constexpr unsigned kSolvabilites[] = {5195, 5196, 5197, 5198, 5199};
 constexpr unsigned kModesEnvoi[] = {4877, 4878, 4995};
-
-Chaine Texte(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
 
 bool Vide(const char* bound) { return bound[0] == 0; }
 

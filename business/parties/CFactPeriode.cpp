@@ -1,4 +1,5 @@
 #include "business/parties/CFactPeriode.h"
+#include "base/StringText.h"
 #include "data/GTableClasses.h"
 
 #include <QLocale>
@@ -55,12 +56,6 @@ EDate NiemeJourSemaine(const EDate& d, int w, int rank) {
     if (r.GetDayOfWeek() == w) ++counted;
   }
   return r;
-}
-
-Chaine Texte(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "business/parties/CFourn.h"
+#include "base/StringText.h"
 #include "data/GTableClasses.h"
 
 #include <QComboBox>
@@ -65,12 +66,6 @@ constexpr int kTailleNomPays = 60;
 constexpr const char* kSeparateurLignes = "\r\n";
 // The imported contact: its block, and the bytes any of which makes it one.
 constexpr int kContactsImportes[] = {0, 21, 103, 218, 239, 260, 281, 361};
-
-Chaine Texte(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
 
 bool Vide(const char* bound) { return bound[0] == 0; }
 

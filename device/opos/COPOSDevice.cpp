@@ -7,7 +7,7 @@
 namespace {
 
 // The category of the devices' opening and closing in the trace.
-constexpr uint16_t kTraceDevices = 1;
+constexpr uint16_t kTraceOposDevices = 1;
 
 }  // namespace
 
@@ -85,7 +85,7 @@ bool COPOSDevice<Control>::IsOposControlRegistered() const {
 
 template <class Control>
 bool COPOSDevice<Control>::CreateAndOpen(const Chaine& deviceName) {
-  Vistrel scope("COPOSDevice::CreateAndOpen", kTraceDevices);
+  Vistrel scope("COPOSDevice::CreateAndOpen", kTraceOposDevices);
   m_oposName = deviceName;
   if (!m_control) {
     std::unique_ptr<IOposControl> created = OposControlProvider().Create(m_class);
@@ -105,7 +105,7 @@ bool COPOSDevice<Control>::CreateAndOpen(const Chaine& deviceName) {
 
 template <class Control>
 bool COPOSDevice<Control>::OpenClaimEnable() {
-  Vistrel scope("COPOSDevice::OpenClaimEnable", kTraceDevices);
+  Vistrel scope("COPOSDevice::OpenClaimEnable", kTraceOposDevices);
   if (!m_control) return false;
   Chaine step;
   const int32_t opened = m_control->Open(m_oposName);
@@ -127,7 +127,7 @@ bool COPOSDevice<Control>::OpenClaimEnable() {
 template <class Control>
 void COPOSDevice<Control>::DisableReleaseClose() {
   if (!m_control) return;
-  Vistrel scope("COPOSDevice::DisableReleaseClose", kTraceDevices);
+  Vistrel scope("COPOSDevice::DisableReleaseClose", kTraceOposDevices);
   m_control->SetDeviceEnabled(false);
   Check(m_control->GetResultCode());
   Check(m_control->ReleaseDevice());

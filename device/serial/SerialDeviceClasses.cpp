@@ -9,15 +9,15 @@
 namespace {
 
 template <class T>
-CDevice* Build(const Chaine& name) {
+CDevice* BuildSerial(const Chaine& name) {
   return new T(name);
 }
 
 constexpr SSerialDeviceClass kClasses[] = {
-    {kDeviceKindSerial | kDeviceClassPosPrinter, &Build<CCOMPrinter>},
-    {kDeviceKindSerial | kDeviceClassLineDisplay, &Build<CCOMLineDisplay>},
-    {kDeviceKindSerial | kDeviceClassCashDrawer, &Build<CCOMCashDrawer>},
-    {kDeviceKindSerial | kDeviceClassPaymentTerminal, &Build<CCOMCreditAuthorizationTerminal>},
+    {kDeviceKindSerial | kDeviceClassPosPrinter, &BuildSerial<CCOMPrinter>},
+    {kDeviceKindSerial | kDeviceClassLineDisplay, &BuildSerial<CCOMLineDisplay>},
+    {kDeviceKindSerial | kDeviceClassCashDrawer, &BuildSerial<CCOMCashDrawer>},
+    {kDeviceKindSerial | kDeviceClassPaymentTerminal, &BuildSerial<CCOMCreditAuthorizationTerminal>},
 };
 
 }  // namespace

@@ -23,7 +23,7 @@ const Category kCategories[] = {
     {CFormat::kDate, u"Date"},    {CFormat::kHeure, u"Heure"},   {CFormat::kBooleen, u"Booléen"},
 };
 
-QString Colour(uint32_t value) { return QStringLiteral("#%1").arg(value & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper(); }
+QString ColourName(uint32_t value) { return QStringLiteral("#%1").arg(value & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper(); }
 
 bool ReadColour(const QLineEdit* edit, uint32_t& out) {
   const QString text = edit->text().trimmed();
@@ -61,9 +61,9 @@ int EditFormat(CListFormat& list, CFormat format, bool create, QWidget* parent) 
   auto* grouping = new QCheckBox(QStringLiteral("Séparateur de milliers"));
   grouping->setObjectName(QStringLiteral("grouping"));
   grouping->setChecked(format.separateurMilliers);
-  auto* negative = new QLineEdit(Colour(format.couleurNegatif));
-  auto* zero = new QLineEdit(Colour(format.couleurZero));
-  auto* positive = new QLineEdit(Colour(format.couleurPositif));
+  auto* negative = new QLineEdit(ColourName(format.couleurNegatif));
+  auto* zero = new QLineEdit(ColourName(format.couleurZero));
+  auto* positive = new QLineEdit(ColourName(format.couleurPositif));
   negative->setObjectName(QStringLiteral("negative"));
   zero->setObjectName(QStringLiteral("zero"));
   positive->setObjectName(QStringLiteral("positive"));

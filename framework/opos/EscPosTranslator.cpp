@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "base/AsciiChars.h"
 #include "framework/opos/OposControls.h"
 #include "framework/qt/QtText.h"
 
@@ -28,7 +29,6 @@ int32_t Clamp(int32_t value, int32_t low, int32_t high) { return std::max(low, s
 
 bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
 bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A signed decimal number of a bar code's description; false without one.
 bool ReadSigned(const std::string& text, size_t& pos, int32_t& value) {
@@ -36,7 +36,7 @@ bool ReadSigned(const std::string& text, size_t& pos, int32_t& value) {
   if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) negative = text[pos++] == '-';
   int digits = 0;
   int64_t number = 0;
-  while (pos < text.size() && IsDigit(text[pos]) && digits < kMaxDigits) {
+  while (pos < text.size() && IsAsciiDigit(text[pos]) && digits < kMaxDigits) {
     number = number * 10 + (text[pos++] - '0');
     ++digits;
   }
@@ -73,7 +73,7 @@ std::string EscPosTranslator::Translate(const Chaine& text, const Bitmaps& bitma
       if (negate) ++i;
       int32_t number = 0;
       int digits = 0;
-      while (i < size && IsDigit(data[i]) && digits < kMaxDigits) {
+      while (i < size && IsAsciiDigit(data[i]) && digits < kMaxDigits) {
         number = number * 10 + (data[i++] - '0');
         ++digits;
       }
@@ -182,7 +182,7 @@ void EscPosTranslator::BarCode(std::string& out, const std::string& sequence) {
   std::string code39;
   for (char c : content) {
     const char upper = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    if (IsDigit(upper) || IsUpper(upper) || std::string_view(" -.$/+%").find(upper) != std::string_view::npos)
+    if (IsAsciiDigit(upper) || IsUpper(upper) || std::string_view(" -.$/+%").find(upper) != std::string_view::npos)
       code39 += upper;
   }
   if (code39.empty() || code39.size() > 255) return;

@@ -6,6 +6,9 @@
 
 #include "framework/orvasse/EDbEngine.h"
 
+// Where the keys added at run time are described, one row per table and key.
+inline constexpr const char* kBuiltKeys = "\"$keys\"";
+
 // The read of table `table` (quoted) in the order of key column `column`
 // for `seek`, within the bounds asked for: parameter 1 the key value, 2 the
 // cursor's position, 3 the low bound, 4 the high bound; `limit` ends it

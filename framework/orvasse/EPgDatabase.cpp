@@ -32,11 +32,9 @@ constexpr std::chrono::microseconds kPollEvery{20};
 // How often a connection lost is tried again, at most.
 constexpr std::chrono::milliseconds kRetryEvery{1000};
 // Type oids of the parameters.
-constexpr unsigned kInt8 = 20;
 constexpr unsigned kInt8Array = 1016;
 // Deletions sent as one statement at most (DeferDelete).
 constexpr size_t kMaxBatchedDeletions = 8192;
-constexpr unsigned kText = 25;
 
 std::string Trim(const std::string& text) {
   const size_t first = text.find_first_not_of(" \t\r");
@@ -280,7 +278,7 @@ bool EPgDatabase::StartSession(bool create) {
     Args args;
     args.Text(m_schema);
     int status = dbOk;
-    PGresult* found = Run("SELECT 1 FROM pg_namespace WHERE nspname = $1", {kText}, args, status);
+    PGresult* found = Run("SELECT 1 FROM pg_namespace WHERE nspname = $1", {kPgText}, args, status);
     ok = found && PQntuples(found) == 1;
     if (found && !ok) m_error = "no schema " + m_schema + " in the database";
     PQclear(found);
@@ -620,7 +618,7 @@ void EPgDatabase::DeferDelete(const std::string& sql, const std::string& batchSq
                               const std::string& table) {
   Args args;
   args.Int(pos);
-  DeferWrite(sql, {kInt8}, args, table, false);
+  DeferWrite(sql, {kPgInt8}, args, table, false);
   m_deferred.back().batchSql = batchSql;
 }
 
@@ -644,7 +642,7 @@ void EPgDatabase::BatchDeletions() {
       };
       put32(1);
       put32(0);
-      put32(kInt8);
+      put32(kPgInt8);
       put32(static_cast<uint32_t>(end - i));
       put32(1);
       for (size_t j = i; j < end; ++j) {
@@ -1226,7 +1224,7 @@ void EPgDatabase::AskOwnRules() {
       "NOT a.attisdropped AND (a.atttypid NOT IN ('bytea'::regtype, 'int8'::regtype) OR (a.attnotnull AND "
       "a.attname NOT IN ('pos', 'rec'))))) FROM pg_class t WHERE t.relnamespace = current_schema()::regnamespace "
       "AND t.relname = ANY (string_to_array($1, E'\\n'))",
-      {kText}, args, status);
+      {kPgText}, args, status);
   if (!result) return;
   // A table the server does not know of has no answer: not its own.
   for (EPgReadCache* cache : asked) cache->ownRulesOnly = 0;
@@ -1318,7 +1316,7 @@ bool EPgDatabase::TableExists(const Chaine& name) {
   Args args;
   args.Text(table);
   int status = dbOk;
-  PGresult* result = Run("SELECT 1 FROM pg_tables WHERE schemaname = current_schema() AND tablename = $1", {kText},
+  PGresult* result = Run("SELECT 1 FROM pg_tables WHERE schemaname = current_schema() AND tablename = $1", {kPgText},
                          args, status);
   const bool found = result && PQntuples(result) == 1;
   PQclear(result);
@@ -1338,7 +1336,7 @@ bool EPgDatabase::HasColumn(const std::string& name, const std::string& column) 
   PGresult* result = Run(
       "SELECT 1 FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid WHERE c.relnamespace = "
       "current_schema()::regnamespace AND c.relname = $1 AND a.attname = $2 AND NOT a.attisdropped",
-      {kText, kText}, args, status);
+      {kPgText, kPgText}, args, status);
   const bool found = result && PQntuples(result) == 1;
   PQclear(result);
   if (status == dbOk) m_columnsKnown[entry] = found;
@@ -1389,7 +1387,7 @@ bool EPgDatabase::RenameTable(const Chaine& from, const Chaine& to, const std::v
     PGresult* result = Run(
         "SELECT c.relname FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid JOIN pg_class t ON t.oid = "
         "i.indrelid WHERE t.relnamespace = current_schema()::regnamespace AND t.relname = $1 AND NOT i.indisprimary",
-        {kText}, args, status);
+        {kPgText}, args, status);
     ok = result != nullptr;
     for (int i = 0; ok && i < PQntuples(result); ++i)
       indexes.emplace_back(PQgetvalue(result, i, 0), PQgetlength(result, i, 0));
@@ -1419,7 +1417,7 @@ int EPgDatabase::CheckTable(const Chaine& name, const std::vector<EDbKeyDef>& ke
         "JOIN pg_class c ON c.oid = i.indexrelid JOIN pg_class t ON t.oid = i.indrelid "
         "JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum = i.indkey[0] "
         "WHERE t.relnamespace = current_schema()::regnamespace AND t.relname = $1",
-        {kText}, args, status);
+        {kPgText}, args, status);
     if (!result) return dbIoError;
     for (int i = 0; i < PQntuples(result); ++i)
       stored[std::string(PQgetvalue(result, i, 0), PQgetlength(result, i, 0))] = {

@@ -32,6 +32,10 @@
 
 #include "framework/orvasse/EDbEngine.h"
 
+// Type oids of the parameters sent to the server.
+inline constexpr unsigned kPgInt8 = 20;
+inline constexpr unsigned kPgText = 25;
+
 struct pg_conn;
 struct EPgReadCache;
 struct EPgTableTexts;

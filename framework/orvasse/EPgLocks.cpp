@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr unsigned kInt8 = 20;
-constexpr unsigned kText = 25;
-
 // The record's place in the lock's second half: positions past 2^31 wrap,
 // which can only make two far-apart records refuse each other.
 int64_t LockPos(int64_t pos) { return static_cast<int32_t>(static_cast<uint32_t>(pos)); }
@@ -84,7 +81,7 @@ bool EPgLocks::KeyOf(const Chaine& file, int64_t& key) {
   EPgDatabase::Args args;
   args.Text(name);
   int status = dbOk;
-  PGresult* result = m_db->Run("SELECT hashtext(current_schema() || '/' || $1)", {kText}, args, status);
+  PGresult* result = m_db->Run("SELECT hashtext(current_schema() || '/' || $1)", {kPgText}, args, status);
   // Null when the dossier's schema is gone.
   const bool ok = result && PQntuples(result) == 1 && !PQgetisnull(result, 0, 0);
   if (ok) key = m_keys[file] = EPgDatabase::Int(result, 0, 0);
@@ -98,7 +95,7 @@ int EPgLocks::Ask(const char* sql, int64_t key, int64_t pos) {
   args.Int(key);
   args.Int(LockPos(pos));
   int status = dbOk;
-  PGresult* result = m_db->Run(sql, {kInt8, kInt8}, args, status);
+  PGresult* result = m_db->Run(sql, {kPgInt8, kPgInt8}, args, status);
   if (!result) return -1;
   int answer = 1;
   if (PQntuples(result) == 1 && PQgetlength(result, 0, 0) == 1) answer = PQgetvalue(result, 0, 0)[0] ? 1 : 0;
@@ -133,7 +130,7 @@ void EPgLocks::Defer(const char* function, const Chaine& file, int64_t pos) {
   EPgDatabase::Args args;
   args.Text(name);
   args.Int(LockPos(pos));
-  m_db->Defer(LockSql(function), {kText, kInt8}, args);
+  m_db->Defer(LockSql(function), {kPgText, kPgInt8}, args);
 }
 
 void EPgLocks::DeferRelease(const char* function, const char* taken, const Chaine& file, int64_t pos) {
@@ -141,7 +138,7 @@ void EPgLocks::DeferRelease(const char* function, const char* taken, const Chain
   EPgDatabase::Args args;
   args.Text(name);
   args.Int(LockPos(pos));
-  if (!m_db->TakeBack(LockSql(taken), args)) m_db->Defer(LockSql(function), {kText, kInt8}, args);
+  if (!m_db->TakeBack(LockSql(taken), args)) m_db->Defer(LockSql(function), {kPgText, kPgInt8}, args);
 }
 
 bool EPgLocks::Lock(const Chaine& file, int64_t pos, bool wait) {
@@ -368,7 +365,7 @@ int EPgLocks::AskName(const char* function, const Chaine& name) {
   int status = dbOk;
   PGresult* result = m_db->Run(std::string("SELECT ") + function +
                                    "((3::int8 << 32) | (hashtext(current_schema() || '/' || $1)::int8 & 4294967295))",
-                               {kText}, args, status);
+                               {kPgText}, args, status);
   if (!result) return -1;
   int answer = 1;
   if (PQntuples(result) == 1 && PQgetlength(result, 0, 0) == 1) answer = PQgetvalue(result, 0, 0)[0] ? 1 : 0;

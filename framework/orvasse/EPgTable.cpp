@@ -13,16 +13,12 @@
 namespace {
 
 constexpr unsigned kBytea = 17;
-constexpr unsigned kInt8 = 20;
-constexpr unsigned kText = 25;
 
 // Kinds of statement texts: fixed ones, then reads by key.
 enum Slot { slotInsert, slotUpdate, slotDelete, slotDeleteValues, slotReadAt, slotCount, slotRecordLength,
             slotWriteValue, slotReadValue, slotDeleteValue, slotReadAfter, slotReadRow, slotInsertRow,
             slotReadValues, slotFixedKeys, slotWhyNotUpdated, slotInsertAt, slotReadAtStored, slotInsertChecked,
             slotInsertAtChecked, slotDeleteBatch, slotReads };
-
-constexpr const char* kBuiltKeys = "\"$keys\"";
 
 // Rows read ahead: the first batch of a walk is small, each following one
 // twice as large up to BatchCap (a round trip to the server costs more
@@ -42,7 +38,7 @@ constexpr int kAheadFrom = 128;
 
 // Parameters of every read by key: the key value, the cursor's position,
 // the low and high bounds, the row count.
-const std::vector<unsigned> kReadTypes = {kBytea, kInt8, kBytea, kBytea, kInt8};
+const std::vector<unsigned> kReadTypes = {kBytea, kPgInt8, kBytea, kBytea, kPgInt8};
 
 class Clear {
  public:
@@ -701,7 +697,7 @@ int64_t EPgTable::ReadAt(int64_t pos, void* record, int size, int& status) {
   args.Int(pos);
   // A record this transaction wrote is known: none is asked for.
   PGresult* result =
-      cache ? m_db.RunReadOf(m_raw, sql, {kInt8}, args, status) : m_db.RunOnRecords(sql, {kInt8}, args, status);
+      cache ? m_db.RunReadOf(m_raw, sql, {kPgInt8}, args, status) : m_db.RunOnRecords(sql, {kPgInt8}, args, status);
   if (!result) return -1;
   Clear clear(result);
   if (PQntuples(result) == 0) {
@@ -723,7 +719,7 @@ int64_t EPgTable::ReadAfter(int64_t after, void* record, int size, int& status) 
       Sql(slotReadAfter, [&] { return std::string("SELECT pos, rec FROM " + m_name + " WHERE pos > $1 ORDER BY pos LIMIT 1"); });
   EPgDatabase::Args args;
   args.Int(after);
-  PGresult* result = m_db.RunOnRecords(sql, {kInt8}, args, status);
+  PGresult* result = m_db.RunOnRecords(sql, {kPgInt8}, args, status);
   if (!result) return -1;
   Clear clear(result);
   if (PQntuples(result) == 0) {
@@ -759,7 +755,7 @@ int EPgTable::Insert(const void* record, int size, const std::vector<const std::
     args.Bytes(record, size);
     for (size_t i = 0; i < m_keys.size(); ++i) args.Key(i < keys.size() ? keys[i] : nullptr);
     std::vector<unsigned> types(m_keys.size() + 2, kBytea);
-    types[0] = kInt8;
+    types[0] = kPgInt8;
     m_db.DeferWrite(at, types, args, m_raw, false);
     pos = ++cache->lastPos;
     Written(pos, record, size, &keys);
@@ -773,7 +769,7 @@ int EPgTable::Insert(const void* record, int size, const std::vector<const std::
   args.Bytes(record, size);
   for (size_t i = 0; i < m_keys.size(); ++i) args.Key(i < keys.size() ? keys[i] : nullptr);
   std::vector<unsigned> types(m_keys.size() + (next ? 2 : 1), kBytea);
-  if (next) types[0] = kInt8;
+  if (next) types[0] = kPgInt8;
   int status = dbOk;
   const bool checked = cache && OwnRulesOnly(*cache);
   PGresult* result = m_db.RunOnRecords(InsertSql(next != 0, checked), types, args, status);
@@ -855,8 +851,8 @@ int EPgTable::Update(int64_t pos, const void* record, int size, const std::vecto
   args.Int(pos);
   args.Int(static_cast<int64_t>(fixed));
   std::vector<unsigned> types(m_keys.size() + 1, kBytea);
-  types.push_back(kInt8);
-  types.push_back(kInt8);
+  types.push_back(kPgInt8);
+  types.push_back(kPgInt8);
   // Inside the caller's transaction, a record it read or wrote before,
   // rewritten with its fixed keys as stored and its unique keys as stored
   // or known free, cannot be refused: the update goes with the next
@@ -931,7 +927,7 @@ int EPgTable::Delete(int64_t pos, bool values) {
     }
   }
   int status = dbOk;
-  PGresult* result = m_db.RunOnRecords(sql, {kInt8}, args, status);
+  PGresult* result = m_db.RunOnRecords(sql, {kPgInt8}, args, status);
   if (result) {
     if ((values ? PQntuples(result) : RowsWritten(result)) != 1) status = dbKeyNotFound;
     PQclear(result);
@@ -1011,7 +1007,7 @@ bool EPgTable::AddKey(const EDbKeyDef& def, bool (*keyOf)(void*, const void*, in
       args.Key(present ? &key : nullptr);
       args.Int(EPgDatabase::Int(rows, i, 0));
       PGresult* set =
-          m_db.Run("UPDATE " + m_name + " SET " + column + " = $1 WHERE pos = $2", {kBytea, kInt8}, args, status);
+          m_db.Run("UPDATE " + m_name + " SET " + column + " = $1 WHERE pos = $2", {kBytea, kPgInt8}, args, status);
       ok = set != nullptr;
       PQclear(set);
     }
@@ -1029,7 +1025,7 @@ bool EPgTable::AddKey(const EDbKeyDef& def, bool (*keyOf)(void*, const void*, in
     PGresult* result = ok ? m_db.Run(std::string("INSERT INTO ") + kBuiltKeys +
                                          "(tbl, number, def) VALUES($1, $2, $3) ON CONFLICT (tbl, number) DO UPDATE "
                                          "SET def = EXCLUDED.def",
-                                     {kText, kInt8, kText}, args, status)
+                                     {kPgText, kPgInt8, kPgText}, args, status)
                           : nullptr;
     ok = result != nullptr;
     PQclear(result);
@@ -1050,7 +1046,7 @@ std::vector<std::pair<int, std::string>> EPgTable::ReadBuiltKeys() {
   args.Text(m_raw);
   int status;
   PGresult* result = m_db.Run(std::string("SELECT number, def FROM ") + kBuiltKeys + " WHERE tbl = $1 ORDER BY number",
-                              {kText}, args, status);
+                              {kPgText}, args, status);
   if (!result) return keys;
   for (int i = 0; i < PQntuples(result); ++i) {
     const int number = static_cast<int>(EPgDatabase::Int(result, i, 0));
@@ -1080,7 +1076,7 @@ int EPgTable::WriteValue(int64_t pos, uint32_t variable, const void* data, size_
   args.Int(variable);
   args.Bytes(data, size);
   int status;
-  PQclear(m_db.Run(sql, {kInt8, kInt8, kBytea}, args, status));
+  PQclear(m_db.Run(sql, {kPgInt8, kPgInt8, kBytea}, args, status));
   return m_db.Finish(own, status);
 }
 
@@ -1092,7 +1088,7 @@ int EPgTable::ReadValue(int64_t pos, uint32_t variable, std::string& out) {
   args.Int(variable);
   int status;
   out.clear();
-  PGresult* result = m_db.Run(sql, {kInt8, kInt8}, args, status);
+  PGresult* result = m_db.Run(sql, {kPgInt8, kPgInt8}, args, status);
   if (!result) return status;
   if (PQntuples(result) == 1)
     out = Bytes(result, 0, 0);
@@ -1112,7 +1108,7 @@ int EPgTable::DeleteValue(int64_t pos, uint32_t variable) {
   args.Int(pos);
   args.Int(variable);
   int status;
-  PQclear(m_db.Run(sql, {kInt8, kInt8}, args, status));
+  PQclear(m_db.Run(sql, {kPgInt8, kPgInt8}, args, status));
   return m_db.Finish(own, status);
 }
 
@@ -1124,7 +1120,7 @@ int64_t EPgTable::ReadRow(int64_t after, EDbRow& row, int& status) {
   });
   EPgDatabase::Args args;
   args.Int(after);
-  PGresult* result = m_db.Run(sql, {kInt8}, args, status);
+  PGresult* result = m_db.Run(sql, {kPgInt8}, args, status);
   if (!result) return -1;
   Clear clear(result);
   if (PQntuples(result) == 0) {
@@ -1157,7 +1153,7 @@ int EPgTable::InsertRow(const EDbRow& row) {
     else
       args.Null();
   }
-  std::vector<unsigned> types = {kInt8};
+  std::vector<unsigned> types = {kPgInt8};
   types.resize(m_keys.size() + 2, kBytea);
   int status;
   PGresult* result = m_db.Run(sql, types, args, status);
@@ -1175,7 +1171,7 @@ int EPgTable::ReadValues(int64_t pos, std::vector<std::pair<uint32_t, std::strin
   EPgDatabase::Args args;
   args.Int(pos);
   int status;
-  PGresult* result = m_db.Run(sql, {kInt8}, args, status);
+  PGresult* result = m_db.Run(sql, {kPgInt8}, args, status);
   if (!result) return status;
   for (int i = 0; i < PQntuples(result); ++i)
     out.emplace_back(static_cast<uint32_t>(EPgDatabase::Int(result, i, 0)), Bytes(result, i, 1));

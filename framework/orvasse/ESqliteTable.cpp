@@ -11,23 +11,22 @@
 namespace {
 
 // Slots of the statement cache: fixed ones, then reads by key.
-enum Slot { slotInsert, slotUpdate, slotDelete, slotDeleteValues, slotReadAt, slotCount, slotRecordLength, slotWriteValue,
-            slotReadValue, slotDeleteValue, slotReadAfter, slotSchemaStamp, slotExists, slotReads = 16 };
-static_assert(slotExists < slotReads);
-
-// Where the keys added at run time are described, one row per table and key.
-constexpr const char* kBuiltKeys = "\"$keys\"";
+enum StmtSlot { stmtInsert, stmtUpdate, stmtDelete, stmtDeleteValues, stmtReadAt, stmtCount, stmtRecordLength, stmtWriteValue,
+                stmtReadValue, stmtDeleteValue, stmtReadAfter, stmtSchemaStamp, stmtExists, stmtReads = 16 };
+static_assert(stmtExists < stmtReads);
 
 // Rows read ahead: the first batch of a walk is small, each following one
-// twice as large, up to BatchCap rows (each batch seeks its first row
-// again, and takes the database's read lock); rows older than kBatchAge
-// are read again.
-constexpr int kFirstBatch = 8;
-constexpr int kMaxBatch = 256;           // rows, whatever their size
-constexpr int kMaxSmallBatch = 2048;     // rows, for small records ...
-constexpr int kMaxBatchBytes = 1 << 18;  // ... up to this many record bytes
-int BatchCap(int size) { return std::clamp(kMaxBatchBytes / std::max(size, 1), kMaxBatch, kMaxSmallBatch); }
-constexpr std::chrono::milliseconds kBatchAge{100};
+// twice as large, up to SqliteBatchCap rows (each batch seeks its first
+// row again, and takes the database's read lock); rows older than
+// kSqliteBatchAge are read again.
+constexpr int kFirstSqliteBatch = 8;
+constexpr int kMaxSqliteBatch = 256;              // rows, whatever their size
+constexpr int kMaxSmallSqliteBatch = 2048;        // rows, for small records ...
+constexpr int kMaxSqliteBatchBytes = 1 << 18;     // ... up to this many record bytes
+int SqliteBatchCap(int size) {
+  return std::clamp(kMaxSqliteBatchBytes / std::max(size, 1), kMaxSqliteBatch, kMaxSmallSqliteBatch);
+}
+constexpr std::chrono::milliseconds kSqliteBatchAge{100};
 
 // Resets a statement when it goes out of scope, releasing its read lock.
 class Reset {
@@ -138,7 +137,7 @@ sqlite3_stmt* ESqliteTable::Prepare(int slot, const std::string& sql) {
 // ?1 the key value, ?2 the cursor's position, ?3 the low bound, ?4 the high
 // bound. A key without duplicates orders by its column alone.
 sqlite3_stmt* ESqliteTable::ReadStatement(int key, Seek seek, bool low, bool high, bool batch) {
-  const int slot = slotReads + (((key * 8 + seek) * 4 + (low ? 2 : 0) + (high ? 1 : 0)) * 2 + (batch ? 1 : 0));
+  const int slot = stmtReads + (((key * 8 + seek) * 4 + (low ? 2 : 0) + (high ? 1 : 0)) * 2 + (batch ? 1 : 0));
   auto it = m_statements.find(slot);
   if (it != m_statements.end()) return it->second;
   bool unique = true;
@@ -154,7 +153,7 @@ bool ESqliteTable::ServeFromBatch(int key, bool forward, const std::string& valu
   if (b.key != key || b.forward != forward || b.generation != m_db.Generation() || b.lastPos != pos ||
       b.LastKey() != value || b.hasLow != (bounds.low != nullptr) || b.hasHigh != (bounds.high != nullptr) ||
       (bounds.low && b.low != *bounds.low) || (bounds.high && b.high != *bounds.high) ||
-      ECoarseClock::now() - b.when > kBatchAge || ChangedElsewhere())
+      ECoarseClock::now() - b.when > kSqliteBatchAge || ChangedElsewhere())
     return false;
   return ServeNext(record, size, keyOut, found, status);
 }
@@ -191,7 +190,7 @@ int64_t ESqliteTable::ReadBatch(int key, bool forward, const std::string& value,
   Batch& b = m_batch;
   const bool continuing = b.key == key && b.forward == forward && b.lastPos == pos && b.LastKey() == value &&
                           b.next >= b.count && b.count > 0;
-  const int limit = continuing ? std::min(b.limit * 2, BatchCap(size)) : kFirstBatch;
+  const int limit = continuing ? std::min(b.limit * 2, SqliteBatchCap(size)) : kFirstSqliteBatch;
   b.key = -1;
   sqlite3_stmt* stmt =
       ReadStatement(key, forward ? seekAfter : seekBeforeCursor, bounds.low != nullptr, bounds.high != nullptr, true);
@@ -290,7 +289,7 @@ int64_t ESqliteTable::Read(int key, Seek seek, const std::string& value, int64_t
 }
 
 int64_t ESqliteTable::ReadAt(int64_t pos, void* record, int size, int& status) {
-  sqlite3_stmt* stmt = Statement(slotReadAt, [&] { return "SELECT rec FROM " + m_name + " WHERE pos = ?1"; });
+  sqlite3_stmt* stmt = Statement(stmtReadAt, [&] { return "SELECT rec FROM " + m_name + " WHERE pos = ?1"; });
   if (!stmt) {
     status = dbIoError;
     return -1;
@@ -309,7 +308,7 @@ int64_t ESqliteTable::ReadAt(int64_t pos, void* record, int size, int& status) {
 
 int64_t ESqliteTable::ReadAfter(int64_t after, void* record, int size, int& status) {
   sqlite3_stmt* stmt =
-      Statement(slotReadAfter, [&] {
+      Statement(stmtReadAfter, [&] {
         return "SELECT pos, rec FROM " + m_name + " WHERE pos > ?1 ORDER BY pos LIMIT 1";
       });
   if (!stmt) {
@@ -330,7 +329,7 @@ int64_t ESqliteTable::ReadAfter(int64_t after, void* record, int size, int& stat
 
 int ESqliteTable::Insert(const void* record, int size, const std::vector<const std::string*>& keys, int64_t& pos) {
   m_db.Changed();
-  sqlite3_stmt* stmt = Statement(slotInsert, [&] {
+  sqlite3_stmt* stmt = Statement(stmtInsert, [&] {
     std::string sql = "INSERT INTO " + m_name + "(rec";
     std::string values = "?1";
     for (size_t i = 0; i < m_keys.size(); ++i) {
@@ -356,7 +355,7 @@ int ESqliteTable::Update(int64_t pos, const void* record, int size, const std::v
   const int maskIndex = posIndex + 1;
   // The keys that must keep their value are compared with the stored ones
   // in the update itself: nothing changes when one differs.
-  sqlite3_stmt* stmt = Statement(slotUpdate, [&] {
+  sqlite3_stmt* stmt = Statement(stmtUpdate, [&] {
     std::string sql = "UPDATE " + m_name + " SET rec = ?1";
     for (size_t i = 0; i < m_keys.size(); ++i)
       sql += ", " + Column(m_keys[i].number) + " = ?" + std::to_string(i + 2);
@@ -377,7 +376,7 @@ int ESqliteTable::Update(int64_t pos, const void* record, int size, const std::v
   }
   if (fixed == 0) return dbKeyNotFound;
   // Nothing updated: the record is gone, or a fixed key would change.
-  sqlite3_stmt* exists = Statement(slotExists, [&] { return "SELECT 1 FROM " + m_name + " WHERE pos = ?1"; });
+  sqlite3_stmt* exists = Statement(stmtExists, [&] { return "SELECT 1 FROM " + m_name + " WHERE pos = ?1"; });
   if (!exists) return dbIoError;
   Reset reset(exists);
   sqlite3_bind_int64(exists, 1, pos);
@@ -388,7 +387,7 @@ int ESqliteTable::Update(int64_t pos, const void* record, int size, const std::v
 
 int ESqliteTable::Delete(int64_t pos, bool values) {
   m_db.Changed();
-  sqlite3_stmt* stmt = Statement(slotDelete, [&] { return "DELETE FROM " + m_name + " WHERE pos = ?1"; });
+  sqlite3_stmt* stmt = Statement(stmtDelete, [&] { return "DELETE FROM " + m_name + " WHERE pos = ?1"; });
   if (!stmt) return dbIoError;
   // The record alone is one statement, which leaves nothing when it fails;
   // with its values, both go or neither.
@@ -399,7 +398,7 @@ int ESqliteTable::Delete(int64_t pos, bool values) {
     if (rc != SQLITE_DONE) return StatusOf(rc);
     return sqlite3_changes(m_db.Handle()) == 1 ? dbOk : dbKeyNotFound;
   }
-  sqlite3_stmt* side = Statement(slotDeleteValues, [&] { return "DELETE FROM " + m_values + " WHERE pos = ?1"; });
+  sqlite3_stmt* side = Statement(stmtDeleteValues, [&] { return "DELETE FROM " + m_values + " WHERE pos = ?1"; });
   if (!side) return dbIoError;
   if (!m_db.Begin()) return dbIoError;
   int rc;
@@ -424,7 +423,7 @@ int ESqliteTable::Delete(int64_t pos, bool values) {
 }
 
 int64_t ESqliteTable::Count() {
-  sqlite3_stmt* stmt = Statement(slotCount, [&] { return "SELECT count(*) FROM " + m_name; });
+  sqlite3_stmt* stmt = Statement(stmtCount, [&] { return "SELECT count(*) FROM " + m_name; });
   if (!stmt) return -1;
   Reset reset(stmt);
   return sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
@@ -432,7 +431,7 @@ int64_t ESqliteTable::Count() {
 
 int ESqliteTable::GetRecordLength() {
   sqlite3_stmt* stmt =
-      Statement(slotRecordLength, [&] { return "SELECT length(rec) FROM " + m_name + " ORDER BY pos LIMIT 1"; });
+      Statement(stmtRecordLength, [&] { return "SELECT length(rec) FROM " + m_name + " ORDER BY pos LIMIT 1"; });
   if (!stmt) return -1;
   Reset reset(stmt);
   return sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : 0;
@@ -463,7 +462,7 @@ int64_t ESqliteTable::CountBefore(int key, const std::string& value, int64_t pos
 void ESqliteTable::ResetWriteStatements() {
   // Statements naming every key column are rebuilt after a key is added.
   for (auto it = m_statements.begin(); it != m_statements.end();) {
-    if (it->first == slotInsert || it->first == slotUpdate) {
+    if (it->first == stmtInsert || it->first == stmtUpdate) {
       m_fixed[it->first] = nullptr;
       sqlite3_finalize(it->second);
       it = m_statements.erase(it);
@@ -559,7 +558,7 @@ int64_t ESqliteTable::SchemaStamp() {
   const uint64_t changes = m_db.StructureChanges();
   const uint64_t commit = m_db.CommitStamp();
   if (m_schemaStamp != -1 && changes == m_schemaChanges && commit == m_schemaCommit) return m_schemaStamp;
-  sqlite3_stmt* stmt = Statement(slotSchemaStamp, [] { return std::string("PRAGMA schema_version"); });
+  sqlite3_stmt* stmt = Statement(stmtSchemaStamp, [] { return std::string("PRAGMA schema_version"); });
   if (!stmt) return -1;
   Reset reset(stmt);
   m_schemaStamp = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
@@ -571,7 +570,7 @@ int64_t ESqliteTable::SchemaStamp() {
 int ESqliteTable::WriteValue(int64_t pos, uint32_t variable, const void* data, size_t size) {
   m_db.Changed();
   sqlite3_stmt* stmt =
-      Statement(slotWriteValue, [&] {
+      Statement(stmtWriteValue, [&] {
         return "INSERT OR REPLACE INTO " + m_values + "(pos, var, data) VALUES(?1, ?2, ?3)";
       });
   if (!stmt) return dbIoError;
@@ -584,7 +583,7 @@ int ESqliteTable::WriteValue(int64_t pos, uint32_t variable, const void* data, s
 
 int ESqliteTable::ReadValue(int64_t pos, uint32_t variable, std::string& out) {
   sqlite3_stmt* stmt =
-      Statement(slotReadValue, [&] { return "SELECT data FROM " + m_values + " WHERE pos = ?1 AND var = ?2"; });
+      Statement(stmtReadValue, [&] { return "SELECT data FROM " + m_values + " WHERE pos = ?1 AND var = ?2"; });
   if (!stmt) return dbIoError;
   Reset reset(stmt);
   sqlite3_bind_int64(stmt, 1, pos);
@@ -601,7 +600,7 @@ int ESqliteTable::ReadValue(int64_t pos, uint32_t variable, std::string& out) {
 int ESqliteTable::DeleteValue(int64_t pos, uint32_t variable) {
   m_db.Changed();
   sqlite3_stmt* stmt =
-      Statement(slotDeleteValue, [&] { return "DELETE FROM " + m_values + " WHERE pos = ?1 AND var = ?2"; });
+      Statement(stmtDeleteValue, [&] { return "DELETE FROM " + m_values + " WHERE pos = ?1 AND var = ?2"; });
   if (!stmt) return dbIoError;
   Reset reset(stmt);
   sqlite3_bind_int64(stmt, 1, pos);

@@ -2,10 +2,11 @@
 
 #include <cstring>
 
+#include "base/AsciiChars.h"
+
 namespace {
 
-bool IsLetter(char c) { return c >= 'A' && c <= 'Z'; }
-bool IsAlnum(char c) { return IsLetter(c) || (c >= '0' && c <= '9'); }
+bool IsAlnum(char c) { return IsAsciiUpper(c) || (c >= '0' && c <= '9'); }
 
 bool All(const char* part, int length, bool (*test)(char)) {
   if (static_cast<int>(std::strlen(part)) != length) return false;
@@ -41,7 +42,7 @@ Chaine EBIC::GetText() const { return GetBank() + GetCountry() + GetLocation() +
 bool EBIC::IsEmpty() const { return !m_bank[0] && !m_country[0] && !m_location[0] && !m_branch[0]; }
 
 bool EBIC::IsValid() const {
-  return All(m_bank, 4, IsLetter) && All(m_country, 2, IsLetter) && All(m_location, 2, IsAlnum) &&
+  return All(m_bank, 4, IsAsciiUpper) && All(m_country, 2, IsAsciiUpper) && All(m_location, 2, IsAlnum) &&
          (!m_branch[0] || All(m_branch, 3, IsAlnum));
 }
 

@@ -4,10 +4,9 @@
 #include <cstring>
 #include <iterator>
 
-namespace {
+#include "base/AsciiChars.h"
 
-bool IsLetter(char c) { return c >= 'A' && c <= 'Z'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+namespace {
 
 void CopyPart(char* part, int width, const Chaine& text) { text.CopyToBuffer(part, width, 0); }
 
@@ -50,7 +49,7 @@ int Mod97(const Chaine& text) {
   int remainder = 0;
   for (int i = 0; i < text.GetLength(); ++i) {
     const char c = text[i];
-    if (IsDigit(c)) {
+    if (IsAsciiDigit(c)) {
       remainder = (remainder * 10 + (c - '0')) % 97;
     } else {
       remainder = (remainder * 100 + (c - 'A' + 10)) % 97;
@@ -68,7 +67,7 @@ bool RibPart(const Chaine& text, int width, bool letters, Chaine& out) {
   part.MakeUpper();
   if (part.GetLength() > width) return false;
   for (int i = 0; i < part.GetLength(); ++i)
-    if (!IsDigit(part[i]) && !(letters && IsLetter(part[i]))) return false;
+    if (!IsAsciiDigit(part[i]) && !(letters && IsAsciiUpper(part[i]))) return false;
   out += Chaine('0', width - part.GetLength()) + part;
   return true;
 }
@@ -114,12 +113,12 @@ Chaine EIBAN::GetPrintable() const {
 bool EIBAN::IsEmpty() const { return !m_country[0] && !m_check[0] && !m_content[0]; }
 
 bool EIBAN::IsValid() const {
-  if (std::strlen(m_country) != 2 || !IsLetter(m_country[0]) || !IsLetter(m_country[1])) return false;
-  if (std::strlen(m_check) != 2 || !IsDigit(m_check[0]) || !IsDigit(m_check[1])) return false;
+  if (std::strlen(m_country) != 2 || !IsAsciiUpper(m_country[0]) || !IsAsciiUpper(m_country[1])) return false;
+  if (std::strlen(m_check) != 2 || !IsAsciiDigit(m_check[0]) || !IsAsciiDigit(m_check[1])) return false;
   const int length = static_cast<int>(std::strlen(m_content));
   if (4 + length != IbanLength(m_country)) return false;
   for (int i = 0; i < length; ++i)
-    if (!IsLetter(m_content[i]) && !IsDigit(m_content[i])) return false;
+    if (!IsAsciiUpper(m_content[i]) && !IsAsciiDigit(m_content[i])) return false;
   // ISO 7064 mod 97-10: the national part, then the country and the check
   // digits, letters counting 10 to 35, leave 1.
   return Mod97(Content() + GetCountry() + GetCheckDigits()) == 1;

@@ -17,6 +17,7 @@
 
 #include "base/NativePath.h"
 #include "base/Path.h"
+#include "base/StringText.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CPaiement.h"
 #include "business/documents/CPiece.h"
@@ -148,12 +149,6 @@ constexpr unsigned kPdfNonEcrit = 65284;      // "PDF non écrit"
 // A PDF is written under this prefix of its name, then renamed once whole.
 constexpr char kPrefixePartiel[] = ".partiel-";
 constexpr int kMoisRetenus = 24;
-
-Chaine Texte(unsigned id) {
-  Chaine texte;
-  texte.LoadString(id);
-  return texte;
-}
 
 // A document's identity: kind, prefix and number, as key 0 holds them.
 using Cle = std::array<uint8_t, CPiece::kTailleIdentite>;

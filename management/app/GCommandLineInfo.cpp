@@ -3,6 +3,8 @@
 #include <climits>
 #include <cstring>
 
+#include "base/AsciiChars.h"
+
 namespace {
 
 struct KindWord {
@@ -14,12 +16,10 @@ constexpr KindWord kKindWords[8] = {{"Devis", 20},          {"CommandeClient", 2
                                     {"Vente", 23},          {"FactureAcompte", 19}, {"CommandeFourn", 10},
                                     {"Reception", 11},      {"Achat", 12}};
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
 // Blanks, an optional sign, 1 to 10 digits, blanks. A value beyond the range
 // of an int is no integer: it would not survive the conversion.
 bool ReadSignedInteger(const char* text, int& value) {
-  while (IsBlank(*text)) ++text;
+  while (IsSpaceOrTab(*text)) ++text;
   bool negative = false;
   if (*text == '+' || *text == '-') negative = *text++ == '-';
   long long number = 0;
@@ -28,7 +28,7 @@ bool ReadSignedInteger(const char* text, int& value) {
     if (digits == 10) return false;
     number = number * 10 + (*text - '0');
   }
-  while (IsBlank(*text)) ++text;
+  while (IsSpaceOrTab(*text)) ++text;
   if (digits == 0 || *text) return false;
   if (negative) number = -number;
   if (number < INT_MIN || number > INT_MAX) return false;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "base/StringText.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/RecordBytes.h"
@@ -20,12 +21,6 @@
 namespace {
 
 namespace P = dict::Piece;
-
-Chaine Texte(unsigned id) {
-  Chaine texte;
-  texte.LoadString(id);
-  return texte;
-}
 
 }  // namespace
 

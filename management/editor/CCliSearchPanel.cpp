@@ -5,6 +5,7 @@
 #include <QDateEdit>
 #include <QToolButton>
 
+#include "base/StringText.h"
 #include "dict/Client.h"
 #include "dict/Fourn.h"
 #include "dict/Representant.h"
@@ -30,12 +31,6 @@
 #include "ui/controls/GEditCombo.h"
 
 namespace {
-
-Chaine Texte(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
 
 enum {
   IDS_TOUS_DEVIS = 6958, IDS_PREPARATION = 4510, IDS_EN_COURS = 4513, IDS_ACCEPTE = 6956,

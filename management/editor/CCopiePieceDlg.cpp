@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/StringText.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
 #include "business/documents/TypePiece.h"
@@ -21,12 +22,6 @@
 #include "ui/controls/GEditCombo.h"
 
 namespace {
-
-Chaine Texte(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
 
 QCheckBox* Case(QWidget* parent, int id, const char* text) {
   auto* box = new QCheckBox(ToQString(Chaine(text)), parent);

@@ -5,18 +5,13 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "base/StringText.h"
 #include "framework/qt/QtText.h"
 #include "management/editor/BoutonsDialogue.h"
 
 namespace {
 
 constexpr unsigned kCopieTaux = 28139, kCopieComplete = 28138;
-
-Chaine Texte(unsigned id) {
-  Chaine texte;
-  texte.LoadString(id);
-  return texte;
-}
 
 }  // namespace
 

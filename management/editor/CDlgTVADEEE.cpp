@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 #include <cstring>
 
+#include "base/StringText.h"
 #include "business/documents/CPiece.h"
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
@@ -16,12 +17,6 @@ namespace {
 
 constexpr unsigned kBase = 5974, kTaux = 5973, kMontant = 5975;
 constexpr int kTypeDouble = 2, kTailleColonne = 10;
-
-Chaine Texte(unsigned id) {
-  Chaine texte;
-  texte.LoadString(id);
-  return texte;
-}
 
 double Lire(const uint8_t* piece, int offset, int code) {
   double valeur;

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <tuple>
 
+#include "base/StringText.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CDevises.h"
 #include "business/company/CPays.h"
@@ -58,12 +59,6 @@ static_assert(kTailleBlocAdresse == dict::Adresses::Incomplete.End() - dict::Adr
 constexpr int kNomDansContact = CContacts::kNomContact - CContacts::kContact;
 
 constexpr unsigned kRegimes[] = {5192, 4808, 5193, 5194, 7445, 7443, 7444};
-
-Chaine Texte(unsigned id) {
-  Chaine texte;
-  texte.LoadString(id);
-  return texte;
-}
 
 const uint8_t* SocieteRecord() { return EAppServices::CurrentSocieteRecord(); }
 

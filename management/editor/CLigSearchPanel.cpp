@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 
+#include "base/StringText.h"
 #include "data/EFilters.h"
 #include "dict/Article.h"
 #include "framework/ketrine/DKey.h"
@@ -29,12 +30,6 @@ using M = CBrowseGridLignesMethod;
 
 constexpr const char* kCleFiltres = "FiltresLignes";
 constexpr const char* kValeurFiltre = "Filtre";
-
-Chaine Texte(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
 
 }  // namespace
 

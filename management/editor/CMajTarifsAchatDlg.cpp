@@ -8,16 +8,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "base/StringText.h"
 #include "data/EAppServices.h"
 #include "framework/qt/QtText.h"
 
 namespace {
-
-Chaine Texte(unsigned id) {
-  Chaine texte;
-  texte.LoadString(id);
-  return texte;
-}
 
 template <typename Widget>
 Widget* Nommer(Widget* widget, int id) {

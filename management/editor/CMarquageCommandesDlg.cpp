@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "base/StringText.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CLigneComp.h"
@@ -34,12 +35,6 @@ constexpr const char* kPrefixeGrilles = "Grilles/";
 uint8_t* Rec(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
 
 bool Marquee(const uint8_t* r) { return r[P::Pointe.offset] || r[P::Partiel.offset]; }
-
-Chaine Texte(unsigned id) {
-  Chaine texte;
-  texte.LoadString(id);
-  return texte;
-}
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <set>
 
+#include "base/StringText.h"
 #include "business/catalogue/ArticleStockTables.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
@@ -34,12 +35,6 @@
 #include "ui/controls/EComboDefaultDate.h"
 
 namespace {
-
-Chaine Texte(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
 
 enum {
   IDS_AUCUNE_A_VALIDER = 6768, IDS_VALIDER = 6762, IDS_DEJA_TRAITEES = 6058, IDS_DEVIS_REFUSES = 7006,

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 
+#include "base/StringText.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/CReservArt.h"
 #include "business/documents/TypePiece.h"
@@ -19,12 +20,6 @@
 #include "ui/merge/CPieceMerge.h"
 
 namespace {
-
-Chaine Texte(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
 
 bool HasLineBreak(const Chaine& text) {
   for (int i = 0; i < text.GetLength(); ++i)

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/StringText.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
@@ -46,12 +47,6 @@
 #include "ui/views/ETabCtrl.h"
 
 namespace {
-
-Chaine Texte(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
 
 enum { IDS_DROIT_REFUSE = 5805 };
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <cstring>
 
+#include "base/StringText.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CTextes.h"
 #include "business/documents/CPiece.h"
@@ -26,12 +27,6 @@ namespace {
 constexpr int kLien = dict::Piece::LienExterne.offset;
 constexpr int kTailleChampLien = dict::Piece::LienExterne.width;
 static_assert(CPieceTabInfosView::kTailleLien + 1 == kTailleChampLien);
-
-Chaine Texte(unsigned id) {
-  Chaine texte;
-  texte.LoadString(id);
-  return texte;
-}
 
 // Plain text of a document text, whatever it was stored as, without the
 // blanks at its ends.

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "base/StringText.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
@@ -38,12 +39,6 @@
 namespace {
 
 using M = CBrowseGridLignesMethod;
-
-Chaine Texte(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
 
 bool IsTypeStock(uint8_t type) {
   using namespace TypePiece;

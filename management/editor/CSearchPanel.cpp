@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "base/StringText.h"
 #include "framework/ketrine/DRubric.h"
 #include "ui/browse/CBrowseDlg.h"
 #include "ui/controls/GEditCombo.h"
@@ -20,12 +21,6 @@
 namespace {
 
 constexpr const char* kValeurGroupe = "Panneau de recherche";
-
-Chaine Texte(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
 
 // Tab and Escape of a control in the panel or one of its pages: Tab gives
 // the focus to the list's grid, Escape closes the list's window.

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/StringText.h"
 #include "business/catalogue/CArtMaster.h"
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/CGamme.h"
@@ -50,11 +51,6 @@ constexpr int kLgTitre = 140;
 // The width of a matrix cell's text in the dialog's own cell buffer (no record).
 constexpr int kLgCellule = 48;
 
-Chaine Texte(unsigned id) {
-  Chaine texte;
-  texte.LoadString(id);
-  return texte;
-}
 Chaine Champ(const uint8_t* r, int offset, int taille) { return Chaine(reinterpret_cast<const char*>(r + offset), taille, true); }
 double Get(const uint8_t* r, int offset) { return RecordGet<double>(r, offset); }
 void Put(uint8_t* r, int offset, double valeur) { RecordPut<double>(r, offset, valeur); }

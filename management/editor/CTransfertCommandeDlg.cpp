@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 
+#include "base/StringText.h"
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
@@ -34,12 +35,6 @@ namespace P = dict::Piece;
 constexpr const char* kCopierTextes = "Copier Textes";
 constexpr const char* kDate = "Date";
 constexpr const char* kDelai = "DelaiLiv";
-
-Chaine Texte(unsigned id) {
-  Chaine texte;
-  texte.LoadString(id);
-  return texte;
-}
 
 template <class T>
 T* Controle(QWidget* parent, int id, const char* texte) {

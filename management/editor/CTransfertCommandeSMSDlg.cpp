@@ -5,20 +5,11 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include "base/StringText.h"
 #include "data/EAppServices.h"
 #include "framework/qt/QtText.h"
 #include "framework/talquin/ESMSProvider.h"
 #include "management/editor/BoutonsDialogue.h"
-
-namespace {
-
-Chaine Texte(unsigned id) {
-  Chaine texte;
-  texte.LoadString(id);
-  return texte;
-}
-
-}  // namespace
 
 CTransfertCommandeSMSDlg::CTransfertCommandeSMSDlg(const ESMSText& texte, const Chaine& fournisseur,
                                                    QWidget* parent)

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 
+#include "base/StringText.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/BlocsTiers.h"
 #include "business/documents/TypePiece.h"
@@ -28,12 +29,6 @@ namespace C = dict::Contacts;
 constexpr const char* kSMSFacturation = "SMS.Facturation";
 constexpr const char* kSMSLivraison = "SMS.Livraison";
 constexpr const char* kSMSTexte = "SMSText";
-
-Chaine Texte(unsigned id) {
-  Chaine texte;
-  texte.LoadString(id);
-  return texte;
-}
 
 Chaine Champ(const uint8_t* r, int offset, int taille) {
   return Chaine(reinterpret_cast<const char*>(r) + offset, taille, true);

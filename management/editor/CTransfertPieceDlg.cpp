@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "base/StringText.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
 #include "business/documents/TypePiece.h"
@@ -25,12 +26,6 @@
 #include "ui/controls/GEditCombo.h"
 
 namespace {
-
-Chaine Texte(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
 
 template <class T>
 T* Controle(QWidget* parent, int id, const char* text) {

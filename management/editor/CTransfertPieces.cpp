@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/StringText.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
 #include "business/documents/TypePiece.h"
@@ -23,12 +24,6 @@ constexpr unsigned kOperationImpossible = 6553, kDevisRefuses = 7006, kDevisTrai
 // be chosen then).
 constexpr int kSocieteNumeroVentesCreation = dict::Societe::LivraisonBonsEtCommandes.offset;
 constexpr int kSocieteNumeroAchatsCreation = dict::Societe::FacturesEtReceptionBons.offset;
-
-Chaine Texte(unsigned id) {
-  Chaine texte;
-  texte.LoadString(id);
-  return texte;
-}
 
 int Question(QWidget* parent, const Chaine& instruction, unsigned contenu) {
   return EAppServices::ShowTaskMessage(parent, instruction, EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/StringText.h"
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
@@ -75,11 +76,6 @@ enum : unsigned {
   kFournisseurs = 63713,
 };
 
-Chaine Texte(unsigned id) {
-  Chaine texte;
-  texte.LoadString(id);
-  return texte;
-}
 QString QTexte(unsigned id) { return ToQString(Texte(id)); }
 
 template <class W>

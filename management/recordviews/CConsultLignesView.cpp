@@ -11,6 +11,7 @@
 #include <QTabBar>
 #include <cstring>
 
+#include "base/StringText.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/RecordBytes.h"
@@ -38,12 +39,6 @@ constexpr unsigned kTousDepots = 6858;
 constexpr int kCode = EComboHistoArt::kCodeSize;
 // Lines read before the progress of a total is shown.
 constexpr int kProgressStep = 500;
-
-Chaine Texte(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
 
 // A key value: the article code, the type when `type` is not 255, then a
 // date.

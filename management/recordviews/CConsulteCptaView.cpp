@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <map>
 
+#include "base/StringText.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
 #include "data/EAppServices.h"
@@ -32,11 +33,6 @@ namespace Cl = dict::Client;
 constexpr unsigned kTitre = 5778, kAu = 4681, kToutes = 6249, kLettrees = 6247, kNonLettrees = 6248;
 constexpr int kTypeDouble = 2;
 
-Chaine Texte(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
 }  // namespace
 
 // The entries' rows, with the account's balance after each entry.

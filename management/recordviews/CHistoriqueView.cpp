@@ -12,6 +12,7 @@
 #include <tuple>
 
 #include "base/ELoc.h"
+#include "base/StringText.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
@@ -37,12 +38,6 @@ namespace C = dict::Client;
 constexpr const char* kCle = "Historique";
 // The article criterion: 16 characters, and its zero.
 constexpr int kTailleArticle = 16;
-
-Chaine Texte(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
 
 // Writes `length` bytes of `value` as segment `segment` of `range`'s key,
 // in the lower bound, the upper bound or both; false when the key has no

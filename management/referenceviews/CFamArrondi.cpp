@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "base/StringText.h"
 #include "business/company/CSociete.h"
 #include "data/EAppServices.h"
 #include "dict/Famille.h"
@@ -21,12 +22,6 @@
 namespace {
 namespace F = dict::Famille;
 constexpr unsigned kColCoefficient = 4674, kColArrondiTTC = 65502, kColMethode = 6901;
-
-Chaine Texte(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
 
 // The name of tariff k in the company settings; empty when it has none.
 Chaine NomTarif(int k) {

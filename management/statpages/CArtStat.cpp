@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QTabBar>
 
+#include "base/StringText.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/CFamille.h"
@@ -21,12 +22,6 @@ namespace {
 constexpr unsigned kStatsEnK = 5718;  // "Stats en K"
 constexpr unsigned kTous = 5819;
 constexpr int kTypeDouble = 2, kTypeText = 0;
-
-Chaine Texte(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
 
 bool Caisse() {
   const EAppServices* app = EAppServices::Get();

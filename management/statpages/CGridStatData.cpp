@@ -4,6 +4,7 @@
 #include <QPalette>
 #include <cstring>
 
+#include "base/StringText.h"
 #include "business/catalogue/CDepot.h"
 #include "data/Rounding.h"
 #include "framework/qt/QtText.h"
@@ -16,12 +17,6 @@ constexpr unsigned kTotal = 4668;
 constexpr unsigned kInventaire = 4669;
 constexpr unsigned kQuantite = 5959;
 constexpr unsigned kHeures = 5971;
-
-Chaine Texte(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
 
 constexpr int kTypeDouble = 2;
 

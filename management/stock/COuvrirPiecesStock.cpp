@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <cstring>
 
+#include "base/StringText.h"
 #include "business/catalogue/CDepot.h"
 #include "business/company/CSociete.h"
 #include "business/documents/TypePiece.h"
@@ -31,12 +32,6 @@ namespace {
 // The kinds of the tabs, in their order.
 constexpr uint8_t kOnglets[] = {TypePiece::kEntreeStock, TypePiece::kSortieStock, TypePiece::kOrdreFabrication,
                                 TypePiece::kInventaire, TypePiece::kTransfertDepots};
-
-Chaine Texte(unsigned id) {
-  Chaine texte;
-  texte.LoadString(id);
-  return texte;
-}
 
 bool Garder(int filtre, bool oui) { return filtre == 0 || (filtre == 1) == oui; }
 

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 
+#include "base/StringText.h"
 #include "business/catalogue/CDepot.h"
 #include "dict/Piece.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
@@ -12,12 +13,6 @@
 #include "management/stock/COuvrirPiecesStock.h"
 
 namespace {
-
-Chaine Texte(unsigned id) {
-  Chaine texte;
-  texte.LoadString(id);
-  return texte;
-}
 
 constexpr uint32_t kChampType = dict::Piece::TypePiece.id, kChampPrefixe = dict::Piece::PrefixePiece.id,
                    kChampNumero = dict::Piece::NumeroPiece.id, kChampDate = dict::Piece::DatePiece.id,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/StringText.h"
 #include "business/catalogue/ArticleStockTables.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CDepot.h"
@@ -22,12 +23,6 @@ namespace {
 
 constexpr unsigned kTitreEntrees = 4813, kTitreSorties = 4812, kTitreFabrication = 4811, kTitreInventaire = 6263,
                    kTitreTransferts = 7001;
-
-Chaine Texte(unsigned id) {
-  Chaine texte;
-  texte.LoadString(id);
-  return texte;
-}
 
 Chaine Champ(const uint8_t* r, int offset, int taille) { return facture::Texte(r, offset, taille); }
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <cstddef>
 
+#include "base/StringText.h"
 #include "business/catalogue/RecordBytes.h"
 #include "data/EAppServices.h"
 #include "framework/qt/QtText.h"
@@ -31,12 +32,6 @@ enum : unsigned {
   kQuantiteSuperieure = 4538,
   kConfirmation = 5654,
 };
-
-Chaine Texte(unsigned id) {
-  Chaine texte;
-  texte.LoadString(id);
-  return texte;
-}
 
 QLabel* Libelle(unsigned id) {
   auto* label = new QLabel(ToQString(Texte(id)));

@@ -15,12 +15,11 @@
 
 namespace {
 
-const char kSection[] = "OpenScale";
+const char kScaleSection[] = "OpenScale";
 const char kProgram[] = "bal.exe";
 constexpr int kMaxAnswer = 1024;
 
 }  // namespace
-
 
 COpenScaleLink::COpenScaleLink(const CRegisterSettings& settings, bool balanceSociete, IAttente* attente,
                                IProgrammes* programmes)
@@ -40,16 +39,16 @@ void COpenScaleLink::Fermer() {
 }
 
 int COpenScaleLink::Demarrer() {
-  if (!m_balanceSociete || !m_settings.GetFlag(kSection, "Actif")) return kNonUtilise;
-  const int seconds = m_settings.GetNumber(kSection, "SleepLaunchBalExe");
+  if (!m_balanceSociete || !m_settings.GetFlag(kScaleSection, "Actif")) return kNonUtilise;
+  const int seconds = m_settings.GetNumber(kScaleSection, "SleepLaunchBalExe");
   m_delai = seconds > 0 && seconds <= 3600 ? seconds * 1000 : 15000;
-  m_tiroir = m_settings.GetFlag(kSection, "CashDrawer");
-  m_dossier = ToQString(m_settings.GetText(kSection, "Chemin")).trimmed();
+  m_tiroir = m_settings.GetFlag(kScaleSection, "CashDrawer");
+  m_dossier = ToQString(m_settings.GetText(kScaleSection, "Chemin")).trimmed();
   if (m_dossier.isEmpty()) return kSansDossier;
   if (FichierSansCasse(m_dossier, QString::fromLatin1(kProgram)).isEmpty()) return kSansProgramme;
   const int connected = Connecter();
   if (connected != kPret) return connected;
-  Envoyer(m_settings.GetFlag(kSection, "UpScale") ? "EPLCMD062" : "EPLCMD063");
+  Envoyer(m_settings.GetFlag(kScaleSection, "UpScale") ? "EPLCMD062" : "EPLCMD063");
   Envoyer("EPLCMD018");
   return kPret;
 }

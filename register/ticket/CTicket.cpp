@@ -32,24 +32,18 @@
 #include "register/settings/CRegisterSettings.h"
 #include "register/ticket/CLigneRecord.h"
 #include "register/ticket/CUserCommercial.h"
+#include "register/ticket/TicketRecord.h"
 #include "trace/ETraceClock.h"
 #include "trace/Vistrel.h"
 
 namespace {
 
-constexpr uint16_t kTraceTickets = 8;
 constexpr int kTailleClient = dict::Client::kSize;
 constexpr int kTailleVendeur = dict::Representant::kSize;
 // The part of a stored header a reopened ticket takes.
 constexpr int kTailleCopieEntete = 3594;
 
 namespace P = dict::Piece;
-
-Chaine Texte(const uint8_t* r, int offset, int taille) {
-  return Chaine(reinterpret_cast<const char*>(r + offset), static_cast<int>(strnlen(reinterpret_cast<const char*>(r + offset), taille)));
-}
-
-int64_t Millisecondes() { return ETraceClock::Get().Milliseconds(); }
 
 }  // namespace
 

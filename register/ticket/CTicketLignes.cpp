@@ -26,6 +26,7 @@
 #include "register/settings/CRegisterSettings.h"
 #include "register/ticket/CLigneRecord.h"
 #include "register/ticket/CTicket.h"
+#include "register/ticket/TicketRecord.h"
 #include "trace/ETraceClock.h"
 #include "trace/Vistrel.h"
 
@@ -35,7 +36,6 @@ namespace L = dict::Ligne;
 namespace P = dict::Piece;
 namespace A = dict::Article;
 
-constexpr uint16_t kTraceTickets = 8;
 constexpr int kTailleCode = L::CodeArticle.width;  // 17
 constexpr int kTailleDesignation = L::Designation.width;  // 81
 // Line states.
@@ -46,17 +46,12 @@ constexpr unsigned kTexteAbonnement = 7356;
 constexpr unsigned kTexteSousTotal = 4659;
 constexpr unsigned kTexteUtilisationAbonnement = 7364;
 
-Chaine Texte(const uint8_t* r, int offset, int taille) {
-  return Chaine(reinterpret_cast<const char*>(r + offset),
-                static_cast<int>(strnlen(reinterpret_cast<const char*>(r + offset), taille)));
-}
 void PutTexte(uint8_t* r, int offset, int taille, const Chaine& texte) {
   std::memset(r + offset, 0, static_cast<size_t>(taille));
   std::memcpy(r + offset, texte.GetString(), std::min<size_t>(static_cast<size_t>(texte.GetLength()), taille - 1));
 }
 uint8_t* Rec(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
 double D(const uint8_t* r, int offset) { return RecordGet<double>(r, offset); }
-int64_t Millisecondes() { return ETraceClock::Get().Milliseconds(); }
 
 // Reads the article `code` (cut to its key's width) by key `cle`.
 long LireArticle(CArticle& articles, int cle, const Chaine& code) {

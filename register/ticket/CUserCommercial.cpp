@@ -15,6 +15,7 @@
 #include "framework/wistral/EMaintenance.h"
 #include "register/settings/CRegisterSettings.h"
 #include "register/settings/RegisterSettingsNames.h"
+#include "register/ticket/TicketRecord.h"
 #include "trace/Vistrel.h"
 
 namespace {
@@ -26,11 +27,6 @@ constexpr int kWmCommand = 0x0111;
 constexpr int kTexte512 = 512;
 constexpr int kTailleTexte512 = 32;
 constexpr uint16_t kTraceConnexion = 1;
-
-Chaine Texte(const uint8_t* r, int offset, int taille) {
-  return Chaine(reinterpret_cast<const char*>(r + offset),
-                static_cast<int>(strnlen(reinterpret_cast<const char*>(r + offset), static_cast<size_t>(taille))));
-}
 
 // The record text copied over the field's whole width, zero-padded.
 void CopierChamp(char* destination, size_t taille, const uint8_t* r, int offset, int largeur) {

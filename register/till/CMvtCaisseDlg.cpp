@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <cstring>
 
+#include "base/StringText.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CMvtCaisse.h"
 #include "data/EAppServices.h"
@@ -28,12 +29,6 @@ namespace MC = dict::MvtCaisse;
 
 constexpr const char* kTitre = "Mouvements de caisse";
 constexpr const char* kLibelleCaisse = "Montant des esp\xE8" "ces dans le fond de caisse :";
-
-Chaine Texte(unsigned id) {
-  Chaine texte;
-  texte.LoadString(id);
-  return texte;
-}
 
 // The type of a line, chosen by its label among the types offered; the
 // record keeps the type's id.

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "base/ETimeZone.h"
+#include "base/StringText.h"
 #include "base/sDate.h"
 #include "base/sTime.h"
 #include "business/catalogue/RecordBytes.h"
@@ -29,12 +30,6 @@ constexpr uint8_t kNatureCheque = 0, kNatureCarte = 3, kNatureEspeces = 4, kNatu
                   kNatureAvoir = 16, kNatureChequeVacances = 18;
 constexpr uint8_t kTypeFacture = 23;
 constexpr unsigned kTitreCredits = 64871, kTicketCaisse = 5443;
-
-Chaine Texte(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
 
 int DecimalesMontant() { return EAppServices::CurrentDecimals().amounts; }
 

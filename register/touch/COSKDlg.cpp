@@ -17,7 +17,7 @@
 namespace {
 
 constexpr unsigned kTemplate = 4003;
-constexpr char kPane[] = "Clavier Visuel";
+constexpr char kKeyboardPane[] = "Clavier Visuel";
 constexpr char kPositionEntry[] = "Position";
 // 576 x 153 dialog units at the usual 1.5 x 1.625 pixels per unit.
 constexpr int kDefaultWidth = 864;
@@ -390,7 +390,7 @@ void COSKDlg::paintEvent(QPaintEvent* event) {
 }
 
 void COSKDlg::PaintKey(QPainter& painter, const OskKey& key, const QRectF& whole, bool pressed) {
-  const ERegKey pane = screen_store::PaneKey(kPane);
+  const ERegKey pane = screen_store::PaneKey(kKeyboardPane);
   const QRectF rect = whole.adjusted(3, 3, -3, -3);
   if (rect.width() <= 0 || rect.height() <= 0) return;
   const double d = std::min(rect.width(), rect.height());

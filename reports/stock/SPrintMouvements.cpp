@@ -38,7 +38,7 @@ constexpr int kLineIdentity = L::Position.End();
 // The identity of a component: the same and the component's number.
 constexpr int kComponentIdentity = LC::NumComposant.End();
 
-Chaine Text(const uint8_t* r, const DFieldLayout& field) { return Texte(r, field.offset, field.width); }
+Chaine FieldText(const uint8_t* r, const DFieldLayout& field) { return Texte(r, field.offset, field.width); }
 
 bool Outside(const Chaine& value, const Chaine& from, const Chaine& to) {
   return (!from.IsEmpty() && value < from) || (!to.IsEmpty() && value > to);
@@ -91,11 +91,11 @@ std::vector<Record> RecordsOfLine(const uint8_t* line, const Chaine& from, const
   record.number = RecordGet<int32_t>(line, L::NumPiece.offset);
   record.group = RecordGet<int32_t>(line, L::Groupe.offset);
   record.position = RecordGet<double>(line, L::Position.offset);
-  record.article = Text(line, L::CodeArticle);
-  record.currency = Text(line, L::CodeDevise);
+  record.article = FieldText(line, L::CodeArticle);
+  record.currency = FieldText(line, L::CodeDevise);
   record.date = Date(line, L::DatePiece.offset);
-  record.depot = Text(line, L::CodeDepot);
-  const Chaine destination = Text(line, L::CodeDepotDest);
+  record.depot = FieldText(line, L::CodeDepot);
+  const Chaine destination = FieldText(line, L::CodeDepotDest);
   const bool transfer = record.type == kTypeTransfert;
   std::vector<Record> records;
   if (!filter || !Outside(record.depot, from, to)) {
@@ -141,18 +141,18 @@ bool SPrintMouvements::IsKindChosen(int type) const {
 
 bool SPrintMouvements::IsLineInFilter(const uint8_t* line, const uint8_t* piece, const uint8_t* article) const {
   // Lines followed by their components leave the stock to them.
-  if (line[kSansEffetStock] || Text(line, L::CodeArticle).IsEmpty()) return false;
+  if (line[kSansEffetStock] || FieldText(line, L::CodeArticle).IsEmpty()) return false;
   if (article && article[dict::Article::HorsStock.offset] && !m_options.horsStock) return false;
   const int type = line[L::TypePiece.offset];
   if (!IsKindChosen(type)) return false;
   if (m_codeFrom[0] || m_codeTo[0]) {
-    const Chaine currency = Text(line, L::CodeDevise);
+    const Chaine currency = FieldText(line, L::CodeDevise);
     if (Outside(currency, m_codeFrom, m_codeTo)) return false;
   }
   if (HasDepotFilter() && mouvements::RecordsOfLine(line, m_depotFrom, m_depotTo).empty()) return false;
   const bool byRecordDate = type == typeInventaire || type == typeEntree || type == typeSortie || type == typeFabrication;
   if (!InPeriod(Date(line, byRecordDate ? kDate : kDateEffetStock), m_debut, m_fin)) return false;
-  if (Outside(Text(line, L::CodeArticle), m_selection.codeDe, m_selection.codeA)) return false;
+  if (Outside(FieldText(line, L::CodeArticle), m_selection.codeDe, m_selection.codeA)) return false;
   const bool transferred = piece && piece[kPieceCloture];
   if ((type == typeLivraison || type == typeReception) && transferred) return false;
   if (type == typeInventaire && !transferred) return false;
@@ -164,9 +164,9 @@ bool SPrintMouvements::IsComponentInFilter(const uint8_t* component, const uint8
   const int type = component[LC::TypePiece.offset];
   if (!IsKindChosen(type)) return false;
   if (m_codeFrom[0] || m_codeTo[0]) {
-    if (Outside(Text(component, LC::CodeDevise), m_codeFrom, m_codeTo)) return false;
+    if (Outside(FieldText(component, LC::CodeDevise), m_codeFrom, m_codeTo)) return false;
   }
-  if (HasDepotFilter() && Outside(Text(component, LC::CodeDepot), m_depotFrom, m_depotTo)) return false;
+  if (HasDepotFilter() && Outside(FieldText(component, LC::CodeDepot), m_depotFrom, m_depotTo)) return false;
   // A composed article moves its stock on its line, except in
   // manufacturing orders and under a package.
   const bool stockArticle = article && !article[dict::Article::HorsStock.offset] &&
@@ -174,7 +174,7 @@ bool SPrintMouvements::IsComponentInFilter(const uint8_t* component, const uint8
                             article[dict::Article::TypeArt.offset] != CArticle::typeHorsStock;
   if (stockArticle && type != typeFabrication && parentKind != CArticle::typeForfait) return false;
   if (!InPeriod(Date(component, LC::DatePiece.offset), m_debut, m_fin)) return false;
-  if (Outside(Text(component, LC::CodeArticle), m_selection.codeDe, m_selection.codeA)) return false;
+  if (Outside(FieldText(component, LC::CodeArticle), m_selection.codeDe, m_selection.codeA)) return false;
   if (type == typeLivraison && piece && piece[kPieceCloture]) return false;
   return true;
 }
@@ -278,12 +278,12 @@ bool SPrintMouvements::FillWorkTable() {
   setRange(lines);
   for (long pos = lines.GetFirst(); ok && pos >= 0; pos = lines.GetNext()) {
     const auto* line = static_cast<const uint8_t*>(lines.GetBuffer());
-    const uint8_t* article = readArticle(Text(line, L::CodeArticle));
+    const uint8_t* article = readArticle(FieldText(line, L::CodeArticle));
     if (!IsLineInFilter(line, readPiece(line), article)) continue;
     if (dialog) {
       Chaine detail;
-      detail.Format("%s\n%s", Text(line, L::CodeArticle).GetString(),
-                    article ? Text(article, dict::Article::Designation).GetString() : "");
+      detail.Format("%s\n%s", FieldText(line, L::CodeArticle).GetString(),
+                    article ? FieldText(article, dict::Article::Designation).GetString() : "");
       dialog->SetDetailText(detail);
     }
     if (article && articles.IsInFilter() && article[dict::Article::TypeArt.offset] != CArticle::typeForfait)
@@ -296,10 +296,10 @@ bool SPrintMouvements::FillWorkTable() {
     const auto* component = static_cast<const uint8_t*>(components.GetBuffer());
     int parentKind = -1;
     if (lines.GetEqual(0, component, kLineIdentity) >= 0) {
-      if (const uint8_t* parent = readArticle(Text(static_cast<const uint8_t*>(lines.GetBuffer()), L::CodeArticle)))
+      if (const uint8_t* parent = readArticle(FieldText(static_cast<const uint8_t*>(lines.GetBuffer()), L::CodeArticle)))
         parentKind = parent[dict::Article::TypeArt.offset];
     }
-    const uint8_t* article = readArticle(Text(component, LC::CodeArticle));
+    const uint8_t* article = readArticle(FieldText(component, LC::CodeArticle));
     if (!IsComponentInFilter(component, readPiece(component), article, parentKind)) continue;
     if (article && articles.IsInFilter()) {
       mouvements::Record record;
@@ -309,9 +309,9 @@ bool SPrintMouvements::FillWorkTable() {
       record.group = RecordGet<int32_t>(component, LC::NumeroLigneParent.offset);
       record.position = RecordGet<double>(component, LC::Position.offset);
       record.component = RecordGet<int16_t>(component, LC::NumComposant.offset);
-      record.article = Text(component, LC::CodeArticle);
-      record.currency = Text(component, LC::CodeDevise);
-      record.depot = Text(component, LC::CodeDepot);
+      record.article = FieldText(component, LC::CodeArticle);
+      record.currency = FieldText(component, LC::CodeDevise);
+      record.depot = FieldText(component, LC::CodeDepot);
       record.date = Date(component, LC::DatePiece.offset);
       ok = WriteRecord(record, component, true);
     }

@@ -32,6 +32,7 @@
 #include "framework/qt/QtText.h"
 #include "framework/tervil/CCondition.h"
 #include "framework/tervil/CFilterTableStorage.h"
+#include "ui/browse/BrowseText.h"
 #include "ui/browse/GFilterListDlg.h"
 #include "ui/controls/CSortIndexBuild.h"
 #include "ui/controls/CTriVariableCombo.h"
@@ -44,8 +45,6 @@
 #include "ui/views/ETabCtrl.h"
 
 namespace {
-
-Chaine Text(unsigned id) { return Chaine(id, FindResourceModule("ui_browse")); }
 
 // Tables kept in the secondary file: a missing index does not empty them.
 bool IsSecondaryFileTable(uint32_t id) { return id == 12854 || id == 13184 || id == 10033 || id == 10013; }

@@ -21,6 +21,7 @@
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
 #include "ui/browse/BrowseTables.h"
+#include "ui/browse/BrowseText.h"
 #include "ui/browse/CBrowseGridDataArticles.h"
 #include "ui/browse/CListeComptesDlg.h"
 #include "ui/controls/EEditComboScoped.h"
@@ -30,8 +31,6 @@
 namespace {
 
 using namespace browse_tables;
-
-Chaine Text(unsigned id) { return Chaine(id, FindResourceModule("ui_browse")); }
 
 void AddItem(QComboBox* combo, unsigned text, int data) { combo->addItem(ToQString(Text(text)), data); }
 

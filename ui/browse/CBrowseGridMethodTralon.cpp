@@ -30,15 +30,13 @@
 #include "framework/orvasse/ESchema.h"
 #include "framework/qt/QtText.h"
 #include "ui/browse/BrowseTables.h"
+#include "ui/browse/BrowseText.h"
 #include "ui/grid/CGridCtrl.h"
 #include "ui/views/ETabCtrl.h"
 
 namespace {
 
-Chaine Text(unsigned id) { return Chaine(id, FindResourceModule("ui_browse")); }
-
 using namespace browse_tables;
-
 
 // Fields coloured by their value.
 enum : uint32_t { kFieldSolde1 = 12973, kFieldSolde2 = 12981, kFieldConnexions = 14565, kFieldEtat = 14640 };

@@ -20,6 +20,7 @@
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
+#include "ui/browse/BrowseText.h"
 #include "ui/browse/CBrowseGridMethod.h"
 #include "ui/controls/CDateEdit.h"
 #include "ui/controls/CTriVariableCombo.h"
@@ -31,8 +32,6 @@
 #include "ui/views/ETabCtrl.h"
 
 namespace {
-
-Chaine Text(unsigned id) { return Chaine(id, FindResourceModule("ui_browse")); }
 
 bool ClearSearchSetting() {
   return ERegValue(ERegKey("Settings"), "Supprimer coontenu zone recherche").Get(0u) != 0;

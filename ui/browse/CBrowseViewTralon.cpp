@@ -49,6 +49,7 @@
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
 #include "ui/browse/BrowseTables.h"
+#include "ui/browse/BrowseText.h"
 #include "ui/browse/CBrowseGridDataArticles.h"
 #include "ui/browse/CBrowseGridMethodTables.h"
 #include "ui/browse/CBrowseGridMethodTralon.h"
@@ -66,9 +67,6 @@
 namespace {
 
 using namespace browse_tables;
-
-Chaine Text(unsigned id) { return Chaine(id, FindResourceModule("ui_browse")); }
-
 
 EFieldDesc Desc(const DVariable& variable) {
   return {variable.GetType(), variable.GetOffset(), variable.GetSize(), variable.GetDecimals()};

@@ -16,6 +16,7 @@
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/qt/QtText.h"
 #include "framework/orvasse/controls/EEdit.h"
+#include "ui/browse/BrowseText.h"
 #include "ui/browse/CBrowseGridMethodTables.h"
 #include "ui/controls/CTriVariableCombo.h"
 #include "ui/controls/EEditVariable.h"
@@ -25,8 +26,6 @@
 #include "ui/views/ETabCtrl.h"
 
 namespace {
-
-Chaine Text(unsigned id) { return Chaine(id, FindResourceModule("ui_browse")); }
 
 // The tabs in the order they show, with the dossier record's offsets of
 // their roots (-1: none).

@@ -11,13 +11,8 @@
 #include "framework/qt/QtText.h"
 #include "framework/tervil/CCondition.h"
 #include "framework/tervil/CFilterTableStorage.h"
+#include "ui/browse/BrowseText.h"
 #include "ui/grid/CGridCtrl.h"
-
-namespace {
-
-Chaine Text(unsigned id) { return Chaine(id, FindResourceModule("ui_browse")); }
-
-}  // namespace
 
 CFilterListDlg::CFilterListDlg(const DRubricTable* rubric, CFilterTableStorage* storage, QWidget* parent)
     : QDialog(parent), m_rubric(rubric), m_storage(storage), m_list(new QListWidget(this)) {

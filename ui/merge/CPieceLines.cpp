@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kIdentitySize = 9;
 constexpr uint8_t kArticleLine = 1;
-constexpr uint8_t kFirstSalesType = 19;
+constexpr uint8_t kFirstSalesPieceType = 19;
 constexpr int32_t kMemoArticle = 4;
 constexpr int kDescriptionArticle = 0;
 
@@ -111,7 +111,7 @@ void CPieceLines::ReadArticle() {
   uint8_t key[CArtFourn::kCodeArticleSize + CArtFourn::kCodeFournisseurSize] = {};
   std::memcpy(key, code.GetString(), std::min<size_t>(static_cast<size_t>(code.GetLength()), CArtFourn::kCodeArticleSize));
   long found = -1;
-  if (line[0] >= kFirstSalesType) {
+  if (line[0] >= kFirstSalesPieceType) {
     // the main supplier, else the first one, of the article
     uint8_t main[CArtFourn::kCodeArticleSize + 1] = {};
     std::memcpy(main, key, CArtFourn::kCodeArticleSize);

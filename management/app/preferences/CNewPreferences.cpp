@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <cstring>
 
+#include "base/StringText.h"
 #include "business/company/CSociete.h"
 #include "data/EAppServices.h"
 #include "data/SystemHelpers.h"
@@ -368,12 +369,6 @@ void SetEntete(DDicoHandler& dico, uint32_t id, const Chaine& header) {
   if (!item) return;
   item->SetNativeHeader(header);
   item->SetInternalFlag(DDicoBase::internalModified, true);
-}
-
-Chaine Texte(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
 }
 
 }  // namespace

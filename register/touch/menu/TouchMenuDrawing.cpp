@@ -66,7 +66,7 @@ QFont DialogFont(bool bold) {
   return qt;
 }
 
-bool IsSystemCommand(uint32_t command) {
+bool IsSystemMenuCommand(uint32_t command) {
   const uint32_t c = command & 0xFFF0u;
   return c >= 0xF000 && c <= 0xF150;
 }
@@ -221,7 +221,7 @@ void ETactileMenu::MeasureTouchItem(MenuMeasureItem& item, bool menuBar) {
     item.itemHeight = m_iconHeight + 8 < m ? m : m_iconHeight + 7;
   }
   item.itemHeight = std::max(item.itemHeight, h) + 16;
-  if (IsSystemCommand(item.itemID)) MeasureAsNeighbour(item, menuBar);
+  if (IsSystemMenuCommand(item.itemID)) MeasureAsNeighbour(item, menuBar);
 }
 
 // Glyphs
@@ -392,7 +392,7 @@ void ETactileMenu::DrawTouchItem(MenuDrawItem& item, bool menuBar) {
     checkBackground();
     const QRect glyph = CentredHeight(column.adjusted(-2, 0, 2, 0), m_iconHeight + 4);
     DrawCheckGlyph(painter, glyph, data->m_radio ? 'i' : 'b', state);
-  } else if (IsSystemCommand(data->m_command)) {
+  } else if (IsSystemMenuCommand(data->m_command)) {
     DrawSystemGlyph(painter, column, data->m_command, state);
   }
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/StringText.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CCatalogueTables.h"
 #include "business/catalogue/CGTArtFam.h"
@@ -36,7 +37,6 @@
 #include "management/app/prices/CMajGrilles.h"
 #include "management/app/prices/CWizMajGrilleTarifs.h"
 #include "tests/management/app/DossierFixture.h"
-#include "tests/fixtures/StringText.h"
 
 namespace {
 

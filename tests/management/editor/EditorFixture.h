@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "base/StringText.h"
 #include "business/documents/PartyEffects.h"
 #include "business/parties/RegisterPartyEffects.h"
 #include "framework/wistral/EWistral.h"
@@ -16,7 +17,6 @@
 #include "tests/business/parties/PartiesDossier.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
-#include "tests/fixtures/StringText.h"
 
 // While it lives, a save moves the party's figures.
 struct EffetsTiers {

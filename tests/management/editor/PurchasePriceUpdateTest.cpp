@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <cstring>
 
+#include "base/StringText.h"
 #include "business/catalogue/CArtFourn.h"
 #include "business/catalogue/CArticle.h"
 #include "business/documents/MajPrixAchatPiece.h"
@@ -19,7 +20,6 @@
 #include "management/editor/CMajTarifsAchatDlg.h"
 #include "tests/business/documents/DocumentsDossier.h"
 #include "tests/fixtures/QtWindows.h"
-#include "tests/fixtures/StringText.h"
 
 namespace purchase_price_update_test {
 

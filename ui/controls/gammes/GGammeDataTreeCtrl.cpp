@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/StringText.h"
 #include "business/catalogue/CGamme.h"
 #include "data/EAppServices.h"
 #include "data/GDataTable.h"
@@ -34,12 +35,6 @@
 namespace {
 
 enum : unsigned { kTous = 5819, kTraitement = 6006, kImportation = 6742, kAjouter = 7050, kVide = 7054 };
-
-Chaine Texte(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
 
 DDicoHandler* Dictionnaire() {
   ESchema* schema = ESchema::GetCurrent();
