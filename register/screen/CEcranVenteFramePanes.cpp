@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "business/catalogue/CArticle.h"
+#include "base/StringText.h"
 #include "business/catalogue/RecordBytes.h"
 #include "framework/ketrine/DRubric.h"
 #include "framework/ketrine/DRubricTable.h"
@@ -25,11 +26,6 @@
 
 namespace {
 
-Chaine Texte(unsigned id) {
-  Chaine texte;
-  texte.LoadString(id);
-  return texte;
-}
 
 // The window of a pane whose own contents the screen does not have yet:
 // it shows the pane's colours and reports them to the theme.

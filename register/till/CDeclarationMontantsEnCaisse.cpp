@@ -7,6 +7,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include "base/StringText.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CIDCaisse.h"
 #include "data/EAppServices.h"
@@ -27,11 +28,6 @@ constexpr const char16_t* kLibelles[MontantsCaisse::kNombre] = {
     u"Esp\u00E8ces", u"Ch\u00E8ques", u"Cartes bancaires", u"Tickets-restaurant", u"Ch\u00E8ques-vacances"};
 constexpr unsigned kNoms[MontantsCaisse::kNombre] = {5208, 5206, 5207, 4195, 7130};
 
-Chaine Texte(unsigned id) {
-  Chaine texte;
-  texte.LoadString(id);
-  return texte;
-}
 
 int Decimales() { return EAppServices::CurrentDecimals().amounts; }
 

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "base/ELoc.h"
+#include "base/StringText.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CMvtCaisse.h"
 #include "business/documents/CPiece.h"
@@ -31,25 +32,11 @@ namespace {
 constexpr unsigned kMontantInitial = 6555;
 constexpr uint32_t kTableAvoirs = 17982;
 
-Chaine Texte(unsigned id) {
-  Chaine texte;
-  texte.LoadString(id);
-  return texte;
-}
 
 QString Montant(double valeur) {
   Chaine texte;
   texte.SetDouble(valeur, 2);
   return ToQString(texte);
-}
-
-int32_t IdInitialisation() {
-  CTypeMvtCaisse types(true);
-  types.CreerTypesDefaut();
-  const uint8_t genre = CTypeMvtCaisse::gInitialisation;
-  types.SetKeyRange(CTypeMvtCaisse::kCleGenre, &genre, 1, &genre, 1);
-  if (types.GetFirst(CTypeMvtCaisse::kCleGenre) < 0) return 0;
-  return RecordGet<int32_t>(static_cast<const uint8_t*>(types.GetBuffer()), CTypeMvtCaisse::kIdType);
 }
 
 // A ticket of this register that no Z has closed yet.
@@ -71,7 +58,7 @@ void ModeleFondCaisse::Charger(const ETimeStamp& maintenant) {
   // A reset is allowed only while the register holds no ticket that no Z
   // has closed.
   m_reinitialisable = !TicketOuvert();
-  IdInitialisation();
+  STotauxCaisse::IdInitialisation();
   m_initial = m_initialCharge = STotauxCaisse::MontantInitial(Chaine(), ETimeStamp());
   m_totaux.Credits = 0;
   Recalculer();
@@ -105,7 +92,7 @@ void ModeleFondCaisse::Reinitialiser() {
 
 bool ModeleFondCaisse::Enregistrer() {
   if (!m_editable || m_initial == m_initialCharge) return true;
-  const int32_t type = IdInitialisation();
+  const int32_t type = STotauxCaisse::IdInitialisation();
   CMvtCaisse mouvements;
   mouvements.InitBuffer();
   auto* m = static_cast<uint8_t*>(mouvements.GetBuffer());

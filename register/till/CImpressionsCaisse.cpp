@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/ETimeZone.h"
+#include "base/StringText.h"
 #include "base/sDate.h"
 #include "base/sTime.h"
 #include "business/catalogue/RecordBytes.h"
@@ -48,11 +49,6 @@ enum Section {
   sTotalGeneral = 11, sEnteteVentilation = 12, sVentilation = 13, sTotalVentilation = 14,
 };
 
-Chaine Texte(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
 
 // The moment the local clock shows as this date and time.
 ETimeStamp MomentLocal(const EDate& date, int heure, int minute, int seconde, int ms) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "base/StringText.h"
 #include "business/company/CInfos.h"
 #include "business/company/CSociete.h"
 #include "business/catalogue/CArticle.h"
@@ -297,12 +298,6 @@ constexpr uint8_t kLigneArticleTri = 1, kLigneCommentaireTri = 2, kLigneChequeCa
                   kLigneAbonnementTri = 5;
 constexpr unsigned kGroupeAbonnement = 7356, kGroupeChequesCadeau = 6648;
 
-Chaine TexteTri(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
-
 Chaine CodeTri(const uint8_t* r, int offset, int taille) {
   return Chaine(reinterpret_cast<const char*>(r + offset), static_cast<int>(strnlen(reinterpret_cast<const char*>(r + offset), taille)));
 }
@@ -326,10 +321,10 @@ void CFamilleTriTicket::PreparerTri(CLigne& lignes, bool attente) {
         m_sansGroupe.push_back(pos);
         break;
       case IR::kLigneAbonnementTri:
-        m_groupes[IR::TexteTri(IR::kGroupeAbonnement)].push_back(pos);
+        m_groupes[Texte(IR::kGroupeAbonnement)].push_back(pos);
         break;
       case IR::kLigneChequeCadeauTri:
-        m_groupes[IR::TexteTri(IR::kGroupeChequesCadeau)].push_back(pos);
+        m_groupes[Texte(IR::kGroupeChequesCadeau)].push_back(pos);
         break;
       case IR::kLigneArticleTri: {
         char code[dict::Ligne::CodeArticle.width] = {};

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "base/ETimeZone.h"
+#include "base/StringText.h"
 #include "base/sDate.h"
 #include "base/sTime.h"
 #include "business/catalogue/RecordBytes.h"
@@ -58,12 +59,6 @@ constexpr unsigned kTitreZ = 6717, kTitreX = 6680, kCaptionZ = 6716, kCaptionX =
                    kConfirmerCloture = 6671, kPiecesEnAttente = 6728;
 constexpr char kUtiliserImprimante[] = "Utiliser Imprimante Ticket", kImprimante[] = "Imprimante Ticket",
                kModeleWin[] = "Modèle Quilvex", kModeleTicket[] = "Modèle Ticket";
-
-Chaine TexteXZ(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
 
 // The moment the local clock shows as `date` at that time of day.
 ETimeStamp MomentLocalXZ(const EDate& date, int heure, int minute, int seconde) {
@@ -412,7 +407,7 @@ void CPrintZCaisse::OnCentraliser() {
   const uint8_t type = IXZ::kTicket;
   attente.SetKeyRange(0, &type, 1, &type, 1);
   if (attente.GetFirst(0) >= 0) {
-    EAppServices::ShowTaskMessage(this, IXZ::TexteXZ(kAttenteAutreCaisse), EAppServices::kTaskButtonOk, Chaine(),
+    EAppServices::ShowTaskMessage(this, Texte(kAttenteAutreCaisse), EAppServices::kTaskButtonOk, Chaine(),
                                   EAppServices::kTaskIconWarning, 0);
     m_centraliserBox->setChecked(false);
     m_centraliser = false;
@@ -431,7 +426,7 @@ void CPrintZCaisse::OnCentraliser() {
 bool CPrintZCaisse::VerifierSortie() {
   m_date = m_dateEdit->GetDate();
   if (Aujourdhui() < m_date) {
-    EAppServices::ShowTaskMessage(this, IXZ::TexteXZ(kDateFuture), EAppServices::kTaskButtonOk, Chaine(),
+    EAppServices::ShowTaskMessage(this, Texte(kDateFuture), EAppServices::kTaskButtonOk, Chaine(),
                                   EAppServices::kTaskIconWarning, 0);
     return false;
   }
@@ -490,7 +485,7 @@ void CPrintZCaisse::EditModel() {
 ResultatXZCaisse LancerXZCaisse(bool cloture, bool declaration, const CRegisterSettings& settings,
                                 const ServicesXZCaisse& services) {
   QWidget* parent = services.parent;
-  const Chaine titre = IXZ::TexteXZ(cloture ? IXZ::kTitreZ : IXZ::kTitreX);
+  const Chaine titre = Texte(cloture ? IXZ::kTitreZ : IXZ::kTitreX);
   std::unique_ptr<SPrintZCaisse> provider(new SPrintZCaisse);
   provider->SetTitle(titre);
   provider->SetDocumentTitle(titre);
@@ -499,7 +494,7 @@ ResultatXZCaisse LancerXZCaisse(bool cloture, bool declaration, const CRegisterS
   SZCaisse requete;
 
   CPrintZCaisse dialogue(provider.get(), &requete, !cloture, parent);
-  dialogue.SetCaption(IXZ::TexteXZ(cloture ? IXZ::kCaptionZ : IXZ::kCaptionX));
+  dialogue.SetCaption(Texte(cloture ? IXZ::kCaptionZ : IXZ::kCaptionX));
   dialogue.SetMaintenant(services.maintenant);
   int commande = 0;
   if (services.executerDialogue) {
@@ -545,7 +540,7 @@ ResultatXZCaisse LancerXZCaisse(bool cloture, bool declaration, const CRegisterS
   }
 
   if (calcul.RienAImprimer(*cible.ventilation)) {
-    EAppServices::ShowTaskMessage(parent, IXZ::TexteXZ(IXZ::kRienAImprimer), EAppServices::kTaskButtonOk, Chaine(),
+    EAppServices::ShowTaskMessage(parent, Texte(IXZ::kRienAImprimer), EAppServices::kTaskButtonOk, Chaine(),
                                   EAppServices::kTaskIconInformation, 0);
     return ResultatXZCaisse::RienAImprimer;
   }
@@ -575,7 +570,7 @@ ResultatXZCaisse LancerXZCaisse(bool cloture, bool declaration, const CRegisterS
   }
 
   if (!calcul.Options().Cloture) return ResultatXZCaisse::Imprime;
-  if (EAppServices::ShowTaskMessage(parent, IXZ::TexteXZ(IXZ::kConfirmerCloture),
+  if (EAppServices::ShowTaskMessage(parent, Texte(IXZ::kConfirmerCloture),
                                     EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo, Chaine(),
                                     EAppServices::kTaskIconInformation, 0) != EAppServices::kIdYes)
     return ResultatXZCaisse::Imprime;
@@ -593,7 +588,7 @@ ResultatXZCaisse CommandeXCaisse(const CRegisterSettings& settings, const Servic
 
 ResultatXZCaisse CommandeClotureCaisse(const CRegisterSettings& settings, const ServicesXZCaisse& services) {
   if (PiecesEnAttenteXZ()) {
-    EAppServices::ShowTaskMessage(services.parent, IXZ::TexteXZ(IXZ::kPiecesEnAttente), EAppServices::kTaskButtonOk,
+    EAppServices::ShowTaskMessage(services.parent, Texte(IXZ::kPiecesEnAttente), EAppServices::kTaskButtonOk,
                                   Chaine(), EAppServices::kTaskIconWarning, 0);
     if (services.afficherPiecesEnAttente) services.afficherPiecesEnAttente();
     return ResultatXZCaisse::Annule;

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "base/ETimeZone.h"
+#include "base/StringText.h"
 #include "base/sDate.h"
 #include "base/sTime.h"
 #include "business/catalogue/CArticle.h"
@@ -75,11 +76,6 @@ constexpr int kPaiementLibelle = dict::Paiement::Libelle2.offset;
 constexpr int kCleDocumentPaiements = dict::Paiement::Key13.number;  // type, prefix, number
 constexpr int kCleClotures = dict::Paiement::Key14.number;           // origin, register, closing, date
 
-Chaine Texte(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
 
 int DecimalesMontant() { return EAppServices::CurrentDecimals().amounts; }
 

@@ -50,12 +50,6 @@ void Message(QWidget* parent, unsigned id, const Chaine& texte, Icone icone) {
 
 void Message(QWidget* parent, unsigned id, Icone icone) { Message(parent, id, Texte(id), icone); }
 
-Chaine Texte(unsigned id) {
-  Chaine texte;
-  texte.LoadString(id);
-  return texte;
-}
-
 QString Legende(const Chaine& texte) { return ToQString(texte).replace(QLatin1Char('&'), QStringLiteral("&&")); }
 
 QRect Dlu(int x, int y, int largeur, int hauteur) {

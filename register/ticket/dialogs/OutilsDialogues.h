@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/Chaine.h"
+#include "base/StringText.h"
 #include "register/settings/ScreenSettingsStore.h"
 
 class CGrilleTactile;
@@ -34,8 +35,8 @@ void Message(QWidget* parent, unsigned id, const Chaine& texte, Icone icone);
 // The same with the string table's text of `id`.
 void Message(QWidget* parent, unsigned id, Icone icone);
 
-// The text of string `id`.
-Chaine Texte(unsigned id);
+// The text of string `id`: the program's own.
+using ::Texte;
 // A caption taken from data, its "&" shown as written.
 QString Legende(const Chaine& texte);
 
