@@ -30,7 +30,7 @@
 #include "register/payment/CCaisseMessageBox.h"
 #include "register/payment/CCashDro.h"
 #include "register/screen/CCaisseTheme.h"
-#include "register/screen/CLienBalanceCaisse.h"
+#include "register/ticket/CLienBalanceOpenScale.h"
 #include "register/screen/CLignesTicketModel.h"
 #include "register/settings/CParamBtnsXML.h"
 #include "register/settings/CRegisterSettings.h"
@@ -418,7 +418,7 @@ std::unique_ptr<ILienBalance> CEcranVenteFrame::CreerLienBalance() {
   if (!m_ctx.settings) return nullptr;
   const uint8_t* societe = EAppServices::CurrentSocieteRecord();
   const bool balance = societe && societe[dict::Societe::BalanceOpenScale.offset] != 0;
-  return std::make_unique<CLienBalanceCaisse>(*m_ctx.settings, balance);
+  return std::make_unique<CLienBalanceOpenScale>(*m_ctx.settings, balance);
 }
 
 // The function-key pad and its commands are not on the screen yet.
