@@ -25,11 +25,11 @@ namespace {
 
 const char kPortsGroup[] = "Ports COM";
 // The trace category of the register's peripherals.
-constexpr uint16_t kTraceDevices = 0x01;
+constexpr uint16_t kTraceConfigPage = 0x01;
 
 QString ClassName(int64_t type) { return ToQString(CDevicesConfiguration::GetDeviceClassName(type)); }
 
-CDeviceFactory& Factory() { return *CDeviceFactory::GetFactory().Get(); }
+CDeviceFactory& PageFactory() { return *CDeviceFactory::GetFactory().Get(); }
 
 }  // namespace
 
@@ -193,14 +193,14 @@ void CDeviceConfigPage::OnTest() {
   m_test->setEnabled(false);
   m_delete->setEnabled(false);
   CPortFactory::GetFactory().Get()->Clean();
-  CDeviceFactory& factory = Factory();
+  CDeviceFactory& factory = PageFactory();
   if (CDevice* device = factory.GetDevice(type, GetDeviceName(), false, true, true, m_store, false)) {
     // Who tested which device: the trace's record gives the time. What
     // the test itself exchanges is not written here.
     Chaine line;
     line.Format("Test du périphérique %s::%s (type %lld) par %s", CDevicesConfiguration::GetDeviceClassName(type),
                 GetDeviceName(), static_cast<long long>(type), EWistral::GetCurrentUserCode());
-    Vistrel("CDeviceConfigPage::OnTest", creditTest ? TRACE_LEVEL_PAYMENT_TERMINAL : kTraceDevices).Print(line);
+    Vistrel("CDeviceConfigPage::OnTest", creditTest ? TRACE_LEVEL_PAYMENT_TERMINAL : kTraceConfigPage).Print(line);
     device->Test();
     CDevicesConfiguration::GiveBackDevice(factory, device);
   }

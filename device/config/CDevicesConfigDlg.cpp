@@ -24,7 +24,7 @@ namespace {
 
 enum : unsigned { kTextNoRight = 5805 };
 
-CDeviceFactory& Factory() { return *CDeviceFactory::GetFactory().Get(); }
+CDeviceFactory& SheetFactory() { return *CDeviceFactory::GetFactory().Get(); }
 
 // The bytes of a regular file, at most `limit` + 1 of them (so that a
 // longer file shows); false when it exists but cannot be read.
@@ -127,7 +127,7 @@ void CDevicesConfigDlg::RemoveBackup() {
 }
 
 CDeviceConfigPage* CDevicesConfigDlg::MakeDevicePage(const DeviceKey& key, int64_t group, const Chaine& element) {
-  CDeviceFactory& factory = Factory();
+  CDeviceFactory& factory = SheetFactory();
   CDevice* device = factory.GetDevice(key.deviceType, key.deviceName, false, false, true, nullptr, false);
   CDeviceConfigPage* page = device ? device->CreateConfigPage(m_store.get(), true) : nullptr;
   if (!page) page = new CDeviceConfigKept(key.deviceType, key.deviceName, m_store.get(), device != nullptr, group, element);

@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kRoleCode = Qt::UserRole + 1;
 
-Chaine Texte(const uint8_t* r, int offset, int taille) {
+Chaine ChampTexte(const uint8_t* r, int offset, int taille) {
   return Chaine(reinterpret_cast<const char*>(r + offset), taille, true);
 }
 
@@ -27,8 +27,8 @@ void RemplirComboDepots(QComboBox* combo) {
   combo->clear();
   for (int i = 1; i < CDepot::GetNbCache(); ++i) {
     const uint8_t* e = CDepot::GetCacheEntry(i);
-    const Chaine code = Texte(e, CDepot::kCacheCode, CDepot::kCodeSize);
-    const Chaine libelle = Texte(e, CDepot::kCacheLibelle, CDepot::kCachePrincipal - CDepot::kCacheLibelle);
+    const Chaine code = ChampTexte(e, CDepot::kCacheCode, CDepot::kCodeSize);
+    const Chaine libelle = ChampTexte(e, CDepot::kCacheLibelle, CDepot::kCachePrincipal - CDepot::kCacheLibelle);
     int32_t position;
     std::memcpy(&position, e + CDepot::kCachePosition, sizeof position);
     combo->addItem(ToQString(libelle.IsEmpty() ? code : code + " - " + libelle), position);
@@ -75,7 +75,7 @@ bool CSelectCaisseDlg::OnInitDialog() {
   auto ajouter = [&](long position) {
     const auto* r = static_cast<const uint8_t*>(m_caisses.GetBuffer());
     m_listeCaisses->addItem(r[CIDCaisse::kAttribuee] ? attribuee : libre,
-                            ToQString(Texte(r, CIDCaisse::kNom, CIDCaisse::kNomSize)), static_cast<qlonglong>(position));
+                            ToQString(ChampTexte(r, CIDCaisse::kNom, CIDCaisse::kNomSize)), static_cast<qlonglong>(position));
   };
   if (m_positionPoste < 0) {
     // Every active register that no other workstation holds.
@@ -101,7 +101,7 @@ bool CSelectCaisseDlg::OnInitDialog() {
 void CSelectCaisseDlg::ChoisirCaisse(int item) {
   if (item >= 0 && m_caisses.RePos(static_cast<long>(m_listeCaisses->itemData(item).toLongLong())) >= 0) {
     const auto* r = static_cast<const uint8_t*>(m_caisses.GetBuffer());
-    m_depots->setCurrentIndex(m_depots->findData(ToQString(Texte(r, CIDCaisse::kDepot, CIDCaisse::kDepotSize)), kRoleCode));
+    m_depots->setCurrentIndex(m_depots->findData(ToQString(ChampTexte(r, CIDCaisse::kDepot, CIDCaisse::kDepotSize)), kRoleCode));
   }
   MajOK();
 }
