@@ -25,9 +25,11 @@
 #include "device/CCOMDriver.h"
 #include "device/DeviceResources.h"
 #include "device/config/CDeviceCommandEditDlg.h"
+#include "device/config/CDevicesConfigDlg.h"
 #include "device/config/CDevicesConfiguration.h"
 #include "device/config/CListCtrlCommands.h"
 #include "framework/qt/QtText.h"
+#include "framework/wistral/EWistral.h"
 
 namespace CDevicePropertiesDlgLocal {
 
@@ -288,7 +290,14 @@ void CDevicePropertiesDlg::OnDuplicate() {
   m_description->setFocus();
 }
 
+bool CDevicePropertiesDlg::MayChangeFiles() const {
+  if (EWistral::HasRight(kDroitParametragePeripheriques)) return true;
+  Message(DeviceText(kTextNoRight), EAppServices::kTaskIconError);
+  return false;
+}
+
 void CDevicePropertiesDlg::OnDelete() {
+  if (!MayChangeFiles()) return;
   const Chaine name = FromQString(m_fileName->text());
   if (m_locked || !IsValidFileName(name)) return;
   const Chaine path = FindFileNoCase(Folder(), name + ".ini");
@@ -352,6 +361,7 @@ bool CDevicePropertiesDlg::eventFilter(QObject* watched, QEvent* event) {
 void CDevicePropertiesDlg::accept() {
   const Chaine name = FromQString(m_fileName->text());
   if (m_description->text().isEmpty() || name.IsEmpty()) return;
+  if (!MayChangeFiles()) return;
   if (!IsValidFileName(name)) {
     Message(DeviceText(kTextBadName), EAppServices::kTaskIconWarning);
     return;

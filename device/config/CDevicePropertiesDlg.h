@@ -7,7 +7,8 @@
 // written; a name that another driver file has (case ignored) is refused,
 // and no other file is ever written over. While a configured device of the
 // caller's working store uses the file, its name cannot be changed and it
-// cannot be deleted. User-interface thread.
+// cannot be deleted. Only a user with the right to configure the
+// peripherals writes or deletes a file. User-interface thread.
 #include <QDialog>
 #include <cstdint>
 
@@ -45,6 +46,7 @@ class CDevicePropertiesDlg : public QDialog {
     kTextRenamed = 8943,
     kTextBadName = 8998,
     kTextNotWritten = 8999,
+    kTextNoRight = 5805,
   };
   // The most files looked at when a name is matched without case.
   static constexpr int kMaxFolderFiles = 10000;
@@ -107,6 +109,9 @@ class CDevicePropertiesDlg : public QDialog {
   Chaine NewPath() const;
   bool Write(const Chaine& path);
   void Message(const Chaine& text, int icon) const;
+  // Whether the user holds the right to change the peripheral
+  // configuration; told when not.
+  bool MayChangeFiles() const;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
   Chaine m_source;

@@ -93,12 +93,9 @@ int CMigrationDriver::ConvertText(const std::string& in, std::string& out) {
 }
 
 bool CMigrationDriver::Migrate() {
-  m_convertedPath = m_path;
-  std::string bytes;
-  if (!ReadFile(bytes)) return false;
-  std::string converted;
-  m_state = kFailed;
-  const int state = ConvertText(bytes, converted);
+  std::string bytes, converted;
+  const int state = ReadAndConvert(ConvertText, bytes, converted);
+  if (state == kMissing) return false;
   if (state == kConverted &&
       ReplaceFileContent(ToNativePath(m_path), converted.data(), converted.size()) != 0)
     return false;

@@ -55,10 +55,15 @@ Chaine CMigrationFile::CurrentCommandName(const Chaine& older) {
   return found < 0 ? Chaine() : names[found].value;
 }
 
-bool CMigrationFile::ReadFile(std::string& bytes) {
-  if (ReadBounded(m_path, bytes)) return true;
-  m_state = kMissing;
-  return false;
+int CMigrationFile::ReadAndConvert(int (*convert)(const std::string&, std::string&), std::string& bytes,
+                                   std::string& converted) {
+  m_convertedPath = m_path;
+  if (!ReadBounded(m_path, bytes)) {
+    m_state = kMissing;
+    return kMissing;
+  }
+  m_state = kFailed;
+  return convert(bytes, converted);
 }
 
 bool CMigrationFile::ReadBounded(const Chaine& name, std::string& bytes) {

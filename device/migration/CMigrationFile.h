@@ -40,8 +40,10 @@ class CMigrationFile : public CMigrationBase {
   static bool ReadBounded(const Chaine& path, std::string& bytes);
 
  protected:
-  // ReadBounded of the file; false, state -10, when it cannot be read.
-  bool ReadFile(std::string& bytes);
+  // The first steps of Migrate: the working path is the path, the file's
+  // `bytes` are read (state -10 when they cannot be), the state becomes
+  // -7 and `convert` makes `converted`; the result of `convert`, or -10.
+  int ReadAndConvert(int (*convert)(const std::string&, std::string&), std::string& bytes, std::string& converted);
 
   Chaine m_path;
 };

@@ -122,12 +122,8 @@ Chaine CMigrationModele::UserTarget(const std::string& original, bool& reuse) co
 
 bool CMigrationModele::Migrate() {
   using namespace CMigrationModeleLocal;
-  m_convertedPath = m_path;
-  std::string bytes;
-  if (!ReadFile(bytes)) return false;
-  std::string converted;
-  m_state = kFailed;
-  const int state = ConvertText(bytes, converted);
+  std::string bytes, converted;
+  const int state = ReadAndConvert(ConvertText, bytes, converted);
   if (state == kCurrent) {
     m_state = kCurrent;
     return true;

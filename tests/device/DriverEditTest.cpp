@@ -26,6 +26,7 @@
 #include "device/config/CListCtrlCommands.h"
 #include "framework/qt/QtText.h"
 #include "framework/quenti/EIniFile.h"
+#include "framework/wistral/EWistral.h"
 #include "tests/trace/TraceTestSupport.h"
 
 namespace DriverEditTest {
@@ -148,6 +149,23 @@ TEST_F(DriverEditTest, RenameNeedsConsentAndAFreeName) {
   ASSERT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(Files(), (std::vector<std::string>{"Autre.INI", "nouveau.ini"}));
   EXPECT_EQ(Line(Read("nouveau.ini"), "CODES", "Tiroir"), "27 112 0 25 250#4#2#8");
+}
+
+// Without the right to configure the peripherals, neither OK nor
+// "Supprimer" touches a file.
+TEST_F(DriverEditTest, WithoutTheRightNothingIsWrittenOrDeleted) {
+  Write("pilote.ini", kDriver);
+  EWistral::SetCurrentUser("VENDEUR", {204, 258});
+  CDevicePropertiesDlg dialog(Path("pilote.ini"), kSerialPrinter, nullptr);
+  Control<QLineEdit>(dialog, CDevicePropertiesDlg::kIdDescription)->setText("Autre nom");
+  dialog.accept();
+  EXPECT_NE(dialog.result(), QDialog::Accepted);
+  QTest::mouseClick(Control<QPushButton>(dialog, CDevicePropertiesDlg::kIdDelete), Qt::LeftButton);
+  EWistral::ResetCurrentUser();
+  EXPECT_FALSE(dialog.IsDeleted());
+  ASSERT_EQ(m_messages.Messages().size(), 2u);
+  EXPECT_EQ(Said(0), DeviceText(CDevicePropertiesDlg::kTextNoRight));
+  EXPECT_EQ(Read("pilote.ini"), kDriver);
 }
 
 TEST_F(DriverEditTest, BadNamesAndUnwritableFolderKeepTheDialogOpen) {
