@@ -10,6 +10,7 @@
 
 #include "base/AppIdentity.h"
 #include "device/CMigrationBase.h"
+#include "device/migration/CMigrationDriver.h"
 #include "trace/Vistrel.h"
 
 namespace {
@@ -85,8 +86,7 @@ bool CCOMDriver::OpenDriver(const Chaine& fileName) {
 }
 
 std::unique_ptr<CMigrationBase> CCOMDriver::GetMigration() const {
-  // The converter of the older layout comes with the device configuration.
-  return nullptr;
+  return std::make_unique<CMigrationDriver>(GetFilePath());
 }
 
 bool CCOMDriver::IsValid() const {

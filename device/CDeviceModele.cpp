@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "device/CMigrationBase.h"
+#include "device/migration/CMigrationModele.h"
 
 CDeviceModele::CDeviceModele() : CDeviceInifile(kVersion) {}
 
@@ -90,4 +91,6 @@ bool CDeviceModele::IsValid() const {
   return !order.empty() && order.front() == kHeader && Section(kHeader).Exist(kFamille);
 }
 
-std::unique_ptr<CMigrationBase> CDeviceModele::GetMigration() const { return nullptr; }
+std::unique_ptr<CMigrationBase> CDeviceModele::GetMigration() const {
+  return std::make_unique<CMigrationModele>(GetFilePath());
+}

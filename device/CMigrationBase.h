@@ -13,6 +13,7 @@ class CMigrationBase {
     kCurrent = 1,    // the file was in the current layout already
     kConverted = 2,  // converted into GetConvertedPath
     kFailed = -7,
+    kUnknownType = -8,  // a driver file whose older type is not known
     kMissing = -10,  // the file is missing or cannot be opened
   };
 
@@ -21,7 +22,7 @@ class CMigrationBase {
   // used (states 1 and 2).
   virtual bool Migrate() = 0;
   int GetState() const { return m_state; }
-  // The converted file, after state 2.
+  // The converted file (the one to open), after state 2.
   const Chaine& GetConvertedPath() const { return m_convertedPath; }
 
  protected:

@@ -34,6 +34,14 @@ int CCommandsModel::AddRow(const QStringList& texts) {
   return row;
 }
 
+void CCommandsModel::SetText(int row, int column, const QString& text) {
+  if (row < 0 || row >= static_cast<int>(m_rows.size()) || column < 0) return;
+  QStringList& texts = m_rows[row].texts;
+  while (texts.size() <= column) texts.append(QString());
+  texts[column] = text;
+  emit dataChanged(index(row, column), index(row, column));
+}
+
 void CCommandsModel::Clear() {
   if (m_rows.empty()) return;
   beginResetModel();

@@ -32,6 +32,8 @@ class CCommandsModel : public QAbstractTableModel {
   bool IsChecked(int row) const;
   void SetChecked(int row, bool checked);
   QString Text(int row, int column) const;
+  // Replaces the text of a cell that exists.
+  void SetText(int row, int column, const QString& text);
   Qt::Alignment ColumnAlignment(int column) const;
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -314,6 +314,11 @@ bool EIniFile::WritePrivateProfileStringA(const char* section, const char* key, 
 bool EIniFile::Save() const {
   const std::string path = ToNativePath(m_path);
   if (path.empty()) return false;
+  const std::string text = GetText();
+  return ReplaceFileContent(path, text.data(), text.size()) == 0;
+}
+
+std::string EIniFile::GetText() const {
   std::string text;
   const auto add = [&](const Chaine& line) {
     text.append(line.GetString(), line.GetLength());
@@ -325,5 +330,5 @@ bool EIniFile::Save() const {
     for (const Chaine& line : section.desc.m_lines) add(line);
   }
   if (!m_endsWithLineEnd && !text.empty()) text.resize(text.size() - std::strlen(m_lineEnd));
-  return ReplaceFileContent(path, text.data(), text.size()) == 0;
+  return text;
 }

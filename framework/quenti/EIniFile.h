@@ -137,6 +137,8 @@ class EIniFile {
   SectionDesc& Preamble() { return m_preamble; }
   // Forgets every section and the preamble (in memory).
   void RemoveAllSections();
+  // The whole file as Close would write it.
+  std::string GetText() const;
 
   // The value of `key` in `section` (or `def` when absent, null reading as
   // empty) copied into `buffer` of `size` characters, cut to size - 1 and

@@ -31,12 +31,12 @@ TEST(CDeviceModele, OpensOnlyTemplatesOfTheCurrentVersion) {
       {"[krd]\r\nFamille=Ticket\r\nVersion=2\r\n", false},
       {"[Entete]\r\n*x\r\n[KRD]\r\nFamille=Ticket\r\nVersion=2\r\n", false},
       {"", false},
-      // At or above the current version, no conversion; below it, none is
-      // available yet, so the file does not open.
+      // At or above the current version, no conversion; below it, the
+      // file is converted and opens (the conversion has its own tests).
       {"[KRD]\r\nFamille=Ticket\r\nVersion=3\r\n", true},
-      {"[KRD]\r\nFamille=Ticket\r\nVersion=1\r\n", false},
-      {"[KRD]\r\nFamille=Ticket\r\nVersion=deux\r\n", false},
-      {"[KRD]\r\nFamille=Ticket\r\n", false},
+      {"[KRD]\r\nFamille=Ticket\r\nVersion=1\r\n", true},
+      {"[KRD]\r\nFamille=Ticket\r\nVersion=deux\r\n", true},
+      {"[KRD]\r\nFamille=Ticket\r\n", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
