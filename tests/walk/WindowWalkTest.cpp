@@ -48,7 +48,7 @@ const PrivateTmpdir& g_tmp = UsePrivateTmpdir("/tmp/window-walk-XXXXXX");
 bool Skipped(const QString& caption) {
   static const QStringList words{u"Quitter"_qs,    u"Fermer"_qs,   u"Nouveau..."_qs, u"Ouvrir..."_qs,
                                  u"Restaurer"_qs,  u"Sauvegarder"_qs, u"Changer d'utilisateur"_qs,
-                                 u"Verrouiller"_qs, u"Réorganiser"_qs, u"Réindexer"_qs};
+                                 u"Verrouiller"_qs, u"Réorganiser"_qs, u"Réindexer"_qs, u"Lancer Tessary"_qs};
   const QString plain = e2e::Plain(caption);
   for (const QString& word : words)
     if (plain.startsWith(word, Qt::CaseInsensitive)) return true;
