@@ -51,7 +51,7 @@ bool SameBytes(const Chaine& path, const std::string& bytes) {
   return CMigrationFile::ReadBounded(path, held) && held == bytes;
 }
 
-bool Exists(const Chaine& path) {
+bool ModeleExiste(const Chaine& path) {
   struct stat info {};
   return lstat(ToNativePath(path).c_str(), &info) == 0;
 }
@@ -103,8 +103,8 @@ Chaine CMigrationModele::UserTarget(const std::string& original, bool& reuse) co
     Chaine backup = target;
     backup.RemoveExtension();
     backup += ".old";
-    const bool targetExists = Exists(target);
-    if (!targetExists && !Exists(backup)) return target;
+    const bool targetExists = ModeleExiste(target);
+    if (!targetExists && !ModeleExiste(backup)) return target;
     // The conversion of this same text made by an earlier run.
     if (targetExists && SameBytes(backup, original)) {
       std::string current;
