@@ -16,11 +16,17 @@
 #include "dict/Ligne.h"
 #include "dict/Piece.h"
 #include "dict/Societe.h"
+#include "tests/PrivateTmpdir.h"
 #include "tests/register/ticket/TicketFixture.h"
 #include "framework/wistral/ELogin2.h"
 #include "trace/ETraceState.h"
 
 namespace {
+
+// The workstation's counter of temporary numbers lies in the temporary
+// folder: the program's own, so that other programs running meanwhile do not
+// move it under the tests that read it.
+const PrivateTmpdir& g_ticketTmp = UsePrivateTmpdir("/tmp/register-ticket-XXXXXX");
 
 namespace L = dict::Ligne;
 namespace P = dict::Piece;
