@@ -20,6 +20,7 @@
 #include "business/company/CConnexions.h"
 #include "business/parties/CHistFid.h"
 #include "management/app/CApparenceDlg.h"
+#include "management/app/CAppCommandTargets.h"
 #include "management/app/CTralonApp.h"
 #include "management/app/CTralonReorgLauncher.h"
 #include "management/app/GCommandLineInfo.h"
@@ -147,6 +148,10 @@ bool CTralonApp::ExecuteCommand(int id) {
       if (IsDossierOpen() && CDemoDossier::IsDemo(GetDossierPath())) CMajDonneesDemo(GetMainWnd()).exec();
       return true;
     default:
+      if (m_targets->isProgramCommand && m_targets->isProgramCommand(id)) {
+        if (m_targets->programCommand) m_targets->programCommand(*this, id);
+        return true;
+      }
       return commandes_tarifs::Executer(*this, id) || RunChampsPersoCommand(id) || RunClassificationCommand(id) ||
              RunExportCommand(id) || RunTableCommand(id) || RunMenuCommand(id);
   }
@@ -182,6 +187,7 @@ bool CTralonApp::HasCommand(int id) const {
     case ID_MAJ_DONNEES_DEMO:
       return !m_frontOffice;
     default:
+      if (m_targets->isProgramCommand && m_targets->programCommand && m_targets->isProgramCommand(id)) return true;
       return commandes_tarifs::IsCommande(id) || (IsChampsPersoCommand(id) && !m_frontOffice) ||
              (IsClassificationCommand(id) && (!m_frontOffice || id == ID_MAJ_CLASSIFICATION_REP)) ||
              (IsExportCommand(id) && !m_frontOffice) || IsTableCommand(id) || HasMenuCommand(id);

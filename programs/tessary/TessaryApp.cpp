@@ -1,5 +1,6 @@
 #include "programs/tessary/TessaryApp.h"
 
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QTimer>
 #include <memory>
@@ -13,8 +14,12 @@
 #include "register/screen/CEcranVenteFrame.h"
 #include "register/settings/CRegisterSettings.h"
 #include "register/ticket/CUserCommercial.h"
+#include "register/till/CFondCaisseDlg.h"
 #include "register/till/CSelectCaisseDlg.h"
+#include "register/till/CommandesCaisse.h"
 #include "register/till/MajPaiementsEspeces.h"
+#include "register/till/ParametragePeripheriques.h"
+#include "register/till/TQLineDisplay.h"
 
 namespace {
 
@@ -62,8 +67,15 @@ void OnDossierOuvert(CTralonApp& app) {
     return;
   }
   if (!session->settings.Open(schema->GetPathFile(), session->caisse.GetNumCaisse().ToInt())) return;
+  // Device settings whose device the configuration no longer has are
+  // emptied before anything uses them.
+  VerifierPeripheriques(session->settings);
   session->connexion = std::make_unique<CContexteConnexion>(&session->settings);
   till::MajPaiementsEspecesSiDemandee(app.GetMainWnd());
+  // The float of a till not open yet, when the register asks for it.
+  if (app.GetMainWnd())
+    CFondCaisseDlg::ProposerInitialisation(session->settings.GetProposerInitialisation(), app.GetMainWnd());
+  TQLineDisplay(session->settings).AfficherFermeture();
   SContexteEcranVente contexte;
   contexte.principale = app.GetMainWnd();
   contexte.settings = &session->settings;
@@ -80,7 +92,10 @@ void OnDossierOuvert(CTralonApp& app) {
 
 void OnDossierFermeture(CTralonApp&) {
   FermerEcranVente();
+  if (g_session) TQLineDisplay(g_session->settings).Effacer();
   g_session.reset();
+  // No device or port stays open once the dossier is closed.
+  ViderFabriquesPeripheriques();
 }
 
 }  // namespace
@@ -91,6 +106,15 @@ void PrepareTessaryApp(CTralonApp& app, const std::vector<Chaine>& arguments) {
   CAppCommandTargets& targets = app.GetCommandTargets();
   targets.ecranVente = [](CTralonApp&, bool parametrage, bool nouvelleVente) {
     if (g_session) CEcranVenteFrame::OuvrirEcranVente(parametrage, nouvelleVente);
+  };
+  targets.isProgramCommand = commandes_caisse::EstCommande;
+  targets.programCommand = [](CTralonApp& app, int id) {
+    if (!g_session) return;
+    commandes_caisse::SContexte contexte;
+    contexte.settings = &g_session->settings;
+    contexte.application = QCoreApplication::instance();
+    contexte.parent = app.GetMainWnd();
+    commandes_caisse::Executer(id, contexte);
   };
   targets.dossierOpened = OnDossierOuvert;
   targets.dossierClosing = OnDossierFermeture;
