@@ -243,6 +243,8 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost {
   void LireVendeur();
   // Window creation.
   void CreerPanes();
+  // The article list pane, over `parent`.
+  QWidget* CreerListeArticles(QWidget* parent);
   // The built-in arrangement's sizes, for the frame's size.
   void AppliquerProportions();
   void OnShowPane(CXTPDockingPaneCaisse* pane);

@@ -16,6 +16,7 @@
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
 #include "register/screen/CEcranVenteFrame.h"
+#include "register/screen/lists/CBrowseFormCaisse.h"
 #include "register/screen/CLignesTicketModel.h"
 #include "register/settings/ScreenSettingsStore.h"
 #include "register/touch/CXTCaptionCaisse.h"
@@ -96,6 +97,8 @@ void CEcranVenteFrame::CreerPanes() {
       CreerGrille();
       pane->setWidget(m_ReportArticles);
       m_ReportArticles->SetPane(pane);
+    } else if (id == kPaneListeArticles) {
+      pane->setWidget(CreerListeArticles(pane));
     } else {
       pane->setWidget(new CPaneCaisse(pane, pane));
     }
@@ -132,6 +135,15 @@ void CEcranVenteFrame::CreerPanes() {
   creer(kPaneFonctions, Qt::RightDockWidgetArea);
   liste->close();
   m_dispositionDefaut = true;
+}
+
+QWidget* CEcranVenteFrame::CreerListeArticles(QWidget* parent) {
+  CBrowseFormCaisse::SActions actions;
+  actions.modeParametrage = [this] { return m_bModeParametrage; };
+  actions.ajouterArticle = [this](const Chaine& code) { m_Ticket.AjouterArticle(code, 0, false, 0, 0, 0, 0); };
+  actions.choisirGamme = [this](const Chaine& generique) { return ChoisirGamme(generique, true); };
+  actions.effacerPave = [this] { EffacerPave(); };
+  return new CBrowseFormCaisse(CBrowseFormCaisse::kTableArticles, std::move(actions), parent);
 }
 
 void CEcranVenteFrame::AppliquerProportions() {
