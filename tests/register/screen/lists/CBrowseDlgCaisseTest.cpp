@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/register/screen/lists/ListsFixture.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QThread>
@@ -13,42 +15,21 @@
 
 #include "business/parties/CClient.h"
 #include "framework/qt/QtText.h"
-#include "framework/wistral/EWistral.h"
 #include "register/touch/CHoverButtonEx.h"
-#include "tests/business/parties/PartiesDossier.h"
-#include "tests/fixtures/QtWindows.h"
-#include "tests/fixtures/ScopedEnv.h"
 #include "ui/browse/BrowseTables.h"
 #include "ui/grid/CGridCtrl.h"
 #include "ui/grid/CGridData.h"
-#include "ui/layout/CListeIni.h"
 
 namespace cbrowsedlgcaisse_test {
 namespace {
 
 using Dlg = CBrowseDlgCaisse;
 
-class CBrowseDlgCaisseTest : public ::testing::Test {
+class CBrowseDlgCaisseTest : public ListsFixture {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(m_dossier.IsReady());
-    ASSERT_TRUE(mkdtemp(m_root.data()));
-    m_settings = std::make_unique<ScopedEnv>("TRALON_SETTINGS_ROOT", (m_root + "/settings").c_str());
-    CListeIni::SetFolder(m_root.c_str());
-    EWistral::SetCurrentUser("ADMIN", {}, true);
-  }
   void TearDown() override {
     Dlg::SetFicheClient({});
-    EWistral::ResetCurrentUser();
-    CListeIni::SetFolder(Chaine());
-    m_settings.reset();
-    std::filesystem::remove_all(m_root);
-  }
-  static void Settle() {
-    for (int i = 0; i < 5; ++i) {
-      QApplication::processEvents();
-      QThread::msleep(2);
-    }
+    ListsFixture::TearDown();
   }
   void AddClients(int n) {
     CClient clients;
@@ -61,13 +42,6 @@ class CBrowseDlgCaisseTest : public ::testing::Test {
     return s;
   }
   static int Row(const Dlg& dlg) { return dlg.GetGrid()->currentIndex().row(); }
-
-  struct QtFirst {
-    QtFirst() { EnsureQt(); }
-  } m_qt;
-  PartiesDossier m_dossier;
-  std::string m_root = "/tmp/browse-caisse-XXXXXX";
-  std::unique_ptr<ScopedEnv> m_settings;
 };
 
 TEST_F(CBrowseDlgCaisseTest, TheNavigationKeysFollowTheCurrentRow) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/register/screen/lists/ListsFixture.h"
+
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QThread>
@@ -16,40 +18,16 @@
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
-#include "framework/wistral/EWistral.h"
-#include "tests/business/parties/PartiesDossier.h"
-#include "tests/fixtures/QtWindows.h"
-#include "tests/fixtures/ScopedEnv.h"
 #include "ui/browse/CBrowseGridMethod.h"
 #include "ui/grid/CGridCtrl.h"
 #include "ui/grid/CGridData.h"
-#include "ui/layout/CListeIni.h"
 #include "ui/views/ETabCtrl.h"
 
 namespace cbrowseformcaisse_test {
 namespace {
 
-class CBrowseFormCaisseTest : public ::testing::Test {
+class CBrowseFormCaisseTest : public ListsFixture {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(m_dossier.IsReady());
-    ASSERT_TRUE(mkdtemp(m_root.data()));
-    m_settings = std::make_unique<ScopedEnv>("TRALON_SETTINGS_ROOT", (m_root + "/settings").c_str());
-    CListeIni::SetFolder(m_root.c_str());
-    EWistral::SetCurrentUser("ADMIN", {}, true);
-  }
-  void TearDown() override {
-    EWistral::ResetCurrentUser();
-    CListeIni::SetFolder(Chaine());
-    m_settings.reset();
-    std::filesystem::remove_all(m_root);
-  }
-  static void Settle() {
-    for (int i = 0; i < 5; ++i) {
-      QApplication::processEvents();
-      QThread::msleep(2);
-    }
-  }
   static void AddArticle(const char* code) {
     CArticle articles;
     articles.InitBuffer();
@@ -82,12 +60,6 @@ class CBrowseFormCaisseTest : public ::testing::Test {
                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
   }
 
-  struct QtFirst {
-    QtFirst() { EnsureQt(); }
-  } m_qt;
-  PartiesDossier m_dossier;
-  std::string m_root = "/tmp/browse-form-XXXXXX";
-  std::unique_ptr<ScopedEnv> m_settings;
   std::vector<std::string> m_log;
   bool m_parametrage = false;
 };
