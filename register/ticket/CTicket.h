@@ -190,6 +190,11 @@ class CTicket {
   CPieceTemp& GetPiece() { return m_PieceTmp; }
   const uint8_t* GetFidelite() const { return m_Fidelite; }
   void SetFidelite(const uint8_t* programme);
+  // How many times the sale's loyalty programme rewards it.
+  int GetMultipleFidelite() const { return m_nMultipleFidelite; }
+  // The register of the sale; null without one.
+  const CIDCaisse* GetCaisse() const { return m_caisse; }
+  void SetMultipleFidelite(int fois) { m_nMultipleFidelite = fois; }
   bool IsSousTotal() const { return m_bSousTotal; }
   CLigneRecord* GetDerniereLigne() const { return m_pDerniereLigne; }
   ILienBalance* GetBalance() const { return m_pBalance.get(); }
