@@ -17,7 +17,9 @@
 #include "business/documents/CPaiement.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/CReservArt.h"
+#include "business/company/CSociete.h"
 #include "business/parties/CClient.h"
+#include "business/parties/CFidelite.h"
 #include "data/EAppServices.h"
 #include "device/CDeviceReport.h"
 #include "dict/AbtUsage.h"
@@ -271,12 +273,27 @@ TEST_P(ImpressionTickets, APaidTicketWithoutItsEndStillSetsItsPrintedFlag) {
 // the customer gets whether the ticket used them or not.
 TEST_P(ImpressionTickets, ACreditNoteIssuedLeavesOutTheChangeAndTheLoyalty) {
   {
-    GDataTable clients(CClient::kTableId);
+    static_cast<uint8_t*>(dossier.Societe().GetBuffer())[CSociete::kFideliteActive] = 1;
+    CFidelite programmes;
+    programmes.InitBuffer();
+    uint8_t* f = T::Record(programmes);
+    RecordPut<int16_t>(f, CFidelite::kCodeFidelite, 1);
+    std::strcpy(reinterpret_cast<char*>(f + CFidelite::kLibelle), "Carte points");
+    RecordPut<int32_t>(f, CFidelite::kTypeCarte, CFidelite::kParPoints);
+    RecordPut<double>(f, CFidelite::kSeuil, 100);
+    RecordPut<int32_t>(f, CFidelite::kTypeGain, CFidelite::kGainBon);
+    RecordPut<double>(f, CFidelite::kValeurGain, 5);
+    f[CFidelite::kActive] = 1;
+    ASSERT_GE(programmes.Insert(), 0);
+    CClient clients;
     clients.InitBuffer();
     uint8_t* c = T::Record(clients);
-    std::strcpy(reinterpret_cast<char*>(c + dict::Client::Code.offset), "C1");
+    std::strcpy(reinterpret_cast<char*>(c + CClient::kCode), "C1");
     c[CClient::kFidelite] = 1;
     std::strcpy(reinterpret_cast<char*>(c + dict::Client::CodeCarteFid.offset), "CARTE1");
+    RecordPut<EDate>(c, CClient::kDateFinFidelite, EDate(2099, 1, 1));
+    RecordPut<int32_t>(c, CClient::kPoints, 150);
+    clients.CalcTotauxFidelite();
     ASSERT_GE(clients.Insert(), 0);
     GDataTable usages(dict::AbtUsage::kTableId);
     usages.InitBuffer();
@@ -302,7 +319,7 @@ TEST_P(ImpressionTickets, ACreditNoteIssuedLeavesOutTheChangeAndTheLoyalty) {
     double avoir;
     const char* attendu;
   } cas[] = {
-      {3, 0, "p1 p12 p18 p27 p28 p30 p35 p36"},
+      {3, 0, "p1 p12 p18 p27 p28 p30 p31 p33 Carte points p35 p36"},
       {4, -2, "p1 p12 p18 p27 p34 p35 p36"},
   };
   for (const auto& c : cas) {
@@ -310,7 +327,7 @@ TEST_P(ImpressionTickets, ACreditNoteIssuedLeavesOutTheChangeAndTheLoyalty) {
                                "C1", [](uint8_t* e) { RecordPut<double>(e, CPiece::kRenduMonnaie, 2); });
     Paiement(c.numero, 4, 10);
     if (c.avoir != 0) Paiement(c.numero, 16, c.avoir);
-    EXPECT_EQ(Paye(ticket).parts, c.attendu) << c.numero;
+    EXPECT_EQ(Paye(ticket, {{33, "Fidelite.Libelle"}}).parts, c.attendu) << c.numero;
   }
 }
 
