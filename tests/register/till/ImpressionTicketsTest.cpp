@@ -196,7 +196,7 @@ class ImpressionTickets : public ::testing::TestWithParam<Sortie> {
     provider->SetPrefOutputPathName(FromQString(pdf));
     CreateReport(nullptr, ESchema::GetCurrent()->GetDico()->GetDico(), 0, true, famille, page, provider, nullptr, 1);
     rendu.parts = PdfText(pdf).toStdString();
-    rendu.fin = fin;  // a page model always ends
+    rendu.fin = true;  // a page model always ends
     return rendu;
   }
 
@@ -257,14 +257,14 @@ TEST_P(ImpressionTickets, APaidTicketPlaysThePartOfEachLineThenSetsItsPrintedFla
   EXPECT_EQ(Enregistrement(ticket), imprime);
 }
 
-// The end flag of the request clear: no end section, the flag still set.
+// The end flag of a device request clear: no end section, the flag still
+// set.
 TEST_P(ImpressionTickets, APaidTicketWithoutItsEndStillSetsItsPrintedFlag) {
-  if (GetParam() == Sortie::Page) GTEST_SKIP() << "a page model always ends";
   Article("A1");
   const long ticket = Ticket(2, {{.article = "A1", .prix = 5}});
   const Rendu rendu = Paye(ticket, {}, false);
   EXPECT_EQ(rendu.parts, "p1 p18 p29");
-  EXPECT_FALSE(rendu.fin);
+  EXPECT_EQ(rendu.fin, GetParam() == Sortie::Page);
   EXPECT_EQ(Enregistrement(ticket)[dict::Piece::Imprime.offset], 1);
 }
 
