@@ -108,6 +108,23 @@ uint32_t DeclarerTicket(SPrintTicket& r, bool paiements, std::initializer_list<E
 
 bool TexteRempli(const uint8_t* coupon, int offset) { return coupon[offset] != 0; }
 
+// A receipt report on the device request, or on the report engine's run.
+template <class R>
+R& SurDeviceRecu(R& report, SDeviceReportBase* request) {
+  report.report = request->report;
+  report.data = request;
+  report.isDevice = 1;
+  return report;
+}
+
+template <class R>
+R& SurPageRecu(R& report, SReport* handle) {
+  report.report = handle->pReport;
+  report.data = handle->pProvider;
+  report.isDevice = 0;
+  return report;
+}
+
 }  // namespace impression_recus
 
 namespace IR = impression_recus;
@@ -508,18 +525,12 @@ bool PrintTicketEchangeCbk(CDeviceMixedReceiptReport& report) {
 
 uint32_t PrintTicketEchangeDeviceCbk(SDeviceReportBase* request) {
   CDeviceMixedReceiptReport report(CDeviceMixedReceiptReport::kEchange);
-  report.report = request->report;
-  report.data = request;
-  report.isDevice = 1;
-  return static_cast<uint32_t>(report.Resultat(PrintTicketEchangeCbk(report)));
+  return static_cast<uint32_t>(report.Resultat(PrintTicketEchangeCbk(IR::SurDeviceRecu(report, request))));
 }
 
 int PrintTicketEchangeReportCbk(SReport* handle) {
   CDeviceMixedReceiptReport report(CDeviceMixedReceiptReport::kEchange);
-  report.report = handle->pReport;
-  report.data = handle->pProvider;
-  report.isDevice = 0;
-  return report.Resultat(PrintTicketEchangeCbk(report));
+  return report.Resultat(PrintTicketEchangeCbk(IR::SurPageRecu(report, handle)));
 }
 
 // ---- the paid ticket, the ticket on hold and the reservation ticket ----------------
@@ -628,6 +639,12 @@ void MarquerImprimeRecu(CPiece* piece) {
   }
   tickets.Unlock();
   e[dict::Piece::Imprime.offset] = 1;
+}
+
+// Whether the print plays its end: always on a page model, on a device when
+// the request's end flag is set.
+bool FinPermiseRecu(const CDeviceMixedReport& report) {
+  return !report.isDevice || static_cast<SPrintTicket*>(static_cast<SDeviceReportBase*>(report.data))->fin != 0;
 }
 
 void LeverRapportImprime() {
@@ -817,8 +834,7 @@ bool PrintTicketCbk(CDeviceMixedReceiptReport& report) {
   if (IR::TotalBonsAchatRecu(d->bonsAchat, e) != 0) jouer(36);
 
   if (ok) {
-    if (!report.isDevice || static_cast<SPrintTicket*>(static_cast<SDeviceReportBase*>(report.data))->fin)
-      ok = report.End() != 0;
+    if (IR::FinPermiseRecu(report)) ok = report.End() != 0;
     if (ok) IR::MarquerImprimeRecu(piece);
   }
   report.Release();
@@ -832,18 +848,12 @@ bool PrintTicketCbk(CDeviceMixedReceiptReport& report) {
 
 uint32_t PrintTicketDeviceCbk(SDeviceReportBase* request) {
   CDeviceMixedReceiptReport report(CDeviceMixedReceiptReport::kTicket);
-  report.report = request->report;
-  report.data = request;
-  report.isDevice = 1;
-  return static_cast<uint32_t>(report.Resultat(PrintTicketCbk(report)));
+  return static_cast<uint32_t>(report.Resultat(PrintTicketCbk(IR::SurDeviceRecu(report, request))));
 }
 
 int PrintTicketReportCbk(SReport* handle) {
   CDeviceMixedReceiptReport report(CDeviceMixedReceiptReport::kTicket);
-  report.report = handle->pReport;
-  report.data = handle->pProvider;
-  report.isDevice = 0;
-  const int resultat = report.Resultat(PrintTicketCbk(report));
+  const int resultat = report.Resultat(PrintTicketCbk(IR::SurPageRecu(report, handle)));
   IR::LeverRapportImprime();
   return resultat;
 }
@@ -925,25 +935,19 @@ bool PrintTicketAttenteCbk(CDeviceMixedWaitReceiptReport& report) {
   report.Play(15);
   if (RecordGet<double>(e, CPiece::kTotalDEEE) != 0) report.Play(16);
   if (RecordGet<double>(e, CPiece::kTotalEcoMobilier) != 0) report.Play(17);
-  if (!report.isDevice || static_cast<SPrintTicket*>(static_cast<SDeviceReportBase*>(report.data))->fin) report.End();
+  if (IR::FinPermiseRecu(report)) report.End();
   report.Release();
   return true;
 }
 
 uint32_t PrintTicketAttenteDeviceCbk(SDeviceReportBase* request) {
   CDeviceMixedWaitReceiptReport report;
-  report.report = request->report;
-  report.data = request;
-  report.isDevice = 1;
-  return static_cast<uint32_t>(report.Resultat(PrintTicketAttenteCbk(report)));
+  return static_cast<uint32_t>(report.Resultat(PrintTicketAttenteCbk(IR::SurDeviceRecu(report, request))));
 }
 
 int PrintTicketAttenteReportCbk(SReport* handle) {
   CDeviceMixedWaitReceiptReport report;
-  report.report = handle->pReport;
-  report.data = handle->pProvider;
-  report.isDevice = 0;
-  return report.Resultat(PrintTicketAttenteCbk(report));
+  return report.Resultat(PrintTicketAttenteCbk(IR::SurPageRecu(report, handle)));
 }
 
 bool PrintTicketReservationsCbk(CDeviceMixedReceiptReport& report) {
@@ -997,18 +1001,12 @@ bool PrintTicketReservationsCbk(CDeviceMixedReceiptReport& report) {
 
 uint32_t PrintTicketReservationsDeviceCbk(SDeviceReportBase* request) {
   CDeviceMixedReceiptReport report(CDeviceMixedReceiptReport::kReservations);
-  report.report = request->report;
-  report.data = request;
-  report.isDevice = 1;
-  return static_cast<uint32_t>(report.Resultat(PrintTicketReservationsCbk(report)));
+  return static_cast<uint32_t>(report.Resultat(PrintTicketReservationsCbk(IR::SurDeviceRecu(report, request))));
 }
 
 int PrintTicketReservationsReportCbk(SReport* handle) {
   CDeviceMixedReceiptReport report(CDeviceMixedReceiptReport::kReservations);
-  report.report = handle->pReport;
-  report.data = handle->pProvider;
-  report.isDevice = 0;
-  const int resultat = report.Resultat(PrintTicketReservationsCbk(report));
+  const int resultat = report.Resultat(PrintTicketReservationsCbk(IR::SurPageRecu(report, handle)));
   IR::LeverRapportImprime();
   return resultat;
 }
