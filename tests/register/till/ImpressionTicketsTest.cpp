@@ -1,8 +1,11 @@
 // The paid ticket, the ticket on hold and the reservation ticket, each
-// fixture played on a ticket template and on a page model: both outputs
-// play the same parts in the same order.
+// fixture played on a ticket template (rendered alone, and printed by a
+// serial printer on the debug port, which writes what it receives to a
+// file) and on a page model: the outputs play the same parts in the same
+// order.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -21,7 +24,13 @@
 #include "business/parties/CClient.h"
 #include "business/parties/CFidelite.h"
 #include "data/EAppServices.h"
+#include "device/CCOMDriver.h"
 #include "device/CDeviceReport.h"
+#include "device/DeviceKey.h"
+#include "device/ports/CDumpPortCom.h"
+#include "device/ports/CPortCOM.h"
+#include "device/ports/CPortFactory.h"
+#include "device/serial/CCOMPrinter.h"
 #include "dict/AbtUsage.h"
 #include "dict/Article.h"
 #include "dict/Client.h"
@@ -33,6 +42,7 @@
 #include "framework/quenti/SpecialZelkPath.h"
 #include "register/settings/CRegisterSettings.h"
 #include "register/till/ImpressionRecus.h"
+#include "tests/device/FakeDevices.h"
 #include "tests/device/TemplateFiles.h"
 #include "tests/fixtures/PdfText.h"
 #include "tests/fixtures/ScopedEnv.h"
@@ -54,7 +64,7 @@ struct Ligne {
   uint8_t reserve = 0;
 };
 
-enum class Sortie { Device, Page };
+enum class Sortie { Device, Imprimante, Page };
 
 // What a print played: its parts in order ("p<n>", with the fields their
 // section shows) and whether the device template's end section came.
@@ -140,7 +150,7 @@ class ImpressionTickets : public ::testing::TestWithParam<Sortie> {
                  const std::map<int, std::string>& champs = {}, bool fin = true,
                  const CRegisterSettings* reglages = nullptr) {
     Rendu rendu;
-    if (GetParam() == Sortie::Device) {
+    if (GetParam() != Sortie::Page) {
       std::string plan = std::string("{") + famille + "\r\n", sections = "[S0]\r\n*debut\r\n";
       for (int n = 0; n <= base + 2; ++n) plan += ">S" + std::to_string(n) + "\r\n";
       for (int n = 0; n <= base; ++n) {
@@ -159,9 +169,15 @@ class ImpressionTickets : public ::testing::TestWithParam<Sortie> {
       requete.piece = &pieces;
       requete.fin = fin ? 1 : 0;
       requete.reglages = reglages;
-      CDeviceReport sortie;
-      sortie.Init(&requete, device, init);
-      std::istringstream lignes(sortie.GetResult().GetString());
+      std::string texte;
+      if (GetParam() == Sortie::Device) {
+        CDeviceReport sortie;
+        sortie.Init(&requete, device, init);
+        texte = sortie.GetResult().GetString();
+      } else {
+        texte = SurImprimante(requete, device, init);
+      }
+      std::istringstream lignes(texte);
       for (std::string ligne; std::getline(lignes, ligne);) {
         if (!ligne.empty() && ligne.back() == '\r') ligne.pop_back();
         if (ligne == "debut") continue;
@@ -198,6 +214,38 @@ class ImpressionTickets : public ::testing::TestWithParam<Sortie> {
     rendu.parts = PdfText(pdf).toStdString();
     rendu.fin = true;  // a page model always ends
     return rendu;
+  }
+
+  // What the serial printer on the debug port wrote for the receipt.
+  std::string SurImprimante(SPrintTicket& requete, DeviceReportCallback device, DeviceReportCallback init) {
+    QTemporaryDir pilotes;
+    CCOMDriver::SetDriversFolder(FromQString(pilotes.path()));
+    {
+      QFile pilote(pilotes.filePath(QStringLiteral("recu.ini")));
+      EXPECT_TRUE(pilote.open(QIODevice::WriteOnly));
+      pilote.write("[GENERAL]\nNAME=Recu\nTYPE=1\nVERSION=2\n[CODES]\n");
+    }
+    MemoryDevicesConfiguration store;
+    CPortCOM::SetDefaultConfiguration(&store);
+    store.SetDeviceVariable(kDeviceKindSerial | kDeviceClassPosPrinter, "Debug", "Driver", EVariant(Chaine("recu.ini")));
+    std::string texte;
+    {
+      CCOMPrinter imprimante("Debug");
+      EXPECT_TRUE(imprimante.Open(&store));
+      const int premier = CDumpPortCom::GetNextFileNumber();
+      EXPECT_TRUE(imprimante.PrintReceipt(&requete, device, init));
+      CPortFactory::GetFactory().Get()->GetPort("Debug")->ClosePort(true);
+      const QDir dumps(ToQString(CDumpPortCom::GetDumpFolder()));
+      for (int n = premier; n < CDumpPortCom::GetNextFileNumber(); ++n)
+        for (const QString& nom : dumps.entryList({QStringLiteral("%1*.log").arg(n, 8, 10, QLatin1Char('0'))})) {
+          QFile dump(dumps.filePath(nom));
+          if (dump.open(QIODevice::ReadOnly)) texte += dump.readAll().toStdString();
+        }
+    }
+    CPortFactory::GetFactory().Get()->Clean();
+    CPortCOM::SetDefaultConfiguration(nullptr);
+    CCOMDriver::SetDriversFolder(Chaine());
+    return texte;
   }
 
   Rendu Paye(long ticket, const std::map<int, std::string>& champs = {}, bool fin = true,
@@ -414,7 +462,7 @@ TEST_P(ImpressionTickets, EachTaxCodeWithAnAmountPlaysInTheFirstEntry) {
   }
   Paiement(10, 4, 12);
   // A ticket template reads no entry of an array: the page model shows it.
-  if (GetParam() == Sortie::Device)
+  if (GetParam() != Sortie::Page)
     EXPECT_EQ(Paye(ticket).parts, "p1 p18 p21 p22 p23 p27");
   else
     EXPECT_EQ(Paye(ticket, {{22, "Piece.TauxTVA"}, {23, "Piece.TauxTVA"}}).parts, "p1 p18 p21 p22 20 p23 0 p27");
@@ -447,7 +495,9 @@ TEST_P(ImpressionTickets, AReservationTicketPlaysItsReservedLines) {
   EXPECT_TRUE(rendu.fin);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sorties, ImpressionTickets, ::testing::Values(Sortie::Device, Sortie::Page),
-                         [](const auto& info) { return info.param == Sortie::Device ? "Device" : "Page"; });
+INSTANTIATE_TEST_SUITE_P(Sorties, ImpressionTickets,
+                         ::testing::Values(Sortie::Device, Sortie::Imprimante, Sortie::Page), [](const auto& info) {
+                           return info.param == Sortie::Device ? "Modele" : info.param == Sortie::Imprimante ? "Imprimante" : "Page";
+                         });
 
 }  // namespace impression_tickets_test
