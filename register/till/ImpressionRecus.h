@@ -5,7 +5,9 @@
 // the receipt reports that open those tables with cursors of their own (so
 // that a template moving in them leaves the sales screen's positions
 // alone), the initialisation callbacks that declare them to a device
-// template, and the coupon and cheque printouts.
+// template, the bodies of the paid, on-hold, exchange and reservation
+// tickets with their callbacks for either output, and the coupon and
+// cheque printouts.
 //
 // A coupon plays, on a device template, section 0, section 1 when its
 // first text is not empty, section 2 when its second is not, and section

@@ -136,7 +136,8 @@ class ImpressionTickets : public ::testing::TestWithParam<Sortie> {
   // A payment in the dossier's currency.
   static void Paiement(int32_t numero, uint8_t nature, double montant) {
     const long pos = T::AjouterPaiement(
-        {.nature = nature, .montant = montant, .quand = T::Local(2026, 3, 10, 10, 0, 0), .numeroPiece = numero});
+        {.nature = nature, .montant = montant, .quand = T::Local(2026, 3, 10, 10, 0, 0), .numeroPiece = numero,
+         .cloture = ETimeStamp(), .mode = ""});
     GDataTable paiements(CPaiement::kTableId);
     ASSERT_GE(paiements.RePos(pos), 0);
     RecordPut<double>(T::Record(paiements), CPaiement::kMontantDevise, montant);
@@ -417,7 +418,9 @@ TEST_P(ImpressionTickets, ATicketOnHoldPlaysItsLinesWhateverTheirResults) {
   const Rendu rendu = Attente(ticket, GetParam() == Sortie::Page);
   EXPECT_EQ(rendu.parts, "p1 p13 p5 p7 p12 p15");
   EXPECT_EQ(rendu.fin, GetParam() == Sortie::Page);
-  if (GetParam() == Sortie::Page) EXPECT_EQ(resultatPage, 1);
+  if (GetParam() == Sortie::Page) {
+    EXPECT_EQ(resultatPage, 1);
+  }
   EXPECT_EQ(Enregistrement(ticket), avant);
 }
 
