@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -74,20 +75,33 @@ std::string SerialSimulator::WaitReceived(size_t count, int ms) const {
 }
 
 SerialSimulator::Responder TerminalResponder(const TerminalScript& script) {
+  return TerminalResponder(std::vector<TerminalScript>{script});
+}
+
+SerialSimulator::Responder TerminalResponder(const std::vector<TerminalScript>& scripts) {
   enum class Phase { Idle, Request, Sent, AnswerAsked, Answered };
   struct State {
     Phase phase = Phase::Idle;
     size_t length = 0;
     bool answered = false;
+    size_t step = 0;
   };
   auto state = std::make_shared<State>();
-  return [script, state](unsigned char byte) -> std::string {
+  return [scripts, state](unsigned char byte) -> std::string {
+    if (scripts.empty()) return {};
+    const TerminalScript& script = scripts[std::min(state->step, scripts.size() - 1)];
     switch (state->phase) {
       case Phase::Idle:
         if (byte == 0x05) {
+          // A payment after an answered one plays the next script.
+          if (state->answered && state->step + 1 < scripts.size()) {
+            ++state->step;
+            state->answered = false;
+          }
           state->phase = Phase::Request;
           state->length = 0;
-          return script.ackEnq ? std::string("\x06") : std::string();
+          const TerminalScript& now = scripts[std::min(state->step, scripts.size() - 1)];
+          return now.ackEnq ? std::string("\x06") : std::string();
         }
         return {};
       case Phase::Request:
@@ -101,6 +115,7 @@ SerialSimulator::Responder TerminalResponder(const TerminalScript& script) {
           state->phase = Phase::Idle;
           return {};
         }
+        if (script.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(script.delayMs));
         state->phase = Phase::AnswerAsked;
         return "\x05";
       case Phase::AnswerAsked:

@@ -50,12 +50,17 @@ class SerialSimulator {
 // A payment terminal: acknowledges ENQ and the request frame when told to,
 // then, after the register's EOT, sends its answer as the protocol wants
 // (ENQ, the answer frame once acknowledged, EOT once acknowledged again).
+// `delayMs`: how long the customer takes before the terminal answers.
 struct TerminalScript {
   bool ackEnq = true;
   bool ackRequest = true;
   std::string answer;  // STX ... check byte; empty: stays silent
+  int delayMs = 0;
 };
 SerialSimulator::Responder TerminalResponder(const TerminalScript& script);
+// One script per payment, in turn: a payment after an answered one plays
+// the next script; the last one plays for every payment after it.
+SerialSimulator::Responder TerminalResponder(const std::vector<TerminalScript>& scripts);
 
 // The answer frame: STX, `body` (26 bytes, normally ending with ETX), then
 // `check`, by default the XOR of the body.
