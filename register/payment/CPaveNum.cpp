@@ -181,7 +181,6 @@ void CPaveNum::paintEvent(QPaintEvent*) {
   degrade.setColorAt(0, screen_store::ColorFromRef(GetCouleurFond1()));
   degrade.setColorAt(1, screen_store::ColorFromRef(GetCouleurFond2()));
   painter.fillRect(rect(), degrade);
-  for (CHoverButtonEx* touche : findChildren<CHoverButtonEx*>()) touche->ResetBackground();
 }
 
 void CPaveNum::contextMenuEvent(QContextMenuEvent* event) {
@@ -212,6 +211,9 @@ void CPaveNum::AppliquerCouleurs() {
   m_couleurs.cadre = screen_store::ReadColour(afficheur, "Couleur Afficheur Cadre", Rgb(233, 97, 31));
   m_couleurs.fond = screen_store::ReadColour(afficheur, "Couleur Afficheur Fond", Rgb(247, 167, 62));
   m_couleurs.texte = screen_store::ReadColour(afficheur, "Bouton Couleur Police", Rgb(128, 0, 0));
+  // The keys take what lies under them again (their capture paints the
+  // pad: never from the pad's own paint).
+  for (CHoverButtonEx* touche : findChildren<CHoverButtonEx*>()) touche->ResetBackground();
   m_afficheur->update();
   update();
 }
