@@ -32,7 +32,7 @@ CAttenteTPEDlg::CAttenteTPEDlg(double montant, uint16_t numCaisse, CCreditAuthor
                  {"Réessayer", kIdRetry, Dlu(112, 100, 60, 24)}};
   for (const auto& b : boutons) {
     auto* bouton = new CHoverButtonEx(this);
-    bouton->Create(QString::fromUtf8(b.legende), false, b.place, this, b.id);
+    bouton->Create(ToQString(Chaine(b.legende)), false, b.place, this, b.id);
     connect(bouton, &QAbstractButton::clicked, this, [this, id = b.id] {
       if (id == kIdOk) OnOK();
       else if (id == kIdCancel) OnCancel();

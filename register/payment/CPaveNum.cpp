@@ -61,7 +61,7 @@ CPaveNum::CPaveNum(IHotePaveNum* hote, QWidget* parent) : QWidget(parent), m_hot
   const std::pair<const char*, int> fonctions[] = {{"Qté", IDC_QUANTITE},         {"Nbr", IDC_NOMBRE},
                                                     {"P.U.", IDC_PRIX},           {"Rem %", IDC_REMISE_TAUX},
                                                     {"Rem €", IDC_REMISE_MONTANT}, {"Eff", IDC_EFFACER}};
-  for (size_t i = 0; i < 6; ++i) m_fonctions[i] = CreerTouche(QString::fromUtf8(fonctions[i].first), fonctions[i].second);
+  for (size_t i = 0; i < 6; ++i) m_fonctions[i] = CreerTouche(ToQString(Chaine(fonctions[i].first)), fonctions[i].second);
   // The initial update: the display's own font until the pad is laid out.
   m_policeAfficheur = QFont(QStringLiteral("Courier New"));
   m_policeAfficheur.setPixelSize(30);
