@@ -15,7 +15,6 @@
 #include "framework/orvasse/EDate.h"
 #include "framework/qt/QtText.h"
 #include "register/settings/CRegisterSettings.h"
-#include "register/settings/ScreenSettingsStore.h"
 #include "register/till/DevicesCaisse.h"
 #include "register/till/TQLineDisplay.h"
 #include "register/touch/TactileControls.h"
@@ -336,7 +335,8 @@ bool CReglementDlg::OnInitDialog() {
 
 void CReglementDlg::Colorer() {
   auto colorer = [](const Ligne& ligne, double montant) {
-    const QColor couleur = screen_store::ColorFromRef(CSociete::GetCouleurMontant(montant));
+    // 0x00RRGGBB.
+    const QColor couleur = QColor::fromRgb(QRgb(CSociete::GetCouleurMontant(montant)));
     for (QLabel* l : {ligne.libelle, ligne.valeur, ligne.devise}) {
       QPalette palette = l->palette();
       palette.setColor(QPalette::WindowText, couleur);

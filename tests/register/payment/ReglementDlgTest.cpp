@@ -110,6 +110,10 @@ TEST_F(ReglementDlg, CashTenderedNothingOrMoreThanTheNet) {
   EXPECT_EQ(Texte(*dlg, CReglementDlg::IDC_RECU), std::string("50.00"));
   EXPECT_EQ(Texte(*dlg, CReglementDlg::IDC_RENDU), std::string("7.70"));
   EXPECT_EQ(Texte(*dlg, 26034), std::string("€"));
+  // What is due in red, the change given back in blue.
+  auto couleur = [&](int id) { return dlg->GetControle(id)->palette().color(QPalette::WindowText); };
+  EXPECT_EQ(couleur(CReglementDlg::IDC_NET_A_PAYER), QColor(Qt::red));
+  EXPECT_EQ(couleur(CReglementDlg::IDC_RENDU), QColor(Qt::blue));
   EXPECT_DOUBLE_EQ(dlg->GetRendu(), 7.70);
   ASSERT_TRUE(affiche.has_value());
   EXPECT_TRUE(formeRendu);
