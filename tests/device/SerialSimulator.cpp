@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "device/CCOMDriver.h"
+#include "device/CDeviceFactory.h"
 #include "device/ports/CPortFactory.h"
 #include "device/ports/CPortSource.h"
 
@@ -130,6 +131,28 @@ SerialSimulator::Responder TerminalResponder(const std::vector<TerminalScript>& 
     }
     return {};
   };
+}
+
+void PrepareTerminal(SerialBench& bench, const std::string& slave, int customerMs) {
+  constexpr int64_t kTerminal = kDeviceKindSerial | kDeviceClassPaymentTerminal;
+  bench.AddLine(slave);
+  bench.WriteDriver("tpe.ini", "");
+  bench.SetDriver(kTerminal, slave, "tpe.ini");
+  const std::string customer = std::to_string(customerMs);
+  const char* timeouts[][2] = {{"TIMEOUT_PH1_ACK", "400"},      {"TIMEOUT_PH1_ACK_BUFFER", "400"},
+                               {"TIMEOUT_PH2_STX", "400"},      {"TIMEOUT_PH2_DATA", "300"},
+                               {"TIMEOUT_PH2_LRC", "300"},      {"TIMEOUT_PH2_VID_BUFFER", "100"},
+                               {"TIMEOUT_PH2_ATTENTE_UTIL", customer.c_str()}};
+  for (const auto& t : timeouts) bench.SetPortVariable(slave, t[0], t[1]);
+}
+
+CCOMCreditAuthorizationTerminal* OpenTerminal(SerialBench& bench, const std::string& slave) {
+  constexpr int64_t kTerminal = kDeviceKindSerial | kDeviceClassPaymentTerminal;
+  CDevice* device = CDeviceFactory::GetFactory().Get()->GetDevice(kTerminal, slave.c_str(), false, true, true,
+                                                                   &bench.store, true);
+  auto* terminal = dynamic_cast<CCOMCreditAuthorizationTerminal*>(device);
+  if (!terminal) delete device;
+  return terminal;
 }
 
 std::string AnswerFrame(const std::string& body, int check) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "device/ports/CPortCOM.h"
+#include "device/serial/CCOMCreditAuthorizationTerminal.h"
 #include "tests/device/FakeDevices.h"
 
 class SerialSimulator {
@@ -115,6 +116,13 @@ class SerialBench {
   std::string m_folder;
   std::vector<SPortInfo>* m_lines;
 };
+
+// The serial payment terminal of the tests on the line `slave`: its line,
+// an empty driver and short time-outs (the customer's `customerMs`).
+void PrepareTerminal(SerialBench& bench, const std::string& slave, int customerMs);
+// The terminal as the register gets it: from the factory, opened; null
+// when it is no serial terminal. The caller owns it.
+CCOMCreditAuthorizationTerminal* OpenTerminal(SerialBench& bench, const std::string& slave);
 
 std::string Text(const PTableau<unsigned char>& bytes);
 PTableau<unsigned char> Bytes(const std::string& text);

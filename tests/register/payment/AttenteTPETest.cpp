@@ -22,8 +22,6 @@
 
 namespace AttenteTPETest {
 
-constexpr int64_t kTerminal = kDeviceKindSerial | kDeviceClassPaymentTerminal;
-
 // A terminal answer whose third byte is the result state.
 std::string Reponse(char etat) { return AnswerFrame(std::string("00") + etat + std::string(22, 'x') + "\x03"); }
 
@@ -40,21 +38,10 @@ class AttenteTPE : public ::testing::Test {
   void SetUp() override {
     EnsureQt();
     ASSERT_FALSE(sim.Slave().empty());
-    bench.AddLine(sim.Slave());
-    bench.WriteDriver("tpe.ini", "");
-    bench.SetDriver(kTerminal, sim.Slave(), "tpe.ini");
-    const char* timeouts[][2] = {{"TIMEOUT_PH1_ACK", "400"},  {"TIMEOUT_PH1_ACK_BUFFER", "400"},
-                                 {"TIMEOUT_PH2_STX", "400"},  {"TIMEOUT_PH2_DATA", "300"},
-                                 {"TIMEOUT_PH2_LRC", "300"},  {"TIMEOUT_PH2_VID_BUFFER", "100"},
-                                 {"TIMEOUT_PH2_ATTENTE_UTIL", "2000"}};
-    for (const auto& t : timeouts) bench.SetPortVariable(sim.Slave(), t[0], t[1]);
+    PrepareTerminal(bench, sim.Slave(), 2000);
   }
   CCOMCreditAuthorizationTerminal* Terminal() {
-    if (!m_terminal) {
-      CDevice* device = CDeviceFactory::GetFactory().Get()->GetDevice(kTerminal, sim.Slave().c_str(), false, true,
-                                                                       true, &bench.store, true);
-      m_terminal.reset(dynamic_cast<CCOMCreditAuthorizationTerminal*>(device));
-    }
+    if (!m_terminal) m_terminal.reset(OpenTerminal(bench, sim.Slave()));
     return m_terminal.get();
   }
   static CHoverButtonEx* Bouton(CAttenteTPEDlg& dlg, int id) {

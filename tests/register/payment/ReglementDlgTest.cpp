@@ -28,8 +28,6 @@
 
 namespace ReglementDlgTest {
 
-constexpr int64_t kTerminal = kDeviceKindSerial | kDeviceClassPaymentTerminal;
-
 class ReglementDlg : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -204,22 +202,11 @@ class ReglementCarte : public ReglementDlg {
   void SetUp() override {
     ReglementDlg::SetUp();
     ASSERT_FALSE(sim.Slave().empty());
-    bench.AddLine(sim.Slave());
-    bench.WriteDriver("tpe.ini", "");
-    bench.SetDriver(kTerminal, sim.Slave(), "tpe.ini");
-    const char* timeouts[][2] = {{"TIMEOUT_PH1_ACK", "400"},  {"TIMEOUT_PH1_ACK_BUFFER", "400"},
-                                 {"TIMEOUT_PH2_STX", "400"},  {"TIMEOUT_PH2_DATA", "300"},
-                                 {"TIMEOUT_PH2_LRC", "300"},  {"TIMEOUT_PH2_VID_BUFFER", "100"},
-                                 {"TIMEOUT_PH2_ATTENTE_UTIL", "2000"}};
-    for (const auto& t : timeouts) bench.SetPortVariable(sim.Slave(), t[0], t[1]);
+    PrepareTerminal(bench, sim.Slave(), 2000);
     ctx.facturePossible = true;
     ctx.numCaisse = 7;
     ctx.terminal = [this]() -> CCreditAuthorizationTerminal* {
-      if (!terminal) {
-        CDevice* device = CDeviceFactory::GetFactory().Get()->GetDevice(kTerminal, sim.Slave().c_str(), false, true,
-                                                                         true, &bench.store, true);
-        terminal.reset(dynamic_cast<CCOMCreditAuthorizationTerminal*>(device));
-      }
+      if (!terminal) terminal.reset(OpenTerminal(bench, sim.Slave()));
       return terminal.get();
     };
   }
