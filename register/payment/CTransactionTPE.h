@@ -63,9 +63,11 @@ class CTransactionTPE : public QObject {
   CCreditAuthorizationTerminal* GetTerminal() const { return m_terminal; }
   Etat GetEtat() const { return m_etat; }
   bool IsEnCours() const { return m_etat == Etat::enCours; }
-  // Whether OK may close the dialog now: not while the call runs, nor after
-  // a payment that certainly failed.
-  bool IsConfirmable() const { return m_etat != Etat::enCours && m_etat != Etat::echecCertain; }
+  // Whether OK may close the dialog now: not while a call is about to
+  // start or runs, nor after a payment that certainly failed.
+  bool IsConfirmable() const {
+    return m_etat != Etat::demarrage && m_etat != Etat::enCours && m_etat != Etat::echecCertain;
+  }
   // The text to show: 7123 during the call, the terminal's result text
   // after it; empty before.
   const Chaine& GetMessage() const { return m_message; }

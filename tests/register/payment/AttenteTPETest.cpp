@@ -78,8 +78,15 @@ TEST_F(AttenteTPE, AcceptedPaymentClosesWithOkAbout200msAfterTheAcceptedText) {
     EXPECT_EQ(dlg.GetMessageLabel()->text(), QStringLiteral("Transaction acceptée"));
     EXPECT_EQ(Boutons(dlg), "100");
   });
+  // OK before the terminal was even asked: nothing is taken yet.
+  bool ouvert = false;
+  QTimer::singleShot(0, &dlg, [&] {
+    QTest::mouseClick(Bouton(dlg, 1), Qt::LeftButton);
+    ouvert = dlg.isVisible();
+  });
   montre.start();
   EXPECT_EQ(dlg.exec(), CAttenteTPEDlg::kIdOk);
+  EXPECT_TRUE(ouvert);
   const qint64 ferme = montre.elapsed();
   EXPECT_EQ(pendant, "000");
   ASSERT_GE(accepte, 0);
