@@ -6,13 +6,11 @@
 // that the terminal accepts closing the dialog by itself; the one-payment
 // dialog with all its lines and the largest amounts inside the screen.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <QApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
-#include <filesystem>
 
 #include "register/payment/CAttenteTPEDlg.h"
 #include "register/payment/CPaveNum.h"
@@ -21,6 +19,7 @@
 #include "register/touch/CCaisseDialog.h"
 #include "register/touch/CHoverButtonEx.h"
 #include "tests/device/FakeDevices.h"
+#include "tests/register/touch/xscreen/OnScreen.h"
 
 namespace PaveNumOnScreenTest {
 
@@ -33,22 +32,10 @@ int Pixels(const QImage& image, const QRect& rect, const QColor& colour) {
 }
 
 TEST(PaveNumOnScreen, ThePadAndThePaymentDialogsAtTheRegistersScreenSize) {
-  const char* size = std::getenv("TRALON_TOUCH_SCREEN");
-  const std::string screenSize = size ? size : "1024x768";
-  const char* display = std::getenv(("TRALON_X_" + screenSize).c_str());
-  if (!display || !*display) GTEST_SKIP() << "no X server of " << screenSize << " (tools/x-screens.sh)";
-  setenv("DISPLAY", display, 1);
-  setenv("QT_QPA_PLATFORM", "xcb", 1);
-  char folder[] = "/tmp/payment-pad-screen-XXXXXX";
-  setenv("TRALON_SETTINGS_ROOT", mkdtemp(folder), 1);
-  struct Remove {
-    std::string path;
-    ~Remove() { std::filesystem::remove_all(path); }
-  } remove{folder};
-  static int argc = 1;
-  static char name[] = "test_register_payment_pad_xscreen";
-  static char* argv[] = {name, nullptr};
-  QApplication app(argc, argv);
+  const std::string screenSize = ScreenSize();
+  if (ScreenDisplay().empty()) GTEST_SKIP() << "no X server of " << screenSize << " (tools/x-screens.sh)";
+  OnScreen onScreen(ScreenDisplay());
+  QApplication& app = onScreen.App();
   const QRect screen = app.primaryScreen()->availableGeometry();
 
   // The pad as the built-in arrangement docks it: some 30/94 of the
