@@ -77,6 +77,8 @@ TEST_F(AttenteTPE, AcceptedPaymentClosesWithOkAbout200msAfterTheAcceptedText) {
     accepte = montre.elapsed();
     EXPECT_EQ(dlg.GetMessageLabel()->text(), QStringLiteral("Transaction acceptée"));
     EXPECT_EQ(Boutons(dlg), "100");
+    // The terminal took the payment: Escape no longer cancels it.
+    QTimer::singleShot(20, &dlg, [&] { QTest::keyClick(&dlg, Qt::Key_Escape); });
   });
   // OK before the terminal was even asked: nothing is taken yet.
   bool ouvert = false;

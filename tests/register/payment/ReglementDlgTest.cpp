@@ -132,7 +132,13 @@ TEST_F(ReglementDlg, TitleOfEachCaseAndTheUnknownMode) {
   EXPECT_FALSE(inconnu->IsModeExiste());
   EXPECT_TRUE(Visible(*inconnu, CReglementDlg::IDC_RECU));  // not a card: the tendered line shows
   EXPECT_TRUE(affiche->GetLibelle().IsEmpty());
-  // OK confirms it.
+  // "Ticket Echange" toggles the choice; OK confirms the payment.
+  QWidget* echange = inconnu->GetControle(CReglementDlg::kIdTicketEchange);
+  QTest::mouseClick(echange, Qt::LeftButton);
+  EXPECT_EQ(inconnu->m_bTicketEchange, 1);
+  QTest::mouseClick(echange, Qt::LeftButton);
+  QTest::mouseClick(echange, Qt::LeftButton);
+  EXPECT_EQ(inconnu->m_bTicketEchange, 1);
   QTest::mouseClick(inconnu->GetOkButton(), Qt::LeftButton);
   EXPECT_EQ(inconnu->result(), CReglementDlg::kIdOk);
 }
