@@ -98,7 +98,7 @@ void CTicket::RemplirLigne(CLigneRecord& ligne, CArticle* article) {
       valeurs();
       ligne.m_texte = Texte(l, L::Ligne.offset, L::Ligne.width);
       ligne.m_vendeur = Texte(l, L::CodeRepresentant.offset, L::CodeRepresentant.width);
-      ligne.m_decQuantite = DecimalesQuantite(quantite);
+      ligne.m_decQuantite = ligne.m_decQuantiteSaisie >= 0 ? ligne.m_decQuantiteSaisie : DecimalesQuantite(quantite);
       ligne.m_decPrix = decimales.unitPrices;
       ligne.m_decRemise = decimales.rates;
       ligne.m_octet = l[L::Ligne2.offset];
