@@ -14,6 +14,7 @@
 #include "register/screen/CEcranVenteFrame.h"
 #include "register/settings/CRegisterSettings.h"
 #include "register/ticket/CUserCommercial.h"
+#include "register/ticket/dialogs/DialoguesVente.h"
 #include "register/till/CFondCaisseDlg.h"
 #include "register/till/CSelectCaisseDlg.h"
 #include "register/till/CommandesCaisse.h"
@@ -32,6 +33,31 @@ struct SSessionCaisse {
 };
 
 std::unique_ptr<SSessionCaisse> g_session;
+
+// The sale's prompts: the register's touch dialogs.
+class CDialoguesCaisse : public IDialoguesVente {
+ public:
+  bool SaisirPrixUnitaire(QWidget* parent, const Chaine&, double& prix) override {
+    return dialogues_vente::SaisirPrixUnitaire(parent, prix);
+  }
+  bool ChoisirGamme(QWidget* parent, CTicket&, const Chaine& code, bool signalerAbsent) override {
+    return dialogues_vente::ChoisirGamme(parent, code, signalerAbsent);
+  }
+  // The register has no chooser of linked articles yet: none is added, as
+  // when the cashier cancels the choice.
+  std::vector<SArticleLie> ChoisirArticlesLies(QWidget*, const Chaine&, const std::vector<SArticleLie>&) override {
+    return {};
+  }
+  bool SaisirMotDePasseVendeur(QWidget* parent, const Chaine& code) override {
+    return dialogues_vente::SaisirMotDePasseVendeur(parent, code);
+  }
+  bool ChoisirArticleFidelite(QWidget* parent, CTicket& ticket, const uint8_t* programme, int fois) override {
+    return dialogues_vente::ChoisirArticleFidelite(parent, ticket, programme, fois);
+  }
+  bool SaisirVendeur(QWidget* parent, CTicket& ticket) override { return dialogues_vente::SaisirVendeur(parent, ticket); }
+};
+
+CDialoguesCaisse g_dialogues;
 
 // Closes the sales screen and lets it go at once: its sale's tables close
 // before the dossier's.
@@ -81,6 +107,7 @@ void OnDossierOuvert(CTralonApp& app) {
   contexte.settings = &session->settings;
   contexte.caisse = &session->caisse;
   contexte.titre = app.GetAppTitle();
+  contexte.dialogues = &g_dialogues;
   CEcranVenteFrame::SetContexte(contexte);
   g_session = std::move(session);
   // A sale, once the opening is over; none without a window (batch runs).

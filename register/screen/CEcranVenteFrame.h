@@ -22,6 +22,7 @@
 #include "register/ticket/CLigneRecord.h"
 #include "register/ticket/CTicket.h"
 #include "register/ticket/ITicketHost.h"
+#include "register/ticket/dialogs/IEcranVente.h"
 
 class CCashDro;
 class CDevice;
@@ -65,7 +66,7 @@ struct SContexteEcranVente {
   IDialoguesVente* dialogues = nullptr;      // not owned; null: none
 };
 
-class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePaveNum {
+class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePaveNum, public IEcranVente {
   Q_OBJECT
 
  public:
@@ -180,7 +181,14 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePav
   void DesabonnerPeripheriques();
   CCashDro* GetCashDro() const { return m_cashDro.get(); }
 
-  CTicket& GetTicket() { return m_Ticket; }
+  // --- IEcranVente: what the sale's dialogs reach ------------------------------
+  CTicket& GetTicket() override { return m_Ticket; }
+  ITicketHost& GetHote() override { return *this; }
+  // The inactivity lock's timer stopped (false) or running again (true)
+  // while a dialog asks; the lock itself reads this state.
+  void RelancerTimerVerrou(bool relancer) override { m_bTimerVerrouActif = relancer; }
+  void ReprendreTimerVerrou(bool relancer, bool) override { m_bTimerVerrouActif = relancer; }
+  bool IsTimerVerrouActif() const { return m_bTimerVerrouActif; }
   // The numeric pad, the contents of pane 6532.
   CPaveNum* GetPaveNum() const { return m_pPaveNum; }
 
