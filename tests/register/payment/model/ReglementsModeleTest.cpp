@@ -1,0 +1,379 @@
+// The payment dialog's model on a sale of 10.00: amount due and change by
+// kind of payment, the refusals of a payment, the customer's cheque given
+// back, the card terminal, the bill split's entries, the validation and the
+// sale on account, the ticket taken back, and the footer discounts.
+#include <QDir>
+#include <QFile>
+
+#include "business/documents/CLigne.h"
+#include "register/payment/CCashDro.h"
+#include "register/payment/CEnCompteDlg.h"
+#include "register/touch/CHoverButtonEx.h"
+#include "tests/register/payment/FakePeers.h"
+#include "tests/register/payment/model/PaymentFixture.h"
+#include "ui/controls/GEditCombo.h"
+
+namespace ReglementsModeleTest {
+
+namespace PC = dict::Piece;
+
+TEST_F(PaymentTest, AmountDueAndChangeByKindOfPayment) {
+  struct Paiement {
+    const char* code;
+    double montant;
+  };
+  struct Cas {
+    std::vector<Paiement> paiements;
+    bool monnaieTR;
+    double reste, rendu;
+    bool renduVisible;
+  };
+  PermettreSuperieur(true, false);
+  const Cas cas[] = {
+      {{{"ESP", 20}}, false, 0, 10, true},
+      {{{"ESP", 5}, {"CHQ", 10}}, false, 0, 5, true},
+      {{{"ESP", 2}, {"CHQ", 13}}, false, -3, 2, true},
+      {{{"TR", 15}}, false, -5, 0, false},
+      {{{"TR", 15}}, true, 0, 5, true},
+      {{{"ESP", 1}, {"TR", 15}}, true, 0, 6, true},
+      {{{"ESP", 4}}, false, 6, 0, false},
+  };
+  for (const Cas& c : cas) {
+    SetReglements(register_settings::kMonnaieTR, c.monnaieTR ? "1" : "0");
+    auto modele = Modele();
+    ASSERT_EQ(modele->IsMonnaieTR(), c.monnaieTR);
+    for (const Paiement& p : c.paiements) Payer(*modele, p.code, p.montant);
+    ASSERT_EQ(modele->GetReglements().size(), c.paiements.size());
+    EXPECT_DOUBLE_EQ(modele->GetResteAPayer(), c.reste) << c.paiements.back().code;
+    EXPECT_DOUBLE_EQ(modele->GetRenduMonnaie(), c.rendu) << c.paiements.back().code;
+    EXPECT_EQ(modele->IsRenduVisible(), c.renduVisible) << c.paiements.back().code;
+    EXPECT_FALSE(modele->IsPartageActif());
+    EXPECT_FALSE(modele->IsOffrirActif());
+  }
+  // Vouchers alone above the amount due: nothing due, no change.
+  auto modele = Modele();
+  modele->AjouterLigne(CReglementRecord("", "Bon d'achat N° 1", 8, 2, CReglementsModele::kBonAchat, 1, 1, "", -1));
+  modele->AjouterLigne(CReglementRecord("", "Bon d'achat N° 2", 7, 2, CReglementsModele::kBonAchat, 1, 2, "", -1));
+  EXPECT_DOUBLE_EQ(modele->GetResteAPayer(), 0);
+  EXPECT_DOUBLE_EQ(modele->GetRenduMonnaie(), 0);
+  EXPECT_FALSE(modele->IsLibelleResteVisible());
+}
+
+TEST_F(PaymentTest, RefusedPaymentsAddNothing) {
+  // A cheque or a card above the amount due without the company's leave.
+  for (const char* code : {"CHQ", "CB"}) {
+    dossier.Messages().Clear();
+    auto modele = Modele();
+    Payer(*modele, code, 15);
+    EXPECT_TRUE(modele->GetReglements().empty()) << code;
+    EXPECT_EQ(Messages(), std::vector<unsigned>{6863}) << code;
+    EXPECT_DOUBLE_EQ(modele->GetResteAPayer(), 10);
+  }
+  ASSERT_FALSE(dossier.Messages().Messages().empty());
+  EXPECT_NE(DernierTexte().find("Carte bancaire"), std::string::npos);
+  // With it the cheque goes.
+  PermettreSuperieur(true, false);
+  auto permis = Modele();
+  Payer(*permis, "CHQ", 15);
+  EXPECT_EQ(permis->GetReglements().size(), 1u);
+  // A negative amount with a meal voucher: nothing, no message.
+  dossier.Messages().Clear();
+  auto tr = Modele();
+  Payer(*tr, "TR", -5);
+  EXPECT_TRUE(tr->GetReglements().empty());
+  EXPECT_TRUE(dossier.Messages().Messages().empty());
+}
+
+TEST_F(PaymentTest, ResteGivesTheChangeBackOnlyWhenTheDrawerHoldsIt) {
+  auto modele = Modele();
+  Payer(*modele, "ESP", 13);
+  ASSERT_DOUBLE_EQ(modele->GetResteAPayer(), 0);
+  ASSERT_DOUBLE_EQ(modele->GetRenduMonnaie(), 3);
+  // Nothing due: "Reste" keys minus the change pending.
+  modele->Reste();
+  EXPECT_DOUBLE_EQ(modele->GetSaisie(), -3);
+  hote.especes = 2;
+  dossier.Messages().QueueAnswer(EAppServices::kIdNo);
+  modele->AjouterReglement(Chaine("ESP"));
+  EXPECT_EQ(Messages(), std::vector<unsigned>{6715});
+  EXPECT_EQ(modele->GetReglements().size(), 1u);
+  EXPECT_NE(DernierTexte().find("2.00"), std::string::npos);
+  EXPECT_NE(DernierTexte().find("3.00"), std::string::npos);
+  // Yes: the money goes out, nothing due and no change left.
+  modele->Reste();
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+  modele->AjouterReglement(Chaine("ESP"));
+  ASSERT_EQ(modele->GetReglements().size(), 2u);
+  EXPECT_DOUBLE_EQ(modele->GetReglements().back().m_dMontant, -3);
+  EXPECT_DOUBLE_EQ(modele->GetResteAPayer(), 0);
+  EXPECT_DOUBLE_EQ(modele->GetRenduMonnaie(), 0);
+  // Enough cash: no question.
+  hote.especes = 3.004;
+  dossier.Messages().Clear();
+  auto assez = Modele();
+  Payer(*assez, "ESP", -3);
+  EXPECT_TRUE(dossier.Messages().Messages().empty());
+  EXPECT_EQ(assez->GetReglements().size(), 1u);
+}
+
+TEST_F(PaymentTest, NegativeChequeGivesTheCustomersChequeBack) {
+  // The customer's cheque of 4.00 on an earlier ticket.
+  CPiece ancien;
+  R::NouvellePiece(ancien, 24, "007", 5);
+  RecordPutText(R::Record(ancien), CPiece::kCodeTiers, CPiece::kTailleCodeTiers, "DIV001");
+  const long cheque = R::AjouterPaiement(ancien, 4, "Chèque", [](uint8_t* p) { p[CPaiement::kNature] = 0; });
+  ASSERT_GE(cheque, 0);
+  RecordPutText(Entete(), CPiece::kCodeTiers, CPiece::kTailleCodeTiers, "DIV001");
+  for (bool oui : {true, false}) {
+    dossier.Messages().Clear();
+    dossier.Messages().QueueAnswer(oui ? EAppServices::kIdYes : EAppServices::kIdNo);
+    auto modele = Modele();
+    Payer(*modele, "CHQ", -4);
+    Payer(*modele, "ESP", 20);
+    EXPECT_EQ(Messages(), std::vector<unsigned>{7346});
+    ASSERT_EQ(modele->GetReglements().size(), 2u);
+    const CReglementRecord& rendu = modele->GetReglements()[0];
+    EXPECT_EQ(rendu.m_strCommentaire, Chaine(oui ? "Restitution chèque" : "Chèque au client"));
+    EXPECT_EQ(rendu.m_nChequeARestituer, oui ? cheque : -1);
+    const CReglementRecord& especes = modele->GetReglements()[1];
+    EXPECT_TRUE(especes.m_strCommentaire.IsEmpty());
+    EXPECT_EQ(especes.m_nChequeARestituer, -1);
+  }
+  // Another amount matches no cheque: no question.
+  dossier.Messages().Clear();
+  auto autre = Modele();
+  Payer(*autre, "CHQ", -5);
+  EXPECT_TRUE(dossier.Messages().Messages().empty());
+  EXPECT_EQ(autre->GetReglements().at(0).m_strCommentaire, Chaine("Chèque au client"));
+}
+
+TEST_F(PaymentTest, CardPaymentsGoThroughTheTerminalWhenThereIsOne) {
+  struct Cas {
+    int terminal;
+    size_t lignes;
+  } cas[] = {{IReglementsHote::kSansTerminal, 1}, {IReglementsHote::kAnnule, 0}, {1, 1}};
+  for (const Cas& c : cas) {
+    hote.carte = c.terminal;
+    hote.cartes.clear();
+    auto modele = Modele();
+    Payer(*modele, "CB", 6);
+    EXPECT_EQ(modele->GetReglements().size(), c.lignes) << c.terminal;
+    EXPECT_EQ(hote.cartes, std::vector<double>{6}) << c.terminal;
+  }
+}
+
+TEST_F(PaymentTest, SplitEntriesAddUpToWhatEachPartReceivedWithoutTheCashMachine) {
+  // An active cash machine whose program runs.
+  SettingsFile fichier;
+  const QString requetes = fichier.Folder("in"), reponses = fichier.Folder("out"), programme = fichier.Folder("exe");
+  SettingsFile::Touch(programme + "/CashDro.exe");
+  QFile::setPermissions(programme + "/CashDro.exe", QFile::permissions(programme + "/CashDro.exe") | QFileDevice::ExeOwner);
+  fichier.Write("[CashDro]\nActif=1\nCheminImport=" + requetes + "\nCheminTraite=" + reponses + "\nCheminExe=" + programme +
+                "\n");
+  FakeClock horloge;
+  FakePrograms programmes;
+  programmes.running = true;
+  CCashDro machine(fichier.settings, &horloge, &programmes);
+  machine.Lancer();
+  ASSERT_TRUE(machine.IsDisponible());
+  hote.cashDro = &machine;
+
+  auto modele = Modele();
+  modele->AjouterReglementsPartage({{Chaine("ESP"), 10, 0, 3}, {Chaine("ESP"), 2, 1.5, 0}});
+  ASSERT_EQ(modele->GetReglements().size(), 4u);
+  EXPECT_DOUBLE_EQ(modele->GetReglements()[0].m_dMontant, 3.33);
+  EXPECT_DOUBLE_EQ(modele->GetReglements()[1].m_dMontant, 3.33);
+  EXPECT_DOUBLE_EQ(modele->GetReglements()[2].m_dMontant, 3.34);
+  EXPECT_DOUBLE_EQ(modele->GetReglements()[3].m_dMontant, 2);
+  EXPECT_TRUE(QDir(requetes).entryList(QDir::Files).isEmpty());
+  EXPECT_TRUE(horloge.waits.empty());
+  EXPECT_EQ(modele->GetResultat(), 0);
+  // The dialog stays open on the split's payments: 2.00 too much.
+  EXPECT_DOUBLE_EQ(modele->GetResteAPayer() + modele->GetRenduMonnaie(), 2);
+  EXPECT_EQ(modele->GetSelection(), std::vector<int>{3});
+}
+
+TEST_F(PaymentTest, ValidationOnAccountRefusesTheDefaultCustomer) {
+  auto modele = Modele();
+  Payer(*modele, "ESP", 5);
+  // No: refused, nothing asked of the customer.
+  dossier.Messages().QueueAnswer(EAppServices::kIdNo);
+  EXPECT_EQ(modele->Valider(false), 0);
+  EXPECT_EQ(Messages(), std::vector<unsigned>{6556});
+  // Yes, then the default customer in the on-account dialog.
+  dossier.Messages().Clear();
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+  // The register's own on-account dialog: the default customer chosen
+  // through the list is refused, the dialog stays until cancelled.
+  bool resteOuvert = false;
+  OnNextModal([&](QWidget* fenetre) {
+    auto* dialogue = qobject_cast<CEnCompteDlg*>(fenetre);
+    ASSERT_NE(dialogue, nullptr);
+    CClient clients;
+    char cle[CClient::kCodeSize] = "DIV001";
+    dialogue->GetCombo()->SetData(clients.GetEqual(0, cle, sizeof cle));
+    dialogue->GetOkButton()->click();
+    resteOuvert = dialogue->isVisible();
+    dialogue->GetCancelButton()->click();
+  });
+  EXPECT_EQ(modele->Valider(false), 0);
+  EXPECT_TRUE(resteOuvert);
+  EXPECT_EQ(Messages(), (std::vector<unsigned>{6556, 6625}));
+  EXPECT_TRUE(hote.clientsChanges.empty());
+  EXPECT_EQ(modele->GetReglements().size(), 1u);
+  // Another customer: the sale goes on account to him.
+  AjouterClient("C2", "Martin", 0, 0, 0);
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+  hote.choisirClient = [](Chaine& code) {
+    code = "C2";
+    return true;
+  };
+  EXPECT_EQ(modele->Valider(true), CReglementsModele::kFacturette);
+  EXPECT_EQ(hote.clientsChanges, std::vector<Chaine>{Chaine("C2")});
+  // An unknown code, or a refusal of the ticket: the dialog stays open.
+  hote.clientsChanges.clear();
+  for (const char* code : {"INCONNU", "C2"}) {
+    hote.changerClient = false;
+    dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+    hote.choisirClient = [code](Chaine& c) {
+      c = code;
+      return true;
+    };
+    EXPECT_EQ(modele->Valider(false), 0) << code;
+  }
+  EXPECT_EQ(hote.clientsChanges, std::vector<Chaine>{Chaine("C2")});
+  EXPECT_EQ(hote.codesPostaux, 0);
+}
+
+TEST_F(PaymentTest, ValidationWithChangeOrCreditNotes) {
+  // Change the drawer cannot give: No refuses.
+  hote.especes = 5;
+  auto modele = Modele();
+  Payer(*modele, "ESP", 20);
+  dossier.Messages().QueueAnswer(EAppServices::kIdNo);
+  EXPECT_EQ(modele->Valider(false), 0);
+  EXPECT_EQ(Messages(), std::vector<unsigned>{6715});
+  hote.especes = 100;
+  EXPECT_EQ(modele->Valider(false), CReglementsModele::kValide);
+  EXPECT_DOUBLE_EQ(modele->GetRenduMonnaie(), 10);
+  EXPECT_EQ(hote.codesPostaux, 1);
+  // A credit note above the sale: a new one when the cashier says Yes.
+  for (bool oui : {true, false}) {
+    auto avoir = Modele();
+    avoir->AjouterLigne(CReglementRecord("", "Avoir N° 3", 12, 2, CReglementsModele::kAvoir, 0, 3, "", -1));
+    dossier.Messages().Clear();
+    dossier.Messages().QueueAnswer(oui ? EAppServices::kIdYes : EAppServices::kIdNo);
+    EXPECT_EQ(avoir->Valider(false), CReglementsModele::kValide);
+    EXPECT_EQ(Messages(), std::vector<unsigned>{7017});
+    EXPECT_EQ(avoir->IsNouvelAvoir(), oui);
+  }
+}
+
+TEST_F(PaymentTest, TakenBackTicketOnlyChangesTheModeOfOnePayment) {
+  hote.repris = true;
+  CReglementsModele modele(ticket->GetPiece(), &settings, &hote);
+  modele.AjouterLigne(CReglementRecord("CHQ", "Chèque", 4, 2, CReglementsModele::kCheque, 0, 0, "", -1));
+  modele.AjouterLigne(CReglementRecord("", "Bon d'achat N° 1", 2, 2, CReglementsModele::kBonAchat, 1, 1, "", -1));
+  modele.SetModificationReglements();
+  modele.Initialiser();
+  EXPECT_TRUE(modele.IsReglementsModifiables());
+  EXPECT_FALSE(modele.IsOffrirActif());
+  EXPECT_FALSE(modele.IsPartageActif());
+  modele.Selectionner({1});
+  EXPECT_FALSE(modele.IsBoutonsModesActifs());
+  modele.Selectionner({0, 1});
+  EXPECT_FALSE(modele.IsBoutonsModesActifs());
+  modele.Selectionner({0});
+  EXPECT_TRUE(modele.IsBoutonsModesActifs());
+  Payer(modele, "ESP", 7);
+  ASSERT_EQ(modele.GetReglements().size(), 2u);
+  const CReglementRecord& change = modele.GetReglements()[0];
+  EXPECT_EQ(change.m_strCode, Chaine("ESP"));
+  EXPECT_EQ(change.m_nType, CReglementsModele::kEspeces);
+  EXPECT_DOUBLE_EQ(change.m_dMontant, 4);
+  // 4.00 still due, yet Valider closes without a question.
+  dossier.Messages().Clear();
+  EXPECT_EQ(modele.Valider(false), CReglementsModele::kValide);
+  EXPECT_TRUE(dossier.Messages().Messages().empty());
+  // A ticket closed by a Z keeps its modes.
+  Entete()[CPiece::kTicketClos] = 1;
+  CReglementsModele clos(ticket->GetPiece(), &settings, &hote);
+  clos.AjouterLigne(CReglementRecord("CHQ", "Chèque", 4, 2, CReglementsModele::kCheque, 0, 0, "", -1));
+  clos.SetModificationReglements();
+  clos.Selectionner({0});
+  Payer(clos, "ESP", 7);
+  EXPECT_EQ(clos.GetReglements()[0].m_strCode, Chaine("CHQ"));
+}
+
+TEST_F(PaymentTest, FooterDiscountsAndTheirCancellation) {
+  uint8_t* e = Entete();
+  RecordPut<int32_t>(e, PC::VersionCreation.offset, 5969);
+  const std::vector<uint8_t> avant(e, e + CPiece::kTailleRecord);
+  const CRemisesPiedSauvees sauvees(ticket->GetPiece());
+  auto modele = Modele();
+  Payer(*modele, "ESP", 2);
+  modele->SetSaisie(5);
+  modele->AppliquerRemise(CReglementsModele::Remise::MontantTTC);
+  e = Entete();
+  EXPECT_EQ(e[PC::RemiseTTC.offset], 1);
+  EXPECT_EQ(e[PC::RemiseTTCEnMontant.offset], 1);
+  EXPECT_DOUBLE_EQ(M(D(e, PC::TauxRemise.offset)), 50);
+  EXPECT_DOUBLE_EQ(modele->GetTauxRemiseTTC(), D(e, PC::TauxRemise.offset));
+  EXPECT_DOUBLE_EQ(modele->GetMontantRemiseTTC(), 5);
+  // The payment listed keeps its amount: 5.00 less 2.00.
+  EXPECT_DOUBLE_EQ(modele->GetResteAPayer(), 3);
+  EXPECT_DOUBLE_EQ(modele->GetSaisie(), 0);
+  // Cancelled: the record exactly as it was.
+  sauvees.Restaurer(ticket->GetPiece());
+  e = Entete();
+  EXPECT_TRUE(std::equal(avant.begin(), avant.end(), e));
+
+  // Rates in turn: the second replaces the first.
+  auto taux = Modele();
+  for (double t : {10.0, 5.0}) {
+    taux->SetSaisie(t);
+    taux->AppliquerRemise(CReglementsModele::Remise::TTC);
+  }
+  e = Entete();
+  EXPECT_DOUBLE_EQ(D(e, PC::TauxRemise.offset), 5);
+  EXPECT_DOUBLE_EQ(D(e, PC::TauxRemiseSupp.offset), 0);
+  EXPECT_EQ(e[PC::RemiseTTCEnMontant.offset], 0);
+  EXPECT_DOUBLE_EQ(taux->GetMontantRemiseTTC(), 0.5);
+  EXPECT_DOUBLE_EQ(taux->GetResteAPayer(), 9.5);
+  sauvees.Restaurer(ticket->GetPiece());
+}
+
+TEST_F(PaymentTest, LoyaltyQuestionOfTheFooterDiscount) {
+  struct Cas {
+    int genre;
+    bool formation;
+    int reponse;  // 0: no question
+    bool remise, abandon;
+  } cas[] = {
+      {2, false, 0, true, false},
+      {1, true, 0, true, false},
+      {1, false, EAppServices::kIdYes, true, false},
+      {3, false, EAppServices::kIdNo, true, true},
+      {1, false, EAppServices::kIdCancel, false, false},
+  };
+  for (const Cas& c : cas) {
+    const CRemisesPiedSauvees sauvees(ticket->GetPiece());
+    RecordPut<int16_t>(Entete(), PC::FideliteUtilisee.offset, 4);
+    hote.genreFidelite = c.genre;
+    hote.formation = c.formation;
+    hote.abandons = 0;
+    dossier.Messages().Clear();
+    if (c.reponse) dossier.Messages().QueueAnswer(c.reponse);
+    auto modele = Modele();
+    modele->SetSaisie(10);
+    modele->AppliquerRemise(CReglementsModele::Remise::HT);
+    EXPECT_EQ(Messages(), c.reponse ? std::vector<unsigned>{6864} : std::vector<unsigned>{}) << c.genre;
+    EXPECT_EQ(D(Entete(), PC::TauxRemise.offset) == 10, c.remise) << c.genre;
+    EXPECT_EQ(hote.abandons, c.abandon ? 1 : 0) << c.genre;
+    EXPECT_EQ(RecordGet<int16_t>(Entete(), PC::FideliteUtilisee.offset), c.abandon ? 0 : 4) << c.genre;
+    if (c.remise) EXPECT_DOUBLE_EQ(modele->GetMontantRemiseHT(), 1) << c.genre;
+    sauvees.Restaurer(ticket->GetPiece());
+  }
+}
+
+}  // namespace ReglementsModeleTest
