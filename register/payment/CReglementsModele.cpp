@@ -106,7 +106,7 @@ CReglementsModele::CReglementsModele(CPiece& piece, const CRegisterSettings* set
 
 int CReglementsModele::Decimales() const { return EAppServices::CurrentDecimals().amounts; }
 
-int CReglementsModele::Demander(unsigned id, const Chaine& texte, int type) const {
+int CReglementsModele::Demander(unsigned /*id*/, const Chaine& texte, int type) const {
   return MessageBoxCaisse(Fenetre(), texte, Chaine(), type);
 }
 
@@ -152,7 +152,11 @@ void CReglementsModele::AjouterReglement(const Chaine& code) {
   m_nChequeARestituer = -1;
 
   if (m_bModification) {
-    if (!m_bReglementsModifiables || m_selection.empty()) return;
+    // Only one payment of a kind that carries no document of its own, to
+    // such a kind: a voucher or credit note keeps its line.
+    if (!m_bReglementsModifiables || !m_bBoutonsModesActifs || m_selection.size() != 1 || type == kBonAchat ||
+        type == kAvoir)
+      return;
     CReglementRecord& ligne = m_reglements[static_cast<size_t>(m_selection.front())];
     ligne.m_strCode = code.Left(6);
     ligne.m_strLibelle = TexteChamp(mode, CModeRegl::kLibelle, CModeRegl::kTailleLibelle);

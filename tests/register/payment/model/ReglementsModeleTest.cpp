@@ -6,6 +6,8 @@
 #include <QFile>
 
 #include "business/documents/CLigne.h"
+#include "business/documents/CMvtCaisse.h"
+#include "register/till/STotauxCaisse.h"
 #include "register/payment/CCashDro.h"
 #include "register/payment/CEnCompteDlg.h"
 #include "register/touch/CHoverButtonEx.h"
@@ -374,6 +376,92 @@ TEST_F(PaymentTest, LoyaltyQuestionOfTheFooterDiscount) {
     if (c.remise) EXPECT_DOUBLE_EQ(modele->GetMontantRemiseHT(), 1) << c.genre;
     sauvees.Restaurer(ticket->GetPiece());
   }
+}
+
+}  // namespace ReglementsModeleTest
+
+namespace ReglementsModeleTest {
+
+TEST_F(PaymentTest, AmountTtcDiscountRecomputesEveryLineAndARateDoesNot) {
+  uint8_t* e = Entete();
+  RecordPut<int32_t>(e, PC::VersionCreation.offset, 5969);
+  RecordPutText(e, CPiece::kCodeDevise, CLigne::kTailleCodeDevise, "EUR");
+  // The line as a recomputation would not leave it: in another currency.
+  auto viderDevise = [this] {
+    CPieceTemp& piece = ticket->GetPiece();
+    piece.SetKeyRangeLignes();
+    CLigne& lignes = *piece.GetLignes();
+    ASSERT_GE(lignes.GetFirst(CLigne::kCleLigne), 0);
+    RecordPutText(R::Record(lignes), CLigne::kCodeDevise, CLigne::kTailleCodeDevise, "USD");
+    ASSERT_GE(lignes.Update(), 0);
+  };
+  auto devise = [this] {
+    CPieceTemp& piece = ticket->GetPiece();
+    piece.SetKeyRangeLignes();
+    CLigne& lignes = *piece.GetLignes();
+    return lignes.GetFirst(CLigne::kCleLigne) >= 0 ? R::Text(lignes, CLigne::kCodeDevise) : std::string("?");
+  };
+  struct Cas {
+    CReglementsModele::Remise remise;
+    bool lignes;
+  } cas[] = {{CReglementsModele::Remise::TTC, false}, {CReglementsModele::Remise::MontantTTC, true}};
+  for (const Cas& c : cas) {
+    viderDevise();
+    ASSERT_EQ(devise(), "USD");
+    const CRemisesPiedSauvees sauvees(ticket->GetPiece());
+    auto modele = Modele();
+    modele->SetSaisie(2);
+    modele->AppliquerRemise(c.remise);
+    EXPECT_EQ(devise(), c.lignes ? "EUR" : "USD") << c.lignes;
+    EXPECT_DOUBLE_EQ(modele->GetResteAPayer(), c.lignes ? 8 : 9.8) << c.lignes;
+    sauvees.Restaurer(ticket->GetPiece());
+  }
+  // An older ticket: the amount is taken as keyed, no flag, no line.
+  RecordPut<int32_t>(Entete(), PC::VersionCreation.offset, 5968);
+  viderDevise();
+  auto ancien = Modele();
+  ancien->SetSaisie(2.005);
+  ancien->AppliquerRemise(CReglementsModele::Remise::MontantTTC);
+  EXPECT_EQ(Entete()[PC::RemiseTTCEnMontant.offset], 0);
+  EXPECT_EQ(devise(), "USD");
+}
+
+TEST_F(PaymentTest, OfferingTheTicketClosesTheDialogAsValidated) {
+  struct OffreHost : PaymentHost {
+    std::vector<int> natures;
+    bool accepte = true;
+    bool OffrirTicket(int nature) override {
+      natures.push_back(nature);
+      return accepte;
+    }
+  } offre;
+  CReglementsModele modele(ticket->GetPiece(), &settings, &offre);
+  modele.Initialiser();
+  EXPECT_TRUE(modele.IsOffrirActif());
+  // No offer nature in the dossier: nature 0 without asking.
+  EXPECT_EQ(modele.OffrirTicket(), CReglementsModele::kValide);
+  EXPECT_EQ(modele.GetResultat(), CReglementsModele::kValide);
+  EXPECT_EQ(offre.natures, std::vector<int>{0});
+  offre.accepte = false;
+  CReglementsModele refuse(ticket->GetPiece(), &settings, &offre);
+  EXPECT_EQ(refuse.OffrirTicket(), 0);
+  EXPECT_EQ(refuse.GetResultat(), 0);
+}
+
+TEST_F(PaymentTest, TheDrawerHoldsTheLastFloatAndTheCashTakenSince) {
+  dossier.App().SetCodeCaisse("007");
+  const int32_t initialisation = STotauxCaisse::IdInitialisation();
+  ASSERT_NE(initialisation, 0);
+  CMvtCaisse mouvements;
+  mouvements.InitBuffer();
+  RecordPut<int32_t>(R::Record(mouvements), CMvtCaisse::kIdType, initialisation);
+  RecordPut<double>(R::Record(mouvements), CMvtCaisse::kMontant, 2);
+  ASSERT_GE(mouvements.Insert(), 0);
+  CPiece vendu;
+  R::NouvellePiece(vendu, 24, "007", 9);
+  ASSERT_GE(R::AjouterPaiement(vendu, 1.5, "Espèces", [](uint8_t* p) { p[CPaiement::kNature] = 4; }), 0);
+  IReglementsHote defaut;
+  EXPECT_DOUBLE_EQ(M(defaut.EspecesEnCaisse()), 3.5);
 }
 
 }  // namespace ReglementsModeleTest
