@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "business/documents/CEchLink.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CMvtCaisse.h"
 #include "register/till/STotauxCaisse.h"
@@ -462,6 +463,74 @@ TEST_F(PaymentTest, TheDrawerHoldsTheLastFloatAndTheCashTakenSince) {
   ASSERT_GE(R::AjouterPaiement(vendu, 1.5, "Espèces", [](uint8_t* p) { p[CPaiement::kNature] = 4; }), 0);
   IReglementsHote defaut;
   EXPECT_DOUBLE_EQ(M(defaut.EspecesEnCaisse()), 3.5);
+}
+
+}  // namespace ReglementsModeleTest
+
+namespace ReglementsModeleTest {
+
+TEST_F(PaymentTest, PaymentsOfATicketWithACustomerStayWhenOneIsAllocated) {
+  CPieceTemp& piece = ticket->GetPiece();
+  RecordPutText(Entete(), CPiece::kCodeTiers, CPiece::kTailleCodeTiers, "DIV001");
+  ASSERT_GE(R::AjouterPaiement(*piece.GetPaiements(), piece, 4, "Chèque", {}, 0), 0);
+  EXPECT_TRUE(piece.PeutModifierReglements());
+  piece.SetKeyRangePaiements();
+  ASSERT_GE(piece.GetPaiements()->GetFirst(CPaiement::kCleDocument), 0);
+  CEchLink liens;
+  ASSERT_GE(liens.CreerLienPiece(R::Record(*piece.GetPaiements()), Entete()), 0);
+  EXPECT_FALSE(piece.PeutModifierReglements());
+  // Without customer the link does not count.
+  std::memset(Entete() + CPiece::kCodeTiers, 0, CPiece::kTailleCodeTiers);
+  EXPECT_TRUE(piece.PeutModifierReglements());
+  // Nor is any other document's payment changed here.
+  Entete()[CPiece::kTypePiece] = 23;
+  EXPECT_FALSE(piece.PeutModifierReglements());
+}
+
+TEST_F(PaymentTest, CashTheMachineCollectedValidatesTheSale) {
+  SettingsFile fichier;
+  const QString requetes = fichier.Folder("in"), reponses = fichier.Folder("out"), programme = fichier.Folder("exe");
+  SettingsFile::Touch(programme + "/CashDro.exe");
+  QFile::setPermissions(programme + "/CashDro.exe", QFile::permissions(programme + "/CashDro.exe") | QFileDevice::ExeOwner);
+  fichier.Write("[CashDro]\nActif=1\nCheminImport=" + requetes + "\nCheminTraite=" + reponses + "\nCheminExe=" + programme +
+                "\n");
+  FakeClock horloge;
+  FakePrograms programmes;
+  programmes.running = true;
+  CCashDro machine(fichier.settings, &horloge, &programmes);
+  machine.Lancer();
+  ASSERT_TRUE(machine.IsDisponible());
+  hote.cashDro = &machine;
+  // The machine answers each request with `reponse`.
+  const char* reponse = nullptr;
+  QByteArray contenu;
+  horloge.onWait = [&] {
+    if (!reponse || !QFile::exists(requetes + "/Vxxxxxxxxxxx.txt")) return;
+    QFile::remove(requetes + "/Vxxxxxxxxxxx.txt");
+    SettingsFile::Touch(reponses + "/" + reponse, contenu);
+    reponse = nullptr;
+  };
+  // OK with the amount taken: the payment of that amount, the sale
+  // validated at once with its change.
+  reponse = "Vxxxxxxxxxxx.OK";
+  contenu = "<?xml version=\"1.0\"?><Respuesta><ImporteCobrado>2000</ImporteCobrado></Respuesta>";
+  auto modele = Modele();
+  modele->AjouterReglement(Chaine("ESP"));
+  ASSERT_EQ(modele->GetReglements().size(), 1u);
+  EXPECT_DOUBLE_EQ(modele->GetReglements()[0].m_dMontant, 20);
+  EXPECT_EQ(modele->GetResultat(), CReglementsModele::kValide);
+  EXPECT_DOUBLE_EQ(modele->GetRenduMonnaie(), 10);
+  // Refused: message 7431, the amount due added, the dialog stays open.
+  dossier.Messages().Clear();
+  reponse = "Vxxxxxxxxxxx.KO";
+  contenu.clear();
+  auto refuse = Modele();
+  refuse->AjouterReglement(Chaine("ESP"));
+  ASSERT_EQ(refuse->GetReglements().size(), 1u);
+  EXPECT_DOUBLE_EQ(refuse->GetReglements()[0].m_dMontant, 10);
+  EXPECT_EQ(refuse->GetResultat(), 0);
+  ASSERT_EQ(dossier.Messages().Messages().size(), 1u);
+  EXPECT_NE(DernierTexte().find("CashDro"), std::string::npos);
 }
 
 }  // namespace ReglementsModeleTest
