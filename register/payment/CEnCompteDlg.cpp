@@ -28,7 +28,7 @@ QRect PlaceEnCompte(int x, int y, int largeur, int hauteur) {
 }
 
 // A code as the customer key holds it: at most 10 characters, zero filled.
-void CleClient(const Chaine& code, char (&cle)[CClient::kCodeSize]) {
+void CleClientEnCompte(const Chaine& code, char (&cle)[CClient::kCodeSize]) {
   std::memset(cle, 0, sizeof cle);
   code.CopyToBuffer(cle, sizeof cle, 0);
 }
@@ -56,8 +56,8 @@ CEnCompteDlg::~CEnCompteDlg() = default;
 bool CEnCompteDlg::IsClientParDefaut(const CRegisterSettings* settings, const Chaine& code) {
   if (!settings) return false;
   char defaut[CClient::kCodeSize], cle[CClient::kCodeSize];
-  CleClient(settings->GetClientParDefaut(), defaut);
-  CleClient(code, cle);
+  CleClientEnCompte(settings->GetClientParDefaut(), defaut);
+  CleClientEnCompte(code, cle);
   return std::memcmp(defaut, cle, sizeof cle) == 0;
 }
 

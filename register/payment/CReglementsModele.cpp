@@ -29,28 +29,28 @@
 namespace {
 
 namespace PieceChamps = dict::Piece;
-constexpr uint16_t kTraceTPE = 0x10;
+constexpr uint16_t kTraceTerminalReglements = 0x10;
 // Company flags: cheques and bank cards above the amount still due.
 constexpr int kChequeSuperieur = dict::Societe::Param.offset, kCarteSuperieure = dict::Societe::Param2.offset;
 // Register tickets whose totals follow the current calculation rule.
 constexpr int32_t kVersionRegleAncienne = 5677, kVersionRegle = 5969;
 
-double Arrondi(double valeur, int decimales) {
+double MontantArrondi(double valeur, int decimales) {
   RoundToDecimals(valeur, decimales);
   return valeur;
 }
 
-double LireDouble(const uint8_t* r, int offset) { return RecordGet<double>(r, offset); }
-void EcrireDouble(uint8_t* r, int offset, double valeur) { RecordPut<double>(r, offset, valeur); }
+double LireMontantPiece(const uint8_t* r, int offset) { return RecordGet<double>(r, offset); }
+void EcrireMontantPiece(uint8_t* r, int offset, double valeur) { RecordPut<double>(r, offset, valeur); }
 
-uint8_t* Entete(CPiece& piece) { return static_cast<uint8_t*>(piece.GetBuffer()); }
+uint8_t* EntetePiece(CPiece& piece) { return static_cast<uint8_t*>(piece.GetBuffer()); }
 
-bool RegleCourante(const uint8_t* e) {
+bool RegleCalculCourante(const uint8_t* e) {
   const int32_t version = RecordGet<int32_t>(e, PieceChamps::VersionCreation.offset);
   return e[PieceChamps::TypePiece.offset] == 24 && (version == kVersionRegleAncienne || version >= kVersionRegle);
 }
 
-Chaine TexteChamp(const uint8_t* r, int offset, int taille) {
+Chaine TexteChampReglement(const uint8_t* r, int offset, int taille) {
   return Chaine(reinterpret_cast<const char*>(r + offset),
                 static_cast<int>(strnlen(reinterpret_cast<const char*>(r + offset), static_cast<size_t>(taille))));
 }
@@ -131,11 +131,11 @@ void CReglementsModele::Reste() {
 
 bool CReglementsModele::AccepterRendu(double montant) const {
   const int decimales = Decimales();
-  const double caisse = Arrondi(m_hote->EspecesEnCaisse(), decimales);
-  if (Arrondi(montant, decimales) <= caisse) return true;
+  const double caisse = MontantArrondi(m_hote->EspecesEnCaisse(), decimales);
+  if (MontantArrondi(montant, decimales) <= caisse) return true;
   Chaine texte;
   texte.Format(Texte(kMsgFondInsuffisant).GetString(), decimales, caisse, m_strDevise.GetString(), decimales,
-               Arrondi(montant, decimales), m_strDevise.GetString());
+               MontantArrondi(montant, decimales), m_strDevise.GetString());
   return Demander(kMsgFondInsuffisant, texte, int(EMessageBoxDlg::kYesNo) | EMessageBoxDlg::kIconWarning) ==
          EMessageBoxDlg::kIdYes;
 }
@@ -159,7 +159,7 @@ void CReglementsModele::AjouterReglement(const Chaine& code) {
       return;
     CReglementRecord& ligne = m_reglements[static_cast<size_t>(m_selection.front())];
     ligne.m_strCode = code.Left(6);
-    ligne.m_strLibelle = TexteChamp(mode, CModeRegl::kLibelle, CModeRegl::kTailleLibelle);
+    ligne.m_strLibelle = TexteChampReglement(mode, CModeRegl::kLibelle, CModeRegl::kTailleLibelle);
     ligne.m_nType = type;
     return;
   }
@@ -194,7 +194,7 @@ void CReglementsModele::AjouterSaisie(const Chaine& code, const uint8_t* mode, b
     if (type == kEspeces && !AccepterRendu(-m_dSaisie)) return;
     if (type == kCheque) {
       CPaiement paiements;
-      const Chaine client = TexteChamp(Entete(m_piece), CPiece::kCodeTiers, CPiece::kTailleCodeTiers);
+      const Chaine client = TexteChampReglement(EntetePiece(m_piece), CPiece::kCodeTiers, CPiece::kTailleCodeTiers);
       const long pos =
           paiements.ChercherChequeARestituer(-m_dSaisie, client.GetString(), m_strDevise, false, 0, Fenetre());
       m_nChequeARestituer = pos >= 0 ? static_cast<int>(pos) : -1;
@@ -211,7 +211,7 @@ void CReglementsModele::AjouterSaisie(const Chaine& code, const uint8_t* mode, b
   }
 
   if (type == kCarte && !m_bReglementsPartage) {
-    Vistrel trace("CReglementsDlg::AjouterReglement", kTraceTPE);
+    Vistrel trace("CReglementsDlg::AjouterReglement", kTraceTerminalReglements);
     const int caisse = EAppServices::Get() ? EAppServices::Get()->GetCodeCaisse().ToInt() : 0;
     Chaine ligne;
     ligne.Format("CAttenteTPEDlg(%5.2f, %d)...", m_dSaisie, caisse);
@@ -234,7 +234,7 @@ void CReglementsModele::AjouterSaisie(const Chaine& code, const uint8_t* mode, b
   else if (type == kCheque && m_dSaisie < 0)
     commentaire = kChequeAuClient;
 
-  m_reglements.emplace_back(code, TexteChamp(mode, CModeRegl::kLibelle, CModeRegl::kTailleLibelle), m_dSaisie,
+  m_reglements.emplace_back(code, TexteChampReglement(mode, CModeRegl::kLibelle, CModeRegl::kTailleLibelle), m_dSaisie,
                             decimales, type, 0, 0, commentaire, m_nChequeARestituer);
   CalculerResteAPayer();
   m_selection = {static_cast<int>(m_reglements.size()) - 1};
@@ -276,13 +276,13 @@ void CReglementsModele::AjouterReglementsPartage(const std::vector<SReglementPar
   m_bReglementsPartage = true;
   for (const SReglementPartage& entree : entrees) {
     m_bPartieAvecRendu = entree.rendu != 0;
-    const double recu = Arrondi(entree.recu, decimales);
+    const double recu = MontantArrondi(entree.recu, decimales);
     if (entree.quantite > 0) {
       // Each payment its rounded share, the last one what remains, so that
       // they add up to what the part received.
-      const double part = Arrondi(recu / entree.quantite, decimales);
+      const double part = MontantArrondi(recu / entree.quantite, decimales);
       for (int i = 0; i < entree.quantite; ++i) {
-        m_dSaisie = i + 1 < entree.quantite ? part : Arrondi(recu - part * (entree.quantite - 1), decimales);
+        m_dSaisie = i + 1 < entree.quantite ? part : MontantArrondi(recu - part * (entree.quantite - 1), decimales);
         AjouterReglement(entree.code);
         Effacer();
       }
@@ -328,8 +328,8 @@ void CReglementsModele::CalculerResteAPayer() {
   const int decimales = Decimales();
   m_bRenduVisible = false;
   m_bLibelleResteVisible = false;
-  uint8_t* e = Entete(m_piece);
-  double reste = LireDouble(e, CPiece::kResteAPayer);
+  uint8_t* e = EntetePiece(m_piece);
+  double reste = LireMontantPiece(e, CPiece::kResteAPayer);
   if (reste == 0) reste = m_piece.CalcNetAPayer();
   for (const CReglementRecord& ligne : m_reglements) reste -= ligne.m_dMontant;
   RoundToDecimals(reste, decimales);
@@ -340,7 +340,7 @@ void CReglementsModele::CalculerResteAPayer() {
   const bool negatif = reste < 0;
   CalculerRenduMonnaie();
   if (negatif)
-    m_bRenduVisible = m_dRenduMonnaie != 0 && (!m_bModification || LireDouble(e, CPiece::kRenduMonnaie) != 0);
+    m_bRenduVisible = m_dRenduMonnaie != 0 && (!m_bModification || LireMontantPiece(e, CPiece::kRenduMonnaie) != 0);
   m_bLibelleResteVisible = m_dResteAPayer != 0;
   m_hote->AfficherTotal();
 }
@@ -359,7 +359,7 @@ void CReglementsModele::CalculerRenduMonnaie() {
     m_dResteAPayer = 0;
     if (rendable < excedent) {
       m_dRenduMonnaie = rendable;
-      m_dResteAPayer = Arrondi(rendable - excedent, decimales);
+      m_dResteAPayer = MontantArrondi(rendable - excedent, decimales);
     }
   }
 }
@@ -367,7 +367,7 @@ void CReglementsModele::CalculerRenduMonnaie() {
 // --- footer discounts --------------------------------------------------------------
 
 void CReglementsModele::AppliquerRemise(Remise remise) {
-  uint8_t* e = Entete(m_piece);
+  uint8_t* e = EntetePiece(m_piece);
   e[PieceChamps::RemiseTTC.offset] = remise == Remise::HT ? 0 : 1;
   if (remise == Remise::HT)
     m_dTauxRemiseTTC = m_dMontantRemiseTTC = 0;
@@ -382,9 +382,9 @@ void CReglementsModele::AppliquerRemise(Remise remise) {
         return;
       case EMessageBoxDlg::kIdNo:
         m_hote->AbandonnerFidelite();
-        e = Entete(m_piece);
+        e = EntetePiece(m_piece);
         RecordPut<int16_t>(e, PieceChamps::FideliteUtilisee.offset, 0);
-        EcrireDouble(e, PieceChamps::BaseFid.offset, 0);
+        EcrireMontantPiece(e, PieceChamps::BaseFid.offset, 0);
         break;
       default:
         break;
@@ -392,45 +392,38 @@ void CReglementsModele::AppliquerRemise(Remise remise) {
   }
 
   const double paye = m_piece.CalcResteAPayer() - m_dResteAPayer;
-  e = Entete(m_piece);
-  const bool courante = RegleCourante(e);
-  EcrireDouble(e, PieceChamps::TauxRemiseSupp.offset, 0);
-  EcrireDouble(e, PieceChamps::MontantRemiseSupp.offset, 0);
+  e = EntetePiece(m_piece);
+  const bool courante = RegleCalculCourante(e);
+  EcrireMontantPiece(e, PieceChamps::TauxRemiseSupp.offset, 0);
+  EcrireMontantPiece(e, PieceChamps::MontantRemiseSupp.offset, 0);
   e[PieceChamps::RemiseEnMontant.offset] = 0;
   e[PieceChamps::RemiseSuppEnMontant.offset] = 0;
   if (remise == Remise::MontantTTC) e[PieceChamps::RemiseTTCEnMontant.offset] = 0;
 
-  const EAppServices::Decimals& decimales = EAppServices::CurrentDecimals();
+  // The rate, or for "Rem TTC" the amount, as keyed; on tickets of the
+  // current rule rounded, the amount flag telling which one was keyed.
+  const bool enMontant = remise == Remise::MontantTTC;
+  double valeur = m_dSaisie;
+  if (courante) {
+    e[PieceChamps::RemiseTTCEnMontant.offset] = enMontant ? 1 : 0;
+    const EAppServices::Decimals& decimales = EAppServices::CurrentDecimals();
+    RoundToDecimals(valeur, enMontant ? decimales.amounts : decimales.rates);
+  }
+  EcrireMontantPiece(e, enMontant ? PieceChamps::MontantRemiseTTC.offset : PieceChamps::TauxRemise.offset, valeur);
   switch (remise) {
     case Remise::HT:
-    case Remise::TTC: {
-      double taux = m_dSaisie;
-      if (courante) {
-        e[PieceChamps::RemiseTTCEnMontant.offset] = 0;
-        RoundToDecimals(taux, decimales.rates);
-      }
-      EcrireDouble(e, PieceChamps::TauxRemise.offset, taux);
-      if (remise == Remise::HT) {
-        m_dTauxRemiseHT = taux;
-        m_dMontantRemiseHT = m_piece.CalcRemise(false, true);
-      } else {
-        m_dTauxRemiseTTC = taux;
-        m_dMontantRemiseTTC = m_piece.CalcRemiseTTC(false);
-      }
+      m_dTauxRemiseHT = valeur;
+      m_dMontantRemiseHT = m_piece.CalcRemise(false, true);
       break;
-    }
-    case Remise::MontantTTC: {
-      double montant = m_dSaisie;
-      if (courante) {
-        e[PieceChamps::RemiseTTCEnMontant.offset] = 1;
-        RoundToDecimals(montant, decimales.amounts);
-      }
-      EcrireDouble(e, PieceChamps::MontantRemiseTTC.offset, montant);
-      m_dMontantRemiseTTC = montant;
+    case Remise::TTC:
+      m_dTauxRemiseTTC = valeur;
+      m_dMontantRemiseTTC = m_piece.CalcRemiseTTC(false);
+      break;
+    case Remise::MontantTTC:
+      m_dMontantRemiseTTC = valeur;
       m_piece.CalcTauxRemiseTTC();
-      m_dTauxRemiseTTC = LireDouble(Entete(m_piece), PieceChamps::TauxRemise.offset);
+      m_dTauxRemiseTTC = LireMontantPiece(EntetePiece(m_piece), PieceChamps::TauxRemise.offset);
       break;
-    }
   }
   m_piece.CalcTotaux();
   m_dResteAPayer = m_piece.CalcResteAPayer() - paye;
@@ -459,10 +452,10 @@ bool CReglementsModele::ControlerValidation() {
     m_hote->DemanderCodePostal();
     return true;
   }
-  const uint8_t* e = Entete(m_piece);
+  const uint8_t* e = EntetePiece(m_piece);
   const bool enCompte = m_dResteAPayer > 0 ||
-                        (LireDouble(e, CPiece::kNetAPayer) < 0 && m_dResteAPayer < 0 && m_hote->GenreFidelite() != 3 &&
-                         LireDouble(e, PieceChamps::TotalTTCBrut.offset) < LireDouble(e, PieceChamps::MontantRemiseTTC.offset));
+                        (LireMontantPiece(e, CPiece::kNetAPayer) < 0 && m_dResteAPayer < 0 && m_hote->GenreFidelite() != 3 &&
+                         LireMontantPiece(e, PieceChamps::TotalTTCBrut.offset) < LireMontantPiece(e, PieceChamps::MontantRemiseTTC.offset));
   if (enCompte) {
     if (Demander(kMsgMettreEnCompte, Texte(kMsgMettreEnCompte), int(EMessageBoxDlg::kYesNo) | EMessageBoxDlg::kIconWarning) !=
         EMessageBoxDlg::kIdYes)
@@ -495,8 +488,8 @@ bool CReglementsModele::ControlerValidation() {
       if (ligne.m_nType == kChequeVacances) vacances += ligne.m_dMontant;
     }
     const int decimales = Decimales();
-    const double tous = Arrondi(especes + titres + vacances, decimales);
-    double rendable = Arrondi(especes, decimales);
+    const double tous = MontantArrondi(especes + titres + vacances, decimales);
+    double rendable = MontantArrondi(especes, decimales);
     if (m_bMonnaieTR)
       rendable = tous;
     else if (tous < m_dRenduMonnaie)
@@ -530,7 +523,7 @@ CRemisesPiedSauvees::CRemisesPiedSauvees(const CPiece& piece) {
 
 void CRemisesPiedSauvees::Restaurer(CPiece& piece) const {
   auto* e = static_cast<uint8_t*>(piece.GetBuffer());
-  const bool lignes = RegleCourante(e) && e[PieceChamps::RemiseTTCEnMontant.offset];
+  const bool lignes = RegleCalculCourante(e) && e[PieceChamps::RemiseTTCEnMontant.offset];
   std::memcpy(e, m_entete.data(), m_entete.size());
   if (!lignes) return;
   // The lines were computed with the discount keyed: again without it,

@@ -234,7 +234,9 @@ class CReglementsModele {
 
 // The footer-discount and loyalty fields of a ticket as they were when the
 // payment dialog opened, with the totals computed from them: a cancelled
-// dialog puts every one of them back, so that nothing it keyed stays.
+// dialog puts every one of them back, so that nothing it keyed stays (the
+// whole header is kept: the dialog changes nothing else in it). The
+// loyalty programme the sale holds is the caller's to keep beside it.
 class CRemisesPiedSauvees {
  public:
   explicit CRemisesPiedSauvees(const CPiece& piece);

@@ -20,6 +20,26 @@ namespace ReglementsModeleTest {
 
 namespace PC = dict::Piece;
 
+// An active cash machine whose program runs, with its exchange folders.
+struct MachineEspeces {
+  SettingsFile fichier;
+  QString requetes = fichier.Folder("in"), reponses = fichier.Folder("out"), programme = fichier.Folder("exe");
+  FakeClock horloge;
+  FakePrograms programmes;
+  bool configure = Configurer();
+  CCashDro machine{fichier.settings, &horloge, &programmes};
+
+  MachineEspeces() { machine.Lancer(); }
+  bool Configurer() {
+    SettingsFile::Touch(programme + "/CashDro.exe");
+    QFile::setPermissions(programme + "/CashDro.exe", QFile::permissions(programme + "/CashDro.exe") | QFileDevice::ExeOwner);
+    fichier.Write("[CashDro]\nActif=1\nCheminImport=" + requetes + "\nCheminTraite=" + reponses + "\nCheminExe=" +
+                  programme + "\n");
+    programmes.running = true;
+    return true;
+  }
+};
+
 TEST_F(PaymentTest, AmountDueAndChangeByKindOfPayment) {
   struct Paiement {
     const char* code;
@@ -166,20 +186,11 @@ TEST_F(PaymentTest, CardPaymentsGoThroughTheTerminalWhenThereIsOne) {
 }
 
 TEST_F(PaymentTest, SplitEntriesAddUpToWhatEachPartReceivedWithoutTheCashMachine) {
-  // An active cash machine whose program runs.
-  SettingsFile fichier;
-  const QString requetes = fichier.Folder("in"), reponses = fichier.Folder("out"), programme = fichier.Folder("exe");
-  SettingsFile::Touch(programme + "/CashDro.exe");
-  QFile::setPermissions(programme + "/CashDro.exe", QFile::permissions(programme + "/CashDro.exe") | QFileDevice::ExeOwner);
-  fichier.Write("[CashDro]\nActif=1\nCheminImport=" + requetes + "\nCheminTraite=" + reponses + "\nCheminExe=" + programme +
-                "\n");
-  FakeClock horloge;
-  FakePrograms programmes;
-  programmes.running = true;
-  CCashDro machine(fichier.settings, &horloge, &programmes);
-  machine.Lancer();
-  ASSERT_TRUE(machine.IsDisponible());
-  hote.cashDro = &machine;
+  MachineEspeces cashDro;
+  ASSERT_TRUE(cashDro.machine.IsDisponible());
+  hote.cashDro = &cashDro.machine;
+  const QString& requetes = cashDro.requetes;
+  FakeClock& horloge = cashDro.horloge;
 
   auto modele = Modele();
   modele->AjouterReglementsPartage({{Chaine("ESP"), 10, 0, 3}, {Chaine("ESP"), 2, 1.5, 0}});
@@ -488,19 +499,11 @@ TEST_F(PaymentTest, PaymentsOfATicketWithACustomerStayWhenOneIsAllocated) {
 }
 
 TEST_F(PaymentTest, CashTheMachineCollectedValidatesTheSale) {
-  SettingsFile fichier;
-  const QString requetes = fichier.Folder("in"), reponses = fichier.Folder("out"), programme = fichier.Folder("exe");
-  SettingsFile::Touch(programme + "/CashDro.exe");
-  QFile::setPermissions(programme + "/CashDro.exe", QFile::permissions(programme + "/CashDro.exe") | QFileDevice::ExeOwner);
-  fichier.Write("[CashDro]\nActif=1\nCheminImport=" + requetes + "\nCheminTraite=" + reponses + "\nCheminExe=" + programme +
-                "\n");
-  FakeClock horloge;
-  FakePrograms programmes;
-  programmes.running = true;
-  CCashDro machine(fichier.settings, &horloge, &programmes);
-  machine.Lancer();
-  ASSERT_TRUE(machine.IsDisponible());
-  hote.cashDro = &machine;
+  MachineEspeces cashDro;
+  ASSERT_TRUE(cashDro.machine.IsDisponible());
+  hote.cashDro = &cashDro.machine;
+  const QString &requetes = cashDro.requetes, &reponses = cashDro.reponses;
+  FakeClock& horloge = cashDro.horloge;
   // The machine answers each request with `reponse`.
   const char* reponse = nullptr;
   QByteArray contenu;
