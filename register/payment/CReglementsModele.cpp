@@ -144,9 +144,8 @@ void CReglementsModele::AjouterReglement(const Chaine& code) {
   CModeRegl modes;
   char cle[CModeRegl::kTailleCode] = {};
   code.CopyToBuffer(cle, sizeof cle, 0);
-  // A mode that is gone reads as an empty record: a payment of kind 0
-  // without label.
-  if (modes.GetEqual(0, cle, sizeof cle) < 0) modes.InitBuffer();
+  // A mode that is gone (a key left on a deleted mode) adds nothing.
+  if (code.IsEmpty() || modes.GetEqual(0, cle, sizeof cle) < 0) return;
   const auto* mode = static_cast<const uint8_t*>(modes.GetBuffer());
   const int type = mode[CModeRegl::kNature];
   m_nChequeARestituer = -1;
@@ -186,7 +185,9 @@ void CReglementsModele::AjouterSaisie(const Chaine& code, const uint8_t* mode, b
   const int type = mode[CModeRegl::kNature];
   const int decimales = Decimales();
   RoundToDecimals(m_dSaisie, decimales);
-  if (m_dSaisie == 0) Reste();
+  // Nothing keyed takes what is still due; a share of the split that
+  // rounds to nothing stays nothing.
+  if (m_dSaisie == 0 && !m_bReglementsPartage) Reste();
   if (m_dSaisie == 0) return;
 
   if (m_dSaisie < 0) {

@@ -99,6 +99,10 @@ TEST_F(PaymentTest, RefusedPaymentsAddNothing) {
   auto permis = Modele();
   Payer(*permis, "CHQ", 15);
   EXPECT_EQ(permis->GetReglements().size(), 1u);
+  // A mode that is gone: nothing.
+  auto parti = Modele();
+  Payer(*parti, "PARTI", 5);
+  EXPECT_TRUE(parti->GetReglements().empty());
   // A negative amount with a meal voucher: nothing, no message.
   dossier.Messages().Clear();
   auto tr = Modele();
@@ -205,6 +209,14 @@ TEST_F(PaymentTest, SplitEntriesAddUpToWhatEachPartReceivedWithoutTheCashMachine
   // The dialog stays open on the split's payments: 2.00 too much.
   EXPECT_DOUBLE_EQ(modele->GetResteAPayer() + modele->GetRenduMonnaie(), 2);
   EXPECT_EQ(modele->GetSelection(), std::vector<int>{3});
+
+  // Shares that round to nothing are no payment, and take nothing of what
+  // is still due.
+  auto centimes = Modele();
+  centimes->AjouterReglementsPartage({{Chaine("ESP"), 0.01, 0, 3}});
+  ASSERT_EQ(centimes->GetReglements().size(), 1u);
+  EXPECT_DOUBLE_EQ(centimes->GetReglements()[0].m_dMontant, 0.01);
+  EXPECT_DOUBLE_EQ(centimes->GetResteAPayer(), 9.99);
 }
 
 TEST_F(PaymentTest, ValidationOnAccountRefusesTheDefaultCustomer) {
