@@ -549,3 +549,61 @@ TEST_F(PaymentTest, CashTheMachineCollectedValidatesTheSale) {
 }
 
 }  // namespace ReglementsModeleTest
+
+namespace ReglementsModeleTest {
+
+TEST_F(PaymentTest, RemovingOrCancellingGivesTheVouchersBack) {
+  struct BonsHost : PaymentHost {
+    std::vector<int32_t> liberes;
+    void LibererBon(const CReglementRecord& ligne) override { liberes.push_back(ligne.m_nNumero); }
+  } bons;
+  const CReglementRecord bon("", "Bon d'achat N° 4", 3, 2, CReglementsModele::kBonAchat, 1, 4, "", -1);
+  const CReglementRecord avoir("", "Avoir N° 6", 2, 2, CReglementsModele::kAvoir, 0, 6, "", -1);
+  CReglementsModele modele(ticket->GetPiece(), &settings, &bons);
+  modele.Initialiser();
+  modele.AjouterLigne(bon);
+  Payer(modele, "ESP", 1);
+  modele.AjouterLigne(avoir);
+  EXPECT_DOUBLE_EQ(modele.GetResteAPayer(), 4);
+  // The cash and the voucher: the voucher is given back, the credit note
+  // stays selected as the last line.
+  modele.Selectionner({1, 0});
+  modele.SupprimerReglements();
+  EXPECT_EQ(bons.liberes, std::vector<int32_t>{4});
+  ASSERT_EQ(modele.GetReglements().size(), 1u);
+  EXPECT_EQ(modele.GetReglements()[0].m_nNumero, 6);
+  EXPECT_EQ(modele.GetSelection(), std::vector<int>{0});
+  EXPECT_DOUBLE_EQ(modele.GetResteAPayer(), 8);
+  EXPECT_FALSE(modele.IsPartageActif());
+  EXPECT_EQ(modele.Annuler(), CReglementsModele::kAnnule);
+  EXPECT_EQ(bons.liberes, (std::vector<int32_t>{4, 6}));
+  // The list emptied: offer and split again.
+  modele.Selectionner({0});
+  modele.SupprimerReglements();
+  EXPECT_TRUE(modele.GetReglements().empty());
+  EXPECT_TRUE(modele.IsOffrirActif());
+  EXPECT_TRUE(modele.IsPartageActif());
+  // A ticket taken back keeps its vouchers when cancelled.
+  bons.liberes.clear();
+  bons.repris = true;
+  CReglementsModele repris(ticket->GetPiece(), &settings, &bons);
+  repris.AjouterLigne(bon);
+  repris.SetModificationReglements();
+  repris.Initialiser();
+  EXPECT_EQ(repris.Annuler(), CReglementsModele::kAnnule);
+  EXPECT_TRUE(bons.liberes.empty());
+}
+
+TEST_F(PaymentTest, ChangeOfATakenBackTicketShowsOnlyWhenItRecordsOne) {
+  for (double enregistre : {0.0, 10.0}) {
+    RecordPut<double>(Entete(), PC::RenduMonnaie.offset, enregistre);
+    CReglementsModele modele(ticket->GetPiece(), &settings, &hote);
+    modele.AjouterLigne(CReglementRecord("ESP", "Espèces", 20, 2, CReglementsModele::kEspeces, 0, 0, "", -1));
+    modele.SetModificationReglements();
+    modele.Initialiser();
+    EXPECT_DOUBLE_EQ(modele.GetRenduMonnaie(), 10);
+    EXPECT_EQ(modele.IsRenduVisible(), enregistre != 0);
+  }
+}
+
+}  // namespace ReglementsModeleTest
