@@ -97,8 +97,6 @@ class CReglementsModele {
   enum : unsigned {
     kMsgFondInsuffisant = 6715,
     kMsgSuperieurReste = 6863,
-    kMsgErreurCashDro = 7431,
-    kMsgConfigCashDro = 7432,
     kMsgMettreEnCompte = 6556,
     kMsgNouvelAvoir = 7017,
     kMsgRemiseFidelite = 6864,
@@ -130,8 +128,13 @@ class CReglementsModele {
   void Initialiser();
 
   // --- the amount being keyed ---------------------------------------------
-  void SetSaisie(double montant) { m_dSaisie = montant; }
+  // `decimales`: the decimals keyed so far, -1 before the decimal mark.
+  void SetSaisie(double montant, int decimales = -1) {
+    m_dSaisie = montant;
+    m_nDecimalesSaisies = decimales;
+  }
   double GetSaisie() const { return m_dSaisie; }
+  int GetDecimalesSaisies() const { return m_nDecimalesSaisies; }
   void Effacer() {
     m_dSaisie = 0;
     m_nDecimalesSaisies = -1;
