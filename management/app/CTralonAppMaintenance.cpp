@@ -122,7 +122,11 @@ bool CTralonApp::ExecuteCommand(int id) {
       if (IsDossierOpen()) CInfosSociete(GetMainWnd()).exec();
       return true;
     case kPreferences:
-      if (IsDossierOpen()) ModifierPreferences(*this, GetMainWnd());
+      if (!IsDossierOpen()) return true;
+      if (m_targets->preferences)
+        m_targets->preferences(*this, false);
+      else
+        ModifierPreferences(*this, GetMainWnd());
       return true;
     case kInfosBase:
       if (IsDossierOpen()) CInfosBaseDlg(GetMainWnd()).exec();

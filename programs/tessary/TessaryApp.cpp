@@ -1,10 +1,14 @@
 #include "programs/tessary/TessaryApp.h"
 
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QTimer>
 #include <memory>
 
 #include "business/company/CIDCaisse.h"
+#include "business/company/CSociete.h"
+#include "data/reorg/TralonLoader.h"
+#include "framework/qt/QtText.h"
 #include "framework/dravik/EMessageBoxDlg.h"
 #include "framework/orvasse/ESchema.h"
 #include "management/app/CAppCommandTargets.h"
@@ -12,6 +16,7 @@
 #include "register/payment/CCaisseMessageBox.h"
 #include "register/screen/CEcranVenteFrame.h"
 #include "register/settings/CRegisterSettings.h"
+#include "register/settings/preferences/CCaissePreferences.h"
 #include "register/ticket/CUserCommercial.h"
 #include "register/till/CSelectCaisseDlg.h"
 #include "register/till/MajPaiementsEspeces.h"
@@ -91,6 +96,21 @@ void PrepareTessaryApp(CTralonApp& app, const std::vector<Chaine>& arguments) {
   CAppCommandTargets& targets = app.GetCommandTargets();
   targets.ecranVente = [](CTralonApp&, bool parametrage, bool nouvelleVente) {
     if (g_session) CEcranVenteFrame::OuvrirEcranVente(parametrage, nouvelleVente);
+  };
+  targets.preferences = [](CTralonApp& app, bool pageCaisse) {
+    ESchema* schema = ESchema::GetCurrent();
+    auto* societe = dynamic_cast<CSociete*>(app.GetSociete());
+    if (!g_session || !schema || !societe) return;
+    caisse_prefs::SDossier dossier;
+    dossier.societe = societe;
+    dossier.settings = &g_session->settings;
+    dossier.caisse = &g_session->caisse;
+    dossier.loader = app.GetDicoLoader();
+    dossier.schema = schema;
+    dossier.numeroCaisse = g_session->caisse.GetNumCaisse();
+    dossier.dossierProgramme = FromQString(QCoreApplication::applicationDirPath());
+    dossier.dossierTheme = schema->GetPathFile().GetDirectory();
+    OuvrirPreferencesCaisse(dossier, app.GetMainWnd(), pageCaisse, [&app] { return app.CheckDossierSetup(); });
   };
   targets.dossierOpened = OnDossierOuvert;
   targets.dossierClosing = OnDossierFermeture;
