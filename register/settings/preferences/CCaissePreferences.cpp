@@ -1,6 +1,8 @@
 #include "register/settings/preferences/CCaissePreferences.h"
 
 #include <QLineEdit>
+#include <QScreen>
+#include <algorithm>
 #include <cstring>
 
 #include "base/StringText.h"
@@ -38,6 +40,8 @@ CCaissePreferences::CCaissePreferences(const SDossier& dossier, QWidget* parent,
   m_regl = new CCaissePrefRegl(record, m_dossier.settings);
   for (CCaissePrefPage* page : std::initializer_list<CCaissePrefPage*>{m_ventes, m_caisse, m_regl})
     AddPage(page, page->GetCaption());
+  // The first page is made with the sheet.
+  SetActivePage(m_ventes);
 }
 
 CCaissePreferences::~CCaissePreferences() = default;
@@ -52,7 +56,23 @@ CCaissePrefPage* CCaissePreferences::GetPage(Page page) const {
 }
 
 void CCaissePreferences::OnPageActivating(QWidget* page) {
-  if (auto* p = dynamic_cast<CCaissePrefPage*>(page)) p->EnsureInitialised();
+  auto* p = dynamic_cast<CCaissePrefPage*>(page);
+  if (!p || p->IsInitialise()) return;
+  p->EnsureInitialised();
+  // A page made while the sheet shows may make it grow: it stays on the
+  // screen.
+  if (!isVisible()) return;
+  QScreen* ecran = screen();
+  if (!ecran) return;
+  const QRect zone = ecran->availableGeometry();
+  const QSize voulue = sizeHint().expandedTo(size()).boundedTo(zone.size() - (frameGeometry().size() - size()));
+  resize(voulue);
+  QRect cadre = frameGeometry();
+  cadre.moveRight(std::min(cadre.right(), zone.right()));
+  cadre.moveBottom(std::min(cadre.bottom(), zone.bottom()));
+  cadre.moveLeft(std::max(cadre.left(), zone.left()));
+  cadre.moveTop(std::max(cadre.top(), zone.top()));
+  move(cadre.topLeft());
 }
 
 bool CCaissePreferences::Demander(unsigned message) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -75,7 +76,12 @@ TEST(PreferencesOnScreen, TheSheetSendsTheUserBackToTheCustomerField) {
     auto* chaque = dynamic_cast<QCheckBox*>(page->GetControl(CCaissePrefCaisse::IDC_CHAQUE_VENTE));
     auto* verrous = dynamic_cast<QCheckBox*>(page->GetControl(CCaissePrefCaisse::IDC_VERROUS));
     ASSERT_TRUE(premiere && chaque && verrous);
-    EXPECT_TRUE(area.contains(premiere->mapToGlobal(premiere->rect().bottomRight())));
+    QTest::qWait(200);
+    EXPECT_TRUE(area.contains(sheet.frameGeometry())) << ScreenSize();
+    for (int id : {int{CCaissePrefCaisse::IDC_DECLARATION}, int{CCaissePrefCaisse::IDC_MODE_ESPECES}}) {
+      QWidget* w = page->GetControl(id);
+      EXPECT_TRUE(area.contains(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()))) << id;
+    }
     ClicCase(chaque);
     EXPECT_TRUE(chaque->isChecked());
     EXPECT_TRUE(verrous->isEnabled());
@@ -93,9 +99,13 @@ TEST(PreferencesOnScreen, TheSheetSendsTheUserBackToTheCustomerField) {
     QTest::keyClick(client, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(client, "ABSENT");
     QTimer fermeChoix;
-    QObject::connect(&fermeChoix, &QTimer::timeout, [&sheet] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (modal && modal != &sheet) modal->close();
+    int choix = 0;
+    QObject::connect(&fermeChoix, &QTimer::timeout, [&sheet, &choix] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QDialog*>(w); d && d != &sheet && d->isVisible()) {
+          d->reject();
+          ++choix;
+        }
     });
     fermeChoix.start(100);
     ASSERT_TRUE(ClicArbre(sheet.GetTree(), QStringLiteral("Règlements")));
@@ -104,7 +114,7 @@ TEST(PreferencesOnScreen, TheSheetSendsTheUserBackToTheCustomerField) {
     ASSERT_NE(ok, nullptr);
     Clic(ok);
     QTest::qWait(200);
-    fermeChoix.stop();
+    EXPECT_GE(choix, 1);  // the chooser opened for the unknown code
     EXPECT_TRUE(sheet.isVisible());
     EXPECT_EQ(sheet.GetActivePage(), page);
     const auto& messages = dossier.Messages().Messages();
@@ -114,6 +124,8 @@ TEST(PreferencesOnScreen, TheSheetSendsTheUserBackToTheCustomerField) {
     EXPECT_EQ(client->selectedText(), client->text());
 
     Clic(sheet.GetButtons()->button(QDialogButtonBox::Cancel));
+    QTest::qWait(200);
+    fermeChoix.stop();
     EXPECT_FALSE(sheet.isVisible());
   }
 }
