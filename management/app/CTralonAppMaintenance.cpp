@@ -28,6 +28,7 @@
 #include "management/app/CTQDocManager.h"
 #include "management/app/CTralonAPView.h"
 #include "management/app/preferences/CInfosBaseDlg.h"
+#include "management/app/CAppCommandTargets.h"
 #include "management/app/preferences/CNewPreferences.h"
 #include "management/app/prices/CommandesTarifs.h"
 #include "framework/qt/GDocument.h"

@@ -123,17 +123,20 @@ void COkPreferences::Refuser(Page page, int champ, const Chaine& texte, int icon
   m_feuille.MontrerChamp(page, champ);
 }
 
+bool COkPreferences::SousLeMaximum(uint64_t numero, int champ) {
+  if (numero < kNumeroMaximum) return true;
+  Chaine texte;
+  texte.FormatId(kMsgMaximum, static_cast<unsigned long>(kNumeroMaximum));
+  Refuser(Page::kVentes, champ, texte, EAppServices::kTaskIconError);
+  return false;
+}
+
 bool COkPreferences::VerifierBonAchat(int kind) {
   const void* record = m_dossier.societe->GetBuffer();
   const bool bon = kind == CBonAchats::kBonAchat;
   const int champ = bon ? kChampBonAchat : kChampChequeCadeau;
   const uint64_t numero = LireVariable(record, bon ? kVarNumBonAchat : kVarNumChequeCadeau);
-  if (numero >= kNumeroMaximum) {
-    Chaine texte;
-    texte.FormatId(kMsgMaximum, static_cast<unsigned long>(kNumeroMaximum));
-    Refuser(Page::kVentes, champ, texte, EAppServices::kTaskIconError);
-    return false;
-  }
+  if (!SousLeMaximum(numero, champ)) return false;
   CBonAchats bons;
   uint8_t cle[CBonAchats::kTailleCle] = {};
   cle[CBonAchats::kTypeBon] = static_cast<uint8_t>(kind);
@@ -150,12 +153,7 @@ bool COkPreferences::VerifierBonAchat(int kind) {
 
 bool COkPreferences::VerifierAvoir() {
   const uint64_t numero = LireVariable(m_dossier.societe->GetBuffer(), kVarNumAvoir);
-  if (numero >= kNumeroMaximum) {
-    Chaine texte;
-    texte.FormatId(kMsgMaximum, static_cast<unsigned long>(kNumeroMaximum));
-    Refuser(Page::kVentes, kChampAvoir, texte, EAppServices::kTaskIconError);
-    return false;
-  }
+  if (!SousLeMaximum(numero, kChampAvoir)) return false;
   CAvoirs avoirs;
   if (!avoirs.IsNumeroDepasse(static_cast<uint32_t>(numero))) return true;
   uint32_t dernier;

@@ -197,6 +197,8 @@ class COkPreferences {
   bool VerifierTicket(const SVentes& ventes);
 
  private:
+  // A next number past the maximum is refused for `champ`.
+  bool SousLeMaximum(uint64_t numero, int champ);
   bool VerifierCaisse();
   bool EcrireFichier();
   bool EcrireSociete();
