@@ -171,9 +171,9 @@ void CCaissePrefVentes::OnInitDialog() {
 
   // The next ticket, as the numbering would give it now.
   const bool automatique = LireVariable(m_societe, kVarNumerotationAuto) != 0;
-  const uint64_t prochain = m_settings ? ProchainTicket(*m_settings, m_numeroCaisse, automatique, m_aujourdhui) : 10001;
-  m_jour->setText(QString::number(prochain / 10000));
-  m_ticket->setText(QString::number(prochain % 10000));
+  m_prochain = m_settings ? ProchainTicket(*m_settings, m_numeroCaisse, automatique, m_aujourdhui) : 10001;
+  m_jour->setText(QString::number(m_prochain / 10000));
+  m_ticket->setText(QString::number(m_prochain % 10000));
   connect(m_automatique, &QCheckBox::clicked, this, [this] { OnAutomatique(); });
   m_jour->setEnabled(!automatique);
   m_ticket->setEnabled(!automatique);
@@ -192,6 +192,7 @@ bool CCaissePrefVentes::Prendre(SVentes& out) {
   if (okJour && okTicket && IsJourTicketValide(jour, ticket)) {
     out.jour = static_cast<uint32_t>(jour);
     out.ticket = static_cast<uint32_t>(ticket);
+    out.modifie = jour * 10000 + ticket != m_prochain;
     return true;
   }
   CTactileEdit* faute = okJour && jour >= 1 && jour <= kJourMaximum ? m_ticket : m_jour;

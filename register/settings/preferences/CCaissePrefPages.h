@@ -71,6 +71,8 @@ class CCaissePrefVentes : public CCaissePrefPage {
  private:
   Chaine m_numeroCaisse;
   uint32_t m_aujourdhui;
+  // The next ticket the page showed first.
+  uint64_t m_prochain = 0;
   CTactileEdit* m_jour = nullptr;
   CTactileEdit* m_ticket = nullptr;
   EButton* m_automatique = nullptr;

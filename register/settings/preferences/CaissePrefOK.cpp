@@ -242,6 +242,7 @@ bool COkPreferences::EcrireFichier() {
   const SCaisse* caisse = m_feuille.Caisse();
   const SReglements* regl = m_feuille.Reglements();
   // A file no page changed keeps its bytes.
+  if (ventes && !ventes->modifie) ventes = nullptr;
   if (!ventes && !caisse && !regl) return true;
   CRegisterSettings::Writer w(*m_dossier.settings);
   bool ok = w.IsOpen();

@@ -100,6 +100,8 @@ uint64_t ProchainTicket(const CRegisterSettings& settings, const Chaine& prefixe
 struct SVentes {
   uint32_t jour = 0;
   uint32_t ticket = 1;
+  // Whether the user changed them: only then are they written.
+  bool modifie = false;
 };
 
 // What the page "Caisse" holds.

@@ -299,7 +299,7 @@ TEST_F(CaissePreferences, TheTicketCheckAndTheAutomaticNumbering) {
   // A free number is written as day × 10000 + ticket.
   ASSERT_TRUE(EcrireVariable(m_societe.GetBuffer(), kVarNumerotationAuto, 0));
   Feuille libre;
-  libre.ventes = SVentes{429496, 7295};
+  libre.ventes = SVentes{429496, 7295, true};
   EXPECT_TRUE(COkPreferences(m_contexte, libre).Executer());
   EXPECT_STREQ(m_settings.GetText(kVentes, kFuturNoTicket), "4294967295");
 }
@@ -347,7 +347,7 @@ TEST_F(CaissePreferences, ShownPagesWriteTheirKeys) {
   r.monnaieTR = false;
   r.tropPercu = true;
   feuille.regl = r;
-  feuille.ventes = SVentes{240315, 42};
+  feuille.ventes = SVentes{240315, 42, true};
   ASSERT_TRUE(COkPreferences(m_contexte, feuille).Executer());
   CRegisterSettings relu;
   ASSERT_TRUE(relu.Open(Chaine(m_path.c_str())));
@@ -412,6 +412,21 @@ class Feuilles : public CaissePreferences {
     return dynamic_cast<T*>(page->GetControl(id));
   }
 };
+
+TEST_F(Feuilles, OkOnTheSheetAsItOpensKeepsTheFileAndRewritesTheCompany) {
+  CCaissePreferences sheet(m_contexte, nullptr, 240315);
+  EXPECT_TRUE(sheet.GetVentes()->IsInitialise());  // the page on show
+  EXPECT_FALSE(sheet.GetCaissePage()->IsInitialise());
+  auto* abonnement = Ctl<QLineEdit>(sheet.GetVentes(), 26702);
+  ASSERT_NE(abonnement, nullptr);
+  abonnement->selectAll();
+  QTest::keyClicks(abonnement, "88");
+  ASSERT_TRUE(sheet.OnOK());
+  EXPECT_TRUE(Textes().empty());
+  EXPECT_EQ(Lire(m_path), m_fichier);
+  EXPECT_EQ(Stockee(kVarNumAbonnement), 88u);
+  EXPECT_FALSE(m_dossier.Schema()->IsExclusive());
+}
 
 TEST_F(Feuilles, CancelPutsTheCompanyBackAndTheUnknownCustomerIsRefused) {
   const uint64_t avant = LireVariable(m_societe.GetBuffer(), kVarNumAbonnement);
