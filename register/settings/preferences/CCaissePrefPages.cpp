@@ -25,6 +25,7 @@
 #include "register/touch/TactileControls.h"
 #include "ui/browse/CBrowseDlgTralon.h"
 #include "ui/controls/EEditCombos.h"
+#include "ui/controls/GSpinButton.h"
 
 namespace {
 
@@ -98,6 +99,23 @@ ETactileEdit* CCaissePrefPage::Edit(QWidget* parent, int id, uint32_t variable) 
 
 // "Numérotation des pièces / Fidélité".
 
+QWidget* CCaissePrefVentes::Duree(QWidget* parent, ETactileEdit* edit, int spin) {
+  auto* cadre = new QWidget(parent);
+  auto* ligne = new QHBoxLayout(cadre);
+  ligne->setContentsMargins(0, 0, 0, 0);
+  ligne->setSpacing(0);
+  edit->setParent(cadre);
+  ligne->addWidget(edit);
+  auto* fleches = new GSpinButton(spin, edit, 0, 9999, cadre);
+  // The arrows change the text as the program: into the record here.
+  fleches->onMoved = [this, edit] {
+    if (edit->GetOrigin() && WriteFieldText(edit->GetField(), edit->GetOrigin(), FromQString(edit->text())))
+      ForwardModified(GetControlId(edit), 0);
+  };
+  ligne->addWidget(fleches);
+  return cadre;
+}
+
 CCaissePrefVentes::CCaissePrefVentes(void* societe, const CRegisterSettings* settings, const Chaine& numeroCaisse,
                                      uint32_t aujourdhui)
     : CCaissePrefPage(IDD, Libelle("Numérotation des pièces / Fidélité"), 4826, societe, settings),
@@ -123,11 +141,12 @@ void CCaissePrefVentes::OnInitDialog() {
     int id;
     const char* libelle;
     uint32_t variable;
+    int spin;
   };
   int ligne = 1;
-  for (const SNumero& n : {SNumero{26695, "&Bon d'achat :", kVarNumBonAchat},
-                           SNumero{26696, "&Chèque Cadeau :", kVarNumChequeCadeau},
-                           SNumero{26686, "&Avoir :", kVarNumAvoir}, SNumero{26702, "Abonnement :", kVarNumAbonnement}}) {
+  for (const SNumero& n : {SNumero{26695, "&Bon d'achat :", kVarNumBonAchat, 0},
+                           SNumero{26696, "&Chèque Cadeau :", kVarNumChequeCadeau, 0},
+                           SNumero{26686, "&Avoir :", kVarNumAvoir, 0}, SNumero{26702, "Abonnement :", kVarNumAbonnement, 0}}) {
     form->addWidget(new QLabel(Libelle(n.libelle), numeros), ligne, 0);
     form->addWidget(Edit(numeros, n.id, n.variable), ligne, 1, 1, 3);
     ++ligne;
@@ -140,7 +159,7 @@ void CCaissePrefVentes::OnInitDialog() {
   f->addWidget(new QLabel(Libelle("&Durée de validité :"), fidelite), 1, 0);
   ETactileEdit* duree = Edit(fidelite, 26692, kVarDureeFidelite);
   duree->SetMinMax(0, 9999);
-  f->addWidget(duree, 1, 1);
+  f->addWidget(Duree(fidelite, duree, 25708), 1, 1);
   f->addWidget(new QLabel(Libelle("mois"), fidelite), 1, 2);
   f->addWidget(Coche(fidelite, 27397, Libelle("&Report de la fidélité à la date d'expiration"), kVarReportFidelite), 2,
                0, 1, 3);
@@ -157,13 +176,14 @@ void CCaissePrefVentes::OnInitDialog() {
   auto* validite = new QGroupBox(Libelle("Durée de validité (mois) :"), this);
   auto* v = new QGridLayout(validite);
   int colonne = 0;
-  for (const SNumero& n : {SNumero{26697, "A&voirs :", kVarDureeAvoirs}, SNumero{26698, "Bons d'ac&hat :", kVarDureeBonsAchat},
-                           SNumero{26699, "Chè&ques Cadeau :", kVarDureeChequesCadeau},
-                           SNumero{26701, "Abonnements :", kVarDureeAbonnements}}) {
+  for (const SNumero& n : {SNumero{26697, "A&voirs :", kVarDureeAvoirs, 25709},
+                           SNumero{26698, "Bons d'ac&hat :", kVarDureeBonsAchat, 25710},
+                           SNumero{26699, "Chè&ques Cadeau :", kVarDureeChequesCadeau, 25711},
+                           SNumero{26701, "Abonnements :", kVarDureeAbonnements, 25712}}) {
     v->addWidget(new QLabel(Libelle(n.libelle), validite), colonne / 2, (colonne % 2) * 2);
     ETactileEdit* edit = Edit(validite, n.id, n.variable);
     edit->SetMinMax(0, 9999);
-    v->addWidget(edit, colonne / 2, (colonne % 2) * 2 + 1);
+    v->addWidget(Duree(validite, edit, n.spin), colonne / 2, (colonne % 2) * 2 + 1);
     ++colonne;
   }
   layout->addWidget(validite);

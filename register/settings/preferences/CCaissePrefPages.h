@@ -69,6 +69,9 @@ class CCaissePrefVentes : public CCaissePrefPage {
   void OnInitDialog() override;
 
  private:
+  // A validity edit with its arrows (0 to 9999).
+  QWidget* Duree(QWidget* parent, ETactileEdit* edit, int spin);
+
   Chaine m_numeroCaisse;
   uint32_t m_aujourdhui;
   // The next ticket the page showed first.

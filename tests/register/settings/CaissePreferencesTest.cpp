@@ -33,6 +33,7 @@
 #include "tests/business/company/CompanyDossier.h"
 #include "tests/business/company/OffscreenApp.h"
 #include "tests/data/TralonDossier.h"
+#include "ui/controls/GSpinButton.h"
 
 namespace CaissePreferencesTest {
 
@@ -486,6 +487,11 @@ TEST_F(Feuilles, TheNumberingPageShowsTheNextTicketAndGreysItWhenAutomatic) {
     EXPECT_FALSE(jour->isEnabled());
     EXPECT_FALSE(ticket->isEnabled());
     EXPECT_EQ(LireVariable(m_societe.GetBuffer(), kVarNumerotationAuto), 1u);
+    // The arrows of a validity move the record's value, within 0..9999.
+    auto* fleches = sheet.GetVentes()->findChild<GSpinButton*>(QStringLiteral("ctl25712"));
+    ASSERT_NE(fleches, nullptr);
+    fleches->Step(+1);
+    EXPECT_EQ(LireVariable(m_societe.GetBuffer(), kVarDureeAbonnements), 13u);
     sheet.reject();
   }
   ASSERT_TRUE(EcrireVariable(m_societe.GetBuffer(), kVarNumerotationAuto, 1));
