@@ -109,6 +109,13 @@ TEST(PreferencesOnScreen, TheSheetSendsTheUserBackToTheCustomerField) {
     });
     fermeChoix.start(100);
     ASSERT_TRUE(ClicArbre(sheet.GetTree(), QStringLiteral("Règlements")));
+    QTest::qWait(200);
+    ASSERT_EQ(sheet.GetActivePage(), sheet.GetRegl());
+    EXPECT_TRUE(area.contains(sheet.frameGeometry())) << ScreenSize();
+    for (int id : {int{CCaissePrefRegl::IDC_ARRONDI}, CCaissePrefRegl::kTiroirs.back()}) {
+      QWidget* w = sheet.GetRegl()->GetControl(id);
+      EXPECT_TRUE(w->isVisible() && area.contains(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()))) << id;
+    }
     client->setText(QStringLiteral("ABSENT"));
     QPushButton* ok = sheet.GetButtons()->button(QDialogButtonBox::Ok);
     ASSERT_NE(ok, nullptr);
