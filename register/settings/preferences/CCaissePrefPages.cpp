@@ -14,7 +14,6 @@
 #include "data/EAppServices.h"
 #include "dict/Client.h"
 #include "dict/ModeRegl.h"
-#include "framework/ketrine/DDicoHandler.h"
 #include "framework/ketrine/DVariable.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/orvasse/controls/EButton.h"
@@ -80,20 +79,14 @@ intptr_t CCaissePrefPage::ForwardModified(intptr_t, intptr_t) { return 0; }
 EButton* CCaissePrefPage::Coche(QWidget* parent, int id, const QString& texte, uint32_t variable) {
   auto* box = new EButton(id, texte, parent);
   SetOwnerWindow(box, this);
-  ESchema* schema = ESchema::GetCurrent();
-  if (const auto* v = schema && schema->GetDico() ? dynamic_cast<const DVariable*>(schema->GetDico()->GetItem(variable))
-                                                 : nullptr)
-    box->Bind(*v);
+  if (const DVariable* v = VariableSociete(variable)) box->Bind(*v);
   return box;
 }
 
 ETactileEdit* CCaissePrefPage::Edit(QWidget* parent, int id, uint32_t variable) {
   auto* edit = new ETactileEdit(id, parent);
   SetOwnerWindow(edit, this);
-  ESchema* schema = ESchema::GetCurrent();
-  if (const auto* v = schema && schema->GetDico() ? dynamic_cast<const DVariable*>(schema->GetDico()->GetItem(variable))
-                                                 : nullptr)
-    edit->Bind(*v);
+  if (const DVariable* v = VariableSociete(variable)) edit->Bind(*v);
   return edit;
 }
 

@@ -38,14 +38,6 @@ constexpr int kTicketsParcourus = 100000;
 constexpr uint32_t kDurees[] = {kVarDureeFidelite, kVarDureeAvoirs, kVarDureeBonsAchat, kVarDureeChequesCadeau,
                                 kVarDureeAbonnements};
 
-const DVariable* VariableSociete(uint32_t id) {
-  ESchema* schema = ESchema::GetCurrent();
-  DDicoHandler* dico = schema ? schema->GetDico() : nullptr;
-  const auto* variable = dico ? dynamic_cast<const DVariable*>(dico->GetItem(id)) : nullptr;
-  if (!variable || variable->GetOffset() < 0 || variable->GetSize() <= 0 || variable->GetSize() > 8) return nullptr;
-  return variable;
-}
-
 // The key of a ticket of register `prefixe`.
 void CleTicket(uint8_t (&cle)[9], const Chaine& prefixe, uint32_t numero) {
   std::memset(cle, 0, sizeof cle);
@@ -70,8 +62,25 @@ Chaine Texte2(unsigned id, const char* a, long b) {
 
 }  // namespace
 
-uint64_t LireVariable(const void* record, uint32_t id) {
+const DVariable* VariableSociete(uint32_t id) {
+  ESchema* schema = ESchema::GetCurrent();
+  DDicoHandler* dico = schema ? schema->GetDico() : nullptr;
+  return dico ? dynamic_cast<const DVariable*>(dico->GetItem(id)) : nullptr;
+}
+
+namespace {
+
+// An integer field of at most 8 bytes.
+const DVariable* VariableEntiere(uint32_t id) {
   const DVariable* variable = VariableSociete(id);
+  if (!variable || variable->GetOffset() < 0 || variable->GetSize() <= 0 || variable->GetSize() > 8) return nullptr;
+  return variable;
+}
+
+}  // namespace
+
+uint64_t LireVariable(const void* record, uint32_t id) {
+  const DVariable* variable = VariableEntiere(id);
   if (!variable || !record) return 0;
   uint64_t value = 0;
   std::memcpy(&value, static_cast<const uint8_t*>(record) + variable->GetOffset(), variable->GetSize());
@@ -79,7 +88,7 @@ uint64_t LireVariable(const void* record, uint32_t id) {
 }
 
 bool EcrireVariable(void* record, uint32_t id, uint64_t value) {
-  const DVariable* variable = VariableSociete(id);
+  const DVariable* variable = VariableEntiere(id);
   if (!variable || !record) return false;
   std::memcpy(static_cast<uint8_t*>(record) + variable->GetOffset(), &value, variable->GetSize());
   return true;

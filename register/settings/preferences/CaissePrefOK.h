@@ -14,6 +14,7 @@
 #include "base/Chaine.h"
 
 class CIDCaisse;
+class DVariable;
 class CRegisterSettings;
 class CSociete;
 class EDicoLoader;
@@ -45,6 +46,8 @@ enum Variable : uint32_t {
   kVarArrondiEuro = 27504,
 };
 
+// Company variable `id` in the open dossier's dictionary; null when none.
+const DVariable* VariableSociete(uint32_t id);
 // The value of company variable `id` in `record` (an integer field of at
 // most 8 bytes, read unsigned); 0 when the dictionary has no such field.
 uint64_t LireVariable(const void* record, uint32_t id);
