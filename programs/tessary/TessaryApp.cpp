@@ -6,6 +6,9 @@
 #include <memory>
 
 #include "business/company/CIDCaisse.h"
+#include "business/company/CSociete.h"
+#include "data/reorg/TralonLoader.h"
+#include "framework/qt/QtText.h"
 #include "framework/dravik/EMessageBoxDlg.h"
 #include "framework/orvasse/ESchema.h"
 #include "management/app/CAppCommandTargets.h"
@@ -13,6 +16,7 @@
 #include "register/payment/CCaisseMessageBox.h"
 #include "register/screen/CEcranVenteFrame.h"
 #include "register/settings/CRegisterSettings.h"
+#include "register/settings/preferences/CCaissePreferences.h"
 #include "register/ticket/CUserCommercial.h"
 #include "register/ticket/dialogs/DialoguesVente.h"
 #include "register/till/CFondCaisseDlg.h"
@@ -142,6 +146,21 @@ void PrepareTessaryApp(CTralonApp& app, const std::vector<Chaine>& arguments) {
     contexte.application = QCoreApplication::instance();
     contexte.parent = app.GetMainWnd();
     commandes_caisse::Executer(id, contexte);
+  };
+  targets.preferences = [](CTralonApp& app, bool pageCaisse) {
+    ESchema* schema = ESchema::GetCurrent();
+    auto* societe = dynamic_cast<CSociete*>(app.GetSociete());
+    if (!g_session || !schema || !societe) return;
+    caisse_prefs::SDossier dossier;
+    dossier.societe = societe;
+    dossier.settings = &g_session->settings;
+    dossier.caisse = &g_session->caisse;
+    dossier.loader = app.GetDicoLoader();
+    dossier.schema = schema;
+    dossier.numeroCaisse = g_session->caisse.GetNumCaisse();
+    dossier.dossierProgramme = FromQString(QCoreApplication::applicationDirPath());
+    dossier.dossierTheme = schema->GetPathFile().GetDirectory();
+    OuvrirPreferencesCaisse(dossier, app.GetMainWnd(), pageCaisse, [&app] { return app.CheckDossierSetup(); });
   };
   targets.dossierOpened = OnDossierOuvert;
   targets.dossierClosing = OnDossierFermeture;
