@@ -145,6 +145,9 @@ void PrepareTessaryApp(CTralonApp& app, const std::vector<Chaine>& arguments) {
     contexte.settings = &g_session->settings;
     contexte.application = QCoreApplication::instance();
     contexte.parent = app.GetMainWnd();
+    contexte.preferencesCaisse = [&app] {
+      if (app.GetCommandTargets().preferences) app.GetCommandTargets().preferences(app, true);
+    };
     commandes_caisse::Executer(id, contexte);
   };
   targets.preferences = [](CTralonApp& app, bool pageCaisse) {
