@@ -22,6 +22,10 @@
 #include "register/ticket/CTicket.h"
 #include "register/ticket/ITicketHost.h"
 
+class CBandeau;
+class CButtonFormArticle;
+class CButtonFormFamille;
+class CButtonFormRayon;
 class CCashDro;
 class CDevice;
 class CIDCaisse;
@@ -172,6 +176,29 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost {
   const Chaine& GetCheminAffichage() const { return m_strFichierAffichage; }
   void OuvrirFichierAffichage(const Chaine& path);
 
+  // --- the pads -----------------------------------------------------------------
+  // What the department, family and article pads share, by button index of
+  // the page shown: the selected department and family (-1: none), the
+  // code of each button and, for the article pad, whether it stands for a
+  // generic article.
+  struct SPads {
+    int nRayon = -1;
+    int nFamille = -1;
+    std::vector<Chaine> codesRayons, codesFamilles, codesArticles;
+    std::vector<uint8_t> articlesGeneriques;
+  };
+  SPads& GetPads() { return m_pads; }
+  CButtonFormRayon* GetPadRayons() const { return m_pRayons; }
+  CButtonFormFamille* GetPadFamilles() const { return m_pFamilles; }
+  CButtonFormArticle* GetPadArticles() const { return m_pArticles; }
+  CBandeau* GetBandeau() const { return m_pBandeau; }
+  // The screen shows the buttons of the layout file ("Ecran paramétré").
+  bool IsEcranParametre() const { return m_bEcranParametre; }
+  bool IsTicketRepris() const { return m_etat.ticketRepris; }
+  // The pads' layouts written into the layout document (layout-edit mode
+  // in a customised screen), and the document to its file.
+  void EnregistrerPads();
+
   // --- devices -----------------------------------------------------------------
   // Subscribes to the configured devices' notifications; every earlier
   // subscription ends first.
@@ -243,6 +270,11 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost {
   void LireVendeur();
   // Window creation.
   void CreerPanes();
+  // The pads' first contents, once every pane exists.
+  void InitialiserPads();
+  // Every pad built again from its settings (after a change of mode or of
+  // the screen settings).
+  void ReconstruirePads();
   // The built-in arrangement's sizes, for the frame's size.
   void AppliquerProportions();
   void OnShowPane(CXTPDockingPaneCaisse* pane);
@@ -290,4 +322,9 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost {
   };
   std::vector<Abonnement> m_abonnements;
   CScanner* m_pScanner = nullptr;
+  SPads m_pads;
+  CButtonFormRayon* m_pRayons = nullptr;
+  CButtonFormFamille* m_pFamilles = nullptr;
+  CButtonFormArticle* m_pArticles = nullptr;
+  CBandeau* m_pBandeau = nullptr;
 };

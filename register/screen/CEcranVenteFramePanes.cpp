@@ -17,6 +17,10 @@
 #include "framework/qt/QtText.h"
 #include "register/screen/CEcranVenteFrame.h"
 #include "register/screen/CLignesTicketModel.h"
+#include "register/screen/pads/CBandeau.h"
+#include "register/screen/pads/CButtonFormArticle.h"
+#include "register/screen/pads/CButtonFormFamille.h"
+#include "register/screen/pads/CButtonFormRayon.h"
 #include "register/settings/ScreenSettingsStore.h"
 #include "register/touch/CXTCaptionCaisse.h"
 #include "register/touch/CXTPDockingPaneCaisse.h"
@@ -96,6 +100,14 @@ void CEcranVenteFrame::CreerPanes() {
       CreerGrille();
       pane->setWidget(m_ReportArticles);
       m_ReportArticles->SetPane(pane);
+    } else if (id == kPaneRayons) {
+      pane->setWidget(m_pRayons = new CButtonFormRayon(this, pane));
+    } else if (id == kPaneFamilles) {
+      pane->setWidget(m_pFamilles = new CButtonFormFamille(this, pane));
+    } else if (id == kPaneArticles) {
+      pane->setWidget(m_pArticles = new CButtonFormArticle(this, pane));
+    } else if (id == kPaneBandeau) {
+      pane->setWidget(m_pBandeau = new CBandeau(this, pane));
     } else {
       pane->setWidget(new CPaneCaisse(pane, pane));
     }
@@ -132,6 +144,31 @@ void CEcranVenteFrame::CreerPanes() {
   creer(kPaneFonctions, Qt::RightDockWidgetArea);
   liste->close();
   m_dispositionDefaut = true;
+}
+
+void CEcranVenteFrame::InitialiserPads() {
+  // The article pad first: the family pad's first department clears its
+  // family and rebuilds it.
+  m_pArticles->Initialiser();
+  m_pRayons->Initialiser();
+  m_pFamilles->Initialiser();
+  ReconstruirePads();
+  m_pBandeau->ChargerImage();
+}
+
+void CEcranVenteFrame::ReconstruirePads() {
+  for (CButtonForm* pad : std::initializer_list<CButtonForm*>{m_pRayons, m_pFamilles, m_pArticles}) {
+    if (!pad) continue;
+    pad->CalculerDisposition(0, 0);
+    pad->CreerBoutons(true);
+  }
+}
+
+void CEcranVenteFrame::EnregistrerPads() {
+  if (!m_bModeParametrage || !m_bEcranParametre) return;
+  for (CButtonForm* pad : std::initializer_list<CButtonForm*>{m_pArticles, m_pFamilles, m_pRayons})
+    if (pad) pad->EnregistrerParametrage();
+  m_XmlAffichage.Save(true, m_strFichierAffichage);
 }
 
 void CEcranVenteFrame::AppliquerProportions() {
