@@ -472,6 +472,8 @@ void CEcranVenteFrame::OnModeParametrage() {
 
 void CEcranVenteFrame::OnParametresModifies() {
   LireCouleursGrille();
+  for (CButtonForm* pad : std::initializer_list<CButtonForm*>{m_pRayons, m_pFamilles, m_pArticles})
+    if (pad) pad->Refiltrer();
   ReconstruirePads();
   if (m_pBandeau) {
     m_pBandeau->SetPosition(int(m_RegParametrage.SubKey("Bandeau")["Position"].Get(1u)));

@@ -37,6 +37,35 @@ CButtonForm::CButtonForm(CEcranVenteFrame* frame, CXTPDockingPaneCaisse* pane, i
     : QWidget(pane), m_frame(frame), m_pane(pane), m_premierId(premierId) {
   setMinimumSize(10, 10);
   m_horlogeTouche.invalidate();
+  LireReglages();
+}
+
+void CButtonForm::LireReglages() {
+  ERegBatch lecture;
+  const ERegKey cle = Cle();
+  SReglages& r = m_reglages;
+  m_largeur = int(std::min(cle["Bouton Largeur"].Get(70u), 4000u));
+  m_hauteur = int(std::min(cle["Bouton Hauteur"].Get(40u), 4000u));
+  r.afficherCode = cle["Afficher Code"].Get(0u) != 0;
+  r.afficherImage = cle["Afficher Image"].Get(0u) != 0;
+  r.imageTransparente = cle["Image Transparente"].GetBool(false);
+  r.masquerTexte = cle["Masquer Texte"].GetBool(false);
+  r.triDesignation = cle["Tri Design Article"].Get(0u) != 0;
+  r.style = SBoutonCaisse();
+  r.style.faceColour = screen_store::ReadColour(cle, "Bouton Couleur", screen_store::kOrange);
+  r.style.captionColour = screen_store::ReadColour(cle, "Bouton Couleur Police", 0);
+  screen_store::ReadFont(cle, "Bouton Police", r.style.font);
+  r.skin = cle["ImageRaw"].Get(Chaine());
+  if (!r.skin.IsEmpty() && !r.skin.FileExists()) r.skin.Empty();
+  r.skinLargeur = int(std::min(cle["Largeur"].Get(0u), 65535u));
+  r.skinHauteur = int(std::min(cle["Hauteur"].Get(0u), 65535u));
+  r.redimensionnement = int(std::min(cle["Redimraw"].Get(0u), 255u));
+}
+
+void CButtonForm::Refiltrer() {
+  LireReglages();
+  Table();
+  m_pagination.Reinitialiser(Suivant(true));
 }
 
 CButtonForm::~CButtonForm() = default;
@@ -62,9 +91,7 @@ void CButtonForm::SetTitre(const Chaine& titre) {
 }
 
 void CButtonForm::CalculerDisposition(int cx, int cy) {
-  const ERegKey cle = Cle();
-  m_largeur = int(std::min(cle["Bouton Largeur"].Get(70u), 4000u));
-  m_hauteur = int(std::min(cle["Bouton Hauteur"].Get(40u), 4000u));
+  LireReglages();
   if (cx == 0 && cy == 0) {
     cx = width();
     cy = height();
@@ -164,16 +191,14 @@ void CButtonForm::CreerBouton(int i, const QRect& rect) {
   auto* bouton = new CHoverButtonEx(this);
   bouton->Create(QString(), !EstArticles(), rect, this, m_premierId + i);
   bouton->SetHorizontal(true);
-  const ERegKey cle = Cle();
-  const Chaine skin = cle["ImageRaw"].Get(Chaine());
+  const SReglages& r = m_reglages;
   // A skin file of another size than its settings say gives no skin.
-  if (!skin.IsEmpty() && skin.FileExists())
-    bouton->LoadSkinFromFile(skin, int(std::min(cle["Largeur"].Get(0u), 65535u)),
-                             int(std::min(cle["Hauteur"].Get(0u), 65535u)));
+  if (!r.skin.IsEmpty())
+    bouton->LoadSkinFromFile(r.skin, r.skinLargeur, r.skinHauteur);
   else
     bouton->LoadSkin(4807, 400, 50);
-  const uint32_t mode = cle["Redimraw"].Get(0u);
-  if (mode >= touch_skin::kNineSlice && mode <= touch_skin::kCentre) bouton->SetDrawMode(int(mode));
+  if (r.redimensionnement >= touch_skin::kNineSlice && r.redimensionnement <= touch_skin::kCentre)
+    bouton->SetDrawMode(r.redimensionnement);
   bouton->SetButtonSize(rect.width(), rect.height());
   if (EstArticles()) bouton->setEnabled(false);
   connect(bouton, &QAbstractButton::clicked, this, [this, i] { OnBouton(i); });
@@ -182,8 +207,7 @@ void CButtonForm::CreerBouton(int i, const QRect& rect) {
 
 SBoutonCaisse CButtonForm::BoutonDefaut() const {
   SBoutonCaisse b;
-  b.faceColour = screen_store::ReadColour(Cle(), "Bouton Couleur", screen_store::kOrange);
-  b.captionColour = 0;
+  b.faceColour = m_reglages.style.faceColour;
   return b;
 }
 
@@ -237,7 +261,6 @@ void CButtonForm::CreerBoutons(bool raz) {
   m_construction = true;
   const bool parametre = EcranParametre();
   Table();
-  const long premier = Suivant(true);
   const int cellules = m_disposition.Cellules();
   bool creer = false;
   if (m_boutons.empty() || int(m_boutons.size()) != cellules) {
@@ -251,11 +274,14 @@ void CButtonForm::CreerBoutons(bool raz) {
       m_construction = true;
     }
   }
-  // The recorded start of the page; a record gone since shows nothing.
-  long courant = premier;
+  // The recorded start of the page (a record gone since shows nothing);
+  // the first record shown when none was recorded.
+  long courant = -1;
   if (m_pagination.Page() < int(m_pagination.Debuts().size())) {
     const long debut = m_pagination.DebutCourant();
     courant = debut >= 0 && Table().RePos(debut) >= 0 && Table().IsInRange() ? debut : -1;
+  } else {
+    courant = Suivant(true);
   }
   m_pagination.Commencer();
   const bool rien = cellules == 0 || (courant < 0 && !parametre);
@@ -267,12 +293,7 @@ void CButtonForm::CreerBoutons(bool raz) {
     m_construction = false;
     return;
   }
-  const ERegKey cle = Cle();
-  m_afficherCode = cle["Afficher Code"].Get(0u) != 0;
-  if (EstArticles()) m_afficherImage = cle["Afficher Image"].Get(0u) != 0;
-  SBoutonCaisse style = BoutonDefaut();
-  style.captionColour = screen_store::ReadColour(cle, "Bouton Couleur Police", 0);
-  screen_store::ReadFont(cle, "Bouton Police", style.font);
+  const SBoutonCaisse& style = m_reglages.style;
   for (int ligne = 0; ligne < m_disposition.lignes; ++ligne) {
     for (int colonne = 0; colonne < m_disposition.colonnes; ++colonne) {
       const int i = colonne + ligne * m_disposition.colonnes;

@@ -64,6 +64,9 @@ class CButtonForm : public QWidget, public ICaissePaneInfos, public IPaneCommand
   void MAJNavigation();
   // The view is ready: from now on every size change rebuilds.
   virtual void Initialiser();
+  // The screen settings changed: the pad's settings read again and its
+  // first page started anew (the order may have changed).
+  void Refiltrer();
 
   // "<<" and ">>" of the pane.
   void OnPaneCommand(int id, QWidget* sender) override;
@@ -147,8 +150,16 @@ class CButtonForm : public QWidget, public ICaissePaneInfos, public IPaneCommand
   int m_largeur = 150, m_hauteur = 60;
   bool m_construction = false;
   bool m_initialise = false;
-  bool m_afficherCode = false;
-  bool m_afficherImage = false;
+  // The pad's settings, read at its creation, at each change of size and
+  // of the screen settings, not at each page.
+  struct SReglages {
+    bool afficherCode = false, afficherImage = false, imageTransparente = false, masquerTexte = false;
+    bool triDesignation = false;
+    SBoutonCaisse style;  // face and caption colours, font
+    Chaine skin;          // "ImageRaw" when it names an existing file
+    int skinLargeur = 0, skinHauteur = 0, redimensionnement = 0;
+  } m_reglages;
+  void LireReglages();
   CPaginationPad m_pagination;
 
  private:

@@ -44,7 +44,7 @@ Chaine CButtonFormArticle::GetCodeFamille() const {
 }
 
 void CButtonFormArticle::AppliquerFiltre() {
-  const int cle = Cle()["Tri Design Article"].Get(0u) != 0 ? 3 : 2;
+  const int cle = m_reglages.triDesignation ? 3 : 2;
   char code[CArticle::kCodeFamSize] = {};
   std::memcpy(code, m_famille.data() + dict::Famille::Code.offset, sizeof code - 1);
   m_articles.SetKeyRange(cle, code, sizeof code, nullptr, 0);
@@ -91,7 +91,7 @@ long CButtonFormArticle::Suivant(bool depuisDebut) {
 }
 
 void CButtonFormArticle::Legender(CHoverButtonEx& bouton, const Chaine& code, const Chaine& designation) {
-  bouton.setText(LibelleBouton(m_afficherCode || designation.IsEmpty() ? code : designation));
+  bouton.setText(LibelleBouton(m_reglages.afficherCode || designation.IsEmpty() ? code : designation));
   bouton.SetToolTipText(ToQString(designation.IsEmpty() ? code : designation));
 }
 
@@ -102,7 +102,7 @@ bool CButtonFormArticle::AppliquerImage(CHoverButtonEx& bouton, int type, const 
   QImage image;
   if (octets.empty() || PictureDecoder::Decoder(octets.data(), octets.size(), &image) < 0 || image.isNull())
     return false;
-  return bouton.SetBitmap(image, Cle()["Image Transparente"].GetBool(false));
+  return bouton.SetBitmap(image, m_reglages.imageTransparente);
 }
 
 long CButtonFormArticle::Remplir(int i, CHoverButtonEx& bouton) {
@@ -153,8 +153,8 @@ long CButtonFormArticle::Remplir(int i, CHoverButtonEx& bouton) {
   pads.articlesGeneriques[size_t(i)] = generique ? 1 : 0;
   Legender(bouton, code, designation);
   bouton.setEnabled(true);
-  if (m_afficherImage && AppliquerImage(bouton, generique ? kImageGenerique : kImageArticle, code) &&
-      Cle()["Masquer Texte"].GetBool(false))
+  if (m_reglages.afficherImage && AppliquerImage(bouton, generique ? kImageGenerique : kImageArticle, code) &&
+      m_reglages.masquerTexte)
     bouton.setText(QString());
   bouton.show();
   return Suivant(false);
@@ -180,7 +180,7 @@ void CButtonFormArticle::LegenderParametre(CHoverButtonEx& bouton, const Chaine&
   // A code that names no article keeps its button, captioned with it.
   Legender(bouton, code,
            LireParCode(m_articles, code, CArticle::kCodeArtSize, CArticle::kDesignation, CArticle::kDesignationSize));
-  if (m_afficherImage) AppliquerImage(bouton, kImageArticle, code);
+  if (m_reglages.afficherImage) AppliquerImage(bouton, kImageArticle, code);
 }
 
 bool CButtonFormArticle::EnregistrerParametrage() {

@@ -83,7 +83,7 @@ long CButtonFormFamille::Remplir(int i, CHoverButtonEx& bouton) {
   const Chaine code = ChampTexte(f, dict::Famille::Code.offset, dict::Famille::Code.width);
   const Chaine libelle = ChampTexte(f, dict::Famille::Libelle.offset, dict::Famille::Libelle.width);
   pads.codesFamilles[size_t(i)] = code;
-  bouton.setText(LibelleBouton(m_afficherCode || libelle.IsEmpty() ? code : libelle));
+  bouton.setText(LibelleBouton(m_reglages.afficherCode || libelle.IsEmpty() ? code : libelle));
   bouton.setEnabled(true);
   bouton.show();
   return Suivant(false);
@@ -144,7 +144,7 @@ void CButtonFormFamille::LegenderParametre(CHoverButtonEx& bouton, const Chaine&
   CFamille familles;
   const Chaine libelle =
       LireParCode(familles, code, dict::Famille::Code.width, dict::Famille::Libelle.offset, dict::Famille::Libelle.width);
-  bouton.setText(LibelleBouton(m_afficherCode || libelle.IsEmpty() ? code : libelle));
+  bouton.setText(LibelleBouton(m_reglages.afficherCode || libelle.IsEmpty() ? code : libelle));
 }
 
 bool CButtonFormFamille::EnregistrerParametrage() {

@@ -36,7 +36,7 @@ long CButtonFormRayon::Remplir(int i, CHoverButtonEx& bouton) {
   const Chaine code = ChampTexte(r, dict::Localisation::Code.offset, dict::Localisation::Code.width);
   const Chaine libelle = ChampTexte(r, dict::Localisation::Libelle.offset, dict::Localisation::Libelle.width);
   pads.codesRayons[size_t(i)] = code;
-  bouton.setText(LibelleBouton(m_afficherCode || libelle.IsEmpty() ? code : libelle));
+  bouton.setText(LibelleBouton(m_reglages.afficherCode || libelle.IsEmpty() ? code : libelle));
   bouton.setEnabled(true);
   return Suivant(false);
 }
@@ -93,7 +93,7 @@ void CButtonFormRayon::LegenderParametre(CHoverButtonEx& bouton, const Chaine& c
   CLocalisation rayons;
   const Chaine libelle = LireParCode(rayons, code, dict::Localisation::Code.width, dict::Localisation::Libelle.offset,
                                      dict::Localisation::Libelle.width);
-  bouton.setText(LibelleBouton(m_afficherCode || libelle.IsEmpty() ? code : libelle));
+  bouton.setText(LibelleBouton(m_reglages.afficherCode || libelle.IsEmpty() ? code : libelle));
 }
 
 bool CButtonFormRayon::EnregistrerParametrage() {

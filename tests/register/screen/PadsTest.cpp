@@ -223,8 +223,7 @@ TEST_F(Pads, ASkinFileOfAnotherSizeGivesNoSkin) {
   cle["ImageRaw"].Set(Chaine(chemin.c_str()));
   cle["Largeur"].Set(70u);
   cle["Hauteur"].Set(40u);
-  articles.CalculerDisposition(8, 8);
-  articles.CreerBoutons(true);  // the buttons made again with the new skin
+  Construire(articles, 8, 8);  // the buttons made again with the new skin
   EXPECT_EQ(centre(), QColor(0, 255, 0));
 }
 
@@ -271,8 +270,8 @@ TEST_F(Pads, VariantsOfOneGenericArticleShareOneButton) {
   Article("CACHE", "", "C jamais", "", 1);
   CEcranVenteFrame* frame = Ouvrir();
   Cle("Articles")["Tri Design Article"].Set(1u);
+  frame->OnParametresModifies();
   CButtonFormArticle& articles = *frame->GetPadArticles();
-  articles.SetFamille(nullptr);
   Construire(articles, 140, 80);
   EXPECT_EQ(Legendes(articles), (std::vector<QString>{"Tee-shirt", "B bob"}));
   const CEcranVenteFrame::SPads& pads = frame->GetPads();
