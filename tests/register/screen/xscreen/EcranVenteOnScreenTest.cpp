@@ -117,7 +117,8 @@ TEST_F(EcranVenteOnScreen, TheFrameItsPanesAndItsMenusOnTheScreen) {
     EXPECT_TRUE(ecran.contains(popup->frameGeometry()));
     QTest::keyClick(popup, Qt::Key_Escape);
   });
-  CXTCaptionCaisse* caption = frame->GetPane(CEcranVenteFrame::kPaneRayons)->GetCaption();
+  // The banner's caption: the pads' captions carry their "<<" and ">>".
+  CXTCaptionCaisse* caption = frame->GetPane(CEcranVenteFrame::kPaneBandeau)->GetCaption();
   Cliquer(caption, Qt::RightButton, caption->rect().center());
   QTest::qWait(200);
   EXPECT_TRUE(vu);
