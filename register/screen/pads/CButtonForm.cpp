@@ -153,9 +153,16 @@ bool CButtonForm::ToucheRepetee(int i) {
   return repetee;
 }
 
+bool CButtonForm::OnClicDroitBouton(int i) {
+  if (!Selection() || !EcranParametre()) return false;
+  if (CHoverButtonEx* bouton = GetBouton(i); bouton && !bouton->GetCheck()) OnBouton(i);
+  return true;
+}
+
 void CButtonForm::OnPaneCommand(int id, QWidget*) {
   if (id != CXTCaptionCaisse::kCmdPrevious && id != CXTCaptionCaisse::kCmdNext) return;
   if (EcranParametre()) return;
+  if (int* selection = Selection()) *selection = -1;
   const bool bouge = id == CXTCaptionCaisse::kCmdPrevious ? m_pagination.Precedente() : m_pagination.Suivante();
   if (bouge) CreerBoutons(false);
 }

@@ -97,9 +97,12 @@ class CButtonForm : public QWidget, public ICaissePaneInfos, public IPaneCommand
   virtual long Remplir(int i, CHoverButtonEx& bouton) = 0;
   // A touch on button `i`.
   virtual void OnBouton(int i) = 0;
-  // Whether button `i` shows the frame's selection (family and
-  // department pads).
-  virtual bool EstCoche(int) const { return false; }
+  // The frame's selected button index of this pad (family and department
+  // pads; null for the article pad): button `i` is checked when it is `i`,
+  // paging clears it, and in a customised screen in layout-edit mode a
+  // right click on a button not checked selects it first.
+  virtual int* Selection() const { return nullptr; }
+  bool EstCoche(int i) const { return Selection() && *Selection() == i; }
   // The department pad ignores `raz`, leaves an empty cell shown and sets
   // no tooltip.
   virtual bool EstRayons() const { return false; }
@@ -139,8 +142,8 @@ class CButtonForm : public QWidget, public ICaissePaneInfos, public IPaneCommand
   void paintEvent(class QPaintEvent* event) override;
   void contextMenuEvent(class QContextMenuEvent* event) override;
   // A right click on button `i` in layout-edit mode; false leaves it to
-  // the pane's menu.
-  virtual bool OnClicDroitBouton(int) { return false; }
+  // the pane's menu. The button editor is not part of the register yet.
+  bool OnClicDroitBouton(int i);
 
   CEcranVenteFrame* m_frame;
   CXTPDockingPaneCaisse* m_pane;

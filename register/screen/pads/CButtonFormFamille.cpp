@@ -89,7 +89,7 @@ long CButtonFormFamille::Remplir(int i, CHoverButtonEx& bouton) {
   return Suivant(false);
 }
 
-bool CButtonFormFamille::EstCoche(int i) const { return i == m_frame->GetPads().nFamille; }
+int* CButtonFormFamille::Selection() const { return &m_frame->GetPads().nFamille; }
 
 void CButtonFormFamille::MAJArticles() {
   CButtonFormArticle* articles = m_frame->GetPadArticles();
@@ -118,20 +118,6 @@ void CButtonFormFamille::OnBouton(int i) {
   pads.nFamille = i == pads.nFamille ? -1 : i;
   MAJCoches();
   MAJArticles();
-}
-
-bool CButtonFormFamille::OnClicDroitBouton(int i) {
-  if (!EcranParametre()) return false;
-  // The family becomes current first, so that the article layout shown is
-  // that of the family edited. The button editor is not part of the
-  // register yet.
-  if (CHoverButtonEx* bouton = GetBouton(i); bouton && !bouton->GetCheck()) OnBouton(i);
-  return true;
-}
-
-void CButtonFormFamille::OnPaneCommand(int id, QWidget* sender) {
-  if (id == CXTCaptionCaisse::kCmdPrevious || id == CXTCaptionCaisse::kCmdNext) m_frame->GetPads().nFamille = -1;
-  CButtonForm::OnPaneCommand(id, sender);
 }
 
 bool CButtonFormFamille::ChargerParametrage() {

@@ -27,7 +27,6 @@ class CButtonFormFamille : public CButtonForm {
   bool ChargerParametrage() override;
   bool EnregistrerParametrage() override;
   void Initialiser() override;
-  void OnPaneCommand(int id, QWidget* sender) override;
 
   // Whether a family record is listed: never in display mode 1, and a
   // family counted in hours only in display mode 2.
@@ -38,8 +37,7 @@ class CButtonFormFamille : public CButtonForm {
   long Suivant(bool depuisDebut) override;
   long Remplir(int i, CHoverButtonEx& bouton) override;
   void OnBouton(int i) override;
-  bool EstCoche(int i) const override;
-  bool OnClicDroitBouton(int i) override;
+  int* Selection() const override;
   void LegenderParametre(CHoverButtonEx& bouton, const Chaine& code) override;
 
  private:

@@ -41,7 +41,7 @@ long CButtonFormRayon::Remplir(int i, CHoverButtonEx& bouton) {
   return Suivant(false);
 }
 
-bool CButtonFormRayon::EstCoche(int i) const { return i == m_frame->GetPads().nRayon; }
+int* CButtonFormRayon::Selection() const { return &m_frame->GetPads().nRayon; }
 
 void CButtonFormRayon::OnBouton(int i) {
   if (ModeParametrage() && EcranParametre()) {
@@ -70,17 +70,6 @@ void CButtonFormRayon::OnBouton(int i) {
     articles->SetFamille(nullptr);
     articles->CreerBoutons(false);
   }
-}
-
-bool CButtonFormRayon::OnClicDroitBouton(int i) {
-  if (!EcranParametre()) return false;
-  if (CHoverButtonEx* bouton = GetBouton(i); bouton && !bouton->GetCheck()) OnBouton(i);
-  return true;
-}
-
-void CButtonFormRayon::OnPaneCommand(int id, QWidget* sender) {
-  if (id == CXTCaptionCaisse::kCmdPrevious || id == CXTCaptionCaisse::kCmdNext) m_frame->GetPads().nRayon = -1;
-  CButtonForm::OnPaneCommand(id, sender);
 }
 
 bool CButtonFormRayon::ChargerParametrage() {

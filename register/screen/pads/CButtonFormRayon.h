@@ -16,16 +16,14 @@ class CButtonFormRayon : public CButtonForm {
   bool ChargerParametrage() override;
   bool EnregistrerParametrage() override;
   void Initialiser() override;
-  void OnPaneCommand(int id, QWidget* sender) override;
 
  protected:
   EDataTable& Table() override;
   long Suivant(bool depuisDebut) override;
   long Remplir(int i, CHoverButtonEx& bouton) override;
   void OnBouton(int i) override;
-  bool EstCoche(int i) const override;
+  int* Selection() const override;
   bool EstRayons() const override { return true; }
-  bool OnClicDroitBouton(int i) override;
   void LegenderParametre(CHoverButtonEx& bouton, const Chaine& code) override;
 
  private:

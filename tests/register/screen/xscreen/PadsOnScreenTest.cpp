@@ -23,54 +23,23 @@
 #include "register/touch/CStaticBandeau.h"
 #include "register/touch/CXTCaptionCaisse.h"
 #include "register/touch/CXTPDockingPaneCaisse.h"
-#include "tests/fixtures/ScopedEnv.h"
-#include "tests/register/ticket/TicketFixture.h"
-#include "tests/register/touch/xscreen/OnScreen.h"
+#include "tests/register/screen/xscreen/EcranVenteOnScreen.h"
 
 namespace PadsOnScreenTest {
 
-class PadsOnScreen : public TicketTest {
+class PadsOnScreen : public EcranVenteOnScreenFixture::EcranVenteOnScreen {
  protected:
-  void SetUp() override {
-    if (ScreenDisplay().empty()) GTEST_SKIP() << "no X server of " << ScreenSize() << " (tools/x-screens.sh)";
-    m_ecran = std::make_unique<OnScreen>(ScreenDisplay());
-    TicketTest::SetUp();
-    m_reglages = std::make_unique<ScopedEnv>("TRALON_SETTINGS_ROOT", (dossier.Folder() + "/reglages").c_str());
-    std::filesystem::create_directories(dossier.Folder() + "/themes");
-    principale = std::make_unique<QMainWindow>();
-    principale->setWindowTitle(QStringLiteral("Tessary"));
-    principale->showMaximized();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(principale.get()));
-    QTest::qWait(300);
-    SContexteEcranVente contexte;
-    contexte.principale = principale.get();
-    contexte.settings = &settings;
-    contexte.caisse = &caisse;
-    contexte.titre = "Tessary";
-    contexte.dossierTheme = (dossier.Folder() + "/themes").c_str();
-    CEcranVenteFrame::SetContexte(contexte);
-  }
-  void TearDown() override {
-    if (!m_ecran) return;
-    delete CEcranVenteFrame::Instance();
-    CEcranVenteFrame::SetContexte(SContexteEcranVente());
-    principale.reset();
-    m_reglages.reset();
-    TicketTest::TearDown();
-    m_ecran.reset();
-  }
   static void Inserer(int id, const std::function<void(uint8_t*)>& remplir) {
     GDataTable table(id);
     table.InitBuffer();
     remplir(static_cast<uint8_t*>(table.GetBuffer()));
     ASSERT_GE(table.Insert(), 0);
   }
-  // A left click in the middle of `widget`, through its window.
+  // A touch in the middle of `widget`, the next one no second half of a
+  // double touch.
   static void Toucher(QWidget* widget) {
-    QWidget* fenetre = widget->window();
-    QTest::mouseClick(fenetre->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                      widget->mapTo(fenetre, widget->rect().center()));
-    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    Cliquer(widget, Qt::LeftButton, widget->rect().center());
+    QTest::qWait(QApplication::doubleClickInterval());
   }
   // The buttons shown lie whole inside the pad, as wide and high as the
   // pad's cells less 6 pixels.
@@ -84,10 +53,6 @@ class PadsOnScreen : public TicketTest {
       EXPECT_EQ(b->height(), pad.GetDisposition().hauteur - 6) << nom;
     }
   }
-
-  std::unique_ptr<OnScreen> m_ecran;
-  std::unique_ptr<QMainWindow> principale;
-  std::unique_ptr<ScopedEnv> m_reglages;
 };
 
 TEST_F(PadsOnScreen, ADepartmentAFamilyAndAnArticleTouchedInTurn) {
