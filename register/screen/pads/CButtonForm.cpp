@@ -25,12 +25,20 @@ Chaine ChampTexte(const uint8_t* r, int offset, int taille) {
                 static_cast<int>(strnlen(reinterpret_cast<const char*>(r + offset), static_cast<size_t>(taille))));
 }
 
-Chaine LireParCode(EDataTable& table, const Chaine& code, int taille, int offset, int largeur) {
-  if (code.IsEmpty() || taille <= 1) return Chaine();
+const uint8_t* LireRecordParCode(EDataTable& table, const Chaine& code, int taille) {
+  if (code.IsEmpty() || taille <= 1) return nullptr;
   std::vector<char> cle(size_t(taille), 0);
   std::memcpy(cle.data(), code.GetString(), std::min<size_t>(size_t(taille) - 1, size_t(code.GetLength())));
-  if (table.GetEqual(0, cle.data(), taille) < 0) return Chaine();
-  return ChampTexte(RecordCourant(table), offset, largeur);
+  return table.GetEqual(0, cle.data(), taille) >= 0 ? RecordCourant(table) : nullptr;
+}
+
+const uint8_t* LireSelection(EDataTable& table, const std::vector<Chaine>& codes, int index, int taille) {
+  return index >= 0 && index < int(codes.size()) ? LireRecordParCode(table, codes[size_t(index)], taille) : nullptr;
+}
+
+Chaine LireParCode(EDataTable& table, const Chaine& code, int taille, int offset, int largeur) {
+  const uint8_t* record = LireRecordParCode(table, code, taille);
+  return record ? ChampTexte(record, offset, largeur) : Chaine();
 }
 
 CButtonForm::CButtonForm(CEcranVenteFrame* frame, CXTPDockingPaneCaisse* pane, int premierId)

@@ -31,6 +31,12 @@ Chaine ChampTexte(const uint8_t* record, int offset, int taille);
 inline const uint8_t* RecordCourant(const EDataTable& table) {
   return static_cast<const uint8_t*>(table.GetBuffer());
 }
+// The record of `table` whose key 0 is `code` (`taille` bytes with its
+// terminator); null when none has that code.
+const uint8_t* LireRecordParCode(EDataTable& table, const Chaine& code, int taille);
+// The selected code of `codes`: the record of `table` whose key 0 it is,
+// null when `index` selects none of them or no record has it.
+const uint8_t* LireSelection(EDataTable& table, const std::vector<Chaine>& codes, int index, int taille);
 // Reads the record of `table` whose key 0 is `code` (`taille` bytes with
 // its terminator): the text field at `offset` of `largeur` bytes, empty
 // when no record has that code.

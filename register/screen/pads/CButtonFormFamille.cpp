@@ -95,16 +95,8 @@ void CButtonFormFamille::MAJArticles() {
   CButtonFormArticle* articles = m_frame->GetPadArticles();
   if (!articles) return;
   const CEcranVenteFrame::SPads& pads = m_frame->GetPads();
-  const int index = pads.nFamille;
-  if (index < 0 || index >= int(pads.codesFamilles.size())) {
-    articles->SetFamille(nullptr);
-  } else {
-    CFamille familles;
-    char code[dict::Famille::Code.width] = {};
-    const Chaine& texte = pads.codesFamilles[size_t(index)];
-    std::memcpy(code, texte.GetString(), std::min<size_t>(sizeof code - 1, size_t(texte.GetLength())));
-    articles->SetFamille(familles.GetEqual(0, code, sizeof code) >= 0 ? RecordCourant(familles) : nullptr);
-  }
+  CFamille familles;
+  articles->SetFamille(LireSelection(familles, pads.codesFamilles, pads.nFamille, dict::Famille::Code.width));
   if (EcranParametre())
     articles->ChargerParametrage();
   else

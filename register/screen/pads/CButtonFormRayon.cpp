@@ -52,16 +52,8 @@ void CButtonFormRayon::OnBouton(int i) {
   pads.nRayon = i == pads.nRayon ? -1 : i;
   MAJCoches();
   if (CButtonFormFamille* familles = m_frame->GetPadFamilles()) {
-    const int index = pads.nRayon;
-    if (index < 0 || index >= int(pads.codesRayons.size())) {
-      familles->SetRayon(nullptr);
-    } else {
-      CLocalisation rayons;
-      char code[dict::Localisation::Code.width] = {};
-      const Chaine& texte = pads.codesRayons[size_t(index)];
-      std::memcpy(code, texte.GetString(), std::min<size_t>(sizeof code - 1, size_t(texte.GetLength())));
-      familles->SetRayon(rayons.GetEqual(0, code, sizeof code) >= 0 ? RecordCourant(rayons) : nullptr);
-    }
+    CLocalisation rayons;
+    familles->SetRayon(LireSelection(rayons, pads.codesRayons, pads.nRayon, dict::Localisation::Code.width));
     if (EcranParametre())
       familles->ChargerParametrage();
     else
