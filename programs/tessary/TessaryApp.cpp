@@ -14,6 +14,7 @@
 #include "register/screen/CEcranVenteFrame.h"
 #include "register/settings/CRegisterSettings.h"
 #include "register/ticket/CUserCommercial.h"
+#include "register/ticket/dialogs/CNouveauClientDlg.h"
 #include "register/till/CFondCaisseDlg.h"
 #include "register/till/CSelectCaisseDlg.h"
 #include "register/till/CommandesCaisse.h"
@@ -103,6 +104,9 @@ void OnDossierFermeture(CTralonApp&) {
 void PrepareTessaryApp(CTralonApp& app, const std::vector<Chaine>& arguments) {
   app.SetFrontOffice(true);
   app.SetCommandLine(arguments);
+  // The chooser of customers creates and changes them with the register's
+  // customer dialog.
+  InstallerFicheClient();
   CAppCommandTargets& targets = app.GetCommandTargets();
   targets.ecranVente = [](CTralonApp&, bool parametrage, bool nouvelleVente) {
     if (g_session) CEcranVenteFrame::OuvrirEcranVente(parametrage, nouvelleVente);
