@@ -10,7 +10,6 @@
 #include "dict/Villes.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/qt/QtText.h"
-#include "register/screen/lists/CBrowseDlgCaisse.h"
 #include "register/settings/CRegisterSettings.h"
 #include "register/ticket/CTicket.h"
 #include "register/ticket/dialogs/IEcranVente.h"
@@ -84,13 +83,7 @@ bool CCodePostalDialog::event(QEvent* event) {
   return CCaisseDialog::event(event);
 }
 
-long CCodePostalDialog::OuvrirListe(EEditCombo* combo) {
-  if (auto* g = dynamic_cast<GEditCombo*>(combo)) {
-    CBrowseDlgCaisse liste(g, this);
-    liste.exec();
-  }
-  return -1;
-}
+long CCodePostalDialog::OuvrirListe(EEditCombo* combo) { return OuvrirListeCaisse(combo, this); }
 
 void CCodePostalDialog::OnOK() {
   uint8_t* entete = Entete();

@@ -462,13 +462,7 @@ bool CNouveauClientDlg::event(QEvent* event) {
   return CCaisseDialog::event(event);
 }
 
-long CNouveauClientDlg::OuvrirListe(EEditCombo* combo) {
-  if (auto* g = dynamic_cast<GEditCombo*>(combo)) {
-    CBrowseDlgCaisse liste(g, this);
-    liste.exec();
-  }
-  return -1;
-}
+long CNouveauClientDlg::OuvrirListe(EEditCombo* combo) { return OuvrirListeCaisse(combo, this); }
 
 void CNouveauClientDlg::ValeurDeListe(int id, EEditCombo* combo) {
   if (!combo || !combo->GetData()) return;
