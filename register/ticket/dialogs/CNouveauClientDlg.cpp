@@ -73,6 +73,24 @@ void NettoyerNoCompte(char* compte, int taille) {
   }
 }
 
+// The masked card number of track data, without the rest of the track
+// (name, expiry, discretionary data).
+Chaine NumeroMasque(const Chaine& piste) {
+  const Chaine masque = MaskCardNumbers(piste);
+  const int n = masque.GetLength();
+  int debut = 0;
+  while (debut < n && masque[debut] != '*') ++debut;
+  auto partie = [&](int i) {
+    const char c = masque[i];
+    return c == '*' || (c >= '0' && c <= '9') || c == ' ' || c == '-';
+  };
+  int fin = debut;
+  while (fin < n && partie(fin)) ++fin;
+  Chaine numero = masque.Mid(debut, fin - debut);
+  numero.TrimRightChars(" -");
+  return numero;
+}
+
 bool TypeExonere(int type) { return type >= 3 && type <= 6; }
 
 QLabel* Etiquette(QWidget* parent, const QString& texte, const QRect& place, int id = 0) {
@@ -224,6 +242,9 @@ bool CNouveauClientDlg::OnInitDialog() {
       }
     }
     if (m_position >= 0 && m_client->RePos(m_position) < 0) m_position = -1;
+    // No customer to show (none selected, or deleted meanwhile): nothing
+    // to complete, and nothing that could be written as a new one.
+    if (m_position < 0) QTimer::singleShot(0, this, &QDialog::reject);
     m_positionContact = m_position >= 0 ? m_contacts->GetContactFactClient(Record() + C::Code.offset) : -1;
     if (m_positionContact < 0) m_contacts->InitBuffer();
     setWindowTitle(ToQString(Texte(kTitreFiche)));
@@ -354,7 +375,7 @@ void CNouveauClientDlg::OnCarteLue(const Chaine& texte, bool carte) {
   // mistake: only its masked number is ever shown.
   if (carte && ContainsCardNumber(texte)) {
     Chaine message;
-    message.FormatId(kMsgCartePaiement, MaskCardNumbers(texte).GetString());
+    message.FormatId(kMsgCartePaiement, NumeroMasque(texte).GetString());
     Message(this, kMsgCartePaiement, message, iErreur);
     return;
   }
@@ -505,6 +526,7 @@ bool CNouveauClientDlg::VerifierAnniversaire() {
 }
 
 void CNouveauClientDlg::OnOK() {
+  if (!m_creation && m_position < 0) return;
   uint8_t* r = Record();
   LireAdresse();
   GDataTable familles(dict::FamCli::kTableId);

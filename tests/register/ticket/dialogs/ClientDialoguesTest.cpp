@@ -280,6 +280,15 @@ TEST_F(ClientDialogues, ModifyModeShowsTheCustomerCardAndUpdatesHisContact) {
   EXPECT_EQ(Champ(static_cast<uint8_t*>(relu.GetBuffer()), K::Telephone3), "0611223344");
 }
 
+TEST_F(ClientDialogues, ModifyModeWithoutACustomerClosesWithoutWriting) {
+  const int avant = NbClients();
+  Dlg d(nullptr, false);
+  d.show();
+  QTRY_VERIFY_WITH_TIMEOUT(!d.isVisible(), 1000);
+  EXPECT_EQ(d.result(), QDialog::Rejected);
+  EXPECT_EQ(NbClients(), avant);
+}
+
 // --- tax type, loyalty card -------------------------------------------------------------
 
 TEST_F(ClientDialogues, TaxBoxesGiveTheTypeAndFollowIt) {
@@ -331,8 +340,12 @@ TEST_F(ClientDialogues, ACardReadTicksTheLoyaltyCardAndAPaymentCardIsRefused) {
   d.OnCarteLue(piste, true);
   EXPECT_EQ(Messages(), std::vector<unsigned>{Dlg::kMsgCartePaiement});
   ASSERT_FALSE(host.textes.empty());
+  // Only the masked number is shown: neither the number nor the rest of
+  // the track.
   EXPECT_EQ(host.textes.back().Find("4111111111111111"), -1);
   EXPECT_NE(host.textes.back().Find("************1111"), -1);
+  EXPECT_EQ(host.textes.back().Find("DUPONT"), -1);
+  EXPECT_EQ(host.textes.back().Find("2612101"), -1);
   EXPECT_EQ(Champ(d.Record(), C::CodeCarteFid), "");
   EXPECT_EQ(d.Record()[C::Fidelite.offset], 0);
 
