@@ -29,6 +29,7 @@
 #include "management/app/CTQDocManager.h"
 #include "management/app/CTralonAPView.h"
 #include "management/app/preferences/CInfosBaseDlg.h"
+#include "management/app/CAppCommandTargets.h"
 #include "management/app/preferences/CNewPreferences.h"
 #include "management/app/prices/CommandesTarifs.h"
 #include "framework/qt/GDocument.h"
@@ -123,7 +124,11 @@ bool CTralonApp::ExecuteCommand(int id) {
       if (IsDossierOpen()) CInfosSociete(GetMainWnd()).exec();
       return true;
     case kPreferences:
-      if (IsDossierOpen()) ModifierPreferences(*this, GetMainWnd());
+      if (!IsDossierOpen()) return true;
+      if (m_targets->preferences)
+        m_targets->preferences(*this, false);
+      else
+        ModifierPreferences(*this, GetMainWnd());
       return true;
     case kInfosBase:
       if (IsDossierOpen()) CInfosBaseDlg(GetMainWnd()).exec();
