@@ -18,6 +18,7 @@
 #include "register/settings/CRegisterSettings.h"
 #include "register/settings/preferences/CCaissePreferences.h"
 #include "register/ticket/CUserCommercial.h"
+#include "register/ticket/dialogs/CNouveauClientDlg.h"
 #include "register/ticket/dialogs/DialoguesVente.h"
 #include "register/till/CFondCaisseDlg.h"
 #include "register/till/CSelectCaisseDlg.h"
@@ -134,6 +135,9 @@ void OnDossierFermeture(CTralonApp&) {
 void PrepareTessaryApp(CTralonApp& app, const std::vector<Chaine>& arguments) {
   app.SetFrontOffice(true);
   app.SetCommandLine(arguments);
+  // The chooser of customers creates and changes them with the register's
+  // customer dialog.
+  InstallerFicheClient();
   CAppCommandTargets& targets = app.GetCommandTargets();
   targets.ecranVente = [](CTralonApp&, bool parametrage, bool nouvelleVente) {
     if (g_session) CEcranVenteFrame::OuvrirEcranVente(parametrage, nouvelleVente);

@@ -199,6 +199,8 @@ class CTicket {
   int GetMultipleFidelite() const { return m_nMultipleFidelite; }
   // The register of the sale; null without one.
   const CIDCaisse* GetCaisse() const { return m_caisse; }
+  // The register's settings file; null for the self-test's ticket.
+  const CRegisterSettings* GetSettings() const { return m_settings; }
   void SetMultipleFidelite(int fois) { m_nMultipleFidelite = fois; }
   bool IsSousTotal() const { return m_bSousTotal; }
   CLigneRecord* GetDerniereLigne() const { return m_pDerniereLigne; }
