@@ -22,7 +22,7 @@
 namespace {
 
 constexpr unsigned kExo = 5228;
-constexpr uint8_t kNatureBonAchat = 15, kNatureAvoir = 16;
+constexpr uint8_t kNatureBonAchatPieceTicket = 15, kNatureAvoirPieceTicket = 16;
 constexpr int kTailleCodePromo = dict::Ligne::CodePromo.width;
 // Tables read at their stored offsets.
 constexpr int kRepresentants = dict::Representant::kTableId, kNomRepresentant = dict::Representant::Nom.offset,
@@ -31,9 +31,7 @@ constexpr int kRepresentants = dict::Representant::kTableId, kNomRepresentant = 
 constexpr int kDevises = dict::Devises::kTableId, kSymboleDevise = dict::Devises::Symbole.offset,
               kTailleSymbole = dict::Devises::Symbole.width;
 
-double Lire(const uint8_t* r, int offset) { return RecordGet<double>(r, offset); }
-
-bool Vide(const uint8_t* r, int offset, int taille) {
+bool VidePieceTicket(const uint8_t* r, int offset, int taille) {
   for (int i = 0; i < taille && r[offset + i]; ++i)
     if (r[offset + i] != ' ') return false;
   return true;
@@ -65,9 +63,9 @@ bool CPiece::CalcChiffresTicket(ChiffresTicket* chiffres, CTQtemp* articles, CTQ
     for (long pos = m_lignes->GetFirst(CLigne::kCleLigne); pos >= 0; pos = m_lignes->GetNext()) {
       const auto* l = static_cast<const uint8_t*>(m_lignes->GetBuffer());
       const uint8_t type = l[CLigne::kTypeLigne];
-      const double quantite = Lire(l, CLigne::kQuantite);
+      const double quantite = totaux::Lire(l, CLigne::kQuantite);
       if (type == CLigne::kLigneBonAchat) {
-        c.ventesBons += Lire(l, CLigne::kMontantTTC);
+        c.ventesBons += totaux::Lire(l, CLigne::kMontantTTC);
         ++c.nbVentesBons;
       } else if (quantite > 0) {
         c.qteVendue += quantite;
@@ -75,16 +73,16 @@ bool CPiece::CalcChiffresTicket(ChiffresTicket* chiffres, CTQtemp* articles, CTQ
         c.qteRetournee -= quantite;
       }
       const bool abonnement = type == CLigne::kLigneArticle && RecordGet<int32_t>(l, CLigne::kNumAbonnement) != 0;
-      const double remise = Lire(l, CLigne::kRemiseUnitHT);
+      const double remise = totaux::Lire(l, CLigne::kRemiseUnitHT);
       if (l[CLigne::kFlagFidelite] && !abonnement) {
-        c.montantOffert += Lire(l, CLigne::kMontantBrutHT);
+        c.montantOffert += totaux::Lire(l, CLigne::kMontantBrutHT);
         c.qteOfferte += quantite;
       } else if (remise != 0) {
-        (Vide(l, CLigne::kCodePromo, kTailleCodePromo) ? c.remiseLigne : c.remisePromo) = remise;
+        (VidePieceTicket(l, CLigne::kCodePromo, kTailleCodePromo) ? c.remiseLigne : c.remisePromo) = remise;
       }
       if (type != CLigne::kLigneArticle) continue;
       const Chaine code = Reglements::Texte(l, CLigne::kCodeArticle, CLigne::kTailleCodeArticle);
-      const double net = Lire(l, CLigne::kMontantHTNet);
+      const double net = totaux::Lire(l, CLigne::kMontantHTNet);
       if (articles) {
         Chaine libelle;
         if (!catalogue) catalogue = std::make_unique<CArticle>();
@@ -98,7 +96,7 @@ bool CPiece::CalcChiffresTicket(ChiffresTicket* chiffres, CTQtemp* articles, CTQ
              ok;
     }
   }
-  const double taux = Lire(h, kTauxRemise);
+  const double taux = totaux::Lire(h, kTauxRemise);
   if (taux != 0) c.ventesBons = totaux::ArrondiMontant(c.ventesBons * (1 - taux / 100));
 
   SetKeyRangePaiements();
@@ -106,10 +104,10 @@ bool CPiece::CalcChiffresTicket(ChiffresTicket* chiffres, CTQtemp* articles, CTQ
     Reglements::SansLiens sansLiens(*m_paiements);
     for (long pos = m_paiements->GetFirst(CPaiement::kCleDocument); pos >= 0; pos = m_paiements->GetNext()) {
       const auto* p = static_cast<const uint8_t*>(m_paiements->GetBuffer());
-      const double montant = Lire(p, CPaiement::kMontant);
-      if (p[CPaiement::kNature] == kNatureBonAchat) {
+      const double montant = totaux::Lire(p, CPaiement::kMontant);
+      if (p[CPaiement::kNature] == kNatureBonAchatPieceTicket) {
         c.bonsAchat += montant;
-      } else if (p[CPaiement::kNature] == kNatureAvoir) {
+      } else if (p[CPaiement::kNature] == kNatureAvoirPieceTicket) {
         (montant < 0 ? c.avoirsUtilises : c.avoirsEmis) += montant < 0 ? -montant : montant;
       }
     }
@@ -138,7 +136,7 @@ void CPiece::RemplirComboTaux(QComboBox* combo, bool tpf) {
   exo.LoadString(kExo);
   combo->addItem(ToQString(exo), 0);
   for (int code = 1; code < kNbCodesTaxe; ++code) {
-    double taux = Lire(h, (tpf ? kTauxTPF : kTauxTVA) + 8 * code);
+    double taux = totaux::Lire(h, (tpf ? kTauxTPF : kTauxTVA) + 8 * code);
     if (taux == 0) continue;
     Chaine texte;
     if (tpf && h[kTPFUnitaire + code]) {

@@ -17,6 +17,7 @@
 #include "business/documents/CPiece.h"
 #include "framework/orvasse/EDate.h"
 #include "register/ticket/ITicketHost.h"
+#include "register/ticket/TicketCode.h"
 
 class CArtLie;
 class CArticle;
@@ -322,7 +323,3 @@ class CTicket {
   // The customer of the self-test's sale (no screen holds one).
   std::vector<uint8_t> m_clientTest;
 };
-
-// Decodes a held-ticket code: "TA" (any case), 3 characters of prefix, then
-// the number. False for anything else.
-bool DecoderCodeTicket(const Chaine& code, char (&prefixe)[4], int32_t& numero);
