@@ -147,6 +147,8 @@ class CDeviceConfigPage : public CDeviceConfigBase {
   bool OnInitDialog() override;
   // Where a page puts its own controls, above the buttons.
   QVBoxLayout* GetBody() const { return m_body; }
+  // The device the page now configures (a port, an OPOS name chosen).
+  void SetDeviceName(const Chaine& name) { m_name = name; }
   static QString Truncated(const QString& caption);
 
  private:

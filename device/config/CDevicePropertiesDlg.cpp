@@ -48,7 +48,10 @@ constexpr SSetting kSettings[5] = {
     {CDevicePropertiesDlg::kIdFlow, "&Contrôle de flux :"},
 };
 
-void FillSetting(QComboBox* box, int which) {
+}  // namespace CDevicePropertiesDlgLocal
+
+void CDevicePropertiesDlg::FillPortSetting(QComboBox* box, int which, unsigned softwareFlow) {
+  using namespace CDevicePropertiesDlgLocal;
   switch (which) {
     case 0:
       for (int speed : kSpeeds) box->addItem(QString::number(speed), speed);
@@ -67,10 +70,12 @@ void FillSetting(QComboBox* box, int which) {
     default:
       box->addItem(ToQString(DeviceText(8882)), 0);
       box->addItem(ToQString(DeviceText(8883)), 1);
-      box->addItem(ToQString(DeviceText(8975)), 2);
+      box->addItem(ToQString(DeviceText(softwareFlow)), 2);
       break;
   }
 }
+
+namespace CDevicePropertiesDlgLocal {
 
 // The pieces of a text separated by spaces, empty pieces left out.
 std::vector<std::string> Pieces(const Chaine& text) {
@@ -118,7 +123,7 @@ CDevicePropertiesDlg::CDevicePropertiesDlg(const Chaine& driverPath, int64_t dev
   for (int i = 0; i < 5; ++i) {
     m_settings[i] = new QComboBox(this);
     named(m_settings[i], kSettings[i].id);
-    FillSetting(m_settings[i], i);
+    FillPortSetting(m_settings[i], i);
     m_settings[i]->setCurrentIndex(-1);
     form->addRow(QString::fromUtf8(kSettings[i].label), m_settings[i]);
     connect(m_settings[i], &QComboBox::currentIndexChanged, this, [this, i](int index) {

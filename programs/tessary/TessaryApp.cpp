@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "business/company/CIDCaisse.h"
+#include "device/migration/ImportOldConfig.h"
 #include "framework/dravik/EMessageBoxDlg.h"
 #include "framework/orvasse/ESchema.h"
 #include "management/app/CAppCommandTargets.h"
@@ -91,6 +92,12 @@ void PrepareTessaryApp(CTralonApp& app, const std::vector<Chaine>& arguments) {
   CAppCommandTargets& targets = app.GetCommandTargets();
   targets.ecranVente = [](CTralonApp&, bool parametrage, bool nouvelleVente) {
     if (g_session) CEcranVenteFrame::OuvrirEcranVente(parametrage, nouvelleVente);
+  };
+  // An older installation's peripherals, once; the driver files it lacks,
+  // at every start. Nothing of it stops the start.
+  targets.started = [](CTralonApp&) {
+    ImportOldConfig::Update(nullptr);
+    ImportOldConfig::DriversUpdate();
   };
   targets.dossierOpened = OnDossierOuvert;
   targets.dossierClosing = OnDossierFermeture;
