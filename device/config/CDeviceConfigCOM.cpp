@@ -29,8 +29,6 @@ constexpr int kTimeoutDefault = 2500;
 constexpr int kUserWaitDefault = 360000;
 constexpr int kPrinterClass = 0x800000;
 
-constexpr const char* kSettingLabels[CDeviceConfigCOM::kSettings] = {
-    "&Vitesse :", "&Bits de données :", "&Parité :", "Bit d'a&rrêt :", "&Contrôle de flux :"};
 constexpr int kSettingIds[CDeviceConfigCOM::kSettings] = {CDeviceConfigCOM::kIdSpeed, CDeviceConfigCOM::kIdBits,
                                                           CDeviceConfigCOM::kIdParity, CDeviceConfigCOM::kIdStopBits,
                                                           CDeviceConfigCOM::kIdFlow};
@@ -83,7 +81,7 @@ CDeviceConfigCOM::CDeviceConfigCOM(int64_t type, const Chaine& name, bool classP
   for (int i = 0; i < kSettings; ++i) {
     m_settingLists[i] = new QComboBox;
     m_settingLists[i]->setObjectName(QStringLiteral("ctl%1").arg(kSettingIds[i]));
-    settings->addRow(QString::fromUtf8(kSettingLabels[i]), m_settingLists[i]);
+    settings->addRow(CDevicePropertiesDlg::PortSettingLabel(i), m_settingLists[i]);
   }
   m_registerReturnBox = new QCheckBox(QStringLiteral("R&etour caisse"));
   m_registerReturnBox->setObjectName(QStringLiteral("ctl%1").arg(kIdRegisterReturn));
@@ -129,6 +127,8 @@ void CDeviceConfigCOM::FillPorts() {
   m_ports = CPortCOM::GetPhysicalPorts();
   for (size_t i = 0; i < m_ports.size(); ++i)
     m_portList->addItem(ToQString(m_ports[i].displayName + " : " + m_ports[i].description), static_cast<int>(i));
+  // A port's name and description show whole.
+  m_portList->setMinimumWidth(m_portList->sizeHint().width());
 }
 
 void CDeviceConfigCOM::FillDrivers() {
@@ -159,6 +159,7 @@ void CDeviceConfigCOM::FillDrivers() {
   std::stable_sort(entries.begin(), entries.end(),
                    [](const SEntry& a, const SEntry& b) { return QString::localeAwareCompare(a.text, b.text) < 0; });
   for (const SEntry& entry : entries) m_driverList->addItem(entry.text, entry.index);
+  m_driverList->setMinimumWidth(m_driverList->sizeHint().width());
   int selected = -1;
   if (!m_driverPath.IsEmpty())
     for (int i = 1; i < m_driverList->count(); ++i)
@@ -265,20 +266,7 @@ bool CDeviceConfigCOM::IsComplete() const {
 
 bool CDeviceConfigCOM::OnWizardFinish() { return IsComplete() && CDeviceConfigPage::OnWizardFinish(); }
 
-void CDeviceConfigCOM::UpdateWizardButtons() {
-  CWizPropertySheet* sheet = GetSheet();
-  if (!sheet) return;
-  const auto& pages = sheet->GetPages();
-  const bool first = !pages.empty() && pages.front() == this;
-  const bool last = !pages.empty() && pages.back() == this;
-  int buttons = first ? 0 : CWizPropertySheet::kBack;
-  if (last) {
-    buttons |= IsComplete() ? CWizPropertySheet::kFinish : CWizPropertySheet::kDisabledFinish;
-  } else {
-    buttons |= CWizPropertySheet::kNext;
-  }
-  SetWizardButtons(buttons);
-}
+void CDeviceConfigCOM::UpdateWizardButtons() { SetWizardButtonsFor(IsComplete(), true); }
 
 void CDeviceConfigCOM::OnDriverButton() {
   using namespace CDeviceConfigCOMLocal;

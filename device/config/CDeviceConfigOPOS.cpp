@@ -117,19 +117,7 @@ bool CDeviceConfigOPOS::OnWizardFinish() {
   return m_list->currentIndex() >= 0 && CDeviceConfigPage::OnWizardFinish();
 }
 
-void CDeviceConfigOPOS::UpdateWizardButtons() {
-  CWizPropertySheet* sheet = GetSheet();
-  if (!sheet) return;
-  const auto& pages = sheet->GetPages();
-  const bool first = !pages.empty() && pages.front() == this;
-  const bool last = !pages.empty() && pages.back() == this;
-  int buttons = first ? 0 : CWizPropertySheet::kBack;
-  if (last)
-    buttons |= m_list->currentIndex() >= 0 ? CWizPropertySheet::kFinish : CWizPropertySheet::kDisabledFinish;
-  else
-    buttons |= CWizPropertySheet::kNext;
-  SetWizardButtons(buttons);
-}
+void CDeviceConfigOPOS::UpdateWizardButtons() { SetWizardButtonsFor(m_list->currentIndex() >= 0, true); }
 
 bool CDeviceConfigOPOS::Save(CDevicesConfiguration* store) {
   const Chaine name = GetDeviceName();

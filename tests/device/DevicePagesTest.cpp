@@ -3,10 +3,8 @@
 // from pseudo-terminals made here and a list of print queues, the driver
 // files from a folder of the test, the OPOS devices from the machine's
 // settings.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,11 +29,13 @@
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
+#include "tests/device/ListedPorts.h"
 #include "tests/trace/TraceTestSupport.h"
 
 namespace DevicePagesTest {
 
 namespace fs = std::filesystem;
+using namespace ListedPortsSupport;
 
 constexpr int64_t kPrinter = kDeviceKindSerial | kDeviceClassPosPrinter;
 constexpr int64_t kDrawer = kDeviceKindSerial | kDeviceClassCashDrawer;
@@ -60,44 +60,6 @@ const char* const kDisplayDriver =
     "[GENERAL]\r\nNAME=Afficheur\r\nTYPE=4611686018427420672\r\nVERSION=2\r\n"
     "[CONNEXION]\r\nSPEED=9600\r\nBIT=8\r\nPARITY=0\r\nBITSTOP=0\r\nHANDSHAKING=0\r\n";
 
-// The workstation of the tests: the pseudo-terminals' slave sides as its
-// serial lines, and print queues.
-struct Workstation {
-  std::vector<std::string> lines;
-  std::vector<std::string> queues;
-};
-
-class TestSource : public CPortSource {
- public:
-  explicit TestSource(const Workstation* w) : m_w(w) {}
-  void EnumerateSerialPorts(std::vector<SPortInfo>& list) override {
-    for (const std::string& line : m_w->lines) {
-      SPortInfo info;
-      info.name = line.c_str();
-      info.displayName = info.name;
-      info.description = "Pseudo-terminal";
-      info.isSerial = true;
-      list.push_back(info);
-    }
-  }
-  void EnumerateDeviceFiles(std::vector<SPortInfo>&) override {}
-  void EnumeratePrintQueues(std::vector<SPortInfo>& list) override {
-    for (const std::string& queue : m_w->queues) {
-      SPortInfo info;
-      info.name = queue.c_str();
-      info.displayName = info.name;
-      info.description = "Imprimante";
-      info.isPrinter = true;
-      list.push_back(info);
-    }
-  }
-  uint64_t Options() override { return 0; }
-  std::unique_ptr<CRawPrintJob> OpenQueue(const Chaine&) override { return nullptr; }
-
- private:
-  const Workstation* m_w;
-};
-
 class PagesTest : public TraceTest {
  protected:
   void SetUp() override {
@@ -110,22 +72,13 @@ class PagesTest : public TraceTest {
     m_drivers = m_Folder + "/drivers";
     fs::create_directories(m_drivers);
     CCOMDriver::SetDriversFolder(m_drivers.c_str());
-    for (int i = 0; i < 2; ++i) {
-      const int master = posix_openpt(O_RDWR | O_NOCTTY);
-      ASSERT_GE(master, 0);
-      ASSERT_EQ(grantpt(master), 0);
-      ASSERT_EQ(unlockpt(master), 0);
-      m_masters.push_back(master);
-      m_workstation.lines.push_back(ptsname(master));
-    }
-    m_workstation.queues = {"Ticket-Caisse"};
-    CPortSource::SetCurrent(std::make_unique<TestSource>(&m_workstation));
-    m_line = m_workstation.lines[0].c_str();
+    ASSERT_TRUE(m_lines.Make(2));
+    CPortSource::SetCurrent(std::make_unique<ListedPorts>(m_lines.slaves, std::vector<std::string>{"Ticket-Caisse"}));
+    m_line = m_lines.slaves[0].c_str();
   }
   void TearDown() override {
     CPortFactory::GetFactory().Get()->Clean();
     CPortSource::SetCurrent(nullptr);
-    for (int master : m_masters) close(master);
     CCOMDriver::SetDriversFolder(Chaine());
     unsetenv("TRALON_COMMON_APPDATA");
     TraceTest::TearDown();
@@ -156,7 +109,7 @@ class PagesTest : public TraceTest {
     ASSERT_GE(index, 0) << text.toStdString();
     box->setCurrentIndex(index);
   }
-  QString PortEntry(int line) const { return QString::fromStdString(m_workstation.lines[line]) + " : Pseudo-terminal"; }
+  QString PortEntry(int line) const { return QString::fromStdString(m_lines.slaves[line]) + " : Pseudo-terminal"; }
   // A device configured on a port with its settings, as the file holds it.
   void Configure(CDevicesConfiguration& store, int64_t type, const Chaine& port, const char* driver) const {
     store.SetDeviceVariable(type, port, "DeviceName", port);
@@ -182,8 +135,7 @@ class PagesTest : public TraceTest {
   }
 
   EMessageRecorder m_messages;
-  Workstation m_workstation;
-  std::vector<int> m_masters;
+  PseudoTerminals m_lines;
   std::string m_file, m_drivers;
   Chaine m_line;
 };
@@ -198,6 +150,11 @@ TEST_F(PagesTest, PortsAreThePseudoTerminalsThenTheQueues) {
   EXPECT_EQ(Entries(page.GetSettingList(2)), QStringList({"Aucune", "Impaire", "Paire", "Marque", "Espace"}));
   EXPECT_EQ(Entries(page.GetSettingList(4)), QStringList({"Aucun", QStringLiteral("Matériel (RTS/CTS)"), "Logiciel (Xon / Xoff)"}));
   EXPECT_TRUE(page.GetDriverButton()->isFlat());
+  QStringList labels;
+  for (const QLabel* label : page.findChildren<QLabel*>()) labels << label->text();
+  for (const QString& label : {QStringLiteral("&Bits de données :"), QStringLiteral("&Parité :"),
+                               QStringLiteral("Bit d'a&rrêt :"), QStringLiteral("&Contrôle de flux :")})
+    EXPECT_TRUE(labels.contains(label)) << label.toStdString();
 }
 
 TEST_F(PagesTest, EachVariantOffersItsDriversAndADriverReplacesTheSettings) {
@@ -258,10 +215,10 @@ TEST_F(PagesTest, AChosenSpeedIsStoredAndSelectedAgainWhenReopened) {
     Pick(page.GetDriverList(), "Epsilon TM");
     Pick(page.GetSettingList(0), "57600");
     Tick(page.GetRegisterReturnBox());
-    EXPECT_EQ(page.GetDeviceName(), m_workstation.lines[1].c_str());
+    EXPECT_EQ(page.GetDeviceName(), m_lines.slaves[1].c_str());
     ASSERT_TRUE(page.Save(&store));
   }
-  const Chaine line = m_workstation.lines[1].c_str();
+  const Chaine line = m_lines.slaves[1].c_str();
   EXPECT_EQ(store.GetVariable("Ports COM", line, "BaudRate").AsChaine(), "57600");
   EXPECT_EQ(store.GetVariable("Ports COM", line, "RETOUR_CAISSE").AsChaine(), "1");
   EXPECT_EQ(store.GetVariable("Ports COM", line, "TIMEOUT_PH1_ACK").AsChaine(), "700");
@@ -343,7 +300,7 @@ TEST_F(PagesTest, DevicesSharingAPortMustAgreeOnItsSettings) {
   sheet.accept();
   EXPECT_NE(sheet.result(), QDialog::Accepted);
   ASSERT_EQ(Conflicts(), 1u);
-  EXPECT_NE(std::string(m_messages.Messages().back().content).find(m_workstation.lines[0]), std::string::npos);
+  EXPECT_NE(std::string(m_messages.Messages().back().content).find(m_lines.slaves[0]), std::string::npos);
   EXPECT_EQ(Read(m_file), before);
   // The printer follows: both agree again, and OK writes.
   ASSERT_TRUE(sheet.SetActivePage(printer));
