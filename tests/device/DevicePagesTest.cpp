@@ -9,6 +9,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +23,7 @@
 #include "device/DeviceKey.h"
 #include "device/config/CDeviceConfigCOM.h"
 #include "device/config/CDeviceConfigOPOS.h"
+#include "device/config/CDevicePropertiesDlg.h"
 #include "device/config/CDevicesConfigDlg.h"
 #include "device/config/CDevicesConfiguration.h"
 #include "device/config/CWizNewDevice.h"
@@ -229,6 +232,52 @@ TEST_F(PagesTest, AChosenSpeedIsStoredAndSelectedAgainWhenReopened) {
   EXPECT_EQ(again.GetDriverList()->currentText(), "Epsilon TM");
   EXPECT_EQ(again.GetPortList()->currentText(), PortEntry(1));
   EXPECT_EQ(again.GetCaption(), "Imprimante POS::Epsilon TM");
+}
+
+// "Driver :": the editor on the page's driver; OK gives its port defaults
+// and a new list; a new device's driver deleted there clears the page.
+TEST_F(PagesTest, TheDriverButtonEditsThePagesDriver) {
+  AllDrivers();
+  CDevicesConfiguration store(true);
+  Configure(store, kPrinter, m_line, "tm.ini");
+  CDeviceConfigCOM page(kPrinter, m_line, true, &store);
+  page.show();
+  bool locked = false;
+  WhenModal([&locked](QWidget* window) {
+    auto* editor = dynamic_cast<CDevicePropertiesDlg*>(window);
+    ASSERT_NE(editor, nullptr);
+    locked = editor->IsFileNameLocked();
+    auto* speed = editor->findChild<QComboBox*>(QStringLiteral("ctl%1").arg(CDevicePropertiesDlg::kIdSpeed));
+    speed->setCurrentIndex(speed->findText("38400"));
+    editor->findChild<QLineEdit*>(QStringLiteral("ctl%1").arg(CDevicePropertiesDlg::kIdDescription))
+        ->setText("Epsilon TM II");
+    editor->accept();
+  });
+  QTest::mouseClick(page.GetDriverButton(), Qt::LeftButton);
+  EXPECT_TRUE(locked);
+  EXPECT_EQ(page.GetSetting(0), 38400);
+  EXPECT_EQ(page.GetSettingList(0)->currentText(), "38400");
+  EXPECT_EQ(page.GetDriverList()->currentText(), "Epsilon TM II");
+  EXPECT_EQ(page.GetDriverPath().GetFileName(), "tm.ini");
+
+  CDeviceConfigCOM added(kPrinter, Chaine(), false, nullptr);
+  added.show();
+  Pick(added.GetPortList(), PortEntry(1));
+  Pick(added.GetDriverList(), "Sans tiroir");
+  m_messages.QueueAnswer(EAppServices::kIdYes);
+  WhenModal([](QWidget* window) {
+    auto* editor = dynamic_cast<CDevicePropertiesDlg*>(window);
+    ASSERT_NE(editor, nullptr);
+    QTest::mouseClick(editor->findChild<QPushButton*>(QStringLiteral("ctl%1").arg(CDevicePropertiesDlg::kIdDelete)),
+                      Qt::LeftButton);
+  });
+  QTest::mouseClick(added.GetDriverButton(), Qt::LeftButton);
+  EXPECT_FALSE(fs::exists(m_drivers + "/notiroir.ini"));
+  EXPECT_TRUE(added.GetDriverPath().IsEmpty());
+  EXPECT_TRUE(added.GetDeviceName().IsEmpty());
+  EXPECT_EQ(added.GetSetting(0), -1);
+  EXPECT_EQ(added.GetPortList()->currentIndex(), -1);
+  EXPECT_FALSE(Entries(added.GetDriverList()).contains("Sans tiroir"));
 }
 
 TEST_F(PagesTest, ADeviceOnAQueueSavesItsNameTypeAndDriverOnly) {
