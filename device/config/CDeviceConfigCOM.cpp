@@ -23,13 +23,13 @@
 
 namespace CDeviceConfigCOMLocal {
 
-const char kPortsGroup[] = "Ports COM";
+const char kComPagePorts[] = "Ports COM";
 const char kRegisterReturn[] = "RETOUR_CAISSE";
 constexpr int kTimeoutDefault = 2500;
 constexpr int kUserWaitDefault = 360000;
 constexpr int kPrinterClass = 0x800000;
 
-constexpr int kSettingIds[CDeviceConfigCOM::kSettings] = {CDeviceConfigCOM::kIdSpeed, CDeviceConfigCOM::kIdBits,
+constexpr int kComSettingIds[CDeviceConfigCOM::kSettings] = {CDeviceConfigCOM::kIdSpeed, CDeviceConfigCOM::kIdBits,
                                                           CDeviceConfigCOM::kIdParity, CDeviceConfigCOM::kIdStopBits,
                                                           CDeviceConfigCOM::kIdFlow};
 
@@ -80,7 +80,7 @@ CDeviceConfigCOM::CDeviceConfigCOM(int64_t type, const Chaine& name, bool classP
   auto* settings = new QFormLayout(group);
   for (int i = 0; i < kSettings; ++i) {
     m_settingLists[i] = new QComboBox;
-    m_settingLists[i]->setObjectName(QStringLiteral("ctl%1").arg(kSettingIds[i]));
+    m_settingLists[i]->setObjectName(QStringLiteral("ctl%1").arg(kComSettingIds[i]));
     settings->addRow(CDevicePropertiesDlg::PortSettingLabel(i), m_settingLists[i]);
   }
   m_registerReturnBox = new QCheckBox(QStringLiteral("R&etour caisse"));
@@ -325,19 +325,19 @@ void CDeviceConfigCOM::Load() {
       }
     // A port missing from the machine keeps what the store holds for it,
     // so that saving the sheet does not lose it.
-    m_storedPort = !m_port.isSerial && m_port.displayName.IsEmpty() && store.ExistElement(kPortsGroup, name);
+    m_storedPort = !m_port.isSerial && m_port.displayName.IsEmpty() && store.ExistElement(kComPagePorts, name);
     if (!m_port.isSerial && !m_storedPort) return;
     for (int i = 0; i < kSettings; ++i)
-      m_settings[i] = store.ExistVariable(kPortsGroup, name, CDevicesConfiguration::kPortSettingNames[i])
+      m_settings[i] = store.ExistVariable(kComPagePorts, name, CDevicesConfiguration::kPortSettingNames[i])
                           ? static_cast<int>(
-                                store.GetVariable(kPortsGroup, name, CDevicesConfiguration::kPortSettingNames[i]).AsInt64())
+                                store.GetVariable(kComPagePorts, name, CDevicesConfiguration::kPortSettingNames[i]).AsInt64())
                           : -1;
     DefaultTimeouts();
     for (int i = 0; i < kTimeouts; ++i)
-      if (store.ExistVariable(kPortsGroup, name, kTimeoutNames[i]))
-        m_timeouts[i] = static_cast<int>(store.GetVariable(kPortsGroup, name, kTimeoutNames[i]).AsInt64());
-    m_registerReturn = !store.ExistVariable(kPortsGroup, name, kRegisterReturn) ||
-                       store.GetVariable(kPortsGroup, name, kRegisterReturn).AsInt64() > 0;
+      if (store.ExistVariable(kComPagePorts, name, kTimeoutNames[i]))
+        m_timeouts[i] = static_cast<int>(store.GetVariable(kComPagePorts, name, kTimeoutNames[i]).AsInt64());
+    m_registerReturn = !store.ExistVariable(kComPagePorts, name, kRegisterReturn) ||
+                       store.GetVariable(kComPagePorts, name, kRegisterReturn).AsInt64() > 0;
   };
   if (const CDevicesConfiguration* store = GetStore()) {
     read(*store);
@@ -363,8 +363,8 @@ bool CDeviceConfigCOM::Save(CDevicesConfiguration* store) {
   store->SetDeviceVariable(type, name, "Driver", IsDriverFileName(driver) ? driver : Chaine());
   if (!m_port.isSerial && !m_storedPort) return true;
   const bool saved = store->SetPortSettings(name, DeviceKey(type, name), m_settings);
-  for (int i = 0; i < kTimeouts; ++i) store->SetVariable(kPortsGroup, name, kTimeoutNames[i], EVariant(m_timeouts[i]));
-  store->SetVariable(kPortsGroup, name, kRegisterReturn, EVariant(m_registerReturn ? 1 : 0));
+  for (int i = 0; i < kTimeouts; ++i) store->SetVariable(kComPagePorts, name, kTimeoutNames[i], EVariant(m_timeouts[i]));
+  store->SetVariable(kComPagePorts, name, kRegisterReturn, EVariant(m_registerReturn ? 1 : 0));
   if (!saved) {
     Chaine text;
     text.Format(DeviceText(kTextConflict).GetString(), name.GetString());
