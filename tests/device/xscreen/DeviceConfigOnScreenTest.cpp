@@ -101,12 +101,8 @@ TEST(DeviceConfigOnScreen, SheetAndWizardAtTheRegistersScreenSize) {
     // with the keyboard, Next clicked, and the wizard cancelled.
     bool checked = false;
     QTimer::singleShot(300, [&] {
-      auto* wizard = dynamic_cast<CWizNewDevice*>(QApplication::activeModalWidget());
-      if (!wizard) {
-        ADD_FAILURE() << "no wizard";
-        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-        return;
-      }
+      auto* wizard = ActiveModal<CWizNewDevice>("wizard");
+      if (!wizard) return;
       EXPECT_EQ(wizard->windowTitle(), QStringLiteral("Ajout d'un nouveau périphérique"));
       QComboBox* list = wizard->GetTypePage()->GetList();
       QWidget* next = wizard->button(QWizard::CustomButton2);

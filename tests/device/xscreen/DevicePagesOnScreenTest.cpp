@@ -157,12 +157,8 @@ TEST(DevicePagesOnScreen, SerialAndOposPagesAtTheRegistersScreenSize) {
     const int before = tree->topLevelItem(4)->childCount();
     bool checked = false;
     QTimer::singleShot(300, [&] {
-      auto* wizard = dynamic_cast<CWizNewDevice*>(QApplication::activeModalWidget());
-      if (!wizard) {
-        ADD_FAILURE() << "no wizard";
-        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-        return;
-      }
+      auto* wizard = ActiveModal<CWizNewDevice>("wizard");
+      if (!wizard) return;
       QComboBox* kinds = wizard->GetTypePage()->GetList();
       ChooseWithKeys(kinds, 0);
       const int serialKind = kinds->findText(QStringLiteral("Périphérique sur port COM"));

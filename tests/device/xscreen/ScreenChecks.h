@@ -2,6 +2,7 @@
 // What the device windows' real-screen tests check and do.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPoint>
 #include <QRect>
 #include <QTest>
@@ -29,6 +30,18 @@ inline void ExpectWithin(const QRect& screen, QWidget* window, std::initializer_
         << part->objectName().toStdString();
     EXPECT_GE(part->width(), part->minimumSizeHint().width()) << part->objectName().toStdString();
   }
+}
+
+// The modal window on show as a T; null, a failure told and the window
+// closed, when it is none.
+template <class T>
+T* ActiveModal(const char* what) {
+  auto* window = dynamic_cast<T*>(QApplication::activeModalWidget());
+  if (!window) {
+    ADD_FAILURE() << "no " << what;
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  }
+  return window;
 }
 
 }  // namespace ScreenChecks
