@@ -144,6 +144,10 @@ class EAppServices {
   // opened: the code fields of those tables make theirs only then.
   bool IsTablesOptionnelles() const { return m_tablesOptionnelles; }
   void SetTablesOptionnelles(bool on) { m_tablesOptionnelles = on; }
+  // Raised by a receipt printed on a page model; the ticket's save lowers
+  // it before its printouts.
+  bool IsRapportImprime() const { return m_rapportImprime; }
+  void SetRapportImprime(bool on) { m_rapportImprime = on; }
   // The registered application's flags; false without one.
   static bool CurrentRecalculEnCours();
   static bool CurrentMajDonneesEnCours();
@@ -208,6 +212,7 @@ class EAppServices {
   bool m_tablesOptionnelles = true;
   bool m_majDonneesEnCours = false;
   bool m_colonneRefFournisseur = false;
+  bool m_rapportImprime = false;
   std::vector<SDeviseCache> m_cacheDevises;
   std::vector<SPaysCache> m_cachePays;
 };

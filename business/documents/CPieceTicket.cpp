@@ -4,12 +4,14 @@
 
 #include "business/catalogue/CArticle.h"
 #include "business/company/CSociete.h"
+#include "business/documents/CEchLink.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CPaiement.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/CTQtemp.h"
 #include "business/documents/ReglementsCommon.h"
 #include "business/documents/TotauxRecord.h"
+#include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
 #include "dict/Devises.h"
@@ -114,6 +116,18 @@ bool CPiece::CalcChiffresTicket(ChiffresTicket* chiffres, CTQtemp* articles, CTQ
   }
   if (chiffres) *chiffres = c;
   return ok;
+}
+
+bool CPiece::PeutModifierReglements() {
+  const uint8_t* h = Record();
+  if (h[kTypePiece] != TypePiece::kTicketCaisse || h[kTicketClos]) return false;
+  if (Vide(h, kCodeTiers, kTailleCodeTiers)) return true;
+  SetKeyRangePaiements();
+  Reglements::SansLiens sansLiens(*m_paiements);
+  CEchLink liens;
+  for (long pos = m_paiements->GetFirst(CPaiement::kCleDocument); pos >= 0; pos = m_paiements->GetNext())
+    if (liens.GetFirstLienPaiement(static_cast<const uint8_t*>(m_paiements->GetBuffer())) >= 0) return false;
+  return true;
 }
 
 void CPiece::RemplirComboTaux(QComboBox* combo, bool tpf) {

@@ -62,6 +62,8 @@ enum {
   kMenuGroupingSales = 63714,
   kMenuGroupingPurchases = 63715,
   kMenuExports = 63720,
+  kMenuRegister = 63003,
+  kMenuSalesHistory = 63004,
 };
 
 // "&Coordonnées...\tAlt+Entrée", the company's information.
@@ -70,6 +72,7 @@ constexpr int kCoordonnees = 5757;
 struct SubMenuDef {
   unsigned title;
   std::vector<int> commands;  // 0: a separator
+  bool frontOfficeOnly = false;
 };
 
 struct MenuDef {
@@ -77,6 +80,7 @@ struct MenuDef {
   std::vector<int> commands;              // 0: a separator
   bool withoutDossier;                    // also in menu 128
   std::vector<SubMenuDef> submenus = {};  // after the commands
+  bool frontOfficeOnly = false;           // the register program's only
 };
 
 // The menus: those marked go into menu 128 too, with only their commands
@@ -96,7 +100,13 @@ const std::vector<MenuDef>& Menus() {
        {{kMenuGroupingSales, {6320, 20133, 20132}}}},
       {kMenuPurchases, {6233, 6234, 6236, 0, 6228, 0, 6269, 6308, 0, 6264}, false, {{kMenuGroupingPurchases, {20135, 20134}}}},
       {kMenuStock, {5738, 5739, 6290, 20528, 20530, 0, 6251}, false},
-      {kMenuPrints, {20138}, false, {{kMenuJournals, {5628, 20788, 20212, 0, 6244}}, {kMenuStockReports, {20034, 20037}}}},
+      {kMenuRegister, {20271, 20272, 0, 20312, 20311, 20313, 0, 20315, 20316}, false, {}, true},
+      {kMenuPrints,
+       {20138},
+       false,
+       {{kMenuJournals, {5628, 20788, 20212, 0, 6244}},
+        {kMenuStockReports, {20034, 20037}},
+        {kMenuSalesHistory, {20347, 0, 20253, 20350}, true}}},
       {kMenuTools,
        {CTralonApp::ID_NOTES, CTralonApp::ID_MS_FILTERS, CTralonApp::ID_APPARENCE, 20496, 20088,
         CTralonApp::ID_CLASSIFICATION_CLIENTS, 0, CTralonApp::ID_MAJ_DONNEES_DEMO},
@@ -289,6 +299,7 @@ bool CMainFrame::CreateMenuBar() {
   const bool dossier = m_nFrameMenu == IDR_DOSSIER;
   for (const MenuDef& def : Menus()) {
     if (!dossier && !def.withoutDossier) continue;
+    if (def.frontOfficeOnly && !m_app.IsFrontOffice()) continue;
     QMenu* menu = bar->addMenu(Text(def.title));
     menu->setObjectName(QString(u"menu%1"_qs).arg(def.title));
     connect(menu, &QMenu::aboutToShow, this, &CMainFrame::OnUpdateCommands);
@@ -327,6 +338,7 @@ bool CMainFrame::CreateMenuBar() {
     };
     addCommands(menu, def.commands);
     for (const SubMenuDef& sub : def.submenus) {
+      if (sub.frontOfficeOnly && !m_app.IsFrontOffice()) continue;
       QMenu* submenu = menu->addMenu(Text(sub.title));
       submenu->setObjectName(QString(u"menu%1"_qs).arg(sub.title));
       connect(submenu, &QMenu::aboutToShow, this, &CMainFrame::OnUpdateCommands);

@@ -20,6 +20,7 @@
 #include "business/company/CConnexions.h"
 #include "business/parties/CHistFid.h"
 #include "management/app/CApparenceDlg.h"
+#include "management/app/CAppCommandTargets.h"
 #include "management/app/CTralonApp.h"
 #include "management/app/CTralonReorgLauncher.h"
 #include "management/app/GCommandLineInfo.h"
@@ -28,6 +29,7 @@
 #include "management/app/CTQDocManager.h"
 #include "management/app/CTralonAPView.h"
 #include "management/app/preferences/CInfosBaseDlg.h"
+#include "management/app/CAppCommandTargets.h"
 #include "management/app/preferences/CNewPreferences.h"
 #include "management/app/prices/CommandesTarifs.h"
 #include "framework/qt/GDocument.h"
@@ -122,7 +124,11 @@ bool CTralonApp::ExecuteCommand(int id) {
       if (IsDossierOpen()) CInfosSociete(GetMainWnd()).exec();
       return true;
     case kPreferences:
-      if (IsDossierOpen()) ModifierPreferences(*this, GetMainWnd());
+      if (!IsDossierOpen()) return true;
+      if (m_targets->preferences)
+        m_targets->preferences(*this, false);
+      else
+        ModifierPreferences(*this, GetMainWnd());
       return true;
     case kInfosBase:
       if (IsDossierOpen()) CInfosBaseDlg(GetMainWnd()).exec();
@@ -147,6 +153,10 @@ bool CTralonApp::ExecuteCommand(int id) {
       if (IsDossierOpen() && CDemoDossier::IsDemo(GetDossierPath())) CMajDonneesDemo(GetMainWnd()).exec();
       return true;
     default:
+      if (m_targets->isProgramCommand && m_targets->isProgramCommand(id)) {
+        if (m_targets->programCommand) m_targets->programCommand(*this, id);
+        return true;
+      }
       return commandes_tarifs::Executer(*this, id) || RunChampsPersoCommand(id) || RunClassificationCommand(id) ||
              RunExportCommand(id) || RunTableCommand(id) || RunMenuCommand(id);
   }
@@ -182,6 +192,7 @@ bool CTralonApp::HasCommand(int id) const {
     case ID_MAJ_DONNEES_DEMO:
       return !m_frontOffice;
     default:
+      if (m_targets->isProgramCommand && m_targets->programCommand && m_targets->isProgramCommand(id)) return true;
       return commandes_tarifs::IsCommande(id) || (IsChampsPersoCommand(id) && !m_frontOffice) ||
              (IsClassificationCommand(id) && (!m_frontOffice || id == ID_MAJ_CLASSIFICATION_REP)) ||
              (IsExportCommand(id) && !m_frontOffice) || IsTableCommand(id) || HasMenuCommand(id);

@@ -1,11 +1,15 @@
 #include "programs/tessary/TessaryApp.h"
 
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QTimer>
 #include <memory>
 
 #include "business/company/CIDCaisse.h"
+#include "business/company/CSociete.h"
+#include "data/reorg/TralonLoader.h"
 #include "device/migration/ImportOldConfig.h"
+#include "framework/qt/QtText.h"
 #include "framework/dravik/EMessageBoxDlg.h"
 #include "framework/orvasse/ESchema.h"
 #include "management/app/CAppCommandTargets.h"
@@ -13,9 +17,15 @@
 #include "register/payment/CCaisseMessageBox.h"
 #include "register/screen/CEcranVenteFrame.h"
 #include "register/settings/CRegisterSettings.h"
+#include "register/settings/preferences/CCaissePreferences.h"
 #include "register/ticket/CUserCommercial.h"
+#include "register/ticket/dialogs/DialoguesVente.h"
+#include "register/till/CFondCaisseDlg.h"
 #include "register/till/CSelectCaisseDlg.h"
+#include "register/till/CommandesCaisse.h"
 #include "register/till/MajPaiementsEspeces.h"
+#include "register/till/ParametragePeripheriques.h"
+#include "register/till/TQLineDisplay.h"
 
 namespace {
 
@@ -28,6 +38,31 @@ struct SSessionCaisse {
 };
 
 std::unique_ptr<SSessionCaisse> g_session;
+
+// The sale's prompts: the register's touch dialogs.
+class CDialoguesCaisse : public IDialoguesVente {
+ public:
+  bool SaisirPrixUnitaire(QWidget* parent, const Chaine&, double& prix) override {
+    return dialogues_vente::SaisirPrixUnitaire(parent, prix);
+  }
+  bool ChoisirGamme(QWidget* parent, CTicket&, const Chaine& code, bool signalerAbsent) override {
+    return dialogues_vente::ChoisirGamme(parent, code, signalerAbsent);
+  }
+  // The register has no chooser of linked articles yet: none is added, as
+  // when the cashier cancels the choice.
+  std::vector<SArticleLie> ChoisirArticlesLies(QWidget*, const Chaine&, const std::vector<SArticleLie>&) override {
+    return {};
+  }
+  bool SaisirMotDePasseVendeur(QWidget* parent, const Chaine& code) override {
+    return dialogues_vente::SaisirMotDePasseVendeur(parent, code);
+  }
+  bool ChoisirArticleFidelite(QWidget* parent, CTicket& ticket, const uint8_t* programme, int fois) override {
+    return dialogues_vente::ChoisirArticleFidelite(parent, ticket, programme, fois);
+  }
+  bool SaisirVendeur(QWidget* parent, CTicket& ticket) override { return dialogues_vente::SaisirVendeur(parent, ticket); }
+};
+
+CDialoguesCaisse g_dialogues;
 
 // Closes the sales screen and lets it go at once: its sale's tables close
 // before the dossier's.
@@ -63,13 +98,21 @@ void OnDossierOuvert(CTralonApp& app) {
     return;
   }
   if (!session->settings.Open(schema->GetPathFile(), session->caisse.GetNumCaisse().ToInt())) return;
+  // Device settings whose device the configuration no longer has are
+  // emptied before anything uses them.
+  VerifierPeripheriques(session->settings);
   session->connexion = std::make_unique<CContexteConnexion>(&session->settings);
   till::MajPaiementsEspecesSiDemandee(app.GetMainWnd());
+  // The float of a till not open yet, when the register asks for it.
+  if (app.GetMainWnd())
+    CFondCaisseDlg::ProposerInitialisation(session->settings.GetProposerInitialisation(), app.GetMainWnd());
+  TQLineDisplay(session->settings).AfficherFermeture();
   SContexteEcranVente contexte;
   contexte.principale = app.GetMainWnd();
   contexte.settings = &session->settings;
   contexte.caisse = &session->caisse;
   contexte.titre = app.GetAppTitle();
+  contexte.dialogues = &g_dialogues;
   CEcranVenteFrame::SetContexte(contexte);
   g_session = std::move(session);
   // A sale, once the opening is over; none without a window (batch runs).
@@ -81,7 +124,10 @@ void OnDossierOuvert(CTralonApp& app) {
 
 void OnDossierFermeture(CTralonApp&) {
   FermerEcranVente();
+  if (g_session) TQLineDisplay(g_session->settings).Effacer();
   g_session.reset();
+  // No device or port stays open once the dossier is closed.
+  ViderFabriquesPeripheriques();
 }
 
 }  // namespace
@@ -98,6 +144,30 @@ void PrepareTessaryApp(CTralonApp& app, const std::vector<Chaine>& arguments) {
   targets.started = [](CTralonApp&) {
     ImportOldConfig::Update(nullptr);
     ImportOldConfig::DriversUpdate();
+  };
+  targets.isProgramCommand = commandes_caisse::EstCommande;
+  targets.programCommand = [](CTralonApp& app, int id) {
+    if (!g_session) return;
+    commandes_caisse::SContexte contexte;
+    contexte.settings = &g_session->settings;
+    contexte.application = QCoreApplication::instance();
+    contexte.parent = app.GetMainWnd();
+    commandes_caisse::Executer(id, contexte);
+  };
+  targets.preferences = [](CTralonApp& app, bool pageCaisse) {
+    ESchema* schema = ESchema::GetCurrent();
+    auto* societe = dynamic_cast<CSociete*>(app.GetSociete());
+    if (!g_session || !schema || !societe) return;
+    caisse_prefs::SDossier dossier;
+    dossier.societe = societe;
+    dossier.settings = &g_session->settings;
+    dossier.caisse = &g_session->caisse;
+    dossier.loader = app.GetDicoLoader();
+    dossier.schema = schema;
+    dossier.numeroCaisse = g_session->caisse.GetNumCaisse();
+    dossier.dossierProgramme = FromQString(QCoreApplication::applicationDirPath());
+    dossier.dossierTheme = schema->GetPathFile().GetDirectory();
+    OuvrirPreferencesCaisse(dossier, app.GetMainWnd(), pageCaisse, [&app] { return app.CheckDossierSetup(); });
   };
   targets.dossierOpened = OnDossierOuvert;
   targets.dossierClosing = OnDossierFermeture;

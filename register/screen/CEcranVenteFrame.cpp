@@ -128,6 +128,8 @@ CEcranVenteFrame::CEcranVenteFrame(bool parametrage, bool nouvelleVente)
   const CRegisterSettings* settings = m_ctx.settings;
   if (settings && settings->GetVerrousEdv()) m_nDelaiVerrou = settings->GetTimerVerrousEdv();
   g_frame = this;
+  // The sale's dialogs reach this screen while it lives.
+  IEcranVente::Set(this);
   m_RegParametrage = screen_settings::ParametrageKey();
   m_bModeParametrage = parametrage;
   m_bVenteDepuisMenu = nouvelleVente;
@@ -161,6 +163,7 @@ CEcranVenteFrame::CEcranVenteFrame(bool parametrage, bool nouvelleVente)
 }
 
 CEcranVenteFrame::~CEcranVenteFrame() {
+  if (IEcranVente::Get() == this) IEcranVente::Set(nullptr);
   if (m_ctx.principale) m_ctx.principale->removeEventFilter(this);
   DesabonnerPeripheriques();
   if (m_ReportArticles) m_ReportArticles->setModel(nullptr);

@@ -17,10 +17,12 @@
 
 #include "base/Chaine.h"
 #include "framework/palvik/ERegKey.h"
+#include "register/payment/CPaveNum.h"
 #include "register/settings/CFichierBoutons.h"
 #include "register/ticket/CLigneRecord.h"
 #include "register/ticket/CTicket.h"
 #include "register/ticket/ITicketHost.h"
+#include "register/ticket/dialogs/IEcranVente.h"
 
 class CCashDro;
 class CDevice;
@@ -64,7 +66,7 @@ struct SContexteEcranVente {
   IDialoguesVente* dialogues = nullptr;      // not owned; null: none
 };
 
-class CEcranVenteFrame : public QMainWindow, public ITicketHost {
+class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePaveNum, public IEcranVente {
   Q_OBJECT
 
  public:
@@ -179,7 +181,22 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost {
   void DesabonnerPeripheriques();
   CCashDro* GetCashDro() const { return m_cashDro.get(); }
 
-  CTicket& GetTicket() { return m_Ticket; }
+  // --- IEcranVente: what the sale's dialogs reach ------------------------------
+  CTicket& GetTicket() override { return m_Ticket; }
+  ITicketHost& GetHote() override { return *this; }
+  // The inactivity lock's timer stopped (false) or running again (true)
+  // while a dialog asks; the lock itself reads this state.
+  void RelancerTimerVerrou(bool relancer) override { m_bTimerVerrouActif = relancer; }
+  void ReprendreTimerVerrou(bool relancer, bool) override { m_bTimerVerrouActif = relancer; }
+  bool IsTimerVerrouActif() const { return m_bTimerVerrouActif; }
+  // The numeric pad, the contents of pane 6532.
+  CPaveNum* GetPaveNum() const { return m_pPaveNum; }
+
+  // --- IHotePaveNum ------------------------------------------------------------
+  void MAJBoutonsPave() override { MAJBoutonsFonctions(); }
+  bool IsLignesVerrouillees() override { return m_bModeParametrage || m_etat.ticketRepris; }
+  void AppliquerAuxLignes(int operation, double valeur, int decimales) override;
+  void ClicDroitPave(const QPoint& global) override;
   uint8_t GetTarifCourant() const { return m_etat.tarifCourant; }
   const std::vector<uint8_t>& GetVendeur() const { return m_etat.vendeur; }
 
@@ -194,10 +211,14 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost {
   void UpdateCaptions() override {}
   bool HasTouche(int) override { return false; }
   void SetToucheCochee(int, bool) override {}
-  double GetValeurPave() override { return 0; }
-  int GetNbDecimalesPave() override { return -1; }
-  void SetValeurPave(double) override {}
-  void EffacerPave() override {}
+  double GetValeurPave() override { return m_pPaveNum ? m_pPaveNum->GetValeur() : 0; }
+  int GetNbDecimalesPave() override { return m_pPaveNum ? m_pPaveNum->GetNbDecimales() : -1; }
+  void SetValeurPave(double valeur) override {
+    if (m_pPaveNum) m_pPaveNum->SetValeur(valeur);
+  }
+  void EffacerPave() override {
+    if (m_pPaveNum) m_pPaveNum->Effacer();
+  }
   bool SaisirPrixUnitaire(const Chaine& designation, double& prix) override;
   bool ChoisirGamme(const Chaine& codeGenerique, bool signalerAbsent) override;
   std::vector<SArticleLie> ChoisirArticlesLies(const Chaine& code, const std::vector<SArticleLie>& lies) override;
@@ -243,6 +264,8 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost {
   void LireVendeur();
   // Window creation.
   void CreerPanes();
+  // The article list pane, over `parent`.
+  QWidget* CreerListeArticles(QWidget* parent);
   // The built-in arrangement's sizes, for the frame's size.
   void AppliquerProportions();
   void OnShowPane(CXTPDockingPaneCaisse* pane);
@@ -290,4 +313,5 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost {
   };
   std::vector<Abonnement> m_abonnements;
   CScanner* m_pScanner = nullptr;
+  CPaveNum* m_pPaveNum = nullptr;
 };

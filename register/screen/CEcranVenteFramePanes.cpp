@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPainter>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -16,6 +17,7 @@
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
 #include "register/screen/CEcranVenteFrame.h"
+#include "register/screen/lists/CBrowseFormCaisse.h"
 #include "register/screen/CLignesTicketModel.h"
 #include "register/settings/ScreenSettingsStore.h"
 #include "register/touch/CXTCaptionCaisse.h"
@@ -96,6 +98,11 @@ void CEcranVenteFrame::CreerPanes() {
       CreerGrille();
       pane->setWidget(m_ReportArticles);
       m_ReportArticles->SetPane(pane);
+    } else if (id == kPaneListeArticles) {
+      pane->setWidget(CreerListeArticles(pane));
+    } else if (id == kPanePaveNum) {
+      m_pPaveNum = new CPaveNum(this, pane);
+      pane->setWidget(m_pPaveNum);
     } else {
       pane->setWidget(new CPaneCaisse(pane, pane));
     }
@@ -134,6 +141,22 @@ void CEcranVenteFrame::CreerPanes() {
   m_dispositionDefaut = true;
 }
 
+QWidget* CEcranVenteFrame::CreerListeArticles(QWidget* parent) {
+  CBrowseFormCaisse::SActions actions;
+  actions.modeParametrage = [this] { return m_bModeParametrage; };
+  actions.ajouterArticle = [this](const Chaine& code) { m_Ticket.AjouterArticle(code, 0, false, 0, 0, 0, 0); };
+  actions.choisirGamme = [this](const Chaine& generique) { return ChoisirGamme(generique, true); };
+  actions.appliquerOperation = [this] {
+    if (m_pPaveNum) m_pPaveNum->AppliquerOperationEnAttente(false);
+  };
+  actions.effacerPave = [this] {
+    if (!m_pPaveNum) return;
+    m_pPaveNum->Effacer();
+    m_pPaveNum->AnnulerOperationEnAttente();
+  };
+  return new CBrowseFormCaisse(CBrowseFormCaisse::kTableArticles, std::move(actions), parent);
+}
+
 void CEcranVenteFrame::AppliquerProportions() {
   // The built-in sizes, as shares of the frame: the function keys 220 of
   // 530 across, the banner, preview and ticket 10, 20 and 39 down over the
@@ -166,6 +189,39 @@ bool CEcranVenteFrame::IsPaneOuvert(int id) const {
 }
 
 bool CEcranVenteFrame::IsPaneCommandeActive(int id) const { return id != kPaneTicket && id != kPaneFonctions; }
+
+void CEcranVenteFrame::ClicDroitPave(const QPoint& global) {
+  if (std::unique_ptr<QMenu> menu = MenuPanes()) menu->exec(global);
+}
+
+void CEcranVenteFrame::AppliquerAuxLignes(int operation, double valeur, int decimales) {
+  // In display order, the selected rows; the same number for each.
+  const std::vector<CLigneRecord*> selection = m_grille.GetSelection();
+  const int saisies = decimales < 1 ? 0 : decimales;
+  for (int i = 0; i < m_grille.GetCount(); ++i) {
+    CLigneRecord* ligne = m_grille.GetAt(i);
+    if (std::find(selection.begin(), selection.end(), ligne) == selection.end()) continue;
+    uint8_t cle[CLigneRecord::kTailleCle];
+    std::memcpy(cle, ligne->m_cle, sizeof cle);
+    switch (operation) {
+      case CPaveNum::kOpQuantite:
+        if (m_Ticket.ChangerQuantite(cle, valeur)) ligne->m_decQuantiteSaisie = saisies;
+        break;
+      case CPaveNum::kOpNombre:
+        if (m_Ticket.ChangerNombre(cle, valeur, 0)) {
+          ligne->m_decNombre = saisies;
+          // The quantity back to the dossier's decimals.
+          ligne->m_decQuantiteSaisie = EAppServices::CurrentDecimals().quantities;
+        }
+        break;
+      case CPaveNum::kOpPrixUnitaire: m_Ticket.ChangerPrixUnitaire(cle, valeur, 1); break;
+      case CPaveNum::kOpTauxRemise: m_Ticket.ChangerRemiseLigne(cle, valeur); break;
+      case CPaveNum::kOpMontantRemise: m_Ticket.ChangerRemiseLigneMontant(cle, valeur, nullptr); break;
+      default: break;
+    }
+  }
+  m_Ticket.MAJListeTicket();
+}
 
 std::unique_ptr<QMenu> CEcranVenteFrame::MenuPanes() {
   if (!m_bModeParametrage) return nullptr;

@@ -153,7 +153,7 @@ QString CLignesTicketModel::Texte(const CLigneRecord& l, int column) const {
   if (!vente) return QString();
   const int decQuantite = qMax(0, l.m_decQuantite);
   if (column == ColonneQuantite()) return Nombre(l.m_quantite, decQuantite);
-  if (column == ColonneNombre()) return Nombre(l.m_nombre, decQuantite);
+  if (column == ColonneNombre()) return Nombre(l.m_nombre, l.m_decNombre >= 0 ? l.m_decNombre : decQuantite);
   if (column == ColonnePrixUnitaire()) return Nombre(l.m_prixUnitaire, l.m_decPrix);
   if (column == ColonneRemise()) return Nombre(l.m_tauxRemise, l.m_decRemise);
   return QString();

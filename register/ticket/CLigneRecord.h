@@ -25,6 +25,10 @@ class CLigneRecord {
   Chaine m_texte;    // free text, not shown
   Chaine m_vendeur;  // salesperson of the line, not shown
   int m_decQuantite = 0, m_decPrix = 2, m_decRemise = 2;
+  // Decimals the cashier's number gave the quantity and the count cells
+  // (the numeric pad's line keys); -1: the quantity's own, and the count
+  // as the quantity. Kept when the row is filled again.
+  int m_decQuantiteSaisie = -1, m_decNombre = -1;
   uint8_t m_octet = 0;  // the line's display byte
   uint8_t m_etat = 0;   // the line state
   Chaine m_nomTarif;

@@ -416,6 +416,7 @@ void CTicket::NouveauTicket(bool demanderVendeur, bool garderEcran) {
   }
   m_PieceTmp.InitBuffer();
   m_bTicketEnCours = false;
+  m_reservationsReprises.clear();
   m_bVenteCommencee = false;
   m_bSousTotal = false;
   m_pDerniereLigne = nullptr;

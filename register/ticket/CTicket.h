@@ -117,7 +117,12 @@ class CTicket {
   bool ChoisirGamme(const Chaine& codeGenerique, bool signalerAbsent);
   // A reserved article taken back: `quantite` at the reservation's price,
   // line state 4.
-  CLigneRecord* AjouterArticleReserve(const Chaine& code, double quantite, double prix);
+  // `reservation`: the reservation's record position, marked as taken back
+  // while its line stays in the sale (-1: none).
+  CLigneRecord* AjouterArticleReserve(const Chaine& code, double quantite, double prix, long reservation = -1);
+  // The record positions of the reservations taken back into this sale
+  // whose lines are still in it.
+  std::vector<long> ReservationsReprises();
   CLigneRecord* AjouterCommentaire(const Chaine& texte, int valeur1, int valeur2, int abonnement);
   void AjouterSousTotal();
   int VendreChequeCadeau(int numero);
@@ -190,6 +195,11 @@ class CTicket {
   CPieceTemp& GetPiece() { return m_PieceTmp; }
   const uint8_t* GetFidelite() const { return m_Fidelite; }
   void SetFidelite(const uint8_t* programme);
+  // How many times the sale's loyalty programme rewards it.
+  int GetMultipleFidelite() const { return m_nMultipleFidelite; }
+  // The register of the sale; null without one.
+  const CIDCaisse* GetCaisse() const { return m_caisse; }
+  void SetMultipleFidelite(int fois) { m_nMultipleFidelite = fois; }
   bool IsSousTotal() const { return m_bSousTotal; }
   CLigneRecord* GetDerniereLigne() const { return m_pDerniereLigne; }
   ILienBalance* GetBalance() const { return m_pBalance.get(); }
@@ -288,6 +298,13 @@ class CTicket {
   bool m_bVenteCommencee = false;
   uint8_t m_Fidelite[kTailleFidelite] = {};
   int m_nMultipleFidelite = 1;
+  // The reservations taken back into the sale: their record positions and
+  // the keys of their lines.
+  struct SReservationReprise {
+    long position;
+    std::vector<uint8_t> cle;
+  };
+  std::vector<SReservationReprise> m_reservationsReprises;
   Chaine m_strTexteLigne;
   bool m_bSousTotal = false;
   CLigneRecord* m_pDerniereLigne = nullptr;

@@ -5,7 +5,9 @@
 // the receipt reports that open those tables with cursors of their own (so
 // that a template moving in them leaves the sales screen's positions
 // alone), the initialisation callbacks that declare them to a device
-// template, and the coupon and cheque printouts.
+// template, the bodies of the paid, on-hold, exchange and reservation
+// tickets with their callbacks for either output, and the coupon and
+// cheque printouts.
 //
 // A coupon plays, on a device template, section 0, section 1 when its
 // first text is not empty, section 2 when its second is not, and section
@@ -38,6 +40,7 @@ class CLigne;
 class CNaturesOffres;
 class CPiece;
 class CPromo;
+class CRegisterSettings;
 class CSociete;
 class EDataTable;
 
@@ -95,6 +98,10 @@ struct SDonneesRecu {
   // A coupon print: its table and the record printed.
   CCouponSupp* coupons = nullptr;
   long positionCoupon = -1;
+  // The register's settings, whose "Impressions" say whether the lines of
+  // a paid ticket or of a ticket on hold go sorted by family; none: they
+  // go in table order.
+  const CRegisterSettings* reglages = nullptr;
 };
 
 // The request of a receipt on a device. The tables the initialisation
@@ -169,6 +176,54 @@ class CDeviceMixedWaitReceiptReport : public CDeviceMixedReceiptsReport {
   // one rubric per table.
   int Begin() override;
 };
+
+// The paid ticket. Its customer read, the ticket recomputed, each line (by
+// family when the settings say so; an article not printable on sales
+// plays nothing, its amount still counted in its family) plays its parts:
+// an article or gift cheque 13 when offered for a subscription use, 9 when
+// offered (its offer nature current), 1 (2 for an article printed on the
+// alternative line) without promotion or discount, 14 (15) with a discount,
+// 7 (8) with a promotion (current), then 3 when its label is not empty and,
+// for an article, 4 for each component, 5 after it when the component's
+// designation is not empty; a comment 12 when it records a known
+// subscription use, else 6; a subtotal 16; a subscription 10 then 11 for
+// each line of its use. Then 17 for a footer discount (rate and amount not
+// 0), 18, 19 and 20 for the two eco-contributions, 21 to 23 for the tax
+// codes with an amount, the payments (25 a credit note used, 34 one issued
+// for the change, 26 a gift voucher, 27 any other), 28 and 29 for the
+// change and the amount still due, 30 to 33 for the customer's loyalty and
+// the offer the ticket earns (all four left out once a credit note was
+// issued), 35 for each subscription use the lines named, 36 when the
+// customer holds available purchase vouchers, and the end (on a device only
+// with the request's end flag). A part is played only while all before it
+// played. Then the ticket's printed flag is set under its lock, unless it
+// was. True when everything played.
+bool PrintTicketCbk(CDeviceMixedReceiptReport& report);
+uint32_t PrintTicketDeviceCbk(SDeviceReportBase* request);
+// 1 when everything played; raises the application's report-printed flag.
+int PrintTicketReportCbk(SReport* handle);
+
+// The ticket on hold: each line (by family when the settings say so) plays
+// 11 offered for a subscription use, 7 offered, 1 without promotion or
+// discount, 12 with a discount, 6 with a promotion, then 2 when its net
+// amount is not 0 and 3 for each component, 4 after it when the
+// component's amount is not 0; a comment 10 with a subscription use, else
+// 5; a subtotal 13; a subscription 8 then 9 for each line of its
+// description. Then 14 for a footer discount, 15, 16 and 17 for the
+// eco-contributions, and the end (on a device only with the end flag).
+// Every part is played whatever the ones before gave; true.
+bool PrintTicketAttenteCbk(CDeviceMixedWaitReceiptReport& report);
+uint32_t PrintTicketAttenteDeviceCbk(SDeviceReportBase* request);
+int PrintTicketAttenteReportCbk(SReport* handle);
+
+// The reservation ticket: part 0 for each article line reserved in this
+// ticket (its unit price and amount less the footer discount), part 1 with
+// their quantity when it or their amount is not 0, part 2 when the ticket
+// holds article reservations, then the end. True.
+bool PrintTicketReservationsCbk(CDeviceMixedReceiptReport& report);
+uint32_t PrintTicketReservationsDeviceCbk(SDeviceReportBase* request);
+// 1; raises the application's report-printed flag.
+int PrintTicketReservationsReportCbk(SReport* handle);
 
 // The exchange ticket: for each line in table order, an article or gift
 // cheque (an article not printable on sales skipped) plays part 8 when

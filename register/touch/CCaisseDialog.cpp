@@ -69,6 +69,20 @@ void CCalendarTactileDlg::ApplyButtonTheme() {
   for (CHoverButtonEx* button : findChildren<CHoverButtonEx*>()) ThemeButton(button, !OwnColours(button->objectName()));
 }
 
+namespace {
+// Dialog units of the dialogs' font, in pixels.
+constexpr int kDluX = 3, kDluXDiv = 2, kDluY = 13, kDluYDiv = 8;
+}  // namespace
+
+QRect CCaisseDialog::Dlu(int x, int y, int width, int height) {
+  return {kFrame + x * kDluX / kDluXDiv, kFrame + kCaption + y * kDluY / kDluYDiv, width * kDluX / kDluXDiv,
+          height * kDluY / kDluYDiv};
+}
+
+QSize CCaisseDialog::DluSize(int width, int height) {
+  return {2 * kFrame + width * kDluX / kDluXDiv, 2 * kFrame + kCaption + height * kDluY / kDluYDiv};
+}
+
 QRect CCaisseDialog::ClientRect() const {
   return QRect(kFrame, kFrame + kCaption, qMax(0, width() - 2 * kFrame), qMax(0, height() - 2 * kFrame - kCaption));
 }

@@ -34,6 +34,11 @@ class CCaisseDialog : public GDialog {
 
   // The client area, inside the frame and under the caption bar.
   QRect ClientRect() const;
+  // A rectangle given in dialog units, in pixels of the client area (under
+  // the caption bar); the size of a dialog whose client area is that many
+  // dialog units.
+  static QRect Dlu(int x, int y, int width, int height);
+  static QSize DluSize(int width, int height);
   // The rounded outline of the whole window, as the mask follows it.
   QPainterPath Outline() const;
   // Paints the dialog within `region`: nothing for an empty region.

@@ -21,7 +21,6 @@
 namespace {
 
 using Terminal = CCOMCreditAuthorizationTerminal;
-constexpr int64_t kTerminal = kDeviceKindSerial | kDeviceClassPaymentTerminal;
 
 std::string Request(const std::string& body) {
   unsigned char check = 0;
@@ -91,22 +90,13 @@ class PaymentTerminalTest : public ::testing::Test {
   void SetUp() override {
     EnsureQt();
     ASSERT_FALSE(sim.Slave().empty());
-    bench.AddLine(sim.Slave());
-    bench.WriteDriver("tpe.ini", "");
-    bench.SetDriver(kTerminal, sim.Slave(), "tpe.ini");
-    const char* timeouts[][2] = {{"TIMEOUT_PH1_ACK", "400"},      {"TIMEOUT_PH1_ACK_BUFFER", "400"},
-                                 {"TIMEOUT_PH2_STX", "400"},      {"TIMEOUT_PH2_DATA", "300"},
-                                 {"TIMEOUT_PH2_LRC", "300"},      {"TIMEOUT_PH2_VID_BUFFER", "100"},
-                                 {"TIMEOUT_PH2_ATTENTE_UTIL", "3000"}};
-    for (const auto& t : timeouts) bench.SetPortVariable(sim.Slave(), t[0], t[1]);
+    PrepareTerminal(bench, sim.Slave(), 3000);
   }
   // The terminal as the register gets it: from the factory, opened.
   std::unique_ptr<Terminal> Open() {
-    CDevice* device = CDeviceFactory::GetFactory().Get()->GetDevice(kTerminal, sim.Slave().c_str(), false, true, true,
-                                                                     &bench.store, true);
-    auto* terminal = dynamic_cast<Terminal*>(device);
+    std::unique_ptr<Terminal> terminal(OpenTerminal(bench, sim.Slave()));
     EXPECT_NE(terminal, nullptr);
-    return std::unique_ptr<Terminal>(terminal);
+    return terminal;
   }
   // What the register sent since `from`, once it has been quiet a moment.
   std::string SentSince(size_t from) {

@@ -5,12 +5,14 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
 #include "device/CCOMDriver.h"
+#include "device/CDeviceFactory.h"
 #include "device/ports/CPortFactory.h"
 #include "device/ports/CPortSource.h"
 
@@ -74,20 +76,33 @@ std::string SerialSimulator::WaitReceived(size_t count, int ms) const {
 }
 
 SerialSimulator::Responder TerminalResponder(const TerminalScript& script) {
+  return TerminalResponder(std::vector<TerminalScript>{script});
+}
+
+SerialSimulator::Responder TerminalResponder(const std::vector<TerminalScript>& scripts) {
   enum class Phase { Idle, Request, Sent, AnswerAsked, Answered };
   struct State {
     Phase phase = Phase::Idle;
     size_t length = 0;
     bool answered = false;
+    size_t step = 0;
   };
   auto state = std::make_shared<State>();
-  return [script, state](unsigned char byte) -> std::string {
+  return [scripts, state](unsigned char byte) -> std::string {
+    if (scripts.empty()) return {};
+    const TerminalScript& script = scripts[std::min(state->step, scripts.size() - 1)];
     switch (state->phase) {
       case Phase::Idle:
         if (byte == 0x05) {
+          // A payment after an answered one plays the next script.
+          if (state->answered && state->step + 1 < scripts.size()) {
+            ++state->step;
+            state->answered = false;
+          }
           state->phase = Phase::Request;
           state->length = 0;
-          return script.ackEnq ? std::string("\x06") : std::string();
+          const TerminalScript& now = scripts[std::min(state->step, scripts.size() - 1)];
+          return now.ackEnq ? std::string("\x06") : std::string();
         }
         return {};
       case Phase::Request:
@@ -101,6 +116,7 @@ SerialSimulator::Responder TerminalResponder(const TerminalScript& script) {
           state->phase = Phase::Idle;
           return {};
         }
+        if (script.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(script.delayMs));
         state->phase = Phase::AnswerAsked;
         return "\x05";
       case Phase::AnswerAsked:
@@ -115,6 +131,28 @@ SerialSimulator::Responder TerminalResponder(const TerminalScript& script) {
     }
     return {};
   };
+}
+
+void PrepareTerminal(SerialBench& bench, const std::string& slave, int customerMs) {
+  constexpr int64_t kTerminal = kDeviceKindSerial | kDeviceClassPaymentTerminal;
+  bench.AddLine(slave);
+  bench.WriteDriver("tpe.ini", "");
+  bench.SetDriver(kTerminal, slave, "tpe.ini");
+  const std::string customer = std::to_string(customerMs);
+  const char* timeouts[][2] = {{"TIMEOUT_PH1_ACK", "400"},      {"TIMEOUT_PH1_ACK_BUFFER", "400"},
+                               {"TIMEOUT_PH2_STX", "400"},      {"TIMEOUT_PH2_DATA", "300"},
+                               {"TIMEOUT_PH2_LRC", "300"},      {"TIMEOUT_PH2_VID_BUFFER", "100"},
+                               {"TIMEOUT_PH2_ATTENTE_UTIL", customer.c_str()}};
+  for (const auto& t : timeouts) bench.SetPortVariable(slave, t[0], t[1]);
+}
+
+CCOMCreditAuthorizationTerminal* OpenTerminal(SerialBench& bench, const std::string& slave) {
+  constexpr int64_t kTerminal = kDeviceKindSerial | kDeviceClassPaymentTerminal;
+  CDevice* device = CDeviceFactory::GetFactory().Get()->GetDevice(kTerminal, slave.c_str(), false, true, true,
+                                                                   &bench.store, true);
+  auto* terminal = dynamic_cast<CCOMCreditAuthorizationTerminal*>(device);
+  if (!terminal) delete device;
+  return terminal;
 }
 
 std::string AnswerFrame(const std::string& body, int check) {

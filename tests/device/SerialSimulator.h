@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "device/ports/CPortCOM.h"
+#include "device/serial/CCOMCreditAuthorizationTerminal.h"
 #include "tests/device/FakeDevices.h"
 
 class SerialSimulator {
@@ -50,12 +51,17 @@ class SerialSimulator {
 // A payment terminal: acknowledges ENQ and the request frame when told to,
 // then, after the register's EOT, sends its answer as the protocol wants
 // (ENQ, the answer frame once acknowledged, EOT once acknowledged again).
+// `delayMs`: how long the customer takes before the terminal answers.
 struct TerminalScript {
   bool ackEnq = true;
   bool ackRequest = true;
   std::string answer;  // STX ... check byte; empty: stays silent
+  int delayMs = 0;
 };
 SerialSimulator::Responder TerminalResponder(const TerminalScript& script);
+// One script per payment, in turn: a payment after an answered one plays
+// the next script; the last one plays for every payment after it.
+SerialSimulator::Responder TerminalResponder(const std::vector<TerminalScript>& scripts);
 
 // The answer frame: STX, `body` (26 bytes, normally ending with ETX), then
 // `check`, by default the XOR of the body.
@@ -110,6 +116,13 @@ class SerialBench {
   std::string m_folder;
   std::vector<SPortInfo>* m_lines;
 };
+
+// The serial payment terminal of the tests on the line `slave`: its line,
+// an empty driver and short time-outs (the customer's `customerMs`).
+void PrepareTerminal(SerialBench& bench, const std::string& slave, int customerMs);
+// The terminal as the register gets it: from the factory, opened; null
+// when it is no serial terminal. The caller owns it.
+CCOMCreditAuthorizationTerminal* OpenTerminal(SerialBench& bench, const std::string& slave);
 
 std::string Text(const PTableau<unsigned char>& bytes);
 PTableau<unsigned char> Bytes(const std::string& text);

@@ -24,9 +24,6 @@ namespace {
 
 IEcranVente* g_ecran = nullptr;
 
-// Dialog units of the dialogs' font, in pixels.
-constexpr int kDluX = 3, kDluXDiv = 2, kDluY = 13, kDluYDiv = 8;
-
 }  // namespace
 
 IEcranVente* IEcranVente::Get() { return g_ecran; }
@@ -52,15 +49,9 @@ void Message(QWidget* parent, unsigned id, Icone icone) { Message(parent, id, Te
 
 QString Legende(const Chaine& texte) { return ToQString(texte).replace(QLatin1Char('&'), QStringLiteral("&&")); }
 
-QRect Dlu(int x, int y, int largeur, int hauteur) {
-  return {CCaisseDialog::kFrame + x * kDluX / kDluXDiv, CCaisseDialog::kFrame + CCaisseDialog::kCaption + y * kDluY / kDluYDiv,
-          largeur * kDluX / kDluXDiv, hauteur * kDluY / kDluYDiv};
-}
+QRect Dlu(int x, int y, int largeur, int hauteur) { return CCaisseDialog::Dlu(x, y, largeur, hauteur); }
 
-QSize TailleDlu(int largeur, int hauteur) {
-  return {2 * CCaisseDialog::kFrame + largeur * kDluX / kDluXDiv,
-          2 * CCaisseDialog::kFrame + CCaisseDialog::kCaption + hauteur * kDluY / kDluYDiv};
-}
+QSize TailleDlu(int largeur, int hauteur) { return CCaisseDialog::DluSize(largeur, hauteur); }
 
 CHoverButtonEx* Bouton(QWidget* dialog, const QString& legende, int id, const QRect& place) {
   auto* bouton = new CHoverButtonEx(dialog);

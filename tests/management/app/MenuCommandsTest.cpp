@@ -201,6 +201,8 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
   EXPECT_EQ(prints->title(), QStringLiteral("&Impressions"));
   // The dashboard's report first, then the journals and the stock reports.
   ASSERT_EQ(prints->actions().size(), 3);
+  // The register's till menu is not the back office's.
+  EXPECT_FALSE(frame.menuBar()->findChild<QMenu*>(QStringLiteral("menu63003")));
   QMenu* stock = prints->actions()[2]->menu();
   ASSERT_TRUE(stock);
   EXPECT_EQ(stock->title(), QStringLiteral("Stoc&k"));
@@ -222,6 +224,40 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
     EXPECT_TRUE(frame.FindCommand(id)->isEnabled()) << id;
     EXPECT_TRUE(frame.FindCommand(id, true)->isEnabled()) << id;
   }
+}
+
+// The register program's till commands: a menu of their own and the sales
+// history under the prints, each entry reaching the program's handler, and
+// disabled while the program has none.
+TEST_F(MenuCommands, TheRegisterTillCommandsHaveTheirMenusAndReachTheProgram) {
+  auto app = std::make_unique<CTralonApp>();
+  app->SetFrontOffice(true);
+  std::vector<int> ran;
+  CAppCommandTargets& targets = app->GetCommandTargets();
+  targets.isProgramCommand = [](int id) { return id == 20312 || id == 20313 || id == 20347 || id == 20253; };
+  ASSERT_TRUE(app->InitInstance());
+  ASSERT_TRUE(app->IsDossierOpen());
+  CMainFrame& frame = *app->GetMainFrame();
+  QMenu* till = frame.menuBar()->findChild<QMenu*>(QStringLiteral("menu63003"));
+  ASSERT_TRUE(till);
+  EXPECT_EQ(till->title(), QStringLiteral("&Caisse"));
+  QMenu* history = frame.menuBar()->findChild<QMenu*>(QStringLiteral("menu63004"));
+  ASSERT_TRUE(history);
+  EXPECT_EQ(history->title(), QStringLiteral("&Historique des ventes"));
+  ASSERT_TRUE(frame.FindCommand(20313));
+  // No handler yet: the entries say so.
+  emit till->aboutToShow();
+  EXPECT_FALSE(frame.FindCommand(20313)->isEnabled());
+  targets.programCommand = [&ran](CTralonApp&, int id) { ran.push_back(id); };
+  emit till->aboutToShow();
+  emit history->aboutToShow();
+  for (int id : {20312, 20313, 20347, 20253}) {
+    QAction* entry = frame.FindCommand(id);
+    ASSERT_TRUE(entry) << id;
+    EXPECT_TRUE(entry->isEnabled()) << id;
+    entry->trigger();
+  }
+  EXPECT_EQ(ran, (std::vector<int>{20312, 20313, 20347, 20253}));
 }
 
 // A new sales document asked from the menus over a customer's window is

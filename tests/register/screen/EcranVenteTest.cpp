@@ -525,3 +525,71 @@ TEST_F(EcranVente, CaptionsInTheirPanesColours) {
 }
 
 }  // namespace EcranVenteTest
+
+namespace EcranVenteTest {
+
+TEST_F(EcranVente, TheNumericPadsLineKeysChangeTheSelectedLines) {
+  AjouterArticle("PAIN", 1.5);
+  AjouterArticle("LAIT", 2);
+  CEcranVenteFrame* frame = Ouvrir();
+  CPaveNum* pave = frame->GetPaveNum();
+  ASSERT_NE(pave, nullptr);
+  EXPECT_EQ(frame->GetPane(CEcranVenteFrame::kPanePaveNum)->widget(), pave);
+  CTicket& ticket = frame->GetTicket();
+  CLigneRecord* pain = ticket.AjouterArticle("PAIN", 0, false, 0, 0, 0, 0);
+  CLigneRecord* lait = ticket.AjouterArticle("LAIT", 0, false, 0, 0, 0, 0);
+  ASSERT_NE(pain, nullptr);
+  ASSERT_NE(lait, nullptr);
+  CGrilleTicket& grille = *frame->GetGrille();
+  CLignesTicketModel* modele = frame->GetModeleLignes();
+  auto taper = [&](const char* texte) {
+    for (const char* c = texte; *c; ++c) pave->AjouterCaractere(*c);
+  };
+  auto quantite = [&](int ligne) { return modele->index(ligne, modele->ColonneQuantite()).data().toString(); };
+  const int iPain = grille.IndexOf(pain), iLait = grille.IndexOf(lait);
+
+  // "2,50" from the keyboard on both lines: 2.5 with 2 decimals; then "3"
+  // on the bread alone: 0 decimals, and the milk keeps its 2.5.
+  grille.SetSelection({pain, lait});
+  taper("2,50");
+  pave->OnTouche(CPaveNum::IDC_QUANTITE);
+  EXPECT_DOUBLE_EQ(grille.GetAt(iPain)->m_quantite, 2.5);
+  EXPECT_DOUBLE_EQ(grille.GetAt(iLait)->m_quantite, 2.5);
+  EXPECT_EQ(quantite(iLait), QStringLiteral("2,50"));
+  EXPECT_EQ(pave->GetAffichage(), QStringLiteral("0"));
+  grille.SetSelection({pain});
+  taper("3");
+  pave->OnTouche(CPaveNum::IDC_QUANTITE);
+  EXPECT_DOUBLE_EQ(grille.GetAt(iPain)->m_quantite, 3);
+  EXPECT_EQ(grille.GetAt(iPain)->m_decQuantite, 0);
+  EXPECT_EQ(quantite(iPain), QStringLiteral("3"));
+  EXPECT_EQ(quantite(iLait), QStringLiteral("2,50"));
+
+  // No selected line: only the refresh and the clearing.
+  grille.SetSelection({});
+  taper("7");
+  pave->OnTouche(CPaveNum::IDC_QUANTITE);
+  EXPECT_DOUBLE_EQ(grille.GetAt(iPain)->m_quantite, 3);
+  EXPECT_EQ(pave->GetAffichage(), QStringLiteral("0"));
+
+  // A ticket taken back, or layout-edit mode: nothing, the number stays.
+  grille.SetSelection({pain});
+  frame->SetTicketRepris(true);
+  taper("9");
+  pave->OnTouche(CPaveNum::IDC_QUANTITE);
+  EXPECT_DOUBLE_EQ(grille.GetAt(iPain)->m_quantite, 3);
+  EXPECT_EQ(pave->GetAffichage(), QStringLiteral("9"));
+  frame->SetTicketRepris(false);
+  pave->OnTouche(CPaveNum::IDC_PRIX);
+  EXPECT_DOUBLE_EQ(grille.GetAt(iPain)->m_prixUnitaire, 9);
+  EXPECT_DOUBLE_EQ(grille.GetAt(iPain)->m_montant, 27);
+
+  // The register ticket reads the pad through the screen.
+  taper("1.25");
+  EXPECT_DOUBLE_EQ(frame->GetValeurPave(), 1.25);
+  EXPECT_EQ(frame->GetNbDecimalesPave(), 2);
+  frame->EffacerPave();
+  EXPECT_EQ(pave->GetTexte(), "");
+}
+
+}  // namespace EcranVenteTest

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "device/config/CDevicesConfiguration.h"
+#include "register/till/CommandesCaisse.h"
 #include "register/till/DevicesCaisse.h"
 #include "register/till/TQLineDisplay.h"
 #include "tests/register/till/TillDevices.h"
@@ -99,6 +100,29 @@ TEST_F(ParametragePeripheriquesTest, ConfigurationCancelChangesNoSettingButRebui
   const int built = g_till.built;
   EXPECT_NE(GetCashDrawer(file.settings, true), nullptr);
   EXPECT_EQ(g_till.built, built + 1);
+}
+
+// The menu's peripheral command runs the same configuration: the settings
+// checked after OK; a command of another program, or no settings file,
+// runs nothing.
+TEST_F(ParametragePeripheriquesTest, TheMenuCommandChecksTheSettingsAfterOk) {
+  TillSettingsFile file("[Peripheriques]\r\nAfficheur=" + KeyText(kEssaiDisplay, "A") + "\r\n");
+  Configure(file, {{kEssaiDisplay, "A"}});
+  int shown = 0;
+  commandes_caisse::SContexte contexte;
+  contexte.configuration = [&] {
+    ++shown;
+    Configure(file, {});
+    return 1;
+  };
+  EXPECT_FALSE(commandes_caisse::Executer(commandes_caisse::kParametragePeripheriques, contexte));
+  EXPECT_FALSE(commandes_caisse::EstCommande(20271));
+  contexte.settings = &file.settings;
+  EXPECT_FALSE(commandes_caisse::Executer(20271, contexte));
+  EXPECT_EQ(shown, 0);
+  EXPECT_TRUE(commandes_caisse::Executer(commandes_caisse::kParametragePeripheriques, contexte));
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(file.settings.GetText("Peripheriques", "Afficheur").IsEmpty());
 }
 
 }  // namespace

@@ -1,0 +1,72 @@
+#include "register/till/CommandesCaisse.h"
+
+#include "device/config/CDevicesConfigDlg.h"
+#include "framework/orvasse/ESchema.h"
+#include "register/settings/CRegisterSettings.h"
+#include "register/till/CFondCaisseDlg.h"
+#include "register/till/CImpressionsCaisse.h"
+#include "register/till/CMvtCaisseDlg.h"
+#include "register/till/EditeurModeles.h"
+#include "register/till/ImpressionXZCaisse.h"
+#include "register/till/ParametragePeripheriques.h"
+
+namespace commandes_caisse {
+
+bool EstCommande(int id) {
+  switch (id) {
+    case kMouvementsCaisse:
+    case kFondCaisse:
+    case kClotureCaisse:
+    case kParametragePeripheriques:
+    case kModelesTickets:
+    case kXCaisse:
+    case kJournalCaisse:
+    case kImpressionMouvementsCaisse:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool Executer(int id, const SContexte& contexte) {
+  if (!EstCommande(id) || !contexte.settings) return false;
+  CRegisterSettings& settings = *contexte.settings;
+  ServicesXZCaisse services;
+  services.parent = contexte.parent;
+  switch (id) {
+    case kMouvementsCaisse:
+      CMvtCaisseDlg::Ouvrir(settings, contexte.parent);
+      break;
+    case kFondCaisse: {
+      CFondCaisseDlg dialogue(false, contexte.parent);
+      dialogue.exec();
+      break;
+    }
+    case kClotureCaisse:
+      CommandeClotureCaisse(settings, services);
+      break;
+    case kXCaisse:
+      CommandeXCaisse(settings, services);
+      break;
+    case kParametragePeripheriques:
+      ParametragePeripheriques(settings, contexte.configuration ? contexte.configuration : [] {
+        return ShowDeviceConfigDlg();
+      });
+      break;
+    case kModelesTickets: {
+      ESchema* schema = ESchema::GetCurrent();
+      const Chaine dictionnaire = schema ? schema->GetPathFile() + "/" + ESchema::kDictionaryFile : Chaine();
+      EditerModeleTicket(dictionnaire, Chaine(), Chaine(), Chaine(), contexte.parent);
+      break;
+    }
+    case kJournalCaisse:
+      CommandeJournalCaisse(contexte.application, contexte.parent);
+      break;
+    case kImpressionMouvementsCaisse:
+      CommandeMouvementsCaisse(contexte.application, contexte.parent);
+      break;
+  }
+  return true;
+}
+
+}  // namespace commandes_caisse

@@ -1,0 +1,42 @@
+#pragma once
+// The register's till and peripheral commands of the main window's menus:
+// the float, the cash movements, the X and the closing, the cash journal
+// and movements prints, the peripheral configuration and the ticket
+// templates. The program routes them here; each runs on the
+// user-interface thread with the open dossier's register settings.
+#include <functional>
+
+class CRegisterSettings;
+class QObject;
+class QWidget;
+
+namespace commandes_caisse {
+
+enum {
+  kMouvementsCaisse = 20311,
+  kFondCaisse = 20312,
+  kClotureCaisse = 20313,
+  kParametragePeripheriques = 20315,
+  kModelesTickets = 20316,
+  kXCaisse = 20347,
+  kJournalCaisse = 20253,
+  kImpressionMouvementsCaisse = 20350,
+};
+
+// What a command needs of the program. `configuration` shows the
+// peripheral configuration and gives its answer (1 for OK); empty: the
+// device library's dialog.
+struct SContexte {
+  CRegisterSettings* settings = nullptr;
+  QObject* application = nullptr;
+  QWidget* parent = nullptr;
+  std::function<int()> configuration;
+};
+
+// Whether `id` is one of these commands.
+bool EstCommande(int id);
+// Runs command `id`; false when it is not one of these or there is no
+// register settings file to run it on.
+bool Executer(int id, const SContexte& contexte);
+
+}  // namespace commandes_caisse
