@@ -12,7 +12,53 @@ namespace {
 
 std::atomic<unsigned> g_tempCount{0};
 
+// A new file beside `folder` + `name`, open for writing; -1 and `error`
+// when none could be made.
+int MakeTempFile(const std::string& folder, const std::string& name, mode_t mode, std::string& temp, int& error) {
+  int fd = -1;
+  error = 0;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temp = folder + "." + name + "." + std::to_string(getpid()) + "-" + std::to_string(g_tempCount.fetch_add(1));
+    fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+    error = fd < 0 ? errno : 0;
+    if (fd < 0 && error != EEXIST) break;
+  }
+  return fd;
+}
+
+void SyncFolder(const std::string& folder) {
+  const int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+}
+
 }  // namespace
+
+int CreateFileContent(const std::string& path, const char* data, size_t size, mode_t mode) {
+  if (path.empty()) return ENOENT;
+  struct stat st;
+  if (lstat(path.c_str(), &st) == 0) return EEXIST;
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string temp;
+  int error = 0;
+  const int fd = MakeTempFile(folder, name, mode, temp, error);
+  if (fd < 0) return error;
+  // The mode asked, whatever the process's mask.
+  if (fchmod(fd, mode) != 0) error = errno;
+  if (!error) error = WriteAllBytes(fd, data, size);
+  if (!error && fsync(fd) != 0) error = errno;
+  if (close(fd) != 0 && !error) error = errno;
+  // A link never replaces a name that is taken.
+  if (!error && link(temp.c_str(), path.c_str()) != 0) error = errno;
+  unlink(temp.c_str());
+  if (error) return error;
+  SyncFolder(folder);
+  return 0;
+}
 
 int WriteAllBytes(int fd, const char* bytes, size_t length) {
   while (length > 0) {
@@ -50,14 +96,8 @@ int ReplaceFileContent(const std::string& path, const char* data, size_t size, b
   const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
   std::string temp;
-  int fd = -1;
   int error = 0;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = folder + "." + name + "." + std::to_string(getpid()) + "-" + std::to_string(g_tempCount.fetch_add(1));
-    fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    error = fd < 0 ? errno : 0;
-    if (fd < 0 && error != EEXIST) break;
-  }
+  const int fd = MakeTempFile(folder, name, 0666, temp, error);
   if (fd < 0) return error;
   if (tempMade) *tempMade = true;
   if (exists && fchmod(fd, st.st_mode & 07777) != 0) error = errno;
@@ -70,10 +110,6 @@ int ReplaceFileContent(const std::string& path, const char* data, size_t size, b
     return error;
   }
   // The new name itself reaches the disk with its folder.
-  const int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    fsync(dir);
-    close(dir);
-  }
+  SyncFolder(folder);
   return 0;
 }

@@ -63,11 +63,13 @@ Chaine CCOMDriver::GetDriversFolder() {
 
 void CCOMDriver::SetDriversFolder(const Chaine& folder) { g_driversFolder = folder; }
 
+bool CCOMDriver::IsTrustedFolder(const Chaine& folder) { return !g_driversFolder.IsEmpty() || RootOnlyFolder(folder); }
+
 bool CCOMDriver::OpenDriver(const Chaine& fileName) {
   Close(false);
   if (fileName.IsEmpty() || fileName.Find("/") >= 0 || fileName.Find("..") >= 0) return false;
   const Chaine folder = GetDriversFolder();
-  if (g_driversFolder.IsEmpty() && !RootOnlyFolder(folder)) return false;
+  if (!IsTrustedFolder(folder)) return false;
   DIR* dir = ::opendir(folder.GetString());
   if (!dir) return false;
   Chaine found;

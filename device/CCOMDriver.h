@@ -60,6 +60,10 @@ class CCOMDriver : public CDeviceInifile {
   // Replaces the folder (empty: back to the system's); a folder set so is
   // trusted as it is.
   static void SetDriversFolder(const Chaine& folder);
+  // Whether driver files may be taken from `folder`: the drivers folder was
+  // set, or the folder is root's alone (owned by root, written by no one
+  // else).
+  static bool IsTrustedFolder(const Chaine& folder);
 
   // Values of a line of [CODES]: bytes and status fields. Longer byte
   // lists are cut at this bound.

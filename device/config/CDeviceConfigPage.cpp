@@ -48,6 +48,20 @@ QIcon CDeviceConfigBase::IconOf(int64_t type) {
   return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
 }
 
+void CDeviceConfigBase::SetWizardButtonsFor(bool ready, bool next) {
+  CWizPropertySheet* sheet = GetSheet();
+  if (!sheet) return;
+  const auto& pages = sheet->GetPages();
+  const bool first = !pages.empty() && pages.front() == this;
+  const bool last = !pages.empty() && pages.back() == this;
+  int buttons = first ? 0 : CWizPropertySheet::kBack;
+  if (last)
+    buttons |= ready ? CWizPropertySheet::kFinish : CWizPropertySheet::kDisabledFinish;
+  else if (next)
+    buttons |= CWizPropertySheet::kNext;
+  SetWizardButtons(buttons);
+}
+
 // --- class page -----------------------------------------------------------------
 
 CDeviceConfigGeneral::CDeviceConfigGeneral(int64_t deviceClass)
@@ -117,20 +131,7 @@ void CDeviceConfigType::OnSelection() {
 
 void CDeviceConfigType::OnSetActive() { UpdateWizardButtons(); }
 
-void CDeviceConfigType::UpdateWizardButtons() {
-  CWizPropertySheet* sheet = GetSheet();
-  if (!sheet) return;
-  const auto& pages = sheet->GetPages();
-  const bool first = !pages.empty() && pages.front() == this;
-  const bool last = !pages.empty() && pages.back() == this;
-  const bool chosen = m_chosen != 0;
-  int buttons = first ? 0 : CWizPropertySheet::kBack;
-  if (last)
-    buttons |= chosen ? CWizPropertySheet::kFinish : CWizPropertySheet::kDisabledFinish;
-  else if (chosen)
-    buttons |= CWizPropertySheet::kNext;
-  SetWizardButtons(buttons);
-}
+void CDeviceConfigType::UpdateWizardButtons() { SetWizardButtonsFor(m_chosen != 0, m_chosen != 0); }
 
 // --- device page --------------------------------------------------------------------
 

@@ -50,6 +50,10 @@ class CDeviceConfigBase : public EWizardPage {
  protected:
   // The caption, and the title shown in a wizard unless told otherwise.
   void SetCaption(const QString& caption, bool asTitle = true);
+  // In a wizard, the buttons by the page's place: on the last page Finish
+  // when `ready`, else a disabled Finish; on another, Next when `next`;
+  // Back on all but the first. Outside a wizard, nothing.
+  void SetWizardButtonsFor(bool ready, bool next);
 
  private:
   QString m_caption;
@@ -147,6 +151,8 @@ class CDeviceConfigPage : public CDeviceConfigBase {
   bool OnInitDialog() override;
   // Where a page puts its own controls, above the buttons.
   QVBoxLayout* GetBody() const { return m_body; }
+  // The device the page now configures (a port, an OPOS name chosen).
+  void SetDeviceName(const Chaine& name) { m_name = name; }
   static QString Truncated(const QString& caption);
 
  private:

@@ -35,20 +35,24 @@ namespace CDevicePropertiesDlgLocal {
 
 constexpr int kSpeeds[] = {110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 56000, 57600, 115200, 128000, 256000};
 
-// One setting list: its entries and their stored values.
-struct SSetting {
-  int id;
-  const char* label;
-};
-constexpr SSetting kSettings[5] = {
-    {CDevicePropertiesDlg::kIdSpeed, "&Vitesse :"},
-    {CDevicePropertiesDlg::kIdBits, "&Bits de données :"},
-    {CDevicePropertiesDlg::kIdParity, "&Parité :"},
-    {CDevicePropertiesDlg::kIdBitStop, "Bit d'a&rrêt :"},
-    {CDevicePropertiesDlg::kIdFlow, "&Contrôle de flux :"},
-};
+// The setting lists' numbers.
+constexpr int kSettingIds[5] = {CDevicePropertiesDlg::kIdSpeed, CDevicePropertiesDlg::kIdBits,
+                                CDevicePropertiesDlg::kIdParity, CDevicePropertiesDlg::kIdBitStop,
+                                CDevicePropertiesDlg::kIdFlow};
 
-void FillSetting(QComboBox* box, int which) {
+}  // namespace CDevicePropertiesDlgLocal
+
+QString CDevicePropertiesDlg::PortSettingLabel(int which) {
+  // Texts of this source as Qt reads them, whatever the narrow literals'
+  // character set.
+  const QString labels[5] = {QStringLiteral("&Vitesse :"), QStringLiteral("&Bits de données :"),
+                             QStringLiteral("&Parité :"), QStringLiteral("Bit d'a&rrêt :"),
+                             QStringLiteral("&Contrôle de flux :")};
+  return labels[which];
+}
+
+void CDevicePropertiesDlg::FillPortSetting(QComboBox* box, int which, unsigned softwareFlow) {
+  using namespace CDevicePropertiesDlgLocal;
   switch (which) {
     case 0:
       for (int speed : kSpeeds) box->addItem(QString::number(speed), speed);
@@ -67,10 +71,12 @@ void FillSetting(QComboBox* box, int which) {
     default:
       box->addItem(ToQString(DeviceText(8882)), 0);
       box->addItem(ToQString(DeviceText(8883)), 1);
-      box->addItem(ToQString(DeviceText(8975)), 2);
+      box->addItem(ToQString(DeviceText(softwareFlow)), 2);
       break;
   }
 }
+
+namespace CDevicePropertiesDlgLocal {
 
 // The pieces of a text separated by spaces, empty pieces left out.
 std::vector<std::string> Pieces(const Chaine& text) {
@@ -117,10 +123,10 @@ CDevicePropertiesDlg::CDevicePropertiesDlg(const Chaine& driverPath, int64_t dev
   form->addRow(QStringLiteral("&Nom du fichier : *"), nameRow);
   for (int i = 0; i < 5; ++i) {
     m_settings[i] = new QComboBox(this);
-    named(m_settings[i], kSettings[i].id);
-    FillSetting(m_settings[i], i);
+    named(m_settings[i], kSettingIds[i]);
+    FillPortSetting(m_settings[i], i);
     m_settings[i]->setCurrentIndex(-1);
-    form->addRow(QString::fromUtf8(kSettings[i].label), m_settings[i]);
+    form->addRow(PortSettingLabel(i), m_settings[i]);
     connect(m_settings[i], &QComboBox::currentIndexChanged, this, [this, i](int index) {
       m_defaults[i] = index < 0 ? -1 : m_settings[i]->itemData(index).toInt();
     });

@@ -75,6 +75,12 @@ class CDevicePropertiesDlg : public QDialog {
 
   void accept() override;
 
+  // Fills the list of one port setting (0 speed, 1 data bits, 2 parity, 3
+  // stop bits, 4 flow control), each entry carrying its stored value;
+  // `softwareFlow` is the text of the software flow control.
+  static void FillPortSetting(QComboBox* box, int which, unsigned softwareFlow = 8975);
+  // The label of that list, with its mnemonic.
+  static QString PortSettingLabel(int which);
   // A file name without extension the editor may write: not empty, no
   // "/", "\", ".", NUL or control character.
   static bool IsValidFileName(const Chaine& name);

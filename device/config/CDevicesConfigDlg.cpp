@@ -158,6 +158,8 @@ void CDevicesConfigDlg::OnPageRemoved(CDeviceConfigPage* page) {
   const auto found = std::find(m_pages.begin(), m_pages.end(), page);
   if (found == m_pages.end()) return;
   m_pages.erase(found);
+  // Its port's settings are no longer its own.
+  m_store->ForgetPortUser(DeviceKey(page->GetDeviceType(), page->GetDeviceName()));
   RemovePage(page);
   page->hide();
   // The page's own button sent this: it goes once that call is over.

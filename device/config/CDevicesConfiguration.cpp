@@ -1,5 +1,7 @@
 #include "device/config/CDevicesConfiguration.h"
 
+#include <algorithm>
+
 #include "base/AppIdentity.h"
 #include "base/Path.h"
 #include "device/CDevice.h"
@@ -15,6 +17,7 @@ const char kDeviceName[] = "DeviceName";
 const char kDeviceType[] = "DeviceType";
 const char kDriver[] = "Driver";
 const char kPrintShared[] = "PrintShared";
+const char kPortsGroupName[] = "Ports COM";
 
 // The register's trace category of its peripherals' ports.
 constexpr uint16_t kTraceDevices = 0x01;
@@ -324,6 +327,56 @@ bool CDevicesConfiguration::IsAnotherPeriphInSamePort(int64_t type, const Chaine
       if (!found.IsNull() && !found.GetValue().AsChaine().EqualsNoCase(driver)) return true;
     }
   return false;
+}
+
+// --- port settings --------------------------------------------------------------
+
+const char* const CDevicesConfiguration::kPortSettingNames[kPortSettings] = {"BaudRate", "Bits", "Parity", "StopBit",
+                                                                             "HandShake"};
+
+std::vector<DeviceKey>& CDevicesConfiguration::PortUsers(const Chaine& port) {
+  const Chaine element = Name(port);
+  for (auto& [name, users] : m_portUsers)
+    if (name == element) return users;
+  std::vector<DeviceKey> users;
+  const PTableau<int64_t> classes = GetSupportedDeviceClasses();
+  for (int c = 0; c < classes.GetSize(); ++c)
+    for (const SStoredDevice& device : GetStoredDevices(classes[c]))
+      if (DeviceKindOf(device.group) == DeviceKindOf(kDeviceKindSerial) && Name(device.element) == element)
+        users.push_back(device.key);
+  m_portUsers.emplace_back(element, std::move(users));
+  return m_portUsers.back().second;
+}
+
+bool CDevicesConfiguration::SetPortSettings(const Chaine& port, const DeviceKey& user,
+                                            const int (&settings)[kPortSettings]) {
+  if (!IsOpen() || port.IsEmpty()) return false;
+  bool complete = true;
+  bool same = true;
+  for (int i = 0; i < kPortSettings; ++i) {
+    if (!ExistVariable(kPortsGroupName, port, kPortSettingNames[i])) {
+      complete = false;
+      break;
+    }
+    if (GetVariable(kPortsGroupName, port, kPortSettingNames[i]).AsChaine().ToInt() != settings[i]) same = false;
+  }
+  same = same && complete;
+  std::vector<DeviceKey>& users = PortUsers(port);
+  const bool others = std::any_of(users.begin(), users.end(), [&user](const DeviceKey& key) { return key != user; });
+  if (complete && !same && others) return false;
+  if (!same) {
+    for (int i = 0; i < kPortSettings; ++i) SetVariable(kPortsGroupName, port, kPortSettingNames[i], EVariant(settings[i]));
+    users.clear();
+  }
+  if (std::find(users.begin(), users.end(), user) == users.end()) users.push_back(user);
+  return true;
+}
+
+void CDevicesConfiguration::ForgetPortUser(const DeviceKey& user) {
+  for (auto& entry : m_portUsers) {
+    std::vector<DeviceKey>& users = entry.second;
+    users.erase(std::remove(users.begin(), users.end(), user), users.end());
+  }
 }
 
 // --- vocabulary ---------------------------------------------------------------

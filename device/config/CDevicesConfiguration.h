@@ -120,6 +120,19 @@ class CDevicesConfiguration : public EXMLReader {
   // another type, or of this type with another "Driver".
   bool IsAnotherPeriphInSamePort(int64_t type, const Chaine& name, const Chaine& driver) const;
 
+  // The five settings of a serial port in group "Ports COM", in this order.
+  static constexpr int kPortSettings = 5;
+  static const char* const kPortSettingNames[kPortSettings];
+  // Writes the five settings of `port` for the device `user`. Refused
+  // (false, nothing written) when the port's element holds all five, one of
+  // them differs, and a device other than `user` uses them: the serial
+  // devices the store held on the port when it was first asked, then each
+  // device that wrote the same values, the writer of other values alone.
+  // So a page saved twice is never in conflict with itself.
+  bool SetPortSettings(const Chaine& port, const DeviceKey& user, const int (&settings)[kPortSettings]);
+  // The device uses no port's settings any more (it left the sheet).
+  void ForgetPortUser(const DeviceKey& user);
+
   // The display names of a type's class and driver kind; empty for a type
   // without a known class or kind. With several class bits the first of
   // 0x20, 0x8000, 0x40, 0x40000, 0x800000, 0x4000000 names it; the OPOS
@@ -173,4 +186,7 @@ class CDevicesConfiguration : public EXMLReader {
   Chaine m_path;
   // The groups read, by kind and class; emptied by every change.
   mutable std::vector<std::pair<int64_t, std::vector<SDevice>>> m_groups;
+  // The users of each port's settings, by the port's element name.
+  std::vector<DeviceKey>& PortUsers(const Chaine& port);
+  std::vector<std::pair<Chaine, std::vector<DeviceKey>>> m_portUsers;
 };

@@ -3,6 +3,7 @@
 // second, the OPOS kind in the device type, and the operations of CDevice
 // that every OPOS device provides the same way.
 #include "device/CDevice.h"
+#include "device/config/CDeviceConfigOPOS.h"
 #include "device/opos/COPOSDevice.h"
 
 class CDevicesConfiguration;
@@ -32,8 +33,13 @@ class TOPOSAdapter : public COPOSDevice<Control>, public Role {
 
   // The standard's interactive health check; its text is not shown.
   void Test() override { this->RunHealthCheck(OPOS_CH_INTERACTIVE); }
-  // No configuration page for OPOS devices here.
-  CDeviceConfigPage* CreateConfigPage(CDevicesConfiguration*, bool) override { return nullptr; }
+  // The OPOS page (without a store, outside the sheet, the wizard's); none
+  // while no service object serves the class, so that the sheet keeps the
+  // device as the file holds it.
+  CDeviceConfigPage* CreateConfigPage(CDevicesConfiguration* store, bool inSheet) override {
+    if (!this->IsOposControlRegistered()) return nullptr;
+    return new CDeviceConfigOPOS(this->GetDeviceType(), this->GetDeviceName(), inSheet, store);
+  }
   // The OPOS logical device name: the configured name.
   Chaine GetDriverName() override { return this->GetDeviceName(); }
   bool IsDriverInstalled() override { return this->IsOposControlRegistered(); }

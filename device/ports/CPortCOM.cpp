@@ -18,15 +18,6 @@ namespace {
 
 CDevicesConfiguration* g_defaultConfiguration = nullptr;
 
-// "COM1" .. "COM4" (any case) as the serial line of the same number; empty
-// for any other text.
-Chaine LegacyComPath(const Chaine& name) {
-  if (name.GetLength() != 4 || !name.StartsWithNoCase("COM")) return Chaine();
-  const char digit = name[3];
-  if (digit < '1' || digit > '4') return Chaine();
-  return Chaine("/dev/ttyS") + Chaine(static_cast<char>(digit - 1), 1);
-}
-
 bool ReadSetting(CDevicesConfiguration* store, const Chaine& port, const char* variable, int64_t& value) {
   if (!store->ExistVariable("Ports COM", port, variable)) return false;
   value = std::strtoll(store->GetVariable("Ports COM", port, variable).AsChaine().GetString(), nullptr, 10);
@@ -48,6 +39,13 @@ CPortCOM::~CPortCOM() {
 
 void CPortCOM::SetDefaultConfiguration(CDevicesConfiguration* configuration) { g_defaultConfiguration = configuration; }
 CDevicesConfiguration* CPortCOM::GetDefaultConfiguration() { return g_defaultConfiguration; }
+
+Chaine CPortCOM::LegacyComPath(const Chaine& name) {
+  if (name.GetLength() != 4 || !name.StartsWithNoCase("COM")) return Chaine();
+  const char digit = name[3];
+  if (digit < '1' || digit > '4') return Chaine();
+  return Chaine("/dev/ttyS") + Chaine(static_cast<char>(digit - 1), 1);
+}
 
 std::vector<SPortInfo> CPortCOM::GetPhysicalPorts() {
   Vistrel scope("CPortCOM::GetPhysicalPorts", 1);

@@ -42,6 +42,9 @@ class CPortCOM : public CSerial {
   virtual bool ReadByte(char* out);
   virtual void Purge();
 
+  // The serial line an older configuration's "COM1" to "COM4" (any case)
+  // stands for, /dev/ttyS0 to /dev/ttyS3; empty for any other name.
+  static Chaine LegacyComPath(const Chaine& name);
   // The ports of the workstation: serial lines, printer device files, print
   // queues, then "Debug" when the option bits ask for it.
   static std::vector<SPortInfo> GetPhysicalPorts();

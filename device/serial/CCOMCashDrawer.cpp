@@ -1,5 +1,6 @@
 #include "device/serial/CCOMCashDrawer.h"
 
+#include "device/config/CDeviceConfigCOM.h"
 #include "device/DeviceKey.h"
 #include "device/DeviceResources.h"
 
@@ -11,7 +12,9 @@ bool CCOMCashDrawer::Open(CDevicesConfiguration* configuration) { return OpenSer
 
 void CCOMCashDrawer::Test() { OpenDrawer(); }
 
-CDeviceConfigPage* CCOMCashDrawer::CreateConfigPage(CDevicesConfiguration*, bool) { return nullptr; }
+CDeviceConfigPage* CCOMCashDrawer::CreateConfigPage(CDevicesConfiguration* store, bool inSheet) {
+  return new CDeviceConfigCashDrawerCOM(GetDeviceType(), GetDeviceName(), inSheet, store);
+}
 
 Chaine CCOMCashDrawer::GetDriverName() { return CCOMDevice::GetDriverName(); }
 

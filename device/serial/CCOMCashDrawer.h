@@ -12,7 +12,7 @@ class CCOMCashDrawer : public CCashDrawer, public CCOMDevice {
   bool Open(CDevicesConfiguration* configuration) override;
   // Opens the drawer.
   void Test() override;
-  // The serial configuration pages come with the device configuration.
+  // Its page of the configuration sheet or of the new-device wizard.
   CDeviceConfigPage* CreateConfigPage(CDevicesConfiguration* configuration, bool flag) override;
   Chaine GetDriverName() override;
   bool IsDriverInstalled() override;

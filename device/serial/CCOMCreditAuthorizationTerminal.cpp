@@ -1,5 +1,6 @@
 #include "device/serial/CCOMCreditAuthorizationTerminal.h"
 
+#include "device/config/CDeviceConfigCOM.h"
 #include <QCoreApplication>
 #include <algorithm>
 #include <chrono>
@@ -82,7 +83,9 @@ void CCOMCreditAuthorizationTerminal::Test() {
                                 EAppServices::kTaskIconInformation, EAppServices::kIdOk);
 }
 
-CDeviceConfigPage* CCOMCreditAuthorizationTerminal::CreateConfigPage(CDevicesConfiguration*, bool) { return nullptr; }
+CDeviceConfigPage* CCOMCreditAuthorizationTerminal::CreateConfigPage(CDevicesConfiguration* store, bool inSheet) {
+  return new CDeviceConfigCOM(GetDeviceType(), GetDeviceName(), inSheet, store);
+}
 
 Chaine CCOMCreditAuthorizationTerminal::GetDriverName() { return CCOMDevice::GetDriverName(); }
 

@@ -1,5 +1,6 @@
 #include "device/serial/CCOMLineDisplay.h"
 
+#include "device/config/CDeviceConfigCOM.h"
 #include <atomic>
 
 #include "data/EAppServices.h"
@@ -21,7 +22,9 @@ CCOMLineDisplay::~CCOMLineDisplay() = default;
 
 bool CCOMLineDisplay::Open(CDevicesConfiguration* configuration) { return OpenSerialDevice(configuration); }
 
-CDeviceConfigPage* CCOMLineDisplay::CreateConfigPage(CDevicesConfiguration*, bool) { return nullptr; }
+CDeviceConfigPage* CCOMLineDisplay::CreateConfigPage(CDevicesConfiguration* store, bool inSheet) {
+  return new CDeviceConfigLineDisplayCOM(GetDeviceType(), GetDeviceName(), inSheet, store);
+}
 
 Chaine CCOMLineDisplay::GetDriverName() { return CCOMDevice::GetDriverName(); }
 

@@ -1,5 +1,6 @@
 #include "device/serial/CCOMPrinter.h"
 
+#include "device/config/CDeviceConfigCOM.h"
 #include "device/DeviceKey.h"
 #include "device/DeviceResources.h"
 #include "device/ui/CSlipInsertionDlg.h"
@@ -20,7 +21,9 @@ void CCOMPrinter::Test() {
   dialog.exec();
 }
 
-CDeviceConfigPage* CCOMPrinter::CreateConfigPage(CDevicesConfiguration*, bool) { return nullptr; }
+CDeviceConfigPage* CCOMPrinter::CreateConfigPage(CDevicesConfiguration* store, bool inSheet) {
+  return new CDeviceConfigCOM(GetDeviceType(), GetDeviceName(), inSheet, store);
+}
 
 Chaine CCOMPrinter::GetDriverName() { return CCOMDevice::GetDriverName(); }
 

@@ -4,6 +4,8 @@
 // declares at start-up. Folders, in the user's XDG folders:
 //   0 the program's data, 12 its themes: "<data home>/<app folder>"
 //   1 the program's reference files: the program's own folder
+//   3 the older version's data (the import of its peripherals): none
+//     unless set
 //   6 the dossiers: "<data home>/<app folder>"
 //   7 the shared documents: "<data home>/<app folder>"
 //   8 the user's documents: "<documents>/<app folder>"

@@ -61,6 +61,9 @@ struct CAppCommandTargets {
   // The register program's sales screen: commands 20271 (a new sale) and
   // 20272 (the screen's layout), as CTralonApp::OuvrirEcranVente.
   std::function<void(CTralonApp& app, bool parametrage, bool nouvelleVente)> ecranVente;
+  // The program's own work at every start, once the application object is
+  // set up and before the session starts.
+  std::function<void(CTralonApp& app)> started;
   // The program's own menu commands (the register's till and peripheral
   // commands): whether `id` is one of them, and its run.
   std::function<bool(int id)> isProgramCommand;

@@ -34,6 +34,7 @@
 #include "framework/quenti/SpecialZelkPath.h"
 #include "framework/wistral/ELogin2.h"
 #include "framework/wistral/EWistral.h"
+#include "management/app/CAppCommandTargets.h"
 #include "management/app/CDemoDossier.h"
 #include "management/app/CMainFrame.h"
 #include "management/app/CTralonApp.h"
@@ -132,6 +133,7 @@ bool CTralonApp::InitInstance() {
       categories.SetAt(static_cast<uint16_t>(bit), Texte(name));
     InitTrace(categories);
   }
+  if (GetCommandTargets().started) GetCommandTargets().started(*this);
   // The session starts at once, in every run mode: the login comes before
   // the dossiers are offered, since each dossier has its own users.
   return StartSession();

@@ -8,6 +8,7 @@
 #include "business/company/CIDCaisse.h"
 #include "business/company/CSociete.h"
 #include "data/reorg/TralonLoader.h"
+#include "device/migration/ImportOldConfig.h"
 #include "framework/qt/QtText.h"
 #include "framework/dravik/EMessageBoxDlg.h"
 #include "framework/orvasse/ESchema.h"
@@ -141,6 +142,12 @@ void PrepareTessaryApp(CTralonApp& app, const std::vector<Chaine>& arguments) {
   CAppCommandTargets& targets = app.GetCommandTargets();
   targets.ecranVente = [](CTralonApp&, bool parametrage, bool nouvelleVente) {
     if (g_session) CEcranVenteFrame::OuvrirEcranVente(parametrage, nouvelleVente);
+  };
+  // An older installation's peripherals, once; the driver files it lacks,
+  // at every start. Nothing of it stops the start.
+  targets.started = [](CTralonApp&) {
+    ImportOldConfig::Update(nullptr);
+    ImportOldConfig::DriversUpdate();
   };
   targets.isProgramCommand = commandes_caisse::EstCommande;
   targets.programCommand = [](CTralonApp& app, int id) {

@@ -1,6 +1,7 @@
 #pragma once
 // What the register program gives its application object before the start:
-// the command line, the register program's start-up differences, and the
+// the command line, the register program's start-up differences (among
+// them the import of an older installation's peripherals), and the
 // register's side of a dossier's opening and closing: the workstation's
 // till, the register's settings file, the salespersons given to the login,
 // the one-time update of the cash payments, then the sales screen on a new

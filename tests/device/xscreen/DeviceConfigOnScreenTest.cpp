@@ -24,11 +24,13 @@
 #include "device/config/CDevicesConfigDlg.h"
 #include "device/config/CWizNewDevice.h"
 #include "tests/device/ConfigDevices.h"
+#include "tests/device/xscreen/ScreenChecks.h"
 #include "tests/register/touch/xscreen/OnScreen.h"
 
 namespace DeviceConfigOnScreenTest {
 
 using namespace ConfigDevices;
+using namespace ScreenChecks;
 namespace fs = std::filesystem;
 
 std::string Read(const std::string& path) {
@@ -36,24 +38,6 @@ std::string Read(const std::string& path) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
-}
-
-void ClickAt(QWidget* widget, QPoint at = QPoint(-1, -1)) {
-  QTest::mouseClick(widget, Qt::LeftButton, {}, at.x() < 0 ? widget->rect().center() : at);
-  QTest::qWait(50);
-}
-
-// Within the screen, and so is each of `parts`.
-void ExpectWithin(const QRect& screen, QWidget* window, std::initializer_list<QWidget*> parts) {
-  EXPECT_TRUE(screen.contains(window->frameGeometry())) << window->objectName().toStdString();
-  EXPECT_GE(window->width(), window->minimumSizeHint().width());
-  EXPECT_GE(window->height(), window->minimumSizeHint().height());
-  for (QWidget* part : parts) {
-    ASSERT_NE(part, nullptr);
-    EXPECT_TRUE(part->isVisible()) << part->objectName().toStdString();
-    EXPECT_TRUE(screen.contains(QRect(part->mapToGlobal(QPoint(0, 0)), part->size())))
-        << part->objectName().toStdString();
-  }
 }
 
 TEST(DeviceConfigOnScreen, SheetAndWizardAtTheRegistersScreenSize) {
@@ -117,12 +101,8 @@ TEST(DeviceConfigOnScreen, SheetAndWizardAtTheRegistersScreenSize) {
     // with the keyboard, Next clicked, and the wizard cancelled.
     bool checked = false;
     QTimer::singleShot(300, [&] {
-      auto* wizard = dynamic_cast<CWizNewDevice*>(QApplication::activeModalWidget());
-      if (!wizard) {
-        ADD_FAILURE() << "no wizard";
-        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-        return;
-      }
+      auto* wizard = ActiveModal<CWizNewDevice>("wizard");
+      if (!wizard) return;
       EXPECT_EQ(wizard->windowTitle(), QStringLiteral("Ajout d'un nouveau périphérique"));
       QComboBox* list = wizard->GetTypePage()->GetList();
       QWidget* next = wizard->button(QWizard::CustomButton2);
