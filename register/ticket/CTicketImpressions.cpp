@@ -209,6 +209,7 @@ void CTicket::AttendreFinImpression(int maxMs) {
     if (peutFermer()) boucle.quit();
   });
   limite.setSingleShot(true);
+  limite.setTimerType(Qt::PreciseTimer);
   QObject::connect(&limite, &QTimer::timeout, &boucle, &QEventLoop::quit);
   sonde.start(100);
   limite.start(maxMs);
