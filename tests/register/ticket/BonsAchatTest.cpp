@@ -12,7 +12,16 @@
 #include "data/CLockDossier.h"
 #include "data/EAppServices.h"
 #include "dict/Client.h"
+#include "framework/plandor/ObjLib.h"
+#include "framework/qt/QtText.h"
 #include "register/ticket/CWizBonAchats.h"
+#include "register/ticket/ImpressionBonsAchat.h"
+#include "reports/framework/SPrintOption.h"
+#include "tests/fixtures/PdfText.h"
+#include "tests/fixtures/QtWindows.h"
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include "tests/register/ticket/TicketFixture.h"
 
 namespace bons_achat_test {
@@ -182,6 +191,37 @@ TEST_F(BonsAchat, TheCommandRunsUnderItsLockAndSaysWhenNothingWasMade) {
   EXPECT_EQ(mode, 2);
   EXPECT_EQ(Bons().size(), 3u);
   EXPECT_TRUE(CLockDossier(0, CWizBonAchats::kOperation).IsLocked());
+}
+
+// The vouchers made print through the report "BonsAchat": one section 0
+// per voucher, the gift cheques' condition set in mode 2; without a model
+// nothing prints.
+TEST_F(BonsAchat, TheVouchersMadePrintThroughTheirReport) {
+  EnsureQt();
+  QTemporaryDir pages;
+  QDir().mkpath(pages.filePath(QStringLiteral("Modeles")));
+  const auto avant = SPrintOption::GetServices().modelLibrary;
+  auto bibliotheque = std::make_shared<ObjLib>(FromQString(pages.path()), Chaine(), false);
+  SPrintOption::GetServices().modelLibrary = [bibliotheque] { return bibliotheque.get(); };
+  CWizBonAchats wizard(&settings);
+  wizard.m_param.mode = SParamBonsAchat::kSerie;
+  wizard.m_param.montant = 15;
+  wizard.m_param.nombre = 2;
+  wizard.GenererBonsFidelite(nullptr, nullptr);
+  ASSERT_EQ(wizard.GetNbBons(), 2);
+  const QString pdf = pages.filePath(QStringLiteral("bons.pdf"));
+  EXPECT_FALSE(ImprimerBonsAchat(wizard.GetBons(), 1, FromQString(pdf)));
+  {
+    QFile file(pages.filePath(QStringLiteral("Modeles/bons.xml")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<model family=\"BonsAchat\" name=\"Bons\" margin=\"5\">\n"
+               "<section number=\"0\" height=\"6\"><text x=\"0\" y=\"0\" w=\"150\" h=\"5\">bon {BonAchats.NumBon} "
+               "{BonAchats.Montant}</text></section>\n</model>\n");
+  }
+  bibliotheque->Refresh();
+  EXPECT_TRUE(ImprimerBonsAchat(wizard.GetBons(), 1, FromQString(pdf)));
+  EXPECT_EQ(PdfText(pdf).count(QStringLiteral("bon ")), 2) << PdfText(pdf).toStdString();
+  SPrintOption::GetServices().modelLibrary = avant;
 }
 
 }  // namespace bons_achat_test
