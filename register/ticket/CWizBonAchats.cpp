@@ -87,6 +87,17 @@ void CWizBonAchats::Tracer(const Chaine& texte) {
   trace.Print(texte);
 }
 
+uint8_t* CWizBonAchats::NouveauBon(CBonAchats& bons, uint8_t kind, double montant) const {
+  bons.InitBuffer();
+  auto* b = static_cast<uint8_t*>(bons.GetBuffer());
+  b[CBonAchats::kTypeBon] = kind;
+  RecordPut<EDate>(b, CBonAchats::kDateEmission, m_param.date);
+  m_param.libelle.CopyToBuffer(reinterpret_cast<char*>(b + CBonAchats::kLibelle), dict::BonAchats::Libelle.width, 0);
+  RecordPut<double>(b, CBonAchats::kMontant, montant);
+  RecordPut<uint16_t>(b, CBonAchats::kDureeValidite, m_param.validite);
+  return b;
+}
+
 void CWizBonAchats::GenererBonsFidelite(const uint8_t* programme, const uint8_t* piece, const uint8_t* paiement) {
   m_bons.clear();
   m_traces.clear();
@@ -165,14 +176,7 @@ void CWizBonAchats::GenererClient(CClient& clients, const uint8_t* programme, co
   auto* c = static_cast<uint8_t*>(clients.GetBuffer());
   double figure = 0;
   while (ok && WB::FigureClient(c, base, figure) && figure >= seuil) {
-    bons.InitBuffer();
-    auto* b = static_cast<uint8_t*>(bons.GetBuffer());
-    b[CBonAchats::kTypeBon] = CBonAchats::kBonAchat;
-    RecordPut<EDate>(b, CBonAchats::kDateEmission, m_param.date);
-    m_param.libelle.Left(dict::BonAchats::Libelle.width - 1).CopyToBuffer(reinterpret_cast<char*>(b + CBonAchats::kLibelle),
-                                                                           dict::BonAchats::Libelle.width, 0);
-    RecordPut<double>(b, CBonAchats::kMontant, RecordGet<double>(f, CFidelite::kValeurGain));
-    RecordPut<uint16_t>(b, CBonAchats::kDureeValidite, m_param.validite);
+    uint8_t* b = NouveauBon(bons, CBonAchats::kBonAchat, RecordGet<double>(f, CFidelite::kValeurGain));
     std::memcpy(b + CBonAchats::kCodeClient, c + CClient::kCode, CBonAchats::kTailleCodeClient);
     RecordPut<int16_t>(b, CBonAchats::kCodeFidelite, numeroProgramme);
     RecordPut<int32_t>(b, CBonAchats::kEtatBon, CBonAchats::kVendu);
@@ -230,15 +234,8 @@ void CWizBonAchats::GenererSerie() {
   CBonAchats bons;
   const uint8_t kind = m_param.chequesCadeau ? CBonAchats::kChequeCadeau : CBonAchats::kBonAchat;
   for (int i = 1; i <= nombre; ++i) {
-    bons.InitBuffer();
-    auto* b = static_cast<uint8_t*>(bons.GetBuffer());
-    b[CBonAchats::kTypeBon] = kind;
+    uint8_t* b = NouveauBon(bons, kind, m_param.montant);
     if (!m_param.chequesCadeau) RecordPut<int32_t>(b, CBonAchats::kEtatBon, CBonAchats::kVendu);
-    RecordPut<EDate>(b, CBonAchats::kDateEmission, m_param.date);
-    m_param.libelle.Left(dict::BonAchats::Libelle.width - 1).CopyToBuffer(reinterpret_cast<char*>(b + CBonAchats::kLibelle),
-                                                                           dict::BonAchats::Libelle.width, 0);
-    RecordPut<double>(b, CBonAchats::kMontant, m_param.montant);
-    RecordPut<uint16_t>(b, CBonAchats::kDureeValidite, m_param.validite);
     int32_t numero = 0;
     if (!NumeroterBon(kind, numero)) continue;
     RecordPut<int32_t>(b, CBonAchats::kNumBon, numero);

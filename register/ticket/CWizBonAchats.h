@@ -14,6 +14,7 @@
 #include "base/Chaine.h"
 #include "framework/orvasse/EDate.h"
 
+class CBonAchats;
 class CClient;
 class CRegisterSettings;
 class QWidget;
@@ -88,6 +89,9 @@ class CWizBonAchats {
   // The vouchers of the customer in `clients`' buffer.
   void GenererClient(CClient& clients, const uint8_t* programme, const uint8_t* piece, const uint8_t* paiement);
   void Tracer(const Chaine& texte);
+  // A voucher of `kind` in `bons`' buffer with the date, label, amount and
+  // validity of the settings.
+  uint8_t* NouveauBon(CBonAchats& bons, uint8_t kind, double montant) const;
 
   const CRegisterSettings* m_settings;
   std::vector<int32_t> m_bons;
