@@ -201,8 +201,8 @@ class CTicket {
   // Through the page model of each printout, on a provider of its own made
   // from `option` (its document table positioned on the document, its
   // printer and output): nothing when the printout's model name is empty.
-  // Except for the coupon, a document not yet marked printed gets its
-  // print count 1 and its printed mark first.
+  // Except for the coupon and in training mode, a document not yet marked
+  // printed gets its print count 1 and its printed mark first.
   void ImprimerTicketWin(const SPrintTicketQuilvex& option);
   void ImprimerAttenteWin(const SPrintTicketQuilvex& option);
   void ImprimerFacturetteWin(const SPrintTicketQuilvex& option);

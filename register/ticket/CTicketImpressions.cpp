@@ -179,7 +179,8 @@ void CTicket::ImprimerWin(const SPrintTicketQuilvex& option, Sortie sortie) {
   provider->SetCopies(s.copies ? m_OptionImpression.*s.copies : 1);
   if (IsFormation()) provider->SetPageMark(Texte(TI::kMarqueFormation));
   const Chaine titre = option.piece ? option.piece->GetTitrePiece(false) : Chaine();
-  if (s.document && e && e[dict::Piece::Imprime.offset] == 0)
+  // A training sale is stored nowhere: no document to mark.
+  if (s.document && e && e[dict::Piece::Imprime.offset] == 0 && !IsFormation())
     TI::MarquerImprimePage(provider->idTablePiece, provider->positionPiece);
   if (option.piece && provider->positionPiece >= 0) option.piece->RePos(provider->positionPiece);
   Vistrel trace("CTicket::ImprimerWin", TI::kTraceImpression);

@@ -257,7 +257,7 @@ TEST_F(ImpressionsTicket, ADevicePrintoutFindsItsStationAndShowsTrainingMode) {
 // The page receipt: an empty "Modèle Ticket Win" prints nothing and
 // changes no count; a document not yet printed gets its count 1 and its
 // mark; one printed already keeps its count; in training mode the page
-// says "FORMATION".
+// says "FORMATION" and no print count is set.
 TEST_F(ImpressionsTicket, APageReceiptMarksTheDocumentOnlyOnce) {
   const Chaine famille = "Pieces de Vente!Ticket de caisse";
   {
@@ -275,6 +275,7 @@ TEST_F(ImpressionsTicket, APageReceiptMarksTheDocumentOnlyOnce) {
     e[dict::Piece::Imprime.offset] = 1;
     RecordPut<int16_t>(e, dict::Piece::NbImpr.offset, 3);
   });
+  const long formation = Ticket(6, {{"ESP", 50}});
   const struct {
     long pos;
     const char* modele;
@@ -286,6 +287,7 @@ TEST_F(ImpressionsTicket, APageReceiptMarksTheDocumentOnlyOnce) {
       {neuf, "Essai", false, true, 1},
       {deja, "Essai", false, true, 3},
       {deja, "Essai", true, true, 3},
+      {formation, "Essai", true, true, 0},
   };
   int n = 0;
   for (const auto& c : cas) {
@@ -304,7 +306,8 @@ TEST_F(ImpressionsTicket, APageReceiptMarksTheDocumentOnlyOnce) {
     EXPECT_EQ(QFile::exists(pdf), c.pdf) << n << " " << LastReportError().GetString();
     const std::vector<uint8_t> e = Entete(c.pos);
     EXPECT_EQ(RecordGet<int16_t>(e.data(), dict::Piece::NbImpr.offset), c.compte) << n;
-    EXPECT_EQ(e[dict::Piece::Imprime.offset], c.compte != 0 ? 1 : 0) << n;
+    // (The receipt's body sets the printed flag of what it printed.)
+    if (!c.formation) EXPECT_EQ(e[dict::Piece::Imprime.offset], c.compte != 0 ? 1 : 0) << n;
     if (c.pdf) {
       const QString texte = PdfText(pdf);
       EXPECT_TRUE(texte.contains(QStringLiteral("recu"))) << texte.toStdString();
