@@ -307,7 +307,9 @@ TEST_F(ImpressionsTicket, APageReceiptMarksTheDocumentOnlyOnce) {
     const std::vector<uint8_t> e = Entete(c.pos);
     EXPECT_EQ(RecordGet<int16_t>(e.data(), dict::Piece::NbImpr.offset), c.compte) << n;
     // (The receipt's body sets the printed flag of what it printed.)
-    if (!c.formation) EXPECT_EQ(e[dict::Piece::Imprime.offset], c.compte != 0 ? 1 : 0) << n;
+    if (!c.formation) {
+      EXPECT_EQ(e[dict::Piece::Imprime.offset], c.compte != 0 ? 1 : 0) << n;
+    }
     if (c.pdf) {
       const QString texte = PdfText(pdf);
       EXPECT_TRUE(texte.contains(QStringLiteral("recu"))) << texte.toStdString();
