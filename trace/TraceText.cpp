@@ -110,3 +110,5 @@ Chaine MaskCardNumbers(const Chaine& text) {
   }
   return out;
 }
+
+bool ContainsCardNumber(const Chaine& text) { return MaskCardNumbers(text) != text; }

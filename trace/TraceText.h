@@ -16,3 +16,5 @@ Chaine UnescapeTraceText(const Chaine& text);
 // '-', '.', '/' or '_', has every digit but the last four turned to '*'.
 // Within a longer run of groups, each such span of whole groups is masked.
 Chaine MaskCardNumbers(const Chaine& text);
+// Whether the text holds a card number that MaskCardNumbers would mask.
+bool ContainsCardNumber(const Chaine& text);

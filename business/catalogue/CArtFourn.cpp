@@ -1,4 +1,5 @@
 #include "business/catalogue/CArtFourn.h"
+#include "business/catalogue/Libelles.h"
 #include "data/GTableClasses.h"
 
 #include <cstring>
@@ -23,11 +24,6 @@ constexpr int kSocieteDernierPxSansFormule = dict::Societe::PxCout.offset;
 constexpr int kDEEETableId = dict::DEEE::kTableId, kDEEELibelle = dict::DEEE::Libelle.offset,
               kDEEELibelleSize = dict::DEEE::Libelle.width;
 constexpr int kEcoMobilierTableId = dict::EcoMobilier::kTableId;
-
-void PutCode(char* out, const Chaine& code, int size) {
-  std::memset(out, 0, size);
-  std::strncpy(out, code.GetString(), size - 1);
-}
 
 // -1, 0 or 1 as `value` comes before, within or after the bound text
 // (an empty bound does not limit).

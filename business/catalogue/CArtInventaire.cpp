@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "business/catalogue/CDepot.h"
+#include "business/catalogue/Libelles.h"
 #include "business/catalogue/LigneStock.h"
 #include "business/catalogue/ListeProgression.h"
 #include "business/catalogue/RecordBytes.h"
@@ -11,11 +12,6 @@
 namespace {
 
 constexpr int kCleSize = CArtInventaire::kCodeDepotSize + CArtInventaire::kCodeArtSize + 1;
-
-void PutCode(char* out, const Chaine& code, int size) {
-  std::memset(out, 0, size);
-  std::strncpy(out, code.GetString(), size - 1);
-}
 
 Chaine CodeDepotCache(int i) {
   return Chaine(reinterpret_cast<const char*>(CDepot::GetCacheEntry(i) + CDepot::kCacheCode), CDepot::kCodeSize,

@@ -1,4 +1,5 @@
 #include "business/catalogue/CArtMaster.h"
+#include "business/catalogue/Libelles.h"
 #include "data/GTableClasses.h"
 
 #include <cctype>
@@ -36,11 +37,6 @@ constexpr int kImages = dict::Images::kTableId, kImageCodeSize = dict::Images::C
 constexpr const char* kRechercheAttaches = "Recherche des articles attachés";
 constexpr int kLgCodeGenerique = 7;
 
-Chaine Message(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
 void PutText(uint8_t* p, int offset, int size, const Chaine& text) { RecordPutText(p, offset, size, text.GetString()); }
 std::vector<char> Cle(const Chaine& code, int size) {
   std::vector<char> key(size, 0);
@@ -221,7 +217,7 @@ bool CArtMaster::DeleteOne(long position) {
   if (pos < 0 || RePos(pos) < 0) return false;
   const Chaine code = Texte(Record(), kCode, kCodeSize);
   const std::vector<char> cle = Cle(code, kCodeSize);
-  if (m_progression) m_progression->SetTitre(Message(kSuppressionEnCours));
+  if (m_progression) m_progression->SetTitre(Libelle(kSuppressionEnCours));
   if (!StartTransaction()) return false;
   bool ok = true;
   {
@@ -287,7 +283,7 @@ long CArtMaster::Dupliquer(QWidget* dialog, const Chaine& ancien, const Chaine& 
   long pos = Insert();
   const Chaine code = Texte(Record(), kCode, kCodeSize);
   if (pos >= 0) {
-    if (m_progression) m_progression->SetTitre(Message(kDuplicationEnCours));
+    if (m_progression) m_progression->SetTitre(Libelle(kDuplicationEnCours));
     CArticle articles, copie;
     articles.bSansCalcExtensions = true;
     PlageVariantes(articles, Cle(ancienCode, kCodeSize));

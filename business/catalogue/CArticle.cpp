@@ -64,9 +64,9 @@ constexpr int kComposant = dict::Composant::kTableId, kComposantCompose = dict::
               kComposantComposant = dict::Composant::CodeComposant.offset, kCleComposant = 1;
 constexpr int kArtLie = dict::ArtLie::kTableId;
 constexpr int kArtFourn = dict::ArtFourn::kTableId;
-constexpr int kMemos = dict::Memos::kTableId, kMemoArticle = 4, kMemoCodeSize = dict::Memos::CodeProprietaire.width;
-constexpr int kDescArt = dict::DescArt::kTableId, kDescTexteSize = 1;
-constexpr int kImages = dict::Images::kTableId, kImageCodeSize = dict::Images::Code.width;
+constexpr int kMemosArticle = dict::Memos::kTableId, kMemoArticle = 4, kMemoCodeSizeArticle = dict::Memos::CodeProprietaire.width;
+constexpr int kDescArtArticle = dict::DescArt::kTableId, kDescTexteSize = 1;
+constexpr int kImagesArticle = dict::Images::kTableId, kImageCodeSizeArticle = dict::Images::Code.width;
 constexpr int kStatArt = dict::StatArt::kTableId;
 constexpr int kArtDepot = dict::ArtDepot::kTableId;
 constexpr int kRaccourcis = dict::Raccourcis::kTableId, kRaccourciCodeArt = dict::Raccourcis::CodeArt.offset;
@@ -81,14 +81,14 @@ constexpr int kBaremes = dict::BaremeEcoMobilier::kTableId,
               kBaremeMontant = dict::BaremeEcoMobilier::MontantBareme.offset,
               kBaremeParPoids = dict::BaremeEcoMobilier::IndicBareme.offset, kBaremeCleSize = 5;
 
-void PutText(uint8_t* p, int offset, int size, const Chaine& text) {
+void PutTextArticle(uint8_t* p, int offset, int size, const Chaine& text) {
   std::memset(p + offset, 0, size);
   std::strncpy(reinterpret_cast<char*>(p + offset), text.GetString(), size - 1);
 }
 
 // The labels every read writes into the record, looked up once per
 // language: found texts only, so that a module registered later is seen.
-const Chaine& Libelle(unsigned id) {
+const Chaine& LibelleConnu(unsigned id) {
   thread_local std::map<std::pair<unsigned, uint16_t>, Chaine> known;
   const std::pair<unsigned, uint16_t> key(id, GetResourceUILanguage());
   const auto found = known.find(key);
@@ -102,7 +102,7 @@ const Chaine& Libelle(unsigned id) {
   return known.emplace(key, text).first->second;
 }
 
-double Rounded(double value, int decimals) {
+double RoundedArticle(double value, int decimals) {
   RoundToDecimals(value, decimals);
   return value;
 }
@@ -161,16 +161,16 @@ void CArticle::InitValeursDefaut() {
   for (int k = 0; k < 3; ++k) r[kOption1 + k] = 1;
   RecordPut<int16_t>(r, kStatut, statutActif);
   RecordPut(r, kColisage, 1.0f);
-  PutText(r, kFormule, kFormuleSize, "1");
+  PutTextArticle(r, kFormule, kFormuleSize, "1");
   if (s) {
     const Chaine a(reinterpret_cast<const char*>(s + kSocieteCompteA), kTailleCompte, true);
     const Chaine b(reinterpret_cast<const char*>(s + kSocieteCompteB), kTailleCompte, true);
     for (int k = 0; k < kNbParamAB; ++k) {
-      PutText(r, kParamA + 32 * k, kTailleCompte, a);
-      PutText(r, kParamB + 32 * k, kTailleCompte, b);
+      PutTextArticle(r, kParamA + 32 * k, kTailleCompte, a);
+      PutTextArticle(r, kParamB + 32 * k, kTailleCompte, b);
     }
     for (int k = 0; k < 4; ++k)
-      PutText(r, kParamC + kTailleCompte * k, kTailleCompte,
+      PutTextArticle(r, kParamC + kTailleCompte * k, kTailleCompte,
               Chaine(reinterpret_cast<const char*>(s + kSocieteComptesC[k]), kTailleCompte, true));
   }
 }
@@ -269,23 +269,23 @@ bool CArticle::SupprimerLiens(const Chaine& code) {
   if (!SupprimerPlage(kArtLie, 0, art.data(), kCodeArtSize)) return false;
   if (!caisse && !SupprimerPlage(kArtFourn, 0, art.data(), kCodeArtSize)) return false;
   {
-    std::vector<char> memo = CodeKey(code, kMemoCodeSize + 4);
-    memo.resize(kMemoCodeSize);
+    std::vector<char> memo = CodeKey(code, kMemoCodeSizeArticle + 4);
+    memo.resize(kMemoCodeSizeArticle);
     const int32_t type = kMemoArticle;
     memo.insert(memo.end(), reinterpret_cast<const char*>(&type), reinterpret_cast<const char*>(&type) + 4);
-    if (!SupprimerPlage(kMemos, 0, memo.data(), static_cast<int>(memo.size()))) return false;
+    if (!SupprimerPlage(kMemosArticle, 0, memo.data(), static_cast<int>(memo.size()))) return false;
   }
   for (uint8_t kind : {uint8_t{0}, uint8_t{2}}) {
     if (caisse && kind == 2) continue;
     std::vector<char> key(1, static_cast<char>(kind));
     const std::vector<char> c = CodeKey(code, kCodeArtSize);
     key.insert(key.end(), c.begin(), c.end());
-    if (!SupprimerPlage(kDescArt, 0, key.data(), static_cast<int>(key.size()))) return false;
+    if (!SupprimerPlage(kDescArtArticle, 0, key.data(), static_cast<int>(key.size()))) return false;
   }
   for (uint8_t kind : {uint8_t{4}, uint8_t{5}}) {
-    std::vector<char> key = CodeKey(code, kImageCodeSize);
+    std::vector<char> key = CodeKey(code, kImageCodeSizeArticle);
     key.push_back(static_cast<char>(kind));
-    if (!SupprimerPlage(kImages, 0, key.data(), static_cast<int>(key.size()))) return false;
+    if (!SupprimerPlage(kImagesArticle, 0, key.data(), static_cast<int>(key.size()))) return false;
   }
   // Statistics and presences of every depot.
   if (!SupprimerPlage(kStatArt, 0, art.data(), kCodeArtSize)) return false;
@@ -418,7 +418,7 @@ void CArticle::CalcPrix() {
     case 3: unite = kMilligramme; break;
     default: break;
   }
-  PutText(r, kLibelleUnitePoids, kLibelleUnitePoidsSize, Libelle(unite));
+  PutTextArticle(r, kLibelleUnitePoids, kLibelleUnitePoidsSize, LibelleConnu(unite));
   for (int i = 0; i < kNbTarifs; ++i) {
     if (r[kCodeTVA + i] < CSociete::kNbTaux) RecordPut(r, kTauxTVA + 8 * i, CSociete::GetTaux(s, 0, r[kCodeTVA + i]));
     if (r[kNouveauCodeTVA + i] < CSociete::kNbTaux)
@@ -439,7 +439,7 @@ void CArticle::CalcQteFormule() {
   int position = 0;
   Chaine erreur;
   const double value = parser.EvaluateFormula(formule, 0, position, erreur, false);
-  RecordPut(r, kQteFormule, Rounded(value, EAppServices::CurrentDecimals().formulas));
+  RecordPut(r, kQteFormule, RoundedArticle(value, EAppServices::CurrentDecimals().formulas));
 }
 
 double CArticle::MontantBareme(int16_t id, double poidsNet, int unitePoids) {
@@ -454,7 +454,7 @@ double CArticle::MontantBareme(int16_t id, double poidsNet, int unitePoids) {
   const auto* bareme = static_cast<const uint8_t*>(baremes.GetBuffer());
   double amount = RecordGet<double>(bareme, kBaremeMontant);
   if (bareme[kBaremeParPoids])
-    amount = Rounded(amount * ArticlePriceCalculator::ConvertPoidsEnKg(poidsNet, unitePoids),
+    amount = RoundedArticle(amount * ArticlePriceCalculator::ConvertPoidsEnKg(poidsNet, unitePoids),
                      EAppServices::CurrentDecimals().weights);
   return amount;
 }
@@ -490,15 +490,15 @@ void CArticle::CalcEcoMobilier() {
                                  a[kUnitePoids]);
         }
       }
-      if (sum != 0) amount = Rounded(sum, decimals.weights);
+      if (sum != 0) amount = RoundedArticle(sum, decimals.weights);
     }
   }
-  RecordPut(r, kEcoMontantHT, Rounded(amount, decimals.unitPrices));
+  RecordPut(r, kEcoMontantHT, RoundedArticle(amount, decimals.unitPrices));
   const uint8_t* s = EAppServices::CurrentSocieteRecord();
   for (int i = 0; i < kNbTarifs; ++i)
     if (r[kCodeTVA + i] < CSociete::kNbTaux)
       RecordPut(r, kEcoMontantTTC + 8 * i,
-          Rounded((1 + CSociete::GetTaux(s, 0, r[kCodeTVA + i]) / 100) * amount, decimals.unitPrices));
+          RoundedArticle((1 + CSociete::GetTaux(s, 0, r[kCodeTVA + i]) / 100) * amount, decimals.unitPrices));
 }
 
 void CArticle::CalcExtensions() {
@@ -527,7 +527,7 @@ void CArticle::CalcExtensions() {
   r[kNonFacturable] = statut == statutNonFacturable;
   const unsigned label =
       r[kTypeArt] == typeCompose ? kLibelleCompose : r[kTypeArt] == typeForfait ? kLibelleForfait : kLibelleSimple;
-  PutText(r, kLibelleTypeArt, kLibelleTypeArtSize, Libelle(label));
+  PutTextArticle(r, kLibelleTypeArt, kLibelleTypeArtSize, LibelleConnu(label));
   if (!r[kHorsStock]) r[kOptionHorsStock] = 0;
   if (!bSansRecalcul) CalcPrix();
   CalcStocks();

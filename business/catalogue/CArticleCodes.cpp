@@ -14,6 +14,8 @@
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/CFamille.h"
 #include "business/catalogue/CGamme.h"
+#include "business/catalogue/EtiquetteCodeBarre.h"
+#include "business/catalogue/Libelles.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
 #include "data/EAppServices.h"
@@ -51,25 +53,22 @@ constexpr int kFamQteEnGrammes = dict::Famille::bQteEnGrammes.offset,
 constexpr int kFournTable = dict::Fourn::kTableId, kFournCodeSize = dict::Fourn::Code.width,
               kFournDelai = dict::Fourn::DelaiLivraison.offset;
 // Tables copied with an article.
-constexpr int kArtFourn = dict::ArtFourn::kTableId, kComposant = dict::Composant::kTableId,
-              kComposantCompose = dict::Composant::CodeCompose.offset, kArtLie = dict::ArtLie::kTableId;
-constexpr int kMemos = dict::Memos::kTableId, kMemoCodeSize = dict::Memos::CodeProprietaire.width, kMemoArticle = 4;
-constexpr int kDescArt = dict::DescArt::kTableId, kImages = dict::Images::kTableId,
-              kImageCodeSize = dict::Images::Code.width;
+constexpr int kArtFournArticleCodes = dict::ArtFourn::kTableId, kComposantArticleCodes = dict::Composant::kTableId,
+              kComposantComposeArticleCodes = dict::Composant::CodeCompose.offset, kArtLieArticleCodes = dict::ArtLie::kTableId;
+constexpr int kMemosArticleCodes = dict::Memos::kTableId, kMemoCodeSizeArticleCodes = dict::Memos::CodeProprietaire.width, kMemoArticleArticleCodes = 4;
+constexpr int kDescArtArticleCodes = dict::DescArt::kTableId, kImagesArticleCodes = dict::Images::kTableId,
+              kImageCodeSizeArticleCodes = dict::Images::Code.width;
 
-void PutText(uint8_t* p, int offset, int size, const Chaine& text) {
+void PutTextArticleCodes(uint8_t* p, int offset, int size, const Chaine& text) {
   std::memset(p + offset, 0, size);
   std::strncpy(reinterpret_cast<char*>(p + offset), text.GetString(), size - 1);
 }
-Chaine Texte(const uint8_t* p, int offset, int size) {
-  return Chaine(reinterpret_cast<const char*>(p + offset), size, true);
-}
 void CopyText(uint8_t* to, int offset, int size, const uint8_t* from, int fromOffset, int fromSize) {
-  PutText(to, offset, size, Texte(from, fromOffset, fromSize));
+  PutTextArticleCodes(to, offset, size, ChampTexte(from, fromOffset, fromSize));
 }
 
 // Outside [de, a], ignoring case; an empty bound does not restrict.
-bool Hors(const Chaine& valeur, const Chaine& de, const Chaine& a) {
+bool HorsArticleCodes(const Chaine& valeur, const Chaine& de, const Chaine& a) {
   return (!de.IsEmpty() && valeur.CompareNoCase(de) < 0) || (!a.IsEmpty() && valeur.CompareNoCase(a) > 0);
 }
 
@@ -102,12 +101,12 @@ void CopierPlage(int table, int key, const void* cle, int lgCle, int codeOffset,
   t.SetKeyRange(key, nullptr, 0, nullptr, 0);
   for (long p : positions) {
     if (t.RePos(p) < 0) return;
-    PutText(static_cast<uint8_t*>(t.GetBuffer()), codeOffset, codeSize, code);
+    PutTextArticleCodes(static_cast<uint8_t*>(t.GetBuffer()), codeOffset, codeSize, code);
     if (t.Insert() < 0) return;
   }
 }
 
-std::vector<char> Cle(const Chaine& code, int size) {
+std::vector<char> CleArticleCodes(const Chaine& code, int size) {
   std::vector<char> key(size, 0);
   std::strncpy(key.data(), code.GetString(), size - 1);
   return key;
@@ -121,17 +120,17 @@ bool CArticle::IsInFilter() {
   const uint8_t* r = Record();
   if (!r) return false;
   if (const Selection* s = m_selection) {
-    const Chaine generique = Texte(r, kCodeArtMaster, kCodeArtMasterSize);
+    const Chaine generique = ChampTexte(r, kCodeArtMaster, kCodeArtMasterSize);
     if (bExclureSansGenerique && !s->genericA.IsEmpty() && generique.IsEmpty()) return false;
-    if (Hors(generique, s->genericDe, s->genericA)) return false;
+    if (HorsArticleCodes(generique, s->genericDe, s->genericA)) return false;
     for (int n = 0; n < 3; ++n)
-      if (Hors(Texte(r, kCodeGamme1 + kCodeGammeSize * n, kCodeGammeSize), s->gammeDe[n], s->gammeA[n])) return false;
-    if (Hors(Texte(r, kCodeCollection, kCodeCollectionSize), s->collectionDe, s->collectionA)) return false;
-    if (Hors(Texte(r, kCodeClassement, kCodeClassementSize), s->classementDe, s->classementA)) return false;
+      if (HorsArticleCodes(ChampTexte(r, kCodeGamme1 + kCodeGammeSize * n, kCodeGammeSize), s->gammeDe[n], s->gammeA[n])) return false;
+    if (HorsArticleCodes(ChampTexte(r, kCodeCollection, kCodeCollectionSize), s->collectionDe, s->collectionA)) return false;
+    if (HorsArticleCodes(ChampTexte(r, kCodeClassement, kCodeClassementSize), s->classementDe, s->classementA)) return false;
     if (s->statut != -1 && RecordGet<int16_t>(r, kStatut) != s->statut) return false;
-    if (Hors(Texte(r, kCodeArt, kCodeArtSize), s->codeDe, s->codeA)) return false;
-    if (Hors(Texte(r, kDesignation, kDesignationSize), s->designationDe, s->designationA)) return false;
-    if (Hors(Texte(r, kCodeFam, kCodeFamSize), s->familleDe, s->familleA)) return false;
+    if (HorsArticleCodes(ChampTexte(r, kCodeArt, kCodeArtSize), s->codeDe, s->codeA)) return false;
+    if (HorsArticleCodes(ChampTexte(r, kDesignation, kDesignationSize), s->designationDe, s->designationA)) return false;
+    if (HorsArticleCodes(ChampTexte(r, kCodeFam, kCodeFamSize), s->familleDe, s->familleA)) return false;
   }
   const auto* param = static_cast<const char*>(GetFilter());
   auto autreCode = [&] { return !param || std::strncmp(param, reinterpret_cast<const char*>(r), kCodeArtSize) != 0; };
@@ -166,8 +165,8 @@ void CArticle::BornesCle(int key, int offset, int size, Chaine& premier, Chaine&
   SetKeyRange(key, nullptr, 0, nullptr, 0);
   const bool sans = bSansCalcExtensions;
   bSansCalcExtensions = true;
-  if (GetFirst(key) >= 0) premier = Texte(Record(), offset, size);
-  if (GetLast(key) >= 0) dernier = Texte(Record(), offset, size);
+  if (GetFirst(key) >= 0) premier = ChampTexte(Record(), offset, size);
+  if (GetLast(key) >= 0) dernier = ChampTexte(Record(), offset, size);
   bSansCalcExtensions = sans;
 }
 
@@ -202,7 +201,7 @@ void CArticle::GenererCodeAuto() {
   int longueur = s ? s[kSocieteLgCode] : 0;
   if (longueur == 0 || longueur >= kCodeArtSize) longueur = kCodeArtSize - 1;
   const int moitie = longueur / 2;
-  Chaine designation = Texte(r, kDesignation, kDesignationSize);
+  Chaine designation = ChampTexte(r, kDesignation, kDesignationSize);
   designation.MakeUpper();
   Chaine prefixe;
   for (int i = 0; i < moitie; ++i) {
@@ -215,9 +214,9 @@ void CArticle::GenererCodeAuto() {
   {
     CArticle articles;
     articles.bSansCalcExtensions = true;
-    const std::vector<char> cle = Cle(sonde, kCodeArtSize);
+    const std::vector<char> cle = CleArticleCodes(sonde, kCodeArtSize);
     if (articles.GetLessEqual(0, cle.data(), kCodeArtSize) >= 0) {
-      const Chaine code = Texte(articles.Record(), kCodeArt, kCodeArtSize);
+      const Chaine code = ChampTexte(articles.Record(), kCodeArt, kCodeArtSize);
       bool chiffres = code.GetLength() == longueur && code.Left(moitie) == prefixe;
       for (int i = longueur / 2; chiffres && i < code.GetLength(); ++i)
         chiffres = std::isdigit(static_cast<unsigned char>(code[i])) != 0;
@@ -228,9 +227,9 @@ void CArticle::GenererCodeAuto() {
       Chaine candidat;
       candidat.Format("%s%0*ld", prefixe.GetString(), chiffresNumero, numero);
       if (candidat.GetLength() > longueur) return;  // every number of this prefix is taken
-      const std::vector<char> k = Cle(candidat, kCodeArtSize);
+      const std::vector<char> k = CleArticleCodes(candidat, kCodeArtSize);
       if (articles.GetEqual(0, k.data(), kCodeArtSize) < 0) {
-        PutText(r, kCodeArt, kCodeArtSize, candidat);
+        PutTextArticleCodes(r, kCodeArt, kCodeArtSize, candidat);
         return;
       }
     }
@@ -240,11 +239,11 @@ void CArticle::GenererCodeAuto() {
 Chaine CArticle::AssemblerCodeGamme() const {
   const uint8_t* r = Record();
   if (!r) return Chaine();
-  Chaine code = Completer(Texte(r, kCodeArtMaster, kCodeArtMasterSize), kCodeArtMasterSize - 1);
+  Chaine code = Completer(ChampTexte(r, kCodeArtMaster, kCodeArtMasterSize), kCodeArtMasterSize - 1);
   const int nbGammes = Societe16(CSociete::kNbGammes);
   for (int n = 0; n < 3; ++n) {
     if (n > 0 && nbGammes <= n) break;
-    code += Completer(Texte(r, kCodeGamme1 + kCodeGammeSize * n, kCodeGammeSize),
+    code += Completer(ChampTexte(r, kCodeGamme1 + kCodeGammeSize * n, kCodeGammeSize),
                       Societe16(CSociete::kLgGamme + 2 * n));
   }
   return code;
@@ -257,13 +256,13 @@ bool CArticle::CalcCodeArticleGamme() {
   // Cut to the field, two variants could share a code: a code that does
   // not fit is refused, as is one that another article holds.
   if (code.GetLength() > kCodeArtSize - 1) return false;
-  if (code != Texte(r, kCodeArt, kCodeArtSize)) {
+  if (code != ChampTexte(r, kCodeArt, kCodeArtSize)) {
     CArticle articles;
     articles.bSansCalcExtensions = true;
-    const std::vector<char> cle = Cle(code, kCodeArtSize);
+    const std::vector<char> cle = CleArticleCodes(code, kCodeArtSize);
     if (articles.GetEqual(0, cle.data(), kCodeArtSize) >= 0) return false;
   }
-  PutText(r, kCodeArt, kCodeArtSize, code);
+  PutTextArticleCodes(r, kCodeArt, kCodeArtSize, code);
   return true;
 }
 
@@ -287,7 +286,7 @@ bool CArticle::LireParamFamille() {
   uint8_t* r = Record();
   if (!r) return false;
   if (!m_famille) m_famille = std::make_unique<GDataTable>(CFamille::kTableId);
-  const std::vector<char> cle = Cle(Texte(r, kCodeFam, kCodeFamSize), kCodeFamSize);
+  const std::vector<char> cle = CleArticleCodes(ChampTexte(r, kCodeFam, kCodeFamSize), kCodeFamSize);
   if (m_famille->GetEqual(0, cle.data(), kCodeFamSize) < 0) return false;
   const auto* f = static_cast<const uint8_t*>(m_famille->GetBuffer());
   r[kCalculTPF] = f[kFamCalculTPF];
@@ -302,7 +301,7 @@ void CArticle::AppliquerParamFamille(const uint8_t* f, GDataTable* artFourn, CAr
   if (!r || !f) return;
   if (!m_famille) m_famille = std::make_unique<GDataTable>(CFamille::kTableId);
   {
-    const std::vector<char> cle = Cle(Texte(r, kCodeFam, kCodeFamSize), kCodeFamSize);
+    const std::vector<char> cle = CleArticleCodes(ChampTexte(r, kCodeFam, kCodeFamSize), kCodeFamSize);
     m_famille->GetEqual(0, cle.data(), kCodeFamSize);
   }
   const uint8_t* s = EAppServices::CurrentSocieteRecord();
@@ -360,7 +359,7 @@ void CArticle::AppliquerParamFamille(const uint8_t* f, GDataTable* artFourn, CAr
       CopyText(r, kParamC + kTailleCompte * k, kTailleCompte, f, CFamille::kParamC + kTailleCompte * k, kTailleCompte);
   }
   if (g[7] && artFourn && f[kFamFournisseur]) {
-    const std::vector<char> fourn = Cle(Texte(f, kFamFournisseur, kFournCodeSize), kFournCodeSize);
+    const std::vector<char> fourn = CleArticleCodes(ChampTexte(f, kFamFournisseur, kFournCodeSize), kFournCodeSize);
     GDataTable fournisseurs(kFournTable);
     if (fournisseurs.GetEqual(0, fourn.data(), kFournCodeSize) >= 0) {
       const int16_t delai = RecordGet<int16_t>(static_cast<const uint8_t*>(fournisseurs.GetBuffer()), kFournDelai);
@@ -371,7 +370,7 @@ void CArticle::AppliquerParamFamille(const uint8_t* f, GDataTable* artFourn, CAr
         float multiple = RecordGet<float>(r, kMultipleReappro);
         if (CDepot::IsMultiDepots() && reappro && s) {
           float maxi = 0, seuil = 0;
-          reappro->GetQtes(Texte(r, kCodeArt, kCodeArtSize), Texte(s, CSociete::kDepotDefaut, CDepot::kCodeSize), maxi,
+          reappro->GetQtes(ChampTexte(r, kCodeArt, kCodeArtSize), ChampTexte(s, CSociete::kDepotDefaut, CDepot::kCodeSize), maxi,
                            seuil, multiple);
         }
         artFourn->InitBuffer();
@@ -405,11 +404,11 @@ long CArticle::Dupliquer(QWidget*, const Chaine& source, const Chaine& code, con
                          double qteInitiale, const EDate&, bool pasVariante) {
   uint8_t* r = Record();
   if (!r || code.IsEmpty()) return -1;
-  const std::vector<char> cle = Cle(source, kCodeArtSize);
+  const std::vector<char> cle = CleArticleCodes(source, kCodeArtSize);
   if (GetEqual(0, cle.data(), kCodeArtSize) < 0) return -1;
   r = Record();
-  PutText(r, kCodeArt, kCodeArtSize, code);
-  if (!designation.IsEmpty()) PutText(r, kDesignation, kDesignationSize, designation);
+  PutTextArticleCodes(r, kCodeArt, kCodeArtSize, code);
+  if (!designation.IsEmpty()) PutTextArticleCodes(r, kDesignation, kDesignationSize, designation);
   std::memset(r + kCodeSecondaire, 0, kCodeArtSize);
   RAZStatsStock();
   RecordPut(r, kDateModification, GetAujourdhui());
@@ -417,36 +416,36 @@ long CArticle::Dupliquer(QWidget*, const Chaine& source, const Chaine& code, con
   if (pasVariante) {
     std::memset(r + kCodeGamme1, 0, 3 * kCodeGammeSize + kCodeArtMasterSize);
   } else {
-    PutText(r, kCodeArtMaster, kCodeArtMasterSize, code);
+    PutTextArticleCodes(r, kCodeArtMaster, kCodeArtMasterSize, code);
     if (!CalcCodeArticleGamme()) return -1;
   }
   if (qteInitiale != 0) RecordPut(r, kQteInitiale, static_cast<float>(qteInitiale));
-  const Chaine nouveau = Texte(r, kCodeArt, kCodeArtSize);
+  const Chaine nouveau = ChampTexte(r, kCodeArt, kCodeArtSize);
   if (!StartTransaction()) return -1;
   const long pos = Insert();
   if (pos < 0) {
     AbortTransaction();
     return -1;
   }
-  const std::vector<char> art = Cle(source, kCodeArtSize);
-  CopierPlage(kArtFourn, 0, art.data(), kCodeArtSize, 0, kCodeArtSize, nouveau);
-  CopierPlage(kComposant, 0, art.data(), kCodeArtSize, kComposantCompose, kCodeArtSize, nouveau);
-  CopierPlage(kArtLie, 0, art.data(), kCodeArtSize, 0, kCodeArtSize, nouveau);
+  const std::vector<char> art = CleArticleCodes(source, kCodeArtSize);
+  CopierPlage(kArtFournArticleCodes, 0, art.data(), kCodeArtSize, 0, kCodeArtSize, nouveau);
+  CopierPlage(kComposantArticleCodes, 0, art.data(), kCodeArtSize, kComposantComposeArticleCodes, kCodeArtSize, nouveau);
+  CopierPlage(kArtLieArticleCodes, 0, art.data(), kCodeArtSize, 0, kCodeArtSize, nouveau);
   {
-    std::vector<char> memo = Cle(source, kMemoCodeSize);
-    const int32_t type = kMemoArticle;
+    std::vector<char> memo = CleArticleCodes(source, kMemoCodeSizeArticleCodes);
+    const int32_t type = kMemoArticleArticleCodes;
     memo.insert(memo.end(), reinterpret_cast<const char*>(&type), reinterpret_cast<const char*>(&type) + 4);
-    CopierPlage(kMemos, 0, memo.data(), static_cast<int>(memo.size()), 0, kMemoCodeSize, nouveau);
+    CopierPlage(kMemosArticleCodes, 0, memo.data(), static_cast<int>(memo.size()), 0, kMemoCodeSizeArticleCodes, nouveau);
   }
   for (char kind : {0, 2}) {
     std::vector<char> key(art.size() + 1, kind);
     std::copy(art.begin(), art.end(), key.begin() + 1);
-    CopierPlage(kDescArt, 0, key.data(), static_cast<int>(key.size()), 1, kCodeArtSize, nouveau);
+    CopierPlage(kDescArtArticleCodes, 0, key.data(), static_cast<int>(key.size()), 1, kCodeArtSize, nouveau);
   }
   for (char kind : {4, 5, 10}) {
-    std::vector<char> key = Cle(source, kImageCodeSize);
+    std::vector<char> key = CleArticleCodes(source, kImageCodeSizeArticleCodes);
     key.push_back(kind);
-    CopierPlage(kImages, 0, key.data(), static_cast<int>(key.size()), 0, kImageCodeSize, nouveau);
+    CopierPlage(kImagesArticleCodes, 0, key.data(), static_cast<int>(key.size()), 0, kImageCodeSizeArticleCodes, nouveau);
   }
   if (!CloseTransaction()) {
     AbortTransaction();
@@ -458,107 +457,20 @@ long CArticle::Dupliquer(QWidget*, const Chaine& source, const Chaine& code, con
 
 // --- in-store bar codes -------------------------------------------------------------
 
-namespace {
-
-// The prefix tables of price and weight labels, tried in order.
-struct RegleEtiquette {
-  const char* prefixes[5];
-  int debutArticle, lgArticle;
-  bool prix;  // else a quantity
-  int debutValeur, lgValeur;
-  int decimales;  // digits after the inserted point
-  bool francs;
-  int type, typeSpecial;
-  const char* prefixeSpecial;
-};
-
-constexpr RegleEtiquette kRegles[] = {
-    {{"020"}, 3, 4, true, 7, 5, 2, true, 2, 0, nullptr},
-    {{"290"}, 3, 4, false, 7, 5, 0, false, 4, 0, nullptr},
-    {{"02", "22", "24", "26", "28"}, 2, 5, true, 7, 5, 2, true, 2, 3, "28"},
-    {{"21", "23", "27", "29", "25"}, 2, 5, false, 7, 5, 0, false, 4, 5, "25"},
-    {{"378", "379"}, 3, 5, true, 8, 4, 2, false, 1, 0, nullptr},
-    {{"20"}, 2, 5, true, 7, 5, 2, false, 6, 0, nullptr},
-};
-constexpr double kTauxFranc = 6.55957;
-
-// The rule and prefix a valid code begins with; null when none.
-const RegleEtiquette* TrouverRegle(const std::string& code, const char*& prefixe) {
-  for (const RegleEtiquette& regle : kRegles)
-    for (const char* p : regle.prefixes)
-      if (p && code.compare(0, std::strlen(p), p) == 0) {
-        prefixe = p;
-        return &regle;
-      }
-  return nullptr;
-}
-
-double LireValeur(const std::string& code, const RegleEtiquette& regle) {
-  std::string chiffres = code.substr(regle.debutValeur, regle.lgValeur);
-  const size_t decimales = static_cast<size_t>(regle.decimales);
-  if (decimales > 0 && chiffres.size() > decimales) chiffres.insert(chiffres.size() - decimales, 1, '.');
-  double valeur = std::atof(chiffres.c_str());
-  if (regle.francs) {
-    valeur /= kTauxFranc;
-    RoundToDecimals(valeur, 2);
-  }
-  return valeur;
-}
-
-}  // namespace
-
-bool CArticle::IsEAN13Valide(const Chaine& code) {
-  if (code.GetLength() != 13) return false;
-  int somme = 0;
-  for (int i = 0; i < 13; ++i) {
-    const char c = code[i];
-    if (c < '0' || c > '9') return false;
-    if (i < 12) somme += (c - '0') * (i % 2 ? 3 : 1);
-  }
-  return (10 - somme % 10) % 10 == code[12] - '0';
-}
-
-int CArticle::DecodeCodeBarre(const Chaine& code, Chaine& prefixe, Chaine& partie, double& prix, double& quantite,
-                              char& cle) {
-  prefixe.Empty();
-  partie.Empty();
-  prix = quantite = 0;
-  cle = 0;
-  if (!IsEAN13Valide(code)) return 0;
-  const std::string texte = code.GetString();
-  cle = texte[12];
-  const char* p = nullptr;
-  const RegleEtiquette* regle = TrouverRegle(texte, p);
-  int type = 0;
-  if (regle) {
-    prefixe = p;
-    partie = texte.substr(regle->debutArticle, regle->lgArticle).c_str();
-    (regle->prix ? prix : quantite) = LireValeur(texte, *regle);
-    type = regle->prefixeSpecial && std::strcmp(p, regle->prefixeSpecial) == 0 ? regle->typeSpecial : regle->type;
-  }
-  if (prix == 0 && quantite == 0) {
-    prefixe.Empty();
-    partie.Empty();
-    cle = 0;
-    return 0;
-  }
-  return type;
-}
-
 Chaine CArticle::RechercherCodeBarre(Chaine& texte, double& prix, double& quantite) {
   prix = quantite = 0;
   if (!IsEAN13Valide(texte)) return Chaine();
   const std::string code = texte.GetString();
   const char* p = nullptr;
-  const RegleEtiquette* regle = TrouverRegle(code, p);
+  const RegleEtiquette* regle = TrouverRegleEtiquette(code, p);
   if (!regle) return Chaine();
-  (regle->prix ? prix : quantite) = LireValeur(code, *regle);
+  (regle->prix ? prix : quantite) = LireValeurEtiquette(code, *regle);
   texte = code.substr(regle->debutArticle, regle->lgArticle).c_str();
-  const std::vector<char> cle = Cle(texte, kCodeArtSize);
+  const std::vector<char> cle = CleArticleCodes(texte, kCodeArtSize);
   if (GetEqual(5, cle.data(), kCodeArtSize) < 0) {
     prix = quantite = 0;
     return Chaine();
   }
   if (quantite != 0 && Record()[kQteEnGrammes]) quantite /= 1000;
-  return Texte(Record(), kCodeArt, kCodeArtSize);
+  return ChampTexte(Record(), kCodeArt, kCodeArtSize);
 }

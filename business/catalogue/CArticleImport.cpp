@@ -30,8 +30,8 @@ namespace {
 
 constexpr int kTarifs = CArticle::kNbTarifs;
 constexpr int kFournTableId = dict::Fourn::kTableId;
-constexpr int kFournCodeSize = dict::Fourn::Code.width;
-constexpr int kFournDelai = dict::Fourn::DelaiLivraison.offset;  // int16
+constexpr int kFournCodeSizeArticleImport = dict::Fourn::Code.width;
+constexpr int kFournDelaiArticleImport = dict::Fourn::DelaiLivraison.offset;  // int16
 // Texts of the named columns that are no article rubric.
 constexpr unsigned kColInfos = 5343, kColFraisApproche = 5361, kColDescLongue = 5346, kColDescWeb = 7083,
                    kColRefFourn = 5395, kColLibelleGamme = 6607, kColDesignationGenerique = 6609;
@@ -70,7 +70,7 @@ int CodeDuTaux(double rate, int kind) {
   return -1;
 }
 
-int16_t Societe16(int offset) {
+int16_t Societe16ArticleImport(int offset) {
   const uint8_t* s = EAppServices::CurrentSocieteRecord();
   return s ? RecordGet<int16_t>(s, offset) : 0;
 }
@@ -185,7 +185,7 @@ bool CArticle::OnImporteFieldsInBuffer(ErFieldComposite& row, EAuxImport* aux, b
   const std::vector<uint8_t> avant(r, r + GetSizeBuffer());
 
   // Variant or plain article.
-  const int nbAxes = Societe16(CSociete::kNbGammes);
+  const int nbAxes = Societe16ArticleImport(CSociete::kNbGammes);
   ErField* gammes[3] = {Champ(row, "CodeGamme1"), Champ(row, "CodeGamme2"), Champ(row, "CodeGamme3")};
   ErField* generique = Champ(row, "CodeArtMaster");
   bool variante = (gammes[0] || gammes[1]) && generique && !TexteChamp(generique).IsEmpty();
@@ -301,11 +301,11 @@ bool CArticle::OnImporteFieldsInBuffer(ErFieldComposite& row, EAuxImport* aux, b
         a[CArtFourn::kPrincipal] = principal ? 1 : 0;
         RecordPut(a, CArtFourn::kPrixAchat, RecordGet<double>(r, kPxAchat));
         GDataTable fournisseurs(kFournTableId);
-        char code[kFournCodeSize];
+        char code[kFournCodeSizeArticleImport];
         PutCode(code, fournisseur, sizeof code);
         if (fournisseurs.GetEqual(0, code, sizeof code) >= 0) {
           RecordPut(a, CArtFourn::kDelaiFournisseur,
-                    RecordGet<int16_t>(static_cast<const uint8_t*>(fournisseurs.GetBuffer()), kFournDelai));
+                    RecordGet<int16_t>(static_cast<const uint8_t*>(fournisseurs.GetBuffer()), kFournDelaiArticleImport));
         } else {
           fournisseurs.InitBuffer();
           std::memcpy(fournisseurs.GetBuffer(), code, sizeof code);

@@ -25,7 +25,7 @@ using namespace LigneStock;
 namespace {
 
 // Company options.
-constexpr int kSocieteDernierPxSansFormule = dict::Societe::PxCout.offset;
+constexpr int kSocieteDernierPxSansFormuleArticleStock = dict::Societe::PxCout.offset;
 constexpr int kSocieteDepotsCaisse = dict::Societe::Option9.offset;
 // Family records an article table keeps at most.
 constexpr size_t kFamillesGardees = 4096;
@@ -33,10 +33,10 @@ constexpr size_t kFamillesGardees = 4096;
 constexpr const char* kTitreInventaire = "Articles de l'inventaire";
 constexpr const char* kLigneArticle = "Article %s";
 
-double Get(const uint8_t* r, int offset) { return RecordGet<double>(r, offset); }
-void Add(uint8_t* r, int offset, double delta) { RecordPut(r, offset, RecordGet<double>(r, offset) + delta); }
+double LireDouble(const uint8_t* r, int offset) { return RecordGet<double>(r, offset); }
+void AddArticleStock(uint8_t* r, int offset, double delta) { RecordPut(r, offset, RecordGet<double>(r, offset) + delta); }
 
-double Rounded(double value, int decimals) {
+double RoundedArticleStock(double value, int decimals) {
   RoundToDecimals(value, decimals);
   return value;
 }
@@ -61,17 +61,17 @@ void CArticle::CalcStocks() {
   if (!r) return;
   const int decimals = EAppServices::CurrentDecimals().quantities;
   if (CDepot::IsMultiDepots()) CalcStocksDepots();
-  const double stock = Rounded(Get(r, kQteInventaire) + Get(r, kQteEntrees) - Get(r, kQteSorties), decimals);
+  const double stock = RoundedArticleStock(LireDouble(r, kQteInventaire) + LireDouble(r, kQteEntrees) - LireDouble(r, kQteSorties), decimals);
   RecordPut(r, kStockReel, stock);
   // A stock of 0 has no value: the buffer would otherwise keep whatever
   // the previous record left there.
-  const double valeur = stock != 0 ? Get(r, kValInventaire) + Get(r, kValEntrees) - Get(r, kValSorties) : 0.0;
+  const double valeur = stock != 0 ? LireDouble(r, kValInventaire) + LireDouble(r, kValEntrees) - LireDouble(r, kValSorties) : 0.0;
   RecordPut(r, kValStock, valeur);
-  const double virtuel = Rounded(stock + Get(r, kQteCdeFourn) - Get(r, kQteCdeClient), decimals);
+  const double virtuel = RoundedArticleStock(stock + LireDouble(r, kQteCdeFourn) - LireDouble(r, kQteCdeClient), decimals);
   RecordPut(r, kStockVirtuel, virtuel);
-  RecordPut(r, kValStockVirtuel, virtuel != 0 ? valeur + Get(r, kValCdeFourn) - Get(r, kValCdeClient) : 0.0);
-  RecordPut(r, kQteVenteCaisseCalc, Get(r, kQteVenteCaisse));
-  RecordPut(r, kValVenteCaisseCalc, Get(r, kValVenteCaisse));
+  RecordPut(r, kValStockVirtuel, virtuel != 0 ? valeur + LireDouble(r, kValCdeFourn) - LireDouble(r, kValCdeClient) : 0.0);
+  RecordPut(r, kQteVenteCaisseCalc, LireDouble(r, kQteVenteCaisse));
+  RecordPut(r, kValVenteCaisseCalc, LireDouble(r, kValVenteCaisse));
 }
 
 void CArticle::CalcStocksDepots() {
@@ -82,14 +82,14 @@ void CArticle::CalcStocksDepots() {
     if (!d[0]) break;
     uint8_t* s = r + kStocksDepots + kTailleStocksDepot * k;
     const double stock =
-        Rounded(Get(d, kDepotQteInventaire) + Get(d, kDepotQteEntrees) - Get(d, kDepotQteSorties), decimals);
+        RoundedArticleStock(LireDouble(d, kDepotQteInventaire) + LireDouble(d, kDepotQteEntrees) - LireDouble(d, kDepotQteSorties), decimals);
     const double valeur =
-        stock != 0 ? Get(d, kDepotQteInventaire + 8) + Get(d, kDepotQteEntrees + 8) - Get(d, kDepotQteSorties + 8) : 0.0;
-    const double virtuel = Rounded(stock + Get(d, kDepotQteCdeFourn) - Get(d, kDepotQteCdeClient), decimals);
+        stock != 0 ? LireDouble(d, kDepotQteInventaire + 8) + LireDouble(d, kDepotQteEntrees + 8) - LireDouble(d, kDepotQteSorties + 8) : 0.0;
+    const double virtuel = RoundedArticleStock(stock + LireDouble(d, kDepotQteCdeFourn) - LireDouble(d, kDepotQteCdeClient), decimals);
     RecordPut(s, 0, stock);
     RecordPut(s, 8, valeur);
     RecordPut(s, 16, virtuel);
-    RecordPut(s, 24, virtuel != 0 ? valeur + Get(d, kDepotQteCdeFourn + 8) - Get(d, kDepotQteCdeClient + 8) : 0.0);
+    RecordPut(s, 24, virtuel != 0 ? valeur + LireDouble(d, kDepotQteCdeFourn + 8) - LireDouble(d, kDepotQteCdeClient + 8) : 0.0);
   }
 }
 
@@ -138,16 +138,16 @@ void CArticle::CalcPMP() {
   if (!r) return;
   const bool dernier = IsValoDernierPxAchat();
   auto pmp = [&](double stock, double valeur) {
-    if (dernier) return Get(r, kDernierPxAchat);
+    if (dernier) return LireDouble(r, kDernierPxAchat);
     double v = stock > 0 && valeur > 0 ? valeur / stock : 0.0;
-    if (v == 0 && !bSansPMPParDefaut) v = Get(r, kPxRevient);
+    if (v == 0 && !bSansPMPParDefaut) v = LireDouble(r, kPxRevient);
     return v;
   };
-  RecordPut(r, kPMP, pmp(Get(r, kStockReel), Get(r, kValStock)));
+  RecordPut(r, kPMP, pmp(LireDouble(r, kStockReel), LireDouble(r, kValStock)));
   if (CDepot::IsMultiDepots())
     for (int k = 0; k < kNbDepots; ++k) {
       uint8_t* s = r + kStocksDepots + kTailleStocksDepot * k;
-      RecordPut(s, 32, pmp(Get(s, 0), Get(s, 8)));
+      RecordPut(s, 32, pmp(LireDouble(s, 0), LireDouble(s, 8)));
     }
 }
 
@@ -179,7 +179,7 @@ double CArticle::GetStockDepot(const Chaine& depot) const {
   const int k = r ? FindDepotEntry(depot) : -1;
   // A free entry is no depot's: its figures are whatever the buffer held.
   if (k < 0 || !r[kDepots + kTailleDepot * k]) return 0.0;
-  return Get(r, kStocksDepots + kTailleStocksDepot * k);
+  return LireDouble(r, kStocksDepots + kTailleStocksDepot * k);
 }
 
 bool CArticle::MAJStockDepotArticle(const Chaine& depot, int type, double q, double v, double t, bool ajout) {
@@ -206,11 +206,11 @@ bool CArticle::MAJStockDepotArticle(const Chaine& depot, int type, double q, dou
     std::strncpy(reinterpret_cast<char*>(d), depot.GetString(), CDepot::kCodeSize - 1);
   }
   if (!ajout) q = -q, v = -v, t = -t;
-  Add(d, champ, q);
-  Add(d, champ + 8, v);
+  AddArticleStock(d, champ, q);
+  AddArticleStock(d, champ + 8, v);
   if (type == typeTicket) {
-    Add(d, kDepotQteVenteCaisse, q);
-    Add(d, kDepotQteVenteCaisse + 8, t);
+    AddArticleStock(d, kDepotQteVenteCaisse, q);
+    AddArticleStock(d, kDepotQteVenteCaisse + 8, t);
   }
   return true;
 }
@@ -243,11 +243,11 @@ bool CArticle::AppliquerMouvement(int type, const Chaine& depot, double q, doubl
   if (!applique) return true;
   if (!MAJStockDepotArticle(depot, type, q, v, t, ajout)) return false;
   const double sens = ajout ? 1 : -1;
-  Add(r, qte, sens * q);
-  Add(r, qte + 8, sens * v);
+  AddArticleStock(r, qte, sens * q);
+  AddArticleStock(r, qte + 8, sens * v);
   if (type == typeTicket) {
-    Add(r, kQteVenteCaisse, sens * q);
-    Add(r, kValVenteCaisse, sens * t);
+    AddArticleStock(r, kQteVenteCaisse, sens * q);
+    AddArticleStock(r, kValVenteCaisse, sens * t);
   }
   if (type == typeInventaire && ajout && complet) {
     RecordPut(r, kDateInventaire, date);
@@ -271,7 +271,7 @@ bool CArticle::MAJStock(const uint8_t* ligne, double q, double v, bool ajout, bo
   }
   const bool stock = !r[kHorsStock];
   const bool posterieur = IsPosterieur(depot, ligne, kDate, kDateEffetStock);
-  const double t = type == typeTicket ? Get(ligne, kMontantNet) : 0.0;
+  const double t = type == typeTicket ? LireDouble(ligne, kMontantNet) : 0.0;
   bool applique = false;
   if (!AppliquerMouvement(type, depot, q, v, t, ajout, stock, posterieur, ligne, Date(ligne, kDate), true, &applique))
     return false;
@@ -329,18 +329,18 @@ bool CArticle::MAJDernierAchat(const uint8_t* ligne, double q, bool ajout) {
                                      RecordGet<int32_t>(r, kNumeroDernierAchat), true))
       return true;
     prendre(ligne, q);
-    if (Get(ligne, LigneStock::kFraisApproche) != 0 || (s && s[kSocieteDernierPxSansFormule]))
-      RecordPut(r, kDernierPxAchat, Get(ligne, kPxUnitaire));
+    if (LireDouble(ligne, LigneStock::kFraisApproche) != 0 || (s && s[kSocieteDernierPxSansFormuleArticleStock]))
+      RecordPut(r, kDernierPxAchat, LireDouble(ligne, kPxUnitaire));
     else
-      coutDe(Get(ligne, kPxUnitaire));
+      coutDe(LireDouble(ligne, kPxUnitaire));
     return true;
   }
   GDataTable lignes(kTableLigne);
   if (!lignes.GetBuffer()) return false;
   if (DerniereLigne(lignes, ligne[kType], ligne)) {
     const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
-    prendre(l, Get(l, kQuantite));
-    coutDe(Get(l, kPxUnitaire));
+    prendre(l, LireDouble(l, kQuantite));
+    coutDe(LireDouble(l, kPxUnitaire));
   } else {
     r[kTypeDernierAchat] = 0;
     RecordPut(r, kDateDernierAchat, EDate());
@@ -417,7 +417,7 @@ bool CArticle::IntegrerFraisApproche(const uint8_t* code, double frais, double p
   const long pos = LireVerrouiller(*this, code);
   bool ok = pos != -2;
   const int decimales = EAppServices::CurrentDecimals().unitPrices;
-  if (pos >= 0 && Rounded(frais - Get(r, kFraisApproche), decimales) == 0) {
+  if (pos >= 0 && RoundedArticleStock(frais - LireDouble(r, kFraisApproche), decimales) == 0) {
     // A multiplying first operator keeps the price with 1, any other with 0.
     for (int k = 0; k < 4; ++k) RecordPut(r, kOperande + 8 * k, k == 0 && r[kOperateur] == 2 ? 1.0 : 0.0);
     RecordPut(r, kNouveauPrixAchat, pxAchat);
@@ -439,7 +439,7 @@ bool CArticle::IntegrerFraisApproche(const uint8_t* code, double frais, double p
 double CArticle::GetPxValorisation() {
   const uint8_t* r = Record();
   if (!r) return 0.0;
-  return IsValoDernierPxAchat() ? Get(r, kDernierPxAchat) : Get(r, kPMP);
+  return IsValoDernierPxAchat() ? LireDouble(r, kDernierPxAchat) : LireDouble(r, kPMP);
 }
 
 bool CArticle::MAJStockLigne(uint8_t* ligne, bool ajout) {
@@ -448,8 +448,8 @@ bool CArticle::MAJStockLigne(uint8_t* ligne, bool ajout) {
     const double cout = GetPxValorisation();
     RecordPut(ligne, kPxValorisation, cout);
     const uint8_t type = ligne[kType];
-    const double q = Get(ligne, kQuantite);
-    const double base = type == typeInventaire || type == typeEntree ? Get(ligne, kPxUnitaire) : cout;
+    const double q = LireDouble(ligne, kQuantite);
+    const double base = type == typeInventaire || type == typeEntree ? LireDouble(ligne, kPxUnitaire) : cout;
     const double v = q * base;
     const bool ticketReserve = type == typeTicket && ligne[kTypeLigneStock] == 3;
     // A line followed by its components leaves the movement to them, but
@@ -490,7 +490,7 @@ bool CArticle::MAJStockComp(const uint8_t* comp, double q, double v, int sousTyp
     default: break;
   }
   if (!change) return true;  // the lock goes with the caller's Unlock
-  const double t = type == typeTicket ? Get(comp, kCompMontantNet) : 0.0;
+  const double t = type == typeTicket ? LireDouble(comp, kCompMontantNet) : 0.0;
   if (!AppliquerMouvement(type, depot, q, v, t, ajout, stock, posterieur, comp, Date(comp, kCompDate), false))
     return false;
   CalcStocks();
@@ -502,7 +502,7 @@ bool CArticle::MAJStockLigneComp(uint8_t* comp, double quantite, int sousType, b
   return MouvementVerrouille(comp + kCompCodeArticle, LigneStock::Texte(comp, kCompCodeDepot, kCodeDepotSize), [&] {
     const double cout = GetPxValorisation();
     RecordPut(comp, kCompPxValorisation, cout);
-    return MAJStockComp(comp, quantite, Get(comp, kCompQuantite) * cout, sousType, ajout);
+    return MAJStockComp(comp, quantite, LireDouble(comp, kCompQuantite) * cout, sousType, ajout);
   });
 }
 
@@ -531,7 +531,7 @@ double CArticle::CalcQteEnCours(int type, const Chaine& depot) {
     for (long l = lignes.GetFirst(kCleTiers); l >= 0; l = lignes.GetNext()) {
       const auto* ligne = static_cast<const uint8_t*>(lignes.GetBuffer());
       if (filtre && std::memcmp(ligne + kCodeDepot, code, CDepot::kCodeSize) != 0) continue;
-      total += Get(ligne, kQteRestante);
+      total += LireDouble(ligne, kQteRestante);
     }
     char cleComp[30];
     cleComp[0] = static_cast<char>(type);
@@ -542,7 +542,7 @@ double CArticle::CalcQteEnCours(int type, const Chaine& depot) {
     for (long l = comps.GetFirst(kCompCleTypeArticle); l >= 0; l = comps.GetNext()) {
       const auto* comp = static_cast<const uint8_t*>(comps.GetBuffer());
       if (filtre && std::memcmp(comp + kCompCodeDepot, code, CDepot::kCodeSize) != 0) continue;
-      total += Get(comp, kCompQteRestante);
+      total += LireDouble(comp, kCompQteRestante);
     }
   }
   return total;
@@ -555,12 +555,12 @@ double CArticle::CalcQteACommander(int base, double multiple, const Chaine& depo
   double d = stock - deduction;
   const bool parDepot = CDepot::IsMultiDepots() && !depot.IsEmpty();
   // The order quantities of the depot's entry, or of the article.
-  double cdeFourn = Get(r, kQteCdeFourn), cdeClient = Get(r, kQteCdeClient);
+  double cdeFourn = LireDouble(r, kQteCdeFourn), cdeClient = LireDouble(r, kQteCdeClient);
   if (parDepot && base <= 2) {
     const int k = FindDepotEntry(depot);
     const uint8_t* e = k >= 0 ? r + kDepots + kTailleDepot * k : nullptr;
-    cdeFourn = e && e[0] ? Get(e, kDepotQteCdeFourn) : 0.0;
-    cdeClient = e && e[0] ? Get(e, kDepotQteCdeClient) : 0.0;
+    cdeFourn = e && e[0] ? LireDouble(e, kDepotQteCdeFourn) : 0.0;
+    cdeClient = e && e[0] ? LireDouble(e, kDepotQteCdeClient) : 0.0;
   }
   switch (base) {
     case 0: d += cdeFourn - cdeClient; break;
@@ -591,10 +591,10 @@ double CArticle::CalcQteACommander(int base, double multiple, const Chaine& depo
 double CArticle::CalcQteACommanderDepot(int base, double multiple, const Chaine& depot, double deduction) {
   const uint8_t* r = Record();
   if (!r) return 0;
-  double stock = Get(r, kStockReel);
+  double stock = LireDouble(r, kStockReel);
   if (CDepot::IsMultiDepots() && !depot.IsEmpty()) {
     const int k = FindDepotEntry(depot);
-    stock = k >= 0 && r[kDepots + kTailleDepot * k] ? Get(r, kStocksDepots + kTailleStocksDepot * k) : 0.0;
+    stock = k >= 0 && r[kDepots + kTailleDepot * k] ? LireDouble(r, kStocksDepots + kTailleStocksDepot * k) : 0.0;
   }
   return CalcQteACommander(base, multiple, depot, stock, deduction);
 }
@@ -642,15 +642,15 @@ bool CArticle::DevaliderInventaire(const uint8_t* piece, ListeProgression* progr
     }
     if (avant) {
       uint8_t* r = Record();
-      const double qte = Get(ligne, kQuantite), valeur = qte * Get(ligne, kPxUnitaire);
-      Add(r, kQteInventaire, -qte);
-      Add(r, kValInventaire, -valeur);
+      const double qte = LireDouble(ligne, kQuantite), valeur = qte * LireDouble(ligne, kPxUnitaire);
+      AddArticleStock(r, kQteInventaire, -qte);
+      AddArticleStock(r, kValInventaire, -valeur);
       if (CDepot::IsMultiDepots()) {
         const int k = FindDepotEntry(LigneStock::Texte(ligne, kCodeDepot, kCodeDepotSize));
         uint8_t* e = k >= 0 ? r + kDepots + kTailleDepot * k : nullptr;
         if (e && e[0]) {
-          Add(e, kDepotQteInventaire, -qte);
-          Add(e, kDepotQteInventaire + 8, -valeur);
+          AddArticleStock(e, kDepotQteInventaire, -qte);
+          AddArticleStock(e, kDepotQteInventaire + 8, -valeur);
         }
       }
       std::memcpy(r + kDateInventaire, avant + kDate, 4);

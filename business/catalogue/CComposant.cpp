@@ -17,7 +17,7 @@ namespace {
 // Company option: every composed article keeps its components' amounts.
 constexpr int kSocieteMajComposants = dict::Societe::OptionMAJArtCompose.offset;
 
-double Get(const uint8_t* r, int offset) { return RecordGet<double>(r, offset); }
+double GetComposant(const uint8_t* r, int offset) { return RecordGet<double>(r, offset); }
 
 }  // namespace
 
@@ -67,11 +67,11 @@ void CComposant::CalcVentilation() {
     if (Articles().GetEqual(0, r + kCodeCompose, kCodeSize) < 0) return;
     compose = static_cast<const uint8_t*>(Articles().GetBuffer());
   }
-  const double quantite = Get(r, kQuantite);
+  const double quantite = GetComposant(r, kQuantite);
   for (int i = 0; i < kNbTarifs; ++i) {
-    const double pourc = Get(r, kPourcVentilation + 8 * i);
+    const double pourc = GetComposant(r, kPourcVentilation + 8 * i);
     if (pourc != 0 && quantite != 0)
-      RecordPut(r, kMontantVentilation + 8 * i, Get(compose, CArticle::kPxVenteHT + 8 * i) * pourc / 100);
+      RecordPut(r, kMontantVentilation + 8 * i, GetComposant(compose, CArticle::kPxVenteHT + 8 * i) * pourc / 100);
   }
 }
 
@@ -110,24 +110,24 @@ bool CComposant::CalcPrixCompose(uint8_t* compose, bool achat, bool ht, bool ttc
       }
     }
     bool fixe = false;
-    for (int i = 0; i < kNbTarifs && !achat; ++i) fixe = fixe || Get(c, kMontantVentilation + 8 * i) != 0;
+    for (int i = 0; i < kNbTarifs && !achat; ++i) fixe = fixe || GetComposant(c, kMontantVentilation + 8 * i) != 0;
     if (fixe) {
-      for (int i = 0; i < kNbTarifs; ++i) total[i] += Get(c, kMontantVentilation + 8 * i);
+      for (int i = 0; i < kNbTarifs; ++i) total[i] += GetComposant(c, kMontantVentilation + 8 * i);
       continue;
     }
     if (!existe) continue;
     Articles().InitCalculPrix();
-    const double quantite = Get(c, kQuantite);
+    const double quantite = GetComposant(c, kQuantite);
     for (int t = 0; t < kNbTarifs; ++t) {
       Articles().GetCalculPrix()->CalcPxVenteTTC(t, false);
       const int offset = achat ? CArticle::kPxAchat : modeHT ? CArticle::kPxVenteHT + 8 * t : CArticle::kPxVenteTTC + 8 * t;
-      total[t] += quantite * Get(a, offset);
+      total[t] += quantite * GetComposant(a, offset);
     }
   }
 
   if (modeHT) {
     const bool avecEdite = edite != nullptr;
-    const double qteEditee = avecEdite ? Get(edite, kQuantite) : 0;
+    const double qteEditee = avecEdite ? GetComposant(edite, kQuantite) : 0;
     auto estEdite = [&](const uint8_t* c) {
       return avecEdite && std::strncmp(reinterpret_cast<const char*>(c + kCodeComposant),
                                        reinterpret_cast<const char*>(edite + kCodeComposant), kCodeSize) == 0;
@@ -137,36 +137,36 @@ bool CComposant::CalcPrixCompose(uint8_t* compose, bool achat, bool ht, bool ttc
       uint8_t* c = Record();
       const bool existe = LireArticle(c);
       const auto* a = static_cast<const uint8_t*>(Articles().GetBuffer());
-      const double quantite = Get(c, kQuantite);
+      const double quantite = GetComposant(c, kQuantite);
       for (int i = 0; i < kNbTarifs; ++i) {
         if (total[i] == 0) continue;
         const int montant = kMontantVentilation + 8 * i;
-        const double m = Get(c, montant);
-        if ((m == 0 || total[i] != Get(compose, CArticle::kPxVenteHT + 8 * i) || modifie) && existe && modifie &&
+        const double m = GetComposant(c, montant);
+        if ((m == 0 || total[i] != GetComposant(compose, CArticle::kPxVenteHT + 8 * i) || modifie) && existe && modifie &&
             estEdite(c)) {
           if (m == 0) {
-            RecordPut(c, montant, Get(a, CArticle::kPxVenteHT + 8 * i) * quantite);
+            RecordPut(c, montant, GetComposant(a, CArticle::kPxVenteHT + 8 * i) * quantite);
           } else if (qteEditee != 0) {
             const double nouveau = m / qteEditee * quantite;
             total[i] += nouveau - m;
             RecordPut(c, montant, nouveau);
           }
         }
-        RecordPut(c, kPourcVentilation + 8 * i, Get(c, montant) / total[i] * 100);
+        RecordPut(c, kPourcVentilation + 8 * i, GetComposant(c, montant) / total[i] * 100);
       }
       if (majComposants && modifie && estEdite(c)) Update(p);
     }
     bool different = false;
-    for (int i = 0; i < kNbTarifs; ++i) different = different || total[i] != Get(compose, CArticle::kPxVenteHT + 8 * i);
+    for (int i = 0; i < kNbTarifs; ++i) different = different || total[i] != GetComposant(compose, CArticle::kPxVenteHT + 8 * i);
     if (different) {
       for (int i = 0; i < kNbTarifs; ++i)
-        if (Get(compose, CArticle::kPxVenteHT + 8 * i) == 0) RecordPut(compose, CArticle::kPxVenteHT + 8 * i, total[i]);
+        if (GetComposant(compose, CArticle::kPxVenteHT + 8 * i) == 0) RecordPut(compose, CArticle::kPxVenteHT + 8 * i, total[i]);
       for (long p : positions) {
         if (RePos(p) < 0) continue;
         uint8_t* c = Record();
         for (int i = 0; i < kNbTarifs; ++i)
           if (total[i] != 0)
-            RecordPut(c, kPourcVentilation + 8 * i, Get(c, kMontantVentilation + 8 * i) / total[i] * 100);
+            RecordPut(c, kPourcVentilation + 8 * i, GetComposant(c, kMontantVentilation + 8 * i) / total[i] * 100);
         if (majComposants && modifie && !estEdite(c)) Update(p);
       }
     }

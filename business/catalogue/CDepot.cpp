@@ -23,10 +23,10 @@ constexpr int kFormatDateInventaire = 229;
 // Tables that hang on a depot, with the key that begins with its code.
 constexpr int kClients = dict::Client::kTableId, kCleClientDepot = 8;
 constexpr int kFournisseurs = dict::Fourn::kTableId, kCleFournisseurDepot = 4;
-constexpr int kStatArt = dict::StatArt::kTableId, kCleStatDepot = 2;
-constexpr int kArtReappro = dict::ArtReappro::kTableId, kCleReapproDepot = 1;
-constexpr int kArtInventaire = dict::ArtInventaire::kTableId, kCleInventaireDepot = 0;
-constexpr int kArtDepot = dict::ArtDepot::kTableId, kArtDepotCodeDepot = dict::ArtDepot::CodeDepot.offset;
+constexpr int kStatArtDepot = dict::StatArt::kTableId, kCleStatDepot = 2;
+constexpr int kArtReapproDepot = dict::ArtReappro::kTableId, kCleReapproDepot = 1;
+constexpr int kArtInventaireDepot = dict::ArtInventaire::kTableId, kCleInventaireDepot = 0;
+constexpr int kArtDepotDepot = dict::ArtDepot::kTableId, kArtDepotCodeDepot = dict::ArtDepot::CodeDepot.offset;
 
 // The figures of an article statistics record that tie it to its depot.
 bool StatistiquesNonNulles(const uint8_t* stat) {
@@ -164,12 +164,12 @@ bool CDepot::DeleteOne(long position) {
   std::memcpy(code, Record() + kCode, kCodeSize);
   code[kCodeSize - 1] = 0;
   if (!StartTransaction()) return false;
-  bool ok = GDataTable::DeleteOne(GetCurrent()) && SupprimerPlage(kStatArt, kCleStatDepot, code, kCodeSize) &&
-            SupprimerPlage(kArtReappro, kCleReapproDepot, code, kCodeSize) &&
-            SupprimerPlage(kArtInventaire, kCleInventaireDepot, code, kCodeSize);
+  bool ok = GDataTable::DeleteOne(GetCurrent()) && SupprimerPlage(kStatArtDepot, kCleStatDepot, code, kCodeSize) &&
+            SupprimerPlage(kArtReapproDepot, kCleReapproDepot, code, kCodeSize) &&
+            SupprimerPlage(kArtInventaireDepot, kCleInventaireDepot, code, kCodeSize);
   if (ok) {
     // The article-depot records have no key by depot.
-    GDataTable presences(kArtDepot);
+    GDataTable presences(kArtDepotDepot);
     for (long p = presences.GetFirst(0); ok && p >= 0; p = presences.GetNext()) {
       const auto* r = static_cast<const char*>(presences.GetBuffer());
       if (std::strncmp(r + kArtDepotCodeDepot, code, kCodeSize) == 0) ok = presences.EDataTable::DeleteOne(p);
@@ -261,7 +261,7 @@ bool CDepot::CanDelete(QWidget* parent, bool show) {
     if (fournisseurs.GetFirst(kCleFournisseurDepot) >= 0) reason = kDepotFournisseurs;
   }
   if (!reason) {
-    GDataTable stats(kStatArt);
+    GDataTable stats(kStatArtDepot);
     stats.SetKeyRange(kCleStatDepot, code, kCodeSize, nullptr, 0);
     for (long p = stats.GetFirst(kCleStatDepot); p >= 0 && !reason; p = stats.GetNext())
       if (StatistiquesNonNulles(static_cast<const uint8_t*>(stats.GetBuffer()))) reason = kDepotArticles;

@@ -1,5 +1,6 @@
 #include "business/catalogue/CFamille.h"
 #include "base/StringText.h"
+#include "business/catalogue/Libelles.h"
 #include "data/GTableClasses.h"
 
 #include <algorithm>
@@ -29,31 +30,27 @@
 namespace {
 
 // Company defaults of a new family.
-constexpr int kSocieteComptesC[4] = {dict::Societe::RacineCompte14.offset, dict::Societe::RacineCompte15.offset,
+constexpr int kSocieteComptesCFamille[4] = {dict::Societe::RacineCompte14.offset, dict::Societe::RacineCompte15.offset,
                                      dict::Societe::RacineCompte10.offset, dict::Societe::RacineCompte11.offset};
-constexpr int kSocieteCompteA = dict::Societe::RacineCompte12.offset,
-              kSocieteCompteB = dict::Societe::RacineCompte13.offset;
+constexpr int kSocieteCompteAFamille = dict::Societe::RacineCompte12.offset,
+              kSocieteCompteBFamille = dict::Societe::RacineCompte13.offset;
 constexpr int kSocieteArrondi = dict::Societe::InclusTaxeSaisiPx.offset;
-constexpr int kSocieteCodeTVA = dict::Societe::CodeTVADefautTarifs.offset;
-constexpr int kSocieteOption = dict::Societe::FamillesArticlesNouveauOption.offset;
+constexpr int kSocieteCodeTVAFamille = dict::Societe::CodeTVADefautTarifs.offset;
+constexpr int kSocieteOptionFamilleFamille = dict::Societe::FamillesArticlesNouveauOption.offset;
 constexpr int kTailleCompte = dict::Famille::ParamC1.width;
 // Defaults of a new supplier family.
 constexpr int kSocieteCompteFourn = dict::Societe::RacineCompte7.offset;
 
 // Tables that hang on a family code.
 constexpr int kStatFamArt = dict::StatFamArt::kTableId, kStatFamFrn = dict::StatFamFrn::kTableId;
-constexpr int kPromItem = dict::PromItem::kTableId, kGTArtFam = dict::GTArtFam::kTableId, kItemFamille = 1, kCodeItemSize = dict::PromItem::CodeItem.width;
-constexpr int kDescArt = dict::DescArt::kTableId, kDescCodeSize = dict::DescArt::Code.width;
-constexpr int kImages = dict::Images::kTableId, kImageCodeSize = dict::Images::Code.width, kImageFamille = 11;
-constexpr int kFournTableId = dict::Fourn::kTableId, kFournCleFamille = 3;
+constexpr int kPromItemFamille = dict::PromItem::kTableId, kGTArtFam = dict::GTArtFam::kTableId, kItemFamille = 1, kCodeItemSize = dict::PromItem::CodeItem.width;
+constexpr int kDescArtFamille = dict::DescArt::kTableId, kDescCodeSize = dict::DescArt::Code.width;
+constexpr int kImagesFamille = dict::Images::kTableId, kImageCodeSizeFamille = dict::Images::Code.width, kImageFamille = 11;
+constexpr int kFournTableIdFamille = dict::Fourn::kTableId, kFournCleFamille = 3;
 
-void PutText(uint8_t* r, int offset, int size, const Chaine& text) {
+void PutTextFamille(uint8_t* r, int offset, int size, const Chaine& text) {
   std::memset(r + offset, 0, size);
   std::strncpy(reinterpret_cast<char*>(r + offset), text.GetString(), size - 1);
-}
-
-Chaine TexteSociete(const uint8_t* s, int offset, int size) {
-  return Chaine(reinterpret_cast<const char*>(s + offset), size, true);
 }
 
 // Range tests of the list reports: the code between two bounds (bytes),
@@ -93,15 +90,15 @@ void CFamille::InitBuffer() {
   if (!r) return;
   if (s) {
     for (int k = 0; k < 4; ++k)
-      PutText(r, kParamC + kTailleCompte * k, kTailleCompte, TexteSociete(s, kSocieteComptesC[k], kTailleCompte));
+      PutTextFamille(r, kParamC + kTailleCompte * k, kTailleCompte, ChampTexte(s, kSocieteComptesCFamille[k], kTailleCompte));
     for (int k = 0; k < 10; ++k) {
-      PutText(r, kParamA + 32 * k, kTailleCompte, TexteSociete(s, kSocieteCompteA, kTailleCompte));
-      PutText(r, kParamA + 16 + 32 * k, kTailleCompte, TexteSociete(s, kSocieteCompteB, kTailleCompte));
+      PutTextFamille(r, kParamA + 32 * k, kTailleCompte, ChampTexte(s, kSocieteCompteAFamille, kTailleCompte));
+      PutTextFamille(r, kParamA + 16 + 32 * k, kTailleCompte, ChampTexte(s, kSocieteCompteBFamille, kTailleCompte));
     }
     for (int i = 0; i < CArticle::kNbTarifs; ++i) {
       r[kArrondi + i] = s[kSocieteArrondi];
       RecordPut(r, kCoeff + 8 * i, RecordGet<double>(s, CSociete::kCoeffDefaut + 8 * i));
-      r[kCodeTVA + i] = s[kSocieteCodeTVA + i];
+      r[kCodeTVA + i] = s[kSocieteCodeTVAFamille + i];
     }
   }
   RecordPut(r, kColisage, 1.0f);
@@ -110,9 +107,9 @@ void CFamille::InitBuffer() {
   RecordPut(r, kOperande, 1.0);
   r[kRecalculCoeff] = 1;
   RecordPut<int16_t>(r, kStatut, 1);
-  PutText(r, kFormule, kFormuleSize, "1");
+  PutTextFamille(r, kFormule, kFormuleSize, "1");
   EAppServices* app = EAppServices::Get();
-  if (s && !(app && app->IsFrontOffice())) r[kOptionSociete] = s[kSocieteOption];
+  if (s && !(app && app->IsFrontOffice())) r[kOptionSociete] = s[kSocieteOptionFamilleFamille];
 }
 
 void CFamille::CalcExtensions() {
@@ -181,16 +178,16 @@ bool CFamille::DeleteOne(long position) {
   if (!StartTransaction()) return false;
   // The family's statistics of every depot.
   bool ok = SupprimerPlage(kStatFamArt, 0, code.data(), kCodeSize);
-  for (int table : {kPromItem, kGTArtFam}) {
+  for (int table : {kPromItemFamille, kGTArtFam}) {
     const std::vector<char> key = CleTypeCode(kItemFamille, code.data(), kCodeSize, kCodeItemSize, true);
     ok = ok && SupprimerPlage(table, 1, key.data(), static_cast<int>(key.size()));
   }
   for (uint8_t kind : {uint8_t{4}, uint8_t{3}}) {
     const std::vector<char> key = CleTypeCode(kind, code.data(), kCodeSize, kDescCodeSize, true);
-    ok = ok && SupprimerPlage(kDescArt, 0, key.data(), static_cast<int>(key.size()));
+    ok = ok && SupprimerPlage(kDescArtFamille, 0, key.data(), static_cast<int>(key.size()));
   }
-  const std::vector<char> image = CleTypeCode(kImageFamille, code.data(), kCodeSize, kImageCodeSize, false);
-  ok = ok && SupprimerPlage(kImages, 0, image.data(), static_cast<int>(image.size()));
+  const std::vector<char> image = CleTypeCode(kImageFamille, code.data(), kCodeSize, kImageCodeSizeFamille, false);
+  ok = ok && SupprimerPlage(kImagesFamille, 0, image.data(), static_cast<int>(image.size()));
   ok = ok && RePos(pos) >= 0 && GDataTable::DeleteOne(pos);
   return Fin(*this, ok);
 }
@@ -231,16 +228,16 @@ void CFamilleFourn::InitBuffer() {
   uint8_t* r = Record();
   const uint8_t* s = EAppServices::CurrentSocieteRecord();
   if (!r || !s) return;
-  PutText(r, kCompte, kCompteSize, TexteSociete(s, kSocieteCompteFourn, kCompteSize));
+  PutTextFamille(r, kCompte, kCompteSize, ChampTexte(s, kSocieteCompteFourn, kCompteSize));
   const auto copier = [&](const DFieldLayout& champ, const DFieldLayout& defaut) {
     std::memcpy(r + champ.offset, s + defaut.offset, champ.width);
   };
   copier(dict::FamilleFourn::RegimeDefautDeclarationMontants, dict::Societe::DefautFamillesFournNouveau);
   copier(dict::FamilleFourn::NumeroPlaceDefautDeclaration, dict::Societe::NumeroConditionLivraison);
   copier(dict::FamilleFourn::NatureDefautDeclaration, dict::Societe::DefautFamillesFournNouveau2);
-  PutText(r, dict::FamilleFourn::ConditionsDefautDeclaration.offset,
+  PutTextFamille(r, dict::FamilleFourn::ConditionsDefautDeclaration.offset,
           dict::FamilleFourn::ConditionsDefautDeclaration.width,
-          TexteSociete(s, dict::Societe::DefautFamillesFournNouveau3.offset,
+          ChampTexte(s, dict::Societe::DefautFamillesFournNouveau3.offset,
                        dict::Societe::DefautFamillesFournNouveau3.width));
   copier(dict::FamilleFourn::ModeTransportDefautDeclaration, dict::Societe::DefautFamillesFournNouveau4);
   copier(dict::FamilleFourn::RegimeDefautDeclarationMontants2, dict::Societe::DefautFamillesFournNouveau5);
@@ -258,7 +255,7 @@ Chaine CFamilleFourn::GetLibelleRegime(int regime) {
 
 void CFamilleFourn::CalcExtensions() {
   GDataTable::CalcExtensions();
-  if (uint8_t* r = Record()) PutText(r, kLibelleRegime, kLibelleRegimeSize, GetLibelleRegime(r[kRegime]));
+  if (uint8_t* r = Record()) PutTextFamille(r, kLibelleRegime, kLibelleRegimeSize, GetLibelleRegime(r[kRegime]));
 }
 
 bool CFamilleFourn::IsInFilter() {
@@ -281,7 +278,7 @@ bool CFamilleFourn::DeleteOne(long position) {
 }
 
 bool CFamilleFourn::CanDelete(QWidget* parent, bool show) {
-  GDataTable fournisseurs(kFournTableId);
+  GDataTable fournisseurs(kFournTableIdFamille);
   char code[kCodeSize] = {};
   std::strncpy(code, reinterpret_cast<const char*>(Record() + kCode), kCodeSize - 1);
   fournisseurs.SetKeyRange(kFournCleFamille, code, kCodeSize, nullptr, 0);

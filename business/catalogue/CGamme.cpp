@@ -1,5 +1,6 @@
 #include "business/catalogue/CGamme.h"
 #include "base/StringText.h"
+#include "business/catalogue/Libelles.h"
 #include "data/GTableClasses.h"
 
 #include <cstring>
@@ -23,21 +24,18 @@
 
 namespace {
 
-constexpr int kImages = dict::Images::kTableId, kImageCodeSize = dict::Images::Code.width;
+constexpr int kImagesGamme = dict::Images::kTableId, kImageCodeSizeGamme = dict::Images::Code.width;
 constexpr int kArtMaster = dict::ArtMaster::kTableId, kArtMasterCleCollection = 1;
 constexpr int kCleArticleGamme = 9;  // + axis - 1
 constexpr int kCleArticleCollection = 7;
 
-Chaine Texte(const uint8_t* p, int offset, int size) {
-  return Chaine(reinterpret_cast<const char*>(p + offset), size, true);
-}
-void PutText(uint8_t* p, int offset, int size, const Chaine& text) { RecordPutText(p, offset, size, text.GetString()); }
-std::vector<char> Cle(const Chaine& code, int size) {
+void PutTextGamme(uint8_t* p, int offset, int size, const Chaine& text) { RecordPutText(p, offset, size, text.GetString()); }
+std::vector<char> CleGamme(const Chaine& code, int size) {
   std::vector<char> key(size, 0);
   RecordPutText(reinterpret_cast<uint8_t*>(key.data()), 0, size, code.GetString());
   return key;
 }
-bool Hors(const Chaine& valeur, const uint8_t* sel, int de, int a, int size) {
+bool HorsGamme(const Chaine& valeur, const uint8_t* sel, int de, int a, int size) {
   return RecordHorsBornes(valeur, sel, de, a, size);
 }
 
@@ -85,15 +83,15 @@ int CGamme1::GetLgGamme(int axe) {
 void CGamme1::NormaliserCode() {
   uint8_t* r = Record();
   if (!r) return;
-  Chaine code = Texte(r, kCode, kCodeSize);
+  Chaine code = ChampTexte(r, kCode, kCodeSize);
   code.MakeUpper();
   while (code.GetLength() < GetLgGamme(m_axe) && code.GetLength() < kCodeSize - 1) code += "0";
-  PutText(r, kCode, kCodeSize, code);
+  PutTextGamme(r, kCode, kCodeSize, code);
 }
 
 void CGamme1::CalcCodeImage() {
   uint8_t* r = Record();
-  if (r && GetSizeBuffer() >= kCodeImage + kCodeImageSize) PutText(r, kCodeImage, kCodeImageSize, CodeImage(m_axe, Texte(r, kCode, kCodeSize)));
+  if (r && GetSizeBuffer() >= kCodeImage + kCodeImageSize) PutTextGamme(r, kCodeImage, kCodeImageSize, CodeImage(m_axe, ChampTexte(r, kCode, kCodeSize)));
 }
 
 long CGamme1::Insert() {
@@ -111,10 +109,10 @@ void CGamme1::CalcExtensions() {
 bool CGamme1::DeleteOne(long position) {
   const long pos = position < 0 ? GetCurrent() : position;
   if (pos < 0 || RePos(pos) < 0) return GDataTable::DeleteOne(position);
-  std::vector<char> key = Cle(CodeImage(m_axe, Texte(Record(), kCode, kCodeSize)), kImageCodeSize);
+  std::vector<char> key = CleGamme(CodeImage(m_axe, ChampTexte(Record(), kCode, kCodeSize)), kImageCodeSizeGamme);
   key.push_back(static_cast<char>(kImageValeur));
   if (!StartTransaction()) return false;
-  const bool ok = SupprimerPlage(kImages, 0, key.data(), static_cast<int>(key.size())) && RePos(pos) >= 0 &&
+  const bool ok = SupprimerPlage(kImagesGamme, 0, key.data(), static_cast<int>(key.size())) && RePos(pos) >= 0 &&
                   GDataTable::DeleteOne(pos);
   if (!ok || !CloseTransaction()) {
     AbortTransaction();
@@ -126,8 +124,8 @@ bool CGamme1::DeleteOne(long position) {
 bool CGamme1::CanDelete(QWidget* parent, bool show) {
   const uint8_t* r = Record();
   if (!r) return false;
-  const Chaine code = Texte(r, kCode, kCodeSize);
-  const std::vector<char> key = Cle(code, kCodeSize);
+  const Chaine code = ChampTexte(r, kCode, kCodeSize);
+  const std::vector<char> key = CleGamme(code, kCodeSize);
   {
     CArticle articles;
     articles.bSansCalcExtensions = true;
@@ -136,7 +134,7 @@ bool CGamme1::CanDelete(QWidget* parent, bool show) {
       if (show && parent) {
         Chaine text;
         text.Format(Texte(kRattacheArticle).GetString(), GetDescriptionGamme(m_axe).GetString(), code.GetString(),
-                    Texte(static_cast<const uint8_t*>(articles.GetBuffer()), CArticle::kCodeArtMaster,
+                    ChampTexte(static_cast<const uint8_t*>(articles.GetBuffer()), CArticle::kCodeArtMaster,
                           CArticle::kCodeArtMasterSize)
                         .GetString());
         EAppServices::ShowTaskMessage(parent, Texte(kSuppressionImpossible), EAppServices::kTaskButtonOk, text,
@@ -151,7 +149,7 @@ bool CGamme1::CanDelete(QWidget* parent, bool show) {
     if (show && parent) {
       Chaine text;
       text.Format(Texte(kRattacheCombinaison).GetString(), GetDescriptionGamme(m_axe).GetString(), code.GetString(),
-                  Texte(static_cast<const uint8_t*>(combinaisons.GetBuffer()), CCombiGammes::kGamme1, kCodeSize)
+                  ChampTexte(static_cast<const uint8_t*>(combinaisons.GetBuffer()), CCombiGammes::kGamme1, kCodeSize)
                       .GetString());
       EAppServices::ShowTaskMessage(parent, Chaine(), EAppServices::kTaskButtonOk, text,
                                     EAppServices::kTaskIconError, 0);
@@ -164,7 +162,7 @@ bool CGamme1::CanDelete(QWidget* parent, bool show) {
 bool CGamme1::IsInFilter() {
   const uint8_t* r = Record();
   if (!r) return false;
-  const Chaine code = Texte(r, kCode, kCodeSize);
+  const Chaine code = ChampTexte(r, kCode, kCodeSize);
   if (GetFilterKind() == kFiltreListe) {
     const auto* codes = static_cast<const std::vector<Chaine>*>(GetFilter());
     if (!codes) return false;
@@ -173,7 +171,7 @@ bool CGamme1::IsInFilter() {
     return false;
   }
   if (!m_selection) return true;
-  return !Hors(code, m_selection, kSelCodeDe, kSelCodeA, kCodeSize);
+  return !HorsGamme(code, m_selection, kSelCodeDe, kSelCodeA, kCodeSize);
 }
 
 bool CGamme1::OnImporteFieldsInBuffer(ErFieldComposite& fields, EAuxImport* aux, bool existing) {
@@ -234,15 +232,15 @@ Chaine CGamme1::GetLibelleCombinaison(int masque) {
 bool CCollection::IsInFilter() {
   const auto* r = static_cast<const uint8_t*>(GetBuffer());
   if (!m_selection || !r) return true;
-  return !Hors(Texte(r, kCode, kCodeSize), m_selection, kSelCodeDe, kSelCodeA, kCodeSize) &&
-         !Hors(Texte(r, kLibelle, kLibelleSize), m_selection, kSelLibelleDe, kSelLibelleA, kLibelleSize);
+  return !HorsGamme(ChampTexte(r, kCode, kCodeSize), m_selection, kSelCodeDe, kSelCodeA, kCodeSize) &&
+         !HorsGamme(ChampTexte(r, kLibelle, kLibelleSize), m_selection, kSelLibelleDe, kSelLibelleA, kLibelleSize);
 }
 
 bool CCollection::CanDelete(QWidget* parent, bool show) {
   const auto* r = static_cast<const uint8_t*>(GetBuffer());
   if (!r) return false;
-  const Chaine code = Texte(r, kCode, kCodeSize);
-  const std::vector<char> key = Cle(code, kCodeSize);
+  const Chaine code = ChampTexte(r, kCode, kCodeSize);
+  const std::vector<char> key = CleGamme(code, kCodeSize);
   auto refuser = [&](unsigned message, const Chaine& premier) {
     if (show && parent) {
       Chaine text;
@@ -257,13 +255,13 @@ bool CCollection::CanDelete(QWidget* parent, bool show) {
     articles.bSansCalcExtensions = true;
     articles.SetKeyRange(kCleArticleCollection, key.data(), kCodeSize, nullptr, 0);
     if (articles.GetFirst(kCleArticleCollection) >= 0)
-      return refuser(kRattacheArticles, Texte(static_cast<const uint8_t*>(articles.GetBuffer()), CArticle::kCodeArt,
+      return refuser(kRattacheArticles, ChampTexte(static_cast<const uint8_t*>(articles.GetBuffer()), CArticle::kCodeArt,
                                               CArticle::kCodeArtSize));
   }
   GDataTable generiques(kArtMaster);
   generiques.SetKeyRange(kArtMasterCleCollection, key.data(), kCodeSize, nullptr, 0);
   if (generiques.GetFirst(kArtMasterCleCollection) >= 0)
-    return refuser(kRattacheGeneriques, Texte(static_cast<const uint8_t*>(generiques.GetBuffer()), 0, 8));
+    return refuser(kRattacheGeneriques, ChampTexte(static_cast<const uint8_t*>(generiques.GetBuffer()), 0, 8));
   return true;
 }
 

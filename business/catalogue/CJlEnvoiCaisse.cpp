@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/sTime.h"
+#include "business/catalogue/Libelles.h"
 #include "data/EAppServices.h"
 #include "data/GDataTable.h"
 #include "framework/ketrine/DVariable.h"
@@ -18,10 +19,6 @@ Chaine& ExportEnCours() {
   return caisse;
 }
 
-void PutCode(char* at, const Chaine& code, int size) {
-  std::memset(at, 0, size);
-  std::strncpy(at, code.GetString(), size - 1);
-}
 }  // namespace
 
 CJlEnvoiCaisse::CJlEnvoiCaisse(ESchema* schema) : EDataTable(kTableId, schema) {}

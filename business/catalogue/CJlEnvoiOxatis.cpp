@@ -31,7 +31,7 @@ EDate Aujourdhui() {
   return today;
 }
 
-sTime Maintenant() {
+sTime MaintenantJlEnvoiOxatis() {
   sTime now;
   now.SetCurrent(1);
   return now;
@@ -58,28 +58,28 @@ struct Copie {
   int journal, article, size;
 };
 // A field of the journal and where the source record keeps it.
-constexpr Copie Champ(const DFieldLayout& journal, int source) { return {journal.offset, source, journal.width}; }
+constexpr Copie ChampJlEnvoiOxatis(const DFieldLayout& journal, int source) { return {journal.offset, source, journal.width}; }
 // Texts (compared as texts) and raw areas (compared byte for byte).
-constexpr Copie kTextesArticle[] = {Champ(dict::JlEnvoiOxatis::Texte251, dict::Article::Texte1114.offset),
-                                    Champ(dict::JlEnvoiOxatis::Designation, kArtDesignation),
-                                    Champ(dict::JlEnvoiOxatis::CodeFam, kArtCodeFam),
-                                    Champ(dict::JlEnvoiOxatis::Texte146, dict::Article::CodeFamSecond.offset),
-                                    Champ(dict::JlEnvoiOxatis::Texte155, dict::Article::CodeFamTroisieme.offset),
-                                    Champ(dict::JlEnvoiOxatis::ArtFam, dict::Article::Texte1751.offset),
-                                    Champ(dict::JlEnvoiOxatis::ArtFam2, dict::Article::Texte1852.offset),
-                                    Champ(dict::JlEnvoiOxatis::ArtFam3, dict::Article::Texte2053.offset)};
-constexpr Copie kOctetsArticle[] = {Champ(dict::JlEnvoiOxatis::PoidsNet, kArtPoidsNet),
-                                    Champ(dict::JlEnvoiOxatis::Dimension3, kArtDimension3),
-                                    Champ(dict::JlEnvoiOxatis::Dimension1, kArtDimension1),
-                                    Champ(dict::JlEnvoiOxatis::Dimension2, kArtDimension2),
-                                    Champ(dict::JlEnvoiOxatis::TauxTVA0, kArtTauxTVA0),
-                                    Champ(dict::JlEnvoiOxatis::OptionGroupe2, kArtOptionGroupe2),
-                                    Champ(dict::JlEnvoiOxatis::OptionGroupe7, kArtOptionGroupe7),
-                                    Champ(dict::JlEnvoiOxatis::ValeurFamille2, kArtValeurFamille2),
-                                    Champ(dict::JlEnvoiOxatis::Octet1663, kArtOctet2254)};
-constexpr Copie kEtendus[] = {Champ(dict::JlEnvoiOxatis::CodeSecondaire, kArtCodeSecondaire),
-                              Champ(dict::JlEnvoiOxatis::bNonFacturable, kArtNonFacturable),
-                              Champ(dict::JlEnvoiOxatis::OptionGroupe1, kArtOptionGroupe1)};
+constexpr Copie kTextesArticle[] = {ChampJlEnvoiOxatis(dict::JlEnvoiOxatis::Texte251, dict::Article::Texte1114.offset),
+                                    ChampJlEnvoiOxatis(dict::JlEnvoiOxatis::Designation, kArtDesignation),
+                                    ChampJlEnvoiOxatis(dict::JlEnvoiOxatis::CodeFam, kArtCodeFam),
+                                    ChampJlEnvoiOxatis(dict::JlEnvoiOxatis::Texte146, dict::Article::CodeFamSecond.offset),
+                                    ChampJlEnvoiOxatis(dict::JlEnvoiOxatis::Texte155, dict::Article::CodeFamTroisieme.offset),
+                                    ChampJlEnvoiOxatis(dict::JlEnvoiOxatis::ArtFam, dict::Article::Texte1751.offset),
+                                    ChampJlEnvoiOxatis(dict::JlEnvoiOxatis::ArtFam2, dict::Article::Texte1852.offset),
+                                    ChampJlEnvoiOxatis(dict::JlEnvoiOxatis::ArtFam3, dict::Article::Texte2053.offset)};
+constexpr Copie kOctetsArticle[] = {ChampJlEnvoiOxatis(dict::JlEnvoiOxatis::PoidsNet, kArtPoidsNet),
+                                    ChampJlEnvoiOxatis(dict::JlEnvoiOxatis::Dimension3, kArtDimension3),
+                                    ChampJlEnvoiOxatis(dict::JlEnvoiOxatis::Dimension1, kArtDimension1),
+                                    ChampJlEnvoiOxatis(dict::JlEnvoiOxatis::Dimension2, kArtDimension2),
+                                    ChampJlEnvoiOxatis(dict::JlEnvoiOxatis::TauxTVA0, kArtTauxTVA0),
+                                    ChampJlEnvoiOxatis(dict::JlEnvoiOxatis::OptionGroupe2, kArtOptionGroupe2),
+                                    ChampJlEnvoiOxatis(dict::JlEnvoiOxatis::OptionGroupe7, kArtOptionGroupe7),
+                                    ChampJlEnvoiOxatis(dict::JlEnvoiOxatis::ValeurFamille2, kArtValeurFamille2),
+                                    ChampJlEnvoiOxatis(dict::JlEnvoiOxatis::Octet1663, kArtOctet2254)};
+constexpr Copie kEtendus[] = {ChampJlEnvoiOxatis(dict::JlEnvoiOxatis::CodeSecondaire, kArtCodeSecondaire),
+                              ChampJlEnvoiOxatis(dict::JlEnvoiOxatis::bNonFacturable, kArtNonFacturable),
+                              ChampJlEnvoiOxatis(dict::JlEnvoiOxatis::OptionGroupe1, kArtOptionGroupe1)};
 constexpr int kStockEnvoye = dict::JlEnvoiOxatis::EnvoyeStock.offset,
               kCdeEnvoyee = dict::JlEnvoiOxatis::EnvoyeQteCdeClient.offset,
               kDoubleEnvoye = dict::JlEnvoiOxatis::Double302.offset,
@@ -87,10 +87,10 @@ constexpr int kStockEnvoye = dict::JlEnvoiOxatis::EnvoyeStock.offset,
 
 // Family and customer fields.
 constexpr Copie kTextesFamille[] = {{CJlEnvoiOxatis::kLibelleFamille, dict::Famille::Libelle.offset, 33},
-                                    Champ(dict::JlEnvoiOxatis::ArtFam, dict::Famille::TexteWeb1.offset),
-                                    Champ(dict::JlEnvoiOxatis::ArtFam2, dict::Famille::TexteWeb2.offset),
-                                    Champ(dict::JlEnvoiOxatis::ArtFam3, dict::Famille::TexteWeb3.offset)};
-constexpr int kFamilleCodeSize = dict::Famille::Code.width, kClientCodeSize = dict::Client::Code.width;
+                                    ChampJlEnvoiOxatis(dict::JlEnvoiOxatis::ArtFam, dict::Famille::TexteWeb1.offset),
+                                    ChampJlEnvoiOxatis(dict::JlEnvoiOxatis::ArtFam2, dict::Famille::TexteWeb2.offset),
+                                    ChampJlEnvoiOxatis(dict::JlEnvoiOxatis::ArtFam3, dict::Famille::TexteWeb3.offset)};
+constexpr int kFamilleCodeSize = dict::Famille::Code.width, kClientCodeSizeJlEnvoiOxatis = dict::Client::Code.width;
 
 // The aspects: kind, stored date and time, code and date and time in the
 // source record.
@@ -217,7 +217,7 @@ bool CJlEnvoiOxatis::NoteEnvoiArticle(const uint8_t* article, const Chaine& depo
   }
   CopierArticle(article, depot, defaut);
   RecordPut(Record(), kDateEnvoi, Aujourdhui());
-  RecordPut(Record(), kHeureEnvoi, Maintenant());
+  RecordPut(Record(), kHeureEnvoi, MaintenantJlEnvoiOxatis());
   return pos < 0 ? Insert() >= 0 : Update(pos) >= 0;
 }
 
@@ -247,13 +247,13 @@ bool CJlEnvoiOxatis::NoteEnvoiFamille(const uint8_t* famille) {
                  c.size - 1);
   }
   RecordPut(Record(), kDateEnvoi, Aujourdhui());
-  RecordPut(Record(), kHeureEnvoi, Maintenant());
+  RecordPut(Record(), kHeureEnvoi, MaintenantJlEnvoiOxatis());
   return pos < 0 ? Insert() >= 0 : Update(pos) >= 0;
 }
 
 bool CJlEnvoiOxatis::ClientModifie(const uint8_t* client) {
-  char code[kClientCodeSize + 1] = {};
-  std::memcpy(code, client, kClientCodeSize);
+  char code[kClientCodeSizeJlEnvoiOxatis + 1] = {};
+  std::memcpy(code, client, kClientCodeSizeJlEnvoiOxatis);
   // A customer never sent must be sent.
   if (Trouver(typeClient, code) < 0) return true;
   const uint8_t* copie = Record() + kCopieClient;
@@ -273,8 +273,8 @@ bool CJlEnvoiOxatis::ClientModifie(const uint8_t* client) {
 }
 
 bool CJlEnvoiOxatis::NoteEnvoiClient(const uint8_t* client) {
-  char code[kClientCodeSize + 1] = {};
-  std::memcpy(code, client, kClientCodeSize);
+  char code[kClientCodeSizeJlEnvoiOxatis + 1] = {};
+  std::memcpy(code, client, kClientCodeSizeJlEnvoiOxatis);
   const long pos = Trouver(typeClient, code);
   if (pos < 0) {
     InitBuffer();
@@ -287,7 +287,7 @@ bool CJlEnvoiOxatis::NoteEnvoiClient(const uint8_t* client) {
   Record()[dict::JlEnvoiOxatis::Client2.offset] = client[710];
   Record()[dict::JlEnvoiOxatis::Client3.offset] = client[dict::Client::Client.offset];
   RecordPut(Record(), kDateClient, Aujourdhui());
-  RecordPut(Record(), kHeureClient, Maintenant());
+  RecordPut(Record(), kHeureClient, MaintenantJlEnvoiOxatis());
   return pos < 0 ? Insert() >= 0 : Update(pos) >= 0;
 }
 
@@ -330,7 +330,7 @@ bool CJlEnvoiOxatis::NoteEnvoi(Aspect aspect, const uint8_t* source, bool suppri
     std::strncpy(reinterpret_cast<char*>(Record() + kCode), code, kCodeSize - 1);
   }
   RecordPut(Record(), a.date, supprime ? EDate() : Aujourdhui());
-  RecordPut(Record(), a.heure, supprime ? sTime() : Maintenant());
+  RecordPut(Record(), a.heure, supprime ? sTime() : MaintenantJlEnvoiOxatis());
   return pos < 0 ? Insert() >= 0 : Update(pos) >= 0;
 }
 

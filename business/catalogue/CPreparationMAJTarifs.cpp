@@ -3,11 +3,13 @@
 #include <cstring>
 #include <vector>
 
+#include "base/StringText.h"
 #include "business/catalogue/ArticlePriceCalculator.h"
 #include "business/catalogue/CArtFourn.h"
 #include "business/catalogue/CCatalogueTables.h"
 #include "business/catalogue/CComposant.h"
 #include "business/catalogue/CFamille.h"
+#include "business/catalogue/Libelles.h"
 #include "business/catalogue/ListeProgression.h"
 #include "business/catalogue/RecordBytes.h"
 #include "data/EAppServices.h"
@@ -21,17 +23,7 @@ constexpr unsigned kRecalculArticle[2] = {7426, 7027};
 constexpr unsigned kRecalculFamille[2] = {7427, 4524};
 constexpr unsigned kNonRecalcule[2] = {7428, 4523};
 
-Chaine Texte(const uint8_t* r, int offset, int size) {
-  return Chaine(reinterpret_cast<const char*>(r + offset), size, true);
-}
-
-Chaine Message(unsigned id) {
-  Chaine s;
-  s.LoadString(id);
-  return s;
-}
-
-std::vector<char> Cle(const Chaine& code, int size) {
+std::vector<char> ClePreparationMAJTarifs(const Chaine& code, int size) {
   std::vector<char> cle(size, 0);
   std::strncpy(cle.data(), code.GetString(), size - 1);
   return cle;
@@ -73,11 +65,11 @@ bool CPreparationMAJTarifs::Arret() {
 }
 
 long CPreparationMAJTarifs::Preparer(QWidget* parent) {
-  if (m_progression) m_progression->SetTitre(Message(kTitre));
+  if (m_progression) m_progression->SetTitre(Texte(kTitre));
   const long n = LancerSelection();
   if (n == 0) {
     if (EAppServices* app = EAppServices::Get())
-      app->TaskMessageBox(parent, Message(kAucunArticle), EAppServices::kTaskButtonOk, Chaine(),
+      app->TaskMessageBox(parent, Texte(kAucunArticle), EAppServices::kTaskButtonOk, Chaine(),
                           EAppServices::kTaskIconInformation, EAppServices::kIdOk);
   } else if (n > 0) {
     bRemis = 1;
@@ -136,7 +128,7 @@ bool CPreparationMAJTarifs::TraiterFournisseurs() {
   for (long p = m_artFourn->GetFirst(CArtFourn::kCleFournisseur); p >= 0; p = m_artFourn->GetNext()) {
     if (Arret()) return false;
     const auto* paire = static_cast<const uint8_t*>(m_artFourn->GetBuffer());
-    const std::vector<char> cle = Cle(Texte(paire, 0, CArticle::kCodeArtSize), CArticle::kCodeArtSize);
+    const std::vector<char> cle = ClePreparationMAJTarifs(ChampTexte(paire, 0, CArticle::kCodeArtSize), CArticle::kCodeArtSize);
     if (m_articles->GetEqual(0, cle.data(), CArticle::kCodeArtSize) < 0) continue;
     if (!Calculer()) continue;
     if (!Proposer()) return false;
@@ -228,7 +220,7 @@ void CPreparationMAJTarifs::RecopierTarif() {
   // the article has no family.
   uint8_t recalculCoeff = 1;
   const std::vector<char> cle =
-      Cle(Texte(r, CArticle::kCodeFam, CArticle::kCodeFamSize), CArticle::kCodeFamSize);
+      ClePreparationMAJTarifs(ChampTexte(r, CArticle::kCodeFam, CArticle::kCodeFamSize), CArticle::kCodeFamSize);
   if (m_familles->GetEqual(0, cle.data(), CArticle::kCodeFamSize) >= 0)
     recalculCoeff = static_cast<const uint8_t*>(m_familles->GetBuffer())[CFamille::kRecalculCoeff];
   if (r[CArticle::kArrondi + t])
@@ -243,8 +235,8 @@ void CPreparationMAJTarifs::RecopierTarif() {
 bool CPreparationMAJTarifs::Proposer() {
   const auto* a = static_cast<const uint8_t*>(m_articles->GetBuffer());
   if (m_progression)
-    m_progression->Ajouter(Texte(a, CArticle::kCodeArt, CArticle::kCodeArtSize) + " " +
-                           Texte(a, CArticle::kDesignation, CArticle::kDesignationSize));
+    m_progression->Ajouter(ChampTexte(a, CArticle::kCodeArt, CArticle::kCodeArtSize) + " " +
+                           ChampTexte(a, CArticle::kDesignation, CArticle::kDesignationSize));
   m_majArt->InitBuffer();
   auto* l = static_cast<uint8_t*>(m_majArt->GetBuffer());
   std::memcpy(l + kCodeArt, a + CArticle::kCodeArt, CArticle::kCodeArtSize);
@@ -294,7 +286,7 @@ long CPreparationMAJTarifs::RecalculerUnitePoids(QWidget* parent, bool demander,
   auto afficher = [&](unsigned id, int boutons) {
     // Through the message function, which a recorder may answer.
     return app || EMessageRecorder::Active()
-               ? EAppServices::ShowTaskMessage(parent, Message(id), boutons, Chaine(),
+               ? EAppServices::ShowTaskMessage(parent, Texte(id), boutons, Chaine(),
                                                EAppServices::kTaskIconInformation,
                                                boutons == EAppServices::kTaskButtonOk ? EAppServices::kIdOk
                                                                                       : EAppServices::kIdYes)

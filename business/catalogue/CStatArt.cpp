@@ -14,7 +14,7 @@ TRALON_TABLE_CLASS(CStatArt);
 namespace {
 
 namespace S = dict::StatArt;
-constexpr const char* kLigneArticle = "Article %s";
+constexpr const char* kLigneArticleStatArt = "Article %s";
 
 }  // namespace
 
@@ -40,7 +40,7 @@ bool CStatArt::RecalcInventaire(const uint8_t* piece, ListeProgression* progress
     if (pos < 0) continue;
     if (progression) {
       Chaine texte;
-      texte.Format(kLigneArticle, LigneStock::Texte(ligne, LigneStock::kCodeArticle,
+      texte.Format(kLigneArticleStatArt, LigneStock::Texte(ligne, LigneStock::kCodeArticle,
                                                    LigneStock::kCodeArticleSize).GetString());
       progression->Ajouter(texte);
     }

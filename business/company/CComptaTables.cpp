@@ -17,7 +17,7 @@ namespace {
 
 int Decimales() { return EAppServices::CurrentDecimals().amounts; }
 
-double Arrondi(double value) {
+double ArrondiComptaTables(double value) {
   RoundToDecimals(value, Decimales());
   return value;
 }
@@ -78,8 +78,8 @@ double CCompte::Solde(CFiltreEcritures* filter, bool avant) {
     const uint8_t* entry = Record(ecritures);
     const EDate date = RecordGet<sDate>(entry, dict::Ecriture::CompareDateJourSolde.offset);
     if ((date < today) != avant) continue;
-    solde = Arrondi(solde + Arrondi(RecordGet<double>(entry, dict::Ecriture::Debit.offset)) -
-                    Arrondi(RecordGet<double>(entry, dict::Ecriture::Credit.offset)));
+    solde = ArrondiComptaTables(solde + ArrondiComptaTables(RecordGet<double>(entry, dict::Ecriture::Debit.offset)) -
+                    ArrondiComptaTables(RecordGet<double>(entry, dict::Ecriture::Credit.offset)));
   }
   return solde;
 }
@@ -214,18 +214,18 @@ void CumulerEcritureCompta(TotauxEcritures& t, int mode, const uint8_t* entry) {
   if (mode == 0 || mode == 1) {
     const double sign = mode == 0 ? 1 : -1;
     const int step = mode == 0 ? 1 : -1;
-    const double debit = Arrondi(RecordGet<double>(entry, dict::Ecriture::Debit.offset));
-    const double credit = Arrondi(RecordGet<double>(entry, dict::Ecriture::Credit.offset));
+    const double debit = ArrondiComptaTables(RecordGet<double>(entry, dict::Ecriture::Debit.offset));
+    const double credit = ArrondiComptaTables(RecordGet<double>(entry, dict::Ecriture::Credit.offset));
     if (debit != 0) {
       t.NbDebit += step;
-      t.TotalDebit = Arrondi(Arrondi(t.TotalDebit) + sign * debit);
+      t.TotalDebit = ArrondiComptaTables(ArrondiComptaTables(t.TotalDebit) + sign * debit);
     }
     if (credit != 0) {
       t.NbCredit += step;
-      t.TotalCredit = Arrondi(Arrondi(t.TotalCredit) + sign * credit);
+      t.TotalCredit = ArrondiComptaTables(ArrondiComptaTables(t.TotalCredit) + sign * credit);
     }
   }
-  t.Solde = Arrondi(t.TotalDebit - t.TotalCredit);
+  t.Solde = ArrondiComptaTables(t.TotalDebit - t.TotalCredit);
   t.SoldeDebiteur = 0;
   t.SoldeCrediteur = 0;
   if (t.Solde >= 0)

@@ -18,16 +18,15 @@ namespace {
 
 enum { kToutes = 4635 };
 
-uint8_t* Record(const EDataTable& table) { return static_cast<uint8_t*>(table.GetBuffer()); }
+uint8_t* RecordIDCaisse(const EDataTable& table) { return static_cast<uint8_t*>(table.GetBuffer()); }
 
 Chaine Field(const EDataTable& table, int offset, int size) {
-  return Chaine(reinterpret_cast<const char*>(Record(table)) + offset, size, true);
+  return Chaine(reinterpret_cast<const char*>(RecordIDCaisse(table)) + offset, size, true);
 }
-
 
 // Ends the transaction of a write made of several steps: kept when `ok`,
 // else given up as a whole.
-bool EndTransaction(EDataTable& table, bool ok) {
+bool EndTransactionIDCaisse(EDataTable& table, bool ok) {
   if (ok) return table.CloseTransaction();
   table.AbortTransaction();
   return false;
@@ -39,31 +38,31 @@ CIDCaisse::CIDCaisse() : GDataTable(kTableId) {}
 
 void CIDCaisse::CalcExtensions() {
   GDataTable::CalcExtensions();
-  uint8_t* r = Record(*this);
+  uint8_t* r = RecordIDCaisse(*this);
   if (!r) return;
   r[kAttribuee] = (r[kCleStation] != 0 || r[kAncienIdentifiant] != 0) ? 1 : 0;
 }
 
 long CIDCaisse::Insert() {
   uint16_t id = 0;
-  std::memcpy(&id, Record(*this) + kIDCaisse, sizeof id);
+  std::memcpy(&id, RecordIDCaisse(*this) + kIDCaisse, sizeof id);
   if (id != 0) return GDataTable::Insert();
   // The highest id is read under the transaction's write lock: two
   // registers inserting at once never take the same one.
   if (!StartTransaction()) return -1;
-  std::vector<uint8_t> record(Record(*this), Record(*this) + GetSizeBuffer());
+  std::vector<uint8_t> record(RecordIDCaisse(*this), RecordIDCaisse(*this) + GetSizeBuffer());
   uint16_t last = 0;
-  if (GetLast(0) >= 0) std::memcpy(&last, Record(*this) + kIDCaisse, sizeof last);
+  if (GetLast(0) >= 0) std::memcpy(&last, RecordIDCaisse(*this) + kIDCaisse, sizeof last);
   ReceiveBuffer(record.data());
   if (last == UINT16_MAX) {
-    EndTransaction(*this, false);
+    EndTransactionIDCaisse(*this, false);
     return -1;
   }
   const uint16_t next = static_cast<uint16_t>(last + 1);
-  std::memcpy(Record(*this) + kIDCaisse, &next, sizeof next);
+  std::memcpy(RecordIDCaisse(*this) + kIDCaisse, &next, sizeof next);
   const long pos = GDataTable::Insert();
-  if (!EndTransaction(*this, pos >= 0)) {
-    std::memset(Record(*this) + kIDCaisse, 0, sizeof next);
+  if (!EndTransactionIDCaisse(*this, pos >= 0)) {
+    std::memset(RecordIDCaisse(*this) + kIDCaisse, 0, sizeof next);
     return -1;
   }
   return pos;
@@ -87,7 +86,7 @@ long CIDCaisse::CreerPremiereCaisse(const Chaine& key) {
   // the first till meanwhile.
   if (GetFirst(0) >= 0) return CloseTransaction() ? 0 : -1;
   InitBuffer();
-  uint8_t* r = Record(*this);
+  uint8_t* r = RecordIDCaisse(*this);
   r[kActive] = 1;
   long pos = Insert();
   if (pos >= 0) {
@@ -104,7 +103,7 @@ long CIDCaisse::CreerPremiereCaisse(const Chaine& key) {
     std::memcpy(r + kCleStation, bytes, sizeof bytes);
     pos = Update(pos);
   }
-  return EndTransaction(*this, pos >= 0) ? pos : -1;
+  return EndTransactionIDCaisse(*this, pos >= 0) ? pos : -1;
 }
 
 long CIDCaisse::GetOrCreatePoste() {
@@ -132,7 +131,7 @@ long CIDCaisse::AttribuerPoste(long position, QWidget* parent) {
   if (position < 0 || RePos(position) < 0) return -1;
   const Chaine key = GetStationKey();
   if (key.IsEmpty()) return -1;
-  uint8_t* r = Record(*this);
+  uint8_t* r = RecordIDCaisse(*this);
   if (r[kActive] == 0) return -1;
   char bytes[kCleStationSize];
   CleStationBytes(key, bytes);
@@ -141,7 +140,7 @@ long CIDCaisse::AttribuerPoste(long position, QWidget* parent) {
   // one is the user's right, asked here, where the till changes hands.
   if (r[kAttribuee] != 0 && !ici && !CanEnterRestrictedAccess(kAccesReassigner, 0, parent)) return -1;
   if (RePos(position) < 0) return -1;  // the record as stored now, after any wait for the user
-  r = Record(*this);
+  r = RecordIDCaisse(*this);
   std::memcpy(r + kCleStation, bytes, sizeof bytes);
   std::memset(r + kAncienIdentifiant, 0, kAncienIdentifiantSize);
   return Update(position);

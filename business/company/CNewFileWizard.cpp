@@ -41,41 +41,35 @@ enum {
 };
 
 // The identity record's fields that the wizard fills: offset and width.
-struct Field {
+struct FieldNewFileWizard {
   int offset;
   int width;
 };
-constexpr Field kCiviliteSociete{dict::Infos::CiviliteSociete.offset, dict::Infos::CiviliteSociete.width};
-constexpr Field kNomSociete{dict::Infos::NomSociete.offset, dict::Infos::NomSociete.width};
-constexpr Field kAdresse{dict::Infos::Adresse.offset, dict::Infos::Adresse.width};
-constexpr Field kCodePostal{dict::Infos::CodePoste.offset, dict::Infos::CodePoste.width};
-constexpr Field kVille{dict::Infos::Ville.offset, dict::Infos::Ville.width};
-constexpr Field kTel{dict::Infos::TelSociete.offset, dict::Infos::TelSociete.width};
-constexpr Field kFax{dict::Infos::FaxSociete.offset, dict::Infos::FaxSociete.width};
-constexpr Field kPays{dict::Infos::Pays.offset, dict::Infos::Pays.width};
-constexpr Field kSiret{dict::Infos::Siret.offset, dict::Infos::Siret.width};
-constexpr Field kTvaIntra{dict::Infos::SirenCleCodePays.offset, dict::Infos::SirenCleCodePays.width};
-constexpr Field kNaf{dict::Infos::CodeNAF.offset, dict::Infos::CodeNAF.width};
-constexpr Field kStatut{dict::Infos::StatutLegal.offset, dict::Infos::StatutLegal.width};
-constexpr Field kActivites{dict::Infos::Activities.offset, dict::Infos::Activities.width};
-constexpr Field kCiviliteContact{dict::Infos::CivilitePersonContact.offset, dict::Infos::CivilitePersonContact.width};
-constexpr Field kNomContact{dict::Infos::NomContact.offset, dict::Infos::NomContact.width};
-constexpr Field kFonction{dict::Infos::FonctionContact.offset, dict::Infos::FonctionContact.width};
-constexpr Field kTelContact{dict::Infos::TelContact.offset, dict::Infos::TelContact.width};
-constexpr Field kFaxContact{dict::Infos::FaxContact.offset, dict::Infos::FaxContact.width};
-constexpr Field kEMail{dict::Infos::AdresseMailDefaut.offset, dict::Infos::AdresseMailDefaut.width};
-constexpr Field kNotes{dict::Infos::Notes.offset, dict::Infos::Notes.width};
+constexpr FieldNewFileWizard kCiviliteSociete{dict::Infos::CiviliteSociete.offset, dict::Infos::CiviliteSociete.width};
+constexpr FieldNewFileWizard kNomSociete{dict::Infos::NomSociete.offset, dict::Infos::NomSociete.width};
+constexpr FieldNewFileWizard kAdresse{dict::Infos::Adresse.offset, dict::Infos::Adresse.width};
+constexpr FieldNewFileWizard kCodePostal{dict::Infos::CodePoste.offset, dict::Infos::CodePoste.width};
+constexpr FieldNewFileWizard kVille{dict::Infos::Ville.offset, dict::Infos::Ville.width};
+constexpr FieldNewFileWizard kTel{dict::Infos::TelSociete.offset, dict::Infos::TelSociete.width};
+constexpr FieldNewFileWizard kFax{dict::Infos::FaxSociete.offset, dict::Infos::FaxSociete.width};
+constexpr FieldNewFileWizard kPays{dict::Infos::Pays.offset, dict::Infos::Pays.width};
+constexpr FieldNewFileWizard kSiret{dict::Infos::Siret.offset, dict::Infos::Siret.width};
+constexpr FieldNewFileWizard kTvaIntra{dict::Infos::SirenCleCodePays.offset, dict::Infos::SirenCleCodePays.width};
+constexpr FieldNewFileWizard kNaf{dict::Infos::CodeNAF.offset, dict::Infos::CodeNAF.width};
+constexpr FieldNewFileWizard kStatut{dict::Infos::StatutLegal.offset, dict::Infos::StatutLegal.width};
+constexpr FieldNewFileWizard kActivites{dict::Infos::Activities.offset, dict::Infos::Activities.width};
+constexpr FieldNewFileWizard kCiviliteContact{dict::Infos::CivilitePersonContact.offset, dict::Infos::CivilitePersonContact.width};
+constexpr FieldNewFileWizard kNomContact{dict::Infos::NomContact.offset, dict::Infos::NomContact.width};
+constexpr FieldNewFileWizard kFonction{dict::Infos::FonctionContact.offset, dict::Infos::FonctionContact.width};
+constexpr FieldNewFileWizard kTelContact{dict::Infos::TelContact.offset, dict::Infos::TelContact.width};
+constexpr FieldNewFileWizard kFaxContact{dict::Infos::FaxContact.offset, dict::Infos::FaxContact.width};
+constexpr FieldNewFileWizard kEMail{dict::Infos::AdresseMailDefaut.offset, dict::Infos::AdresseMailDefaut.width};
+constexpr FieldNewFileWizard kNotes{dict::Infos::Notes.offset, dict::Infos::Notes.width};
 constexpr int kCapital = dict::Infos::Capital.offset;  // a double
-constexpr Field kSiteWeb{dict::Infos::SiteWeb.offset, dict::Infos::SiteWeb.width};
+constexpr FieldNewFileWizard kSiteWeb{dict::Infos::SiteWeb.offset, dict::Infos::SiteWeb.width};
 // Civilities are kept to 7 characters.
 constexpr int kTailleCivilite = 7;
 constexpr int kTailleSiren = 9;
-
-QString Text(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return ToQString(text);
-}
 
 QString Name(int id) { return QString(u"ctl%1"_qs).arg(id); }
 
@@ -84,8 +78,8 @@ class CNewFilePage : public QWizardPage {
  public:
   CNewFilePage(const char* name, unsigned title, unsigned subTitle) {
     setObjectName(QString::fromLatin1(name));
-    setTitle(Text(title));
-    setSubTitle(Text(subTitle));
+    setTitle(QTexte(title));
+    setSubTitle(QTexte(subTitle));
   }
   std::function<bool()> complete;
   bool isComplete() const override { return complete ? complete() : true; }
@@ -98,7 +92,7 @@ CNewFileWizard::CNewFileWizard(QWidget* parent, const QPixmap* watermark, const 
     : QWizard(parent), m_infos(kInfosSize, 0) {
   setObjectName(u"CNewFileWizard"_qs);
   setWizardStyle(QWizard::ModernStyle);
-  setWindowTitle(Text(kTitre));
+  setWindowTitle(QTexte(kTitre));
   if (watermark) setPixmap(QWizard::WatermarkPixmap, *watermark);
   if (header) setPixmap(QWizard::BannerPixmap, *header);
   LoadModelCaches();
@@ -139,7 +133,7 @@ namespace {
 
 // Binds `edit` to a text field of the record: at most width - 1
 // characters, each change written at once.
-void Bind(CNewFileWizard* wizard, QLineEdit* edit, Field field) {
+void Bind(CNewFileWizard* wizard, QLineEdit* edit, FieldNewFileWizard field) {
   edit->setMaxLength(field.width - 1);
   QObject::connect(edit, &QLineEdit::textChanged, wizard, [wizard, field](const QString& text) {
     wizard->SetInfosText(field.offset, field.width, FromQString(text));
@@ -154,11 +148,11 @@ QLineEdit* Edit(QWidget* page, int id) {
 
 // An editable combo of the items of string `list` (separated by ";"), its
 // text kept to `width` characters and written into `field`.
-QComboBox* CiviliteCombo(CNewFileWizard* wizard, QWidget* page, unsigned list, Field field) {
+QComboBox* CiviliteCombo(CNewFileWizard* wizard, QWidget* page, unsigned list, FieldNewFileWizard field) {
   auto* combo = new QComboBox(page);
   combo->setObjectName(Name(26816));
   combo->setEditable(true);
-  combo->addItems(Text(list).split(u';'));
+  combo->addItems(QTexte(list).split(u';'));
   combo->setCurrentIndex(-1);
   combo->lineEdit()->setMaxLength(kTailleCivilite);
   QObject::connect(combo, &QComboBox::currentTextChanged, wizard, [wizard, field](const QString& text) {
@@ -170,7 +164,7 @@ QComboBox* CiviliteCombo(CNewFileWizard* wizard, QWidget* page, unsigned list, F
 // A row of edits bound to the record: control, field and label.
 struct EditRow {
   int id;
-  Field field;
+  FieldNewFileWizard field;
   const char16_t* label;
 };
 
@@ -228,7 +222,7 @@ void CNewFileWizard::BuildPages() {
   connect(parent, &QLineEdit::textChanged, this, &CNewFileWizard::UpdateFolder);
   connect(parcourir, &QPushButton::clicked, this, [this, parent] {
     const QString folder =
-        QFileDialog::getExistingDirectory(this, Text(kParcourirTitre), parent->text(), QFileDialog::ShowDirsOnly);
+        QFileDialog::getExistingDirectory(this, QTexte(kParcourirTitre), parent->text(), QFileDialog::ShowDirsOnly);
     if (folder.isEmpty()) return;
     Chaine chosen = FromQString(folder);
     chosen.RemoveTrailingSeparator();
@@ -241,7 +235,7 @@ void CNewFileWizard::BuildPages() {
   auto* statut = new QComboBox(ident);
   statut->setObjectName(Name(26798));
   statut->setEditable(true);
-  statut->addItems({Text(6367), Text(6366), Text(6365), Text(kStatuts)});
+  statut->addItems({QTexte(6367), QTexte(6366), QTexte(6365), QTexte(kStatuts)});
   statut->setCurrentIndex(-1);
   statut->lineEdit()->setMaxLength(kStatut.width - 1);
   connect(statut, &QComboBox::currentTextChanged, this,

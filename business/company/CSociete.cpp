@@ -105,7 +105,7 @@ constexpr int kClients = dict::Client::kTableId;
 constexpr int kModesRegl = dict::ModeRegl::kTableId;
 constexpr int kRepresentants = dict::Representant::kTableId;
 constexpr int kLignes = dict::Ligne::kTableId;
-constexpr int kPieces = dict::Piece::kTableId;
+constexpr int kPiecesSociete = dict::Piece::kTableId;
 constexpr int kPaiements = dict::Paiement::kTableId;
 constexpr int kDevises = dict::Devises::kTableId;
 
@@ -339,7 +339,7 @@ bool CSociete::IsCompteurEnRetard(uint8_t type, const char* prefix, int32_t numb
   constexpr int kNumeroDocument = 1 + kTaillePrefixe;
   uint8_t identity[kNumeroDocument] = {type};
   std::memcpy(identity + 1, prefix, kTaillePrefixe);
-  for (int id : {kLignes, kPieces}) {
+  for (int id : {kLignes, kPiecesSociete}) {
     EDataTable documents(id, GetSchema());
     documents.SetKeyRange(0, identity, kNumeroDocument, nullptr, 0);
     if (documents.GetLast() < 0) continue;

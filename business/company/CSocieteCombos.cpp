@@ -22,7 +22,7 @@ enum : unsigned {
   kAuPlusProche = 5417,
 };
 
-constexpr int kDevises = dict::Devises::kTableId;
+constexpr int kDevisesSocieteCombos = dict::Devises::kTableId;
 constexpr int kSymboleDevise = dict::Devises::Symbole.offset;
 constexpr int kTailleSymbole = dict::Devises::Symbole.width;
 
@@ -69,7 +69,7 @@ void CSociete::RemplirComboTaux(QComboBox* combo, int kind) {
       text.Format("%6.*f", decimals.amounts, value);
       if (!symboleCherche) {
         symboleCherche = true;
-        EDataTable devises(kDevises, GetSchema());
+        EDataTable devises(kDevisesSocieteCombos, GetSchema());
         if (devises.GetEqual(0, r + kCodeDevise, kTailleCodeDevise) >= 0)
           symbole = Chaine(static_cast<const char*>(devises.GetBuffer()) + kSymboleDevise, kTailleSymbole, true);
       }

@@ -29,7 +29,7 @@ enum : unsigned {
 constexpr uint8_t kAcompte = 19, kFacture = 23, kTicket = 24;
 
 // Tables and their fields.
-constexpr int kPieces = dict::Piece::kTableId;
+constexpr int kPiecesSocieteNumerotation = dict::Piece::kTableId;
 constexpr int kBonsAchat = dict::BonAchats::kTableId;
 constexpr int kAvoirs = dict::Avoirs::kTableId;
 constexpr int kAbtUsages = dict::AbtUsage::kTableId;
@@ -198,7 +198,7 @@ bool CSociete::CheckChronologieType(QWidget* parent, uint8_t last, const EDate& 
                                     EDataTable* documents, bool silent, unsigned logId, unsigned errorId,
                                     unsigned questionId, bool& itself) {
   itself = false;
-  GDataTable pieces(kPieces);
+  GDataTable pieces(kPiecesSocieteNumerotation);
   pieces.SetKeyRange(kCleDate, &last, 1, nullptr, 0);
   if (pieces.GetLast() < 0) return true;
   const auto* found = static_cast<const uint8_t*>(pieces.GetBuffer());

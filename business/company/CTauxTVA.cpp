@@ -21,7 +21,7 @@ namespace {
 
 const char* const kLibellesCodes[10] = {"E&xo.", "&1", "&2", "&3", "&4", "&5", "&6", "&7", "&8", "&9"};
 
-uint8_t* Bloc(uint8_t* societe, int code) { return societe + CSociete::kTableTVA + CSociete::kTailleTaux * code; }
+uint8_t* BlocTauxTVA(uint8_t* societe, int code) { return societe + CSociete::kTableTVA + CSociete::kTailleTaux * code; }
 
 }  // namespace
 
@@ -79,7 +79,7 @@ void CTauxTVA::AfficherCode(int code) {
   for (QWidget* w : std::initializer_list<QWidget*>{m_taux, m_domTom, m_achat, m_vente, m_intracom, m_radioDebits,
                                                      m_radioEncaissements})
     w->setEnabled(taux);
-  const uint8_t* bloc = Bloc(m_societe, code);
+  const uint8_t* bloc = BlocTauxTVA(m_societe, code);
   double rate;
   std::memcpy(&rate, bloc + CSociete::kTaux, sizeof rate);
   AfficherNombre(m_taux, rate, EAppServices::CurrentDecimals().rates);
@@ -100,14 +100,14 @@ void CTauxTVA::AfficherPaire(bool debits) {
     m_vente->clear();
     return;
   }
-  const uint8_t* bloc = Bloc(m_societe, m_code);
+  const uint8_t* bloc = BlocTauxTVA(m_societe, m_code);
   AfficherCompte(m_achat, bloc + (debits ? CSociete::kCompteAchatTaux : CSociete::kCompteAchatTaux2));
   AfficherCompte(m_vente, bloc + (debits ? CSociete::kCompteVenteTaux : CSociete::kCompteVenteTaux2));
 }
 
 void CTauxTVA::Sauver() {
   if (m_code < 0) return;
-  uint8_t* bloc = Bloc(m_societe, m_code);
+  uint8_t* bloc = BlocTauxTVA(m_societe, m_code);
   if (m_code != 0) {
     const double rate = LireNombre(m_taux);
     std::memcpy(bloc + CSociete::kTaux, &rate, sizeof rate);

@@ -11,14 +11,13 @@
 #include "business/company/CTauxTPF.h"
 #include "business/company/CTauxTVA.h"
 #include "business/company/CheckNumeroCompte.h"
+#include "business/company/TauxControls.h"
 #include "data/EAppServices.h"
 #include "dict/Societe.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/qt/QtText.h"
 
 namespace {
-
-constexpr int kTailleCompte = dict::Societe::CompteTPFAchat.width;
 
 std::vector<uint8_t> Copie(const EDataTable* table) {
   const auto* buffer = static_cast<const uint8_t*>(table->GetBuffer());
@@ -28,7 +27,7 @@ std::vector<uint8_t> Copie(const EDataTable* table) {
 void Remettre(EDataTable* table, const std::vector<uint8_t>& copy) { std::memcpy(table->GetBuffer(), copy.data(), copy.size()); }
 
 Chaine Compte(const uint8_t* record, int offset) {
-  return Chaine(reinterpret_cast<const char*>(record + offset), kTailleCompte, true);
+  return Chaine(reinterpret_cast<const char*>(record + offset), TauxControls::kTailleCompte, true);
 }
 
 double Valeur(const uint8_t* record, int offset) {
@@ -77,10 +76,10 @@ bool CTauxTVATPF::Valider() {
       for (int offset : {CSociete::kCompteAchatTaux2, CSociete::kCompteVenteTaux2, CSociete::kCompteAchatTaux,
                          CSociete::kCompteVenteTaux})
         accounts.push_back(Compte(r, bloc + offset));
-      accounts.push_back(Compte(compta, CSocieteCompta::kCompteTVAIntracom + kTailleCompte * i));
+      accounts.push_back(Compte(compta, CSocieteCompta::kCompteTVAIntracom + TauxControls::kTailleCompte * i));
     }
-    accounts.push_back(Compte(r, CSociete::kComptesTVA + 2 * kTailleCompte * i));
-    accounts.push_back(Compte(r, CSociete::kComptesTVA + 2 * kTailleCompte * i + kTailleCompte));
+    accounts.push_back(Compte(r, CSociete::kComptesTVA + 2 * TauxControls::kTailleCompte * i));
+    accounts.push_back(Compte(r, CSociete::kComptesTVA + 2 * TauxControls::kTailleCompte * i + TauxControls::kTailleCompte));
     for (const Chaine& account : accounts)
       if (!CheckNumeroCompte(this, account, false, context)) return false;
   }

@@ -17,7 +17,7 @@ class CTextes : public GDataTable {
   static constexpr int kTailleTitre = dict::Textes::Libelle.width;
   static constexpr uint32_t kVariableTexte = dict::Textes::PieceRTF.id;
   // Titles and texts of the default texts.
-  static constexpr unsigned kTitrePied = 64449;
+  static constexpr unsigned kTitrePied = 64970;
   static constexpr unsigned kTextePied = 64452;
   static constexpr unsigned kTitreAutoLiquidation = 64451;
   static constexpr unsigned kTexteAutoLiquidation = 64453;

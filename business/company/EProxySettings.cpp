@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/StringText.h"
 #include "framework/palvik/ESecretStore.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
@@ -11,12 +12,6 @@
 namespace {
 
 enum : unsigned { kParametresReseau = 5046 };
-
-Chaine Text(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
 
 void Copy(char* out, size_t size, const Chaine& text) {
   std::memset(out, 0, size);
@@ -55,7 +50,7 @@ bool EProxyFile::Write(const EInetProxy& proxy) const {
 
 EHTTPProxy LoadHttpProxy() {
   EHTTPProxy proxy;
-  const ERegKey old(Text(kParametresReseau));
+  const ERegKey old(Texte(kParametresReseau));
   if (old["Proxy"].Exist()) {
     bool moved = true;
     if (old["Proxy"].Get(0u) != 0) {

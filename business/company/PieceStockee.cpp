@@ -7,18 +7,18 @@
 
 namespace {
 constexpr unsigned kTitrePiece = 5225;
-constexpr int kPrefixe = dict::Piece::PrefixePiece.offset, kTaillePrefixe = dict::Piece::PrefixePiece.width,
+constexpr int kPrefixe = dict::Piece::PrefixePiece.offset, kTaillePrefixePieceStockee = dict::Piece::PrefixePiece.width,
               kNumero = dict::Piece::NumeroPiece.offset;
-constexpr int kTitre = dict::Piece::TitrePiece.offset, kTailleTitre = dict::Piece::TitrePiece.width;
+constexpr int kTitrePieceStockee = dict::Piece::TitrePiece.offset, kTailleTitre = dict::Piece::TitrePiece.width;
 }  // namespace
 
 Chaine TitrePieceStockee(const void* header) {
   const auto* h = static_cast<const char*>(header);
-  Chaine title(h + kTitre, kTailleTitre, true);
+  Chaine title(h + kTitrePieceStockee, kTailleTitre, true);
   if (!title.IsEmpty()) return title;
   int32_t number;
   std::memcpy(&number, h + kNumero, sizeof number);
-  const Chaine prefix(h + kPrefixe, kTaillePrefixe, true);
+  const Chaine prefix(h + kPrefixe, kTaillePrefixePieceStockee, true);
   title.FormatId(kTitrePiece, prefix.GetString(), static_cast<long>(number));
   title.TrimLeftChar(' ');
   return title;

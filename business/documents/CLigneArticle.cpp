@@ -69,12 +69,12 @@ bool Exclut(const std::vector<uint8_t>& programme, int option) {
   return !programme.empty() && programme[option] != 0;
 }
 
-void CopierTexte(uint8_t* r, int offset, int taille, const uint8_t* source, int tailleSource) {
+void CopierTexteLigneArticle(uint8_t* r, int offset, int taille, const uint8_t* source, int tailleSource) {
   std::memset(r + offset, 0, taille);
   std::memcpy(r + offset, source, strnlen(reinterpret_cast<const char*>(source), std::min(taille - 1, tailleSource)));
 }
 
-Chaine Texte(const uint8_t* r, int offset, int taille) {
+Chaine TexteLigneArticle(const uint8_t* r, int offset, int taille) {
   return Chaine(std::string(reinterpret_cast<const char*>(r + offset),
                             strnlen(reinterpret_cast<const char*>(r + offset), taille))
                     .c_str());
@@ -108,7 +108,7 @@ double MontantEcoMobilier(const uint8_t* article, const uint8_t* bareme, float p
 void PoserEcoMobilier(uint8_t* r, const uint8_t* article, const uint8_t* bareme, uint8_t categorie,
                       const uint8_t* code, int tailleCode) {
   r[CLigne::kCategorieEcoMobilier] = categorie;
-  CopierTexte(r, CLigne::kCodeEcoMobilier, CArticle::kCodeEcoMobilierSize, code, tailleCode);
+  CopierTexteLigneArticle(r, CLigne::kCodeEcoMobilier, CArticle::kCodeEcoMobilierSize, code, tailleCode);
   RecordPut<double>(r, CLigne::kMontantEcoMobilier,
                     MontantEcoMobilier(article, bareme, RecordGet<float>(r, CLigne::kPoidsUnite),
                                        r[CLigne::kUnitePoids]));
@@ -123,7 +123,7 @@ bool LirePrixFournisseur(CArtFourn& fournisseurs, const uint8_t* codeArticle, co
   return fournisseurs.GetEqual(CArtFourn::kClePaire, cle, sizeof cle) >= 0;
 }
 
-bool LireArticle(CArticle& articles, const uint8_t* code) {
+bool LireArticleParCode(CArticle& articles, const uint8_t* code) {
   char cle[CArticle::kCodeArtSize] = {};
   std::strncpy(cle, reinterpret_cast<const char*>(code), CArticle::kCodeArtSize - 1);
   return articles.GetEqual(0, cle, CArticle::kCodeArtSize) >= 0;
@@ -142,7 +142,7 @@ double PrixValorisation(CArticle& articles, bool devise) {
 std::string DescriptionRiche(const uint8_t* codeArticle) {
   CDescArt descriptions;
   std::string texte;
-  if (descriptions.Find(CDescArt::texteArticle, Texte(codeArticle, 0, CArticle::kCodeArtSize)) >= 0)
+  if (descriptions.Find(CDescArt::texteArticle, TexteLigneArticle(codeArticle, 0, CArticle::kCodeArtSize)) >= 0)
     descriptions.GetBlobValue(CDescArt::kVarTexte, texte);
   return texte;
 }
@@ -185,9 +185,9 @@ void CLigne::InitLigneArticle(CArticle& articles, const uint8_t* e) {
   const bool vente = !TypePiece::IsAchat(e[CPiece::kTypePiece]);
   const double tauxDevise = RecordGet<double>(e, CPiece::kTauxDevise);
   RAZEcoTaxes();
-  CopierTexte(r, kCodeArticle, kTailleCodeArticle, a + CArticle::kCodeArt, CArticle::kCodeArtSize);
-  if (e[CPiece::kCodeDepot]) CopierTexte(r, kCodeDepot, kTailleCodeDepot, e + CPiece::kCodeDepot, kTailleCodeDepot);
-  CopierTexte(r, kCodeDevise, kTailleCodeDevise, e + CPiece::kCodeDevise, CPiece::kTailleCodeDevise);
+  CopierTexteLigneArticle(r, kCodeArticle, kTailleCodeArticle, a + CArticle::kCodeArt, CArticle::kCodeArtSize);
+  if (e[CPiece::kCodeDepot]) CopierTexteLigneArticle(r, kCodeDepot, kTailleCodeDepot, e + CPiece::kCodeDepot, kTailleCodeDepot);
+  CopierTexteLigneArticle(r, kCodeDevise, kTailleCodeDevise, e + CPiece::kCodeDevise, CPiece::kTailleCodeDevise);
   RecordPut<EDate>(r, kDateLivraison, RecordGet<EDate>(e, CPiece::kDateLivraison));
   articles.ConvertirPrix(tauxDevise);
   const bool devise = calcul.IsDeviseEtrangere();
@@ -225,9 +225,9 @@ void CLigne::InitLigneArticle(CArticle& articles, const uint8_t* e) {
   RecordPut(r, kQuantite, quantite);
   RecordPut(r, kQteSaisie, quantite);
   RecordPut<int32_t>(r, kPointsUnitaires, a[kArtHorsFidelite] ? 0 : RecordGet<int32_t>(a, kArtPoints));
-  CopierTexte(r, kDesignation, kTailleDesignation, a + CArticle::kDesignation, CArticle::kDesignationSize);
-  CopierTexte(r, kCodeRepresentant, 7, e + CPiece::kCodeRepresentant, CPiece::kTailleCodeRepresentant);
-  CopierTexte(r, kCodeComplement, 5, a + kArtCodeComplement, 5);
+  CopierTexteLigneArticle(r, kDesignation, kTailleDesignation, a + CArticle::kDesignation, CArticle::kDesignationSize);
+  CopierTexteLigneArticle(r, kCodeRepresentant, 7, e + CPiece::kCodeRepresentant, CPiece::kTailleCodeRepresentant);
+  CopierTexteLigneArticle(r, kCodeComplement, 5, a + kArtCodeComplement, 5);
   RecordPut<float>(r, kPoidsUnitaire, RecordGet<float>(a, kArtPoidsUnitaire));
   RecordPut<float>(r, kPoidsNetUnitaire, RecordGet<float>(a, kArtPoidsNetUnitaire));
   RecordPut<float>(r, kPoidsUnite, RecordGet<float>(a, CArticle::kPoidsNet));
@@ -238,13 +238,13 @@ void CLigne::InitLigneArticle(CArticle& articles, const uint8_t* e) {
   r[kHorsEscompte] = a[kArtHorsEscompte];
   r[kExclu] = a[kArtExclu];
   for (int k = 0; k < 3; ++k)
-    CopierTexte(r, kCodeClasse1 + k * kTailleCodeClasse, kTailleCodeClasse, a + CArticle::kCodeGamme1 + 10 * k,
+    CopierTexteLigneArticle(r, kCodeClasse1 + k * kTailleCodeClasse, kTailleCodeClasse, a + CArticle::kCodeGamme1 + 10 * k,
                 CArticle::kCodeGammeSize);
-  CopierTexte(r, kCodeClasse4, 8, a + CArticle::kCodeArtMaster, CArticle::kCodeArtMasterSize);
-  CopierTexte(r, kLigneCodeComplement2, 7, a + CArticle::kCodeClassement, CArticle::kCodeClassementSize);
+  CopierTexteLigneArticle(r, kCodeClasse4, 8, a + CArticle::kCodeArtMaster, CArticle::kCodeArtMasterSize);
+  CopierTexteLigneArticle(r, kLigneCodeComplement2, 7, a + CArticle::kCodeClassement, CArticle::kCodeClassementSize);
   if (vente || a[kArtDEEEAchat] == 0) AppliquerEcoDEEE(e, RecordGet<int16_t>(a, kArtCodeDEEE));
   if (vente || a[kArtEcoAchat] == 0)
-    CalcEcoTaxes(e, a[CArticle::kTypeEcoMobilier], Texte(a, CArticle::kCodeEcoMobilier, CArticle::kCodeEcoMobilierSize),
+    CalcEcoTaxes(e, a[CArticle::kTypeEcoMobilier], TexteLigneArticle(a, CArticle::kCodeEcoMobilier, CArticle::kCodeEcoMobilierSize),
                  nullptr);
   if (vente) {
     // The valuation price, in the document's currency.
@@ -256,7 +256,7 @@ void CLigne::InitLigneArticle(CArticle& articles, const uint8_t* e) {
   if (RecordGet<double>(r, kCoefficient) != 0 && RecordGet<double>(r, kQteSaisie) != 0) calcul.CalcQuantite();
   m_description = DescriptionRiche(a + CArticle::kCodeArt);
   for (int k = 0; k < 3; ++k) RecordPut<double>(r, kLigneVariables[k], RecordGet<float>(a, kArtVariables[k]));
-  CopierTexte(r, kLigneFormule, 32, a + CArticle::kFormule, CArticle::kFormuleSize);
+  CopierTexteLigneArticle(r, kLigneFormule, 32, a + CArticle::kFormule, CArticle::kFormuleSize);
   r[dict::Ligne::Art.offset] = a[dict::Article::ArtLigne.offset];
   r[dict::Ligne::Art2.offset] = a[dict::Article::ArtLigne2.offset];
   if (e[CPiece::kTypePiece] == TypePiece::kTicketCaisse) r[kNumTarif] = e[CPiece::kNumTarif];
@@ -273,7 +273,7 @@ void CLigne::InitLigneArticle(CArticle& articles, const uint8_t* e) {
                                       static_cast<const uint8_t*>(fournisseurs.GetBuffer()) + CArtFourn::kRefFournisseur +
                                           CArtFourn::kRefFournisseurSize);
       if (fournisseurs.GetNext() < 0)
-        CopierTexte(r, kRefFournisseur, kTailleRefFournisseur, seul.data() + CArtFourn::kRefFournisseur,
+        CopierTexteLigneArticle(r, kRefFournisseur, kTailleRefFournisseur, seul.data() + CArtFourn::kRefFournisseur,
                     CArtFourn::kRefFournisseurSize);
     }
   }
@@ -285,7 +285,7 @@ void CLigne::AppliquerPrixFournisseur(const uint8_t* e, const uint8_t* a) {
   CArtFourn fournisseurs;
   CArticle articles;
   if (!LirePrixFournisseur(fournisseurs, a + CArticle::kCodeArt, e + CPiece::kCodeTiers) ||
-      !LireArticle(articles, a + CArticle::kCodeArt))
+      !LireArticleParCode(articles, a + CArticle::kCodeArt))
     return;
   uint8_t* r = Record();
   fournisseurs.CalcPrixAchatLigne(articles, e, r);
@@ -305,7 +305,7 @@ void CLigne::AppliquerArticleFournisseur(const uint8_t* e, const uint8_t* a) {
     livraison += RecordGet<int16_t>(f, CArtFourn::kDelaiFournisseur);
     RecordPut<EDate>(r, kDateLivraison, livraison);
   }
-  CopierTexte(r, kRefFournisseur, kTailleRefFournisseur, f + CArtFourn::kRefFournisseur, CArtFourn::kRefFournisseurSize);
+  CopierTexteLigneArticle(r, kRefFournisseur, kTailleRefFournisseur, f + CArtFourn::kRefFournisseur, CArtFourn::kRefFournisseurSize);
   if (a[kArtDEEEAchat]) {
     RecordPut<int16_t>(r, kCodeDEEE, 0);
     RecordPut<double>(r, kMontantDEEE, 0);
@@ -333,11 +333,11 @@ void CLigne::CalcCoutCompose(const uint8_t* e, const uint8_t* a) {
   const double taux = RecordGet<double>(e, CPiece::kTauxDevise);
   double cout = 0;
   CComposant composants;
-  composants.SetRangeCompose(Texte(a, CArticle::kCodeArt, CArticle::kCodeArtSize));
+  composants.SetRangeCompose(TexteLigneArticle(a, CArticle::kCodeArt, CArticle::kCodeArtSize));
   CArticle articles;
   for (long p = composants.GetFirst(0); p >= 0; p = composants.GetNext()) {
     const auto* c = static_cast<const uint8_t*>(composants.GetBuffer());
-    if (!LireArticle(articles, c + CComposant::kCodeComposant)) continue;
+    if (!LireArticleParCode(articles, c + CComposant::kCodeComposant)) continue;
     articles.ConvertirPrix(taux);
     const auto* composant = static_cast<const uint8_t*>(articles.GetBuffer());
     cout += RecordGet<double>(composant, devise ? CArticle::kPMPConv : CArticle::kPMP) *
@@ -355,8 +355,8 @@ void CLigne::AppliquerTarif(const uint8_t* article, const uint8_t* entete) {
   if (ReadInternalModeSettings(modes).internalMode) {
     CGrilleZelk grille;
     RecordPut<double>(Record(), kTauxRemise,
-                      grille.GetPrixArticleClient(Texte(article, CArticle::kCodeArt, CArticle::kCodeArtSize),
-                                                  Texte(entete, CPiece::kCodeTiers, CPiece::kTailleCodeTiers)));
+                      grille.GetPrixArticleClient(TexteLigneArticle(article, CArticle::kCodeArt, CArticle::kCodeArtSize),
+                                                  TexteLigneArticle(entete, CPiece::kCodeTiers, CPiece::kTailleCodeTiers)));
   }
   AppliquerPointsTicket(article, entete);
 }
@@ -379,7 +379,7 @@ void CLigne::RechargerArticle(CArticle& articles, uint8_t type) {
     RecordPut<double>(r, kPxRevient, PrixValorisation(articles, false));
     if (type == TypePiece::kInventaire) {
       // The article's stock in the line's depot, all movements counted.
-      Chaine depot = Texte(r, kCodeDepot, kTailleCodeDepot);
+      Chaine depot = TexteLigneArticle(r, kCodeDepot, kTailleCodeDepot);
       if (depot.IsEmpty()) depot = EAppServices::Get() ? EAppServices::Get()->GetCurrentDepot() : Chaine();
       double stock = RecordGet<double>(a, CArticle::kStockReel);
       if (CDepot::IsMultiDepots() && !depot.IsEmpty()) {
@@ -393,8 +393,8 @@ void CLigne::RechargerArticle(CArticle& articles, uint8_t type) {
   }
   const std::string riche = DescriptionRiche(a + CArticle::kCodeArt);
   if (!riche.empty()) m_description = riche;
-  CopierTexte(r, kDesignation, kTailleDesignation, a + CArticle::kDesignation, CArticle::kDesignationSize);
-  CopierTexte(r, kLigneCodeComplement2, 7, a + CArticle::kCodeClassement, CArticle::kCodeClassementSize);
+  CopierTexteLigneArticle(r, kDesignation, kTailleDesignation, a + CArticle::kDesignation, CArticle::kDesignationSize);
+  CopierTexteLigneArticle(r, kLigneCodeComplement2, 7, a + CArticle::kCodeClassement, CArticle::kCodeClassementSize);
   RecordPut<float>(r, kPoidsUnitaire, RecordGet<float>(a, kArtPoidsUnitaire));
   RecordPut<float>(r, kPoidsNetUnitaire, RecordGet<float>(a, kArtPoidsNetUnitaire));
   RecordPut<float>(r, kPoidsUnite, RecordGet<float>(a, CArticle::kPoidsNet));
@@ -408,7 +408,7 @@ bool CLigne::CalcEcoTaxes(const uint8_t* e, uint8_t categorie, const Chaine& cod
   // Without a scale code nor components there is nothing to read.
   if (!composants && code.IsEmpty()) return true;
   CArticle articles;
-  if (!LireArticle(articles, r + kCodeArticle)) return true;
+  if (!LireArticleParCode(articles, r + kCodeArticle)) return true;
   const auto* a = static_cast<const uint8_t*>(articles.GetBuffer());
   if (!vente && !a[CArticle::kOptionSociete]) return true;
   if (!composants) {
@@ -437,7 +437,7 @@ bool CLigne::CalcEcoTaxes(const uint8_t* e, uint8_t categorie, const Chaine& cod
     if (composants->RePos(p) < 0) continue;
     uint8_t* c = static_cast<uint8_t*>(composants->GetBuffer());
     CArticle article;
-    if (!LireArticle(article, c + CLigneComp::kCodeArticle)) continue;
+    if (!LireArticleParCode(article, c + CLigneComp::kCodeArticle)) continue;
     const auto* ac = static_cast<const uint8_t*>(article.GetBuffer());
     int16_t id = RecordGet<int16_t>(ac, CArticle::kIdEcoMobilier);
     if (fournisseur) {
@@ -449,7 +449,7 @@ bool CLigne::CalcEcoTaxes(const uint8_t* e, uint8_t categorie, const Chaine& cod
     CEcoMobilier baremes;
     if (id == 0 || baremes.GetEqual(0, &id, sizeof id) < 0) continue;
     const auto* b = static_cast<const uint8_t*>(baremes.GetBuffer());
-    CopierTexte(c, CLigneComp::kCodeEcoMobilier, CLigneComp::kTailleCodeEcoMobilier, b + CEcoMobilier::kCodeEcoMobilier,
+    CopierTexteLigneArticle(c, CLigneComp::kCodeEcoMobilier, CLigneComp::kTailleCodeEcoMobilier, b + CEcoMobilier::kCodeEcoMobilier,
                 CEcoMobilier::kCodeEcoMobilierSize);
     c[CLigneComp::kCategorieEcoMobilier] = b[CEcoMobilier::kOrganisme];
     double montant =
@@ -500,7 +500,7 @@ bool CLigne::ExisteInventaire(const Chaine& article, const uint8_t* identite, co
 
 bool CLigne::ChercherPromo(const uint8_t* entete, int type, int typeCle, const Chaine& code) {
   CPromItem items;
-  if (!items.Chercher(Texte(Record(), kCodePromo, 11), typeCle, code)) return false;
+  if (!items.Chercher(TexteLigneArticle(Record(), kCodePromo, 11), typeCle, code)) return false;
   const double valeur = RecordGet<double>(static_cast<const uint8_t*>(items.GetBuffer()), CPromItem::kValeurItem);
   if (valeur == 0) return false;
   uint8_t* r = Record();
@@ -518,7 +518,7 @@ void CLigne::CalcPromoLigne(const uint8_t* entete, const Chaine& famille) {
   const std::vector<uint8_t> programme = ProgrammeActif();
   if (RecordGet<int32_t>(r, kNumAbonnement) != 0 && Exclut(programme, kFidExclureAbonnements))
     RecordPut<int32_t>(r, kPointsUnitaires, 0);
-  const Chaine code = Texte(r, kCodePromo, 11);
+  const Chaine code = TexteLigneArticle(r, kCodePromo, 11);
   if (code.IsEmpty()) {
     RecordPut(r, kTauxRemise, 0.0);
     return;
@@ -534,9 +534,9 @@ void CLigne::CalcPromoLigne(const uint8_t* entete, const Chaine& famille) {
   const auto* p = static_cast<const uint8_t*>(promos.GetBuffer());
   const int type = p[CPromo::kTypePromo];
   // The items first: the article's, the family's, the generic article's.
-  if (ChercherPromo(entete, type, 0, Texte(r, kCodeArticle, kTailleCodeArticle))) return;
+  if (ChercherPromo(entete, type, 0, TexteLigneArticle(r, kCodeArticle, kTailleCodeArticle))) return;
   if (!famille.IsEmpty() && ChercherPromo(entete, type, 1, famille)) return;
-  if (ChercherPromo(entete, type, 2, Texte(r, kCodeClasse4, 8))) return;
+  if (ChercherPromo(entete, type, 2, TexteLigneArticle(r, kCodeClasse4, 8))) return;
   const double valeur = RecordGet<double>(p, CPromo::kValeurPromo);
   if (type == 0) {
     RecordPut(r, kTauxRemise, valeur);
@@ -603,21 +603,21 @@ bool CLigne::CreerEntreeStockInitial(const DemandeStockInitial& d) {
     RecordPut<double>(r, kPosition, kPositionFin);
   }
   r[kTypeLigne] = kLigneArticle;
-  CopierTexte(r, kCodeArticle, kTailleCodeArticle, a + CArticle::kCodeArt, CArticle::kCodeArtSize);
-  CopierTexte(r, kDesignation, kTailleDesignation, a + CArticle::kDesignation, CArticle::kDesignationSize);
-  if (societe) CopierTexte(r, kCodeDevise, kTailleCodeDevise, societe + CSociete::kCodeDevise, kTailleCodeDevise);
+  CopierTexteLigneArticle(r, kCodeArticle, kTailleCodeArticle, a + CArticle::kCodeArt, CArticle::kCodeArtSize);
+  CopierTexteLigneArticle(r, kDesignation, kTailleDesignation, a + CArticle::kDesignation, CArticle::kDesignationSize);
+  if (societe) CopierTexteLigneArticle(r, kCodeDevise, kTailleCodeDevise, societe + CSociete::kCodeDevise, kTailleCodeDevise);
   RecordPut<EDate>(r, kDatePiece, date);
   RecordPut<double>(r, kQuantite, RecordGet<float>(a, CArticle::kQteInitiale));
   RecordPut<double>(r, kPxRevient, RecordGet<double>(a, CArticle::kPxRevient));
   Chaine libelle;
   libelle.LoadString(5264);
-  CopierTexte(r, kLibelle, 101, reinterpret_cast<const uint8_t*>(libelle.GetString()), 101);
+  CopierTexteLigneArticle(r, kLibelle, 101, reinterpret_cast<const uint8_t*>(libelle.GetString()), 101);
   std::memset(r + kCodeDepot, 0, kTailleCodeDepot);
   std::memcpy(r + kCodeDepot, d.depot.GetString(), std::min<int>(d.depot.GetLength(), kTailleCodeDepot));
   for (int k = 0; k < 3; ++k)
-    CopierTexte(r, kCodeClasse1 + k * kTailleCodeClasse, kTailleCodeClasse, a + CArticle::kCodeGamme1 + 10 * k,
+    CopierTexteLigneArticle(r, kCodeClasse1 + k * kTailleCodeClasse, kTailleCodeClasse, a + CArticle::kCodeGamme1 + 10 * k,
                 CArticle::kCodeGammeSize);
-  CopierTexte(r, kCodeClasse4, 8, a + CArticle::kCodeArtMaster, CArticle::kCodeArtMasterSize);
+  CopierTexteLigneArticle(r, kCodeClasse4, 8, a + CArticle::kCodeArtMaster, CArticle::kCodeArtMasterSize);
   m_stockInitialPris = true;
   // The line, its header and the stock go in together.
   if (!StartTransaction()) return false;

@@ -8,6 +8,7 @@
 #include "business/catalogue/Libelles.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
+#include "business/documents/BlocsTiers.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CPiece.h"
 #include "data/EAppServices.h"
@@ -27,12 +28,12 @@ constexpr int kBonVentePrefixe = dict::BonAchats::VentePrefixe.offset,
 enum : int32_t { kNouveau = 0, kVenteEnCours = 1, kVenteEnAttente = 2, kVendu = 3 };
 
 // Loyalty programmes.
-constexpr int kTableFidelite = dict::Fidelite::kTableId;
+constexpr int kTableFideliteLigneBons = dict::Fidelite::kTableId;
 constexpr int kFidTypeCarte = dict::Fidelite::TypeCarte.offset, kFidSeuil = dict::Fidelite::Seuil.offset;
 enum : int32_t { kParPoints = 0, kParMontant = 1, kParPassages = 2 };
 
 // Customers.
-constexpr int kTableClients = dict::Client::kTableId;
+using BlocsTiers::kTableClients;
 constexpr int kCliTailleCode = dict::Client::Code.width;
 constexpr int kCliDateDebutFidelite = dict::Client::DateDebutFidelite.offset,
               kCliHorodatageFidelite = dict::Client::HorodatageFidelite.offset,
@@ -149,7 +150,7 @@ bool CLigne::CalcFideliteLigne(bool ajouter) {
   const uint8_t* l = Record();
   const int16_t numero = RecordGet<int16_t>(l, kNumFidelite);
   if (numero == 0) return true;
-  EDataTable programmes(kTableFidelite, GetSchema());
+  EDataTable programmes(kTableFideliteLigneBons, GetSchema());
   if (programmes.GetEqual(0, &numero, sizeof numero) < 0) return true;
   const auto* p = static_cast<const uint8_t*>(programmes.GetBuffer());
   char code[kCliTailleCode] = {};

@@ -1,4 +1,5 @@
 #include "business/documents/CLigneComp.h"
+#include "business/documents/TotauxRecord.h"
 #include "data/GTableClasses.h"
 
 #include <cmath>
@@ -42,28 +43,22 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-double Rounded(double value, int decimals) {
-  RoundToDecimals(value, decimals);
-  return value;
-}
-int DecimalesPrix() { return LineAmountCalculator::DecimalesPrix(); }
-int DecimalesMontant() { return LineAmountCalculator::DecimalesMontant(); }
 
 double D(const uint8_t* r, int offset) { return RecordGet<double>(r, offset); }
 void D(uint8_t* r, int offset, double value) { RecordPut<double>(r, offset, value); }
 
-void CopierTexte(uint8_t* r, int offset, int taille, const uint8_t* source, int tailleSource) {
+void CopierTexteLigneComp(uint8_t* r, int offset, int taille, const uint8_t* source, int tailleSource) {
   std::memset(r + offset, 0, taille);
   std::memcpy(r + offset, source, strnlen(reinterpret_cast<const char*>(source), std::min(taille, tailleSource) - 1));
 }
 
-bool PartieAssujettie(const uint8_t* e) {
+bool PartieAssujettieLigneComp(const uint8_t* e) {
   return e[CPiece::kRegimeTaxe] == 0 || (e[CPiece::kRegimeTaxe] == 1 && e[CPiece::kNumTVAIntra] == 0);
 }
 
 constexpr int kPieceTVAPortTicket = dict::Piece::TVAPortTicket.offset;
-constexpr int kSocieteTPFRegimes = dict::Societe::AppliedTaxeSecondParties.offset;
-constexpr int kArtQteDefaut = dict::Article::QteDefaut.offset;  // float
+constexpr int kSocieteTPFRegimesLigneComp = dict::Societe::AppliedTaxeSecondParties.offset;
+constexpr int kArtQteDefautLigneComp = dict::Article::QteDefaut.offset;  // float
 
 // One component of the article, as its components table gives it.
 struct Composant {
@@ -109,8 +104,8 @@ void CLigneComp::InitBuffer() {
   uint8_t* r = Record();
   if (!r) return;
   if (const uint8_t* societe = EAppServices::CurrentSocieteRecord())
-    CopierTexte(r, kCodeDepot, kTailleCodeDepot, societe + CSociete::kDepotDefaut, kTailleCodeDepot);
-  if (m_entete) CopierTexte(r, kCodeDepot, kTailleCodeDepot, m_entete + CPiece::kCodeDepot, kTailleCodeDepot);
+    CopierTexteLigneComp(r, kCodeDepot, kTailleCodeDepot, societe + CSociete::kDepotDefaut, kTailleCodeDepot);
+  if (m_entete) CopierTexteLigneComp(r, kCodeDepot, kTailleCodeDepot, m_entete + CPiece::kCodeDepot, kTailleCodeDepot);
 }
 
 void CLigneComp::PreparerEcriture() {
@@ -163,11 +158,11 @@ long CLigneComp::GetFirstComposant(const uint8_t* ligne) {
 bool CLigneComp::ArrondirPrixComposants(const uint8_t* ligne) {
   if (!StartTransaction()) return false;
   bool ok = true;
-  const int decimales = DecimalesPrix();
+  const int decimales = totaux::DecimalesPrix();
   for (long p = GetFirstComposant(ligne); ok && p >= 0; p = GetNext()) {
     uint8_t* r = Record();
-    D(r, kPxUnitHT, Rounded(D(r, kPxUnitHT), decimales));
-    D(r, kPxUnitTTC, Rounded(D(r, kPxUnitTTC), decimales));
+    D(r, kPxUnitHT, totaux::Arrondi(D(r, kPxUnitHT), decimales));
+    D(r, kPxUnitTTC, totaux::Arrondi(D(r, kPxUnitTTC), decimales));
     ok = Update(p) >= 0;
   }
   if (!ok) {
@@ -216,26 +211,26 @@ void CLigneComp::InitComposant(CArticle& articles, const uint8_t* e) {
   r[kUnitePoids] = a[CArticle::kUnitePoids];
   r[kCodeTVA] = r[kCodeTPF] = 0;
   articles.ConvertirPrix(D(e, CPiece::kTauxDevise));
-  if (e[CPiece::kCodeDepot]) CopierTexte(r, kCodeDepot, kTailleCodeDepot, e + CPiece::kCodeDepot, kTailleCodeDepot);
+  if (e[CPiece::kCodeDepot]) CopierTexteLigneComp(r, kCodeDepot, kTailleCodeDepot, e + CPiece::kCodeDepot, kTailleCodeDepot);
   const uint8_t* societe = EAppServices::CurrentSocieteRecord();
   if (!TypePiece::IsAchat(e[CPiece::kTypePiece])) {
     const bool assujettie =
-        e[CPiece::kTypePiece] == TypePiece::kTicketCaisse ? e[kPieceTVAPortTicket] != 0 : PartieAssujettie(e);
+        e[CPiece::kTypePiece] == TypePiece::kTicketCaisse ? e[kPieceTVAPortTicket] != 0 : PartieAssujettieLigneComp(e);
     if (assujettie) r[kCodeTVA] = a[CArticle::kCodeTVA];
-    if (e[CPiece::kRegimeTaxe] == 0 || (societe && societe[kSocieteTPFRegimes])) r[kCodeTPF] = a[CArticle::kCodeTPF];
-  } else if (PartieAssujettie(e)) {
+    if (e[CPiece::kRegimeTaxe] == 0 || (societe && societe[kSocieteTPFRegimesLigneComp])) r[kCodeTPF] = a[CArticle::kCodeTPF];
+  } else if (PartieAssujettieLigneComp(e)) {
     r[kCodeTVA] = a[CArticle::kTVAAchat];
   }
   std::memcpy(r, e, CPiece::kTailleIdentite);
   RecordPut<EDate>(r, kDateLivraison, RecordGet<EDate>(e, CPiece::kDateLivraison));
-  CopierTexte(r, kCodeDevise, kTailleCodeDevise, e + CPiece::kCodeDevise, CPiece::kTailleCodeDevise);
+  CopierTexteLigneComp(r, kCodeDevise, kTailleCodeDevise, e + CPiece::kCodeDevise, CPiece::kTailleCodeDevise);
   RecordPut<EDate>(r, kDatePiece, RecordGet<EDate>(e, CPiece::kDatePiece));
   AppliquerPrixComposant(e, a, true);
-  const float defaut = RecordGet<float>(a, kArtQteDefaut);
+  const float defaut = RecordGet<float>(a, kArtQteDefautLigneComp);
   D(r, kQuantite, defaut != 0 ? defaut : 1.0);
-  CopierTexte(r, kCodeArticle, kTailleCodeArticle, a + CArticle::kCodeArt, CArticle::kCodeArtSize);
-  CopierTexte(r, kDesignation, kTailleDesignation, a + CArticle::kDesignation, CArticle::kDesignationSize);
-  CopierTexte(r, kCodeRepresentant, 7, e + CPiece::kCodeRepresentant, CPiece::kTailleCodeRepresentant);
+  CopierTexteLigneComp(r, kCodeArticle, kTailleCodeArticle, a + CArticle::kCodeArt, CArticle::kCodeArtSize);
+  CopierTexteLigneComp(r, kDesignation, kTailleDesignation, a + CArticle::kDesignation, CArticle::kDesignationSize);
+  CopierTexteLigneComp(r, kCodeRepresentant, 7, e + CPiece::kCodeRepresentant, CPiece::kTailleCodeRepresentant);
   const bool dernier = articles.IsValoDernierPxAchat();
   const double valorisation = IsDeviseEtrangereComp()
                                   ? D(a, dernier ? CArticle::kDernierPxAchatConv : CArticle::kPMPConv)
@@ -278,12 +273,12 @@ void CLigneComp::AppliquerPrixComposant(const uint8_t* e, const uint8_t* a, bool
     D(r, kPxUnitTTC, r[kCodeTVA] || r[kCodeTPF] ? D(a, CArticle::kPxVenteTTC + 8 * t) : D(r, kPxUnitHT));
   }
   const int champ = r[kSaisieTTC] ? kPxUnitTTC : kPxUnitHT;
-  D(r, champ, Rounded(D(r, champ), DecimalesPrix()));
+  D(r, champ, totaux::Arrondi(D(r, champ), totaux::DecimalesPrix()));
 }
 
 void CLigneComp::CalcRemiseComposant(double taux, bool convertir) {
   uint8_t* r = Record();
-  const int prix = DecimalesPrix();
+  const int prix = totaux::DecimalesPrix();
   if (convertir && IsDeviseEtrangereComp()) {
     if (taux == 0) {
       CDevises devises;
@@ -306,7 +301,7 @@ void CLigneComp::CalcRemiseComposant(double taux, bool convertir) {
   D(r, kRemiseUnitTTC, unitTTC);
   D(r, kPxNetHT, D(r, kPxUnitHT) - unitHT);
   D(r, kPxNetTTC, D(r, kPxUnitTTC) - unitTTC);
-  if (!r[kSaisieTTC]) D(r, kPxNetHT, Rounded(D(r, kPxNetHT), prix));
+  if (!r[kSaisieTTC]) D(r, kPxNetHT, totaux::Arrondi(D(r, kPxNetHT), prix));
   CalcMontantsComposant();
 }
 
@@ -323,7 +318,7 @@ void CLigneComp::CalcPxNetTTCComposant(double tva, double tpf) {
   if (r[kSaisieTTC]) {
     const double remise = D(r, kTauxRemise) * D(r, kPxUnitTTC) / 100;
     D(r, kRemiseUnitTTC, remise);
-    D(r, kPxNetTTC, Rounded(D(r, kPxUnitTTC) - remise, DecimalesPrix()));
+    D(r, kPxNetTTC, totaux::Arrondi(D(r, kPxUnitTTC) - remise, totaux::DecimalesPrix()));
   } else {
     const double net = D(r, kPxNetHT);
     D(r, kPxNetTTC, net + net * tva / 100 + net * tpf / 100);
@@ -342,30 +337,30 @@ void CLigneComp::CalcMontantsComposant() {
   const double quantite = D(r, kQuantite);
   D(r, kMontantBrutHT, D(r, kPxUnitHT) * quantite);
   double montantHT = D(r, kPxNetHT) * quantite;
-  if (!r[kSaisieTTC]) montantHT = Rounded(montantHT, DecimalesPrix());
+  if (!r[kSaisieTTC]) montantHT = totaux::Arrondi(montantHT, totaux::DecimalesPrix());
   D(r, kMontantHT, montantHT);
   const double montantTTC = D(r, kPxNetTTC) * quantite;
   D(r, kMontantTTC, montantTTC);
   if (!m_entete) return;
-  const int montant = DecimalesMontant();
+  const int montant = totaux::DecimalesMontant();
   const double taux1 = D(m_entete, CPiece::kTauxRemise), taux2 = D(m_entete, CPiece::kTauxRemiseSupp);
-  const double pied1 = Rounded(taux1 * montantHT / 100, montant);
+  const double pied1 = totaux::Arrondi(taux1 * montantHT / 100, montant);
   double net = montantHT - pied1;
-  const double pied2 = Rounded(taux2 * net / 100, montant);
+  const double pied2 = totaux::Arrondi(taux2 * net / 100, montant);
   net -= pied2;
   D(r, kMontantHTNet, net);
   D(r, kRemisePied1HT, pied1);
   D(r, kRemisePied2HT, pied2);
   D(r, kRemiseCumuleeHT, D(r, kRemiseUnitHT) + pied1 + pied2);
-  double netTTC = montantTTC - Rounded(taux1 * montantTTC / 100, montant);
-  netTTC -= Rounded(taux2 * netTTC / 100, montant);
+  double netTTC = montantTTC - totaux::Arrondi(taux1 * montantTTC / 100, montant);
+  netTTC -= totaux::Arrondi(taux2 * netTTC / 100, montant);
   D(r, kMontantTTCNet, netTTC);
 }
 
 void CLigneComp::CalcMargeComposant() {
   CalcMontantsComposant();
   uint8_t* r = Record();
-  const double revient = Rounded(D(r, kPxRevient), DecimalesMontant());
+  const double revient = totaux::Arrondi(D(r, kPxRevient), totaux::DecimalesMontant());
   D(r, kPxRevient, revient);
   if (IsTicketType3()) {
     D(r, kMargeHT, 0);
@@ -376,9 +371,9 @@ void CLigneComp::CalcMargeComposant() {
   // its reservation; its own amounts stay what it sells.
   const CReservArt::Montants reservation = CReservArt::MontantsReservation(r, true);
   const double quantite = D(r, kQuantite);
-  const int prix = DecimalesPrix();
-  D(r, kMargeHT, Rounded(D(r, kMontantHT) + reservation.ht - revient * quantite, prix));
-  D(r, kMargeNette, Rounded(D(r, kMontantHTNet) + reservation.net - revient * quantite, prix));
+  const int prix = totaux::DecimalesPrix();
+  D(r, kMargeHT, totaux::Arrondi(D(r, kMontantHT) + reservation.ht - revient * quantite, prix));
+  D(r, kMargeNette, totaux::Arrondi(D(r, kMontantHTNet) + reservation.net - revient * quantite, prix));
 }
 
 void CLigneComp::CalcComposant(const double* tauxTVA, const double* tauxTPF, double taux, bool convertir) {
@@ -425,13 +420,13 @@ void CLigneComp::CalcExtensionsComp() {
   const double quantite = D(r, kQuantite);
   if (quantite > -1e10 && quantite < 1e10) {
     const Chaine heures = FormatHoursMinutes(quantite);
-    CopierTexte(r, kQteHeures, kTailleQteHeures, reinterpret_cast<const uint8_t*>(heures.GetString()),
+    CopierTexteLigneComp(r, kQteHeures, kTailleQteHeures, reinterpret_cast<const uint8_t*>(heures.GetString()),
                 kTailleQteHeures);
   }
   if (type != 0) {
     const Chaine nom = TypePiece::GetNom(type);
     if (!nom.IsEmpty())
-      CopierTexte(r, kNomTypePiece, kTailleNomTypePiece, reinterpret_cast<const uint8_t*>(nom.GetString()),
+      CopierTexteLigneComp(r, kNomTypePiece, kTailleNomTypePiece, reinterpret_cast<const uint8_t*>(nom.GetString()),
                   kTailleNomTypePiece);
   }
 }
@@ -457,7 +452,7 @@ bool CLigneComp::GenererComposants(uint8_t* ligne, const uint8_t* reference, con
   }
   const double quantite = D(ligne, CLigne::kQuantite);
   const double ligneHT = D(ligne, CLigne::kPxUnitHT), ligneTTC = D(ligne, CLigne::kPxUnitTTC);
-  const int prix = DecimalesPrix();
+  const int prix = totaux::DecimalesPrix();
 
   // The components already written, with their positions.
   struct Ecrit {
@@ -502,13 +497,13 @@ bool CLigneComp::GenererComposants(uint8_t* ligne, const uint8_t* reference, con
         uint8_t* r = Record();
         std::memcpy(r, ligne, kTailleCleLigne);
         RecordPut<int16_t>(r, kNumComposant, ++numero);
-        CopierTexte(r, kCodeDepot, kTailleCodeDepot, ligne + CLigne::kCodeDepot, CLigne::kTailleCodeDepot);
+        CopierTexteLigneComp(r, kCodeDepot, kTailleCodeDepot, ligne + CLigne::kCodeDepot, CLigne::kTailleCodeDepot);
         w.record.assign(r, r + taille);
       }
       uint8_t* r = w.record.data();
       D(r, kQuantite, k.quantite * quantite);
       if (!parPart(r, k)) {
-        const double reste = Rounded(ligneHT * quantite - reparti, prix);
+        const double reste = totaux::Arrondi(ligneHT * quantite - reparti, prix);
         if (ligneHT != 0 && (reste != 0 || quantite == 0)) parQuantite(r);
       }
       reparti += D(r, kQuantite) * D(r, kPxUnitHT);
@@ -554,15 +549,15 @@ bool CLigneComp::GenererComposants(uint8_t* ligne, const uint8_t* reference, con
     uint8_t* r = Record();
     std::memcpy(r, w.record.data(), taille);
     if (arrondirPrix) {
-      D(r, kPxUnitHT, Rounded(D(r, kPxUnitHT), prix));
-      D(r, kPxUnitTTC, Rounded(D(r, kPxUnitTTC), prix));
+      D(r, kPxUnitHT, totaux::Arrondi(D(r, kPxUnitHT), prix));
+      D(r, kPxUnitTTC, totaux::Arrondi(D(r, kPxUnitTTC), prix));
     }
     r[kCalculTPF] = ligne[CLigne::kCalculTPF];
     r[kCodeTVA] = ligne[CLigne::kCodeTVA];
     r[kCodeTPF] = ligne[CLigne::kCodeTPF];
     D(r, kTauxRemise, D(ligne, CLigne::kTauxRemise));
     r[kSaisieTTC] = ligne[CLigne::kSaisieTTC];
-    CopierTexte(r, kCodeDevise, kTailleCodeDevise, ligne + CLigne::kCodeDevise, CLigne::kTailleCodeDevise);
+    CopierTexteLigneComp(r, kCodeDevise, kTailleCodeDevise, ligne + CLigne::kCodeDevise, CLigne::kTailleCodeDevise);
     CalcComposant(tva, tpf, D(e, CPiece::kTauxDevise), false);
     total += D(r, kPxUnitHT) * D(r, kQuantite);
     ok = (w.position >= 0 ? Update(w.position) : Insert()) >= 0;

@@ -14,11 +14,11 @@
 
 namespace {
 
-struct Libelle {
+struct NatureTexte {
   uint8_t code;
   unsigned texte;
 };
-constexpr Libelle kNatures[] = {
+constexpr NatureTexte kNatures[] = {
     {CModeRegl::natCheque, 5206},        {CModeRegl::natLettreChange, 4034},
     {CModeRegl::natPrelevement, 4035},   {CModeRegl::natCarte, 5207},
     {CModeRegl::natEspeces, 5208},       {CModeRegl::natLettrePorteur, 4036},
@@ -110,7 +110,7 @@ void CModeRegl::AppliquerCodeImport() {
 }
 
 Chaine CModeRegl::LibelleNature(uint8_t nature) {
-  for (const Libelle& l : kNatures)
+  for (const NatureTexte& l : kNatures)
     if (l.code == nature) return Texte(l.texte);
   return Chaine();
 }

@@ -1,4 +1,5 @@
 #include "business/documents/CPaiement.h"
+#include <QWidget>
 #include "data/GTableClasses.h"
 
 #include <cfloat>
@@ -493,6 +494,27 @@ long CPaiement::RechercherPaiementTicket(double montant, const char* codeTiers, 
       return pos;
   }
   return -1;
+}
+
+long CPaiement::ChercherChequeARestituer(double montant, const char* codeClient, const Chaine& devise, bool silencieux,
+                                         uint8_t restitue, QWidget* parent) {
+  const long pos = RechercherPaiementTicket(montant, codeClient, restitue);
+  if (pos < 0 || silencieux) return pos;
+  const uint8_t* r = Record();
+  Chaine modele, question;
+  modele.LoadString(kMsgRestituerCheque);
+  const Chaine prefixe = Texte(r, kPrefixePiece, kTaillePrefixe);
+  question.Format(modele.GetString(), EAppServices::CurrentDecimals().amounts, RecordGet<double>(r, kMontant),
+                  devise.GetString(), Texte(r, kCodeTiers, kTailleCodeTiers).GetString(), prefixe.GetString(),
+                  static_cast<int>(RecordGet<int32_t>(r, kNumeroPiece)),
+                  RecordGet<EDate>(r, kDatePaiement).DateToString().GetString());
+  // The parent takes no input while the question is open.
+  const bool actif = parent && parent->isEnabled();
+  if (actif) parent->setEnabled(false);
+  const int reponse = EAppServices::ShowTaskMessage(parent, question, EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
+                                                    Chaine(), EAppServices::kTaskIconWarning, EAppServices::kIdYes);
+  if (actif) parent->setEnabled(true);
+  return reponse == EAppServices::kIdYes ? pos : -1;
 }
 
 bool CPaiement::UtiliseModeRegl(const Chaine& code) {

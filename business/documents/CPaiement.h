@@ -21,6 +21,7 @@ class CDevises;
 class CGEcheance;
 class CMvtCaisse;
 class CPiece;
+class QWidget;
 
 class CPaiement : public GDataTable {
  public:
@@ -163,6 +164,14 @@ class CPaiement : public GDataTable {
   // of party `codeTiers` (case aside) and of that amount: its position, or
   // -1.
   long RechercherPaiementTicket(double montant, const char* codeTiers, uint8_t flag);
+  // The customer's own cheque that a negative cheque of `montant` gives
+  // back: the first ticket cheque of `codeClient` and of that amount that
+  // is not remitted and whose given-back mark is `restitue`. Unless
+  // `silencieux` the cashier is asked (7346, `devise` the currency symbol,
+  // over `parent`): No gives -1. Its position, or -1 when none matches.
+  long ChercherChequeARestituer(double montant, const char* codeClient, const Chaine& devise, bool silencieux,
+                                uint8_t restitue, QWidget* parent);
+  static constexpr unsigned kMsgRestituerCheque = 7346;
 
   // The down-payment invoice of the buffer deleted and its effects on the
   // documents it came from undone. False when it could not be deleted.

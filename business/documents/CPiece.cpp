@@ -36,7 +36,7 @@ static_assert(LigneStock::kPieceTauxConversion == CPiece::kTauxDevise && LigneSt
 namespace {
 
 // Messages.
-constexpr unsigned kNouvelle = 5096, kNouveau = 5097, kNumero = 5225;
+constexpr unsigned kNouvelle = 5096, kNouveauPiece = 5097, kNumero = 5225;
 constexpr unsigned kComptabilise = 4553, kValidee = 4555, kProvisoire = 6767, kTransferee = 4554;
 constexpr char kNumeroTicket[] = " N\xB0 %-3.3s %d-%4.4d";
 
@@ -343,7 +343,7 @@ Chaine CPiece::GetTitrePiece(bool nouveau) {
     const bool feminin = ((type == TypePiece::kFactureAcompte || type == TypePiece::kFacture ||
                            type == TypePiece::kFactureFournisseur) && !negatif) ||
                          type == TypePiece::kCommandeClient || type == TypePiece::kCommandeFournisseur;
-    titre = Texte(feminin ? kNouvelle : kNouveau) + " ";
+    titre = Texte(feminin ? kNouvelle : kNouveauPiece) + " ";
   }
   titre += avoir ? TypePiece::GetNomAvoir() : TypePiece::GetNom(type);
   if (!nouveau) {

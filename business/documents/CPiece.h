@@ -394,6 +394,10 @@ class CPiece : public GDataTable {
   void RecalcTVAPort();
   // Register tickets created under these rules round their line values.
   bool IsReglesTicket() const;
+  // The payment modes of the ticket in the buffer may still change: a
+  // register ticket not closed by a Z, without customer or with no payment
+  // allocated through a link.
+  bool PeutModifierReglements();
 
   // --- line accumulators (CPieceCumuls.cpp) -------------------------------
   // `ligne`: a line table whose buffer holds the line; it is bound to this

@@ -37,7 +37,7 @@ CPiece::DialoguesRupture& Dialogues() {
 
 // The article of `code`, read into `articles`; false when it does not
 // exist.
-bool LireArticle(CArticle& articles, const Chaine& code) {
+bool LireArticlePieceControleStock(CArticle& articles, const Chaine& code) {
   char cle[CArticle::kCodeArtSize] = {};
   std::strncpy(cle, code.GetString(), sizeof cle - 1);
   return articles.GetEqual(0, cle, sizeof cle) >= 0;
@@ -68,7 +68,7 @@ void CPiece::CalcRupturesStock(bool pieceCourante, bool inverser, ListeProgressi
   // One demand of a document: counted into the pair, noted when short.
   auto compter = [&](const uint8_t* piece, const Chaine& titre, const Demande& d) {
     if (progression) progression->Ajouter(d.designation.IsEmpty() ? d.article : d.designation);
-    if (!LireArticle(articles, d.article) || articles.IsHorsStock(true)) return;
+    if (!LireArticlePieceControleStock(articles, d.article) || articles.IsHorsStock(true)) return;
     const double disponible = StockDisponible(articles, d.depot);
     double& cumul = ruptures.demande[{d.article, d.depot}];
     const double demande = (inverser ? -d.quantite : d.quantite) + cumul;
@@ -130,7 +130,7 @@ Chaine CPiece::DetailRupturesStock(const RupturesStock& ruptures, bool pieceCour
       if (!vus.insert(code).second) continue;
       detail += "    - ";
       detail += code;
-      if (LireArticle(articles, code)) {
+      if (LireArticlePieceControleStock(articles, code)) {
         detail += " ";
         detail += Texte(static_cast<const uint8_t*>(articles.GetBuffer()), CArticle::kDesignation,
                         CLigne::kTailleDesignation);

@@ -41,7 +41,7 @@ constexpr unsigned kMsgSuppressionImpossible = 5843, kMsgComptabilisee = 5938, k
 
 Chaine Prefixe(const uint8_t* r, int offset) { return Reglements::Texte(r, offset, CPiece::kTaillePrefixe); }
 
-void Refuser(QWidget* parent, const Chaine& texte) {
+void RefuserPieceControles(QWidget* parent, const Chaine& texte) {
   if (!parent) return;
   EAppServices::ShowTaskMessage(parent, Texte(kMsgSuppressionImpossible), EAppServices::kTaskButtonOk, texte,
                                 EAppServices::kTaskIconError, 0);
@@ -380,7 +380,7 @@ bool CPiece::AcompteRemisEnBanque(QWidget* parent) {
   texte.Format(Texte(kMsgAcompteRemis).GetString(), Prefixe(p, CPaiement::kPrefixeAcompte).GetString(),
                static_cast<int>(RecordGet<int32_t>(p, CPaiement::kNumeroAcompte)),
                Prefixe(r, kPrefixePiece).GetString(), static_cast<int>(RecordGet<int32_t>(r, kNumeroPiece)));
-  Refuser(parent, texte);
+  RefuserPieceControles(parent, texte);
   return true;
 }
 
@@ -391,7 +391,7 @@ bool CPiece::PeutSupprimer(QWidget* parent) {
     Chaine texte;
     texte.Format(Texte(id).GetString(), Prefixe(r, kPrefixePiece).GetString(),
                  static_cast<int>(RecordGet<int32_t>(r, kNumeroPiece)), fin.GetString());
-    Refuser(parent, texte);
+    RefuserPieceControles(parent, texte);
   };
   if (r[kValide] || r[kCloture] || r[kEtatLivraisonPartielle]) {
     if (r[kTypePiece] == TypePiece::kFacture) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "business/company/CDevises.h"
+#include "business/documents/BlocsTiers.h"
 #include "business/documents/CEchLink.h"
 #include "business/documents/CGEcheance.h"
 #include "business/documents/CModeRegl.h"
@@ -28,7 +29,7 @@ namespace {
 
 // The parties' records: their payment mode and their own terms, whose
 // percentage bytes tell that the party has terms of its own.
-constexpr int kTableClients = dict::Client::kTableId, kTableFournisseurs = dict::Fourn::kTableId;
+using BlocsTiers::kTableClients, BlocsTiers::kTableFournisseurs;
 constexpr int kTiersCodeModeRegl = dict::Client::CodeModeRegl.offset;
 constexpr int kClientConditions = dict::Client::JoursRegleDateEch.offset,
               kFournConditions = dict::Fourn::JoursRegleDateEch.offset;
@@ -40,7 +41,7 @@ constexpr double kPosNouvelleEcheance = 3.4028234663852886e38;
 
 uint8_t OrigineEcheance(uint8_t type) { return type < TypePiece::kFactureAcompte ? 2 : 0; }
 
-bool EstFacture(uint8_t type) { return type == TypePiece::kFacture || type == TypePiece::kFactureFournisseur; }
+bool EstFacturePieceEcheances(uint8_t type) { return type == TypePiece::kFacture || type == TypePiece::kFactureFournisseur; }
 
 bool MemeCode(const uint8_t* a, const uint8_t* b) {
   return std::strncmp(reinterpret_cast<const char*>(a), reinterpret_cast<const char*>(b), CPiece::kTailleCodeReglement) == 0;
@@ -366,7 +367,7 @@ bool CPiece::MajEcheancesPiece(CPiece* copie, bool convertir, bool toutes) {
 
 void CPiece::MajEcheancesImpression(bool enDevise) {
   uint8_t* r = Record();
-  if (!EstFacture(r[kTypePiece]) || r[kSansEcheances]) return;
+  if (!EstFacturePieceEcheances(r[kTypePiece]) || r[kSansEcheances]) return;
   std::memset(r + kEchModeRegl, 0, kTailleCodeReglement * kNbEch);
   std::memset(r + kEchMontantTexte, 0, kTailleEchMontantTexte * kNbEch);
   std::memset(r + kEchDate, 0, 4 * kNbEch);
@@ -531,7 +532,7 @@ bool CPiece::GenererEcheances(int source, bool termsReady) {
 
 bool CPiece::MajTotalEcheances() {
   uint8_t* r = Record();
-  if (!EstFacture(r[kTypePiece])) return true;
+  if (!EstFacturePieceEcheances(r[kTypePiece])) return true;
   SetKeyRangeEcheances();
   SansLiens sansEcheances(*m_echeances);
   const int decimales = DecimalesMontant();
@@ -599,7 +600,7 @@ bool CPiece::MajTotalEcheances() {
 
 bool CPiece::RegenererEcheancesFacture() {
   uint8_t* r = Record();
-  if (!EstFacture(r[kTypePiece]) || r[kSansEcheances]) return true;
+  if (!EstFacturePieceEcheances(r[kTypePiece]) || r[kSansEcheances]) return true;
   SetKeyRangePaiements();
   if (!MajEcheancesPiece(nullptr, false, false)) return false;
   const double d = ArrondiMontant(Lire(r, kTotalRegle) + Lire(r, kResteAPayer) - Lire(r, kTotalEcheances));

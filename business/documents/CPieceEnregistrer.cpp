@@ -67,8 +67,8 @@ enum : uint8_t { kTicketRetrait = 3, kTicketReservation = 4 };
 constexpr int kComposantCodeTiers = dict::LigneComp::CodeTiers.offset;
 
 // Vouchers and credit notes, read as plain tables at their offsets.
-constexpr int kTableBons = dict::BonAchats::kTableId, kBonCleUtilisation = 5,
-              kBonUtilisation = dict::BonAchats::ReglPrefixe.offset, kBonEtat = dict::BonAchats::EtatBon.offset;
+constexpr int kTableBonsPieceEnregistrer = dict::BonAchats::kTableId, kBonCleUtilisation = 5,
+              kBonUtilisation = dict::BonAchats::ReglPrefixe.offset, kBonEtatPieceEnregistrer = dict::BonAchats::EtatBon.offset;
 constexpr int kTableAvoirs = dict::Avoirs::kTableId, kAvoirCleEmission = 1, kAvoirCleUtilisation = 2,
               kAvoirEtat = dict::Avoirs::EtatAvoir.offset, kAvoirEmission = dict::Avoirs::EmisPrefixe.offset,
               kAvoirUtilisation = dict::Avoirs::UtilPrefixe.offset;
@@ -81,7 +81,7 @@ CPiece::ChoixFacturesAcompte& Choix() {
   return choix;
 }
 
-bool EstFacture(uint8_t type) { return type == TypePiece::kFacture || type == TypePiece::kFactureFournisseur; }
+bool EstFacturePieceEnregistrer(uint8_t type) { return type == TypePiece::kFacture || type == TypePiece::kFactureFournisseur; }
 
 bool EstDocumentStock(uint8_t type) {
   return type == TypePiece::kInventaire || type == TypePiece::kEntreeStock || type == TypePiece::kSortieStock ||
@@ -415,7 +415,7 @@ bool CPiece::EcrireCopieTravail(bool existante, CPiece& copie) {
   int32_t numEcheance = 1;
   if (!EcrireReglementsCopie(copie, numEcheance)) return false;
   Ecrire(r, kTotalRegle, ArrondiMontant(Lire(r, kTotalRegle) - Lire(r, kRenduMonnaie)));
-  if (EstFacture(type) && !r[kSansEcheances] && !EcrireEcheancesCopie(copie, numEcheance)) return false;
+  if (EstFacturePieceEnregistrer(type) && !r[kSansEcheances] && !EcrireEcheancesCopie(copie, numEcheance)) return false;
 
   CalcTotalHTNetPort();
   CalcMargeNetAPayer();
@@ -563,7 +563,7 @@ bool CPiece::EcrireReglementsCopie(CPiece& copie, int32_t& numEcheance) {
     GetPrefixeNumero(prefixe, numero);
     std::memcpy(p + CPaiement::kPrefixePiece, prefixe, kTaillePrefixe);
     RecordPut<int32_t>(p, CPaiement::kNumeroPiece, numero);
-    const bool avecEcheances = EstFacture(type) && !r[kSansEcheances];
+    const bool avecEcheances = EstFacturePieceEnregistrer(type) && !r[kSansEcheances];
     if (avecEcheances) {
       CGEcheance echeances;
       RecordPut<int32_t>(p, CPaiement::kNumLettrage,
@@ -632,7 +632,7 @@ bool CPiece::EcrireReglementsCopie(CPiece& copie, int32_t& numEcheance) {
       ReferencePaiement(p, nouvelle);
       const bool bon = nature == kNatureBonAchat;
       const bool emis = !bon && montant < 0;
-      EDataTable table(bon ? kTableBons : kTableAvoirs, GetSchema());
+      EDataTable table(bon ? kTableBonsPieceEnregistrer : kTableAvoirs, GetSchema());
       table.SetReadLinks(false);
       const int cle = bon ? kBonCleUtilisation : emis ? kAvoirCleEmission : kAvoirCleUtilisation;
       const int champ = bon ? kBonUtilisation : emis ? kAvoirEmission : kAvoirUtilisation;
@@ -640,7 +640,7 @@ bool CPiece::EcrireReglementsCopie(CPiece& copie, int32_t& numEcheance) {
       if (posBon >= 0) {
         auto* b = static_cast<uint8_t*>(table.GetBuffer());
         std::memcpy(b + champ, nouvelle, kTailleReference);
-        RecordPut<int32_t>(b, bon ? kBonEtat : kAvoirEtat, bon ? kBonRegle : emis ? kAvoirEmis : kAvoirUtilise);
+        RecordPut<int32_t>(b, bon ? kBonEtatPieceEnregistrer : kAvoirEtat, bon ? kBonRegle : emis ? kAvoirEmis : kAvoirUtilise);
         if (table.Update(posBon) < 0) return RefuserEnregistrement(kRaisonBon);
       }
     }

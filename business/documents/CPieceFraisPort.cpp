@@ -9,6 +9,7 @@
 #include "business/documents/CLigne.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/LineAmountCalculator.h"
+#include "business/documents/TotauxRecord.h"
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
@@ -37,14 +38,7 @@ constexpr const char* kMontantsArrondis[] = {
 constexpr const char* kMontantsBruts[] = {"PoidsTotal",     "PoidsNetTotal", "PoidsUniteTotal",  "QuantiteTotale",
                                           "TotalDEEE",      "TotalEcoMobilier", "TotalReglBas"};
 
-double Arrondi(double valeur, int decimales) {
-  RoundToDecimals(valeur, decimales);
-  return valeur;
-}
-
-int DecimalesMontant() { return EAppServices::CurrentDecimals().amounts; }
-
-double Facteur(uint8_t unite) {
+double FacteurPieceFraisPort(uint8_t unite) {
   switch (unite) {
     case CPiece::upKilogramme:
       return 1000;
@@ -72,7 +66,7 @@ const uint8_t* Entree(const uint8_t* societe, int table, int code) {
 }  // namespace
 
 double CPiece::ConvertirPoids(double poids, uint8_t de, uint8_t vers) {
-  return de == vers ? poids : poids * Facteur(de) / Facteur(vers);
+  return de == vers ? poids : poids * FacteurPieceFraisPort(de) / FacteurPieceFraisPort(vers);
 }
 
 CFraisPort& CPiece::GetFraisPort() {
@@ -87,7 +81,7 @@ double CPiece::CalcFraisPort() {
   port.GetEqual(0, r + kCodeFraisPort, kTailleCodeFraisPort);
   if (!m_fraisPortARecalculer || port.GetCurrent() < 0) return RecordGet<double>(r, kFraisPortHT);
   const auto* f = static_cast<const uint8_t*>(port.GetBuffer());
-  const int decimales = DecimalesMontant();
+  const int decimales = totaux::DecimalesMontant();
   const double baseHT = RecordGet<double>(r, kTotalHTBrut) - m_cumuls.CumulHTExclu;
   double paliers[CFraisPort::kNbPaliers], valeurs[CFraisPort::kNbPaliers];
   for (int k = 0; k < CFraisPort::kNbPaliers; ++k) {
@@ -106,12 +100,12 @@ double CPiece::CalcFraisPort() {
       const bool convertir = taux != 0 && IsEnDevise();
       for (int k = 0; k < CFraisPort::kNbPaliers; ++k) {
         if (convertir) {
-          paliers[k] = Arrondi(paliers[k] * taux, decimales);
-          valeurs[k] = Arrondi(valeurs[k] * taux, decimales);
+          paliers[k] = totaux::Arrondi(paliers[k] * taux, decimales);
+          valeurs[k] = totaux::Arrondi(valeurs[k] * taux, decimales);
         }
-        paliers[k] = Arrondi(paliers[k], decimales);
+        paliers[k] = totaux::Arrondi(paliers[k], decimales);
       }
-      const double base = Arrondi(baseHT, decimales);
+      const double base = totaux::Arrondi(baseHT, decimales);
       RecordPut<double>(r, kFraisPortHT,
                         CFraisPort::AppliquerPaliers(paliers, valeurs, base, regle == CFraisPort::tcPaliersHTPourcent,
                                                      base, decimales));
@@ -126,11 +120,11 @@ double CPiece::CalcFraisPort() {
       const double poids = ConvertirPoids(RecordGet<double>(r, poidsUnite ? kPoidsUniteTotal : kPoidsNetTotal),
                                           r[kUnitePoids], f[CFraisPort::kUnitePoids]);
       const int decimalesPoids = EAppServices::CurrentDecimals().weights;
-      for (double& palier : paliers) palier = Arrondi(palier, decimalesPoids);
+      for (double& palier : paliers) palier = totaux::Arrondi(palier, decimalesPoids);
       RecordPut<double>(r, kFraisPortHT,
                         CFraisPort::AppliquerPaliers(paliers, valeurs, poids,
                                                      regle == CFraisPort::tcPaliersPoidsPourcent,
-                                                     Arrondi(baseHT, decimales), decimales));
+                                                     totaux::Arrondi(baseHT, decimales), decimales));
       break;
     }
     default:
@@ -176,9 +170,9 @@ double SlotDouble(const LineAmountCalculator& calcul, int slot) {
   return valeur;
 }
 
-double Champ(const uint8_t* r, int offset) { return RecordGet<double>(r, offset); }
+double ChampPieceFraisPort(const uint8_t* r, int offset) { return RecordGet<double>(r, offset); }
 
-void Ajouter(uint8_t* r, int offset, double valeur) { RecordPut<double>(r, offset, Champ(r, offset) + valeur); }
+void AjouterPieceFraisPort(uint8_t* r, int offset, double valeur) { RecordPut<double>(r, offset, ChampPieceFraisPort(r, offset) + valeur); }
 
 // One line's share of the header values, added with `signe` 1 and removed
 // with -1. Only positive quantities count; a removal never takes the total
@@ -190,19 +184,19 @@ void CumulerLigneEntete(uint8_t* r, CLigne& lignes, int signe) {
   const uint8_t unite = l[CLigne::kUnitePoids];
   for (auto [entete, ligne] : {std::pair{CPiece::kPoidsNetTotal, CLigne::kPoidsNetTotal},
                                std::pair{CPiece::kPoidsUniteTotal, CLigne::kPoidsUniteTotal}})
-    Ajouter(r, entete, signe * CPiece::ConvertirPoids(Champ(l, ligne), unite, r[CPiece::kUnitePoids]));
-  const double quantite = Champ(l, CLigne::kQuantite);
-  if (quantite > 0 && (signe > 0 || Champ(r, CPiece::kQuantiteTotale) != 0))
-    Ajouter(r, CPiece::kQuantiteTotale, signe * quantite);
-  Ajouter(r, CPiece::kPoidsTotal, signe * calcul.CalcPoidsTotal());
+    AjouterPieceFraisPort(r, entete, signe * CPiece::ConvertirPoids(ChampPieceFraisPort(l, ligne), unite, r[CPiece::kUnitePoids]));
+  const double quantite = ChampPieceFraisPort(l, CLigne::kQuantite);
+  if (quantite > 0 && (signe > 0 || ChampPieceFraisPort(r, CPiece::kQuantiteTotale) != 0))
+    AjouterPieceFraisPort(r, CPiece::kQuantiteTotale, signe * quantite);
+  AjouterPieceFraisPort(r, CPiece::kPoidsTotal, signe * calcul.CalcPoidsTotal());
   RecordPut<int32_t>(r, CPiece::kPointsFidelite,
                      RecordGet<int32_t>(r, CPiece::kPointsFidelite) + signe * calcul.CalcPointsFidelite());
   const float colis = RecordGet<float>(r, CPiece::kNbColis) + static_cast<float>(signe * calcul.CalcNbColis());
   if (RecordGet<int32_t>(r, CPiece::kModeDEEE) == 0)
-    Ajouter(r, CPiece::kTotalDEEE,
+    AjouterPieceFraisPort(r, CPiece::kTotalDEEE,
             signe * SlotDouble(calcul, LineAmountCalculator::sMontantDEEETotal));
   if (RecordGet<int32_t>(r, CPiece::kModeEcoMobilier) == 0)
-    Ajouter(r, CPiece::kTotalEcoMobilier,
+    AjouterPieceFraisPort(r, CPiece::kTotalEcoMobilier,
             signe * SlotDouble(calcul, LineAmountCalculator::sEcoMobilierTotal));
   RecordPut<float>(r, CPiece::kNbColis, colis < 0 ? 0 : colis);
 }
@@ -280,19 +274,19 @@ void CPiece::CalcTotalRemises() {
     ht += RecordGet<double>(l, LineAmountCalculator::kOffsets[LineAmountCalculator::sRemiseHT]);
     ttc += RecordGet<double>(l, LineAmountCalculator::kOffsets[LineAmountCalculator::sRemiseTTC]);
   }
-  const int decimales = DecimalesMontant();
-  RecordPut<double>(r, kTotalRemisesHT, Arrondi(ht, decimales));
-  RecordPut<double>(r, kTotalRemisesTTC, Arrondi(ttc, decimales));
+  const int decimales = totaux::DecimalesMontant();
+  RecordPut<double>(r, kTotalRemisesHT, totaux::Arrondi(ht, decimales));
+  RecordPut<double>(r, kTotalRemisesTTC, totaux::Arrondi(ttc, decimales));
 }
 
 double CPiece::CalcNetHorsEscompte() { return CalcTotalHTNet() - CalcEscompte(); }
 
 void CPiece::CumulerPiece(uint8_t* somme, uint8_t* piece) {
-  const int decimales = DecimalesMontant();
+  const int decimales = totaux::DecimalesMontant();
   for (const char* nom : kMontantsArrondis) {
     const int o = Offset(*this, nom);
     if (o < 0) continue;
-    const double montant = Arrondi(RecordGet<double>(piece, o), decimales);
+    const double montant = totaux::Arrondi(RecordGet<double>(piece, o), decimales);
     RecordPut<double>(piece, o, montant);
     RecordPut<double>(somme, o, RecordGet<double>(somme, o) + montant);
   }

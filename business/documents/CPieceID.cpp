@@ -8,7 +8,7 @@
 
 namespace {
 
-void Identite(uint8_t* out, uint8_t type, const char* prefixe, int32_t numero) {
+void IdentitePieceID(uint8_t* out, uint8_t type, const char* prefixe, int32_t numero) {
   std::memset(out, 0, 9);
   out[0] = type;
   std::memcpy(out + 1, prefixe, strnlen(prefixe, 3));
@@ -36,7 +36,7 @@ long CPieceID::Supprimer(const uint8_t* identite) {
 
 int32_t CPieceID::GetId(uint8_t type, const char* prefixe, int32_t numero) {
   uint8_t identite[9];
-  Identite(identite, type, prefixe, numero);
+  IdentitePieceID(identite, type, prefixe, numero);
   if (GetEqual(kCleIdentite, identite, sizeof identite) < 0) return 0;
   return RecordGet<int32_t>(static_cast<const uint8_t*>(GetBuffer()), kIdPiece);
 }
@@ -45,7 +45,7 @@ int32_t CPieceID::GetOrCreateId(uint8_t type, const char* prefixe, int32_t numer
   if (const int32_t id = GetId(type, prefixe, numero)) return id;
   InitBuffer();
   auto* r = static_cast<uint8_t*>(GetBuffer());
-  Identite(r + kIdentite, type, prefixe, numero);
+  IdentitePieceID(r + kIdentite, type, prefixe, numero);
   if (Insert() < 0) return 0;
   return RecordGet<int32_t>(r, kIdPiece);
 }

@@ -30,9 +30,9 @@ namespace {
 constexpr int kSocieteTVAArticlesSansTVA = dict::Societe::AppliedTaxeSecondParties.offset;
 constexpr int kArticleCodeDEEE = dict::Article::ValeurFamille2.offset;  // int16
 
-uint8_t* Rec(EDataTable& table) { return static_cast<uint8_t*>(table.GetBuffer()); }
+uint8_t* RecPieceRecalcul(EDataTable& table) { return static_cast<uint8_t*>(table.GetBuffer()); }
 
-Chaine Texte(const uint8_t* r, int offset, int taille) {
+Chaine TextePieceRecalcul(const uint8_t* r, int offset, int taille) {
   return Chaine(reinterpret_cast<const char*>(r + offset), static_cast<int>(strnlen(reinterpret_cast<const char*>(r + offset), taille - 1)));
 }
 
@@ -55,11 +55,11 @@ bool RegimeSansTaxes(const uint8_t* e) { return e[CPiece::kRegimeTaxe] >= 4 && e
 // the record with the same key is replaced; with `identiteCible` the copy
 // takes the identity of header record `entete`.
 long CopierEnregistrement(EDataTable& source, EDataTable& cible, int taille, int tailleCle, const uint8_t* identite) {
-  std::vector<uint8_t> r(Rec(source), Rec(source) + taille);
+  std::vector<uint8_t> r(RecPieceRecalcul(source), RecPieceRecalcul(source) + taille);
   if (identite) std::memcpy(r.data(), identite, CPiece::kTailleIdentite);
   if (cible.GetEqual(0, r.data(), tailleCle) >= 0 && !cible.DeleteOne(cible.GetCurrent())) return -1;
   cible.InitBuffer();
-  std::memcpy(Rec(cible), r.data(), taille);
+  std::memcpy(RecPieceRecalcul(cible), r.data(), taille);
   return cible.Insert();
 }
 
@@ -79,7 +79,7 @@ void CPiece::CompleterTauxCode(uint8_t codeTVA, uint8_t codeTPF) {
 
 bool CPiece::RecalculTaxesLigne(CLigne& lignes, const CPiece* copie) {
   const uint8_t* e = Record();
-  uint8_t* l = Rec(lignes);
+  uint8_t* l = RecPieceRecalcul(lignes);
   const uint8_t type = e[kTypePiece];
   const bool tva = TVAApplicable(e);
   const uint8_t* societe = EAppServices::CurrentSocieteRecord();
@@ -92,7 +92,7 @@ bool CPiece::RecalculTaxesLigne(CLigne& lignes, const CPiece* copie) {
   CArticle articles;
   articles.SetReadLinks(false);
   if (!LignesArticle::LireArticle(articles, l)) return false;  // kept as it is
-  const uint8_t* a = Rec(articles);
+  const uint8_t* a = RecPieceRecalcul(articles);
   if (RegimeSansTaxes(e)) {
     lignes.RAZEcoTaxes();
     return true;
@@ -112,7 +112,7 @@ bool CPiece::RecalculTaxesLigne(CLigne& lignes, const CPiece* copie) {
   l[CLigne::kCodeTPF] = a[CArticle::kCodeTPF];
   lignes.AppliquerEcoDEEE(e, RecordGet<int16_t>(a, kArticleCodeDEEE));
   lignes.CalcEcoTaxes(e, a[CArticle::kTypeEcoMobilier],
-                      Texte(a, CArticle::kCodeEcoMobilier, CArticle::kCodeEcoMobilierSize), nullptr);
+                      TextePieceRecalcul(a, CArticle::kCodeEcoMobilier, CArticle::kCodeEcoMobilierSize), nullptr);
   return true;
 }
 
@@ -167,7 +167,7 @@ bool CPiece::RecalculLignes(CPiece* copie, ListeProgression* progression, bool r
   for (const long p : positions) {
     if (lignes.RePos(p) < 0) continue;
     lignes.SetEntete(e);
-    uint8_t* l = Rec(lignes);
+    uint8_t* l = RecPieceRecalcul(lignes);
     if (copie) lue.assign(l, l + CLigne::kTailleRecord);
     bool ecrite = false;  // the line, or what goes with it, written
     if (progression) {
@@ -175,8 +175,8 @@ bool CPiece::RecalculLignes(CPiece* copie, ListeProgression* progression, bool r
         arrete = true;
         break;
       }
-      progression->Ajouter(pas == 0 ? Texte(l, CLigne::kCodeArticle, CLigne::kTailleCodeArticle)
-                                    : Texte(l, CLigne::kDesignation, CLigne::kTailleDesignation));
+      progression->Ajouter(pas == 0 ? TextePieceRecalcul(l, CLigne::kCodeArticle, CLigne::kTailleCodeArticle)
+                                    : TextePieceRecalcul(l, CLigne::kDesignation, CLigne::kTailleDesignation));
     }
     bool ecrire = false;
     if (l[CLigne::kTypeLigne] == CLigne::kLigneTexte && l[CLigne::kCodeArticle] != 0) {
@@ -256,12 +256,12 @@ long CPiece::CopierLigne(CPiece& copie, const uint8_t* identite) {
   CLigneComp& ciblesComp = *copie.GetLignesComp();
   // The component lines first: the line's insertion must not find them.
   std::vector<long> comp;
-  for (long c = composants.GetFirstComposant(Rec(lignes)); c >= 0; c = composants.GetNext()) comp.push_back(c);
+  for (long c = composants.GetFirstComposant(RecPieceRecalcul(lignes)); c >= 0; c = composants.GetNext()) comp.push_back(c);
   for (const long c : comp)
     if (composants.RePos(c) >= 0)
       CopierEnregistrement(composants, ciblesComp, CLigneComp::kTailleRecord, CLigneComp::kTailleCle, identite);
   const std::string description = lignes.GetDescription();
-  std::vector<uint8_t> r(Rec(lignes), Rec(lignes) + CLigne::kTailleRecord);
+  std::vector<uint8_t> r(RecPieceRecalcul(lignes), RecPieceRecalcul(lignes) + CLigne::kTailleRecord);
   if (identite) std::memcpy(r.data(), identite, kTailleIdentite);
   if (cibles.GetEqual(CLigne::kCleLigne, r.data(), CLigne::kTailleCle) >= 0) {
     // Its old component lines are the ones just copied: keep them.
@@ -272,7 +272,7 @@ long CPiece::CopierLigne(CPiece& copie, const uint8_t* identite) {
     if (!supprime) return -1;
   }
   cibles.InitBuffer();
-  std::memcpy(Rec(cibles), r.data(), CLigne::kTailleDonnees);
+  std::memcpy(RecPieceRecalcul(cibles), r.data(), CLigne::kTailleDonnees);
   cibles.SetDescription(description);
   return cibles.Insert();
 }
@@ -326,7 +326,7 @@ void CPiece::GetDetailTVASaisie(double (&detail)[kNbCodesTaxe][kTailleDetailTaux
   CLigne& lignes = *m_lignes;
   SetKeyRangeLignes();
   for (long p = lignes.GetFirst(CLigne::kCleLigne); p >= 0; p = lignes.GetNext()) {
-    const uint8_t* l = Rec(lignes);
+    const uint8_t* l = RecPieceRecalcul(lignes);
     if (l[CLigne::kTypeLigne] != CLigne::kLigneArticle) continue;
     const int code = l[CLigne::kCodeTVAOrigine];
     if (code >= kNbCodesTaxe) continue;

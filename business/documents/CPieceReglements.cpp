@@ -22,7 +22,7 @@ namespace {
 
 // Messages.
 constexpr unsigned kMsgRemisEnBanque = 5814, kMsgDecaisse = 5815, kMsgDepointer = 5816;
-constexpr unsigned kMsgSuppressionImpossible = 5843, kMsgAttention = 5722, kMsgAccesInterdit = 6298;
+constexpr unsigned kMsgSuppressionImpossiblePieceReglements = 5843, kMsgAttention = 5722, kMsgAccesInterdit = 6298;
 constexpr unsigned kMsgLibelleBonsAchat = 4985, kMsgLibelleAvoir = 5243, kMsgRenduMonnaie = 6649;
 
 Chaine TexteMontant(double montant) { return FormatAmount(montant, DecimalesMontant(), false); }
@@ -204,7 +204,7 @@ bool CPiece::VerifierReglementsEcheances(bool* remitted, bool forDeletion) {
         Chaine texte;
         texte.Format(Texte(type == TypePiece::kFacture ? kMsgRemisEnBanque : kMsgDecaisse).GetString(),
                      TexteMontant(RecordGet<double>(p, CPaiement::kMontant)).GetString(), date.GetString());
-        EAppServices::ShowTaskMessage(nullptr, Texte(forDeletion ? kMsgSuppressionImpossible : kMsgAttention),
+        EAppServices::ShowTaskMessage(nullptr, Texte(forDeletion ? kMsgSuppressionImpossiblePieceReglements : kMsgAttention),
                                       EAppServices::kTaskButtonOk, texte,
                                       forDeletion ? EAppServices::kTaskIconError : EAppServices::kTaskIconInformation,
                                       0);

@@ -19,6 +19,7 @@
 #include "business/documents/CReservArt.h"
 #include "business/documents/LineAmountCalculator.h"
 #include "business/documents/ReglementsCommon.h"
+#include "business/documents/TotauxRecord.h"
 #include "business/documents/TransactionPiece.h"
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
@@ -27,7 +28,7 @@
 namespace {
 
 // Company: purchase lines carry their landed costs and their cost price.
-constexpr int kSocieteFlagPrixRevient = dict::Societe::PxCout.offset;
+constexpr int kSocieteFlagPrixRevientPieceStock = dict::Societe::PxCout.offset;
 
 enum : uint8_t {
   tInventaire = 9,
@@ -45,11 +46,6 @@ double Get(const uint8_t *r, int offset) {
   return RecordGet<double>(r, offset);
 }
 void Put(uint8_t *r, int offset, double value) { RecordPut(r, offset, value); }
-double Rounded(double value, int decimals) {
-  RoundToDecimals(value, decimals);
-  return value;
-}
-
 // The quantity an order line still moves: what remains to deliver, or the
 // quantity it was closed at.
 double QuantiteCommande(const uint8_t *l) {
@@ -59,7 +55,7 @@ double QuantiteCommande(const uint8_t *l) {
   if (soldee == 0)
     return std::fabs(quantite) >= std::fabs(livree) ? quantite - livree : 0.0;
   const double reste =
-      Rounded(quantite - livree, EAppServices::CurrentDecimals().quantities);
+      totaux::Arrondi(quantite - livree, EAppServices::CurrentDecimals().quantities);
   return reste != 0 && soldee > reste ? reste : soldee;
 }
 
@@ -92,11 +88,11 @@ CPiece::EffetStock CPiece::EffetStockLigne(ArticleStockTables &t, bool apply,
   const bool enDevise = IsEnDevise();
   const EAppServices::Decimals &decimales = EAppServices::CurrentDecimals();
   const uint8_t *societe = EAppServices::CurrentSocieteRecord();
-  const bool flagPrixRevient = societe && societe[kSocieteFlagPrixRevient];
+  const bool flagPrixRevient = societe && societe[kSocieteFlagPrixRevientPieceStock];
   auto valorisation = [&] {
     double px = articles.GetPxValorisation();
     if (enDevise && tauxDevise != 0)
-      px = Rounded(px * tauxDevise, decimales.unitPrices);
+      px = totaux::Arrondi(px * tauxDevise, decimales.unitPrices);
     return px;
   };
   const double pxValo = valorisation();
@@ -130,7 +126,7 @@ CPiece::EffetStock CPiece::EffetStockLigne(ArticleStockTables &t, bool apply,
     resultat = EffetStock::echec;
   } else {
     Put(l, CLigne::kPxValorisation,
-        Rounded(Get(l, CLigne::kPxValorisation), decimales.unitPrices));
+        totaux::Arrondi(Get(l, CLigne::kPxValorisation), decimales.unitPrices));
     const double q = Get(l, CLigne::kQuantite);
     double v = 0;
     if (type == tInventaire || type == tEntree) {
@@ -267,7 +263,7 @@ CPiece::EffetStock CPiece::EffetStockComposants(ArticleStockTables& t, bool appl
     const bool stocke = !articles.IsHorsStock(false);
     const bool valoDernier = articles.IsValoDernierPxAchat();
     double px = articles.GetPxValorisation();
-    if (enDevise && tauxDevise != 0) px = Rounded(px * tauxDevise, decimales.unitPrices);
+    if (enDevise && tauxDevise != 0) px = totaux::Arrondi(px * tauxDevise, decimales.unitPrices);
     Put(c, CLigneComp::kPxValorisation, px);
     if (stocke && type >= 20) Put(c, CLigneComp::kPxRevient, px);
     double q = Get(c, CLigneComp::kQuantite);
@@ -306,7 +302,7 @@ CPiece::EffetStock CPiece::EffetStockComposants(ArticleStockTables& t, bool appl
                                                Get(avant.data(), CLigneComp::kQuantite) / qLigne);
         if (updateMargin)
           Put(h, kTotalMarge,
-              Get(h, kTotalMarge) + Rounded(Get(c, CLigneComp::kMontantHT) - valeur +
+              Get(h, kTotalMarge) + totaux::Arrondi(Get(c, CLigneComp::kMontantHT) - valeur +
                                                     CReservArt::MontantsReservation(c, true).ht,
                                                 decimales.amounts));
       }
@@ -510,7 +506,7 @@ bool CPiece::PreparerLignes(bool clearMargin, ListeProgression *progress) {
           if (code[0] && t.articles.GetEqual(0, code, sizeof code) >= 0) {
             double px = t.articles.GetPxValorisation();
             if (enDevise && tauxDevise != 0)
-              px = Rounded(px * tauxDevise,
+              px = totaux::Arrondi(px * tauxDevise,
                            EAppServices::CurrentDecimals().unitPrices);
             Put(l, CLigne::kPxValorisation, px);
           }

@@ -31,8 +31,8 @@
 
 namespace {
 
-constexpr int kCleTiers = 2;
-constexpr int kTailleCleTiers = 1 + CPiece::kTailleCodeTiers;
+constexpr int kCleTiersPieceSuppression = 2;
+constexpr int kTailleCleTiersPieceSuppression = 1 + CPiece::kTailleCodeTiers;
 
 // Where a party keeps its last document of a kind: date, prefix, number.
 struct DernierePiece {
@@ -63,7 +63,7 @@ bool IsFactureOuTicket(uint8_t type) {
   return type == TypePiece::kFacture || type == TypePiece::kFactureFournisseur || type == TypePiece::kTicketCaisse;
 }
 
-uint8_t* Rec(EDataTable& table) { return static_cast<uint8_t*>(table.GetBuffer()); }
+uint8_t* RecPieceSuppression(EDataTable& table) { return static_cast<uint8_t*>(table.GetBuffer()); }
 
 // A refund made by a register ticket: the refunded payment is found again
 // by its party and amount.
@@ -93,19 +93,19 @@ bool CPiece::MajDernierePieceTiers(const uint8_t* identite) {
   // The party's last remaining document of the kind; with none left the
   // party's last-document fields are cleared, as the running figures do
   // when they take the last invoice back.
-  uint8_t cle[kTailleCleTiers] = {type};
+  uint8_t cle[kTailleCleTiersPieceSuppression] = {type};
   std::memcpy(cle + 1, code, kTailleCodeTiers);
   CPiece pieces;
   pieces.SetReadLinks(false);
   pieces.SuspendreExtensions(true);
-  pieces.SetKeyRange(kCleTiers, cle, sizeof cle, cle, sizeof cle);
-  const bool reste = pieces.GetLast(kCleTiers) >= 0;
-  const uint8_t* derniere = reste ? Rec(pieces) : nullptr;
+  pieces.SetKeyRange(kCleTiersPieceSuppression, cle, sizeof cle, cle, sizeof cle);
+  const bool reste = pieces.GetLast(kCleTiersPieceSuppression) >= 0;
+  const uint8_t* derniere = reste ? RecPieceSuppression(pieces) : nullptr;
 
   if (tiers.Lock(pos, true) < 0) return false;
   bool ok = tiers.RePos(pos) >= 0;
   if (ok) {
-    uint8_t* t = Rec(tiers);
+    uint8_t* t = RecPieceSuppression(tiers);
     RecordPut<EDate>(t, champs.date, derniere ? RecordGet<EDate>(derniere, kDatePiece) : EDate());
     std::memset(t + champs.prefixe, 0, kTaillePrefixe);
     if (derniere) std::memcpy(t + champs.prefixe, derniere + kPrefixePiece, kTaillePrefixe - 1);
@@ -126,7 +126,7 @@ bool CPiece::SupprimerEcheancesPiece() {
   liens.SetReadLinks(false);
   for (const long e : echeances) {
     if (m_echeances->RePos(e) < 0) return false;
-    const uint8_t* ech = Rec(*m_echeances);
+    const uint8_t* ech = RecPieceSuppression(*m_echeances);
     if (RecordGet<int32_t>(ech, CGEcheance::kNumLettrage) != 0) {
       liens.SetKeyRangeEcheance(ech);
       std::vector<long> aLier;
@@ -134,9 +134,9 @@ bool CPiece::SupprimerEcheancesPiece() {
       for (const long l : aLier) {
         if (liens.RePos(l) < 0) return false;
         // Link key 0 starts like payment key 3: origin, party, number, order.
-        const long p = m_paiements->GetEqual(CPaiement::kCleNumero, Rec(liens), CEchLink::kTailleClePaiement);
+        const long p = m_paiements->GetEqual(CPaiement::kCleNumero, RecPieceSuppression(liens), CEchLink::kTailleClePaiement);
         if (p < 0 || !m_cascade) continue;
-        RecordPut<int32_t>(Rec(*m_paiements), CPaiement::kNumLettrage, 0);
+        RecordPut<int32_t>(RecPieceSuppression(*m_paiements), CPaiement::kNumLettrage, 0);
         if (m_paiements->Update(p) < 0 || !liens.DeleteOne(l)) return false;
       }
     }
@@ -156,7 +156,7 @@ bool CPiece::SupprimerPaiementsPiece() {
   std::vector<Remboursement> remboursements;
   for (const long p : positions) {
     if (m_paiements->RePos(p) < 0) return false;
-    uint8_t* r = Rec(*m_paiements);
+    uint8_t* r = RecPieceSuppression(*m_paiements);
     if (h[kCloture] && m_cascade && !r[CPaiement::kAvecFactureAcompte]) {
       // A closed document's ordinary payments stay with the party.
       std::memset(r + CPaiement::kPrefixePiece, 0, kTaillePrefixe);
@@ -178,7 +178,7 @@ bool CPiece::SupprimerPaiementsPiece() {
     CPaiement paiements;
     const long p = paiements.RechercherPaiementTicket(rb.montant, rb.tiers, 1);
     if (p < 0) continue;
-    uint8_t* r = Rec(paiements);
+    uint8_t* r = RecPieceSuppression(paiements);
     r[CPaiement::kRemboursement] = 0;
     r[CPaiement::kRemboursement2] = 0;
     if (paiements.Update(p) < 0) return false;
@@ -189,7 +189,7 @@ bool CPiece::SupprimerPaiementsPiece() {
 bool CPiece::SupprimerAbonnementLigne() {
   IAbonnementsPiece* abonnements = documents::GetAbonnementsPiece();
   CLigne& lignes = *m_lignes;
-  const uint8_t* l = Rec(lignes);
+  const uint8_t* l = RecPieceSuppression(lignes);
   if (!abonnements || RecordGet<int32_t>(l, CLigne::kNumAbonnement) == 0) return true;
   // A line made from another gives its history entry back to that line;
   // only the line that sold the subscription may take it along.
@@ -226,7 +226,7 @@ bool CPiece::SupprimerLignesPiece(std::vector<long>& liees) {
   }
   for (const long p : positions) {
     if (lignes.RePos(p) < 0) return false;
-    uint8_t* l = Rec(lignes);
+    uint8_t* l = RecPieceSuppression(lignes);
     const uint8_t genre = l[CLigne::kTypeLigne];
     if (progression) {
       Chaine texte(reinterpret_cast<const char*>(l + CLigne::kCodeArticle), CLigne::kTailleCodeArticle, true);
@@ -238,7 +238,7 @@ bool CPiece::SupprimerLignesPiece(std::vector<long>& liees) {
     }
     if (m_cascade && !SupprimerAbonnementLigne()) return false;
     if (lignes.RePos(p) < 0) return false;
-    l = Rec(lignes);
+    l = RecPieceSuppression(lignes);
     if (stock && (genre == CLigne::kLigneArticle || genre == CLigne::kLigneAbonnement)) {
       if (EffetStockLigne(t, false, false) == EffetStock::echec) return false;
       if (!MajQteLivreeOrigine(t, origine, false)) return false;
@@ -246,7 +246,7 @@ bool CPiece::SupprimerLignesPiece(std::vector<long>& liees) {
       // reopening the sources must not give them back a second time.
       const auto idOrigine = RecordGet<int32_t>(l, CLigne::kIdLigneOrigine);
       if (idOrigine != 0 && origine.GetLignes()->ChercherParIdLigne(idOrigine) >= 0) {
-        const uint8_t source = Rec(*origine.GetLignes())[CLigne::kTypePiece];
+        const uint8_t source = RecPieceSuppression(*origine.GetLignes())[CLigne::kTypePiece];
         if (source == TypePiece::kCommandeClient || source == TypePiece::kCommandeFournisseur)
           RecordPut<int32_t>(l, CLigne::kIdLigneOrigine, 0);
       }

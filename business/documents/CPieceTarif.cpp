@@ -20,7 +20,7 @@ using LignesArticle::NouveauCumul;
 
 constexpr int kTailleCodeGrille = dict::Ligne::CodeGrille.width;
 
-void CopierTexte(uint8_t* r, int offset, int taille, const uint8_t* source) {
+void CopierTextePieceTarif(uint8_t* r, int offset, int taille, const uint8_t* source) {
   std::memset(r + offset, 0, taille);
   std::memcpy(r + offset, source, strnlen(reinterpret_cast<const char*>(source), taille - 1));
 }
@@ -92,14 +92,14 @@ bool CPiece::ParcourirLignes(int flags) {
       char ancienneDevise[CLigne::kTailleCodeDevise] = {};
       std::memcpy(ancienneDevise, l + CLigne::kCodeDevise, CLigne::kTailleCodeDevise - 1);
       l[CLigne::kSaisieTTC] = e[kSaisieTTC];
-      CopierTexte(l, CLigne::kCodeDevise, CLigne::kTailleCodeDevise, e + kCodeDevise);
+      CopierTextePieceTarif(l, CLigne::kCodeDevise, CLigne::kTailleCodeDevise, e + kCodeDevise);
       if (dateSeule) {
         RecordPut<EDate>(l, CLigne::kDateLivraison, RecordGet<EDate>(e, kDateLivraison));
         ecrire();
         continue;
       }
       if (representantSeul) {
-        CopierTexte(l, CLigne::kCodeRepresentant, kTailleCodeRepresentant, e + kCodeRepresentant);
+        CopierTextePieceTarif(l, CLigne::kCodeRepresentant, kTailleCodeRepresentant, e + kCodeRepresentant);
         ecrire();
         continue;
       }

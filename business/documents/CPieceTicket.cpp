@@ -4,12 +4,14 @@
 
 #include "business/catalogue/CArticle.h"
 #include "business/company/CSociete.h"
+#include "business/documents/CEchLink.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CPaiement.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/CTQtemp.h"
 #include "business/documents/ReglementsCommon.h"
 #include "business/documents/TotauxRecord.h"
+#include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
 #include "dict/Devises.h"
@@ -20,7 +22,7 @@
 namespace {
 
 constexpr unsigned kExo = 5228;
-constexpr uint8_t kNatureBonAchat = 15, kNatureAvoir = 16;
+constexpr uint8_t kNatureBonAchatPieceTicket = 15, kNatureAvoirPieceTicket = 16;
 constexpr int kTailleCodePromo = dict::Ligne::CodePromo.width;
 // Tables read at their stored offsets.
 constexpr int kRepresentants = dict::Representant::kTableId, kNomRepresentant = dict::Representant::Nom.offset,
@@ -29,9 +31,7 @@ constexpr int kRepresentants = dict::Representant::kTableId, kNomRepresentant = 
 constexpr int kDevises = dict::Devises::kTableId, kSymboleDevise = dict::Devises::Symbole.offset,
               kTailleSymbole = dict::Devises::Symbole.width;
 
-double Lire(const uint8_t* r, int offset) { return RecordGet<double>(r, offset); }
-
-bool Vide(const uint8_t* r, int offset, int taille) {
+bool VidePieceTicket(const uint8_t* r, int offset, int taille) {
   for (int i = 0; i < taille && r[offset + i]; ++i)
     if (r[offset + i] != ' ') return false;
   return true;
@@ -63,9 +63,9 @@ bool CPiece::CalcChiffresTicket(ChiffresTicket* chiffres, CTQtemp* articles, CTQ
     for (long pos = m_lignes->GetFirst(CLigne::kCleLigne); pos >= 0; pos = m_lignes->GetNext()) {
       const auto* l = static_cast<const uint8_t*>(m_lignes->GetBuffer());
       const uint8_t type = l[CLigne::kTypeLigne];
-      const double quantite = Lire(l, CLigne::kQuantite);
+      const double quantite = totaux::Lire(l, CLigne::kQuantite);
       if (type == CLigne::kLigneBonAchat) {
-        c.ventesBons += Lire(l, CLigne::kMontantTTC);
+        c.ventesBons += totaux::Lire(l, CLigne::kMontantTTC);
         ++c.nbVentesBons;
       } else if (quantite > 0) {
         c.qteVendue += quantite;
@@ -73,16 +73,16 @@ bool CPiece::CalcChiffresTicket(ChiffresTicket* chiffres, CTQtemp* articles, CTQ
         c.qteRetournee -= quantite;
       }
       const bool abonnement = type == CLigne::kLigneArticle && RecordGet<int32_t>(l, CLigne::kNumAbonnement) != 0;
-      const double remise = Lire(l, CLigne::kRemiseUnitHT);
+      const double remise = totaux::Lire(l, CLigne::kRemiseUnitHT);
       if (l[CLigne::kFlagFidelite] && !abonnement) {
-        c.montantOffert += Lire(l, CLigne::kMontantBrutHT);
+        c.montantOffert += totaux::Lire(l, CLigne::kMontantBrutHT);
         c.qteOfferte += quantite;
       } else if (remise != 0) {
-        (Vide(l, CLigne::kCodePromo, kTailleCodePromo) ? c.remiseLigne : c.remisePromo) = remise;
+        (VidePieceTicket(l, CLigne::kCodePromo, kTailleCodePromo) ? c.remiseLigne : c.remisePromo) = remise;
       }
       if (type != CLigne::kLigneArticle) continue;
       const Chaine code = Reglements::Texte(l, CLigne::kCodeArticle, CLigne::kTailleCodeArticle);
-      const double net = Lire(l, CLigne::kMontantHTNet);
+      const double net = totaux::Lire(l, CLigne::kMontantHTNet);
       if (articles) {
         Chaine libelle;
         if (!catalogue) catalogue = std::make_unique<CArticle>();
@@ -96,7 +96,7 @@ bool CPiece::CalcChiffresTicket(ChiffresTicket* chiffres, CTQtemp* articles, CTQ
              ok;
     }
   }
-  const double taux = Lire(h, kTauxRemise);
+  const double taux = totaux::Lire(h, kTauxRemise);
   if (taux != 0) c.ventesBons = totaux::ArrondiMontant(c.ventesBons * (1 - taux / 100));
 
   SetKeyRangePaiements();
@@ -104,16 +104,28 @@ bool CPiece::CalcChiffresTicket(ChiffresTicket* chiffres, CTQtemp* articles, CTQ
     Reglements::SansLiens sansLiens(*m_paiements);
     for (long pos = m_paiements->GetFirst(CPaiement::kCleDocument); pos >= 0; pos = m_paiements->GetNext()) {
       const auto* p = static_cast<const uint8_t*>(m_paiements->GetBuffer());
-      const double montant = Lire(p, CPaiement::kMontant);
-      if (p[CPaiement::kNature] == kNatureBonAchat) {
+      const double montant = totaux::Lire(p, CPaiement::kMontant);
+      if (p[CPaiement::kNature] == kNatureBonAchatPieceTicket) {
         c.bonsAchat += montant;
-      } else if (p[CPaiement::kNature] == kNatureAvoir) {
+      } else if (p[CPaiement::kNature] == kNatureAvoirPieceTicket) {
         (montant < 0 ? c.avoirsUtilises : c.avoirsEmis) += montant < 0 ? -montant : montant;
       }
     }
   }
   if (chiffres) *chiffres = c;
   return ok;
+}
+
+bool CPiece::PeutModifierReglements() {
+  const uint8_t* h = Record();
+  if (h[kTypePiece] != TypePiece::kTicketCaisse || h[kTicketClos]) return false;
+  if (Vide(h, kCodeTiers, kTailleCodeTiers)) return true;
+  SetKeyRangePaiements();
+  Reglements::SansLiens sansLiens(*m_paiements);
+  CEchLink liens;
+  for (long pos = m_paiements->GetFirst(CPaiement::kCleDocument); pos >= 0; pos = m_paiements->GetNext())
+    if (liens.GetFirstLienPaiement(static_cast<const uint8_t*>(m_paiements->GetBuffer())) >= 0) return false;
+  return true;
 }
 
 void CPiece::RemplirComboTaux(QComboBox* combo, bool tpf) {
@@ -124,7 +136,7 @@ void CPiece::RemplirComboTaux(QComboBox* combo, bool tpf) {
   exo.LoadString(kExo);
   combo->addItem(ToQString(exo), 0);
   for (int code = 1; code < kNbCodesTaxe; ++code) {
-    double taux = Lire(h, (tpf ? kTauxTPF : kTauxTVA) + 8 * code);
+    double taux = totaux::Lire(h, (tpf ? kTauxTPF : kTauxTVA) + 8 * code);
     if (taux == 0) continue;
     Chaine texte;
     if (tpf && h[kTPFUnitaire + code]) {

@@ -51,9 +51,9 @@ constexpr int kLigneOctetCopie = dict::Ligne::EffacePieceAutreLigne.offset;
 constexpr int kCompZoneCopie = dict::LigneComp::QteCommandee.offset;
 constexpr int kCompTailleZoneCopie = 24;
 
-double D(const uint8_t* r, int offset) { return RecordGet<double>(r, offset); }
-void D(uint8_t* r, int offset, double v) { RecordPut<double>(r, offset, v); }
-void Negatif(uint8_t* r, int offset) { D(r, offset, -D(r, offset)); }
+double DPieceTransformer(const uint8_t* r, int offset) { return RecordGet<double>(r, offset); }
+void DPieceTransformer(uint8_t* r, int offset, double v) { RecordPut<double>(r, offset, v); }
+void Negatif(uint8_t* r, int offset) { DPieceTransformer(r, offset, -DPieceTransformer(r, offset)); }
 
 bool IsCommande(uint8_t type) {
   return type == TypePiece::kCommandeFournisseur || type == TypePiece::kCommandeClient;
@@ -122,7 +122,7 @@ bool CPiece::PreparerCopie(CopiePiece& c) {
       cible.InitTiersClient(fiche);
     else
       cible.InitTiersFourn(fiche);
-    if (s[kCodeFraisPort] && !t[kCodeFraisPort] && D(t, kFraisPortHT) != 0)
+    if (s[kCodeFraisPort] && !t[kCodeFraisPort] && DPieceTransformer(t, kFraisPortHT) != 0)
       std::memcpy(t + kCodeFraisPort, s + kCodeFraisPort, kTailleCodeFraisPort);
   } else {
     std::memset(t + kCodeReglement, 0, kTailleCodeReglement);
@@ -164,13 +164,13 @@ bool CPiece::PreparerCopie(CopiePiece& c) {
   }
 
   const Chaine deviseSource = Texte(s, kCodeDevise, kTailleCodeDevise);
-  if (const double taux = TauxDevise(deviseSource, dateCible); taux != 0) D(t, kTauxDevise, taux);
+  if (const double taux = TauxDevise(deviseSource, dateCible); taux != 0) DPieceTransformer(t, kTauxDevise, taux);
 
   SetKeyRangeLignes();
   const bool tarifChange = t[kNumTarif] != s[kNumTarif];
   if (tarifChange || c.inverser) cible.InitTotaux();
-  D(t, kTotalMarge, 0);
-  if (tiersChange || s[kCloture] || s[kEtatLivraisonPartielle]) D(t, kMontantDeduit, 0);
+  DPieceTransformer(t, kTotalMarge, 0);
+  if (tiersChange || s[kCloture] || s[kEtatLivraisonPartielle]) DPieceTransformer(t, kMontantDeduit, 0);
 
   c.transaction = !IsInTransaction();
   if (c.transaction && !StartTransaction()) return false;
@@ -206,9 +206,9 @@ bool CPiece::PreparerCopie(CopiePiece& c) {
     for (const long p : positions) {
       if (m_lignesComp->Lock(p, true) < 0 || m_lignesComp->RePos(p) < 0) return false;
       auto* k = static_cast<uint8_t*>(m_lignesComp->GetBuffer());
-      const double livree = D(k, CLigneComp::kQteLivree);
-      D(k, CLigneComp::kQteLivree, livree + (partiel ? D(k, CLigneComp::kQteSoldee) : D(k, CLigneComp::kQuantite) - livree));
-      D(k, CLigneComp::kQteSoldee, 0);
+      const double livree = DPieceTransformer(k, CLigneComp::kQteLivree);
+      DPieceTransformer(k, CLigneComp::kQteLivree, livree + (partiel ? DPieceTransformer(k, CLigneComp::kQteSoldee) : DPieceTransformer(k, CLigneComp::kQuantite) - livree));
+      DPieceTransformer(k, CLigneComp::kQteSoldee, 0);
       const bool ecrit = m_lignesComp->Update(p) >= 0;
       m_lignesComp->Unlock();
       if (!ecrit) return false;
@@ -235,7 +235,7 @@ bool CPiece::PreparerCopie(CopiePiece& c) {
       uint8_t* l = static_cast<uint8_t*>(lignes.GetBuffer());
       std::memcpy(l, t, kTailleIdentite);
       RecordPut<int32_t>(l, CLigne::kGroupe, ++compteur);
-      D(l, CLigne::kPosition, CLigne::kPositionFin);
+      DPieceTransformer(l, CLigne::kPosition, CLigne::kPositionFin);
       l[CLigne::kTypeLigne] = CLigne::kLigneTexte;
       Reglements::Ecrire(l, CLigne::kDesignation, CLigne::kTailleDesignation, reference);
       std::memcpy(l + CLigne::kCodeDevise, s + kCodeDevise, CLigne::kTailleCodeDevise);
@@ -274,29 +274,29 @@ bool CPiece::PreparerCopie(CopiePiece& c) {
       if (articleLu && c.tarifsArticles) lignes.AppliquerPrixArticle(t, a, true);
       if (articleLu && c.promotions) lignes.CalcPromoLigne(t, Texte(a, CArticle::kCodeFam, 7));
       if (copie || !IsCommande(typeSource) || typeCible == TypePiece::kDevis) {
-        D(l, CLigne::kQteLivree, 0);
-        D(l, CLigne::kQteSoldee, 0);
-        D(l, CLigne::kQteCommandee, 0);
+        DPieceTransformer(l, CLigne::kQteLivree, 0);
+        DPieceTransformer(l, CLigne::kQteSoldee, 0);
+        DPieceTransformer(l, CLigne::kQteCommandee, 0);
       } else if (partiel) {
         // Only the quantity to deliver goes; the order line takes it as
         // delivered once its reservation is released (below).
-        const double quantite = D(l, CLigne::kQuantite);
-        aLivrer = D(l, CLigne::kQteSoldee);
-        sansQuantiteGardee = D(ls, CLigne::kQteLivree) != 0 ? c.lignesLivrees : c.lignesNonLivrees;
-        D(l, CLigne::kQteCommandee, quantite);
-        D(l, CLigne::kQuantite, aLivrer);
-        double reste = quantite - D(ls, CLigne::kQteLivree) - aLivrer;
+        const double quantite = DPieceTransformer(l, CLigne::kQuantite);
+        aLivrer = DPieceTransformer(l, CLigne::kQteSoldee);
+        sansQuantiteGardee = DPieceTransformer(ls, CLigne::kQteLivree) != 0 ? c.lignesLivrees : c.lignesNonLivrees;
+        DPieceTransformer(l, CLigne::kQteCommandee, quantite);
+        DPieceTransformer(l, CLigne::kQuantite, aLivrer);
+        double reste = quantite - DPieceTransformer(ls, CLigne::kQteLivree) - aLivrer;
         RoundToDecimals(reste, decimalesQte);
         if (reste != 0) toutLivre = false;
       } else {
         // An order carries forward only what is left to deliver.
-        const double quantite = D(l, CLigne::kQuantite), livree = D(l, CLigne::kQteLivree);
+        const double quantite = DPieceTransformer(l, CLigne::kQuantite), livree = DPieceTransformer(l, CLigne::kQteLivree);
         const double reste = quantite - livree;
-        D(l, CLigne::kQteCommandee, quantite);
-        D(l, CLigne::kQteSoldee, reste);
-        D(l, CLigne::kQuantite, std::fabs(livree) > std::fabs(quantite) ? 0.0 : reste);
-        D(ls, CLigne::kQteSoldee, D(ls, CLigne::kQuantite) - D(ls, CLigne::kQteLivree));
-        D(ls, CLigne::kQteLivree, D(ls, CLigne::kQteLivree) + D(ls, CLigne::kQteSoldee));
+        DPieceTransformer(l, CLigne::kQteCommandee, quantite);
+        DPieceTransformer(l, CLigne::kQteSoldee, reste);
+        DPieceTransformer(l, CLigne::kQuantite, std::fabs(livree) > std::fabs(quantite) ? 0.0 : reste);
+        DPieceTransformer(ls, CLigne::kQteSoldee, DPieceTransformer(ls, CLigne::kQuantite) - DPieceTransformer(ls, CLigne::kQteLivree));
+        DPieceTransformer(ls, CLigne::kQteLivree, DPieceTransformer(ls, CLigne::kQteLivree) + DPieceTransformer(ls, CLigne::kQteSoldee));
         if (source.Update(pos) < 0) return abandon();
       }
       std::memcpy(l + CLigne::kCodeTiers, t + kCodeTiers, CLigne::kTailleCodeTiers);
@@ -310,10 +310,10 @@ bool CPiece::PreparerCopie(CopiePiece& c) {
       if (tarifChange && articleLu) {
         uint8_t copieLigne[CLigne::kTailleDonnees];
         std::memcpy(copieLigne, l, sizeof copieLigne);
-        const double quantite = D(l, CLigne::kQuantite);
+        const double quantite = DPieceTransformer(l, CLigne::kQuantite);
         lignes.InitLigneArticle(articles, t);
-        if (D(l, CLigne::kPxUnitHT) == 0 && D(l, CLigne::kPxUnitTTC) == 0) std::memcpy(l, copieLigne, sizeof copieLigne);
-        D(l, CLigne::kQuantite, quantite);
+        if (DPieceTransformer(l, CLigne::kPxUnitHT) == 0 && DPieceTransformer(l, CLigne::kPxUnitTTC) == 0) std::memcpy(l, copieLigne, sizeof copieLigne);
+        DPieceTransformer(l, CLigne::kQuantite, quantite);
       }
       if (c.inverser) {
         Negatif(l, CLigne::kQuantite);
@@ -321,11 +321,11 @@ bool CPiece::PreparerCopie(CopiePiece& c) {
       }
     }
     RecordPut<int32_t>(l, CLigne::kGroupe, compteur + 1);
-    D(l, CLigne::kPosition, CLigne::kPositionFin);
+    DPieceTransformer(l, CLigne::kPosition, CLigne::kPositionFin);
 
     if ((l[CLigne::kTypeLigne] == CLigne::kLigneTexte && !c.lignesTexte) ||
         (l[CLigne::kTypeLigne] == CLigne::kLigneSousTotal && !c.sousTotaux) ||
-        (!copie && article && D(l, CLigne::kQuantite) == 0 && !c.lignesSoldees && !sansQuantiteGardee))
+        (!copie && article && DPieceTransformer(l, CLigne::kQuantite) == 0 && !c.lignesSoldees && !sansQuantiteGardee))
       continue;
     ++compteur;
 
@@ -347,8 +347,8 @@ bool CPiece::PreparerCopie(CopiePiece& c) {
       std::memcpy(n, l, CLigne::kTailleCle);
       std::memset(n + kCompZoneCopie, 0, kCompTailleZoneCopie);
       // A component follows the part of its line that goes.
-      if (depuisCommande && article && D(ls, CLigne::kQuantite) != 0)
-        D(n, CLigneComp::kQuantite, D(n, CLigneComp::kQuantite) * D(l, CLigne::kQuantite) / D(ls, CLigne::kQuantite));
+      if (depuisCommande && article && DPieceTransformer(ls, CLigne::kQuantite) != 0)
+        DPieceTransformer(n, CLigneComp::kQuantite, DPieceTransformer(n, CLigneComp::kQuantite) * DPieceTransformer(l, CLigne::kQuantite) / DPieceTransformer(ls, CLigne::kQuantite));
       RecordPut<EDate>(n, CLigneComp::kDatePiece, dateCible);
       if (!RecordGet<EDate>(n, CLigneComp::kDateLivraison).IsValid() || c.dateCible)
         RecordPut<EDate>(n, CLigneComp::kDateLivraison, dateCible);
@@ -368,8 +368,8 @@ bool CPiece::PreparerCopie(CopiePiece& c) {
       if (typeSource < typeCible && EffetStockLigne(stocks, false, false) == EffetStock::echec) return abandon();
       if (IsCommande(typeSource) && typeCible != TypePiece::kDevis) {
         ls = static_cast<uint8_t*>(source.GetBuffer());
-        if (partiel) D(ls, CLigne::kQteLivree, D(ls, CLigne::kQteLivree) + D(ls, CLigne::kQteSoldee));
-        if (c.mode == 1) D(ls, CLigne::kQteSoldee, 0);
+        if (partiel) DPieceTransformer(ls, CLigne::kQteLivree, DPieceTransformer(ls, CLigne::kQteLivree) + DPieceTransformer(ls, CLigne::kQteSoldee));
+        if (c.mode == 1) DPieceTransformer(ls, CLigne::kQteSoldee, 0);
         if (source.Update(pos) < 0) return abandon();
         if (c.quantitesALivrer && !livrerComposants(ls)) return abandon();
       }
@@ -379,7 +379,7 @@ bool CPiece::PreparerCopie(CopiePiece& c) {
 
   if (Texte(t, kCodeDevise, kTailleCodeDevise) != deviseSource) {
     if (const double taux = TauxDevise(Texte(t, kCodeDevise, kTailleCodeDevise), dateCible); taux != 0)
-      D(t, kTauxDevise, taux);
+      DPieceTransformer(t, kTauxDevise, taux);
     cible.ModifTarifLignes(mtChangeDevise);
   }
   if (c.inverser) {
@@ -405,7 +405,7 @@ bool CPiece::PreparerCopie(CopiePiece& c) {
     CalcTotalReglements(nullptr, false);
     c.reglementsDeplaces = CopierReglements(cible, c.reglements, nullptr);
     if (c.reglementsDeplaces) {
-      D(s, kMontantDeduit, D(s, kMontantDeduit) + D(s, kTotalRegle));
+      DPieceTransformer(s, kMontantDeduit, DPieceTransformer(s, kMontantDeduit) + DPieceTransformer(s, kTotalRegle));
       CalcTotalReglements(nullptr, false);
       CalcResteAPayer();
     }
@@ -446,7 +446,7 @@ bool CPiece::PreparerCopie(CopiePiece& c) {
   if (const uint8_t* societe = EAppServices::CurrentSocieteRecord(); societe && societe[kSocieteValiderFactures])
     t[kValide] = !copie && typeCible == TypePiece::kFacture ? 1 : 0;
   if (copie) std::memset(t + kEtatDevis, 0, kTailleEtatsDevis);
-  cible.SetFraisPortARecalculer(D(t, kFraisPortHT) == 0 && t[kCodeTVAPort] != 0);
+  cible.SetFraisPortARecalculer(DPieceTransformer(t, kFraisPortHT) == 0 && t[kCodeTVAPort] != 0);
   cible.MajFraisPort();
   c.dernierGroupe = compteur;
   return true;
@@ -474,7 +474,7 @@ long CPiece::TerminerCopie(CopiePiece& c, long posCible) {
 
   if (c.mode != 0 && typeSource != TypePiece::kFacture && typeSource != TypePiece::kTicketCaisse &&
       typeSource != TypePiece::kFactureFournisseur) {
-    D(s, kTotalRegle, D(t, kTotalRegle));
+    DPieceTransformer(s, kTotalRegle, DPieceTransformer(t, kTotalRegle));
     if (!MajCumulsTiers(false, true)) return fin(false), -1;
   }
   if (echeances && !cible.RegenererEcheancesFacture()) return fin(false), -1;

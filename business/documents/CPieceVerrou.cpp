@@ -27,7 +27,7 @@ Chaine Formater(unsigned id, const Chaine& a, const Chaine& b = Chaine()) {
   return text;
 }
 
-void Refuser(QWidget* parent, const Chaine& texte, unsigned instruction = kOperationImpossible) {
+void RefuserPieceVerrou(QWidget* parent, const Chaine& texte, unsigned instruction = kOperationImpossible) {
   EAppServices::ShowTaskMessage(parent, Texte(instruction), EAppServices::kTaskButtonOk, texte,
                                 EAppServices::kTaskIconError, 0);
 }
@@ -52,18 +52,18 @@ bool CPiece::IsPieceVerrouillee(QWidget* parent, long position, bool tell, bool 
                     ? Formater(kVerrouilleePoste, titre, utilisateur)
                     : Formater(kVerrouillee, titre);
     }
-    if (show) Refuser(parent, message);
+    if (show) RefuserPieceVerrou(parent, message);
     return true;
   }
   // Without its logical lock the document is not held here: whatever made
   // the lock fail (a station taking it meanwhile, a write refused), it
   // counts as locked.
   if (locks.AddLock(Record()) < 0) {
-    if (tell && show) Refuser(parent, message);
+    if (tell && show) RefuserPieceVerrou(parent, message);
     return true;
   }
   if (GDataTable::Lock(position, false) >= 0 || IsError() != dbRecordLocked) return false;
-  if (tell) Refuser(parent, message);
+  if (tell) RefuserPieceVerrou(parent, message);
   locks.DeleteOne(locks.GetCurrent());
   return true;
 }
@@ -72,7 +72,7 @@ bool CPiece::CheckOperationsEnCours(QWidget* parent, int allowedOperation) {
   const uint8_t type = Record()[kTypePiece];
   const Chaine nom = TypePiece::GetNom(type);
   const auto refuser = [&](const Chaine& texte) {
-    Refuser(parent, texte);
+    RefuserPieceVerrou(parent, texte);
     Unlock();
     return false;
   };
@@ -145,7 +145,7 @@ bool CPiece::PeutSupprimerFacture(QWidget* parent, bool tell) {
                  static_cast<unsigned long>(numero),
                  Chaine(reinterpret_cast<const char*>(d + prefixe), kTaillePrefixe, true).GetString(),
                  static_cast<unsigned long>(RecordGet<uint32_t>(d, numeroDernier)));
-    Refuser(parent, texte, kSuppressionImpossible);
+    RefuserPieceVerrou(parent, texte, kSuppressionImpossible);
   }
   return false;
 }

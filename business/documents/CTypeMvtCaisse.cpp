@@ -9,7 +9,7 @@
 
 namespace {
 
-void EcrireTexte(uint8_t* r, int offset, int taille, const Chaine& texte) {
+void EcrireTexteTypeMvtCaisse(uint8_t* r, int offset, int taille, const Chaine& texte) {
   std::memset(r + offset, 0, taille);
   std::memcpy(r + offset, texte.GetString(), std::min(texte.GetLength(), taille - 1));
 }
@@ -56,7 +56,7 @@ bool CTypeMvtCaisse::InsererType(uint8_t genre, const Chaine& libelle) {
   InitBuffer();
   auto* r = static_cast<uint8_t*>(GetBuffer());
   r[kGenre] = genre;
-  EcrireTexte(r, kLibelle, kTailleLibelle, libelle);
+  EcrireTexteTypeMvtCaisse(r, kLibelle, kTailleLibelle, libelle);
   return Insert() >= 0;
 }
 
@@ -80,7 +80,7 @@ bool CTypeMvtCaisse::CreerTypeEcart(unsigned stringId) {
 void CTypeMvtCaisse::CalcExtensions() {
   GDataTable::CalcExtensions();
   auto* r = static_cast<uint8_t*>(GetBuffer());
-  if (r) EcrireTexte(r, kLibelleGenre, kTailleLibelleGenre, GetLibelleGenre(r[kGenre]));
+  if (r) EcrireTexteTypeMvtCaisse(r, kLibelleGenre, kTailleLibelleGenre, GetLibelleGenre(r[kGenre]));
 }
 
 bool CTypeMvtCaisse::IsInFilter() {

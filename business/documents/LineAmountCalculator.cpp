@@ -10,6 +10,7 @@
 #include "business/company/CSociete.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/CReservArt.h"
+#include "business/documents/TotauxRecord.h"
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
 #include "data/ErFieldComposite.h"
@@ -32,11 +33,6 @@ constexpr int kTailleFormule = dict::Ligne::Formule.width;
 // Till-receipt versions of the dictionary under which prices entered TTC
 // give a rounded amount HT.
 constexpr int32_t kVersionArrondiTicket = 5969, kVersionArrondiTicketAncienne = 5677;
-
-double Rounded(double value, int decimals) {
-  RoundToDecimals(value, decimals);
-  return value;
-}
 
 }  // namespace
 
@@ -208,9 +204,9 @@ double LineAmountCalculator::CalcRemiseLigne(double taux, bool convertir) {
       CalcMontantHT();
       return Get(sPxNetHT);
     }
-    Set(sPxNetTTC, Rounded(Get(sPxNetTTC), prix));
+    Set(sPxNetTTC, totaux::Arrondi(Get(sPxNetTTC), prix));
   } else {
-    Set(sPxNetHT, Rounded(Get(sPxUnitHT) - remiseHT, prix));
+    Set(sPxNetHT, totaux::Arrondi(Get(sPxUnitHT) - remiseHT, prix));
   }
   CalcMontantHT();
   return Get(sPxNetHT);
@@ -219,7 +215,7 @@ double LineAmountCalculator::CalcRemiseLigne(double taux, bool convertir) {
 double LineAmountCalculator::CalcTPFPoids(double tpf) const {
   const uint8_t kind = GetByte(sCalculTPF);
   const double poids = kind == tpfPoidsNet ? GetFloat(sPoidsNetUnitaire) : GetFloat(sPoidsUnite);
-  return Rounded(ArticlePriceCalculator::ConvertPoidsEnKg(poids, GetByte(sUnitePoids)) * tpf / 100,
+  return totaux::Arrondi(ArticlePriceCalculator::ConvertPoidsEnKg(poids, GetByte(sUnitePoids)) * tpf / 100,
                  DecimalesMontant());
 }
 
@@ -263,7 +259,7 @@ double LineAmountCalculator::CalcPxNetTTC(double tva, double tpf, bool saisieTTC
       CalcMontantTTC();
       return net;
     }
-    Set(sPxNetTTC, Rounded(net, DecimalesPrix()));
+    Set(sPxNetTTC, totaux::Arrondi(net, DecimalesPrix()));
   } else {
     const double netHT = Get(sPxNetHT);
     double net = netHT;
@@ -383,17 +379,17 @@ void LineAmountCalculator::CalcRemisesPiedHT() {
 
 double LineAmountCalculator::CalcMontantTTC() {
   const int decimales = DecimalesMontant();
-  const double montant = Rounded(Get(sPxNetTTC) * Get(sQuantite), decimales);
+  const double montant = totaux::Arrondi(Get(sPxNetTTC) * Get(sQuantite), decimales);
   Set(sMontantTTC, montant);
   if (m_piece) {
     double net = montant;
     if (GetByte(sNonRemisable)) {
       Set(sRemisePied1TTC, 0);
     } else {
-      const double remise1 = Rounded(montant * GetPiece(kPieceTauxRemise) / 100, decimales);
+      const double remise1 = totaux::Arrondi(montant * GetPiece(kPieceTauxRemise) / 100, decimales);
       Set(sRemisePied1TTC, remise1);
       net -= remise1;
-      net -= Rounded(net * GetPiece(kPieceTauxRemiseSupp) / 100, decimales);
+      net -= totaux::Arrondi(net * GetPiece(kPieceTauxRemiseSupp) / 100, decimales);
     }
     Set(sMontantTTCNet, net);
     Set(sRemiseCumuleeTTC, Get(sRemisePied1TTC) + Get(sRemiseUnitTTC));
@@ -416,17 +412,17 @@ void LineAmountCalculator::CalcCoefficient() {
   int position = 0;
   Chaine erreur;
   const double valeur = parser.EvaluateFormula(formule, 1, position, erreur, false);
-  Set(sCoefficient, Rounded(valeur, EAppServices::CurrentDecimals().formulas));
+  Set(sCoefficient, totaux::Arrondi(valeur, EAppServices::CurrentDecimals().formulas));
 }
 
 double LineAmountCalculator::CalcPoidsTotal() {
-  Set(sPoidsTotal, Rounded(GetFloat(sPoidsUnitaire) * Get(sQuantite), 3));
+  Set(sPoidsTotal, totaux::Arrondi(GetFloat(sPoidsUnitaire) * Get(sQuantite), 3));
   return Get(sPoidsTotal);
 }
 
 void LineAmountCalculator::CalcPoidsNetTotal() {
-  Set(sPoidsNetTotal, Rounded(GetFloat(sPoidsNetUnitaire) * Get(sQuantite), 3));
-  Set(sPoidsUniteTotal, Rounded(GetFloat(sPoidsUnite) * Get(sQuantite), 3));
+  Set(sPoidsNetTotal, totaux::Arrondi(GetFloat(sPoidsNetUnitaire) * Get(sQuantite), 3));
+  Set(sPoidsUniteTotal, totaux::Arrondi(GetFloat(sPoidsUnite) * Get(sQuantite), 3));
 }
 
 int32_t LineAmountCalculator::CalcPointsFidelite() {
@@ -437,10 +433,10 @@ int32_t LineAmountCalculator::CalcPointsFidelite() {
 }
 
 double LineAmountCalculator::CalcNbColis() {
-  const double colisage = Rounded(GetFloat(sColisage), 2);
+  const double colisage = totaux::Arrondi(GetFloat(sColisage), 2);
   double nombre = 0;
   if (colisage > 0) {
-    const double q = Rounded(Get(sQuantite) / colisage, 5);
+    const double q = totaux::Arrondi(Get(sQuantite) / colisage, 5);
     const double entier = std::trunc(q);
     const double fraction = q - entier;
     nombre = fraction == 0 ? entier : fraction > 0 ? entier + 1 : entier - 1;
@@ -468,7 +464,7 @@ void LineAmountCalculator::CalcEcoMobilier(double tva) {
 void LineAmountCalculator::CalcMarges() {
   CalcMontantHT();
   const int prix = DecimalesPrix();
-  Set(sPxRevient, Rounded(Get(sPxRevient), prix));
+  Set(sPxRevient, totaux::Arrondi(Get(sPxRevient), prix));
   double m1 = Get(sMontantHT), m2 = Get(sMontantHTNet);
   if (TypePiece() == TypePiece::kTicketCaisse && GetByte(sTypeLigneTicket) == 3) {
     Set(sMargeNette, 0);
@@ -481,18 +477,18 @@ void LineAmountCalculator::CalcMarges() {
   m1 += reservation.ht;
   m2 += reservation.net;
   const double cout = Get(sQuantite) * Get(sPxRevient);
-  Set(sMargeHT, Rounded(m1 - cout, prix));
-  Set(sMargeNette, Rounded(m2 - cout, prix));
+  Set(sMargeHT, totaux::Arrondi(m1 - cout, prix));
+  Set(sMargeNette, totaux::Arrondi(m2 - cout, prix));
 }
 
 void LineAmountCalculator::CalcTauxRemise() {
   Set(sTauxRemise, 0);
   if (SaisieTTC()) {
-    const double unitaire = Rounded(Get(sPxUnitTTC), DecimalesPrix());
+    const double unitaire = totaux::Arrondi(Get(sPxUnitTTC), DecimalesPrix());
     Set(sPxUnitTTC, unitaire);
     if (unitaire != 0 && unitaire != Get(sPxNetTTC)) Set(sTauxRemise, (1 - Get(sPxNetTTC) / unitaire) * 100);
   } else {
-    const double unitaire = Rounded(Get(sPxUnitHT), DecimalesPrix());
+    const double unitaire = totaux::Arrondi(Get(sPxUnitHT), DecimalesPrix());
     Set(sPxUnitHT, unitaire);
     if (unitaire != 0 && unitaire != Get(sPxNetHT)) Set(sTauxRemise, (1 - Get(sPxNetHT) / unitaire) * 100);
   }

@@ -12,6 +12,7 @@
 #include "business/company/CSociete.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/LineAmountCalculator.h"
+#include "business/documents/TotauxRecord.h"
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
 #include "data/GDataTable.h"
@@ -23,25 +24,20 @@
 namespace {
 
 // Company settings read here (company record).
-constexpr int kSocieteFlagPrixRevient = dict::Societe::PxCout.offset;  // purchase lines carry landed costs and cost
+constexpr int kSocieteFlagPrixRevientLineAmountPricing = dict::Societe::PxCout.offset;  // purchase lines carry landed costs and cost
 constexpr int kSocieteRemiseClient = dict::Societe::ClientSurArtSur.offset;  // the customer's discount code comes first
-constexpr int kSocieteTPFRegimes =
+constexpr int kSocieteTPFRegimesLineAmountPricing =
     dict::Societe::AppliedTaxeSecondParties.offset;  // the second tax also for parties not national
 // The customer table (read without its class: the parties build on the
 // documents) and its discount code.
-constexpr int kTableClients = dict::Client::kTableId, kClientCodeSize = dict::Client::Code.width,
+constexpr int kTableClientsLineAmountPricing = dict::Client::kTableId, kClientCodeSize = dict::Client::Code.width,
               kClientCodeRemise = dict::Client::CodeRemise.offset;
-constexpr int kPieceTVAPortTicket = dict::Piece::TVAPortTicket.offset;
+constexpr int kPieceTVAPortTicketLineAmountPricing = dict::Piece::TVAPortTicket.offset;
 
-Chaine Texte(const uint8_t* r, int offset, int taille) {
+Chaine TexteLineAmountPricing(const uint8_t* r, int offset, int taille) {
   return Chaine(std::string(reinterpret_cast<const char*>(r + offset),
                             strnlen(reinterpret_cast<const char*>(r + offset), taille))
                     .c_str());
-}
-
-double Rounded(double value, int decimals) {
-  RoundToDecimals(value, decimals);
-  return value;
 }
 
 bool FlagSociete(int offset) {
@@ -51,8 +47,8 @@ bool FlagSociete(int offset) {
 
 // The party pays VAT: national, or European without an intra-EU number; a
 // till receipt says it in its own flag.
-bool PartieAssujettie(const uint8_t* piece) {
-  if (piece[CPiece::kTypePiece] == TypePiece::kTicketCaisse) return piece[kPieceTVAPortTicket] != 0;
+bool PartieAssujettieLineAmountPricing(const uint8_t* piece) {
+  if (piece[CPiece::kTypePiece] == TypePiece::kTicketCaisse) return piece[kPieceTVAPortTicketLineAmountPricing] != 0;
   return piece[CPiece::kRegimeTaxe] == 0 || (piece[CPiece::kRegimeTaxe] == 1 && piece[CPiece::kNumTVAIntra] == 0);
 }
 
@@ -90,11 +86,11 @@ void LineAmountCalculator::AppliquerRemiseGrille(double valeur, double taux, int
       Set(sPxNetTTC, net);
       return;
     }
-    Set(sPxNetTTC, Rounded(net, DecimalesPrix()));
+    Set(sPxNetTTC, totaux::Arrondi(net, DecimalesPrix()));
   } else {
     const double brut = Get(sMontantBrutHT);
     Set(sMontantHT, valeur <= brut ? brut - valeur : 0);
-    Set(sPxNetHT, Rounded(quantite != 0 ? Get(sMontantHT) / quantite : 0, DecimalesPrix()));
+    Set(sPxNetHT, totaux::Arrondi(quantite != 0 ? Get(sMontantHT) / quantite : 0, DecimalesPrix()));
   }
   CalcTauxRemise();
 }
@@ -135,16 +131,16 @@ void LineAmountCalculator::AppliquerRemises(const uint8_t* article, const uint8_
   SetByte(sRemisesAppliquees, 0);
   const double taux = GetPiece(CPiece::kTauxDevise);
   const bool vente = !TypePiece::IsAchat(piece[CPiece::kTypePiece]);
-  const Chaine grille = Texte(static_cast<const uint8_t*>(Slot(sLigne)), kOffsets[sCodeGrille], 7);
-  const Chaine codeArticle = Texte(article, CArticle::kCodeOption1, CRemise::kCodeRemiseSize);
+  const Chaine grille = TexteLineAmountPricing(static_cast<const uint8_t*>(Slot(sLigne)), kOffsets[sCodeGrille], 7);
+  const Chaine codeArticle = TexteLineAmountPricing(article, CArticle::kCodeOption1, CRemise::kCodeRemiseSize);
   // The customer's discount code.
   Chaine codeClient;
   if (vente) {
-    GDataTable clients(kTableClients);
+    GDataTable clients(kTableClientsLineAmountPricing);
     char cle[kClientCodeSize] = {};
     std::memcpy(cle, piece + CPiece::kCodeTiers, kClientCodeSize - 1);
     if (cle[0] && clients.GetEqual(0, cle, kClientCodeSize) >= 0)
-      codeClient = Texte(static_cast<const uint8_t*>(clients.GetBuffer()), kClientCodeRemise,
+      codeClient = TexteLineAmountPricing(static_cast<const uint8_t*>(clients.GetBuffer()), kClientCodeRemise,
                          CRemise::kCodeRemiseSize);
   }
   bool codesSimples = grille.IsEmpty() || !vente;
@@ -191,7 +187,7 @@ void LineAmountCalculator::AppliquerRemises(const uint8_t* article, const uint8_
     AppliquerPaliers(remise, nullptr, false, 0, taux);
     return;
   }
-  const Chaine grillePiece = Texte(piece, CPiece::kCodeGrille, 7);
+  const Chaine grillePiece = TexteLineAmountPricing(piece, CPiece::kCodeGrille, 7);
   CRemiseGrille lignesGrille;
   CGTArtFam entrees;
   if (!grillePiece.IsEmpty() && lignesGrille.Chercher(code, grillePiece) &&
@@ -203,7 +199,7 @@ void LineAmountCalculator::AppliquerRemises(const uint8_t* article, const uint8_
 
 bool LineAmountCalculator::AppliquerGrilleTarif(const uint8_t* piece, const uint8_t* article) {
   auto* champ = static_cast<char*>(Slot(sCodeGrille));
-  const Chaine grille = piece ? Texte(piece, CPiece::kCodeGrille, 7) : Chaine();
+  const Chaine grille = piece ? TexteLineAmountPricing(piece, CPiece::kCodeGrille, 7) : Chaine();
   if (grille.IsEmpty() || !article) {
     if (champ) std::memset(champ, 0, 7);
     return false;
@@ -215,11 +211,11 @@ bool LineAmountCalculator::AppliquerGrilleTarif(const uint8_t* piece, const uint
   SetByte(sCodeTPF, 0);
   SetByte(sCalculTPF, 0);
   const bool prixArticle = e[CGTArtFam::kPrixArticle] != 0;
-  if (PartieAssujettie(piece)) {
+  if (PartieAssujettieLineAmountPricing(piece)) {
     if (prixArticle) SetByte(sCodeTVA, CodeTVAArticle(article, tarif));
     else if (e[CGTArtFam::kCodeTVA] <= 9) SetByte(sCodeTVA, e[CGTArtFam::kCodeTVA]);
   }
-  if (article[CArticle::kCodeTPF] <= 9 && (piece[CPiece::kRegimeTaxe] == 0 || FlagSociete(kSocieteTPFRegimes))) {
+  if (article[CArticle::kCodeTPF] <= 9 && (piece[CPiece::kRegimeTaxe] == 0 || FlagSociete(kSocieteTPFRegimesLineAmountPricing))) {
     SetByte(sCodeTPF, article[CArticle::kCodeTPF]);
     SetByte(sCalculTPF, article[CArticle::kCalculTPF]);
   }
@@ -246,7 +242,7 @@ void LineAmountCalculator::AppliquerPrixArticle(const uint8_t* piece, const uint
   const int tarif = Tarif(piece);
   const bool devise = IsDeviseEtrangere();
   if (appliquer && !TypePiece::IsAchat(piece[CPiece::kTypePiece])) {
-    if (PartieAssujettie(piece) && piece[CPiece::kAutoLiquidation] == 0 && CodeTVAArticle(article, tarif) <= 9)
+    if (PartieAssujettieLineAmountPricing(piece) && piece[CPiece::kAutoLiquidation] == 0 && CodeTVAArticle(article, tarif) <= 9)
       SetByte(sCodeTVA, CodeTVAArticle(article, tarif));
     Set(sPxRevient, RecordGet<double>(article, devise ? CArticle::kPxAchatConv : CArticle::kPMP));
     Set(sPxUnitHT, RecordGet<double>(article, (devise ? CArticle::kPxVenteHTConv : CArticle::kPxVenteHT) + 8 * tarif));
@@ -259,7 +255,7 @@ void LineAmountCalculator::AppliquerPrixArticle(const uint8_t* piece, const uint
   } else if (appliquer) {
     // Without a supplier price the article's own purchase prices; the
     // supplier prices are applied by the line table.
-    const bool revient = FlagSociete(kSocieteFlagPrixRevient);
+    const bool revient = FlagSociete(kSocieteFlagPrixRevientLineAmountPricing);
     if (devise) {
       Set(sPxUnitHT, RecordGet<double>(article, revient ? CArticle::kPxRevientConv : CArticle::kPxAchatConv));
       Set(sPxUnitTTC, GetByte(sCodeTVA) != 0 ? RecordGet<double>(article, revient ? CArticle::kPxRevientTTCConv
@@ -274,8 +270,8 @@ void LineAmountCalculator::AppliquerPrixArticle(const uint8_t* piece, const uint
   } else if (codeTVA) {
     SetByte(sCodeTVA, CodeTVAArticle(article, tarif));
   }
-  if (SaisieTTC()) Set(sPxUnitTTC, Rounded(Get(sPxUnitTTC), DecimalesPrix()));
-  else Set(sPxUnitHT, Rounded(Get(sPxUnitHT), DecimalesPrix()));
+  if (SaisieTTC()) Set(sPxUnitTTC, totaux::Arrondi(Get(sPxUnitTTC), DecimalesPrix()));
+  else Set(sPxUnitHT, totaux::Arrondi(Get(sPxUnitHT), DecimalesPrix()));
 }
 
 bool LineAmountCalculator::ActualiserPrixDevise(bool suivreTarif, double taux, int tarif) {
@@ -286,7 +282,7 @@ bool LineAmountCalculator::ActualiserPrixDevise(bool suivreTarif, double taux, i
   const bool existe = articles.GetEqual(0, cle, CArticle::kCodeArtSize) >= 0;
   auto* article = static_cast<uint8_t*>(articles.GetBuffer());
   const bool devise = IsDeviseEtrangere();
-  const bool revient = FlagSociete(kSocieteFlagPrixRevient);
+  const bool revient = FlagSociete(kSocieteFlagPrixRevientLineAmountPricing);
   const int prix = DecimalesPrix();
   auto multiplier = [&](int s) {
     double v = Get(s);

@@ -7,6 +7,7 @@
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CLigne.h"
+#include "business/documents/TotauxRecord.h"
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
 #include "dict/Societe.h"
@@ -18,22 +19,20 @@ constexpr int kNbTarifs = ArticlePriceCalculator::kNbTarifs;
 // The company manages landed costs ("Gestion des frais d'approche").
 constexpr int kSocieteFraisApproche = dict::Societe::PxCout.offset;
 
-int Decimales() { return EAppServices::CurrentDecimals().unitPrices; }
-
-double Arrondi(double valeur) {
-  RoundToDecimals(valeur, Decimales());
+double ArrondiMajPrixAchatPiece(double valeur) {
+  RoundToDecimals(valeur, totaux::DecimalesPrix());
   return valeur;
 }
 
 double Versement(double valeur, bool enDevise, double taux) {
-  if (enDevise && taux != 0) DivideRounded(valeur, valeur, taux, Decimales());
+  if (enDevise && taux != 0) DivideRounded(valeur, valeur, taux, totaux::DecimalesPrix());
   return valeur;
 }
 
 bool EstLigneArticle(const uint8_t* l) { return l[CLigne::kTypeLigne] == CLigne::kLigneArticle; }
 
 // The article of the line, read by its code; `verrouiller` locks it.
-long LireArticle(CArticle& articles, const uint8_t* ligne, bool verrouiller) {
+long LireArticleMajPrixAchatPiece(CArticle& articles, const uint8_t* ligne, bool verrouiller) {
   char cle[CArticle::kCodeArtSize] = {};
   std::memcpy(cle, ligne + CLigne::kCodeArticle, CArticle::kCodeArtSize - 1);
   const long pos = articles.GetEqual(0, cle, CArticle::kCodeArtSize);
@@ -60,8 +59,8 @@ double MajPrixAchatPiece::NouveauPrixAchat(const uint8_t* l, bool enDevise, doub
   const double g = Versement(RecordGet<double>(l, CLigne::kPxUnitHT), enDevise, taux);
   const double f = Versement(RecordGet<double>(l, CLigne::kFraisApproche), enDevise, taux);
   const double n = Versement(RecordGet<double>(l, CLigne::kPxAchat), enDevise, taux);
-  if (l[CLigne::kSaisieTTC]) return Arrondi(g - f);
-  return Arrondi(n != 0 ? n : g);
+  if (l[CLigne::kSaisieTTC]) return ArrondiMajPrixAchatPiece(g - f);
+  return ArrondiMajPrixAchatPiece(n != 0 ? n : g);
 }
 
 bool MajPrixAchatPiece::IsMajNecessaire() {
@@ -69,10 +68,10 @@ bool MajPrixAchatPiece::IsMajNecessaire() {
   CLigne& lignes = *m_piece.GetLignes();
   m_piece.SetKeyRangeLignes();
   CArticle articles;
-  const int decimales = Decimales();
+  const int decimales = totaux::DecimalesPrix();
   for (long p = lignes.GetFirst(0); p >= 0; p = lignes.GetNext()) {
     const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
-    if (!EstLigneArticle(l) || NouveauPrixAchat(l, m_enDevise, m_taux) == 0 || LireArticle(articles, l, false) < 0)
+    if (!EstLigneArticle(l) || NouveauPrixAchat(l, m_enDevise, m_taux) == 0 || LireArticleMajPrixAchatPiece(articles, l, false) < 0)
       continue;
     const auto* a = static_cast<const uint8_t*>(articles.GetBuffer());
     double ecartPrix = NouveauPrixAchat(l, m_enDevise, m_taux) - RecordGet<double>(a, CArticle::kPxAchat);
@@ -93,7 +92,7 @@ bool MajPrixAchatPiece::MajArticle(CArticle& articles, const uint8_t* l) {
   const uint8_t* societe = EAppServices::CurrentSocieteRecord();
   const double frais = Convertir(RecordGet<double>(l, CLigne::kFraisApproche));
   double ecartFrais = frais - RecordGet<double>(a, CArticle::kFraisApproche);
-  RoundToDecimals(ecartFrais, Decimales());
+  RoundToDecimals(ecartFrais, totaux::DecimalesPrix());
   if (!l[CLigne::kSaisieTTC] && societe && societe[kSocieteFraisApproche] && ecartFrais != 0) {
     RecordPut(a, CArticle::kOperande, a[CArticle::kOperateur] == 2 ? 1.0 : 0.0);
     RecordPut(a, CArticle::kOperande + 8, 0.0);
@@ -168,7 +167,7 @@ bool MajPrixAchatPiece::Appliquer(bool articles, bool fournisseurs, int& nbArtic
     if (!EstLigneArticle(l)) continue;
     // A line without a price gives its article none.
     if (articles && NouveauPrixAchat(l, m_enDevise, m_taux) != 0) {
-      const long pos = LireArticle(tableArticles, l, true);
+      const long pos = LireArticleMajPrixAchatPiece(tableArticles, l, true);
       if (pos == -2) ok = false;
       if (pos >= 0) {
         ok = MajArticle(tableArticles, l);

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr uint8_t kDevis = 20, kFacture = 23, kTicket = 24;
+constexpr uint8_t kDevis = 20, kFacture = 23, kTicketClientCumuls = 24;
 // The document's loyalty basis by programme kind (points, amount, visits).
 constexpr int kFidBasePoints = dict::Piece::FidBasePoints.offset, kFidMontant = dict::Piece::FidMontant.offset,
               kFidBasePassages = dict::Piece::FidBasePassages.offset;
@@ -34,12 +34,12 @@ bool RecalculEnCours() { return EAppServices::CurrentRecalculEnCours(); }
 
 int Decimales() { return EAppServices::CurrentDecimals().amounts; }
 
-double Arrondi(double value) {
+double ArrondiClientCumuls(double value) {
   RoundToDecimals(value, Decimales());
   return value;
 }
 
-void Ajouter(uint8_t* r, int offset, double value) { RecordPut(r, offset, Arrondi(RecordGet<double>(r, offset) + value)); }
+void AjouterClientCumuls(uint8_t* r, int offset, double value) { RecordPut(r, offset, ArrondiClientCumuls(RecordGet<double>(r, offset) + value)); }
 
 Chaine Prefixe(const uint8_t* r, int offset) {
   return Chaine(reinterpret_cast<const char*>(r + offset), strnlen(reinterpret_cast<const char*>(r + offset), 3), true);
@@ -55,7 +55,7 @@ int64_t MinuitDe(const EDate& date) {
 bool FactureDeTicket(const uint8_t* piece) {
   CLiensPieces liens;
   if (liens.GetEqual(1, piece, CPiece::kTailleIdentite) < 0) return false;
-  return static_cast<const uint8_t*>(liens.GetBuffer())[CLiensPieces::kIdentite] == kTicket;
+  return static_cast<const uint8_t*>(liens.GetBuffer())[CLiensPieces::kIdentite] == kTicketClientCumuls;
 }
 
 }  // namespace
@@ -76,7 +76,7 @@ bool CClient::ReportsDifferents(const uint8_t* a, const uint8_t* b) {
 
 bool CClient::MajCumulsPiece(uint8_t* piece, bool ajout, double, bool majSolde) {
   const uint8_t type = piece[CPiece::kTypePiece];
-  if (type == kTicket && piece[CPiece::kTypeTransfert] != 0) return true;
+  if (type == kTicketClientCumuls && piece[CPiece::kTypeTransfert] != 0) return true;
   char code[kCodeSize] = {};
   std::memcpy(code, piece + CPiece::kCodeTiers, strnlen(reinterpret_cast<const char*>(piece + CPiece::kCodeTiers), kCodeSize - 1));
   if (!StartTransaction()) return false;
@@ -101,23 +101,23 @@ bool CClient::MajCumulsPiece(uint8_t* piece, bool ajout, double, bool majSolde) 
   if (societe && std::strncmp(reinterpret_cast<const char*>(piece + CPiece::kCodeDevise),
                               reinterpret_cast<const char*>(societe + CSociete::kCodeDevise), CPiece::kTailleCodeDevise) != 0) {
     const double taux = RecordGet<double>(piece, CPiece::kTauxDevise);
-    if (taux != 0) reste = Arrondi(reste / taux);
+    if (taux != 0) reste = ArrondiClientCumuls(reste / taux);
   }
   const double regle = RecordGet<double>(piece, CPiece::kTotalRegle);
 
-  if (type == kFacture || type == kTicket) {
+  if (type == kFacture || type == kTicketClientCumuls) {
     CStatCli stats;
     if (stats.SeekStat(r, date, true))
       stats.MajStatPiece(date, RecordGet<double>(piece, CPiece::kTotalHTNet),
                          RecordGet<double>(piece, CPiece::kNetAPayerHorsPort), RecordGet<double>(piece, CPiece::kMargeNette),
                          ajout);
-    const bool ticket = type == kTicket;
+    const bool ticket = type == kTicketClientCumuls;
     double facture = 0;
     if (ticket && recalcul) facture = reste;
     else if (!centralisation && !recalcul) facture = reste + regle;
     if (ajout) {
       if (ticket) {
-        Ajouter(r, kCATickets, RecordGet<double>(piece, CPiece::kNetAPayer));
+        AjouterClientCumuls(r, kCATickets, RecordGet<double>(piece, CPiece::kNetAPayer));
         RecordPut<int32_t>(r, kNbTickets, RecordGet<int32_t>(r, kNbTickets) + 1);
         const EDate dernier = RecordGet<EDate>(r, kDateDernierTicket);
         if (!dernier.IsValid() || dernier < date ||
@@ -138,15 +138,15 @@ bool CClient::MajCumulsPiece(uint8_t* piece, bool ajout, double, bool majSolde) 
           RecordPut(r, kNumeroDerniereFacture, numero);
         }
       }
-      Ajouter(r, kCAVentes, facture);
+      AjouterClientCumuls(r, kCAVentes, facture);
     } else {
       if (ticket) {
-        Ajouter(r, kCATickets, -RecordGet<double>(piece, CPiece::kNetAPayer));
+        AjouterClientCumuls(r, kCATickets, -RecordGet<double>(piece, CPiece::kNetAPayer));
         RecordPut<int32_t>(r, kNbTickets, RecordGet<int32_t>(r, kNbTickets) - 1);
         if (RecordGet<int32_t>(r, kNbTickets) < 0) RecordPut<int32_t>(r, kNbTickets, 0);
         if (RecordGet<double>(r, kCATickets) < 0) RecordPut(r, kCATickets, 0.0);
       }
-      if (ticket || !FactureDeTicket(piece)) Ajouter(r, kCAVentes, -facture);
+      if (ticket || !FactureDeTicket(piece)) AjouterClientCumuls(r, kCAVentes, -facture);
       if (ticket)
         RechercherDernierePiece(piece, kDateDernierTicket, kPrefixeDernierTicket, kNumeroDernierTicket);
       else
@@ -155,12 +155,12 @@ bool CClient::MajCumulsPiece(uint8_t* piece, bool ajout, double, bool majSolde) 
         RecordPut<int16_t>(r, kNbCentralisations, RecordGet<int16_t>(r, kNbCentralisations) - 1);
     }
   }
-  if (type >= kDevis && type <= kTicket) {
+  if (type >= kDevis && type <= kTicketClientCumuls) {
     CStrat strategie;
     strategie.MajStatutPiece(r, type);
   }
-  if (majSolde && !centralisation && !recalcul) Ajouter(r, kSolde, ajout ? regle : -regle);
-  if (type == kTicket) TraiterFideliteTicket(ajout, piece);
+  if (majSolde && !centralisation && !recalcul) AjouterClientCumuls(r, kSolde, ajout ? regle : -regle);
+  if (type == kTicketClientCumuls) TraiterFideliteTicket(ajout, piece);
   bool ok = GDataTable::Update(pos) >= 0;
   Unlock();
   if (ok && !recalcul) {
@@ -202,7 +202,7 @@ bool CClient::MajSolde(double montant, bool ajout) {
   const long pos = GetEqual(0, code, sizeof code);
   bool ok = pos >= 0 && Lock(pos, true) >= 0 && RePos(pos) >= 0;
   if (ok) {
-    Ajouter(Record(), kSolde, ajout ? montant : -montant);
+    AjouterClientCumuls(Record(), kSolde, ajout ? montant : -montant);
     ok = GDataTable::Update(pos) >= 0;
   }
   Unlock();
@@ -288,14 +288,14 @@ bool CClient::MajFidelite(const ProgrammeFidelite& programme, const EDate& date,
     switch (programme.type) {
       case 0:
         RecordPut<int32_t>(r, kPoints, RecordGet<int32_t>(r, kPoints) + n);
-        Ajouter(r, kBasePoints, base(kFidBasePoints));
+        AjouterClientCumuls(r, kBasePoints, base(kFidBasePoints));
         break;
       case 1:
-        Ajouter(r, kMontantFidelite, programme.mode == 3 ? base(kFidMontant) : seuil);
+        AjouterClientCumuls(r, kMontantFidelite, programme.mode == 3 ? base(kFidMontant) : seuil);
         break;
       case 2:
         RecordPut<int32_t>(r, kPassages, RecordGet<int32_t>(r, kPassages) + n);
-        Ajouter(r, kBasePassages, base(kFidBasePassages));
+        AjouterClientCumuls(r, kBasePassages, base(kFidBasePassages));
         break;
     }
     return true;
@@ -329,15 +329,15 @@ bool CClient::MajFidelite(const ProgrammeFidelite& programme, const EDate& date,
         RecordPut(r, kReportMontant, 0.0);
         RecordPut(r, kMontantFidelite, 0.0);
       } else if (RecordGet<double>(r, kReportMontant) != 0) {
-        const double report = Arrondi(RecordGet<double>(r, kReportMontant) - seuil);
+        const double report = ArrondiClientCumuls(RecordGet<double>(r, kReportMontant) - seuil);
         if (report < 0) {
-          Ajouter(r, kMontantFidelite, report);
+          AjouterClientCumuls(r, kMontantFidelite, report);
           RecordPut(r, kReportMontant, 0.0);
         } else {
           RecordPut(r, kReportMontant, report);
         }
       } else if (RecordGet<double>(r, kMontantFidelite) - seuil >= 0 || recalcul) {
-        Ajouter(r, kMontantFidelite, -seuil);
+        AjouterClientCumuls(r, kMontantFidelite, -seuil);
       }
       break;
     case 2: {

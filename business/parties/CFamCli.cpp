@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int kStatFamCli = dict::StatFamCli::kTableId;
-constexpr int kFactPeriode = dict::FactPeriode::kTableId, kCleFactPeriodeTiers = 1;
+constexpr int kFactPeriodeFamCli = dict::FactPeriode::kTableId, kCleFactPeriodeTiersFamCli = 1;
 constexpr uint8_t kGenreFamille = 1;
 constexpr int kTypeJournalFamille = 11;
 // "National", "U.E.", "International", "Exonération de Taxe".
@@ -74,7 +74,7 @@ bool CFamCli::DeleteOne(long position) {
     return false;
   }
   ok = SupprimerPlage(kStatFamCli, 0, code, kCodeSize) &&
-       SupprimerPlage(kFactPeriode, kCleFactPeriodeTiers, settings, sizeof settings) && GDataTable::DeleteOne(pos);
+       SupprimerPlage(kFactPeriodeFamCli, kCleFactPeriodeTiersFamCli, settings, sizeof settings) && GDataTable::DeleteOne(pos);
   if (ok && CloseTransaction()) return true;
   AbortTransaction();
   Unlock();

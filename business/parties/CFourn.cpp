@@ -37,9 +37,9 @@
 namespace {
 
 // Tables that hang on a supplier, with the key that begins with its code.
-constexpr int kLignes = dict::Ligne::kTableId, kCleLigneTiers = 2;        // code, type
-constexpr int kPieces = dict::Piece::kTableId, kClePieceTiers = 2;        // type, code
-constexpr int kPaiements = dict::Paiement::kTableId, kClePaiementTiers = 2;  // origin, code
+constexpr int kLignesFourn = dict::Ligne::kTableId, kCleLigneTiersFourn = 2;        // code, type
+constexpr int kPiecesFourn = dict::Piece::kTableId, kClePieceTiersFourn = 2;        // type, code
+constexpr int kPaiementsFourn = dict::Paiement::kTableId, kClePaiementTiersFourn = 2;  // origin, code
 constexpr int kArtFourn = dict::ArtFourn::kTableId, kCleArtFournTiers = 1;   // code
 constexpr int kTailleCodeArticle = dict::ArtFourn::CodeArticle.width;
 constexpr int kStatFrn = dict::StatFrn::kTableId;
@@ -48,7 +48,7 @@ constexpr uint8_t kTypesAchat[] = {TypePiece::kCommandeFournisseur, TypePiece::k
 // The header's net total after the footer discounts.
 constexpr int kPieceTotalHTNet = dict::Piece::TotalHTNet.offset;
 
-constexpr unsigned kTexteTous = 5819, kTexteActif = 5473, kTexteInactif = 6756;
+constexpr unsigned kTexteTousFourn = 5819, kTexteActif = 5473, kTexteInactif = 6756;
 constexpr unsigned kTypesFourn[] = {5192, 4808, 5193};
 
 // Import: the dictionary variables and the extra columns by title.
@@ -67,33 +67,33 @@ constexpr const char* kSeparateurLignes = "\r\n";
 // The imported contact: its block, and the bytes any of which makes it one.
 constexpr int kContactsImportes[] = {0, 21, 103, 218, 239, 260, 281, 361};
 
-bool Vide(const char* bound) { return bound[0] == 0; }
+bool VideFourn(const char* bound) { return bound[0] == 0; }
 
-bool Hors(const Chaine& value, const char* from, const char* to) {
-  return (!Vide(from) && value.CompareNoCase(from) < 0) || (!Vide(to) && value.CompareNoCase(to) > 0);
+bool HorsFourn(const Chaine& value, const char* from, const char* to) {
+  return (!VideFourn(from) && value.CompareNoCase(from) < 0) || (!VideFourn(to) && value.CompareNoCase(to) > 0);
 }
 
-Chaine TexteChamp(ErFieldComposite& fields, int index) {
+Chaine TexteChampFourn(ErFieldComposite& fields, int index) {
   Chaine text;
   if (index >= 0) fields.GetAt(index).GetFormattedText(text, 0, 0, 0);
   return text;
 }
 
-void EcrireChamp(ErFieldComposite& fields, int index, const Chaine& text) {
+void EcrireChampFourn(ErFieldComposite& fields, int index, const Chaine& text) {
   if (ErBuffer* buffer = fields.GetAt(index).GetBuffer()) buffer->SetText(text);
 }
 
 // The row's column of that title.
-Chaine Colonne(ErFieldComposite& fields, unsigned titre) {
+Chaine ColonneFourn(ErFieldComposite& fields, unsigned titre) {
   const Chaine nom = Texte(titre);
   for (int i = 0; i < fields.GetSize(); ++i)
-    if (fields.GetAt(i).GetName().EqualsNoCase(nom)) return TexteChamp(fields, i);
+    if (fields.GetAt(i).GetName().EqualsNoCase(nom)) return TexteChampFourn(fields, i);
   return Chaine();
 }
 
 // The number of a country by its name, the name added to the countries
 // when missing; the company's country when that fails.
-int16_t NumeroPays(const Chaine& name) {
+int16_t NumeroPaysFourn(const Chaine& name) {
   Chaine nom = name.Left(kTailleNomPays);
   nom.MakeUpper();
   CPays pays;
@@ -189,12 +189,12 @@ bool CFourn::IsSupprimable(QWidget* parent, bool tell) {
   unsigned refus = 0;
   Chaine second;
   {
-    GDataTable lignes(kLignes);
+    GDataTable lignes(kLignesFourn);
     char key[kTailleCode + 1];
     std::memcpy(key, code, kTailleCode);
     for (const uint8_t type : kTypesAchat) {
       key[kTailleCode] = static_cast<char>(type);
-      if (refus || lignes.GetEqual(kCleLigneTiers, key, sizeof key) < 0) continue;
+      if (refus || lignes.GetEqual(kCleLigneTiersFourn, key, sizeof key) < 0) continue;
       refus = kFournRattachePieces;
       CPiece pieces;
       const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
@@ -206,12 +206,12 @@ bool CFourn::IsSupprimable(QWidget* parent, bool tell) {
     }
   }
   if (!refus) {
-    GDataTable pieces(kPieces);
+    GDataTable pieces(kPiecesFourn);
     char key[1 + kTailleCode];
     std::memcpy(key + 1, code, kTailleCode);
     for (const uint8_t type : kTypesAchat) {
       key[0] = static_cast<char>(type);
-      if (refus || pieces.GetEqual(kClePieceTiers, key, sizeof key) < 0) continue;
+      if (refus || pieces.GetEqual(kClePieceTiersFourn, key, sizeof key) < 0) continue;
       refus = kFournRattachePieces;
       second = NomPiece(static_cast<const uint8_t*>(pieces.GetBuffer()));
     }
@@ -225,10 +225,10 @@ bool CFourn::IsSupprimable(QWidget* parent, bool tell) {
     }
   }
   if (!refus) {
-    GDataTable paiements(kPaiements);
+    GDataTable paiements(kPaiementsFourn);
     char key[1 + kTailleCode] = {2};
     std::memcpy(key + 1, code, kTailleCode);
-    if (paiements.GetEqual(kClePaiementTiers, key, sizeof key) >= 0) refus = kFournRattachePaiements;
+    if (paiements.GetEqual(kClePaiementTiersFourn, key, sizeof key) >= 0) refus = kFournRattachePaiements;
   }
   if (!refus) return true;
   if (parent && tell) {
@@ -248,11 +248,11 @@ bool CFourn::IsInFilter() {
   if (f.etat != etatTous && RecordGet<int16_t>(r, kEtat) != f.etat) return false;
   const Chaine cp = parties::Texte(r, kCPCommande, kTailleCP);
   const Chaine famille = parties::Texte(r, kCodeFamille, kTailleCodeFamille);
-  return !Hors(Code(), f.codeDe, f.codeA) && !Hors(parties::Texte(r, kNom, kTailleNom), f.nomDe, f.nomA) &&
-         !((!Vide(f.cpDe) && std::strcmp(cp.GetString(), f.cpDe) < 0) ||
-           (!Vide(f.cpA) && std::strcmp(cp.GetString(), f.cpA) > 0)) &&
-         !((!Vide(f.familleDe) && std::strcmp(famille.GetString(), f.familleDe) < 0) ||
-           (!Vide(f.familleA) && std::strcmp(famille.GetString(), f.familleA) > 0));
+  return !HorsFourn(Code(), f.codeDe, f.codeA) && !HorsFourn(parties::Texte(r, kNom, kTailleNom), f.nomDe, f.nomA) &&
+         !((!VideFourn(f.cpDe) && std::strcmp(cp.GetString(), f.cpDe) < 0) ||
+           (!VideFourn(f.cpA) && std::strcmp(cp.GetString(), f.cpA) > 0)) &&
+         !((!VideFourn(f.familleDe) && std::strcmp(famille.GetString(), f.familleDe) < 0) ||
+           (!VideFourn(f.familleA) && std::strcmp(famille.GetString(), f.familleA) > 0));
 }
 
 // --- derived fields -------------------------------------------------------
@@ -376,12 +376,12 @@ bool CFourn::MajCumulsPiece(const uint8_t* piece, bool ajout, bool majRegle) {
     } else {
       if (!recalcul) RecordPut<double>(r, kCAAchats, RecordGet<double>(r, kCAAchats) - regle - reste);
       // The previous invoice becomes the last one.
-      GDataTable pieces(kPieces);
+      GDataTable pieces(kPiecesFourn);
       char key[1 + kTailleCode] = {static_cast<char>(TypePiece::kFactureFournisseur)};
       std::memcpy(key + 1, piece + CPiece::kCodeTiers, kTailleCode);
-      pieces.SetKeyRange(kClePieceTiers, key, sizeof key, key, sizeof key);
+      pieces.SetKeyRange(kClePieceTiersFourn, key, sizeof key, key, sizeof key);
       bool trouvee = false;
-      for (long p = pieces.GetLast(kClePieceTiers); p >= 0 && !trouvee; p = pieces.GetPrevious()) {
+      for (long p = pieces.GetLast(kClePieceTiersFourn); p >= 0 && !trouvee; p = pieces.GetPrevious()) {
         const auto* e = static_cast<const uint8_t*>(pieces.GetBuffer());
         if (std::memcmp(e + CPiece::kPrefixePiece, prefixe, kTaillePrefixe) == 0 &&
             RecordGet<int32_t>(e, CPiece::kNumeroPiece) == numero)
@@ -444,7 +444,7 @@ void CFourn::AppliquerFamille(const uint8_t* famille, bool compte, bool type, bo
 
 void CFourn::RemplirComboEtat(QComboBox* combo, bool avecTous, int16_t etat) {
   if (!combo) return;
-  if (avecTous) combo->addItem(ToQString(Texte(kTexteTous)), static_cast<int>(etatTous));
+  if (avecTous) combo->addItem(ToQString(Texte(kTexteTousFourn)), static_cast<int>(etatTous));
   combo->addItem(ToQString(Texte(kTexteActif)), static_cast<int>(etatActif));
   combo->addItem(ToQString(Texte(kTexteInactif)), static_cast<int>(etatInactif));
   const int index = combo->findData(static_cast<int>(etat));
@@ -463,16 +463,16 @@ bool CFourn::OnImporteFieldsInBuffer(ErFieldComposite& fields, EAuxImport* aux, 
   // Country names become country numbers.
   for (const uint32_t id : {kVarPaysCommande, kVarPaysEnlevement}) {
     const int index = fields.FindField(id);
-    const Chaine nom = TexteChamp(fields, index);
+    const Chaine nom = TexteChampFourn(fields, index);
     if (index < 0 || nom.IsEmpty()) continue;
     Chaine numero;
-    numero.Format("%d", NumeroPays(nom));
-    EcrireChamp(fields, index, numero);
+    numero.Format("%d", NumeroPaysFourn(nom));
+    EcrireChampFourn(fields, index, numero);
   }
   const bool copierAdresse = options && options->bCopierAdresseCommande &&
-                             TexteChamp(fields, fields.FindField(kVarCPEnlevement)).IsEmpty() &&
-                             TexteChamp(fields, fields.FindField(kVarVilleEnlevement)).IsEmpty() &&
-                             TexteChamp(fields, fields.FindField(kVarAdrEnlevement)).IsEmpty();
+                             TexteChampFourn(fields, fields.FindField(kVarCPEnlevement)).IsEmpty() &&
+                             TexteChampFourn(fields, fields.FindField(kVarVilleEnlevement)).IsEmpty() &&
+                             TexteChampFourn(fields, fields.FindField(kVarAdrEnlevement)).IsEmpty();
   if (!GDataTable::OnImporteFieldsInBuffer(fields, aux, existing)) return false;
   uint8_t* r = Record();
   // Second and third address lines.
@@ -482,16 +482,16 @@ bool CFourn::OnImporteFieldsInBuffer(ErFieldComposite& fields, EAuxImport* aux, 
   } adresses[] = {{kAdrCommande, kColonnesAdrCommande}, {kAdrEnlevement, kColonnesAdrEnlevement}};
   for (const auto& a : adresses) {
     for (int i = 0; i < 2; ++i) {
-      const Chaine ligne = Colonne(fields, a.colonnes[i]);
+      const Chaine ligne = ColonneFourn(fields, a.colonnes[i]);
       if (ligne.IsEmpty()) continue;
       (parties::Texte(r, a.offset, kTailleAdresseTexte) + kSeparateurLignes + ligne)
           .CopyToBuffer(reinterpret_cast<char*>(r + a.offset), kTailleAdresseTexte);
     }
   }
-  const Chaine paysEnlevement = Colonne(fields, kColonnePaysEnlevement);
-  if (!paysEnlevement.IsEmpty()) RecordPut<int16_t>(r, kPaysEnlevement, NumeroPays(paysEnlevement));
-  const Chaine paysCommande = Colonne(fields, kColonnePaysCommande);
-  if (!paysCommande.IsEmpty()) RecordPut<int16_t>(r, kPaysCommande, NumeroPays(paysCommande));
+  const Chaine paysEnlevement = ColonneFourn(fields, kColonnePaysEnlevement);
+  if (!paysEnlevement.IsEmpty()) RecordPut<int16_t>(r, kPaysEnlevement, NumeroPaysFourn(paysEnlevement));
+  const Chaine paysCommande = ColonneFourn(fields, kColonnePaysCommande);
+  if (!paysCommande.IsEmpty()) RecordPut<int16_t>(r, kPaysCommande, NumeroPaysFourn(paysCommande));
   if (copierAdresse) std::memcpy(r + kAdrEnlevement, r + kAdrCommande, kTailleBlocAdresse);
   const char* rib = reinterpret_cast<const char*>(r);
   if (rib[kCodeBanqueRIB] && rib[kCodeGuichetRIB] && rib[kNumCompteRIB] && rib[kCleRIB]) {
@@ -523,7 +523,7 @@ bool CFourn::OnImporteFieldsInBuffer(ErFieldComposite& fields, EAuxImport* aux, 
   }
   // A row without a code is refused (OnVerifyImporte): nothing hangs on it.
   if (!r[kCode]) return true;
-  const Chaine infos = Colonne(fields, kColonneInfos);
+  const Chaine infos = ColonneFourn(fields, kColonneInfos);
   if (!infos.IsEmpty()) {
     CMemos memos;
     memos.InitBuffer();

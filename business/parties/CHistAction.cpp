@@ -27,7 +27,7 @@
 
 namespace {
 
-using E = CCalendarEvents;
+using EHistAction = CCalendarEvents;
 
 // The deal code and label a document and a line carry.
 constexpr int kCodeAffairePiece = dict::Piece::Code.offset;
@@ -41,7 +41,7 @@ bool EstAppelOuRendezVous(uint16_t type) {
 
 bool EstVente(const uint8_t* piece) { return piece[CPiece::kTypePiece] >= TypePiece::kDevis; }
 
-void CopierTexte(uint8_t* r, int offset, int size, const Chaine& texte) {
+void CopierTexteHistAction(uint8_t* r, int offset, int size, const Chaine& texte) {
   texte.CopyToBuffer(reinterpret_cast<char*>(r + offset), size);
 }
 
@@ -93,7 +93,7 @@ void CHistAction::InitBuffer() {
   GDataTable::InitBuffer();
   uint8_t* r = Record();
   if (!r) return;  // the table did not open
-  CopierTexte(r, kCodeUtilisateur, kCodeUtilisateurSize, EWistral::GetCurrentUserCode());
+  CopierTexteHistAction(r, kCodeUtilisateur, kCodeUtilisateurSize, EWistral::GetCurrentUserCode());
   parties::Horodater(r, kDateAction, kHeureAction);
 }
 
@@ -164,7 +164,7 @@ void CHistAction::CalcExtensions() {
   uint8_t* r = Record();
   std::memset(r + kTitrePiece, 0, kTexteTypeAction + kTexteTypeActionSize - kTitrePiece);
   if (m_comboUtilisateurs)
-    CopierTexte(r, kNomUtilisateur, kNomUtilisateurSize,
+    CopierTexteHistAction(r, kNomUtilisateur, kNomUtilisateurSize,
                 relation::NomUtilisateur(parties::Texte(r, kCodeUtilisateur, kCodeUtilisateurSize),
                                          m_comboUtilisateurs));
   if (r[kPiece] != 0 && (r[kPiece + 1] != 0 || RecordGet<int32_t>(r, kPiece + 5) != 0)) {
@@ -175,14 +175,14 @@ void CHistAction::CalcExtensions() {
       m_pieces->InitBuffer();
       std::memcpy(m_pieces->GetBuffer(), identite, kPieceSize);
     }
-    CopierTexte(r, kTitrePiece, kTitrePieceSize, m_pieces->GetTitrePiece(false));
+    CopierTexteHistAction(r, kTitrePiece, kTitrePieceSize, m_pieces->GetTitrePiece(false));
   }
   const auto type = RecordGet<uint16_t>(r, kTypeAction);
-  CopierTexte(r, kTexteTypeAction, kTexteTypeActionSize, relation::TexteTypeAction(type));
+  CopierTexteHistAction(r, kTexteTypeAction, kTexteTypeActionSize, relation::TexteTypeAction(type));
   const auto duree = RecordGet<int32_t>(r, kDuree);
   if (duree != 0 && m_comboDurees) {
     const Chaine texte = relation::TexteDuree(duree);
-    CopierTexte(r, kTexteDuree, kTexteDureeSize, texte);
+    CopierTexteHistAction(r, kTexteDuree, kTexteDureeSize, texte);
     if (m_comboDurees->findText(ToQString(texte)) < 0) m_comboDurees->addItem(ToQString(texte), duree);
   }
 }
@@ -250,7 +250,7 @@ long CHistAction::EnregistrerVente(const uint8_t* piece, const char* affaire, co
   RecordPut<sTime>(r, kHeureAction, now);
   std::memcpy(r + kPiece, piece, kPieceSize);
   parties::CopierCode(reinterpret_cast<char*>(r + kCodeAffaire), affaire, kCodeAffaireSize);
-  CopierTexte(r, kLibelle, kLibelleSize, libelle);
+  CopierTexteHistAction(r, kLibelle, kLibelleSize, libelle);
   r[kEffectuee] = 1;
   RecordPut<uint16_t>(r, kTypeAction, type);
   const long pos = Insert();
@@ -292,7 +292,7 @@ long CHistAction::AffecterAffairePiece(const uint8_t* piece, const char* affaire
   if (RePos(found) < 0) return -1;
   uint8_t* r = Record();
   parties::CopierCode(reinterpret_cast<char*>(r + kCodeAffaire), affaire, kCodeAffaireSize);
-  CopierTexte(r, kLibelle, kLibelleSize, objet);
+  CopierTexteHistAction(r, kLibelle, kLibelleSize, objet);
   return Update(found) < 0 ? -1 : found;
 }
 
@@ -328,35 +328,35 @@ long CHistAction::SupprimerActionLigne(const uint8_t* ligne) {
 }
 
 long CHistAction::EnregistrerEvenement(const void* evenement, bool numero) {
-  std::vector<uint8_t> e(E::kDuree + sizeof(int32_t));
+  std::vector<uint8_t> e(EHistAction::kDuree + sizeof(int32_t));
   CCalendarDataProvider::LireEvenement(evenement, e.data(), numero);
   // The length the agenda computed beside the stored event.
-  std::memcpy(e.data() + E::kDuree, static_cast<const uint8_t*>(evenement) + E::kDuree, sizeof(int32_t));
+  std::memcpy(e.data() + EHistAction::kDuree, static_cast<const uint8_t*>(evenement) + EHistAction::kDuree, sizeof(int32_t));
   char client[kCodeTiersSize + 1] = {};
-  std::memcpy(client, e.data() + E::kCodeTiers, kCodeTiersSize);
+  std::memcpy(client, e.data() + EHistAction::kCodeTiers, kCodeTiersSize);
   if (!IsClientAvecHistorique(client)) return 0;
   // The action keeps no hundredths.
-  sTime heure = RecordGet<sTime>(e.data(), E::kHeureDebut);
+  sTime heure = RecordGet<sTime>(e.data(), EHistAction::kHeureDebut);
   heure.hundredths = 0;
   uint8_t cle[kCodeTiersSize + 8];
   parties::CopierCode(reinterpret_cast<char*>(cle), client, kCodeTiersSize);
-  std::memcpy(cle + kCodeTiersSize, e.data() + E::kDateDebut, sizeof(sDate));
+  std::memcpy(cle + kCodeTiersSize, e.data() + EHistAction::kDateDebut, sizeof(sDate));
   RecordPut<sTime>(cle, kCodeTiersSize + 4, heure);
   const long existante = GetEqual(cleTiersDate, cle, sizeof cle);
-  if (existante < 0) Nouvelle(client, e.data() + E::kDateDebut);
+  if (existante < 0) Nouvelle(client, e.data() + EHistAction::kDateDebut);
   uint8_t* r = Record();
   parties::CopierCode(reinterpret_cast<char*>(r + kCodeTiers), client, kCodeTiersSize);
-  std::memcpy(r + kDateAction, e.data() + E::kDateDebut, sizeof(sDate));
+  std::memcpy(r + kDateAction, e.data() + EHistAction::kDateDebut, sizeof(sDate));
   RecordPut<sTime>(r, kHeureAction, heure);
-  CContacts::CopierBloc(r + kContact, e.data() + E::kContact);
-  CopierTexte(r, kCodeUtilisateur, kCodeUtilisateurSize,
-              Chaine(reinterpret_cast<const char*>(e.data() + E::kCodeUtilisateur), E::kCodeUtilisateurSize, true));
-  RecordPut<int32_t>(r, kDuree, RecordGet<int32_t>(e.data(), E::kDuree));
-  CopierTexte(r, kLibelle, kLibelleSize,
-              Chaine(reinterpret_cast<const char*>(e.data() + E::kSujet), E::kSujetSize, true));
-  r[kEffectuee] = e[E::kRappel] == 0 ? 1 : 0;
-  RecordPut<uint16_t>(r, kTypeAction, static_cast<uint16_t>(RecordGet<int16_t>(e.data(), E::kTypeAction)));
-  SetMemo(Chaine(reinterpret_cast<const char*>(e.data() + E::kCorps), E::kCorpsSize, true));
+  CContacts::CopierBloc(r + kContact, e.data() + EHistAction::kContact);
+  CopierTexteHistAction(r, kCodeUtilisateur, kCodeUtilisateurSize,
+              Chaine(reinterpret_cast<const char*>(e.data() + EHistAction::kCodeUtilisateur), EHistAction::kCodeUtilisateurSize, true));
+  RecordPut<int32_t>(r, kDuree, RecordGet<int32_t>(e.data(), EHistAction::kDuree));
+  CopierTexteHistAction(r, kLibelle, kLibelleSize,
+              Chaine(reinterpret_cast<const char*>(e.data() + EHistAction::kSujet), EHistAction::kSujetSize, true));
+  r[kEffectuee] = e[EHistAction::kRappel] == 0 ? 1 : 0;
+  RecordPut<uint16_t>(r, kTypeAction, static_cast<uint16_t>(RecordGet<int16_t>(e.data(), EHistAction::kTypeAction)));
+  SetMemo(Chaine(reinterpret_cast<const char*>(e.data() + EHistAction::kCorps), EHistAction::kCorpsSize, true));
   // The event is the agenda's already: it is not written a second time.
   const bool lien = m_lienCalendrier;
   m_lienCalendrier = false;
@@ -368,13 +368,13 @@ long CHistAction::EnregistrerEvenement(const void* evenement, bool numero) {
 long CHistAction::SupprimerEvenement(const void* evenement) {
   const auto* e = static_cast<const uint8_t*>(evenement);
   char client[kCodeTiersSize + 1] = {};
-  std::memcpy(client, e + E::kCodeTiers, kCodeTiersSize);
+  std::memcpy(client, e + EHistAction::kCodeTiers, kCodeTiersSize);
   if (!IsClientAvecHistorique(client)) return 0;
-  sTime heure = RecordGet<sTime>(e, E::kHeureDebut);
+  sTime heure = RecordGet<sTime>(e, EHistAction::kHeureDebut);
   heure.hundredths = 0;
   uint8_t cle[kCodeTiersSize + 8];
   parties::CopierCode(reinterpret_cast<char*>(cle), client, kCodeTiersSize);
-  std::memcpy(cle + kCodeTiersSize, e + E::kDateDebut, sizeof(sDate));
+  std::memcpy(cle + kCodeTiersSize, e + EHistAction::kDateDebut, sizeof(sDate));
   RecordPut<sTime>(cle, kCodeTiersSize + 4, heure);
   const long pos = GetEqual(cleTiersDate, cle, sizeof cle);
   if (pos < 0) return -1;
@@ -407,7 +407,7 @@ long CHistAction::EnregistrerLettres(const std::vector<long>& clients, const Cha
     RecordPut<uint16_t>(r, kTypeAction, type);
     std::memcpy(r + kCodeAffaire, m + kCodeAffaire, kCodeAffaireSize);
     std::memcpy(r + kLibelle, m + kLibelle, kLibelleSize);
-    if (!sujet.IsEmpty() && sujet.GetLength() < kLibelleSize) CopierTexte(r, kLibelle, kLibelleSize, sujet);
+    if (!sujet.IsEmpty() && sujet.GetLength() < kLibelleSize) CopierTexteHistAction(r, kLibelle, kLibelleSize, sujet);
     if (!SetMemo(corps)) return fichiers.Annuler(), -1;
 
     Chaine nom = fichier.GetFileName();
@@ -425,7 +425,7 @@ long CHistAction::EnregistrerLettres(const std::vector<long>& clients, const Cha
     Chaine cible;
     switch (fichiers.Deplacer(fichier, nom, kFichierSize, cible)) {
       case CFichiersAction::stocke:
-        CopierTexte(Record(), kFichier, kFichierSize, cible);
+        CopierTexteHistAction(Record(), kFichier, kFichierSize, cible);
         break;
       case CFichiersAction::sourceAbsente:
         break;
@@ -471,19 +471,19 @@ long CHistAction::ImporterMail(const char* client, const EMailMessage& mail, con
     if (contactTrouve) {
       CContacts::CopierBlocContact(r + kContact, contacts.GetBuffer());
     } else {
-      CopierTexte(r, kNomContact, kTexteContactSize, mail.nomExpediteur);
-      CopierTexte(r, kEMailContact, kTexteContactSize, mail.adresseExpediteur);
+      CopierTexteHistAction(r, kNomContact, kTexteContactSize, mail.nomExpediteur);
+      CopierTexteHistAction(r, kEMailContact, kTexteContactSize, mail.adresseExpediteur);
     }
     r[kEffectuee] = 1;
     RecordPut<uint16_t>(r, kTypeAction, relation::actionEmailEntrant);
-    CopierTexte(r, kLibelle, kLibelleSize, mail.sujet);
+    CopierTexteHistAction(r, kLibelle, kLibelleSize, mail.sujet);
     if (!SetMemo(mail.texte)) return fichiers.Annuler(), -1;
     if (i < pieces.size()) {
       const EMailPieceRecue& piece = mail.pieces[pieces[i]];
       Chaine cible;
       if (fichiers.Stocker(piece.nom, piece.contenu, kFichierSize, cible) != CFichiersAction::stocke)
         return fichiers.Annuler(), -1;
-      CopierTexte(Record(), kFichier, kFichierSize, cible);
+      CopierTexteHistAction(Record(), kFichier, kFichierSize, cible);
     }
     resultat = Insert();
     if (resultat < 0) return fichiers.Annuler(), -1;

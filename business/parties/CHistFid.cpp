@@ -19,8 +19,8 @@
 namespace {
 
 // The gift vouchers and credit notes, read at their dictionary offsets.
-constexpr int kBons = dict::BonAchats::kTableId;
-constexpr int kBonType = dict::BonAchats::TypeBon.offset, kBonNumero = dict::BonAchats::NumBon.offset,
+constexpr int kBonsHistFid = dict::BonAchats::kTableId;
+constexpr int kBonType = dict::BonAchats::TypeBon.offset, kBonNumeroHistFid = dict::BonAchats::NumBon.offset,
               kBonFidelite = dict::BonAchats::CodeFidelite.offset, kBonEtat = dict::BonAchats::EtatBon.offset;
 constexpr int kCleBonNumero = 0, kCleBonReglement = 5;
 constexpr uint8_t kBonAchat = 1;
@@ -30,7 +30,7 @@ constexpr int32_t kBonVenduOuOffert = 3, kBonPerime = 6;
 constexpr int kPieceBaseRemiseCumul = dict::Piece::BaseFid.offset;
 
 // "Bon d'achat", "Remise", "Article offert", "Remise sur CA".
-constexpr unsigned kTextesGain[] = {5833, 7023, 7021, 7022};
+constexpr unsigned kTextesGainHistFid[] = {5833, 7023, 7021, 7022};
 // "Purge des historiques de fidélité".
 constexpr unsigned kTitrePurge = 25401;
 
@@ -40,7 +40,7 @@ Chaine Document(const uint8_t* r, int prefixe, int numero) {
   return text;
 }
 
-void Ecrire(uint8_t* r, int offset, int size, const Chaine& text) {
+void EcrireHistFid(uint8_t* r, int offset, int size, const Chaine& text) {
   std::memset(r + offset, 0, static_cast<size_t>(size));
   text.CopyToBuffer(reinterpret_cast<char*>(r + offset), size);
 }
@@ -60,19 +60,19 @@ void CHistFid::CalcExtensions() {
   GDataTable::CalcExtensions();
   uint8_t* r = Record();
   if (!r) return;
-  Ecrire(r, kTextePiece, kTexteSize, Document(r, kPrefixePiece, kNumeroPiece));
-  Ecrire(r, kTexteUtilisation, kTexteSize,
+  EcrireHistFid(r, kTextePiece, kTexteSize, Document(r, kPrefixePiece, kNumeroPiece));
+  EcrireHistFid(r, kTexteUtilisation, kTexteSize,
          r[kPrefixeUtilisation] && RecordGet<int32_t>(r, kNumeroUtilisation) ? Document(r, kPrefixeUtilisation, kNumeroUtilisation)
                                                                               : Chaine());
   Chaine gain;
   const int32_t type = RecordGet<int32_t>(r, kTypeGain);
-  if (type >= 0 && type <= 3) gain = Libelle(kTextesGain[type]);
+  if (type >= 0 && type <= 3) gain = Libelle(kTextesGainHistFid[type]);
   if (type == 0 && RecordGet<int32_t>(r, kNumBon) != 0) {
     Chaine numero;
     numero.Format(" n° %ld", static_cast<long>(RecordGet<int32_t>(r, kNumBon)));
     gain += numero;
   }
-  Ecrire(r, kTexteGain, kTexteGainSize, gain);
+  EcrireHistFid(r, kTexteGain, kTexteGainSize, gain);
 }
 
 void CHistFid::Cle(uint8_t (&cle)[kTailleCle], const char* client, int16_t programme, const char* prefixe,
@@ -146,7 +146,7 @@ void CHistFid::EcrireValeur(const uint8_t* programme, const uint8_t* piece) {
   }
   CFidelite programmes;
   valeur = valeur.Left(kValeurGainSize - 1) + " " + programmes.SymboleDevise();
-  Ecrire(Record(), kValeurGain, kValeurGainSize, valeur);
+  EcrireHistFid(Record(), kValeurGain, kValeurGainSize, valeur);
 }
 
 bool CHistFid::MarquerUtilisation(const uint8_t* programme, const char* client, const uint8_t* piece, int32_t bon,
@@ -208,7 +208,7 @@ bool CHistFid::MarquerUtilisation(const uint8_t* programme, const char* client, 
 }
 
 bool CHistFid::MarquerBonsUtilises(uint8_t* piece, bool utilisation) {
-  GDataTable bons(kBons);
+  GDataTable bons(kBonsHistFid);
   bons.SetKeyRange(kCleBonReglement, piece + CPiece::kPrefixePiece, 8, piece + CPiece::kPrefixePiece, 8);
   CFidelite programmes;
   bool trouve = false;
@@ -218,7 +218,7 @@ bool CHistFid::MarquerBonsUtilises(uint8_t* piece, bool utilisation) {
     const int16_t code = RecordGet<int16_t>(bon, kBonFidelite);
     if (code == 0 || programmes.GetEqual(0, &code, sizeof code) < 0) continue;
     MarquerUtilisation(static_cast<const uint8_t*>(programmes.GetBuffer()), nullptr, piece,
-                       RecordGet<int32_t>(bon, kBonNumero), utilisation, false);
+                       RecordGet<int32_t>(bon, kBonNumeroHistFid), utilisation, false);
     RecordPut(piece, CPiece::kFideliteUtilisee, code);
   }
   return trouve;

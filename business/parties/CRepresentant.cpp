@@ -24,7 +24,7 @@
 
 namespace {
 
-bool EstFrontOffice() { return EAppServices::Get() && EAppServices::Get()->IsFrontOffice(); }
+bool EstFrontOfficeRepresentant() { return EAppServices::Get() && EAppServices::Get()->IsFrontOffice(); }
 
 // Register passwords are compared whatever their case: they are hashed in
 // upper case.
@@ -32,7 +32,7 @@ constexpr ChampMotDePasse kChampCaisse{CRepresentant::kMotDePasseCaisse, CRepres
                                       CRepresentant::kHashMotDePasseCaisse, CRepresentant::kHashSize, true};
 constexpr ChampMotDePasse kChampPDA{CRepresentant::kMotDePassePDA, CRepresentant::kMotDePasseSize,
                                    CRepresentant::kHashMotDePassePDA, CRepresentant::kHashSize};
-constexpr ChampMotDePasse kChampWeb{CRepresentant::kMotDePasseWeb, CRepresentant::kMotDePasseWebSize,
+constexpr ChampMotDePasse kChampWebRepresentant{CRepresentant::kMotDePasseWeb, CRepresentant::kMotDePasseWebSize,
                                    CRepresentant::kHashMotDePasseWeb, CRepresentant::kHashMotDePasseWebSize};
 
 // Text comparison of at most `size` bytes, case ignored.
@@ -86,7 +86,7 @@ bool CRepresentant::IsInFilter() {
     case filtrePDA:
       return r[kDisponiblePDA] != 0;
     case filtreSelection:
-      return EstFrontOffice() ? EstDisponibleAujourdhui() : selectionnable;
+      return EstFrontOfficeRepresentant() ? EstDisponibleAujourdhui() : selectionnable;
     case filtreSelectionCaisse:
       return selectionnable;
     case filtreAvecFormules: {
@@ -126,7 +126,7 @@ bool CRepresentant::ProtegerMotsDePasse() {
          ProtegerMotDePasseWeb(r);
 }
 
-bool CRepresentant::ProtegerMotDePasseWeb(uint8_t* record) { return parties::HacherMotDePasse(record, kChampWeb); }
+bool CRepresentant::ProtegerMotDePasseWeb(uint8_t* record) { return parties::HacherMotDePasse(record, kChampWebRepresentant); }
 
 long CRepresentant::Insert() {
   if (!Record()) return -1;
@@ -148,7 +148,7 @@ long CRepresentant::Update(long position) {
 
 bool CRepresentant::HasMotDePasseCaisse() const { return parties::HasMotDePasse(Record(), kChampCaisse); }
 bool CRepresentant::HasMotDePassePDA() const { return parties::HasMotDePasse(Record(), kChampPDA); }
-bool CRepresentant::HasMotDePasseWeb() const { return parties::HasMotDePasse(Record(), kChampWeb); }
+bool CRepresentant::HasMotDePasseWeb() const { return parties::HasMotDePasse(Record(), kChampWebRepresentant); }
 
 bool CRepresentant::VerifierMotDePasseCaisse(const char* password) const {
   return VerifierMotDePasseCaisse(Record(), password);
@@ -165,12 +165,12 @@ bool CRepresentant::VerifierMotDePassePDA(const char* password) const {
 }
 
 bool CRepresentant::VerifierMotDePasseWeb(const char* password) const {
-  return parties::VerifierMotDePasse(Record(), kChampWeb, password);
+  return parties::VerifierMotDePasse(Record(), kChampWebRepresentant, password);
 }
 
 void CRepresentant::EffacerMotDePasseCaisse() { parties::EffacerMotDePasse(Record(), kChampCaisse); }
 void CRepresentant::EffacerMotDePassePDA() { parties::EffacerMotDePasse(Record(), kChampPDA); }
-void CRepresentant::EffacerMotDePasseWeb() { parties::EffacerMotDePasse(Record(), kChampWeb); }
+void CRepresentant::EffacerMotDePasseWeb() { parties::EffacerMotDePasse(Record(), kChampWebRepresentant); }
 
 // --- deletion -------------------------------------------------------------
 
@@ -290,5 +290,5 @@ void CRepresentantDroits::SetRangeRepresentant(const char* code) {
 TRALON_TABLE_CLASS(CRepresentant);
 // The reorganisation of older dossiers keeps only the hash of the web
 // passwords of the representatives it converts.
-[[maybe_unused]] static const bool kRegleReOrg =
+[[maybe_unused]] static const bool kRegleReOrgRepresentant =
     (TralonReOrgSteps::Rules().protectRepresentantWebPassword = &CRepresentant::ProtegerMotDePasseWeb, true);

@@ -43,7 +43,7 @@ bool Relire(GDataTable& table, long pos) {
   return false;
 }
 
-void Ajouter(uint8_t* r, int offset, double value) { RecordPut(r, offset, RecordGet<double>(r, offset) + value); }
+void AjouterStatCli(uint8_t* r, int offset, double value) { RecordPut(r, offset, RecordGet<double>(r, offset) + value); }
 
 void Compter(uint8_t* r, int offset, int32_t value) { RecordPut(r, offset, RecordGet<int32_t>(r, offset) + value); }
 
@@ -93,9 +93,9 @@ bool CStatCli::MajStatPiece(const EDate& date, double ht, double ttc, double mar
   const double sens = ajout ? 1 : -1;
   const int32_t un = ajout ? 1 : -1;
   uint8_t* r = Record();
-  Ajouter(r, kCAMois + 8 * m, sens * ht);
-  Ajouter(r, kCATTCMois + 8 * m, sens * ttc);
-  Ajouter(r, kMargeMois + 8 * m, sens * marge);
+  AjouterStatCli(r, kCAMois + 8 * m, sens * ht);
+  AjouterStatCli(r, kCATTCMois + 8 * m, sens * ttc);
+  AjouterStatCli(r, kMargeMois + 8 * m, sens * marge);
   Compter(r, kNbPiecesMois + 4 * m, un);
   const bool ok = Update(m_positionClient) >= 0;
   Unlock();
@@ -103,18 +103,18 @@ bool CStatCli::MajStatPiece(const EDate& date, double ht, double ttc, double mar
 
   if (Relire(m_tableauBord, m_positionTableauBord)) {
     auto* t = static_cast<uint8_t*>(m_tableauBord.GetBuffer());
-    Ajouter(t, dict::TableauBord::MoisSerie.At(m), sens * ht);
-    Ajouter(t, dict::TableauBord::MoisSerie2.At(m), sens * marge);
-    Ajouter(t, dict::TableauBord::MoisSerie3.At(m), sens * ttc);
+    AjouterStatCli(t, dict::TableauBord::MoisSerie.At(m), sens * ht);
+    AjouterStatCli(t, dict::TableauBord::MoisSerie2.At(m), sens * marge);
+    AjouterStatCli(t, dict::TableauBord::MoisSerie3.At(m), sens * ttc);
     m_tableauBord.Update(m_positionTableauBord);
     m_tableauBord.Unlock();
     if (Relire(m_familles, m_positionFamille)) {
       namespace f = dict::StatFamCli;
       auto* s = static_cast<uint8_t*>(m_familles.GetBuffer());
       Compter(s, f::NumeroPiecesMois.offset + 4 * m, un);
-      Ajouter(s, f::TaxeHTCAMois.offset + 8 * m, sens * ht);
-      Ajouter(s, f::TaxeTTCCAMois.offset + 8 * m, sens * ttc);
-      Ajouter(s, f::MargeMois.offset + 8 * m, sens * marge);
+      AjouterStatCli(s, f::TaxeHTCAMois.offset + 8 * m, sens * ht);
+      AjouterStatCli(s, f::TaxeTTCCAMois.offset + 8 * m, sens * ttc);
+      AjouterStatCli(s, f::MargeMois.offset + 8 * m, sens * marge);
       m_familles.Update(m_positionFamille);
       m_familles.Unlock();
     }

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int16_t kNumero = 1;
-constexpr uint8_t kDevis = 20, kPremiereVente = 21, kDerniereVente = 24;
+constexpr uint8_t kDevisStrat = 20, kPremiereVente = 21, kDerniereVente = 24;
 constexpr int kModeBasique = 1, kModeAvance = 2;
 
 int ModeStatuts() {
@@ -205,7 +205,7 @@ bool CStrat::ExistePieceClient(const uint8_t* client, const EDate& depuis, bool 
   GDataTable pieces(CPiece::kTableId);
   char cle[1 + CPiece::kTailleCodeTiers] = {};
   std::memcpy(cle + 1, client + CClient::kCode, strnlen(reinterpret_cast<const char*>(client), CClient::kCodeSize - 1));
-  for (uint8_t type = devis ? kDevis : kPremiereVente; type <= kDerniereVente; ++type) {
+  for (uint8_t type = devis ? kDevisStrat : kPremiereVente; type <= kDerniereVente; ++type) {
     cle[0] = static_cast<char>(type);
     pieces.SetKeyRange(2, cle, sizeof cle, cle, sizeof cle);
     for (long p = pieces.GetFirst(2); p >= 0; p = pieces.GetNext()) {

@@ -3,7 +3,26 @@
 std::string EDbKeyReadSql(const std::string& table, const std::string& k, bool unique, EDbTable::Seek seek,
                           bool low, bool high, char parameter, const std::string& limit, const std::string& more) {
   const auto p = [parameter](int n) { return std::string(1, parameter) + std::to_string(n); };
-  std::string sql = "SELECT pos, rec, " + k + more + " FROM " + table + " WHERE ";
+  const std::string select = "SELECT pos, rec, " + k + more + " FROM " + table + " WHERE ";
+  std::string bounds;
+  if (low) bounds += " AND " + k + " >= " + p(3);
+  if (high) bounds += " AND " + k + " < " + p(4);
+  if (parameter == '?' && !unique && (seek == EDbTable::seekAfter || seek == EDbTable::seekBeforeCursor)) {
+    // SQLite seeks its index on the key's column alone for a comparison of
+    // the pair (the position is the row id): every row of the same key
+    // value before the cursor would be stepped over, and a walk resumed
+    // far into a long run of equal keys would slow down with it. The rows
+    // of the cursor's own value, then those beyond it, each read on its
+    // own seek.
+    const bool after = seek == EDbTable::seekAfter;
+    const std::string same = select + k + " = " + p(1) + " AND pos " + (after ? "> " : "< ") + p(2) + bounds +
+                             (after ? " ORDER BY pos" : " ORDER BY pos DESC") + " LIMIT " + limit;
+    const std::string beyond = select + k + (after ? " > " : " < ") + p(1) + bounds +
+                               (after ? " ORDER BY " + k + ", pos" : " ORDER BY " + k + " DESC, pos DESC") +
+                               " LIMIT " + limit;
+    return "SELECT * FROM (" + same + ") UNION ALL SELECT * FROM (" + beyond + ") LIMIT " + limit;
+  }
+  std::string sql = select;
   // A comparison of the column leaves out the rows without the key and lets
   // both engines use a partial index: the key's own test would cost a step
   // of every row. A comparison of a pair of values does neither.
@@ -23,8 +42,7 @@ std::string EDbKeyReadSql(const std::string& table, const std::string& k, bool u
       descending = true;
       break;
   }
-  if (low) sql += " AND " + k + " >= " + p(3);
-  if (high) sql += " AND " + k + " < " + p(4);
+  sql += bounds;
   // One value: a key without duplicates needs no order.
   if (seek == EDbTable::seekEqual)
     sql += unique ? "" : " ORDER BY pos";

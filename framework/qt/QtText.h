@@ -6,3 +6,10 @@
 
 QString ToQString(const Chaine& text);
 Chaine FromQString(const QString& text);
+
+// The text of string `id` in the program's string tables, for Qt.
+inline QString QTexte(unsigned id) {
+  Chaine texte;
+  texte.LoadString(id);
+  return ToQString(texte);
+}

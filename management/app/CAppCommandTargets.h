@@ -65,6 +65,9 @@ struct CAppCommandTargets {
   // commands): whether `id` is one of them, and its run.
   std::function<bool(int id)> isProgramCommand;
   std::function<void(CTralonApp& app, int id)> programCommand;
+  // The register program's preferences (command 5590), in place of the
+  // dossier's; on page "Caisse" when `pageCaisse`.
+  std::function<void(CTralonApp& app, bool pageCaisse)> preferences;
   // The program's own work once a dossier is open (after the application's),
   // and before its files close.
   std::function<void(CTralonApp& app)> dossierOpened;

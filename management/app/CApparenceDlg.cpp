@@ -21,12 +21,6 @@ enum {
   kTitre,
 };
 
-QString Text(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return ToQString(text);
-}
-
 const THEMEINFO* ItemTheme(const QComboBox& combo, int index) {
   return index < 0 ? nullptr : static_cast<const THEMEINFO*>(combo.itemData(index).value<const void*>());
 }
@@ -42,16 +36,16 @@ void AddName(QComboBox& combo, const Chaine& name, const THEMEINFO* theme) {
 
 CApparenceDlg::CApparenceDlg(QWidget* parent, CMainFrame* frame)
     : GDialog(IDD, parent), m_frame(frame), m_themes(new QComboBox), m_couleurs(new QComboBox), m_tailles(new QComboBox) {
-  setWindowTitle(Text(kTitre));
+  setWindowTitle(QTexte(kTitre));
   auto* layout = new QGridLayout(this);
   int row = 0;
   for (auto [combo, id, caption] : {std::tuple{m_themes, IDC_THEMES, kTheme}, std::tuple{m_couleurs, IDC_COULEURS, kCouleurs},
                                     std::tuple{m_tailles, IDC_TAILLES, kTailles}}) {
     combo->setObjectName(QString(u"ctl%1"_qs).arg(id));
-    layout->addWidget(new QLabel(Text(caption)), row, 0);
+    layout->addWidget(new QLabel(QTexte(caption)), row, 0);
     layout->addWidget(combo, row++, 1);
   }
-  auto* filtres = new QPushButton(Text(kFiltres));
+  auto* filtres = new QPushButton(QTexte(kFiltres));
   filtres->setObjectName(QString(u"ctl%1"_qs).arg(IDC_FILTRES));
   layout->addWidget(filtres, row, 1, Qt::AlignRight);
   connect(m_themes, &QComboBox::currentIndexChanged, this, [this] {

@@ -24,22 +24,16 @@ enum {
   kBlue,
 };
 
-QString Text(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return ToQString(text);
-}
-
 QString Name(int id) { return QString(u"ctl%1"_qs).arg(id); }
 
 }  // namespace
 
 CApparencesFilters::CApparencesFilters(QWidget* parent) : GDialog(IDD, parent) {
-  setWindowTitle(Text(IDD));
+  setWindowTitle(QTexte(IDD));
   auto* layout = new QGridLayout(this);
   int row = 0;
   const auto addCheck = [&](int id, unsigned caption) {
-    auto* check = new QCheckBox(Text(caption));
+    auto* check = new QCheckBox(QTexte(caption));
     check->setObjectName(Name(id));
     connect(check, &QCheckBox::clicked, this, [this] {
       if (!m_initialising) ApplyFilters();
@@ -47,7 +41,7 @@ CApparencesFilters::CApparencesFilters(QWidget* parent) : GDialog(IDD, parent) {
     layout->addWidget(check, row++, 0, 1, 2);
   };
   const auto addSlider = [&](int id, unsigned caption, int low, int high) {
-    layout->addWidget(new QLabel(Text(caption)), row, 0);
+    layout->addWidget(new QLabel(QTexte(caption)), row, 0);
     auto* slider = new QSlider(Qt::Horizontal);
     slider->setObjectName(Name(id));
     slider->setRange(low, high);

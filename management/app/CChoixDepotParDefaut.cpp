@@ -15,26 +15,20 @@ namespace {
 
 enum { kUserLabel = 61229, kChooseLabel = 61230, kNote = 61231 };
 
-QString Text(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return ToQString(text);
-}
-
 }  // namespace
 
 CChoixDepotParDefaut::CChoixDepotParDefaut(CTralonApp& app, QWidget* parent) : GDialog(IDD, parent), m_app(app) {
-  setWindowTitle(Text(IDD));
+  setWindowTitle(QTexte(IDD));
   auto* layout = new QGridLayout(this);
-  layout->addWidget(new QLabel(Text(kUserLabel)), 0, 0);
+  layout->addWidget(new QLabel(QTexte(kUserLabel)), 0, 0);
   m_user = new QLabel;
   m_user->setObjectName(QString(u"ctl%1"_qs).arg(IDC_USER));
   layout->addWidget(m_user, 0, 1);
-  layout->addWidget(new QLabel(Text(kChooseLabel)), 1, 0, 1, 2);
+  layout->addWidget(new QLabel(QTexte(kChooseLabel)), 1, 0, 1, 2);
   m_depots = new QComboBox;
   m_depots->setObjectName(QString(u"ctl%1"_qs).arg(IDC_DEPOTS));
   layout->addWidget(m_depots, 2, 0, 1, 2);
-  auto* note = new QLabel(Text(kNote));
+  auto* note = new QLabel(QTexte(kNote));
   note->setWordWrap(true);
   layout->addWidget(note, 3, 0, 1, 2);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);

@@ -16,30 +16,24 @@ namespace {
 
 constexpr unsigned kAppTitle = 57344, kRegroupement = 63716, kChoisissez = 63717;
 
-QString Text(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return ToQString(text);
-}
-
 }  // namespace
 
 CChoixTypePieceRegroupement::CChoixTypePieceRegroupement(QWidget* parent, bool vente)
     : QDialog(parent), m_default(vente ? TypePiece::kDevis : TypePiece::kCommandeFournisseur) {
   setObjectName(QStringLiteral("choixRegroupement"));
-  setWindowTitle(Text(kAppTitle));
+  setWindowTitle(QTexte(kAppTitle));
   auto* layout = new QVBoxLayout(this);
   auto* entete = new QHBoxLayout;
   auto* icone = new QLabel(this);
   icone->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
   entete->addWidget(icone);
-  auto* titre = new QLabel(Text(kRegroupement), this);
+  auto* titre = new QLabel(QTexte(kRegroupement), this);
   QFont font = titre->font();
   font.setBold(true);
   titre->setFont(font);
   entete->addWidget(titre, 1);
   layout->addLayout(entete);
-  layout->addWidget(new QLabel(Text(kChoisissez), this));
+  layout->addWidget(new QLabel(QTexte(kChoisissez), this));
   const std::initializer_list<uint8_t> ventes = {TypePiece::kDevis, TypePiece::kCommandeClient,
                                                  TypePiece::kBonLivraison};
   const std::initializer_list<uint8_t> achats = {TypePiece::kCommandeFournisseur, TypePiece::kBonReception};

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/StringText.h"
 #include "base/Path.h"
 #include "data/GDataTable.h"
 #include "framework/ketrine/DDico.h"
@@ -22,12 +23,6 @@ constexpr char kExtension[] = ".fatbtr";
 DDico* Dictionary() {
   ESchema* schema = ESchema::GetCurrent();
   return schema && schema->GetDico() ? schema->GetDico()->GetDico() : nullptr;
-}
-
-Chaine Text(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
 }
 
 Chaine LocalTime() {
@@ -195,7 +190,7 @@ bool CFatCloneLogFile::OnStatus(const EFatClone::Status& status) {
   return true;
 }
 
-CFatCloneProgress::CFatCloneProgress() : CProgressClient(Text(kCaption)) {}
+CFatCloneProgress::CFatCloneProgress() : CProgressClient(Texte(kCaption)) {}
 
 bool CFatCloneProgress::OnStatus(const EFatClone::Status& status) {
   if (!m_started) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/StringText.h"
 #include "business/company/CInfos.h"
 #include "data/EAppServices.h"
 #include "data/reorg/TralonLoader.h"
@@ -23,23 +24,19 @@
 
 namespace {
 
+// The string texts, beside the record texts of the library's other files.
+using ::Texte;
+
 enum { kInfosNonEnregistrees = 61270, kMotDePasseNonEnregistre = 61271 };
 
 constexpr long kInfosPosition = CDossierAcces::kInfosPosition;
-
-Chaine Text(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
-
 
 Chaine NomSociete(const std::vector<uint8_t>& record) {
   return Chaine(reinterpret_cast<const char*>(record.data()) + infos::kNomSociete, infos::kNomSocieteSize, true);
 }
 
 void Say(QWidget* parent, unsigned id) {
-  EAppServices::ShowTaskMessage(parent, Text(id), EAppServices::kTaskButtonOk, Chaine(),
+  EAppServices::ShowTaskMessage(parent, Texte(id), EAppServices::kTaskButtonOk, Chaine(),
                                 EAppServices::kTaskIconError, 0);
 }
 
@@ -47,7 +44,7 @@ void Say(QWidget* parent, unsigned id) {
 
 CInfosSociete::CInfosSociete(QWidget* parent) : QDialog(parent) {
   setObjectName("CInfosSociete");
-  setWindowTitle(ToQString(Text(kTitle)));
+  setWindowTitle(ToQString(Texte(kTitle)));
   if (EAppServices* app = EAppServices::Get()) m_dossier = app->GetDossierPath();
   CInfos stored;
   m_infos.assign(static_cast<size_t>(std::max(stored.GetSizeBuffer(), 0)), 0);
@@ -63,7 +60,7 @@ CInfosSociete::CInfosSociete(QWidget* parent) : QDialog(parent) {
   m_proprietes = new CSocieteProprietes(m_infos.data(), m_dossier, m_tabs);
   for (CSocietePage* page : std::initializer_list<CSocietePage*>{m_identification, m_contact, m_adresse, m_securite,
                                                                  m_proprietes}) {
-    m_tabs->addTab(page, ToQString(Text(page->GetTemplateId())));
+    m_tabs->addTab(page, ToQString(Texte(page->GetTemplateId())));
     SetLabelBuddies(page);
     SetTabOrderFromLayout(page);
   }

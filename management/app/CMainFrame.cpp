@@ -148,14 +148,14 @@ const std::vector<ToolBarDef>& ToolBars() {
 
 // The main window's texts come from this program's own table first: a
 // library may give the number of one of its commands to a text of its own.
-QString Text(unsigned id) {
+QString TextMainFrame(unsigned id) {
   Chaine text;
   HRESMODULE own = FindResourceModule("management_app");
   if (!own || !text.LoadUIString(id, own)) text.LoadString(id);
   return ToQString(text);
 }
 
-QString Name(int id) { return QString(u"ctl%1"_qs).arg(id); }
+QString NameMainFrame(int id) { return QString(u"ctl%1"_qs).arg(id); }
 
 ERegKey FrameKey() { return ERegKey("MainFrame"); }
 ERegKey ThemesKey() { return ERegKey("Settings\\Themes"); }
@@ -226,8 +226,8 @@ CMainFrame::CMainFrame(CTralonApp& app) : m_app(app) {
 
   m_taskPanel = new QToolBox;
   m_taskPanel->setObjectName(u"ctl564"_qs);
-  m_taskPane = new QDockWidget(Text(kTasks), this);
-  m_taskPane->setObjectName(Name(ID_TASK_PANE));
+  m_taskPane = new QDockWidget(TextMainFrame(kTasks), this);
+  m_taskPane->setObjectName(NameMainFrame(ID_TASK_PANE));
   m_taskPane->setWidget(m_taskPanel);
   m_taskPane->setMinimumWidth(250);
   addDockWidget(Qt::LeftDockWidgetArea, m_taskPane);
@@ -260,8 +260,8 @@ CMainFrame::~CMainFrame() {
 
 QAction* CMainFrame::Command(int id) {
   if (auto found = m_commands.find(id); found != m_commands.end()) return found->second;
-  auto* action = new QAction(Text(id == ID_APP_EXIT ? kExit : id), this);
-  action->setObjectName(Name(id));
+  auto* action = new QAction(TextMainFrame(id == ID_APP_EXIT ? kExit : id), this);
+  action->setObjectName(NameMainFrame(id));
   action->setData(id);
   if (id == ID_APP_EXIT) action->setShortcut(QKeySequence::Quit);
   if (id == 57600) action->setShortcut(QKeySequence::New);
@@ -286,8 +286,8 @@ bool CMainFrame::CreateMenuBar() {
   for (QAction* action : bar->actions())
     if (QMenu* menu = action->menu()) menu->deleteLater();
   bar->clear();
-  bar->setObjectName(Name(kMenuBar));
-  bar->setWindowTitle(Text(kMenuBar));
+  bar->setObjectName(NameMainFrame(kMenuBar));
+  bar->setWindowTitle(TextMainFrame(kMenuBar));
   if (m_taskManager) m_taskManager->SaveState();
   while (m_taskPanel->count() > 0) {
     QWidget* page = m_taskPanel->widget(0);
@@ -300,7 +300,7 @@ bool CMainFrame::CreateMenuBar() {
   for (const MenuDef& def : Menus()) {
     if (!dossier && !def.withoutDossier) continue;
     if (def.frontOfficeOnly && !m_app.IsFrontOffice()) continue;
-    QMenu* menu = bar->addMenu(Text(def.title));
+    QMenu* menu = bar->addMenu(TextMainFrame(def.title));
     menu->setObjectName(QString(u"menu%1"_qs).arg(def.title));
     connect(menu, &QMenu::aboutToShow, this, &CMainFrame::OnUpdateCommands);
     // The task panel shows the same groups, without the frame's own
@@ -339,7 +339,7 @@ bool CMainFrame::CreateMenuBar() {
     addCommands(menu, def.commands);
     for (const SubMenuDef& sub : def.submenus) {
       if (sub.frontOfficeOnly && !m_app.IsFrontOffice()) continue;
-      QMenu* submenu = menu->addMenu(Text(sub.title));
+      QMenu* submenu = menu->addMenu(TextMainFrame(sub.title));
       submenu->setObjectName(QString(u"menu%1"_qs).arg(sub.title));
       connect(submenu, &QMenu::aboutToShow, this, &CMainFrame::OnUpdateCommands);
       addCommands(submenu, sub.commands);
@@ -367,7 +367,7 @@ bool CMainFrame::CreateToolBars(bool dock) {
   }
   m_toolBars.clear();
   for (const ToolBarDef& def : ToolBars()) {
-    auto* bar = new QToolBar(Text(def.title), this);
+    auto* bar = new QToolBar(TextMainFrame(def.title), this);
     bar->setObjectName(QString(u"bar%1"_qs).arg(def.resource));
     for (int id : def.commands) {
       if (id == 0)

@@ -28,12 +28,6 @@ enum {
   kMotDePasseVide = 2654,
 };
 
-QString Text(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return ToQString(text);
-}
-
 Chaine FieldText(const uint8_t* record, int offset, int size) {
   return Chaine(reinterpret_cast<const char*>(record) + offset, size, true);
 }
@@ -72,7 +66,7 @@ QComboBox* CSocietePage::CiviliteCombo(unsigned items, int offset) {
   auto* combo = Numbered(new QComboBox(this), 26816);
   combo->setEditable(true);
   combo->lineEdit()->setMaxLength(infos::kCiviliteMax);
-  combo->addItems(Text(items).split(u';'));
+  combo->addItems(QTexte(items).split(u';'));
   combo->setCurrentIndex(-1);
   combo->setEditText(ToQString(FieldText(m_record, offset, infos::kCiviliteSize)));
   return combo;
@@ -84,7 +78,7 @@ CSocieteIndentPage::CSocieteIndentPage(uint8_t* record, QWidget* parent) : CSoci
   m_statut = Numbered(new QComboBox(this), 26798);
   m_statut->setEditable(true);
   m_statut->lineEdit()->setMaxLength(infos::kStatutLegalSize - 1);
-  for (unsigned id : {unsigned{kStatuts}, 6365u, 6366u, 6367u}) m_statut->addItem(Text(id));
+  for (unsigned id : {unsigned{kStatuts}, 6365u, 6366u, 6367u}) m_statut->addItem(QTexte(id));
   m_statut->setCurrentIndex(-1);
   m_statut->setEditText(ToQString(FieldText(record, infos::kStatutLegal, infos::kStatutLegalSize)));
 
@@ -239,7 +233,7 @@ void CSocieteSecurite::OnUserAction() {
     m_asked = true;
     QInputDialog dialog(this);
     dialog.setObjectName("dlgFolderPassword");
-    dialog.setLabelText(Text(kPromptMotDePasse));
+    dialog.setLabelText(QTexte(kPromptMotDePasse));
     dialog.setTextEchoMode(QLineEdit::Password);
     if (dialog.exec() == QDialog::Accepted) {
       QByteArray given = dialog.textValue().toUtf8();
@@ -256,13 +250,13 @@ bool CSocieteSecurite::ChangesTakeEffect() const { return m_modified && (!HasPas
 bool CSocieteSecurite::CheckPassword() {
   if (!ChangesTakeEffect() || !m_protege->isChecked()) return true;
   if (m_password->text() != m_confirmation->text()) {
-    EAppServices::ShowTaskMessage(this, FromQString(Text(kConfirmationDifferente)), EAppServices::kTaskButtonOk,
+    EAppServices::ShowTaskMessage(this, FromQString(QTexte(kConfirmationDifferente)), EAppServices::kTaskButtonOk,
                                   Chaine(), EAppServices::kTaskIconWarning, 0);
     return false;
   }
   if (!m_password->text().isEmpty()) return true;
   const int answer = EAppServices::ShowTaskMessage(
-      this, FromQString(Text(kMotDePasseVide)), EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo, Chaine(),
+      this, FromQString(QTexte(kMotDePasseVide)), EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo, Chaine(),
       EAppServices::kTaskIconWarning, 0);
   if (answer == EAppServices::kIdYes) {
     m_password->setFocus();

@@ -2,17 +2,12 @@
 
 #include <cstring>
 
+#include "base/StringText.h"
 #include "business/company/CSociete.h"
 
 namespace {
 
 enum { kIndexBuilding = 2764, kSmsSending = 2771, kDossierIn = 5100 };
-
-Chaine Text(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
 
 // A text field of the company record.
 Chaine Field(const uint8_t* record, int offset, int size) {
@@ -23,8 +18,8 @@ Chaine Field(const uint8_t* record, int offset, int size) {
 }  // namespace
 
 Chaine BuildWorkLine(const CWorkLineInputs& in) {
-  if (in.indexBuilding) return Text(kIndexBuilding);
-  if (in.smsSending && !in.frontOffice) return Text(kSmsSending);
+  if (in.indexBuilding) return Texte(kIndexBuilding);
+  if (in.smsSending && !in.frontOffice) return Texte(kSmsSending);
   if (!in.printState.IsEmpty()) return in.printState;
   if (!in.societe) return Chaine();
   const Chaine currency = Field(in.societe, CSociete::kLibelleDevise, CSociete::kTailleLibelleDevise);
@@ -43,7 +38,7 @@ Chaine BuildWorkLine(const CWorkLineInputs& in) {
     line = " <" + in.currentDepot + " " + name + "> ";
   }
   Chaine dossier;
-  dossier.Format(Text(kDossierIn).GetString(), currency.GetString());
+  dossier.Format(Texte(kDossierIn).GetString(), currency.GetString());
   return line + dossier;
 }
 

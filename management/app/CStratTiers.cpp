@@ -84,7 +84,7 @@ bool EcrireOctetsSociete(GDataTable& company, const std::vector<std::pair<int, u
   return written;
 }
 
-void Say(QWidget* parent, const Chaine& text, int icon) {
+void SayStratTiers(QWidget* parent, const Chaine& text, int icon) {
   EAppServices::ShowTaskMessage(parent, text, EAppServices::kTaskButtonOk, Chaine(), icon, 0);
 }
 
@@ -449,7 +449,7 @@ void CStratTiers::accept() {
     Chaine message;
     message.Format(Text(kPeriodeTropCourte).GetString(), bad,
                    static_cast<int>(RecordGet<uint16_t>(m_strategie.data(), CStrat::kNbMoisPeriode + 2 * (bad - 2))));
-    Say(this, message, EAppServices::kTaskIconError);
+    SayStratTiers(this, message, EAppServices::kTaskIconError);
     m_tabs->setCurrentWidget(m_def);
     m_def->GetMois(bad - 1)->setFocus();
     return;
@@ -460,7 +460,7 @@ void CStratTiers::accept() {
     const QString previous = Montant(RecordGet<double>(m_strategie.data(), CStrat::kSeuilCA + 8 * (bad - 2)));
     message.Format(Text(kSeuilTropBas).GetString(), FromQString(amount).GetString(),
                    FromQString(previous).GetString());
-    Say(this, message, EAppServices::kTaskIconError);
+    SayStratTiers(this, message, EAppServices::kTaskIconError);
     m_tabs->setCurrentWidget(m_def);
     m_def->GetSeuil(bad - 1)->setFocus();
     return;
@@ -473,7 +473,7 @@ bool CStratTiers::Enregistrer(bool strategie) {
   CStatut statuts;
   CStrat strat;
   if (company.IsError() != 0 || statuts.IsError() != 0 || strat.IsError() != 0 || !company.StartTransaction()) {
-    Say(this, Text(kNonEnregistre), EAppServices::kTaskIconError);
+    SayStratTiers(this, Text(kNonEnregistre), EAppServices::kTaskIconError);
     return false;
   }
   bool ok = true;
@@ -493,7 +493,7 @@ bool CStratTiers::Enregistrer(bool strategie) {
   ok = ok && (!strategie || strat.EcrireStrategie(m_strategie.data()) >= 0);
   if (!ok || !company.CloseTransaction()) {
     if (company.IsInTransaction()) company.AbortTransaction();
-    Say(this, Text(kNonEnregistre), EAppServices::kTaskIconError);
+    SayStratTiers(this, Text(kNonEnregistre), EAppServices::kTaskIconError);
     return false;
   }
   if (uint8_t* record = SocieteEnMemoire()) record[CSociete::kModeStatuts] = m_mode;
@@ -510,11 +510,11 @@ bool CStratTiers::LancerAssistant(bool modeChanged, bool firstRun) {
   if (!wizard.IsFinishedFromIntro() && Enregistrer(true)) {
     wizard.Classer();
     if (wizard.IsCancelled()) {
-      Say(this, Text(kClassificationAnnulee), EAppServices::kTaskIconInformation);
+      SayStratTiers(this, Text(kClassificationAnnulee), EAppServices::kTaskIconInformation);
     } else if (!wizard.HasFailed()) {
       Chaine message = Text(kAucunClient);
       if (wizard.GetCount() > 0) message.Format(Text(kClientsTraites).GetString(), wizard.GetCount());
-      Say(this, message, EAppServices::kTaskIconInformation);
+      SayStratTiers(this, message, EAppServices::kTaskIconInformation);
     }
   }
   if (firstRun && OctetSociete(CSociete::kStatutsClientsPrets) == 0) {

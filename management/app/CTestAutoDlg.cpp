@@ -29,18 +29,15 @@
 #include "framework/qt/DesktopOpen.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
+#include "management/app/ClassementLot.h"
 
 namespace {
 
 QString Id(int id) { return QString(u"ctl%1"_qs).arg(id); }
 
-template <typename W>
-W* Named(W* widget, int id) {
-  widget->setObjectName(Id(id));
-  return widget;
-}
+using classement::Named;
 
-QString T(const char* text) { return ToQString(Chaine(text)); }
+QString TTestAutoDlg(const char* text) { return ToQString(Chaine(text)); }
 
 // What a wipe empties and what it says.
 struct Vidage {
@@ -105,73 +102,73 @@ void Vider(QWidget* parent, const Vidage& vidage) {
 }  // namespace
 
 CTestAutoDlg::CTestAutoDlg(QWidget* parent) : GDialog(IDD, parent) {
-  setWindowTitle(T("Configuration des tests automatiques"));
+  setWindowTitle(TTestAutoDlg("Configuration des tests automatiques"));
   auto* layout = new QGridLayout(this);
   const auto radios = [](QGroupBox* group, std::initializer_list<std::pair<int, const char*>> items) {
     auto* box = new QVBoxLayout(group);
-    for (const auto& [id, text] : items) box->addWidget(Named(new QRadioButton(T(text)), id));
+    for (const auto& [id, text] : items) box->addWidget(Named(new QRadioButton(TTestAutoDlg(text)), id));
   };
   const auto check = [](QBoxLayout* into, int id, const char* text) {
-    auto* box = Named(new QCheckBox(T(text)), id);
+    auto* box = Named(new QCheckBox(TTestAutoDlg(text)), id);
     into->addWidget(box);
     return box;
   };
   const auto number = [](QGridLayout* into, int row, int label, int edit, const char* text) {
-    into->addWidget(Named(new QLabel(T(text)), label), row, 0);
+    into->addWidget(Named(new QLabel(TTestAutoDlg(text)), label), row, 0);
     into->addWidget(Named(new QLineEdit, edit), row, 1);
   };
 
   // Documents. A creation box stands outside the frames it enables.
   auto* colonnePieces = new QVBoxLayout;
-  colonnePieces->addWidget(Named(new QCheckBox(T("Creation de pièces")), IDC_CREER_PIECES));
+  colonnePieces->addWidget(Named(new QCheckBox(TTestAutoDlg("Creation de pièces")), IDC_CREER_PIECES));
   auto* nombre = Named(new QGroupBox, IDC_GROUPE_PIECES);
   auto* n = new QGridLayout(nombre);
   number(n, 0, IDC_LIB_NB_PIECES, IDC_NB_PIECES, "Nombre de pièces à créer:");
-  n->addWidget(new QLabel(T("(0 = sans fin)")), 0, 2);
+  n->addWidget(new QLabel(TTestAutoDlg("(0 = sans fin)")), 0, 2);
   colonnePieces->addWidget(nombre);
-  auto* suppression = Named(new QGroupBox(T("Suppression des pièces nouvellement créées:")), IDC_GROUPE_SUPPRESSION);
+  auto* suppression = Named(new QGroupBox(TTestAutoDlg("Suppression des pièces nouvellement créées:")), IDC_GROUPE_SUPPRESSION);
   radios(suppression, {{IDC_CONSERVER, "Conserver toutes les pièces"},
                        {IDC_SUPPRIMER_CORRECTES, "Supprimer les pièces correctes"},
                        {IDC_SUPPRIMER_TOUTES, "Supprimer toutes les pièces"}});
   colonnePieces->addWidget(suppression);
-  auto* remises = Named(new QGroupBox(T("Remises")), IDC_GROUPE_REMISES);
+  auto* remises = Named(new QGroupBox(TTestAutoDlg("Remises")), IDC_GROUPE_REMISES);
   auto* r = new QVBoxLayout(remises);
   check(r, IDC_REMISE_LIGNE, "Pas de remise par ligne");
   check(r, IDC_REMISE_PIED, "Pas de remise en pied");
   check(r, IDC_ESCOMPTE, "Pas d'escompte")->setEnabled(false);
   colonnePieces->addWidget(remises);
-  auto* calcul = Named(new QGroupBox(T("Mode de calcul des pièces:")), IDC_GROUPE_CALCUL);
+  auto* calcul = Named(new QGroupBox(TTestAutoDlg("Mode de calcul des pièces:")), IDC_GROUPE_CALCUL);
   radios(calcul, {{IDC_NOUVEAU_CALCUL, "Nouveau calcul (correctif)"},
                   {IDC_ANCIEN_CALCUL, "Ancien calcul (v14.0)"},
                   {IDC_MOITIE, "50% de chaque"}});
   colonnePieces->addWidget(calcul);
-  auto* test = new QGroupBox(T("Test des pièces"));
+  auto* test = new QGroupBox(TTestAutoDlg("Test des pièces"));
   auto* t = new QVBoxLayout(test);
   check(t, IDC_TESTER_EXISTANTES, "Tester les pièces existantes");
   check(t, IDC_MESSAGE_DETAILLE, "Afficher un message détaillé à chaque erreur");
   check(t, IDC_IMPRIMER_TICKETS, "Imprimer les tickets dans Fenk");
   colonnePieces->addWidget(test);
-  auto* cadrePieces = new QGroupBox(T("Pièces"));
+  auto* cadrePieces = new QGroupBox(TTestAutoDlg("Pièces"));
   cadrePieces->setLayout(colonnePieces);
   layout->addWidget(cadrePieces, 0, 0);
 
   // Articles, customers, log.
   auto* colonne = new QVBoxLayout;
-  colonne->addWidget(Named(new QCheckBox(T("Creation d'articles")), IDC_CREER_ARTICLES));
+  colonne->addWidget(Named(new QCheckBox(TTestAutoDlg("Creation d'articles")), IDC_CREER_ARTICLES));
   auto* articles = Named(new QGroupBox, IDC_GROUPE_ARTICLES);
   auto* a = new QGridLayout(articles);
   number(a, 0, IDC_LIB_NB_ARTICLES, IDC_NB_ARTICLES, "Nombre d'articles à créer:");
-  a->addWidget(Named(new QCheckBox(T("Pas d'articles non soumis aux remises, escomptes et FP")), IDC_NON_REMISABLES), 1,
+  a->addWidget(Named(new QCheckBox(TTestAutoDlg("Pas d'articles non soumis aux remises, escomptes et FP")), IDC_NON_REMISABLES), 1,
                0, 1, 2);
   colonne->addWidget(articles);
-  colonne->addWidget(Named(new QCheckBox(T("Creation de clients")), IDC_CREER_CLIENTS));
+  colonne->addWidget(Named(new QCheckBox(TTestAutoDlg("Creation de clients")), IDC_CREER_CLIENTS));
   auto* clients = Named(new QGroupBox, IDC_GROUPE_CLIENTS);
   auto* c = new QGridLayout(clients);
   number(c, 0, IDC_LIB_NB_CLIENTS, IDC_NB_CLIENTS, "Nombre de clients à créer:");
-  c->addWidget(Named(new QCheckBox(T("Pas de remise")), IDC_REMISE_CLIENT), 1, 0, 1, 2);
-  c->addWidget(Named(new QCheckBox(T("Pas de remise supplémentaire")), IDC_REMISE_SUPPLEMENTAIRE), 2, 0, 1, 2);
+  c->addWidget(Named(new QCheckBox(TTestAutoDlg("Pas de remise")), IDC_REMISE_CLIENT), 1, 0, 1, 2);
+  c->addWidget(Named(new QCheckBox(TTestAutoDlg("Pas de remise supplémentaire")), IDC_REMISE_SUPPLEMENTAIRE), 2, 0, 1, 2);
   colonne->addWidget(clients);
-  auto* log = new QGroupBox(T("Fichier log:"));
+  auto* log = new QGroupBox(TTestAutoDlg("Fichier log:"));
   radios(log, {{IDC_SANS_LOG, "Aucun fichier de log"},
                {IDC_LOG_INCREMENTAL, "Fichier de log incrémental"},
                {IDC_LOG_RAZ, "Fichier de log remis à zéro"}});
@@ -182,7 +179,7 @@ CTestAutoDlg::CTestAutoDlg(QWidget* parent) : GDialog(IDD, parent) {
   // Wipes and results.
   auto* actions = new QHBoxLayout;
   const auto button = [&](int id, const char* text, auto handler) {
-    auto* b = Named(new QPushButton(T(text)), id);
+    auto* b = Named(new QPushButton(TTestAutoDlg(text)), id);
     b->setAutoDefault(false);
     connect(b, &QPushButton::clicked, this, handler);
     actions->addWidget(b);

@@ -8,16 +8,6 @@
 #include "management/app/CTralonApp.h"
 #include "ui/GStatusBar.h"
 
-namespace {
-
-QString Text(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return ToQString(text);
-}
-
-}  // namespace
-
 CTralonAPView::CTralonAPView(CTralonApp& app, const Chaine& documentName, QWidget* parent)
     : CApView(parent), m_app(app), m_documentName(documentName) {
   setObjectName(u"preview"_qs);
@@ -25,7 +15,7 @@ CTralonAPView::CTralonAPView(CTralonApp& app, const Chaine& documentName, QWidge
   m_commands[ID_FILE_PRINT] = GetPrintAction();
   for (int id : {ID_PREVIEW_CHECKED, ID_TRANSFERT_COMPTA}) {
     // "prompt\ntip": the status-bar prompt, then the button's text.
-    const QStringList texts = Text(id).split(u'\n');
+    const QStringList texts = QTexte(id).split(u'\n');
     auto* action = new QAction(texts.value(1, texts.value(0)), this);
     action->setStatusTip(texts.value(0));
     action->setObjectName(QString(u"ctl%1"_qs).arg(id));

@@ -18,7 +18,7 @@ namespace {
 // "La mise à jour des champs personnalisés a échoué...".
 enum : unsigned { kImpossible = 65042, kEchec = 65043 };
 
-Chaine Message(unsigned id) { return Chaine(id, FindStringModule(id)); }
+Chaine MessageChampsPerso(unsigned id) { return Chaine(id, FindStringModule(id)); }
 
 // No backup is proposed while the restructuring closes and reopens the
 // dossier; the proposal comes back however the restructuring ends.
@@ -84,7 +84,7 @@ void CTralonApp::OnChampsPerso() {
   // refusal means that another program has the dossier open.
   if (!loader->SetDBExclusive(true, false) || !loader->SetExclusive(true)) {
     loader->SetDBExclusive(false, false);
-    ShowTaskMessage(nullptr, Message(kImpossible), kTaskButtonOk, Chaine(), kTaskIconError, 0);
+    ShowTaskMessage(nullptr, MessageChampsPerso(kImpossible), kTaskButtonOk, Chaine(), kTaskIconError, 0);
     return;
   }
   loader->SetExclusive(false);
@@ -103,7 +103,7 @@ void CTralonApp::OnChampsPerso() {
       // as it was.
       const bool opened = OpenDossier(path.GetString());
       if (launcher->GetStatus(nullptr) != reorgDone)
-        ShowTaskMessage(nullptr, Message(kEchec), kTaskButtonOk, Chaine(), kTaskIconError, 0);
+        ShowTaskMessage(nullptr, MessageChampsPerso(kEchec), kTaskButtonOk, Chaine(), kTaskIconError, 0);
       else if (opened && !launcher->GetLogDescription().IsEmpty())
         AddEventToLog("CCP", launcher->GetLogDescription(), Chaine(), false);
     }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "data/GDataTable.h"
+#include "base/AsciiChars.h"
 #include "dict/Compte.h"
 #include "dict/Dossier.h"
 #include "management/app/CTralonApp.h"
@@ -30,7 +31,6 @@ Chaine Formatted(unsigned id, const Chaine& value) {
   return text;
 }
 
-bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsAsciiAlnum(char c) { return IsAsciiDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 int32_t ReadInt32(const GDataTable& table, int offset) {

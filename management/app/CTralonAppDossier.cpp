@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "base/StringText.h"
 #include "base/NativePath.h"
 #include "base/Path.h"
 #include "data/CFolder.h"
@@ -351,13 +352,7 @@ const UpgradeMarker kLateUpgrades[] = {
     {dict::Societe::ModeGenerationNumeroCompte.offset, 2, 0, UpgradeMarker::afterStep},
 };
 
-Chaine Text(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
-
-void Say(const Chaine& text, int icon = EAppServices::kTaskIconError) {
+void SayTralonAppDossier(const Chaine& text, int icon = EAppServices::kTaskIconError) {
   EAppServices::ShowTaskMessage(nullptr, text, EAppServices::kTaskButtonOk, Chaine(), icon, 0);
 }
 
@@ -375,9 +370,9 @@ bool CTralonApp::MayReadDossier(const Chaine& path) {
 
 bool CTralonApp::CheckDossierAccess(const Chaine& path, const CDossierAcces& access) {
   const auto refuse = [&](unsigned text) {
-    Chaine message = Text(text);
+    Chaine message = Texte(text);
     message.Replace("%1", path);
-    Say(message);
+    SayTralonAppDossier(message);
     m_openFailureSaid = true;
     return false;
   };
@@ -411,7 +406,7 @@ bool CTralonApp::CheckDossierAccess(const Chaine& path, const CDossierAcces& acc
   }
   // On screen the user has three tries; the prompt names the dossier and,
   // after a wrong one, says so.
-  Chaine wrong = Text(kWrongDossierPassword);
+  Chaine wrong = Texte(kWrongDossierPassword);
   wrong.Replace("%1", path);
   for (int attempt = 0; attempt < kPasswordTries; ++attempt) {
     if (m_terminationRequested) return false;  // nobody is left to answer
@@ -419,7 +414,7 @@ bool CTralonApp::CheckDossierAccess(const Chaine& path, const CDossierAcces& acc
     dialog.setObjectName("dlgDossierPassword");
     dialog.setWindowTitle(ToQString(GetAppTitle()));
     Chaine label = attempt ? wrong + "\n\n" : path + "\n\n";
-    label += Text(kPasswordPrompt);
+    label += Texte(kPasswordPrompt);
     dialog.setLabelText(ToQString(label));
     dialog.setTextEchoMode(QLineEdit::Password);
     if (dialog.exec() != QDialog::Accepted) {
@@ -452,23 +447,23 @@ void CTralonApp::ReportSchemaError(int code, const Chaine& dataFolder, const Cha
   if (code == 0 || code == -2 || code == -3 || code == -17) return;
   if (code == dlDicoNotFound) {
     Chaine text;
-    text.Format(Text(kFileNotFound).GetString(), CombinePath(dataFolder, ESchema::kDictionaryFile).GetString());
-    Say(text);
+    text.Format(Texte(kFileNotFound).GetString(), CombinePath(dataFolder, ESchema::kDictionaryFile).GetString());
+    SayTralonAppDossier(text);
     return;
   }
   for (const Message& message : kMessages)
     if (message.code == code) {
       // Why the engine could not open it: the server's or libpq's words.
       if (code == dlDatabaseError && !reason.IsEmpty()) {
-        Say(Text(message.text) + "\n\n" + reason, message.icon);
+        SayTralonAppDossier(Texte(message.text) + "\n\n" + reason, message.icon);
         return;
       }
-      Say(Text(message.text), message.icon);
+      SayTralonAppDossier(Texte(message.text), message.icon);
       return;
     }
   Chaine reference;
   reference.Format(" (référence %d)", code);
-  Say(Text(kCannotOpenDatabase) + reference);
+  SayTralonAppDossier(Texte(kCannotOpenDatabase) + reference);
 }
 
 bool CTralonApp::OpenTableFile(uint32_t id, CProgressBar* progress, int kind) {
@@ -501,9 +496,9 @@ bool CTralonApp::OpenTableFile(uint32_t id, CProgressBar* progress, int kind) {
     if (opened && !existed && id == CDEEE::kTableId && !m_frontOffice) ImporterBaremesDEEE(GetModuleDirectory());
   }
   if (!opened) {
-    Chaine message = Text(kTableNotOpened);
+    Chaine message = Texte(kTableNotOpened);
     message.Replace("%1", rubric->GetName());
-    Say(message);
+    SayTralonAppDossier(message);
     return false;
   }
   if (progress) progress->StepIt();
@@ -513,7 +508,7 @@ bool CTralonApp::OpenTableFile(uint32_t id, CProgressBar* progress, int kind) {
 bool CTralonApp::InitDossierTables(const EFolder&) {
   m_filters.reset();
   m_filters = std::make_unique<EFilters>();
-  CProgressBar progress(Text(kInitialisation), kProgressPercent, kProgressUpper);
+  CProgressBar progress(Texte(kInitialisation), kProgressPercent, kProgressUpper);
   bool ok = true;
   for (uint32_t id : kDossierTables)
     if (ok) ok = OpenTableFile(id, &progress, ESchema::pathDefault);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <random>
 
+#include "base/StringText.h"
 #include "base/NativePath.h"
 #include "base/Path.h"
 #include "business/company/CInfos.h"
@@ -38,7 +39,7 @@ namespace fs = std::filesystem;
 namespace {
 
 enum {
-  kImpossible = 6553,
+  kImpossibleTralonAppDossierCommands = 6553,
   kImportEnCours = 5850,
   kCreationImpossible = 5692,
   kConfirmer = 5654,
@@ -58,13 +59,7 @@ constexpr int kEventNewDossier = -9;
 constexpr uint16_t kVersionA = 5;
 constexpr uint16_t kVersionB = 0;
 
-Chaine Text(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
-
-int Say(const Chaine& instruction, int buttons, const Chaine& content, int icon, int defaultButton = 0) {
+int SayTralonAppDossierCommands(const Chaine& instruction, int buttons, const Chaine& content, int icon, int defaultButton = 0) {
   return EAppServices::ShowTaskMessage(nullptr, instruction, buttons, content, icon, defaultButton);
 }
 
@@ -128,7 +123,7 @@ bool WriteInfos(const Chaine& dataFolder, const std::vector<uint8_t>& infos, con
 bool CTralonApp::ConfirmObsoleteVersion(bool replaced) {
   if (m_runMode != 0 || replaced) return true;
   if (QDate::currentDate() < QDate(2018, 1, 1)) return true;
-  return Say(Text(kFinSupport), kTaskButtonOk | kTaskButtonCancel, Chaine(), kTaskIconWarning) == kIdOk;
+  return SayTralonAppDossierCommands(Texte(kFinSupport), kTaskButtonOk | kTaskButtonCancel, Chaine(), kTaskIconWarning) == kIdOk;
 }
 
 bool CTralonApp::CloseDossier() {
@@ -139,7 +134,7 @@ bool CTralonApp::CloseDossier() {
 
 void CTralonApp::OnNewDossier() {
   if (m_importEnCours) {
-    Say(Text(kImpossible), kTaskButtonOk, Text(kImportEnCours), kTaskIconInformation);
+    SayTralonAppDossierCommands(Texte(kImpossibleTralonAppDossierCommands), kTaskButtonOk, Texte(kImportEnCours), kTaskIconInformation);
     return;
   }
   if (!SaveAllModified() || !ConfirmObsoleteVersion(false)) return;
@@ -155,7 +150,7 @@ Chaine CTralonApp::CreateNewDossier(const Chaine& folder, const Chaine& name, st
   parent.RemoveTrailingSeparator();
   parent = parent.GetDirectory();
   if (const Chaine problem = FolderWriteProblem(parent); !problem.IsEmpty()) {
-    Say(problem, kTaskButtonOk, Chaine(), kTaskIconError);
+    SayTralonAppDossierCommands(problem, kTaskButtonOk, Chaine(), kTaskIconError);
     return Chaine();
   }
   // The password goes into the parameter file and into the identity
@@ -183,7 +178,7 @@ Chaine CTralonApp::CreateNewDossier(const Chaine& folder, const Chaine& name, st
   }
   if (!made) {
     fs::remove_all(ToNativePath(staging), error);
-    Say(Text(kCreationImpossible), kTaskButtonOk, Chaine(), kTaskIconError);
+    SayTralonAppDossierCommands(Texte(kCreationImpossible), kTaskButtonOk, Chaine(), kTaskIconError);
     return Chaine();
   }
   m_statsLog.Log(kEventNewDossier);
@@ -197,11 +192,11 @@ Chaine CTralonApp::CreateNewDossier(const Chaine& folder, const Chaine& name, st
 
 void CTralonApp::OnOpenDossierFile() {
   if (m_importEnCours) {
-    Say(Text(kImportEnCours), kTaskButtonOk, Chaine(), kTaskIconError);
+    SayTralonAppDossierCommands(Texte(kImportEnCours), kTaskButtonOk, Chaine(), kTaskIconError);
     return;
   }
   const QString chosen = QFileDialog::getOpenFileName(GetMainWnd(), QString(), ToQString(SpecialZelkPath::Get(6)),
-                                                      ToQString(Text(kDossierFilter)));
+                                                      ToQString(Texte(kDossierFilter)));
   if (!chosen.isEmpty()) OpenDossierFile(FromQString(chosen));
 }
 
@@ -219,7 +214,7 @@ bool CTralonApp::OpenDossierFile(const Chaine& path) {
   if (OpenDossier(path.GetString())) return true;
   if (m_openFailureSaid) return false;
   if (const Chaine problem = DossierProblem(path); !problem.IsEmpty())
-    Say(problem, kTaskButtonOk, Chaine(), kTaskIconError);
+    SayTralonAppDossierCommands(problem, kTaskButtonOk, Chaine(), kTaskIconError);
   return false;
 }
 
@@ -229,15 +224,15 @@ void CTralonApp::OnResetReferenceTables(int command) {
     if (r.command == command) reset = &r;
   if (!reset || !IsDossierOpen()) return;
   if (!EWistral::HasRight(kRightMaintenance)) {
-    Say(DataUiText(IDS_NO_RIGHT), kTaskButtonOk, Chaine(), kTaskIconError);
+    SayTralonAppDossierCommands(DataUiText(IDS_NO_RIGHT), kTaskButtonOk, Chaine(), kTaskIconError);
     return;
   }
-  if (Say(Text(kConfirmer), kTaskButtonYes | kTaskButtonNo, Chaine(), kTaskIconInformation, kTaskButtonNo) != kIdYes)
+  if (SayTralonAppDossierCommands(Texte(kConfirmer), kTaskButtonYes | kTaskButtonNo, Chaine(), kTaskIconInformation, kTaskButtonNo) != kIdYes)
     return;
   // Nobody else may work on the dossier meanwhile.
   TralonLoader* loader = GetDicoLoader();
   if (!loader || !loader->SetExclusive(true)) {
-    Say(Text(kImpossible), kTaskButtonOk, Text(kResetRefuse), kTaskIconError);
+    SayTralonAppDossierCommands(Texte(kImpossibleTralonAppDossierCommands), kTaskButtonOk, Texte(kResetRefuse), kTaskIconError);
     return;
   }
   loader->SetExclusive(false);
@@ -253,13 +248,13 @@ void CTralonApp::OnResetReferenceTables(int command) {
     result = CModelData::ReplaceTables(data, CModelData::GetFolder(), reset->tables, &error);
   }
   if (result == CModelData::replaced) {
-    Say(Text(reset->done), kTaskButtonOk, Chaine(), kTaskIconInformation);
+    SayTralonAppDossierCommands(Texte(reset->done), kTaskButtonOk, Chaine(), kTaskIconInformation);
   } else if (result == CModelData::inUse) {
-    Say(Text(kImpossible), kTaskButtonOk, Text(kResetRefuse), kTaskIconError);
+    SayTralonAppDossierCommands(Texte(kImpossibleTralonAppDossierCommands), kTaskButtonOk, Texte(kResetRefuse), kTaskIconError);
   } else {
-    Chaine text = Text(kResetEchoue);
+    Chaine text = Texte(kResetEchoue);
     text.Replace("%1", error);
-    Say(Text(kImpossible), kTaskButtonOk, text, kTaskIconError);
+    SayTralonAppDossierCommands(Texte(kImpossibleTralonAppDossierCommands), kTaskButtonOk, text, kTaskIconError);
   }
   OpenDossier(path.GetString());
 }

@@ -41,6 +41,9 @@
 
 namespace {
 
+// The string texts, beside the record texts of the library's other files.
+using ::Texte;
+
 constexpr char kRapportModeles[] = "LogModeleErrors.txt";
 constexpr char kModelesIni[] = "Modeles.ini";
 

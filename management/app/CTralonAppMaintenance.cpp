@@ -29,6 +29,7 @@
 #include "management/app/CTQDocManager.h"
 #include "management/app/CTralonAPView.h"
 #include "management/app/preferences/CInfosBaseDlg.h"
+#include "management/app/CAppCommandTargets.h"
 #include "management/app/preferences/CNewPreferences.h"
 #include "management/app/prices/CommandesTarifs.h"
 #include "framework/qt/GDocument.h"
@@ -44,7 +45,7 @@ enum { kEventBackup = -11, kEventRestore = -12 };
 // "&Changer d'utilisateur...".
 constexpr int kChangerUtilisateur = 6285;
 // "&Coordonnées...": the company's information.
-constexpr int kCoordonnees = 5757;
+constexpr int kCoordonneesTralonAppMaintenance = 5757;
 // "Préférences": the dossier's settings.
 constexpr int kPreferences = 5590;
 // "Infos. &Base de données...".
@@ -119,11 +120,15 @@ bool CTralonApp::ExecuteCommand(int id) {
     case kChangerUtilisateur:
       ChangerUtilisateur(*this);
       return true;
-    case kCoordonnees:
+    case kCoordonneesTralonAppMaintenance:
       if (IsDossierOpen()) CInfosSociete(GetMainWnd()).exec();
       return true;
     case kPreferences:
-      if (IsDossierOpen()) ModifierPreferences(*this, GetMainWnd());
+      if (!IsDossierOpen()) return true;
+      if (m_targets->preferences)
+        m_targets->preferences(*this, false);
+      else
+        ModifierPreferences(*this, GetMainWnd());
       return true;
     case kInfosBase:
       if (IsDossierOpen()) CInfosBaseDlg(GetMainWnd()).exec();
@@ -175,7 +180,7 @@ bool CTralonApp::HasCommand(int id) const {
     case ID_RESET_NC8:
     case ID_PURGE_HISTFID:
     case kChangerUtilisateur:
-    case kCoordonnees:
+    case kCoordonneesTralonAppMaintenance:
     case kPreferences:
     case kInfosBase:
     case ID_NOTES:

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <cstring>
 
+#include "base/StringText.h"
 #include "base/AppIdentity.h"
 #include "base/Path.h"
 #include "business/company/CSociete.h"
@@ -36,7 +37,7 @@ enum {
   kUnknownCode = 65165,    // "Code inconnu !!!"
   kUnsupportedKind = 65166,
   kNoPiece = 65167,        // "Aucune pièce trouvée..."
-  kAppTitle = 57344,
+  kAppTitleTralonAppMenuCommands = 57344,
 };
 
 // The register program's file beside this program.
@@ -112,13 +113,7 @@ const MenuCommand* FindMenuCommand(int id) {
   return nullptr;
 }
 
-Chaine Text(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
-
-int Say(const Chaine& text, int icon) {
+int SayTralonAppMenuCommands(const Chaine& text, int icon) {
   return EAppServices::ShowTaskMessage(nullptr, text, EAppServices::kTaskButtonOk, Chaine(), icon, 0);
 }
 
@@ -154,8 +149,8 @@ bool CTralonApp::LaunchRegister(const Chaine& programFolder) {
   commandLine += dossier;
   commandLine += "\"";
   Chaine message;
-  message.FormatMessage(Text(kLaunchFailed).GetString(), commandLine, FromQString(process.errorString()));
-  Say(message, kTaskIconInformation);
+  message.FormatMessage(Texte(kLaunchFailed).GetString(), commandLine, FromQString(process.errorString()));
+  SayTralonAppMenuCommands(message, kTaskIconInformation);
   return false;
 }
 
@@ -311,9 +306,9 @@ bool CTralonApp::RunMenuCommand(int id) {
       ZelkPrn::ShowSetup(GetMainWnd());
       break;
     case Kind::about: {
-      QString text = ToQString(Text(kAppTitle));
+      QString text = ToQString(Texte(kAppTitleTralonAppMenuCommands));
       if (!QCoreApplication::applicationVersion().isEmpty()) text += u' ' + QCoreApplication::applicationVersion();
-      QMessageBox::about(GetMainWnd(), ToQString(Text(kAppTitle)), text);
+      QMessageBox::about(GetMainWnd(), ToQString(Texte(kAppTitleTralonAppMenuCommands)), text);
       break;
     }
     case Kind::launchRegister:
@@ -348,7 +343,7 @@ void CTralonApp::NewPieceFromCommandLine() {
   const uint8_t type = info.m_nKind;
   const bool sales = type >= 19 && type <= 23;
   if (!sales || !m_targets->openPiece) {
-    Say(Text(kUnsupportedKind), kTaskIconInformation);
+    SayTralonAppMenuCommands(Texte(kUnsupportedKind), kTaskIconInformation);
     EndBatchRun(0);
     return;
   }
@@ -358,7 +353,7 @@ void CTralonApp::NewPieceFromCommandLine() {
     char code[CClient::kCodeSize] = {};
     std::strncpy(code, info.m_strParam.GetString(), CClient::kCodeSize - 1);
     if (clients.IsError() != 0 || clients.GetEqual(0, code, CClient::kCodeSize) < 0) {
-      Say(Text(kUnknownCode), kTaskIconInformation);
+      SayTralonAppMenuCommands(Texte(kUnknownCode), kTaskIconInformation);
       EndBatchRun(0);
       return;
     }
@@ -372,7 +367,7 @@ void CTralonApp::NewPieceFromCommandLine() {
   } else {
     CPiece pieces;
     if (pieces.IsError() != 0 || pieces.GetPiece(type, info.m_szPrefix, info.m_nNumber) < 0) {
-      Say(Text(kNoPiece), kTaskIconInformation);
+      SayTralonAppMenuCommands(Texte(kNoPiece), kTaskIconInformation);
       EndBatchRun(0);
       return;
     }

@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <cstring>
 
+#include "base/StringText.h"
 #include "business/catalogue/CDepot.h"
 #include "business/company/CHistDev.h"
 #include "business/company/CSociete.h"
@@ -28,12 +29,6 @@ enum {
 
 // The record files' owner name in the internal mode.
 constexpr const char* kFilesOwnerName = "TQ5FENK8";
-
-Chaine Text(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
 
 Chaine& CurrentDossier() {
   static Chaine path;
@@ -84,7 +79,7 @@ bool CTralonApp::CheckDossierSetup() {
   const std::vector<uint8_t>& depots = GetDepotCache();
   for (size_t entry = 0; entry + CDepot::kCacheEntrySize <= depots.size(); entry += CDepot::kCacheEntrySize)
     if (depots[entry + CDepot::kCachePrincipal]) return true;
-  ShowTaskMessage(nullptr, Text(kDepotPrincipalManquant), kTaskButtonOk, Chaine(),
+  ShowTaskMessage(nullptr, Texte(kDepotPrincipalManquant), kTaskButtonOk, Chaine(),
                   kTaskIconError, 0);
   QMetaObject::invokeMethod(
       m_queued.get(), [this] { ExecuteCommand(kCommandeDepots); }, Qt::QueuedConnection);
@@ -98,7 +93,7 @@ bool CTralonApp::CheckCoursDevise() {
     historique.SetKeyRange(0, devise, CHistDev::kTailleCode, nullptr, 0);
     if (historique.GetFirst() >= 0) return true;
   }
-  ShowTaskMessage(nullptr, Text(kCoursDeviseManquant), kTaskButtonOk, Chaine(),
+  ShowTaskMessage(nullptr, Texte(kCoursDeviseManquant), kTaskButtonOk, Chaine(),
                   kTaskIconWarning, 0);
   return false;
 }
@@ -118,7 +113,7 @@ double CTralonApp::GetVatRate(int index) const {
 
 void CTralonApp::RememberLastDossier(const Chaine& path) {
   CurrentDossier() = path;
-  ERegValue(ERegKey(Text(kCleDernierDossier)), Text(kValeurDernierDossier)).Set(path);
+  ERegValue(ERegKey(Texte(kCleDernierDossier)), Texte(kValeurDernierDossier)).Set(path);
 }
 
 const Chaine& CTralonApp::GetCurrentDossier() { return CurrentDossier(); }

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "base/StringText.h"
 #include "base/AppIdentity.h"
 #include "base/ELoc.h"
 #include "base/NativePath.h"
@@ -68,14 +69,8 @@ enum {
 // Usage events of the statistics log.
 enum { kEventLogin = -2, kEventLogout = -3 };
 
-Chaine Text(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
-
-Chaine Text(unsigned id, const Chaine& value) {
-  Chaine text = Text(id);
+Chaine TexteTralonAppStartup(unsigned id, const Chaine& value) {
+  Chaine text = Texte(id);
   text.Replace("%1", value);
   return text;
 }
@@ -87,7 +82,7 @@ void Error(const Chaine& text) {
 
 // A dossier that did not open, and why when its files tell.
 Chaine CannotOpenText(const Chaine& dossier) {
-  Chaine text = Text(kCannotOpen, dossier);
+  Chaine text = TexteTralonAppStartup(kCannotOpen, dossier);
   if (const Chaine problem = DossierProblem(dossier); !problem.IsEmpty()) text += "\n" + problem;
   return text;
 }
@@ -113,7 +108,7 @@ bool CTralonApp::InitInstance() {
     m_nExitCode = kExitStartFailed;
     return false;
   }
-  SetAppShortName(Text(kShortName));
+  SetAppShortName(Texte(kShortName));
   // The mnemonic marks of the windows' labels lead to their fields.
   InstallLabelMnemonics();
   InitRegistry();
@@ -134,7 +129,7 @@ bool CTralonApp::InitInstance() {
   if (m_frontOffice && m_runMode == GCommandLineInfo::RUN_INTERACTIVE) {
     FAssociative<uint16_t, Chaine> categories;
     for (const auto& [bit, name] : {std::pair{1, kTracePorts}, {4, kTracePrints}, {8, kTraceTickets}, {0x10, kTraceTpe}})
-      categories.SetAt(static_cast<uint16_t>(bit), Text(name));
+      categories.SetAt(static_cast<uint16_t>(bit), Texte(name));
     InitTrace(categories);
   }
   // The session starts at once, in every run mode: the login comes before
@@ -146,26 +141,26 @@ bool CTralonApp::CheckSingleInstance() {
   if (m_instanceLock >= 0) return false;
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   const Chaine folder = runtime && *runtime == '/' ? FromNativePath(runtime) : GetTempAppDirectory();
-  const Chaine path = CombinePath(folder, Text(kShortName) + "Running");
+  const Chaine path = CombinePath(folder, Texte(kShortName) + "Running");
   const int fd = open(ToNativePath(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) {
-    Error(Text(kCannotCheckInstance));
+    Error(Texte(kCannotCheckInstance));
     return true;
   }
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     close(fd);
     if (errno != EWOULDBLOCK) {
-      Error(Text(kCannotCheckInstance));
+      Error(Texte(kCannotCheckInstance));
       return true;
     }
-    Error(Text(kAlreadyRunning, GetAppTitle()));
+    Error(TexteTralonAppStartup(kAlreadyRunning, GetAppTitle()));
     return true;
   }
   m_instanceLock = fd;
   return false;
 }
 
-Chaine CTralonApp::GetAppTitle() const { return Text(kTitle); }
+Chaine CTralonApp::GetAppTitle() const { return Texte(kTitle); }
 
 void CTralonApp::InitRegistry() { ERegKey::SetDefaultRoot(GetAppTitle(), Chaine()); }
 
@@ -182,7 +177,7 @@ void CTralonApp::InitPrinters() {
       {ZelkPrn::kPrinterPdf, 5318, true},
   };
   for (const Printer& printer : kPrinters)
-    if (printer.frontOffice || !m_frontOffice) ZelkPrn::DeclarePrinter(printer.id, Text(printer.name));
+    if (printer.frontOffice || !m_frontOffice) ZelkPrn::DeclarePrinter(printer.id, Texte(printer.name));
   ZelkPrn::RestorePrinterList(ERegValue(ERegKey("Préférences"), "Sauvegarder Imprimante").Get(0u) != 0);
 }
 
@@ -234,7 +229,7 @@ void CTralonApp::InitDocumentTypeNames() {
       {5249, 5250, 5251, 7008}};
   for (int list = 0; list < 5; ++list) {
     m_DocTypeNames[list].clear();
-    for (unsigned id : kLists[list]) m_DocTypeNames[list].push_back(Text(id));
+    for (unsigned id : kLists[list]) m_DocTypeNames[list].push_back(Texte(id));
   }
 }
 
@@ -265,7 +260,7 @@ void CTralonApp::ShowMainWindow() {
 }
 
 bool CTralonApp::RegisterFileTypes() {
-  const Chaine shortName = Text(kShortName);
+  const Chaine shortName = Texte(kShortName);
   EDynFolders::SetDefaultParams(shortName, {{shortName, EFolder::kIniExtension, GetAppTitle()}}, false,
                                 ESchema::kDictionaryFile);
   // The desktop opens the dossier files with the program; a job leaves the
@@ -277,7 +272,7 @@ bool CTralonApp::RegisterFileTypes() {
     types.executable = ToQString(Chaine::GetModuleFileName(nullptr)).toStdString();
     types.extension = EFolder::kIniExtension;
     types.mimeType = "application/x-" + types.name;
-    types.comment = ToQString(Text(kDossierFileKind, GetAppTitle())).toStdString();
+    types.comment = ToQString(TexteTralonAppStartup(kDossierFileKind, GetAppTitle())).toStdString();
     types.Install();
   }
   return true;
@@ -319,7 +314,7 @@ bool CTralonApp::RunFolderJob(const GCommandLineInfo& info) {
       dossiers.push_back(CombinePath(folder, name));
   }
   if (error) {
-    Error(Text(kCannotOpen, folder));
+    Error(TexteTralonAppStartup(kCannotOpen, folder));
     m_nExitCode = kExitDossier;
   }
   std::sort(dossiers.begin(), dossiers.end(),
@@ -332,7 +327,7 @@ bool CTralonApp::RunFolderJob(const GCommandLineInfo& info) {
       continue;
     }
     if (const int command = GetRunModeCommand(); command && !ExecuteCommand(command)) {
-      Error(Text(kNoCommand, Chaine(std::to_string(command).c_str())));
+      Error(TexteTralonAppStartup(kNoCommand, Chaine(std::to_string(command).c_str())));
       m_nExitCode = kExitUnavailable;
     }
     CloseAllDocuments();
@@ -353,7 +348,7 @@ bool CTralonApp::ProcessStartupCommand() {
   ParseCommandLine(info);
   if (info.m_nShellCommand == CCommandLineInfo::FileDDE) {
     if (info.m_strFileName.IsEmpty()) {
-      Error(Text(kDdeWithoutFile));
+      Error(Texte(kDdeWithoutFile));
       return false;
     }
     info.m_nShellCommand = CCommandLineInfo::FileOpen;
@@ -362,7 +357,7 @@ bool CTralonApp::ProcessStartupCommand() {
   const bool job = m_runMode != GCommandLineInfo::RUN_INTERACTIVE;
   if (dossier.IsEmpty() && job) {
     // A job never falls back on another dossier than the one it names.
-    Error(Text(kNoDossier));
+    Error(Texte(kNoDossier));
     m_nExitCode = kExitDossier;
     return false;
   }
@@ -390,7 +385,7 @@ int CTralonApp::GetRunModeCommand() const { return GCommandLineInfo::RunModeComm
 
 void CTralonApp::RunBatchCommand(int id) {
   if (ExecuteCommand(id)) return;  // the job's handler ends the run
-  Error(Text(kNoCommand, Chaine(std::to_string(id).c_str())));
+  Error(TexteTralonAppStartup(kNoCommand, Chaine(std::to_string(id).c_str())));
   EndBatchRun(kExitUnavailable);
 }
 
@@ -435,14 +430,14 @@ bool CTralonApp::BatchCredentials(Chaine& user, std::string& password) {
   const char* file = std::getenv("TRALON_PASSWORD_FILE");
   if (!file || !*file) return false;
   if (ReadOwnSecret(FromNativePath(file), password)) return true;
-  Error(Text(kUnsafePasswordFile, FromNativePath(file)));
+  Error(TexteTralonAppStartup(kUnsafePasswordFile, FromNativePath(file)));
   return false;
 }
 
 bool CTralonApp::LoginToDossier(const Chaine& path) {
   const Chaine previous = GetELogin().GetCurrentUser();
   ELogin2& login = GetELogin();
-  if (!login.SetUserFolder(path.IsEmpty() ? Chaine() : DataFolderOf(path))) Error(Text(kUnreadableUsers, path));
+  if (!login.SetUserFolder(path.IsEmpty() ? Chaine() : DataFolderOf(path))) Error(TexteTralonAppStartup(kUnreadableUsers, path));
   if (m_terminationRequested) return false;
   bool logged;
   if (m_runMode == GCommandLineInfo::RUN_INTERACTIVE || !login.GetZelkLoginActive()) {
@@ -451,13 +446,13 @@ bool CTralonApp::LoginToDossier(const Chaine& path) {
     Chaine user;
     std::string password;
     if (!BatchCredentials(user, password)) {
-      Error(Text(kNoCredentials, path));
+      Error(TexteTralonAppStartup(kNoCredentials, path));
       m_nExitCode = kExitLogin;
       return false;
     }
     logged = login.LoginAs(user, password.c_str());
     sodium_memzero(password.data(), password.size());
-    if (!logged) Error(Text(kWrongLogin, path));
+    if (!logged) Error(TexteTralonAppStartup(kWrongLogin, path));
   }
   if (!logged) {
     if (m_runMode != GCommandLineInfo::RUN_INTERACTIVE) m_nExitCode = kExitLogin;
@@ -487,14 +482,14 @@ int CTralonApp::ExitInstance() {
   return 0;
 }
 
-Chaine CTralonApp::GetDefaultFolderName() { return Text(kShortName) + ".0"; }
+Chaine CTralonApp::GetDefaultFolderName() { return Texte(kShortName) + ".0"; }
 
 int CTralonApp::GetClientServerMode() {
-  const ERegValue mode(ERegKey(Text(kClientServerKey)), "Mode");
+  const ERegValue mode(ERegKey(Texte(kClientServerKey)), "Mode");
   if (!mode.Exist()) SetClientServerMode(0);
   return static_cast<int>(mode.Get(0u));
 }
 
 bool CTralonApp::SetClientServerMode(int mode) {
-  return ERegValue(ERegKey(Text(kClientServerKey)), "Mode").Set(static_cast<uint32_t>(mode));
+  return ERegValue(ERegKey(Texte(kClientServerKey)), "Mode").Set(static_cast<uint32_t>(mode));
 }

@@ -22,7 +22,7 @@ enum : unsigned {
   kFournisseursTraites = 7276,  // "%ld fiche(s) fournisseur traitée(s)."
   kVendeursTraites = 7290,      // "%ld Fiche(s) Vendeur traitée(s)"
   kAucunTiers = 6143,           // "Aucune fiche tiers trouvée !"
-  kClassificationAnnulee = 62633,
+  kClassificationAnnuleeTralonAppStatuts = 62633,
 };
 
 }  // namespace
@@ -94,7 +94,7 @@ void CTralonApp::MajClassificationTiers(bool fournisseurs) {
   wizard->LancerClassification();
   if (wizard->HasFailed()) return;
   Chaine message;
-  message.LoadString(wizard->IsCancelled() ? kClassificationAnnulee : kAucunTiers);
+  message.LoadString(wizard->IsCancelled() ? kClassificationAnnuleeTralonAppStatuts : kAucunTiers);
   if (!wizard->IsCancelled() && wizard->GetCount() > 0) {
     Chaine format;
     format.LoadString(fournisseurs ? kFournisseursTraites : kVendeursTraites);

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* kBlue = "Office2007Blue.ini";
+constexpr const char* kBlueTralonAppTheme = "Office2007Blue.ini";
 constexpr const char* kSilver = "Office2007Silver.ini";
 
 Chaine StylesFolder() { return SpecialZelkPath::GetRulePath("Styles"); }
@@ -26,7 +26,7 @@ int CTralonApp::GetLookStyle() const {
   const int scheme = skins.GetCurrentSystemTheme();
   const bool officeSkin = skins.GetResourcePath().Find("Office2007") > 0;
   if (!officeSkin && scheme != 1 && scheme != 3 && scheme != 5) return kLookClassic;
-  return StyleInstalled(kBlue) && StyleInstalled(kSilver) ? kLookOffice2007 : kLookClassic;
+  return StyleInstalled(kBlueTralonAppTheme) && StyleInstalled(kSilver) ? kLookOffice2007 : kLookClassic;
 }
 
 int CTralonApp::GetThemeStyle(unsigned kind) const {

@@ -63,7 +63,7 @@ double Arrondi(double value) {
   return value;
 }
 
-Chaine Texte(const uint8_t* record, int offset, int size) {
+Chaine TexteTralonAppUpgrade81(const uint8_t* record, int offset, int size) {
   return Chaine(reinterpret_cast<const char*>(record + offset), size, true);
 }
 
@@ -115,13 +115,13 @@ class Journal {
 };
 
 void LogEcheance(Journal& journal, const uint8_t* e) {
-  journal.Ligne("Echéance", Texte(e, CGEcheance::kCodeTiers, kTT), RecordGet<EDate>(e, CGEcheance::kDateEcheance),
-                D(e, CGEcheance::kMontant), Texte(e, CGEcheance::kCodeDevisePiece, kTC));
+  journal.Ligne("Echéance", TexteTralonAppUpgrade81(e, CGEcheance::kCodeTiers, kTT), RecordGet<EDate>(e, CGEcheance::kDateEcheance),
+                D(e, CGEcheance::kMontant), TexteTralonAppUpgrade81(e, CGEcheance::kCodeDevisePiece, kTC));
 }
 
 void LogPaiement(Journal& journal, const uint8_t* p) {
-  journal.Ligne("Paiement", Texte(p, CPaiement::kCodeTiers, kTT), RecordGet<EDate>(p, CPaiement::kDatePaiement),
-                D(p, CPaiement::kMontant), Texte(p, CPaiement::kCodeDevise, kTC));
+  journal.Ligne("Paiement", TexteTralonAppUpgrade81(p, CPaiement::kCodeTiers, kTT), RecordGet<EDate>(p, CPaiement::kDatePaiement),
+                D(p, CPaiement::kMontant), TexteTralonAppUpgrade81(p, CPaiement::kCodeDevise, kTC));
 }
 
 // The due date a link stands for: type 23 for a customer link, 12 for a
@@ -187,7 +187,7 @@ using Registre = std::map<std::pair<int32_t, std::string>, long>;
 std::pair<int32_t, std::string> CleRegistre(const uint8_t* e) {
   Chaine texte;
   texte.Format("%d%s%ld", static_cast<int>(e[CGEcheance::kTypePiece]),
-               Texte(e, CGEcheance::kPrefixePiece, 4).GetString(), static_cast<long>(I(e, CGEcheance::kNumEcheance)));
+               TexteTralonAppUpgrade81(e, CGEcheance::kPrefixePiece, 4).GetString(), static_cast<long>(I(e, CGEcheance::kNumEcheance)));
   return {I(e, CGEcheance::kNumeroPiece), texte.GetString()};
 }
 
@@ -495,9 +495,9 @@ void Passe2::Run() {
   for (long pos : Positions(m_paiements, CPaiement::kCleNumero)) {
     if (m_paiements.RePos(pos) < 0) continue;
     const auto* p = static_cast<const uint8_t*>(m_paiements.GetBuffer());
-    m_fenetre.Montrer(Texte(p, CPaiement::kCodeTiers, kTT),
+    m_fenetre.Montrer(TexteTralonAppUpgrade81(p, CPaiement::kCodeTiers, kTT),
                       RecordGet<EDate>(p, CPaiement::kDatePaiement).DateToString(EDate::formatFull) + " " +
-                          Texte(p, CPaiement::kLibelle, CPaiement::kTailleLibelle));
+                          TexteTralonAppUpgrade81(p, CPaiement::kLibelle, CPaiement::kTailleLibelle));
     if (p[CPaiement::kTypePiece] == 0 || (p[CPaiement::kPrefixePiece] == 0 && I(p, CPaiement::kNumeroPiece) == 0))
       Traiter(pos);
   }
@@ -1040,7 +1040,7 @@ void CTralonApp::MiseANiveau81() {
         D(h, dict::HistDev::Taux.offset, taux);
         historique.Insert();
       }
-      fenetre.Montrer(code.c_str(), Texte(r, dict::Devises::Libelle.offset, dict::Devises::Libelle.width));
+      fenetre.Montrer(code.c_str(), TexteTralonAppUpgrade81(r, dict::Devises::Libelle.offset, dict::Devises::Libelle.width));
     }
   }
 
@@ -1053,7 +1053,7 @@ void CTralonApp::MiseANiveau81() {
     fenetre.Etendue(articles.GetNbDatas(false));
     for (long pos = articles.GetFirst(0); pos >= 0; pos = articles.GetNext()) {
       auto* r = static_cast<uint8_t*>(articles.GetBuffer());
-      const Chaine code = Texte(r, dict::Article::CodeArt.offset, dict::Article::CodeArt.width);
+      const Chaine code = TexteTralonAppUpgrade81(r, dict::Article::CodeArt.offset, dict::Article::CodeArt.width);
       if (r[dict::Article::Option1.offset] != r[dict::Article::bActif.offset]) {
         r[dict::Article::Option1.offset] = r[dict::Article::bActif.offset];
         articles.Update(pos);
@@ -1065,7 +1065,7 @@ void CTralonApp::MiseANiveau81() {
           !RecordGet<EDate>(static_cast<const uint8_t*>(textes.GetBuffer()), CDescArt::kDate).IsValid())
         textes.Enregistrer(CDescArt::texteArticle, code, true);
       r = static_cast<uint8_t*>(articles.GetBuffer());
-      fenetre.Montrer(code, Texte(r, dict::Article::Designation.offset, dict::Article::Designation.width));
+      fenetre.Montrer(code, TexteTralonAppUpgrade81(r, dict::Article::Designation.offset, dict::Article::Designation.width));
     }
   }
 
@@ -1080,8 +1080,8 @@ void CTralonApp::MiseANiveau81() {
         r[dict::Famille::Option1.offset] = r[dict::Famille::Statut2.offset];
         familles.Update(pos);
       }
-      fenetre.Montrer(Texte(r, dict::Famille::Code.offset, dict::Famille::Code.width),
-                      Texte(r, dict::Famille::Libelle.offset, dict::Famille::Libelle.width));
+      fenetre.Montrer(TexteTralonAppUpgrade81(r, dict::Famille::Code.offset, dict::Famille::Code.width),
+                      TexteTralonAppUpgrade81(r, dict::Famille::Libelle.offset, dict::Famille::Libelle.width));
     }
   }
 
@@ -1096,8 +1096,8 @@ void CTralonApp::MiseANiveau81() {
         PutCode(r, dict::Client::CodeDevise.offset, dict::Client::CodeDevise.width, c.devSociete);
         clients.Update(pos);
       }
-      fenetre.Montrer(Texte(r, dict::Client::Code.offset, dict::Client::Code.width),
-                      Texte(r, dict::Client::Nom.offset, dict::Client::Nom.width));
+      fenetre.Montrer(TexteTralonAppUpgrade81(r, dict::Client::Code.offset, dict::Client::Code.width),
+                      TexteTralonAppUpgrade81(r, dict::Client::Nom.offset, dict::Client::Nom.width));
     }
   }
 }

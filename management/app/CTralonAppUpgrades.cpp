@@ -86,14 +86,14 @@ Chaine ShellText(unsigned id) {
   return text;
 }
 
-int Decimales() { return EAppServices::CurrentDecimals().amounts; }
+int DecimalesTralonAppUpgrades() { return EAppServices::CurrentDecimals().amounts; }
 
-double Arrondi(double value) {
-  RoundToDecimals(value, Decimales());
+double ArrondiTralonAppUpgrades(double value) {
+  RoundToDecimals(value, DecimalesTralonAppUpgrades());
   return value;
 }
 
-Chaine Texte(const uint8_t* record, int offset, int size) {
+Chaine TexteTralonAppUpgrades(const uint8_t* record, int offset, int size) {
   return Chaine(reinterpret_cast<const char*>(record + offset), size, true);
 }
 
@@ -158,7 +158,7 @@ void CTralonApp::RelierPaiementsEcheances() {
       }
       if (!trouvee) RecordPut<int32_t>(p, CPaiement::kNumLettrage, 0);
     }
-    fenetre.Montrer(Texte(p, CPaiement::kCodeTiers, CPaiement::kTailleCodeTiers), DateTexte(p, CPaiement::kDatePaiement));
+    fenetre.Montrer(TexteTralonAppUpgrades(p, CPaiement::kCodeTiers, CPaiement::kTailleCodeTiers), DateTexte(p, CPaiement::kDatePaiement));
     paiements.Update(pos);
   }
 }
@@ -197,7 +197,7 @@ void CTralonApp::ReconstruireLiensEcheancier() {
         echeances.Update(e);
       }
     }
-    fenetre.Montrer(Texte(p, CPaiement::kCodeTiers, CPaiement::kTailleCodeTiers), DateTexte(p, CPaiement::kDatePaiement));
+    fenetre.Montrer(TexteTralonAppUpgrades(p, CPaiement::kCodeTiers, CPaiement::kTailleCodeTiers), DateTexte(p, CPaiement::kDatePaiement));
     if (trouvee) paiements.Update(pos);
   }
 
@@ -206,7 +206,7 @@ void CTralonApp::ReconstruireLiensEcheancier() {
   fenetre.Etendue(paiements.GetNbDatas(false));
   for (long pos = paiements.GetFirst(0); pos >= 0; pos = paiements.GetNext()) {
     auto* p = static_cast<uint8_t*>(paiements.GetBuffer());
-    fenetre.Montrer(Texte(p, CPaiement::kCodeTiers, CPaiement::kTailleCodeTiers), DateTexte(p, CPaiement::kDatePaiement));
+    fenetre.Montrer(TexteTralonAppUpgrades(p, CPaiement::kCodeTiers, CPaiement::kTailleCodeTiers), DateTexte(p, CPaiement::kDatePaiement));
     const int32_t numero = RecordGet<int32_t>(p, CPaiement::kNumeroPiece);
     if (numero == 0 && p[CPaiement::kPrefixePiece] == 0) continue;
     const uint8_t type = p[CPaiement::kTypePiece] ? p[CPaiement::kTypePiece] : 23;
@@ -289,7 +289,7 @@ void CTralonApp::ReconstruireLiensEcheancier() {
         echeances.Update(e);
       }
     }
-    fenetre.Montrer(Texte(ech, CGEcheance::kCodeTiers, CGEcheance::kTailleCodeTiers),
+    fenetre.Montrer(TexteTralonAppUpgrades(ech, CGEcheance::kCodeTiers, CGEcheance::kTailleCodeTiers),
                     DateTexte(ech, CGEcheance::kDateEcheance));
   }
 }
@@ -305,7 +305,7 @@ void CTralonApp::MiseANiveau1403() {
       paiements.RechercherEcheance(true);
       paiements.Update(pos);
     }
-    fenetre.Montrer(Texte(p, CPaiement::kCodeTiers, CPaiement::kTailleCodeTiers), Chaine());
+    fenetre.Montrer(TexteTralonAppUpgrades(p, CPaiement::kCodeTiers, CPaiement::kTailleCodeTiers), Chaine());
   }
 }
 
@@ -315,7 +315,7 @@ void CTralonApp::CorrectionV9() {
   const uint8_t* societe = Societe();
   UpgradeWindow fenetre("Mise à niveau v9", false);
   fenetre.Etendue(pieces.GetNbDatas(false));
-  const int decimales = Decimales();
+  const int decimales = DecimalesTralonAppUpgrades();
   for (long pos = pieces.GetFirst(0); pos >= 0; pos = pieces.GetNext()) {
     auto* d = static_cast<uint8_t*>(pieces.GetBuffer());
     const double taux = RecordGet<double>(d, CPiece::kTauxDevise);
@@ -339,17 +339,17 @@ void CTralonApp::CorrectionV9() {
           MultiplyRounded(valeur, resultat, taux, decimales);
         return resultat;
       };
-      if (std::fabs(Arrondi(convertir(montant) - montantDevise)) > 0.1) continue;
+      if (std::fabs(ArrondiTralonAppUpgrades(convertir(montant) - montantDevise)) > 0.1) continue;
       correction += montant - montantDevise;
       RecordPut<double>(ech, CGEcheance::kMontant, montantDevise);
       const double regleDevise = RecordGet<double>(ech, CGEcheance::kMontantRegleDevise);
-      if (std::fabs(Arrondi(convertir(RecordGet<double>(ech, CGEcheance::kMontantRegle)) - regleDevise)) <= 0.1)
+      if (std::fabs(ArrondiTralonAppUpgrades(convertir(RecordGet<double>(ech, CGEcheance::kMontantRegle)) - regleDevise)) <= 0.1)
         RecordPut<double>(ech, CGEcheance::kMontantRegle, regleDevise);
       echeances.Update(e);
     }
     d = static_cast<uint8_t*>(pieces.GetBuffer());
     const double ecart = RecordGet<double>(d, CPiece::kAjustement);
-    if (ecart != 0 && std::fabs(Arrondi(correction - ecart)) < 0.2) {
+    if (ecart != 0 && std::fabs(ArrondiTralonAppUpgrades(correction - ecart)) < 0.2) {
       RecordPut<double>(d, CPiece::kAjustement, 0);
       pieces.Update(pos);
     }
@@ -417,12 +417,12 @@ bool CTralonApp::CopierFichiersDevises() {
   const bool copie =
       remplacer(historiqueDossier, historique,
                 [&](const uint8_t* r) {
-                  fenetre.Montrer(Texte(r, dict::HistDev::Devise.offset, dict::HistDev::Devise.width),
+                  fenetre.Montrer(TexteTralonAppUpgrades(r, dict::HistDev::Devise.offset, dict::HistDev::Devise.width),
                                   DateTexte(r, dict::HistDev::Date.offset));
                 }) &&
       remplacer(devisesDossier, devises, [&](const uint8_t* r) {
-        fenetre.Montrer(Texte(r, dict::Devises::Code.offset, dict::Devises::Code.width),
-                        Texte(r, dict::Devises::Libelle.offset, dict::Devises::Libelle.width));
+        fenetre.Montrer(TexteTralonAppUpgrades(r, dict::Devises::Code.offset, dict::Devises::Code.width),
+                        TexteTralonAppUpgrades(r, dict::Devises::Libelle.offset, dict::Devises::Libelle.width));
       });
   if (!copie) {
     historiqueDossier.AbortTransaction();
@@ -498,7 +498,7 @@ void CTralonApp::RecalculStatsArticles() {
       const int premier = kPremier + 8 * k;
       RecordPut<double>(r, premier, RecordGet<double>(r, premier) + RecordGet<double>(r, kSecond + 8 * k));
     }
-    fenetre.Montrer(Texte(r, dict::StatArt::CodeArt.offset, dict::StatArt::CodeArt.width), Chaine());
+    fenetre.Montrer(TexteTralonAppUpgrades(r, dict::StatArt::CodeArt.offset, dict::StatArt::CodeArt.width), Chaine());
     stats.Update(pos);
   }
 }
@@ -730,7 +730,7 @@ void CTralonApp::MiseANiveauComptesClients() {
     for (long pos = familles.GetFirst(0); pos >= 0; pos = familles.GetNext()) {
       auto* r = static_cast<uint8_t*>(familles.GetBuffer());
       if (r[genre] == 0) r[genre] = 2;
-      fenetre.Montrer(Texte(r, code, tailleCode), Texte(r, libelle, tailleLibelle));
+      fenetre.Montrer(TexteTralonAppUpgrades(r, code, tailleCode), TexteTralonAppUpgrades(r, libelle, tailleLibelle));
       familles.Update(pos);
     }
   };
@@ -762,7 +762,7 @@ void CTralonApp::MiseANiveauV14() {
   for (long pos = pieces.GetLast(1); pos >= 0 && valides.size() < nombre && enCours.size() < nombre;
        pos = pieces.GetPrevious()) {
     const auto* r = static_cast<const uint8_t*>(pieces.GetBuffer());
-    const Chaine depot = Texte(r, dict::Piece::CodeDepot.offset, dict::Piece::CodeDepot.width);
+    const Chaine depot = TexteTralonAppUpgrades(r, dict::Piece::CodeDepot.offset, dict::Piece::CodeDepot.width);
     const std::vector<Chaine> concernes = depot.IsEmpty() ? codes : std::vector<Chaine>{depot};
     const EDate date = RecordGet<EDate>(r, CPiece::kDatePiece);
     const bool valide = r[dict::Piece::Cloture.offset] != 0;
@@ -805,7 +805,7 @@ void CTralonApp::MiseANiveauV14() {
   UpgradeWindow fenetre("Mise à niveau v14", false);
   fenetre.Etendue(paiements.GetNbDatas(false));
   for (long pos = paiements.GetFirst(0); pos >= 0; pos = paiements.GetNext()) {
-    fenetre.Montrer(Texte(static_cast<const uint8_t*>(paiements.GetBuffer()), CPaiement::kCodeTiers,
+    fenetre.Montrer(TexteTralonAppUpgrades(static_cast<const uint8_t*>(paiements.GetBuffer()), CPaiement::kCodeTiers,
                           CPaiement::kTailleCodeTiers),
                     Chaine());
     paiements.Update(pos);

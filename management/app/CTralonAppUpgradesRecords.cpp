@@ -42,11 +42,11 @@
 
 namespace {
 
-Chaine Texte(const uint8_t* record, int offset, int size) {
+Chaine TexteTralonAppUpgradesRecords(const uint8_t* record, int offset, int size) {
   return Chaine(reinterpret_cast<const char*>(record + offset), size, true);
 }
 
-Chaine DateTexte(const uint8_t* record, int offset) {
+Chaine DateTexteTralonAppUpgradesRecords(const uint8_t* record, int offset) {
   const EDate date = RecordGet<EDate>(record, offset);
   return date.IsValid() ? date.DateToString(EDate::formatFull) : Chaine();
 }
@@ -99,8 +99,8 @@ void CTralonApp::MiseAJourTickets1404() {
   fenetre.Etendue(pieces.GetNbDatas(true));
   for (long pos = pieces.GetFirst(0); pos >= 0; pos = pieces.GetNext()) {
     uint8_t* r = Buffer(pieces);
-    fenetre.Montrer(Texte(r, CPiece::kCodeTiers, dict::Piece::CodeTiers.width),
-                    Texte(r, dict::Piece::NomTiers.offset, dict::Piece::NomTiers.width));
+    fenetre.Montrer(TexteTralonAppUpgradesRecords(r, CPiece::kCodeTiers, dict::Piece::CodeTiers.width),
+                    TexteTralonAppUpgradesRecords(r, dict::Piece::NomTiers.offset, dict::Piece::NomTiers.width));
     if (r[dict::Piece::SaisieTTC.offset] == 0 || RecordGet<double>(r, CPiece::kResteAPayer) == 0 ||
         RecordGet<uint32_t>(r, dict::Piece::VersionCreation.offset) > kDerniereVersion)
       continue;
@@ -195,11 +195,11 @@ bool CTralonApp::InsererComposants() {
         const std::vector<uint8_t> l(Buffer(*lignes), Buffer(*lignes) + CPiece::kTailleIdentite + 12);
         const double quantite = RecordGet<double>(Buffer(*lignes), CLigne::kQuantite);
         if (Buffer(*lignes)[CLigne::kTypeLigne] != 1 || !article(Buffer(*lignes)) || !compose()) continue;
-        nomenclature.SetRangeCompose(Texte(Buffer(articles), dict::Article::CodeArt.offset, dict::Article::CodeArt.width));
+        nomenclature.SetRangeCompose(TexteTralonAppUpgradesRecords(Buffer(articles), dict::Article::CodeArt.offset, dict::Article::CodeArt.width));
         std::vector<std::pair<Chaine, double>> elements;
         for (long q = nomenclature.GetFirst(0); q >= 0; q = nomenclature.GetNext()) {
           const uint8_t* k = Buffer(nomenclature);
-          elements.emplace_back(Texte(k, CComposant::kCodeComposant, dict::Composant::CodeComposant.width),
+          elements.emplace_back(TexteTralonAppUpgradesRecords(k, CComposant::kCodeComposant, dict::Composant::CodeComposant.width),
                                 RecordGet<double>(k, CComposant::kQuantite));
         }
         int16_t index = 1;
@@ -213,7 +213,7 @@ bool CTralonApp::InsererComposants() {
         }
       }
     }
-    fenetre.Montrer(pieces.GetTitrePiece(false), DateTexte(e, CPiece::kDatePiece));
+    fenetre.Montrer(pieces.GetTitrePiece(false), DateTexteTralonAppUpgradesRecords(e, CPiece::kDatePiece));
   }
   return true;
 }
@@ -227,8 +227,8 @@ void CTralonApp::VerifierDatesLivraison() {
   fenetre.Etendue(lignes.GetNbDatas(false));
   for (long pos = lignes.GetFirst(0); pos >= 0; pos = lignes.GetNext()) {
     const uint8_t* l = Buffer(lignes);
-    fenetre.Montrer(Texte(l, CLigne::kCodeArticle, dict::Ligne::CodeArticle.width),
-                    DateTexte(l, dict::Ligne::DatePiece.offset));
+    fenetre.Montrer(TexteTralonAppUpgradesRecords(l, CLigne::kCodeArticle, dict::Ligne::CodeArticle.width),
+                    DateTexteTralonAppUpgradesRecords(l, dict::Ligne::DatePiece.offset));
     const uint8_t type = l[CLigne::kTypeLigne];
     if (!RecordGet<EDate>(l, CLigne::kDateLivraison).IsValid() && type != 2 && type != 3) {
       lignes.Update(pos);
@@ -248,8 +248,8 @@ void MAJQuantitesArticles(CTralonApp&) {
   fenetre.Etendue(articles.GetNbDatas(false));
   for (long pos = articles.GetFirst(0); pos >= 0; pos = articles.GetNext()) {
     const uint8_t* r = Buffer(articles);
-    fenetre.Montrer(Texte(r, dict::Article::CodeArt.offset, dict::Article::CodeArt.width),
-                    Texte(r, dict::Article::Designation.offset, dict::Article::Designation.width));
+    fenetre.Montrer(TexteTralonAppUpgradesRecords(r, dict::Article::CodeArt.offset, dict::Article::CodeArt.width),
+                    TexteTralonAppUpgradesRecords(r, dict::Article::Designation.offset, dict::Article::Designation.width));
     // The article's update rule recomputes its stock from its depots.
     if (articles.Lock(pos, true) < 0) continue;
     articles.Update(pos);
@@ -270,8 +270,8 @@ void CTralonApp::MiseANiveauV10() {
     fenetre.Etendue(entrees.GetNbDatas(true));
     for (long pos = entrees.GetFirst(1); pos >= 0; pos = entrees.GetNext()) {
       uint8_t* e = Buffer(entrees);
-      fenetre.Montrer(Texte(e, dict::FactPeriode::CodeTiers.offset, dict::FactPeriode::CodeTiers.width),
-                      Texte(e, dict::FactPeriode::TitreCalcPieceModele.offset,
+      fenetre.Montrer(TexteTralonAppUpgradesRecords(e, dict::FactPeriode::CodeTiers.offset, dict::FactPeriode::CodeTiers.width),
+                      TexteTralonAppUpgradesRecords(e, dict::FactPeriode::TitreCalcPieceModele.offset,
                             dict::FactPeriode::TitreCalcPieceModele.width));
       if (clients.GetEqual(0, e + dict::FactPeriode::CodeTiers.offset, dict::Client::Code.width) < 0) continue;
       const uint8_t* c = Buffer(clients);
@@ -303,7 +303,7 @@ void CTralonApp::MiseANiveauV10() {
     for (long pos = table.GetFirst(0); pos >= 0; pos = table.GetNext()) {
       uint8_t* r = Buffer(table);
       std::memset(r + premier + 1, r[premier], 4);
-      fenetre.Montrer(Texte(r, code, tailleCode), Texte(r, libelle, tailleLibelle));
+      fenetre.Montrer(TexteTralonAppUpgradesRecords(r, code, tailleCode), TexteTralonAppUpgradesRecords(r, libelle, tailleLibelle));
       table.Update(pos);
     }
   };
@@ -318,15 +318,15 @@ void CTralonApp::MiseANiveauV10() {
 void CTralonApp::MAJReapproMultiDepot() {
   const uint8_t* societe = EAppServices::CurrentSocieteRecord();
   if (!societe) return;
-  const Chaine depot = Texte(societe, dict::Societe::DepotDefaut.offset, dict::Societe::DepotDefaut.width);
+  const Chaine depot = TexteTralonAppUpgradesRecords(societe, dict::Societe::DepotDefaut.offset, dict::Societe::DepotDefaut.width);
   CArticle articles;
   CArtReappro reappros;
   UpgradeWindow fenetre("Mise à jour réappro multi-dépôt", false);
   fenetre.Etendue(articles.GetNbDatas(false));
   for (long pos = articles.GetFirst(0); pos >= 0; pos = articles.GetNext()) {
     const uint8_t* r = Buffer(articles);
-    const Chaine code = Texte(r, dict::Article::CodeArt.offset, dict::Article::CodeArt.width);
-    fenetre.Montrer(code, Texte(r, dict::Article::Designation.offset, dict::Article::Designation.width));
+    const Chaine code = TexteTralonAppUpgradesRecords(r, dict::Article::CodeArt.offset, dict::Article::CodeArt.width);
+    fenetre.Montrer(code, TexteTralonAppUpgradesRecords(r, dict::Article::Designation.offset, dict::Article::Designation.width));
     const float mini = RecordGet<float>(r, dict::Article::StockMini.offset);
     const float seuil = RecordGet<float>(r, dict::Article::SeuilReappro.offset);
     const float multiple = RecordGet<float>(r, dict::Article::MultipleReappro.offset);
@@ -343,8 +343,8 @@ void CTralonApp::MiseAJourV16() {
   fenetre.Etendue(clients.GetNbDatas(false));
   for (long pos = clients.GetFirst(0); pos >= 0; pos = clients.GetNext()) {
     uint8_t* c = Buffer(clients);
-    fenetre.Montrer(Texte(c, dict::Client::Code.offset, dict::Client::Code.width),
-                    Texte(c, dict::Client::Nom.offset, dict::Client::Nom.width));
+    fenetre.Montrer(TexteTralonAppUpgradesRecords(c, dict::Client::Code.offset, dict::Client::Code.width),
+                    TexteTralonAppUpgradesRecords(c, dict::Client::Nom.offset, dict::Client::Nom.width));
     uint8_t cle[1 + dict::FactPeriode::CodeTiers.width] = {};
     std::memcpy(cle + 1, c + dict::Client::Code.offset, dict::FactPeriode::CodeTiers.width);
     entrees.SetKeyRange(1, cle, sizeof cle, nullptr, 0);
@@ -363,8 +363,8 @@ void CTralonApp::MAJTypesTiersContacts() {
   fenetre.Etendue(contacts.GetNbDatas(true));
   for (long pos = contacts.GetFirst(0); pos >= 0; pos = contacts.GetFirst(0)) {
     uint8_t* r = Buffer(contacts);
-    fenetre.Montrer(Texte(r, CContacts::kCodeTiers, CContacts::kCodeTiersSize),
-                    Texte(r, dict::Contacts::NomContact.offset, dict::Contacts::NomContact.width));
+    fenetre.Montrer(TexteTralonAppUpgradesRecords(r, CContacts::kCodeTiers, CContacts::kCodeTiersSize),
+                    TexteTralonAppUpgradesRecords(r, dict::Contacts::NomContact.offset, dict::Contacts::NomContact.width));
     r[CContacts::kTypeTiers] = 2;
     if (contacts.Update(pos) < 0) break;
   }
@@ -378,8 +378,8 @@ void CTralonApp::MAJCAN1() {
   fenetre.Etendue(clients.GetNbDatas(false));
   for (long pos = clients.GetFirst(0); pos >= 0; pos = clients.GetNext()) {
     const uint8_t* c = Buffer(clients);
-    fenetre.Montrer(Texte(c, dict::Client::Code.offset, dict::Client::Code.width),
-                    Texte(c, dict::Client::Nom.offset, dict::Client::Nom.width));
+    fenetre.Montrer(TexteTralonAppUpgradesRecords(c, dict::Client::Code.offset, dict::Client::Code.width),
+                    TexteTralonAppUpgradesRecords(c, dict::Client::Nom.offset, dict::Client::Nom.width));
     if (clients.Lock(pos, true) < 0) continue;
     clients.MajCAN1(aujourdhui);
     clients.Update(pos);

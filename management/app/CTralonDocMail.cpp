@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include "base/StringText.h"
 #include "base/RegularFile.h"
 #include "business/documents/CReservArt.h"
 #include "data/EAppServices.h"
@@ -17,12 +18,6 @@ enum { kNotSent = 65168, kBadAddress = 65169, kNoRecipient = 65170, kNoCopy = 65
 
 // The largest file attached: a mail server takes no more.
 constexpr size_t kMaxAttachment = 64 * 1024 * 1024;
-
-Chaine Text(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
 
 bool Fail(Chaine* error, const Chaine& text, const Chaine& reason = Chaine()) {
   if (error) {
@@ -56,12 +51,12 @@ bool CTralonDocMail::SendMail(Chaine* error) {
     const Chaine& address = m_MailAddresses[i];
     if (!EMailSender::IsValidAddress(address.GetString())) {
       Chaine text;
-      text.FormatMessage(Text(kBadAddress).GetString(), address);
+      text.FormatMessage(Texte(kBadAddress).GetString(), address);
       return Fail(error, text);
     }
     (i == 0 ? message.to : message.blindCopies).emplace_back(address.GetString());
   }
-  if (message.to.empty()) return Fail(error, Text(kNoRecipient));
+  if (message.to.empty()) return Fail(error, Texte(kNoRecipient));
   message.subject = m_strMailSubject.GetString();
   message.text = m_strMailNote.GetString();
 
@@ -70,22 +65,22 @@ bool CTralonDocMail::SendMail(Chaine* error) {
   if (!m_MailFiles.empty()) {
     for (const Chaine& file : m_MailFiles)
       if (!Attach(ToQString(file), QFileInfo(ToQString(file)).fileName(), message))
-        return Fail(error, Text(kNoCopy), file);
+        return Fail(error, Texte(kNoCopy), file);
   } else if (!m_pathName.IsEmpty()) {
     QString path = ToQString(m_pathName);
     if (m_modified) {
-      if (!copy.open() || !m_saveCopy) return Fail(error, Text(kNoCopy));
+      if (!copy.open() || !m_saveCopy) return Fail(error, Texte(kNoCopy));
       copy.close();
       m_lastCopy = FromQString(copy.fileName());
-      if (!m_saveCopy(m_lastCopy)) return Fail(error, Text(kNoCopy));
+      if (!m_saveCopy(m_lastCopy)) return Fail(error, Texte(kNoCopy));
       path = copy.fileName();
     }
     if (!Attach(path, QFileInfo(ToQString(m_pathName)).fileName(), message))
-      return Fail(error, Text(kNoCopy), m_pathName);
+      return Fail(error, Texte(kNoCopy), m_pathName);
   }
 
   EMailSender sender(CReservArtRappel::ReglagesMail());
-  if (!sender.Send(message)) return Fail(error, Text(kNotSent), Chaine(sender.GetError().c_str()));
+  if (!sender.Send(message)) return Fail(error, Texte(kNotSent), Chaine(sender.GetError().c_str()));
   return true;
 }
 

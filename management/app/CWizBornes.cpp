@@ -12,7 +12,7 @@
 #include "ui/controls/GEditCombo.h"
 
 namespace {
-constexpr unsigned kConfirmer = 5654;  // "Confirmez-vous l'opération ?"
+constexpr unsigned kConfirmerWizBornes = 5654;  // "Confirmez-vous l'opération ?"
 }  // namespace
 
 CWizBornes::CWizBornes(unsigned templateId, unsigned titleId, const Controls& controls, int confirmIcon)
@@ -63,7 +63,7 @@ bool CWizBornes::event(QEvent* event) {
 void CWizBornes::OnSetActive() { SetWizardButtons(CWizPropertySheet::kBack | CWizPropertySheet::kFinish); }
 
 bool CWizBornes::OnWizardFinish() {
-  if (EAppServices::ShowTaskMessage(this, classement::Text(kConfirmer),
+  if (EAppServices::ShowTaskMessage(this, classement::Text(kConfirmerWizBornes),
                                     EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo, Chaine(),
                                     m_confirmIcon, 0) != EAppServices::kIdYes)
     return false;

@@ -28,7 +28,7 @@ namespace {
 enum : unsigned {
   kDatesIncoherentes = 6761,    // the Inactif date on or after the Prospect one
   kAppliquer = 6765,            // "Appliquer"
-  kTitre = 62624,               // the pages' header
+  kTitreWizStatut = 62624,               // the pages' header
   kGroupeOperation = 62610,
   kTous = 62611,
   kClients = 62612,
@@ -37,9 +37,9 @@ enum : unsigned {
   kGroupeModifier = 62615,
   kReelle = 62616,
   kGroupeStatut = 62617,
-  kProspect = 62618,
+  kProspectWizStatut = 62618,
   kTexteProspect = 62619,
-  kInactif = 62620,
+  kInactifWizStatut = 62620,
   kTexteInactif = 62621,
   kDuClient = 62622,
   kAuClient = 62623,
@@ -59,7 +59,7 @@ using classement::Text;
 using classement::ToQDate;
 EDate FromQDate(const QDate& date) { return date.isValid() ? EDate(date.year(), date.month(), date.day()) : EDate(); }
 
-const uint8_t* Societe() { return EAppServices::CurrentSocieteRecord(); }
+const uint8_t* SocieteWizStatut() { return EAppServices::CurrentSocieteRecord(); }
 
 }  // namespace
 
@@ -123,10 +123,10 @@ CWizStatut1::CWizStatut1(CWizStatut& sheet) : CWizPropertyPage(IDD), m_sheet(she
   layout->addWidget(modify);
   auto* status = new QGroupBox(QText(kGroupeStatut));
   auto* statusLayout = new QGridLayout(status);
-  m_prospect = Named(new QCheckBox(QText(kProspect)), IDC_PROSPECT);
+  m_prospect = Named(new QCheckBox(QText(kProspectWizStatut)), IDC_PROSPECT);
   m_textProspect = Named(new QLabel(QText(kTexteProspect)), IDC_TEXTE_PROSPECT);
   m_dateProspect = Named(new QDateEdit, IDC_DATE_PROSPECT);
-  m_inactif = Named(new QCheckBox(QText(kInactif)), IDC_INACTIF);
+  m_inactif = Named(new QCheckBox(QText(kInactifWizStatut)), IDC_INACTIF);
   m_textInactif = Named(new QLabel(QText(kTexteInactif)), IDC_TEXTE_INACTIF);
   m_dateInactif = Named(new QDateEdit, IDC_DATE_INACTIF);
   for (QDateEdit* date : {m_dateProspect, m_dateInactif}) date->setCalendarPopup(true);
@@ -171,7 +171,7 @@ bool CWizStatut1::OnInitDialog() {
     m_reelle->setEnabled(false);
   }
   m_reelle->setChecked(m_sheet.m_reelle);
-  const uint8_t* societe = Societe();
+  const uint8_t* societe = SocieteWizStatut();
   if (!societe || societe[CSociete::kStatutsProspectInactif] == 0) {
     for (QWidget* w : std::initializer_list<QWidget*>{m_prospect, m_inactif, m_textProspect, m_textInactif})
       w->setEnabled(false);
@@ -227,7 +227,7 @@ CWizBornes::Controls ControlesBornes(unsigned templateId) {
 }  // namespace
 
 CWizStatutBornes::CWizStatutBornes(CWizStatut& sheet, unsigned templateId)
-    : CWizBornes(templateId, kTitre, ControlesBornes(templateId), EAppServices::kTaskIconWarning), m_sheet(sheet) {}
+    : CWizBornes(templateId, kTitreWizStatut, ControlesBornes(templateId), EAppServices::kTaskIconWarning), m_sheet(sheet) {}
 
 bool CWizStatutBornes::InitCombos(int& key) {
   switch (GetTemplateId()) {
@@ -292,7 +292,7 @@ void CWizStatut::Classer() {
   if (width > 0) classement::SetCodeRange(clients, key, m_from, m_to, width);
   const EDate prospect = m_regleProspect ? m_dateProspect : EDate();
   const EDate inactif = m_regleInactif ? m_dateInactif : EDate();
-  const uint8_t* societe = Societe();
+  const uint8_t* societe = SocieteWizStatut();
   CStrat strategy;
   const bool advanced = societe && societe[CSociete::kModeStatuts] >= 2;
   if (strategy.IsError() != 0 || (advanced && strategy.LireStrategie() < 0)) return;

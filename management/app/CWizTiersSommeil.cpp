@@ -25,8 +25,8 @@ namespace {
 enum : unsigned {
   kEnCours = 5142,    // "Classification en cours..."
   kTiersOccupe = 63180,
-  kDuCode = 62625,
-  kAuCode = 62626,
+  kDuCodeWizTiersSommeil = 62625,
+  kAuCodeWizTiersSommeil = 62626,
 };
 
 using classement::Named;
@@ -41,7 +41,7 @@ const CWizTiersSommeil::Kind kFournisseurs = {
     dict::Fourn::Etat.offset,
 };
 
-const CWizTiersSommeil::Kind kRepresentants = {
+const CWizTiersSommeil::Kind kRepresentantsWizTiersSommeil = {
     CWizRepresentantSommeil::IDS_CAPTION, 4805, {4804, 0}, {63176, 63177, 0}, {27048, 26554, 0},
     {63178, 63179, 63175}, dict::Representant::kTableId, 0, dict::Representant::Code.width, 0, 0,
     dict::Representant::Nom.offset, dict::Representant::Nom.width, dict::Representant::Etat.offset,
@@ -99,14 +99,14 @@ int CWizTiersSommeilChoix::OnWizardNext() {
 // --- The ranges -----------------------------------------------------------------------
 
 namespace {
-CWizBornes::Controls ControlesBornes(bool families) {
-  return families ? CWizBornes::Controls{28166, 28167, 25233, 26453, kDuCode, kAuCode}
-                  : CWizBornes::Controls{27066, 27068, 25275, 26450, kDuCode, kAuCode};
+CWizBornes::Controls ControlesBornesWizTiersSommeil(bool families) {
+  return families ? CWizBornes::Controls{28166, 28167, 25233, 26453, kDuCodeWizTiersSommeil, kAuCodeWizTiersSommeil}
+                  : CWizBornes::Controls{27066, 27068, 25275, 26450, kDuCodeWizTiersSommeil, kAuCodeWizTiersSommeil};
 }
 }  // namespace
 
 CWizTiersSommeilBornes::CWizTiersSommeilBornes(CWizTiersSommeil& sheet, unsigned templateId, int scope)
-    : CWizBornes(templateId, 0, ControlesBornes(scope == CWizTiersSommeil::scopeFamilles),
+    : CWizBornes(templateId, 0, ControlesBornesWizTiersSommeil(scope == CWizTiersSommeil::scopeFamilles),
                  EAppServices::kTaskIconInformation),
       m_sheet(sheet),
       m_scope(scope) {
@@ -188,7 +188,7 @@ bool CWizFournSommeil::AUnePiece(const char* code, const EDate& depuis) const {
   return CPiece().ExistePieceFournisseur(code, depuis);
 }
 
-CWizRepresentantSommeil::CWizRepresentantSommeil(QWidget* parent) : CWizTiersSommeil(kRepresentants, parent) {
+CWizRepresentantSommeil::CWizRepresentantSommeil(QWidget* parent) : CWizTiersSommeil(kRepresentantsWizTiersSommeil, parent) {
   setObjectName("wizRepresentantSommeil");
 }
 

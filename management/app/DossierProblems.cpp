@@ -29,7 +29,7 @@ enum {
   kFolderReadOnly = 61300,
 };
 
-Chaine Text(unsigned id, const Chaine& path, const Chaine& detail = Chaine()) {
+Chaine TextDossierProblems(unsigned id, const Chaine& path, const Chaine& detail = Chaine()) {
   Chaine text;
   text.LoadString(id);
   text.Replace("%1", path);
@@ -59,40 +59,40 @@ int WriteProblem(const Chaine& folder) {
 Chaine DataFolderProblem(const Chaine& folder) {
   switch (WriteProblem(folder)) {
     case 0: return Chaine();
-    case EACCES: return Text(kDataReadOnly, folder);
-    default: return Text(kDataMissing, folder);
+    case EACCES: return TextDossierProblems(kDataReadOnly, folder);
+    default: return TextDossierProblems(kDataMissing, folder);
   }
 }
 
 Chaine FolderWriteProblem(const Chaine& folder) {
   switch (WriteProblem(folder)) {
     case 0: return Chaine();
-    case EACCES: return Text(kFolderReadOnly, folder);
-    default: return Text(kFolderMissing, folder);
+    case EACCES: return TextDossierProblems(kFolderReadOnly, folder);
+    default: return TextDossierProblems(kFolderMissing, folder);
   }
 }
 
 Chaine DossierProblem(const Chaine& path) {
   switch (const int error = EIniFile(path).GetReadError()) {
     case 0: break;
-    case ENOENT: return Text(kFileMissing, path);
+    case ENOENT: return TextDossierProblems(kFileMissing, path);
     case EISDIR:
-    case ENODEV: return Text(kNotAFile, path);
+    case ENODEV: return TextDossierProblems(kNotAFile, path);
     case EACCES:
-    case EPERM: return Text(kFileDenied, path);
-    default: return Text(kFileUnreadable, path, SystemText(error));
+    case EPERM: return TextDossierProblems(kFileDenied, path);
+    default: return TextDossierProblems(kFileUnreadable, path, SystemText(error));
   }
   CFolder folder;
   Chaine data;
-  if (!folder.IsValidFolder(path, 0xFFFF)) return Text(kNotADossier, path);
+  if (!folder.IsValidFolder(path, 0xFFFF)) return TextDossierProblems(kNotADossier, path);
   // Without a folder named in the parameter file, the data folder is the
   // one a new dossier gets.
   if (!folder.GetFiscalYearFolder(data, 0))
-    return Text(kDataMissing, CombinePath(folder.GetFolderPath(), CTralonApp::GetDefaultFolderName()));
+    return TextDossierProblems(kDataMissing, CombinePath(folder.GetFolderPath(), CTralonApp::GetDefaultFolderName()));
   if (Chaine problem = DataFolderProblem(data); !problem.IsEmpty()) return problem;
   const Chaine dictionary = CombinePath(data, ESchema::kDictionaryFile);
-  if (!dictionary.FileExists()) return Text(kDicoMissing, dictionary);
+  if (!dictionary.FileExists()) return TextDossierProblems(kDicoMissing, dictionary);
   DDicoHandler dico;
-  if (!dico.Load(dictionary)) return Text(kDicoDamaged, dictionary, dico.GetLoadError());
+  if (!dico.Load(dictionary)) return TextDossierProblems(kDicoDamaged, dictionary, dico.GetLoadError());
   return Chaine();
 }

@@ -15,14 +15,8 @@
 
 namespace {
 
-enum { kBienvenue = 65173, kDossiers = 65174, kOuvrir = 65175, kParcourir = 65176, kNouveau = 65177,
+enum { kBienvenue = 65173, kDossiers = 65174, kOuvrir = 65175, kParcourir = 65176, kNouveauWelcomeScreen = 65177,
        kRestaurer = 65178 };
-
-QString Text(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return ToQString(text);
-}
 
 bool IsDossierFile(const std::filesystem::directory_entry& entry) {
   std::error_code error;
@@ -39,22 +33,22 @@ WelcomeScreen::WelcomeScreen(std::function<void(const Chaine& path)> open, std::
     : QWidget(parent), m_open(std::move(open)) {
   setObjectName(u"welcome"_qs);
   auto* layout = new QVBoxLayout(this);
-  auto* title = new QLabel(Text(kBienvenue));
+  auto* title = new QLabel(QTexte(kBienvenue));
   QFont font = title->font();
   font.setPointSize(font.pointSize() * 2);
   title->setFont(font);
   layout->addWidget(title);
-  layout->addWidget(new QLabel(Text(kDossiers)));
+  layout->addWidget(new QLabel(QTexte(kDossiers)));
   m_list = new QListWidget;
   m_list->setObjectName(u"dossiers"_qs);
   layout->addWidget(m_list, 1);
   auto* buttons = new QHBoxLayout;
-  m_openButton = new QPushButton(Text(kOuvrir));
+  m_openButton = new QPushButton(QTexte(kOuvrir));
   m_openButton->setObjectName(u"open"_qs);
   buttons->addWidget(m_openButton);
   buttons->addStretch();
-  for (auto [id, caption] : {std::pair{kCommandBrowse, kParcourir}, {kCommandNew, kNouveau}, {kCommandRestore, kRestaurer}}) {
-    auto* button = new QPushButton(Text(caption));
+  for (auto [id, caption] : {std::pair{kCommandBrowse, kParcourir}, {kCommandNew, kNouveauWelcomeScreen}, {kCommandRestore, kRestaurer}}) {
+    auto* button = new QPushButton(QTexte(caption));
     button->setObjectName(QString(u"ctl%1"_qs).arg(id));
     connect(button, &QPushButton::clicked, this, [command, id = id] {
       if (command) command(id);

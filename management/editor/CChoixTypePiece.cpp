@@ -14,12 +14,6 @@ namespace {
 
 constexpr unsigned kNouvellePieceVente = 6810, kChoisissezType = 6811, kNouvellePieceAchat = 6812;
 
-QString Texte(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return ToQString(text);
-}
-
 }  // namespace
 
 CChoixTypePieceDlg::CChoixTypePieceDlg(QWidget* parent, unsigned instruction, std::initializer_list<int> ids,
@@ -27,12 +21,12 @@ CChoixTypePieceDlg::CChoixTypePieceDlg(QWidget* parent, unsigned instruction, st
     : QDialog(parent) {
   setWindowTitle(ToQString(CPieceEditorApp::Get().m_titre));
   auto* layout = new QVBoxLayout(this);
-  auto* titre = new QLabel(Texte(instruction), this);
+  auto* titre = new QLabel(QTexte(instruction), this);
   QFont font = titre->font();
   font.setBold(true);
   titre->setFont(font);
   layout->addWidget(titre);
-  layout->addWidget(new QLabel(Texte(kChoisissezType), this));
+  layout->addWidget(new QLabel(QTexte(kChoisissezType), this));
   for (int id : ids) {
     auto* button = new QCommandLinkButton(ToQString(TypePiece::GetNom(static_cast<uint8_t>(id - decalage))), this);
     button->setObjectName(QStringLiteral("ctl%1").arg(id));

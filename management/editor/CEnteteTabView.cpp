@@ -62,7 +62,7 @@ constexpr unsigned kRegimes[] = {5192, 4808, 5193, 5194, 7445, 7443, 7444};
 
 const uint8_t* SocieteRecord() { return EAppServices::CurrentSocieteRecord(); }
 
-bool Reglage(int offset) {
+bool ReglageEnteteTabView(int offset) {
   const uint8_t* societe = SocieteRecord();
   return societe && societe[offset] != 0;
 }
@@ -395,12 +395,12 @@ void CEnteteTabView::Initialiser() {
 }
 
 bool CEnteteTabView::IsNumeroManuel() const {
-  return Reglage(IsAchat() ? dict::Societe::FacturesEtReceptionBons.offset
+  return ReglageEnteteTabView(IsAchat() ? dict::Societe::FacturesEtReceptionBons.offset
                            : dict::Societe::LivraisonBonsEtCommandes.offset);
 }
 
 bool CEnteteTabView::IsRechercheParNom() const {
-  return Reglage(IsAchat() ? dict::Societe::SocialeRaisonParTiers2.offset : dict::Societe::SocialeRaisonParTiers.offset);
+  return ReglageEnteteTabView(IsAchat() ? dict::Societe::SocialeRaisonParTiers2.offset : dict::Societe::SocialeRaisonParTiers.offset);
 }
 
 void CEnteteTabView::InitValidable() {
@@ -666,12 +666,12 @@ void CEnteteTabView::OnValidable(int focus) {
   ActiverControles(focus,
                    {IDC_TTC, IDC_CHOIX_ADRESSE_FACT, IDC_CHOIX_ADRESSE_LIV, IDC_AUTOLIQUIDATION, IDC_MENTION,
                     IDC_LIEN_ADRESSE_FACT, IDC_LIEN_ADRESSE_LIV},
-                   Reglage(dict::Societe::CodesClientAuto.offset));
+                   ReglageEnteteTabView(dict::Societe::CodesClientAuto.offset));
   if (Entete()[CPiece::kTypePiece] == TypePiece::kFacture) {
     // The dates of a stored invoice stay as they were unless the company
     // lets them change.
     const bool dates =
-        !doc->IsStored() || (doc->IsValidable() && Reglage(dict::Societe::DateFactureModifiable.offset));
+        !doc->IsStored() || (doc->IsValidable() && ReglageEnteteTabView(dict::Societe::DateFactureModifiable.offset));
     m_date->setEnabled(dates);
     m_dateLivraison->setEnabled(dates);
   }

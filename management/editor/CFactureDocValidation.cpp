@@ -53,7 +53,7 @@ constexpr unsigned kEnregistrerModifications = 4649, kEnregistrerPiece = 5684, k
 // "The document was not saved": its header could not be written.
 constexpr unsigned kNonEnregistree = 64993, kRaisonEntete = 64997;
 constexpr unsigned kFicheClient = 4646, kFicheFournisseur = 4645, kFicheArticle = 4647, kFicheFamille = 4648;
-constexpr unsigned kInventaireFacture = 6099, kInventaireFactureFournisseur = 6100, kInventaireAutre = 6101;
+constexpr unsigned kInventaireFactureFactureDocValidation = 6099, kInventaireFactureFournisseurFactureDocValidation = 6100, kInventaireAutre = 6101;
 
 // Company record: documents numbered when they are created.
 constexpr int kNumeroVentesCreation = dict::Societe::LivraisonBonsEtCommandes.offset;
@@ -77,7 +77,6 @@ constexpr FicheLue kFiches[] = {
     {dict::FamCli::kTableId, kFicheFamille, 1, false, dict::FamCli::Libelle.offset},
     {dict::FamilleFourn::kTableId, kFicheFamille, 2, false, dict::FamilleFourn::Libelle.offset},
 };
-
 
 // The main window stays disabled while the save runs; the closing and
 // re-entry flags are cleared on every way out.
@@ -261,8 +260,8 @@ bool CFactureDoc::SaveModified() {
     const Chaine depot = facture::Texte(c, CPiece::kCodeDepot, CPiece::kTailleCodeDepot);
     if (!CDepot::CheckDatePiece(parent, depot, date, true) && !commande)
       facture::Message(parent,
-                       type == TypePiece::kFacture               ? kInventaireFacture
-                       : type == TypePiece::kFactureFournisseur ? kInventaireFactureFournisseur
+                       type == TypePiece::kFacture               ? kInventaireFactureFactureDocValidation
+                       : type == TypePiece::kFactureFournisseur ? kInventaireFactureFournisseurFactureDocValidation
                                                                  : kInventaireAutre,
                        EAppServices::kTaskButtonOk, EAppServices::kTaskIconWarning);
   }

@@ -52,9 +52,9 @@
 namespace {
 
 // Messages of the checks before a line is written.
-constexpr unsigned kNonFacturableVente = 5696, kEnSommeil = 5475, kNonFacturableAchat = 4582, kForfaitAchat = 6145,
+constexpr unsigned kNonFacturableVente = 5696, kEnSommeil = 5475, kNonFacturableAchatFactureMsg = 4582, kForfaitAchat = 6145,
                    kVentePerte = 6328, kRupture = 5910, kRuptureDepot = 6860, kSupprimerLigne = 7194,
-                   kStockAlerte = 7456, kStockAlerteDepot = 7457, kRemplacer = 6129, kConfirmez = 6823,
+                   kStockAlerte = 7456, kStockAlerteDepot = 7457, kRemplacerFactureMsg = 6129, kConfirmez = 6823,
                    kComposition = 4658;
 // Messages of the lines page: the linked articles of a line, the
 // sub-totals to recompute once a write or a delete is over.
@@ -62,7 +62,7 @@ constexpr int kArticlesLies = 1145, kSousTotaux = CFactureMsg::WM_SOUS_TOTAUX;
 // The longest code of a generic article.
 constexpr int kLgCodeGenerique = 7;
 
-bool Reglage(int offset) {
+bool ReglageFactureMsg(int offset) {
   const CSociete* societe = facture::Societe();
   return societe && static_cast<const uint8_t*>(societe->GetBuffer())[offset] != 0;
 }
@@ -280,7 +280,7 @@ void CFactureMsg::OnModifyControl(uint32_t column, long) {
     if (LireArticle()) m_lignes->AppliquerTarif(static_cast<const uint8_t*>(m_articles.GetBuffer()), e);
   };
   const bool achat = !IsVente();
-  const bool fraisApproche = Reglage(dict::Societe::PxCout.offset);
+  const bool fraisApproche = ReglageFactureMsg(dict::Societe::PxCout.offset);
   // The steps of a column, each going on with the one it names.
   switch (column) {
     case colValeurA:
@@ -934,20 +934,20 @@ bool CFactureMsg::ControlerArticle(bool& descendre) {
     if (statut == CArticle::statutSommeil && RecordGet<double>(l, CLigne::kQuantite) > 0)
       return refuser(kEnSommeil, colQuantite);
   } else {
-    if (statut == CArticle::statutNonFacturable) return refuser(kNonFacturableAchat, colArticle);
+    if (statut == CArticle::statutNonFacturable) return refuser(kNonFacturableAchatFactureMsg, colArticle);
     if (a[CArticle::kTypeArt] == CArticle::typeForfait) return refuser(kForfaitAchat, colArticle);
   }
-  if (IsVente() && (Reglage(dict::Societe::WarnNegativeStockMakes.offset) ||
-                    Reglage(dict::Societe::WarnAtteintStockAlerte.offset))) {
+  if (IsVente() && (ReglageFactureMsg(dict::Societe::WarnNegativeStockMakes.offset) ||
+                    ReglageFactureMsg(dict::Societe::WarnAtteintStockAlerte.offset))) {
     if (!ControlerStock(descendre)) return false;
     a = static_cast<const uint8_t*>(m_articles.GetBuffer());
   } else if (IsVente() && a[CArticle::kTypeArt] == CArticle::typeCompose &&
-             Reglage(dict::Societe::OptionMAJArtCompose.offset) && !ControlerComposition()) {
+             ReglageFactureMsg(dict::Societe::OptionMAJArtCompose.offset) && !ControlerComposition()) {
     facture::Message(parent, kComposition, EAppServices::kTaskButtonOk, EAppServices::kTaskIconError);
     return false;
   }
   const double revient = RecordGet<double>(a, CArticle::kPxRevient);
-  if (IsVente() && Reglage(dict::Societe::WarnCoutVente.offset) && revient != 0) {
+  if (IsVente() && ReglageFactureMsg(dict::Societe::WarnCoutVente.offset) && revient != 0) {
     const int decimales = totaux::DecimalesPrix();
     double cout = revient;
     const double taux = RecordGet<double>(Entete(), CPiece::kTauxDevise);
@@ -981,7 +981,7 @@ bool CFactureMsg::Question(QWidget* parent, const Chaine& texte) {
 
 bool CFactureMsg::MessageStock(QWidget* parent, const Chaine& code, double disponible, double alerte,
                                const Chaine& depot) {
-  const bool rupture = Reglage(dict::Societe::WarnNegativeStockMakes.offset);
+  const bool rupture = ReglageFactureMsg(dict::Societe::WarnNegativeStockMakes.offset);
   // The depot's own message when the line's depot is one of the cache.
   Chaine libelle;
   bool parDepot = false;
@@ -996,7 +996,7 @@ bool CFactureMsg::MessageStock(QWidget* parent, const Chaine& code, double dispo
   if (rupture && disponible < 0) {
     if (parDepot) texte.FormatId(kRuptureDepot, code, depot, libelle);
     else texte.FormatId(kRupture, code);
-    if (Reglage(dict::Societe::NegativeStockMakesVente.offset)) {
+    if (ReglageFactureMsg(dict::Societe::NegativeStockMakesVente.offset)) {
       Chaine suite;
       suite.LoadString(kSupprimerLigne);
       texte += suite;
@@ -1006,7 +1006,7 @@ bool CFactureMsg::MessageStock(QWidget* parent, const Chaine& code, double dispo
     }
     return Question(parent, texte);
   }
-  if (Reglage(dict::Societe::WarnAtteintStockAlerte.offset) && alerte >= disponible) {
+  if (ReglageFactureMsg(dict::Societe::WarnAtteintStockAlerte.offset) && alerte >= disponible) {
     if (parDepot) texte.FormatId(kStockAlerteDepot, code, depot, libelle);
     else texte.FormatId(kStockAlerte, code);
     EAppServices::ShowTaskMessage(parent, texte, EAppServices::kTaskButtonOk, Chaine(),
@@ -1041,7 +1041,7 @@ bool CFactureMsg::ControlerStock(bool& descendre) {
   if (m_articles.IsHorsStock(true)) return true;
   double disponible = Disponible(m_articles, depot) - quantite;
   const double alerte = RecordGet<float>(a, CArticle::kStockMaxi);
-  const bool rupture = Reglage(dict::Societe::WarnNegativeStockMakes.offset);
+  const bool rupture = ReglageFactureMsg(dict::Societe::WarnNegativeStockMakes.offset);
   bool depotChoisi = false;
   if (rupture && disponible < 0 && CDepot::IsMultiDepots() && !m_depotDialogue && m_vue) {
     // The stock of every depot: the line spread over them, or a transfer
@@ -1051,7 +1051,7 @@ bool CFactureMsg::ControlerStock(bool& descendre) {
     const bool ok = choix.exec() == QDialog::Accepted;
     m_lignes->RestoreBuffer();
     l = Ligne();
-    if (ok && !Reglage(dict::Societe::OptionStockDepot.offset)) {
+    if (ok && !ReglageFactureMsg(dict::Societe::OptionStockDepot.offset)) {
       PostWindowMessage(m_vue, WM_LIGNES_DEPOTS, 0,
                         reinterpret_cast<intptr_t>(new std::vector<std::vector<uint8_t>>(choix.GetEtat().GetLignesResultat())));
       return false;
@@ -1071,7 +1071,7 @@ bool CFactureMsg::ControlerStock(bool& descendre) {
     remplacement.CopyToBuffer(cle, sizeof cle, 0);
     if (autre.GetEqual(0, cle, sizeof cle) >= 0 && Disponible(autre, depot) >= quantite) {
       Chaine texte;
-      texte.FormatId(kRemplacer, code, remplacement);
+      texte.FormatId(kRemplacerFactureMsg, code, remplacement);
       if (EAppServices::ShowTaskMessage(m_document->GetParentWindow(), texte,
                                         EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo, Chaine(),
                                         EAppServices::kTaskIconInformation,

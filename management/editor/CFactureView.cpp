@@ -46,7 +46,7 @@
 
 namespace {
 
-constexpr unsigned kSousTotal = 4659, kDroitRefuse = 5805;
+constexpr unsigned kSousTotal = 4659, kDroitRefuseFactureView = 5805;
 constexpr int kDroitFicheArticle = 50;
 // The quantity of a package is compared with this tolerance.
 constexpr double kTolerance = 0.005;
@@ -731,7 +731,7 @@ bool CFactureView::OnCommande(int commande) {
     case CFactureDoc::ID_AFFAIRE: return AffecterAffaire();
     case 5619:
       if (!EWistral::HasRight(kDroitFicheArticle)) {
-        facture::Message(this, kDroitRefuse, EAppServices::kTaskButtonOk, EAppServices::kTaskIconError);
+        facture::Message(this, kDroitRefuseFactureView, EAppServices::kTaskButtonOk, EAppServices::kTaskIconError);
         return false;
       }
       return document.OnCommande(commande, this);

@@ -10,20 +10,10 @@
 #include "framework/qt/QtText.h"
 #include "management/editor/CPieceEditorApp.h"
 
-namespace {
-
-QString Texte(unsigned id) {
-  Chaine texte;
-  texte.LoadString(id);
-  return ToQString(texte);
-}
-
-}  // namespace
-
 CGenererFA::CGenererFA(QWidget* parent) : GDialog(IDD, parent) {
-  setWindowTitle(Texte(IDD));
+  setWindowTitle(QTexte(IDD));
   auto* layout = new QVBoxLayout(this);
-  auto* question = new QLabel(Texte(IDC_QUESTION), this);
+  auto* question = new QLabel(QTexte(IDC_QUESTION), this);
   question->setObjectName(QStringLiteral("ctl%1").arg(IDC_QUESTION));
   question->setWordWrap(true);
   layout->addWidget(question);

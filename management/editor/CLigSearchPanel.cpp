@@ -26,7 +26,7 @@
 
 namespace {
 
-using M = CBrowseGridLignesMethod;
+using MLigSearchPanel = CBrowseGridLignesMethod;
 
 constexpr const char* kCleFiltres = "FiltresLignes";
 constexpr const char* kValeurFiltre = "Filtre";
@@ -64,7 +64,7 @@ void CLigSearchPanel::CreateGroups() {
   m_tri->SetExcludedKeys({kCleExclue1, kCleExclue2});
   // The type leads every order already: alone it would offer key 0, the
   // order of the document numbers, which has its group.
-  m_tri->SetExcludedVariables({M::kChampType, M::kChampDate, M::kChampArticle, M::kChampNumero, M::kChampPrefixe});
+  m_tri->SetExcludedVariables({MLigSearchPanel::kChampType, MLigSearchPanel::kChampDate, MLigSearchPanel::kChampArticle, MLigSearchPanel::kChampNumero, MLigSearchPanel::kChampPrefixe});
   AddControlItem(kGroupeAutre, m_tri);
   m_recherche = new EEditVariable(IDC_RECHERCHE, this);
   m_recherche->hide();
@@ -95,13 +95,13 @@ void CLigSearchPanel::CreateGroups() {
 }
 
 EIxIndex* CLigSearchPanel::BuildSearchIndex() {
-  auto index = std::make_unique<EIxIndex>(-1, std::vector<uint32_t>{M::kChampType});
+  auto index = std::make_unique<EIxIndex>(-1, std::vector<uint32_t>{MLigSearchPanel::kChampType});
   switch (GetExpandedGroup()) {
-    case kGroupeDate: index->AddField(M::kChampDate); break;
-    case kGroupeArticle: index->AddField(M::kChampArticle); break;
+    case kGroupeDate: index->AddField(MLigSearchPanel::kChampDate); break;
+    case kGroupeArticle: index->AddField(MLigSearchPanel::kChampArticle); break;
     case kGroupeNumero:
-      index->AddField(M::kChampPrefixe);
-      index->AddField(M::kChampNumero);
+      index->AddField(MLigSearchPanel::kChampPrefixe);
+      index->AddField(MLigSearchPanel::kChampNumero);
       break;
     case kGroupeAutre:
       if (m_tri)
@@ -115,10 +115,10 @@ EIxIndex* CLigSearchPanel::BuildSearchIndex() {
 
 void CLigSearchPanel::ExpandGroupForField(uint32_t fieldId) {
   switch (fieldId) {
-    case M::kChampPrefixe:
-    case M::kChampNumero: ExpandOnlyGroup(kGroupeNumero); break;
-    case M::kChampArticle: ExpandOnlyGroup(kGroupeArticle); break;
-    case M::kChampDate: ExpandOnlyGroup(kGroupeDate); break;
+    case MLigSearchPanel::kChampPrefixe:
+    case MLigSearchPanel::kChampNumero: ExpandOnlyGroup(kGroupeNumero); break;
+    case MLigSearchPanel::kChampArticle: ExpandOnlyGroup(kGroupeArticle); break;
+    case MLigSearchPanel::kChampDate: ExpandOnlyGroup(kGroupeDate); break;
     default: ExpandOtherSearchGroup(); break;
   }
 }

@@ -29,10 +29,10 @@ namespace {
 
 namespace P = dict::Piece;
 
-constexpr unsigned kPersonnalisee = 4640, kDroitRefuse = 5805;
+constexpr unsigned kPersonnalisee = 4640, kDroitRefuseMarquageCommandesDlg = 5805;
 constexpr const char* kPrefixeGrilles = "Grilles/";
 
-uint8_t* Rec(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
+uint8_t* RecMarquageCommandesDlg(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
 
 bool Marquee(const uint8_t* r) { return r[P::Pointe.offset] || r[P::Partiel.offset]; }
 
@@ -159,7 +159,7 @@ bool CMarquageCommandesDlg::OnInitDialog() {
     m_debut = m_fin = EDate();
     for (const PieceIdentite& identite : *m_preselection) {
       if (m_lecture.GetPiece(identite.type, identite.prefixe, identite.numero) < 0) continue;
-      const EDate date = RecordGet<EDate>(Rec(m_lecture), CPiece::kDatePiece);
+      const EDate date = RecordGet<EDate>(RecMarquageCommandesDlg(m_lecture), CPiece::kDatePiece);
       if (!m_debut.IsValid() || date < m_debut) m_debut = date;
       if (!m_fin.IsValid() || m_fin < date) m_fin = date;
     }
@@ -201,7 +201,7 @@ void CMarquageCommandesDlg::AppliquerFiltre() {
 
 bool CMarquageCommandesDlg::FiltrerCommande(CPieceMarquee& commandes) {
   if (!m_preselection) return true;
-  const int32_t numero = RecordGet<int32_t>(Rec(commandes), CPiece::kNumeroPiece);
+  const int32_t numero = RecordGet<int32_t>(RecMarquageCommandesDlg(commandes), CPiece::kNumeroPiece);
   return std::any_of(m_preselection->begin(), m_preselection->end(),
                      [numero](const PieceIdentite& p) { return p.numero == numero; });
 }
@@ -222,7 +222,7 @@ void CMarquageCommandesDlg::Recharger() {
   if (m_ferme) return;
   m_marquees = 0;
   for (long p = m_commandes->GetFirst(); p >= 0; p = m_commandes->GetNext())
-    if (Marquee(Rec(*m_commandes))) ++m_marquees;
+    if (Marquee(RecMarquageCommandesDlg(*m_commandes))) ++m_marquees;
   m_grille->Reset();
   ActiverBoutons();
 }
@@ -243,7 +243,7 @@ bool CMarquageCommandesDlg::ALignesACarrier() {
   m_lecture.SetKeyRangeLignes();
   CLigne& lignes = *m_lecture.GetLignes();
   for (long p = lignes.GetFirst(CLigne::kCleLigne); p >= 0; p = lignes.GetNext())
-    if (RecordGet<double>(Rec(lignes), CLigne::kQteSoldee) != 0) return true;
+    if (RecordGet<double>(RecMarquageCommandesDlg(lignes), CLigne::kQteSoldee) != 0) return true;
   return false;
 }
 
@@ -351,7 +351,7 @@ void CMarquageCommandesDlg::Partielle(long position) {
 
 bool CMarquageCommandesDlg::VerifierDroit(int droit) {
   if (EWistral::HasRight(droit)) return true;
-  EAppServices::ShowTaskMessage(this, Texte(kDroitRefuse), EAppServices::kTaskButtonOk, Chaine(),
+  EAppServices::ShowTaskMessage(this, Texte(kDroitRefuseMarquageCommandesDlg), EAppServices::kTaskButtonOk, Chaine(),
                                 EAppServices::kTaskIconError, 0);
   return false;
 }
@@ -442,16 +442,16 @@ void CMarquageCommandesDlg::EffacerMarques() {
       CLigneComp& composants = *m_marquage.GetLignesComp();
       std::vector<long> aCarrier;
       for (long p = lignes.GetFirst(CLigne::kCleLigne); p >= 0; p = lignes.GetNext())
-        if (RecordGet<double>(Rec(lignes), CLigne::kQteSoldee) != 0) aCarrier.push_back(p);
+        if (RecordGet<double>(RecMarquageCommandesDlg(lignes), CLigne::kQteSoldee) != 0) aCarrier.push_back(p);
       for (const long p : aCarrier) {
         if (!ok || lignes.RePos(p) < 0) continue;
-        RecordPut<double>(Rec(lignes), CLigne::kQteSoldee, 0);
+        RecordPut<double>(RecMarquageCommandesDlg(lignes), CLigne::kQteSoldee, 0);
         ok = lignes.Update(p) >= 0;
         std::vector<long> comps;
-        for (long c = composants.GetFirstComposant(Rec(lignes)); c >= 0; c = composants.GetNext()) comps.push_back(c);
+        for (long c = composants.GetFirstComposant(RecMarquageCommandesDlg(lignes)); c >= 0; c = composants.GetNext()) comps.push_back(c);
         for (const long c : comps) {
           if (!ok || composants.RePos(c) < 0) continue;
-          RecordPut<double>(Rec(composants), CLigneComp::kQteSoldee, 0);
+          RecordPut<double>(RecMarquageCommandesDlg(composants), CLigneComp::kQteSoldee, 0);
           ok = composants.Update(c) >= 0;
         }
       }

@@ -36,6 +36,9 @@
 
 namespace {
 
+// The string texts, beside the record texts of the library's other files.
+using ::Texte;
+
 enum {
   IDS_AUCUNE_A_VALIDER = 6768, IDS_VALIDER = 6762, IDS_DEJA_TRAITEES = 6058, IDS_DEVIS_REFUSES = 7006,
   IDS_PLUSIEURS = 5796, IDS_CLOTURE_UNE = 5798, IDS_CLOTURE_PLUSIEURS = 5799, IDS_TRAITEMENT = 6006,

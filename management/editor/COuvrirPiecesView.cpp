@@ -62,7 +62,7 @@ const std::vector<uint32_t> kChampsExclusAcompte{
     17539, 17540, 17490, 17480, 17473, 17474, 17484, 17454, 17466, 17455, 17513, 17509, 17481, 17508, 17504,
     17505, 17441, 17438, 17472, 17488, 17489, 17501, 17670, 17672, 19877, 22654, 17562, 17563};
 
-using M = CBrowseGridPiecesMethod;
+using MOuvrirPiecesView = CBrowseGridPiecesMethod;
 
 }  // namespace
 
@@ -119,8 +119,8 @@ COuvrirPiecesView::~COuvrirPiecesView() {
 }
 
 std::vector<uint32_t> COuvrirPiecesView::ColonnesParDefaut(uint8_t type) {
-  std::vector<uint32_t> columns{M::kChampPrefixe, M::kChampNumero, M::kChampDate, M::kChampCodeTiers,
-                                M::kChampNomTiers, 17419};
+  std::vector<uint32_t> columns{MOuvrirPiecesView::kChampPrefixe, MOuvrirPiecesView::kChampNumero, MOuvrirPiecesView::kChampDate, MOuvrirPiecesView::kChampCodeTiers,
+                                MOuvrirPiecesView::kChampNomTiers, 17419};
   if (type != TypePiece::kFactureAcompte) columns.insert(columns.end(), {17455, 19877});
   return columns;
 }

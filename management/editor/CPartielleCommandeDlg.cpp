@@ -20,11 +20,11 @@
 
 namespace {
 
-namespace L = dict::Ligne;
+namespace LPartielleCommandeDlg = dict::Ligne;
 
-constexpr const char* kPrefixeGrilles = "Grilles/";
+constexpr const char* kPrefixeGrillesPartielleCommandeDlg = "Grilles/";
 
-uint8_t* Rec(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
+uint8_t* RecPartielleCommandeDlg(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
 double D(const uint8_t* r, int offset) { return RecordGet<double>(r, offset); }
 
 }  // namespace
@@ -37,7 +37,7 @@ bool CLigneCommandePartielle::IsInFilter() {
 
 int EPartielleCommandeGridMsg::IsEditCol(uint32_t column) {
   const auto* l = static_cast<const uint8_t*>(m_grid->GetBuffer());
-  return column == L::QteSoldee.id && l[CLigne::kTypeLigne] == CLigne::kLigneArticle &&
+  return column == LPartielleCommandeDlg::QteSoldee.id && l[CLigne::kTypeLigne] == CLigne::kLigneArticle &&
          D(l, CLigne::kQteLivree) != D(l, CLigne::kQuantite);
 }
 
@@ -51,7 +51,7 @@ int EPartielleCommandeGridMsg::BeforeWriteLine() {
 void EPartielleCommandeGridMsg::AfterWriteLine() { m_dialogue.LigneEcrite(m_ancienne); }
 
 void EPartielleCommandeGridMsg::OnSetFocuscontrol(QWidget*) {
-  if (m_grid && m_grid->GetFocusCol() != L::QteSoldee.id) m_grid->SetFocusCol(L::QteSoldee.id);
+  if (m_grid && m_grid->GetFocusCol() != LPartielleCommandeDlg::QteSoldee.id) m_grid->SetFocusCol(LPartielleCommandeDlg::QteSoldee.id);
 }
 
 void EPartielleCommandeGridMsg::OnModifyControl(uint32_t, long) {
@@ -121,9 +121,9 @@ CPartielleCommandeDlg::~CPartielleCommandeDlg() = default;
 bool CPartielleCommandeDlg::OnInitDialog() {
   GDialog::OnInitDialog();
   m_grille->Init(m_fenetre, &m_msg, &m_lignes);
-  facture::ColonnesGardees(m_layout, *m_grille, m_lignes, Chaine(kPrefixeGrilles) + m_titre,
-                    {L::CodeArticle.id, L::Designation.id, L::Quantite.id, L::QteLivree.id, L::QteSoldee.id,
-                     L::QteRestante.id});
+  facture::ColonnesGardees(m_layout, *m_grille, m_lignes, Chaine(kPrefixeGrillesPartielleCommandeDlg) + m_titre,
+                    {LPartielleCommandeDlg::CodeArticle.id, LPartielleCommandeDlg::Designation.id, LPartielleCommandeDlg::Quantite.id, LPartielleCommandeDlg::QteLivree.id, LPartielleCommandeDlg::QteSoldee.id,
+                     LPartielleCommandeDlg::QteRestante.id});
   m_layout.RestoreWindowPlacement(this);
   const uint8_t* e = m_entete.data();
   m_codeClient->setText(ToQString(facture::Texte(e, CPiece::kCodeTiers, CPiece::kTailleCodeTiers)));
@@ -135,7 +135,7 @@ bool CPartielleCommandeDlg::OnInitDialog() {
   PreRemplir();
   m_grille->Reset();
   m_grille->OnMoveFocus(EGrid::moveFirst);
-  m_grille->SetFocusCol(L::QteSoldee.id);
+  m_grille->SetFocusCol(LPartielleCommandeDlg::QteSoldee.id);
   m_ouvert = true;
   m_fenetre->setFocus();
   return true;
@@ -143,7 +143,7 @@ bool CPartielleCommandeDlg::OnInitDialog() {
 
 void CPartielleCommandeDlg::LigneEcrite(double ancienne) {
   facture::WaitCursor attente;
-  const uint8_t* l = Rec(m_lignes);
+  const uint8_t* l = RecPartielleCommandeDlg(m_lignes);
   const double nouvelle = D(l, CLigne::kQteSoldee), quantite = D(l, CLigne::kQuantite);
   m_total += nouvelle - ancienne;
   if (quantite == 0 || nouvelle == ancienne) return;
@@ -153,7 +153,7 @@ void CPartielleCommandeDlg::LigneEcrite(double ancienne) {
     positions.push_back(p);
   for (const long p : positions) {
     if (m_composants.RePos(p) < 0) continue;
-    uint8_t* c = Rec(m_composants);
+    uint8_t* c = RecPartielleCommandeDlg(m_composants);
     const double part = D(c, CLigneComp::kQuantite) / quantite;
     RecordPut<double>(c, CLigneComp::kQteSoldee, D(c, CLigneComp::kQteSoldee) + part * (nouvelle - ancienne));
     m_composants.Update(p);
@@ -163,8 +163,8 @@ void CPartielleCommandeDlg::LigneEcrite(double ancienne) {
 void CPartielleCommandeDlg::Porter(long position, double quantite) {
   if (m_lignes.Lock(position, true) < 0) return;
   if (m_lignes.RePos(position) >= 0) {
-    const double ancienne = D(Rec(m_lignes), CLigne::kQteSoldee);
-    RecordPut<double>(Rec(m_lignes), CLigne::kQteSoldee, quantite);
+    const double ancienne = D(RecPartielleCommandeDlg(m_lignes), CLigne::kQteSoldee);
+    RecordPut<double>(RecPartielleCommandeDlg(m_lignes), CLigne::kQteSoldee, quantite);
     if (quantite != ancienne && m_lignes.Update(position) >= 0) LigneEcrite(ancienne);
   }
   m_lignes.Unlock();
@@ -179,7 +179,7 @@ void CPartielleCommandeDlg::OnOK() {
   if (m_grille->GetFocusRow() >= 0 && m_grille->SaveCurrent()) {
     m_total = 0;
     for (long p = m_lignes.GetFirst(CLigne::kCleLigne); p >= 0; p = m_lignes.GetNext())
-      m_total += D(Rec(m_lignes), CLigne::kQteSoldee);
+      m_total += D(RecPartielleCommandeDlg(m_lignes), CLigne::kQteSoldee);
   }
   done(Accepted);
 }
@@ -193,21 +193,21 @@ void CPartielleCommandeDlg::OnCancel() {
     // Every quantity to deliver of the order goes, its components' too.
     std::vector<long> positions;
     for (long p = m_lignes.GetFirst(CLigne::kCleLigne); p >= 0; p = m_lignes.GetNext())
-      if (D(Rec(m_lignes), CLigne::kQteSoldee) != 0) positions.push_back(p);
+      if (D(RecPartielleCommandeDlg(m_lignes), CLigne::kQteSoldee) != 0) positions.push_back(p);
     for (const long p : positions) {
       if (m_lignes.Lock(p, true) < 0 || m_lignes.RePos(p) < 0) continue;
-      RecordPut<double>(Rec(m_lignes), CLigne::kQteSoldee, 0);
-      const std::vector<uint8_t> ligne(Rec(m_lignes), Rec(m_lignes) + CLigne::kTailleCle);
+      RecordPut<double>(RecPartielleCommandeDlg(m_lignes), CLigne::kQteSoldee, 0);
+      const std::vector<uint8_t> ligne(RecPartielleCommandeDlg(m_lignes), RecPartielleCommandeDlg(m_lignes) + CLigne::kTailleCle);
       std::vector<long> composants;
       for (long c = m_composants.GetFirstComposant(ligne.data()); c >= 0; c = m_composants.GetNext())
         composants.push_back(c);
       for (const long c : composants)
         if (m_composants.RePos(c) >= 0) {
-          RecordPut<double>(Rec(m_composants), CLigneComp::kQteSoldee, 0);
+          RecordPut<double>(RecPartielleCommandeDlg(m_composants), CLigneComp::kQteSoldee, 0);
           m_composants.Update(c);
         }
       m_lignes.RePos(p);
-      RecordPut<double>(Rec(m_lignes), CLigne::kQteSoldee, 0);
+      RecordPut<double>(RecPartielleCommandeDlg(m_lignes), CLigne::kQteSoldee, 0);
       m_lignes.Update(p);
       m_lignes.Unlock();
     }

@@ -17,7 +17,7 @@
 
 namespace {
 
-const bool kEnregistre = (CFactureTabbedView::SetPageFactory(CFactureTabbedView::pgPiedFrn, &CPiedFrnTabView::Creer), true);
+const bool kEnregistrePiedFrnTabView = (CFactureTabbedView::SetPageFactory(CFactureTabbedView::pgPiedFrn, &CPiedFrnTabView::Creer), true);
 
 // The party group of the purchase footer.
 constexpr int kGroupeFournisseur = 25515;

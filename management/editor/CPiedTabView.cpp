@@ -14,6 +14,7 @@
 #include <cstring>
 #include <tuple>
 
+#include "base/StringText.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
 #include "business/documents/CGEcheance.h"
@@ -46,7 +47,7 @@ namespace {
 
 namespace F = dict::Piece;
 
-const bool kEnregistre = (CFactureTabbedView::SetPageFactory(CFactureTabbedView::pgPied, &CPiedTabView::Creer), true);
+const bool kEnregistrePiedTabView = (CFactureTabbedView::SetPageFactory(CFactureTabbedView::pgPied, &CPiedTabView::Creer), true);
 
 // The tax breakdown's layout and its columns, by their titles' texts.
 constexpr char kLayoutTaxes[] = "Détail Taxes";
@@ -54,12 +55,6 @@ constexpr uint32_t kColonnesTaxes[] = {5974, 5973, 5975};
 
 enum : unsigned { kBrutTTC = 6484, kNetTTC = 6893, kBrutHT = 6892, kNetCommercialHT = 6897, kNetHT = 4666 };
 constexpr char kCaisse[] = "Caisse";
-
-Chaine ChaineId(unsigned id) {
-  Chaine texte;
-  texte.LoadString(id);
-  return texte;
-}
 
 // A bound footer control: its number, its field, an edit or a shown value.
 struct Champ {
@@ -425,7 +420,7 @@ void CPiedTabView::OnInitialUpdate() {
              IDC_ESCOMPTE, IDC_NET_A_PAYER, IDC_LIBELLE_NET_A_PAYER, IDC_POURCENT_ESCOMPTE, IDC_LIBELLE_ESCOMPTE,
              IDC_NET_FINANCIER, IDC_LIBELLE_NET_FINANCIER},
             false);
-    static_cast<QLabel*>(Controle(IDC_LIBELLE_NET_COMMERCIAL))->setText(ToQString(ChaineId(kNetHT)));
+    static_cast<QLabel*>(Controle(IDC_LIBELLE_NET_COMMERCIAL))->setText(ToQString(Texte(kNetHT)));
     if (!EstAchat()) static_cast<QGroupBox*>(Controle(IDC_GROUPE_TIERS))->setTitle(ToQString(Chaine(kCaisse)));
   }
   if (c[CPiece::kAutoLiquidation]) Controle(IDC_DIVERS)->setEnabled(false);
@@ -805,8 +800,8 @@ void CPiedTabView::AppliquerModeRemiseTTC() {
              IDC_LIBELLE_ESCOMPTE, IDC_TAUX_ESCOMPTE, IDC_POURCENT_ESCOMPTE, IDC_ESCOMPTE, IDC_LIBELLE_NET_FINANCIER,
              IDC_NET_FINANCIER},
             !ttc);
-  static_cast<QLabel*>(Controle(IDC_LIBELLE_BRUT))->setText(ToQString(ChaineId(ttc ? kBrutTTC : kBrutHT)));
-  static_cast<QLabel*>(Controle(IDC_LIBELLE_NET_COMMERCIAL))->setText(ToQString(ChaineId(ttc ? kNetTTC : kNetCommercialHT)));
+  static_cast<QLabel*>(Controle(IDC_LIBELLE_BRUT))->setText(ToQString(Texte(ttc ? kBrutTTC : kBrutHT)));
+  static_cast<QLabel*>(Controle(IDC_LIBELLE_NET_COMMERCIAL))->setText(ToQString(Texte(ttc ? kNetTTC : kNetCommercialHT)));
   EControl::Of(Controle(IDC_NET_COMMERCIAL))->Bind(FieldDesc(ttc ? F::NetAPayer : F::TotalHTNet));
   EControl::Of(Controle(IDC_BRUT))->Bind(FieldDesc(ttc ? F::TotalTTCBrut : F::TotalHTBrut));
   EControl::Of(Controle(IDC_MONTANT_REMISE))->Bind(FieldDesc(ttc ? F::MontantRemiseTTC : F::MontantRemise));

@@ -38,7 +38,7 @@
 
 namespace {
 
-using M = CBrowseGridLignesMethod;
+using MRechercheLigPiecesView = CBrowseGridLignesMethod;
 
 bool IsTypeStock(uint8_t type) {
   using namespace TypePiece;
@@ -47,7 +47,7 @@ bool IsTypeStock(uint8_t type) {
 }
 
 // The columns of a list never laid out.
-const std::vector<uint32_t> kColonnes = {M::kChampNumero, M::kChampPrefixe, M::kChampDate, M::kChampArticle,
+const std::vector<uint32_t> kColonnesRechercheLigPiecesView = {MRechercheLigPiecesView::kChampNumero, MRechercheLigPiecesView::kChampPrefixe, MRechercheLigPiecesView::kChampDate, MRechercheLigPiecesView::kChampArticle,
                                          18659, 18661, 18662};
 
 }  // namespace
@@ -126,7 +126,7 @@ void CRechercheLigPiecesView::OnInitialUpdate() {
 
   m_method->SetControls(m_panel ? m_panel->GetSortCombo() : nullptr, m_panel ? m_panel->GetSearchBox() : nullptr,
                         nullptr, nullptr, m_message);
-  m_method->Init(this, &m_gridLayout, m_grid, &kColonnes, Chaine(), nullptr, true);
+  m_method->Init(this, &m_gridLayout, m_grid, &kColonnesRechercheLigPiecesView, Chaine(), nullptr, true);
   m_method->BuildKeyPrefix();
   m_method->FillSortCombo();
   m_method->RestoreSort();

@@ -26,12 +26,12 @@ using namespace totaux;
 
 namespace {
 
-namespace P = dict::Paiement;
+namespace PReglementsPieceMsg = dict::Paiement;
 
 // The types up to this one pay suppliers.
 constexpr uint8_t kDernierTypeAchat = 18;
 // The mark of a payment pointed on a statement.
-constexpr int kPointe = P::TickDialogValidation.offset;
+constexpr int kPointe = PReglementsPieceMsg::TickDialogValidation.offset;
 
 bool MemeCode(const uint8_t* p, int a, int b, int taille) { return facture::MemeTexte(p + a, p + b, taille); }
 
@@ -104,7 +104,7 @@ void CReglementsPieceMsg::BeforeInsertLine(const void* previous, const void* nex
     aujourdhui.Today();
     RecordPut<EDate>(p, CPaiement::kDatePaiement, aujourdhui);
   }
-  for (const int champ : {CPaiement::kCodeDevise, P::CodeDevisePiece.offset})
+  for (const int champ : {CPaiement::kCodeDevise, PReglementsPieceMsg::CodeDevisePiece.offset})
     if (!p[champ]) std::memcpy(p + champ, c + CPiece::kCodeDevise, CPaiement::kTailleCodeDevise);
 }
 
@@ -120,9 +120,9 @@ bool CReglementsPieceMsg::IsConversionMultiplie() {
 
 double CReglementsPieceMsg::TauxPaiement() {
   const uint8_t* p = Paiement();
-  const bool differ = !MemeCode(p, CPaiement::kCodeDevise, P::CodeDevisePiece.offset, CPaiement::kTailleCodeDevise);
+  const bool differ = !MemeCode(p, CPaiement::kCodeDevise, PReglementsPieceMsg::CodeDevisePiece.offset, CPaiement::kTailleCodeDevise);
   return m_devises.GetTauxConversion(reinterpret_cast<const char*>(p + CPaiement::kCodeDevise),
-                                     reinterpret_cast<const char*>(p + P::CodeDevisePiece.offset),
+                                     reinterpret_cast<const char*>(p + PReglementsPieceMsg::CodeDevisePiece.offset),
                                      RecordGet<EDate>(p, CPaiement::kDatePaiement), differ);
 }
 
@@ -130,7 +130,7 @@ void CReglementsPieceMsg::ConvertirVersPiece() {
   uint8_t* p = Paiement();
   const int n = DecimalesMontant();
   const double b = Lire(p, CPaiement::kMontantDevise), r = Lire(p, CPaiement::kTaux);
-  const bool differ = !MemeCode(p, CPaiement::kCodeDevise, P::CodeDevisePiece.offset, CPaiement::kTailleCodeDevise);
+  const bool differ = !MemeCode(p, CPaiement::kCodeDevise, PReglementsPieceMsg::CodeDevisePiece.offset, CPaiement::kTailleCodeDevise);
   double a = 0;
   if (!differ && IsConversionMultiplie())
     MultiplyRounded(b, a, r, n);
@@ -150,13 +150,13 @@ void CReglementsPieceMsg::OnModifyControl(uint32_t column, long) {
   uint8_t* p = Paiement();
   const uint8_t* c = Entete();
   const int n = DecimalesMontant();
-  std::memcpy(p + P::CodeDevisePiece.offset, c + CPiece::kCodeDevise, CPaiement::kTailleCodeDevise);
+  std::memcpy(p + PReglementsPieceMsg::CodeDevisePiece.offset, c + CPiece::kCodeDevise, CPaiement::kTailleCodeDevise);
   if (!p[CPaiement::kCodeDevise]) std::memcpy(p + CPaiement::kCodeDevise, c + CPiece::kCodeDevise, CPaiement::kTailleCodeDevise);
   const auto codeDevise = [&](int offset) { return reinterpret_cast<const char*>(p + offset); };
-  const bool differ = !MemeCode(p, CPaiement::kCodeDevise, P::CodeDevisePiece.offset, CPaiement::kTailleCodeDevise);
+  const bool differ = !MemeCode(p, CPaiement::kCodeDevise, PReglementsPieceMsg::CodeDevisePiece.offset, CPaiement::kTailleCodeDevise);
   if (Lire(p, CPaiement::kTaux) == 0)
     Ecrire(p, CPaiement::kTaux,
-           m_devises.GetTauxConversion(codeDevise(P::CodeDevisePiece.offset), codeDevise(CPaiement::kCodeDevise),
+           m_devises.GetTauxConversion(codeDevise(PReglementsPieceMsg::CodeDevisePiece.offset), codeDevise(CPaiement::kCodeDevise),
                                        RecordGet<EDate>(p, CPaiement::kDatePaiement), differ));
   else
     LireDevise();
@@ -257,7 +257,7 @@ void CReglementsPieceMsg::AppliquerDevise() {
   SetModifyLine(true);
   const double r = TauxPaiement();
   Ecrire(p, CPaiement::kTaux, r);
-  const bool differ = !MemeCode(p, CPaiement::kCodeDevise, P::CodeDevisePiece.offset, CPaiement::kTailleCodeDevise);
+  const bool differ = !MemeCode(p, CPaiement::kCodeDevise, PReglementsPieceMsg::CodeDevisePiece.offset, CPaiement::kTailleCodeDevise);
   double a = 0;
   if (differ || !IsConversionMultiplie())
     DivideRounded(Lire(p, CPaiement::kMontantDevise), a, r, DecimalesMontant());
@@ -274,14 +274,14 @@ EControl* CReglementsPieceMsg::GetControl(uint32_t column, QWidget* parent) {
   auto* liste = new EComboDepart(static_cast<int>(column), parent);
   if (column == colSequence) {
     for (const char* item : mandat::kSequences) liste->addItem(ToQString(Chaine(item)));
-    liste->Bind(FieldDesc(P::FinalRecurrentPremierOFF));
+    liste->Bind(FieldDesc(PReglementsPieceMsg::FinalRecurrentPremierOFF));
   } else {
     const uint8_t* c = Entete();
     for (int n = 0; n < CPiece::kNbCodesTaxe; ++n) {
       double taux = RecordGet<double>(c, CPiece::kTauxTVA + n * static_cast<int>(sizeof(double)));
       liste->addItem(ToQString(FormatAmount(taux, EAppServices::CurrentDecimals().taxes, false)));
     }
-    liste->Bind(FieldDesc(P::CodeTVAAcompte));
+    liste->Bind(FieldDesc(PReglementsPieceMsg::CodeTVAAcompte));
   }
   return liste;
 }

@@ -29,15 +29,15 @@ using namespace totaux;
 
 namespace {
 
-const bool kEnregistre = (CFactureTabbedView::SetPageFactory(CFactureTabbedView::pgReglements, &CReglementsTabView::Creer), true);
+const bool kEnregistreReglementsTabView = (CFactureTabbedView::SetPageFactory(CFactureTabbedView::pgReglements, &CReglementsTabView::Creer), true);
 
 // The default columns, in order, with their flags.
-struct Colonne {
+struct ColonneReglementsTabView {
   uint32_t variable;
   uint32_t flags;
   bool venteSeulement;
 };
-constexpr Colonne kColonnesDefaut[] = {
+constexpr ColonneReglementsTabView kColonnesDefaut[] = {
     {CReglementsPieceMsg::colMode, facture::kFlagsColonneModeRegl, false},  {CReglementsPieceMsg::colDate, 0, false},
     {CReglementsPieceMsg::colMontant, 0, false},        {CReglementsPieceMsg::colDevise, 0, false},
     {CReglementsPieceMsg::colMontantDevise, 0, false},  {CReglementsPieceMsg::colRum, 0, true},
@@ -145,7 +145,7 @@ void CReglementsTabView::OnInitialUpdate() {
 
 void CReglementsTabView::AjouterColonnesDefaut() {
   const bool vente = !TypePiece::IsAchat(static_cast<const uint8_t*>(GetDocument()->GetCopie().GetBuffer())[CPiece::kTypePiece]);
-  for (const Colonne& c : kColonnesDefaut)
+  for (const ColonneReglementsTabView& c : kColonnesDefaut)
     if (vente || !c.venteSeulement) m_grid->AddCol(c.variable, Chaine(), kLargeur, c.flags);
 }
 

@@ -42,7 +42,7 @@ using namespace totaux;
 
 namespace {
 
-namespace P = dict::Paiement;
+namespace PReglerPieceDlg = dict::Paiement;
 
 constexpr unsigned kPasDeDroit = 5805;
 constexpr char kValeurCopie[] = "Copie Paiement dans la Pièce";
@@ -50,7 +50,7 @@ constexpr char kValeurCopie[] = "Copie Paiement dans la Pièce";
 QString Id(int id) { return QStringLiteral("ctl%1").arg(id); }
 
 template <class Widget>
-Widget* Nomme(Widget* widget, int id) {
+Widget* NommeReglerPieceDlg(Widget* widget, int id) {
   widget->setObjectName(Id(id));
   return widget;
 }
@@ -58,7 +58,7 @@ Widget* Nomme(Widget* widget, int id) {
 }  // namespace
 
 CReglerPieceDlg::CReglerPieceDlg(CPiece& pieces, QWidget* parent)
-    : GDialog(IDD, parent), m_pieces(pieces), m_paiement(P::kSize) {
+    : GDialog(IDD, parent), m_pieces(pieces), m_paiement(PReglerPieceDlg::kSize) {
   CPaiement* paiements = m_pieces.GetPaiements();
   paiements->InitBuffer();
   std::memcpy(m_paiement.data(), paiements->GetBuffer(), m_paiement.size());
@@ -66,42 +66,42 @@ CReglerPieceDlg::CReglerPieceDlg(CPiece& pieces, QWidget* parent)
 
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout;
-  m_mode = Nomme(new GEditCombo(IDC_MODE, this), IDC_MODE);
-  m_mode->Bind(FieldDesc(P::CodeModeRegl));
+  m_mode = NommeReglerPieceDlg(new GEditCombo(IDC_MODE, this), IDC_MODE);
+  m_mode->Bind(FieldDesc(PReglerPieceDlg::CodeModeRegl));
   m_mode->Init(CModeRegl::kTableId, 0, 1, dict::ModeRegl::Code.id);
   form->addRow(ToQString(Chaine("&Mode de règlement : ")), m_mode);
   m_date = new GDateEdit(IDC_DATE, this);
   form->addRow(ToQString(Chaine("&Date du règlement :")), m_date);
   layout->addLayout(form);
 
-  m_groupeSepa = Nomme(new QGroupBox(ToQString(Chaine("Mandat de prélèvement SEPA")), this), IDC_GROUPE_SEPA);
+  m_groupeSepa = NommeReglerPieceDlg(new QGroupBox(ToQString(Chaine("Mandat de prélèvement SEPA")), this), IDC_GROUPE_SEPA);
   auto* sepa = new QFormLayout(m_groupeSepa);
-  m_libelleRum = Nomme(new QLabel(ToQString(Chaine("Référence unique de mandat  (RUM) :")), m_groupeSepa), IDC_LIBELLE_RUM);
+  m_libelleRum = NommeReglerPieceDlg(new QLabel(ToQString(Chaine("Référence unique de mandat  (RUM) :")), m_groupeSepa), IDC_LIBELLE_RUM);
   m_rum = new EEdit(IDC_RUM, m_groupeSepa);
-  m_rum->Bind(FieldDesc(P::RefMandat));
+  m_rum->Bind(FieldDesc(PReglerPieceDlg::RefMandat));
   sepa->addRow(m_libelleRum, m_rum);
-  m_libelleSignature = Nomme(new QLabel(ToQString(Chaine("Date de signature :")), m_groupeSepa), IDC_LIBELLE_SIGNATURE);
+  m_libelleSignature = NommeReglerPieceDlg(new QLabel(ToQString(Chaine("Date de signature :")), m_groupeSepa), IDC_LIBELLE_SIGNATURE);
   m_signature = new GDateEdit(IDC_SIGNATURE, m_groupeSepa);
   sepa->addRow(m_libelleSignature, m_signature);
-  m_sequences = Nomme(new QComboBox(m_groupeSepa), IDC_SEQUENCE);
+  m_sequences = NommeReglerPieceDlg(new QComboBox(m_groupeSepa), IDC_SEQUENCE);
   for (const char* item : mandat::kSequences) m_sequences->addItem(ToQString(Chaine(item)));
   sepa->addRow(ToQString(Chaine("Séquence :")), m_sequences);
   layout->addWidget(m_groupeSepa);
 
   auto* bas = new QFormLayout;
   m_commentaire = new EEdit(IDC_COMMENTAIRE, this);
-  m_commentaire->Bind(FieldDesc(P::Libelle));
+  m_commentaire->Bind(FieldDesc(PReglerPieceDlg::Libelle));
   bas->addRow(ToQString(Chaine("&Commentaire : ")), m_commentaire);
   layout->addLayout(bas);
-  m_montant = Nomme(new QLabel(ToQString(Chaine("Montant à régler : ")), this), IDC_MONTANT);
+  m_montant = NommeReglerPieceDlg(new QLabel(ToQString(Chaine("Montant à régler : ")), this), IDC_MONTANT);
   layout->addWidget(m_montant);
-  m_copie = Nomme(new QCheckBox(ToQString(Chaine("Copier le paiement dans la pièce")), this), IDC_COPIE);
+  m_copie = NommeReglerPieceDlg(new QCheckBox(ToQString(Chaine("Copier le paiement dans la pièce")), this), IDC_COPIE);
   layout->addWidget(m_copie);
 
   auto* boutons = new QDialogButtonBox(this);
-  Nomme(boutons->addButton(QDialogButtonBox::Ok), 1);
-  Nomme(boutons->addButton(ToQString(Chaine("&Annuler")), QDialogButtonBox::RejectRole), 2);
-  QPushButton* aide = Nomme(boutons->addButton(ToQString(Chaine("Aide")), QDialogButtonBox::HelpRole), 57670);
+  NommeReglerPieceDlg(boutons->addButton(QDialogButtonBox::Ok), 1);
+  NommeReglerPieceDlg(boutons->addButton(ToQString(Chaine("&Annuler")), QDialogButtonBox::RejectRole), 2);
+  QPushButton* aide = NommeReglerPieceDlg(boutons->addButton(ToQString(Chaine("Aide")), QDialogButtonBox::HelpRole), 57670);
   layout->addWidget(boutons);
   connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -140,19 +140,19 @@ bool CReglerPieceDlg::OnInitDialog() {
     clients.SetReadLinks(false);
     if (facture::LireTiers(clients, piece) >= 0) {
       const auto* client = static_cast<const uint8_t*>(clients.GetBuffer());
-      std::memcpy(p + P::CodeModeRegl.offset, client + dict::Client::CodeModeRegl.offset, P::CodeModeRegl.width);
+      std::memcpy(p + PReglerPieceDlg::CodeModeRegl.offset, client + dict::Client::CodeModeRegl.offset, PReglerPieceDlg::CodeModeRegl.width);
       facture::CopierMandatClient(p, client);
-      m_sequence = p[P::FinalRecurrentPremierOFF.offset];
+      m_sequence = p[PReglerPieceDlg::FinalRecurrentPremierOFF.offset];
     }
   } else {
     CFourn fournisseurs;
     fournisseurs.SetReadLinks(false);
     if (facture::LireTiers(fournisseurs, piece) >= 0)
-      std::memcpy(p + P::CodeModeRegl.offset,
+      std::memcpy(p + PReglerPieceDlg::CodeModeRegl.offset,
                   static_cast<const uint8_t*>(fournisseurs.GetBuffer()) + dict::Fourn::CodeModeRegl.offset,
-                  P::CodeModeRegl.width);
+                  PReglerPieceDlg::CodeModeRegl.width);
   }
-  EDate signature = RecordGet<EDate>(p, P::Date2.offset);
+  EDate signature = RecordGet<EDate>(p, PReglerPieceDlg::Date2.offset);
   if (!signature.IsValid()) signature.Today();
   m_signature->SetDate(signature);
   EDate aujourdhui;
@@ -187,10 +187,10 @@ bool CReglerPieceDlg::OnInitDialog() {
 
 bool CReglerPieceDlg::IsPrelevement() const {
   const uint8_t* p = m_paiement.data();
-  if (!EstFacture() || !p[P::CodeModeRegl.offset]) return false;
+  if (!EstFacture() || !p[PReglerPieceDlg::CodeModeRegl.offset]) return false;
   CModeRegl modes;
   char code[CModeRegl::kTailleCode] = {};
-  std::memcpy(code, p + P::CodeModeRegl.offset, sizeof code - 1);
+  std::memcpy(code, p + PReglerPieceDlg::CodeModeRegl.offset, sizeof code - 1);
   return modes.GetEqual(0, code, sizeof code) >= 0 &&
          static_cast<const uint8_t*>(modes.GetBuffer())[CModeRegl::kNature] == CModeRegl::natPrelevement;
 }
@@ -231,7 +231,7 @@ void CReglerPieceDlg::OnOK() {
 
 CReglerPieceDlg::Resultat CReglerPieceDlg::Enregistrer() {
   uint8_t* saisi = m_paiement.data();
-  if (!saisi[P::CodeModeRegl.offset]) return rSansMode;
+  if (!saisi[PReglerPieceDlg::CodeModeRegl.offset]) return rSansMode;
   const std::vector<uint8_t> piece(static_cast<const uint8_t*>(m_pieces.GetBuffer()),
                                    static_cast<const uint8_t*>(m_pieces.GetBuffer()) + CPiece::kTailleRecord);
   const uint8_t* h = piece.data();
@@ -279,10 +279,10 @@ CReglerPieceDlg::Resultat CReglerPieceDlg::Enregistrer() {
     RecordPut<int32_t>(p, CPaiement::kNumLettrage, 1);
     RecordPut<EDate>(p, CPaiement::kDatePaiement, datePaiement);
     if (mandat) {
-      RecordPut<EDate>(p, P::Date2.offset, dateSignature);
-      p[P::FinalRecurrentPremierOFF.offset] = static_cast<uint8_t>(m_sequence);
+      RecordPut<EDate>(p, PReglerPieceDlg::Date2.offset, dateSignature);
+      p[PReglerPieceDlg::FinalRecurrentPremierOFF.offset] = static_cast<uint8_t>(m_sequence);
     } else {
-      std::memset(p + P::RefMandat.offset, 0, facture::kTailleMandat + 1);
+      std::memset(p + PReglerPieceDlg::RefMandat.offset, 0, facture::kTailleMandat + 1);
     }
     if (copie)
       std::memcpy(p + CPaiement::kTypePiece, h, CPiece::kTailleIdentite);
@@ -291,14 +291,14 @@ CReglerPieceDlg::Resultat CReglerPieceDlg::Enregistrer() {
     for (int champ : {CPaiement::kMontant, CPaiement::kMontantDevise, CPaiement::kMontantAffecte,
                       CPaiement::kMontantAffecteDevise})
       Ecrire(p, champ, reste);
-    for (int champ : {CPaiement::kRemisEnBanque, P::TickDialogValidation.offset, P::MarqueTransfertCompta.offset,
-                      P::MarqueTransfertCompta2.offset})
+    for (int champ : {CPaiement::kRemisEnBanque, PReglerPieceDlg::TickDialogValidation.offset, PReglerPieceDlg::MarqueTransfertCompta.offset,
+                      PReglerPieceDlg::MarqueTransfertCompta2.offset})
       p[champ] = 0;
     EDate saisie;
     saisie.Today();
-    RecordPut<EDate>(p, P::Date.offset, saisie);
+    RecordPut<EDate>(p, PReglerPieceDlg::Date.offset, saisie);
     std::memcpy(p + CPaiement::kCodeDevise, h + CPiece::kCodeDevise, CPaiement::kTailleCodeDevise);
-    std::memcpy(p + P::CodeDevisePiece.offset, h + CPiece::kCodeDevise, CPaiement::kTailleCodeDevise);
+    std::memcpy(p + PReglerPieceDlg::CodeDevisePiece.offset, h + CPiece::kCodeDevise, CPaiement::kTailleCodeDevise);
     Ecrire(p, CPaiement::kTaux, 1);
     if (paiements.Insert() < 0) return false;
     p = static_cast<uint8_t*>(paiements.GetBuffer());

@@ -31,19 +31,13 @@
 
 namespace {
 
-namespace L = dict::ArtLie;
+namespace LSelectArtLies = dict::ArtLie;
 
 constexpr unsigned kAucunArticleLie = 5364, kTitre = 65211, kConsigne = 65212;
 constexpr int kTailleLogFont = 60;
 
-QString Texte(unsigned id) {
-  Chaine texte;
-  texte.LoadString(id);
-  return ToQString(texte);
-}
-
 bool IsColonneDrapeau(uint32_t column) {
-  return column == L::bAutomatique.id || column == L::bParUnite.id || column == L::bOffert.id;
+  return column == LSelectArtLies::bAutomatique.id || column == LSelectArtLies::bParUnite.id || column == LSelectArtLies::bOffert.id;
 }
 
 // A font kept as a Windows font description (60 bytes): height, weight,
@@ -69,12 +63,12 @@ bool LirePolice(const std::vector<unsigned char>& octets, QFont& police) {
 
 int CGridMsgSelectArtLies::IsEditCol(uint32_t column) {
   if (m_grid->GetFocusRow() < 0 || m_grid->GetFocusLine() == EGrid::lineInserted) return 0;
-  return column != L::CodeArtLie.id;
+  return column != LSelectArtLies::CodeArtLie.id;
 }
 
 int CGridMsgSelectArtLies::BeforeWriteLine() {
   auto* r = static_cast<uint8_t*>(m_grid->GetBuffer());
-  RecordPut(r, L::QteLiee.offset, std::fabs(RecordGet<float>(r, L::QteLiee.offset)));
+  RecordPut(r, LSelectArtLies::QteLiee.offset, std::fabs(RecordGet<float>(r, LSelectArtLies::QteLiee.offset)));
   return 1;
 }
 
@@ -107,9 +101,9 @@ int CGridMsgSelectArtLies::OnKeyDown(int key, int, unsigned) {
 
 void CGridMsgSelectArtLies::OnClick(long line, uint32_t column) {
   if (m_dialog.m_look != CSelectArtLies::lookCaisse || line < 0 || !IsColonneDrapeau(column)) return;
-  const int offset = column == L::bAutomatique.id ? L::bAutomatique.offset
-                     : column == L::bParUnite.id  ? L::bParUnite.offset
-                                                  : L::bOffert.offset;
+  const int offset = column == LSelectArtLies::bAutomatique.id ? LSelectArtLies::bAutomatique.offset
+                     : column == LSelectArtLies::bParUnite.id  ? LSelectArtLies::bParUnite.offset
+                                                  : LSelectArtLies::bOffert.offset;
   m_dialog.EcrireLien([offset](uint8_t* r) { r[offset] = !r[offset]; });
 }
 
@@ -127,7 +121,7 @@ CSelectArtLies::CSelectArtLies(const uint8_t* ligne, const uint8_t* entete, QWid
       m_entete(entete, entete + CPiece::kTailleRecord),
       m_msg(*this),
       m_grille(std::make_unique<EGrid>()) {
-  setWindowTitle(Texte(kTitre));
+  setWindowTitle(QTexte(kTitre));
   setSizeGripEnabled(true);
   setWindowFlag(Qt::WindowMaximizeButtonHint, m_look == lookBureau);
 
@@ -144,7 +138,7 @@ CSelectArtLies::CSelectArtLies(const uint8_t* ligne, const uint8_t* entete, QWid
     titre->setFont(police);
     principal->addWidget(titre);
   }
-  principal->addWidget(new QLabel(Texte(kConsigne), this));
+  principal->addWidget(new QLabel(QTexte(kConsigne), this));
 
   auto* milieu = new QHBoxLayout;
   principal->addLayout(milieu, 1);
@@ -250,8 +244,8 @@ int CSelectArtLies::LireArticlesLies(bool surDemande) {
   int nombre = 0;
   for (long p = liens.GetFirst(0); p >= 0; p = liens.GetNext()) {
     m_choix.InitBuffer();
-    std::memcpy(m_choix.GetBuffer(), liens.GetBuffer(), L::kSize);
-    if (surDemande) static_cast<uint8_t*>(m_choix.GetBuffer())[L::bAutomatique.offset] = 0;
+    std::memcpy(m_choix.GetBuffer(), liens.GetBuffer(), LSelectArtLies::kSize);
+    if (surDemande) static_cast<uint8_t*>(m_choix.GetBuffer())[LSelectArtLies::bAutomatique.offset] = 0;
     if (m_choix.Insert() >= 0) ++nombre;
   }
   m_choix.SetRangeArticle(CodeArticle());
@@ -287,14 +281,14 @@ CSelectArtLies::Lignes& CSelectArtLies::SelectionnerArticlesLies(Lignes& lignes,
 bool CSelectArtLies::OnInitDialog() {
   GDialog::OnInitDialog();
   m_grille->Init(m_fenetre, &m_msg, &m_choix);
-  m_layout.Load(Texte(kTitre).toStdString().c_str(), m_grille.get());
+  m_layout.Load(QTexte(kTitre).toStdString().c_str(), m_grille.get());
   std::vector<GLayoutColumn> gardees;
   std::vector<uint32_t> tri;
   m_layout.AddColumnsToGrid(gardees, m_choix.GetRubric(), false, nullptr, tri);
   for (const GLayoutColumn& colonne : gardees)
     if (colonne.links.empty()) m_grille->AddCol(colonne.field, Chaine(), colonne.width, colonne.flags);
   if (m_grille->GetNbCols() == 0)
-    for (const uint32_t colonne : {L::bAutomatique.id, L::CodeArtLie.id, L::QteLiee.id, L::bParUnite.id, L::bOffert.id})
+    for (const uint32_t colonne : {LSelectArtLies::bAutomatique.id, LSelectArtLies::CodeArtLie.id, LSelectArtLies::QteLiee.id, LSelectArtLies::bParUnite.id, LSelectArtLies::bOffert.id})
       m_grille->AddCol(colonne, Chaine(), 80);
   m_grille->SetModeEdit(m_look == lookBureau, m_look == lookBureau);
   m_grille->SetModeInsert(false);
@@ -322,8 +316,8 @@ void CSelectArtLies::MarquerTout(bool coche) {
   if (m_grille->GetFocusRow() >= 0) m_grille->SaveCurrent();
   for (long p = m_choix.GetFirst(0); p >= 0; p = m_choix.GetNext()) {
     auto* r = static_cast<uint8_t*>(m_choix.GetBuffer());
-    if ((r[L::bAutomatique.offset] != 0) == coche) continue;
-    r[L::bAutomatique.offset] = coche;
+    if ((r[LSelectArtLies::bAutomatique.offset] != 0) == coche) continue;
+    r[LSelectArtLies::bAutomatique.offset] = coche;
     m_choix.Update(p);
   }
   m_grille->Reset(0xFFFF, -1);
@@ -375,5 +369,5 @@ void CSelectArtLies::EcrireLien(const std::function<void(uint8_t*)>& changer) {
 
 void CSelectArtLies::EcrireQuantite() {
   const float valeur = m_valeur;
-  EcrireLien([valeur](uint8_t* r) { RecordPut(r, L::QteLiee.offset, valeur); });
+  EcrireLien([valeur](uint8_t* r) { RecordPut(r, LSelectArtLies::QteLiee.offset, valeur); });
 }

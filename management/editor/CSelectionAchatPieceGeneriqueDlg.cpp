@@ -51,7 +51,6 @@ constexpr int kLgTitre = 140;
 // The width of a matrix cell's text in the dialog's own cell buffer (no record).
 constexpr int kLgCellule = 48;
 
-Chaine Champ(const uint8_t* r, int offset, int taille) { return Chaine(reinterpret_cast<const char*>(r + offset), taille, true); }
 double Get(const uint8_t* r, int offset) { return RecordGet<double>(r, offset); }
 void Put(uint8_t* r, int offset, double valeur) { RecordPut<double>(r, offset, valeur); }
 
@@ -64,7 +63,7 @@ Chaine LibelleValeur(int axe, const Chaine& code) {
   char cle[CGamme1::kCodeSize] = {};
   code.CopyToBuffer(cle, sizeof cle, 0);
   if (table->GetEqual(0, cle, sizeof cle) < 0) return code;
-  const Chaine libelle = Champ(static_cast<const uint8_t*>(table->GetBuffer()), CGamme1::kLibelle, CGamme1::kLibelleSize);
+  const Chaine libelle = facture::Texte(static_cast<const uint8_t*>(table->GetBuffer()), CGamme1::kLibelle, CGamme1::kLibelleSize);
   return libelle.IsEmpty() ? code : libelle;
 }
 
@@ -115,11 +114,11 @@ CSelectionAchatPieceGeneriqueDlg::CSelectionAchatPieceGeneriqueDlg(const Chaine&
   // The depots of the dossier, without the cache's empty first entry.
   for (int i = 1; i < CDepot::GetNbCache(); ++i) {
     const uint8_t* d = CDepot::GetCacheEntry(i);
-    m_depots.push_back({Champ(d, CDepot::kCacheCode, CLigne::kTailleCodeDepot),
+    m_depots.push_back({facture::Texte(d, CDepot::kCacheCode, CLigne::kTailleCodeDepot),
                         Chaine(reinterpret_cast<const char*>(d + CDepot::kCacheLibelle))});
   }
   if (m_depots.empty())
-    m_depots.push_back({Champ(m_entete.data(), CPiece::kCodeDepot, CPiece::kTailleCodeDepot), Chaine()});
+    m_depots.push_back({facture::Texte(m_entete.data(), CPiece::kCodeDepot, CPiece::kTailleCodeDepot), Chaine()});
 
   auto* principal = new QVBoxLayout(this);
   auto* code = new QLabel(ToQString(m_generique), this);
@@ -249,9 +248,9 @@ void CSelectionAchatPieceGeneriqueDlg::Ouvrir() {
   Chaine ordre;
   if (generiques.GetEqual(0, cle, sizeof cle) >= 0) {
     const auto* g = static_cast<const uint8_t*>(generiques.GetBuffer());
-    m_designation = Champ(g, CArtMaster::kDesignation, CArtMaster::kDesignationSize);
+    m_designation = facture::Texte(g, CArtMaster::kDesignation, CArtMaster::kDesignationSize);
     masque = RecordGet<uint32_t>(g, CArtMaster::kMasqueGammes);
-    ordre = Champ(g, CArtMaster::kOrdreGammes, CArtMaster::kOrdreGammesSize);
+    ordre = facture::Texte(g, CArtMaster::kOrdreGammes, CArtMaster::kOrdreGammesSize);
   }
   LireVariantes();
   // The tree's levels: the axes the generic article uses, in its order.
@@ -308,9 +307,9 @@ void CSelectionAchatPieceGeneriqueDlg::LireVariantes() {
     if (!IsAccepte(a)) continue;
     Variante v;
     v.article.assign(a, a + m_articles.GetSizeBuffer());
-    v.code = Champ(a, CArticle::kCodeArt, CArticle::kCodeArtSize);
+    v.code = facture::Texte(a, CArticle::kCodeArt, CArticle::kCodeArtSize);
     for (int axe = 0; axe < 3; ++axe)
-      v.valeurs[axe] = Champ(a, CArticle::kCodeGamme1 + CArticle::kCodeGammeSize * axe, CArticle::kCodeGammeSize);
+      v.valeurs[axe] = facture::Texte(a, CArticle::kCodeGamme1 + CArticle::kCodeGammeSize * axe, CArticle::kCodeGammeSize);
     PreparerLignes(v);
     m_variantes.push_back(std::move(v));
   }

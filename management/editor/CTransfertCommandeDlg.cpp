@@ -32,12 +32,12 @@ namespace {
 
 namespace P = dict::Piece;
 
-constexpr const char* kCopierTextes = "Copier Textes";
+constexpr const char* kCopierTextesTransfertCommandeDlg = "Copier Textes";
 constexpr const char* kDate = "Date";
 constexpr const char* kDelai = "DelaiLiv";
 
 template <class T>
-T* Controle(QWidget* parent, int id, const char* texte) {
+T* ControleTransfertCommandeDlg(QWidget* parent, int id, const char* texte) {
   auto* controle = new T(ToQString(Chaine(texte)), parent);
   controle->setObjectName(QStringLiteral("ctl%1").arg(id));
   return controle;
@@ -109,8 +109,8 @@ CTransfertCommandeDlg::CTransfertCommandeDlg(CMarquageCommandesDlg& marquage, ui
   setWindowTitle(ToQString(Chaine(kTitre)));
   auto* layout = new QVBoxLayout(this);
   auto* cibles = new QHBoxLayout;
-  m_bl = Controle<QRadioButton>(this, IDC_BL, sens.textePremier);
-  m_facture = Controle<QRadioButton>(this, IDC_FACTURE, "&Facture");
+  m_bl = ControleTransfertCommandeDlg<QRadioButton>(this, IDC_BL, sens.textePremier);
+  m_facture = ControleTransfertCommandeDlg<QRadioButton>(this, IDC_FACTURE, "&Facture");
   cibles->addWidget(m_bl);
   cibles->addWidget(m_facture);
   layout->addLayout(cibles);
@@ -119,16 +119,16 @@ CTransfertCommandeDlg::CTransfertCommandeDlg(CMarquageCommandesDlg& marquage, ui
   m_date = new CDateEdit(IDC_DATE, this);
   date->addWidget(m_date);
   layout->addLayout(date);
-  m_nouvelleDate = Controle<QCheckBox>(this, IDC_NOUVELLE_DATE, sens.texteNouvelleDate);
-  m_textes = Controle<QCheckBox>(this, IDC_TEXTES, "Rec&opier les lignes de texte");
-  m_lignesLivrees = Controle<QCheckBox>(this, IDC_LIGNES_LIVREES,
+  m_nouvelleDate = ControleTransfertCommandeDlg<QCheckBox>(this, IDC_NOUVELLE_DATE, sens.texteNouvelleDate);
+  m_textes = ControleTransfertCommandeDlg<QCheckBox>(this, IDC_TEXTES, "Rec&opier les lignes de texte");
+  m_lignesLivrees = ControleTransfertCommandeDlg<QCheckBox>(this, IDC_LIGNES_LIVREES,
                                        "&Recopier dans la pièce générée les lignes des articles déja livrés");
-  m_lignesNonLivrees = Controle<QCheckBox>(this, IDC_LIGNES_NON_LIVREES, sens.texteNonLivrees);
+  m_lignesNonLivrees = ControleTransfertCommandeDlg<QCheckBox>(this, IDC_LIGNES_NON_LIVREES, sens.texteNonLivrees);
   layout->addWidget(m_nouvelleDate);
   if (sens.delai) {
     auto* dates = new QButtonGroup(this);
-    m_datePiece = Controle<QRadioButton>(this, IDC_DATE_PIECE, "La date de la pièce générée");
-    m_dateDelai = Controle<QRadioButton>(
+    m_datePiece = ControleTransfertCommandeDlg<QRadioButton>(this, IDC_DATE_PIECE, "La date de la pièce générée");
+    m_dateDelai = ControleTransfertCommandeDlg<QRadioButton>(
         this, IDC_DATE_DELAI, "La date de la pièce générée +\nle délai de livraison indiquée dans la commande");
     dates->addButton(m_datePiece);
     dates->addButton(m_dateDelai);
@@ -141,8 +141,8 @@ CTransfertCommandeDlg::CTransfertCommandeDlg(CMarquageCommandesDlg& marquage, ui
   layout->addWidget(m_lignesLivrees);
   layout->addWidget(m_lignesNonLivrees);
   if (sens.regroupement) {
-    m_regrouper = Controle<QCheckBox>(this, IDC_REGROUPER, "Re&grouper les pièces d'un même client");
-    m_sousTotal = Controle<QCheckBox>(this, IDC_SOUS_TOTAL, "Générer un &sous-total par Commande Client");
+    m_regrouper = ControleTransfertCommandeDlg<QCheckBox>(this, IDC_REGROUPER, "Re&grouper les pièces d'un même client");
+    m_sousTotal = ControleTransfertCommandeDlg<QCheckBox>(this, IDC_SOUS_TOTAL, "Générer un &sous-total par Commande Client");
     m_sousTotal->setEnabled(false);
     layout->addWidget(m_regrouper);
     layout->addWidget(m_sousTotal);
@@ -151,13 +151,13 @@ CTransfertCommandeDlg::CTransfertCommandeDlg(CMarquageCommandesDlg& marquage, ui
   layout->addWidget(BoutonsOkAnnuler(this));
   connect(m_bl, &QRadioButton::clicked, this, [this] { m_typeCible = m_sens.premier; });
   connect(m_facture, &QRadioButton::clicked, this, [this] { m_typeCible = m_sens.second; });
-  m_textes->setChecked(m_reglages[kCopierTextes].Get(1u) != 0);
+  m_textes->setChecked(m_reglages[kCopierTextesTransfertCommandeDlg].Get(1u) != 0);
   m_nouvelleDate->setChecked(m_reglages[kDate].Get(0u) != 0);
   ActiverDelai();
 }
 
 CTransfertCommandeDlg::~CTransfertCommandeDlg() {
-  m_reglages[kCopierTextes].Set(static_cast<uint32_t>(m_textes->isChecked()));
+  m_reglages[kCopierTextesTransfertCommandeDlg].Set(static_cast<uint32_t>(m_textes->isChecked()));
   m_reglages[kDate].Set(static_cast<uint32_t>(m_nouvelleDate->isChecked()));
   if (m_dateDelai) m_reglages[kDelai].Set(static_cast<uint32_t>(m_dateDelai->isChecked()));
 }

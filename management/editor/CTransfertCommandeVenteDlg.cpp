@@ -30,7 +30,7 @@ constexpr const char* kSMSFacturation = "SMS.Facturation";
 constexpr const char* kSMSLivraison = "SMS.Livraison";
 constexpr const char* kSMSTexte = "SMSText";
 
-Chaine Champ(const uint8_t* r, int offset, int taille) {
+Chaine ChampTransfertCommandeVenteDlg(const uint8_t* r, int offset, int taille) {
   return Chaine(reinterpret_cast<const char*>(r) + offset, taille, true);
 }
 
@@ -91,7 +91,7 @@ Chaine CTransfertCommandeVenteDlg::TexteParDefaut() {
   Chaine nom;
   GDataTable infos(dict::Infos::kTableId);
   if (infos.IsError() == 0 && infos.GetNextPhysical(-1) >= 0)
-    nom = Champ(static_cast<const uint8_t*>(infos.GetBuffer()), dict::Infos::NomSociete.offset,
+    nom = ChampTransfertCommandeVenteDlg(static_cast<const uint8_t*>(infos.GetBuffer()), dict::Infos::NomSociete.offset,
                 dict::Infos::NomSociete.width);
   Chaine texte;
   texte.Format(Texte(IDS_SMS_TEXTE).GetString(), nom.GetString());
@@ -113,16 +113,16 @@ void CTransfertCommandeVenteDlg::AjouterDestinatairesSMS(const uint8_t* entete, 
   if (!m_smsFacturation->isChecked() && !m_smsLivraison->isChecked()) return;
   const Chaine pays = PaysCommande(entete);
   Chaine cle;
-  cle.Format("%s%i", Champ(entete, CPiece::kPrefixePiece, CPiece::kTaillePrefixe).GetString(),
+  cle.Format("%s%i", ChampTransfertCommandeVenteDlg(entete, CPiece::kPrefixePiece, CPiece::kTaillePrefixe).GetString(),
              RecordGet<int32_t>(entete, CPiece::kNumeroPiece));
-  const Chaine tiers = Champ(entete, P::NomTiers.offset, P::NomTiers.width);
+  const Chaine tiers = ChampTransfertCommandeVenteDlg(entete, P::NomTiers.offset, P::NomTiers.width);
   const auto ajouter = [&](int bloc) {
     const Chaine contact =
-        Champ(entete, bloc + C::NomContact.offset - BlocsTiers::kContact, C::NomContact.width);
+        ChampTransfertCommandeVenteDlg(entete, bloc + C::NomContact.offset - BlocsTiers::kContact, C::NomContact.width);
     Chaine nom = tiers;
     if (!contact.IsEmpty()) nom.Format("%s (%s)", contact.GetString(), tiers.GetString());
     const ESMSRecipient destinataire(
-        Champ(entete, bloc + C::Telephone3.offset - BlocsTiers::kContact, C::Telephone3.width), pays, nom, -1);
+        ChampTransfertCommandeVenteDlg(entete, bloc + C::Telephone3.offset - BlocsTiers::kContact, C::Telephone3.width), pays, nom, -1);
     if (!destinataire.IsValid()) return;
     auto it = std::find_if(destinataires.begin(), destinataires.end(),
                            [&](const auto& entree) { return entree.first == destinataire; });

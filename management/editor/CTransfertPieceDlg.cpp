@@ -28,19 +28,19 @@
 namespace {
 
 template <class T>
-T* Controle(QWidget* parent, int id, const char* text) {
+T* ControleTransfertPieceDlg(QWidget* parent, int id, const char* text) {
   auto* control = new T(ToQString(Chaine(text)), parent);
   control->setObjectName(QStringLiteral("ctl%1").arg(id));
   return control;
 }
 
-constexpr const char* kCopierTextes = "Copier Textes";
+constexpr const char* kCopierTextesTransfertPieceDlg = "Copier Textes";
 constexpr const char* kCopierTextesCommandes = "Copier Textes2";
 constexpr const char* kQuantiteNulle = "Quantité nulle";
 constexpr const char* kCommentaire = "Init. Commentaire Paiement";
-constexpr const char* kDepotTiers = "Dépôt Tiers";
+constexpr const char* kDepotTiersTransfertPieceDlg = "Dépôt Tiers";
 constexpr const char* kLibelles = "Libelles";
-constexpr const char* kDate = "Date";
+constexpr const char* kDateTransfertPieceDlg = "Date";
 constexpr const char* kDelaiLivraison = "DelaiLiv";
 
 bool DefaultOptionsCommandes(int nbPieces, CCommandesFournisseur::Options& options, QWidget* parent) {
@@ -72,14 +72,14 @@ CTransfertPieceDlg::CTransfertPieceDlg(bool achat, QWidget* parent)
 
   auto* cibles = new QHBoxLayout;
   if (achat)
-    m_cibles = {{TypePiece::kCommandeFournisseur, Controle<QRadioButton>(this, IDC_COMMANDE, "&Commande")},
-                {TypePiece::kBonReception, Controle<QRadioButton>(this, IDC_RECEPTION, "&Bon de réception")},
-                {TypePiece::kFactureFournisseur, Controle<QRadioButton>(this, IDC_FACTURE, "&Facture fournisseur")}};
+    m_cibles = {{TypePiece::kCommandeFournisseur, ControleTransfertPieceDlg<QRadioButton>(this, IDC_COMMANDE, "&Commande")},
+                {TypePiece::kBonReception, ControleTransfertPieceDlg<QRadioButton>(this, IDC_RECEPTION, "&Bon de réception")},
+                {TypePiece::kFactureFournisseur, ControleTransfertPieceDlg<QRadioButton>(this, IDC_FACTURE, "&Facture fournisseur")}};
   else
-    m_cibles = {{TypePiece::kDevis, Controle<QRadioButton>(this, IDC_DEVIS, "De&vis")},
-                {TypePiece::kCommandeClient, Controle<QRadioButton>(this, IDC_COMMANDE, "&Commande")},
-                {TypePiece::kBonLivraison, Controle<QRadioButton>(this, IDC_BL, "&Bon de livraison")},
-                {TypePiece::kFacture, Controle<QRadioButton>(this, IDC_FACTURE, "&Facture")}};
+    m_cibles = {{TypePiece::kDevis, ControleTransfertPieceDlg<QRadioButton>(this, IDC_DEVIS, "De&vis")},
+                {TypePiece::kCommandeClient, ControleTransfertPieceDlg<QRadioButton>(this, IDC_COMMANDE, "&Commande")},
+                {TypePiece::kBonLivraison, ControleTransfertPieceDlg<QRadioButton>(this, IDC_BL, "&Bon de livraison")},
+                {TypePiece::kFacture, ControleTransfertPieceDlg<QRadioButton>(this, IDC_FACTURE, "&Facture")}};
   for (const auto& [type, radio] : m_cibles) {
     cibles->addWidget(radio);
     connect(radio, &QRadioButton::clicked, this, [this, t = type] { OnCible(t); });
@@ -89,7 +89,7 @@ CTransfertPieceDlg::CTransfertPieceDlg(bool achat, QWidget* parent)
     m_groupeAchat = new QGroupBox(ToQString(Chaine("Pièce d'achat : ")), this);
     m_groupeAchat->setObjectName(QStringLiteral("ctl%1").arg(IDC_GROUPE_ACHAT));
     auto* groupe = new QVBoxLayout(m_groupeAchat);
-    m_commandeFournisseur = Controle<QCheckBox>(m_groupeAchat, IDC_COMMANDE_FOURNISSEUR, "Commande F&ournisseur");
+    m_commandeFournisseur = ControleTransfertPieceDlg<QCheckBox>(m_groupeAchat, IDC_COMMANDE_FOURNISSEUR, "Commande F&ournisseur");
     groupe->addWidget(m_commandeFournisseur);
     layout->addWidget(m_groupeAchat);
     connect(m_commandeFournisseur, &QCheckBox::toggled, this, &CTransfertPieceDlg::OnCommandeFournisseur);
@@ -109,13 +109,13 @@ CTransfertPieceDlg::CTransfertPieceDlg(bool achat, QWidget* parent)
   nouvellepiece::AjouterNumero(this, layout, m_prochain, m_numero);
   connect(m_prochain, &QPushButton::clicked, this, &CTransfertPieceDlg::OnProchain);
 
-  m_nouvelleDate = Controle<QCheckBox>(this, IDC_NOUVELLE_DATE,
+  m_nouvelleDate = ControleTransfertPieceDlg<QCheckBox>(this, IDC_NOUVELLE_DATE,
                                        achat ? "&Calculer une nouvelle date de réception à partir de :"
                                              : "&Calculer une nouvelle date de livraison pour la pièce générée");
   layout->addWidget(m_nouvelleDate);
   if (achat) {
-    m_datePiece = Controle<QRadioButton>(this, IDC_DATE_PIECE, "La date de la pièce générée");
-    m_dateDelai = Controle<QRadioButton>(
+    m_datePiece = ControleTransfertPieceDlg<QRadioButton>(this, IDC_DATE_PIECE, "La date de la pièce générée");
+    m_dateDelai = ControleTransfertPieceDlg<QRadioButton>(
         this, IDC_DATE_DELAI, "La date de la pièce générée +\nle délai de livraison indiquée dans la commande");
     layout->addWidget(m_datePiece);
     layout->addWidget(m_dateDelai);
@@ -124,16 +124,16 @@ CTransfertPieceDlg::CTransfertPieceDlg(bool achat, QWidget* parent)
       m_dateDelai->setEnabled(on);
     });
   }
-  m_quantiteNulle = Controle<QCheckBox>(
+  m_quantiteNulle = ControleTransfertPieceDlg<QCheckBox>(
       this, IDC_QUANTITE_NULLE, "&Recopier dans la pièce générée toutes les lignes dont la quantité est nulle");
-  m_textes = Controle<QCheckBox>(this, achat ? IDC_TEXTES_ACHAT : IDC_TEXTES, "Rec&opier les lignes de texte");
+  m_textes = ControleTransfertPieceDlg<QCheckBox>(this, achat ? IDC_TEXTES_ACHAT : IDC_TEXTES, "Rec&opier les lignes de texte");
   layout->addWidget(m_quantiteNulle);
   layout->addWidget(m_textes);
   if (!achat) {
-    m_commentaire = Controle<QCheckBox>(this, IDC_COMMENTAIRE, "&Initialiser la zone de commentaire du paiement");
+    m_commentaire = ControleTransfertPieceDlg<QCheckBox>(this, IDC_COMMENTAIRE, "&Initialiser la zone de commentaire du paiement");
     layout->addWidget(m_commentaire);
   }
-  m_depot = Controle<QCheckBox>(this, IDC_DEPOT,
+  m_depot = ControleTransfertPieceDlg<QCheckBox>(this, IDC_DEPOT,
                                 achat ? "Re&prendre le dépôt de la fiche fournisseur (à défaut le dépôt principal)"
                                       : "Re&prendre le dépôt de la fiche client (à défaut le dépôt principal)");
   m_depot->hide();
@@ -141,10 +141,10 @@ CTransfertPieceDlg::CTransfertPieceDlg(bool achat, QWidget* parent)
   layout->addWidget(BoutonsOkAnnuler(this));
 
   const auto lu = [this](const char* name, bool defaut) { return m_reglages[name].Get(defaut ? 1u : 0u) != 0; };
-  m_textes->setChecked(lu(kCopierTextes, false));
+  m_textes->setChecked(lu(kCopierTextesTransfertPieceDlg, false));
   m_quantiteNulle->setChecked(lu(kQuantiteNulle, false));
   if (achat) {
-    m_nouvelleDate->setChecked(lu(kDate, true));
+    m_nouvelleDate->setChecked(lu(kDateTransfertPieceDlg, true));
     const bool delai = lu(kDelaiLivraison, true);
     m_dateDelai->setChecked(delai);
     m_datePiece->setChecked(!delai);
@@ -160,15 +160,15 @@ CTransfertPieceDlg::~CTransfertPieceDlg() {
     m_reglages[name].Set(static_cast<uint32_t>(box->isChecked()));
   };
   const bool commandes = m_commandeFournisseur && m_commandeFournisseur->isChecked();
-  garde(commandes ? kCopierTextesCommandes : kCopierTextes, m_textes);
+  garde(commandes ? kCopierTextesCommandes : kCopierTextesTransfertPieceDlg, m_textes);
   garde(kQuantiteNulle, m_quantiteNulle);
   if (m_achat) {
-    garde(kDate, m_nouvelleDate);
+    garde(kDateTransfertPieceDlg, m_nouvelleDate);
     m_reglages[kDelaiLivraison].Set(static_cast<uint32_t>(m_dateDelai->isChecked()));
   } else {
     garde(kCommentaire, m_commentaire);
   }
-  if (m_depotsMultiples) garde(kDepotTiers, m_depot);
+  if (m_depotsMultiples) garde(kDepotTiersTransfertPieceDlg, m_depot);
 }
 
 QRadioButton* CTransfertPieceDlg::GetCible(uint8_t type) const {
@@ -245,7 +245,7 @@ bool CTransfertPieceDlg::OnInitDialog() {
 
   m_depotsMultiples = nouvellepiece::DepotsMultiples();
   m_depot->setVisible(m_depotsMultiples);
-  if (m_depotsMultiples) m_depot->setChecked(m_reglages[kDepotTiers].Get(0u) != 0);
+  if (m_depotsMultiples) m_depot->setChecked(m_reglages[kDepotTiersTransfertPieceDlg].Get(0u) != 0);
   if (m_commentaire) m_commentaire->setChecked(m_reglages[kCommentaire].Get(0u) != 0);
   OnCible(cible);
   return true;
@@ -281,7 +281,7 @@ void CTransfertPieceDlg::OnCible(uint8_t type) {
 }
 
 void CTransfertPieceDlg::OnCommandeFournisseur(bool on) {
-  m_textes->setChecked(m_reglages[on ? kCopierTextesCommandes : kCopierTextes].Get(0u) != 0);
+  m_textes->setChecked(m_reglages[on ? kCopierTextesCommandes : kCopierTextesTransfertPieceDlg].Get(0u) != 0);
   for (size_t i = 0; i < m_cibles.size(); ++i) m_cibles[i].second->setEnabled(!on && m_ciblesActives[i]);
   m_tiers->setEnabled(!on);
   m_quantiteNulle->setEnabled(!on);

@@ -17,13 +17,16 @@
 
 namespace {
 
+// The string texts, beside the record texts of the library's other files.
+using ::Texte;
+
 constexpr unsigned kOperationImpossible = 6553, kDevisRefuses = 7006, kDevisTraites = 6477, kTransfertEnCours = 4933,
                    kTransfertSelection = 4944, kPiecesGenerees = 5940, kVisualiser = 6815,
-                   kCommandesGenerees = 5804, kSansFournisseur = 5813, kDroitRefuse = 5805, kDejaTraitees = 6058;
+                   kCommandesGenerees = 5804, kSansFournisseur = 5813, kDroitRefuseTransfertPieces = 5805, kDejaTraitees = 6058;
 // Company: new documents numbered when they are created (their number may
 // be chosen then).
 constexpr int kSocieteNumeroVentesCreation = dict::Societe::LivraisonBonsEtCommandes.offset;
-constexpr int kSocieteNumeroAchatsCreation = dict::Societe::FacturesEtReceptionBons.offset;
+constexpr int kSocieteNumeroAchatsCreationTransfertPieces = dict::Societe::FacturesEtReceptionBons.offset;
 
 int Question(QWidget* parent, const Chaine& instruction, unsigned contenu) {
   return EAppServices::ShowTaskMessage(parent, instruction, EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
@@ -95,7 +98,7 @@ bool CTransfertPieces::Transferer(const std::vector<long>& selection) {
   // the dialog, and are checked again here.
   const int droit = achat ? CCommandesFournisseur::kDroitCommandeFournisseur : CFactureDoc::GetDroitModif(typeCible);
   if (droit && !EWistral::HasRight(droit)) {
-    EAppServices::ShowTaskMessage(m_parent, Texte(kDroitRefuse), EAppServices::kTaskButtonOk, Chaine(),
+    EAppServices::ShowTaskMessage(m_parent, Texte(kDroitRefuseTransfertPieces), EAppServices::kTaskButtonOk, Chaine(),
                                   EAppServices::kTaskIconError, 0);
     return false;
   }
@@ -189,7 +192,7 @@ void CTransfertPieces::TransfererPiece(CPiece& source, Choix& choix, bool unSeul
   // numbers its kind by hand (sales invoices never).
   const bool achat = TypePiece::IsAchat(typeCible);
   const bool numeroChoisi = unSeul && societe &&
-                            (achat ? societe[kSocieteNumeroAchatsCreation] != 0
+                            (achat ? societe[kSocieteNumeroAchatsCreationTransfertPieces] != 0
                                    : societe[kSocieteNumeroVentesCreation] != 0 && typeCible != TypePiece::kFacture);
   if (numeroChoisi) {
     std::memcpy(t + CPiece::kPrefixePiece, modele + CPiece::kPrefixePiece, CPiece::kTaillePrefixe);

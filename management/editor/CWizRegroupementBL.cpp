@@ -39,20 +39,20 @@ namespace {
 
 enum : unsigned {
   kConfirmer = 5654,        // "Confirmez-vous l'opération ?"
-  kDroitRefuse = 5805,
-  kPiecesGenerees = 5940,   // "%d pièce(s) générée(s)"
-  kVisualiser = 6815,
+  kDroitRefuseWizRegroupementBL = 5805,
+  kPiecesGenereesWizRegroupementBL = 5940,   // "%d pièce(s) générée(s)"
+  kVisualiserWizRegroupementBL = 6815,
   kReference = 4793,        // "%s du %s"
   kSocieteOccupee = 63450,
   kRegroupement = 63451,
   kEnCours = 63452,
   kAucune = 63454,
-  kTitre = 63455,           // "Regroupement de "
+  kTitreWizRegroupementBL = 63455,           // "Regroupement de "
   kPageTitre = 63457,
   kPageSousTitre = 63458,
   kGroupeNature = 63459,
   kNature = 63460,
-  kDate = 63461,
+  kDateWizRegroupementBL = 63461,
   kGroupeOptions = 63462,
   kRegrouper = 63463,
   kTextes = 63464,
@@ -76,22 +76,17 @@ enum : unsigned {
   kFournisseurs = 63713,
 };
 
-QString QTexte(unsigned id) { return ToQString(Texte(id)); }
-
 template <class W>
-W* Nomme(W* widget, int id) {
+W* NommeWizRegroupementBL(W* widget, int id) {
   widget->setObjectName(QString("ctl%1").arg(id));
   return widget;
 }
 
-Chaine Champ(const uint8_t* r, int offset, int width) {
-  return Chaine(reinterpret_cast<const char*>(r + offset), width, true);
-}
-double D(const uint8_t* r, int offset) { return RecordGet<double>(r, offset); }
+double DWizRegroupementBL(const uint8_t* r, int offset) { return RecordGet<double>(r, offset); }
 
 Chaine DepotDefaut() {
   const uint8_t* societe = EAppServices::CurrentSocieteRecord();
-  return societe ? Champ(societe, CSociete::kDepotDefaut, CPiece::kTailleCodeDepot) : Chaine();
+  return societe ? facture::Texte(societe, CSociete::kDepotDefaut, CPiece::kTailleCodeDepot) : Chaine();
 }
 
 // The tax code of the header's shipping costs; 0 when they bear none.
@@ -117,7 +112,7 @@ bool MemeDocument(const uint8_t* a, const uint8_t* b) {
 bool IsVente(uint8_t type) { return type >= TypePiece::kDevis; }
 
 // The header amounts the sources of a new document add up.
-constexpr int kMontantsCumules[] = {
+constexpr int kMontantsCumulesWizRegroupementBL[] = {
     dict::Piece::FraisPortHT.offset,    dict::Piece::Ajustement.offset,       dict::Piece::MontantRemise.offset,
     dict::Piece::MontantRemiseTTC.offset, dict::Piece::MontantRemiseSupp.offset, dict::Piece::MontantEscompte.offset,
 };
@@ -131,11 +126,11 @@ Chaine NomTiers(bool vente, const Chaine& code) {
   if (vente) {
     CClient clients;
     if (clients.GetEqual(0, cle, sizeof cle) < 0) return Chaine();
-    return Champ(static_cast<const uint8_t*>(clients.GetBuffer()), dict::Client::Nom.offset, dict::Client::Nom.width);
+    return facture::Texte(static_cast<const uint8_t*>(clients.GetBuffer()), dict::Client::Nom.offset, dict::Client::Nom.width);
   }
   CFourn fournisseurs;
   if (fournisseurs.GetEqual(0, cle, sizeof cle) < 0) return Chaine();
-  return Champ(static_cast<const uint8_t*>(fournisseurs.GetBuffer()), dict::Fourn::Nom.offset, dict::Fourn::Nom.width);
+  return facture::Texte(static_cast<const uint8_t*>(fournisseurs.GetBuffer()), dict::Fourn::Nom.offset, dict::Fourn::Nom.width);
 }
 
 // The code of the last customer or supplier.
@@ -143,12 +138,12 @@ Chaine DernierTiers(bool vente) {
   if (vente) {
     CClient clients;
     return clients.GetLast(0) >= 0
-               ? Champ(static_cast<const uint8_t*>(clients.GetBuffer()), dict::Client::Code.offset,
+               ? facture::Texte(static_cast<const uint8_t*>(clients.GetBuffer()), dict::Client::Code.offset,
                        dict::Client::Code.width)
                : Chaine();
   }
   CFourn fournisseurs;
-  return fournisseurs.GetLast(0) >= 0 ? Champ(static_cast<const uint8_t*>(fournisseurs.GetBuffer()),
+  return fournisseurs.GetLast(0) >= 0 ? facture::Texte(static_cast<const uint8_t*>(fournisseurs.GetBuffer()),
                                               dict::Fourn::Code.offset, dict::Fourn::Code.width)
                                       : Chaine();
 }
@@ -162,7 +157,7 @@ bool CPieceOrigine::IsInFilter() { return m_sheet.IsInFilter(static_cast<const u
 CWizRegroupementBL1::CWizRegroupementBL1(CWizRegroupementBL& sheet) : CWizPropertyPage(IDD), m_sheet(sheet) {
   SetExterior(true);
   auto* layout = new QVBoxLayout(this);
-  m_texte = Nomme(new QLabel, IDC_TEXTE);
+  m_texte = NommeWizRegroupementBL(new QLabel, IDC_TEXTE);
   m_texte->setWordWrap(true);
   layout->addWidget(m_texte);
   auto* groupe = new QGroupBox(QTexte(kGroupePeriode));
@@ -210,7 +205,7 @@ int CWizRegroupementBL1::OnWizardNext() {
 CWizRegroupementBL2::CWizRegroupementBL2(CWizRegroupementBL& sheet)
     : CWizPropertyPage(IDD, 0, kTiersTitre, kTiersSousTitre), m_sheet(sheet) {
   auto* layout = new QVBoxLayout(this);
-  m_texte = Nomme(new QLabel, IDC_TEXTE);
+  m_texte = NommeWizRegroupementBL(new QLabel, IDC_TEXTE);
   m_texte->setWordWrap(true);
   layout->addWidget(m_texte);
   struct Cote {
@@ -227,10 +222,10 @@ CWizRegroupementBL2::CWizRegroupementBL2(CWizRegroupementBL& sheet)
     m_groupes[c] = new QGroupBox;
     auto* colonne = new QVBoxLayout(m_groupes[c]);
     for (int b = 0; b < 2; ++b) {
-      auto* borne = Nomme(new QGroupBox(QTexte(cotes[c].titres[b])), cotes[c].groupes[b]);
+      auto* borne = NommeWizRegroupementBL(new QGroupBox(QTexte(cotes[c].titres[b])), cotes[c].groupes[b]);
       auto* ligne = new QVBoxLayout(borne);
       m_bornes[c][b] = new GEditCombo(cotes[c].combos[b], borne);
-      m_noms[c][b] = Nomme(new QLabel, b == 0 ? IDC_NOM_DU : IDC_NOM_AU);
+      m_noms[c][b] = NommeWizRegroupementBL(new QLabel, b == 0 ? IDC_NOM_DU : IDC_NOM_AU);
       ligne->addWidget(m_bornes[c][b]);
       ligne->addWidget(m_noms[c][b]);
       colonne->addWidget(borne);
@@ -282,23 +277,23 @@ int CWizRegroupementBL2::OnWizardNext() {
 CWizRegroupementBL3::CWizRegroupementBL3(CWizRegroupementBL& sheet)
     : CWizPropertyPage(IDD, 0, kPageTitre, kPageSousTitre), m_sheet(sheet) {
   auto* layout = new QVBoxLayout(this);
-  m_groupe = Nomme(new QGroupBox(QTexte(kGroupeNature)), IDC_GROUPE);
+  m_groupe = NommeWizRegroupementBL(new QGroupBox(QTexte(kGroupeNature)), IDC_GROUPE);
   auto* grille = new QGridLayout(m_groupe);
-  m_labelNature = Nomme(new QLabel(QTexte(kNature)), IDC_LABEL_NATURE);
-  m_nature = Nomme(new QComboBox, IDC_NATURE);
+  m_labelNature = NommeWizRegroupementBL(new QLabel(QTexte(kNature)), IDC_LABEL_NATURE);
+  m_nature = NommeWizRegroupementBL(new QComboBox, IDC_NATURE);
   m_date = new CDateEdit(IDC_DATE, m_groupe);
   m_date->setCalendarPopup(true);
   grille->addWidget(m_labelNature, 0, 0);
   grille->addWidget(m_nature, 0, 1);
-  grille->addWidget(new QLabel(QTexte(kDate)), 1, 0);
+  grille->addWidget(new QLabel(QTexte(kDateWizRegroupementBL)), 1, 0);
   grille->addWidget(m_date, 1, 1);
   layout->addWidget(m_groupe);
   auto* options = new QGroupBox(QTexte(kGroupeOptions));
   auto* colonne = new QVBoxLayout(options);
-  m_regrouper = Nomme(new QCheckBox(QTexte(kRegrouper)), IDC_REGROUPER);
-  m_textes = Nomme(new QCheckBox(QTexte(kTextes)), IDC_TEXTES);
-  m_sousTotal = Nomme(new QCheckBox, IDC_SOUS_TOTAL);
-  m_livraison = Nomme(new QCheckBox(QTexte(kLivraison)), IDC_LIVRAISON);
+  m_regrouper = NommeWizRegroupementBL(new QCheckBox(QTexte(kRegrouper)), IDC_REGROUPER);
+  m_textes = NommeWizRegroupementBL(new QCheckBox(QTexte(kTextes)), IDC_TEXTES);
+  m_sousTotal = NommeWizRegroupementBL(new QCheckBox, IDC_SOUS_TOTAL);
+  m_livraison = NommeWizRegroupementBL(new QCheckBox(QTexte(kLivraison)), IDC_LIVRAISON);
   for (QCheckBox* box : {m_regrouper, m_textes, m_sousTotal, m_livraison}) {
     colonne->addWidget(box);
     connect(box, &QCheckBox::toggled, this, [this] { SuivreOptions(); });
@@ -360,7 +355,7 @@ bool CWizRegroupementBL3::OnWizardFinish() {
   const EDate date = m_date->GetDate();
   const int droit = CFactureDoc::GetDroitModif(cible);
   if (droit && !EWistral::HasRight(droit)) {
-    EAppServices::ShowTaskMessage(this, Texte(kDroitRefuse), EAppServices::kTaskButtonOk, Chaine(),
+    EAppServices::ShowTaskMessage(this, Texte(kDroitRefuseWizRegroupementBL), EAppServices::kTaskButtonOk, Chaine(),
                                   EAppServices::kTaskIconError, 0);
     return false;
   }
@@ -392,7 +387,7 @@ CWizRegroupementBL::CWizRegroupementBL(unsigned captionId, QWidget* parent, uint
       m_complet(complet),
       m_sources(std::make_unique<CPieceTemp>()) {
   setObjectName("wizRegroupement");
-  m_titre = Texte(kTitre) + TypePiece::GetNomPluriel(source);
+  m_titre = Texte(kTitreWizRegroupementBL) + TypePiece::GetNomPluriel(source);
   setWindowTitle(ToQString(m_titre));
   m_date.Today();
   m_du = m_au = m_date;
@@ -422,7 +417,7 @@ bool CWizRegroupementBL::IsInFilter(const uint8_t* entete) const {
   if (entete[CPiece::kTypePiece] != m_source || !IsAdmise(entete)) return false;
   const EDate date = RecordGet<EDate>(entete, CPiece::kDatePieceCopie);
   if (date < m_du || m_au < date) return false;
-  const Chaine tiers = Champ(entete, CPiece::kCodeTiers, CPiece::kTailleCodeTiers);
+  const Chaine tiers = facture::Texte(entete, CPiece::kCodeTiers, CPiece::kTailleCodeTiers);
   if (!m_tiersDu.IsEmpty() && std::strcmp(tiers.GetString(), m_tiersDu.GetString()) < 0) return false;
   return m_tiersAu.IsEmpty() || std::strcmp(tiers.GetString(), m_tiersAu.GetString()) <= 0;
 }
@@ -551,7 +546,7 @@ long CWizRegroupementBL::EcrireDocument(const std::vector<std::vector<uint8_t>>&
   copies.reserve(groupe.size());
   Chaine memo = Texte(kRegroupement);
   int32_t dernierGroupe = 0;
-  double montants[std::size(kMontantsCumules)] = {};
+  double montants[std::size(kMontantsCumulesWizRegroupementBL)] = {};
   bool remisesDiffere = false, remisesSuppDiffere = false;
   for (const auto& entete : groupe) {
     const uint8_t* h = entete.data();
@@ -567,10 +562,10 @@ long CWizRegroupementBL::EcrireDocument(const std::vector<std::vector<uint8_t>>&
     const auto* s = static_cast<const uint8_t*>(source->GetBuffer());
     titreEchec = source->GetTitrePiece(false);
     const EDate dateSource = RecordGet<EDate>(s, CPiece::kDatePiece);
-    for (size_t i = 0; i < std::size(kMontantsCumules); ++i) montants[i] += D(s, kMontantsCumules[i]);
+    for (size_t i = 0; i < std::size(kMontantsCumulesWizRegroupementBL); ++i) montants[i] += DWizRegroupementBL(s, kMontantsCumulesWizRegroupementBL[i]);
     const uint8_t* premiere = groupe.front().data();
-    remisesDiffere = remisesDiffere || D(s, CPiece::kTauxRemise) != D(premiere, CPiece::kTauxRemise);
-    remisesSuppDiffere = remisesSuppDiffere || D(s, CPiece::kTauxRemiseSupp) != D(premiere, CPiece::kTauxRemiseSupp);
+    remisesDiffere = remisesDiffere || DWizRegroupementBL(s, CPiece::kTauxRemise) != DWizRegroupementBL(premiere, CPiece::kTauxRemise);
+    remisesSuppDiffere = remisesSuppDiffere || DWizRegroupementBL(s, CPiece::kTauxRemiseSupp) != DWizRegroupementBL(premiere, CPiece::kTauxRemiseSupp);
 
     CPiece::CopiePiece c;
     c.mode = 1;
@@ -600,7 +595,7 @@ long CWizRegroupementBL::EcrireDocument(const std::vector<std::vector<uint8_t>>&
   // its first source.
   titreEchec = sources.front()->GetTitrePiece(false);
   // Sources with other footer rates leave the discounts as amounts.
-  for (size_t i = 0; i < std::size(kMontantsCumules); ++i) RecordPut<double>(t, kMontantsCumules[i], montants[i]);
+  for (size_t i = 0; i < std::size(kMontantsCumulesWizRegroupementBL); ++i) RecordPut<double>(t, kMontantsCumulesWizRegroupementBL[i], montants[i]);
   if (remisesDiffere) {
     RecordPut<double>(t, CPiece::kTauxRemise, 0);
     t[dict::Piece::RemiseEnMontant.offset] = 1;
@@ -638,14 +633,14 @@ bool CWizRegroupementBL::FusionnerArticles(CPiece& cible) {
   std::vector<Ligne> gardees;
   const int decimales = EAppServices::CurrentDecimals().unitPrices;
   const auto memeArticle = [&](const uint8_t* a, const uint8_t* b) {
-    double ecart = D(a, CLigne::kPxUnitHT) - D(b, CLigne::kPxUnitHT);
+    double ecart = DWizRegroupementBL(a, CLigne::kPxUnitHT) - DWizRegroupementBL(b, CLigne::kPxUnitHT);
     RoundToDecimals(ecart, decimales);
     const auto egal = [&](int offset, int width) { return std::memcmp(a + offset, b + offset, width) == 0; };
     return ecart == 0 && egal(CLigne::kCodeArticle, CLigne::kTailleCodeArticle) &&
-           D(a, dict::Ligne::TauxRemise.offset) == D(b, dict::Ligne::TauxRemise.offset) &&
+           DWizRegroupementBL(a, dict::Ligne::TauxRemise.offset) == DWizRegroupementBL(b, dict::Ligne::TauxRemise.offset) &&
            egal(dict::Ligne::AvecComposants.offset, 1) && egal(dict::Ligne::CodeTVA.offset, 1) &&
            egal(dict::Ligne::CodeTPF.offset, 1) &&
-           D(a, dict::Ligne::MontantDEEE.offset) == D(b, dict::Ligne::MontantDEEE.offset) &&
+           DWizRegroupementBL(a, dict::Ligne::MontantDEEE.offset) == DWizRegroupementBL(b, dict::Ligne::MontantDEEE.offset) &&
            egal(dict::Ligne::CodeRepresentant.offset, dict::Ligne::CodeRepresentant.width) &&
            egal(CLigne::kCodeDepot, CLigne::kTailleCodeDepot) &&
            (m_nouvelleLivraison || egal(CLigne::kDateLivraison, sizeof(EDate)));
@@ -668,9 +663,9 @@ bool CWizRegroupementBL::FusionnerArticles(CPiece& cible) {
       continue;
     }
     uint8_t* g = gardee->r.data();
-    RecordPut<double>(g, CLigne::kQuantite, D(g, CLigne::kQuantite) + D(l, CLigne::kQuantite));
-    RecordPut<double>(g, dict::Ligne::QteSaisie.offset, D(g, dict::Ligne::QteSaisie.offset) +
-                                                            D(l, dict::Ligne::QteSaisie.offset));
+    RecordPut<double>(g, CLigne::kQuantite, DWizRegroupementBL(g, CLigne::kQuantite) + DWizRegroupementBL(l, CLigne::kQuantite));
+    RecordPut<double>(g, dict::Ligne::QteSaisie.offset, DWizRegroupementBL(g, dict::Ligne::QteSaisie.offset) +
+                                                            DWizRegroupementBL(l, dict::Ligne::QteSaisie.offset));
     // The merged line's components join those of the same article, or
     // move under the kept line.
     std::vector<std::vector<uint8_t>> siens;
@@ -689,7 +684,7 @@ bool CWizRegroupementBL::FusionnerArticles(CPiece& cible) {
                         CLigneComp::kTailleCodeArticle) != 0)
           continue;
         RecordPut<double>(k, CLigneComp::kQuantite,
-                          D(k, CLigneComp::kQuantite) + D(siens[i].data(), CLigneComp::kQuantite));
+                          DWizRegroupementBL(k, CLigneComp::kQuantite) + DWizRegroupementBL(siens[i].data(), CLigneComp::kQuantite));
         if (composants.Update(p) < 0) return false;
         ajoute = true;
       }
@@ -706,10 +701,10 @@ bool CWizRegroupementBL::FusionnerArticles(CPiece& cible) {
     if (lignes.RePos(g.position) < 0) return false;
     auto* l = static_cast<uint8_t*>(lignes.GetBuffer());
     for (int offset : {CLigne::kQuantite, dict::Ligne::QteSaisie.offset})
-      RecordPut<double>(l, offset, D(g.r.data(), offset));
+      RecordPut<double>(l, offset, DWizRegroupementBL(g.r.data(), offset));
     if (lignes.Update(g.position) < 0) return false;
     // A line whose quantities cancel out goes, its components with it.
-    if (D(g.r.data(), CLigne::kQuantite) == 0) supprimees.push_back(g.position);
+    if (DWizRegroupementBL(g.r.data(), CLigne::kQuantite) == 0) supprimees.push_back(g.position);
   }
   for (long p : supprimees)
     if (!lignes.DeleteOne(p)) return false;
@@ -724,9 +719,9 @@ void CWizRegroupementBL::Rapport() {
     return;
   }
   Chaine texte;
-  texte.Format(Texte(kPiecesGenerees).GetString(), static_cast<int>(m_generees.size()));
+  texte.Format(Texte(kPiecesGenereesWizRegroupementBL).GetString(), static_cast<int>(m_generees.size()));
   if (EAppServices::ShowTaskMessage(parent, texte, EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
-                                    Texte(kVisualiser), EAppServices::kTaskIconInformation,
+                                    Texte(kVisualiserWizRegroupementBL), EAppServices::kTaskIconInformation,
                                     0) == EAppServices::kIdYes &&
       m_piecesGenerees)
     m_piecesGenerees(parent, kRegroupement, m_generees);
@@ -734,7 +729,7 @@ void CWizRegroupementBL::Rapport() {
 
 bool CWizRegroupementBL::RegrouperStockees(QWidget* parent, uint8_t source, uint8_t cible) {
   if (!IsSourcePossible(source)) return false;
-  CWizRegroupementBL wizard(kTitre, parent, source, cible, true);
+  CWizRegroupementBL wizard(kTitreWizRegroupementBL, parent, source, cible, true);
   wizard.m_piecesGenerees = CListePiecesServices::Get().transfert.piecesGenerees;
   if (wizard.exec() != QDialog::Accepted || !wizard.IsFinished()) return false;
   wizard.Regrouper();

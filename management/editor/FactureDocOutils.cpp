@@ -117,18 +117,18 @@ long LireTiers(EDataTable& tiers, const uint8_t* entete) {
 }
 
 namespace {
-namespace P = dict::Paiement;
+namespace PFactureDocOutils = dict::Paiement;
 constexpr mandat::Champs kPremier = mandat::kMandats[0];
-static_assert(P::Date2.offset == P::RefMandat.End() && P::FinalRecurrentPremierOFF.offset == P::Date2.End());
+static_assert(PFactureDocOutils::Date2.offset == PFactureDocOutils::RefMandat.End() && PFactureDocOutils::FinalRecurrentPremierOFF.offset == PFactureDocOutils::Date2.End());
 static_assert(kPremier.signature.offset == kPremier.reference.End() &&
               kPremier.sequence.offset == kPremier.signature.End());
-static_assert(P::RefMandat.width == kPremier.reference.width && P::Date2.width == kPremier.signature.width);
+static_assert(PFactureDocOutils::RefMandat.width == kPremier.reference.width && PFactureDocOutils::Date2.width == kPremier.signature.width);
 }  // namespace
 
 void CopierMandatClient(uint8_t* paiement, const uint8_t* client) {
-  std::memcpy(paiement + P::RefMandat.offset, client + kPremier.reference.offset, kTailleMandat);
+  std::memcpy(paiement + PFactureDocOutils::RefMandat.offset, client + kPremier.reference.offset, kTailleMandat);
   const uint8_t sequence = client[kPremier.sequence.offset];
-  paiement[P::FinalRecurrentPremierOFF.offset] = sequence <= mandat::kDerniereSequence ? sequence : 0;
+  paiement[PFactureDocOutils::FinalRecurrentPremierOFF.offset] = sequence <= mandat::kDerniereSequence ? sequence : 0;
 }
 
 bool InsererSousTotal(CPiece& piece, int32_t groupe, const EDate& date, const Chaine& reference) {

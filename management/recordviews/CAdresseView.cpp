@@ -33,7 +33,7 @@
 #include "ui/views/CFichiersDoc.h"
 
 namespace {
-namespace A = dict::Adresses;
+namespace AAdresseView = dict::Adresses;
 
 // Strings of the use radios.
 enum : unsigned { kFacturation = 6751, kLivraison = 6752, kCommande = 5746, kEnlevement = 7174 };
@@ -50,7 +50,7 @@ Preparation& Preparee() {
   return preparation;
 }
 
-Chaine Texte(const uint8_t* record, const DFieldLayout& field) {
+Chaine TexteAdresseView(const uint8_t* record, const DFieldLayout& field) {
   return Chaine(reinterpret_cast<const char*>(record + field.offset), field.width, true);
 }
 
@@ -92,19 +92,19 @@ CAdresseView::CAdresseView(QWidget* parent) : CFichiersView(IDD, parent) {
   grid->addWidget(tiers, 0, 0, 1, 2);
   grid->addWidget(usage, 0, 2, 1, 2);
   m_code = new GEditCombo(IDC_CODE, this);
-  m_code->Bind(FieldDesc(A::CodeTiers));
+  m_code->Bind(FieldDesc(AAdresseView::CodeTiers));
   grid->addWidget(new QLabel(ToQString("&Code :"), this), 1, 0);
   grid->addWidget(m_code, 1, 1);
   auto* texte = new EEditMultiLigne(IDC_ADRESSE, this);
-  texte->Bind(FieldDesc(A::Adresse));
+  texte->Bind(FieldDesc(AAdresseView::Adresse));
   grid->addWidget(new QLabel(ToQString("&Adresse :"), this), 2, 0, Qt::AlignTop);
   grid->addWidget(texte, 2, 1, 1, 3);
   m_cp = new EEditComboCP(IDC_CP, this);
-  m_cp->Bind(FieldDesc(A::CP));
+  m_cp->Bind(FieldDesc(AAdresseView::CP));
   InitComboCP(m_cp);
   auto* ville = new EEdit(IDC_VILLE, this);
-  ville->Bind(FieldDesc(A::Ville));
-  ville->setMaxLength(A::Ville.width - 1);
+  ville->Bind(FieldDesc(AAdresseView::Ville));
+  ville->setMaxLength(AAdresseView::Ville.width - 1);
   grid->addWidget(new QLabel(ToQString("C&ode Postal :"), this), 3, 0);
   grid->addWidget(m_cp, 3, 1);
   grid->addWidget(ville, 3, 2, 1, 2);
@@ -113,7 +113,7 @@ CAdresseView::CAdresseView(QWidget* parent) : CFichiersView(IDD, parent) {
   CPays::RemplirComboPays(m_pays, static_cast<int16_t>(CClientFiche::PaysDefaut()));
   grid->addWidget(new QLabel(ToQString("Pa&ys :"), this), 4, 0);
   grid->addWidget(m_pays, 4, 1);
-  m_npai = new RecordCheck(this, [this] { return GetBuffer(); }, A::Incomplete.offset, IDC_NPAI, "&NPAI");
+  m_npai = new RecordCheck(this, [this] { return GetBuffer(); }, AAdresseView::Incomplete.offset, IDC_NPAI, "&NPAI");
   grid->addWidget(m_npai->Box(), 4, 2);
   grid->setRowStretch(5, 1);
   for (QRadioButton* radio : {m_facturation, m_livraison})
@@ -122,8 +122,8 @@ CAdresseView::CAdresseView(QWidget* parent) : CFichiersView(IDD, parent) {
   connect(m_fournisseur, &QRadioButton::clicked, this, [this] { ChoisirTiers(CAdresses::tiersFournisseur); });
   connect(m_pays, &QComboBox::activated, this, [this](int index) {
     const auto id = static_cast<uint16_t>(m_pays->itemData(index).toInt());
-    if (index < 0 || id == RecordGet<uint16_t>(GetBuffer(), A::Pays.offset)) return;
-    RecordPut<uint16_t>(GetBuffer(), A::Pays.offset, id);
+    if (index < 0 || id == RecordGet<uint16_t>(GetBuffer(), AAdresseView::Pays.offset)) return;
+    RecordPut<uint16_t>(GetBuffer(), AAdresseView::Pays.offset, id);
     SetModified(true);
   });
 }
@@ -154,20 +154,20 @@ void CAdresseView::OnInitialUpdate() {
   Defauts();
   CFichiersView::OnInitialUpdate();
   if (!GetTable()) return;
-  // A copy keeps neither the number nor the main flag of its model.
+  // AAdresseView copy keeps neither the number nor the main flag of its model.
   if (GetPosition() == -1 && IsModified()) {
-    GetBuffer()[A::NumAdresse.offset] = 0;
-    GetBuffer()[A::Principale.offset] = 0;
+    GetBuffer()[AAdresseView::NumAdresse.offset] = 0;
+    GetBuffer()[AAdresseView::Principale.offset] = 0;
   }
 }
 
 void CAdresseView::AppliquerDefauts() {
   uint8_t* r = GetBuffer();
-  r[A::TypeTiers.offset] = m_tiersDefaut;
-  r[A::Principale.offset] = 0;
-  RecordPut<uint16_t>(r, A::Pays.offset, CClientFiche::PaysDefaut());
-  r[A::Usage.offset] = m_usageDefaut;
-  RecordPutText(r, A::CodeTiers.offset, A::CodeTiers.width, m_codeDefaut.GetString());
+  r[AAdresseView::TypeTiers.offset] = m_tiersDefaut;
+  r[AAdresseView::Principale.offset] = 0;
+  RecordPut<uint16_t>(r, AAdresseView::Pays.offset, CClientFiche::PaysDefaut());
+  r[AAdresseView::Usage.offset] = m_usageDefaut;
+  RecordPutText(r, AAdresseView::CodeTiers.offset, AAdresseView::CodeTiers.width, m_codeDefaut.GetString());
 }
 
 void CAdresseView::UpdateControls() {
@@ -180,17 +180,17 @@ void CAdresseView::UpdateControls() {
   m_code->setReadOnly(!libre);
   for (QRadioButton* radio : {m_facturation, m_livraison}) radio->setEnabled(libre);
   for (QRadioButton* radio : {m_client, m_fournisseur}) radio->setEnabled(libre);
-  m_cp->m_country = reinterpret_cast<const int16_t*>(GetBuffer() + A::Pays.offset);
+  m_cp->m_country = reinterpret_cast<const int16_t*>(GetBuffer() + AAdresseView::Pays.offset);
   m_npai->Show();
   MontrerPays();
-  MontrerTiers(r[A::TypeTiers.offset]);
-  (r[A::Usage.offset] == CAdresses::usageFacturation ? m_facturation : m_livraison)->setChecked(true);
+  MontrerTiers(r[AAdresseView::TypeTiers.offset]);
+  (r[AAdresseView::Usage.offset] == CAdresses::usageFacturation ? m_facturation : m_livraison)->setChecked(true);
   m_code->UpdateFromRecord();
   UpdateTitle();
 }
 
 void CAdresseView::MontrerPays() {
-  m_pays->setCurrentIndex(m_pays->findData(RecordGet<uint16_t>(GetBuffer(), A::Pays.offset)));
+  m_pays->setCurrentIndex(m_pays->findData(RecordGet<uint16_t>(GetBuffer(), AAdresseView::Pays.offset)));
 }
 
 void CAdresseView::MontrerTiers(uint8_t typeTiers) {
@@ -202,7 +202,7 @@ void CAdresseView::MontrerTiers(uint8_t typeTiers) {
   if (table == m_tableCode) return;
   m_tableCode = table;
   InitComboTiers(m_code, fournisseur);
-  m_code->Bind(FieldDesc(A::CodeTiers));
+  m_code->Bind(FieldDesc(AAdresseView::CodeTiers));
   EControl::SetOrigin(m_code, GetBuffer());
 }
 
@@ -210,8 +210,8 @@ void CAdresseView::ChoisirTiers(uint8_t typeTiers) {
   const int table = typeTiers == CAdresses::tiersFournisseur ? dict::Fourn::kTableId : dict::Client::kTableId;
   if (table == m_tableCode) return;
   uint8_t* r = GetBuffer();
-  std::memset(r + A::CodeTiers.offset, 0, A::CodeTiers.width);
-  r[A::TypeTiers.offset] = typeTiers;
+  std::memset(r + AAdresseView::CodeTiers.offset, 0, AAdresseView::CodeTiers.width);
+  r[AAdresseView::TypeTiers.offset] = typeTiers;
   MontrerTiers(typeTiers);
   m_code->UpdateFromRecord();
   SetModified(true);
@@ -219,7 +219,7 @@ void CAdresseView::ChoisirTiers(uint8_t typeTiers) {
 
 bool CAdresseView::Validate() {
   uint8_t* r = GetBuffer();
-  const Chaine code = Texte(r, A::CodeTiers);
+  const Chaine code = TexteAdresseView(r, AAdresseView::CodeTiers);
   if (code.IsEmpty()) {
     if (m_code->hasFocus()) {
       m_facturation->setFocus();
@@ -229,13 +229,13 @@ bool CAdresseView::Validate() {
     Show(this, kCodeVide, EAppServices::kTaskIconError);
     return false;
   }
-  const bool fournisseur = r[A::TypeTiers.offset] == CAdresses::tiersFournisseur;
+  const bool fournisseur = r[AAdresseView::TypeTiers.offset] == CAdresses::tiersFournisseur;
   if (!TiersExiste(fournisseur, code)) {
     m_code->setFocus();
     Show(this, fournisseur ? kCodeFournisseur : kCodeClient, EAppServices::kTaskIconWarning);
     return false;
   }
-  r[A::Usage.offset] = m_facturation->isChecked() ? CAdresses::usageFacturation : CAdresses::usageLivraison;
+  r[AAdresseView::Usage.offset] = m_facturation->isChecked() ? CAdresses::usageFacturation : CAdresses::usageLivraison;
   return true;
 }
 
@@ -246,7 +246,7 @@ void CAdresseView::OnUpdateDelete(QAction* action) const {
 bool CAdresseView::event(QEvent* event) {
   if (EWindowMessage* message = EWindowMessage::From(event);
       message && message->message == EEditCombo::WM_VALUE_FROM_TABLE && message->wParam == IDC_CP) {
-    if (PrendreCodePostal(message, IDC_CP, GetBuffer(), A::Ville, A::Pays)) {
+    if (PrendreCodePostal(message, IDC_CP, GetBuffer(), AAdresseView::Ville, AAdresseView::Pays)) {
       if (auto* edit = findChild<EEdit*>(QStringLiteral("ctl%1").arg(IDC_VILLE))) edit->UpdateFromRecord();
       MontrerPays();
       SetModified(true);

@@ -19,10 +19,10 @@
 #include "management/recordviews/EEditMultiLigne.h"
 
 namespace {
-namespace F = dict::Affaire;
-constexpr unsigned kNoRight = 5805;
+namespace FAffaireView = dict::Affaire;
+constexpr unsigned kNoRightAffaireView = 5805;
 
-void Show(QWidget* parent, unsigned id, int icon) {
+void ShowAffaireView(QWidget* parent, unsigned id, int icon) {
   Chaine text;
   text.LoadString(id);
   EAppServices::ShowTaskMessage(parent, text, EAppServices::kTaskButtonOk, Chaine(), icon, 0);
@@ -35,14 +35,14 @@ QDate ToQDate(const EDate& date) {
 
 CAffaireView::CAffaireView(QWidget* parent) : CFichiersView(IDD, parent), m_etats(std::make_unique<CEtatAffaire>()) {
   m_etats->CreerEtatsDefaut();
-  SetKeyText(F::CodeAffaire.offset, F::CodeAffaire.width);
+  SetKeyText(FAffaireView::CodeAffaire.offset, FAffaireView::CodeAffaire.width);
   auto* grid = new QGridLayout(this);
   m_code = new EEdit(IDC_CODE, this);
-  m_code->Bind(FieldDesc(F::CodeAffaire));
-  m_code->setMaxLength(F::CodeAffaire.width - 1);
+  m_code->Bind(FieldDesc(FAffaireView::CodeAffaire));
+  m_code->setMaxLength(FAffaireView::CodeAffaire.width - 1);
   auto* libelle = new EEdit(IDC_LIBELLE, this);
-  libelle->Bind(FieldDesc(F::Libelle));
-  libelle->setMaxLength(F::Libelle.width - 1);
+  libelle->Bind(FieldDesc(FAffaireView::Libelle));
+  libelle->setMaxLength(FAffaireView::Libelle.width - 1);
   grid->addWidget(new QLabel(ToQString("&Code :"), this), 0, 0);
   grid->addWidget(m_code, 0, 1);
   grid->addWidget(new QLabel(ToQString("&Libellé :"), this), 1, 0);
@@ -57,7 +57,7 @@ CAffaireView::CAffaireView(QWidget* parent) : CFichiersView(IDD, parent), m_etat
   grid->addWidget(m_cloture, 3, 1);
   for (QDateEdit* edit : {m_creation, m_cloture}) {
     edit->setCalendarPopup(true);
-    const int offset = edit == m_creation ? F::DateCreation.offset : F::DateCloture.offset;
+    const int offset = edit == m_creation ? FAffaireView::DateCreation.offset : FAffaireView::DateCloture.offset;
     connect(edit, &QDateEdit::dateChanged, this, [this, edit, offset](const QDate& date) {
       SetModified(true);
       if (IsModified() && date.isValid()) {
@@ -79,8 +79,8 @@ CAffaireView::CAffaireView(QWidget* parent) : CFichiersView(IDD, parent), m_etat
     const char* label;
     int id;
     const DFieldLayout* field;
-  } chiffres[] = {{"&Pourcentage de réussite :", IDC_POURCENTAGE, &F::PourcentageReussite},
-                  {"Chiffre d'affaires prévu :", IDC_CA, &F::CAPrevu}};
+  } chiffres[] = {{"&Pourcentage de réussite :", IDC_POURCENTAGE, &FAffaireView::PourcentageReussite},
+                  {"Chiffre d'affaires prévu :", IDC_CA, &FAffaireView::CAPrevu}};
   int row = 5;
   for (const auto& chiffre : chiffres) {
     auto* edit = new EEdit(chiffre.id, this);
@@ -89,7 +89,7 @@ CAffaireView::CAffaireView(QWidget* parent) : CFichiersView(IDD, parent), m_etat
     grid->addWidget(edit, row++, 1);
   }
   auto* notes = new EEditMultiLigne(IDC_NOTES, this);
-  notes->Bind(FieldDesc(F::Notes));
+  notes->Bind(FieldDesc(FAffaireView::Notes));
   grid->addWidget(new QLabel(ToQString("Notes : "), this), row, 0, Qt::AlignTop);
   grid->addWidget(notes, row, 1);
   grid->setRowStretch(row, 1);
@@ -110,7 +110,7 @@ void CAffaireView::OnInitialUpdate() {
 void CAffaireView::UpdateControls() {
   CFichiersView::UpdateControls();
   m_code->setReadOnly(GetPosition() != -1);
-  for (auto [edit, offset] : {std::pair{m_creation, F::DateCreation.offset}, std::pair{m_cloture, F::DateCloture.offset}}) {
+  for (auto [edit, offset] : {std::pair{m_creation, FAffaireView::DateCreation.offset}, std::pair{m_cloture, FAffaireView::DateCloture.offset}}) {
     const QSignalBlocker blocker(edit);
     edit->setDate(ToQDate(RecordGet<EDate>(GetBuffer(), offset)));
   }
@@ -120,36 +120,36 @@ void CAffaireView::UpdateControls() {
 void CAffaireView::ShowEtat() {
   const QSignalBlocker blocker(m_etat);
   m_etats->RemplirCombo(m_etat);
-  const int index = m_etat->findData(RecordGet<uint16_t>(GetBuffer(), F::NumEtat.offset));
+  const int index = m_etat->findData(RecordGet<uint16_t>(GetBuffer(), FAffaireView::NumEtat.offset));
   m_etat->setCurrentIndex(index < 0 ? 0 : index);
 }
 
 bool CAffaireView::CanModify() {
   if (EWistral::HasRight(kRightAffaires)) return true;
-  Show(this, kNoRight, EAppServices::kTaskIconError);
+  ShowAffaireView(this, kNoRightAffaireView, EAppServices::kTaskIconError);
   return false;
 }
 
 bool CAffaireView::Validate() {
   uint8_t* record = GetBuffer();
-  if (!record[F::CodeAffaire.offset]) {
+  if (!record[FAffaireView::CodeAffaire.offset]) {
     m_code->setFocus();
-    Show(this, kCodeVide, EAppServices::kTaskIconError);
+    ShowAffaireView(this, kCodeVide, EAppServices::kTaskIconError);
     return false;
   }
-  if (RecordGet<EDate>(record, F::DateCloture.offset) < RecordGet<EDate>(record, F::DateCreation.offset)) {
+  if (RecordGet<EDate>(record, FAffaireView::DateCloture.offset) < RecordGet<EDate>(record, FAffaireView::DateCreation.offset)) {
     m_cloture->setFocus();
-    Show(this, kDatesInversees, EAppServices::kTaskIconWarning);
+    ShowAffaireView(this, kDatesInversees, EAppServices::kTaskIconWarning);
     return false;
   }
   const QString text = m_etat->currentText().trimmed();
   const int chosen = m_etat->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
   if (!text.isEmpty() && chosen != 0) {
     if (m_etats->GetOuCreer(FromQString(text)) < 0) {
-      Show(this, IDS_UPDATE_FAILED, EAppServices::kTaskIconError);
+      ShowAffaireView(this, IDS_UPDATE_FAILED, EAppServices::kTaskIconError);
       return false;
     }
-    RecordPut<uint16_t>(record, F::NumEtat.offset,
+    RecordPut<uint16_t>(record, FAffaireView::NumEtat.offset,
                         RecordGet<uint16_t>(static_cast<const uint8_t*>(m_etats->GetBuffer()), CEtatAffaire::kNumEtat));
   }
   return true;

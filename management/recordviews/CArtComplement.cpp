@@ -30,7 +30,7 @@
 #include "ui/controls/GEditCombo.h"
 
 namespace {
-namespace A = dict::Article;
+namespace AArtComplement = dict::Article;
 
 QLabel* Valeur(int id, QWidget* parent) {
   auto* label = new QLabel(parent);
@@ -127,10 +127,10 @@ void CScanBarCode::OnOK() {
     reject();
     return;
   }
-  m_article[A::TypeCodeBarre.offset] = static_cast<uint8_t>(m_kind);
-  const Chaine partie = m_partie.Left(A::CodeArt.width - 1);
-  if (!m_article[A::CodeArt.offset]) RecordPutText(m_article, A::CodeArt.offset, A::CodeArt.width, partie.GetString());
-  RecordPutText(m_article, A::CodeSecondaire.offset, A::CodeSecondaire.width, partie.GetString());
+  m_article[AArtComplement::TypeCodeBarre.offset] = static_cast<uint8_t>(m_kind);
+  const Chaine partie = m_partie.Left(AArtComplement::CodeArt.width - 1);
+  if (!m_article[AArtComplement::CodeArt.offset]) RecordPutText(m_article, AArtComplement::CodeArt.offset, AArtComplement::CodeArt.width, partie.GetString());
+  RecordPutText(m_article, AArtComplement::CodeSecondaire.offset, AArtComplement::CodeSecondaire.width, partie.GetString());
   GDialog::OnOK();
 }
 
@@ -152,9 +152,9 @@ CArtComplement::CArtComplement(CArticleFiche& fiche, QWidget* parent) : GResizab
   m_horsStock->setObjectName(QStringLiteral("ctl%1").arg(IDC_HORS_STOCK));
   layout->addWidget(m_horsStock, ligne++, 0, 1, 2);
   connect(m_horsStock, &QCheckBox::clicked, this, [this](bool on) {
-    m_fiche.Record()[A::HorsStock.offset] = on;
+    m_fiche.Record()[AArtComplement::HorsStock.offset] = on;
     // Time billing is for non-stock articles only.
-    if (!on) m_fiche.Record()[A::bOptionHorsStock.offset] = 0;
+    if (!on) m_fiche.Record()[AArtComplement::bOptionHorsStock.offset] = 0;
     ShowOptions();
     if (m_fiche.IsNouvel()) m_fiche.ShowInitialQuantity(!on);
     ForwardModified(IDC_HORS_STOCK, 0);
@@ -165,7 +165,7 @@ CArtComplement::CArtComplement(CArticleFiche& fiche, QWidget* parent) : GResizab
     }
   });
   const RecordSource record = [this] { return m_fiche.Record(); };
-  m_nature = new RecordCombo(this, record, A::Statut.offset, A::Statut.width, IDC_NATURE);
+  m_nature = new RecordCombo(this, record, AArtComplement::Statut.offset, AArtComplement::Statut.width, IDC_NATURE);
   m_nature->Combo()->addItem(ToQString("Actif"), 1);
   m_nature->Combo()->addItem(ToQString("En sommeil"), 2);
   m_nature->Combo()->addItem(ToQString("Non facturable"), 0);
@@ -173,20 +173,20 @@ CArtComplement::CArtComplement(CArticleFiche& fiche, QWidget* parent) : GResizab
   layout->addWidget(nature, ligne, 0);
   layout->addWidget(m_nature->Combo(), ligne++, 1);
   AddRecordChecks(this, record,
-                  {{A::bOptionHorsStock, IDC_TEMPS, "Facturation au &temps"},
-                   {A::Option1, IDC_FACTURABLE_ACHATS, "&Facturable (Achats)"},
-                   {A::Option2, IDC_IMPRIMABLE_VENTES, "&Imprimable (Ventes)"},
-                   {A::Option3, IDC_IMPRIMABLE_ACHATS, "&Imprimable (Achats)"},
-                   {A::Option4, IDC_REMISES_PIED, "Non soumis aux remises en pied"},
-                   {A::Option5, IDC_ESCOMPTE, "Non soumis à l'escompte"},
-                   {A::Option6, IDC_FRAIS_PORT, "Non soumis aux frais de port"},
-                   {A::OptionSociete, IDC_NON_METTEUR, "Non metteur sur le marché pour cet article (Eco-part/mobilier)"}},
+                  {{AArtComplement::bOptionHorsStock, IDC_TEMPS, "Facturation au &temps"},
+                   {AArtComplement::Option1, IDC_FACTURABLE_ACHATS, "&Facturable (Achats)"},
+                   {AArtComplement::Option2, IDC_IMPRIMABLE_VENTES, "&Imprimable (Ventes)"},
+                   {AArtComplement::Option3, IDC_IMPRIMABLE_ACHATS, "&Imprimable (Achats)"},
+                   {AArtComplement::Option4, IDC_REMISES_PIED, "Non soumis aux remises en pied"},
+                   {AArtComplement::Option5, IDC_ESCOMPTE, "Non soumis à l'escompte"},
+                   {AArtComplement::Option6, IDC_FRAIS_PORT, "Non soumis aux frais de port"},
+                   {AArtComplement::OptionSociete, IDC_NON_METTEUR, "Non metteur sur le marché pour cet article (Eco-part/mobilier)"}},
                   m_options);
   for (RecordCheck* option : m_options) layout->addWidget(option->Box(), ligne++, 0, 1, 2);
   // In scale mode the radio buttons choose the weighing unit of an article
   // the scale weighs.
   const bool balance = CArticleFiche::IsModeBalance();
-  m_pesable = new RecordCheck(this, record, A::OptionFamille2.offset, IDC_PESABLE, "Pesable par la balance");
+  m_pesable = new RecordCheck(this, record, AArtComplement::OptionFamille2.offset, IDC_PESABLE, "Pesable par la balance");
   m_pesable->OnChange([this] { ShowOptions(); });
   m_pesable->Box()->setVisible(balance);
   layout->addWidget(m_pesable->Box(), ligne++, 0, 1, 2);
@@ -203,7 +203,7 @@ CArtComplement::CArtComplement(CArticleFiche& fiche, QWidget* parent) : GResizab
     layout->addWidget(champ, ligne++, 1);
   };
   auto* uniteVente = new GEditCombo(IDC_UNITE_VENTE, this);
-  uniteVente->Bind(FieldDesc(A::UniteVente));
+  uniteVente->Bind(FieldDesc(AArtComplement::UniteVente));
   uniteVente->Init(dict::Unite::kTableId, dict::Unite::Key0.number, -1, dict::Unite::CodeUnite.id);
   ajouter("Unité de &vente :", uniteVente);
   const auto nombre = [this](int id, const DFieldLayout& champ) {
@@ -211,23 +211,23 @@ CArtComplement::CArtComplement(CArticleFiche& fiche, QWidget* parent) : GResizab
     edit->Bind(FieldDesc(champ));
     return edit;
   };
-  EEdit* conditionnement = nombre(IDC_CONDITIONNEMENT, A::Conditionnement);
+  EEdit* conditionnement = nombre(IDC_CONDITIONNEMENT, AArtComplement::Conditionnement);
   ajouter("Con&ditionnement  :", conditionnement);
-  EEdit* colisage = nombre(IDC_COLISAGE, A::Colisage);
+  EEdit* colisage = nombre(IDC_COLISAGE, AArtComplement::Colisage);
   ajouter("Coli&sage :", colisage);
-  EEdit* brut = nombre(IDC_POIDS_BRUT, A::PoidsBrut);
+  EEdit* brut = nombre(IDC_POIDS_BRUT, AArtComplement::PoidsBrut);
   ajouter("&Brut :", brut);
-  EEdit* poids = nombre(IDC_POIDS_NET, A::PoidsNet);
+  EEdit* poids = nombre(IDC_POIDS_NET, AArtComplement::PoidsNet);
   ajouter("&Net :", poids);
   m_unite = new QComboBox(this);
   m_unite->setObjectName(QStringLiteral("ctl%1").arg(IDC_UNITE));
   for (const char* unite : {"Gramme", "Kilogramme", "Tonne", "Milligramme"}) m_unite->addItem(ToQString(unite));
   connect(m_unite, &QComboBox::activated, this, [this](int index) {
-    m_fiche.Record()[A::UnitePoids.offset] = static_cast<uint8_t>(index);
+    m_fiche.Record()[AArtComplement::UnitePoids.offset] = static_cast<uint8_t>(index);
     ForwardModified(IDC_UNITE, 0);
   });
   ajouter("Un&ité :", m_unite);
-  EEdit* volume = nombre(IDC_VOLUME, A::Volume);
+  EEdit* volume = nombre(IDC_VOLUME, AArtComplement::Volume);
   auto* metres = new QHBoxLayout;
   metres->addWidget(volume);
   metres->addWidget(new QLabel(QStringLiteral("m3"), this));
@@ -236,27 +236,27 @@ CArtComplement::CArtComplement(CArticleFiche& fiche, QWidget* parent) : GResizab
   layout->addWidget(titreVolume, ligne, 0);
   layout->addLayout(metres, ligne++, 1);
   auto* remise = new GEditCombo(IDC_REMISE, this);
-  remise->Bind(EFieldDesc{A::CodeOption1.type, A::CodeOption1.offset, dict::Remise::CodeRemise.width, 0});
+  remise->Bind(EFieldDesc{AArtComplement::CodeOption1.type, AArtComplement::CodeOption1.offset, dict::Remise::CodeRemise.width, 0});
   remise->Init(dict::Remise::kTableId, dict::Remise::Key0.number, -1, dict::Remise::CodeRemise.id);
   ajouter("Grille de remise :", remise);
   auto* localisation = new GEditCombo(IDC_LOCALISATION, this);
-  localisation->Bind(FieldDesc(A::CodeClassement));
+  localisation->Bind(FieldDesc(AArtComplement::CodeClassement));
   localisation->Init(dict::Localisation::kTableId, dict::Localisation::Key0.number, -1, dict::Localisation::Code.id);
   ajouter("&Localisation/ Rayon :", localisation);
   auto* nc8 = new GEditCombo(IDC_NC8, this);
-  nc8->Bind(FieldDesc(A::CodeOption2));
+  nc8->Bind(FieldDesc(AArtComplement::CodeOption2));
   nc8->Init(dict::CNC8::kTableId, dict::CNC8::Key0.number, -1, dict::CNC8::CodeNC.id);
   ajouter("Nomenclature NC&8  :", nc8);
   auto* remplacement = new GEditCombo(IDC_REMPLACEMENT, this);
-  remplacement->Bind(FieldDesc(A::CodeArtRemplacement));
-  remplacement->Init(CArticle::kTableId, A::Key0.number, -1, A::CodeArt.id);
+  remplacement->Bind(FieldDesc(AArtComplement::CodeArtRemplacement));
+  remplacement->Init(CArticle::kTableId, AArtComplement::Key0.number, -1, AArtComplement::CodeArt.id);
   ajouter("&Article de remplacement :", remplacement);
   m_scan = new QPushButton(ToQString("Code Barre :"), this);
   m_scan->setObjectName(QStringLiteral("ctl%1").arg(IDC_SCAN));
   m_scan->setFlat(true);
   connect(m_scan, &QPushButton::clicked, this, [this] { OnScan(); });
   m_codeBarre = new EEdit(IDC_CODE_BARRE, this);
-  m_codeBarre->Bind(FieldDesc(A::CodeSecondaire));
+  m_codeBarre->Bind(FieldDesc(AArtComplement::CodeSecondaire));
   layout->addWidget(m_scan, ligne, 0);
   layout->addWidget(m_codeBarre, ligne++, 1);
   m_type = new QLabel(this);
@@ -281,8 +281,8 @@ void CArtComplement::ShowOptions() {
   m_pesable->Show();
   m_uniteCodeBarre->Show();
   if (CArticleFiche::IsCaisse()) return;
-  m_options.front()->Box()->setEnabled(r[A::HorsStock.offset] != 0);
-  const bool choix = !CArticleFiche::IsModeBalance() || r[A::OptionFamille2.offset];
+  m_options.front()->Box()->setEnabled(r[AArtComplement::HorsStock.offset] != 0);
+  const bool choix = !CArticleFiche::IsModeBalance() || r[AArtComplement::OptionFamille2.offset];
   for (QRadioButton* bouton : m_uniteCodeBarre->Buttons()) bouton->setEnabled(choix);
 }
 
@@ -294,10 +294,10 @@ void CArtComplement::showEvent(QShowEvent* event) {
 void CArtComplement::OnSetActive() {
   const uint8_t* r = m_fiche.Record();
   m_fiche.SetFlag(CArticleFiche::flagComplementVu);
-  m_horsStock->setChecked(r[A::HorsStock.offset] != 0);
-  m_unite->setCurrentIndex(r[A::UnitePoids.offset] < 4 ? r[A::UnitePoids.offset] : -1);
+  m_horsStock->setChecked(r[AArtComplement::HorsStock.offset] != 0);
+  m_unite->setCurrentIndex(r[AArtComplement::UnitePoids.offset] < 4 ? r[AArtComplement::UnitePoids.offset] : -1);
   ShowOptions();
-  m_type->setText(ToQString(CScanBarCode::NomType(r[A::TypeCodeBarre.offset])));
+  m_type->setText(ToQString(CScanBarCode::NomType(r[AArtComplement::TypeCodeBarre.offset])));
 }
 
 void CArtComplement::OnScan() {
@@ -308,5 +308,5 @@ void CArtComplement::OnScan() {
     if (view->GetCodeEdit()) view->GetCodeEdit()->UpdateFromRecord();
     view->SetModified(true);
   }
-  m_type->setText(ToQString(CScanBarCode::NomType(m_fiche.Record()[A::TypeCodeBarre.offset])));
+  m_type->setText(ToQString(CScanBarCode::NomType(m_fiche.Record()[AArtComplement::TypeCodeBarre.offset])));
 }

@@ -38,8 +38,8 @@
 #include "ui/views/EPropertySheet.h"
 
 namespace {
-namespace K = dict::Composant;
-constexpr const char* kLayout = "Grilles/Composants";
+namespace KArtComposants = dict::Composant;
+constexpr const char* kLayoutArtComposants = "Grilles/Composants";
 
 Chaine Text(unsigned id) { return Chaine(id, FindResourceModule("recordviews")); }
 
@@ -53,12 +53,12 @@ Chaine TarifName(int i) {
 // The share columns: percentage and amount of tariff k (0 to 4).
 int PourcentageDe(uint32_t column) {
   for (int k = 0; k < CComposant::kNbTarifs; ++k)
-    if (column == K::PourcVentilation0.id + static_cast<uint32_t>(k)) return k;
+    if (column == KArtComposants::PourcVentilation0.id + static_cast<uint32_t>(k)) return k;
   return -1;
 }
 int MontantDe(uint32_t column) {
   for (int k = 0; k < CComposant::kNbTarifs; ++k)
-    if (column == K::MontantVentilation0.id + static_cast<uint32_t>(k)) return k;
+    if (column == KArtComposants::MontantVentilation0.id + static_cast<uint32_t>(k)) return k;
   return -1;
 }
 }  // namespace
@@ -167,9 +167,9 @@ void CGridComposantsMsg::OnMenu(int, QPoint point) {
 }
 
 EControl* CGridComposantsMsg::GetControl(uint32_t column, QWidget* parent) {
-  if (column != K::CodeComposant.id) return EGridMsg::GetControl(column, parent);
+  if (column != KArtComposants::CodeComposant.id) return EGridMsg::GetControl(column, parent);
   auto* combo = new CComboSaisie(static_cast<int>(column), parent);
-  combo->Bind(FieldDesc(K::CodeComposant));
+  combo->Bind(FieldDesc(KArtComposants::CodeComposant));
   if (!combo->Init(CArticle::kTableId, dict::Article::Key0.number, dict::Article::Key5.number,
                    dict::Article::CodeArt.id)) {
     delete combo;
@@ -218,12 +218,12 @@ CArtComposants::CArtComposants(CArticleFiche& fiche, QWidget* parent)
                                CArticle::kCodeArtSize, true));
   // The columns the layout kept; without one, the component, its quantity
   // and tariff 1's percentage and amount.
-  InitGrille(*m_grid, m_window, m_msg.get(), table, m_layout, Chaine(kLayout));
+  InitGrille(*m_grid, m_window, m_msg.get(), table, m_layout, Chaine(kLayoutArtComposants));
   if (m_grid->GetNbCols() == 0) {
-    m_grid->AddCol(K::CodeComposant.id, Chaine("Composant"), 120);
-    m_grid->AddCol(K::Quantite.id, Chaine("Quantité"), 70);
-    m_grid->AddCol(K::PourcVentilation0.id, Chaine("% ") + TarifName(0), 70);
-    m_grid->AddCol(K::MontantVentilation0.id, TarifName(0), 70);
+    m_grid->AddCol(KArtComposants::CodeComposant.id, Chaine("Composant"), 120);
+    m_grid->AddCol(KArtComposants::Quantite.id, Chaine("Quantité"), 70);
+    m_grid->AddCol(KArtComposants::PourcVentilation0.id, Chaine("% ") + TarifName(0), 70);
+    m_grid->AddCol(KArtComposants::MontantVentilation0.id, TarifName(0), 70);
   }
   // The register shows the components without editing them.
   const bool caisse = CArticleFiche::IsCaisse();

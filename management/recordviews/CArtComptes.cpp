@@ -14,15 +14,15 @@
 #include "ui/browse/EEditTableCombos.h"
 
 namespace {
-namespace A = dict::Article;
+namespace AArtComptes = dict::Article;
 // Per VAT code the purchase account, then the sales one; then the EU and
 // the international purchase and sales accounts.
 constexpr const DFieldLayout* kAchats[CArtComptes::kNbComptes] = {
-    &A::ParamA1, &A::ParamA2, &A::ParamA3, &A::ParamA4, &A::ParamA5, &A::ParamA6,
-    &A::ParamA7, &A::ParamA8, &A::ParamA9, &A::ParamA10, &A::ParamC1, &A::ParamC3};
+    &AArtComptes::ParamA1, &AArtComptes::ParamA2, &AArtComptes::ParamA3, &AArtComptes::ParamA4, &AArtComptes::ParamA5, &AArtComptes::ParamA6,
+    &AArtComptes::ParamA7, &AArtComptes::ParamA8, &AArtComptes::ParamA9, &AArtComptes::ParamA10, &AArtComptes::ParamC1, &AArtComptes::ParamC3};
 constexpr const DFieldLayout* kVentes[CArtComptes::kNbComptes] = {
-    &A::ParamB1, &A::ParamB2, &A::ParamB3, &A::ParamB4, &A::ParamB5, &A::ParamB6,
-    &A::ParamB7, &A::ParamB8, &A::ParamB9, &A::ParamB10, &A::ParamC2, &A::ParamC4};
+    &AArtComptes::ParamB1, &AArtComptes::ParamB2, &AArtComptes::ParamB3, &AArtComptes::ParamB4, &AArtComptes::ParamB5, &AArtComptes::ParamB6,
+    &AArtComptes::ParamB7, &AArtComptes::ParamB8, &AArtComptes::ParamB9, &AArtComptes::ParamB10, &AArtComptes::ParamC2, &AArtComptes::ParamC4};
 constexpr int kIds[CArtComptes::kNbComptes] = {26765, 26767, 26768, 26769, 26770, 26771,
                                                26772, 26773, 26774, 26775, CArtComptes::IDC_UE,
                                                CArtComptes::IDC_INTERNATIONAL};

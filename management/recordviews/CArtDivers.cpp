@@ -22,10 +22,10 @@
 #include "management/recordviews/COuvrirPiece.h"
 
 namespace {
-namespace A = dict::Article;
+namespace AArtDivers = dict::Article;
 namespace I = dict::ArtInventaire;
 
-Chaine Texte(const uint8_t* r, const DFieldLayout& field) {
+Chaine TexteArtDivers(const uint8_t* r, const DFieldLayout& field) {
   return Chaine(reinterpret_cast<const char*>(r + field.offset), field.width, true);
 }
 
@@ -36,9 +36,9 @@ struct Champs {
   const DFieldLayout* numero;
 };
 constexpr Champs kChamps[3] = {
-    {&A::DateDerniereVente, &A::PrefixeDerniereVente, &A::NumeroDerniereVente},
-    {&A::DateDernierTicket, &A::PrefixeDernierTicket, &A::NumeroDernierTicket},
-    {&A::DateDernierAchat, &A::PrefixeDernierAchat, &A::NumeroDernierAchat}};
+    {&AArtDivers::DateDerniereVente, &AArtDivers::PrefixeDerniereVente, &AArtDivers::NumeroDerniereVente},
+    {&AArtDivers::DateDernierTicket, &AArtDivers::PrefixeDernierTicket, &AArtDivers::NumeroDernierTicket},
+    {&AArtDivers::DateDernierAchat, &AArtDivers::PrefixeDernierAchat, &AArtDivers::NumeroDernierAchat}};
 
 }  // namespace
 
@@ -76,9 +76,9 @@ CArtDivers::CArtDivers(CArticleFiche& fiche, QWidget* parent)
     grid->addWidget(m_dates[g], 0, 1);
     if (g == groupeAchat) {
       m_quantite = new EEdit(IDC_QUANTITE, box);
-      m_quantite->Bind(FieldDesc(A::DerniereQteAchat));
+      m_quantite->Bind(FieldDesc(AArtDivers::DerniereQteAchat));
       m_prixRevient = new EEdit(IDC_PRIX_REVIENT, box);
-      m_prixRevient->Bind(FieldDesc(A::DernierPxAchat));
+      m_prixRevient->Bind(FieldDesc(AArtDivers::DernierPxAchat));
       for (EEdit* edit : {m_quantite, m_prixRevient}) {
         edit->setReadOnly(true);
         edit->setFocusPolicy(Qt::NoFocus);
@@ -135,11 +135,11 @@ void CArtDivers::OnSetActive() {
   const uint8_t* r = m_fiche.Record();
   OnSelchangeDepot();
   for (int g = groupeVente; g <= groupeAchat; ++g)
-    Afficher(static_cast<Groupe>(g), Piece{RecordGet<EDate>(r, kChamps[g].date->offset), Texte(r, *kChamps[g].prefixe),
+    Afficher(static_cast<Groupe>(g), Piece{RecordGet<EDate>(r, kChamps[g].date->offset), TexteArtDivers(r, *kChamps[g].prefixe),
                                            RecordGet<int32_t>(r, kChamps[g].numero->offset)});
   m_quantite->UpdateFromRecord();
   m_prixRevient->UpdateFromRecord();
-  const EDate modifiee = RecordGet<EDate>(r, A::DateModification.offset);
+  const EDate modifiee = RecordGet<EDate>(r, AArtDivers::DateModification.offset);
   m_modification->setText(modifiee.IsValid() ? ToQString(modifiee.DateToString(EDate::formatFull)) : QString());
 }
 
@@ -153,11 +153,11 @@ CArtDivers::Piece CArtDivers::Inventaire() {
   Piece piece;
   const Chaine depot = Depot();
   if (depot.IsEmpty()) return piece;
-  const Chaine article = Texte(m_fiche.Record(), A::CodeArt);
+  const Chaine article = TexteArtDivers(m_fiche.Record(), AArtDivers::CodeArt);
   piece.date = m_inventaires->GetDateInventaire(article, depot, true);
   if (m_inventaires->Find(article, depot, true) >= 0) {
     const auto* r = static_cast<const uint8_t*>(m_inventaires->GetBuffer());
-    piece.prefixe = Texte(r, I::PrefixeInventaire);
+    piece.prefixe = TexteArtDivers(r, I::PrefixeInventaire);
     piece.numero = RecordGet<int32_t>(r, I::NumeroInventaire.offset);
   }
   if (piece.prefixe.IsEmpty() && piece.numero == 0) {

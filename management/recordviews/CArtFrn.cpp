@@ -37,14 +37,14 @@
 #include "ui/views/CFichiersView.h"
 
 namespace {
-namespace A = dict::Article;
-namespace F = dict::ArtFourn;
-namespace R = dict::ArtReappro;
-constexpr const char* kLayout = "Grilles/Article/FournisseursV2";
+namespace AArtFrn = dict::Article;
+namespace FArtFrn = dict::ArtFourn;
+namespace RArtFrn = dict::ArtReappro;
+constexpr const char* kLayoutArtFrn = "Grilles/Article/FournisseursV2";
 constexpr const char* kLayoutDepots = "Grilles/Article/Reappro";
 
 Chaine CodeArticle(const uint8_t* record) {
-  return Chaine(reinterpret_cast<const char*>(record + A::CodeArt.offset), A::CodeArt.width, true);
+  return Chaine(reinterpret_cast<const char*>(record + AArtFrn::CodeArt.offset), AArtFrn::CodeArt.width, true);
 }
 
 uint8_t* Ligne(EGrid* grid) { return static_cast<uint8_t*>(grid->GetBuffer()); }
@@ -53,8 +53,8 @@ uint8_t* Ligne(EGrid* grid) { return static_cast<uint8_t*>(grid->GetBuffer()); }
 // --- the supplier grid ------------------------------------------------------------
 
 void CGridFournMsg::BeforeInsertLine(const void*, const void*) {
-  std::memcpy(Ligne(GetGrid()) + F::CodeArticle.offset, m_page.m_fiche.Record() + A::CodeArt.offset,
-              F::CodeArticle.width);
+  std::memcpy(Ligne(GetGrid()) + FArtFrn::CodeArticle.offset, m_page.m_fiche.Record() + AArtFrn::CodeArt.offset,
+              FArtFrn::CodeArticle.width);
 }
 
 void CGridFournMsg::OnModifyControl(uint32_t, long) { SetModifyLine(true); }
@@ -64,41 +64,41 @@ void CGridFournMsg::OnSetData(uint32_t column, EEditCombo* combo) {
   EDataTable* table = combo ? combo->GetData() : nullptr;
   const auto* choisi = table ? static_cast<const uint8_t*>(table->GetBuffer()) : nullptr;
   if (!choisi) return;
-  if (column == F::CodeFournisseur.id) {
-    std::memcpy(ligne + F::CodeFournisseur.offset, choisi + dict::Fourn::Code.offset, F::CodeFournisseur.width);
+  if (column == FArtFrn::CodeFournisseur.id) {
+    std::memcpy(ligne + FArtFrn::CodeFournisseur.offset, choisi + dict::Fourn::Code.offset, FArtFrn::CodeFournisseur.width);
     CFourn fournisseurs;
-    char cle[F::CodeFournisseur.width] = {};
-    std::memcpy(cle, ligne + F::CodeFournisseur.offset, sizeof cle);
+    char cle[FArtFrn::CodeFournisseur.width] = {};
+    std::memcpy(cle, ligne + FArtFrn::CodeFournisseur.offset, sizeof cle);
     if (fournisseurs.GetEqual(0, cle, sizeof cle) < 0) return;
     const auto* f = static_cast<const uint8_t*>(fournisseurs.GetBuffer());
     const uint8_t* article = m_page.m_fiche.Record();
-    std::memcpy(ligne + F::PrixAchat.offset, article + A::PxAchat.offset, 8);
-    float mini = 0, alerte = 0, multiple = RecordGet<float>(article, A::MultipleReappro.offset);
+    std::memcpy(ligne + FArtFrn::PrixAchat.offset, article + AArtFrn::PxAchat.offset, 8);
+    float mini = 0, alerte = 0, multiple = RecordGet<float>(article, AArtFrn::MultipleReappro.offset);
     m_page.m_fiche.GetQtesDepotCourant(mini, alerte, multiple);
-    RecordPut(ligne, F::MultipleReappro.offset, multiple);
-    std::memcpy(ligne + F::DelaiFournisseur.offset, f + CFourn::kDelaiLivraison, F::DelaiFournisseur.width);
+    RecordPut(ligne, FArtFrn::MultipleReappro.offset, multiple);
+    std::memcpy(ligne + FArtFrn::DelaiFournisseur.offset, f + CFourn::kDelaiLivraison, FArtFrn::DelaiFournisseur.width);
     m_page.m_fiche.SetFlag(CArticleFiche::flagFournisseursModifies);
     m_page.Modified(CArtFrn::IDC_GRILLE);
-  } else if (column == F::CodeDEEE.id) {
-    std::memcpy(ligne + F::CodeDEEE.offset, choisi + dict::DEEE::Code.offset, F::CodeDEEE.width);
+  } else if (column == FArtFrn::CodeDEEE.id) {
+    std::memcpy(ligne + FArtFrn::CodeDEEE.offset, choisi + dict::DEEE::Code.offset, FArtFrn::CodeDEEE.width);
     GDataTable baremes(static_cast<int>(dict::DEEE::kTableId));
-    if (baremes.GetEqual(0, ligne + F::CodeDEEE.offset, F::CodeDEEE.width) < 0)
-      std::memset(ligne + F::LibelleDEEE.offset, 0, F::LibelleDEEE.width);
+    if (baremes.GetEqual(0, ligne + FArtFrn::CodeDEEE.offset, FArtFrn::CodeDEEE.width) < 0)
+      std::memset(ligne + FArtFrn::LibelleDEEE.offset, 0, FArtFrn::LibelleDEEE.width);
     else
-      std::memcpy(ligne + F::LibelleDEEE.offset,
-                  static_cast<const uint8_t*>(baremes.GetBuffer()) + dict::DEEE::Libelle.offset, F::LibelleDEEE.width);
-  } else if (column == F::IdEcoMobilier.id) {
+      std::memcpy(ligne + FArtFrn::LibelleDEEE.offset,
+                  static_cast<const uint8_t*>(baremes.GetBuffer()) + dict::DEEE::Libelle.offset, FArtFrn::LibelleDEEE.width);
+  } else if (column == FArtFrn::IdEcoMobilier.id) {
     namespace E = dict::EcoMobilier;
-    std::memcpy(ligne + F::IdEcoMobilier.offset, choisi + E::Ident.offset, F::IdEcoMobilier.width);
+    std::memcpy(ligne + FArtFrn::IdEcoMobilier.offset, choisi + E::Ident.offset, FArtFrn::IdEcoMobilier.width);
     GDataTable baremes(static_cast<int>(E::kTableId));
-    if (RecordGet<int16_t>(ligne, F::IdEcoMobilier.offset) == 0 ||
-        baremes.GetEqual(0, ligne + F::IdEcoMobilier.offset, F::IdEcoMobilier.width) < 0) {
-      std::memset(ligne + F::CodeEcoMobilier.offset, 0, F::CodeEcoMobilier.width);
-      ligne[F::TypeEcoMobilier.offset] = 0;
+    if (RecordGet<int16_t>(ligne, FArtFrn::IdEcoMobilier.offset) == 0 ||
+        baremes.GetEqual(0, ligne + FArtFrn::IdEcoMobilier.offset, FArtFrn::IdEcoMobilier.width) < 0) {
+      std::memset(ligne + FArtFrn::CodeEcoMobilier.offset, 0, FArtFrn::CodeEcoMobilier.width);
+      ligne[FArtFrn::TypeEcoMobilier.offset] = 0;
     } else {
       const auto* e = static_cast<const uint8_t*>(baremes.GetBuffer());
-      std::memcpy(ligne + F::CodeEcoMobilier.offset, e + E::CodeEcoMobilier.offset, F::CodeEcoMobilier.width);
-      ligne[F::TypeEcoMobilier.offset] = e[E::Organisme.offset];
+      std::memcpy(ligne + FArtFrn::CodeEcoMobilier.offset, e + E::CodeEcoMobilier.offset, FArtFrn::CodeEcoMobilier.width);
+      ligne[FArtFrn::TypeEcoMobilier.offset] = e[E::Organisme.offset];
     }
   } else {
     return;
@@ -109,8 +109,8 @@ void CGridFournMsg::OnSetData(uint32_t column, EEditCombo* combo) {
 
 int CGridFournMsg::BeforeWriteLine() {
   CFourn fournisseurs;
-  char cle[F::CodeFournisseur.width] = {};
-  std::memcpy(cle, Ligne(GetGrid()) + F::CodeFournisseur.offset, sizeof cle);
+  char cle[FArtFrn::CodeFournisseur.width] = {};
+  std::memcpy(cle, Ligne(GetGrid()) + FArtFrn::CodeFournisseur.offset, sizeof cle);
   if (cle[0] && fournisseurs.GetEqual(0, cle, sizeof cle) >= 0) return 1;
   EAppServices::ShowTaskMessage(&m_page, Chaine(kFournisseurInconnu, FindResourceModule("recordviews")),
                                 EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconWarning, 0);
@@ -138,7 +138,7 @@ void CGridFournMsg::AfterDeleteLine() {
 }
 
 void CGridFournMsg::OnMenu(int, QPoint point) {
-  MenuGrille(m_page.m_window, point, *GetGrid(), m_page.m_fiche.Record()[A::CodeArt.offset] != 0,
+  MenuGrille(m_page.m_window, point, *GetGrid(), m_page.m_fiche.Record()[AArtFrn::CodeArt.offset] != 0,
              GetGrid()->GetNbRows() > 1, [this] { m_page.OnInserer(); }, [this] { m_page.OnSupprimer(); },
              [this] { m_page.OnProprietes(); });
 }
@@ -151,10 +151,10 @@ EControl* CGridFournMsg::GetControl(uint32_t column, QWidget* parent) {
     EFieldDesc field;
   };
   const Lien liens[] = {
-      {F::CodeFournisseur.id, dict::Fourn::kTableId, 0, 1, dict::Fourn::Code.id, 0, FieldDesc(F::CodeFournisseur)},
-      {F::CodeDEEE.id, dict::DEEE::kTableId, 1, 1, dict::DEEE::Code.id, dict::DEEE::Libelle.id, FieldDesc(F::CodeDEEE)},
-      {F::IdEcoMobilier.id, dict::EcoMobilier::kTableId, 1, 1, dict::EcoMobilier::Ident.id,
-       dict::EcoMobilier::CodeEcoMobilier.id, FieldDesc(F::IdEcoMobilier)},
+      {FArtFrn::CodeFournisseur.id, dict::Fourn::kTableId, 0, 1, dict::Fourn::Code.id, 0, FieldDesc(FArtFrn::CodeFournisseur)},
+      {FArtFrn::CodeDEEE.id, dict::DEEE::kTableId, 1, 1, dict::DEEE::Code.id, dict::DEEE::Libelle.id, FieldDesc(FArtFrn::CodeDEEE)},
+      {FArtFrn::IdEcoMobilier.id, dict::EcoMobilier::kTableId, 1, 1, dict::EcoMobilier::Ident.id,
+       dict::EcoMobilier::CodeEcoMobilier.id, FieldDesc(FArtFrn::IdEcoMobilier)},
   };
   for (const Lien& lien : liens) {
     if (lien.column != column) continue;
@@ -179,8 +179,8 @@ Chaine CGridArtReapproMsg::GetTitleLine(long line) {
   Chaine titre;
   if (table->RePos(line) >= 0) {
     const Chaine depot(reinterpret_cast<const char*>(static_cast<const uint8_t*>(table->GetBuffer()) +
-                                                     R::CodeDepot.offset),
-                       R::CodeDepot.width, true);
+                                                     RArtFrn::CodeDepot.offset),
+                       RArtFrn::CodeDepot.width, true);
     if (!depot.IsEmpty()) {
       titre = CDepot::GetNomDepot(depot);
       if (titre.IsEmpty()) titre = depot;
@@ -213,7 +213,7 @@ CArtFrn::CArtFrn(CArticleFiche& fiche, QWidget* parent)
   if (auto* societe = dynamic_cast<CSociete*>(EAppServices::Get() ? EAppServices::Get()->GetSociete() : nullptr))
     societe->RemplirComboTVA(m_tva);
   connect(m_tva, &QComboBox::activated, this, [this](int index) {
-    m_fiche.Record()[A::TVAAchat.offset] = static_cast<uint8_t>(m_tva->itemData(index).toInt());
+    m_fiche.Record()[AArtFrn::TVAAchat.offset] = static_cast<uint8_t>(m_tva->itemData(index).toInt());
     Modified(IDC_TVA);
   });
   top->addWidget(m_tva);
@@ -222,8 +222,8 @@ CArtFrn::CArtFrn(CArticleFiche& fiche, QWidget* parent)
   // The eco-taxes of the purchase documents: the supplier's scales, or the
   // article's.
   AddRecordChecks(this, [this] { return m_fiche.Record(); },
-                  {{A::Octet1215, IDC_DEEE_FOURNISSEUR, "&Utiliser le barème DEEE du fournisseur"},
-                   {A::Octet2407, IDC_ECO_MOBILIER_FOURNISSEUR, "&Utiliser l'éco-participation sur mobilier du fournisseur"}},
+                  {{AArtFrn::Octet1215, IDC_DEEE_FOURNISSEUR, "&Utiliser le barème DEEE du fournisseur"},
+                   {AArtFrn::Octet2407, IDC_ECO_MOBILIER_FOURNISSEUR, "&Utiliser l'éco-participation sur mobilier du fournisseur"}},
                   m_ecoTaxes);
   for (RecordCheck* eco : m_ecoTaxes) layout->addWidget(eco->Box());
 
@@ -233,10 +233,10 @@ CArtFrn::CArtFrn(CArticleFiche& fiche, QWidget* parent)
   CArtFournTemp& table = m_fiche.GetFournisseurs();
   table.SetRangeArticle(CodeArticle(m_fiche.Record()));
   m_grid->Init(m_window, m_msg.get(), &table);
-  ChargerColonnes(m_layout, kLayout, *m_grid, table,
-                  {F::Principal.id, F::CodeFournisseur.id, F::PrixAchat.id, F::MultipleReappro.id,
-                   F::DelaiFournisseur.id, F::RefFournisseur.id, F::CodeDEEE.id, F::IdEcoMobilier.id},
-                  {F::Principal.id});
+  ChargerColonnes(m_layout, kLayoutArtFrn, *m_grid, table,
+                  {FArtFrn::Principal.id, FArtFrn::CodeFournisseur.id, FArtFrn::PrixAchat.id, FArtFrn::MultipleReappro.id,
+                   FArtFrn::DelaiFournisseur.id, FArtFrn::RefFournisseur.id, FArtFrn::CodeDEEE.id, FArtFrn::IdEcoMobilier.id},
+                  {FArtFrn::Principal.id});
   m_grid->SetModeEdit(true);
 
   auto* reappro = new QGroupBox(ToQString("Réapprovisionnement "), this);
@@ -249,7 +249,7 @@ CArtFrn::CArtFrn(CArticleFiche& fiche, QWidget* parent)
     grille->addWidget(m_depotsWindow, 0, 0);
     m_depots->Init(m_depotsWindow, m_depotsMsg.get(), depots);
     ChargerColonnes(m_depotsLayout, kLayoutDepots, *m_depots, *depots,
-                    {R::StockMaxi.id, R::SeuilReappro.id, R::MultipleReappro.id});
+                    {RArtFrn::StockMaxi.id, RArtFrn::SeuilReappro.id, RArtFrn::MultipleReappro.id});
     m_depots->SetLengthTitle(EGrid::titleSelector, 140);
     m_depots->SetModeEdit(true);
     m_depots->SetModeInsert(false);
@@ -258,14 +258,14 @@ CArtFrn::CArtFrn(CArticleFiche& fiche, QWidget* parent)
         reappro);
     m_multipleDepot->setObjectName(QStringLiteral("ctl%1").arg(IDC_MULTIPLE_DEPOT));
     connect(m_multipleDepot, &QCheckBox::clicked, this, [this](bool on) {
-      m_fiche.Record()[A::MultipleDepot.offset] = on;
+      m_fiche.Record()[AArtFrn::MultipleDepot.offset] = on;
       Modified(IDC_MULTIPLE_DEPOT);
     });
     grille->addWidget(m_multipleDepot, 1, 0);
   } else {
     const char* labels[] = {"Stoc&k minimum :", "&Stock d'alerte :", "Multiple de &réappro. :"};
     const int ids[] = {IDC_MINI, IDC_ALERTE, IDC_MULTIPLE};
-    const DFieldLayout* champs[] = {&A::StockMini, &A::SeuilReappro, &A::MultipleReappro};
+    const DFieldLayout* champs[] = {&AArtFrn::StockMini, &AArtFrn::SeuilReappro, &AArtFrn::MultipleReappro};
     for (int k = 0; k < 3; ++k) {
       auto* edit = new EEdit(ids[k], reappro);
       edit->Bind(FieldDesc(*champs[k]));
@@ -284,9 +284,9 @@ CArtFrn::~CArtFrn() = default;
 void CArtFrn::Modified(int id) { GResizablePage::ForwardModified(id, 0); }
 
 void CArtFrn::ShowTVA() {
-  const int index = m_tva->findData(m_fiche.Record()[A::TVAAchat.offset]);
+  const int index = m_tva->findData(m_fiche.Record()[AArtFrn::TVAAchat.offset]);
   m_tva->setCurrentIndex(index);
-  if (m_multipleDepot) m_multipleDepot->setChecked(m_fiche.Record()[A::MultipleDepot.offset] != 0);
+  if (m_multipleDepot) m_multipleDepot->setChecked(m_fiche.Record()[AArtFrn::MultipleDepot.offset] != 0);
 }
 
 void CArtFrn::showEvent(QShowEvent* event) {
@@ -311,7 +311,7 @@ void CArtFrn::OnSetActive() {
     m_depots->Reset();
   }
   // Rows are inserted only once the article has a code.
-  m_grid->SetModeInsert(m_fiche.Record()[A::CodeArt.offset] != 0);
+  m_grid->SetModeInsert(m_fiche.Record()[AArtFrn::CodeArt.offset] != 0);
   for (RecordCheck* eco : m_ecoTaxes) eco->Show();
   ShowTVA();
 }

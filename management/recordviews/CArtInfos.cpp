@@ -26,11 +26,11 @@
 #include "ui/controls/GControls.h"
 
 namespace {
-namespace A = dict::Article;
+namespace AArtInfos = dict::Article;
 
-Chaine Text(unsigned id) { return Chaine(id, FindResourceModule("recordviews")); }
+Chaine TextArtInfos(unsigned id) { return Chaine(id, FindResourceModule("recordviews")); }
 
-Chaine Lien(const uint8_t* record) { return Chaine(reinterpret_cast<const char*>(record + A::Lien.offset), A::Lien.width, true); }
+Chaine Lien(const uint8_t* record) { return Chaine(reinterpret_cast<const char*>(record + AArtInfos::Lien.offset), AArtInfos::Lien.width, true); }
 }  // namespace
 
 // --- notes, picture and link -----------------------------------------------------
@@ -76,7 +76,7 @@ void CArtInfos::OnLienChange() {
   Chaine texte = FromQString(m_lien->text());
   if (texte.GetLength() > kLienMax) {
     Chaine message;
-    message.Format(Text(kLienTropLong).GetString(), texte.GetLength(), kLienMax);
+    message.Format(TextArtInfos(kLienTropLong).GetString(), texte.GetLength(), kLienMax);
     EAppServices::ShowTaskMessage(this, message, EAppServices::kTaskButtonOk, Chaine(),
                                   EAppServices::kTaskIconInformation, 0);
     texte = texte.Left(kLienMax);
@@ -86,7 +86,7 @@ void CArtInfos::OnLienChange() {
   }
   uint8_t* r = m_fiche.Record();
   if (texte != Lien(r)) {
-    RecordPutText(r, A::Lien.offset, A::Lien.width, texte.GetString());
+    RecordPutText(r, AArtInfos::Lien.offset, AArtInfos::Lien.width, texte.GetString());
     ForwardModified(IDC_LIEN, 0);
   }
   m_ouvrir->setVisible(!texte.IsEmpty());
@@ -96,7 +96,7 @@ void CArtInfos::OnOuvrir() {
   QString cible = ToQString(Lien(m_fiche.Record())).trimmed();
   if (cible.isEmpty()) return;
   if (cible.startsWith(u"www", Qt::CaseInsensitive)) cible.prepend(u"http://");
-  // A stored link opens a web page or a document, nothing else.
+  // AArtInfos stored link opens a web page or a document, nothing else.
   const int deuxPoints = cible.indexOf(u':');
   const bool web = cible.startsWith(u"http:", Qt::CaseInsensitive) || cible.startsWith(u"https:", Qt::CaseInsensitive);
   if (!web && deuxPoints > 1) {
@@ -153,12 +153,12 @@ CArtVignette::CArtVignette(CArticleFiche& fiche, QWidget* parent) : GResizablePa
   layout->addLayout(boutons, 1, 2);
   connect(nouveau, &QPushButton::clicked, this, [this] { OnNouveau(); });
   connect(m_supprimer, &QPushButton::clicked, this, [this] { SetRaccourci(0); });
-  m_exclure = new RecordCheck(this, [this] { return m_fiche.Record(); }, A::OptionFamille1.offset, IDC_EXCLURE,
+  m_exclure = new RecordCheck(this, [this] { return m_fiche.Record(); }, AArtInfos::OptionFamille1.offset, IDC_EXCLURE,
                               "Exclure de la fidélité");
   m_exclure->OnChange([this] { ShowFidelite(); });
   layout->addWidget(m_exclure->Box(), 2, 0, 1, 3);
   m_points = new EEdit(IDC_POINTS, this);
-  m_points->Bind(FieldDesc(A::ValeurFamille));
+  m_points->Bind(FieldDesc(AArtInfos::ValeurFamille));
   auto* points = new QLabel(ToQString("N&ombre de points :"), this);
   points->setBuddy(m_points);
   layout->addWidget(points, 3, 0);
@@ -174,7 +174,7 @@ CArtVignette::CArtVignette(CArticleFiche& fiche, QWidget* parent) : GResizablePa
 void CArtVignette::ShowFidelite() {
   m_exclure->Show();
   m_points->UpdateFromRecord();
-  m_points->setEnabled(!m_fiche.Record()[A::OptionFamille1.offset]);
+  m_points->setEnabled(!m_fiche.Record()[AArtInfos::OptionFamille1.offset]);
 }
 
 void CArtVignette::showEvent(QShowEvent* event) {
@@ -196,7 +196,7 @@ void CArtVignette::ShowRaccourci() {
 }
 
 void CArtVignette::OnNouveau() {
-  CAssignKeyDlg dialog(0, Chaine(reinterpret_cast<const char*>(m_fiche.Record() + A::CodeArt.offset)), this);
+  CAssignKeyDlg dialog(0, Chaine(reinterpret_cast<const char*>(m_fiche.Record() + AArtInfos::CodeArt.offset)), this);
   dialog.m_hotKey = m_fiche.GetRaccourci();
   if (dialog.exec() != QDialog::Accepted) return;
   SetRaccourci(dialog.m_hotKey);

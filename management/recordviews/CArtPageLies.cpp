@@ -22,9 +22,9 @@
 #include "ui/grid/EGridPropSheet.h"
 
 namespace {
-namespace L = dict::ArtLie;
-namespace A = dict::Article;
-constexpr const char* kLayout = "Grilles/Article/ArtLies";
+namespace LArtPageLies = dict::ArtLie;
+namespace AArtPageLies = dict::Article;
+constexpr const char* kLayoutArtPageLies = "Grilles/Article/ArtLies";
 
 void Message(QWidget* parent, unsigned id, int icon) {
   EAppServices::ShowTaskMessage(parent, Chaine(id, FindResourceModule("recordviews")), EAppServices::kTaskButtonOk,
@@ -40,38 +40,38 @@ CGridArtLiesMsg::~CGridArtLiesMsg() = default;
 
 void CGridArtLiesMsg::BeforeInsertLine(const void* previous, const void* next) {
   uint8_t* ligne = static_cast<uint8_t*>(GetGrid()->GetBuffer());
-  std::memcpy(ligne + L::CodeArt.offset, m_page.m_fiche.Record() + A::CodeArt.offset, L::CodeArt.width);
+  std::memcpy(ligne + LArtPageLies::CodeArt.offset, m_page.m_fiche.Record() + AArtPageLies::CodeArt.offset, LArtPageLies::CodeArt.width);
   const auto* avant = static_cast<const uint8_t*>(previous);
   const auto* apres = static_cast<const uint8_t*>(next);
-  if (apres && RecordGet<int32_t>(apres, L::Groupe.offset) == 0 && RecordGet<double>(apres, L::Position.offset) == 0)
+  if (apres && RecordGet<int32_t>(apres, LArtPageLies::Groupe.offset) == 0 && RecordGet<double>(apres, LArtPageLies::Position.offset) == 0)
     apres = nullptr;
   int32_t groupe = 1;
   double position = std::numeric_limits<double>::max();
   if (!apres) {
-    if (avant) groupe = RecordGet<int32_t>(avant, L::Groupe.offset) + 1;
+    if (avant) groupe = RecordGet<int32_t>(avant, LArtPageLies::Groupe.offset) + 1;
   } else {
-    groupe = RecordGet<int32_t>(apres, L::Groupe.offset);
-    const double suivante = RecordGet<double>(apres, L::Position.offset);
-    position = avant && RecordGet<int32_t>(avant, L::Groupe.offset) == groupe
-                   ? (RecordGet<double>(avant, L::Position.offset) + suivante) / 2
+    groupe = RecordGet<int32_t>(apres, LArtPageLies::Groupe.offset);
+    const double suivante = RecordGet<double>(apres, LArtPageLies::Position.offset);
+    position = avant && RecordGet<int32_t>(avant, LArtPageLies::Groupe.offset) == groupe
+                   ? (RecordGet<double>(avant, LArtPageLies::Position.offset) + suivante) / 2
                    : suivante / 2;
   }
-  RecordPut(ligne, L::Groupe.offset, groupe);
-  RecordPut(ligne, L::Position.offset, position);
+  RecordPut(ligne, LArtPageLies::Groupe.offset, groupe);
+  RecordPut(ligne, LArtPageLies::Position.offset, position);
 }
 
 void CGridArtLiesMsg::OnSetData(uint32_t column, EEditCombo* combo) {
-  if (column != L::CodeArtLie.id || !combo || !combo->GetData()) return;
+  if (column != LArtPageLies::CodeArtLie.id || !combo || !combo->GetData()) return;
   uint8_t* ligne = static_cast<uint8_t*>(GetGrid()->GetBuffer());
-  std::memcpy(ligne + L::CodeArtLie.offset,
-              static_cast<const uint8_t*>(combo->GetData()->GetBuffer()) + A::CodeArt.offset, L::CodeArtLie.width);
+  std::memcpy(ligne + LArtPageLies::CodeArtLie.offset,
+              static_cast<const uint8_t*>(combo->GetData()->GetBuffer()) + AArtPageLies::CodeArt.offset, LArtPageLies::CodeArtLie.width);
   bool redraw = false;
-  if (RecordGet<float>(ligne, L::QteLiee.offset) == 0) {
-    RecordPut(ligne, L::QteLiee.offset, 1.0f);
+  if (RecordGet<float>(ligne, LArtPageLies::QteLiee.offset) == 0) {
+    RecordPut(ligne, LArtPageLies::QteLiee.offset, 1.0f);
     redraw = true;
   }
-  if (!ligne[L::bAutomatique.offset]) {
-    ligne[L::bAutomatique.offset] = 1;
+  if (!ligne[LArtPageLies::bAutomatique.offset]) {
+    ligne[LArtPageLies::bAutomatique.offset] = 1;
     redraw = true;
   }
   SetModifyLine(true);
@@ -85,24 +85,24 @@ void CGridArtLiesMsg::Annuler() {
 
 int CGridArtLiesMsg::BeforeWriteLine() {
   uint8_t* ligne = static_cast<uint8_t*>(GetGrid()->GetBuffer());
-  if (!ligne[L::CodeArt.offset]) {
+  if (!ligne[LArtPageLies::CodeArt.offset]) {
     Message(&m_page, CArtPageLies::kValiderFiche, EAppServices::kTaskIconWarning);
     Annuler();
     return 0;
   }
-  char lie[L::CodeArtLie.width] = {};
-  std::memcpy(lie, ligne + L::CodeArtLie.offset, sizeof lie);
+  char lie[LArtPageLies::CodeArtLie.width] = {};
+  std::memcpy(lie, ligne + LArtPageLies::CodeArtLie.offset, sizeof lie);
   lie[sizeof lie - 1] = 0;
   if (lie[0] && m_articles->GetEqual(0, lie, sizeof lie) < 0) {
     Message(&m_page, CArtPageLies::kCodeIncorrect, EAppServices::kTaskIconError);
     Annuler();
     return 0;
   }
-  if (!lie[0] || std::strncmp(lie, reinterpret_cast<const char*>(ligne + L::CodeArt.offset), sizeof lie) == 0) {
+  if (!lie[0] || std::strncmp(lie, reinterpret_cast<const char*>(ligne + LArtPageLies::CodeArt.offset), sizeof lie) == 0) {
     Annuler();
     return 0;
   }
-  RecordPut(ligne, L::QteLiee.offset, std::fabs(RecordGet<float>(ligne, L::QteLiee.offset)));
+  RecordPut(ligne, LArtPageLies::QteLiee.offset, std::fabs(RecordGet<float>(ligne, LArtPageLies::QteLiee.offset)));
   m_page.m_fiche.SetFlag(CArticleFiche::flagLiesModifies);
   m_page.GResizablePage::ForwardModified(CArtPageLies::IDC_GRILLE, 0);
   return 1;
@@ -115,15 +115,15 @@ void CGridArtLiesMsg::AfterDeleteLine() {
 
 void CGridArtLiesMsg::OnMenu(int, QPoint point) {
   EGrid* grid = GetGrid();
-  MenuGrille(m_page.m_window, point, *grid, m_page.m_fiche.Record()[A::CodeArt.offset] != 0, grid->GetNbRows() > 1,
+  MenuGrille(m_page.m_window, point, *grid, m_page.m_fiche.Record()[AArtPageLies::CodeArt.offset] != 0, grid->GetNbRows() > 1,
              [grid] { grid->OnInsert(); }, [grid] { grid->OnDelete(); }, [this] { m_page.OnProprietes(); });
 }
 
 EControl* CGridArtLiesMsg::GetControl(uint32_t column, QWidget* parent) {
-  if (column != L::CodeArtLie.id) return EGridMsg::GetControl(column, parent);
+  if (column != LArtPageLies::CodeArtLie.id) return EGridMsg::GetControl(column, parent);
   auto* combo = new CComboSaisie(static_cast<int>(column), parent);
-  combo->Bind(FieldDesc(L::CodeArtLie));
-  if (!combo->Init(CArticle::kTableId, A::Key0.number, A::Key5.number, A::CodeArt.id)) {
+  combo->Bind(FieldDesc(LArtPageLies::CodeArtLie));
+  if (!combo->Init(CArticle::kTableId, AArtPageLies::Key0.number, AArtPageLies::Key5.number, AArtPageLies::CodeArt.id)) {
     delete combo;
     return nullptr;
   }
@@ -142,9 +142,9 @@ CArtPageLies::CArtPageLies(CArticleFiche& fiche, QWidget* parent)
   layout->addWidget(m_window, 1);
   CArtLieTemp& table = m_fiche.GetLies();
   m_grid->Init(m_window, m_msg.get(), &table);
-  ChargerColonnes(m_layout, kLayout, *m_grid, table,
-                  {L::CodeArtLie.id, L::QteLiee.id, L::bParUnite.id, L::bOffert.id, L::bAutomatique.id},
-                  {L::bParUnite.id, L::bOffert.id, L::bAutomatique.id});
+  ChargerColonnes(m_layout, kLayoutArtPageLies, *m_grid, table,
+                  {LArtPageLies::CodeArtLie.id, LArtPageLies::QteLiee.id, LArtPageLies::bParUnite.id, LArtPageLies::bOffert.id, LArtPageLies::bAutomatique.id},
+                  {LArtPageLies::bParUnite.id, LArtPageLies::bOffert.id, LArtPageLies::bAutomatique.id});
   m_grid->SetModeEdit(true);
 }
 
@@ -163,7 +163,7 @@ void CArtPageLies::hideEvent(QHideEvent* event) {
 void CArtPageLies::OnSetActive() {
   m_fiche.ChargerLies();
   m_grid->Reset();
-  m_grid->SetModeInsert(m_fiche.Record()[A::CodeArt.offset] != 0);
+  m_grid->SetModeInsert(m_fiche.Record()[AArtPageLies::CodeArt.offset] != 0);
   m_fiche.SetFlag(CArticleFiche::flagLiesVu);
 }
 

@@ -12,8 +12,8 @@
 #include "management/recordviews/CArticleFiche.h"
 
 namespace {
-constexpr const char* kLayout = "Grilles/Article/QteInit";
-using Ligne = CArticleFiche::QteInitiale;
+constexpr const char* kLayoutArtQteInitiale = "Grilles/Article/QteInit";
+using LigneArtQteInitiale = CArticleFiche::QteInitiale;
 }  // namespace
 
 Chaine CGridQteInitialeMsg::GetTitleLine(long line) {
@@ -29,14 +29,14 @@ CArtQteInitiale::CArtQteInitiale(CArticleFiche& fiche, QWidget* parent)
   m_window = new EGridWnd(this);
   m_window->setObjectName(QStringLiteral("ctl%1").arg(IDC_GRILLE));
   layout->addWidget(m_window, 1);
-  std::vector<Ligne>& lignes = m_fiche.GetQtesInitiales();
-  m_grid->Init(m_window, &m_msg, lignes.data(), sizeof(Ligne), static_cast<int>(lignes.size()));
-  m_layout.Load(Chaine(kLayout), m_grid.get());
+  std::vector<LigneArtQteInitiale>& lignes = m_fiche.GetQtesInitiales();
+  m_grid->Init(m_window, &m_msg, lignes.data(), sizeof(LigneArtQteInitiale), static_cast<int>(lignes.size()));
+  m_layout.Load(Chaine(kLayoutArtQteInitiale), m_grid.get());
   namespace A = dict::Article;
   m_grid->AddCol(COL_QUANTITE, Chaine("Quantité initiale"),
-                 EFieldDesc{A::QteInitiale.type, offsetof(Ligne, quantite), 4, EAppServices::CurrentDecimals().quantities},
+                 EFieldDesc{A::QteInitiale.type, offsetof(LigneArtQteInitiale, quantite), 4, EAppServices::CurrentDecimals().quantities},
                  90, 0, EGrid::kindNumber);
-  m_grid->AddCol(COL_DATE, Chaine("Date Initiale"), EFieldDesc{A::DateCreation.type, offsetof(Ligne, date), 4, 0}, 90,
+  m_grid->AddCol(COL_DATE, Chaine("Date Initiale"), EFieldDesc{A::DateCreation.type, offsetof(LigneArtQteInitiale, date), 4, 0}, 90,
                  0, EGrid::kindDate);
   m_grid->SetLengthTitle(EGrid::titleSelector, 140);
   m_grid->SetModeEdit(true);

@@ -35,8 +35,8 @@
 #include "ui/layout/GLayoutSettings.h"
 
 namespace {
-namespace A = dict::Article;
-using Ligne = CArtTarifsCalc::Ligne;
+namespace AArtTarifs = dict::Article;
+using LigneTarif = CArtTarifsCalc::Ligne;
 constexpr int kDouble = 2, kInt32 = 1, kInt16 = 15;
 constexpr int kPurchase = 25117;
 constexpr const char* kLayoutTarifs = "Grilles/Article/Tarifs";
@@ -44,7 +44,7 @@ constexpr const char* kLayoutNouveaux = "Grilles/Article/Nouveaux Tarifs";
 constexpr int kLargeur = 90;
 constexpr uint32_t kStyleListe = 2048;
 
-Chaine TarifName(int row) {
+Chaine TarifNameArtTarifs(int row) {
   const uint8_t* s = EAppServices::CurrentSocieteRecord();
   if (!s || row < 0 || row > 4) return Chaine();
   return Chaine(reinterpret_cast<const char*>(s + CSociete::kNomTarif + CSociete::kTailleNomTarif * row),
@@ -59,7 +59,7 @@ class CArtTarifs::GridMsg : public EGridMsg {
   int IsEditCol(uint32_t column) override {
     return m_page.m_calc.IsEditCol(GetGrid()->GetFocusRow(), static_cast<int>(column)) ? 1 : 0;
   }
-  Chaine GetTitleLine(long line) override { return TarifName(static_cast<int>(line)); }
+  Chaine GetTitleLine(long line) override { return TarifNameArtTarifs(static_cast<int>(line)); }
   // The VAT code and the rounding method are chosen from their lists.
   EControl* GetControl(uint32_t column, QWidget* parent) override {
     if (column != CArtTarifsCalc::colTVA && column != CArtTarifsCalc::colMethode)
@@ -67,21 +67,21 @@ class CArtTarifs::GridMsg : public EGridMsg {
     const bool tva = column == CArtTarifsCalc::colTVA;
     auto* combo = new CComboCodeTarif(static_cast<int>(column), parent,
                                      tva ? CComboCodeTarif::listeTVA : CComboCodeTarif::listeArrondi);
-    combo->Bind(tva ? EFieldDesc{kInt32, offsetof(Ligne, codeTVA), 4, 0}
-                    : EFieldDesc{kInt16, offsetof(Ligne, methode), 2, 0});
+    combo->Bind(tva ? EFieldDesc{kInt32, offsetof(LigneTarif, codeTVA), 4, 0}
+                    : EFieldDesc{kInt16, offsetof(LigneTarif, methode), 2, 0});
     return combo;
   }
-  // A cell's value was accepted: the calculations of its column; a margin
+  // AArtTarifs cell's value was accepted: the calculations of its column; a margin
   // rate refused puts the row's former values back.
   void AfterWriteCol(uint32_t column) override {
     EGrid* grid = GetGrid();
     const int row = grid->GetFocusRow();
     if (row < 0 || row >= CArtTarifsCalc::kNbTarifs) return;
     m_page.GResizablePage::ForwardModified(IDC_GRILLE, 0);
-    Ligne& ligne = m_page.m_calc.GetLigne(row);
-    std::memcpy(&ligne, grid->GetBuffer(), sizeof(Ligne));
+    LigneTarif& ligne = m_page.m_calc.GetLigne(row);
+    std::memcpy(&ligne, grid->GetBuffer(), sizeof(LigneTarif));
     m_page.m_calc.ModifyCell(row, static_cast<int>(column));
-    std::memcpy(grid->GetBuffer(), &ligne, sizeof(Ligne));
+    std::memcpy(grid->GetBuffer(), &ligne, sizeof(LigneTarif));
     m_page.RefreshPrices();
   }
   // The grid's menu: its properties.
@@ -109,7 +109,7 @@ CArtTarifs::CArtTarifs(CArticleFiche& fiche, bool nouveaux, QWidget* parent)
   achatLabel->setFlat(true);
   top->addWidget(achatLabel, 0, 0);
   m_achat = new EEdit(IDC_ACHAT, this);
-  m_achat->Bind(FieldDesc(nouveaux ? A::NouveauPrixAchat : A::PxAchat));
+  m_achat->Bind(FieldDesc(nouveaux ? AArtTarifs::NouveauPrixAchat : AArtTarifs::PxAchat));
   top->addWidget(m_achat, 0, 1);
   top->addWidget(new QLabel(ToQString("Prix de &revient :"), this), 1, 0);
   m_revient = new QLabel(this);
@@ -147,21 +147,21 @@ CArtTarifs::CArtTarifs(CArticleFiche& fiche, bool nouveaux, QWidget* parent)
     // The WEEE scale, the eco-furniture scale and its forced amount.
     top->addWidget(new QLabel(ToQString("&Barème DEEE :"), this), 4, 0);
     m_deee = new EEdit(IDC_DEEE, this);
-    m_deee->Bind(FieldDesc(A::ValeurFamille2));
+    m_deee->Bind(FieldDesc(AArtTarifs::ValeurFamille2));
     top->addWidget(m_deee, 4, 1);
     m_deeeTexte = new QLabel(this);
     m_deeeTexte->setObjectName(QStringLiteral("ctl27637"));
     top->addWidget(m_deeeTexte, 4, 2);
     top->addWidget(new QLabel(ToQString("Eco-participation sur mobilier :"), this), 5, 0);
     m_eco = new EEdit(IDC_ECO, this);
-    m_eco->Bind(FieldDesc(A::IdEcoMobilier));
+    m_eco->Bind(FieldDesc(AArtTarifs::IdEcoMobilier));
     top->addWidget(m_eco, 5, 1);
     m_ecoTexte = new QLabel(this);
     m_ecoTexte->setObjectName(QStringLiteral("ctl27665"));
     top->addWidget(m_ecoTexte, 5, 2);
     top->addWidget(new QLabel(ToQString("Montant forcé éco-participation"), this), 6, 0);
     m_ecoMontant = new EEdit(IDC_ECO_MONTANT, this);
-    m_ecoMontant->Bind(FieldDesc(A::EcoMontant));
+    m_ecoMontant->Bind(FieldDesc(AArtTarifs::EcoMontant));
     top->addWidget(m_ecoMontant, 6, 1);
   }
   layout->addLayout(top);
@@ -169,7 +169,7 @@ CArtTarifs::CArtTarifs(CArticleFiche& fiche, bool nouveaux, QWidget* parent)
   m_window = new EGridWnd(this);
   m_window->setObjectName(QStringLiteral("ctl%1").arg(IDC_GRILLE));
   layout->addWidget(m_window, 1);
-  m_grid->Init(m_window, m_msg.get(), &m_calc.GetLigne(0), sizeof(Ligne), CArtTarifsCalc::kNbTarifs);
+  m_grid->Init(m_window, m_msg.get(), &m_calc.GetLigne(0), sizeof(LigneTarif), CArtTarifsCalc::kNbTarifs);
   const int prix = EAppServices::CurrentDecimals().unitPrices, taux = EAppServices::CurrentDecimals().rates;
   struct Col {
     unsigned title;
@@ -177,13 +177,13 @@ CArtTarifs::CArtTarifs(CArticleFiche& fiche, bool nouveaux, QWidget* parent)
     int kind;
   };
   const Col cols[] = {
-      {4674, {kDouble, offsetof(Ligne, coeff), 8, EAppServices::CurrentDecimals().coefficients}, EGrid::kindNumber},
-      {4675, {kDouble, offsetof(Ligne, ht), 8, prix}, EGrid::kindNumber},
-      {4676, {kDouble, offsetof(Ligne, ttc), 8, prix}, EGrid::kindNumber},
-      {5961, {kDouble, offsetof(Ligne, marge), 8, prix}, EGrid::kindNumber},
-      {4677, {kDouble, offsetof(Ligne, pourcMarge), 8, taux}, EGrid::kindNumber},
-      {5055, {kInt32, offsetof(Ligne, codeTVA), 4, 0}, EGrid::kindNumber},
-      {6901, {kInt16, offsetof(Ligne, methode), 2, 0}, EGrid::kindNumber},
+      {4674, {kDouble, offsetof(LigneTarif, coeff), 8, EAppServices::CurrentDecimals().coefficients}, EGrid::kindNumber},
+      {4675, {kDouble, offsetof(LigneTarif, ht), 8, prix}, EGrid::kindNumber},
+      {4676, {kDouble, offsetof(LigneTarif, ttc), 8, prix}, EGrid::kindNumber},
+      {5961, {kDouble, offsetof(LigneTarif, marge), 8, prix}, EGrid::kindNumber},
+      {4677, {kDouble, offsetof(LigneTarif, pourcMarge), 8, taux}, EGrid::kindNumber},
+      {5055, {kInt32, offsetof(LigneTarif, codeTVA), 4, 0}, EGrid::kindNumber},
+      {6901, {kInt16, offsetof(LigneTarif, methode), 2, 0}, EGrid::kindNumber},
   };
   // The columns in the order and widths the layout kept, then those it
   // does not hold in their own order; the lists' columns are styled 2048.
@@ -235,12 +235,12 @@ void CArtTarifs::RefreshPrices() {
   if (m_fraisButton) m_fraisButton->setEnabled(!m_calc.IsPxAchatMasque());
   RefreshBaremes();
   m_ttcButton->setToolTip(ToQString(
-      Chaine(r[A::bCalculTTCAchatCoef.offset] ? 6923 : 6924, FindResourceModule("recordviews"))));
-  m_revient->setText(QString::number(RecordGet<double>(r, p ? A::NouveauPrixRevient.offset : A::PxRevient.offset), 'f', prix));
+      Chaine(r[AArtTarifs::bCalculTTCAchatCoef.offset] ? 6923 : 6924, FindResourceModule("recordviews"))));
+  m_revient->setText(QString::number(RecordGet<double>(r, p ? AArtTarifs::NouveauPrixRevient.offset : AArtTarifs::PxRevient.offset), 'f', prix));
   m_frais->setText(
-      QString::number(RecordGet<double>(r, p ? A::NouveauFraisApproch.offset : A::FraisApproche.offset), 'f', prix));
+      QString::number(RecordGet<double>(r, p ? AArtTarifs::NouveauFraisApproch.offset : AArtTarifs::FraisApproche.offset), 'f', prix));
   if (m_dateCheck) {
-    const EDate date = RecordGet<EDate>(r, A::DateChangementPrix.offset);
+    const EDate date = RecordGet<EDate>(r, AArtTarifs::DateChangementPrix.offset);
     m_dateCheck->setChecked(date.IsValid());
     m_date->setEnabled(date.IsValid());
     m_fillingDate = true;
@@ -251,10 +251,10 @@ void CArtTarifs::RefreshPrices() {
 
 void CArtTarifs::OnDateChanged(const QDate& date) {
   uint8_t* r = m_fiche.Record();
-  if (m_fillingDate || !date.isValid() || !RecordGet<EDate>(r, A::DateChangementPrix.offset).IsValid()) return;
+  if (m_fillingDate || !date.isValid() || !RecordGet<EDate>(r, AArtTarifs::DateChangementPrix.offset).IsValid()) return;
   const EDate chosen(date.year(), date.month(), date.day());
-  if (chosen == RecordGet<EDate>(r, A::DateChangementPrix.offset)) return;
-  RecordPut(r, A::DateChangementPrix.offset, chosen);
+  if (chosen == RecordGet<EDate>(r, AArtTarifs::DateChangementPrix.offset)) return;
+  RecordPut(r, AArtTarifs::DateChangementPrix.offset, chosen);
   GResizablePage::ForwardModified(IDC_DATE, 0);
 }
 
@@ -281,14 +281,14 @@ void CArtTarifs::OnSetActive() {
 
 void CArtTarifs::OnTPF(int code) {
   uint8_t* r = m_fiche.Record();
-  if (r[A::CodeTPF.offset] == code) return;
-  r[A::CodeTPF.offset] = static_cast<uint8_t>(code);
+  if (r[AArtTarifs::CodeTPF.offset] == code) return;
+  r[AArtTarifs::CodeTPF.offset] = static_cast<uint8_t>(code);
   RecalcTariffs(false);
   GResizablePage::ForwardModified(IDC_TPF, 0);
 }
 
 void CArtTarifs::RefreshBaremes() {
-  if (m_tpf) m_tpf->setCurrentIndex(m_tpf->findData(static_cast<int>(m_fiche.Record()[A::CodeTPF.offset])));
+  if (m_tpf) m_tpf->setCurrentIndex(m_tpf->findData(static_cast<int>(m_fiche.Record()[AArtTarifs::CodeTPF.offset])));
   if (!m_deee) return;
   for (EEdit* edit : {m_deee, m_eco, m_ecoMontant})
     if (!edit->hasFocus()) edit->UpdateFromRecord();
@@ -320,7 +320,7 @@ void CArtTarifs::OnFraisApproche() {
 }
 
 void CArtTarifs::OnCalculTTC() {
-  CMessageCalculTarif question(m_fiche.Record()[A::bCalculTTCAchatCoef.offset] != 0, this);
+  CMessageCalculTarif question(m_fiche.Record()[AArtTarifs::bCalculTTCAchatCoef.offset] != 0, this);
   if (question.exec() == QDialog::Accepted) SetCalculTTC(question.GetAnswer());
 }
 

@@ -18,17 +18,17 @@
 #include "framework/orvasse/EDate.h"
 
 namespace {
-namespace A = dict::Article;
+namespace AArtTarifsCalc = dict::Article;
 // Offsets of field i of a set: current or pending.
-int Coeff(bool p, int i) { return (p ? A::NouveauCoeff0.offset : A::Coeff0.offset) + 8 * i; }
-int HT(bool p, int i) { return (p ? A::NouveauPxVenteHT0.offset : A::PxVenteHT0.offset) + 8 * i; }
-int TTC(bool p, int i) { return (p ? A::NouveauPxVenteTTC0.offset : A::PxVenteTTC0.offset) + 8 * i; }
-int Marge(bool p, int i) { return (p ? A::NouvelleMarge0.offset : A::Marge0.offset) + 8 * i; }
-int PourcMarge(bool p, int i) { return (p ? A::NouveauPourcMarge0.offset : A::PourcMarge0.offset) + 8 * i; }
-int TVA(bool p, int i) { return (p ? A::NouveauCodeTVA0.offset : A::CodeTVA0.offset) + i; }
-int Revient(bool p) { return p ? A::NouveauPrixRevient.offset : A::PxRevient.offset; }
-constexpr int kMethode = A::MethodeArrondi0.offset;  // + 2i, shared by both sets
-constexpr int kArrondi = A::Arrondi0.offset;          // + i, shared
+int Coeff(bool p, int i) { return (p ? AArtTarifsCalc::NouveauCoeff0.offset : AArtTarifsCalc::Coeff0.offset) + 8 * i; }
+int HT(bool p, int i) { return (p ? AArtTarifsCalc::NouveauPxVenteHT0.offset : AArtTarifsCalc::PxVenteHT0.offset) + 8 * i; }
+int TTC(bool p, int i) { return (p ? AArtTarifsCalc::NouveauPxVenteTTC0.offset : AArtTarifsCalc::PxVenteTTC0.offset) + 8 * i; }
+int Marge(bool p, int i) { return (p ? AArtTarifsCalc::NouvelleMarge0.offset : AArtTarifsCalc::Marge0.offset) + 8 * i; }
+int PourcMarge(bool p, int i) { return (p ? AArtTarifsCalc::NouveauPourcMarge0.offset : AArtTarifsCalc::PourcMarge0.offset) + 8 * i; }
+int TVA(bool p, int i) { return (p ? AArtTarifsCalc::NouveauCodeTVA0.offset : AArtTarifsCalc::CodeTVA0.offset) + i; }
+int Revient(bool p) { return p ? AArtTarifsCalc::NouveauPrixRevient.offset : AArtTarifsCalc::PxRevient.offset; }
+constexpr int kMethode = AArtTarifsCalc::MethodeArrondi0.offset;  // + 2i, shared by both sets
+constexpr int kArrondi = AArtTarifsCalc::Arrondi0.offset;          // + i, shared
 }  // namespace
 
 CArtTarifsCalc::CArtTarifsCalc(CArticle& article, const Contexte& contexte, bool nouveaux)
@@ -82,10 +82,10 @@ void CArtTarifsCalc::RowToArticle(int i) {
 void CArtTarifsCalc::ClearDateIfToday() {
   uint8_t* r = Record();
   if (!r) return;
-  const EDate date = RecordGet<EDate>(r, A::DateChangementPrix.offset);
+  const EDate date = RecordGet<EDate>(r, AArtTarifsCalc::DateChangementPrix.offset);
   EDate today;
   today.Today();
-  if (date.IsValid() && date == today) RecordPut(r, A::DateChangementPrix.offset, EDate());
+  if (date.IsValid() && date == today) RecordPut(r, AArtTarifsCalc::DateChangementPrix.offset, EDate());
 }
 
 void CArtTarifsCalc::Tarif(int i, bool recomputeFirst) {
@@ -107,7 +107,7 @@ bool CArtTarifsCalc::IsEditCol(int row, int column) const {
   if (!r || row < 0 || row >= kNbTarifs) return false;
   const bool ttc = r[kArrondi + row] != 0;
   if (m_contexte.pxAchatMasque && (column == colCoeff || column == colMarge || column == colPourcMarge)) return false;
-  // A price with tax can be typed on every tariff: on one rounded on HT it
+  // AArtTarifsCalc price with tax can be typed on every tariff: on one rounded on HT it
   // gives the HT price, which is rounded.
   if (column == colHT) return !ttc;
   if (column == colMethode) return !m_nouveaux;
@@ -200,12 +200,12 @@ void CArtTarifsCalc::PurchaseChanged(bool editHasFocus) {
 
 bool CArtTarifsCalc::SetCalculTTC(bool ttc) {
   uint8_t* r = Record();
-  if (!r || (r[A::bCalculTTCAchatCoef.offset] != 0) == ttc) return false;
-  r[A::bCalculTTCAchatCoef.offset] = ttc;
+  if (!r || (r[AArtTarifsCalc::bCalculTTCAchatCoef.offset] != 0) == ttc) return false;
+  r[AArtTarifsCalc::bCalculTTCAchatCoef.offset] = ttc;
   const uint8_t* s = EAppServices::CurrentSocieteRecord();
   for (int i = 0; i < kNbTarifs; ++i) {
     bool flag = false;
-    if (r[A::CodeFam.offset] && m_contexte.famille)
+    if (r[AArtTarifsCalc::CodeFam.offset] && m_contexte.famille)
       flag = m_contexte.famille[CFamille::kArrondi + i] != 0;
     else if (s)
       flag = s[dict::Societe::InclusTaxeSaisiPx.offset + i] != 0;
@@ -229,17 +229,17 @@ void CArtTarifsCalc::SetDateApplication(bool on) {
   if (on) {
     EDate today;
     today.Today();
-    RecordPut(r, A::DateChangementPrix.offset, today);
+    RecordPut(r, AArtTarifsCalc::DateChangementPrix.offset, today);
     for (int i = 0; i < kNbTarifs; ++i) r[TVA(true, i)] = r[TVA(false, i)];
   } else {
-    RecordPut(r, A::DateChangementPrix.offset, EDate());
+    RecordPut(r, AArtTarifsCalc::DateChangementPrix.offset, EDate());
   }
   FillRows();
 }
 
 bool CArtTarifsCalc::HasEcoMobilier() const {
   const uint8_t* r = Record();
-  return r && RecordGet<int16_t>(r, A::IdEcoMobilier.offset) != 0;
+  return r && RecordGet<int16_t>(r, AArtTarifsCalc::IdEcoMobilier.offset) != 0;
 }
 
 namespace {
@@ -258,25 +258,25 @@ bool CArtTarifsCalc::EcoMobilierChoisi() {
   uint8_t* r = Record();
   if (!r) return false;
   namespace E = dict::EcoMobilier;
-  constexpr int kTaille = A::CodeEcoMobilier.width + A::TypeEcoMobilier.width;
-  static_assert(A::TypeEcoMobilier.offset == A::CodeEcoMobilier.offset + A::CodeEcoMobilier.width);
+  constexpr int kTaille = AArtTarifsCalc::CodeEcoMobilier.width + AArtTarifsCalc::TypeEcoMobilier.width;
+  static_assert(AArtTarifsCalc::TypeEcoMobilier.offset == AArtTarifsCalc::CodeEcoMobilier.offset + AArtTarifsCalc::CodeEcoMobilier.width);
   static_assert(E::Organisme.offset == E::CodeEcoMobilier.offset + E::CodeEcoMobilier.width);
   static_assert(E::CodeEcoMobilier.width + E::Organisme.width == kTaille);
-  const int16_t code = RecordGet<int16_t>(r, A::IdEcoMobilier.offset);
+  const int16_t code = RecordGet<int16_t>(r, AArtTarifsCalc::IdEcoMobilier.offset);
   if (code == 0) {
-    std::memset(r + A::CodeEcoMobilier.offset, 0, kTaille);
+    std::memset(r + AArtTarifsCalc::CodeEcoMobilier.offset, 0, kTaille);
     return false;
   }
   std::vector<uint8_t> bareme;
   if (LireBareme(E::kTableId, code, bareme))
-    std::memcpy(r + A::CodeEcoMobilier.offset, bareme.data() + E::CodeEcoMobilier.offset, kTaille);
+    std::memcpy(r + AArtTarifsCalc::CodeEcoMobilier.offset, bareme.data() + E::CodeEcoMobilier.offset, kTaille);
   return true;
 }
 
 Chaine CArtTarifsCalc::LibelleDEEE() const {
   const uint8_t* r = Record();
   std::vector<uint8_t> bareme;
-  if (!r || !LireBareme(dict::DEEE::kTableId, RecordGet<int16_t>(r, A::ValeurFamille2.offset), bareme))
+  if (!r || !LireBareme(dict::DEEE::kTableId, RecordGet<int16_t>(r, AArtTarifsCalc::ValeurFamille2.offset), bareme))
     return Chaine();
   return Chaine(reinterpret_cast<const char*>(bareme.data() + dict::DEEE::Libelle.offset), dict::DEEE::Libelle.width,
                 true);
@@ -285,7 +285,7 @@ Chaine CArtTarifsCalc::LibelleDEEE() const {
 Chaine CArtTarifsCalc::LibelleEcoMobilier() const {
   const uint8_t* r = Record();
   std::vector<uint8_t> bareme;
-  if (!r || !LireBareme(dict::EcoMobilier::kTableId, RecordGet<int16_t>(r, A::IdEcoMobilier.offset), bareme))
+  if (!r || !LireBareme(dict::EcoMobilier::kTableId, RecordGet<int16_t>(r, AArtTarifsCalc::IdEcoMobilier.offset), bareme))
     return Chaine();
   return Chaine(reinterpret_cast<const char*>(bareme.data() + dict::EcoMobilier::Texte19.offset),
                 dict::EcoMobilier::Texte19.width, true);

@@ -25,7 +25,7 @@
 #include "ui/views/EPropertySheet.h"
 
 namespace {
-namespace A = dict::Article;
+namespace AArtWeb = dict::Article;
 
 // The label of family `code`; empty when it names none.
 Chaine LibelleFamille(const uint8_t* code) {
@@ -53,9 +53,9 @@ void CArtWebDateEnvoi::AddTo(QGridLayout& layout, int row) {
 void CArtWebDateEnvoi::Refresh() {
   CJlEnvoiOxatis journal;
   uint8_t cle[CJlEnvoiOxatis::kCleSize] = {CJlEnvoiOxatis::typeArticle};
-  std::memcpy(cle + CJlEnvoiOxatis::kCode, m_fiche.Record() + A::CodeArt.offset, A::CodeArt.width);
+  std::memcpy(cle + CJlEnvoiOxatis::kCode, m_fiche.Record() + AArtWeb::CodeArt.offset, AArtWeb::CodeArt.width);
   EDate date;
-  if (m_fiche.Record()[A::CodeArt.offset] && journal.GetEqual(0, cle, sizeof cle) >= 0)
+  if (m_fiche.Record()[AArtWeb::CodeArt.offset] && journal.GetEqual(0, cle, sizeof cle) >= 0)
     date = RecordGet<EDate>(static_cast<const uint8_t*>(journal.GetBuffer()), CJlEnvoiOxatis::kDateEnvoi);
   m_titre->setVisible(date.IsValid());
   m_date->setVisible(date.IsValid());
@@ -75,7 +75,7 @@ CArtWebPresentation::CArtWebPresentation(CArticleFiche& fiche, QWidget* parent)
   m_envoi->AddTo(*layout, 1);
   layout->setRowStretch(2, 1);
   connect(m_web, &QCheckBox::clicked, this, [this](bool on) {
-    m_fiche.Record()[A::OptionGroupe1.offset] = on;
+    m_fiche.Record()[AArtWeb::OptionGroupe1.offset] = on;
     ForwardModified(IDC_WEB, 0);
     auto* view = dynamic_cast<CArticleView*>(GetOwningView());
     if (!view) return;
@@ -94,7 +94,7 @@ void CArtWebPresentation::showEvent(QShowEvent* event) {
 }
 
 void CArtWebPresentation::OnSetActive() {
-  m_web->setChecked(m_fiche.Record()[A::OptionGroupe1.offset] != 0);
+  m_web->setChecked(m_fiche.Record()[AArtWeb::OptionGroupe1.offset] != 0);
   m_envoi->Refresh();
 }
 
@@ -109,7 +109,7 @@ CArtWebPrincipal::CArtWebPrincipal(CArticleFiche& fiche, QWidget* parent)
   m_categorie1->setObjectName(QStringLiteral("ctl%1").arg(IDC_CATEGORIE1));
   layout->addWidget(m_categorie1, 0, 1);
   const int ids[2] = {IDC_CATEGORIE2, IDC_CATEGORIE3};
-  const DFieldLayout* champs[2] = {&A::CodeFamSecond, &A::CodeFamTroisieme};
+  const DFieldLayout* champs[2] = {&AArtWeb::CodeFamSecond, &AArtWeb::CodeFamTroisieme};
   const char* titres[2] = {"Catégorie &2 :", "Catégorie &3 :"};
   for (int k = 0; k < 2; ++k) {
     m_categories[k] = new GEditCombo(ids[k], this);
@@ -136,7 +136,7 @@ void CArtWebPrincipal::showEvent(QShowEvent* event) {
 }
 
 void CArtWebPrincipal::OnSetActive() {
-  m_categorie1->setText(ToQString(LibelleFamille(m_fiche.Record() + A::CodeFam.offset)));
+  m_categorie1->setText(ToQString(LibelleFamille(m_fiche.Record() + AArtWeb::CodeFam.offset)));
   m_envoi->Refresh();
   if (!m_fiche.GetFlag(CArticleFiche::flagTexteWebCharge)) m_texte->Charger();
   m_image->Refresh();
@@ -144,8 +144,8 @@ void CArtWebPrincipal::OnSetActive() {
 }
 
 intptr_t CArtWebPrincipal::ForwardModified(intptr_t wParam, intptr_t lParam) {
-  const DFieldLayout* champ = wParam == IDC_CATEGORIE2 ? &A::CodeFamSecond
-                              : wParam == IDC_CATEGORIE3 ? &A::CodeFamTroisieme
+  const DFieldLayout* champ = wParam == IDC_CATEGORIE2 ? &AArtWeb::CodeFamSecond
+                              : wParam == IDC_CATEGORIE3 ? &AArtWeb::CodeFamTroisieme
                                                          : nullptr;
   if (champ && LibelleFamille(m_fiche.Record() + champ->offset).IsEmpty())
     std::memset(m_fiche.Record() + champ->offset, 0, static_cast<size_t>(champ->width));
@@ -159,17 +159,17 @@ CArtWebReferencement::CArtWebReferencement(CFichiersView& view, QWidget* parent)
   QGridLayout* grille = Grille();
   int row = kNbMetas;
   m_marque = new EEdit(IDC_MARQUE, this);
-  m_marque->Bind(FieldDesc(A::Marque));
+  m_marque->Bind(FieldDesc(AArtWeb::Marque));
   auto* titre = new QLabel(ToQString("&Marque :"), this);
   titre->setBuddy(m_marque);
   grille->addWidget(titre, row, 0);
   grille->addWidget(m_marque, row++, 1);
-  m_collection = new RecordCheck(this, [this] { return Record(); }, A::bCollectionMarque.offset, IDC_COLLECTION,
+  m_collection = new RecordCheck(this, [this] { return Record(); }, AArtWeb::bCollectionMarque.offset, IDC_COLLECTION,
                                  "Utiliser la &Collection en tant que Marque");
   m_collection->OnChange([this] { ActiverMarque(); });
   grille->addWidget(m_collection->Box(), row++, 1);
   auto* frais = new EEdit(IDC_FRAIS_LIVRAISON, this);
-  frais->Bind(FieldDesc(A::FraisLivraisonTTC));
+  frais->Bind(FieldDesc(AArtWeb::FraisLivraisonTTC));
   titre = new QLabel(ToQString("&Frais de livraison TTC :"), this);
   titre->setBuddy(frais);
   grille->addWidget(titre, row, 0);
@@ -184,5 +184,5 @@ void CArtWebReferencement::OnSetActive() {
 
 void CArtWebReferencement::ActiverMarque() {
   const uint8_t* r = Record();
-  m_marque->setEnabled(r && r[A::bCollectionMarque.offset] == 0);
+  m_marque->setEnabled(r && r[AArtWeb::bCollectionMarque.offset] == 0);
 }

@@ -30,8 +30,8 @@
 #include "management/referenceviews/CFamilleFiche.h"
 
 namespace {
-namespace A = dict::Article;
-constexpr int kWeb = A::OptionGroupe1.offset;
+namespace AArticleFiche = dict::Article;
+constexpr int kWeb = AArticleFiche::OptionGroupe1.offset;
 
 // The view's article table: the hiding of purchase data is its own.
 class ArticleFiche : public CArticle {
@@ -44,7 +44,7 @@ constexpr std::pair<int, int> kDonneesAchat[] = {
     {CArticle::kPxAchat, 8}, {CArticle::kPxRevient, 8}, {CArticle::kCoeff, 8 * CArticle::kNbTarifs},
     {CArticle::kOperande, 8 * 4}, {CArticle::kOperateur, 6}};
 
-Chaine Code(const uint8_t* record) { return Chaine(reinterpret_cast<const char*>(record + A::CodeArt.offset), A::CodeArt.width, true); }
+Chaine Code(const uint8_t* record) { return Chaine(reinterpret_cast<const char*>(record + AArticleFiche::CodeArt.offset), AArticleFiche::CodeArt.width, true); }
 }  // namespace
 
 CArticleFiche::CArticleFiche(uint8_t* record, IStatistiquesFiche* statistiques)
@@ -85,7 +85,7 @@ bool CArticleFiche::IsNumerotationAuto() {
 
 bool CArticleFiche::IsArticleStock() const { return !m_article->IsHorsStock(true); }
 
-void CArticleFiche::ShowInitialQuantity(bool show) { m_qteInitiale = show && !m_record[A::HorsStock.offset]; }
+void CArticleFiche::ShowInitialQuantity(bool show) { m_qteInitiale = show && !m_record[AArticleFiche::HorsStock.offset]; }
 
 bool CArticleFiche::IsPxAchatMasque() {
   return IsCaisse() && !EWistral::HasRight(CArticleMasquePxAchat::kDroitPxAchat);
@@ -114,7 +114,7 @@ bool CArticleFiche::RestaurerPxAchat(long position) {
   ArticlePriceCalculator* calcul = m_article->GetCalculPrix();
   if (!calcul) return true;
   calcul->CalcPrixRevientCourant(false);
-  const bool ttc = m_record[A::bCalculTTCAchatCoef.offset] != 0;
+  const bool ttc = m_record[AArticleFiche::bCalculTTCAchatCoef.offset] != 0;
   for (int i = 0; i < CArticle::kNbTarifs; ++i) {
     const int prix = (ttc ? CArticle::kPxVenteTTC : CArticle::kPxVenteHT) + 8 * i;
     if (RecordGet<double>(m_record, prix) != RecordGet<double>(s, prix)) calcul->CalcCoeff(i, false);
@@ -124,7 +124,7 @@ bool CArticleFiche::RestaurerPxAchat(long position) {
 }
 
 void CArticleFiche::ViderTable(GDataTable& table, const Chaine& code, int taille) {
-  char cle[A::CodeArt.width] = {};
+  char cle[AArticleFiche::CodeArt.width] = {};
   code.CopyToBuffer(cle, sizeof cle);
   table.SetKeyRange(0, cle, taille, nullptr, 0);
   for (long p = table.GetFirst(0); p >= 0; p = table.GetFirst(0))
@@ -149,11 +149,11 @@ namespace {
 // The stored rows of `code` in `stockes` (key 0 on the code) copied into
 // `travail` (`taille` bytes of each) while it holds none: the rows copied.
 int CopierLignes(GDataTable& stockes, GDataTable& travail, const Chaine& code, int taille) {
-  char cle[A::CodeArt.width] = {};
+  char cle[AArticleFiche::CodeArt.width] = {};
   code.CopyToBuffer(cle, sizeof cle);
-  travail.SetKeyRange(0, cle, A::CodeArt.width, nullptr, 0);
+  travail.SetKeyRange(0, cle, AArticleFiche::CodeArt.width, nullptr, 0);
   if (code.IsEmpty() || travail.GetFirst(0) >= 0) return 0;
-  stockes.SetKeyRange(0, cle, A::CodeArt.width, nullptr, 0);
+  stockes.SetKeyRange(0, cle, AArticleFiche::CodeArt.width, nullptr, 0);
   std::vector<std::vector<uint8_t>> lignes;
   for (long p = stockes.GetFirst(0); p >= 0; p = stockes.GetNext()) {
     const auto* r = static_cast<const uint8_t*>(stockes.GetBuffer());
@@ -166,7 +166,7 @@ int CopierLignes(GDataTable& stockes, GDataTable& travail, const Chaine& code, i
     if (travail.Insert() < 0) break;
     ++copied;
   }
-  travail.SetKeyRange(0, cle, A::CodeArt.width, nullptr, 0);
+  travail.SetKeyRange(0, cle, AArticleFiche::CodeArt.width, nullptr, 0);
   return copied;
 }
 
@@ -197,9 +197,9 @@ int CArticleFiche::ChargerLies() {
 void CArticleFiche::ChargerReappro() {
   if (!m_reappro) return;
   const Chaine article = Code(m_record);
-  char cle[A::CodeArt.width] = {};
+  char cle[AArticleFiche::CodeArt.width] = {};
   article.CopyToBuffer(cle, sizeof cle);
-  m_reappro->SetKeyRange(0, cle, A::CodeArt.width, nullptr, 0);
+  m_reappro->SetKeyRange(0, cle, AArticleFiche::CodeArt.width, nullptr, 0);
   if (article.IsEmpty() || m_contexte.nouvel || m_reappro->GetFirst(0) >= 0) return;
   CArtReappro stockes;
   for (int i = 1; i < CDepot::GetNbCache(); ++i) {
@@ -207,7 +207,7 @@ void CArticleFiche::ChargerReappro() {
     stockes.GetQtes(article, Depot(i), mini, alerte, multiple);
     if (!m_reappro->Enregistrer(article, Depot(i), mini, alerte, multiple, true)) break;
   }
-  m_reappro->SetKeyRange(0, cle, A::CodeArt.width, nullptr, 0);
+  m_reappro->SetKeyRange(0, cle, AArticleFiche::CodeArt.width, nullptr, 0);
 }
 
 bool CArticleFiche::GetQtesDepotCourant(float& mini, float& alerte, float& multiple) {
@@ -223,7 +223,7 @@ long CArticleFiche::RegleFournisseurPrincipal(const uint8_t* ligne) {
   const Chaine article = Code(m_record);
   const Chaine fournisseur(reinterpret_cast<const char*>(ligne + CArtFourn::kCodeFournisseur),
                            CArtFourn::kCodeFournisseurSize, true);
-  // A second cursor: the grid's row stays in the table's buffer.
+  // AArticleFiche second cursor: the grid's row stays in the table's buffer.
   CArtFournTemp& table = *m_fournisseurs;
   table.SaveBuffer();
   long retire = -1;
@@ -237,15 +237,15 @@ long CArticleFiche::RegleFournisseurPrincipal(const uint8_t* ligne) {
       if (table.Update(p) >= 0) retire = p;
       break;
     }
-    std::memcpy(m_record + A::CodeFourn.offset, ligne + CArtFourn::kCodeFournisseur, A::CodeFourn.width);
-    std::memcpy(m_record + A::RefFourn.offset, ligne + CArtFourn::kRefFournisseur, A::RefFourn.width);
+    std::memcpy(m_record + AArticleFiche::CodeFourn.offset, ligne + CArtFourn::kCodeFournisseur, AArticleFiche::CodeFourn.width);
+    std::memcpy(m_record + AArticleFiche::RefFourn.offset, ligne + CArtFourn::kRefFournisseur, AArticleFiche::RefFourn.width);
   } else {
     char cle[CArtFourn::kCodeArticleSize + 1] = {};
     article.CopyToBuffer(cle, CArtFourn::kCodeArticleSize);
     cle[CArtFourn::kCodeArticleSize] = 1;
     if (table.GetEqual(CArtFourn::kClePrincipal, cle, sizeof cle) < 0) {
-      std::memset(m_record + A::CodeFourn.offset, 0, A::CodeFourn.width);
-      std::memset(m_record + A::RefFourn.offset, 0, A::RefFourn.width);
+      std::memset(m_record + AArticleFiche::CodeFourn.offset, 0, AArticleFiche::CodeFourn.width);
+      std::memset(m_record + AArticleFiche::RefFourn.offset, 0, AArticleFiche::RefFourn.width);
     }
   }
   table.RestoreBuffer();
@@ -256,8 +256,8 @@ long CArticleFiche::RegleFournisseurPrincipal(const uint8_t* ligne) {
 
 void CArticleFiche::OubliePrincipal(const uint8_t* ligne) {
   if (!ligne[CArtFourn::kPrincipal]) return;
-  std::memset(m_record + A::CodeFourn.offset, 0, A::CodeFourn.width);
-  std::memset(m_record + A::RefFourn.offset, 0, A::RefFourn.width);
+  std::memset(m_record + AArticleFiche::CodeFourn.offset, 0, AArticleFiche::CodeFourn.width);
+  std::memset(m_record + AArticleFiche::RefFourn.offset, 0, AArticleFiche::RefFourn.width);
 }
 
 namespace {
@@ -356,7 +356,7 @@ void CArticleFiche::ClearPageFlags() {
 bool CArticleFiche::IsModeBalance() { return CFamilleFiche::IsModeBalance(); }
 
 const DFieldLayout& CArticleFiche::ChampUnitePoids() {
-  return IsModeBalance() ? A::OptionFamille3 : A::bQteEnGrammes;
+  return IsModeBalance() ? AArticleFiche::OptionFamille3 : AArticleFiche::bQteEnGrammes;
 }
 
 bool CArticleFiche::UniteChangee() const {
@@ -378,14 +378,14 @@ std::vector<int> CArticleFiche::Pages() const {
                              multi ? pageFournisseursDepots : pageFournisseurs, pageChampsPerso, pageWeb});
   if (r[kWeb]) pages.insert(pages.end(), {pageWebPrincipal, pageWebStock, pageWebReferencement});
   pages.insert(pages.end(), {pageFormule, pageComptes, pageVignette, pageLies});
-  if (multi && m_qteInitiale && !r[A::HorsStock.offset]) pages.push_back(pageQteInitiale);
+  if (multi && m_qteInitiale && !r[AArticleFiche::HorsStock.offset]) pages.push_back(pageQteInitiale);
   return pages;
 }
 
 void CArticleFiche::MethodesSociete() {
   if (const uint8_t* s = EAppServices::CurrentSocieteRecord())
     for (int i = 0; i < CArticle::kNbTarifs; ++i)
-      RecordPut(m_record, A::MethodeArrondi0.offset + 2 * i,
+      RecordPut(m_record, AArticleFiche::MethodeArrondi0.offset + 2 * i,
                 RecordGet<int16_t>(s, dict::Societe::MethodeArrondiTarif0.offset + 2 * i));
 }
 
@@ -393,20 +393,20 @@ bool CArticleFiche::PrepareNouveau(const Chaine& recherche) {
   uint8_t* r = m_record;
   MethodesSociete();
   if (recherche.IsEmpty()) return false;
-  RecordPutText(r, A::Designation.offset, A::Designation.width, recherche.Left(A::Designation.width - 1).GetString());
-  Chaine code = recherche.Left(A::CodeArt.width - 1);
+  RecordPutText(r, AArticleFiche::Designation.offset, AArticleFiche::Designation.width, recherche.Left(AArticleFiche::Designation.width - 1).GetString());
+  Chaine code = recherche.Left(AArticleFiche::CodeArt.width - 1);
   NormalizeBlanks(code);
-  RecordPutText(r, A::CodeArt.offset, A::CodeArt.width, code.GetString());
+  RecordPutText(r, AArticleFiche::CodeArt.offset, AArticleFiche::CodeArt.width, code.GetString());
   if (!code.IsEmpty()) {
     CArticle autres;
-    char cle[A::CodeArt.width] = {};
-    std::memcpy(cle, r + A::CodeArt.offset, A::CodeArt.width);
-    if (autres.GetEqual(0, cle, A::CodeArt.width) >= 0) {
-      std::memset(r + A::CodeArt.offset, 0, A::CodeArt.width);
-      std::memset(r + A::Designation.offset, 0, A::Designation.width);
+    char cle[AArticleFiche::CodeArt.width] = {};
+    std::memcpy(cle, r + AArticleFiche::CodeArt.offset, AArticleFiche::CodeArt.width);
+    if (autres.GetEqual(0, cle, AArticleFiche::CodeArt.width) >= 0) {
+      std::memset(r + AArticleFiche::CodeArt.offset, 0, AArticleFiche::CodeArt.width);
+      std::memset(r + AArticleFiche::Designation.offset, 0, AArticleFiche::Designation.width);
     }
   }
-  return r[A::CodeArt.offset] || r[A::Designation.offset];
+  return r[AArticleFiche::CodeArt.offset] || r[AArticleFiche::Designation.offset];
 }
 
 void CArticleFiche::UpdateControls() {
@@ -447,10 +447,10 @@ bool CArticleFiche::ReadFamille(const Chaine& code) {
 }
 
 void CArticleFiche::LireFamille() {
-  const Chaine code(reinterpret_cast<const char*>(m_record + A::CodeFam.offset));
+  const Chaine code(reinterpret_cast<const char*>(m_record + AArticleFiche::CodeFam.offset));
   ReadFamille(code);
-  if (!m_article->LireParamFamille() && m_record[A::bCalculTTCAchatCoef.offset])
-    for (int i = 0; i < CArticle::kNbTarifs; ++i) m_record[A::Arrondi0.offset + i] = 1;
+  if (!m_article->LireParamFamille() && m_record[AArticleFiche::bCalculTTCAchatCoef.offset])
+    for (int i = 0; i < CArticle::kNbTarifs; ++i) m_record[AArticleFiche::Arrondi0.offset + i] = 1;
 }
 
 bool CArticleFiche::ChoisirFamille(const Chaine& code) {

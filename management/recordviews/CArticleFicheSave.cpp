@@ -34,13 +34,13 @@
 #include "management/referenceviews/EnregistrementAnnexes.h"
 
 namespace {
-namespace A = dict::Article;
+namespace AArticleFicheSave = dict::Article;
 
-Chaine Code(const uint8_t* record) {
-  return Chaine(reinterpret_cast<const char*>(record + A::CodeArt.offset), A::CodeArt.width, true);
+Chaine CodeArticleFicheSave(const uint8_t* record) {
+  return Chaine(reinterpret_cast<const char*>(record + AArticleFicheSave::CodeArt.offset), AArticleFicheSave::CodeArt.width, true);
 }
 
-Chaine Text(unsigned id) { return Chaine(id, FindResourceModule("recordviews")); }
+Chaine TextArticleFicheSave(unsigned id) { return Chaine(id, FindResourceModule("recordviews")); }
 
 void Refuse(const Chaine& text) {
   EAppServices::ShowTaskMessage(nullptr, text, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError,
@@ -63,8 +63,8 @@ Chaine CurrentDepot() {
 bool IsAchete(const Chaine& code) {
   GDataTable lignes(static_cast<int>(dict::Ligne::kTableId));
   for (uint8_t type : {uint8_t{11}, uint8_t{12}}) {
-    char cle[2 + A::CodeArt.width] = {static_cast<char>(type), 1};
-    code.CopyToBuffer(cle + 2, A::CodeArt.width);
+    char cle[2 + AArticleFicheSave::CodeArt.width] = {static_cast<char>(type), 1};
+    code.CopyToBuffer(cle + 2, AArticleFicheSave::CodeArt.width);
     lignes.SetKeyRange(5, cle, sizeof cle, nullptr, 0);
     if (lignes.GetFirst(5) >= 0) return true;
   }
@@ -78,7 +78,7 @@ CArticleFiche::Refus CArticleFiche::Valider(CArticle* articles) {
   // only where the setting allows it.
   const ERegKey proprietes("Item Property", EREG_ROOT_PROGRAM);
   if (ERegValue(proprietes, "Rights").Get(0u) != 0 && ERegValue(proprietes, "On").Get(0u) == 0)
-    r[A::Option1.offset] = 0;
+    r[AArticleFicheSave::Option1.offset] = 0;
   // Each tariff rounded again; a rounding that moved the price gives the
   // coefficient that price makes.
   // Purchase data the register hides are not in the buffer: nothing is
@@ -88,7 +88,7 @@ CArticleFiche::Refus CArticleFiche::Valider(CArticle* articles) {
   if (ArticlePriceCalculator* calcul = m_article->GetCalculPrix()) {
     const bool coeffFamille = m_article->IsRecalculCoeffFamille() && !masque;
     for (int i = 0; i < CArticle::kNbTarifs; ++i) {
-      const int prix = A::PxVenteHT0.offset + 8 * i;
+      const int prix = AArticleFicheSave::PxVenteHT0.offset + 8 * i;
       const double avant = RecordGet<double>(r, prix);
       calcul->ArrondirPxVente(i, 0, false);
       if (masque) continue;
@@ -112,27 +112,27 @@ CArticleFiche::Refus CArticleFiche::Valider(CArticle* articles) {
       const bool utilise =
           k == 0 || (s && RecordGet<double>(s, CSociete::kTableTVA + CSociete::kTailleTaux * k + CSociete::kTaux) != 0);
       if (!utilise) continue;
-      for (int offset : {A::ParamB1.offset + 32 * k, A::ParamA1.offset + 32 * k})
-        if (!app->CheckCompteGeneral(Chaine(reinterpret_cast<const char*>(r + offset), A::ParamA1.width, true), Chaine()))
+      for (int offset : {AArticleFicheSave::ParamB1.offset + 32 * k, AArticleFicheSave::ParamA1.offset + 32 * k})
+        if (!app->CheckCompteGeneral(Chaine(reinterpret_cast<const char*>(r + offset), AArticleFicheSave::ParamA1.width, true), Chaine()))
           return refusCompte;
     }
     for (int k = 0; k < 4 && app; ++k)
       if (!app->CheckCompteGeneral(
-              Chaine(reinterpret_cast<const char*>(r + A::ParamC1.offset + A::ParamC1.width * k), A::ParamC1.width, true),
+              Chaine(reinterpret_cast<const char*>(r + AArticleFicheSave::ParamC1.offset + AArticleFicheSave::ParamC1.width * k), AArticleFicheSave::ParamC1.width, true),
               Chaine()))
         return refusCompte;
   }
 
   if (m_contexte.nouvel) {
-    if (RecordGet<float>(r, A::QteInitiale.offset) < 0) {
-      Refuse(Text(kQteInitialeNegative));
+    if (RecordGet<float>(r, AArticleFicheSave::QteInitiale.offset) < 0) {
+      Refuse(TextArticleFicheSave(kQteInitialeNegative));
       return refusQteInitiale;
     }
     // The initial quantity enters the workstation's depot.
     const Chaine depot = CArticle::GetDepotPoste();
     if (m_qteInitiale && !IsMultiDepots() && !CDepot::CheckDatePiece(nullptr, depot, m_dateQteInitiale, false)) {
       Chaine text;
-      text.Format(Text(kDateAvantInventaire).GetString(),
+      text.Format(TextArticleFicheSave(kDateAvantInventaire).GetString(),
                   CDepot::GetDateDernierInventaire(depot).DateToString(229).GetString());
       Refuse(text);
       return refusDateQteInitiale;
@@ -140,42 +140,42 @@ CArticleFiche::Refus CArticleFiche::Valider(CArticle* articles) {
     if (IsMultiDepots() && m_qteInitiale)
       for (const QteInitiale& ligne : m_qtesInitiales)
         if (ligne.quantite < 0) {
-          Refuse(Text(kQteInitialeNegative));
+          Refuse(TextArticleFicheSave(kQteInitialeNegative));
           return refusPageQteInitiale;
         }
-    if (IsNumerotationAuto() && !r[A::CodeArt.offset]) m_article->GenererCodeAuto();
-    Chaine code = Code(r);
+    if (IsNumerotationAuto() && !r[AArticleFicheSave::CodeArt.offset]) m_article->GenererCodeAuto();
+    Chaine code = CodeArticleFicheSave(r);
     NormalizeBlanks(code);
-    RecordPutText(r, A::CodeArt.offset, A::CodeArt.width, code.GetString());
+    RecordPutText(r, AArticleFicheSave::CodeArt.offset, AArticleFicheSave::CodeArt.width, code.GetString());
     if (code.IsEmpty()) {
-      Refuse(Text(kCodeVide));
+      Refuse(TextArticleFicheSave(kCodeVide));
       return refusCode;
     }
   } else {
     // Pending prices applied when the record was read wait for a new date.
-    const EDate date = RecordGet<EDate>(r, A::DateChangementPrix.offset);
-    const EDate avant = RecordGet<EDate>(m_cliche.data(), A::DateChangementPrix.offset);
+    const EDate date = RecordGet<EDate>(r, AArticleFicheSave::DateChangementPrix.offset);
+    const EDate avant = RecordGet<EDate>(m_cliche.data(), AArticleFicheSave::DateChangementPrix.offset);
     if (date.IsValid()) {
       if (!(date == Today()) && !(date == avant) && avant.IsValid()) {
         const uint8_t* s = m_cliche.data();
-        for (int offset : {A::PxAchat.offset, A::PxRevient.offset}) std::memcpy(r + offset, s + offset, 8);
+        for (int offset : {AArticleFicheSave::PxAchat.offset, AArticleFicheSave::PxRevient.offset}) std::memcpy(r + offset, s + offset, 8);
         for (int i = 0; i < CArticle::kNbTarifs; ++i) {
-          std::memcpy(r + A::Coeff0.offset + 8 * i, s + A::Coeff0.offset + 8 * i, 8);
-          std::memcpy(r + A::PxVenteHT0.offset + 8 * i, s + A::PxVenteHT0.offset + 8 * i, 8);
-          r[A::CodeTVA0.offset + i] = s[A::CodeTVA0.offset + i];
+          std::memcpy(r + AArticleFicheSave::Coeff0.offset + 8 * i, s + AArticleFicheSave::Coeff0.offset + 8 * i, 8);
+          std::memcpy(r + AArticleFicheSave::PxVenteHT0.offset + 8 * i, s + AArticleFicheSave::PxVenteHT0.offset + 8 * i, 8);
+          r[AArticleFicheSave::CodeTVA0.offset + i] = s[AArticleFicheSave::CodeTVA0.offset + i];
         }
       }
-      if (date <= Today()) RecordPut(r, A::DateChangementPrix.offset, EDate());
+      if (date <= Today()) RecordPut(r, AArticleFicheSave::DateChangementPrix.offset, EDate());
     }
   }
-  RecordPut(r, A::DateModification.offset, Today());
+  RecordPut(r, AArticleFicheSave::DateModification.offset, Today());
   sTime now;
   now.SetCurrent(1);
-  RecordPut(r, A::HeureModification.offset, now);
+  RecordPut(r, AArticleFicheSave::HeureModification.offset, now);
 
-  const uint8_t kind = r[A::TypeArt.offset];
+  const uint8_t kind = r[AArticleFicheSave::TypeArt.offset];
   if (kind == CArticle::typeCompose || kind == CArticle::typeForfait) {
-    const Chaine code = Code(r);
+    const Chaine code = CodeArticleFicheSave(r);
     m_composants->SetRangeCompose(code);
     if (m_composants->GetFirst(0) < 0) {
       const bool nouvel = m_contexte.nouvel;
@@ -184,7 +184,7 @@ CArticleFiche::Refus CArticleFiche::Valider(CArticle* articles) {
       m_contexte.nouvel = nouvel;
     }
     if (m_composants->GetFirst(0) < 0) {
-      r[A::TypeArt.offset] = CArticle::typeSimple;
+      r[AArticleFicheSave::TypeArt.offset] = CArticle::typeSimple;
     } else {
       const uint8_t* s = EAppServices::CurrentSocieteRecord();
       if ((s && s[dict::Societe::OptionMAJArtCompose.offset]) || kind == CArticle::typeForfait) {
@@ -196,11 +196,11 @@ CArticleFiche::Refus CArticleFiche::Valider(CArticle* articles) {
         }
         const int decimales = EAppServices::CurrentDecimals().unitPrices;
         for (int i = 0; i < CArticle::kNbTarifs; ++i) {
-          double prix = RecordGet<double>(r, A::PxVenteHT0.offset + 8 * i);
+          double prix = RecordGet<double>(r, AArticleFicheSave::PxVenteHT0.offset + 8 * i);
           RoundToDecimals(sommes[i], decimales);
           RoundToDecimals(prix, decimales);
           if (sommes[i] != 0 && sommes[i] != prix) {
-            Refuse(Text(kSommeComposants));
+            Refuse(TextArticleFicheSave(kSommeComposants));
             return refusComposants;
           }
         }
@@ -208,20 +208,20 @@ CArticleFiche::Refus CArticleFiche::Valider(CArticle* articles) {
     }
   }
 
-  if (!masque && !IsAchete(Code(r))) std::memcpy(r + A::PMP.offset, r + A::PxRevient.offset, 8);
+  if (!masque && !IsAchete(CodeArticleFicheSave(r))) std::memcpy(r + AArticleFicheSave::PMP.offset, r + AArticleFicheSave::PxRevient.offset, 8);
 
-  Chaine formule(reinterpret_cast<const char*>(r + A::Formule.offset), A::Formule.width, true);
+  Chaine formule(reinterpret_cast<const char*>(r + AArticleFicheSave::Formule.offset), AArticleFicheSave::Formule.width, true);
   if (!formule.IsEmpty()) {
     CFormulaParser parser;
-    parser.SetVariable(1, RecordGet<float>(r, A::Dimension1.offset));
-    parser.SetVariable(2, RecordGet<float>(r, A::Dimension2.offset));
-    parser.SetVariable(3, RecordGet<float>(r, A::Dimension3.offset));
+    parser.SetVariable(1, RecordGet<float>(r, AArticleFicheSave::Dimension1.offset));
+    parser.SetVariable(2, RecordGet<float>(r, AArticleFicheSave::Dimension2.offset));
+    parser.SetVariable(3, RecordGet<float>(r, AArticleFicheSave::Dimension3.offset));
     int position = 0;
     Chaine erreur;
     parser.EvaluateFormula(formule, 1, position, erreur, true);
     if (!erreur.IsEmpty()) {
       Chaine text;
-      text.Format(Text(kErreurFormule).GetString(), erreur.GetString());
+      text.Format(TextArticleFicheSave(kErreurFormule).GetString(), erreur.GetString());
       Refuse(text);
       return refusFormule;
     }
@@ -229,22 +229,22 @@ CArticleFiche::Refus CArticleFiche::Valider(CArticle* articles) {
 
   float mini = 0, alerte = 0, multiple = 0;
   if (m_flags[flagReapproCharge] && m_flags[flagReapproModifie] && GetQtesDepotCourant(mini, alerte, multiple)) {
-    RecordPut(r, A::StockMini.offset, mini);
-    RecordPut(r, A::SeuilReappro.offset, alerte);
-    RecordPut(r, A::MultipleReappro.offset, multiple);
+    RecordPut(r, AArticleFicheSave::StockMini.offset, mini);
+    RecordPut(r, AArticleFicheSave::SeuilReappro.offset, alerte);
+    RecordPut(r, AArticleFicheSave::MultipleReappro.offset, multiple);
   }
   return refusAucun;
 }
 
 bool CArticleFiche::Reecrire(GDataTable& stockes, GDataTable& source, const Chaine& code, int offsetCode, int taille,
                              bool sautZeros) {
-  char cle[A::CodeArt.width] = {};
+  char cle[AArticleFicheSave::CodeArt.width] = {};
   code.CopyToBuffer(cle, sizeof cle);
-  stockes.SetKeyRange(0, cle, A::CodeArt.width, nullptr, 0);
+  stockes.SetKeyRange(0, cle, AArticleFicheSave::CodeArt.width, nullptr, 0);
   for (long p = stockes.GetFirst(0); p >= 0; p = stockes.GetFirst(0))
     if (!stockes.DeleteOne(p)) return false;
   source.SaveBuffer();
-  source.SetKeyRange(0, cle, A::CodeArt.width, nullptr, 0);
+  source.SetKeyRange(0, cle, AArticleFicheSave::CodeArt.width, nullptr, 0);
   std::vector<std::vector<uint8_t>> lignes;
   for (long p = source.GetFirst(0); p >= 0; p = source.GetNext()) {
     const auto* r = static_cast<const uint8_t*>(source.GetBuffer());
@@ -267,7 +267,7 @@ bool CArticleFiche::Reecrire(GDataTable& stockes, GDataTable& source, const Chai
 bool CArticleFiche::EcrireTablesLiees() {
   // The register edits none of these rows.
   if (IsCaisse()) return true;
-  const Chaine code = Code(m_record);
+  const Chaine code = CodeArticleFicheSave(m_record);
   if (m_flags[flagFournisseursCharges] || m_flags[flagFournisseursModifies]) {
     CArtFourn stockes;
     if (!Reecrire(stockes, *m_fournisseurs, code, CArtFourn::kCodeArticle, CArtFourn::kLibelleDEEE, false)) return false;
@@ -288,16 +288,16 @@ bool CArticleFiche::EcrireTablesLiees() {
   }
   if (!IsMultiDepots()) {
     CArtReappro stockes;
-    if (!stockes.Enregistrer(code, CurrentDepot(), RecordGet<float>(m_record, A::StockMini.offset),
-                             RecordGet<float>(m_record, A::SeuilReappro.offset),
-                             RecordGet<float>(m_record, A::MultipleReappro.offset), false))
+    if (!stockes.Enregistrer(code, CurrentDepot(), RecordGet<float>(m_record, AArticleFicheSave::StockMini.offset),
+                             RecordGet<float>(m_record, AArticleFicheSave::SeuilReappro.offset),
+                             RecordGet<float>(m_record, AArticleFicheSave::MultipleReappro.offset), false))
       return false;
   }
   return EcrireTextesImages() && EcrireStockInitial();
 }
 
 bool CArticleFiche::EcrireTextesImages() {
-  const Chaine code = Code(m_record);
+  const Chaine code = CodeArticleFicheSave(m_record);
   if (m_flags[flagVignetteVue]) {
     if (!EcrireImage(GetImage(CImages::imageArticleVignette), CImages::imageArticleVignette, code)) return false;
     CRaccourcis raccourcis;
@@ -329,7 +329,7 @@ bool CArticleFiche::EcrireStockInitial() {
   CLigne lignes;
   CLigne::DemandeStockInitial demande;
   if (!IsMultiDepots()) {
-    if (RecordGet<float>(m_record, A::QteInitiale.offset) == 0) return true;
+    if (RecordGet<float>(m_record, AArticleFicheSave::QteInitiale.offset) == 0) return true;
     demande.article = m_record;
     demande.date = m_dateQteInitiale;
     demande.depot = CArticle::GetDepotPoste();
@@ -340,7 +340,7 @@ bool CArticleFiche::EcrireStockInitial() {
   for (size_t n = 1; n <= m_qtesInitiales.size() && static_cast<int>(n) < CDepot::GetNbCache(); ++n) {
     const QteInitiale& ligne = m_qtesInitiales[n - 1];
     if (ligne.quantite == 0) continue;
-    RecordPut(article.data(), A::QteInitiale.offset, ligne.quantite);
+    RecordPut(article.data(), AArticleFicheSave::QteInitiale.offset, ligne.quantite);
     const uint8_t* e = CDepot::GetCacheEntry(static_cast<int>(n));
     demande.article = article.data();
     demande.date = ligne.date;
@@ -353,24 +353,24 @@ bool CArticleFiche::EcrireStockInitial() {
 
 void CArticleFiche::ApresEnregistrement(CArticle* articles) {
   uint8_t* r = m_record;
-  if (r[A::TypeArt.offset] == CArticle::typeCompose) {
+  if (r[AArticleFicheSave::TypeArt.offset] == CArticle::typeCompose) {
     // The composed article's VAT is what is invoiced: said once when a
     // component's differs.
     CArticle composants;
     composants.bSansCalcExtensions = true;
-    m_composants->SetRangeCompose(Code(r));
+    m_composants->SetRangeCompose(CodeArticleFicheSave(r));
     bool differe = false;
     for (long p = m_composants->GetFirst(0); p >= 0 && !differe; p = m_composants->GetNext()) {
       const auto* c = static_cast<const uint8_t*>(m_composants->GetBuffer());
-      char cle[A::CodeArt.width] = {};
+      char cle[AArticleFicheSave::CodeArt.width] = {};
       std::memcpy(cle, c + CComposant::kCodeComposant, CComposant::kCodeSize);
       if (composants.GetEqual(0, cle, sizeof cle) < 0) continue;
       const auto* a = static_cast<const uint8_t*>(composants.GetBuffer());
       for (int i = 0; i < CArticle::kNbTarifs; ++i)
-        if (a[A::CodeTVA0.offset + i] != r[A::CodeTVA0.offset + i]) differe = true;
+        if (a[AArticleFicheSave::CodeTVA0.offset + i] != r[AArticleFicheSave::CodeTVA0.offset + i]) differe = true;
     }
     if (differe)
-      EAppServices::ShowTaskMessage(nullptr, Text(kTvaComposants), EAppServices::kTaskButtonOk, Chaine(),
+      EAppServices::ShowTaskMessage(nullptr, TextArticleFicheSave(kTvaComposants), EAppServices::kTaskButtonOk, Chaine(),
                                     EAppServices::kTaskIconInformation, 0);
   }
   if (!m_article->IsHorsStock(true)) ResetQtesInitiales();

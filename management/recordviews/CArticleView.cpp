@@ -46,8 +46,8 @@
 #include "ui/views/EPropertySheet.h"
 
 namespace {
-namespace A = dict::Article;
-constexpr unsigned kNoRight = 5805;
+namespace AArticleView = dict::Article;
+constexpr unsigned kNoRightArticleView = 5805;
 constexpr int kAjoutChampPerso = 2331;  // the application's command adding a custom field to the articles
 const char* const kSettingsKey = "Fiche Articles";
 
@@ -62,22 +62,22 @@ Chaine HeaderOf(uint32_t item, const char* fallback) {
 
 CArticleView::CArticleView(IStatistiquesFiche* statistiques, QWidget* parent)
     : CFichiersView(IDD, parent), m_statistiques(statistiques) {
-  SetKeyText(A::CodeArt.offset, A::CodeArt.width);
+  SetKeyText(AArticleView::CodeArt.offset, AArticleView::CodeArt.width);
   auto* layout = new QVBoxLayout(this);
   auto* header = new QGridLayout;
   m_code = new EEdit(IDC_CODE, this);
-  m_code->Bind(FieldDesc(A::CodeArt));
+  m_code->Bind(FieldDesc(AArticleView::CodeArt));
   m_designation = new EEdit(IDC_DESIGNATION, this);
-  m_designation->Bind(FieldDesc(A::Designation));
+  m_designation->Bind(FieldDesc(AArticleView::Designation));
   m_famille = new GEditCombo(IDC_FAMILLE, this);
-  m_famille->Bind(FieldDesc(A::CodeFam));
+  m_famille->Bind(FieldDesc(AArticleView::CodeFam));
   m_famille->Init(dict::Famille::kTableId, dict::Famille::Key0.number, dict::Famille::Key1.number,
                   dict::Famille::Code.id);
   m_collection = new GEditCombo(IDC_COLLECTION, this);
-  m_collection->Bind(FieldDesc(A::CodeCollection));
+  m_collection->Bind(FieldDesc(AArticleView::CodeCollection));
   m_collection->Init(dict::Collection::kTableId, dict::Collection::Key0.number, dict::Collection::Key1.number,
                      dict::Collection::Code.id);
-  m_collectionLabel = new QLabel(ToQString(HeaderOf(A::CodeCollection.id, "Co&llection")) + ToQString(" :"), this);
+  m_collectionLabel = new QLabel(ToQString(HeaderOf(AArticleView::CodeCollection.id, "Co&llection")) + ToQString(" :"), this);
   m_collectionLabel->setBuddy(m_collection);
   m_codeLabel = new QLabel(ToQString("&Code :"), this);
   m_codeLabel->setObjectName(QStringLiteral("ctl%1").arg(IDC_CODE_LABEL));
@@ -92,7 +92,7 @@ CArticleView::CArticleView(IStatistiquesFiche* statistiques, QWidget* parent)
   header->addWidget(m_collection, 1, 5);
   m_qteLabel = new QLabel(ToQString("&Quantité initiale :"), this);
   m_qteInitiale = new EEdit(IDC_QTE_INITIALE, this);
-  m_qteInitiale->Bind(FieldDesc(A::QteInitiale));
+  m_qteInitiale->Bind(FieldDesc(AArticleView::QteInitiale));
   m_qteLabel->setBuddy(m_qteInitiale);
   m_dateLabel = new QLabel(ToQString("&Date :"), this);
   m_dateQte = new QDateEdit(this);
@@ -114,8 +114,8 @@ CArticleView::CArticleView(IStatistiquesFiche* statistiques, QWidget* parent)
   resume->setContentsMargins(0, 0, 0, 0);
   const char* titres[8] = {"Inventaire",          "Entrées",           "Sorties",          "Stock \nActuel",
                            "Commandes \nClient", "Commandes \nFournisseur", "Stock \nVirtuel", "P.M.P."};
-  const DFieldLayout* champs[8] = {&A::QteInventaire, &A::QteEntrees,   &A::QteSorties,   &A::StockReel,
-                                   &A::QteCdeClient,  &A::QteCdeFourn, &A::StockVirtuel, &A::PMP};
+  const DFieldLayout* champs[8] = {&AArticleView::QteInventaire, &AArticleView::QteEntrees,   &AArticleView::QteSorties,   &AArticleView::StockReel,
+                                   &AArticleView::QteCdeClient,  &AArticleView::QteCdeFourn, &AArticleView::StockVirtuel, &AArticleView::PMP};
   for (int k = 0; k < 8; ++k) {
     resume->addWidget(new QLabel(ToQString(titres[k]), m_resume), 0, k);
     auto* valeur = new EEdit(kResume[k], m_resume);
@@ -216,7 +216,7 @@ void CArticleView::EnableHeader() {
   m_codeLabel->setEnabled(codeSaisi);
   m_code->setEnabled(!caisse);
   m_designation->setEnabled(!caisse);
-  m_famille->setEnabled(!caisse && !GetBuffer()[A::CodeArtMaster.offset]);
+  m_famille->setEnabled(!caisse && !GetBuffer()[AArticleView::CodeArtMaster.offset]);
   ShowInitialQuantity();
 }
 
@@ -242,7 +242,7 @@ void CArticleView::CheckFamille(const Chaine& code) {
   if (familles.GetEqual(0, cle, CFamille::kCodeSize) >= 0 &&
       static_cast<const uint8_t*>(familles.GetBuffer())[CFamille::kLibelle] != 0)
     return;
-  std::memset(GetBuffer() + A::CodeFam.offset, 0, A::CodeFam.width);
+  std::memset(GetBuffer() + AArticleView::CodeFam.offset, 0, AArticleView::CodeFam.width);
   m_famille->UpdateFromRecord();
 }
 
@@ -297,7 +297,7 @@ void CArticleView::AfterSave() { m_liensEcrits = !m_fiche || m_fiche->EcrireTabl
 bool CArticleView::Save() {
   GDataTable* table = GetTable();
   if (!m_fiche || !table || !IsModified() || GetLastAnswer() != kYes) return CFichiersView::Save();
-  // A new weight unit changes how the bar codes give the article's
+  // AArticleView new weight unit changes how the bar codes give the article's
   // quantities: nobody else works on the dossier until its prices follow.
   const bool uniteChangee = !CArticleFiche::IsCaisse() && m_fiche->UniteChangee();
   std::unique_ptr<CUsageExclusif> exclusif;
@@ -320,8 +320,8 @@ bool CArticleView::Save() {
   m_fiche->ApresEnregistrement(dynamic_cast<CArticle*>(table));
   if (uniteChangee) {
     const uint8_t* r = GetBuffer();
-    CConversionUnitePoids::Convertir(this, demander, true, Chaine(reinterpret_cast<const char*>(r + A::CodeArt.offset)),
-                                     r[A::bCalculTTCAchatCoef.offset] != 0, r[A::bUnitePoidsModifie.offset] != 0);
+    CConversionUnitePoids::Convertir(this, demander, true, Chaine(reinterpret_cast<const char*>(r + AArticleView::CodeArt.offset)),
+                                     r[AArticleView::bCalculTTCAchatCoef.offset] != 0, r[AArticleView::bUnitePoidsModifie.offset] != 0);
   }
   UpdateControls();
   return true;
@@ -425,7 +425,7 @@ std::vector<int> CArticleView::GetPagesShown() const { return PagesShown(*m_shee
 bool CArticleView::CanModify() {
   if (EWistral::HasRight(kRightArticles)) return true;
   Chaine text;
-  text.LoadString(kNoRight);
+  text.LoadString(kNoRightArticleView);
   EAppServices::ShowTaskMessage(this, text, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError, 0);
   return false;
 }
@@ -434,8 +434,8 @@ bool CArticleView::event(QEvent* event) {
   if (EWindowMessage* message = EWindowMessage::From(event);
       message && message->message == WM_VALUE_CHOSEN && message->wParam == IDC_FAMILLE) {
     if (m_fiche) {
-      CheckFamille(Chaine(reinterpret_cast<const char*>(GetBuffer() + A::CodeFam.offset), A::CodeFam.width, true));
-      const Chaine code(reinterpret_cast<const char*>(GetBuffer() + A::CodeFam.offset));
+      CheckFamille(Chaine(reinterpret_cast<const char*>(GetBuffer() + AArticleView::CodeFam.offset), AArticleView::CodeFam.width, true));
+      const Chaine code(reinterpret_cast<const char*>(GetBuffer() + AArticleView::CodeFam.offset));
       if (m_fiche->ChoisirFamille(code)) EControl::SetOrigin(this, GetBuffer());
       ShowInitialQuantity();
       RefreshPages(true);

@@ -32,9 +32,9 @@
 
 namespace {
 namespace B = dict::Banque;
-constexpr unsigned kNoRight = 5805;
+constexpr unsigned kNoRightBanqueView = 5805;
 
-int Show(QWidget* parent, unsigned id, int buttons, int icon) {
+int ShowBanqueView(QWidget* parent, unsigned id, int buttons, int icon) {
   Chaine text;
   text.LoadString(id);
   return EAppServices::ShowTaskMessage(parent, text, buttons, Chaine(), icon, 0);
@@ -237,7 +237,7 @@ intptr_t CBanqueView::OnControlModified(intptr_t wParam, intptr_t lParam) {
 
 bool CBanqueView::CanModify() {
   if (EWistral::HasRight(kRightBanques)) return true;
-  Show(this, kNoRight, EAppServices::kTaskButtonOk, EAppServices::kTaskIconError);
+  ShowBanqueView(this, kNoRightBanqueView, EAppServices::kTaskButtonOk, EAppServices::kTaskIconError);
   return false;
 }
 
@@ -245,7 +245,7 @@ bool CBanqueView::ValiderFiche() {
   uint8_t* record = GetBuffer();
   if (!record[B::Code.offset]) {
     m_code->setFocus();
-    Show(this, kCodeVide, EAppServices::kTaskButtonOk, EAppServices::kTaskIconError);
+    ShowBanqueView(this, kCodeVide, EAppServices::kTaskButtonOk, EAppServices::kTaskIconError);
     return false;
   }
   if (CBanqueFiche::RibVersIban(record)) ShowIban();
@@ -253,12 +253,12 @@ bool CBanqueView::ValiderFiche() {
   const EIBAN iban = RecordGet<EIBAN>(record, CBanque::kIBAN);
   if (!iban.IsEmpty() && !iban.IsValid()) {
     m_iban->setFocus();
-    if (Show(this, kIbanInexact, EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
+    if (ShowBanqueView(this, kIbanInexact, EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
              EAppServices::kTaskIconInformation) == EAppServices::kIdYes)
       return false;
   }
   if (bic == CBanqueFiche::bicRefuse) {
-    Show(this, kBicInexact, EAppServices::kTaskButtonOk, EAppServices::kTaskIconInformation);
+    ShowBanqueView(this, kBicInexact, EAppServices::kTaskButtonOk, EAppServices::kTaskIconInformation);
     m_bic->UpdateFromRecord();
   }
   // The account, then the journal; the application tells a refusal.

@@ -19,7 +19,7 @@
 
 namespace {
 constexpr int kRightClients = 34;
-constexpr unsigned kNoRight = 5805;
+constexpr unsigned kNoRightCliAbo = 5805;
 constexpr const char* kGrille = "Grilles/Client/HistoAbonnements";
 namespace H = dict::AbtHisto;
 
@@ -91,7 +91,7 @@ bool CCliAbo::IsVenteOrpheline(long position) {
 bool CCliAbo::Autorise() {
   if (EWistral::HasRight(kRightClients)) return true;
   Chaine text;
-  text.LoadString(kNoRight);
+  text.LoadString(kNoRightCliAbo);
   EAppServices::ShowTaskMessage(this, text, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError, 0);
   return false;
 }

@@ -23,7 +23,7 @@
 namespace {
 namespace C = dict::Client;
 
-QString Q(const char* text) { return ToQString(Chaine(text)); }
+QString QCliFidelite(const char* text) { return ToQString(Chaine(text)); }
 
 template <class W>
 W* Named(W* widget, int id) {
@@ -54,7 +54,7 @@ const Compteur kCompteurs[3] = {
      &C::BasePassages, &C::TotalBasePassages, true},
 };
 
-QString Valeur(const uint8_t* r, const DFieldLayout& field, bool entier) {
+QString ValeurCliFidelite(const uint8_t* r, const DFieldLayout& field, bool entier) {
   return entier ? QString::number(RecordGet<int32_t>(r, field.offset))
                 : QString::number(RecordGet<double>(r, field.offset), 'f', 2);
 }
@@ -63,18 +63,18 @@ QString Valeur(const uint8_t* r, const DFieldLayout& field, bool entier) {
 CCliFideliteDetail::CCliFideliteDetail(int kind, CClientFiche& fiche, QWidget* page)
     : QWidget(page), m_kind(kind), m_fiche(fiche) {
   const Compteur& c = kCompteurs[kind];
-  setWindowTitle(Q(c.titre));
+  setWindowTitle(QCliFidelite(c.titre));
   auto* grid = new QGridLayout(this);
-  grid->addWidget(Named(new QLabel(Q(c.titre), this), IDC_TITRE), 0, 1);
+  grid->addWidget(Named(new QLabel(QCliFidelite(c.titre), this), IDC_TITRE), 0, 1);
   m_report = AddBoundEdit(grid, this, page, 1, 0, "&Report  :", IDC_REPORT, *c.report);
   const char* libelles[] = {"En cours :", "Total :"};
   const int ids[] = {IDC_EN_COURS, IDC_TOTAL, IDC_EN_COURS_CA, IDC_TOTAL_CA};
   for (int i = 0; i < 2; ++i) {
-    grid->addWidget(new QLabel(Q(libelles[i]), this), 2 + i, 0);
+    grid->addWidget(new QLabel(QCliFidelite(libelles[i]), this), 2 + i, 0);
     grid->addWidget(m_valeurs[i] = Named(new QLabel(this), ids[i]), 2 + i, 1);
   }
   if (c.reportCa) {
-    grid->addWidget(Named(new QLabel(Q("C.A."), this), IDC_CA_ENTETE), 0, 2);
+    grid->addWidget(Named(new QLabel(QCliFidelite("C.A."), this), IDC_CA_ENTETE), 0, 2);
     m_reportCa = AddBoundEdit(grid, this, page, 1, 1, "", IDC_REPORT_CA, *c.reportCa);
     for (int i = 0; i < 2; ++i) grid->addWidget(m_valeurs[2 + i] = Named(new QLabel(this), ids[2 + i]), 2 + i, 2);
   }
@@ -97,31 +97,31 @@ void CCliFideliteDetail::Redisplay() {
   const uint8_t* r = m_fiche.Record();
   for (EEdit* edit : {m_report, m_reportCa})
     if (edit) edit->UpdateFromRecord();
-  m_valeurs[0]->setText(Valeur(r, *c.courant, c.entier));
-  m_valeurs[1]->setText(Valeur(r, *c.total, c.entier));
+  m_valeurs[0]->setText(ValeurCliFidelite(r, *c.courant, c.entier));
+  m_valeurs[1]->setText(ValeurCliFidelite(r, *c.total, c.entier));
   if (c.reportCa) {
-    m_valeurs[2]->setText(Valeur(r, *c.courantCa, false));
-    m_valeurs[3]->setText(Valeur(r, *c.totalCa, false));
+    m_valeurs[2]->setText(ValeurCliFidelite(r, *c.courantCa, false));
+    m_valeurs[3]->setText(ValeurCliFidelite(r, *c.totalCa, false));
   }
 }
 
 CCliFidelite::CCliFidelite(CClientFiche& fiche, QWidget* parent) : GResizablePage(IDD, parent), m_fiche(fiche) {
-  setWindowTitle(Q("Fidélité"));
+  setWindowTitle(QCliFidelite("Fidélité"));
   auto* grid = new QGridLayout(this);
-  m_membre = Named(new QCheckBox(Q("&Gestion d'une carte de fidélité "), this), IDC_MEMBRE);
+  m_membre = Named(new QCheckBox(QCliFidelite("&Gestion d'une carte de fidélité "), this), IDC_MEMBRE);
   grid->addWidget(m_membre, 0, 0, 1, 2);
   m_date = Named(new QDateEdit(this), IDC_DATE);
   m_date->setCalendarPopup(true);
-  grid->addWidget(new QLabel(Q("&Date d'ouverture :"), this), 1, 0);
+  grid->addWidget(new QLabel(QCliFidelite("&Date d'ouverture :"), this), 1, 0);
   grid->addWidget(m_date, 1, 1);
   m_codeBarre = AddBoundEdit(grid, this, this, 2, 0, "&Code barre :", IDC_CODE_BARRE, C::CodeCarteFid);
   m_duree = Named(new QSpinBox(this), IDC_DUREE);
   m_duree->setRange(0, 9999);
-  m_duree->setSuffix(Q(" mois"));
-  grid->addWidget(new QLabel(Q("Durée de &validité :"), this), 3, 0);
+  m_duree->setSuffix(QCliFidelite(" mois"));
+  grid->addWidget(new QLabel(QCliFidelite("Durée de &validité :"), this), 3, 0);
   grid->addWidget(m_duree, 3, 1);
   m_expiration = Named(new QLabel(this), IDC_EXPIRATION);
-  grid->addWidget(new QLabel(Q("Date d'expiration :"), this), 4, 0);
+  grid->addWidget(new QLabel(QCliFidelite("Date d'expiration :"), this), 4, 0);
   grid->addWidget(m_expiration, 4, 1);
   // The birthday: 0 is "not given"; the year goes from 1900 to this year,
   // the step below 1900 meaning none.
@@ -131,12 +131,12 @@ CCliFidelite::CCliFidelite(CClientFiche& fiche, QWidget* parent) : GResizablePag
   const DFieldLayout* champs[3] = {&C::JourAnniversaire, &C::MoisAnniversaire, &C::AnneeAnniversaire};
   const int maxima[3] = {31, 12, today.GetYear()};
   const char* libelles[3] = {"Jour", "Mois", "Année\n(facultatif)"};
-  grid->addWidget(new QLabel(Q("Date anniversaire"), this), 5, 0);
+  grid->addWidget(new QLabel(QCliFidelite("Date anniversaire"), this), 5, 0);
   for (int i = 0; i < 3; ++i) {
     auto* spin = m_anniversaire[i] = Named(new QSpinBox(this), ids[i]);
     spin->setRange(i == 2 ? 1899 : 0, maxima[i]);
-    spin->setSpecialValueText(Q(" "));
-    grid->addWidget(new QLabel(Q(libelles[i]), this), 6, i);
+    spin->setSpecialValueText(QCliFidelite(" "));
+    grid->addWidget(new QLabel(QCliFidelite(libelles[i]), this), 6, i);
     grid->addWidget(spin, 7, i);
     const int offset = champs[i]->offset;
     const bool annee = i == 2;

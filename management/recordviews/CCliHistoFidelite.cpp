@@ -24,7 +24,7 @@ namespace F = dict::Piece;
 namespace G = dict::HistFid;
 namespace R = dict::HistReportCFClient;
 
-QString Q(const char* text) { return ToQString(Chaine(text)); }
+QString QCliHistoFidelite(const char* text) { return ToQString(Chaine(text)); }
 
 // A list of the customer's rows of `table`: those of `key` beginning with
 // the document type `type` (none when negative) and the customer's code,
@@ -54,11 +54,11 @@ CCliHistoFidelite::CCliHistoFidelite(CClientFiche& fiche, QWidget* parent)
       m_tickets(std::make_unique<CTicketFidelite>()),
       m_gains(std::make_unique<CHistFid>()),
       m_reports(std::make_unique<CHistReportCFClient>()) {
-  setWindowTitle(Q("Fidélité::Historique"));
+  setWindowTitle(QCliHistoFidelite("Fidélité::Historique"));
   auto* layout = new QVBoxLayout(this);
   m_onglets = new QTabBar(this);
   m_onglets->setObjectName(QStringLiteral("ctl%1").arg(IDC_ONGLETS));
-  for (const char* onglet : {"Tickets de caisse", "Gains obtenus", "Reports Fidélité"}) m_onglets->addTab(Q(onglet));
+  for (const char* onglet : {"Tickets de caisse", "Gains obtenus", "Reports Fidélité"}) m_onglets->addTab(QCliHistoFidelite(onglet));
   layout->addWidget(m_onglets);
   static_assert(G::CodeClient.width == F::CodeTiers.width && R::CodeClient.width == F::CodeTiers.width);
   m_listes[ongletTickets] =

@@ -35,10 +35,10 @@
 
 namespace {
 namespace C = dict::Client;
-namespace A = dict::Adresses;
+namespace AClientFiche = dict::Adresses;
 namespace K = dict::Contacts;
 
-Chaine Texte(const uint8_t* record, int offset, int width) {
+Chaine TexteClientFiche(const uint8_t* record, int offset, int width) {
   return Chaine(reinterpret_cast<const char*>(record + offset), width, true);
 }
 
@@ -47,7 +47,7 @@ void PutText(uint8_t* record, int offset, int width, const Chaine& text) {
   std::strncpy(reinterpret_cast<char*>(record + offset), text.GetString(), width - 1);
 }
 
-int Show(QWidget* parent, unsigned id, int buttons, int icon, const Chaine& text = Chaine()) {
+int ShowClientFiche(QWidget* parent, unsigned id, int buttons, int icon, const Chaine& text = Chaine()) {
   Chaine message = text;
   if (message.IsEmpty()) message.LoadString(id);
   return EAppServices::ShowTaskMessage(parent, message, buttons, Chaine(), icon, 0);
@@ -56,7 +56,7 @@ int Show(QWidget* parent, unsigned id, int buttons, int icon, const Chaine& text
 // The last stamp given in the process: the next one is strictly later.
 CClientCachet g_dernier;
 
-uint64_t Valeur(const CClientCachet& c) {
+uint64_t ValeurClientFiche(const CClientCachet& c) {
   return (static_cast<uint64_t>(c.date.year) * 10000 + c.date.month * 100 + c.date.day) * 100000000ull +
          ((c.heure.hours * 60u + c.heure.minutes) * 60u + c.heure.seconds) * 100u + c.heure.hundredths;
 }
@@ -68,7 +68,7 @@ CClientCachet CClientCachet::Nouveau() {
   CClientCachet c;
   c.date.SetToday();
   c.heure.SetCurrent(1);
-  if (Valeur(c) <= Valeur(g_dernier)) {
+  if (ValeurClientFiche(c) <= ValeurClientFiche(g_dernier)) {
     c = g_dernier;
     // One hundredth later, carried into the seconds, minutes and hours.
     int total = ((c.heure.hours * 60 + c.heure.minutes) * 60 + c.heure.seconds) * 100 + c.heure.hundredths + 1;
@@ -103,7 +103,7 @@ bool CCliAdressesTemp::IsInFilter() {
 
 CCliAdresseEditeur::CCliAdresseEditeur(CClientFiche& fiche, bool principale)
     : m_fiche(fiche), m_principale(principale) {
-  for (Adresse& a : m_adresses) a.row.assign(A::kSize, 0);
+  for (Adresse& a : m_adresses) a.row.assign(AClientFiche::kSize, 0);
   Vider(facturation);
   Vider(livraison);
 }
@@ -226,7 +226,7 @@ void CCliAdresseEditeur::PrendreCodePostal(const uint8_t* ville) {
   if (territoires.GetEqual(dict::DeptCom::Key1.number, key, sizeof key) < 0) return;
   const auto* t = static_cast<const uint8_t*>(territoires.GetBuffer());
   PutText(m_fiche.Record(), C::CodeRepresentant.offset, C::CodeRepresentant.width,
-          Texte(t, dict::DeptCom::CodeRepres.offset, dict::DeptCom::CodeRepres.width));
+          TexteClientFiche(t, dict::DeptCom::CodeRepres.offset, dict::DeptCom::CodeRepres.width));
 }
 
 bool CCliAdresseEditeur::Stocker(Type type) {
@@ -401,7 +401,7 @@ CClientFiche::CClientFiche(uint8_t* record)
 
 CClientFiche::~CClientFiche() = default;
 
-Chaine CClientFiche::GetCode() const { return Texte(m_record, C::Code.offset, C::Code.width); }
+Chaine CClientFiche::GetCode() const { return TexteClientFiche(m_record, C::Code.offset, C::Code.width); }
 
 uint16_t CClientFiche::PaysDefaut() {
   const uint8_t* societe = EAppServices::CurrentSocieteRecord();
@@ -445,7 +445,7 @@ bool CClientFiche::PrepareNouveau(const Chaine& recherche) {
 
 void CClientFiche::PrendrePrecedent() { std::memcpy(m_precedent.data(), m_record, kTaillePrecedent); }
 
-Chaine CClientFiche::GetCodePrecedent() const { return Texte(m_precedent.data(), C::Code.offset, C::Code.width); }
+Chaine CClientFiche::GetCodePrecedent() const { return TexteClientFiche(m_precedent.data(), C::Code.offset, C::Code.width); }
 
 void CClientFiche::RangeContacts() { m_contacts->SetRangeClient(GetCode().GetString()); }
 
@@ -481,9 +481,9 @@ long CClientFiche::ChargerLignes() {
     CAdresses adresses;
     adresses.SetRangeClient(code.GetString());
     for (long p = adresses.GetFirst(); p >= 0; p = adresses.GetNext()) {
-      std::memcpy(m_adresses->GetBuffer(), adresses.GetBuffer(), A::kSize);
-      m_cachet.Poser(static_cast<uint8_t*>(m_adresses->GetBuffer()), A::DateModification.offset,
-                     A::HeureModification.offset);
+      std::memcpy(m_adresses->GetBuffer(), adresses.GetBuffer(), AClientFiche::kSize);
+      m_cachet.Poser(static_cast<uint8_t*>(m_adresses->GetBuffer()), AClientFiche::DateModification.offset,
+                     AClientFiche::HeureModification.offset);
       if (m_adresses->GDataTable::Insert() < 0) break;
     }
   }
@@ -498,7 +498,7 @@ bool CClientFiche::MoveRows(GDataTable& table, int codeOffset, int type, const C
   for (;;) {
     long found = -1;
     for (long p = table.GetFirst(); p >= 0; p = table.GetNext())
-      if (row[0] == type && Texte(row, codeOffset, C::Code.width) == from) {
+      if (row[0] == type && TexteClientFiche(row, codeOffset, C::Code.width) == from) {
         found = p;
         break;
       }
@@ -514,7 +514,7 @@ bool CClientFiche::DeplacerLignes() {
   bool ok = true;
   if (from != to) {
     ok = MoveRows(*m_contacts, K::CodeTiers.offset, CContacts::tiersClient, from, to) &&
-         MoveRows(*m_adresses, A::CodeTiers.offset, CAdresses::tiersClient, from, to);
+         MoveRows(*m_adresses, AClientFiche::CodeTiers.offset, CAdresses::tiersClient, from, to);
   }
   if (ok) std::memcpy(m_precedent.data() + C::Code.offset, m_record + C::Code.offset, C::Code.width);
   RangeContacts();
@@ -601,7 +601,7 @@ uint8_t CClientFiche::TypeExoneration(bool deee, bool eco) {
 }
 
 bool CClientFiche::NettoyerNumTVA() {
-  const Chaine numero = Texte(m_record, C::NumTVAIntra.offset, C::NumTVAIntra.width);
+  const Chaine numero = TexteClientFiche(m_record, C::NumTVAIntra.offset, C::NumTVAIntra.width);
   Chaine compact;
   for (int i = 0; i < numero.GetLength(); ++i)
     if (numero[i] != ' ') compact += numero[i];
@@ -618,10 +618,10 @@ bool CClientFiche::PrendreLien(QWidget* parent, const Chaine& typed, Chaine& kep
     Chaine format, message;
     format.LoadString(kLienTropLong);
     message.Format(format.GetString(), typed.GetLength(), kLienMax);
-    Show(parent, kLienTropLong, EAppServices::kTaskButtonOk, EAppServices::kTaskIconInformation, message);
+    ShowClientFiche(parent, kLienTropLong, EAppServices::kTaskButtonOk, EAppServices::kTaskIconInformation, message);
     kept = typed.Left(kLienMax);
   }
-  if (Texte(m_record, C::Lien.offset, C::Lien.width) == kept) return false;
+  if (TexteClientFiche(m_record, C::Lien.offset, C::Lien.width) == kept) return false;
   PutText(m_record, C::Lien.offset, C::Lien.width, kept);
   return true;
 }
@@ -691,10 +691,10 @@ Chaine CClientFiche::LienMenu(Lien kind) const {
   const int cp = fact ? C::CP.offset : C::CPLivraison.offset;
   const int ville = fact ? C::Ville.offset : C::VilleLivraison.offset;
   if (kind != lienSolvabilite)
-    return LienLieu(kind, Texte(m_record, bloc, C::AdresseFacturation.width), Texte(m_record, cp, C::CP.width),
-                    Texte(m_record, ville, C::Ville.width));
-  const Chaine tva = Texte(m_record, C::NumTVAIntra.offset, C::NumTVAIntra.width);
-  const Chaine nom = Texte(m_record, C::Nom.offset, C::Nom.width);
+    return LienLieu(kind, TexteClientFiche(m_record, bloc, C::AdresseFacturation.width), TexteClientFiche(m_record, cp, C::CP.width),
+                    TexteClientFiche(m_record, ville, C::Ville.width));
+  const Chaine tva = TexteClientFiche(m_record, C::NumTVAIntra.offset, C::NumTVAIntra.width);
+  const Chaine nom = TexteClientFiche(m_record, C::Nom.offset, C::Nom.width);
   const Chaine terme = tva.GetLength() > 12 ? tva.Right(9) : nom;
   if (terme.IsEmpty() || !IsTexteLien(terme)) return Chaine();
   QUrl url;
@@ -717,13 +717,13 @@ bool CClientFiche::PrendreCodeFidelite(QWidget* parent, const Chaine& read) {
   for (int i = 0; i < code.GetLength(); ++i)
     if (!std::isalnum(static_cast<unsigned char>(code[i]))) return false;
   code = code.Left(C::CodeCarteFid.width - 1);
-  const Chaine actuel = Texte(m_record, C::CodeCarteFid.offset, C::CodeCarteFid.width);
+  const Chaine actuel = TexteClientFiche(m_record, C::CodeCarteFid.offset, C::CodeCarteFid.width);
   if (actuel == code) return false;
   if (!actuel.IsEmpty()) {
     Chaine format, message;
     format.LoadString(kCodeFideliteExiste);
     message.Format(format.GetString(), actuel.GetString(), code.GetString());
-    if (Show(parent, kCodeFideliteExiste, EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
+    if (ShowClientFiche(parent, kCodeFideliteExiste, EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
              EAppServices::kTaskIconInformation, message) != EAppServices::kIdYes)
       return false;
   }
@@ -778,7 +778,7 @@ bool CClientFiche::Validate(QWidget* parent, Validation& v) {
     const EDate date(annee ? annee : 2008, mois, jour);
     if (!jour || !mois || !date.IsValid() || (annee && (annee < 1900 || annee > today.GetYear()))) {
       v.pageFautive = pageFidelite;
-      Show(parent, kDateAnniversaire, EAppServices::kTaskButtonOk, EAppServices::kTaskIconInformation);
+      ShowClientFiche(parent, kDateAnniversaire, EAppServices::kTaskButtonOk, EAppServices::kTaskIconInformation);
       return false;
     }
   }
@@ -793,7 +793,7 @@ bool CClientFiche::Validate(QWidget* parent, Validation& v) {
       if (std::strspn(national.GetString(), " ") < static_cast<size_t>(national.GetLength())) {
         v.pageFautive = pageBanque;
         const unsigned id = iban.GetCountry() == "FR" ? kRibInexact : kIbanInexact;
-        if (Show(parent, id, EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
+        if (ShowClientFiche(parent, id, EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
                  EAppServices::kTaskIconInformation) == EAppServices::kIdYes)
           return false;
         ibanRepondu = true;
@@ -802,19 +802,19 @@ bool CClientFiche::Validate(QWidget* parent, Validation& v) {
     }
     if (CBanqueFiche::PrendreBic(r, compte) == CBanqueFiche::bicRefuse && !bicSignale) {
       v.pageFautive = pageBanque;
-      Show(parent, kBicInexact, EAppServices::kTaskButtonOk, EAppServices::kTaskIconInformation);
+      ShowClientFiche(parent, kBicInexact, EAppServices::kTaskButtonOk, EAppServices::kTaskIconInformation);
       bicSignale = true;
       v.pageFautive = 0;
     }
   }
   if (!caisse && RecordGet<uint16_t>(r, C::NiveauRappel.offset) > 3) {
     v.pageFautive = pageBanque;
-    Show(parent, kNiveauRelance, EAppServices::kTaskButtonOk, EAppServices::kTaskIconError);
+    ShowClientFiche(parent, kNiveauRelance, EAppServices::kTaskButtonOk, EAppServices::kTaskIconError);
     return false;
   }
   if (m_nouveau) {
     std::vector<uint8_t> famille;
-    const bool avecFamille = LireFamille(Texte(r, C::CodeFamille.offset, C::CodeFamille.width), famille);
+    const bool avecFamille = LireFamille(TexteClientFiche(r, C::CodeFamille.offset, C::CodeFamille.width), famille);
     if (IsCodeAuto()) {
       m_clients->AttachBuffer(r, C::kSize);
       if (!m_clients->GenererCode(parent)) return false;
@@ -827,7 +827,7 @@ bool CClientFiche::Validate(QWidget* parent, Validation& v) {
     PutText(r, C::Code.offset, C::Code.width, Chaine(buffer));
     if (!buffer[0]) {
       v.codeFautif = true;
-      Show(parent, kCodeVide, EAppServices::kTaskButtonOk, EAppServices::kTaskIconError);
+      ShowClientFiche(parent, kCodeVide, EAppServices::kTaskButtonOk, EAppServices::kTaskIconError);
       return false;
     }
     if (!DeplacerLignes()) return false;
@@ -836,7 +836,7 @@ bool CClientFiche::Validate(QWidget* parent, Validation& v) {
   // digit, a space nor a dot becomes 0 first.
   for (int i = C::NoCompte.offset; i < C::NoCompte.End() && r[i]; ++i)
     if (!std::isalnum(r[i]) && r[i] != ' ' && r[i] != '.') r[i] = '0';
-  const Chaine compte = Texte(r, C::NoCompte.offset, C::NoCompte.width);
+  const Chaine compte = TexteClientFiche(r, C::NoCompte.offset, C::NoCompte.width);
   if (!caisse && !CheckNumeroCompte(parent, compte, false, Chaine())) return false;
   if (v.adresses) {
     CCliAdresseEditeur& e = *v.adresses;
@@ -853,7 +853,7 @@ bool CClientFiche::Validate(QWidget* parent, Validation& v) {
   if (caisse) {
     if (const uint8_t* societe = EAppServices::CurrentSocieteRecord())
       PutText(r, C::CodeDevise.offset, C::CodeDevise.width,
-              Texte(societe, CSociete::kCodeDevise, CSociete::kTailleCodeDevise));
+              TexteClientFiche(societe, CSociete::kCodeDevise, CSociete::kTailleCodeDevise));
   } else if (v.infosRemplies) {
     m_annexes = {true, v.memoVide ? Chaine() : v.memoRtf, v.image};
   }
@@ -908,7 +908,7 @@ bool CClientFiche::AfterSave(GDataTable& clients) {
   m_adresses->SetKeyRange(nullptr);
   for (long p = ok ? m_adresses->GetFirst() : -1; ok && p >= 0; p = m_adresses->GetNext()) {
     auto* row = static_cast<uint8_t*>(adresses.GetBuffer());
-    std::memcpy(row, m_adresses->GetBuffer(), A::kSize);
+    std::memcpy(row, m_adresses->GetBuffer(), AClientFiche::kSize);
     if (!RecordGet<EDate>(row, CAdresses::kDateModification).IsValid())
       StampNow(row, CAdresses::kDateModification, CAdresses::kHeureModification);
     ok = adresses.Insert() >= 0;
@@ -928,7 +928,7 @@ bool CClientFiche::AfterSave(GDataTable& clients) {
     // The family's periodic invoices replace the customer's own, so that a
     // family applied twice gives no second invoice.
     CFactPeriode factures;
-    CFactPeriode::CopierDeFamille(factures, Texte(m_record, C::CodeFamille.offset, C::CodeFamille.width), code);
+    CFactPeriode::CopierDeFamille(factures, TexteClientFiche(m_record, C::CodeFamille.offset, C::CodeFamille.width), code);
     factures.SetRangeTiers(CFactPeriode::genreClient, code.GetString());
     if (factures.GetFirst() >= 0) m_record[C::AvecFactPeriodique.offset] = 1;
   }

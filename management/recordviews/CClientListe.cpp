@@ -11,7 +11,7 @@
 #include "ui/grid/CGridProperty.h"
 
 namespace {
-constexpr int kLargeur = 100;
+constexpr int kLargeurClientListe = 100;
 }  // namespace
 
 CClientListe::CClientListe(QWidget* page, int id, EDataTable& table,
@@ -47,7 +47,7 @@ void CClientListe::CreerColonnes() {
   // A layout naming a field never shown is not taken.
   if (cache || m_data->GetColumnCount() == 0) {
     m_data->RemoveAllColumns();
-    for (uint32_t field : m_defaults) m_data->AddColumn(field, nullptr, kLargeur, 0);
+    for (uint32_t field : m_defaults) m_data->AddColumn(field, nullptr, kLargeurClientListe, 0);
   }
   m_grid->SetUp();
 }

@@ -72,27 +72,27 @@
 
 namespace {
 namespace C = dict::Client;
-namespace A = dict::Adresses;
+namespace AClientPages = dict::Adresses;
 namespace K = dict::Contacts;
 
-QString Q(const char* text) { return ToQString(Chaine(text)); }
+QString QClientPages(const char* text) { return ToQString(Chaine(text)); }
 
-Chaine Texte(const uint8_t* record, int offset, int width) {
+Chaine TexteClientPages(const uint8_t* record, int offset, int width) {
   return Chaine(reinterpret_cast<const char*>(record + offset), width, true);
 }
 
-void PutText(uint8_t* record, int offset, int width, const QString& text) {
+void PutTextClientPages(uint8_t* record, int offset, int width, const QString& text) {
   std::memset(record + offset, 0, width);
   std::strncpy(reinterpret_cast<char*>(record + offset), FromQString(text).GetString(), width - 1);
 }
 
-template <class W>
-W* Named(W* widget, int id) {
+template <class WClientPages>
+WClientPages* NamedClientPages(WClientPages* widget, int id) {
   widget->setObjectName(QStringLiteral("ctl%1").arg(id));
   return widget;
 }
 
-void Forward(QWidget* page, int id) { ForwardToRecordView(page, CFichiersView::WM_CONTROL_MODIFIED, id, 0); }
+void ForwardClientPages(QWidget* page, int id) { ForwardToRecordView(page, CFichiersView::WM_CONTROL_MODIFIED, id, 0); }
 
 EEdit* AddEdit(QGridLayout* grid, QWidget* page, int row, int column, const char* label, int id,
                const DFieldLayout& field) {
@@ -107,7 +107,7 @@ GSpinButton* AddSpin(QGridLayout* grid, QWidget* page, int row, int column, int 
   const int control = edit->objectName().mid(3).toInt();
   spin->onMoved = [page, edit, control] {
     if (edit->GetOrigin()) WriteFieldText(edit->GetField(), edit->GetOrigin(), FromQString(edit->text()));
-    Forward(page, control);
+    ForwardClientPages(page, control);
   };
   return spin;
 }
@@ -118,7 +118,7 @@ void RemplirCivilites(QComboBox* combo) {
   combo->addItem(QString());
   const uint8_t* societe = EAppServices::CurrentSocieteRecord();
   for (int i = 0; societe && i < CSociete::kNbCivilites; ++i) {
-    const Chaine titre = Texte(societe, CSociete::kCivilite + CSociete::kTailleCivilite * i, CSociete::kTailleCivilite);
+    const Chaine titre = TexteClientPages(societe, CSociete::kCivilite + CSociete::kTailleCivilite * i, CSociete::kTailleCivilite);
     if (!titre.IsEmpty()) combo->addItem(ToQString(titre));
   }
 }
@@ -132,7 +132,7 @@ long PositionCourante(const CClientListe& liste) {
   return position >= 0 ? position : liste.GetPosition(0);
 }
 
-QPushButton* Bouton(QWidget* page, int id, const char* text) { return Named(new QPushButton(Q(text), page), id); }
+QPushButton* Bouton(QWidget* page, int id, const char* text) { return NamedClientPages(new QPushButton(QClientPages(text), page), id); }
 
 // The box of an address's fields: it hears that a post code was chosen.
 class BoiteAdresse : public QWidget {
@@ -163,43 +163,43 @@ CCliAdresseControles::CCliAdresseControles(CCliAdresseEditeur& editeur, QWidget*
     : m_editeur(editeur) {
   m_box = new BoiteAdresse(page, [this](const uint8_t* ville) { PostCodeChoisi(ville); });
   auto* grid = new QGridLayout(m_box);
-  m_facturation = Named(new QRadioButton(Q("&Facturation"), m_box), IDC_FACTURATION);
-  m_livraison = Named(new QRadioButton(Q("&Livraison"), m_box), IDC_LIVRAISON);
+  m_facturation = NamedClientPages(new QRadioButton(QClientPages("&Facturation"), m_box), IDC_FACTURATION);
+  m_livraison = NamedClientPages(new QRadioButton(QClientPages("&Livraison"), m_box), IDC_LIVRAISON);
   auto* kinds = new QButtonGroup(m_box);
   kinds->addButton(m_facturation);
   kinds->addButton(m_livraison);
   m_facturation->setChecked(true);
   grid->addWidget(m_facturation, 0, 0);
   grid->addWidget(m_livraison, 0, 1);
-  m_texte = Named(new QPlainTextEdit(m_box), IDC_TEXTE);
-  grid->addWidget(new QLabel(Q("Adresse :"), m_box), 1, 0);
+  m_texte = NamedClientPages(new QPlainTextEdit(m_box), IDC_TEXTE);
+  grid->addWidget(new QLabel(QClientPages("Adresse :"), m_box), 1, 0);
   grid->addWidget(m_texte, 1, 1, 1, 3);
   m_cp = new EEditComboCP(IDC_CP, m_box);
-  m_cp->Bind(FieldDesc(A::CP));
+  m_cp->Bind(FieldDesc(AClientPages::CP));
   InitComboCP(m_cp);
   SetOwnerWindow(m_cp, m_box);
-  m_ville = Named(new QLineEdit(m_box), IDC_VILLE);
-  m_ville->setMaxLength(A::Ville.width - 1);
-  m_carte = Named(new QPushButton(Q("Code Postal  :"), m_box), IDC_CARTE);
+  m_ville = NamedClientPages(new QLineEdit(m_box), IDC_VILLE);
+  m_ville->setMaxLength(AClientPages::Ville.width - 1);
+  m_carte = NamedClientPages(new QPushButton(QClientPages("Code Postal  :"), m_box), IDC_CARTE);
   m_carte->setFlat(true);
   m_carte->setCursor(Qt::PointingHandCursor);
-  m_carte->setToolTip(Q("Géolocalisation"));
+  m_carte->setToolTip(QClientPages("Géolocalisation"));
   QObject::connect(m_carte, &QPushButton::clicked, m_box, [this] {
     const Chaine lien = LienCarte();
     if (!lien.IsEmpty()) ShellOpenFile(lien, m_box);
   });
   grid->addWidget(m_carte, 2, 0);
   grid->addWidget(m_cp, 2, 1);
-  grid->addWidget(new QLabel(Q("Ville :"), m_box), 2, 2);
+  grid->addWidget(new QLabel(QClientPages("Ville :"), m_box), 2, 2);
   grid->addWidget(m_ville, 2, 3);
-  m_pays = Named(new QComboBox(m_box), IDC_PAYS);
+  m_pays = NamedClientPages(new QComboBox(m_box), IDC_PAYS);
   CPays::RemplirComboPays(m_pays, static_cast<int16_t>(CClientFiche::PaysDefaut()));
-  grid->addWidget(new QLabel(Q("Pays :"), m_box), 3, 0);
+  grid->addWidget(new QLabel(QClientPages("Pays :"), m_box), 3, 0);
   grid->addWidget(m_pays, 3, 1);
-  m_npai = Named(new QCheckBox(Q("NPAI"), m_box), IDC_NPAI);
+  m_npai = NamedClientPages(new QCheckBox(QClientPages("NPAI"), m_box), IDC_NPAI);
   grid->addWidget(m_npai, 3, 2);
   if (principale) {
-    m_principale = Named(new QCheckBox(Q("&Adresse Principale"), m_box), IDC_PRINCIPALE);
+    m_principale = NamedClientPages(new QCheckBox(QClientPages("&Adresse Principale"), m_box), IDC_PRINCIPALE);
     grid->addWidget(m_principale, 3, 3);
   }
   auto changed = [this](int id) {
@@ -230,10 +230,10 @@ void CCliAdresseControles::Afficher() {
   m_filling = true;
   const uint8_t* row = m_editeur.Row(m_editeur.GetAffiche());
   (m_editeur.GetAffiche() == CCliAdresseEditeur::facturation ? m_facturation : m_livraison)->setChecked(true);
-  m_texte->setPlainText(ToQString(Texte(row, CAdresses::kAdresse, CAdresses::kTexteSize)));
+  m_texte->setPlainText(ToQString(TexteClientPages(row, CAdresses::kAdresse, CAdresses::kTexteSize)));
   m_cp->m_country = reinterpret_cast<const int16_t*>(row + CAdresses::kPays);
   EControl::SetOrigin(m_cp, const_cast<uint8_t*>(row));
-  m_ville->setText(ToQString(Texte(row, CAdresses::kVille, CAdresses::kVilleSize)));
+  m_ville->setText(ToQString(TexteClientPages(row, CAdresses::kVille, CAdresses::kVilleSize)));
   m_pays->setCurrentIndex(m_pays->findData(RecordGet<uint16_t>(row, CAdresses::kPays)));
   m_npai->setChecked(row[CAdresses::kIncomplete] != 0);
   if (m_principale) m_principale->setChecked(row[CAdresses::kPrincipale] != 0);
@@ -248,9 +248,9 @@ void CCliAdresseControles::PostCodeChoisi(const uint8_t* ville) {
 
 void CCliAdresseControles::Lire() {
   uint8_t* row = m_editeur.Row(m_editeur.GetAffiche());
-  PutText(row, CAdresses::kAdresse, CAdresses::kTexteSize, m_texte->toPlainText().left(CAdresses::kTexteSize - 1));
-  PutText(row, CAdresses::kVille, CAdresses::kVilleSize, m_ville->text());
-  // A country list without the address's country leaves it as it is.
+  PutTextClientPages(row, CAdresses::kAdresse, CAdresses::kTexteSize, m_texte->toPlainText().left(CAdresses::kTexteSize - 1));
+  PutTextClientPages(row, CAdresses::kVille, CAdresses::kVilleSize, m_ville->text());
+  // AClientPages country list without the address's country leaves it as it is.
   if (m_pays->currentIndex() >= 0)
     RecordPut<uint16_t>(row, CAdresses::kPays, static_cast<uint16_t>(m_pays->currentData().toUInt()));
   row[CAdresses::kIncomplete] = m_npai->isChecked() ? 1 : 0;
@@ -261,7 +261,7 @@ void CCliAdresseControles::Lire() {
 
 CCliAdresse::CCliAdresse(CClientFiche& fiche, QWidget* parent)
     : GResizablePage(IDD, parent), m_fiche(fiche), m_editeur(fiche, true) {
-  setWindowTitle(Q("Adresses"));
+  setWindowTitle(QClientPages("Adresses"));
   auto* layout = new QHBoxLayout(this);
   auto* left = new QVBoxLayout;
   m_controles = std::make_unique<CCliAdresseControles>(m_editeur, this, true);
@@ -275,8 +275,8 @@ CCliAdresse::CCliAdresse(CClientFiche& fiche, QWidget* parent)
   buttons->addWidget(m_supprimer);
   left->addLayout(buttons);
   layout->addLayout(left);
-  m_groupeFact = Named(new QGroupBox(Q("Liste des adresses de facturation"), this), IDC_GROUPE_FACT);
-  m_groupeLiv = Named(new QGroupBox(Q("Liste des adresses de livraison"), this), IDC_GROUPE_LIV);
+  m_groupeFact = NamedClientPages(new QGroupBox(QClientPages("Liste des adresses de facturation"), this), IDC_GROUPE_FACT);
+  m_groupeLiv = NamedClientPages(new QGroupBox(QClientPages("Liste des adresses de livraison"), this), IDC_GROUPE_LIV);
   auto* lists = new QVBoxLayout;
   m_liste = std::make_unique<CClientListe>(
       this, IDC_LISTE, fiche.GetAdresses(),
@@ -284,7 +284,7 @@ CCliAdresse::CCliAdresse(CClientFiche& fiche, QWidget* parent)
         m_fiche.RangeAdresses(CCliAdresseEditeur::Usage(m_editeur.GetAffiche()));
         return true;
       },
-      kGrilleAdresses, std::vector<uint32_t>{A::Adresse.id, A::CP.id, A::Ville.id, A::Principale.id});
+      kGrilleAdresses, std::vector<uint32_t>{AClientPages::Adresse.id, AClientPages::CP.id, AClientPages::Ville.id, AClientPages::Principale.id});
   m_liste->SetCommandes({{ID_AJOUTER, "&Ajouter", m_ajouter},
                          {ID_ENREGISTRER, "&Enregistrer", m_enregistrer},
                          {ID_SUPPRIMER, "&Supprimer", m_supprimer},
@@ -357,7 +357,7 @@ void CCliAdresse::Changed(int control) {
     else
       a.nouvelle = true;
   }
-  Forward(this, control);
+  ForwardClientPages(this, control);
   UpdateButtons();
 }
 
@@ -376,7 +376,7 @@ void CCliAdresse::ChangerType() {
 void CCliAdresse::Ajouter() {
   m_editeur.Nouvelles();
   m_controles->Afficher();
-  Forward(this, 0);
+  ForwardClientPages(this, 0);
   m_controles->GetTexte()->setFocus();
   UpdateButtons();
 }
@@ -403,21 +403,21 @@ void CCliAdresse::Supprimer() {
     m_editeur.Vider(type);
   m_controles->Afficher();
   Remplir(m_editeur.Get(type).position);
-  Forward(this, ID_SUPPRIMER);
+  ForwardClientPages(this, ID_SUPPRIMER);
 }
 
 // --- contacts page ----------------------------------------------------------
 
 CCliContact::CCliContact(CClientFiche& fiche, QWidget* parent)
     : GResizablePage(IDD, parent), m_fiche(fiche), m_editeur(fiche) {
-  setWindowTitle(Q("Contacts"));
+  setWindowTitle(QClientPages("Contacts"));
   auto* layout = new QHBoxLayout(this);
   auto* left = new QVBoxLayout;
   auto* grid = new QGridLayout;
-  m_civilite = Named(new QComboBox(this), IDC_CIVILITE);
+  m_civilite = NamedClientPages(new QComboBox(this), IDC_CIVILITE);
   m_civilite->setEditable(true);
   RemplirCivilites(m_civilite);
-  grid->addWidget(new QLabel(Q("C&ivilité :"), this), 0, 0);
+  grid->addWidget(new QLabel(QClientPages("C&ivilité :"), this), 0, 0);
   grid->addWidget(m_civilite, 0, 1);
   struct Champ {
     int id;
@@ -434,7 +434,7 @@ CCliContact::CCliContact(CClientFiche& fiche, QWidget* parent)
       {IDC_TELEPHONE, IDC_BOUTON_TELEPHONE}, {IDC_FAX, IDC_BOUTON_FAX}, {IDC_PORTABLE, IDC_BOUTON_PORTABLE}};
   int row = 1;
   for (const Champ& c : champs) {
-    auto* edit = Named(new QLineEdit(this), c.id);
+    auto* edit = NamedClientPages(new QLineEdit(this), c.id);
     edit->setMaxLength(c.field->width - 1);
     // The web password is typed, never shown: the record keeps its hash only.
     if (c.id == IDC_MOTDEPASSE) edit->setEchoMode(QLineEdit::Password);
@@ -443,24 +443,24 @@ CCliContact::CCliContact(CClientFiche& fiche, QWidget* parent)
       if (champ == c.id) {
         QPushButton* numero = Bouton(this, bouton, c.label);
         numero->setFlat(true);
-        numero->setToolTip(Q("Composer le numéro..."));
+        numero->setToolTip(QClientPages("Composer le numéro..."));
         const DFieldLayout* field = c.field;
         connect(numero, &QPushButton::clicked, this, [this, numero, field] { Composer(numero, *field); });
         m_numeros.emplace_back(numero, c.field);
         label = numero;
       }
-    grid->addWidget(label ? label : new QLabel(Q(c.label), this), row, 0);
+    grid->addWidget(label ? label : new QLabel(QClientPages(c.label), this), row, 0);
     grid->addWidget(edit, row++, 1);
     m_champs.emplace_back(c.id, edit);
     const int offset = c.field->offset, width = c.field->width, id = c.id;
     connect(edit, &QLineEdit::textEdited, this, [this, offset, width, id](const QString& text) {
       if (m_filling) return;
-      PutText(m_editeur.Row(), offset, width, text);
+      PutTextClientPages(m_editeur.Row(), offset, width, text);
       Changed(id, false);
     });
   }
-  m_principalFact = Named(new QCheckBox(Q("Principal &Facturation"), this), IDC_PRINC_FACT);
-  m_principalLiv = Named(new QCheckBox(Q("Principal &Livraison"), this), IDC_PRINC_LIV);
+  m_principalFact = NamedClientPages(new QCheckBox(QClientPages("Principal &Facturation"), this), IDC_PRINC_FACT);
+  m_principalLiv = NamedClientPages(new QCheckBox(QClientPages("Principal &Livraison"), this), IDC_PRINC_LIV);
   grid->addWidget(m_principalFact, row, 0);
   grid->addWidget(m_principalLiv, row++, 1);
   for (auto [box, offset, id] : {std::tuple{m_principalFact, K::PrincipalFacturation.offset, int(IDC_PRINC_FACT)},
@@ -471,7 +471,7 @@ CCliContact::CCliContact(CClientFiche& fiche, QWidget* parent)
     });
   connect(m_civilite, &QComboBox::currentTextChanged, this, [this](const QString& text) {
     if (m_filling) return;
-    PutText(m_editeur.Row(), K::Civilite.offset, K::Civilite.width, text);
+    PutTextClientPages(m_editeur.Row(), K::Civilite.offset, K::Civilite.width, text);
     Changed(IDC_CIVILITE, false);
   });
   left->addLayout(grid);
@@ -487,13 +487,13 @@ CCliContact::CCliContact(CClientFiche& fiche, QWidget* parent)
   m_supprimer = Bouton(this, ID_SUPPRIMER, "&Supprimer");
   m_mail = Bouton(this, ID_MAIL, "E-&mail");
   m_web = Bouton(this, ID_WEB, "Site &Web");
-  m_carnet = Named(new CButtonAdrBook(this), IDC_CARNET);
+  m_carnet = NamedClientPages(new CButtonAdrBook(this), IDC_CARNET);
   for (QPushButton* b : {m_ajouter, m_enregistrer, m_supprimer, m_mail, m_web, static_cast<QPushButton*>(m_carnet)})
     buttons->addWidget(b);
   connect(m_carnet, &CButtonAdrBook::Chosen, this, [this] {
     const std::vector<ERecipient> chosen = m_carnet->GetRecipients();
     if (chosen.empty() || chosen.front().address.IsEmpty()) return;
-    PutText(m_editeur.Row(), K::AdresseMail.offset, K::AdresseMail.width, ToQString(chosen.front().address));
+    PutTextClientPages(m_editeur.Row(), K::AdresseMail.offset, K::AdresseMail.width, ToQString(chosen.front().address));
     Afficher();
     Changed(IDC_MAIL, false);
   });
@@ -530,11 +530,11 @@ CCliContact::CCliContact(CClientFiche& fiche, QWidget* parent)
   connect(m_supprimer, &QPushButton::clicked, this, [this] { Supprimer(); });
   connect(m_choixAdresse, &QPushButton::clicked, this, [this] { ChoisirAdresse(); });
   connect(m_mail, &QPushButton::clicked, this, [this] {
-    const Chaine url = CClientFiche::LienMail(Texte(m_editeur.Row(), K::AdresseMail.offset, K::AdresseMail.width));
+    const Chaine url = CClientFiche::LienMail(TexteClientPages(m_editeur.Row(), K::AdresseMail.offset, K::AdresseMail.width));
     if (!url.IsEmpty()) ShellOpenFile(url, this);
   });
   connect(m_web, &QPushButton::clicked, this, [this] {
-    const Chaine url = CClientFiche::LienWeb(Texte(m_editeur.Row(), K::SiteWeb.offset, K::SiteWeb.width));
+    const Chaine url = CClientFiche::LienWeb(TexteClientPages(m_editeur.Row(), K::SiteWeb.offset, K::SiteWeb.width));
     if (!url.IsEmpty()) ShellOpenFile(url, this);
   });
 }
@@ -560,11 +560,11 @@ void CCliContact::OnSetActive() {
 void CCliContact::Afficher() {
   m_filling = true;
   const uint8_t* r = m_editeur.Row();
-  m_civilite->setCurrentText(ToQString(Texte(r, K::Civilite.offset, K::Civilite.width)));
+  m_civilite->setCurrentText(ToQString(TexteClientPages(r, K::Civilite.offset, K::Civilite.width)));
   const DFieldLayout* fields[] = {&K::NomContact, &K::Fonction,    &K::Nom,         &K::Prenom,  &K::Telephone1,
                                   &K::Telephone2, &K::Telephone3, &K::AdresseMail, &K::SiteWeb, &K::MotDePasseWeb};
   for (size_t i = 0; i < m_champs.size(); ++i)
-    m_champs[i].second->setText(ToQString(Texte(r, fields[i]->offset, fields[i]->width)));
+    m_champs[i].second->setText(ToQString(TexteClientPages(r, fields[i]->offset, fields[i]->width)));
   m_principalFact->setChecked(r[K::PrincipalFacturation.offset] != 0);
   m_principalLiv->setChecked(r[K::PrincipalLivraison.offset] != 0);
   m_adresses->Afficher();
@@ -593,10 +593,10 @@ void CCliContact::UpdateButtons() {
 void CCliContact::Composer(QWidget* bouton, const DFieldLayout& champ) {
   const uint8_t* r = m_editeur.Row();
   SPhoneCall call;
-  call.number = Texte(r, champ.offset, champ.width);
+  call.number = TexteClientPages(r, champ.offset, champ.width);
   if (call.number.IsEmpty()) return;
-  call.partyName = Texte(m_fiche.Record(), C::Nom.offset, C::Nom.width);
-  call.contactName = Texte(r, K::NomContact.offset, K::NomContact.width);
+  call.partyName = TexteClientPages(m_fiche.Record(), C::Nom.offset, C::Nom.width);
+  call.contactName = TexteClientPages(r, K::NomContact.offset, K::NomContact.width);
   call.countryId = m_adresses->GetPays();
   RunPhoneAction(bouton, call);
 }
@@ -618,9 +618,9 @@ void CCliContact::Choisir(long position) {
 
 void CCliContact::RecipientCarnet() {
   const uint8_t* r = m_editeur.Row();
-  const Chaine mail = Texte(r, K::AdresseMail.offset, K::AdresseMail.width);
+  const Chaine mail = TexteClientPages(r, K::AdresseMail.offset, K::AdresseMail.width);
   std::vector<ERecipient> recipients;
-  const Chaine nom = Texte(r, K::NomContact.offset, K::NomContact.width);
+  const Chaine nom = TexteClientPages(r, K::NomContact.offset, K::NomContact.width);
   if (!mail.IsEmpty()) recipients.push_back({nom.IsEmpty() ? mail : nom, mail});
   m_carnet->SetRecipients(recipients);
 }
@@ -628,14 +628,14 @@ void CCliContact::RecipientCarnet() {
 void CCliContact::Changed(int control, bool adresse) {
   m_editeur.Modifie(control, m_liste->GetRowCount() == 0, adresse);
   RecipientCarnet();
-  Forward(this, control);
+  ForwardClientPages(this, control);
   UpdateButtons();
 }
 
 void CCliContact::Ajouter() {
   m_editeur.Ajouter();
   Afficher();
-  Forward(this, 0);
+  ForwardClientPages(this, 0);
   GetChamp(IDC_INTERLOCUTEUR)->setFocus();
 }
 
@@ -653,7 +653,7 @@ void CCliContact::Supprimer() {
   Remplir(-1);
   m_editeur.Afficher(m_liste->GetPosition(0));
   Afficher();
-  Forward(this, ID_SUPPRIMER);
+  ForwardClientPages(this, ID_SUPPRIMER);
 }
 
 void CCliContact::ChoisirAdresse() {
@@ -676,44 +676,44 @@ void CCliContact::PrendreAdresse(long position) {
 // --- sales page -----------------------------------------------------------
 
 CCliVente::CCliVente(CClientFiche& fiche, QWidget* parent) : GResizablePage(IDD, parent), m_fiche(fiche) {
-  setWindowTitle(Q("Vente"));
+  setWindowTitle(QClientPages("Vente"));
   auto* grid = new QGridLayout(this);
   const std::pair<int, const char*> types[4] = {
       {IDC_NATIONAL, "&National"}, {IDC_UE, "&U.E."}, {IDC_INTERNATIONAL, "&International"}, {IDC_EXONERATION, "Exonération de &taxe"}};
   auto* group = new QButtonGroup(this);
   for (int i = 0; i < 4; ++i) {
-    m_types[i] = Named(new QRadioButton(Q(types[i].second), this), types[i].first);
+    m_types[i] = NamedClientPages(new QRadioButton(QClientPages(types[i].second), this), types[i].first);
     group->addButton(m_types[i]);
     grid->addWidget(m_types[i], 0, i);
     const int id = types[i].first;
     connect(m_types[i], &QRadioButton::clicked, this, [this, id] { Kind(id); });
   }
-  m_deee = Named(new QCheckBox(Q("Appliquer la DEEE"), this), IDC_DEEE);
-  m_eco = Named(new QCheckBox(Q("Appliquer l'éco-participation sur mobilier"), this), IDC_ECO);
+  m_deee = NamedClientPages(new QCheckBox(QClientPages("Appliquer la DEEE"), this), IDC_DEEE);
+  m_eco = NamedClientPages(new QCheckBox(QClientPages("Appliquer l'éco-participation sur mobilier"), this), IDC_ECO);
   grid->addWidget(m_deee, 1, 0, 1, 2);
   grid->addWidget(m_eco, 1, 2, 1, 2);
   connect(m_deee, &QCheckBox::clicked, this, [this] { Kind(IDC_DEEE); });
   connect(m_eco, &QCheckBox::clicked, this, [this] { Kind(IDC_ECO); });
   m_tva = AddEdit(grid, this, 2, 0, "N° T&VA intra-communautaire : ", IDC_TVA, C::NumTVAIntra);
-  m_autoliquidation = Named(new QCheckBox(Q("Auto-liquidation"), this), IDC_AUTOLIQUIDATION);
+  m_autoliquidation = NamedClientPages(new QCheckBox(QClientPages("Auto-liquidation"), this), IDC_AUTOLIQUIDATION);
   grid->addWidget(m_autoliquidation, 2, 2);
   connect(m_autoliquidation, &QCheckBox::clicked, this, [this](bool on) {
     m_fiche.Record()[C::AutoLiquidation.offset] = on ? 1 : 0;
-    Forward(this, IDC_AUTOLIQUIDATION);
+    ForwardClientPages(this, IDC_AUTOLIQUIDATION);
   });
-  m_ht = Named(new QRadioButton(Q("&HT"), this), IDC_HT);
-  m_ttc = Named(new QRadioButton(Q("&TTC"), this), IDC_TTC);
+  m_ht = NamedClientPages(new QRadioButton(QClientPages("&HT"), this), IDC_HT);
+  m_ttc = NamedClientPages(new QRadioButton(QClientPages("&TTC"), this), IDC_TTC);
   auto* basis = new QButtonGroup(this);
   basis->addButton(m_ht);
   basis->addButton(m_ttc);
-  grid->addWidget(new QLabel(Q("Appliquer une remise :"), this), 3, 0);
+  grid->addWidget(new QLabel(QClientPages("Appliquer une remise :"), this), 3, 0);
   grid->addWidget(m_ht, 3, 1);
   grid->addWidget(m_ttc, 3, 2);
   for (auto [button, value] : {std::pair{m_ht, 0}, std::pair{m_ttc, 1}})
     connect(button, &QRadioButton::clicked, this, [this, value = value] {
       m_fiche.Record()[C::RemiseTTC.offset] = static_cast<uint8_t>(value);
       EnableExtraDiscount();
-      Forward(this, value ? IDC_TTC : IDC_HT);
+      ForwardClientPages(this, value ? IDC_TTC : IDC_HT);
     });
   AddEdit(grid, this, 4, 0, "&Remise :", IDC_REMISE, C::Remise);
   m_remiseSupp = AddEdit(grid, this, 4, 2, "Remise &supplémentaire :", IDC_REMISE_SUPP, C::RemiseSupp);
@@ -743,36 +743,36 @@ CCliVente::CCliVente(CClientFiche& fiche, QWidget* parent) : GResizablePage(IDD,
     combo->Bind(FieldDesc(*liens[i].field));
     combo->Init(liens[i].table, liens[i].key0, liens[i].key1, liens[i].code);
     SetOwnerWindow(combo, this);
-    grid->addWidget(new QLabel(Q(liens[i].label), this), 6 + i / 2, 2 * (i % 2));
+    grid->addWidget(new QLabel(QClientPages(liens[i].label), this), 6 + i / 2, 2 * (i % 2));
     grid->addWidget(combo, 6 + i / 2, 2 * (i % 2) + 1);
   }
-  m_devise = Named(new QComboBox(this), IDC_DEVISE);
+  m_devise = NamedClientPages(new QComboBox(this), IDC_DEVISE);
   CDevises::RemplirComboDevises(m_devise, reinterpret_cast<const char*>(fiche.Record() + C::CodeDevise.offset), false, true);
-  grid->addWidget(new QLabel(Q("De&vise :"), this), 8, 0);
+  grid->addWidget(new QLabel(QClientPages("De&vise :"), this), 8, 0);
   grid->addWidget(m_devise, 8, 1);
   connect(m_devise, &QComboBox::activated, this, [this] {
     if (!m_filling) ForwardModified(IDC_DEVISE, 0);
   });
-  m_tarif = Named(new QComboBox(this), IDC_TARIF);
+  m_tarif = NamedClientPages(new QComboBox(this), IDC_TARIF);
   const uint8_t* societe = EAppServices::CurrentSocieteRecord();
   for (int i = 0; i < 5; ++i) {
-    Chaine name = societe ? Texte(societe, CSociete::kNomTarif + dict::Societe::NomTarif1.width * i,
+    Chaine name = societe ? TexteClientPages(societe, CSociete::kNomTarif + dict::Societe::NomTarif1.width * i,
                                   dict::Societe::NomTarif1.width)
                           : Chaine();
     if (name.IsEmpty()) name.Format("Tarif %d", i + 1);
     m_tarif->addItem(ToQString(name), i);
   }
-  grid->addWidget(new QLabel(Q("&Tarif Appliqué : "), this), 8, 2);
+  grid->addWidget(new QLabel(QClientPages("&Tarif Appliqué : "), this), 8, 2);
   grid->addWidget(m_tarif, 8, 3);
   connect(m_tarif, &QComboBox::activated, this, [this](int index) {
     if (m_filling) return;
     m_fiche.Record()[C::Tarif.offset] = static_cast<uint8_t>(index);
-    Forward(this, IDC_TARIF);
+    ForwardClientPages(this, IDC_TARIF);
   });
   // The default depot, when the dossier has several: an empty first entry,
   // then each depot by name.
-  m_depotLabel = new QLabel(Q("&Dépôt par défaut : "), this);
-  m_depot = Named(new QComboBox(this), IDC_DEPOT);
+  m_depotLabel = new QLabel(QClientPages("&Dépôt par défaut : "), this);
+  m_depot = NamedClientPages(new QComboBox(this), IDC_DEPOT);
   grid->addWidget(m_depotLabel, 9, 2);
   grid->addWidget(m_depot, 9, 3);
   connect(m_depot, &QComboBox::activated, this, [this] {
@@ -781,7 +781,7 @@ CCliVente::CCliVente(CClientFiche& fiche, QWidget* parent) : GResizablePage(IDD,
     std::memset(m_fiche.Record() + C::CodeDepot.offset, 0, C::CodeDepot.width);
     std::memcpy(m_fiche.Record() + C::CodeDepot.offset, code.constData(),
                 std::min<int>(static_cast<int>(code.size()), C::CodeDepot.width - 1));
-    Forward(this, IDC_DEPOT);
+    ForwardClientPages(this, IDC_DEPOT);
   });
   m_solvabilite = Bouton(this, IDC_SOLVABILITE, "Solvabilité");
   grid->addWidget(m_solvabilite, 10, 0);
@@ -852,7 +852,7 @@ void CCliVente::Kind(int id) {
   const bool exempt = m_types[3]->isChecked();
   m_deee->setEnabled(exempt);
   m_eco->setEnabled(exempt);
-  Forward(this, id);
+  ForwardClientPages(this, id);
 }
 
 intptr_t CCliVente::ForwardModified(intptr_t wParam, intptr_t lParam) {
@@ -876,16 +876,16 @@ intptr_t CCliVente::ForwardModified(intptr_t wParam, intptr_t lParam) {
 // --- information page -------------------------------------------------
 
 CCliInfos::CCliInfos(CClientFiche& fiche, QWidget* parent) : GResizablePage(IDD, parent), m_fiche(fiche) {
-  setWindowTitle(Q("Infos."));
+  setWindowTitle(QClientPages("Infos."));
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
-  m_memo = Named(new ERichEditCtrl(this), IDC_MEMO);
+  m_memo = NamedClientPages(new ERichEditCtrl(this), IDC_MEMO);
   SetOwnerWindow(m_memo, this);
   top->addWidget(m_memo, 2);
   // The customer's picture, or the button that inserts one.
   m_images = std::make_unique<CImages>();
   auto* picture = new QVBoxLayout;
-  m_image = Named(new CWndImage(this), IDC_IMAGE);
+  m_image = NamedClientPages(new CWndImage(this), IDC_IMAGE);
   m_image->SetProprietes(true);
   m_image->SetMenuParent(true);
   m_inserer = Bouton(this, ID_INSERER_IMAGE, "Insérer une image");
@@ -897,9 +897,9 @@ CCliInfos::CCliInfos(CClientFiche& fiche, QWidget* parent) : GResizablePage(IDD,
   layout->addLayout(top, 1);
   connect(m_inserer, &QPushButton::clicked, this, [this] { ChoisirImage(); });
   connect(m_supprimer, &QPushButton::clicked, this, [this] { SupprimerImage(); });
-  auto* link = new QGroupBox(Q("Lien externe"), this);
+  auto* link = new QGroupBox(QClientPages("Lien externe"), this);
   auto* row = new QHBoxLayout(link);
-  m_lien = Named(new QLineEdit(link), IDC_LIEN);
+  m_lien = NamedClientPages(new QLineEdit(link), IDC_LIEN);
   m_ouvrir = Bouton(link, IDC_OUVRIR, "Accéder au document");
   row->addWidget(m_lien, 1);
   row->addWidget(m_ouvrir);
@@ -908,7 +908,7 @@ CCliInfos::CCliInfos(CClientFiche& fiche, QWidget* parent) : GResizablePage(IDD,
     if (!m_filling) LienModifie();
   });
   connect(m_ouvrir, &QPushButton::clicked, this, [this] {
-    const Chaine lien = Texte(m_fiche.Record(), C::Lien.offset, C::Lien.width);
+    const Chaine lien = TexteClientPages(m_fiche.Record(), C::Lien.offset, C::Lien.width);
     if (!lien.IsEmpty()) ShellOpenFile(lien, this);
   });
 }
@@ -922,7 +922,7 @@ void CCliInfos::OnSetActive() {
     m_memo->SetRTF(m_fiche.ChargerMemo());
     ChargerImage();
   }
-  const Chaine lien = Texte(m_fiche.Record(), C::Lien.offset, C::Lien.width);
+  const Chaine lien = TexteClientPages(m_fiche.Record(), C::Lien.offset, C::Lien.width);
   m_lien->setText(ToQString(lien));
   m_ouvrir->setVisible(!lien.IsEmpty());
   m_filled = true;
@@ -953,7 +953,7 @@ void CCliInfos::ChoisirImage() {
   const Chaine path = CStaticIcon::ChooseFile(this, filter, dossier.Get(Chaine()), title);
   if (path.IsEmpty() || !m_images->LoadFromFile(path)) return;
   MontrerImage();
-  Forward(this, ID_INSERER_IMAGE);
+  ForwardClientPages(this, ID_INSERER_IMAGE);
   dossier.Set(FromQString(QFileInfo(ToQString(path)).absolutePath()));
 }
 
@@ -979,7 +979,7 @@ void CCliInfos::contextMenuEvent(QContextMenuEvent* event) {
 void CCliInfos::SupprimerImage() {
   m_images->InitBuffer();
   MontrerImage();
-  Forward(this, ID_SUPPRIMER_IMAGE);
+  ForwardClientPages(this, ID_SUPPRIMER_IMAGE);
 }
 
 Chaine CCliInfos::GetMemoRtf() const { return m_memo->GetRTF(); }
@@ -995,23 +995,23 @@ void CCliInfos::LienModifie() {
     m_filling = false;
   }
   m_ouvrir->setVisible(!kept.IsEmpty());
-  if (changed) Forward(this, IDC_LIEN);
+  if (changed) ForwardClientPages(this, IDC_LIEN);
 }
 
 // --- print-model page ----------------------------------------------------
 
 CCliModeles::CCliModeles(CClientFiche& fiche, IModelLibrary* library, FamilleModeles familles, QWidget* parent)
     : GResizablePage(IDD, parent), m_fiche(fiche) {
-  setWindowTitle(Q("Modèles d'impression"));
+  setWindowTitle(QClientPages("Modèles d'impression"));
   auto* grid = new QGridLayout(this);
-  grid->addWidget(new QLabel(Q("HT"), this), 0, 1);
-  grid->addWidget(new QLabel(Q("TTC"), this), 0, 2);
+  grid->addWidget(new QLabel(QClientPages("HT"), this), 0, 1);
+  grid->addWidget(new QLabel(QClientPages("TTC"), this), 0, 2);
   const char* labels[4] = {"Devis :", "Commande :", "BL :", "Facture :"};
   const int types[4] = {20, 21, 22, 23};
   for (int i = 0; i < 8; ++i) {
-    m_combos[i] = Named(new CModelesCombo(library, this), kIds[i]);
+    m_combos[i] = NamedClientPages(new CModelesCombo(library, this), kIds[i]);
     if (familles) m_combos[i]->Fill(familles(types[i / 2], i % 2 == 1), true);
-    if (i % 2 == 0) grid->addWidget(new QLabel(Q(labels[i / 2]), this), 1 + i / 2, 0);
+    if (i % 2 == 0) grid->addWidget(new QLabel(QClientPages(labels[i / 2]), this), 1 + i / 2, 0);
     grid->addWidget(m_combos[i], 1 + i / 2, 1 + i % 2);
     connect(m_combos[i], &QComboBox::activated, this, [this, i] { Choisi(i); });
   }
@@ -1030,18 +1030,18 @@ void CCliModeles::Choisi(int index) {
   const int offset = CClient::kModelesImpression + 8 * index;
   if (RecordGet<uint64_t>(m_fiche.Record(), offset) == id) return;
   RecordPut<uint64_t>(m_fiche.Record(), offset, id);
-  Forward(this, kIds[index]);
+  ForwardClientPages(this, kIds[index]);
 }
 
 // --- bank page ------------------------------------------------------------
 
 CCliBanque::CCliBanque(CClientFiche& fiche, QWidget* parent) : GResizablePage(IDD, parent), m_fiche(fiche) {
-  setWindowTitle(Q("Banque / Mode de règlement"));
+  setWindowTitle(QClientPages("Banque / Mode de règlement"));
   auto* grid = new QGridLayout(this);
   auto* entries = new QButtonGroup(this);
   const char* names[4] = {"&1", "&2", "&3", "&4"};
   for (int i = 0; i < 4; ++i) {
-    auto* radio = Named(new QRadioButton(Q(names[i]), this), kEntrees[i]);
+    auto* radio = NamedClientPages(new QRadioButton(QClientPages(names[i]), this), kEntrees[i]);
     entries->addButton(radio, i);
     grid->addWidget(radio, 0, i);
     if (i == 0) radio->setChecked(true);
@@ -1049,12 +1049,12 @@ CCliBanque::CCliBanque(CClientFiche& fiche, QWidget* parent) : GResizablePage(ID
   connect(entries, &QButtonGroup::idClicked, this, [this](int i) { Entree(i); });
   m_nom = AddEdit(grid, this, 1, 0, "&Nom :", IDC_NOM, C::NomBanque0);
   m_adresse = AddEdit(grid, this, 2, 0, "A&dresse :", IDC_ADRESSE, C::AdresseBanque0);
-  grid->addWidget(new QLabel(Q("&IBAN :"), this), 3, 0);
-  m_pays = Named(new QLineEdit(this), IDC_PAYS);
+  grid->addWidget(new QLabel(QClientPages("&IBAN :"), this), 3, 0);
+  m_pays = NamedClientPages(new QLineEdit(this), IDC_PAYS);
   m_pays->setMaxLength(2);
-  m_cle = Named(new QLineEdit(this), IDC_CLE);
+  m_cle = NamedClientPages(new QLineEdit(this), IDC_CLE);
   m_cle->setMaxLength(2);
-  m_national = Named(new QLineEdit(this), IDC_NATIONAL);
+  m_national = NamedClientPages(new QLineEdit(this), IDC_NATIONAL);
   m_national->setMaxLength(30);
   grid->addWidget(m_pays, 3, 1);
   grid->addWidget(m_cle, 3, 2);
@@ -1064,7 +1064,7 @@ CCliBanque::CCliBanque(CClientFiche& fiche, QWidget* parent) : GResizablePage(ID
       if (!m_filling) IbanModifie();
     });
   m_bic = AddEdit(grid, this, 4, 0, "&BIC :", IDC_BIC, C::TexteBIC);
-  m_groupeRib = Named(new QGroupBox(Q("R.I.B."), this), IDC_GROUPE_RIB);
+  m_groupeRib = NamedClientPages(new QGroupBox(QClientPages("R.I.B."), this), IDC_GROUPE_RIB);
   auto* rib = new QGridLayout(m_groupeRib);
   const int ids[CBanqueFiche::kNbRib] = {IDC_RIB_BANQUE, IDC_RIB_GUICHET, IDC_RIB_COMPTE, IDC_RIB_CLE};
   const char* labels[CBanqueFiche::kNbRib] = {"Code &Agence :", "Code &Guichet :", "N° de &Compte :", "Clef &RIB :"};
@@ -1083,7 +1083,7 @@ CCliBanque::CCliBanque(CClientFiche& fiche, QWidget* parent) : GResizablePage(ID
   mode->Bind(FieldDesc(C::CodeModeRegl));
   mode->Init(dict::ModeRegl::kTableId, dict::ModeRegl::Key0.number, dict::ModeRegl::Key1.number, dict::ModeRegl::Code.id);
   SetOwnerWindow(mode, this);
-  grid->addWidget(new QLabel(Q("Mode de règlement :"), this), 6, 0);
+  grid->addWidget(new QLabel(QClientPages("Mode de règlement :"), this), 6, 0);
   grid->addWidget(mode, 6, 1);
   m_termes = new QWidget(this);
   auto* termes = new QGridLayout(m_termes);
@@ -1093,17 +1093,17 @@ CCliBanque::CCliBanque(CClientFiche& fiche, QWidget* parent) : GResizablePage(ID
   SetOwnerWindow(m_jourMois, this);
   m_spinJours = AddSpin(termes, this, 0, 2, IDC_SPIN_JOURS, m_jours, kJoursMax);
   m_spinJourMois = AddSpin(termes, this, 0, 5, IDC_SPIN_LE, m_jourMois, kJourMoisMax);
-  m_mois30 = Named(new QCheckBox(Q("&30 jours équivalent à un mois"), m_termes), IDC_MOIS_30);
+  m_mois30 = NamedClientPages(new QCheckBox(QClientPages("&30 jours équivalent à un mois"), m_termes), IDC_MOIS_30);
   termes->addWidget(m_mois30, 2, 0, 1, 4);
   connect(m_mois30, &QCheckBox::clicked, this, [this](bool on) {
     m_fiche.Record()[C::Mois30Jours.offset] = on ? 1 : 0;
-    Forward(this, IDC_MOIS_30);
+    ForwardClientPages(this, IDC_MOIS_30);
   });
   const std::pair<int, const char*> kinds[4] = {{IDC_NET, "&Net"}, {IDC_FIN_MOIS, "&Fin de mois"},
                                                 {IDC_DECADE, "Fin de &décade"}, {IDC_FIN_MOIS_JOURS, "&Fin de mois + Nb jours"}};
   auto* group = new QButtonGroup(m_termes);
   for (int kind = 0; kind < 4; ++kind) {
-    m_typesTerme[kind] = Named(new QRadioButton(Q(kinds[kind].second), m_termes), kinds[kind].first);
+    m_typesTerme[kind] = NamedClientPages(new QRadioButton(QClientPages(kinds[kind].second), m_termes), kinds[kind].first);
     group->addButton(m_typesTerme[kind]);
     termes->addWidget(m_typesTerme[kind], 1, kind);
     const int id = kinds[kind].first;
@@ -1111,22 +1111,22 @@ CCliBanque::CCliBanque(CClientFiche& fiche, QWidget* parent) : GResizablePage(ID
       m_fiche.SetTypeTerme(static_cast<uint8_t>(kind));
       m_jourMois->UpdateFromRecord();
       EtatsTermes();
-      Forward(this, id);
+      ForwardClientPages(this, id);
     });
   }
   grid->addWidget(m_termes, 7, 0, 1, 4);
   m_niveauRelance = AddEdit(grid, this, 8, 0, "Niveau de &Relance :", IDC_RELANCE, C::NiveauRappel);
   m_spinRelance = AddSpin(grid, this, 8, 2, IDC_SPIN_RELANCE, m_niveauRelance, kNiveauRelanceMax);
   m_rum = AddEdit(grid, this, 9, 0, "Référence (RUM) :", IDC_RUM, mandat::kMandats[0].reference);
-  grid->addWidget(new QLabel(Q("Date signature :"), this), 10, 0);
+  grid->addWidget(new QLabel(QClientPages("Date signature :"), this), 10, 0);
   m_signature = new GDateEdit(IDC_SIGNATURE, this);
   grid->addWidget(m_signature, 10, 1);
   connect(m_signature, &QDateEdit::dateChanged, this, [this] {
     if (m_filling) return;
     RecordPut<EDate>(m_fiche.Record(), mandat::kMandats[m_entree].signature.offset, m_signature->GetDate());
-    Forward(this, IDC_SIGNATURE);
+    ForwardClientPages(this, IDC_SIGNATURE);
   });
-  grid->addWidget(new QLabel(Q("Séquence :"), this), 11, 0);
+  grid->addWidget(new QLabel(QClientPages("Séquence :"), this), 11, 0);
   m_sequence = new EComboDepart(IDC_SEQUENCE, this);
   for (const char* item : mandat::kSequences) m_sequence->addItem(ToQString(Chaine(item)));
   m_sequence->Bind(FieldDesc(mandat::kMandats[0].sequence));
@@ -1153,19 +1153,19 @@ bool CCliBanque::event(QEvent* event) {
 
 void CCliBanque::ModeChoisi() {
   std::vector<uint8_t> mode;
-  if (CClientFiche::LireModeReglement(Texte(m_fiche.Record(), C::CodeModeRegl.offset, C::CodeModeRegl.width), mode))
+  if (CClientFiche::LireModeReglement(TexteClientPages(m_fiche.Record(), C::CodeModeRegl.offset, C::CodeModeRegl.width), mode))
     m_fiche.CopierModeReglement(mode.data());
   m_jours->UpdateFromRecord();
   m_jourMois->UpdateFromRecord();
   m_niveauRelance->UpdateFromRecord();
   EtatsTermes();
-  Forward(this, IDC_MODE);
+  ForwardClientPages(this, IDC_MODE);
 }
 
 void CCliBanque::EtatsTermes() {
   std::vector<uint8_t> mode;
   const bool lu =
-      CClientFiche::LireModeReglement(Texte(m_fiche.Record(), C::CodeModeRegl.offset, C::CodeModeRegl.width), mode);
+      CClientFiche::LireModeReglement(TexteClientPages(m_fiche.Record(), C::CodeModeRegl.offset, C::CodeModeRegl.width), mode);
   const bool unique = lu && CClientFiche::IsTermeUnique(mode.data());
   m_termes->setEnabled(unique);
   const uint8_t kind = m_fiche.Record()[C::TypeRegleDateEch.offset];
@@ -1226,7 +1226,7 @@ void CCliBanque::IbanModifie() {
   if (CBanqueFiche::IbanVersRib(m_fiche.Record(), compte)) ShowIban();
   m_groupeRib->setVisible(CBanqueFiche::IsRibVisible(m_fiche.Record(), compte));
   for (EEdit* edit : m_rib) edit->UpdateFromRecord();
-  Forward(this, IDC_NATIONAL);
+  ForwardClientPages(this, IDC_NATIONAL);
 }
 
 intptr_t CCliBanque::ForwardModified(intptr_t wParam, intptr_t lParam) {
@@ -1235,8 +1235,8 @@ intptr_t CCliBanque::ForwardModified(intptr_t wParam, intptr_t lParam) {
   for (EEdit* edit : m_rib)
     if (edit->objectName() == QStringLiteral("ctl%1").arg(wParam) && CBanqueFiche::RibVersIban(m_fiche.Record(), compte))
       ShowIban();
-  if (wParam == IDC_BIC) RecordPut(m_fiche.Record(), compte.bic, EBIC(Texte(m_fiche.Record(), compte.texteBic, compte.tailleTexteBic)));
-  // A mandate typed keeps the signature date it is shown with.
+  if (wParam == IDC_BIC) RecordPut(m_fiche.Record(), compte.bic, EBIC(TexteClientPages(m_fiche.Record(), compte.texteBic, compte.tailleTexteBic)));
+  // AClientPages mandate typed keeps the signature date it is shown with.
   const int signature = mandat::kMandats[m_entree].signature.offset;
   if (wParam == IDC_RUM && !RecordGet<EDate>(m_fiche.Record(), signature).IsValid())
     RecordPut<EDate>(m_fiche.Record(), signature, m_signature->GetDate());
@@ -1246,23 +1246,23 @@ intptr_t CCliBanque::ForwardModified(intptr_t wParam, intptr_t lParam) {
 // --- account page ---------------------------------------------------------
 
 CCliCompta::CCliCompta(CClientFiche& fiche, QWidget* parent) : GResizablePage(IDD, parent), m_fiche(fiche) {
-  setWindowTitle(Q("Compte"));
+  setWindowTitle(QClientPages("Compte"));
   auto* grid = new QGridLayout(this);
   AddEdit(grid, this, 0, 0, "&Encours  maximum :", IDC_ENCOURS, C::EncoursMax);
-  auto* bloque = Named(new QCheckBox(Q("Client &Bloqué"), this), IDC_BLOQUE);
+  auto* bloque = NamedClientPages(new QCheckBox(QClientPages("Client &Bloqué"), this), IDC_BLOQUE);
   grid->addWidget(bloque, 0, 2);
   connect(bloque, &QCheckBox::clicked, this, [this](bool on) {
     m_fiche.Record()[C::CompteBloque.offset] = on ? 1 : 0;
-    Forward(this, IDC_BLOQUE);
+    ForwardClientPages(this, IDC_BLOQUE);
   });
-  grid->addWidget(new QLabel(Q("Type de relance :"), this), 1, 0);
-  m_relance = Named(new QComboBox(this), IDC_RELANCE);
-  for (const char* kind : {" ", "E-Mail", "Courrier", "Télécopie"}) m_relance->addItem(Q(kind));
+  grid->addWidget(new QLabel(QClientPages("Type de relance :"), this), 1, 0);
+  m_relance = NamedClientPages(new QComboBox(this), IDC_RELANCE);
+  for (const char* kind : {" ", "E-Mail", "Courrier", "Télécopie"}) m_relance->addItem(QClientPages(kind));
   grid->addWidget(m_relance, 1, 1);
   connect(m_relance, &QComboBox::activated, this, [this](int index) {
     if (m_filling) return;
     m_fiche.SetTypeRelance(static_cast<uint8_t>(index));
-    Forward(this, IDC_RELANCE);
+    ForwardClientPages(this, IDC_RELANCE);
     Avertir();
   });
   m_compte = AddEdit(grid, this, 2, 0, "&N° de Compte :", IDC_COMPTE, C::NoCompte);
@@ -1271,13 +1271,13 @@ CCliCompta::CCliCompta(CClientFiche& fiche, QWidget* parent) : GResizablePage(ID
                           "Attention ! Aucune adresse E-mail n’est indiquée pour le contact principal de facturation",
                           "Attention ! Aucun numéro de télécopie n’est indiqué pour le contact principal de facturation"};
   for (int i = 0; i < 4; ++i) {
-    m_avertissements[i] = Named(new QLabel(Q(texts[i]), this), static_cast<int>(kAvertissements[i]));
+    m_avertissements[i] = NamedClientPages(new QLabel(QClientPages(texts[i]), this), static_cast<int>(kAvertissements[i]));
     m_avertissements[i]->setStyleSheet(QStringLiteral("color: red"));
     m_avertissements[i]->hide();
     grid->addWidget(m_avertissements[i], 3 + i, 0, 1, 3);
   }
   // The balances come from the accounting link's entries.
-  auto* soldes = new QGroupBox(Q("Solde Zelk Comptabilité "), this);
+  auto* soldes = new QGroupBox(QClientPages("Solde Zelk Comptabilité "), this);
   auto* soldesGrid = new QGridLayout(soldes);
   const std::pair<int, const char*> balances[6] = {{26323, "Echu :"},  {26324, "A échoir  :"}, {26325, "Total :"},
                                                    {26326, "Débit :"}, {26327, "Crédit :"},    {26329, "Solde :"}};
@@ -1285,16 +1285,16 @@ CCliCompta::CCliCompta(CClientFiche& fiche, QWidget* parent) : GResizablePage(ID
     m_soldes[i] = Bouton(soldes, balances[i].first, "");
     m_soldes[i]->setFlat(true);
     m_soldes[i]->setCursor(Qt::PointingHandCursor);
-    m_soldes[i]->setToolTip(Q("Consultation des écritures comptables"));
+    m_soldes[i]->setToolTip(QClientPages("Consultation des écritures comptables"));
     connect(m_soldes[i], &QPushButton::clicked, this, [this] {
       if (onEcritures) onEcritures();
     });
-    soldesGrid->addWidget(new QLabel(Q(balances[i].second), soldes), i / 3, 2 * (i % 3));
+    soldesGrid->addWidget(new QLabel(QClientPages(balances[i].second), soldes), i / 3, 2 * (i % 3));
     soldesGrid->addWidget(m_soldes[i], i / 3, 2 * (i % 3) + 1);
   }
   grid->addWidget(soldes, 7, 0, 1, 3);
-  grid->addWidget(new QLabel(Q("Solde des opérations courantes  :"), this), 8, 0);
-  m_encours = Named(new QLabel(this), 26987);
+  grid->addWidget(new QLabel(QClientPages("Solde des opérations courantes  :"), this), 8, 0);
+  m_encours = NamedClientPages(new QLabel(this), 26987);
   grid->addWidget(m_encours, 8, 1);
 }
 
@@ -1340,7 +1340,7 @@ void CCliCompta::Avertir() {
 // --- other-data page ------------------------------------------------------
 
 CCliDivers::CCliDivers(CClientFiche& fiche, QWidget* parent) : GResizablePage(IDD, parent), m_fiche(fiche) {
-  setWindowTitle(Q("Autres données"));
+  setWindowTitle(QClientPages("Autres données"));
   auto* grid = new QGridLayout(this);
   AddEdit(grid, this, 0, 0, "Siret : ", IDC_SIRET, C::Siret);
   const struct {
@@ -1353,55 +1353,55 @@ CCliDivers::CCliDivers(CClientFiche& fiche, QWidget* parent) : GResizablePage(ID
                    {"Dernier ticket :", m_ticket, m_dateTicket, IDC_DERNIER_TICKET, IDC_DATE_DERNIER_TICKET, true}};
   for (int row = 0; row < 2; ++row) {
     const auto& d = derniers[row];
-    grid->addWidget(new QLabel(Q(d.label), this), row + 1, 0);
-    d.numero = Named(new QPushButton(this), d.idNumero);
-    d.date = Named(new QPushButton(this), d.idDate);
+    grid->addWidget(new QLabel(QClientPages(d.label), this), row + 1, 0);
+    d.numero = NamedClientPages(new QPushButton(this), d.idNumero);
+    d.date = NamedClientPages(new QPushButton(this), d.idDate);
     for (QPushButton* bouton : {d.numero, d.date}) {
       bouton->setFlat(true);
       bouton->setCursor(Qt::PointingHandCursor);
-      bouton->setToolTip(Q("Visualiser la pièce..."));
+      bouton->setToolTip(QClientPages("Visualiser la pièce..."));
       const bool ticket = d.ticket;
       connect(bouton, &QPushButton::clicked, this, [this, ticket] { OuvrirDernier(ticket); });
     }
     grid->addWidget(d.numero, row + 1, 1);
     grid->addWidget(d.date, row + 1, 2);
   }
-  grid->addWidget(new QLabel(Q("&Réelle :"), this), 3, 0);
-  m_statut = Named(new QComboBox(this), IDC_STATUT);
+  grid->addWidget(new QLabel(QClientPages("&Réelle :"), this), 3, 0);
+  m_statut = NamedClientPages(new QComboBox(this), IDC_STATUT);
   grid->addWidget(m_statut, 3, 1);
-  grid->addWidget(new QLabel(Q("Statut Théorique :"), this), 3, 2);
-  m_theorique = Named(new QLabel(this), IDC_STATUT_THEORIQUE);
+  grid->addWidget(new QLabel(QClientPages("Statut Théorique :"), this), 3, 2);
+  m_theorique = NamedClientPages(new QLabel(this), IDC_STATUT_THEORIQUE);
   grid->addWidget(m_theorique, 3, 3);
   connect(m_statut, &QComboBox::activated, this, [this] {
     if (m_filling) return;
     RecordPut<int16_t>(m_fiche.Record(), C::Statut.offset, static_cast<int16_t>(m_statut->currentData().toInt()));
-    Forward(this, IDC_STATUT);
+    ForwardClientPages(this, IDC_STATUT);
   });
-  m_relation = Named(new QCheckBox(Q("&Activée"), this), IDC_RELATION);
-  grid->addWidget(new QLabel(Q("Relation client :"), this), 4, 0);
+  m_relation = NamedClientPages(new QCheckBox(QClientPages("&Activée"), this), IDC_RELATION);
+  grid->addWidget(new QLabel(QClientPages("Relation client :"), this), 4, 0);
   grid->addWidget(m_relation, 4, 1);
   connect(m_relation, &QCheckBox::clicked, this, [this](bool on) {
     m_fiche.Record()[C::RelationClient.offset] = on ? 1 : 0;
-    Forward(this, IDC_RELATION);
+    ForwardClientPages(this, IDC_RELATION);
   });
-  m_enCompte = Named(new QCheckBox(Q("&Client en compte"), this), IDC_EN_COMPTE);
+  m_enCompte = NamedClientPages(new QCheckBox(QClientPages("&Client en compte"), this), IDC_EN_COMPTE);
   grid->addWidget(m_enCompte, 4, 2, 1, 2);
   connect(m_enCompte, &QCheckBox::clicked, this, [this](bool on) {
     m_fiche.Record()[C::ClientEnCompte.offset] = on ? 1 : 0;
-    Forward(this, IDC_EN_COMPTE);
+    ForwardClientPages(this, IDC_EN_COMPTE);
   });
-  grid->addWidget(new QLabel(Q("Dernière modification :"), this), 5, 0);
-  m_modification = Named(new QLabel(this), IDC_MODIFICATION);
+  grid->addWidget(new QLabel(QClientPages("Dernière modification :"), this), 5, 0);
+  m_modification = NamedClientPages(new QLabel(this), IDC_MODIFICATION);
   grid->addWidget(m_modification, 5, 1);
   m_naf = new GEditCombo(IDC_NAF, this);
   m_naf->Bind(FieldDesc(C::CodeNAF));
   m_naf->Init(dict::NAF::kTableId, dict::NAF::Key0.number, -1, dict::NAF::CodeNAF.id);
   SetOwnerWindow(m_naf, this);
-  auto* naf = new QLabel(Q("Code &NAF : "), this);
+  auto* naf = new QLabel(QClientPages("Code &NAF : "), this);
   naf->setBuddy(m_naf);
   grid->addWidget(naf, 6, 0);
   grid->addWidget(m_naf, 6, 1);
-  m_libelleNaf = Named(new QLabel(this), IDC_LIBELLE_NAF);
+  m_libelleNaf = NamedClientPages(new QLabel(this), IDC_LIBELLE_NAF);
   grid->addWidget(m_libelleNaf, 6, 2, 1, 2);
 }
 
@@ -1409,7 +1409,7 @@ bool CCliDivers::event(QEvent* event) {
   if (EWindowMessage* message = EWindowMessage::From(event);
       message && message->message == EEditCombo::WM_VALUE_FROM_TABLE && message->wParam == IDC_NAF) {
     AfficherLibelleNaf();
-    Forward(this, IDC_NAF);
+    ForwardClientPages(this, IDC_NAF);
     message->result = 0;
     return true;
   }
@@ -1423,7 +1423,7 @@ void CCliDivers::AfficherLibelleNaf() {
   if (key[0]) {
     GDataTable codes(static_cast<int>(dict::NAF::kTableId));
     if (codes.GetEqual(dict::NAF::Key0.number, key, sizeof key) >= 0)
-      libelle = Texte(static_cast<const uint8_t*>(codes.GetBuffer()), dict::NAF::LibelleNAF.offset,
+      libelle = TexteClientPages(static_cast<const uint8_t*>(codes.GetBuffer()), dict::NAF::LibelleNAF.offset,
                       dict::NAF::LibelleNAF.width);
   }
   m_libelleNaf->setText(ToQString(libelle));
@@ -1441,7 +1441,7 @@ void CCliDivers::OnSetActive() {
       return;
     }
     Chaine text;
-    text.Format("%s %ld", Texte(r, prefix, CClient::kPrefixeSize).GetString(),
+    text.Format("%s %ld", TexteClientPages(r, prefix, CClient::kPrefixeSize).GetString(),
                 static_cast<long>(RecordGet<int32_t>(r, number)));
     numero->setText(ToQString(text));
     date->setText(ToQString(when.DateToString(EDate::formatFull)));
@@ -1465,7 +1465,7 @@ void CCliDivers::OnSetActive() {
   if (const int16_t code = RecordGet<int16_t>(r, C::StatutInitial.offset); code != 0) {
     CStatut table;
     if (table.GetEqual(0, &code, sizeof code) >= 0)
-      theorique = Texte(static_cast<const uint8_t*>(table.GetBuffer()), CStatut::kLibelle, CStatut::kLibelleSize);
+      theorique = TexteClientPages(static_cast<const uint8_t*>(table.GetBuffer()), CStatut::kLibelle, CStatut::kLibelleSize);
   } else {
     theorique.LoadString(kTexteAucun);
   }
@@ -1485,6 +1485,6 @@ void CCliDivers::OuvrirDernier(bool ticket) {
   const DFieldLayout& prefixe = ticket ? C::PrefixeDernierTicket : C::PrefixeDerniereFacture;
   const DFieldLayout& numero = ticket ? C::NumeroDernierTicket : C::NumeroDerniereFacture;
   COuvrirPiece::OuvrirStockee(this, kRightPieces, {ticket ? TypePiece::kTicketCaisse : TypePiece::kFacture},
-                              Texte(r, prefixe.offset, CClient::kPrefixeSize), RecordGet<int32_t>(r, numero.offset),
+                              TexteClientPages(r, prefixe.offset, CClient::kPrefixeSize), RecordGet<int32_t>(r, numero.offset),
                               false);
 }

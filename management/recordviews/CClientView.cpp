@@ -35,13 +35,13 @@
 
 namespace {
 namespace C = dict::Client;
-constexpr unsigned kNoRight = 5805;
-const char* const kSettingsKey = "Fiche Clients";
+constexpr unsigned kNoRightClientView = 5805;
+const char* const kSettingsKeyClientView = "Fiche Clients";
 // The custom-field page: its template and the add command it posts.
 constexpr unsigned kTemplateChampsPerso = 4140;
-constexpr int kAjoutChampPerso = 2330;
+constexpr int kAjoutChampPersoClientView = 2330;
 
-Chaine Texte(const uint8_t* record, const DFieldLayout& field) {
+Chaine TexteClientView(const uint8_t* record, const DFieldLayout& field) {
   return Chaine(reinterpret_cast<const char*>(record + field.offset), field.width, true);
 }
 
@@ -122,7 +122,7 @@ void CClientView::OnInitialUpdate() {
   m_adresses = new CCliAdresse(*m_fiche, m_sheet);
   m_contacts = new CCliContact(*m_fiche, m_sheet);
   m_vente = new CCliVente(*m_fiche, m_sheet);
-  m_stat = new CCliStats(m_statistiques, kSettingsKey, m_sheet);
+  m_stat = new CCliStats(m_statistiques, kSettingsKeyClientView, m_sheet);
   m_stat->SetRecord(GetBuffer());
   m_infos = new CCliInfos(*m_fiche, m_sheet);
   if (CClientFiche::IsModelesParClient()) m_modeles = new CCliModeles(*m_fiche, m_models.get(), m_familles, m_sheet);
@@ -133,7 +133,7 @@ void CClientView::OnInitialUpdate() {
   m_fidelite = new CCliFidelite(*m_fiche, m_sheet);
   m_abonnements = new CCliAbo(*m_fiche, m_sheet);
   m_champs = new CChampPerso(kTemplateChampsPerso, GetBuffer(), dict::Client::kTableId, Chaine("VarPerso/Client"),
-                             kAjoutChampPerso, m_sheet);
+                             kAjoutChampPersoClientView, m_sheet);
   // The register shows the addresses, contacts, sales terms and
   // statistics only, and no map.
   const bool caisse = CClientFiche::IsCaisse();
@@ -170,7 +170,7 @@ void CClientView::EnableHeader() {
   m_code->setReadOnly(!codeSaisi);
   m_codeLabel->setEnabled(codeSaisi);
   const QSignalBlocker blocker(m_civilite);
-  m_civilite->setCurrentText(ToQString(Texte(GetBuffer(), C::Civilite)));
+  m_civilite->setCurrentText(ToQString(TexteClientView(GetBuffer(), C::Civilite)));
 }
 
 void CClientView::SetOrigins() {
@@ -247,7 +247,7 @@ void CClientView::OpenLink(CClientFiche::Lien kind) {
 
 bool CClientView::CanModify() {
   if (EWistral::HasRight(kRightClients)) return true;
-  ShowError(kNoRight);
+  ShowError(kNoRightClientView);
   return false;
 }
 
@@ -314,7 +314,7 @@ intptr_t CClientView::OnControlModified(intptr_t wParam, intptr_t lParam) {
   std::memcpy(GetBuffer() + C::Civilite.offset, civilite.GetString(), civilite.GetLength());
   if (wParam == IDC_CODE || (wParam == IDC_NOM && m_fiche->IsNouveau())) {
     std::vector<uint8_t> famille;
-    const bool avec = CClientFiche::LireFamille(Texte(GetBuffer(), C::CodeFamille), famille);
+    const bool avec = CClientFiche::LireFamille(TexteClientView(GetBuffer(), C::CodeFamille), famille);
     m_fiche->CalcNoCompte(avec ? famille.data() : nullptr, false);
     m_compta->GetCompte()->UpdateFromRecord();
   }
@@ -350,7 +350,7 @@ bool CClientView::OnFrameCommand(int id) {
 
 void CClientView::OuvrirEcritures() {
   if (!EWistral::HasRight(kRightEcritures)) {
-    ShowError(kNoRight);
+    ShowError(kNoRightClientView);
     return;
   }
   if (GetPosition() < 0 || !LienCompta() || OnFrameCommand(ID_ECRITURES)) return;
@@ -362,7 +362,7 @@ bool CClientView::event(QEvent* event) {
   if (EWindowMessage* message = EWindowMessage::From(event);
       message && message->message == WM_VALUE_CHOSEN && message->wParam == IDC_FAMILLE) {
     std::vector<uint8_t> famille;
-    if (m_fiche && CClientFiche::LireFamille(Texte(GetBuffer(), C::CodeFamille), famille)) {
+    if (m_fiche && CClientFiche::LireFamille(TexteClientView(GetBuffer(), C::CodeFamille), famille)) {
       Chaine text;
       text.LoadString(CClientFiche::kAppliquerFamille);
       // The register applies the family at once, and copies none of its

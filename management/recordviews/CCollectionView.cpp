@@ -21,21 +21,21 @@
 #include "ui/views/EPropertySheet.h"
 
 namespace {
-namespace C = dict::Collection;
-constexpr unsigned kNoRight = 5805;
-const char* const kSettingsKey = "Fiche Collections";
+namespace CollectionViewC = dict::Collection;
+constexpr unsigned kNoRightCollectionView = 5805;
+const char* const kSettingsKeyCollectionView = "Fiche Collections";
 }  // namespace
 
 CCollectionView::CCollectionView(IStatistiquesFiche* statistiques, QWidget* parent)
     : CFichiersView(IDD, parent), m_statistiques(statistiques) {
-  SetKeyText(C::Code.offset, C::Code.width);
+  SetKeyText(CollectionViewC::Code.offset, CollectionViewC::Code.width);
   auto* grid = new QGridLayout(this);
   m_code = new EEdit(IDC_CODE, this);
-  m_code->Bind(FieldDesc(C::Code));
-  m_code->setMaxLength(C::Code.width - 1);
+  m_code->Bind(FieldDesc(CollectionViewC::Code));
+  m_code->setMaxLength(CollectionViewC::Code.width - 1);
   m_libelle = new EEdit(IDC_LIBELLE, this);
-  m_libelle->Bind(FieldDesc(C::Libelle));
-  m_libelle->setMaxLength(C::Libelle.width - 1);
+  m_libelle->Bind(FieldDesc(CollectionViewC::Libelle));
+  m_libelle->setMaxLength(CollectionViewC::Libelle.width - 1);
   const struct {
     const char* label;
     EEdit* edit;
@@ -66,7 +66,7 @@ CCollectionView::~CCollectionView() {
   delete m_sheet;
 }
 
-void CCollectionView::ClearCopiedFields(uint8_t* record) { std::memset(record + C::Code.offset, 0, C::Code.width); }
+void CCollectionView::ClearCopiedFields(uint8_t* record) { std::memset(record + CollectionViewC::Code.offset, 0, CollectionViewC::Code.width); }
 
 void CCollectionView::OnInitialUpdate() {
   CFichiersView::OnInitialUpdate();
@@ -75,21 +75,21 @@ void CCollectionView::OnInitialUpdate() {
   if (GetPosition() == -1) {
     const Chaine text = ListSearchText(*this);
     if (!text.IsEmpty()) {
-      std::strncpy(reinterpret_cast<char*>(record + C::Libelle.offset), text.GetString(), C::Libelle.width - 1);
-      std::strncpy(reinterpret_cast<char*>(record + C::Code.offset), text.Left(C::Code.width - 1).GetString(),
-                   C::Code.width - 1);
-      GDataTable collections(C::kTableId);
-      if (collections.GetEqual(0, record + C::Code.offset, C::Code.width) >= 0) {
-        std::memset(record + C::Code.offset, 0, C::Code.width);
-        std::memset(record + C::Libelle.offset, 0, C::Libelle.width);
+      std::strncpy(reinterpret_cast<char*>(record + CollectionViewC::Libelle.offset), text.GetString(), CollectionViewC::Libelle.width - 1);
+      std::strncpy(reinterpret_cast<char*>(record + CollectionViewC::Code.offset), text.Left(CollectionViewC::Code.width - 1).GetString(),
+                   CollectionViewC::Code.width - 1);
+      GDataTable collections(CollectionViewC::kTableId);
+      if (collections.GetEqual(0, record + CollectionViewC::Code.offset, CollectionViewC::Code.width) >= 0) {
+        std::memset(record + CollectionViewC::Code.offset, 0, CollectionViewC::Code.width);
+        std::memset(record + CollectionViewC::Libelle.offset, 0, CollectionViewC::Libelle.width);
       }
     }
     EControl::SetOrigin(this, record);
-    if (record[C::Code.offset] || record[C::Libelle.offset]) SetModified(true);
+    if (record[CollectionViewC::Code.offset] || record[CollectionViewC::Libelle.offset]) SetModified(true);
   } else {
     UpdateTitle();
   }
-  m_stat = new CCollectionStat(m_statistiques, kSettingsKey, m_sheet);
+  m_stat = new CCollectionStat(m_statistiques, kSettingsKeyCollectionView, m_sheet);
   m_stat->SetRecord(record);
   m_sheet->addTab(m_stat, m_stat->windowTitle());
   if (CDepot::IsMultiDepots()) {
@@ -119,12 +119,12 @@ void CCollectionView::RefreshPages() {
 
 bool CCollectionView::CanModify() {
   if (EWistral::HasRight(kRightCollections)) return true;
-  ShowError(kNoRight);
+  ShowError(kNoRightCollectionView);
   return false;
 }
 
 bool CCollectionView::Validate() {
-  if (GetBuffer()[C::Code.offset]) return true;
+  if (GetBuffer()[CollectionViewC::Code.offset]) return true;
   m_code->setFocus();
   ShowError(kCodeVide);
   return false;

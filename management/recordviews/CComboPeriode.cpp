@@ -5,7 +5,7 @@
 #include "framework/qt/QtText.h"
 
 namespace {
-namespace D = dict::Dossier;
+namespace DComboPeriode = dict::Dossier;
 constexpr int kMaxMois = 240;
 }  // namespace
 
@@ -21,9 +21,9 @@ EDate CComboPeriode::Date(int offset) const {
   return RecordGet<EDate>(static_cast<const uint8_t*>(m_dossier.GetBuffer()), offset);
 }
 
-EDate CComboPeriode::GetDebutExercice() const { return Date(D::DebutExercice.offset); }
-EDate CComboPeriode::GetFinExercice() const { return Date(D::FinExercice.offset); }
-EDate CComboPeriode::GetDateReport() const { return Date(D::DateReport.offset); }
+EDate CComboPeriode::GetDebutExercice() const { return Date(DComboPeriode::DebutExercice.offset); }
+EDate CComboPeriode::GetFinExercice() const { return Date(DComboPeriode::FinExercice.offset); }
+EDate CComboPeriode::GetDateReport() const { return Date(DComboPeriode::DateReport.offset); }
 
 void CComboPeriode::Remplir() {
   if (!Lire()) return;

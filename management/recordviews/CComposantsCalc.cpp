@@ -11,36 +11,36 @@
 #include "management/recordviews/PlacerLigne.h"
 
 namespace {
-using C = CComposant;
-Chaine Text(unsigned id) { return Chaine(id, FindResourceModule("recordviews")); }
-int Show(unsigned id, int icon) {
-  return EAppServices::ShowTaskMessage(nullptr, Text(id), EAppServices::kTaskButtonOk, Chaine(), icon, 0);
+using ComposantsCalcC = CComposant;
+Chaine TextComposantsCalc(unsigned id) { return Chaine(id, FindResourceModule("recordviews")); }
+int ShowComposantsCalc(unsigned id, int icon) {
+  return EAppServices::ShowTaskMessage(nullptr, TextComposantsCalc(id), EAppServices::kTaskButtonOk, Chaine(), icon, 0);
 }
 }  // namespace
 
 void CComposantsCalc::CleInsertion(uint8_t* row, const uint8_t* previous, const uint8_t* next,
                                    const uint8_t* compose) {
-  std::memcpy(row + C::kCodeCompose, compose + CArticle::kCodeArt, C::kCodeSize);
-  PlacerLigne(row, C::kGroupe, C::kPosition, previous, next);
+  std::memcpy(row + ComposantsCalcC::kCodeCompose, compose + CArticle::kCodeArt, ComposantsCalcC::kCodeSize);
+  PlacerLigne(row, ComposantsCalcC::kGroupe, ComposantsCalcC::kPosition, previous, next);
 }
 
 bool CComposantsCalc::VerifierLigne(const uint8_t* row, const uint8_t* compose) {
-  if (!row[C::kCodeCompose]) {
-    Show(kValidezFiche, EAppServices::kTaskIconWarning);
+  if (!row[ComposantsCalcC::kCodeCompose]) {
+    ShowComposantsCalc(kValidezFiche, EAppServices::kTaskIconWarning);
     return false;
   }
-  if (!row[C::kCodeComposant]) return false;
+  if (!row[ComposantsCalcC::kCodeComposant]) return false;
   CArticle articles;
-  char cle[C::kCodeSize] = {};
-  std::memcpy(cle, row + C::kCodeComposant, C::kCodeSize);
-  if (articles.GetEqual(0, cle, C::kCodeSize) < 0) {
-    Show(kCodeIncorrect, EAppServices::kTaskIconError);
+  char cle[ComposantsCalcC::kCodeSize] = {};
+  std::memcpy(cle, row + ComposantsCalcC::kCodeComposant, ComposantsCalcC::kCodeSize);
+  if (articles.GetEqual(0, cle, ComposantsCalcC::kCodeSize) < 0) {
+    ShowComposantsCalc(kCodeIncorrect, EAppServices::kTaskIconError);
     return false;
   }
   const uint8_t type = static_cast<const uint8_t*>(articles.GetBuffer())[CArticle::kTypeArt];
-  if (std::strncmp(cle, reinterpret_cast<const char*>(compose + CArticle::kCodeArt), C::kCodeSize) == 0 ||
+  if (std::strncmp(cle, reinterpret_cast<const char*>(compose + CArticle::kCodeArt), ComposantsCalcC::kCodeSize) == 0 ||
       type == CArticle::typeCompose || type == CArticle::typeForfait) {
-    Show(kTypeInterdit, EAppServices::kTaskIconWarning);
+    ShowComposantsCalc(kTypeInterdit, EAppServices::kTaskIconWarning);
     return false;
   }
   CComposant composants;
@@ -49,8 +49,8 @@ bool CComposantsCalc::VerifierLigne(const uint8_t* row, const uint8_t* compose) 
   if (composants.GetFirst(1) >= 0) {
     const auto* autre = static_cast<const uint8_t*>(composants.GetBuffer());
     Chaine message;
-    message.Format(Text(kDejaComposant).GetString(), code.GetString(),
-                   reinterpret_cast<const char*>(autre + C::kCodeCompose));
+    message.Format(TextComposantsCalc(kDejaComposant).GetString(), code.GetString(),
+                   reinterpret_cast<const char*>(autre + ComposantsCalcC::kCodeCompose));
     EAppServices::ShowTaskMessage(nullptr, message, EAppServices::kTaskButtonOk, Chaine(),
                                   EAppServices::kTaskIconError, 0);
     return false;
@@ -60,21 +60,21 @@ bool CComposantsCalc::VerifierLigne(const uint8_t* row, const uint8_t* compose) 
 
 void CComposantsCalc::PourcentageSaisi(CComposant& table, int k, const uint8_t* compose) {
   auto* r = static_cast<uint8_t*>(table.GetBuffer());
-  if (!r || k < 0 || k >= C::kNbTarifs) return;
-  const double quantite = RecordGet<double>(r, C::kQuantite);
+  if (!r || k < 0 || k >= ComposantsCalcC::kNbTarifs) return;
+  const double quantite = RecordGet<double>(r, ComposantsCalcC::kQuantite);
   double montant =
-      RecordGet<double>(compose, CArticle::kPxVenteHT + 8 * k) * RecordGet<double>(r, C::kPourcVentilation + 8 * k) / 100;
+      RecordGet<double>(compose, CArticle::kPxVenteHT + 8 * k) * RecordGet<double>(r, ComposantsCalcC::kPourcVentilation + 8 * k) / 100;
   if (quantite != 0) montant /= quantite;
   RoundToDecimals(montant, EAppServices::CurrentDecimals().unitPrices);
-  RecordPut(r, C::kMontantVentilation + 8 * k, montant);
+  RecordPut(r, ComposantsCalcC::kMontantVentilation + 8 * k, montant);
 }
 
 void CComposantsCalc::MontantSaisi(CComposant& table, int k, const uint8_t* compose) {
   auto* r = static_cast<uint8_t*>(table.GetBuffer());
-  if (!r || k < 0 || k >= C::kNbTarifs) return;
+  if (!r || k < 0 || k >= ComposantsCalcC::kNbTarifs) return;
   const double ht = RecordGet<double>(compose, CArticle::kPxVenteHT + 8 * k);
   if (ht != 0)
-    RecordPut(r, C::kPourcVentilation + 8 * k, RecordGet<double>(r, C::kMontantVentilation + 8 * k) / ht * 100);
+    RecordPut(r, ComposantsCalcC::kPourcVentilation + 8 * k, RecordGet<double>(r, ComposantsCalcC::kMontantVentilation + 8 * k) / ht * 100);
   table.SetCompose(compose);
   table.CalcVentilation();
 }

@@ -14,21 +14,21 @@
 #include "framework/wistral/EWistral.h"
 
 namespace {
-namespace L = dict::CondLiv;
-constexpr unsigned kNoRight = 5805;
+namespace LCondLivView = dict::CondLiv;
+constexpr unsigned kNoRightCondLivView = 5805;
 
 }  // namespace
 
 CCondLivView::CCondLivView(QWidget* parent) : CFichiersView(IDD, parent) {
-  SetKeyText(L::CodeConditionLivraison.offset, L::CodeConditionLivraison.width);
+  SetKeyText(LCondLivView::CodeConditionLivraison.offset, LCondLivView::CodeConditionLivraison.width);
   auto* grid = new QGridLayout(this);
   const struct {
     const char* label;
     int id;
     const DFieldLayout* field;
-  } fields[] = {{"&Code :", IDC_CODE, &L::CodeConditionLivraison},
-                {"&Libellé :", IDC_LIBELLE, &L::Libelle},
-                {"Forfait frais accessoires :", IDC_FORFAIT, &L::CoeffStat}};
+  } fields[] = {{"&Code :", IDC_CODE, &LCondLivView::CodeConditionLivraison},
+                {"&Libellé :", IDC_LIBELLE, &LCondLivView::Libelle},
+                {"Forfait frais accessoires :", IDC_FORFAIT, &LCondLivView::CoeffStat}};
   int row = 0;
   for (const auto& field : fields) {
     auto* edit = new EEdit(field.id, this);
@@ -39,7 +39,7 @@ CCondLivView::CCondLivView(QWidget* parent) : CFichiersView(IDD, parent) {
     grid->addWidget(edit, row++, 1);
     if (!m_code) m_code = edit;
   }
-  m_code->setMaxLength(L::CodeConditionLivraison.width - 1);
+  m_code->setMaxLength(LCondLivView::CodeConditionLivraison.width - 1);
   grid->setRowStretch(row, 1);
 }
 
@@ -50,7 +50,7 @@ void CCondLivView::OnInitialUpdate() {
 }
 
 void CCondLivView::ClearCopiedFields(uint8_t* record) {
-  std::memset(record + L::CodeConditionLivraison.offset, 0, L::CodeConditionLivraison.width);
+  std::memset(record + LCondLivView::CodeConditionLivraison.offset, 0, LCondLivView::CodeConditionLivraison.width);
 }
 
 void CCondLivView::UpdateControls() {
@@ -60,12 +60,12 @@ void CCondLivView::UpdateControls() {
 
 bool CCondLivView::CanModify() {
   if (EWistral::HasRight(kRightConditions)) return true;
-  ShowError(kNoRight);
+  ShowError(kNoRightCondLivView);
   return false;
 }
 
 bool CCondLivView::Validate() {
-  if (GetBuffer()[L::CodeConditionLivraison.offset]) return true;
+  if (GetBuffer()[LCondLivView::CodeConditionLivraison.offset]) return true;
   m_code->setFocus();
   ShowError(kCodeVide);
   return false;

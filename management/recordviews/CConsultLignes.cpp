@@ -6,7 +6,7 @@
 
 namespace {
 
-Chaine Texte(const uint8_t* record, int offset, int size) {
+Chaine TexteConsultLignes(const uint8_t* record, int offset, int size) {
   return Chaine(reinterpret_cast<const char*>(record + offset), size, true);
 }
 
@@ -37,8 +37,8 @@ double Taux(const uint8_t* h) { return RecordGet<double>(h, CPiece::kTauxDevise)
 // The currency and depot filters, on the line's own fields.
 template <typename Table>
 bool DeviseEtDepot(const SConsultFiltre& f, const uint8_t* r) {
-  if (!f.devise.IsEmpty() && Texte(r, Table::kCodeDevise, Table::kTailleCodeDevise) != f.devise) return false;
-  return f.depot.IsEmpty() || Texte(r, Table::kCodeDepot, Table::kTailleCodeDepot) == f.depot;
+  if (!f.devise.IsEmpty() && TexteConsultLignes(r, Table::kCodeDevise, Table::kTailleCodeDevise) != f.devise) return false;
+  return f.depot.IsEmpty() || TexteConsultLignes(r, Table::kCodeDepot, Table::kTailleCodeDepot) == f.depot;
 }
 
 }  // namespace
@@ -105,7 +105,7 @@ void CMvtLigne::CalcExtensions() {
   const SConsultFiltre* f = Filtre();
   uint8_t* r = static_cast<uint8_t*>(GetBuffer());
   if (f && r && !f->depot.IsEmpty() && r[kTypePiece] == TypePiece::kTransfertDepots &&
-      Texte(r, kCodeDepot, kTailleCodeDepot) == f->depot && Texte(r, kCodeDepotDest, kTailleCodeDepot) != f->depot)
+      TexteConsultLignes(r, kCodeDepot, kTailleCodeDepot) == f->depot && TexteConsultLignes(r, kCodeDepotDest, kTailleCodeDepot) != f->depot)
     RecordPut<double>(r, kQuantite, -RecordGet<double>(r, kQuantite));
   CLigne::CalcExtensions();
 }
@@ -117,17 +117,17 @@ bool CMvtLigne::IsInFilter() {
   const uint8_t type = r[kTypePiece];
   if (consult::IsTicketFacture(*f, type)) return false;
   if (type == TypePiece::kTicketCaisse && r[kTypeLigneTicket] == kLigneTicketAnnulee) return false;
-  if (!f->devise.IsEmpty() && Texte(r, kCodeDevise, kTailleCodeDevise) != f->devise) return false;
-  Chaine depot = Texte(r, kCodeDepot, kTailleCodeDepot);
+  if (!f->devise.IsEmpty() && TexteConsultLignes(r, kCodeDevise, kTailleCodeDevise) != f->devise) return false;
+  Chaine depot = TexteConsultLignes(r, kCodeDepot, kTailleCodeDepot);
   if (!f->depot.IsEmpty() && depot != f->depot) {
-    if (type != TypePiece::kTransfertDepots || Texte(r, kCodeDepotDest, kTailleCodeDepot) != f->depot) return false;
+    if (type != TypePiece::kTransfertDepots || TexteConsultLignes(r, kCodeDepotDest, kTailleCodeDepot) != f->depot) return false;
     depot = f->depot;
   }
   if (r[kTypeLigne] != kLigneArticle) return false;
   const EDate date = RecordGet<EDate>(r, kDatePiece);
   if (!InPeriode(*f, date)) return false;
   if (date.IsValid()) {
-    const EDate inventaire = m_inventaires.Get(*f, Texte(r, kCodeArticle, dict::Ligne::CodeArticle.width), depot);
+    const EDate inventaire = m_inventaires.Get(*f, TexteConsultLignes(r, kCodeArticle, dict::Ligne::CodeArticle.width), depot);
     if (inventaire.IsValid() && date < inventaire) return false;
   }
   return consult::IsTypeMouvement(*f, type);
@@ -148,7 +148,7 @@ bool CMvtLigneCompo::IsInFilter() {
   if (!InPeriode(*f, RecordGet<EDate>(r, kDatePiece))) return false;
   const EDate second = RecordGet<EDate>(r, kDateLivraison);
   if (second.IsValid()) {
-    const EDate inventaire = m_inventaires.Get(*f, Texte(r, kCodeArticle, kTailleCodeArticle), f->depot);
+    const EDate inventaire = m_inventaires.Get(*f, TexteConsultLignes(r, kCodeArticle, kTailleCodeArticle), f->depot);
     if (inventaire.IsValid() && second < inventaire) return false;
   }
   if (consult::IsTicketFacture(*f, type)) return false;

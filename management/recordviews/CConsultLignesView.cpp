@@ -32,19 +32,19 @@
 #include "ui/grid/CGridProperty.h"
 
 namespace {
-namespace L = dict::Ligne;
+namespace LConsultLignesView = dict::Ligne;
 namespace LC = dict::LigneComp;
 constexpr unsigned kTous = 5819;
 constexpr unsigned kTousDepots = 6858;
-constexpr int kCode = EComboHistoArt::kCodeSize;
+constexpr int kCodeConsultLignesView = EComboHistoArt::kCodeSize;
 // Lines read before the progress of a total is shown.
 constexpr int kProgressStep = 500;
 
 // A key value: the article code, the type when `type` is not 255, then a
 // date.
 int KeyValue(uint8_t* out, const uint8_t* article, uint8_t type, const EDate& date) {
-  std::memcpy(out, article, kCode);
-  int length = kCode;
+  std::memcpy(out, article, kCodeConsultLignesView);
+  int length = kCodeConsultLignesView;
   if (type != 255) out[length++] = type;
   std::memcpy(out + length, &date.GetSDate(), sizeof(sDate));
   return length + static_cast<int>(sizeof(sDate));
@@ -166,8 +166,8 @@ void CConsultLignesView::OnInitialUpdate() {
     std::vector<uint32_t> fields;
   } grids[] = {
       {m_layoutLignes, m_grid, m_dataLignes.get(), "Grilles/" + m_config.cle,
-       {L::TypePiece.id, L::NumPiece.id, L::DatePiece.id, L::CodeDepot.id, L::CodeArticle.id, L::Designation.id,
-        L::Quantite.id}},
+       {LConsultLignesView::TypePiece.id, LConsultLignesView::NumPiece.id, LConsultLignesView::DatePiece.id, LConsultLignesView::CodeDepot.id, LConsultLignesView::CodeArticle.id, LConsultLignesView::Designation.id,
+        LConsultLignesView::Quantite.id}},
       {m_layoutComposants, m_gridCompo, m_dataComposants.get(), "Grilles/" + m_config.cle + "Composants",
        {LC::TypePiece.id, LC::NumPiece.id, LC::DatePiece.id, LC::CodeDepot.id, LC::CodeArticle.id,
         LC::Quantite.id, LC::CodeDevise.id}},
@@ -206,7 +206,7 @@ void CConsultLignesView::OnInitialUpdate() {
   InitLayout();
   Requery(false);
 
-  m_periode->Init(m_debut, m_fin, &m_filtre.debut, &m_filtre.fin, &m_config.cle, L::kTableId, 0, 0, 8, true);
+  m_periode->Init(m_debut, m_fin, &m_filtre.debut, &m_filtre.fin, &m_config.cle, LConsultLignesView::kTableId, 0, 0, 8, true);
   m_periode->SetTypeFilter(&m_filtre.type);
   m_periode->ComputeFullPeriod(m_firstKey, m_lastKey, 8);
 
@@ -255,7 +255,7 @@ void CConsultLignesView::OnUpdate(CFichiersView* sender, long hint) {
 
 void CConsultLignesView::FillHistoKeys() {
   std::memset(m_firstKey, 0, sizeof(m_firstKey));
-  if (const uint8_t* r = GetBuffer()) std::memcpy(m_firstKey, r + CArticle::kCodeArt, kCode);
+  if (const uint8_t* r = GetBuffer()) std::memcpy(m_firstKey, r + CArticle::kCodeArt, kCodeConsultLignesView);
   std::memcpy(m_lastKey, m_firstKey, sizeof(m_lastKey));
 }
 
@@ -336,7 +336,7 @@ void CConsultLignesView::OnOrdre() { Requery(true); }
 
 void CConsultLignesView::SetRanges() {
   const uint8_t* article = m_firstKey;
-  uint8_t low[kCode + 1 + sizeof(sDate)], high[kCode + 1 + sizeof(sDate)];
+  uint8_t low[kCodeConsultLignesView + 1 + sizeof(sDate)], high[kCodeConsultLignesView + 1 + sizeof(sDate)];
   const uint8_t type = m_filtre.type;
   const int length = KeyValue(low, article, type, m_filtre.debut);
   KeyValue(high, article, type, m_filtre.fin);
@@ -348,7 +348,7 @@ void CConsultLignesView::SetRanges() {
 
 void CConsultLignesView::Requery(bool force) {
   const uint8_t* r = GetBuffer();
-  const Chaine article = r ? Chaine(reinterpret_cast<const char*>(r + CArticle::kCodeArt), kCode, true) : Chaine();
+  const Chaine article = r ? Chaine(reinterpret_cast<const char*>(r + CArticle::kCodeArt), kCodeConsultLignesView, true) : Chaine();
   if (!force && m_derniere.valid && m_derniere.type == m_filtre.type && m_derniere.article == article &&
       m_derniere.debut == m_filtre.debut && m_derniere.fin == m_filtre.fin)
     return;
@@ -388,7 +388,7 @@ void CConsultLignesView::CalcTotal() {
   std::unique_ptr<GDataTable> lignes = NewLignes();
   lignes->SetFilter(&m_filtre, 0);
   const uint8_t type = m_filtre.type;
-  uint8_t low[kCode + 1 + sizeof(sDate)], high[kCode + 1 + sizeof(sDate)];
+  uint8_t low[kCodeConsultLignesView + 1 + sizeof(sDate)], high[kCodeConsultLignesView + 1 + sizeof(sDate)];
   const int length = KeyValue(low, m_firstKey, type, m_filtre.debut);
   KeyValue(high, m_firstKey, type, m_filtre.fin);
   const int key = type == 255 ? 8 : 7;
@@ -426,7 +426,7 @@ void CConsultLignesView::OnGridCommand(int command) {
 void CConsultLignesView::OnProperties(CGridCtrl* grid) {
   CGridLayout& layout = grid == m_grid ? m_layoutLignes : m_layoutComposants;
   layout.SaveColumns(grid);
-  static const std::vector<uint32_t> excluded = {L::EcartInventaire.id};
+  static const std::vector<uint32_t> excluded = {LConsultLignesView::EcartInventaire.id};
   CGridProperty sheet(&layout, grid, true, this);
   if (grid == m_grid) sheet.SetExcludedFields(&excluded);
   sheet.exec();

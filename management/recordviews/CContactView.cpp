@@ -29,27 +29,27 @@
 namespace {
 namespace K = dict::Contacts;
 
-struct Preparation {
+struct PreparationContactView {
   bool presente = false;
   uint8_t mode = CContacts::tiersClient;
   Chaine code;
 };
 
-Preparation& Preparee() {
-  static Preparation preparation;
+PreparationContactView& PrepareeContactView() {
+  static PreparationContactView preparation;
   return preparation;
 }
 
-Chaine Texte(const uint8_t* record, const DFieldLayout& field) {
+Chaine TexteContactView(const uint8_t* record, const DFieldLayout& field) {
   return Chaine(reinterpret_cast<const char*>(record + field.offset), field.width, true);
 }
 
-struct Champ {
+struct ChampContactView {
   int id;
   const char* label;
   const DFieldLayout* field;
 };
-const Champ kChamps[] = {
+const ChampContactView kChampsContactView[] = {
     {CContactView::IDC_INTERLOCUTEUR, "&Interlocuteur :", &K::NomContact},
     {CContactView::IDC_NOM, "Nom :", &K::Nom},
     {CContactView::IDC_PRENOM, "&Prénom :", &K::Prenom},
@@ -63,7 +63,7 @@ const Champ kChamps[] = {
 };
 }  // namespace
 
-void CContactView::PreparerNouveau(uint8_t mode, const Chaine& code) { Preparee() = {true, mode, code}; }
+void CContactView::PreparerNouveau(uint8_t mode, const Chaine& code) { PrepareeContactView() = {true, mode, code}; }
 
 CContactView::CContactView(QWidget* parent) : CFichiersView(IDD, parent) {
   SetKeyText(K::NomContact.offset, K::NomContact.width);
@@ -81,7 +81,7 @@ CContactView::CContactView(QWidget* parent) : CFichiersView(IDD, parent) {
   grid->addWidget(new QLabel(ToQString("C&ivilité :"), this), 1, 0);
   grid->addWidget(m_civilite, 1, 1);
   int row = 2;
-  for (const Champ& c : kChamps) {
+  for (const ChampContactView& c : kChampsContactView) {
     auto* edit = new EEdit(c.id, this);
     edit->Bind(FieldDesc(*c.field));
     edit->setMaxLength(c.field->width - 1);
@@ -104,8 +104,8 @@ CContactView::CContactView(QWidget* parent) : CFichiersView(IDD, parent) {
   grid->addWidget(m_web, 10, 2);
   grid->addWidget(m_carnet, 9, 3);
   grid->setRowStretch(row, 1);
-  connect(m_mail, &QPushButton::clicked, this, [this] { Ouvrir(CClientFiche::LienMail(Texte(GetBuffer(), K::AdresseMail))); });
-  connect(m_web, &QPushButton::clicked, this, [this] { Ouvrir(CClientFiche::LienWeb(Texte(GetBuffer(), K::SiteWeb))); });
+  connect(m_mail, &QPushButton::clicked, this, [this] { Ouvrir(CClientFiche::LienMail(TexteContactView(GetBuffer(), K::AdresseMail))); });
+  connect(m_web, &QPushButton::clicked, this, [this] { Ouvrir(CClientFiche::LienWeb(TexteContactView(GetBuffer(), K::SiteWeb))); });
   connect(m_carnet, &CButtonAdrBook::Chosen, this, [this] {
     const std::vector<ERecipient> chosen = m_carnet->GetRecipients();
     if (chosen.empty() || chosen.front().address.IsEmpty()) return;
@@ -118,13 +118,13 @@ CContactView::CContactView(QWidget* parent) : CFichiersView(IDD, parent) {
   });
 }
 
-CContactView::~CContactView() { Preparee() = Preparation(); }
+CContactView::~CContactView() { PrepareeContactView() = PreparationContactView(); }
 
 EEdit* CContactView::GetChamp(int id) const { return findChild<EEdit*>(QStringLiteral("ctl%1").arg(id)); }
 
 void CContactView::OnInitialUpdate() {
   CBrowseViewTralon* liste = ListeDuDocument(*this);
-  const Preparation& preparee = Preparee();
+  const PreparationContactView& preparee = PrepareeContactView();
   if (auto* methode = liste ? dynamic_cast<CBrowseGridMethodContacts*>(liste->GetMethod()) : nullptr) {
     m_mode = methode->m_typeTiers;
   } else if (preparee.presente) {
@@ -177,7 +177,7 @@ void CContactView::UpdateControls() {
   m_code->setReadOnly(!nouveau || !m_codePrepare.IsEmpty());
   m_code->UpdateFromRecord();
   m_remplissage = true;
-  m_civilite->setCurrentText(ToQString(Texte(GetBuffer(), K::Civilite)));
+  m_civilite->setCurrentText(ToQString(TexteContactView(GetBuffer(), K::Civilite)));
   m_remplissage = false;
   MontrerBoutons();
   UpdateTitle();
@@ -185,10 +185,10 @@ void CContactView::UpdateControls() {
 
 void CContactView::MontrerBoutons() {
   const uint8_t* r = GetBuffer();
-  m_mail->setEnabled(!Texte(r, K::AdresseMail).IsEmpty());
-  m_web->setEnabled(!Texte(r, K::SiteWeb).IsEmpty());
-  const Chaine mail = Texte(r, K::AdresseMail);
-  const Chaine nom = Texte(r, K::NomContact);
+  m_mail->setEnabled(!TexteContactView(r, K::AdresseMail).IsEmpty());
+  m_web->setEnabled(!TexteContactView(r, K::SiteWeb).IsEmpty());
+  const Chaine mail = TexteContactView(r, K::AdresseMail);
+  const Chaine nom = TexteContactView(r, K::NomContact);
   std::vector<ERecipient> recipients;
   if (!mail.IsEmpty()) recipients.push_back({nom.IsEmpty() ? mail : nom, mail});
   m_carnet->SetRecipients(recipients);
@@ -206,7 +206,7 @@ intptr_t CContactView::OnControlModified(intptr_t wParam, intptr_t lParam) {
 
 bool CContactView::Validate() {
   uint8_t* r = GetBuffer();
-  const Chaine code = Texte(r, K::CodeTiers);
+  const Chaine code = TexteContactView(r, K::CodeTiers);
   const bool avecTiers = m_mode == CContacts::tiersClient || m_mode == CContacts::tiersFournisseur;
   if (avecTiers && !code.IsEmpty()) {
     const bool fournisseur = m_mode == CContacts::tiersFournisseur;

@@ -36,18 +36,18 @@
 #include "ui/layout/GGridWnd.h"
 
 namespace {
-namespace C = dict::CouponSupp;
-namespace K = dict::CouponArtFam;
-constexpr unsigned kNoRight = 5805;
+namespace CouponSuppViewC = dict::CouponSupp;
+namespace KCouponSuppView = dict::CouponArtFam;
+constexpr unsigned kNoRightCouponSuppView = 5805;
 // "Validez la fiche avant de continuer la saisie..."
-constexpr unsigned kValiderFiche = 4670;
+constexpr unsigned kValiderFicheCouponSuppView = 4670;
 constexpr const char* kLayouts[2] = {"Grilles/Coupons/Articles", "Grilles/Coupons/Familles"};
 
 // The conditions on articles (17-byte key, "Code article incorrect !") and
 // on families (9-byte key, "Code famille incorrect !").
 CGridCodeMsg::Regle RegleConditions(int kind) {
   CGridCodeMsg::Regle regle;
-  regle.code = K::CodeArtFam;
+  regle.code = KCouponSuppView::CodeArtFam;
   if (kind == CCouponSuppView::kArticles) {
     regle.table = dict::Article::kTableId;
     regle.longueurCle = dict::Article::Key0.length;
@@ -62,21 +62,21 @@ CGridCodeMsg::Regle RegleConditions(int kind) {
   return regle;
 }
 
-QDate ToQDate(const EDate& date) {
+QDate ToQDateCouponSuppView(const EDate& date) {
   return date.IsValid() ? QDate(date.GetYear(), date.GetMonth(), date.GetDay()) : QDate();
 }
 
 }  // namespace
 
 CCouponSuppView::CCouponSuppView(QWidget* parent) : CFicheTravailView(IDD, parent) {
-  SetKeyText(C::CodeCoupon.offset, C::CodeCoupon.width);
+  SetKeyText(CouponSuppViewC::CodeCoupon.offset, CouponSuppViewC::CodeCoupon.width);
   auto* grid = new QGridLayout(this);
   m_code = new EEdit(IDC_CODE, this);
-  m_code->Bind(FieldDesc(C::CodeCoupon));
-  m_code->setMaxLength(C::CodeCoupon.width - 1);
+  m_code->Bind(FieldDesc(CouponSuppViewC::CodeCoupon));
+  m_code->setMaxLength(CouponSuppViewC::CodeCoupon.width - 1);
   auto* libelle = new EEdit(IDC_LIBELLE, this);
-  libelle->Bind(FieldDesc(C::Libelle));
-  libelle->setMaxLength(C::Libelle.width - 1);
+  libelle->Bind(FieldDesc(CouponSuppViewC::Libelle));
+  libelle->setMaxLength(CouponSuppViewC::Libelle.width - 1);
   grid->addWidget(new QLabel(ToQString("&Code"), this), 0, 0);
   grid->addWidget(m_code, 0, 1);
   grid->addWidget(new QLabel(ToQString("&Libellé"), this), 1, 0);
@@ -91,7 +91,7 @@ CCouponSuppView::CCouponSuppView(QWidget* parent) : CFicheTravailView(IDD, paren
   grid->addWidget(m_fin, 2, 3);
   for (QDateEdit* edit : {m_debut, m_fin}) {
     edit->setCalendarPopup(true);
-    const int offset = edit == m_debut ? C::DateDebut.offset : C::DateFin.offset;
+    const int offset = edit == m_debut ? CouponSuppViewC::DateDebut.offset : CouponSuppViewC::DateFin.offset;
     connect(edit, &QDateEdit::dateChanged, this, [this, edit, offset](const QDate& date) {
       SetModified(true);
       if (IsModified() && date.isValid()) {
@@ -102,7 +102,7 @@ CCouponSuppView::CCouponSuppView(QWidget* parent) : CFicheTravailView(IDD, paren
       EDate stored;
       std::memcpy(&stored, GetBuffer() + offset, sizeof stored);
       const QSignalBlocker blocker(edit);
-      edit->setDate(ToQDate(stored));
+      edit->setDate(ToQDateCouponSuppView(stored));
     });
   }
   m_tous = new QCheckBox(ToQString("Appliquer à tous les tickets"), this);
@@ -111,7 +111,7 @@ CCouponSuppView::CCouponSuppView(QWidget* parent) : CFicheTravailView(IDD, paren
   connect(m_tous, &QCheckBox::toggled, this, [this](bool on) {
     SetModified(true);
     if (IsModified()) {
-      GetBuffer()[C::TousTickets.offset] = on ? 1 : 0;
+      GetBuffer()[CouponSuppViewC::TousTickets.offset] = on ? 1 : 0;
       ActiverGrilles();
       return;
     }
@@ -143,15 +143,15 @@ CCouponSuppView::CCouponSuppView(QWidget* parent) : CFicheTravailView(IDD, paren
     m_msgs[kind] = std::make_unique<CGridCodeMsg>(*this, grilles[kind], RegleConditions(kind));
     CGridCodeMsg& msg = *m_msgs[kind];
     msg.preparer = [this, kind](uint8_t* row) {
-      std::memcpy(row + K::BelongsConditionCoupon.offset, GetBuffer() + C::CodeCoupon.offset,
-                  static_cast<size_t>(K::BelongsConditionCoupon.width));
-      row[K::TypeCondition.offset] = static_cast<uint8_t>(kind);
+      std::memcpy(row + KCouponSuppView::BelongsConditionCoupon.offset, GetBuffer() + CouponSuppViewC::CodeCoupon.offset,
+                  static_cast<size_t>(KCouponSuppView::BelongsConditionCoupon.width));
+      row[KCouponSuppView::TypeCondition.offset] = static_cast<uint8_t>(kind);
     };
     // Conditions belong to a coupon that has its code.
     msg.accepter = [this](const uint8_t* row) {
-      if (row[K::BelongsConditionCoupon.offset]) return true;
+      if (row[KCouponSuppView::BelongsConditionCoupon.offset]) return true;
       Chaine text;
-      text.LoadString(kValiderFiche);
+      text.LoadString(kValiderFicheCouponSuppView);
       EAppServices::ShowTaskMessage(this, text, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconWarning,
                                     0);
       return false;
@@ -165,13 +165,13 @@ CCouponSuppView::CCouponSuppView(QWidget* parent) : CFicheTravailView(IDD, paren
     EGrid& g = *m_grids[kind];
     InitGrille(g, m_windows[kind], &msg, m_travail[kind], m_layouts[kind], Chaine(kLayouts[kind]));
     if (g.GetNbCols() == 0) {
-      g.AddCol(K::CodeArtFam.id, Chaine("Code"), 140);
+      g.AddCol(KCouponSuppView::CodeArtFam.id, Chaine("Code"), 140);
       // The article's designation, or the family's label.
       if (kind == 0)
-        g.AddLinkedCol(dict::Article::Designation.id, g.FindLink(K::CodeArtFam.id, dict::Article::kTableId),
+        g.AddLinkedCol(dict::Article::Designation.id, g.FindLink(KCouponSuppView::CodeArtFam.id, dict::Article::kTableId),
                        Chaine("Désignation"), 220);
       else
-        g.AddLinkedCol(dict::Famille::Libelle.id, g.FindLink(K::CodeArtFam.id, dict::Famille::kTableId),
+        g.AddLinkedCol(dict::Famille::Libelle.id, g.FindLink(KCouponSuppView::CodeArtFam.id, dict::Famille::kTableId),
                        Chaine("Libellé"), 220);
     }
     g.SetModeEdit(true);
@@ -204,7 +204,7 @@ CCouponSuppView::~CCouponSuppView() {
   if (!m_copie.empty()) OublierConditions(m_copie.data());
 }
 
-int CCouponSuppView::Offset(int i) const { return i == 0 ? C::Texte1.offset : C::Texte2.offset; }
+int CCouponSuppView::Offset(int i) const { return i == 0 ? CouponSuppViewC::Texte1.offset : CouponSuppViewC::Texte2.offset; }
 
 void CCouponSuppView::OnInitialUpdate() {
   CFicheTravailView::OnInitialUpdate();
@@ -218,19 +218,19 @@ void CCouponSuppView::UpdateControls() {
   const uint8_t* record = GetBuffer();
   m_code->setReadOnly(GetPosition() != -1);
   EDate debut, fin;
-  std::memcpy(&debut, record + C::DateDebut.offset, sizeof debut);
-  std::memcpy(&fin, record + C::DateFin.offset, sizeof fin);
+  std::memcpy(&debut, record + CouponSuppViewC::DateDebut.offset, sizeof debut);
+  std::memcpy(&fin, record + CouponSuppViewC::DateFin.offset, sizeof fin);
   for (auto [edit, date] : {std::pair{m_debut, debut}, std::pair{m_fin, fin}}) {
     const QSignalBlocker blocker(edit);
-    edit->setDate(ToQDate(date));
+    edit->setDate(ToQDateCouponSuppView(date));
   }
   {
     const QSignalBlocker blocker(m_tous);
-    m_tous->setChecked(record[C::TousTickets.offset] != 0);
+    m_tous->setChecked(record[CouponSuppViewC::TousTickets.offset] != 0);
   }
   int index = 0;
   for (int i = 0; i < 4; ++i)
-    if (record[C::NbCarLigne.offset] == kLargeurs[i]) index = i;
+    if (record[CouponSuppViewC::NbCarLigne.offset] == kLargeurs[i]) index = i;
   m_largeurs[index]->setChecked(true);
   ShowTexte(0);
   ShowTexte(1);
@@ -239,8 +239,8 @@ void CCouponSuppView::UpdateControls() {
 
 void CCouponSuppView::OublierConditions(const uint8_t* coupon) {
   for (CCouponArtFamTemp& travail : m_travail) {
-    travail.SetKeyRange(0, coupon + C::CodeCoupon.offset, C::CodeCoupon.width, coupon + C::CodeCoupon.offset,
-                        C::CodeCoupon.width);
+    travail.SetKeyRange(0, coupon + CouponSuppViewC::CodeCoupon.offset, CouponSuppViewC::CodeCoupon.width, coupon + CouponSuppViewC::CodeCoupon.offset,
+                        CouponSuppViewC::CodeCoupon.width);
     if (travail.GetFirst(0) >= 0) travail.DeleteLoop();
   }
 }
@@ -253,8 +253,8 @@ void CCouponSuppView::Restreindre() {
 void CCouponSuppView::ChargerConditions() {
   if (!m_copie.empty()) OublierConditions(m_copie.data());
   OublierConditions(GetBuffer());
-  m_copie.assign(GetBuffer(), GetBuffer() + C::kSize);
-  if (GetPosition() != -1 && GetBuffer()[C::CodeCoupon.offset]) {
+  m_copie.assign(GetBuffer(), GetBuffer() + CouponSuppViewC::kSize);
+  if (GetPosition() != -1 && GetBuffer()[CouponSuppViewC::CodeCoupon.offset]) {
     CCouponArtFam stored;
     for (int kind = 0; kind < 2; ++kind) {
       if (kind == kArticles)
@@ -262,7 +262,7 @@ void CCouponSuppView::ChargerConditions() {
       else
         stored.SetRangeFamilles(GetBuffer());
       for (long p = stored.GetFirst(0); p >= 0; p = stored.GetNext())
-        if (m_travail[kind].Insert(stored.GetBuffer(), K::kSize) < 0) break;
+        if (m_travail[kind].Insert(stored.GetBuffer(), KCouponSuppView::kSize) < 0) break;
     }
   }
   Restreindre();
@@ -271,7 +271,7 @@ void CCouponSuppView::ChargerConditions() {
 }
 
 void CCouponSuppView::ActiverGrilles() {
-  const bool tous = GetBuffer()[C::TousTickets.offset] != 0;
+  const bool tous = GetBuffer()[CouponSuppViewC::TousTickets.offset] != 0;
   for (GGridWnd* window : m_windows) window->setEnabled(!tous);
 }
 
@@ -282,20 +282,20 @@ intptr_t CCouponSuppView::OnControlModified(intptr_t wParam, intptr_t lParam) {
     OublierConditions(GetBuffer());
     for (CCouponArtFamTemp& travail : m_travail) {
       const uint8_t* ancien = m_copie.data();
-      travail.SetKeyRange(0, ancien + C::CodeCoupon.offset, C::CodeCoupon.width, ancien + C::CodeCoupon.offset,
-                          C::CodeCoupon.width);
+      travail.SetKeyRange(0, ancien + CouponSuppViewC::CodeCoupon.offset, CouponSuppViewC::CodeCoupon.width, ancien + CouponSuppViewC::CodeCoupon.offset,
+                          CouponSuppViewC::CodeCoupon.width);
       std::vector<long> positions;
       for (long p = travail.GetFirst(0); p >= 0; p = travail.GetNext()) positions.push_back(p);
       for (long p : positions) {
         if (travail.RePos(p) < 0) continue;
         auto* row = static_cast<uint8_t*>(travail.GetBuffer());
-        std::memcpy(row + K::BelongsConditionCoupon.offset, GetBuffer() + C::CodeCoupon.offset,
-                    static_cast<size_t>(K::BelongsConditionCoupon.width));
+        std::memcpy(row + KCouponSuppView::BelongsConditionCoupon.offset, GetBuffer() + CouponSuppViewC::CodeCoupon.offset,
+                    static_cast<size_t>(KCouponSuppView::BelongsConditionCoupon.width));
         travail.Update(p);
       }
     }
-    std::memcpy(m_copie.data() + C::CodeCoupon.offset, GetBuffer() + C::CodeCoupon.offset,
-                static_cast<size_t>(C::CodeCoupon.width));
+    std::memcpy(m_copie.data() + CouponSuppViewC::CodeCoupon.offset, GetBuffer() + CouponSuppViewC::CodeCoupon.offset,
+                static_cast<size_t>(CouponSuppViewC::CodeCoupon.width));
     Restreindre();
     for (auto& g : m_grids) g->Reset();
   }
@@ -311,31 +311,31 @@ void CCouponSuppView::OnChosenRecords(const std::vector<int32_t>& positions, EEd
 
 bool CCouponSuppView::EcrireTravail() {
   const uint8_t* coupon = GetBuffer();
-  if (!SupprimerPlage(K::kTableId, 0, coupon + C::CodeCoupon.offset, C::CodeCoupon.width)) return false;
+  if (!SupprimerPlage(KCouponSuppView::kTableId, 0, coupon + CouponSuppViewC::CodeCoupon.offset, CouponSuppViewC::CodeCoupon.width)) return false;
   CCouponArtFam stored;
   Restreindre();
   for (CCouponArtFamTemp& travail : m_travail)
     for (long p = travail.GetFirst(0); p >= 0; p = travail.GetNext())
-      if (stored.Insert(travail.GetBuffer(), K::kSize) < 0) return false;
+      if (stored.Insert(travail.GetBuffer(), KCouponSuppView::kSize) < 0) return false;
   return true;
 }
 
 void CCouponSuppView::ShowTexte(int i) {
   const QSignalBlocker blocker(m_textes[i]);
   m_textes[i]->setPlainText(
-      EEditMultiLigne::VersEdition(Chaine(reinterpret_cast<const char*>(GetBuffer() + Offset(i)), C::Texte1.width, true)));
+      EEditMultiLigne::VersEdition(Chaine(reinterpret_cast<const char*>(GetBuffer() + Offset(i)), CouponSuppViewC::Texte1.width, true)));
 }
 
 bool CCouponSuppView::PrendreTexte(int i, const QString& typed) {
   Chaine text = EEditMultiLigne::VersRecord(typed);
   bool carried = false;
-  const bool wrapped = CCouponFiche::Couper(text, GetBuffer()[C::NbCarLigne.offset], &carried);
+  const bool wrapped = CCouponFiche::Couper(text, GetBuffer()[CouponSuppViewC::NbCarLigne.offset], &carried);
   if (text.GetLength() > CCouponFiche::kTexteMax) {
     ShowError(CCouponFiche::kTexteTropLong);
     ShowTexte(i);
     return false;
   }
-  RecordPutText(GetBuffer(), Offset(i), C::Texte1.width, text.GetString());
+  RecordPutText(GetBuffer(), Offset(i), CouponSuppViewC::Texte1.width, text.GetString());
   if (wrapped) {
     const int position = m_textes[i]->textCursor().position();
     ShowTexte(i);
@@ -356,7 +356,7 @@ void CCouponSuppView::ChoisirLargeur(int index) {
     UpdateControls();
     return;
   }
-  GetBuffer()[C::NbCarLigne.offset] = static_cast<uint8_t>(kLargeurs[index]);
+  GetBuffer()[CouponSuppViewC::NbCarLigne.offset] = static_cast<uint8_t>(kLargeurs[index]);
   m_largeurs[index]->setChecked(true);
   if (kLargeurs[index] == 0) return;
   for (int i = 0; i < 2; ++i) PrendreTexte(i, m_textes[i]->toPlainText());
@@ -364,12 +364,12 @@ void CCouponSuppView::ChoisirLargeur(int index) {
 
 bool CCouponSuppView::CanModify() {
   if (EWistral::HasRight(kRightCoupons)) return true;
-  ShowError(kNoRight);
+  ShowError(kNoRightCouponSuppView);
   return false;
 }
 
 bool CCouponSuppView::ValiderFiche() {
-  if (GetBuffer()[C::CodeCoupon.offset]) return true;
+  if (GetBuffer()[CouponSuppViewC::CodeCoupon.offset]) return true;
   m_code->setFocus();
   ShowError(kCodeVide);
   return false;

@@ -19,16 +19,16 @@
 #include "management/referenceviews/RecordPageControls.h"
 
 namespace {
-namespace E = dict::DEEE;
+namespace EDEEEView = dict::DEEE;
 }  // namespace
 
 CDEEEView::CDEEEView(QWidget* parent)
     : CFicheCodeView(IDD, kRight, nullptr, false,
-                     {{"&Libellé :", IDC_LIBELLE, E::Libelle}, {"Montant &TTC : ", IDC_MONTANT, E::MontantContribution}},
+                     {{"&Libellé :", IDC_LIBELLE, EDEEEView::Libelle}, {"Montant &TTC : ", IDC_MONTANT, EDEEEView::MontantContribution}},
                      parent) {
-  SetKeyText(E::Libelle.offset, E::Libelle.width);
-  SetNonCopie(E::Code);
-  SetIdentifiant(E::Code);
+  SetKeyText(EDEEEView::Libelle.offset, EDEEEView::Libelle.width);
+  SetNonCopie(EDEEEView::Code);
+  SetIdentifiant(EDEEEView::Code);
   auto* groupe = new QGroupBox(ToQString("Description longue"), this);
   auto* layout = new QVBoxLayout(groupe);
   m_description = new ERichEditCtrl(groupe);
@@ -46,15 +46,15 @@ void CDEEEView::OnInitialUpdate() {
   if (GetPosition() == -1 && !IsCopie()) {
     uint8_t* r = GetBuffer();
     const Chaine texte = ListSearchText(*this);
-    if (!texte.IsEmpty()) RecordPutText(r, E::Libelle.offset, E::Libelle.width, texte.GetString());
+    if (!texte.IsEmpty()) RecordPutText(r, EDEEEView::Libelle.offset, EDEEEView::Libelle.width, texte.GetString());
     // A scale already under the new record's identifier takes nothing.
     CDEEE scales;
-    if (scales.GetEqual(0, r + E::Code.offset, E::Code.width) >= 0) {
-      std::memset(r + E::Code.offset, 0, E::Code.width);
-      std::memset(r + E::Libelle.offset, 0, E::Libelle.width);
+    if (scales.GetEqual(0, r + EDEEEView::Code.offset, EDEEEView::Code.width) >= 0) {
+      std::memset(r + EDEEEView::Code.offset, 0, EDEEEView::Code.width);
+      std::memset(r + EDEEEView::Libelle.offset, 0, EDEEEView::Libelle.width);
     }
     EControl::SetOrigin(this, r);
-    if (RecordGet<int16_t>(r, E::Code.offset) || r[E::Libelle.offset]) SetModified(true);
+    if (RecordGet<int16_t>(r, EDEEEView::Code.offset) || r[EDEEEView::Libelle.offset]) SetModified(true);
   }
   if (QWidget* libelle = GetEdit(IDC_LIBELLE)) libelle->setFocus();
 }
@@ -62,8 +62,8 @@ void CDEEEView::OnInitialUpdate() {
 void CDEEEView::ChargerDescription() {
   std::string rtf;
   CDEEE scales;
-  if (GetPosition() != -1 && scales.GetEqual(0, GetBuffer() + E::Code.offset, E::Code.width) >= 0)
-    scales.GetBlobValue(E::Blob.id, rtf);
+  if (GetPosition() != -1 && scales.GetEqual(0, GetBuffer() + EDEEEView::Code.offset, EDEEEView::Code.width) >= 0)
+    scales.GetBlobValue(EDEEEView::Blob.id, rtf);
   const QSignalBlocker blocker(m_description);
   m_description->SetRTF(Chaine(rtf.data(), static_cast<int>(rtf.size())));
 }
@@ -85,9 +85,9 @@ void CDEEEView::AfterSave() {
   // The description goes with the record just written, found again by its
   // identifier.
   CDEEE scales;
-  const long position = scales.GetEqual(0, GetBuffer() + E::Code.offset, E::Code.width);
+  const long position = scales.GetEqual(0, GetBuffer() + EDEEEView::Code.offset, EDEEEView::Code.width);
   m_descriptionEcrite = position >= 0 &&
-                        scales.SetBlobValue(E::Blob.id, m_rtf.GetString(), static_cast<size_t>(m_rtf.GetLength())) &&
+                        scales.SetBlobValue(EDEEEView::Blob.id, m_rtf.GetString(), static_cast<size_t>(m_rtf.GetLength())) &&
                         scales.Update(position) == position;
 }
 

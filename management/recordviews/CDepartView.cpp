@@ -8,11 +8,11 @@
 
 namespace {
 namespace D = dict::Depart;
-const CFicheCodeView::Champ kCode{"&Code :", CDepartView::IDC_CODE, D::CodeDepartement};
+const CFicheCodeView::Champ kCodeDepartView{"&Code :", CDepartView::IDC_CODE, D::CodeDepartement};
 }  // namespace
 
 CDepartView::CDepartView(QWidget* parent)
-    : CFicheCodeView(IDD, kRight, &kCode, true, {{"&Nom :", IDC_NOM, D::NomDepartement}}, parent) {
+    : CFicheCodeView(IDD, kRight, &kCodeDepartView, true, {{"&Nom :", IDC_NOM, D::NomDepartement}}, parent) {
   SetKeyText(D::CodeDepartement.offset, D::CodeDepartement.width);
   SetNonCopie(D::CodeDepartement);
   m_pays = new RecordCombo(this, [this] { return GetBuffer(); }, D::IDPays.offset, 2, IDC_PAYS);

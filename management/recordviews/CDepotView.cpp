@@ -33,12 +33,12 @@
 #include "ui/controls/EEditComboScoped.h"
 
 namespace {
-namespace D = dict::Depot;
-constexpr unsigned kNoRight = 5805;
+namespace DDepotView = dict::Depot;
+constexpr unsigned kNoRightDepotView = 5805;
 constexpr unsigned kValide = 6881;
 constexpr unsigned kEnCours = 6866;
 
-EEdit* AddEdit(QGridLayout* grid, QWidget* parent, int row, const char* label, int id, const DFieldLayout& field) {
+EEdit* AddEditDepotView(QGridLayout* grid, QWidget* parent, int row, const char* label, int id, const DFieldLayout& field) {
   auto* edit = new EEdit(id, parent);
   edit->Bind(FieldDesc(field));
   auto* caption = new QLabel(ToQString(label), parent);
@@ -51,25 +51,25 @@ EEdit* AddEdit(QGridLayout* grid, QWidget* parent, int row, const char* label, i
 
 CDepotView::CDepotView(std::function<void()> recalcul, QWidget* parent)
     : CFichiersView(IDD, parent), m_fiche(std::make_unique<CDepotFiche>(std::move(recalcul))) {
-  SetKeyText(D::Code.offset, D::Code.width);
+  SetKeyText(DDepotView::Code.offset, DDepotView::Code.width);
   auto* grid = new QGridLayout(this);
-  m_code = AddEdit(grid, this, 0, "&Code :", IDC_CODE, D::Code);
-  m_code->setMaxLength(D::Code.width - 1);
+  m_code = AddEditDepotView(grid, this, 0, "&Code :", IDC_CODE, DDepotView::Code);
+  m_code->setMaxLength(DDepotView::Code.width - 1);
   m_principal = new QCheckBox(ToQString("&Principal"), this);
   m_principal->setObjectName(QStringLiteral("ctl%1").arg(IDC_PRINCIPAL));
   grid->addWidget(m_principal, 0, 2);
-  AddEdit(grid, this, 1, "&Libellé :", IDC_LIBELLE, D::Libelle);
+  AddEditDepotView(grid, this, 1, "&Libellé :", IDC_LIBELLE, DDepotView::Libelle);
   auto* adresse = new EEditMultiLigne(IDC_ADRESSE, this);
-  adresse->Bind(FieldDesc(D::Adresse));
+  adresse->Bind(FieldDesc(DDepotView::Adresse));
   adresse->setMaximumHeight(60);
   grid->addWidget(new QLabel(ToQString("Adresse :"), this), 2, 0);
   grid->addWidget(adresse, 2, 1, 1, 2);
   m_cp = new EEditComboCP(IDC_CP, this);
-  m_cp->Bind(FieldDesc(D::CP));
+  m_cp->Bind(FieldDesc(DDepotView::CP));
   InitComboCP(m_cp);
   grid->addWidget(new QLabel(ToQString("Code Postal  :"), this), 3, 0);
   grid->addWidget(m_cp, 3, 1);
-  m_ville = AddEdit(grid, this, 4, "Ville :", IDC_VILLE, D::Ville);
+  m_ville = AddEditDepotView(grid, this, 4, "Ville :", IDC_VILLE, DDepotView::Ville);
   m_pays = new QComboBox(this);
   m_pays->setObjectName(QStringLiteral("ctl%1").arg(IDC_PAYS));
   const uint8_t* societe = EAppServices::CurrentSocieteRecord();
@@ -80,10 +80,10 @@ CDepotView::CDepotView(std::function<void()> recalcul, QWidget* parent)
   grid->addWidget(m_pays, 4, 3);
   connect(m_pays, &QComboBox::activated, this, [this](int index) {
     const auto id = static_cast<int16_t>(m_pays->itemData(index).toInt());
-    if (index < 0 || id == RecordGet<int16_t>(GetBuffer(), D::NumeroPays.offset)) return;
+    if (index < 0 || id == RecordGet<int16_t>(GetBuffer(), DDepotView::NumeroPays.offset)) return;
     SetModified(true);
     if (IsModified())
-      RecordPut<int16_t>(GetBuffer(), D::NumeroPays.offset, id);
+      RecordPut<int16_t>(GetBuffer(), DDepotView::NumeroPays.offset, id);
     else
       MontrerPays();
   });
@@ -91,13 +91,13 @@ CDepotView::CDepotView(std::function<void()> recalcul, QWidget* parent)
     const char* label;
     int id;
     const DFieldLayout* field;
-  } contact[] = {{"&Interlocuteur :", IDC_INTERLOCUTEUR, &D::Interlocuteur},
-                 {"Téléphone :", IDC_TELEPHONE, &D::Telephone},
-                 {"Télécopie :", IDC_FAX, &D::Fax},
-                 {"Portable :", IDC_PORTABLE, &D::Portable},
-                 {"E-mail :", IDC_EMAIL, &D::Email}};
+  } contact[] = {{"&Interlocuteur :", IDC_INTERLOCUTEUR, &DDepotView::Interlocuteur},
+                 {"Téléphone :", IDC_TELEPHONE, &DDepotView::Telephone},
+                 {"Télécopie :", IDC_FAX, &DDepotView::Fax},
+                 {"Portable :", IDC_PORTABLE, &DDepotView::Portable},
+                 {"E-mail :", IDC_EMAIL, &DDepotView::Email}};
   int row = 5;
-  for (const auto& field : contact) AddEdit(grid, this, row++, field.label, field.id, *field.field);
+  for (const auto& field : contact) AddEditDepotView(grid, this, row++, field.label, field.id, *field.field);
   auto* inventaire = new QGroupBox(ToQString("Dernier inventaire "), this);
   auto* box = new QGridLayout(inventaire);
   m_date = new QPushButton(inventaire);
@@ -119,10 +119,10 @@ CDepotView::CDepotView(std::function<void()> recalcul, QWidget* parent)
   grid->addWidget(inventaire, row, 0, 1, 3);
   grid->setRowStretch(row + 1, 1);
   connect(m_principal, &QCheckBox::toggled, this, [this](bool on) {
-    if (!on || GetBuffer()[D::DepotPrincipal.offset]) return;
+    if (!on || GetBuffer()[DDepotView::DepotPrincipal.offset]) return;
     SetModified(true);
     if (IsModified()) {
-      GetBuffer()[D::DepotPrincipal.offset] = 1;
+      GetBuffer()[DDepotView::DepotPrincipal.offset] = 1;
       m_principal->setEnabled(false);
     } else {
       const QSignalBlocker blocker(m_principal);
@@ -137,29 +137,29 @@ void CDepotView::OnInitialUpdate() {
   CFichiersView::OnInitialUpdate();
   if (!GetTable()) return;
   // A new depot lies in the company's country.
-  if (GetPosition() == -1 && !RecordGet<int16_t>(GetBuffer(), D::NumeroPays.offset))
+  if (GetPosition() == -1 && !RecordGet<int16_t>(GetBuffer(), DDepotView::NumeroPays.offset))
     if (const uint8_t* societe = EAppServices::CurrentSocieteRecord())
-      std::memcpy(GetBuffer() + D::NumeroPays.offset, societe + CSociete::kPaysSociete, D::NumeroPays.width);
+      std::memcpy(GetBuffer() + DDepotView::NumeroPays.offset, societe + CSociete::kPaysSociete, DDepotView::NumeroPays.width);
   // The post codes offered are those of the depot's country.
-  m_cp->m_country = reinterpret_cast<const int16_t*>(GetBuffer() + D::NumeroPays.offset);
+  m_cp->m_country = reinterpret_cast<const int16_t*>(GetBuffer() + DDepotView::NumeroPays.offset);
   UpdateControls();
 }
 
 void CDepotView::ClearCopiedFields(uint8_t* record) {
-  std::memset(record + D::Code.offset, 0, D::Code.width);
+  std::memset(record + DDepotView::Code.offset, 0, DDepotView::Code.width);
   // The main flag and everything about the original's inventories.
-  std::memset(record + D::DepotPrincipal.offset, 0, D::kSize - D::DepotPrincipal.offset);
+  std::memset(record + DDepotView::DepotPrincipal.offset, 0, DDepotView::kSize - DDepotView::DepotPrincipal.offset);
 }
 
 void CDepotView::MontrerPays() {
-  m_pays->setCurrentIndex(m_pays->findData(RecordGet<int16_t>(GetBuffer(), D::NumeroPays.offset)));
+  m_pays->setCurrentIndex(m_pays->findData(RecordGet<int16_t>(GetBuffer(), DDepotView::NumeroPays.offset)));
 }
 
 bool CDepotView::event(QEvent* event) {
   if (EWindowMessage* message = EWindowMessage::From(event);
       message && message->message == EEditCombo::WM_VALUE_FROM_TABLE && message->wParam == IDC_CP) {
     SetModified(true);
-    if (IsModified() && PrendreCodePostal(message, IDC_CP, GetBuffer(), D::Ville, D::NumeroPays)) {
+    if (IsModified() && PrendreCodePostal(message, IDC_CP, GetBuffer(), DDepotView::Ville, DDepotView::NumeroPays)) {
       m_ville->UpdateFromRecord();
       MontrerPays();
     }
@@ -172,7 +172,7 @@ bool CDepotView::event(QEvent* event) {
 void CDepotView::UpdateControls() {
   CFichiersView::UpdateControls();
   m_code->setReadOnly(GetPosition() != -1);
-  const bool principal = GetBuffer()[D::DepotPrincipal.offset] != 0;
+  const bool principal = GetBuffer()[DDepotView::DepotPrincipal.offset] != 0;
   {
     const QSignalBlocker blocker(m_principal);
     m_principal->setChecked(principal);
@@ -184,7 +184,7 @@ void CDepotView::UpdateControls() {
 
 void CDepotView::ShowInventaire() {
   const uint8_t* record = GetBuffer();
-  const EDate date(RecordGet<sDate>(record, D::DateDernierInventaire.offset));
+  const EDate date(RecordGet<sDate>(record, DDepotView::DateDernierInventaire.offset));
   m_date->setEnabled(date.IsValid());
   m_piece->setEnabled(date.IsValid());
   if (!date.IsValid()) {
@@ -194,26 +194,26 @@ void CDepotView::ShowInventaire() {
     return;
   }
   m_date->setText(ToQString(date.DateToString(EDate::formatFull)));
-  const Chaine prefixe(reinterpret_cast<const char*>(record + D::PrefixeDernierInventaire.offset),
-                       D::PrefixeDernierInventaire.width, true);
+  const Chaine prefixe(reinterpret_cast<const char*>(record + DDepotView::PrefixeDernierInventaire.offset),
+                       DDepotView::PrefixeDernierInventaire.width, true);
   char piece[48];
   std::snprintf(piece, sizeof piece, "%s %ld", prefixe.GetString(),
-                static_cast<long>(RecordGet<int32_t>(record, D::NumeroDernierInventaire.offset)));
+                static_cast<long>(RecordGet<int32_t>(record, DDepotView::NumeroDernierInventaire.offset)));
   m_piece->setText(ToQString(piece));
   Chaine etat;
-  etat.LoadString(record[D::DernierInventaireValide.offset] ? kValide : kEnCours);
+  etat.LoadString(record[DDepotView::DernierInventaireValide.offset] ? kValide : kEnCours);
   m_etat->setText(ToQString(etat));
 }
 
 void CDepotView::OnVoirInventaire() {
   if (!EWistral::HasRight(kRightDepots)) {
-    ShowError(kNoRight);
+    ShowError(kNoRightDepotView);
     return;
   }
   const uint8_t* record = GetBuffer();
-  const Chaine prefixe(reinterpret_cast<const char*>(record + D::PrefixeDernierInventaire.offset),
-                       D::PrefixeDernierInventaire.width, true);
-  const int32_t numero = RecordGet<int32_t>(record, D::NumeroDernierInventaire.offset);
+  const Chaine prefixe(reinterpret_cast<const char*>(record + DDepotView::PrefixeDernierInventaire.offset),
+                       DDepotView::PrefixeDernierInventaire.width, true);
+  const int32_t numero = RecordGet<int32_t>(record, DDepotView::NumeroDernierInventaire.offset);
   if (prefixe.IsEmpty() && numero == 0) return;
   // The inventory document must exist before its window opens.
   uint8_t cle[dict::Piece::NumeroPiece.End()] = {};
@@ -228,12 +228,12 @@ void CDepotView::OnVoirInventaire() {
 
 bool CDepotView::CanModify() {
   if (EWistral::HasRight(kRightDepots)) return true;
-  ShowError(kNoRight);
+  ShowError(kNoRightDepotView);
   return false;
 }
 
 bool CDepotView::Validate() {
-  if (!GetBuffer()[D::Code.offset]) {
+  if (!GetBuffer()[DDepotView::Code.offset]) {
     m_code->setFocus();
     ShowError(kCodeVide);
     return false;
@@ -247,7 +247,7 @@ void CDepotView::AfterSave() {
   if (!m_fiche->IsPrincipalDemande() || !depots) return;
   const long position = GetPosition() != -1 ? GetPosition() : depots->GetCurrent();
   if (!m_fiche->ApresEcriture(*depots, position, GetBuffer())) ShowError(IDS_UPDATE_FAILED);
-  const bool principal = GetBuffer()[D::DepotPrincipal.offset] != 0;
+  const bool principal = GetBuffer()[DDepotView::DepotPrincipal.offset] != 0;
   const QSignalBlocker blocker(m_principal);
   m_principal->setChecked(principal);
   m_principal->setEnabled(!principal);

@@ -24,10 +24,10 @@
 #include "framework/wistral/EWistral.h"
 
 namespace {
-namespace V = dict::Devises;
-constexpr unsigned kNoRight = 5805;
+namespace VDevisesView = dict::Devises;
+constexpr unsigned kNoRightDevisesView = 5805;
 
-EEdit* AddEdit(QGridLayout* grid, QWidget* parent, int row, int column, const char* label, int id,
+EEdit* AddEditDevisesView(QGridLayout* grid, QWidget* parent, int row, int column, const char* label, int id,
                const DFieldLayout& field) {
   auto* edit = new EEdit(id, parent);
   edit->Bind(FieldDesc(field));
@@ -38,11 +38,11 @@ EEdit* AddEdit(QGridLayout* grid, QWidget* parent, int row, int column, const ch
   return edit;
 }
 
-QDate ToQDate(const EDate& date) {
+QDate ToQDateDevisesView(const EDate& date) {
   return date.IsValid() ? QDate(date.GetYear(), date.GetMonth(), date.GetDay()) : QDate();
 }
 
-EDate Today() {
+EDate Aujourdhui() {
   EDate today;
   today.Today();
   return today;
@@ -50,19 +50,19 @@ EDate Today() {
 }  // namespace
 
 CDevisesView::CDevisesView(QWidget* parent)
-    : CFicheTravailView(IDD, parent), m_fiche(std::make_unique<CDevisesFiche>()), m_dateTaux(Today()) {
-  SetKeyText(V::Code.offset, V::Code.width);
+    : CFicheTravailView(IDD, parent), m_fiche(std::make_unique<CDevisesFiche>()), m_dateTaux(Aujourdhui()) {
+  SetKeyText(VDevisesView::Code.offset, VDevisesView::Code.width);
   auto* layout = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
-  m_code = AddEdit(grid, this, 0, 0, "&Code :", IDC_CODE, V::Code);
-  m_code->setMaxLength(V::Code.width - 1);
+  m_code = AddEditDevisesView(grid, this, 0, 0, "&Code :", IDC_CODE, VDevisesView::Code);
+  m_code->setMaxLength(VDevisesView::Code.width - 1);
   m_in = new QCheckBox(ToQString("Devise &IN"), this);
   m_in->setObjectName(QStringLiteral("ctl%1").arg(IDC_IN));
   grid->addWidget(m_in, 0, 2);
-  AddEdit(grid, this, 1, 0, "&Libellé :", IDC_LIBELLE, V::Libelle);
-  AddEdit(grid, this, 2, 0, "&Unité monétaire :", IDC_UNITE, V::NomUniteDevise);
-  AddEdit(grid, this, 3, 0, "&Sous-unité :", IDC_SOUS_UNITE, V::NomUniteSousDevise);
-  AddEdit(grid, this, 4, 0, "&Symbole :", IDC_SYMBOLE, V::Symbole);
+  AddEditDevisesView(grid, this, 1, 0, "&Libellé :", IDC_LIBELLE, VDevisesView::Libelle);
+  AddEditDevisesView(grid, this, 2, 0, "&Unité monétaire :", IDC_UNITE, VDevisesView::NomUniteDevise);
+  AddEditDevisesView(grid, this, 3, 0, "&Sous-unité :", IDC_SOUS_UNITE, VDevisesView::NomUniteSousDevise);
+  AddEditDevisesView(grid, this, 4, 0, "&Symbole :", IDC_SYMBOLE, VDevisesView::Symbole);
   m_decimales = new QSpinBox(this);
   m_decimales->setObjectName(QStringLiteral("ctl%1").arg(IDC_DECIMALES));
   m_decimales->setRange(0, 5);
@@ -73,21 +73,21 @@ CDevisesView::CDevisesView(QWidget* parent)
   connect(m_decimales, &QSpinBox::valueChanged, this, [this](int value) {
     SetModified(true);
     if (IsModified()) {
-      RecordPut<uint16_t>(GetBuffer(), V::Decimales.offset, static_cast<uint16_t>(value));
+      RecordPut<uint16_t>(GetBuffer(), VDevisesView::Decimales.offset, static_cast<uint16_t>(value));
       return;
     }
     const QSignalBlocker blocker(m_decimales);
-    m_decimales->setValue(RecordGet<uint16_t>(GetBuffer(), V::Decimales.offset));
+    m_decimales->setValue(RecordGet<uint16_t>(GetBuffer(), VDevisesView::Decimales.offset));
   });
   layout->addLayout(grid);
   auto* cours = new QGroupBox(ToQString("Cours : "), this);
   auto* coursGrid = new QGridLayout(cours);
-  m_valeur = AddEdit(coursGrid, cours, 0, 0, "Valeur :", IDC_VALEUR, V::Taux);
+  m_valeur = AddEditDevisesView(coursGrid, cours, 0, 0, "Valeur :", IDC_VALEUR, VDevisesView::Taux);
   SetOwnerWindow(m_valeur, this);
   m_date = new QDateEdit(cours);
   m_date->setObjectName(QStringLiteral("ctl%1").arg(IDC_DATE));
   m_date->setCalendarPopup(true);
-  m_date->setDate(ToQDate(m_dateTaux));
+  m_date->setDate(ToQDateDevisesView(m_dateTaux));
   auto* du = new QLabel(ToQString("D&u :"), cours);
   du->setBuddy(m_date);
   coursGrid->addWidget(du, 0, 2);
@@ -109,7 +109,7 @@ CDevisesView::CDevisesView(QWidget* parent)
   connect(m_in, &QCheckBox::toggled, this, [this](bool on) {
     SetModified(true);
     if (IsModified()) {
-      RecordPut<int32_t>(GetBuffer(), V::DeviseIN.offset, on ? 1 : 0);
+      RecordPut<int32_t>(GetBuffer(), VDevisesView::DeviseIN.offset, on ? 1 : 0);
     } else {
       const QSignalBlocker blocker(m_in);
       m_in->setChecked(!on);
@@ -128,8 +128,8 @@ CDevisesView::CDevisesView(QWidget* parent)
 CDevisesView::~CDevisesView() = default;
 
 Chaine CDevisesView::Code() const {
-  return Chaine(reinterpret_cast<const char*>(const_cast<CDevisesView*>(this)->GetBuffer() + V::Code.offset),
-                V::Code.width, true);
+  return Chaine(reinterpret_cast<const char*>(const_cast<CDevisesView*>(this)->GetBuffer() + VDevisesView::Code.offset),
+                VDevisesView::Code.width, true);
 }
 
 void CDevisesView::OnInitialUpdate() {
@@ -143,11 +143,11 @@ void CDevisesView::UpdateControls() {
   m_code->setReadOnly(GetPosition() != -1);
   {
     const QSignalBlocker blocker(m_in);
-    m_in->setChecked(RecordGet<int32_t>(GetBuffer(), V::DeviseIN.offset) != 0);
+    m_in->setChecked(RecordGet<int32_t>(GetBuffer(), VDevisesView::DeviseIN.offset) != 0);
   }
   {
     const QSignalBlocker blocker(m_decimales);
-    m_decimales->setValue(RecordGet<uint16_t>(GetBuffer(), V::Decimales.offset));
+    m_decimales->setValue(RecordGet<uint16_t>(GetBuffer(), VDevisesView::Decimales.offset));
   }
   if (!IsGarderTravail()) m_fiche->Charger(Code());
   RemplirHistorique(-1);
@@ -176,11 +176,11 @@ void CDevisesView::RemplirHistorique(long position) {
 }
 
 void CDevisesView::ShowTaux(double rate) {
-  RecordPut<double>(GetBuffer(), V::Taux.offset, rate);
+  RecordPut<double>(GetBuffer(), VDevisesView::Taux.offset, rate);
   m_valeur->UpdateFromRecord();
 }
 
-void CDevisesView::SetDateTaux(const EDate& date) { m_date->setDate(ToQDate(date)); }
+void CDevisesView::SetDateTaux(const EDate& date) { m_date->setDate(ToQDateDevisesView(date)); }
 
 void CDevisesView::ChoisirLigne(int row) {
   const QTableWidgetItem* item = row >= 0 ? m_historique->item(row, 0) : nullptr;
@@ -193,13 +193,13 @@ void CDevisesView::ChoisirLigne(int row) {
   ShowTaux(RecordGet<double>(r, CHistDev::kTaux));
   m_dateTaux = date;
   const QSignalBlocker blocker(m_date);
-  m_date->setDate(ToQDate(date));
+  m_date->setDate(ToQDateDevisesView(date));
 }
 
 intptr_t CDevisesView::OnControlModified(intptr_t wParam, intptr_t lParam) {
   const intptr_t result = CFichiersView::OnControlModified(wParam, lParam);
   if (wParam == IDC_VALEUR && IsModified()) {
-    const double rate = RecordGet<double>(GetBuffer(), V::Taux.offset);
+    const double rate = RecordGet<double>(GetBuffer(), VDevisesView::Taux.offset);
     const long position = m_fiche->SaisirTaux(Code(), m_dateTaux, rate);
     if (position >= 0) RemplirHistorique(position);
   }
@@ -220,7 +220,7 @@ void CDevisesView::OnDelete() {
     ChoisirLigne(0);
   } else {
     ShowTaux(0);
-    SetDateTaux(Today());
+    SetDateTaux(Aujourdhui());
   }
 }
 
@@ -228,7 +228,7 @@ void CDevisesView::OnUpdateDelete(QAction* action) const { action->setEnabled(m_
 
 bool CDevisesView::CanModify() {
   if (EWistral::HasRight(kRightDevises)) return true;
-  ShowError(kNoRight);
+  ShowError(kNoRightDevisesView);
   return false;
 }
 
@@ -242,9 +242,9 @@ bool CDevisesView::ValiderFiche() {
   double rate = 0;
   EDate date;
   m_fiche->Premier(Code(), rate, date);
-  RecordPut<double>(GetBuffer(), V::Taux.offset, rate);
-  RecordPut<double>(GetBuffer(), V::TauxCourant.offset, rate);
-  std::memcpy(GetBuffer() + V::DateTaux.offset, &date, sizeof date);
+  RecordPut<double>(GetBuffer(), VDevisesView::Taux.offset, rate);
+  RecordPut<double>(GetBuffer(), VDevisesView::TauxCourant.offset, rate);
+  std::memcpy(GetBuffer() + VDevisesView::DateTaux.offset, &date, sizeof date);
   return true;
 }
 

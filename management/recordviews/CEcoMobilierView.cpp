@@ -16,10 +16,10 @@
 
 namespace {
 namespace M = dict::EcoMobilier;
-namespace B = dict::BaremeEcoMobilier;
+namespace BEcoMobilierView = dict::BaremeEcoMobilier;
 
 const CFicheCodeView::Champ kCodeArticle{"&Code article :", CEcoMobilierView::IDC_CODE, M::CodeEcoMobilier};
-const CFicheCodeView::Champ kCodeBareme{"&Code :", CBaremeEcoMobilierView::IDC_CODE, B::CodeBareme};
+const CFicheCodeView::Champ kCodeBareme{"&Code :", CBaremeEcoMobilierView::IDC_CODE, BEcoMobilierView::CodeBareme};
 
 // The organisations' combo of either window, bound to the byte at `offset`.
 RecordCombo* ComboOrganisme(CFicheCodeView* view, int offset, int id) {
@@ -41,7 +41,7 @@ CEcoMobilierView::CEcoMobilierView(QWidget* parent)
   AddRow("Code organisme :", m_organisme->Combo());
   m_bareme = new GEditCombo(IDC_BAREME, this);
   m_bareme->Bind(FieldDesc(M::CodeBareme));
-  m_bareme->Init(B::kTableId, B::Key1.number, -1, B::CodeBareme.id);
+  m_bareme->Init(BEcoMobilierView::kTableId, BEcoMobilierView::Key1.number, -1, BEcoMobilierView::CodeBareme.id);
   AddRow("Barème :", m_bareme);
 }
 
@@ -61,25 +61,25 @@ bool CEcoMobilierView::event(QEvent* event) {
   // nothing.
   const EDataTable* baremes = m_bareme->GetData();
   const auto* bareme = baremes ? static_cast<const uint8_t*>(baremes->GetBuffer()) : nullptr;
-  if (!bareme || !bareme[B::CodeBareme.offset]) return true;
+  if (!bareme || !bareme[BEcoMobilierView::CodeBareme.offset]) return true;
   if (!IsModified()) SetModified(true);
   if (!IsModified()) return true;
   uint8_t* r = GetBuffer();
-  r[M::Organisme.offset] = bareme[B::Organisme.offset];
-  std::memcpy(r + M::CodeBareme.offset, bareme + B::CodeBareme.offset, M::CodeBareme.width);
+  r[M::Organisme.offset] = bareme[BEcoMobilierView::Organisme.offset];
+  std::memcpy(r + M::CodeBareme.offset, bareme + BEcoMobilierView::CodeBareme.offset, M::CodeBareme.width);
   m_organisme->Show();
   m_bareme->UpdateFromRecord();
   return true;
 }
 
 CBaremeEcoMobilierView::CBaremeEcoMobilierView(QWidget* parent)
-    : CFicheCodeView(IDD, kRight, &kCodeBareme, true, {{"Montant : ", IDC_MONTANT, B::MontantBareme}}, parent) {
-  SetKeyText(B::CodeBareme.offset, B::CodeBareme.width);
-  SetNonCopie(B::CodeBareme);
+    : CFicheCodeView(IDD, kRight, &kCodeBareme, true, {{"Montant : ", IDC_MONTANT, BEcoMobilierView::MontantBareme}}, parent) {
+  SetKeyText(BEcoMobilierView::CodeBareme.offset, BEcoMobilierView::CodeBareme.width);
+  SetNonCopie(BEcoMobilierView::CodeBareme);
   SetLibreEnCaisse();
-  m_organisme = ComboOrganisme(this, B::Organisme.offset, IDC_ORGANISME);
+  m_organisme = ComboOrganisme(this, BEcoMobilierView::Organisme.offset, IDC_ORGANISME);
   AddRow("Code organisme :", m_organisme->Combo());
-  m_poids = new RecordCheck(this, [this] { return GetBuffer(); }, B::IndicBareme.offset, IDC_POIDS,
+  m_poids = new RecordCheck(this, [this] { return GetBuffer(); }, BEcoMobilierView::IndicBareme.offset, IDC_POIDS,
                             "Proportionnel au poids (Kg)");
   Grid()->addWidget(m_poids->Box(), NextRow(), 0, 1, 2);
 }

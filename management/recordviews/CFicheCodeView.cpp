@@ -15,7 +15,7 @@
 #include "framework/wistral/EWistral.h"
 
 namespace {
-constexpr unsigned kNoRight = 5805;
+constexpr unsigned kNoRightFicheCodeView = 5805;
 }  // namespace
 
 CFicheCodeView::CFicheCodeView(unsigned templateId, int right, const Champ* code, bool codeRequis,
@@ -72,7 +72,7 @@ bool CFicheCodeView::CanModify() {
   if (!m_right || EWistral::HasRight(m_right)) return true;
   const EAppServices* app = EAppServices::Get();
   if (m_libreEnCaisse && app && app->IsFrontOffice()) return true;
-  ShowError(kNoRight);
+  ShowError(kNoRightFicheCodeView);
   return false;
 }
 

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <cstring>
 
+#include "base/StringText.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/catalogue/SupprimerPlage.h"
 #include "business/parties/CHistFid.h"
@@ -31,18 +32,12 @@
 #include "ui/layout/GGridWnd.h"
 
 namespace {
-namespace F = dict::Fidelite;
+namespace FFideliteView = dict::Fidelite;
 namespace O = dict::ArticleOffertFideli;
-constexpr const char* kLayout = "Grilles Articles Offerts";
+constexpr const char* kLayoutFideliteView = "Grilles Articles Offerts";
 // "points cumulés : ", "%s de C.A. : ", "passages en caisse : "
 constexpr unsigned kTextePoints = 4697, kTexteCA = 4618, kTextePassages = 6898;
 constexpr unsigned kCodeArticleIncorrect = 5642;
-
-Chaine Text(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
 
 // The gain value edited in the view for a gain kind: 0 voucher, 1 rate, 2
 // rate on the cumulated turnover; -1 for the list of articles.
@@ -65,19 +60,19 @@ CGridCodeMsg::Regle RegleArticles() {
   return regle;
 }
 
-QString Nombre(double value, int decimals) { return QString::number(value, 'f', decimals); }
+QString NombreFideliteView(double value, int decimals) { return QString::number(value, 'f', decimals); }
 }  // namespace
 
 CFideliteView::CFideliteView(QWidget* parent)
     : CFicheTravailView(IDD, parent),
       m_msg(std::make_unique<CGridCodeMsg>(*this, IDC_GRILLE, RegleArticles())),
       m_grid(std::make_unique<EGrid>()) {
-  SetKeyText(F::Libelle.offset, F::Libelle.width);
+  SetKeyText(FFideliteView::Libelle.offset, FFideliteView::Libelle.width);
   auto* layout = new QVBoxLayout(this);
   auto* top = new QGridLayout;
   auto* libelle = new EEdit(IDC_LIBELLE, this);
-  libelle->Bind(FieldDesc(F::Libelle));
-  libelle->setMaxLength(F::Libelle.width - 1);
+  libelle->Bind(FieldDesc(FFideliteView::Libelle));
+  libelle->setMaxLength(FFideliteView::Libelle.width - 1);
   auto* caption = new QLabel(ToQString("&Libellé :"), this);
   caption->setBuddy(libelle);
   top->addWidget(caption, 0, 0);
@@ -94,7 +89,7 @@ CFideliteView::CFideliteView(QWidget* parent)
     });
     return box;
   };
-  top->addWidget(addCase(this, "Activée", IDC_ACTIVE, F::Active.offset), 0, 2);
+  top->addWidget(addCase(this, "Activée", IDC_ACTIVE, FFideliteView::Active.offset), 0, 2);
 
   auto* carte = new QGroupBox(ToQString("Type de carte : "), this);
   auto* carteGrid = new QGridLayout(carte);
@@ -108,9 +103,9 @@ CFideliteView::CFideliteView(QWidget* parent)
   carteGrid->addWidget(m_cartes[0], 0, 0);
   auto* pour = new QHBoxLayout;
   m_montant = new EEdit(IDC_MONTANT, carte);
-  m_montant->Bind(FieldDesc(F::MontantAchat));
+  m_montant->Bind(FieldDesc(FFideliteView::MontantAchat));
   m_points = new EEdit(IDC_POINTS, carte);
-  m_points->Bind(FieldDesc(F::NbPoints));
+  m_points->Bind(FieldDesc(FFideliteView::NbPoints));
   m_symboles[0] = new QLabel(carte);
   m_symboles[0]->setObjectName(QStringLiteral("ctl%1").arg(IDC_SYMBOLE));
   pour->addWidget(new QLabel(ToQString("&Pour :"), carte));
@@ -123,10 +118,10 @@ CFideliteView::CFideliteView(QWidget* parent)
   carteGrid->addWidget(m_cartes[1], 2, 0);
   carteGrid->addWidget(m_cartes[2], 3, 0);
   m_comptabiliser = addCase(carte, "&Comptabiliser les tickets contenant de la fidélité", IDC_COMPTABILISER,
-                            F::CompterTicketsFidelite.offset);
+                            FFideliteView::CompterTicketsFidelite.offset);
   carteGrid->addWidget(m_comptabiliser, 4, 0);
   m_sansBon = addCase(carte, "Ne pas tenir compte du bon d'achat dans le calcul de la fidélité", IDC_SANS_BON,
-                      F::DeduireBonAchat.offset);
+                      FFideliteView::DeduireBonAchat.offset);
   carteGrid->addWidget(m_sansBon, 5, 0);
   const char* exclusions[4] = {"Exclure les articles en promotion du calcul de la fidélité",
                                "Exclure les abonnements du calcul de la fidélité",
@@ -139,7 +134,7 @@ CFideliteView::CFideliteView(QWidget* parent)
   auto* gain = new QGroupBox(ToQString("Gain obtenu : "), this);
   auto* gainGrid = new QGridLayout(gain);
   auto* seuil = new EEdit(IDC_SEUIL, gain);
-  seuil->Bind(FieldDesc(F::Seuil));
+  seuil->Bind(FieldDesc(FFideliteView::Seuil));
   m_texteSeuil = new QLabel(gain);
   m_texteSeuil->setObjectName(QStringLiteral("ctl%1").arg(IDC_TEXTE_SEUIL));
   gainGrid->addWidget(new QLabel(ToQString("A p&artir de : "), gain), 0, 0);
@@ -162,8 +157,8 @@ CFideliteView::CFideliteView(QWidget* parent)
       if (!Modifier()) return;
       QString value = text;
       m_gainsSaisis[i] = value.replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
-      if (ValeurDuGain(RecordGet<int32_t>(GetBuffer(), F::TypeGain.offset)) == i)
-        RecordPut<double>(GetBuffer(), F::ValeurGain.offset, m_gainsSaisis[i]);
+      if (ValeurDuGain(RecordGet<int32_t>(GetBuffer(), FFideliteView::TypeGain.offset)) == i)
+        RecordPut<double>(GetBuffer(), FFideliteView::ValeurGain.offset, m_gainsSaisis[i]);
     });
   }
   m_symboles[1] = new QLabel(gain);
@@ -172,7 +167,7 @@ CFideliteView::CFideliteView(QWidget* parent)
   gainGrid->addWidget(m_symboles[1], 1, 2);
   gainGrid->addWidget(m_valeurs[1], 2, 1);
   gainGrid->addWidget(new QLabel(QStringLiteral("%"), gain), 2, 2);
-  m_ttc = addCase(gain, "&TTC", IDC_TTC, F::MontantsTTC.offset);
+  m_ttc = addCase(gain, "&TTC", IDC_TTC, FFideliteView::MontantsTTC.offset);
   gainGrid->addWidget(m_ttc, 2, 3);
   gainGrid->addWidget(m_valeurs[2], 4, 1);
   gainGrid->addWidget(new QLabel(QStringLiteral("%"), gain), 4, 2);
@@ -191,7 +186,7 @@ CFideliteView::CFideliteView(QWidget* parent)
     EGridPropSheet sheet(&m_layout, m_grid.get(), this);
     sheet.exec();
   };
-  InitGrille(*m_grid, m_window, m_msg.get(), m_travail, m_layout, Chaine(kLayout));
+  InitGrille(*m_grid, m_window, m_msg.get(), m_travail, m_layout, Chaine(kLayoutFideliteView));
   if (m_grid->GetNbCols() == 0) {
     m_grid->AddCol(O::CodeArt.id, Chaine("Code article"), 140);
     m_grid->AddLinkedCol(dict::Article::Designation.id, m_grid->FindLink(O::CodeArt.id, dict::Article::kTableId),
@@ -207,7 +202,7 @@ CFideliteView::~CFideliteView() {
   OublierArticles(m_numeroCharge);
 }
 
-int16_t CFideliteView::Numero() { return RecordGet<int16_t>(GetBuffer(), F::CodeFidelite.offset); }
+int16_t CFideliteView::Numero() { return RecordGet<int16_t>(GetBuffer(), FFideliteView::CodeFidelite.offset); }
 
 bool CFideliteView::CanModify() {
   if (EAppServices::Get() && EAppServices::Get()->IsFrontOffice()) return false;
@@ -230,8 +225,8 @@ void CFideliteView::OnInitialUpdate() {
   for (QLabel* label : m_symboles) label->setText(ToQString(symbole));
   if (GetPosition() == -1) {
     // A copy is another programme: it has its own number and label.
-    RecordPut<int16_t>(GetBuffer(), F::CodeFidelite.offset, 0);
-    std::memset(GetBuffer() + F::Libelle.offset, 0, static_cast<size_t>(F::Libelle.width));
+    RecordPut<int16_t>(GetBuffer(), FFideliteView::CodeFidelite.offset, 0);
+    std::memset(GetBuffer() + FFideliteView::Libelle.offset, 0, static_cast<size_t>(FFideliteView::Libelle.width));
   }
   UpdateControls();
 }
@@ -266,25 +261,25 @@ void CFideliteView::UpdateControls() {
 
 void CFideliteView::Rafraichir() {
   const uint8_t* r = GetBuffer();
-  const int32_t carte = RecordGet<int32_t>(r, F::TypeCarte.offset);
-  const int32_t gain = RecordGet<int32_t>(r, F::TypeGain.offset);
+  const int32_t carte = RecordGet<int32_t>(r, FFideliteView::TypeCarte.offset);
+  const int32_t gain = RecordGet<int32_t>(r, FFideliteView::TypeGain.offset);
   const EAppServices::Decimals decimales = EAppServices::CurrentDecimals();
   for (double& valeur : m_gainsSaisis) valeur = 0;
-  if (const int i = ValeurDuGain(gain); i >= 0) m_gainsSaisis[i] = RecordGet<double>(r, F::ValeurGain.offset);
+  if (const int i = ValeurDuGain(gain); i >= 0) m_gainsSaisis[i] = RecordGet<double>(r, FFideliteView::ValeurGain.offset);
 
   Chaine texte;
   if (carte == CFidelite::kParMontant)
-    texte.Format(Text(kTexteCA).GetString(), m_programmes.SymboleDevise().GetString());
+    texte.Format(Texte(kTexteCA).GetString(), m_programmes.SymboleDevise().GetString());
   else
-    texte = Text(carte == CFidelite::kParPassages ? kTextePassages : kTextePoints);
+    texte = Texte(carte == CFidelite::kParPassages ? kTextePassages : kTextePoints);
   m_texteSeuil->setText(ToQString(texte));
   if (auto* seuil = findChild<EEdit*>(QStringLiteral("ctl%1").arg(IDC_SEUIL))) {
-    EFieldDesc field = FieldDesc(F::Seuil);
+    EFieldDesc field = FieldDesc(FFideliteView::Seuil);
     field.decimals = carte == CFidelite::kParMontant ? decimales.amounts : 0;
     seuil->Bind(field);
     seuil->UpdateFromRecord();
     // A turnover is shown as an amount, with the dossier's decimals.
-    if (carte == CFidelite::kParMontant) seuil->setText(Nombre(RecordGet<double>(r, F::Seuil.offset), field.decimals));
+    if (carte == CFidelite::kParMontant) seuil->setText(NombreFideliteView(RecordGet<double>(r, FFideliteView::Seuil.offset), field.decimals));
   }
 
   const int16_t numero = Numero();
@@ -311,9 +306,9 @@ void CFideliteView::Rafraichir() {
   m_valeurs[1]->setEnabled(gain == CFidelite::kGainRemise);
   m_ttc->setEnabled(gain == CFidelite::kGainRemise);
   m_valeurs[2]->setEnabled(gain == CFidelite::kGainRemiseCumul);
-  m_valeurs[0]->setText(Nombre(m_gainsSaisis[0], decimales.amounts));
-  m_valeurs[1]->setText(Nombre(m_gainsSaisis[1], decimales.rates));
-  m_valeurs[2]->setText(Nombre(m_gainsSaisis[2], decimales.rates));
+  m_valeurs[0]->setText(NombreFideliteView(m_gainsSaisis[0], decimales.amounts));
+  m_valeurs[1]->setText(NombreFideliteView(m_gainsSaisis[1], decimales.rates));
+  m_valeurs[2]->setText(NombreFideliteView(m_gainsSaisis[2], decimales.rates));
   // Offered articles belong to a saved programme.
   const bool liste = gain == CFidelite::kGainArticle && numero;
   m_groupeArticles->setVisible(liste);
@@ -322,15 +317,15 @@ void CFideliteView::Rafraichir() {
 
 void CFideliteView::ChoisirCarte(int32_t carte) {
   if (carte < 0 || carte > 2 || !Modifier()) return;
-  RecordPut<int32_t>(GetBuffer(), F::TypeCarte.offset, carte);
+  RecordPut<int32_t>(GetBuffer(), FFideliteView::TypeCarte.offset, carte);
   Rafraichir();
 }
 
 void CFideliteView::ChoisirGain(int32_t gain) {
   if (gain < 0 || gain > 3 || !Modifier()) return;
-  RecordPut<int32_t>(GetBuffer(), F::TypeGain.offset, gain);
+  RecordPut<int32_t>(GetBuffer(), FFideliteView::TypeGain.offset, gain);
   if (gain == CFidelite::kGainArticle && !Numero()) {
-    EAppServices::ShowTaskMessage(this, Text(kSauvegarder), EAppServices::kTaskButtonOk, Chaine(),
+    EAppServices::ShowTaskMessage(this, Texte(kSauvegarder), EAppServices::kTaskButtonOk, Chaine(),
                                   EAppServices::kTaskIconWarning, 0);
     for (int i = 0; i < 4; ++i) m_gains[i]->setChecked(gain == i);
     return;
@@ -340,29 +335,29 @@ void CFideliteView::ChoisirGain(int32_t gain) {
 
 bool CFideliteView::ValiderFiche() {
   uint8_t* r = GetBuffer();
-  const int32_t carte = RecordGet<int32_t>(r, F::TypeCarte.offset);
-  const int i = ValeurDuGain(RecordGet<int32_t>(r, F::TypeGain.offset));
-  RecordPut<double>(r, F::ValeurGain.offset, i >= 0 ? m_gainsSaisis[i] : 0.0);
+  const int32_t carte = RecordGet<int32_t>(r, FFideliteView::TypeCarte.offset);
+  const int i = ValeurDuGain(RecordGet<int32_t>(r, FFideliteView::TypeGain.offset));
+  RecordPut<double>(r, FFideliteView::ValeurGain.offset, i >= 0 ? m_gainsSaisis[i] : 0.0);
   m_aPropager.clear();
-  const double montant = RecordGet<double>(r, F::MontantAchat.offset);
+  const double montant = RecordGet<double>(r, FFideliteView::MontantAchat.offset);
   if (carte == CFidelite::kParPoints && montant != 0) {
     const long autre = m_programmes.GetAutreMemeMontant(montant, Numero());
     if (autre >= 0 && m_programmes.RePos(autre) >= 0) {
       const auto* f = static_cast<const uint8_t*>(m_programmes.GetBuffer());
       Chaine text, amount;
-      amount.Format("%.*f", EAppServices::CurrentDecimals().amounts, RecordGet<double>(f, F::MontantAchat.offset));
-      text.Format(Text(kMemeMontant).GetString(),
-                  Chaine(reinterpret_cast<const char*>(f + F::Libelle.offset), F::Libelle.width, true).GetString(),
+      amount.Format("%.*f", EAppServices::CurrentDecimals().amounts, RecordGet<double>(f, FFideliteView::MontantAchat.offset));
+      text.Format(Texte(kMemeMontant).GetString(),
+                  Chaine(reinterpret_cast<const char*>(f + FFideliteView::Libelle.offset), FFideliteView::Libelle.width, true).GetString(),
                   amount.GetString());
       m_montant->setFocus();
       EAppServices::ShowTaskMessage(this, text, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError, 0);
       return false;
     }
   }
-  if (!r[F::Active.offset]) return true;
+  if (!r[FFideliteView::Active.offset]) return true;
   for (const Exclusion& option : kExclusions) {
     if (!m_programmes.IsOptionDifferente(r, carte, r[option.offset], option.offset)) continue;
-    if (EAppServices::ShowTaskMessage(this, Text(option.question),
+    if (EAppServices::ShowTaskMessage(this, Texte(option.question),
                                       EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo, Chaine(),
                                       EAppServices::kTaskIconInformation, 0) != EAppServices::kIdYes) {
       m_aPropager.clear();
@@ -375,12 +370,12 @@ bool CFideliteView::ValiderFiche() {
 
 bool CFideliteView::EcrireTravail() {
   const uint8_t* r = GetBuffer();
-  const int32_t carte = RecordGet<int32_t>(r, F::TypeCarte.offset);
+  const int32_t carte = RecordGet<int32_t>(r, FFideliteView::TypeCarte.offset);
   for (int offset : m_aPropager)
     if (!m_programmes.PropagerOption(r, carte, r[offset], offset)) return false;
   const int16_t numero = Numero();
   if (!SupprimerPlage(CArticleOffertFidelite::kTableId, 0, &numero, sizeof numero)) return false;
-  if (RecordGet<int32_t>(r, F::TypeGain.offset) != CFidelite::kGainArticle || !numero) return true;
+  if (RecordGet<int32_t>(r, FFideliteView::TypeGain.offset) != CFidelite::kGainArticle || !numero) return true;
   CArticleOffertFidelite stored;
   m_travail.SetRangeFidelite(numero);
   for (long p = m_travail.GetFirst(0); p >= 0; p = m_travail.GetNext())

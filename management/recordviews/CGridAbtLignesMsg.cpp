@@ -18,7 +18,7 @@
 
 namespace {
 namespace L = dict::AbtDescLigne;
-uint8_t* Ligne(EGrid* grid) { return static_cast<uint8_t*>(grid->GetBuffer()); }
+uint8_t* LigneGridAbtLignesMsg(EGrid* grid) { return static_cast<uint8_t*>(grid->GetBuffer()); }
 }  // namespace
 
 int CGridAbtLignesMsg::IsEditCol(uint32_t column) {
@@ -29,12 +29,12 @@ int CGridAbtLignesMsg::IsEditCol(uint32_t column) {
 }
 
 void CGridAbtLignesMsg::BeforeInsertLine(const void* previous, const void* next) {
-  CAbtDescFiche::PlacerLigne(Ligne(GetGrid()), static_cast<const uint8_t*>(previous),
+  CAbtDescFiche::PlacerLigne(LigneGridAbtLignesMsg(GetGrid()), static_cast<const uint8_t*>(previous),
                              static_cast<const uint8_t*>(next), m_view.GetBuffer());
 }
 
 int CGridAbtLignesMsg::BeforeWriteLine() {
-  return CAbtDescFiche::VerifierLigne(Ligne(GetGrid()), m_view.GetPosition() == -1) ? 1 : 0;
+  return CAbtDescFiche::VerifierLigne(LigneGridAbtLignesMsg(GetGrid()), m_view.GetPosition() == -1) ? 1 : 0;
 }
 
 void CGridAbtLignesMsg::AfterWriteLine() {
@@ -47,14 +47,14 @@ void CGridAbtLignesMsg::AfterDeleteLine() {
 
 void CGridAbtLignesMsg::OnSetData(uint32_t column, EEditCombo*) {
   EGrid* grid = GetGrid();
-  if (column != L::CodeArticle.id || !CAbtDescFiche::PrendreArticle(Ligne(grid))) return;
+  if (column != L::CodeArticle.id || !CAbtDescFiche::PrendreArticle(LigneGridAbtLignesMsg(grid))) return;
   grid->Redraw(0xFFFF, grid->GetLine(grid->GetFocusRow()));
   SetModifyLine(true);
 }
 
 void CGridAbtLignesMsg::OnModifyControl(uint32_t column, long) {
   EGrid* grid = GetGrid();
-  if (column == L::Quantite.id) CAbtDescFiche::CalculerLigne(Ligne(grid));
+  if (column == L::Quantite.id) CAbtDescFiche::CalculerLigne(LigneGridAbtLignesMsg(grid));
   grid->Redraw(0xFFFF, grid->GetLine(grid->GetFocusRow()));
   SetModifyLine(true);
 }

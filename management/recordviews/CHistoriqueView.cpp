@@ -32,7 +32,7 @@
 
 namespace {
 
-namespace L = dict::Ligne;
+namespace LHistoriqueView = dict::Ligne;
 namespace C = dict::Client;
 
 constexpr const char* kCle = "Historique";
@@ -145,8 +145,8 @@ void CHistoriqueView::OnInitialUpdate() {
 
   m_grid->SetLayout(&m_layout);
   if (!m_layout.Load(Chaine("v20/") + kCle, m_grid) || m_layout.CreateColumns(m_grid) < 0 || m_data->GetColumnCount() == 0)
-    for (uint32_t field : {L::DatePiece.id, L::Prefixe.id, L::NumPiece.id, L::CodeArticle.id, L::Designation.id,
-                           L::Quantite.id, L::PxNetHT.id, L::MontantHT.id})
+    for (uint32_t field : {LHistoriqueView::DatePiece.id, LHistoriqueView::Prefixe.id, LHistoriqueView::NumPiece.id, LHistoriqueView::CodeArticle.id, LHistoriqueView::Designation.id,
+                           LHistoriqueView::Quantite.id, LHistoriqueView::PxNetHT.id, LHistoriqueView::MontantHT.id})
       m_data->AddColumn(field, nullptr, 0, 0);
   m_grid->SetUp();
   UpdateTitle();
@@ -257,7 +257,7 @@ intptr_t CHistoriqueView::OnControlModified(intptr_t wParam, intptr_t lParam) {
       if (!typed.IsEmpty()) {
         const uint8_t* current = m_articleCombo->GetInternalValue();
         const Chaine currentCode =
-            current ? Chaine(reinterpret_cast<const char*>(current), L::CodeArticle.width, true) : Chaine();
+            current ? Chaine(reinterpret_cast<const char*>(current), LHistoriqueView::CodeArticle.width, true) : Chaine();
         if (!currentCode.IsEmpty() && QString::compare(ToQString(currentCode), ToQString(typed), Qt::CaseInsensitive) == 0)
           code = currentCode;
         else
@@ -313,7 +313,7 @@ bool CHistoriqueView::MakeKeyRange(sKeyRange& range) {
   const DKey* key = m_lignes.GetKeyDesc(m_mode);
   if (!key) return false;
   const Chaine client = CustomerCode();
-  char code[L::CodeTiers.width] = {};
+  char code[LHistoriqueView::CodeTiers.width] = {};
   std::memcpy(code, client.GetString(), std::min<size_t>(client.GetLength(), sizeof code - 1));
   if (m_mode == kModeDate) {
     // The customer, the type, then the period.
@@ -331,7 +331,7 @@ bool CHistoriqueView::MakeKeyRange(sKeyRange& range) {
   if (client.IsEmpty()) return true;
   Segment(*key, 2, range, code, sizeof code);
   if (m_devise.IsEmpty()) return true;
-  char devise[L::CodeDevise.width] = {};
+  char devise[LHistoriqueView::CodeDevise.width] = {};
   std::memcpy(devise, m_devise.GetString(), std::min<size_t>(m_devise.GetLength(), sizeof devise - 1));
   Segment(*key, 3, range, devise, sizeof devise);
   if (!m_article.IsEmpty()) Segment(*key, 4, range, m_article.GetString(), m_article.GetLength());
@@ -417,7 +417,7 @@ void CHistoriqueView::OnGridCommand(int command) {
     case ID_PROPRIETES: {
       m_layout.SaveColumns(m_grid);
       // The inventory gap means nothing on a sales line.
-      static const std::vector<uint32_t> excluded = {L::EcartInventaire.id};
+      static const std::vector<uint32_t> excluded = {LHistoriqueView::EcartInventaire.id};
       CGridProperty sheet(&m_layout, m_grid, true, this);
       sheet.SetExcludedFields(&excluded);
       sheet.exec();

@@ -10,17 +10,17 @@
 #include "framework/qt/QtText.h"
 
 namespace {
-QString Text(unsigned id) { return ToQString(Chaine(id, FindResourceModule("recordviews"))); }
+QString TextMessageCalculTarif(unsigned id) { return ToQString(Chaine(id, FindResourceModule("recordviews"))); }
 }  // namespace
 
 CMessageCalculTarif::CMessageCalculTarif(bool ttc, QWidget* parent) : GDialog(IDS_TEXTE, parent), m_answer(ttc) {
   setWindowTitle(QApplication::applicationName());
   auto* layout = new QVBoxLayout(this);
-  auto* text = new QLabel(Text(IDS_TEXTE), this);
+  auto* text = new QLabel(TextMessageCalculTarif(IDS_TEXTE), this);
   text->setWordWrap(true);
   layout->addWidget(text);
-  m_ht = new QRadioButton(Text(IDS_HT), this);
-  m_ttc = new QRadioButton(Text(IDS_TTC), this);
+  m_ht = new QRadioButton(TextMessageCalculTarif(IDS_HT), this);
+  m_ttc = new QRadioButton(TextMessageCalculTarif(IDS_TTC), this);
   (ttc ? m_ttc : m_ht)->setChecked(true);
   connect(m_ht, &QRadioButton::clicked, this, [this] { OnRadioButtonClicked(1); });
   connect(m_ttc, &QRadioButton::clicked, this, [this] { OnRadioButtonClicked(2); });

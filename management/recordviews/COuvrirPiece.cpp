@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr unsigned kNoRight = 5805;
+constexpr unsigned kNoRightOuvrirPiece = 5805;
 
 COuvrirPiece::Opener& Current() {
   static COuvrirPiece::Opener opener;
@@ -27,7 +27,7 @@ bool COuvrirPiece::OuvrirStockee(QWidget* parent, int right, std::initializer_li
                                  int32_t numero, bool stock) {
   if (!EWistral::HasRight(right)) {
     Chaine text;
-    text.LoadString(kNoRight);
+    text.LoadString(kNoRightOuvrirPiece);
     EAppServices::ShowTaskMessage(parent, text, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError, 0);
     return false;
   }

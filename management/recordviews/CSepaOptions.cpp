@@ -15,7 +15,7 @@ namespace {
 namespace B = dict::Banque;
 constexpr const DFieldLayout* kTextes[3] = {&B::SepaIdMessage, &B::SepaBoutEnBout, &B::SepaNomFichier};
 
-QString Texte(const uint8_t* record, const DFieldLayout& field) {
+QString TexteSepaOptions(const uint8_t* record, const DFieldLayout& field) {
   return ToQString(Chaine(reinterpret_cast<const char*>(record + field.offset), field.width, true));
 }
 }  // namespace
@@ -26,7 +26,7 @@ CSepaOptions::CSepaOptions(QWidget* parent, const uint8_t* record) : GDialog(IDD
   const char* labels[3] = {"Identifiant du message :", "Référence de bout en bout :", "Nom du fichier :"};
   const int ids[3] = {IDC_ID_MESSAGE, IDC_BOUT_EN_BOUT, IDC_NOM_FICHIER};
   for (int i = 0; i < 3; ++i) {
-    m_textes[i] = new QLineEdit(Texte(record, *kTextes[i]), this);
+    m_textes[i] = new QLineEdit(TexteSepaOptions(record, *kTextes[i]), this);
     m_textes[i]->setObjectName(QStringLiteral("ctl%1").arg(ids[i]));
     m_textes[i]->setMaxLength(kTextes[i]->width - 1);
     form->addRow(ToQString(labels[i]), m_textes[i]);
@@ -37,14 +37,14 @@ CSepaOptions::CSepaOptions(QWidget* parent, const uint8_t* record) : GDialog(IDD
   form->addRow(m_modeleNom);
   m_textes[2]->setEnabled(!m_modeleNom->isChecked());
   connect(m_modeleNom, &QCheckBox::toggled, this, [this](bool on) { m_textes[2]->setEnabled(!on); });
-  m_categorie = new QLineEdit(Texte(record, B::SepaCategorie), this);
+  m_categorie = new QLineEdit(TexteSepaOptions(record, B::SepaCategorie), this);
   m_categorie->setObjectName(QStringLiteral("ctl%1").arg(IDC_CATEGORIE));
   m_categorie->setMaxLength(B::SepaCategorie.width - 1);
   form->addRow(ToQString("Catégorie :"), m_categorie);
   m_priorite = new QComboBox(this);
   m_priorite->setObjectName(QStringLiteral("ctl%1").arg(IDC_PRIORITE));
   m_priorite->addItems({QString(), QStringLiteral("NORM"), QStringLiteral("HIGH")});
-  m_priorite->setCurrentIndex(std::max(0, m_priorite->findText(Texte(record, B::SepaPriorite))));
+  m_priorite->setCurrentIndex(std::max(0, m_priorite->findText(TexteSepaOptions(record, B::SepaPriorite))));
   form->addRow(ToQString("Priorité :"), m_priorite);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });

@@ -8,7 +8,7 @@
 #include "dict/LigneComp.h"
 
 namespace {
-namespace L = dict::Ligne;
+namespace LComboHistoArt = dict::Ligne;
 namespace LC = dict::LigneComp;
 }  // namespace
 
@@ -25,13 +25,13 @@ void EComboHistoArt::ComputeFullPeriod(const uint8_t* firstKey, const uint8_t* l
   if (!m_tableId || currentIndex() != 0 || !m_start || !m_end) return;
   *m_start = *m_end = Today();
   // Document lines by article and date, whatever key was given.
-  GDataTable lignes(L::kTableId);
+  GDataTable lignes(LComboHistoArt::kTableId);
   lignes.SetReadLinks(false);
   lignes.SetKeyRange(8, m_firstKey, kCodeSize, m_firstKey, kCodeSize);
   if (lignes.GetFirst(8) >= 0)
-    *m_start = RecordGet<EDate>(static_cast<const uint8_t*>(lignes.GetBuffer()), L::DatePiece.offset);
+    *m_start = RecordGet<EDate>(static_cast<const uint8_t*>(lignes.GetBuffer()), LComboHistoArt::DatePiece.offset);
   if (lignes.GetLast(8) >= 0)
-    *m_end = RecordGet<EDate>(static_cast<const uint8_t*>(lignes.GetBuffer()), L::DatePiece.offset);
+    *m_end = RecordGet<EDate>(static_cast<const uint8_t*>(lignes.GetBuffer()), LComboHistoArt::DatePiece.offset);
   if (!m_type) return;
   GDataTable composants(LC::kTableId);
   composants.SetReadLinks(false);

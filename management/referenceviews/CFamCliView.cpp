@@ -27,33 +27,33 @@
 #include "ui/views/EPropertySheet.h"
 
 namespace {
-namespace F = dict::FamCli;
-using G = IModifParams;
+namespace FFamCliView = dict::FamCli;
+using GFamCliView = IModifParams;
 
 CFamTiersLayout Layout() {
-  return {F::Code, F::Libelle, F::RacineCompte, F::DefautSociete, F::DefautSociete6, F::DefautSociete2,
+  return {FFamCliView::Code, FFamCliView::Libelle, FFamCliView::RacineCompte, FFamCliView::DefautSociete, FFamCliView::DefautSociete6, FFamCliView::DefautSociete2,
           // Everything up to the auto-liquidation byte.
-          F::AutoLiquidation.End(), true, true,
-          {{F::TypeClient.offset, F::TypeClient.width, G::grpTypeClients},
-           {F::Tarif.offset, F::Tarif.width, G::grpTarif},
-           {F::CodeGrilleTarifs.offset, F::CodeGrilleTarifs.width, G::grpGrilleTarifs},
-           {F::Remise.offset, F::Remise.width, G::grpRemise},
-           {F::RemiseSupp.offset, F::RemiseSupp.width, G::grpRemiseSupp},
-           {F::RacineCompte.offset, F::RacineCompte.width, G::grpRacineCompte},
-           {F::CodeRemise.offset, F::CodeRemise.width, G::grpRemiseArticle},
-           {F::RelationClient.offset, F::RelationClient.width, G::grpRelationClient},
-           {F::Fidelite.offset, F::Fidelite.width, G::grpFidelite},
-           {F::RemiseTTC.offset, F::RemiseTTC.width, G::grpRemiseTTC},
-           {F::ModelesImpression.offset, F::ModelesImpression.width, G::grpModeles},
-           {F::NbExemplaires.offset, F::NbExemplaires.width, G::grpModeles},
-           {F::AutoLiquidation.offset, F::AutoLiquidation.width, G::grpAutoLiquidation}}};
+          FFamCliView::AutoLiquidation.End(), true, true,
+          {{FFamCliView::TypeClient.offset, FFamCliView::TypeClient.width, GFamCliView::grpTypeClients},
+           {FFamCliView::Tarif.offset, FFamCliView::Tarif.width, GFamCliView::grpTarif},
+           {FFamCliView::CodeGrilleTarifs.offset, FFamCliView::CodeGrilleTarifs.width, GFamCliView::grpGrilleTarifs},
+           {FFamCliView::Remise.offset, FFamCliView::Remise.width, GFamCliView::grpRemise},
+           {FFamCliView::RemiseSupp.offset, FFamCliView::RemiseSupp.width, GFamCliView::grpRemiseSupp},
+           {FFamCliView::RacineCompte.offset, FFamCliView::RacineCompte.width, GFamCliView::grpRacineCompte},
+           {FFamCliView::CodeRemise.offset, FFamCliView::CodeRemise.width, GFamCliView::grpRemiseArticle},
+           {FFamCliView::RelationClient.offset, FFamCliView::RelationClient.width, GFamCliView::grpRelationClient},
+           {FFamCliView::Fidelite.offset, FFamCliView::Fidelite.width, GFamCliView::grpFidelite},
+           {FFamCliView::RemiseTTC.offset, FFamCliView::RemiseTTC.width, GFamCliView::grpRemiseTTC},
+           {FFamCliView::ModelesImpression.offset, FFamCliView::ModelesImpression.width, GFamCliView::grpModeles},
+           {FFamCliView::NbExemplaires.offset, FFamCliView::NbExemplaires.width, GFamCliView::grpModeles},
+           {FFamCliView::AutoLiquidation.offset, FFamCliView::AutoLiquidation.width, GFamCliView::grpAutoLiquidation}}};
 }
 
 // The intra-EU defaults of a customer family, in the order of the
 // company's defaults they start from; without the accounting tables only
 // the discount codes and price grids of the family have a list.
-const CFamDEBFields kDEB{F::DefautSociete,  F::DefautSociete6, F::DefautSociete2,
-                         F::DefautSociete3, F::DefautSociete4, F::DefautSociete5, true};
+const CFamDEBFields kDEB{FFamCliView::DefautSociete,  FFamCliView::DefautSociete6, FFamCliView::DefautSociete2,
+                         FFamCliView::DefautSociete3, FFamCliView::DefautSociete4, FFamCliView::DefautSociete5, true};
 
 QGroupBox* Group(QWidget* page, const char* title, const std::vector<QRadioButton*>& buttons) {
   auto* box = new QGroupBox(ToQString(title), page);
@@ -96,63 +96,63 @@ CFamCliGeneral::CFamCliGeneral(CFichiersView& view, QWidget* parent)
   setWindowTitle(ToQString("Général"));
   const RecordSource record = [this] { return Record(); };
   auto* grid = new QGridLayout(this);
-  m_type = new RecordChoice(this, record, F::TypeClient.offset);
+  m_type = new RecordChoice(this, record, FFamCliView::TypeClient.offset);
   std::vector<QRadioButton*> types = {m_type->Add(IDC_NATIONAL, "&National", 0), m_type->Add(IDC_UE, "&U.E.", 1),
                                       m_type->Add(IDC_INTERNATIONAL, "&International", 2),
                                       m_type->Add(IDC_EXONERE, "Exonération de &taxe", 3)};
   grid->addWidget(Group(this, "Type ", types), 0, 0, 2, 1);
 
   auto* racine = new EEditNoCompta(IDC_RACINE, this);
-  racine->SetBuffer(F::RacineCompte.id, Record());
+  racine->SetBuffer(FFamCliView::RacineCompte.id, Record());
   grid->addWidget(new QLabel(ToQString("&Racine N° Compte :"), this), 0, 1);
   grid->addWidget(racine, 0, 2);
-  m_modeCompte = new RecordChoice(this, record, F::ModeNoCompte.offset);
+  m_modeCompte = new RecordChoice(this, record, FFamCliView::ModeNoCompte.offset);
   std::vector<QRadioButton*> modes = {m_modeCompte->Add(IDC_RACINE_SEULE, "R&acine", 1),
                                       m_modeCompte->Add(IDC_RACINE_CODE, "Racine + Code Clie&nt", 2),
                                       m_modeCompte->Add(IDC_RACINE_RAISON, "Rac&ine + Raison Sociale Cl&ient", 3)};
   m_modeCompte->SetAutre(modes.front());
   grid->addWidget(Group(this, "Générer un n° de compte à partir de la :", modes), 1, 1, 1, 2);
 
-  m_tarif = new RecordCombo(this, record, F::Tarif.offset, F::Tarif.width, IDC_TARIF);
+  m_tarif = new RecordCombo(this, record, FFamCliView::Tarif.offset, FFamCliView::Tarif.width, IDC_TARIF);
   if (CSociete* societe = SocieteCourante()) societe->RemplirComboTarifs(m_tarif->Combo());
   grid->addWidget(new QLabel(ToQString("Tarif appliqué :"), this), 2, 0);
   grid->addWidget(m_tarif->Combo(), 2, 1);
 
   auto* remise = new EEdit(IDC_REMISE, this);
-  remise->Bind(FieldDesc(F::Remise));
+  remise->Bind(FieldDesc(FFamCliView::Remise));
   grid->addWidget(new QLabel(ToQString("&Remise :"), this), 3, 0);
   grid->addWidget(remise, 3, 1);
   m_remiseSupp = new EEdit(IDC_REMISE_SUPP, this);
-  m_remiseSupp->Bind(FieldDesc(F::RemiseSupp));
+  m_remiseSupp->Bind(FieldDesc(FFamCliView::RemiseSupp));
   grid->addWidget(new QLabel(ToQString("Remise &supplémentaire :"), this), 4, 0);
   grid->addWidget(m_remiseSupp, 4, 1);
-  m_modeRemise = new RecordChoice(this, record, F::RemiseTTC.offset);
+  m_modeRemise = new RecordChoice(this, record, FFamCliView::RemiseTTC.offset);
   std::vector<QRadioButton*> remises = {m_modeRemise->Add(IDC_HT, "&HT", 0), m_modeRemise->Add(IDC_TTC, "&TTC", 1)};
   m_modeRemise->OnChange([this] { EnableRemise(); });
   grid->addWidget(Group(this, "", remises), 3, 2, 2, 1);
 
   auto* codeRemise = new GEditCombo(IDC_CODE_REMISE, this);
-  codeRemise->Bind(FieldDesc(F::CodeRemise));
+  codeRemise->Bind(FieldDesc(FFamCliView::CodeRemise));
   codeRemise->Init(dict::Remise::kTableId, dict::Remise::Key0.number, dict::Remise::Key1.number,
                    dict::Remise::CodeRemise.id);
   grid->addWidget(new QLabel(ToQString("Remise Article :"), this), 5, 0);
   grid->addWidget(codeRemise, 5, 1);
   auto* grilleTarifs = new GEditCombo(IDC_GRILLE_TARIFS, this);
-  grilleTarifs->Bind(FieldDesc(F::CodeGrilleTarifs));
+  grilleTarifs->Bind(FieldDesc(FFamCliView::CodeGrilleTarifs));
   grilleTarifs->Init(dict::GrilleTarifs::kTableId, dict::GrilleTarifs::Key0.number,
                      dict::GrilleTarifs::Key1.number, dict::GrilleTarifs::CodeGrille.id);
   grid->addWidget(new QLabel(ToQString("Grille de tarifs :"), this), 6, 0);
   grid->addWidget(grilleTarifs, 6, 1);
 
-  m_checks[0] = new RecordCheck(this, record, F::RelationClient.offset, IDC_RELATION, "Acti&ver la Relation Client");
-  m_checks[1] = new RecordCheck(this, record, F::Fidelite.offset, IDC_FIDELITE, "Acti&ver la Fidélité");
-  m_checks[2] = new RecordCheck(this, record, F::AutoLiquidation.offset, IDC_AUTOLIQUIDATION,
+  m_checks[0] = new RecordCheck(this, record, FFamCliView::RelationClient.offset, IDC_RELATION, "Acti&ver la Relation Client");
+  m_checks[1] = new RecordCheck(this, record, FFamCliView::Fidelite.offset, IDC_FIDELITE, "Acti&ver la Fidélité");
+  m_checks[2] = new RecordCheck(this, record, FFamCliView::AutoLiquidation.offset, IDC_AUTOLIQUIDATION,
                                 "Gérer les pièces de vente en Auto-liquidation");
   for (int i = 0; i < 3; ++i) grid->addWidget(m_checks[i]->Box(), 7 + i, 0, 1, 3);
   m_analytique = new CFamAnalytique(this, record,
-                                    {F::SwitchAnalytique,
-                                     {&F::CodeAnalytique, &F::CodeAnalytique2, &F::CodeAnalytique3},
-                                     {&F::CodeSection, &F::CodeSection2, &F::CodeSection3}});
+                                    {FFamCliView::SwitchAnalytique,
+                                     {&FFamCliView::CodeAnalytique, &FFamCliView::CodeAnalytique2, &FFamCliView::CodeAnalytique3},
+                                     {&FFamCliView::CodeSection, &FFamCliView::CodeSection2, &FFamCliView::CodeSection3}});
   m_checks[2]->OnChange([this] { m_analytique->Enable(); });
   grid->addWidget(m_analytique->Box(), 10, 0, 1, 3);
   grid->setRowStretch(11, 1);
@@ -160,7 +160,7 @@ CFamCliGeneral::CFamCliGeneral(CFichiersView& view, QWidget* parent)
 
 void CFamCliGeneral::EnableRemise() {
   const uint8_t* record = Record();
-  m_remiseSupp->setEnabled(!record || record[F::RemiseTTC.offset] != 1);
+  m_remiseSupp->setEnabled(!record || record[FFamCliView::RemiseTTC.offset] != 1);
 }
 
 void CFamCliGeneral::OnSetActive() {

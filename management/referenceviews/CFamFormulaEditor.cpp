@@ -3,11 +3,11 @@
 #include "business/catalogue/CFamille.h"
 
 namespace {
-constexpr int kDoubleType = 2;
+constexpr int kDoubleTypeFamFormulaEditor = 2;
 }
 
 CFamFormulaEditor::CFamFormulaEditor(QWidget* parent) : CFormuleCoeffPage(parent) {
-  for (int k = 0; k < 3; ++k) BindVariable(k, &m_tests[k], EFieldDesc{kDoubleType, 0, 10, 3});
+  for (int k = 0; k < 3; ++k) BindVariable(k, &m_tests[k], EFieldDesc{kDoubleTypeFamFormulaEditor, 0, 10, 3});
 }
 
 void CFamFormulaEditor::SetRecord(uint8_t* famille) {

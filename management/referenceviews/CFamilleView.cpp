@@ -38,7 +38,7 @@
 
 namespace {
 namespace F = dict::Famille;
-constexpr unsigned kNoRight = 5805;
+constexpr unsigned kNoRightFamilleView = 5805;
 const char* const kSettingsKey = "Fiche Familles Articles";
 }  // namespace
 
@@ -186,7 +186,7 @@ void CFamilleView::UpdateControls() {
 
 bool CFamilleView::CanModify() {
   if (EWistral::HasRight(kRightFamilles)) return true;
-  ShowError(kNoRight);
+  ShowError(kNoRightFamilleView);
   return false;
 }
 

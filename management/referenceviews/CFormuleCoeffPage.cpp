@@ -33,7 +33,7 @@ constexpr Key kKeys[] = {
     {kDigit0 + 2, "2", 3, 1, 1, 1}, {kDigit0 + 3, "3", 3, 2, 1, 1}, {kDigit0, "0", 4, 0, 1, 2},
     {27454, ".", 4, 2, 1, 1}, {27447, "^", 4, 3, 1, 1},
 };
-constexpr int kModified = 2125, kButtonClicked = 2127;
+constexpr int kModifiedFormuleCoeffPage = 2125, kButtonClicked = 2127;
 constexpr char kLetters[3] = {'A', 'B', 'C'};
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 
+#include "base/StringText.h"
 #include "base/sTime.h"
 #include "business/catalogue/ArticlePriceCalculator.h"
 #include "business/catalogue/CArtFourn.h"
@@ -34,17 +35,14 @@
 #include "management/referenceviews/CFamilleFiche.h"
 
 namespace {
-using G = IModifParams;
+
+// The string texts, beside this file's own record texts.
+using ::Texte;
+using GModifParams = IModifParams;
 namespace A = dict::Article;
 
-Chaine Texte(const uint8_t* r, const DFieldLayout& field) {
+Chaine TexteModifParams(const uint8_t* r, const DFieldLayout& field) {
   return Chaine(reinterpret_cast<const char*>(r + field.offset), field.width, true);
-}
-
-Chaine Message(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
 }
 
 // The progress of an update: a window listing the member being updated.
@@ -96,7 +94,7 @@ long EnUneTransaction(GDataTable& table, const std::vector<long>& positions, Lis
       return -1;
     }
     auto* r = static_cast<uint8_t*>(table.GetBuffer());
-    if (progression) progression->Ajouter(Texte(r, code) + " " + Texte(r, nom));
+    if (progression) progression->Ajouter(TexteModifParams(r, code) + " " + TexteModifParams(r, nom));
     if (!maj(r) || table.Update(p) < 0) {
       table.AbortTransaction();
       return -1;
@@ -117,35 +115,35 @@ struct CaseArticle {
   int flag;
 };
 const CaseArticle kCasesArticles[] = {
-    {{G::grpCoefficients, 26035, "&Coefficients et Arrondis"}, 12},
-    {{G::grpImprimableVentes, 26040, "Imprimable (&Ventes)"}, 4},
-    {{G::grpLocalisation, 26516, "Localisation / &Rayon"}, 13},
-    {{G::grpTVA, 26033, "&TVA"}, 2},
-    {{G::grpColisage, 26042, "C&olisage"}, 11},
-    {{G::grpNC8, 26517, "Codes NC&8"}, 14},
-    {{G::grpTPF, 26034, "T&PF"}, 3},
-    {{G::grpFournisseur, 25538, "Fournisse&ur"}, 7},
-    {{G::grpGrilleRemises, 26584, "&Grille de remises"}, 15},
-    {{G::grpFraisApproche, 26036, "Frai&s d'approche"}, 6},
-    {{G::grpWeb, 26023, "Vente sur le &web"}, 1},
-    {{G::grpFormule, 26518, "&Formule de calcul"}, 18},
-    {{G::grpComptes, 26037, "&N° de compte"}, 10},
-    {{G::grpPDA, 26024, "Disponible sur P&DA"}, 17},
-    {{G::grpDEEE, 27573, "Barème DEEE"}, 19},
-    {{G::grpEcoMobilier, 27574, "Eco-participation sur mobilier"}, 20},
-    {{G::grpNonMetteur, 28337, "Non metteur sur le marché"}, 21},
-    {{G::grpPoints, 27387, "Nombre de po&ints (Fidélité)"}, 16},
-    {{G::grpFacturableAchats, 26294, "Facturable (Ac&hats)"}, 8},
-    {{G::grpHorsStock, 27579, "Hors stock"}, 22},
-    {{G::grpEtat, 25378, "&Etat"}, 9},
-    {{G::grpImprimableAchats, 26041, "Imprima&ble (Achats)"}, 5},
-    {{G::grpFacturationTemps, 27580, "Facturation au temps"}, 26},
-    {{G::grpRemisesPied, 27142, "Non soumis aux remises en pied"}, 23},
-    {{G::grpEscompte, 27148, "Non soumis à l'escompte"}, 24},
-    {{G::grpFraisPort, 27149, "Non soumis aux frais de port"}, 25},
-    {{G::grpPesable, 28321, "Pesable par la balance"}, 29},
-    {{G::grpUniteCodeBarre, 28149, "Unité Code Barre"}, 27},
-    {{G::grpArtFidelite, 27427, "Fidélité"}, 28},
+    {{GModifParams::grpCoefficients, 26035, "&Coefficients et Arrondis"}, 12},
+    {{GModifParams::grpImprimableVentes, 26040, "Imprimable (&Ventes)"}, 4},
+    {{GModifParams::grpLocalisation, 26516, "Localisation / &Rayon"}, 13},
+    {{GModifParams::grpTVA, 26033, "&TVA"}, 2},
+    {{GModifParams::grpColisage, 26042, "C&olisage"}, 11},
+    {{GModifParams::grpNC8, 26517, "Codes NC&8"}, 14},
+    {{GModifParams::grpTPF, 26034, "T&PF"}, 3},
+    {{GModifParams::grpFournisseur, 25538, "Fournisse&ur"}, 7},
+    {{GModifParams::grpGrilleRemises, 26584, "&Grille de remises"}, 15},
+    {{GModifParams::grpFraisApproche, 26036, "Frai&s d'approche"}, 6},
+    {{GModifParams::grpWeb, 26023, "Vente sur le &web"}, 1},
+    {{GModifParams::grpFormule, 26518, "&Formule de calcul"}, 18},
+    {{GModifParams::grpComptes, 26037, "&N° de compte"}, 10},
+    {{GModifParams::grpPDA, 26024, "Disponible sur P&DA"}, 17},
+    {{GModifParams::grpDEEE, 27573, "Barème DEEE"}, 19},
+    {{GModifParams::grpEcoMobilier, 27574, "Eco-participation sur mobilier"}, 20},
+    {{GModifParams::grpNonMetteur, 28337, "Non metteur sur le marché"}, 21},
+    {{GModifParams::grpPoints, 27387, "Nombre de po&ints (Fidélité)"}, 16},
+    {{GModifParams::grpFacturableAchats, 26294, "Facturable (Ac&hats)"}, 8},
+    {{GModifParams::grpHorsStock, 27579, "Hors stock"}, 22},
+    {{GModifParams::grpEtat, 25378, "&Etat"}, 9},
+    {{GModifParams::grpImprimableAchats, 26041, "Imprima&ble (Achats)"}, 5},
+    {{GModifParams::grpFacturationTemps, 27580, "Facturation au temps"}, 26},
+    {{GModifParams::grpRemisesPied, 27142, "Non soumis aux remises en pied"}, 23},
+    {{GModifParams::grpEscompte, 27148, "Non soumis à l'escompte"}, 24},
+    {{GModifParams::grpFraisPort, 27149, "Non soumis aux frais de port"}, 25},
+    {{GModifParams::grpPesable, 28321, "Pesable par la balance"}, 29},
+    {{GModifParams::grpUniteCodeBarre, 28149, "Unité Code Barre"}, 27},
+    {{GModifParams::grpArtFidelite, 27427, "Fidélité"}, 28},
 };
 
 class CModifParamsArticles : public CModifParams {
@@ -153,21 +151,21 @@ class CModifParamsArticles : public CModifParams {
   explicit CModifParamsArticles(const uint8_t* famille)
       : CModifParams("Cliquez sur 'OK' pour appliquer les nouveaux paramètres à l'ensemble des articles appartenant à "
                      "la famille %s - %s",
-                     Texte(famille, dict::Famille::Code), Texte(famille, dict::Famille::Libelle), Cases()),
+                     TexteModifParams(famille, dict::Famille::Code), TexteModifParams(famille, dict::Famille::Libelle), Cases()),
         m_famille(famille) {
     setObjectName(QStringLiteral("dlg4073"));
     // The unit and the loyalty boxes checked in advance draw the eye.
-    m_focus = {G::grpUniteCodeBarre, G::grpArtFidelite};
+    m_focus = {GModifParams::grpUniteCodeBarre, GModifParams::grpArtFidelite};
     // In scale mode the unit box copies the weighing unit.
-    if (CFamilleFiche::IsModeBalance()) GetCase(G::grpUniteCodeBarre)->setText(ToQString("Unité de pesage"));
+    if (CFamilleFiche::IsModeBalance()) GetCase(GModifParams::grpUniteCodeBarre)->setText(ToQString("Unité de pesage"));
   }
 
   long Appliquer() override { return MettreAJourAvecProgression(); }
 
  protected:
   Issue Confirmer() override {
-    if (!m_recalcul || !IsCoche(G::grpCoefficients)) return issueOk;
-    return EAppServices::ShowTaskMessage(this, Message(kAvertissementRecalcul),
+    if (!m_recalcul || !IsCoche(GModifParams::grpCoefficients)) return issueOk;
+    return EAppServices::ShowTaskMessage(this, Texte(kAvertissementRecalcul),
                                          EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo, Chaine(),
                                          EAppServices::kTaskIconInformation,
                                          EAppServices::kIdNo) == EAppServices::kIdYes
@@ -187,9 +185,9 @@ class CModifParamsArticles : public CModifParams {
     CArtFourn fournisseurs;
     std::unique_ptr<CArtReappro> reappro;
     if (CDepot::IsMultiDepots()) reappro = std::make_unique<CArtReappro>();
-    const bool tva = IsCoche(G::grpTVA);
-    const bool tarifs = IsCoche(G::grpCoefficients) || IsCoche(G::grpTPF);
-    const bool revient = IsCoche(G::grpFraisApproche) && m_famille[dict::Famille::bRecalculCoeffFamille.offset];
+    const bool tva = IsCoche(GModifParams::grpTVA);
+    const bool tarifs = IsCoche(GModifParams::grpCoefficients) || IsCoche(GModifParams::grpTPF);
+    const bool revient = IsCoche(GModifParams::grpFraisApproche) && m_famille[dict::Famille::bRecalculCoeffFamille.offset];
     return EnUneTransaction(articles, positions, progression, A::CodeArt, A::Designation, [&](uint8_t* r) {
       articles.AppliquerParamFamille(m_famille, &fournisseurs, reappro.get(), groupes);
       if (tva) {
@@ -226,7 +224,7 @@ class CModifParamsArticles : public CModifParams {
     std::vector<Case> cases;
     const bool balance = CFamilleFiche::IsModeBalance();
     for (const CaseArticle& c : kCasesArticles)
-      if (c.boite.groupe != G::grpPesable || balance) cases.push_back(c.boite);
+      if (c.boite.groupe != GModifParams::grpPesable || balance) cases.push_back(c.boite);
     return cases;
   }
   const uint8_t* m_famille;
@@ -248,19 +246,19 @@ class CModifParamsClients : public CModifParamsTiers {
   explicit CModifParamsClients(const uint8_t* famille)
       : CModifParamsTiers("Cliquez sur 'OK' pour appliquer les nouveaux paramètres à l'ensemble des fiches clients "
                           "appartenant à la famille %s - %s",
-                          Texte(famille, dict::FamCli::Code), Texte(famille, dict::FamCli::Libelle),
-                          {{G::grpTypeClients, 26044, "T&ype de clients"},
-                           {G::grpTarif, 26047, "&Tarif"},
-                           {G::grpRemise, 25740, "&Remise"},
-                           {G::grpRemiseSupp, 26046, "Remise &supplémentaire"},
-                           {G::grpRacineCompte, 26045, "&Racine de compte"},
-                           {G::grpRemiseArticle, 26062, "Remise &Article"},
-                           {G::grpRelationClient, 26464, "Relation Client acti&vée"},
-                           {G::grpGrilleTarifs, 26585, "&Grille de tarifs"},
-                           {G::grpModeles, 27578, "Modèles d'impression"},
-                           {G::grpRemiseTTC, 26540, "&Appliquer la remise TTC"},
-                           {G::grpAutoLiquidation, 28357, "A&utoliquidation"},
-                           {G::grpFidelite, 27293, "Fidélité client"}}),
+                          TexteModifParams(famille, dict::FamCli::Code), TexteModifParams(famille, dict::FamCli::Libelle),
+                          {{GModifParams::grpTypeClients, 26044, "T&ype de clients"},
+                           {GModifParams::grpTarif, 26047, "&Tarif"},
+                           {GModifParams::grpRemise, 25740, "&Remise"},
+                           {GModifParams::grpRemiseSupp, 26046, "Remise &supplémentaire"},
+                           {GModifParams::grpRacineCompte, 26045, "&Racine de compte"},
+                           {GModifParams::grpRemiseArticle, 26062, "Remise &Article"},
+                           {GModifParams::grpRelationClient, 26464, "Relation Client acti&vée"},
+                           {GModifParams::grpGrilleTarifs, 26585, "&Grille de tarifs"},
+                           {GModifParams::grpModeles, 27578, "Modèles d'impression"},
+                           {GModifParams::grpRemiseTTC, 26540, "&Appliquer la remise TTC"},
+                           {GModifParams::grpAutoLiquidation, 28357, "A&utoliquidation"},
+                           {GModifParams::grpFidelite, 27293, "Fidélité client"}}),
         m_famille(famille) {
     setObjectName(QStringLiteral("dlg4446"));
   }
@@ -273,16 +271,16 @@ class CModifParamsClients : public CModifParamsTiers {
     for (int groupe : GetGroupes()) aucun = aucun && !IsCoche(groupe);
     if (aucun) return 0;
     CClient::GroupesFamille g;
-    g.type = IsCoche(G::grpTypeClients);
-    g.tarif = IsCoche(G::grpTarif);
-    g.remise = IsCoche(G::grpRemise);
-    g.remiseSupp = IsCoche(G::grpRemiseSupp);
-    g.compte = IsCoche(G::grpRacineCompte);
-    g.codeRemise = IsCoche(G::grpRemiseArticle);
-    g.relationClient = IsCoche(G::grpRelationClient);
-    g.grille = IsCoche(G::grpGrilleTarifs);
-    g.modeles = IsCoche(G::grpModeles);
-    g.remiseTTC = IsCoche(G::grpRemiseTTC);
+    g.type = IsCoche(GModifParams::grpTypeClients);
+    g.tarif = IsCoche(GModifParams::grpTarif);
+    g.remise = IsCoche(GModifParams::grpRemise);
+    g.remiseSupp = IsCoche(GModifParams::grpRemiseSupp);
+    g.compte = IsCoche(GModifParams::grpRacineCompte);
+    g.codeRemise = IsCoche(GModifParams::grpRemiseArticle);
+    g.relationClient = IsCoche(GModifParams::grpRelationClient);
+    g.grille = IsCoche(GModifParams::grpGrilleTarifs);
+    g.modeles = IsCoche(GModifParams::grpModeles);
+    g.remiseTTC = IsCoche(GModifParams::grpRemiseTTC);
     // The loyalty flag and the periodic invoicing go whatever is checked.
     g.fidelite = true;
     CClient clients;
@@ -305,10 +303,10 @@ class CModifParamsFourn : public CModifParamsTiers {
   explicit CModifParamsFourn(const uint8_t* famille)
       : CModifParamsTiers("Cliquez sur 'OK' pour appliquer les nouveaux paramètres à l'ensemble des fiches "
                           "fournisseurs appartenant à la famille %s - %s",
-                          Texte(famille, dict::FamilleFourn::Code), Texte(famille, dict::FamilleFourn::Libelle),
-                          {{G::grpTypeFournisseurs, 26044, "&Type de fournisseurs"},
-                           {G::grpFrnRacineCompte, 26045, "&Racine de compte"},
-                           {G::grpFrnAutoLiquidation, 28357, "&Autoliquidation"}}),
+                          TexteModifParams(famille, dict::FamilleFourn::Code), TexteModifParams(famille, dict::FamilleFourn::Libelle),
+                          {{GModifParams::grpTypeFournisseurs, 26044, "&Type de fournisseurs"},
+                           {GModifParams::grpFrnRacineCompte, 26045, "&Racine de compte"},
+                           {GModifParams::grpFrnAutoLiquidation, 28357, "&Autoliquidation"}}),
         m_famille(famille) {
     setObjectName(QStringLiteral("dlg4447"));
   }
@@ -317,8 +315,8 @@ class CModifParamsFourn : public CModifParamsTiers {
   Chaine TitreProgression() const override { return "Mise à jour des fournisseurs"; }
   unsigned MessageCompte() const override { return 5081; }
   long MettreAJour(ListeProgression* progression) override {
-    const bool compte = IsCoche(G::grpFrnRacineCompte), type = IsCoche(G::grpTypeFournisseurs),
-               autoLiquidation = IsCoche(G::grpFrnAutoLiquidation);
+    const bool compte = IsCoche(GModifParams::grpFrnRacineCompte), type = IsCoche(GModifParams::grpTypeFournisseurs),
+               autoLiquidation = IsCoche(GModifParams::grpFrnAutoLiquidation);
     if (!compte && !type && !autoLiquidation) return 0;
     CFourn fournisseurs;
     const std::vector<long> positions = Membres(fournisseurs, dict::Fourn::Key3.number, dict::Fourn::CodeFamille,
@@ -403,14 +401,14 @@ long CModifParams::MettreAJourAvecProgression() {
     modifies = MettreAJour(&progression);
   }
   if (modifies < 0) {
-    EAppServices::ShowTaskMessage(parent, Message(kEchec), EAppServices::kTaskButtonOk, Chaine(),
+    EAppServices::ShowTaskMessage(parent, Texte(kEchec), EAppServices::kTaskButtonOk, Chaine(),
                                   EAppServices::kTaskIconError, EAppServices::kIdOk);
     return -1;
   }
   m_modifies = modifies;
   if (modifies > 0) {
     Chaine texte;
-    texte.Format(Message(MessageCompte()).GetString(), static_cast<int>(modifies));
+    texte.Format(Texte(MessageCompte()).GetString(), static_cast<int>(modifies));
     EAppServices::ShowTaskMessage(parent, texte, EAppServices::kTaskButtonOk, Chaine(),
                                   EAppServices::kTaskIconInformation, EAppServices::kIdOk);
   }

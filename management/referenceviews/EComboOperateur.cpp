@@ -8,7 +8,7 @@
 namespace {
 constexpr unsigned kAddition = 5426;  // then 5427 to 5429
 constexpr int kRecordChanged = 2129;
-constexpr int kModified = 2125;
+constexpr int kModifiedComboOperateur = 2125;
 }  // namespace
 
 EComboOperateur::EComboOperateur(int id, QWidget* parent) : QComboBox(parent) {
@@ -31,7 +31,7 @@ void EComboOperateur::Refresh() {
 void EComboOperateur::OnChosen(int index) {
   if (m_filling || !m_value || index < 0) return;
   *m_value = static_cast<uint8_t>(index);
-  SendWindowMessage(GetOwnerWindow(this), kModified, GetControlId(this), reinterpret_cast<intptr_t>(this));
+  SendWindowMessage(GetOwnerWindow(this), kModifiedComboOperateur, GetControlId(this), reinterpret_cast<intptr_t>(this));
 }
 
 bool EComboOperateur::event(QEvent* event) {

@@ -21,7 +21,7 @@
 namespace {
 constexpr unsigned kStatsEnK = 5718;  // "Stats en K"
 constexpr unsigned kTous = 5819;
-constexpr int kTypeDouble = 2, kTypeText = 0;
+constexpr int kTypeDoubleArtStat = 2, kTypeText = 0;
 
 bool Caisse() {
   const EAppServices* app = EAppServices::Get();
@@ -115,9 +115,9 @@ void CStatStockPage::BuildGrid(int which, const Chaine& key, int placeholder) {
     const int amount = m_enK->isChecked() ? 0 : decimals.amounts;
     m_ca.SetDecimalesQte(decimals.quantities);
     source->AddStatColumn(layout, 1, 5959, m_ca.m_row.quantite, kTypeText, sizeof(m_ca.m_row.quantite), 0);
-    source->AddStatColumn(layout, 2, 5960, &m_ca.m_row.ca, kTypeDouble, 8, amount);
-    source->AddStatColumn(layout, 3, 5961, &m_ca.m_row.marge, kTypeDouble, 8, amount);
-    source->AddStatColumn(layout, 4, 5968, &m_ca.m_row.nombre, kTypeDouble, 8, decimals.quantities);
+    source->AddStatColumn(layout, 2, 5960, &m_ca.m_row.ca, kTypeDoubleArtStat, 8, amount);
+    source->AddStatColumn(layout, 3, 5961, &m_ca.m_row.marge, kTypeDoubleArtStat, 8, amount);
+    source->AddStatColumn(layout, 4, 5968, &m_ca.m_row.nombre, kTypeDoubleArtStat, 8, decimals.quantities);
   } else {
     EDataStatsStock& set = which == kStockQte ? m_qte : m_val;
     const int n = which == kStockQte ? decimals.quantities : decimals.amounts;
@@ -127,7 +127,7 @@ void CStatStockPage::BuildGrid(int which, const Chaine& key, int placeholder) {
     } columns[] = {{5962, &set.m_row.entrees},  {5963, &set.m_row.sorties},  {5966, &set.m_row.stock},
                    {4613, &set.m_row.cmdFourn}, {4612, &set.m_row.cmdClient}, {5967, &set.m_row.virtuel}};
     int k = 1;
-    for (const auto& column : columns) source->AddStatColumn(layout, k++, column.title, column.field, kTypeDouble, 8, n);
+    for (const auto& column : columns) source->AddStatColumn(layout, k++, column.title, column.field, kTypeDoubleArtStat, 8, n);
     GridStyle index = grid->GetStyle(CGridCtrl::styleHeader);
     index.font.faceName = "Verdana";
     index.font.height = -10;

@@ -11,9 +11,9 @@
 #include "ui/grid/CGridCtrl.h"
 
 namespace {
-constexpr unsigned kStatsEnK = 5718;  // "Stats en K"
+constexpr unsigned kStatsEnKCliStats = 5718;  // "Stats en K"
 constexpr unsigned kCA = 5960, kMarge = 5961, kPassages = 4614;
-constexpr int kTypeDouble = 2, kTypeLong = 1;
+constexpr int kTypeDoubleCliStats = 2, kTypeLong = 1;
 }  // namespace
 
 CStatCAPage::CStatCAPage(unsigned templateId, const Chaine& layoutKey, bool montantSeul,
@@ -29,16 +29,16 @@ CStatCAPage::CStatCAPage(unsigned templateId, const Chaine& layoutKey, bool mont
   m_enK = new QCheckBox(QStringLiteral("&K"), this);
   m_enK->setObjectName(QStringLiteral("ctl%1").arg(IDC_EN_K));
   Chaine value;
-  value.LoadString(kStatsEnK);
+  value.LoadString(kStatsEnKCliStats);
   m_enK->setChecked(ERegKey(m_settingsKey)[value].Get(0u) != 0);
   m_rows.SetEnK([this] { return m_enK->isChecked(); });
   m_grid = new CGridCtrl(this);
   m_grid->setObjectName(QStringLiteral("ctl%1").arg(IDC_GRILLE));
   m_source->Prepare(m_grid, &m_rows, m_layout, layoutKey);
   const int amount = m_enK->isChecked() ? 0 : EAppServices::CurrentDecimals().amounts;
-  m_source->AddStatColumn(m_layout, 1, kCA, &m_rows.m_row.ca, kTypeDouble, 8, amount);
+  m_source->AddStatColumn(m_layout, 1, kCA, &m_rows.m_row.ca, kTypeDoubleCliStats, 8, amount);
   if (!m_montantSeul) {
-    m_source->AddStatColumn(m_layout, 2, kMarge, &m_rows.m_row.marge, kTypeDouble, 8, amount);
+    m_source->AddStatColumn(m_layout, 2, kMarge, &m_rows.m_row.marge, kTypeDoubleCliStats, 8, amount);
     m_source->AddStatColumn(m_layout, 3, kPassages, &m_rows.m_row.passages, kTypeLong, 4, 0);
   }
   m_grid->SetUp();
@@ -71,7 +71,7 @@ bool CStatCAPage::OnSetActive() {
 
 void CStatCAPage::OnStatsEnK() {
   Chaine value;
-  value.LoadString(kStatsEnK);
+  value.LoadString(kStatsEnKCliStats);
   ERegKey(m_settingsKey)[value].Set(m_enK->isChecked() ? 1u : 0u);
   const int n = m_enK->isChecked() ? 0 : EAppServices::CurrentDecimals().amounts;
   m_source->SetColumnPrecision(kCA, n);

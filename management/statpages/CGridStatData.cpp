@@ -13,12 +13,12 @@
 
 namespace {
 constexpr unsigned kReport = 4667;
-constexpr unsigned kTotal = 4668;
+constexpr unsigned kTotalGridStatData = 4668;
 constexpr unsigned kInventaire = 4669;
 constexpr unsigned kQuantite = 5959;
 constexpr unsigned kHeures = 5971;
 
-constexpr int kTypeDouble = 2;
+constexpr int kTypeDoubleGridStatData = 2;
 
 const QColor kOrange(233, 184, 82);
 const QColor kCreme(245, 232, 188);
@@ -72,7 +72,7 @@ void CGridStatData::AddStatColumn(const CGridLayout& layout, int n, unsigned tit
 }
 
 Chaine CGridStatData::GetColumnText(const CGridCol& column) const {
-  if (column.buffer && column.dataType == kTypeDouble) {
+  if (column.buffer && column.dataType == kTypeDoubleGridStatData) {
     double value = 0;
     std::memcpy(&value, column.buffer, sizeof(value));
     return FormatAmount(value, column.field.decimals, false);
@@ -152,7 +152,7 @@ Chaine CGridStatMonths::GetRowHeading(int row) const {
   switch (KindOf(row)) {
     case kindInventaire: return Texte(kInventaire);
     case kindReport: return Texte(kReport);
-    case kindTotal: return Texte(kTotal);
+    case kindTotal: return Texte(kTotalGridStatData);
     case kindMonth: break;
   }
   EDate month = m_today;
@@ -201,7 +201,7 @@ bool CGridStatEtatStock::IsTotal(int row) const { return row == rowCount() - 1; 
 
 Chaine CGridStatEtatStock::GetRowHeading(int row) const {
   if (row < 0 || row >= rowCount()) return Chaine();
-  if (IsTotal(row)) return Texte(kTotal);
+  if (IsTotal(row)) return Texte(kTotalGridStatData);
   // Row k is the depot of cache entry k + 1, named as the cache names it.
   const uint8_t* entry = CDepot::GetCacheEntry(row + 1);
   if (!entry) return Chaine();

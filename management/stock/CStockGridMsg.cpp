@@ -25,7 +25,7 @@ constexpr int kSocieteSommeil = dict::Societe::StockPiecesDansSommeil.offset;
 constexpr int kSocieteNonFacturables = dict::Societe::ArticlesBillableAutorise.offset;
 constexpr int kSocieteNbGammes = dict::Societe::NbGammes.offset;
 
-Chaine Champ(const uint8_t* r, int offset, int taille) {
+Chaine ChampStockGridMsg(const uint8_t* r, int offset, int taille) {
   return Chaine(reinterpret_cast<const char*>(r + offset), taille, true);
 }
 
@@ -137,7 +137,7 @@ int CStockGridMsg::BeforeWriteLine() {
   if (statut == CArticle::statutNonFacturable && !Reglage(kSocieteNonFacturables)) return Refuser(kNonFacturable);
   if (type == TypePiece::kSortieStock || type == TypePiece::kTransfertDepots) {
     const double disponible = CDepot::IsMultiDepots()
-                                  ? m_articles.GetStockDepot(Champ(l, CLigne::kCodeDepot, CLigne::kTailleCodeDepot))
+                                  ? m_articles.GetStockDepot(ChampStockGridMsg(l, CLigne::kCodeDepot, CLigne::kTailleCodeDepot))
                                   : RecordGet<double>(a, CArticle::kStockReel);
     if (quantite > disponible) {
       Chaine instruction, contenu;
@@ -223,9 +223,9 @@ void CStockGridMsg::OnModifyControl(uint32_t column, long) {
       if (Type() == TypePiece::kTransfertDepots) {
         // The two ends of a transfer stay apart: the other end moves.
         const bool depot = column == colDepot;
-        Chaine autre = Champ(l, depot ? CLigne::kCodeDepotDest : CLigne::kCodeDepot, CLigne::kTailleCodeDepot);
+        Chaine autre = ChampStockGridMsg(l, depot ? CLigne::kCodeDepotDest : CLigne::kCodeDepot, CLigne::kTailleCodeDepot);
         CDepot::ChoisirAutreDepot(autre,
-                                  Champ(l, depot ? CLigne::kCodeDepot : CLigne::kCodeDepotDest, CLigne::kTailleCodeDepot));
+                                  ChampStockGridMsg(l, depot ? CLigne::kCodeDepot : CLigne::kCodeDepotDest, CLigne::kTailleCodeDepot));
         uint8_t* cible = l + (depot ? CLigne::kCodeDepotDest : CLigne::kCodeDepot);
         std::memset(cible, 0, CLigne::kTailleCodeDepot);
         std::strncpy(reinterpret_cast<char*>(cible), autre.GetString(), CLigne::kTailleCodeDepot - 1);
@@ -301,7 +301,7 @@ bool CStockGridMsg::ChargerArticle() {
 CStockGridMsg::Figures CStockGridMsg::CalcFigures(const CArticle& articles, const uint8_t* l, uint8_t type,
                                                   bool apercu) {
   const auto* a = static_cast<const uint8_t*>(articles.GetBuffer());
-  const Chaine depot = Champ(l, CLigne::kCodeDepot, CLigne::kTailleCodeDepot);
+  const Chaine depot = ChampStockGridMsg(l, CLigne::kCodeDepot, CLigne::kTailleCodeDepot);
   Figures f;
   f.inventaire = RecordGet<double>(a, CArticle::kQteInventaire);
   f.entrees = RecordGet<double>(a, CArticle::kQteEntrees);

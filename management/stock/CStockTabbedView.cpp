@@ -16,12 +16,6 @@ namespace {
 
 constexpr unsigned kCorps = 4651, kInfos = 4653;
 
-QString Texte(unsigned id) {
-  Chaine texte;
-  texte.LoadString(id);
-  return ToQString(texte);
-}
-
 QTabWidget::TabPosition VersQt(int position) {
   switch (position) {
     case CStockTabbedView::kHaut: return QTabWidget::North;
@@ -43,9 +37,9 @@ CStockTabbedView::CStockTabbedView(CStockDoc* document, QWidget* parent)
   if (saved <= kDroite) m_position = static_cast<int>(saved);
   m_tabs->setTabPosition(VersQt(m_position));
   m_corps = new CStockView(document, m_tabs);
-  m_tabs->addTab(m_corps, Texte(kCorps));
+  m_tabs->addTab(m_corps, QTexte(kCorps));
   m_infos = new CStockInfosView(document, m_tabs);
-  m_tabs->addTab(m_infos, Texte(kInfos));
+  m_tabs->addTab(m_infos, QTexte(kInfos));
   QObject::connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
     CStockMDIChildWnd::OngletCourant() = index;
     if (index != 1) m_infos->EnregistrerNotes();

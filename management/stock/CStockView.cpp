@@ -45,19 +45,13 @@ namespace {
 
 constexpr int kMessageEtat = 2328;
 
-Chaine Champ(const uint8_t* r, int offset, int taille) {
+Chaine ChampStockView(const uint8_t* r, int offset, int taille) {
   return Chaine(reinterpret_cast<const char*>(r + offset), taille, true);
 }
 
-void PoserTexte(uint8_t* r, int offset, int taille, const Chaine& valeur) {
+void PoserTexteStockView(uint8_t* r, int offset, int taille, const Chaine& valeur) {
   std::memset(r + offset, 0, static_cast<size_t>(taille));
   std::strncpy(reinterpret_cast<char*>(r + offset), valeur.GetString(), static_cast<size_t>(taille - 1));
-}
-
-QString Texte(unsigned id) {
-  Chaine texte;
-  texte.LoadString(id);
-  return ToQString(texte);
 }
 
 int Demander(QWidget* parent, unsigned id, int boutons, int icone, int defaut) {
@@ -195,7 +189,7 @@ void CStockView::RemplirDepots() {
   const bool transfert = m_document->GetType() == TypePiece::kTransfertDepots;
   m_depot->clear();
   m_depotDest->clear();
-  if (!transfert) m_depot->addItem(Texte(kTousDepots), 0);
+  if (!transfert) m_depot->addItem(QTexte(kTousDepots), 0);
   for (int i = 1; i < CDepot::GetNbCache(); ++i) {
     const uint8_t* depot = CDepot::GetCacheEntry(i);
     const QString texte = QString::fromUtf8(reinterpret_cast<const char*>(depot + CDepot::kCacheCode)) +
@@ -204,14 +198,14 @@ void CStockView::RemplirDepots() {
     m_depot->addItem(texte, i);
     m_depotDest->addItem(texte, i);
   }
-  SelectionnerDepot(m_depot, Champ(e, CPiece::kCodeDepot, CPiece::kTailleCodeDepot));
+  SelectionnerDepot(m_depot, ChampStockView(e, CPiece::kCodeDepot, CPiece::kTailleCodeDepot));
   if (transfert) {
     // The destination: the user's depot when none, never the depot itself.
     uint8_t* h = m_document->Entete();
-    Chaine dest = Champ(h, CPiece::kCodeDepotDest, CPiece::kTailleCodeDepot);
+    Chaine dest = ChampStockView(h, CPiece::kCodeDepotDest, CPiece::kTailleCodeDepot);
     if (dest.IsEmpty() && EAppServices::Get()) dest = EAppServices::Get()->GetCurrentDepot();
-    CDepot::ChoisirAutreDepot(dest, Champ(h, CPiece::kCodeDepot, CPiece::kTailleCodeDepot));
-    PoserTexte(h, CPiece::kCodeDepotDest, CPiece::kTailleCodeDepot, dest);
+    CDepot::ChoisirAutreDepot(dest, ChampStockView(h, CPiece::kCodeDepot, CPiece::kTailleCodeDepot));
+    PoserTexteStockView(h, CPiece::kCodeDepotDest, CPiece::kTailleCodeDepot, dest);
     SelectionnerDepot(m_depotDest, dest);
   }
   const bool multi = CDepot::IsMultiDepots();
@@ -374,7 +368,7 @@ long CStockView::RechercherLigne(const Chaine& texte, CDlgSearchArtMvt::Critere 
   if (cle) {
     const std::string t = static_cast<const char*>(texte);
     debut = articles.GetGreaterEqual(cle, t.data(), static_cast<int>(std::min<size_t>(t.size(), taille))) >= 0
-                ? Champ(static_cast<const uint8_t*>(articles.GetBuffer()), CArticle::kCodeArt, CArticle::kCodeArtSize)
+                ? ChampStockView(static_cast<const uint8_t*>(articles.GetBuffer()), CArticle::kCodeArt, CArticle::kCodeArtSize)
                 : Chaine();
   }
   const auto commence = [&](const uint8_t* r) {
@@ -388,7 +382,7 @@ long CStockView::RechercherLigne(const Chaine& texte, CDlgSearchArtMvt::Critere 
   CLigne& lignes = *m_document->GetCopie().GetLignes();
   std::vector<std::pair<Chaine, long>> ordre;
   for (long pos = lignes.GetFirst(CLigne::kCleLigne); pos >= 0; pos = lignes.GetNext())
-    ordre.emplace_back(Champ(static_cast<const uint8_t*>(lignes.GetBuffer()), CLigne::kCodeArticle,
+    ordre.emplace_back(ChampStockView(static_cast<const uint8_t*>(lignes.GetBuffer()), CLigne::kCodeArticle,
                              CLigne::kTailleCodeArticle),
                        pos);
   std::stable_sort(ordre.begin(), ordre.end(), [](const auto& a, const auto& b) {
@@ -455,9 +449,9 @@ bool CStockView::TrierLignes(int commande) {
   std::vector<Ligne> tri;
   for (long pos = lignes.GetFirst(CLigne::kCleLigne); pos >= 0; pos = lignes.GetNext()) {
     const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
-    Ligne ligne{m_triDepot ? Champ(l, CLigne::kCodeDepot, CLigne::kTailleCodeDepot) : Chaine(),
+    Ligne ligne{m_triDepot ? ChampStockView(l, CLigne::kCodeDepot, CLigne::kTailleCodeDepot) : Chaine(),
                 Chaine(),
-                Champ(l, CLigne::kCodeArticle, CLigne::kTailleCodeArticle),
+                ChampStockView(l, CLigne::kCodeArticle, CLigne::kTailleCodeArticle),
                 RecordGet<int32_t>(l, CLigne::kGroupe),
                 RecordGet<double>(l, CLigne::kPosition),
                 std::vector<uint8_t>(l, l + lignes.GetSizeBuffer()),
@@ -468,10 +462,10 @@ bool CStockView::TrierLignes(int commande) {
     const uint8_t* a = articles.GetEqual(0, cle, sizeof cle) >= 0 ? static_cast<const uint8_t*>(articles.GetBuffer())
                                                                    : nullptr;
     switch (m_tri) {
-      case ID_TRI_DESIGNATION: ligne.critere = Champ(l, CLigne::kDesignation, CLigne::kTailleDesignation); break;
-      case ID_TRI_FAMILLE: if (a) ligne.critere = Champ(a, CArticle::kCodeFam, CArticle::kCodeFamSize); break;
-      case ID_TRI_LOCALISATION: if (a) ligne.critere = Champ(a, CArticle::kCodeClassement, CArticle::kCodeClassementSize); break;
-      case ID_TRI_CODE_BARRE: if (a) ligne.critere = Champ(a, CArticle::kCodeSecondaire, dict::Article::CodeSecondaire.width); break;
+      case ID_TRI_DESIGNATION: ligne.critere = ChampStockView(l, CLigne::kDesignation, CLigne::kTailleDesignation); break;
+      case ID_TRI_FAMILLE: if (a) ligne.critere = ChampStockView(a, CArticle::kCodeFam, CArticle::kCodeFamSize); break;
+      case ID_TRI_LOCALISATION: if (a) ligne.critere = ChampStockView(a, CArticle::kCodeClassement, CArticle::kCodeClassementSize); break;
+      case ID_TRI_CODE_BARRE: if (a) ligne.critere = ChampStockView(a, CArticle::kCodeSecondaire, dict::Article::CodeSecondaire.width); break;
       default: break;
     }
     // Designations that differ by case alone sort together.
@@ -706,32 +700,32 @@ void CStockView::ChangerDepot(bool destination) {
     bool double_ = false;
     for (long pos = table.GetFirst(CLigne::kCleLigne); pos >= 0 && !double_; pos = table.GetNext()) {
       const auto* l = static_cast<const uint8_t*>(table.GetBuffer());
-      const Chaine autre = Champ(l, destination ? CLigne::kCodeDepot : CLigne::kCodeDepotDest, CLigne::kTailleCodeDepot);
-      double_ = !vus.emplace(Champ(l, CLigne::kCodeArticle, CLigne::kTailleCodeArticle), autre).second;
-      if (Champ(l, champLigne, CLigne::kTailleCodeDepot) != code) lignes = true;
+      const Chaine autre = ChampStockView(l, destination ? CLigne::kCodeDepot : CLigne::kCodeDepotDest, CLigne::kTailleCodeDepot);
+      double_ = !vus.emplace(ChampStockView(l, CLigne::kCodeArticle, CLigne::kTailleCodeArticle), autre).second;
+      if (ChampStockView(l, champLigne, CLigne::kTailleCodeDepot) != code) lignes = true;
     }
     table.RestoreBuffer();
     m_document->GetCopie().SetKeyRangeLignes();
     if (double_) {
       Demander(this, kLignesEnDouble, EAppServices::kTaskButtonOk, EAppServices::kTaskIconError, 0);
       m_majCombos = true;
-      SelectionnerDepot(combo, Champ(e, champ, CPiece::kTailleCodeDepot));
+      SelectionnerDepot(combo, ChampStockView(e, champ, CPiece::kTailleCodeDepot));
       m_majCombos = false;
       return;
     }
   }
-  PoserTexte(e, champ, CPiece::kTailleCodeDepot, code);
+  PoserTexteStockView(e, champ, CPiece::kTailleCodeDepot, code);
   if (m_document->GetType() == TypePiece::kTransfertDepots) {
     // The other end of the transfer moves when it met this one.
     const int autreChamp = destination ? CPiece::kCodeDepot : CPiece::kCodeDepotDest;
-    Chaine autre = Champ(e, autreChamp, CPiece::kTailleCodeDepot);
+    Chaine autre = ChampStockView(e, autreChamp, CPiece::kTailleCodeDepot);
     CDepot::ChoisirAutreDepot(autre, code);
-    PoserTexte(e, autreChamp, CPiece::kTailleCodeDepot, autre);
+    PoserTexteStockView(e, autreChamp, CPiece::kTailleCodeDepot, autre);
     m_majCombos = true;
     SelectionnerDepot(destination ? m_depot : m_depotDest, autre);
     m_majCombos = false;
   }
-  if (lignes) MajLignes([&](uint8_t* l) { PoserTexte(l, champLigne, CLigne::kTailleCodeDepot, code); });
+  if (lignes) MajLignes([&](uint8_t* l) { PoserTexteStockView(l, champLigne, CLigne::kTailleCodeDepot, code); });
   m_document->SetModifiedFlag(m_document->IsEnregistrable() && !IsGrilleVide());
 }
 

@@ -6,6 +6,9 @@
 #include <memory>
 
 #include "business/company/CIDCaisse.h"
+#include "business/company/CSociete.h"
+#include "data/reorg/TralonLoader.h"
+#include "framework/qt/QtText.h"
 #include "framework/dravik/EMessageBoxDlg.h"
 #include "framework/orvasse/ESchema.h"
 #include "management/app/CAppCommandTargets.h"
@@ -13,7 +16,10 @@
 #include "register/payment/CCaisseMessageBox.h"
 #include "register/screen/CEcranVenteFrame.h"
 #include "register/settings/CRegisterSettings.h"
+#include "register/settings/preferences/CCaissePreferences.h"
 #include "register/ticket/CUserCommercial.h"
+#include "register/ticket/dialogs/CNouveauClientDlg.h"
+#include "register/ticket/dialogs/DialoguesVente.h"
 #include "register/till/CFondCaisseDlg.h"
 #include "register/till/CSelectCaisseDlg.h"
 #include "register/till/CommandesCaisse.h"
@@ -33,6 +39,31 @@ struct SSessionCaisse {
 };
 
 std::unique_ptr<SSessionCaisse> g_session;
+
+// The sale's prompts: the register's touch dialogs.
+class CDialoguesCaisse : public IDialoguesVente {
+ public:
+  bool SaisirPrixUnitaire(QWidget* parent, const Chaine&, double& prix) override {
+    return dialogues_vente::SaisirPrixUnitaire(parent, prix);
+  }
+  bool ChoisirGamme(QWidget* parent, CTicket&, const Chaine& code, bool signalerAbsent) override {
+    return dialogues_vente::ChoisirGamme(parent, code, signalerAbsent);
+  }
+  // The register has no chooser of linked articles yet: none is added, as
+  // when the cashier cancels the choice.
+  std::vector<SArticleLie> ChoisirArticlesLies(QWidget*, const Chaine&, const std::vector<SArticleLie>&) override {
+    return {};
+  }
+  bool SaisirMotDePasseVendeur(QWidget* parent, const Chaine& code) override {
+    return dialogues_vente::SaisirMotDePasseVendeur(parent, code);
+  }
+  bool ChoisirArticleFidelite(QWidget* parent, CTicket& ticket, const uint8_t* programme, int fois) override {
+    return dialogues_vente::ChoisirArticleFidelite(parent, ticket, programme, fois);
+  }
+  bool SaisirVendeur(QWidget* parent, CTicket& ticket) override { return dialogues_vente::SaisirVendeur(parent, ticket); }
+};
+
+CDialoguesCaisse g_dialogues;
 
 // Closes the sales screen and lets it go at once: its sale's tables close
 // before the dossier's.
@@ -82,6 +113,7 @@ void OnDossierOuvert(CTralonApp& app) {
   contexte.settings = &session->settings;
   contexte.caisse = &session->caisse;
   contexte.titre = app.GetAppTitle();
+  contexte.dialogues = &g_dialogues;
   CEcranVenteFrame::SetContexte(contexte);
   g_session = std::move(session);
   // A sale, once the opening is over; none without a window (batch runs).
@@ -107,6 +139,9 @@ constexpr int kCommandeBonsAchat = 20251;
 void PrepareTessaryApp(CTralonApp& app, const std::vector<Chaine>& arguments) {
   app.SetFrontOffice(true);
   app.SetCommandLine(arguments);
+  // The chooser of customers creates and changes them with the register's
+  // customer dialog.
+  InstallerFicheClient();
   CAppCommandTargets& targets = app.GetCommandTargets();
   targets.ecranVente = [](CTralonApp&, bool parametrage, bool nouvelleVente) {
     if (g_session) CEcranVenteFrame::OuvrirEcranVente(parametrage, nouvelleVente);
@@ -122,7 +157,25 @@ void PrepareTessaryApp(CTralonApp& app, const std::vector<Chaine>& arguments) {
     contexte.settings = &g_session->settings;
     contexte.application = QCoreApplication::instance();
     contexte.parent = app.GetMainWnd();
+    contexte.preferencesCaisse = [&app] {
+      if (app.GetCommandTargets().preferences) app.GetCommandTargets().preferences(app, true);
+    };
     commandes_caisse::Executer(id, contexte);
+  };
+  targets.preferences = [](CTralonApp& app, bool pageCaisse) {
+    ESchema* schema = ESchema::GetCurrent();
+    auto* societe = dynamic_cast<CSociete*>(app.GetSociete());
+    if (!g_session || !schema || !societe) return;
+    caisse_prefs::SDossier dossier;
+    dossier.societe = societe;
+    dossier.settings = &g_session->settings;
+    dossier.caisse = &g_session->caisse;
+    dossier.loader = app.GetDicoLoader();
+    dossier.schema = schema;
+    dossier.numeroCaisse = g_session->caisse.GetNumCaisse();
+    dossier.dossierProgramme = FromQString(QCoreApplication::applicationDirPath());
+    dossier.dossierTheme = schema->GetPathFile().GetDirectory();
+    OuvrirPreferencesCaisse(dossier, app.GetMainWnd(), pageCaisse, [&app] { return app.CheckDossierSetup(); });
   };
   targets.dossierOpened = OnDossierOuvert;
   targets.dossierClosing = OnDossierFermeture;

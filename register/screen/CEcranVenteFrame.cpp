@@ -30,6 +30,10 @@
 #include "register/payment/CCaisseMessageBox.h"
 #include "register/payment/CCashDro.h"
 #include "register/screen/CCaisseTheme.h"
+#include "register/screen/pads/CBandeau.h"
+#include "register/screen/pads/CButtonFormArticle.h"
+#include "register/screen/pads/CButtonFormFamille.h"
+#include "register/screen/pads/CButtonFormRayon.h"
 #include "register/ticket/CLienBalanceOpenScale.h"
 #include "register/screen/CLignesTicketModel.h"
 #include "register/settings/CParamBtnsXML.h"
@@ -128,6 +132,8 @@ CEcranVenteFrame::CEcranVenteFrame(bool parametrage, bool nouvelleVente)
   const CRegisterSettings* settings = m_ctx.settings;
   if (settings && settings->GetVerrousEdv()) m_nDelaiVerrou = settings->GetTimerVerrousEdv();
   g_frame = this;
+  // The sale's dialogs reach this screen while it lives.
+  IEcranVente::Set(this);
   m_RegParametrage = screen_settings::ParametrageKey();
   m_bModeParametrage = parametrage;
   m_bVenteDepuisMenu = nouvelleVente;
@@ -152,6 +158,7 @@ CEcranVenteFrame::CEcranVenteFrame(bool parametrage, bool nouvelleVente)
   CreerPanes();
   // A saved arrangement replaces the built-in one.
   if (m_PaneManager->LoadDockingLayout()) m_dispositionDefaut = false;
+  InitialiserPads();
   QMetaObject::invokeMethod(
       this, [this] { m_bModeParametrage ? OnModeParametrage() : OnModeVente(); }, Qt::QueuedConnection);
   if (!m_bModeParametrage) {
@@ -161,9 +168,15 @@ CEcranVenteFrame::CEcranVenteFrame(bool parametrage, bool nouvelleVente)
 }
 
 CEcranVenteFrame::~CEcranVenteFrame() {
+  if (IEcranVente::Get() == this) IEcranVente::Set(nullptr);
   if (m_ctx.principale) m_ctx.principale->removeEventFilter(this);
   DesabonnerPeripheriques();
   if (m_ReportArticles) m_ReportArticles->setModel(nullptr);
+  // The pads go with the window, after the frame's own data.
+  delete m_pRayons;
+  delete m_pFamilles;
+  delete m_pArticles;
+  delete m_pBandeau;
   m_modeleLignes.reset();
   if (g_frame == this) g_frame = nullptr;
 }
@@ -175,6 +188,7 @@ void CEcranVenteFrame::closeEvent(QCloseEvent* event) {
   // next opening loads again.
   EnregistrerDisposition();
   EnregistrerParametrage();
+  EnregistrerPads();
   // A file refused at the opening is left for whoever put it there.
   if (m_ctx.principale && !m_ctx.skinApplique && !m_themeRefuse) SaveRegisterTheme(CheminTheme());
   // The window is going: the screen no longer answers for the process.
@@ -442,6 +456,7 @@ void CEcranVenteFrame::AppliquerMode(bool parametrage) {
   setStyleSheet(QStringLiteral("QMainWindow::separator { background: %1; width: 4px; height: 4px; }")
                     .arg(screen_store::ColorFromRef(separateur).name()));
   if (m_ReportArticles) m_ReportArticles->header()->setSectionsMovable(parametrage);
+  ReconstruirePads();
   emit modeParametrage(parametrage);
 }
 
@@ -460,6 +475,13 @@ void CEcranVenteFrame::OnModeParametrage() {
 
 void CEcranVenteFrame::OnParametresModifies() {
   LireCouleursGrille();
+  for (CButtonForm* pad : std::initializer_list<CButtonForm*>{m_pRayons, m_pFamilles, m_pArticles})
+    if (pad) pad->Refiltrer();
+  ReconstruirePads();
+  if (m_pBandeau) {
+    m_pBandeau->SetPosition(int(m_RegParametrage.SubKey("Bandeau")["Position"].Get(1u)));
+    m_pBandeau->ChargerImage();
+  }
   m_PaneManager->RedrawPanes();
   update();
   emit parametresModifies();

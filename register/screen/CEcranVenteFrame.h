@@ -22,7 +22,12 @@
 #include "register/ticket/CLigneRecord.h"
 #include "register/ticket/CTicket.h"
 #include "register/ticket/ITicketHost.h"
+#include "register/ticket/dialogs/IEcranVente.h"
 
+class CBandeau;
+class CButtonFormArticle;
+class CButtonFormFamille;
+class CButtonFormRayon;
 class CCashDro;
 class CDevice;
 class CIDCaisse;
@@ -65,7 +70,7 @@ struct SContexteEcranVente {
   IDialoguesVente* dialogues = nullptr;      // not owned; null: none
 };
 
-class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePaveNum {
+class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePaveNum, public IEcranVente {
   Q_OBJECT
 
  public:
@@ -173,6 +178,29 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePav
   const Chaine& GetCheminAffichage() const { return m_strFichierAffichage; }
   void OuvrirFichierAffichage(const Chaine& path);
 
+  // --- the pads -----------------------------------------------------------------
+  // What the department, family and article pads share, by button index of
+  // the page shown: the selected department and family (-1: none), the
+  // code of each button and, for the article pad, whether it stands for a
+  // generic article.
+  struct SPads {
+    int nRayon = -1;
+    int nFamille = -1;
+    std::vector<Chaine> codesRayons, codesFamilles, codesArticles;
+    std::vector<uint8_t> articlesGeneriques;
+  };
+  SPads& GetPads() { return m_pads; }
+  CButtonFormRayon* GetPadRayons() const { return m_pRayons; }
+  CButtonFormFamille* GetPadFamilles() const { return m_pFamilles; }
+  CButtonFormArticle* GetPadArticles() const { return m_pArticles; }
+  CBandeau* GetBandeau() const { return m_pBandeau; }
+  // The screen shows the buttons of the layout file ("Ecran paramétré").
+  bool IsEcranParametre() const { return m_bEcranParametre; }
+  bool IsTicketRepris() const { return m_etat.ticketRepris; }
+  // The pads' layouts written into the layout document (layout-edit mode
+  // in a customised screen), and the document to its file.
+  void EnregistrerPads();
+
   // --- devices -----------------------------------------------------------------
   // Subscribes to the configured devices' notifications; every earlier
   // subscription ends first.
@@ -180,7 +208,14 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePav
   void DesabonnerPeripheriques();
   CCashDro* GetCashDro() const { return m_cashDro.get(); }
 
-  CTicket& GetTicket() { return m_Ticket; }
+  // --- IEcranVente: what the sale's dialogs reach ------------------------------
+  CTicket& GetTicket() override { return m_Ticket; }
+  ITicketHost& GetHote() override { return *this; }
+  // The inactivity lock's timer stopped (false) or running again (true)
+  // while a dialog asks; the lock itself reads this state.
+  void RelancerTimerVerrou(bool relancer) override { m_bTimerVerrouActif = relancer; }
+  void ReprendreTimerVerrou(bool relancer, bool) override { m_bTimerVerrouActif = relancer; }
+  bool IsTimerVerrouActif() const { return m_bTimerVerrouActif; }
   // The numeric pad, the contents of pane 6532.
   CPaveNum* GetPaveNum() const { return m_pPaveNum; }
 
@@ -210,6 +245,11 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePav
   }
   void EffacerPave() override {
     if (m_pPaveNum) m_pPaveNum->Effacer();
+  }
+  // The operation keyed on the pad before an article was touched, applied
+  // to the new line (and forgotten with `oublier`).
+  void AppliquerOperationPave(bool oublier) {
+    if (m_pPaveNum) m_pPaveNum->AppliquerOperationEnAttente(oublier);
   }
   bool SaisirPrixUnitaire(const Chaine& designation, double& prix) override;
   bool ChoisirGamme(const Chaine& codeGenerique, bool signalerAbsent) override;
@@ -258,6 +298,11 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePav
   void CreerPanes();
   // The article list pane, over `parent`.
   QWidget* CreerListeArticles(QWidget* parent);
+  // The pads' first contents, once every pane exists.
+  void InitialiserPads();
+  // Every pad built again from its settings (after a change of mode or of
+  // the screen settings).
+  void ReconstruirePads();
   // The built-in arrangement's sizes, for the frame's size.
   void AppliquerProportions();
   void OnShowPane(CXTPDockingPaneCaisse* pane);
@@ -306,4 +351,9 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePav
   std::vector<Abonnement> m_abonnements;
   CScanner* m_pScanner = nullptr;
   CPaveNum* m_pPaveNum = nullptr;
+  SPads m_pads;
+  CButtonFormRayon* m_pRayons = nullptr;
+  CButtonFormFamille* m_pFamilles = nullptr;
+  CButtonFormArticle* m_pArticles = nullptr;
+  CBandeau* m_pBandeau = nullptr;
 };

@@ -19,6 +19,10 @@
 #include "register/screen/CEcranVenteFrame.h"
 #include "register/screen/lists/CBrowseFormCaisse.h"
 #include "register/screen/CLignesTicketModel.h"
+#include "register/screen/pads/CBandeau.h"
+#include "register/screen/pads/CButtonFormArticle.h"
+#include "register/screen/pads/CButtonFormFamille.h"
+#include "register/screen/pads/CButtonFormRayon.h"
 #include "register/settings/ScreenSettingsStore.h"
 #include "register/touch/CXTCaptionCaisse.h"
 #include "register/touch/CXTPDockingPaneCaisse.h"
@@ -103,6 +107,14 @@ void CEcranVenteFrame::CreerPanes() {
     } else if (id == kPanePaveNum) {
       m_pPaveNum = new CPaveNum(this, pane);
       pane->setWidget(m_pPaveNum);
+    } else if (id == kPaneRayons) {
+      pane->setWidget(m_pRayons = new CButtonFormRayon(this, pane));
+    } else if (id == kPaneFamilles) {
+      pane->setWidget(m_pFamilles = new CButtonFormFamille(this, pane));
+    } else if (id == kPaneArticles) {
+      pane->setWidget(m_pArticles = new CButtonFormArticle(this, pane));
+    } else if (id == kPaneBandeau) {
+      pane->setWidget(m_pBandeau = new CBandeau(this, pane));
     } else {
       pane->setWidget(new CPaneCaisse(pane, pane));
     }
@@ -146,15 +158,38 @@ QWidget* CEcranVenteFrame::CreerListeArticles(QWidget* parent) {
   actions.modeParametrage = [this] { return m_bModeParametrage; };
   actions.ajouterArticle = [this](const Chaine& code) { m_Ticket.AjouterArticle(code, 0, false, 0, 0, 0, 0); };
   actions.choisirGamme = [this](const Chaine& generique) { return ChoisirGamme(generique, true); };
-  actions.appliquerOperation = [this] {
-    if (m_pPaveNum) m_pPaveNum->AppliquerOperationEnAttente(false);
-  };
+  actions.appliquerOperation = [this] { AppliquerOperationPave(false); };
   actions.effacerPave = [this] {
     if (!m_pPaveNum) return;
     m_pPaveNum->Effacer();
     m_pPaveNum->AnnulerOperationEnAttente();
   };
   return new CBrowseFormCaisse(CBrowseFormCaisse::kTableArticles, std::move(actions), parent);
+}
+
+void CEcranVenteFrame::InitialiserPads() {
+  // The article pad first: the family pad's first department clears its
+  // family and rebuilds it.
+  m_pArticles->Initialiser();
+  m_pRayons->Initialiser();
+  m_pFamilles->Initialiser();
+  ReconstruirePads();
+  m_pBandeau->ChargerImage();
+}
+
+void CEcranVenteFrame::ReconstruirePads() {
+  for (CButtonForm* pad : std::initializer_list<CButtonForm*>{m_pRayons, m_pFamilles, m_pArticles}) {
+    if (!pad) continue;
+    pad->CalculerDisposition(0, 0);
+    pad->CreerBoutons(true);
+  }
+}
+
+void CEcranVenteFrame::EnregistrerPads() {
+  if (!m_bModeParametrage || !m_bEcranParametre) return;
+  for (CButtonForm* pad : std::initializer_list<CButtonForm*>{m_pArticles, m_pFamilles, m_pRayons})
+    if (pad) pad->EnregistrerParametrage();
+  m_XmlAffichage.Save(true, m_strFichierAffichage);
 }
 
 void CEcranVenteFrame::AppliquerProportions() {

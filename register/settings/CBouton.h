@@ -1,6 +1,8 @@
 #pragma once
 // CBouton: one "Bouton" element of the button layout file, bound to its XML
 // element, read into and written from an SBoutonCaisse.
+#include <QFont>
+
 #include "framework/nardel/EXMLElement.h"
 #include "register/settings/SBoutonCaisse.h"
 
@@ -28,6 +30,13 @@ class CBouton {
   // The font of such a text: missing fields read as 0 and an empty face,
   // numbers out of range are clamped, the face cut to 31 characters.
   static screen_store::LogFont PoliceFromText(const Chaine& text);
+
+  // The Qt font of a "Police" text, and the "Police" text of a Qt font
+  // over the text it came from: an unchanged font gives back the same
+  // fourteen fields, a changed one the fields Qt knows changed and the
+  // others as they were (CBoutonPolice.cpp).
+  static QFont FontFromPolice(const Chaine& text);
+  static Chaine PoliceFromFont(const QFont& font, const Chaine& kept);
 
   // The text of a real, which RealFromText reads back to the same value.
   static Chaine RealText(float value);

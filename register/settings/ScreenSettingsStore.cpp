@@ -1,5 +1,7 @@
 #include "register/settings/ScreenSettingsStore.h"
 
+#include <cstdlib>
+
 #include <sys/stat.h>
 
 #include <cstring>
@@ -136,6 +138,15 @@ uint32_t RefFromColor(const QColor& color) {
   const QColor rgb = color.toRgb();
   return static_cast<uint32_t>(rgb.red()) | static_cast<uint32_t>(rgb.green()) << 8 |
          static_cast<uint32_t>(rgb.blue()) << 16;
+}
+
+uint32_t BorderColour(uint32_t face) {
+  bool proche = true;
+  for (int shift : {0, 8, 16}) {
+    const int c = int((face >> shift) & 0xFF);
+    if (std::abs(c - (255 - c)) > 19) proche = false;
+  }
+  return proche ? 0 : ~face & 0xFFFFFF;
 }
 
 uint32_t ReadColour(const ERegKey& key, const char* value, uint32_t def) {

@@ -44,6 +44,11 @@ ERegKey PaneKey(const char* pane, const char* sub);
 // Colours: COLORREF is 0x00BBGGRR.
 QColor ColorFromRef(uint32_t ref);
 uint32_t RefFromColor(const QColor& color);
+// The border of a caption or button of face colour `face`: its
+// complement (each channel 255 minus itself), black when every channel of
+// the face lies within 19 of its complement (a mid grey, whose complement
+// would not show).
+uint32_t BorderColour(uint32_t face);
 // A colour value, `def` when missing.
 uint32_t ReadColour(const ERegKey& key, const char* value, uint32_t def);
 

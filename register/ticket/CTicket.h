@@ -18,6 +18,7 @@
 #include "framework/orvasse/EDate.h"
 #include "register/ticket/ITicketHost.h"
 #include "register/till/IOptionImpression.h"
+#include "register/ticket/TicketCode.h"
 
 class CArtLie;
 class CArticle;
@@ -120,7 +121,12 @@ class CTicket {
   bool ChoisirGamme(const Chaine& codeGenerique, bool signalerAbsent);
   // A reserved article taken back: `quantite` at the reservation's price,
   // line state 4.
-  CLigneRecord* AjouterArticleReserve(const Chaine& code, double quantite, double prix);
+  // `reservation`: the reservation's record position, marked as taken back
+  // while its line stays in the sale (-1: none).
+  CLigneRecord* AjouterArticleReserve(const Chaine& code, double quantite, double prix, long reservation = -1);
+  // The record positions of the reservations taken back into this sale
+  // whose lines are still in it.
+  std::vector<long> ReservationsReprises();
   CLigneRecord* AjouterCommentaire(const Chaine& texte, int valeur1, int valeur2, int abonnement);
   void AjouterSousTotal();
   int VendreChequeCadeau(int numero);
@@ -231,6 +237,8 @@ class CTicket {
   int GetMultipleFidelite() const { return m_nMultipleFidelite; }
   // The register of the sale; null without one.
   const CIDCaisse* GetCaisse() const { return m_caisse; }
+  // The register's settings file; null for the self-test's ticket.
+  const CRegisterSettings* GetSettings() const { return m_settings; }
   void SetMultipleFidelite(int fois) { m_nMultipleFidelite = fois; }
   bool IsSousTotal() const { return m_bSousTotal; }
   CLigneRecord* GetDerniereLigne() const { return m_pDerniereLigne; }
@@ -335,6 +343,13 @@ class CTicket {
   bool m_bVenteCommencee = false;
   uint8_t m_Fidelite[kTailleFidelite] = {};
   int m_nMultipleFidelite = 1;
+  // The reservations taken back into the sale: their record positions and
+  // the keys of their lines.
+  struct SReservationReprise {
+    long position;
+    std::vector<uint8_t> cle;
+  };
+  std::vector<SReservationReprise> m_reservationsReprises;
   Chaine m_strTexteLigne;
   bool m_bSousTotal = false;
   CLigneRecord* m_pDerniereLigne = nullptr;
@@ -350,7 +365,3 @@ class CTicket {
   // The customer of the self-test's sale (no screen holds one).
   std::vector<uint8_t> m_clientTest;
 };
-
-// Decodes a held-ticket code: "TA" (any case), 3 characters of prefix, then
-// the number. False for anything else.
-bool DecoderCodeTicket(const Chaine& code, char (&prefixe)[4], int32_t& numero);

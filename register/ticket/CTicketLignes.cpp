@@ -896,7 +896,7 @@ CLigneRecord* CTicket::AjouterLigneGamme(long position, int fidelite, int offert
   return AjouterLigneArticle(articles, fidelite, offert, abonnement, quantite, 0, false);
 }
 
-CLigneRecord* CTicket::AjouterArticleReserve(const Chaine& code, double quantite, double prix) {
+CLigneRecord* CTicket::AjouterArticleReserve(const Chaine& code, double quantite, double prix, long reservation) {
   CArticle articles;
   if (LireArticle(articles, 0, code.Left(kTailleCode - 1)) < 0) return nullptr;
   CLigneRecord* ligne = AjouterLigneArticle(articles, 0, 0, 0, quantite, 1, false);
@@ -916,8 +916,27 @@ CLigneRecord* CTicket::AjouterArticleReserve(const Chaine& code, double quantite
   if (ligne) {
     RemplirLigne(*ligne, &articles);
     MAJListeTicket();
+    if (reservation >= 0)
+      m_reservationsReprises.push_back({reservation, std::vector<uint8_t>(ligne->m_cle, ligne->m_cle + sizeof ligne->m_cle)});
   }
   return ligne;
+}
+
+std::vector<long> CTicket::ReservationsReprises() {
+  std::vector<long> positions;
+  if (!m_bTicketEnCours) {
+    m_reservationsReprises.clear();
+    return positions;
+  }
+  // A line deleted since gives its reservation back to the list.
+  std::vector<SReservationReprise> gardees;
+  for (SReservationReprise& reprise : m_reservationsReprises)
+    if (LireLigne(reprise.cle.data()) && Rec(Lignes())[L::TypeLigneTicket.offset] == etReserve) {
+      positions.push_back(reprise.position);
+      gardees.push_back(std::move(reprise));
+    }
+  m_reservationsReprises = std::move(gardees);
+  return positions;
 }
 
 bool CTicket::ChoisirGamme(const Chaine& codeGenerique, bool signalerAbsent) {

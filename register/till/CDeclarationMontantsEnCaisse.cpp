@@ -28,11 +28,10 @@ constexpr const char16_t* kLibelles[MontantsCaisse::kNombre] = {
     u"Esp\u00E8ces", u"Ch\u00E8ques", u"Cartes bancaires", u"Tickets-restaurant", u"Ch\u00E8ques-vacances"};
 constexpr unsigned kNoms[MontantsCaisse::kNombre] = {5208, 5206, 5207, 4195, 7130};
 
+int DecimalesDeclarationMontantsEnCaisse() { return EAppServices::CurrentDecimals().amounts; }
 
-int Decimales() { return EAppServices::CurrentDecimals().amounts; }
-
-double Arrondi(double valeur) {
-  RoundToDecimals(valeur, Decimales());
+double ArrondiDeclarationMontantsEnCaisse(double valeur) {
+  RoundToDecimals(valeur, DecimalesDeclarationMontantsEnCaisse());
   return valeur;
 }
 
@@ -85,13 +84,13 @@ void ModeleDeclaration::SetSaisie(int i, double montant) {
 }
 
 bool ModeleDeclaration::CompteDiffere(double compte, Chaine& texteTheorique, Chaine& texteCompte) const {
-  const double trouve = Arrondi(compte), champ = Arrondi(m_saisie.Especes);
-  texteTheorique.SetDouble(champ, Decimales());
-  texteCompte.SetDouble(trouve, Decimales());
+  const double trouve = ArrondiDeclarationMontantsEnCaisse(compte), champ = ArrondiDeclarationMontantsEnCaisse(m_saisie.Especes);
+  texteTheorique.SetDouble(champ, DecimalesDeclarationMontantsEnCaisse());
+  texteCompte.SetDouble(trouve, DecimalesDeclarationMontantsEnCaisse());
   return trouve != champ;
 }
 
-void ModeleDeclaration::PrendreCompte(double compte) { SetSaisie(0, Arrondi(compte)); }
+void ModeleDeclaration::PrendreCompte(double compte) { SetSaisie(0, ArrondiDeclarationMontantsEnCaisse(compte)); }
 
 Chaine ModeleDeclaration::Ecarts() const {
   Chaine liste;
@@ -121,7 +120,7 @@ CDeclarationMontantsEnCaisse::CDeclarationMontantsEnCaisse(const ETimeStamp& fin
   for (int i = 0; i < MontantsCaisse::kNombre; ++i) {
     grille->addWidget(new QLabel(QString::fromUtf16(kLibelles[i]), this), i, 0);
     auto* edit = new GEdit(kEdits[i], this);
-    edit->Bind(EFieldDesc{2, static_cast<int>(sizeof(double)) * i, 8, Decimales()});
+    edit->Bind(EFieldDesc{2, static_cast<int>(sizeof(double)) * i, 8, DecimalesDeclarationMontantsEnCaisse()});
     edit->setAlignment(Qt::AlignRight);
     grille->addWidget(edit, i, 1);
     m_edits[i] = edit;

@@ -36,8 +36,8 @@ namespace V = dict::Ventilation;
 
 constexpr char kJournal[] = "JournalDeCaisse";
 constexpr char kMouvements[] = "MouvementsDeCaisse";
-constexpr uint8_t kTicket = TypePiece::kTicketCaisse;
-constexpr uint8_t kNatureBon = 15, kNatureAvoir = 16;
+constexpr uint8_t kTicketImpressionsCaisse = TypePiece::kTicketCaisse;
+constexpr uint8_t kNatureBon = 15, kNatureAvoirImpressionsCaisse = 16;
 constexpr unsigned kTexteBon = 5833, kTexteAvoir = 5243, kTexteRendu = 6649;
 // One tick of the keys' moments (100 ns) and one millisecond.
 constexpr int64_t kTick = 1, kMilliseconde = 10000;
@@ -48,7 +48,6 @@ enum Section {
   sEnteteReglements = 7, sReglement = 8, sGroupeReglements = 9, sTotalReglements = 10,
   sTotalGeneral = 11, sEnteteVentilation = 12, sVentilation = 13, sTotalVentilation = 14,
 };
-
 
 // The moment the local clock shows as this date and time.
 ETimeStamp MomentLocal(const EDate& date, int heure, int minute, int seconde, int ms) {
@@ -163,7 +162,7 @@ class Journal : public Rapport {
   // The group of a payment when sorted by payment mode.
   static std::string Groupe(const uint8_t* p) {
     if (p[CPaiement::kNature] == kNatureBon) return "000000Bon d'achat";
-    if (p[CPaiement::kNature] == kNatureAvoir) return "000000Avoir";
+    if (p[CPaiement::kNature] == kNatureAvoirImpressionsCaisse) return "000000Avoir";
     return std::string(reinterpret_cast<const char*>(p + CPaiement::kCodeModeRegl),
                        strnlen(reinterpret_cast<const char*>(p + CPaiement::kCodeModeRegl),
                                CPaiement::kTailleCodeModeRegl));
@@ -180,8 +179,8 @@ class Journal : public Rapport {
     pieces.SetReadLinks(false);
     const int cle = dict::Piece::Key12.number;
     CleOctets min, max;
-    min.Ajouter(kTicket).AjouterOctets(m_code, 4).Ajouter(dateDebut).Ajouter(heureDebut);
-    max.Ajouter(kTicket).AjouterOctets(m_code, 4).Ajouter(dateFin).Ajouter(heureFin);
+    min.Ajouter(kTicketImpressionsCaisse).AjouterOctets(m_code, 4).Ajouter(dateDebut).Ajouter(heureDebut);
+    max.Ajouter(kTicketImpressionsCaisse).AjouterOctets(m_code, 4).Ajouter(dateFin).Ajouter(heureFin);
     pieces.SetKeyRange(cle, min.Octets(), min.Taille(), max.Octets(), max.Taille());
 
     GDataTable paiements(CPaiement::kTableId);
@@ -234,8 +233,8 @@ class Journal : public Rapport {
     paiements.SetReadLinks(false);
     const int cle = dict::Paiement::Key15.number;
     CleOctets min, max;
-    min.Ajouter(kTicket).AjouterOctets(m_code, 4).Ajouter(dateDebut);
-    max.Ajouter(kTicket).AjouterOctets(m_code, 4).Ajouter(dateFin);
+    min.Ajouter(kTicketImpressionsCaisse).AjouterOctets(m_code, 4).Ajouter(dateDebut);
+    max.Ajouter(kTicketImpressionsCaisse).AjouterOctets(m_code, 4).Ajouter(dateFin);
     paiements.SetKeyRange(cle, min.Octets(), min.Taille(), max.Octets(), max.Taille());
     const Sections sections{sEnteteReglements, sReglement, sGroupeReglements, sTotalReglements};
     std::map<std::string, std::vector<long>> groupes;
@@ -311,7 +310,7 @@ class Journal : public Rapport {
         Cumuler(groupe, Texte(kTexteBon), montant, 1);
         break;
       }
-      case kNatureAvoir: {
+      case kNatureAvoirImpressionsCaisse: {
         Chaine libelle = Texte(kTexteAvoir);
         const int cle = montant >= 0 ? CAvoirs::kCleUtilisation : CAvoirs::kCleEmission;
         if (m_avoirs.GetEqual(cle, reference.Octets(), reference.Taille()) >= 0) libelle = m_avoirs.GetLibelleAvoir();

@@ -35,7 +35,9 @@ bool Executer(int id, const SContexte& contexte) {
   services.parent = contexte.parent;
   switch (id) {
     case kMouvementsCaisse:
-      CMvtCaisseDlg::Ouvrir(settings, contexte.parent);
+      // Without a cash payment mode (6636 shown), the preferences where it
+      // is chosen.
+      if (!CMvtCaisseDlg::Ouvrir(settings, contexte.parent) && contexte.preferencesCaisse) contexte.preferencesCaisse();
       break;
     case kFondCaisse: {
       CFondCaisseDlg dialogue(false, contexte.parent);

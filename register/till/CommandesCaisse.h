@@ -31,6 +31,8 @@ struct SContexte {
   QObject* application = nullptr;
   QWidget* parent = nullptr;
   std::function<int()> configuration;
+  // The register's preferences on their "Caisse" page; empty: none.
+  std::function<void()> preferencesCaisse;
 };
 
 // Whether `id` is one of these commands.

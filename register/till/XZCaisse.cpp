@@ -47,18 +47,18 @@
 
 namespace {
 
-namespace V = dict::Ventilation;
+namespace VXZCaisse = dict::Ventilation;
 namespace X = dict::XZCaisse;
 
-constexpr uint8_t kTicket = TypePiece::kTicketCaisse;
+constexpr uint8_t kTicketXZCaisse = TypePiece::kTicketCaisse;
 constexpr uint8_t kLigneArticle = 1, kLigneCommentaire = 2, kLigneAbonnement = 5;
-constexpr uint8_t kNatureCheque = 0, kNatureCarte = 3, kNatureEspeces = 4, kNatureBonAchat = 15,
-                  kNatureAvoir = 16, kNatureMvtCaisse = 17;
+constexpr uint8_t kNatureChequeXZCaisse = 0, kNatureCarteXZCaisse = 3, kNatureEspecesXZCaisse = 4, kNatureBonAchat = 15,
+                  kNatureAvoirXZCaisse = 16, kNatureMvtCaisse = 17;
 constexpr uint8_t kOrigineCaisse = 1;
 constexpr int16_t kFamille = 0, kVendeur = 1, kLocalisation = 2, kModeReglement = 3, kReglementUlterieur = 4,
                   kTauxTVA = 5;
 constexpr unsigned kVentesNonReglees = 7184, kRenduMonnaie = 6649, kChequesRestitues = 7348,
-                   kBonsAchat = 4985, kAvoir = 5243, kEcartCloture = 6732, kMontantInitial = 6555,
+                   kBonsAchat = 4985, kAvoir = 5243, kEcartCloture = 6732, kMontantInitialXZCaisse = 6555,
                    kRemiseCartes = 4521, kClotureEchouee = 64874;
 // The kinds of the declaration, with the labels of their difference types.
 constexpr unsigned kLibellesEcarts[MontantsCaisse::kNombre] = {5208, 5206, 5207, 4195, 7130};
@@ -76,11 +76,10 @@ constexpr int kPaiementLibelle = dict::Paiement::Libelle2.offset;
 constexpr int kCleDocumentPaiements = dict::Paiement::Key13.number;  // type, prefix, number
 constexpr int kCleClotures = dict::Paiement::Key14.number;           // origin, register, closing, date
 
+int DecimalesMontantXZCaisse() { return EAppServices::CurrentDecimals().amounts; }
 
-int DecimalesMontant() { return EAppServices::CurrentDecimals().amounts; }
-
-double Arrondi(double valeur) {
-  RoundToDecimals(valeur, DecimalesMontant());
+double ArrondiXZCaisse(double valeur) {
+  RoundToDecimals(valeur, DecimalesMontantXZCaisse());
   return valeur;
 }
 
@@ -104,7 +103,7 @@ sDate DateLocale(const ETimeStamp& t) {
 }
 
 // The moment the local clock shows as `date` at that time of day.
-ETimeStamp MomentLocal(const sDate& date, int heure, int minute, int seconde, int centiemes) {
+ETimeStamp MomentLocalXZCaisse(const sDate& date, int heure, int minute, int seconde, int centiemes) {
   const ETimeStamp mur(date.year, date.month, date.day, heure, minute, seconde, centiemes * 10);
   return mur + ETimeZone::GetLocal().GetUtcBias(mur);
 }
@@ -137,9 +136,9 @@ class Ventilation {
   explicit Ventilation(CVentilation& table) : m_table(table) {}
 
   long ParCode(int16_t genre, const Chaine& code, const Chaine& libelle) {
-    uint8_t cle[V::Key0.length] = {};
+    uint8_t cle[VXZCaisse::Key0.length] = {};
     std::memcpy(cle, &genre, 2);
-    std::memcpy(cle + 2, code.GetString(), std::min(code.GetLength(), V::Code.width - 1));
+    std::memcpy(cle + 2, code.GetString(), std::min(code.GetLength(), VXZCaisse::Code.width - 1));
     m_table.SetKeyRange(0, cle, sizeof cle, cle, sizeof cle);
     for (long pos = m_table.GetFirst(0); pos >= 0; pos = m_table.GetNext())
       if (genre != kModeReglement || !LibelleFixe(Libelle())) return pos;
@@ -156,28 +155,28 @@ class Ventilation {
     if (pos < 0 || m_table.RePos(pos) < 0) return;
     uint8_t* r = Octets(m_table);
     auto plus = [r](int offset, double v) { RecordPut<double>(r, offset, RecordGet<double>(r, offset) + v); };
-    RecordPut<int32_t>(r, V::NumeroLignes.offset, RecordGet<int32_t>(r, V::NumeroLignes.offset) + ajout.lignes);
-    RecordPut<int32_t>(r, V::NumeroRegls.offset, RecordGet<int32_t>(r, V::NumeroRegls.offset) + ajout.reglements);
-    plus(V::TaxeHTMontantNet.offset, ajout.netHT);
-    plus(V::TaxeHTMontantBrut.offset, ajout.brutHT);
-    plus(V::TaxeTTCMontantBrut.offset, ajout.brutTTC);
-    plus(V::TaxeHTRemise.offset, ajout.remiseHT);
-    plus(V::TaxeTTCRemise.offset, ajout.remiseTTC);
-    plus(V::BasePart.offset, ajout.base);
-    plus(V::TaxeTTCMontantNet.offset, ajout.netTTC);
-    RecordPut<double>(r, V::Taxe.offset,
-                      RecordGet<double>(r, V::TaxeTTCMontantNet.offset) - RecordGet<double>(r, V::TaxeHTMontantNet.offset));
+    RecordPut<int32_t>(r, VXZCaisse::NumeroLignes.offset, RecordGet<int32_t>(r, VXZCaisse::NumeroLignes.offset) + ajout.lignes);
+    RecordPut<int32_t>(r, VXZCaisse::NumeroRegls.offset, RecordGet<int32_t>(r, VXZCaisse::NumeroRegls.offset) + ajout.reglements);
+    plus(VXZCaisse::TaxeHTMontantNet.offset, ajout.netHT);
+    plus(VXZCaisse::TaxeHTMontantBrut.offset, ajout.brutHT);
+    plus(VXZCaisse::TaxeTTCMontantBrut.offset, ajout.brutTTC);
+    plus(VXZCaisse::TaxeHTRemise.offset, ajout.remiseHT);
+    plus(VXZCaisse::TaxeTTCRemise.offset, ajout.remiseTTC);
+    plus(VXZCaisse::BasePart.offset, ajout.base);
+    plus(VXZCaisse::TaxeTTCMontantNet.offset, ajout.netTTC);
+    RecordPut<double>(r, VXZCaisse::Taxe.offset,
+                      RecordGet<double>(r, VXZCaisse::TaxeTTCMontantNet.offset) - RecordGet<double>(r, VXZCaisse::TaxeHTMontantNet.offset));
     m_table.Update(pos);
   }
 
  private:
-  Chaine Libelle() { return LireTexte(Octets(m_table), V::Libelle.offset, V::Libelle.width); }
+  Chaine Libelle() { return LireTexte(Octets(m_table), VXZCaisse::Libelle.offset, VXZCaisse::Libelle.width); }
   long Creer(int16_t genre, const Chaine& code, const Chaine& libelle) {
     m_table.InitBuffer();
     uint8_t* r = Octets(m_table);
-    RecordPut<int16_t>(r, V::Type.offset, genre);
-    EcrireTexte(r, V::Code.offset, V::Code.width, code);
-    EcrireTexte(r, V::Libelle.offset, V::Libelle.width, libelle);
+    RecordPut<int16_t>(r, VXZCaisse::Type.offset, genre);
+    EcrireTexte(r, VXZCaisse::Code.offset, VXZCaisse::Code.width, code);
+    EcrireTexte(r, VXZCaisse::Libelle.offset, VXZCaisse::Libelle.width, libelle);
     return m_table.Insert();
   }
 
@@ -208,7 +207,7 @@ Chaine CodeMode(const uint8_t* p) { return LireTexte(p, CPaiement::kCodeModeRegl
 double MontantHT(const uint8_t* p) {
   const double montant = RecordGet<double>(p, CPaiement::kMontant);
   const double taux = RecordGet<double>(p, kPaiementTauxTVA);
-  return taux == 0 ? montant : Arrondi(montant / (1 + taux / 100));
+  return taux == 0 ? montant : ArrondiXZCaisse(montant / (1 + taux / 100));
 }
 
 // A payment that settles, after its closing, a ticket of register `code`:
@@ -225,12 +224,12 @@ bool ReglementUlterieur(const uint8_t* p, const char (&code)[4]) {
   liens.SetKeyRange(CEchLink::kCleLien, octets, sizeof octets, octets, sizeof octets);
   if (liens.GetFirst(CEchLink::kCleLien) >= 0)
     return std::memcmp(Octets(liens) + CEchLink::kPrefixePiece, code, 4) == 0;
-  if (p[CPaiement::kTypePiece] != kTicket || std::memcmp(p + CPaiement::kPrefixePiece, code, 4) != 0 ||
+  if (p[CPaiement::kTypePiece] != kTicketXZCaisse || std::memcmp(p + CPaiement::kPrefixePiece, code, 4) != 0 ||
       RecordGet<int32_t>(p, CPaiement::kNumeroPiece) == 0)
     return false;
   GDataTable pieces(CPiece::kTableId);
   CleOctets identite;
-  identite.Ajouter(kTicket).Ajouter(code).Ajouter(RecordGet<int32_t>(p, CPaiement::kNumeroPiece));
+  identite.Ajouter(kTicketXZCaisse).Ajouter(code).Ajouter(RecordGet<int32_t>(p, CPaiement::kNumeroPiece));
   return pieces.GetEqual(0, identite.Octets(), identite.Taille()) >= 0 &&
          Octets(pieces)[dict::Piece::ClosTicket.offset] == 1;
 }
@@ -346,7 +345,7 @@ CCalculXZCaisse::CCalculXZCaisse(const OptionsXZ& options) : m_options(options) 
   } else if (DateLocale(m_maintenant) == m_options.Date.GetSDate()) {
     m_cloture = m_maintenant;
   } else {
-    m_cloture = MomentLocal(m_options.Date, 23, 59, 59, 99);
+    m_cloture = MomentLocalXZCaisse(m_options.Date, 23, 59, 59, 99);
   }
 }
 
@@ -357,7 +356,7 @@ void CCalculXZCaisse::Calculer(SXZCaisse& xz, CVentilation& ventilation, QWidget
 
   // The report's moment: the end of the chosen day, or now when earlier.
   ETimeStamp moment = m_options.Reimpression ? m_options.HorodatageReimprime
-                                             : std::min(MomentLocal(m_options.Date, 23, 59, 59, 0), m_maintenant);
+                                             : std::min(MomentLocalXZCaisse(m_options.Date, 23, 59, 59, 0), m_maintenant);
   xz.SetHorodatage(moment);
   xz.SetCodeUtilisateur(EWistral::GetCurrentUserCode());
   uint16_t id = 0;
@@ -387,11 +386,11 @@ void CCalculXZCaisse::Calculer(SXZCaisse& xz, CVentilation& ventilation, QWidget
     for (long pos : positions) {
       if (ventilation.RePos(pos) < 0) continue;
       uint8_t* r = Octets(ventilation);
-      const int16_t genre = RecordGet<int16_t>(r, V::Type.offset);
+      const int16_t genre = RecordGet<int16_t>(r, VXZCaisse::Type.offset);
       const double denominateur =
           genre == kModeReglement || genre == kReglementUlterieur ? m_denominateurReglements : m_denominateurVentes;
       if (denominateur == 0) continue;
-      RecordPut<double>(r, V::PartPourc.offset, RecordGet<double>(r, V::BasePart.offset) / denominateur * 100);
+      RecordPut<double>(r, VXZCaisse::PartPourc.offset, RecordGet<double>(r, VXZCaisse::BasePart.offset) / denominateur * 100);
       ventilation.Update(pos);
     }
   }
@@ -425,12 +424,12 @@ void CCalculXZCaisse::CalculerTickets(const Chaine& caisse, SXZCaisse& xz, CVent
   GDataTable pieces(CPiece::kTableId);
   if (m_options.Reimpression) {
     CleOctets cle;
-    cle.Ajouter(kTicket).Ajouter(code).Ajouter(uint8_t{1}).Ajouter(m_options.HorodatageReimprime);
+    cle.Ajouter(kTicketXZCaisse).Ajouter(code).Ajouter(uint8_t{1}).Ajouter(m_options.HorodatageReimprime);
     pieces.SetKeyRange(dict::Piece::Key15.number, cle.Octets(), cle.Taille(), cle.Octets(), cle.Taille());
   } else {
     CleOctets min, max;
-    min.Ajouter(kTicket).Ajouter(code).Ajouter(uint8_t{0}).Ajouter(sDate());
-    max.Ajouter(kTicket).Ajouter(code).Ajouter(uint8_t{0}).Ajouter(m_options.Date.GetSDate());
+    min.Ajouter(kTicketXZCaisse).Ajouter(code).Ajouter(uint8_t{0}).Ajouter(sDate());
+    max.Ajouter(kTicketXZCaisse).Ajouter(code).Ajouter(uint8_t{0}).Ajouter(m_options.Date.GetSDate());
     pieces.SetKeyRange(dict::Piece::Key11.number, min.Octets(), min.Taille(), max.Octets(), max.Taille());
   }
   const int clePieces = m_options.Reimpression ? dict::Piece::Key15.number : dict::Piece::Key11.number;
@@ -445,7 +444,7 @@ void CCalculXZCaisse::CalculerTickets(const Chaine& caisse, SXZCaisse& xz, CVent
   CRepresentant vendeurs;
   vendeurs.SetReadLinks(false);
   std::vector<long>& gardes = m_tickets[Chaine(code, 4, true)];
-  const int decimales = DecimalesMontant();
+  const int decimales = DecimalesMontantXZCaisse();
   double panier = xz.PanierMoyenTTC(), quantite = xz.QuantiteArticles();
   int32_t avecVente = xz.NbTicketsVente(), abonnements = xz.NbLignesAbonnement(),
           utilisations = xz.NbUtilisationsAbonnement();
@@ -569,13 +568,13 @@ void CCalculXZCaisse::CumulerReglementVentilation(const uint8_t* p, CVentilation
   const double montant = RecordGet<double>(p, CPaiement::kMontant);
   const Chaine mode = CodeMode(p);
   long pos;
-  if (nature == kNatureCheque && montant < 0) {
+  if (nature == kNatureChequeXZCaisse && montant < 0) {
     pos = ventilation.ParLibelle(kModeReglement, Texte(kChequesRestitues), Chaine());
   } else if (p[kPaiementNonCompte] != 0) {
     return;
   } else if (nature == kNatureBonAchat) {
     pos = ventilation.ParLibelle(kModeReglement, Texte(kBonsAchat), mode);
-  } else if (nature == kNatureAvoir) {
+  } else if (nature == kNatureAvoirXZCaisse) {
     pos = ventilation.ParLibelle(kModeReglement, Texte(kAvoir), mode);
   } else {
     pos = ventilation.ParCode(kModeReglement, mode, LibelleModeRegl(mode));
@@ -660,7 +659,7 @@ bool CloturerPaiement(GDataTable& paiements, long pos, const char (&code)[4], co
   uint8_t* p = Octets(paiements);
   RecordPut<ETimeStamp>(p, kPaiementHorodatage, cloture);
   const uint8_t nature = p[CPaiement::kNature];
-  if (nature == kNatureCarte && p[CPaiement::kRemisEnBanque] == 0) {
+  if (nature == kNatureCarteXZCaisse && p[CPaiement::kRemisEnBanque] == 0) {
     CModeRegl modes;
     char cle[CModeRegl::kTailleCode] = {};
     std::memcpy(cle, p + CPaiement::kCodeModeRegl, CModeRegl::kTailleCode - 1);
@@ -668,7 +667,7 @@ bool CloturerPaiement(GDataTable& paiements, long pos, const char (&code)[4], co
       const Chaine groupe = LireTexte(Octets(modes), dict::ModeRegl::CodeBanque.offset, dict::ModeRegl::CodeBanque.width);
       if (!groupe.IsEmpty()) groupes[groupe].push_back(pos);
     }
-  } else if (nature == kNatureEspeces || nature == kNatureAvoir) {
+  } else if (nature == kNatureEspecesXZCaisse || nature == kNatureAvoirXZCaisse) {
     p[CPaiement::kRemisEnBanque] = 1;
     RecordPut<sDate>(p, kPaiementDateRemise, RecordGet<sDate>(p, CPaiement::kDatePaiement));
     std::memcpy(p + kPaiementCaisseRemise, code, 4);
@@ -828,7 +827,7 @@ bool EcrireClotureXZ(const CCalculXZCaisse& calcul, const DeclarationCaisses* de
       } else if (i < calcul.Totaux().size()) {
         fond += calcul.Totaux()[i].Especes;
       }
-      if (!InsererMouvement(idInitialisation, fond, Texte(kMontantInitial), cloture, code)) return false;
+      if (!InsererMouvement(idInitialisation, fond, Texte(kMontantInitialXZCaisse), cloture, code)) return false;
     }
     return true;
   };
@@ -878,7 +877,7 @@ bool PiecesEnAttenteXZ(const Chaine& caisse) {
   CodeCaisse(caisse, code);
   CPieceFO attente;
   CleOctets cle;
-  cle.Ajouter(kTicket).Ajouter(code);
+  cle.Ajouter(kTicketXZCaisse).Ajouter(code);
   attente.SetKeyRange(0, cle.Octets(), cle.Taille(), cle.Octets(), cle.Taille());
   return attente.GetFirst(0) >= 0;
 }

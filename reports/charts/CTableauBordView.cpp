@@ -142,10 +142,6 @@ void SaveChosenDossiers(const Chaine& dataFolder, uint64_t openKey, const std::v
   }
 }
 
-}  // namespace tableau_bord
-
-using namespace tableau_bord;
-
 namespace {
 
 QString T(const char* text) { return ToQString(Chaine(text)); }
@@ -164,9 +160,11 @@ std::vector<Record> OwnRecords() {
 }
 
 }  // namespace
+}  // namespace tableau_bord
 
 CTableauBordView::CTableauBordView(const Chaine& dossierPath, const QDate& today, QWidget* parent)
     : QWidget(parent), m_path(dossierPath), m_today(today) {
+  using namespace tableau_bord;
   setWindowTitle(T("Tableau de bord"));
   if (auto d = InstallationDossiers(dossierPath); !d.empty() && d[0].path == dossierPath) {
     m_key = d[0].key;
@@ -222,6 +220,7 @@ CTableauBordView::CTableauBordView(const Chaine& dossierPath, const QDate& today
 }
 
 CTableauBordView::~CTableauBordView() {
+  using namespace tableau_bord;
   const ERegKey key(kRegistryKey);
   const QList<int> sizes = m_splitter->sizes();
   if (sizes.size() == 2) {
@@ -246,6 +245,7 @@ void CTableauBordView::OnMarge() {
 }
 
 void CTableauBordView::LoadDossierCombo() {
+  using namespace tableau_bord;
   const QSignalBlocker blocker(m_combo);
   m_combo->clear();
   const std::vector<uint64_t> chosen = m_key ? ChosenDossiers(m_dataFolder, m_key) : std::vector<uint64_t>();
@@ -262,6 +262,7 @@ void CTableauBordView::LoadDossierCombo() {
 }
 
 void CTableauBordView::Recompute() {
+  using namespace tableau_bord;
   const QString selected = m_combo->currentData().toString();
   const bool all = m_combo->isEnabled() && m_combo->currentIndex() >= 0 && selected.isEmpty();
   const bool own = !m_combo->isEnabled() || (!all && selected == ToQString(m_dataFolder));
@@ -285,6 +286,7 @@ void CTableauBordView::Recompute() {
 }
 
 void CTableauBordView::Fill() {
+  using namespace tableau_bord;
   m_model->clear();
   m_model->setRowCount(kRows);
   m_model->setColumnCount(static_cast<int>(m_columns.size()));
@@ -335,6 +337,7 @@ void CTableauBordView::OnDefinirDossiers() {
 }
 
 void CTableauBordView::contextMenuEvent(QContextMenuEvent* event) {
+  using namespace tableau_bord;
   if (!m_grid->geometry().contains(m_grid->parentWidget()->mapFrom(this, event->pos()))) return;
   QMenu menu(this);
   QAction* define = menu.addAction(T("Définir les dossiers..."));
@@ -347,6 +350,7 @@ void CTableauBordView::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void CTableauBordView::OnPrint() {
+  using namespace tableau_bord;
   ERegValue(ERegKey(kRegistryKey), "KF").Set(m_flags.kf ? 1u : 0u);
   if (m_own)
     RunTableauBordReport(this);
@@ -355,6 +359,7 @@ void CTableauBordView::OnPrint() {
 }
 
 CSelectionDossier::CSelectionDossier(const Chaine& dossierPath, QWidget* parent) : GDialog(IDD, parent) {
+  using namespace tableau_bord;
   setWindowTitle(T("Sélection des dossiers"));
   auto* layout = new QVBoxLayout(this);
   auto* group = new QGroupBox(T("Liste des dossiers "));
@@ -387,6 +392,7 @@ CSelectionDossier::CSelectionDossier(const Chaine& dossierPath, QWidget* parent)
 }
 
 void CSelectionDossier::OnOK() {
+  using namespace tableau_bord;
   std::vector<uint64_t> keys;
   for (int i = 0; i < m_list->count(); ++i)
     if (m_list->item(i)->checkState() == Qt::Checked) keys.push_back(m_list->item(i)->data(Qt::UserRole).toULongLong());

@@ -53,7 +53,7 @@ double Variation(double current, double previous) {
 }
 
 // The open dossier's own figures of kind 20, in year order.
-std::vector<Record> OwnRecords() {
+std::vector<Record> OwnRecordsPrintTableauBord() {
   std::vector<Record> records;
   GDataTable table(t::kTableId);
   if (table.IsError() != 0) return records;
@@ -246,7 +246,7 @@ bool CPrintTableauBord::ApplyOptions() {
 void RunTableauBordReport(QWidget* parent, std::vector<Record> records, const Chaine& company) {
   auto* provider = new SPrintTableauBord;
   const bool own = records.empty();
-  provider->m_records = own ? OwnRecords() : std::move(records);
+  provider->m_records = own ? OwnRecordsPrintTableauBord() : std::move(records);
   provider->m_company = own && company.IsEmpty() ? CompanyName() : company;
   const Chaine title(kTitle);
   provider->SetDocumentTitle(title);

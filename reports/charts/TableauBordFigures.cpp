@@ -16,12 +16,6 @@ namespace t = dict::TableauBord;
 
 enum : unsigned { kTextMarge = 5961, kTextCa = 5960, kTextCaTtc = 7025, kTextEvolution = 6125, kTextTotal = 4668 };
 
-QString Text(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return ToQString(text);
-}
-
 const QColor kBlue(99, 154, 216), kOrange(233, 184, 82), kWhite(255, 255, 255), kBlack(0, 0, 0);
 
 }  // namespace
@@ -83,19 +77,19 @@ double Evolution(const std::vector<Year>& years, int year, int row, const Flags&
 
 std::vector<Column> Columns(const std::vector<Year>& years, const Flags& flags) {
   std::vector<Column> columns;
-  const QString value = Text(flags.marge ? kTextMarge : flags.caTtc ? kTextCaTtc : kTextCa);
+  const QString value = QTexte(flags.marge ? kTextMarge : flags.caTtc ? kTextCaTtc : kTextCa);
   const auto titled = [](const QString& text, int year) {
     return text + u' ' + QString(u"%1"_qs).arg(year, 4, 10, QChar(u'0'));
   };
   for (int k = static_cast<int>(years.size()) - 1; k >= 0; --k) {
     columns.push_back({false, k, titled(value, years[k].year)});
-    if (k + 1 < static_cast<int>(years.size())) columns.push_back({true, k, titled(Text(kTextEvolution), years[k].year)});
+    if (k + 1 < static_cast<int>(years.size())) columns.push_back({true, k, titled(QTexte(kTextEvolution), years[k].year)});
   }
   return columns;
 }
 
 QString RowTitle(int row, const QDate& today) {
-  if (row == kTotalRow) return Text(kTextTotal);
+  if (row == kTotalRow) return QTexte(kTextTotal);
   // A row holds the same month of each year's column, whose title carries
   // the year: the row names its month alone.
   const QString name = QLocale(QLocale::French).standaloneMonthName(MonthOfRow(row, today.month()));

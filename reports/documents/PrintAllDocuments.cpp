@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/StringText.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
@@ -33,17 +34,11 @@ namespace {
 namespace P = dict::Piece;
 
 constexpr unsigned kStringPreviewTitle = 4789;  // "Aperçu des pièces"
-constexpr unsigned kStringPreview = 5551;       // "Aperçu "
+constexpr unsigned kStringPreviewPrintAllDocuments = 5551;       // "Aperçu "
 constexpr unsigned kStringInvoicesOfDay = 4790;  // "Factures du %s"
 constexpr int kFirstSalesType = 19;
 
-Chaine Text(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
-
-std::string Field(const uint8_t* record, const DFieldLayout& field) {
+std::string FieldPrintAllDocuments(const uint8_t* record, const DFieldLayout& field) {
   const auto* p = reinterpret_cast<const char*>(record + field.offset);
   return std::string(p, strnlen(p, field.width));
 }
@@ -62,7 +57,7 @@ bool InRange(const std::string& value, const std::string& from, const std::strin
 }
 
 template <size_t N>
-void CopyText(char (&to)[N], const Chaine& text) {
+void CopyTextPrintAllDocuments(char (&to)[N], const Chaine& text) {
   std::memset(to, 0, N);
   std::strncpy(to, text.GetString(), N - 1);
 }
@@ -87,7 +82,7 @@ bool CPiecePrintAll::IsInFilter() {
     std::memcpy(code, record + P::CodeDevise.offset, std::min<size_t>(P::CodeDevise.width, sizeof code - 1));
     if (m_currencies->GetEqual(0, code, sizeof code) >= 0) {
       currencyFound = true;
-      currencyName = Field(static_cast<const uint8_t*>(m_currencies->GetBuffer()), dict::Devises::Libelle);
+      currencyName = FieldPrintAllDocuments(static_cast<const uint8_t*>(m_currencies->GetBuffer()), dict::Devises::Libelle);
     }
   }
   if (c.firstDepotName[0] || c.lastDepotName[0]) {
@@ -96,7 +91,7 @@ bool CPiecePrintAll::IsInFilter() {
     std::memcpy(code, record + P::CodeDepot.offset, std::min<size_t>(P::CodeDepot.width, sizeof code));
     if (m_depots->GetEqual(0, code, sizeof code) >= 0) {
       depotFound = true;
-      depotName = Field(static_cast<const uint8_t*>(m_depots->GetBuffer()), dict::Depot::Libelle);
+      depotName = FieldPrintAllDocuments(static_cast<const uint8_t*>(m_depots->GetBuffer()), dict::Depot::Libelle);
     }
   }
   return provider->AcceptsDocument(record, currencyFound ? currencyName.c_str() : nullptr,
@@ -134,12 +129,12 @@ bool SPreparePrintPriece::AcceptsDocument(const uint8_t* record, const char* cur
                                           const char* depotName) const {
   const DocumentListCriteria& c = m_criteria;
   if (record[P::TypePiece.offset] != c.type) return false;
-  const std::string party = Field(record, P::CodeTiers);
+  const std::string party = FieldPrintAllDocuments(record, P::CodeTiers);
   if (c.type >= kFirstSalesType) {
     if (!InRange(party, Bound(c.customer.codeDe, 11), Bound(c.customer.codeA, 11))) return false;
-    if (!InRange(Field(record, P::NomTiers), Bound(c.customer.nomDe, 37), Bound(c.customer.nomA, 37), true))
+    if (!InRange(FieldPrintAllDocuments(record, P::NomTiers), Bound(c.customer.nomDe, 37), Bound(c.customer.nomA, 37), true))
       return false;
-    if (!InRange(Field(record, P::CodeRepresentant), Bound(c.representative.codeDe, 7),
+    if (!InRange(FieldPrintAllDocuments(record, P::CodeRepresentant), Bound(c.representative.codeDe, 7),
                  Bound(c.representative.codeA, 7)))
       return false;
   } else if (!InRange(party, Bound(c.supplier.codeDe, 11), Bound(c.supplier.codeA, 11))) {
@@ -148,7 +143,7 @@ bool SPreparePrintPriece::AcceptsDocument(const uint8_t* record, const char* cur
   const EDate date = RecordGet<EDate>(record, P::DatePiece.offset);
   if (c.start.IsValid() && c.end.IsValid() && (date < c.start || c.end < date)) return false;
   if (c.optionsShown) {
-    const std::string prefix = Field(record, P::PrefixePiece);
+    const std::string prefix = FieldPrintAllDocuments(record, P::PrefixePiece);
     const std::string firstPrefix = Bound(c.first.prefixe, 3), lastPrefix = Bound(c.last.prefixe, 3);
     if (!InRange(prefix, firstPrefix, lastPrefix)) return false;
     // The numbers bound the first and the last prefix.
@@ -159,7 +154,7 @@ bool SPreparePrintPriece::AcceptsDocument(const uint8_t* record, const char* cur
     if (c.notPrintedOnly && record[P::Imprime.offset] != 0) return false;
   }
   if (currencyName && !InRange(currencyName, c.firstCurrency.GetString(), c.lastCurrency.GetString())) return false;
-  if (!InRange(Field(record, P::CodeDepot), Bound(c.firstDepot, 5), Bound(c.lastDepot, 5))) return false;
+  if (!InRange(FieldPrintAllDocuments(record, P::CodeDepot), Bound(c.firstDepot, 5), Bound(c.lastDepot, 5))) return false;
   if (depotName && !InRange(depotName, Bound(c.firstDepotName, 33), Bound(c.lastDepotName, 33))) return false;
   return true;
 }
@@ -210,12 +205,12 @@ class ListRun {
  private:
   bool PartyPasses(const uint8_t* record) {
     const DocumentListCriteria& c = m_provider.m_criteria;
-    const std::string party = Field(record, P::CodeTiers);
+    const std::string party = FieldPrintAllDocuments(record, P::CodeTiers);
     if (c.type >= kFirstSalesType) {
       if (c.customerPage && m_customers.GetEqual(0, Key(party, 11).data(), 11) >= 0 &&
           !(m_customers.IsInFilter() && m_customers.IsInCondition()))
         return false;
-      const std::string representative = Field(record, P::CodeRepresentant);
+      const std::string representative = FieldPrintAllDocuments(record, P::CodeRepresentant);
       if (c.representativePage && !representative.empty()) {
         if (m_representatives.GetEqual(0, Key(representative, 7).data(), 7) < 0) return false;
         if (!(m_representatives.IsInFilter() && m_representatives.IsInCondition())) return false;
@@ -261,12 +256,12 @@ class ListRun {
       DocumentModelName(type, header[P::SaisieTTC.offset] != 0, *run, &models, false);
       run->SetModelPath(DocumentModelPath(*run));
     }
-    run->SetDocumentTitle(Text(CDlgPrintAllPieces::kStringTitle));
-    PrintReport(Text(CDlgPrintAllPieces::kStringTitle), PrintDocumentCallback, run, m_provider.GetComposite(),
+    run->SetDocumentTitle(Texte(CDlgPrintAllPieces::kStringTitle));
+    PrintReport(Texte(CDlgPrintAllPieces::kStringTitle), PrintDocumentCallback, run, m_provider.GetComposite(),
                 command);
-    m_report.SetProgressText(Chaine((Field(header, P::PrefixePiece) + " " +
+    m_report.SetProgressText(Chaine((FieldPrintAllDocuments(header, P::PrefixePiece) + " " +
                                      std::to_string(RecordGet<int32_t>(header, P::NumeroPiece.offset)) + " / " +
-                                     Field(header, P::NomTiers))
+                                     FieldPrintAllDocuments(header, P::NomTiers))
                                         .c_str()));
   }
 
@@ -311,7 +306,7 @@ CDlgPrintAllPieces::CDlgPrintAllPieces(SPreparePrintPriece* provider, QWidget* p
   }
   // The supplier page waits for a purchase type.
   ShowPageInSheet(m_suppliers, false);
-  const Chaine title = Text(kStringTitle);
+  const Chaine title = Texte(kStringTitle);
   setWindowTitle(ToQString(title));
   SetReportName(title);
 }
@@ -319,7 +314,7 @@ CDlgPrintAllPieces::CDlgPrintAllPieces(SPreparePrintPriece* provider, QWidget* p
 CDlgPrintAllPieces::~CDlgPrintAllPieces() = default;
 
 bool CDlgPrintAllPieces::OnInitDialog() {
-  SetReportName(Text(kStringTitle));
+  SetReportName(Texte(kStringTitle));
   CPrintDlg::OnInitDialog();
   const Chaine key = GetWindowKey();
   if (m_depots) m_depots->SetDepotKey(key);
@@ -380,8 +375,8 @@ bool CDlgPrintAllPieces::ApplyOptions() {
       using R = COptionClient::Range;
       auto bounds = [&](R range, auto& from, auto& to) {
         if (!m_customers->HasRange(range)) return;
-        CopyText(from, m_customers->GetBound(range, false));
-        CopyText(to, m_customers->GetBound(range, true));
+        CopyTextPrintAllDocuments(from, m_customers->GetBound(range, false));
+        CopyTextPrintAllDocuments(to, m_customers->GetBound(range, true));
       };
       bounds(COptionClient::rangeCode, c.customer.codeDe, c.customer.codeA);
       bounds(COptionClient::rangeName, c.customer.nomDe, c.customer.nomA);
@@ -391,10 +386,10 @@ bool CDlgPrintAllPieces::ApplyOptions() {
       c.customerPage = true;
     }
     if (m_representatives->IsShown()) {
-      CopyText(c.representative.codeDe, COptionRanges::GetBound(m_representatives->GetFrom(0)));
-      CopyText(c.representative.codeA, COptionRanges::GetBound(m_representatives->GetTo(0)));
-      CopyText(c.representative.nomDe, COptionRanges::GetBound(m_representatives->GetFrom(1)));
-      CopyText(c.representative.nomA, COptionRanges::GetBound(m_representatives->GetTo(1)));
+      CopyTextPrintAllDocuments(c.representative.codeDe, COptionRanges::GetBound(m_representatives->GetFrom(0)));
+      CopyTextPrintAllDocuments(c.representative.codeA, COptionRanges::GetBound(m_representatives->GetTo(0)));
+      CopyTextPrintAllDocuments(c.representative.nomDe, COptionRanges::GetBound(m_representatives->GetFrom(1)));
+      CopyTextPrintAllDocuments(c.representative.nomA, COptionRanges::GetBound(m_representatives->GetTo(1)));
       c.representative.etat = static_cast<int16_t>(m_representatives->GetState());
       c.representativeCondition = m_representatives->GetCondition();
       c.representativePage = true;
@@ -431,8 +426,8 @@ bool CDlgPrintAllPieces::ApplyOptions() {
       std::memcpy(c.lastDepot, m_depots->GetRange().lastCode, sizeof c.lastDepot);
     } else if (m_depots->GetChoice() == COptionPrintDepots::kChoiceCurrent) {
       const Chaine current = EAppServices::Get() ? EAppServices::Get()->GetCurrentDepot() : Chaine();
-      CopyText(c.firstDepot, current);
-      CopyText(c.lastDepot, current);
+      CopyTextPrintAllDocuments(c.firstDepot, current);
+      CopyTextPrintAllDocuments(c.lastDepot, current);
     }
   }
   const int state = m_general->GetQuoteStateFilter();
@@ -459,8 +454,8 @@ void RunPrintDocumentList(QWidget* parent) {
   provider->m_nbCopies = provider->m_nbCopies2 = provider->m_nbCopiesAcompte = 1;
   // The option bytes cleared but the one of the list prints.
   provider->m_options = SPrintPiece::Options{0, 0, 0, 0, 1};
-  const Chaine title = Text(CDlgPrintAllPieces::kStringTitle);
-  provider->SetDocumentTitle(Text(kStringPreviewTitle));
+  const Chaine title = Texte(CDlgPrintAllPieces::kStringTitle);
+  provider->SetDocumentTitle(Texte(kStringPreviewTitle));
   // The dialog opens on the models of the quotes until a type is chosen.
   const uint8_t* company = EAppServices::CurrentSocieteRecord();
   DocumentModelName(TypePiece::kDevis, company && company[dict::Societe::ModelesTTCVentes.offset] != 0, *provider,
@@ -477,7 +472,7 @@ void RunPrintDocumentList(QWidget* parent) {
   if (!PrepareOutput(run, command, false, parent)) return;
   provider->StartComposite(title);
   // The run deletes the provider, which finishes the composite output.
-  provider->RunReport(index.get(), PrintDocumentListCallback, Text(kStringPreview) + title,
+  provider->RunReport(index.get(), PrintDocumentListCallback, Texte(kStringPreviewPrintAllDocuments) + title,
                       provider->GetComposite());
 }
 
@@ -496,8 +491,8 @@ Chaine PrintInvoicesOfDay(const Chaine& folder, int days) {
   const bool ttc = company && company[dict::Societe::ModelesTTCVentes.offset] != 0;
   DocumentModelName(TypePiece::kFacture, ttc, *provider, nullptr, true);
   provider->SetModelPath(DocumentModelPath(*provider));
-  const Chaine title = Text(CDlgPrintAllPieces::kStringTitle);
-  const Chaine produced = GetTempPdfPath(Text(kStringPreviewTitle));
+  const Chaine title = Texte(CDlgPrintAllPieces::kStringTitle);
+  const Chaine produced = GetTempPdfPath(Texte(kStringPreviewTitle));
   if (provider->GetModelPath().IsEmpty() || produced.IsEmpty()) {
     delete provider;
     return Chaine();
@@ -516,9 +511,9 @@ Chaine PrintInvoicesOfDay(const Chaine& folder, int days) {
   provider->SetPrefOutputPathName(produced);
   provider->StartComposite(title);
   // The run deletes the provider, which writes the PDF.
-  provider->RunReport(nullptr, PrintDocumentListCallback, Text(kStringPreview) + title, provider->GetComposite());
+  provider->RunReport(nullptr, PrintDocumentListCallback, Texte(kStringPreviewPrintAllDocuments) + title, provider->GetComposite());
   Chaine name;
-  name.Format(Text(kStringInvoicesOfDay).GetString(), day.DateToString().GetString());
+  name.Format(Texte(kStringInvoicesOfDay).GetString(), day.DateToString().GetString());
   const Chaine written = PublishFile(produced, folder, name + ".pdf");
   QFile::remove(ToQString(produced));
   return written;

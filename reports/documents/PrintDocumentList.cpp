@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 
+#include "base/StringText.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
@@ -30,13 +31,7 @@ namespace {
 
 constexpr unsigned kStringTitle = 4791;          // "Impression des pièces"
 constexpr unsigned kStringModelMissing = 7305;   // "Modèle introuvable: %s - %s..."
-constexpr unsigned kStringPreviewTitle = 4789;   // "Aperçu des pièces"
-
-Chaine Text(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
+constexpr unsigned kStringPreviewTitlePrintDocumentList = 4789;   // "Aperçu des pièces"
 
 bool DefaultTtc(int type) {
   const uint8_t* company = EAppServices::CurrentSocieteRecord();
@@ -172,7 +167,7 @@ Chaine PrintDocumentList(bool silent, long position, const Chaine& folder, const
   if (run->GetModelPath().IsEmpty()) {
     if (silent && exchange.requestError) {
       Chaine message;
-      message.Format(Text(kStringModelMissing).GetString(), run->GetModelFamily().GetString(),
+      message.Format(Texte(kStringModelMissing).GetString(), run->GetModelFamily().GetString(),
                      run->GetModelName().GetString());
       exchange.requestError(ExchangeServices::kErrorModelMissing, message);
     }
@@ -184,7 +179,7 @@ Chaine PrintDocumentList(bool silent, long position, const Chaine& folder, const
   const Chaine name = DocumentPdfName(type, prefix, number);
   // The engine writes into the user's private temporary folder; the file
   // is then created in the output folder.
-  const Chaine produced = GetTempPdfPath(Text(kStringPreviewTitle));
+  const Chaine produced = GetTempPdfPath(Texte(kStringPreviewTitlePrintDocumentList));
   if (produced.IsEmpty()) return Chaine();
   QFile::remove(ToQString(produced));
   run->m_position = position;
@@ -192,8 +187,8 @@ Chaine PrintDocumentList(bool silent, long position, const Chaine& folder, const
   run->SetOutputKind(SPrintBase::kOutputPdf);
   run->SetPrinterId(SPrintOption::kPrinterPdf);
   run->SetPrefOutputPathName(produced);
-  run->SetDocumentTitle(Text(kStringPreviewTitle));
-  Chaine title = Text(kStringTitle);
+  run->SetDocumentTitle(Texte(kStringPreviewTitlePrintDocumentList));
+  Chaine title = Texte(kStringTitle);
   PrintReport(title, PrintDocumentCallback, run.release(), nullptr, ID_REPORT_PDF);
   Chaine error;
   const Chaine written = PublishFile(produced, folder, name, &error);
@@ -291,5 +286,5 @@ bool PrintDocumentForBatch(int type, const uint8_t* block, int copies, const Cha
   run->m_outputCommand = ID_REPORT_PRINT;
   run->SetPrintEndNotification(notification);
   run->SetDocumentTitle(pieces.GetTitrePiece(false));
-  return BatchPrintServices::Get().print(Text(kStringTitle), PrintDocumentCallback, run.release()) != 0;
+  return BatchPrintServices::Get().print(Texte(kStringTitle), PrintDocumentCallback, run.release()) != 0;
 }

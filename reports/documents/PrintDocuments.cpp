@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr unsigned kStringTitle = 4791;      // "Impression des pièces"
+constexpr unsigned kStringTitlePrintDocuments = 4791;      // "Impression des pièces"
 constexpr unsigned kStringNoFax = 47910;     // fax not available
 constexpr unsigned kStringMailFailed = 4799;  // "L'envoi du courrier a échoué : %s"
 constexpr int kCancel = 2;
@@ -40,12 +40,12 @@ bool IsOutput(int command) {
 }
 
 const uint8_t* Societe() { return EAppServices::CurrentSocieteRecord(); }
-bool SocieteFlag(int offset) {
+bool SocieteFlagPrintDocuments(int offset) {
   const uint8_t* s = Societe();
   return s && s[offset] != 0;
 }
-bool ModelsPerCustomer() { return SocieteFlag(dict::Societe::ModelesParClient.offset); }
-bool ValidationInUse() { return SocieteFlag(dict::Societe::AvoirsOuFacturesValidation.offset); }
+bool ModelsPerCustomer() { return SocieteFlagPrintDocuments(dict::Societe::ModelesParClient.offset); }
+bool ValidationInUse() { return SocieteFlagPrintDocuments(dict::Societe::AvoirsOuFacturesValidation.offset); }
 
 void Tell(unsigned id, const Chaine& detail = Chaine()) {
   Chaine format, text;
@@ -130,7 +130,7 @@ void PrintSecond(const SPrintPiece& master, long position, const uint8_t* header
   run->m_nbCopies = master.m_nbCopies2;
   run->SetCopies(master.m_nbCopies2);
   Chaine title;
-  title.LoadString(kStringTitle);
+  title.LoadString(kStringTitlePrintDocuments);
   PrintReport(title, PrintDocumentCallback, run, composite, command);
 }
 
@@ -163,7 +163,7 @@ DocumentPrintServices& DocumentPrintServices::Get() {
         bool ok = false;
         // The party's main contact, which the user may change.
         const Chaine party = master.m_header.empty() ? Chaine() : DocumentPartyMail(master.m_header.data());
-        const QString to = QInputDialog::getText(parent, LoadText(kStringTitle), QStringLiteral("E-mail :"),
+        const QString to = QInputDialog::getText(parent, LoadText(kStringTitlePrintDocuments), QStringLiteral("E-mail :"),
                                                  QLineEdit::Normal, ToQString(party), &ok);
         if (!ok) return kCancel;
         master.GetMailRecipients().push_back(FromQString(to.trimmed()));
@@ -259,7 +259,7 @@ void PrintDownPaymentInvoices(CPiece& pieces, const SPrintPiece& master, int mod
     if (pos >= 0) invoices.push_back(pos);
   }
   Chaine title;
-  title.LoadString(kStringTitle);
+  title.LoadString(kStringTitlePrintDocuments);
   for (long pos : invoices) {
     auto* run = new SPrintPiece;
     run->CopyFrom(master);
@@ -335,7 +335,7 @@ int PrintDocuments(QWidget* parent, const uint8_t* document, const std::vector<i
   if (selection) master->Selection() = *selection;
   master->m_header.assign(document, document + CPiece::kTailleRecord);
   Chaine title;
-  title.LoadString(kStringTitle);
+  title.LoadString(kStringTitlePrintDocuments);
   master->SetDocumentTitle(title);
 
   DocumentPrintServices& services = DocumentPrintServices::Get();

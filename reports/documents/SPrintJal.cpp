@@ -102,16 +102,16 @@ void SPrintJal::ReadTillName() {
 namespace {
 
 // The text of a record field, up to its terminating zero.
-std::string Text(const uint8_t* record, const DFieldLayout& field) {
+std::string TextPrintJal(const uint8_t* record, const DFieldLayout& field) {
   const auto* p = reinterpret_cast<const char*>(record + field.offset);
   return std::string(p, strnlen(p, field.width));
 }
 
 // Within [from, to], each bound only when not empty; byte order, or
 // without regard to case.
-bool InRange(const std::string& value, const char* from, const char* to, bool noCase = false) {
+bool InRangePrintJal(const std::string& value, const char* from, const char* to, bool noCasePrintJal = false) {
   auto compare = [&](const char* bound) {
-    return noCase ? strcasecmp(value.c_str(), bound) : std::strcmp(value.c_str(), bound);
+    return noCasePrintJal ? strcasecmp(value.c_str(), bound) : std::strcmp(value.c_str(), bound);
   };
   if (from && from[0] && compare(from) < 0) return false;
   if (to && to[0] && compare(to) > 0) return false;
@@ -128,8 +128,8 @@ bool SPrintJal::AcceptsDocument(const uint8_t* record, const char* currencyName)
   const int type = record[P::TypePiece.offset];
   const EDate date = RecordGet<EDate>(record, P::DatePiece.offset);
   const bool inPeriod = (!m_start.IsValid() || !(date < m_start)) && (!m_end.IsValid() || !(m_end < date));
-  const std::string party = Text(record, P::CodeTiers);
-  const std::string representative = Text(record, P::CodeRepresentant);
+  const std::string party = TextPrintJal(record, P::CodeTiers);
+  const std::string representative = TextPrintJal(record, P::CodeRepresentant);
   // The type the key range reads (invoices with the register tickets).
   if (type != m_type && !(m_type == TypePiece::kFacture && type == TypePiece::kTicketCaisse)) return false;
   if (m_sales) {
@@ -138,23 +138,23 @@ bool SPrintJal::AcceptsDocument(const uint8_t* record, const char* currencyName)
     if (!inPeriod) return false;
     // The customer range also when the sort is by customer: the key range
     // holds only the document type.
-    if (!InRange(party, m_customer.codeDe, m_customer.codeA)) return false;
+    if (!InRangePrintJal(party, m_customer.codeDe, m_customer.codeA)) return false;
     if (m_breaks.mode == SJournalBreaks::modeParty) {
-      if (!InRange(representative, m_representative.codeDe, m_representative.codeA)) return false;
-    } else if (!InRange(representative, m_representative.codeDe, m_representative.codeA, true)) {
+      if (!InRangePrintJal(representative, m_representative.codeDe, m_representative.codeA)) return false;
+    } else if (!InRangePrintJal(representative, m_representative.codeDe, m_representative.codeA, true)) {
       return false;
     }
-  } else if (!InRange(party, m_supplier.codeDe, m_supplier.codeA)) {
+  } else if (!InRangePrintJal(party, m_supplier.codeDe, m_supplier.codeA)) {
     return false;
   }
 
   // Document bounds: prefix, then numbers.
-  const std::string prefix = Text(record, P::PrefixePiece);
+  const std::string prefix = TextPrintJal(record, P::PrefixePiece);
   const SNoPiece& first = m_breaks.first;
   const SNoPiece& last = m_breaks.last;
   const std::string firstPrefix(first.prefixe, strnlen(first.prefixe, 3));
   const std::string lastPrefix(last.prefixe, strnlen(last.prefixe, 3));
-  if (!InRange(prefix, firstPrefix.c_str(), lastPrefix.c_str())) return false;
+  if (!InRangePrintJal(prefix, firstPrefix.c_str(), lastPrefix.c_str())) return false;
   const auto number = static_cast<uint32_t>(RecordGet<int32_t>(record, P::NumeroPiece.offset));
   const auto from = static_cast<uint32_t>(first.numero), to = static_cast<uint32_t>(last.numero);
   if (firstPrefix == lastPrefix) {
@@ -170,9 +170,9 @@ bool SPrintJal::AcceptsDocument(const uint8_t* record, const char* currencyName)
   if (!TriState(m_partial, record[P::Etat.offset] != 0)) return false;
 
   if (currencyName && HasCurrencyRange() &&
-      !InRange(currencyName, m_firstCurrency.GetString(), m_lastCurrency.GetString()))
+      !InRangePrintJal(currencyName, m_firstCurrency.GetString(), m_lastCurrency.GetString()))
     return false;
-  if (HasDepotRange() && !InRange(Text(record, P::CodeDepot), m_firstDepot, m_lastDepot)) return false;
+  if (HasDepotRange() && !InRangePrintJal(TextPrintJal(record, P::CodeDepot), m_firstDepot, m_lastDepot)) return false;
   return m_sales || inPeriod;
 }
 

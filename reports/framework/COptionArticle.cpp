@@ -29,8 +29,6 @@
 
 namespace {
 
-QString Text(const char* text) { return ToQString(Chaine(text)); }
-
 template <class Combo>
 ArticleRange NewRange(QWidget* page, QVBoxLayout* layout, const QString& caption, int fromId, int toId,
                       const char* fromLabel = "De :", const char* toLabel = "A :") {

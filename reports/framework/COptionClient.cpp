@@ -24,12 +24,6 @@
 
 namespace {
 
-EDate Today() {
-  EDate today;
-  today.Today();
-  return today;
-}
-
 int16_t CompanyInt16(int offset) {
   const uint8_t* company = EAppServices::CurrentSocieteRecord();
   int16_t value = 0;

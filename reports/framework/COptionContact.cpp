@@ -15,7 +15,7 @@
 
 namespace {
 
-QString Id(int id) { return QStringLiteral("ctl%1").arg(id); }
+QString IdOptionContact(int id) { return QStringLiteral("ctl%1").arg(id); }
 
 // A control of the page: the lookup combos take their number, the others
 // only carry it as their name.
@@ -27,7 +27,7 @@ Control* NewControl(int id, QWidget* parent) {
   } else {
     control = new Control(parent);
   }
-  control->setObjectName(Id(id));
+  control->setObjectName(IdOptionContact(id));
   return control;
 }
 
@@ -37,7 +37,7 @@ COptionContact::COptionContact(QWidget* parent)
     : CPrintDefaultPage(IDD, ToQString(Chaine("Contacts")), hasFilter, parent) {
   auto* form = new QFormLayout;
   auto* kindLabel = new QLabel(ToQString(Chaine("Type de contact :")), this);
-  kindLabel->setObjectName(Id(IDC_KIND_LABEL));
+  kindLabel->setObjectName(IdOptionContact(IDC_KIND_LABEL));
   m_kindCombo = NewControl<QComboBox>(IDC_KIND, this);
   form->addRow(kindLabel, m_kindCombo);
 

@@ -28,18 +28,10 @@
 namespace {
 
 template <class T>
-T* Numbered(T* widget, int id) {
+T* NumberedOptionDocumentPages(T* widget, int id) {
   widget->setObjectName(QStringLiteral("ctl%1").arg(id));
   return widget;
 }
-
-EDate Today() {
-  EDate today;
-  today.Today();
-  return today;
-}
-
-QString Text(const char* text) { return ToQString(Chaine(text)); }
 
 constexpr unsigned kPageControls =
     CPrintDefaultPage::hasAscending | CPrintDefaultPage::hasDynamicSort | CPrintDefaultPage::hasModel;
@@ -111,15 +103,15 @@ COptionEcheancier::COptionEcheancier(bool printSelection, QWidget* parent)
   auto* group = new QGroupBox(Text("Options : "), this);
   auto* form = new QFormLayout(group);
   auto* dues = new QHBoxLayout;
-  dues->addWidget(m_unpaid = Numbered(new QRadioButton(Text("&Non réglées"), group), IDC_UNPAID));
-  dues->addWidget(m_all = Numbered(new QRadioButton(Text("To&utes"), group), IDC_ALL));
+  dues->addWidget(m_unpaid = NumberedOptionDocumentPages(new QRadioButton(Text("&Non réglées"), group), IDC_UNPAID));
+  dues->addWidget(m_all = NumberedOptionDocumentPages(new QRadioButton(Text("To&utes"), group), IDC_ALL));
   form->addRow(Text("Echéances : "), dues);
   auto* balance = new QHBoxLayout;
   // Two groups of two: each pair its own exclusive group.
   auto* balanceBox = new QWidget(group);
   auto* balanceLayout = new QHBoxLayout(balanceBox);
-  balanceLayout->addWidget(m_notZero = Numbered(new QRadioButton(Text("Différent de &zéro"), balanceBox), IDC_NOT_ZERO));
-  balanceLayout->addWidget(m_any = Numbered(new QRadioButton(Text("In&différent"), balanceBox), IDC_ANY));
+  balanceLayout->addWidget(m_notZero = NumberedOptionDocumentPages(new QRadioButton(Text("Différent de &zéro"), balanceBox), IDC_NOT_ZERO));
+  balanceLayout->addWidget(m_any = NumberedOptionDocumentPages(new QRadioButton(Text("In&différent"), balanceBox), IDC_ANY));
   balance->addWidget(balanceBox);
   form->addRow(Text("Solde des opération courantes : "), balance);
   GetLayout()->addWidget(group);
@@ -140,7 +132,7 @@ void COptionEcheancier::OnInitDialog() {
 // --- the delivery period -----------------------------------------------------------
 
 void CDeliveryPeriod::Build(QVBoxLayout* layout, QWidget* page, const QString& caption) {
-  m_group = Numbered(new QGroupBox(caption, page), 25922);
+  m_group = NumberedOptionDocumentPages(new QGroupBox(caption, page), 25922);
   auto* form = new QFormLayout(m_group);
   m_combo = new EComboDefaultDate(IDC_PERIOD, m_group);
   m_startEdit = new CDateEdit(IDC_START, m_group);
@@ -187,11 +179,11 @@ void CDeliveryPeriod::Save() {
 
 COptionDevis::COptionDevis(QWidget* parent) : COptionPeriode(IDD, Text("Général"), kPageControls, parent) {
   m_delivery.Build(GetLayout(), this, Text("Date de &Livraison "));
-  auto* group = Numbered(new QGroupBox(Text("Etat du devis"), this), 28135);
+  auto* group = NumberedOptionDocumentPages(new QGroupBox(Text("Etat du devis"), this), 28135);
   auto* layout = new QVBoxLayout(group);
-  layout->addWidget(m_state = Numbered(new QComboBox(group), IDC_STATE));
+  layout->addWidget(m_state = NumberedOptionDocumentPages(new QComboBox(group), IDC_STATE));
   GetLayout()->addWidget(group);
-  GetLayout()->addWidget(m_noDetail = Numbered(new QCheckBox(Text("Ne pas imprimer le détail..."), this), IDC_NO_DETAIL));
+  GetLayout()->addWidget(m_noDetail = NumberedOptionDocumentPages(new QCheckBox(Text("Ne pas imprimer le détail..."), this), IDC_NO_DETAIL));
   ComboChoix states(m_state);
   RemplirComboEtatsDevis(&states, 0, true);
   m_state->setCurrentIndex(0);
@@ -226,11 +218,11 @@ COptionCommande::COptionCommande(unsigned templateId, QWidget* parent)
   m_delivery.Build(GetLayout(), this, Text("Date de &Livraison "));
   auto* group = new QGroupBox(Text("Commandes : "), this);
   auto* row = new QHBoxLayout(group);
-  row->addWidget(m_notDelivered = Numbered(new QRadioButton(Text("&Non livrées"), group), IDC_NOT_DELIVERED));
-  row->addWidget(m_settled = Numbered(new QRadioButton(Text("&Soldées"), group), IDC_SETTLED));
-  row->addWidget(m_all = Numbered(new QRadioButton(Text("&Toutes"), group), IDC_ALL));
+  row->addWidget(m_notDelivered = NumberedOptionDocumentPages(new QRadioButton(Text("&Non livrées"), group), IDC_NOT_DELIVERED));
+  row->addWidget(m_settled = NumberedOptionDocumentPages(new QRadioButton(Text("&Soldées"), group), IDC_SETTLED));
+  row->addWidget(m_all = NumberedOptionDocumentPages(new QRadioButton(Text("&Toutes"), group), IDC_ALL));
   GetLayout()->addWidget(group);
-  GetLayout()->addWidget(m_noDetail = Numbered(new QCheckBox(Text("Ne pas imprimer le détail..."), this), IDC_NO_DETAIL));
+  GetLayout()->addWidget(m_noDetail = NumberedOptionDocumentPages(new QCheckBox(Text("Ne pas imprimer le détail..."), this), IDC_NO_DETAIL));
 }
 
 void COptionCommande::OnInitDialog() {
@@ -260,8 +252,8 @@ bool COptionCommande::IsWithoutDetail() const { return m_noDetail->isChecked(); 
 COptionCommandeClient::COptionCommandeClient(QWidget* parent) : COptionCommande(IDD, parent) {
   auto* group = new QGroupBox(Text("Choix des articles à imprimer : "), this);
   auto* row = new QHBoxLayout(group);
-  row->addWidget(m_composed = Numbered(new QRadioButton(Text("&Simples et Composés"), group), IDC_COMPOSED));
-  row->addWidget(m_components = Numbered(new QRadioButton(Text("Simples et &Composants"), group), IDC_COMPONENTS));
+  row->addWidget(m_composed = NumberedOptionDocumentPages(new QRadioButton(Text("&Simples et Composés"), group), IDC_COMPOSED));
+  row->addWidget(m_components = NumberedOptionDocumentPages(new QRadioButton(Text("Simples et &Composants"), group), IDC_COMPONENTS));
   GetLayout()->addWidget(group);
   connect(m_composed, &QRadioButton::clicked, this, [this] { m_articleChoice = 0; });
   connect(m_components, &QRadioButton::clicked, this, [this] { m_articleChoice = 1; });
@@ -280,18 +272,18 @@ QString COptionCmdeClient::Text() { return ::Text("Général"); }
 
 COptionCmdeClient::COptionCmdeClient(unsigned templateId, const QString& caption, QWidget* parent)
     : CPrintDefaultPage(templateId, caption, kPageControls | hasFilter, parent) {
-  m_group = Numbered(new QGroupBox(::Text("Livraison des commandes  : "), this), IDC_GROUP);
+  m_group = NumberedOptionDocumentPages(new QGroupBox(::Text("Livraison des commandes  : "), this), IDC_GROUP);
   auto* form = new QFormLayout(m_group);
   form->addRow(::Text("&à partir du :"), m_fromEdit = new CDateEdit(IDC_FROM, m_group));
-  m_days = Numbered(new QSpinBox(m_group), IDC_DAYS);
+  m_days = NumberedOptionDocumentPages(new QSpinBox(m_group), IDC_DAYS);
   m_days->setRange(0, kMaxDays);
   form->addRow(::Text("&Nombre minimal de jours de dépassement : "), m_days);
   GetLayout()->addWidget(m_group);
-  GetLayout()->addWidget(m_newDateBox = Numbered(new QCheckBox(::Text("&Appliquer une nouvelle date de livraison"), this),
+  GetLayout()->addWidget(m_newDateBox = NumberedOptionDocumentPages(new QCheckBox(::Text("&Appliquer une nouvelle date de livraison"), this),
                                                  IDC_NEW_DATE_BOX));
   GetLayout()->addWidget(m_newDateEdit = new CDateEdit(IDC_NEW_DATE, this));
   m_newDateEdit->setEnabled(false);
-  GetLayout()->addWidget(m_defaultModelBox = Numbered(new QCheckBox(::Text("Utiliser le modèle par défaut"), this),
+  GetLayout()->addWidget(m_defaultModelBox = NumberedOptionDocumentPages(new QCheckBox(::Text("Utiliser le modèle par défaut"), this),
                                                       IDC_DEFAULT_MODEL));
   connect(m_newDateBox, &QCheckBox::clicked, this, [this] { OnNouvelleDate(); });
   connect(m_days, &QSpinBox::valueChanged, this, [this](int days) { m_minDays = days; });
@@ -369,7 +361,7 @@ void COptionRelanceDevis::SetValidityDate(EDate* date) {
 // --- copies ---------------------------------------------------------------------
 
 QSpinBox* CCopiesEdit::Create(QWidget* page) {
-  m_edit = Numbered(new QSpinBox(page), IDC_COPIES);
+  m_edit = NumberedOptionDocumentPages(new QSpinBox(page), IDC_COPIES);
   // What is typed is taken as it is; the check refuses it when applied.
   m_edit->setRange(0, 999);
   m_edit->setValue(1);
@@ -399,11 +391,11 @@ COptionPrintPiece::COptionPrintPiece(QWidget* parent) : CPrintDefaultPage(IDD, T
   form->addRow(Text("Du :"), m_from = new EEditNoPiece(IDC_FROM, group));
   form->addRow(Text("Au :"), m_to = new EEditNoPiece(IDC_TO, group));
   GetLayout()->addWidget(group);
-  GetLayout()->addWidget(m_documentCopies = Numbered(
+  GetLayout()->addWidget(m_documentCopies = NumberedOptionDocumentPages(
                              new QCheckBox(Text("&Utiliser le nombre d'exemplaires défini dans la pièce"), this),
                              IDC_DOCUMENT_COPIES));
   m_copiesEdit.Build(GetLayout(), this);
-  GetLayout()->addWidget(m_notPrinted = Numbered(new QCheckBox(Text("&Pièces non imprimées"), this), IDC_NOT_PRINTED));
+  GetLayout()->addWidget(m_notPrinted = NumberedOptionDocumentPages(new QCheckBox(Text("&Pièces non imprimées"), this), IDC_NOT_PRINTED));
   connect(m_documentCopies, &QCheckBox::clicked, this, [this] { OnDocumentCopies(); });
   connect(m_notPrinted, &QCheckBox::clicked, this, [this](bool on) { m_notPrintedOnly = on; });
 }
@@ -437,7 +429,7 @@ COptionPieceRelance::COptionPieceRelance(QWidget* parent) : CPrintDefaultPage(ID
   form->addRow(Text("Du :"), m_startEdit = new CDateEdit(COptionPeriode::IDC_START, group));
   form->addRow(Text("Au :"), m_endEdit = new CDateEdit(COptionPeriode::IDC_END, group));
   GetLayout()->addWidget(group);
-  GetLayout()->addWidget(m_documentCopies = Numbered(
+  GetLayout()->addWidget(m_documentCopies = NumberedOptionDocumentPages(
                              new QCheckBox(Text("&Utiliser le nombre d'exemplaires défini dans la pièce"), this),
                              IDC_DOCUMENT_COPIES));
   m_copiesEdit.Build(GetLayout(), this);

@@ -23,15 +23,15 @@
 
 namespace {
 
-QString Text(const char* text) { return ToQString(Chaine(text)); }
+QString TextOptionEtiquettes(const char* text) { return ToQString(Chaine(text)); }
 
 template <class Widget>
-Widget* Numbered(Widget* widget, int id) {
+Widget* NumberedOptionEtiquettes(Widget* widget, int id) {
   widget->setObjectName(QStringLiteral("ctl%1").arg(id));
   return widget;
 }
 
-QLabel* NewLabel(int id, const char* text, QWidget* parent) { return Numbered(new QLabel(Text(text), parent), id); }
+QLabel* NewLabel(int id, const char* text, QWidget* parent) { return NumberedOptionEtiquettes(new QLabel(TextOptionEtiquettes(text), parent), id); }
 
 constexpr const char* kPromoApplied = "Promo Appliquee";
 constexpr const char* kExclusion = "Exclure Hors Promo";
@@ -41,16 +41,16 @@ constexpr const char* kPromoEnd = "Fin Promo";
 }  // namespace
 
 COptionEtiquettes::COptionEtiquettes(QWidget* parent)
-    : CPrintDefaultPage(IDD, Text("Général"), hasSelection | hasDynamicSort | hasModel | hasAscending, parent) {
+    : CPrintDefaultPage(IDD, TextOptionEtiquettes("Général"), hasSelection | hasDynamicSort | hasModel | hasAscending, parent) {
   EDate today;
   today.Today();
   FinPromo = today;
   DebutPromo.Set(today.GetYear(), today.GetMonth(), 1);
 
   auto* quantity = new QGridLayout;
-  quantity->addWidget(m_stock = Numbered(new QRadioButton(Text("&Stock Actuel"), this), IDC_STOCK), 0, 0);
-  quantity->addWidget(m_packing = Numbered(new QRadioButton(Text("Colisage"), this), IDC_PACKING), 1, 0);
-  quantity->addWidget(m_copiesChoice = Numbered(new QRadioButton(Text("&Nombre d'exemplaires :"), this),
+  quantity->addWidget(m_stock = NumberedOptionEtiquettes(new QRadioButton(TextOptionEtiquettes("&Stock Actuel"), this), IDC_STOCK), 0, 0);
+  quantity->addWidget(m_packing = NumberedOptionEtiquettes(new QRadioButton(TextOptionEtiquettes("Colisage"), this), IDC_PACKING), 1, 0);
+  quantity->addWidget(m_copiesChoice = NumberedOptionEtiquettes(new QRadioButton(TextOptionEtiquettes("&Nombre d'exemplaires :"), this),
                                                 IDC_COPIES_CHOICE),
                       2, 0);
   quantity->addWidget(NewLabel(IDC_COPIES_LABEL, "&Nombre d'exemplaires :", this), 3, 0);
@@ -59,15 +59,15 @@ COptionEtiquettes::COptionEtiquettes(QWidget* parent)
   Control(IDC_COPIES_LABEL)->hide();
   GetLayout()->addLayout(quantity);
 
-  auto* promotions = Numbered(new QGroupBox(Text("Promotions"), this), IDC_PROMOTIONS);
+  auto* promotions = NumberedOptionEtiquettes(new QGroupBox(TextOptionEtiquettes("Promotions"), this), IDC_PROMOTIONS);
   auto* rows = new QVBoxLayout(promotions);
-  rows->addWidget(m_applied = Numbered(new QCheckBox(Text("&Utiliser les promotions pour afficher le prix soldé"),
+  rows->addWidget(m_applied = NumberedOptionEtiquettes(new QCheckBox(TextOptionEtiquettes("&Utiliser les promotions pour afficher le prix soldé"),
                                                      promotions),
                                        IDC_PROMO_APPLIED));
-  auto* choice = Numbered(new QGroupBox(promotions), IDC_PROMO_CHOICE);
+  auto* choice = NumberedOptionEtiquettes(new QGroupBox(promotions), IDC_PROMO_CHOICE);
   auto* choices = new QHBoxLayout(choice);
-  choices->addWidget(m_byPeriod = Numbered(new QRadioButton(Text("Période"), choice), IDC_BY_PERIOD));
-  choices->addWidget(m_byCodes = Numbered(new QRadioButton(Text("Codes Promotion"), choice), IDC_BY_CODES));
+  choices->addWidget(m_byPeriod = NumberedOptionEtiquettes(new QRadioButton(TextOptionEtiquettes("Période"), choice), IDC_BY_PERIOD));
+  choices->addWidget(m_byCodes = NumberedOptionEtiquettes(new QRadioButton(TextOptionEtiquettes("Codes Promotion"), choice), IDC_BY_CODES));
   rows->addWidget(choice);
   auto* bounds = new QGridLayout;
   bounds->addWidget(NewLabel(IDC_START_LABEL, "&A partir du :", promotions), 0, 0);
@@ -81,8 +81,8 @@ COptionEtiquettes::COptionEtiquettes(QWidget* parent)
   rows->addLayout(bounds);
   for (int id : {IDC_CODE_FROM_LABEL, IDC_CODE_TO_LABEL, IDC_CODE_FROM, IDC_CODE_TO}) Control(id)->hide();
   rows->addWidget(NewLabel(IDC_EXCLUDE_LABEL, "Exclure de l'impression, les articles :", promotions));
-  rows->addWidget(m_outside = Numbered(new QCheckBox(Text("&hors promotion"), promotions), IDC_EXCLUDE_OUTSIDE));
-  rows->addWidget(m_inside = Numbered(new QCheckBox(Text("&en promotion"), promotions), IDC_EXCLUDE_INSIDE));
+  rows->addWidget(m_outside = NumberedOptionEtiquettes(new QCheckBox(TextOptionEtiquettes("&hors promotion"), promotions), IDC_EXCLUDE_OUTSIDE));
+  rows->addWidget(m_inside = NumberedOptionEtiquettes(new QCheckBox(TextOptionEtiquettes("&en promotion"), promotions), IDC_EXCLUDE_INSIDE));
   GetLayout()->addWidget(promotions);
 
   connect(m_stock, &QRadioButton::clicked, this, [this] { OnStockActuel(); });

@@ -21,7 +21,7 @@
 
 namespace {
 
-struct RangeLayout {
+struct RangeLayoutOptionFournisseur {
   int fromId, toId;
   uint32_t table;
   int key;
@@ -29,7 +29,7 @@ struct RangeLayout {
   const char* label;
 };
 
-const RangeLayout kSupplierRanges[COptionFournisseur::rangeCount] = {
+const RangeLayoutOptionFournisseur kSupplierRanges[COptionFournisseur::rangeCount] = {
     {COptionFournisseur::IDC_CODE_FROM, COptionFournisseur::IDC_CODE_TO, dict::Fourn::kTableId,
      dict::Fourn::Key0.number, dict::Fourn::Code.id, "&Codes  "},
     {COptionFournisseur::IDC_NAME_FROM, COptionFournisseur::IDC_NAME_TO, dict::Fourn::kTableId,
@@ -40,10 +40,10 @@ const RangeLayout kSupplierRanges[COptionFournisseur::rangeCount] = {
      "&Codes postaux "},
 };
 
-constexpr unsigned kAllRanges = (1u << COptionFournisseur::rangeCount) - 1;
+constexpr unsigned kAllRangesOptionFournisseur = (1u << COptionFournisseur::rangeCount) - 1;
 
 template <class Combo>
-void NewPair(QWidget* page, QFormLayout* form, const char* label, int fromId, int toId, GEditCombo*& from,
+void NewPairOptionFournisseur(QWidget* page, QFormLayout* form, const char* label, int fromId, int toId, GEditCombo*& from,
              GEditCombo*& to) {
   from = new Combo(fromId, page);
   to = new Combo(toId, page);
@@ -64,7 +64,7 @@ void CopyBound(char (&to)[N], const Chaine& bound) {
 // --- COptionFournisseur ------------------------------------------------------------------
 
 COptionFournisseur::COptionFournisseur(QWidget* parent)
-    : COptionFournisseur(IDD, ToQString(Chaine("Fournisseurs")), kAllRanges, true, parent) {}
+    : COptionFournisseur(IDD, ToQString(Chaine("Fournisseurs")), kAllRangesOptionFournisseur, true, parent) {}
 
 COptionFournisseur::COptionFournisseur(unsigned templateId, const QString& caption, unsigned ranges, bool state,
                                        QWidget* parent)
@@ -79,12 +79,12 @@ COptionFournisseur::COptionFournisseur(unsigned templateId, const QString& capti
   }
   for (int r = 0; r < rangeCount; ++r) {
     if (!(ranges & (1u << r))) continue;
-    const RangeLayout& l = kSupplierRanges[r];
+    const RangeLayoutOptionFournisseur& l = kSupplierRanges[r];
     switch (r) {
-      case rangeCode: NewPair<EEditCodeFrn>(this, form, l.label, l.fromId, l.toId, m_from[r], m_to[r]); break;
-      case rangeName: NewPair<EEditRsFrn>(this, form, l.label, l.fromId, l.toId, m_from[r], m_to[r]); break;
-      case rangeFamily: NewPair<EEditFamFrnCode>(this, form, l.label, l.fromId, l.toId, m_from[r], m_to[r]); break;
-      default: NewPair<EEditComboCP>(this, form, l.label, l.fromId, l.toId, m_from[r], m_to[r]); break;
+      case rangeCode: NewPairOptionFournisseur<EEditCodeFrn>(this, form, l.label, l.fromId, l.toId, m_from[r], m_to[r]); break;
+      case rangeName: NewPairOptionFournisseur<EEditRsFrn>(this, form, l.label, l.fromId, l.toId, m_from[r], m_to[r]); break;
+      case rangeFamily: NewPairOptionFournisseur<EEditFamFrnCode>(this, form, l.label, l.fromId, l.toId, m_from[r], m_to[r]); break;
+      default: NewPairOptionFournisseur<EEditComboCP>(this, form, l.label, l.fromId, l.toId, m_from[r], m_to[r]); break;
     }
   }
   GetLayout()->insertLayout(0, form);
@@ -102,7 +102,7 @@ void COptionFournisseur::OnInitDialog() {
   if (company) std::memcpy(&m_country, company + dict::Societe::PaysSociete.offset, sizeof m_country);
   for (int r = 0; r < rangeCount; ++r) {
     if (!m_from[r]) continue;
-    const RangeLayout& range = kSupplierRanges[r];
+    const RangeLayoutOptionFournisseur& range = kSupplierRanges[r];
     if (r == rangePostCode) {
       // Both ends start empty; typed codes are looked up in the company's
       // country.
@@ -164,9 +164,9 @@ COptionModeRegl::COptionModeRegl(unsigned templateId, const QString& caption, bo
                                  QWidget* parent)
     : CPrintDefaultPage(templateId, caption, 0, parent) {
   auto* form = new QFormLayout;
-  if (codes) NewPair<EEditModeRegl>(this, form, "&Codes ", IDC_CODE_FROM, IDC_CODE_TO, m_codeFrom, m_codeTo);
+  if (codes) NewPairOptionFournisseur<EEditModeRegl>(this, form, "&Codes ", IDC_CODE_FROM, IDC_CODE_TO, m_codeFrom, m_codeTo);
   if (labels)
-    NewPair<EEditLibModeRegl>(this, form, "&Libellés ", IDC_LABEL_FROM, IDC_LABEL_TO, m_labelFrom, m_labelTo);
+    NewPairOptionFournisseur<EEditLibModeRegl>(this, form, "&Libellés ", IDC_LABEL_FROM, IDC_LABEL_TO, m_labelFrom, m_labelTo);
   if (type) {
     m_typeCombo = new QComboBox(this);
     m_typeCombo->setObjectName(QStringLiteral("ctl%1").arg(IDC_TYPE));

@@ -25,7 +25,7 @@ uint8_t* Field(MouvementsOptions& o, int box) {
   return fields[box];
 }
 
-constexpr unsigned kControls =
+constexpr unsigned kControlsOptionMvtStk =
     CPrintDefaultPage::hasAscending | CPrintDefaultPage::hasDynamicSort | CPrintDefaultPage::hasModel;
 
 }  // namespace
@@ -36,7 +36,7 @@ const int COptionMvtStk::kBoxIds[kBoxCount] = {IDC_ENTREES,     IDC_VENTES, IDC_
                                                IDC_RUPTURE_ARTICLE};
 
 COptionMvtStk::COptionMvtStk(MouvementsOptions* options, QWidget* parent)
-    : COptionPeriode(IDD, ToQString(Chaine("Général")), kControls, parent), m_options(options) {
+    : COptionPeriode(IDD, ToQString(Chaine("Général")), kControlsOptionMvtStk, parent), m_options(options) {
   auto* group = new QGroupBox(ToQString(Chaine("Imprimer les ")), this);
   auto* grid = new QGridLayout(group);
   for (int i = 0; i < kBoxCount; ++i) {

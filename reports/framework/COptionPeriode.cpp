@@ -7,17 +7,12 @@
 #include <QVBoxLayout>
 
 #include "framework/qt/QtText.h"
+#include "reports/framework/ReportHelpers.h"
 #include "reports/framework/ReportKeys.h"
 #include "ui/controls/CDateEdit.h"
 #include "ui/controls/EComboDefaultDate.h"
 
 namespace {
-
-EDate Today() {
-  EDate today;
-  today.Today();
-  return today;
-}
 
 // The period group: combo, "Du :" and "Au :", above the page's other
 // controls.

@@ -15,14 +15,14 @@ namespace {
 // The month combo and edits of the monthly period.
 enum { IDC_PERIOD = 25379, IDC_START = 25265, IDC_END = 25267 };
 
-constexpr unsigned kControls = CPrintDefaultPage::hasDynamicSort | CPrintDefaultPage::hasAscending |
+constexpr unsigned kControlsOptionStatClassement = CPrintDefaultPage::hasDynamicSort | CPrintDefaultPage::hasAscending |
                                CPrintDefaultPage::hasModel;
 
 }  // namespace
 
 COptionStatClassement::COptionStatClassement(unsigned templateId, unsigned choices, bool forwardPeriod,
                                              QWidget* parent)
-    : COptionPeriodeMensuelle(templateId, ToQString(Chaine("Général")), parent, kControls),
+    : COptionPeriodeMensuelle(templateId, ToQString(Chaine("Général")), parent, kControlsOptionStatClassement),
       m_forwardPeriod(forwardPeriod) {
   auto* form = new QFormLayout;
   form->addRow(new QLabel(ToQString(Chaine("Tri ")), this));

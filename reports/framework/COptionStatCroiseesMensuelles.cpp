@@ -34,9 +34,9 @@ const Total kTotals[Page::levelCount] = {
 const char* const kLabels[Page::levelCount] = {"Année", "Mois", "Commercial/Vendeur", "Tiers", "Familles d'articles",
                                                "Articles"};
 
-QString Id(int id) { return QStringLiteral("ctl%1").arg(id); }
+QString IdOptionStatCroiseesMensuelles(int id) { return QStringLiteral("ctl%1").arg(id); }
 
-Chaine OrdreName(int i) {
+Chaine OrdreNameOptionStatCroiseesMensuelles(int i) {
   Chaine name;
   name.Format("Ordre%d", i);
   return name;
@@ -62,9 +62,9 @@ COptionStatCroiseesMensuelles::COptionStatCroiseesMensuelles(unsigned templateId
       m_levels(std::move(levelCodes)) {
   auto* form = new QFormLayout;
   m_monthly = new QRadioButton(ToQString(Chaine("&Mensuelles")), this);
-  m_monthly->setObjectName(Id(IDC_MONTHLY));
+  m_monthly->setObjectName(IdOptionStatCroiseesMensuelles(IDC_MONTHLY));
   m_daily = new QRadioButton(ToQString(Chaine("&Journalières")), this);
-  m_daily->setObjectName(Id(IDC_DAILY));
+  m_daily->setObjectName(IdOptionStatCroiseesMensuelles(IDC_DAILY));
   form->addRow(new QLabel(ToQString(Chaine("Type de statistiques : ")), this));
   form->addRow(m_monthly);
   form->addRow(m_daily);
@@ -80,7 +80,7 @@ COptionStatCroiseesMensuelles::COptionStatCroiseesMensuelles(unsigned templateId
   form->addRow(new QLabel(ToQString(Chaine("Type de pièces : ")), this));
   for (int d = 0; d < static_cast<int>(documents.size()); ++d) {
     m_documents.push_back(new QCheckBox(ToQString(Chaine(documents[d].text)), this));
-    m_documents[d]->setObjectName(Id(documents[d].id));
+    m_documents[d]->setObjectName(IdOptionStatCroiseesMensuelles(documents[d].id));
     form->addRow(m_documents[d]);
     connect(m_documents[d], &QCheckBox::clicked, this, [this, d] { OnDocument(d); });
   }
@@ -89,7 +89,7 @@ COptionStatCroiseesMensuelles::COptionStatCroiseesMensuelles(unsigned templateId
   int row = 1;
   for (Level l : m_levels) {
     m_totals[l] = new QCheckBox(ToQString(Chaine(l == levelTiers ? partyCaption : kTotals[l].text)), this);
-    m_totals[l]->setObjectName(Id(kTotals[l].id));
+    m_totals[l]->setObjectName(IdOptionStatCroiseesMensuelles(kTotals[l].id));
     levels->addWidget(m_totals[l], row++, 0);
     connect(m_totals[l], &QCheckBox::clicked, this, [this, l] { OnTotal(l); });
   }
@@ -130,7 +130,7 @@ bool COptionStatCroiseesMensuelles::ReadOrder(const Chaine& key) {
   const ERegKey reg = ReportKey(key);
   const int count = static_cast<int>(m_levels.size());
   for (int i = 0; i < count; ++i) {
-    const ERegValue value = reg[OrdreName(i)];
+    const ERegValue value = reg[OrdreNameOptionStatCroiseesMensuelles(i)];
     const int code = value.Exist() ? static_cast<int>(value.Get(0u)) : -1;
     if (code < 0 || code >= count) return false;
     AddLevel(code);
@@ -284,7 +284,7 @@ void COptionStatCroiseesMensuelles::SaveDialogParameters(QWidget* window, const 
     const std::vector<int> ordre = GetOrdre();
     SetOrdre(ordre);
     ERegKey reg = ReportKey(key);
-    for (size_t i = 0; i < ordre.size(); ++i) reg[OrdreName(static_cast<int>(i))].Set(static_cast<uint32_t>(ordre[i]));
+    for (size_t i = 0; i < ordre.size(); ++i) reg[OrdreNameOptionStatCroiseesMensuelles(static_cast<int>(i))].Set(static_cast<uint32_t>(ordre[i]));
   }
   COptionPeriodeMensuelle::SaveDialogParameters(window, key);
 }

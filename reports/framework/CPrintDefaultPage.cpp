@@ -26,13 +26,13 @@
 
 namespace {
 
-QCheckBox* NewBox(int id, const char* caption, QWidget* parent) {
+QCheckBox* NewBoxPrintDefaultPage(int id, const char* caption, QWidget* parent) {
   auto* box = new QCheckBox(ToQString(Chaine(caption)), parent);
   box->setObjectName(QStringLiteral("ctl%1").arg(id));
   return box;
 }
 
-QComboBox* NewCombo(int id, QWidget* parent) {
+QComboBox* NewComboPrintDefaultPage(int id, QWidget* parent) {
   auto* combo = new QComboBox(parent);
   combo->setObjectName(QStringLiteral("ctl%1").arg(id));
   return combo;
@@ -146,21 +146,21 @@ CPrintDefaultPage::CPrintDefaultPage(unsigned templateId, const QString& caption
     : EPropertyPage(templateId, parent), m_controls(controls) {
   setWindowTitle(caption);
   m_layout = new QVBoxLayout(this);
-  if (controls & hasSelection) m_layout->addWidget(m_selection = NewBox(IDC_SELECTION, "&Imprimer la sélection", this));
-  if (controls & hasEuro) m_layout->addWidget(m_euro = NewBox(IDC_EURO, "Imprimer en &Euro", this));
-  if (controls & hasThousands) m_layout->addWidget(m_thousands = NewBox(IDC_THOUSANDS, "Imprimer en &K", this));
-  if (controls & hasFixedSort) m_layout->addWidget(m_sort = NewCombo(IDC_SORT, this));
-  if (controls & hasAscending) m_layout->addWidget(m_ascending = NewBox(IDC_ASCENDING, "&Ordre croissant", this));
+  if (controls & hasSelection) m_layout->addWidget(m_selection = NewBoxPrintDefaultPage(IDC_SELECTION, "&Imprimer la sélection", this));
+  if (controls & hasEuro) m_layout->addWidget(m_euro = NewBoxPrintDefaultPage(IDC_EURO, "Imprimer en &Euro", this));
+  if (controls & hasThousands) m_layout->addWidget(m_thousands = NewBoxPrintDefaultPage(IDC_THOUSANDS, "Imprimer en &K", this));
+  if (controls & hasFixedSort) m_layout->addWidget(m_sort = NewComboPrintDefaultPage(IDC_SORT, this));
+  if (controls & hasAscending) m_layout->addWidget(m_ascending = NewBoxPrintDefaultPage(IDC_ASCENDING, "&Ordre croissant", this));
   if (controls & hasFilter) {
     auto* row = new QHBoxLayout;
     row->addWidget(m_filtersButton = NewLink(IDC_FILTERS, "&Filtres...", this));
-    row->addWidget(m_filter = NewCombo(IDC_FILTER, this));
+    row->addWidget(m_filter = NewComboPrintDefaultPage(IDC_FILTER, this));
     m_layout->addLayout(row);
   }
   if (controls & hasModel) {
     auto* row = new QHBoxLayout;
     row->addWidget(m_modelButton = NewLink(IDC_MODEL_BUTTON, "Modèle d'impression", this));
-    row->addWidget(m_model = NewCombo(IDC_MODEL, this));
+    row->addWidget(m_model = NewComboPrintDefaultPage(IDC_MODEL, this));
     m_layout->addLayout(row);
   }
   m_layout->addStretch(1);

@@ -19,12 +19,6 @@
 
 namespace {
 
-QString Text(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return ToQString(text);
-}
-
 // The families of buffers without a text (pictures, sounds, videos).
 constexpr int16_t kFamilyMedia = 32;
 
@@ -41,7 +35,7 @@ ExportWizard::ExportWizard(const Chaine& title, QWidget* parent) : QDialog(paren
   setObjectName(QStringLiteral("ExportWizard"));
   setWindowTitle(ToQString(title));
   auto* layout = new QVBoxLayout(this);
-  auto* fieldsLabel = new QLabel(Text(IDS_FIELDS), this);
+  auto* fieldsLabel = new QLabel(QTexte(IDS_FIELDS), this);
   m_fields = new QListWidget(this);
   m_fields->setObjectName(QStringLiteral("ctlFields"));
   m_fields->setDragDropMode(QAbstractItemView::InternalMove);
@@ -49,17 +43,17 @@ ExportWizard::ExportWizard(const Chaine& title, QWidget* parent) : QDialog(paren
   layout->addWidget(fieldsLabel);
   layout->addWidget(m_fields, 1);
   auto* fileRow = new QHBoxLayout;
-  auto* fileLabel = new QLabel(Text(IDS_FILE), this);
+  auto* fileLabel = new QLabel(QTexte(IDS_FILE), this);
   m_path = new QLineEdit(this);
   m_path->setObjectName(QStringLiteral("ctlFile"));
   fileLabel->setBuddy(m_path);
-  auto* browse = new QPushButton(Text(IDS_BROWSE), this);
+  auto* browse = new QPushButton(QTexte(IDS_BROWSE), this);
   fileRow->addWidget(fileLabel);
   fileRow->addWidget(m_path, 1);
   fileRow->addWidget(browse);
   layout->addLayout(fileRow);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
-  QPushButton* exporter = buttons->addButton(Text(IDS_EXPORT), QDialogButtonBox::AcceptRole);
+  QPushButton* exporter = buttons->addButton(QTexte(IDS_EXPORT), QDialogButtonBox::AcceptRole);
   exporter->setObjectName(QStringLiteral("ctlExport"));
   layout->addWidget(buttons);
   connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
@@ -103,7 +97,7 @@ bool ExportWizard::Finish() {
   for (int row = 0; row < m_fields->count(); ++row)
     if (m_fields->item(row)->checkState() == Qt::Checked) fields.push_back(m_fields->item(row)->data(Qt::UserRole).toInt());
   if (fields.empty()) {
-    EAppServices::ShowTaskMessage(this, FromQString(Text(IDS_NO_FIELD)), EAppServices::kTaskButtonOk, Chaine(),
+    EAppServices::ShowTaskMessage(this, FromQString(QTexte(IDS_NO_FIELD)), EAppServices::kTaskButtonOk, Chaine(),
                                   EAppServices::kTaskIconError, 0);
     return false;
   }

@@ -10,6 +10,7 @@
 #include "framework/ketrine/DKey.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
+#include "framework/orvasse/EDate.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/plandor/EQuilvex.h"
@@ -23,6 +24,14 @@ QString LoadText(unsigned id) {
   Chaine text;
   text.LoadString(id);
   return ToQString(text);
+}
+
+QString Text(const char* text) { return ToQString(Chaine(text)); }
+
+EDate Today() {
+  EDate today;
+  today.Today();
+  return today;
 }
 
 ObjLib* GetModelLibrary() {

@@ -12,6 +12,7 @@
 #include "framework/yelbrin/EIxIndex.h"
 
 class CFilterTableStorage;
+class EDate;
 class DKey;
 class DRubricTable;
 class EDataTable;
@@ -20,6 +21,10 @@ class QComboBox;
 class QWidget;
 
 QString LoadText(unsigned id);
+// A literal text (Windows-1252) for Qt.
+QString Text(const char* text);
+// Today's date.
+EDate Today();
 // The model library of the open dossier; null when none.
 ObjLib* GetModelLibrary();
 // Fills `combo` with the models of `family`: the name, as item data the

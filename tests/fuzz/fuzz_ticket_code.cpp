@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "business/catalogue/CArticle.h"
-#include "register/ticket/CTicket.h"
+#include "register/ticket/TicketCode.h"
 #include "tests/fuzz/FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -22,7 +22,7 @@
 
 namespace {
 
-Chaine Text(unsigned id) { return Chaine(id, FindResourceModule("ui_controls")); }
+Chaine TextAttachementsCtrl(unsigned id) { return Chaine(id, FindResourceModule("ui_controls")); }
 
 enum { IDS_OUVRIR_PIECE_JOINTE = 39631 };
 
@@ -84,7 +84,7 @@ bool CAttachementsCtrl::OpenItem(int row) {
       (info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) || path.GetExtension().EqualsNoCase("desktop"))
     return false;
   Chaine question;
-  question.Format(Text(IDS_OUVRIR_PIECE_JOINTE).GetString(), path.GetString());
+  question.Format(TextAttachementsCtrl(IDS_OUVRIR_PIECE_JOINTE).GetString(), path.GetString());
   if (EAppServices::ShowTaskMessage(this, question, EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo, Chaine(),
                                     EAppServices::kTaskIconInformation,
                                     EAppServices::kIdYes) != EAppServices::kIdYes)

@@ -45,9 +45,9 @@ constexpr int kDateType = 4;
 constexpr int kFirstBlobType = 32, kLastBlobType = 37;
 
 // A string of whichever of the program's tables holds it.
-Chaine Text(unsigned id) { return Chaine(id, FindStringModule(id)); }
+Chaine TextMajDonneesDemo(unsigned id) { return Chaine(id, FindStringModule(id)); }
 
-bool StartsNoCase(const Chaine& text, const Chaine& head) {
+bool StartsNoCaseMajDonneesDemo(const Chaine& text, const Chaine& head) {
   return !head.IsEmpty() && text.GetLength() >= head.GetLength() && text.Left(head.GetLength()).EqualsNoCase(head);
 }
 
@@ -121,13 +121,13 @@ void CDemoDateShift::MoveDate(EDate& date, int months, int days) {
 Chaine CDemoDateShift::MoveLabel(const Chaine& label, int months, int days) {
   int start = -1;
   const Chaine last = LastWord(label, start);
-  if (StartsNoCase(label, Text(IDS_PIECE_ORIGINE))) {
+  if (StartsNoCaseMajDonneesDemo(label, TextMajDonneesDemo(IDS_PIECE_ORIGINE))) {
     EDate date;
     if (!last.IsDate() || !date.StringToDate(last, EDate::formatFull) || !date.IsValid()) return label;
     MoveDate(date, months, days);
     return label.Left(start) + " " + date.DateToString(EDate::formatFull);
   }
-  if (!StartsNoCase(label, Text(IDS_SOUS_TOTAL)) || !IsWholeNumber(last)) return label;
+  if (!StartsNoCaseMajDonneesDemo(label, TextMajDonneesDemo(IDS_SOUS_TOTAL)) || !IsWholeNumber(last)) return label;
   // "... <day> <month name> <year>"
   Chaine before = label.Left(start);
   int monthStart = -1;
@@ -295,7 +295,7 @@ void CMajDonneesDemo::DoDataExchange(EDataExchange& dx) {
 void CMajDonneesDemo::OnOK() {
   UpdateData(true);
   auto tell = [this](unsigned id) {
-    EAppServices::ShowTaskMessage(this, Text(id), EAppServices::kTaskButtonOk, Chaine(),
+    EAppServices::ShowTaskMessage(this, TextMajDonneesDemo(id), EAppServices::kTaskButtonOk, Chaine(),
                                   EAppServices::kTaskIconWarning, 0);
   };
   if (!EWistral::IsCurrentUserAdmin()) {
@@ -303,7 +303,7 @@ void CMajDonneesDemo::OnOK() {
     return;
   }
   Chaine question;
-  question.Format(Text(IDS_CONFIRMER_DECALAGE).GetString(), m_amount, m_years ? "an(s)" : "jour(s)");
+  question.Format(TextMajDonneesDemo(IDS_CONFIRMER_DECALAGE).GetString(), m_amount, m_years ? "an(s)" : "jour(s)");
   if (EAppServices::ShowTaskMessage(this, question, EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
                                     Chaine(), EAppServices::kTaskIconWarning,
                                     EAppServices::kIdNo) != EAppServices::kIdYes)

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QStyle>
 
+#include "base/StringText.h"
 #include "data/EAppServices.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
@@ -14,12 +15,6 @@
 #include "ui/controls/ECommandMessage.h"
 
 namespace {
-
-Chaine Text(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
 
 ERegValue Dossier() { return ERegValue(ERegKey("Répertoire", EREG_ROOT_PROGRAM), "Images"); }
 
@@ -91,13 +86,13 @@ void CStaticIcon::mousePressEvent(QMouseEvent* event) {
 
 void CStaticIcon::OnChooseImage() {
   const Chaine folder = Dossier().Get(Chaine());
-  const Chaine path = Chooser()(this, Text(IDS_FILTRE), folder, Text(IDS_TITRE));
+  const Chaine path = Chooser()(this, Texte(IDS_FILTRE), folder, Texte(IDS_TITRE));
   if (path.IsEmpty()) return;
   const QImage bitmap = CImage::LoadBitmapFile(path);
   const QSize size = CImage::GetBitmapSize(bitmap);
   if (bitmap.isNull()) return;
   if (size.width() > kCoteMax || size.height() > kCoteMax) {
-    EAppServices::ShowTaskMessage(this, Text(IDS_TROP_GRANDE), EAppServices::kTaskButtonOk, Chaine(),
+    EAppServices::ShowTaskMessage(this, Texte(IDS_TROP_GRANDE), EAppServices::kTaskButtonOk, Chaine(),
                                   EAppServices::kTaskIconError, EAppServices::kIdOk);
     return;
   }

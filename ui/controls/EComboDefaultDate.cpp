@@ -42,12 +42,6 @@ constexpr int kTablePiecesCopie = static_cast<int>(dict::PieceFO::kTableId);
 constexpr int kDatePiece = dict::Piece::DatePiece.offset, kDateAutre = dict::Ligne::DatePiece.offset;
 constexpr int kTailleCleLigne = 21;
 
-QString Texte(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return ToQString(text);
-}
-
 }  // namespace
 
 EComboDefaultDate::EComboDefaultDate(int id, QWidget* parent) : QComboBox(parent) {
@@ -104,22 +98,22 @@ void EComboDefaultDate::Init(GDateEdit* startEdit, GDateEdit* endEdit, EDate* st
   clear();
   m_hasToutes = !m_skipLeading && tableId != 0;
   if (!m_skipLeading) {
-    if (m_hasToutes) addItem(Texte(kToutes));
-    addItem(Texte(kAujourdhui));
-    addItem(Texte(kHier));
+    if (m_hasToutes) addItem(QTexte(kToutes));
+    addItem(QTexte(kAujourdhui));
+    addItem(QTexte(kHier));
   }
-  addItem(Texte(kDouzeMois));
-  addItem(Texte(kAnneeEnCours));
+  addItem(QTexte(kDouzeMois));
+  addItem(QTexte(kAnneeEnCours));
   const EDate first(m_today.GetYear(), m_today.GetMonth(), 1);
   for (int k = 0; k > -12; --k) {
     EDate month = first;
     month.SetNbMonths(k);
     addItem(ToQString(month.DateToString(EDate::formatMonthYear)), month.GetMonth());
   }
-  addItem(Texte(kPersonnalisee));
+  addItem(QTexte(kPersonnalisee));
   m_inventory = withLastInventory ? LireDernierInventaire() : EDate();
   m_offersInventory = withLastInventory && m_inventory.IsValid();
-  if (m_offersInventory) addItem(Texte(kDernierInventaire));
+  if (m_offersInventory) addItem(QTexte(kDernierInventaire));
 
   int index = m_hasToutes || m_skipLeading ? 0 : 2;
   m_hasRegistry = registryPath != nullptr;

@@ -5,16 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/StringText.h"
 #include "data/EAppServices.h"
 #include "data/TextHelpers.h"
 
 namespace {
-
-Chaine Text(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
 
 Chaine TrimRight(Chaine text) {
   int n = text.GetLength();
@@ -26,7 +21,7 @@ Chaine TrimRight(Chaine text) {
 
 void EEditNoPiece::InitMask() {
   Chaine mask;
-  mask.Format("%s: AAA N°:##########", Text(IDS_PREFIXE).GetString());
+  mask.Format("%s: AAA N°:##########", Texte(IDS_PREFIXE).GetString());
   SetMask(mask);
 }
 
@@ -52,7 +47,7 @@ void EEditNoPiece::OnModifyValue() {
   const long long number = std::strtoll(chars.Right(10).GetString(), nullptr, 10);
   if (number > 2147483647LL) {
     Chaine message;
-    message.Format(Text(IDS_NUMERO_TROP_GRAND).GetString(), 2147483647UL);
+    message.Format(Texte(IDS_NUMERO_TROP_GRAND).GetString(), 2147483647UL);
     EAppServices::ShowTaskMessage(this, message, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError,
                                   EAppServices::kIdOk);
     m_identity->numero = 0;

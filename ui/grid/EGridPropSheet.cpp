@@ -19,13 +19,7 @@
 
 namespace {
 
-QString Str(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return ToQString(text);
-}
-
-QString T(const char* text) { return ToQString(Chaine(text)); }
+QString TGridPropSheet(const char* text) { return ToQString(Chaine(text)); }
 
 void Name(QWidget* widget, int id) { widget->setObjectName(QStringLiteral("ctl%1").arg(id)); }
 
@@ -80,7 +74,7 @@ void EGridPropPage::showEvent(QShowEvent* event) {
 // --- "Styles" -------------------------------------------------------------------
 
 EPropColorsFonts::EPropColorsFonts(EGridPropSheet* sheet) : EGridPropPage(sheet, IDD) {
-  setWindowTitle(T("Styles"));
+  setWindowTitle(TGridPropSheet("Styles"));
 }
 
 void EPropColorsFonts::OnCreate() {
@@ -108,21 +102,21 @@ void EPropColorsFonts::OnCreate() {
   }
   m_list = new QListWidget(this);
   Name(m_list, IDC_LIST);
-  for (const unsigned label : kPartLabels) m_list->addItem(Str(label));
+  for (const unsigned label : kPartLabels) m_list->addItem(QTexte(label));
   m_border = new QComboBox(this);
   Name(m_border, IDC_BORDER);
-  m_border->addItems({T("Normale"), T("Style Bouton")});
-  auto* font = new QPushButton(T("&Police de caractères..."), this);
+  m_border->addItems({TGridPropSheet("Normale"), TGridPropSheet("Style Bouton")});
+  auto* font = new QPushButton(TGridPropSheet("&Police de caractères..."), this);
   Name(font, IDC_FONT);
-  auto* text = new QPushButton(T("Couleur du &texte..."), this);
+  auto* text = new QPushButton(TGridPropSheet("Couleur du &texte..."), this);
   Name(text, IDC_TEXT);
-  auto* back = new QPushButton(T("Couleur de f&ond..."), this);
+  auto* back = new QPushButton(TGridPropSheet("Couleur de f&ond..."), this);
   Name(back, IDC_BACK);
-  m_borderColour = new QPushButton(T("Couleur de la bord&ure..."), this);
+  m_borderColour = new QPushButton(TGridPropSheet("Couleur de la bord&ure..."), this);
   Name(m_borderColour, IDC_BORDER_COLOR);
-  auto* defaults = new QPushButton(T("Appliquer les paramètres par &défaut"), this);
+  auto* defaults = new QPushButton(TGridPropSheet("Appliquer les paramètres par &défaut"), this);
   Name(defaults, IDC_DEFAULTS);
-  m_sample = new QLabel(T("Portez ce vieux whisky au juge blond qui fume..."), this);
+  m_sample = new QLabel(TGridPropSheet("Portez ce vieux whisky au juge blond qui fume..."), this);
   Name(m_sample, IDC_SAMPLE);
   m_sample->setAutoFillBackground(true);
   m_sample->setMinimumHeight(40);
@@ -243,7 +237,7 @@ bool EGridPropSheet::ChooseFont(QWidget* parent, ELogFont& font, uint32_t& colou
 
 EGridPropSheet::EGridPropSheet(GLayoutSettings* layout, EGrid* grid, QWidget* parent)
     : QDialog(parent), m_layout(layout), m_grid(grid), m_tabs(new QTabWidget(this)) {
-  setWindowTitle(Str(IDS_TITLE));
+  setWindowTitle(QTexte(IDS_TITLE));
   if (grid->GetData()) m_fieldsPage = new EPropFields(this);
   m_stylesPage = new EPropColorsFonts(this);
   m_patternsPage = new EPropEGridMotif(this);
@@ -252,9 +246,9 @@ EGridPropSheet::EGridPropSheet(GLayoutSettings* layout, EGrid* grid, QWidget* pa
   }
   m_patternsPage->TakeGridBackground();
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
-  buttons->button(QDialogButtonBox::Cancel)->setText(T("Annuler"));
+  buttons->button(QDialogButtonBox::Cancel)->setText(TGridPropSheet("Annuler"));
   m_apply = buttons->button(QDialogButtonBox::Apply);
-  m_apply->setText(T("&Appliquer"));
+  m_apply->setText(TGridPropSheet("&Appliquer"));
   Name(m_apply, IDC_APPLY);
   m_apply->setEnabled(false);
   connect(buttons, &QDialogButtonBox::accepted, this, &EGridPropSheet::accept);

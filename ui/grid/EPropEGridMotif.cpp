@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "base/StringText.h"
 #include "framework/orvasse/grid/EGrid.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
@@ -24,15 +25,9 @@ namespace {
 constexpr int kHatches[EPropEGridMotif::kEntries] = {0, 3, 2, EPropEGridMotif::kHatchHorizontal, 1, 4, 5};
 constexpr unsigned kLabels[EPropEGridMotif::kEntries] = {4643, 4644, 5418, 5419, 5420, 5421, 5422};
 
-Chaine Str(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
+QString TPropEGridMotif(const char* text) { return ToQString(Chaine(text)); }
 
-QString T(const char* text) { return ToQString(Chaine(text)); }
-
-void Name(QWidget* widget, int id) { widget->setObjectName(QStringLiteral("ctl%1").arg(id)); }
+void NamePropEGridMotif(QWidget* widget, int id) { widget->setObjectName(QStringLiteral("ctl%1").arg(id)); }
 
 // The hatch style a grid's brush draws (the inverse of
 // GLayoutSettings::ApplyBrush); 0 for a plain brush.
@@ -52,7 +47,7 @@ int HatchOfBrush(Qt::BrushStyle style) {
 
 QStringList EPropEGridMotif::Labels() {
   QStringList labels;
-  for (const unsigned id : kLabels) labels << ToQString(Str(id));
+  for (const unsigned id : kLabels) labels << ToQString(Texte(id));
   return labels;
 }
 
@@ -66,7 +61,7 @@ int EPropEGridMotif::EntryOfHatch(int hatch) {
 }
 
 EPropEGridMotif::EPropEGridMotif(EGridPropSheet* sheet) : EGridPropPage(sheet, IDD) {
-  setWindowTitle(T("Motifs"));
+  setWindowTitle(TPropEGridMotif("Motifs"));
 }
 
 void EPropEGridMotif::TakeGridBackground() {
@@ -80,14 +75,14 @@ void EPropEGridMotif::TakeGridBackground() {
 
 void EPropEGridMotif::OnCreate() {
   m_combo = new QComboBox(this);
-  Name(m_combo, IDC_PATTERN);
+  NamePropEGridMotif(m_combo, IDC_PATTERN);
   m_combo->addItems(Labels());
-  m_patternButton = new QPushButton(T("&Texte..."), this);
-  Name(m_patternButton, IDC_PATTERN_COLOR);
-  auto* back = new QPushButton(T("&Fond..."), this);
-  Name(back, IDC_BACK);
+  m_patternButton = new QPushButton(TPropEGridMotif("&Texte..."), this);
+  NamePropEGridMotif(m_patternButton, IDC_PATTERN_COLOR);
+  auto* back = new QPushButton(TPropEGridMotif("&Fond..."), this);
+  NamePropEGridMotif(back, IDC_BACK);
   m_sample = new QLabel(this);
-  Name(m_sample, IDC_SAMPLE);
+  NamePropEGridMotif(m_sample, IDC_SAMPLE);
   m_sample->setMinimumSize(120, 60);
   m_sample->setAutoFillBackground(true);
   // The picture window in place of its placeholder.
@@ -96,10 +91,10 @@ void EPropEGridMotif::OnCreate() {
   m_image->ReplaceStatic(spot, IDC_PICTURE);
   m_image->setMinimumSize(120, 90);
   m_placeholder = new QLabel(this);
-  Name(m_placeholder, IDC_PLACEHOLDER);
+  NamePropEGridMotif(m_placeholder, IDC_PLACEHOLDER);
   m_placeholder->setPixmap(style()->standardIcon(QStyle::SP_FileIcon).pixmap(32, 32));
   m_insert = new GURLButton(IDC_INSERT, this);
-  m_insert->setText(T("Insérer une image"));
+  m_insert->setText(TPropEGridMotif("Insérer une image"));
 
   auto* left = new QVBoxLayout;
   left->addWidget(m_combo);
@@ -185,7 +180,7 @@ void EPropEGridMotif::ChooseColour(uint32_t& target) {
 
 bool EPropEGridMotif::OnChoosePicture() {
   const ERegValue folder(ERegKey("Répertoire", EREG_ROOT_PROGRAM), "Images");
-  const Chaine path = CStaticIcon::ChooseFile(this, Str(IDS_FILTRE), folder.Get(Chaine()), Str(IDS_TITRE));
+  const Chaine path = CStaticIcon::ChooseFile(this, Texte(IDS_FILTRE), folder.Get(Chaine()), Texte(IDS_TITRE));
   return !path.IsEmpty() && SetPicture(path);
 }
 
@@ -211,14 +206,14 @@ void EPropEGridMotif::OnRemovePicture() {
 QMenu* EPropEGridMotif::BuildMenu(QWidget* parent) {
   auto* menu = new QMenu(parent);
   const bool hasPicture = !m_path.IsEmpty();
-  QAction* choose = menu->addAction(T("&Choisir une image"));
+  QAction* choose = menu->addAction(TPropEGridMotif("&Choisir une image"));
   choose->setData(int(ID_CHOISIR));
   connect(choose, &QAction::triggered, this, [this] { OnChoosePicture(); });
-  QAction* remove = menu->addAction(T("&Supprimer l'image"));
+  QAction* remove = menu->addAction(TPropEGridMotif("&Supprimer l'image"));
   remove->setData(int(ID_SUPPRIMER));
   remove->setEnabled(hasPicture);
   connect(remove, &QAction::triggered, this, [this] { OnRemovePicture(); });
-  QAction* info = menu->addAction(T("&Informations..."));
+  QAction* info = menu->addAction(TPropEGridMotif("&Informations..."));
   info->setData(int(ID_INFO));
   info->setEnabled(hasPicture);
   connect(info, &QAction::triggered, this, [this] {

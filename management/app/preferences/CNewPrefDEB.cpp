@@ -30,7 +30,7 @@ constexpr SFlux kExpedition{s::RegimeExpedition.offset,       s::RegimeExpeditio
 enum : unsigned { kNature = 65381, kConditions = 65382, kTransport = 65383 };
 
 template <typename T>
-T* Named(T* widget, int id) {
+T* NamedNewPrefDEB(T* widget, int id) {
   widget->setObjectName(QStringLiteral("ctl%1").arg(id));
   return widget;
 }
@@ -43,29 +43,29 @@ CNewPrefDEB::CNewPrefDEB(uint8_t* record, QWidget* parent)
 void CNewPrefDEB::OnInitDialog() {
   auto* layout = new QVBoxLayout(this);
   auto* flux = new QHBoxLayout;
-  m_introduction = Named(new QRadioButton(PrefText(IDC_INTRODUCTION), this), IDC_INTRODUCTION);
-  m_expedition = Named(new QRadioButton(PrefText(IDC_EXPEDITION), this), IDC_EXPEDITION);
+  m_introduction = NamedNewPrefDEB(new QRadioButton(PrefText(IDC_INTRODUCTION), this), IDC_INTRODUCTION);
+  m_expedition = NamedNewPrefDEB(new QRadioButton(PrefText(IDC_EXPEDITION), this), IDC_EXPEDITION);
   flux->addWidget(m_introduction);
   flux->addWidget(m_expedition);
   flux->addStretch();
   layout->addLayout(flux);
   auto* form = new QFormLayout;
-  m_regime = Named(new QLineEdit(this), IDC_REGIME);
+  m_regime = NamedNewPrefDEB(new QLineEdit(this), IDC_REGIME);
   m_regime->setValidator(new QIntValidator(0, 65535, m_regime));
-  m_avoirs = Named(new QLineEdit(this), IDC_AVOIRS);
+  m_avoirs = NamedNewPrefDEB(new QLineEdit(this), IDC_AVOIRS);
   m_avoirs->setValidator(new QIntValidator(0, 65535, m_avoirs));
-  m_condition = Named(new QLineEdit(this), IDC_CONDITION);
+  m_condition = NamedNewPrefDEB(new QLineEdit(this), IDC_CONDITION);
   m_condition->setValidator(new QIntValidator(m_condition));
-  m_spin = Named(new QSpinBox(this), IDC_SPIN_CONDITION);
+  m_spin = NamedNewPrefDEB(new QSpinBox(this), IDC_SPIN_CONDITION);
   m_spin->setRange(0, 2);
   auto* condition = new QHBoxLayout;
   condition->addWidget(m_condition);
   condition->addWidget(m_spin);
   form->addRow(PrefText(IDC_REGIME), m_regime);
   form->addRow(PrefText(IDC_AVOIRS), m_avoirs);
-  m_nature = Named(new EEditNatureTrans(IDC_NATURE, this), IDC_NATURE);
-  m_conditions = Named(new EEditCondLiv(IDC_CONDITIONS, this), IDC_CONDITIONS);
-  m_transport = Named(new EEditModeTrans(IDC_TRANSPORT, this), IDC_TRANSPORT);
+  m_nature = NamedNewPrefDEB(new EEditNatureTrans(IDC_NATURE, this), IDC_NATURE);
+  m_conditions = NamedNewPrefDEB(new EEditCondLiv(IDC_CONDITIONS, this), IDC_CONDITIONS);
+  m_transport = NamedNewPrefDEB(new EEditModeTrans(IDC_TRANSPORT, this), IDC_TRANSPORT);
   form->addRow(PrefText(kNature), m_nature);
   form->addRow(PrefText(kConditions), m_conditions);
   form->addRow(PrefText(IDC_CONDITION), condition);

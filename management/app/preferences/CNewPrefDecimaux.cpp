@@ -13,17 +13,11 @@ enum : unsigned { kTexte = 64810 };
 // The save options of the dictionary's writes from the preferences.
 constexpr int kModeEnregistrement = 11;
 
-QString Texte(unsigned id) {
-  Chaine texte;
-  texte.LoadString(id);
-  return ToQString(texte);
-}
-
 }  // namespace
 
-CNewPrefDecimaux::CNewPrefDecimaux(QWidget* parent) : CNewPrefPage(IDD, Texte(IDD), 4875, parent) {
+CNewPrefDecimaux::CNewPrefDecimaux(QWidget* parent) : CNewPrefPage(IDD, QTexte(IDD), 4875, parent) {
   auto* layout = new QVBoxLayout(this);
-  auto* texte = new QLabel(Texte(kTexte));
+  auto* texte = new QLabel(QTexte(kTexte));
   texte->setWordWrap(true);
   layout->addWidget(texte);
   m_editeur = new ECategoryEditorCtrl(this);

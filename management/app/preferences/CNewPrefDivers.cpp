@@ -21,7 +21,7 @@ namespace s = dict::Societe;
 
 enum : unsigned {
   kReglements = 64955, kCommentaire = 64956, kTrisRecherches = 64957, kTransfert = 65369, kTexteNumero = 65370,
-  kInclureNumero = 65371, kTexteDate = 65372, kInclureDate = 65373, kPieces = 65374, kLibelle = 65375,
+  kInclureNumero = 65371, kTexteDate = 65372, kInclureDate = 65373, kPieces = 65374, kLibelleNewPrefDivers = 65375,
   kLibelleRegl = 65377, kNumeroRegl = 65378, kRaisonRegl = 65379, kCaTtc = 65380
 };
 
@@ -49,7 +49,7 @@ constexpr SSetting kSettings[] = {
 };
 
 template <typename T>
-T* Named(T* widget, int id) {
+T* NamedNewPrefDivers(T* widget, int id) {
   widget->setObjectName(QStringLiteral("ctl%1").arg(id));
   return widget;
 }
@@ -73,10 +73,10 @@ void CNewPrefDivers::OnInitDialog() {
   auto* layout = new QVBoxLayout(this);
   auto* transfert = new QGroupBox(PrefText(kTransfert), this);
   auto* tr = new QFormLayout(transfert);
-  auto* texteNumero = Named(new QLineEdit(transfert), IDC_TEXTE_NUMERO);
-  auto* inclureNumero = Named(new QCheckBox(PrefText(kInclureNumero), transfert), IDC_INCLURE_NUMERO);
-  auto* texteDate = Named(new QLineEdit(transfert), IDC_TEXTE_DATE);
-  auto* inclureDate = Named(new QCheckBox(PrefText(kInclureDate), transfert), IDC_INCLURE_DATE);
+  auto* texteNumero = NamedNewPrefDivers(new QLineEdit(transfert), IDC_TEXTE_NUMERO);
+  auto* inclureNumero = NamedNewPrefDivers(new QCheckBox(PrefText(kInclureNumero), transfert), IDC_INCLURE_NUMERO);
+  auto* texteDate = NamedNewPrefDivers(new QLineEdit(transfert), IDC_TEXTE_DATE);
+  auto* inclureDate = NamedNewPrefDivers(new QCheckBox(PrefText(kInclureDate), transfert), IDC_INCLURE_DATE);
   tr->addRow(PrefText(kTexteNumero), texteNumero);
   tr->addRow(QString(), inclureNumero);
   tr->addRow(PrefText(kTexteDate), texteDate);
@@ -84,24 +84,24 @@ void CNewPrefDivers::OnInitDialog() {
   layout->addWidget(transfert);
   auto* pieces = new QGroupBox(PrefText(kPieces), this);
   auto* pi = new QFormLayout(pieces);
-  auto* libellePieces = Named(new QLineEdit(pieces), IDC_LIBELLE_PIECES);
-  pi->addRow(PrefText(kLibelle), libellePieces);
+  auto* libellePieces = NamedNewPrefDivers(new QLineEdit(pieces), IDC_LIBELLE_PIECES);
+  pi->addRow(PrefText(kLibelleNewPrefDivers), libellePieces);
   layout->addWidget(pieces);
   auto* reglements = new QGroupBox(PrefText(kReglements), this);
   auto* r = new QVBoxLayout(reglements);
   auto* kinds = new QHBoxLayout;
-  m_clients = Named(new QRadioButton(PrefText(27025), reglements), IDC_CLIENTS);
-  m_fournisseurs = Named(new QRadioButton(PrefText(27026), reglements), IDC_FOURNISSEURS);
+  m_clients = NamedNewPrefDivers(new QRadioButton(PrefText(27025), reglements), IDC_CLIENTS);
+  m_fournisseurs = NamedNewPrefDivers(new QRadioButton(PrefText(27026), reglements), IDC_FOURNISSEURS);
   kinds->addWidget(m_clients);
   kinds->addWidget(m_fournisseurs);
   kinds->addStretch();
   r->addLayout(kinds);
-  m_commentaire = Named(new QCheckBox(PrefText(kCommentaire), reglements), IDC_COMMENTAIRE);
+  m_commentaire = NamedNewPrefDivers(new QCheckBox(PrefText(kCommentaire), reglements), IDC_COMMENTAIRE);
   r->addWidget(m_commentaire);
   auto* libelleRegl = new QFormLayout;
-  m_libelleRegl = Named(new QLineEdit(reglements), IDC_LIBELLE_REGL);
-  m_numeroRegl = Named(new QCheckBox(PrefText(kNumeroRegl), reglements), IDC_NUMERO_REGL);
-  m_raisonRegl = Named(new QCheckBox(PrefText(kRaisonRegl), reglements), IDC_RAISON_REGL);
+  m_libelleRegl = NamedNewPrefDivers(new QLineEdit(reglements), IDC_LIBELLE_REGL);
+  m_numeroRegl = NamedNewPrefDivers(new QCheckBox(PrefText(kNumeroRegl), reglements), IDC_NUMERO_REGL);
+  m_raisonRegl = NamedNewPrefDivers(new QCheckBox(PrefText(kRaisonRegl), reglements), IDC_RAISON_REGL);
   libelleRegl->addRow(PrefText(kLibelleRegl), m_libelleRegl);
   libelleRegl->addRow(QString(), m_numeroRegl);
   libelleRegl->addRow(QString(), m_raisonRegl);
@@ -111,13 +111,13 @@ void CNewPrefDivers::OnInitDialog() {
   auto* t = new QVBoxLayout(tris);
   const ERegKey settings(Chaine("Settings"));
   for (size_t i = 0; i < std::size(kSettings); ++i) {
-    m_settings[i] = Named(new QCheckBox(PrefText(kSettings[i].caption), tris), kSettings[i].id);
+    m_settings[i] = NamedNewPrefDivers(new QCheckBox(PrefText(kSettings[i].caption), tris), kSettings[i].id);
     m_settings[i]->setChecked(settings[kSettings[i].value].Get(0u) != 0);
     connect(m_settings[i], &QCheckBox::clicked, this, [this] { SetModifie(true); });
     t->addWidget(m_settings[i]);
   }
   layout->addWidget(tris);
-  auto* caTtc = Named(new QCheckBox(PrefText(kCaTtc), this), IDC_CA_TTC);
+  auto* caTtc = NamedNewPrefDivers(new QCheckBox(PrefText(kCaTtc), this), IDC_CA_TTC);
   layout->addWidget(caTtc);
   layout->addStretch();
   m_clients->setChecked(true);

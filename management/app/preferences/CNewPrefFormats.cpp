@@ -11,6 +11,7 @@
 #include <QTime>
 #include <QVBoxLayout>
 
+#include "base/StringText.h"
 #include "data/EAppServices.h"
 #include "framework/fonsar/CListFormat.h"
 #include "framework/fonsar/CTreeFormat.h"
@@ -18,12 +19,6 @@
 #include "management/app/CTralonApp.h"
 
 namespace {
-
-Chaine Text(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
 
 QColor Couleur(uint32_t rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
@@ -65,7 +60,7 @@ class CNewPrefFormats::Apercu : public QWidget {
 
 CNewPrefFormats::CNewPrefFormats(CListFormat* list, QWidget* parent)
     : CNewPrefPage(IDD, PrefText(IDD), 4827, parent), m_list(list) {
-  m_texte = Text(IDS_TEXTE);
+  m_texte = Texte(IDS_TEXTE);
   const QDate today = QDate::currentDate();
   m_annee = today.year();
   m_mois = today.month();
@@ -285,7 +280,7 @@ void CNewPrefFormats::OnModifier() {
 }
 
 void CNewPrefFormats::OnSupprimer() {
-  if (EAppServices::ShowTaskMessage(this, Text(IDS_CONFIRMER_SUPPRESSION),
+  if (EAppServices::ShowTaskMessage(this, Texte(IDS_CONFIRMER_SUPPRESSION),
                                     EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo, Chaine(),
                                     EAppServices::kTaskIconInformation, EAppServices::kIdNo) != EAppServices::kIdYes)
     return;
@@ -311,7 +306,7 @@ bool CNewPrefFormats::Sauvegarder() { return m_list && m_list->SaveXml(); }
 void CNewPrefFormats::Recharger() {
   if (!m_list) return;
   if (!m_list->LoadXml())
-    EAppServices::ShowTaskMessage(this, Text(IDS_ECHEC_LECTURE), EAppServices::kTaskButtonOk, Chaine(),
+    EAppServices::ShowTaskMessage(this, Texte(IDS_ECHEC_LECTURE), EAppServices::kTaskButtonOk, Chaine(),
                                   EAppServices::kTaskIconInformation, 0);
   m_modifies = false;
   if (m_tree) m_tree->Fill(-1, 1);
@@ -319,7 +314,7 @@ void CNewPrefFormats::Recharger() {
 
 bool CNewPrefFormats::OnOK() {
   if (Sauvegarder()) return true;
-  EAppServices::ShowTaskMessage(this, Text(IDS_ECHEC_SAUVEGARDE), EAppServices::kTaskButtonOk, Chaine(),
+  EAppServices::ShowTaskMessage(this, Texte(IDS_ECHEC_SAUVEGARDE), EAppServices::kTaskButtonOk, Chaine(),
                                 EAppServices::kTaskIconInformation, 0);
   return false;
 }

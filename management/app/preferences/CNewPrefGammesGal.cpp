@@ -38,7 +38,7 @@ namespace s = dict::Societe;
 
 enum : unsigned {
   kGerer = 65311, kNombre = 65312, kCodeCollectif = 65313, kRemplissageArbre = 65314, kReduire = 65315,
-  kDeplier = 65316, kIntelligent = 65317, kLibelle = 65318, kSingulier = 65319, kPluriel = 65320, kCode = 65321,
+  kDeplier = 65316, kIntelligent = 65317, kLibelleNewPrefGammesGal = 65318, kSingulier = 65319, kPluriel = 65320, kCode = 65321,
   kLongueur = 65322, kImageGroupe = 65323, kInserer = 65324
 };
 constexpr uint32_t kTablesGammes[] = {dict::Gamme1::kTableId, dict::Gamme2::kTableId, dict::Gamme3::kTableId};
@@ -196,7 +196,7 @@ Chaine CNewPrefGamme::CodeImage() const {
 
 void CNewPrefGamme::OnInitDialog() {
   auto* layout = new QVBoxLayout(this);
-  auto* libelle = new QGroupBox(PrefText(kLibelle), this);
+  auto* libelle = new QGroupBox(PrefText(kLibelleNewPrefGammesGal), this);
   auto* l = new QFormLayout(libelle);
   m_editSingulier = PrefNamed(new QLineEdit(libelle), IDC_SINGULIER);
   m_editPluriel = PrefNamed(new QLineEdit(libelle), IDC_PLURIEL);

@@ -24,7 +24,7 @@ namespace s = dict::Societe;
 // "Toujours me proposer de sauvegarder le dossier avant de quitter".
 enum : unsigned { kGeneral = 5067, kBanque = 65386, kTexteProposerSauvegarde = 62802 };
 
-const char kPreferences[] = "Préférences";
+const char kPreferencesNewPrefGeneral[] = "Préférences";
 const char kImprimanteValue[] = "Sauvegarder Imprimante";
 const char kCartable[] = "Cartable";
 const char kGeolocScale[] = "GeolocScale";
@@ -64,7 +64,7 @@ void CNewPrefGeneral::OnInitDialog() {
   echelle->addRow(PrefText(IDC_ECHELLE), m_echelle);
   layout->addLayout(echelle);
 
-  m_imprimante = ERegKey(Chaine(kPreferences))[kImprimanteValue].Get(0u);
+  m_imprimante = ERegKey(Chaine(kPreferencesNewPrefGeneral))[kImprimanteValue].Get(0u);
   int16_t pays = 0;
   if (m_record) std::memcpy(&pays, m_record + s::PaysSociete.offset, sizeof pays);
   CPays::RemplirComboPays(m_pays, pays);
@@ -107,7 +107,7 @@ void CNewPrefGeneral::StoreRegistry() {
   if (!m_tree) return;
   CTralonApp::SetClientServerMode(IsChecked(kClientServeur) ? 1 : 0);
   m_imprimante = IsChecked(kImprimante) ? 1 : 0;
-  ERegKey(Chaine(kPreferences))[kImprimanteValue].Set(m_imprimante);
+  ERegKey(Chaine(kPreferencesNewPrefGeneral))[kImprimanteValue].Set(m_imprimante);
   CDlgSauvegarderDossier::SetMustShow(IsChecked(kProposerSauvegarde));
   ERegKey(Chaine(kCartable))[kGeolocScale].Set(static_cast<uint32_t>(m_echelle->currentData().toInt()));
 }

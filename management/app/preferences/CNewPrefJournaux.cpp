@@ -23,8 +23,8 @@ namespace {
 namespace s = dict::Societe;
 
 enum : unsigned {
-  kDossiers = 65346, kLier = 65347, kParcourir = 65348, kGroupeJournaux = 65349, kAnalytique = 65350,
-  kFamillesArticles = 65351, kFamillesTiers = 65352, kFiltre = 65353, kTitre = 65354
+  kDossiersNewPrefJournaux = 65346, kLier = 65347, kParcourirNewPrefJournaux = 65348, kGroupeJournaux = 65349, kAnalytique = 65350,
+  kFamillesArticles = 65351, kFamillesTiers = 65352, kFiltre = 65353, kTitreNewPrefJournaux = 65354
 };
 
 // A journal field: its control, caption, variable and journal type.
@@ -73,13 +73,13 @@ void CNewPrefJournaux::SetCle(uint64_t key) { RecordPut<uint64_t>(m_record, s::C
 
 void CNewPrefJournaux::OnInitDialog() {
   auto* layout = new QVBoxLayout(this);
-  auto* dossiers = new QGroupBox(PrefText(kDossiers), this);
+  auto* dossiers = new QGroupBox(PrefText(kDossiersNewPrefJournaux), this);
   auto* d = new QVBoxLayout(dossiers);
   m_lier = PrefNamed(new QCheckBox(PrefText(kLier), dossiers), IDC_LIER);
   d->addWidget(m_lier);
   auto* liste = new QHBoxLayout;
   m_dossiers = PrefNamed(new QListWidget(dossiers), IDC_DOSSIERS);
-  m_parcourir = PrefNamed(new QPushButton(PrefText(kParcourir), dossiers), IDC_PARCOURIR);
+  m_parcourir = PrefNamed(new QPushButton(PrefText(kParcourirNewPrefJournaux), dossiers), IDC_PARCOURIR);
   liste->addWidget(m_dossiers, 1);
   liste->addWidget(m_parcourir, 0, Qt::AlignTop);
   d->addLayout(liste);
@@ -180,7 +180,7 @@ void CNewPrefJournaux::OnSelection() {
 void CNewPrefJournaux::OnParcourir() {
   Chaine filter, title;
   filter.LoadString(kFiltre);
-  title.LoadString(kTitre);
+  title.LoadString(kTitreNewPrefJournaux);
   const Chaine path = CStaticIcon::ChooseFile(this, filter, Chaine(), title);
   if (path.IsEmpty()) return;
   AddAccountingFolder(path);

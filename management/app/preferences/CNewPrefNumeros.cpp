@@ -24,8 +24,8 @@
 
 namespace {
 
-enum : unsigned { kVentes = 5742, kAchats = 5059, kStock = 5080, kAutres = 5079 };
-constexpr uint32_t kNumeroMax = 2147483647u;
+enum : unsigned { kVentes = 5742, kAchats = 5059, kStock = 5080, kAutresNewPrefNumeros = 5079 };
+constexpr uint32_t kNumeroMaxNewPrefNumeros = 2147483647u;
 
 int32_t LireNumero(const uint8_t* entry) {
   int32_t number;
@@ -186,7 +186,7 @@ void CNewPrefNumeros::OnInitDialog() {
   for (const SModelePref& m : Modeles()) FillModelCombo(m.type, m.variant, GetCombo(m.combo));
 
   // 4. The categories.
-  for (unsigned id : {kVentes, kAchats, kStock, kAutres}) m_categories->addItem(PrefText(id));
+  for (unsigned id : {kVentes, kAchats, kStock, kAutresNewPrefNumeros}) m_categories->addItem(PrefText(id));
   m_categories->setCurrentRow(0);
 
   // 5. The model per party, a byte of the company record.
@@ -270,9 +270,9 @@ bool CNewPrefNumeros::CheckNumero(int type) {
   m_dernier = GetEdit(compteur->edit);
   const uint8_t* entry = m_record + compteur->offset;
   const auto number = static_cast<uint32_t>(LireNumero(entry));
-  if (number > kNumeroMax - 1) {
+  if (number > kNumeroMaxNewPrefNumeros - 1) {
     Chaine message;
-    message.FormatId(CSociete::kNumeroDepasse, static_cast<unsigned long>(kNumeroMax));
+    message.FormatId(CSociete::kNumeroDepasse, static_cast<unsigned long>(kNumeroMaxNewPrefNumeros));
     EAppServices::ShowTaskMessage(this, message, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError,
                                   0);
     return false;

@@ -19,55 +19,55 @@ namespace {
 namespace s = dict::Societe;
 
 enum : unsigned {
-  kGeneral = 5067, kVentes = 5742, kAchats = 5059, kStock = 5080, kTva = 5055, kPrioriteRemise = 5063,
+  kGeneralNewPrefPieces = 5067, kVentesNewPrefPieces = 5742, kAchatsNewPrefPieces = 5059, kStockNewPrefPieces = 5080, kTva = 5055, kPrioriteRemise = 5063,
   kFraisPoids = 7079, kSurDebits = 5056, kSurEncaissements = 5057, kSurArticle = 5061, kSurClient = 5062,
   kPoidsBrut = 7044, kPoidsNet = 7043, kCalculPoids = 64951, kTextePied = 65384, kAutoLiquidation = 65385
 };
 
 // How an option of the tree is kept in its byte.
-enum class Kind { Check, FirstOfPair, SecondOfPair };
-struct SOption {
+enum class KindNewPrefPieces { Check, FirstOfPair, SecondOfPair };
+struct SOptionNewPrefPieces {
   int id;
   int offset;
-  Kind kind;
+  KindNewPrefPieces kind;
 };
 
 // The options in the order they are stored; the transfer option comes
 // after the stock warning it depends on.
-constexpr SOption kOptions[] = {
-    {CNewPrefPieces::kRupture, s::WarnNegativeStockMakes.offset, Kind::Check},
-    {CNewPrefPieces::kStockAlerte, s::WarnAtteintStockAlerte.offset, Kind::Check},
-    {CNewPrefPieces::kTransfertRupture, s::OptionStockDepot.offset, Kind::Check},
-    {CNewPrefPieces::kFacturesPeriodiques, s::FacturationPeriodiqueOuverture.offset, Kind::Check},
-    {CNewPrefPieces::kAlertesPeriodiques, s::AlertesFacturationPeriodiqueOuverture.offset, Kind::Check},
-    {CNewPrefPieces::kValidation, s::AvoirsOuFacturesValidation.offset, Kind::Check},
-    {CNewPrefPieces::kValidationTransferts, s::LivraisonOuRegroupementTransfert.offset, Kind::Check},
-    {CNewPrefPieces::kTarifComposants, s::OptionMAJArtCompose.offset, Kind::Check},
-    {CNewPrefPieces::kTvaDebitsVentes, s::EncaissementsSurDebitsSur.offset, Kind::FirstOfPair},
-    {CNewPrefPieces::kTtcAchats, s::TTCCalculMode.offset, Kind::Check},
-    {CNewPrefPieces::kTvaDebitsAchats, s::EncaissementsSurDebitsSur2.offset, Kind::FirstOfPair},
-    {CNewPrefPieces::kNumeroAchats, s::FacturesEtReceptionBons.offset, Kind::Check},
-    {CNewPrefPieces::kRaisonSocialeAchats, s::SocialeRaisonParTiers2.offset, Kind::Check},
-    {CNewPrefPieces::kFraisApproche, s::PxCout.offset, Kind::Check},
-    {CNewPrefPieces::kSommeil, s::StockPiecesDansSommeil.offset, Kind::Check},
-    {CNewPrefPieces::kNonFacturables, s::ArticlesBillableAutorise.offset, Kind::Check},
-    {CNewPrefPieces::kPoidsBrutAchats, s::UniquementNetPoidsUniquement2.offset, Kind::FirstOfPair},
-    {CNewPrefPieces::kStockInsuffisant, s::NegativeStockMakesVente.offset, Kind::Check},
-    {CNewPrefPieces::kDeeeVentes, s::DEEEExclure.offset, Kind::Check},
-    {CNewPrefPieces::kDeeeAchats, s::DEEEExclure2.offset, Kind::Check},
-    {CNewPrefPieces::kEcoMobilier, s::PayerNetDuMobilier.offset, Kind::Check},
-    {CNewPrefPieces::kPortReception, s::ReceptionPremiereLaLors.offset, Kind::Check},
-    {CNewPrefPieces::kControleDate, s::ChronoAvertissement.offset, Kind::Check},
-    {CNewPrefPieces::kAvoirsNegatifs, s::NegativeStayMayMontants.offset, Kind::Check},
-    {CNewPrefPieces::kTtcVentes, s::InclusTaxeSaisiPx.offset, Kind::Check},
-    {CNewPrefPieces::kRemiseClient, s::ClientSurArtSur.offset, Kind::SecondOfPair},
-    {CNewPrefPieces::kNumeroVentes, s::LivraisonBonsEtCommandes.offset, Kind::Check},
-    {CNewPrefPieces::kRaisonSocialeVentes, s::SocialeRaisonParTiers.offset, Kind::Check},
-    {CNewPrefPieces::kVentePerte, s::WarnCoutVente.offset, Kind::Check},
-    {CNewPrefPieces::kArticlesLies, s::LiesArticlesAutomatiqueInsertion.offset, Kind::Check},
-    {CNewPrefPieces::kPortLivraison, s::LivraisonPremiereLaLors.offset, Kind::Check},
-    {CNewPrefPieces::kPortCommissions, s::CASurCommissionsPort.offset, Kind::Check},
-    {CNewPrefPieces::kPoidsBrutVentes, s::UniquementNetPoidsUniquement.offset, Kind::FirstOfPair},
+constexpr SOptionNewPrefPieces kOptionsNewPrefPieces[] = {
+    {CNewPrefPieces::kRupture, s::WarnNegativeStockMakes.offset, KindNewPrefPieces::Check},
+    {CNewPrefPieces::kStockAlerte, s::WarnAtteintStockAlerte.offset, KindNewPrefPieces::Check},
+    {CNewPrefPieces::kTransfertRupture, s::OptionStockDepot.offset, KindNewPrefPieces::Check},
+    {CNewPrefPieces::kFacturesPeriodiques, s::FacturationPeriodiqueOuverture.offset, KindNewPrefPieces::Check},
+    {CNewPrefPieces::kAlertesPeriodiques, s::AlertesFacturationPeriodiqueOuverture.offset, KindNewPrefPieces::Check},
+    {CNewPrefPieces::kValidation, s::AvoirsOuFacturesValidation.offset, KindNewPrefPieces::Check},
+    {CNewPrefPieces::kValidationTransferts, s::LivraisonOuRegroupementTransfert.offset, KindNewPrefPieces::Check},
+    {CNewPrefPieces::kTarifComposants, s::OptionMAJArtCompose.offset, KindNewPrefPieces::Check},
+    {CNewPrefPieces::kTvaDebitsVentes, s::EncaissementsSurDebitsSur.offset, KindNewPrefPieces::FirstOfPair},
+    {CNewPrefPieces::kTtcAchats, s::TTCCalculMode.offset, KindNewPrefPieces::Check},
+    {CNewPrefPieces::kTvaDebitsAchats, s::EncaissementsSurDebitsSur2.offset, KindNewPrefPieces::FirstOfPair},
+    {CNewPrefPieces::kNumeroAchats, s::FacturesEtReceptionBons.offset, KindNewPrefPieces::Check},
+    {CNewPrefPieces::kRaisonSocialeAchats, s::SocialeRaisonParTiers2.offset, KindNewPrefPieces::Check},
+    {CNewPrefPieces::kFraisApproche, s::PxCout.offset, KindNewPrefPieces::Check},
+    {CNewPrefPieces::kSommeil, s::StockPiecesDansSommeil.offset, KindNewPrefPieces::Check},
+    {CNewPrefPieces::kNonFacturables, s::ArticlesBillableAutorise.offset, KindNewPrefPieces::Check},
+    {CNewPrefPieces::kPoidsBrutAchats, s::UniquementNetPoidsUniquement2.offset, KindNewPrefPieces::FirstOfPair},
+    {CNewPrefPieces::kStockInsuffisant, s::NegativeStockMakesVente.offset, KindNewPrefPieces::Check},
+    {CNewPrefPieces::kDeeeVentes, s::DEEEExclure.offset, KindNewPrefPieces::Check},
+    {CNewPrefPieces::kDeeeAchats, s::DEEEExclure2.offset, KindNewPrefPieces::Check},
+    {CNewPrefPieces::kEcoMobilier, s::PayerNetDuMobilier.offset, KindNewPrefPieces::Check},
+    {CNewPrefPieces::kPortReception, s::ReceptionPremiereLaLors.offset, KindNewPrefPieces::Check},
+    {CNewPrefPieces::kControleDate, s::ChronoAvertissement.offset, KindNewPrefPieces::Check},
+    {CNewPrefPieces::kAvoirsNegatifs, s::NegativeStayMayMontants.offset, KindNewPrefPieces::Check},
+    {CNewPrefPieces::kTtcVentes, s::InclusTaxeSaisiPx.offset, KindNewPrefPieces::Check},
+    {CNewPrefPieces::kRemiseClient, s::ClientSurArtSur.offset, KindNewPrefPieces::SecondOfPair},
+    {CNewPrefPieces::kNumeroVentes, s::LivraisonBonsEtCommandes.offset, KindNewPrefPieces::Check},
+    {CNewPrefPieces::kRaisonSocialeVentes, s::SocialeRaisonParTiers.offset, KindNewPrefPieces::Check},
+    {CNewPrefPieces::kVentePerte, s::WarnCoutVente.offset, KindNewPrefPieces::Check},
+    {CNewPrefPieces::kArticlesLies, s::LiesArticlesAutomatiqueInsertion.offset, KindNewPrefPieces::Check},
+    {CNewPrefPieces::kPortLivraison, s::LivraisonPremiereLaLors.offset, KindNewPrefPieces::Check},
+    {CNewPrefPieces::kPortCommissions, s::CASurCommissionsPort.offset, KindNewPrefPieces::Check},
+    {CNewPrefPieces::kPoidsBrutVentes, s::UniquementNetPoidsUniquement.offset, KindNewPrefPieces::FirstOfPair},
 };
 
 // A check item of the tree and the text of its string.
@@ -191,7 +191,7 @@ void CNewPrefPieces::OnInitDialog() {
   m_multiDepot = EAppServices::Get() && EAppServices::Get()->GetDepotCache().size() > 2 * CDepot::kCacheEntrySize;
   const bool rupture = m_record[s::WarnNegativeStockMakes.offset] != 0;
   if (!rupture) m_record[s::NegativeStockMakesVente.offset] = 0;
-  QTreeWidgetItem* general = group(kGeneral);
+  QTreeWidgetItem* general = group(kGeneralNewPrefPieces);
   checks(general, {{kRupture, 5066, s::WarnNegativeStockMakes.offset}});
   if (m_multiDepot) checks(general, {{kTransfertRupture, 7046, s::OptionStockDepot.offset}});
   checks(general, {{kStockInsuffisant, 7171, s::NegativeStockMakesVente.offset}});
@@ -203,7 +203,7 @@ void CNewPrefPieces::OnInitDialog() {
                    {kAlertesPeriodiques, 6770, s::AlertesFacturationPeriodiqueOuverture.offset},
                    {kAvoirsNegatifs, 5064, s::NegativeStayMayMontants.offset}});
 
-  QTreeWidgetItem* ventes = group(kVentes);
+  QTreeWidgetItem* ventes = group(kVentesNewPrefPieces);
   checks(ventes, {{kTtcVentes, 5058, s::InclusTaxeSaisiPx.offset}});
   pair(group(kTva, ventes), kTvaDebitsVentes, kSurDebits, kTvaEncaissementsVentes, kSurEncaissements,
        s::EncaissementsSurDebitsSur.offset);
@@ -224,7 +224,7 @@ void CNewPrefPieces::OnInitDialog() {
   pair(group(kFraisPoids, ventes), kPoidsBrutVentes, kPoidsBrut, kPoidsNetVentes, kPoidsNet,
        s::UniquementNetPoidsUniquement.offset);
 
-  QTreeWidgetItem* achats = group(kAchats);
+  QTreeWidgetItem* achats = group(kAchatsNewPrefPieces);
   checks(achats, {{kTtcAchats, 5058, s::TTCCalculMode.offset}});
   pair(group(kTva, achats), kTvaDebitsAchats, kSurDebits, kTvaEncaissementsAchats, kSurEncaissements,
        s::EncaissementsSurDebitsSur2.offset);
@@ -236,16 +236,16 @@ void CNewPrefPieces::OnInitDialog() {
   pair(group(kFraisPoids, achats), kPoidsBrutAchats, kPoidsBrut, kPoidsNetAchats, kPoidsNet,
        s::UniquementNetPoidsUniquement2.offset);
 
-  checks(group(kStock), {{kSommeil, 6937, s::StockPiecesDansSommeil.offset},
+  checks(group(kStockNewPrefPieces), {{kSommeil, 6937, s::StockPiecesDansSommeil.offset},
                          {kNonFacturables, 6938, s::ArticlesBillableAutorise.offset}});
 }
 
 void CNewPrefPieces::Store() {
   if (!m_record || !m_tree) return;
   m_record[s::OptionStockDepot.offset] = 0;
-  for (const SOption& o : kOptions) {
+  for (const SOptionNewPrefPieces& o : kOptionsNewPrefPieces) {
     if (o.id == kTransfertRupture && !(m_multiDepot && m_record[s::WarnNegativeStockMakes.offset] == 1)) continue;
     const int checked = m_tree->GetCheck(o.id);
-    m_record[o.offset] = static_cast<uint8_t>(o.kind == Kind::FirstOfPair ? !checked : checked);
+    m_record[o.offset] = static_cast<uint8_t>(o.kind == KindNewPrefPieces::FirstOfPair ? !checked : checked);
   }
 }

@@ -24,9 +24,9 @@ namespace {
 
 namespace s = dict::Societe;
 
-enum : unsigned { kCalculCode = 64952, kCaracteres = 64953, kDureeDevis = 64954 };
+enum : unsigned { kCalculCodeNewPrefTiers = 64952, kCaracteresNewPrefTiers = 64953, kDureeDevis = 64954 };
 // The shortest automatic code the spin offers.
-constexpr int kMinLongueur = 6;
+constexpr int kMinLongueurNewPrefTiers = 6;
 
 QString Civilite(const uint8_t* record, int index) {
   return ToQString(Chaine(reinterpret_cast<const char*>(record) + CSociete::kCivilite + CSociete::kTailleCivilite * index,
@@ -34,7 +34,7 @@ QString Civilite(const uint8_t* record, int index) {
 }
 
 template <typename T>
-T* Named(T* widget, int id) {
+T* NamedNewPrefTiers(T* widget, int id) {
   widget->setObjectName(QStringLiteral("ctl%1").arg(id));
   return widget;
 }
@@ -58,22 +58,22 @@ void CNewPrefTiers::OnInitDialog() {
 
   auto* tiers = new QGroupBox(this);
   auto* grille = new QGridLayout(tiers);
-  m_clients = Named(new QRadioButton(PrefText(IDC_CLIENTS), tiers), IDC_CLIENTS);
-  m_fournisseurs = Named(new QRadioButton(PrefText(IDC_FOURNISSEURS), tiers), IDC_FOURNISSEURS);
-  m_codification = Named(new QCheckBox(PrefText(IDC_CODIFICATION), tiers), IDC_CODIFICATION);
-  m_modifCompte = Named(new QCheckBox(PrefText(IDC_MODIF_COMPTE), tiers), IDC_MODIF_COMPTE);
-  m_longueur = Named(new QLineEdit(tiers), IDC_LONGUEUR);
+  m_clients = NamedNewPrefTiers(new QRadioButton(PrefText(IDC_CLIENTS), tiers), IDC_CLIENTS);
+  m_fournisseurs = NamedNewPrefTiers(new QRadioButton(PrefText(IDC_FOURNISSEURS), tiers), IDC_FOURNISSEURS);
+  m_codification = NamedNewPrefTiers(new QCheckBox(PrefText(IDC_CODIFICATION), tiers), IDC_CODIFICATION);
+  m_modifCompte = NamedNewPrefTiers(new QCheckBox(PrefText(IDC_MODIF_COMPTE), tiers), IDC_MODIF_COMPTE);
+  m_longueur = NamedNewPrefTiers(new QLineEdit(tiers), IDC_LONGUEUR);
   m_longueur->setValidator(new QIntValidator(0, 99, m_longueur));
-  m_spin = Named(new QSpinBox(tiers), IDC_SPIN_LONGUEUR);
-  m_spin->setRange(kMinLongueur, kMaxLongueur);
+  m_spin = NamedNewPrefTiers(new QSpinBox(tiers), IDC_SPIN_LONGUEUR);
+  m_spin->setRange(kMinLongueurNewPrefTiers, kMaxLongueur);
   grille->addWidget(m_clients, 0, 0);
   grille->addWidget(m_fournisseurs, 0, 1);
   grille->addWidget(m_codification, 1, 0, 1, 3);
   grille->addWidget(m_modifCompte, 2, 0, 1, 3);
-  grille->addWidget(new QLabel(PrefText(kCalculCode), tiers), 3, 0);
+  grille->addWidget(new QLabel(PrefText(kCalculCodeNewPrefTiers), tiers), 3, 0);
   grille->addWidget(m_longueur, 3, 1);
   grille->addWidget(m_spin, 3, 2);
-  grille->addWidget(new QLabel(PrefText(kCaracteres), tiers), 3, 3);
+  grille->addWidget(new QLabel(PrefText(kCaracteresNewPrefTiers), tiers), 3, 3);
   layout->addWidget(tiers);
   m_clients->setChecked(true);
   if (!m_record) return;
@@ -168,12 +168,12 @@ void CNewPrefDevis::OnInitDialog() {
   auto* layout = new QVBoxLayout(this);
   auto* duree = new QHBoxLayout;
   duree->addWidget(new QLabel(PrefText(kDureeDevis), this));
-  m_duree = Named(new QSpinBox(this), IDC_SPIN_DUREE);
+  m_duree = NamedNewPrefTiers(new QSpinBox(this), IDC_SPIN_DUREE);
   m_duree->setRange(0, kMaxDuree);
   duree->addWidget(m_duree);
   duree->addStretch();
   layout->addLayout(duree);
-  m_modification = Named(new QCheckBox(PrefText(IDC_MODIFICATION), this), IDC_MODIFICATION);
+  m_modification = NamedNewPrefTiers(new QCheckBox(PrefText(IDC_MODIFICATION), this), IDC_MODIFICATION);
   layout->addWidget(m_modification);
   layout->addStretch();
   if (!m_record) return;

@@ -40,11 +40,11 @@
 
 namespace {
 
-enum : unsigned { kRemiseEnRetard = 6136, kDecaissementEnRetard = 6141, kHT = 4911, kTTC = 4912, kCoefficient = 4674,
+enum : unsigned { kRemiseEnRetardNewPreferences = 6136, kDecaissementEnRetard = 6141, kHT = 4911, kTTC = 4912, kCoefficientNewPreferences = 4674,
                   kLibellesImpossibles = 65368 };
 // The journal codes and account numbers of the company record, in the
 // order they are checked.
-constexpr int kJournaux[] = {dict::Societe::CodeJournal.offset,  dict::Societe::CodeJournal3.offset,
+constexpr int kJournauxNewPreferences[] = {dict::Societe::CodeJournal.offset,  dict::Societe::CodeJournal3.offset,
                              dict::Societe::CodeJournal7.offset, dict::Societe::CodeJournal4.offset,
                              dict::Societe::CodeJournal6.offset, dict::Societe::CodeJournal2.offset,
                              dict::Societe::CodeJournal5.offset};
@@ -77,7 +77,7 @@ T Lire(const uint8_t* record, int offset) {
   return value;
 }
 
-void Message(QWidget* parent, const Chaine& text, int icon) {
+void MessageNewPreferences(QWidget* parent, const Chaine& text, int icon) {
   EAppServices::ShowTaskMessage(parent, text, EAppServices::kTaskButtonOk, Chaine(), icon, 0);
 }
 
@@ -240,7 +240,7 @@ bool CNewPreferences::CheckGammes() {
     Chaine message;
     message.FormatId(IDS_LONGUEUR_GAMME, page->GetMin(), page->GetMax());
     SetActivePage(page);
-    Message(this, message, EAppServices::kTaskIconError);
+    MessageNewPreferences(this, message, EAppServices::kTaskIconError);
     page->GetEditLongueur()->setFocus();
     return false;
   }
@@ -257,7 +257,7 @@ bool CNewPreferences::CheckGammes() {
   if (somme == kSommeGammes) return true;
   Chaine message;
   message.FormatId(IDS_SOMME_GAMMES, kSommeGammes);
-  Message(this, message, EAppServices::kTaskIconInformation);
+  MessageNewPreferences(this, message, EAppServices::kTaskIconInformation);
   return false;
 }
 
@@ -268,7 +268,7 @@ bool CNewPreferences::CheckComptabilite() {
   auto text = [record](int offset, int size) {
     return Chaine(reinterpret_cast<const char*>(record) + offset, size - 1, true);
   };
-  for (int offset : kJournaux)
+  for (int offset : kJournauxNewPreferences)
     if (!app->CheckCodeJournal(text(offset, dict::Societe::CodeJournal.width), false)) {
       SetActivePage(m_journaux);
       return false;
@@ -382,7 +382,7 @@ bool CNewPreferences::SetTextesArticles() {
                      true);
     SetEntete(*m_dico, kItemsHT + i, nom + " " + Texte(kHT));
     SetEntete(*m_dico, kItemsTTC + i, nom + " " + Texte(kTTC));
-    if (!nom.IsEmpty()) SetEntete(*m_dico, kItemsCoefficient + i, Texte(kCoefficient) + nom);
+    if (!nom.IsEmpty()) SetEntete(*m_dico, kItemsCoefficient + i, Texte(kCoefficientNewPreferences) + nom);
   }
   for (int i = 0; i < 3; ++i) {
     const Chaine libelle(m_libelles.variables[i], SLibellesArticles::kTailleVariable - 1, true);
@@ -429,7 +429,7 @@ bool CNewPreferences::SavePreferences() {
     if (m_dico) m_dico->UnLock(1);
     Chaine message;
     message.LoadString(IDS_EXCLUSIF);
-    Message(this, message, EAppServices::kTaskIconError);
+    MessageNewPreferences(this, message, EAppServices::kTaskIconError);
     return false;
   }
   auto release = [&] {
@@ -478,7 +478,7 @@ bool CNewPreferences::SavePreferences() {
     unsigned message;
     int edit;
   };
-  for (const SRemise& r : {SRemise{0, dict::Societe::PrefixeRemiseSuivant.offset, kRemiseEnRetard,
+  for (const SRemise& r : {SRemise{0, dict::Societe::PrefixeRemiseSuivant.offset, kRemiseEnRetardNewPreferences,
                                    CNewPrefNumeros::IDC_REMISE},
                            SRemise{2, dict::Societe::PrefixeDecaissement.offset, kDecaissementEnRetard,
                                    CNewPrefNumeros::IDC_DECAISSEMENT}}) {
@@ -491,7 +491,7 @@ bool CNewPreferences::SavePreferences() {
       continue;
     Chaine message;
     message.FormatId(r.message, prefix, static_cast<long>(number));
-    Message(this, message, EAppServices::kTaskIconError);
+    MessageNewPreferences(this, message, EAppServices::kTaskIconError);
     return refuse(m_numeros && m_numeros->IsInitialise() ? m_numeros->GetEdit(r.edit) : nullptr);
   }
 
@@ -502,7 +502,7 @@ bool CNewPreferences::SavePreferences() {
   if (decimales && !m_decimaux->Appliquer()) {
     Chaine message;
     message.LoadString(IDS_DECIMALES_IMPOSSIBLES);
-    Message(this, message, EAppServices::kTaskIconError);
+    MessageNewPreferences(this, message, EAppServices::kTaskIconError);
     return refuse(nullptr);
   }
   // The pages that were shown put their options into the record.
@@ -516,7 +516,7 @@ bool CNewPreferences::SavePreferences() {
     }
     Chaine message;
     message.LoadString(IDS_ECRITURE_IMPOSSIBLE);
-    Message(this, message, EAppServices::kTaskIconError);
+    MessageNewPreferences(this, message, EAppServices::kTaskIconError);
     return refuse(nullptr);
   }
   auto* app = dynamic_cast<CTralonApp*>(EAppServices::Get());
@@ -535,14 +535,14 @@ bool CNewPreferences::SavePreferences() {
   if (dicoModifie && m_dico && !m_dico->Save(16, nullptr, 11)) {
     Chaine message;
     message.LoadString(kLibellesImpossibles);
-    Message(this, message, EAppServices::kTaskIconError);
+    MessageNewPreferences(this, message, EAppServices::kTaskIconError);
   }
 
   // Formats: a failure is told and the rest goes on.
   if (m_formats && m_formats->IsFormatsModifies() && !m_formats->Sauvegarder()) {
     Chaine message;
     message.LoadString(IDS_SAUVEGARDE_FORMATS);
-    Message(this, message, EAppServices::kTaskIconInformation);
+    MessageNewPreferences(this, message, EAppServices::kTaskIconInformation);
   }
 
   // Print models, once the numbering page was shown.

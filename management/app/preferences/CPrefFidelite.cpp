@@ -36,7 +36,7 @@ struct SCompteCaisse {
   uint32_t variable;
   int classe;
 };
-constexpr SCompteCaisse kComptes[] = {
+constexpr SCompteCaisse kComptesPrefFidelite[] = {
     {CPrefFidelite::IDC_COMPTE_CAISSE, 65391, s::RacineCompte21.id, 530},
     {CPrefFidelite::IDC_COMPTE_BONS, 65392, s::RacineCompte22.id, 4},
     {CPrefFidelite::IDC_COMPTE_RETRAIT, 65393, s::RacineCompte23.id, 5},
@@ -112,7 +112,7 @@ void CPrefFidelite::OnInitDialog() {
   auto* c = new QFormLayout(compta);
   c->addRow(option(compta, IDC_VENTES_COMPTOIR, s::PostedVentesCompteurCompte.offset));
   c->addRow(option(compta, IDC_REGL_COMPTOIR, s::ReglComptoirValeursEncaissement.offset));
-  for (const SCompteCaisse& compte : kComptes) {
+  for (const SCompteCaisse& compte : kComptesPrefFidelite) {
     auto* field = new EEditNoCompta(compte.id, compta);
     field->setObjectName(QStringLiteral("ctl%1").arg(compte.id));
     m_comptes.push_back(field);
@@ -138,8 +138,8 @@ void CPrefFidelite::OnInitDialog() {
     ForwardModified(IDC_DUREE, 0);
   });
   for (size_t i = 0; i < m_comptes.size(); ++i) {
-    m_comptes[i]->SetBuffer(kComptes[i].variable, m_record);
-    m_comptes[i]->SetAccountKind(kComptes[i].classe);
+    m_comptes[i]->SetBuffer(kComptesPrefFidelite[i].variable, m_record);
+    m_comptes[i]->SetAccountKind(kComptesPrefFidelite[i].classe);
   }
   m_journal->SetBuffer(s::CodeJournal5.id, m_record);
   m_journal->SetJournalFilter(2, nullptr);

@@ -32,13 +32,13 @@ using namespace controles_tarifs;
 
 QString U(const char* text) { return QString::fromUtf8(text); }
 
-CSociete* Societe() {
+CSociete* SocieteMAJTarifs() {
   EAppServices* app = EAppServices::Get();
   return app ? dynamic_cast<CSociete*>(app->GetSociete()) : nullptr;
 }
 
 void RemplirTarifs(QComboBox* combo) {
-  if (const CSociete* societe = Societe()) {
+  if (const CSociete* societe = SocieteMAJTarifs()) {
     societe->RemplirComboTarifs(combo);
   } else {
     for (int i = 1; i <= 5; ++i) combo->addItem(QStringLiteral("Tarif %1").arg(i), i - 1);
@@ -453,7 +453,7 @@ Chaine CMAJTarifs::GetResume(int texte) const {
       if (m_tva->isChecked()) {
         Chaine taux;
         taux.Format("%.2f",
-                    CSociete::GetTaux(Societe() ? Societe()->GetBuffer() : nullptr, 0, m_preparation.CodeTVANouveau));
+                    CSociete::GetTaux(SocieteMAJTarifs() ? SocieteMAJTarifs()->GetBuffer() : nullptr, 0, m_preparation.CodeTVANouveau));
         r += taux + " % " + (m_garderHT->isChecked() ? "(Modification du prix HT)" : "(Modification du prix TTC)");
       } else if (m_valeurs->fixer->isChecked()) {
         r += FromQString(m_valeurs->editFixe->text());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/StringText.h"
 #include "business/catalogue/ArticlePriceCalculator.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CCatalogueTables.h"
@@ -23,11 +24,11 @@ namespace M = dict::MAJArt;
 constexpr int kNbTarifs = CArticle::kNbTarifs;
 
 enum : unsigned {
-  kNouveau = 5097,
+  kNouveauMAJTarifsDoc = 5097,
   kNouvelle = 5096,
-  kHT = 4911,
-  kTTC = 4912,
-  kCoefficient = 5098,
+  kHTMAJTarifsDoc = 4911,
+  kTTCMAJTarifsDoc = 4912,
+  kCoefficientMAJTarifsDoc = 5098,
   kMarge = 5961,
   kPourcMarge = 4677,
   kTaux = 5973,
@@ -37,7 +38,7 @@ enum : unsigned {
   kPrixVenteTTC = 4676,
   kCoefficientEvt = 4674,
   kRecopie = 7464,
-  kTous = 65401,
+  kTousMAJTarifsDoc = 65401,
   kPasDeDroit = 65402,
   kNonAppliquee = 65403,
   kTitrePxAchat = 5091,
@@ -50,12 +51,6 @@ enum : unsigned {
   kTitreTVA = 7404,
   kTitreTVAs = 7403,
 };
-
-Chaine Message(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
 
 // The first variable of each group of five, and the flag of each group in
 // a proposal.
@@ -70,7 +65,7 @@ int TarifDe(uint32_t colonne, uint32_t premier) {
   return colonne >= premier && colonne < premier + kNbTarifs ? static_cast<int>(colonne - premier) : -1;
 }
 
-double D(const uint8_t* r, int offset) { return RecordGet<double>(r, offset); }
+double DMAJTarifsDoc(const uint8_t* r, int offset) { return RecordGet<double>(r, offset); }
 
 }  // namespace
 
@@ -110,18 +105,18 @@ void CMAJTarifsDoc::Initialiser() {
     m_modifie = true;
   }
   if (m_pxAchat) {
-    m_titre = Message(kTitrePxAchat);
+    m_titre = Texte(kTitrePxAchat);
     return;
   }
   static constexpr unsigned kUn[kNbGroupes] = {kTitreHT, kTitreTTC, kTitreCoeff, kTitreTVA};
   static constexpr unsigned kPlusieurs[kNbGroupes] = {kTitreHTs, kTitreTTCs, kTitreCoeffs, kTitreTVAs};
-  m_titre = Message(kTitreHTs);
+  m_titre = Texte(kTitreHTs);
   for (int g = 0; g < kNbGroupes; ++g) {
     if (m_cibles[g] == cibleAucune) continue;
     if (m_cibles[g] == ciblePlusieurs) {
-      m_titre = Message(kPlusieurs[g]);
+      m_titre = Texte(kPlusieurs[g]);
     } else {
-      m_titre.Format(Message(kUn[g]).GetString(), NomTarif(m_cibles[g]).GetString());
+      m_titre.Format(Texte(kUn[g]).GetString(), NomTarif(m_cibles[g]).GetString());
     }
     break;
   }
@@ -148,25 +143,25 @@ bool CMAJTarifsDoc::IsColonneModifiable(uint32_t colonne) {
 }
 
 Chaine CMAJTarifsDoc::GetTitreColonne(uint32_t colonne) {
-  const Chaine nouveau = Message(kNouveau), nouvelle = Message(kNouvelle);
-  if (colonne == M::PxAchat.id) return nouveau + " " + Message(kPrixAchat);
+  const Chaine nouveau = Texte(kNouveauMAJTarifsDoc), nouvelle = Texte(kNouvelle);
+  if (colonne == M::PxAchat.id) return nouveau + " " + Texte(kPrixAchat);
   struct Forme {
     uint32_t premier;
     Chaine (*texte)(const Chaine& nouveau, const Chaine& nouvelle, const Chaine& nom);
   };
   static const Forme kFormes[] = {
       {M::PxVenteHT0.id,
-       [](const Chaine& n, const Chaine&, const Chaine& nom) { return n + " " + nom + " " + Message(kHT); }},
+       [](const Chaine& n, const Chaine&, const Chaine& nom) { return n + " " + nom + " " + Texte(kHTMAJTarifsDoc); }},
       {M::PxVenteTTC0.id,
-       [](const Chaine& n, const Chaine&, const Chaine& nom) { return n + " " + nom + " " + Message(kTTC); }},
+       [](const Chaine& n, const Chaine&, const Chaine& nom) { return n + " " + nom + " " + Texte(kTTCMAJTarifsDoc); }},
       {M::Coeff0.id,
-       [](const Chaine& n, const Chaine&, const Chaine& nom) { return n + " " + Message(kCoefficient) + " " + nom; }},
+       [](const Chaine& n, const Chaine&, const Chaine& nom) { return n + " " + Texte(kCoefficientMAJTarifsDoc) + " " + nom; }},
       {M::Marge0.id,
-       [](const Chaine&, const Chaine& e, const Chaine& nom) { return e + " " + Message(kMarge) + " " + nom; }},
+       [](const Chaine&, const Chaine& e, const Chaine& nom) { return e + " " + Texte(kMarge) + " " + nom; }},
       {M::PourcMarge0.id,
-       [](const Chaine&, const Chaine& e, const Chaine& nom) { return e + " " + Message(kPourcMarge) + " " + nom; }},
+       [](const Chaine&, const Chaine& e, const Chaine& nom) { return e + " " + Texte(kPourcMarge) + " " + nom; }},
       {M::CodeTVA0.id, [](const Chaine& n, const Chaine&,
-                          const Chaine& nom) { return n + " " + Message(kTaux) + " " + Message(kTVA) + " " + nom; }},
+                          const Chaine& nom) { return n + " " + Texte(kTaux) + " " + Texte(kTVA) + " " + nom; }},
   };
   for (const Forme& forme : kFormes) {
     const int t = TarifDe(colonne, forme.premier);
@@ -187,29 +182,29 @@ bool CMAJTarifsDoc::Recalculer(uint8_t* ligne, uint32_t colonne) {
   const bool recalculFamille = m_article->IsRecalculCoeffFamille();
   ArticlePriceCalculator* calcul = m_article->GetCalculPrix();
 
-  RecordPut(a, CArticle::kNouveauPrixAchat, D(ligne, M::PxAchat.offset));
+  RecordPut(a, CArticle::kNouveauPrixAchat, DMAJTarifsDoc(ligne, M::PxAchat.offset));
   for (int i = 0; i < kNbTarifs; ++i) {
-    RecordPut(a, CArticle::kNouveauPxVenteHT + 8 * i, D(ligne, M::PxVenteHT0.At(i)));
-    RecordPut(a, CArticle::kNouveauCoeff + 8 * i, D(ligne, M::Coeff0.At(i)));
-    RecordPut(a, CArticle::kNouveauPxVenteTTC + 8 * i, D(ligne, M::PxVenteTTC0.At(i)));
+    RecordPut(a, CArticle::kNouveauPxVenteHT + 8 * i, DMAJTarifsDoc(ligne, M::PxVenteHT0.At(i)));
+    RecordPut(a, CArticle::kNouveauCoeff + 8 * i, DMAJTarifsDoc(ligne, M::Coeff0.At(i)));
+    RecordPut(a, CArticle::kNouveauPxVenteTTC + 8 * i, DMAJTarifsDoc(ligne, M::PxVenteTTC0.At(i)));
     a[CArticle::kNouveauCodeTVA + i] = ligne[M::CodeTVA0.At(i)];
   }
   calcul->CalcPrixRevientCourant(true);
 
   auto reprendre = [&](int i) {
-    RecordPut(ligne, M::PxAchat.offset, D(a, CArticle::kNouveauPrixAchat));
-    RecordPut(ligne, M::Coeff0.At(i), D(a, CArticle::kNouveauCoeff + 8 * i));
-    RecordPut(ligne, M::PxVenteTTC0.At(i), D(a, CArticle::kNouveauPxVenteTTC + 8 * i));
-    RecordPut(ligne, M::PxVenteHT0.At(i), D(a, CArticle::kNouveauPxVenteHT + 8 * i));
-    RecordPut(ligne, M::Marge0.At(i), D(a, dict::Article::NouvelleMarge0.At(i)));
-    RecordPut(ligne, M::PourcMarge0.At(i), D(a, dict::Article::NouveauPourcMarge0.At(i)));
+    RecordPut(ligne, M::PxAchat.offset, DMAJTarifsDoc(a, CArticle::kNouveauPrixAchat));
+    RecordPut(ligne, M::Coeff0.At(i), DMAJTarifsDoc(a, CArticle::kNouveauCoeff + 8 * i));
+    RecordPut(ligne, M::PxVenteTTC0.At(i), DMAJTarifsDoc(a, CArticle::kNouveauPxVenteTTC + 8 * i));
+    RecordPut(ligne, M::PxVenteHT0.At(i), DMAJTarifsDoc(a, CArticle::kNouveauPxVenteHT + 8 * i));
+    RecordPut(ligne, M::Marge0.At(i), DMAJTarifsDoc(a, dict::Article::NouvelleMarge0.At(i)));
+    RecordPut(ligne, M::PourcMarge0.At(i), DMAJTarifsDoc(a, dict::Article::NouveauPourcMarge0.At(i)));
   };
   auto depuisHT = [&](int i) {
     calcul->CalcTarifFromCoeff(i, true, true, 0);
     calcul->ArrondirPxVente(i, 0, true);
     reprendre(i);
   };
-  const double revient = D(a, CArticle::kNouveauPrixRevient);
+  const double revient = DMAJTarifsDoc(a, CArticle::kNouveauPrixRevient);
   int i;
   if (colonne == M::PxAchat.id) {
     for (int t = 0; t < kNbTarifs; ++t) {
@@ -220,7 +215,7 @@ bool CMAJTarifsDoc::Recalculer(uint8_t* ligne, uint32_t colonne) {
   } else if ((i = TarifDe(colonne, M::PxVenteHT0.id)) >= 0) {
     depuisHT(i);
   } else if ((i = TarifDe(colonne, M::Coeff0.id)) >= 0) {
-    if (D(ligne, M::Coeff0.At(i)) != 0 && D(a, CArticle::kNouveauPrixAchat) == 0) calcul->CalcRevientFromCoeff(true);
+    if (DMAJTarifsDoc(ligne, M::Coeff0.At(i)) != 0 && DMAJTarifsDoc(a, CArticle::kNouveauPrixAchat) == 0) calcul->CalcRevientFromCoeff(true);
     calcul->CalcTarifFromCoeff(i, false, true, 0);
     calcul->ArrondirPxVente(i, 0, true);
     reprendre(i);
@@ -228,13 +223,13 @@ bool CMAJTarifsDoc::Recalculer(uint8_t* ligne, uint32_t colonne) {
     calcul->CalcPxVenteHTFromTTC(i, true, true);
     depuisHT(i);
   } else if ((i = TarifDe(colonne, M::Marge0.id)) >= 0) {
-    const double marge = D(ligne, M::Marge0.At(i));
+    const double marge = DMAJTarifsDoc(ligne, M::Marge0.At(i));
     RecordPut(a, dict::Article::NouvelleMarge0.At(i), marge);
     if (marge != 0 && revient == 0) calcul->CalcRevientFromMarge(i, true);
     calcul->CalcFromMarge(i, true);
     depuisHT(i);
   } else if ((i = TarifDe(colonne, M::PourcMarge0.id)) >= 0) {
-    const double taux = D(ligne, M::PourcMarge0.At(i));
+    const double taux = DMAJTarifsDoc(ligne, M::PourcMarge0.At(i));
     RecordPut(a, dict::Article::NouveauPourcMarge0.At(i), taux);
     if (taux != 0 && revient == 0) calcul->CalcRevientFromPourcMarge(i, recalculFamille, true);
     calcul->CalcPxVenteFromPourcMarge(i, true);
@@ -249,7 +244,7 @@ bool CMAJTarifsDoc::Recalculer(uint8_t* ligne, uint32_t colonne) {
 bool CMAJTarifsDoc::SaveModified(QWidget* parent, const FabriqueProgression& progression) {
   if (!m_modifie || m_lignes->GetFirst(0) < 0) return true;
   const int reponse = EAppServices::ShowTaskMessage(
-      parent, Message(kQuestionValider),
+      parent, Texte(kQuestionValider),
       EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo | EAppServices::kTaskButtonCancel, Chaine(),
       EAppServices::kTaskIconInformation, EAppServices::kIdYes);
   if (reponse == EAppServices::kIdCancel) return false;
@@ -264,23 +259,23 @@ bool CMAJTarifsDoc::SaveModified(QWidget* parent, const FabriqueProgression& pro
 long CMAJTarifsDoc::Appliquer(QWidget* parent, ListeProgression* progression) {
   EAppServices* app = EAppServices::Get();
   if (!EWistral::HasRight(kDroit)) {
-    EAppServices::ShowTaskMessage(parent, Message(kPasDeDroit), EAppServices::kTaskButtonOk, Chaine(),
+    EAppServices::ShowTaskMessage(parent, Texte(kPasDeDroit), EAppServices::kTaskButtonOk, Chaine(),
                                   EAppServices::kTaskIconError, EAppServices::kIdOk);
     return 0;
   }
   if (!m_modifie) return 0;
-  if (progression) progression->SetTitre(Message(kTitreProgression));
+  if (progression) progression->SetTitre(Texte(kTitreProgression));
   const long modifies = CAlgoModificationTvaArticleTarif::AppliquerLignes(*m_lignes, progression, [progression, app] {
     return (progression && progression->IsArretDemande()) || (app && app->IsBreakRequested());
   });
   if (modifies < 0) {
-    EAppServices::ShowTaskMessage(parent, Message(kNonAppliquee), EAppServices::kTaskButtonOk, Chaine(),
+    EAppServices::ShowTaskMessage(parent, Texte(kNonAppliquee), EAppServices::kTaskButtonOk, Chaine(),
                                   EAppServices::kTaskIconWarning, EAppServices::kIdOk);
     return -1;
   }
   if (modifies > 0) {
     Chaine texte;
-    texte.Format(Message(kMessageModifies).GetString(), static_cast<int>(modifies));
+    texte.Format(Texte(kMessageModifies).GetString(), static_cast<int>(modifies));
     EAppServices::ShowTaskMessage(parent, texte, EAppServices::kTaskButtonOk, Chaine(),
                                   EAppServices::kTaskIconInformation, EAppServices::kIdOk);
   }
@@ -301,10 +296,10 @@ Chaine CMAJTarifsDoc::TexteEvenement() const {
                                                      {p.bCoeff, kCoefficientEvt},
                                                      {p.bTVA, kTVA}};
     for (const auto& [choisi, libelle] : libelles)
-      if (choisi) texte += Message(libelle) + " ";
-    texte += date + "\r\n" + (p.ChoixTarif == 0 ? Message(kTous) : NomTarif(p.ChoixTarif - 1));
+      if (choisi) texte += Texte(libelle) + " ";
+    texte += date + "\r\n" + (p.ChoixTarif == 0 ? Texte(kTousMAJTarifsDoc) : NomTarif(p.ChoixTarif - 1));
   } else {
-    texte = Message(kRecopie) + " " + date + "\r\n" + NomTarif(p.TarifSource) + "=>" + NomTarif(p.TarifCible);
+    texte = Texte(kRecopie) + " " + date + "\r\n" + NomTarif(p.TarifSource) + "=>" + NomTarif(p.TarifCible);
   }
   return texte;
 }

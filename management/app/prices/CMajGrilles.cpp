@@ -23,13 +23,13 @@ Chaine Champ(const uint8_t* r, int offset, int width) {
                 static_cast<int>(strnlen(reinterpret_cast<const char*>(r + offset), width)));
 }
 
-std::vector<char> Cle(const Chaine& code, int taille) {
+std::vector<char> CleMajGrilles(const Chaine& code, int taille) {
   std::vector<char> cle(taille, 0);
   std::strncpy(cle.data(), code.GetString(), taille - 1);
   return cle;
 }
 
-double Arrondi(double v) {
+double ArrondiMajGrilles(double v) {
   RoundToDecimals(v, EAppServices::CurrentDecimals().unitPrices);
   return v;
 }
@@ -50,14 +50,14 @@ long CMajGrilles::MettreAJourGrilles() {
   CArticle articles;
   constexpr int kGrille = CGTArtFam::kCodeGrilleSize;
   if (!bToutesGrilles) {
-    const std::vector<char> bas = Cle(GrilleDebut, CGTArtFam::kCleSize), haut = Cle(GrilleFin, CGTArtFam::kCleSize);
+    const std::vector<char> bas = CleMajGrilles(GrilleDebut, CGTArtFam::kCleSize), haut = CleMajGrilles(GrilleFin, CGTArtFam::kCleSize);
     entrees.SetKeyRange(0, bas.data(), kGrille, haut.data(), kGrille);
   }
   if (!entrees.StartTransaction()) return -1;
   const bool tva = ModeMaj == modeTVAGarderTTC || ModeMaj == modeTVAGarderHT;
   for (long p = entrees.GetFirst(0); p >= 0; p = entrees.GetNext()) {
     auto* r = static_cast<uint8_t*>(entrees.GetBuffer());
-    const std::vector<char> grille = Cle(Champ(r, CGTArtFam::kCodeGrille, kGrille), kGrille);
+    const std::vector<char> grille = CleMajGrilles(Champ(r, CGTArtFam::kCodeGrille, kGrille), kGrille);
     if (grilles.GetEqual(0, grille.data(), kGrille) < 0) continue;
     const bool grilleTTC = static_cast<const uint8_t*>(grilles.GetBuffer())[CGrilleTarifs::kGrilleTTC] != 0;
     const Chaine code = Champ(r, CGTArtFam::kCode, CGTArtFam::kCodeSize);
@@ -69,7 +69,7 @@ long CMajGrilles::MettreAJourGrilles() {
     } else if (!bToutesFamilles) {
       Chaine famille = code;
       if (article) {
-        const std::vector<char> cle = Cle(code, dict::Article::CodeArt.width);
+        const std::vector<char> cle = CleMajGrilles(code, dict::Article::CodeArt.width);
         if (articles.GetEqual(0, cle.data(), dict::Article::CodeArt.width) < 0) continue;
         famille = Champ(static_cast<const uint8_t*>(articles.GetBuffer()), CArticle::kCodeFam, CArticle::kCodeFamSize);
       }
@@ -86,17 +86,17 @@ long CMajGrilles::MettreAJourGrilles() {
         entrees.CalcPrixTTC();
         break;
       case modeTTC:
-        RecordPut(r, CGTArtFam::kPrixTTC, Arrondi(Calculer(RecordGet<double>(r, CGTArtFam::kPrixTTC))));
+        RecordPut(r, CGTArtFam::kPrixTTC, ArrondiMajGrilles(Calculer(RecordGet<double>(r, CGTArtFam::kPrixTTC))));
         entrees.CalcPrixHT();
         break;
       case modeTVAGarderTTC:
         if (!garderCode) r[CGTArtFam::kCodeTVA] = CodeTVANouveau;
-        RecordPut(r, CGTArtFam::kPrixTTC, Arrondi(RecordGet<double>(r, CGTArtFam::kPrixTTC)));
+        RecordPut(r, CGTArtFam::kPrixTTC, ArrondiMajGrilles(RecordGet<double>(r, CGTArtFam::kPrixTTC)));
         entrees.CalcPrixHT();
         break;
       default:
         if (!garderCode) r[CGTArtFam::kCodeTVA] = CodeTVANouveau;
-        RecordPut(r, CGTArtFam::kPrixHT, Arrondi(RecordGet<double>(r, CGTArtFam::kPrixHT)));
+        RecordPut(r, CGTArtFam::kPrixHT, ArrondiMajGrilles(RecordGet<double>(r, CGTArtFam::kPrixHT)));
         entrees.CalcPrixTTC();
         break;
     }

@@ -13,16 +13,11 @@
 #include "management/app/prices/CMAJTarifsView.h"
 #include "management/app/prices/CProgressionTarifs.h"
 #include "management/app/prices/CWizMajGrilleTarifs.h"
+#include "management/app/prices/ControlesTarifs.h"
 
 namespace commandes_tarifs {
 
 namespace {
-
-Chaine Message(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
 
 // The price update window already open, brought to the front.
 bool ActiverFenetreOuverte(QMdiArea* area) {
@@ -38,7 +33,7 @@ bool ActiverFenetreOuverte(QMdiArea* area) {
 void MajTarifs(CTralonApp& app) {
   if (!app.IsDossierOpen() || !EWistral::HasRight(CMAJTarifsDoc::kDroit)) return;
   QWidget* parent = app.GetMainWnd();
-  if (EAppServices::ShowTaskMessage(parent, Message(kAvertissement),
+  if (EAppServices::ShowTaskMessage(parent, controles_tarifs::Message(kAvertissement),
                                     EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo, Chaine(),
                                     EAppServices::kTaskIconWarning, EAppServices::kIdNo) != EAppServices::kIdYes)
     return;

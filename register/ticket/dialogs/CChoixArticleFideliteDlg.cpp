@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <cstring>
 
-#include "base/EResources.h"
 #include "business/catalogue/CArtLie.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/RecordBytes.h"
@@ -165,8 +164,7 @@ void CChoixArticleFideliteDlg::OnChangeCode() {
 
 void CChoixArticleFideliteDlg::AjouterCadeau(const Chaine& code) {
   if (!Offert(code, nullptr)) {
-    // Read from this library's table: the number is also another's.
-    Message(this, kMsgInexistant, Chaine(kMsgInexistant, FindResourceModule("ticket_dialogs")), iErreur);
+    Message(this, kMsgInexistant, iErreur);
     return;
   }
   // The gift: offered by the programme, neither scanned nor priced.

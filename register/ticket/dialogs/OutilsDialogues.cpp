@@ -13,11 +13,13 @@
 #include "register/ticket/CUserCommercial.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
+#include "register/screen/lists/CBrowseDlgCaisse.h"
 #include "register/ticket/ITicketHost.h"
 #include "register/ticket/dialogs/CGrilleTactile.h"
 #include "register/ticket/dialogs/IEcranVente.h"
 #include "register/touch/CCaisseDialog.h"
 #include "register/touch/CHoverButtonEx.h"
+#include "ui/controls/GEditCombo.h"
 #include "ui/layout/GLayoutSettings.h"
 
 namespace {
@@ -150,5 +152,13 @@ bool IsVendeurRefuse(const uint8_t* r) {
 Chaine CodeVendeur(const uint8_t* r) { return TexteVendeur(r, CRepresentant::kCode, CRepresentant::kCodeSize); }
 Chaine PrenomVendeur(const uint8_t* r) { return TexteVendeur(r, CRepresentant::kPrenom, CRepresentant::kPrenomSize); }
 Chaine NomVendeur(const uint8_t* r) { return TexteVendeur(r, CRepresentant::kNom, CRepresentant::kNomSize); }
+
+long OuvrirListeCaisse(EEditCombo* combo, QWidget* dialog) {
+  if (auto* g = dynamic_cast<GEditCombo*>(combo)) {
+    CBrowseDlgCaisse liste(g, dialog);
+    liste.exec();
+  }
+  return -1;
+}
 
 }  // namespace dialogues_vente

@@ -13,6 +13,7 @@
 
 class CGrilleTactile;
 class CRepresentant;
+class EEditCombo;
 class CHoverButtonEx;
 class GLayoutSettings;
 class QWidget;
@@ -73,6 +74,11 @@ bool LireOption(unsigned cle, const char* valeur, bool defaut);
 std::vector<CHoverButtonEx*> CreerBoutons(QWidget* dialog, const CGrilleTactile& grille, int premierId,
                                           const SStyleBoutons& style,
                                           const std::function<CHoverButtonEx*(QWidget*)>& creer);
+
+// The answer of a dialog to a table-bound combo asking for its list
+// (2128): the register's chooser for the combo, modal over `dialog`, one
+// row at a time; -1.
+long OuvrirListeCaisse(EEditCombo* combo, QWidget* dialog);
 
 // Salespersons. Whether the register's "Saisir Code Vendeur Ouverture"
 // is set (read through the salespersons given to the login).

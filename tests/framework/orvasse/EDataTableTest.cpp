@@ -209,6 +209,42 @@ TEST_F(EDataTableTest, DuplicatesKeepTheOrderTheyWereWrittenIn) {
   EXPECT_EQ(GetText(table.GetBuffer(), sample::code, 11), "D1");
 }
 
+// A walk taken up again from a record in the middle of a long run of equal
+// keys (a pad's page) goes on from there, on to the next key value, both
+// ways and within a range.
+TEST_F(EDataTableTest, AWalkResumedAmongDuplicatesGoesOnFromThere) {
+  EDataTable table(sample::id, dossier.Schema());
+  std::vector<long> positions;
+  char code[11];
+  for (int i = 0; i < 30; ++i) {
+    std::snprintf(code, sizeof code, "D%02d", i);
+    positions.push_back(InsertSample(table, code, 3));
+  }
+  ASSERT_GE(InsertSample(table, "B", 2), 0);
+  ASSERT_GE(InsertSample(table, "F", 4), 0);
+  ASSERT_GE(table.GetFirst(6), 0);
+  ASSERT_EQ(table.RePos(positions[27]), positions[27]);
+  std::vector<std::string> suite;
+  for (long p = table.GetNext(); p >= 0; p = table.GetNext()) suite.push_back(GetText(table.GetBuffer(), sample::code, 11));
+  EXPECT_EQ(suite, (std::vector<std::string>{"D28", "D29", "F"}));
+  ASSERT_EQ(table.RePos(positions[2]), positions[2]);
+  suite.clear();
+  for (long p = table.GetPrevious(); p >= 0; p = table.GetPrevious())
+    suite.push_back(GetText(table.GetBuffer(), sample::code, 11));
+  EXPECT_EQ(suite, (std::vector<std::string>{"D01", "D00", "B"}));
+  // Within the range of the duplicates alone.
+  int32_t three = 3;
+  table.SetKeyRange(6, &three, 4, &three, 4);
+  ASSERT_EQ(table.RePos(positions[28]), positions[28]);
+  ASSERT_GE(table.GetNext(), 0);
+  EXPECT_EQ(GetText(table.GetBuffer(), sample::code, 11), "D29");
+  EXPECT_EQ(table.GetNext(), -1);
+  ASSERT_EQ(table.RePos(positions[1]), positions[1]);
+  ASSERT_GE(table.GetPrevious(), 0);
+  EXPECT_EQ(GetText(table.GetBuffer(), sample::code, 11), "D00");
+  EXPECT_EQ(table.GetPrevious(), -1);
+}
+
 // Walks read rows ahead; a write through any table of the dossier is seen
 // by the next read all the same.
 TEST_F(EDataTableTest, WalkSeesWritesMadeMeanwhile) {

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "management/app/CAppCommandTargets.h"
 #include "business/catalogue/CDepot.h"
 #include "business/company/CHistDev.h"
 #include "business/company/CSociete.h"
@@ -142,6 +143,22 @@ TEST_F(DossierServices, DecimalsPageChangesThePrecisionAtOnce) {
   EXPECT_EQ(m_app->GetDecimals().unitPrices, 3);
   EXPECT_DOUBLE_EQ(PrixNetTTC(), 33.333);
   EXPECT_EQ(stockee(), 3);
+}
+
+// The register program installs its own preferences: the command reaches
+// them, and the back office's sheet does not open.
+TEST_F(DossierServices, TheRegisterProgramsPreferencesTakeTheCommand) {
+  ASSERT_TRUE(Open());
+  int appels = 0;
+  bool pageCaisse = true;
+  m_app->GetCommandTargets().preferences = [&](CTralonApp&, bool caisse) {
+    ++appels;
+    pageCaisse = caisse;
+  };
+  EXPECT_TRUE(m_app->ExecuteCommand(5590));
+  m_app->GetCommandTargets().preferences = nullptr;
+  EXPECT_EQ(appels, 1);
+  EXPECT_FALSE(pageCaisse);
 }
 
 TEST_F(DossierServices, DossierLastOpenedAndVatRates) {

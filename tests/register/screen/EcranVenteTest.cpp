@@ -36,6 +36,7 @@
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
 #include "tests/register/ticket/TicketFixture.h"
+#include "tests/register/screen/EcranVenteFixture.h"
 #include "tests/register/till/TillDevices.h"
 #include "ui/ScreenSettingsNames.h"
 
@@ -43,60 +44,7 @@ namespace EcranVenteTest {
 
 namespace fs = std::filesystem;
 
-class EcranVente : public TicketTest {
- protected:
-  void SetUp() override {
-    EnsureQt();
-    TicketTest::SetUp();
-    m_principale = std::make_unique<QMainWindow>();
-    principale = m_principale.get();
-    m_settingsRoot = std::make_unique<ScopedEnv>("TRALON_SETTINGS_ROOT", (dossier.Folder() + "/reglages").c_str());
-    principale->setWindowTitle(QStringLiteral("Tessary - Test"));
-    principale->setGeometry(40, 30, 1000, 700);
-    principale->show();
-    SContexteEcranVente contexte;
-    contexte.principale = principale;
-    contexte.settings = &settings;
-    contexte.caisse = &caisse;
-    contexte.titre = "Tessary";
-    fs::create_directories(Themes());
-    contexte.dossierTheme = Themes().c_str();
-    CEcranVenteFrame::SetContexte(contexte);
-  }
-  void TearDown() override {
-    delete CEcranVenteFrame::Instance();
-    CEcranVenteFrame::SetContexte(SContexteEcranVente());
-    m_settingsRoot.reset();
-    TicketTest::TearDown();
-  }
-  // Opens the screen and lets its first posted message run.
-  CEcranVenteFrame* Ouvrir(bool parametrage = false) {
-    CEcranVenteFrame* frame = CEcranVenteFrame::OuvrirEcranVente(parametrage, true);
-    QApplication::processEvents();
-    return frame;
-  }
-  // Closes the screen as the cashier does: its look is kept.
-  void Fermer() {
-    CEcranVenteFrame::Instance()->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-    ASSERT_EQ(CEcranVenteFrame::Instance(), nullptr);
-  }
-  std::string Themes() const { return dossier.Folder() + "/themes"; }
-  std::string DossierData() const { return ESchema::GetCurrent()->GetPathFile().GetString(); }
-  // A raw record of table `id`.
-  static void Inserer(int id, const std::function<void(uint8_t*)>& remplir) {
-    GDataTable table(id);
-    table.InitBuffer();
-    remplir(static_cast<uint8_t*>(table.GetBuffer()));
-    ASSERT_GE(table.Insert(), 0);
-  }
-  static ERegKey Ticket() { return screen_settings::ParametrageKey().SubKey("Ticket"); }
-
-  std::unique_ptr<QMainWindow> m_principale;
-  QMainWindow* principale = nullptr;
-  std::unique_ptr<ScopedEnv> m_settingsRoot;
-};
+using EcranVenteFixture::EcranVente;
 
 TEST_F(EcranVente, ARefusedChronologyOpensNothing) {
   // A ticket of tomorrow: today's would come before it.

@@ -247,6 +247,20 @@ TEST_F(ButtonLayoutFileTest, PoliceFields) {
   EXPECT_EQ(std::memcmp(&none, &zero, sizeof none), 0);
 }
 
+TEST_F(ButtonLayoutFileTest, PoliceAndQtFonts) {
+  // An unchanged font gives back the same fourteen fields, those Qt does
+  // not hold too.
+  for (const char* police : {"-16|0|0|0|700|0|0|0|0|3|2|1|34|Arial", "0|0|0|0|0|0|0|0|0|0|0|0|0|", "12|5|9|1|0|0|1|1|2|3|4|5|6|Courier New"}) {
+    EXPECT_STREQ(CBouton::PoliceFromFont(CBouton::FontFromPolice(police), police), police) << police;
+  }
+  QFont font = CBouton::FontFromPolice("-16|0|0|0|700|0|0|0|0|3|2|1|34|Arial");
+  EXPECT_EQ(font.pixelSize(), 16);
+  EXPECT_EQ(font.weight(), QFont::Bold);
+  font.setItalic(true);
+  font.setPixelSize(20);
+  EXPECT_STREQ(CBouton::PoliceFromFont(font, "-16|0|0|0|700|0|0|0|0|3|2|1|34|Arial"), "-20|0|0|0|700|1|0|0|0|3|2|1|34|Arial");
+}
+
 TEST_F(ButtonLayoutFileTest, HoldersAreFoundByExactNumberAndMadeOnce) {
   CFichierBoutons file;
   file.Load(m_path);

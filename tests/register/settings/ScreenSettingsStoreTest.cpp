@@ -69,6 +69,19 @@ TEST_F(ScreenSettingsStoreTest, Colours) {
   EXPECT_EQ(ColorFromRef(ReadColour(key, "Bouton Couleur", kOrange)), QColor(1, 2, 3));
 }
 
+TEST_F(ScreenSettingsStoreTest, BordersAreTheComplementSaveNearMidGrey) {
+  struct Cas {
+    uint32_t face, bord;
+  };
+  for (const Cas& c : {Cas{kOrange, 0xAC570B}, Cas{0x000000, 0xFFFFFF}, Cas{0xFFFFFF, 0x000000},
+                       // Every channel within 19 of its complement: black.
+                       Cas{0x808080, 0}, Cas{0x887676, 0}, Cas{0x75808A, 0x8A7F75},
+                       // One channel far from it is enough for the complement.
+                       Cas{0x8080FF, 0x7F7F00}}) {
+    EXPECT_EQ(BorderColour(c.face), c.bord) << std::hex << c.face;
+  }
+}
+
 TEST_F(ScreenSettingsStoreTest, FontsOfSixtyBytesOnly) {
   const ERegKey key = PaneKey("Articles");
   LogFont font;

@@ -30,12 +30,6 @@ enum : unsigned {
   kNombre = 61850, kDuree = 61851, kTerminer = 61852, kAucun = 4662
 };
 
-QString Texte(unsigned id) {
-  Chaine texte;
-  texte.LoadString(id);
-  return ToQString(texte);
-}
-
 // The bar moves by at most this many steps.
 constexpr int32_t kMaxBarre = 65535;
 
@@ -47,7 +41,7 @@ CWizCombinaisonsChoixGammes::CWizCombinaisonsChoixGammes(CWizCombinaisons& sheet
     : CWizPropertyPage(IDD), m_sheet(sheet), m_liste(new QListWidget(this)) {
   SetExterior(true);
   auto* colonne = new QVBoxLayout(this);
-  colonne->addWidget(new QLabel(Texte(kChoixGammes), this));
+  colonne->addWidget(new QLabel(QTexte(kChoixGammes), this));
   m_liste->setObjectName(QStringLiteral("ctl%1").arg(IDC_GAMMES));
   colonne->addWidget(m_liste, 1);
   for (int axe = 1; axe <= GammeAxisCount(); ++axe) {
@@ -83,7 +77,7 @@ CWizCombinaisonsGamme::CWizCombinaisonsGamme(CWizCombinaisons& sheet)
       m_sheet(sheet),
       m_tableFiltres(std::make_unique<EFilters>()),
       m_stockFiltres(std::make_unique<CFilterTableStorage>(m_tableFiltres.get())),
-      m_libelle(new QLabel(Texte(kGamme), this)),
+      m_libelle(new QLabel(QTexte(kGamme), this)),
       m_liste(new EDataListCtrl(this)),
       m_filtres(new QComboBox(this)) {
   auto* colonne = new QVBoxLayout(this);
@@ -92,13 +86,13 @@ CWizCombinaisonsGamme::CWizCombinaisonsGamme(CWizCombinaisons& sheet)
   m_liste->setObjectName(QStringLiteral("ctl%1").arg(IDC_VALEURS));
   colonne->addWidget(m_liste, 1);
   auto* ligne = new QHBoxLayout;
-  auto* gerer = new QPushButton(Texte(kFiltre), this);
+  auto* gerer = new QPushButton(QTexte(kFiltre), this);
   gerer->setObjectName(QStringLiteral("ctl%1").arg(IDC_GERER_FILTRES));
   gerer->setFlat(true);
   m_filtres->setObjectName(QStringLiteral("ctl%1").arg(IDC_FILTRE));
-  auto* cocher = new QPushButton(Texte(kToutCocher), this);
+  auto* cocher = new QPushButton(QTexte(kToutCocher), this);
   cocher->setObjectName(QStringLiteral("ctl%1").arg(IDC_TOUT_COCHER));
-  auto* decocher = new QPushButton(Texte(kToutDecocher), this);
+  auto* decocher = new QPushButton(QTexte(kToutDecocher), this);
   decocher->setObjectName(QStringLiteral("ctl%1").arg(IDC_TOUT_DECOCHER));
   ligne->addWidget(gerer);
   ligne->addWidget(m_filtres, 1);
@@ -165,7 +159,7 @@ void CWizCombinaisonsGamme::Afficher(int index) {
 void CWizCombinaisonsGamme::RemplirFiltres() {
   const QSignalBlocker bloque(m_filtres);
   m_filtres->clear();
-  m_filtres->addItem(Texte(kAucun), 0);
+  m_filtres->addItem(QTexte(kAucun), 0);
   if (const DRubricTable* rubrique = m_table ? m_table->GetRubric() : nullptr)
     for (const auto& [id, nom] : m_stockFiltres->ListFilters(rubrique->GetDDFName())) m_filtres->addItem(ToQString(nom), id);
   m_filtres->setCurrentIndex(0);
@@ -219,15 +213,15 @@ int CWizCombinaisonsGamme::OnWizardBack() {
 CWizCombinaisonsResume::CWizCombinaisonsResume(CWizCombinaisons& sheet)
     : CWizPropertyPage(IDD),
       m_sheet(sheet),
-      m_format(Texte(kNombre)),
+      m_format(QTexte(kNombre)),
       m_nombre(new QLabel(this)),
       m_progression(new QProgressBar(this)) {
   SetExterior(true);
   auto* colonne = new QVBoxLayout(this);
   m_nombre->setObjectName(QStringLiteral("ctl%1").arg(IDC_NOMBRE));
   colonne->addWidget(m_nombre);
-  colonne->addWidget(new QLabel(Texte(kDuree), this));
-  colonne->addWidget(new QLabel(Texte(kTerminer), this));
+  colonne->addWidget(new QLabel(QTexte(kDuree), this));
+  colonne->addWidget(new QLabel(QTexte(kTerminer), this));
   colonne->addStretch(1);
   m_progression->setObjectName(QStringLiteral("ctl%1").arg(IDC_PROGRESSION));
   m_progression->hide();

@@ -19,6 +19,7 @@
 #include "register/settings/RegisterSettingsNames.h"
 #include "register/ticket/dialogs/CDialoguesLigne.h"
 #include "register/ticket/dialogs/CGammeDlg.h"
+#include "register/ticket/dialogs/CNouveauClientDlg.h"
 #include "register/ticket/dialogs/CSaisieNbFO.h"
 #include "register/ticket/dialogs/CVendeurDlg.h"
 #include "register/touch/TactileControls.h"
@@ -166,6 +167,32 @@ TEST_F(DialoguesOnScreen, SalespersonAndVariants) {
                               }),
             QDialog::Accepted);
   EXPECT_EQ(Lignes(*ticket).size(), 1u);
+}
+
+TEST_F(DialoguesOnScreen, CustomerDialogByTapsAndKeys) {
+  OuvrirEcran();
+  CNouveauClientDlg fiche(nullptr, true);
+  const int resultat = Lancer<CNouveauClientDlg>(fiche, [&](CNouveauClientDlg& d) {
+    // The code is asked first.
+    QTest::qWait(100);
+    EXPECT_EQ(QApplication::focusWidget(), d.Controle(CNouveauClientDlg::IDC_CODE));
+    Cliquer(d.Controle(CNouveauClientDlg::IDC_NOM));
+    EXPECT_EQ(QApplication::focusWidget(), d.Controle(CNouveauClientDlg::IDC_NOM));
+    QTest::keyClicks(QApplication::focusWidget(), "Fromagerie Blanc");
+    // Validating without a code puts the focus back on it.
+    Cliquer(d.GetOkButton());
+    EXPECT_EQ(host.messages, std::vector<unsigned>{CNouveauClientDlg::kMsgCodeVide});
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), d.Controle(CNouveauClientDlg::IDC_CODE));
+    QTest::keyClicks(QApplication::focusWidget(), "FB01");
+    // Tab runs on to the next field as the user expects.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), d.Controle(CNouveauClientDlg::IDC_CODE));
+    Cliquer(d.GetOkButton());
+  });
+  EXPECT_EQ(resultat, QDialog::Accepted);
+  EXPECT_EQ(fiche.GetPosition() >= 0, true);
+  EXPECT_EQ(fiche.windowTitle(), QStringLiteral("Nouveau client"));
 }
 
 }  // namespace dialogues_on_screen_test

@@ -1,0 +1,74 @@
+#pragma once
+// CCaissePreferences: the register's preferences, one modal sheet whose
+// pages are listed in a tree beside them. Its company-bound controls edit
+// the application's company record in place; OK hands what the shown pages
+// hold to the OK without widgets (COkPreferences), which checks everything
+// before it writes anything; Cancel puts the company record's settings back
+// as they were when the sheet was built. User-interface thread.
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "framework/qt/CTreePropSheetEx.h"
+#include "register/settings/preferences/CaissePrefOK.h"
+
+class CCaissePrefCaisse;
+class CCaissePrefPage;
+class CCaissePrefRegl;
+class CCaissePrefVentes;
+
+class CCaissePreferences : public CTreePropSheetEx, public caisse_prefs::IFeuille {
+ public:
+  enum { IDS_TITRE = 4749, IDS_PAS_LE_DROIT = 5805 };
+  // The command that opens the sheet, and the right it asks for.
+  enum { kCommande = 5590, kDroit = 5590 };
+  static constexpr int kLargeurArbre = 220;
+
+  // `aujourdhui`: today as two-digit year, month and day (the automatic
+  // ticket numbering's day).
+  CCaissePreferences(const caisse_prefs::SDossier& dossier, QWidget* parent, uint32_t aujourdhui);
+  ~CCaissePreferences() override;
+
+  CCaissePrefVentes* GetVentes() const { return m_ventes; }
+  CCaissePrefCaisse* GetCaissePage() const { return m_caisse; }
+  CCaissePrefRegl* GetRegl() const { return m_regl; }
+  CCaissePrefPage* GetPage(caisse_prefs::Page page) const;
+
+  // The OK; true when everything was written and the sheet closed.
+  bool OnOK();
+  // The company record put back, and the sheet closed.
+  void OnCancel();
+
+  void accept() override { OnOK(); }
+  void reject() override { OnCancel(); }
+
+  // IFeuille.
+  bool Demander(unsigned message) override;
+  void Afficher(const Chaine& texte, int icone) override;
+  void MontrerChamp(caisse_prefs::Page page, int champ) override;
+  bool PrendreValeurs() override;
+  const caisse_prefs::SVentes* Ventes() const override;
+  const caisse_prefs::SCaisse* Caisse() const override;
+  const caisse_prefs::SReglements* Reglements() const override;
+
+ protected:
+  void OnPageActivating(QWidget* page) override;
+
+ private:
+  caisse_prefs::SDossier m_dossier;
+  std::vector<uint8_t> m_copie;
+  CCaissePrefVentes* m_ventes = nullptr;
+  CCaissePrefCaisse* m_caisse = nullptr;
+  CCaissePrefRegl* m_regl = nullptr;
+  std::optional<caisse_prefs::SVentes> m_valeursVentes;
+  std::optional<caisse_prefs::SCaisse> m_valeursCaisse;
+  std::optional<caisse_prefs::SReglements> m_valeursRegl;
+};
+
+// Command 5590 of the register: for a user who holds the right, the sheet
+// over the open dossier, on page "Caisse" when `pageCaisse`; without the
+// right, the rights message and no sheet. `prerequis`, when given, is the
+// application's check of the dossier's set-up (currency, main depot); the
+// sheet opens only when it passes. True when the sheet wrote.
+bool OuvrirPreferencesCaisse(const caisse_prefs::SDossier& dossier, QWidget* parent, bool pageCaisse,
+                             const std::function<bool()>& prerequis = {});
