@@ -119,7 +119,7 @@ bool CPiece::CalcChiffresTicket(ChiffresTicket* chiffres, CTQtemp* articles, CTQ
 bool CPiece::PeutModifierReglements() {
   const uint8_t* h = Record();
   if (h[kTypePiece] != TypePiece::kTicketCaisse || h[kTicketClos]) return false;
-  if (Vide(h, kCodeTiers, kTailleCodeTiers)) return true;
+  if (VidePieceTicket(h, kCodeTiers, kTailleCodeTiers)) return true;
   SetKeyRangePaiements();
   Reglements::SansLiens sansLiens(*m_paiements);
   CEchLink liens;
