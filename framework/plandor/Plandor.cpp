@@ -332,6 +332,16 @@ void Run::EndPage() {
     const double top = m_model.pageHeight - m_model.margin - m_model.footer->height;
     LaySection(*m_model.footer, m_model.margin, top, nullptr);
   }
+  if (!m_provider->GetPageMark().IsEmpty()) {
+    PageOp mark;
+    mark.kind = PageOp::Text;
+    mark.rect = QRectF(m_model.margin, 0.5, m_model.pageWidth - 2 * m_model.margin, 6);
+    mark.text = ToQString(m_provider->GetPageMark());
+    mark.fontSize = 12;
+    mark.bold = true;
+    mark.align = 1;
+    m_page->ops.push_back(std::move(mark));
+  }
   Page page = std::move(*m_page);
   m_page.reset();
   Emit(std::move(page));

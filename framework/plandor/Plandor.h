@@ -99,6 +99,10 @@ class SPrintBase {
   // A file receiving one line per played section with its values.
   void SetTraceOutput(const Chaine& path) { m_tracePath = path; }
   const Chaine& GetTraceOutput() const { return m_tracePath; }
+  // A text written at the top of every page, whatever the model (a print
+  // made in training mode says so); empty: none.
+  void SetPageMark(const Chaine& mark) { m_pageMark = mark; }
+  const Chaine& GetPageMark() const { return m_pageMark; }
 
   SEngineParams* GetEngineParams() { return &m_engine; }
 
@@ -118,6 +122,7 @@ class SPrintBase {
   std::vector<Chaine> m_mailRecipients;
   std::vector<Chaine> m_faxRecipients;
   Chaine m_tracePath;
+  Chaine m_pageMark;
   EIdlePrintMessage* m_endNotification = nullptr;
   SEngineParams m_engine;
 };

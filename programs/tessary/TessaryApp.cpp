@@ -26,6 +26,7 @@
 #include "register/till/CommandesCaisse.h"
 #include "register/till/MajPaiementsEspeces.h"
 #include "register/till/ParametragePeripheriques.h"
+#include "register/ticket/dialogs/CWizBonAchatsDlg.h"
 #include "register/till/TQLineDisplay.h"
 
 namespace {
@@ -133,6 +134,9 @@ void OnDossierFermeture(CTralonApp&) {
 
 }  // namespace
 
+// The generation of vouchers and gift cheques.
+constexpr int kCommandeBonsAchat = 20251;
+
 void PrepareTessaryApp(CTralonApp& app, const std::vector<Chaine>& arguments) {
   app.SetFrontOffice(true);
   app.SetCommandLine(arguments);
@@ -149,9 +153,13 @@ void PrepareTessaryApp(CTralonApp& app, const std::vector<Chaine>& arguments) {
     ImportOldConfig::Update(nullptr);
     ImportOldConfig::DriversUpdate();
   };
-  targets.isProgramCommand = commandes_caisse::EstCommande;
+  targets.isProgramCommand = [](int id) { return id == kCommandeBonsAchat || commandes_caisse::EstCommande(id); };
   targets.programCommand = [](CTralonApp& app, int id) {
     if (!g_session) return;
+    if (id == kCommandeBonsAchat) {
+      ExecuterCommandeBonsAchat(app.GetMainWnd(), &g_session->settings);
+      return;
+    }
     commandes_caisse::SContexte contexte;
     contexte.settings = &g_session->settings;
     contexte.application = QCoreApplication::instance();

@@ -52,6 +52,7 @@ const int CTicket::kTouchesTarif[5] = {6613, 7114, 7115, 28108, 28109};
 CTicket::CTicket(ITicketHost* host, const CRegisterSettings* settings, const CIDCaisse* caisse)
     : m_host(host), m_settings(settings), m_caisse(caisse) {
   m_bTestAuto = host == nullptr;
+  if (settings) m_OptionImpression.Lire(*settings);
   m_Date.Today();
   m_Heure.SetCurrent(1);
 }

@@ -17,6 +17,7 @@
 #include "business/documents/CPiece.h"
 #include "framework/orvasse/EDate.h"
 #include "register/ticket/ITicketHost.h"
+#include "register/till/IOptionImpression.h"
 #include "register/ticket/TicketCode.h"
 
 class CArtLie;
@@ -26,6 +27,8 @@ class CLigne;
 class CLigneRecord;
 class CRegisterSettings;
 class EDataTable;
+class SPrintTicketQuilvex;
+struct SPrintTicket;
 
 // What a change of the sale's customer asks for.
 struct SChangementClient {
@@ -190,6 +193,40 @@ class CTicket {
   // one discount rate.
   void RegrouperLignes();
 
+  // --- printouts ------------------------------------------------------------
+  // On the POS printer of each printout, through its device template, with
+  // the caller's request (its document set): nothing without a printer.
+  // The coupon's request names its coupon.
+  void ImprimerTicketSpec(SPrintTicket& requete);
+  void ImprimerAttenteSpec(SPrintTicket& requete);
+  // On the slip station, else on the receipt station.
+  void ImprimerFacturetteSpec(SPrintTicket& requete);
+  void ImprimerEchangeSpec(SPrintTicket& requete);
+  void ImprimerReservationsSpec(SPrintTicket& requete);
+  void ImprimerCouponSpec(SPrintTicket& requete);
+  // Through the page model of each printout, on a provider of its own made
+  // from `option` (its document table positioned on the document, its
+  // printer and output): nothing when the printout's model name is empty.
+  // Except for the coupon and in training mode, a document not yet marked
+  // printed gets its print count 1 and its printed mark first.
+  void ImprimerTicketWin(const SPrintTicketQuilvex& option);
+  void ImprimerAttenteWin(const SPrintTicketQuilvex& option);
+  void ImprimerFacturetteWin(const SPrintTicketQuilvex& option);
+  void ImprimerEchangeWin(const SPrintTicketQuilvex& option);
+  void ImprimerReservationsWin(const SPrintTicketQuilvex& option);
+  void ImprimerCouponWin(const SPrintTicketQuilvex& option);
+  // In training mode on a sales screen: waits, the events of the screen
+  // served, until the report engine has no job left, at most `maxMs`.
+  static constexpr int kAttenteImpressionMs = 6000;
+  void AttendreFinImpression(int maxMs = kAttenteImpressionMs);
+  // The cheques of the document of `requete` on the cheque printer: false
+  // when one could not be printed (the sale must then not be stored).
+  bool ImprimerCheque(SPrintTicket& requete);
+  // The print options, read from the settings with the ticket.
+  IOptionImpression m_OptionImpression;
+  // Whether the report engine has no job left; PrnControl's by default.
+  std::function<bool()> m_peutFermerImpression;
+
   // --- state ---------------------------------------------------------------
   bool IsTestAuto() const { return m_bTestAuto; }
   bool IsTicketEnCours() const { return m_bTicketEnCours; }
@@ -288,6 +325,11 @@ class CTicket {
   void RemplirLigne(CLigneRecord& ligne, CArticle* article);
   CLigneRecord* AjouterGrille(std::unique_ptr<CLigneRecord> ligne, bool selection);
   int DecimalesQuantite(double quantite) const;
+
+  enum Sortie { sTicket, sAttente, sFacturette, sEchange, sReservations, sCoupon };
+  void ImprimerSpec(SPrintTicket& requete, Sortie sortie);
+  void ImprimerWin(const SPrintTicketQuilvex& option, Sortie sortie);
+  bool IsFormation() const { return m_host && m_host->GetEtat().modeFormation; }
 
   ITicketHost* m_host;
   const CRegisterSettings* m_settings;
