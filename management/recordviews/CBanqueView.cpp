@@ -123,7 +123,7 @@ CBanqueView::CBanqueView(QWidget* parent) : CFicheTravailView(IDD, parent) {
   for (const auto& option : cases) {
     auto* box = new QCheckBox(ToQString(option.label), rib);
     box->setObjectName(QStringLiteral("ctl%1").arg(option.id));
-    ribGrid->addWidget(box, row++, 0, 1, 2);
+    ribGrid->addWidget(box, row++, 0, 1, 2, Qt::AlignLeft);
     m_cases.emplace_back(box, option.offset);
     connect(box, &QCheckBox::toggled, this, [this, box, offset = option.offset](bool on) {
       SetModified(true);

@@ -28,8 +28,7 @@
 #include "ui/grid/CGridLayout.h"
 
 namespace {
-namespace M = dict::ModeRegl;
-using Ligne = CModeReglView::Ligne;
+namespace MR = dict::ModeRegl;
 constexpr const char* kLayoutEcheances = "Grilles/Modes Reglements/Echeances";
 constexpr unsigned kPasDeDroit = 5805;
 constexpr int kTypeOctet = 14, kTypeEntier16 = 15, kTypeTexte = 0;
@@ -39,7 +38,7 @@ constexpr int kComptesCaisse = 530, kComptesValeurs = 51, kComptesEcartEncaissem
               kComptesEcartDecaissement = 700;
 constexpr int kJournauxBanque = 2, kJournauxOD = 3;
 
-int SommePourcentages(const Ligne* lignes, int sauf, int pourcentage) {
+int SommePourcentages(const CModeReglView::Ligne* lignes, int sauf, int pourcentage) {
   int somme = pourcentage;
   for (int i = 0; i < CModeReglView::kNbLignes; ++i)
     if (i != sauf) somme += lignes[i].pourcentage;
@@ -59,7 +58,7 @@ int CGridEchModeReglMsg::IsEditCol(uint32_t column) {
   if (!m_grid) return 0;
   const int row = m_grid->GetFocusRow();
   if (row < 0 || row >= CModeReglView::kNbLignes) return 0;
-  Ligne& ligne = m_view.LigneEnEdition();
+  CModeReglView::Ligne& ligne = m_view.LigneEnEdition();
   if ((column == CModeReglView::colLe || column == CModeReglView::colTrenteJours) &&
       (ligne.regle == CModeRegl::regleNet || ligne.regle == CModeRegl::regleFinDeDecade || ligne.regle > 3))
     return 0;
@@ -90,14 +89,14 @@ EControl* CGridEchModeReglMsg::GetControl(uint32_t column, QWidget* parent) {
   // The rule chosen by its name; the name is what the cell holds.
   auto* liste = new EComboDepart(static_cast<int>(column), parent);
   for (const auto& [libelle, regle] : CModeRegl::ListeRegles()) liste->addItem(ToQString(libelle), regle);
-  liste->Bind(EFieldDesc{kTypeTexte, static_cast<int>(offsetof(Ligne, libelleRegle)),
-                         static_cast<int>(sizeof(Ligne::libelleRegle)), 0});
+  liste->Bind(EFieldDesc{kTypeTexte, static_cast<int>(offsetof(CModeReglView::Ligne, libelleRegle)),
+                         static_cast<int>(sizeof(CModeReglView::Ligne::libelleRegle)), 0});
   return liste;
 }
 
 void CGridEchModeReglMsg::OnModifyControl(uint32_t column, long) {
   if (!m_grid) return;
-  Ligne& ligne = m_view.LigneEnEdition();
+  CModeReglView::Ligne& ligne = m_view.LigneEnEdition();
   if (ligne.pourcentage > 100) ligne.pourcentage = 100;
   if (column == CModeReglView::colRegle) {
     uint8_t regle = CModeRegl::regleNet;
@@ -120,7 +119,7 @@ void CGridEchModeReglMsg::OnModifyControl(uint32_t column, long) {
 
 CModeReglView::CModeReglView(QWidget* parent)
     : CFichiersView(IDD, parent), m_grid(std::make_unique<EGrid>()), m_msg(*this) {
-  SetKeyText(M::Code.offset, M::Code.width);
+  SetKeyText(MR::Code.offset, MR::Code.width);
   auto* principal = new QGridLayout(this);
   auto* gauche = new QGridLayout;
   auto* droite = new QVBoxLayout;
@@ -138,14 +137,14 @@ CModeReglView::CModeReglView(QWidget* parent)
     gauche->addWidget(e, row, 1);
     return e;
   };
-  m_code = edit(0, "&Code :", IDC_CODE, M::Code);
+  m_code = edit(0, "&Code :", IDC_CODE, MR::Code);
   m_type = new QComboBox(this);
   m_type->setObjectName(QStringLiteral("ctl%1").arg(IDC_TYPE));
   auto* typeLabel = new QLabel(ToQString("&Type :"), this);
   typeLabel->setBuddy(m_type);
   gauche->addWidget(typeLabel, 1, 0);
   gauche->addWidget(m_type, 1, 1);
-  edit(2, "Li&bellé :", IDC_LIBELLE, M::Libelle);
+  edit(2, "Li&bellé :", IDC_LIBELLE, MR::Libelle);
 
   // A check box over one byte of the record, changed only with the right.
   const auto caseACocher = [this](QWidget* parent, int id, const char* texte, int offset) {
@@ -164,18 +163,18 @@ CModeReglView::CModeReglView(QWidget* parent)
     return box;
   };
   m_commentaire = caseACocher(this, IDC_COMMENTAIRE, "Saisie d'un commentaire dans les ventes comptoirs",
-                              M::CommentaireVente.offset);
-  gauche->addWidget(m_commentaire, 3, 0, 1, 2);
+                              MR::CommentaireVente.offset);
+  gauche->addWidget(m_commentaire, 3, 0, 1, 2, Qt::AlignLeft);
 
   auto* echeances = new QGroupBox(this);
   auto* echeancesBox = new QVBoxLayout(echeances);
-  m_echeance = caseACocher(echeances, IDC_ECHEANCE, "Ec&héance", M::AvecDelai.offset);
-  echeancesBox->addWidget(m_echeance);
+  m_echeance = caseACocher(echeances, IDC_ECHEANCE, "Ec&héance", MR::AvecDelai.offset);
+  echeancesBox->addWidget(m_echeance, 0, Qt::AlignLeft);
   m_fenetre = new GGridWnd(echeances);
   m_fenetre->setObjectName(QStringLiteral("ctl%1").arg(IDC_GRILLE));
   echeancesBox->addWidget(m_fenetre, 1);
-  m_traite = caseACocher(echeances, IDC_TRAITE, "&Impression d'une traite", M::ImpressionTraite.offset);
-  echeancesBox->addWidget(m_traite);
+  m_traite = caseACocher(echeances, IDC_TRAITE, "&Impression d'une traite", MR::ImpressionTraite.offset);
+  echeancesBox->addWidget(m_traite, 0, Qt::AlignLeft);
   gauche->addWidget(echeances, 4, 0, 1, 2);
   gauche->setRowStretch(4, 1);
 
@@ -183,7 +182,7 @@ CModeReglView::CModeReglView(QWidget* parent)
   auto* banque = new QGroupBox(ToQString("Banque"), this);
   auto* banqueBox = new QVBoxLayout(banque);
   m_banque = new GEditCombo(IDC_BANQUE, banque);
-  m_banque->Bind(FieldDesc(M::CodeBanque));
+  m_banque->Bind(FieldDesc(MR::CodeBanque));
   banqueBox->addWidget(m_banque);
   droite->addWidget(banque);
   auto* comptes = new QGroupBox(ToQString("N° de Compte"), this);
@@ -213,8 +212,8 @@ CModeReglView::CModeReglView(QWidget* parent)
   droite->addStretch(1);
   m_dateBanque = caseACocher(this, IDC_DATE_BANQUE,
                              "&Transférer la date d'échéance du paiement dans le journal de banque",
-                             M::DateEcheanceBanque.offset);
-  principal->addWidget(m_dateBanque, 1, 0, 1, 2);
+                             MR::DateEcheanceBanque.offset);
+  principal->addWidget(m_dateBanque, 1, 0, 1, 2, Qt::AlignLeft);
 
   connect(m_type, &QComboBox::activated, this, [this](int index) {
     SetModified(true);
@@ -223,7 +222,7 @@ CModeReglView::CModeReglView(QWidget* parent)
       m_type->setCurrentIndex(m_type->findData(Type()));
       return;
     }
-    GetBuffer()[M::Nature.offset] = static_cast<uint8_t>(m_type->itemData(index).toInt());
+    GetBuffer()[MR::Nature.offset] = static_cast<uint8_t>(m_type->itemData(index).toInt());
     AppliquerType();
   });
 
@@ -268,20 +267,20 @@ void CModeReglView::OnInitialUpdate() {
   if (!GetTable()) return;
   CModeRegl::RemplirComboNatures(m_type, true, true, true, false);
   uint8_t* record = GetBuffer();
-  m_compteCaisse->SetBuffer(M::CompteEspeces.id, record);
-  m_compteEncaissement->SetBuffer(M::CodeImport.id, record);
-  m_compteDecaissement->SetBuffer(M::DefautSociete3.id, record);
-  m_journalEncaissement->SetBuffer(M::DefautSociete.id, record);
-  m_journalDecaissement->SetBuffer(M::DefautSociete2.id, record);
+  m_compteCaisse->SetBuffer(MR::CompteEspeces.id, record);
+  m_compteEncaissement->SetBuffer(MR::CodeImport.id, record);
+  m_compteDecaissement->SetBuffer(MR::DefautSociete3.id, record);
+  m_journalEncaissement->SetBuffer(MR::DefautSociete.id, record);
+  m_journalDecaissement->SetBuffer(MR::DefautSociete2.id, record);
   m_banque->Init(dict::Banque::kTableId, 0, -1, dict::Banque::Code.id);
   UpdateControls();
   m_code->setFocus();
 }
 
-void CModeReglView::ClearCopiedFields(uint8_t* record) { std::memset(record + M::Code.offset, 0, M::Code.width); }
+void CModeReglView::ClearCopiedFields(uint8_t* record) { std::memset(record + MR::Code.offset, 0, MR::Code.width); }
 
 uint8_t CModeReglView::Type() const {
-  return const_cast<CModeReglView*>(this)->GetBuffer()[M::Nature.offset];
+  return const_cast<CModeReglView*>(this)->GetBuffer()[MR::Nature.offset];
 }
 
 void CModeReglView::SetRegle(Ligne& ligne, uint8_t regle) {
@@ -302,22 +301,22 @@ void CModeReglView::UpdateControls() {
   for (Ligne& ligne : m_lignes) ligne = Ligne();
   int n = 0;
   for (int i = 0; i < kNbLignes; ++i) {
-    if (!record[M::Pourcentage.offset + i]) continue;
+    if (!record[MR::Pourcentage.offset + i]) continue;
     Ligne& ligne = m_lignes[n++];
-    ligne.pourcentage = record[M::Pourcentage.offset + i];
-    std::memcpy(&ligne.jours, record + M::Delai.offset + 2 * i, sizeof ligne.jours);
-    SetRegle(ligne, record[M::RegleTerme.offset + i]);
-    ligne.le = record[M::JourEcheance.offset + i];
-    ligne.trenteJours = record[M::ModeCalcul.offset + i] ? 1 : 0;
+    ligne.pourcentage = record[MR::Pourcentage.offset + i];
+    std::memcpy(&ligne.jours, record + MR::Delai.offset + 2 * i, sizeof ligne.jours);
+    SetRegle(ligne, record[MR::RegleTerme.offset + i]);
+    ligne.le = record[MR::JourEcheance.offset + i];
+    ligne.trenteJours = record[MR::ModeCalcul.offset + i] ? 1 : 0;
   }
   {
     const QSignalBlocker blocker(m_type);
     m_type->setCurrentIndex(m_type->findData(Type()));
   }
-  for (const auto& [box, offset] : {std::pair{m_echeance, M::AvecDelai.offset},
-                                    std::pair{m_traite, M::ImpressionTraite.offset},
-                                    std::pair{m_commentaire, M::CommentaireVente.offset},
-                                    std::pair{m_dateBanque, M::DateEcheanceBanque.offset}}) {
+  for (const auto& [box, offset] : {std::pair{m_echeance, MR::AvecDelai.offset},
+                                    std::pair{m_traite, MR::ImpressionTraite.offset},
+                                    std::pair{m_commentaire, MR::CommentaireVente.offset},
+                                    std::pair{m_dateBanque, MR::DateEcheanceBanque.offset}}) {
     const QSignalBlocker blocker(box);
     box->setChecked(record[offset] != 0);
   }
@@ -340,7 +339,7 @@ void CModeReglView::AppliquerType() {
 }
 
 void CModeReglView::AppliquerEcheance() {
-  const bool avec = GetBuffer()[M::AvecDelai.offset] != 0;
+  const bool avec = GetBuffer()[MR::AvecDelai.offset] != 0;
   m_traite->setEnabled(avec);
   if (avec == m_grid->IsModeEdit()) return;
   m_grid->SetModeEdit(avec);
@@ -362,7 +361,7 @@ bool CModeReglView::Validate() {
   // A cell or a row left in edition counts.
   if (m_grid->IsModeEdit() && !m_grid->SaveCurrent(true)) return false;
   uint8_t* record = GetBuffer();
-  if (!record[M::Code.offset]) {
+  if (!record[MR::Code.offset]) {
     m_code->setFocus();
     ShowError(kCodeVide);
     return false;
@@ -371,16 +370,16 @@ bool CModeReglView::Validate() {
     const auto texte = [record](const DFieldLayout& field) {
       return Chaine(reinterpret_cast<const char*>(record + field.offset), field.width, true);
     };
-    const std::pair<const DFieldLayout*, QWidget*> comptes[] = {{&M::CodeImport, m_compteEncaissement},
-                                                                 {&M::CompteEspeces, m_compteCaisse},
-                                                                 {&M::DefautSociete3, m_compteDecaissement}};
+    const std::pair<const DFieldLayout*, QWidget*> comptes[] = {{&MR::CodeImport, m_compteEncaissement},
+                                                                 {&MR::CompteEspeces, m_compteCaisse},
+                                                                 {&MR::DefautSociete3, m_compteDecaissement}};
     for (const auto& [field, widget] : comptes)
       if (!app->CheckCompteComplet(texte(*field), Chaine())) {
         widget->setFocus();
         return false;
       }
-    const std::pair<const DFieldLayout*, QWidget*> journaux[] = {{&M::DefautSociete, m_journalEncaissement},
-                                                                  {&M::DefautSociete2, m_journalDecaissement}};
+    const std::pair<const DFieldLayout*, QWidget*> journaux[] = {{&MR::DefautSociete, m_journalEncaissement},
+                                                                  {&MR::DefautSociete2, m_journalDecaissement}};
     for (const auto& [field, widget] : journaux)
       if (!app->CheckJournal(texte(*field))) {
         widget->setFocus();
@@ -388,25 +387,25 @@ bool CModeReglView::Validate() {
       }
   }
   for (int i = 0; i < kNbLignes; ++i) {
-    record[M::ModeCalcul.offset + i] = 0;
-    record[M::JourEcheance.offset + i] = 0;
-    std::memset(record + M::Delai.offset + 2 * i, 0, 2);
-    record[M::Pourcentage.offset + i] = 0;
-    record[M::RegleTerme.offset + i] = 0xFF;
+    record[MR::ModeCalcul.offset + i] = 0;
+    record[MR::JourEcheance.offset + i] = 0;
+    std::memset(record + MR::Delai.offset + 2 * i, 0, 2);
+    record[MR::Pourcentage.offset + i] = 0;
+    record[MR::RegleTerme.offset + i] = 0xFF;
   }
-  if (!record[M::AvecDelai.offset]) {
-    record[M::Pourcentage.offset] = 100;
-    record[M::RegleTerme.offset] = CModeRegl::regleNet;
+  if (!record[MR::AvecDelai.offset]) {
+    record[MR::Pourcentage.offset] = 100;
+    record[MR::RegleTerme.offset] = CModeRegl::regleNet;
     return true;
   }
   int somme = 0, n = 0;
   for (const Ligne& ligne : m_lignes) {
     if (!ligne.pourcentage) continue;
-    record[M::Pourcentage.offset + n] = ligne.pourcentage;
-    std::memcpy(record + M::Delai.offset + 2 * n, &ligne.jours, sizeof ligne.jours);
-    record[M::RegleTerme.offset + n] = ligne.regle > 3 ? CModeRegl::regleNet : ligne.regle;
-    record[M::JourEcheance.offset + n] = ligne.le;
-    record[M::ModeCalcul.offset + n] = ligne.trenteJours;
+    record[MR::Pourcentage.offset + n] = ligne.pourcentage;
+    std::memcpy(record + MR::Delai.offset + 2 * n, &ligne.jours, sizeof ligne.jours);
+    record[MR::RegleTerme.offset + n] = ligne.regle > 3 ? CModeRegl::regleNet : ligne.regle;
+    record[MR::JourEcheance.offset + n] = ligne.le;
+    record[MR::ModeCalcul.offset + n] = ligne.trenteJours;
     somme += ligne.pourcentage;
     ++n;
   }

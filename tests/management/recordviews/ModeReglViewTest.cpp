@@ -97,8 +97,10 @@ TEST_F(ModeReglView, WithoutScheduleOneRowOfAHundredPercentNet) {
   ASSERT_NE(view, nullptr);
   EXPECT_FALSE(view->GetGrid().IsModeEdit());
   EXPECT_FALSE(view->GetTraite()->isEnabled());
-  for (int id : {V::IDC_COMMENTAIRE, V::IDC_DATE_BANQUE})
-    view->findChild<QCheckBox*>(QStringLiteral("ctl%1").arg(id))->click();
+  for (int id : {V::IDC_COMMENTAIRE, V::IDC_DATE_BANQUE}) {
+    auto* box = view->findChild<QCheckBox*>(QStringLiteral("ctl%1").arg(id));
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+  }
   ASSERT_TRUE(view->Save());
   EXPECT_EQ(Stockees("CHQ2"), (std::vector<Ligne>{{100, 0, 0, 0, 0}}));
   CModeRegl modes;
@@ -116,7 +118,8 @@ TEST_F(ModeReglView, WithoutScheduleOneRowOfAHundredPercentNet) {
 TEST_F(ModeReglView, TheScheduleAddsUpToAHundredPercent) {
   V* view = Nouveau("3X");
   ASSERT_NE(view, nullptr);
-  view->GetEcheance()->click();
+  // Clicked in its middle, as a user aims at it.
+  QTest::mouseClick(view->GetEcheance(), Qt::LeftButton, {}, view->GetEcheance()->rect().center());
   ASSERT_TRUE(view->GetGrid().IsModeEdit());
   EXPECT_TRUE(view->GetTraite()->isEnabled());
   ASSERT_TRUE(Taper(view, 0, V::colPourcentage, "30"));
