@@ -22,8 +22,10 @@
 #include "management/recordviews/CArtTarifs.h"
 #include "management/recordviews/CArticleView.h"
 #include "management/recordviews/CClientPages.h"
+#include "management/recordviews/CBanqueView.h"
 #include "management/recordviews/CClientView.h"
 #include "management/recordviews/CModeReglView.h"
+#include "ui/views/EPropertySheet.h"
 #include "management/referenceviews/CFamArrondi.h"
 #include "management/referenceviews/CFamTVATPF.h"
 #include "management/referenceviews/CFamilleView.h"
@@ -408,6 +410,36 @@ class FirstDay : public ::testing::Test {
     EXPECT_EQ(row(1).toStdString(), "70 / 60 / Fin de mois");
     // The third instalment is none: the terms end at the second.
     EXPECT_TRUE(rows[2].value(regle).isEmpty()) << row(2).toStdString();
+    user.Key(view, Qt::Key_Escape);
+  }
+
+  // --- the bank ---------------------------------------------------------------
+  // "Listes > Banques": the shop's bank, its IBAN typed on its page, which
+  // fills in the French bank identity beside it.
+  static constexpr const char16_t* kIban = u"FR7630006000011234567890189";
+  void ExpectRib(Driver& user, QWidget* page) {
+    EXPECT_EQ(Text(user, page, CBanqueView::IDC_BANQUE), u"30006"_qs);
+    EXPECT_EQ(Text(user, page, CBanqueView::IDC_GUICHET), u"00001"_qs);
+    EXPECT_EQ(Text(user, page, CBanqueView::IDC_COMPTE), u"12345678901"_qs);
+    EXPECT_EQ(Text(user, page, CBanqueView::IDC_CLE), u"89"_qs);
+  }
+  void MakeBank(Driver& user) {
+    auto* view = NewRecord<CBanqueView>(user, 5601);
+    ASSERT_TRUE(view);
+    user.Type(user.Find(view, CBanqueView::IDC_CODE), u"BQP"_qs);
+    user.Type(user.Find(view, CBanqueView::IDC_LIBELLE), u"Banque du Port"_qs);
+    user.Tab(view->GetSheet(), u"IBAN / N° émetteur"_qs);
+    user.Type(user.Find(view, CBanqueView::IDC_IBAN), QString::fromUtf16(kIban));
+    ExpectRib(user, view);
+    SaveAndClose(user, view);
+  }
+  void CheckBank(Driver& user) {
+    auto* view = OpenRecord<CBanqueView>(user, 5601, u"BQP"_qs);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(Text(user, view, CBanqueView::IDC_LIBELLE), u"Banque du Port"_qs);
+    user.Tab(view->GetSheet(), u"IBAN / N° émetteur"_qs);
+    EXPECT_EQ(Text(user, view, CBanqueView::IDC_IBAN), QString::fromUtf16(kIban));
+    ExpectRib(user, view);
     user.Key(view, Qt::Key_Escape);
   }
 
