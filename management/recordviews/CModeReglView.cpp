@@ -31,7 +31,8 @@ namespace {
 namespace MR = dict::ModeRegl;
 constexpr const char* kLayoutEcheances = "Grilles/Modes Reglements/Echeances";
 constexpr unsigned kPasDeDroit = 5805;
-constexpr int kTypeOctet = 14, kTypeEntier16 = 15, kTypeTexte = 0;
+// The grid's fields take the types of the record's fields they stand for.
+constexpr int kGenreOctet = MR::Pourcentage.type, kGenreEntier16 = MR::Delai.type, kGenreTexte = MR::Code.type;
 
 // The account lists' kinds and the journals' type of a payment type.
 constexpr int kComptesCaisse = 530, kComptesValeurs = 51, kComptesEcartEncaissement = 600,
@@ -89,7 +90,7 @@ EControl* CGridEchModeReglMsg::GetControl(uint32_t column, QWidget* parent) {
   // The rule chosen by its name; the name is what the cell holds.
   auto* liste = new EComboDepart(static_cast<int>(column), parent);
   for (const auto& [libelle, regle] : CModeRegl::ListeRegles()) liste->addItem(ToQString(libelle), regle);
-  liste->Bind(EFieldDesc{kTypeTexte, static_cast<int>(offsetof(CModeReglView::Ligne, libelleRegle)),
+  liste->Bind(EFieldDesc{kGenreTexte, static_cast<int>(offsetof(CModeReglView::Ligne, libelleRegle)),
                          static_cast<int>(sizeof(CModeReglView::Ligne::libelleRegle)), 0});
   return liste;
 }
@@ -163,7 +164,7 @@ CModeReglView::CModeReglView(QWidget* parent)
     return box;
   };
   m_commentaire = caseACocher(this, IDC_COMMENTAIRE, "Saisie d'un commentaire dans les ventes comptoirs",
-                              MR::CommentaireVente.offset);
+                              CModeRegl::kCommentaireVente);
   gauche->addWidget(m_commentaire, 3, 0, 1, 2, Qt::AlignLeft);
 
   auto* echeances = new QGroupBox(this);
@@ -173,7 +174,7 @@ CModeReglView::CModeReglView(QWidget* parent)
   m_fenetre = new GGridWnd(echeances);
   m_fenetre->setObjectName(QStringLiteral("ctl%1").arg(IDC_GRILLE));
   echeancesBox->addWidget(m_fenetre, 1);
-  m_traite = caseACocher(echeances, IDC_TRAITE, "&Impression d'une traite", MR::ImpressionTraite.offset);
+  m_traite = caseACocher(echeances, IDC_TRAITE, "&Impression d'une traite", CModeRegl::kImpressionTraite);
   echeancesBox->addWidget(m_traite, 0, Qt::AlignLeft);
   gauche->addWidget(echeances, 4, 0, 1, 2);
   gauche->setRowStretch(4, 1);
@@ -236,14 +237,14 @@ CModeReglView::CModeReglView(QWidget* parent)
     int largeur;
     int genre;
   } colonnes[] = {
-      {colPourcentage, "%", {kTypeOctet, static_cast<int>(offsetof(Ligne, pourcentage)), 1, 0}, 35, EGrid::kindNumber},
-      {colJours, "Nb jours", {kTypeEntier16, static_cast<int>(offsetof(Ligne, jours)), 2, 0}, 60, EGrid::kindNumber},
+      {colPourcentage, "%", {kGenreOctet, static_cast<int>(offsetof(Ligne, pourcentage)), 1, 0}, 35, EGrid::kindNumber},
+      {colJours, "Nb jours", {kGenreEntier16, static_cast<int>(offsetof(Ligne, jours)), 2, 0}, 60, EGrid::kindNumber},
       {colRegle, "Règlement",
-       {kTypeTexte, static_cast<int>(offsetof(Ligne, libelleRegle)), static_cast<int>(sizeof(Ligne::libelleRegle)), 0},
+       {kGenreTexte, static_cast<int>(offsetof(Ligne, libelleRegle)), static_cast<int>(sizeof(Ligne::libelleRegle)), 0},
        135, EGrid::kindText},
-      {colLe, "Le", {kTypeOctet, static_cast<int>(offsetof(Ligne, le)), 1, 0}, 35, EGrid::kindNumber},
+      {colLe, "Le", {kGenreOctet, static_cast<int>(offsetof(Ligne, le)), 1, 0}, 35, EGrid::kindNumber},
       {colTrenteJours, "30 jrs équivalent à 1 mois",
-       {kTypeOctet, static_cast<int>(offsetof(Ligne, trenteJours)), 1, 0}, 160, EGrid::kindCheck},
+       {kGenreOctet, static_cast<int>(offsetof(Ligne, trenteJours)), 1, 0}, 160, EGrid::kindCheck},
   };
   for (const auto& c : colonnes) m_grid->AddCol(c.id, Chaine(c.titre), c.champ, c.largeur, 0, c.genre);
   m_grid->SetModeEdit(false);
@@ -314,8 +315,8 @@ void CModeReglView::UpdateControls() {
     m_type->setCurrentIndex(m_type->findData(Type()));
   }
   for (const auto& [box, offset] : {std::pair{m_echeance, MR::AvecDelai.offset},
-                                    std::pair{m_traite, MR::ImpressionTraite.offset},
-                                    std::pair{m_commentaire, MR::CommentaireVente.offset},
+                                    std::pair{m_traite, CModeRegl::kImpressionTraite},
+                                    std::pair{m_commentaire, CModeRegl::kCommentaireVente},
                                     std::pair{m_dateBanque, MR::DateEcheanceBanque.offset}}) {
     const QSignalBlocker blocker(box);
     box->setChecked(record[offset] != 0);
@@ -386,6 +387,9 @@ bool CModeReglView::Validate() {
         return false;
       }
   }
+  // The journal and the account fields write their whole width.
+  record[CModeRegl::kImpressionTraite] = m_traite->isChecked() ? 1 : 0;
+  record[CModeRegl::kCommentaireVente] = m_commentaire->isChecked() ? 1 : 0;
   for (int i = 0; i < kNbLignes; ++i) {
     record[MR::ModeCalcul.offset + i] = 0;
     record[MR::JourEcheance.offset + i] = 0;

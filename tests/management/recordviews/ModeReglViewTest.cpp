@@ -107,9 +107,9 @@ TEST_F(ModeReglView, WithoutScheduleOneRowOfAHundredPercentNet) {
   char key[M::Code.width] = {'C', 'H', 'Q', '2'};
   ASSERT_GE(modes.GetEqual(0, key, sizeof key), 0);
   const auto* r = static_cast<const uint8_t*>(modes.GetBuffer());
-  EXPECT_EQ(r[M::CommentaireVente.offset], 1);
+  EXPECT_EQ(r[CModeRegl::kCommentaireVente], 1);
   EXPECT_EQ(r[M::DateEcheanceBanque.offset], 1);
-  EXPECT_EQ(r[M::ImpressionTraite.offset], 0);
+  EXPECT_EQ(r[CModeRegl::kImpressionTraite], 0);
   EXPECT_EQ(r[M::AvecDelai.offset], 0);
 }
 
