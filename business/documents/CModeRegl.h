@@ -34,6 +34,13 @@ class CModeRegl : public GDataTable {
   static constexpr int kTailleDefaut2 = dict::ModeRegl::DefautSociete2.width;
   static constexpr int kDefaut3 = dict::ModeRegl::DefautSociete3.offset;
   static constexpr int kTailleDefaut3 = dict::ModeRegl::DefautSociete3.width;
+  // Two flags kept in the last byte of a code field longer than its codes:
+  // "print a bill of exchange" after the collection journal (8 characters
+  // and their zero), "enter a comment in counter sales" after the
+  // disbursement account (16 and their zero). The fields' own writes clear
+  // them: the record window sets them again before each save.
+  static constexpr int kImpressionTraite = kDefaut1 + kTailleDefaut1 - 1;
+  static constexpr int kCommentaireVente = kDefaut3 + kTailleDefaut3 - 1;
   static constexpr int kNbEcheances = 10;
   static constexpr int kModeCalcul = dict::ModeRegl::ModeCalcul.offset;    // byte[10]
   static constexpr int kJourEcheance = dict::ModeRegl::JourEcheance.offset;  // byte[10]

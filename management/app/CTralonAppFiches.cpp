@@ -8,6 +8,7 @@
 #include "dict/AbtDesc.h"
 #include "dict/Affaire.h"
 #include "dict/Article.h"
+#include "dict/ModeRegl.h"
 #include "dict/Banque.h"
 #include "dict/Client.h"
 #include "dict/Collection.h"
@@ -43,6 +44,7 @@
 #include "management/recordviews/CAffaireView.h"
 #include "management/recordviews/CArticleView.h"
 #include "management/recordviews/CBanqueView.h"
+#include "management/recordviews/CModeReglView.h"
 #include "management/recordviews/CCollectionView.h"
 #include "management/recordviews/CClientView.h"
 #include "management/recordviews/CCondLivView.h"
@@ -135,6 +137,7 @@ CFichiersDocTemplate* CTralonApp::GetFichiersTemplate() {
                                           [this] { return new CDepotView([this] { MAJQuantitesArticles(*this); }); });
     CBrowseViewTralon::RegisterRecordView(dict::Devises::kTableId, [] { return new CDevisesView; });
     CBrowseViewTralon::RegisterRecordView(dict::Banque::kTableId, [] { return new CBanqueView; });
+    CBrowseViewTralon::RegisterRecordView(dict::ModeRegl::kTableId, [] { return new CModeReglView; });
     CBrowseViewTralon::RegisterRecordView(dict::CondLiv::kTableId, [] { return new CCondLivView; });
     CBrowseViewTralon::RegisterRecordView(dict::CouponSupp::kTableId, [] { return new CCouponSuppView; });
     CBrowseViewTralon::RegisterRecordView(dict::AbtDesc::kTableId, [] { return new CAbtDescView; });

@@ -29,6 +29,7 @@
 #include "management/recordviews/CSepaOptions.h"
 #include "management/recordviews/EEditMultiLigne.h"
 #include "management/recordviews/RecordViewPages.h"
+#include "ui/views/EPropertySheet.h"
 
 namespace {
 namespace B = dict::Banque;
@@ -49,15 +50,44 @@ constexpr const char* kRibLabels[CBanqueFiche::kNbRib] = {"&Agence :", "&Guichet
 
 CBanqueView::CBanqueView(QWidget* parent) : CFicheTravailView(IDD, parent) {
   SetKeyText(B::Code.offset, B::Code.width);
+  // The code and the label over the four pages of the bank.
   auto* grid = new QGridLayout(this);
   m_code = AddBoundEdit(grid, this, this, 0, 0, "&Code :", IDC_CODE, B::Code);
   AddBoundEdit(grid, this, this, 1, 0, "&Libellé :", IDC_LIBELLE, B::NomBanque);
-  auto* adresse = new EEditMultiLigne(IDC_ADRESSE, this);
+  m_sheet = new EPropertySheet(this);
+  grid->addWidget(m_sheet, 2, 0, 1, 2);
+  grid->setRowStretch(2, 1);
+
+  auto* adressePage = new QWidget(m_sheet);
+  auto* adresseGrid = new QGridLayout(adressePage);
+  auto* adresse = new EEditMultiLigne(IDC_ADRESSE, adressePage);
   adresse->Bind(FieldDesc(B::AdresseBanque));
-  adresse->setMaximumHeight(60);
-  grid->addWidget(new QLabel(ToQString("Adresse :"), this), 2, 0);
-  grid->addWidget(adresse, 2, 1);
-  auto* rib = new QGroupBox(ToQString("IBAN / N° émetteur"), this);
+  adresseGrid->addWidget(new QLabel(ToQString("Adresse :"), adressePage), 0, 0, Qt::AlignTop);
+  adresseGrid->addWidget(adresse, 0, 1);
+  adresseGrid->setRowStretch(1, 1);
+
+  auto* comptaPage = new QWidget(m_sheet);
+  auto* comptaGrid = new QGridLayout(comptaPage);
+  m_journal = AddBoundEdit(comptaGrid, comptaPage, this, 0, 0, "Journal de Banque : ", IDC_JOURNAL, B::CodeJournal);
+  m_numeroCompte =
+      AddBoundEdit(comptaGrid, comptaPage, this, 1, 0, "N° Compte :", IDC_NUMERO_COMPTE, B::NumeroCompte);
+  comptaGrid->setRowStretch(2, 1);
+
+  auto* infosPage = new QWidget(m_sheet);
+  auto* infosBox = new QVBoxLayout(infosPage);
+  m_infos = new ERichEditCtrl(infosPage);
+  m_infos->setObjectName(QStringLiteral("ctl%1").arg(IDC_INFOS));
+  SetOwnerWindow(m_infos, this);
+  infosBox->addWidget(m_infos);
+  connect(m_infos, &QTextEdit::textChanged, this, [this] {
+    SetModified(true);
+    if (IsModified())
+      m_memoModifie = true;
+    else
+      ChargerMemo();
+  });
+
+  auto* rib = new QWidget(m_sheet);
   auto* ribGrid = new QGridLayout(rib);
   m_iban = new QLineEdit(rib);
   m_iban->setObjectName(QStringLiteral("ctl%1").arg(IDC_IBAN));
@@ -93,7 +123,7 @@ CBanqueView::CBanqueView(QWidget* parent) : CFicheTravailView(IDD, parent) {
   for (const auto& option : cases) {
     auto* box = new QCheckBox(ToQString(option.label), rib);
     box->setObjectName(QStringLiteral("ctl%1").arg(option.id));
-    ribGrid->addWidget(box, row++, 0, 1, 2);
+    ribGrid->addWidget(box, row++, 0, 1, 2, Qt::AlignLeft);
     m_cases.emplace_back(box, option.offset);
     connect(box, &QCheckBox::toggled, this, [this, box, offset = option.offset](bool on) {
       SetModified(true);
@@ -105,21 +135,11 @@ CBanqueView::CBanqueView(QWidget* parent) : CFicheTravailView(IDD, parent) {
       box->setChecked(!on);
     });
   }
-  auto* sepa = new QPushButton(ToQString("Options avancées SEPA"), rib);
-  sepa->setObjectName(QStringLiteral("ctl%1").arg(IDC_SEPA));
-  ribGrid->addWidget(sepa, row, 0, 1, 2);
-  connect(sepa, &QPushButton::clicked, this, [this] { OnOptionsSepa(); });
-  grid->addWidget(rib, 3, 0, 1, 2);
-
-  auto* compta = new QGroupBox(ToQString("Comptabilité"), this);
-  auto* comptaGrid = new QGridLayout(compta);
-  m_journal = AddBoundEdit(comptaGrid, compta, this, 0, 0, "Journal de Banque : ", IDC_JOURNAL, B::CodeJournal);
-  m_numeroCompte = AddBoundEdit(comptaGrid, compta, this, 1, 0, "N° Compte :", IDC_NUMERO_COMPTE, B::NumeroCompte);
-  m_comptabilisation = new QComboBox(compta);
+  m_comptabilisation = new QComboBox(rib);
   m_comptabilisation->setObjectName(QStringLiteral("ctl%1").arg(IDC_COMPTABILISATION));
   for (const char* mode : {"Aucune", "Unitaire", "Globale"}) m_comptabilisation->addItem(ToQString(mode));
-  comptaGrid->addWidget(new QLabel(ToQString("Comptabilisation :"), compta), 2, 0);
-  comptaGrid->addWidget(m_comptabilisation, 2, 1);
+  ribGrid->addWidget(new QLabel(ToQString("Comptabilisation :"), rib), row, 0);
+  ribGrid->addWidget(m_comptabilisation, row++, 1);
   connect(m_comptabilisation, &QComboBox::activated, this, [this](int index) {
     SetModified(true);
     if (IsModified()) {
@@ -128,23 +148,18 @@ CBanqueView::CBanqueView(QWidget* parent) : CFicheTravailView(IDD, parent) {
     }
     m_comptabilisation->setCurrentIndex(GetBuffer()[B::ModeComptabilisation.offset]);
   });
-  grid->addWidget(compta, 4, 0, 1, 2);
+  auto* sepa = new QPushButton(ToQString("Options avancées SEPA"), rib);
+  sepa->setObjectName(QStringLiteral("ctl%1").arg(IDC_SEPA));
+  ribGrid->addWidget(sepa, row++, 0, 1, 2, Qt::AlignLeft);
+  connect(sepa, &QPushButton::clicked, this, [this] { OnOptionsSepa(); });
+  ribGrid->setRowStretch(row, 1);
 
-  auto* infos = new QGroupBox(ToQString("Infos."), this);
-  auto* infosBox = new QVBoxLayout(infos);
-  m_infos = new ERichEditCtrl(infos);
-  m_infos->setObjectName(QStringLiteral("ctl%1").arg(IDC_INFOS));
-  SetOwnerWindow(m_infos, this);
-  infosBox->addWidget(m_infos);
-  connect(m_infos, &QTextEdit::textChanged, this, [this] {
-    SetModified(true);
-    if (IsModified())
-      m_memoModifie = true;
-    else
-      ChargerMemo();
-  });
-  grid->addWidget(infos, 5, 0, 1, 2);
-  grid->setRowStretch(5, 1);
+  m_pages[pageAdresse] = adressePage;
+  m_pages[pageComptabilite] = comptaPage;
+  m_pages[pageInfos] = infosPage;
+  m_pages[pageIban] = rib;
+  const char* titres[kNbPages] = {"Adresse", "Comptabilité", "Infos.", "IBAN / N° émetteur"};
+  for (int page = 0; page < kNbPages; ++page) m_sheet->addTab(m_pages[page], ToQString(titres[page]));
   connect(m_iban, &QLineEdit::textEdited, this, [this](const QString& text) {
     SetModified(true);
     if (!IsModified()) {
@@ -252,12 +267,14 @@ bool CBanqueView::ValiderFiche() {
   const CBanqueFiche::Bic bic = CBanqueFiche::PrendreBic(record);
   const EIBAN iban = RecordGet<EIBAN>(record, CBanque::kIBAN);
   if (!iban.IsEmpty() && !iban.IsValid()) {
+    ShowPage(pageIban);
     m_iban->setFocus();
     if (ShowBanqueView(this, kIbanInexact, EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
              EAppServices::kTaskIconInformation) == EAppServices::kIdYes)
       return false;
   }
   if (bic == CBanqueFiche::bicRefuse) {
+    ShowPage(pageIban);
     ShowBanqueView(this, kBicInexact, EAppServices::kTaskButtonOk, EAppServices::kTaskIconInformation);
     m_bic->UpdateFromRecord();
   }
@@ -266,11 +283,13 @@ bool CBanqueView::ValiderFiche() {
     if (!app->CheckCompteComplet(Chaine(reinterpret_cast<const char*>(record + B::NumeroCompte.offset),
                                         B::NumeroCompte.width, true),
                                  Chaine())) {
+      ShowPage(pageComptabilite);
       m_numeroCompte->setFocus();
       return false;
     }
     if (!app->CheckJournal(
             Chaine(reinterpret_cast<const char*>(record + B::CodeJournal.offset), B::CodeJournal.width, true))) {
+      ShowPage(pageComptabilite);
       m_journal->setFocus();
       return false;
     }
@@ -279,3 +298,5 @@ bool CBanqueView::ValiderFiche() {
 }
 
 void CBanqueView::OnUpdateDelete(QAction* action) const { action->setEnabled(false); }
+
+void CBanqueView::ShowPage(Page page) { m_sheet->setCurrentWidget(m_pages[page]); }

@@ -1,6 +1,8 @@
 #pragma once
 // CBanqueView: the record window of one of the company's banks: code
-// (typed once, for a new bank), name, address, issuer number, IBAN, BIC
+// (typed once, for a new bank) and name over four pages: "Adresse",
+// "Comptabilité", "Infos." and "IBAN / N° émetteur". It holds the
+// address, issuer number, IBAN, BIC
 // and, for a French or empty IBAN, the French bank identity (RIB) kept in
 // step with the IBAN (CBanqueFiche); its accounting (bank journal,
 // account, how its entries are booked), its SEPA settings (creditor
@@ -21,6 +23,7 @@ class QAction;
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
+class EPropertySheet;
 
 class CBanqueView : public CFicheTravailView {
  public:
@@ -36,6 +39,9 @@ class CBanqueView : public CFicheTravailView {
   static constexpr unsigned kIbanInexact = 4081;
   // "La valeur du BIC est inexacte. Elle ne sera pas conservée"
   static constexpr unsigned kBicInexact = 7388;
+
+  // The pages, in their order.
+  enum Page { pageAdresse, pageComptabilite, pageInfos, pageIban, kNbPages };
 
   explicit CBanqueView(QWidget* parent = nullptr);
   ~CBanqueView() override;
@@ -56,6 +62,8 @@ class CBanqueView : public CFicheTravailView {
   QGroupBox* GetRibGroup() const { return m_ribGroup; }
   QComboBox* GetComptabilisation() const { return m_comptabilisation; }
   ERichEditCtrl* GetInfos() const { return m_infos; }
+  EPropertySheet* GetSheet() const { return m_sheet; }
+  void ShowPage(Page page);
   // "Options avancées SEPA": the options of the bank after OK.
   void OnOptionsSepa();
 
@@ -67,6 +75,8 @@ class CBanqueView : public CFicheTravailView {
   bool EcrireTravail() override;
   void ChargerMemo();
 
+  EPropertySheet* m_sheet = nullptr;
+  QWidget* m_pages[kNbPages] = {};
   EEdit* m_code = nullptr;
   QLineEdit* m_iban = nullptr;
   EEdit* m_bic = nullptr;

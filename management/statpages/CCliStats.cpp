@@ -1,12 +1,14 @@
 #include "management/statpages/CCliStats.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QVBoxLayout>
 
 #include "data/EAppServices.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
+#include "management/statpages/CGridStatData.h"
 #include "management/statpages/IStatistiquesFiche.h"
 #include "ui/grid/CGridCtrl.h"
 
@@ -43,6 +45,15 @@ CStatCAPage::CStatCAPage(unsigned templateId, const Chaine& layoutKey, bool mont
   }
   m_grid->SetUp();
   m_grid->GoToRow(0);
+  // The titles white on their blue, drawn flat: the style's shading would
+  // lighten the blue under the white. The turnover alone fills the grid's
+  // width, under a title as wide.
+  const QColor bleu = CGridStatData::Bleu();
+  m_grid->horizontalHeader()->setStyleSheet(
+      QStringLiteral("QHeaderView::section { background-color: %1; color: white; border: none;"
+                     " border-right: 1px solid %2; border-bottom: 1px solid %2; padding: 0px 4px; }")
+          .arg(bleu.name(), bleu.darker(130).name()));
+  if (m_montantSeul) m_grid->horizontalHeader()->setStretchLastSection(true);
   layout->addWidget(m_enK);
   layout->addWidget(m_grid, 1);
   connect(m_enK, &QCheckBox::clicked, this, [this] { OnStatsEnK(); });

@@ -22,14 +22,16 @@
 #include "management/recordviews/CArtTarifs.h"
 #include "management/recordviews/CArticleView.h"
 #include "management/recordviews/CClientPages.h"
+#include "management/recordviews/CBanqueView.h"
 #include "management/recordviews/CClientView.h"
+#include "management/recordviews/CModeReglView.h"
+#include "ui/views/EPropertySheet.h"
 #include "management/referenceviews/CFamArrondi.h"
 #include "management/referenceviews/CFamTVATPF.h"
 #include "management/referenceviews/CFamilleView.h"
 #include "management/stock/COuvrirPiecesStock.h"
 #include "management/stock/CStockFigures.h"
 #include "management/stock/CStockView.h"
-#include "ui/browse/CFicheGeneriqueView.h"
 #include "ui/grid/CGridCtrl.h"
 #include "tests/PrivateTmpdir.h"
 #include "tests/e2e/KorvaneRun.h"
@@ -360,33 +362,84 @@ class FirstDay : public ::testing::Test {
 
   // --- the payment terms ------------------------------------------------------
   // "Listes > Modes de Règlement": a mode of two instalments, 30 % at 30
-  // days, then 70 % at 60 days end of month.
-  struct Instalment {
-    const char16_t* field;
-    const char16_t* value;
-  };
-  static constexpr Instalment kTermes[] = {
-      {u"Avec délai", u"1"},     {u"Pourcentage 1", u"30"}, {u"Délai 1", u"30"}, {u"Règle terme 1", u"0"},
-      {u"Pourcentage 2", u"70"}, {u"Délai 2", u"60"},       {u"Règle terme 2", u"1"},
-  };
+  // days, then 70 % (what is left, as the second row starts) at 60 days
+  // end of month, typed in the window's due-date grid.
   void MakePaymentTerms(Driver& user) {
-    auto* view = NewRecord<CFicheGeneriqueView>(user, 5588);
+    auto* view = NewRecord<CModeReglView>(user, 5588);
     ASSERT_TRUE(view);
-    user.Type(user.Labelled(view, u"Code"_qs), u"30-70"_qs);
-    user.Type(user.Labelled(view, u"Libellé"_qs), u"30 % à 30 j, 70 % à 60 j fin de mois"_qs);
-    for (const Instalment& t : kTermes) user.Type(user.Labelled(view, QString::fromUtf16(t.field)), QString::fromUtf16(t.value));
+    user.Type(user.Find(view, CModeReglView::IDC_CODE), u"30-70"_qs);
+    QWidget* libelle = user.Find(view, CModeReglView::IDC_LIBELLE);
+    user.Type(libelle, u"30 % à 30 j, 70 % à 60 j fin de mois"_qs);
+    user.Click(user.Find(view, CModeReglView::IDC_ECHEANCE));
+    auto* grid = user.Find<QAbstractItemView>(view, CModeReglView::IDC_GRILLE);
+    ASSERT_TRUE(grid);
+    const int pourcentage = user.Column(grid, u"%"_qs), jours = user.Column(grid, u"Nb jours"_qs),
+              regle = user.Column(grid, u"Règlement"_qs);
+    ASSERT_GE(pourcentage, 0);
+    ASSERT_GE(jours, 0);
+    ASSERT_GE(regle, 0);
+    user.TypeInCell(grid, 0, pourcentage, u"30"_qs);
+    user.TypeInCell(grid, 0, jours, u"30"_qs);
+    user.TypeInCell(grid, 1, jours, u"60"_qs);
+    if (AtScreen()) {
+      // The rule's cell opens its list at the first key, on the first name
+      // that begins with it; Return takes it.
+      ASSERT_TRUE(ClickCell(grid, 1, regle));
+      FocusKey(Qt::Key_F);
+      FocusKey(Qt::Key_Return);
+    } else {
+      user.TypeInCell(grid, 1, regle, u"Fin de mois"_qs);
+    }
+    // The cell left by a click elsewhere.
+    user.Click(libelle);
     SaveAndClose(user, view);
   }
   void CheckPaymentTerms(Driver& user) {
-    auto* view = OpenRecord<CFicheGeneriqueView>(user, 5588, u"30-70"_qs);
+    auto* view = OpenRecord<CModeReglView>(user, 5588, u"30-70"_qs);
     ASSERT_TRUE(view);
-    for (const Instalment& t : kTermes) {
-      auto* edit = qobject_cast<QLineEdit*>(user.Labelled(view, QString::fromUtf16(t.field)));
-      ASSERT_TRUE(edit);
-      EXPECT_EQ(edit->text(), QString::fromUtf16(t.value)) << QString::fromUtf16(t.field).toStdString();
-    }
+    auto* grid = user.Find<QAbstractItemView>(view, CModeReglView::IDC_GRILLE);
+    ASSERT_TRUE(grid);
+    const std::vector<QStringList> rows = user.Rows(grid);
+    ASSERT_EQ(rows.size(), size_t(CModeReglView::kNbLignes));
+    const int pourcentage = user.Column(grid, u"%"_qs), jours = user.Column(grid, u"Nb jours"_qs),
+              regle = user.Column(grid, u"Règlement"_qs);
+    const auto row = [&](int r) {
+      return QStringList{rows[r].value(pourcentage), rows[r].value(jours), rows[r].value(regle)}.join(u" / "_qs);
+    };
+    EXPECT_EQ(row(0).toStdString(), "30 / 30 / Net");
+    EXPECT_EQ(row(1).toStdString(), "70 / 60 / Fin de mois");
     // The third instalment is none: the terms end at the second.
-    EXPECT_EQ(qobject_cast<QLineEdit*>(user.Labelled(view, u"Pourcentage 3"_qs))->text(), u"0"_qs);
+    EXPECT_TRUE(rows[2].value(regle).isEmpty()) << row(2).toStdString();
+    user.Key(view, Qt::Key_Escape);
+  }
+
+  // --- the bank ---------------------------------------------------------------
+  // "Listes > Banques": the shop's bank, its IBAN typed on its page, which
+  // fills in the French bank identity beside it.
+  static constexpr const char16_t* kIban = u"FR7630006000011234567890189";
+  void ExpectRib(Driver& user, QWidget* page) {
+    EXPECT_EQ(Text(user, page, CBanqueView::IDC_BANQUE), u"30006"_qs);
+    EXPECT_EQ(Text(user, page, CBanqueView::IDC_GUICHET), u"00001"_qs);
+    EXPECT_EQ(Text(user, page, CBanqueView::IDC_COMPTE), u"12345678901"_qs);
+    EXPECT_EQ(Text(user, page, CBanqueView::IDC_CLE), u"89"_qs);
+  }
+  void MakeBank(Driver& user) {
+    auto* view = NewRecord<CBanqueView>(user, 5601);
+    ASSERT_TRUE(view);
+    user.Type(user.Find(view, CBanqueView::IDC_CODE), u"BQP"_qs);
+    user.Type(user.Find(view, CBanqueView::IDC_LIBELLE), u"Banque du Port"_qs);
+    user.Tab(view->GetSheet(), u"IBAN / N° émetteur"_qs);
+    user.Type(user.Find(view, CBanqueView::IDC_IBAN), QString::fromUtf16(kIban));
+    ExpectRib(user, view);
+    SaveAndClose(user, view);
+  }
+  void CheckBank(Driver& user) {
+    auto* view = OpenRecord<CBanqueView>(user, 5601, u"BQP"_qs);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(Text(user, view, CBanqueView::IDC_LIBELLE), u"Banque du Port"_qs);
+    user.Tab(view->GetSheet(), u"IBAN / N° émetteur"_qs);
+    EXPECT_EQ(Text(user, view, CBanqueView::IDC_IBAN), QString::fromUtf16(kIban));
+    ExpectRib(user, view);
     user.Key(view, Qt::Key_Escape);
   }
 

@@ -79,6 +79,7 @@ class TheDay : public FirstDay {
     for (const Article& article : kArticles) MakeArticle(user, article);
     EnterStock(user, kArticles[0], u"12"_qs);
     MakePaymentTerms(user);
+    MakeBank(user);
     MakeCustomer(user);
     e2e::documents::QuoteOfTheDay(user, kLignes, kCommandee);
     e2e::documents::OrderFromQuote(user, kCommandee);
@@ -99,6 +100,7 @@ class TheDay : public FirstDay {
     for (const Article& article : kArticles) CheckArticle(user, article);
     CheckStock(user, kArticles[0], 9);
     CheckPaymentTerms(user);
+    CheckBank(user);
     CheckCustomer(user);
     e2e::documents::InvoiceAfterRestart(user, kLignes, kLivraison, kChiffres);
     e2e::JournalOfTheDay(user, QString::fromStdString(e2e::g_tmp.Path()) + u"/journal-2.pdf"_qs, kLignes, kChiffres);

@@ -55,23 +55,6 @@ bool Skipped(const QString& caption) {
   return false;
 }
 
-// Faults known and not mended yet, by window class and check: printed and
-// counted, but they do not fail the walk.
-bool Known(const QString& window, walk::Check check) {
-  static const std::set<std::pair<QString, walk::Check>> known{
-      // A form of fixed height, without pages to scroll.
-      {u"CBanqueView"_qs, walk::kLargerThanScreen},
-      {u"CBanqueView"_qs, walk::kWidgetOutside},
-      // The turnover grid of the statistics page.
-      {u"CFamilleFournView"_qs, walk::kGridWithoutTitles},
-      // The period choice of the reception dialog.
-      {u"CReceptionGlobaleDlg"_qs, walk::kCutShort},
-  };
-  for (const auto& [name, what] : known)
-    if (what == check && window.contains(u" ["_qs + name + u' ')) return true;
-  return false;
-}
-
 // The class of `widget` as its code names it (most have no meta-object
 // of their own).
 QString ClassName(const QWidget* widget) {
@@ -319,8 +302,7 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
   EXPECT_GT(windows, 50);
   for (int check = 0; check < walk::kCheckCount; ++check)
     for (const QString& window : failing[check])
-      EXPECT_TRUE(Known(window, static_cast<walk::Check>(check)))
-          << walk::CheckName(static_cast<walk::Check>(check)) << ": " << window.toStdString();
+      ADD_FAILURE() << walk::CheckName(static_cast<walk::Check>(check)) << ": " << window.toStdString();
 }
 
 }  // namespace

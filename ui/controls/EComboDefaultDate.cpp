@@ -53,6 +53,11 @@ EComboDefaultDate::EComboDefaultDate(int id, QWidget* parent) : QComboBox(parent
   });
 }
 
+QSize EComboDefaultDate::minimumSizeHint() const {
+  // Qt keeps the minimum it measured before the entries came.
+  return {sizeHint().width(), QComboBox::minimumSizeHint().height()};
+}
+
 EComboDefaultDate::~EComboDefaultDate() {
   if (!m_full) return;
   // The caller's dates may already be gone: the last ones seen are saved.

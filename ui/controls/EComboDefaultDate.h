@@ -14,6 +14,8 @@ class GDateEdit;
 class EComboDefaultDate : public QComboBox {
  public:
   EComboDefaultDate(int id, QWidget* parent);
+  // As wide as its longest entry: a layout never squeezes it below that.
+  QSize minimumSizeHint() const override;
 
   // The chooser of a date range: the entries, the saved choice under
   // `registryPath` (null: nothing saved or restored), "Toutes" over the

@@ -36,6 +36,7 @@
 #include "tests/management/recordviews/RecordViewFixture.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
+#include "ui/views/EPropertySheet.h"
 
 namespace banque_view_test {
 
@@ -101,6 +102,7 @@ TEST_F(BanqueView, AForeignIbanIsKeptOverSavesWhateverTheRibFieldsHold) {
   ASSERT_GE(position, 0);
   CBanqueView* view = Open(position);
   ASSERT_NE(view, nullptr);
+  view->ShowPage(CBanqueView::pageIban);
   EXPECT_FALSE(view->GetRibGroup()->isVisibleTo(view));
   for (int save = 0; save < 2; ++save) {
     // French fields left over from another bank read before.
@@ -118,6 +120,7 @@ TEST_F(BanqueView, AForeignIbanIsKeptOverSavesWhateverTheRibFieldsHold) {
 TEST_F(BanqueView, TheRibFollowsAFrenchIbanOnlyAndBuildsItBack) {
   CBanqueView* view = Open(-1);
   ASSERT_NE(view, nullptr);
+  view->ShowPage(CBanqueView::pageIban);
   EXPECT_TRUE(view->GetRibGroup()->isVisibleTo(view));
   Type(view->GetIbanEdit(), kFrancais);
   EXPECT_TRUE(view->GetRibGroup()->isVisibleTo(view));
@@ -171,7 +174,9 @@ TEST_F(BanqueView, TheSaveRefusesAnEmptyCodeAsksAboutTheIbanAndDropsABadBic) {
   Type(view->GetBicEdit(), "NOTABIC!");
   recorder.Clear();
   recorder.QueueAnswer(EAppServices::kIdYes);
+  view->ShowPage(CBanqueView::pageAdresse);
   EXPECT_FALSE(view->Save());
+  EXPECT_EQ(view->GetSheet()->currentWidget(), view->GetIbanEdit()->parentWidget());
   ASSERT_EQ(recorder.Messages().size(), 1u);
   EXPECT_EQ(ToQString(recorder.Messages()[0].content),
             ToQString(Chaine("Clef R.I.B. inexacte\nVoulez-vous la vérifier ?")));
@@ -220,7 +225,10 @@ TEST_F(BanqueView, TheSaveChecksTheAccountThenTheJournal) {
     m_dossier.App().SetCompteRefuse(Chaine(c.compteRefuse));
     m_dossier.App().SetJournalRefuse(Chaine(c.journalRefuse));
     m_dossier.App().JournauxVerifies().clear();
+    // Refused from another page: the accounting page comes forward.
+    view->ShowPage(CBanqueView::pageIban);
     EXPECT_FALSE(view->Save()) << c.compteRefuse << c.journalRefuse;
+    EXPECT_EQ(view->GetSheet()->currentWidget(), c.focus->parentWidget());
     EXPECT_EQ(view->focusWidget(), c.focus);
     // A refused account leaves the journal unchecked.
     EXPECT_EQ(m_dossier.App().JournauxVerifies().size(), c.focus == compte ? 0u : 1u);
