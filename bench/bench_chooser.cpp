@@ -1,0 +1,122 @@
+// The register's touch chooser opened on 100,000 articles and a
+// six-character search typed in it, one character at a time, beside plain
+// SQLite running the same work on the same rows: the first step of rows in
+// code order, then for each character the step of rows of the typed prefix
+// on the same index. Both sides are timed in alternating blocks
+// (bench/Alternate.h); the time per opening and search is printed with the
+// ratio and its spread. Exits non-zero when the ratio is above 3.
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <QApplication>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench/Alternate.h"
+#include "bench/BenchDossier.h"
+#include "bench/PlainSqlite.h"
+#include "business/catalogue/CArticle.h"
+#include "business/catalogue/RecordBytes.h"
+#include "framework/orvasse/controls/EWindowMessage.h"
+#include "framework/wistral/EWistral.h"
+#include "register/screen/lists/CBrowseDlgCaisse.h"
+#include "ui/controls/EEditVariable.h"
+#include "ui/grid/CGridCtrl.h"
+#include "ui/grid/CGridData.h"
+#include "ui/layout/CListeIni.h"
+#include "ui/views/CFichiersView.h"
+
+namespace {
+
+constexpr int kArticles = 100000;
+constexpr int kRounds = 9;
+const char* const kTapes = "A00004";  // six characters, one per keystroke
+
+void Article(uint8_t* a, int n) {
+  char code[CArticle::kCodeArtSize];
+  std::snprintf(code, sizeof code, "A%09d", n);
+  RecordPutText(a, CArticle::kCodeArt, CArticle::kCodeArtSize, code);
+  RecordPutText(a, CArticle::kDesignation, CArticle::kDesignationSize, code);
+  RecordPut<int16_t>(a, CArticle::kStatut, CArticle::statutActif);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication qt(argc, argv);
+  bench::CompanyDossier dossier("/tmp/bench-chooser-XXXXXX");
+  CListeIni::SetFolder(dossier.folder.c_str());
+  EWistral::SetCurrentUser("ADMIN", {248}, true);
+  sqlite3* db = PlainOpenTable(dossier.folder + "/plain.db", 1);
+  sqlite3_stmt* insert = PlainPrepare(db, "INSERT INTO t(rec, k0) VALUES(?1, ?2)");
+  {
+    CArticle articles;
+    articles.StartTransaction();
+    PlainExec(db, "BEGIN");
+    for (int n = 0; n < kArticles; ++n) {
+      articles.InitBuffer();
+      auto* a = static_cast<uint8_t*>(articles.GetBuffer());
+      Article(a, n);
+      if (articles.Insert() < 0) std::abort();
+      sqlite3_bind_blob(insert, 1, a, articles.GetSizeBuffer(), SQLITE_TRANSIENT);
+      sqlite3_bind_blob(insert, 2, a + CArticle::kCodeArt, CArticle::kCodeArtSize, SQLITE_TRANSIENT);
+      if (sqlite3_step(insert) != SQLITE_DONE) std::abort();
+      sqlite3_reset(insert);
+    }
+    articles.CloseTransaction();
+    PlainExec(db, "COMMIT");
+  }
+  sqlite3_finalize(insert);
+  std::vector<uint8_t> record(static_cast<size_t>(CArticle().GetSizeBuffer()));
+  sqlite3_stmt* prefixe =
+      PlainPrepare(db, "SELECT pos, rec FROM t WHERE k0 >= ?1 AND k0 < ?2 ORDER BY k0, pos LIMIT ?3");
+  auto plainPrefix = [&](const std::string& bas) {
+    std::string haut = bas;
+    haut.back() = static_cast<char>(haut.back() + 1);
+    sqlite3_bind_blob(prefixe, 1, bas.data(), int(bas.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(prefixe, 2, haut.data(), int(haut.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(prefixe, 3, CGridData::kStep);
+    int lignes = 0;
+    while (sqlite3_step(prefixe) == SQLITE_ROW) {
+      std::memcpy(record.data(), sqlite3_column_blob(prefixe, 1),
+                  std::min<size_t>(record.size(), size_t(sqlite3_column_bytes(prefixe, 1))));
+      ++lignes;
+    }
+    sqlite3_reset(prefixe);
+    return lignes;
+  };
+
+  int lignesListe = 0, lignesPlain = 0;
+  const Alternated a = Alternate(
+      kRounds, 1,
+      [&] {
+        CBrowseDlgCaisse choix(1116, nullptr);
+        choix.show();
+        QString tape;
+        for (const char* c = kTapes; *c; ++c) {
+          tape += QLatin1Char(*c);
+          choix.GetSearch()->SetValue(tape);
+          PostWindowMessage(&choix, CFichiersView::WM_CONTROL_MODIFIED, CBrowseDlgCaisse::ctlSearch, 0);
+          QApplication::sendPostedEvents(&choix);
+        }
+        lignesListe = choix.GetGrid()->GetDataSource()->rowCount();
+        choix.done(QDialog::Rejected);
+      },
+      [&] {
+        plainPrefix(std::string("\x01"));
+        std::string tape;
+        for (const char* c = kTapes; *c; ++c) {
+          tape += *c;
+          lignesPlain = plainPrefix(tape);
+        }
+      });
+  std::printf("rows after \"%s\": chooser %d, SQLite %d\n", kTapes, lignesListe, lignesPlain);
+  PrintAlternated("chooser opened and a six-character search typed", kRounds, a);
+  sqlite3_finalize(prefixe);
+  sqlite3_close(db);
+  CListeIni::SetFolder(Chaine());
+  return a.ratio <= 3 && lignesListe > 0 ? 0 : 1;
+}
