@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
           QApplication::sendPostedEvents(&choix);
         }
         lignesListe = choix.GetGrid()->GetDataSource()->rowCount();
-        choix.done(QDialog::Rejected);
+        choix.reject();
       },
       [&] {
         plainPrefix(std::string("\x01"));
