@@ -22,6 +22,8 @@
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/wistral/EWistral.h"
 #include "register/screen/lists/CBrowseDlgCaisse.h"
+#include "ui/browse/CBrowseGridMethod.h"
+#include "ui/controls/CSortIndexBuild.h"
 #include "ui/controls/EEditVariable.h"
 #include "ui/grid/CGridCtrl.h"
 #include "ui/grid/CGridData.h"
@@ -95,6 +97,10 @@ int main(int argc, char** argv) {
       [&] {
         CBrowseDlgCaisse choix(1116, nullptr);
         choix.show();
+        // The list shows once its sort has an index: built at the first
+        // opening of a dossier, found in the file after.
+        while (choix.GetMethod()->GetIndexBuilder() && choix.GetMethod()->GetIndexBuilder()->IsBuilding())
+          QApplication::processEvents(QEventLoop::AllEvents, 5);
         QString tape;
         for (const char* c = kTapes; *c; ++c) {
           tape += QLatin1Char(*c);
