@@ -14,6 +14,7 @@
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
+#include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
 #include "ui/browse/CBrowseGridMethod.h"
 #include "ui/controls/CTriVariableCombo.h"
@@ -80,6 +81,8 @@ EDataTable* CBrowseDlg::GetTable() const { return m_method ? m_method->GetTable(
 QWidget* CBrowseDlg::GetSearchBox() const { return m_search->GetActiveEditor(); }
 
 bool CBrowseDlg::OnInitDialog() {
+  // The list's many settings are read from one store, not the file each.
+  ERegBatch settings;
   GDialog::OnInitDialog();
   if (!m_tableId && m_combo && m_combo->GetData() && m_combo->GetData()->GetRubric())
     m_tableId = m_combo->GetData()->GetRubric()->GetAccelerator();
@@ -169,6 +172,8 @@ void CBrowseDlg::done(int result) {
 
 void CBrowseDlg::Closing() {
   if (m_closed || !m_method) return;
+  // The sort and the columns written in one go.
+  ERegBatch settings;
   m_closed = true;
   if (!m_fromCombo) m_method->SaveSort();
   m_gridLayout.SaveColumns(m_grid);

@@ -11,6 +11,7 @@
 
 #include "base/StringText.h"
 #include "data/GDataTable.h"
+#include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
 #include "register/touch/CCaisseDialog.h"
 #include "register/touch/CHoverButtonEx.h"
@@ -141,6 +142,8 @@ void CBrowseDlgCaisse::CreateMethod() {
 }
 
 bool CBrowseDlgCaisse::OnInitDialog() {
+  // The list's and the keys' settings read from one store.
+  ERegBatch reglages;
   CBrowseDlgTralon::OnInitDialog();
   if (!m_aspectSimple)
     for (CHoverButtonEx* bouton : m_boutons) CCaisseDialog::ThemeButton(bouton, true);
