@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -17,10 +18,15 @@
 #include "dict/Gamme1.h"
 #include "framework/palvik/ERegValue.h"
 #include "register/settings/RegisterSettingsNames.h"
+#include "register/ticket/dialogs/CArticlesReserves.h"
+#include "register/ticket/dialogs/CChoixArticleFideliteDlg.h"
 #include "register/ticket/dialogs/CDialoguesLigne.h"
 #include "register/ticket/dialogs/CGammeDlg.h"
 #include "register/ticket/dialogs/CNouveauClientDlg.h"
+#include "register/ticket/dialogs/CReservationArticle.h"
 #include "register/ticket/dialogs/CSaisieNbFO.h"
+#include "register/ticket/dialogs/CSelectionRappelTicket.h"
+#include "register/ticket/dialogs/CSelectionTarifDlg.h"
 #include "register/ticket/dialogs/CVendeurDlg.h"
 #include "register/touch/TactileControls.h"
 #include "tests/register/ticket/dialogs/DialoguesFixture.h"
@@ -193,6 +199,57 @@ TEST_F(DialoguesOnScreen, CustomerDialogByTapsAndKeys) {
   EXPECT_EQ(resultat, QDialog::Accepted);
   EXPECT_EQ(fiche.GetPosition() >= 0, true);
   EXPECT_EQ(fiche.windowTitle(), QStringLiteral("Nouveau client"));
+}
+
+}  // namespace dialogues_on_screen_test
+
+namespace dialogues_on_screen_test {
+
+// The choices that change the ticket as a whole and the reservation
+// dialogs: inside the screen with every key whole, used by clicks.
+TEST_F(DialoguesOnScreen, PriceListGiftRecallAndReservations) {
+  OuvrirEcran();
+  CSelectionTarifDlg tarif(nullptr);
+  EXPECT_EQ(Lancer<CSelectionTarifDlg>(tarif,
+                                       [&](CSelectionTarifDlg& d) {
+                                         Cliquer(d.findChild<CHoverButtonEx*>(QStringLiteral("ctl26704")));
+                                       }),
+            QDialog::Accepted);
+  EXPECT_EQ(host.etat.tarifCourant, 1);
+
+  std::vector<uint8_t> programme(CTicket::kTailleFidelite, 0);
+  CChoixArticleFideliteDlg cadeau(nullptr, *ticket, programme.data(), 1);
+  Lancer<CChoixArticleFideliteDlg>(cadeau, [&](CChoixArticleFideliteDlg& d) {
+    Cliquer(d.GetCode());
+    EXPECT_EQ(QApplication::focusWidget(), d.GetCode());
+    for (CHoverButtonEx* b : d.GetBoutons()) EXPECT_TRUE(d.rect().contains(b->geometry()));
+  });
+
+  CSelectionRappelTicket rappel(nullptr);
+  Lancer<CSelectionRappelTicket>(rappel, [](CSelectionRappelTicket& d) {
+    for (int id : {int(CSelectionRappelTicket::IDC_EN_ATTENTE), int(CSelectionRappelTicket::IDC_ENCAISSE)}) {
+      auto* b = d.findChild<CHoverButtonEx*>(QStringLiteral("ctl%1").arg(id));
+      ASSERT_TRUE(b);
+      EXPECT_LE(QFontMetrics(b->font()).horizontalAdvance(b->text()), b->width()) << id;
+    }
+  });
+
+  CReservationArticle reservation("A1", 20, nullptr);
+  EXPECT_EQ(Lancer<CReservationArticle>(reservation,
+                                        [](CReservationArticle& d) {
+                                          auto* observation = d.findChild<QTextEdit*>(QStringLiteral("ctl4558"));
+                                          Cliquer(observation);
+                                          EXPECT_EQ(QApplication::focusWidget(), observation);
+                                          QTest::keyClicks(observation, "Livrer le matin");
+                                          Cliquer(d.GetOkButton());
+                                        }),
+            QDialog::Accepted);
+  EXPECT_EQ(reservation.GetObservation(), Chaine("Livrer le matin"));
+
+  CArticlesReserves reserves("DIV001", {}, nullptr);
+  Lancer<CArticlesReserves>(reserves, [](CArticlesReserves& d) {
+    EXPECT_TRUE(d.GetCancelButton() && d.GetCancelButton()->isVisible());
+  });
 }
 
 }  // namespace dialogues_on_screen_test
