@@ -154,10 +154,44 @@ function(tralon_test name)
   endif()
   set(templates ${CMAKE_BINARY_DIR}/test-dossiers)
   add_custom_command(TARGET ${name} POST_BUILD COMMAND ${CMAKE_COMMAND} -E rm -rf ${templates})
+  if(TRALON_TESTS_PER_PROCESS GREATER 0)
+    _tralon_test_shards(${name} ${platform} ${templates} "${labels}" ${T_SOURCES})
+    return()
+  endif()
   gtest_discover_tests(${name}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${platform}"
       ENVIRONMENT_MODIFICATION "TRALON_TEST_DOSSIERS=set:${templates}" ${labels}
     DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# The tests of program <name> as a few processes ("<name>.<k>of<n>"), each
+# running about TRALON_TESTS_PER_PROCESS of them through Google Test's
+# sharding (test i in process i mod n): a process's start, its Qt and its
+# dossier templates are paid once for them all. The count is read from the
+# sources' TEST and TEST_F lines. Each process writes its results to
+# "test-results/<name>.<k>.xml", which tools/test.sh counts.
+function(_tralon_test_shards name platform templates labels)
+  set(count 0)
+  foreach(source ${ARGN})
+    get_filename_component(source ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    if(source MATCHES "\\.cpp$" AND EXISTS ${source})
+      file(STRINGS ${source} cases REGEX "^(TEST|TEST_F|TEST_P|TYPED_TEST)\\(")
+      list(LENGTH cases n)
+      math(EXPR count "${count} + ${n}")
+    endif()
+  endforeach()
+  math(EXPR shards "(${count} + ${TRALON_TESTS_PER_PROCESS} - 1) / ${TRALON_TESTS_PER_PROCESS}")
+  if(shards LESS 1)
+    set(shards 1)
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(k RANGE ${last})
+    set(test ${name}.${k}of${shards})
+    add_test(NAME ${test} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${test} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=${platform};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${k};GTEST_OUTPUT=xml:${CMAKE_BINARY_DIR}/test-results/${name}.${k}.xml"
+      ENVIRONMENT_MODIFICATION "TRALON_TEST_DOSSIERS=set:${templates}" ${labels})
+  endforeach()
 endfunction()
 
 # tralon_dictionary(<target> <output> <folder> [LAYOUTS <folder>])

@@ -58,7 +58,9 @@ QTabWidget::TabPosition VersQt(int position) {
 
 }  // namespace
 
-void CFactureTabbedView::SetPageFactory(Page page, PageFactory factory) { Factories()[page] = std::move(factory); }
+CFactureTabbedView::PageFactory CFactureTabbedView::SetPageFactory(Page page, PageFactory factory) {
+  return std::exchange(Factories()[page], std::move(factory));
+}
 
 CFactureTabbedView::CFactureTabbedView(CFactureDoc* document, uint8_t type, int dernierOnglet, bool champsPerso,
                                        QWidget* parent)

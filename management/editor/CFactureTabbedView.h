@@ -26,8 +26,8 @@ class CFactureTabbedView : public QWidget {
   };
   using PageFactory = std::function<CFacturePage*(CFactureDoc* document, QWidget* parent)>;
   // The pages of the editor register their class here; a page without one
-  // is the bare page base.
-  static void SetPageFactory(Page page, PageFactory factory);
+  // is the bare page base. Answers the factory it replaces.
+  static PageFactory SetPageFactory(Page page, PageFactory factory);
 
   // The tabs of a document of type `type` in a window whose last tab index
   // is `dernierOnglet` and that shows custom fields or not. Throws

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QThreadPool>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -282,6 +283,9 @@ TEST_F(ExportQV, AnExportKilledWhileItPrintsLeavesModelesIniAsTheUserLeftItAtThe
     else
       fs::remove(ini);
     Pipe versParent;
+    // A child forked while Qt's pool keeps idle threads (an earlier test's
+    // work) would wait for threads it does not have: the pool lets them go.
+    QThreadPool::globalInstance()->waitForDone();
     const pid_t pid = fork();
     if (pid == 0) {
       m_app->GetCommandTargets().printPdf = [&](long, const Chaine&) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "business/catalogue/CDepot.h"
 #include "business/documents/CLigne.h"
@@ -353,12 +354,12 @@ TEST_F(DocumentWindowTest, RegisteredPagesAreViewsOfTheDocumentAndAnswerTheFrame
     std::vector<long> hints;
   };
   Pied* pied = nullptr;
-  CFactureTabbedView::SetPageFactory(CFactureTabbedView::pgPied, [&](CFactureDoc* doc, QWidget* parent) {
+  auto editeur = CFactureTabbedView::SetPageFactory(CFactureTabbedView::pgPied, [&](CFactureDoc* doc, QWidget* parent) {
     return pied = new Pied(doc, parent);
   });
   CPieceEditorApp::Get().SetTypePiece(TypePiece::kTicketCaisse);
   CFactureDoc* doc = modele->OpenDocumentFile(nullptr);
-  CFactureTabbedView::SetPageFactory(CFactureTabbedView::pgPied, nullptr);
+  CFactureTabbedView::SetPageFactory(CFactureTabbedView::pgPied, std::move(editeur));
   ASSERT_NE(doc, nullptr);
   ASSERT_NE(pied, nullptr);
   EXPECT_EQ(doc->GetViews().size(), 3u);
