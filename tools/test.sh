@@ -33,6 +33,14 @@ phase_end() {
     printf "phase %s: %.0f s wall, %.0f s CPU\n", n, a[1] - a[2], b[1] - b[2] }'
 }
 # User and system seconds of every finished child of this shell (and theirs).
+# The test cases the test programs ran, from the results each process
+# wrote (test-results/*.xml), emptied before each phase.
+count_tests() {
+  { cat test-results/*.xml 2>/dev/null || true; } | awk -v n="$1" '
+    /<testsuites / { if (match($0, /tests="[0-9]+"/)) t += substr($0, RSTART + 7, RLENGTH - 8) }
+    /<skipped/ { s++ }
+    END { printf "test cases run on %s: %d (%d skipped)\n", n, t, s }'
+}
 children_cpu() {
   awk -v hz="$(getconf CLK_TCK)" '{ sub(/.*\) /, ""); printf "%.2f", ($14 + $15) / hz }' "/proc/$$/stat"
 }
@@ -50,16 +58,22 @@ phase_start build
 # the fewest header parses, and a new file whose helpers clash with another
 # file's fails here whatever the batches of a developer's build.
 export TRALON_LIBRARY_UNITY=ALL
+# Each test program runs its tests in processes of about 25 tests (see
+# tralon_test in cmake/Tralon.cmake): a process's start, its Qt and its
+# dossier templates are paid once for them, not once per test.
 cmake -G Ninja -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRALON_OPTIMIZE=-Og \
-  -DTRALON_DEBUG_INFO=-g0 -DTRALON_LIBRARY_UNITY=$TRALON_LIBRARY_UNITY -DTRALON_CCACHE="${TRALON_CCACHE:-ON}" >/dev/null
+  -DTRALON_DEBUG_INFO=-g0 -DTRALON_LIBRARY_UNITY=$TRALON_LIBRARY_UNITY -DTRALON_CCACHE="${TRALON_CCACHE:-ON}" \
+  -DTRALON_TESTS_PER_PROCESS=25 >/dev/null
 cmake --build build -j "$jobs"
 phase_end
 cd build
 # The window walk runs on real X screens of 1366x768 and 1024x768.
 source ../tools/x-screens.sh
 phase_start sqlite
+rm -rf test-results
 ctest --output-on-failure -j "$jobs" --timeout 600
 phase_end
+count_tests SQLite
 x_stop
 
 # The checked build of the fuzz targets alone (Clang, the sanitizers,
@@ -73,7 +87,9 @@ phase_end
 # PostgreSQL, on a throw-away cluster stopped whatever the outcome.
 phase_start postgresql
 source ../tools/pg-cluster.sh
+rm -rf test-results
 TRALON_TEST_ENGINE=postgresql ctest --output-on-failure -j "$jobs" --timeout 600 -L engine
+count_tests PostgreSQL
 # Each test drops what its dossiers made on the server: what is left is the
 # cluster's own and the templates of the dossiers.
 echo "cluster left: $(du -sk "$pg_tmp/data" | cut -f1) kB, $(du -s --inodes "$pg_tmp/data" | cut -f1) files"
