@@ -10,7 +10,7 @@ packages=(
   libcups2-dev libcurl4-openssl-dev libsodium-dev libgmime-3.0-dev libzint-dev poppler-utils qtkeychain-qt6-dev
   libpq-dev postgresql-15
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth openbox
+  xvfb xauth openbox eatmydata
 )
 # "tools/setup.sh checked": also what the checked builds of tools/sanitize.sh
 # and tools/fuzz.sh need (Clang, its sanitizer and libFuzzer run-times).

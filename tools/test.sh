@@ -71,7 +71,11 @@ cd build
 source ../tools/x-screens.sh
 phase_start sqlite
 rm -rf test-results
-ctest --output-on-failure -j "$jobs" --timeout 600
+# The tests' dossiers are thrown away: their files are not synced to the
+# disk (eatmydata turns fsync into nothing), as the PostgreSQL cluster
+# below runs without syncs. A test that waited on the disk for each commit
+# spent a third of its time there.
+eatmydata ctest --output-on-failure -j "$jobs" --timeout 600
 phase_end
 count_tests SQLite
 x_stop
@@ -88,7 +92,7 @@ phase_end
 phase_start postgresql
 source ../tools/pg-cluster.sh
 rm -rf test-results
-TRALON_TEST_ENGINE=postgresql ctest --output-on-failure -j "$jobs" --timeout 600 -L engine
+TRALON_TEST_ENGINE=postgresql eatmydata ctest --output-on-failure -j "$jobs" --timeout 600 -L engine
 count_tests PostgreSQL
 # Each test drops what its dossiers made on the server: what is left is the
 # cluster's own and the templates of the dossiers.
