@@ -170,16 +170,16 @@ TEST_F(ReglementsTicket, TheKeysModeComesFromItsDiversButtonElseFromTheFirstMode
   // No layout file, then a file whose keys name other modes or none.
   EXPECT_TRUE(ticket->GetModeReglementTouche(CTicket::kToucheMode2, code));
   EXPECT_STREQ(code, "CHQ");
-  Touches({{"6557", "TR"}, {"6559x", "CB"}, {"6559", ""}});
+  Touches({{"6557", "TR"}, {"6559x", "CB"}, {"6558", ""}});
   struct Cas {
     int commande;
     bool trouve;
     const char* code;
   } cas[] = {
-      {CTicket::kToucheMode1, true, "TR"},       // its button
-      {CTicket::kToucheMode2, true, "CHQ"},      // no button: the first cheque mode
-      {CTicket::kToucheMode3, false, ""},        // a button without mode does not fall back
-      {CTicket::kToucheValidation, false, ""},   // counts as the third key
+      {CTicket::kToucheMode1, true, "TR"},        // its button
+      {CTicket::kToucheMode2, false, ""},         // a button without mode does not fall back
+      {CTicket::kToucheMode3, true, "ES"},        // no button of that number: the dossier's first cash mode
+      {CTicket::kToucheValidation, true, "ES"},   // counts as the third key
       {4571, false, ""},
   };
   for (const Cas& c : cas) {
@@ -188,7 +188,7 @@ TEST_F(ReglementsTicket, TheKeysModeComesFromItsDiversButtonElseFromTheFirstMode
   }
   // The key without mode says so and changes nothing.
   const double reste = D(R::Record(ticket->GetPiece()), CPiece::kResteAPayer);
-  EXPECT_EQ(ticket->ReglerParTouche(CTicket::kToucheMode3), -1);
+  EXPECT_EQ(ticket->ReglerParTouche(CTicket::kToucheMode2), -1);
   EXPECT_EQ(host.messages.back(), CTicket::kMsgSansModeReglement);
   EXPECT_TRUE(Paiements(*ticket).empty());
   EXPECT_FALSE(ticket->IsSaisieReglements());
