@@ -283,7 +283,9 @@ bool CTicket::ReprendreReglements(const SResultatReglements& reglements) {
   int32_t numeroRefuse = 0;
   bool ok = false;
   {
-    Transaction transaction(*this, {m_PieceTmp.GetPaiements()});
+    // The dossier's payments too: the given-back marks of earlier cheques.
+    CPaiement dossier;
+    Transaction transaction(*this, {m_PieceTmp.GetPaiements(), &dossier});
     ok = transaction.IsOuverte() && SupprimerPaiements();
     for (const CReglementRecord& ligne : reglements.lignes) {
       if (!ok) break;
@@ -555,7 +557,8 @@ int CTicket::ReglerParTouche(int commande, const char* codeTest) {
   const double montant = resultat.montant != 0 ? resultat.montant : (remis != 0 ? remis : reste);
   bool ok = false;
   {
-    Transaction transaction(*this, {m_PieceTmp.GetPaiements()});
+    CPaiement dossier;
+    Transaction transaction(*this, {m_PieceTmp.GetPaiements(), &dossier});
     ok = transaction.IsOuverte() && SupprimerPaiements() &&
          AjouterPaiement(nature, codeMode, montant, resultat.commentaire.GetString(), nullptr, cheque) >= 0;
     if (ok) {

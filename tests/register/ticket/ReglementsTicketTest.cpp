@@ -13,13 +13,10 @@
 #include "register/payment/CReglementsModele.h"
 #include "register/settings/CFichierBoutons.h"
 #include "register/settings/CParamBtnsXML.h"
-#include "tests/PrivateTmpdir.h"
 #include "tests/fixtures/Engine.h"
 #include "tests/register/ticket/TicketFixture.h"
 
 namespace reglements_ticket_test {
-
-const PrivateTmpdir& g_reglementsTmp = UsePrivateTmpdir("/tmp/register-payments-XXXXXX");
 
 namespace P = dict::Piece;
 
@@ -322,11 +319,13 @@ TEST_F(ReglementsTicket, AnUnknownOrSpentVoucherRefusesTheWholeAttempt) {
   auto ticket = Ticket(80);
   ASSERT_GE(ticket->AjouterPaiement(4, "ESP", 5), 0);  // from an earlier attempt
   Bon(2, 8, CBonAchats::kRegle, "009", 4);            // spent by another ticket
+  const long ancien = ChequeAnterieur(20);
   for (int32_t numero : {77, 8}) {
     host.messages.clear();
     CReglementsModele modele(ticket->GetPiece(), &settings, nullptr);
     modele.Initialiser();
-    modele.SetSaisie(30);
+    modele.AjouterLigne(CReglementRecord("CHQ", "CHQ", -20, 2, 0, 0, 0, "", static_cast<int32_t>(ancien)));
+    modele.SetSaisie(50);
     modele.AjouterReglement("ESP");
     modele.AjouterLigne(CReglementRecord("", "Chèque cadeau", 50, 2, 15, 2, numero, "", -1));
     EXPECT_EQ(ticket->ReprendreReglements(SResultatReglements::De(modele, modele.Valider(false))), false);
@@ -336,6 +335,9 @@ TEST_F(ReglementsTicket, AnUnknownOrSpentVoucherRefusesTheWholeAttempt) {
     EXPECT_EQ(paiements[0].montant, 5);
     EXPECT_TRUE(ticket->GetBonsReglement().empty());
     EXPECT_FALSE(ticket->GetPiece().IsInTransaction());
+    CPaiement dossierPaiements;
+    ASSERT_GE(dossierPaiements.RePos(ancien), 0);
+    EXPECT_EQ(R::Record(dossierPaiements)[CPaiement::kRemboursement], 0) << "the earlier cheque is not given back";
   }
   EXPECT_EQ(RecordGet<int32_t>(LireBon(2, 8).data(), CBonAchats::kEtatBon), CBonAchats::kRegle);
 }
@@ -385,14 +387,6 @@ class AttenteTicket : public ReglementsTicket {
     const uint8_t cle[4] = {24, '0', '0', '7'};
     attente.SetKeyRange(0, cle, sizeof cle, nullptr, 0);
     return attente.GetLast(0) >= 0 ? RecordGet<int32_t>(R::Record(attente), P::NumeroPiece.offset) : 0;
-  }
-  static int LignesEnAttente(int32_t numero) {
-    CPieceFO attente;
-    if (attente.ChercherTicket("007", numero) < 0) return -1;
-    attente.SetKeyRangeLignes();
-    int n = 0;
-    for (long p = attente.GetLignes()->GetFirst(CLigne::kCleLigne); p >= 0; p = attente.GetLignes()->GetNext()) ++n;
-    return n;
   }
 };
 
