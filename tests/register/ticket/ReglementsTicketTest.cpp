@@ -259,6 +259,41 @@ TEST_F(ReglementsTicket, CancelledDialogsKeepNoPaymentAndPutTheDiscountsBack) {
   EXPECT_TRUE(Paiements(*ticket).empty());
   EXPECT_TRUE(saves.empty());
   EXPECT_EQ(ticket->GetNbLignes(), 1);
+
+  // "Facturette" in the whole dialog: its payments, then the save.
+  host.pave = 90;
+  dialogues.saisie = nullptr;
+  dialogues.reglements.resultat = CReglementsModele::kFacturette;
+  dialogues.reglements.lignes = {CReglementRecord("TR", "TR", 90, 2, 14, 0, 0, "", -1)};
+  EXPECT_EQ(ticket->ReglerParTouche(CTicket::kToucheMode1), resultatSave);
+  const auto paiements = Paiements(*ticket);
+  ASSERT_EQ(paiements.size(), 1u);
+  EXPECT_EQ(paiements[0].nature, 14);
+  ASSERT_EQ(saves.size(), 1u);
+  EXPECT_TRUE(saves[0].facturette);
+  EXPECT_EQ(dialogues.lecteursBloques, 0);
+}
+
+TEST_F(ReglementsTicket, ASelfTestTicketPaysWhatIsDueWithTheModeGiven) {
+  AjouterArticle("A80", 80);
+  CTicket ticket(nullptr, &settings, &caisse);
+  ticket.SetHoteReglements(&dialogues);
+  ticket.m_enregistrerPiece = [this](bool facturette, bool echange, bool enCompte) {
+    saves.push_back({facturette, echange, enCompte});
+    return resultatSave;
+  };
+  ticket.DemarrerTicket("DIV001");
+  ticket.AjouterArticle("A80", 0, false, 0, 0, 1, 0);  // no row without a grid
+  ASSERT_EQ(Lignes(ticket).size(), 1u);
+  EXPECT_EQ(ticket.ReglerParTouche(CTicket::kToucheMode2), -1) << "no mode given";
+  EXPECT_EQ(ticket.ReglerParTouche(CTicket::kToucheMode2, "CHQ"), resultatSave);
+  EXPECT_TRUE(dialogues.demandes.empty());
+  const auto paiements = Paiements(ticket);
+  ASSERT_EQ(paiements.size(), 1u);
+  EXPECT_EQ(paiements[0].code, "CHQ");
+  EXPECT_EQ(M(paiements[0].montant), 80);
+  EXPECT_EQ(M(D(R::Record(ticket.GetPiece()), CPiece::kResteAPayer)), 0);
+  EXPECT_TRUE(host.messages.empty());
 }
 
 TEST_F(ReglementsTicket, ValidationAndChangeAreCheckedBeforeAnyDialog) {
