@@ -90,6 +90,9 @@ class CBonAchats : public GDataTable {
   // no longer pay (already spent elsewhere).
   bool PrendreEnReglement(uint8_t type, int32_t numero, const char* prefixe, int32_t numeroPiece);
 
+  // The voucher in the buffer may be taken as a payment.
+  bool EstPayable();
+
   static void RemplirComboEtats(QComboBox* combo, bool sansNouveau);
   static Chaine LibelleType(uint8_t type);
 
@@ -98,8 +101,6 @@ class CBonAchats : public GDataTable {
 
  private:
   uint8_t* Record() const { return static_cast<uint8_t*>(GetBuffer()); }
-  // The voucher in the buffer may be taken as a payment.
-  bool EstPayable();
 };
 
 class CAvoirs : public GDataTable {

@@ -2,6 +2,7 @@
 
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/RecordBytes.h"
+#include "data/EAppServices.h"
 #include "dict/Article.h"
 
 CLienBalanceOpenScale::CLienBalanceOpenScale(const CRegisterSettings& settings, bool balanceSociete,
@@ -32,3 +33,7 @@ void CLienBalanceOpenScale::AfficherArticle(int quantite, double prixUnitaire, c
 }
 
 void CLienBalanceOpenScale::RazTicket() { m_lien.NouveauTicket(); }
+
+void CLienBalanceOpenScale::EnvoyerTotal(int lignes, double montant) {
+  m_lien.AfficherTotal(lignes, montant, EAppServices::CurrentDecimals().amounts);
+}

@@ -418,6 +418,8 @@ void CTicket::NouveauTicket(bool demanderVendeur, bool garderEcran) {
   m_PieceTmp.InitBuffer();
   m_bTicketEnCours = false;
   m_reservationsReprises.clear();
+  m_bonsReglement.clear();
+  m_bSaisieReglements = false;
   m_bVenteCommencee = false;
   m_bSousTotal = false;
   m_pDerniereLigne = nullptr;

@@ -17,6 +17,7 @@
 #include "business/documents/CPiece.h"
 #include "framework/orvasse/EDate.h"
 #include "register/ticket/ITicketHost.h"
+#include "register/ticket/ReglementsTicket.h"
 #include "register/till/IOptionImpression.h"
 #include "register/ticket/TicketCode.h"
 
@@ -25,6 +26,7 @@ class CArticle;
 class CIDCaisse;
 class CLigne;
 class CLigneRecord;
+class CPieceFO;
 class CRegisterSettings;
 class EDataTable;
 class SPrintTicketQuilvex;
@@ -227,6 +229,65 @@ class CTicket {
   // Whether the report engine has no job left; PrnControl's by default.
   std::function<bool()> m_peutFermerImpression;
 
+  // --- payments (CTicketReglements.cpp) ------------------------------------
+  enum : unsigned {
+    kMsgSansModeReglement = 6634,
+    kMsgRestituerCheque = 7346,
+    kMsgFondInsuffisant = 6715,
+    kTexteChequeRestitue = 7365,
+    kTexteChequeAuClient = 7366,
+    kMsgBonInconnu = 64466,
+    kMsgAvoirInconnu = 64467,
+  };
+  enum : int { kToucheMode1 = 6557, kToucheMode2 = 6558, kToucheMode3 = 6559, kToucheValidation = 7380 };
+  // One payment of `nature` in mode `code` into the payments of `piece`
+  // (null: the ticket's document); `reference` may be null;
+  // `chequeRestitue`: the position of an earlier register cheque given back
+  // by this one (-1: none), marked given back when it still can be. The new
+  // payment's position, -1 for an amount of 0 or a failed write.
+  long AjouterPaiement(uint8_t nature, const Chaine& code, double montant, const char* reference = nullptr,
+                       CPiece* piece = nullptr, long chequeRestitue = -1);
+  // The payments of the dialog `reglements` (closed by OK or "Facturette")
+  // replace the ticket's, in one transaction. A voucher or credit note that
+  // does not exist or that this ticket may no longer spend refuses them
+  // all, with its message: false, the ticket's payments as they were.
+  bool ReprendreReglements(const SResultatReglements& reglements);
+  // The grid rows of articles, vouchers and subscription uses.
+  int GetNbLignesArticles();
+  // The payment mode of key `commande` (7380 counts as 6559): the "Divers"
+  // button of that code in the layout file, else the first mode of the
+  // key's kind. False when none is found or the button's mode is empty.
+  bool GetModeReglementTouche(int commande, char (&code)[7]);
+  // Pays the whole ticket with the mode of key `commande` (6557, 6558,
+  // 6559 or 7380; `codeTest` the mode of a self-test ticket): the save's
+  // result, or -1 when nothing was saved.
+  int ReglerParTouche(int commande, const char* codeTest = nullptr);
+  // Puts the ticket on hold in `attente` (null: the register's held
+  // tickets, and the next sale is prepared, asking for the salesperson with
+  // `demanderVendeur`): header, lines and component lines in one
+  // transaction. False in training mode, for a self-test ticket and when a
+  // write failed (nothing is held then).
+  bool MettreEnAttente(CPieceFO* attente, bool demanderVendeur);
+  // The vouchers and credit notes that the ticket's payments spend or
+  // issue: what the save marks.
+  const std::vector<SBonReglement>& GetBonsReglement() const { return m_bonsReglement; }
+  // Inside the save's transaction: each voucher and credit note spent gets
+  // the reference of its payment in the ticket (its document, payment
+  // number and order value), by which the document's write finds it and
+  // marks it used. False when one can no longer be spent by this ticket.
+  bool LierBonsReglement();
+  // Set while payments are being entered.
+  bool IsSaisieReglements() const { return m_bSaisieReglements; }
+  // The dialogs and screen parts of a payment; null: none (every dialog
+  // cancelled).
+  void SetHoteReglements(IReglementsTicket* hote) { m_hoteReglements = hote ? hote : &m_hoteReglementsDefaut; }
+  // The save of the paid ticket (facturette, exchange ticket, on account):
+  // the stored document's position or -1. Nothing is saved without it.
+  std::function<int(bool, bool, bool)> m_enregistrerPiece;
+  // The button layout file read by GetModeReglementTouche; empty: the
+  // register's own in the dossier folder.
+  Chaine m_strFichierAffichage;
+
   // --- state ---------------------------------------------------------------
   bool IsTestAuto() const { return m_bTestAuto; }
   bool IsTicketEnCours() const { return m_bTicketEnCours; }
@@ -364,4 +425,19 @@ class CTicket {
   std::unique_ptr<CArtLie> m_liens;
   // The customer of the self-test's sale (no screen holds one).
   std::vector<uint8_t> m_clientTest;
+  // Payments.
+  IReglementsTicket m_hoteReglementsDefaut;
+  IReglementsTicket* m_hoteReglements = &m_hoteReglementsDefaut;
+  bool m_bSaisieReglements = false;
+  std::vector<SBonReglement> m_bonsReglement;
+  // Deletes the payments of the ticket's document (false: one could not be).
+  bool SupprimerPaiements();
+  // The payment summary, the payment total and the amount still due.
+  void TotaliserReglements();
+  // Whether the voucher or credit note of `bon` exists and may still be
+  // spent by this ticket; with `reference` (a payment's reference) it is
+  // checked under its record lock and given that reference.
+  bool BonUtilisable(const SBonReglement& bon, const uint8_t* reference = nullptr);
+  // The save; a stored sale adds `montant` to the day's turnover.
+  int Enregistrer(bool facturette, bool ticketEchange, double montant);
 };

@@ -29,6 +29,9 @@ class ILienBalance {
   virtual void AfficherArticle(int quantite, double prixUnitaire, const Chaine& designation) = 0;
   // The ticket is reset for the next sale.
   virtual void RazTicket() = 0;
+  // Shows the number of article rows and the amount due on the scale's
+  // display.
+  virtual void EnvoyerTotal(int /*lignes*/, double /*montant*/) {}
 };
 
 // The texts of the display pane.

@@ -255,6 +255,16 @@ class TicketTest : public ::testing::Test {
   static double D(const uint8_t* r, int offset) { return RecordGet<double>(r, offset); }
   // Rounded to the amount decimals, as every comparison of money is.
   static double M(double v) { return RoundToDigits(v, 2); }
+  // The lines of the held ticket of register 7 numbered `numero`; -1
+  // when it is not held.
+  static int LignesEnAttente(int32_t numero) {
+    CPieceFO attente;
+    if (attente.ChercherTicket("007", numero) < 0) return -1;
+    attente.SetKeyRangeLignes();
+    int n = 0;
+    for (long p = attente.GetLignes()->GetFirst(CLigne::kCleLigne); p >= 0; p = attente.GetLignes()->GetNext()) ++n;
+    return n;
+  }
   // Whether the temporary table holds any header.
   static bool EnteteExiste(CTicket& ticket) { return ticket.GetPiece().GetFirst(0) >= 0; }
 

@@ -84,14 +84,6 @@ class TicketVente : public TicketTest {
     numero = RecordGet<int32_t>(R::Record(bons), CBonAchats::kNumBon);
     return position;
   }
-  int LignesEnAttente(int32_t numero) {
-    CPieceFO attente;
-    if (attente.ChercherTicket("007", numero) < 0) return -1;
-    attente.SetKeyRangeLignes();
-    int n = 0;
-    for (long p = attente.GetLignes()->GetFirst(CLigne::kCleLigne); p >= 0; p = attente.GetLignes()->GetNext()) ++n;
-    return n;
-  }
 };
 
 TEST_F(TicketVente, WithoutDefaultCustomerNoSaleStarts) {
