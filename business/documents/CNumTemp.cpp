@@ -1,6 +1,8 @@
 #include "business/documents/CNumTemp.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <algorithm>
 #include <chrono>
@@ -36,23 +38,34 @@ bool PrefixeDeSociete(uint8_t type) {
   }
 }
 
-// The file of the counter as this process last knew it, and a value the
-// counter was at least then: a file made again (another inode) is not it.
-struct CompteurConnu {
-  std::string chemin;
+// Which file a path names: its device and inode, and when it was made (a
+// file removed and made again often gets the freed inode back; where the
+// file system keeps no birth time, its last change stands in, which only
+// makes the process look at the file again more often).
+struct IdentiteFichier {
   dev_t device = 0;
   ino_t inode = 0;
+  int64_t secondes = 0;
+  uint32_t nanosecondes = 0;
+  bool operator==(const IdentiteFichier&) const = default;
+};
+
+// The file of the counter as this process last knew it, and a value the
+// counter was at least then: a file made again is not it.
+struct CompteurConnu {
+  std::string chemin;
+  IdentiteFichier fichier;
   int32_t auMoins = 0;
   bool connu = false;
 };
 std::mutex g_connuMutex;
 CompteurConnu g_connu;
 
-bool Fichier(const std::string& chemin, dev_t& device, ino_t& inode) {
-  struct stat st;
-  if (::stat(chemin.c_str(), &st) != 0) return false;
-  device = st.st_dev;
-  inode = st.st_ino;
+bool Fichier(const std::string& chemin, IdentiteFichier& fichier) {
+  struct statx st;
+  if (::statx(AT_FDCWD, chemin.c_str(), 0, STATX_INO | STATX_BTIME | STATX_CTIME, &st) != 0) return false;
+  const struct statx_timestamp& date = (st.stx_mask & STATX_BTIME) ? st.stx_btime : st.stx_ctime;
+  fichier = {makedev(st.stx_dev_major, st.stx_dev_minor), static_cast<ino_t>(st.stx_ino), date.tv_sec, date.tv_nsec};
   return true;
 }
 
@@ -60,28 +73,26 @@ bool Fichier(const std::string& chemin, dev_t& device, ino_t& inode) {
 
 void CNumTemp::Connu(int32_t numero) {
   const std::string chemin = CheminCompteur().GetString();
-  dev_t device;
-  ino_t inode;
+  IdentiteFichier fichier;
   std::lock_guard<std::mutex> lock(g_connuMutex);
-  if (!Fichier(chemin, device, inode)) {
+  if (!Fichier(chemin, fichier)) {
     g_connu.connu = false;
     return;
   }
-  const bool meme = g_connu.connu && g_connu.chemin == chemin && g_connu.device == device && g_connu.inode == inode;
+  const bool meme = g_connu.connu && g_connu.chemin == chemin && g_connu.fichier == fichier;
   // Compared as the counter is: unsigned.
   const uint32_t valeur = meme ? std::max(static_cast<uint32_t>(g_connu.auMoins), static_cast<uint32_t>(numero))
                                : static_cast<uint32_t>(numero);
-  g_connu = {chemin, device, inode, static_cast<int32_t>(valeur), true};
+  g_connu = {chemin, fichier, static_cast<int32_t>(valeur), true};
 }
 
 bool CNumTemp::ReserverAuMoins(int32_t numero) {
   {
     const std::string chemin = CheminCompteur().GetString();
-    dev_t device;
-    ino_t inode;
+    IdentiteFichier fichier;
     std::lock_guard<std::mutex> lock(g_connuMutex);
-    if (g_connu.connu && g_connu.chemin == chemin && static_cast<uint32_t>(numero) <= static_cast<uint32_t>(g_connu.auMoins) && Fichier(chemin, device, inode) &&
-        device == g_connu.device && inode == g_connu.inode)
+    if (g_connu.connu && g_connu.chemin == chemin && static_cast<uint32_t>(numero) <= static_cast<uint32_t>(g_connu.auMoins) &&
+        Fichier(chemin, fichier) && fichier == g_connu.fichier)
       return true;
   }
   return CNumTemp().Reserver(numero) >= 0;

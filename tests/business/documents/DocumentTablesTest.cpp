@@ -71,10 +71,17 @@ TEST_F(DocumentTablesTest, ReservingANumberTheCounterHasLeavesItAndAFileMadeAgai
   EXPECT_EQ(suivant(), 32);
   ASSERT_TRUE(CNumTemp::ReserverAuMoins(40));  // above what is known: raised
   EXPECT_EQ(suivant(), 41);
-  for (const char* suffixe : {"", "-wal", "-shm", ".lck"}) std::filesystem::remove(fichier + suffixe);
-  ASSERT_TRUE(CNumTemp::ReserverAuMoins(25));
-  EXPECT_TRUE(std::filesystem::exists(fichier));
-  EXPECT_EQ(suivant(), 26);
+  // Made again several times over: a new file often gets the inode the
+  // removed one freed.
+  for (int32_t fois = 0; fois < 5; ++fois) {
+    SCOPED_TRACE(fois);
+    for (const char* suffixe : {"", "-wal", "-shm", ".lck"}) std::filesystem::remove(fichier + suffixe);
+    ASSERT_TRUE(CNumTemp::ReserverAuMoins(25 + fois));
+    EXPECT_TRUE(std::filesystem::exists(fichier));
+    EXPECT_EQ(suivant(), 26 + fois);
+    ASSERT_TRUE(CNumTemp::ReserverAuMoins(50));
+    EXPECT_EQ(suivant(), 51);
+  }
 }
 
 TEST_F(DocumentTablesTest, TwoProcessesNeverTakeTheSameWorkingNumber) {
