@@ -269,6 +269,37 @@ TEST_F(DocumentLabels, PackagingCountsPackagesAndCopiesReachTheRun) {
   EXPECT_TRUE(packaging);
 }
 
+TEST_F(DocumentLabels, AFamilyLabelledByNumberCountsThePiecesEntered) {
+  CFamille familles;
+  familles.InitBuffer();
+  auto* f = static_cast<uint8_t*>(familles.GetBuffer());
+  RecordPutText(f, dict::Famille::Code.offset, dict::Famille::Code.width, "VRAC");
+  f[dict::Famille::EtiquettesParNombre.offset] = 1;
+  ASSERT_GE(familles.GDataTable::Insert(), 0);
+  {
+    CArticle articles;
+    char code[17] = "CAFE250";
+    const long position = articles.GetEqual(0, code, sizeof code);
+    ASSERT_GE(position, 0);
+    RecordPutText(static_cast<uint8_t*>(articles.GetBuffer()), A::CodeFam.offset, A::CodeFam.width, "VRAC");
+    ASSERT_GE(articles.GDataTable::Update(position), 0);
+  }
+  // 4 kg of coffee entered as 2 bags; 3 teas without a family.
+  const long note = Document(TypePiece::kBonLivraison, 1, 4, 3);
+  {
+    CPiece pieces;
+    ASSERT_TRUE(pieces.RePosPiece(note));
+    pieces.SetKeyRangeLignes();
+    CLigne& lignes = *pieces.GetLignes();
+    for (long p = lignes.GetFirst(); p >= 0; p = lignes.GetNext()) {
+      RecordPut<double>(static_cast<uint8_t*>(lignes.GetBuffer()), CLigne::kQteSaisie, 2);
+      ASSERT_GE(lignes.GDataTable::Update(p), 0);
+    }
+  }
+  SPrintEtiquettesMvt provider;
+  EXPECT_EQ(provider.CountLabels(note), 2 + 3);
+}
+
 TEST_F(DocumentLabels, CancelPrintsNothing) {
   const long note = Document(TypePiece::kBonLivraison, 1, 1, 1);
   NoteRuns();
