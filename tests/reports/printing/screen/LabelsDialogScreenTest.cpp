@@ -1,5 +1,5 @@
 // The labels dialog on a real X server, at the screen size that
-// TRALON_WALK_SCREEN names ("1366x768" or "1024x768", its display
+// TRALON_TOUCH_SCREEN names ("1366x768" or "1024x768", its display
 // exported by tools/x-screens.sh as TRALON_X_<size>): it fits the screen
 // and shows its texts whole, and a person sets it with the mouse and the
 // keyboard alone.
@@ -47,7 +47,7 @@ QPoint Indicator(QCheckBox* box) {
 }
 
 TEST(LabelsDialogAtScreen, FitsTheScreenAndIsSetByClicksAndKeys) {
-  const char* size = std::getenv("TRALON_WALK_SCREEN");
+  const char* size = std::getenv("TRALON_TOUCH_SCREEN");
   const QString screenSize = QString::fromLatin1(size ? size : "1366x768");
   const char* display = std::getenv(("TRALON_X_" + screenSize.toStdString()).c_str());
   if (!display || !*display) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
