@@ -26,6 +26,7 @@
 #include "management/editor/CFactureMDIChildWnd.h"
 #include "management/editor/CFactureTabbedView.h"
 #include "management/editor/FactureDocOutils.h"
+#include "reports/documents/PrintDocumentLabels.h"
 #include "reports/documents/PrintDocuments.h"
 
 namespace {
@@ -129,7 +130,8 @@ bool CFactureDoc::IsCommandeActive(int command) {
   switch (command) {
     case ID_VALIDER:
     case ID_VALIDER_NOUVELLE: return m_validable && m_modified;
-    case ID_IMPRIMER: return true;
+    case ID_IMPRIMER:
+    case ID_ETIQUETTES: return true;
     case ID_ONGLETS_GAUCHE:
     case ID_ONGLETS_DROITE:
     case ID_ONGLETS_HAUT:
@@ -184,6 +186,8 @@ bool CFactureDoc::OnCommande(int command, QWidget* owner, bool depuisReglements)
     case ID_VALIDER: return Valider(false);
     case ID_VALIDER_NOUVELLE: return Valider(true);
     case ID_IMPRIMER: return OnImprimer(owner, kPrintModeDialog);
+    // The labels of the stored document.
+    case ID_ETIQUETTES: PrintDocumentLabels(Copie(), nullptr, owner ? owner : GetParentWindow()); return true;
     default: break;
   }
   if (!IsCommandeActive(command)) return false;

@@ -36,6 +36,7 @@
 #include "management/editor/CPiecesGenereesDlg.h"
 #include "management/editor/CTransfertPieceDlg.h"
 #include "management/editor/MajTVAPieces.h"
+#include "reports/documents/PrintDocumentLabels.h"
 #include "management/editor/CRechercheLigPiecesDocTemplate.h"
 #include "management/editor/CRechercheLigPiecesMDIChildWnd.h"
 #include "ui/browse/CBrowseGridPiecesMethod.h"
@@ -87,6 +88,12 @@ CTransfertPieces::Dialogues CListePiecesServices::DialoguesTransfert() {
     dialogue.DoModal();
   };
   return dialogues;
+}
+
+void CListePiecesServices::Etiquettes(EDataTable&, const std::vector<long>& selection) {
+  if (selection.empty()) return;
+  const std::vector<int32_t> positions(selection.begin(), selection.end());
+  PrintDocumentLabels(nullptr, &positions, QApplication::activeWindow());
 }
 
 CListePiecesServices& CListePiecesServices::Get() {

@@ -74,8 +74,10 @@ struct CListePiecesServices {
   // own by default.
   static bool AffecterAffaire(const std::vector<long>& selection, QWidget* parent);
   std::function<bool(const std::vector<long>& selection, QWidget* parent)> affaire = &AffecterAffaire;
-  // The article labels of the selected documents.
-  std::function<void(EDataTable& table, const std::vector<long>& selection)> etiquettes;
+  // The article labels of the selected documents (nothing without one).
+  // The labels' own dialog by default.
+  static void Etiquettes(EDataTable& table, const std::vector<long>& selection);
+  std::function<void(EDataTable& table, const std::vector<long>& selection)> etiquettes = &Etiquettes;
   // The line search window opened by `command` on document type `type`.
   std::function<void(int command, uint8_t type)> rechercheLignes;
   // The dialogs of the transfer of documents; the editor's own by

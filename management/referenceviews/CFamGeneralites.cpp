@@ -113,7 +113,14 @@ CFamGeneralites::CFamGeneralites(CFichiersView& view, QWidget* parent) : CFamPag
   m_pda = new RecordCheck(this, record, F::OptionGroupe0.offset, IDC_PDA, "Disponible sur &PDA");
   m_pda->Box()->setEnabled(false);
   grid->addWidget(m_pda->Box(), 6, 1);
-  grid->setRowStretch(7, 1);
+  // The labels of the family's articles on documents: one per unit of the
+  // line's quantity, or one per piece entered.
+  m_etiquettes = new RecordChoice(this, record, F::EtiquettesParNombre.offset);
+  grid->addWidget(Groupe(this, "Impression des étiquettes par : ",
+                         {m_etiquettes->Add(IDC_ETIQUETTES_QUANTITE, "&Quantité", 0),
+                          m_etiquettes->Add(IDC_ETIQUETTES_NOMBRE, "&Nombre", 1)}),
+                  7, 0);
+  grid->setRowStretch(8, 1);
 }
 
 void CFamGeneralites::OnSetActive() {
@@ -125,6 +132,7 @@ void CFamGeneralites::OnSetActive() {
   m_pda->Show();
   m_valorisation->Show();
   m_unite->Show();
+  m_etiquettes->Show();
   m_points->UpdateFromRecord();
   Activer();
 }

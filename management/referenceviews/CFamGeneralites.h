@@ -24,7 +24,8 @@ class CFamGeneralites : public CFamPage {
     IDC_FACTURABLE_ACHATS = 26294, IDC_IMPRIMABLE_VENTES = 25371, IDC_IMPRIMABLE_ACHATS = 25374,
     IDC_REMISES_PIED = 27142, IDC_ESCOMPTE = 27148, IDC_FRAIS_PORT = 27149, IDC_NON_METTEUR = 28337,
     IDC_LOCALISATION = 25036, IDC_NC8 = 25038, IDC_PESABLE = 28321, IDC_POINTS = 27332,
-    IDC_GRILLE_REMISE = 25037, IDC_TOTALISER = 25292, IDC_PDA = 26024
+    IDC_GRILLE_REMISE = 25037, IDC_TOTALISER = 25292, IDC_PDA = 26024, IDC_ETIQUETTES_QUANTITE = 25893,
+    IDC_ETIQUETTES_NOMBRE = 25895
   };
 
   explicit CFamGeneralites(CFichiersView& view, QWidget* parent = nullptr);
@@ -43,6 +44,7 @@ class CFamGeneralites : public CFamPage {
   RecordCheck* m_horsStock = nullptr;
   RecordChoice* m_valorisation = nullptr;
   RecordChoice* m_unite = nullptr;
+  RecordChoice* m_etiquettes = nullptr;
   std::vector<RecordCheck*> m_options;
   RecordCheck* m_pesable = nullptr;
   RecordCheck* m_totaliser = nullptr;

@@ -21,6 +21,7 @@
 #include "management/stock/CPieceStockMultiDocTemplate.h"
 #include "management/stock/CStockDoc.h"
 #include "management/stock/CStkSearchPanel.h"
+#include "reports/documents/PrintDocumentLabels.h"
 #include "reports/documents/PrintDocuments.h"
 #include "management/editor/CSearchDateDlg.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
@@ -208,6 +209,13 @@ bool COuvrirPiecesStock::OnCommand(int id) {
       Refresh();
       return true;
     }
+    case ID_ETIQUETTES: {
+      const std::vector<long> selection = GetSelection();
+      if (selection.empty()) return true;
+      const std::vector<int32_t> positions(selection.begin(), selection.end());
+      PrintDocumentLabels(nullptr, &positions, this);
+      return true;
+    }
     default: return false;
   }
 }
@@ -237,6 +245,7 @@ QMenu* COuvrirPiecesStock::CreerMenu() {
   ajouter(ID_SUPPRIMER, "&Supprimer...\tSuppr");
   menu->addSeparator();
   ajouter(ID_IMPRIMER, "&Imprimer...\tCtrl+P");
+  ajouter(ID_ETIQUETTES, "&Etiquettes...");
   return menu;
 }
 

@@ -38,7 +38,7 @@ class COuvrirPiecesStock : public QWidget, public IGridOwner {
   enum { IDD = 4241, IDC_TABS = 26752, IDC_GRILLE = 27207, IDC_WARNING = 26860 };
   enum {
     ID_MODIFIER = 5543, ID_VISUALISER = 5581, ID_CONSULTER = 20241, ID_NOUVELLE = 5582, ID_NOUVELLE2 = 20244,
-    ID_SUPPRIMER = 5580, ID_IMPRIMER = 57607
+    ID_SUPPRIMER = 5580, ID_IMPRIMER = 57607, ID_ETIQUETTES = 6481
   };
   enum : unsigned {
     kTitre = 5956, kDroitRefuse = 5805, kSuppressionImpossible = 5843, kConfirmerSuppression = 5653

@@ -37,6 +37,7 @@
 #include "management/stock/CStockMultiDepotDlg.h"
 #include "management/editor/CSelectionAchatPieceGeneriqueDlg.h"
 #include <QTimer>
+#include "reports/documents/PrintDocumentLabels.h"
 #include "reports/documents/PrintDocuments.h"
 #include "ui/grid/EGridPropSheet.h"
 #include "ui/layout/GGridWnd.h"
@@ -311,6 +312,10 @@ bool CStockView::OnCommande(int commande) {
       // The document as stored: printing never saves it (a save moves stock
       // and starts the next document).
       return PrintDocuments(this, m_document->Entete(), nullptr, nullptr, kPrintModeDialog) != 0;
+    case ID_ETIQUETTES:
+      // The labels of the stored document's lines.
+      PrintDocumentLabels(m_document->Entete(), nullptr, this);
+      return true;
     case ID_TRI_CODE:
     case ID_TRI_DESIGNATION:
     case ID_TRI_FAMILLE:
@@ -602,6 +607,7 @@ QMenu* CStockView::CreerMenu(bool titres) {
   menu->addSeparator();
   ajouter(ID_VALIDER, "&Valider", actif);
   ajouter(ID_IMPRIMER, "&Imprimer...", true);
+  ajouter(ID_ETIQUETTES, "&Etiquettes...", true);
   menu->addSeparator();
   ajouter(ID_PROPRIETES, "&Propriétés...", true);
   return menu;

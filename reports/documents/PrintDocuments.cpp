@@ -210,6 +210,13 @@ bool WriteBackPrinted(long position, int copies, int slot, uint64_t muid) {
   });
 }
 
+bool WriteBackLabelsPrinted(long position) {
+  return WriteBack(position, [](uint8_t* r) {
+    r[dict::Piece::EtiquettesImprimees.offset] = 1;
+    return true;
+  });
+}
+
 bool MarkQuoteSent(long position) {
   return WriteBack(position, [](uint8_t* r) {
     if (r[CPiece::kTypePiece] != TypePiece::kDevis || r[CPiece::kEtatDevis] != CPiece::kDevisEnPreparation) return false;

@@ -73,6 +73,10 @@ void PrintDownPaymentInvoices(CPiece& pieces, const SPrintPiece& master, int mod
 // changes. False when the document is held elsewhere or the write failed.
 bool WriteBackPrinted(long position, int copies, int slot, uint64_t muid);
 
+// Marks the labels of the document at `position` printed, the same way;
+// false when it is held elsewhere or the write failed.
+bool WriteBackLabelsPrinted(long position);
+
 // A quote in preparation moves to "under way" (it was sent); false when it
 // is no such quote or is held elsewhere.
 bool MarkQuoteSent(long position);

@@ -392,6 +392,22 @@ TEST_F(SalesListCommandsTest, OneListWindowAndAListOfItsOwnToChooseADocument) {
   EXPECT_EQ(pick->GetDocument()->GetPickEdit(), nullptr);
 }
 
+// "Etiquettes..." hands the selected documents to the labels, which the
+// list offers from the start.
+TEST_F(SalesListCommandsTest, LabelsTakeTheSelectedDocuments) {
+  const long first = AddPiece(TypePiece::kBonLivraison, "BL", 1), second = AddPiece(TypePiece::kBonLivraison, "BL", 2);
+  ASSERT_GE(second, 0);
+  COuvrirPiecesView* view = Open(TypePiece::kBonLivraison);
+  EXPECT_TRUE(view->IsCommandEnabled(COuvrirPiecesView::ID_ETIQUETTES2));
+  std::vector<long> asked;
+  CListePiecesServices::Get().etiquettes = [&](EDataTable&, const std::vector<long>& selection) { asked = selection; };
+  Select(view, {2, 1});
+  ASSERT_TRUE(view->OnCommand(COuvrirPiecesView::ID_ETIQUETTES2));
+  CListePiecesServices::Get().etiquettes = &CListePiecesServices::Etiquettes;
+  std::sort(asked.begin(), asked.end());
+  EXPECT_EQ(asked, (std::vector<long>{first, second}));
+}
+
 }  // namespace
 
 }  // namespace sales_list_commands_test

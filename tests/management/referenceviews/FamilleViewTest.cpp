@@ -872,4 +872,21 @@ TEST_F(FamilleView, TheQuantityTotalsAreTheFamilysOwnAndTheHandheldFlagIsOnlySho
   EXPECT_TRUE(m_journal.dialogs.empty());
 }
 
+// How the family's articles are labelled on documents is the family's own
+// setting too: by quantity until "Nombre" is chosen.
+TEST_F(FamilleView, TheLabelsByNumberAreStoredWithTheFamily) {
+  const long position = Famille("ETQ", true);
+  auto* view = OpenFamille(position);
+  ASSERT_NE(view, nullptr);
+  view->GetSheet()->setCurrentWidget(view->GetGeneralites());
+  const auto button = [view](int id) { return view->findChild<QRadioButton*>(QStringLiteral("ctl%1").arg(id)); };
+  ASSERT_TRUE(button(CFamGeneralites::IDC_ETIQUETTES_QUANTITE) && button(CFamGeneralites::IDC_ETIQUETTES_NOMBRE));
+  EXPECT_TRUE(button(CFamGeneralites::IDC_ETIQUETTES_QUANTITE)->isChecked());
+  button(CFamGeneralites::IDC_ETIQUETTES_NOMBRE)->click();
+  EXPECT_TRUE(view->IsModified());
+  ASSERT_TRUE(view->Save());
+  EXPECT_EQ(Stored(position)[F::EtiquettesParNombre.offset], 1);
+  EXPECT_TRUE(m_journal.dialogs.empty());
+}
+
 }  // namespace famille_view_test
