@@ -158,9 +158,8 @@ class CSaisieReglementsModele {
   int Message(unsigned id, const Chaine& texte, int boutons, int icone) const;
   QWidget* GetFenetre() const { return m_fenetre; }
 
- protected:
-  // The tickets of `tickets` locked (MultipleLock) in `table`; false with
-  // every lock released when one is held elsewhere.
+  // The tickets at `positions` locked (MultipleLock) in `table`; false
+  // with every lock released when one is held elsewhere.
   static bool VerrouillerTickets(CPiece& table, const std::vector<long>& positions);
   static void LibererTickets(CPiece& table, const std::vector<long>& positions);
 
