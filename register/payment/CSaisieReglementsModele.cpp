@@ -14,6 +14,7 @@
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
 #include "dict/Paiement.h"
+#include "dict/Piece.h"
 #include "dict/Societe.h"
 #include "framework/orvasse/EDate.h"
 #include "register/payment/CTicketNonRegle.h"
@@ -468,7 +469,7 @@ int CSaisieReglementsModele::Supprimer(const std::vector<int>& lignes) {
       char prefixe[5] = {};
       std::memcpy(prefixe, lien + CEchLink::kPrefixePiece, 4);
       if (tickets.GetPiece(CTicketNonRegle::kTypeTicket, prefixe, RecordGet<int32_t>(lien, CEchLink::kNumeroPiece)) >= 0 &&
-          Octets(tickets)[CPiece::kCloture])
+          Octets(tickets)[dict::Piece::ClosTicket.offset])
         cloture = tickets.GetTitrePiece(false);
     }
     if (!cloture.IsEmpty()) {

@@ -286,7 +286,7 @@ TEST_F(SaisieReglementsTest, DeletionSkipsRemittedPaymentsAndStopsAtAClosedTicke
   ASSERT_GE(lecture.GetPiece(24, "001", 3), 0);
   const long clos = lecture.GetCurrent();
   ASSERT_GE(pieces.RePos(clos), 0);
-  D::Record(pieces)[CPiece::kCloture] = 1;
+  D::Record(pieces)[dict::Piece::ClosTicket.offset] = 1;
   ASSERT_GE(pieces.Update(clos), 0);
 
   dossier.Messages().QueueAnswer(EAppServices::kIdYes);
