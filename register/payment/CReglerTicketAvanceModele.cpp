@@ -187,11 +187,7 @@ int CReglerTicketAvanceModele::AjouterAvoirs(const std::vector<uint32_t>& numero
     // Reserved for the last ticket the line reaches, unless taken meanwhile.
     const auto& dernier = m_lignes.back().tickets.back();
     if (!avoirs.PrendreEnReglement(numero, dernier.prefixe.c_str(), dernier.numero)) {
-      m_lignes.resize(avant);
-      m_totalReglements = 0;
-      for (const auto& l : m_lignes) m_totalReglements += l.montant;
-      m_totalReglements = Vue::Arrondi(m_totalReglements);
-      m_reste = std::max(0.0, Vue::Arrondi(m_vue.GetTotalSelection() - m_totalReglements));
+      RetirerLignes(avant);
       continue;
     }
     ++ajoutes;
@@ -222,16 +218,20 @@ int CReglerTicketAvanceModele::AjouterBons(uint8_t type, const std::vector<int32
     }
     const auto& dernier = m_lignes.back().tickets.back();
     if (!bons.PrendreEnReglement(type, numero, dernier.prefixe.c_str(), dernier.numero)) {
-      m_lignes.resize(avant);
-      m_totalReglements = 0;
-      for (const auto& l : m_lignes) m_totalReglements += l.montant;
-      m_totalReglements = Vue::Arrondi(m_totalReglements);
-      m_reste = std::max(0.0, Vue::Arrondi(m_vue.GetTotalSelection() - m_totalReglements));
+      RetirerLignes(avant);
       continue;
     }
     ++ajoutes;
   }
   return ajoutes;
+}
+
+void CReglerTicketAvanceModele::RetirerLignes(size_t garder) {
+  m_lignes.resize(garder);
+  m_totalReglements = 0;
+  for (const auto& l : m_lignes) m_totalReglements += l.montant;
+  m_totalReglements = Vue::Arrondi(m_totalReglements);
+  m_reste = std::max(0.0, Vue::Arrondi(m_vue.GetTotalSelection() - m_totalReglements));
 }
 
 bool CReglerTicketAvanceModele::Liberer(const SReglementAvance& ligne) {
@@ -306,7 +306,6 @@ bool CReglerTicketAvanceModele::Valider(Excedent choix) {
   if (!Vue::VerrouillerTickets(tickets, positions)) return false;
   CPaiement paiements;
   CEchLink liens;
-  CClient clients;
   std::vector<SLienAvance> paires;
   long ticketAvoir = -1;
   std::vector<uint8_t> paiementAvoir;
@@ -323,8 +322,7 @@ bool CReglerTicketAvanceModele::Valider(Excedent choix) {
     ok = posPaiement >= 0;
     if (!ok) break;
     std::vector<uint8_t> paiement(OctetsAvance(paiements), OctetsAvance(paiements) + CPaiement::kTailleRecord);
-    RecordPutText(OctetsAvance(clients), CClient::kCode, CClient::kCodeSize, m_vue.GetCodeClient().GetString());
-    ok = clients.MajSolde(saisi.montant, true);
+    ok = m_vue.MajSoldeClient(saisi.montant, true);
     // The voucher or credit note of the line is used by this payment.
     std::string lieP = caisse.GetString();
     int32_t lieN = 0;

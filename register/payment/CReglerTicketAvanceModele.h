@@ -90,6 +90,9 @@ class CReglerTicketAvanceModele {
   // amount and adds it: false when no ticket is reached.
   bool Ajouter(SReglementAvance ligne);
   bool Liberer(const SReglementAvance& ligne);
+  // The lines after the first `garder` dropped (a reservation refused)
+  // and the totals made again.
+  void RetirerLignes(size_t garder);
 
   CSaisieReglementsModele& m_vue;
   IReglementsHote m_hoteDefaut;

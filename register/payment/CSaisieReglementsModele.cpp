@@ -181,6 +181,12 @@ long CSaisieReglementsModele::EcrirePaiement(CPaiement& paiements, const SPaieme
   return paiements.Insert();
 }
 
+bool CSaisieReglementsModele::MajSoldeClient(double montant, bool ajout) const {
+  CClient clients;
+  RecordPutText(OctetsModifiables(clients), CClient::kCode, CClient::kCodeSize, m_codeClient.GetString());
+  return clients.MajSolde(montant, ajout);
+}
+
 long CSaisieReglementsModele::LierPaiementPiece(CEchLink& liens, const uint8_t* paiement, const char* prefixe,
                                                 int32_t numero, double montant) {
   liens.InitBuffer();
@@ -340,7 +346,6 @@ bool CSaisieReglementsModele::ReglerTotalNul(const Chaine& mode, uint8_t nature,
   if (!VerrouillerTickets(tickets, positions)) return false;
   CPaiement paiements;
   CEchLink liens;
-  CClient clients;
   bool ok = true;
   {
     CTransactionReglement transaction(paiements);
@@ -355,8 +360,7 @@ bool CSaisieReglementsModele::ReglerTotalNul(const Chaine& mode, uint8_t nature,
       ok = EcrirePaiement(paiements, saisi) >= 0;
       const auto* p = static_cast<const uint8_t*>(paiements.GetBuffer());
       if (ok) {
-        RecordPutText(OctetsModifiables(clients), CClient::kCode, CClient::kCodeSize, m_codeClient.GetString());
-        ok = clients.MajSolde(t.reste, true) && LierPaiementPiece(liens, p, t.prefixe, t.numero, t.reste) >= 0;
+        ok = MajSoldeClient(t.reste, true) && LierPaiementPiece(liens, p, t.prefixe, t.numero, t.reste) >= 0;
       }
       if (ok && tickets.RePos(positions[i]) >= 0) {
         uint8_t* e = OctetsModifiables(tickets);
@@ -389,7 +393,6 @@ bool CSaisieReglementsModele::ReglerTotal(const Chaine& mode, uint8_t nature, co
   bool ok = !lus.empty() && (total > 0 || nature == kNatureEspeces);
   CPaiement paiements;
   CEchLink liens;
-  CClient clients;
   if (ok) {
     CTransactionReglement transaction(paiements);
     SPaiementSaisi saisi{mode, nature, date, commentaire, total};
@@ -399,10 +402,7 @@ bool CSaisieReglementsModele::ReglerTotal(const Chaine& mode, uint8_t nature, co
     }
     ok = transaction.IsOuverte() && EcrirePaiement(paiements, saisi) >= 0;
     const auto* p = static_cast<const uint8_t*>(paiements.GetBuffer());
-    if (ok) {
-      RecordPutText(OctetsModifiables(clients), CClient::kCode, CClient::kCodeSize, m_codeClient.GetString());
-      ok = clients.MajSolde(total, true);
-    }
+    ok = ok && MajSoldeClient(total, true);
     for (size_t i = 0; ok && i < lus.size(); ++i) {
       ok = LierPaiementPiece(liens, p, lus[i].prefixe, lus[i].numero, lus[i].reste) >= 0 &&
            tickets.RePos(lus[i].position) >= 0;
@@ -444,7 +444,6 @@ int CSaisieReglementsModele::Supprimer(const std::vector<int>& lignes) {
   CFOPaiement paiements;
   CEchLink& liens = paiements.Liens();
   CPiece tickets;
-  CClient clients;
   int supprimes = 0;
   liens.BeginDelete();
   for (int ligne : lignes) {
@@ -482,10 +481,7 @@ int CSaisieReglementsModele::Supprimer(const std::vector<int>& lignes) {
     {
       CTransactionReglement transaction(paiements);
       ok = transaction.IsOuverte() && paiements.DeleteOne(pos) && AnnulerLiensPaiement(liens, p.data(), montant);
-      if (ok) {
-        RecordPutText(OctetsModifiables(clients), CClient::kCode, CClient::kCodeSize, m_codeClient.GetString());
-        ok = clients.MajSolde(montant, false);
-      }
+      ok = ok && MajSoldeClient(montant, false);
       if (ok) ok = transaction.Valider();
     }
     if (!ok) {

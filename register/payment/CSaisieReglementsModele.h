@@ -141,6 +141,8 @@ class CSaisieReglementsModele {
   // customer, written into `paiements` (initialised, numbered, inserted):
   // its position, or -1.
   long EcrirePaiement(CPaiement& paiements, const SPaiementSaisi& saisi) const;
+  // The customer's balance with `montant` added (`ajout`) or taken off.
+  bool MajSoldeClient(double montant, bool ajout) const;
   // The link of the payment in `paiement` to ticket (prefix, number) for
   // `montant`: the insert's position, or -1.
   virtual long LierPaiementPiece(CEchLink& liens, const uint8_t* paiement, const char* prefixe, int32_t numero,

@@ -563,7 +563,10 @@ class RegroupementCompletTest : public RegroupementTest {
       if (!wizard->PressFinish()) wizard->reject();
     });
     minuterie.start(0);
-    CWizRegroupementBL::RegrouperStockees(nullptr, source, cible);
+    if (source == TypePiece::kTicketCaisse)
+      EXPECT_TRUE(CWizRegroupementBL::RegrouperTickets(nullptr, cible));
+    else
+      CWizRegroupementBL::RegrouperStockees(nullptr, source, cible);
     // The caller releases the company record after the run.
     if (EDataTable* societe = EAppServices::Get()->GetSociete()) societe->UnlockMultiple(-1);
     return vu;
@@ -676,27 +679,8 @@ TEST_F(RegroupementCompletTest, OnAccountTicketsGoIntoOneInvoicePerCustomer) {
   ASSERT_GE(Document(TypePiece::kTicketCaisse, "001", 2, "C2", {a}, enCompte(10, 3)), 0);
   ASSERT_GE(Document(TypePiece::kTicketCaisse, "001", 3, "C1", {a}, enCompte(10, 4)), 0);
   ASSERT_GE(Document(TypePiece::kTicketCaisse, "001", 4, "C1", {a}, enCompte(0, 5)), 0);  // paid
-  bool vu = false;
-  QTimer minuterie;
-  minuterie.setSingleShot(true);
-  QObject::connect(&minuterie, &QTimer::timeout, [&] {
-    auto* wizard = dynamic_cast<CWizRegroupementBL*>(QApplication::activeModalWidget());
-    if (!wizard) return;
-    vu = true;
-    auto* periode = dynamic_cast<CWizRegroupementBL1*>(wizard->GetActivePage());
-    if (periode) {
-      periode->GetDu()->SetDate(EDate(2026, 3, 1));
-      periode->GetAu()->SetDate(EDate(2026, 3, 31));
-    }
-    wizard->PressNext();
-    wizard->PressNext();
-    dossier.Messages().QueueAnswer(EAppServices::kIdYes);
-    if (!wizard->PressFinish()) wizard->reject();
-  });
-  minuterie.start(0);
-  EXPECT_TRUE(CWizRegroupementBL::RegrouperTickets(nullptr, TypePiece::kFacture));
-  if (EDataTable* societe = EAppServices::Get()->GetSociete()) societe->UnlockMultiple(-1);
-  ASSERT_TRUE(vu);
+  ASSERT_TRUE(RegrouperStockees(TypePiece::kTicketCaisse, TypePiece::kFacture, EDate(2026, 3, 1), EDate(2026, 3, 31),
+                                "", ""));
   const std::vector<Stockee> factures = Stockees(TypePiece::kFacture);
   ASSERT_EQ(factures.size(), 2u);
   EXPECT_EQ(factures[0].tiers, "C1");
@@ -712,9 +696,8 @@ TEST_F(RegroupementCompletTest, OnAccountTicketsGoIntoOneInvoicePerCustomer) {
 
   // Nothing left on account: no invoice, and the message says so.
   const size_t avant = dossier.Messages().Messages().size();
-  minuterie.start(0);
-  EXPECT_TRUE(CWizRegroupementBL::RegrouperTickets(nullptr, TypePiece::kFacture));
-  if (EDataTable* societe = EAppServices::Get()->GetSociete()) societe->UnlockMultiple(-1);
+  ASSERT_TRUE(RegrouperStockees(TypePiece::kTicketCaisse, TypePiece::kFacture, EDate(2026, 3, 1), EDate(2026, 3, 31),
+                                "", ""));
   EXPECT_EQ(Stockees(TypePiece::kFacture).size(), 2u);
   ASSERT_GT(dossier.Messages().Messages().size(), avant);
   const ERecordedMessage& dernier = dossier.Messages().Messages().back();
