@@ -205,6 +205,21 @@ int CReglerTicketAvanceModele::AjouterBons(uint8_t type, const std::vector<int32
     if (bons.GetEqual(0, cle, sizeof cle) < 0) continue;
     const uint8_t* b = OctetsAvance(bons);
     if (b[CBonAchats::kReglPrefixe] != 0 || RecordGet<int32_t>(b, CBonAchats::kReglNumero) != 0) continue;
+    // An expired voucher pays only where the company allows it, and once
+    // the cashier has confirmed.
+    if (RecordGet<int32_t>(b, CBonAchats::kEtatBon) == CBonAchats::kPerime) {
+      const uint8_t* societe = EAppServices::CurrentSocieteRecord();
+      const int permis = type == CBonAchats::kBonAchat ? dict::Societe::AccepteBonsAchatExpire.offset
+                                                       : dict::Societe::AccepteChequesCadeauExpire.offset;
+      if (!societe || !societe[permis]) continue;
+      Chaine liste, texte;
+      liste.Format("N\xB0%d", numero);
+      texte.Format(Texte(type == CBonAchats::kBonAchat ? kMsgBonsPerimes : kMsgChequesPerimes).GetString(),
+                   liste.GetString());
+      if (m_vue.Message(kMsgBonsPerimes, texte, EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
+                        EAppServices::kTaskIconInformation) != EAppServices::kIdYes)
+        continue;
+    }
     SReglementAvance ligne;
     ligne.nature = CReglementsModele::kBonAchat;
     ligne.typeBon = type;

@@ -38,7 +38,7 @@ struct SReglementAvance {
 
 class CReglerTicketAvanceModele {
  public:
-  enum : unsigned { kCommentaire = 7624, kTicket = 7625, kTickets = 7626 };
+  enum : unsigned { kCommentaire = 7624, kTicket = 7625, kTickets = 7626, kMsgBonsPerimes = 7631, kMsgChequesPerimes = 7632 };
   static constexpr int kTailleCommentaire = 80;
   enum class Excedent { conserver, avoir };
 

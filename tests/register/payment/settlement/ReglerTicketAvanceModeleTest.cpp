@@ -296,4 +296,22 @@ TEST_F(ReglerTicketAvanceTest, AFailedValidationWritesNothing) {
   EXPECT_DOUBLE_EQ(D::Reste(t1), 30);
 }
 
+TEST_F(ReglerTicketAvanceTest, AnExpiredVoucherPaysWhereAllowedOnceConfirmed) {
+  D::Ouvert(1, 30);
+  const long perime = Bon(8, 5, CBonAchats::kPerime);
+  A a(Vue({0}));
+  const auto& messages = dossier.Messages().Messages();
+  EXPECT_EQ(a.AjouterBons(CBonAchats::kBonAchat, {8}), 0);  // not allowed: no question
+  EXPECT_TRUE(messages.empty());
+  D::Record(dossier.Societe())[dict::Societe::AccepteBonsAchatExpire.offset] = 1;
+  dossier.Messages().QueueAnswer(EAppServices::kIdNo);
+  EXPECT_EQ(a.AjouterBons(CBonAchats::kBonAchat, {8}), 0);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(std::string(messages[0].content.GetString()).find("8"), std::string::npos);
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+  EXPECT_EQ(a.AjouterBons(CBonAchats::kBonAchat, {8}), 1);
+  EXPECT_EQ(LireBon(perime).etat, CBonAchats::kReglementEnCours);
+  a.AnnulerTout();
+}
+
 }  // namespace ReglerTicketAvanceModeleTest
