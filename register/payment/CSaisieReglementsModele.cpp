@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/ELockFile.h"
 #include "base/StringText.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CEchLink.h"
@@ -11,6 +10,7 @@
 #include "business/documents/CPaiement.h"
 #include "business/documents/CPiece.h"
 #include "business/parties/CClient.h"
+#include "data/CLockDossier.h"
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
 #include "dict/Paiement.h"
@@ -83,14 +83,14 @@ CSaisieReglementsModele::~CSaisieReglementsModele() = default;
 Chaine CSaisieReglementsModele::CheminVerrou(unsigned mot) {
   EAppServices* app = EAppServices::Get();
   const Chaine dossier = app ? app->GetDossierFolder() : Chaine();
-  const Chaine nom = Texte(mot);
-  if (dossier.IsEmpty() || nom.IsEmpty() || nom.FindChar('/') >= 0) return Chaine();
-  return dossier + "/" + nom + "FO.lck";
+  const Chaine nom = EAppServices::TypeLockName(0, mot);
+  if (dossier.IsEmpty() || nom.IsEmpty()) return Chaine();
+  return dossier + "/" + nom;
 }
 
-std::unique_ptr<ELockFile> CSaisieReglementsModele::OuvrirVerrou(unsigned mot) {
-  const Chaine chemin = CheminVerrou(mot);
-  return chemin.IsEmpty() ? nullptr : ELockFile::Open(chemin);
+std::unique_ptr<CLockDossier> CSaisieReglementsModele::OuvrirVerrou(unsigned mot) {
+  auto verrou = std::make_unique<CLockDossier>(0, mot);
+  return verrou->IsLocked() ? std::move(verrou) : nullptr;
 }
 
 bool CSaisieReglementsModele::IsRemiseEnCours(QWidget* fenetre) {
@@ -332,18 +332,22 @@ bool CSaisieReglementsModele::Regler(const Chaine& mode, const sDate& date, cons
     return false;
   }
   if (m_selection.empty()) return true;
-  const bool ok = m_totalSelection == 0 ? ReglerTotalNul(mode, nature, date, commentaire)
-                                        : ReglerTotal(mode, nature, date, commentaire);
+  // The selected tickets stay locked while the settlement writes them.
+  CPiece tickets;
+  std::vector<long> positions;
+  for (int ligne : m_selection) positions.push_back(m_tickets[ligne].position);
+  bool ok = VerrouillerTickets(tickets, positions);
+  if (ok) {
+    ok = m_totalSelection == 0 ? ReglerTotalNul(tickets, positions, mode, nature, date, commentaire)
+                               : ReglerTotal(tickets, positions, mode, nature, date, commentaire);
+    LibererTickets(tickets, positions);
+  }
   if (!ok) Message(kMsgEchec, Texte(kMsgEchec), EAppServices::kTaskButtonOk, EAppServices::kTaskIconError);
   return ok;
 }
 
-bool CSaisieReglementsModele::ReglerTotalNul(const Chaine& mode, uint8_t nature, const sDate& date,
-                                             const Chaine& commentaire) {
-  CPiece tickets;
-  std::vector<long> positions;
-  for (int ligne : m_selection) positions.push_back(m_tickets[ligne].position);
-  if (!VerrouillerTickets(tickets, positions)) return false;
+bool CSaisieReglementsModele::ReglerTotalNul(CPiece& tickets, const std::vector<long>& positions, const Chaine& mode,
+                                             uint8_t nature, const sDate& date, const Chaine& commentaire) {
   CPaiement paiements;
   CEchLink liens;
   bool ok = true;
@@ -371,16 +375,11 @@ bool CSaisieReglementsModele::ReglerTotalNul(const Chaine& mode, uint8_t nature,
     }
     if (ok) ok = transaction.Valider();
   }
-  LibererTickets(tickets, positions);
   return ok;
 }
 
-bool CSaisieReglementsModele::ReglerTotal(const Chaine& mode, uint8_t nature, const sDate& date,
-                                          const Chaine& commentaire) {
-  CPiece tickets;
-  std::vector<long> positions;
-  for (int ligne : m_selection) positions.push_back(m_tickets[ligne].position);
-  if (!VerrouillerTickets(tickets, positions)) return false;
+bool CSaisieReglementsModele::ReglerTotal(CPiece& tickets, const std::vector<long>& positions, const Chaine& mode,
+                                          uint8_t nature, const sDate& date, const Chaine& commentaire) {
   // The amounts due as they are now that nobody else may change them.
   std::vector<STicketOuvert> lus;
   double total = 0;
@@ -414,7 +413,6 @@ bool CSaisieReglementsModele::ReglerTotal(const Chaine& mode, uint8_t nature, co
     }
     if (ok) ok = transaction.Valider();
   }
-  LibererTickets(tickets, positions);
   return ok;
 }
 

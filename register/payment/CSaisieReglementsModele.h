@@ -16,11 +16,11 @@
 #include "base/sDate.h"
 
 class CEchLink;
+class CLockDossier;
 class CFOPaiement;
 class CPaiement;
 class CPiece;
 class CTicketNonRegle;
-class ELockFile;
 class QWidget;
 
 // One open ticket of the list.
@@ -59,8 +59,9 @@ struct SPaiementSaisi {
 
 class CSaisieReglementsModele {
  public:
-  // The words of the lock files of the bank remittance and of this entry.
-  enum : unsigned { kMotRemise = 4157, kMotReglements = 4159, kTitre = 4703 };
+  // The lock names of the bank remittance and of this entry ("RemiseBq"
+  // and "ReglCli" followed by "FO"), and the title.
+  enum : unsigned { kMotRemise = 7633, kMotReglements = 7634, kTitre = 4703 };
   enum : unsigned {
     kMsgImpossible = 7611,
     kMsgRemiseEnCours = 7612,
@@ -84,10 +85,12 @@ class CSaisieReglementsModele {
   explicit CSaisieReglementsModele(const Chaine& codeClient, QWidget* fenetre = nullptr);
   virtual ~CSaisieReglementsModele();
 
-  // "<dossier folder>/<word>FO.lck"; empty without a dossier folder.
+  // "<dossier folder>/<name>.lck"; empty without a dossier folder.
   static Chaine CheminVerrou(unsigned mot);
-  // That file held exclusively; null when another holder has it.
-  static std::unique_ptr<ELockFile> OuvrirVerrou(unsigned mot);
+  // That lock held (the file held exclusively, or for a dossier on a
+  // server the server's lock of that name); null when another holder has
+  // it.
+  static std::unique_ptr<CLockDossier> OuvrirVerrou(unsigned mot);
   // The bank remittance runs elsewhere: says so and answers true.
   static bool IsRemiseEnCours(QWidget* fenetre);
   // Takes this entry's own lock file for the life of the model.
@@ -166,13 +169,17 @@ class CSaisieReglementsModele {
   static void LibererTickets(CPiece& table, const std::vector<long>& positions);
 
  private:
-  bool ReglerTotalNul(const Chaine& mode, uint8_t nature, const sDate& date, const Chaine& commentaire);
-  bool ReglerTotal(const Chaine& mode, uint8_t nature, const sDate& date, const Chaine& commentaire);
+  // The settlement of the locked tickets at `positions` (a zero total: one
+  // payment per ticket; else one payment for all).
+  bool ReglerTotalNul(CPiece& tickets, const std::vector<long>& positions, const Chaine& mode, uint8_t nature,
+                      const sDate& date, const Chaine& commentaire);
+  bool ReglerTotal(CPiece& tickets, const std::vector<long>& positions, const Chaine& mode, uint8_t nature,
+                   const sDate& date, const Chaine& commentaire);
 
   Chaine m_codeClient;
   Chaine m_nomClient;
   QWidget* m_fenetre;
-  std::unique_ptr<ELockFile> m_verrou;
+  std::unique_ptr<CLockDossier> m_verrou;
   std::vector<STicketOuvert> m_tickets;
   std::vector<SPaiementRegle> m_paiements;
   std::vector<int> m_selection;

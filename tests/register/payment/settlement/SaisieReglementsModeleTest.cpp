@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "base/ELockFile.h"
+#include "data/CLockDossier.h"
 #include "base/StringText.h"
 #include "tests/register/payment/settlement/SettlementDossier.h"
 
@@ -336,7 +337,7 @@ TEST_F(SaisieReglementsTest, TheLockFilesKeepTheEntryExclusive) {
   EXPECT_EQ(chemin, Chaine(dossier.Folder().c_str()) + "/RemiseBqFO.lck");
   EXPECT_FALSE(M::IsRemiseEnCours(nullptr));
   {
-    auto remise = ELockFile::Open(chemin);  // a remittance runs
+    auto remise = M::OuvrirVerrou(M::kMotRemise);  // a remittance runs
     ASSERT_TRUE(remise);
     EXPECT_TRUE(M::IsRemiseEnCours(nullptr));
     ASSERT_EQ(Derniers().size(), 1u);
@@ -346,7 +347,35 @@ TEST_F(SaisieReglementsTest, TheLockFilesKeepTheEntryExclusive) {
   M un(Chaine("C1")), deux(Chaine("C1"));
   EXPECT_TRUE(un.PrendreVerrou());
   EXPECT_FALSE(deux.PrendreVerrou());  // two opens in one process conflict too
-  EXPECT_FALSE(ELockFile::Open(M::CheminVerrou(M::kMotReglements)));
+  EXPECT_FALSE(M::OuvrirVerrou(M::kMotReglements));
+}
+
+TEST_F(SaisieReglementsTest, ATicketHeldByAnotherStationStopsTheSettlement) {
+  D::Ouvert(1, 30);
+  const long tenu = D::Ouvert(2, 20);
+  auto m = Ouvrir({0, 1});
+  {
+    OtherStation autre(dossier.Folder(), [tenu] {
+      GDataTable pieces(CPiece::kTableId);
+      return pieces.MultipleLock(tenu, false) >= 0;
+    });
+    ASSERT_TRUE(autre.IsReady());
+    EXPECT_FALSE(Regler(*m, "CHQ"));
+    EXPECT_TRUE(D::Paiements().empty());
+    EXPECT_DOUBLE_EQ(D::Reste(tenu), 20);
+    EXPECT_DOUBLE_EQ(D::Solde(), 0);
+    // The remittance runs on that station: the entry does not open.
+    OtherStation remise(dossier.Folder(), [] {
+      static std::unique_ptr<CLockDossier> fichier;
+      fichier = M::OuvrirVerrou(M::kMotRemise);
+      return fichier != nullptr;
+    });
+    ASSERT_TRUE(remise.IsReady());
+    EXPECT_TRUE(M::IsRemiseEnCours(nullptr));
+  }
+  // Released: the first ticket was not left locked by the refusal.
+  EXPECT_TRUE(Regler(*m, "CHQ"));
+  EXPECT_DOUBLE_EQ(D::Reste(tenu), 0);
 }
 
 }  // namespace SaisieReglementsModeleTest
