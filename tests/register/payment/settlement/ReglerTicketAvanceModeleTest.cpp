@@ -119,7 +119,9 @@ TEST_F(ReglerTicketAvanceTest, AModeAboveTheRemainingNeedsTheCompanysLeave) {
     const size_t messages = dossier.Messages().Messages().size();
     EXPECT_EQ(Payer(a, c.mode, 60), c.accepte) << c.mode;
     EXPECT_EQ(dossier.Messages().Messages().size(), messages + (c.accepte ? 0 : 1)) << c.mode;
-    if (c.accepte) EXPECT_DOUBLE_EQ(a.GetResteARegler(), 0);
+    if (c.accepte) {
+      EXPECT_DOUBLE_EQ(a.GetResteARegler(), 0);
+    }
   }
 }
 
