@@ -408,6 +408,10 @@ bool CWizRegroupementBL::IsSourcePossible(uint8_t source) {
 }
 
 bool CWizRegroupementBL::IsAdmise(const uint8_t* entete) {
+  // A ticket still on account, whether a Z closed it or not.
+  if (entete[CPiece::kTypePiece] == TypePiece::kTicketCaisse &&
+      (RecordGet<double>(entete, CPiece::kResteAPayer) == 0 || entete[CPiece::kTypeTransfert] != 0))
+    return false;
   if (entete[CPiece::kTypePiece] == TypePiece::kDevis && entete[CPiece::kEtatDevis] == CPiece::kDevisRefuse)
     return false;
   return entete[CPiece::kCloture] == 0;
@@ -618,6 +622,19 @@ long CWizRegroupementBL::EcrireDocument(const std::vector<std::vector<uint8_t>>&
     copies[i].echeances = i + 1 == sources.size();
     if (sources[i]->TerminerCopie(copies[i], position) < 0) return echec(cible.GetErreurEnregistrement());
   }
+  // A ticket records the document it went into: the list of the register
+  // then keeps it from being deleted and prints that document.
+  if (m_source == TypePiece::kTicketCaisse) {
+    if (cible.RePos(position) < 0) return echec(Chaine());
+    const auto* nouvelle = static_cast<const uint8_t*>(cible.GetBuffer());
+    for (size_t i = 0; i < sources.size(); ++i) {
+      if (sources[i]->RePos(copies[i].posSource) < 0) return echec(Chaine());
+      auto* ticket = static_cast<uint8_t*>(sources[i]->GetBuffer());
+      ticket[CPiece::kCloture] = m_cible;
+      std::memcpy(ticket + CPiece::kIdentiteTransfert, nouvelle, CPiece::kTailleIdentite);
+      if (sources[i]->Update(copies[i].posSource) < 0) return echec(sources[i]->GetErreurEnregistrement());
+    }
+  }
   if (!cible.CloseTransaction()) return echec(Chaine());
   return position;
 }
@@ -730,6 +747,15 @@ void CWizRegroupementBL::Rapport() {
 bool CWizRegroupementBL::RegrouperStockees(QWidget* parent, uint8_t source, uint8_t cible) {
   if (!IsSourcePossible(source)) return false;
   CWizRegroupementBL wizard(kTitreWizRegroupementBL, parent, source, cible, true);
+  wizard.m_piecesGenerees = CListePiecesServices::Get().transfert.piecesGenerees;
+  if (wizard.exec() != QDialog::Accepted || !wizard.IsFinished()) return false;
+  wizard.Regrouper();
+  wizard.LibererTravail();
+  return true;
+}
+
+bool CWizRegroupementBL::RegrouperTickets(QWidget* parent, uint8_t cible) {
+  CWizRegroupementBL wizard(kTitreWizRegroupementBL, parent, TypePiece::kTicketCaisse, cible, true);
   wizard.m_piecesGenerees = CListePiecesServices::Get().transfert.piecesGenerees;
   if (wizard.exec() != QDialog::Accepted || !wizard.IsFinished()) return false;
   wizard.Regrouper();

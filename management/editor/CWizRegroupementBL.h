@@ -175,8 +175,14 @@ class CWizRegroupementBL : public CWizPropertySheet {
   // supplier orders, receipt notes, quotes, customer orders and delivery
   // notes.
   static bool IsSourcePossible(uint8_t source);
+  // The register's run over the stored tickets left on account: the full
+  // wizard with register tickets as sources, into `cible` (invoices as a
+  // rule), each ticket then naming the document it went into. False when
+  // it was not finished.
+  static bool RegrouperTickets(QWidget* parent, uint8_t cible);
   // Whether a document header may be grouped: neither a refused quote nor
-  // a document already transformed.
+  // a document already transformed; a register ticket only while an amount
+  // is still due on it and it went into no other document.
   static bool IsAdmise(const uint8_t* entete);
   // Whether a document of the full wizard's selection: admitted, of the
   // source kind, dated within the period and of a party within the bounds

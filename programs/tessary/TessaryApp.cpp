@@ -14,6 +14,8 @@
 #include "framework/orvasse/ESchema.h"
 #include "management/app/CAppCommandTargets.h"
 #include "management/app/CTralonApp.h"
+#include "business/documents/TypePiece.h"
+#include "management/editor/CWizRegroupementBL.h"
 #include "register/payment/CCaisseMessageBox.h"
 #include "register/screen/CEcranVenteFrame.h"
 #include "register/settings/CRegisterSettings.h"
@@ -167,6 +169,7 @@ void PrepareTessaryApp(CTralonApp& app, const std::vector<Chaine>& arguments) {
     contexte.preferencesCaisse = [&app] {
       if (app.GetCommandTargets().preferences) app.GetCommandTargets().preferences(app, true);
     };
+    contexte.regrouperTickets = [&app] { CWizRegroupementBL::RegrouperTickets(app.GetMainWnd(), TypePiece::kFacture); };
     commandes_caisse::Executer(id, contexte);
   };
   targets.preferences = [](CTralonApp& app, bool pageCaisse) {

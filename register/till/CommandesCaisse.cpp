@@ -22,6 +22,7 @@ bool EstCommande(int id) {
     case kXCaisse:
     case kJournalCaisse:
     case kImpressionMouvementsCaisse:
+    case kRegroupementTickets:
       return true;
     default:
       return false;
@@ -66,6 +67,9 @@ bool Executer(int id, const SContexte& contexte) {
       break;
     case kImpressionMouvementsCaisse:
       CommandeMouvementsCaisse(contexte.application, contexte.parent);
+      break;
+    case kRegroupementTickets:
+      if (contexte.regrouperTickets) contexte.regrouperTickets();
       break;
   }
   return true;

@@ -21,6 +21,7 @@ enum {
   kXCaisse = 20347,
   kJournalCaisse = 20253,
   kImpressionMouvementsCaisse = 20350,
+  kRegroupementTickets = 20542,
 };
 
 // What a command needs of the program. `configuration` shows the
@@ -33,6 +34,9 @@ struct SContexte {
   std::function<int()> configuration;
   // The register's preferences on their "Caisse" page; empty: none.
   std::function<void()> preferencesCaisse;
+  // The grouping of the tickets on account into invoices (the back
+  // office's grouping wizard); empty: none.
+  std::function<void()> regrouperTickets;
 };
 
 // Whether `id` is one of these commands.

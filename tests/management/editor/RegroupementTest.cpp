@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/StringText.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
@@ -562,7 +563,10 @@ class RegroupementCompletTest : public RegroupementTest {
       if (!wizard->PressFinish()) wizard->reject();
     });
     minuterie.start(0);
-    CWizRegroupementBL::RegrouperStockees(nullptr, source, cible);
+    if (source == TypePiece::kTicketCaisse)
+      EXPECT_TRUE(CWizRegroupementBL::RegrouperTickets(nullptr, cible));
+    else
+      CWizRegroupementBL::RegrouperStockees(nullptr, source, cible);
     // The caller releases the company record after the run.
     if (EDataTable* societe = EAppServices::Get()->GetSociete()) societe->UnlockMultiple(-1);
     return vu;
@@ -657,6 +661,47 @@ TEST_F(RegroupementCompletTest, ASourceHeldElsewhereStopsTheRunAndReleasesTheOth
   }
   for (const Stockee& d : Stockees(TypePiece::kDevis)) EXPECT_EQ(d.cloture, 0);
   RienDeTenu(TypePiece::kDevis, "DV", {1, 2, 3});
+}
+
+// The register's run: the on-account tickets of the period, grouped into
+// one invoice per customer, each ticket naming its invoice.
+TEST_F(RegroupementCompletTest, OnAccountTicketsGoIntoOneInvoicePerCustomer) {
+  const Ligne a = {1, "A", 1, 10};
+  const auto enCompte = [](double reste, int jour) {
+    return [reste, jour](uint8_t* r) {
+      RecordPut<EDate>(r, CPiece::kDatePiece, EDate(2026, 3, jour));
+      RecordPut<double>(r, CPiece::kResteAPayer, reste);
+      r[dict::Piece::Compte.offset] = reste != 0;
+      r[dict::Piece::ClosTicket.offset] = jour == 3;  // a Z closed it: still groupable
+    };
+  };
+  ASSERT_GE(Document(TypePiece::kTicketCaisse, "001", 1, "C1", {a}, enCompte(10, 2)), 0);
+  ASSERT_GE(Document(TypePiece::kTicketCaisse, "001", 2, "C2", {a}, enCompte(10, 3)), 0);
+  ASSERT_GE(Document(TypePiece::kTicketCaisse, "001", 3, "C1", {a}, enCompte(10, 4)), 0);
+  ASSERT_GE(Document(TypePiece::kTicketCaisse, "001", 4, "C1", {a}, enCompte(0, 5)), 0);  // paid
+  ASSERT_TRUE(RegrouperStockees(TypePiece::kTicketCaisse, TypePiece::kFacture, EDate(2026, 3, 1), EDate(2026, 3, 31),
+                                "", ""));
+  const std::vector<Stockee> factures = Stockees(TypePiece::kFacture);
+  ASSERT_EQ(factures.size(), 2u);
+  EXPECT_EQ(factures[0].tiers, "C1");
+  EXPECT_EQ(factures[1].tiers, "C2");
+  const std::vector<Stockee> tickets = Stockees(TypePiece::kTicketCaisse);
+  ASSERT_EQ(tickets.size(), 4u);
+  const int32_t attendus[] = {factures[0].numero, factures[1].numero, factures[0].numero, 0};
+  for (size_t i = 0; i < tickets.size(); ++i) {
+    EXPECT_EQ(tickets[i].numeroTransfert, attendus[i]) << tickets[i].numero;
+    EXPECT_EQ(tickets[i].typeTransfert, i < 3 ? TypePiece::kFacture : 0) << tickets[i].numero;
+  }
+  RienDeTenu(TypePiece::kTicketCaisse, "001", {1, 2, 3, 4});
+
+  // Nothing left on account: no invoice, and the message says so.
+  const size_t avant = dossier.Messages().Messages().size();
+  ASSERT_TRUE(RegrouperStockees(TypePiece::kTicketCaisse, TypePiece::kFacture, EDate(2026, 3, 1), EDate(2026, 3, 31),
+                                "", ""));
+  EXPECT_EQ(Stockees(TypePiece::kFacture).size(), 2u);
+  ASSERT_GT(dossier.Messages().Messages().size(), avant);
+  const ERecordedMessage& dernier = dossier.Messages().Messages().back();
+  EXPECT_EQ(dernier.content, Texte(63454));  // "Aucune pièce n'a été générée !"
 }
 
 }  // namespace regroupement_test

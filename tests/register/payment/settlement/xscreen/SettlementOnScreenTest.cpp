@@ -1,0 +1,85 @@
+// The settlement dialogs of the payments entry on a real X server at the
+// register's screen sizes (tools/x-screens.sh): each one inside the screen
+// with its title and every button inside it; "Règlements multiples"
+// driven by its keys and buttons until "Valider" closes it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "register/payment/CReglerTicket.h"
+#include "register/payment/CReglerTicketAvance.h"
+#include "tests/register/payment/settlement/SettlementDossier.h"
+#include "tests/register/touch/xscreen/OnScreen.h"
+
+namespace SettlementOnScreenTest {
+
+void DansLEcran(QDialog& d, const QRect& ecran) {
+  d.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+  QTest::qWait(100);
+  EXPECT_TRUE(ecran.contains(d.frameGeometry())) << d.windowTitle().toStdString();
+  EXPECT_FALSE(d.windowTitle().isEmpty());
+  for (QPushButton* b : d.findChildren<QPushButton*>()) {
+    if (!b->isVisible()) continue;
+    const QRect r(b->mapTo(&d, QPoint(0, 0)), b->size());
+    EXPECT_TRUE(d.rect().contains(r)) << b->text().toStdString();
+    EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text())) << b->text().toStdString();
+  }
+}
+
+TEST(SettlementOnScreen, TheSettlementDialogsAtTheRegistersScreenSize) {
+  const std::string size = ScreenSize();
+  if (ScreenDisplay().empty()) GTEST_SKIP() << "no X server of " << size << " (tools/x-screens.sh)";
+  OnScreen onScreen(ScreenDisplay());
+  const QRect ecran = onScreen.App().primaryScreen()->availableGeometry();
+  {
+    SettlementDossier dossier;
+    const long t1 = SettlementDossier::Ouvert(1, 30), t2 = SettlementDossier::Ouvert(2, 20);
+    CSaisieReglementsModele vue(Chaine("C1"));
+    vue.Actualiser();
+    vue.SelectionnerTickets({0, 1});
+    {
+      CReglerTicket regler(vue);
+      DansLEcran(regler, ecran);
+      regler.reject();
+    }
+    {
+      CReglerTicketExcedent excedent;
+      DansLEcran(excedent, ecran);
+      QTest::mouseClick(excedent.GetAvoir(), Qt::LeftButton, {}, QPoint(6, excedent.GetAvoir()->height() / 2));
+      EXPECT_TRUE(excedent.IsAvoir());
+      excedent.reject();
+    }
+    CReglerTicketAvance avance(vue);
+    DansLEcran(avance, ecran);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus);
+    EXPECT_EQ(focus, avance.GetListe()) << "the keys go to the pad, not to the date";
+    QTest::keyClicks(focus, QStringLiteral("3"));
+    QTest::mouseClick(avance.Bouton(CReglerTicketAvance::IDC_ZERO), Qt::LeftButton);
+    EXPECT_EQ(avance.GetSaisie()->text(), QStringLiteral("30"));
+    QPushButton* mode = avance.Bouton(CReglerTicketAvance::IDC_MODE1);
+    ASSERT_TRUE(mode->isVisible());
+    QTest::mouseClick(mode, Qt::LeftButton);
+    EXPECT_EQ(avance.GetListe()->topLevelItemCount(), 1);
+    QTest::mouseClick(avance.Bouton(CReglerTicketAvance::IDC_RESTE_SAISIE), Qt::LeftButton);
+    EXPECT_EQ(avance.GetSaisie()->text(), QStringLiteral("20.00"));
+    QTest::mouseClick(mode, Qt::LeftButton);
+    EXPECT_EQ(avance.GetListe()->topLevelItemCount(), 2);
+    EXPECT_EQ(avance.GetReste()->text(), QStringLiteral("0.00"));
+    EXPECT_FALSE(mode->isEnabled()) << "nothing left to settle";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(avance.GetListe()->currentItem(), avance.GetListe()->topLevelItem(0));
+    QTest::mouseClick(avance.Bouton(1), Qt::LeftButton);
+    EXPECT_FALSE(avance.isVisible());
+    EXPECT_DOUBLE_EQ(SettlementDossier::Reste(t1), 0);
+    EXPECT_DOUBLE_EQ(SettlementDossier::Reste(t2), 0);
+  }
+}
+
+}  // namespace SettlementOnScreenTest
