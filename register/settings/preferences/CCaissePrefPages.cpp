@@ -26,25 +26,18 @@
 #include "ui/controls/EEditCombos.h"
 #include "ui/controls/GSpinButton.h"
 
-namespace {
+namespace caisse_prefs {
 
-using namespace caisse_prefs;
-
-// A caption of the pages, written in the program's own code page.
 QString Libelle(const char* text) { return ToQString(Chaine(text)); }
-
-template <typename T>
-T* Numero(T* widget, int id) {
-  widget->setObjectName(QStringLiteral("ctl%1").arg(id));
-  return widget;
-}
 
 void MessagePlage(QWidget* parent) {
   EAppServices::ShowTaskMessage(parent, ELoc::GetMessage(1), EAppServices::kTaskButtonOk, Chaine(),
                                 EAppServices::kTaskIconError, 0);
 }
 
-}  // namespace
+}  // namespace caisse_prefs
+
+using namespace caisse_prefs;
 
 // The base of the pages.
 

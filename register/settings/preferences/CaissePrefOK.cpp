@@ -252,7 +252,7 @@ bool COkPreferences::EcrireFichier() {
   const SReglements* regl = m_feuille.Reglements();
   // A file no page changed keeps its bytes.
   if (ventes && !ventes->modifie) ventes = nullptr;
-  if (!ventes && !caisse && !regl) return true;
+  if (!ventes && !caisse && !regl && !m_feuille.AutresCles()) return true;
   CRegisterSettings::Writer w(*m_dossier.settings);
   bool ok = w.IsOpen();
   if (ventes) {
@@ -278,6 +278,7 @@ bool COkPreferences::EcrireFichier() {
     for (size_t i = 0; i < regl->tiroirs.size(); ++i) ok = ok && w.SetBoolean(kReglements, cles[i], regl->tiroirs[i]);
     ok = ok && w.SetBoolean(kReglements, kMonnaieTR, regl->monnaieTR) && w.SetBoolean(kReglements, kTropPercu, regl->tropPercu);
   }
+  ok = ok && m_feuille.EcrireAutresCles(w);
   return ok && w.Commit();
 }
 
@@ -326,6 +327,7 @@ bool COkPreferences::Executer() {
       m_feuille.Afficher(texte, EAppServices::kTaskIconError);
       return false;
     }
+    m_feuille.ApresEcriture();
     if (!EcrireSociete()) return false;
   }
 
@@ -341,6 +343,10 @@ bool COkPreferences::Executer() {
 bool CopierFichier(const Chaine& source, const Chaine& cible) {
   Chaine contenu;
   if (!source.FileExists() || !contenu.LoadFromFile(source)) return false;
+  return EcrireFichierEntier(cible, contenu);
+}
+
+bool EcrireFichierEntier(const Chaine& cible, const Chaine& contenu) {
   const std::string nouveau = std::string(cible.GetString()) + ".new";
   Chaine temporaire(nouveau.c_str());
   if (!contenu.SaveToFile(temporaire)) {
