@@ -9,6 +9,7 @@
 #include "register/till/EditeurModeles.h"
 #include "register/till/ImpressionXZCaisse.h"
 #include "register/till/ParametragePeripheriques.h"
+#include "reports/register/CPrintRaccourcis.h"
 
 namespace commandes_caisse {
 
@@ -22,6 +23,7 @@ bool EstCommande(int id) {
     case kXCaisse:
     case kJournalCaisse:
     case kImpressionMouvementsCaisse:
+    case kRaccourcisClavier:
       return true;
     default:
       return false;
@@ -66,6 +68,9 @@ bool Executer(int id, const SContexte& contexte) {
       break;
     case kImpressionMouvementsCaisse:
       CommandeMouvementsCaisse(contexte.application, contexte.parent);
+      break;
+    case kRaccourcisClavier:
+      CommandeRaccourcisClavier(contexte.parent);
       break;
   }
   return true;

@@ -21,6 +21,7 @@ enum {
   kXCaisse = 20347,
   kJournalCaisse = 20253,
   kImpressionMouvementsCaisse = 20350,
+  kRaccourcisClavier = 20376,
 };
 
 // What a command needs of the program. `configuration` shows the

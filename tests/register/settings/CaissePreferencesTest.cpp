@@ -765,7 +765,7 @@ TEST_F(Feuilles, TheWelcomeTextIsMadeAtOpeningAndAnEmptiedTextSaved) {
     Montrer(sheet, sheet.GetTextes());
     sheet.reject();
   }
-  EXPECT_EQ(Lire(accueil), Texte(5535));
+  EXPECT_EQ(Lire(accueil), "Bonjour et bienvenue !!!");
   std::ofstream(accueil, std::ios::binary) << "Ligne 1\r\nLigne \xe9t\xe9";
   {
     CCaissePreferences sheet(m_contexte, nullptr, 240315);
@@ -818,7 +818,7 @@ TEST_F(Feuilles, ThePeripheralsListTheirDevicesAndKeepAnUnconfiguredKey) {
   auto* scanner = Ctl<QComboBox>(&page, CCaissePrefPeripheriques::IDC_SCANNER);
   EXPECT_EQ(scanner->count(), 0);
   auto* tiroirs = Ctl<QComboBox>(&page, CCaissePrefPeripheriques::IDC_TIROIR);
-  const QString aucun = ToQString(Chaine(Texte(4662).c_str()));
+  const QString aucun = QStringLiteral("Aucun");
   ASSERT_EQ(tiroirs->count(), 3);
   EXPECT_EQ(tiroirs->itemText(0), aucun);
   EXPECT_EQ(tiroirs->itemText(1), QStringLiteral("Pilote d'essai"));
