@@ -25,6 +25,7 @@
 #include "ui/browse/CBrowseDlgTralon.h"
 #include "ui/controls/EEditCombos.h"
 #include "ui/controls/GSpinButton.h"
+#include "ui/views/CEditeurFormats.h"
 
 namespace caisse_prefs {
 
@@ -405,4 +406,23 @@ void CCaissePrefRegl::Prendre(SReglements& out) const {
   auto* trop = qobject_cast<QCheckBox*>(GetControl(IDC_TROP_PERCU));
   out.monnaieTR = !(monnaie && monnaie->isChecked());
   out.tropPercu = trop && trop->isChecked();
+}
+
+// "Formats".
+
+CCaissePrefFormats::CCaissePrefFormats(CListFormat* list)
+    : CCaissePrefPage(IDD, TexteFormats(IDD), 0, nullptr, nullptr), m_list(list) {}
+
+void CCaissePrefFormats::OnInitDialog() {
+  auto* layout = new QVBoxLayout(this);
+  m_editeur = new CEditeurFormats(m_list, this);
+  layout->addWidget(m_editeur);
+}
+
+bool CCaissePrefFormats::IsFormatsModifies() const { return m_editeur && m_editeur->IsFormatsModifies(); }
+
+bool CCaissePrefFormats::Sauvegarder() { return !m_editeur || m_editeur->Sauvegarder(); }
+
+void CCaissePrefFormats::Annuler() {
+  if (IsFormatsModifies()) m_editeur->Recharger();
 }

@@ -146,3 +146,25 @@ class CCaissePrefRegl : public CCaissePrefPage {
   void OnInitDialog() override;
   void OnOriginSet() override;
 };
+
+class CEditeurFormats;
+class CListFormat;
+
+// "Formats": the formats editor of the lists over the application's list.
+class CCaissePrefFormats : public CCaissePrefPage {
+ public:
+  enum { IDD = 4363 };
+  explicit CCaissePrefFormats(CListFormat* list);
+  CEditeurFormats* GetEditeur() const { return m_editeur; }
+  bool IsFormatsModifies() const;
+  bool Sauvegarder();
+  // Reads the list again when the page changed it.
+  void Annuler();
+
+ protected:
+  void OnInitDialog() override;
+
+ private:
+  CListFormat* m_list;
+  CEditeurFormats* m_editeur = nullptr;
+};

@@ -52,6 +52,7 @@ CCaissePreferences::CCaissePreferences(const SDossier& dossier, QWidget* parent,
   m_cashDro = new CCaissePrefCashDro(m_dossier.settings);
   m_textes = new CCaissePrefTexteAccueil(
       record, m_dossier.dossierDonnees.IsEmpty() ? m_dossier.dossierTheme : m_dossier.dossierDonnees);
+  m_formats = new CCaissePrefFormats(m_dossier.formats);
   m_divers = new CCaissePrefDivers(m_dossier.settings);
   std::vector<CCaissePrefPage*> arbre = {m_ventes,      m_caisse,       m_regl,          impressions,
                                          m_imprTicket,  m_imprEchange,  m_imprCheque,    m_imprCoupon,
@@ -59,6 +60,7 @@ CCaissePreferences::CCaissePreferences(const SDossier& dossier, QWidget* parent,
   if (m_openScale) arbre.push_back(m_openScale);
   arbre.push_back(m_cashDro);
   arbre.push_back(m_textes);
+  arbre.push_back(m_formats);
   arbre.push_back(m_divers);
   for (CCaissePrefPage* page : arbre) AddPage(page, page->GetCaption());
   m_autres = {m_imprTicket, m_imprCheque, m_imprCoupon, m_imprBonAchat, m_imprEchange};
@@ -157,6 +159,10 @@ std::optional<bool> CCaissePreferences::OpenScaleCoche() const {
   return m_openScale->IsActif();
 }
 
+bool CCaissePreferences::FormatsModifies() const { return m_formats->IsFormatsModifies(); }
+
+bool CCaissePreferences::SauverFormats() { return m_formats->Sauvegarder(); }
+
 bool CCaissePreferences::AutresCles() const {
   for (const CCaissePrefPage* page : m_autres)
     if (page->IsInitialise() && page->ACles()) return true;
@@ -190,6 +196,8 @@ bool CCaissePreferences::OnOK() {
 void CCaissePreferences::OnCancel() {
   void* record = m_dossier.societe ? m_dossier.societe->GetBuffer() : nullptr;
   if (record && !m_copie.empty()) std::memcpy(record, m_copie.data(), m_copie.size());
+  // The list of formats is the application's: its changes are dropped.
+  m_formats->Annuler();
   QDialog::reject();
 }
 

@@ -15,6 +15,7 @@
 class CCaissePrefCaisse;
 class CCaissePrefCashDro;
 class CCaissePrefDivers;
+class CCaissePrefFormats;
 class CCaissePrefImprBonAchat;
 class CCaissePrefImprCheque;
 class CCaissePrefImprCoupon;
@@ -54,6 +55,7 @@ class CCaissePreferences : public CTreePropSheetEx, public caisse_prefs::IFeuill
   CCaissePrefCashDro* GetCashDro() const { return m_cashDro; }
   CCaissePrefTexteAccueil* GetTextes() const { return m_textes; }
   CCaissePrefDivers* GetDivers() const { return m_divers; }
+  CCaissePrefFormats* GetFormats() const { return m_formats; }
 
   // The OK; true when everything was written and the sheet closed.
   bool OnOK();
@@ -72,6 +74,8 @@ class CCaissePreferences : public CTreePropSheetEx, public caisse_prefs::IFeuill
   const caisse_prefs::SCaisse* Caisse() const override;
   const caisse_prefs::SReglements* Reglements() const override;
   std::optional<bool> OpenScaleCoche() const override;
+  bool FormatsModifies() const override;
+  bool SauverFormats() override;
   bool AutresCles() const override;
   bool EcrireAutresCles(CRegisterSettings::Writer& w) override;
   void ApresEcriture() override;
@@ -95,6 +99,7 @@ class CCaissePreferences : public CTreePropSheetEx, public caisse_prefs::IFeuill
   CCaissePrefCashDro* m_cashDro = nullptr;
   CCaissePrefTexteAccueil* m_textes = nullptr;
   CCaissePrefDivers* m_divers = nullptr;
+  CCaissePrefFormats* m_formats = nullptr;
   // The pages of the OK's later steps, in the order they write.
   std::vector<CCaissePrefPage*> m_autres;
   std::optional<caisse_prefs::SVentes> m_valeursVentes;

@@ -321,6 +321,9 @@ bool COkPreferences::Executer() {
       m_feuille.Afficher(Texte(kMsgExclusif), EAppServices::kTaskIconError);
       return false;
     }
+    // A failed save of the formats is told and the OK goes on.
+    if (m_feuille.FormatsModifies() && !m_feuille.SauverFormats())
+      m_feuille.Afficher(Texte(kMsgSauvegardeFormats), EAppServices::kTaskIconInformation);
     if (!EcrireFichier()) {
       Chaine texte;
       texte.FormatId(kMsgEcriture, m_dossier.settings->GetPath().GetString());

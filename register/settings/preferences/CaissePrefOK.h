@@ -17,6 +17,7 @@
 #include "register/settings/CRegisterSettings.h"
 
 class CIDCaisse;
+class CListFormat;
 class DVariable;
 class ObjLib;
 class CSociete;
@@ -82,6 +83,7 @@ enum : unsigned {
   kMsgModeEspeces = 6636,
   kMsgOpenScale = 7430,
   kMsgEcriture = 6647,
+  kMsgSauvegardeFormats = 5073,
   kLibelleBonAchat = 5833,
   kLibelleChequeCadeau = 5859,
   kLibelleAvoir = 5243,
@@ -162,6 +164,10 @@ class IFeuille {
   // texts, miscellaneous): whether one has keys to write; their keys, in
   // the order of the sheet; once the file is written, what they keep
   // elsewhere (the welcome text, the workstation's registry values).
+  // The page "Formats": whether it changed the list of formats; saves it
+  // (false when it could not be written).
+  virtual bool FormatsModifies() const { return false; }
+  virtual bool SauverFormats() { return true; }
   virtual bool AutresCles() const { return false; }
   virtual bool EcrireAutresCles(CRegisterSettings::Writer&) { return true; }
   virtual void ApresEcriture() {}
@@ -187,6 +193,8 @@ struct SDossier {
   // The dossier's report models (the page-printer templates); null lists
   // none.
   ObjLib* modeles = nullptr;
+  // The application's list formats (page "Formats"); null: none edited.
+  CListFormat* formats = nullptr;
   // Asks the main window to apply its look again (the sales screen's theme
   // chosen or dropped).
   std::function<void()> reappliquerApparence;

@@ -29,6 +29,8 @@
 #include "register/settings/CRegisterSettings.h"
 #include "register/settings/RegisterSettingsNames.h"
 #include "register/settings/VerifierDonneesCaisse.h"
+#include "framework/fonsar/CListFormat.h"
+#include "framework/fonsar/CTreeFormat.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "register/settings/preferences/CCaissePrefImpr.h"
@@ -41,6 +43,7 @@
 #include "tests/data/TralonDossier.h"
 #include "tests/register/till/TillDevices.h"
 #include "ui/controls/GSpinButton.h"
+#include "ui/views/CEditeurFormats.h"
 
 namespace CaissePreferencesTest {
 
@@ -883,6 +886,56 @@ TEST_F(Feuilles, TheMiscellaneousPageWritesOnlyWhenClicked) {
   }
   EXPECT_EQ(reappliquee, 1);
   unsetenv("TRALON_SETTINGS_ROOT");
+}
+
+// The formats page.
+
+TEST_F(Feuilles, TheFormatsPageSavesItsChangesAndAFailedSaveDoesNotStopTheOk) {
+  const std::string dossier = m_dossier.Folder();
+  CListFormat liste;
+  auto chemins = [&](const std::string& utilisateur) {
+    liste.SetPaths(Chaine((dossier + "/system.xml").c_str()), Chaine(utilisateur.c_str()));
+  };
+  chemins(dossier + "/user.xml");
+  ASSERT_TRUE(liste.LoadXml());
+  m_contexte.formats = &liste;
+  auto changer = [&](CCaissePreferences& sheet, const char* format) {
+    Montrer(sheet, sheet.GetFormats());
+    CEditeurFormats* editeur = sheet.GetFormats()->GetEditeur();
+    ASSERT_TRUE(editeur->GetTree()->SelectFormat(format));
+    editeur->OnDefaut();
+    ASSERT_TRUE(editeur->IsFormatsModifies());
+  };
+  {
+    CCaissePreferences sheet(m_contexte, nullptr, 240315);
+    changer(sheet, "Montant");
+    sheet.reject();
+  }
+  EXPECT_FALSE(liste.GetFormat("Montant")->defaut);  // read again
+  EXPECT_FALSE(fs::exists(dossier + "/user.xml"));
+  {
+    CCaissePreferences sheet(m_contexte, nullptr, 240315);
+    changer(sheet, "Montant");
+    ASSERT_TRUE(sheet.OnOK());
+  }
+  CListFormat relue;
+  relue.SetPaths(Chaine((dossier + "/system.xml").c_str()), Chaine((dossier + "/user.xml").c_str()));
+  ASSERT_TRUE(relue.LoadXml());
+  EXPECT_TRUE(relue.GetFormat("Montant")->defaut);
+  EXPECT_TRUE(Textes().empty());
+
+  chemins(dossier + "/absent/user.xml");
+  CCaissePreferences sheet(m_contexte, nullptr, 240315);
+  changer(sheet, "Décimal 2");
+  Montrer(sheet, sheet.GetCaissePage());
+  auto* client = Ctl<QLineEdit>(sheet.GetCaissePage(), CCaissePrefCaisse::IDC_CLIENT);
+  ASSERT_NE(client, nullptr);
+  ASSERT_TRUE(sheet.OnOK());
+  EXPECT_EQ(Textes(), std::vector<std::string>{Texte(kMsgSauvegardeFormats)});
+  CRegisterSettings apres;
+  ASSERT_TRUE(apres.Open(Chaine(m_path.c_str())));
+  EXPECT_STREQ(apres.GetClientParDefaut(), "DIV001");  // the rest written
+  EXPECT_FALSE(m_dossier.Schema()->IsExclusive());
 }
 
 }  // namespace CaissePreferencesTest
