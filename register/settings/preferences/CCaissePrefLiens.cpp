@@ -1,4 +1,5 @@
 #include "register/settings/preferences/CCaissePrefLiens.h"
+#include "register/settings/preferences/TexteAccueil.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -42,7 +43,6 @@ namespace {
 
 constexpr unsigned kPromptDossier = 5855;
 constexpr unsigned kTexteAucun = 4662;
-constexpr unsigned kAccueilDefaut = 5535;
 
 // The drop-down of `combo` as wide as its widest text.
 void ElargirListe(QComboBox* combo, int widest) {
@@ -220,32 +220,6 @@ void CCaissePrefCashDro::Proposer() {
 bool CCaissePrefCashDro::EcrireCles(CRegisterSettings::Writer& w) {
   return w.SetFlag(kCashDro, kActif, IsActif()) && w.Set(kCashDro, kCheminExe, Texte(IDC_EXE)) &&
          w.Set(kCashDro, kCheminImport, Texte(IDC_IMPORT)) && w.Set(kCashDro, kCheminTraite, Texte(IDC_TRAITE));
-}
-
-// The welcome text.
-
-bool LireAccueil(const Chaine& chemin, Chaine& texte, qint64 maxTaille) {
-  texte = Chaine();
-  QFile fichier(ToQString(chemin));
-  if (!fichier.exists()) {
-    texte = Texte(kAccueilDefaut);
-    EcrireAccueil(chemin, texte);
-    return true;
-  }
-  if (fichier.size() > maxTaille || !fichier.open(QIODevice::ReadOnly)) return false;
-  QByteArray octets = fichier.read(maxTaille + 1);
-  if (octets.size() > maxTaille) return false;
-  octets.replace("\r\n", "\n");
-  octets.replace('\0', ' ');
-  texte = Chaine(octets.constData());
-  return true;
-}
-
-bool EcrireAccueil(const Chaine& chemin, const Chaine& texte) {
-  QByteArray octets(texte.GetString(), static_cast<int>(texte.GetLength()));
-  octets.replace("\r\n", "\n");
-  octets.replace("\n", "\r\n");
-  return EcrireFichierEntier(chemin, Chaine(octets.constData()));
 }
 
 // "Textes (Ticket & Accueil)".

@@ -113,13 +113,6 @@ class CCaissePrefTexteAccueil : public CCaissePrefPage {
   bool m_enregistre = false;
 };
 
-// The welcome text of `chemin`: the file's text with its line ends made
-// "\n"; the default text, written to the file at once, when it is missing.
-// False, and `texte` empty, for a file larger than `maxTaille` or unread.
-bool LireAccueil(const Chaine& chemin, Chaine& texte, qint64 maxTaille);
-// Writes `texte` as the file, with "\r\n" line ends, in place of the old.
-bool EcrireAccueil(const Chaine& chemin, const Chaine& texte);
-
 // "Périphériques".
 class CCaissePrefPeripheriques : public CCaissePrefPage {
  public:

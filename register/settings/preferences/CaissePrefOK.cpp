@@ -22,6 +22,7 @@
 #include "register/settings/RegisterSettingsNames.h"
 #include "register/settings/RegisterTheme.h"
 #include "register/settings/VerifierDonneesCaisse.h"
+#include "register/settings/preferences/TexteAccueil.h"
 
 namespace caisse_prefs {
 
@@ -347,20 +348,6 @@ bool CopierFichier(const Chaine& source, const Chaine& cible) {
   Chaine contenu;
   if (!source.FileExists() || !contenu.LoadFromFile(source)) return false;
   return EcrireFichierEntier(cible, contenu);
-}
-
-bool EcrireFichierEntier(const Chaine& cible, const Chaine& contenu) {
-  const std::string nouveau = std::string(cible.GetString()) + ".new";
-  Chaine temporaire(nouveau.c_str());
-  if (!contenu.SaveToFile(temporaire)) {
-    ::unlink(nouveau.c_str());
-    return false;
-  }
-  if (::rename(nouveau.c_str(), cible.GetString()) != 0) {
-    ::unlink(nouveau.c_str());
-    return false;
-  }
-  return true;
 }
 
 }  // namespace caisse_prefs

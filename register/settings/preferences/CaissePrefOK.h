@@ -243,7 +243,6 @@ class COkPreferences {
 // Copies `source` over `cible` through a new file beside it put in its
 // place; false, `cible` as it was, when that fails.
 bool CopierFichier(const Chaine& source, const Chaine& cible);
-// Writes `contenu` as the whole of `cible` the same way.
-bool EcrireFichierEntier(const Chaine& cible, const Chaine& contenu);
+
 
 }  // namespace caisse_prefs

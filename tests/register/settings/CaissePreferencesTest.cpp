@@ -36,6 +36,7 @@
 #include "register/settings/preferences/CCaissePrefImpr.h"
 #include "register/settings/preferences/CCaissePrefLiens.h"
 #include "register/settings/preferences/CCaissePrefPages.h"
+#include "register/settings/preferences/TexteAccueil.h"
 #include "register/settings/preferences/CCaissePreferences.h"
 #include "register/settings/preferences/CaissePrefOK.h"
 #include "tests/business/company/CompanyDossier.h"
