@@ -75,25 +75,7 @@ bool CommandeRaccourcisClavier(QWidget* parent, const ExecuteurRaccourcis& execu
       commande = dialogue.GetOutputCommand();
     }
   }
-  switch (commande) {
-    case ID_REPORT_PDF: {
-      const Chaine chemin = GetTempPdfPath(titre);
-      if (chemin.IsEmpty()) return false;
-      provider->SetOutputKind(SPrintBase::kOutputPdf);
-      provider->SetPrinterId(SPrintOption::kPrinterPdf);
-      provider->SetPrefOutputPathName(chemin);
-      break;
-    }
-    case ID_REPORT_EXPORT:
-      provider->SetOutputKind(SPrintBase::kOutputExport);
-      break;
-    case ID_REPORT_PRINT:
-    case ID_REPORT_PREVIEW:
-      break;
-    default:
-      return false;
-  }
-  provider->m_outputCommand = commande;
+  if (!PrepareTempOutput(*provider, commande, titre)) return false;
   // The engine owns the provider from here on.
   return PrintReport(titre, &ImprimerRaccourcis, provider.release(), nullptr, commande) != 0;
 }

@@ -1,6 +1,6 @@
 // The welcome text file: read under its bound, written back with "\r\n"
-// line ends, read again: the second read gives what was written, and a
-// file past the bound is refused and left as it was.
+// line ends, read again: the second read gives the text of the first, and
+// a file past the bound is refused and left as it was.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -23,8 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!caisse_prefs::EcrireAccueil(chemin, texte)) return 0;
   Chaine relu;
   if (!caisse_prefs::LireAccueil(chemin, relu, 2 * kBorne + 2)) std::abort();
-  Chaine encore;
-  if (!caisse_prefs::EcrireAccueil(chemin, relu) || !caisse_prefs::LireAccueil(chemin, encore, 2 * kBorne + 2)) std::abort();
-  if (std::string(relu.GetString()) != encore.GetString()) std::abort();
+  if (std::string(relu.GetString()) != texte.GetString()) std::abort();
   return 0;
 }

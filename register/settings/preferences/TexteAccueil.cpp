@@ -36,8 +36,10 @@ bool LireAccueil(const Chaine& chemin, Chaine& texte, qint64 maxTaille) {
 }
 
 bool EcrireAccueil(const Chaine& chemin, const Chaine& texte) {
+  // Each line end of the text, "\n" as the reader gives it, becomes
+  // "\r\n"; a carriage return of its own stays, so that reading the file
+  // gives the text back.
   QByteArray octets(texte.GetString(), static_cast<int>(texte.GetLength()));
-  octets.replace("\r\n", "\n");
   octets.replace("\n", "\r\n");
   return EcrireFichierEntier(chemin, Chaine(octets.constData()));
 }
