@@ -770,6 +770,19 @@ TEST_F(Feuilles, TheWelcomeTextIsMadeAtOpeningAndAnEmptiedTextSaved) {
     sheet.reject();
   }
   EXPECT_EQ(Lire(accueil), "Bonjour et bienvenue !!!");
+  // The ticket's texts are the company's.
+  ASSERT_TRUE(EcrireVariable(m_societe.GetBuffer(), CCaissePrefTexteAccueil::kVarEntete, 7));
+  ASSERT_TRUE(EcrireVariable(m_societe.GetBuffer(), CCaissePrefTexteAccueil::kVarPied, 5));
+  {
+    CCaissePreferences sheet(m_contexte, nullptr, 240315);
+    Montrer(sheet, sheet.GetTextes());
+    auto* entete = Ctl<QLineEdit>(sheet.GetTextes(), CCaissePrefTexteAccueil::IDC_ENTETE);
+    auto* pied = Ctl<QLineEdit>(sheet.GetTextes(), CCaissePrefTexteAccueil::IDC_PIED);
+    ASSERT_TRUE(entete && pied);
+    EXPECT_EQ(entete->text(), QStringLiteral("7"));
+    EXPECT_EQ(pied->text(), QStringLiteral("5"));
+    sheet.reject();
+  }
   std::ofstream(accueil, std::ios::binary) << "Ligne 1\r\nLigne \xe9t\xe9";
   {
     CCaissePreferences sheet(m_contexte, nullptr, 240315);
