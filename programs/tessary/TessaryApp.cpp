@@ -13,6 +13,7 @@
 #include "framework/dravik/EMessageBoxDlg.h"
 #include "framework/orvasse/ESchema.h"
 #include "management/app/CAppCommandTargets.h"
+#include "management/app/GObjLib.h"
 #include "management/app/CTralonApp.h"
 #include "business/documents/TypePiece.h"
 #include "management/editor/CWizRegroupementBL.h"
@@ -30,6 +31,7 @@
 #include "register/till/ParametragePeripheriques.h"
 #include "register/ticket/dialogs/CWizBonAchatsDlg.h"
 #include "register/till/TQLineDisplay.h"
+#include "ui/CSkinManager.h"
 
 namespace {
 
@@ -185,6 +187,10 @@ void PrepareTessaryApp(CTralonApp& app, const std::vector<Chaine>& arguments) {
     dossier.numeroCaisse = g_session->caisse.GetNumCaisse();
     dossier.dossierProgramme = FromQString(QCoreApplication::applicationDirPath());
     dossier.dossierTheme = schema->GetPathFile().GetDirectory();
+    dossier.modeles = app.GetObjLib();
+    dossier.formats = &app.GetListFormat();
+    // The windows and the main frame take the look again.
+    dossier.reappliquerApparence = [] { CSkinManager::Instance().RedrawAllControls(); };
     OuvrirPreferencesCaisse(dossier, app.GetMainWnd(), pageCaisse, [&app] { return app.CheckDossierSetup(); });
   };
   targets.dossierOpened = OnDossierOuvert;

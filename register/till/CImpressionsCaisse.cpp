@@ -498,25 +498,7 @@ bool CImpressionsCaisse::Imprimer(QObject* application, QWidget* parent) {
     RecupererOptions(*dialogue, *option);
   }
   const Chaine titre = option->GetDocumentTitle();
-  switch (commande) {
-    case ID_REPORT_PDF: {
-      const Chaine chemin = GetTempPdfPath(titre);
-      if (chemin.IsEmpty()) return false;
-      option->SetOutputKind(SPrintBase::kOutputPdf);
-      option->SetPrinterId(SPrintOption::kPrinterPdf);
-      option->SetPrefOutputPathName(chemin);
-      break;
-    }
-    case ID_REPORT_EXPORT:
-      option->SetOutputKind(SPrintBase::kOutputExport);
-      break;
-    case ID_REPORT_PRINT:
-    case ID_REPORT_PREVIEW:
-      break;
-    default:
-      return false;
-  }
-  option->m_outputCommand = commande;
+  if (!PrepareTempOutput(*option, commande, titre)) return false;
 
   CompositeDoc composite(titre);
   composite.StartNew();

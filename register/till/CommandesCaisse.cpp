@@ -9,6 +9,7 @@
 #include "register/till/EditeurModeles.h"
 #include "register/till/ImpressionXZCaisse.h"
 #include "register/till/ParametragePeripheriques.h"
+#include "reports/register/CPrintRaccourcis.h"
 
 namespace commandes_caisse {
 
@@ -23,6 +24,7 @@ bool EstCommande(int id) {
     case kJournalCaisse:
     case kImpressionMouvementsCaisse:
     case kRegroupementTickets:
+    case kRaccourcisClavier:
       return true;
     default:
       return false;
@@ -70,6 +72,9 @@ bool Executer(int id, const SContexte& contexte) {
       break;
     case kRegroupementTickets:
       if (contexte.regrouperTickets) contexte.regrouperTickets();
+      break;
+    case kRaccourcisClavier:
+      CommandeRaccourcisClavier(contexte.parent);
       break;
   }
   return true;

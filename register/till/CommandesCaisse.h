@@ -22,6 +22,7 @@ enum {
   kJournalCaisse = 20253,
   kImpressionMouvementsCaisse = 20350,
   kRegroupementTickets = 20542,
+  kRaccourcisClavier = 20376,
 };
 
 // What a command needs of the program. `configuration` shows the

@@ -28,8 +28,24 @@ class IOptionImpression {
   // Every member from section "Impressions"; an absent key takes its
   // default. The list of POS printers is emptied.
   void Lire(const CRegisterSettings& settings);
+  // The printouts, for writing the keys of some of them only.
+  enum Sortie : unsigned {
+    kSortieTicket = 1u << 0,
+    kSortieAttente = 1u << 1,
+    kSortieFacture = 1u << 2,
+    kSortieCheque = 1u << 3,
+    kSortieEchange = 1u << 4,
+    kSortieReservations = 1u << 5,
+    kSortieCoupon = 1u << 6,
+    kSortieBonAchat = 1u << 7,
+    kToutesSorties = 0xFFu,
+  };
   // Every member into the section; false when a key could not be stored.
-  bool Ecrire(CRegisterSettings::Writer& writer) const;
+  bool Ecrire(CRegisterSettings::Writer& writer) const { return Ecrire(writer, kToutesSorties); }
+  // The keys of the printouts of `sorties` only. The purchase voucher's
+  // printer and its flag are always written empty and false: it goes to a
+  // page printer.
+  bool Ecrire(CRegisterSettings::Writer& writer, unsigned sorties) const;
 
   // Whether a facturette can be printed: on a POS printer, when its printer
   // is named; else when its page template is.
@@ -64,6 +80,9 @@ class IOptionImpression {
   DeviceKey m_imprimanteAttente;
   int16_t m_exemplaires = 1;
   int16_t m_exemplairesAttente = 1;
+  // The ticket's and the pending ticket's lines sorted by article family.
+  int32_t m_triFamilleTicket = 0;
+  int32_t m_triFamilleAttente = 0;
   int32_t m_echangeSpecifique = 0;
   Chaine m_modeleEchangeWin;
   Chaine m_modeleEchangeSpec;

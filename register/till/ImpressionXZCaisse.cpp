@@ -503,22 +503,8 @@ ResultatXZCaisse LancerXZCaisse(bool cloture, bool declaration, const CRegisterS
     dialogue.exec();
     commande = dialogue.GetOutputCommand();
   }
-  switch (commande) {
-    case ID_REPORT_PDF: {
-      const Chaine chemin = GetTempPdfPath(titre);
-      if (chemin.IsEmpty()) return ResultatXZCaisse::Annule;
-      provider->SetOutputKind(SPrintBase::kOutputPdf);
-      provider->SetPrinterId(SPrintOption::kPrinterPdf);
-      provider->SetPrefOutputPathName(chemin);
-      break;
-    }
-    case ID_REPORT_PRINT:
-    case ID_REPORT_PREVIEW:
-      break;
-    default:
-      return ResultatXZCaisse::Annule;
-  }
-  provider->m_outputCommand = commande;
+  // No export of the X and the Z.
+  if (!PrepareTempOutput(*provider, commande, titre, false)) return ResultatXZCaisse::Annule;
 
   OptionsXZ options;
   options.Date = dialogue.GetDate();

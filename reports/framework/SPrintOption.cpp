@@ -327,6 +327,30 @@ bool PrepareOutput(SPrintOption*& provider, int command, bool faxOffered, QWidge
   return false;
 }
 
+bool PrepareTempOutput(SPrintOption& provider, int command, const Chaine& title, bool exportOffered) {
+  switch (command) {
+    case ID_REPORT_PDF: {
+      const Chaine path = GetTempPdfPath(title);
+      if (path.IsEmpty()) return false;
+      provider.SetOutputKind(SPrintBase::kOutputPdf);
+      provider.SetPrinterId(SPrintOption::kPrinterPdf);
+      provider.SetPrefOutputPathName(path);
+      break;
+    }
+    case ID_REPORT_EXPORT:
+      if (!exportOffered) return false;
+      provider.SetOutputKind(SPrintBase::kOutputExport);
+      break;
+    case ID_REPORT_PRINT:
+    case ID_REPORT_PREVIEW:
+      break;
+    default:
+      return false;
+  }
+  provider.m_outputCommand = command;
+  return true;
+}
+
 int PlayTableList(SReport* handle, EDataTable& table, const void* options, int optionsSize) {
   auto* provider = static_cast<SPrintOption*>(handle->pProvider);
   TReportTralon report(handle);

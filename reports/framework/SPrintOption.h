@@ -180,6 +180,11 @@ Chaine AskPdfFile(const Chaine& caption, const Chaine& title, QWidget* parent);
 // without a file or a fax not offered: the provider is then deleted and
 // the command stops.
 bool PrepareOutput(SPrintOption*& provider, int command, bool faxOffered = false, QWidget* parent = nullptr);
+// The same for a report whose PDF goes, unasked, to GetTempPdfPath(title);
+// the export only when `exportOffered`. False for a cancel, a PDF without
+// a temporary folder or an export not offered; the provider stays the
+// caller's.
+bool PrepareTempOutput(SPrintOption& provider, int command, const Chaine& title, bool exportOffered = true);
 
 // The generic list call-back: options rubric, range and order, "Infos",
 // the table's buffer under its name, then section 0 per record (the

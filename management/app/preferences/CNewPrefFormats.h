@@ -1,100 +1,43 @@
 #pragma once
-// CNewPrefFormats: the page "Formats": the display formats of the lists in
-// a tree by category; new, modified and deleted user formats, the default
-// format of a category, and a preview of the selected format on a test
-// value. The page works on the application's list of formats, saved by
-// the sheet's OK when something changed.
+// CNewPrefFormats: the page "Formats" of the dossier's preferences: the
+// formats editor over the application's list of formats, saved by the
+// sheet's OK when something changed.
 #include <cstdint>
 
 #include "base/Chaine.h"
 #include "management/app/preferences/CNewPrefPage.h"
+#include "ui/views/CEditeurFormats.h"
 
-class CFormat;
-class CListFormat;
-class CTreeFormat;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-class CNewPrefFormats : public CNewPrefPage {
+class CNewPrefFormats : public CNewPrefPage, public SIdsFormats {
  public:
-  enum {
-    IDD = 4363,
-    IDC_ARBRE = 25652,
-    IDC_NOUVEAU = 25633,
-    IDC_MODIFIER = 25634,
-    IDC_SUPPRIMER = 25631,
-    IDC_DEFAUT = 25632,
-    IDC_DESCRIPTION = 25646,
-    IDC_TEST = 25627,
-    IDC_TEST_BOOLEEN = 25642,
-    IDC_APERCU = 25644,
-    IDS_ECHEC_LECTURE = 5072,
-    IDS_ECHEC_SAUVEGARDE = 5073,
-    IDS_CONFIRMER_SUPPRESSION = 5074,
-    IDS_CATEGORIE = 5075,
-    IDS_OUI = 5076,
-    IDS_NON = 5077,
-    IDS_TEXTE = 5078,
-    IDS_LISTE = 64934,
-    IDS_LABEL_DESCRIPTION = 64935,
-    IDS_LABEL_TEST = 64936,
-    IDS_LABEL_APERCU = 64937,
-  };
-
   // `list` null: the application's list of formats.
   explicit CNewPrefFormats(CListFormat* list = nullptr, QWidget* parent = nullptr);
 
-  bool IsFormatsModifies() const { return m_modifies; }
+  bool IsFormatsModifies() const { return m_editeur && m_editeur->IsFormatsModifies(); }
   // Saves the list; false when it could not be written.
   bool Sauvegarder();
-  // Reads the list again, dropping the page's changes (message 5072 when
-  // it cannot be read).
+  // Reads the list again, dropping the page's changes.
   void Recharger();
   // The page's own OK and Cancel, for a sheet that applies its pages.
   bool OnOK() override;
   void OnCancel();
 
   // The buttons.
-  void OnNouveau();
-  void OnModifier();
-  void OnSupprimer();
-  void OnDefaut();
+  void OnNouveau() { if (m_editeur) m_editeur->OnNouveau(); }
+  void OnModifier() { if (m_editeur) m_editeur->OnModifier(); }
+  void OnSupprimer() { if (m_editeur) m_editeur->OnSupprimer(); }
+  void OnDefaut() { if (m_editeur) m_editeur->OnDefaut(); }
 
-  // What the preview shows: its text and colour (0x00RRGGBB; false when the
-  // selection names no format, or the format sets no colour).
-  bool GetApercu(Chaine& text, uint32_t& colour) const;
-
-  CTreeFormat* GetTree() const { return m_tree; }
-  QLineEdit* GetTest() const { return m_test; }
-  QComboBox* GetTestBooleen() const { return m_booleen; }
+  bool GetApercu(Chaine& text, uint32_t& colour) const { return m_editeur && m_editeur->GetApercu(text, colour); }
+  CTreeFormat* GetTree() const { return m_editeur ? m_editeur->GetTree() : nullptr; }
+  QLineEdit* GetTest() const { return m_editeur ? m_editeur->GetTest() : nullptr; }
+  QComboBox* GetTestBooleen() const { return m_editeur ? m_editeur->GetTestBooleen() : nullptr; }
+  CEditeurFormats* GetEditeur() const { return m_editeur; }
 
  protected:
   void OnInitDialog() override;
 
  private:
-  class Apercu;
-  void OnSelection();
-  const CFormat* GetSelected() const;
-  void OnTestEdited();
-
   CListFormat* m_list;
-  bool m_modifies = false;
-  CTreeFormat* m_tree = nullptr;
-  QPushButton* m_nouveau = nullptr;
-  QPushButton* m_modifier = nullptr;
-  QPushButton* m_supprimer = nullptr;
-  QPushButton* m_defaut = nullptr;
-  QLabel* m_description = nullptr;
-  QLineEdit* m_test = nullptr;
-  QComboBox* m_booleen = nullptr;
-  QWidget* m_apercu = nullptr;
-  // The test values, one per kind of format.
-  Chaine m_texte;
-  int64_t m_entier = 0;
-  double m_double = 0;
-  float m_float = 0;
-  int m_annee = 0, m_mois = 0, m_jour = 0;
-  int64_t m_heure = 0;
+  CEditeurFormats* m_editeur = nullptr;
 };

@@ -25,26 +25,20 @@
 #include "ui/browse/CBrowseDlgTralon.h"
 #include "ui/controls/EEditCombos.h"
 #include "ui/controls/GSpinButton.h"
+#include "ui/views/CEditeurFormats.h"
 
-namespace {
+namespace caisse_prefs {
 
-using namespace caisse_prefs;
-
-// A caption of the pages, written in the program's own code page.
 QString Libelle(const char* text) { return ToQString(Chaine(text)); }
-
-template <typename T>
-T* Numero(T* widget, int id) {
-  widget->setObjectName(QStringLiteral("ctl%1").arg(id));
-  return widget;
-}
 
 void MessagePlage(QWidget* parent) {
   EAppServices::ShowTaskMessage(parent, ELoc::GetMessage(1), EAppServices::kTaskButtonOk, Chaine(),
                                 EAppServices::kTaskIconError, 0);
 }
 
-}  // namespace
+}  // namespace caisse_prefs
+
+using namespace caisse_prefs;
 
 // The base of the pages.
 
@@ -412,4 +406,23 @@ void CCaissePrefRegl::Prendre(SReglements& out) const {
   auto* trop = qobject_cast<QCheckBox*>(GetControl(IDC_TROP_PERCU));
   out.monnaieTR = !(monnaie && monnaie->isChecked());
   out.tropPercu = trop && trop->isChecked();
+}
+
+// "Formats".
+
+CCaissePrefFormats::CCaissePrefFormats(CListFormat* list)
+    : CCaissePrefPage(IDD, TexteFormats(IDD), 0, nullptr, nullptr), m_list(list) {}
+
+void CCaissePrefFormats::OnInitDialog() {
+  auto* layout = new QVBoxLayout(this);
+  m_editeur = new CEditeurFormats(m_list, this);
+  layout->addWidget(m_editeur);
+}
+
+bool CCaissePrefFormats::IsFormatsModifies() const { return m_editeur && m_editeur->IsFormatsModifies(); }
+
+bool CCaissePrefFormats::Sauvegarder() { return !m_editeur || m_editeur->Sauvegarder(); }
+
+void CCaissePrefFormats::Annuler() {
+  if (IsFormatsModifies()) m_editeur->Recharger();
 }

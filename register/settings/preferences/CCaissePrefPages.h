@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 
+#include "register/settings/CRegisterSettings.h"
 #include "register/settings/preferences/CaissePrefOK.h"
 #include "ui/views/GResizablePage.h"
 
@@ -20,6 +21,19 @@ class CTactileEdit;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+
+namespace caisse_prefs {
+// A caption of the pages, written in the program's own code page.
+QString Libelle(const char* text);
+// `widget` under the name tests and the sheet find it by: "ctl<id>".
+template <typename T>
+T* Numero(T* widget, int id) {
+  widget->setObjectName(QStringLiteral("ctl%1").arg(id));
+  return widget;
+}
+// The framework's range message.
+void MessagePlage(QWidget* parent);
+}  // namespace caisse_prefs
 
 class CCaissePrefPage : public GResizablePage {
  public:
@@ -37,6 +51,16 @@ class CCaissePrefPage : public GResizablePage {
   // A combo asking for its list gets the program's chooser, modally.
   intptr_t ForwardOpenListe(intptr_t wParam, intptr_t lParam) override;
   intptr_t ForwardModified(intptr_t wParam, intptr_t lParam) override;
+
+  // What the pages of the sheet's later steps do at its OK, once shown:
+  // take their values (false after a refused one: the page told the user
+  // and holds the focus), say whether they have keys to write, write them
+  // into the settings file being written, and, once the file is written,
+  // save what they keep elsewhere.
+  virtual bool PrendreSaisie() { return true; }
+  virtual bool ACles() const { return false; }
+  virtual bool EcrireCles(CRegisterSettings::Writer&) { return true; }
+  virtual void ApresEcriture() {}
 
  protected:
   virtual void OnInitDialog() = 0;
@@ -121,4 +145,26 @@ class CCaissePrefRegl : public CCaissePrefPage {
  protected:
   void OnInitDialog() override;
   void OnOriginSet() override;
+};
+
+class CEditeurFormats;
+class CListFormat;
+
+// "Formats": the formats editor of the lists over the application's list.
+class CCaissePrefFormats : public CCaissePrefPage {
+ public:
+  enum { IDD = 4363 };
+  explicit CCaissePrefFormats(CListFormat* list);
+  CEditeurFormats* GetEditeur() const { return m_editeur; }
+  bool IsFormatsModifies() const;
+  bool Sauvegarder();
+  // Reads the list again when the page changed it.
+  void Annuler();
+
+ protected:
+  void OnInitDialog() override;
+
+ private:
+  CListFormat* m_list;
+  CEditeurFormats* m_editeur = nullptr;
 };

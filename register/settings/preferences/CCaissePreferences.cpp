@@ -13,6 +13,8 @@
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
 #include "register/settings/VerifierDonneesCaisse.h"
+#include "register/settings/preferences/CCaissePrefImpr.h"
+#include "register/settings/preferences/CCaissePrefLiens.h"
 #include "register/settings/preferences/CCaissePrefPages.h"
 
 using namespace caisse_prefs;
@@ -38,8 +40,35 @@ CCaissePreferences::CCaissePreferences(const SDossier& dossier, QWidget* parent,
   m_ventes = new CCaissePrefVentes(record, m_dossier.settings, m_dossier.numeroCaisse, aujourdhui);
   m_caisse = new CCaissePrefCaisse(m_dossier.settings);
   m_regl = new CCaissePrefRegl(record, m_dossier.settings);
-  for (CCaissePrefPage* page : std::initializer_list<CCaissePrefPage*>{m_ventes, m_caisse, m_regl})
-    AddPage(page, page->GetCaption());
+  ObjLib* modeles = m_dossier.modeles;
+  auto* impressions = new CCaissePrefImpressions;
+  m_imprTicket = new CCaissePrefImprTicket(m_dossier.settings, modeles);
+  m_imprEchange = new CCaissePrefImprEchange(m_dossier.settings, modeles);
+  m_imprCheque = new CCaissePrefImprCheque(m_dossier.settings, modeles);
+  m_imprCoupon = new CCaissePrefImprCoupon(m_dossier.settings, modeles);
+  m_imprBonAchat = new CCaissePrefImprBonAchat(m_dossier.settings, modeles);
+  m_peripheriques = new CCaissePrefPeripheriques(m_dossier.settings);
+  if (LireVariable(record, kVarBalanceOpenScale) != 0) m_openScale = new CCaissePrefOpenScale(m_dossier.settings);
+  m_cashDro = new CCaissePrefCashDro(m_dossier.settings);
+  m_textes = new CCaissePrefTexteAccueil(
+      record, m_dossier.dossierDonnees.IsEmpty() ? m_dossier.dossierTheme : m_dossier.dossierDonnees);
+  m_formats = new CCaissePrefFormats(m_dossier.formats);
+  m_divers = new CCaissePrefDivers(m_dossier.settings);
+  std::vector<CCaissePrefPage*> arbre = {m_ventes,      m_caisse,       m_regl,          impressions,
+                                         m_imprTicket,  m_imprEchange,  m_imprCheque,    m_imprCoupon,
+                                         m_imprBonAchat, m_peripheriques};
+  if (m_openScale) arbre.push_back(m_openScale);
+  arbre.push_back(m_cashDro);
+  arbre.push_back(m_textes);
+  arbre.push_back(m_formats);
+  arbre.push_back(m_divers);
+  for (CCaissePrefPage* page : arbre) AddPage(page, page->GetCaption());
+  m_autres = {m_imprTicket, m_imprCheque, m_imprCoupon, m_imprBonAchat, m_imprEchange};
+  if (m_openScale) m_autres.push_back(m_openScale);
+  m_autres.push_back(m_cashDro);
+  m_autres.push_back(m_peripheriques);
+  m_autres.push_back(m_textes);
+  m_autres.push_back(m_divers);
   // The first page is made with the sheet.
   SetActivePage(m_ventes);
 }
@@ -117,7 +146,40 @@ bool CCaissePreferences::PrendreValeurs() {
     m_regl->Prendre(r);
     m_valeursRegl = r;
   }
+  for (CCaissePrefPage* page : m_autres)
+    if (page->IsInitialise() && !page->PrendreSaisie()) {
+      SetActivePage(page);
+      return false;
+    }
   return true;
+}
+
+std::optional<bool> CCaissePreferences::OpenScaleCoche() const {
+  if (!m_openScale || !m_openScale->IsInitialise()) return std::nullopt;
+  return m_openScale->IsActif();
+}
+
+bool CCaissePreferences::FormatsModifies() const { return m_formats->IsFormatsModifies(); }
+
+bool CCaissePreferences::SauverFormats() { return m_formats->Sauvegarder(); }
+
+bool CCaissePreferences::AutresCles() const {
+  for (const CCaissePrefPage* page : m_autres)
+    if (page->IsInitialise() && page->ACles()) return true;
+  return false;
+}
+
+bool CCaissePreferences::EcrireAutresCles(CRegisterSettings::Writer& w) {
+  for (CCaissePrefPage* page : m_autres)
+    if (page->IsInitialise() && page->ACles() && !page->EcrireCles(w)) return false;
+  return true;
+}
+
+void CCaissePreferences::ApresEcriture() {
+  for (CCaissePrefPage* page : m_autres)
+    if (page->IsInitialise()) page->ApresEcriture();
+  if (m_divers->IsInitialise() && m_divers->IsThemeChange() && m_dossier.reappliquerApparence)
+    m_dossier.reappliquerApparence();
 }
 
 const SVentes* CCaissePreferences::Ventes() const { return m_valeursVentes ? &*m_valeursVentes : nullptr; }
@@ -134,6 +196,8 @@ bool CCaissePreferences::OnOK() {
 void CCaissePreferences::OnCancel() {
   void* record = m_dossier.societe ? m_dossier.societe->GetBuffer() : nullptr;
   if (record && !m_copie.empty()) std::memcpy(record, m_copie.data(), m_copie.size());
+  // The list of formats is the application's: its changes are dropped.
+  m_formats->Annuler();
   QDialog::reject();
 }
 

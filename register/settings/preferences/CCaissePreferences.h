@@ -13,8 +13,19 @@
 #include "register/settings/preferences/CaissePrefOK.h"
 
 class CCaissePrefCaisse;
+class CCaissePrefCashDro;
+class CCaissePrefDivers;
+class CCaissePrefFormats;
+class CCaissePrefImprBonAchat;
+class CCaissePrefImprCheque;
+class CCaissePrefImprCoupon;
+class CCaissePrefImprEchange;
+class CCaissePrefImprTicket;
+class CCaissePrefOpenScale;
 class CCaissePrefPage;
+class CCaissePrefPeripheriques;
 class CCaissePrefRegl;
+class CCaissePrefTexteAccueil;
 class CCaissePrefVentes;
 
 class CCaissePreferences : public CTreePropSheetEx, public caisse_prefs::IFeuille {
@@ -33,6 +44,18 @@ class CCaissePreferences : public CTreePropSheetEx, public caisse_prefs::IFeuill
   CCaissePrefCaisse* GetCaissePage() const { return m_caisse; }
   CCaissePrefRegl* GetRegl() const { return m_regl; }
   CCaissePrefPage* GetPage(caisse_prefs::Page page) const;
+  CCaissePrefImprTicket* GetImprTicket() const { return m_imprTicket; }
+  CCaissePrefImprEchange* GetImprEchange() const { return m_imprEchange; }
+  CCaissePrefImprCheque* GetImprCheque() const { return m_imprCheque; }
+  CCaissePrefImprCoupon* GetImprCoupon() const { return m_imprCoupon; }
+  CCaissePrefImprBonAchat* GetImprBonAchat() const { return m_imprBonAchat; }
+  CCaissePrefPeripheriques* GetPeripheriques() const { return m_peripheriques; }
+  // Null when the company record does not enable the scale.
+  CCaissePrefOpenScale* GetOpenScale() const { return m_openScale; }
+  CCaissePrefCashDro* GetCashDro() const { return m_cashDro; }
+  CCaissePrefTexteAccueil* GetTextes() const { return m_textes; }
+  CCaissePrefDivers* GetDivers() const { return m_divers; }
+  CCaissePrefFormats* GetFormats() const { return m_formats; }
 
   // The OK; true when everything was written and the sheet closed.
   bool OnOK();
@@ -50,6 +73,12 @@ class CCaissePreferences : public CTreePropSheetEx, public caisse_prefs::IFeuill
   const caisse_prefs::SVentes* Ventes() const override;
   const caisse_prefs::SCaisse* Caisse() const override;
   const caisse_prefs::SReglements* Reglements() const override;
+  std::optional<bool> OpenScaleCoche() const override;
+  bool FormatsModifies() const override;
+  bool SauverFormats() override;
+  bool AutresCles() const override;
+  bool EcrireAutresCles(CRegisterSettings::Writer& w) override;
+  void ApresEcriture() override;
 
  protected:
   void OnPageActivating(QWidget* page) override;
@@ -60,6 +89,19 @@ class CCaissePreferences : public CTreePropSheetEx, public caisse_prefs::IFeuill
   CCaissePrefVentes* m_ventes = nullptr;
   CCaissePrefCaisse* m_caisse = nullptr;
   CCaissePrefRegl* m_regl = nullptr;
+  CCaissePrefImprTicket* m_imprTicket = nullptr;
+  CCaissePrefImprEchange* m_imprEchange = nullptr;
+  CCaissePrefImprCheque* m_imprCheque = nullptr;
+  CCaissePrefImprCoupon* m_imprCoupon = nullptr;
+  CCaissePrefImprBonAchat* m_imprBonAchat = nullptr;
+  CCaissePrefPeripheriques* m_peripheriques = nullptr;
+  CCaissePrefOpenScale* m_openScale = nullptr;
+  CCaissePrefCashDro* m_cashDro = nullptr;
+  CCaissePrefTexteAccueil* m_textes = nullptr;
+  CCaissePrefDivers* m_divers = nullptr;
+  CCaissePrefFormats* m_formats = nullptr;
+  // The pages of the OK's later steps, in the order they write.
+  std::vector<CCaissePrefPage*> m_autres;
   std::optional<caisse_prefs::SVentes> m_valeursVentes;
   std::optional<caisse_prefs::SCaisse> m_valeursCaisse;
   std::optional<caisse_prefs::SReglements> m_valeursRegl;

@@ -22,6 +22,7 @@
 #include "register/settings/RegisterSettingsNames.h"
 #include "register/settings/RegisterTheme.h"
 #include "register/settings/VerifierDonneesCaisse.h"
+#include "register/settings/preferences/TexteAccueil.h"
 
 namespace caisse_prefs {
 
@@ -252,7 +253,7 @@ bool COkPreferences::EcrireFichier() {
   const SReglements* regl = m_feuille.Reglements();
   // A file no page changed keeps its bytes.
   if (ventes && !ventes->modifie) ventes = nullptr;
-  if (!ventes && !caisse && !regl) return true;
+  if (!ventes && !caisse && !regl && !m_feuille.AutresCles()) return true;
   CRegisterSettings::Writer w(*m_dossier.settings);
   bool ok = w.IsOpen();
   if (ventes) {
@@ -278,6 +279,7 @@ bool COkPreferences::EcrireFichier() {
     for (size_t i = 0; i < regl->tiroirs.size(); ++i) ok = ok && w.SetBoolean(kReglements, cles[i], regl->tiroirs[i]);
     ok = ok && w.SetBoolean(kReglements, kMonnaieTR, regl->monnaieTR) && w.SetBoolean(kReglements, kTropPercu, regl->tropPercu);
   }
+  ok = ok && m_feuille.EcrireAutresCles(w);
   return ok && w.Commit();
 }
 
@@ -320,12 +322,16 @@ bool COkPreferences::Executer() {
       m_feuille.Afficher(Texte(kMsgExclusif), EAppServices::kTaskIconError);
       return false;
     }
+    // A failed save of the formats is told and the OK goes on.
+    if (m_feuille.FormatsModifies() && !m_feuille.SauverFormats())
+      m_feuille.Afficher(Texte(kMsgSauvegardeFormats), EAppServices::kTaskIconInformation);
     if (!EcrireFichier()) {
       Chaine texte;
       texte.FormatId(kMsgEcriture, m_dossier.settings->GetPath().GetString());
       m_feuille.Afficher(texte, EAppServices::kTaskIconError);
       return false;
     }
+    m_feuille.ApresEcriture();
     if (!EcrireSociete()) return false;
   }
 
@@ -341,17 +347,7 @@ bool COkPreferences::Executer() {
 bool CopierFichier(const Chaine& source, const Chaine& cible) {
   Chaine contenu;
   if (!source.FileExists() || !contenu.LoadFromFile(source)) return false;
-  const std::string nouveau = std::string(cible.GetString()) + ".new";
-  Chaine temporaire(nouveau.c_str());
-  if (!contenu.SaveToFile(temporaire)) {
-    ::unlink(nouveau.c_str());
-    return false;
-  }
-  if (::rename(nouveau.c_str(), cible.GetString()) != 0) {
-    ::unlink(nouveau.c_str());
-    return false;
-  }
-  return true;
+  return EcrireFichierEntier(cible, contenu);
 }
 
 }  // namespace caisse_prefs

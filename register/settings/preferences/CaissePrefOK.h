@@ -11,11 +11,15 @@
 #include <cstdint>
 #include <optional>
 
+#include <functional>
+
 #include "base/Chaine.h"
+#include "register/settings/CRegisterSettings.h"
 
 class CIDCaisse;
+class CListFormat;
 class DVariable;
-class CRegisterSettings;
+class ObjLib;
 class CSociete;
 class EDicoLoader;
 class ESchema;
@@ -44,6 +48,7 @@ enum Variable : uint32_t {
   kVarPourcentageAcompte = 27502,
   kVarSansAcompte = 27503,
   kVarArrondiEuro = 27504,
+  kVarBalanceOpenScale = 27788,
 };
 
 // Company variable `id` in the open dossier's dictionary; null when none.
@@ -78,6 +83,7 @@ enum : unsigned {
   kMsgModeEspeces = 6636,
   kMsgOpenScale = 7430,
   kMsgEcriture = 6647,
+  kMsgSauvegardeFormats = 5073,
   kLibelleBonAchat = 5833,
   kLibelleChequeCadeau = 5859,
   kLibelleAvoir = 5243,
@@ -154,6 +160,17 @@ class IFeuille {
   virtual const SReglements* Reglements() const = 0;
   // The scale link's box of the scale page; nothing without that page.
   virtual std::optional<bool> OpenScaleCoche() const { return std::nullopt; }
+  // The other shown pages (printing, scale, cash machine, peripherals,
+  // texts, miscellaneous): whether one has keys to write; their keys, in
+  // the order of the sheet; once the file is written, what they keep
+  // elsewhere (the welcome text, the workstation's registry values).
+  // The page "Formats": whether it changed the list of formats; saves it
+  // (false when it could not be written).
+  virtual bool FormatsModifies() const { return false; }
+  virtual bool SauverFormats() { return true; }
+  virtual bool AutresCles() const { return false; }
+  virtual bool EcrireAutresCles(CRegisterSettings::Writer&) { return true; }
+  virtual void ApresEcriture() {}
 };
 
 // The open dossier the preferences change.
@@ -171,6 +188,16 @@ struct SDossier {
   // register's theme file.
   Chaine dossierProgramme;
   Chaine dossierTheme;
+  // The data folder ("Accueil.txt"); empty: that of the theme file.
+  Chaine dossierDonnees;
+  // The dossier's report models (the page-printer templates); null lists
+  // none.
+  ObjLib* modeles = nullptr;
+  // The application's list formats (page "Formats"); null: none edited.
+  CListFormat* formats = nullptr;
+  // Asks the main window to apply its look again (the sales screen's theme
+  // chosen or dropped).
+  std::function<void()> reappliquerApparence;
 };
 
 // Exclusive use of the dossier for as long as the object lives.
@@ -216,5 +243,6 @@ class COkPreferences {
 // Copies `source` over `cible` through a new file beside it put in its
 // place; false, `cible` as it was, when that fails.
 bool CopierFichier(const Chaine& source, const Chaine& cible);
+
 
 }  // namespace caisse_prefs

@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTest>
 #include <cstring>
 #include <filesystem>
@@ -27,13 +29,22 @@
 #include "register/settings/CRegisterSettings.h"
 #include "register/settings/RegisterSettingsNames.h"
 #include "register/settings/VerifierDonneesCaisse.h"
+#include "framework/fonsar/CListFormat.h"
+#include "framework/fonsar/CTreeFormat.h"
+#include "framework/palvik/ERegKey.h"
+#include "framework/palvik/ERegValue.h"
+#include "register/settings/preferences/CCaissePrefImpr.h"
+#include "register/settings/preferences/CCaissePrefLiens.h"
 #include "register/settings/preferences/CCaissePrefPages.h"
+#include "register/settings/preferences/TexteAccueil.h"
 #include "register/settings/preferences/CCaissePreferences.h"
 #include "register/settings/preferences/CaissePrefOK.h"
 #include "tests/business/company/CompanyDossier.h"
 #include "tests/business/company/OffscreenApp.h"
 #include "tests/data/TralonDossier.h"
+#include "tests/register/till/TillDevices.h"
 #include "ui/controls/GSpinButton.h"
+#include "ui/views/CEditeurFormats.h"
 
 namespace CaissePreferencesTest {
 
@@ -581,6 +592,364 @@ TEST_F(Feuilles, AUserWithoutTheRightGetsNoSheet) {
   EWistral::ResetCurrentUser();
   EXPECT_EQ(Textes(), std::vector<std::string>{Texte(CCaissePreferences::IDS_PAS_LE_DROIT)});
   for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_EQ(dynamic_cast<CCaissePreferences*>(w), nullptr);
+}
+
+// The printing pages.
+
+TEST_F(Feuilles, TheTicketGoesToThePosPrinterAndBack) {
+  {
+    CRegisterSettings::Writer w(m_settings);
+    ASSERT_TRUE(w.Set(kImpressions, kImprimanteTicket, KeyText(kEssaiPrinter, "Caisse").c_str()) &&
+                w.Set(kImpressions, kModeleTicketWin, "Mon ticket") && w.Commit());
+  }
+  CCaissePreferences sheet(m_contexte, nullptr, 240315);
+  CCaissePrefImprTicket* page = sheet.GetImprTicket();
+  Montrer(sheet, page);
+  auto* modele = Ctl<QComboBox>(page, 26687);
+  ASSERT_NE(modele, nullptr);
+  EXPECT_EQ(modele->property("famille").toString(), QStringLiteral("Pieces de vente!Ticket de caisse"));
+  EXPECT_EQ(modele->currentText(), QStringLiteral("Mon ticket"));
+  EXPECT_TRUE(Ctl<QWidget>(page, 26690)->isHidden());
+  EXPECT_TRUE(Ctl<QWidget>(page, 27391)->isHidden());
+  EXPECT_TRUE(Ctl<QWidget>(page, CCaissePrefImprTicket::IDC_BANDE)->isHidden());
+
+  Ctl<QRadioButton>(page, 26552)->click();
+  EXPECT_EQ(page->m_ticketSpecifique, 1);
+  EXPECT_STREQ(page->m_modeleTicketWin, "Mon ticket");  // pulled before the switch
+  EXPECT_EQ(modele->property("famille").toString(), QStringLiteral("Ticket"));
+  EXPECT_TRUE(Ctl<QRadioButton>(page, 26552)->isChecked());
+  EXPECT_FALSE(Ctl<QRadioButton>(page, 26548)->isChecked());
+  EXPECT_FALSE(Ctl<QWidget>(page, 26690)->isHidden());
+  EXPECT_FALSE(Ctl<QWidget>(page, 27391)->isHidden());
+  EXPECT_FALSE(Ctl<QWidget>(page, CCaissePrefImprTicket::IDC_BANDE)->isHidden());
+
+  Ctl<QRadioButton>(page, 26548)->click();
+  EXPECT_TRUE(Ctl<QWidget>(page, 26690)->isHidden());
+  EXPECT_TRUE(Ctl<QWidget>(page, CCaissePrefImprTicket::IDC_BANDE)->isHidden());
+  EXPECT_EQ(modele->currentText(), QStringLiteral("Mon ticket"));
+  ASSERT_TRUE(sheet.OnOK());
+  CRegisterSettings relu;
+  ASSERT_TRUE(relu.Open(Chaine(m_path.c_str())));
+  EXPECT_TRUE(relu.Exist(kImpressions, kImprimanteTicket));
+  EXPECT_STREQ(relu.GetText(kImpressions, kImprimanteTicket), "");
+  EXPECT_STREQ(relu.GetText(kImpressions, kModeleTicketWin), "Mon ticket");
+  // Only the page's own printouts are written.
+  EXPECT_FALSE(relu.Exist(kImpressions, kModeleCouponWin));
+  EXPECT_FALSE(relu.Exist(kImpressions, kImpressionCheque));
+}
+
+TEST_F(Feuilles, ThePendingGroupAndTheCopies) {
+  CCaissePreferences sheet(m_contexte, nullptr, 240315);
+  CCaissePrefImprTicket* page = sheet.GetImprTicket();
+  page->m_attenteSpecifique = 1;
+  *page->m_imprimantes = PTableau<DeviceKey>();
+  page->m_imprimantes->Add(DeviceKey());
+  page->m_imprimantes->Add(DeviceKey(kEssaiPrinter, "Attente"));
+  page->m_imprimerAttente = 1;
+  Montrer(sheet, page);
+  auto* imprimer = Ctl<QCheckBox>(page, CCaissePrefImprTicket::IDC_ATTENTE);
+  ASSERT_TRUE(imprimer->isChecked());
+  auto* imprimantes = Ctl<QComboBox>(page, 28270);
+  ASSERT_EQ(imprimantes->count(), 2);
+  imprimantes->setCurrentIndex(1);
+  imprimantes->activated(1);
+  EXPECT_EQ(page->m_imprimanteAttente, DeviceKey(kEssaiPrinter, "Attente"));
+  imprimer->click();
+  for (int id : {28271, 28272, 28270, 26694, int{CCaissePrefImprTicket::IDC_COPIES_ATTENTE}})
+    EXPECT_FALSE(Ctl<QWidget>(page, id)->isEnabled()) << id;
+  EXPECT_TRUE(Ctl<QWidget>(page, 26687)->isEnabled());
+
+  auto* copies = Ctl<QLineEdit>(page, CCaissePrefImprTicket::IDC_COPIES);
+  struct SCas {
+    const char* texte;
+    bool accepte;
+  };
+  for (const SCas& c : {SCas{"0", false}, SCas{"100", false}, SCas{"", false}, SCas{"99", true}, SCas{"1", true}}) {
+    copies->setText(QString::fromLatin1(c.texte));
+    const size_t avant = Textes().size();
+    EXPECT_EQ(page->PrendreSaisie(), c.accepte) << c.texte;
+    EXPECT_EQ(Textes().size(), avant + (c.accepte ? 0 : 1)) << c.texte;
+  }
+  copies->setText(QStringLiteral("100"));
+  EXPECT_FALSE(sheet.OnOK());
+  EXPECT_EQ(sheet.GetActivePage(), page);
+  EXPECT_EQ(Lire(m_path), m_fichier);
+  EXPECT_FALSE(m_dossier.Schema()->IsExclusive());
+  copies->setText(QStringLiteral("3"));
+  ASSERT_TRUE(sheet.OnOK());
+  CRegisterSettings relu;
+  ASSERT_TRUE(relu.Open(Chaine(m_path.c_str())));
+  EXPECT_EQ(relu.GetNumber(kImpressions, kNombreExemplaires), 3);
+  // Greyed, yet written.
+  EXPECT_FALSE(relu.GetBoolean(kImpressions, kImprimerTicketsEnAttente));
+  EXPECT_EQ(relu.GetText(kImpressions, kImprimanteAttente), Chaine(KeyText(kEssaiPrinter, "Attente").c_str()));
+}
+
+TEST_F(Feuilles, TheChequeModeGreysButTheChequePrinterIsWritten) {
+  CCaissePreferences sheet(m_contexte, nullptr, 240315);
+  CCaissePrefImprCheque* page = sheet.GetImprCheque();
+  page->m_impressionCheque = 1;
+  page->m_imprimanteCheque = DeviceKey(kEssaiPrinter, "Cheques");
+  Montrer(sheet, page);
+  auto* mode = Ctl<QComboBox>(page, CCaissePrefImprCheque::IDC_MODE);
+  EXPECT_EQ(mode->currentIndex(), 1);
+  EXPECT_EQ(Ctl<QComboBox>(page, CCaissePrefImprCheque::IDC_MODELE)->property("famille").toString(),
+            ToQString(Chaine("Chèque")));
+  mode->setCurrentIndex(0);
+  for (int id : {int{CCaissePrefImprCheque::IDC_IMPRIMANTE}, int{CCaissePrefImprCheque::IDC_MODELE},
+                 int{CCaissePrefImprCheque::IDC_CONFIRMER}})
+    EXPECT_FALSE(Ctl<QWidget>(page, id)->isEnabled()) << id;
+  Montrer(sheet, sheet.GetImprBonAchat());
+  ASSERT_TRUE(sheet.OnOK());
+  CRegisterSettings relu;
+  ASSERT_TRUE(relu.Open(Chaine(m_path.c_str())));
+  EXPECT_EQ(relu.GetNumber(kImpressions, kImpressionCheque), 0);
+  EXPECT_EQ(relu.GetText(kImpressions, kImprimanteCheque), Chaine(KeyText(kEssaiPrinter, "Cheques").c_str()));
+  // The voucher goes to a page printer.
+  EXPECT_TRUE(relu.Exist(kImpressions, kImprimanteBonAchatSpecifique));
+  EXPECT_FALSE(relu.GetBoolean(kImpressions, kImprimanteBonAchatSpecifique));
+  EXPECT_STREQ(relu.GetText(kImpressions, kImprimanteBonAchat), "");
+  EXPECT_FALSE(relu.Exist(kImpressions, kImprimanteTicket));
+}
+
+// The scale and cash-machine pages.
+
+TEST_F(Feuilles, TheLinkPagesProposeOnlyExistingFoldersAndWriteGreyedValues) {
+  ASSERT_TRUE(EcrireVariable(m_societe.GetBuffer(), kVarBalanceOpenScale, 1));
+  CCaissePreferences sheet(m_contexte, nullptr, 240315);
+  ASSERT_NE(sheet.GetOpenScale(), nullptr);
+  std::vector<std::string> presents = {CCaissePrefCashDro::kDossierImport, CCaissePrefCashDro::kDossierTraite,
+                                       CCaissePrefOpenScale::kDossierDefaut};
+  const SDossiersLien dossiers{[&](const Chaine& d) {
+                                 return std::find(presents.begin(), presents.end(), d.GetString()) != presents.end();
+                               },
+                               {}};
+  CCaissePrefCashDro* cash = sheet.GetCashDro();
+  cash->SetDossiers(dossiers);
+  Montrer(sheet, cash);
+  auto* actif = Ctl<QCheckBox>(cash, CCaissePrefCashDro::IDC_ACTIF);
+  EXPECT_FALSE(Ctl<QWidget>(cash, CCaissePrefCashDro::IDC_IMPORT)->isEnabled());
+  actif->click();
+  EXPECT_TRUE(Ctl<QWidget>(cash, CCaissePrefCashDro::IDC_IMPORT)->isEnabled());
+  for (int id : {int{CCaissePrefCashDro::IDC_IMPORT}, int{CCaissePrefCashDro::IDC_TRAITE}, int{CCaissePrefCashDro::IDC_EXE}})
+    EXPECT_TRUE(Ctl<QLineEdit>(cash, id)->text().isEmpty()) << id;
+  actif->click();
+  presents.push_back(CCaissePrefCashDro::kDossierExe);
+  actif->click();
+  EXPECT_EQ(Ctl<QLineEdit>(cash, CCaissePrefCashDro::IDC_EXE)->text(), QString::fromLatin1(CCaissePrefCashDro::kDossierExe));
+  Ctl<QLineEdit>(cash, CCaissePrefCashDro::IDC_TRAITE)->setText(QStringLiteral("/srv/retour"));
+  actif->click();
+  EXPECT_FALSE(Ctl<QWidget>(cash, CCaissePrefCashDro::IDC_TRAITE)->isEnabled());
+
+  CCaissePrefOpenScale* balance = sheet.GetOpenScale();
+  balance->SetDossiers(dossiers);
+  Montrer(sheet, balance);
+  Ctl<QLineEdit>(balance, CCaissePrefOpenScale::IDC_CHEMIN)->setText(QStringLiteral("/opt/balance"));
+  Ctl<QCheckBox>(balance, CCaissePrefOpenScale::IDC_ACTIF)->click();
+  EXPECT_EQ(Ctl<QLineEdit>(balance, CCaissePrefOpenScale::IDC_CHEMIN)->text(), QStringLiteral("/opt/balance"));
+  m_dossier.Messages().QueueAnswer(EAppServices::kIdNo);  // no scale sales screen
+  ASSERT_TRUE(sheet.OnOK());
+  CRegisterSettings relu;
+  ASSERT_TRUE(relu.Open(Chaine(m_path.c_str())));
+  EXPECT_FALSE(relu.GetCashDroActif());
+  EXPECT_STREQ(relu.GetCashDroCheminTraite(), "/srv/retour");
+  EXPECT_STREQ(relu.GetCashDroCheminImport(), CCaissePrefCashDro::kDossierImport);
+  EXPECT_TRUE(relu.GetOpenScaleActif());
+  EXPECT_STREQ(relu.GetOpenScaleChemin(), "/opt/balance");
+  EXPECT_FALSE(relu.Exist(kOpenScale, kSleepLaunchBalExe));
+}
+
+// The texts page.
+
+TEST_F(Feuilles, TheWelcomeTextIsMadeAtOpeningAndAnEmptiedTextSaved) {
+  const std::string accueil = m_dossier.Folder() + "/Accueil.txt";
+  ASSERT_FALSE(fs::exists(accueil));
+  {
+    CCaissePreferences sheet(m_contexte, nullptr, 240315);
+    Montrer(sheet, sheet.GetTextes());
+    sheet.reject();
+  }
+  EXPECT_EQ(Lire(accueil), "Bonjour et bienvenue !!!");
+  // The ticket's texts are the company's.
+  ASSERT_TRUE(EcrireVariable(m_societe.GetBuffer(), CCaissePrefTexteAccueil::kVarEntete, 7));
+  ASSERT_TRUE(EcrireVariable(m_societe.GetBuffer(), CCaissePrefTexteAccueil::kVarPied, 5));
+  {
+    CCaissePreferences sheet(m_contexte, nullptr, 240315);
+    Montrer(sheet, sheet.GetTextes());
+    auto* entete = Ctl<QLineEdit>(sheet.GetTextes(), CCaissePrefTexteAccueil::IDC_ENTETE);
+    auto* pied = Ctl<QLineEdit>(sheet.GetTextes(), CCaissePrefTexteAccueil::IDC_PIED);
+    ASSERT_TRUE(entete && pied);
+    EXPECT_EQ(entete->text(), QStringLiteral("7"));
+    EXPECT_EQ(pied->text(), QStringLiteral("5"));
+    sheet.reject();
+  }
+  std::ofstream(accueil, std::ios::binary) << "Ligne 1\r\nLigne \xe9t\xe9";
+  {
+    CCaissePreferences sheet(m_contexte, nullptr, 240315);
+    Montrer(sheet, sheet.GetTextes());
+    auto* edit = Ctl<QPlainTextEdit>(sheet.GetTextes(), CCaissePrefTexteAccueil::IDC_ACCUEIL);
+    EXPECT_EQ(edit->toPlainText(), ToQString(Chaine("Ligne 1\nLigne \xe9t\xe9")));
+    edit->appendPlainText(QStringLiteral("fin"));
+    ASSERT_TRUE(sheet.OnOK());
+  }
+  EXPECT_EQ(Lire(accueil), "Ligne 1\r\nLigne \xe9t\xe9\r\nfin");
+  {
+    CCaissePreferences sheet(m_contexte, nullptr, 240315);
+    Montrer(sheet, sheet.GetTextes());
+    Ctl<QPlainTextEdit>(sheet.GetTextes(), CCaissePrefTexteAccueil::IDC_ACCUEIL)->clear();
+    ASSERT_TRUE(sheet.OnOK());
+  }
+  EXPECT_TRUE(fs::exists(accueil));
+  EXPECT_EQ(Lire(accueil), "");
+  // A file past the bound is not read, and not replaced.
+  std::ofstream(accueil, std::ios::binary) << std::string(CCaissePrefTexteAccueil::kMaxTaille + 1, 'x');
+  Chaine texte;
+  EXPECT_FALSE(LireAccueil(Chaine(accueil.c_str()), texte, CCaissePrefTexteAccueil::kMaxTaille));
+  EXPECT_EQ(fs::file_size(accueil), static_cast<uintmax_t>(CCaissePrefTexteAccueil::kMaxTaille + 1));
+}
+
+// The peripherals page.
+
+TEST_F(Feuilles, ThePeripheralsListTheirDevicesAndKeepAnUnconfiguredKey) {
+  RegisterTillDevices();
+  const DeviceKey tiroir(kEssaiDrawer, "Tiroir 1");
+  // A drawer the factory cannot give: no driver name.
+  const DeviceKey sansNom(kEssaiDrawer ^ kKindEssai ^ 0x4000000000000000LL, "Ancien");
+  const DeviceKey parti(kEssaiReader, "Parti");
+  {
+    CRegisterSettings::Writer w(m_settings);
+    ASSERT_TRUE(w.Set(kPeripheriques, kMSR, parti.ToString()) && w.Set(kPeripheriques, kTiroir, tiroir.ToString()) &&
+                w.Commit());
+  }
+  auto liste = [&](int64_t classe) {
+    PTableau<DeviceKey> devices;
+    if (classe == kDeviceClassCashDrawer) {
+      devices.Add(tiroir);
+      devices.Add(sansNom);
+    }
+    if (classe == kDeviceClassStripeReader) devices.Add(DeviceKey(kEssaiReader, "Lecteur"));
+    return devices;
+  };
+  CCaissePrefPeripheriques page(&m_settings, liste);
+  page.EnsureInitialised();
+  auto* scanner = Ctl<QComboBox>(&page, CCaissePrefPeripheriques::IDC_SCANNER);
+  EXPECT_EQ(scanner->count(), 0);
+  auto* tiroirs = Ctl<QComboBox>(&page, CCaissePrefPeripheriques::IDC_TIROIR);
+  const QString aucun = QStringLiteral("Aucun");
+  ASSERT_EQ(tiroirs->count(), 3);
+  EXPECT_EQ(tiroirs->itemText(0), aucun);
+  EXPECT_EQ(tiroirs->itemText(1), QStringLiteral("Pilote d'essai"));
+  EXPECT_EQ(tiroirs->itemText(2), aucun);
+  EXPECT_FALSE(tiroirs->itemIcon(1).isNull());
+  EXPECT_EQ(tiroirs->currentIndex(), 1);
+  EXPECT_EQ(Ctl<QComboBox>(&page, CCaissePrefPeripheriques::IDC_MSR)->currentIndex(), -1);
+
+  auto ecrire = [&] {
+    CRegisterSettings::Writer w(m_settings);
+    ASSERT_TRUE(page.PrendreSaisie() && page.EcrireCles(w) && w.Commit());
+  };
+  tiroirs->setCurrentIndex(2);
+  tiroirs->activated(2);
+  ecrire();
+  EXPECT_EQ(m_settings.GetText(kPeripheriques, kTiroir), sansNom.ToString());
+  EXPECT_EQ(m_settings.GetText(kPeripheriques, kMSR), parti.ToString());
+  EXPECT_STREQ(m_settings.GetText(kPeripheriques, kScanner), "");
+  EXPECT_TRUE(m_settings.Exist(kPeripheriques, kScanner));
+  tiroirs->setCurrentIndex(0);
+  tiroirs->activated(0);
+  ecrire();
+  EXPECT_STREQ(m_settings.GetText(kPeripheriques, kTiroir), "");
+}
+
+// The miscellaneous page.
+
+TEST_F(Feuilles, TheMiscellaneousPageWritesOnlyWhenClicked) {
+  const std::string racine = m_dossier.Folder() + "/registre";
+  setenv("TRALON_SETTINGS_ROOT", racine.c_str(), 1);
+  int reappliquee = 0;
+  m_contexte.reappliquerApparence = [&] { ++reappliquee; };
+  const ERegKey cle(Chaine("Settings"));
+  {
+    CCaissePreferences sheet(m_contexte, nullptr, 240315);
+    Montrer(sheet, sheet.GetDivers());
+    ASSERT_TRUE(sheet.OnOK());
+  }
+  EXPECT_FALSE(cle.Exist());
+  EXPECT_EQ(Lire(m_path), m_fichier);
+  {
+    CCaissePreferences sheet(m_contexte, nullptr, 240315);
+    Montrer(sheet, sheet.GetDivers());
+    auto* theme = Ctl<QCheckBox>(sheet.GetDivers(), CCaissePrefDivers::IDC_THEME);
+    theme->click();
+    theme->click();
+    Ctl<QCheckBox>(sheet.GetDivers(), CCaissePrefDivers::IDC_VIDER)->click();
+    ASSERT_TRUE(sheet.OnOK());
+  }
+  EXPECT_EQ(reappliquee, 0);
+  EXPECT_TRUE(ERegValue(cle, Chaine("Supprimer coontenu zone recherche")).GetBool(false));
+  EXPECT_TRUE(ERegValue(cle, Chaine("Sauvegarder les paramètres des impressions")).Exist());
+  CRegisterSettings relu;
+  ASSERT_TRUE(relu.Open(Chaine(m_path.c_str())));
+  EXPECT_TRUE(relu.Exist(kCaisse, kThemeEdv));
+  EXPECT_FALSE(relu.GetThemeEdv());
+  {
+    CCaissePreferences sheet(m_contexte, nullptr, 240315);
+    Montrer(sheet, sheet.GetDivers());
+    Ctl<QCheckBox>(sheet.GetDivers(), CCaissePrefDivers::IDC_THEME)->click();
+    ASSERT_TRUE(sheet.OnOK());
+  }
+  EXPECT_EQ(reappliquee, 1);
+  unsetenv("TRALON_SETTINGS_ROOT");
+}
+
+// The formats page.
+
+TEST_F(Feuilles, TheFormatsPageSavesItsChangesAndAFailedSaveDoesNotStopTheOk) {
+  const std::string dossier = m_dossier.Folder();
+  CListFormat liste;
+  auto chemins = [&](const std::string& utilisateur) {
+    liste.SetPaths(Chaine((dossier + "/system.xml").c_str()), Chaine(utilisateur.c_str()));
+  };
+  chemins(dossier + "/user.xml");
+  ASSERT_TRUE(liste.LoadXml());
+  m_contexte.formats = &liste;
+  auto changer = [&](CCaissePreferences& sheet, const char* format) {
+    Montrer(sheet, sheet.GetFormats());
+    CEditeurFormats* editeur = sheet.GetFormats()->GetEditeur();
+    ASSERT_TRUE(editeur->GetTree()->SelectFormat(format));
+    editeur->OnDefaut();
+    ASSERT_TRUE(editeur->IsFormatsModifies());
+  };
+  {
+    CCaissePreferences sheet(m_contexte, nullptr, 240315);
+    changer(sheet, "Montant");
+    sheet.reject();
+  }
+  EXPECT_FALSE(liste.GetFormat("Montant")->defaut);  // read again
+  EXPECT_FALSE(fs::exists(dossier + "/user.xml"));
+  {
+    CCaissePreferences sheet(m_contexte, nullptr, 240315);
+    changer(sheet, "Montant");
+    ASSERT_TRUE(sheet.OnOK());
+  }
+  CListFormat relue;
+  relue.SetPaths(Chaine((dossier + "/system.xml").c_str()), Chaine((dossier + "/user.xml").c_str()));
+  ASSERT_TRUE(relue.LoadXml());
+  EXPECT_TRUE(relue.GetFormat("Montant")->defaut);
+  EXPECT_TRUE(Textes().empty());
+
+  chemins(dossier + "/absent/user.xml");
+  CCaissePreferences sheet(m_contexte, nullptr, 240315);
+  changer(sheet, "Décimal 2");
+  Montrer(sheet, sheet.GetCaissePage());
+  auto* client = Ctl<QLineEdit>(sheet.GetCaissePage(), CCaissePrefCaisse::IDC_CLIENT);
+  ASSERT_NE(client, nullptr);
+  ASSERT_TRUE(sheet.OnOK());
+  EXPECT_EQ(Textes(), std::vector<std::string>{Texte(kMsgSauvegardeFormats)});
+  CRegisterSettings apres;
+  ASSERT_TRUE(apres.Open(Chaine(m_path.c_str())));
+  EXPECT_STREQ(apres.GetClientParDefaut(), "DIV001");  // the rest written
+  EXPECT_FALSE(m_dossier.Schema()->IsExclusive());
 }
 
 }  // namespace CaissePreferencesTest
