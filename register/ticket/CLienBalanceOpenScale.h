@@ -22,6 +22,7 @@ class CLienBalanceOpenScale : public ILienBalance {
   double Peser(const CArticle& article, int tarif) override;
   void AfficherArticle(int quantite, double prixUnitaire, const Chaine& designation) override;
   void RazTicket() override;
+  bool OuvrirTiroir() override { return m_lien.OuvrirTiroir(); }
 
   // The scale link, for the sales screen's keys (total, tare, drawer, stop).
   COpenScaleLink& GetLien() { return m_lien; }

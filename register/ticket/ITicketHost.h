@@ -29,6 +29,8 @@ class ILienBalance {
   virtual void AfficherArticle(int quantite, double prixUnitaire, const Chaine& designation) = 0;
   // The ticket is reset for the next sale.
   virtual void RazTicket() = 0;
+  // Opens the cash drawer through the scale: false when it could not.
+  virtual bool OuvrirTiroir() { return false; }
 };
 
 // The texts of the display pane.
@@ -117,6 +119,14 @@ class ITicketHost {
   virtual bool SaisirVendeur() = 0;
   // Closes the sales screen.
   virtual void Fermer() = 0;
+
+  // Whether the receipt of a saved sale prints (key "A imprimer").
+  virtual bool ImprimerTicket() { return true; }
+  // Shows the change due to the customer.
+  virtual void AfficherRenduMonnaie(double rendu) { (void)rendu; }
+  // A sale was saved at `position` (-1: nothing stored): the open lists
+  // of documents follow.
+  virtual void OnPieceEnregistree(long position) { (void)position; }
 
   // A new link with the scale program; null when none is configured.
   virtual std::unique_ptr<ILienBalance> CreerLienBalance() = 0;
