@@ -181,6 +181,8 @@ void CTicket::DemarrerTicket(const char* codeClientTest) {
 
   // 5. The header.
   m_PieceTmp.InitBuffer();
+  // Nothing of the previous sale's taxes goes into this one.
+  m_PieceTmp.RazCumuls();
   uint8_t* e = Entete();
   e[P::TypePiece.offset] = TypePiece::kTicketCaisse;
   int32_t numero = 0;

@@ -182,8 +182,11 @@ TEST_F(Enregistrement, TwoSalesTakeConsecutiveNumbersFromTheDossier) {
   Reglage(register_settings::kVentes, register_settings::kFuturNoTicket, "20001");
   const Etat avant = Dossier();
   std::vector<int32_t> numeros;
+  // One ticket for both, as the sales screen keeps it.
+  auto ticket = Vente({}, false);
   for (int i = 0; i < 2; ++i) {
-    auto ticket = Vente({"A", "B"});
+    for (const char* code : {"A", "B"}) ticket->AjouterArticle(code, 0, false, 0, 0, 1, 0);
+    Payer(*ticket, "ESP", 4, Net(*ticket));
     const int position = ticket->EnregistrerPiece(false, false, false);
     ASSERT_GE(position, 0);
     EXPECT_FALSE(ticket->IsTicketEnCours());
@@ -192,6 +195,7 @@ TEST_F(Enregistrement, TwoSalesTakeConsecutiveNumbersFromTheDossier) {
     numeros.push_back(RecordGet<int32_t>(R::Record(pieces), CPiece::kNumeroPiece));
     EXPECT_EQ(R::Text(pieces, CPiece::kPrefixePiece), "007");
     EXPECT_EQ(R::Text(pieces, P::CodeReglementTicket.offset), "ESP");
+    EXPECT_EQ(M(D(R::Record(pieces), P::NetAPayer.offset)), 15) << i;
   }
   EXPECT_EQ(numeros, (std::vector<int32_t>{20001, 20002}));
   const Etat apres = Dossier();
