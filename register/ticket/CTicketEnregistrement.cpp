@@ -407,12 +407,6 @@ long CTicket::StockerPiece(CPiece& pieces, bool bEnCompte) {
     r[P::Compte.offset] = 1;
     if (pieces.Update(position) < 0) return restaurer(), -1;
   }
-  // 10. The reward the sale reaches.
-  if (!m_bTestAuto && fidelite && fideliteActive && positionClient >= 0) {
-    uint8_t atteint[CFidelite::kTailleRecord] = {};
-    Chaine texte;
-    programmes.RechercherGain(r, atteint, texte, m_nMultipleFidelite);
-  }
   if (m_controleEnregistrement && !m_controleEnregistrement()) return restaurer(), -1;
   if (!transaction.Valider()) return restaurer(), -1;
   pieces.RePos(position);
