@@ -341,19 +341,22 @@ long CTicket::StockerPiece(CPiece& pieces, bool bEnCompte) {
         clientModifie = true;
       }
     }
-    r[P::RemiseTTC.offset] = 1;
-    r[P::RemiseSuppEnMontant.offset] = 0;
-    RecordPut<double>(r, P::MontantRemiseSupp.offset, 0);
-    RecordPut<double>(r, P::TauxRemiseSupp.offset, 0);
-    r[P::RemiseEnMontant.offset] = 0;
-    RecordPut<double>(r, P::MontantRemiseTTC.offset, vente);
+    // The discount becomes the sale's amount, as a fixed amount, on the
+    // working copy and the document alike.
+    const int32_t numero = RecordGet<int32_t>(r, CPiece::kNumeroPiece);
     std::memcpy(e, r, CPiece::kTailleRecord);
-    e = Entete();
     RecordPut<int32_t>(e, CPiece::kNumeroPiece, RecordGet<int32_t>(enteteAvant.data(), CPiece::kNumeroPiece));
+    e[P::RemiseTTC.offset] = 1;
+    e[P::RemiseSuppEnMontant.offset] = 0;
+    RecordPut<double>(e, P::MontantRemiseSupp.offset, 0);
+    RecordPut<double>(e, P::TauxRemiseSupp.offset, 0);
+    e[P::RemiseEnMontant.offset] = 0;
+    RecordPut<double>(e, P::MontantRemiseTTC.offset, vente);
+    m_PieceTmp.CalcTauxRemise();
     m_PieceTmp.CalcTotalReglements(nullptr, false);
     m_PieceTmp.CalcResteAPayer();
     if (positionCopie >= 0) m_PieceTmp.GDataTable::Update(positionCopie);
-    const int32_t numero = RecordGet<int32_t>(r, CPiece::kNumeroPiece);
+    e = Entete();
     std::memcpy(r, e, CPiece::kTailleRecord);
     RecordPut<int32_t>(r, CPiece::kNumeroPiece, numero);
   }

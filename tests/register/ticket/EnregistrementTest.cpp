@@ -411,6 +411,64 @@ TEST_F(Enregistrement, OnAccountAndLoyaltyExclusion) {
         << champ.offset;
 }
 
+// A loyalty discount above the sale: Yes to 7028 issues a credit note of
+// the excess with its payment, No gives the excess back to the customer's
+// counter; either is written with the sale, and a save that fails leaves
+// neither.
+TEST_F(Enregistrement, ALoyaltyDiscountAboveTheSale) {
+  AjouterClient("FID", "Fidele", 1, 0, 0);
+  for (bool avoir : {true, false}) {
+    for (bool echec : {true, false}) {
+      SCOPED_TRACE(std::string(avoir ? "credit note" : "counter") + (echec ? ", failed" : ""));
+      auto ticket = Vente({"A"}, false);
+      ASSERT_TRUE(ticket->ChangerClient(Chaine("FID")));
+      uint8_t programme[CTicket::kTailleFidelite] = {};
+      RecordPut<uint16_t>(programme, dict::Fidelite::CodeFidelite.offset, 1);
+      RecordPut<int32_t>(programme, dict::Fidelite::TypeGain.offset, 3);
+      RecordPut<int32_t>(programme, dict::Fidelite::TypeCarte.offset, 1);
+      RecordPut<double>(programme, dict::Fidelite::ValeurGain.offset, 10);
+      ticket->SetFidelite(programme);
+      uint8_t* e = R::Record(ticket->GetPiece());
+      RecordPut<double>(e, P::MontantRemiseTTC.offset, 30);
+      RecordPut<double>(e, P::ResteAPayer.offset, -20);
+      ticket->GetPiece().GDataTable::Update(ticket->GetPiece().GetCurrent());
+      hote.reponses[7028] = avoir;
+      if (echec) ticket->m_controleEnregistrement = [] { return false; };
+      const Etat avant = Dossier("FID");
+      const int position = ticket->EnregistrerPiece(false, false, false);
+      const Etat apres = Dossier("FID");
+      if (echec) {
+        EXPECT_EQ(position, -1);
+        EXPECT_EQ(apres, avant);
+        EXPECT_EQ(PaiementsCopie(*ticket), 0);
+        continue;
+      }
+      ASSERT_GE(position, 0);
+      EXPECT_EQ(apres.avoirs, avant.avoirs + (avoir ? 1 : 0));
+      const double compteur = D(apres.client, dict::Client::MontantFidelite.offset) -
+                              D(avant.client, dict::Client::MontantFidelite.offset);
+      if (!avoir) EXPECT_EQ(M(compteur), 200);
+      CPiece pieces;
+      ASSERT_TRUE(pieces.RePosPiece(position));
+      // The discount as stored: the sale's amount, as a fixed amount.
+      GDataTable stockee(CPiece::kTableId);
+      ASSERT_GE(stockee.RePos(position), 0);
+      EXPECT_EQ(M(D(R::Record(stockee), P::MontantRemiseTTC.offset)), 10);
+      EXPECT_EQ(R::Record(stockee)[P::RemiseTTC.offset], 1);
+      if (avoir) {
+        CAvoirs avoirs;
+        ASSERT_GE(avoirs.GetLast(0), 0);
+        EXPECT_EQ(M(D(R::Record(avoirs), CAvoirs::kMontant)), 20);
+        pieces.SetKeyRangePaiements();
+        CPaiement& paiements = *pieces.GetPaiements();
+        ASSERT_GE(paiements.GetFirst(CPaiement::kCleDocument), 0);
+        EXPECT_EQ(M(D(R::Record(paiements), CPaiement::kMontant)), -20);
+        EXPECT_EQ(R::Record(paiements)[CPaiement::kNature], 16);
+      }
+    }
+  }
+}
+
 // The change due is shown whenever there is some, with a drawer, with none
 // and without a scale; the drawer opens when a payment asked for it.
 TEST_F(Enregistrement, TheChangeDueIsShownWithOrWithoutADrawer) {
