@@ -354,6 +354,8 @@ class CTicket {
   CLigneRecord* AjouterGrille(std::unique_ptr<CLigneRecord> ligne, bool selection);
   int DecimalesQuantite(double quantite) const;
 
+  // The footer discount as the fixed amount `montant` incl. tax.
+  void FixerRemiseTTC(double montant);
   // The steps of a save.
   Chaine BonInterditFacture();
   void ConvertirEnFacture(const uint8_t* client);

@@ -346,13 +346,7 @@ long CTicket::StockerPiece(CPiece& pieces, bool bEnCompte) {
     const int32_t numero = RecordGet<int32_t>(r, CPiece::kNumeroPiece);
     std::memcpy(e, r, CPiece::kTailleRecord);
     RecordPut<int32_t>(e, CPiece::kNumeroPiece, RecordGet<int32_t>(enteteAvant.data(), CPiece::kNumeroPiece));
-    e[P::RemiseTTC.offset] = 1;
-    e[P::RemiseSuppEnMontant.offset] = 0;
-    RecordPut<double>(e, P::MontantRemiseSupp.offset, 0);
-    RecordPut<double>(e, P::TauxRemiseSupp.offset, 0);
-    e[P::RemiseEnMontant.offset] = 0;
-    RecordPut<double>(e, P::MontantRemiseTTC.offset, vente);
-    m_PieceTmp.CalcTauxRemise();
+    FixerRemiseTTC(vente);
     m_PieceTmp.CalcTotalReglements(nullptr, false);
     m_PieceTmp.CalcResteAPayer();
     if (positionCopie >= 0) m_PieceTmp.GDataTable::Update(positionCopie);
@@ -473,19 +467,21 @@ void CTicket::Imprimer(Impression impression, bool imprimanteTicket, CPiece& pie
     m_sinkImpressions(impression, imprimanteTicket);
     return;
   }
+  Sortie sortie = sTicket;
+  switch (impression) {
+    case Impression::echange: sortie = sEchange; break;
+    case Impression::facturette: sortie = sFacturette; break;
+    case Impression::ticket: sortie = sTicket; break;
+    case Impression::reservations: sortie = sReservations; break;
+    case Impression::coupon: sortie = sCoupon; break;
+  }
   if (imprimanteTicket) {
     SPrintTicket requete;
     requete.piece = &piece;
     requete.reglages = m_settings;
     requete.coupons = coupons;
     requete.positionCoupon = coupon;
-    switch (impression) {
-      case Impression::echange: ImprimerEchangeSpec(requete); break;
-      case Impression::facturette: ImprimerFacturetteSpec(requete); break;
-      case Impression::ticket: ImprimerTicketSpec(requete); break;
-      case Impression::reservations: ImprimerReservationsSpec(requete); break;
-      case Impression::coupon: ImprimerCouponSpec(requete); break;
-    }
+    ImprimerSpec(requete, sortie);
     return;
   }
   SPrintTicketQuilvex option;
@@ -494,13 +490,7 @@ void CTicket::Imprimer(Impression impression, bool imprimanteTicket, CPiece& pie
   option.coupons = coupons;
   option.positionCoupon = coupon;
   option.idTablePiece = IsFormation() ? 0 : CPiece::kTableId;
-  switch (impression) {
-    case Impression::echange: ImprimerEchangeWin(option); break;
-    case Impression::facturette: ImprimerFacturetteWin(option); break;
-    case Impression::ticket: ImprimerTicketWin(option); break;
-    case Impression::reservations: ImprimerReservationsWin(option); break;
-    case Impression::coupon: ImprimerCouponWin(option); break;
-  }
+  ImprimerWin(option, sortie);
 }
 
 void CTicket::ImprimerVente(CPiece& stockee, bool bFacturette, bool bTicketEchange) {
