@@ -527,22 +527,22 @@ void CTicket::ImprimerVente(CPiece& stockee, bool bFacturette, bool bTicketEchan
   const bool recu = m_bTestAuto || !m_host || m_host->ImprimerTicket();
   if (bTicketEchange) Imprimer(Impression::echange, m_OptionImpression.m_echangeSpecifique != 0, piece);
   if (bFacturette) {
-    const bool spec = m_OptionImpression.m_factureSpecifique != 0;
-    trace.Print(spec ? "Lancement impression facturette sur imprimante Ticket"
+    const bool surTicket = m_OptionImpression.m_factureSpecifique != 0;
+    trace.Print(surTicket ? "Lancement impression facturette sur imprimante Ticket"
                      : "Lancement impression facturette sur imprimante Windows");
-    Imprimer(Impression::facturette, spec, piece);
+    Imprimer(Impression::facturette, surTicket, piece);
   }
   if ((!bFacturette || m_OptionImpression.m_facturetteSeule == 0) && recu) {
-    const bool spec = m_OptionImpression.m_ticketSpecifique != 0;
-    trace.Print(spec ? "Début impression ticket sur imprimante Ticket" : "Début impression ticket sur imprimante Windows");
-    Imprimer(Impression::ticket, spec, piece);
+    const bool surTicket = m_OptionImpression.m_ticketSpecifique != 0;
+    trace.Print(surTicket ? "Début impression ticket sur imprimante Ticket" : "Début impression ticket sur imprimante Windows");
+    Imprimer(Impression::ticket, surTicket, piece);
     // The reservations the sale made.
     const auto* r = static_cast<const uint8_t*>(piece.GetBuffer());
     CReservArt reservations;
     uint8_t cle[CReservArt::kTailleCleTicket] = {};
     std::memcpy(cle, r + CPiece::kPrefixePiece, std::min<int>(sizeof cle, 8));
     if (reservations.GetEqual(CReservArt::kCleTicket, cle, sizeof cle) >= 0)
-      Imprimer(Impression::reservations, spec, piece);
+      Imprimer(Impression::reservations, surTicket, piece);
   }
   CCouponSupp coupons;
   EDate date = RecordGet<EDate>(Entete(), P::DatePiece.offset);

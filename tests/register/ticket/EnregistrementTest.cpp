@@ -92,7 +92,7 @@ class Enregistrement : public TicketTest {
   // total; the printouts recorded in `sorties`.
   std::unique_ptr<CTicket> Vente(std::initializer_list<const char*> codes, bool payer = true) {
     auto ticket = std::make_unique<CTicket>(&hote, &settings, &caisse);
-    ticket->m_sinkImpressions = [this](Sortie s, bool spec) { sorties.emplace_back(s, spec); };
+    ticket->m_sinkImpressions = [this](Sortie s, bool surTicket) { sorties.emplace_back(s, surTicket); };
     for (const char* code : codes) EXPECT_NE(ticket->AjouterArticle(code, 0, false, 0, 0, 1, 0), nullptr) << code;
     if (payer) Payer(*ticket, "ESP", 4, Net(*ticket));
     return ticket;
@@ -491,7 +491,7 @@ TEST_F(Enregistrement, TheChangeDueIsShownWithOrWithoutADrawer) {
 // Which printouts a save runs, and on which output.
 TEST_F(Enregistrement, ThePrintoutsOfASale) {
   const struct {
-    bool facturette, echange, imprimer, seule, tkSpec, facSpec, formation;
+    bool facturette, echange, imprimer, seule, tkTicket, facTicket, formation;
     std::vector<std::pair<Sortie, bool>> attendu;
   } cas[] = {
       {false, false, true, false, false, false, false, {{Sortie::ticket, false}}},
@@ -507,8 +507,8 @@ TEST_F(Enregistrement, ThePrintoutsOfASale) {
     hote.etat.modeFormation = c.formation;
     auto ticket = Vente({"A"});
     ticket->m_OptionImpression.m_facturetteSeule = c.seule;
-    ticket->m_OptionImpression.m_ticketSpecifique = c.tkSpec;
-    ticket->m_OptionImpression.m_factureSpecifique = c.facSpec;
+    ticket->m_OptionImpression.m_ticketSpecifique = c.tkTicket;
+    ticket->m_OptionImpression.m_factureSpecifique = c.facTicket;
     sorties.clear();
     ticket->EnregistrerPiece(c.facturette, c.echange, false);
     EXPECT_EQ(sorties, c.attendu) << c.facturette << c.echange << c.imprimer << c.seule << c.formation;
@@ -516,7 +516,7 @@ TEST_F(Enregistrement, ThePrintoutsOfASale) {
   hote.etat.modeFormation = false;
   // The self-test's ticket prints only when asked, the receipt always then.
   CTicket test(nullptr, &settings, &caisse);
-  test.m_sinkImpressions = [this](Sortie s, bool spec) { sorties.emplace_back(s, spec); };
+  test.m_sinkImpressions = [this](Sortie s, bool surTicket) { sorties.emplace_back(s, surTicket); };
   for (bool imprimer : {false, true}) {
     test.m_bImprimerEnTest = imprimer;
     test.DemarrerTicket("DIV001");
