@@ -238,6 +238,9 @@ class CTicket {
   // Whether the sale may be saved; a customer invoiced for his tickets
   // turns it into an invoice.
   bool VerifierTransfertFacture();
+  // The key "Avoir": the sale paid by a credit note of its amount due,
+  // then saved; nothing for a ticket taken back or without a sale.
+  void ReglerParAvoir();
   // A credit note of `montant` issued by the current payment of `piece`'s
   // payments (the sale's when null): false when it could not be written.
   bool CreerAvoir(double montant, CPiece* piece = nullptr);
@@ -357,6 +360,7 @@ class CTicket {
   // The footer discount as the fixed amount `montant` incl. tax.
   void FixerRemiseTTC(double montant);
   // The steps of a save.
+  bool EmettreAvoirs();
   Chaine BonInterditFacture();
   void ConvertirEnFacture(const uint8_t* client);
   int AnnulerEnregistrement();

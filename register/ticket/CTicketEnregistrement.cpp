@@ -236,6 +236,65 @@ bool CTicket::CreerAvoir(double montant, CPiece* piece) {
   return paiements.GDataTable::Update(positionPaiement) >= 0;
 }
 
+bool CTicket::EmettreAvoirs() {
+  m_PieceTmp.SetKeyRangePaiements();
+  CPaiement& paiements = *m_PieceTmp.GetPaiements();
+  std::vector<long> positions;
+  for (long p = paiements.GetFirst(CPaiement::kCleDocument); p >= 0; p = paiements.GetNext()) {
+    const auto* r = static_cast<const uint8_t*>(paiements.GetBuffer());
+    if (r[CPaiement::kNature] != TE::kNatureAvoirTicket || RecordGet<double>(r, CPaiement::kMontant) >= 0) continue;
+    // One already issued for this payment is not issued again.
+    uint8_t reference[CAvoirs::kTailleReference];
+    std::memcpy(reference, r + CPaiement::kPrefixePiece, 8);
+    std::memcpy(reference + 8, r + CPaiement::kNumPaiement, 12);
+    CAvoirs avoirs;
+    avoirs.SetReadLinks(false);
+    if (avoirs.GetEqual(CAvoirs::kCleEmission, reference, sizeof reference) >= 0) continue;
+    positions.push_back(p);
+  }
+  for (long p : positions) {
+    if (paiements.RePos(p) < 0) return false;
+    const double montant = RecordGet<double>(static_cast<const uint8_t*>(paiements.GetBuffer()), CPaiement::kMontant);
+    if (!CreerAvoir(-montant, &m_PieceTmp)) return false;
+  }
+  return true;
+}
+
+void CTicket::ReglerParAvoir() {
+  if (Repris() || !m_bTicketEnCours || m_bTestAuto || !m_host) return;
+  m_PieceTmp.RecalcPiece(false);
+  const double du = RecordGet<double>(Entete(), P::ResteAPayer.offset);
+  Chaine reference;
+  bool facturette = false, echange = false;
+  if (!m_host->SaisirAvoir(du, reference, facturette, echange)) {
+    MAJListeTicket();
+    return;
+  }
+  // One payment by credit note for the amount due; the credit note itself
+  // is issued by the save, with the sale.
+  m_PieceTmp.SetKeyRangePaiements();
+  CPaiement& paiements = *m_PieceTmp.GetPaiements();
+  for (long p = paiements.GetFirst(CPaiement::kCleDocument); p >= 0; p = paiements.GetFirst(CPaiement::kCleDocument))
+    if (!paiements.GDataTable::DeleteOne(p)) break;
+  const uint8_t* e = Entete();
+  paiements.InitBuffer();
+  auto* p = static_cast<uint8_t*>(paiements.GetBuffer());
+  p[CPaiement::kOrigine] = 1;
+  p[CPaiement::kTypePiece] = e[P::TypePiece.offset];
+  std::memcpy(p + CPaiement::kCodeTiers, e + CPiece::kCodeTiers, CPaiement::kTailleCodeTiers);
+  std::memcpy(p + CPaiement::kPrefixePiece, e + CPiece::kPrefixePiece, 8);
+  p[CPaiement::kNature] = TE::kNatureAvoirTicket;
+  RecordPut<double>(p, CPaiement::kMontant, du);
+  std::memcpy(p + CPaiement::kLibelle, reference.GetString(),
+              std::min<size_t>(static_cast<size_t>(reference.GetLength()), CPaiement::kTailleLibelle - 1));
+  paiements.InitNumeroPaiement(true);
+  if (paiements.GDataTable::Insert() < 0) return;
+  m_PieceTmp.CalcTotalReglements(nullptr, false);
+  m_PieceTmp.CalcResteAPayer();
+  m_PieceTmp.GDataTable::Update(m_PieceTmp.GetCurrent());
+  EnregistrerPiece(facturette, echange, false);
+}
+
 int CTicket::AnnulerEnregistrement() {
   // The payments go; the sale stays on screen for the cashier.
   m_PieceTmp.SetKeyRangePaiements();
@@ -354,6 +413,9 @@ long CTicket::StockerPiece(CPiece& pieces, bool bEnCompte) {
     std::memcpy(r, e, CPiece::kTailleRecord);
     RecordPut<int32_t>(r, CPiece::kNumeroPiece, numero);
   }
+
+  // The credit notes the sale issues (the key "Avoir"), with it.
+  if (!EmettreAvoirs()) return restaurer(), -1;
 
   // 4. The loyalty of the sale, unless a returned article excludes it.
   const bool fidelite = !ExclureFidelite();

@@ -122,6 +122,13 @@ class ITicketHost {
 
   // Whether the receipt of a saved sale prints (key "A imprimer").
   virtual bool ImprimerTicket() { return true; }
+  // The payment dialog of the key "Avoir" for `montant`: false when
+  // closed with neither OK nor "Facturette"; else the reference typed,
+  // whether "Facturette" closed it and the exchange-ticket choice.
+  virtual bool SaisirAvoir(double montant, Chaine& reference, bool& facturette, bool& echange) {
+    (void)montant, (void)reference, (void)facturette, (void)echange;
+    return false;
+  }
   // Shows the change due to the customer.
   virtual void AfficherRenduMonnaie(double rendu) { (void)rendu; }
   // A sale was saved at `position` (-1: nothing stored): the open lists

@@ -58,6 +58,15 @@ class HoteVente : public RecordingHost {
   std::vector<double> rendus;
   bool imprimer = true;
   void AfficherRenduMonnaie(double rendu) override { rendus.push_back(rendu); }
+  // The "Avoir" dialog: its answer and the amounts it was shown.
+  bool avoir = true;
+  std::vector<double> avoirsDemandes;
+  bool SaisirAvoir(double montant, Chaine& reference, bool& facturette, bool& echange) override {
+    avoirsDemandes.push_back(montant);
+    reference = "REF";
+    facturette = echange = false;
+    return avoir;
+  }
   bool ImprimerTicket() override { return imprimer; }
 };
 
@@ -466,6 +475,39 @@ TEST_F(Enregistrement, ALoyaltyDiscountAboveTheSale) {
         EXPECT_EQ(R::Record(paiements)[CPaiement::kNature], 16);
       }
     }
+  }
+}
+
+// The key "Avoir" pays a refund by a credit note of its amount, issued
+// with the sale: a save that fails issues none; Cancel leaves the sale as
+// it was.
+TEST_F(Enregistrement, TheCreditNoteKey) {
+  for (int cas = 0; cas < 3; ++cas) {
+    SCOPED_TRACE(cas);
+    auto ticket = Vente({"A"}, false);
+    ASSERT_TRUE(ticket->ChangerQuantite(Lignes(*ticket)[0].data(), -1));
+    hote.avoir = cas != 2;
+    if (cas == 1) ticket->m_controleEnregistrement = [] { return false; };
+    const Etat avant = Dossier();
+    ticket->ReglerParAvoir();
+    const Etat apres = Dossier();
+    EXPECT_EQ(M(hote.avoirsDemandes.back()), -10);
+    if (cas != 0) {
+      EXPECT_EQ(apres, avant);
+      EXPECT_TRUE(ticket->IsTicketEnCours());
+      EXPECT_EQ(PaiementsCopie(*ticket), 0);
+      continue;
+    }
+    EXPECT_FALSE(ticket->IsTicketEnCours());
+    EXPECT_EQ(apres.pieces, avant.pieces + 1);
+    ASSERT_EQ(apres.avoirs, avant.avoirs + 1);
+    CAvoirs avoirs;
+    ASSERT_GE(avoirs.GetLast(0), 0);
+    EXPECT_EQ(M(D(R::Record(avoirs), CAvoirs::kMontant)), 10);
+    // Tied to the stored ticket's payment.
+    uint8_t reference[CAvoirs::kTailleReference];
+    std::memcpy(reference, R::Record(avoirs) + CAvoirs::kEmisPrefixe, sizeof reference);
+    EXPECT_EQ(RecordGet<int32_t>(reference, 4), int32_t(apres.suivant - 1));
   }
 }
 
