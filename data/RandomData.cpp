@@ -32,6 +32,7 @@ std::string MakeText(int upper, int lower, bool capitals) {
 }  // namespace
 
 void SeedRandom() { std::srand(static_cast<unsigned>(std::time(nullptr))); }
+void SeedRandom(unsigned seed) { std::srand(seed); }
 
 uint32_t Random32() {
   const uint32_t high = static_cast<uint32_t>(Draw()) << 30;

@@ -9,6 +9,8 @@
 
 // Seeds the generator with the current time in seconds.
 void SeedRandom();
+// Seeds the generator with `seed`: the same seed gives the same draws.
+void SeedRandom(unsigned seed);
 // 32 random bits from three draws.
 uint32_t Random32();
 // From a to b, both included.

@@ -27,6 +27,7 @@
 #include "dict/Piece.h"
 #include "dict/PieceID.h"
 #include "framework/qt/DesktopOpen.h"
+#include "framework/orvasse/ESchema.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
 #include "management/app/ClassementLot.h"
@@ -76,6 +77,12 @@ void Vider(QWidget* parent, const Vidage& vidage) {
     question.Format(vidage.question, avant1, avant2);
   else
     question.Format(vidage.question, avant1);
+  // The confirmation names the dossier it empties.
+  if (const ESchema* schema = ESchema::GetCurrent()) {
+    Chaine dossier;
+    dossier.Format("Dossier %s : ", schema->GetPathFile().GetString());
+    question = dossier + question;
+  }
   if (EAppServices::ShowTaskMessage(parent, question, EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
                                     Chaine(), EAppServices::kTaskIconWarning, 0) == EAppServices::kIdNo)
     return;

@@ -6,31 +6,10 @@
 // also empty the dossier's documents, customers or articles, each in one
 // transaction, and open the result files of earlier runs.
 #include "base/Chaine.h"
+#include "business/documents/TestAutoOptions.h"
 #include "ui/GDialog.h"
 
 class QAbstractButton;
-
-struct STestAutoOptions {
-  int conserverPieces = 1;  // 0 keep all, 1 delete the correct ones, 2 delete all
-  int modeCalcul = 0;       // 0 new calculation, 1 former, 2 half of each
-  int fichierLog = 2;       // 0 none, 1 appended to, 2 started again
-  int nbArticles = 1000;    // 0 to 1,000,000
-  int nbClients = 1000;     // 0 to 1,000,000
-  bool sansRemiseLigne = false;
-  bool sansRemisePied = false;
-  bool sansEscompte = true;
-  bool sansArticleNonRemisable = true;
-  bool sansRemiseClient = false;
-  bool sansRemiseSupplementaire = true;
-  bool creerPieces = false;
-  bool creerArticles = false;
-  bool creerClients = false;
-  int nbPieces = 0;  // 0: without end
-  bool testerPiecesExistantes = false;
-  Chaine dossierResultats;  // set by the run
-  bool messageDetaille = false;
-  bool imprimerTickets = false;
-};
 
 class CTestAutoDlg : public GDialog {
  public:

@@ -14,6 +14,7 @@
 #include "framework/orvasse/ESchema.h"
 #include "management/app/CAppCommandTargets.h"
 #include "management/app/GObjLib.h"
+#include "management/app/CTestAutoDlg.h"
 #include "management/app/CTralonApp.h"
 #include "business/documents/TypePiece.h"
 #include "management/editor/CWizRegroupementBL.h"
@@ -30,6 +31,9 @@
 #include "register/till/MajPaiementsEspeces.h"
 #include "register/till/ParametragePeripheriques.h"
 #include "register/ticket/dialogs/CWizBonAchatsDlg.h"
+#include "register/ticket/selftest/CTestAutoCalcul.h"
+#include "ui/controls/CProgressDlg.h"
+#include "framework/wistral/EWistral.h"
 #include "register/till/TQLineDisplay.h"
 #include "ui/CSkinManager.h"
 
@@ -140,6 +144,41 @@ void OnDossierFermeture(CTralonApp&) {
 
 // The generation of vouchers and gift cheques.
 constexpr int kCommandeBonsAchat = 20251;
+constexpr int kCommandeTestsAutomatiques = 20709;
+
+// "Tests automatiques...": the settings, then the run on a copy of the
+// dossier, or on the dossier itself for an administrator who says so.
+void LancerTestsAutomatiques(QWidget* parent, const CRegisterSettings* settings, const CIDCaisse* caisse) {
+  CTestAutoDlg dialogue(parent);
+  if (dialogue.exec() != QDialog::Accepted) return;
+  CTestAutoCalcul test(settings, caisse);
+  test.m_options = dialogue.Options();
+  test.m_dossierReel = false;
+  if (EWistral::IsCurrentUserAdmin()) {
+    const ESchema* schema = ESchema::GetCurrent();
+    Chaine question;
+    question.Format("Lancer les tests sur le dossier %s lui-même plutôt que sur une copie ?",
+                    schema ? schema->GetPathFile().GetString() : "");
+    test.m_dossierReel = EAppServices::ShowTaskMessage(parent, question,
+                                                       EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
+                                                       Chaine(), EAppServices::kTaskIconWarning, 0) == EAppServices::kIdYes;
+  }
+  // The question above named the dossier: it is the confirmation.
+  test.m_confirmer = [](const Chaine&) { return true; };
+  CProgressDlg progression(CProgressDlg::IDD_PRINT, true);
+  progression.Create(parent);
+  progression.SetCaption(Chaine("Tests Automatiques..."));
+  progression.SetRange(1, 100);
+  progression.SetStep(1);
+  test.m_annuler = [&progression] {
+    progression.StepIt();
+    return progression.IsCancelled();
+  };
+  test.m_message = [parent](const Chaine& texte) {
+    EAppServices::ShowTaskMessage(parent, texte, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconInformation, 0);
+  };
+  test.Lancer();
+}
 
 void PrepareTessaryApp(CTralonApp& app, const std::vector<Chaine>& arguments) {
   app.SetFrontOffice(true);
@@ -157,9 +196,15 @@ void PrepareTessaryApp(CTralonApp& app, const std::vector<Chaine>& arguments) {
     ImportOldConfig::Update(nullptr);
     ImportOldConfig::DriversUpdate();
   };
-  targets.isProgramCommand = [](int id) { return id == kCommandeBonsAchat || commandes_caisse::EstCommande(id); };
+  targets.isProgramCommand = [](int id) {
+    return id == kCommandeBonsAchat || id == kCommandeTestsAutomatiques || commandes_caisse::EstCommande(id);
+  };
   targets.programCommand = [](CTralonApp& app, int id) {
     if (!g_session) return;
+    if (id == kCommandeTestsAutomatiques) {
+      LancerTestsAutomatiques(app.GetMainWnd(), &g_session->settings, &g_session->caisse);
+      return;
+    }
     if (id == kCommandeBonsAchat) {
       ExecuterCommandeBonsAchat(app.GetMainWnd(), &g_session->settings);
       return;

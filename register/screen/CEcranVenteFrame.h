@@ -131,7 +131,8 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePav
   // title; when it cannot be shown, the plain one with the same text.
   int MessageBoxCaisse(const Chaine& texte, const Chaine& caption, int type, QWidget* parent = nullptr);
   // The change-due box, captioned with the application title.
-  void AfficherRenduMonnaie(double rendu);
+  void AfficherRenduMonnaie(double rendu) override;
+  bool ImprimerTicket() override { return m_bImprimerTicket; }
 
   // --- modes ---------------------------------------------------------------
   bool IsModeParametrage() const { return m_bModeParametrage; }

@@ -23,6 +23,7 @@ class CLienBalanceOpenScale : public ILienBalance {
   void AfficherArticle(int quantite, double prixUnitaire, const Chaine& designation) override;
   void RazTicket() override;
   void EnvoyerTotal(int lignes, double montant) override;
+  bool OuvrirTiroir() override { return m_lien.OuvrirTiroir(); }
 
   // The scale link, for the sales screen's keys (total, tare, drawer, stop).
   COpenScaleLink& GetLien() { return m_lien; }

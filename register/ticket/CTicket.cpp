@@ -52,6 +52,9 @@ const int CTicket::kTouchesTarif[5] = {6613, 7114, 7115, 28108, 28109};
 CTicket::CTicket(ITicketHost* host, const CRegisterSettings* settings, const CIDCaisse* caisse)
     : m_host(host), m_settings(settings), m_caisse(caisse) {
   m_bTestAuto = host == nullptr;
+  m_enregistrerPiece = [this](bool facturette, bool echange, bool enCompte) {
+    return EnregistrerPiece(facturette, echange, enCompte);
+  };
   if (settings) m_OptionImpression.Lire(*settings);
   m_Date.Today();
   m_Heure.SetCurrent(1);
@@ -181,6 +184,8 @@ void CTicket::DemarrerTicket(const char* codeClientTest) {
 
   // 5. The header.
   m_PieceTmp.InitBuffer();
+  // Nothing of the previous sale's taxes goes into this one.
+  m_PieceTmp.RazCumuls();
   uint8_t* e = Entete();
   e[P::TypePiece.offset] = TypePiece::kTicketCaisse;
   int32_t numero = 0;

@@ -22,6 +22,7 @@
 #include "register/ticket/TicketCode.h"
 
 class CArtLie;
+class CCouponSupp;
 class CArticle;
 class CIDCaisse;
 class CLigne;
@@ -224,6 +225,36 @@ class CTicket {
   // The cheques of the document of `requete` on the cheque printer: false
   // when one could not be printed (the sale must then not be stored).
   bool ImprimerCheque(SPrintTicket& requete);
+
+  // --- saving the sale ----------------------------------------------------
+  // Ends the paid sale: stored as a ticket (or an invoice) numbered from
+  // the dossier, with its lines, payments, credit notes, the marks of the
+  // vouchers it spends, the customer's loyalty and figures, in one
+  // transaction; then the drawer, the change due, the printouts (the
+  // invoice slip with `bFacturette`, an exchange ticket with
+  // `bTicketEchange`) and the next sale. `bEnCompte`: on the customer's
+  // account. The stored document's position, or -1 when nothing was stored
+  // (training mode, a ticket closed by a Z, a refusal or a failure: then
+  // the sale stays with its payments removed).
+  int EnregistrerPiece(bool bFacturette, bool bTicketEchange, bool bEnCompte);
+  // Whether the sale may be saved; a customer invoiced for his tickets
+  // turns it into an invoice.
+  bool VerifierTransfertFacture();
+  // The key "Avoir": the sale paid by a credit note of its amount due,
+  // then saved; nothing for a ticket taken back or without a sale.
+  void ReglerParAvoir();
+  // A credit note of `montant` issued by the current payment of `piece`'s
+  // payments (the sale's when null): false when it could not be written.
+  bool CreerAvoir(double montant, CPiece* piece = nullptr);
+  // The next ticket number of the register prefix `prefixe`: the number
+  // after the highest stored one, at least `graine` (the settings' seed,
+  // 10001 below 10000), past any number taken; 0 when none can be given.
+  static uint32_t NumeroTicketSuivant(const char* prefixe, uint64_t graine);
+  // The printouts of a save, and a recorder that takes their place.
+  enum class Impression { echange, facturette, ticket, reservations, coupon };
+  std::function<void(Impression, bool imprimanteTicket)> m_sinkImpressions;
+  // Called last inside the save's transaction: false abandons the save.
+  std::function<bool()> m_controleEnregistrement;
   // The print options, read from the settings with the ticket.
   IOptionImpression m_OptionImpression;
   // Whether the report engine has no job left; PrnControl's by default.
@@ -282,7 +313,8 @@ class CTicket {
   // cancelled).
   void SetHoteReglements(IReglementsTicket* hote) { m_hoteReglements = hote ? hote : &m_hoteReglementsDefaut; }
   // The save of the paid ticket (facturette, exchange ticket, on account):
-  // the stored document's position or -1. Nothing is saved without it.
+  // the stored document's position or -1; EnregistrerPiece unless a test
+  // puts its own.
   std::function<int(bool, bool, bool)> m_enregistrerPiece;
   // The button layout file read by GetModeReglementTouche; empty: the
   // register's own in the dossier folder.
@@ -386,6 +418,22 @@ class CTicket {
   void RemplirLigne(CLigneRecord& ligne, CArticle* article);
   CLigneRecord* AjouterGrille(std::unique_ptr<CLigneRecord> ligne, bool selection);
   int DecimalesQuantite(double quantite) const;
+
+  // The footer discount as the fixed amount `montant` incl. tax.
+  void FixerRemiseTTC(double montant);
+  // The steps of a save.
+  bool EmettreAvoirs();
+  Chaine BonInterditFacture();
+  void ConvertirEnFacture(const uint8_t* client);
+  int AnnulerEnregistrement();
+  bool ExclureFidelite();
+  long StockerPiece(CPiece& pieces, bool bEnCompte);
+  int EnregistrerRepris();
+  void OuvrirTiroir();
+  void AfficherRendu();
+  void Imprimer(Impression impression, bool imprimanteTicket, CPiece& piece, CCouponSupp* coupons = nullptr,
+                long coupon = -1);
+  void ImprimerVente(CPiece& stockee, bool bFacturette, bool bTicketEchange);
 
   enum Sortie { sTicket, sAttente, sFacturette, sEchange, sReservations, sCoupon };
   void ImprimerSpec(SPrintTicket& requete, Sortie sortie);

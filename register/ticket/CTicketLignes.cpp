@@ -275,6 +275,17 @@ void CTicket::MAJListeTicket() {
   trace.Print(total);
 }
 
+void CTicket::FixerRemiseTTC(double montant) {
+  uint8_t* e = Entete();
+  e[P::RemiseTTC.offset] = 1;
+  e[P::RemiseSuppEnMontant.offset] = 0;
+  RecordPut<double>(e, P::MontantRemiseSupp.offset, 0);
+  RecordPut<double>(e, P::TauxRemiseSupp.offset, 0);
+  e[P::RemiseEnMontant.offset] = 0;
+  RecordPut<double>(e, P::MontantRemiseTTC.offset, montant);
+  m_PieceTmp.CalcTauxRemise();
+}
+
 void CTicket::MAJPiedTicket() {
   uint8_t* e = Entete();
   if (m_bTicketEnCours && RecordGet<uint16_t>(m_Fidelite, dict::Fidelite::CodeFidelite.offset) != 0 &&
@@ -282,13 +293,7 @@ void CTicket::MAJPiedTicket() {
     const double remise =
         RoundToDigits(D(e, P::BaseFid.offset) * RecordGet<double>(m_Fidelite, dict::Fidelite::ValeurGain.offset) / 100,
                       EAppServices::CurrentDecimals().amounts);
-    e[P::RemiseTTC.offset] = 1;
-    e[P::RemiseSuppEnMontant.offset] = 0;
-    RecordPut<double>(e, P::MontantRemiseSupp.offset, 0);
-    RecordPut<double>(e, P::TauxRemiseSupp.offset, 0);
-    e[P::RemiseEnMontant.offset] = 0;
-    RecordPut<double>(e, P::MontantRemiseTTC.offset, remise);
-    m_PieceTmp.CalcTauxRemise();
+    FixerRemiseTTC(remise);
     m_PieceTmp.CalcTotaux();
     m_PieceTmp.CalcResteAPayer();
     m_PieceTmp.CalcExtensions();

@@ -32,6 +32,8 @@ class ILienBalance {
   // Shows the number of article rows and the amount due on the scale's
   // display.
   virtual void EnvoyerTotal(int /*lignes*/, double /*montant*/) {}
+  // Opens the cash drawer through the scale: false when it could not.
+  virtual bool OuvrirTiroir() { return false; }
 };
 
 // The texts of the display pane.
@@ -120,6 +122,21 @@ class ITicketHost {
   virtual bool SaisirVendeur() = 0;
   // Closes the sales screen.
   virtual void Fermer() = 0;
+
+  // Whether the receipt of a saved sale prints (key "A imprimer").
+  virtual bool ImprimerTicket() { return true; }
+  // The payment dialog of the key "Avoir" for `montant`: false when
+  // closed with neither OK nor "Facturette"; else the reference typed,
+  // whether "Facturette" closed it and the exchange-ticket choice.
+  virtual bool SaisirAvoir(double montant, Chaine& reference, bool& facturette, bool& echange) {
+    (void)montant, (void)reference, (void)facturette, (void)echange;
+    return false;
+  }
+  // Shows the change due to the customer.
+  virtual void AfficherRenduMonnaie(double rendu) { (void)rendu; }
+  // A sale was saved at `position` (-1: nothing stored): the open lists
+  // of documents follow.
+  virtual void OnPieceEnregistree(long position) { (void)position; }
 
   // A new link with the scale program; null when none is configured.
   virtual std::unique_ptr<ILienBalance> CreerLienBalance() = 0;

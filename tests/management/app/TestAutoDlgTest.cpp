@@ -20,6 +20,7 @@
 #include "dict/PieceID.h"
 #include "framework/wistral/EWistral.h"
 #include "management/app/CTestAutoDlg.h"
+#include "framework/orvasse/ESchema.h"
 #include "tests/management/app/DossierFixture.h"
 
 namespace {
@@ -137,6 +138,7 @@ TEST_F(TestAutoDlg, WipingAsksThenEmptiesItsTablesOnlyForAnAdministrator) {
   m_dialog->OnViderPieces();
   ASSERT_EQ(m_messages.Messages().size(), 1u);
   EXPECT_NE(m_messages.Messages()[0].content.Find("la totalité des 2 pièces et des 3 lignes du dossier"), -1);
+  EXPECT_NE(m_messages.Messages()[0].content.Find(Chaine("Dossier ") + ESchema::GetCurrent()->GetPathFile()), -1);
   EXPECT_EQ(counts(), "2312 02");
 
   // Not an administrator: refused before anything is asked.

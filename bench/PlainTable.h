@@ -1,0 +1,96 @@
+#pragma once
+// The plain side's table of the register benchmarks: one SQLite file with
+// the record and indexed key columns, and prepared statements.
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench/PlainSqlite.h"
+
+namespace bench {
+
+// A table of the plain side: a database file of its own, as the framework
+// keeps a temporary table (WAL, no syncs, its statement journals in
+// memory) unless written as the dossier, holding the record and `cles` indexed key
+// columns, each taken from a slice of the record as the framework keeps
+// its keys.
+struct TablePlain {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* inserer = nullptr;
+  sqlite3_stmt* modifier = nullptr;
+  sqlite3_stmt* lire = nullptr;   // by k0
+  sqlite3_stmt* plage = nullptr;  // k0 from a prefix
+  sqlite3_stmt* vider = nullptr;
+  int cles = 0;
+  // `synchrone`: written as the dossier is (synchronous=FULL) rather than
+  // as a temporary table.
+  void Creer(const std::string& dossier, const std::string& nom, int n, bool synchrone = false) {
+    sqlite3_open((dossier + "/" + nom + ".db").c_str(), &db);
+    PlainExec(db, synchrone ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=OFF");
+    PlainExec(db, "PRAGMA journal_mode=WAL");
+    PlainExec(db, "PRAGMA temp_store=MEMORY");
+    CreerDans(db, nom, n);
+  }
+  // The table in the database `base`, which other tables share.
+  void CreerDans(sqlite3* base, const std::string& nom, int n) {
+    db = base;
+    cles = n;
+    std::string sql = "CREATE TABLE " + nom + "(pos INTEGER PRIMARY KEY, rec BLOB NOT NULL";
+    for (int k = 0; k < n; ++k) sql += ", k" + std::to_string(k) + " BLOB";
+    PlainExec(db, (sql + ")").c_str());
+    for (int k = 0; k < n; ++k)
+      PlainExec(db, ("CREATE INDEX " + nom + "_k" + std::to_string(k) + " ON " + nom + "(k" + std::to_string(k) +
+                     ", pos)").c_str());
+    std::string valeurs = "?1, ?2";
+    std::string noms = "pos, rec";
+    for (int k = 0; k < n; ++k) {
+      valeurs += ", ?" + std::to_string(k + 3);
+      noms += ", k" + std::to_string(k);
+    }
+    inserer = PlainPrepare(db, ("INSERT INTO " + nom + "(" + noms + ") VALUES(" + valeurs + ")").c_str());
+    std::string maj = "UPDATE " + nom + " SET rec = ?2";
+    for (int k = 0; k < n; ++k) maj += ", k" + std::to_string(k) + " = ?" + std::to_string(k + 3);
+    modifier = PlainPrepare(db, (maj + " WHERE pos = ?1").c_str());
+    lire = PlainPrepare(db, ("SELECT pos, rec FROM " + nom + " WHERE k0 = ?1 ORDER BY k0, pos LIMIT 1").c_str());
+    plage = PlainPrepare(db, ("SELECT pos, rec FROM " + nom + " WHERE k0 >= ?1 AND k0 < ?2 ORDER BY k0, pos").c_str());
+    vider = PlainPrepare(db, ("DELETE FROM " + nom).c_str());
+  }
+  void Lier(sqlite3_stmt* st, int64_t pos, const std::vector<uint8_t>& rec) const {
+    if (pos > 0)
+      sqlite3_bind_int64(st, 1, pos);
+    else
+      sqlite3_bind_null(st, 1);
+    sqlite3_bind_blob(st, 2, rec.data(), static_cast<int>(rec.size()), SQLITE_STATIC);
+    for (int k = 0; k < cles; ++k)
+      sqlite3_bind_blob(st, k + 3, rec.data() + (k * 7) % 64, 21, SQLITE_STATIC);
+  }
+  void Debut() const { PlainExec(db, "BEGIN IMMEDIATE"); }
+  void Fin() const { PlainExec(db, "COMMIT"); }
+  int64_t Inserer(const std::vector<uint8_t>& rec) const {
+    Lier(inserer, 0, rec);
+    sqlite3_step(inserer);
+    sqlite3_reset(inserer);
+    return sqlite3_last_insert_rowid(db);
+  }
+  void Modifier(int64_t pos, const std::vector<uint8_t>& rec) const {
+    Lier(modifier, pos, rec);
+    sqlite3_step(modifier);
+    sqlite3_reset(modifier);
+  }
+  bool Lire(const uint8_t* cle, int taille, std::vector<uint8_t>& rec) const {
+    sqlite3_bind_blob(lire, 1, cle, taille, SQLITE_STATIC);
+    const bool trouve = sqlite3_step(lire) == SQLITE_ROW;
+    if (trouve) std::memcpy(rec.data(), sqlite3_column_blob(lire, 1), rec.size());
+    sqlite3_reset(lire);
+    return trouve;
+  }
+  void Vider() const {
+    sqlite3_step(vider);
+    sqlite3_reset(vider);
+  }
+};
+
+}  // namespace bench

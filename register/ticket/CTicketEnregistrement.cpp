@@ -1,0 +1,657 @@
+// Saving the sale: the ticket becomes a stored document (or an invoice),
+// numbered from the dossier, with its lines, payments, credit notes, the
+// marks of the vouchers it spends, the customer's loyalty and figures, all
+// in one transaction of the dossier; then the drawer, the change due and
+// the printouts. A save that fails leaves nothing in the dossier and the
+// sale on screen without its payments.
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "base/NumberText.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/company/CSociete.h"
+#include "business/documents/CLigne.h"
+#include "business/documents/CLigneComp.h"
+#include "business/documents/CPaiement.h"
+#include "business/documents/TypePiece.h"
+#include "business/parties/CBonAchats.h"
+#include "business/parties/CClient.h"
+#include "business/parties/CCouponSupp.h"
+#include "business/parties/CFidelite.h"
+#include "business/documents/CReservArt.h"
+#include "dict/Depot.h"
+#include "data/EAppServices.h"
+#include "dict/Client.h"
+#include "dict/Fidelite.h"
+#include "dict/Paiement.h"
+#include "dict/Piece.h"
+
+#include "register/settings/CRegisterSettings.h"
+#include "register/settings/RegisterSettingsNames.h"
+#include "register/ticket/CTicket.h"
+#include "register/till/DevicesCaisse.h"
+#include "register/till/ImpressionRecus.h"
+#include "device/CCashDrawer.h"
+#include "trace/Vistrel.h"
+
+namespace ticket_enregistrement {
+
+namespace P = dict::Piece;
+
+constexpr uint16_t kTraceImpressions = 4;
+constexpr unsigned kMsgFideliteAvoir = 7028, kCaptionFidelite = 6729, kMsgBonInterditFacture = 7195,
+                   kCaptionImpressionFacture = 7196;
+constexpr uint8_t kNatureBonTicket = 15, kNatureAvoirTicket = 16;
+constexpr int kTailleCodeClient = CClient::kCodeSize;
+
+// A transaction of the dossier (a savepoint inside a caller's): rolled
+// back unless committed.
+class TransactionVente {
+ public:
+  explicit TransactionVente(GDataTable& table) : m_table(table), m_ouverte(table.StartTransaction()) {}
+  ~TransactionVente() {
+    if (m_ouverte) m_table.AbortTransaction();
+  }
+  TransactionVente(const TransactionVente&) = delete;
+  TransactionVente& operator=(const TransactionVente&) = delete;
+  bool IsOuverte() const { return m_ouverte; }
+  bool Valider() {
+    if (!m_ouverte || !m_table.CloseTransaction()) return false;
+    m_ouverte = false;
+    return true;
+  }
+
+ private:
+  GDataTable& m_table;
+  bool m_ouverte;
+};
+
+Chaine CodeTexte(const uint8_t* r, int offset, int taille) {
+  return Chaine(reinterpret_cast<const char*>(r + offset), static_cast<int>(strnlen(reinterpret_cast<const char*>(r + offset), static_cast<size_t>(taille))));
+}
+
+const char* Oui(bool v) { return v ? "TRUE" : "FALSE"; }
+
+// Whether a stored ticket of that prefix and number exists.
+bool TicketStocke(GDataTable& pieces, const char* prefixe, uint32_t numero) {
+  uint8_t cle[CPiece::kTailleIdentite] = {TypePiece::kTicketCaisse};
+  std::memcpy(cle + CPiece::kPrefixePiece, prefixe, strnlen(prefixe, CPiece::kTaillePrefixe - 1));
+  RecordPut<uint32_t>(cle, CPiece::kNumeroPiece, numero);
+  return pieces.GetEqual(0, cle, CPiece::kTailleIdentite) >= 0;
+}
+
+}  // namespace ticket_enregistrement
+
+namespace TE = ticket_enregistrement;
+
+uint32_t CTicket::NumeroTicketSuivant(const char* prefixe, uint64_t graine) {
+  // The counter of the register is the dossier's: the number after the
+  // highest ticket stored under its prefix, read inside the save's
+  // transaction; the settings' value only seeds (and may raise) it.
+  GDataTable pieces(CPiece::kTableId);
+  pieces.SetReadLinks(false);
+  uint8_t cle[1 + CPiece::kTaillePrefixe] = {TypePiece::kTicketCaisse};
+  std::memcpy(cle + 1, prefixe, strnlen(prefixe, CPiece::kTaillePrefixe - 1));
+  pieces.SetKeyRange(0, cle, sizeof cle, cle, sizeof cle);
+  uint64_t numero = graine < 10000 ? 10001 : graine;
+  uint64_t plusHaut = 0;
+  for (long p : {pieces.GetLast(0), pieces.GetFirst(0)})
+    if (p >= 0) plusHaut = std::max<uint64_t>(plusHaut, RecordGet<uint32_t>(static_cast<const uint8_t*>(pieces.GetBuffer()), CPiece::kNumeroPiece));
+  pieces.SetKeyRange(0, nullptr, 0, nullptr, 0);
+  if (plusHaut > 0) numero = std::max(numero, CRegisterSettings::NextTicketNumber(plusHaut));
+  // A number already taken is passed (a counter seeded behind the tickets).
+  for (int i = 0; i < 10000 && numero <= UINT32_MAX; ++i) {
+    if (!TE::TicketStocke(pieces, prefixe, static_cast<uint32_t>(numero))) return static_cast<uint32_t>(numero);
+    numero = CRegisterSettings::NextTicketNumber(numero);
+  }
+  return 0;
+}
+
+bool CTicket::VerifierTransfertFacture() {
+  uint8_t* e = Entete();
+  CClient clients;
+  char cle[CClient::kCodeSize] = {};
+  std::memcpy(cle, e + CPiece::kCodeTiers, strnlen(reinterpret_cast<const char*>(e + CPiece::kCodeTiers), sizeof cle - 1));
+  const bool lu = cle[0] != 0 && clients.GetEqual(0, cle, sizeof cle) >= 0;
+  const auto* c = static_cast<const uint8_t*>(clients.GetBuffer());
+  const Chaine defaut = ClientParDefaut().Left(CClient::kCodeSize - 1);
+  // The vouchers the sale spends keep it a ticket.
+  double bons = 0;
+  m_PieceTmp.SetKeyRangePaiements();
+  CPaiement& paiements = *m_PieceTmp.GetPaiements();
+  for (long p = paiements.GetFirst(CPaiement::kCleDocument); p >= 0; p = paiements.GetNext()) {
+    const auto* r = static_cast<const uint8_t*>(paiements.GetBuffer());
+    if (r[CPaiement::kNature] == TE::kNatureBonTicket) bons += RecordGet<double>(r, CPaiement::kMontant);
+  }
+  bool facture = lu && defaut != Chaine(cle) && c[dict::Client::DemandeFacturesTickets.offset] != 0 && bons == 0;
+  bool refuse = false;
+  if (facture) {
+    const Chaine bon = BonInterditFacture();
+    if (!bon.IsEmpty()) {
+      Chaine texte;
+      texte.FormatId(TE::kMsgBonInterditFacture, bon.GetString());
+      const bool ok = m_bTestAuto || !m_host || m_host->Demander(TE::kMsgBonInterditFacture, texte, ITicketHost::iAvertissement, false);
+      if (ok)
+        facture = false;
+      else
+        refuse = true;
+    }
+  }
+  if (!m_bTestAuto && !Repris() && !refuse) {
+    CSociete* societe = EAppServices::Get() ? dynamic_cast<CSociete*>(EAppServices::Get()->GetSociete()) : nullptr;
+    EDate date;
+    date.Today();
+    if (societe && !societe->CheckChronologiePiece(nullptr, facture ? TypePiece::kFacture : TypePiece::kTicketCaisse, date,
+                                                   facture ? "FFO" : "CAI", &m_PieceTmp, true))
+      refuse = true;
+  }
+  if (refuse) return false;
+  if (facture) ConvertirEnFacture(c);
+  return true;
+}
+
+Chaine CTicket::BonInterditFacture() {
+  // A gift voucher sold in the sale cannot go on an invoice.
+  m_PieceTmp.SetKeyRangeLignes();
+  CLigne& lignes = Lignes();
+  for (long p = lignes.GetFirst(CLigne::kCleLigne); p >= 0; p = lignes.GetNext()) {
+    const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
+    if (l[CLigne::kTypeLigne] == CLigne::kLigneBonAchat)
+      return TE::CodeTexte(l, CLigne::kCodeArticle, CLigne::kTailleCodeArticle);
+  }
+  return Chaine();
+}
+
+void CTicket::ConvertirEnFacture(const uint8_t* client) {
+  uint8_t* e = Entete();
+  const long position = m_PieceTmp.GetCurrent();
+  // Every line and component line under the invoice's key.
+  auto changer = [&](GDataTable& table, int cle, int taille) {
+    uint8_t ancienne[CPiece::kTailleIdentite];
+    std::memcpy(ancienne, e, sizeof ancienne);
+    table.SetKeyRange(cle, ancienne, CPiece::kTailleIdentite, nullptr, 0);
+    for (long p = table.GetFirst(cle); p >= 0; p = table.GetFirst(cle)) {
+      std::vector<uint8_t> r(static_cast<const uint8_t*>(table.GetBuffer()),
+                             static_cast<const uint8_t*>(table.GetBuffer()) + taille);
+      r[0] = TypePiece::kFacture;
+      if (!table.GDataTable::DeleteOne(p)) break;
+      std::memcpy(table.GetBuffer(), r.data(), r.size());
+      if (table.GDataTable::Insert() < 0) break;
+    }
+    table.SetKeyRange(cle, nullptr, 0, nullptr, 0);
+  };
+  changer(Lignes(), CLigne::kCleLigne, CLigne::kTailleDonnees);
+  changer(*Lignes().GetLignesComp(), 0, CLigneComp::kTailleDonnees);
+  if (position >= 0) m_PieceTmp.RePos(position);
+  e = Entete();
+  e[P::TypePiece.offset] = TypePiece::kFacture;
+  RecordPut<double>(e, P::TotalEcheances.offset, RecordGet<double>(e, P::ResteAPayer.offset));
+  RecordPut<float>(e, P::CodeFraisPort.offset, 0);
+  RecordPut<int16_t>(e, 391, 0);
+  e[393] = 0;
+  std::memset(e + CPiece::kCodeDepot, 0, P::CodeDepot.width);
+  if (client && client[dict::Client::CodeDepot.offset] != 0) {
+    std::memcpy(e + CPiece::kCodeDepot, client + dict::Client::CodeDepot.offset,
+                std::min<int>(P::CodeDepot.width, dict::Client::CodeDepot.width) - 1);
+  } else {
+    GDataTable depots(dict::Depot::kTableId);
+    if (depots.GetFirst(0) >= 0)
+      std::memcpy(e + CPiece::kCodeDepot, depots.GetBuffer(), P::CodeDepot.width - 1);
+  }
+  if (position >= 0) m_PieceTmp.GDataTable::Update(position);
+  m_PieceTmp.SetKeyRangeLignes();
+}
+
+bool CTicket::CreerAvoir(double montant, CPiece* piece) {
+  CPiece& document = piece ? *piece : static_cast<CPiece&>(m_PieceTmp);
+  CPaiement& paiements = *document.GetPaiements();
+  auto* p = static_cast<uint8_t*>(paiements.GetBuffer());
+  const long positionPaiement = paiements.GetCurrent();
+  const auto* e = static_cast<const uint8_t*>(document.GetBuffer());
+  CAvoirs avoirs;
+  avoirs.InitBuffer();
+  auto* a = static_cast<uint8_t*>(avoirs.GetBuffer());
+  EDate aujourdhui;
+  aujourdhui.Today();
+  RecordPut<EDate>(a, CAvoirs::kDateAvoir, aujourdhui);
+  RecordPut<double>(a, CAvoirs::kMontant, montant);
+  RecordPut<int32_t>(a, CAvoirs::kEtatAvoir, CAvoirs::kEmis);
+  // The reference of the payment it is issued by: the document's prefix
+  // and number, the payment's number and position.
+  std::memcpy(a + CAvoirs::kEmisPrefixe, e + CPiece::kPrefixePiece, CPiece::kTaillePrefixe);
+  RecordPut<int32_t>(a, CAvoirs::kEmisNumero, RecordGet<int32_t>(e, CPiece::kNumeroPiece));
+  RecordPut<int32_t>(a, CAvoirs::kEmisNumPaiement, RecordGet<int32_t>(p, CPaiement::kNumPaiement));
+  RecordPut<double>(a, CAvoirs::kEmisPosition, RecordGet<double>(p, dict::Paiement::PosPaiement.offset));
+  std::memcpy(a + CAvoirs::kCodeClient, e + CPiece::kCodeTiers, std::min<int>(CPiece::kTailleCodeTiers, dict::Avoirs::CodeClient.width));
+  if (avoirs.Insert() < 0) return false;
+  // Its number in the payment's reference.
+  Chaine numero;
+  numero.SetUInt64(RecordGet<uint32_t>(static_cast<const uint8_t*>(avoirs.GetBuffer()), CAvoirs::kNumAvoir));
+  if (positionPaiement < 0 || paiements.RePos(positionPaiement) < 0) return false;
+  p = static_cast<uint8_t*>(paiements.GetBuffer());
+  std::memset(p + CPaiement::kLibelle, 0, CPaiement::kTailleLibelle);
+  std::memcpy(p + CPaiement::kLibelle, numero.GetString(),
+              std::min<size_t>(static_cast<size_t>(numero.GetLength()), CPaiement::kTailleLibelle - 1));
+  return paiements.GDataTable::Update(positionPaiement) >= 0;
+}
+
+bool CTicket::EmettreAvoirs() {
+  m_PieceTmp.SetKeyRangePaiements();
+  CPaiement& paiements = *m_PieceTmp.GetPaiements();
+  std::vector<long> positions;
+  for (long p = paiements.GetFirst(CPaiement::kCleDocument); p >= 0; p = paiements.GetNext()) {
+    const auto* r = static_cast<const uint8_t*>(paiements.GetBuffer());
+    if (r[CPaiement::kNature] != TE::kNatureAvoirTicket || RecordGet<double>(r, CPaiement::kMontant) >= 0) continue;
+    // One already issued for this payment is not issued again.
+    uint8_t reference[CAvoirs::kTailleReference];
+    std::memcpy(reference, r + CPaiement::kPrefixePiece, 8);
+    std::memcpy(reference + 8, r + CPaiement::kNumPaiement, 12);
+    CAvoirs avoirs;
+    avoirs.SetReadLinks(false);
+    if (avoirs.GetEqual(CAvoirs::kCleEmission, reference, sizeof reference) >= 0) continue;
+    positions.push_back(p);
+  }
+  for (long p : positions) {
+    if (paiements.RePos(p) < 0) return false;
+    const double montant = RecordGet<double>(static_cast<const uint8_t*>(paiements.GetBuffer()), CPaiement::kMontant);
+    if (!CreerAvoir(-montant, &m_PieceTmp)) return false;
+  }
+  return true;
+}
+
+void CTicket::ReglerParAvoir() {
+  if (Repris() || !m_bTicketEnCours || m_bTestAuto || !m_host) return;
+  m_PieceTmp.RecalcPiece(false);
+  const double du = RecordGet<double>(Entete(), P::ResteAPayer.offset);
+  Chaine reference;
+  bool facturette = false, echange = false;
+  if (!m_host->SaisirAvoir(du, reference, facturette, echange)) {
+    MAJListeTicket();
+    return;
+  }
+  // One payment by credit note for the amount due; the credit note itself
+  // is issued by the save, with the sale.
+  m_PieceTmp.SetKeyRangePaiements();
+  CPaiement& paiements = *m_PieceTmp.GetPaiements();
+  for (long p = paiements.GetFirst(CPaiement::kCleDocument); p >= 0; p = paiements.GetFirst(CPaiement::kCleDocument))
+    if (!paiements.GDataTable::DeleteOne(p)) break;
+  const uint8_t* e = Entete();
+  paiements.InitBuffer();
+  auto* p = static_cast<uint8_t*>(paiements.GetBuffer());
+  p[CPaiement::kOrigine] = 1;
+  p[CPaiement::kTypePiece] = e[P::TypePiece.offset];
+  std::memcpy(p + CPaiement::kCodeTiers, e + CPiece::kCodeTiers, CPaiement::kTailleCodeTiers);
+  std::memcpy(p + CPaiement::kPrefixePiece, e + CPiece::kPrefixePiece, 8);
+  p[CPaiement::kNature] = TE::kNatureAvoirTicket;
+  RecordPut<double>(p, CPaiement::kMontant, du);
+  std::memcpy(p + CPaiement::kLibelle, reference.GetString(),
+              std::min<size_t>(static_cast<size_t>(reference.GetLength()), CPaiement::kTailleLibelle - 1));
+  paiements.InitNumeroPaiement(true);
+  if (paiements.GDataTable::Insert() < 0) return;
+  m_PieceTmp.CalcTotalReglements(nullptr, false);
+  m_PieceTmp.CalcResteAPayer();
+  m_PieceTmp.GDataTable::Update(m_PieceTmp.GetCurrent());
+  EnregistrerPiece(facturette, echange, false);
+}
+
+int CTicket::AnnulerEnregistrement() {
+  // The payments go; the sale stays on screen for the cashier.
+  m_PieceTmp.SetKeyRangePaiements();
+  CPaiement& paiements = *m_PieceTmp.GetPaiements();
+  for (long p = paiements.GetFirst(CPaiement::kCleDocument); p >= 0; p = paiements.GetFirst(CPaiement::kCleDocument))
+    if (!paiements.GDataTable::DeleteOne(p)) break;
+  m_PieceTmp.CalcTotalReglements(nullptr, false);
+  m_PieceTmp.CalcResteAPayer();
+  if (m_PieceTmp.GetCurrent() >= 0) m_PieceTmp.GDataTable::Update(m_PieceTmp.GetCurrent());
+  if (!m_bTestAuto && m_host) {
+    m_host->MAJBoutonsFonctions();
+    MAJListeTicket();
+  }
+  return -1;
+}
+
+bool CTicket::ExclureFidelite() {
+  if (!m_settings) return false;
+  if (m_settings->GetText(register_settings::kVentes, register_settings::kExclureDeLaFidelite).ToInt() == 0) return false;
+  m_PieceTmp.SetKeyRangeLignes();
+  CLigne& lignes = Lignes();
+  for (long p = lignes.GetFirst(CLigne::kCleLigne); p >= 0; p = lignes.GetNext())
+    if (RecordGet<double>(static_cast<const uint8_t*>(lignes.GetBuffer()), CLigne::kQuantite) < 0) return true;
+  return false;
+}
+
+long CTicket::StockerPiece(CPiece& pieces, bool bEnCompte) {
+  uint8_t* e = Entete();
+  const long positionCopie = m_PieceTmp.GetCurrent();
+  const std::vector<uint8_t> enteteAvant(e, e + CPiece::kTailleRecord);
+  auto restaurer = [&] {
+    std::memcpy(Entete(), enteteAvant.data(), enteteAvant.size());
+    if (positionCopie >= 0) m_PieceTmp.GDataTable::Update(positionCopie);
+  };
+  TE::TransactionVente transaction(pieces);
+  if (!transaction.IsOuverte()) return -1;
+
+  // 1. Today's date, the record into the document table.
+  EDate aujourdhui;
+  aujourdhui.Today();
+  RecordPut<EDate>(e, P::DatePiece.offset, aujourdhui);
+  if (positionCopie >= 0) m_PieceTmp.GDataTable::Update(positionCopie);
+  pieces.InitBuffer();
+  auto* r = static_cast<uint8_t*>(pieces.GetBuffer());
+  std::memcpy(r, e, CPiece::kTailleRecord);
+
+  // 2. The number, from the dossier.
+  if (r[P::TypePiece.offset] == TypePiece::kTicketCaisse) {
+    char prefixe[CPiece::kTaillePrefixe + 1] = {};
+    std::memcpy(prefixe, r + CPiece::kPrefixePiece, CPiece::kTaillePrefixe);
+    const uint32_t numero = NumeroTicketSuivant(prefixe, m_settings ? m_settings->GetFuturNoTicket() : 0);
+    if (numero == 0) return restaurer(), -1;
+    RecordPut<uint32_t>(r, CPiece::kNumeroPiece, numero);
+  }
+
+  // The customer of the sale, as stored.
+  CClient clients;
+  char cleClient[CClient::kCodeSize] = {};
+  std::memcpy(cleClient, r + CPiece::kCodeTiers, strnlen(reinterpret_cast<const char*>(r + CPiece::kCodeTiers), sizeof cleClient - 1));
+  const long positionClient = cleClient[0] ? clients.GetEqual(0, cleClient, sizeof cleClient) : -1;
+  auto* client = static_cast<uint8_t*>(clients.GetBuffer());
+  bool clientModifie = false;
+  const bool fideliteActive = RecordGet<uint16_t>(m_Fidelite, dict::Fidelite::CodeFidelite.offset) != 0;
+
+  // 3. A loyalty discount above the sale.
+  const double remiseTTC = RecordGet<double>(r, P::MontantRemiseTTC.offset);
+  if (fideliteActive && RecordGet<int32_t>(m_Fidelite, dict::Fidelite::TypeGain.offset) == 3 &&
+      RecordGet<double>(r, P::TotalTTCBrut.offset) < remiseTTC && RecordGet<double>(r, P::ResteAPayer.offset) < 0) {
+    const double vente = RecordGet<double>(r, P::TotalDEEE.offset) + RecordGet<double>(r, P::TotalTTCBrut.offset) +
+                         RecordGet<double>(r, P::TotalEcoMobilier.offset);
+    const double excedent = remiseTTC - vente;
+    const int decimales = EAppServices::CurrentDecimals().amounts;
+    bool avoir = false;
+    if (!m_bTestAuto && m_host) {
+      avoir = m_host->Demander(TE::kMsgFideliteAvoir, Chaine(TE::kMsgFideliteAvoir, nullptr), ITicketHost::iAvertissement, false);
+    }
+    if (avoir) {
+      // A credit-note payment of minus the excess, and its credit note.
+      CPaiement& paiements = *m_PieceTmp.GetPaiements();
+      paiements.InitBuffer();
+      auto* p = static_cast<uint8_t*>(paiements.GetBuffer());
+      p[CPaiement::kOrigine] = 1;
+      p[CPaiement::kTypePiece] = e[P::TypePiece.offset];
+      std::memcpy(p + CPaiement::kCodeTiers, e + CPiece::kCodeTiers, CPaiement::kTailleCodeTiers);
+      std::memcpy(p + CPaiement::kPrefixePiece, e + CPiece::kPrefixePiece, 8);
+      p[CPaiement::kNature] = TE::kNatureAvoirTicket;
+      RecordPut<double>(p, CPaiement::kMontant, -excedent);
+      RecordPut<EDate>(p, CPaiement::kDatePaiement, aujourdhui);
+      paiements.InitNumeroPaiement(true);
+      if (paiements.GDataTable::Insert() < 0 || !CreerAvoir(excedent, &m_PieceTmp)) return restaurer(), -1;
+    } else if (positionClient >= 0) {
+      // The excess back on the customer's counter of the programme's basis.
+      const double pourcentage = RecordGet<double>(m_Fidelite, dict::Fidelite::ValeurGain.offset);
+      const double valeur = pourcentage != 0 ? RoundToDigits(excedent * 100 / pourcentage, decimales) : 0;
+      const int32_t base = RecordGet<int32_t>(m_Fidelite, dict::Fidelite::TypeCarte.offset);
+      const int offset = base == 0 ? dict::Client::BasePoints.offset
+                         : base == 1 ? dict::Client::MontantFidelite.offset
+                         : base == 2 ? dict::Client::BasePassages.offset
+                                     : -1;
+      if (offset >= 0) {
+        RecordPut<double>(client, offset, RecordGet<double>(client, offset) + valeur);
+        RecordPut<double>(r, P::BaseFid.offset, RecordGet<double>(r, P::BaseFid.offset) - valeur);
+        clientModifie = true;
+      }
+    }
+    // The discount becomes the sale's amount, as a fixed amount, on the
+    // working copy and the document alike.
+    const int32_t numero = RecordGet<int32_t>(r, CPiece::kNumeroPiece);
+    std::memcpy(e, r, CPiece::kTailleRecord);
+    RecordPut<int32_t>(e, CPiece::kNumeroPiece, RecordGet<int32_t>(enteteAvant.data(), CPiece::kNumeroPiece));
+    FixerRemiseTTC(vente);
+    m_PieceTmp.CalcTotalReglements(nullptr, false);
+    m_PieceTmp.CalcResteAPayer();
+    if (positionCopie >= 0) m_PieceTmp.GDataTable::Update(positionCopie);
+    e = Entete();
+    std::memcpy(r, e, CPiece::kTailleRecord);
+    RecordPut<int32_t>(r, CPiece::kNumeroPiece, numero);
+  }
+
+  // The credit notes the sale issues (the key "Avoir"), with it.
+  if (!EmettreAvoirs()) return restaurer(), -1;
+
+  // 4. The loyalty of the sale, unless a returned article excludes it.
+  const bool fidelite = !ExclureFidelite();
+  CFidelite programmes;
+  if (fidelite && positionClient >= 0) {
+    if (fideliteActive) {
+      programmes.CumulerPiece(true, r, client);
+      clientModifie = true;
+    }
+    CFideliteExclurePromo promo;
+    CFideliteExclureAbt abonnements;
+    CFideliteExclureRemiseLigne remises;
+    CFideliteExclureCqCadeau cheques;
+    for (CFideliteExclusion* table : std::initializer_list<CFideliteExclusion*>{&promo, &abonnements, &remises, &cheques})
+      programmes.NoterExclusions(*table, r, client, true);
+  }
+  if (clientModifie && clients.Update(positionClient) < 0) return restaurer(), -1;
+
+  // 5. The document from the working copy; first, each voucher and credit
+  // note the ticket spends gets its payment's reference, by which the
+  // copy marks it used.
+  if (!LierBonsReglement()) return restaurer(), -1;
+  if (!pieces.EnregistrerCopieTravail(false, m_PieceTmp)) return restaurer(), -1;
+  r = static_cast<uint8_t*>(pieces.GetBuffer());
+
+  // 6. The document's payment mode: the one all its payments share.
+  {
+    pieces.SetKeyRangePaiements();
+    CPaiement& paiements = *pieces.GetPaiements();
+    Chaine mode;
+    bool premier = true, meme = true;
+    for (long p = paiements.GetFirst(CPaiement::kCleDocument); p >= 0; p = paiements.GetNext()) {
+      const Chaine code = TE::CodeTexte(static_cast<const uint8_t*>(paiements.GetBuffer()), CPaiement::kCodeModeRegl,
+                                        CPaiement::kTailleCodeModeRegl);
+      if (premier) mode = code;
+      else if (code != mode) meme = false;
+      premier = false;
+    }
+    std::memset(r + P::CodeReglementTicket.offset, 0, P::CodeReglementTicket.width);
+    if (meme && !mode.IsEmpty())
+      std::memcpy(r + P::CodeReglementTicket.offset, mode.GetString(),
+                  std::min<size_t>(static_cast<size_t>(mode.GetLength()), P::CodeReglementTicket.width - 1));
+  }
+  // 7. The header.
+  const long position = pieces.EnregistrerEntete();
+  if (position < 0) return restaurer(), -1;
+  // 8. Subscriptions and vouchers of the lines.
+  if (!pieces.MajAbonnementsPiece(false)) return restaurer(), -1;
+  // 9. On the customer's account, unless the register's own customer.
+  if (bEnCompte && TE::CodeTexte(r, CPiece::kCodeTiers, TE::kTailleCodeClient) != ClientParDefaut().Left(TE::kTailleCodeClient - 1)) {
+    r[P::Compte.offset] = 1;
+    if (pieces.Update(position) < 0) return restaurer(), -1;
+  }
+  if (m_controleEnregistrement && !m_controleEnregistrement()) return restaurer(), -1;
+  if (!transaction.Valider()) return restaurer(), -1;
+  pieces.RePos(position);
+  return position;
+}
+
+int CTicket::EnregistrerRepris() {
+  long resultat = -1;
+  uint8_t* e = Entete();
+  if (e[P::TypePiece.offset] == TypePiece::kTicketCaisse && !e[P::ClosTicket.offset]) {
+    CPiece pieces;
+    char prefixe[CPiece::kTaillePrefixe + 1] = {};
+    std::memcpy(prefixe, e + CPiece::kPrefixePiece, CPiece::kTaillePrefixe);
+    const long position = pieces.GetPiece(TypePiece::kTicketCaisse, prefixe, RecordGet<int32_t>(e, CPiece::kNumeroPiece));
+    if (position < 0) return -1;
+    TE::TransactionVente transaction(pieces);
+    bool ok = transaction.IsOuverte();
+    std::memcpy(pieces.GetBuffer(), e, CPiece::kTailleRecord);
+    // Its payments replaced by the sale's.
+    pieces.SetKeyRangePaiements();
+    CPaiement& stockes = *pieces.GetPaiements();
+    for (long p = stockes.GetFirst(CPaiement::kCleDocument); ok && p >= 0; p = stockes.GetFirst(CPaiement::kCleDocument))
+      ok = stockes.DeleteOne(p);
+    m_PieceTmp.SetKeyRangePaiements();
+    CPaiement& paiements = *m_PieceTmp.GetPaiements();
+    for (long p = paiements.GetFirst(CPaiement::kCleDocument); ok && p >= 0; p = paiements.GetNext()) {
+      stockes.InitBuffer();
+      std::memcpy(stockes.GetBuffer(), paiements.GetBuffer(), CPaiement::kTailleRecord);
+      ok = stockes.GDataTable::Insert() >= 0;
+    }
+    ok = ok && pieces.CalcTotalReglements(nullptr, false);
+    ok = ok && pieces.Update(position) >= 0 && transaction.Valider();
+    if (ok) resultat = position;
+  }
+  NouveauTicket(true, false);
+  return static_cast<int>(resultat);
+}
+
+void CTicket::OuvrirTiroir() {
+  if (m_bTestAuto || !m_bOuvrirTiroir) return;
+  bool ouvert = false;
+  if (CCashDrawer* tiroir = m_settings ? GetCashDrawer(*m_settings, true) : nullptr) {
+    tiroir->OpenDrawer();
+    ouvert = true;
+  } else if (m_pBalance) {
+    ouvert = m_pBalance->OuvrirTiroir();
+  }
+  (void)ouvert;
+}
+
+void CTicket::AfficherRendu() {
+  // The change due is shown whenever there is some, drawer or not.
+  if (m_bTestAuto || !m_host) return;
+  const uint8_t* e = Entete();
+  const double rendu = RecordGet<double>(e, P::RenduMonnaie.offset);
+  if (rendu != 0 && !e[P::ClosTicket.offset]) m_host->AfficherRenduMonnaie(rendu);
+}
+
+void CTicket::Imprimer(Impression impression, bool imprimanteTicket, CPiece& piece, CCouponSupp* coupons, long coupon) {
+  if (m_sinkImpressions) {
+    m_sinkImpressions(impression, imprimanteTicket);
+    return;
+  }
+  Sortie sortie = sTicket;
+  switch (impression) {
+    case Impression::echange: sortie = sEchange; break;
+    case Impression::facturette: sortie = sFacturette; break;
+    case Impression::ticket: sortie = sTicket; break;
+    case Impression::reservations: sortie = sReservations; break;
+    case Impression::coupon: sortie = sCoupon; break;
+  }
+  if (imprimanteTicket) {
+    SPrintTicket requete;
+    requete.piece = &piece;
+    requete.reglages = m_settings;
+    requete.coupons = coupons;
+    requete.positionCoupon = coupon;
+    ImprimerSpec(requete, sortie);
+    return;
+  }
+  SPrintTicketQuilvex option;
+  option.piece = &piece;
+  option.reglages = m_settings;
+  option.coupons = coupons;
+  option.positionCoupon = coupon;
+  option.idTablePiece = IsFormation() ? 0 : CPiece::kTableId;
+  ImprimerWin(option, sortie);
+}
+
+void CTicket::ImprimerVente(CPiece& stockee, bool bFacturette, bool bTicketEchange) {
+  const bool formation = IsFormation() && !m_bTestAuto;
+  CPiece& piece = formation ? static_cast<CPiece&>(m_PieceTmp) : stockee;
+  Vistrel trace("CTicket::EnregistrerPiece( )", TE::kTraceImpressions);
+  {
+    Chaine texte;
+    int composants = 0;
+    {
+      CLigneComp& lc = *Lignes().GetLignesComp();
+      lc.SetKeyRange(0, Entete(), CPiece::kTailleIdentite, nullptr, 0);
+      for (long p = lc.GetFirst(0); p >= 0; p = lc.GetNext()) ++composants;
+      lc.SetKeyRange(0, nullptr, 0, nullptr, 0);
+    }
+    texte.Format("Début impression ticket %s - %d lignes - %d lignes comp.", piece.GetTitrePiece(false).GetString(),
+                 GetNbLignes(), composants);
+    trace.Print(texte);
+    texte.Format("bFacturette:%s - m_OptionImpression.m_bFacImpr:%s ", TE::Oui(bFacturette),
+                 TE::Oui(m_OptionImpression.m_factureSpecifique != 0));
+    trace.Print(texte);
+    if (m_host && !m_bTestAuto) {
+      texte.Format("m_EcranVenteFrame->m_bImprimerTicket:%s - m_OptionImpression.m_bTkImpr:%s ",
+                   TE::Oui(m_host->ImprimerTicket()), TE::Oui(m_OptionImpression.m_ticketSpecifique != 0));
+      trace.Print(texte);
+    }
+    if (formation) {
+      texte.Format("Vente en mode formation : ticket %s non enregistré", m_PieceTmp.GetTitrePiece(false).GetString());
+      trace.Print(texte);
+    }
+  }
+  if (m_bTestAuto && !m_bImprimerEnTest) return;
+  if (EAppServices* app = EAppServices::Get()) app->SetRapportImprime(false);
+  const bool recu = m_bTestAuto || !m_host || m_host->ImprimerTicket();
+  if (bTicketEchange) Imprimer(Impression::echange, m_OptionImpression.m_echangeSpecifique != 0, piece);
+  if (bFacturette) {
+    const bool surTicket = m_OptionImpression.m_factureSpecifique != 0;
+    trace.Print(surTicket ? "Lancement impression facturette sur imprimante Ticket"
+                     : "Lancement impression facturette sur imprimante Windows");
+    Imprimer(Impression::facturette, surTicket, piece);
+  }
+  if ((!bFacturette || m_OptionImpression.m_facturetteSeule == 0) && recu) {
+    const bool surTicket = m_OptionImpression.m_ticketSpecifique != 0;
+    trace.Print(surTicket ? "Début impression ticket sur imprimante Ticket" : "Début impression ticket sur imprimante Windows");
+    Imprimer(Impression::ticket, surTicket, piece);
+    // The reservations the sale made.
+    const auto* r = static_cast<const uint8_t*>(piece.GetBuffer());
+    CReservArt reservations;
+    uint8_t cle[CReservArt::kTailleCleTicket] = {};
+    std::memcpy(cle, r + CPiece::kPrefixePiece, std::min<int>(sizeof cle, 8));
+    if (reservations.GetEqual(CReservArt::kCleTicket, cle, sizeof cle) >= 0)
+      Imprimer(Impression::reservations, surTicket, piece);
+  }
+  CCouponSupp coupons;
+  EDate date = RecordGet<EDate>(Entete(), P::DatePiece.offset);
+  if (coupons.IsCouponEnCours(date)) {
+    std::vector<int32_t> positions;
+    coupons.GetCouponsPiece(m_PieceTmp, positions);
+    for (int32_t position : positions)
+      Imprimer(Impression::coupon, m_OptionImpression.m_couponSpecifique != 0, m_PieceTmp, &coupons, position);
+  }
+}
+
+int CTicket::EnregistrerPiece(bool bFacturette, bool bTicketEchange, bool bEnCompte) {
+  if (!m_bTicketEnCours) return -1;
+  const bool formation = IsFormation() && !m_bTestAuto;
+  // 2. The invoice conversion; a ticket closed by a Z goes silently.
+  const bool accepte = VerifierTransfertFacture();
+  if (Entete()[P::ClosTicket.offset]) {
+    NouveauTicket(false, false);
+    return -1;
+  }
+  if (!accepte) return AnnulerEnregistrement();
+  // 3. A ticket taken back updates its stored document.
+  if (Repris()) return EnregistrerRepris();
+  // 4. The cheques.
+  if (!m_bTestAuto) {
+    SPrintTicket requete;
+    requete.piece = &m_PieceTmp;
+    requete.reglages = m_settings;
+    if (!ImprimerCheque(requete)) return AnnulerEnregistrement();
+  }
+  // 5 and 6. Stored, unless in training.
+  CPiece pieces;
+  long resultat = -1;
+  if (!formation) {
+    resultat = StockerPiece(pieces, bEnCompte);
+    if (resultat < 0) return AnnulerEnregistrement();
+  }
+  // 7. The drawer and the change due.
+  OuvrirTiroir();
+  AfficherRendu();
+  // 8. The printouts.
+  ImprimerVente(pieces, bFacturette, bTicketEchange);
+  // 9. The next sale.
+  NouveauTicket(!m_bTestAuto, false);
+  if (!m_bTestAuto && m_host) m_host->OnPieceEnregistree(resultat);
+  return static_cast<int>(resultat);
+}

@@ -1,0 +1,573 @@
+// Saving the sale: numbers from the dossier's counter, one transaction
+// whose failure at any write leaves nothing behind and the sale on screen
+// without its payments, training mode, a ticket taken back or closed by a
+// Z, the refused invoice conversion, the loyalty exclusion, the customer's
+// account, the drawer and the change due, the trace and which printouts
+// run.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "business/documents/CPaiement.h"
+#include "business/parties/CBonAchats.h"
+#include "business/parties/RegisterPartyEffects.h"
+#include "device/CDeviceFactory.h"
+#include "dict/Client.h"
+#include "dict/Paiement.h"
+#include "dict/Piece.h"
+#include "register/settings/RegisterSettingsNames.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "tests/device/FakeDevices.h"
+#include "tests/fixtures/ChildProcess.h"
+#include "tests/fixtures/StationSaves.h"
+#include "tests/register/ticket/TicketFixture.h"
+#include "trace/ETraceState.h"
+
+namespace enregistrement_test {
+
+namespace P = dict::Piece;
+constexpr int64_t kTiroirEssai = 0x3100000000000000LL | kDeviceClassCashDrawer;
+
+int g_ouvertures = 0;
+
+class TiroirCompte : public FakeDrawer {
+ public:
+  explicit TiroirCompte(const Chaine& name) : FakeDrawer(name, 0x31000000) {}
+  void OpenDrawer() override { ++g_ouvertures; }
+};
+
+struct AccesFabrique : CDeviceFactory {
+  static void Enregistrer() {
+    static const bool fait = [] {
+      CDeviceFactory* fabrique = GetFactory().Get();
+      (fabrique->*&AccesFabrique::AddDeviceClass)(
+          kTiroirEssai, [](const Chaine& name) -> CDevice* { return new TiroirCompte(name); });
+      return true;
+    }();
+    (void)fait;
+    GetFactory().Get()->Clean();
+  }
+};
+
+// A host that records the change shown and the saves told.
+class HoteVente : public RecordingHost {
+ public:
+  std::vector<double> rendus;
+  bool imprimer = true;
+  void AfficherRenduMonnaie(double rendu) override { rendus.push_back(rendu); }
+  // The "Avoir" dialog: its answer and the amounts it was shown.
+  bool avoir = true;
+  std::vector<double> avoirsDemandes;
+  bool SaisirAvoir(double montant, Chaine& reference, bool& facturette, bool& echange) override {
+    avoirsDemandes.push_back(montant);
+    reference = "REF";
+    facturette = echange = false;
+    return avoir;
+  }
+  bool ImprimerTicket() override { return imprimer; }
+};
+
+using Sortie = CTicket::Impression;
+
+class Enregistrement : public TicketTest {
+ protected:
+  void SetUp() override {
+    TicketTest::SetUp();
+    AccesFabrique::Enregistrer();
+    RegisterPartyEffects();
+    g_ouvertures = 0;
+    AjouterArticle("A", 10);
+    AjouterArticle("B", 5);
+    host.etat = {};
+    hote.etat.vendeur = Vendeur("VD");
+  }
+  void TearDown() override {
+    CDeviceFactory::GetFactory().Get()->Clean();
+    TicketTest::TearDown();
+  }
+  void Reglage(const char* section, const char* cle, const std::string& valeur) {
+    CRegisterSettings::Writer w(settings);
+    ASSERT_TRUE(w.Set(section, cle, valeur.c_str()));
+    ASSERT_TRUE(w.Commit());
+  }
+  void AvecTiroir() {
+    Reglage(register_settings::kPeripheriques, register_settings::kTiroir,
+            DeviceKey(kTiroirEssai, "Tiroir").ToString().GetString());
+  }
+  // A ticket of `hote` with the articles `codes` and a cash payment of the
+  // total; the printouts recorded in `sorties`.
+  std::unique_ptr<CTicket> Vente(std::initializer_list<const char*> codes, bool payer = true) {
+    auto ticket = std::make_unique<CTicket>(&hote, &settings, &caisse);
+    ticket->m_sinkImpressions = [this](Sortie s, bool surTicket) { sorties.emplace_back(s, surTicket); };
+    for (const char* code : codes) EXPECT_NE(ticket->AjouterArticle(code, 0, false, 0, 0, 1, 0), nullptr) << code;
+    if (payer) Payer(*ticket, "ESP", 4, Net(*ticket));
+    return ticket;
+  }
+  static double Net(CTicket& ticket) { return D(R::Record(ticket.GetPiece()), P::NetAPayer.offset); }
+  // A payment of the working copy; its record.
+  static std::vector<uint8_t> Payer(CTicket& ticket, const char* mode, uint8_t nature, double montant) {
+    CPieceTemp& piece = ticket.GetPiece();
+    CPaiement& paiements = *piece.GetPaiements();
+    const int32_t numero = PaiementsCopie(ticket) + 1;
+    EXPECT_GE(R::AjouterPaiement(paiements, piece, montant, "",
+                                 [&](uint8_t* p) {
+                                   RecordPutText(p, CPaiement::kCodeModeRegl, CPaiement::kTailleCodeModeRegl, mode);
+                                   p[CPaiement::kNature] = nature;
+                                 },
+                                 numero),
+              0);
+    std::vector<uint8_t> p(R::Record(paiements), R::Record(paiements) + CPaiement::kTailleRecord);
+    piece.CalcTotalReglements(nullptr, false);
+    piece.CalcResteAPayer();
+    piece.GDataTable::Update(piece.GetCurrent());
+    return p;
+  }
+  static int PaiementsCopie(CTicket& ticket) {
+    ticket.GetPiece().SetKeyRangePaiements();
+    CPaiement& p = *ticket.GetPiece().GetPaiements();
+    int n = 0;
+    for (long pos = p.GetFirst(CPaiement::kCleDocument); pos >= 0; pos = p.GetNext()) ++n;
+    return n;
+  }
+  // The records of a dossier table.
+  static int Compte(int table) {
+    GDataTable t(table);
+    t.SetReadLinks(false);
+    int n = 0;
+    for (long p = t.GetFirst(0); p >= 0; p = t.GetNext()) ++n;
+    return n;
+  }
+  struct Etat {
+    int pieces, lignes, paiements, avoirs;
+    uint32_t suivant;
+    std::vector<uint8_t> client, bon;
+    std::string reglages;
+    bool operator==(const Etat&) const = default;
+  };
+  Etat Dossier(const char* client = "DIV001") {
+    Etat e;
+    e.pieces = Compte(CPiece::kTableId);
+    e.lignes = Compte(CLigne::kTableId);
+    e.paiements = Compte(CPaiement::kTableId);
+    e.avoirs = Compte(CAvoirs::kTableId);
+    e.suivant = CTicket::NumeroTicketSuivant("007", settings.GetFuturNoTicket());
+    CClient clients;
+    char cle[CClient::kCodeSize] = {};
+    std::strncpy(cle, client, sizeof cle - 1);
+    if (clients.GetEqual(0, cle, sizeof cle) >= 0)
+      e.client.assign(R::Record(clients), R::Record(clients) + dict::Client::kSize);
+    CBonAchats bons;
+    if (bons.GetFirst(0) >= 0) e.bon.assign(R::Record(bons), R::Record(bons) + CBonAchats::kTailleRecord);
+    std::ifstream in(settings.GetPath().GetString());
+    e.reglages = std::string(std::istreambuf_iterator<char>(in), {});
+    return e;
+  }
+  // A voucher taken as the payment `paiement` of the sale.
+  void BonEnReglement(const std::vector<uint8_t>& paiement) {
+    CBonAchats bons;
+    bons.InitBuffer();
+    uint8_t* b = R::Record(bons);
+    b[CBonAchats::kTypeBon] = CBonAchats::kBonAchat;
+    RecordPut<int32_t>(b, CBonAchats::kNumBon, 77);
+    RecordPut<double>(b, CBonAchats::kMontant, 5);
+    RecordPut<int32_t>(b, CBonAchats::kEtatBon, CBonAchats::kReglementEnCours);
+    std::memcpy(b + CBonAchats::kReglPrefixe, paiement.data() + CPaiement::kPrefixePiece, 8);
+    std::memcpy(b + CBonAchats::kReglNumPaiement, paiement.data() + CPaiement::kNumPaiement, 12);
+    ASSERT_GE(bons.GDataTable::Insert(), 0);
+  }
+
+  HoteVente hote;
+  std::vector<std::pair<Sortie, bool>> sorties;
+};
+
+// Two sales in a row take the numbers the dossier's counter gives, seeded
+// by the settings' value; the settings file is not written; the stored
+// ticket holds its lines and payments, and the screen is ready for the
+// next sale.
+TEST_F(Enregistrement, TwoSalesTakeConsecutiveNumbersFromTheDossier) {
+  Reglage(register_settings::kVentes, register_settings::kFuturNoTicket, "20001");
+  const Etat avant = Dossier();
+  std::vector<int32_t> numeros;
+  // One ticket for both, as the sales screen keeps it.
+  auto ticket = Vente({}, false);
+  for (int i = 0; i < 2; ++i) {
+    for (const char* code : {"A", "B"}) ticket->AjouterArticle(code, 0, false, 0, 0, 1, 0);
+    Payer(*ticket, "ESP", 4, Net(*ticket));
+    const int position = ticket->EnregistrerPiece(false, false, false);
+    ASSERT_GE(position, 0);
+    EXPECT_FALSE(ticket->IsTicketEnCours());
+    CPiece pieces;
+    ASSERT_TRUE(pieces.RePosPiece(position));
+    numeros.push_back(RecordGet<int32_t>(R::Record(pieces), CPiece::kNumeroPiece));
+    EXPECT_EQ(R::Text(pieces, CPiece::kPrefixePiece), "007");
+    EXPECT_EQ(R::Text(pieces, P::CodeReglementTicket.offset), "ESP");
+    EXPECT_EQ(M(D(R::Record(pieces), P::NetAPayer.offset)), 15) << i;
+  }
+  EXPECT_EQ(numeros, (std::vector<int32_t>{20001, 20002}));
+  const Etat apres = Dossier();
+  EXPECT_EQ(apres.pieces, avant.pieces + 2);
+  EXPECT_EQ(apres.lignes, avant.lignes + 4);
+  EXPECT_EQ(apres.paiements, avant.paiements + 2);
+  EXPECT_EQ(apres.suivant, 20003u);
+  EXPECT_EQ(apres.reglages, avant.reglages);
+  EXPECT_EQ(settings.GetFuturNoTicket(), 20001u);
+}
+
+// A save that fails at a write (the third line refused by the dossier, or
+// the last step refusing) leaves no document, line, payment or credit
+// note, the voucher still taken by the sale and not used, the customer's
+// figures and the counter as they were, and the sale on screen without
+// its payments.
+TEST_F(Enregistrement, AFailedSaveLeavesNothingAndKeepsTheSale) {
+  for (bool index : {true, false}) {
+    SCOPED_TRACE(index ? "third line refused" : "last step refused");
+    sorties.clear();
+    auto ticket = Vente({"A", "B", "A"}, false);
+    const std::vector<uint8_t> bon = Payer(*ticket, "BA", 15, 5);
+    Payer(*ticket, "ESP", 4, Net(*ticket) - 5);
+    BonEnReglement(bon);
+    CLigne lignes;
+    const std::string table = lignes.GetRubric()->GetName().GetString();
+    if (index)
+      ASSERT_TRUE(dossier.Sql("CREATE UNIQUE INDEX essai_refus ON \"" + table + "\"(substr(rec, " +
+                              std::to_string(CLigne::kCodeArticle + 1) + ", 2))"));
+    else
+      ticket->m_controleEnregistrement = [] { return false; };
+    const Etat avant = Dossier();
+    hote.majBoutons = 0;
+    EXPECT_EQ(ticket->EnregistrerPiece(false, false, false), -1);
+    EXPECT_EQ(Dossier(), avant);
+    CBonAchats bons;
+    ASSERT_GE(bons.GetFirst(0), 0);
+    EXPECT_EQ(RecordGet<int32_t>(R::Record(bons), CBonAchats::kEtatBon), CBonAchats::kReglementEnCours);
+    EXPECT_TRUE(ticket->IsTicketEnCours());
+    EXPECT_EQ(Lignes(*ticket).size(), 3u);
+    EXPECT_EQ(PaiementsCopie(*ticket), 0);
+    EXPECT_GT(hote.majBoutons, 0);
+    EXPECT_TRUE(sorties.empty());
+    // Once the dossier accepts it, the same sale goes through and the
+    // voucher is used by it.
+    if (index) ASSERT_TRUE(dossier.Sql("DROP INDEX essai_refus"));
+    ticket->m_controleEnregistrement = nullptr;
+    const std::vector<uint8_t> encore = Payer(*ticket, "BA", 15, 5);
+    Payer(*ticket, "ESP", 4, Net(*ticket) - 5);
+    ASSERT_GE(bons.GetFirst(0), 0);
+    std::memcpy(R::Record(bons) + CBonAchats::kReglPrefixe, encore.data() + CPaiement::kPrefixePiece, 8);
+    std::memcpy(R::Record(bons) + CBonAchats::kReglNumPaiement, encore.data() + CPaiement::kNumPaiement, 12);
+    ASSERT_GE(bons.GDataTable::Update(), 0);
+    EXPECT_GE(ticket->EnregistrerPiece(false, false, false), 0);
+    ASSERT_GE(bons.GetFirst(0), 0);
+    EXPECT_EQ(RecordGet<int32_t>(R::Record(bons), CBonAchats::kEtatBon), 5);
+    ASSERT_TRUE(bons.GDataTable::DeleteOne(bons.GetFirst(0)));
+  }
+}
+
+// A save killed in the middle leaves the dossier as it was.
+TEST_F(Enregistrement, ASaveKilledHalfwayLeavesNothing) {
+  const Etat avant = Dossier();
+  Pipe arrivee;
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    // A connection of its own to the dossier.
+    essai::StationApp station(dossier.Folder(), TRALON_DIC);
+    CSociete societe;
+    if (!station.IsOpen() || societe.InitSociete() < 0) _exit(2);
+    station.App().SetSociete(&societe);
+    auto ticket = Vente({"A", "B", "A"});
+    ticket->m_controleEnregistrement = [&] {
+      arrivee.Send('k');
+      for (;;) pause();
+      return true;
+    };
+    ticket->EnregistrerPiece(false, false, false);
+    _exit(3);
+  }
+  ChildGuard enfant(pid);
+  ASSERT_EQ(arrivee.Receive(), 'k');
+  enfant.Kill();
+  EXPECT_TRUE(Eventually([&] { return Dossier() == avant; }));
+  EXPECT_EQ(Dossier(), avant);
+}
+
+// Training mode stores nothing and keeps the counter, opens the drawer
+// and writes its trace line; a ticket taken back keeps its number, prints
+// nothing and leaves the drawer shut; a ticket closed by a Z is reset.
+TEST_F(Enregistrement, TrainingTakenBackAndClosedTickets) {
+  AvecTiroir();
+  {
+    hote.etat.modeFormation = true;
+    const Etat avant = Dossier();
+    const std::string trace = dossier.Folder() + "/trace.txt";
+    ETraceState& etat = ETraceState::Get();
+    const ETraceState sauve = etat;
+    etat.enabled = etat.active = true;
+    etat.path = trace.c_str();
+    etat.mask = 4;
+    auto ticket = Vente({"A"});
+    ticket->m_bOuvrirTiroir = true;
+    const int resultat = ticket->EnregistrerPiece(false, false, false);
+    etat = sauve;
+    EXPECT_EQ(resultat, -1);
+    EXPECT_EQ(Dossier(), avant);
+    EXPECT_EQ(g_ouvertures, 1);
+    EXPECT_FALSE(ticket->IsTicketEnCours());
+    std::ifstream in(trace);
+    const std::string texte((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(texte.find("mode formation"), std::string::npos);
+    EXPECT_NE(texte.find("Début impression ticket"), std::string::npos);
+    EXPECT_EQ(sorties, (std::vector<std::pair<Sortie, bool>>{{Sortie::ticket, false}}));
+    hote.etat.modeFormation = false;
+  }
+  {
+    auto ticket = Vente({"A"});
+    const int position = ticket->EnregistrerPiece(false, false, false);
+    ASSERT_GE(position, 0);
+    CPiece pieces;
+    ASSERT_TRUE(pieces.RePosPiece(position));
+    const int32_t numero = RecordGet<int32_t>(R::Record(pieces), CPiece::kNumeroPiece);
+    // Taken back: the working copy carries the stored identity.
+    auto repris = Vente({"B"}, false);
+    uint8_t* e = R::Record(repris->GetPiece());
+    RecordPut<int32_t>(e, CPiece::kNumeroPiece, numero);
+    repris->GetPiece().GDataTable::Update(repris->GetPiece().GetCurrent());
+    Payer(*repris, "ESP", 4, 5);
+    hote.etat.ticketRepris = true;
+    repris->m_bOuvrirTiroir = true;
+    sorties.clear();
+    g_ouvertures = 0;
+    const int pieces0 = Compte(CPiece::kTableId);
+    EXPECT_EQ(repris->EnregistrerPiece(false, false, false), position);
+    EXPECT_EQ(Compte(CPiece::kTableId), pieces0);
+    ASSERT_TRUE(pieces.RePosPiece(position));
+    EXPECT_EQ(RecordGet<int32_t>(R::Record(pieces), CPiece::kNumeroPiece), numero);
+    EXPECT_TRUE(sorties.empty());
+    EXPECT_EQ(g_ouvertures, 0);
+    EXPECT_FALSE(repris->IsTicketEnCours());
+    hote.etat.ticketRepris = false;
+  }
+  {
+    auto ticket = Vente({"A"});
+    R::Record(ticket->GetPiece())[P::ClosTicket.offset] = 1;
+    const Etat avant = Dossier();
+    EXPECT_EQ(ticket->EnregistrerPiece(false, false, false), -1);
+    EXPECT_EQ(Dossier(), avant);
+    EXPECT_FALSE(ticket->IsTicketEnCours());
+  }
+}
+
+// A customer invoiced for his tickets buying a gift voucher: the cashier's
+// Cancel to 7195 keeps the sale without its payments and stores nothing.
+TEST_F(Enregistrement, CancelToTheVoucherWarningKeepsTheSale) {
+  AjouterClient("FAC", "Factures", 1, 0, 0);
+  {
+    CClient clients;
+    char cle[CClient::kCodeSize] = "FAC";
+    ASSERT_GE(clients.GetEqual(0, cle, sizeof cle), 0);
+    R::Record(clients)[dict::Client::DemandeFacturesTickets.offset] = 1;
+    ASSERT_GE(clients.Update(), 0);
+  }
+  auto ticket = Vente({"A"}, false);
+  ASSERT_TRUE(ticket->ChangerClient(Chaine("FAC")));
+  CPieceTemp& piece = ticket->GetPiece();
+  CLigne& lignes = *piece.GetLignes();
+  piece.SetKeyRangeLignes();
+  ASSERT_GE(lignes.GetFirst(CLigne::kCleLigne), 0);
+  R::Record(lignes)[CLigne::kTypeLigne] = CLigne::kLigneBonAchat;
+  ASSERT_GE(lignes.GDataTable::Update(), 0);
+  Payer(*ticket, "ESP", 4, Net(*ticket));
+  hote.reponses[7195] = false;
+  const Etat avant = Dossier();
+  EXPECT_EQ(ticket->EnregistrerPiece(false, false, false), -1);
+  EXPECT_EQ(hote.questions, std::vector<unsigned>{7195});
+  EXPECT_EQ(Dossier(), avant);
+  EXPECT_TRUE(ticket->IsTicketEnCours());
+  EXPECT_EQ(PaiementsCopie(*ticket), 0);
+}
+
+// "En compte" sets the on-account flag, except for the register's own
+// customer; a returned article with "Exclure de la fidélité" set changes
+// no loyalty figure of the customer.
+TEST_F(Enregistrement, OnAccountAndLoyaltyExclusion) {
+  AjouterClient("CLI", "Client", 1, 0, 0);
+  for (auto [client, attendu] : {std::pair{"DIV001", 0}, std::pair{"CLI", 1}}) {
+    auto ticket = Vente({"A"}, false);
+    ASSERT_TRUE(ticket->ChangerClient(Chaine(client)));
+    Payer(*ticket, "ESP", 4, Net(*ticket));
+    const int position = ticket->EnregistrerPiece(false, false, true);
+    ASSERT_GE(position, 0) << client;
+    CPiece pieces;
+    ASSERT_TRUE(pieces.RePosPiece(position));
+    EXPECT_EQ(R::Record(pieces)[P::Compte.offset], attendu) << client;
+  }
+  Reglage(register_settings::kVentes, register_settings::kExclureDeLaFidelite, "1");
+  auto ticket = Vente({"A"}, false);
+  ASSERT_TRUE(ticket->ChangerClient(Chaine("CLI")));
+  ASSERT_TRUE(ticket->ChangerQuantite(Lignes(*ticket)[0].data(), -1));
+  uint8_t programme[CTicket::kTailleFidelite] = {};
+  RecordPut<uint16_t>(programme, dict::Fidelite::CodeFidelite.offset, 1);
+  RecordPut<int32_t>(programme, dict::Fidelite::TypeCarte.offset, 1);
+  ticket->SetFidelite(programme);
+  const std::vector<uint8_t> avant = Dossier("CLI").client;
+  ASSERT_GE(ticket->EnregistrerPiece(false, false, false), 0);
+  const std::vector<uint8_t> apres = Dossier("CLI").client;
+  for (auto champ : {dict::Client::MontantFidelite, dict::Client::BasePoints, dict::Client::BasePassages,
+                     dict::Client::TotalPoints, dict::Client::TotalMontantFidelite, dict::Client::TotalPassages})
+    EXPECT_TRUE(std::equal(avant.begin() + champ.offset, avant.begin() + champ.End(), apres.begin() + champ.offset))
+        << champ.offset;
+}
+
+// A loyalty discount above the sale: Yes to 7028 issues a credit note of
+// the excess with its payment, No gives the excess back to the customer's
+// counter; either is written with the sale, and a save that fails leaves
+// neither.
+TEST_F(Enregistrement, ALoyaltyDiscountAboveTheSale) {
+  AjouterClient("FID", "Fidele", 1, 0, 0);
+  for (bool avoir : {true, false}) {
+    for (bool echec : {true, false}) {
+      SCOPED_TRACE(std::string(avoir ? "credit note" : "counter") + (echec ? ", failed" : ""));
+      auto ticket = Vente({"A"}, false);
+      ASSERT_TRUE(ticket->ChangerClient(Chaine("FID")));
+      uint8_t programme[CTicket::kTailleFidelite] = {};
+      RecordPut<uint16_t>(programme, dict::Fidelite::CodeFidelite.offset, 1);
+      RecordPut<int32_t>(programme, dict::Fidelite::TypeGain.offset, 3);
+      RecordPut<int32_t>(programme, dict::Fidelite::TypeCarte.offset, 1);
+      RecordPut<double>(programme, dict::Fidelite::ValeurGain.offset, 10);
+      ticket->SetFidelite(programme);
+      uint8_t* e = R::Record(ticket->GetPiece());
+      RecordPut<double>(e, P::MontantRemiseTTC.offset, 30);
+      RecordPut<double>(e, P::ResteAPayer.offset, -20);
+      ticket->GetPiece().GDataTable::Update(ticket->GetPiece().GetCurrent());
+      hote.reponses[7028] = avoir;
+      if (echec) ticket->m_controleEnregistrement = [] { return false; };
+      const Etat avant = Dossier("FID");
+      const int position = ticket->EnregistrerPiece(false, false, false);
+      const Etat apres = Dossier("FID");
+      if (echec) {
+        EXPECT_EQ(position, -1);
+        EXPECT_EQ(apres, avant);
+        EXPECT_EQ(PaiementsCopie(*ticket), 0);
+        continue;
+      }
+      ASSERT_GE(position, 0);
+      EXPECT_EQ(apres.avoirs, avant.avoirs + (avoir ? 1 : 0));
+      const double compteur = D(apres.client, dict::Client::MontantFidelite.offset) -
+                              D(avant.client, dict::Client::MontantFidelite.offset);
+      if (!avoir) EXPECT_EQ(M(compteur), 200);
+      CPiece pieces;
+      ASSERT_TRUE(pieces.RePosPiece(position));
+      // The discount as stored: the sale's amount, as a fixed amount.
+      GDataTable stockee(CPiece::kTableId);
+      ASSERT_GE(stockee.RePos(position), 0);
+      EXPECT_EQ(M(D(R::Record(stockee), P::MontantRemiseTTC.offset)), 10);
+      EXPECT_EQ(R::Record(stockee)[P::RemiseTTC.offset], 1);
+      if (avoir) {
+        CAvoirs avoirs;
+        ASSERT_GE(avoirs.GetLast(0), 0);
+        EXPECT_EQ(M(D(R::Record(avoirs), CAvoirs::kMontant)), 20);
+        pieces.SetKeyRangePaiements();
+        CPaiement& paiements = *pieces.GetPaiements();
+        ASSERT_GE(paiements.GetFirst(CPaiement::kCleDocument), 0);
+        EXPECT_EQ(M(D(R::Record(paiements), CPaiement::kMontant)), -20);
+        EXPECT_EQ(R::Record(paiements)[CPaiement::kNature], 16);
+      }
+    }
+  }
+}
+
+// The key "Avoir" pays a refund by a credit note of its amount, issued
+// with the sale: a save that fails issues none; Cancel leaves the sale as
+// it was.
+TEST_F(Enregistrement, TheCreditNoteKey) {
+  for (int cas = 0; cas < 3; ++cas) {
+    SCOPED_TRACE(cas);
+    auto ticket = Vente({"A"}, false);
+    ASSERT_TRUE(ticket->ChangerQuantite(Lignes(*ticket)[0].data(), -1));
+    hote.avoir = cas != 2;
+    if (cas == 1) ticket->m_controleEnregistrement = [] { return false; };
+    const Etat avant = Dossier();
+    ticket->ReglerParAvoir();
+    const Etat apres = Dossier();
+    EXPECT_EQ(M(hote.avoirsDemandes.back()), -10);
+    if (cas != 0) {
+      EXPECT_EQ(apres, avant);
+      EXPECT_TRUE(ticket->IsTicketEnCours());
+      EXPECT_EQ(PaiementsCopie(*ticket), 0);
+      continue;
+    }
+    EXPECT_FALSE(ticket->IsTicketEnCours());
+    EXPECT_EQ(apres.pieces, avant.pieces + 1);
+    ASSERT_EQ(apres.avoirs, avant.avoirs + 1);
+    CAvoirs avoirs;
+    ASSERT_GE(avoirs.GetLast(0), 0);
+    EXPECT_EQ(M(D(R::Record(avoirs), CAvoirs::kMontant)), 10);
+    // Tied to the stored ticket's payment.
+    uint8_t reference[CAvoirs::kTailleReference];
+    std::memcpy(reference, R::Record(avoirs) + CAvoirs::kEmisPrefixe, sizeof reference);
+    EXPECT_EQ(RecordGet<int32_t>(reference, 4), int32_t(apres.suivant - 1));
+  }
+}
+
+// The change due is shown whenever there is some, with a drawer, with none
+// and without a scale; the drawer opens when a payment asked for it.
+TEST_F(Enregistrement, TheChangeDueIsShownWithOrWithoutADrawer) {
+  for (bool tiroir : {false, true}) {
+    if (tiroir) AvecTiroir();
+    hote.rendus.clear();
+    g_ouvertures = 0;
+    auto ticket = Vente({"A"}, false);
+    Payer(*ticket, "ESP", 4, 20);
+    uint8_t* e = R::Record(ticket->GetPiece());
+    RecordPut<double>(e, P::RenduMonnaie.offset, 10);
+    ticket->GetPiece().GDataTable::Update(ticket->GetPiece().GetCurrent());
+    ticket->m_bOuvrirTiroir = true;
+    ASSERT_GE(ticket->EnregistrerPiece(false, false, false), 0);
+    EXPECT_EQ(hote.rendus, std::vector<double>{10}) << tiroir;
+    EXPECT_EQ(g_ouvertures, tiroir ? 1 : 0);
+  }
+}
+
+// Which printouts a save runs, and on which output.
+TEST_F(Enregistrement, ThePrintoutsOfASale) {
+  const struct {
+    bool facturette, echange, imprimer, seule, tkTicket, facTicket, formation;
+    std::vector<std::pair<Sortie, bool>> attendu;
+  } cas[] = {
+      {false, false, true, false, false, false, false, {{Sortie::ticket, false}}},
+      {false, false, true, false, true, false, false, {{Sortie::ticket, true}}},
+      {true, false, true, false, true, true, false, {{Sortie::facturette, true}, {Sortie::ticket, true}}},
+      {true, false, true, true, false, false, false, {{Sortie::facturette, false}}},
+      {false, false, false, false, false, false, false, {}},
+      {true, true, false, false, false, false, false, {{Sortie::echange, false}, {Sortie::facturette, false}}},
+      {false, false, true, false, false, false, true, {{Sortie::ticket, false}}},
+  };
+  for (const auto& c : cas) {
+    hote.imprimer = c.imprimer;
+    hote.etat.modeFormation = c.formation;
+    auto ticket = Vente({"A"});
+    ticket->m_OptionImpression.m_facturetteSeule = c.seule;
+    ticket->m_OptionImpression.m_ticketSpecifique = c.tkTicket;
+    ticket->m_OptionImpression.m_factureSpecifique = c.facTicket;
+    sorties.clear();
+    ticket->EnregistrerPiece(c.facturette, c.echange, false);
+    EXPECT_EQ(sorties, c.attendu) << c.facturette << c.echange << c.imprimer << c.seule << c.formation;
+  }
+  hote.etat.modeFormation = false;
+  // The self-test's ticket prints only when asked, the receipt always then.
+  CTicket test(nullptr, &settings, &caisse);
+  test.m_sinkImpressions = [this](Sortie s, bool surTicket) { sorties.emplace_back(s, surTicket); };
+  for (bool imprimer : {false, true}) {
+    test.m_bImprimerEnTest = imprimer;
+    test.DemarrerTicket("DIV001");
+    test.AjouterArticle("A", 0, false, 0, 0, 1, 0);
+    ASSERT_EQ(test.GetNbLignes(), 1);
+    sorties.clear();
+    EXPECT_GE(test.EnregistrerPiece(true, false, false), 0);
+    EXPECT_EQ(sorties.size(), imprimer ? 2u : 0u);
+  }
+}
+
+}  // namespace enregistrement_test
