@@ -18,7 +18,9 @@
 #include "dict/Client.h"
 #include "dict/Paiement.h"
 #include "dict/Piece.h"
+#include "register/payment/CReglementsModele.h"
 #include "register/settings/RegisterSettingsNames.h"
+#include "register/ticket/ReglementsTicket.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "tests/device/FakeDevices.h"
 #include "tests/fixtures/ChildProcess.h"
@@ -262,6 +264,57 @@ TEST_F(Enregistrement, AFailedSaveLeavesNothingAndKeepsTheSale) {
     ASSERT_GE(bons.GetFirst(0), 0);
     EXPECT_EQ(RecordGet<int32_t>(R::Record(bons), CBonAchats::kEtatBon), 5);
     ASSERT_TRUE(bons.GDataTable::DeleteOne(bons.GetFirst(0)));
+  }
+}
+
+// Payments taken from the payment dialog's result go through the same
+// save: the voucher they spend, held for the ticket, is linked and marked
+// used with the sale, and left held when the save fails.
+TEST_F(Enregistrement, TheDialogsVoucherIsMarkedUsedWithTheSaleAndLeftHeldWhenItFails) {
+  for (const bool echoue : {true, false}) {
+    SCOPED_TRACE(echoue ? "failed save" : "stored sale");
+    auto ticket = Vente({"A", "B"}, false);
+    const int32_t numero = echoue ? 78 : 79;
+    {
+      CBonAchats bons;
+      bons.InitBuffer();
+      uint8_t* b = R::Record(bons);
+      b[CBonAchats::kTypeBon] = CBonAchats::kBonAchat;
+      RecordPut<int32_t>(b, CBonAchats::kNumBon, numero);
+      RecordPut<double>(b, CBonAchats::kMontant, 5);
+      EDate emission;
+      emission.Today();
+      RecordPut<EDate>(b, CBonAchats::kDateEmission, emission);
+      RecordPut<uint16_t>(b, CBonAchats::kDureeValidite, 12);
+      RecordPut<int32_t>(b, CBonAchats::kEtatBon, CBonAchats::kReglementEnCours);
+      RecordPutText(b, CBonAchats::kReglPrefixe, 4, "007");
+      RecordPut<int32_t>(b, CBonAchats::kReglNumero, RecordGet<int32_t>(R::Record(ticket->GetPiece()), P::NumeroPiece.offset));
+      ASSERT_GE(bons.Insert(), 0);
+    }
+    auto bon = [numero] {
+      CBonAchats bons;
+      uint8_t cle[CBonAchats::kTailleCle] = {CBonAchats::kBonAchat};
+      RecordPut<int32_t>(cle, CBonAchats::kNumBon, numero);
+      return bons.GetEqual(0, cle, sizeof cle) >= 0
+                 ? std::vector<uint8_t>(R::Record(bons), R::Record(bons) + CBonAchats::kTailleRecord)
+                 : std::vector<uint8_t>();
+    };
+    const std::vector<uint8_t> avant = bon();
+    CReglementsModele modele(ticket->GetPiece(), &settings, nullptr);
+    modele.Initialiser();
+    modele.AjouterLigne(CReglementRecord("", "Bon d'achat", 5, 2, 15, CBonAchats::kBonAchat, numero, "", -1));
+    modele.SetSaisie(Net(*ticket) - 5);
+    modele.AjouterReglement("ESP");
+    ASSERT_TRUE(ticket->ReprendreReglements(SResultatReglements::De(modele, CReglementsModele::kValide)));
+    if (echoue) ticket->m_controleEnregistrement = [] { return false; };
+    const int stocke = ticket->EnregistrerPiece(false, false, false);
+    if (echoue) {
+      EXPECT_EQ(stocke, -1);
+      EXPECT_EQ(bon(), avant);
+    } else {
+      EXPECT_GE(stocke, 0);
+      EXPECT_EQ(RecordGet<int32_t>(bon().data(), CBonAchats::kEtatBon), CBonAchats::kRegle);
+    }
   }
 }
 
