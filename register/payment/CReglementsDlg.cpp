@@ -181,10 +181,15 @@ void CReglementsDlg::Construire() {
   m_liste->setFocusPolicy(Qt::NoFocus);
   m_liste->setSortingEnabled(false);
   m_liste->header()->setSectionsMovable(false);
+  // The widths of 20, 60, 60 and 50 in that proportion, the label's column
+  // taking what the list's width leaves.
+  m_liste->header()->setStretchLastSection(false);
   m_liste->header()->setSectionResizeMode(QHeaderView::Fixed);
   m_liste->header()->setSectionResizeMode(1, QHeaderView::Stretch);
-  const int largeurs[] = {20, 60, 60, 50};
-  for (int c = 0; c < 4; ++c) m_liste->setColumnWidth(c, Dlu(0, 0, largeurs[c], 1).width() * 2);
+  const int unite = (m_liste->width() - 8) / 190;
+  m_liste->setColumnWidth(0, 20 * unite);
+  m_liste->setColumnWidth(2, 60 * unite);
+  m_liste->setColumnWidth(3, 50 * unite);
   m_liste->headerItem()->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
   connect(m_liste, &QTreeWidget::itemSelectionChanged, this, [this] { SelectionListeModifiee(); });
 

@@ -309,7 +309,7 @@ TEST_F(EcranReglementsTest, RefusedRightsStopButtonsAndFunctionKeys) {
 
 // The function keys of the three payment modes and the calculator command.
 TEST_F(EcranReglementsTest, ModeKeysAndCalculator) {
-  SetReglements(CReglementsDlg::kCleCalculatrice, "true --version");
+  SetReglements(CReglementsDlg::kCleCalculatrice, "true");
   Ouvrir();
   EXPECT_TRUE(Visible(CReglementsDlg::IDC_CALC));
   Cliquer(CReglementsDlg::IDC_CALC);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QScrollBar>
+#include <cstdlib>
 #include <QScreen>
 #include <QTest>
 #include <QTreeWidget>
@@ -58,6 +60,10 @@ class ReglementsOnScreen : public PaymentTest {
       for (int y = CCaisseDialog::kFrame; y < CCaisseDialog::kFrame + CCaisseDialog::kCaption && !titre; ++y)
         titre = shown.pixelColor(x, y) == QColor(Qt::white);
     EXPECT_TRUE(titre);
+    if (::testing::Test::HasFailure() || std::getenv("TRALON_KEEP_SHOTS"))
+      shown.save(QStringLiteral("/tmp/%1-%2.png").arg(dialogue.objectName().isEmpty() ? QStringLiteral("reglements")
+                                                                                        : dialogue.objectName(),
+                                                      QString::fromStdString(ScreenSize())));
   }
   static void Toucher(QWidget* bouton) {
     ASSERT_NE(bouton, nullptr);
@@ -115,6 +121,12 @@ TEST_F(ReglementsOnScreen, ATicketPaidOnTheTouchScreenAlone) {
   EXPECT_EQ(netAPayer(), "0.00");
   ASSERT_EQ(dialogue.GetListe()->topLevelItemCount(), 2);
   EXPECT_EQ(dialogue.GetListe()->topLevelItem(1)->text(3).toStdString(), "5.50");
+  // The four columns within the list's width, the amounts whole.
+  EXPECT_FALSE(dialogue.GetListe()->horizontalScrollBar()->isVisible());
+  const QRect montant = dialogue.GetListe()->visualItemRect(dialogue.GetListe()->topLevelItem(1));
+  EXPECT_LE(montant.right(), dialogue.GetListe()->viewport()->width());
+  if (std::getenv("TRALON_KEEP_SHOTS"))
+    dialogue.grab().save(QStringLiteral("/tmp/reglements-paye-%1.png").arg(QString::fromStdString(ScreenSize())));
   Toucher(dialogue.Bouton(1));
   EXPECT_FALSE(dialogue.isVisible());
   EXPECT_EQ(dialogue.result(), CReglementsModele::kValide);
