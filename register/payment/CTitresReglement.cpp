@@ -12,6 +12,7 @@
 #include "framework/dravik/EMessageBoxDlg.h"
 #include "register/payment/CCaisseMessageBox.h"
 #include "register/payment/CReglementsModele.h"
+#include "register/payment/NumeroTitre.h"
 #include "register/screen/lists/CBrowseDlgCaisse.h"
 #include "ui/grid/CGridCtrl.h"
 
@@ -216,14 +217,9 @@ bool CTitresReglement::AjouterTitreParNumero(int64_t numero) {
 
 bool CTitresReglement::OnCodeBarre(int notification, const Chaine& code) {
   if (notification != kNotificationCode) return false;
-  const int longueur = code.GetLength();
-  if (longueur == 0 || longueur > kMaxChiffres) return true;
   int64_t numero = 0;
-  for (int i = 0; i < longueur; ++i) {
-    const char c = code.GetString()[i];
-    if (c < '0' || c > '9') return true;
-    numero = numero * 10 + (c - '0');
-  }
+  if (!numero_titre::Lire(std::string_view(code.GetString(), static_cast<size_t>(code.GetLength())), numero))
+    return true;
   if (AjouterTitreParNumero(numero)) return true;
   Chaine texte;
   texte.Format(Texte(kMsgCodeBarre).GetString(), code.GetString());

@@ -26,8 +26,6 @@ class CTitresReglement {
   enum : unsigned { kMsgBonsPerimes = 7012, kMsgChequesPerimes = 7013, kMsgCodeBarre = 7189 };
   // Notification of the scanner that carries a code.
   enum : int { kNotificationCode = 4 };
-  // The longest number typed or scanned.
-  static constexpr int kMaxChiffres = 10;
 
   // `piece`: the ticket being paid (its key and its customer); `modele`:
   // the dialog's model that receives the lines.

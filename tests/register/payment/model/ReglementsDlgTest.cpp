@@ -15,6 +15,7 @@
 #include "framework/wistral/EWistral.h"
 #include "register/payment/CBonDachatDlg.h"
 #include "register/payment/CReglementsDlg.h"
+#include "register/settings/RegisterSettingsNames.h"
 #include "register/settings/ScreenSettingsStore.h"
 #include "tests/register/payment/model/PaymentFixture.h"
 
@@ -29,8 +30,9 @@ class EcranReglementsTest : public PaymentTest {
     screen_store::PaneKey("Boîtes de dialogue").Delete("Afficher Code");
     PaymentTest::TearDown();
   }
-  CReglementsDlg& Ouvrir() {
+  CReglementsDlg& Ouvrir(CReglementsDlg::CodePostal codePostal = {}) {
     CReglementsDlg::Contexte contexte;
+    contexte.codePostal = std::move(codePostal);
     contexte.settings = &settings;
     contexte.hote = &hote;
     contexte.terminal = [] { return nullptr; };
@@ -199,6 +201,37 @@ TEST_F(EcranReglementsTest, ATicketPaidWithTheButtons) {
   EXPECT_FALSE(dialogue->isVisible());
   EXPECT_EQ(dialogue->result(), CReglementsModele::kValide);
   EXPECT_EQ(hote.codesPostaux, 0);  // the dialog asks it itself
+}
+
+// The sale's postal code is asked at the validation when the register
+// wants it, for the default customer or a sale that has none yet.
+TEST_F(EcranReglementsTest, ValidationAsksTheSalePostalCode) {
+  const struct {
+    bool reglage;
+    const char* client;
+    uint8_t reponse;
+    bool demande;
+  } cas[] = {{true, "DIV001", 1, true}, {true, "C2", 0, true}, {true, "C2", 1, false}, {false, "DIV001", 0, false}};
+  for (const auto& c : cas) {
+    {
+      CRegisterSettings::Writer w(settings);
+      ASSERT_TRUE(w.Set(register_settings::kVentes, register_settings::kCodePostalVente, c.reglage ? "1" : "0"));
+      ASSERT_TRUE(w.Commit());
+    }
+    RecordPutText(Entete(), CPiece::kCodeTiers, CPiece::kTailleCodeTiers, c.client);
+    Entete()[dict::Piece::ReponseCP.offset] = c.reponse;
+    std::vector<std::string> demandes;
+    Ouvrir([&](QWidget* parent, const Chaine& client) {
+      EXPECT_EQ(parent, dialogue.get());
+      demandes.emplace_back(client.GetString());
+    });
+    Toucher("R");
+    Cliquer(BoutonMode("Chèque"));
+    Cliquer(1);
+    EXPECT_EQ(dialogue->result(), CReglementsModele::kValide) << c.client;
+    EXPECT_EQ(demandes, c.demande ? std::vector<std::string>{c.client} : std::vector<std::string>{}) << c.client;
+    dialogue.reset();
+  }
 }
 
 TEST_F(EcranReglementsTest, PaymentModesComeFourByPage) {
