@@ -17,6 +17,7 @@
 #include "register/payment/CReglementsDlg.h"
 #include "register/settings/RegisterSettingsNames.h"
 #include "register/settings/ScreenSettingsStore.h"
+#include "tests/device/FakeDevices.h"
 #include "tests/register/payment/model/PaymentFixture.h"
 
 namespace reglements_dlg_test {
@@ -36,9 +37,10 @@ class EcranReglementsTest : public PaymentTest {
     contexte.settings = &settings;
     contexte.hote = &hote;
     contexte.terminal = [] { return nullptr; };
-    contexte.scanner = [] { return nullptr; };
+    contexte.scanner = [this] { return scanneur; };
     dialogue = std::make_unique<CReglementsDlg>(ticket->GetPiece(), contexte);
     dialogue->GetModele().m_strDevise = "EUR";
+    if (avantOuverture) avantOuverture(dialogue->GetModele());
     dialogue->open();
     QCoreApplication::processEvents();
     return *dialogue;
@@ -101,6 +103,8 @@ class EcranReglementsTest : public PaymentTest {
     return RecordGet<int32_t>(R::Record(bons), CBonAchats::kEtatBon);
   }
 
+  CScanner* scanneur = nullptr;
+  std::function<void(CReglementsModele&)> avantOuverture;
   std::unique_ptr<CReglementsDlg> dialogue;
 };
 
@@ -338,6 +342,42 @@ TEST_F(EcranReglementsTest, RefusedRightsStopButtonsAndFunctionKeys) {
   EXPECT_TRUE(dialogue->ExecuterFonction(CReglementsDlg::kFonctionSupprimer));
   EXPECT_EQ(dialogue->GetModele().GetReglements().size(), 1u);
   EXPECT_EQ(EtatCheque(8), CBonAchats::kReglementEnCours);
+}
+
+// The scanner's codes reach the dialog while it is open, and no longer once
+// it closed.
+TEST_F(EcranReglementsTest, ScannedCodesWhileTheDialogIsOpen) {
+  AjouterChequeCadeau(9);
+  FakeScanner scanner("Scanneur", 0);
+  scanneur = &scanner;
+  Ouvrir();
+  EXPECT_EQ(scanner.GetNotifyConnection().GetSubscriberCount(), 1);
+  const Chaine code("9");
+  scanner.GetNotifyConnection().SendEvent({CTitresReglement::kNotificationCode, code, &scanner, 0});
+  ASSERT_EQ(dialogue->GetModele().GetReglements().size(), 1u);
+  EXPECT_EQ(dialogue->GetListe()->topLevelItemCount(), 1);
+  Cliquer(2);
+  EXPECT_EQ(scanner.GetNotifyConnection().GetSubscriberCount(), 0);
+  EXPECT_EQ(EtatCheque(9), CBonAchats::kVendu);
+  dialogue.reset();
+}
+
+// A ticket taken back: its payments shown, the amount and voucher keys off,
+// the function keys not run while its payments may still change.
+TEST_F(EcranReglementsTest, ATicketTakenBackKeepsItsKeysOff) {
+  avantOuverture = [](CReglementsModele& modele) {
+    modele.AjouterLigne(CReglementRecord("ESP", "Espèces", 10, 2, CReglementsModele::kEspeces, 0, 0, Chaine(), -1));
+    modele.SetModificationReglements();
+  };
+  Ouvrir();
+  for (int id : std::initializer_list<int>{CReglementsDlg::IDC_CHIFFRE_0 + 1, CReglementsDlg::IDC_VIRGULE, CReglementsDlg::IDC_RESTE,
+                 CReglementsDlg::IDC_AVOIRS, CReglementsDlg::IDC_BONS_ACHAT, CReglementsDlg::IDC_SUPPRIMER,
+                 CReglementsDlg::IDC_OFFRIR, CReglementsDlg::IDC_REMISE_HT_TAUX})
+    EXPECT_FALSE(dialogue->Bouton(id)->isEnabled()) << id;
+  EXPECT_EQ(dialogue->GetListe()->topLevelItemCount(), 1);
+  ASSERT_TRUE(dialogue->GetModele().IsReglementsModifiables());
+  EXPECT_FALSE(dialogue->ExecuterFonction(CReglementsDlg::kFonctionSupprimer));
+  EXPECT_EQ(dialogue->GetModele().GetReglements().size(), 1u);
 }
 
 // The function keys of the three payment modes and the calculator command.
