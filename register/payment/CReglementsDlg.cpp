@@ -67,11 +67,6 @@ Chaine TexteChampDlg(const uint8_t* r, int offset, int taille) {
 
 void CReglementsDlg::SetCodePostal(CodePostal codePostal) { CodePostalInstalle() = std::move(codePostal); }
 
-void CReglementsDlg::Ligne::Montrer(bool visible) const {
-  for (QLabel* l : {libelle, valeur, devise, taux, pourcent})
-    if (l) l->setVisible(visible);
-}
-
 CReglementsDlg::CReglementsDlg(CPiece& piece, const Contexte& contexte, QWidget* parent)
     : CCaisseDialog(IDD, parent),
       m_piece(piece),
@@ -102,12 +97,7 @@ CHoverButtonEx* CReglementsDlg::Bouton(int id) const {
 CReglementsDlg::Ligne CReglementsDlg::AjouterLigne(int y, int idLibelle, const char* libelle, int idValeur,
                                                    int idDevise, bool grand, int idTaux, int idPourcent) {
   auto label = [this](int id, const QString& texte, const QRect& place, Qt::Alignment alignement) {
-    auto* l = new QLabel(texte, this);
-    l->setObjectName(QStringLiteral("ctl%1").arg(id));
-    l->setTextFormat(Qt::PlainText);
-    l->setAlignment(alignement | Qt::AlignVCenter);
-    l->setGeometry(place);
-    return l;
+    return LibelleMontant(this, id, texte, place, alignement);
   };
   const int h = grand ? 18 : 10;
   Ligne ligne;

@@ -19,6 +19,7 @@
 #include "register/payment/CPaveNumModele.h"
 #include "register/payment/CReglementsModele.h"
 #include "register/payment/CTitresReglement.h"
+#include "register/payment/LigneMontant.h"
 #include "register/touch/CCaisseDialog.h"
 
 class CCreditAuthorizationTerminal;
@@ -204,14 +205,7 @@ class CReglementsDlg : public CCaisseDialog, public IReglementsHote {
   void done(int resultat) override;
 
  private:
-  struct Ligne {
-    QLabel* libelle = nullptr;
-    QLabel* valeur = nullptr;
-    QLabel* devise = nullptr;
-    QLabel* taux = nullptr;
-    QLabel* pourcent = nullptr;
-    void Montrer(bool visible) const;
-  };
+  using Ligne = SLigneMontant;
   void Construire();
   Ligne AjouterLigne(int y, int idLibelle, const char* libelle, int idValeur, int idDevise, bool grand, int idTaux = 0,
                      int idPourcent = 0);

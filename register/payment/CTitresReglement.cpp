@@ -43,30 +43,6 @@ void EcrireReference(uint8_t* r, int offset, int taille, int total, int numeroOf
   RecordPut<int32_t>(r, numeroOffset, numero);
 }
 
-// Record `cle` of `table` changed once: in one transaction, under the
-// record's lock taken without waiting (a record another register holds is
-// refused), read again once locked; `changer(record)` answers whether it
-// may be changed and changes it. The lock is given back once the change is
-// committed, so that the next reader sees it. False, nothing changed, when
-// the record is missing, locked elsewhere, refused or not written.
-template <typename Changer>
-bool ChangerTitreVerrouille(GDataTable& table, const void* cle, int taille, bool attendre, Changer&& changer) {
-  const bool ouverte = !table.IsInTransaction();
-  if (ouverte && !table.StartTransaction()) return false;
-  const long pos = table.GetEqual(0, cle, taille);
-  bool ok = pos >= 0 && table.Lock(pos, attendre) >= 0 && table.RePos(pos) >= 0 &&
-            changer(static_cast<uint8_t*>(table.GetBuffer()));
-  if (ok) ok = table.GDataTable::Update(pos) >= 0;
-  if (ouverte) {
-    if (ok)
-      ok = table.CloseTransaction();
-    else
-      table.AbortTransaction();
-  }
-  table.Unlock();
-  return ok;
-}
-
 }  // namespace
 
 CTitresReglement::CTitresReglement(CPiece& piece, CReglementsModele& modele) : m_piece(piece), m_modele(modele) {}
@@ -156,7 +132,7 @@ bool CTitresReglement::AjouterBon(int64_t numero, bool bons, bool verifier) {
   m_piece.GetPrefixeNumero(prefixe, numeroPiece);
   int32_t etatAvant = CBonAchats::kVendu;
   std::vector<uint8_t> lu;
-  const bool pris = ChangerTitreVerrouille(table, cle, sizeof cle, false, [&](uint8_t* r) {
+  const bool pris = ChangerUneFois(table, cle, sizeof cle, false, [&](uint8_t* r) {
     const int32_t etat = RecordGet<int32_t>(r, CBonAchats::kEtatBon);
     if (etat != CBonAchats::kVendu && !(etat == CBonAchats::kPerime && perimes)) return false;
     // A voucher pays only the sales of its own customer.
@@ -187,7 +163,7 @@ bool CTitresReglement::AjouterAvoir(int64_t numero) {
   m_piece.GetPrefixeNumero(prefixe, numeroPiece);
   CAvoirs table;
   std::vector<uint8_t> lu;
-  const bool pris = ChangerTitreVerrouille(table, &cle, sizeof cle, false, [&](uint8_t* r) {
+  const bool pris = ChangerUneFois(table, &cle, sizeof cle, false, [&](uint8_t* r) {
     // Read again with its state computed: neither in use, used nor expired.
     if (RecordGet<int32_t>(r, CAvoirs::kEtatAvoir) != CAvoirs::kEmis) return false;
     if (!SansDocument(r, CAvoirs::kUtilPrefixe, dict::Avoirs::UtilPrefixe.width, CAvoirs::kUtilNumero)) return false;
@@ -239,7 +215,7 @@ void CTitresReglement::Liberer(const CReglementRecord& ligne) {
     const int32_t etat = avant != m_etatsAvant.end() ? avant->second : CBonAchats::kVendu;
     CBonAchats table;
     // Only a voucher this ticket holds is given back.
-    const bool rendu = ChangerTitreVerrouille(table, cle, sizeof cle, true, [&](uint8_t* r) {
+    const bool rendu = ChangerUneFois(table, cle, sizeof cle, true, [&](uint8_t* r) {
       if (!DuDocument(r, CBonAchats::kReglPrefixe, dict::BonAchats::ReglPrefixe.width, CBonAchats::kReglNumero, ticket,
                       numeroPiece))
         return false;
@@ -251,7 +227,7 @@ void CTitresReglement::Liberer(const CReglementRecord& ligne) {
   } else if (ligne.m_nType == CReglementsModele::kAvoir) {
     const auto cle = static_cast<uint32_t>(ligne.m_nNumero);
     CAvoirs table;
-    ChangerTitreVerrouille(table, &cle, sizeof cle, true, [&](uint8_t* r) {
+    ChangerUneFois(table, &cle, sizeof cle, true, [&](uint8_t* r) {
       if (!DuDocument(r, CAvoirs::kUtilPrefixe, dict::Avoirs::UtilPrefixe.width, CAvoirs::kUtilNumero, ticket,
                       numeroPiece))
         return false;

@@ -2,7 +2,10 @@
 // the keyboard, the pages of payment modes, the totals area, the rights of
 // its keys and function keys, a ticket paid with its buttons alone, and the
 // voucher offer's three answers.
+#include <stdlib.h>
+
 #include <QKeyEvent>
+#include <filesystem>
 #include <QLabel>
 #include <QTest>
 #include <QTreeWidget>
@@ -18,6 +21,7 @@
 #include "register/settings/RegisterSettingsNames.h"
 #include "register/settings/ScreenSettingsStore.h"
 #include "tests/device/FakeDevices.h"
+#include "tests/fixtures/ScopedEnv.h"
 #include "tests/register/payment/model/PaymentFixture.h"
 
 namespace reglements_dlg_test {
@@ -26,11 +30,23 @@ namespace {
 
 class EcranReglementsTest : public PaymentTest {
  protected:
+  // A settings store of the test's own: the look it writes reaches no
+  // other test running beside it.
+  void SetUp() override {
+    char dossierReglages[] = "/tmp/payment-screen-XXXXXX";
+    ASSERT_NE(mkdtemp(dossierReglages), nullptr);
+    reglages = dossierReglages;
+    racine = std::make_unique<ScopedEnv>("TRALON_SETTINGS_ROOT", reglages.c_str());
+    PaymentTest::SetUp();
+  }
   void TearDown() override {
     dialogue.reset();
-    screen_store::PaneKey("Boîtes de dialogue").Delete("Afficher Code");
     PaymentTest::TearDown();
+    racine.reset();
+    std::filesystem::remove_all(reglages);
   }
+  std::string reglages;
+  std::unique_ptr<ScopedEnv> racine;
   CReglementsDlg& Ouvrir(CReglementsDlg::CodePostal codePostal = {}) {
     CReglementsDlg::Contexte contexte;
     contexte.codePostal = std::move(codePostal);
