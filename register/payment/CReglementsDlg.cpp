@@ -380,7 +380,7 @@ void CReglementsDlg::AfficherSaisie() {
 }
 
 void CReglementsDlg::OnChiffre(int chiffre) {
-  if (chiffre < 0 || chiffre > 9 || m_saisie.GetTexte().GetLength() >= kMaxSaisie) return;
+  if (m_modele.IsModification() || chiffre < 0 || chiffre > 9 || m_saisie.GetTexte().GetLength() >= kMaxSaisie) return;
   // A leading zero adds nothing to the amount.
   if (m_saisie.GetTexte() == "0") m_saisie.Effacer();
   m_saisie.Chiffre(chiffre);
@@ -388,7 +388,7 @@ void CReglementsDlg::OnChiffre(int chiffre) {
 }
 
 void CReglementsDlg::OnVirgule() {
-  if (m_saisie.GetTexte().GetLength() >= kMaxSaisie || !m_saisie.Virgule()) return;
+  if (m_modele.IsModification() || m_saisie.GetTexte().GetLength() >= kMaxSaisie || !m_saisie.Virgule()) return;
   SaisieModifiee();
 }
 
@@ -399,6 +399,7 @@ void CReglementsDlg::OnEffacer() {
 }
 
 void CReglementsDlg::OnReste() {
+  if (m_modele.IsModification()) return;
   m_modele.Reste();
   const int decimales = EAppServices::CurrentDecimals().amounts;
   const Chaine texte = MontantAffiche(m_modele.GetSaisie(), decimales);
@@ -501,27 +502,30 @@ bool CReglementsDlg::Autorise(int droit) {
 bool CReglementsDlg::MiseEnPage() const { return m_ctx.miseEnPage && m_ctx.miseEnPage(); }
 
 bool CReglementsDlg::SupprimerReglements() {
-  if (!Autorise(kDroitSupprimer)) return true;
+  // A ticket taken back keeps its payments: the keys whose buttons are off
+  // do nothing from the keyboard either.
+  if (m_modele.IsModification() || !Autorise(kDroitSupprimer)) return true;
   m_modele.SupprimerReglements();
   Rafraichir();
   return true;
 }
 
 bool CReglementsDlg::ChoisirAvoirs() {
-  if (!Autorise(kDroitTitres)) return true;
+  if (m_modele.IsModification() || !Autorise(kDroitTitres)) return true;
   if (!MiseEnPage() && m_titres->ChoisirAvoirs()) m_saisie.Effacer();
   Rafraichir();
   return true;
 }
 
 bool CReglementsDlg::ChoisirBons(bool bons) {
-  if (!Autorise(kDroitTitres)) return true;
+  if (m_modele.IsModification() || !Autorise(kDroitTitres)) return true;
   if (!MiseEnPage() && m_titres->ChoisirBons(bons)) m_saisie.Effacer();
   Rafraichir();
   return true;
 }
 
 bool CReglementsDlg::AppliquerRemise(CReglementsModele::Remise remise) {
+  if (m_modele.IsModification()) return true;
   if (remise == CReglementsModele::Remise::HT && !Autorise(kDroitRemiseHT)) return true;
   m_modele.AppliquerRemise(remise);
   m_saisie.Effacer();
@@ -539,7 +543,7 @@ bool CReglementsDlg::AppliquerRemise(CReglementsModele::Remise remise) {
 }
 
 bool CReglementsDlg::OffrirTicket() {
-  if (!Autorise(kDroitOffrir)) return true;
+  if (m_modele.IsModification() || !Autorise(kDroitOffrir)) return true;
   if (m_modele.OffrirTicket() != 0) Terminer(m_modele.GetResultat());
   return true;
 }
@@ -610,7 +614,8 @@ bool CReglementsDlg::TraiterTouche(QKeyEvent* event) {
     case Qt::Key_Return:
     case Qt::Key_Enter: {
       const double valeur = m_modele.GetSaisie();
-      const bool numero = valeur > 0 && valeur == std::floor(valeur) && valeur < 1e10;
+      const bool numero =
+          !m_modele.IsModification() && valeur > 0 && valeur == std::floor(valeur) && valeur < 1e10;
       if (numero) {
         m_titres->AjouterTitreParNumero(static_cast<int64_t>(valeur));
         OnEffacer();

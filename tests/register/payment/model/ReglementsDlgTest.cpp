@@ -394,6 +394,28 @@ TEST_F(EcranReglementsTest, ATicketTakenBackKeepsItsKeysOff) {
   ASSERT_TRUE(dialogue->GetModele().IsReglementsModifiables());
   EXPECT_FALSE(dialogue->ExecuterFonction(CReglementsDlg::kFonctionSupprimer));
   EXPECT_EQ(dialogue->GetModele().GetReglements().size(), 1u);
+  // Nor is anything keyed from the keyboard.
+  EXPECT_TRUE(Touche(0, Qt::NoModifier, QStringLiteral("7")));
+  EXPECT_EQ(dialogue->GetAffichageSaisie().toStdString(), "0");
+}
+
+// A ticket taken back whose payments may no longer change (closed by the
+// Z): its function keys run, but those whose buttons are off do nothing.
+TEST_F(EcranReglementsTest, AClosedTicketTakenBackAddsNoVoucher) {
+  AjouterChequeCadeau(6);
+  Entete()[CPiece::kTicketClos] = 1;
+  avantOuverture = [](CReglementsModele& modele) {
+    modele.AjouterLigne(CReglementRecord("ESP", "Espèces", 10, 2, CReglementsModele::kEspeces, 0, 0, Chaine(), -1));
+    modele.SetModificationReglements();
+  };
+  Ouvrir();
+  ASSERT_FALSE(dialogue->GetModele().IsReglementsModifiables());
+  for (int type : {CReglementsDlg::kFonctionChequesCadeau, CReglementsDlg::kFonctionSupprimer,
+                   CReglementsDlg::kFonctionRemiseHT, CReglementsDlg::kFonctionOffrir})
+    EXPECT_TRUE(dialogue->ExecuterFonction(type)) << type;
+  EXPECT_EQ(dialogue->GetModele().GetReglements().size(), 1u);
+  EXPECT_EQ(EtatCheque(6), CBonAchats::kVendu);
+  EXPECT_TRUE(dossier.Messages().Messages().empty());
 }
 
 // The function keys of the three payment modes and the calculator command.
