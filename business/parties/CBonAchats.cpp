@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <cstring>
+#include <utility>
 
 #include "business/catalogue/Libelles.h"
 #include "business/catalogue/RecordBytes.h"
@@ -54,24 +55,11 @@ void CopierTexte(uint8_t* r, int offset, int size, const Chaine& text) {
   text.CopyToBuffer(reinterpret_cast<char*>(r + offset), size);
 }
 
-// Takes the record of key 0 `cle` once only: the write transaction and the
-// waiting record lock both come before the record is read again, so that a
-// second taker waits, then sees it taken. `prendre(record)` answers whether
-// the record may be taken and fills it. False, with nothing changed, when
-// it does not exist, may not be taken or could not be written.
+// Takes the record of key 0 `cle` once only: a second taker waits for the
+// record's lock, then sees it taken.
 template <typename Prendre>
 bool PrendreUneFois(GDataTable& table, const void* cle, int taille, Prendre&& prendre) {
-  const bool ouverte = !table.IsInTransaction();
-  if (ouverte && !table.StartTransaction()) return false;
-  const long pos = table.GetEqual(0, cle, taille);
-  bool ok = pos >= 0 && table.Lock(pos, true) >= 0 && table.RePos(pos) >= 0 &&
-            prendre(static_cast<uint8_t*>(table.GetBuffer()));
-  if (ok) ok = table.GDataTable::Update(pos) >= 0;
-  table.Unlock();
-  if (!ouverte) return ok;
-  if (ok && table.CloseTransaction()) return true;
-  table.AbortTransaction();
-  return false;
+  return ChangerUneFois(table, cle, taille, true, std::forward<Prendre>(prendre));
 }
 
 }  // namespace

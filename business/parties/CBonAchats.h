@@ -16,6 +16,32 @@
 class QComboBox;
 class QWidget;
 
+// Changes the record of key 0 `cle` of `table` once: in one write
+// transaction (unless the caller has one open), under the record's lock
+// (with `attendre`, waiting while another register holds it; else refused
+// at once), read again once locked. `changer(record)` answers whether it
+// may be changed and changes it. The lock is given back only once the
+// change is committed, so that the next register to lock it reads it
+// changed. False, with nothing changed, when the record is missing, locked
+// elsewhere, refused or not written.
+template <typename Changer>
+bool ChangerUneFois(GDataTable& table, const void* cle, int taille, bool attendre, Changer&& changer) {
+  const bool ouverte = !table.IsInTransaction();
+  if (ouverte && !table.StartTransaction()) return false;
+  const long pos = table.GetEqual(0, cle, taille);
+  bool ok = pos >= 0 && table.Lock(pos, attendre) >= 0 && table.RePos(pos) >= 0 &&
+            changer(static_cast<uint8_t*>(table.GetBuffer()));
+  if (ok) ok = table.GDataTable::Update(pos) >= 0;
+  if (ouverte) {
+    if (ok)
+      ok = table.CloseTransaction();
+    else
+      table.AbortTransaction();
+  }
+  table.Unlock();
+  return ok;
+}
+
 class CBonAchats : public GDataTable {
  public:
   static constexpr int kTableId = dict::BonAchats::kTableId;

@@ -57,11 +57,6 @@ SResumeReglement SResumeReglement::DeEntete(const uint8_t* e) {
   return r;
 }
 
-void CReglementDlg::Ligne::Montrer(bool visible) const {
-  for (QLabel* l : {libelle, valeur, devise, taux, pourcent})
-    if (l) l->setVisible(visible);
-}
-
 CReglementDlg::CReglementDlg(QWidget* parent, long positionPaiement, bool validation)
     : CCaisseDialog(IDD, parent),
       m_trace("CReglementDlg", TRACE_LEVEL_PAYMENT_TERMINAL),
@@ -83,12 +78,7 @@ QWidget* CReglementDlg::GetControle(int id) const { return findChild<QWidget*>(Q
 CReglementDlg::Ligne CReglementDlg::AjouterLigne(int y, int idLibelle, const char* libelle, int idValeur, int idDevise,
                                                  bool grand, int idTaux, int idPourcent) {
   auto label = [this](int id, const QString& texte, const QRect& place, Qt::Alignment alignement) {
-    auto* l = new QLabel(texte, this);
-    l->setObjectName(QStringLiteral("ctl%1").arg(id));
-    l->setTextFormat(Qt::PlainText);
-    l->setAlignment(alignement | Qt::AlignVCenter);
-    l->setGeometry(place);
-    return l;
+    return LibelleMontant(this, id, texte, place, alignement);
   };
   const int h = grand ? 16 : 10;
   Ligne ligne;

@@ -14,6 +14,7 @@
 
 #include "base/Chaine.h"
 #include "register/payment/CTransactionTPE.h"
+#include "register/payment/LigneMontant.h"
 #include "register/touch/CCaisseDialog.h"
 #include "trace/Vistrel.h"
 
@@ -120,15 +121,7 @@ class CReglementDlg : public CCaisseDialog {
 
  private:
   void Construire();
-  // A label, a value and a currency label on one line.
-  struct Ligne {
-    QLabel* libelle = nullptr;
-    QLabel* valeur = nullptr;
-    QLabel* devise = nullptr;
-    QLabel* taux = nullptr;  // with its "%"
-    QLabel* pourcent = nullptr;
-    void Montrer(bool visible) const;
-  };
+  using Ligne = SLigneMontant;
   Ligne AjouterLigne(int y, int idLibelle, const char* libelle, int idValeur, int idDevise, bool grand,
                      int idTaux = 0, int idPourcent = 0);
   void AfficherMessage(const Chaine& message, int taille);
