@@ -229,7 +229,12 @@ void CBrowseFormCaisse::Choisir() {
 QWidget* CBrowseFormCaisse::GetSearchBox() const { return m_search->GetActiveEditor(); }
 
 void CBrowseFormCaisse::SortByField(uint32_t field) {
-  if (m_method) m_method->SortByField(field);
+  if (!m_method) return;
+  // Another column's heading: the rows from the start, sorted by it; a
+  // new query only when a text is searched.
+  if (CGridData* lignes = m_grid->GetDataSource()) lignes->Refresh(-1, true);
+  m_method->SortByField(field);
+  if (!m_search->IsEmpty()) m_method->Requery(true);
 }
 
 void CBrowseFormCaisse::OnGridCommand(int command) {
@@ -241,12 +246,8 @@ void CBrowseFormCaisse::OnGridCommand(int command) {
 }
 
 void CBrowseFormCaisse::OnGridMessage(int message, long first, long second) {
-  if (message == CGridCtrl::msgSortByField && m_method) {
-    // Another column's heading: the rows from the start, sorted by it; a
-    // new query only when a text is searched.
-    if (CGridData* lignes = m_grid->GetDataSource()) lignes->Refresh(-1, true);
-    m_method->SortByField(static_cast<uint32_t>(first));
-    if (!m_search->IsEmpty()) m_method->Requery(true);
+  if (message == CGridCtrl::msgSortByField) {
+    SortByField(static_cast<uint32_t>(first));
   } else if (message == CGridCtrl::msgColumnMoved) {
     m_gridLayout.MoveColumn(static_cast<int>(first), static_cast<int>(second));
   }
