@@ -1,6 +1,7 @@
 #include "register/screen/lists/CBrowseFormCaisse.h"
 
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
@@ -204,6 +205,12 @@ void CBrowseFormCaisse::ChangerOnglet() {
   m_onglet = m_tabs->currentIndex();
 }
 
+void CBrowseFormCaisse::PremiereLigne() {
+  // The rows found for a text: Enter takes the first one.
+  CGridData* lignes = m_grid->GetDataSource();
+  if (lignes && lignes->rowCount() && !m_grid->selectionModel()->hasSelection()) m_grid->GoToRow(0);
+}
+
 // --- choosing ------------------------------------------------------------------
 
 void CBrowseFormCaisse::Choisir() {
@@ -260,12 +267,16 @@ bool CBrowseFormCaisse::event(QEvent* event) {
         if (message->lParam != m_onglet) QTimer::singleShot(0, this, [this] { ChangerOnglet(); });
       } else if (m_method && m_grid) {
         m_method->OnChangeSearch(true);
+        PremiereLigne();
       }
       message->result = 0;
       return true;
     }
     if (message->message == EEditVariable::WM_SEARCH_NOW) {
-      if (m_method && m_grid) m_method->OnChangeSearch(false);
+      if (m_method && m_grid) {
+        m_method->OnChangeSearch(false);
+        PremiereLigne();
+      }
       return true;
     }
   }
