@@ -28,6 +28,9 @@ class Store {
   QVariant Read() { return m_store.Settings().value(m_key); }
   bool Exist() { return m_store.Settings().contains(m_key); }
   bool Write(const QVariant& value) {
+    // A value the file already holds is not written again: each write of
+    // the file takes its lock and replaces it whole.
+    if (Holds(value)) return true;
     m_store.Settings().setValue(m_key, value);
     return m_store.Done();
   }
@@ -37,6 +40,17 @@ class Store {
   }
 
  private:
+  // The file keeps numbers and texts as text, bytes apart.
+  bool Holds(const QVariant& value) {
+    const QVariant held = m_store.Settings().value(m_key);
+    if (!held.isValid()) return false;
+    const bool bytes = value.typeId() == QMetaType::QByteArray;
+    if (bytes != (held.typeId() == QMetaType::QByteArray)) return false;
+    if (bytes) return held.toByteArray() == value.toByteArray();
+    if (held.typeId() != QMetaType::QString && held.typeId() != value.typeId()) return false;
+    return held.toString() == value.toString();
+  }
+
   RegStore m_store;
   QString m_key;
   QString m_name;

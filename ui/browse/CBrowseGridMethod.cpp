@@ -150,34 +150,38 @@ void CBrowseGridMethod::Init(QWidget* host, CGridLayout* layout, CGridCtrl* grid
   m_listKey = ERegKey(m_listName, EREG_ROOT_PROGRAM);
 
   bool haveColumns = false;
-  if (layout) {
-    layout->Load(m_listName, grid);
-    grid->SetLayout(layout);
-    if (layout->GetColumnCount() > 0) {
-      layout->CreateColumns(grid);
-      haveColumns = data->GetColumnCount() > 0;
+  {
+    // The grid measures its headings once, for all the columns.
+    const CGridData::ColumnBatch batch(data);
+    if (layout) {
+      layout->Load(m_listName, grid);
+      grid->SetLayout(layout);
+      if (layout->GetColumnCount() > 0) {
+        layout->CreateColumns(grid);
+        haveColumns = data->GetColumnCount() > 0;
+      }
     }
-  }
-  if (!haveColumns && rubric) {
-    std::vector<uint32_t> ids;
-    std::vector<int> defaultWidths;
-    if (columns && !columns->empty()) {
-      ids = *columns;
-      if (widths) defaultWidths = *widths;
-    } else {
-      GetDefaultColumns(ids, &defaultWidths, m_listName);
-    }
-    if (!ids.empty()) {
-      for (size_t i = 0; i < ids.size(); ++i)
-        data->AddColumn(ids[i], nullptr, i < defaultWidths.size() ? defaultWidths[i] : 0, 0);
-    } else if (m_presetColumns.empty()) {
-      for (int i = 0; i < rubric->GetChildCount(); ++i)
-        if (auto* variable = dynamic_cast<const DVariable*>(rubric->GetChild(i)); variable && CGridData::IsListable(*variable))
-          data->AddColumn(variable->GetAccelerator(), nullptr, 0, 0);
-    } else {
-      for (uint32_t id : m_presetColumns)
-        if (const DVariable* variable = rubric->FindVariable(id); variable && CGridData::IsListable(*variable))
-          data->AddColumn(id, nullptr, 0, 0);
+    if (!haveColumns && rubric) {
+      std::vector<uint32_t> ids;
+      std::vector<int> defaultWidths;
+      if (columns && !columns->empty()) {
+        ids = *columns;
+        if (widths) defaultWidths = *widths;
+      } else {
+        GetDefaultColumns(ids, &defaultWidths, m_listName);
+      }
+      if (!ids.empty()) {
+        for (size_t i = 0; i < ids.size(); ++i)
+          data->AddColumn(ids[i], nullptr, i < defaultWidths.size() ? defaultWidths[i] : 0, 0);
+      } else if (m_presetColumns.empty()) {
+        for (int i = 0; i < rubric->GetChildCount(); ++i)
+          if (auto* variable = dynamic_cast<const DVariable*>(rubric->GetChild(i)); variable && CGridData::IsListable(*variable))
+            data->AddColumn(variable->GetAccelerator(), nullptr, 0, 0);
+      } else {
+        for (uint32_t id : m_presetColumns)
+          if (const DVariable* variable = rubric->FindVariable(id); variable && CGridData::IsListable(*variable))
+            data->AddColumn(id, nullptr, 0, 0);
+      }
     }
   }
   grid->SetUp();

@@ -12,6 +12,7 @@
 #include "framework/ketrine/DVariable.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/qt/QtText.h"
+#include "framework/qt/StandardIcons.h"
 
 namespace {
 
@@ -99,9 +100,12 @@ void CTriVariableCombo::MarkIndexBuilt(const EIxIndex& index, int keyNumber) {
     if (!entry.index.IsSameAs(index)) continue;
     entry.index.SetKeyNumber(keyNumber);
     entry.icon = FileHasIndex(entry.index) ? kIconFast : kIconToBuild;
-    setItemIcon(i, style()->standardIcon(entry.icon == kIconFast ? QStyle::SP_DialogApplyButton
-                                                                  : QStyle::SP_BrowserReload));
+    setItemIcon(i, SortIcon(entry.icon));
   }
+}
+
+QIcon CTriVariableCombo::SortIcon(int icon) const {
+  return StandardIcon(this, icon == kIconFast ? QStyle::SP_DialogApplyButton : QStyle::SP_BrowserReload);
 }
 
 void CTriVariableCombo::Refill(const std::vector<uint32_t>* extra) {
@@ -250,6 +254,5 @@ void CTriVariableCombo::AddEntry(const Chaine& label, const EIxIndex& index) {
         break;
       }
   m_entries.push_back({entry, icon});
-  addItem(style()->standardIcon(icon == kIconFast ? QStyle::SP_DialogApplyButton : QStyle::SP_BrowserReload),
-          ToQString(label));
+  addItem(SortIcon(icon), ToQString(label));
 }

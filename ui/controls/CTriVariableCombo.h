@@ -77,6 +77,8 @@ class CTriVariableCombo : public QComboBox {
   EIxIndex KeyIndex(int key) const;
   Chaine KeyLabel(int key, const DVariable& variable) const;
   void ReadFileIndexes();
+  // The picture of an entry whose order the file has, or has to build.
+  QIcon SortIcon(int icon) const;
 
   DRubricTable* m_table = nullptr;
   EDataTable* m_data = nullptr;

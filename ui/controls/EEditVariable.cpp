@@ -19,6 +19,7 @@
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
+#include "framework/qt/StandardIcons.h"
 #include "framework/yelbrin/EIxIndex.h"
 #include "ui/controls/CDateEdit.h"
 #include "ui/controls/IListHost.h"
@@ -37,7 +38,7 @@ EEditVariable::EEditVariable(int id, QWidget* parent)
   EDate today;
   today.Today();
   m_date->SetDate(today);
-  m_button = m_text->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
+  m_button = m_text->addAction(StandardIcon(this, QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
   m_button->setVisible(m_searchButton);
   connect(m_button, &QAction::triggered, this, [this] { SendWindowMessage(parentWidget(), WM_SEARCH_NOW); });
   connect(m_text, &QLineEdit::textEdited, this, [this](const QString& text) {

@@ -95,11 +95,21 @@ bool CGridData::AddColumn(uint32_t fieldId, const std::vector<uint32_t>* links, 
   column->field = EFieldDesc{variable->GetType(), variable->GetOffset(), variable->GetSize(), variable->GetDecimals()};
   if (column->dataType == kTypeDouble || column->dataType == kTypeFloat) column->alignment = Qt::AlignRight;
   if (!column->ownerTableId) column->ownerTableId = m_table->GetRubric()->GetAccelerator();
-  const int at = GetColumnCount();
-  beginInsertColumns(QModelIndex(), at, at);
-  m_columns.push_back(std::move(column));
-  endInsertColumns();
+  PushColumn(std::move(column));
   return true;
+}
+
+void CGridData::PushColumn(std::unique_ptr<CGridCol> column) {
+  m_columns.push_back(std::move(column));
+  if (!m_columnBatches) AnnounceColumns();
+}
+
+void CGridData::AnnounceColumns() {
+  const int count = GetColumnCount();
+  if (count <= m_announcedColumns) return;
+  beginInsertColumns(QModelIndex(), m_announcedColumns, count - 1);
+  m_announcedColumns = count;
+  endInsertColumns();
 }
 
 void CGridData::AddBufferColumn(const Chaine& heading, const void* buffer, int dataType, int size, int decimals,
@@ -112,15 +122,13 @@ void CGridData::AddBufferColumn(const Chaine& heading, const void* buffer, int d
   column->alignment = alignment;
   column->field = EFieldDesc{static_cast<int16_t>(dataType), 0, size, decimals};
   if (dataType == kTypeDouble || dataType == kTypeFloat) column->alignment = Qt::AlignRight;
-  const int at = GetColumnCount();
-  beginInsertColumns(QModelIndex(), at, at);
-  m_columns.push_back(std::move(column));
-  endInsertColumns();
+  PushColumn(std::move(column));
 }
 
 void CGridData::RemoveAllColumns() {
   beginResetModel();
   m_columns.clear();
+  m_announcedColumns = 0;
   endResetModel();
 }
 
@@ -370,7 +378,7 @@ int CGridData::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(m_positions.size());
 }
 
-int CGridData::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : GetColumnCount(); }
+int CGridData::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_announcedColumns; }
 
 QVariant CGridData::data(const QModelIndex& index, int role) const {
   const CGridCol* column = GetColumn(index.column());

@@ -74,6 +74,23 @@ class CGridData : public QAbstractTableModel {
                        int alignment);
   // The dictionary lets the field be listed (a field without any flag is).
   static bool IsListable(const DVariable& variable);
+  // Columns added while a batch is open reach the views in one insertion
+  // when the last batch closes: a view measures its headings again at
+  // each insertion.
+  class ColumnBatch {
+   public:
+    explicit ColumnBatch(CGridData* data) : m_data(data) {
+      if (m_data) ++m_data->m_columnBatches;
+    }
+    ~ColumnBatch() {
+      if (m_data && --m_data->m_columnBatches == 0) m_data->AnnounceColumns();
+    }
+    ColumnBatch(const ColumnBatch&) = delete;
+    ColumnBatch& operator=(const ColumnBatch&) = delete;
+
+   private:
+    CGridData* m_data;
+  };
   int GetColumnCount() const { return static_cast<int>(m_columns.size()); }
   CGridCol* GetColumn(int index) const;
   void RemoveAllColumns();
@@ -146,12 +163,17 @@ class CGridData : public QAbstractTableModel {
   std::vector<long> ReadSteps(long first, bool forward, int count);
   void ResetRows(std::vector<long> positions);
   void ClearConditions();
+  // Adds `column`, made known to the views now or when the batch closes.
+  void PushColumn(std::unique_ptr<CGridCol> column);
+  void AnnounceColumns();
 
   EDataTable* m_table = nullptr;
   CGridCtrl* m_grid = nullptr;
   CFilterTableStorage* m_storage = nullptr;
   std::map<int32_t, std::unique_ptr<CCondition>> m_conditions;
   std::vector<std::unique_ptr<CGridCol>> m_columns;
+  int m_announcedColumns = 0;  // the columns the views know of
+  int m_columnBatches = 0;
   std::vector<long> m_positions;
   mutable int m_lastRow = -1;
   mutable std::map<int, int32_t> m_highlightOfRow;

@@ -1,6 +1,7 @@
 #include "register/screen/lists/CBrowseFormCaisse.h"
 
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
@@ -204,6 +205,12 @@ void CBrowseFormCaisse::ChangerOnglet() {
   m_onglet = m_tabs->currentIndex();
 }
 
+void CBrowseFormCaisse::PremiereLigne() {
+  // The rows found for a text: Enter takes the first one.
+  CGridData* lignes = m_grid->GetDataSource();
+  if (lignes && lignes->rowCount() && !m_grid->selectionModel()->hasSelection()) m_grid->GoToRow(0);
+}
+
 // --- choosing ------------------------------------------------------------------
 
 void CBrowseFormCaisse::Choisir() {
@@ -229,7 +236,12 @@ void CBrowseFormCaisse::Choisir() {
 QWidget* CBrowseFormCaisse::GetSearchBox() const { return m_search->GetActiveEditor(); }
 
 void CBrowseFormCaisse::SortByField(uint32_t field) {
-  if (m_method) m_method->SortByField(field);
+  if (!m_method) return;
+  // Another column's heading: the rows from the start, sorted by it; a
+  // new query only when a text is searched.
+  if (CGridData* lignes = m_grid->GetDataSource()) lignes->Refresh(-1, true);
+  m_method->SortByField(field);
+  if (!m_search->IsEmpty()) m_method->Requery(true);
 }
 
 void CBrowseFormCaisse::OnGridCommand(int command) {
@@ -241,12 +253,8 @@ void CBrowseFormCaisse::OnGridCommand(int command) {
 }
 
 void CBrowseFormCaisse::OnGridMessage(int message, long first, long second) {
-  if (message == CGridCtrl::msgSortByField && m_method) {
-    // Another column's heading: the rows from the start, sorted by it; a
-    // new query only when a text is searched.
-    if (CGridData* lignes = m_grid->GetDataSource()) lignes->Refresh(-1, true);
-    m_method->SortByField(static_cast<uint32_t>(first));
-    if (!m_search->IsEmpty()) m_method->Requery(true);
+  if (message == CGridCtrl::msgSortByField) {
+    SortByField(static_cast<uint32_t>(first));
   } else if (message == CGridCtrl::msgColumnMoved) {
     m_gridLayout.MoveColumn(static_cast<int>(first), static_cast<int>(second));
   }
@@ -259,12 +267,16 @@ bool CBrowseFormCaisse::event(QEvent* event) {
         if (message->lParam != m_onglet) QTimer::singleShot(0, this, [this] { ChangerOnglet(); });
       } else if (m_method && m_grid) {
         m_method->OnChangeSearch(true);
+        PremiereLigne();
       }
       message->result = 0;
       return true;
     }
     if (message->message == EEditVariable::WM_SEARCH_NOW) {
-      if (m_method && m_grid) m_method->OnChangeSearch(false);
+      if (m_method && m_grid) {
+        m_method->OnChangeSearch(false);
+        PremiereLigne();
+      }
       return true;
     }
   }

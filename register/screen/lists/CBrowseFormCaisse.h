@@ -82,6 +82,8 @@ class CBrowseFormCaisse : public QWidget, public IGridOwner, public IListHost, p
   void Lier();
   void ChangerOnglet();
   void Enregistrer();
+  // After a search, the first row found is the one chosen unless another is.
+  void PremiereLigne();
 
   uint32_t m_tableId;
   SActions m_actions;

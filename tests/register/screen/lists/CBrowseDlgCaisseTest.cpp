@@ -50,6 +50,7 @@ TEST_F(CBrowseDlgCaisseTest, TheNavigationKeysFollowTheCurrentRow) {
   Dlg dlg(browse_tables::kClients, nullptr);
   dlg.show();
   Settle();
+  CheckModel(dlg.GetGrid()->GetDataSource());
   ASSERT_EQ(dlg.GetGrid()->GetDataSource()->rowCount(), 3);
   // First row: back disabled, forward enabled; the last row the opposite.
   EXPECT_EQ(Row(dlg), 0);
@@ -113,6 +114,7 @@ TEST_F(CBrowseDlgCaisseTest, TheCustomerKeysReachTheCustomerDialogOnlyOnTheCusto
   Dlg dlg(browse_tables::kClients, nullptr, true);
   dlg.show();
   Settle();
+  CheckModel(dlg.GetGrid()->GetDataSource());
   ASSERT_TRUE(On(dlg, Dlg::kNouveau));
   // "Modifier" without a selected row does nothing.
   dlg.GetGrid()->clearSelection();
@@ -136,6 +138,7 @@ TEST_F(CBrowseDlgCaisseTest, TheCustomerKeysReachTheCustomerDialogOnlyOnTheCusto
   Dlg articles(1116, nullptr, true);
   articles.show();
   Settle();
+  CheckModel(articles.GetGrid()->GetDataSource());
   articles.Bouton(Dlg::kNouveau)->click();
   EXPECT_EQ(asked.size(), 2u);
 }
@@ -145,6 +148,7 @@ TEST_F(CBrowseDlgCaisseTest, GiftChequesAndDocumentsHaveTheirTitles) {
   cheques.SetFiltre(2, 1);
   cheques.show();
   Settle();
+  CheckModel(cheques.GetGrid()->GetDataSource());
   EXPECT_EQ(cheques.windowTitle(), QStringLiteral("Chèques cadeau"));
   auto* another = cheques.findChild<QComboBox*>(QStringLiteral("ctl26805"));
   ASSERT_TRUE(another);
@@ -153,10 +157,12 @@ TEST_F(CBrowseDlgCaisseTest, GiftChequesAndDocumentsHaveTheirTitles) {
   bons.SetFiltre(1, 1);
   bons.show();
   Settle();
+  CheckModel(bons.GetGrid()->GetDataSource());
   EXPECT_EQ(bons.windowTitle(), QStringLiteral("Bons d'achat"));
   Dlg pieces(std::make_unique<GDataTable>(static_cast<int>(Dlg::kTablePieces)), 6656, Dlg::kTablePieces, nullptr);
   pieces.show();
   Settle();
+  CheckModel(pieces.GetGrid()->GetDataSource());
   EXPECT_EQ(pieces.windowTitle(), QStringLiteral("Bons d'achat"));
   ASSERT_TRUE(pieces.GetTable());
 }

@@ -70,6 +70,7 @@ TEST_F(CBrowseFormCaisseTest, ChosenArticlesBecomeLinesEachFollowedByThePadsOper
   pane.resize(600, 300);
   pane.show();
   Settle();
+  CheckModel(pane.GetGrid()->GetDataSource());
   ASSERT_TRUE(pane.GetMethod());
   ASSERT_EQ(pane.GetGrid()->GetDataSource()->rowCount(), 3);
   // In the layout-edit mode nothing is chosen.
@@ -93,6 +94,7 @@ TEST_F(CBrowseFormCaisseTest, ACancelledVariantChoiceDoesNotStopTheNextGenericAr
   pane.resize(600, 300);
   pane.show();
   Settle();
+  CheckModel(pane.GetGrid()->GetDataSource());
   ASSERT_EQ(pane.GetGrid()->GetDataSource()->rowCount(), 2);
   SelectAll(pane);
   pane.Choisir();
@@ -108,6 +110,7 @@ TEST_F(CBrowseFormCaisseTest, AnotherTableChoosesNothing) {
   CBrowseFormCaisse pane(1190, Actions());
   pane.show();
   Settle();
+  CheckModel(pane.GetGrid()->GetDataSource());
   ASSERT_GE(pane.GetGrid()->GetDataSource()->rowCount(), 1);
   SelectAll(pane);
   pane.Choisir();
@@ -124,6 +127,7 @@ TEST_F(CBrowseFormCaisseTest, TheOtherTabListsTheGenericArticles) {
   pane.resize(600, 300);
   pane.show();
   Settle();
+  CheckModel(pane.GetGrid()->GetDataSource());
   ETabCtrl* tabs = pane.GetTabs();
   ASSERT_EQ(tabs->count(), 2);
   EXPECT_FALSE(tabs->isHidden());
@@ -137,6 +141,7 @@ TEST_F(CBrowseFormCaisseTest, TheOtherTabListsTheGenericArticles) {
   Settle();
   EXPECT_EQ(pane.GetTableId(), CBrowseFormCaisse::kTableGeneriques);
   EXPECT_NE(pane.GetGrid(), before);
+  CheckModel(pane.GetGrid()->GetDataSource());
   ASSERT_EQ(pane.GetGrid()->GetDataSource()->rowCount(), 1);
   SelectAll(pane);
   pane.Choisir();

@@ -4,6 +4,7 @@
 // administrator logged in, and a short wait for the lists' posted work.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QThread>
 #include <filesystem>
@@ -30,6 +31,12 @@ class ListsFixture : public ::testing::Test {
     CListeIni::SetFolder(Chaine());
     m_settings.reset();
     std::filesystem::remove_all(m_root);
+  }
+  // The list's rows checked as a model from now on, for as long as the
+  // model lives: a broken rule of the model stops the test program.
+  static void CheckModel(QAbstractItemModel* model) {
+    ASSERT_TRUE(model);
+    new QAbstractItemModelTester(model, QAbstractItemModelTester::FailureReportingMode::Fatal, model);
   }
   static void Settle() {
     for (int i = 0; i < 5; ++i) {

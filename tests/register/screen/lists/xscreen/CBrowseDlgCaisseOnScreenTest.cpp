@@ -1,22 +1,27 @@
-// The register's chooser on a real X server at the register's screen sizes
-// (tools/x-screens.sh): inside the screen, its title and every key whole
-// within the rounded window, the navigation and OK keys used with the
-// mouse as a cashier would.
+// The register's chooser and the sales screen's article list on a real X
+// server at the register's screen sizes (tools/x-screens.sh): inside the
+// screen, titles, keys and controls whole, used with the mouse and the
+// keyboard as a cashier would.
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QScreen>
 #include <QTest>
+#include <cstring>
 #include <filesystem>
 
+#include "business/catalogue/CArticle.h"
 #include "business/parties/CClient.h"
 #include "framework/wistral/EWistral.h"
 #include "register/screen/lists/CBrowseDlgCaisse.h"
+#include "register/screen/lists/CBrowseFormCaisse.h"
 #include "register/touch/CCaisseDialog.h"
 #include "register/touch/CHoverButtonEx.h"
 #include "tests/business/parties/PartiesDossier.h"
 #include "tests/register/touch/xscreen/OnScreen.h"
 #include "ui/browse/BrowseTables.h"
 #include "ui/grid/CGridCtrl.h"
+#include "ui/controls/EEditVariable.h"
 #include "ui/grid/CGridData.h"
 #include "ui/layout/CListeIni.h"
 
@@ -41,10 +46,12 @@ class ChooserOnScreen : public ::testing::Test {
     m_dossier.reset();
     m_ecran.reset();
   }
-  static void Cliquer(QWidget* widget) {
+  static void Cliquer(QWidget* widget) { Cliquer(widget, widget->rect().center()); }
+  static void Cliquer(QWidget* widget, QPoint at, bool deux = false) {
     QWidget* fenetre = widget->window();
-    QTest::mouseClick(fenetre->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                      widget->mapTo(fenetre, widget->rect().center()));
+    const QPoint point = widget->mapTo(fenetre, at);
+    QTest::mouseClick(fenetre->windowHandle(), Qt::LeftButton, Qt::NoModifier, point);
+    if (deux) QTest::mouseDClick(fenetre->windowHandle(), Qt::LeftButton, Qt::NoModifier, point);
     QTest::qWait(150);
   }
 
@@ -90,6 +97,64 @@ TEST_F(ChooserOnScreen, FitsTheScreenShowsItsKeysWholeAndAnswersTheMouse) {
   Cliquer(dlg.Bouton(1));
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
   EXPECT_FALSE(dlg.isVisible());
+}
+
+// The pane at the size the sales screen gives it beside the ticket: every
+// control whole inside it, rows readable; a code typed and Enter add that
+// article, a double click on a row adds its own.
+TEST_F(ChooserOnScreen, TheArticleListFitsItsPaneAndAddsWhatIsTypedOrClicked) {
+  for (const char* code : {"A1", "A2", "B3"}) {
+    CArticle articles;
+    articles.InitBuffer();
+    std::strcpy(static_cast<char*>(articles.GetBuffer()) + CArticle::kCodeArt, code);
+    ASSERT_GE(articles.Insert(), 0);
+  }
+  std::vector<std::string> ajouts;
+  CBrowseFormCaisse::SActions actions;
+  actions.ajouterArticle = [&](const Chaine& code) { ajouts.emplace_back(code.GetString()); };
+  CBrowseFormCaisse pane(CBrowseFormCaisse::kTableArticles, std::move(actions));
+  const QRect ecran = QGuiApplication::primaryScreen()->availableGeometry();
+  pane.resize(qMax(pane.minimumSizeHint().width(), ecran.width() / 3), ecran.height() / 2);
+  pane.move(ecran.topLeft());
+  pane.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+  QTest::qWait(300);
+  EXPECT_TRUE(ecran.contains(pane.frameGeometry())) << ScreenSize();
+  CGridCtrl* grille = pane.GetGrid();
+  // Search field, sort combo and grid whole inside the pane.
+  for (QWidget* controle : {static_cast<QWidget*>(pane.GetSearch()), pane.findChild<QWidget*>(QStringLiteral("ctl5538")),
+                            static_cast<QWidget*>(grille)}) {
+    ASSERT_TRUE(controle);
+    EXPECT_TRUE(controle->isVisible()) << controle->objectName().toStdString();
+    const QRect place(controle->mapTo(&pane, QPoint(0, 0)), controle->size());
+    EXPECT_TRUE(pane.rect().contains(place)) << controle->objectName().toStdString() << " at " << ScreenSize();
+  }
+  // Every row shown whole, and the first column's heading readable.
+  ASSERT_EQ(grille->GetDataSource()->rowCount(), 3);
+  EXPECT_GE(grille->viewport()->height(), 3 * grille->rowHeight(0)) << ScreenSize();
+  const QString titre = grille->model()->headerData(0, Qt::Horizontal).toString();
+  EXPECT_LE(grille->horizontalHeader()->fontMetrics().horizontalAdvance(titre),
+            grille->viewport()->width()) << ScreenSize();
+
+  // Typed in the search field: the list narrows to the code; Enter adds it.
+  QWidget* recherche = pane.GetSearch()->GetActiveEditor();
+  Cliquer(recherche);
+  QTest::keyClicks(recherche, QStringLiteral("A2"));
+  QTest::qWait(300);
+  ASSERT_EQ(grille->GetDataSource()->rowCount(), 1);
+  QTest::keyClick(recherche, Qt::Key_Return);
+  QTest::qWait(150);
+  EXPECT_EQ(ajouts, (std::vector<std::string>{"A2"}));
+
+  // The search emptied with the keyboard; a double click on the last row.
+  Cliquer(recherche);
+  QTest::keyClick(recherche, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(recherche, Qt::Key_Backspace);
+  QTest::qWait(300);
+  ASSERT_EQ(grille->GetDataSource()->rowCount(), 3);
+  const QRect ligne = grille->visualRect(grille->model()->index(2, 0));
+  Cliquer(grille->viewport(), ligne.center(), true);
+  EXPECT_EQ(ajouts, (std::vector<std::string>{"A2", "B3"}));
 }
 
 }  // namespace CBrowseDlgCaisseOnScreenTest
