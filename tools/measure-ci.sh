@@ -38,7 +38,7 @@ status=0
   taskset -c "$cores" bash tools/test.sh) >"$work/log" 2>&1 || status=$?
 end=$(date +%s)
 kill "$sampler" 2>/dev/null || true
-grep -E '^phase |tests passed|tests failed' "$work/log" || true
+grep -E '^phase |tests passed|tests failed|^test cases run|^cluster left' "$work/log" || true
 [ "$status" -eq 0 ] || tail -n 60 "$work/log"
 read -r kb files <"$work/cluster-max" 2>/dev/null || { kb=0; files=0; }
 echo "commit $rev on cores $cores: $((end - start)) s in all, exit $status"
