@@ -18,6 +18,7 @@
 #include "base/Chaine.h"
 #include "framework/palvik/ERegKey.h"
 #include "register/payment/CPaveNum.h"
+#include "register/screen/TouchesFonctions.h"
 #include "register/settings/CFichierBoutons.h"
 #include "register/ticket/CLigneRecord.h"
 #include "register/ticket/CTicket.h"
@@ -201,6 +202,16 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePav
   // in a customised screen), and the document to its file.
   void EnregistrerPads();
 
+  // --- function keys ---------------------------------------------------------
+  // The sale as the function keys see it, and the keys' states computed
+  // by the last MAJBoutonsFonctions.
+  touches_fonctions::SEtatVente EtatVente();
+  const touches_fonctions::SEtatTouches& GetEtatTouches() const { return m_etatTouches; }
+  // The one check of a command's right, whichever way the command comes
+  // (its key or a shortcut): false, with the login's message shown, when
+  // the user lacks it.
+  bool AutoriserCommande(int commande);
+
   // --- devices -----------------------------------------------------------------
   // Subscribes to the configured devices' notifications; every earlier
   // subscription ends first.
@@ -276,6 +287,8 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePav
   void erreurPeripherique(const QString& texte);
   void codeScanne(const QString& code);
   void carteLue(const QString& donnees);
+  // The function keys' states were computed again.
+  void touchesFonctionsModifiees();
   // The session was locked or unlocked.
   void sessionVerrouillee(bool verrouillee);
 
@@ -356,4 +369,5 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePav
   CButtonFormFamille* m_pFamilles = nullptr;
   CButtonFormArticle* m_pArticles = nullptr;
   CBandeau* m_pBandeau = nullptr;
+  touches_fonctions::SEtatTouches m_etatTouches;
 };
