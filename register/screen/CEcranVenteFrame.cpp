@@ -145,6 +145,7 @@ CEcranVenteFrame::CEcranVenteFrame(bool parametrage, bool nouvelleVente)
   }
   m_etat.saisiePrixUnitaire = m_bSaisiePrixUnitaire;
   InitCheminAffichage();
+  InitialiserSaisie();
   OuvrirFichierAffichage(m_strFichierAffichage);
   CompleterTouchesFonctions();
   LireVendeur();

@@ -212,6 +212,21 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePav
   // the user lacks it.
   bool AutoriserCommande(int commande);
 
+  // --- input ------------------------------------------------------------------
+  // A key for `cible` (the focus widget): true when the screen took it. Keys
+  // of edit controls and dialogs, and every key while the ticket is taken
+  // back or in layout-edit mode, are left alone.
+  bool TraiterClavier(QWidget* cible, class QKeyEvent* event);
+  // Shortcut action 1 to 28: its command, when the right is held, with the
+  // readers suspended.
+  void ExecuterRaccourci(int action);
+  // A code typed (source 0), scanned (1) or read from a card (2); the
+  // numeric pad is cleared afterwards. True when the code was used.
+  bool TraiterCode(const Chaine& code, int source);
+  void OnScanner(const Chaine& code);
+  void OnCarteMagnetique(const Chaine& donnees);
+  void OnErreurPeripherique(const Chaine& peripherique, const Chaine& erreur);
+
   // --- devices -----------------------------------------------------------------
   // Subscribes to the configured devices' notifications; every earlier
   // subscription ends first.
@@ -300,6 +315,8 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePav
   CEcranVenteFrame(bool parametrage, bool nouvelleVente);
   // Construction steps.
   void InitCheminAffichage();
+  // The keyboard filter and the readers' handlers.
+  void InitialiserSaisie();
   void CompleterTouchesFonctions();
   void ChargerThemeCaisse();
   void MigrerParametres();
