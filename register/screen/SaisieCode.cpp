@@ -16,14 +16,27 @@ unsigned NumeroBon(const Chaine& code) {
   return numero > 0xFFFFFFFFull ? 0 : unsigned(numero);
 }
 
+namespace {
+
+// The text with no card number left: masking again until none shows (the
+// last digits kept may join the next groups into another one).
+Chaine Masquer(Chaine texte) {
+  for (int i = 0; i < texte.GetLength() && ContainsCardNumber(texte); ++i) texte = MaskCardNumbers(texte);
+  return texte;
+}
+
+}  // namespace
+
 bool TraiterCode(const Chaine& brut, int source, IEssaisCode& essais) {
   if (source != kClavier && source != kScanner && source != kCarte) return false;
   const Chaine code = brut.Left(kTailleMaxCode);
   const bool clavier = source == kClavier, scanner = source == kScanner;
   Chaine texte;
   // A payment card swiped by mistake: refused, shown masked.
-  if (source == kCarte && ContainsCardNumber(code)) {
-    texte.FormatId(kMsgCarteInconnue, MaskCardNumbers(code).GetString());
+  // The check runs on the data read and on the part of it looked at: a
+  // number may show in either alone.
+  if (source == kCarte && (ContainsCardNumber(brut) || ContainsCardNumber(code))) {
+    texte.FormatId(kMsgCarteInconnue, Masquer(code).GetString());
     essais.Message(kMsgCarteInconnue, texte);
     return false;
   }
