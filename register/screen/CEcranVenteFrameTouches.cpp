@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <iterator>
 
 #include "base/NumberText.h"
 #include "business/catalogue/RecordBytes.h"
@@ -19,6 +20,7 @@
 #include "framework/wistral/EWistral.h"
 #include "register/screen/CEcranVenteFrame.h"
 #include "register/screen/pads/CButtonForm.h"
+#include "register/settings/CParamBtnsXML.h"
 #include "register/settings/CRegisterSettings.h"
 
 namespace tf = touches_fonctions;
@@ -86,15 +88,22 @@ tf::SEtatVente CEcranVenteFrame::EtatVente() {
                                        RecordGet<double>(e, dict::Piece::TotalTTCBrut.offset) +
                                        RecordGet<double>(e, dict::Piece::TotalEcoMobilier.offset) <
                                    RecordGet<double>(e, dict::Piece::MontantRemiseTTC.offset);
+  // The modes of the keys, from the layout the screen holds (their data
+  // completed at the opening).
+  CParamBtnsXML boutons;
+  boutons.ReadFromElement(m_XmlAffichage.HolderDivers());
   const int touches[] = {kModeReglement1, kModeReglement2, kModeReglement3};
   CModeRegl modes;
-  for (int i = 0; i < 3; ++i) {
-    char code[7] = {};
-    tf::SModeTouche& m = v.modes[size_t(i)];
-    if (!m_Ticket.GetModeReglementTouche(touches[i], code)) continue;
+  for (int b = 0; b < boutons.GetNbBoutons("Bouton"); ++b) {
+    SBoutonCaisse bouton;
+    boutons.GetBouton("Bouton", b)->ReadElement(bouton);
+    const int i = int(std::find(std::begin(touches), std::end(touches), bouton.code.ToInt()) - std::begin(touches));
+    if (i == 3 || bouton.data.IsEmpty()) continue;
     char cle[CModeRegl::kTailleCode] = {};
-    std::memcpy(cle, code, std::min(sizeof cle - 1, std::strlen(code)));
+    const Chaine code = bouton.data.Left(int(sizeof cle) - 1);
+    std::memcpy(cle, code.GetString(), size_t(code.GetLength()));
     if (modes.GetEqual(0, cle, sizeof cle) < 0) continue;
+    tf::SModeTouche& m = v.modes[size_t(i)];
     m.connu = true;
     m.genre = static_cast<const uint8_t*>(modes.GetBuffer())[CModeRegl::kNature];
     m.bloqueFidelite = fideliteMontant;

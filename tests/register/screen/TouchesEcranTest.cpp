@@ -2,7 +2,10 @@
 // of a command's right.
 #include <gtest/gtest.h>
 
+#include "business/catalogue/RecordBytes.h"
+#include "business/documents/CModeRegl.h"
 #include "framework/wistral/EWistral.h"
+#include "register/settings/CParamBtnsXML.h"
 #include "tests/register/screen/EcranVenteFixture.h"
 
 namespace TouchesEcranTest {
@@ -53,6 +56,43 @@ TEST_F(EcranVente, KeysFollowTheSaleAndTheSalespersonsRights) {
   EXPECT_FALSE(Actif(frame, kSupprimerLigne));
   EXPECT_FALSE(Actif(frame, kClient));
   frame->SetTicketRepris(false);
+}
+
+TEST_F(EcranVente, PaymentKeysReadTheirModeFromTheLayout) {
+  for (auto [code, nature] : {std::pair{"TCHQ", CModeRegl::natCheque}, {"TESP", CModeRegl::natEspeces}}) {
+    CModeRegl modes;
+    modes.InitBuffer();
+    uint8_t* m = static_cast<uint8_t*>(modes.GetBuffer());
+    RecordPutText(m, CModeRegl::kCode, CModeRegl::kTailleCode, code);
+    m[CModeRegl::kNature] = nature;
+    ASSERT_GE(modes.Insert(), 0);
+  }
+  const Chaine chemin = CFichierBoutons::BuildPath(Chaine(DossierData().c_str()), "007");
+  {
+    CFichierBoutons fichier;
+    fichier.Load(chemin);
+    CParamBtnsXML boutons;
+    boutons.ReadFromElement(fichier.HolderDivers());
+    for (auto [commande, donnee] : {std::pair{"6557", "TCHQ"}, {"6558", "TESP"}, {"6559", "INCONNU"}}) {
+      SBoutonCaisse bouton;
+      bouton.code = commande;
+      bouton.data = donnee;
+      boutons.AddBouton()->WriteElement(bouton);
+    }
+    ASSERT_TRUE(fichier.Save(true, chemin));
+  }
+  AjouterArticle("PAIN", 1.5);
+  CEcranVenteFrame* frame = Ouvrir();
+  ASSERT_NE(frame->GetTicket().AjouterArticle("PAIN", 0, false, 0, 0, 0, 0), nullptr);
+  frame->MAJBoutonsFonctions();
+  EXPECT_TRUE(Actif(frame, kModeReglement1));
+  EXPECT_TRUE(Actif(frame, kModeReglement2));
+  EXPECT_FALSE(Actif(frame, kModeReglement3));
+  // Keyed above the amount due: the kind-0 key goes grey, cash stays.
+  frame->SetValeurPave(5);
+  frame->MAJBoutonsFonctions();
+  EXPECT_FALSE(Actif(frame, kModeReglement1));
+  EXPECT_TRUE(Actif(frame, kModeReglement2));
 }
 
 }  // namespace TouchesEcranTest
