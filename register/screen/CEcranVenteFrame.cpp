@@ -145,6 +145,7 @@ CEcranVenteFrame::CEcranVenteFrame(bool parametrage, bool nouvelleVente)
   }
   m_etat.saisiePrixUnitaire = m_bSaisiePrixUnitaire;
   InitCheminAffichage();
+  InitialiserSaisie();
   OuvrirFichierAffichage(m_strFichierAffichage);
   CompleterTouchesFonctions();
   LireVendeur();
@@ -437,7 +438,6 @@ std::unique_ptr<ILienBalance> CEcranVenteFrame::CreerLienBalance() {
 
 // The function-key pad and its commands are not on the screen yet.
 void CEcranVenteFrame::EnvoyerCommande(int) {}
-void CEcranVenteFrame::MAJBoutonsFonctions() {}
 
 void CEcranVenteFrame::OnLigneAjoutee(CLigneRecord* ligne) {
   if (ligne && m_grille.IsModeRegroupement()) MajSousTotal(m_grille.IndexOf(ligne));

@@ -18,6 +18,7 @@
 #include "base/Chaine.h"
 #include "framework/palvik/ERegKey.h"
 #include "register/payment/CPaveNum.h"
+#include "register/screen/TouchesFonctions.h"
 #include "register/settings/CFichierBoutons.h"
 #include "register/ticket/CLigneRecord.h"
 #include "register/ticket/CTicket.h"
@@ -202,6 +203,31 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePav
   // in a customised screen), and the document to its file.
   void EnregistrerPads();
 
+  // --- function keys ---------------------------------------------------------
+  // The sale as the function keys see it, and the keys' states computed
+  // by the last MAJBoutonsFonctions.
+  touches_fonctions::SEtatVente EtatVente();
+  const touches_fonctions::SEtatTouches& GetEtatTouches() const { return m_etatTouches; }
+  // The one check of a command's right, whichever way the command comes
+  // (its key or a shortcut): false, with the login's message shown, when
+  // the user lacks it.
+  bool AutoriserCommande(int commande);
+
+  // --- input ------------------------------------------------------------------
+  // A key for `cible` (the focus widget): true when the screen took it. Keys
+  // of edit controls and dialogs, and every key while the ticket is taken
+  // back or in layout-edit mode, are left alone.
+  bool TraiterClavier(QWidget* cible, class QKeyEvent* event);
+  // Shortcut action 1 to 28: its command, when the right is held, with the
+  // readers suspended.
+  void ExecuterRaccourci(int action);
+  // A code typed (source 0), scanned (1) or read from a card (2); the
+  // numeric pad is cleared afterwards. True when the code was used.
+  bool TraiterCode(const Chaine& code, int source);
+  void OnScanner(const Chaine& code);
+  void OnCarteMagnetique(const Chaine& donnees);
+  void OnErreurPeripherique(const Chaine& peripherique, const Chaine& erreur);
+
   // --- devices -----------------------------------------------------------------
   // Subscribes to the configured devices' notifications; every earlier
   // subscription ends first.
@@ -277,6 +303,8 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePav
   void erreurPeripherique(const QString& texte);
   void codeScanne(const QString& code);
   void carteLue(const QString& donnees);
+  // The function keys' states were computed again.
+  void touchesFonctionsModifiees();
   // The session was locked or unlocked.
   void sessionVerrouillee(bool verrouillee);
 
@@ -288,6 +316,8 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePav
   CEcranVenteFrame(bool parametrage, bool nouvelleVente);
   // Construction steps.
   void InitCheminAffichage();
+  // The keyboard filter and the readers' handlers.
+  void InitialiserSaisie();
   void CompleterTouchesFonctions();
   void ChargerThemeCaisse();
   void MigrerParametres();
@@ -357,4 +387,5 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePav
   CButtonFormFamille* m_pFamilles = nullptr;
   CButtonFormArticle* m_pArticles = nullptr;
   CBandeau* m_pBandeau = nullptr;
+  touches_fonctions::SEtatTouches m_etatTouches;
 };

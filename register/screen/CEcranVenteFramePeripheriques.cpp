@@ -78,7 +78,10 @@ void CEcranVenteFrame::DesabonnerPeripheriques() {
 void CEcranVenteFrame::OnNotification(const SDeviceNotification& notification) {
   const QString texte = ToQString(notification.text);
   switch (notification.code) {
-    case kDeviceNotifyError: emit erreurPeripherique(texte); break;
+    case kDeviceNotifyError:
+      emit erreurPeripherique(texte);
+      OnErreurPeripherique(notification.device ? notification.device->GetDeviceName() : Chaine(), notification.text);
+      break;
     case kDeviceNotifyScanData:
       if (!m_bLecteursBloques) emit codeScanne(texte);
       break;
