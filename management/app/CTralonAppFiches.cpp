@@ -45,6 +45,7 @@
 #include "management/recordviews/CArticleView.h"
 #include "management/recordviews/CBanqueView.h"
 #include "management/recordviews/CModeReglView.h"
+#include "management/recordviews/CFournView.h"
 #include "management/recordviews/CCollectionView.h"
 #include "management/recordviews/CClientView.h"
 #include "management/recordviews/CCondLivView.h"
@@ -138,6 +139,7 @@ CFichiersDocTemplate* CTralonApp::GetFichiersTemplate() {
     CBrowseViewTralon::RegisterRecordView(dict::Devises::kTableId, [] { return new CDevisesView; });
     CBrowseViewTralon::RegisterRecordView(dict::Banque::kTableId, [] { return new CBanqueView; });
     CBrowseViewTralon::RegisterRecordView(dict::ModeRegl::kTableId, [] { return new CModeReglView; });
+    CBrowseViewTralon::RegisterRecordView(dict::Fourn::kTableId, [] { return new CFournView; });
     CBrowseViewTralon::RegisterRecordView(dict::CondLiv::kTableId, [] { return new CCondLivView; });
     CBrowseViewTralon::RegisterRecordView(dict::CouponSupp::kTableId, [] { return new CCouponSuppView; });
     CBrowseViewTralon::RegisterRecordView(dict::AbtDesc::kTableId, [] { return new CAbtDescView; });
