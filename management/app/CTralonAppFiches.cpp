@@ -17,6 +17,7 @@
 #include "dict/Depot.h"
 #include "dict/Devises.h"
 #include "dict/Fourn.h"
+#include "dict/Representant.h"
 #include "dict/BaremeEcoMobilier.h"
 #include "dict/DEEE.h"
 #include "dict/Depart.h"
@@ -46,6 +47,7 @@
 #include "management/recordviews/CBanqueView.h"
 #include "management/recordviews/CModeReglView.h"
 #include "management/recordviews/CFournView.h"
+#include "management/recordviews/CRepresentantView.h"
 #include "management/recordviews/CCollectionView.h"
 #include "management/recordviews/CClientView.h"
 #include "management/recordviews/CCondLivView.h"
@@ -140,6 +142,7 @@ CFichiersDocTemplate* CTralonApp::GetFichiersTemplate() {
     CBrowseViewTralon::RegisterRecordView(dict::Banque::kTableId, [] { return new CBanqueView; });
     CBrowseViewTralon::RegisterRecordView(dict::ModeRegl::kTableId, [] { return new CModeReglView; });
     CBrowseViewTralon::RegisterRecordView(dict::Fourn::kTableId, [] { return new CFournView; });
+    CBrowseViewTralon::RegisterRecordView(dict::Representant::kTableId, [] { return new CRepresentantView; });
     CBrowseViewTralon::RegisterRecordView(dict::CondLiv::kTableId, [] { return new CCondLivView; });
     CBrowseViewTralon::RegisterRecordView(dict::CouponSupp::kTableId, [] { return new CCouponSuppView; });
     CBrowseViewTralon::RegisterRecordView(dict::AbtDesc::kTableId, [] { return new CAbtDescView; });

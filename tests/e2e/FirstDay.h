@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,7 @@
 #include "management/recordviews/CClientPages.h"
 #include "management/recordviews/CBanqueView.h"
 #include "management/recordviews/CClientView.h"
+#include "management/recordviews/CFournView.h"
 #include "management/recordviews/CModeReglView.h"
 #include "ui/views/EPropertySheet.h"
 #include "management/referenceviews/CFamArrondi.h"
@@ -440,6 +442,37 @@ class FirstDay : public ::testing::Test {
     user.Tab(view->GetSheet(), u"IBAN / N° émetteur"_qs);
     EXPECT_EQ(Text(user, view, CBanqueView::IDC_IBAN), QString::fromUtf16(kIban));
     ExpectRib(user, view);
+    user.Key(view, Qt::Key_Escape);
+  }
+
+  // --- the supplier -----------------------------------------------------------
+  // A European coffee roaster with its VAT number: its VAT is reverse-charged.
+  void MakeSupplier(Driver& user) {
+    auto* view = NewRecord<CFournView>(user, 5595);
+    ASSERT_TRUE(view);
+    user.Type(user.Find(view, CFournView::IDC_CODE), u"TORREF"_qs);
+    user.Type(user.Find(view, CFournView::IDC_NOM), u"Torréfacteurs d'Anvers"_qs);
+    user.Tab(view->GetSheet(), u"Adresse"_qs);
+    user.Type(user.Find(view, CFournView::IDC_ADRESSE_CDE), u"12 Kaai"_qs, false);
+    user.Type(user.Find(view, CFournView::IDC_CP_CDE), u"2000"_qs);
+    user.Type(user.Find(view, CFournView::IDC_VILLE_CDE), u"Anvers"_qs);
+    user.Tab(view->GetSheet(), u"Achat"_qs);
+    user.Choose(user.Find(view, CFournView::IDC_TYPE), u"U.E."_qs);
+    user.Type(user.Find(view, CFournView::IDC_TVA), u"BE0123456789"_qs);
+    EXPECT_TRUE(user.Find<QCheckBox>(view, CFournView::IDC_AUTOLIQUIDATION)->isChecked());
+    SaveAndClose(user, view);
+  }
+  void CheckSupplier(Driver& user) {
+    auto* view = OpenRecord<CFournView>(user, 5595, u"TORREF"_qs);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(Text(user, view, CFournView::IDC_NOM), u"Torréfacteurs d'Anvers"_qs);
+    user.Tab(view->GetSheet(), u"Adresse"_qs);
+    EXPECT_EQ(user.Find<QPlainTextEdit>(view, CFournView::IDC_ADRESSE_CDE)->toPlainText(), u"12 Kaai"_qs);
+    EXPECT_EQ(Text(user, view, CFournView::IDC_VILLE_CDE), u"Anvers"_qs);
+    user.Tab(view->GetSheet(), u"Achat"_qs);
+    EXPECT_EQ(user.Find<QComboBox>(view, CFournView::IDC_TYPE)->currentText(), u"U.E."_qs);
+    EXPECT_EQ(Text(user, view, CFournView::IDC_TVA), u"BE0123456789"_qs);
+    EXPECT_TRUE(user.Find<QCheckBox>(view, CFournView::IDC_AUTOLIQUIDATION)->isChecked());
     user.Key(view, Qt::Key_Escape);
   }
 
