@@ -17,6 +17,7 @@
 #include "dict/Depot.h"
 #include "dict/Devises.h"
 #include "dict/Fourn.h"
+#include "dict/Pays.h"
 #include "dict/Representant.h"
 #include "dict/BaremeEcoMobilier.h"
 #include "dict/DEEE.h"
@@ -48,6 +49,7 @@
 #include "management/recordviews/CModeReglView.h"
 #include "management/recordviews/CFournView.h"
 #include "management/recordviews/CRepresentantView.h"
+#include "management/recordviews/CPaysView.h"
 #include "management/recordviews/CCollectionView.h"
 #include "management/recordviews/CClientView.h"
 #include "management/recordviews/CCondLivView.h"
@@ -143,6 +145,7 @@ CFichiersDocTemplate* CTralonApp::GetFichiersTemplate() {
     CBrowseViewTralon::RegisterRecordView(dict::ModeRegl::kTableId, [] { return new CModeReglView; });
     CBrowseViewTralon::RegisterRecordView(dict::Fourn::kTableId, [] { return new CFournView; });
     CBrowseViewTralon::RegisterRecordView(dict::Representant::kTableId, [] { return new CRepresentantView; });
+    CBrowseViewTralon::RegisterRecordView(dict::Pays::kTableId, [] { return new CPaysView; });
     CBrowseViewTralon::RegisterRecordView(dict::CondLiv::kTableId, [] { return new CCondLivView; });
     CBrowseViewTralon::RegisterRecordView(dict::CouponSupp::kTableId, [] { return new CCouponSuppView; });
     CBrowseViewTralon::RegisterRecordView(dict::AbtDesc::kTableId, [] { return new CAbtDescView; });

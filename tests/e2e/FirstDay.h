@@ -26,6 +26,7 @@
 #include "management/recordviews/CBanqueView.h"
 #include "management/recordviews/CClientView.h"
 #include "management/recordviews/CFournView.h"
+#include "management/recordviews/CRepresentantView.h"
 #include "management/recordviews/CModeReglView.h"
 #include "ui/views/EPropertySheet.h"
 #include "management/referenceviews/CFamArrondi.h"
@@ -473,6 +474,30 @@ class FirstDay : public ::testing::Test {
     EXPECT_EQ(user.Find<QComboBox>(view, CFournView::IDC_TYPE)->currentText(), u"U.E."_qs);
     EXPECT_EQ(Text(user, view, CFournView::IDC_TVA), u"BE0123456789"_qs);
     EXPECT_TRUE(user.Find<QCheckBox>(view, CFournView::IDC_AUTOLIQUIDATION)->isChecked());
+    user.Key(view, Qt::Key_Escape);
+  }
+
+  // --- the sales representative ---------------------------------------------
+  // Works from Monday to Friday at the registers.
+  void MakeRepresentative(Driver& user) {
+    auto* view = NewRecord<CRepresentantView>(user, 5597);
+    ASSERT_TRUE(view);
+    user.Type(user.Find(view, CRepresentantView::IDC_CODE), u"ALG"_qs);
+    user.Type(user.Find(view, CRepresentantView::IDC_NOM), u"Le Guen"_qs);
+    user.Type(user.Find(view, CRepresentantView::IDC_PRENOM), u"Anaïs"_qs);
+    user.Type(user.Find(view, CRepresentantView::IDC_VILLE), u"Quimper"_qs);
+    user.Tab(view->GetSheet(), u"Infos."_qs);
+    for (int jour : {5, 6}) user.Click(user.Find(view, CRepresentantView::IDC_LUNDI + jour));
+    SaveAndClose(user, view);
+  }
+  void CheckRepresentative(Driver& user) {
+    auto* view = OpenRecord<CRepresentantView>(user, 5597, u"ALG"_qs);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(Text(user, view, CRepresentantView::IDC_PRENOM), u"Anaïs"_qs);
+    EXPECT_EQ(Text(user, view, CRepresentantView::IDC_VILLE), u"Quimper"_qs);
+    user.Tab(view->GetSheet(), u"Infos."_qs);
+    for (int jour = 0; jour < 7; ++jour)
+      EXPECT_EQ(user.Find<QCheckBox>(view, CRepresentantView::IDC_LUNDI + jour)->isChecked(), jour < 5) << jour;
     user.Key(view, Qt::Key_Escape);
   }
 

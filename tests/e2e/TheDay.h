@@ -81,6 +81,7 @@ class TheDay : public FirstDay {
     MakePaymentTerms(user);
     MakeBank(user);
     MakeSupplier(user);
+    MakeRepresentative(user);
     MakeCustomer(user);
     e2e::documents::QuoteOfTheDay(user, kLignes, kCommandee);
     e2e::documents::OrderFromQuote(user, kCommandee);
@@ -103,6 +104,7 @@ class TheDay : public FirstDay {
     CheckPaymentTerms(user);
     CheckBank(user);
     CheckSupplier(user);
+    CheckRepresentative(user);
     CheckCustomer(user);
     e2e::documents::InvoiceAfterRestart(user, kLignes, kLivraison, kChiffres);
     e2e::JournalOfTheDay(user, QString::fromStdString(e2e::g_tmp.Path()) + u"/journal-2.pdf"_qs, kLignes, kChiffres);
