@@ -19,6 +19,7 @@
 #include "dict/Fourn.h"
 #include "dict/Pays.h"
 #include "dict/Representant.h"
+#include "dict/Unite.h"
 #include "dict/BaremeEcoMobilier.h"
 #include "dict/DEEE.h"
 #include "dict/Depart.h"
@@ -50,6 +51,7 @@
 #include "management/recordviews/CFournView.h"
 #include "management/recordviews/CRepresentantView.h"
 #include "management/recordviews/CPaysView.h"
+#include "management/recordviews/CUniteView.h"
 #include "management/recordviews/CCollectionView.h"
 #include "management/recordviews/CClientView.h"
 #include "management/recordviews/CCondLivView.h"
@@ -146,6 +148,7 @@ CFichiersDocTemplate* CTralonApp::GetFichiersTemplate() {
     CBrowseViewTralon::RegisterRecordView(dict::Fourn::kTableId, [] { return new CFournView; });
     CBrowseViewTralon::RegisterRecordView(dict::Representant::kTableId, [] { return new CRepresentantView; });
     CBrowseViewTralon::RegisterRecordView(dict::Pays::kTableId, [] { return new CPaysView; });
+    CBrowseViewTralon::RegisterRecordView(dict::Unite::kTableId, [] { return new CUniteView; });
     CBrowseViewTralon::RegisterRecordView(dict::CondLiv::kTableId, [] { return new CCondLivView; });
     CBrowseViewTralon::RegisterRecordView(dict::CouponSupp::kTableId, [] { return new CCouponSuppView; });
     CBrowseViewTralon::RegisterRecordView(dict::AbtDesc::kTableId, [] { return new CAbtDescView; });
