@@ -17,6 +17,7 @@
 #include "dict/Depot.h"
 #include "dict/Devises.h"
 #include "dict/Fourn.h"
+#include "dict/FraisPort.h"
 #include "dict/Pays.h"
 #include "dict/Representant.h"
 #include "dict/Unite.h"
@@ -52,6 +53,7 @@
 #include "management/recordviews/CRepresentantView.h"
 #include "management/recordviews/CPaysView.h"
 #include "management/recordviews/CUniteView.h"
+#include "management/recordviews/CFraisPortView.h"
 #include "management/recordviews/CCollectionView.h"
 #include "management/recordviews/CClientView.h"
 #include "management/recordviews/CCondLivView.h"
@@ -149,6 +151,7 @@ CFichiersDocTemplate* CTralonApp::GetFichiersTemplate() {
     CBrowseViewTralon::RegisterRecordView(dict::Representant::kTableId, [] { return new CRepresentantView; });
     CBrowseViewTralon::RegisterRecordView(dict::Pays::kTableId, [] { return new CPaysView; });
     CBrowseViewTralon::RegisterRecordView(dict::Unite::kTableId, [] { return new CUniteView; });
+    CBrowseViewTralon::RegisterRecordView(dict::FraisPort::kTableId, [] { return new CFraisPortView; });
     CBrowseViewTralon::RegisterRecordView(dict::CondLiv::kTableId, [] { return new CCondLivView; });
     CBrowseViewTralon::RegisterRecordView(dict::CouponSupp::kTableId, [] { return new CCouponSuppView; });
     CBrowseViewTralon::RegisterRecordView(dict::AbtDesc::kTableId, [] { return new CAbtDescView; });
