@@ -17,6 +17,9 @@
 #include "dict/Depot.h"
 #include "dict/Devises.h"
 #include "dict/Fourn.h"
+#include "dict/Gamme3.h"
+#include "dict/Gamme2.h"
+#include "dict/Gamme1.h"
 #include "dict/FraisPort.h"
 #include "dict/Pays.h"
 #include "dict/Representant.h"
@@ -54,6 +57,7 @@
 #include "management/recordviews/CPaysView.h"
 #include "management/recordviews/CUniteView.h"
 #include "management/recordviews/CFraisPortView.h"
+#include "management/recordviews/CGammeView.h"
 #include "management/recordviews/CCollectionView.h"
 #include "management/recordviews/CClientView.h"
 #include "management/recordviews/CCondLivView.h"
@@ -152,6 +156,8 @@ CFichiersDocTemplate* CTralonApp::GetFichiersTemplate() {
     CBrowseViewTralon::RegisterRecordView(dict::Pays::kTableId, [] { return new CPaysView; });
     CBrowseViewTralon::RegisterRecordView(dict::Unite::kTableId, [] { return new CUniteView; });
     CBrowseViewTralon::RegisterRecordView(dict::FraisPort::kTableId, [] { return new CFraisPortView; });
+    for (uint32_t axe : {dict::Gamme1::kTableId, dict::Gamme2::kTableId, dict::Gamme3::kTableId})
+      CBrowseViewTralon::RegisterRecordView(axe, [] { return new CGammeView; });
     CBrowseViewTralon::RegisterRecordView(dict::CondLiv::kTableId, [] { return new CCondLivView; });
     CBrowseViewTralon::RegisterRecordView(dict::CouponSupp::kTableId, [] { return new CCouponSuppView; });
     CBrowseViewTralon::RegisterRecordView(dict::AbtDesc::kTableId, [] { return new CAbtDescView; });
