@@ -17,6 +17,7 @@
 #include "dict/Depot.h"
 #include "dict/Devises.h"
 #include "dict/Fourn.h"
+#include "dict/Remise.h"
 #include "dict/Gamme3.h"
 #include "dict/Gamme2.h"
 #include "dict/Gamme1.h"
@@ -58,6 +59,7 @@
 #include "management/recordviews/CUniteView.h"
 #include "management/recordviews/CFraisPortView.h"
 #include "management/recordviews/CGammeView.h"
+#include "management/recordviews/CRemisesView.h"
 #include "management/recordviews/CCollectionView.h"
 #include "management/recordviews/CClientView.h"
 #include "management/recordviews/CCondLivView.h"
@@ -156,6 +158,7 @@ CFichiersDocTemplate* CTralonApp::GetFichiersTemplate() {
     CBrowseViewTralon::RegisterRecordView(dict::Pays::kTableId, [] { return new CPaysView; });
     CBrowseViewTralon::RegisterRecordView(dict::Unite::kTableId, [] { return new CUniteView; });
     CBrowseViewTralon::RegisterRecordView(dict::FraisPort::kTableId, [] { return new CFraisPortView; });
+    CBrowseViewTralon::RegisterRecordView(dict::Remise::kTableId, [] { return new CRemisesView; });
     for (uint32_t axe : {dict::Gamme1::kTableId, dict::Gamme2::kTableId, dict::Gamme3::kTableId})
       CBrowseViewTralon::RegisterRecordView(axe, [] { return new CGammeView; });
     CBrowseViewTralon::RegisterRecordView(dict::CondLiv::kTableId, [] { return new CCondLivView; });
