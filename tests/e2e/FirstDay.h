@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QWizard>
 #include <QtTest/QTest>
@@ -25,7 +26,12 @@
 #include "management/recordviews/CClientPages.h"
 #include "management/recordviews/CBanqueView.h"
 #include "management/recordviews/CClientView.h"
+#include "framework/orvasse/controls/EEdit.h"
 #include "management/recordviews/CFournView.h"
+#include "management/recordviews/CUniteView.h"
+#include "management/recordviews/CRemisesView.h"
+#include "management/recordviews/CPaysView.h"
+#include "management/recordviews/CFraisPortView.h"
 #include "management/recordviews/CRepresentantView.h"
 #include "management/recordviews/CModeReglView.h"
 #include "ui/views/EPropertySheet.h"
@@ -499,6 +505,60 @@ class FirstDay : public ::testing::Test {
     for (int jour = 0; jour < 7; ++jour)
       EXPECT_EQ(user.Find<QCheckBox>(view, CRepresentantView::IDC_LUNDI + jour)->isChecked(), jour < 5) << jour;
     user.Key(view, Qt::Key_Escape);
+  }
+
+  // --- the small reference records -------------------------------------------
+  // A unit, a country, a shipping cost by weight bands and a discount code
+  // with two turnover tiers, each typed and saved in its own window.
+  void MakeReferences(Driver& user) {
+    auto* unite = NewRecord<CUniteView>(user, 20042);
+    ASSERT_TRUE(unite);
+    user.Type(user.Find(unite, CUniteView::IDC_CODE), u"SAC"_qs);
+    user.Type(user.Find(unite, CUniteView::IDC_LIBELLE), u"Sachet"_qs);
+    SaveAndClose(user, unite);
+
+    auto* pays = NewRecord<CPaysView>(user, 5587);
+    ASSERT_TRUE(pays);
+    user.Type(user.Find(pays, CPaysView::IDC_NOM), u"ESTONIE"_qs);
+    user.Type(user.Find<QComboBox>(pays, CPaysView::IDC_CODE)->lineEdit(), u"EE"_qs);
+    user.Click(user.Find(pays, CPaysView::IDC_UE));
+    SaveAndClose(user, pays);
+
+    auto* port = NewRecord<CFraisPortView>(user, 5589);
+    ASSERT_TRUE(port);
+    user.Type(user.Find(port, CFraisPortView::IDC_CODE), u"COLIS"_qs);
+    user.Type(user.Find(port, CFraisPortView::IDC_LIBELLE), u"Colis postal"_qs);
+    user.Click(user.Find(port, CFraisPortView::IDC_PALIERS));
+    user.Click(user.Find(port, CFraisPortView::IDC_PALIERS_POIDS));
+    user.Type(user.Find(port, CFraisPortView::kIdsSeuils[0]), u"1"_qs);
+    user.Type(user.Find(port, CFraisPortView::kIdsFrais[0]), u"6,5"_qs);
+    SaveAndClose(user, port);
+
+    auto* remise = NewRecord<CRemisesView>(user, 20010);
+    ASSERT_TRUE(remise);
+    user.Type(user.Find(remise, CRemisesView::IDC_CODE), u"GROS"_qs);
+    user.Type(user.Find(remise, CRemisesView::IDC_LIBELLE), u"Grossistes"_qs);
+    user.Click(remise->GetRadio(CRemisesView::pageVentes, CRemisesView::IDC_CA));
+    user.Type(remise->GetVente(0, 0), u"500"_qs);
+    user.Type(remise->GetVente(1, 0), u"3"_qs);
+    SaveAndClose(user, remise);
+  }
+  void CheckReferences(Driver& user) {
+    auto* unite = OpenRecord<CUniteView>(user, 20042, u"SAC"_qs);
+    ASSERT_TRUE(unite);
+    EXPECT_EQ(Text(user, unite, CUniteView::IDC_LIBELLE), u"Sachet"_qs);
+    user.Key(unite, Qt::Key_Escape);
+    auto* port = OpenRecord<CFraisPortView>(user, 5589, u"COLIS"_qs);
+    ASSERT_TRUE(port);
+    EXPECT_TRUE(user.Find<QRadioButton>(port, CFraisPortView::IDC_PALIERS_POIDS)->isChecked());
+    EXPECT_TRUE(user.Find<QRadioButton>(port, CFraisPortView::IDC_FIXE)->isChecked());
+    EXPECT_TRUE(Text(user, port, CFraisPortView::kIdsFrais[0]).startsWith(u"6"_qs));
+    user.Key(port, Qt::Key_Escape);
+    auto* remise = OpenRecord<CRemisesView>(user, 20010, u"GROS"_qs);
+    ASSERT_TRUE(remise);
+    EXPECT_TRUE(remise->GetRadio(CRemisesView::pageVentes, CRemisesView::IDC_CA)->isChecked());
+    EXPECT_TRUE(remise->GetVente(1, 0)->text().startsWith(u"3"_qs));
+    user.Key(remise, Qt::Key_Escape);
   }
 
   // --- the customer -----------------------------------------------------------

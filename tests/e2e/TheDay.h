@@ -82,6 +82,7 @@ class TheDay : public FirstDay {
     MakeBank(user);
     MakeSupplier(user);
     MakeRepresentative(user);
+    MakeReferences(user);
     MakeCustomer(user);
     e2e::documents::QuoteOfTheDay(user, kLignes, kCommandee);
     e2e::documents::OrderFromQuote(user, kCommandee);
@@ -105,6 +106,7 @@ class TheDay : public FirstDay {
     CheckBank(user);
     CheckSupplier(user);
     CheckRepresentative(user);
+    CheckReferences(user);
     CheckCustomer(user);
     e2e::documents::InvoiceAfterRestart(user, kLignes, kLivraison, kChiffres);
     e2e::JournalOfTheDay(user, QString::fromStdString(e2e::g_tmp.Path()) + u"/journal-2.pdf"_qs, kLignes, kChiffres);
