@@ -113,7 +113,8 @@ CFournView::CFournView(QWidget* parent) : CFicheTravailView(IDD, parent) {
       ShowChoix();
       return;
     }
-    RecordPutText(GetBuffer(), kCiviliteFourn, kTailleCiviliteFourn, FromQString(text.left(kTailleCiviliteFourn - 1)).GetString());
+    const Chaine civilite = FromQString(text.left(kTailleCiviliteFourn - 1));
+    RecordPutText(GetBuffer(), kCiviliteFourn, kTailleCiviliteFourn, civilite.GetString());
   });
 
   // Addresses: the order block, then the collection block.
@@ -173,7 +174,8 @@ CFournView::CFournView(QWidget* parent) : CFicheTravailView(IDD, parent) {
   m_ribGroup = new QGroupBox(ToQString("RIB"), banquePage);
   auto* ribGrid = new QGridLayout(m_ribGroup);
   for (int i = 0; i < CBanqueFiche::kNbRib; ++i) {
-    m_rib[i] = AddBoundEdit(ribGrid, m_ribGroup, this, 0, 2 * i, kRibLabelsFourn[i], kRibIdsFourn[i], *kRibFieldsFourn[i]);
+    m_rib[i] =
+        AddBoundEdit(ribGrid, m_ribGroup, this, 0, 2 * i, kRibLabelsFourn[i], kRibIdsFourn[i], *kRibFieldsFourn[i]);
     m_rib[i]->setMaxLength(CBanqueFiche::LargeurRib(static_cast<CBanqueFiche::Rib>(i)));
     connect(m_rib[i], &QLineEdit::editingFinished, this, [this, i] {
       if (!IsModified()) return;
@@ -393,32 +395,16 @@ void CFournView::ShowChoix() {
   m_filling = false;
 }
 
+Chaine CFournView::CodeFourn() { return TexteFournView(GetBuffer(), F::Code.offset, F::Code.width); }
+
 void CFournView::ChargerMemo() {
-  Chaine rtf;
-  CMemos memos;
-  const Chaine code = TexteFournView(GetBuffer(), F::Code.offset, F::Code.width);
-  std::string body;
-  if (GetPosition() != -1 && !code.IsEmpty() && memos.Find(CMemos::memoFournisseur, code.GetString()) >= 0 &&
-      memos.GetBlobValue(CMemos::kVarCorps, body))
-    rtf = Chaine(body.data(), static_cast<int>(body.size()));
   const QSignalBlocker blocker(m_infos);
-  m_infos->SetRTF(rtf);
+  m_infos->SetRTF(LireMemoRtf(CMemos::memoFournisseur, CodeFourn(), GetPosition() != -1));
   m_memoModifie = false;
 }
 
 bool CFournView::EcrireTravail() {
-  if (!m_memoModifie) return true;
-  const Chaine code = TexteFournView(GetBuffer(), F::Code.offset, F::Code.width);
-  CMemos memos;
-  const long stored = memos.Find(CMemos::memoFournisseur, code.GetString());
-  // Held here without waiting: the save's transaction is open.
-  if (stored >= 0 && memos.Lock(stored, false) < 0) return false;
-  if (m_infos->toPlainText().trimmed().isEmpty())
-    return stored < 0 || memos.Enregistrer(CMemos::memoFournisseur, code.GetString(), true) >= 0;
-  const Chaine rtf = m_infos->GetRTF();
-  memos.InitBuffer();
-  memos.SetBlobValue(CMemos::kVarCorps, rtf.GetString(), rtf.GetLength());
-  return memos.Enregistrer(CMemos::memoFournisseur, code.GetString(), false) >= 0;
+  return !m_memoModifie || EcrireMemoRtf(CMemos::memoFournisseur, CodeFourn(), *m_infos);
 }
 
 void CFournView::ShowIban() {

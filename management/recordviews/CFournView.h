@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/Chaine.h"
 #include "management/recordviews/CBanqueFiche.h"
 #include "management/recordviews/CFicheTravailView.h"
 
@@ -94,6 +95,7 @@ class CFournView : public CFicheTravailView {
   // The memo, when it was changed.
   bool EcrireTravail() override;
   void ChargerMemo();
+  Chaine CodeFourn();
   // Whether the company generates supplier codes.
   static bool IsCodeAuto();
   // The supplier family of the record's code; false without one.

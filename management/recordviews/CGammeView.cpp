@@ -1,7 +1,5 @@
 #include "management/recordviews/CGammeView.h"
 
-#include <QAction>
-#include <QGridLayout>
 #include <cstring>
 
 #include "business/catalogue/RecordBytes.h"
@@ -13,7 +11,7 @@
 #include "dict/Gamme3.h"
 #include "framework/orvasse/controls/EControl.h"
 #include "framework/orvasse/controls/EEdit.h"
-#include "management/recordviews/RecordViewPages.h"
+#include "management/referenceviews/RecordPageControls.h"
 
 namespace {
 // The three axis tables share one layout.
@@ -21,15 +19,13 @@ namespace G = dict::Gamme1;
 static_assert(dict::Gamme2::Code.offset == G::Code.offset && dict::Gamme3::Code.width == G::Code.width &&
               dict::Gamme2::Libelle.offset == G::Libelle.offset && dict::Gamme3::Libelle.width == G::Libelle.width);
 constexpr int kPrefixeGammeView = 9;
+const CFicheCodeView::Champ kCodeGammeView{"&Code :", CGammeView::IDC_CODE, G::Code};
 }  // namespace
 
-CGammeView::CGammeView(QWidget* parent) : CFichiersView(IDD, parent) {
+CGammeView::CGammeView(QWidget* parent)
+    : CFicheCodeView(IDD, 0, &kCodeGammeView, true, {{"&Libellé :", IDC_LIBELLE, G::Libelle}}, parent) {
   SetKeyText(G::Code.offset, G::Code.width);
-  auto* grid = new QGridLayout(this);
-  m_code = AddBoundEdit(grid, this, this, 0, 0, "&Code :", IDC_CODE, G::Code);
-  m_libelle = AddBoundEdit(grid, this, this, 1, 0, "&Libellé :", IDC_LIBELLE, G::Libelle);
-  grid->setColumnStretch(1, 1);
-  grid->setRowStretch(2, 1);
+  SetNonCopie(G::Code);
 }
 
 int CGammeView::GetAxe() const {
@@ -41,16 +37,15 @@ int CGammeView::GetAxe() const {
   }
 }
 
-void CGammeView::ClearCopiedFields(uint8_t* record) { std::memset(record + G::Code.offset, 0, G::Code.width); }
-
 void CGammeView::OnInitialUpdate() {
-  CFichiersView::OnInitialUpdate();
+  CFicheCodeView::OnInitialUpdate();
   if (!GetTable()) return;
+  EEdit* code = GetCodeEdit();
   // The code as long as the company's codes of this axis.
   const int axe = GetAxe();
   if (const uint8_t* societe = EAppServices::CurrentSocieteRecord(); societe && axe) {
     const int longueur = RecordGet<int16_t>(societe, CSociete::kLgGamme + 2 * (axe - 1));
-    if (longueur > 0 && longueur < G::Code.width) m_code->setMaxLength(longueur);
+    if (longueur > 0 && longueur < G::Code.width) code->setMaxLength(longueur);
   }
   if (GetPosition() == -1 && !IsModified()) {
     const Chaine recherche = ListSearchText(*this);
@@ -71,14 +66,8 @@ void CGammeView::OnInitialUpdate() {
       }
     }
   }
-  UpdateControls();
   m_nFirstControlId = IDC_CODE;
-  m_code->setFocus();
-}
-
-void CGammeView::UpdateControls() {
-  CFichiersView::UpdateControls();
-  m_code->setReadOnly(GetPosition() != -1);
+  code->setFocus();
 }
 
 bool CGammeView::CanModify() {
@@ -92,11 +81,3 @@ bool CGammeView::CanModify() {
   return false;
 }
 
-bool CGammeView::Validate() {
-  if (GetBuffer()[G::Code.offset]) return true;
-  m_code->setFocus();
-  ShowError(kCodeVide);
-  return false;
-}
-
-void CGammeView::OnUpdateDelete(QAction* action) const { action->setEnabled(false); }

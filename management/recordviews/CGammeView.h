@@ -6,38 +6,20 @@
 // characters as code, unless a value has that code already. Nothing can be
 // changed in an axis the company does not use; an empty code is refused at
 // the save; a value is never deleted from here.
-#include "ui/views/CFichiersView.h"
+#include "management/recordviews/CFicheCodeView.h"
 
-class EEdit;
-class QAction;
-
-class CGammeView : public CFichiersView {
+class CGammeView : public CFicheCodeView {
  public:
   enum { IDD = 4721, IDC_CODE = 25262, IDC_LIBELLE = 25264 };
-  // "Vous devez saisir un code..."
-  static constexpr unsigned kCodeVide = 5652;
   // "Accès impossible, vous devez définir la structure de vos gammes ..."
   static constexpr unsigned kAxeInutilise = 6989;
 
   explicit CGammeView(QWidget* parent = nullptr);
 
   void OnInitialUpdate() override;
-  void UpdateControls() override;
   bool CanModify() override;
-  bool Validate() override;
-  void OnDelete() override {}
-  void OnUpdateDelete(QAction* action) const;
 
-  EEdit* GetCodeEdit() const { return m_code; }
-  EEdit* GetLibelleEdit() const { return m_libelle; }
+  EEdit* GetLibelleEdit() const { return GetEdit(IDC_LIBELLE); }
   // The axis of the window's table: 1, 2 or 3 (0: none).
   int GetAxe() const;
-
- protected:
-  // A copy takes a code of its own.
-  void ClearCopiedFields(uint8_t* record) override;
-
- private:
-  EEdit* m_code = nullptr;
-  EEdit* m_libelle = nullptr;
 };

@@ -22,34 +22,24 @@
 
 namespace {
 namespace P = dict::Pays;
-constexpr unsigned kNoRightPaysView = 5805;
 }  // namespace
 
-CPaysView::CPaysView(QWidget* parent) : CFichiersView(IDD, parent) {
+CPaysView::CPaysView(QWidget* parent)
+    : CFicheCodeView(IDD, kRightPays, nullptr, false, {{"&Nom :", IDC_NOM, P::Nom}}, parent) {
   SetKeyText(P::Nom.offset, P::Nom.width);
-  auto* grid = new QGridLayout(this);
-  m_nom = new EEdit(IDC_NOM, this);
-  m_nom->Bind(FieldDesc(P::Nom));
-  m_nom->setMaxLength(P::Nom.width - 1);
-  SetOwnerWindow(m_nom, this);
-  auto* nom = new QLabel(ToQString("&Nom :"), this);
-  nom->setBuddy(m_nom);
-  grid->addWidget(nom, 0, 0);
-  grid->addWidget(m_nom, 0, 1, 1, 2);
+  SetNonCopie(P::IDPays);
+  // The number is the country's key: a new country takes the next one.
+  SetIdentifiant(P::IDPays);
+  GetNomEdit()->setMaxLength(P::Nom.width - 1);
   m_code = new QComboBox(this);
   m_code->setObjectName(QStringLiteral("ctl%1").arg(IDC_CODE));
   m_code->setEditable(true);
   m_code->setInsertPolicy(QComboBox::NoInsert);
   m_code->lineEdit()->setMaxLength(kLongueurCode);
-  auto* code = new QLabel(ToQString("&Code :"), this);
-  code->setBuddy(m_code);
-  grid->addWidget(code, 1, 0);
-  grid->addWidget(m_code, 1, 1);
+  AddRow("&Code :", m_code);
   m_ue = new QCheckBox(ToQString("&U.E."), this);
   m_ue->setObjectName(QStringLiteral("ctl%1").arg(IDC_UE));
-  grid->addWidget(m_ue, 2, 1);
-  grid->setColumnStretch(2, 1);
-  grid->setRowStretch(3, 1);
+  AddRow("", m_ue);
   // The ISO code goes to the record at the save; a change makes the
   // window modified.
   connect(m_code, &QComboBox::currentTextChanged, this, [this] {
@@ -67,10 +57,8 @@ CPaysView::CPaysView(QWidget* parent) : CFichiersView(IDD, parent) {
   });
 }
 
-void CPaysView::ClearCopiedFields(uint8_t* record) { std::memset(record + P::IDPays.offset, 0, P::IDPays.width); }
-
 void CPaysView::OnInitialUpdate() {
-  CFichiersView::OnInitialUpdate();
+  CFicheCodeView::OnInitialUpdate();
   if (!GetTable()) return;
   // The European Union's countries: the ISO code, then the name.
   m_filling = true;
@@ -88,11 +76,11 @@ void CPaysView::OnInitialUpdate() {
     m_code->setEditText(iso);
   });
   UpdateControls();
-  m_nom->setFocus();
+  GetNomEdit()->setFocus();
 }
 
 void CPaysView::UpdateControls() {
-  CFichiersView::UpdateControls();
+  CFicheCodeView::UpdateControls();
   const uint8_t* r = GetBuffer();
   if (!r) return;
   m_filling = true;
@@ -101,26 +89,10 @@ void CPaysView::UpdateControls() {
   m_filling = false;
 }
 
-bool CPaysView::CanModify() {
-  if (EWistral::HasRight(kRightPays)) return true;
-  Chaine text;
-  text.LoadString(kNoRightPaysView);
-  EAppServices::ShowTaskMessage(this, text, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError, 0);
-  return false;
-}
-
 bool CPaysView::Validate() {
   uint8_t* r = GetBuffer();
   const QString iso = m_code->currentText().left(kLongueurCode);
   RecordPutText(r, P::CodeISO.offset, P::CodeISO.width, FromQString(iso).GetString());
-  // The number is the country's key: a new country takes the next one.
-  if (GetPosition() == -1) {
-    GDataTable pays(static_cast<int>(P::kTableId));
-    const int16_t dernier =
-        pays.GetLast(0) >= 0 ? RecordGet<int16_t>(static_cast<const uint8_t*>(pays.GetBuffer()), P::IDPays.offset) : 0;
-    RecordPut<int16_t>(r, P::IDPays.offset, static_cast<int16_t>(dernier + 1));
-  }
-  return true;
+  return CFicheCodeView::Validate();
 }
 
-void CPaysView::OnUpdateDelete(QAction* action) const { action->setEnabled(false); }

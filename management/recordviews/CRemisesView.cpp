@@ -109,9 +109,10 @@ CRemisesView::CRemisesView(QWidget* parent) : CFichiersView(IDD, parent) {
   }
   for (int row = 0; row <= kNbTarifs; ++row) {
     Chaine titre = row == 0 ? TexteRemisesView(kAPartirDe) : Chaine();
-    if (row > 0 && societe)
-      titre = Chaine(reinterpret_cast<const char*>(societe + CSociete::kNomTarif + CSociete::kTailleNomTarif * (row - 1)),
-                     CSociete::kTailleNomTarif, true);
+    if (row > 0 && societe) {
+      const int nom = CSociete::kNomTarif + CSociete::kTailleNomTarif * (row - 1);
+      titre = Chaine(reinterpret_cast<const char*>(societe) + nom, CSociete::kTailleNomTarif, true);
+    }
     if (row > 0 && titre.IsEmpty()) titre.Format("Tarif %d", row);
     paliers->addWidget(new QLabel(ToQString(titre), ventes), row + 1, 0);
     for (int tier = 0; tier < kNbPaliers; ++tier) {

@@ -38,7 +38,9 @@ constexpr unsigned kNoRightRepresentantView = 5805;
 // The contact block of the record: a contact's fields from this offset.
 constexpr int kBlocContactRep = CRepresentant::kMotDePasseWeb - dict::Contacts::MotDePasseWeb.offset;
 constexpr EFieldDesc TexteRep(int offset, int width) { return {0, offset, width, 0}; }
-constexpr EFieldDesc ContactRep(const DFieldLayout& field) { return TexteRep(kBlocContactRep + field.offset, field.width); }
+constexpr EFieldDesc ContactRep(const DFieldLayout& field) {
+  return TexteRep(kBlocContactRep + field.offset, field.width);
+}
 // The modification stamp, inside the contact block.
 constexpr int kDateModifRep = kBlocContactRep + dict::Contacts::DateModification.offset;
 constexpr int kHeureModifRep = kBlocContactRep + dict::Contacts::HeureModification.offset;
@@ -49,19 +51,6 @@ int MessageRepresentantView(QWidget* parent, unsigned id, int buttons = EAppServ
   Chaine text;
   text.LoadString(id);
   return EAppServices::ShowTaskMessage(parent, text, buttons, Chaine(), icon, 0);
-}
-
-EEdit* BoundRepresentantView(QGridLayout* grid, QWidget* parent, QWidget* owner, int row, int column,
-                             const char* label, int id, const EFieldDesc& field) {
-  auto* edit = new EEdit(id, parent);
-  edit->Bind(field);
-  edit->setMaxLength(field.width - 1);
-  SetOwnerWindow(edit, owner);
-  auto* caption = new QLabel(ToQString(label), parent);
-  caption->setBuddy(edit);
-  grid->addWidget(caption, row, column);
-  grid->addWidget(edit, row, column + 1);
-  return edit;
 }
 
 const char* const kJoursRepresentantView[7] = {"Lundi", "Mardi", "Mercredi", "Jeudi", "Vendredi", "Samedi",
@@ -95,24 +84,25 @@ CRepresentantView::CRepresentantView(QWidget* parent) : CFicheTravailView(IDD, p
   adresseLabel->setBuddy(adresse);
   grid->addWidget(adresseLabel, 0, 0, Qt::AlignTop);
   grid->addWidget(adresse, 0, 1, 1, 3);
-  BoundRepresentantView(grid, adressePage, this, 1, 0, "Code Postal :", IDC_CP, TexteRep(R::CP.offset, R::CP.width));
-  BoundRepresentantView(grid, adressePage, this, 1, 2, "&Ville :", IDC_VILLE, TexteRep(R::Ville.offset, R::Ville.width));
+  AddBoundEdit(grid, adressePage, this, 1, 0, "Code Postal :", IDC_CP, TexteRep(R::CP.offset, R::CP.width));
+  AddBoundEdit(grid, adressePage, this, 1, 2, "&Ville :", IDC_VILLE, TexteRep(R::Ville.offset, R::Ville.width));
   m_pays = new QComboBox(adressePage);
   m_pays->setObjectName(QStringLiteral("ctl%1").arg(IDC_PAYS));
   const uint8_t* societe = EAppServices::CurrentSocieteRecord();
-  CPays::RemplirComboPays(m_pays, static_cast<int16_t>(societe ? RecordGet<int16_t>(societe, CSociete::kPaysSociete) : 0));
+  const auto paysSociete = static_cast<int16_t>(societe ? RecordGet<int16_t>(societe, CSociete::kPaysSociete) : 0);
+  CPays::RemplirComboPays(m_pays, paysSociete);
   auto* paysLabel = new QLabel(ToQString("P&ays :"), adressePage);
   paysLabel->setBuddy(m_pays);
   grid->addWidget(paysLabel, 2, 0);
   grid->addWidget(m_pays, 2, 1);
   namespace C = dict::Contacts;
-  BoundRepresentantView(grid, adressePage, this, 3, 0, "Téléphone :", IDC_TELEPHONE, ContactRep(C::Telephone1));
-  BoundRepresentantView(grid, adressePage, this, 3, 2, "Télécopie :", IDC_FAX, ContactRep(C::Telephone2));
-  BoundRepresentantView(grid, adressePage, this, 4, 0, "Portable :", IDC_PORTABLE, ContactRep(C::Telephone3));
-  BoundRepresentantView(grid, adressePage, this, 4, 2, "E-mail :", IDC_MAIL, ContactRep(C::AdresseMail));
-  BoundRepresentantView(grid, adressePage, this, 5, 0, "Site Web :", IDC_WEB, ContactRep(C::SiteWeb));
+  AddBoundEdit(grid, adressePage, this, 3, 0, "Téléphone :", IDC_TELEPHONE, ContactRep(C::Telephone1));
+  AddBoundEdit(grid, adressePage, this, 3, 2, "Télécopie :", IDC_FAX, ContactRep(C::Telephone2));
+  AddBoundEdit(grid, adressePage, this, 4, 0, "Portable :", IDC_PORTABLE, ContactRep(C::Telephone3));
+  AddBoundEdit(grid, adressePage, this, 4, 2, "E-mail :", IDC_MAIL, ContactRep(C::AdresseMail));
+  AddBoundEdit(grid, adressePage, this, 5, 0, "Site Web :", IDC_WEB, ContactRep(C::SiteWeb));
   // The clear text of a new web password only: the table keeps its hash.
-  m_motDePasse = BoundRepresentantView(grid, adressePage, this, 5, 2, "&Mot de passe (Web) :", IDC_MOT_DE_PASSE,
+  m_motDePasse = AddBoundEdit(grid, adressePage, this, 5, 2, "&Mot de passe (Web) :", IDC_MOT_DE_PASSE,
                                        TexteRep(CRepresentant::kMotDePasseWeb, CRepresentant::kMotDePasseWebSize));
   m_motDePasse->setEchoMode(QLineEdit::Password);
   grid->setColumnStretch(1, 1);
@@ -244,32 +234,18 @@ void CRepresentantView::ShowChoix() {
   m_filling = false;
 }
 
+Chaine CRepresentantView::CodeMemo() {
+  return Chaine(reinterpret_cast<const char*>(GetBuffer() + R::Code.offset), R::Code.width, true);
+}
+
 void CRepresentantView::ChargerMemo() {
-  Chaine rtf;
-  CMemos memos;
-  const Chaine code(reinterpret_cast<const char*>(GetBuffer() + R::Code.offset), R::Code.width, true);
-  std::string body;
-  if (GetPosition() != -1 && !code.IsEmpty() && memos.Find(CMemos::memoRepresentant, code.GetString()) >= 0 &&
-      memos.GetBlobValue(CMemos::kVarCorps, body))
-    rtf = Chaine(body.data(), static_cast<int>(body.size()));
   const QSignalBlocker blocker(m_infos);
-  m_infos->SetRTF(rtf);
+  m_infos->SetRTF(LireMemoRtf(CMemos::memoRepresentant, CodeMemo(), GetPosition() != -1));
   m_memoModifie = false;
 }
 
 bool CRepresentantView::EcrireTravail() {
-  if (!m_memoModifie) return true;
-  const Chaine code(reinterpret_cast<const char*>(GetBuffer() + R::Code.offset), R::Code.width, true);
-  CMemos memos;
-  const long stored = memos.Find(CMemos::memoRepresentant, code.GetString());
-  // Held here without waiting: the save's transaction is open.
-  if (stored >= 0 && memos.Lock(stored, false) < 0) return false;
-  if (m_infos->toPlainText().trimmed().isEmpty())
-    return stored < 0 || memos.Enregistrer(CMemos::memoRepresentant, code.GetString(), true) >= 0;
-  const Chaine rtf = m_infos->GetRTF();
-  memos.InitBuffer();
-  memos.SetBlobValue(CMemos::kVarCorps, rtf.GetString(), rtf.GetLength());
-  return memos.Enregistrer(CMemos::memoRepresentant, code.GetString(), false) >= 0;
+  return !m_memoModifie || EcrireMemoRtf(CMemos::memoRepresentant, CodeMemo(), *m_infos);
 }
 
 bool CRepresentantView::CanModify() {

@@ -8,6 +8,7 @@
 // a hand-held flag without its password; the notes are written with the
 // representative, in its transaction. Changes need right 55; a
 // representative is never deleted from here. User-interface thread.
+#include "base/Chaine.h"
 #include "management/recordviews/CFicheTravailView.h"
 
 class EEdit;
@@ -63,6 +64,7 @@ class CRepresentantView : public CFicheTravailView {
   // The notes, when they were changed.
   bool EcrireTravail() override;
   void ChargerMemo();
+  Chaine CodeMemo();
 
   EPropertySheet* m_sheet = nullptr;
   QWidget* m_pages[kNbPages] = {};

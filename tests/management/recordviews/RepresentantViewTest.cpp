@@ -79,7 +79,7 @@ TEST_F(RepresentantView, TheSaveRefusesAnEmptyCodeAShortPasswordAndAHandHeldWith
   EXPECT_FALSE(view->Save());
   ASSERT_EQ(recorder.Messages().size(), 1u);
   EXPECT_EQ(ToQString(recorder.Messages()[0].content),
-            ToQString(Chaine("Le mot de passe de chacun des contacts doit être composé de 4 caractères au minimum !")));
+            u"Le mot de passe de chacun des contacts doit être composé de 4 caractères au minimum !"_qs);
   EXPECT_EQ(view->GetSheet()->currentWidget(), view->GetMotDePasse()->parentWidget());
   std::vector<uint8_t> r;
   EXPECT_FALSE(Stored("LG", r));
