@@ -44,10 +44,10 @@
 #include "ui/views/EPropertySheet.h"
 
 namespace {
-namespace F = dict::Fourn;
+namespace FournF = dict::Fourn;
 constexpr unsigned kNoRightFournView = 5805;
 // The civility text, of which the record keeps 20 characters.
-constexpr int kCiviliteFourn = F::CodeTiers.offset;
+constexpr int kCiviliteFourn = FournF::CodeTiers.offset;
 constexpr int kTailleCiviliteFourn = 21;
 // The order address text, which opens the order block.
 constexpr EFieldDesc kAdresseCommande{0, CFourn::kAdrCommande, CFourn::kTailleAdresseTexte, 0};
@@ -77,26 +77,26 @@ void LabelFournView(QGridLayout* grid, QWidget* parent, int row, int column, con
 
 constexpr int kRibIdsFourn[CBanqueFiche::kNbRib] = {CFournView::IDC_BANQUE, CFournView::IDC_GUICHET,
                                                     CFournView::IDC_COMPTE, CFournView::IDC_CLE};
-constexpr const DFieldLayout* kRibFieldsFourn[CBanqueFiche::kNbRib] = {&F::CodeBanqueRIBIBAN, &F::CodeGuichetRIB,
-                                                                       &F::NumeroCompteRIB, &F::CleCompteRIB};
+constexpr const DFieldLayout* kRibFieldsFourn[CBanqueFiche::kNbRib] = {&FournF::CodeBanqueRIBIBAN, &FournF::CodeGuichetRIB,
+                                                                       &FournF::NumeroCompteRIB, &FournF::CleCompteRIB};
 constexpr const char* kRibLabelsFourn[CBanqueFiche::kNbRib] = {"&Banque :", "&Guichet :", "&Compte :", "&Clef :"};
 }  // namespace
 
 const CBanqueFiche::Compte CFournView::kCompte = {
-    F::IBAN.offset, F::BIC.offset, F::BIC2.offset, F::BIC2.width,
-    {F::CodeBanqueRIBIBAN.offset, F::CodeGuichetRIB.offset, F::NumeroCompteRIB.offset, F::CleCompteRIB.offset}};
+    FournF::IBAN.offset, FournF::BIC.offset, FournF::BIC2.offset, FournF::BIC2.width,
+    {FournF::CodeBanqueRIBIBAN.offset, FournF::CodeGuichetRIB.offset, FournF::NumeroCompteRIB.offset, FournF::CleCompteRIB.offset}};
 
 CFournView::CFournView(QWidget* parent) : CFicheTravailView(IDD, parent) {
-  SetKeyText(F::Code.offset, F::Code.width);
+  SetKeyText(FournF::Code.offset, FournF::Code.width);
   auto* layout = new QVBoxLayout(this);
   auto* header = new QGridLayout;
-  m_code = AddBoundEdit(header, this, this, 0, 0, "&Code :", IDC_CODE, F::Code);
+  m_code = AddBoundEdit(header, this, this, 0, 0, "&Code :", IDC_CODE, FournF::Code);
   m_civilite = ComboFournView(this, IDC_CIVILITE);
   m_civilite->setEditable(true);
   LabelFournView(header, this, 0, 2, "C&ivilité :", m_civilite);
-  m_nom = AddBoundEdit(header, this, this, 1, 0, "&Raison Sociale :", IDC_NOM, F::Nom);
+  m_nom = AddBoundEdit(header, this, this, 1, 0, "&Raison Sociale :", IDC_NOM, FournF::Nom);
   m_famille = new GEditCombo(IDC_FAMILLE, this);
-  m_famille->Bind(FieldDesc(F::CodeFamille));
+  m_famille->Bind(FieldDesc(FournF::CodeFamille));
   m_famille->Init(dict::FamilleFourn::kTableId, dict::FamilleFourn::Key0.number, dict::FamilleFourn::Key1.number,
                   dict::FamilleFourn::Code.id);
   SetOwnerWindow(m_famille, this);
@@ -129,10 +129,10 @@ CFournView::CFournView(QWidget* parent) : CFicheTravailView(IDD, parent) {
     int ids[4];
   };
   const Bloc blocs[2] = {
-      {"Adresse de commande", kAdresseCommande, F::CPAdresseCde, F::VilleAdresseCde, F::PaysCommande,
+      {"Adresse de commande", kAdresseCommande, FournF::CPAdresseCde, FournF::VilleAdresseCde, FournF::PaysCommande,
        {IDC_ADRESSE_CDE, IDC_CP_CDE, IDC_VILLE_CDE, IDC_PAYS_CDE}},
-      {"Adresse d'enlèvement", FieldDesc(F::AdrEnlevement), F::CPAdresseEnlevement, F::VilleAdresseEnlevement,
-       F::PaysEnlevement, {IDC_ADRESSE_ENL, IDC_CP_ENL, IDC_VILLE_ENL, IDC_PAYS_ENL}}};
+      {"Adresse d'enlèvement", FieldDesc(FournF::AdrEnlevement), FournF::CPAdresseEnlevement, FournF::VilleAdresseEnlevement,
+       FournF::PaysEnlevement, {IDC_ADRESSE_ENL, IDC_CP_ENL, IDC_VILLE_ENL, IDC_PAYS_ENL}}};
   const uint8_t* societe = EAppServices::CurrentSocieteRecord();
   const auto paysSociete = static_cast<int16_t>(societe ? RecordGet<int16_t>(societe, CSociete::kPaysSociete) : 0);
   for (int i = 0; i < 2; ++i) {
@@ -170,7 +170,7 @@ CFournView::CFournView(QWidget* parent) : CFicheTravailView(IDD, parent) {
   m_iban->setObjectName(QStringLiteral("ctl%1").arg(IDC_IBAN));
   m_iban->setMaxLength(4 + EIBAN::kContentWidth - 1);
   LabelFournView(banqueGrid, banquePage, 0, 0, "&IBAN :", m_iban);
-  m_bic = AddBoundEdit(banqueGrid, banquePage, this, 1, 0, "B&IC :", IDC_BIC, F::BIC2);
+  m_bic = AddBoundEdit(banqueGrid, banquePage, this, 1, 0, "B&IC :", IDC_BIC, FournF::BIC2);
   m_ribGroup = new QGroupBox(ToQString("RIB"), banquePage);
   auto* ribGrid = new QGridLayout(m_ribGroup);
   for (int i = 0; i < CBanqueFiche::kNbRib; ++i) {
@@ -186,7 +186,7 @@ CFournView::CFournView(QWidget* parent) : CFicheTravailView(IDD, parent) {
   }
   banqueGrid->addWidget(m_ribGroup, 2, 0, 1, 2);
   auto* mode = new GEditCombo(IDC_MODE, banquePage);
-  mode->Bind(FieldDesc(F::CodeModeRegl2));
+  mode->Bind(FieldDesc(FournF::CodeModeRegl2));
   mode->Init(dict::ModeRegl::kTableId, dict::ModeRegl::Key0.number, dict::ModeRegl::Key1.number,
              dict::ModeRegl::Code.id);
   SetOwnerWindow(mode, this);
@@ -208,7 +208,7 @@ CFournView::CFournView(QWidget* parent) : CFicheTravailView(IDD, parent) {
   // Accounting.
   auto* comptePage = new QWidget(m_sheet);
   auto* compteGrid = new QGridLayout(comptePage);
-  m_noCompte = AddBoundEdit(compteGrid, comptePage, this, 0, 0, "N° de &compte :", IDC_NO_COMPTE, F::NoCompte);
+  m_noCompte = AddBoundEdit(compteGrid, comptePage, this, 0, 0, "N° de &compte :", IDC_NO_COMPTE, FournF::NoCompte);
   compteGrid->setColumnStretch(2, 1);
   compteGrid->setRowStretch(1, 1);
 
@@ -218,7 +218,7 @@ CFournView::CFournView(QWidget* parent) : CFicheTravailView(IDD, parent) {
   m_type = ComboFournView(achatPage, IDC_TYPE);
   for (const char* type : {"National", "U.E.", "International"}) m_type->addItem(ToQString(type));
   LabelFournView(achatGrid, achatPage, 0, 0, "&Type d'achat :", m_type);
-  m_tva = AddBoundEdit(achatGrid, achatPage, this, 1, 0, "N° de TVA &intracommunautaire :", IDC_TVA, F::NumTVAIntra);
+  m_tva = AddBoundEdit(achatGrid, achatPage, this, 1, 0, "N° de TVA &intracommunautaire :", IDC_TVA, FournF::NumTVAIntra);
   m_autoLiquidation = new QCheckBox(ToQString("&Auto-liquidation"), achatPage);
   m_autoLiquidation->setObjectName(QStringLiteral("ctl%1").arg(IDC_AUTOLIQUIDATION));
   achatGrid->addWidget(m_autoLiquidation, 2, 1);
@@ -227,8 +227,8 @@ CFournView::CFournView(QWidget* parent) : CFicheTravailView(IDD, parent) {
   LabelFournView(achatGrid, achatPage, 3, 0, "Remise calculée sur :", m_remise);
   m_devise = ComboFournView(achatPage, IDC_DEVISE);
   LabelFournView(achatGrid, achatPage, 4, 0, "De&vise :", m_devise);
-  AddBoundEdit(achatGrid, achatPage, this, 5, 0, "Nombre d'e&xemplaires :", IDC_EXEMPLAIRES, F::NbExemplaires);
-  AddBoundEdit(achatGrid, achatPage, this, 6, 0, "&Délai de livraison (jours) :", IDC_DELAI, F::DelaiLivraison);
+  AddBoundEdit(achatGrid, achatPage, this, 5, 0, "Nombre d'e&xemplaires :", IDC_EXEMPLAIRES, FournF::NbExemplaires);
+  AddBoundEdit(achatGrid, achatPage, this, 6, 0, "&Délai de livraison (jours) :", IDC_DELAI, FournF::DelaiLivraison);
   achatGrid->setColumnStretch(2, 1);
   achatGrid->setRowStretch(7, 1);
   connect(m_type, &QComboBox::activated, this, [this](int index) {
@@ -238,32 +238,32 @@ CFournView::CFournView(QWidget* parent) : CFicheTravailView(IDD, parent) {
       return;
     }
     uint8_t* r = GetBuffer();
-    r[F::TypeFourn.offset] = static_cast<uint8_t>(index);
+    r[FournF::TypeFourn.offset] = static_cast<uint8_t>(index);
     // A European supplier with a VAT number reverse-charges its VAT.
-    if (index == 1 && r[F::NumTVAIntra.offset]) r[F::AutoLiquidation.offset] = 1;
+    if (index == 1 && r[FournF::NumTVAIntra.offset]) r[FournF::AutoLiquidation.offset] = 1;
     ShowChoix();
   });
   connect(m_autoLiquidation, &QCheckBox::toggled, this, [this](bool on) {
     if (m_filling) return;
     SetModified(true);
     if (IsModified())
-      GetBuffer()[F::AutoLiquidation.offset] = on ? 1 : 0;
+      GetBuffer()[FournF::AutoLiquidation.offset] = on ? 1 : 0;
     else
       ShowChoix();
   });
   connect(m_remise, &QComboBox::activated, this, [this](int index) {
     SetModified(true);
     if (IsModified())
-      GetBuffer()[F::RemiseTTC.offset] = static_cast<uint8_t>(index);
+      GetBuffer()[FournF::RemiseTTC.offset] = static_cast<uint8_t>(index);
     else
       ShowChoix();
   });
   connect(m_devise, &QComboBox::activated, this, [this] {
     SetModified(true);
     CDevises devises;
-    char code[F::CodeDevise.width] = {};
+    char code[FournF::CodeDevise.width] = {};
     if (IsModified() && devises.RePosComboSel(m_devise, code)) {
-      std::memcpy(GetBuffer() + F::CodeDevise.offset, code, sizeof code);
+      std::memcpy(GetBuffer() + FournF::CodeDevise.offset, code, sizeof code);
       devises.CheckDeviseZoneEuro(this);
     } else {
       ShowChoix();
@@ -300,7 +300,7 @@ CFournView::CFournView(QWidget* parent) : CFicheTravailView(IDD, parent) {
   connect(m_etat, &QComboBox::activated, this, [this](int index) {
     SetModified(true);
     if (IsModified())
-      RecordPut<int16_t>(GetBuffer(), F::Etat.offset, static_cast<int16_t>(m_etat->itemData(index).toInt() ? 1 : 0));
+      RecordPut<int16_t>(GetBuffer(), FournF::Etat.offset, static_cast<int16_t>(m_etat->itemData(index).toInt() ? 1 : 0));
     else
       ShowChoix();
   });
@@ -324,7 +324,7 @@ bool CFournView::IsCodeAuto() {
   return societe && societe[dict::Societe::FournsCodeAuto.offset];
 }
 
-void CFournView::ClearCopiedFields(uint8_t* record) { std::memset(record + F::Code.offset, 0, F::Code.width); }
+void CFournView::ClearCopiedFields(uint8_t* record) { std::memset(record + FournF::Code.offset, 0, FournF::Code.width); }
 
 void CFournView::OnInitialUpdate() {
   CFicheTravailView::OnInitialUpdate();
@@ -337,7 +337,7 @@ void CFournView::OnInitialUpdate() {
                                           CSociete::kTailleCivilite);
       if (!titre.IsEmpty()) m_civilite->addItem(ToQString(titre));
     }
-  CDevises::RemplirComboDevises(m_devise, reinterpret_cast<const char*>(GetBuffer() + F::CodeDevise.offset), false,
+  CDevises::RemplirComboDevises(m_devise, reinterpret_cast<const char*>(GetBuffer() + FournF::CodeDevise.offset), false,
                                 true);
   m_filling = false;
   // A new supplier from a list with a search text: the text is its name,
@@ -346,13 +346,13 @@ void CFournView::OnInitialUpdate() {
     const Chaine recherche = ListSearchText(*this);
     if (!recherche.IsEmpty()) {
       uint8_t* r = GetBuffer();
-      RecordPutText(r, F::Nom.offset, F::Nom.width, recherche.GetString());
-      RecordPutText(r, F::Code.offset, F::Code.width, recherche.Left(F::Code.width - 1).GetString());
-      if (TiersExiste(true, TexteFournView(r, F::Code.offset, F::Code.width))) {
-        std::memset(r + F::Code.offset, 0, F::Code.width);
-        std::memset(r + F::Nom.offset, 0, F::Nom.width);
+      RecordPutText(r, FournF::Nom.offset, FournF::Nom.width, recherche.GetString());
+      RecordPutText(r, FournF::Code.offset, FournF::Code.width, recherche.Left(FournF::Code.width - 1).GetString());
+      if (TiersExiste(true, TexteFournView(r, FournF::Code.offset, FournF::Code.width))) {
+        std::memset(r + FournF::Code.offset, 0, FournF::Code.width);
+        std::memset(r + FournF::Nom.offset, 0, FournF::Nom.width);
       }
-      if (r[F::Code.offset] || r[F::Nom.offset]) {
+      if (r[FournF::Code.offset] || r[FournF::Nom.offset]) {
         CalcNoCompte();
         EControl::SetOrigin(this, r);
         SetModified(true);
@@ -379,23 +379,23 @@ void CFournView::ShowChoix() {
   m_filling = true;
   m_civilite->setCurrentText(ToQString(TexteFournView(r, kCiviliteFourn, kTailleCiviliteFourn)));
   for (int i = 0; i < 2; ++i) {
-    const int offset = i == 0 ? F::PaysCommande.offset : F::PaysEnlevement.offset;
+    const int offset = i == 0 ? FournF::PaysCommande.offset : FournF::PaysEnlevement.offset;
     m_pays[i]->setCurrentIndex(m_pays[i]->findData(static_cast<int>(RecordGet<int16_t>(r, offset))));
   }
-  m_type->setCurrentIndex(std::min<int>(r[F::TypeFourn.offset], 2));
-  m_remise->setCurrentIndex(r[F::RemiseTTC.offset] ? 1 : 0);
-  m_autoLiquidation->setChecked(r[F::AutoLiquidation.offset] != 0);
+  m_type->setCurrentIndex(std::min<int>(r[FournF::TypeFourn.offset], 2));
+  m_remise->setCurrentIndex(r[FournF::RemiseTTC.offset] ? 1 : 0);
+  m_autoLiquidation->setChecked(r[FournF::AutoLiquidation.offset] != 0);
   CDevises devises;
-  char code[F::CodeDevise.width] = {};
-  std::memcpy(code, r + F::CodeDevise.offset, sizeof code - 1);
+  char code[FournF::CodeDevise.width] = {};
+  std::memcpy(code, r + FournF::CodeDevise.offset, sizeof code - 1);
   devises.SelectComboDevise(m_devise, code);
-  m_etat->setCurrentIndex(m_etat->findData(RecordGet<int16_t>(r, F::Etat.offset) ? 1 : 0));
-  const EDate modif = RecordGet<EDate>(r, F::DateModifDernier.offset);
+  m_etat->setCurrentIndex(m_etat->findData(RecordGet<int16_t>(r, FournF::Etat.offset) ? 1 : 0));
+  const EDate modif = RecordGet<EDate>(r, FournF::DateModifDernier.offset);
   m_dateModif->setText(modif.IsValid() ? ToQString(modif.DateToString(EDate::formatFull)) : QString());
   m_filling = false;
 }
 
-Chaine CFournView::CodeFourn() { return TexteFournView(GetBuffer(), F::Code.offset, F::Code.width); }
+Chaine CFournView::CodeFourn() { return TexteFournView(GetBuffer(), FournF::Code.offset, FournF::Code.width); }
 
 void CFournView::ChargerMemo() {
   const QSignalBlocker blocker(m_infos);
@@ -419,7 +419,7 @@ void CFournView::ShowRib() {
 
 bool CFournView::LireFamille(std::vector<uint8_t>& famille) {
   famille.clear();
-  const Chaine code = TexteFournView(GetBuffer(), F::CodeFamille.offset, F::CodeFamille.width);
+  const Chaine code = TexteFournView(GetBuffer(), FournF::CodeFamille.offset, FournF::CodeFamille.width);
   if (code.IsEmpty()) return false;
   GDataTable familles(static_cast<int>(dict::FamilleFourn::kTableId));
   char key[dict::FamilleFourn::Code.width] = {};
@@ -435,7 +435,7 @@ CFourn& CFournView::Regles() {
     m_regles = std::make_unique<CFourn>();
     m_regles->SetInitBufferOnAttach(0);
   }
-  m_regles->AttachBuffer(GetBuffer(), GetTable() ? static_cast<int>(GetTable()->GetSizeBuffer()) : F::kSize);
+  m_regles->AttachBuffer(GetBuffer(), GetTable() ? static_cast<int>(GetTable()->GetSizeBuffer()) : FournF::kSize);
   return *m_regles;
 }
 
@@ -455,12 +455,12 @@ intptr_t CFournView::OnControlModified(intptr_t wParam, intptr_t lParam) {
   const bool modeFixe = societe && societe[CSociete::kModeNoCompteFourn] == 1;
   // The account follows the code, and the name of a new supplier, unless
   // typed once for all.
-  if (wParam == IDC_CODE && (!r[F::NoCompte.offset] || !modeFixe)) CalcNoCompte();
-  if (wParam == IDC_NOM && GetPosition() == -1 && !(r[F::NoCompte.offset] && !r[F::CodeFamille.offset] && modeFixe))
+  if (wParam == IDC_CODE && (!r[FournF::NoCompte.offset] || !modeFixe)) CalcNoCompte();
+  if (wParam == IDC_NOM && GetPosition() == -1 && !(r[FournF::NoCompte.offset] && !r[FournF::CodeFamille.offset] && modeFixe))
     CalcNoCompte();
   // Clearing the VAT number ends the reverse charge of a European supplier.
-  if (wParam == IDC_TVA && r[F::TypeFourn.offset] == 1) {
-    r[F::AutoLiquidation.offset] = r[F::NumTVAIntra.offset] ? 1 : 0;
+  if (wParam == IDC_TVA && r[FournF::TypeFourn.offset] == 1) {
+    r[FournF::AutoLiquidation.offset] = r[FournF::NumTVAIntra.offset] ? 1 : 0;
     ShowChoix();
   }
   return result;
@@ -513,12 +513,12 @@ bool CFournView::ValiderFiche() {
     if (!Regles().GenererCode(this)) return false;
     const uint8_t* societe = EAppServices::CurrentSocieteRecord();
     const bool modeFixe = societe && societe[CSociete::kModeNoCompteFourn] == 1;
-    if (!(r[F::NoCompte.offset] && !r[F::CodeFamille.offset] && modeFixe)) CalcNoCompte();
+    if (!(r[FournF::NoCompte.offset] && !r[FournF::CodeFamille.offset] && modeFixe)) CalcNoCompte();
     m_code->UpdateFromRecord();
   }
   // Tabs become spaces, runs of spaces one, none at either end.
-  QString code = ToQString(TexteFournView(r, F::Code.offset, F::Code.width)).replace(u'\t', u' ').simplified();
-  RecordPutText(r, F::Code.offset, F::Code.width, FromQString(code).GetString());
+  QString code = ToQString(TexteFournView(r, FournF::Code.offset, FournF::Code.width)).replace(u'\t', u' ').simplified();
+  RecordPutText(r, FournF::Code.offset, FournF::Code.width, FromQString(code).GetString());
   m_code->UpdateFromRecord();
   if (code.isEmpty()) {
     m_code->setFocus();
@@ -526,26 +526,26 @@ bool CFournView::ValiderFiche() {
     return false;
   }
   if (EAppServices* app = EAppServices::Get();
-      app && !app->CheckCompteComplet(TexteFournView(r, F::NoCompte.offset, F::NoCompte.width), Chaine())) {
+      app && !app->CheckCompteComplet(TexteFournView(r, FournF::NoCompte.offset, FournF::NoCompte.width), Chaine())) {
     ShowPage(pageCompte);
     m_noCompte->setFocus();
     return false;
   }
   // An account number holds letters, digits, spaces and points only.
-  for (int i = 0; i < F::NoCompte.width - 1 && r[F::NoCompte.offset + i]; ++i) {
-    const char c = static_cast<char>(r[F::NoCompte.offset + i]);
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != ' ' && c != '.') r[F::NoCompte.offset + i] = '0';
+  for (int i = 0; i < FournF::NoCompte.width - 1 && r[FournF::NoCompte.offset + i]; ++i) {
+    const char c = static_cast<char>(r[FournF::NoCompte.offset + i]);
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != ' ' && c != '.') r[FournF::NoCompte.offset + i] = '0';
   }
   m_noCompte->UpdateFromRecord();
   // Purchase documents read the payment mode at either place.
-  std::memcpy(r + F::CodeModeRegl.offset, r + F::CodeModeRegl2.offset, F::CodeModeRegl.width);
-  r[F::CodeModeRegl.offset + F::CodeModeRegl.width - 1] = 0;
+  std::memcpy(r + FournF::CodeModeRegl.offset, r + FournF::CodeModeRegl2.offset, FournF::CodeModeRegl.width);
+  r[FournF::CodeModeRegl.offset + FournF::CodeModeRegl.width - 1] = 0;
   EDate today;
   today.Today();
   sTime now;
   now.SetCurrent(1);
-  RecordPut(r, F::DateModifDernier.offset, today);
-  RecordPut(r, F::HeureModifDernier.offset, now);
+  RecordPut(r, FournF::DateModifDernier.offset, today);
+  RecordPut(r, FournF::HeureModifDernier.offset, now);
   return true;
 }
 

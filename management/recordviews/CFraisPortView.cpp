@@ -25,14 +25,14 @@
 #include "ui/views/CFichiersDoc.h"
 
 namespace {
-namespace FP = dict::FraisPort;
+namespace FraisPortFP = dict::FraisPort;
 constexpr unsigned kNoRightFraisPortView = 5805;
 // The accounts: purchase then sales, for national, EU and international
 // documents.
 constexpr int kCompteFraisPort(bool ventes, int zone) {
-  return FP::PremierPaireCode.offset + (2 * zone + (ventes ? 1 : 0)) * FP::PremierPaireCode.width;
+  return FraisPortFP::PremierPaireCode.offset + (2 * zone + (ventes ? 1 : 0)) * FraisPortFP::PremierPaireCode.width;
 }
-constexpr int kTailleCompteFraisPort = FP::PremierPaireCode.width;
+constexpr int kTailleCompteFraisPort = FraisPortFP::PremierPaireCode.width;
 const char* const kZonesFraisPort[3] = {"&National :", "&U.E. :", "&International :"};
 
 // The band basis (weight) and the cost kind (fixed) last chosen, shared by
@@ -48,11 +48,11 @@ QRadioButton* RadioFraisPort(QWidget* parent, int id, const char* text) {
 }  // namespace
 
 CFraisPortView::CFraisPortView(QWidget* parent) : CFichiersView(IDD, parent) {
-  SetKeyText(FP::Code.offset, FP::Code.width);
+  SetKeyText(FraisPortFP::Code.offset, FraisPortFP::Code.width);
   auto* layout = new QVBoxLayout(this);
   auto* header = new QGridLayout;
-  m_code = AddBoundEdit(header, this, this, 0, 0, "&Code :", IDC_CODE, FP::Code);
-  AddBoundEdit(header, this, this, 1, 0, "&Libellé :", IDC_LIBELLE, FP::Nom);
+  m_code = AddBoundEdit(header, this, this, 0, 0, "&Code :", IDC_CODE, FraisPortFP::Code);
+  AddBoundEdit(header, this, this, 1, 0, "&Libellé :", IDC_LIBELLE, FraisPortFP::Nom);
   header->setColumnStretch(1, 1);
   layout->addLayout(header);
 
@@ -61,7 +61,7 @@ CFraisPortView::CFraisPortView(QWidget* parent) : CFichiersView(IDD, parent) {
   m_montant = RadioFraisPort(this, IDC_MONTANT, "&Montant à saisir");
   m_pourcentage = RadioFraisPort(this, IDC_POURCENTAGE, "&Pourcentage du Total HT");
   m_taux = new EEdit(IDC_TAUX, this);
-  m_taux->Bind(FieldDesc(FP::Pourcentage));
+  m_taux->Bind(FieldDesc(FraisPortFP::Pourcentage));
   SetOwnerWindow(m_taux, this);
   m_tauxLabel = new QLabel(QStringLiteral("%"), this);
   calcul->addWidget(m_montant, 0, 0);
@@ -92,9 +92,9 @@ CFraisPortView::CFraisPortView(QWidget* parent) : CFichiersView(IDD, parent) {
   paliersGrid->addWidget(m_fraisLabel, 4, 0);
   for (int band = 0; band < 7; ++band) {
     m_seuils[band] = new EEdit(kIdsSeuils[band], paliers);
-    m_seuils[band]->Bind(EFieldDesc{FP::Paliers.type, FP::Paliers.At(band), FP::Paliers.width, FP::Paliers.decimals});
+    m_seuils[band]->Bind(EFieldDesc{FraisPortFP::Paliers.type, FraisPortFP::Paliers.At(band), FraisPortFP::Paliers.width, FraisPortFP::Paliers.decimals});
     m_frais[band] = new EEdit(kIdsFrais[band], paliers);
-    m_frais[band]->Bind(EFieldDesc{FP::Valeurs.type, FP::Valeurs.At(band), FP::Valeurs.width, FP::Valeurs.decimals});
+    m_frais[band]->Bind(EFieldDesc{FraisPortFP::Valeurs.type, FraisPortFP::Valeurs.At(band), FraisPortFP::Valeurs.width, FraisPortFP::Valeurs.decimals});
     for (EEdit* edit : {m_seuils[band], m_frais[band]}) {
       SetOwnerWindow(edit, this);
       edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("999999.99")));
@@ -124,7 +124,7 @@ CFraisPortView::CFraisPortView(QWidget* parent) : CFichiersView(IDD, parent) {
     });
   connect(m_unite, &QComboBox::activated, this, [this](int index) {
     SetModified(true);
-    if (IsModified()) GetBuffer()[FP::UnitePoids.offset] = static_cast<uint8_t>(m_unite->itemData(index).toInt());
+    if (IsModified()) GetBuffer()[FraisPortFP::UnitePoids.offset] = static_cast<uint8_t>(m_unite->itemData(index).toInt());
     UpdateControls();
   });
 
@@ -175,11 +175,11 @@ CFraisPortView::CFraisPortView(QWidget* parent) : CFichiersView(IDD, parent) {
       (void)box;
     });
   };
-  caseCochee(m_soumisTva, FP::SoumisTVA.offset, IDC_SOUMIS_TVA);
-  caseCochee(m_domTom, FP::TVAFigee.offset, IDC_DOM_TOM);
+  caseCochee(m_soumisTva, FraisPortFP::SoumisTVA.offset, IDC_SOUMIS_TVA);
+  caseCochee(m_domTom, FraisPortFP::TVAFigee.offset, IDC_DOM_TOM);
   connect(m_tva, &QComboBox::activated, this, [this](int index) {
     SetModified(true);
-    if (IsModified()) GetBuffer()[FP::CodeTVA.offset] = static_cast<uint8_t>(m_tva->itemData(index).toInt());
+    if (IsModified()) GetBuffer()[FraisPortFP::CodeTVA.offset] = static_cast<uint8_t>(m_tva->itemData(index).toInt());
     UpdateControls();
   });
 }
@@ -188,7 +188,7 @@ QRadioButton* CFraisPortView::GetRadio(int id) const {
   return findChild<QRadioButton*>(QStringLiteral("ctl%1").arg(id));
 }
 
-void CFraisPortView::ClearCopiedFields(uint8_t* record) { std::memset(record + FP::Code.offset, 0, FP::Code.width); }
+void CFraisPortView::ClearCopiedFields(uint8_t* record) { std::memset(record + FraisPortFP::Code.offset, 0, FraisPortFP::Code.width); }
 
 void CFraisPortView::OnInitialUpdate() {
   const bool nouvelle = GetDocument() && !GetDocument()->m_bDuplicate;
@@ -200,7 +200,7 @@ void CFraisPortView::OnInitialUpdate() {
   m_filling = false;
   if (GetPosition() == -1 && nouvelle)
     if (const uint8_t* societe = EAppServices::CurrentSocieteRecord())
-      GetBuffer()[FP::UnitePoids.offset] = societe[dict::Societe::UnitePoids.offset];
+      GetBuffer()[FraisPortFP::UnitePoids.offset] = societe[dict::Societe::UnitePoids.offset];
   m_vente->setChecked(true);
   ShowComptes(true);
   UpdateControls();
@@ -221,10 +221,10 @@ void CFraisPortView::UpdateControls() {
   if (!r) return;
   m_code->setReadOnly(GetPosition() != -1);
   m_filling = true;
-  m_soumisTva->setChecked(r[FP::SoumisTVA.offset] != 0);
-  m_domTom->setChecked(r[FP::TVAFigee.offset] != 0);
-  m_tva->setCurrentIndex(std::max(0, m_tva->findData(static_cast<int>(r[FP::CodeTVA.offset]))));
-  m_unite->setCurrentIndex(std::max(0, m_unite->findData(static_cast<int>(r[FP::UnitePoids.offset]))));
+  m_soumisTva->setChecked(r[FraisPortFP::SoumisTVA.offset] != 0);
+  m_domTom->setChecked(r[FraisPortFP::TVAFigee.offset] != 0);
+  m_tva->setCurrentIndex(std::max(0, m_tva->findData(static_cast<int>(r[FraisPortFP::CodeTVA.offset]))));
+  m_unite->setCurrentIndex(std::max(0, m_unite->findData(static_cast<int>(r[FraisPortFP::UnitePoids.offset]))));
   m_filling = false;
   EnableTva();
   for (EEdit* edit : m_comptes) edit->UpdateFromRecord();
@@ -232,13 +232,13 @@ void CFraisPortView::UpdateControls() {
 }
 
 void CFraisPortView::EnableTva() {
-  const bool soumis = GetBuffer()[FP::SoumisTVA.offset] != 0;
+  const bool soumis = GetBuffer()[FraisPortFP::SoumisTVA.offset] != 0;
   m_tva->setEnabled(soumis);
   m_domTom->setEnabled(soumis);
 }
 
 void CFraisPortView::ShowMode() {
-  const uint8_t mode = GetBuffer()[FP::TypeCalcul.offset];
+  const uint8_t mode = GetBuffer()[FraisPortFP::TypeCalcul.offset];
   const bool paliers = mode == modePaliersHT || mode == modePaliersPoids || mode == modePaliersHTPct ||
                        mode == modePaliersPoidsPct;
   m_filling = true;
@@ -296,7 +296,7 @@ intptr_t CFraisPortView::OnControlModified(intptr_t wParam, intptr_t lParam) {
   const intptr_t result = CFichiersView::OnControlModified(wParam, lParam);
   if (wParam == IDC_SOUMIS_TVA) {
     EnableTva();
-    if (!GetBuffer()[FP::SoumisTVA.offset]) {
+    if (!GetBuffer()[FraisPortFP::SoumisTVA.offset]) {
       const QSignalBlocker blocker(m_tva);
       m_tva->setCurrentIndex(0);
     }
@@ -320,7 +320,7 @@ uint8_t CFraisPortView::ModeChoisi() const {
 
 bool CFraisPortView::Validate() {
   uint8_t* r = GetBuffer();
-  if (!r[FP::Code.offset]) {
+  if (!r[FraisPortFP::Code.offset]) {
     m_code->setFocus();
     ShowError(kCodeVide);
     return false;
@@ -340,10 +340,10 @@ bool CFraisPortView::Validate() {
   // Each threshold at least the one before; an unused (zero) band keeps
   // the one before it.
   const EAppServices::Decimals& decimals = EAppServices::CurrentDecimals();
-  const int precision = r[FP::TypeCalcul.offset] == modePaliersHT ? decimals.shippingBrackets : decimals.quantities;
-  double precedent = RecordGet<double>(r, FP::Paliers.At(0));
+  const int precision = r[FraisPortFP::TypeCalcul.offset] == modePaliersHT ? decimals.shippingBrackets : decimals.quantities;
+  double precedent = RecordGet<double>(r, FraisPortFP::Paliers.At(0));
   for (int band = 1; band < 7; ++band) {
-    const double seuil = RecordGet<double>(r, FP::Paliers.At(band));
+    const double seuil = RecordGet<double>(r, FraisPortFP::Paliers.At(band));
     if (seuil == 0) continue;
     if (seuil < precedent) {
       Chaine format;
@@ -357,7 +357,7 @@ bool CFraisPortView::Validate() {
     }
     precedent = seuil;
   }
-  r[FP::TypeCalcul.offset] = ModeChoisi();
+  r[FraisPortFP::TypeCalcul.offset] = ModeChoisi();
   return true;
 }
 

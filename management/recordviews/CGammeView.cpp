@@ -15,17 +15,17 @@
 
 namespace {
 // The three axis tables share one layout.
-namespace G = dict::Gamme1;
-static_assert(dict::Gamme2::Code.offset == G::Code.offset && dict::Gamme3::Code.width == G::Code.width &&
-              dict::Gamme2::Libelle.offset == G::Libelle.offset && dict::Gamme3::Libelle.width == G::Libelle.width);
+namespace GammeG = dict::Gamme1;
+static_assert(dict::Gamme2::Code.offset == GammeG::Code.offset && dict::Gamme3::Code.width == GammeG::Code.width &&
+              dict::Gamme2::Libelle.offset == GammeG::Libelle.offset && dict::Gamme3::Libelle.width == GammeG::Libelle.width);
 constexpr int kPrefixeGammeView = 9;
-const CFicheCodeView::Champ kCodeGammeView{"&Code :", CGammeView::IDC_CODE, G::Code};
+const CFicheCodeView::Champ kCodeGammeView{"&Code :", CGammeView::IDC_CODE, GammeG::Code};
 }  // namespace
 
 CGammeView::CGammeView(QWidget* parent)
-    : CFicheCodeView(IDD, 0, &kCodeGammeView, true, {{"&Libellé :", IDC_LIBELLE, G::Libelle}}, parent) {
-  SetKeyText(G::Code.offset, G::Code.width);
-  SetNonCopie(G::Code);
+    : CFicheCodeView(IDD, 0, &kCodeGammeView, true, {{"&Libellé :", IDC_LIBELLE, GammeG::Libelle}}, parent) {
+  SetKeyText(GammeG::Code.offset, GammeG::Code.width);
+  SetNonCopie(GammeG::Code);
 }
 
 int CGammeView::GetAxe() const {
@@ -45,22 +45,22 @@ void CGammeView::OnInitialUpdate() {
   const int axe = GetAxe();
   if (const uint8_t* societe = EAppServices::CurrentSocieteRecord(); societe && axe) {
     const int longueur = RecordGet<int16_t>(societe, CSociete::kLgGamme + 2 * (axe - 1));
-    if (longueur > 0 && longueur < G::Code.width) code->setMaxLength(longueur);
+    if (longueur > 0 && longueur < GammeG::Code.width) code->setMaxLength(longueur);
   }
   if (GetPosition() == -1 && !IsModified()) {
     const Chaine recherche = ListSearchText(*this);
     if (!recherche.IsEmpty()) {
       uint8_t* r = GetBuffer();
-      RecordPutText(r, G::Libelle.offset, G::Libelle.width, recherche.GetString());
-      RecordPutText(r, G::Code.offset, G::Code.width, recherche.Left(kPrefixeGammeView).GetString());
+      RecordPutText(r, GammeG::Libelle.offset, GammeG::Libelle.width, recherche.GetString());
+      RecordPutText(r, GammeG::Code.offset, GammeG::Code.width, recherche.Left(kPrefixeGammeView).GetString());
       GDataTable valeurs(static_cast<int>(GetTableId()));
-      char key[G::Code.width] = {};
-      std::memcpy(key, r + G::Code.offset, sizeof key);
+      char key[GammeG::Code.width] = {};
+      std::memcpy(key, r + GammeG::Code.offset, sizeof key);
       if (valeurs.GetEqual(0, key, sizeof key) >= 0) {
-        std::memset(r + G::Code.offset, 0, G::Code.width);
-        std::memset(r + G::Libelle.offset, 0, G::Libelle.width);
+        std::memset(r + GammeG::Code.offset, 0, GammeG::Code.width);
+        std::memset(r + GammeG::Libelle.offset, 0, GammeG::Libelle.width);
       }
-      if (r[G::Code.offset] || r[G::Libelle.offset]) {
+      if (r[GammeG::Code.offset] || r[GammeG::Libelle.offset]) {
         EControl::SetOrigin(this, r);
         SetModified(true);
       }

@@ -21,16 +21,16 @@
 #include "framework/wistral/EWistral.h"
 
 namespace {
-namespace P = dict::Pays;
+namespace PaysP = dict::Pays;
 }  // namespace
 
 CPaysView::CPaysView(QWidget* parent)
-    : CFicheCodeView(IDD, kRightPays, nullptr, false, {{"&Nom :", IDC_NOM, P::Nom}}, parent) {
-  SetKeyText(P::Nom.offset, P::Nom.width);
-  SetNonCopie(P::IDPays);
+    : CFicheCodeView(IDD, kRightPays, nullptr, false, {{"&Nom :", IDC_NOM, PaysP::Nom}}, parent) {
+  SetKeyText(PaysP::Nom.offset, PaysP::Nom.width);
+  SetNonCopie(PaysP::IDPays);
   // The number is the country's key: a new country takes the next one.
-  SetIdentifiant(P::IDPays);
-  GetNomEdit()->setMaxLength(P::Nom.width - 1);
+  SetIdentifiant(PaysP::IDPays);
+  GetNomEdit()->setMaxLength(PaysP::Nom.width - 1);
   m_code = new QComboBox(this);
   m_code->setObjectName(QStringLiteral("ctl%1").arg(IDC_CODE));
   m_code->setEditable(true);
@@ -51,7 +51,7 @@ CPaysView::CPaysView(QWidget* parent)
     if (m_filling) return;
     SetModified(true);
     if (IsModified())
-      GetBuffer()[P::UE.offset] = on ? 1 : 0;
+      GetBuffer()[PaysP::UE.offset] = on ? 1 : 0;
     else
       UpdateControls();
   });
@@ -84,15 +84,15 @@ void CPaysView::UpdateControls() {
   const uint8_t* r = GetBuffer();
   if (!r) return;
   m_filling = true;
-  m_code->setEditText(ToQString(Chaine(reinterpret_cast<const char*>(r + P::CodeISO.offset), P::CodeISO.width, true)));
-  m_ue->setChecked(r[P::UE.offset] != 0);
+  m_code->setEditText(ToQString(Chaine(reinterpret_cast<const char*>(r + PaysP::CodeISO.offset), PaysP::CodeISO.width, true)));
+  m_ue->setChecked(r[PaysP::UE.offset] != 0);
   m_filling = false;
 }
 
 bool CPaysView::Validate() {
   uint8_t* r = GetBuffer();
   const QString iso = m_code->currentText().left(kLongueurCode);
-  RecordPutText(r, P::CodeISO.offset, P::CodeISO.width, FromQString(iso).GetString());
+  RecordPutText(r, PaysP::CodeISO.offset, PaysP::CodeISO.width, FromQString(iso).GetString());
   return CFicheCodeView::Validate();
 }
 

@@ -26,14 +26,14 @@
 #include "ui/views/EPropertySheet.h"
 
 namespace {
-namespace RM = dict::Remise;
+namespace RemiseRM = dict::Remise;
 constexpr unsigned kNoRightRemisesView = 5805;
 constexpr unsigned kAPartirDe = 4704, kRemise = 7023;
 // The sales table: six rows of five doubles.
-constexpr int kVentesRemise = RM::SeuilVente0.offset;
-constexpr int kSeuilsAchatRemise = RM::SeuilAchat5.offset;
-constexpr int kTauxAchatRemise = RM::TauxAchat5.offset;
-constexpr int kDouble = 8;
+constexpr int kVentesRemise = RemiseRM::SeuilVente0.offset;
+constexpr int kSeuilsAchatRemise = RemiseRM::SeuilAchat5.offset;
+constexpr int kTauxAchatRemise = RemiseRM::TauxAchat5.offset;
+constexpr int kDoubleRemisesView = 8;
 
 Chaine TexteRemisesView(unsigned id) {
   Chaine text;
@@ -41,7 +41,7 @@ Chaine TexteRemisesView(unsigned id) {
   return text;
 }
 
-int Decimales(bool ca) {
+int DecimalesRemisesView(bool ca) {
   const EAppServices::Decimals& decimals = EAppServices::CurrentDecimals();
   return ca ? decimals.discountBrackets : decimals.quantities;
 }
@@ -78,7 +78,7 @@ QGridLayout* RadiosRemisesView(QWidget* page, QRadioButton* (&radios)[4]) {
 EEdit* DoubleRemisesView(QWidget* parent, QWidget* owner, int offset) {
   auto* edit = new EEdit(0, parent);
   edit->setObjectName(QStringLiteral("at%1").arg(offset));
-  edit->Bind(EFieldDesc{RM::SeuilVente0.type, offset, kDouble, 2});
+  edit->Bind(EFieldDesc{RemiseRM::SeuilVente0.type, offset, kDoubleRemisesView, 2});
   SetOwnerWindow(edit, owner);
   edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("9999999.99")));
   return edit;
@@ -86,11 +86,11 @@ EEdit* DoubleRemisesView(QWidget* parent, QWidget* owner, int offset) {
 }  // namespace
 
 CRemisesView::CRemisesView(QWidget* parent) : CFichiersView(IDD, parent) {
-  SetKeyText(RM::CodeRemise.offset, RM::CodeRemise.width);
+  SetKeyText(RemiseRM::CodeRemise.offset, RemiseRM::CodeRemise.width);
   auto* layout = new QVBoxLayout(this);
   auto* header = new QGridLayout;
-  m_code = AddBoundEdit(header, this, this, 0, 0, "&Code :", IDC_CODE, RM::CodeRemise);
-  AddBoundEdit(header, this, this, 1, 0, "&Libellé :", IDC_LIBELLE, RM::Texte5);
+  m_code = AddBoundEdit(header, this, this, 0, 0, "&Code :", IDC_CODE, RemiseRM::CodeRemise);
+  AddBoundEdit(header, this, this, 1, 0, "&Libellé :", IDC_LIBELLE, RemiseRM::Texte5);
   header->setColumnStretch(1, 1);
   layout->addLayout(header);
   m_sheet = new EPropertySheet(this);
@@ -116,7 +116,7 @@ CRemisesView::CRemisesView(QWidget* parent) : CFichiersView(IDD, parent) {
     if (row > 0 && titre.IsEmpty()) titre.Format("Tarif %d", row);
     paliers->addWidget(new QLabel(ToQString(titre), ventes), row + 1, 0);
     for (int tier = 0; tier < kNbPaliers; ++tier) {
-      m_ventes[row][tier] = DoubleRemisesView(ventes, this, kVentesRemise + (row * kNbPaliers + tier) * kDouble);
+      m_ventes[row][tier] = DoubleRemisesView(ventes, this, kVentesRemise + (row * kNbPaliers + tier) * kDoubleRemisesView);
       paliers->addWidget(m_ventes[row][tier], row + 1, tier + 1);
     }
   }
@@ -135,8 +135,8 @@ CRemisesView::CRemisesView(QWidget* parent) : CFichiersView(IDD, parent) {
   achatsGrid->addWidget(m_seuilAchatLabel, 1, 0);
   achatsGrid->addWidget(m_tauxAchatLabel, 2, 0);
   for (int tier = 0; tier < kNbPaliers; ++tier) {
-    m_seuilsAchat[tier] = DoubleRemisesView(achats, this, kSeuilsAchatRemise + tier * kDouble);
-    m_tauxAchat[tier] = DoubleRemisesView(achats, this, kTauxAchatRemise + tier * kDouble);
+    m_seuilsAchat[tier] = DoubleRemisesView(achats, this, kSeuilsAchatRemise + tier * kDoubleRemisesView);
+    m_tauxAchat[tier] = DoubleRemisesView(achats, this, kTauxAchatRemise + tier * kDoubleRemisesView);
     achatsGrid->addWidget(m_seuilsAchat[tier], 1, tier + 1);
     achatsGrid->addWidget(m_tauxAchat[tier], 2, tier + 1);
   }
@@ -149,8 +149,8 @@ CRemisesView::CRemisesView(QWidget* parent) : CFichiersView(IDD, parent) {
   const struct {
     QRadioButton* const* radios;
     int base, type;
-  } pages[kNbPages] = {{radiosVente, RM::BaseVente.offset, RM::TypeRemiseVente.offset},
-                       {radiosAchat, RM::BaseAchat.offset, RM::TypeRemiseAchat.offset}};
+  } pages[kNbPages] = {{radiosVente, RemiseRM::BaseVente.offset, RemiseRM::TypeRemiseVente.offset},
+                       {radiosAchat, RemiseRM::BaseAchat.offset, RemiseRM::TypeRemiseAchat.offset}};
   for (const auto& page : pages)
     for (int i = 0; i < 4; ++i)
       connect(page.radios[i], &QRadioButton::clicked, this, [this, i, offset = i < 2 ? page.base : page.type] {
@@ -171,7 +171,7 @@ QRadioButton* CRemisesView::GetRadio(Page page, int id) const {
 }
 
 void CRemisesView::ClearCopiedFields(uint8_t* record) {
-  std::memset(record + RM::CodeRemise.offset, 0, RM::CodeRemise.width);
+  std::memset(record + RemiseRM::CodeRemise.offset, 0, RemiseRM::CodeRemise.width);
 }
 
 void CRemisesView::OnInitialUpdate() {
@@ -192,8 +192,8 @@ void CRemisesView::UpdateControls() {
 void CRemisesView::ShowChoix() {
   const uint8_t* r = GetBuffer();
   m_filling = true;
-  const bool caVente = r[RM::BaseVente.offset] != 0, pctVente = r[RM::TypeRemiseVente.offset] != 0;
-  const bool caAchat = r[RM::BaseAchat.offset] != 0, pctAchat = r[RM::TypeRemiseAchat.offset] != 0;
+  const bool caVente = r[RemiseRM::BaseVente.offset] != 0, pctVente = r[RemiseRM::TypeRemiseVente.offset] != 0;
+  const bool caAchat = r[RemiseRM::BaseAchat.offset] != 0, pctAchat = r[RemiseRM::TypeRemiseAchat.offset] != 0;
   GetRadio(pageVentes, caVente ? IDC_CA : IDC_QUANTITE)->setChecked(true);
   GetRadio(pageVentes, pctVente ? IDC_POURCENTAGE : IDC_VALEUR)->setChecked(true);
   GetRadio(pageAchats, caAchat ? IDC_CA : IDC_QUANTITE)->setChecked(true);
@@ -212,9 +212,9 @@ void CRemisesView::ShowChoix() {
     edit->UpdateFromRecord();
   };
   for (int tier = 0; tier < kNbPaliers; ++tier) {
-    decimales(m_ventes[0][tier], Decimales(caVente));
+    decimales(m_ventes[0][tier], DecimalesRemisesView(caVente));
     for (int row = 1; row <= kNbTarifs; ++row) m_ventes[row][tier]->UpdateFromRecord();
-    decimales(m_seuilsAchat[tier], Decimales(caAchat));
+    decimales(m_seuilsAchat[tier], DecimalesRemisesView(caAchat));
     m_tauxAchat[tier]->UpdateFromRecord();
   }
   m_seuilAchatLabel->setText(ToQString(caAchat ? "&C.A. :" : "&Quantité :"));
@@ -231,15 +231,15 @@ bool CRemisesView::CanModify() {
 int CRemisesView::SeuilDecroissant(int offset) const {
   const uint8_t* r = const_cast<CRemisesView*>(this)->GetBuffer();
   for (int tier = 1; tier < kNbPaliers; ++tier) {
-    const double seuil = RecordGet<double>(r, offset + tier * kDouble);
-    if (seuil != 0 && seuil < RecordGet<double>(r, offset + (tier - 1) * kDouble)) return tier;
+    const double seuil = RecordGet<double>(r, offset + tier * kDoubleRemisesView);
+    if (seuil != 0 && seuil < RecordGet<double>(r, offset + (tier - 1) * kDoubleRemisesView)) return tier;
   }
   return -1;
 }
 
 bool CRemisesView::Validate() {
   uint8_t* r = GetBuffer();
-  if (!r[RM::CodeRemise.offset]) {
+  if (!r[RemiseRM::CodeRemise.offset]) {
     m_code->setFocus();
     ShowError(kCodeVide);
     return false;
@@ -249,16 +249,16 @@ bool CRemisesView::Validate() {
     bool ca;
     Page page;
     EEdit* const* edits;
-  } tables[] = {{kVentesRemise, r[RM::BaseVente.offset] != 0, pageVentes, m_ventes[0]},
-                {kSeuilsAchatRemise, r[RM::BaseAchat.offset] != 0, pageAchats, m_seuilsAchat}};
+  } tables[] = {{kVentesRemise, r[RemiseRM::BaseVente.offset] != 0, pageVentes, m_ventes[0]},
+                {kSeuilsAchatRemise, r[RemiseRM::BaseAchat.offset] != 0, pageAchats, m_seuilsAchat}};
   for (const auto& table : tables) {
     const int tier = SeuilDecroissant(table.offset);
     if (tier < 0) continue;
-    const int places = Decimales(table.ca);
+    const int places = DecimalesRemisesView(table.ca);
     Chaine text;
     text.Format(TexteRemisesView(kSeuilDecroissant).GetString(), places,
-                RecordGet<double>(r, table.offset + tier * kDouble), places,
-                RecordGet<double>(r, table.offset + (tier - 1) * kDouble));
+                RecordGet<double>(r, table.offset + tier * kDoubleRemisesView), places,
+                RecordGet<double>(r, table.offset + (tier - 1) * kDoubleRemisesView));
     ShowPage(table.page);
     table.edits[tier]->setFocus();
     EAppServices::ShowTaskMessage(this, text, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError, 0);
@@ -268,8 +268,8 @@ bool CRemisesView::Validate() {
   today.Today();
   sTime now;
   now.SetCurrent(1);
-  RecordPut(r, RM::DateModification.offset, today);
-  RecordPut(r, RM::HeureModification.offset, now);
+  RecordPut(r, RemiseRM::DateModification.offset, today);
+  RecordPut(r, RemiseRM::HeureModification.offset, now);
   return true;
 }
 

@@ -33,7 +33,7 @@
 #include "ui/views/EPropertySheet.h"
 
 namespace {
-namespace R = dict::Representant;
+namespace RepR = dict::Representant;
 constexpr unsigned kNoRightRepresentantView = 5805;
 // The contact block of the record: a contact's fields from this offset.
 constexpr int kBlocContactRep = CRepresentant::kMotDePasseWeb - dict::Contacts::MotDePasseWeb.offset;
@@ -44,7 +44,7 @@ constexpr EFieldDesc ContactRep(const DFieldLayout& field) {
 // The modification stamp, inside the contact block.
 constexpr int kDateModifRep = kBlocContactRep + dict::Contacts::DateModification.offset;
 constexpr int kHeureModifRep = kBlocContactRep + dict::Contacts::HeureModification.offset;
-static_assert(kDateModifRep == R::TamponDate.offset && kHeureModifRep == R::TamponHeure.offset);
+static_assert(kDateModifRep == RepR::TamponDate.offset && kHeureModifRep == RepR::TamponHeure.offset);
 
 int MessageRepresentantView(QWidget* parent, unsigned id, int buttons = EAppServices::kTaskButtonOk,
                             int icon = EAppServices::kTaskIconError) {
@@ -58,16 +58,16 @@ const char* const kJoursRepresentantView[7] = {"Lundi", "Mardi", "Mercredi", "Je
 }  // namespace
 
 CRepresentantView::CRepresentantView(QWidget* parent) : CFicheTravailView(IDD, parent) {
-  SetKeyText(R::Code.offset, R::Code.width);
+  SetKeyText(RepR::Code.offset, RepR::Code.width);
   auto* layout = new QVBoxLayout(this);
   auto* header = new QGridLayout;
-  m_code = AddBoundEdit(header, this, this, 0, 0, "&Code :", IDC_CODE, R::Code);
+  m_code = AddBoundEdit(header, this, this, 0, 0, "&Code :", IDC_CODE, RepR::Code);
   m_codeLabel = qobject_cast<QLabel*>(header->itemAtPosition(0, 0)->widget());
   m_codeLabel->setObjectName(QStringLiteral("ctl%1").arg(IDC_CODE_LABEL));
-  AddBoundEdit(header, this, this, 1, 0, "&Nom :", IDC_NOM, R::Nom);
-  AddBoundEdit(header, this, this, 1, 2, "&Prénom :", IDC_PRENOM, R::Prenom);
-  AddBoundEdit(header, this, this, 2, 0, "&Qualité :", IDC_QUALITE, R::Qualite);
-  AddBoundEdit(header, this, this, 2, 2, "&Région :", IDC_REGION, R::Region);
+  AddBoundEdit(header, this, this, 1, 0, "&Nom :", IDC_NOM, RepR::Nom);
+  AddBoundEdit(header, this, this, 1, 2, "&Prénom :", IDC_PRENOM, RepR::Prenom);
+  AddBoundEdit(header, this, this, 2, 0, "&Qualité :", IDC_QUALITE, RepR::Qualite);
+  AddBoundEdit(header, this, this, 2, 2, "&Région :", IDC_REGION, RepR::Region);
   header->setColumnStretch(1, 1);
   header->setColumnStretch(3, 1);
   layout->addLayout(header);
@@ -78,14 +78,14 @@ CRepresentantView::CRepresentantView(QWidget* parent) : CFicheTravailView(IDD, p
   auto* adressePage = new QWidget(m_sheet);
   auto* grid = new QGridLayout(adressePage);
   auto* adresse = new EEditMultiLigne(IDC_ADRESSE, adressePage);
-  adresse->Bind(FieldDesc(R::Adresse));
+  adresse->Bind(FieldDesc(RepR::Adresse));
   SetOwnerWindow(adresse, this);
   auto* adresseLabel = new QLabel(ToQString("A&dresse :"), adressePage);
   adresseLabel->setBuddy(adresse);
   grid->addWidget(adresseLabel, 0, 0, Qt::AlignTop);
   grid->addWidget(adresse, 0, 1, 1, 3);
-  AddBoundEdit(grid, adressePage, this, 1, 0, "Code Postal :", IDC_CP, TexteRep(R::CP.offset, R::CP.width));
-  AddBoundEdit(grid, adressePage, this, 1, 2, "&Ville :", IDC_VILLE, TexteRep(R::Ville.offset, R::Ville.width));
+  AddBoundEdit(grid, adressePage, this, 1, 0, "Code Postal :", IDC_CP, TexteRep(RepR::CP.offset, RepR::CP.width));
+  AddBoundEdit(grid, adressePage, this, 1, 2, "&Ville :", IDC_VILLE, TexteRep(RepR::Ville.offset, RepR::Ville.width));
   m_pays = new QComboBox(adressePage);
   m_pays->setObjectName(QStringLiteral("ctl%1").arg(IDC_PAYS));
   const uint8_t* societe = EAppServices::CurrentSocieteRecord();
@@ -111,7 +111,7 @@ CRepresentantView::CRepresentantView(QWidget* parent) : CFicheTravailView(IDD, p
   connect(m_pays, &QComboBox::activated, this, [this](int index) {
     SetModified(true);
     if (IsModified())
-      RecordPut<int16_t>(GetBuffer(), R::Pays.offset, static_cast<int16_t>(m_pays->itemData(index).toInt()));
+      RecordPut<int16_t>(GetBuffer(), RepR::Pays.offset, static_cast<int16_t>(m_pays->itemData(index).toInt()));
     else
       ShowChoix();
   });
@@ -178,7 +178,7 @@ CRepresentantView::CRepresentantView(QWidget* parent) : CFicheTravailView(IDD, p
 CRepresentantView::~CRepresentantView() = default;
 
 void CRepresentantView::ClearCopiedFields(uint8_t* record) {
-  std::memset(record + R::Code.offset, 0, R::Code.width);
+  std::memset(record + RepR::Code.offset, 0, RepR::Code.width);
 }
 
 void CRepresentantView::OnInitialUpdate() {
@@ -190,16 +190,16 @@ void CRepresentantView::OnInitialUpdate() {
     const Chaine recherche = ListSearchText(*this);
     if (!recherche.IsEmpty()) {
       uint8_t* r = GetBuffer();
-      RecordPutText(r, R::Nom.offset, R::Nom.width, recherche.GetString());
-      RecordPutText(r, R::Code.offset, R::Code.width, recherche.Left(R::Code.width - 1).GetString());
+      RecordPutText(r, RepR::Nom.offset, RepR::Nom.width, recherche.GetString());
+      RecordPutText(r, RepR::Code.offset, RepR::Code.width, recherche.Left(RepR::Code.width - 1).GetString());
       CRepresentant representants;
-      char key[R::Code.width] = {};
-      std::memcpy(key, r + R::Code.offset, sizeof key);
+      char key[RepR::Code.width] = {};
+      std::memcpy(key, r + RepR::Code.offset, sizeof key);
       if (representants.GetEqual(0, key, sizeof key) >= 0) {
-        std::memset(r + R::Code.offset, 0, R::Code.width);
-        std::memset(r + R::Nom.offset, 0, R::Nom.width);
+        std::memset(r + RepR::Code.offset, 0, RepR::Code.width);
+        std::memset(r + RepR::Nom.offset, 0, RepR::Nom.width);
       }
-      if (r[R::Code.offset] || r[R::Nom.offset]) {
+      if (r[RepR::Code.offset] || r[RepR::Nom.offset]) {
         EControl::SetOrigin(this, r);
         SetModified(true);
       }
@@ -224,7 +224,7 @@ void CRepresentantView::ShowChoix() {
   const uint8_t* r = GetBuffer();
   if (!r) return;
   m_filling = true;
-  m_pays->setCurrentIndex(m_pays->findData(static_cast<int>(RecordGet<int16_t>(r, R::Pays.offset))));
+  m_pays->setCurrentIndex(m_pays->findData(static_cast<int>(RecordGet<int16_t>(r, RepR::Pays.offset))));
   const bool actif = RecordGet<int16_t>(r, CRepresentant::kEtat) == 0;
   m_etat->setCurrentIndex(actif ? 0 : 1);
   for (int jour = 0; jour < 7; ++jour) {
@@ -235,7 +235,7 @@ void CRepresentantView::ShowChoix() {
 }
 
 Chaine CRepresentantView::CodeMemo() {
-  return Chaine(reinterpret_cast<const char*>(GetBuffer() + R::Code.offset), R::Code.width, true);
+  return Chaine(reinterpret_cast<const char*>(GetBuffer() + RepR::Code.offset), RepR::Code.width, true);
 }
 
 void CRepresentantView::ChargerMemo() {
@@ -256,7 +256,7 @@ bool CRepresentantView::CanModify() {
 
 bool CRepresentantView::ValiderFiche() {
   uint8_t* r = GetBuffer();
-  if (!r[R::Code.offset]) {
+  if (!r[RepR::Code.offset]) {
     m_code->setFocus();
     MessageRepresentantView(this, kCodeVide);
     return false;

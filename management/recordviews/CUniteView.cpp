@@ -4,14 +4,14 @@
 #include "framework/orvasse/controls/EEdit.h"
 
 namespace {
-namespace U = dict::Unite;
-const CFicheCodeView::Champ kCodeUniteView{"&Code :", CUniteView::IDC_CODE, U::CodeUnite};
+namespace UniteU = dict::Unite;
+const CFicheCodeView::Champ kCodeUniteView{"&Code :", CUniteView::IDC_CODE, UniteU::CodeUnite};
 }  // namespace
 
 CUniteView::CUniteView(QWidget* parent)
-    : CFicheCodeView(IDD, kRightUnites, &kCodeUniteView, true, {{"&Libellé :", IDC_LIBELLE, U::NomUnite}}, parent) {
-  SetKeyText(U::CodeUnite.offset, U::CodeUnite.width);
-  SetNonCopie(U::CodeUnite);
+    : CFicheCodeView(IDD, kRightUnites, &kCodeUniteView, true, {{"&Libellé :", IDC_LIBELLE, UniteU::NomUnite}}, parent) {
+  SetKeyText(UniteU::CodeUnite.offset, UniteU::CodeUnite.width);
+  SetNonCopie(UniteU::CodeUnite);
 }
 
 void CUniteView::OnInitialUpdate() {
