@@ -38,6 +38,7 @@
 #include "framework/quenti/EIBAN.h"
 #include "framework/wistral/EWistral.h"
 #include "management/recordviews/EEditMultiLigne.h"
+#include "data/TimeHelpers.h"
 #include "management/recordviews/RecordViewPages.h"
 #include "ui/controls/GEditCombo.h"
 #include "ui/views/CFichiersDoc.h"
@@ -540,12 +541,7 @@ bool CFournView::ValiderFiche() {
   // Purchase documents read the payment mode at either place.
   std::memcpy(r + FournF::CodeModeRegl.offset, r + FournF::CodeModeRegl2.offset, FournF::CodeModeRegl.width);
   r[FournF::CodeModeRegl.offset + FournF::CodeModeRegl.width - 1] = 0;
-  EDate today;
-  today.Today();
-  sTime now;
-  now.SetCurrent(1);
-  RecordPut(r, FournF::DateModifDernier.offset, today);
-  RecordPut(r, FournF::HeureModifDernier.offset, now);
+  StampNow(r, FournF::DateModifDernier.offset, FournF::HeureModifDernier.offset);
   return true;
 }
 

@@ -22,6 +22,7 @@
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
+#include "data/TimeHelpers.h"
 #include "management/recordviews/RecordViewPages.h"
 #include "ui/views/EPropertySheet.h"
 
@@ -264,12 +265,7 @@ bool CRemisesView::Validate() {
     EAppServices::ShowTaskMessage(this, text, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError, 0);
     return false;
   }
-  EDate today;
-  today.Today();
-  sTime now;
-  now.SetCurrent(1);
-  RecordPut(r, RemiseRM::DateModification.offset, today);
-  RecordPut(r, RemiseRM::HeureModification.offset, now);
+  StampNow(r, RemiseRM::DateModification.offset, RemiseRM::HeureModification.offset);
   return true;
 }
 

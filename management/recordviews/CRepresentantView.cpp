@@ -28,6 +28,7 @@
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
 #include "management/recordviews/EEditMultiLigne.h"
+#include "data/TimeHelpers.h"
 #include "management/recordviews/RecordViewPages.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/EPropertySheet.h"
@@ -275,12 +276,7 @@ bool CRepresentantView::ValiderFiche() {
     MessageRepresentantView(this, kMotDePassePDA);
     return false;
   }
-  EDate today;
-  today.Today();
-  sTime now;
-  now.SetCurrent(1);
-  RecordPut(r, kDateModifRep, today);
-  RecordPut(r, kHeureModifRep, now);
+  StampNow(r, kDateModifRep, kHeureModifRep);
   return true;
 }
 
