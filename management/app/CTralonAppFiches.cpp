@@ -17,6 +17,14 @@
 #include "dict/Depot.h"
 #include "dict/Devises.h"
 #include "dict/Fourn.h"
+#include "dict/Remise.h"
+#include "dict/Gamme3.h"
+#include "dict/Gamme2.h"
+#include "dict/Gamme1.h"
+#include "dict/FraisPort.h"
+#include "dict/Pays.h"
+#include "dict/Representant.h"
+#include "dict/Unite.h"
 #include "dict/BaremeEcoMobilier.h"
 #include "dict/DEEE.h"
 #include "dict/Depart.h"
@@ -45,6 +53,13 @@
 #include "management/recordviews/CArticleView.h"
 #include "management/recordviews/CBanqueView.h"
 #include "management/recordviews/CModeReglView.h"
+#include "management/recordviews/CFournView.h"
+#include "management/recordviews/CRepresentantView.h"
+#include "management/recordviews/CPaysView.h"
+#include "management/recordviews/CUniteView.h"
+#include "management/recordviews/CFraisPortView.h"
+#include "management/recordviews/CGammeView.h"
+#include "management/recordviews/CRemisesView.h"
 #include "management/recordviews/CCollectionView.h"
 #include "management/recordviews/CClientView.h"
 #include "management/recordviews/CCondLivView.h"
@@ -138,6 +153,14 @@ CFichiersDocTemplate* CTralonApp::GetFichiersTemplate() {
     CBrowseViewTralon::RegisterRecordView(dict::Devises::kTableId, [] { return new CDevisesView; });
     CBrowseViewTralon::RegisterRecordView(dict::Banque::kTableId, [] { return new CBanqueView; });
     CBrowseViewTralon::RegisterRecordView(dict::ModeRegl::kTableId, [] { return new CModeReglView; });
+    CBrowseViewTralon::RegisterRecordView(dict::Fourn::kTableId, [] { return new CFournView; });
+    CBrowseViewTralon::RegisterRecordView(dict::Representant::kTableId, [] { return new CRepresentantView; });
+    CBrowseViewTralon::RegisterRecordView(dict::Pays::kTableId, [] { return new CPaysView; });
+    CBrowseViewTralon::RegisterRecordView(dict::Unite::kTableId, [] { return new CUniteView; });
+    CBrowseViewTralon::RegisterRecordView(dict::FraisPort::kTableId, [] { return new CFraisPortView; });
+    CBrowseViewTralon::RegisterRecordView(dict::Remise::kTableId, [] { return new CRemisesView; });
+    for (uint32_t axe : {dict::Gamme1::kTableId, dict::Gamme2::kTableId, dict::Gamme3::kTableId})
+      CBrowseViewTralon::RegisterRecordView(axe, [] { return new CGammeView; });
     CBrowseViewTralon::RegisterRecordView(dict::CondLiv::kTableId, [] { return new CCondLivView; });
     CBrowseViewTralon::RegisterRecordView(dict::CouponSupp::kTableId, [] { return new CCouponSuppView; });
     CBrowseViewTralon::RegisterRecordView(dict::AbtDesc::kTableId, [] { return new CAbtDescView; });

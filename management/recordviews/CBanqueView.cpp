@@ -198,32 +198,18 @@ void CBanqueView::UpdateControls() {
   if (!IsGarderTravail()) ChargerMemo();
 }
 
+Chaine CBanqueView::CodeMemo() {
+  return Chaine(reinterpret_cast<const char*>(GetBuffer() + B::Code.offset), B::Code.width, true);
+}
+
 void CBanqueView::ChargerMemo() {
-  Chaine rtf;
-  CMemos memos;
-  const char* code = reinterpret_cast<const char*>(GetBuffer() + B::Code.offset);
-  std::string body;
-  if (GetPosition() != -1 && code[0] && memos.Find(CMemos::memoBanque, code) >= 0 &&
-      memos.GetBlobValue(CMemos::kVarCorps, body))
-    rtf = Chaine(body.data(), static_cast<int>(body.size()));
   const QSignalBlocker blocker(m_infos);
-  m_infos->SetRTF(rtf);
+  m_infos->SetRTF(LireMemoRtf(CMemos::memoBanque, CodeMemo(), GetPosition() != -1));
   m_memoModifie = false;
 }
 
 bool CBanqueView::EcrireTravail() {
-  if (!m_memoModifie) return true;
-  const char* code = reinterpret_cast<const char*>(GetBuffer() + B::Code.offset);
-  CMemos memos;
-  const long stored = memos.Find(CMemos::memoBanque, code);
-  // Held here without waiting: the save's transaction is open.
-  if (stored >= 0 && memos.Lock(stored, false) < 0) return false;
-  if (m_infos->toPlainText().trimmed().isEmpty())
-    return stored < 0 || memos.Enregistrer(CMemos::memoBanque, code, true) >= 0;
-  const Chaine rtf = m_infos->GetRTF();
-  memos.InitBuffer();
-  memos.SetBlobValue(CMemos::kVarCorps, rtf.GetString(), rtf.GetLength());
-  return memos.Enregistrer(CMemos::memoBanque, code, false) >= 0;
+  return !m_memoModifie || EcrireMemoRtf(CMemos::memoBanque, CodeMemo(), *m_infos);
 }
 
 void CBanqueView::OnOptionsSepa() {

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/Chaine.h"
 #include "management/recordviews/CFicheTravailView.h"
 
 class ERichEditCtrl;
@@ -74,6 +75,7 @@ class CBanqueView : public CFicheTravailView {
   // The memo, when it was changed.
   bool EcrireTravail() override;
   void ChargerMemo();
+  Chaine CodeMemo();
 
   EPropertySheet* m_sheet = nullptr;
   QWidget* m_pages[kNbPages] = {};

@@ -7,6 +7,9 @@
 
 #include <cstring>
 
+#include <string>
+
+#include "business/company/CMemos.h"
 #include "dict/Client.h"
 #include "dict/Fourn.h"
 #include "dict/Villes.h"
@@ -14,6 +17,7 @@
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/EFieldText.h"
 #include "framework/orvasse/controls/EEdit.h"
+#include "framework/orvasse/controls/ERichEditCtrl.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/qt/QtText.h"
 #include "ui/browse/CBrowseViewTralon.h"
@@ -38,8 +42,13 @@ void NotifyPages(EPropertySheet& sheet, CFichiersView* view) {
 
 EEdit* AddBoundEdit(QGridLayout* grid, QWidget* parent, QWidget* owner, int row, int column, const char* label, int id,
                     const DFieldLayout& field) {
+  return AddBoundEdit(grid, parent, owner, row, column, label, id, FieldDesc(field));
+}
+
+EEdit* AddBoundEdit(QGridLayout* grid, QWidget* parent, QWidget* owner, int row, int column, const char* label, int id,
+                    const EFieldDesc& field) {
   auto* edit = new EEdit(id, parent);
-  edit->Bind(FieldDesc(field));
+  edit->Bind(field);
   edit->setMaxLength(field.width - 1);
   SetOwnerWindow(edit, owner);
   auto* caption = new QLabel(ToQString(label), parent);
@@ -81,4 +90,25 @@ CBrowseViewTralon* ListeDuDocument(const CFichiersView& view) {
   for (CFichiersView* other : view.GetDocument()->GetViews())
     if (auto* liste = dynamic_cast<CBrowseViewTralon*>(other)) return liste;
   return nullptr;
+}
+
+Chaine LireMemoRtf(int kind, const Chaine& code, bool stored) {
+  CMemos memos;
+  std::string body;
+  if (!stored || code.IsEmpty() || memos.Find(kind, code.GetString()) < 0 ||
+      !memos.GetBlobValue(CMemos::kVarCorps, body))
+    return Chaine();
+  return Chaine(body.data(), static_cast<int>(body.size()));
+}
+
+bool EcrireMemoRtf(int kind, const Chaine& code, const ERichEditCtrl& edit) {
+  CMemos memos;
+  const long stored = memos.Find(kind, code.GetString());
+  // Held here without waiting: the save's transaction is open.
+  if (stored >= 0 && memos.Lock(stored, false) < 0) return false;
+  if (edit.toPlainText().trimmed().isEmpty()) return stored < 0 || memos.Enregistrer(kind, code.GetString(), true) >= 0;
+  const Chaine rtf = edit.GetRTF();
+  memos.InitBuffer();
+  memos.SetBlobValue(CMemos::kVarCorps, rtf.GetString(), rtf.GetLength());
+  return memos.Enregistrer(kind, code.GetString(), false) >= 0;
 }

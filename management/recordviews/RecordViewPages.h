@@ -18,6 +18,7 @@ class GEditCombo;
 class QGridLayout;
 class QWidget;
 struct DFieldLayout;
+struct EFieldDesc;
 
 // The template numbers of the pages of `sheet`, in order.
 std::vector<int> PagesShown(const EPropertySheet& sheet);
@@ -28,6 +29,9 @@ void NotifyPages(EPropertySheet& sheet, CFichiersView* view);
 // `grid`; its changes go to `owner`.
 EEdit* AddBoundEdit(QGridLayout* grid, QWidget* parent, QWidget* owner, int row, int column, const char* label, int id,
                     const DFieldLayout& field);
+// The same over a field the dictionary does not name (a part of a block).
+EEdit* AddBoundEdit(QGridLayout* grid, QWidget* parent, QWidget* owner, int row, int column, const char* label, int id,
+                    const EFieldDesc& field);
 
 // The parties an address or a contact belongs to: whether the customer
 // (or with `fournisseur` the supplier) of code `code` exists, and the code
@@ -40,6 +44,14 @@ void InitComboTiers(GEditCombo* combo, bool fournisseur);
 // message or without a chosen post code.
 bool PrendreCodePostal(EWindowMessage* message, int idCP, uint8_t* record, const DFieldLayout& ville,
                        const DFieldLayout& pays);
+
+// A record's memo in rich text: the memo of `kind` and `code` (empty for
+// none, or when `stored` is false: a record not stored yet).
+Chaine LireMemoRtf(int kind, const Chaine& code, bool stored);
+// The text of `edit` as that memo, inside the save's open transaction:
+// removed when the edit holds no text. False when it cannot be written.
+class ERichEditCtrl;
+bool EcrireMemoRtf(int kind, const Chaine& code, const ERichEditCtrl& edit);
 
 // The view's list window, when its document has one (null: none).
 class CBrowseViewTralon;

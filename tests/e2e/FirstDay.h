@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QWizard>
 #include <QtTest/QTest>
@@ -24,6 +26,13 @@
 #include "management/recordviews/CClientPages.h"
 #include "management/recordviews/CBanqueView.h"
 #include "management/recordviews/CClientView.h"
+#include "framework/orvasse/controls/EEdit.h"
+#include "management/recordviews/CFournView.h"
+#include "management/recordviews/CUniteView.h"
+#include "management/recordviews/CRemisesView.h"
+#include "management/recordviews/CPaysView.h"
+#include "management/recordviews/CFraisPortView.h"
+#include "management/recordviews/CRepresentantView.h"
 #include "management/recordviews/CModeReglView.h"
 #include "ui/views/EPropertySheet.h"
 #include "management/referenceviews/CFamArrondi.h"
@@ -441,6 +450,115 @@ class FirstDay : public ::testing::Test {
     EXPECT_EQ(Text(user, view, CBanqueView::IDC_IBAN), QString::fromUtf16(kIban));
     ExpectRib(user, view);
     user.Key(view, Qt::Key_Escape);
+  }
+
+  // --- the supplier -----------------------------------------------------------
+  // A European coffee roaster with its VAT number: its VAT is reverse-charged.
+  void MakeSupplier(Driver& user) {
+    auto* view = NewRecord<CFournView>(user, 5595);
+    ASSERT_TRUE(view);
+    user.Type(user.Find(view, CFournView::IDC_CODE), u"TORREF"_qs);
+    user.Type(user.Find(view, CFournView::IDC_NOM), u"Torréfacteurs d'Anvers"_qs);
+    user.Tab(view->GetSheet(), u"Adresse"_qs);
+    user.Type(user.Find(view, CFournView::IDC_ADRESSE_CDE), u"12 Kaai"_qs, false);
+    user.Type(user.Find(view, CFournView::IDC_CP_CDE), u"2000"_qs);
+    user.Type(user.Find(view, CFournView::IDC_VILLE_CDE), u"Anvers"_qs);
+    user.Tab(view->GetSheet(), u"Achat"_qs);
+    user.Choose(user.Find(view, CFournView::IDC_TYPE), u"U.E."_qs);
+    user.Type(user.Find(view, CFournView::IDC_TVA), u"BE0123456789"_qs);
+    EXPECT_TRUE(user.Find<QCheckBox>(view, CFournView::IDC_AUTOLIQUIDATION)->isChecked());
+    SaveAndClose(user, view);
+  }
+  void CheckSupplier(Driver& user) {
+    auto* view = OpenRecord<CFournView>(user, 5595, u"TORREF"_qs);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(Text(user, view, CFournView::IDC_NOM), u"Torréfacteurs d'Anvers"_qs);
+    user.Tab(view->GetSheet(), u"Adresse"_qs);
+    EXPECT_EQ(user.Find<QPlainTextEdit>(view, CFournView::IDC_ADRESSE_CDE)->toPlainText(), u"12 Kaai"_qs);
+    EXPECT_EQ(Text(user, view, CFournView::IDC_VILLE_CDE), u"Anvers"_qs);
+    user.Tab(view->GetSheet(), u"Achat"_qs);
+    EXPECT_EQ(user.Find<QComboBox>(view, CFournView::IDC_TYPE)->currentText(), u"U.E."_qs);
+    EXPECT_EQ(Text(user, view, CFournView::IDC_TVA), u"BE0123456789"_qs);
+    EXPECT_TRUE(user.Find<QCheckBox>(view, CFournView::IDC_AUTOLIQUIDATION)->isChecked());
+    user.Key(view, Qt::Key_Escape);
+  }
+
+  // --- the sales representative ---------------------------------------------
+  // Works from Monday to Friday at the registers.
+  void MakeRepresentative(Driver& user) {
+    auto* view = NewRecord<CRepresentantView>(user, 5597);
+    ASSERT_TRUE(view);
+    user.Type(user.Find(view, CRepresentantView::IDC_CODE), u"ALG"_qs);
+    user.Type(user.Find(view, CRepresentantView::IDC_NOM), u"Le Guen"_qs);
+    user.Type(user.Find(view, CRepresentantView::IDC_PRENOM), u"Anaïs"_qs);
+    user.Type(user.Find(view, CRepresentantView::IDC_VILLE), u"Quimper"_qs);
+    user.Tab(view->GetSheet(), u"Infos."_qs);
+    for (int jour : {5, 6}) user.Click(user.Find(view, CRepresentantView::IDC_LUNDI + jour));
+    SaveAndClose(user, view);
+  }
+  void CheckRepresentative(Driver& user) {
+    auto* view = OpenRecord<CRepresentantView>(user, 5597, u"ALG"_qs);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(Text(user, view, CRepresentantView::IDC_PRENOM), u"Anaïs"_qs);
+    EXPECT_EQ(Text(user, view, CRepresentantView::IDC_VILLE), u"Quimper"_qs);
+    user.Tab(view->GetSheet(), u"Infos."_qs);
+    for (int jour = 0; jour < 7; ++jour)
+      EXPECT_EQ(user.Find<QCheckBox>(view, CRepresentantView::IDC_LUNDI + jour)->isChecked(), jour < 5) << jour;
+    user.Key(view, Qt::Key_Escape);
+  }
+
+  // --- the small reference records -------------------------------------------
+  // A unit, a country, a shipping cost by weight bands and a discount code
+  // with two turnover tiers, each typed and saved in its own window.
+  void MakeReferences(Driver& user) {
+    auto* unite = NewRecord<CUniteView>(user, 20042);
+    ASSERT_TRUE(unite);
+    user.Type(user.Find(unite, CUniteView::IDC_CODE), u"SAC"_qs);
+    user.Type(user.Find(unite, CUniteView::IDC_LIBELLE), u"Sachet"_qs);
+    SaveAndClose(user, unite);
+
+    auto* pays = NewRecord<CPaysView>(user, 5587);
+    ASSERT_TRUE(pays);
+    user.Type(user.Find(pays, CPaysView::IDC_NOM), u"ESTONIE"_qs);
+    user.Type(user.Find<QComboBox>(pays, CPaysView::IDC_CODE)->lineEdit(), u"EE"_qs);
+    user.Click(user.Find(pays, CPaysView::IDC_UE));
+    SaveAndClose(user, pays);
+
+    auto* port = NewRecord<CFraisPortView>(user, 5589);
+    ASSERT_TRUE(port);
+    user.Type(user.Find(port, CFraisPortView::IDC_CODE), u"COLIS"_qs);
+    user.Type(user.Find(port, CFraisPortView::IDC_LIBELLE), u"Colis postal"_qs);
+    user.Click(user.Find(port, CFraisPortView::IDC_PALIERS));
+    user.Click(user.Find(port, CFraisPortView::IDC_PALIERS_POIDS));
+    user.Type(user.Find(port, CFraisPortView::kIdsSeuils[0]), u"1"_qs);
+    user.Type(user.Find(port, CFraisPortView::kIdsFrais[0]), u"6,5"_qs);
+    SaveAndClose(user, port);
+
+    auto* remise = NewRecord<CRemisesView>(user, 20010);
+    ASSERT_TRUE(remise);
+    user.Type(user.Find(remise, CRemisesView::IDC_CODE), u"GROS"_qs);
+    user.Type(user.Find(remise, CRemisesView::IDC_LIBELLE), u"Grossistes"_qs);
+    user.Click(remise->GetRadio(CRemisesView::pageVentes, CRemisesView::IDC_CA));
+    user.Type(remise->GetVente(0, 0), u"500"_qs);
+    user.Type(remise->GetVente(1, 0), u"3"_qs);
+    SaveAndClose(user, remise);
+  }
+  void CheckReferences(Driver& user) {
+    auto* unite = OpenRecord<CUniteView>(user, 20042, u"SAC"_qs);
+    ASSERT_TRUE(unite);
+    EXPECT_EQ(Text(user, unite, CUniteView::IDC_LIBELLE), u"Sachet"_qs);
+    user.Key(unite, Qt::Key_Escape);
+    auto* port = OpenRecord<CFraisPortView>(user, 5589, u"COLIS"_qs);
+    ASSERT_TRUE(port);
+    EXPECT_TRUE(user.Find<QRadioButton>(port, CFraisPortView::IDC_PALIERS_POIDS)->isChecked());
+    EXPECT_TRUE(user.Find<QRadioButton>(port, CFraisPortView::IDC_FIXE)->isChecked());
+    EXPECT_TRUE(Text(user, port, CFraisPortView::kIdsFrais[0]).startsWith(u"6"_qs));
+    user.Key(port, Qt::Key_Escape);
+    auto* remise = OpenRecord<CRemisesView>(user, 20010, u"GROS"_qs);
+    ASSERT_TRUE(remise);
+    EXPECT_TRUE(remise->GetRadio(CRemisesView::pageVentes, CRemisesView::IDC_CA)->isChecked());
+    EXPECT_TRUE(remise->GetVente(1, 0)->text().startsWith(u"3"_qs));
+    user.Key(remise, Qt::Key_Escape);
   }
 
   // --- the customer -----------------------------------------------------------

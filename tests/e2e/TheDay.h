@@ -80,6 +80,9 @@ class TheDay : public FirstDay {
     EnterStock(user, kArticles[0], u"12"_qs);
     MakePaymentTerms(user);
     MakeBank(user);
+    MakeSupplier(user);
+    MakeRepresentative(user);
+    MakeReferences(user);
     MakeCustomer(user);
     e2e::documents::QuoteOfTheDay(user, kLignes, kCommandee);
     e2e::documents::OrderFromQuote(user, kCommandee);
@@ -101,6 +104,9 @@ class TheDay : public FirstDay {
     CheckStock(user, kArticles[0], 9);
     CheckPaymentTerms(user);
     CheckBank(user);
+    CheckSupplier(user);
+    CheckRepresentative(user);
+    CheckReferences(user);
     CheckCustomer(user);
     e2e::documents::InvoiceAfterRestart(user, kLignes, kLivraison, kChiffres);
     e2e::JournalOfTheDay(user, QString::fromStdString(e2e::g_tmp.Path()) + u"/journal-2.pdf"_qs, kLignes, kChiffres);

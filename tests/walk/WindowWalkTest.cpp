@@ -154,7 +154,12 @@ class Walker {
       if (auto* pieces = dynamic_cast<COuvrirPiecesView*>(widget)) grid = pieces->GetGrid();
       if (grid) break;
     }
-    if (!grid || !grid->isVisible()) return;
+    if (!grid) return;
+    // A list whose sort index is still being built shows its grid once the
+    // index is there, as a person waits for it.
+    const QPointer<QAbstractItemView> shown = grid;
+    e2e::WaitFor([&shown] { return !shown || shown->isVisible(); }, 5000);
+    if (!shown || !grid->isVisible() || !list) return;
     QMdiArea* area = m_frame.GetMdiArea();
     const QList<QMdiSubWindow*> before = area->subWindowList();
     m_way = path + u" > Insertion"_qs;

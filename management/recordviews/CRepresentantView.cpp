@@ -1,0 +1,285 @@
+#include "management/recordviews/CRepresentantView.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <cstring>
+#include <string>
+
+#include "base/sTime.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/company/CMemos.h"
+#include "business/company/CPays.h"
+#include "business/company/CSociete.h"
+#include "business/parties/CRepresentant.h"
+#include "data/EAppServices.h"
+#include "dict/Contacts.h"
+#include "dict/Representant.h"
+#include "framework/orvasse/EDate.h"
+#include "framework/orvasse/EFieldText.h"
+#include "framework/orvasse/controls/EControl.h"
+#include "framework/orvasse/controls/EEdit.h"
+#include "framework/orvasse/controls/ERichEditCtrl.h"
+#include "framework/orvasse/controls/EWindowMessage.h"
+#include "framework/qt/QtText.h"
+#include "framework/wistral/EWistral.h"
+#include "management/recordviews/EEditMultiLigne.h"
+#include "data/TimeHelpers.h"
+#include "management/recordviews/RecordViewPages.h"
+#include "ui/views/CFichiersDoc.h"
+#include "ui/views/EPropertySheet.h"
+
+namespace {
+namespace RepR = dict::Representant;
+constexpr unsigned kNoRightRepresentantView = 5805;
+// The contact block of the record: a contact's fields from this offset.
+constexpr int kBlocContactRep = CRepresentant::kMotDePasseWeb - dict::Contacts::MotDePasseWeb.offset;
+constexpr EFieldDesc TexteRep(int offset, int width) { return {0, offset, width, 0}; }
+constexpr EFieldDesc ContactRep(const DFieldLayout& field) {
+  return TexteRep(kBlocContactRep + field.offset, field.width);
+}
+// The modification stamp, inside the contact block.
+constexpr int kDateModifRep = kBlocContactRep + dict::Contacts::DateModification.offset;
+constexpr int kHeureModifRep = kBlocContactRep + dict::Contacts::HeureModification.offset;
+static_assert(kDateModifRep == RepR::TamponDate.offset && kHeureModifRep == RepR::TamponHeure.offset);
+
+int MessageRepresentantView(QWidget* parent, unsigned id, int buttons = EAppServices::kTaskButtonOk,
+                            int icon = EAppServices::kTaskIconError) {
+  Chaine text;
+  text.LoadString(id);
+  return EAppServices::ShowTaskMessage(parent, text, buttons, Chaine(), icon, 0);
+}
+
+const char* const kJoursRepresentantView[7] = {"Lundi", "Mardi", "Mercredi", "Jeudi", "Vendredi", "Samedi",
+                                               "Dimanche"};
+}  // namespace
+
+CRepresentantView::CRepresentantView(QWidget* parent) : CFicheTravailView(IDD, parent) {
+  SetKeyText(RepR::Code.offset, RepR::Code.width);
+  auto* layout = new QVBoxLayout(this);
+  auto* header = new QGridLayout;
+  m_code = AddBoundEdit(header, this, this, 0, 0, "&Code :", IDC_CODE, RepR::Code);
+  m_codeLabel = qobject_cast<QLabel*>(header->itemAtPosition(0, 0)->widget());
+  m_codeLabel->setObjectName(QStringLiteral("ctl%1").arg(IDC_CODE_LABEL));
+  AddBoundEdit(header, this, this, 1, 0, "&Nom :", IDC_NOM, RepR::Nom);
+  AddBoundEdit(header, this, this, 1, 2, "&Prénom :", IDC_PRENOM, RepR::Prenom);
+  AddBoundEdit(header, this, this, 2, 0, "&Qualité :", IDC_QUALITE, RepR::Qualite);
+  AddBoundEdit(header, this, this, 2, 2, "&Région :", IDC_REGION, RepR::Region);
+  header->setColumnStretch(1, 1);
+  header->setColumnStretch(3, 1);
+  layout->addLayout(header);
+  m_sheet = new EPropertySheet(this);
+  layout->addWidget(m_sheet, 1);
+
+  // Address and means of contact.
+  auto* adressePage = new QWidget(m_sheet);
+  auto* grid = new QGridLayout(adressePage);
+  auto* adresse = new EEditMultiLigne(IDC_ADRESSE, adressePage);
+  adresse->Bind(FieldDesc(RepR::Adresse));
+  SetOwnerWindow(adresse, this);
+  auto* adresseLabel = new QLabel(ToQString("A&dresse :"), adressePage);
+  adresseLabel->setBuddy(adresse);
+  grid->addWidget(adresseLabel, 0, 0, Qt::AlignTop);
+  grid->addWidget(adresse, 0, 1, 1, 3);
+  AddBoundEdit(grid, adressePage, this, 1, 0, "Code Postal :", IDC_CP, TexteRep(RepR::CP.offset, RepR::CP.width));
+  AddBoundEdit(grid, adressePage, this, 1, 2, "&Ville :", IDC_VILLE, TexteRep(RepR::Ville.offset, RepR::Ville.width));
+  m_pays = new QComboBox(adressePage);
+  m_pays->setObjectName(QStringLiteral("ctl%1").arg(IDC_PAYS));
+  const uint8_t* societe = EAppServices::CurrentSocieteRecord();
+  const auto paysSociete = static_cast<int16_t>(societe ? RecordGet<int16_t>(societe, CSociete::kPaysSociete) : 0);
+  CPays::RemplirComboPays(m_pays, paysSociete);
+  auto* paysLabel = new QLabel(ToQString("P&ays :"), adressePage);
+  paysLabel->setBuddy(m_pays);
+  grid->addWidget(paysLabel, 2, 0);
+  grid->addWidget(m_pays, 2, 1);
+  namespace C = dict::Contacts;
+  AddBoundEdit(grid, adressePage, this, 3, 0, "Téléphone :", IDC_TELEPHONE, ContactRep(C::Telephone1));
+  AddBoundEdit(grid, adressePage, this, 3, 2, "Télécopie :", IDC_FAX, ContactRep(C::Telephone2));
+  AddBoundEdit(grid, adressePage, this, 4, 0, "Portable :", IDC_PORTABLE, ContactRep(C::Telephone3));
+  AddBoundEdit(grid, adressePage, this, 4, 2, "E-mail :", IDC_MAIL, ContactRep(C::AdresseMail));
+  AddBoundEdit(grid, adressePage, this, 5, 0, "Site Web :", IDC_WEB, ContactRep(C::SiteWeb));
+  // The clear text of a new web password only: the table keeps its hash.
+  m_motDePasse = AddBoundEdit(grid, adressePage, this, 5, 2, "&Mot de passe (Web) :", IDC_MOT_DE_PASSE,
+                                       TexteRep(CRepresentant::kMotDePasseWeb, CRepresentant::kMotDePasseWebSize));
+  m_motDePasse->setEchoMode(QLineEdit::Password);
+  grid->setColumnStretch(1, 1);
+  grid->setColumnStretch(3, 1);
+  grid->setRowStretch(6, 1);
+  connect(m_pays, &QComboBox::activated, this, [this](int index) {
+    SetModified(true);
+    if (IsModified())
+      RecordPut<int16_t>(GetBuffer(), RepR::Pays.offset, static_cast<int16_t>(m_pays->itemData(index).toInt()));
+    else
+      ShowChoix();
+  });
+
+  // State, days at the registers, notes.
+  auto* infosPage = new QWidget(m_sheet);
+  auto* infos = new QVBoxLayout(infosPage);
+  auto* classification = new QGroupBox(ToQString("Classification : "), infosPage);
+  auto* etatGrid = new QGridLayout(classification);
+  m_etat = new QComboBox(classification);
+  m_etat->setObjectName(QStringLiteral("ctl%1").arg(IDC_ETAT));
+  for (const auto& [texte, etat] : {std::pair{5473u, 0}, std::pair{6756u, 1}}) {
+    Chaine text;
+    text.LoadString(texte);
+    m_etat->addItem(ToQString(text), etat);
+  }
+  auto* etatLabel = new QLabel(ToQString("Etat du commercial/vendeur :"), classification);
+  etatLabel->setBuddy(m_etat);
+  etatGrid->addWidget(etatLabel, 0, 0);
+  etatGrid->addWidget(m_etat, 0, 1);
+  etatGrid->setColumnStretch(2, 1);
+  infos->addWidget(classification);
+  auto* jours = new QGroupBox(ToQString("Jours d'activité (pour le Front)"), infosPage);
+  auto* joursBox = new QHBoxLayout(jours);
+  for (int jour = 0; jour < 7; ++jour) {
+    m_jours[jour] = new QCheckBox(ToQString(kJoursRepresentantView[jour]), jours);
+    m_jours[jour]->setObjectName(QStringLiteral("ctl%1").arg(IDC_LUNDI + jour));
+    joursBox->addWidget(m_jours[jour]);
+    connect(m_jours[jour], &QCheckBox::toggled, this, [this, jour](bool on) {
+      if (m_filling) return;
+      SetModified(true);
+      if (IsModified())
+        GetBuffer()[CRepresentant::kJoursActivite + jour] = on ? 1 : 0;
+      else
+        ShowChoix();
+    });
+  }
+  joursBox->addStretch(1);
+  infos->addWidget(jours);
+  m_infos = new ERichEditCtrl(infosPage);
+  m_infos->setObjectName(QStringLiteral("ctl%1").arg(IDC_INFOS));
+  SetOwnerWindow(m_infos, this);
+  infos->addWidget(m_infos, 1);
+  connect(m_etat, &QComboBox::activated, this, [this](int index) {
+    SetModified(true);
+    if (IsModified())
+      RecordPut<int16_t>(GetBuffer(), CRepresentant::kEtat, static_cast<int16_t>(m_etat->itemData(index).toInt()));
+    ShowChoix();
+  });
+  connect(m_infos, &QTextEdit::textChanged, this, [this] {
+    SetModified(true);
+    if (IsModified())
+      m_memoModifie = true;
+    else
+      ChargerMemo();
+  });
+
+  m_pages[pageAdresse] = adressePage;
+  m_pages[pageInfos] = infosPage;
+  m_sheet->addTab(adressePage, ToQString("Adresse"));
+  m_sheet->addTab(infosPage, ToQString("Infos."));
+}
+
+CRepresentantView::~CRepresentantView() = default;
+
+void CRepresentantView::ClearCopiedFields(uint8_t* record) {
+  std::memset(record + RepR::Code.offset, 0, RepR::Code.width);
+}
+
+void CRepresentantView::OnInitialUpdate() {
+  CFicheTravailView::OnInitialUpdate();
+  if (!GetTable()) return;
+  // A new representative from a list with a search text: the text is its
+  // name, its first six characters the code, unless that code is taken.
+  if (GetPosition() == -1 && !IsModified()) {
+    const Chaine recherche = ListSearchText(*this);
+    if (!recherche.IsEmpty()) {
+      uint8_t* r = GetBuffer();
+      RecordPutText(r, RepR::Nom.offset, RepR::Nom.width, recherche.GetString());
+      RecordPutText(r, RepR::Code.offset, RepR::Code.width, recherche.Left(RepR::Code.width - 1).GetString());
+      CRepresentant representants;
+      char key[RepR::Code.width] = {};
+      std::memcpy(key, r + RepR::Code.offset, sizeof key);
+      if (representants.GetEqual(0, key, sizeof key) >= 0) {
+        std::memset(r + RepR::Code.offset, 0, RepR::Code.width);
+        std::memset(r + RepR::Nom.offset, 0, RepR::Nom.width);
+      }
+      if (r[RepR::Code.offset] || r[RepR::Nom.offset]) {
+        EControl::SetOrigin(this, r);
+        SetModified(true);
+      }
+    }
+  }
+  UpdateControls();
+  m_nFirstControlId = IDC_CODE;
+  m_code->setFocus();
+}
+
+void CRepresentantView::UpdateControls() {
+  CFicheTravailView::UpdateControls();
+  const bool nouveau = GetPosition() == -1;
+  m_code->setReadOnly(!nouveau);
+  m_codeLabel->setEnabled(nouveau);
+  // A stored password shows as nothing: only a new one is typed here.
+  ShowChoix();
+  if (!IsGarderTravail()) ChargerMemo();
+}
+
+void CRepresentantView::ShowChoix() {
+  const uint8_t* r = GetBuffer();
+  if (!r) return;
+  m_filling = true;
+  m_pays->setCurrentIndex(m_pays->findData(static_cast<int>(RecordGet<int16_t>(r, RepR::Pays.offset))));
+  const bool actif = RecordGet<int16_t>(r, CRepresentant::kEtat) == 0;
+  m_etat->setCurrentIndex(actif ? 0 : 1);
+  for (int jour = 0; jour < 7; ++jour) {
+    m_jours[jour]->setChecked(r[CRepresentant::kJoursActivite + jour] != 0);
+    m_jours[jour]->setEnabled(actif);
+  }
+  m_filling = false;
+}
+
+Chaine CRepresentantView::CodeMemo() {
+  return Chaine(reinterpret_cast<const char*>(GetBuffer() + RepR::Code.offset), RepR::Code.width, true);
+}
+
+void CRepresentantView::ChargerMemo() {
+  const QSignalBlocker blocker(m_infos);
+  m_infos->SetRTF(LireMemoRtf(CMemos::memoRepresentant, CodeMemo(), GetPosition() != -1));
+  m_memoModifie = false;
+}
+
+bool CRepresentantView::EcrireTravail() {
+  return !m_memoModifie || EcrireMemoRtf(CMemos::memoRepresentant, CodeMemo(), *m_infos);
+}
+
+bool CRepresentantView::CanModify() {
+  if (EWistral::HasRight(kRightRepresentants)) return true;
+  MessageRepresentantView(this, kNoRightRepresentantView);
+  return false;
+}
+
+bool CRepresentantView::ValiderFiche() {
+  uint8_t* r = GetBuffer();
+  if (!r[RepR::Code.offset]) {
+    m_code->setFocus();
+    MessageRepresentantView(this, kCodeVide);
+    return false;
+  }
+  const int motDePasse = static_cast<int>(
+      strnlen(reinterpret_cast<const char*>(r + CRepresentant::kMotDePasseWeb), CRepresentant::kMotDePasseWebSize));
+  if (motDePasse > 0 && motDePasse < kMotDePasseMin) {
+    ShowPage(pageAdresse);
+    m_motDePasse->setFocus();
+    MessageRepresentantView(this, kMotDePasseCourt);
+    return false;
+  }
+  if (r[CRepresentant::kDisponiblePDA] && !r[CRepresentant::kMotDePassePDA] &&
+      !r[CRepresentant::kHashMotDePassePDA]) {
+    ShowPage(pageAdresse);
+    MessageRepresentantView(this, kMotDePassePDA);
+    return false;
+  }
+  StampNow(r, kDateModifRep, kHeureModifRep);
+  return true;
+}
+
+void CRepresentantView::OnUpdateDelete(QAction* action) const { action->setEnabled(false); }
+
+void CRepresentantView::ShowPage(Page page) { m_sheet->setCurrentWidget(m_pages[page]); }

@@ -1,0 +1,80 @@
+#pragma once
+// CRepresentantView: the record window of one sales representative: code
+// (typed once, for a new one), name, first name, title and region above two
+// pages: "Adresse" (postal address, telephones, e-mail, web site and the
+// web password, typed in clear and kept by the table as its hash only) and
+// "Infos." (state, the days worked at the registers, free notes). The save
+// refuses an empty code, a web password of fewer than four characters and
+// a hand-held flag without its password; the notes are written with the
+// representative, in its transaction. Changes need right 55; a
+// representative is never deleted from here. User-interface thread.
+#include "base/Chaine.h"
+#include "management/recordviews/CFicheTravailView.h"
+
+class EEdit;
+class EPropertySheet;
+class ERichEditCtrl;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+
+class CRepresentantView : public CFicheTravailView {
+ public:
+  enum { IDD = 4122, IDC_CODE_LABEL = 25271, IDC_CODE = 25120, IDC_NOM = 25121, IDC_PRENOM = 25124,
+         IDC_QUALITE = 25122, IDC_REGION = 25123 };
+  enum { IDC_ADRESSE = 25125, IDC_CP = 25126, IDC_VILLE = 26872, IDC_PAYS = 26864, IDC_TELEPHONE = 25134,
+         IDC_FAX = 25216, IDC_PORTABLE = 25960, IDC_MAIL = 4604, IDC_WEB = 25218, IDC_MOT_DE_PASSE = 26372,
+         IDC_ETAT = 26236, IDC_LUNDI = 27578, IDC_INFOS = 26980 };
+  static constexpr int kRightRepresentants = 55;
+  // "Vous devez saisir un code..."
+  static constexpr unsigned kCodeVide = 5652;
+  // "Le mot de passe ... 4 caractères au minimum !"
+  static constexpr unsigned kMotDePasseCourt = 5404;
+  // "En cochant la disponibilité sur PDA, vous devez saisir ..."
+  static constexpr unsigned kMotDePassePDA = 5113;
+  static constexpr int kMotDePasseMin = 4;
+
+  enum Page { pageAdresse, pageInfos, kNbPages };
+
+  explicit CRepresentantView(QWidget* parent = nullptr);
+  ~CRepresentantView() override;
+
+  void OnInitialUpdate() override;
+  void UpdateControls() override;
+  bool CanModify() override;
+  void OnDelete() override {}
+  void OnUpdateDelete(QAction* action) const;
+  // A copy takes a code of its own.
+  void ClearCopiedFields(uint8_t* record) override;
+
+  EPropertySheet* GetSheet() const { return m_sheet; }
+  void ShowPage(Page page);
+  EEdit* GetCodeEdit() const { return m_code; }
+  QLabel* GetCodeLabel() const { return m_codeLabel; }
+  EEdit* GetMotDePasse() const { return m_motDePasse; }
+  QComboBox* GetPays() const { return m_pays; }
+  QComboBox* GetEtat() const { return m_etat; }
+  QCheckBox* GetJour(int jour) const { return m_jours[jour]; }
+  ERichEditCtrl* GetInfos() const { return m_infos; }
+
+ private:
+  void ShowChoix();
+  bool ValiderFiche() override;
+  // The notes, when they were changed.
+  bool EcrireTravail() override;
+  void ChargerMemo();
+  Chaine CodeMemo();
+
+  EPropertySheet* m_sheet = nullptr;
+  QWidget* m_pages[kNbPages] = {};
+  EEdit* m_code = nullptr;
+  QLabel* m_codeLabel = nullptr;
+  EEdit* m_motDePasse = nullptr;
+  QComboBox* m_pays = nullptr;
+  QComboBox* m_etat = nullptr;
+  QCheckBox* m_jours[7] = {};
+  ERichEditCtrl* m_infos = nullptr;
+  bool m_memoModifie = false;
+  bool m_filling = false;
+};
