@@ -364,10 +364,10 @@ TEST(EngineServer, AWalkOfManySmallRecordsInLargerBatchesMeetsEachOnceInOrder) {
   EXPECT_TRUE(relabelled);
   // The walk reads 12 batches (17 were they at most 2,048 rows), the
   // rewrite a few round trips of its own. A walk that this machine's load
-  // held up reads again, and grows its batches again from 8 rows: up to
-  // 12 round trips more each time.
+  // held up reads again, and grows its batches again from 8 rows: the
+  // read itself and up to 12 batches more each time.
   const uint64_t again = dossier.server->database->WalkRowsReadAgain() - readAgainBefore;
-  EXPECT_LE(dossier.server->database->RoundTrips() - before, 20u + 12u * again) << again << " read again";
+  EXPECT_LE(dossier.server->database->RoundTrips() - before, 20u + 13u * again) << again << " read again";
   n = 0;
   previous = "~";
   ordered = true;
