@@ -23,20 +23,20 @@ using S = IOptionImpression;
 
 constexpr const char* kFamilleTicketWin = "Pieces de vente!Ticket de caisse";
 
-SGroupeImpression GroupeImpr(unsigned sortie, int32_t S::*specifique, Chaine S::*win, Chaine S::*spec,
+SGroupeImpression GroupeImpr(unsigned sortie, int32_t S::*specifique, Chaine S::*win, Chaine S::*modeleTicket,
                              DeviceKey S::*imprimante, const char* titre, const char* familleWin,
                              const char* familleSpec, int radioWin, int radioTicket, int imprimanteId, int labelId,
                              int modeleId) {
-  return SGroupeImpression{sortie,      specifique, false,       win,         spec,     imprimante, titre,
+  return SGroupeImpression{sortie,      specifique, false,       win,         modeleTicket, imprimante, titre,
                            familleWin,  familleSpec, radioWin,   radioTicket, imprimanteId, labelId, modeleId};
 }
 
 // The exchange and coupon groups share their controls' numbers with the
 // invoice group of the ticket page.
-SGroupeImpression GroupeCoupon(unsigned sortie, int32_t S::*specifique, Chaine S::*win, Chaine S::*spec,
+SGroupeImpression GroupeCoupon(unsigned sortie, int32_t S::*specifique, Chaine S::*win, Chaine S::*modeleTicket,
                                DeviceKey S::*imprimante, const char* titre, const char* familleWin,
                                const char* familleSpec) {
-  return GroupeImpr(sortie, specifique, win, spec, imprimante, titre, familleWin, familleSpec, 26555, 26558, 26688,
+  return GroupeImpr(sortie, specifique, win, modeleTicket, imprimante, titre, familleWin, familleSpec, 26555, 26558, 26688,
                     27392, 26692);
 }
 
