@@ -9,11 +9,13 @@
 #include <QTime>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "base/StringText.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
 #include "register/screen/CEcranVenteFrame.h"
+#include "register/screen/PositionAfficheur.h"
 #include "register/settings/preferences/TexteAccueil.h"
 #include "register/touch/CScrollTxt.h"
 
@@ -34,12 +36,11 @@ constexpr SLigneAfficheur kLignesAfficheur[CAfficheurForm::kNbLignes] = {
     {"Nombre de Passage", 4614, true},                    {"Nombre d'articles", 6928, false},
 };
 
-constexpr int kFormatHautGauche = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
-constexpr int kFormatDroite = Qt::AlignRight | Qt::AlignVCenter;
-constexpr int kFormatCentre = Qt::AlignHCenter | Qt::AlignVCenter;
+constexpr int kFormatAfficheurDroite = Qt::AlignRight | Qt::AlignVCenter;
+constexpr int kFormatAfficheurCentre = Qt::AlignHCenter | Qt::AlignVCenter;
 
 // The five lines that turn with the inverted display.
-bool LigneTournante(int ligne) {
+bool LigneAfficheurTournante(int ligne) {
   return ligne == CAfficheurForm::kQuantite || ligne == CAfficheurForm::kDesignation ||
          ligne == CAfficheurForm::kMontant || ligne == CAfficheurForm::kSousTotal || ligne == CAfficheurForm::kTarif;
 }
@@ -58,11 +59,7 @@ screen_store::LogFont PoliceAfficheurDefaut() {
 
 ERegKey CleAfficheur() { return screen_store::PaneKey("Afficheur"); }
 
-// A stored percentage: a float of the 16 bytes, kept within what a pane
-// can hold; NaN and infinities count as none.
-bool PourcentValide(float p) { return std::isfinite(p) && p >= -1000.0f && p <= 1000.0f; }
-
-QString TexteQ(unsigned id) { return ToQString(Texte(id)); }
+QString TexteAfficheur(unsigned id) { return ToQString(Texte(id)); }
 
 }  // namespace
 
@@ -70,7 +67,7 @@ QString TexteQ(unsigned id) { return ToQString(Texte(id)); }
 
 CXTCaptionAfficheur::CXTCaptionAfficheur(const Chaine& libelle, QWidget* parent)
     : QLabel(parent), m_libelle(libelle), m_logFont(PoliceAfficheurDefaut()) {
-  setAlignment(Qt::Alignment(kFormatDroite));
+  setAlignment(Qt::Alignment(kFormatAfficheurDroite));
   setFont(screen_store::FontFromLogFont(m_logFont));
   m_couleurBordure = screen_store::BorderColour(m_fond);
 }
@@ -200,14 +197,11 @@ void CAfficheurForm::ChargerParametrage(bool positions) {
   for (int i = 0; i < kNbLignes; ++i) {
     CXTCaptionAfficheur* c = m_captions[size_t(i)];
     const ERegKey sous = cle.SubKey(kLignesAfficheur[i].nom);
-    float p[4] = {};
-    if (sous["Position"].GetBinary(p, int(sizeof p)) && PourcentValide(p[0]) && PourcentValide(p[1]) &&
-        PourcentValide(p[2]) && PourcentValide(p[3])) {
-      const long gauche = std::lround(double(w) * p[0] / 100), haut = std::lround(double(h) * p[1] / 100);
-      const long droite = std::lround(double(w) * p[2] / 100), bas = std::lround(double(h) * p[3] / 100);
-      if (gauche != droite && haut != bas) c->setGeometry(QRect(QPoint(int(gauche), int(haut)),
-                                                                QPoint(int(droite) - 1, int(bas) - 1)).normalized());
-    }
+    std::vector<unsigned char> position;
+    QRect place;
+    if (sous["Position"].GetBinary(position) &&
+        position_afficheur::RectDePosition(position.data(), position.size(), w, h, place))
+      c->setGeometry(place);
     if (!positions) {
       screen_store::LogFont police = PoliceAfficheurDefaut();
       screen_store::ReadFont(sous, "Bouton Police", police);
@@ -222,9 +216,8 @@ void CAfficheurForm::ChargerParametrage(bool positions) {
   }
   for (int i : {kQuantite, kMontant, kSousTotal, kDate, kHeure}) {
     m_captions[size_t(i)]->setWordWrap(false);
-    m_captions[size_t(i)]->setAlignment(Qt::Alignment(i == kDate || i == kHeure ? kFormatCentre : kFormatDroite));
+    m_captions[size_t(i)]->setAlignment(Qt::Alignment(i == kDate || i == kHeure ? kFormatAfficheurCentre : kFormatAfficheurDroite));
   }
-  Q_UNUSED(kFormatHautGauche);
   AppliquerVisibilite();
   update();
 }
@@ -241,9 +234,8 @@ void CAfficheurForm::EnregistrerParametrage() {
     const CXTCaptionAfficheur* c = m_captions[size_t(i)];
     const ERegKey sous = cle.SubKey(kLignesAfficheur[i].nom);
     screen_store::WriteFont(sous, "Bouton Police", c->GetLogFont());
-    const QRect r = c->geometry();
-    const float p[4] = {float(r.left()) * 100 / float(w), float(r.top()) * 100 / float(h),
-                        float(r.left() + r.width()) * 100 / float(w), float(r.top() + r.height()) * 100 / float(h)};
+    float p[4];
+    position_afficheur::PositionDeRect(c->geometry(), w, h, p);
     sous["Position"].Set(p, int(sizeof p));
     sous["Bouton Couleur"].Set(c->GetFaceColour());
     sous["Bouton Couleur Police"].Set(c->GetTextColour());
@@ -254,7 +246,7 @@ void CAfficheurForm::EnregistrerParametrage() {
 void CAfficheurForm::Exemples() {
   const int decimales = 2;
   const QString symbole = QStringLiteral("€");
-  auto format = [](unsigned id) { return TexteQ(id); };
+  auto format = [](unsigned id) { return TexteAfficheur(id); };
   auto montant = [&](unsigned id, double v) {
     QString s = format(id);
     s.replace(QStringLiteral("%.*f"), QString::number(v, 'f', decimales));
@@ -262,13 +254,13 @@ void CAfficheurForm::Exemples() {
     return s;
   };
   const QString exemples[kNbLignes] = {
-      TexteQ(4559),
-      TexteQ(4560),
+      TexteAfficheur(4559),
+      TexteAfficheur(4560),
       QStringLiteral("2"),
-      TexteQ(4561),
+      TexteAfficheur(4561),
       QStringLiteral("12.34 €"),
       QStringLiteral("123.45€"),
-      TexteQ(6613),
+      TexteAfficheur(6613),
       QString(),
       QString(),
       montant(64443, 9999.999),
@@ -321,7 +313,7 @@ void CAfficheurForm::OnTimer() {
 void CAfficheurForm::AppliquerVisibilite() {
   for (int i = 0; i < kNbLignes; ++i) {
     CXTCaptionAfficheur* c = m_captions[size_t(i)];
-    c->SetInverse(m_inverse && LigneTournante(i));
+    c->SetInverse(m_inverse && LigneAfficheurTournante(i));
   }
   m_scroll->upsideDown = m_inverse;
   const bool lignes = TicketOuvert() || m_parametrage;

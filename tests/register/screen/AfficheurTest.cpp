@@ -88,6 +88,7 @@ TEST_F(Afficheur, AStoredPositionPlacesALineOnlyWhenItHasASize) {
       {"Vendeur", CAfficheurForm::kVendeur, 10, 20, 30, 20, false},    // top equals bottom
       {"Tarif", CAfficheurForm::kTarif, nan, 0, 50, 50, false},        // not a number
       {"Montant", CAfficheurForm::kMontant, 10, 20, 30, 60, true},
+      {"Sous-total", CAfficheurForm::kSousTotal, 30, 60, 10, 20, true},  // stored backwards
   };
   for (const Cas& c : cas) Position(c.ligne, c.l, c.t, c.r, c.b);
   // Bytes of another length than 16 are no position.
