@@ -1,6 +1,9 @@
 #include "register/screen/CAfficheurForm.h"
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QDate>
 #include <QLocale>
 #include <QMouseEvent>
@@ -27,13 +30,30 @@ struct SLigneAfficheur {
   const char* nom;
   unsigned libelle;
   bool afficheDefaut;
+  int commande;    // the menu command that shows or hides it
+  const char* item;  // its caption in the menu
 };
 constexpr SLigneAfficheur kLignesAfficheur[CAfficheurForm::kNbLignes] = {
-    {"Client", 4559, true},       {"Vendeur", 4560, true},  {"Quantité", 5959, true},
-    {"Désignation", 4561, true},  {"Montant", 5975, true},  {"Sous-total", 6551, true},
-    {"Tarif", 5534, true},        {"Date", 5877, true},     {"Heure", 5372, true},
-    {"Chiffre d'affaires du jour", 7478, false},          {"Chiffre d'affaires", 4723, true},
-    {"Nombre de Passage", 4614, true},                    {"Nombre d'articles", 6928, false},
+    {"Client", 4559, true, 20300, "Client"},
+    {"Vendeur", 4560, true, 20283, "Vendeur"},
+    {"Quantité", 5959, true, 20284, "Quantité"},
+    {"Désignation", 4561, true, 20285, "Désignation"},
+    {"Montant", 5975, true, 20286, "Montant"},
+    {"Sous-total", 6551, true, 20287, "Sous-total"},
+    {"Tarif", 5534, true, 20302, "Tarif"},
+    {"Date", 5877, true, 20317, "Date"},
+    {"Heure", 5372, true, 20318, "Heure"},
+    {"Chiffre d'affaires du jour", 7478, false, 20817, "Chiffre d'affaires du jour"},
+    {"Chiffre d'affaires", 4723, true, 20381, "Chiffre d'affaires"},
+    {"Nombre de Passage", 4614, true, 20351, "Nombre de passages en caisse"},
+    {"Nombre d'articles", 6928, false, 20545, "Nombre d'Articles"},
+};
+// The lines in the order of the menu.
+constexpr int kOrdreMenuAfficheur[CAfficheurForm::kNbLignes] = {
+    CAfficheurForm::kClient,     CAfficheurForm::kVendeur, CAfficheurForm::kQuantite, CAfficheurForm::kDesignation,
+    CAfficheurForm::kMontant,    CAfficheurForm::kSousTotal, CAfficheurForm::kTarif,  CAfficheurForm::kCAJour,
+    CAfficheurForm::kCA,         CAfficheurForm::kNbPassages, CAfficheurForm::kDate,  CAfficheurForm::kHeure,
+    CAfficheurForm::kNbArticles,
 };
 
 constexpr int kFormatAfficheurDroite = Qt::AlignRight | Qt::AlignVCenter;
@@ -133,7 +153,7 @@ CAfficheurForm::CAfficheurForm(CEcranVenteFrame* frame, const Chaine& dossier, Q
   setMinimumSize(10, 10);
   for (int i = 0; i < kNbLignes; ++i) {
     auto* c = new CXTCaptionAfficheur(Texte(kLignesAfficheur[i].libelle), this);
-    c->setObjectName(QString::fromUtf8(kLignesAfficheur[i].nom));
+    c->setObjectName(ToQString(Chaine(kLignesAfficheur[i].nom)));
     connect(c, &CXTCaptionAfficheur::clique, this, [this](CXTCaptionAfficheur* caption) {
       if (m_parametrage) Selectionner(caption);
     });
@@ -403,6 +423,51 @@ void CAfficheurForm::mouseReleaseEvent(QMouseEvent* event) {
   releaseMouse();
   if (m_tracker && m_selection) m_selection->setGeometry(m_tracker->geometry());
   if (m_parametrage) EnregistrerParametrage();
+}
+
+int CAfficheurForm::CommandeLigne(int ligne) { return kLignesAfficheur[ligne].commande; }
+
+std::unique_ptr<QMenu> CAfficheurForm::MenuAfficheur() {
+  if (!m_parametrage) return nullptr;
+  auto menu = std::make_unique<QMenu>(this);
+  auto item = [&](const char* texte, int commande, bool coche) {
+    QAction* a = menu->addAction(ToQString(Chaine(texte)));
+    a->setData(commande);
+    a->setCheckable(true);
+    a->setChecked(coche);
+  };
+  for (int ligne : kOrdreMenuAfficheur)
+    item(kLignesAfficheur[ligne].item, kLignesAfficheur[ligne].commande, m_afficher[size_t(ligne)]);
+  menu->addSeparator();
+  item("Inverser l'afficheur", kCmdInverser, m_inverse);
+  menu->addAction(QStringLiteral("Couleur de fond"))->setData(int(kCmdCouleurFond));
+  return menu;
+}
+
+void CAfficheurForm::OnCommande(int commande) {
+  if (!m_parametrage) return;
+  if (commande == kCmdInverser) {
+    m_inverse = !m_inverse;
+  } else if (commande == kCmdCouleurFond) {
+    const QColor couleur = QColorDialog::getColor(screen_store::ColorFromRef(m_couleurFond),
+                                                  m_frame ? static_cast<QWidget*>(m_frame) : this);
+    if (!couleur.isValid()) return;
+    m_couleurFond = screen_store::RefFromColor(couleur);
+  } else {
+    int ligne = 0;
+    while (ligne < kNbLignes && kLignesAfficheur[ligne].commande != commande) ++ligne;
+    if (ligne == kNbLignes) return;
+    m_afficher[size_t(ligne)] = !m_afficher[size_t(ligne)];
+  }
+  AppliquerVisibilite();
+  EnregistrerParametrage();
+  update();
+}
+
+void CAfficheurForm::contextMenuEvent(QContextMenuEvent* event) {
+  std::unique_ptr<QMenu> menu = MenuAfficheur();
+  if (!menu) return event->ignore();
+  if (QAction* choisi = menu->exec(event->globalPos())) OnCommande(choisi->data().toInt());
 }
 
 uint32_t CAfficheurForm::GetCouleurFond1() const {

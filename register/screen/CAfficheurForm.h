@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <memory>
 
 #include "base/Chaine.h"
 #include "register/settings/ScreenSettingsStore.h"
@@ -17,6 +18,7 @@
 
 class CEcranVenteFrame;
 class CScrollTxt;
+class QMenu;
 class QRubberBand;
 
 // One line of the preview: a label drawn on its face colour with a border
@@ -91,6 +93,16 @@ class CAfficheurForm : public QWidget, public ICaissePaneInfos {
   void OnTimer();
   // Shows or hides the lines and the welcome text by the ticket state.
   void AppliquerVisibilite();
+  // The menu of a right click in layout-edit mode: one checked item per
+  // line, "Inverser l'afficheur" and "Couleur de fond"; null outside it.
+  // Each item's data is its command.
+  enum { kCmdInverser = 20288, kCmdCouleurFond = 20289 };
+  std::unique_ptr<QMenu> MenuAfficheur();
+  // A command of the menu: a line shown or hidden, the display inverted,
+  // the background colour chosen; nothing outside layout-edit mode.
+  void OnCommande(int commande);
+  // The command that shows or hides `ligne`.
+  static int CommandeLigne(int ligne);
   // The default rectangle of a line in a pane of w × h.
   static QRect RectDefaut(int ligne, int w, int h);
   static const char* NomLigne(int ligne);
@@ -117,6 +129,7 @@ class CAfficheurForm : public QWidget, public ICaissePaneInfos {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void PreparerAccueil();

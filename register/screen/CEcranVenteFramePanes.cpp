@@ -369,6 +369,7 @@ void CEcranVenteFrame::LireParametresColonnes() {
 }
 
 void CEcranVenteFrame::EnregistrerParametrage() {
+  if (m_pAfficheur) m_pAfficheur->EnregistrerParametrage();
   if (!m_ReportArticles) return;
   const ERegKey cle = CleTicket();
   ERegBatch lot;

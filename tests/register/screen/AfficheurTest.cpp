@@ -3,6 +3,7 @@
 // clock in layout-edit mode and during a drag, and the welcome text.
 #include <gtest/gtest.h>
 
+#include <QMenu>
 #include <QRubberBand>
 #include <QTest>
 #include <cmath>
@@ -186,6 +187,41 @@ TEST_F(Afficheur, TheWelcomeTextComesFromItsFileOrTheDefault) {
     EXPECT_EQ(pane->GetScrollTxt()->GetText(), defaut);
     EXPECT_EQ(Lire(fichier), long_);
   }
+}
+
+TEST_F(Afficheur, TheLayoutMenuShowsHidesAndInvertsLines) {
+  auto pane = Pane(Dossier());
+  EXPECT_EQ(pane->MenuAfficheur(), nullptr);
+  pane->OnCommande(CAfficheurForm::CommandeLigne(CAfficheurForm::kClient));
+  EXPECT_TRUE(pane->IsAffiche(CAfficheurForm::kClient));
+  pane->SetModeParametrage(true);
+  std::unique_ptr<QMenu> menu = pane->MenuAfficheur();
+  ASSERT_NE(menu, nullptr);
+  QStringList items;
+  for (QAction* a : menu->actions())
+    items << (a->isSeparator() ? QStringLiteral("-") : a->text() + (a->isChecked() ? QStringLiteral("*") : QString()));
+  EXPECT_EQ(items.join(QLatin1Char('|')),
+            QStringLiteral("Client*|Vendeur*|Quantité*|Désignation*|Montant*|Sous-total*|Tarif*|Chiffre d'affaires du jour|"
+                           "Chiffre d'affaires*|Nombre de passages en caisse*|Date*|Heure*|Nombre d'Articles|-|"
+                           "Inverser l'afficheur|Couleur de fond"));
+  pane->OnCommande(CAfficheurForm::CommandeLigne(CAfficheurForm::kNbArticles));
+  pane->OnCommande(CAfficheurForm::CommandeLigne(CAfficheurForm::kClient));
+  pane->OnCommande(CAfficheurForm::kCmdInverser);
+  EXPECT_TRUE(pane->IsAffiche(CAfficheurForm::kNbArticles));
+  EXPECT_FALSE(pane->IsAffiche(CAfficheurForm::kClient));
+  EXPECT_FALSE(pane->GetCaption(CAfficheurForm::kNbArticles)->isHidden());
+  EXPECT_TRUE(pane->GetCaption(CAfficheurForm::kClient)->isHidden());
+  // Only the quantity, designation, amounts and price list turn.
+  for (int i = 0; i < CAfficheurForm::kNbLignes; ++i) {
+    const bool tourne = i == CAfficheurForm::kQuantite || i == CAfficheurForm::kDesignation ||
+                        i == CAfficheurForm::kMontant || i == CAfficheurForm::kSousTotal || i == CAfficheurForm::kTarif;
+    EXPECT_EQ(pane->GetCaption(i)->IsInverse(), tourne) << i;
+  }
+  // Kept: a new pane reads the same.
+  auto relu = Pane(Dossier());
+  EXPECT_TRUE(relu->IsInverse());
+  EXPECT_TRUE(relu->IsAffiche(CAfficheurForm::kNbArticles));
+  EXPECT_FALSE(relu->IsAffiche(CAfficheurForm::kClient));
 }
 
 TEST_F(Afficheur, TheTotalShowsTheAmountDueAndTheArticleCount) {
