@@ -178,6 +178,7 @@ CEcranVenteFrame::~CEcranVenteFrame() {
   delete m_pFamilles;
   delete m_pArticles;
   delete m_pBandeau;
+  delete m_pAfficheur;
   m_modeleLignes.reset();
   if (g_frame == this) g_frame = nullptr;
 }

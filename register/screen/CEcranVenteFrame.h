@@ -25,6 +25,7 @@
 #include "register/ticket/ITicketHost.h"
 #include "register/ticket/dialogs/IEcranVente.h"
 
+class CAfficheurForm;
 class CBandeau;
 class CButtonFormArticle;
 class CButtonFormFamille;
@@ -196,6 +197,9 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePav
   CButtonFormFamille* GetPadFamilles() const { return m_pFamilles; }
   CButtonFormArticle* GetPadArticles() const { return m_pArticles; }
   CBandeau* GetBandeau() const { return m_pBandeau; }
+  CAfficheurForm* GetAfficheurForm() const { return m_pAfficheur; }
+  // The folder of the welcome text "Accueil.txt".
+  static Chaine DossierAccueil();
   // The screen shows the buttons of the layout file ("Ecran paramétré").
   bool IsEcranParametre() const { return m_bEcranParametre; }
   bool IsTicketRepris() const { return m_etat.ticketRepris; }
@@ -387,5 +391,6 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePav
   CButtonFormFamille* m_pFamilles = nullptr;
   CButtonFormArticle* m_pArticles = nullptr;
   CBandeau* m_pBandeau = nullptr;
+  CAfficheurForm* m_pAfficheur = nullptr;
   touches_fonctions::SEtatTouches m_etatTouches;
 };

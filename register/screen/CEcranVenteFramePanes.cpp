@@ -14,9 +14,11 @@
 #include "framework/ketrine/DRubric.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
+#include "framework/orvasse/ESchema.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
 #include "register/screen/CEcranVenteFrame.h"
+#include "register/screen/CAfficheurForm.h"
 #include "register/screen/lists/CBrowseFormCaisse.h"
 #include "register/screen/CLignesTicketModel.h"
 #include "register/screen/pads/CBandeau.h"
@@ -93,6 +95,13 @@ Chaine LibelleArticle(uint32_t id, const Chaine& defaut) {
 
 // --- panes ------------------------------------------------------------------------
 
+Chaine CEcranVenteFrame::DossierAccueil() {
+  // The register's own files: the theme folder, else the dossier's folder.
+  if (!GetContexte().dossierTheme.IsEmpty()) return GetContexte().dossierTheme;
+  ESchema* schema = ESchema::GetCurrent();
+  return schema ? schema->GetPathFile().GetDirectory() : Chaine();
+}
+
 CXTPDockingPaneCaisse* CEcranVenteFrame::GetPane(int id) const { return m_PaneManager->FindPane(id); }
 
 void CEcranVenteFrame::CreerPanes() {
@@ -115,6 +124,8 @@ void CEcranVenteFrame::CreerPanes() {
       pane->setWidget(m_pArticles = new CButtonFormArticle(this, pane));
     } else if (id == kPaneBandeau) {
       pane->setWidget(m_pBandeau = new CBandeau(this, pane));
+    } else if (id == kPaneAfficheur) {
+      pane->setWidget(m_pAfficheur = new CAfficheurForm(this, DossierAccueil(), pane));
     } else {
       pane->setWidget(new CPaneCaisse(pane, pane));
     }
@@ -358,6 +369,7 @@ void CEcranVenteFrame::LireParametresColonnes() {
 }
 
 void CEcranVenteFrame::EnregistrerParametrage() {
+  if (m_pAfficheur) m_pAfficheur->EnregistrerParametrage();
   if (!m_ReportArticles) return;
   const ERegKey cle = CleTicket();
   ERegBatch lot;
