@@ -76,7 +76,7 @@ void CCashDro::Lancer() {
     m_lance = true;
     return;
   }
-  m_lance = m_programmes->Lancer(program, info.absolutePath());
+  m_lance = m_programmes->Lancer(program, folder);
   m_attente->Attendre(m_delai);
 }
 

@@ -61,7 +61,7 @@ int COpenScaleLink::Connecter() {
   const QString program = programmes_poste::Executable(programmes_poste::Lien::kBalance);
   if (!m_programmes->EstLance(QString::fromLatin1(kProgram)) &&
       (program.isEmpty() || !m_programmes->EstLance(QFileInfo(program).fileName()))) {
-    if (program.isEmpty() || !m_programmes->Lancer(program, QFileInfo(program).absolutePath())) return kNonLance;
+    if (program.isEmpty() || !m_programmes->Lancer(program, m_dossier)) return kNonLance;
     m_attente->Attendre(m_delai);
   }
   QByteArray port;
