@@ -11,6 +11,7 @@
 #include "register/payment/CCaisseMessageBox.h"
 #include "register/payment/CashDroAnswer.h"
 #include "register/settings/CRegisterSettings.h"
+#include "register/settings/ProgrammesPoste.h"
 #include "ui/controls/CProgressDlg.h"
 
 namespace {
@@ -65,12 +66,17 @@ void CCashDro::Lancer() {
     m_lance = true;
     return;
   }
-  // Started by itself with no shell between, and only when it is a file
-  // that may be run.
-  const QString program = FichierSansCasse(folder, QString::fromLatin1(kProgramme));
+  // What runs is the workstation's program, never a file of the dossier's
+  // folder, started by itself with no shell between; without one set,
+  // nothing is started.
+  const QString program = programmes_poste::Executable(programmes_poste::Lien::kCashDro);
+  if (program.isEmpty()) return;
   const QFileInfo info(program);
-  if (program.isEmpty() || !info.isFile() || !info.isExecutable()) return;
-  m_lance = m_programmes->Lancer(info.absoluteFilePath(), folder);
+  if (m_programmes->EstLance(info.fileName())) {
+    m_lance = true;
+    return;
+  }
+  m_lance = m_programmes->Lancer(program, folder);
   m_attente->Attendre(m_delai);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // CCashDro: the register's side of the cash machine. The machine is driven
-// by its own program ("CashDro.exe" in the program folder), which talks with
+// by its own program (the workstation's, see ProgrammesPoste.h), which talks with
 // the register only through files: the register drops the request
 // "Vxxxxxxxxxxx.txt" (the amount in cents) in the request folder, the
 // machine's program answers "Vxxxxxxxxxxx.OK" or "Vxxxxxxxxxxx.KO" in the

@@ -12,6 +12,7 @@
 
 #include "framework/qt/QtText.h"
 #include "register/settings/CRegisterSettings.h"
+#include "register/settings/ProgrammesPoste.h"
 
 namespace {
 
@@ -55,8 +56,11 @@ int COpenScaleLink::Demarrer() {
 
 int COpenScaleLink::Connecter() {
   Fermer();
-  if (!m_programmes->EstLance(QString::fromLatin1(kProgram))) {
-    const QString program = FichierSansCasse(m_dossier, QString::fromLatin1(kProgram));
+  // What runs is the workstation's program, never a file of the dossier's
+  // folder; without one set, nothing is started.
+  const QString program = programmes_poste::Executable(programmes_poste::Lien::kBalance);
+  if (!m_programmes->EstLance(QString::fromLatin1(kProgram)) &&
+      (program.isEmpty() || !m_programmes->EstLance(QFileInfo(program).fileName()))) {
     if (program.isEmpty() || !m_programmes->Lancer(program, m_dossier)) return kNonLance;
     m_attente->Attendre(m_delai);
   }

@@ -7,7 +7,9 @@
 // opens the drawer wired to the scale.
 //
 // Settings, section "OpenScale" of the register's settings: "Actif",
-// "Chemin", "CashDrawer", "SleepLaunchBalExe" (seconds), "UpScale".
+// "Chemin", "CashDrawer", "SleepLaunchBalExe" (seconds), "UpScale". The
+// program started is the workstation's (see ProgrammesPoste.h), never one
+// of the folder.
 //
 // Each command is one write ending with "\r\n"; each answer one read of at
 // most 1024 bytes, waited for at most the answer time-out in a local event

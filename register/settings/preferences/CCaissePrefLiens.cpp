@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "base/StringText.h"
+#include "data/EAppServices.h"
 #include "device/CDevice.h"
 #include "device/CDeviceFactory.h"
 #include "device/CDeviceReportList.h"
@@ -43,6 +44,7 @@ namespace {
 
 constexpr unsigned kPromptDossier = 5855;
 constexpr unsigned kTexteAucun = 4662;
+constexpr unsigned kProgrammeRefuse = 28401;
 
 // The drop-down of `combo` as wide as its widest text.
 void ElargirListe(QComboBox* combo, int widest) {
@@ -65,11 +67,43 @@ bool ChoisirDossier(QWidget* parent, const Chaine& courant, const Chaine&, Chain
 // The link pages.
 
 CCaissePrefLien::CCaissePrefLien(unsigned templateId, const char* caption, unsigned iconId,
-                                 const CRegisterSettings* settings, int caseActif, const char* section)
+                                 const CRegisterSettings* settings, int caseActif, const char* section,
+                                 programmes_poste::Lien lien)
     : CCaissePrefPage(templateId, Libelle(caption), iconId, nullptr, settings),
       m_caseActif(caseActif),
       m_section(section),
+      m_lien(lien),
       m_dossiers{&DossierExiste, &ChoisirDossier} {}
+
+void CCaissePrefLien::Programme(QWidget* parent) {
+  if (!programmes_poste::PeutModifier()) return;
+  auto* groupe = new QGroupBox(Libelle("Programme lancé sur ce poste (administrateur)"), parent);
+  auto* g = new QVBoxLayout(groupe);
+  auto* edit = Numero(new CTactileEdit(groupe), IDC_PROGRAMME);
+  edit->setMaxLength(4096);
+  edit->setText(ToQString(programmes_poste::Get(m_lien)));
+  g->addWidget(edit);
+  if (parent->layout()) parent->layout()->addWidget(groupe);
+}
+
+bool CCaissePrefLien::PrendreSaisie() {
+  auto* edit = qobject_cast<QLineEdit*>(GetControl(IDC_PROGRAMME));
+  if (!edit || !programmes_poste::PeutModifier()) return true;
+  const QString texte = edit->text().trimmed();
+  if (texte.isEmpty() || programmes_poste::Acceptable(texte)) return true;
+  EAppServices::ShowTaskMessage(this, ::Texte(kProgrammeRefuse), EAppServices::kTaskButtonOk, Chaine(),
+                                EAppServices::kTaskIconError, 0);
+  edit->setFocus();
+  edit->selectAll();
+  return false;
+}
+
+void CCaissePrefLien::ApresEcriture() {
+  auto* edit = qobject_cast<QLineEdit*>(GetControl(IDC_PROGRAMME));
+  if (!edit) return;
+  const Chaine texte = FromQString(edit->text().trimmed());
+  if (texte != programmes_poste::Get(m_lien)) programmes_poste::Set(m_lien, texte);
+}
 
 QCheckBox* CCaissePrefLien::Case(QWidget* parent, int id, const char* texte, bool coche) {
   auto* box = Numero(new QCheckBox(Libelle(texte), parent), id);
@@ -138,7 +172,7 @@ void CCaissePrefLien::OnParcourir(int id) {
 // "Balance Open-Scale".
 
 CCaissePrefOpenScale::CCaissePrefOpenScale(const CRegisterSettings* settings)
-    : CCaissePrefLien(IDD, "Balance Open-Scale", 4816, settings, IDC_ACTIF, kOpenScale) {}
+    : CCaissePrefLien(IDD, "Balance Open-Scale", 4816, settings, IDC_ACTIF, kOpenScale, programmes_poste::Lien::kBalance) {}
 
 void CCaissePrefOpenScale::OnInitDialog() {
   const CRegisterSettings& s = *m_settings;
@@ -161,6 +195,7 @@ void CCaissePrefOpenScale::OnInitDialog() {
   duree->hide();
   layout->addWidget(label);
   layout->addWidget(duree);
+  Programme(this);
   layout->addStretch();
   connect(actif, &QCheckBox::clicked, this, [this] { OnActif(); });
   Activer();
@@ -183,7 +218,7 @@ bool CCaissePrefOpenScale::EcrireCles(CRegisterSettings::Writer& w) {
 // "CashDro".
 
 CCaissePrefCashDro::CCaissePrefCashDro(const CRegisterSettings* settings)
-    : CCaissePrefLien(IDD, "CashDro", 4671, settings, IDC_ACTIF, kCashDro) {}
+    : CCaissePrefLien(IDD, "CashDro", 4671, settings, IDC_ACTIF, kCashDro, programmes_poste::Lien::kCashDro) {}
 
 void CCaissePrefCashDro::OnInitDialog() {
   const CRegisterSettings& s = *m_settings;
@@ -204,6 +239,7 @@ void CCaissePrefCashDro::OnInitDialog() {
     Dossier(groupe, c.id, c.valeur, c.programme);
     layout->addWidget(groupe);
   }
+  Programme(this);
   layout->addStretch();
   connect(actif, &QCheckBox::clicked, this, [this] { OnActif(); });
   Activer();

@@ -9,6 +9,7 @@
 
 #include "base/PTableau.h"
 #include "device/DeviceKey.h"
+#include "register/settings/ProgrammesPoste.h"
 #include "register/settings/preferences/CCaissePrefPages.h"
 
 class QCheckBox;
@@ -30,7 +31,7 @@ struct SDossiersLien {
 class CCaissePrefLien : public CCaissePrefPage {
  public:
   CCaissePrefLien(unsigned templateId, const char* caption, unsigned iconId, const CRegisterSettings* settings,
-                  int caseActif, const char* section);
+                  int caseActif, const char* section, programmes_poste::Lien lien);
   void SetDossiers(SDossiersLien dossiers) { m_dossiers = std::move(dossiers); }
   bool IsActif() const;
   bool ACles() const override { return IsInitialise(); }
@@ -38,6 +39,13 @@ class CCaissePrefLien : public CCaissePrefPage {
   void OnActif();
   // The browse button of folder field `id`.
   void OnParcourir(int id);
+  // The workstation's program of the link, shown and changed only by an
+  // administrator: refused at OK unless empty or a program that may be run.
+  bool PrendreSaisie() override;
+  void ApresEcriture() override;
+
+  // The field of the workstation's program.
+  enum { IDC_PROGRAMME = 28401 };
 
   // The longest folder a field takes.
   static constexpr int kMaxChemin = 260;
@@ -46,6 +54,8 @@ class CCaissePrefLien : public CCaissePrefPage {
   virtual void Proposer() = 0;
   QLineEdit* Dossier(QWidget* parent, int id, const Chaine& valeur, const char* programme);
   QCheckBox* Case(QWidget* parent, int id, const char* texte, bool coche);
+  // The workstation's program field, for an administrator only.
+  void Programme(QWidget* parent);
   Chaine Texte(int id) const;
   void Remplir(int id, const Chaine& valeur);
   bool Existe(const char* dossier) const;
@@ -53,6 +63,7 @@ class CCaissePrefLien : public CCaissePrefPage {
 
   int m_caseActif;
   const char* m_section;
+  programmes_poste::Lien m_lien;
   SDossiersLien m_dossiers;
   std::vector<std::pair<int, const char*>> m_programmes;
 };

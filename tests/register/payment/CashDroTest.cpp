@@ -40,6 +40,7 @@ class CashDroTest : public ::testing::Test {
     m_program = m_file.Folder("exe");
     SettingsFile::Touch(m_program + "/CashDro.exe");
     MakeExecutable(m_program + "/CashDro.exe");
+    m_exe = m_station.Program(programmes_poste::Lien::kCashDro, "cashdro");
     Configure("");
     // The fake machine: answers the request it finds at each check.
     m_clock.onWait = [this] {
@@ -67,7 +68,8 @@ class CashDroTest : public ::testing::Test {
   }
 
   SettingsFile m_file;
-  QString m_requests, m_answers, m_program;
+  Workstation m_station;
+  QString m_requests, m_answers, m_program, m_exe;
   FakeClock m_clock;
   FakePrograms m_programs;
   std::function<void()> m_reply;
@@ -119,7 +121,7 @@ TEST_F(CashDroTest, StartWaitsTheLaunchDelayUnlessRunning) {
     CCashDro machine(m_file.settings, &m_clock, &m_programs);
     machine.Lancer();
     EXPECT_TRUE(machine.IsLance());
-    EXPECT_EQ(m_programs.started, std::vector<QString>{m_program + "/CashDro.exe"});
+    EXPECT_EQ(m_programs.started, std::vector<QString>{m_exe});
     EXPECT_EQ(m_clock.waits, std::vector<int>{c.wait}) << c.setting;
   }
   // Already running: not started again, no wait.
@@ -133,36 +135,39 @@ TEST_F(CashDroTest, StartWaitsTheLaunchDelayUnlessRunning) {
   EXPECT_TRUE(m_clock.waits.empty());
 }
 
-TEST_F(CashDroTest, OnlyAnExecutableFileIsStartedAsItIsNamed) {
-  // Not executable, or a folder of that name: nothing is started.
-  QFile::setPermissions(m_program + "/CashDro.exe", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+TEST_F(CashDroTest, OnlyTheWorkstationsProgramIsStartedAsItIsNamed) {
+  // The dossier's folder holds a runnable "CashDro.exe": it is never what
+  // runs. No program set, a relative path, one the owner may not run, one
+  // that the group or the others may change, a folder: nothing is started.
   m_programs.running = false;
-  {
+  const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+  struct Case {
+    const char* what;
+    std::function<void()> set;
+  } cases[] = {
+      {"none", [] { programmes_poste::Set(programmes_poste::Lien::kCashDro, Chaine()); }},
+      {"relative", [] { programmes_poste::Set(programmes_poste::Lien::kCashDro, Chaine("cashdro")); }},
+      {"not executable",
+       [this] { m_station.Program(programmes_poste::Lien::kCashDro, "cashdro", QFileDevice::ReadOwner | QFileDevice::WriteOwner); }},
+      {"group writable", [&] { m_station.Program(programmes_poste::Lien::kCashDro, "cashdro", owner | QFileDevice::WriteGroup); }},
+      {"world writable", [&] { m_station.Program(programmes_poste::Lien::kCashDro, "cashdro", owner | QFileDevice::WriteOther); }},
+      {"folder", [this] { programmes_poste::Set(programmes_poste::Lien::kCashDro, FromQString(m_program)); }},
+  };
+  for (const Case& c : cases) {
+    c.set();
     CCashDro machine(m_file.settings, &m_clock, &m_programs);
     machine.Lancer();
-    EXPECT_FALSE(machine.IsLance());
-  }
-  const QString odd = m_file.Folder("caisse; rm -rf x &");
-  QDir(odd).mkdir(QStringLiteral("CashDro.exe"));
-  Configure("");
-  m_file.Write("[CashDro]\nActif=1\nCheminImport=" + m_requests + "\nCheminTraite=" + m_answers + "\nCheminExe=" +
-               odd + "\n");
-  {
-    CCashDro machine(m_file.settings, &m_clock, &m_programs);
-    machine.Lancer();
-    EXPECT_FALSE(machine.IsLance());
+    EXPECT_FALSE(machine.IsLance()) << c.what;
   }
   EXPECT_TRUE(m_programs.started.empty());
   EXPECT_TRUE(m_clock.waits.empty());
-  // A folder whose name holds ";" and blanks: that very file, as one
-  // argument-free program.
-  QDir(odd).rmdir(QStringLiteral("CashDro.exe"));
-  SettingsFile::Touch(odd + "/CashDro.exe");
-  MakeExecutable(odd + "/CashDro.exe");
+  // A name holding ";" and blanks: that very file, as one argument-free
+  // program.
+  const QString odd = m_station.Program(programmes_poste::Lien::kCashDro, "caisse; rm -rf x &");
   CCashDro machine(m_file.settings, &m_clock, &m_programs);
   machine.Lancer();
   EXPECT_TRUE(machine.IsLance());
-  EXPECT_EQ(m_programs.started, std::vector<QString>{odd + "/CashDro.exe"});
+  EXPECT_EQ(m_programs.started, std::vector<QString>{odd});
 }
 
 TEST_F(CashDroTest, AnOkAnswerGivesTheAmountTaken) {

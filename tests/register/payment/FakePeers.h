@@ -14,6 +14,8 @@
 #include "framework/qt/QtText.h"
 #include "register/payment/CAttente.h"
 #include "register/settings/CRegisterSettings.h"
+#include "register/settings/ProgrammesPoste.h"
+#include "tests/fixtures/ScopedEnv.h"
 
 struct FakeClock : IAttente {
   std::vector<int> waits;
@@ -59,6 +61,27 @@ class SettingsFile {
 
   QTemporaryDir dir;
   CRegisterSettings settings;
+};
+
+// The workstation's own settings in a folder of their own, and the programs
+// it may start, made outside the dossier.
+class Workstation {
+ public:
+  // A program file `name` with `permissions`, set as the program of `lien`.
+  QString Program(programmes_poste::Lien lien, const QString& name,
+                  QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                         QFileDevice::ExeOwner) {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.close();
+    QFile::setPermissions(path, permissions);
+    programmes_poste::Set(lien, FromQString(path));
+    return path;
+  }
+
+  QTemporaryDir dir;
+  ScopedEnv root{"TRALON_SETTINGS_ROOT", (dir.path() + "/settings").toLocal8Bit().constData()};
 };
 
 // A scale on a port of the loopback address: notes every line received and

@@ -19,6 +19,7 @@ class ScaleLinkTest : public ::testing::Test {
   void SetUp() override {
     m_folder = m_file.Folder("balance");
     SettingsFile::Touch(m_folder + "/bal.exe");
+    m_program = m_station.Program(programmes_poste::Lien::kBalance, "balance");
     WritePort(m_scale.Port());
     Configure("UpScale=1\nCashDrawer=0\n");
   }
@@ -44,7 +45,8 @@ class ScaleLinkTest : public ::testing::Test {
     Qt() { EnsureQt(); }
   } m_qt;
   SettingsFile m_file;
-  QString m_folder;
+  Workstation m_station;
+  QString m_folder, m_program;
   FakeScale m_scale;
   FakeClock m_clock;
   FakePrograms m_programs;
@@ -99,9 +101,10 @@ TEST_F(ScaleLinkTest, StartSendsTheStartUpCommandsAndTheClearCommand) {
   EXPECT_EQ(link->Demarrer(), 0);
   EXPECT_TRUE(link->EstConnecte());
   EXPECT_EQ(m_scale.received, (std::vector<QByteArray>{"EPLCMD062\r\n", "EPLCMD018\r\n"}));
-  // Not running: started from the folder, then the default delay.
+  // Not running: the workstation's program is started, never the dossier
+  // folder's "bal.exe", then the default delay.
   ASSERT_EQ(m_programs.started.size(), 1u);
-  EXPECT_EQ(m_programs.started[0], m_folder + "/bal.exe");
+  EXPECT_EQ(m_programs.started[0], m_program);
   EXPECT_EQ(m_clock.waits, std::vector<int>{15000});
 
   Configure("UpScale=0\nSleepLaunchBalExe=3\n");
@@ -129,6 +132,20 @@ TEST_F(ScaleLinkTest, StartFailures) {
   EXPECT_EQ(Link()->Demarrer(), 4);
   EXPECT_TRUE(m_scale.received.empty());
   m_programs.startable = true;
+  // No workstation program, or one that others may change: nothing is
+  // started, whatever the dossier's folder holds.
+  m_programs.started.clear();
+  for (const auto permissions : {QFileDevice::Permissions(), QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                                                 QFileDevice::WriteOther | QFileDevice::ExeOther}) {
+    if (permissions)
+      m_station.Program(programmes_poste::Lien::kBalance, "balance", permissions);
+    else
+      programmes_poste::Set(programmes_poste::Lien::kBalance, Chaine());
+    EXPECT_EQ(Link()->Demarrer(), 4);
+  }
+  EXPECT_TRUE(m_programs.started.empty());
+  EXPECT_TRUE(m_clock.waits.empty());
+  m_station.Program(programmes_poste::Lien::kBalance, "balance");
   // Nobody listening on the port of the file.
   quint16 closed;
   {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -27,7 +28,9 @@
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
 #include "register/settings/CRegisterSettings.h"
+#include "register/settings/ProgrammesPoste.h"
 #include "register/settings/RegisterSettingsNames.h"
+#include "tests/fixtures/ScopedEnv.h"
 #include "register/settings/VerifierDonneesCaisse.h"
 #include "framework/fonsar/CListFormat.h"
 #include "framework/fonsar/CTreeFormat.h"
@@ -757,6 +760,48 @@ TEST_F(Feuilles, TheLinkPagesProposeOnlyExistingFoldersAndWriteGreyedValues) {
   EXPECT_TRUE(relu.GetOpenScaleActif());
   EXPECT_STREQ(relu.GetOpenScaleChemin(), "/opt/balance");
   EXPECT_FALSE(relu.Exist(kOpenScale, kSleepLaunchBalExe));
+}
+
+TEST_F(Feuilles, TheWorkstationProgramIsShownAndChangedOnlyByAnAdministrator) {
+  using programmes_poste::Lien;
+  const std::string racine = m_dossier.Folder() + "/registre-programmes";
+  ScopedEnv env("TRALON_SETTINGS_ROOT", racine.c_str());
+  const QString programme = QString::fromStdString(m_dossier.Folder() + "/cashdro");
+  {
+    QFile fichier(programme);
+    ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+  }
+  QFile::setPermissions(programme, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  // A salesperson sees no field, and the store refuses him.
+  EWistral::SetCurrentUser("VENDEUR", {204});
+  {
+    CCaissePreferences sheet(m_contexte, nullptr, 240315);
+    Montrer(sheet, sheet.GetCashDro());
+    EXPECT_EQ(sheet.GetCashDro()->GetControl(CCaissePrefLien::IDC_PROGRAMME), nullptr);
+    ASSERT_TRUE(sheet.OnOK());
+  }
+  EXPECT_FALSE(programmes_poste::Set(Lien::kCashDro, FromQString(programme)));
+  EXPECT_TRUE(programmes_poste::Get(Lien::kCashDro).IsEmpty());
+  EWistral::ResetCurrentUser();
+  ASSERT_TRUE(programmes_poste::Set(Lien::kBalance, Chaine("/opt/balance/bal")));
+  // An administrator: a path that may not be run is refused at OK, with
+  // nothing written; the program typed next is written, the other kept.
+  CCaissePreferences sheet(m_contexte, nullptr, 240315);
+  Montrer(sheet, sheet.GetCashDro());
+  auto* edit = Ctl<QLineEdit>(sheet.GetCashDro(), CCaissePrefLien::IDC_PROGRAMME);
+  ASSERT_NE(edit, nullptr);
+  const std::string avant = Lire(m_path);
+  edit->setText(QStringLiteral("cashdro"));
+  const size_t messages = Textes().size();
+  EXPECT_FALSE(sheet.OnOK());
+  EXPECT_EQ(Textes().size(), messages + 1);
+  EXPECT_TRUE(programmes_poste::Get(Lien::kCashDro).IsEmpty());
+  EXPECT_EQ(Lire(m_path), avant);
+  edit->setText(programme);
+  ASSERT_TRUE(sheet.OnOK());
+  EXPECT_EQ(ToQString(programmes_poste::Get(Lien::kCashDro)), programme);
+  EXPECT_EQ(programmes_poste::Executable(Lien::kCashDro), programme);
+  EXPECT_EQ(programmes_poste::Get(Lien::kBalance), Chaine("/opt/balance/bal"));
 }
 
 // The texts page.
