@@ -266,8 +266,11 @@ TEST_F(CashDroTest, CancelInTheWaitingWindowWritesTheCancelFile) {
   EXPECT_EQ(checks, 3);
   EXPECT_DOUBLE_EQ(taken, -1);
   EXPECT_EQ(Read(m_requests + "/Cancel.txt"), QByteArray());
-  for (QWidget* window : QApplication::topLevelWidgets())
-    if (Waiting(window)) EXPECT_FALSE(window->isVisible());
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (Waiting(window)) {
+      EXPECT_FALSE(window->isVisible());
+    }
+  }
 }
 
 TEST_F(CashDroTest, TheRealWaitKeepsTheScreenAliveUntilTheAnswer) {
