@@ -27,6 +27,7 @@
 
 class CBandeau;
 class CButtonFormArticle;
+class CButtonFormDivers;
 class CButtonFormFamille;
 class CButtonFormRayon;
 class CCashDro;
@@ -137,6 +138,7 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePav
 
   // --- modes ---------------------------------------------------------------
   bool IsModeParametrage() const { return m_bModeParametrage; }
+  bool IsSaisiePrixUnitaire() const { return m_bSaisiePrixUnitaire; }
   // Messages 2363 and 2364.
   void OnModeVente();
   void OnModeParametrage();
@@ -195,6 +197,7 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePav
   CButtonFormRayon* GetPadRayons() const { return m_pRayons; }
   CButtonFormFamille* GetPadFamilles() const { return m_pFamilles; }
   CButtonFormArticle* GetPadArticles() const { return m_pArticles; }
+  CButtonFormDivers* GetPadFonctions() const { return m_pFonctions; }
   CBandeau* GetBandeau() const { return m_pBandeau; }
   // The screen shows the buttons of the layout file ("Ecran paramétré").
   bool IsEcranParametre() const { return m_bEcranParametre; }
@@ -263,8 +266,8 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePav
   void MAJBoutonsFonctions() override;
   SAfficheurTextes* GetAfficheur() override { return nullptr; }
   void UpdateCaptions() override {}
-  bool HasTouche(int) override { return false; }
-  void SetToucheCochee(int, bool) override {}
+  bool HasTouche(int commande) override;
+  void SetToucheCochee(int commande, bool coche) override;
   double GetValeurPave() override { return m_pPaveNum ? m_pPaveNum->GetValeur() : 0; }
   int GetNbDecimalesPave() override { return m_pPaveNum ? m_pPaveNum->GetNbDecimales() : -1; }
   void SetValeurPave(double valeur) override {
@@ -386,6 +389,7 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePav
   CButtonFormRayon* m_pRayons = nullptr;
   CButtonFormFamille* m_pFamilles = nullptr;
   CButtonFormArticle* m_pArticles = nullptr;
+  CButtonFormDivers* m_pFonctions = nullptr;
   CBandeau* m_pBandeau = nullptr;
   touches_fonctions::SEtatTouches m_etatTouches;
 };
