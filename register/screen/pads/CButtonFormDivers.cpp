@@ -69,11 +69,6 @@ CButtonFormDivers::CButtonFormDivers(CEcranVenteFrame* frame, CXTPDockingPaneCai
     connect(frame, &CEcranVenteFrame::touchesFonctionsModifiees, this, &CButtonFormDivers::AppliquerEtatTouches);
 }
 
-void CButtonFormDivers::CalculerDisposition(int cx, int cy) {
-  // The base reads the key size again, 70 × 40 by default.
-  CButtonForm::CalculerDisposition(cx, cy);
-}
-
 CHoverButtonEx* CButtonFormDivers::GetTouche(int commande) const {
   for (size_t i = 0; i < m_commandes.size() && i < m_boutons.size(); ++i)
     if (m_commandes[i] == commande) return m_boutons[i];

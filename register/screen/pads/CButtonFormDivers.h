@@ -21,7 +21,6 @@ class CButtonFormDivers : public CButtonForm {
 
   CButtonFormDivers(CEcranVenteFrame* frame, CXTPDockingPaneCaisse* pane);
 
-  void CalculerDisposition(int cx, int cy) override;
   // Builds every key again from the settings and the layout; `raz` is not
   // used.
   void CreerBoutons(bool raz) override;
