@@ -28,6 +28,7 @@
 class CAfficheurForm;
 class CBandeau;
 class CButtonFormArticle;
+class CButtonFormDivers;
 class CButtonFormFamille;
 class CButtonFormRayon;
 class CCashDro;
@@ -138,6 +139,7 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePav
 
   // --- modes ---------------------------------------------------------------
   bool IsModeParametrage() const { return m_bModeParametrage; }
+  bool IsSaisiePrixUnitaire() const { return m_bSaisiePrixUnitaire; }
   // Messages 2363 and 2364.
   void OnModeVente();
   void OnModeParametrage();
@@ -196,6 +198,7 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePav
   CButtonFormRayon* GetPadRayons() const { return m_pRayons; }
   CButtonFormFamille* GetPadFamilles() const { return m_pFamilles; }
   CButtonFormArticle* GetPadArticles() const { return m_pArticles; }
+  CButtonFormDivers* GetPadFonctions() const { return m_pFonctions; }
   CBandeau* GetBandeau() const { return m_pBandeau; }
   CAfficheurForm* GetAfficheurForm() const { return m_pAfficheur; }
   // The folder of the welcome text "Accueil.txt".
@@ -267,8 +270,8 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePav
   void MAJBoutonsFonctions() override;
   SAfficheurTextes* GetAfficheur() override { return nullptr; }
   void UpdateCaptions() override {}
-  bool HasTouche(int) override { return false; }
-  void SetToucheCochee(int, bool) override {}
+  bool HasTouche(int commande) override;
+  void SetToucheCochee(int commande, bool coche) override;
   double GetValeurPave() override { return m_pPaveNum ? m_pPaveNum->GetValeur() : 0; }
   int GetNbDecimalesPave() override { return m_pPaveNum ? m_pPaveNum->GetNbDecimales() : -1; }
   void SetValeurPave(double valeur) override {
@@ -390,6 +393,7 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePav
   CButtonFormRayon* m_pRayons = nullptr;
   CButtonFormFamille* m_pFamilles = nullptr;
   CButtonFormArticle* m_pArticles = nullptr;
+  CButtonFormDivers* m_pFonctions = nullptr;
   CBandeau* m_pBandeau = nullptr;
   CAfficheurForm* m_pAfficheur = nullptr;
   touches_fonctions::SEtatTouches m_etatTouches;

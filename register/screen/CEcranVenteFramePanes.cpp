@@ -23,6 +23,7 @@
 #include "register/screen/CLignesTicketModel.h"
 #include "register/screen/pads/CBandeau.h"
 #include "register/screen/pads/CButtonFormArticle.h"
+#include "register/screen/pads/CButtonFormDivers.h"
 #include "register/screen/pads/CButtonFormFamille.h"
 #include "register/screen/pads/CButtonFormRayon.h"
 #include "register/settings/ScreenSettingsStore.h"
@@ -122,6 +123,8 @@ void CEcranVenteFrame::CreerPanes() {
       pane->setWidget(m_pFamilles = new CButtonFormFamille(this, pane));
     } else if (id == kPaneArticles) {
       pane->setWidget(m_pArticles = new CButtonFormArticle(this, pane));
+    } else if (id == kPaneFonctions) {
+      pane->setWidget(m_pFonctions = new CButtonFormDivers(this, pane));
     } else if (id == kPaneBandeau) {
       pane->setWidget(m_pBandeau = new CBandeau(this, pane));
     } else if (id == kPaneAfficheur) {
@@ -184,12 +187,13 @@ void CEcranVenteFrame::InitialiserPads() {
   m_pArticles->Initialiser();
   m_pRayons->Initialiser();
   m_pFamilles->Initialiser();
+  m_pFonctions->Initialiser();
   ReconstruirePads();
   m_pBandeau->ChargerImage();
 }
 
 void CEcranVenteFrame::ReconstruirePads() {
-  for (CButtonForm* pad : std::initializer_list<CButtonForm*>{m_pRayons, m_pFamilles, m_pArticles}) {
+  for (CButtonForm* pad : std::initializer_list<CButtonForm*>{m_pRayons, m_pFamilles, m_pArticles, m_pFonctions}) {
     if (!pad) continue;
     pad->CalculerDisposition(0, 0);
     pad->CreerBoutons(true);

@@ -19,6 +19,7 @@
 #include "framework/qt/QtText.h"
 #include "framework/wistral/ERightRefused.h"
 #include "register/screen/CEcranVenteFrame.h"
+#include "register/screen/pads/CButtonFormDivers.h"
 #include "register/screen/SaisieCode.h"
 #include "register/till/DevicesCaisse.h"
 #include "register/touch/CXTPReportControlCaisse.h"
@@ -225,7 +226,11 @@ void CEcranVenteFrame::ExecuterRaccourci(int action) {
   if (m_ctx.settings) suspension = std::make_unique<CSuspendLecteurs>(*m_ctx.settings, false);
   const bool ancien = m_bLecteursBloques;
   m_bLecteursBloques = true;
-  if (AutoriserCommande(commande)) EnvoyerCommande(commande);
+  // The pad runs it as its key would, with the one check of its right.
+  if (m_pFonctions)
+    m_pFonctions->OnCommand(commande);
+  else if (AutoriserCommande(commande))
+    EnvoyerCommande(commande);
   m_bLecteursBloques = ancien;
 }
 

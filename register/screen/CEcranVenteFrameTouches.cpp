@@ -20,6 +20,8 @@
 #include "framework/wistral/EWistral.h"
 #include "register/screen/CEcranVenteFrame.h"
 #include "register/screen/pads/CButtonForm.h"
+#include "register/screen/pads/CButtonFormDivers.h"
+#include "register/touch/CHoverButtonEx.h"
 #include "register/settings/CParamBtnsXML.h"
 #include "register/settings/CRegisterSettings.h"
 
@@ -123,4 +125,10 @@ bool CEcranVenteFrame::AutoriserCommande(int commande) {
   if (CheckRight(tf::DroitCommande(commande), &message)) return true;
   MessageBoxCaisse(message, Chaine(), int(EMessageBoxDlg::kOk) | int(EMessageBoxDlg::kIconError));
   return false;
+}
+
+bool CEcranVenteFrame::HasTouche(int commande) { return m_pFonctions && m_pFonctions->GetTouche(commande); }
+
+void CEcranVenteFrame::SetToucheCochee(int commande, bool coche) {
+  if (CHoverButtonEx* touche = m_pFonctions ? m_pFonctions->GetTouche(commande) : nullptr) touche->SetCheck(coche ? 1 : 0);
 }

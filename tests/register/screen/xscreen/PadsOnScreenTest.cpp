@@ -17,6 +17,7 @@
 #include "register/screen/CEcranVenteFrame.h"
 #include "register/screen/pads/CBandeau.h"
 #include "register/screen/pads/CButtonFormArticle.h"
+#include "register/screen/pads/CButtonFormDivers.h"
 #include "register/screen/pads/CButtonFormFamille.h"
 #include "register/screen/pads/CButtonFormRayon.h"
 #include "register/touch/CHoverButtonEx.h"
@@ -120,6 +121,29 @@ TEST_F(PadsOnScreen, ADepartmentAFamilyAndAnArticleTouchedInTurn) {
   EXPECT_TRUE(bandeau.rect().contains(image)) << ScreenSize();
   EXPECT_TRUE(image.width() == bandeau.width() || image.height() == bandeau.height()) << ScreenSize();
   EXPECT_FALSE(bandeau.GetImage()->pixmap().isNull());
+}
+
+TEST_F(PadsOnScreen, TheFunctionKeysFitTheirPaneAndAToggleKeyFlipsAtATouch) {
+  CEcranVenteFrame* frame = CEcranVenteFrame::OuvrirEcranVente(false, true);
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+  QTest::qWait(700);
+  CButtonFormDivers& fonctions = *frame->GetPadFonctions();
+  ASSERT_TRUE(fonctions.isVisible()) << ScreenSize();
+  ASSERT_EQ(fonctions.GetNbBoutons(), 35);
+  Dedans(fonctions, "fonctions");
+  EXPECT_EQ(fonctions.GetTouche(4569)->text(), QStringLiteral("Quitter"));
+  EXPECT_TRUE(fonctions.GetTouche(4569)->isEnabled());
+  EXPECT_FALSE(fonctions.GetTouche(4571)->isEnabled());
+  // "A imprimer" starts checked and flips at each touch.
+  CHoverButtonEx* imprimer = fonctions.GetTouche(7201);
+  ASSERT_TRUE(imprimer->isVisible()) << ScreenSize();
+  ASSERT_TRUE(imprimer->isEnabled());
+  EXPECT_EQ(imprimer->GetCheck(), 1);
+  Toucher(imprimer);
+  EXPECT_EQ(imprimer->GetCheck(), 0);
+  Toucher(imprimer);
+  EXPECT_EQ(imprimer->GetCheck(), 1);
 }
 
 }  // namespace PadsOnScreenTest
