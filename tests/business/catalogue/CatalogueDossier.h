@@ -66,6 +66,7 @@ class OtherStation {
         opened = m_own;
       }
     }
+    WaitForWorkerThreads();
     m_pid = fork();
     if (m_pid == 0) {
       char answer = 'n';
