@@ -392,8 +392,13 @@ void CBrowseGridMethod::SortByField(uint32_t id) {
   EIxIndex index = m_keyPrefix;
   const auto& prefix = m_keyPrefix.Fields();
   if (std::find(prefix.begin(), prefix.end(), id) == prefix.end()) index.AddField(id);
+  const int before = m_sortCombo->currentIndex();
+  // A new entry reaches OnSelchangeChoixDuTri through the combo's signal,
+  // which applies an index the file has and empties the list otherwise.
   m_sortCombo->SelectIndex(&index, false);
-  OnSelchangeChoixDuTri();
+  // A heading asks for its order: the index the file lacks is built here
+  // (the rows come when it is ready), not only once a text is searched.
+  if (m_sortCombo->currentIndex() == before || !IndexExistsInFile(m_sort)) ApplySortIndex();
 }
 
 void CBrowseGridMethod::PositionOnText(const QString& text) {

@@ -19,6 +19,7 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
 #include "ui/browse/CBrowseGridMethod.h"
+#include "ui/controls/CSortIndexBuild.h"
 #include "ui/grid/CGridCtrl.h"
 #include "ui/grid/CGridData.h"
 #include "ui/views/ETabCtrl.h"
@@ -148,6 +149,63 @@ TEST_F(CBrowseFormCaisseTest, TheOtherTabListsTheGenericArticles) {
   ASSERT_EQ(m_log.size(), 3u);
   EXPECT_EQ(m_log[0].rfind("gamme G2", 0), 0u) << m_log[0];
   RecordPut<int16_t>(m_dossier.SocieteRecord(), CSociete::kNbGammes, 0);
+}
+
+// A heading of another column with nothing searched: the rows come in
+// that column's order, read from the start and then once in the new order
+// (its index built first when the file lacks it), with no query of the
+// pane's own; back on the first column, whose index exists, the same.
+TEST_F(CBrowseFormCaisseTest, AnotherHeadingWithoutSearchSortsWithoutANewQuery) {
+  for (const auto& [code, designation] : {std::pair{"A1", "Zebre"}, {"A2", "Ane"}, {"A3", "Mouton"}}) {
+    CArticle articles;
+    articles.InitBuffer();
+    std::strcpy(static_cast<char*>(articles.GetBuffer()) + CArticle::kCodeArt, code);
+    std::strcpy(static_cast<char*>(articles.GetBuffer()) + CArticle::kDesignation, designation);
+    ASSERT_GE(articles.Insert(), 0);
+  }
+  CBrowseFormCaisse pane(CBrowseFormCaisse::kTableArticles, Actions());
+  pane.resize(600, 300);
+  pane.show();
+  // The list's orders are indexes built in the background.
+  auto indexReady = [&pane] {
+    for (int i = 0; i < 400 && pane.GetMethod()->GetIndexBuilder()->IsBuilding(); ++i) Settle();
+    Settle();
+  };
+  indexReady();
+  CGridCtrl* grid = pane.GetGrid();
+  CGridData* rows = grid->GetDataSource();
+  CheckModel(rows);
+  // The rows read again (a list emptied while an index is built is no read).
+  int reads = 0;
+  QObject::connect(rows, &QAbstractItemModel::modelReset, [&reads, rows] { reads += rows->rowCount() > 0; });
+  auto codes = [rows] {
+    std::vector<std::string> found;
+    CArticle article;
+    for (int row = 0; row < rows->rowCount(); ++row)
+      if (article.RePos(rows->GetRowPosition(row), true) >= 0)
+        found.emplace_back(static_cast<const char*>(article.GetBuffer()) + CArticle::kCodeArt);
+    return found;
+  };
+  ASSERT_EQ(codes(), (std::vector<std::string>{"A1", "A2", "A3"}));
+  const struct {
+    uint32_t field;
+    std::vector<std::string> order;
+  } cases[] = {{dict::Article::Designation.id, {"A2", "A3", "A1"}}, {dict::Article::CodeArt.id, {"A1", "A2", "A3"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    int heading = -1;
+    for (size_t at = 0; at < grid->GetColumnOrder().size(); ++at)
+      if (rows->GetColumn(static_cast<int>(grid->GetColumnOrder()[at]))->fieldId == c.field)
+        heading = static_cast<int>(at);
+    ASSERT_GE(heading, 0);
+    reads = 0;
+    grid->SortByHeading(heading);
+    indexReady();
+    EXPECT_EQ(codes(), c.order);
+    EXPECT_EQ(rows->GetSortField(), c.field);
+    EXPECT_EQ(reads, 2);
+    EXPECT_FALSE(grid->isHidden());
+  }
 }
 
 }  // namespace
