@@ -268,8 +268,9 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePav
   CGrilleTicket* GetGrille() override { return &m_grille; }
   void OnLigneAjoutee(CLigneRecord* ligne) override;
   void MAJBoutonsFonctions() override;
-  SAfficheurTextes* GetAfficheur() override { return nullptr; }
-  void UpdateCaptions() override {}
+  // The preview pane's texts that the ticket writes; null without the pane.
+  SAfficheurTextes* GetAfficheur() override;
+  void UpdateCaptions() override;
   bool HasTouche(int commande) override;
   void SetToucheCochee(int commande, bool coche) override;
   double GetValeurPave() override { return m_pPaveNum ? m_pPaveNum->GetValeur() : 0; }
@@ -396,5 +397,6 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePav
   CButtonFormDivers* m_pFonctions = nullptr;
   CBandeau* m_pBandeau = nullptr;
   CAfficheurForm* m_pAfficheur = nullptr;
+  SAfficheurTextes m_textesAfficheur;
   touches_fonctions::SEtatTouches m_etatTouches;
 };

@@ -503,3 +503,24 @@ void CEcranVenteFrame::OnSelectionVue() {
   m_grille.SetSelection(lignes);
   m_synchroSelection = false;
 }
+
+SAfficheurTextes* CEcranVenteFrame::GetAfficheur() {
+  if (!m_pAfficheur) return nullptr;
+  m_textesAfficheur.afficherCAJour = m_pAfficheur->GetAfficherCAJour();
+  return &m_textesAfficheur;
+}
+
+void CEcranVenteFrame::UpdateCaptions() {
+  if (!m_pAfficheur) return;
+  auto& lignes = m_pAfficheur->textes;
+  const SAfficheurTextes& t = m_textesAfficheur;
+  lignes[CAfficheurForm::kClient] = t.client;
+  lignes[CAfficheurForm::kVendeur] = t.vendeur;
+  lignes[CAfficheurForm::kTarif] = t.tarif;
+  lignes[CAfficheurForm::kCA] = t.chiffreAffaires;
+  lignes[CAfficheurForm::kNbPassages] = t.passages;
+  lignes[CAfficheurForm::kSousTotal] = t.resteAPayer;
+  lignes[CAfficheurForm::kCAJour] = t.afficherCAJour ? t.caJour : Chaine();
+  m_pAfficheur->UpdateCaptions();
+  m_pAfficheur->repaint();
+}

@@ -224,6 +224,22 @@ TEST_F(Afficheur, TheLayoutMenuShowsHidesAndInvertsLines) {
   EXPECT_FALSE(relu->IsAffiche(CAfficheurForm::kClient));
 }
 
+// The ticket writes the pane's texts through the frame: a sale shows its
+// salesperson, price list and amount still due there.
+TEST_F(Afficheur, TheSaleInProgressWritesItsTextsIntoThePane) {
+  AjouterArticle("PAIN", 1.5);
+  CEcranVenteFrame* frame = Ouvrir();
+  ASSERT_NE(frame, nullptr);
+  CAfficheurForm* pane = frame->GetAfficheurForm();
+  ASSERT_NE(pane, nullptr);
+  ASSERT_NE(frame->GetAfficheur(), nullptr);
+  ASSERT_NE(frame->GetTicket().AjouterArticle("PAIN", 0, false, 0, 0, 0, 0), nullptr);
+  EXPECT_EQ(pane->GetCaption(CAfficheurForm::kClient)->text(), QStringLiteral("Divers"));
+  EXPECT_FALSE(pane->GetCaption(CAfficheurForm::kTarif)->text().isEmpty());
+  EXPECT_TRUE(pane->GetCaption(CAfficheurForm::kCA)->text().startsWith(QStringLiteral("C.A. : ")));
+  EXPECT_FALSE(pane->GetCaption(CAfficheurForm::kSousTotal)->text().isEmpty());
+}
+
 TEST_F(Afficheur, TheTotalShowsTheAmountDueAndTheArticleCount) {
   auto pane = Pane(Dossier());
   pane->textes[CAfficheurForm::kQuantite] = "2";
