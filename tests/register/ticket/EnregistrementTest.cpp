@@ -252,7 +252,9 @@ TEST_F(Enregistrement, AFailedSaveLeavesNothingAndKeepsTheSale) {
     EXPECT_TRUE(sorties.empty());
     // Once the dossier accepts it, the same sale goes through and the
     // voucher is used by it.
-    if (index) ASSERT_TRUE(dossier.Sql("DROP INDEX essai_refus"));
+    if (index) {
+      ASSERT_TRUE(dossier.Sql("DROP INDEX essai_refus"));
+    }
     ticket->m_controleEnregistrement = nullptr;
     const std::vector<uint8_t> encore = Payer(*ticket, "BA", 15, 5);
     Payer(*ticket, "ESP", 4, Net(*ticket) - 5);

@@ -397,7 +397,9 @@ TEST_F(PaymentTest, LoyaltyQuestionOfTheFooterDiscount) {
     EXPECT_EQ(D(Entete(), PC::TauxRemise.offset) == 10, c.remise) << c.genre;
     EXPECT_EQ(hote.abandons, c.abandon ? 1 : 0) << c.genre;
     EXPECT_EQ(RecordGet<int16_t>(Entete(), PC::FideliteUtilisee.offset), c.abandon ? 0 : 4) << c.genre;
-    if (c.remise) EXPECT_DOUBLE_EQ(modele->GetMontantRemiseHT(), 1) << c.genre;
+    if (c.remise) {
+      EXPECT_DOUBLE_EQ(modele->GetMontantRemiseHT(), 1) << c.genre;
+    }
     sauvees.Restaurer(ticket->GetPiece());
   }
 }
