@@ -511,7 +511,9 @@ TEST_F(Enregistrement, ALoyaltyDiscountAboveTheSale) {
       EXPECT_EQ(apres.avoirs, avant.avoirs + (avoir ? 1 : 0));
       const double compteur = D(apres.client, dict::Client::MontantFidelite.offset) -
                               D(avant.client, dict::Client::MontantFidelite.offset);
-      if (!avoir) EXPECT_EQ(M(compteur), 200);
+      if (!avoir) {
+        EXPECT_EQ(M(compteur), 200);
+      }
       CPiece pieces;
       ASSERT_TRUE(pieces.RePosPiece(position));
       // The discount as stored: the sale's amount, as a fixed amount.
