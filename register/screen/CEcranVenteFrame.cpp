@@ -30,6 +30,8 @@
 #include "register/payment/CCaisseMessageBox.h"
 #include "register/payment/CCashDro.h"
 #include "register/screen/CCaisseTheme.h"
+#include "register/screen/keys/CTouchesCaisse.h"
+#include "register/screen/keys/CTouchesVente.h"
 #include "register/screen/pads/CBandeau.h"
 #include "register/screen/pads/CButtonFormArticle.h"
 #include "register/screen/pads/CButtonFormFamille.h"
@@ -437,8 +439,10 @@ std::unique_ptr<ILienBalance> CEcranVenteFrame::CreerLienBalance() {
   return std::make_unique<CLienBalanceOpenScale>(*m_ctx.settings, balance);
 }
 
-// The function-key pad and its commands are not on the screen yet.
-void CEcranVenteFrame::EnvoyerCommande(int) {}
+void CEcranVenteFrame::EnvoyerCommande(int commande) {
+  if (CTouchesVente(*this).Executer(commande)) return;
+  CTouchesCaisse(*this).Executer(commande);
+}
 
 void CEcranVenteFrame::OnLigneAjoutee(CLigneRecord* ligne) {
   if (ligne && m_grille.IsModeRegroupement()) MajSousTotal(m_grille.IndexOf(ligne));

@@ -1,0 +1,5 @@
+#include "register/screen/keys/CTouchesCaisse.h"
+
+#include "register/screen/CEcranVenteFrame.h"
+
+bool CTouchesCaisse::Executer(int) { return false; }
