@@ -36,6 +36,7 @@ class CDevice;
 class CIDCaisse;
 class CLignesTicketModel;
 class CRegisterSettings;
+class CReglementsEcran;
 class CScanner;
 class CVerrouillageSession;
 class CXTPDockingPaneCaisse;
@@ -296,6 +297,16 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePav
   void Fermer() override;
   std::unique_ptr<ILienBalance> CreerLienBalance() override;
 
+  // --- payment and till keys (keys/CTouchesCaisse.cpp, CEcranVenteFrameReglements.cpp)
+  // The key "Avoir": the one-payment dialog captioned "Avoir" for `montant`.
+  bool SaisirAvoir(double montant, Chaine& reference, bool& facturette, bool& echange) override;
+  // The preview pane shows the amount still due of the sale.
+  void AfficherTotal();
+  // The symbol of the dossier's currency.
+  Chaine SymboleDevise() const;
+  bool IsImprimerTicket() const { return m_bImprimerTicket; }
+  bool IsLecteursBloques() const { return m_bLecteursBloques; }
+
  signals:
   // The window messages of the sales screen: 2360 the mode changed (true:
   // layout-edit), 2362 a line was added or the sale changed (the row or
@@ -399,4 +410,8 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePav
   CAfficheurForm* m_pAfficheur = nullptr;
   SAfficheurTextes m_textesAfficheur;
   touches_fonctions::SEtatTouches m_etatTouches;
+  // The payment and till keys and the screen's side of a payment.
+  friend class CTouchesCaisse;
+  friend class CReglementsEcran;
+  std::unique_ptr<CReglementsEcran> m_reglementsEcran;
 };

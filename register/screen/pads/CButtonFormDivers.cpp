@@ -12,6 +12,7 @@
 #include "dict/Societe.h"
 #include "framework/qt/QtText.h"
 #include "register/screen/CEcranVenteFrame.h"
+#include "register/screen/keys/CTouchesCaisse.h"
 #include "register/screen/TouchesFonctions.h"
 #include "register/settings/CParamBtnsXML.h"
 #include "register/settings/ScreenSettingsStore.h"
@@ -196,7 +197,7 @@ void CButtonFormDivers::OnCommand(int commande) {
   if (ModeParametrage() && !tf::ActifEnParametrage(commande)) return;
   if (!m_frame->AutoriserCommande(commande)) return;
   if (EstToucheModeDivers(commande) || commande == tf::kValidationTicket)
-    m_frame->GetTicket().ReglerParTouche(commande);
+    CTouchesCaisse(*m_frame).ReglerParTouche(commande);
   else
     m_frame->EnvoyerCommande(commande);
 }
