@@ -1,0 +1,310 @@
+// The keys that end, suspend or abandon a sale and drive the till, on the
+// sales screen of the test dossier.
+#include <gtest/gtest.h>
+
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <tuple>
+#include <unistd.h>
+
+#include "business/catalogue/RecordBytes.h"
+#include "business/documents/CModeRegl.h"
+#include "business/documents/CPaiement.h"
+#include "dict/Piece.h"
+#include "framework/wistral/EWistral.h"
+#include "register/payment/CReglementsDlg.h"
+#include "register/screen/keys/CTouchesCaisse.h"
+#include "register/screen/pads/CButtonFormDivers.h"
+#include "register/ticket/dialogs/CSelectionRappelTicket.h"
+#include "register/till/DevicesCaisse.h"
+#include "tests/register/screen/EcranVenteFixture.h"
+#include "tests/register/till/TillDevices.h"
+#include "trace/ETraceState.h"
+
+namespace TouchesCaisseTest {
+
+using EcranVenteFixture::EcranVente;
+using namespace touches_fonctions;
+
+// Answers the modal windows that open while it lives: `reponse` gets each
+// one and must close it.
+class Modales {
+ public:
+  explicit Modales(std::function<void(QWidget*)> reponse) {
+    m_timer.setInterval(10);
+    QObject::connect(&m_timer, &QTimer::timeout, [this, reponse] {
+      QWidget* modale = QApplication::activeModalWidget();
+      if (!modale || modale == m_derniere) return;
+      m_derniere = modale;
+      ++vues;
+      reponse(modale);
+      m_derniere = nullptr;
+    });
+    m_timer.start();
+  }
+  int vues = 0;
+
+ private:
+  QTimer m_timer;
+  QWidget* m_derniere = nullptr;
+};
+
+// Every modal window closed at once.
+void Refuser(QWidget* modale) { static_cast<QDialog*>(modale)->reject(); }
+
+double Champ(CEcranVenteFrame* frame, int offset) {
+  return RecordGet<double>(static_cast<const uint8_t*>(frame->GetTicket().GetPiece().GetBuffer()), offset);
+}
+
+void AjouterModeEspeces() {
+  CModeRegl modes;
+  modes.InitBuffer();
+  uint8_t* m = static_cast<uint8_t*>(modes.GetBuffer());
+  RecordPutText(m, CModeRegl::kCode, CModeRegl::kTailleCode, "ESP");
+  RecordPutText(m, CModeRegl::kLibelle, CModeRegl::kTailleLibelle, "Especes");
+  m[CModeRegl::kNature] = CModeRegl::natEspeces;
+  ASSERT_GE(modes.Insert(), 0);
+}
+
+// The sales screen's trace category written into a file of its own while
+// the object lives; its text read back.
+class TraceEcran {
+ public:
+  TraceEcran()
+      : m_avant(ETraceState::Get()),
+        m_chemin((std::filesystem::temp_directory_path() /
+                  ("tralon-touches-" + std::to_string(getpid()) + ".txt")).string()) {
+    std::filesystem::remove(m_chemin);
+    ETraceState& trace = ETraceState::Get();
+    trace.enabled = trace.active = true;
+    trace.mask = CTouchesCaisse::kTraceTouches;
+    trace.path = m_chemin.c_str();
+  }
+  ~TraceEcran() {
+    ETraceState::Get() = m_avant;
+    std::filesystem::remove(m_chemin);
+  }
+  std::string Texte() const {
+    std::ifstream in(m_chemin, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+
+ private:
+  ETraceState m_avant;
+  std::string m_chemin;
+};
+
+// Nothing opens: an empty grid for "Règlements", no sale for "En compte".
+TEST_F(EcranVente, PaymentKeysWithoutASaleOpenNothing) {
+  CEcranVenteFrame* frame = Ouvrir();
+  Modales modales(Refuser);
+  for (int commande : {int(kReglements), int(kEnCompte)}) {
+    frame->EnvoyerCommande(commande);
+    QApplication::processEvents();
+    EXPECT_EQ(modales.vues, 0) << commande;
+  }
+  EXPECT_FALSE(frame->IsLecteursBloques());
+  EXPECT_FALSE(frame->GetEtat().ticketOuvert);
+}
+
+// The payment dialog cancelled after a footer discount keyed in it: the
+// rates and totals of before, and the readers free again.
+TEST_F(EcranVente, CancellingThePaymentDialogRestoresTheFooterDiscount) {
+  AjouterArticle("PAIN", 10);
+  CEcranVenteFrame* frame = Ouvrir();
+  ASSERT_NE(frame->GetTicket().AjouterArticle("PAIN", 0, false, 0, 0, 0, 0), nullptr);
+  const double total = Champ(frame, dict::Piece::ResteAPayer.offset);
+  ASSERT_GT(total, 0);
+  double tauxDansLeDialogue = -1;
+  bool lecteursBloques = false;
+  Modales modales([&](QWidget* modale) {
+    auto* dialogue = qobject_cast<CReglementsDlg*>(modale);
+    ASSERT_NE(dialogue, nullptr);
+    lecteursBloques = frame->IsLecteursBloques();
+    dialogue->OnChiffre(2);
+    dialogue->OnChiffre(0);
+    dialogue->ExecuterFonction(CReglementsDlg::kFonctionRemiseHT);
+    tauxDansLeDialogue = Champ(frame, dict::Piece::TauxRemise.offset);
+    dialogue->reject();
+  });
+  frame->EnvoyerCommande(kReglements);
+  EXPECT_EQ(modales.vues, 1);
+  EXPECT_TRUE(lecteursBloques);
+  EXPECT_DOUBLE_EQ(tauxDansLeDialogue, 20);
+  EXPECT_DOUBLE_EQ(Champ(frame, dict::Piece::TauxRemise.offset), 0);
+  EXPECT_DOUBLE_EQ(Champ(frame, dict::Piece::TauxRemiseSupp.offset), 0);
+  EXPECT_DOUBLE_EQ(Champ(frame, dict::Piece::ResteAPayer.offset), total);
+  EXPECT_FALSE(frame->IsLecteursBloques());
+  EXPECT_TRUE(frame->GetEtat().ticketOuvert);
+}
+
+// "Facturette" saves with the invoice-slip request, OK without; the
+// dialog's payment becomes the ticket's.
+TEST_F(EcranVente, ThePaymentDialogsEndingChoosesTheInvoiceSlip) {
+  AjouterArticle("PAIN", 10);
+  AjouterModeEspeces();
+  for (bool facturette : {true, false}) {
+    CEcranVenteFrame* frame = Ouvrir();
+    CTicket& ticket = frame->GetTicket();
+    ASSERT_NE(ticket.AjouterArticle("PAIN", 0, false, 0, 0, 0, 0), nullptr);
+    std::vector<std::tuple<bool, bool, bool>> enregistrements;
+    ticket.m_enregistrerPiece = [&](bool f, bool e, bool c) {
+      enregistrements.emplace_back(f, e, c);
+      return -1;
+    };
+    Modales modales([&](QWidget* modale) {
+      auto* dialogue = qobject_cast<CReglementsDlg*>(modale);
+      ASSERT_NE(dialogue, nullptr);
+      dialogue->GetModele().SetSaisie(10);
+      dialogue->GetModele().AjouterReglement("ESP");
+      facturette ? dialogue->OnFacturette() : dialogue->accept();
+      if (modale->isVisible()) dialogue->reject();
+    });
+    frame->EnvoyerCommande(kReglements);
+    ASSERT_EQ(enregistrements.size(), 1u) << facturette;
+    EXPECT_EQ(enregistrements[0], std::make_tuple(facturette, false, false));
+    CPaiement& paiements = *ticket.GetPiece().GetPaiements();
+    ticket.GetPiece().SetKeyRangePaiements();
+    ASSERT_GE(paiements.GetFirst(CPaiement::kCleDocument), 0);
+    EXPECT_DOUBLE_EQ(RecordGet<double>(static_cast<const uint8_t*>(paiements.GetBuffer()), CPaiement::kMontant), 10);
+    ticket.m_enregistrerPiece = nullptr;
+    ticket.NouveauTicket(false, false);
+    Fermer();
+  }
+}
+
+// "Rappel ticket": refused with 4590 over a sale with lines; over a sale
+// without one the ticket is reset and the recall dialog opens.
+TEST_F(EcranVente, RecallNeedsNoLineInTheSale) {
+  AjouterArticle("PAIN", 10);
+  CEcranVenteFrame* frame = Ouvrir();
+  CTicket& ticket = frame->GetTicket();
+  ASSERT_NE(ticket.AjouterArticle("PAIN", 0, false, 0, 0, 0, 0), nullptr);
+  std::vector<std::string> vues;
+  Modales modales([&](QWidget* modale) {
+    vues.push_back(modale->metaObject()->className());
+    Refuser(modale);
+  });
+  dossier.Messages().Clear();
+  frame->EnvoyerCommande(kRappelTicket);
+  QApplication::processEvents();
+  EXPECT_TRUE(vues.empty());
+  ASSERT_EQ(dossier.Messages().Messages().size(), 1u);
+  EXPECT_STREQ(dossier.Messages().Messages()[0].instruction, "Cette fonction n'est pas accessible en cours de vente.");
+  EXPECT_EQ(ticket.GetNbLignes(), 1);
+
+  ticket.NouveauTicket(false, false);
+  ticket.DemarrerTicket();
+  ASSERT_TRUE(frame->GetEtat().ticketOuvert);
+  ASSERT_EQ(ticket.GetNbLignes(), 0);
+  frame->EnvoyerCommande(kRappelTicket);
+  EXPECT_EQ(vues, std::vector<std::string>{"CSelectionRappelTicket"});
+  EXPECT_FALSE(frame->GetEtat().ticketOuvert);
+  EXPECT_FALSE(ticket.IsTicketEnCours());
+  EXPECT_EQ(dossier.Messages().Messages().size(), 1u);
+}
+
+// Without drawer device and scale link the drawer and tare keys do
+// nothing; with a drawer, layout-edit mode still opens it, for a
+// salesperson holding right 228 only.
+TEST_F(EcranVente, TheDrawerOpensOnlyWithADeviceAndTheRight) {
+  RegisterTillDevices();
+  CEcranVenteFrame* frame = Ouvrir();
+  ASSERT_EQ(frame->GetTicket().GetBalance(), nullptr);
+  dossier.Messages().Clear();
+  Modales modales(Refuser);
+  frame->EnvoyerCommande(kOuvertureTiroir);
+  frame->EnvoyerCommande(kTare);
+  QApplication::processEvents();
+  EXPECT_EQ(g_till.drawersOpened, 0);
+  EXPECT_EQ(modales.vues, 0);
+  EXPECT_TRUE(dossier.Messages().Messages().empty());
+  Fermer();
+
+  {
+    CRegisterSettings::Writer w(settings);
+    ASSERT_TRUE(w.Set(register_settings::kPeripheriques, register_settings::kTiroir,
+                      KeyText(kEssaiDrawer, "T").c_str()));
+    ASSERT_TRUE(w.Commit());
+  }
+  frame = Ouvrir(true);
+  ASSERT_TRUE(frame->IsModeParametrage());
+  CButtonFormDivers* pad = frame->GetPadFonctions();
+  ASSERT_NE(pad, nullptr);
+  {
+    // An opening without a sale is traced with the salesperson.
+    const TraceEcran trace;
+    pad->OnCommand(kOuvertureTiroir);
+    EXPECT_NE(trace.Texte().find("Ouverture du tiroir sans vente par le vendeur"), std::string::npos);
+  }
+  EXPECT_EQ(g_till.drawersOpened, 1);
+  EWistral::SetCurrentUserAsking("V2", [](int droit) { return droit != 228; }, false);
+  dossier.Messages().Clear();
+  pad->OnCommand(kOuvertureTiroir);
+  EXPECT_EQ(g_till.drawersOpened, 1);
+  EXPECT_EQ(dossier.Messages().Messages().size(), 1u);
+  EWistral::ResetCurrentUser();
+}
+
+// "Mode formation" twice: on, then off, a trace line at each end, the grid
+// showing it meanwhile; without right 241 it does not start.
+TEST_F(EcranVente, TrainingModeTogglesWithATraceLineEachWay) {
+  CEcranVenteFrame* frame = Ouvrir();
+  CButtonFormDivers* pad = frame->GetPadFonctions();
+  ASSERT_NE(pad, nullptr);
+  std::string texte;
+  {
+    const TraceEcran trace;
+    pad->OnCommand(kModeFormation);
+    EXPECT_TRUE(frame->GetEtat().modeFormation);
+    pad->OnCommand(kModeFormation);
+    EXPECT_FALSE(frame->GetEtat().modeFormation);
+    texte = trace.Texte();
+  }
+  const size_t debut = texte.find("Début du mode formation"), fin = texte.find("Fin du mode formation");
+  EXPECT_NE(debut, std::string::npos);
+  EXPECT_NE(fin, std::string::npos);
+  EXPECT_LT(debut, fin);
+  EXPECT_EQ(texte.find("Début du mode formation", debut + 1), std::string::npos);
+
+  EWistral::SetCurrentUserAsking("V2", [](int droit) { return droit != 241; }, false);
+  dossier.Messages().Clear();
+  pad->OnCommand(kModeFormation);
+  EXPECT_FALSE(frame->GetEtat().modeFormation);
+  EXPECT_EQ(dossier.Messages().Messages().size(), 1u);
+  EWistral::ResetCurrentUser();
+}
+
+// "A imprimer" toggles the receipt's printing; "Annuler le ticket" drops
+// the sale; "Mettre en attente" holds it as a new pending ticket.
+TEST_F(EcranVente, PrintToggleCancelAndHold) {
+  AjouterArticle("PAIN", 10);
+  CEcranVenteFrame* frame = Ouvrir();
+  CTicket& ticket = frame->GetTicket();
+  const bool imprimer = frame->IsImprimerTicket();
+  frame->EnvoyerCommande(kAImprimer);
+  EXPECT_NE(frame->IsImprimerTicket(), imprimer);
+  frame->EnvoyerCommande(kAImprimer);
+  EXPECT_EQ(frame->IsImprimerTicket(), imprimer);
+
+  Modales modales(Refuser);
+  ASSERT_NE(ticket.AjouterArticle("PAIN", 0, false, 0, 0, 0, 0), nullptr);
+  frame->EnvoyerCommande(kAnnulerTicket);
+  EXPECT_FALSE(frame->GetEtat().ticketOuvert);
+  EXPECT_EQ(frame->GetGrille()->GetCount(), 0);
+  EXPECT_EQ(LignesEnAttente(1), -1);  // no held ticket
+
+  // Nothing to hold without a sale.
+  frame->EnvoyerCommande(kMettreEnAttente);
+  EXPECT_EQ(LignesEnAttente(1), -1);
+  ASSERT_NE(ticket.AjouterArticle("PAIN", 0, false, 0, 0, 0, 0), nullptr);
+  frame->EnvoyerCommande(kMettreEnAttente);
+  EXPECT_EQ(LignesEnAttente(1), 1);
+  EXPECT_FALSE(frame->GetEtat().ticketOuvert);
+}
+
+}  // namespace TouchesCaisseTest
