@@ -46,6 +46,24 @@ Chaine LibelleMode(const uint8_t* paiement) {
   return ChampTexte(static_cast<const uint8_t*>(modes.GetBuffer()), CModeRegl::kLibelle, CModeRegl::kTailleLibelle);
 }
 
+// The one-payment dialog under a caption of the caller's, which its own
+// opening would otherwise replace.
+class CReglementDlgTitre : public CReglementDlg {
+ public:
+  CReglementDlgTitre(QWidget* parent, long positionPaiement, bool validation, unsigned titre)
+      : CReglementDlg(parent, positionPaiement, validation), m_titre(titre) {}
+
+ protected:
+  bool OnInitDialog() override {
+    const bool resultat = CReglementDlg::OnInitDialog();
+    if (m_titre) setWindowTitle(ToQString(Chaine(m_titre, nullptr)));
+    return resultat;
+  }
+
+ private:
+  unsigned m_titre;
+};
+
 }  // namespace
 
 // --- the payment dialog -------------------------------------------------------------------
@@ -187,7 +205,7 @@ std::vector<CReglementRecord> CReglementsEcran::ReglementsEnregistres(const CPie
 
 SResultatReglement CReglementsEcran::Ouvrir(const SDemandeReglement& demande, unsigned titre) {
   CTicket& ticket = m_frame.GetTicket();
-  CReglementDlg dialogue(&m_frame, demande.chequeARestituer, demande.validation);
+  CReglementDlgTitre dialogue(&m_frame, demande.chequeARestituer, demande.validation, titre);
   CReglementDlg::Contexte contexte;
   contexte.settings = ticket.GetSettings();
   if (const CIDCaisse* caisse = ticket.GetCaisse()) contexte.numCaisse = uint16_t(caisse->GetNumCaisse().ToInt());
@@ -203,7 +221,6 @@ SResultatReglement CReglementsEcran::Ouvrir(const SDemandeReglement& demande, un
   dialogue.m_strVendeur = NomVendeur();
   dialogue.m_dMontantRemis = demande.montant;
   dialogue.SetCodeModeRegl(demande.code);
-  if (titre) dialogue.setWindowTitle(ToQString(Chaine(titre, nullptr)));
   SResultatReglement resultat;
   switch (dialogue.exec()) {
     case CReglementDlg::kIdOk: resultat.resultat = CReglementsModele::kValide; break;

@@ -14,6 +14,12 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CModeRegl.h"
 #include "business/documents/CPaiement.h"
+#include "business/parties/CBonAchats.h"
+#include "business/parties/CClient.h"
+#include "register/payment/CEnCompteDlg.h"
+#include "register/payment/CReglementDlg.h"
+#include "register/screen/keys/CReglementsEcran.h"
+#include "ui/controls/GEditCombo.h"
 #include "dict/Piece.h"
 #include "framework/wistral/EWistral.h"
 #include "register/payment/CReglementsDlg.h"
@@ -305,6 +311,116 @@ TEST_F(EcranVente, PrintToggleCancelAndHold) {
   frame->EnvoyerCommande(kMettreEnAttente);
   EXPECT_EQ(LignesEnAttente(1), 1);
   EXPECT_FALSE(frame->GetEtat().ticketOuvert);
+}
+
+// "En compte" on a sale: the customer chosen becomes the sale's and the
+// sale is saved on his account.
+TEST_F(EcranVente, OnAccountSavesTheSaleOnTheChosenCustomer) {
+  AjouterArticle("PAIN", 10);
+  AjouterClient("C2", "Martin", 0, 0, 0);
+  CEcranVenteFrame* frame = Ouvrir();
+  CTicket& ticket = frame->GetTicket();
+  ASSERT_NE(ticket.AjouterArticle("PAIN", 0, false, 0, 0, 0, 0), nullptr);
+  std::vector<std::tuple<bool, bool, bool>> enregistrements;
+  ticket.m_enregistrerPiece = [&](bool f, bool e, bool c) {
+    enregistrements.emplace_back(f, e, c);
+    return -1;
+  };
+  Modales modales([&](QWidget* modale) {
+    auto* dialogue = qobject_cast<CEnCompteDlg*>(modale);
+    ASSERT_NE(dialogue, nullptr);
+    CClient clients;
+    char cle[CClient::kCodeSize] = "C2";
+    dialogue->GetCombo()->SetData(clients.GetEqual(0, cle, sizeof cle));
+    dialogue->GetOkButton()->click();
+    if (dialogue->isVisible()) dialogue->reject();
+  });
+  frame->EnvoyerCommande(kEnCompte);
+  ASSERT_EQ(enregistrements.size(), 1u);
+  EXPECT_EQ(enregistrements[0], std::make_tuple(false, false, true));
+  const auto* e = static_cast<const uint8_t*>(ticket.GetPiece().GetBuffer());
+  EXPECT_STREQ(reinterpret_cast<const char*>(e + CPiece::kCodeTiers), "C2");
+  EXPECT_STREQ(reinterpret_cast<const char*>(frame->GetEtat().client.data() + CClient::kCode), "C2");
+  ticket.m_enregistrerPiece = nullptr;
+}
+
+// "Avoir" on an article given back: the one-payment dialog captioned
+// "Avoir" for the amount due; cancelled, the sale stays as it was. Closed
+// by "Facturette", the entry asks for the invoice slip.
+TEST_F(EcranVente, CreditNoteKeyGoesThroughTheOnePaymentDialog) {
+  AjouterArticle("PAIN", 10);
+  CEcranVenteFrame* frame = Ouvrir();
+  CTicket& ticket = frame->GetTicket();
+  ASSERT_NE(ticket.AjouterArticle("PAIN", 0, false, 0, 0, 0, 0), nullptr);
+  ASSERT_TRUE(ticket.ChangerQuantite(Lignes(ticket)[0].data(), -1));
+  QString titre;
+  double montant = 0;
+  {
+    Modales modales([&](QWidget* modale) {
+      auto* dialogue = qobject_cast<CReglementDlg*>(modale);
+      ASSERT_NE(dialogue, nullptr);
+      titre = dialogue->windowTitle();
+      montant = dialogue->m_dMontantRemis;
+      dialogue->reject();
+    });
+    frame->EnvoyerCommande(kAvoir);
+  }
+  EXPECT_EQ(titre, QStringLiteral("Avoir"));
+  EXPECT_DOUBLE_EQ(montant, -10);
+  EXPECT_TRUE(frame->GetEtat().ticketOuvert);
+  EXPECT_EQ(ticket.GetNbLignes(), 1);
+  ticket.GetPiece().SetKeyRangePaiements();
+  EXPECT_LT(ticket.GetPiece().GetPaiements()->GetFirst(CPaiement::kCleDocument), 0);
+  EXPECT_FALSE(frame->IsLecteursBloques());
+
+  for (bool facturette : {false, true}) {
+    Modales modales([&](QWidget* modale) {
+      auto* dialogue = qobject_cast<CReglementDlg*>(modale);
+      ASSERT_NE(dialogue, nullptr);
+      facturette ? dialogue->OnFacturette() : dialogue->accept();
+    });
+    Chaine reference;
+    bool slip = !facturette, echange = true;
+    EXPECT_TRUE(frame->SaisirAvoir(-10, reference, slip, echange));
+    EXPECT_EQ(slip, facturette);
+    EXPECT_FALSE(echange);
+  }
+}
+
+// The payments recorded for a taken-back ticket become the dialog's rows:
+// a mode's payment labelled by its mode, a credit note not found with no
+// label; another document's payment is not among them.
+TEST_F(EcranVente, ATakenBackTicketsPaymentsFillTheDialog) {
+  AjouterModeEspeces();
+  CEcranVenteFrame* frame = Ouvrir();
+  CTicket& ticket = frame->GetTicket();
+  ticket.DemarrerTicket();
+  const auto* e = static_cast<const uint8_t*>(ticket.GetPiece().GetBuffer());
+  int32_t ordre = 0;
+  auto payer = [&](int32_t numero, uint8_t nature, const char* mode, double montant) {
+    Inserer(CPaiement::kTableId, [&](uint8_t* p) {
+      p[CPaiement::kOrigine] = 1;
+      p[CPaiement::kTypePiece] = e[CPiece::kTypePiece];
+      std::memcpy(p + CPaiement::kPrefixePiece, e + CPiece::kPrefixePiece, 4);
+      RecordPut<int32_t>(p, CPaiement::kNumeroPiece, numero);
+      RecordPutText(p, CPaiement::kCodeModeRegl, CPaiement::kTailleCodeModeRegl, mode);
+      p[CPaiement::kNature] = nature;
+      RecordPut<double>(p, CPaiement::kMontant, montant);
+      RecordPut<int32_t>(p, CPaiement::kNumPaiement, ++ordre);
+    });
+  };
+  const int32_t numero = RecordGet<int32_t>(e, CPiece::kNumeroPiece);
+  payer(numero, CModeRegl::natEspeces, "ESP", 10);
+  payer(numero, 16, "", 5);
+  payer(numero + 1, CModeRegl::natEspeces, "ESP", 7);
+  const std::vector<CReglementRecord> lignes = CReglementsEcran::ReglementsEnregistres(ticket.GetPiece());
+  ASSERT_EQ(lignes.size(), 2u);
+  EXPECT_STREQ(lignes[0].m_strLibelle, "Especes");
+  EXPECT_DOUBLE_EQ(lignes[0].m_dMontant, 10);
+  EXPECT_EQ(lignes[0].m_nType, CModeRegl::natEspeces);
+  EXPECT_STREQ(lignes[1].m_strLibelle, "");
+  EXPECT_DOUBLE_EQ(lignes[1].m_dMontant, 5);
+  EXPECT_EQ(lignes[1].m_nType, 16);
 }
 
 }  // namespace TouchesCaisseTest
