@@ -2,6 +2,7 @@
 // sales screen of the test dossier.
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "business/documents/CPaiement.h"
 #include "business/parties/CBonAchats.h"
 #include "business/parties/CClient.h"
+#include "business/parties/CRepresentant.h"
 #include "register/payment/CEnCompteDlg.h"
 #include "register/payment/CReglementDlg.h"
 #include "register/screen/keys/CReglementsEcran.h"
@@ -23,9 +25,12 @@
 #include "dict/Piece.h"
 #include "framework/wistral/EWistral.h"
 #include "register/payment/CReglementsDlg.h"
+#include "register/screen/CAfficheurForm.h"
 #include "register/screen/keys/CTouchesCaisse.h"
 #include "register/screen/pads/CButtonFormDivers.h"
 #include "register/ticket/dialogs/CSelectionRappelTicket.h"
+#include "register/ticket/dialogs/CVendeurDlg.h"
+#include "register/touch/CHoverButtonEx.h"
 #include "register/till/DevicesCaisse.h"
 #include "tests/register/screen/EcranVenteFixture.h"
 #include "tests/register/till/TillDevices.h"
@@ -127,10 +132,13 @@ TEST_F(EcranVente, CancellingThePaymentDialogRestoresTheFooterDiscount) {
   ASSERT_GT(total, 0);
   double tauxDansLeDialogue = -1;
   bool lecteursBloques = false;
+  Chaine totalAffiche;
+  ASSERT_NE(frame->GetAfficheurForm(), nullptr);
   Modales modales([&](QWidget* modale) {
     auto* dialogue = qobject_cast<CReglementsDlg*>(modale);
     ASSERT_NE(dialogue, nullptr);
     lecteursBloques = frame->IsLecteursBloques();
+    totalAffiche = frame->GetAfficheurForm()->textes[CAfficheurForm::kMontant];
     dialogue->OnChiffre(2);
     dialogue->OnChiffre(0);
     dialogue->ExecuterFonction(CReglementsDlg::kFonctionRemiseHT);
@@ -140,6 +148,7 @@ TEST_F(EcranVente, CancellingThePaymentDialogRestoresTheFooterDiscount) {
   frame->EnvoyerCommande(kReglements);
   EXPECT_EQ(modales.vues, 1);
   EXPECT_TRUE(lecteursBloques);
+  EXPECT_STREQ(totalAffiche, "10.00 \x80");  // the preview shows what is due
   EXPECT_DOUBLE_EQ(tauxDansLeDialogue, 20);
   EXPECT_DOUBLE_EQ(Champ(frame, dict::Piece::TauxRemise.offset), 0);
   EXPECT_DOUBLE_EQ(Champ(frame, dict::Piece::TauxRemiseSupp.offset), 0);
@@ -421,6 +430,48 @@ TEST_F(EcranVente, ATakenBackTicketsPaymentsFillTheDialog) {
   EXPECT_STREQ(lignes[1].m_strLibelle, "");
   EXPECT_DOUBLE_EQ(lignes[1].m_dMontant, 5);
   EXPECT_EQ(lignes[1].m_nType, 16);
+}
+
+// "Verrouiller": another salesperson chosen at the lock takes an empty
+// sale at once; over a sale with lines he waits for the next ticket, and
+// the cashier is told.
+TEST_F(EcranVente, TheLockKeysSalespersonWaitsForAnEmptySale) {
+  AjouterArticle("PAIN", 10);
+  AjouterVendeur("V3", "Durand", "Luc", true);
+  CEcranVenteFrame* frame = Ouvrir();
+  CTicket& ticket = frame->GetTicket();
+  auto code = [&] { return Chaine(reinterpret_cast<const char*>(frame->GetEtat().vendeur.data() + CRepresentant::kCode)); };
+  const Chaine avant = code();
+  ASSERT_NE(avant, Chaine("V3"));
+  auto choisirDurand = [](QWidget* modale) {
+    auto* verrou = qobject_cast<CVerrouEdvDlg*>(modale);
+    ASSERT_NE(verrou, nullptr);
+    for (CHoverButtonEx* bouton : verrou->GetBoutons())
+      if (bouton->text().contains(QStringLiteral("Durand"))) {
+        QTest::mouseClick(bouton, Qt::LeftButton);
+        break;
+      }
+    if (verrou->isVisible()) verrou->done(QDialog::Accepted);
+  };
+  ASSERT_NE(ticket.AjouterArticle("PAIN", 0, false, 0, 0, 0, 0), nullptr);
+  dossier.Messages().Clear();
+  {
+    Modales modales(choisirDurand);
+    frame->EnvoyerCommande(kVerrouiller);
+  }
+  EXPECT_EQ(code(), avant);
+  EXPECT_EQ(frame->GetEtat().vendeurSuivant, Chaine("V3"));
+  EXPECT_EQ(dossier.Messages().Messages().size(), 1u);
+
+  ticket.NouveauTicket(false, false);
+  frame->GetEtat().vendeurSuivant = Chaine();
+  const Chaine apres = code();
+  {
+    Modales modales(choisirDurand);
+    frame->EnvoyerCommande(kVerrouiller);
+  }
+  EXPECT_EQ(code(), Chaine("V3")) << apres.GetString();
+  EXPECT_TRUE(frame->GetEtat().vendeurSuivant.IsEmpty());
 }
 
 }  // namespace TouchesCaisseTest
