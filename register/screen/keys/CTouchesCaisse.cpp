@@ -137,13 +137,19 @@ void CTouchesCaisse::EnCompte() {
   CClient clients;
   if (clients.GetEqual(0, cle, sizeof cle) < 0) return;
   // The customer copy keeps its three bytes after the record.
+  const std::vector<uint8_t> avant = client;
   const size_t taille = std::max<size_t>(client.size(), size_t(dict::Client::kSize));
   client.assign(taille, 0);
   std::memcpy(client.data(), clients.GetBuffer(), size_t(dict::Client::kSize));
   SChangementClient changement;
   changement.code = ChampTexte(client.data(), CClient::kCode, CClient::kCodeSize);
   changement.verifierCompte = true;
-  ticket.ChangerClient(changement);
+  // A customer the sale refuses (account blocked or over its limit) takes
+  // nothing on account: the sale stays with its customer.
+  if (!ticket.ChangerClient(changement)) {
+    client = avant;
+    return;
+  }
   if (ticket.m_enregistrerPiece) ticket.m_enregistrerPiece(false, false, true);
 }
 

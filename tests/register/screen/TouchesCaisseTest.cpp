@@ -23,6 +23,7 @@
 #include "register/screen/keys/CReglementsEcran.h"
 #include "ui/controls/GEditCombo.h"
 #include "dict/Piece.h"
+#include "framework/dravik/EMessageBoxDlg.h"
 #include "framework/wistral/EWistral.h"
 #include "register/payment/CReglementsDlg.h"
 #include "register/screen/CAfficheurForm.h"
@@ -323,34 +324,58 @@ TEST_F(EcranVente, PrintToggleCancelAndHold) {
 }
 
 // "En compte" on a sale: the customer chosen becomes the sale's and the
-// sale is saved on his account.
+// sale is saved on his account; a customer the sale refuses (one with a
+// held ticket) takes nothing, and the sale keeps its customer.
 TEST_F(EcranVente, OnAccountSavesTheSaleOnTheChosenCustomer) {
   AjouterArticle("PAIN", 10);
   AjouterClient("C2", "Martin", 0, 0, 0);
-  CEcranVenteFrame* frame = Ouvrir();
-  CTicket& ticket = frame->GetTicket();
-  ASSERT_NE(ticket.AjouterArticle("PAIN", 0, false, 0, 0, 0, 0), nullptr);
-  std::vector<std::tuple<bool, bool, bool>> enregistrements;
-  ticket.m_enregistrerPiece = [&](bool f, bool e, bool c) {
-    enregistrements.emplace_back(f, e, c);
-    return -1;
-  };
-  Modales modales([&](QWidget* modale) {
-    auto* dialogue = qobject_cast<CEnCompteDlg*>(modale);
-    ASSERT_NE(dialogue, nullptr);
-    CClient clients;
-    char cle[CClient::kCodeSize] = "C2";
-    dialogue->GetCombo()->SetData(clients.GetEqual(0, cle, sizeof cle));
-    dialogue->GetOkButton()->click();
-    if (dialogue->isVisible()) dialogue->reject();
-  });
-  frame->EnvoyerCommande(kEnCompte);
-  ASSERT_EQ(enregistrements.size(), 1u);
-  EXPECT_EQ(enregistrements[0], std::make_tuple(false, false, true));
-  const auto* e = static_cast<const uint8_t*>(ticket.GetPiece().GetBuffer());
-  EXPECT_STREQ(reinterpret_cast<const char*>(e + CPiece::kCodeTiers), "C2");
-  EXPECT_STREQ(reinterpret_cast<const char*>(frame->GetEtat().client.data() + CClient::kCode), "C2");
-  ticket.m_enregistrerPiece = nullptr;
+  AjouterClient("C3", "Bernard", 0, 0, 0);
+  {
+    // C3 has a held ticket: the sale does not take him.
+    CEcranVenteFrame* frame = Ouvrir();
+    ASSERT_TRUE(frame->GetTicket().ChangerClient(Chaine("C3")));
+    ASSERT_NE(frame->GetTicket().AjouterArticle("PAIN", 0, false, 0, 0, 0, 0), nullptr);
+    ASSERT_TRUE(frame->GetTicket().MettreEnAttente(nullptr, false));
+    Fermer();
+  }
+  for (const char* choisi : {"C3", "C2"}) {
+    const bool accepte = std::string(choisi) == "C2";
+    CEcranVenteFrame* frame = Ouvrir();
+    CTicket& ticket = frame->GetTicket();
+    ASSERT_NE(ticket.AjouterArticle("PAIN", 0, false, 0, 0, 0, 0), nullptr);
+    std::vector<std::tuple<bool, bool, bool>> enregistrements;
+    ticket.m_enregistrerPiece = [&](bool f, bool e, bool c) {
+      enregistrements.emplace_back(f, e, c);
+      return -1;
+    };
+    if (!accepte) dossier.Messages().QueueAnswer(EMessageBoxDlg::kIdNo);
+    Modales modales([&](QWidget* modale) {
+      auto* dialogue = qobject_cast<CEnCompteDlg*>(modale);
+      ASSERT_NE(dialogue, nullptr);
+      CClient clients;
+      char cle[CClient::kCodeSize] = {};
+      std::strncpy(cle, choisi, sizeof cle - 1);
+      dialogue->GetCombo()->SetData(clients.GetEqual(0, cle, sizeof cle));
+      dialogue->GetOkButton()->click();
+      if (dialogue->isVisible()) dialogue->reject();
+    });
+    frame->EnvoyerCommande(kEnCompte);
+    const auto* e = static_cast<const uint8_t*>(ticket.GetPiece().GetBuffer());
+    const char* client = reinterpret_cast<const char*>(frame->GetEtat().client.data() + CClient::kCode);
+    if (accepte) {
+      ASSERT_EQ(enregistrements.size(), 1u);
+      EXPECT_EQ(enregistrements[0], std::make_tuple(false, false, true));
+      EXPECT_STREQ(reinterpret_cast<const char*>(e + CPiece::kCodeTiers), "C2");
+      EXPECT_STREQ(client, "C2");
+    } else {
+      EXPECT_TRUE(enregistrements.empty());
+      EXPECT_STREQ(reinterpret_cast<const char*>(e + CPiece::kCodeTiers), "DIV001");
+      EXPECT_STREQ(client, "DIV001");
+    }
+    ticket.m_enregistrerPiece = nullptr;
+    ticket.NouveauTicket(false, false);
+    Fermer();
+  }
 }
 
 // "Avoir" on an article given back: the one-payment dialog captioned
