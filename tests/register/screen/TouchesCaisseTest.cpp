@@ -110,6 +110,16 @@ class TraceEcran {
   std::string m_chemin;
 };
 
+// The saves a key asks of the ticket (invoice slip, exchange ticket, on
+// account), recorded in place of the save.
+using Enregistrements = std::vector<std::tuple<bool, bool, bool>>;
+void EnregistrerDans(CTicket& ticket, Enregistrements& enregistrements) {
+  ticket.m_enregistrerPiece = [&enregistrements](bool facturette, bool echange, bool enCompte) {
+    enregistrements.emplace_back(facturette, echange, enCompte);
+    return -1;
+  };
+}
+
 // Nothing opens: an empty grid for "Règlements", no sale for "En compte".
 TEST_F(EcranVente, PaymentKeysWithoutASaleOpenNothing) {
   CEcranVenteFrame* frame = Ouvrir();
@@ -167,11 +177,8 @@ TEST_F(EcranVente, ThePaymentDialogsEndingChoosesTheInvoiceSlip) {
     CEcranVenteFrame* frame = Ouvrir();
     CTicket& ticket = frame->GetTicket();
     ASSERT_NE(ticket.AjouterArticle("PAIN", 0, false, 0, 0, 0, 0), nullptr);
-    std::vector<std::tuple<bool, bool, bool>> enregistrements;
-    ticket.m_enregistrerPiece = [&](bool f, bool e, bool c) {
-      enregistrements.emplace_back(f, e, c);
-      return -1;
-    };
+    Enregistrements enregistrements;
+    EnregistrerDans(ticket, enregistrements);
     Modales modales([&](QWidget* modale) {
       auto* dialogue = qobject_cast<CReglementsDlg*>(modale);
       ASSERT_NE(dialogue, nullptr);
@@ -343,11 +350,8 @@ TEST_F(EcranVente, OnAccountSavesTheSaleOnTheChosenCustomer) {
     CEcranVenteFrame* frame = Ouvrir();
     CTicket& ticket = frame->GetTicket();
     ASSERT_NE(ticket.AjouterArticle("PAIN", 0, false, 0, 0, 0, 0), nullptr);
-    std::vector<std::tuple<bool, bool, bool>> enregistrements;
-    ticket.m_enregistrerPiece = [&](bool f, bool e, bool c) {
-      enregistrements.emplace_back(f, e, c);
-      return -1;
-    };
+    Enregistrements enregistrements;
+    EnregistrerDans(ticket, enregistrements);
     if (!accepte) dossier.Messages().QueueAnswer(EMessageBoxDlg::kIdNo);
     Modales modales([&](QWidget* modale) {
       auto* dialogue = qobject_cast<CEnCompteDlg*>(modale);
