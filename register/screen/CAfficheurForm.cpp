@@ -462,6 +462,9 @@ void CAfficheurForm::OnCommande(int commande) {
   AppliquerVisibilite();
   EnregistrerParametrage();
   update();
+  // Every pane takes the new background colour.
+  if (commande == kCmdCouleurFond && m_frame)
+    QMetaObject::invokeMethod(m_frame, &CEcranVenteFrame::OnParametresModifies, Qt::QueuedConnection);
 }
 
 void CAfficheurForm::contextMenuEvent(QContextMenuEvent* event) {
