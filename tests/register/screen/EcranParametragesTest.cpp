@@ -1,0 +1,106 @@
+// The sales screen's screen settings: the sheet from the pane menu and the
+// function-key editor from the pad, each for a user holding their right,
+// and the screen's look read again after them.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QListWidget>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTimer>
+#include <functional>
+
+#include "framework/palvik/ERegValue.h"
+#include "framework/wistral/EWistral.h"
+#include "register/screen/TouchesFonctions.h"
+#include "register/screen/pads/CBandeau.h"
+#include "register/screen/pads/CButtonFormDivers.h"
+#include "register/settings/ScreenSettingsStore.h"
+#include "register/settings/screen/CCouleurBouton.h"
+#include "register/settings/screen/CParamCouleurs.h"
+#include "register/settings/screen/CParamDivers.h"
+#include "register/touch/CHoverButtonEx.h"
+#include "tests/register/screen/EcranVenteFixture.h"
+
+namespace EcranParametragesTest {
+
+using EcranVenteFixture::EcranVente;
+
+class Parametrages : public EcranVente {
+ protected:
+  // Runs `step` on the modal dialog of class D that `open` shows; false
+  // when none showed.
+  template <class D>
+  static bool OnModal(const std::function<void(D&)>& step, const std::function<void()>& open) {
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      seen = true;
+      step(*dialog);
+    });
+    open();
+    QApplication::processEvents();
+    return seen;
+  }
+  static QAction* Action6536(QMenu& menu) {
+    for (QAction* action : menu.actions())
+      if (action->data().toInt() == CEcranVenteFrame::kParametrages) return action;
+    return nullptr;
+  }
+  static void ClicDroit(QWidget* widget) {
+    QContextMenuEvent clic(QContextMenuEvent::Mouse, QPoint(5, 5), widget->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(widget, &clic);
+  }
+};
+
+TEST_F(Parametrages, TheSheetFromThePaneMenuReloadsTheScreen) {
+  CEcranVenteFrame* frame = Ouvrir(true);
+  std::unique_ptr<QMenu> menu = frame->MenuPanes();
+  QAction* action = Action6536(*menu);
+  ASSERT_TRUE(action);
+  ASSERT_TRUE(action->isEnabled());
+  QSignalSpy recharge(frame, &CEcranVenteFrame::parametresModifies);
+  EXPECT_TRUE(OnModal<CParamCouleurs>(
+      [](CParamCouleurs& sheet) {
+        static_cast<CParamCouleursBandeau*>(sheet.GetPage(0))->GetCouleur()->ChoisirCouleur(0x102030);
+        sheet.accept();
+      },
+      [&] { action->trigger(); }));
+  EXPECT_EQ(recharge.count(), 1);
+  EXPECT_EQ(frame->GetBandeau()->GetCouleurFond1(), 0x102030u);
+}
+
+TEST_F(Parametrages, TheFunctionKeyEditorFromThePadRebuildsIt) {
+  CEcranVenteFrame* frame = Ouvrir(true);
+  CButtonFormDivers* pad = frame->GetPadFonctions();
+  ASSERT_TRUE(pad);
+  pad->CalculerDisposition(6 * 70, 8 * 40);
+  pad->CreerBoutons(true);
+  ASSERT_EQ(pad->GetNbBoutons(), 35);
+  EXPECT_TRUE(OnModal<CParamDivers>(
+      [](CParamDivers& dlg) {
+        QListWidget* fonctions = dlg.GetFonctions();
+        for (int i = 0; i < fonctions->count(); ++i)
+          fonctions->item(i)->setSelected(fonctions->item(i)->data(Qt::UserRole).toInt() == touches_fonctions::kModeFormation);
+        dlg.OnAjouter();
+        dlg.accept();
+      },
+      [&] { ClicDroit(pad); }));
+  ASSERT_EQ(pad->GetNbBoutons(), 36);
+  EXPECT_EQ(pad->GetBouton(35)->objectName(), QStringLiteral("ctl%1").arg(int(touches_fonctions::kModeFormation)));
+}
+
+TEST_F(Parametrages, WithoutTheRightNothingOpens) {
+  CEcranVenteFrame* frame = Ouvrir(true);
+  EWistral::SetCurrentUser("SANS", {228});
+  dossier.Messages().Clear();
+  std::unique_ptr<QMenu> menu = frame->MenuPanes();
+  EXPECT_FALSE(OnModal<QDialog>([](QDialog& d) { d.reject(); }, [&] { Action6536(*menu)->trigger(); }));
+  EXPECT_FALSE(OnModal<QDialog>([](QDialog& d) { d.reject(); }, [&] { ClicDroit(frame->GetPadFonctions()); }));
+  EXPECT_EQ(dossier.Messages().Messages().size(), 2u);
+  EWistral::ResetCurrentUser();
+}
+
+}  // namespace EcranParametragesTest
