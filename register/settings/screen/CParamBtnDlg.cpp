@@ -83,6 +83,9 @@ CParamBtnDlg::CParamBtnDlg(const screen_store::LogFont* police, QWidget* parent)
   m_couleur = Nommer(new CCouleurBouton(this), IDC_COULEUR);
   m_couleur->setGeometry(Dlu(80, 48, 55, 14));
   Nommer(new QGroupBox(QStringLiteral("Exemple"), this), IDC_EXEMPLE)->setGeometry(Dlu(7, 80, 303, 50));
+  m_exemple = Nommer(new QLabel(QStringLiteral("AaBbYyZz"), this), IDC_TEXTE_EXEMPLE);
+  m_exemple->setAlignment(Qt::AlignCenter);
+  m_exemple->setGeometry(Dlu(14, 92, 289, 32));
 
   // The link group, the preview and the picture group; placed by Disposer.
   m_groupeLien = Nommer(new QGroupBox(this), IDC_GROUPE_LIEN);
@@ -246,11 +249,12 @@ void CParamBtnDlg::Disposer() {
     const QSize taille = apercu.boundedTo(QSize(exemple.width() - 16, exemple.height() - 20));
     m_apercu->move(exemple.left() + 8, exemple.top() + 16);
     m_apercu->SetButtonSize(taille.width(), taille.height());
+    m_exemple->hide();
   } else {
     QRect groupe = Dlu(7, 135, 303, 34);
     groupe.moveTop(bas + ecart);
-    const QRect combo(groupe.left() + Dlu(0, 0, 93, 0).width(), groupe.top() + Dlu(0, 0, 0, 11).height(),
-                      Dlu(0, 0, 200, 0).width(), Dlu(0, 0, 0, 14).height());
+    const QRect combo(groupe.left() + Dlu(0, 0, 110, 0).width(), groupe.top() + Dlu(0, 0, 0, 11).height(),
+                      Dlu(0, 0, 185, 0).width(), Dlu(0, 0, 0, 14).height());
     if (m_compact) {
       // The preview up in the place of the combo; the group holds it.
       m_libLien->hide();
@@ -276,8 +280,8 @@ void CParamBtnDlg::Disposer() {
     const int l = Dlu(0, 0, 0, 13).height(), x = 8;
     m_aucune->setGeometry(x, l, 160, l);
     m_defaut->setGeometry(x, 2 * l, 160, l);
-    m_suivante->setGeometry(x, 3 * l, 110, l);
-    m_fichier->setGeometry(x + 115, 3 * l - 2, groupe.width() - x - 160, l + 2);
+    m_suivante->setGeometry(x, 3 * l, 140, l);
+    m_fichier->setGeometry(x + 145, 3 * l - 2, groupe.width() - x - 190, l + 2);
     m_parcourir->setGeometry(groupe.width() - 40, 3 * l - 2, 30, l + 2);
     m_masquer->setGeometry(x, 4 * l + 2, 200, l);
     bas = groupe.bottom() + 1;
@@ -319,6 +323,10 @@ screen_store::LogFont CParamBtnDlg::PoliceChoisie() const {
 void CParamBtnDlg::MajApercu() {
   if (!m_apercu) return;
   m_apercu->SetFont(PoliceChoisie(), false);
+  m_exemple->setFont(screen_store::FontFromLogFont(PoliceChoisie()));
+  QPalette palette = m_exemple->palette();
+  palette.setColor(QPalette::WindowText, screen_store::ColorFromRef(m_couleur->GetCouleur()));
+  m_exemple->setPalette(palette);
   m_apercu->SetTextColor(m_couleur->GetCouleur());
 }
 

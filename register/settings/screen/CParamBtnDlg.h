@@ -35,7 +35,7 @@ class CParamBtnDlg : public CCaisseDialog {
     IDD = 4543,
     IDC_FACE = 1136, IDC_STYLE = 1137, IDC_TAILLE = 1138,
     IDC_LIB_FACE = 1088, IDC_LIB_STYLE = 1089, IDC_LIB_TAILLE = 1090,
-    IDC_BARRE = 1040, IDC_SOULIGNE = 1041, IDC_COULEUR = 1139, IDC_EXEMPLE = 1073,
+    IDC_BARRE = 1040, IDC_SOULIGNE = 1041, IDC_COULEUR = 1139, IDC_EXEMPLE = 1073, IDC_TEXTE_EXEMPLE = 1092,
     IDC_GROUPE_LIEN = 26544, IDC_LIB_LIEN = 26536, IDC_LIEN = 26560,
     IDC_APERCU = 26545,
     IDC_GROUPE_IMAGE = 26546, IDC_AUCUNE_IMAGE = 26549, IDC_IMAGE_DEFAUT = 26553, IDC_IMAGE_SUIVANTE = 26472,
@@ -106,6 +106,7 @@ class CParamBtnDlg : public CCaisseDialog {
   QCheckBox* m_barre = nullptr;
   QCheckBox* m_souligne = nullptr;
   CCouleurBouton* m_couleur = nullptr;
+  QLabel* m_exemple = nullptr;
   QGroupBox* m_groupeLien = nullptr;
   QLabel* m_libLien = nullptr;
   QComboBox* m_comboLien = nullptr;

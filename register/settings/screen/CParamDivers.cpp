@@ -132,7 +132,10 @@ bool CParamDivers::OnInitDialog() {
   const bool resultat = CCaisseDialog::OnInitDialog();
   // The functions, in the order of their captions.
   std::vector<std::pair<QString, int>> fonctions;
-  for (int id : Fonctions()) fonctions.emplace_back(ToQString(Texte(unsigned(id))), id);
+  for (int id : Fonctions()) {
+    const QString legende = ToQString(Texte(unsigned(id)));
+    fonctions.emplace_back(legende.isEmpty() ? QString::number(id) : legende, id);
+  }
   std::stable_sort(fonctions.begin(), fonctions.end(),
                    [](const auto& a, const auto& b) { return QString::localeAwareCompare(a.first, b.first) < 0; });
   for (const auto& [legende, id] : fonctions) {
