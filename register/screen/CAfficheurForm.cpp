@@ -470,7 +470,15 @@ void CAfficheurForm::OnCommande(int commande) {
 void CAfficheurForm::contextMenuEvent(QContextMenuEvent* event) {
   std::unique_ptr<QMenu> menu = MenuAfficheur();
   if (!menu) return event->ignore();
-  if (QAction* choisi = menu->exec(event->globalPos())) OnCommande(choisi->data().toInt());
+  // On a line, its properties too.
+  auto* ligne = qobject_cast<CXTCaptionAfficheur*>(childAt(event->pos()));
+  if (ligne) AjouterProprietes(*menu, ligne);
+  QAction* choisi = menu->exec(event->globalPos());
+  if (!choisi) return;
+  if (choisi->data().toInt() == kCmdProprietes)
+    ProprietesLigne(ligne);
+  else
+    OnCommande(choisi->data().toInt());
 }
 
 uint32_t CAfficheurForm::GetCouleurFond1() const {

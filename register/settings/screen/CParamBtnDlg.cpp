@@ -93,6 +93,9 @@ CParamBtnDlg::CParamBtnDlg(const screen_store::LogFont* police, QWidget* parent)
   m_comboLien = Nommer(new QComboBox(this), IDC_LIEN);
   m_apercu = new CHoverButtonEx(this);
   m_apercu->Create(QString(), false, Dlu(14, 92, 50, 25), this, IDC_APERCU);
+  m_legende = Nommer(new QPushButton(this), IDC_LEGENDE);
+  m_legende->setFlat(true);
+  m_legende->hide();
   m_groupeImg = Nommer(new QGroupBox(QStringLiteral("Image"), this), IDC_GROUPE_IMAGE);
   m_aucune = Nommer(new QRadioButton(QStringLiteral("&Aucune image"), m_groupeImg), IDC_AUCUNE_IMAGE);
   m_defaut = Nommer(new QRadioButton(QStringLiteral("Image par &défaut"), m_groupeImg), IDC_IMAGE_DEFAUT);
@@ -104,6 +107,10 @@ CParamBtnDlg::CParamBtnDlg(const screen_store::LogFont* police, QWidget* parent)
                   dialogues_vente::Bouton(this, QStringLiteral("Annuler"), 2, Dlu(248, 0, 60, 20))};
 
   connect(m_apercu, &QAbstractButton::clicked, this, [this] {
+    const QColor c = QColorDialog::getColor(screen_store::ColorFromRef(m_apercu->GetFaceColor()), this);
+    if (c.isValid()) ChoisirCouleurFond(screen_store::RefFromColor(c));
+  });
+  connect(m_legende, &QPushButton::clicked, this, [this] {
     const QColor c = QColorDialog::getColor(screen_store::ColorFromRef(m_apercu->GetFaceColor()), this);
     if (c.isValid()) ChoisirCouleurFond(screen_store::RefFromColor(c));
   });
@@ -130,7 +137,10 @@ void CParamBtnDlg::ApplyButtonTheme() {
     if (bouton != m_apercu) ThemeButton(bouton, true);
 }
 
-void CParamBtnDlg::ChoisirCouleurFond(uint32_t couleur) { m_apercu->SetFaceColor(couleur & 0xFFFFFF); }
+void CParamBtnDlg::ChoisirCouleurFond(uint32_t couleur) {
+  m_apercu->SetFaceColor(couleur & 0xFFFFFF);
+  MajApercu();
+}
 
 bool CParamBtnDlg::ImageValide(const Chaine& path) {
   const QString chemin = ToQString(path);
@@ -202,6 +212,13 @@ bool CParamBtnDlg::OnInitDialog() {
     m_taille->hide();
   }
   Disposer();
+  if (m_apercuLegende) {
+    // The caption in place of the button, the same size.
+    m_legende->setGeometry(QRect(m_apercu->pos(), m_apercu->GetButtonSize()));
+    m_legende->setText(ToQString(m_texte));
+    m_legende->show();
+    m_apercu->hide();
+  }
   const bool resultat = CCaisseDialog::OnInitDialog();
   MajApercu();
   return resultat;
@@ -328,6 +345,14 @@ void CParamBtnDlg::MajApercu() {
   palette.setColor(QPalette::WindowText, screen_store::ColorFromRef(m_couleur->GetCouleur()));
   m_exemple->setPalette(palette);
   m_apercu->SetTextColor(m_couleur->GetCouleur());
+  if (m_apercuLegende) {
+    const uint32_t fond = m_apercu->GetFaceColor();
+    m_legende->setFont(screen_store::FontFromLogFont(PoliceChoisie()));
+    m_legende->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; }")
+                                 .arg(screen_store::ColorFromRef(fond).name(),
+                                      screen_store::ColorFromRef(m_couleur->GetCouleur()).name(),
+                                      screen_store::ColorFromRef(screen_store::BorderColour(fond)).name()));
+  }
 }
 
 void CParamBtnDlg::Parcourir() {

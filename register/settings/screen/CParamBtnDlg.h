@@ -37,7 +37,7 @@ class CParamBtnDlg : public CCaisseDialog {
     IDC_LIB_FACE = 1088, IDC_LIB_STYLE = 1089, IDC_LIB_TAILLE = 1090,
     IDC_BARRE = 1040, IDC_SOULIGNE = 1041, IDC_COULEUR = 1139, IDC_EXEMPLE = 1073, IDC_TEXTE_EXEMPLE = 1092,
     IDC_GROUPE_LIEN = 26544, IDC_LIB_LIEN = 26536, IDC_LIEN = 26560,
-    IDC_APERCU = 26545,
+    IDC_APERCU = 26545, IDC_LEGENDE = 26559,
     IDC_GROUPE_IMAGE = 26546, IDC_AUCUNE_IMAGE = 26549, IDC_IMAGE_DEFAUT = 26553, IDC_IMAGE_SUIVANTE = 26472,
     IDC_FICHIER = 26561, IDC_PARCOURIR = 26562, IDC_MASQUER_TEXTE = 26557,
   };
@@ -68,6 +68,7 @@ class CParamBtnDlg : public CCaisseDialog {
   int m_skin = 4803, m_skinLargeur = 400, m_skinHauteur = 50;
   bool m_compact = false;       // no label nor combo: the preview up in the link group
   bool m_sansLien = false;      // no link group at all
+  bool m_apercuLegende = false; // a caption preview in place of the button
   bool m_groupeImage = false;   // the picture group shown
   bool m_imageAffichee = true;  // false: "&Aucune image"
   bool m_texteMasque = false;   // "&Masquer le texte"
@@ -80,6 +81,7 @@ class CParamBtnDlg : public CCaisseDialog {
   // The preview and the face colour chosen for it (what the colour
   // dialog's OK does on a click of the preview).
   CHoverButtonEx* GetApercu() const { return m_apercu; }
+  QPushButton* GetApercuLegende() const { return m_legende; }
   void ChoisirCouleurFond(uint32_t couleur);
   // A picture file accepted: it decodes within the bounds.
   static bool ImageValide(const Chaine& path);
@@ -111,6 +113,7 @@ class CParamBtnDlg : public CCaisseDialog {
   QLabel* m_libLien = nullptr;
   QComboBox* m_comboLien = nullptr;
   CHoverButtonEx* m_apercu = nullptr;
+  QPushButton* m_legende = nullptr;
   QGroupBox* m_groupeImg = nullptr;
   QRadioButton* m_aucune = nullptr;
   QRadioButton* m_defaut = nullptr;

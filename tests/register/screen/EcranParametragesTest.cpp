@@ -7,17 +7,20 @@
 #include <QContextMenuEvent>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
 #include <functional>
 
 #include "framework/palvik/ERegValue.h"
 #include "framework/wistral/EWistral.h"
+#include "register/screen/CAfficheurForm.h"
 #include "register/screen/TouchesFonctions.h"
 #include "register/screen/pads/CBandeau.h"
 #include "register/screen/pads/CButtonFormDivers.h"
 #include "register/settings/ScreenSettingsStore.h"
 #include "register/settings/screen/CCouleurBouton.h"
+#include "register/settings/screen/CParamBtnDlg.h"
 #include "register/settings/screen/CParamCouleurs.h"
 #include "register/settings/screen/CParamDivers.h"
 #include "register/touch/CHoverButtonEx.h"
@@ -90,6 +93,32 @@ TEST_F(Parametrages, TheFunctionKeyEditorFromThePadRebuildsIt) {
       [&] { ClicDroit(pad); }));
   ASSERT_EQ(pad->GetNbBoutons(), 36);
   EXPECT_EQ(pad->GetBouton(35)->objectName(), QStringLiteral("ctl%1").arg(int(touches_fonctions::kModeFormation)));
+}
+
+TEST_F(Parametrages, ALineOfThePreviewTakesTheEditorsColoursAndFont) {
+  CEcranVenteFrame* frame = Ouvrir(true);
+  CAfficheurForm* afficheur = frame->GetAfficheurForm();
+  ASSERT_TRUE(afficheur);
+  CXTCaptionAfficheur* client = afficheur->GetCaption(CAfficheurForm::kClient);
+  const uint32_t texte = client->GetTextColour();
+  QMenu menu;
+  afficheur->AjouterProprietes(menu, client);
+  ASSERT_EQ(menu.actions().size(), 2);
+  EXPECT_EQ(menu.actions()[1]->data().toInt(), int(CAfficheurForm::kCmdProprietes));
+  EXPECT_TRUE(menu.actions()[1]->text().endsWith(QStringLiteral("(Client)")));
+  EXPECT_TRUE(OnModal<CParamBtnDlg>(
+      [](CParamBtnDlg& editeur) {
+        // The caption shown in place of the button.
+        EXPECT_TRUE(editeur.GetApercuLegende()->isVisible());
+        EXPECT_FALSE(editeur.GetApercu()->isVisible());
+        editeur.ChoisirCouleurFond(0x00FF00);
+        editeur.accept();
+      },
+      [&] { afficheur->ProprietesLigne(client); }));
+  EXPECT_EQ(client->GetFaceColour(), 0x00FF00u);
+  EXPECT_EQ(client->GetBorderColour(), screen_store::BorderColour(0x00FF00));
+  EXPECT_EQ(client->GetTextColour(), texte);
+  EXPECT_EQ(screen_store::PaneKey("Afficheur", "Client")["Bouton Couleur"].Get(0u), 0x00FF00u);
 }
 
 TEST_F(Parametrages, WithoutTheRightNothingOpens) {
