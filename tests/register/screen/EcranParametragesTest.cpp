@@ -37,14 +37,12 @@ class Parametrages : public EcranVente {
   template <class D>
   static bool OnModal(const std::function<void(D&)>& step, const std::function<void()>& open) {
     bool seen = false;
-    QTimer::singleShot(0, [&] {
-      auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
-      if (!dialog) return;
-      seen = true;
-      step(*dialog);
+    OnModalOf(open, [&](QWidget* modal) {
+      if (auto* dialog = qobject_cast<D*>(modal)) {
+        seen = true;
+        step(*dialog);
+      }
     });
-    open();
-    QApplication::processEvents();
     return seen;
   }
   static QAction* Action6536(QMenu& menu) {

@@ -41,6 +41,7 @@
 #include "register/touch/TactileControls.h"
 #include "tests/business/company/CompanyDossier.h"
 #include "tests/business/company/OffscreenApp.h"
+#include "tests/fixtures/QtWindows.h"
 
 namespace ScreenSettingsEditorsTest {
 
@@ -71,18 +72,16 @@ class ScreenSettingsEditors : public ::testing::Test {
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
   }
-  // Runs `step` on the modal dialog that `open` shows, then lets `open`
-  // return.
+  // Runs `step` on the modal dialog that `open` shows.
   template <class D>
   static void OnModal(const std::function<void(D&)>& step, const std::function<void()>& open) {
     bool seen = false;
-    QTimer::singleShot(0, [&] {
-      auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
-      if (!dialog) return;
-      seen = true;
-      step(*dialog);
+    OnModalOf(open, [&](QWidget* modal) {
+      if (auto* dialog = qobject_cast<D*>(modal)) {
+        seen = true;
+        step(*dialog);
+      }
     });
-    open();
     EXPECT_TRUE(seen);
   }
   std::string m_folder;
