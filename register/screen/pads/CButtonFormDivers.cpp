@@ -195,6 +195,9 @@ void CButtonFormDivers::contextMenuEvent(QContextMenuEvent* event) {
   // Outside layout-edit mode a right click does nothing.
   event->accept();
   if (!ModeParametrage() || !m_frame) return;
-  // The keys' settings; the pad built again after Valider.
-  if (CParamDivers::Ouvrir(m_frame->GetFichierAffichage(), this) == QDialog::Accepted) CreerBoutons(false);
+  // The keys' settings; after Valider the layout file is written and the
+  // pad built again.
+  if (CParamDivers::Ouvrir(m_frame->GetFichierAffichage(), this) != QDialog::Accepted) return;
+  m_frame->GetFichierAffichage().Save(true, m_frame->GetCheminAffichage());
+  CreerBoutons(false);
 }

@@ -47,15 +47,6 @@ int PointsDeHauteur(int32_t hauteur) {
   return std::max(1, int(std::lround(std::abs(hauteur) * 72.0 / 96.0)));
 }
 
-// A text field of a record: its bytes up to the first zero.
-Chaine ChampDuRecord(const void* record, int offset, int taille) {
-  if (!record || offset < 0 || taille <= 0) return Chaine();
-  const char* debut = static_cast<const char*>(record) + offset;
-  const void* zero = std::memchr(debut, 0, size_t(taille));
-  const size_t n = zero ? size_t(static_cast<const char*>(zero) - debut) : size_t(taille);
-  return Chaine(std::string(debut, n).c_str());
-}
-
 }  // namespace
 
 CParamBtnDlg::CParamBtnDlg(const screen_store::LogFont* police, QWidget* parent) : CCaisseDialog(IDD, parent) {
@@ -140,6 +131,14 @@ void CParamBtnDlg::ApplyButtonTheme() {
 void CParamBtnDlg::ChoisirCouleurFond(uint32_t couleur) {
   m_apercu->SetFaceColor(couleur & 0xFFFFFF);
   MajApercu();
+}
+
+Chaine CParamBtnDlg::ChampRecord(const void* record, int offset, int taille) {
+  if (!record || offset < 0 || taille <= 0) return Chaine();
+  const char* debut = static_cast<const char*>(record) + offset;
+  const void* zero = std::memchr(debut, 0, size_t(taille));
+  const size_t n = zero ? size_t(static_cast<const char*>(zero) - debut) : size_t(taille);
+  return Chaine(std::string(debut, n).c_str());
 }
 
 bool CParamBtnDlg::ImageValide(const Chaine& path) {
@@ -233,8 +232,8 @@ void CParamBtnDlg::RemplirLien() {
     Chaine texteChoisi;
     long position = table.GetFirst(0);
     for (int n = 0; position >= 0 && n < kLienMax; ++n, position = table.GetNext()) {
-      const Chaine code = ChampDuRecord(table.GetBuffer(), m_lien.champCode, m_lien.tailleCode);
-      const Chaine texte = m_lien.champTexte >= 0 ? ChampDuRecord(table.GetBuffer(), m_lien.champTexte, m_lien.tailleTexte) : code;
+      const Chaine code = ChampRecord(table.GetBuffer(), m_lien.champCode, m_lien.tailleCode);
+      const Chaine texte = m_lien.champTexte >= 0 ? ChampRecord(table.GetBuffer(), m_lien.champTexte, m_lien.tailleTexte) : code;
       m_comboLien->addItem(ToQString(texte.IsEmpty() ? code : texte), ToQString(code));
       if (choisi < 0 && !m_codeLien.IsEmpty() && code == m_codeLien) {
         choisi = m_comboLien->count() - 1;

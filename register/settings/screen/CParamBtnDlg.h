@@ -83,6 +83,8 @@ class CParamBtnDlg : public CCaisseDialog {
   CHoverButtonEx* GetApercu() const { return m_apercu; }
   QPushButton* GetApercuLegende() const { return m_legende; }
   void ChoisirCouleurFond(uint32_t couleur);
+  // A text field of a record: its bytes up to the first zero.
+  static Chaine ChampRecord(const void* record, int offset, int taille);
   // A picture file accepted: it decodes within the bounds.
   static bool ImageValide(const Chaine& path);
 

@@ -34,13 +34,6 @@ int IdDuCode(const Chaine& code) {
 
 int IdLigne(const QListWidgetItem* item) { return item ? item->data(kRoleId).toInt() : 0; }
 
-// A text field of a record, up to its first zero.
-Chaine ChampMode(const void* record, int offset, int taille) {
-  const char* debut = static_cast<const char*>(record) + offset;
-  const void* zero = std::memchr(debut, 0, size_t(taille));
-  return Chaine(std::string(debut, zero ? size_t(static_cast<const char*>(zero) - debut) : size_t(taille)).c_str());
-}
-
 }  // namespace
 
 const std::vector<int>& CParamDivers::Fonctions() {
@@ -337,7 +330,7 @@ Chaine CParamDivers::LibelleMode(const Chaine& code) {
   char cle[CModeRegl::kTailleCode] = {};
   std::memcpy(cle, code.GetString(), size_t(code.GetLength()));
   if (m_modes->GetEqual(0, cle, sizeof cle) < 0) return Chaine();
-  return ChampMode(m_modes->GetBuffer(), CModeRegl::kLibelle, CModeRegl::kTailleLibelle);
+  return CParamBtnDlg::ChampRecord(m_modes->GetBuffer(), CModeRegl::kLibelle, CModeRegl::kTailleLibelle);
 }
 
 void CParamDivers::OnParametrer() {

@@ -18,6 +18,7 @@
 #include "register/screen/TouchesFonctions.h"
 #include "register/screen/pads/CBandeau.h"
 #include "register/screen/pads/CButtonFormDivers.h"
+#include "register/settings/CFichierBoutons.h"
 #include "register/settings/ScreenSettingsStore.h"
 #include "register/settings/screen/CCouleurBouton.h"
 #include "register/settings/screen/CParamBtnDlg.h"
@@ -91,6 +92,10 @@ TEST_F(Parametrages, TheFunctionKeyEditorFromThePadRebuildsIt) {
       [&] { ClicDroit(pad); }));
   ASSERT_EQ(pad->GetNbBoutons(), 36);
   EXPECT_EQ(pad->GetBouton(35)->objectName(), QStringLiteral("ctl%1").arg(int(touches_fonctions::kModeFormation)));
+  // The layout file holds the keys for the next opening.
+  CFichierBoutons relu;
+  relu.Load(frame->GetCheminAffichage());
+  EXPECT_EQ(relu.HolderDivers().Size(), 36);
 }
 
 TEST_F(Parametrages, ALineOfThePreviewTakesTheEditorsColoursAndFont) {
