@@ -107,7 +107,10 @@ CParamBtnDlg::CParamBtnDlg(const screen_store::LogFont* police, QWidget* parent)
   });
   for (QRadioButton* radio : {m_aucune, m_defaut, m_suivante}) connect(radio, &QRadioButton::toggled, this, &CParamBtnDlg::MajImage);
   connect(m_parcourir, &QPushButton::clicked, this, &CParamBtnDlg::Parcourir);
-  connect(m_face, &QFontComboBox::currentFontChanged, this, &CParamBtnDlg::MajApercu);
+  connect(m_face, &QFontComboBox::currentFontChanged, this, [this] {
+    m_faceChoisie = true;
+    MajApercu();
+  });
   connect(m_style, &QListWidget::currentRowChanged, this, &CParamBtnDlg::MajApercu);
   connect(m_taille, &QListWidget::currentRowChanged, this, [this](int row) {
     if (row != m_tailleInitiale) m_tailleChoisie = true;
@@ -175,7 +178,7 @@ bool CParamBtnDlg::OnInitDialog() {
   m_barre->setChecked(m_initiale.strikeOut != 0);
   m_souligne->setChecked(m_initiale.underline != 0);
   m_couleur->SetCouleur(m_couleurTexte);
-  m_tailleChoisie = false;
+  m_tailleChoisie = m_faceChoisie = false;
 
   // The preview.
   m_apercu->SetHorizontal(true);
@@ -317,8 +320,10 @@ void CParamBtnDlg::MajImage() {
 
 screen_store::LogFont CParamBtnDlg::PoliceChoisie() const {
   screen_store::LogFont f = m_initiale;
+  // The face as stored until the user picks another (the list may show a
+  // substitute for it).
   const QString famille = m_face->currentFont().family();
-  if (famille != screen_store::FontFromLogFont(m_initiale).family()) {
+  if (m_faceChoisie && famille != screen_store::FontFromLogFont(m_initiale).family()) {
     std::memset(f.faceName, 0, sizeof f.faceName);
     const QByteArray nom = famille.toLatin1().left(int(sizeof f.faceName) - 1);
     std::memcpy(f.faceName, nom.constData(), size_t(nom.size()));

@@ -126,4 +126,5 @@ class CParamBtnDlg : public CCaisseDialog {
   QList<QWidget*> m_boutonsBas;
   int m_tailleInitiale = -1;  // row of the size list at opening
   bool m_tailleChoisie = false;
+  bool m_faceChoisie = false;
 };

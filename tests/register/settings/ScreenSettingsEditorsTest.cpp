@@ -154,6 +154,13 @@ TEST_F(ScreenSettingsEditors, ButtonEditorSizeStaysWhenHiddenAndFollowsTheListOt
     EXPECT_EQ(dlg.m_police.height, cacher ? -17 : -32) << cacher;
     EXPECT_STREQ(dlg.m_police.faceName, "Verdana");
   }
+  // A face this system lacks stays as stored unless another is picked.
+  const screen_store::LogFont absente = Police(-13, "Face Absente");
+  CParamBtnDlg dlg(&absente, nullptr);
+  dlg.show();
+  dlg.accept();
+  EXPECT_STREQ(dlg.m_police.faceName, "Face Absente");
+  EXPECT_EQ(dlg.m_police.height, -13);
 }
 
 TEST_F(ScreenSettingsEditors, ButtonEditorPictureChoices) {
