@@ -311,9 +311,21 @@ TEST_F(ScreenSettingsEditors, KeyboardColourChangesTheTestZoneAtOnce) {
   EXPECT_EQ(look->background, 0x00FF00u);
   EXPECT_EQ(look->key, 0x0000AAu);
   EXPECT_FALSE(cle["Couleur Fond 1"].Exist());
+  // "Police": the keys' look in the compact editor, tried at once too.
+  OnModal<CParamBtnDlg>(
+      [](CParamBtnDlg& editeur) {
+        EXPECT_EQ(editeur.windowTitle(), QStringLiteral("Clavier Visuel"));
+        EXPECT_FALSE(Ctl<QComboBox>(&editeur, CParamBtnDlg::IDC_LIEN)->isVisible());
+        EXPECT_FALSE(Ctl<QGroupBox>(&editeur, CParamBtnDlg::IDC_GROUPE_IMAGE)->isVisible());
+        editeur.ChoisirCouleurFond(0x0000FF);
+        editeur.accept();
+      },
+      [&] { clavier->OnPolice(); });
+  EXPECT_EQ(clavier->GetApercu()->GetFaceColor(), 0x0000FFu);
+  EXPECT_EQ(clavier->GetTest()->GetKeyboardLook()->key, 0x0000FFu);
   sheet.accept();
   EXPECT_EQ(cle["Couleur Fond 1"].Get(0u), 0x00FF00u);
-  EXPECT_EQ(cle["Bouton Couleur"].Get(0u), 0x0000AAu);
+  EXPECT_EQ(cle["Bouton Couleur"].Get(0u), 0x0000FFu);
 }
 
 TEST_F(ScreenSettingsEditors, ScreenSettingsNeedTheirRight) {
