@@ -296,6 +296,11 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePav
   void Fermer() override;
   std::unique_ptr<ILienBalance> CreerLienBalance() override;
 
+  // --- screen settings (CEcranVenteFrameParametrages.cpp) -----------------------
+  // Command 6536: the layout saved, then the screen settings sheet over the
+  // screen for a user holding its right; each OK and Apply reloads the look.
+  void OnParametrages();
+
  signals:
   // The window messages of the sales screen: 2360 the mode changed (true:
   // layout-edit), 2362 a line was added or the sale changed (the row or
