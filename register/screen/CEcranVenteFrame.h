@@ -297,6 +297,11 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePav
   void Fermer() override;
   std::unique_ptr<ILienBalance> CreerLienBalance() override;
 
+  // --- screen settings (CEcranVenteFrameParametrages.cpp) -----------------------
+  // Command 6536: the layout saved, then the screen settings sheet over the
+  // screen for a user holding its right; each OK and Apply reloads the look.
+  void OnParametrages();
+
   // --- payment and till keys (keys/CTouchesCaisse.cpp, CEcranVenteFrameReglements.cpp)
   // The key "Avoir": the one-payment dialog captioned "Avoir" for `montant`.
   bool SaisirAvoir(double montant, Chaine& reference, bool& facturette, bool& echange) override;
