@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
-#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -41,29 +40,6 @@ namespace TouchesCaisseTest {
 
 using EcranVenteFixture::EcranVente;
 using namespace touches_fonctions;
-
-// Answers the modal windows that open while it lives: `reponse` gets each
-// one and must close it.
-class Modales {
- public:
-  explicit Modales(std::function<void(QWidget*)> reponse) {
-    m_timer.setInterval(10);
-    QObject::connect(&m_timer, &QTimer::timeout, [this, reponse] {
-      QWidget* modale = QApplication::activeModalWidget();
-      if (!modale || modale == m_derniere) return;
-      m_derniere = modale;
-      ++vues;
-      reponse(modale);
-      m_derniere = nullptr;
-    });
-    m_timer.start();
-  }
-  int vues = 0;
-
- private:
-  QTimer m_timer;
-  QWidget* m_derniere = nullptr;
-};
 
 // Every modal window closed at once.
 void Refuser(QWidget* modale) { static_cast<QDialog*>(modale)->reject(); }
@@ -123,12 +99,8 @@ void EnregistrerDans(CTicket& ticket, Enregistrements& enregistrements) {
 // Nothing opens: an empty grid for "Règlements", no sale for "En compte".
 TEST_F(EcranVente, PaymentKeysWithoutASaleOpenNothing) {
   CEcranVenteFrame* frame = Ouvrir();
-  Modales modales(Refuser);
-  for (int commande : {int(kReglements), int(kEnCompte)}) {
-    frame->EnvoyerCommande(commande);
-    QApplication::processEvents();
-    EXPECT_EQ(modales.vues, 0) << commande;
-  }
+  for (int commande : {int(kReglements), int(kEnCompte)})
+    EXPECT_FALSE(OnModalOf([&] { frame->EnvoyerCommande(commande); }, Refuser)) << commande;
   EXPECT_FALSE(frame->IsLecteursBloques());
   EXPECT_FALSE(frame->GetEtat().ticketOuvert);
 }
@@ -145,7 +117,7 @@ TEST_F(EcranVente, CancellingThePaymentDialogRestoresTheFooterDiscount) {
   bool lecteursBloques = false;
   Chaine totalAffiche;
   ASSERT_NE(frame->GetAfficheurForm(), nullptr);
-  Modales modales([&](QWidget* modale) {
+  const bool ouvert = OnModalOf([&] { frame->EnvoyerCommande(kReglements); }, [&](QWidget* modale) {
     auto* dialogue = qobject_cast<CReglementsDlg*>(modale);
     ASSERT_NE(dialogue, nullptr);
     lecteursBloques = frame->IsLecteursBloques();
@@ -156,8 +128,7 @@ TEST_F(EcranVente, CancellingThePaymentDialogRestoresTheFooterDiscount) {
     tauxDansLeDialogue = Champ(frame, dict::Piece::TauxRemise.offset);
     dialogue->reject();
   });
-  frame->EnvoyerCommande(kReglements);
-  EXPECT_EQ(modales.vues, 1);
+  EXPECT_TRUE(ouvert);
   EXPECT_TRUE(lecteursBloques);
   EXPECT_STREQ(totalAffiche, "10.00 \x80");  // the preview shows what is due
   EXPECT_DOUBLE_EQ(tauxDansLeDialogue, 20);
@@ -179,7 +150,7 @@ TEST_F(EcranVente, ThePaymentDialogsEndingChoosesTheInvoiceSlip) {
     ASSERT_NE(ticket.AjouterArticle("PAIN", 0, false, 0, 0, 0, 0), nullptr);
     Enregistrements enregistrements;
     EnregistrerDans(ticket, enregistrements);
-    Modales modales([&](QWidget* modale) {
+    OnModalOf([&] { frame->EnvoyerCommande(kReglements); }, [&](QWidget* modale) {
       auto* dialogue = qobject_cast<CReglementsDlg*>(modale);
       ASSERT_NE(dialogue, nullptr);
       dialogue->GetModele().SetSaisie(10);
@@ -187,7 +158,6 @@ TEST_F(EcranVente, ThePaymentDialogsEndingChoosesTheInvoiceSlip) {
       facturette ? dialogue->OnFacturette() : dialogue->accept();
       if (modale->isVisible()) dialogue->reject();
     });
-    frame->EnvoyerCommande(kReglements);
     ASSERT_EQ(enregistrements.size(), 1u) << facturette;
     EXPECT_EQ(enregistrements[0], std::make_tuple(facturette, false, false));
     CPaiement& paiements = *ticket.GetPiece().GetPaiements();
@@ -208,13 +178,12 @@ TEST_F(EcranVente, RecallNeedsNoLineInTheSale) {
   CTicket& ticket = frame->GetTicket();
   ASSERT_NE(ticket.AjouterArticle("PAIN", 0, false, 0, 0, 0, 0), nullptr);
   std::vector<std::string> vues;
-  Modales modales([&](QWidget* modale) {
+  auto noter = [&](QWidget* modale) {
     vues.push_back(modale->metaObject()->className());
     Refuser(modale);
-  });
+  };
   dossier.Messages().Clear();
-  frame->EnvoyerCommande(kRappelTicket);
-  QApplication::processEvents();
+  OnModalOf([&] { frame->EnvoyerCommande(kRappelTicket); }, noter);
   EXPECT_TRUE(vues.empty());
   ASSERT_EQ(dossier.Messages().Messages().size(), 1u);
   EXPECT_STREQ(dossier.Messages().Messages()[0].instruction, "Cette fonction n'est pas accessible en cours de vente.");
@@ -224,7 +193,7 @@ TEST_F(EcranVente, RecallNeedsNoLineInTheSale) {
   ticket.DemarrerTicket();
   ASSERT_TRUE(frame->GetEtat().ticketOuvert);
   ASSERT_EQ(ticket.GetNbLignes(), 0);
-  frame->EnvoyerCommande(kRappelTicket);
+  OnModalOf([&] { frame->EnvoyerCommande(kRappelTicket); }, noter);
   EXPECT_EQ(vues, std::vector<std::string>{"CSelectionRappelTicket"});
   EXPECT_FALSE(frame->GetEtat().ticketOuvert);
   EXPECT_FALSE(ticket.IsTicketEnCours());
@@ -239,12 +208,9 @@ TEST_F(EcranVente, TheDrawerOpensOnlyWithADeviceAndTheRight) {
   CEcranVenteFrame* frame = Ouvrir();
   ASSERT_EQ(frame->GetTicket().GetBalance(), nullptr);
   dossier.Messages().Clear();
-  Modales modales(Refuser);
-  frame->EnvoyerCommande(kOuvertureTiroir);
-  frame->EnvoyerCommande(kTare);
-  QApplication::processEvents();
+  for (int commande : {int(kOuvertureTiroir), int(kTare)})
+    EXPECT_FALSE(OnModalOf([&] { frame->EnvoyerCommande(commande); }, Refuser)) << commande;
   EXPECT_EQ(g_till.drawersOpened, 0);
-  EXPECT_EQ(modales.vues, 0);
   EXPECT_TRUE(dossier.Messages().Messages().empty());
   Fermer();
 
@@ -314,7 +280,6 @@ TEST_F(EcranVente, PrintToggleCancelAndHold) {
   frame->EnvoyerCommande(kAImprimer);
   EXPECT_EQ(frame->IsImprimerTicket(), imprimer);
 
-  Modales modales(Refuser);
   ASSERT_NE(ticket.AjouterArticle("PAIN", 0, false, 0, 0, 0, 0), nullptr);
   frame->EnvoyerCommande(kAnnulerTicket);
   EXPECT_FALSE(frame->GetEtat().ticketOuvert);
@@ -353,7 +318,7 @@ TEST_F(EcranVente, OnAccountSavesTheSaleOnTheChosenCustomer) {
     Enregistrements enregistrements;
     EnregistrerDans(ticket, enregistrements);
     if (!accepte) dossier.Messages().QueueAnswer(EMessageBoxDlg::kIdNo);
-    Modales modales([&](QWidget* modale) {
+    OnModalOf([&] { frame->EnvoyerCommande(kEnCompte); }, [&](QWidget* modale) {
       auto* dialogue = qobject_cast<CEnCompteDlg*>(modale);
       ASSERT_NE(dialogue, nullptr);
       CClient clients;
@@ -363,7 +328,6 @@ TEST_F(EcranVente, OnAccountSavesTheSaleOnTheChosenCustomer) {
       dialogue->GetOkButton()->click();
       if (dialogue->isVisible()) dialogue->reject();
     });
-    frame->EnvoyerCommande(kEnCompte);
     const auto* e = static_cast<const uint8_t*>(ticket.GetPiece().GetBuffer());
     const char* client = reinterpret_cast<const char*>(frame->GetEtat().client.data() + CClient::kCode);
     if (accepte) {
@@ -393,16 +357,13 @@ TEST_F(EcranVente, CreditNoteKeyGoesThroughTheOnePaymentDialog) {
   ASSERT_TRUE(ticket.ChangerQuantite(Lignes(ticket)[0].data(), -1));
   QString titre;
   double montant = 0;
-  {
-    Modales modales([&](QWidget* modale) {
-      auto* dialogue = qobject_cast<CReglementDlg*>(modale);
-      ASSERT_NE(dialogue, nullptr);
-      titre = dialogue->windowTitle();
-      montant = dialogue->m_dMontantRemis;
-      dialogue->reject();
-    });
-    frame->EnvoyerCommande(kAvoir);
-  }
+  EXPECT_TRUE(OnModalOf([&] { frame->EnvoyerCommande(kAvoir); }, [&](QWidget* modale) {
+    auto* dialogue = qobject_cast<CReglementDlg*>(modale);
+    ASSERT_NE(dialogue, nullptr);
+    titre = dialogue->windowTitle();
+    montant = dialogue->m_dMontantRemis;
+    dialogue->reject();
+  }));
   EXPECT_EQ(titre, QStringLiteral("Avoir"));
   EXPECT_DOUBLE_EQ(montant, -10);
   EXPECT_TRUE(frame->GetEtat().ticketOuvert);
@@ -412,14 +373,14 @@ TEST_F(EcranVente, CreditNoteKeyGoesThroughTheOnePaymentDialog) {
   EXPECT_FALSE(frame->IsLecteursBloques());
 
   for (bool facturette : {false, true}) {
-    Modales modales([&](QWidget* modale) {
+    Chaine reference;
+    bool slip = !facturette, echange = true, saisi = false;
+    OnModalOf([&] { saisi = frame->SaisirAvoir(-10, reference, slip, echange); }, [&](QWidget* modale) {
       auto* dialogue = qobject_cast<CReglementDlg*>(modale);
       ASSERT_NE(dialogue, nullptr);
       facturette ? dialogue->OnFacturette() : dialogue->accept();
     });
-    Chaine reference;
-    bool slip = !facturette, echange = true;
-    EXPECT_TRUE(frame->SaisirAvoir(-10, reference, slip, echange));
+    EXPECT_TRUE(saisi);
     EXPECT_EQ(slip, facturette);
     EXPECT_FALSE(echange);
   }
@@ -484,10 +445,7 @@ TEST_F(EcranVente, TheLockKeysSalespersonWaitsForAnEmptySale) {
   };
   ASSERT_NE(ticket.AjouterArticle("PAIN", 0, false, 0, 0, 0, 0), nullptr);
   dossier.Messages().Clear();
-  {
-    Modales modales(choisirDurand);
-    frame->EnvoyerCommande(kVerrouiller);
-  }
+  EXPECT_TRUE(OnModalOf([&] { frame->EnvoyerCommande(kVerrouiller); }, choisirDurand));
   EXPECT_EQ(code(), avant);
   EXPECT_EQ(frame->GetEtat().vendeurSuivant, Chaine("V3"));
   EXPECT_EQ(dossier.Messages().Messages().size(), 1u);
@@ -495,10 +453,7 @@ TEST_F(EcranVente, TheLockKeysSalespersonWaitsForAnEmptySale) {
   ticket.NouveauTicket(false, false);
   frame->GetEtat().vendeurSuivant = Chaine();
   const Chaine apres = code();
-  {
-    Modales modales(choisirDurand);
-    frame->EnvoyerCommande(kVerrouiller);
-  }
+  EXPECT_TRUE(OnModalOf([&] { frame->EnvoyerCommande(kVerrouiller); }, choisirDurand));
   EXPECT_EQ(code(), Chaine("V3")) << apres.GetString();
   EXPECT_TRUE(frame->GetEtat().vendeurSuivant.IsEmpty());
 }
