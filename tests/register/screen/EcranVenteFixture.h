@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "business/parties/RegisterPartyEffects.h"
 #include "data/GDataTable.h"
 #include "framework/orvasse/ESchema.h"
 #include "register/screen/CEcranVenteFrame.h"
@@ -24,6 +25,8 @@ class EcranVente : public TicketTest {
   void SetUp() override {
     EnsureQt();
     TicketTest::SetUp();
+    // A sale saved from the screen updates its customer as in the program.
+    RegisterPartyEffects();
     m_principale = std::make_unique<QMainWindow>();
     principale = m_principale.get();
     m_settingsRoot = std::make_unique<ScopedEnv>("TRALON_SETTINGS_ROOT", (dossier.Folder() + "/reglages").c_str());

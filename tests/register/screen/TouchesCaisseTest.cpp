@@ -14,6 +14,7 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CModeRegl.h"
 #include "business/documents/CPaiement.h"
+#include "business/documents/CPiece.h"
 #include "business/parties/CBonAchats.h"
 #include "business/parties/CClient.h"
 #include "business/parties/CRepresentant.h"
@@ -348,7 +349,8 @@ TEST_F(EcranVente, OnAccountSavesTheSaleOnTheChosenCustomer) {
 
 // "Avoir" on an article given back: the one-payment dialog captioned
 // "Avoir" for the amount due; cancelled, the sale stays as it was. Closed
-// by "Facturette", the entry asks for the invoice slip.
+// by "Facturette", the entry asks for the invoice slip; confirmed, the
+// refund is saved.
 TEST_F(EcranVente, CreditNoteKeyGoesThroughTheOnePaymentDialog) {
   AjouterArticle("PAIN", 10);
   CEcranVenteFrame* frame = Ouvrir();
@@ -384,6 +386,21 @@ TEST_F(EcranVente, CreditNoteKeyGoesThroughTheOnePaymentDialog) {
     EXPECT_EQ(slip, facturette);
     EXPECT_FALSE(echange);
   }
+
+  // Confirmed, the refund is stored with its credit-note payment and the
+  // credit note it issues, and the screen starts a new sale.
+  EXPECT_TRUE(OnModalOf([&] { frame->EnvoyerCommande(kAvoir); }, [&](QWidget* modale) {
+    auto* dialogue = qobject_cast<CReglementDlg*>(modale);
+    ASSERT_NE(dialogue, nullptr);
+    dialogue->accept();
+  }));
+  CPiece pieces;
+  ASSERT_GE(pieces.GetFirst(0), 0);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(static_cast<const uint8_t*>(pieces.GetBuffer()), CPiece::kTotalRegle), -10);
+  CAvoirs avoirs;
+  ASSERT_GE(avoirs.GetFirst(0), 0);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(static_cast<const uint8_t*>(avoirs.GetBuffer()), CAvoirs::kMontant), 10);
+  EXPECT_EQ(ticket.GetNbLignes(), 0);
 }
 
 // The payments recorded for a taken-back ticket become the dialog's rows:
