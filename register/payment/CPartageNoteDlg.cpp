@@ -169,9 +169,9 @@ void CPartageNoteDlg::Construire() {
   auto nommer = [](QWidget* w, int id) { w->setObjectName(QStringLiteral("ctl%1").arg(id)); };
 
   // The units, their arrows above them, the parts and theirs below.
-  AjouterBouton(IDC_UNITE_PRECEDENTE, "<<", Dlu(290, 3, 50, 18),
+  AjouterBouton(IDC_UNITE_PRECEDENTE, "<<", Dlu(290, 2, 50, 20),
                 [this] { CXTPReportControlCaisse::ReportSelectPreviousRow(m_unites); });
-  AjouterBouton(IDC_UNITE_SUIVANTE, ">>", Dlu(345, 3, 50, 18),
+  AjouterBouton(IDC_UNITE_SUIVANTE, ">>", Dlu(345, 2, 50, 20),
                 [this] { CXTPReportControlCaisse::ReportSelectNextRow(m_unites); });
   m_unites = new CXTPReportControlPartage(this);
   nommer(m_unites, IDC_UNITES);
@@ -188,9 +188,9 @@ void CPartageNoteDlg::Construire() {
   m_parties->setGeometry(Dlu(5, 199, 390, 84));
   m_parties->setModel(&m_modele->Parties());
   m_parties->hide();
-  AjouterBouton(IDC_PARTIE_PRECEDENTE, "<<", Dlu(290, 286, 50, 18),
+  AjouterBouton(IDC_PARTIE_PRECEDENTE, "<<", Dlu(290, 286, 50, 20),
                 [this] { CXTPReportControlCaisse::ReportSelectPreviousRow(m_parties); });
-  AjouterBouton(IDC_PARTIE_SUIVANTE, ">>", Dlu(345, 286, 50, 18),
+  AjouterBouton(IDC_PARTIE_SUIVANTE, ">>", Dlu(345, 286, 50, 20),
                 [this] { CXTPReportControlCaisse::ReportSelectNextRow(m_parties); });
 
   auto libelle = [this, &nommer](int id, const char* texte, const QRect& place, Qt::Alignment alignement) {
@@ -238,11 +238,11 @@ void CPartageNoteDlg::Construire() {
   static const int kPlacesModes[4][2] = {{95, 218}, {5, 218}, {5, 246}, {95, 246}};
   for (int k = 0; k < CPartageNoteModele::kModesParPage; ++k)
     AjouterBouton(IDC_MODE_1 + k, "", Dlu(kColonnePave + kPlacesModes[k][0], kPlacesModes[k][1], 85, 25), {})->hide();
-  AjouterBouton(IDC_MULTI_REGLEMENTS, "Multi-règlements", Dlu(kColonnePave + 5, 274, 85, 25), {});
-  AjouterBouton(IDC_PARTAGE_PRODUIT, "Partage Produit", Dlu(kColonnePave + 95, 274, 85, 25),
+  AjouterBouton(IDC_MULTI_REGLEMENTS, "Multi-règlements", Dlu(kColonnePave + 5, 272, 85, 24), {});
+  AjouterBouton(IDC_PARTAGE_PRODUIT, "Partage Produit", Dlu(kColonnePave + 95, 272, 85, 24),
                 [this] { PartagerProduit(); });
-  libelle(IDC_LIBELLE_TROP_PERCU, "Trop perçu :", Dlu(kColonnePave + 5, 302, 85, 12), Qt::AlignRight);
-  m_tropPercu = libelle(IDC_TROP_PERCU, "", Dlu(kColonnePave + 95, 302, 90, 12), Qt::AlignLeft);
+  libelle(IDC_LIBELLE_TROP_PERCU, "Trop perçu :", Dlu(kColonnePave + 5, 297, 85, 11), Qt::AlignRight);
+  m_tropPercu = libelle(IDC_TROP_PERCU, "", Dlu(kColonnePave + 95, 297, 90, 11), Qt::AlignLeft);
 
   m_traitBas = new QFrame(this);
   nommer(m_traitBas, IDC_TRAIT_BAS);
