@@ -32,10 +32,10 @@ constexpr const char kPaneBoitesPartage[] = "Boîtes de dialogue";
 constexpr const char kPaneTicketPartage[] = "Ticket";
 constexpr const char kPaneArticlesPartage[] = "Articles";
 // The titles of the grids' columns.
-constexpr unsigned kListeArticles = 7434, kVentilation = 7108, kMontantPercu = 7139, kRenduMonnaie = 6649,
-                   kMontantPartie = 5975;
+constexpr unsigned kListeArticlesPartage = 7434, kVentilationPartage = 7108, kMontantPercuPartage = 7139, kRenduPartage = 6649,
+                   kMontantPartiePartage = 5975;
 // The template's size in dialog units, and the left of the keypad column.
-constexpr int kLargeurPartage = 590, kHauteurPartage = 349, kColonnePave = 400;
+constexpr int kLargeurPartage = 590, kHauteurPartage = 349, kColonnePavePartage = 400;
 
 CPartageNoteDlg::NombrePartage& NombrePartageInstalle() {
   static CPartageNoteDlg::NombrePartage nombre;
@@ -214,13 +214,13 @@ void CPartageNoteDlg::Construire() {
     p.setColor(QPalette::WindowText, Qt::white);
     l->setPalette(p);
   };
-  m_affichage = libelle(IDC_SAISIE, "0", Dlu(kColonnePave + 5, 3, 180, 22), Qt::AlignRight);
+  m_affichage = libelle(IDC_SAISIE, "0", Dlu(kColonnePavePartage + 5, 3, 180, 22), Qt::AlignRight);
   noir(m_affichage);
   static const int kTouches[4][3] = {{7, 8, 9}, {4, 5, 6}, {1, 2, 3}, {0, -1, -2}};
   for (int rangee = 0; rangee < 4; ++rangee)
     for (int colonne = 0; colonne < 3; ++colonne) {
       const int t = kTouches[rangee][colonne];
-      const QRect place = Dlu(kColonnePave + 5 + colonne * 61, 28 + rangee * 30, 58, 27);
+      const QRect place = Dlu(kColonnePavePartage + 5 + colonne * 61, 28 + rangee * 30, 58, 27);
       if (t >= 0) {
         const QByteArray legende = QByteArray::number(t);
         AjouterBouton(IDC_CHIFFRE_0 + t, legende.constData(), place, {});
@@ -228,21 +228,21 @@ void CPartageNoteDlg::Construire() {
         AjouterBouton(t == -1 ? IDC_VIRGULE : IDC_EFFACER, t == -1 ? "." : "Eff", place, {});
       }
     }
-  AjouterBouton(IDC_QUANTITE, "Qté", Dlu(kColonnePave + 5, 148, 58, 27), {});
-  AjouterBouton(IDC_CALC, "Calc", Dlu(kColonnePave + 127, 148, 58, 27), [this] { OnCalculatrice(); });
+  AjouterBouton(IDC_QUANTITE, "Qté", Dlu(kColonnePavePartage + 5, 148, 58, 27), {});
+  AjouterBouton(IDC_CALC, "Calc", Dlu(kColonnePavePartage + 127, 148, 58, 27), [this] { OnCalculatrice(); });
 
   // The payment modes, four to a page.
-  noir(libelle(IDC_TITRE_MODES, " Règlements", Dlu(kColonnePave + 5, 180, 180, 11), Qt::AlignCenter));
-  AjouterBouton(IDC_PAGE_PRECEDENTE, "<<", Dlu(kColonnePave + 5, 193, 40, 22), [this] { OnPage(-1); });
-  AjouterBouton(IDC_PAGE_SUIVANTE, ">>", Dlu(kColonnePave + 145, 193, 40, 22), [this] { OnPage(1); });
+  noir(libelle(IDC_TITRE_MODES, " Règlements", Dlu(kColonnePavePartage + 5, 180, 180, 11), Qt::AlignCenter));
+  AjouterBouton(IDC_PAGE_PRECEDENTE, "<<", Dlu(kColonnePavePartage + 5, 193, 40, 22), [this] { OnPage(-1); });
+  AjouterBouton(IDC_PAGE_SUIVANTE, ">>", Dlu(kColonnePavePartage + 145, 193, 40, 22), [this] { OnPage(1); });
   static const int kPlacesModes[4][2] = {{95, 218}, {5, 218}, {5, 246}, {95, 246}};
   for (int k = 0; k < CPartageNoteModele::kModesParPage; ++k)
-    AjouterBouton(IDC_MODE_1 + k, "", Dlu(kColonnePave + kPlacesModes[k][0], kPlacesModes[k][1], 85, 25), {})->hide();
-  AjouterBouton(IDC_MULTI_REGLEMENTS, "Multi-règlements", Dlu(kColonnePave + 5, 272, 85, 24), {});
-  AjouterBouton(IDC_PARTAGE_PRODUIT, "Partage Produit", Dlu(kColonnePave + 95, 272, 85, 24),
+    AjouterBouton(IDC_MODE_1 + k, "", Dlu(kColonnePavePartage + kPlacesModes[k][0], kPlacesModes[k][1], 85, 25), {})->hide();
+  AjouterBouton(IDC_MULTI_REGLEMENTS, "Multi-règlements", Dlu(kColonnePavePartage + 5, 272, 85, 24), {});
+  AjouterBouton(IDC_PARTAGE_PRODUIT, "Partage Produit", Dlu(kColonnePavePartage + 95, 272, 85, 24),
                 [this] { PartagerProduit(); });
-  libelle(IDC_LIBELLE_TROP_PERCU, "Trop perçu :", Dlu(kColonnePave + 5, 297, 85, 11), Qt::AlignRight);
-  m_tropPercu = libelle(IDC_TROP_PERCU, "", Dlu(kColonnePave + 95, 297, 90, 11), Qt::AlignLeft);
+  libelle(IDC_LIBELLE_TROP_PERCU, "Trop perçu :", Dlu(kColonnePavePartage + 5, 297, 85, 11), Qt::AlignRight);
+  m_tropPercu = libelle(IDC_TROP_PERCU, "", Dlu(kColonnePavePartage + 95, 297, 90, 11), Qt::AlignLeft);
 
   m_traitBas = new QFrame(this);
   nommer(m_traitBas, IDC_TRAIT_BAS);
@@ -260,7 +260,7 @@ void CPartageNoteDlg::Construire() {
 void CPartageNoteDlg::Disposer() {
   if (!m_unites || m_tailleBase.isEmpty()) return;
   const int dx = width() - m_tailleBase.width(), dy = height() - m_tailleBase.height();
-  const int colonne = Dlu(kColonnePave, 0, 0, 0).left();
+  const int colonne = Dlu(kColonnePavePartage, 0, 0, 0).left();
   auto id = [](const QWidget* w) {
     bool ok = false;
     const int n = w->objectName().mid(3).toInt(&ok);
@@ -373,9 +373,9 @@ void CPartageNoteDlg::InitialiserGrilles(const QFont& police, uint32_t fonce, ui
   const QString entete =
       QStringLiteral("QHeaderView::section { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2); }")
           .arg(haut.name(), bas.name());
-  m_modele->Unites().SetTitres({ToQString(Texte(kListeArticles)), QString()});
-  m_modele->Parties().SetTitres({ToQString(Texte(kVentilation)), ToQString(Texte(kMontantPercu)),
-                                 ToQString(Texte(kRenduMonnaie)), ToQString(Texte(kMontantPartie))});
+  m_modele->Unites().SetTitres({ToQString(Texte(kListeArticlesPartage)), QString()});
+  m_modele->Parties().SetTitres({ToQString(Texte(kVentilationPartage)), ToQString(Texte(kMontantPercuPartage)),
+                                 ToQString(Texte(kRenduPartage)), ToQString(Texte(kMontantPartiePartage))});
   const struct {
     CXTPReportControlPartage* grille;
     std::vector<int> largeurs;
