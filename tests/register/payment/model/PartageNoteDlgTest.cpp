@@ -102,7 +102,9 @@ TEST_F(PartageDlgTest, TheTicketsUnitsAndWhatIsLeft) {
   EXPECT_TRUE(Actif(1));
   // No unit: no payment key and no "Multi-règlements".
   dialogue->MAJBoutonsReglement();
-  for (int i = 0; i < CPartageNoteModele::kModesParPage; ++i) EXPECT_FALSE(Actif(CPartageNoteDlg::IDC_MODE_1 + i));
+  for (int i = 0; i < CPartageNoteModele::kModesParPage; ++i) {
+    EXPECT_FALSE(Actif(CPartageNoteDlg::IDC_MODE_1 + i));
+  }
   EXPECT_FALSE(Actif(CPartageNoteDlg::IDC_MULTI_REGLEMENTS));
   // "Valider" hands back the entries in their final order.
   sReglementPartage especes, cheque;
@@ -127,7 +129,9 @@ TEST_F(PartageDlgTest, SixPaymentModesOnTwoPages) {
   EXPECT_FALSE(Visible(CPartageNoteDlg::IDC_PAGE_PRECEDENTE));
   EXPECT_TRUE(Visible(CPartageNoteDlg::IDC_PAGE_SUIVANTE));
   // Nothing marked or keyed: the part would take everything left.
-  for (int i = 0; i < 4; ++i) EXPECT_TRUE(Actif(CPartageNoteDlg::IDC_MODE_1 + i));
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_TRUE(Actif(CPartageNoteDlg::IDC_MODE_1 + i));
+  }
   Cliquer(CPartageNoteDlg::IDC_PAGE_SUIVANTE);
   const QStringList seconde = Modes();
   EXPECT_FALSE(seconde.isEmpty());

@@ -89,7 +89,9 @@ class PartageModeleTest : public PaymentTest {
     CModeRegl modes;
     for (long p = modes.GetFirst(0); p >= 0; p = modes.GetNext()) {
       const Chaine code(static_cast<const char*>(modes.GetBuffer()) + CModeRegl::kCode, CModeRegl::kTailleCode, true);
-      if (code != "CB" && code != "CHQ" && code != "ESP" && code != "TR") ASSERT_TRUE(modes.DeleteOne(p));
+      if (code != "CB" && code != "CHQ" && code != "ESP" && code != "TR") {
+        ASSERT_TRUE(modes.DeleteOne(p));
+      }
     }
   }
   std::unique_ptr<CPartageNoteModele> Modele(const std::vector<SLignePartage>& lignes, double reste) {

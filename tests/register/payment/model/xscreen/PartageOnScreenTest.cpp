@@ -49,15 +49,18 @@ class PartageOnScreen : public PaymentTest {
   static void VerifierAspect(CPartageNoteDlg& d) {
     const QRect screen = ecran->App().primaryScreen()->availableGeometry();
     EXPECT_TRUE(screen.contains(d.frameGeometry())) << ScreenSize();
-    for (QWidget* enfant : d.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-      if (enfant->isVisible())
+    for (QWidget* enfant : d.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (enfant->isVisible()) {
         EXPECT_TRUE(d.ClientRect().contains(enfant->geometry())) << enfant->objectName().toStdString();
-    for (CHoverButtonEx* bouton : d.findChildren<CHoverButtonEx*>())
+      }
+    }
+    for (CHoverButtonEx* bouton : d.findChildren<CHoverButtonEx*>()) {
       if (bouton->isVisible()) {
         EXPECT_GE(bouton->height(), 30) << bouton->objectName().toStdString();
         EXPECT_LE(bouton->fontMetrics().horizontalAdvance(bouton->text()), bouton->width())
             << bouton->objectName().toStdString();
       }
+    }
     // Each unit's label and amount whole in its cell, pictures' room kept.
     QTreeView* grille = d.GetUnites();
     for (int c = 0; c < 2; ++c) {
