@@ -168,9 +168,11 @@ CEcranVenteFrame::CEcranVenteFrame(bool parametrage, bool nouvelleVente)
     EnregistrerSessions();
     AbonnerPeripheriques();
   }
+  InitialiserMinuteries();
 }
 
 CEcranVenteFrame::~CEcranVenteFrame() {
+  TerminerVieEcran();
   if (IEcranVente::Get() == this) IEcranVente::Set(nullptr);
   if (m_ctx.principale) m_ctx.principale->removeEventFilter(this);
   DesabonnerPeripheriques();
@@ -186,6 +188,11 @@ CEcranVenteFrame::~CEcranVenteFrame() {
 }
 
 void CEcranVenteFrame::closeEvent(QCloseEvent* event) {
+  // A sale in progress keeps the screen.
+  if (TicketEnCours(true)) {
+    event->ignore();
+    return;
+  }
   QMainWindow::closeEvent(event);
   if (!event->isAccepted()) return;
   // The register's theme file is the lasting copy of the look, which the
@@ -380,7 +387,7 @@ int CEcranVenteFrame::MessageBoxCaisse(const Chaine& texte, const Chaine& captio
   return ::MessageBoxCaisse(parent ? parent : this, texte, caption.IsEmpty() ? m_ctx.titre : caption, type);
 }
 
-void CEcranVenteFrame::AfficherRenduMonnaie(double rendu) {
+Chaine CEcranVenteFrame::SymboleDevise() {
   Chaine symbole;
   if (const uint8_t* societe = EAppServices::CurrentSocieteRecord()) {
     CDevises devises;
@@ -390,7 +397,11 @@ void CEcranVenteFrame::AfficherRenduMonnaie(double rendu) {
       symbole = TexteRecord(static_cast<const uint8_t*>(devises.GetBuffer()), CDevises::kSymbole,
                             CDevises::kTailleSymbole);
   }
-  MessageRenduMonnaie(this, rendu, EAppServices::CurrentDecimals().amounts, symbole, m_ctx.titre);
+  return symbole;
+}
+
+void CEcranVenteFrame::AfficherRenduMonnaie(double rendu) {
+  MessageRenduMonnaie(this, rendu, EAppServices::CurrentDecimals().amounts, SymboleDevise(), m_ctx.titre);
 }
 
 namespace {

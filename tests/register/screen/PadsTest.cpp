@@ -301,6 +301,8 @@ TEST_F(Pads, ADoubleTouchSellsOnceAndLayoutEditingSellsNothing) {
   QTest::qWait(QApplication::doubleClickInterval() + 50);
   Toucher(articles, 0);
   EXPECT_EQ(Lignes(frame->GetTicket()).size(), 2u);
+  // A sale with lines keeps the screen open.
+  frame->GetTicket().NouveauTicket(false, true);
   Fermer();
 
   frame = Ouvrir(true);
