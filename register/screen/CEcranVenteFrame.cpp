@@ -119,7 +119,9 @@ bool CEcranVenteFrame::eventFilter(QObject* watched, QEvent* event) {
     QMetaObject::invokeMethod(
         this,
         [this] {
-          if (m_ctx.principale) setGeometry(m_ctx.principale->frameGeometry().adjusted(4, 4, -4, -4));
+          // Hidden behind the screen, its place is no longer the screen's.
+          if (m_ctx.principale && m_ctx.principale->isVisible())
+            setGeometry(m_ctx.principale->frameGeometry().adjusted(4, 4, -4, -4));
         },
         Qt::QueuedConnection);
   return QMainWindow::eventFilter(watched, event);
