@@ -22,8 +22,10 @@
 #include "register/settings/RegisterSettingsNames.h"
 #include "register/settings/RegisterTheme.h"
 #include "register/settings/ScreenSettingsStore.h"
+#include "register/till/DevicesCaisse.h"
 #include "register/touch/CXTPReportControlCaisse.h"
 #include "tests/register/screen/EcranVenteFixture.h"
+#include "tests/register/till/TillDevices.h"
 
 namespace VieEcranTest {
 
@@ -251,6 +253,27 @@ TEST_F(VieEcran, ASaleWithLinesKeepsTheScreenAnEmptyTicketIsClosedFirst) {
   dossier.Messages().Clear();
   Fermer();
   EXPECT_TRUE(dossier.Messages().Messages().empty());
+}
+
+TEST_F(VieEcran, TheCustomerDisplayShowsTheClosingTextWhenASalesScreenGoes) {
+  RegisterTillDevices();
+  {
+    CRegisterSettings::Writer w(settings);
+    ASSERT_TRUE(w.Set(register_settings::kPeripheriques, register_settings::kAfficheur,
+                      KeyText(kEssaiDisplay, "A").c_str()));
+    ASSERT_TRUE(w.Commit());
+  }
+  ASSERT_NE(Ouvrir(), nullptr);
+  auto* afficheur = static_cast<TillDisplay*>(GetLineDisplay(settings, true));
+  ASSERT_NE(afficheur, nullptr);
+  const int bienvenue = afficheur->shown;
+  EXPECT_GE(bienvenue, 1);
+  Fermer();
+  EXPECT_EQ(afficheur->shown, bienvenue + 1);
+  // The layout-edit mode leaves the display alone.
+  ASSERT_NE(Ouvrir(true), nullptr);
+  Fermer();
+  EXPECT_EQ(afficheur->shown, bienvenue + 1);
 }
 
 TEST_F(VieEcran, TheLayoutFileAtClosingReadOnlySkippedUnwritableSaid) {
