@@ -60,9 +60,7 @@ class Pads : public EcranVenteFixture::EcranVente {
  protected:
   void SetUp() override {
     EcranVente::SetUp();
-    SContexteEcranVente contexte = CEcranVenteFrame::GetContexte();
-    contexte.dialogues = &dialogues;
-    CEcranVenteFrame::SetContexte(contexte);
+    Dialogues(&dialogues);
   }
   static ERegKey Cle(const char* pane) { return screen_store::PaneKey(pane); }
   void EcranParametre(bool oui) {

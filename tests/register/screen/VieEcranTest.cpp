@@ -64,9 +64,7 @@ class VieEcran : public EcranVenteFixture::EcranVente {
  protected:
   void SetUp() override {
     EcranVente::SetUp();
-    SContexteEcranVente contexte = CEcranVenteFrame::GetContexte();
-    contexte.dialogues = &dialogues;
-    CEcranVenteFrame::SetContexte(contexte);
+    Dialogues(&dialogues);
   }
   void Reglages(const char* verrous, int delai, int saisirVendeur = 0) {
     CRegisterSettings::Writer w(settings);
