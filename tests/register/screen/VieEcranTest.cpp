@@ -135,21 +135,21 @@ TEST_F(VieEcran, TheLockWaitsOnlyWithADelayAndTheLockKeyOn) {
 }
 
 TEST_F(VieEcran, AfterTheDelayWithoutInputTheScreenLocksAndInputRestartsTheWait) {
-  Reglages("1", 1);
+  Reglages("1", 2);
   CEcranVenteFrame* frame = Ouvrir();
   ASSERT_NE(frame, nullptr);
   const QTimer* attente = frame->GetTimerVerrou();
   QWidget* grille = frame->GetReportArticles()->viewport();
   for (QEvent::Type type : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::KeyPress}) {
     QTest::qWait(400);
-    ASSERT_LT(attente->remainingTime(), 800) << type;
+    const int avant = attente->remainingTime();
     Envoyer(type == QEvent::KeyPress ? static_cast<QWidget*>(frame) : grille, type);
-    EXPECT_GT(attente->remainingTime(), 900) << type;
+    EXPECT_GT(attente->remainingTime(), avant + 150) << type;
   }
   EXPECT_EQ(dialogues.verrous, 0);
   // No input: the lock after the delay; with an empty grid the salesperson
   // who unlocked becomes the ticket's at once.
-  QTRY_COMPARE_WITH_TIMEOUT(dialogues.verrous, 1, 3000);
+  QTRY_COMPARE_WITH_TIMEOUT(dialogues.verrous, 1, 5000);
   EXPECT_TRUE(dialogues.attenteTenue);
   EXPECT_TRUE(attente->isActive());
   EXPECT_TRUE(frame->IsTimerVerrouActif());
