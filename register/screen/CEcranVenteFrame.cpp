@@ -30,6 +30,7 @@
 #include "register/payment/CCaisseMessageBox.h"
 #include "register/payment/CCashDro.h"
 #include "register/screen/CCaisseTheme.h"
+#include "register/screen/keys/CReglementsEcran.h"
 #include "register/screen/keys/CTouchesCaisse.h"
 #include "register/screen/keys/CTouchesVente.h"
 #include "register/screen/pads/CBandeau.h"
@@ -132,6 +133,8 @@ CEcranVenteFrame::CEcranVenteFrame(bool parametrage, bool nouvelleVente)
       m_ctx(g_contexte),
       m_Ticket(this, g_contexte.settings, g_contexte.caisse) {
   setObjectName(QStringLiteral("CEcranVenteFrame"));
+  m_reglementsEcran = std::make_unique<CReglementsEcran>(*this);
+  m_Ticket.SetHoteReglements(m_reglementsEcran.get());
   setAttribute(Qt::WA_DeleteOnClose);
   const CRegisterSettings* settings = m_ctx.settings;
   if (settings && settings->GetVerrousEdv()) m_nDelaiVerrou = settings->GetTimerVerrousEdv();
@@ -175,6 +178,7 @@ CEcranVenteFrame::CEcranVenteFrame(bool parametrage, bool nouvelleVente)
 
 CEcranVenteFrame::~CEcranVenteFrame() {
   TerminerVieEcran();
+  m_Ticket.SetHoteReglements(nullptr);
   if (IEcranVente::Get() == this) IEcranVente::Set(nullptr);
   if (m_ctx.principale) m_ctx.principale->removeEventFilter(this);
   DesabonnerPeripheriques();
@@ -389,7 +393,7 @@ int CEcranVenteFrame::MessageBoxCaisse(const Chaine& texte, const Chaine& captio
   return ::MessageBoxCaisse(parent ? parent : this, texte, caption.IsEmpty() ? m_ctx.titre : caption, type);
 }
 
-Chaine CEcranVenteFrame::SymboleDevise() {
+Chaine CEcranVenteFrame::SymboleDevise() const {
   Chaine symbole;
   if (const uint8_t* societe = EAppServices::CurrentSocieteRecord()) {
     CDevises devises;

@@ -36,6 +36,7 @@ class CDevice;
 class CIDCaisse;
 class CLignesTicketModel;
 class CRegisterSettings;
+class CReglementsEcran;
 class CScanner;
 class CVerrouillageSession;
 class CXTPDockingPaneCaisse;
@@ -302,6 +303,21 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePav
   void Fermer() override;
   std::unique_ptr<ILienBalance> CreerLienBalance() override;
 
+  // --- screen settings (CEcranVenteFrameParametrages.cpp) -----------------------
+  // Command 6536: the layout saved, then the screen settings sheet over the
+  // screen for a user holding its right; each OK and Apply reloads the look.
+  void OnParametrages();
+
+  // --- payment and till keys (keys/CTouchesCaisse.cpp, CEcranVenteFrameReglements.cpp)
+  // The key "Avoir": the one-payment dialog captioned "Avoir" for `montant`.
+  bool SaisirAvoir(double montant, Chaine& reference, bool& facturette, bool& echange) override;
+  // The preview pane shows the amount still due of the sale.
+  void AfficherTotal();
+  // The symbol of the dossier's currency.
+  Chaine SymboleDevise() const;
+  bool IsImprimerTicket() const { return m_bImprimerTicket; }
+  bool IsLecteursBloques() const { return m_bLecteursBloques; }
+
  signals:
   // The window messages of the sales screen: 2360 the mode changed (true:
   // layout-edit), 2362 a line was added or the sale changed (the row or
@@ -340,6 +356,8 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePav
   // The button layout written to `path` with `ecrireXml`: a read-only file
   // is skipped, one that cannot be written gives message 6647.
   bool EnregistrerFichierAffichage(bool ecrireXml, const Chaine& path);
+  // The code of a salesperson's record (GetVendeur); empty: none.
+  static Chaine CodeVendeur(const std::vector<uint8_t>& vendeur);
   const QTimer* GetTimerVerrou() const { return m_timerVerrou; }
   const QTimer* GetTimerSeconde() const { return m_timerSeconde; }
 
@@ -426,14 +444,16 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePav
   CAfficheurForm* m_pAfficheur = nullptr;
   SAfficheurTextes m_textesAfficheur;
   touches_fonctions::SEtatTouches m_etatTouches;
+  // The payment and till keys and the screen's side of a payment.
+  friend class CTouchesCaisse;
+  friend class CReglementsEcran;
+  std::unique_ptr<CReglementsEcran> m_reglementsEcran;
 
   // Screen life.
   void InitialiserMinuteries();
   void TerminerVieEcran();
   void DemanderVendeurOuverture();
   void DesenregistrerSessions();
-  // The symbol of the dossier's currency.
-  static Chaine SymboleDevise();
   QTimer* m_timerSeconde = nullptr;
   QTimer* m_timerVerrou = nullptr;
   bool m_bPremierTop = true;

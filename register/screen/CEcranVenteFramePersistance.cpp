@@ -5,11 +5,9 @@
 #include <QTimer>
 
 #include "base/StringText.h"
-#include "business/catalogue/RecordBytes.h"
 #include "business/parties/CRepresentant.h"
-#include "business/documents/CPiece.h"
-#include "register/screen/CAfficheurForm.h"
 #include "register/screen/CEcranVenteFrame.h"
+#include "register/screen/pads/CButtonForm.h"
 #include "register/settings/CRegisterSettings.h"
 #include "register/ticket/dialogs/CVendeurDlg.h"
 #include "register/till/DevicesCaisse.h"
@@ -52,20 +50,17 @@ class CFiltreActiviteVente : public QObject {
   CEcranVenteFrame* m_frame;
 };
 
-Chaine CodeDuRecord(const std::vector<uint8_t>& vendeur) {
-  if (vendeur.size() < size_t(CRepresentant::kCode + CRepresentant::kCodeSize)) return Chaine();
-  const char* code = reinterpret_cast<const char*>(vendeur.data() + CRepresentant::kCode);
-  Chaine texte(code, static_cast<int>(strnlen(code, CRepresentant::kCodeSize)));
-  texte.TrimRightChar(' ');
-  return texte;
-}
-
 }  // namespace
 
 Chaine IDialoguesVente::VerrouDuRegistre(QWidget* parent) {
   CVerrouEdvDlg verrou(parent);
   verrou.exec();
   return verrou.GetCodeVendeur();
+}
+
+Chaine CEcranVenteFrame::CodeVendeur(const std::vector<uint8_t>& vendeur) {
+  if (vendeur.size() < size_t(CRepresentant::kCode + CRepresentant::kCodeSize)) return Chaine();
+  return ChampTexte(vendeur.data(), CRepresentant::kCode, CRepresentant::kCodeSize);
 }
 
 // --- timers ----------------------------------------------------------------------
@@ -89,9 +84,7 @@ void CEcranVenteFrame::OnTimerSeconde() {
   if (!isVisible()) show();
   if (!m_bPremierTop) return;
   DemanderVendeurOuverture();
-  if (m_pAfficheur && m_etat.ticketRepris && m_Ticket.IsTicketEnCours())
-    m_pAfficheur->AfficherTotal(RecordGet<double>(static_cast<const uint8_t*>(m_Ticket.GetPiece().GetBuffer()), CPiece::kResteAPayer),
-                                SymboleDevise(), m_Ticket.GetNbLignesArticles());
+  if (m_etat.ticketRepris && m_Ticket.IsTicketEnCours()) AfficherTotal();
 }
 
 void CEcranVenteFrame::DemanderVendeurOuverture() {
@@ -132,7 +125,7 @@ void CEcranVenteFrame::VerrouillerEcran() {
       m_ctx.dialogues ? m_ctx.dialogues->VerrouillerEcran(this) : IDialoguesVente::VerrouDuRegistre(this);
   ReprendreTimerVerrou(true, true);
   m_verrouEnCours = false;
-  if (code.IsEmpty() || code == CodeDuRecord(m_etat.vendeur)) return;
+  if (code.IsEmpty() || code == CodeVendeur(m_etat.vendeur)) return;
   if (m_grille.GetCount() > 0) {
     m_etat.vendeurSuivant = code;
     const bool chaqueTicket = m_ctx.settings && m_ctx.settings->GetSaisirCodeVendeur() == 1;
