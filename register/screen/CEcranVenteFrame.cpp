@@ -120,7 +120,9 @@ bool CEcranVenteFrame::eventFilter(QObject* watched, QEvent* event) {
     QMetaObject::invokeMethod(
         this,
         [this] {
-          if (m_ctx.principale) setGeometry(m_ctx.principale->frameGeometry().adjusted(4, 4, -4, -4));
+          // Hidden behind the screen, its place is no longer the screen's.
+          if (m_ctx.principale && m_ctx.principale->isVisible())
+            setGeometry(m_ctx.principale->frameGeometry().adjusted(4, 4, -4, -4));
         },
         Qt::QueuedConnection);
   return QMainWindow::eventFilter(watched, event);
@@ -171,9 +173,11 @@ CEcranVenteFrame::CEcranVenteFrame(bool parametrage, bool nouvelleVente)
     EnregistrerSessions();
     AbonnerPeripheriques();
   }
+  InitialiserMinuteries();
 }
 
 CEcranVenteFrame::~CEcranVenteFrame() {
+  TerminerVieEcran();
   m_Ticket.SetHoteReglements(nullptr);
   if (IEcranVente::Get() == this) IEcranVente::Set(nullptr);
   if (m_ctx.principale) m_ctx.principale->removeEventFilter(this);
@@ -190,6 +194,11 @@ CEcranVenteFrame::~CEcranVenteFrame() {
 }
 
 void CEcranVenteFrame::closeEvent(QCloseEvent* event) {
+  // A sale in progress keeps the screen.
+  if (TicketEnCours(true)) {
+    event->ignore();
+    return;
+  }
   QMainWindow::closeEvent(event);
   if (!event->isAccepted()) return;
   // The register's theme file is the lasting copy of the look, which the

@@ -19,7 +19,6 @@
 #include "register/screen/pads/CButtonFormDivers.h"
 #include "register/settings/CRegisterSettings.h"
 #include "register/ticket/dialogs/CSelectionRappelTicket.h"
-#include "register/ticket/dialogs/CVendeurDlg.h"
 #include "register/till/COptionImpression.h"
 #include "register/till/DevicesCaisse.h"
 #include "register/touch/CXTPReportControlCaisse.h"
@@ -29,17 +28,6 @@
 namespace {
 
 namespace tf = touches_fonctions;
-
-// Messages of the keys.
-constexpr unsigned kMsgEnCoursDeVente = 4590;
-constexpr unsigned kMsgAutreVendeurSaisi = 7437;
-constexpr unsigned kMsgAutreVendeurSuivant = 7436;
-
-// The current salesperson's code, for the trace.
-Chaine CodeVendeurCourant(const std::vector<uint8_t>& vendeur) {
-  if (vendeur.size() < size_t(CRepresentant::kCode + CRepresentant::kCodeSize)) return Chaine();
-  return ChampTexte(vendeur.data(), CRepresentant::kCode, CRepresentant::kCodeSize);
-}
 
 }  // namespace
 
@@ -155,15 +143,7 @@ void CTouchesCaisse::EnCompte() {
 
 // --- hold and recall -------------------------------------------------------------------
 
-bool CTouchesCaisse::TicketEnCours() {
-  if (m_frame.m_etat.ticketOuvert) {
-    if (m_frame.m_Ticket.GetNbLignes() == 0 || m_frame.m_etat.ticketRepris)
-      m_frame.m_Ticket.NouveauTicket(false, false);
-    else
-      m_frame.MessageBoxCaisse(kMsgEnCoursDeVente, Texte(kMsgEnCoursDeVente), ITicketHost::iAvertissement);
-  }
-  return m_frame.m_etat.ticketOuvert;
-}
+bool CTouchesCaisse::TicketEnCours() { return m_frame.TicketEnCours(false); }
 
 void CTouchesCaisse::RappelTicket() {
   if (TicketEnCours()) return;
@@ -190,7 +170,7 @@ void CTouchesCaisse::OuvrirTiroir() {
     const Vistrel trace("CTouchesCaisse::OuvrirTiroir", kTraceTouches);
     Chaine texte;
     texte.Format("Ouverture du tiroir sans vente par le vendeur %s",
-                 CodeVendeurCourant(m_frame.m_etat.vendeur).GetString());
+                 CEcranVenteFrame::CodeVendeur(m_frame.m_etat.vendeur).GetString());
     trace.Print(texte);
   }
   if (tiroir)
@@ -199,23 +179,7 @@ void CTouchesCaisse::OuvrirTiroir() {
     balance->OuvrirTiroir();
 }
 
-void CTouchesCaisse::Verrouiller() {
-  ITicketHost::Etat& etat = m_frame.m_etat;
-  etat.vendeurSuivant = Chaine();
-  CVerrouEdvDlg verrou(&m_frame);
-  verrou.exec();
-  const Chaine code = verrou.GetCodeVendeur();
-  if (code.IsEmpty() || code == CodeVendeurCourant(etat.vendeur)) return;
-  if (m_frame.m_grille.GetCount() > 0) {
-    etat.vendeurSuivant = code;
-    const CRegisterSettings* settings = m_frame.m_Ticket.GetSettings();
-    const unsigned id =
-        settings && settings->GetSaisirCodeVendeur() == 1 ? kMsgAutreVendeurSaisi : kMsgAutreVendeurSuivant;
-    m_frame.MessageBoxCaisse(id, Texte(id), ITicketHost::iInformation);
-    return;
-  }
-  m_frame.m_Ticket.ChangerVendeur(code, true, false, false, nullptr);
-}
+void CTouchesCaisse::Verrouiller() { m_frame.VerrouillerEcran(); }
 
 void CTouchesCaisse::OptionsImpression() {
   COptionImpression::Edit(m_frame.m_Ticket.m_OptionImpression, GetModelLibrary(), &m_frame);
@@ -228,7 +192,7 @@ void CTouchesCaisse::ModeFormation() {
     const Vistrel trace("CTouchesCaisse::ModeFormation", kTraceTouches);
     Chaine texte;
     texte.Format(formation ? "Début du mode formation par le vendeur %s" : "Fin du mode formation par le vendeur %s",
-                 CodeVendeurCourant(m_frame.m_etat.vendeur).GetString());
+                 CEcranVenteFrame::CodeVendeur(m_frame.m_etat.vendeur).GetString());
     trace.Print(texte);
   }
   m_frame.MAJBoutonsFonctions();

@@ -61,6 +61,12 @@ class EcranVente : public TicketTest {
     QApplication::processEvents();
     ASSERT_EQ(CEcranVenteFrame::Instance(), nullptr);
   }
+  // The sale's dialogs the screen is given from its next opening.
+  static void Dialogues(IDialoguesVente* dialogues) {
+    SContexteEcranVente contexte = CEcranVenteFrame::GetContexte();
+    contexte.dialogues = dialogues;
+    CEcranVenteFrame::SetContexte(contexte);
+  }
   std::string Themes() const { return dossier.Folder() + "/themes"; }
   std::string DossierData() const { return ESchema::GetCurrent()->GetPathFile().GetString(); }
   // A raw record of table `id`.
