@@ -295,6 +295,8 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePav
   bool SaisirVendeur() override;
   void Fermer() override;
   std::unique_ptr<ILienBalance> CreerLienBalance() override;
+  // The voucher offer of a stored sale (CEcranVenteFrameEnregistrement.cpp).
+  int ChoisirBonsAchat(const Chaine& texte) override;
 
  signals:
   // The window messages of the sales screen: 2360 the mode changed (true:

@@ -606,6 +606,7 @@ void CTicket::Imprimer(Impression impression, bool imprimanteTicket, CPiece& pie
     case Impression::ticket: sortie = sTicket; break;
     case Impression::reservations: sortie = sReservations; break;
     case Impression::coupon: sortie = sCoupon; break;
+    case Impression::bonsAchat: return;  // printed by their own report
   }
   if (imprimanteTicket) {
     SPrintTicket requete;

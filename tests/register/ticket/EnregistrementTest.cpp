@@ -676,7 +676,9 @@ TEST_F(Enregistrement, TheVouchersASaleEarns) {
     EXPECT_EQ(static_cast<int>(ticket->GetBonsGeneres().size()), c.bons);
     EXPECT_EQ(std::count(sorties.begin(), sorties.end(), std::pair{Sortie::bonsAchat, false}), c.imprime ? 1 : 0);
     EXPECT_EQ(std::count(hote.messages.begin(), hote.messages.end(), 64450u), c.message ? 1 : 0);
-    if (c.echec) EXPECT_EQ(PaiementsCopie(*ticket), 0);
+    if (c.echec) {
+      EXPECT_EQ(PaiementsCopie(*ticket), 0);
+    }
   }
   R::Record(dossier.Societe())[CSociete::kFideliteActive] = 0;
 }
