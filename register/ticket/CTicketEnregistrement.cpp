@@ -484,13 +484,23 @@ long CTicket::StockerPiece(CPiece& pieces, bool bEnCompte, SGainFidelite& gain) 
 
 bool CTicket::NoterGainFidelite(CPiece& pieces, long position, SGainFidelite& gain) {
   gain = SGainFidelite();
+  // Without the company's loyalty management there is no reward.
+  const uint8_t* societe = EAppServices::CurrentSocieteRecord();
+  if (!societe || !societe[CSociete::kFideliteActive]) return true;
   auto* r = static_cast<uint8_t*>(pieces.GetBuffer());
   std::vector<uint8_t> programme(CFidelite::kTailleRecord, 0);
   Chaine texte;
   const int nombre = CFidelite().RechercherGain(r, programme.data(), texte, m_nMultipleFidelite);
   // The rewards carried by the vouchers the sale spends are used by it.
   CHistFid historique;
-  if (historique.MarquerBonsUtilises(r, true) && pieces.Update(position) < 0) return false;
+  bool bons = false;
+  {
+    pieces.SetKeyRangePaiements();
+    CPaiement& paiements = *pieces.GetPaiements();
+    for (long p = paiements.GetFirst(CPaiement::kCleDocument); p >= 0 && !bons; p = paiements.GetNext())
+      bons = static_cast<const uint8_t*>(paiements.GetBuffer())[CPaiement::kNature] == TE::kNatureBonTicket;
+  }
+  if (bons && historique.MarquerBonsUtilises(r, true) && pieces.Update(position) < 0) return false;
   r = static_cast<uint8_t*>(pieces.GetBuffer());
   const int16_t code = RecordGet<int16_t>(programme.data(), CFidelite::kCodeFidelite);
   if (nombre <= 0 || code == 0) return true;

@@ -230,7 +230,7 @@ TEST_F(TestAutoCalcul, RandomArticlesCustomersAndPaymentsComeBackWithTheSeed) {
       << Fichier("recap.txt");
   ASSERT_EQ(lignes[0].size(), 30u);
   EXPECT_EQ(lignes[1], lignes[0]);
-  int payes = 0, clientsCrees = 0;
+  int payes = 0, clientsCrees = 0, remisesPied = 0;
   for (const std::string& ligne : lignes[0]) {
     EXPECT_EQ(ligne.find("Erreur !"), std::string::npos) << ligne;
     // The columns: caption, new, paid, change, customer...
@@ -240,7 +240,9 @@ TEST_F(TestAutoCalcul, RandomArticlesCustomersAndPaymentsComeBackWithTheSeed) {
     ASSERT_GE(colonnes.size(), 5u) << ligne;
     if (colonnes[2] == "Oui") ++payes;
     if (colonnes[4] != "DIV001") ++clientsCrees;
+    if (colonnes.size() > 7 && std::stod(colonnes[7]) != 0) ++remisesPied;
   }
+  EXPECT_GT(remisesPied, 0);
   EXPECT_GT(payes, 0);
   EXPECT_LT(payes, 30);
   EXPECT_GT(clientsCrees, 0);
