@@ -438,6 +438,9 @@ class CTicket {
     int nombre = 0;
   };
   long StockerPiece(CPiece& pieces, bool bEnCompte, SGainFidelite& gain);
+  // The document table the saves write through, kept from one sale to the
+  // next while the dossier stays the same.
+  CPiece& PieceStockee();
   // Inside the save: the reward reached, the loyalty history of the
   // vouchers spent and of the reward. False abandons the save.
   bool NoterGainFidelite(CPiece& pieces, long position, SGainFidelite& gain);
@@ -467,6 +470,8 @@ class CTicket {
   bool m_bVenteCommencee = false;
   uint8_t m_Fidelite[kTailleFidelite] = {};
   std::vector<int32_t> m_bonsGeneres;
+  std::unique_ptr<CPiece> m_pieceStockee;
+  const void* m_schemaPieceStockee = nullptr;
   int m_nMultipleFidelite = 1;
   // The reservations taken back into the sale: their record positions and
   // the keys of their lines.

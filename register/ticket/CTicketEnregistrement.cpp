@@ -24,6 +24,7 @@
 #include "business/documents/CReservArt.h"
 #include "dict/Depot.h"
 #include "data/EAppServices.h"
+#include "framework/orvasse/ESchema.h"
 #include "dict/Client.h"
 #include "dict/Fidelite.h"
 #include "dict/Paiement.h"
@@ -115,7 +116,9 @@ uint32_t CTicket::NumeroTicketSuivant(const char* prefixe, uint64_t graine) {
 
 bool CTicket::VerifierTransfertFacture() {
   uint8_t* e = Entete();
-  CClient clients;
+  // The customer's stored record: its invoice flag and depot.
+  GDataTable clients(CClient::kTableId);
+  clients.SetReadLinks(false);
   char cle[CClient::kCodeSize] = {};
   std::memcpy(cle, e + CPiece::kCodeTiers, strnlen(reinterpret_cast<const char*>(e + CPiece::kCodeTiers), sizeof cle - 1));
   const bool lu = cle[0] != 0 && clients.GetEqual(0, cle, sizeof cle) >= 0;
@@ -697,6 +700,19 @@ void CTicket::ImprimerVente(CPiece& stockee, bool bFacturette, bool bTicketEchan
   }
 }
 
+CPiece& CTicket::PieceStockee() {
+  // Opening the document table and its line, payment and other tables is
+  // a good part of a save: they are opened again only for another dossier.
+  const void* schema = ESchema::GetCurrent();
+  if (!m_pieceStockee || m_schemaPieceStockee != schema) {
+    m_pieceStockee.reset();
+    m_pieceStockee = std::make_unique<CPiece>();
+    m_schemaPieceStockee = schema;
+  }
+  m_pieceStockee->SetKeyRange(0, nullptr, 0, nullptr, 0);
+  return *m_pieceStockee;
+}
+
 int CTicket::EnregistrerPiece(bool bFacturette, bool bTicketEchange, bool bEnCompte) {
   if (!m_bTicketEnCours) return -1;
   const bool formation = IsFormation() && !m_bTestAuto;
@@ -717,7 +733,7 @@ int CTicket::EnregistrerPiece(bool bFacturette, bool bTicketEchange, bool bEnCom
     if (!ImprimerCheque(requete)) return AnnulerEnregistrement();
   }
   // 5 and 6. Stored, unless in training.
-  CPiece pieces;
+  CPiece& pieces = PieceStockee();
   long resultat = -1;
   m_bonsGeneres.clear();
   if (!formation) {
