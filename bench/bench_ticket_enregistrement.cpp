@@ -36,7 +36,7 @@
 
 namespace {
 
-constexpr int kLignes = 50, kRounds = 9;
+constexpr int kLignes = 50, kRounds = 25;
 constexpr int kClesArticle = 13, kClesLigne = 15, kClesPiece = 12, kClesPaiement = 6, kClesClient = 10;
 
 using bench::CodeBarre;

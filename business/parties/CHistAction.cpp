@@ -82,11 +82,16 @@ CCalendarDataProvider* CHistAction::FindCalendarDataProvider() {
 
 bool CHistAction::IsClientAvecHistorique(const char* code) {
   if (!code || !code[0]) return false;
-  if (!m_clients) m_clients = std::make_unique<CClient>();
+  // A stored flag: the record as stored, without the customer's computed
+  // fields and contacts.
+  if (!m_relations) {
+    m_relations = std::make_unique<GDataTable>(CClient::kTableId);
+    m_relations->SetReadLinks(false);
+  }
   char cle[kCodeTiersSize];
   parties::CopierCode(cle, code, kCodeTiersSize);
-  return m_clients->GetEqual(0, cle, kCodeTiersSize) >= 0 &&
-         static_cast<const uint8_t*>(m_clients->GetBuffer())[CClient::kRelationClient] != 0;
+  return m_relations->GetEqual(0, cle, kCodeTiersSize) >= 0 &&
+         static_cast<const uint8_t*>(m_relations->GetBuffer())[CClient::kRelationClient] != 0;
 }
 
 void CHistAction::InitBuffer() {

@@ -153,6 +153,9 @@ class CHistAction : public GDataTable {
   bool SetMemo(const Chaine& texte);
 
   std::unique_ptr<CClient> m_clients;
+  // The customers' stored records alone, for the relation flag read once
+  // per line written.
+  std::unique_ptr<GDataTable> m_relations;
   std::unique_ptr<CPiece> m_pieces;
   std::unique_ptr<CCalendarDataProvider> m_agenda;
   CCalendarDataProvider* m_provider = nullptr;

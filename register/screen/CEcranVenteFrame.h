@@ -302,6 +302,8 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePav
   bool SaisirVendeur() override;
   void Fermer() override;
   std::unique_ptr<ILienBalance> CreerLienBalance() override;
+  // The voucher offer of a stored sale (CEcranVenteFrameEnregistrement.cpp).
+  int ChoisirBonsAchat(const Chaine& texte) override;
 
   // --- screen settings (CEcranVenteFrameParametrages.cpp) -----------------------
   // Command 6536: the layout saved, then the screen settings sheet over the

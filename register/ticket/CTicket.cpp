@@ -109,8 +109,13 @@ void CTicket::SetFidelite(const uint8_t* programme) {
 int CTicket::GetNbLignes() {
   if (!m_bTicketEnCours) return 0;
   m_PieceTmp.SetKeyRangeLignes();
+  // Counted by their positions, without the lines' computed fields.
+  CLigne& lignes = Lignes();
+  const bool positions = lignes.IsPositionsOnly();
+  lignes.SetPositionsOnly(true);
   int n = 0;
-  for (long p = Lignes().GetFirst(CLigne::kCleLigne); p >= 0; p = Lignes().GetNext()) ++n;
+  for (long p = lignes.GetFirst(CLigne::kCleLigne); p >= 0; p = lignes.GetNext()) ++n;
+  lignes.SetPositionsOnly(positions);
   return n;
 }
 
@@ -416,8 +421,12 @@ void CTicket::NouveauTicket(bool demanderVendeur, bool garderEcran) {
     m_PieceTmp.SetKeyRangeLignes();
     CLigne& lignes = Lignes();
     bool ok = transaction.IsOuverte();
+    // Found by position; each deletion reads its line again.
+    const bool positions = lignes.IsPositionsOnly();
+    lignes.SetPositionsOnly(true);
     for (long p = lignes.GetFirst(CLigne::kCleLigne); ok && p >= 0; p = lignes.GetFirst(CLigne::kCleLigne))
       ok = lignes.DeleteOne(p);
+    lignes.SetPositionsOnly(positions);
     if (ok && m_PieceTmp.GDataTable::DeleteOne(position)) transaction.Valider();
   }
   m_PieceTmp.InitBuffer();

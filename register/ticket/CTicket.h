@@ -251,8 +251,11 @@ class CTicket {
   // 10001 below 10000), past any number taken; 0 when none can be given.
   static uint32_t NumeroTicketSuivant(const char* prefixe, uint64_t graine);
   // The printouts of a save, and a recorder that takes their place.
-  enum class Impression { echange, facturette, ticket, reservations, coupon };
+  enum class Impression { echange, facturette, ticket, reservations, coupon, bonsAchat };
   std::function<void(Impression, bool imprimanteTicket)> m_sinkImpressions;
+  // The vouchers the last save generated for its customer (record
+  // positions).
+  const std::vector<int32_t>& GetBonsGeneres() const { return m_bonsGeneres; }
   // Called last inside the save's transaction: false abandons the save.
   std::function<bool()> m_controleEnregistrement;
   // The print options, read from the settings with the ticket.
@@ -427,7 +430,22 @@ class CTicket {
   void ConvertirEnFacture(const uint8_t* client);
   int AnnulerEnregistrement();
   bool ExclureFidelite();
-  long StockerPiece(CPiece& pieces, bool bEnCompte);
+  // The reward a stored sale reached, handed from the save's transaction
+  // to the voucher offer that follows it.
+  struct SGainFidelite {
+    std::vector<uint8_t> programme;
+    Chaine texte;
+    int nombre = 0;
+  };
+  long StockerPiece(CPiece& pieces, bool bEnCompte, SGainFidelite& gain);
+  // The document table the saves write through, kept from one sale to the
+  // next while the dossier stays the same.
+  CPiece& PieceStockee();
+  // Inside the save: the reward reached, the loyalty history of the
+  // vouchers spent and of the reward. False abandons the save.
+  bool NoterGainFidelite(CPiece& pieces, long position, SGainFidelite& gain);
+  // After the save: the voucher offer, the generation and its printout.
+  void ProposerBonsAchat(CPiece& pieces, const SGainFidelite& gain);
   int EnregistrerRepris();
   void OuvrirTiroir();
   void AfficherRendu();
@@ -451,6 +469,9 @@ class CTicket {
   CPieceTemp m_PieceTmp;
   bool m_bVenteCommencee = false;
   uint8_t m_Fidelite[kTailleFidelite] = {};
+  std::vector<int32_t> m_bonsGeneres;
+  std::unique_ptr<CPiece> m_pieceStockee;
+  const void* m_schemaPieceStockee = nullptr;
   int m_nMultipleFidelite = 1;
   // The reservations taken back into the sale: their record positions and
   // the keys of their lines.

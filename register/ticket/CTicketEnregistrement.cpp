@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/NumberText.h"
+#include "base/StringText.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
 #include "business/documents/CLigne.h"
@@ -19,9 +20,11 @@
 #include "business/parties/CClient.h"
 #include "business/parties/CCouponSupp.h"
 #include "business/parties/CFidelite.h"
+#include "business/parties/CHistFid.h"
 #include "business/documents/CReservArt.h"
 #include "dict/Depot.h"
 #include "data/EAppServices.h"
+#include "framework/orvasse/ESchema.h"
 #include "dict/Client.h"
 #include "dict/Fidelite.h"
 #include "dict/Paiement.h"
@@ -30,6 +33,8 @@
 #include "register/settings/CRegisterSettings.h"
 #include "register/settings/RegisterSettingsNames.h"
 #include "register/ticket/CTicket.h"
+#include "register/ticket/CWizBonAchats.h"
+#include "register/ticket/ImpressionBonsAchat.h"
 #include "register/till/DevicesCaisse.h"
 #include "register/till/ImpressionRecus.h"
 #include "device/CCashDrawer.h"
@@ -40,6 +45,7 @@ namespace ticket_enregistrement {
 namespace P = dict::Piece;
 
 constexpr uint16_t kTraceImpressions = 4;
+constexpr unsigned kMsgBonsGeneres = 64450, kMsgAucunBonGenere = 4701;
 constexpr unsigned kMsgFideliteAvoir = 7028, kCaptionFidelite = 6729, kMsgBonInterditFacture = 7195,
                    kCaptionImpressionFacture = 7196;
 constexpr uint8_t kNatureBonTicket = 15, kNatureAvoirTicket = 16;
@@ -110,7 +116,9 @@ uint32_t CTicket::NumeroTicketSuivant(const char* prefixe, uint64_t graine) {
 
 bool CTicket::VerifierTransfertFacture() {
   uint8_t* e = Entete();
-  CClient clients;
+  // The customer's stored record: its invoice flag and depot.
+  GDataTable clients(CClient::kTableId);
+  clients.SetReadLinks(false);
   char cle[CClient::kCodeSize] = {};
   std::memcpy(cle, e + CPiece::kCodeTiers, strnlen(reinterpret_cast<const char*>(e + CPiece::kCodeTiers), sizeof cle - 1));
   const bool lu = cle[0] != 0 && clients.GetEqual(0, cle, sizeof cle) >= 0;
@@ -321,7 +329,7 @@ bool CTicket::ExclureFidelite() {
   return false;
 }
 
-long CTicket::StockerPiece(CPiece& pieces, bool bEnCompte) {
+long CTicket::StockerPiece(CPiece& pieces, bool bEnCompte, SGainFidelite& gain) {
   uint8_t* e = Entete();
   const long positionCopie = m_PieceTmp.GetCurrent();
   const std::vector<uint8_t> enteteAvant(e, e + CPiece::kTailleRecord);
@@ -469,10 +477,82 @@ long CTicket::StockerPiece(CPiece& pieces, bool bEnCompte) {
     r[P::Compte.offset] = 1;
     if (pieces.Update(position) < 0) return restaurer(), -1;
   }
+  // 10. The reward the sale reached and the loyalty history, with the sale.
+  if (!m_bTestAuto && fidelite && !NoterGainFidelite(pieces, position, gain)) return restaurer(), -1;
   if (m_controleEnregistrement && !m_controleEnregistrement()) return restaurer(), -1;
   if (!transaction.Valider()) return restaurer(), -1;
   pieces.RePos(position);
   return position;
+}
+
+bool CTicket::NoterGainFidelite(CPiece& pieces, long position, SGainFidelite& gain) {
+  gain = SGainFidelite();
+  // Without the company's loyalty management there is no reward.
+  const uint8_t* societe = EAppServices::CurrentSocieteRecord();
+  if (!societe || !societe[CSociete::kFideliteActive]) return true;
+  auto* r = static_cast<uint8_t*>(pieces.GetBuffer());
+  std::vector<uint8_t> programme(CFidelite::kTailleRecord, 0);
+  Chaine texte;
+  const int nombre = CFidelite().RechercherGain(r, programme.data(), texte, m_nMultipleFidelite);
+  // The rewards carried by the vouchers the sale spends are used by it.
+  CHistFid historique;
+  bool bons = false;
+  {
+    pieces.SetKeyRangePaiements();
+    CPaiement& paiements = *pieces.GetPaiements();
+    for (long p = paiements.GetFirst(CPaiement::kCleDocument); p >= 0 && !bons; p = paiements.GetNext())
+      bons = static_cast<const uint8_t*>(paiements.GetBuffer())[CPaiement::kNature] == TE::kNatureBonTicket;
+  }
+  if (bons && historique.MarquerBonsUtilises(r, true) && pieces.Update(position) < 0) return false;
+  r = static_cast<uint8_t*>(pieces.GetBuffer());
+  const int16_t code = RecordGet<int16_t>(programme.data(), CFidelite::kCodeFidelite);
+  if (nombre <= 0 || code == 0) return true;
+  if (RecordGet<int32_t>(programme.data(), CFidelite::kTypeGain) == CFidelite::kGainBon) {
+    // Vouchers: their rewards now, the vouchers once the sale is stored.
+    if (texte.IsEmpty()) return true;
+    if (!historique.Enregistrer(r, programme.data(), nombre)) return false;
+    gain.programme = std::move(programme);
+    gain.texte = texte;
+    gain.nombre = nombre;
+    return true;
+  }
+  // Another reward is recorded once, unless one is still waiting.
+  char client[CHistFid::kCodeClientSize] = {};
+  std::memcpy(client, r + CPiece::kCodeTiers, strnlen(reinterpret_cast<const char*>(r + CPiece::kCodeTiers), sizeof client - 1));
+  if (historique.CompterNonUtilises(client, code) > 0) return true;
+  return historique.Enregistrer(r, programme.data(), 1);
+}
+
+void CTicket::ProposerBonsAchat(CPiece& pieces, const SGainFidelite& gain) {
+  m_bonsGeneres.clear();
+  if (gain.programme.empty() || m_bTestAuto) return;
+  // Asked once the sale is stored: no dialog holds the dossier's
+  // transaction open.
+  const int choix = m_host ? m_host->ChoisirBonsAchat(gain.texte) : 1;
+  if (choix == 2) return;
+  const auto* r = static_cast<const uint8_t*>(pieces.GetBuffer());
+  CWizBonAchats wizard(m_settings);
+  wizard.InitClient(TE::CodeTexte(r, CPiece::kCodeTiers, TE::kTailleCodeClient));
+  const uint8_t* paiement = nullptr;
+  pieces.SetKeyRangePaiements();
+  CPaiement& paiements = *pieces.GetPaiements();
+  if (paiements.GetFirst(CPaiement::kCleDocument) >= 0) paiement = static_cast<const uint8_t*>(paiements.GetBuffer());
+  wizard.GenererBonsFidelite(gain.programme.data(), r, paiement);
+  m_bonsGeneres = wizard.GetBons();
+  if (m_bonsGeneres.empty()) {
+    Message(TE::kMsgAucunBonGenere, Texte(TE::kMsgAucunBonGenere), ITicketHost::iInformation);
+    return;
+  }
+  if (choix == 0) {
+    if (m_sinkImpressions)
+      m_sinkImpressions(Impression::bonsAchat, false);
+    else
+      ImprimerBonsAchat(m_bonsGeneres, 1);
+    return;
+  }
+  Chaine texte;
+  texte.FormatId(TE::kMsgBonsGeneres, wizard.GetNbBons());
+  Message(TE::kMsgBonsGeneres, texte, ITicketHost::iInformation);
 }
 
 int CTicket::EnregistrerRepris() {
@@ -539,6 +619,7 @@ void CTicket::Imprimer(Impression impression, bool imprimanteTicket, CPiece& pie
     case Impression::ticket: sortie = sTicket; break;
     case Impression::reservations: sortie = sReservations; break;
     case Impression::coupon: sortie = sCoupon; break;
+    case Impression::bonsAchat: return;  // printed by their own report
   }
   if (imprimanteTicket) {
     SPrintTicket requete;
@@ -619,6 +700,19 @@ void CTicket::ImprimerVente(CPiece& stockee, bool bFacturette, bool bTicketEchan
   }
 }
 
+CPiece& CTicket::PieceStockee() {
+  // Opening the document table and its line, payment and other tables is
+  // a good part of a save: they are opened again only for another dossier.
+  const void* schema = ESchema::GetCurrent();
+  if (!m_pieceStockee || m_schemaPieceStockee != schema) {
+    m_pieceStockee.reset();
+    m_pieceStockee = std::make_unique<CPiece>();
+    m_schemaPieceStockee = schema;
+  }
+  m_pieceStockee->SetKeyRange(0, nullptr, 0, nullptr, 0);
+  return *m_pieceStockee;
+}
+
 int CTicket::EnregistrerPiece(bool bFacturette, bool bTicketEchange, bool bEnCompte) {
   if (!m_bTicketEnCours) return -1;
   const bool formation = IsFormation() && !m_bTestAuto;
@@ -639,11 +733,15 @@ int CTicket::EnregistrerPiece(bool bFacturette, bool bTicketEchange, bool bEnCom
     if (!ImprimerCheque(requete)) return AnnulerEnregistrement();
   }
   // 5 and 6. Stored, unless in training.
-  CPiece pieces;
+  CPiece& pieces = PieceStockee();
   long resultat = -1;
+  m_bonsGeneres.clear();
   if (!formation) {
-    resultat = StockerPiece(pieces, bEnCompte);
+    SGainFidelite gain;
+    resultat = StockerPiece(pieces, bEnCompte, gain);
     if (resultat < 0) return AnnulerEnregistrement();
+    ProposerBonsAchat(pieces, gain);
+    pieces.RePos(resultat);
   }
   // 7. The drawer and the change due.
   OuvrirTiroir();

@@ -17,6 +17,7 @@
 #include "business/parties/CClient.h"
 #include "business/parties/CRepresentant.h"
 #include "data/EAppServices.h"
+#include "data/RandomData.h"
 #include "dict/Article.h"
 #include "dict/BonAchats.h"
 #include "dict/Fidelite.h"
@@ -778,10 +779,21 @@ CLigneRecord* CTicket::AjouterLigneArticle(CArticle& articles, int fidelite, int
   // 2. What the pad gives.
   double facteur = 1, prixSaisi = 0;
   if (m_bTestAuto) {
+    // The self-test draws what the pad would give, from the seeded
+    // generator, unless the caller gives the quantity.
     m_bTestQuantite = false;
     m_dTestQuantite = 1;
     m_bTestPrix = false;
     m_dTestPrix = 0;
+    if (quantite == 0 && RandomBool()) {
+      facteur = RandomInRange(0, 19) != 0 ? RandomDouble(4, 1) * RandomDouble(3, 1) : RandomDouble(10000, 1);
+      if (RandomInRange(0, 19) == 0) facteur = -facteur;
+      if (RandomInRange(0, 4) == 0) prixSaisi = RandomDouble(1.5, 0) + 0.5;
+      if (facteur != 1) {
+        m_dTestQuantite = facteur;
+        m_bTestQuantite = true;
+      }
+    }
   } else if (m_host) {
     const double pave = m_host->GetValeurPave();
     if (m_host->GetEtat().saisiePrixUnitaire)
@@ -822,7 +834,13 @@ CLigneRecord* CTicket::AjouterLigneArticle(CArticle& articles, int fidelite, int
     double prix = 0;
     if (m_host->SaisirPrixUnitaire(Texte(l, L::Designation.offset, kTailleDesignation), prix)) prixSaisi = prix;
   }
-  if (prixSaisi != 0) {
+  if (prixSaisi != 0 && m_bTestAuto) {
+    // The drawn factor applies to the article's own price.
+    prixSaisi = RoundToDigits(prixSaisi * D(l, L::PxUnitTTC.offset), EAppServices::CurrentDecimals().amounts);
+    m_bTestPrix = prixSaisi != 0;
+    m_dTestPrix = prixSaisi;
+    if (prixSaisi != 0) RecordPut<double>(l, L::PxUnitTTC.offset, prixSaisi);
+  } else if (prixSaisi != 0) {
     RecordPut<double>(l, L::PxUnitTTC.offset, prixSaisi);
     l[L::TypeLigneTicket.offset] = etPrixSaisi;
   }

@@ -136,6 +136,12 @@ class ITicketHost {
     (void)montant, (void)reference, (void)facturette, (void)echange;
     return false;
   }
+  // What to do with the vouchers a sale has earned, shown `texte`: 0
+  // generate and print them, 1 generate only, 2 nothing.
+  virtual int ChoisirBonsAchat(const Chaine& texte) {
+    (void)texte;
+    return 1;
+  }
   // Shows the change due to the customer.
   virtual void AfficherRenduMonnaie(double rendu) { (void)rendu; }
   // A sale was saved at `position` (-1: nothing stored): the open lists

@@ -1,7 +1,8 @@
 #pragma once
 // CTestAutoCalcul: the self-test of the ticket calculations. It checks the
 // documents of the dossier and makes random sale tickets through the real
-// sale ticket (a CTicket without screen) and checks each: the amount to pay
+// sale ticket (a CTicket without screen), random articles and customers
+// to sell them with, and checks each: the amount to pay
 // found two ways must agree. Documents count as correct, suspect or wrong,
 // apart for the documents of the new and of the old calculation (their
 // build number above 5968 or not). By default the run works on a copy of
@@ -73,6 +74,12 @@ class CTestAutoCalcul {
   bool EnregistrerResultat(int resultat, bool nouveau);
   // A random sale saved by the ticket: its record position, -1 when none.
   long CreerTicketAleatoire();
+  // A random article, a random customer with its contact: false when its
+  // write failed (it is then left out of the draws).
+  bool CreerArticle();
+  bool CreerClient();
+  // The construction log of the last random sale.
+  const Chaine& GetJournal() const { return m_journal; }
   void EcrireRecap(const Chaine& resultat);
 
  private:
@@ -82,6 +89,8 @@ class CTestAutoCalcul {
   bool Executer();
   bool Initialiser();
   Chaine TextePhase(bool termine, bool creation) const;
+  void RemisePiedAleatoire();
+  Chaine CodeNouveau(GDataTable& table, int taille, int plusLong);
   Chaine Chemin(const char* nom) const;
   void Ajouter(const Chaine& fichier, const Chaine& texte, bool depuisZero);
 
@@ -89,10 +98,12 @@ class CTestAutoCalcul {
   const CIDCaisse* m_caisse;
   std::unique_ptr<CTicket> m_ticket;
   Chaine m_resume, m_journal, m_dossier;
-  std::vector<Chaine> m_modes, m_articles, m_clients;
+  std::vector<Chaine> m_modes, m_articles, m_clients, m_famillesClients, m_famillesArticles;
+  // The codes of the VAT rates and second-tax rates defined.
+  std::vector<int> m_codesTva, m_codesTpf;
   Compteurs m_nouveaux, m_anciens;
   int m_traitees = 0, m_creees = 0;
-  int m_articlesExistants = 0, m_clientsExistants = 0;
+  int m_articlesExistants = 0, m_clientsExistants = 0, m_articlesCrees = 0, m_clientsCrees = 0;
   double m_debut = 0;
   unsigned m_graineUtilisee = 0;
 };

@@ -37,34 +37,6 @@ class SansNumero : public CWizBonAchats {
 
 class BonsAchat : public TicketTest {
  protected:
-  // A programme on `base` (0 points, 1 turnover, 2 visits); its position.
-  static long Programme(int16_t code, int32_t base, double seuil, double valeur) {
-    CFidelite programmes;
-    programmes.InitBuffer();
-    uint8_t* f = R::Record(programmes);
-    RecordPut<int16_t>(f, CFidelite::kCodeFidelite, code);
-    RecordPut<int32_t>(f, CFidelite::kTypeCarte, base);
-    RecordPut<double>(f, CFidelite::kSeuil, seuil);
-    RecordPut<int32_t>(f, CFidelite::kTypeGain, CFidelite::kGainBon);
-    RecordPut<double>(f, CFidelite::kValeurGain, valeur);
-    f[CFidelite::kActive] = 1;
-    const long pos = programmes.Insert();
-    EXPECT_GE(pos, 0);
-    return pos;
-  }
-  // A card holder with `points`, his card of `mois` months from `debut`.
-  void Porteur(const char* code, int32_t points, const EDate& debut = EDate(2000, 1, 1), int16_t mois = 1200) {
-    AjouterClient(code, code, 1, 0, 0);
-    CClient clients;
-    ASSERT_TRUE(LireOuNouveau(clients, code, CClient::kCodeSize));
-    uint8_t* c = R::Record(clients);
-    c[CClient::kFidelite] = 1;
-    RecordPut<EDate>(c, CClient::kDateDebutFidelite, debut);
-    RecordPut<int16_t>(c, dict::Client::DureeFidelite.offset, mois);
-    RecordPut<int32_t>(c, CClient::kPoints, points);
-    clients.CalcTotauxFidelite();
-    ASSERT_GE(clients.Update(), 0);
-  }
   static int32_t Points(const char* code) {
     CClient clients;
     EXPECT_TRUE(LireOuNouveau(clients, code, CClient::kCodeSize));

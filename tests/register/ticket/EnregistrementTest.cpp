@@ -6,6 +6,7 @@
 // run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <sys/wait.h>
@@ -13,6 +14,7 @@
 
 #include "business/documents/CPaiement.h"
 #include "business/parties/CBonAchats.h"
+#include "business/parties/CHistFid.h"
 #include "business/parties/RegisterPartyEffects.h"
 #include "device/CDeviceFactory.h"
 #include "dict/Client.h"
@@ -70,6 +72,13 @@ class HoteVente : public RecordingHost {
     return avoir;
   }
   bool ImprimerTicket() override { return imprimer; }
+  // The voucher offer: its answer and the texts it was shown.
+  int choixBons = 1;
+  std::vector<Chaine> offresBons;
+  int ChoisirBonsAchat(const Chaine& texte) override {
+    offresBons.push_back(texte);
+    return choixBons;
+  }
 };
 
 using Sortie = CTicket::Impression;
@@ -625,6 +634,53 @@ TEST_F(Enregistrement, ThePrintoutsOfASale) {
     EXPECT_GE(test.EnregistrerPiece(true, false, false), 0);
     EXPECT_EQ(sorties.size(), imprimer ? 2u : 0u);
   }
+}
+
+}  // namespace enregistrement_test
+
+namespace enregistrement_test {
+
+// A sale that takes a card holder past a voucher threshold: the rewards are
+// recorded with the sale, the offer is made once it is stored, and its
+// answer decides the vouchers and their printout; a save that fails
+// records no reward, makes no voucher and makes no offer.
+TEST_F(Enregistrement, TheVouchersASaleEarns) {
+  R::Record(dossier.Societe())[CSociete::kFideliteActive] = 1;
+  Programme(1, CFidelite::kParPoints, 100, 5);
+  struct Cas {
+    const char* client;
+    int choix;
+    bool echec;
+    int bons;
+    bool imprime;
+    unsigned message;
+  };
+  for (const Cas& c : {Cas{"F0", 0, false, 2, true, 0}, Cas{"F1", 1, false, 2, false, 64450},
+                       Cas{"F2", 2, false, 0, false, 0}, Cas{"F3", 0, true, 0, false, 0}}) {
+    SCOPED_TRACE(c.client);
+    Porteur(c.client, 250);
+    hote.choixBons = c.choix;
+    hote.offresBons.clear();
+    hote.messages.clear();
+    sorties.clear();
+    auto ticket = Vente({"A"}, false);
+    ASSERT_TRUE(ticket->ChangerClient(Chaine(c.client)));
+    Payer(*ticket, "ESP", 4, Net(*ticket));
+    if (c.echec) ticket->m_controleEnregistrement = [] { return false; };
+    const int historiques = Compte(CHistFid::kTableId), bons = Compte(CBonAchats::kTableId);
+    const int position = ticket->EnregistrerPiece(false, false, false);
+    EXPECT_EQ(position >= 0, !c.echec);
+    EXPECT_EQ(hote.offresBons.size(), c.echec ? 0u : 1u);
+    EXPECT_EQ(Compte(CHistFid::kTableId) - historiques, c.echec ? 0 : 2);
+    EXPECT_EQ(Compte(CBonAchats::kTableId) - bons, c.bons);
+    EXPECT_EQ(static_cast<int>(ticket->GetBonsGeneres().size()), c.bons);
+    EXPECT_EQ(std::count(sorties.begin(), sorties.end(), std::pair{Sortie::bonsAchat, false}), c.imprime ? 1 : 0);
+    EXPECT_EQ(std::count(hote.messages.begin(), hote.messages.end(), 64450u), c.message ? 1 : 0);
+    if (c.echec) {
+      EXPECT_EQ(PaiementsCopie(*ticket), 0);
+    }
+  }
+  R::Record(dossier.Societe())[CSociete::kFideliteActive] = 0;
 }
 
 }  // namespace enregistrement_test

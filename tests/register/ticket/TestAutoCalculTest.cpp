@@ -7,6 +7,7 @@
 
 #include <QTemporaryDir>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "business/documents/CModeRegl.h"
@@ -202,6 +203,55 @@ TEST_F(TestAutoCalcul, TheDossierItselfOnlyForAnAdministrator) {
   EXPECT_EQ(Tickets().size(), 3u);
   ASSERT_EQ(confirmations.size(), 1u);
   EXPECT_EQ(confirmations[0], ESchema::GetCurrent()->GetPathFile());
+}
+
+// Random articles and customers are made and sold, part of the random sales
+// paid and part saved unpaid; the recap counts what was made; the same
+// seed makes the same documents again, and none is wrong.
+TEST_F(TestAutoCalcul, RandomArticlesCustomersAndPaymentsComeBackWithTheSeed) {
+  std::vector<std::string> lignes[2];
+  for (auto& lu : lignes) {
+    auto test = Test(30, 0, false);
+    test->m_options.creerArticles = true;
+    test->m_options.nbArticles = 6;
+    test->m_options.creerClients = true;
+    test->m_options.nbClients = 4;
+    test->m_options.sansArticleNonRemisable = false;
+    test->m_options.sansRemiseSupplementaire = false;
+    const size_t avant = Fichier("AutomaticTesting.txt").size();
+    ASSERT_TRUE(test->Lancer());
+    EXPECT_NE(messages.back().find("6 articles créés\n\n4 clients créés\n\n"), std::string::npos) << messages.back();
+    std::istringstream in(Fichier("AutomaticTesting.txt").substr(avant));
+    for (std::string ligne; std::getline(in, ligne);)
+      if (ligne.rfind("N° Pièce", 0) != 0) lu.push_back(ligne);
+  }
+  EXPECT_NE(Fichier("recap.txt").find("\tArticles: 3 existant, 6 créés\n\tClients: 1 existant, 4 créés\n"),
+            std::string::npos)
+      << Fichier("recap.txt");
+  ASSERT_EQ(lignes[0].size(), 30u);
+  EXPECT_EQ(lignes[1], lignes[0]);
+  int payes = 0, clientsCrees = 0, remisesPied = 0;
+  for (const std::string& ligne : lignes[0]) {
+    EXPECT_EQ(ligne.find("Erreur !"), std::string::npos) << ligne;
+    // The columns: caption, new, paid, change, customer...
+    std::vector<std::string> colonnes;
+    std::istringstream champs(ligne);
+    for (std::string c; std::getline(champs, c, '\t');) colonnes.push_back(c);
+    ASSERT_GE(colonnes.size(), 5u) << ligne;
+    if (colonnes[2] == "Oui") ++payes;
+    if (colonnes[4] != "DIV001") ++clientsCrees;
+    if (colonnes.size() > 7 && std::stod(colonnes[7]) != 0) ++remisesPied;
+  }
+  EXPECT_GT(remisesPied, 0);
+  EXPECT_GT(payes, 0);
+  EXPECT_LT(payes, 30);
+  EXPECT_GT(clientsCrees, 0);
+  // On a copy: the dossier has none of them.
+  EXPECT_TRUE(Tickets().empty());
+  CArticle articles;
+  int nombre = 0;
+  for (long p = articles.GetFirst(0); p >= 0; p = articles.GetNext()) ++nombre;
+  EXPECT_EQ(nombre, 3);
 }
 
 }  // namespace test_auto_calcul_test

@@ -22,6 +22,7 @@
 #include "business/documents/CLigne.h"
 #include "business/documents/CPiece.h"
 #include "business/parties/CClient.h"
+#include "business/parties/CFidelite.h"
 #include "business/parties/CRepresentant.h"
 #include "dict/Article.h"
 #include "dict/Client.h"
@@ -239,6 +240,34 @@ class TicketTest : public ::testing::Test {
     a[CArticle::kHorsStock] = 1;
     if (completer) completer(a);
     ASSERT_GE(articles.Insert(), 0);
+  }
+  // A programme on `base` (0 points, 1 turnover, 2 visits); its position.
+  static long Programme(int16_t code, int32_t base, double seuil, double valeur) {
+    CFidelite programmes;
+    programmes.InitBuffer();
+    uint8_t* f = R::Record(programmes);
+    RecordPut<int16_t>(f, CFidelite::kCodeFidelite, code);
+    RecordPut<int32_t>(f, CFidelite::kTypeCarte, base);
+    RecordPut<double>(f, CFidelite::kSeuil, seuil);
+    RecordPut<int32_t>(f, CFidelite::kTypeGain, CFidelite::kGainBon);
+    RecordPut<double>(f, CFidelite::kValeurGain, valeur);
+    f[CFidelite::kActive] = 1;
+    const long pos = programmes.Insert();
+    EXPECT_GE(pos, 0);
+    return pos;
+  }
+  // A card holder with `points`, his card of `mois` months from `debut`.
+  void Porteur(const char* code, int32_t points, const EDate& debut = EDate(2000, 1, 1), int16_t mois = 1200) {
+    AjouterClient(code, code, 1, 0, 0);
+    CClient clients;
+    ASSERT_TRUE(LireOuNouveau(clients, code, CClient::kCodeSize));
+    uint8_t* c = R::Record(clients);
+    c[CClient::kFidelite] = 1;
+    RecordPut<EDate>(c, CClient::kDateDebutFidelite, debut);
+    RecordPut<int16_t>(c, dict::Client::DureeFidelite.offset, mois);
+    RecordPut<int32_t>(c, CClient::kPoints, points);
+    clients.CalcTotauxFidelite();
+    ASSERT_GE(clients.Update(), 0);
   }
   // The lines of the sale in key order.
   std::vector<std::vector<uint8_t>> Lignes(CTicket& ticket) {
