@@ -258,6 +258,8 @@ class CTicket {
   const std::vector<int32_t>& GetBonsGeneres() const { return m_bonsGeneres; }
   // Called last inside the save's transaction: false abandons the save.
   std::function<bool()> m_controleEnregistrement;
+  // Why the document model refused the last save (empty when it did not).
+  Chaine m_erreurStockage;
   // The print options, read from the settings with the ticket.
   IOptionImpression m_OptionImpression;
   // Whether the report engine has no job left; PrnControl's by default.

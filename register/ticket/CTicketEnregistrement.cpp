@@ -446,7 +446,11 @@ long CTicket::StockerPiece(CPiece& pieces, bool bEnCompte, SGainFidelite& gain) 
   // note the ticket spends gets its payment's reference, by which the
   // copy marks it used.
   if (!LierBonsReglement()) return restaurer(), -1;
-  if (!pieces.EnregistrerCopieTravail(false, m_PieceTmp)) return restaurer(), -1;
+  if (!pieces.EnregistrerCopieTravail(false, m_PieceTmp)) {
+    // The document model's reason, shown once the transaction is undone.
+    m_erreurStockage = pieces.GetErreurEnregistrement();
+    return restaurer(), -1;
+  }
   r = static_cast<uint8_t*>(pieces.GetBuffer());
 
   // 6. The document's payment mode: the one all its payments share.
@@ -738,8 +742,13 @@ int CTicket::EnregistrerPiece(bool bFacturette, bool bTicketEchange, bool bEnCom
   m_bonsGeneres.clear();
   if (!formation) {
     SGainFidelite gain;
+    m_erreurStockage.Empty();
     resultat = StockerPiece(pieces, bEnCompte, gain);
-    if (resultat < 0) return AnnulerEnregistrement();
+    if (resultat < 0) {
+      if (!m_erreurStockage.IsEmpty() && !m_bTestAuto && m_host)
+        m_host->MessageBoxCaisse(0, m_erreurStockage, ITicketHost::iAvertissement);
+      return AnnulerEnregistrement();
+    }
     ProposerBonsAchat(pieces, gain);
     pieces.RePos(resultat);
   }

@@ -231,7 +231,7 @@ TEST_F(Enregistrement, TwoSalesTakeConsecutiveNumbersFromTheDossier) {
 // the last step refusing) leaves no document, line, payment or credit
 // note, the voucher still taken by the sale and not used, the customer's
 // figures and the counter as they were, and the sale on screen without
-// its payments.
+// its payments; the dossier's refusal is told to the cashier.
 TEST_F(Enregistrement, AFailedSaveLeavesNothingAndKeepsTheSale) {
   for (bool index : {true, false}) {
     SCOPED_TRACE(index ? "third line refused" : "last step refused");
@@ -249,8 +249,17 @@ TEST_F(Enregistrement, AFailedSaveLeavesNothingAndKeepsTheSale) {
       ticket->m_controleEnregistrement = [] { return false; };
     const Etat avant = Dossier();
     hote.majBoutons = 0;
+    hote.textes.clear();
     EXPECT_EQ(ticket->EnregistrerPiece(false, false, false), -1);
     EXPECT_EQ(Dossier(), avant);
+    // The cashier is told why the dossier refused the sale; a refusal of
+    // the save's own last step has no reason of the dossier's to give.
+    if (index) {
+      ASSERT_EQ(hote.textes.size(), 1u);
+      EXPECT_NE(std::string(hote.textes[0].GetString()).find("n'a pas"), std::string::npos) << hote.textes[0].GetString();
+    } else {
+      EXPECT_TRUE(hote.textes.empty());
+    }
     CBonAchats bons;
     ASSERT_GE(bons.GetFirst(0), 0);
     EXPECT_EQ(RecordGet<int32_t>(R::Record(bons), CBonAchats::kEtatBon), CBonAchats::kReglementEnCours);
