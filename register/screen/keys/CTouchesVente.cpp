@@ -18,6 +18,7 @@
 #include "register/payment/CPaveNum.h"
 #include "register/screen/CAfficheurForm.h"
 #include "register/screen/CEcranVenteFrame.h"
+#include "register/screen/pads/CButtonForm.h"
 #include "register/screen/TouchesFonctions.h"
 #include "register/screen/lists/CBrowseDlgCaisse.h"
 #include "register/ticket/dialogs/CGammeDlg.h"
@@ -58,10 +59,6 @@ class CListeTouche : public CBrowseDlgCaisse {
   bool m_choixUnique;
 };
 
-Chaine TexteChamp(const uint8_t* r, int offset, int taille) {
-  return Chaine(reinterpret_cast<const char*>(r + offset),
-                static_cast<int>(strnlen(reinterpret_cast<const char*>(r + offset), static_cast<size_t>(taille))));
-}
 
 }  // namespace
 
@@ -169,10 +166,10 @@ void CTouchesVente::RechercheArticle() {
     if (table->RePos(position) < 0) continue;
     const uint8_t* r = static_cast<const uint8_t*>(table->GetBuffer());
     if (id == uint32_t(CArticle::kTableId)) {
-      m_ticket.AjouterArticle(TexteChamp(r, CArticle::kCodeArt, CArticle::kCodeArtSize), 0, false, 0, 0, 0, 0);
+      m_ticket.AjouterArticle(ChampTexte(r, CArticle::kCodeArt, CArticle::kCodeArtSize), 0, false, 0, 0, 0, 0);
       m_frame.AppliquerOperationPave(false);
     } else {
-      CGammeDlg gamme(TexteChamp(r, CArtMaster::kCode, CArtMaster::kCodeSize), nullptr, true);
+      CGammeDlg gamme(ChampTexte(r, CArtMaster::kCode, CArtMaster::kCodeSize), nullptr, true);
       if (gamme.DoModal() == QDialog::Accepted) m_frame.AppliquerOperationPave(false);
     }
   }
@@ -244,7 +241,7 @@ void CTouchesVente::Client() {
   EDataTable* table = liste.GetTable();
   if (!positions.empty() && table->RePos(positions.front()) < 0) return;
   const uint8_t* c = static_cast<const uint8_t*>(table->GetBuffer());
-  const Chaine code = TexteChamp(c, CClient::kCode, CClient::kCodeSize);
+  const Chaine code = ChampTexte(c, CClient::kCode, CClient::kCodeSize);
   if (code.IsEmpty()) return;
   m_ticket.ChangerClient({code, false, true, false, true, false});
 }
@@ -261,11 +258,11 @@ bool CTouchesVente::SaisirVendeur(QWidget* parent) {
   if (!afficheur) return true;
   const std::vector<uint8_t>& v = m_frame.GetEtat().vendeur;
   if (v.size() < size_t(CRepresentant::kPrenom + CRepresentant::kPrenomSize)) return true;
-  const Chaine nom = TexteChamp(v.data(), CRepresentant::kNom, CRepresentant::kNomSize);
-  const Chaine prenom = TexteChamp(v.data(), CRepresentant::kPrenom, CRepresentant::kPrenomSize);
+  const Chaine nom = ChampTexte(v.data(), CRepresentant::kNom, CRepresentant::kNomSize);
+  const Chaine prenom = ChampTexte(v.data(), CRepresentant::kPrenom, CRepresentant::kPrenomSize);
   Chaine texte;
   if (nom.IsEmpty() && prenom.IsEmpty())
-    texte = TexteChamp(v.data(), CRepresentant::kCode, CRepresentant::kCodeSize);
+    texte = ChampTexte(v.data(), CRepresentant::kCode, CRepresentant::kCodeSize);
   else
     texte = nom + (!nom.IsEmpty() && !prenom.IsEmpty() ? " " : "") + prenom;
   if (texte != afficheur->textes[CAfficheurForm::kVendeur]) {
@@ -299,7 +296,7 @@ void CTouchesVente::VendreAbonnement() {
   for (long position : positions) {
     if (table->RePos(position) < 0) continue;
     m_ticket.VendreAbonnement(
-        TexteChamp(static_cast<const uint8_t*>(table->GetBuffer()), CAbtDesc::kCodeAbtDesc, CAbtDesc::kTailleCode));
+        ChampTexte(static_cast<const uint8_t*>(table->GetBuffer()), CAbtDesc::kCodeAbtDesc, CAbtDesc::kTailleCode));
   }
   if (!positions.empty()) m_frame.EffacerPave();
 }

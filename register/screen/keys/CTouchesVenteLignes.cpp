@@ -22,6 +22,7 @@
 #include "framework/dravik/EMessageBoxDlg.h"
 #include "register/screen/CAfficheurForm.h"
 #include "register/screen/CEcranVenteFrame.h"
+#include "register/screen/pads/CButtonForm.h"
 #include "register/screen/keys/CTouchesVente.h"
 #include "register/screen/lists/CBrowseDlgCaisse.h"
 #include "register/ticket/dialogs/CArticlesReserves.h"
@@ -83,10 +84,6 @@ class TransactionVente {
   bool m_ouverte = true;
 };
 
-Chaine TexteLigne(const uint8_t* r, int offset, int taille) {
-  return Chaine(reinterpret_cast<const char*>(r + offset),
-                static_cast<int>(strnlen(reinterpret_cast<const char*>(r + offset), static_cast<size_t>(taille))));
-}
 
 // The symbol of the company's currency; empty when it has none.
 Chaine SymboleDeviseSociete() {
@@ -96,7 +93,7 @@ Chaine SymboleDeviseSociete() {
   char cle[CDevises::kTailleCode] = {};
   std::memcpy(cle, societe + CSociete::kCodeDevise, std::min<size_t>(sizeof cle - 1, 3));
   if (devises.GetEqual(0, cle, sizeof cle) < 0) return Chaine();
-  return TexteLigne(static_cast<const uint8_t*>(devises.GetBuffer()), CDevises::kSymbole, CDevises::kTailleSymbole);
+  return ChampTexte(static_cast<const uint8_t*>(devises.GetBuffer()), CDevises::kSymbole, CDevises::kTailleSymbole);
 }
 
 }  // namespace
@@ -343,8 +340,8 @@ void CTouchesVente::ArticlesReserves() {
   const std::vector<uint8_t>& client = m_frame.GetEtat().client;
   const Chaine code =
       client.size() >= size_t(CClient::kCode + CClient::kCodeSize)
-          ? TexteLigne(client.data(), CClient::kCode, CClient::kCodeSize)
-          : TexteLigne(static_cast<const uint8_t*>(m_ticket.GetPiece().GetBuffer()), CPiece::kCodeTiers,
+          ? ChampTexte(client.data(), CClient::kCode, CClient::kCodeSize)
+          : ChampTexte(static_cast<const uint8_t*>(m_ticket.GetPiece().GetBuffer()), CPiece::kCodeTiers,
                        CPiece::kTailleCodeTiers);
   CArticlesReserves dialogue(code, m_ticket.ReservationsReprises(), &m_frame);
   if (dialogue.GetNbReservations() == 0) {
@@ -357,7 +354,7 @@ void CTouchesVente::ArticlesReserves() {
   const double quantite = RecordGet<double>(r, dict::ReservArt::Quantite.offset);
   const double montant = RecordGet<double>(r, dict::ReservArt::MontantReference.offset);
   m_ticket.AjouterArticleReserve(
-      TexteLigne(r, dict::ReservArt::CodeArticle.offset, dict::ReservArt::CodeArticle.width), quantite,
+      ChampTexte(r, dict::ReservArt::CodeArticle.offset, dict::ReservArt::CodeArticle.width), quantite,
       quantite != 0 ? montant / quantite : 0, dialogue.GetPositionChoisie());
   m_ticket.MAJListeTicket();
 }

@@ -280,22 +280,22 @@ TEST_F(TouchesVente, CustomerListCancelledKeepsTheCustomerAndFreesTheReaders) {
   AjouterClient("DUPONT", "Dupont", 2, 0, 0);
   Ligne("PAIN");
   const std::vector<uint8_t> client = frame->GetEtat().client;
-  int lignesPendant = -1;
+  dossier.Messages().Clear();
+  size_t messagesPendant = 99;
   SurDialogue([&](QWidget*) {
-    // The scanner is ignored while the list is open.
-    frame->OnScanner("LAIT");
-    lignesPendant = Grille().GetCount();
+    // A code scanned while the list is open is ignored.
+    frame->OnScanner("INCONNU");
+    messagesPendant = dossier.Messages().Messages().size();
   });
   Touche(tf::kClient);
-  EXPECT_EQ(lignesPendant, 1);
+  EXPECT_EQ(messagesPendant, 0u);
   EXPECT_EQ(frame->GetEtat().client, client);
-  frame->OnScanner("LAIT");
-  EXPECT_EQ(Grille().GetCount(), 2);
+  // Afterwards the scanner is heard again: the unknown code is told.
+  frame->OnScanner("INCONNU");
+  EXPECT_EQ(dossier.Messages().Messages().size(), 1u);
 }
 
 TEST_F(TouchesVente, SalespersonKey) {
-  AjouterVendeur("VT", "Durand", "", true);
-  connexion = std::make_unique<CContexteConnexion>(&settings);
   Ligne("PAIN");
   const std::vector<uint8_t> avant = frame->GetEtat().vendeur;
   // An unknown code is refused by the dialog; cancelled, nothing changes.
@@ -312,12 +312,15 @@ TEST_F(TouchesVente, SalespersonKey) {
   SurDialogue([](QWidget* w) {
     auto* d = dynamic_cast<CVendeurDlg*>(w);
     ASSERT_NE(d, nullptr);
-    QTest::keyClicks(d->GetEditCode(), QStringLiteral("VT"));
+    QTest::keyClicks(d->GetEditCode(), QStringLiteral("VD"));
     Ok(w);
+    EXPECT_FALSE(w->isVisible());
   });
+  dossier.Messages().Clear();
   Touche(tf::kVendeur);
-  EXPECT_STREQ(reinterpret_cast<const char*>(frame->GetEtat().vendeur.data() + CRepresentant::kCode), "VT");
-  EXPECT_EQ(frame->GetAfficheurForm()->textes[CAfficheurForm::kVendeur], Chaine("Durand"));
+  EXPECT_STREQ(reinterpret_cast<const char*>(frame->GetEtat().vendeur.data() + CRepresentant::kCode), "VD");
+  EXPECT_EQ(frame->GetAfficheurForm()->textes[CAfficheurForm::kVendeur], Chaine("Dupont Jean"));
+  EXPECT_EQ(Textes(), std::vector<std::string>{});
 }
 
 TEST_F(TouchesVente, ReservedArticlesWithoutReservation) {
@@ -335,7 +338,9 @@ TEST_F(TouchesVente, ReservingALineKeepsTheDepositToPay) {
   Choisir({velo});
   SurDialogue([](QWidget* w) { Ok(w); });
   Touche(tf::kReservation);
-  const std::vector<uint8_t> l = LigneStockee(velo);
+  // The grid was rebuilt: its one row is the same line.
+  ASSERT_EQ(Grille().GetCount(), 1);
+  const std::vector<uint8_t> l = LigneStockee(Grille().GetAt(0));
   ASSERT_FALSE(l.empty());
   EXPECT_EQ(l[LL::TypeLigneTicket.offset], 3);
   EXPECT_DOUBLE_EQ(M(D(l, LL::MontantTTC.offset)), 60);
