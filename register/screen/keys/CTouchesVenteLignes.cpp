@@ -40,50 +40,28 @@ enum : uint8_t { kEtatAcompte = 3, kEtatReserve = 4, kEtatPese = 5, kEtatAnnule 
 enum : unsigned { kMsgPasLigneArticle = 6615 };
 constexpr uint8_t kTypeTicket = 24;
 
-// One transaction over the sale's temporary tables: committed by Valider,
-// rolled back otherwise, the header buffer then as it was.
+// The ticket's transaction that also gives the header buffer back when
+// it is not committed.
 class TransactionVente {
  public:
-  explicit TransactionVente(CPieceTemp& piece) : m_piece(piece) {
-    const uint8_t* e = static_cast<const uint8_t*>(piece.GetBuffer());
+  explicit TransactionVente(CTicket& ticket) : m_ticket(ticket), m_transaction(ticket) {
+    const uint8_t* e = static_cast<const uint8_t*>(ticket.GetPiece().GetBuffer());
     m_entete.assign(e, e + CPiece::kTailleRecord);
-    for (EDataTable* table : {static_cast<EDataTable*>(&piece), static_cast<EDataTable*>(piece.GetLignes()),
-                              static_cast<EDataTable*>(piece.GetLignes()->GetLignesComp())}) {
-      if (!table || !table->StartTransaction()) {
-        m_ouverte = false;
-        break;
-      }
-      m_tables.push_back(table);
-    }
   }
   ~TransactionVente() {
-    if (m_tables.empty()) return;
-    for (auto it = m_tables.rbegin(); it != m_tables.rend(); ++it) (*it)->AbortTransaction();
-    std::memcpy(m_piece.GetBuffer(), m_entete.data(), m_entete.size());
+    if (!m_valide) std::memcpy(m_ticket.GetPiece().GetBuffer(), m_entete.data(), m_entete.size());
   }
   TransactionVente(const TransactionVente&) = delete;
   TransactionVente& operator=(const TransactionVente&) = delete;
-  bool IsOuverte() const { return m_ouverte; }
-  bool Valider() {
-    if (!m_ouverte) return false;
-    bool ok = true;
-    while (!m_tables.empty()) {
-      EDataTable* table = m_tables.back();
-      if (ok) ok = table->CloseTransaction();
-      if (!ok) table->AbortTransaction();
-      m_tables.pop_back();
-    }
-    if (!ok) std::memcpy(m_piece.GetBuffer(), m_entete.data(), m_entete.size());
-    return ok;
-  }
+  bool IsOuverte() const { return m_transaction.IsOuverte(); }
+  bool Valider() { return m_valide = m_transaction.Valider(); }
 
  private:
-  CPieceTemp& m_piece;
+  CTicket& m_ticket;
+  CTicket::Transaction m_transaction;
   std::vector<uint8_t> m_entete;
-  std::vector<EDataTable*> m_tables;
-  bool m_ouverte = true;
+  bool m_valide = false;
 };
-
 
 // The symbol of the company's currency; empty when it has none.
 Chaine SymboleDeviseSociete() {
@@ -102,7 +80,7 @@ bool CTouchesVente::SupprimerGroupe(const std::vector<CLigneRecord*>& lignes) {
   if (lignes.size() == 1) return m_ticket.SupprimerLigne(lignes.front()->m_cle, false, false);
   // A comment and the article lines that follow it go together or stay
   // together.
-  TransactionVente transaction(m_ticket.GetPiece());
+  TransactionVente transaction(m_ticket);
   if (!transaction.IsOuverte()) return false;
   for (CLigneRecord* ligne : lignes)
     if (!m_ticket.SupprimerLigne(ligne->m_cle, false, false)) return false;
@@ -151,7 +129,7 @@ void CTouchesVente::SupprimerLignes() {
 }
 
 bool CTouchesVente::EcrireEtat(const std::vector<const uint8_t*>& cles, uint8_t etat) {
-  TransactionVente transaction(m_ticket.GetPiece());
+  TransactionVente transaction(m_ticket);
   if (!transaction.IsOuverte()) return false;
   CLigne& lignes = *m_ticket.GetPiece().GetLignes();
   for (const uint8_t* cle : cles) {

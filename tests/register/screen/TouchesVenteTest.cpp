@@ -298,26 +298,26 @@ TEST_F(TouchesVente, CustomerListCancelledKeepsTheCustomerAndFreesTheReaders) {
 TEST_F(TouchesVente, SalespersonKey) {
   Ligne("PAIN");
   const std::vector<uint8_t> avant = frame->GetEtat().vendeur;
+  // The code typed and OK: whether the dialog closed.
+  auto taper = [this](const char* code, bool& fermee) {
+    SurDialogue([code, &fermee](QWidget* w) {
+      auto* d = dynamic_cast<CVendeurDlg*>(w);
+      ASSERT_NE(d, nullptr);
+      QTest::keyClicks(d->GetEditCode(), QString::fromUtf8(code));
+      Ok(w);
+      fermee = !w->isVisible();
+    });
+    Touche(tf::kVendeur);
+  };
   // An unknown code is refused by the dialog; cancelled, nothing changes.
-  SurDialogue([](QWidget* w) {
-    auto* d = dynamic_cast<CVendeurDlg*>(w);
-    ASSERT_NE(d, nullptr);
-    QTest::keyClicks(d->GetEditCode(), QStringLiteral("ZZ"));
-    Ok(w);
-    EXPECT_TRUE(w->isVisible());
-  });
-  Touche(tf::kVendeur);
+  bool fermee = true;
+  taper("ZZ", fermee);
+  EXPECT_FALSE(fermee);
   EXPECT_EQ(frame->GetEtat().vendeur, avant);
   // A known one becomes the ticket's, his name on the preview pane.
-  SurDialogue([](QWidget* w) {
-    auto* d = dynamic_cast<CVendeurDlg*>(w);
-    ASSERT_NE(d, nullptr);
-    QTest::keyClicks(d->GetEditCode(), QStringLiteral("VD"));
-    Ok(w);
-    EXPECT_FALSE(w->isVisible());
-  });
   dossier.Messages().Clear();
-  Touche(tf::kVendeur);
+  taper("VD", fermee);
+  EXPECT_TRUE(fermee);
   EXPECT_STREQ(reinterpret_cast<const char*>(frame->GetEtat().vendeur.data() + CRepresentant::kCode), "VD");
   EXPECT_EQ(frame->GetAfficheurForm()->textes[CAfficheurForm::kVendeur], Chaine("Dupont Jean"));
   EXPECT_EQ(Textes(), std::vector<std::string>{});
