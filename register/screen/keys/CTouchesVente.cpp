@@ -72,6 +72,7 @@ bool CTouchesVente::Executer(int commande) {
     case tf::kCommentaire:
     case tf::kDesignation:
     case tf::kOffrir:
+    case tf::kSaisieDimensions:
     case tf::kNumeroSerie:
     case tf::kReservation:
     case tf::kArticlesReserves:
@@ -101,6 +102,7 @@ bool CTouchesVente::Executer(int commande) {
     case tf::kCommentaire: Commentaire(); break;
     case tf::kDesignation: Designation(); break;
     case tf::kOffrir: Offrir(); break;
+    case tf::kSaisieDimensions: SaisirDimensions(); break;
     case tf::kNumeroSerie: NumeroSerie(); break;
     case tf::kReservation: Reservation(); break;
     case tf::kArticlesReserves: ArticlesReserves(); break;
@@ -143,12 +145,14 @@ std::vector<CLigneRecord*> CTouchesVente::Selection() const {
   return lignes;
 }
 
-const uint8_t* CTouchesVente::LireLigne(const CLigneRecord* ligne) {
-  if (!ligne || !m_ticket.IsTicketEnCours()) return nullptr;
+const uint8_t* CTouchesVente::LireLigne(const CLigneRecord* ligne) { return ligne ? LireLigne(ligne->m_cle) : nullptr; }
+
+const uint8_t* CTouchesVente::LireLigne(const uint8_t* cle) {
+  if (!m_ticket.IsTicketEnCours()) return nullptr;
   CPieceTemp& piece = m_ticket.GetPiece();
   piece.SetKeyRangeLignes();
   CLigne& lignes = *piece.GetLignes();
-  if (lignes.GetEqual(CLigne::kCleLigne, ligne->m_cle, CLigneRecord::kTailleCle) < 0) return nullptr;
+  if (lignes.GetEqual(CLigne::kCleLigne, cle, CLigneRecord::kTailleCle) < 0) return nullptr;
   return static_cast<const uint8_t*>(lignes.GetBuffer());
 }
 

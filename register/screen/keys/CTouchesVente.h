@@ -36,6 +36,7 @@ class CTouchesVente {
   void Commentaire();
   void Designation();
   void Offrir();
+  void SaisirDimensions();
   void NumeroSerie();
   void Reservation();
   void ArticlesReserves();
@@ -60,10 +61,15 @@ class CTouchesVente {
   bool VenteEnCours();
   // The grid's rows selected, from the first row to the last.
   std::vector<CLigneRecord*> Selection() const;
-  // The line of `ligne`'s row in the line buffer; null when it is gone.
+  // The line of `ligne`'s row (of key `cle`) in the line buffer; null
+  // when it is gone.
   const uint8_t* LireLigne(const CLigneRecord* ligne);
+  const uint8_t* LireLigne(const uint8_t* cle);
   // Writes line state `etat` on the lines of `cles`, in one transaction.
   bool EcrireEtat(const std::vector<const uint8_t*>& cles, uint8_t etat);
+  // The dimensions of `saisie` on the line of `cle`, the line priced
+  // again, in one transaction.
+  bool EcrireDimensions(const uint8_t* cle, const std::vector<uint8_t>& saisie);
   // Deletes the lines of `lignes` as one change: all or none.
   bool SupprimerGroupe(const std::vector<CLigneRecord*>& lignes);
 

@@ -3,6 +3,7 @@
 // reservations.
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "base/StringText.h"
 #include "business/catalogue/CCatalogueTables.h"
@@ -12,6 +13,7 @@
 #include "business/documents/CLigne.h"
 #include "business/documents/CLigneComp.h"
 #include "business/documents/CPiece.h"
+#include "business/documents/LineAmountCalculator.h"
 #include "business/parties/CClient.h"
 #include "data/EAppServices.h"
 #include "dict/Ligne.h"
@@ -133,8 +135,7 @@ bool CTouchesVente::EcrireEtat(const std::vector<const uint8_t*>& cles, uint8_t 
   if (!transaction.IsOuverte()) return false;
   CLigne& lignes = *m_ticket.GetPiece().GetLignes();
   for (const uint8_t* cle : cles) {
-    m_ticket.GetPiece().SetKeyRangeLignes();
-    if (lignes.GetEqual(CLigne::kCleLigne, cle, CLigneRecord::kTailleCle) < 0) return false;
+    if (!LireLigne(cle)) return false;
     static_cast<uint8_t*>(lignes.GetBuffer())[LL::TypeLigneTicket.offset] = etat;
     if (lignes.Update() < 0) return false;
   }
@@ -250,6 +251,42 @@ void CTouchesVente::NumeroSerie() {
     std::memcpy(l + LL::NumeroSerie.offset, ligne.data() + LL::NumeroSerie.offset, LL::NumeroSerie.width);
     if (lignes.Update() >= 0) m_ticket.MAJListeTicket();
   }
+}
+
+bool CTouchesVente::EcrireDimensions(const uint8_t* cle, const std::vector<uint8_t>& saisie) {
+  TransactionVente transaction(m_ticket);
+  if (!transaction.IsOuverte() || !LireLigne(cle)) return false;
+  CLigne& lignes = *m_ticket.GetPiece().GetLignes();
+  uint8_t* l = static_cast<uint8_t*>(lignes.GetBuffer());
+  for (const auto& champ : {LL::Variable1, LL::Variable2, LL::Variable3})
+    std::memcpy(l + champ.offset, saisie.data() + champ.offset, size_t(champ.width));
+  // The formula's coefficient from the new dimensions; the count then
+  // gives the quantity, the amounts and the totals.
+  lignes.GetCalcul().CalcCoefficient();
+  const double nombre = RecordGet<double>(l, LL::QteSaisie.offset);
+  if (lignes.Update() < 0 || !m_ticket.ChangerNombre(cle, nombre, 0)) return false;
+  return transaction.Valider();
+}
+
+void CTouchesVente::SaisirDimensions() {
+  const uint8_t* societe = EAppServices::CurrentSocieteRecord();
+  const auto& decimales = EAppServices::CurrentDecimals();
+  const int precision =
+      societe && societe[dict::Societe::ParamBaremeWeighing.offset] ? decimales.weights : decimales.quantities;
+  bool change = false;
+  const std::vector<CLigneRecord*> selection = Selection();
+  for (auto it = selection.rbegin(); it != selection.rend(); ++it) {
+    const uint8_t* l = LireLigne(*it);
+    if (!l) continue;
+    const std::string formule = ChampTexte(l, LL::Formule.offset, LL::Formule.width).GetString();
+    if (formule.find_first_of("abcABC") == std::string::npos) continue;
+    std::vector<uint8_t> saisie(l, l + CLigne::kTailleRecord);
+    CFormulaDlg dialogue(&m_frame, saisie.data());
+    if (dialogue.exec() != QDialog::Accepted || !EcrireDimensions((*it)->m_cle, saisie)) continue;
+    (*it)->m_decQuantiteSaisie = precision;
+    change = true;
+  }
+  if (change) m_ticket.MAJListeTicket();
 }
 
 void CTouchesVente::Reservation() {

@@ -16,6 +16,7 @@
 #include "framework/qt/QtText.h"
 #include "register/screen/CAfficheurForm.h"
 #include "register/screen/pads/CButtonFormDivers.h"
+#include "register/ticket/dialogs/CDialoguesLigne.h"
 #include "register/ticket/dialogs/CVendeurDlg.h"
 #include "register/ticket/dialogs/DialoguesVente.h"
 #include "register/touch/CCaisseDialog.h"
@@ -348,6 +349,32 @@ TEST_F(TouchesVente, ReservingALineKeepsTheDepositToPay) {
   // Already reserved: the key does nothing more.
   Choisir({Grille().GetAt(0)});
   EXPECT_EQ(Dialogues([&] { Touche(tf::kReservation); }), 0);
+}
+
+TEST_F(TouchesVente, DimensionsGiveTheQuantityAndTheAmount) {
+  AjouterArticle("PLANCHE", 10, [](uint8_t* a) { RecordPutText(a, CArticle::kFormule, CArticle::kFormuleSize, "A*B"); });
+  CLigneRecord* pain = Ligne("PAIN");
+  CLigneRecord* planche = Ligne("PLANCHE");
+  const double total = RecordGet<double>(R::Record(Ticket().GetPiece()), dict::Piece::TotalTTCBrut.offset);
+  // A line without dimensions opens nothing.
+  Choisir({pain});
+  EXPECT_EQ(Dialogues([&] { Touche(tf::kSaisieDimensions); }), 0);
+  Choisir({planche});
+  SurDialogue([](QWidget* w) {
+    auto* d = dynamic_cast<CFormulaDlg*>(w);
+    ASSERT_NE(d, nullptr);
+    QTest::keyClicks(d->GetEdit(CFormulaDlg::IDC_LARGEUR), "2,5");
+    QTest::keyClicks(d->GetEdit(CFormulaDlg::IDC_LONGUEUR), "2");
+    Ok(w);
+  });
+  Touche(tf::kSaisieDimensions);
+  const std::vector<uint8_t> l = LigneStockee(planche);
+  ASSERT_FALSE(l.empty());
+  EXPECT_DOUBLE_EQ(D(l, LL::Quantite.offset), 5);
+  EXPECT_DOUBLE_EQ(M(D(l, LL::MontantTTC.offset)), 50);
+  EXPECT_DOUBLE_EQ(M(RecordGet<double>(R::Record(Ticket().GetPiece()), dict::Piece::TotalTTCBrut.offset)), M(total + 40));
+  EXPECT_DOUBLE_EQ(planche->m_quantite, 5);
+  EXPECT_EQ(planche->m_decQuantite, EAppServices::CurrentDecimals().quantities);
 }
 
 TEST_F(TouchesVente, ReturnKeyGivesTheNextArticleQuantityMinusOne) {
