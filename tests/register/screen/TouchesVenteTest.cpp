@@ -16,7 +16,10 @@
 #include "framework/qt/QtText.h"
 #include "register/screen/CAfficheurForm.h"
 #include "register/screen/pads/CButtonFormDivers.h"
+#include "register/screen/lists/CBrowseDlgCaisse.h"
 #include "register/ticket/dialogs/CDialoguesLigne.h"
+#include "ui/grid/CGridCtrl.h"
+#include "register/ticket/dialogs/CNumeroSerieDlg.h"
 #include "register/ticket/dialogs/CVendeurDlg.h"
 #include "register/ticket/dialogs/DialoguesVente.h"
 #include "register/touch/CCaisseDialog.h"
@@ -294,6 +297,15 @@ TEST_F(TouchesVente, CustomerListCancelledKeepsTheCustomerAndFreesTheReaders) {
   // Afterwards the scanner is heard again: the unknown code is told.
   frame->OnScanner("INCONNU");
   EXPECT_EQ(dossier.Messages().Messages().size(), 1u);
+  // A customer chosen becomes the ticket's.
+  SurDialogue([](QWidget* w) {
+    auto* liste = dynamic_cast<CBrowseDlgCaisse*>(w);
+    ASSERT_TRUE(liste && liste->GetGrid());
+    liste->GetGrid()->selectRow(1);
+    QTest::mouseClick(liste->Bouton(1), Qt::LeftButton);
+  });
+  Touche(tf::kClient);
+  EXPECT_STREQ(reinterpret_cast<const char*>(R::Record(Ticket().GetPiece()) + CPiece::kCodeTiers), "DUPONT");
 }
 
 TEST_F(TouchesVente, SalespersonKey) {
@@ -375,6 +387,50 @@ TEST_F(TouchesVente, DimensionsGiveTheQuantityAndTheAmount) {
   EXPECT_DOUBLE_EQ(M(RecordGet<double>(R::Record(Ticket().GetPiece()), dict::Piece::TotalTTCBrut.offset)), M(total + 40));
   EXPECT_DOUBLE_EQ(planche->m_quantite, 5);
   EXPECT_EQ(planche->m_decQuantite, EAppServices::CurrentDecimals().quantities);
+}
+
+TEST_F(TouchesVente, SubTotalGroupingTaxModeAndUnitPriceKeys) {
+  Ligne("PAIN");
+  Ligne("LAIT");
+  Ligne("PAIN");
+  // Two lines of one article at one price become one.
+  Touche(tf::kRegroupement);
+  EXPECT_EQ(CodesStockes(), (std::vector<std::string>{"PAIN", "LAIT"}));
+  EXPECT_DOUBLE_EQ(D(Lignes(Ticket()).front(), LL::Quantite.offset), 2);
+  EXPECT_EQ(Codes(), (std::vector<std::string>{"PAIN", "LAIT"}));
+  Touche(tf::kSousTotal);
+  ASSERT_EQ(Lignes(Ticket()).size(), 3u);
+  EXPECT_EQ(Lignes(Ticket()).back()[LL::TypeLigne.offset], CLigne::kLigneSousTotal);
+  // The tax mode of the ticket, pressed twice.
+  const uint8_t* e = R::Record(Ticket().GetPiece());
+  const uint8_t ttc = e[dict::Piece::TVAPortTicket.offset];
+  Touche(tf::kTicketTTC);
+  EXPECT_NE(e[dict::Piece::TVAPortTicket.offset], ttc);
+  Touche(tf::kTicketTTC);
+  EXPECT_EQ(e[dict::Piece::TVAPortTicket.offset], ttc);
+  // Unit-price entry: on, then off again.
+  const bool prix = frame->IsSaisiePrixUnitaire();
+  Touche(tf::kPrixUnitaire);
+  EXPECT_NE(frame->IsSaisiePrixUnitaire(), prix);
+  Touche(tf::kPrixUnitaire);
+  EXPECT_EQ(frame->IsSaisiePrixUnitaire(), prix);
+}
+
+TEST_F(TouchesVente, SerialNumberOfEachSelectedLine) {
+  CLigneRecord* pain = Ligne("PAIN");
+  CLigneRecord* lait = Ligne("LAIT");
+  Choisir({pain, lait});
+  // Last row first: the second dialog is cancelled.
+  SurDialogue([this](QWidget* w) {
+    auto* d = dynamic_cast<CNumeroSerieDlg*>(w);
+    ASSERT_NE(d, nullptr);
+    QTest::keyClicks(d->GetEdit(), QStringLiteral("SN-42"));
+    Ok(w);
+    SurDialogue([](QWidget*) {});
+  });
+  Touche(tf::kNumeroSerie);
+  EXPECT_STREQ(reinterpret_cast<const char*>(LigneStockee(lait).data() + LL::NumeroSerie.offset), "SN-42");
+  EXPECT_STREQ(reinterpret_cast<const char*>(LigneStockee(pain).data() + LL::NumeroSerie.offset), "");
 }
 
 TEST_F(TouchesVente, ReturnKeyGivesTheNextArticleQuantityMinusOne) {
