@@ -39,10 +39,9 @@ class CListeTouche : public CBrowseDlgCaisse {
   bool Choisir(std::vector<long>& positions) {
     positions.clear();
     if (exec() != QDialog::Accepted) return false;
-    if (CGridCtrl* grille = GetGrid()) {
-      grille->GetSelectedRows();
+    // The rows marked as OK read them.
+    if (CGridCtrl* grille = GetGrid())
       positions.assign(grille->m_SelectedPositions.begin(), grille->m_SelectedPositions.end());
-    }
     if (positions.empty() && GetTable() && GetTable()->GetCurrent() >= 0) positions.push_back(GetTable()->GetCurrent());
     return true;
   }

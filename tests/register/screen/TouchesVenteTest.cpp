@@ -25,7 +25,9 @@
 #include "register/touch/CCaisseDialog.h"
 #include "register/touch/TactileControls.h"
 #include "register/touch/CXTPReportControlCaisse.h"
+#include "register/touch/CHoverButtonEx.h"
 #include "tests/register/screen/EcranVenteFixture.h"
+#include "tests/register/ticket/dialogs/Toucher.h"
 
 namespace TouchesVenteTest {
 
@@ -125,6 +127,16 @@ class TouchesVente : public EcranVenteFixture::EcranVente {
     timer.start();
     action();
     return vus;
+  }
+  // Row `rang` of a touch list chosen, then OK.
+  static void ChoisirRang(QWidget* w, int rang) {
+    auto* liste = dynamic_cast<CBrowseDlgCaisse*>(w);
+    ASSERT_TRUE(liste && liste->GetGrid());
+    CGridCtrl* grille = liste->GetGrid();
+    // The rows come once the list has read them.
+    ASSERT_TRUE(QTest::qWaitFor([=] { return grille->model() && grille->model()->rowCount() > rang; }, 2000));
+    grille->selectRow(rang);
+    QTest::mouseClick(liste->Bouton(1), Qt::LeftButton);
   }
   static void Ok(QWidget* w) {
     if (auto* d = dynamic_cast<CCaisseDialog*>(w)) QTest::mouseClick(d->GetOkButton(), Qt::LeftButton);
@@ -278,6 +290,22 @@ TEST_F(TouchesVente, PriceListKeyStartsASale) {
   Touche(tf::kTarif2);
   EXPECT_TRUE(frame->GetEtat().ticketOuvert);
   EXPECT_EQ(frame->GetTarifCourant(), 1);
+  // "Tarifs": the price list touched in its dialog.
+  SurDialogue([](QWidget* w) { Toucher(w->findChild<CHoverButtonEx*>(QStringLiteral("ctl26705"))); });
+  Touche(tf::kTarifs);
+  EXPECT_EQ(frame->GetTarifCourant(), 2);
+}
+
+TEST_F(TouchesVente, ArticleSearchAddsTheChosenArticleWithThePadsOperation) {
+  Touche(tf::kRetourArticle);
+  SurDialogue([](QWidget* w) { ChoisirRang(w, 1); });  // LAIT, MIEL, OEUF, PAIN
+  Touche(tf::kRechercheArticle);
+  ASSERT_EQ(CodesStockes(), std::vector<std::string>{"MIEL"});
+  EXPECT_DOUBLE_EQ(D(Lignes(Ticket()).back(), LL::Quantite.offset), -1);
+  // The operation was used up: the next article is sold as usual.
+  Ligne("PAIN");
+  frame->AppliquerOperationPave(true);
+  EXPECT_DOUBLE_EQ(D(Lignes(Ticket()).back(), LL::Quantite.offset), 1);
 }
 
 TEST_F(TouchesVente, CustomerListCancelledKeepsTheCustomerAndFreesTheReaders) {
@@ -298,12 +326,7 @@ TEST_F(TouchesVente, CustomerListCancelledKeepsTheCustomerAndFreesTheReaders) {
   frame->OnScanner("INCONNU");
   EXPECT_EQ(dossier.Messages().Messages().size(), 1u);
   // A customer chosen becomes the ticket's.
-  SurDialogue([](QWidget* w) {
-    auto* liste = dynamic_cast<CBrowseDlgCaisse*>(w);
-    ASSERT_TRUE(liste && liste->GetGrid());
-    liste->GetGrid()->selectRow(1);
-    QTest::mouseClick(liste->Bouton(1), Qt::LeftButton);
-  });
+  SurDialogue([](QWidget* w) { ChoisirRang(w, 1); });  // DIV001, DUPONT
   Touche(tf::kClient);
   EXPECT_STREQ(reinterpret_cast<const char*>(R::Record(Ticket().GetPiece()) + CPiece::kCodeTiers), "DUPONT");
 }
