@@ -19,11 +19,13 @@
 #include "business/documents/TypePiece.h"
 #include "management/editor/CWizRegroupementBL.h"
 #include "register/payment/CCaisseMessageBox.h"
+#include "register/payment/CPartageNoteDlg.h"
 #include "register/screen/CEcranVenteFrame.h"
 #include "register/settings/CRegisterSettings.h"
 #include "register/settings/preferences/CCaissePreferences.h"
 #include "register/ticket/CUserCommercial.h"
 #include "register/ticket/dialogs/CNouveauClientDlg.h"
+#include "register/ticket/dialogs/CSaisieNbFO.h"
 #include "register/ticket/dialogs/DialoguesVente.h"
 #include "register/till/CFondCaisseDlg.h"
 #include "register/till/CSelectCaisseDlg.h"
@@ -186,6 +188,13 @@ void PrepareTessaryApp(CTralonApp& app, const std::vector<Chaine>& arguments) {
   // The chooser of customers creates and changes them with the register's
   // customer dialog.
   InstallerFicheClient();
+  // The bill split asks its number of shares on the register's keypad.
+  CPartageNoteDlg::SetNombrePartage([](uint8_t initial, const Chaine& produit, QWidget*, int& nombre) {
+    CNbPartageProduitDlg saisie(initial, produit, nullptr);
+    if (saisie.exec() != QDialog::Accepted) return false;
+    nombre = static_cast<int>(saisie.GetValeur());
+    return true;
+  });
   CAppCommandTargets& targets = app.GetCommandTargets();
   targets.ecranVente = [](CTralonApp&, bool parametrage, bool nouvelleVente) {
     if (g_session) CEcranVenteFrame::OuvrirEcranVente(parametrage, nouvelleVente);

@@ -25,6 +25,7 @@
 #include "framework/wistral/EWistral.h"
 #include "register/payment/CAttenteTPEDlg.h"
 #include "register/payment/CCaisseMessageBox.h"
+#include "register/payment/CPartageNoteDlg.h"
 #include "register/settings/CRegisterSettings.h"
 #include "register/settings/RegisterSettingsNames.h"
 #include "register/settings/ScreenSettingsStore.h"
@@ -75,6 +76,14 @@ CReglementsDlg::CReglementsDlg(CPiece& piece, const Contexte& contexte, QWidget*
       m_titres(std::make_unique<CTitresReglement>(piece, m_modele)),
       m_remisesOuverture(piece) {
   setWindowTitle(QStringLiteral("Règlements"));
+  // "Partage": the bill split over this ticket, unless the caller gave one.
+  if (!m_ctx.partage)
+    m_ctx.partage = [this](QWidget*, std::vector<SReglementPartage>& entrees) {
+      CPartageNoteDlg::Contexte partage;
+      partage.settings = m_ctx.settings;
+      partage.hote = m_ctx.hote;
+      return CPartageNoteDlg::Partager(m_piece, partage, entrees);
+    };
   m_titres->SetFenetre(this);
   Construire();
 }
@@ -337,9 +346,7 @@ bool CReglementsDlg::OnInitDialog() {
   Bouton(IDC_TICKET_ECHANGE)->SetCheck(false);
   m_modele.m_bTicketEchange = false;
   Bouton(IDC_PARTAGE)->setVisible(static_cast<bool>(m_ctx.partage));
-  const Chaine calculatrice =
-      m_ctx.settings ? m_ctx.settings->GetText(register_settings::kReglements, kCleCalculatrice) : Chaine();
-  Bouton(IDC_CALC)->setVisible(!calculatrice.IsEmpty());
+  Bouton(IDC_CALC)->setVisible(!CommandeCalculatrice(m_ctx.settings).IsEmpty());
 
   // The scanner's codes come to the dialog.
   if (m_ctx.scanner)
@@ -409,9 +416,14 @@ void CReglementsDlg::OnReste() {
   AfficherSaisie();
 }
 
-void CReglementsDlg::OnCalculatrice() {
-  const Chaine commande =
-      m_ctx.settings ? m_ctx.settings->GetText(register_settings::kReglements, kCleCalculatrice) : Chaine();
+void CReglementsDlg::OnCalculatrice() { LancerCalculatrice(m_ctx.settings); }
+
+Chaine CReglementsDlg::CommandeCalculatrice(const CRegisterSettings* settings) {
+  return settings ? settings->GetText(register_settings::kReglements, kCleCalculatrice) : Chaine();
+}
+
+void CReglementsDlg::LancerCalculatrice(const CRegisterSettings* settings) {
+  const Chaine commande = CommandeCalculatrice(settings);
   QStringList arguments = QProcess::splitCommand(ToQString(commande));
   if (arguments.isEmpty()) return;
   const QString programme = arguments.takeFirst();

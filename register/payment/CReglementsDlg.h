@@ -103,6 +103,10 @@ class CReglementsDlg : public CCaisseDialog, public IReglementsHote {
   // The register settings' command of the "Calc" key ([Reglements]); the
   // key is hidden when none is set.
   static constexpr const char* kCleCalculatrice = "Calculatrice";
+  // That command (empty: none), and its start without a shell; the bill
+  // split's "Calc" runs it too.
+  static Chaine CommandeCalculatrice(const CRegisterSettings* settings);
+  static void LancerCalculatrice(const CRegisterSettings* settings);
   // The longest amount keyed.
   static constexpr int kMaxSaisie = 15;
 

@@ -462,12 +462,23 @@ void CAfficheurForm::OnCommande(int commande) {
   AppliquerVisibilite();
   EnregistrerParametrage();
   update();
+  // Every pane takes the new background colour.
+  if (commande == kCmdCouleurFond && m_frame)
+    QMetaObject::invokeMethod(m_frame, &CEcranVenteFrame::OnParametresModifies, Qt::QueuedConnection);
 }
 
 void CAfficheurForm::contextMenuEvent(QContextMenuEvent* event) {
   std::unique_ptr<QMenu> menu = MenuAfficheur();
   if (!menu) return event->ignore();
-  if (QAction* choisi = menu->exec(event->globalPos())) OnCommande(choisi->data().toInt());
+  // On a line, its properties too.
+  auto* ligne = qobject_cast<CXTCaptionAfficheur*>(childAt(event->pos()));
+  if (ligne) AjouterProprietes(*menu, ligne);
+  QAction* choisi = menu->exec(event->globalPos());
+  if (!choisi) return;
+  if (choisi->data().toInt() == kCmdProprietes)
+    ProprietesLigne(ligne);
+  else
+    OnCommande(choisi->data().toInt());
 }
 
 uint32_t CAfficheurForm::GetCouleurFond1() const {

@@ -101,6 +101,11 @@ class CAfficheurForm : public QWidget, public ICaissePaneInfos {
   // A command of the menu: a line shown or hidden, the display inverted,
   // the background colour chosen; nothing outside layout-edit mode.
   void OnCommande(int commande);
+  // Command 20461 "Propriétés (%s)" of a line's menu: the line's font and
+  // colours in the button editor, kept on OK (CAfficheurFormProprietes.cpp).
+  enum { kCmdProprietes = 20461 };
+  void AjouterProprietes(QMenu& menu, CXTCaptionAfficheur* ligne);
+  void ProprietesLigne(CXTCaptionAfficheur* ligne);
   // The command that shows or hides `ligne`.
   static int CommandeLigne(int ligne);
   // The default rectangle of a line in a pane of w × h.

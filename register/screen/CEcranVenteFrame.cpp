@@ -30,6 +30,7 @@
 #include "register/payment/CCaisseMessageBox.h"
 #include "register/payment/CCashDro.h"
 #include "register/screen/CCaisseTheme.h"
+#include "register/screen/keys/CReglementsEcran.h"
 #include "register/screen/keys/CTouchesCaisse.h"
 #include "register/screen/keys/CTouchesVente.h"
 #include "register/screen/pads/CBandeau.h"
@@ -119,7 +120,9 @@ bool CEcranVenteFrame::eventFilter(QObject* watched, QEvent* event) {
     QMetaObject::invokeMethod(
         this,
         [this] {
-          if (m_ctx.principale) setGeometry(m_ctx.principale->frameGeometry().adjusted(4, 4, -4, -4));
+          // Hidden behind the screen, its place is no longer the screen's.
+          if (m_ctx.principale && m_ctx.principale->isVisible())
+            setGeometry(m_ctx.principale->frameGeometry().adjusted(4, 4, -4, -4));
         },
         Qt::QueuedConnection);
   return QMainWindow::eventFilter(watched, event);
@@ -130,6 +133,8 @@ CEcranVenteFrame::CEcranVenteFrame(bool parametrage, bool nouvelleVente)
       m_ctx(g_contexte),
       m_Ticket(this, g_contexte.settings, g_contexte.caisse) {
   setObjectName(QStringLiteral("CEcranVenteFrame"));
+  m_reglementsEcran = std::make_unique<CReglementsEcran>(*this);
+  m_Ticket.SetHoteReglements(m_reglementsEcran.get());
   setAttribute(Qt::WA_DeleteOnClose);
   const CRegisterSettings* settings = m_ctx.settings;
   if (settings && settings->GetVerrousEdv()) m_nDelaiVerrou = settings->GetTimerVerrousEdv();
@@ -168,9 +173,12 @@ CEcranVenteFrame::CEcranVenteFrame(bool parametrage, bool nouvelleVente)
     EnregistrerSessions();
     AbonnerPeripheriques();
   }
+  InitialiserMinuteries();
 }
 
 CEcranVenteFrame::~CEcranVenteFrame() {
+  TerminerVieEcran();
+  m_Ticket.SetHoteReglements(nullptr);
   if (IEcranVente::Get() == this) IEcranVente::Set(nullptr);
   if (m_ctx.principale) m_ctx.principale->removeEventFilter(this);
   DesabonnerPeripheriques();
@@ -186,6 +194,11 @@ CEcranVenteFrame::~CEcranVenteFrame() {
 }
 
 void CEcranVenteFrame::closeEvent(QCloseEvent* event) {
+  // A sale in progress keeps the screen.
+  if (TicketEnCours(true)) {
+    event->ignore();
+    return;
+  }
   QMainWindow::closeEvent(event);
   if (!event->isAccepted()) return;
   // The register's theme file is the lasting copy of the look, which the
@@ -380,7 +393,7 @@ int CEcranVenteFrame::MessageBoxCaisse(const Chaine& texte, const Chaine& captio
   return ::MessageBoxCaisse(parent ? parent : this, texte, caption.IsEmpty() ? m_ctx.titre : caption, type);
 }
 
-void CEcranVenteFrame::AfficherRenduMonnaie(double rendu) {
+Chaine CEcranVenteFrame::SymboleDevise() const {
   Chaine symbole;
   if (const uint8_t* societe = EAppServices::CurrentSocieteRecord()) {
     CDevises devises;
@@ -390,7 +403,11 @@ void CEcranVenteFrame::AfficherRenduMonnaie(double rendu) {
       symbole = TexteRecord(static_cast<const uint8_t*>(devises.GetBuffer()), CDevises::kSymbole,
                             CDevises::kTailleSymbole);
   }
-  MessageRenduMonnaie(this, rendu, EAppServices::CurrentDecimals().amounts, symbole, m_ctx.titre);
+  return symbole;
+}
+
+void CEcranVenteFrame::AfficherRenduMonnaie(double rendu) {
+  MessageRenduMonnaie(this, rendu, EAppServices::CurrentDecimals().amounts, SymboleDevise(), m_ctx.titre);
 }
 
 namespace {

@@ -36,12 +36,14 @@ class CDevice;
 class CIDCaisse;
 class CLignesTicketModel;
 class CRegisterSettings;
+class CReglementsEcran;
 class CScanner;
 class CVerrouillageSession;
 class CXTPDockingPaneCaisse;
 class CXTPDockingPaneManagerCaisse;
 class CXTPReportControlCaisse;
 class QMenu;
+class QTimer;
 struct SDeviceNotification;
 
 // The sale's dialogs that the register's dialog library gives the screen
@@ -58,6 +60,10 @@ class IDialoguesVente {
   virtual bool SaisirMotDePasseVendeur(QWidget* parent, const Chaine& code) = 0;
   virtual bool ChoisirArticleFidelite(QWidget* parent, CTicket& ticket, const uint8_t* programme, int fois) = 0;
   virtual bool SaisirVendeur(QWidget* parent, CTicket& ticket) = 0;
+  // The screen lock, which ends only on an accepted salesperson: his code.
+  virtual Chaine VerrouillerEcran(QWidget* parent) { return VerrouDuRegistre(parent); }
+  // The register's own lock dialog.
+  static Chaine VerrouDuRegistre(QWidget* parent);
 };
 
 // What the screen reaches of the program and of the open dossier.
@@ -245,10 +251,11 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePav
   // --- IEcranVente: what the sale's dialogs reach ------------------------------
   CTicket& GetTicket() override { return m_Ticket; }
   ITicketHost& GetHote() override { return *this; }
-  // The inactivity lock's timer stopped (false) or running again (true)
-  // while a dialog asks; the lock itself reads this state.
-  void RelancerTimerVerrou(bool relancer) override { m_bTimerVerrouActif = relancer; }
-  void ReprendreTimerVerrou(bool relancer, bool) override { m_bTimerVerrouActif = relancer; }
+  // The inactivity lock's wait: stopped, and started again from its whole
+  // delay with `relancer`; nothing without a delay or while it is held.
+  void RelancerTimerVerrou(bool relancer) override;
+  // Held (false) or allowed again (true), then RelancerTimerVerrou.
+  void ReprendreTimerVerrou(bool autoriser, bool relancer) override;
   bool IsTimerVerrouActif() const { return m_bTimerVerrouActif; }
   // The numeric pad, the contents of pane 6532.
   CPaveNum* GetPaveNum() const { return m_pPaveNum; }
@@ -296,6 +303,21 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePav
   void Fermer() override;
   std::unique_ptr<ILienBalance> CreerLienBalance() override;
 
+  // --- screen settings (CEcranVenteFrameParametrages.cpp) -----------------------
+  // Command 6536: the layout saved, then the screen settings sheet over the
+  // screen for a user holding its right; each OK and Apply reloads the look.
+  void OnParametrages();
+
+  // --- payment and till keys (keys/CTouchesCaisse.cpp, CEcranVenteFrameReglements.cpp)
+  // The key "Avoir": the one-payment dialog captioned "Avoir" for `montant`.
+  bool SaisirAvoir(double montant, Chaine& reference, bool& facturette, bool& echange) override;
+  // The preview pane shows the amount still due of the sale.
+  void AfficherTotal();
+  // The symbol of the dossier's currency.
+  Chaine SymboleDevise() const;
+  bool IsImprimerTicket() const { return m_bImprimerTicket; }
+  bool IsLecteursBloques() const { return m_bLecteursBloques; }
+
  signals:
   // The window messages of the sales screen: 2360 the mode changed (true:
   // layout-edit), 2362 a line was added or the sale changed (the row or
@@ -315,6 +337,29 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePav
   void touchesFonctionsModifiees();
   // The session was locked or unlocked.
   void sessionVerrouillee(bool verrouillee);
+
+
+ public:
+  // --- screen life: timers, lock, closing --------------------------------------
+  // The one-second tick: the main window hidden, the screen shown; at the
+  // first, the salesperson asked for when the settings want it.
+  void OnTimerSeconde();
+  // The screen lock (timer of the inactivity lock, key 7410).
+  void VerrouillerEcran();
+  // An open ticket without lines, or taken back, is closed unsaved; one
+  // with lines stays and message 4590 says why. Whether a ticket is still
+  // open.
+  bool TicketEnCours(bool fermeture);
+  // The saved pane layout applied again: false, nothing changed, without
+  // one that applies.
+  bool RestaurerDisposition();
+  // The button layout written to `path` with `ecrireXml`: a read-only file
+  // is skipped, one that cannot be written gives message 6647.
+  bool EnregistrerFichierAffichage(bool ecrireXml, const Chaine& path);
+  // The code of a salesperson's record (GetVendeur); empty: none.
+  static Chaine CodeVendeur(const std::vector<uint8_t>& vendeur);
+  const QTimer* GetTimerVerrou() const { return m_timerVerrou; }
+  const QTimer* GetTimerSeconde() const { return m_timerSeconde; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -402,4 +447,19 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePav
   CAfficheurForm* m_pAfficheur = nullptr;
   SAfficheurTextes m_textesAfficheur;
   touches_fonctions::SEtatTouches m_etatTouches;
+  // The payment and till keys and the screen's side of a payment.
+  friend class CTouchesCaisse;
+  friend class CReglementsEcran;
+  std::unique_ptr<CReglementsEcran> m_reglementsEcran;
+
+  // Screen life.
+  void InitialiserMinuteries();
+  void TerminerVieEcran();
+  void DemanderVendeurOuverture();
+  void DesenregistrerSessions();
+  QTimer* m_timerSeconde = nullptr;
+  QTimer* m_timerVerrou = nullptr;
+  bool m_bPremierTop = true;
+  bool m_verrouEnCours = false;
+  QPointer<QMainWindow> m_principaleSuivie;
 };

@@ -287,10 +287,9 @@ std::unique_ptr<QMenu> CEcranVenteFrame::MenuPanes() {
     connect(action, &QAction::triggered, this, [this, id] { OnAfficherPane(id); });
   }
   menu->addSeparator();
-  // The screen settings sheet is not part of the register yet.
   QAction* parametrages = menu->addAction(ToQString(Texte(kParametrages)));
   parametrages->setData(int(kParametrages));
-  parametrages->setEnabled(false);
+  connect(parametrages, &QAction::triggered, this, &CEcranVenteFrame::OnParametrages);
   return menu;
 }
 

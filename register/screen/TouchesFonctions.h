@@ -57,6 +57,19 @@ enum Commande : int {
   kTarif5 = 28109,
 };
 
+// The function-key pad's functions: the built-in keys, in display order,
+// then the functions offered besides them.
+inline constexpr int kTouchesDefaut[] = {
+    kQuitter,          kAnnulerTicket,     kAvoir,          kClient,          kChequesCadeau,
+    kCommentaire,      kDesignation,       kEnCompte,       kMettreEnAttente, kTarif1,
+    kTarif2,           kTarif3,            kModeReglement1, kModeReglement2,  kModeReglement3,
+    kOffrir,           kOptionsImpression, kOuvertureTiroir, kRappelTicket,   kRechercheArticle,
+    kReglements,       kRegroupement,      kRetourArticle,  kSousTotal,       kSupprimerLigne,
+    kTarifs,           kVendeur,           kSaisieDimensions, kNumeroSerie,   kPrixUnitaire,
+    kAImprimer,        kTicketTTC,         kVendreAbonnement, kUtiliserAbonnement, kValidationTicket};
+inline constexpr int kTouchesAutres[] = {kModeFormation, kReservation, kArticlesReserves, kVerrouiller,
+                                         kTarif4,        kTarif5,      kAnnulationLigne,  kTare};
+
 // The right that command `commande` needs; 0 when it needs none.
 int DroitCommande(int commande);
 // The command of shortcut action `action` (1 to 28); 0 when the action

@@ -24,6 +24,8 @@ class CLienBalanceOpenScale : public ILienBalance {
   void RazTicket() override;
   void EnvoyerTotal(int lignes, double montant) override;
   bool OuvrirTiroir() override { return m_lien.OuvrirTiroir(); }
+  void FinVente() override { m_lien.Effacer(); }
+  bool Tare() override { return m_lien.Tare(); }
 
   // The scale link, for the sales screen's keys (total, tare, drawer, stop).
   COpenScaleLink& GetLien() { return m_lien; }

@@ -34,6 +34,10 @@ class ILienBalance {
   virtual void EnvoyerTotal(int /*lignes*/, double /*montant*/) {}
   // Opens the cash drawer through the scale: false when it could not.
   virtual bool OuvrirTiroir() { return false; }
+  // The sale is ended on the scale's display (paid or abandoned).
+  virtual void FinVente() {}
+  // Tares the scale: false when it read no weight and refused.
+  virtual bool Tare() { return false; }
 };
 
 // The texts of the display pane.

@@ -28,6 +28,8 @@ class CTactileCtrl {
 
   // The look given to the keyboard instead of the screen settings'.
   void SetKeyboardLook(uint32_t background, uint32_t key, uint32_t text, const screen_store::LogFont& font);
+  // That look; null while the screen settings' is used.
+  const OskLook* GetKeyboardLook() const { return m_customLook ? &m_look : nullptr; }
 
   bool force = false;
   bool enabled = true;

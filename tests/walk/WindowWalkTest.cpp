@@ -82,6 +82,7 @@ class Walker {
   int Windows() const { return m_windows; }
   const std::array<std::set<QString>, walk::kCheckCount>& Failing() const { return m_failing; }
   int Stuck() const { return m_stuck; }
+  int Hidden() const { return m_hidden; }
 
  private:
   // The commands of the menus, depth first, then those of the tool bars
@@ -157,9 +158,16 @@ class Walker {
     if (!grid) return;
     // A list whose sort index is still being built shows its grid once the
     // index is there, as a person waits for it.
+    // On a loaded machine that takes seconds; a grid that never shows is a
+    // list a user cannot work in, and its Insert would go unmeasured.
     const QPointer<QAbstractItemView> shown = grid;
-    e2e::WaitFor([&shown] { return !shown || shown->isVisible(); }, 5000);
-    if (!shown || !grid->isVisible() || !list) return;
+    e2e::WaitFor([&shown] { return !shown || shown->isVisible(); }, 30000);
+    if (!list || !shown) return;
+    if (!grid->isVisible()) {
+      ++m_hidden;
+      std::printf("  (grid still hidden after 30 s: %s)\n", qPrintable(path));
+      return;
+    }
     QMdiArea* area = m_frame.GetMdiArea();
     const QList<QMdiSubWindow*> before = area->subWindowList();
     m_way = path + u" > Insertion"_qs;
@@ -261,6 +269,7 @@ class Walker {
   std::map<QWidget*, int> m_seen;
   int m_windows = 0;
   int m_stuck = 0;
+  int m_hidden = 0;
   std::array<std::set<QString>, walk::kCheckCount> m_failing;
 };
 
@@ -294,6 +303,7 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     windows = walker.Windows();
     failing = walker.Failing();
     EXPECT_EQ(walker.Stuck(), 0) << "windows that would not close";
+    EXPECT_EQ(walker.Hidden(), 0) << "lists whose grid never showed";
   });
 
   std::printf("\nwindow walk at %s: %d windows opened in %.1f s\n", qPrintable(screenSize), windows,

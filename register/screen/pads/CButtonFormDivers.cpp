@@ -12,9 +12,11 @@
 #include "dict/Societe.h"
 #include "framework/qt/QtText.h"
 #include "register/screen/CEcranVenteFrame.h"
+#include "register/screen/keys/CTouchesCaisse.h"
 #include "register/screen/TouchesFonctions.h"
 #include "register/settings/CParamBtnsXML.h"
 #include "register/settings/ScreenSettingsStore.h"
+#include "register/settings/screen/CParamDivers.h"
 #include "register/till/DevicesCaisse.h"
 #include "register/touch/CHoverButtonEx.h"
 
@@ -41,25 +43,14 @@ bool EstToucheModeDivers(int commande) {
 }  // namespace
 
 const std::vector<int>& CButtonFormDivers::TouchesFonctionsParDefaut() {
-  static const std::vector<int> touches = {
-      tf::kQuitter,          tf::kAnnulerTicket,     tf::kAvoir,          tf::kClient,
-      tf::kChequesCadeau,    tf::kCommentaire,       tf::kDesignation,    tf::kEnCompte,
-      tf::kMettreEnAttente,  tf::kTarif1,            tf::kTarif2,         tf::kTarif3,
-      tf::kModeReglement1,   tf::kModeReglement2,    tf::kModeReglement3, tf::kOffrir,
-      tf::kOptionsImpression, tf::kOuvertureTiroir,  tf::kRappelTicket,   tf::kRechercheArticle,
-      tf::kReglements,       tf::kRegroupement,      tf::kRetourArticle,  tf::kSousTotal,
-      tf::kSupprimerLigne,   tf::kTarifs,            tf::kVendeur,        tf::kSaisieDimensions,
-      tf::kNumeroSerie,      tf::kPrixUnitaire,      tf::kAImprimer,      tf::kTicketTTC,
-      tf::kVendreAbonnement, tf::kUtiliserAbonnement, tf::kValidationTicket};
+  static const std::vector<int> touches(std::begin(tf::kTouchesDefaut), std::end(tf::kTouchesDefaut));
   return touches;
 }
 
 bool CButtonFormDivers::EstCommande(int commande) {
-  static const int autres[] = {tf::kModeFormation, tf::kAnnulationLigne, tf::kTarif4,    tf::kTarif5,
-                               tf::kReservation,   tf::kArticlesReserves, tf::kVerrouiller, tf::kTare};
   const std::vector<int>& defaut = TouchesFonctionsParDefaut();
   return std::find(defaut.begin(), defaut.end(), commande) != defaut.end() ||
-         std::find(std::begin(autres), std::end(autres), commande) != std::end(autres);
+         std::find(std::begin(tf::kTouchesAutres), std::end(tf::kTouchesAutres), commande) != std::end(tf::kTouchesAutres);
 }
 
 CButtonFormDivers::CButtonFormDivers(CEcranVenteFrame* frame, CXTPDockingPaneCaisse* pane)
@@ -196,7 +187,7 @@ void CButtonFormDivers::OnCommand(int commande) {
   if (ModeParametrage() && !tf::ActifEnParametrage(commande)) return;
   if (!m_frame->AutoriserCommande(commande)) return;
   if (EstToucheModeDivers(commande) || commande == tf::kValidationTicket)
-    m_frame->GetTicket().ReglerParTouche(commande);
+    CTouchesCaisse(*m_frame).ReglerParTouche(commande);
   else
     m_frame->EnvoyerCommande(commande);
 }
@@ -204,6 +195,10 @@ void CButtonFormDivers::OnCommand(int commande) {
 void CButtonFormDivers::contextMenuEvent(QContextMenuEvent* event) {
   // Outside layout-edit mode a right click does nothing.
   event->accept();
-  if (!ModeParametrage()) return;
-  CButtonForm::contextMenuEvent(event);
+  if (!ModeParametrage() || !m_frame) return;
+  // The keys' settings; after Valider the layout file is written and the
+  // pad built again.
+  if (CParamDivers::Ouvrir(m_frame->GetFichierAffichage(), this) != QDialog::Accepted) return;
+  m_frame->GetFichierAffichage().Save(true, m_frame->GetCheminAffichage());
+  CreerBoutons(false);
 }

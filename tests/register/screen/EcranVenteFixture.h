@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "business/parties/RegisterPartyEffects.h"
 #include "data/GDataTable.h"
 #include "framework/orvasse/ESchema.h"
 #include "register/screen/CEcranVenteFrame.h"
@@ -24,6 +25,8 @@ class EcranVente : public TicketTest {
   void SetUp() override {
     EnsureQt();
     TicketTest::SetUp();
+    // A sale saved from the screen updates its customer as in the program.
+    RegisterPartyEffects();
     m_principale = std::make_unique<QMainWindow>();
     principale = m_principale.get();
     m_settingsRoot = std::make_unique<ScopedEnv>("TRALON_SETTINGS_ROOT", (dossier.Folder() + "/reglages").c_str());
@@ -57,6 +60,12 @@ class EcranVente : public TicketTest {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
     ASSERT_EQ(CEcranVenteFrame::Instance(), nullptr);
+  }
+  // The sale's dialogs the screen is given from its next opening.
+  static void Dialogues(IDialoguesVente* dialogues) {
+    SContexteEcranVente contexte = CEcranVenteFrame::GetContexte();
+    contexte.dialogues = dialogues;
+    CEcranVenteFrame::SetContexte(contexte);
   }
   std::string Themes() const { return dossier.Folder() + "/themes"; }
   std::string DossierData() const { return ESchema::GetCurrent()->GetPathFile().GetString(); }

@@ -60,9 +60,7 @@ class Pads : public EcranVenteFixture::EcranVente {
  protected:
   void SetUp() override {
     EcranVente::SetUp();
-    SContexteEcranVente contexte = CEcranVenteFrame::GetContexte();
-    contexte.dialogues = &dialogues;
-    CEcranVenteFrame::SetContexte(contexte);
+    Dialogues(&dialogues);
   }
   static ERegKey Cle(const char* pane) { return screen_store::PaneKey(pane); }
   void EcranParametre(bool oui) {
@@ -301,6 +299,8 @@ TEST_F(Pads, ADoubleTouchSellsOnceAndLayoutEditingSellsNothing) {
   QTest::qWait(QApplication::doubleClickInterval() + 50);
   Toucher(articles, 0);
   EXPECT_EQ(Lignes(frame->GetTicket()).size(), 2u);
+  // A sale with lines keeps the screen open.
+  frame->GetTicket().NouveauTicket(false, true);
   Fermer();
 
   frame = Ouvrir(true);

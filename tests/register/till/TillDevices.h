@@ -26,6 +26,7 @@ struct TillDeviceCounters {
   int built = 0;
   int opened = 0;
   std::set<std::string> failing;  // names whose opening fails
+  int drawersOpened = 0;           // OpenDrawer calls
 };
 extern TillDeviceCounters g_till;
 
@@ -82,7 +83,7 @@ class TillReader : public TillReaderOf<CMagneticStripeReader> {
 class TillDrawer : public TillDeviceOf<CCashDrawer> {
  public:
   using TillDeviceOf::TillDeviceOf;
-  void OpenDrawer() override {}
+  void OpenDrawer() override { ++g_till.drawersOpened; }
 };
 
 class TillPrinter : public TillDeviceOf<CPOSPrinter> {

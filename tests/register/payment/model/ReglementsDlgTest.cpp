@@ -296,7 +296,8 @@ TEST_F(EcranReglementsTest, TotalsShowWhatTheTicketHas) {
   EXPECT_FALSE(Visible(CReglementsDlg::IDC_DEEE));
   EXPECT_FALSE(Visible(CReglementsDlg::IDC_FACTURETTE));
   EXPECT_FALSE(Visible(CReglementsDlg::IDC_CALC));
-  EXPECT_FALSE(Visible(CReglementsDlg::IDC_PARTAGE));
+  // The bill split is the dialog's own.
+  EXPECT_TRUE(Visible(CReglementsDlg::IDC_PARTAGE));
   // Change to give: its row shows.
   Toucher("20");
   Cliquer(BoutonMode("Espèces"));

@@ -1,0 +1,162 @@
+#pragma once
+// CPartageNoteDlg ("Partage"): the bill split of the ticket, on a touch
+// screen. The units still to share in one grid, the parts paid in another,
+// the keypad, the payment-mode keys page by page, "Multi-règlements",
+// "Partage Produit" and "Calc"; what it knows and decides is its model's
+// (CPartageNoteModele). "Valider" hands back the payment entries in their
+// final order; "Annuler" drops them. It writes nothing to the dossier.
+// User-interface thread.
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "base/Chaine.h"
+#include "register/payment/CPartageNoteModele.h"
+#include "register/payment/CReglementsModele.h"
+#include "register/touch/CCaisseDialog.h"
+#include "register/touch/CXTPReportControlCaisse.h"
+
+class CPiece;
+class CRegisterSettings;
+class QLabel;
+class QFrame;
+
+// The captions of the split's grids: in the cell narrowed by 2 pixels on
+// each side and 1 at the top, on one line ending in an ellipsis, 8 pixels
+// down.
+class CXTPReportPartagePaintManager : public QStyledItemDelegate {
+  Q_OBJECT
+
+ public:
+  static constexpr int kHauteurLigne = 34;
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  // Where a caption is drawn in a cell.
+  static QRect RectangleTexte(const QRect& cellule);
+};
+
+// A grid of the split: the register's grid over a CPartageListe.
+class CXTPReportControlPartage : public CXTPReportControlCaisse {
+  Q_OBJECT
+
+ public:
+  explicit CXTPReportControlPartage(QWidget* parent = nullptr);
+  // The colours of the selected row.
+  void SetCouleursSelection(const QColor& fond, const QColor& texte);
+};
+
+class CPartageNoteDlg : public CCaisseDialog {
+  Q_OBJECT
+
+ public:
+  enum : int {
+    IDD = 4796,
+    IDC_UNITES = 25940,
+    IDC_PARTIES = 25939,
+    IDC_SAISIE = 26649,
+    IDC_CHIFFRE_0 = 26610,  // to 26619
+    IDC_VIRGULE = 26626,
+    IDC_EFFACER = 26630,
+    IDC_QUANTITE = 4574,
+    IDC_MODE_1 = 26631,  // to 26634
+    IDC_PAGE_PRECEDENTE = 26638,
+    IDC_PAGE_SUIVANTE = 26420,
+    IDC_TITRE_MODES = 26650,
+    IDC_UNITE_PRECEDENTE = 26622,
+    IDC_UNITE_SUIVANTE = 26629,
+    IDC_PARTIE_PRECEDENTE = 26621,
+    IDC_PARTIE_SUIVANTE = 26628,
+    IDC_MULTI_REGLEMENTS = 28215,
+    IDC_PARTAGE_PRODUIT = 28216,
+    IDC_CALC = 28222,
+    IDC_NET_A_PAYER = 27040,
+    IDC_LIBELLE_TROP_PERCU = 28208,
+    IDC_TROP_PERCU = 27043,
+    IDC_TRAIT_BAS = 27041,
+    IDC_TRAIT_GRILLES = 27042,
+  };
+  static constexpr int kTimerInit = 1111;
+  static constexpr int kDelaiInit = 10;
+  // The sales screen's ticket state of a loyalty discount given as a rate
+  // on the whole ticket.
+  static constexpr int kEtatRemiseFidelite = 3;
+
+  // The number of shares of one unit: false when cancelled.
+  using NombrePartage = std::function<bool(uint8_t initial, const Chaine& produit, QWidget* parent, int& nombre)>;
+  // The register's entry dialog of that number, installed by the ticket's
+  // dialogs.
+  static void SetNombrePartage(NombrePartage nombre);
+
+  struct Contexte {
+    const CRegisterSettings* settings = nullptr;
+    // The sale screen: its ticket's loyalty state; may be null.
+    IReglementsHote* hote = nullptr;
+    // The ticket's number of covers, the first number of shares.
+    uint8_t couverts = 0;
+    // By default the one SetNombrePartage installed.
+    NombrePartage nombrePartage;
+  };
+
+  CPartageNoteDlg(CPiece& piece, const Contexte& contexte, QWidget* parent = nullptr);
+  ~CPartageNoteDlg() override;
+
+  // The payment dialog's "Partage": runs the split over the ticket and
+  // gives back its entries; false when it was cancelled.
+  static bool Partager(CPiece& piece, const Contexte& contexte, std::vector<SReglementPartage>& entrees);
+
+  CPartageNoteModele& GetModele() { return *m_modele; }
+  // The entries, shared.
+  CReglementsPartage GetReglements() const { return m_modele->Reglements(); }
+  CHoverButtonEx* Bouton(int id) const;
+  QWidget* GetControle(int id) const;
+  CXTPReportControlPartage* GetUnites() const { return m_unites; }
+  CXTPReportControlPartage* GetParties() const { return m_parties; }
+
+  void AfficherModesReglement();
+  void AfficherFlechesModes();
+  void MAJBoutonsReglement();
+  void AfficherResteAPayer();
+  void AfficherPartieClient();
+  void RestaurerSaisie(double saisie, double montantPartie);
+  void PartagerProduit();
+  void OnValider();
+  void OnCalculatrice();
+
+ protected:
+  bool OnInitDialog() override;
+  void OnTimer(int id);
+  virtual void RemplirArticles(const QFont& police);
+  virtual void InitialiserGrilles(const QFont& police, uint32_t fonce, uint32_t clair);
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void Construire();
+  CHoverButtonEx* AjouterBouton(int id, const char* legende, const QRect& place, std::function<void()> action);
+  void AfficherSaisie();
+  void Disposer();
+  void OnPage(int sens);
+  void OnToucheUnite(const QModelIndex& index);
+  void ColorerSelectionUnites();
+
+  CPiece& m_piece;
+  Contexte m_ctx;
+  std::unique_ptr<CPartageNoteModele> m_modele;
+  QTimer m_timerInit;
+  uint32_t m_couleurLigne = 0x0986E6;
+  uint32_t m_couleurMarque = 0xFF;
+  bool m_bMonnaieTR = false, m_bTropPercu = false;
+
+  CXTPReportControlPartage* m_unites = nullptr;
+  CXTPReportControlPartage* m_parties = nullptr;
+  QLabel* m_affichage = nullptr;
+  QLabel* m_net = nullptr;
+  QLabel* m_libelleNet = nullptr;
+  QLabel* m_tropPercu = nullptr;
+  QFrame* m_traitBas = nullptr;
+  QFrame* m_traitGrilles = nullptr;
+  QSize m_tailleBase;
+};

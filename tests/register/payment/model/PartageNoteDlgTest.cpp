@@ -1,0 +1,232 @@
+// The bill split's dialog, offscreen, over the sale ticket: the grids and
+// the amount left once its set-up has run, "Valider" only without units,
+// the payment-mode pages and keys, the sharing of a touched unit with the
+// register's entry of the number of shares, and the payment dialog's
+// "Partage" key opening it.
+#include <stdlib.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
+#include <QTest>
+#include <filesystem>
+
+#include "framework/qt/QtText.h"
+#include "register/payment/CPartageNoteDlg.h"
+#include "register/payment/CReglementsDlg.h"
+#include "tests/fixtures/ScopedEnv.h"
+#include "tests/register/payment/model/PaymentFixture.h"
+
+namespace PartageNoteDlgTest {
+
+class PartageDlgTest : public PaymentTest {
+ protected:
+  void SetUp() override {
+    char dossierReglages[] = "/tmp/bill-split-XXXXXX";
+    ASSERT_NE(mkdtemp(dossierReglages), nullptr);
+    reglages = dossierReglages;
+    racine = std::make_unique<ScopedEnv>("TRALON_SETTINGS_ROOT", reglages.c_str());
+    PaymentTest::SetUp();
+    ASSERT_NE(ticket->AjouterArticle("A10", 0, false, 0, 0, 2, 0), nullptr);
+  }
+  void TearDown() override {
+    dialogue.reset();
+    PaymentTest::TearDown();
+    racine.reset();
+    std::filesystem::remove_all(reglages);
+  }
+  CPartageNoteDlg& Ouvrir() {
+    CPartageNoteDlg::Contexte contexte;
+    contexte.settings = &settings;
+    contexte.hote = &hote;
+    contexte.couverts = couverts;
+    contexte.nombrePartage = [this](uint8_t initial, const Chaine& produit, QWidget*, int& nombre) {
+      demandes.emplace_back(initial, produit.GetString());
+      nombre = parts;
+      return parts >= 0;
+    };
+    dialogue = std::make_unique<CPartageNoteDlg>(ticket->GetPiece(), contexte);
+    dialogue->open();
+    // The grids fill from the set-up timer.
+    EXPECT_FALSE(dialogue->GetUnites()->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return dialogue->GetUnites()->isVisible(); }, 2000));
+    return *dialogue;
+  }
+  void Cliquer(int id) {
+    CHoverButtonEx* bouton = dialogue->Bouton(id);
+    ASSERT_NE(bouton, nullptr) << id;
+    ASSERT_TRUE(bouton->isVisible() && bouton->isEnabled()) << id;
+    QTest::mouseClick(bouton, Qt::LeftButton, {}, bouton->rect().center());
+  }
+  void ToucherUnite(int ligne) {
+    QTreeView* grille = dialogue->GetUnites();
+    const QRect r = grille->visualRect(grille->model()->index(ligne, 0));
+    QTest::mouseClick(grille->viewport(), Qt::LeftButton, {}, r.center());
+  }
+  QStringList Modes() {
+    QStringList textes;
+    for (int i = 0; i < CPartageNoteModele::kModesParPage; ++i) {
+      CHoverButtonEx* b = dialogue->Bouton(CPartageNoteDlg::IDC_MODE_1 + i);
+      if (b->isVisible()) textes << b->text();
+    }
+    return textes;
+  }
+  bool Visible(int id) { return dialogue->Bouton(id)->isVisible(); }
+  bool Actif(int id) { return dialogue->Bouton(id)->isEnabled(); }
+  std::string Net() { return dialogue->findChild<QLabel*>(QStringLiteral("ctl27040"))->text().toStdString(); }
+
+  std::string reglages;
+  std::unique_ptr<ScopedEnv> racine;
+  std::unique_ptr<CPartageNoteDlg> dialogue;
+  uint8_t couverts = 0;
+  int parts = 2;
+  std::vector<std::pair<int, std::string>> demandes;
+};
+
+TEST_F(PartageDlgTest, TheTicketsUnitsAndWhatIsLeft) {
+  Ouvrir();
+  CPartageNoteModele& m = dialogue->GetModele();
+  ASSERT_EQ(m.Unites().GetSize(), 3);
+  EXPECT_EQ(dialogue->GetUnites()->model()->data(dialogue->GetUnites()->model()->index(2, 1)).toString().left(5),
+            QStringLiteral("10.00"));
+  EXPECT_EQ(Net().substr(0, 5), "30.00");
+  EXPECT_EQ(dialogue->GetParties()->model()->columnCount(), 4);
+  // One unit left: no "Valider", even with nothing left to pay.
+  m.Unites().Retirer(0);
+  m.Unites().Retirer(0);
+  m.m_dResteAPartager = 0;
+  dialogue->AfficherResteAPayer();
+  EXPECT_FALSE(Actif(1));
+  m.Unites().Retirer(0);
+  dialogue->AfficherResteAPayer();
+  EXPECT_TRUE(Actif(1));
+  // No unit: no payment key and no "Multi-règlements".
+  dialogue->MAJBoutonsReglement();
+  for (int i = 0; i < CPartageNoteModele::kModesParPage; ++i) {
+    EXPECT_FALSE(Actif(CPartageNoteDlg::IDC_MODE_1 + i));
+  }
+  EXPECT_FALSE(Actif(CPartageNoteDlg::IDC_MULTI_REGLEMENTS));
+  // "Valider" hands back the entries in their final order.
+  sReglementPartage especes, cheque;
+  especes.SetCode("ESP");
+  especes.rendu = 2;
+  cheque.SetCode("CHQ");
+  m.Reglements().Add(especes);
+  m.Reglements().Add(cheque);
+  Cliquer(1);
+  EXPECT_EQ(dialogue->result(), QDialog::Accepted);
+  const CReglementsPartage entrees = dialogue->GetReglements();
+  ASSERT_EQ(entrees.GetSize(), 2);
+  EXPECT_EQ(std::string(entrees[0].GetCode().GetString()), "CHQ");
+}
+
+TEST_F(PartageDlgTest, SixPaymentModesOnTwoPages) {
+  AjouterMode("CV", "Chèque vacances", CModeRegl::natChequeVacances);
+  AjouterMode("VIR", "Virement", CModeRegl::natVirement);
+  Ouvrir();
+  const QStringList premiere = Modes();
+  ASSERT_EQ(premiere.size(), 4);
+  EXPECT_FALSE(Visible(CPartageNoteDlg::IDC_PAGE_PRECEDENTE));
+  EXPECT_TRUE(Visible(CPartageNoteDlg::IDC_PAGE_SUIVANTE));
+  // Nothing marked or keyed: the part would take everything left.
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_TRUE(Actif(CPartageNoteDlg::IDC_MODE_1 + i));
+  }
+  Cliquer(CPartageNoteDlg::IDC_PAGE_SUIVANTE);
+  const QStringList seconde = Modes();
+  EXPECT_FALSE(seconde.isEmpty());
+  EXPECT_LT(seconde.size(), 4);
+  EXPECT_FALSE(seconde.contains(premiere[0]));
+  EXPECT_TRUE(Visible(CPartageNoteDlg::IDC_PAGE_PRECEDENTE));
+  EXPECT_FALSE(Visible(CPartageNoteDlg::IDC_PAGE_SUIVANTE));
+  Cliquer(CPartageNoteDlg::IDC_PAGE_PRECEDENTE);
+  EXPECT_EQ(Modes(), premiere);
+}
+
+TEST_F(PartageDlgTest, ATouchedUnitIsSharedInTheNumberEntered) {
+  couverts = 4;
+  Ouvrir();
+  EXPECT_FALSE(Actif(CPartageNoteDlg::IDC_PARTAGE_PRODUIT));
+  ToucherUnite(1);
+  ToucherUnite(2);
+  EXPECT_FALSE(Actif(CPartageNoteDlg::IDC_PARTAGE_PRODUIT));
+  // Two marked units and nothing keyed: no payment key.
+  dialogue->GetModele().m_dSaisie = 0;
+  dialogue->MAJBoutonsReglement();
+  EXPECT_FALSE(Actif(CPartageNoteDlg::IDC_MODE_1));
+  ToucherUnite(2);
+  ASSERT_TRUE(Actif(CPartageNoteDlg::IDC_PARTAGE_PRODUIT));
+  // The entry cancelled: nothing changes.
+  parts = -1;
+  Cliquer(CPartageNoteDlg::IDC_PARTAGE_PRODUIT);
+  EXPECT_EQ(dialogue->GetModele().Unites().GetSize(), 3);
+  parts = 2;
+  Cliquer(CPartageNoteDlg::IDC_PARTAGE_PRODUIT);
+  ASSERT_EQ(demandes.size(), 2u);
+  EXPECT_EQ(demandes[1].first, 4);
+  CPartageListe& unites = dialogue->GetModele().Unites();
+  ASSERT_EQ(unites.GetSize(), 4);
+  EXPECT_DOUBLE_EQ(unites.Get(1)->GetMontant(), 5);
+  EXPECT_DOUBLE_EQ(unites.Get(2)->GetMontant(), 5);
+  EXPECT_TRUE(unites.Get(2)->m_bPartageProduit);
+  EXPECT_EQ(demandes[1].second + " (Partage)", std::string(unites.Get(1)->GetLibelle().GetString()));
+  EXPECT_EQ(dialogue->GetUnites()->currentIndex().row(), 2);
+  EXPECT_FALSE(Actif(CPartageNoteDlg::IDC_PARTAGE_PRODUIT));
+  // "Annuler" keeps nothing.
+  Cliquer(2);
+  EXPECT_EQ(dialogue->result(), QDialog::Rejected);
+}
+
+TEST_F(PartageDlgTest, TheCoversStartAtZeroWithoutThem) {
+  Ouvrir();
+  ToucherUnite(0);
+  Cliquer(CPartageNoteDlg::IDC_PARTAGE_PRODUIT);
+  ASSERT_EQ(demandes.size(), 1u);
+  EXPECT_EQ(demandes[0].first, 0);
+}
+
+TEST_F(PartageDlgTest, CalcIsHiddenWithoutACommand) {
+  Ouvrir();
+  EXPECT_FALSE(Visible(CPartageNoteDlg::IDC_CALC));
+  SetReglements(CReglementsDlg::kCleCalculatrice, "true");
+  CPartageNoteDlg::Contexte contexte;
+  contexte.settings = &settings;
+  CPartageNoteDlg avec(ticket->GetPiece(), contexte);
+  EXPECT_FALSE(avec.Bouton(CPartageNoteDlg::IDC_CALC)->isHidden());
+}
+
+TEST_F(PartageDlgTest, ThePaymentDialogsKeyBringsTheEntriesBack) {
+  CReglementsDlg::Contexte contexte;
+  contexte.settings = &settings;
+  contexte.hote = &hote;
+  contexte.terminal = [] { return nullptr; };
+  CReglementsDlg reglements(ticket->GetPiece(), contexte);
+  reglements.GetModele().m_strDevise = "EUR";
+  reglements.open();
+  QCoreApplication::processEvents();
+  bool vu = false;
+  auto payer = [&vu] {
+    auto* partage = qobject_cast<CPartageNoteDlg*>(QApplication::activeModalWidget());
+    if (!partage) return;
+    vu = QTest::qWaitFor([partage] { return partage->GetUnites()->isVisible(); }, 2000);
+    CPartageNoteModele& m = partage->GetModele();
+    sReglementPartage entree;
+    entree.SetCode("ESP");
+    entree.montantCompte = entree.montantRecu = 30;
+    m.Reglements().Add(entree);
+    m.Unites().Vider();
+    partage->AfficherResteAPayer();
+    CHoverButtonEx* valider = partage->Bouton(1);
+    QTest::mouseClick(valider, Qt::LeftButton, {}, valider->rect().center());
+  };
+  QTimer::singleShot(50, payer);
+  CHoverButtonEx* bouton = reglements.Bouton(CReglementsDlg::IDC_PARTAGE);
+  ASSERT_TRUE(bouton->isVisible());
+  QTest::mouseClick(bouton, Qt::LeftButton, {}, bouton->rect().center());
+  EXPECT_TRUE(vu);
+  ASSERT_EQ(reglements.GetModele().GetReglements().size(), 1u);
+  EXPECT_DOUBLE_EQ(reglements.GetModele().GetReglements()[0].m_dMontant, 30);
+  reglements.reject();
+}
+
+}  // namespace PartageNoteDlgTest
