@@ -447,7 +447,7 @@ bool CEcranVenteFrame::SaisirMotDePasseVendeur(const Chaine& code) {
 bool CEcranVenteFrame::ChoisirArticleFidelite(const uint8_t* programme, int fois) {
   return m_ctx.dialogues && m_ctx.dialogues->ChoisirArticleFidelite(this, m_Ticket, programme, fois);
 }
-bool CEcranVenteFrame::SaisirVendeur() { return m_ctx.dialogues && m_ctx.dialogues->SaisirVendeur(this, m_Ticket); }
+bool CEcranVenteFrame::SaisirVendeur() { return CTouchesVente(*this).SaisirVendeur(nullptr); }
 
 std::unique_ptr<ILienBalance> CEcranVenteFrame::CreerLienBalance() {
   if (!m_ctx.settings) return nullptr;

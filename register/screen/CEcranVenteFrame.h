@@ -368,6 +368,9 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePav
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The sale and line keys work on the frame's sale, grid and modes.
+  friend class CTouchesVente;
+
   CEcranVenteFrame(bool parametrage, bool nouvelleVente);
   // Construction steps.
   void InitCheminAffichage();

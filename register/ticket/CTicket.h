@@ -351,7 +351,7 @@ class CTicket {
   bool m_bTestQuantite = false, m_bTestPrix = false;
   double m_dTestQuantite = 1, m_dTestPrix = 0;
 
- private:
+ public:
   // One transaction over the sale's tables (each temporary table is a
   // database of its own) and the dossier tables given: committed by
   // Valider, rolled back otherwise.
@@ -369,6 +369,7 @@ class CTicket {
     bool m_ouverte = true;
   };
 
+ private:
   uint8_t* Entete() { return static_cast<uint8_t*>(m_PieceTmp.GetBuffer()); }
   CLigne& Lignes() { return *m_PieceTmp.GetLignes(); }
   ITicketHost::Etat* Etat() { return m_host ? &m_host->GetEtat() : nullptr; }

@@ -166,6 +166,8 @@ TEST_F(Fonctions, KeysTakeTheComputedStatesAndCommandsPassTheOneRightsCheck) {
                        Cas{true, kOuvertureTiroir, true}, Cas{false, 12345, false}}) {
     if (c.parametrage != frame->IsModeParametrage()) c.parametrage ? frame->OnModeParametrage() : frame->OnModeVente();
     dossier.Messages().Clear();
+    // The customer key opens its list: cancelled.
+    if (c.commande == kClient) OnNextModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
     pad->OnCommand(c.commande);
     EXPECT_EQ(dossier.Messages().Messages().size(), c.refus ? 1u : 0u) << c.commande << " " << c.parametrage;
   }
