@@ -66,9 +66,9 @@ TEST(ScreenSettingsOnScreen, SheetAndEditorsByClicks) {
     EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Paramétrage Ecran"));
     QTabBar* onglets = sheet.GetTabs()->tabBar();
     EXPECT_EQ(onglets->tabText(0), QStringLiteral("Bandeau"));
-    Clic(onglets, onglets->tabRect(1).center());
-    ASSERT_EQ(sheet.GetTabs()->currentIndex(), 1);
-    auto* clavier = static_cast<CParamCouleursClavierVisuel*>(sheet.GetPage(1));
+    Clic(onglets, onglets->tabRect(3).center());
+    ASSERT_EQ(sheet.GetTabs()->currentIndex(), 3);
+    auto* clavier = static_cast<CParamCouleursClavierVisuel*>(sheet.GetPage(3));
     EXPECT_TRUE(Dedans(ecran, clavier->GetApercu()));
     Clic(clavier->GetTest());
     EXPECT_TRUE(clavier->GetTest()->hasFocus());
