@@ -24,15 +24,29 @@ bool NomReserve(const QString& nom) {
   return false;
 }
 
+// Where `chemin` leads once links (a dangling one too), "." and ".." are
+// resolved; empty past too many links.
+fs::path Destination(fs::path chemin) {
+  std::error_code erreur;
+  for (int liens = 0; liens < 40; ++liens) {
+    chemin = fs::weakly_canonical(chemin, erreur);
+    if (erreur) return fs::path();
+    if (!fs::is_symlink(fs::symlink_status(chemin, erreur))) return chemin;
+    const fs::path cible = fs::read_symlink(chemin, erreur);
+    if (erreur) return fs::path();
+    chemin = cible.is_absolute() ? cible : chemin.parent_path() / cible;
+  }
+  return fs::path();
+}
+
 // `fichier` in `dossier` once links, "." and ".." are resolved; empty
 // otherwise.
 Chaine DansDossier(const Chaine& dossier, const Chaine& fichier) {
   if (dossier.IsEmpty()) return Chaine();
-  std::error_code erreur;
-  const fs::path racine = fs::weakly_canonical(fs::path(ToNativePath(dossier)), erreur);
-  if (erreur) return Chaine();
-  const fs::path chemin = fs::weakly_canonical(racine / ToNativePath(fichier), erreur);
-  if (erreur || chemin.parent_path() != racine) return Chaine();
+  const fs::path racine = Destination(fs::path(ToNativePath(dossier)));
+  if (racine.empty()) return Chaine();
+  const fs::path chemin = Destination(racine / ToNativePath(fichier));
+  if (chemin.empty() || chemin.parent_path() != racine) return Chaine();
   return CombinePath(dossier, fichier);
 }
 
