@@ -20,7 +20,10 @@ void CEcranVenteFrame::OnParametrages() {
   theme.enregistrerDisposition = [this] { return EnregistrerDisposition(); };
   theme.chargerDisposition = [this] { return m_PaneManager->LoadDockingLayout(); };
   theme.enregistrerBoutons = [this](const Chaine& path) { return m_XmlAffichage.Save(true, path); };
-  theme.chargerBoutons = [this](const Chaine& path) { OuvrirFichierAffichage(path); };
+  theme.chargerBoutons = [this](const Chaine& path) {
+    OuvrirFichierAffichage(path);
+    CompleterTouchesFonctions();
+  };
   theme.fichierBoutons = m_strFichierAffichage;
   theme.appliquerAfficheur = [this] {
     if (!m_pAfficheur) return;
