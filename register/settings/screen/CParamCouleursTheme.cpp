@@ -105,6 +105,10 @@ void CParamCouleursTheme::OnSupprimer() {
 }
 
 void CParamCouleursTheme::OnEnregistrerSous() {
+  if (!screen_themes::CreerDossier(m_dossier)) {
+    Dire(ToQString(Chaine("Le dossier des thèmes %1 n'existe pas et n'a pas pu être créé.")).arg(ToQString(m_dossier)));
+    return;
+  }
   CParamCouleursThemeEnreg dialogue(m_dossier, this);
   if (dialogue.exec() != QDialog::Accepted) return;
   const Chaine nom = dialogue.m_nom;
@@ -150,7 +154,7 @@ bool CParamCouleursTheme::AppliquerTheme(const Chaine& nom) {
   const Chaine theme = screen_themes::FichierTheme(m_dossier, nom);
   const Chaine boutons = screen_themes::FichierBoutons(m_dossier, nom);
   if (theme.IsEmpty() || boutons.IsEmpty()) {
-    if (!nom.IsEmpty()) Dire(NomRefuse(ToQString(nom)));
+    if (!nom.IsEmpty() && !m_dossier.IsEmpty()) Dire(NomRefuse(ToQString(nom)));
     return false;
   }
   // A theme whose file is gone: nothing applied, nothing said.
