@@ -119,22 +119,31 @@ Chaine RegisterImagesFolder() {
 ThemeResult ApplyRegisterTheme(const Chaine& path) { return ApplyRegisterTheme(path, RegisterImagesFolder()); }
 
 ThemeResult ApplyRegisterTheme(const Chaine& path, const Chaine& images) {
-  const std::vector<ERegKey> trees = Trees();
-  std::string bytes;
-  const int error = path.IsEmpty() ? ENOENT : ReadRegularFile(ToNativePath(path), ERegKey::kMaxRegFileSize, bytes);
-  if (error == ENOENT) {
+  Chaine text;
+  const ThemeResult read = ReadRegisterTheme(path, images, text);
+  if (read == ThemeResult::kDefaults) {
     ERegBatch batch;
-    for (const ERegKey& tree : trees) tree.Delete();
+    for (const ERegKey& tree : Trees()) tree.Delete();
     batch.Close();
     return ThemeResult::kDefaults;
   }
+  if (read != ThemeResult::kApplied) return read;
+  return ReplaceRegisterTrees(text) ? ThemeResult::kApplied : ThemeResult::kRefused;
+}
+
+ThemeResult ReadRegisterTheme(const Chaine& path, const Chaine& images, Chaine& text) {
+  text.Empty();
+  const std::vector<ERegKey> trees = Trees();
+  std::string bytes;
+  const int error = path.IsEmpty() ? ENOENT : ReadRegularFile(ToNativePath(path), ERegKey::kMaxRegFileSize, bytes);
+  if (error == ENOENT) return ThemeResult::kDefaults;
   if (error != 0) {
     Trace(path, "illisible");
     return ThemeResult::kRefused;
   }
-  const Chaine text(bytes.data(), static_cast<int>(bytes.size()));
+  const Chaine read(bytes.data(), static_cast<int>(bytes.size()));
   std::vector<ERegKey::RegFileValue> values;
-  if (!ERegKey::ParseRegText(text, trees, values)) {
+  if (!ERegKey::ParseRegText(read, trees, values)) {
     Trace(path, "texte invalide");
     return ThemeResult::kRefused;
   }
@@ -162,12 +171,18 @@ ThemeResult ApplyRegisterTheme(const Chaine& path, const Chaine& images) {
       return ThemeResult::kRefused;
     }
   }
+  text = read;
+  return ThemeResult::kApplied;
+}
+
+bool ReplaceRegisterTrees(const Chaine& text) {
+  const std::vector<ERegKey> trees = Trees();
   ERegBatch batch;
   bool ok = true;
   for (const ERegKey& tree : trees) ok = tree.Delete() && ok;
   ok = ERegKey::LoadRegText(text, false, trees) && ok;
   ok = batch.Close() && ok;
-  return ok ? ThemeResult::kApplied : ThemeResult::kRefused;
+  return ok;
 }
 
 bool SaveRegisterTheme(const Chaine& path) {

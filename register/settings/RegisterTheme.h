@@ -33,6 +33,13 @@ inline constexpr int kMaxThemeLayout = 64 << 10;    // bytes of the pane layout
 // replaced by the file's, in one write. A file refused changes nothing.
 ThemeResult ApplyRegisterTheme(const Chaine& path, const Chaine& images);
 ThemeResult ApplyRegisterTheme(const Chaine& path);
+// The same checks without any write: kApplied with the file's text in
+// `text`, kDefaults when there is no file, kRefused (a trace line written)
+// for a file ApplyRegisterTheme would refuse.
+ThemeResult ReadRegisterTheme(const Chaine& path, const Chaine& images, Chaine& text);
+// Replaces both trees by `text`, which ReadRegisterTheme accepted, in one
+// write; false, the trees as they were, when the store cannot be written.
+bool ReplaceRegisterTrees(const Chaine& text);
 // Writes both trees to the file through a new file put in its place; false,
 // the file as it was, when it cannot be written.
 bool SaveRegisterTheme(const Chaine& path);

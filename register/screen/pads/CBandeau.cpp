@@ -5,12 +5,11 @@
 #include <QMenu>
 #include <QPainter>
 #include <QResizeEvent>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
+#include "base/AtomicFile.h"
 #include "base/NativePath.h"
 #include "base/RegularFile.h"
 #include "business/catalogue/pictures/PictureDecoder.h"
@@ -44,20 +43,10 @@ bool LireOctets(const Chaine& path, std::string& octets) {
   return ReadRegularFile(ToNativePath(path), PictureDecoder::kTailleMax, octets) == 0;
 }
 
-// Writes `octets` into a new file `path`: never over an existing one.
+// Writes `octets` into a new file `path`, whole or not at all: never over
+// an existing one.
 bool EcrireNouveauFichier(const Chaine& path, const std::string& octets) {
-  const std::string natif = ToNativePath(path);
-  const int fd = ::open(natif.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  size_t ecrit = 0;
-  while (ecrit < octets.size()) {
-    const ssize_t n = ::write(fd, octets.data() + ecrit, octets.size() - ecrit);
-    if (n <= 0) break;
-    ecrit += size_t(n);
-  }
-  const bool ok = ::close(fd) == 0 && ecrit == octets.size();
-  if (!ok) ::unlink(natif.c_str());
-  return ok;
+  return CreateFileContent(ToNativePath(path), octets.data(), octets.size(), 0666) == 0;
 }
 
 }  // namespace

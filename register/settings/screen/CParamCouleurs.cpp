@@ -8,6 +8,8 @@
 #include "data/EAppServices.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/ERightRefused.h"
+#include "register/settings/screen/CParamCouleursBoutons.h"
+#include "register/settings/screen/CParamCouleursTheme.h"
 
 // --- the page base -----------------------------------------------------------------
 
@@ -24,7 +26,7 @@ void CParamCouleursPropertyPage::SetModified(bool modifie) {
 
 // --- the sheet ---------------------------------------------------------------------
 
-CParamCouleurs::CParamCouleurs(const Chaine& titre, QWidget* parent, int premiere, SImageBandeau image)
+CParamCouleurs::CParamCouleurs(const Chaine& titre, QWidget* parent, int premiere, SImageBandeau image, SEcranTheme ecran)
     : QDialog(parent), m_onglets(new QTabWidget(this)), m_appliquer(new QPushButton(QStringLiteral("A&ppliquer"), this)) {
   setObjectName(QStringLiteral("CParamCouleurs"));
   setWindowTitle(ToQString(titre));
@@ -47,7 +49,25 @@ CParamCouleurs::CParamCouleurs(const Chaine& titre, QWidget* parent, int premier
   connect(m_appliquer, &QPushButton::clicked, this, &CParamCouleurs::Appliquer);
 
   AjouterPage(new CParamCouleursBandeau(std::move(image)));
+  AjouterPage(new CParamCouleursPaveNum);
+  AjouterPage(new CParamCouleursTicket);
   AjouterPage(new CParamCouleursClavierVisuel);
+  // The five button panes; each pane's options as its pads use them.
+  struct SPane {
+    unsigned id;
+    bool affichage, navigation, taille;
+  };
+  for (const SPane& p : {SPane{6530, false, false, true}, SPane{6534, false, true, true}, SPane{6528, false, true, true},
+                         SPane{6529, true, true, true}, SPane{6572, false, false, false}}) {
+    auto* page = new CParamCouleursListeBtns;
+    page->SetPane(p.id);
+    page->m_optionsAffichage = p.affichage;
+    page->m_optionNavigation = p.navigation;
+    page->m_optionTaille = p.taille;
+    page->OnInitDialog();
+    AjouterPage(page);
+  }
+  AjouterPage(new CParamCouleursTheme(std::move(ecran)));
   connect(m_onglets, &QTabWidget::currentChanged, this, &CParamCouleurs::Activer);
   SetActivePage(premiere);
   Activer(m_onglets->currentIndex());
@@ -77,7 +97,19 @@ void CParamCouleurs::Activer(int index) {
   page->OnSetActive();
 }
 
+bool CParamCouleurs::Valider() {
+  for (size_t i = 0; i < m_pages.size(); ++i) {
+    if (m_vues[i] && !m_pages[i]->Valider()) {
+      m_onglets->setCurrentIndex(int(i));
+      return false;
+    }
+  }
+  return true;
+}
+
 void CParamCouleurs::Appliquer() {
+  // A value refused on a page: nothing written, the page shown.
+  if (!Valider()) return;
   // Only pages the user saw can hold changes; each writes only its own.
   for (size_t i = 0; i < m_pages.size(); ++i)
     if (m_vues[i]) m_pages[i]->OnOK();
@@ -86,17 +118,19 @@ void CParamCouleurs::Appliquer() {
 }
 
 void CParamCouleurs::accept() {
+  if (!Valider()) return;
   Appliquer();
   QDialog::accept();
 }
 
-bool CParamCouleurs::Ouvrir(QWidget* ecran, const SImageBandeau& image, const std::function<void()>& recharger) {
+bool CParamCouleurs::Ouvrir(QWidget* ecran, const SImageBandeau& image, const std::function<void()>& recharger,
+                            const SEcranTheme& theme) {
   Chaine message;
   if (!CheckRight(kDroit, &message)) {
     EAppServices::ShowTaskMessage(ecran, message, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError, 0);
     return false;
   }
-  CParamCouleurs feuille(Chaine("Paramétrage Ecran"), ecran, 0, image);
+  CParamCouleurs feuille(Chaine("Paramétrage Ecran"), ecran, 0, image, theme);
   if (recharger) connect(&feuille, &CParamCouleurs::parametresModifies, ecran, recharger);
   return feuille.exec() == QDialog::Accepted;
 }

@@ -33,6 +33,8 @@ class CParamCouleursPropertyPage : public QWidget {
 
   unsigned GetTemplateId() const { return m_templateId; }
   QString GetTitre() const { return m_titre; }
+  // The tab's title, before the page is added to the sheet.
+  void SetTitre(const QString& titre) { m_titre = titre; }
   // The flag; set, it enables the sheet's Appliquer.
   void SetModified(bool modifie = true);
   bool IsModified() const { return m_modifie; }
@@ -42,6 +44,9 @@ class CParamCouleursPropertyPage : public QWidget {
   // OK or Appliquer: the page written when it holds changes, then the
   // flag cleared.
   virtual void OnOK() {}
+  // Before OK or Appliquer writes any page: false, with the reason shown,
+  // when the page holds a value it refuses; nothing is then written.
+  virtual bool Valider() { return true; }
 
  signals:
   void modifiee();
@@ -62,6 +67,23 @@ class CParamCouleursPropertyPage : public QWidget {
 struct SImageBandeau {
   std::function<Chaine()> lire;
   std::function<bool(const Chaine&)> ecrire;
+};
+
+// What the theme page reaches of the sales screen: its pane layout kept in
+// and read back from the settings, its button layout file written to a
+// path and read again from its own file, its customer display and window
+// redrawn, and the banner's picture brought into the themes folder.
+// Without the screen each is missing, and what it would do is not done.
+struct SEcranTheme {
+  std::function<bool()> enregistrerDisposition;
+  std::function<bool()> chargerDisposition;
+  std::function<bool(const Chaine&)> enregistrerBoutons;
+  std::function<void(const Chaine&)> chargerBoutons;
+  Chaine fichierBoutons;  // the sales screen's button layout file
+  std::function<void()> appliquerAfficheur;
+  std::function<void()> redessiner;
+  std::function<Chaine()> lireImage;                    // the banner's picture, resolved
+  std::function<bool(const Chaine&)> copierImageTheme;  // into the themes folder
 };
 
 // "Bandeau": the banner's picture, its placement and its background colour.
@@ -125,7 +147,7 @@ class CParamCouleurs : public QDialog {
   enum : int { IDC_APPLIQUER = 0x3021 };
 
   // The sheet and its pages, `premiere` shown first.
-  CParamCouleurs(const Chaine& titre, QWidget* parent, int premiere = 0, SImageBandeau image = {});
+  CParamCouleurs(const Chaine& titre, QWidget* parent, int premiere = 0, SImageBandeau image = {}, SEcranTheme ecran = {});
   ~CParamCouleurs() override;
 
   // A page added at the end of the tabs.
@@ -138,11 +160,15 @@ class CParamCouleurs : public QDialog {
 
   // Appliquer: the changed pages written, the screen told; the sheet stays.
   void Appliquer();
+  // Every page shown accepts its values; else the first that does not is
+  // shown.
+  bool Valider();
 
   // Opens the sheet modally over the sales screen `ecran` when the user
   // holds its right (else says so): `recharger` is run at each OK and
   // Appliquer. True on OK.
-  static bool Ouvrir(QWidget* ecran, const SImageBandeau& image, const std::function<void()>& recharger);
+  static bool Ouvrir(QWidget* ecran, const SImageBandeau& image, const std::function<void()>& recharger,
+                     const SEcranTheme& theme = {});
 
  signals:
   // The screen settings were validated: the sales screen reads its look

@@ -18,11 +18,14 @@
 #include "register/screen/TouchesFonctions.h"
 #include "register/screen/pads/CBandeau.h"
 #include "register/screen/pads/CButtonFormDivers.h"
+#include "framework/quenti/SpecialZelkPath.h"
 #include "register/settings/CFichierBoutons.h"
+#include "register/settings/CParamBtnsXML.h"
 #include "register/settings/ScreenSettingsStore.h"
 #include "register/settings/screen/CCouleurBouton.h"
 #include "register/settings/screen/CParamBtnDlg.h"
 #include "register/settings/screen/CParamCouleurs.h"
+#include "register/settings/screen/CParamCouleursTheme.h"
 #include "register/settings/screen/CParamDivers.h"
 #include "register/touch/CHoverButtonEx.h"
 #include "tests/register/screen/EcranVenteFixture.h"
@@ -30,6 +33,7 @@
 namespace EcranParametragesTest {
 
 using EcranVenteFixture::EcranVente;
+namespace fs = std::filesystem;
 
 class Parametrages : public EcranVente {
  protected:
@@ -122,6 +126,58 @@ TEST_F(Parametrages, ALineOfThePreviewTakesTheEditorsColoursAndFont) {
   EXPECT_EQ(client->GetBorderColour(), screen_store::BorderColour(0x00FF00));
   EXPECT_EQ(client->GetTextColour(), texte);
   EXPECT_EQ(screen_store::PaneKey("Afficheur", "Client")["Bouton Couleur"].Get(0u), 0x00FF00u);
+}
+
+TEST_F(Parametrages, AThemeKeepsThePadsOfTheScreenAndBringsThemBack) {
+  const std::string programme = dossier.Folder() + "/programme";
+  fs::create_directories(programme);
+  SpecialZelkPath::Set(12, Chaine(programme.c_str()));
+  SpecialZelkPath::AddRule("Themes", 12, "Themes");
+  CEcranVenteFrame* frame = Ouvrir(true);
+  CFichierBoutons& document = frame->GetFichierAffichage();
+  auto Touche = [&](const char* code) {
+    CParamBtnsXML pad;
+    pad.ReadFromElement(document.HolderDivers());
+    SBoutonCaisse b;
+    b.code = code;
+    pad.AddBouton()->WriteElement(b);
+  };
+  Touche("4569");
+  std::unique_ptr<QMenu> menu = frame->MenuPanes();
+  // Saved from the sheet: the screen's buttons go with the theme.
+  EXPECT_TRUE(OnModal<CParamCouleurs>(
+      [&](CParamCouleurs& sheet) {
+        auto* themes = static_cast<CParamCouleursTheme*>(sheet.GetPage(9));
+        EXPECT_TRUE(OnModal<CParamCouleursThemeEnreg>(
+            [](CParamCouleursThemeEnreg& dlg) {
+              dlg.GetCombo()->setEditText(QStringLiteral("Jour"));
+              dlg.accept();
+            },
+            [&] { themes->OnEnregistrerSous(); }));
+        sheet.reject();
+      },
+      [&] { Action6536(*menu)->trigger(); }));
+  ASSERT_TRUE(fs::exists(programme + "/Themes/Jour.theme"));
+  ASSERT_TRUE(fs::exists(programme + "/Themes/boutons Jour.xml"));
+  // Other keys since; the theme applied brings its own back and keeps these.
+  Touche("4563");
+  ASSERT_TRUE(document.Save(true, frame->GetCheminAffichage()));
+  EXPECT_TRUE(OnModal<CParamCouleurs>(
+      [&](CParamCouleurs& sheet) {
+        sheet.GetTabs()->setCurrentIndex(9);
+        auto* themes = static_cast<CParamCouleursTheme*>(sheet.GetPage(9));
+        themes->GetCombo()->setCurrentIndex(themes->GetCombo()->findText(QStringLiteral("Jour")));
+        themes->OnSelEndOkTheme();
+        sheet.accept();
+      },
+      [&] { Action6536(*menu)->trigger(); }));
+  EXPECT_EQ(frame->GetFichierAffichage().HolderDivers().Size(), 1);
+  Chaine old(frame->GetCheminAffichage());
+  old.RemoveExtension();
+  CFichierBoutons garde;
+  garde.Load(old + ".old");
+  EXPECT_EQ(garde.HolderDivers().Size(), 2);
+  SpecialZelkPath::Reset();
 }
 
 TEST_F(Parametrages, WithoutTheRightNothingOpens) {

@@ -301,8 +301,8 @@ TEST_F(ScreenSettingsEditors, BannerPictureEmptiedIsRemoved) {
 TEST_F(ScreenSettingsEditors, KeyboardColourChangesTheTestZoneAtOnce) {
   const ERegKey cle = screen_store::PaneKey("Clavier Visuel");
   ASSERT_TRUE(cle["Bouton Couleur"].Set(uint32_t(0x0000AA)));
-  CParamCouleurs sheet(Chaine("Paramétrage Ecran"), nullptr, 1);
-  auto* clavier = static_cast<CParamCouleursClavierVisuel*>(sheet.GetPage(1));
+  CParamCouleurs sheet(Chaine("Paramétrage Ecran"), nullptr, 3);
+  auto* clavier = static_cast<CParamCouleursClavierVisuel*>(sheet.GetPage(3));
   EXPECT_TRUE(clavier->GetTest()->force);
   EXPECT_FALSE(clavier->GetTest()->GetKeyboardLook());
   clavier->GetCouleur()->ChoisirCouleur(0x00FF00);

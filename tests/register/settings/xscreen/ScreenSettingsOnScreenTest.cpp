@@ -3,7 +3,10 @@
 // fits the screen, its tabs lead to the keyboard page whose test zone takes
 // the focus, and OK closes it; the button editor fits, its picture choices
 // enable the file edit, and Annuler closes it; the function-key editor
-// fits, a function clicked and "Ajouter" clicked puts it on the pad.
+// fits, a function clicked and "Ajouter" clicked puts it on the pad. The
+// button pane, numeric pad and themes pages: reached by their tabs, a size
+// typed out of range brings the range message, which Return closes, and a
+// theme saved through "Enregistrer sous..." by its name typed and Return.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,11 +18,20 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QComboBox>
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QTimer>
 #include <filesystem>
+#include <functional>
 
 #include "register/settings/CFichierBoutons.h"
 #include "register/settings/screen/CParamBtnDlg.h"
+#include "framework/palvik/ERegValue.h"
+#include "framework/quenti/SpecialZelkPath.h"
 #include "register/settings/screen/CParamCouleurs.h"
+#include "register/settings/screen/CParamCouleursBoutons.h"
+#include "register/settings/screen/CParamCouleursTheme.h"
 #include "register/settings/screen/CParamDivers.h"
 #include "register/touch/CHoverButtonEx.h"
 #include "register/touch/TactileControls.h"
@@ -66,9 +78,9 @@ TEST(ScreenSettingsOnScreen, SheetAndEditorsByClicks) {
     EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Paramétrage Ecran"));
     QTabBar* onglets = sheet.GetTabs()->tabBar();
     EXPECT_EQ(onglets->tabText(0), QStringLiteral("Bandeau"));
-    Clic(onglets, onglets->tabRect(1).center());
-    ASSERT_EQ(sheet.GetTabs()->currentIndex(), 1);
-    auto* clavier = static_cast<CParamCouleursClavierVisuel*>(sheet.GetPage(1));
+    Clic(onglets, onglets->tabRect(3).center());
+    ASSERT_EQ(sheet.GetTabs()->currentIndex(), 3);
+    auto* clavier = static_cast<CParamCouleursClavierVisuel*>(sheet.GetPage(3));
     EXPECT_TRUE(Dedans(ecran, clavier->GetApercu()));
     Clic(clavier->GetTest());
     EXPECT_TRUE(clavier->GetTest()->hasFocus());
@@ -144,6 +156,118 @@ TEST(ScreenSettingsOnScreen, SheetAndEditorsByClicks) {
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(fichier.HolderDivers().Size(), 36);
   }
+}
+
+// Runs `step` on the modal window that shows while `act` runs; true when
+// one showed.
+bool SurModale(const std::function<void()>& act, const std::function<void(QWidget*)>& step) {
+  bool vu = false;
+  auto* minuteur = new QTimer;
+  minuteur->setInterval(20);
+  QObject::connect(minuteur, &QTimer::timeout, [&, minuteur] {
+    QWidget* modale = QApplication::activeModalWidget();
+    if (!modale || !modale->isVisible()) return;
+    minuteur->stop();
+    vu = true;
+    QTest::qWait(100);
+    step(modale);
+  });
+  minuteur->start();
+  act();
+  QTest::qWait(100);
+  minuteur->stop();
+  delete minuteur;
+  return vu;
+}
+
+// The tab `index` of the sheet, by a click once it is in view (the
+// arrows of the bar scroll it there when the tabs do not all fit).
+void Onglet(CParamCouleurs& sheet, int index) {
+  QTabBar* barre = sheet.GetTabs()->tabBar();
+  for (int essai = 0; essai < 12 && !barre->rect().contains(barre->tabRect(index)); ++essai) {
+    QTest::keyClick(barre, index > barre->currentIndex() ? Qt::Key_Right : Qt::Key_Left);
+    QTest::qWait(50);
+  }
+  Clic(barre, barre->tabRect(index).center());
+}
+
+TEST(ScreenSettingsOnScreen, PanePagesAndThemesByClicks) {
+  const std::string display = ScreenDisplay();
+  if (display.empty()) GTEST_SKIP() << "no X server of " << ScreenSize() << " (tools/x-screens.sh)";
+  OnScreen onScreen(display);
+  const std::string programme = std::string(std::getenv("TRALON_SETTINGS_ROOT")) + "/programme";
+  std::filesystem::create_directories(programme);
+  SpecialZelkPath::Set(12, Chaine(programme.c_str()));
+  SpecialZelkPath::AddRule("Themes", 12, "Themes");
+  const QRect ecran = QApplication::primaryScreen()->availableGeometry();
+
+  CParamCouleurs sheet(Chaine("Paramétrage Ecran"), nullptr);
+  Montrer(sheet);
+  EXPECT_TRUE(Dedans(ecran, &sheet));
+
+  // "Articles": its preview and checks on the screen; 150 typed is taken,
+  // 201 brings the range message and the preview keeps its width.
+  Onglet(sheet, 7);
+  ASSERT_EQ(sheet.GetTabs()->currentIndex(), 7);
+  auto* articles = static_cast<CParamCouleursListeBtns*>(sheet.GetPage(7));
+  EXPECT_EQ(sheet.GetTabs()->tabText(7), QStringLiteral("Articles"));
+  EXPECT_TRUE(Dedans(ecran, articles->GetApercu()));
+  QCheckBox* image = articles->GetCheck(CParamCouleursListeBtns::IDC_AFFICHER_IMAGE);
+  QCheckBox* masquer = articles->GetCheck(CParamCouleursListeBtns::IDC_MASQUER_TEXTE);
+  for (QWidget* w : std::initializer_list<QWidget*>{image, masquer, articles->GetCheck(CParamCouleursListeBtns::IDC_TRIER),
+                                                    articles->GetLargeur(), articles->GetHauteur()})
+    EXPECT_TRUE(Dedans(ecran, w)) << w->objectName().toStdString();
+  EXPECT_FALSE(masquer->isEnabled());
+  Clic(image, QPoint(8, image->height() / 2));
+  EXPECT_TRUE(masquer->isEnabled());
+  Clic(articles->GetLargeur());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(QApplication::focusWidget(), "150");
+  EXPECT_EQ(articles->GetApercu()->GetButtonSize(), QSize(150, 40));
+  EXPECT_TRUE(Dedans(ecran, articles->GetApercu()));
+  Clic(articles->GetHauteur());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+  QString message;
+  EXPECT_TRUE(SurModale([] { QTest::keyClick(QApplication::focusWidget(), '0'); },
+                        [&](QWidget* modale) {
+                          EXPECT_TRUE(Dedans(ecran, modale));
+                          if (auto* box = qobject_cast<QMessageBox*>(modale)) message = box->text();
+                          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                        }));
+  EXPECT_TRUE(message.contains(QStringLiteral("1 et 100"))) << message.toStdString();
+  EXPECT_EQ(articles->GetApercu()->GetButtonSize(), QSize(150, 40));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+
+  // "Pavé Numérique": both keys and the display in view.
+  Onglet(sheet, 1);
+  auto* pave = static_cast<CParamCouleursPaveNum*>(sheet.GetPage(1));
+  for (QWidget* w : std::initializer_list<QWidget*>{pave->GetChiffre(), pave->GetFonction(), pave->GetAfficheur()})
+    EXPECT_TRUE(Dedans(ecran, w)) << w->objectName().toStdString();
+
+  // "Thèmes": a theme saved by its name typed and Return, then chosen.
+  Onglet(sheet, 9);
+  ASSERT_EQ(sheet.GetTabs()->currentIndex(), 9);
+  auto* themes = static_cast<CParamCouleursTheme*>(sheet.GetPage(9));
+  EXPECT_FALSE(themes->GetSupprimer()->isEnabled());
+  auto* enregistrer = Ctl<QPushButton>(themes, CParamCouleursTheme::IDC_ENREGISTRER);
+  EXPECT_TRUE(Dedans(ecran, enregistrer));
+  EXPECT_TRUE(SurModale([&] { Clic(enregistrer); },
+                        [&](QWidget* modale) {
+                          EXPECT_EQ(modale->windowTitle(), QStringLiteral("Enregistrer sous..."));
+                          EXPECT_TRUE(Dedans(ecran, modale));
+                          auto* nom = Ctl<QComboBox>(modale, CParamCouleursThemeEnreg::IDC_NOM);
+                          Clic(nom);
+                          QTest::keyClicks(QApplication::focusWidget(), "Soir");
+                          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                        }));
+  EXPECT_TRUE(std::filesystem::exists(programme + "/Themes/Soir.theme"));
+  EXPECT_EQ(themes->GetCombo()->currentText(), QStringLiteral("Soir"));
+  EXPECT_TRUE(themes->GetSupprimer()->isEnabled());
+  Clic(sheet.findChild<QPushButton*>(QStringLiteral("ctl1")));
+  EXPECT_EQ(sheet.result(), QDialog::Accepted);
+  // The size typed was written with the articles page.
+  EXPECT_EQ(screen_store::PaneKey("Articles")["Bouton Largeur"].Get(0u), 150u);
+  SpecialZelkPath::Reset();
 }
 
 }  // namespace ScreenSettingsOnScreenTest
