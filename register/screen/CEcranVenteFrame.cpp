@@ -462,6 +462,7 @@ void CEcranVenteFrame::EnvoyerCommande(int commande) {
 }
 
 void CEcranVenteFrame::OnLigneAjoutee(CLigneRecord* ligne) {
+  AfficherLigneAjoutee();
   if (ligne && m_grille.IsModeRegroupement()) MajSousTotal(m_grille.IndexOf(ligne));
   emit ligneAjoutee(ligne);
 }

@@ -400,6 +400,12 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePav
   void RemplirExemples();
   void OnMenuColonnes(const QPoint& point);
   void OnSelectionVue();
+  // The grid's selection changed: the preview, the customer display, the
+  // keys and the foot follow the first selected line.
+  void OnSelectionLigne();
+  // The preview's part of a line added or of the sale redrawn.
+  void AfficherLigneAjoutee();
+  CLigneRecord* PremiereLigneSelectionnee() const;
   void AfficherSelectionGrille();
   void AppliquerMode(bool parametrage);
   void EnregistrerSessions();

@@ -333,6 +333,8 @@ void CEcranVenteFrame::CreerGrille() {
   LireParametresColonnes();
   connect(m_modeleLignes.get(), &CLignesTicketModel::selectionGrilleChangee, this,
           &CEcranVenteFrame::AfficherSelectionGrille);
+  connect(m_modeleLignes.get(), &CLignesTicketModel::selectionGrilleChangee, this,
+          &CEcranVenteFrame::OnSelectionLigne);
   connect(m_ReportArticles->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &CEcranVenteFrame::OnSelectionVue);
 }

@@ -20,6 +20,7 @@
 #include "data/GDataTable.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/palvik/ERegValue.h"
+#include "register/screen/CAfficheurForm.h"
 #include "register/screen/CCaisseTheme.h"
 #include "register/screen/CEcranVenteFrame.h"
 #include "register/screen/CLignesTicketModel.h"
@@ -538,6 +539,70 @@ TEST_F(EcranVente, TheNumericPadsLineKeysChangeTheSelectedLines) {
   EXPECT_EQ(frame->GetNbDecimalesPave(), 2);
   frame->EffacerPave();
   EXPECT_EQ(pave->GetTexte(), "");
+}
+
+}  // namespace EcranVenteTest
+
+namespace EcranVenteTest {
+
+// The grid's selection drives the preview and the customer display: the
+// first selected line from the top shows its amount, quantity and
+// designation with the amount due and the article count, a comment line
+// its text only, and the display shows the line. An empty sale redrawn
+// clears the line texts and gives the display its welcome text.
+TEST_F(EcranVente, TheSelectedLineReachesThePreviewAndTheCustomerDisplay) {
+  RegisterTillDevices();
+  {
+    CRegisterSettings::Writer w(settings);
+    ASSERT_TRUE(w.Set(register_settings::kPeripheriques, register_settings::kAfficheur,
+                      KeyText(kEssaiDisplay, "A").c_str()));
+    ASSERT_TRUE(w.Commit());
+  }
+  AjouterArticle("PAIN", 1.25);
+  AjouterArticle("LAIT", 0.95);
+  CEcranVenteFrame* frame = Ouvrir();
+  ASSERT_NE(frame, nullptr);
+  CAfficheurForm* apercu = frame->GetAfficheurForm();
+  ASSERT_NE(apercu, nullptr);
+  auto* afficheur = static_cast<TillDisplay*>(GetLineDisplay(settings, true));
+  ASSERT_NE(afficheur, nullptr);
+  CTicket& ticket = frame->GetTicket();
+  ASSERT_NE(ticket.AjouterArticle("PAIN", 0, false, 0, 0, 0, 0), nullptr);
+  ASSERT_TRUE(ticket.ChangerQuantite(Lignes(ticket)[0].data(), 3));
+  ASSERT_NE(ticket.AjouterArticle("LAIT", 0, false, 0, 0, 0, 0), nullptr);
+  ASSERT_NE(ticket.AjouterCommentaire("Sans sucre", 0, 0, 0), nullptr);
+  ticket.MAJListeTicket();
+  CGrilleTicket& grille = *frame->GetGrille();
+  ASSERT_EQ(grille.GetCount(), 3);
+  CLigneRecord* pain = grille.GetAt(0);
+  CLigneRecord* lait = grille.GetAt(1);
+  CLigneRecord* commentaire = grille.GetAt(2);
+  auto texte = [&](int ligne) { return std::string(apercu->textes[size_t(ligne)].GetString()); };
+
+  // Two rows selected bottom first: the upper one shows.
+  const int affichages = afficheur->shown;
+  grille.SetSelection({lait, pain});
+  EXPECT_EQ(texte(CAfficheurForm::kDesignation), std::string(pain->m_apercu.GetString()));
+  EXPECT_EQ(texte(CAfficheurForm::kQuantite), "3");
+  EXPECT_EQ(texte(CAfficheurForm::kMontant).rfind("3.75 ", 0), 0u) << texte(CAfficheurForm::kMontant);
+  EXPECT_EQ(texte(CAfficheurForm::kSousTotal).rfind("4.70 ", 0), 0u) << texte(CAfficheurForm::kSousTotal);
+  EXPECT_EQ(texte(CAfficheurForm::kNbArticles), "Nb articles : 4");
+  EXPECT_GT(afficheur->shown, affichages);
+
+  // A comment: its text, no amount nor quantity.
+  grille.SetSelection({commentaire});
+  EXPECT_EQ(texte(CAfficheurForm::kDesignation), std::string(commentaire->m_code.GetString()));
+  EXPECT_EQ(texte(CAfficheurForm::kMontant), "");
+  EXPECT_EQ(texte(CAfficheurForm::kQuantite), "");
+
+  // The sale redrawn without a line: the line texts go, the display
+  // welcomes the next customer.
+  ticket.NouveauTicket(false, false);
+  frame->OnLigneAjoutee(nullptr);
+  EXPECT_EQ(texte(CAfficheurForm::kDesignation), "");
+  EXPECT_EQ(texte(CAfficheurForm::kMontant), "");
+  EXPECT_EQ(texte(CAfficheurForm::kNbArticles), "");
+  Fermer();
 }
 
 }  // namespace EcranVenteTest
