@@ -938,6 +938,48 @@ int EPgTable::Delete(int64_t pos, bool values) {
   return m_db.Finish(own, status);
 }
 
+int EPgTable::DeleteEqual(int key, const std::string& value, bool values, int64_t& pos) {
+  pos = -1;
+  const EDbKeyDef* def = KeyDef(key);
+  if (!def) return dbIoError;
+  // Statements of their own, below those of CountBefore.
+  const int slot = INT_MIN / 2 + key * 2 + (values ? 1 : 0);
+  const std::string& sql = Sql(slot, [&] {
+    const std::string k = EPgDatabase::Column(key);
+    // One statement, nothing read first: the record of the lowest
+    // position among those of the value.
+    const std::string where =
+        def->unique ? k + " = $1"
+                    : "pos = (SELECT pos FROM " + m_name + " WHERE " + k + " = $1 ORDER BY pos LIMIT 1)";
+    const std::string deletion = "DELETE FROM " + m_name + " WHERE " + where + " RETURNING pos";
+    if (!values) return deletion;
+    return "WITH d AS (" + deletion + "), v AS (DELETE FROM " + m_values +
+           " WHERE pos IN (SELECT pos FROM d)) SELECT pos FROM d";
+  });
+  // As Delete: with its values inside a savepoint.
+  bool own = values;
+  if (values ? !m_db.Begin() : !m_db.Own(own)) return dbIoError;
+  m_db.Changed(m_raw);
+  EPgDatabase::Args args;
+  args.Bytes(value.data(), value.size());
+  int status = dbOk;
+  // The writes waiting go before it, in the same round trip.
+  PGresult* result = m_db.RunOnRecords(sql, {kBytea}, args, status);
+  if (result) {
+    if (PQntuples(result) == 1)
+      pos = EPgDatabase::Int(result, 0, 0);
+    else
+      status = dbKeyNotFound;
+    PQclear(result);
+    if (status == dbOk) Written(pos, nullptr, 0, nullptr);
+  } else {
+    Forget();
+  }
+  status = m_db.Finish(own, status);
+  if (status != dbOk) pos = -1;
+  return status;
+}
+
 int64_t EPgTable::Count() {
   const std::string& sql = Sql(slotCount, [&] { return std::string("SELECT count(*) FROM " + m_name); });
   EPgDatabase::Args args;

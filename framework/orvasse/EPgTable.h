@@ -40,6 +40,7 @@ class EPgTable : public EDbTable {
   int Update(int64_t pos, const void* record, int size, const std::vector<const std::string*>& keys,
              uint64_t fixed) override;
   int Delete(int64_t pos, bool values) override;
+  int DeleteEqual(int key, const std::string& value, bool values, int64_t& pos) override;
   int64_t Count() override;
   int GetRecordLength() override;
   int64_t CountBefore(int key, const std::string& value, int64_t pos, const EDbBounds& bounds, bool after) override;

@@ -679,6 +679,55 @@ TEST(EngineServer, ADeletionOfARecordTheTransactionReadGoesWithTheNextStatement)
   EXPECT_EQ(Families(server->Schema()), (std::vector<std::string>{"C", "D"}));
 }
 
+// A deletion by key is one statement, sent with the writes waiting before
+// it; one that the server refuses fails at its own call, and the
+// transaction with it.
+TEST(EngineServer, ADeletionByKeyGoesInOneRoundTripWithTheWritesWaitingAndFailsAtItsOwnCall) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  const std::string schema = NewSchema();
+  const auto server = OpenServerDossier(schema);
+  ASSERT_NE(server->database, nullptr) << server->Schema()->GetError().GetString();
+  EPgDatabase& database = *server->database;
+  EDataTable families(family::id, server->Schema());
+  std::vector<long> at;
+  for (const char* code : {"A", "B", "C", "D"}) {
+    at.push_back(InsertFamily(families, code));
+    ASSERT_GE(at.back(), 0);
+  }
+  char a[6] = "A", c[6] = "C", d[6] = "D";
+
+  ASSERT_TRUE(families.StartTransaction());
+  ASSERT_EQ(families.GetEqual(0, a, sizeof a), at[0]);
+  ASSERT_TRUE(families.DeleteOne(at[0]));  // asks whether the table has rules of the server's
+  ASSERT_EQ(families.RePos(at[1]), at[1]);
+  PutText(families.GetBuffer(), family::label, 31, "rewritten");
+  const uint64_t trips = database.RoundTrips();
+  ASSERT_EQ(families.Update(at[1]), at[1]);
+  EXPECT_EQ(database.RoundTrips(), trips) << "the rewrite waits";
+  ASSERT_TRUE(families.DeleteEqual(0, c, sizeof c));
+  EXPECT_EQ(database.RoundTrips(), trips + 1);
+  ASSERT_TRUE(families.CloseTransaction());
+  EXPECT_EQ(Families(server->Schema()), (std::vector<std::string>{"B", "D"}));
+  ASSERT_EQ(families.GetEqual(0, "B", 1), at[1]);
+  EXPECT_EQ(GetText(families.GetBuffer(), family::label, 31), "rewritten");
+
+  const std::string table = "\"" + schema + "\".\"Family\"";
+  ServerSql("CREATE FUNCTION \"" + schema + "\".refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE "
+            "EXCEPTION 'refused'; END $$; CREATE TRIGGER refused BEFORE DELETE ON " + table +
+            " FOR EACH ROW EXECUTE FUNCTION \"" + schema + "\".refuse()");
+  EXPECT_FALSE(families.DeleteEqual(0, d, sizeof d));
+  EXPECT_EQ(families.IsError(), dbIoError);
+  EXPECT_FALSE(families.IsInTransaction());
+  ASSERT_TRUE(families.StartTransaction());
+  ASSERT_GE(InsertFamily(families, "E"), 0);
+  EXPECT_FALSE(families.DeleteEqual(0, d, sizeof d));
+  EXPECT_EQ(families.IsError(), dbIoError);
+  EXPECT_FALSE(families.CloseTransaction());
+  families.AbortTransaction();
+  EXPECT_FALSE(families.IsInTransaction());
+  EXPECT_EQ(Families(server->Schema()), (std::vector<std::string>{"B", "D"}));
+}
+
 // Deletions waiting let the reads by key of their table go first: a read
 // whose answer would be a record deleted meanwhile sends them and asks
 // again, and the deletions go as one statement.
