@@ -1502,10 +1502,11 @@ TEST_F(EDataTableTest, ADeletionByKeyTakesTheRecordAReadWouldFindAndNothingElse)
       EXPECT_EQ(table.RePos(at[0]), -1);
       EXPECT_EQ(codes(dossier.Schema()), (std::vector<std::string>{"B", "C"}));
       EXPECT_EQ(codes(other.Schema()), (std::vector<std::string>{"A", "B", "C"})) << "not committed yet";
-      if (commit)
+      if (commit) {
         ASSERT_TRUE(table.CloseTransaction());
-      else
+      } else {
         ASSERT_TRUE(table.AbortTransaction());
+      }
       EXPECT_FALSE(table.IsInTransaction());
       const auto left = commit ? std::vector<std::string>{"B", "C"} : std::vector<std::string>{"A", "B", "C"};
       EXPECT_EQ(codes(dossier.Schema()), left);
@@ -1514,16 +1515,22 @@ TEST_F(EDataTableTest, ADeletionByKeyTakesTheRecordAReadWouldFindAndNothingElse)
       ASSERT_EQ(reader.GetEqual(0, key("B").data(), c.width), at[1]);
       EXPECT_EQ(GetText(reader.GetBuffer(), c.code + c.width, 4) == "new", commit);
     }
-    if (c.id == sample::id) EXPECT_EQ(StoredValues(dossier.Schema()), 0) << "A's value went with it";
+    if (c.id == sample::id) {
+      EXPECT_EQ(StoredValues(dossier.Schema()), 0) << "A's value went with it";
+    }
 
     // C held by another opening: refused, with or without a transaction.
     EDataTable holder(c.id, other.Schema());
     ASSERT_EQ(holder.MultipleLock(at[2], false), at[2]);
     for (const bool transaction : {false, true}) {
-      if (transaction) ASSERT_TRUE(table.StartTransaction());
+      if (transaction) {
+        ASSERT_TRUE(table.StartTransaction());
+      }
       EXPECT_FALSE(table.DeleteEqual(0, key("C").data(), c.width));
       EXPECT_EQ(table.IsError(), dbRecordLocked);
-      if (transaction) ASSERT_TRUE(table.CloseTransaction());
+      if (transaction) {
+        ASSERT_TRUE(table.CloseTransaction());
+      }
     }
     holder.UnlockMultiple(-1);
     EXPECT_EQ(codes(other.Schema()), (std::vector<std::string>{"B", "C"}));

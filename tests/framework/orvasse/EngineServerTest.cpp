@@ -697,6 +697,7 @@ TEST(EngineServer, ADeletionByKeyGoesInOneRoundTripWithTheWritesWaitingAndFailsA
   char a[6] = "A", c[6] = "C", d[6] = "D";
 
   ASSERT_TRUE(families.StartTransaction());
+  ASSERT_GE(InsertFamily(families, "E"), 0);
   ASSERT_EQ(families.GetEqual(0, a, sizeof a), at[0]);
   ASSERT_TRUE(families.DeleteOne(at[0]));  // asks whether the table has rules of the server's
   ASSERT_EQ(families.RePos(at[1]), at[1]);
@@ -707,7 +708,7 @@ TEST(EngineServer, ADeletionByKeyGoesInOneRoundTripWithTheWritesWaitingAndFailsA
   ASSERT_TRUE(families.DeleteEqual(0, c, sizeof c));
   EXPECT_EQ(database.RoundTrips(), trips + 1);
   ASSERT_TRUE(families.CloseTransaction());
-  EXPECT_EQ(Families(server->Schema()), (std::vector<std::string>{"B", "D"}));
+  EXPECT_EQ(Families(server->Schema()), (std::vector<std::string>{"B", "D", "E"}));
   ASSERT_EQ(families.GetEqual(0, "B", 1), at[1]);
   EXPECT_EQ(GetText(families.GetBuffer(), family::label, 31), "rewritten");
 
@@ -719,13 +720,13 @@ TEST(EngineServer, ADeletionByKeyGoesInOneRoundTripWithTheWritesWaitingAndFailsA
   EXPECT_EQ(families.IsError(), dbIoError);
   EXPECT_FALSE(families.IsInTransaction());
   ASSERT_TRUE(families.StartTransaction());
-  ASSERT_GE(InsertFamily(families, "E"), 0);
+  ASSERT_GE(InsertFamily(families, "F"), 0);
   EXPECT_FALSE(families.DeleteEqual(0, d, sizeof d));
   EXPECT_EQ(families.IsError(), dbIoError);
   EXPECT_FALSE(families.CloseTransaction());
   families.AbortTransaction();
   EXPECT_FALSE(families.IsInTransaction());
-  EXPECT_EQ(Families(server->Schema()), (std::vector<std::string>{"B", "D"}));
+  EXPECT_EQ(Families(server->Schema()), (std::vector<std::string>{"B", "D", "E"}));
 }
 
 // Deletions waiting let the reads by key of their table go first: a read
