@@ -77,6 +77,13 @@ class EPgTable : public EDbTable {
   // for a table without rules of the server's (OwnRulesOnly), whose
   // positions are free under the write lock.
   const std::string& InsertSql(bool at, bool checked);
+  // The index of the table's one unique key when `keys` gives it a value;
+  // -1 for none, several, or a null value.
+  int UniqueKeyOf(const std::vector<const std::string*>& keys) const;
+  // InsertSql(at, true) telling also the next value stored of unique key
+  // `key` (an index) after the record's: the position inserted (null:
+  // refused), then that value (null: none).
+  const std::string& InsertLearningSql(bool at, int key);
   // Runs a read by key: `value`, `pos`, the bounds and the row count.
   // With `known`, the caller serves the records this transaction wrote
   // from its cache (EPgDatabase::RunReadOf).

@@ -729,6 +729,53 @@ TEST(EngineServer, ADeletionByKeyGoesInOneRoundTripWithTheWritesWaitingAndFailsA
   EXPECT_EQ(Families(server->Schema()), (std::vector<std::string>{"B", "D", "E"}));
 }
 
+// An insertion tells where the next stored key lies: the records inserted
+// after it up to there go with the next statement, read back at once by
+// the same connection, seen by another one at the commit alone; a key
+// taken among them is refused at its own call.
+TEST(EngineServer, RecordsInsertedInKeyOrderGoWithTheNextStatementAndADuplicateAmongThemIsRefusedAtOnce) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  const std::string schema = NewSchema();
+  const auto server = OpenServerDossier(schema);
+  ASSERT_NE(server->database, nullptr) << server->Schema()->GetError().GetString();
+  const auto other = OpenServerDossier(schema);
+  ASSERT_NE(other->database, nullptr);
+  EPgDatabase& database = *server->database;
+  EDataTable families(family::id, server->Schema());
+  ASSERT_GE(InsertFamily(families, "M"), 0);
+  ASSERT_GE(InsertFamily(families, "Z"), 0);
+
+  for (const bool commit : {false, true}) {
+    SCOPED_TRACE(commit ? "committed" : "rolled back");
+    ASSERT_TRUE(families.StartTransaction());
+    ASSERT_GE(InsertFamily(families, "A"), 0);
+    ASSERT_GE(InsertFamily(families, "B"), 0);  // asks about the server's rules, learns up to "M"
+    const uint64_t trips = database.RoundTrips();
+    for (const char* code : {"C", "D", "E"}) ASSERT_GE(InsertFamily(families, code), 0);
+    EXPECT_EQ(database.RoundTrips(), trips) << "known free: they wait";
+    // "D" again is known taken: refused by the server, at this call.
+    EXPECT_LT(InsertFamily(families, "D"), 0);
+    EXPECT_EQ(families.IsError(), dbDuplicateKey);
+    EXPECT_GE(families.GetEqual(0, "E", 1), 0);
+    EXPECT_EQ(Families(server->Schema()), (std::vector<std::string>{"A", "B", "C", "D", "E", "M", "Z"}));
+    EXPECT_EQ(Families(other->Schema()), (std::vector<std::string>{"M", "Z"}));
+    // The span ends before "M", stored: "M" again is refused by the
+    // server at its call, "N" asked about again.
+    EXPECT_LT(InsertFamily(families, "M"), 0);
+    EXPECT_EQ(families.IsError(), dbDuplicateKey);
+    ASSERT_GE(InsertFamily(families, "N"), 0);
+    if (commit) {
+      ASSERT_TRUE(families.CloseTransaction());
+    } else {
+      ASSERT_TRUE(families.AbortTransaction());
+    }
+  }
+  const std::vector<std::string> all = {"A", "B", "C", "D", "E", "M", "N", "Z"};
+  EXPECT_EQ(Families(server->Schema()), all);
+  EXPECT_EQ(Families(other->Schema()), all);
+  EXPECT_EQ(ServerSql("SELECT count(*) FROM \"" + schema + "\".\"Family\""), std::vector<std::string>{"8"});
+}
+
 // Deletions waiting let the reads by key of their table go first: a read
 // whose answer would be a record deleted meanwhile sends them and asks
 // again, and the deletions go as one statement.
