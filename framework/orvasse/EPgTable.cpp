@@ -958,12 +958,16 @@ int EPgTable::Update(int64_t pos, const void* record, int size, const std::vecto
   return m_db.Finish(own, status);
 }
 
+std::string EPgTable::WithValues(const std::string& deletion) const {
+  // One statement: the records and their values go, or neither.
+  return "WITH d AS (" + deletion + "), v AS (DELETE FROM " + m_values +
+         " WHERE pos IN (SELECT pos FROM d)) SELECT pos FROM d";
+}
+
 int EPgTable::Delete(int64_t pos, bool values) {
   const std::string& sql = Sql(values ? slotDeleteValues : slotDelete, [&] {
-    if (!values) return "DELETE FROM " + m_name + " WHERE pos = $1";
-    // The record and its values in one statement: both go or neither.
-    return "WITH d AS (DELETE FROM " + m_name + " WHERE pos = $1 RETURNING pos), v AS (DELETE FROM " + m_values +
-           " WHERE pos IN (SELECT pos FROM d)) SELECT pos FROM d";
+    const std::string deletion = "DELETE FROM " + m_name + " WHERE pos = $1";
+    return values ? WithValues(deletion + " RETURNING pos") : deletion;
   });
   // With its values, inside a savepoint as on SQLite: a failure (a side
   // table gone) leaves the caller's transaction going.
@@ -1015,9 +1019,7 @@ int EPgTable::DeleteEqual(int key, const std::string& value, bool values, int64_
         def->unique ? k + " = $1"
                     : "pos = (SELECT pos FROM " + m_name + " WHERE " + k + " = $1 ORDER BY pos LIMIT 1)";
     const std::string deletion = "DELETE FROM " + m_name + " WHERE " + where + " RETURNING pos";
-    if (!values) return deletion;
-    return "WITH d AS (" + deletion + "), v AS (DELETE FROM " + m_values +
-           " WHERE pos IN (SELECT pos FROM d)) SELECT pos FROM d";
+    return values ? WithValues(deletion) : deletion;
   });
   // As Delete: with its values inside a savepoint.
   bool own = values;

@@ -84,6 +84,9 @@ class EPgTable : public EDbTable {
   // `key` (an index) after the record's: the position inserted (null:
   // refused), then that value (null: none).
   const std::string& InsertLearningSql(bool at, int key);
+  // Deletion `deletion` (RETURNING pos) with the values of the records
+  // it deletes; their positions back.
+  std::string WithValues(const std::string& deletion) const;
   // Runs a read by key: `value`, `pos`, the bounds and the row count.
   // With `known`, the caller serves the records this transaction wrote
   // from its cache (EPgDatabase::RunReadOf).

@@ -14,6 +14,7 @@
 #include <netinet/in.h>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <algorithm>
@@ -88,6 +89,18 @@ long InsertFamily(EDataTable& table, const char* code) {
   table.InitBuffer();
   PutText(table.GetBuffer(), family::code, 6, code);
   return table.Insert();
+}
+
+// The positions of families `codes`, inserted one by one; those before
+// the first refused.
+std::vector<long> InsertEach(EDataTable& table, std::initializer_list<const char*> codes) {
+  std::vector<long> at;
+  for (const char* code : codes) {
+    const long pos = InsertFamily(table, code);
+    if (pos < 0) break;
+    at.push_back(pos);
+  }
+  return at;
 }
 
 // Families coded code(0) to code(count - 1), in one transaction.
@@ -634,11 +647,8 @@ TEST(EngineServer, ADeletionOfARecordTheTransactionReadGoesWithTheNextStatement)
   ASSERT_NE(server->database, nullptr) << server->Schema()->GetError().GetString();
   EPgDatabase& database = *server->database;
   EDataTable families(family::id, server->Schema());
-  std::vector<long> at;
-  for (const char* code : {"A", "B", "C"}) {
-    at.push_back(InsertFamily(families, code));
-    ASSERT_GE(at.back(), 0);
-  }
+  const std::vector<long> at = InsertEach(families, {"A", "B", "C"});
+  ASSERT_EQ(at.size(), 3u);
   auto remove = [&](long pos) { return families.RePos(pos) == pos && families.DeleteOne(pos); };
 
   for (const bool commit : {false, true}) {
@@ -689,11 +699,8 @@ TEST(EngineServer, ADeletionByKeyGoesInOneRoundTripWithTheWritesWaitingAndFailsA
   ASSERT_NE(server->database, nullptr) << server->Schema()->GetError().GetString();
   EPgDatabase& database = *server->database;
   EDataTable families(family::id, server->Schema());
-  std::vector<long> at;
-  for (const char* code : {"A", "B", "C", "D"}) {
-    at.push_back(InsertFamily(families, code));
-    ASSERT_GE(at.back(), 0);
-  }
+  const std::vector<long> at = InsertEach(families, {"A", "B", "C", "D"});
+  ASSERT_EQ(at.size(), 4u);
   char a[6] = "A", c[6] = "C", d[6] = "D";
 
   ASSERT_TRUE(families.StartTransaction());
