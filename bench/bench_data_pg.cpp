@@ -3,10 +3,9 @@
 // (BENCH_RECORDS) of 40 bytes with the same unique 6-byte key and index:
 // keyed reads, a sequential read of the whole table in key order (also on
 // a table of 300-byte records, of at most 100,000 records:
-// BENCH_WIDE_RECORDS), and
-// inserts, updates and deletes (by position, and by key: read, then
-// deleted) in a transaction committed at the end of each block, the commit
-// timed. Both sides prepare their statements and bind their values; they
+// BENCH_WIDE_RECORDS), and inserts, updates and deletes (by position,
+// and by key) in a transaction committed at the end of each block, the
+// commit timed. Both sides prepare their statements and bind their values; they
 // run in alternating blocks (BENCH_ROUNDS rounds) and each line gives the
 // ratio of the framework's time to plain libpq's with its spread, and the
 // framework's round trips per operation (plain libpq makes one), which the
@@ -325,8 +324,7 @@ int main() {
         }
         f.plain.Exec("COMMIT");
       }); });
-  // By key: the framework reads the record, then deletes it; plain libpq
-  // deletes by the key at once.
+  // By key: both delete by the key at once, without reading the record.
   Print("delete by key, committed", kBlock, db, [&] { return Alternate(kRounds, kBlock,
       [&] {
         f.table->StartTransaction();
@@ -334,8 +332,7 @@ int main() {
         char key[6];
         for (int n = first; n < first + kBlock; ++n) {
           Code(key, n);
-          const long pos = f.table->GetEqual(0, key, 6);
-          if (pos < 0 || !f.table->DeleteOne(pos)) std::abort();
+          if (!f.table->DeleteEqual(0, key, 6)) std::abort();
         }
         if (!f.table->CloseTransaction()) std::abort();
       },

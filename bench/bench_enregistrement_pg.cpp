@@ -119,7 +119,7 @@ int Identite(const std::string& table) {
 Contenu Lire(PGconn* conn) {
   Contenu c;
   PGresult* noms = PQexec(conn, "SELECT tablename FROM pg_tables WHERE schemaname = current_schema() AND "
-                                "tablename <> '$keys'");
+                                "tablename NOT IN ('$keys', '$commit_tables')");
   for (int t = 0; t < PQntuples(noms); ++t) {
     const std::string nom = PQgetvalue(noms, t, 0);
     Table& table = c[nom];

@@ -6,6 +6,7 @@
 #include <limits>
 #include <filesystem>
 #include <new>
+#include <typeinfo>
 
 #include "base/BlobData.h"
 #include "base/NativePath.h"
@@ -719,6 +720,28 @@ bool EDataTable::DeleteOne(long position) {
   if (m_status != dbOk) return false;
   if (position == m_current) m_current = -1;
   OnAfterDelete(position);
+  return true;
+}
+
+bool EDataTable::DeleteEqual(int key, const void* value, int length) {
+  if (!m_table) return m_status = dbIoError, false;
+  const DKey* desc = GetKeyDesc(key);
+  if (!desc || !value) return m_status = dbInvalidKey, false;
+  if (length <= 0 || length > desc->GetLength()) length = desc->GetLength();
+  bool exact;
+  std::string stored;
+  EKeyCodec::EncodePrefix(*desc, value, length, stored, exact);
+  if (typeid(*this) != typeid(EDataTable) || !exact || length != desc->GetLength() ||
+      (m_locks && m_locks->AnyLockedElsewhere(m_lockName))) {
+    const long pos = GetEqual(key, value, length);
+    return pos >= 0 && DeleteOne(pos);
+  }
+  Operation operation(*this);
+  int64_t pos = -1;
+  m_status = m_table->DeleteEqual(key, stored, !m_blobFields.empty(), pos);
+  if (m_status != dbOk) return false;
+  if (pos == m_current) m_current = -1;
+  OnAfterDelete(static_cast<long>(pos));
   return true;
 }
 

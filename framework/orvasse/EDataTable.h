@@ -98,6 +98,14 @@ class EDataTable : public EData, private EDbProgress {
   // Updates the record of the buffer's key 0, or inserts it.
   virtual long UpdateOrInsert();
   virtual bool DeleteOne(long position = -1);
+  // Deletes the record that GetEqual(key, value, length) finds: false,
+  // with its status as DeleteOne or GetEqual gives it, when none went.
+  // This class deletes a record of a whole key value that no other
+  // station may hold locked without reading it (on a server, in one round
+  // trip): the buffer stays as it was. Elsewhere (a class of the
+  // programs', whose DeleteOne and OnAfterDelete may look at the record)
+  // it is GetEqual, then DeleteOne, the record left in the buffer.
+  virtual bool DeleteEqual(int key, const void* value, int length);
   // Called after each record that DeleteOne or DeleteLoop deleted.
   virtual void OnAfterDelete(long position);
   // Deletes every record of the current walk (key, range, filter) in one

@@ -110,6 +110,18 @@ class EDbTable {
   // Deletes the record, and its variable-length values when its table
   // has any (`values`).
   virtual int Delete(int64_t pos, bool values) = 0;
+  // Deletes the record that a read of key `key` equal to stored key
+  // `value` finds (the lowest position of those), with its values when
+  // `values`; `pos` its position. dbKeyNotFound, nothing deleted, when
+  // there is none.
+  virtual int DeleteEqual(int key, const std::string& value, bool values, int64_t& pos) {
+    std::string found;
+    int status = dbOk;
+    char none = 0;
+    pos = Read(key, seekEqual, value, 0, EDbBounds(), &none, 0, found, status);
+    if (pos < 0) return status == dbEndOfFile ? dbKeyNotFound : status;
+    return Delete(pos, values);
+  }
   // Number of records; -1 on failure.
   virtual int64_t Count() = 0;
   // The length of the stored records (the first one's): 0 when the table

@@ -239,6 +239,11 @@ bool EPgLocks::IsLockedElsewhere(const Chaine& file, int64_t pos) {
              key, pos) == 0;
 }
 
+bool EPgLocks::AnyLockedElsewhere(const Chaine&) {
+  std::lock_guard<std::mutex> guard(m_mutex);
+  return m_db && m_db->LocksElsewhere();
+}
+
 bool EPgLocks::OpenUse(const Chaine& file) {
   if (!IsFileName(file)) return false;
   std::lock_guard<std::mutex> guard(m_mutex);

@@ -50,6 +50,7 @@ class EPgLocks : public ERecordLocks {
   bool Lock(const Chaine& file, int64_t pos, bool wait) override;
   void Unlock(const Chaine& file, int64_t pos) override;
   bool IsLockedElsewhere(const Chaine& file, int64_t pos) override;
+  bool AnyLockedElsewhere(const Chaine& file) override;
   bool OpenUse(const Chaine& file) override;
   void CloseUse(const Chaine& file) override;
   bool SetExclusiveUse(const Chaine& file, bool exclusive) override;

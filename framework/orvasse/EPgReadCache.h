@@ -65,9 +65,19 @@ struct EPgReadCache {
   int ownRulesOnly = -1;
   std::unordered_map<int64_t, std::optional<std::string>> records;  // by position; none: no record there
   size_t size = 0;                                                  // rows and spans kept
+  // Insertions that learn where the next key lies (EPgTable::Insert): one
+  // whose span served no later insertion has the next ones go without
+  // learning, twice as many each time (`learnAfter` still to go), so that
+  // records inserted in no order pay for it only now and then.
+  bool learnt = false;  // the last insertion learnt, none went in its span since
+  int learnStep = 1;
+  int learnAfter = 0;
   void NewTransaction() {
     wrote = false;
     ownRulesOnly = -1;
+    learnt = false;
+    learnStep = 1;
+    learnAfter = 0;
   }
   void Forget() {
     NewTransaction();

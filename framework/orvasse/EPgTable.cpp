@@ -18,7 +18,7 @@ constexpr unsigned kBytea = 17;
 enum Slot { slotInsert, slotUpdate, slotDelete, slotDeleteValues, slotReadAt, slotCount, slotRecordLength,
             slotWriteValue, slotReadValue, slotDeleteValue, slotReadAfter, slotReadRow, slotInsertRow,
             slotReadValues, slotFixedKeys, slotWhyNotUpdated, slotInsertAt, slotReadAtStored, slotInsertChecked,
-            slotInsertAtChecked, slotDeleteBatch, slotReads };
+            slotInsertAtChecked, slotDeleteBatch, slotInsertLearning, slotInsertAtLearning, slotReads };
 
 // Rows read ahead: the first batch of a walk is small, each following one
 // twice as large up to BatchCap (a round trip to the server costs more
@@ -70,6 +70,10 @@ void CopyBytes(const std::string& bytes, void* record, int size) {
   if (n > 0) std::memcpy(record, bytes.data(), n);
   if (n < size) std::memset(static_cast<char*>(record) + n, 0, size - n);
 }
+
+// The most insertions that go without learning after one that learnt in
+// vain (EPgReadCache::learnStep).
+constexpr int kMaxLearnStep = 1024;
 
 // Reads served from the cache of a transaction, per table, before it is
 // emptied.
@@ -757,6 +761,8 @@ int EPgTable::Insert(const void* record, int size, const std::vector<const std::
     std::vector<unsigned> types(m_keys.size() + 2, kBytea);
     types[0] = kPgInt8;
     m_db.DeferWrite(at, types, args, m_raw, false);
+    cache->learnt = false;
+    cache->learnStep = 1;
     pos = ++cache->lastPos;
     Written(pos, record, size, &keys);
     return dbOk;
@@ -772,10 +778,44 @@ int EPgTable::Insert(const void* record, int size, const std::vector<const std::
   if (next) types[0] = kPgInt8;
   int status = dbOk;
   const bool checked = cache && OwnRulesOnly(*cache);
-  PGresult* result = m_db.RunOnRecords(InsertSql(next != 0, checked), types, args, status);
+  // Inside the caller's transaction, a table of one unique key learns
+  // with the insertion where the next stored value of that key lies: the
+  // records it inserts after this one up to there (the lines of a new
+  // document, records added one after the other) are known free, and go
+  // with the next statement.
+  int learning = !own && checked ? UniqueKeyOf(keys) : -1;
+  if (learning >= 0) {
+    if (cache->learnt) {
+      cache->learnt = false;
+      cache->learnStep = std::min(cache->learnStep * 2, kMaxLearnStep);
+      cache->learnAfter = cache->learnStep;
+    }
+    if (cache->learnAfter > 0) {
+      --cache->learnAfter;
+      learning = -1;
+    }
+  }
+  const std::string& sql = learning >= 0 ? InsertLearningSql(next != 0, learning) : InsertSql(next != 0, checked);
+  PGresult* result = m_db.RunOnRecords(sql, types, args, status);
   if (result) {
-    if (RowsWritten(result) == 1) {
+    const bool inserted = learning >= 0 ? PQntuples(result) == 1 && !PQgetisnull(result, 0, 0)
+                                        : RowsWritten(result) == 1;
+    if (inserted) {
       pos = next ? next : EPgDatabase::Int(result, 0, 0);
+      if (learning >= 0) {
+        // Nothing is stored from the record's value to the next one (none:
+        // to the end), under the write lock; the record itself is known
+        // as written, just after.
+        std::string after;
+        EDbBounds bounds;
+        if (!PQgetisnull(result, 0, 1)) {
+          after = Bytes(result, 0, 1);
+          bounds.high = &after;
+        }
+        Learn(*cache, m_keys[static_cast<size_t>(learning)].number, seekAtOrAfter,
+              *keys[static_cast<size_t>(learning)], bounds, -1, std::string(), std::string());
+        cache->learnt = true;
+      }
       Written(pos, record, size, &keys);
       // Under the write lock: the highest position until this
       // transaction writes another.
@@ -788,6 +828,29 @@ int EPgTable::Insert(const void* record, int size, const std::vector<const std::
     Forget();
   }
   return m_db.Finish(own, status);
+}
+
+int EPgTable::UniqueKeyOf(const std::vector<const std::string*>& keys) const {
+  int unique = -1;
+  for (size_t i = 0; i < m_keys.size(); ++i) {
+    if (!m_keys[i].unique) continue;
+    if (unique >= 0 || i >= keys.size() || !keys[i]) return -1;
+    unique = static_cast<int>(i);
+  }
+  return unique;
+}
+
+const std::string& EPgTable::InsertLearningSql(bool at, int key) {
+  return Sql(at ? slotInsertAtLearning : slotInsertLearning, [&] {
+    const std::string column = EPgDatabase::Column(m_keys[static_cast<size_t>(key)].number);
+    const std::string value = "$" + std::to_string((at ? 3 : 2) + key);
+    // The insertion as checked, its position back; then the key's next
+    // stored value, from the index alone.
+    std::string insert = InsertSql(at, true);
+    if (at) insert += " RETURNING pos";
+    return "WITH i AS (" + insert + ") SELECT (SELECT pos FROM i), (SELECT " + column + " FROM " + m_name +
+           " WHERE " + column + " > " + value + " ORDER BY " + column + " LIMIT 1)";
+  });
 }
 
 const std::string& EPgTable::InsertSql(bool at, bool checked) {
@@ -895,12 +958,16 @@ int EPgTable::Update(int64_t pos, const void* record, int size, const std::vecto
   return m_db.Finish(own, status);
 }
 
+std::string EPgTable::WithValues(const std::string& deletion) const {
+  // One statement: the records and their values go, or neither.
+  return "WITH d AS (" + deletion + "), v AS (DELETE FROM " + m_values +
+         " WHERE pos IN (SELECT pos FROM d)) SELECT pos FROM d";
+}
+
 int EPgTable::Delete(int64_t pos, bool values) {
   const std::string& sql = Sql(values ? slotDeleteValues : slotDelete, [&] {
-    if (!values) return "DELETE FROM " + m_name + " WHERE pos = $1";
-    // The record and its values in one statement: both go or neither.
-    return "WITH d AS (DELETE FROM " + m_name + " WHERE pos = $1 RETURNING pos), v AS (DELETE FROM " + m_values +
-           " WHERE pos IN (SELECT pos FROM d)) SELECT pos FROM d";
+    const std::string deletion = "DELETE FROM " + m_name + " WHERE pos = $1";
+    return values ? WithValues(deletion + " RETURNING pos") : deletion;
   });
   // With its values, inside a savepoint as on SQLite: a failure (a side
   // table gone) leaves the caller's transaction going.
@@ -936,6 +1003,46 @@ int EPgTable::Delete(int64_t pos, bool values) {
     Forget();
   }
   return m_db.Finish(own, status);
+}
+
+int EPgTable::DeleteEqual(int key, const std::string& value, bool values, int64_t& pos) {
+  pos = -1;
+  const EDbKeyDef* def = KeyDef(key);
+  if (!def) return dbIoError;
+  // Statements of their own, below those of CountBefore.
+  const int slot = INT_MIN / 2 + key * 2 + (values ? 1 : 0);
+  const std::string& sql = Sql(slot, [&] {
+    const std::string k = EPgDatabase::Column(key);
+    // One statement, nothing read first: the record of the lowest
+    // position among those of the value.
+    const std::string where =
+        def->unique ? k + " = $1"
+                    : "pos = (SELECT pos FROM " + m_name + " WHERE " + k + " = $1 ORDER BY pos LIMIT 1)";
+    const std::string deletion = "DELETE FROM " + m_name + " WHERE " + where + " RETURNING pos";
+    return values ? WithValues(deletion) : deletion;
+  });
+  // As Delete: with its values inside a savepoint.
+  bool own = values;
+  if (values ? !m_db.Begin() : !m_db.Own(own)) return dbIoError;
+  m_db.Changed(m_raw);
+  EPgDatabase::Args args;
+  args.Bytes(value.data(), value.size());
+  int status = dbOk;
+  // The writes waiting go before it, in the same round trip.
+  PGresult* result = m_db.RunOnRecords(sql, {kBytea}, args, status);
+  if (result) {
+    if (PQntuples(result) == 1)
+      pos = EPgDatabase::Int(result, 0, 0);
+    else
+      status = dbKeyNotFound;
+    PQclear(result);
+    if (status == dbOk) Written(pos, nullptr, 0, nullptr);
+  } else {
+    Forget();
+  }
+  status = m_db.Finish(own, status);
+  if (status != dbOk) pos = -1;
+  return status;
 }
 
 int64_t EPgTable::Count() {

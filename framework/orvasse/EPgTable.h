@@ -40,6 +40,7 @@ class EPgTable : public EDbTable {
   int Update(int64_t pos, const void* record, int size, const std::vector<const std::string*>& keys,
              uint64_t fixed) override;
   int Delete(int64_t pos, bool values) override;
+  int DeleteEqual(int key, const std::string& value, bool values, int64_t& pos) override;
   int64_t Count() override;
   int GetRecordLength() override;
   int64_t CountBefore(int key, const std::string& value, int64_t pos, const EDbBounds& bounds, bool after) override;
@@ -76,6 +77,16 @@ class EPgTable : public EDbTable {
   // for a table without rules of the server's (OwnRulesOnly), whose
   // positions are free under the write lock.
   const std::string& InsertSql(bool at, bool checked);
+  // The index of the table's one unique key when `keys` gives it a value;
+  // -1 for none, several, or a null value.
+  int UniqueKeyOf(const std::vector<const std::string*>& keys) const;
+  // InsertSql(at, true) telling also the next value stored of unique key
+  // `key` (an index) after the record's: the position inserted (null:
+  // refused), then that value (null: none).
+  const std::string& InsertLearningSql(bool at, int key);
+  // Deletion `deletion` (RETURNING pos) with the values of the records
+  // it deletes; their positions back.
+  std::string WithValues(const std::string& deletion) const;
   // Runs a read by key: `value`, `pos`, the bounds and the row count.
   // With `known`, the caller serves the records this transaction wrote
   // from its cache (EPgDatabase::RunReadOf).

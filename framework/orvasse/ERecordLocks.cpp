@@ -136,6 +136,14 @@ bool ERecordLocks::IsLockedElsewhere(const Chaine& file, int64_t pos) {
   return fcntl(entry->fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
 }
 
+bool ERecordLocks::AnyLockedElsewhere(const Chaine& file) {
+  std::lock_guard<std::mutex> guard(m_mutex);
+  File* entry = FileOf(file);
+  if (!entry || entry->fd < 0) return false;
+  // The count holds this process's own locks too: it asks the more.
+  return !entry->taken || __atomic_load_n(entry->taken, __ATOMIC_SEQ_CST) != 0;
+}
+
 bool ERecordLocks::LockMultiple(const Chaine& file, int64_t pos, bool wait) {
   {
     std::lock_guard<std::mutex> guard(m_mutex);

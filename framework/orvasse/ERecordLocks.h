@@ -44,6 +44,10 @@ class ERecordLocks {
   // True while another process (or another lock object of this one) holds
   // record `pos` of table `file`.
   virtual bool IsLockedElsewhere(const Chaine& file, int64_t pos);
+  // False when no record of table `file` can be held by another process
+  // (or another lock object of this one) now: a write need not ask about
+  // its record's lock.
+  virtual bool AnyLockedElsewhere(const Chaine& file);
 
   // Locks kept beyond the table that took them, until UnlockMultiple:
   // one holder per record however often it is locked this way.

@@ -1432,4 +1432,125 @@ TEST_F(EDataTableTest, LinkedRecordsAreReadWithTheRecord) {
   EXPECT_EQ(GetText(linked->GetBuffer(), family::label, 31), "");
 }
 
+
+// A class of the programs' that looks at the record it deletes.
+class WatchedTable : public EDataTable {
+ public:
+  using EDataTable::EDataTable;
+  void OnAfterDelete(long position) override {
+    deleted.emplace_back(position, GetText(GetBuffer(), sample::code, 11));
+  }
+  std::vector<std::pair<long, std::string>> deleted;
+};
+
+// Deleting by key: the record GetEqual finds goes, in the caller's
+// transaction, seen by the same connection at once and by another one at
+// the commit; a value that finds nothing, a record another opening holds
+// locked and a rollback leave every record. Sample records carry values,
+// families none.
+TEST_F(EDataTableTest, ADeletionByKeyTakesTheRecordAReadWouldFindAndNothingElse) {
+  Dossier other{folder.Path(), false};
+  ASSERT_TRUE(other.IsOpen());
+  struct Case {
+    int id, size, code, width;
+  };
+  for (const Case c : {Case{sample::id, sample::size, sample::code, 11}, Case{family::id, family::size, family::code, 6}}) {
+    SCOPED_TRACE(c.id);
+    EDataTable table(c.id, dossier.Schema());
+    auto insert = [&](const char* code) {
+      table.InitBuffer();
+      PutText(table.GetBuffer(), c.code, c.width, code);
+      return table.Insert();
+    };
+    auto codes = [&](ESchema* schema) {
+      EDataTable reader(c.id, schema);
+      std::vector<std::string> found;
+      for (long pos = reader.GetFirst(0); pos >= 0; pos = reader.GetNext())
+        found.push_back(GetText(reader.GetBuffer(), c.code, c.width));
+      return found;
+    };
+    auto key = [&](const char* code) {
+      std::string value(static_cast<size_t>(c.width), '\0');
+      std::memcpy(value.data(), code, std::strlen(code));
+      return value;
+    };
+    long at[3];
+    for (int i = 0; i < 3; ++i) ASSERT_GE(at[i] = insert(std::string(1, static_cast<char>('A' + i)).c_str()), 0);
+    if (c.id == sample::id) {
+      ASSERT_GE(table.GetEqual(0, key("A").data(), c.width), 0);
+      ASSERT_TRUE(Memo(table).SetData("memo", 4));
+      ASSERT_GE(table.Update(-1), 0);
+    }
+
+    for (const bool commit : {false, true}) {
+      SCOPED_TRACE(commit ? "committed" : "rolled back");
+      ASSERT_TRUE(table.StartTransaction());
+      // B read and rewritten first: the rewrite may wait for the next
+      // statement.
+      ASSERT_EQ(table.GetEqual(0, key("B").data(), c.width), at[1]);
+      PutText(table.GetBuffer(), c.code + c.width, 4, "new");
+      ASSERT_EQ(table.Update(-1), at[1]);
+      std::vector<char> buffer(static_cast<const char*>(table.GetBuffer()),
+                               static_cast<const char*>(table.GetBuffer()) + c.size);
+      ASSERT_TRUE(table.DeleteEqual(0, key("A").data(), c.width));
+      EXPECT_EQ(std::memcmp(table.GetBuffer(), buffer.data(), buffer.size()), 0) << "the buffer left as it was";
+      EXPECT_FALSE(table.DeleteEqual(0, key("A").data(), c.width));
+      EXPECT_EQ(table.IsError(), dbKeyNotFound);
+      EXPECT_FALSE(table.DeleteEqual(0, key("Z").data(), c.width));
+      EXPECT_EQ(table.IsError(), dbKeyNotFound);
+      EXPECT_LT(table.GetEqual(0, key("A").data(), c.width), 0);
+      EXPECT_EQ(table.RePos(at[0]), -1);
+      EXPECT_EQ(codes(dossier.Schema()), (std::vector<std::string>{"B", "C"}));
+      EXPECT_EQ(codes(other.Schema()), (std::vector<std::string>{"A", "B", "C"})) << "not committed yet";
+      if (commit) {
+        ASSERT_TRUE(table.CloseTransaction());
+      } else {
+        ASSERT_TRUE(table.AbortTransaction());
+      }
+      EXPECT_FALSE(table.IsInTransaction());
+      const auto left = commit ? std::vector<std::string>{"B", "C"} : std::vector<std::string>{"A", "B", "C"};
+      EXPECT_EQ(codes(dossier.Schema()), left);
+      EXPECT_EQ(codes(other.Schema()), left);
+      EDataTable reader(c.id, other.Schema());
+      ASSERT_EQ(reader.GetEqual(0, key("B").data(), c.width), at[1]);
+      EXPECT_EQ(GetText(reader.GetBuffer(), c.code + c.width, 4) == "new", commit);
+    }
+    if (c.id == sample::id) {
+      EXPECT_EQ(StoredValues(dossier.Schema()), 0) << "A's value went with it";
+    }
+
+    // C held by another opening: refused, with or without a transaction.
+    EDataTable holder(c.id, other.Schema());
+    ASSERT_EQ(holder.MultipleLock(at[2], false), at[2]);
+    for (const bool transaction : {false, true}) {
+      if (transaction) {
+        ASSERT_TRUE(table.StartTransaction());
+      }
+      EXPECT_FALSE(table.DeleteEqual(0, key("C").data(), c.width));
+      EXPECT_EQ(table.IsError(), dbRecordLocked);
+      if (transaction) {
+        ASSERT_TRUE(table.CloseTransaction());
+      }
+    }
+    holder.UnlockMultiple(-1);
+    EXPECT_EQ(codes(other.Schema()), (std::vector<std::string>{"B", "C"}));
+  }
+
+  // On a key with duplicates, the first of them; a class of the programs'
+  // is handed each record in its buffer, as DeleteOne hands it.
+  WatchedTable table(sample::id, dossier.Schema());
+  for (const char* code : {"D1", "D2", "E"}) ASSERT_GE(InsertSample(table, code, std::strcmp(code, "E") ? 3 : 4), 0);
+  const int32_t three = 3;
+  ASSERT_TRUE(table.StartTransaction());
+  ASSERT_TRUE(table.DeleteEqual(6, &three, 4));
+  ASSERT_TRUE(table.CloseTransaction());
+  ASSERT_TRUE(table.DeleteEqual(6, &three, 4));
+  EXPECT_FALSE(table.DeleteEqual(6, &three, 4));
+  EXPECT_EQ(table.IsError(), dbKeyNotFound);
+  ASSERT_EQ(table.deleted.size(), 2u);
+  EXPECT_EQ(table.deleted[0].second, "D1");
+  EXPECT_EQ(table.deleted[1].second, "D2");
+  EXPECT_EQ(Walk(table, 0, true), (std::vector<std::string>{"B", "C", "E"}));
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include <netinet/in.h>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <algorithm>
@@ -88,6 +89,18 @@ long InsertFamily(EDataTable& table, const char* code) {
   table.InitBuffer();
   PutText(table.GetBuffer(), family::code, 6, code);
   return table.Insert();
+}
+
+// The positions of families `codes`, inserted one by one; those before
+// the first refused.
+std::vector<long> InsertEach(EDataTable& table, std::initializer_list<const char*> codes) {
+  std::vector<long> at;
+  for (const char* code : codes) {
+    const long pos = InsertFamily(table, code);
+    if (pos < 0) break;
+    at.push_back(pos);
+  }
+  return at;
 }
 
 // Families coded code(0) to code(count - 1), in one transaction.
@@ -634,11 +647,8 @@ TEST(EngineServer, ADeletionOfARecordTheTransactionReadGoesWithTheNextStatement)
   ASSERT_NE(server->database, nullptr) << server->Schema()->GetError().GetString();
   EPgDatabase& database = *server->database;
   EDataTable families(family::id, server->Schema());
-  std::vector<long> at;
-  for (const char* code : {"A", "B", "C"}) {
-    at.push_back(InsertFamily(families, code));
-    ASSERT_GE(at.back(), 0);
-  }
+  const std::vector<long> at = InsertEach(families, {"A", "B", "C"});
+  ASSERT_EQ(at.size(), 3u);
   auto remove = [&](long pos) { return families.RePos(pos) == pos && families.DeleteOne(pos); };
 
   for (const bool commit : {false, true}) {
@@ -677,6 +687,100 @@ TEST(EngineServer, ADeletionOfARecordTheTransactionReadGoesWithTheNextStatement)
   families.AbortTransaction();
   EXPECT_FALSE(families.IsInTransaction());
   EXPECT_EQ(Families(server->Schema()), (std::vector<std::string>{"C", "D"}));
+}
+
+// A deletion by key is one statement, sent with the writes waiting before
+// it; one that the server refuses fails at its own call, and the
+// transaction with it.
+TEST(EngineServer, ADeletionByKeyGoesInOneRoundTripWithTheWritesWaitingAndFailsAtItsOwnCall) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  const std::string schema = NewSchema();
+  const auto server = OpenServerDossier(schema);
+  ASSERT_NE(server->database, nullptr) << server->Schema()->GetError().GetString();
+  EPgDatabase& database = *server->database;
+  EDataTable families(family::id, server->Schema());
+  const std::vector<long> at = InsertEach(families, {"A", "B", "C", "D"});
+  ASSERT_EQ(at.size(), 4u);
+  char a[6] = "A", c[6] = "C", d[6] = "D";
+
+  ASSERT_TRUE(families.StartTransaction());
+  ASSERT_GE(InsertFamily(families, "E"), 0);
+  ASSERT_EQ(families.GetEqual(0, a, sizeof a), at[0]);
+  ASSERT_TRUE(families.DeleteOne(at[0]));  // asks whether the table has rules of the server's
+  ASSERT_EQ(families.RePos(at[1]), at[1]);
+  PutText(families.GetBuffer(), family::label, 31, "rewritten");
+  const uint64_t trips = database.RoundTrips();
+  ASSERT_EQ(families.Update(at[1]), at[1]);
+  EXPECT_EQ(database.RoundTrips(), trips) << "the rewrite waits";
+  ASSERT_TRUE(families.DeleteEqual(0, c, sizeof c));
+  EXPECT_EQ(database.RoundTrips(), trips + 1);
+  ASSERT_TRUE(families.CloseTransaction());
+  EXPECT_EQ(Families(server->Schema()), (std::vector<std::string>{"B", "D", "E"}));
+  ASSERT_EQ(families.GetEqual(0, "B", 1), at[1]);
+  EXPECT_EQ(GetText(families.GetBuffer(), family::label, 31), "rewritten");
+
+  const std::string table = "\"" + schema + "\".\"Family\"";
+  ServerSql("CREATE FUNCTION \"" + schema + "\".refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE "
+            "EXCEPTION 'refused'; END $$; CREATE TRIGGER refused BEFORE DELETE ON " + table +
+            " FOR EACH ROW EXECUTE FUNCTION \"" + schema + "\".refuse()");
+  EXPECT_FALSE(families.DeleteEqual(0, d, sizeof d));
+  EXPECT_EQ(families.IsError(), dbIoError);
+  EXPECT_FALSE(families.IsInTransaction());
+  ASSERT_TRUE(families.StartTransaction());
+  ASSERT_GE(InsertFamily(families, "F"), 0);
+  EXPECT_FALSE(families.DeleteEqual(0, d, sizeof d));
+  EXPECT_EQ(families.IsError(), dbIoError);
+  EXPECT_FALSE(families.CloseTransaction());
+  families.AbortTransaction();
+  EXPECT_FALSE(families.IsInTransaction());
+  EXPECT_EQ(Families(server->Schema()), (std::vector<std::string>{"B", "D", "E"}));
+}
+
+// An insertion tells where the next stored key lies: the records inserted
+// after it up to there go with the next statement, read back at once by
+// the same connection, seen by another one at the commit alone; a key
+// taken among them is refused at its own call.
+TEST(EngineServer, RecordsInsertedInKeyOrderGoWithTheNextStatementAndADuplicateAmongThemIsRefusedAtOnce) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  const std::string schema = NewSchema();
+  const auto server = OpenServerDossier(schema);
+  ASSERT_NE(server->database, nullptr) << server->Schema()->GetError().GetString();
+  const auto other = OpenServerDossier(schema);
+  ASSERT_NE(other->database, nullptr);
+  EPgDatabase& database = *server->database;
+  EDataTable families(family::id, server->Schema());
+  ASSERT_GE(InsertFamily(families, "M"), 0);
+  ASSERT_GE(InsertFamily(families, "Z"), 0);
+
+  for (const bool commit : {false, true}) {
+    SCOPED_TRACE(commit ? "committed" : "rolled back");
+    ASSERT_TRUE(families.StartTransaction());
+    ASSERT_GE(InsertFamily(families, "A"), 0);
+    ASSERT_GE(InsertFamily(families, "B"), 0);  // asks about the server's rules, learns up to "M"
+    const uint64_t trips = database.RoundTrips();
+    for (const char* code : {"C", "D", "E"}) ASSERT_GE(InsertFamily(families, code), 0);
+    EXPECT_EQ(database.RoundTrips(), trips) << "known free: they wait";
+    // "D" again is known taken: refused by the server, at this call.
+    EXPECT_LT(InsertFamily(families, "D"), 0);
+    EXPECT_EQ(families.IsError(), dbDuplicateKey);
+    EXPECT_GE(families.GetEqual(0, "E", 1), 0);
+    EXPECT_EQ(Families(server->Schema()), (std::vector<std::string>{"A", "B", "C", "D", "E", "M", "Z"}));
+    EXPECT_EQ(Families(other->Schema()), (std::vector<std::string>{"M", "Z"}));
+    // The span ends before "M", stored: "M" again is refused by the
+    // server at its call, "N" asked about again.
+    EXPECT_LT(InsertFamily(families, "M"), 0);
+    EXPECT_EQ(families.IsError(), dbDuplicateKey);
+    ASSERT_GE(InsertFamily(families, "N"), 0);
+    if (commit) {
+      ASSERT_TRUE(families.CloseTransaction());
+    } else {
+      ASSERT_TRUE(families.AbortTransaction());
+    }
+  }
+  const std::vector<std::string> all = {"A", "B", "C", "D", "E", "M", "N", "Z"};
+  EXPECT_EQ(Families(server->Schema()), all);
+  EXPECT_EQ(Families(other->Schema()), all);
+  EXPECT_EQ(ServerSql("SELECT count(*) FROM \"" + schema + "\".\"Family\""), std::vector<std::string>{"8"});
 }
 
 // Deletions waiting let the reads by key of their table go first: a read
