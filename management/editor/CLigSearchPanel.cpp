@@ -16,7 +16,7 @@
 #include "framework/tervil/CFilterTableStorage.h"
 #include "framework/yelbrin/EIxIndex.h"
 #include "management/editor/CRechercheLigPiecesView.h"
-#include "management/editor/CSearchDateDlg.h"
+#include "ui/browse/CSearchDateDlg.h"
 #include "ui/browse/CBrowseGridLignesMethod.h"
 #include "ui/controls/CDateEdit.h"
 #include "ui/controls/CTriVariableCombo.h"

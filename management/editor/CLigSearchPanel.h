@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "ui/controls/EEditNoPiece.h"
-#include "management/editor/CSearchPanel.h"
+#include "ui/browse/CSearchPanel.h"
 
 class CRechercheLigPiecesView;
 class CSearchDateDlg;

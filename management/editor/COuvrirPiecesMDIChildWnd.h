@@ -3,7 +3,7 @@
 // document list, with its search pane.
 #include <memory>
 
-#include "management/editor/CCliSearchPanel.h"
+#include "ui/browse/CCliSearchPanel.h"
 #include "management/editor/CSearchMDIChildWnd.h"
 
 class COuvrirPiecesDoc;

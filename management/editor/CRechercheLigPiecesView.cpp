@@ -24,7 +24,7 @@
 #include "management/recordviews/COuvrirPiece.h"
 #include "management/editor/CLigSearchPanel.h"
 #include "management/editor/CPrintRechercheLignes.h"
-#include "management/editor/CSearchDateDlg.h"
+#include "ui/browse/CSearchDateDlg.h"
 #include "management/editor/CSearchMDIChildWnd.h"
 #include "ui/browse/CBrowseGridLignesMethod.h"
 #include "ui/browse/GFilterListDlg.h"

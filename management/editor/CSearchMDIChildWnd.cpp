@@ -7,7 +7,7 @@
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
-#include "management/editor/CSearchPanel.h"
+#include "ui/browse/CSearchPanel.h"
 
 namespace {
 
