@@ -1,0 +1,349 @@
+// The ticket list: what each tab keeps, the deletion of tickets with its
+// checks, its events, the numbering and the payments it takes along, the
+// settling of a nil ticket, and the view's rows.
+#include "register/till/CListeTickets.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QCheckBox>
+#include <QItemSelectionModel>
+#include <QTemporaryDir>
+#include <cstring>
+#include <stdlib.h>
+#include <time.h>
+
+#include "data/EAppServices.h"
+#include "dict/Piece.h"
+#include "framework/heddon/EEventLog.h"
+#include "framework/ketrine/DDico.h"
+#include "framework/orvasse/ESchema.h"
+#include "framework/qt/QtText.h"
+#include "register/settings/CRegisterSettings.h"
+#include "register/settings/RegisterSettingsNames.h"
+#include "register/till/CListeTicketsView.h"
+#include "register/till/STotauxCaisse.h"
+#include "tests/register/till/TillDossier.h"
+#include "ui/views/ETabCtrl.h"
+
+namespace liste_tickets_test {
+
+namespace {
+
+const bool kZone = (setenv("TZ", "Europe/Paris", 1), tzset(), true);
+
+using T = TillDossier;
+namespace LT = liste_tickets;
+
+struct Etat {
+  const char* caisse = "001";
+  const char* client = "C1";
+  double reste = 0;
+  uint8_t compte = 0;
+  uint8_t clos = 0;
+  uint8_t transfert = 0;
+};
+
+std::vector<uint8_t> Entete(const Etat& e) {
+  std::vector<uint8_t> r(dict::Piece::kSize, 0);
+  r[CPiece::kTypePiece] = 24;
+  std::strcpy(reinterpret_cast<char*>(r.data() + CPiece::kPrefixePiece), e.caisse);
+  std::strcpy(reinterpret_cast<char*>(r.data() + CPiece::kCodeTiers), e.client);
+  RecordPut<double>(r.data(), CPiece::kResteAPayer, e.reste);
+  r[dict::Piece::Compte.offset] = e.compte;
+  r[dict::Piece::ClosTicket.offset] = e.clos;
+  r[CPiece::kTypeTransfert] = e.transfert;
+  return r;
+}
+
+// The tabs (0 to 3) that keep the ticket, as a string of their numbers.
+std::string Onglets(const Etat& e, bool cetteCaisse = true, int clotures = 0) {
+  SFiltreTickets f;
+  f.caisse = "001";
+  f.clientDefaut = "DEFAUT";
+  f.cetteCaisse = cetteCaisse;
+  f.clotures = clotures;
+  const std::vector<uint8_t> r = Entete(e);
+  std::string onglets;
+  for (int onglet = LT::kValides; onglet < LT::kEnAttente; ++onglet) {
+    f.filtre = LT::FiltreOnglet(onglet);
+    if (f.Passe(r.data())) onglets += static_cast<char>('0' + onglet);
+  }
+  return onglets;
+}
+
+TEST(ListeTicketsFiltre, EachTabKeepsTheTicketsOfItsState) {
+  struct Cas {
+    const char* nom;
+    Etat etat;
+    std::string onglets;
+  } cas[] = {
+      {"paid", {}, "01"},
+      {"grouped into an invoice", {.reste = 0, .transfert = 23}, "03"},
+      {"grouped, on account", {.reste = 12, .compte = 1, .transfert = 23}, "03"},
+      {"on account", {.reste = 12, .compte = 1}, "02"},
+      {"something due, flag clear", {.reste = 0.01}, "02"},
+      {"nil but flagged on account", {.reste = 0, .compte = 1}, "02"},
+      {"default customer owing", {.client = "DEFAUT", .reste = 5}, "0"},
+      {"default customer owed a refund", {.client = "DEFAUT", .reste = -5}, "01"},
+      {"another customer owed a refund", {.reste = -5}, "0"},
+  };
+  for (const Cas& c : cas) EXPECT_EQ(Onglets(c.etat), c.onglets) << c.nom;
+}
+
+TEST(ListeTicketsFiltre, TheOptionsOfThePaneBoundEveryTab) {
+  const Etat autreCaisse{.caisse = "002"};
+  EXPECT_EQ(Onglets(autreCaisse), "");
+  EXPECT_EQ(Onglets(autreCaisse, false), "01");
+  const Etat clos{.clos = 1};
+  EXPECT_EQ(Onglets(clos, true, 2), "");    // indeterminate: the tickets no Z closed
+  EXPECT_EQ(Onglets(clos, true, 1), "01");  // checked: only the closed ones
+  EXPECT_EQ(Onglets(Etat{}, true, 1), "");
+  EXPECT_EQ(Onglets(clos, true, 0), "01");
+  // Any other filter number keeps the tickets not grouped into an invoice.
+  SFiltreTickets f;
+  f.filtre = 9;
+  f.cetteCaisse = false;
+  EXPECT_TRUE(f.Passe(Entete({}).data()));
+  EXPECT_FALSE(f.Passe(Entete({.transfert = 23}).data()));
+}
+
+TEST(ListeTicketsFiltre, NilSettlingNeedsTheOnAccountFlagAndNothingDue) {
+  EXPECT_TRUE(CListeTickets::PeutSolder(Entete({.reste = 0, .compte = 1}).data()));
+  EXPECT_FALSE(CListeTickets::PeutSolder(Entete({.reste = 0.01, .compte = 1}).data()));
+  EXPECT_FALSE(CListeTickets::PeutSolder(Entete({.reste = 0, .compte = 0}).data()));
+}
+
+class ListeTicketsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(kZone);
+    ASSERT_TRUE(dossier.IsReady());
+    ASSERT_TRUE(reglages.isValid());
+    ASSERT_TRUE(settings.Open(FromQString(reglages.filePath(QStringLiteral("caisse.ini")))));
+    CRegisterSettings::Writer w(settings);
+    ASSERT_TRUE(w.Set(register_settings::kVentes, register_settings::kClientParDefaut, "DEFAUT"));
+    ASSERT_TRUE(w.Set(register_settings::kVentes, "Futur No Ticket", "10004"));
+    ASSERT_TRUE(w.Commit());
+  }
+  static long Ticket(int32_t numero, const char* caisse = "001", uint8_t clos = 0, uint8_t transfert = 0) {
+    return T::AjouterTicket({.caisse = caisse, .numero = numero, .quand = T::Local(2026, 3, 10, 10, 0, 0),
+                             .clos = clos, .typeTransfert = transfert});
+  }
+  static bool Existe(const char* caisse, int32_t numero) {
+    CPiece pieces;
+    pieces.SetReadLinks(false);
+    return pieces.GetPiece(24, caisse, numero) >= 0;
+  }
+  // The texts of the "SUP" events, oldest first.
+  static std::vector<std::string> Evenements() {
+    ESchema* schema = ESchema::GetCurrent();
+    EEventLog log(schema->GetDico()->GetDico()->FindRubric("EventLog"), schema);
+    std::vector<std::string> textes;
+    EDataTable* table = log.GetTable();
+    if (!table) return textes;
+    for (long p = table->GetFirst(0); p >= 0; p = table->GetNext()) {
+      std::string texte;
+      table->GetBlobValue(table->Fields()[EEventLog::kTextField].GetID(), texte);
+      if (texte.empty()) texte = static_cast<const char*>(table->Fields()[EEventLog::kTextField].GetData());
+      if (EEventLog::KindOf(table->Fields()[EEventLog::kKindField]) == Chaine("SUP")) textes.push_back(texte);
+    }
+    return textes;
+  }
+  std::string Contenus() {
+    std::string texte;
+    for (const ERecordedMessage& m : recorder.Messages()) texte += std::string(m.content.GetString()) + "|";
+    return texte;
+  }
+
+  TillDossier dossier;
+  QTemporaryDir reglages;
+  CRegisterSettings settings;
+  EMessageRecorder recorder;
+};
+
+TEST_F(ListeTicketsTest, TheTwoLastTicketsSelectedTogetherGoTheLastFirstAndTheNumberComesBack) {
+  Ticket(10001);
+  const long a = Ticket(10002);
+  const long b = Ticket(10003);
+  Ticket(10007, "002");  // another register's numbering is its own
+  const auto fait = CListeTickets::Supprimer({a, b}, false, &settings, nullptr);
+  EXPECT_FALSE(fait.refus);
+  EXPECT_EQ(fait.supprimes, (std::vector<long>{b, a}));
+  EXPECT_TRUE(Existe("001", 10001));
+  EXPECT_FALSE(Existe("001", 10002));
+  EXPECT_FALSE(Existe("001", 10003));
+  EXPECT_TRUE(fait.numerotation);
+  EXPECT_EQ(settings.GetFuturNoTicket(), 10002u);
+  const std::vector<std::string> evenements = Evenements();
+  ASSERT_EQ(evenements.size(), 2u);
+  EXPECT_EQ(evenements[0].rfind("1 Ticket(s) de Caisse supprimés\n\n", 0), 0u) << evenements[0];
+  // Two questions, one per ticket.
+  EXPECT_EQ(recorder.Messages().size(), 2u);
+}
+
+TEST_F(ListeTicketsTest, EachRefusalNamesItsCauseAndDeletesNothing) {
+  struct Cas {
+    const char* nom;
+    int32_t numero;
+    uint8_t clos, transfert, cloture;
+    const char* message;
+  } cas[] = {
+      {"not the last", 10001, 0, 0, 0,
+       "Pour la suppression de la pièce N°: 001 10001, vous devez commencer par la suppression de toutes les pièces "
+       "à partir du N°: 001 10009"},
+      {"grouped into an invoice", 10020, 0, 23, 1, "Suppression impossible : le ticket N° 001 10020 a été regroupé en facture !"},
+      {"transferred otherwise", 10021, 0, 0, 1, "La pièce N° 001 10021 a déjà été comptabilisée !"},
+      {"closed by a Z", 10022, 1, 0, 0, "Suppression interdite !\nla pièce est clôturée !"},
+  };
+  const long premier = Ticket(10001);
+  Ticket(10009);
+  // Each later case is the last of its prefix when made: only its own
+  // state refuses it.
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    recorder.Clear();
+    const long p = c.numero == 10001 ? premier : Ticket(c.numero, "001", c.clos, c.transfert);
+    if (c.cloture) {
+      CPiece pieces;
+      ASSERT_GE(pieces.RePos(p), 0);
+      T::Record(pieces)[CPiece::kCloture] = 1;
+      ASSERT_GE(pieces.Update(p), 0);
+    }
+    const auto fait = CListeTickets::Supprimer({p}, false, &settings, nullptr);
+    EXPECT_TRUE(fait.refus);
+    EXPECT_TRUE(fait.supprimes.empty());
+    EXPECT_EQ(Contenus(), std::string(c.message) + "|");
+    EXPECT_TRUE(Existe("001", c.numero));
+    EXPECT_EQ(settings.GetFuturNoTicket(), 10004u);
+  }
+  EXPECT_TRUE(Evenements().empty());
+}
+
+TEST_F(ListeTicketsTest, ADeletedTicketTakesItsPaymentsAlongAndGivesBackWhatTheyPaidWith) {
+  const ETimeStamp midi = T::Local(2026, 3, 10, 12, 0, 0);
+  const long p = T::TicketVendu(10010, midi, 30, {30});
+  T::AjouterPaiement({.nature = 4, .montant = 20, .quand = midi, .numeroPiece = 10010, .numero = 501});
+  T::AjouterPaiement({.nature = 16, .montant = 10, .quand = midi, .numeroPiece = 10010, .numero = 502});
+  // The credit note that the second payment spent.
+  const long avoir = T::AjouterAvoir("900", 1, 1, CAvoirs::kUtilise);
+  {
+    CAvoirs avoirs;
+    ASSERT_GE(avoirs.RePos(avoir), 0);
+    uint8_t* a = T::Record(avoirs);
+    std::strcpy(reinterpret_cast<char*>(a + CAvoirs::kUtilPrefixe), "001");
+    RecordPut<int32_t>(a, CAvoirs::kUtilNumero, 10010);
+    RecordPut<int32_t>(a, CAvoirs::kUtilNumPaiement, 502);
+    RecordPut<double>(a, CAvoirs::kUtilPosition, 1);
+    ASSERT_GE(avoirs.Update(avoir), 0);
+  }
+  const ETimeStamp soir = T::Local(2026, 3, 10, 19, 0, 0);
+  STotauxCaisse avant;
+  avant.Calculer(soir, "001");
+  EXPECT_DOUBLE_EQ(avant.Especes, 20);
+  const auto fait = CListeTickets::Supprimer({p}, false, &settings, nullptr);
+  ASSERT_EQ(fait.supprimes.size(), 1u);
+  STotauxCaisse apres;
+  apres.Calculer(soir, "001");
+  EXPECT_DOUBLE_EQ(apres.Especes, 0);
+  CAvoirs avoirs;
+  ASSERT_GE(avoirs.RePos(avoir), 0);
+  EXPECT_EQ(RecordGet<int32_t>(T::Record(avoirs), CAvoirs::kEtatAvoir), CAvoirs::kEmis);
+  EXPECT_EQ(T::Record(avoirs)[CAvoirs::kUtilPrefixe], 0);
+  EXPECT_EQ(Evenements().size(), 1u);
+}
+
+TEST_F(ListeTicketsTest, ANoAnswerKeepsTheTicketAndTheNumbering) {
+  const long p = Ticket(10003);
+  recorder.QueueAnswer(EAppServices::kIdNo);
+  const auto fait = CListeTickets::Supprimer({p}, false, &settings, nullptr);
+  EXPECT_TRUE(fait.supprimes.empty());
+  EXPECT_FALSE(fait.refus);
+  EXPECT_TRUE(Existe("001", 10003));
+  EXPECT_EQ(settings.GetFuturNoTicket(), 10004u);
+  EXPECT_TRUE(Evenements().empty());
+}
+
+TEST_F(ListeTicketsTest, AHeldTicketGoesWithoutChecksAndLeavesTheNumbering) {
+  CPieceFO attente;
+  attente.InitBuffer();
+  uint8_t* r = T::Record(attente);
+  r[CPiece::kTypePiece] = 24;
+  std::strcpy(reinterpret_cast<char*>(r + CPiece::kPrefixePiece), "001");
+  RecordPut<int32_t>(r, CPiece::kNumeroPiece, 10001);
+  const long p = attente.Insert();
+  ASSERT_GE(p, 0);
+  Ticket(10003);  // a stored ticket numbered above it
+  const auto fait = CListeTickets::Supprimer({p}, true, &settings, nullptr);
+  EXPECT_EQ(fait.supprimes.size(), 1u);
+  EXPECT_FALSE(fait.numerotation);
+  EXPECT_LT(CPieceFO().ChercherTicket("001", 10001), 0);
+  EXPECT_EQ(settings.GetFuturNoTicket(), 10004u);
+  EXPECT_EQ(Evenements().size(), 1u);
+}
+
+TEST_F(ListeTicketsTest, SettlingANilTicketClearsItsFlag) {
+  const long p = T::AjouterTicket({.numero = 10001, .reste = 0});
+  {
+    CPiece pieces;
+    ASSERT_GE(pieces.RePos(p), 0);
+    T::Record(pieces)[dict::Piece::Compte.offset] = 1;
+    ASSERT_GE(pieces.Update(p), 0);
+  }
+  EXPECT_TRUE(CListeTickets::Solder(p));
+  CPiece pieces;
+  ASSERT_GE(pieces.RePos(p), 0);
+  EXPECT_EQ(T::Record(pieces)[dict::Piece::Compte.offset], 0);
+  EXPECT_FALSE(CListeTickets::Solder(p));
+}
+
+// The numbers of the rows shown (every row read).
+std::vector<int32_t> Numeros(CListeTicketsView& view) {
+  CGridData& rows = view.GetRows();
+  while (rows.canFetchMore({})) rows.fetchMore({});
+  std::vector<int32_t> numeros;
+  CPiece pieces;
+  pieces.SetReadLinks(false);
+  for (long p : rows.GetRowPositions())
+    if (p >= 0 && pieces.RePos(p) >= 0) numeros.push_back(RecordGet<int32_t>(T::Record(pieces), CPiece::kNumeroPiece));
+  return numeros;
+}
+
+TEST_F(ListeTicketsTest, TheViewShowsEachTabAndFollowsThePaneOptions) {
+  Ticket(10001);
+  Ticket(10002, "001", 1);                              // closed by a Z
+  Ticket(10003, "001", 0, 23);                          // grouped into an invoice
+  T::AjouterTicket({.numero = 10004, .reste = 7});      // on account
+  Ticket(10005, "002");                                 // another register
+  auto* panel = new CFOSearchPanel;
+  CListeTicketsView view(panel, &settings);
+  panel->setParent(&view);
+  view.OnInitialUpdate(false);
+  QAbstractItemModelTester tester(&view.GetRows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+  EXPECT_EQ(Numeros(view), (std::vector<int32_t>{10001, 10002, 10003, 10004}));
+  view.SelectOnglet(LT::kRegles);
+  EXPECT_EQ(Numeros(view), (std::vector<int32_t>{10001, 10002}));
+  view.SelectOnglet(LT::kEnCompte);
+  EXPECT_EQ(Numeros(view), (std::vector<int32_t>{10004}));
+  EXPECT_FALSE(view.IsCommandEnabled(CListeTicketsView::ID_SOLDER));  // nothing selected
+  view.SelectOnglet(LT::kTransferes);
+  EXPECT_EQ(Numeros(view), (std::vector<int32_t>{10003}));
+  EXPECT_FALSE(view.IsCommandEnabled(CListeTicketsView::ID_IMPRIMER));
+  // "Cloturés" indeterminate: the ticket of the Z leaves the tabs.
+  view.SelectOnglet(LT::kValides);
+  ASSERT_NE(panel->GetClotures(), nullptr);
+  panel->GetClotures()->click();  // checked
+  panel->GetClotures()->click();  // indeterminate
+  EXPECT_EQ(panel->GetClotures()->GetEtat(), 2);
+  EXPECT_EQ(Numeros(view), (std::vector<int32_t>{10001, 10003, 10004}));
+  panel->GetClotures()->click();  // clear
+  ASSERT_NE(panel->GetCetteCaisse(), nullptr);
+  panel->GetCetteCaisse()->click();
+  EXPECT_EQ(Numeros(view), (std::vector<int32_t>{10001, 10002, 10003, 10004, 10005}));
+  // Command 5581 without a selected row does nothing.
+  view.GetGrid()->clearSelection();
+  EXPECT_TRUE(view.GetSelection().empty());
+}
+
+}  // namespace
+}  // namespace liste_tickets_test
