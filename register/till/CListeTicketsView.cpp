@@ -1,12 +1,15 @@
 #include "register/till/CListeTicketsView.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "base/StringText.h"
 #include "business/catalogue/RecordBytes.h"
@@ -224,6 +227,14 @@ void CListeTicketsView::OnTabChanged() {
   RefreshList(true, false, true);
 }
 
+void CListeTicketsView::AllerAuDernier() {
+  m_grid->clearSelection();
+  if (m_rows.rowCount() == 0) return;
+  const long last = GetListTable()->GetLast();
+  const int row = last >= 0 ? m_rows.Refresh(last, true) : m_rows.rowCount() - 1;
+  m_grid->GoToRow(std::max(row, 0));
+}
+
 std::vector<long> CListeTicketsView::GetSelection() {
   m_grid->GetSelectedRows();
   std::vector<long> positions;
@@ -337,4 +348,18 @@ bool CListeTicketsView::event(QEvent* event) {
     }
   }
   return EFormView::event(event);
+}
+
+void OuvrirListeTickets(CRegisterSettings& settings, SListeTicketsServices services, QWidget* parent) {
+  QDialog fenetre(parent);
+  fenetre.setWindowTitle(ToQString(Texte(LT::IDS_LISTE_TICKETS)));
+  auto* disposition = new QHBoxLayout(&fenetre);
+  auto* panneau = new CFOSearchPanel(&fenetre);
+  auto* vue = new CListeTicketsView(panneau, &settings, &fenetre);
+  vue->SetServices(std::move(services));
+  disposition->addWidget(panneau);
+  disposition->addWidget(vue, 1);
+  vue->OnInitialUpdate(false);
+  fenetre.resize(1000, 600);
+  fenetre.exec();
 }

@@ -86,6 +86,9 @@ class CListeTicketsView : public EFormView, public IGridOwner, public IListePiec
   int GetOnglet() const { return m_onglet; }
   void SelectOnglet(int onglet);
 
+  // The grid on the last ticket of the tab, the rows read around it.
+  void AllerAuDernier();
+
   bool OnCommand(int id);
   bool IsCommandEnabled(int id);
   // The record positions of the selected rows, in selection order.
@@ -137,3 +140,7 @@ class CListeTicketsView : public EFormView, public IGridOwner, public IListePiec
   bool m_panneauPret = false;
   bool m_initDone = false;
 };
+
+// The list in a window of its own over `parent`, the search pane beside
+// it, until the user closes it.
+void OuvrirListeTickets(CRegisterSettings& settings, SListeTicketsServices services, QWidget* parent);
