@@ -125,7 +125,9 @@ int main(int argc, char** argv) {
   const Alternated run = Alternate(
       kRounds, 1,
       [&] {
-        CListeTicketsView view(nullptr, nullptr);
+        auto* panel = new CFOSearchPanel;
+        CListeTicketsView view(panel, nullptr);
+        panel->setParent(&view);
         view.resize(kWidth, kHeight);
         view.show();
         view.OnInitialUpdate(false);

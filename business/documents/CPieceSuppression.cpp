@@ -2,8 +2,9 @@
 // header, and with the cascade flag set the effects it had on other tables
 // taken back (stock, the orders it came from, the party's figures and last
 // document, payments allocated to its due dates, refunds made at the
-// register, the vouchers and credit notes its payments spent, its unique id, text and document links; for an inventory, the
-// depots' inventory dates and the article inventory records). The whole
+// register, the vouchers and credit notes its payments spent, its unique
+// id, text and document links; for an inventory, the depots' inventory
+// dates and the article inventory records). The whole
 // delete is one transaction: the first step that fails rolls every step
 // back.
 #include <cstring>

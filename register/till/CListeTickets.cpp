@@ -42,7 +42,8 @@ bool ChampEgal(const uint8_t* r, int offset, int width, const Chaine& text) {
 }
 
 Chaine Prefixe(const uint8_t* r) {
-  return Chaine(reinterpret_cast<const char*>(r + CPiece::kPrefixePiece), strnlen(reinterpret_cast<const char*>(r + CPiece::kPrefixePiece), CPiece::kTaillePrefixe));
+  const auto* prefixe = reinterpret_cast<const char*>(r + CPiece::kPrefixePiece);
+  return Chaine(prefixe, static_cast<int>(strnlen(prefixe, CPiece::kTaillePrefixe)));
 }
 
 int Message(QWidget* parent, const Chaine& titre, const Chaine& texte, int buttons, int icon, int defaut = 0) {

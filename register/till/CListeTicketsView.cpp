@@ -116,7 +116,8 @@ void CListeTicketsView::OnInitialUpdate(bool attente) {
   m_method->m_type = m_type;
   {
     const QSignalBlocker quiet(m_tabs);
-    for (int onglet = 0; onglet < LT::kNombreOnglets; ++onglet) m_tabs->addTab(ToQString(Texte(LT::LibelleOnglet(onglet))));
+    for (int onglet = 0; onglet < LT::kNombreOnglets; ++onglet)
+      m_tabs->addTab(ToQString(Texte(LT::LibelleOnglet(onglet))));
     m_tabs->setCurrentIndex(LT::kValides);
   }
   connect(m_tabs, &QTabBar::currentChanged, this, [this] { OnTabChanged(); });

@@ -192,7 +192,8 @@ TEST_F(ListeTicketsTest, EachRefusalNamesItsCauseAndDeletesNothing) {
       {"not the last", 10001, 0, 0, 0,
        "Pour la suppression de la pièce N°: 001 10001, vous devez commencer par la suppression de toutes les pièces "
        "à partir du N°: 001 10009"},
-      {"grouped into an invoice", 10020, 0, 23, 1, "Suppression impossible : le ticket N° 001 10020 a été regroupé en facture !"},
+      {"grouped into an invoice", 10020, 0, 23, 1,
+       "Suppression impossible : le ticket N° 001 10020 a été regroupé en facture !"},
       {"transferred otherwise", 10021, 0, 0, 1, "La pièce N° 001 10021 a déjà été comptabilisée !"},
       {"closed by a Z", 10022, 1, 0, 0, "Suppression interdite !\nla pièce est clôturée !"},
   };
