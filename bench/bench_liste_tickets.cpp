@@ -8,6 +8,7 @@
 #include <stdlib.h>
 
 #include <QApplication>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -136,6 +137,27 @@ int main(int argc, char** argv) {
         shownLast = bench::ReadGridScreen(view.GetGrid());
       },
       [&] { plainRows = fixture->Plain(fixture->first) + fixture->Plain(fixture->last); });
+  {
+    // One more run, its steps timed apart.
+    using Clock = std::chrono::steady_clock;
+    const auto t0 = Clock::now();
+    auto* panel = new CFOSearchPanel;
+    CListeTicketsView view(panel, nullptr);
+    panel->setParent(&view);
+    view.resize(kWidth, kHeight);
+    view.show();
+    const auto t1 = Clock::now();
+    view.OnInitialUpdate(false);
+    const auto t2 = Clock::now();
+    bench::ReadGridScreen(view.GetGrid());
+    const auto t3 = Clock::now();
+    view.AllerAuDernier();
+    bench::ReadGridScreen(view.GetGrid());
+    const auto t4 = Clock::now();
+    const auto us = [](auto a, auto b) { return std::chrono::duration<double, std::micro>(b - a).count(); };
+    std::printf("steps: widgets %.0f us, set-up and first rows %.0f us, first screen's cells %.0f us, last screen %.0f us\n",
+                us(t0, t1), us(t1, t2), us(t2, t3), us(t3, t4));
+  }
   std::printf("%d tickets: first screen %d rows, last screen %d rows; SQLite %d rows\n", kTickets, shownFirst,
               shownLast, plainRows);
   PrintAlternated("ticket list opened, first then last screen", kRounds, run);

@@ -5,11 +5,13 @@
 // ticket whose balance is nil. CListeTicketsView shows it. User-interface
 // thread.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "base/Chaine.h"
 #include "ui/browse/COpenPiece.h"
 
+class CPrintTicketDlg;
 class CRegisterSettings;
 class QWidget;
 
@@ -27,6 +29,7 @@ enum : unsigned {
   IDS_TITRE = 5953, IDS_ONGLET_VALIDES = 64750, IDS_CETTE_CAISSE = 64755, IDS_CLOTURES = 64756,
   IDS_REGROUPE = 64757, IDS_COMPTABILISEE = 64758, IDS_CLOTUREE = 64759, IDS_POINTE = 64760, IDS_ORDRE = 64761,
   IDS_CONFIRMER = 64762, IDS_EVENEMENT = 64763, IDS_DROIT = 64764, IDS_LISTE_TICKETS = 64765,
+  IDS_IMPRESSION_TICKET = 64766,
 };
 
 }  // namespace liste_tickets
@@ -90,6 +93,20 @@ class CListeTickets {
 
   // The last ticket number of `prefixe` in key order; 0 without one.
   static int32_t DernierNumero(const char* prefixe);
+
+  // How the print runs its dialog and waits between tickets; empty: the
+  // dialog modal, a 500 ms pause on a timer.
+  struct SImpression {
+    std::function<int(CPrintTicketDlg& dialogue)> executerDialogue;
+    std::function<void()> pause;
+  };
+  // Prints the tickets at `positions` (held tickets with `attente`) as the
+  // ticket print dialog chooses: on the ticket printer, each its own
+  // ticket or all as one; else with a page model, gathered into one
+  // document for the print and the PDF. The dialog's command, 0 when
+  // cancelled; `imprimes` counts the tickets sent.
+  static int Imprimer(const std::vector<long>& positions, bool attente, const CRegisterSettings* settings,
+                      const SImpression& impression, QWidget* parent, int* imprimes = nullptr);
 
   // The register's default customer, as the register settings give it.
   static Chaine ClientDefaut(const CRegisterSettings* settings);

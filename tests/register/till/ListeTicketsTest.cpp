@@ -22,6 +22,17 @@
 #include "register/settings/CRegisterSettings.h"
 #include "register/settings/RegisterSettingsNames.h"
 #include "register/till/CListeTicketsView.h"
+#include "register/till/CPrintTicketDlg.h"
+#include "register/till/ImpressionRecus.h"
+#include "reports/framework/SPrintOption.h"
+#include "framework/palvik/ERegKey.h"
+#include "framework/palvik/ERegValue.h"
+#include "tests/fixtures/PdfText.h"
+#include "tests/fixtures/ScopedEnv.h"
+#include <QFile>
+#include <QPushButton>
+#include <QComboBox>
+#include <QLabel>
 #include "register/till/STotauxCaisse.h"
 #include "tests/register/till/TillDossier.h"
 #include "ui/views/ETabCtrl.h"
@@ -344,6 +355,113 @@ TEST_F(ListeTicketsTest, TheViewShowsEachTabAndFollowsThePaneOptions) {
   // Command 5581 without a selected row does nothing.
   view.GetGrid()->clearSelection();
   EXPECT_TRUE(view.GetSelection().empty());
+}
+
+}  // namespace
+}  // namespace liste_tickets_test
+
+namespace liste_tickets_test {
+namespace {
+
+using T = TillDossier;
+
+class PrintTicketTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dossier.IsReady());
+    ASSERT_TRUE(dossierTemp.isValid());
+  }
+  // The dialog as the list builds it, opened.
+  std::unique_ptr<CPrintTicketDlg> Ouvrir(bool attente) {
+    requete.family = attente ? "Ticket en attente" : "Ticket";
+    auto dialogue = std::make_unique<CPrintTicketDlg>(&modele, &requete, attente, nullptr);
+    dialogue->SetCaption("Impression d'un ticket");
+    dialogue->OnInitDialog();
+    return dialogue;
+  }
+  static ERegKey Cle() { return ERegKey(Chaine("Impression d'un ticket")); }
+
+  TillDossier dossier;
+  QTemporaryDir dossierTemp;
+  ScopedEnv racine{"TRALON_SETTINGS_ROOT", dossierTemp.path().toUtf8().constData()};
+  SPrintTicketQuilvex modele;
+  SPrintTicket requete;
+};
+
+TEST_F(PrintTicketTest, ThePagePrinterHidesThePrinterChoicesAndLeavesTheStoredOneTicketChoice) {
+  Cle()[CPrintTicketDlg::kUtiliserImprimante].SetBool(true);
+  Cle()[CPrintTicketDlg::kUnSeulTicket].SetBool(true);
+  auto dialogue = Ouvrir(false);
+  EXPECT_TRUE(dialogue->GetImprimanteTicketBox()->isChecked());
+  EXPECT_FALSE(dialogue->GetUnSeulTicketBox()->isHidden());
+  EXPECT_FALSE(dialogue->GetImprimantesCombo()->isHidden());
+  EXPECT_TRUE(dialogue->GetUnSeulTicketBox()->isChecked());
+  EXPECT_EQ(dialogue->GetSortie()->text(), QStringLiteral("Imprimer"));
+  dialogue->GetImprimanteTicketBox()->click();
+  EXPECT_TRUE(dialogue->GetUnSeulTicketBox()->isHidden());
+  EXPECT_TRUE(dialogue->GetImprimantesCombo()->isHidden());
+  EXPECT_TRUE(dialogue->GetImprimanteLabel()->isHidden());
+  EXPECT_EQ(dialogue->GetSortie()->text(), QStringLiteral("Aperçu"));
+  ASSERT_TRUE(dialogue->ApplyOptions());
+  EXPECT_FALSE(dialogue->IsUnSeulTicket());
+  EXPECT_FALSE(dialogue->UtiliseImprimanteTicket());
+  EXPECT_FALSE(Cle()[CPrintTicketDlg::kUtiliserImprimante].GetBool(true));
+  EXPECT_TRUE(Cle()[CPrintTicketDlg::kUnSeulTicket].GetBool(false));
+}
+
+TEST_F(PrintTicketTest, ATicketOnHoldKeepsItsTemplateNamesApart) {
+  Cle()["Modèle Quilvex"].Set(Chaine("Paye page"));
+  Cle()["Modèle Ticket"].Set(Chaine("Paye ticket"));
+  Cle()["Modèle Quilvex Attente"].Set(Chaine("Attente page"));
+  auto dialogue = Ouvrir(true);
+  EXPECT_EQ(std::string(dialogue->GetModeleWin().GetString()), "Attente page");
+  EXPECT_TRUE(dialogue->GetModeleTicket().IsEmpty());
+  dialogue->GetModelCombo()->addItem(QStringLiteral("Autre page"));
+  dialogue->GetModelCombo()->setCurrentIndex(dialogue->GetModelCombo()->count() - 1);
+  ASSERT_TRUE(dialogue->ApplyOptions());
+  EXPECT_EQ(std::string(Cle()["Modèle Quilvex Attente"].Get(Chaine()).GetString()), "Autre page");
+  EXPECT_EQ(std::string(Cle()["Modèle Quilvex"].Get(Chaine()).GetString()), "Paye page");
+  EXPECT_EQ(std::string(Cle()["Modèle Ticket"].Get(Chaine()).GetString()), "Paye ticket");
+}
+
+TEST_F(PrintTicketTest, ThreeTicketsToPdfGiveOneDocumentWithTheThreeInOrder) {
+  std::vector<long> positions;
+  for (int32_t n : {10001, 10002, 10003})
+    positions.push_back(T::AjouterTicket({.numero = n, .quand = T::Local(2026, 3, 10, 10, 0, 0)}));
+  const QString xml = dossierTemp.filePath(QStringLiteral("ticket.xml"));
+  {
+    QFile file(xml);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QByteArray texte = "<model family=\"Ticket\" name=\"Essai\" margin=\"5\">\n";
+    for (int n = 0; n <= 36; ++n)
+      texte += "<section number=\"" + QByteArray::number(n) +
+               "\" height=\"6\"><text x=\"0\" y=\"0\" w=\"150\" h=\"5\">N{Piece.NumeroPiece}</text></section>\n";
+    file.write(texte + "</model>\n");
+  }
+  const Chaine pdf = GetTempPdfPath("Impression d'un ticket");
+  QFile::remove(ToQString(pdf));
+  CListeTickets::SImpression impression;
+  impression.executerDialogue = [&](CPrintTicketDlg& dialogue) {
+    dialogue.OnInitDialog();
+    dialogue.ApplyOptions();
+    dialogue.GetProvider()->SetModelPath(FromQString(xml));
+    return int(CPrintTicketDlg::IDC_PDF);
+  };
+  int imprimes = 0;
+  EXPECT_EQ(CListeTickets::Imprimer(positions, false, nullptr, impression, nullptr, &imprimes),
+            int(CPrintTicketDlg::IDC_PDF));
+  EXPECT_EQ(imprimes, 3);
+  ASSERT_TRUE(QFile::exists(ToQString(pdf)));
+  const QString texte = PdfText(ToQString(pdf));
+  const int a = texte.indexOf(QStringLiteral("N10001")), b = texte.indexOf(QStringLiteral("N10002")),
+            c = texte.indexOf(QStringLiteral("N10003"));
+  EXPECT_GE(a, 0) << texte.toStdString();
+  EXPECT_GT(b, a);
+  EXPECT_GT(c, b);
+  // A cancelled dialog prints nothing.
+  impression.executerDialogue = [](CPrintTicketDlg&) { return 2; };
+  EXPECT_EQ(CListeTickets::Imprimer(positions, false, nullptr, impression, nullptr, &imprimes), 0);
+  EXPECT_EQ(imprimes, 0);
 }
 
 }  // namespace
