@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "ui/browse/CCliSearchPanel.h"
-#include "management/editor/CSearchMDIChildWnd.h"
+#include "ui/browse/CSearchMDIChildWnd.h"
 
 class COuvrirPiecesDoc;
 class COuvrirPiecesView;

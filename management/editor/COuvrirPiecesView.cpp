@@ -29,7 +29,7 @@
 #include "management/editor/CPieceEditorApp.h"
 #include "management/editor/CPieceMultiDocTemplate.h"
 #include "ui/browse/CSearchDateDlg.h"
-#include "management/editor/CSearchMDIChildWnd.h"
+#include "ui/browse/CSearchMDIChildWnd.h"
 #include "ui/browse/EEditSearchNoPiece.h"
 #include "management/editor/CAffecterAffaireDlg.h"
 #include "management/editor/CReglerPieceDlg.h"

@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstring>
 
 #include "base/StringText.h"
 #include "business/catalogue/RecordBytes.h"
@@ -23,6 +24,7 @@
 #include "framework/tervil/CCondition.h"
 #include "framework/tervil/CFilterTableStorage.h"
 #include "register/till/STotauxCaisse.h"
+#include "reports/documents/PrintDocuments.h"
 #include "ui/browse/CBrowseGridPiecesMethod.h"
 #include "ui/browse/EEditSearchNoPiece.h"
 #include "ui/views/ETabCtrl.h"
@@ -281,6 +283,10 @@ bool CListeTicketsView::OnCommand(int id) {
     case ID_MODIFIER: OnModifier(); return true;
     case ID_SUPPRIMER: OnSupprimer(); return true;
     case ID_SOLDER: OnSolder(); return true;
+    case ID_IMPRIMER:
+      CListeTickets::Imprimer(GetSelection(), m_onglet == LT::kEnAttente, m_settings, m_impression, this);
+      return true;
+    case ID_FACTURE: OnImprimerFactures(); return true;
     case ID_REGROUPER: m_services.regrouperTickets(this); RefreshList(true, false, true); return true;
     default: return false;
   }
@@ -320,6 +326,34 @@ void CListeTicketsView::OnSupprimer() {
     for (size_t row = 0; row < positions.size(); ++row)
       if (positions[row] == p) rows.push_back(static_cast<int>(row));
   if (!fait.refus) m_rows.RemoveRows(std::move(rows));
+}
+
+std::vector<int32_t> CListeTicketsView::FacturesAssociees() {
+  std::vector<int32_t> factures;
+  CPiece tickets, pieces;
+  tickets.SetReadLinks(false);
+  pieces.SetReadLinks(false);
+  for (long p : GetSelection()) {
+    if (tickets.RePos(p) < 0) continue;
+    const auto* r = static_cast<const uint8_t*>(tickets.GetBuffer());
+    if (!SFiltreTickets::Regroupe(r)) continue;
+    char prefixe[CPiece::kTaillePrefixe] = {};
+    std::memcpy(prefixe, r + dict::Piece::PrefixeTransfert.offset, CPiece::kTaillePrefixe - 1);
+    const long facture = pieces.GetPiece(r[CPiece::kTypeTransfert], prefixe,
+                                         RecordGet<int32_t>(r, dict::Piece::NumeroTransfert.offset));
+    if (facture >= 0 && std::find(factures.begin(), factures.end(), facture) == factures.end())
+      factures.push_back(static_cast<int32_t>(facture));
+  }
+  return factures;
+}
+
+void CListeTicketsView::OnImprimerFactures() {
+  const std::vector<int32_t> factures = FacturesAssociees();
+  if (factures.empty()) return;
+  CPiece pieces;
+  pieces.SetReadLinks(false);
+  if (pieces.RePos(factures.front()) < 0) return;
+  PrintDocuments(this, static_cast<const uint8_t*>(pieces.GetBuffer()), &factures, nullptr, 0);
 }
 
 void CListeTicketsView::OnSolder() {

@@ -68,6 +68,11 @@ class CListeTicketsView : public EFormView, public IGridOwner, public IListePiec
   ~CListeTicketsView() override;
 
   void SetServices(SListeTicketsServices services) { m_services = std::move(services); }
+  // How "Imprimer..." runs its dialog (tests); empty: modal.
+  void SetImpression(CListeTickets::SImpression impression) { m_impression = std::move(impression); }
+  // The record positions of the invoices the selected tickets were
+  // grouped into, each once, in selection order.
+  std::vector<int32_t> FacturesAssociees();
   // `attente`: the list opens on the held tickets.
   void OnInitialUpdate(bool attente);
   void OnInitialUpdate() override { OnInitialUpdate(false); }
@@ -118,6 +123,7 @@ class CListeTicketsView : public EFormView, public IGridOwner, public IListePiec
   void OnModifier();
   void OnSupprimer();
   void OnSolder();
+  void OnImprimerFactures();
   bool ListeNonVide() const { return m_rows.rowCount() > 0; }
   CPiece& TableCourante() { return m_onglet == liste_tickets::kEnAttente ? static_cast<CPiece&>(m_attente) : m_table; }
 
@@ -133,6 +139,7 @@ class CListeTicketsView : public EFormView, public IGridOwner, public IListePiec
   CFOSearchPanel* m_panel;
   CRegisterSettings* m_settings;
   SListeTicketsServices m_services;
+  CListeTickets::SImpression m_impression;
   SFiltreTickets m_filtre;
   Chaine m_titre;
   int m_onglet = liste_tickets::kValides;

@@ -6,6 +6,7 @@
 #include "register/till/CFondCaisseDlg.h"
 #include "register/till/CImpressionsCaisse.h"
 #include "register/till/CListeTicketsView.h"
+#include "register/till/CRechercheLigneTicketsView.h"
 #include "register/till/CMvtCaisseDlg.h"
 #include "register/till/EditeurModeles.h"
 #include "register/till/ImpressionXZCaisse.h"
@@ -27,6 +28,7 @@ bool EstCommande(int id) {
     case kRegroupementTickets:
     case kRaccourcisClavier:
     case kListeTickets:
+    case kRechercheLignesTickets:
       return true;
     default:
       return false;
@@ -84,6 +86,13 @@ bool Executer(int id, const SContexte& contexte) {
       services.reprendreTicket = contexte.reprendreTicket;
       if (contexte.regrouperTickets) services.regrouperTickets = [&contexte](QWidget*) { contexte.regrouperTickets(); };
       OuvrirListeTickets(settings, std::move(services), contexte.parent);
+      break;
+    }
+    case kRechercheLignesTickets: {
+      SListeTicketsServices services;
+      services.ouvrirEcranVente = contexte.ouvrirEcranVente;
+      services.reprendreTicket = contexte.reprendreTicket;
+      OuvrirRechercheLignesTickets(std::move(services), contexte.parent);
       break;
     }
   }

@@ -25,6 +25,7 @@ enum {
   kRegroupementTickets = 20542,
   kRaccourcisClavier = 20376,
   kListeTickets = 20304,
+  kRechercheLignesTickets = 20392,
 };
 
 // What a command needs of the program. `configuration` shows the

@@ -18,7 +18,7 @@
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
 #include "ui/browse/CSearchDateDlg.h"
-#include "management/editor/CSearchMDIChildWnd.h"
+#include "ui/browse/CSearchMDIChildWnd.h"
 #include "ui/browse/CSearchPanel.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"

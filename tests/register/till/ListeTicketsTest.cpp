@@ -23,6 +23,9 @@
 #include "register/settings/RegisterSettingsNames.h"
 #include "register/till/CListeTicketsView.h"
 #include "register/till/CPrintTicketDlg.h"
+#include "register/till/CRechercheLigneTicketsView.h"
+#include "ui/browse/CLigSearchPanel.h"
+#include "framework/ketrine/DVariable.h"
 #include "register/till/ImpressionRecus.h"
 #include "reports/framework/SPrintOption.h"
 #include "framework/palvik/ERegKey.h"
@@ -462,6 +465,113 @@ TEST_F(PrintTicketTest, ThreeTicketsToPdfGiveOneDocumentWithTheThreeInOrder) {
   impression.executerDialogue = [](CPrintTicketDlg&) { return 2; };
   EXPECT_EQ(CListeTickets::Imprimer(positions, false, nullptr, impression, nullptr, &imprimes), 0);
   EXPECT_EQ(imprimes, 0);
+}
+
+}  // namespace
+}  // namespace liste_tickets_test
+
+namespace liste_tickets_test {
+namespace {
+
+std::vector<uint32_t> Colonnes(CGridData& rows) {
+  std::vector<uint32_t> ids;
+  for (int i = 0; i < rows.GetColumnCount(); ++i)
+    if (const CGridCol* c = rows.GetColumn(i); c && c->variable) ids.push_back(c->variable->GetAccelerator());
+  return ids;
+}
+
+struct Reprise {
+  int ouvertures = 0;
+  std::vector<std::pair<int32_t, bool>> tickets;
+  SListeTicketsServices Services() {
+    SListeTicketsServices s;
+    s.ouvrirEcranVente = [this] { return ++ouvertures, true; };
+    s.reprendreTicket = [this](CPiece& pieces, bool repris) {
+      tickets.push_back({RecordGet<int32_t>(T::Record(pieces), CPiece::kNumeroPiece), repris});
+      return true;
+    };
+    return s;
+  }
+};
+
+class RechercheLignesTicketsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dossier.IsReady());
+    ASSERT_TRUE(dossierTemp.isValid());
+  }
+  TillDossier dossier;
+  QTemporaryDir dossierTemp;
+  ScopedEnv racine{"TRALON_SETTINGS_ROOT", dossierTemp.path().toUtf8().constData()};
+};
+
+TEST_F(RechercheLignesTicketsTest, SevenDefaultColumnsAndTheChosenLinesTicketGoesToTheSalesScreen) {
+  T::TicketVendu(10001, T::Local(2026, 3, 10, 10, 0, 0), 12, {12});
+  T::TicketVendu(10002, T::Local(2026, 3, 10, 11, 0, 0), 30, {10, 20});
+  auto* panel = new CLigSearchPanel;
+  CRechercheLigneTicketsView view(panel);
+  panel->setParent(&view);
+  Reprise reprise;
+  view.SetServices(reprise.Services());
+  view.resize(1000, 700);
+  view.OnInitialUpdate();
+  EXPECT_EQ(view.GetDocumentType(), 24);
+  EXPECT_EQ(Colonnes(*view.GetData()), (std::vector<uint32_t>{18654, 18653, 18660, 18658, 18659, 18661, 18662}));
+  CGridData& rows = *view.GetData();
+  while (rows.canFetchMore({})) rows.fetchMore({});
+  ASSERT_EQ(rows.rowCount(), 3);
+  // Without a selected row the command does nothing.
+  view.GetGrid()->clearSelection();
+  EXPECT_TRUE(view.OnCommand(CRechercheLigneTicketsView::ID_MODIFIER));
+  EXPECT_EQ(reprise.ouvertures, 0);
+  view.GetGrid()->selectionModel()->select(rows.index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  view.OnCommand(CRechercheLigneTicketsView::ID_MODIFIER);
+  EXPECT_EQ(reprise.ouvertures, 1);
+  EXPECT_EQ(reprise.tickets, (std::vector<std::pair<int32_t, bool>>{{10002, true}}));
+}
+
+TEST_F(RechercheLignesTicketsTest, TheTicketListTakesTheFirstSelectedTicketBackAndFindsItsInvoice) {
+  CRegisterSettings settings;
+  ASSERT_TRUE(settings.Open(FromQString(dossierTemp.filePath(QStringLiteral("caisse.ini")))));
+  const long facture = [] {
+    CPiece pieces;
+    pieces.InitBuffer();
+    uint8_t* r = T::Record(pieces);
+    r[CPiece::kTypePiece] = 23;
+    std::strcpy(reinterpret_cast<char*>(r + CPiece::kPrefixePiece), "FA");
+    RecordPut<int32_t>(r, CPiece::kNumeroPiece, 7);
+    return pieces.Insert();
+  }();
+  ASSERT_GE(facture, 0);
+  T::AjouterTicket({.numero = 10001});
+  const long regroupe = T::AjouterTicket({.numero = 10002, .typeTransfert = 23});
+  {
+    CPiece pieces;
+    ASSERT_GE(pieces.RePos(regroupe), 0);
+    std::strcpy(reinterpret_cast<char*>(T::Record(pieces) + dict::Piece::PrefixeTransfert.offset), "FA");
+    RecordPut<int32_t>(T::Record(pieces), dict::Piece::NumeroTransfert.offset, 7);
+    ASSERT_GE(pieces.Update(regroupe), 0);
+  }
+  auto* panel = new CFOSearchPanel;
+  CListeTicketsView view(panel, &settings);
+  panel->setParent(&view);
+  Reprise reprise;
+  view.SetServices(reprise.Services());
+  view.OnInitialUpdate(false);
+  EXPECT_EQ(Colonnes(view.GetRows()), (std::vector<uint32_t>{17412, 17413, 17414, 17416, 17417, 17419, 17455}));
+  view.GetGrid()->clearSelection();
+  EXPECT_FALSE(view.IsCommandEnabled(CListeTicketsView::ID_FACTURE));
+  EXPECT_TRUE(view.OnCommand(CListeTicketsView::ID_MODIFIER));
+  EXPECT_EQ(reprise.ouvertures, 0);
+  CGridData& rows = view.GetRows();
+  while (rows.canFetchMore({})) rows.fetchMore({});
+  ASSERT_EQ(rows.rowCount(), 2);
+  view.GetGrid()->selectionModel()->select(rows.index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  view.GetGrid()->selectionModel()->select(rows.index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  EXPECT_TRUE(view.IsCommandEnabled(CListeTicketsView::ID_FACTURE));
+  EXPECT_EQ(view.FacturesAssociees(), (std::vector<int32_t>{static_cast<int32_t>(facture)}));
+  view.OnCommand(CListeTicketsView::ID_MODIFIER);
+  EXPECT_EQ(reprise.tickets, (std::vector<std::pair<int32_t, bool>>{{10002, true}}));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "management/editor/CSearchMDIChildWnd.h"
+#include "ui/browse/CSearchMDIChildWnd.h"
 
 #include <QCloseEvent>
 #include <QDockWidget>
