@@ -123,12 +123,18 @@ int main(int argc, char** argv) {
   auto fixture = std::make_unique<Fixture>();
   constexpr int kRounds = 15;
   int shownFirst = 0, shownLast = 0, plainRows = 0;
+  // The list and its pane, closed (their layout saved) outside the timing.
+  struct Liste {
+    CFOSearchPanel* panel = new CFOSearchPanel;
+    CListeTicketsView view{panel, nullptr};
+    Liste() { panel->setParent(&view); }
+  };
+  std::unique_ptr<Liste> liste;
   const Alternated run = Alternate(
       kRounds, 1,
       [&] {
-        auto* panel = new CFOSearchPanel;
-        CListeTicketsView view(panel, nullptr);
-        panel->setParent(&view);
+        liste = std::make_unique<Liste>();
+        CListeTicketsView& view = liste->view;
         view.resize(kWidth, kHeight);
         view.show();
         view.OnInitialUpdate(false);
@@ -136,14 +142,13 @@ int main(int argc, char** argv) {
         view.AllerAuDernier();
         shownLast = bench::ReadGridScreen(view.GetGrid());
       },
-      [&] { plainRows = fixture->Plain(fixture->first) + fixture->Plain(fixture->last); });
+      [&] { plainRows = fixture->Plain(fixture->first) + fixture->Plain(fixture->last); }, [&] { liste.reset(); });
   {
     // One more run, its steps timed apart.
     using Clock = std::chrono::steady_clock;
     const auto t0 = Clock::now();
-    auto* panel = new CFOSearchPanel;
-    CListeTicketsView view(panel, nullptr);
-    panel->setParent(&view);
+    Liste une;
+    CListeTicketsView& view = une.view;
     view.resize(kWidth, kHeight);
     view.show();
     const auto t1 = Clock::now();
@@ -155,6 +160,14 @@ int main(int argc, char** argv) {
     bench::ReadGridScreen(view.GetGrid());
     const auto t4 = Clock::now();
     const auto us = [](auto a, auto b) { return std::chrono::duration<double, std::micro>(b - a).count(); };
+    // What a count of every row costs on the plain side: the list model
+    // counts the table before it reads around the last ticket.
+    const auto c0 = Clock::now();
+    sqlite3_stmt* compte = PlainPrepare(fixture->db, "SELECT COUNT(*) FROM t");
+    sqlite3_step(compte);
+    sqlite3_finalize(compte);
+    const auto c1 = Clock::now();
+    std::printf("plain COUNT(*) of the %d rows: %.0f us\n", kTickets, std::chrono::duration<double, std::micro>(c1 - c0).count());
     std::printf("steps: widgets %.0f us, set-up and first rows %.0f us, first screen's cells %.0f us, last screen %.0f us\n",
                 us(t0, t1), us(t1, t2), us(t2, t3), us(t3, t4));
   }

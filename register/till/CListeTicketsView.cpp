@@ -35,6 +35,11 @@ namespace LT = liste_tickets;
 
 void CFOSearchPanel::CreateGroups() {
   CCliSearchPanel::CreateGroups();
+  // The sales list's state boxes filter nothing here: the tabs and the two
+  // boxes below do.
+  for (int id : {int(IDC_IMPRIMEES), int(IDC_REGLEES), int(IDC_TRANSFEREES), int(IDC_AVOIRS), int(IDC_PARTIEL),
+                 int(IDC_VALIDEES)})
+    if (CCaseTroisEtats* box = GetCase(id)) box->hide();
   m_cetteCaisse = new QCheckBox(ToQString(Texte(LT::IDS_CETTE_CAISSE)), this);
   m_cetteCaisse->setObjectName(QStringLiteral("ctl%1").arg(IDC_CETTE_CAISSE));
   m_cetteCaisse->setChecked(true);
@@ -385,16 +390,22 @@ bool CListeTicketsView::event(QEvent* event) {
   return EFormView::event(event);
 }
 
-void OuvrirListeTickets(CRegisterSettings& settings, SListeTicketsServices services, QWidget* parent) {
-  QDialog fenetre(parent);
-  fenetre.setWindowTitle(ToQString(Texte(LT::IDS_LISTE_TICKETS)));
-  auto* disposition = new QHBoxLayout(&fenetre);
-  auto* panneau = new CFOSearchPanel(&fenetre);
-  auto* vue = new CListeTicketsView(panneau, &settings, &fenetre);
-  vue->SetServices(std::move(services));
+std::unique_ptr<QDialog> FenetreListeTickets(CRegisterSettings& settings, SListeTicketsServices services,
+                                             QWidget* parent, CListeTicketsView** vue) {
+  auto fenetre = std::make_unique<QDialog>(parent);
+  fenetre->setWindowTitle(ToQString(Texte(LT::IDS_LISTE_TICKETS)));
+  auto* disposition = new QHBoxLayout(fenetre.get());
+  auto* panneau = new CFOSearchPanel(fenetre.get());
+  auto* liste = new CListeTicketsView(panneau, &settings, fenetre.get());
+  liste->SetServices(std::move(services));
   disposition->addWidget(panneau);
-  disposition->addWidget(vue, 1);
-  vue->OnInitialUpdate(false);
-  fenetre.resize(1000, 600);
-  fenetre.exec();
+  disposition->addWidget(liste, 1);
+  liste->OnInitialUpdate(false);
+  fenetre->resize(1000, 600);
+  if (vue) *vue = liste;
+  return fenetre;
+}
+
+void OuvrirListeTickets(CRegisterSettings& settings, SListeTicketsServices services, QWidget* parent) {
+  FenetreListeTickets(settings, std::move(services), parent, nullptr)->exec();
 }

@@ -26,11 +26,13 @@ class CCondition;
 class CRegisterSettings;
 class ETabCtrl;
 class QCheckBox;
+class QDialog;
 class QLabel;
 
-// The search pane of the ticket list: the document list's, with "Tickets
-// de cette caisse" (checked when built) and the three states of
-// "Cloturés" (clear when built) in its "Filtres" group.
+// The search pane of the ticket list: the document list's without its
+// sales state boxes, with "Tickets de cette caisse" (checked when built)
+// and the three states of "Cloturés" (clear when built) in its "Filtres"
+// group.
 class CFOSearchPanel : public CCliSearchPanel {
  public:
   enum { IDC_CETTE_CAISSE = 28611, IDC_CLOTURES = 28612 };
@@ -149,5 +151,8 @@ class CListeTicketsView : public EFormView, public IGridOwner, public IListePiec
 };
 
 // The list in a window of its own over `parent`, the search pane beside
-// it, until the user closes it.
+// it, until the user closes it; the window alone, not shown, and its list
+// in `vue`.
 void OuvrirListeTickets(CRegisterSettings& settings, SListeTicketsServices services, QWidget* parent);
+std::unique_ptr<QDialog> FenetreListeTickets(CRegisterSettings& settings, SListeTicketsServices services,
+                                             QWidget* parent, CListeTicketsView** vue);
