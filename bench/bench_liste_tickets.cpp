@@ -2,8 +2,10 @@
 // plain SQLite reading the same rows: the list opened on its first tab
 // with its first screen of cells read, then moved to the last ticket and
 // that screen read, against a LIMIT query of as many rows on the same key
-// from either end. Run on cores of its own (taskset -c 2,3); our time over
-// SQLite's is printed with the lowest and highest ratio of the rounds.
+// from either end; then the same two screens read again in the list left
+// open. Run on cores of its own (taskset -c 2,3); our time over SQLite's is
+// printed with the lowest and highest ratio of the rounds, and the steps of
+// one opening timed apart.
 #include <sqlite3.h>
 #include <stdlib.h>
 
@@ -143,6 +145,9 @@ int main(int argc, char** argv) {
         shownLast = bench::ReadGridScreen(view.GetGrid());
       },
       [&] { plainRows = fixture->Plain(fixture->first) + fixture->Plain(fixture->last); }, [&] { liste.reset(); });
+  std::printf("%d tickets: first screen %d rows, last screen %d rows; SQLite %d rows\n", kTickets, shownFirst,
+              shownLast, plainRows);
+  PrintAlternated("ticket list opened, first then last screen", kRounds, run);
   {
     // One more run, its steps timed apart.
     using Clock = std::chrono::steady_clock;
@@ -160,20 +165,28 @@ int main(int argc, char** argv) {
     bench::ReadGridScreen(view.GetGrid());
     const auto t4 = Clock::now();
     const auto us = [](auto a, auto b) { return std::chrono::duration<double, std::micro>(b - a).count(); };
-    // What a count of every row costs on the plain side: the list model
-    // counts the table before it reads around the last ticket.
-    const auto c0 = Clock::now();
-    sqlite3_stmt* compte = PlainPrepare(fixture->db, "SELECT COUNT(*) FROM t");
-    sqlite3_step(compte);
-    sqlite3_finalize(compte);
-    const auto c1 = Clock::now();
-    std::printf("plain COUNT(*) of the %d rows: %.0f us\n", kTickets, std::chrono::duration<double, std::micro>(c1 - c0).count());
-    std::printf("steps: widgets %.0f us, set-up and first rows %.0f us, first screen's cells %.0f us, last screen %.0f us\n",
+    std::printf("steps: widgets %.0f us, set-up and first rows %.0f us, first screen's cells %.0f us, "
+                "last screen %.0f us\n",
                 us(t0, t1), us(t1, t2), us(t2, t3), us(t3, t4));
   }
-  std::printf("%d tickets: first screen %d rows, last screen %d rows; SQLite %d rows\n", kTickets, shownFirst,
-              shownLast, plainRows);
-  PrintAlternated("ticket list opened, first then last screen", kRounds, run);
+  // The list open: its first screen read again, then the last one.
+  {
+    Liste ouverte;
+    CListeTicketsView& view = ouverte.view;
+    view.resize(kWidth, kHeight);
+    view.show();
+    view.OnInitialUpdate(false);
+    const Alternated pages = Alternate(
+        kRounds, 1,
+        [&] {
+          view.RefreshList(true, false, true);
+          shownFirst = bench::ReadGridScreen(view.GetGrid());
+          view.AllerAuDernier();
+          shownLast = bench::ReadGridScreen(view.GetGrid());
+        },
+        [&] { plainRows = fixture->Plain(fixture->first) + fixture->Plain(fixture->last); });
+    PrintAlternated("open list, first then last screen", kRounds, pages);
+  }
   fixture.reset();
   return 0;
 }

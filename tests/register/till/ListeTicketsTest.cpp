@@ -240,6 +240,23 @@ TEST_F(ListeTicketsTest, ADeletedTicketTakesItsPaymentsAlongAndGivesBackWhatThey
   const long p = T::TicketVendu(10010, midi, 30, {30});
   T::AjouterPaiement({.nature = 4, .montant = 20, .quand = midi, .numeroPiece = 10010, .numero = 501});
   T::AjouterPaiement({.nature = 16, .montant = 10, .quand = midi, .numeroPiece = 10010, .numero = 502});
+  T::AjouterPaiement({.nature = 15, .montant = 5, .quand = midi, .numeroPiece = 10010, .numero = 503});
+  // The voucher that the third one spent.
+  long bon = -1;
+  {
+    GDataTable bons(CBonAchats::kTableId);
+    bons.InitBuffer();
+    uint8_t* b = T::Record(bons);
+    b[CBonAchats::kTypeBon] = CBonAchats::kBonAchat;
+    RecordPut<int32_t>(b, CBonAchats::kNumBon, 77);
+    RecordPut<int32_t>(b, CBonAchats::kEtatBon, CBonAchats::kRegle);
+    std::strcpy(reinterpret_cast<char*>(b + CBonAchats::kReglPrefixe), "001");
+    RecordPut<int32_t>(b, CBonAchats::kReglNumero, 10010);
+    RecordPut<int32_t>(b, CBonAchats::kReglNumPaiement, 503);
+    RecordPut<double>(b, CBonAchats::kReglPosition, 1);
+    bon = bons.Insert();
+    ASSERT_GE(bon, 0);
+  }
   // The credit note that the second payment spent.
   const long avoir = T::AjouterAvoir("900", 1, 1, CAvoirs::kUtilise);
   {
@@ -265,6 +282,10 @@ TEST_F(ListeTicketsTest, ADeletedTicketTakesItsPaymentsAlongAndGivesBackWhatThey
   ASSERT_GE(avoirs.RePos(avoir), 0);
   EXPECT_EQ(RecordGet<int32_t>(T::Record(avoirs), CAvoirs::kEtatAvoir), CAvoirs::kEmis);
   EXPECT_EQ(T::Record(avoirs)[CAvoirs::kUtilPrefixe], 0);
+  GDataTable bons(CBonAchats::kTableId);
+  ASSERT_GE(bons.RePos(bon), 0);
+  EXPECT_EQ(RecordGet<int32_t>(T::Record(bons), CBonAchats::kEtatBon), CBonAchats::kVendu);
+  EXPECT_EQ(T::Record(bons)[CBonAchats::kReglPrefixe], 0);
   EXPECT_EQ(Evenements().size(), 1u);
 }
 
