@@ -3,9 +3,9 @@
 // pièces"): the lines of every document of one type, one tab per type, in
 // a list grid beside the search pane (CLigSearchPanel). The pane's open
 // group and its criteria make the key range of the lines listed; a saved
-// filter chosen in the pane narrows them; the document of a line opens in
-// its editor, with the right that its type asks for; the lines found, or
-// those selected, print through the report engine.
+// filter chosen in the pane narrows them; the document of a line opens,
+// with the right that its type asks for; the lines found, or those
+// selected, print.
 //
 // The first search runs once the view is open; setting the pane's
 // controls while it opens runs nothing, the first group the pane opens
