@@ -37,6 +37,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include "register/till/STotauxCaisse.h"
+#include "tests/fixtures/Engine.h"
+#include "data/SystemHelpers.h"
 #include "tests/register/till/TillDossier.h"
 #include "ui/views/ETabCtrl.h"
 
@@ -286,6 +288,29 @@ TEST_F(ListeTicketsTest, ADeletedTicketTakesItsPaymentsAlongAndGivesBackWhatThey
   ASSERT_GE(bons.RePos(bon), 0);
   EXPECT_EQ(RecordGet<int32_t>(T::Record(bons), CBonAchats::kEtatBon), CBonAchats::kVendu);
   EXPECT_EQ(T::Record(bons)[CBonAchats::kReglPrefixe], 0);
+  EXPECT_EQ(Evenements().size(), 1u);
+}
+
+TEST_F(ListeTicketsTest, AnEventThatCannotBeWrittenKeepsItsTicket) {
+  const long a = Ticket(10002);
+  const long b = Ticket(10003);
+  // One event stored, and an index that every later one breaks.
+  ASSERT_TRUE(AddEventToLog("ESS", "essai", "", false));
+  ASSERT_TRUE(DossierSql(dossier.Folder(), "CREATE UNIQUE INDEX essai_refus ON \"EventLog\"(length(rec))"));
+  const auto fait = CListeTickets::Supprimer({a, b}, false, &settings, nullptr);
+  EXPECT_TRUE(fait.supprimes.empty());
+  // The ticket kept is still the last: the one below it is then refused.
+  EXPECT_TRUE(fait.refus);
+  EXPECT_NE(Contenus().find("à partir du N°: 001 10003|"), std::string::npos) << Contenus();
+  EXPECT_FALSE(fait.numerotation);
+  EXPECT_TRUE(Existe("001", 10002));
+  EXPECT_TRUE(Existe("001", 10003));
+  EXPECT_EQ(settings.GetFuturNoTicket(), 10004u);
+  CPiece pieces;
+  EXPECT_FALSE(pieces.IsInTransaction());
+  // Nothing holds them: the next deletion goes through.
+  ASSERT_TRUE(DossierSql(dossier.Folder(), "DROP INDEX essai_refus"));
+  EXPECT_EQ(CListeTickets::Supprimer({b}, false, &settings, nullptr).supprimes.size(), 1u);
   EXPECT_EQ(Evenements().size(), 1u);
 }
 
