@@ -19,6 +19,8 @@
 #include "dict/Piece.h"
 #include "dict/PieceFO.h"
 #include "framework/ketrine/DRubricTable.h"
+#include "framework/ketrine/DVariable.h"
+#include "framework/yelbrin/EIxIndex.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/qt/QtText.h"
 #include "framework/tervil/CCondition.h"
@@ -151,12 +153,38 @@ void CListeTicketsView::OnInitialUpdate(bool attente) {
   if (attente) SelectOnglet(LT::kEnAttente);
 }
 
+EIxIndex CListeTicketsView::IndexAttente(const EIxIndex& index) const {
+  // The held tickets' record has the documents' layout: each field of the
+  // sort becomes the held tickets' field at the same place.
+  const DRubricTable* documents = m_table.GetRubric();
+  const DRubricTable* attente = m_attente.GetRubric();
+  EIxIndex traduit(index.KeyNumber(), {});
+  if (!documents || !attente) return traduit;
+  for (uint32_t champ : index.Fields()) {
+    const DVariable* variable = documents->FindVariable(champ);
+    const DVariable* meme = nullptr;
+    for (int i = 0; variable && !meme && i < attente->GetChildCount(); ++i) {
+      const auto* autre = dynamic_cast<const DVariable*>(attente->GetChild(i));
+      if (autre && autre->GetOffset() == variable->GetOffset() && autre->GetSize() == variable->GetSize()) meme = autre;
+    }
+    if (!meme) return EIxIndex();
+    traduit.AddField(meme->GetAccelerator());
+  }
+  return traduit;
+}
+
 void CListeTicketsView::RefreshList(bool requery, bool buildIndex, bool force) {
   if (!m_panneauPret && !force) return;
   m_table.SetFiltreTickets(&m_filtre);
   m_method->m_rechercheEnCours = true;
   m_method->m_type = m_type;
-  m_method->SetSearchIndex(m_panel ? m_panel->BuildSearchIndex() : nullptr);
+  const EIxIndex* index = m_panel ? m_panel->BuildSearchIndex() : nullptr;
+  EIxIndex attente;
+  if (index && m_onglet == LT::kEnAttente) {
+    attente = IndexAttente(*index);
+    index = &attente;
+  }
+  m_method->SetSearchIndex(index);
   if (requery) {
     if (buildIndex || m_method->SearchIndexExists()) {
       m_method->ApplySearchIndex();

@@ -24,6 +24,7 @@
 class CBrowseGridPiecesMethod;
 class CCondition;
 class CRegisterSettings;
+class EIxIndex;
 class ETabCtrl;
 class QCheckBox;
 class QDialog;
@@ -121,6 +122,8 @@ class CListeTicketsView : public EFormView, public IGridOwner, public IListePiec
 
  private:
   void OnTabChanged();
+  // The pane's sort on the held tickets' table.
+  EIxIndex IndexAttente(const EIxIndex& index) const;
   void LoadLayout();
   void OnModifier();
   void OnSupprimer();

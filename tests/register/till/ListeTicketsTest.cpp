@@ -15,6 +15,7 @@
 
 #include "data/EAppServices.h"
 #include "dict/Piece.h"
+#include "dict/PieceFO.h"
 #include "framework/heddon/EEventLog.h"
 #include "framework/ketrine/DDico.h"
 #include "framework/orvasse/ESchema.h"
@@ -401,9 +402,25 @@ TEST_F(ListeTicketsTest, TheViewShowsEachTabAndFollowsThePaneOptions) {
   ASSERT_NE(panel->GetCetteCaisse(), nullptr);
   panel->GetCetteCaisse()->click();
   EXPECT_EQ(Numeros(view), (std::vector<int32_t>{10001, 10002, 10003, 10004, 10005}));
-  // Command 5581 without a selected row does nothing.
-  view.GetGrid()->clearSelection();
-  EXPECT_TRUE(view.GetSelection().empty());
+  // The held tickets: the grid on their own table and columns, and back.
+  {
+    CPieceFO attente;
+    attente.InitBuffer();
+    uint8_t* r = T::Record(attente);
+    r[CPiece::kTypePiece] = 24;
+    std::strcpy(reinterpret_cast<char*>(r + CPiece::kPrefixePiece), "001");
+    RecordPut<int32_t>(r, CPiece::kNumeroPiece, 10009);
+    ASSERT_GE(attente.Insert(), 0);
+  }
+  view.SelectOnglet(LT::kEnAttente);
+  CGridData& rows = view.GetRows();
+  while (rows.canFetchMore({})) rows.fetchMore({});
+  EXPECT_EQ(rows.rowCount(), 1);
+  ASSERT_GT(rows.GetColumnCount(), 0);
+  ASSERT_NE(rows.GetColumn(0)->variable, nullptr);
+  EXPECT_EQ(rows.GetColumn(0)->variable->GetAccelerator(), dict::PieceFO::PrefixePiece.id);
+  view.SelectOnglet(LT::kValides);
+  EXPECT_EQ(Numeros(view), (std::vector<int32_t>{10001, 10002, 10003, 10004, 10005}));
 }
 
 }  // namespace
