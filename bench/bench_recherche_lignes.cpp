@@ -35,7 +35,7 @@
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/wistral/EWistral.h"
-#include "management/editor/CLigSearchPanel.h"
+#include "ui/browse/CLigSearchPanel.h"
 #include "management/editor/CRechercheLigPiecesDocTemplate.h"
 #include "management/editor/CRechercheLigPiecesMDIChildWnd.h"
 #include "management/editor/CRechercheLigPiecesView.h"

@@ -2,8 +2,9 @@
 // header, and with the cascade flag set the effects it had on other tables
 // taken back (stock, the orders it came from, the party's figures and last
 // document, payments allocated to its due dates, refunds made at the
-// register, its unique id, text and document links; for an inventory, the
-// depots' inventory dates and the article inventory records). The whole
+// register, the vouchers and credit notes its payments spent, its unique
+// id, text and document links; for an inventory, the depots' inventory
+// dates and the article inventory records). The whole
 // delete is one transaction: the first step that fails rolls every step
 // back.
 #include <cstring>
@@ -28,6 +29,8 @@
 #include "business/documents/ReglementsCommon.h"
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
+#include "dict/Avoirs.h"
+#include "dict/BonAchats.h"
 
 namespace {
 
@@ -42,6 +45,32 @@ struct DernierePiece {
 constexpr DernierePiece kDerniereFactureClient{BlocsTiers::kTableClients, 1534, 1546, 1550};
 constexpr DernierePiece kDernierTicketClient{BlocsTiers::kTableClients, 1538, 1554, 1558};
 constexpr DernierePiece kDerniereFactureFourn{BlocsTiers::kTableFournisseurs, 883, 887, 891};
+
+// A voucher or credit note that a payment spent goes back to the state it
+// had before it paid: the voucher sold, the credit note issued, neither
+// naming the payment any more. Found by the payment's reference (prefix
+// and number of its document, its number and order value), as the save
+// wrote it. True when there is none to free.
+bool LibererTitrePaiement(const uint8_t* p, ESchema* schema) {
+  constexpr uint8_t kNatureBon = 15, kNatureAvoirSuppression = 16;
+  const uint8_t nature = p[CPaiement::kNature];
+  if ((nature != kNatureBon && nature != kNatureAvoirSuppression) || RecordGet<double>(p, CPaiement::kMontant) <= 0)
+    return true;
+  const bool bon = nature == kNatureBon;
+  constexpr int kTailleReference = dict::Avoirs::EmisPosition.End() - dict::Avoirs::EmisPrefixe.offset;
+  uint8_t reference[kTailleReference];
+  std::memcpy(reference, p + CPaiement::kPrefixePiece, 8);
+  std::memcpy(reference + 8, p + CPaiement::kNumPaiement, 12);
+  EDataTable titres(bon ? dict::BonAchats::kTableId : dict::Avoirs::kTableId, schema);
+  titres.SetReadLinks(false);
+  const long pos = titres.GetEqual(bon ? 5 : 2, reference, kTailleReference);
+  if (pos < 0) return true;
+  auto* t = static_cast<uint8_t*>(titres.GetBuffer());
+  std::memset(t + (bon ? dict::BonAchats::ReglPrefixe.offset : dict::Avoirs::UtilPrefixe.offset), 0, kTailleReference);
+  // Sold (3) for a voucher, issued (0) for a credit note.
+  RecordPut<int32_t>(t, bon ? dict::BonAchats::EtatBon.offset : dict::Avoirs::EtatAvoir.offset, bon ? 3 : 0);
+  return titres.Update(pos) >= 0;
+}
 
 bool IsTypeAvecTiers(uint8_t type) {
   switch (type) {
@@ -171,6 +200,7 @@ bool CPiece::SupprimerPaiementsPiece() {
       rb.montant = -montant;
       remboursements.push_back(rb);
     }
+    if (m_cascade && !LibererTitrePaiement(r, GetSchema())) return false;
     if (!m_paiements->DeleteOne(p)) return false;
   }
   if (!m_cascade) return true;

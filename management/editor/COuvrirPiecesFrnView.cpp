@@ -6,7 +6,7 @@
 #include "dict/Paiement.h"
 #include "dict/Representant.h"
 #include "framework/wistral/EWistral.h"
-#include "management/editor/CCliSearchPanel.h"
+#include "ui/browse/CCliSearchPanel.h"
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/CPieceEditorApp.h"
 #include "management/editor/CPieceMultiDocTemplate.h"

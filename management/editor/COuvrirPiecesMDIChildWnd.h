@@ -3,8 +3,8 @@
 // document list, with its search pane.
 #include <memory>
 
-#include "management/editor/CCliSearchPanel.h"
-#include "management/editor/CSearchMDIChildWnd.h"
+#include "ui/browse/CCliSearchPanel.h"
+#include "ui/browse/CSearchMDIChildWnd.h"
 
 class COuvrirPiecesDoc;
 class COuvrirPiecesView;

@@ -8,7 +8,7 @@
 #include "framework/qt/QtText.h"
 #include "framework/tervil/CCondition.h"
 #include "framework/tervil/CFilterTableStorage.h"
-#include "management/editor/CLigSearchPanel.h"
+#include "ui/browse/CLigSearchPanel.h"
 #include "management/editor/CRechercheLigPiecesView.h"
 #include "management/editor/SPrintRechercheLigne.h"
 #include "ui/browse/CBrowseGridLignesMethod.h"

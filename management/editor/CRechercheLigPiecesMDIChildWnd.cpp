@@ -2,7 +2,7 @@
 
 #include <QCloseEvent>
 
-#include "management/editor/CLigSearchPanel.h"
+#include "ui/browse/CLigSearchPanel.h"
 #include "management/editor/CRechercheLigPiecesView.h"
 
 CRechercheLigPiecesMDIChildWnd::CRechercheLigPiecesMDIChildWnd(uint8_t type, QWidget* parent)

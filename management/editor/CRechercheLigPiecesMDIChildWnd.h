@@ -1,7 +1,7 @@
 #pragma once
 // CRechercheLigPiecesMDIChildWnd: the window of the line search: its view
 // with the line search pane docked beside it.
-#include "management/editor/CSearchMDIChildWnd.h"
+#include "ui/browse/CSearchMDIChildWnd.h"
 
 class CLigSearchPanel;
 class CRechercheLigPiecesView;

@@ -23,7 +23,7 @@
 #include "management/stock/CStkSearchPanel.h"
 #include "reports/documents/PrintDocumentLabels.h"
 #include "reports/documents/PrintDocuments.h"
-#include "management/editor/CSearchDateDlg.h"
+#include "ui/browse/CSearchDateDlg.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "business/catalogue/RecordBytes.h"
 #include <climits>

@@ -9,7 +9,7 @@
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/qt/QtText.h"
 #include "framework/yelbrin/EIxIndex.h"
-#include "management/editor/CSearchDateDlg.h"
+#include "ui/browse/CSearchDateDlg.h"
 #include "management/stock/COuvrirPiecesStock.h"
 
 namespace {

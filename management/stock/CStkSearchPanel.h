@@ -7,8 +7,8 @@
 // by depot; none: by date.
 // COuvrirPiecesStockMDI: the window of the list with the pane docked
 // beside it.
-#include "management/editor/CSearchMDIChildWnd.h"
-#include "management/editor/CSearchPanel.h"
+#include "ui/browse/CSearchMDIChildWnd.h"
+#include "ui/browse/CSearchPanel.h"
 #include "ui/controls/EEditNoPiece.h"
 
 class COuvrirPiecesStock;

@@ -226,6 +226,13 @@ void PrepareTessaryApp(CTralonApp& app, const std::vector<Chaine>& arguments) {
       if (app.GetCommandTargets().preferences) app.GetCommandTargets().preferences(app, true);
     };
     contexte.regrouperTickets = [&app] { CWizRegroupementBL::RegrouperTickets(app.GetMainWnd(), TypePiece::kFacture); };
+    contexte.ouvrirEcranVente = [] { return CEcranVenteFrame::OuvrirEcranVente(false, false) != nullptr; };
+    contexte.reprendreTicket = [](CPiece& pieces, bool repris) {
+      CEcranVenteFrame* frame = CEcranVenteFrame::Instance();
+      if (!frame) return false;
+      if (repris) frame->SetTicketRepris(true);
+      return frame->GetTicket().OuvrirTicket(pieces, EWistral::GetCurrentUserCode());
+    };
     commandes_caisse::Executer(id, contexte);
   };
   targets.preferences = [](CTralonApp& app, bool pageCaisse) {

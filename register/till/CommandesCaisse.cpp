@@ -5,6 +5,8 @@
 #include "register/settings/CRegisterSettings.h"
 #include "register/till/CFondCaisseDlg.h"
 #include "register/till/CImpressionsCaisse.h"
+#include "register/till/CListeTicketsView.h"
+#include "register/till/CRechercheLigneTicketsView.h"
 #include "register/till/CMvtCaisseDlg.h"
 #include "register/till/EditeurModeles.h"
 #include "register/till/ImpressionXZCaisse.h"
@@ -25,6 +27,8 @@ bool EstCommande(int id) {
     case kImpressionMouvementsCaisse:
     case kRegroupementTickets:
     case kRaccourcisClavier:
+    case kListeTickets:
+    case kRechercheLignesTickets:
       return true;
     default:
       return false;
@@ -76,6 +80,21 @@ bool Executer(int id, const SContexte& contexte) {
     case kRaccourcisClavier:
       CommandeRaccourcisClavier(contexte.parent);
       break;
+    case kListeTickets: {
+      SListeTicketsServices services;
+      services.ouvrirEcranVente = contexte.ouvrirEcranVente;
+      services.reprendreTicket = contexte.reprendreTicket;
+      if (contexte.regrouperTickets) services.regrouperTickets = [&contexte](QWidget*) { contexte.regrouperTickets(); };
+      OuvrirListeTickets(settings, std::move(services), contexte.parent);
+      break;
+    }
+    case kRechercheLignesTickets: {
+      SListeTicketsServices services;
+      services.ouvrirEcranVente = contexte.ouvrirEcranVente;
+      services.reprendreTicket = contexte.reprendreTicket;
+      OuvrirRechercheLignesTickets(std::move(services), contexte.parent);
+      break;
+    }
   }
   return true;
 }

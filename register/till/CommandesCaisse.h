@@ -6,6 +6,7 @@
 // user-interface thread with the open dossier's register settings.
 #include <functional>
 
+class CPiece;
 class CRegisterSettings;
 class QObject;
 class QWidget;
@@ -23,6 +24,8 @@ enum {
   kImpressionMouvementsCaisse = 20350,
   kRegroupementTickets = 20542,
   kRaccourcisClavier = 20376,
+  kListeTickets = 20304,
+  kRechercheLignesTickets = 20392,
 };
 
 // What a command needs of the program. `configuration` shows the
@@ -38,6 +41,11 @@ struct SContexte {
   // The grouping of the tickets on account into invoices (the back
   // office's grouping wizard); empty: none.
   std::function<void()> regrouperTickets;
+  // The sales screen opened (false when it could not be), then the ticket
+  // current in `pieces` loaded into it (`repris`: a stored ticket taken
+  // back); empty: the ticket list takes no ticket back.
+  std::function<bool()> ouvrirEcranVente;
+  std::function<bool(CPiece& pieces, bool repris)> reprendreTicket;
 };
 
 // Whether `id` is one of these commands.

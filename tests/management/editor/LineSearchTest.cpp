@@ -31,7 +31,7 @@
 #include "framework/plandor/ObjLib.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
-#include "management/editor/CLigSearchPanel.h"
+#include "ui/browse/CLigSearchPanel.h"
 #include "management/recordviews/COuvrirPiece.h"
 #include "management/editor/CPrintRechercheLignes.h"
 #include "management/editor/CRechercheLigPiecesDocTemplate.h"

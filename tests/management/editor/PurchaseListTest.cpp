@@ -16,7 +16,7 @@
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/wistral/EWistral.h"
-#include "management/editor/CCliSearchPanel.h"
+#include "ui/browse/CCliSearchPanel.h"
 #include "management/editor/COuvrirPiecesFrnView.h"
 #include "management/editor/CPieceMultiDocTemplate.h"
 #include "management/editor/MajTVAPieces.h"

@@ -13,7 +13,7 @@
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
 #include "management/editor/CGridDataPieceVente.h"
-#include "management/editor/COpenPiece.h"
+#include "ui/browse/COpenPiece.h"
 #include "tests/management/editor/EditorFixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 // start date's number, through the panel).
 #include "base/Chaine.h"
 #include "framework/orvasse/EDate.h"
-#include "management/editor/CSearchPanel.h"
+#include "ui/browse/CSearchPanel.h"
 
 class CDateEdit;
 class EComboDefaultDate;

@@ -1,4 +1,4 @@
-#include "management/editor/CSearchMDIChildWnd.h"
+#include "ui/browse/CSearchMDIChildWnd.h"
 
 #include <QCloseEvent>
 #include <QDockWidget>
@@ -7,7 +7,7 @@
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
-#include "management/editor/CSearchPanel.h"
+#include "ui/browse/CSearchPanel.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "management/editor/CCliSearchPanel.h"
+#include "ui/browse/CCliSearchPanel.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>
@@ -20,9 +20,9 @@
 #include "framework/qt/QtText.h"
 #include "framework/tervil/CFilterTableStorage.h"
 #include "framework/yelbrin/EIxIndex.h"
-#include "management/editor/CSearchDateDlg.h"
-#include "management/editor/EEditSearchNoPiece.h"
-#include "management/editor/IListePieces.h"
+#include "ui/browse/CSearchDateDlg.h"
+#include "ui/browse/EEditSearchNoPiece.h"
+#include "ui/browse/IListePieces.h"
 #include "ui/browse/CBrowseGridPiecesMethod.h"
 #include "framework/orvasse/controls/EEdit.h"
 #include "ui/controls/CDateEdit.h"

@@ -1,4 +1,4 @@
-#include "management/editor/EEditSearchNoPiece.h"
+#include "ui/browse/EEditSearchNoPiece.h"
 
 #include <cstdlib>
 

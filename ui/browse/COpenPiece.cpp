@@ -1,4 +1,4 @@
-#include "management/editor/COpenPiece.h"
+#include "ui/browse/COpenPiece.h"
 
 #include <cmath>
 #include <cstring>

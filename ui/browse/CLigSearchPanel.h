@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "ui/controls/EEditNoPiece.h"
-#include "management/editor/CSearchPanel.h"
+#include "ui/browse/CSearchPanel.h"
 
-class CRechercheLigPiecesView;
+class CRechercheLignesView;
 class CSearchDateDlg;
 class CTriVariableCombo;
 class EEditVariable;
@@ -28,7 +28,7 @@ class CLigSearchPanel : public CSearchPanel {
   ~CLigSearchPanel() override;
 
   // The list view the pane works for (before CreateGroups).
-  void SetView(CRechercheLigPiecesView* view) { m_view = view; }
+  void SetView(CRechercheLignesView* view) { m_view = view; }
 
   void CreateGroups() override;
   EIxIndex* BuildSearchIndex() override;
@@ -51,7 +51,7 @@ class CLigSearchPanel : public CSearchPanel {
   void OnFilterSelected(QComboBox* combo) override;
 
  private:
-  CRechercheLigPiecesView* m_view = nullptr;
+  CRechercheLignesView* m_view = nullptr;
   EEditNoPiece* m_numero = nullptr;
   CSearchDateDlg* m_dates = nullptr;
   GEditCombo* m_article = nullptr;

@@ -1,4 +1,4 @@
-#include "management/editor/CSearchPanel.h"
+#include "ui/browse/CSearchPanel.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "management/editor/CSearchDateDlg.h"
+#include "ui/browse/CSearchDateDlg.h"
 
 #include <QDateEdit>
 #include <QFormLayout>

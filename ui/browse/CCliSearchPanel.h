@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "framework/palvik/ERegKey.h"
-#include "management/editor/CSearchPanel.h"
+#include "ui/browse/CSearchPanel.h"
 #include "ui/controls/EEditNoPiece.h"
 
 class CSearchDateDlg;

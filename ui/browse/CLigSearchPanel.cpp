@@ -1,4 +1,4 @@
-#include "management/editor/CLigSearchPanel.h"
+#include "ui/browse/CLigSearchPanel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,8 +15,8 @@
 #include "framework/qt/QtText.h"
 #include "framework/tervil/CFilterTableStorage.h"
 #include "framework/yelbrin/EIxIndex.h"
-#include "management/editor/CRechercheLigPiecesView.h"
-#include "management/editor/CSearchDateDlg.h"
+#include "ui/browse/CRechercheLignesView.h"
+#include "ui/browse/CSearchDateDlg.h"
 #include "ui/browse/CBrowseGridLignesMethod.h"
 #include "ui/controls/CDateEdit.h"
 #include "ui/controls/CTriVariableCombo.h"

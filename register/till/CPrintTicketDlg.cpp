@@ -1,0 +1,142 @@
+#include "register/till/CPrintTicketDlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "device/CDeviceReportList.h"
+#include "framework/palvik/ERegKey.h"
+#include "framework/palvik/ERegValue.h"
+#include "framework/qt/QtText.h"
+#include "register/till/COptionImpression.h"
+#include "register/till/ImpressionRecus.h"
+#include "reports/framework/ReportHelpers.h"
+
+namespace {
+
+template <class W>
+W* NumeroteTicket(W* widget, int id) {
+  widget->setObjectName(QStringLiteral("ctl%1").arg(id));
+  return widget;
+}
+
+}  // namespace
+
+CPrintTicketDlg::CPrintTicketDlg(SPrintTicketQuilvex* provider, SPrintTicket* requete, bool attente, QWidget* parent)
+    : CDlgPrintDefault(0, provider, IDD, parent), m_provider(provider), m_requete(requete), m_attente(attente) {
+  QVBoxLayout* layout = GetLayout();
+  m_imprimanteBox =
+      NumeroteTicket(new QCheckBox(QStringLiteral("Imprimante ticket"), this), IDC_IMPRIMANTE_TICKET);
+  m_unSeulBox = NumeroteTicket(new QCheckBox(QStringLiteral("Imprimer en un seul ticket"), this), IDC_UN_SEUL_TICKET);
+  m_imprimanteLabel = NumeroteTicket(new QLabel(QStringLiteral("Imprimante:"), this), IDC_LABEL_IMPRIMANTE);
+  m_imprimantes = NumeroteTicket(new QComboBox(this), IDC_IMPRIMANTES);
+  m_imprimanteLabel->setBuddy(m_imprimantes);
+  layout->insertWidget(0, m_imprimanteBox);
+  layout->insertWidget(1, m_unSeulBox);
+  auto* ligne = new QHBoxLayout;
+  ligne->addWidget(m_imprimanteLabel);
+  ligne->addWidget(m_imprimantes);
+  layout->insertLayout(2, ligne);
+  if (QComboBox* modeles = GetModelCombo()) {
+    auto* label = NumeroteTicket(new QLabel(QStringLiteral("Modèle:"), this), IDC_LABEL_MODELE);
+    label->setBuddy(modeles);
+    layout->insertWidget(layout->indexOf(modeles), label);
+  }
+  // The ticket reads no table: no selection, sort, saved filter or export.
+  if (GetSortCombo()) GetSortCombo()->hide();
+  if (GetFilterCombo()) GetFilterCombo()->hide();
+  for (int id : {int(IDC_SELECTION), int(ID_FILTERS), int(ID_OPTIONS), 25505})
+    if (QWidget* w = findChild<QWidget*>(QStringLiteral("ctl%1").arg(id))) w->hide();
+  m_sortie = findChild<QPushButton*>(QStringLiteral("ctl%1").arg(IDC_SORTIE));
+  if (m_sortie) {
+    // The base previews; with the ticket printer the same button prints.
+    m_sortie->disconnect(this);
+    connect(m_sortie, &QPushButton::clicked, this, [this] { OnSortie(); });
+  }
+  for (int id : {int(IDC_IMPRIMANTE_TICKET), int(IDC_UN_SEUL_TICKET), int(IDC_IMPRIMANTES), int(IDC_MODEL)})
+    AddNeverSaved(id);
+  connect(m_imprimanteBox, &QCheckBox::clicked, this, [this] { OnImprimanteTicket(); });
+  connect(m_imprimantes, qOverload<int>(&QComboBox::currentIndexChanged), this,
+          [this] { CListesImpression::ChoisirImprimante(*this, m_imprimantes, m_imprimanteTicket); });
+}
+
+bool CPrintTicketDlg::OnInitDialog() {
+  if (!m_caption.IsEmpty()) setWindowTitle(ToQString(m_caption));
+  CDlgPrintDefault::OnInitDialog();
+  const ERegKey cle(m_caption);
+  if (cle[kUtiliserImprimante].Exist()) m_ticketSpecifique = cle[kUtiliserImprimante].GetBool(false) ? 1 : 0;
+  if (cle[kImprimante].Exist()) m_imprimanteTicket = DeviceKey::FromString(cle[kImprimante].Get(Chaine()));
+  if (cle[kUnSeulTicket].Exist()) m_unSeulTicket = cle[kUnSeulTicket].GetBool(false);
+  ModeleWin() = cle[Nom(kModeleWin)].Get(Chaine());
+  ModeleTicket() = cle[Nom(kModeleTicket)].Get(Chaine());
+  FillModelCombo();
+  {
+    const QSignalBlocker bloque(m_imprimantes);
+    CListesImpression::RemplirImprimantes(*this, m_imprimantes, m_imprimanteTicket);
+    if (m_imprimantes->currentIndex() < 0 && m_imprimantes->count() > 0) m_imprimantes->setCurrentIndex(0);
+  }
+  m_imprimanteBox->setChecked(m_ticketSpecifique != 0);
+  m_unSeulBox->setChecked(m_unSeulTicket);
+  AfficherImprimante();
+  return true;
+}
+
+void CPrintTicketDlg::AfficherImprimante() {
+  const bool ticket = m_ticketSpecifique != 0;
+  m_imprimantes->setVisible(ticket);
+  m_imprimanteLabel->setVisible(ticket);
+  m_unSeulBox->setVisible(ticket);
+  if (m_sortie) m_sortie->setText(ticket ? QStringLiteral("Imprimer") : QStringLiteral("Aperçu"));
+  // With the ticket printer the output button is the print.
+  for (int id : {int(IDC_IMPRIMER), int(IDC_PDF)})
+    if (QWidget* w = findChild<QWidget*>(QStringLiteral("ctl%1").arg(id))) w->setVisible(!ticket);
+}
+
+void CPrintTicketDlg::FillModelCombo() {
+  QComboBox* combo = GetModelCombo();
+  if (!combo) return;
+  const bool ticket = m_ticketSpecifique != 0;
+  const Chaine famille = ticket ? (m_requete ? m_requete->family : Chaine())
+                                : (m_provider ? m_provider->GetModelFamily() : Chaine());
+  CListesImpression listes(ticket ? nullptr : GetModelLibrary());
+  listes.RemplirListeModeles(combo, ticket ? ModeleTicket() : ModeleWin(), famille, ticket);
+  if (combo->currentIndex() < 0 && combo->count() > 0) combo->setCurrentIndex(0);
+}
+
+void CPrintTicketDlg::OnImprimanteTicket() {
+  if (m_imprimanteBox->isChecked() == (m_ticketSpecifique != 0)) return;
+  m_ticketSpecifique = m_ticketSpecifique ? 0 : 1;
+  FillModelCombo();
+  AfficherImprimante();
+}
+
+void CPrintTicketDlg::OnSortie() {
+  if (m_ticketSpecifique != 0)
+    OnPrint();
+  else
+    OnPreview();
+}
+
+bool CPrintTicketDlg::ApplyOptions() {
+  const bool ticket = m_ticketSpecifique != 0;
+  SetRememberModel(!ticket);
+  CDlgPrintDefault::ApplyOptions();
+  (ticket ? ModeleTicket() : ModeleWin()) = FromQString(GetModelCombo()->currentText());
+  const bool unSeulVisible = !m_unSeulBox->isHidden();
+  m_unSeulTicket = unSeulVisible && m_unSeulBox->isChecked();
+  const ERegKey cle(m_caption);
+  cle[kUtiliserImprimante].SetBool(ticket);
+  cle[kImprimante].Set(m_imprimanteTicket.ToString());
+  cle[Nom(kModeleWin)].Set(ModeleWin());
+  cle[Nom(kModeleTicket)].Set(ModeleTicket());
+  if (unSeulVisible) cle[kUnSeulTicket].SetBool(m_unSeulTicket);
+  if (ticket && m_requete) {
+    const CDeviceReportList modeles(true, true);
+    m_requete->modelePath = modeles.GetModelePathName(m_requete->family, ModeleTicket());
+  }
+  return true;
+}

@@ -1,0 +1,641 @@
+// The ticket list: what each tab keeps, the deletion of tickets with its
+// checks, its events, the numbering and the payments it takes along, the
+// settling of a nil ticket, and the view's rows.
+#include "register/till/CListeTickets.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QCheckBox>
+#include <QItemSelectionModel>
+#include <QTemporaryDir>
+#include <cstring>
+#include <stdlib.h>
+#include <time.h>
+
+#include "data/EAppServices.h"
+#include "dict/Piece.h"
+#include "dict/PieceFO.h"
+#include "framework/heddon/EEventLog.h"
+#include "framework/ketrine/DDico.h"
+#include "framework/orvasse/ESchema.h"
+#include "framework/qt/QtText.h"
+#include "register/settings/CRegisterSettings.h"
+#include "register/settings/RegisterSettingsNames.h"
+#include "register/till/CListeTicketsView.h"
+#include "register/till/CPrintTicketDlg.h"
+#include "register/till/CRechercheLigneTicketsView.h"
+#include "ui/browse/CLigSearchPanel.h"
+#include "framework/ketrine/DVariable.h"
+#include "register/till/ImpressionRecus.h"
+#include "reports/framework/SPrintOption.h"
+#include "framework/palvik/ERegKey.h"
+#include "framework/palvik/ERegValue.h"
+#include "tests/fixtures/PdfText.h"
+#include "tests/fixtures/ScopedEnv.h"
+#include <QFile>
+#include <QPushButton>
+#include <QComboBox>
+#include <QLabel>
+#include "register/till/STotauxCaisse.h"
+#include "tests/fixtures/Engine.h"
+#include "data/SystemHelpers.h"
+#include "tests/register/till/TillDossier.h"
+#include "ui/views/ETabCtrl.h"
+
+namespace liste_tickets_test {
+
+namespace {
+
+const bool kZone = (setenv("TZ", "Europe/Paris", 1), tzset(), true);
+
+using T = TillDossier;
+namespace LT = liste_tickets;
+
+struct Etat {
+  const char* caisse = "001";
+  const char* client = "C1";
+  double reste = 0;
+  uint8_t compte = 0;
+  uint8_t clos = 0;
+  uint8_t transfert = 0;
+};
+
+std::vector<uint8_t> Entete(const Etat& e) {
+  std::vector<uint8_t> r(dict::Piece::kSize, 0);
+  r[CPiece::kTypePiece] = 24;
+  std::strcpy(reinterpret_cast<char*>(r.data() + CPiece::kPrefixePiece), e.caisse);
+  std::strcpy(reinterpret_cast<char*>(r.data() + CPiece::kCodeTiers), e.client);
+  RecordPut<double>(r.data(), CPiece::kResteAPayer, e.reste);
+  r[dict::Piece::Compte.offset] = e.compte;
+  r[dict::Piece::ClosTicket.offset] = e.clos;
+  r[CPiece::kTypeTransfert] = e.transfert;
+  return r;
+}
+
+// The tabs (0 to 3) that keep the ticket, as a string of their numbers.
+std::string Onglets(const Etat& e, bool cetteCaisse = true, int clotures = 0) {
+  SFiltreTickets f;
+  f.caisse = "001";
+  f.clientDefaut = "DEFAUT";
+  f.cetteCaisse = cetteCaisse;
+  f.clotures = clotures;
+  const std::vector<uint8_t> r = Entete(e);
+  std::string onglets;
+  for (int onglet = LT::kValides; onglet < LT::kEnAttente; ++onglet) {
+    f.filtre = LT::FiltreOnglet(onglet);
+    if (f.Passe(r.data())) onglets += static_cast<char>('0' + onglet);
+  }
+  return onglets;
+}
+
+TEST(ListeTicketsFiltre, EachTabKeepsTheTicketsOfItsState) {
+  struct Cas {
+    const char* nom;
+    Etat etat;
+    std::string onglets;
+  } cas[] = {
+      {"paid", {}, "01"},
+      {"grouped into an invoice", {.reste = 0, .transfert = 23}, "03"},
+      {"grouped, on account", {.reste = 12, .compte = 1, .transfert = 23}, "03"},
+      {"on account", {.reste = 12, .compte = 1}, "02"},
+      {"something due, flag clear", {.reste = 0.01}, "02"},
+      {"nil but flagged on account", {.reste = 0, .compte = 1}, "02"},
+      {"default customer owing", {.client = "DEFAUT", .reste = 5}, "0"},
+      {"default customer owed a refund", {.client = "DEFAUT", .reste = -5}, "01"},
+      {"another customer owed a refund", {.reste = -5}, "0"},
+  };
+  for (const Cas& c : cas) EXPECT_EQ(Onglets(c.etat), c.onglets) << c.nom;
+}
+
+TEST(ListeTicketsFiltre, TheOptionsOfThePaneBoundEveryTab) {
+  const Etat autreCaisse{.caisse = "002"};
+  EXPECT_EQ(Onglets(autreCaisse), "");
+  EXPECT_EQ(Onglets(autreCaisse, false), "01");
+  const Etat clos{.clos = 1};
+  EXPECT_EQ(Onglets(clos, true, 2), "");    // indeterminate: the tickets no Z closed
+  EXPECT_EQ(Onglets(clos, true, 1), "01");  // checked: only the closed ones
+  EXPECT_EQ(Onglets(Etat{}, true, 1), "");
+  EXPECT_EQ(Onglets(clos, true, 0), "01");
+  // Any other filter number keeps the tickets not grouped into an invoice.
+  SFiltreTickets f;
+  f.filtre = 9;
+  f.cetteCaisse = false;
+  EXPECT_TRUE(f.Passe(Entete({}).data()));
+  EXPECT_FALSE(f.Passe(Entete({.transfert = 23}).data()));
+}
+
+TEST(ListeTicketsFiltre, NilSettlingNeedsTheOnAccountFlagAndNothingDue) {
+  EXPECT_TRUE(CListeTickets::PeutSolder(Entete({.reste = 0, .compte = 1}).data()));
+  EXPECT_FALSE(CListeTickets::PeutSolder(Entete({.reste = 0.01, .compte = 1}).data()));
+  EXPECT_FALSE(CListeTickets::PeutSolder(Entete({.reste = 0, .compte = 0}).data()));
+}
+
+class ListeTicketsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(kZone);
+    ASSERT_TRUE(dossier.IsReady());
+    ASSERT_TRUE(reglages.isValid());
+    ASSERT_TRUE(settings.Open(FromQString(reglages.filePath(QStringLiteral("caisse.ini")))));
+    CRegisterSettings::Writer w(settings);
+    ASSERT_TRUE(w.Set(register_settings::kVentes, register_settings::kClientParDefaut, "DEFAUT"));
+    ASSERT_TRUE(w.Set(register_settings::kVentes, "Futur No Ticket", "10004"));
+    ASSERT_TRUE(w.Commit());
+  }
+  static long Ticket(int32_t numero, const char* caisse = "001", uint8_t clos = 0, uint8_t transfert = 0) {
+    return T::AjouterTicket({.caisse = caisse, .numero = numero, .quand = T::Local(2026, 3, 10, 10, 0, 0),
+                             .clos = clos, .typeTransfert = transfert});
+  }
+  static bool Existe(const char* caisse, int32_t numero) {
+    CPiece pieces;
+    pieces.SetReadLinks(false);
+    return pieces.GetPiece(24, caisse, numero) >= 0;
+  }
+  // The texts of the "SUP" events, oldest first.
+  static std::vector<std::string> Evenements() {
+    ESchema* schema = ESchema::GetCurrent();
+    EEventLog log(schema->GetDico()->GetDico()->FindRubric("EventLog"), schema);
+    std::vector<std::string> textes;
+    EDataTable* table = log.GetTable();
+    if (!table) return textes;
+    for (long p = table->GetFirst(0); p >= 0; p = table->GetNext()) {
+      std::string texte;
+      table->GetBlobValue(table->Fields()[EEventLog::kTextField].GetID(), texte);
+      if (texte.empty()) texte = static_cast<const char*>(table->Fields()[EEventLog::kTextField].GetData());
+      if (EEventLog::KindOf(table->Fields()[EEventLog::kKindField]) == Chaine("SUP")) textes.push_back(texte);
+    }
+    return textes;
+  }
+  std::string Contenus() {
+    std::string texte;
+    for (const ERecordedMessage& m : recorder.Messages()) texte += std::string(m.content.GetString()) + "|";
+    return texte;
+  }
+
+  TillDossier dossier;
+  QTemporaryDir reglages;
+  CRegisterSettings settings;
+  EMessageRecorder recorder;
+};
+
+TEST_F(ListeTicketsTest, TheTwoLastTicketsSelectedTogetherGoTheLastFirstAndTheNumberComesBack) {
+  Ticket(10001);
+  const long a = Ticket(10002);
+  const long b = Ticket(10003);
+  Ticket(10007, "002");  // another register's numbering is its own
+  const auto fait = CListeTickets::Supprimer({a, b}, false, &settings, nullptr);
+  EXPECT_FALSE(fait.refus);
+  EXPECT_EQ(fait.supprimes, (std::vector<long>{b, a}));
+  EXPECT_TRUE(Existe("001", 10001));
+  EXPECT_FALSE(Existe("001", 10002));
+  EXPECT_FALSE(Existe("001", 10003));
+  EXPECT_TRUE(fait.numerotation);
+  EXPECT_EQ(settings.GetFuturNoTicket(), 10002u);
+  const std::vector<std::string> evenements = Evenements();
+  ASSERT_EQ(evenements.size(), 2u);
+  EXPECT_EQ(evenements[0].rfind("1 Ticket(s) de Caisse supprimés\n\n", 0), 0u) << evenements[0];
+  // Two questions, one per ticket.
+  EXPECT_EQ(recorder.Messages().size(), 2u);
+}
+
+TEST_F(ListeTicketsTest, EachRefusalNamesItsCauseAndDeletesNothing) {
+  struct Cas {
+    const char* nom;
+    int32_t numero;
+    uint8_t clos, transfert, cloture;
+    const char* message;
+  } cas[] = {
+      {"not the last", 10001, 0, 0, 0,
+       "Pour la suppression de la pièce N°: 001 10001, vous devez commencer par la suppression de toutes les pièces "
+       "à partir du N°: 001 10009"},
+      {"grouped into an invoice", 10020, 0, 23, 1,
+       "Suppression impossible : le ticket N° 001 10020 a été regroupé en facture !"},
+      {"transferred otherwise", 10021, 0, 0, 1, "La pièce N° 001 10021 a déjà été comptabilisée !"},
+      {"closed by a Z", 10022, 1, 0, 0, "Suppression interdite !\nla pièce est clôturée !"},
+  };
+  const long premier = Ticket(10001);
+  Ticket(10009);
+  // Each later case is the last of its prefix when made: only its own
+  // state refuses it.
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    recorder.Clear();
+    const long p = c.numero == 10001 ? premier : Ticket(c.numero, "001", c.clos, c.transfert);
+    if (c.cloture) {
+      CPiece pieces;
+      ASSERT_GE(pieces.RePos(p), 0);
+      T::Record(pieces)[CPiece::kCloture] = 1;
+      ASSERT_GE(pieces.Update(p), 0);
+    }
+    const auto fait = CListeTickets::Supprimer({p}, false, &settings, nullptr);
+    EXPECT_TRUE(fait.refus);
+    EXPECT_TRUE(fait.supprimes.empty());
+    EXPECT_EQ(Contenus(), std::string(c.message) + "|");
+    EXPECT_TRUE(Existe("001", c.numero));
+    EXPECT_EQ(settings.GetFuturNoTicket(), 10004u);
+  }
+  EXPECT_TRUE(Evenements().empty());
+}
+
+TEST_F(ListeTicketsTest, ADeletedTicketTakesItsPaymentsAlongAndGivesBackWhatTheyPaidWith) {
+  const ETimeStamp midi = T::Local(2026, 3, 10, 12, 0, 0);
+  const long p = T::TicketVendu(10010, midi, 30, {30});
+  T::AjouterPaiement({.nature = 4, .montant = 20, .quand = midi, .numeroPiece = 10010, .numero = 501});
+  T::AjouterPaiement({.nature = 16, .montant = 10, .quand = midi, .numeroPiece = 10010, .numero = 502});
+  T::AjouterPaiement({.nature = 15, .montant = 5, .quand = midi, .numeroPiece = 10010, .numero = 503});
+  // The voucher that the third one spent.
+  long bon = -1;
+  {
+    GDataTable bons(CBonAchats::kTableId);
+    bons.InitBuffer();
+    uint8_t* b = T::Record(bons);
+    b[CBonAchats::kTypeBon] = CBonAchats::kBonAchat;
+    RecordPut<int32_t>(b, CBonAchats::kNumBon, 77);
+    RecordPut<int32_t>(b, CBonAchats::kEtatBon, CBonAchats::kRegle);
+    std::strcpy(reinterpret_cast<char*>(b + CBonAchats::kReglPrefixe), "001");
+    RecordPut<int32_t>(b, CBonAchats::kReglNumero, 10010);
+    RecordPut<int32_t>(b, CBonAchats::kReglNumPaiement, 503);
+    RecordPut<double>(b, CBonAchats::kReglPosition, 1);
+    bon = bons.Insert();
+    ASSERT_GE(bon, 0);
+  }
+  // The credit note that the second payment spent.
+  const long avoir = T::AjouterAvoir("900", 1, 1, CAvoirs::kUtilise);
+  {
+    CAvoirs avoirs;
+    ASSERT_GE(avoirs.RePos(avoir), 0);
+    uint8_t* a = T::Record(avoirs);
+    std::strcpy(reinterpret_cast<char*>(a + CAvoirs::kUtilPrefixe), "001");
+    RecordPut<int32_t>(a, CAvoirs::kUtilNumero, 10010);
+    RecordPut<int32_t>(a, CAvoirs::kUtilNumPaiement, 502);
+    RecordPut<double>(a, CAvoirs::kUtilPosition, 1);
+    ASSERT_GE(avoirs.Update(avoir), 0);
+  }
+  const ETimeStamp soir = T::Local(2026, 3, 10, 19, 0, 0);
+  STotauxCaisse avant;
+  avant.Calculer(soir, "001");
+  EXPECT_DOUBLE_EQ(avant.Especes, 20);
+  const auto fait = CListeTickets::Supprimer({p}, false, &settings, nullptr);
+  ASSERT_EQ(fait.supprimes.size(), 1u);
+  STotauxCaisse apres;
+  apres.Calculer(soir, "001");
+  EXPECT_DOUBLE_EQ(apres.Especes, 0);
+  CAvoirs avoirs;
+  ASSERT_GE(avoirs.RePos(avoir), 0);
+  EXPECT_EQ(RecordGet<int32_t>(T::Record(avoirs), CAvoirs::kEtatAvoir), CAvoirs::kEmis);
+  EXPECT_EQ(T::Record(avoirs)[CAvoirs::kUtilPrefixe], 0);
+  GDataTable bons(CBonAchats::kTableId);
+  ASSERT_GE(bons.RePos(bon), 0);
+  EXPECT_EQ(RecordGet<int32_t>(T::Record(bons), CBonAchats::kEtatBon), CBonAchats::kVendu);
+  EXPECT_EQ(T::Record(bons)[CBonAchats::kReglPrefixe], 0);
+  EXPECT_EQ(Evenements().size(), 1u);
+}
+
+TEST_F(ListeTicketsTest, AnEventThatCannotBeWrittenKeepsItsTicket) {
+  const long a = Ticket(10002);
+  const long b = Ticket(10003);
+  // One event stored, and an index that every later one breaks.
+  ASSERT_TRUE(AddEventToLog("ESS", "essai", "", false));
+  ASSERT_TRUE(DossierSql(dossier.Folder(), "CREATE UNIQUE INDEX essai_refus ON \"EventLog\"(length(rec))"));
+  const auto fait = CListeTickets::Supprimer({a, b}, false, &settings, nullptr);
+  EXPECT_TRUE(fait.supprimes.empty());
+  // The ticket kept is still the last: the one below it is then refused.
+  EXPECT_TRUE(fait.refus);
+  EXPECT_NE(Contenus().find("à partir du N°: 001 10003|"), std::string::npos) << Contenus();
+  EXPECT_FALSE(fait.numerotation);
+  EXPECT_TRUE(Existe("001", 10002));
+  EXPECT_TRUE(Existe("001", 10003));
+  EXPECT_EQ(settings.GetFuturNoTicket(), 10004u);
+  CPiece pieces;
+  EXPECT_FALSE(pieces.IsInTransaction());
+  // Nothing holds them: the next deletion goes through.
+  ASSERT_TRUE(DossierSql(dossier.Folder(), "DROP INDEX essai_refus"));
+  EXPECT_EQ(CListeTickets::Supprimer({b}, false, &settings, nullptr).supprimes.size(), 1u);
+  EXPECT_EQ(Evenements().size(), 1u);
+}
+
+TEST_F(ListeTicketsTest, ANoAnswerKeepsTheTicketAndTheNumbering) {
+  const long p = Ticket(10003);
+  recorder.QueueAnswer(EAppServices::kIdNo);
+  const auto fait = CListeTickets::Supprimer({p}, false, &settings, nullptr);
+  EXPECT_TRUE(fait.supprimes.empty());
+  EXPECT_FALSE(fait.refus);
+  EXPECT_TRUE(Existe("001", 10003));
+  EXPECT_EQ(settings.GetFuturNoTicket(), 10004u);
+  EXPECT_TRUE(Evenements().empty());
+}
+
+TEST_F(ListeTicketsTest, AHeldTicketGoesWithoutChecksAndLeavesTheNumbering) {
+  CPieceFO attente;
+  attente.InitBuffer();
+  uint8_t* r = T::Record(attente);
+  r[CPiece::kTypePiece] = 24;
+  std::strcpy(reinterpret_cast<char*>(r + CPiece::kPrefixePiece), "001");
+  RecordPut<int32_t>(r, CPiece::kNumeroPiece, 10001);
+  const long p = attente.Insert();
+  ASSERT_GE(p, 0);
+  Ticket(10003);  // a stored ticket numbered above it
+  const auto fait = CListeTickets::Supprimer({p}, true, &settings, nullptr);
+  EXPECT_EQ(fait.supprimes.size(), 1u);
+  EXPECT_FALSE(fait.numerotation);
+  EXPECT_LT(CPieceFO().ChercherTicket("001", 10001), 0);
+  EXPECT_EQ(settings.GetFuturNoTicket(), 10004u);
+  EXPECT_EQ(Evenements().size(), 1u);
+}
+
+TEST_F(ListeTicketsTest, SettlingANilTicketClearsItsFlag) {
+  const long p = T::AjouterTicket({.numero = 10001, .reste = 0});
+  {
+    CPiece pieces;
+    ASSERT_GE(pieces.RePos(p), 0);
+    T::Record(pieces)[dict::Piece::Compte.offset] = 1;
+    ASSERT_GE(pieces.Update(p), 0);
+  }
+  EXPECT_TRUE(CListeTickets::Solder(p));
+  CPiece pieces;
+  ASSERT_GE(pieces.RePos(p), 0);
+  EXPECT_EQ(T::Record(pieces)[dict::Piece::Compte.offset], 0);
+  EXPECT_FALSE(CListeTickets::Solder(p));
+}
+
+// The numbers of the rows shown (every row read).
+std::vector<int32_t> Numeros(CListeTicketsView& view) {
+  CGridData& rows = view.GetRows();
+  while (rows.canFetchMore({})) rows.fetchMore({});
+  std::vector<int32_t> numeros;
+  CPiece pieces;
+  pieces.SetReadLinks(false);
+  for (long p : rows.GetRowPositions())
+    if (p >= 0 && pieces.RePos(p) >= 0) numeros.push_back(RecordGet<int32_t>(T::Record(pieces), CPiece::kNumeroPiece));
+  return numeros;
+}
+
+TEST_F(ListeTicketsTest, TheViewShowsEachTabAndFollowsThePaneOptions) {
+  Ticket(10001);
+  Ticket(10002, "001", 1);                              // closed by a Z
+  Ticket(10003, "001", 0, 23);                          // grouped into an invoice
+  T::AjouterTicket({.numero = 10004, .reste = 7});      // on account
+  Ticket(10005, "002");                                 // another register
+  auto* panel = new CFOSearchPanel;
+  CListeTicketsView view(panel, &settings);
+  panel->setParent(&view);
+  view.OnInitialUpdate(false);
+  QAbstractItemModelTester tester(&view.GetRows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+  EXPECT_EQ(Numeros(view), (std::vector<int32_t>{10001, 10002, 10003, 10004}));
+  view.SelectOnglet(LT::kRegles);
+  EXPECT_EQ(Numeros(view), (std::vector<int32_t>{10001, 10002}));
+  view.SelectOnglet(LT::kEnCompte);
+  EXPECT_EQ(Numeros(view), (std::vector<int32_t>{10004}));
+  EXPECT_FALSE(view.IsCommandEnabled(CListeTicketsView::ID_SOLDER));  // nothing selected
+  view.SelectOnglet(LT::kTransferes);
+  EXPECT_EQ(Numeros(view), (std::vector<int32_t>{10003}));
+  EXPECT_FALSE(view.IsCommandEnabled(CListeTicketsView::ID_IMPRIMER));
+  // "Cloturés" indeterminate: the ticket of the Z leaves the tabs.
+  view.SelectOnglet(LT::kValides);
+  ASSERT_NE(panel->GetClotures(), nullptr);
+  panel->GetClotures()->click();  // checked
+  panel->GetClotures()->click();  // indeterminate
+  EXPECT_EQ(panel->GetClotures()->GetEtat(), 2);
+  EXPECT_EQ(Numeros(view), (std::vector<int32_t>{10001, 10003, 10004}));
+  panel->GetClotures()->click();  // clear
+  ASSERT_NE(panel->GetCetteCaisse(), nullptr);
+  panel->GetCetteCaisse()->click();
+  EXPECT_EQ(Numeros(view), (std::vector<int32_t>{10001, 10002, 10003, 10004, 10005}));
+  // The held tickets: the grid on their own table and columns, and back.
+  {
+    CPieceFO attente;
+    attente.InitBuffer();
+    uint8_t* r = T::Record(attente);
+    r[CPiece::kTypePiece] = 24;
+    std::strcpy(reinterpret_cast<char*>(r + CPiece::kPrefixePiece), "001");
+    RecordPut<int32_t>(r, CPiece::kNumeroPiece, 10009);
+    ASSERT_GE(attente.Insert(), 0);
+  }
+  view.SelectOnglet(LT::kEnAttente);
+  CGridData& rows = view.GetRows();
+  while (rows.canFetchMore({})) rows.fetchMore({});
+  EXPECT_EQ(rows.rowCount(), 1);
+  ASSERT_GT(rows.GetColumnCount(), 0);
+  ASSERT_NE(rows.GetColumn(0)->variable, nullptr);
+  EXPECT_EQ(rows.GetColumn(0)->variable->GetAccelerator(), dict::PieceFO::PrefixePiece.id);
+  view.SelectOnglet(LT::kValides);
+  EXPECT_EQ(Numeros(view), (std::vector<int32_t>{10001, 10002, 10003, 10004, 10005}));
+}
+
+}  // namespace
+}  // namespace liste_tickets_test
+
+namespace liste_tickets_test {
+namespace {
+
+using T = TillDossier;
+
+class PrintTicketTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dossier.IsReady());
+    ASSERT_TRUE(dossierTemp.isValid());
+  }
+  // The dialog as the list builds it, opened.
+  std::unique_ptr<CPrintTicketDlg> Ouvrir(bool attente) {
+    requete.family = attente ? "Ticket en attente" : "Ticket";
+    auto dialogue = std::make_unique<CPrintTicketDlg>(&modele, &requete, attente, nullptr);
+    dialogue->SetCaption("Impression d'un ticket");
+    dialogue->OnInitDialog();
+    return dialogue;
+  }
+  static ERegKey Cle() { return ERegKey(Chaine("Impression d'un ticket")); }
+
+  TillDossier dossier;
+  QTemporaryDir dossierTemp;
+  ScopedEnv racine{"TRALON_SETTINGS_ROOT", dossierTemp.path().toUtf8().constData()};
+  SPrintTicketQuilvex modele;
+  SPrintTicket requete;
+};
+
+TEST_F(PrintTicketTest, ThePagePrinterHidesThePrinterChoicesAndLeavesTheStoredOneTicketChoice) {
+  Cle()[CPrintTicketDlg::kUtiliserImprimante].SetBool(true);
+  Cle()[CPrintTicketDlg::kUnSeulTicket].SetBool(true);
+  auto dialogue = Ouvrir(false);
+  EXPECT_TRUE(dialogue->GetImprimanteTicketBox()->isChecked());
+  EXPECT_FALSE(dialogue->GetUnSeulTicketBox()->isHidden());
+  EXPECT_FALSE(dialogue->GetImprimantesCombo()->isHidden());
+  EXPECT_TRUE(dialogue->GetUnSeulTicketBox()->isChecked());
+  EXPECT_EQ(dialogue->GetSortie()->text(), QStringLiteral("Imprimer"));
+  dialogue->GetImprimanteTicketBox()->click();
+  EXPECT_TRUE(dialogue->GetUnSeulTicketBox()->isHidden());
+  EXPECT_TRUE(dialogue->GetImprimantesCombo()->isHidden());
+  EXPECT_TRUE(dialogue->GetImprimanteLabel()->isHidden());
+  EXPECT_EQ(dialogue->GetSortie()->text(), QStringLiteral("Aperçu"));
+  ASSERT_TRUE(dialogue->ApplyOptions());
+  EXPECT_FALSE(dialogue->IsUnSeulTicket());
+  EXPECT_FALSE(dialogue->UtiliseImprimanteTicket());
+  EXPECT_FALSE(Cle()[CPrintTicketDlg::kUtiliserImprimante].GetBool(true));
+  EXPECT_TRUE(Cle()[CPrintTicketDlg::kUnSeulTicket].GetBool(false));
+}
+
+TEST_F(PrintTicketTest, ATicketOnHoldKeepsItsTemplateNamesApart) {
+  Cle()["Modèle Quilvex"].Set(Chaine("Paye page"));
+  Cle()["Modèle Ticket"].Set(Chaine("Paye ticket"));
+  Cle()["Modèle Quilvex Attente"].Set(Chaine("Attente page"));
+  auto dialogue = Ouvrir(true);
+  EXPECT_EQ(std::string(dialogue->GetModeleWin().GetString()), "Attente page");
+  EXPECT_TRUE(dialogue->GetModeleTicket().IsEmpty());
+  dialogue->GetModelCombo()->addItem(QStringLiteral("Autre page"));
+  dialogue->GetModelCombo()->setCurrentIndex(dialogue->GetModelCombo()->count() - 1);
+  ASSERT_TRUE(dialogue->ApplyOptions());
+  EXPECT_EQ(std::string(Cle()["Modèle Quilvex Attente"].Get(Chaine()).GetString()), "Autre page");
+  EXPECT_EQ(std::string(Cle()["Modèle Quilvex"].Get(Chaine()).GetString()), "Paye page");
+  EXPECT_EQ(std::string(Cle()["Modèle Ticket"].Get(Chaine()).GetString()), "Paye ticket");
+}
+
+TEST_F(PrintTicketTest, ThreeTicketsToPdfGiveOneDocumentWithTheThreeInOrder) {
+  std::vector<long> positions;
+  for (int32_t n : {10001, 10002, 10003})
+    positions.push_back(T::AjouterTicket({.numero = n, .quand = T::Local(2026, 3, 10, 10, 0, 0)}));
+  const QString xml = dossierTemp.filePath(QStringLiteral("ticket.xml"));
+  {
+    QFile file(xml);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QByteArray texte = "<model family=\"Ticket\" name=\"Essai\" margin=\"5\">\n";
+    for (int n = 0; n <= 36; ++n)
+      texte += "<section number=\"" + QByteArray::number(n) +
+               "\" height=\"6\"><text x=\"0\" y=\"0\" w=\"150\" h=\"5\">N{Piece.NumeroPiece}</text></section>\n";
+    file.write(texte + "</model>\n");
+  }
+  const Chaine pdf = GetTempPdfPath("Impression d'un ticket");
+  QFile::remove(ToQString(pdf));
+  CListeTickets::SImpression impression;
+  impression.executerDialogue = [&](CPrintTicketDlg& dialogue) {
+    dialogue.OnInitDialog();
+    dialogue.ApplyOptions();
+    dialogue.GetProvider()->SetModelPath(FromQString(xml));
+    return int(CPrintTicketDlg::IDC_PDF);
+  };
+  int imprimes = 0;
+  EXPECT_EQ(CListeTickets::Imprimer(positions, false, nullptr, impression, nullptr, &imprimes),
+            int(CPrintTicketDlg::IDC_PDF));
+  EXPECT_EQ(imprimes, 3);
+  ASSERT_TRUE(QFile::exists(ToQString(pdf)));
+  const QString texte = PdfText(ToQString(pdf));
+  const int a = texte.indexOf(QStringLiteral("N10001")), b = texte.indexOf(QStringLiteral("N10002")),
+            c = texte.indexOf(QStringLiteral("N10003"));
+  EXPECT_GE(a, 0) << texte.toStdString();
+  EXPECT_GT(b, a);
+  EXPECT_GT(c, b);
+  // A cancelled dialog prints nothing.
+  impression.executerDialogue = [](CPrintTicketDlg&) { return 2; };
+  EXPECT_EQ(CListeTickets::Imprimer(positions, false, nullptr, impression, nullptr, &imprimes), 0);
+  EXPECT_EQ(imprimes, 0);
+}
+
+}  // namespace
+}  // namespace liste_tickets_test
+
+namespace liste_tickets_test {
+namespace {
+
+std::vector<uint32_t> Colonnes(CGridData& rows) {
+  std::vector<uint32_t> ids;
+  for (int i = 0; i < rows.GetColumnCount(); ++i)
+    if (const CGridCol* c = rows.GetColumn(i); c && c->variable) ids.push_back(c->variable->GetAccelerator());
+  return ids;
+}
+
+struct Reprise {
+  int ouvertures = 0;
+  std::vector<std::pair<int32_t, bool>> tickets;
+  SListeTicketsServices Services() {
+    SListeTicketsServices s;
+    s.ouvrirEcranVente = [this] { return ++ouvertures, true; };
+    s.reprendreTicket = [this](CPiece& pieces, bool repris) {
+      tickets.push_back({RecordGet<int32_t>(T::Record(pieces), CPiece::kNumeroPiece), repris});
+      return true;
+    };
+    return s;
+  }
+};
+
+class RechercheLignesTicketsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dossier.IsReady());
+    ASSERT_TRUE(dossierTemp.isValid());
+  }
+  TillDossier dossier;
+  QTemporaryDir dossierTemp;
+  ScopedEnv racine{"TRALON_SETTINGS_ROOT", dossierTemp.path().toUtf8().constData()};
+};
+
+TEST_F(RechercheLignesTicketsTest, SevenDefaultColumnsAndTheChosenLinesTicketGoesToTheSalesScreen) {
+  T::TicketVendu(10001, T::Local(2026, 3, 10, 10, 0, 0), 12, {12});
+  T::TicketVendu(10002, T::Local(2026, 3, 10, 11, 0, 0), 30, {10, 20});
+  auto* panel = new CLigSearchPanel;
+  CRechercheLigneTicketsView view(panel);
+  panel->setParent(&view);
+  Reprise reprise;
+  view.SetServices(reprise.Services());
+  view.resize(1000, 700);
+  view.OnInitialUpdate();
+  EXPECT_EQ(view.GetDocumentType(), 24);
+  EXPECT_EQ(Colonnes(*view.GetData()), (std::vector<uint32_t>{18654, 18653, 18660, 18658, 18659, 18661, 18662}));
+  CGridData& rows = *view.GetData();
+  while (rows.canFetchMore({})) rows.fetchMore({});
+  ASSERT_EQ(rows.rowCount(), 3);
+  // Without a selected row the command does nothing.
+  view.GetGrid()->clearSelection();
+  EXPECT_TRUE(view.OnCommand(CRechercheLigneTicketsView::ID_MODIFIER));
+  EXPECT_EQ(reprise.ouvertures, 0);
+  view.GetGrid()->selectionModel()->select(rows.index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  view.OnCommand(CRechercheLigneTicketsView::ID_MODIFIER);
+  EXPECT_EQ(reprise.ouvertures, 1);
+  EXPECT_EQ(reprise.tickets, (std::vector<std::pair<int32_t, bool>>{{10002, true}}));
+}
+
+TEST_F(RechercheLignesTicketsTest, TheTicketListTakesTheFirstSelectedTicketBackAndFindsItsInvoice) {
+  CRegisterSettings settings;
+  ASSERT_TRUE(settings.Open(FromQString(dossierTemp.filePath(QStringLiteral("caisse.ini")))));
+  const long facture = [] {
+    CPiece pieces;
+    pieces.InitBuffer();
+    uint8_t* r = T::Record(pieces);
+    r[CPiece::kTypePiece] = 23;
+    std::strcpy(reinterpret_cast<char*>(r + CPiece::kPrefixePiece), "FA");
+    RecordPut<int32_t>(r, CPiece::kNumeroPiece, 7);
+    return pieces.Insert();
+  }();
+  ASSERT_GE(facture, 0);
+  T::AjouterTicket({.numero = 10001});
+  const long regroupe = T::AjouterTicket({.numero = 10002, .typeTransfert = 23});
+  {
+    CPiece pieces;
+    ASSERT_GE(pieces.RePos(regroupe), 0);
+    std::strcpy(reinterpret_cast<char*>(T::Record(pieces) + dict::Piece::PrefixeTransfert.offset), "FA");
+    RecordPut<int32_t>(T::Record(pieces), dict::Piece::NumeroTransfert.offset, 7);
+    ASSERT_GE(pieces.Update(regroupe), 0);
+  }
+  auto* panel = new CFOSearchPanel;
+  CListeTicketsView view(panel, &settings);
+  panel->setParent(&view);
+  Reprise reprise;
+  view.SetServices(reprise.Services());
+  view.OnInitialUpdate(false);
+  EXPECT_EQ(Colonnes(view.GetRows()), (std::vector<uint32_t>{17412, 17413, 17414, 17416, 17417, 17419, 17455}));
+  view.GetGrid()->clearSelection();
+  EXPECT_FALSE(view.IsCommandEnabled(CListeTicketsView::ID_FACTURE));
+  EXPECT_TRUE(view.OnCommand(CListeTicketsView::ID_MODIFIER));
+  EXPECT_EQ(reprise.ouvertures, 0);
+  CGridData& rows = view.GetRows();
+  while (rows.canFetchMore({})) rows.fetchMore({});
+  ASSERT_EQ(rows.rowCount(), 2);
+  view.GetGrid()->selectionModel()->select(rows.index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  view.GetGrid()->selectionModel()->select(rows.index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  EXPECT_TRUE(view.IsCommandEnabled(CListeTicketsView::ID_FACTURE));
+  EXPECT_EQ(view.FacturesAssociees(), (std::vector<int32_t>{static_cast<int32_t>(facture)}));
+  view.OnCommand(CListeTicketsView::ID_MODIFIER);
+  EXPECT_EQ(reprise.tickets, (std::vector<std::pair<int32_t, bool>>{{10002, true}}));
+}
+
+}  // namespace
+}  // namespace liste_tickets_test
