@@ -342,10 +342,14 @@ void CListeTicketsView::OnModifier() {
   }
   QApplication::restoreOverrideCursor();
   if (!ouvert || pieces.RePos(selection.front()) < 0) return;
-  if (m_services.reprendreTicket(pieces, !attente) && attente) {
+  if (!m_services.reprendreTicket(pieces, !attente)) return;
+  if (attente) {
     m_attente.DeleteOneFO(selection.front());
     RefreshList(true, false, true);
   }
+  // The ticket is on the sales screen: the list's window, modal over it,
+  // gives the cashier back to it.
+  if (auto* fenetre = qobject_cast<QDialog*>(window()); fenetre && fenetre->isModal()) fenetre->accept();
 }
 
 void CListeTicketsView::OnSupprimer() {

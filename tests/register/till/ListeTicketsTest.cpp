@@ -637,5 +637,34 @@ TEST_F(RechercheLignesTicketsTest, TheTicketListTakesTheFirstSelectedTicketBackA
   EXPECT_EQ(reprise.tickets, (std::vector<std::pair<int32_t, bool>>{{10002, true}}));
 }
 
+// The list's window is modal over the program: once a ticket is taken back
+// into the sales screen it closes, so that the cashier can work there; a
+// take-back that fails leaves it open.
+TEST_F(RechercheLignesTicketsTest, TheTicketListWindowClosesOnceATicketIsTakenBack) {
+  CRegisterSettings settings;
+  ASSERT_TRUE(settings.Open(FromQString(dossierTemp.filePath(QStringLiteral("caisse.ini")))));
+  T::AjouterTicket({.numero = 10001});
+  for (const bool reussie : {false, true}) {
+    SCOPED_TRACE(reussie ? "taken back" : "refused");
+    Reprise reprise;
+    SListeTicketsServices services = reprise.Services();
+    if (!reussie) services.reprendreTicket = [](CPiece&, bool) { return false; };
+    CListeTicketsView* vue = nullptr;
+    std::unique_ptr<QDialog> fenetre = FenetreListeTickets(settings, std::move(services), nullptr, &vue);
+    ASSERT_NE(vue, nullptr);
+    bool ouverteApres = false;
+    EXPECT_TRUE(OnModalOf([&] { fenetre->exec(); }, [&](QWidget* modale) {
+      CGridData& rows = vue->GetRows();
+      ASSERT_EQ(rows.rowCount(), 1);
+      vue->GetGrid()->selectionModel()->select(rows.index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      vue->OnCommand(CListeTicketsView::ID_MODIFIER);
+      ouverteApres = modale->isVisible();
+      if (ouverteApres) static_cast<QDialog*>(modale)->reject();
+    }));
+    EXPECT_EQ(ouverteApres, !reussie);
+    EXPECT_EQ(reprise.ouvertures, 1);
+  }
+}
+
 }  // namespace
 }  // namespace liste_tickets_test
