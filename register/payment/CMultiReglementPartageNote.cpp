@@ -14,7 +14,6 @@
 namespace {
 
 constexpr unsigned kMsgSuperieurMulti = 6863;
-constexpr unsigned kTitreReglementsMulti = 7108;
 
 }  // namespace
 
@@ -124,7 +123,7 @@ CMultiReglementPartageNote::CMultiReglementPartageNote(const Chaine& devise, dou
   setWindowTitle(QStringLiteral("Multi-règlements"));
   m_modele.SetHote(hote);
   m_modele.SetRegles(regles);
-  resize(DluSize(300, 250));
+  resize(DluSize(400, 262));
   auto nommer = [](QWidget* w, int id) { w->setObjectName(QStringLiteral("ctl%1").arg(id)); };
   auto bouton = [this](int id, const QString& legende, const QRect& place) {
     auto* b = new CHoverButtonEx(this);
@@ -135,7 +134,7 @@ CMultiReglementPartageNote::CMultiReglementPartageNote(const Chaine& devise, dou
   };
   m_affichage = new QLabel(QStringLiteral("0"), this);
   nommer(m_affichage, IDC_SAISIE);
-  m_affichage->setGeometry(Dlu(115, 3, 180, 22));
+  m_affichage->setGeometry(Dlu(215, 3, 180, 22));
   m_affichage->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   m_affichage->setAutoFillBackground(true);
   QPalette noir = m_affichage->palette();
@@ -146,7 +145,7 @@ CMultiReglementPartageNote::CMultiReglementPartageNote(const Chaine& devise, dou
   for (int rangee = 0; rangee < 4; ++rangee)
     for (int colonne = 0; colonne < 3; ++colonne) {
       const int t = kTouchesMulti[rangee][colonne];
-      const QRect place = Dlu(115 + colonne * 61, 28 + rangee * 30, 58, 27);
+      const QRect place = Dlu(215 + colonne * 61, 28 + rangee * 30, 58, 27);
       if (t >= 0)
         bouton(CPartageNoteModele::kChiffre0 + t, QString::number(t), place);
       else if (t == -1)
@@ -154,27 +153,27 @@ CMultiReglementPartageNote::CMultiReglementPartageNote(const Chaine& devise, dou
       else
         bouton(CPartageNoteModele::kEffacer, QStringLiteral("Eff"), place);
     }
-  bouton(CPartageNoteModele::kQuantiteTouche, QStringLiteral("Qté"), Dlu(115, 148, 58, 27));
-  bouton(IDC_PAGE_PRECEDENTE, QStringLiteral("<<"), Dlu(5, 148, 40, 22));
-  bouton(IDC_PAGE_SUIVANTE, QStringLiteral(">>"), Dlu(65, 148, 40, 22));
-  static const int kPlacesMulti[4][2] = {{5, 175}, {60, 175}, {5, 200}, {60, 200}};
+  bouton(CPartageNoteModele::kQuantiteTouche, QStringLiteral("Qté"), Dlu(215, 148, 58, 27));
+  bouton(IDC_PAGE_PRECEDENTE, QStringLiteral("<<"), Dlu(5, 174, 40, 22));
+  bouton(IDC_PAGE_SUIVANTE, QStringLiteral(">>"), Dlu(166, 174, 40, 22));
+  static const int kPlacesMulti[4][2] = {{5, 202}, {108, 202}, {5, 232}, {108, 232}};
   for (int k = 0; k < CPagesModesPartage::kModesParPage; ++k)
-    bouton(CPagesModesPartage::kModeRegl1 + k, QString(), Dlu(kPlacesMulti[k][0], kPlacesMulti[k][1], 52, 22))->hide();
+    bouton(CPagesModesPartage::kModeRegl1 + k, QString(), Dlu(kPlacesMulti[k][0], kPlacesMulti[k][1], 98, 26))->hide();
   m_grille = new CXTPReportControlPartage(this);
   nommer(m_grille, IDC_REGLEMENTS);
-  m_grille->setGeometry(Dlu(5, 3, 105, 125));
-  m_modele.Lignes().SetTitres({ToQString(Texte(kTitreReglementsMulti)), QString()});
+  m_grille->setGeometry(Dlu(5, 3, 201, 145));
+  m_modele.Lignes().SetTitres({QStringLiteral("Règlements"), QString()});
   m_grille->setModel(&m_modele.Lignes());
   m_grille->header()->setStretchLastSection(false);
   m_grille->header()->setSectionResizeMode(0, QHeaderView::Stretch);
   auto* libelle = new QLabel(QStringLiteral("Net à payer :"), this);
-  libelle->setGeometry(Dlu(5, 130, 50, 14));
+  libelle->setGeometry(Dlu(5, 152, 60, 16));
   m_net = new QLabel(this);
   nommer(m_net, IDC_NET_A_PAYER);
-  m_net->setGeometry(Dlu(55, 130, 55, 14));
-  bouton(IDC_ANNULER_REGLEMENT, QStringLiteral("Annuler le règlement"), Dlu(115, 180, 180, 22));
-  bouton(1, QStringLiteral("Valider"), Dlu(115, 215, 85, 30));
-  bouton(2, QStringLiteral("Annuler"), Dlu(210, 215, 85, 30));
+  m_net->setGeometry(Dlu(65, 152, 141, 16));
+  bouton(IDC_ANNULER_REGLEMENT, QStringLiteral("Annuler le règlement"), Dlu(215, 180, 180, 24));
+  bouton(1, QStringLiteral("Valider"), Dlu(215, 228, 85, 30));
+  bouton(2, QStringLiteral("Annuler"), Dlu(310, 228, 85, 30));
   ApplyButtonTheme();
 }
 
