@@ -20,7 +20,6 @@
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
 #include "framework/dravik/EMessageBoxDlg.h"
-#include "register/payment/CAttenteTPEDlg.h"
 #include "register/payment/CCaisseMessageBox.h"
 #include "register/payment/CDetailsReglementPartageNote.h"
 #include "register/payment/CMultiReglementPartageNote.h"
@@ -485,15 +484,8 @@ void CPartageNoteDlg::OuvrirTiroir() {
 }
 
 int CPartageNoteDlg::AutoriserCarte(double montant) {
-  CCreditAuthorizationTerminal* terminal = nullptr;
-  if (m_ctx.terminal)
-    terminal = m_ctx.terminal();
-  else if (m_ctx.settings)
-    terminal = GetCreditAuthorizationTerminal(*m_ctx.settings, true);
-  if (!terminal) return kSansTerminal;
   const int caisse = EAppServices::Get() ? EAppServices::Get()->GetCodeCaisse().ToInt() : 0;
-  CAttenteTPEDlg attente(montant, static_cast<uint16_t>(caisse), terminal, this);
-  return attente.exec();
+  return CReglementsDlg::AttendreCarte(m_ctx.terminal, m_ctx.settings, montant, caisse, this);
 }
 
 bool CPartageNoteDlg::MultiReglements(double total, double montant, int quantite, const Chaine& code,

@@ -13,6 +13,8 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <functional>
+#include <memory>
 
 #include "register/payment/CMultiReglementPartageNote.h"
 #include "register/payment/CPartageNoteDlg.h"
@@ -82,6 +84,32 @@ class PartageOnScreen : public PaymentTest {
     }
   }
 
+  // The payment dialog over the ticket, in the middle of the screen.
+  std::unique_ptr<CReglementsDlg> OuvrirReglements() {
+    CReglementsDlg::Contexte contexte;
+    contexte.settings = &settings;
+    contexte.hote = &hote;
+    contexte.terminal = [] { return nullptr; };
+    contexte.scanner = [] { return nullptr; };
+    auto reglements = std::make_unique<CReglementsDlg>(ticket->GetPiece(), contexte);
+    reglements->GetModele().m_strDevise = "EUR";
+    const QRect screen = ecran->App().primaryScreen()->availableGeometry();
+    reglements->move(screen.center() - QPoint(reglements->width() / 2, reglements->height() / 2));
+    reglements->open();
+    return reglements;
+  }
+  // Its "Partage" touched, the split worked by `travailler`.
+  static void Partager(CReglementsDlg& reglements, const std::function<void(CPartageNoteDlg*)>& travailler) {
+    QTimer::singleShot(100, [&travailler] {
+      auto* d = qobject_cast<CPartageNoteDlg*>(QApplication::activeModalWidget());
+      if (!d) return;
+      travailler(d);
+      // A failed check leaves no dialog waiting.
+      if (d->isVisible()) d->reject();
+    });
+    Toucher(reglements.Bouton(CReglementsDlg::IDC_PARTAGE));
+  }
+
   static OnScreen* ecran;
 };
 OnScreen* PartageOnScreen::ecran = nullptr;
@@ -94,15 +122,8 @@ TEST_F(PartageOnScreen, TheSplitOpenedAndWorkedByTouch) {
     nombre = 2;
     return true;
   });
-  CReglementsDlg::Contexte contexte;
-  contexte.settings = &settings;
-  contexte.hote = &hote;
-  contexte.terminal = [] { return nullptr; };
-  contexte.scanner = [] { return nullptr; };
-  CReglementsDlg reglements(ticket->GetPiece(), contexte);
-  reglements.GetModele().m_strDevise = "EUR";
-  reglements.move(screen.center() - QPoint(reglements.width() / 2, reglements.height() / 2));
-  reglements.open();
+  auto ouvert = OuvrirReglements();
+  CReglementsDlg& reglements = *ouvert;
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&reglements));
 
   bool fait = false;
@@ -132,14 +153,7 @@ TEST_F(PartageOnScreen, TheSplitOpenedAndWorkedByTouch) {
     Toucher(d->Bouton(2));
     fait = true;
   };
-  QTimer::singleShot(100, [&] {
-    auto* d = qobject_cast<CPartageNoteDlg*>(QApplication::activeModalWidget());
-    if (!d) return;
-    travailler(d);
-    // A failed check leaves no dialog waiting.
-    if (d->isVisible()) d->reject();
-  });
-  Toucher(reglements.Bouton(CReglementsDlg::IDC_PARTAGE));
+  Partager(reglements, travailler);
   EXPECT_TRUE(fait);
   // Cancelled: nothing came back to the payment dialog.
   EXPECT_TRUE(reglements.GetModele().GetReglements().empty());
@@ -171,15 +185,8 @@ QWidget* ToucheMode(QWidget* dialogue, const CPagesModesPartage& modes, const ch
 
 TEST_F(PartageOnScreen, ATablesBillPaidByTwoPayersByTouch) {
   const QRect screen = ecran->App().primaryScreen()->availableGeometry();
-  CReglementsDlg::Contexte contexte;
-  contexte.settings = &settings;
-  contexte.hote = &hote;
-  contexte.terminal = [] { return nullptr; };
-  contexte.scanner = [] { return nullptr; };
-  CReglementsDlg reglements(ticket->GetPiece(), contexte);
-  reglements.GetModele().m_strDevise = "EUR";
-  reglements.move(screen.center() - QPoint(reglements.width() / 2, reglements.height() / 2));
-  reglements.open();
+  auto ouvert = OuvrirReglements();
+  CReglementsDlg& reglements = *ouvert;
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&reglements));
 
   bool multiVu = false, fait = false;
@@ -234,13 +241,7 @@ TEST_F(PartageOnScreen, ATablesBillPaidByTwoPayersByTouch) {
     Toucher(d->Bouton(1));
     fait = true;
   };
-  QTimer::singleShot(100, [&] {
-    auto* d = qobject_cast<CPartageNoteDlg*>(QApplication::activeModalWidget());
-    if (!d) return;
-    travailler(d);
-    if (d->isVisible()) d->reject();
-  });
-  Toucher(reglements.Bouton(CReglementsDlg::IDC_PARTAGE));
+  Partager(reglements, travailler);
   EXPECT_TRUE(fait);
   // The payment dialog has the three payments, and nothing left to pay.
   const auto& paiements = reglements.GetModele().GetReglements();
