@@ -9,6 +9,7 @@
 #include "data/Rounding.h"
 #include "framework/qt/QtText.h"
 #include "register/payment/CPartageNoteDlg.h"
+#include "register/payment/CReglementsDlg.h"
 #include "register/settings/ScreenSettingsStore.h"
 
 namespace {
@@ -118,8 +119,9 @@ Chaine CMultiReglementModele::TexteNet() const { return CPartageRecord::TexteMon
 // --- the dialog -----------------------------------------------------------------------------
 
 CMultiReglementPartageNote::CMultiReglementPartageNote(const Chaine& devise, double du, IPartageHote* hote,
-                                                       const SReglesPartage& regles, QWidget* parent)
-    : CCaisseDialog(IDD, parent), m_modele(du, EAppServices::CurrentDecimals().amounts, devise) {
+                                                       const SReglesPartage& regles, const CRegisterSettings* settings,
+                                                       QWidget* parent)
+    : CCaisseDialog(IDD, parent), m_modele(du, EAppServices::CurrentDecimals().amounts, devise), m_settings(settings) {
   setWindowTitle(QStringLiteral("Multi-règlements"));
   m_modele.SetHote(hote);
   m_modele.SetRegles(regles);
@@ -154,6 +156,8 @@ CMultiReglementPartageNote::CMultiReglementPartageNote(const Chaine& devise, dou
         bouton(CPartageNoteModele::kEffacer, QStringLiteral("Eff"), place);
     }
   bouton(CPartageNoteModele::kQuantiteTouche, QStringLiteral("Qté"), Dlu(215, 148, 58, 27));
+  bouton(IDC_CALC, QStringLiteral("Calc"), Dlu(337, 148, 58, 27))
+      ->setVisible(!CReglementsDlg::CommandeCalculatrice(m_settings).IsEmpty());
   bouton(IDC_PAGE_PRECEDENTE, QStringLiteral("<<"), Dlu(5, 174, 40, 22));
   bouton(IDC_PAGE_SUIVANTE, QStringLiteral(">>"), Dlu(166, 174, 40, 22));
   static const int kPlacesMulti[4][2] = {{5, 202}, {108, 202}, {5, 232}, {108, 232}};
@@ -217,6 +221,10 @@ void CMultiReglementPartageNote::Touche(int id) {
   }
   if (id == 2) {
     reject();
+    return;
+  }
+  if (id == IDC_CALC) {
+    CReglementsDlg::LancerCalculatrice(m_settings);
     return;
   }
   if (id == IDC_PAGE_PRECEDENTE || id == IDC_PAGE_SUIVANTE) {

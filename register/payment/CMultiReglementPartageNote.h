@@ -14,6 +14,7 @@
 #include "register/touch/CCaisseDialog.h"
 
 class CHoverButtonEx;
+class CRegisterSettings;
 class CXTPReportControlPartage;
 class QLabel;
 
@@ -84,11 +85,13 @@ class CMultiReglementPartageNote : public CCaisseDialog {
     IDC_ANNULER_REGLEMENT = 26625,
     IDC_PAGE_PRECEDENTE = 26638,
     IDC_PAGE_SUIVANTE = 26420,
+    IDC_CALC = 28222,
   };
 
   // `hote` runs the questions and the card terminal; may be null.
+  // `settings` gives the calculator of "Calc" (hidden without one).
   CMultiReglementPartageNote(const Chaine& devise, double du, IPartageHote* hote, const SReglesPartage& regles,
-                             QWidget* parent = nullptr);
+                             const CRegisterSettings* settings = nullptr, QWidget* parent = nullptr);
   ~CMultiReglementPartageNote() override;
   void PreRemplir(double montant, int quantite, const Chaine& code) { m_modele.PreRemplir(montant, quantite, code); }
   std::vector<sReglementMultiple> GetReglements() const { return m_reglements; }
@@ -109,5 +112,6 @@ class CMultiReglementPartageNote : public CCaisseDialog {
   CXTPReportControlPartage* m_grille = nullptr;
   QLabel* m_affichage = nullptr;
   QLabel* m_net = nullptr;
+  const CRegisterSettings* m_settings;
   bool m_bDemarre = false;
 };

@@ -490,7 +490,7 @@ int CPartageNoteDlg::AutoriserCarte(double montant) {
 
 bool CPartageNoteDlg::MultiReglements(double total, double montant, int quantite, const Chaine& code,
                                       std::vector<sReglementMultiple>& lignes) {
-  CMultiReglementPartageNote multi(m_modele->GetDevise(), total, this, m_modele->GetRegles());
+  CMultiReglementPartageNote multi(m_modele->GetDevise(), total, this, m_modele->GetRegles(), m_ctx.settings);
   if (montant > 0) multi.PreRemplir(montant, quantite, code);
   if (multi.exec() != QDialog::Accepted) return false;
   lignes = multi.GetReglements();
