@@ -19,11 +19,17 @@
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
+#include "framework/dravik/EMessageBoxDlg.h"
+#include "register/payment/CCaisseMessageBox.h"
+#include "register/payment/CDetailsReglementPartageNote.h"
+#include "register/payment/CMultiReglementPartageNote.h"
 #include "register/payment/CReglementsDlg.h"
 #include "register/settings/CRegisterSettings.h"
 #include "register/settings/RegisterSettingsNames.h"
 #include "register/settings/ScreenSettingsStore.h"
+#include "register/till/DevicesCaisse.h"
 #include "register/till/TQLineDisplay.h"
+#include "device/CCashDrawer.h"
 
 namespace {
 
@@ -132,10 +138,22 @@ CPartageNoteDlg::CPartageNoteDlg(CPiece& piece, const Contexte& contexte, QWidge
   m_modele = std::make_unique<CPartageNoteModele>(reste, EAppServices::CurrentDecimals().amounts, symbole);
   m_couleurMarque =
       screen_store::ReadColour(screen_store::PaneKey(kPaneTicketPartage), "Couleur Partage Note", 0xFF);
+  SReglesPartage regles;
   if (m_ctx.settings) {
     m_bMonnaieTR = m_ctx.settings->GetBoolean(register_settings::kReglements, "MonnaieTR");
     m_bTropPercu = m_ctx.settings->GetBoolean(register_settings::kReglements, "TropPercu");
+    regles.tiroirEspeces = m_ctx.settings->GetOuvrirTiroirEspeces();
+    regles.tiroirTR = m_ctx.settings->GetOuvrirTiroirTR();
+    regles.tiroirChequeVacances = m_ctx.settings->GetOuvrirTiroirChequeVacances();
   }
+  regles.monnaieTR = m_bMonnaieTR;
+  regles.tropPercu = m_bTropPercu;
+  if (const uint8_t* societe = EAppServices::CurrentSocieteRecord()) {
+    regles.chequeSuperieur = societe[dict::Societe::Param.offset] != 0;
+    regles.carteSuperieur = societe[dict::Societe::Param2.offset] != 0;
+  }
+  m_modele->SetRegles(regles);
+  m_modele->SetHote(this);
   m_timerInit.setSingleShot(true);
   m_timerInit.setInterval(kDelaiInit);
   connect(&m_timerInit, &QTimer::timeout, this, [this] { OnTimer(kTimerInit); });
@@ -188,6 +206,7 @@ void CPartageNoteDlg::Construire() {
   m_parties->setGeometry(Dlu(5, 199, 390, 84));
   m_parties->setModel(&m_modele->Parties());
   m_parties->hide();
+  connect(m_parties, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) { OuvrirDetailsPartie(i.row()); });
   AjouterBouton(IDC_PARTIE_PRECEDENTE, "<<", Dlu(290, 286, 50, 20),
                 [this] { CXTPReportControlCaisse::ReportSelectPreviousRow(m_parties); });
   AjouterBouton(IDC_PARTIE_SUIVANTE, ">>", Dlu(345, 286, 50, 20),
@@ -223,12 +242,13 @@ void CPartageNoteDlg::Construire() {
       const QRect place = Dlu(kColonnePavePartage + 5 + colonne * 61, 28 + rangee * 30, 58, 27);
       if (t >= 0) {
         const QByteArray legende = QByteArray::number(t);
-        AjouterBouton(IDC_CHIFFRE_0 + t, legende.constData(), place, {});
+        AjouterBouton(IDC_CHIFFRE_0 + t, legende.constData(), place, [this, t] { OnTouche(IDC_CHIFFRE_0 + t); });
       } else {
-        AjouterBouton(t == -1 ? IDC_VIRGULE : IDC_EFFACER, t == -1 ? "." : "Eff", place, {});
+        const int id = t == -1 ? IDC_VIRGULE : IDC_EFFACER;
+        AjouterBouton(id, t == -1 ? "." : "Eff", place, [this, id] { OnTouche(id); });
       }
     }
-  AjouterBouton(IDC_QUANTITE, "Qté", Dlu(kColonnePavePartage + 5, 148, 58, 27), {});
+  AjouterBouton(IDC_QUANTITE, "Qté", Dlu(kColonnePavePartage + 5, 148, 58, 27), [this] { OnTouche(IDC_QUANTITE); });
   AjouterBouton(IDC_CALC, "Calc", Dlu(kColonnePavePartage + 127, 148, 58, 27), [this] { OnCalculatrice(); });
 
   // The payment modes, four to a page.
@@ -237,8 +257,11 @@ void CPartageNoteDlg::Construire() {
   AjouterBouton(IDC_PAGE_SUIVANTE, ">>", Dlu(kColonnePavePartage + 145, 193, 40, 22), [this] { OnPage(1); });
   static const int kPlacesModes[4][2] = {{95, 218}, {5, 218}, {5, 246}, {95, 246}};
   for (int k = 0; k < CPartageNoteModele::kModesParPage; ++k)
-    AjouterBouton(IDC_MODE_1 + k, "", Dlu(kColonnePavePartage + kPlacesModes[k][0], kPlacesModes[k][1], 85, 25), {})->hide();
-  AjouterBouton(IDC_MULTI_REGLEMENTS, "Multi-règlements", Dlu(kColonnePavePartage + 5, 272, 85, 24), {});
+    AjouterBouton(IDC_MODE_1 + k, "", Dlu(kColonnePavePartage + kPlacesModes[k][0], kPlacesModes[k][1], 85, 25),
+                  [this, k] { OnTouche(IDC_MODE_1 + k); })
+        ->hide();
+  AjouterBouton(IDC_MULTI_REGLEMENTS, "Multi-règlements", Dlu(kColonnePavePartage + 5, 272, 85, 24),
+                [this] { OnTouche(IDC_MULTI_REGLEMENTS); });
   AjouterBouton(IDC_PARTAGE_PRODUIT, "Partage Produit", Dlu(kColonnePavePartage + 95, 272, 85, 24),
                 [this] { PartagerProduit(); });
   libelle(IDC_LIBELLE_TROP_PERCU, "Trop perçu :", Dlu(kColonnePavePartage + 5, 297, 85, 11), Qt::AlignRight);
@@ -398,17 +421,85 @@ void CPartageNoteDlg::InitialiserGrilles(const QFont& police, uint32_t fonce, ui
 
 // --- the displays ---------------------------------------------------------------------------
 
-void CPartageNoteDlg::AfficherSaisie() {
-  const double saisie = m_modele->m_dSaisie;
-  const int decimales = m_modele->m_nDecimalesSaisies;
-  m_affichage->setText(decimales < 0 ? QString::number(static_cast<long long>(saisie))
-                                     : QString::number(saisie, 'f', decimales));
-}
+void CPartageNoteDlg::AfficherSaisie() { m_affichage->setText(ToQString(m_modele->GetAffichage())); }
 
 void CPartageNoteDlg::RestaurerSaisie(double saisie, double montantPartie) {
-  m_modele->m_dMontantPartie = montantPartie;
-  m_modele->m_dSaisie = saisie;
+  m_modele->RestaurerSaisie(saisie, montantPartie);
   AfficherSaisie();
+}
+
+// After a key: every display the split's state shows.
+void CPartageNoteDlg::Rafraichir() {
+  AfficherSaisie();
+  AfficherResteAPayer();
+  m_tropPercu->setText(ToQString(m_modele->TexteTropPercu()));
+  MAJBoutonsReglement();
+  ColorerSelectionUnites();
+}
+
+void CPartageNoteDlg::OnTouche(int id) {
+  const int parties = m_modele->Parties().GetSize();
+  if (!m_modele->OnTouche(id)) return;
+  Rafraichir();
+  const int n = m_modele->Parties().GetSize();
+  if (n > parties) {
+    m_parties->setCurrentIndex(m_modele->Parties().index(n - 1, 0));
+    AfficherPartieClient();
+  }
+}
+
+void CPartageNoteDlg::OuvrirDetailsPartie(int ligne) {
+  m_unites->setFocus();
+  if (CPartageRecord* partie = m_modele->Parties().Get(ligne)) {
+    for (QColor& fond : partie->m_fond) fond = screen_store::ColorFromRef(m_couleurLigne);
+    m_modele->Parties().Actualiser(ligne);
+  }
+  m_parties->SetCouleursSelection(screen_store::ColorFromRef(m_couleurLigne), Qt::white);
+  const int unites = m_modele->Unites().GetSize();
+  if (!m_modele->OuvrirDetailsPartie(ligne)) return;
+  if (m_modele->Unites().GetSize() > unites) m_unites->setCurrentIndex(m_modele->Unites().index(m_modele->Unites().GetSize() - 1, 0));
+  Rafraichir();
+}
+
+// --- what paying a part asks ----------------------------------------------------------------
+
+bool CPartageNoteDlg::Demander(const Chaine& texte) {
+  return MessageBoxCaisse(this, texte, Chaine(), int(EMessageBoxDlg::kYesNo) | EMessageBoxDlg::kIconQuestion) ==
+         EMessageBoxDlg::kIdYes;
+}
+
+void CPartageNoteDlg::Avertir(const Chaine& texte) {
+  MessageBoxCaisse(this, texte, Chaine(), int(EMessageBoxDlg::kOk) | EMessageBoxDlg::kIconWarning);
+}
+
+double CPartageNoteDlg::EspecesEnCaisse() {
+  if (m_ctx.hote) return m_ctx.hote->EspecesEnCaisse();
+  IReglementsHote registre;
+  return registre.EspecesEnCaisse();
+}
+
+void CPartageNoteDlg::OuvrirTiroir() {
+  if (!m_ctx.settings) return;
+  if (CCashDrawer* tiroir = GetCashDrawer(*m_ctx.settings, true)) tiroir->OpenDrawer();
+}
+
+int CPartageNoteDlg::AutoriserCarte(double montant) {
+  const int caisse = EAppServices::Get() ? EAppServices::Get()->GetCodeCaisse().ToInt() : 0;
+  return CReglementsDlg::AttendreCarte(m_ctx.terminal, m_ctx.settings, montant, caisse, this);
+}
+
+bool CPartageNoteDlg::MultiReglements(double total, double montant, int quantite, const Chaine& code,
+                                      std::vector<sReglementMultiple>& lignes) {
+  CMultiReglementPartageNote multi(m_modele->GetDevise(), total, this, m_modele->GetRegles(), m_ctx.settings);
+  if (montant > 0) multi.PreRemplir(montant, quantite, code);
+  if (multi.exec() != QDialog::Accepted) return false;
+  lignes = multi.GetReglements();
+  return true;
+}
+
+bool CPartageNoteDlg::DetailsPartie(const sDetailsVentilation& details, int annulationPossible) {
+  CDetailsReglementPartageNote detail(details, m_modele->GetDevise(), annulationPossible, m_modele->GetDecimales(), this);
+  return detail.exec() == QDialog::Accepted;
 }
 
 void CPartageNoteDlg::AfficherResteAPayer() {
@@ -483,7 +574,7 @@ void CPartageNoteDlg::MAJBoutonsReglement() {
 void CPartageNoteDlg::OnToucheUnite(const QModelIndex& index) {
   CPartageRecord* unite = m_modele->Unites().Get(index.row());
   if (!unite) return;
-  m_modele->Basculer(index.row());
+  m_modele->BasculerArticle(index.row());
   const QColor couleur = screen_store::ColorFromRef(unite->m_bMarque ? m_couleurMarque : m_couleurLigne);
   unite->m_fond[0] = unite->m_fond[1] = unite->m_bMarque ? couleur : QColor();
   m_modele->Unites().Actualiser(index.row());

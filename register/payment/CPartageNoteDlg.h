@@ -19,6 +19,7 @@
 #include "register/touch/CCaisseDialog.h"
 #include "register/touch/CXTPReportControlCaisse.h"
 
+class CCreditAuthorizationTerminal;
 class CPiece;
 class CRegisterSettings;
 class QLabel;
@@ -49,7 +50,7 @@ class CXTPReportControlPartage : public CXTPReportControlCaisse {
   void SetCouleursSelection(const QColor& fond, const QColor& texte);
 };
 
-class CPartageNoteDlg : public CCaisseDialog {
+class CPartageNoteDlg : public CCaisseDialog, public IPartageHote {
   Q_OBJECT
 
  public:
@@ -99,6 +100,8 @@ class CPartageNoteDlg : public CCaisseDialog {
     uint8_t couverts = 0;
     // By default the one SetNombrePartage installed.
     NombrePartage nombrePartage;
+    // The payment terminal; by default the register's (silent).
+    std::function<CCreditAuthorizationTerminal*()> terminal;
   };
 
   CPartageNoteDlg(CPiece& piece, const Contexte& contexte, QWidget* parent = nullptr);
@@ -123,7 +126,22 @@ class CPartageNoteDlg : public CCaisseDialog {
   void AfficherPartieClient();
   void RestaurerSaisie(double saisie, double montantPartie);
   void PartagerProduit();
+  // A key of the keypad, a payment-mode key or "Multi-règlements".
+  void OnTouche(int id);
+  // A touch on a part: its breakdown, and its cancelling.
+  void OuvrirDetailsPartie(int ligne);
   void OnValider();
+
+  // The questions, the drawer, the terminal and the two dialogs of paying
+  // a part.
+  bool Demander(const Chaine& texte) override;
+  void Avertir(const Chaine& texte) override;
+  double EspecesEnCaisse() override;
+  void OuvrirTiroir() override;
+  int AutoriserCarte(double montant) override;
+  bool MultiReglements(double total, double montant, int quantite, const Chaine& code,
+                       std::vector<sReglementMultiple>& lignes) override;
+  bool DetailsPartie(const sDetailsVentilation& details, int annulationPossible) override;
   void OnCalculatrice();
 
  protected:
@@ -137,6 +155,7 @@ class CPartageNoteDlg : public CCaisseDialog {
   void Construire();
   CHoverButtonEx* AjouterBouton(int id, const char* legende, const QRect& place, std::function<void()> action);
   void AfficherSaisie();
+  void Rafraichir();
   void Disposer();
   void OnPage(int sens);
   void OnToucheUnite(const QModelIndex& index);

@@ -20,6 +20,40 @@ constexpr double kUnitesMaxPartage = 999;
 // pixels have where it is transparent unless its own corner says.
 constexpr int kCotePartage = 32;
 constexpr QRgb kMasquePartage = qRgb(244, 0, 161);
+// Messages of paying and cancelling a part.
+constexpr unsigned kMsgRenduPartage = 20719, kMsgFondPartage = 6715, kMsgSuperieurPartage = 6863,
+                   kMsgTropPercuPartage = 20720, kPersonnePartage = 20721;
+
+// The amount of typed figures ("12", "12.", "12.5"), without the locale's
+// decimal mark.
+double ValeurFrappePartage(const Chaine& frappe) {
+  long long entier = 0, fraction = 0, diviseur = 1;
+  bool apres = false;
+  for (const char* c = frappe.GetString(); *c; ++c) {
+    if (*c == '.') {
+      apres = true;
+    } else if (*c >= '0' && *c <= '9') {
+      if (apres) {
+        fraction = fraction * 10 + (*c - '0');
+        diviseur *= 10;
+      } else {
+        entier = entier * 10 + (*c - '0');
+      }
+    }
+  }
+  return static_cast<double>(entier) + static_cast<double>(fraction) / static_cast<double>(diviseur);
+}
+
+Chaine LibellePersonnePartage(int numero) {
+  Chaine libelle;
+  libelle.Format("%s %d", Texte(kPersonnePartage).GetString(), numero);
+  return libelle;
+}
+
+bool RenduPossiblePartage(int type, bool monnaieTR) {
+  return type == CModeRegl::natEspeces ||
+         (monnaieTR && (type == CModeRegl::natTitreRestaurant || type == CModeRegl::natChequeVacances));
+}
 
 Chaine TextePartage(const uint8_t* r, int offset, int taille) {
   return Chaine(reinterpret_cast<const char*>(r + offset),
@@ -29,6 +63,11 @@ Chaine TextePartage(const uint8_t* r, int offset, int taille) {
 }  // namespace
 
 void sReglementPartage::SetCode(const Chaine& code) {
+  std::memset(codeModeRegl, 0, sizeof codeModeRegl);
+  std::strncpy(codeModeRegl, code.GetString(), sizeof codeModeRegl - 1);
+}
+
+void sReglementMultiple::SetCode(const Chaine& code) {
   std::memset(codeModeRegl, 0, sizeof codeModeRegl);
   std::strncpy(codeModeRegl, code.GetString(), sizeof codeModeRegl - 1);
 }
@@ -171,7 +210,7 @@ bool CPartageNoteModele::PartagerProduit(int n) {
 
 // --- marking --------------------------------------------------------------------------------
 
-void CPartageNoteModele::Basculer(int ligne) {
+void CPartageNoteModele::BasculerArticle(int ligne) {
   CPartageRecord* unite = m_unites.Get(ligne);
   if (!unite) return;
   unite->m_bMarque = !unite->m_bMarque;
@@ -189,23 +228,370 @@ void CPartageNoteModele::Basculer(int ligne) {
   m_dTotalMarque = Arrondir(m_dTotalMarque);
   m_dSaisie = m_dMontantPartie;
   m_bNouvelleSaisie = m_dMontantPartie > 0;
-  if (!m_bTropPercuAffiche && m_dMontantPartie < 0) {
-    m_dSaisie = 0;
-    m_nQuantite = 0;
-    m_nDecimalesSaisies = -1;
-  }
+  if (!m_bTropPercuAffiche && m_dMontantPartie < 0)
+    Effacer();
+  else
+    AfficherMontant(m_dSaisie);
   m_unites.Actualiser(ligne);
+}
+
+// --- the keypad -----------------------------------------------------------------------------
+
+void CPartageNoteModele::AfficherMontant(double montant) {
+  m_strAffichage = CPartageRecord::TexteMontant(montant, m_nDecimales, Chaine());
+  m_strFrappe.Empty();
+}
+
+void CPartageNoteModele::Effacer() {
+  m_dSaisie = 0;
+  m_nQuantite = 0;
+  m_nDecimalesSaisies = -1;
+  m_strAffichage = "0";
+  m_strFrappe.Empty();
+}
+
+void CPartageNoteModele::RestaurerSaisie(double saisie, double montantPartie) {
+  m_dMontantPartie = montantPartie;
+  m_dSaisie = saisie;
+  if (m_nDecimalesSaisies < 0)
+    m_strAffichage.Format("%lld", static_cast<long long>(saisie));
+  else
+    m_strAffichage.Format("%.*f", m_nDecimalesSaisies, saisie);
+  // Further figures go on from what is shown.
+  m_strFrappe = saisie >= 0 ? m_strAffichage : Chaine();
+}
+
+bool CPartageNoteModele::ToucheClavier(int id, int decimalesMax, SClavier c) {
+  if (id >= kChiffre0 && id <= kChiffre0 + 9) {
+    // The figures typed so far are the number; it is read once, from
+    // them, so that no sum of tenths drifts.
+    if (c.nouvelle || c.saisie < 0) {
+      c.frappe.Empty();
+      c.decimales = -1;
+    }
+    c.nouvelle = false;
+    if (c.decimales < 0) {
+      if (c.frappe == "0") c.frappe.Empty();
+      // Beyond a dozen figures nothing more is taken.
+      if (c.frappe.GetLength() >= 12) return true;
+    } else if (c.decimales >= decimalesMax) {
+      return true;
+    } else {
+      ++c.decimales;
+    }
+    c.frappe += static_cast<char>('0' + (id - kChiffre0));
+    c.saisie = ValeurFrappePartage(c.frappe);
+    RoundToDecimals(c.saisie, c.decimales < 0 ? 0 : c.decimales);
+    c.affichage = c.frappe;
+    return true;
+  }
+  switch (id) {
+    case kVirgule:
+      if (c.decimales >= 0 && !c.nouvelle) return true;
+      if (c.nouvelle || c.saisie < 0) {
+        c.frappe.Empty();
+        c.saisie = 0;
+        c.nouvelle = false;
+      }
+      if (c.frappe.IsEmpty()) c.frappe = "0";
+      c.frappe += ".";
+      c.decimales = 0;
+      c.saisie = ValeurFrappePartage(c.frappe);
+      c.affichage = c.frappe + "0";
+      return true;
+    case kEffacer:
+      c.saisie = 0;
+      c.quantite = 0;
+      c.decimales = -1;
+      c.affichage = "0";
+      c.frappe.Empty();
+      return true;
+    case kQuantiteTouche: {
+      const double entier = std::trunc(c.saisie);
+      const int quantite = entier > 0 && entier < 1e6 ? static_cast<int>(entier) : 0;
+      ToucheClavier(kEffacer, decimalesMax, c);
+      c.quantite = quantite;
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool CPartageNoteModele::OnTouche(int id) {
+  if (ToucheClavier(id, m_nDecimales,
+                    {m_dSaisie, m_nDecimalesSaisies, m_nQuantite, m_bNouvelleSaisie, m_strFrappe, m_strAffichage}))
+    return true;
+  switch (id) {
+    case kMultiReglements:
+      SaisirMultiReglements(0, Chaine());
+      return true;
+    default:
+      break;
+  }
+  if (id >= kModeRegl1 && id < kModeRegl1 + kCodesModes) {
+    const Chaine code = GetCodeTouche(id);
+    if (!code.IsEmpty()) ReglerPartie(code);
+    return true;
+  }
+  return false;
+}
+
+// --- paying a part --------------------------------------------------------------------------
+
+double CPartageNoteModele::RendreMonnaie(int type, double plafond) {
+  double rendu = Arrondir(m_dSaisie - m_dMontantPartie);
+  if (rendu > plafond) rendu = Arrondir(plafond);
+  if (!(rendu > 0) || !(m_dMontantPartie > 0)) return 0;
+  if (!RenduPossiblePartage(type, m_regles.monnaieTR)) return 0;
+  Chaine question;
+  question.Format(Texte(kMsgRenduPartage).GetString(),
+                  CPartageRecord::TexteMontant(rendu, m_nDecimales, m_strDevise).GetString());
+  if (!m_hote->Demander(question)) return 0;
+  const double especes = Arrondir(m_hote->EspecesEnCaisse());
+  if (especes < rendu) {
+    Chaine fond;
+    fond.Format(Texte(kMsgFondPartage).GetString(), m_nDecimales, especes, m_strDevise.GetString(), m_nDecimales, rendu,
+                m_strDevise.GetString());
+    if (!m_hote->Demander(fond)) return 0;
+  }
+  const bool tiroir = type == CModeRegl::natEspeces           ? m_regles.tiroirEspeces
+                      : type == CModeRegl::natTitreRestaurant ? m_regles.tiroirTR
+                                                              : m_regles.tiroirChequeVacances;
+  if (tiroir) m_hote->OuvrirTiroir();
+  m_dSaisie = m_dMontantPartie;
+  return rendu;
+}
+
+void CPartageNoteModele::Refuser(int type) {
+  Chaine texte;
+  texte.Format(Texte(kMsgSuperieurPartage).GetString(), CModeRegl::LibelleNature(static_cast<uint8_t>(type)).GetString());
+  m_hote->Avertir(texte);
+}
+
+std::unique_ptr<CPartageRecord> CPartageNoteModele::NouvellePartie(int numero, double recu, double rendu, double garde,
+                                                                   double du) {
+  const Chaine libelle = LibellePersonnePartage(numero);
+  return std::make_unique<CPartageRecord>(Chaine(), libelle, m_strDevise, recu, rendu, garde, m_nDecimales, nullptr, du);
+}
+
+bool CPartageNoteModele::ReglerPartie(const Chaine& code) {
+  const double saisieAvant = m_dSaisie, partieAvant = m_dMontantPartie;
+  const bool lignes = !m_multiReglements.empty();
+  const int type = lignes ? -1 : TypeMode(code);
+  if (!lignes && type < 0) return false;
+  if (m_nQuantite) m_dSaisie = Arrondir(m_nQuantite * m_dSaisie);
+  // No unit marked: the part is all that is left, less what the previous
+  // payer overpaid.
+  const bool toutLeReste = m_dTotalMarque == 0;
+  if (toutLeReste) {
+    const double du = Arrondir(m_dResteAPartager + m_dTropPercu);
+    if (m_dSaisie <= 0 && m_dSaisie < du) m_dSaisie = du;
+    m_dMontantPartie = du;
+  }
+  if (!lignes && m_dSaisie > m_dMontantPartie &&
+      ((type == CModeRegl::natCheque && !m_regles.chequeSuperieur) ||
+       (type == CModeRegl::natCarte && !m_regles.carteSuperieur))) {
+    Refuser(type);
+    RestaurerSaisie(saisieAvant, partieAvant);
+    return false;
+  }
+  // Less than the part: the rest in several payments.
+  if (!lignes && m_dSaisie > 0 && m_dSaisie < m_dMontantPartie) {
+    const double premier = m_nQuantite ? Arrondir(m_dSaisie / m_nQuantite) : m_dSaisie;
+    if (SaisirMultiReglements(premier, code)) return true;
+    RestaurerSaisie(saisieAvant, partieAvant);
+    return false;
+  }
+
+  double recu = 0, rendu = 0, garde = 0;
+  int typeRendu = -1;
+  std::vector<sReglementPartage> nouvelles;
+  if (!lignes) {
+    recu = m_dSaisie;
+    rendu = RendreMonnaie(type, recu);
+    sReglementPartage entree;
+    entree.montantCompte = m_dSaisie;
+    entree.montantPartie = m_dMontantPartie;
+    entree.montantRecu = recu;
+    entree.rendu = rendu;
+    entree.SetCode(code);
+    entree.quantite = m_nQuantite;
+    garde = m_dSaisie;
+    if (type == CModeRegl::natCarte && m_hote->AutoriserCarte(m_dSaisie) == IPartageHote::kAnnule) {
+      RestaurerSaisie(saisieAvant, partieAvant);
+      return false;
+    }
+    typeRendu = type;
+    nouvelles.push_back(entree);
+  } else {
+    m_dSaisie = 0;
+    double rendable = 0;
+    for (const sReglementMultiple& l : m_multiReglements) {
+      const int t = TypeMode(l.GetCode());
+      if (RenduPossiblePartage(t, m_regles.monnaieTR)) rendable += l.montant;
+      sReglementPartage entree;
+      entree.montantCompte = entree.montantRecu = l.montant;
+      entree.montantPartie = m_dMontantPartie;
+      entree.quantite = l.quantite;
+      entree.SetCode(l.GetCode());
+      m_dSaisie = Arrondir(m_dSaisie + l.montant);
+      if (t == CModeRegl::natEspeces)
+        typeRendu = t;
+      else if (typeRendu < 0 && (t == CModeRegl::natTitreRestaurant || t == CModeRegl::natChequeVacances))
+        typeRendu = t;
+      nouvelles.push_back(entree);
+    }
+    recu = garde = m_dSaisie;
+    if (typeRendu >= 0) {
+      rendu = RendreMonnaie(typeRendu, Arrondir(rendable));
+      garde = m_dSaisie;
+      if (rendu != 0) {
+        // The last payment gives the change back: what it counts is what
+        // the part kept less what the others count.
+        sReglementPartage& dernier = nouvelles.back();
+        double autres = 0;
+        for (size_t i = 0; i + 1 < nouvelles.size(); ++i) autres += nouvelles[i].montantCompte;
+        dernier.rendu = rendu;
+        dernier.montantCompte = Arrondir(garde - autres);
+      }
+    }
+  }
+  for (const sReglementPartage& e : nouvelles) m_reglements.Add(e);
+
+  const double du = m_dMontantPartie;
+  m_dResteAPartager = Arrondir(m_dResteAPartager - (m_dMontantPartie - m_dTropPercu));
+  m_dTropPercu = 0;
+  m_ventilation.Vider();
+  for (int i = m_unites.GetSize() - 1; i >= 0; --i) {
+    const CPartageRecord* unite = m_unites.Get(i);
+    if (!toutLeReste && !unite->m_bMarque) continue;
+    m_ventilation.libelles[i] = unite->GetLibelle();
+    m_ventilation.codesArticles[i] = unite->GetCode();
+    m_ventilation.montantsUnites[i] = unite->GetMontant();
+    m_ventilation.partages[i] = unite->m_bPartageProduit;
+    m_unites.Retirer(i);
+  }
+  auto ventiler = [this](const Chaine& c, double montant, int quantite) {
+    m_ventilation.codes.push_back(c);
+    m_ventilation.montants.push_back(montant);
+    m_ventilation.unitaires.push_back(quantite ? Arrondir(montant / quantite) : montant);
+    m_ventilation.quantites.push_back(quantite ? quantite : 1);
+  };
+  if (!lignes)
+    ventiler(code, recu, m_nQuantite);
+  else
+    for (const sReglementMultiple& l : m_multiReglements) ventiler(l.GetCode(), l.montant, l.quantite);
+  m_ventilation.numero = m_nNbParties++;
+
+  const double reste = toutLeReste ? 0 : Arrondir(m_dSaisie - m_dMontantPartie);
+  m_dSaisie = reste;
+  m_dMontantPartie = 0;
+  m_dTotalMarque = 0;
+  m_nNbMarques = 0;
+  m_bTropPercuAffiche = false;
+  if (reste == 0) {
+    Effacer();
+  } else {
+    m_bTropPercuAffiche = m_regles.tropPercu || typeRendu == CModeRegl::natEspeces;
+    if (m_bTropPercuAffiche) {
+      m_nAnnulationPossible = 0;
+      m_dSaisie = m_dTropPercu = m_dMontantPartie = -reste;
+    } else {
+      m_dSaisie = 0;
+    }
+    if (-m_dTropPercu >= m_dResteAPartager && m_dTropPercu != 0) {
+      m_unites.Vider();
+      m_dTropPercu = Arrondir(m_dTropPercu + m_dResteAPartager);
+      m_dResteAPartager = 0;
+    }
+    AfficherMontant(m_dTropPercu);
+    m_nDecimalesSaisies = -1;
+    m_bNouvelleSaisie = true;
+  }
+
+  std::unique_ptr<CPartageRecord> partie = NouvellePartie(m_parties.GetSize() + 1, recu, rendu, garde, du);
+  const CPartageRecord* ligne = partie.get();
+  m_parties.Ajouter(std::move(partie));
+  m_ventilation.tropPercu = -m_dTropPercu;
+  m_ventilations[ligne] = m_ventilation;
+  for (int i = m_reglements.GetSize() - 1; i >= 0 && !m_reglements[i].partie; --i) m_reglements.ElementAt(i).partie = ligne;
+  m_multiReglements.clear();
+  m_nQuantite = 0;
+  return true;
+}
+
+bool CPartageNoteModele::SaisirMultiReglements(double montant, const Chaine& code) {
+  const double total = m_dMontantPartie != 0 ? m_dMontantPartie : Arrondir(m_dResteAPartager + m_dTropPercu);
+  std::vector<sReglementMultiple> lignes;
+  bool paye = false;
+  if (m_hote->MultiReglements(total, montant, m_nQuantite, code, lignes) && !lignes.empty()) {
+    m_multiReglements = std::move(lignes);
+    m_nQuantite = 0;
+    paye = ReglerPartie(Chaine());
+  }
+  m_multiReglements.clear();
+  m_nQuantite = 0;
+  return paye;
+}
+
+Chaine CPartageNoteModele::TexteTropPercu() const {
+  if (!m_bTropPercuAffiche || m_dTropPercu == 0) return Chaine();
+  return CPartageRecord::TexteMontant(-m_dTropPercu, m_nDecimales, m_strDevise);
+}
+
+// --- a paid part ----------------------------------------------------------------------------
+
+bool CPartageNoteModele::OuvrirDetailsPartie(int ligne) {
+  const CPartageRecord* partie = m_parties.Get(ligne);
+  if (!partie) return false;
+  const auto trouvee = m_ventilations.find(partie);
+  if (trouvee == m_ventilations.end()) return false;
+  const sDetailsVentilation copie = trouvee->second;
+  if (!m_hote->DetailsPartie(copie, m_nAnnulationPossible)) return false;
+  // The breakdown dialog refuses itself while an overpayment is carried;
+  // the model holds to it too.
+  if (m_nAnnulationPossible == 0) return false;
+  return AnnulerPartie(ligne);
+}
+
+bool CPartageNoteModele::AnnulerPartie(int ligne) {
+  const CPartageRecord* partie = m_parties.Get(ligne);
+  if (!partie) return false;
+  const auto trouvee = m_ventilations.find(partie);
+  if (trouvee == m_ventilations.end()) return false;
+  const sDetailsVentilation details = trouvee->second;
+  for (int i = m_reglements.GetSize() - 1; i >= 0; --i)
+    if (m_reglements[i].partie == partie) m_reglements.RemoveAt(i);
+  m_ventilations.erase(trouvee);
+  m_dResteAPartager = Arrondir(m_dResteAPartager + partie->GetMontantSup());
+  m_parties.Retirer(ligne);
+  for (const auto& [index, libelle] : details.libelles) {
+    const auto code = details.codesArticles.find(index);
+    const auto montant = details.montantsUnites.find(index);
+    std::unique_ptr<CPartageRecord> unite =
+        NouvelleUnite(code == details.codesArticles.end() ? Chaine() : code->second, libelle,
+                      montant == details.montantsUnites.end() ? 0 : montant->second);
+    const auto partage = details.partages.find(index);
+    unite->m_bPartageProduit = partage != details.partages.end() && partage->second;
+    m_unites.Inserer(index, std::move(unite));
+  }
+  for (int i = 0; i < m_parties.GetSize(); ++i) {
+    m_parties.Get(i)->SetCellule(0, LibellePersonnePartage(i + 1));
+    m_parties.Actualiser(i);
+  }
+  return true;
 }
 
 // --- the payment-mode keys ------------------------------------------------------------------
 
-const Chaine& CPartageNoteModele::GetCodeTouche(int id) const {
+const Chaine& CPagesModesPartage::GetCodeTouche(int id) const {
   static const Chaine aucun;
   const int k = id - kModeRegl1;
   return k >= 0 && k < kCodesModes ? m_codes[k] : aucun;
 }
 
-bool CPartageNoteModele::AfficherModesReglement(bool afficherCode, PageModes& page) {
+bool CPagesModesPartage::AfficherModesReglement(bool afficherCode, PageModes& page) {
   if (m_bRemplissage) return false;
   m_bRemplissage = true;
   CModeRegl modes;
@@ -238,7 +624,7 @@ bool CPartageNoteModele::AfficherModesReglement(bool afficherCode, PageModes& pa
   return true;
 }
 
-int CPartageNoteModele::TypeMode(const Chaine& code) {
+int CPagesModesPartage::TypeMode(const Chaine& code) {
   if (code.IsEmpty()) return -1;
   CModeRegl modes;
   char cle[CModeRegl::kTailleCode] = {};

@@ -854,13 +854,18 @@ void CReglementsDlg::AbandonnerFidelite() {
 }
 
 int CReglementsDlg::AutoriserCarte(double montant, int caisse) {
+  return AttendreCarte(m_ctx.terminal, m_ctx.settings, montant, caisse, this);
+}
+
+int CReglementsDlg::AttendreCarte(const std::function<CCreditAuthorizationTerminal*()>& source,
+                                  const CRegisterSettings* settings, double montant, int caisse, QWidget* parent) {
   CCreditAuthorizationTerminal* terminal = nullptr;
-  if (m_ctx.terminal)
-    terminal = m_ctx.terminal();
-  else if (m_ctx.settings)
-    terminal = GetCreditAuthorizationTerminal(*m_ctx.settings, true);
+  if (source)
+    terminal = source();
+  else if (settings)
+    terminal = GetCreditAuthorizationTerminal(*settings, true);
   if (!terminal) return kSansTerminal;
-  CAttenteTPEDlg attente(montant, static_cast<uint16_t>(caisse), terminal, this);
+  CAttenteTPEDlg attente(montant, static_cast<uint16_t>(caisse), terminal, parent);
   return attente.exec();
 }
 

@@ -190,6 +190,11 @@ class CReglementsDlg : public CCaisseDialog, public IReglementsHote {
   int GenreFidelite() override;
   void AbandonnerFidelite() override;
   int AutoriserCarte(double montant, int caisse) override;
+  // The card payment of `montant` through the terminal that `terminal`
+  // gives (by default the register's, silent), its wait over `parent`:
+  // kSansTerminal without one.
+  static int AttendreCarte(const std::function<CCreditAuthorizationTerminal*()>& terminal,
+                           const CRegisterSettings* settings, double montant, int caisse, QWidget* parent);
   bool ChoisirClientEnCompte(Chaine& code, const CRegisterSettings* settings) override;
   bool ChangerClient(const std::vector<uint8_t>& client) override;
   void DemanderCodePostal() override;

@@ -12,6 +12,8 @@
 #include <filesystem>
 
 #include "framework/qt/QtText.h"
+#include "register/payment/CDetailsReglementPartageNote.h"
+#include "register/payment/CMultiReglementPartageNote.h"
 #include "register/payment/CPartageNoteDlg.h"
 #include "register/payment/CReglementsDlg.h"
 #include "tests/fixtures/ScopedEnv.h"
@@ -70,6 +72,28 @@ class PartageDlgTest : public PaymentTest {
       if (b->isVisible()) textes << b->text();
     }
     return textes;
+  }
+  // The payment-mode key of `code` on the page shown.
+  int Touche(const char* code) {
+    for (int id = CPartageNoteDlg::IDC_MODE_1; id < CPartageNoteDlg::IDC_MODE_1 + 4; ++id)
+      if (dialogue->GetModele().GetCodeTouche(id) == code) return id;
+    ADD_FAILURE() << code;
+    return CPartageNoteDlg::IDC_MODE_1;
+  }
+  void Taper(const char* touches) {
+    for (const char* c = touches; *c; ++c) Cliquer(*c == '.' ? CPartageNoteDlg::IDC_VIRGULE : CPartageNoteDlg::IDC_CHIFFRE_0 + (*c - '0'));
+  }
+  std::string Affichage() { return dialogue->findChild<QLabel*>(QStringLiteral("ctl26649"))->text().toStdString(); }
+  void ToucherPartie(int ligne) {
+    QTreeView* grille = dialogue->GetParties();
+    const QRect r = grille->visualRect(grille->model()->index(ligne, 0));
+    QTest::mouseClick(grille->viewport(), Qt::LeftButton, {}, r.center());
+  }
+  static void CliquerDans(CCaisseDialog* d, int id) {
+    auto* b = d->findChild<CHoverButtonEx*>(QStringLiteral("ctl%1").arg(id));
+    ASSERT_NE(b, nullptr) << id;
+    ASSERT_TRUE(b->isEnabled()) << id;
+    QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
   }
   bool Visible(int id) { return dialogue->Bouton(id)->isVisible(); }
   bool Actif(int id) { return dialogue->Bouton(id)->isEnabled(); }
@@ -227,6 +251,147 @@ TEST_F(PartageDlgTest, ThePaymentDialogsKeyBringsTheEntriesBack) {
   ASSERT_EQ(reglements.GetModele().GetReglements().size(), 1u);
   EXPECT_DOUBLE_EQ(reglements.GetModele().GetReglements()[0].m_dMontant, 30);
   reglements.reject();
+}
+
+TEST_F(PartageDlgTest, KeysPayThePartsAndATouchedPartIsCancelled) {
+  Ouvrir();
+  CPartageNoteModele& m = dialogue->GetModele();
+  Taper("1.5");
+  EXPECT_EQ(Affichage(), "1.5");
+  Cliquer(CPartageNoteDlg::IDC_EFFACER);
+  EXPECT_EQ(Affichage(), "0");
+  // The first payer takes one unit, in cash, exactly.
+  ToucherUnite(0);
+  EXPECT_EQ(Affichage(), "10.00");
+  Cliquer(Touche("ESP"));
+  ASSERT_EQ(m.Parties().GetSize(), 1);
+  EXPECT_EQ(m.Unites().GetSize(), 2);
+  EXPECT_EQ(Net().substr(0, 5), "20.00");
+  EXPECT_EQ(dialogue->GetParties()->currentIndex().row(), 0);
+  EXPECT_FALSE(Actif(1));
+  // Touching the part shows its breakdown, without an overpayment; its
+  // "Annuler Règlement" cancels it.
+  bool vu = false;
+  QTimer::singleShot(50, [&vu] {
+    auto* details = qobject_cast<CDetailsReglementPartageNote*>(QApplication::activeModalWidget());
+    if (!details) return;
+    vu = true;
+    EXPECT_TRUE(details->GetTropPercu()->isHidden());
+    EXPECT_EQ(details->Reglements().GetSize(), 1);
+    EXPECT_EQ(details->Unites().GetSize(), 1);
+    CliquerDans(details, 1);
+  });
+  ToucherPartie(0);
+  EXPECT_TRUE(vu);
+  EXPECT_EQ(m.Parties().GetSize(), 0);
+  EXPECT_EQ(m.Unites().GetSize(), 3);
+  EXPECT_EQ(m.Reglements().GetSize(), 0);
+  EXPECT_EQ(Net().substr(0, 5), "30.00");
+  // Everything left, in cash, 50.00 handed over and the change given.
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+  hote.especes = 100;
+  Taper("50");
+  Cliquer(Touche("ESP"));
+  EXPECT_EQ(m.Unites().GetSize(), 0);
+  ASSERT_EQ(m.Reglements().GetSize(), 1);
+  EXPECT_DOUBLE_EQ(m.Reglements()[0].rendu, 20);
+  EXPECT_DOUBLE_EQ(m.Reglements()[0].montantCompte, 30);
+  EXPECT_EQ(Affichage(), "0");
+  EXPECT_TRUE(Actif(1));
+  Cliquer(1);
+  EXPECT_EQ(dialogue->result(), QDialog::Accepted);
+}
+
+TEST_F(PartageDlgTest, APartialAmountOpensTheMultiPayments) {
+  Ouvrir();
+  CPartageNoteModele& m = dialogue->GetModele();
+  for (int i = 0; i < 3; ++i) ToucherUnite(i);
+  Taper("20");
+  // Cancelled: the keypad and the part as they were.
+  std::string premiere;
+  QTimer::singleShot(50, [&premiere] {
+    auto* multi = qobject_cast<CMultiReglementPartageNote*>(QApplication::activeModalWidget());
+    if (!multi) return;
+    if (multi->GetModele().Lignes().GetSize() == 1)
+      premiere = multi->GetModele().Lignes().Get(0)->GetCellule(1).GetString();
+    CliquerDans(multi, 2);
+  });
+  Cliquer(Touche("ESP"));
+  EXPECT_EQ(premiere.substr(0, 5), "20.00");
+  EXPECT_EQ(Affichage(), "20");
+  EXPECT_DOUBLE_EQ(m.m_dSaisie, 20);
+  EXPECT_DOUBLE_EQ(m.m_dMontantPartie, 30);
+  EXPECT_EQ(m.Reglements().GetSize(), 0);
+  // Again, the rest by card (no terminal) and "Valider".
+  bool fermee = false;
+  QTimer::singleShot(50, [&fermee] {
+    auto* multi = qobject_cast<CMultiReglementPartageNote*>(QApplication::activeModalWidget());
+    if (!multi) return;
+    EXPECT_FALSE(multi->Bouton(1)->isEnabled());
+    for (int id = CPagesModesPartage::kModeRegl1; id < CPagesModesPartage::kModeRegl1 + 4; ++id)
+      if (multi->GetModele().GetCodeTouche(id) == "CB") CliquerDans(multi, id);
+    EXPECT_EQ(multi->GetModele().Lignes().GetSize(), 2);
+    for (int id = CPagesModesPartage::kModeRegl1; id < CPagesModesPartage::kModeRegl1 + 4; ++id)
+      EXPECT_FALSE(multi->Bouton(id)->isEnabled());
+    fermee = true;
+    CliquerDans(multi, 1);
+  });
+  Cliquer(Touche("ESP"));
+  EXPECT_TRUE(fermee);
+  ASSERT_EQ(m.Reglements().GetSize(), 2);
+  EXPECT_EQ(m.Unites().GetSize(), 0);
+  EXPECT_TRUE(Actif(1));
+}
+
+TEST_F(PartageDlgTest, MultiPaymentsDialog) {
+  CMultiReglementPartageNote multi("EUR", 30, nullptr, SReglesPartage());
+  multi.open();
+  QCoreApplication::processEvents();
+  auto label = [&multi](int id) { return multi.findChild<QLabel*>(QStringLiteral("ctl%1").arg(id))->text().toStdString(); };
+  EXPECT_EQ(label(CMultiReglementPartageNote::IDC_NET_A_PAYER), "30.00 EUR");
+  EXPECT_FALSE(multi.Bouton(1)->isEnabled());
+  int especes = -1;
+  for (int id = CPagesModesPartage::kModeRegl1; id < CPagesModesPartage::kModeRegl1 + 4; ++id)
+    if (multi.GetModele().GetCodeTouche(id) == "ESP") especes = id;
+  ASSERT_GE(especes, 0);
+  for (int c : {5, 0}) CliquerDans(&multi, CPartageNoteModele::kChiffre0 + c);
+  EXPECT_EQ(label(CMultiReglementPartageNote::IDC_SAISIE), "50");
+  CliquerDans(&multi, especes);
+  EXPECT_EQ(label(CMultiReglementPartageNote::IDC_NET_A_PAYER), "0.00 EUR");
+  EXPECT_TRUE(multi.Bouton(1)->isEnabled());
+  EXPECT_FALSE(multi.Bouton(especes)->isEnabled());
+  CliquerDans(&multi, CMultiReglementPartageNote::IDC_ANNULER_REGLEMENT);
+  EXPECT_EQ(label(CMultiReglementPartageNote::IDC_NET_A_PAYER), "30.00 EUR");
+  EXPECT_FALSE(multi.Bouton(1)->isEnabled());
+  CliquerDans(&multi, especes);
+  CliquerDans(&multi, 1);
+  EXPECT_EQ(multi.result(), QDialog::Accepted);
+  ASSERT_EQ(multi.GetReglements().size(), 1u);
+  EXPECT_DOUBLE_EQ(multi.GetReglements()[0].montant, 30);
+}
+
+TEST_F(PartageDlgTest, DetailsRefuseToCancelWhileAnOverpaymentIsCarried) {
+  struct Hote : IPartageHote {
+    std::vector<std::string> avertissements;
+    void Avertir(const Chaine& t) override { avertissements.emplace_back(t.GetString()); }
+  } h;
+  sDetailsVentilation d;
+  d.codes = {"ESP"};
+  d.montants = d.unitaires = {50};
+  d.quantites = {1};
+  d.libelles = {{0, "Vin"}};
+  d.montantsUnites = {{0, 30}};
+  d.tropPercu = 20;
+  CDetailsReglementPartageNote details(d, "EUR", 0, 2, &h);
+  details.open();
+  EXPECT_FALSE(details.GetTropPercu()->isHidden());
+  EXPECT_EQ(details.GetTropPercu()->text().toStdString(), "20.00");
+  CliquerDans(&details, 1);
+  EXPECT_TRUE(details.isVisible());
+  ASSERT_EQ(h.avertissements.size(), 1u);
+  EXPECT_NE(h.avertissements[0].find("trop perçu est en cours"), std::string::npos);
+  CliquerDans(&details, 2);
+  EXPECT_EQ(details.result(), QDialog::Rejected);
 }
 
 }  // namespace PartageNoteDlgTest

@@ -158,7 +158,7 @@ TEST_F(PartageModeleTest, ShareOneUnit) {
   QAbstractItemModelTester verif(&m->Unites(), QAbstractItemModelTester::FailureReportingMode::Fatal);
   // Nothing marked: nothing to share.
   EXPECT_FALSE(m->PartagerProduit(3));
-  m->Basculer(2);
+  m->BasculerArticle(2);
   EXPECT_TRUE(m->MAJBoutonsReglement().partageProduit);
   EXPECT_FALSE(m->PartagerProduit(0));
   ASSERT_TRUE(m->PartagerProduit(3));
@@ -169,14 +169,14 @@ TEST_F(PartageModeleTest, ShareOneUnit) {
   EXPECT_DOUBLE_EQ(m->m_dMontantPartie, 0);
   EXPECT_DOUBLE_EQ(m->m_dTotalMarque, 0);
   // A share is never shared again, although its key is enabled.
-  m->Basculer(3);
+  m->BasculerArticle(3);
   EXPECT_TRUE(m->MAJBoutonsReglement().partageProduit);
   EXPECT_FALSE(m->PartagerProduit(2));
   EXPECT_EQ(m->Unites().GetSize(), 6);
-  m->Basculer(3);
+  m->BasculerArticle(3);
   // The third row shared in two: rows 3 and 4, the fourth becomes the fifth.
   auto d = Modele({Ligne(1, 1, 1, "A"), Ligne(2, 1, 1, "B"), Ligne(6, 1, 1, "C"), Ligne(4, 1, 1, "D")}, 13);
-  d->Basculer(2);
+  d->BasculerArticle(2);
   ASSERT_TRUE(d->PartagerProduit(2));
   EXPECT_EQ(MontantsUnites(*d), Montants({1, 2, 3, 3, 4}));
   EXPECT_EQ(Libelles(*d)[4], "Article D");
@@ -184,12 +184,12 @@ TEST_F(PartageModeleTest, ShareOneUnit) {
 
 TEST_F(PartageModeleTest, SharesOfATinyUnit) {
   auto m = Modele({Ligne(0.01)}, 0.01);
-  m->Basculer(0);
+  m->BasculerArticle(0);
   ASSERT_TRUE(m->PartagerProduit(2));
   EXPECT_EQ(MontantsUnites(*m), Montants({0.01, 0}));
   EXPECT_EQ(Cellule(*m->Unites().Get(1), 1), "0.00 EUR");
   auto t = Modele({Ligne(0.01)}, 0.01);
-  t->Basculer(0);
+  t->BasculerArticle(0);
   EXPECT_FALSE(t->PartagerProduit(3));
   EXPECT_EQ(MontantsUnites(*t), Montants({0.01}));
   EXPECT_TRUE(t->Unites().Get(0)->m_bMarque);
@@ -247,8 +247,8 @@ TEST_F(PartageModeleTest, WhichKeysMayBePressed) {
   // Nothing marked, nothing keyed: the part takes everything left.
   EXPECT_EQ(modes(), std::vector<bool>(4, true));
   EXPECT_TRUE(m->MAJBoutonsReglement().multiReglements);
-  m->Basculer(0);
-  m->Basculer(1);
+  m->BasculerArticle(0);
+  m->BasculerArticle(1);
   EXPECT_DOUBLE_EQ(m->m_dMontantPartie, 7.7);
   EXPECT_DOUBLE_EQ(m->m_dSaisie, 7.7);
   EXPECT_FALSE(m->MAJBoutonsReglement().partageProduit);
@@ -259,7 +259,7 @@ TEST_F(PartageModeleTest, WhichKeysMayBePressed) {
   m->m_nQuantite = 3;
   EXPECT_EQ(modes(), std::vector<bool>({false, false, false, true}));
   m->m_nQuantite = 0;
-  m->Basculer(0);
+  m->BasculerArticle(0);
   EXPECT_DOUBLE_EQ(m->m_dMontantPartie, 3.2);
   EXPECT_TRUE(m->MAJBoutonsReglement().partageProduit);
   // No unit left: no payment key and no multi-payment.
@@ -315,7 +315,7 @@ TEST_F(PartageModeleTest, ArticlePicturesAreThumbnails) {
   EXPECT_FALSE(m->Unites().data(m->Unites().index(1, 0), Qt::DecorationRole).isValid());
   EXPECT_TRUE(m->Unites().data(m->Unites().index(0, 0), Qt::DecorationRole).isValid());
   // The shares keep their article's picture.
-  m->Basculer(0);
+  m->BasculerArticle(0);
   ASSERT_TRUE(m->PartagerProduit(2));
   EXPECT_EQ(m->Unites().Get(1)->GetIcone(0), 0);
   // Without transparency the key colour is the register's own.

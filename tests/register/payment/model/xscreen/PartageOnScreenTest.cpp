@@ -2,7 +2,10 @@
 // (tools/x-screens.sh), opened by touching the payment dialog's "Partage":
 // it fits the screen with its controls inside it, its grids show the
 // units with their captions whole, and touches on a unit, "Partage
-// Produit", the page keys and "Annuler" do what a cashier expects.
+// Produit", the page keys and "Annuler" do what a cashier expects; a
+// table's bill is split between two payers and paid by touch alone, the
+// second payer with several payments, and the payment dialog receives the
+// payments.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,7 +13,10 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <functional>
+#include <memory>
 
+#include "register/payment/CMultiReglementPartageNote.h"
 #include "register/payment/CPartageNoteDlg.h"
 #include "register/payment/CReglementsDlg.h"
 #include "tests/register/payment/model/PaymentFixture.h"
@@ -78,6 +84,32 @@ class PartageOnScreen : public PaymentTest {
     }
   }
 
+  // The payment dialog over the ticket, in the middle of the screen.
+  std::unique_ptr<CReglementsDlg> OuvrirReglements() {
+    CReglementsDlg::Contexte contexte;
+    contexte.settings = &settings;
+    contexte.hote = &hote;
+    contexte.terminal = [] { return nullptr; };
+    contexte.scanner = [] { return nullptr; };
+    auto reglements = std::make_unique<CReglementsDlg>(ticket->GetPiece(), contexte);
+    reglements->GetModele().m_strDevise = "EUR";
+    const QRect screen = ecran->App().primaryScreen()->availableGeometry();
+    reglements->move(screen.center() - QPoint(reglements->width() / 2, reglements->height() / 2));
+    reglements->open();
+    return reglements;
+  }
+  // Its "Partage" touched, the split worked by `travailler`.
+  static void Partager(CReglementsDlg& reglements, const std::function<void(CPartageNoteDlg*)>& travailler) {
+    QTimer::singleShot(100, [&travailler] {
+      auto* d = qobject_cast<CPartageNoteDlg*>(QApplication::activeModalWidget());
+      if (!d) return;
+      travailler(d);
+      // A failed check leaves no dialog waiting.
+      if (d->isVisible()) d->reject();
+    });
+    Toucher(reglements.Bouton(CReglementsDlg::IDC_PARTAGE));
+  }
+
   static OnScreen* ecran;
 };
 OnScreen* PartageOnScreen::ecran = nullptr;
@@ -90,15 +122,8 @@ TEST_F(PartageOnScreen, TheSplitOpenedAndWorkedByTouch) {
     nombre = 2;
     return true;
   });
-  CReglementsDlg::Contexte contexte;
-  contexte.settings = &settings;
-  contexte.hote = &hote;
-  contexte.terminal = [] { return nullptr; };
-  contexte.scanner = [] { return nullptr; };
-  CReglementsDlg reglements(ticket->GetPiece(), contexte);
-  reglements.GetModele().m_strDevise = "EUR";
-  reglements.move(screen.center() - QPoint(reglements.width() / 2, reglements.height() / 2));
-  reglements.open();
+  auto ouvert = OuvrirReglements();
+  CReglementsDlg& reglements = *ouvert;
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&reglements));
 
   bool fait = false;
@@ -128,18 +153,103 @@ TEST_F(PartageOnScreen, TheSplitOpenedAndWorkedByTouch) {
     Toucher(d->Bouton(2));
     fait = true;
   };
-  QTimer::singleShot(100, [&] {
-    auto* d = qobject_cast<CPartageNoteDlg*>(QApplication::activeModalWidget());
-    if (!d) return;
-    travailler(d);
-    // A failed check leaves no dialog waiting.
-    if (d->isVisible()) d->reject();
-  });
-  Toucher(reglements.Bouton(CReglementsDlg::IDC_PARTAGE));
+  Partager(reglements, travailler);
   EXPECT_TRUE(fait);
   // Cancelled: nothing came back to the payment dialog.
   EXPECT_TRUE(reglements.GetModele().GetReglements().empty());
   EXPECT_TRUE(reglements.isVisible());
+  reglements.reject();
+}
+
+// The mode key of `code`, the pages of modes turned back with "<<" and
+// then on with ">>" (touched) until it shows.
+QWidget* ToucheMode(QWidget* dialogue, const CPagesModesPartage& modes, const char* code) {
+  for (int page = 0; page < 6; ++page) {
+    auto* precedente = dialogue->findChild<QWidget*>(QStringLiteral("ctl%1").arg(CPartageNoteDlg::IDC_PAGE_PRECEDENTE));
+    if (!precedente || !precedente->isVisible()) break;
+    QTest::mouseClick(precedente, Qt::LeftButton, {}, precedente->rect().center());
+    QTest::qWait(30);
+  }
+  for (int page = 0; page < 6; ++page) {
+    for (int id = CPagesModesPartage::kModeRegl1; id < CPagesModesPartage::kModeRegl1 + 4; ++id) {
+      auto* touche = dialogue->findChild<QWidget*>(QStringLiteral("ctl%1").arg(id));
+      if (touche && touche->isVisible() && modes.GetCodeTouche(id) == code) return touche;
+    }
+    auto* suivante = dialogue->findChild<QWidget*>(QStringLiteral("ctl%1").arg(CPartageNoteDlg::IDC_PAGE_SUIVANTE));
+    if (!suivante || !suivante->isVisible()) break;
+    QTest::mouseClick(suivante, Qt::LeftButton, {}, suivante->rect().center());
+    QTest::qWait(30);
+  }
+  return nullptr;
+}
+
+TEST_F(PartageOnScreen, ATablesBillPaidByTwoPayersByTouch) {
+  const QRect screen = ecran->App().primaryScreen()->availableGeometry();
+  auto ouvert = OuvrirReglements();
+  CReglementsDlg& reglements = *ouvert;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&reglements));
+
+  bool multiVu = false, fait = false;
+  // The second payer: a meal voucher of 5, the rest by card.
+  auto multi = [&](CMultiReglementPartageNote* m) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m));
+    multiVu = true;
+    EXPECT_TRUE(screen.contains(m->frameGeometry())) << ScreenSize();
+    for (CHoverButtonEx* b : m->findChildren<CHoverButtonEx*>()) {
+      if (b->isVisible()) {
+        EXPECT_TRUE(m->ClientRect().contains(b->geometry())) << b->objectName().toStdString();
+        EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), b->width()) << b->objectName().toStdString();
+      }
+    }
+    Toucher(m->Bouton(CPartageNoteModele::kChiffre0 + 5));
+    Toucher(ToucheMode(m, m->GetModele(), "TR"));
+    if (::testing::Test::HasFailure() || std::getenv("TRALON_KEEP_SHOTS")) {
+      const QPoint at = m->mapToGlobal(QPoint(0, 0));
+      ecran->App().primaryScreen()->grabWindow(0, at.x(), at.y(), m->width(), m->height()).save(
+          QStringLiteral("/tmp/multi-reglements-%1.png").arg(QString::fromStdString(ScreenSize())));
+    }
+    EXPECT_FALSE(m->Bouton(1)->isEnabled());
+    Toucher(ToucheMode(m, m->GetModele(), "CB"));
+    Toucher(m->Bouton(1));
+  };
+  auto travailler = [&](CPartageNoteDlg* d) {
+    d->move(screen.center() - QPoint(d->width() / 2, d->height() / 2));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+    ASSERT_TRUE(QTest::qWaitFor([d] { return d->GetUnites()->isVisible(); }, 2000));
+    QTest::qWait(100);
+    CPartageNoteModele& modele = d->GetModele();
+    ASSERT_EQ(modele.Unites().GetSize(), 3);
+    // The first payer takes two units and pays them in cash.
+    ToucherUnite(*d, 0);
+    ToucherUnite(*d, 1);
+    Toucher(ToucheMode(d, modele, "ESP"));
+    ASSERT_EQ(modele.Parties().GetSize(), 1);
+    EXPECT_EQ(modele.Unites().GetSize(), 1);
+    EXPECT_FALSE(d->Bouton(1)->isEnabled());
+    // The second takes what is left in several payments.
+    QTimer::singleShot(100, [&] {
+      if (auto* m = qobject_cast<CMultiReglementPartageNote*>(QApplication::activeModalWidget())) {
+        multi(m);
+        if (m->isVisible()) m->reject();
+      }
+    });
+    Toucher(d->Bouton(CPartageNoteDlg::IDC_MULTI_REGLEMENTS));
+    EXPECT_TRUE(multiVu);
+    EXPECT_EQ(modele.Unites().GetSize(), 0);
+    ASSERT_EQ(modele.Parties().GetSize(), 2);
+    EXPECT_EQ(std::string(modele.Parties().Get(1)->GetCellule(0).GetString()), "Personne 2");
+    Toucher(d->Bouton(1));
+    fait = true;
+  };
+  Partager(reglements, travailler);
+  EXPECT_TRUE(fait);
+  // The payment dialog has the three payments, and nothing left to pay.
+  const auto& paiements = reglements.GetModele().GetReglements();
+  ASSERT_EQ(paiements.size(), 3u);
+  double total = 0;
+  for (const auto& p : paiements) total += p.m_dMontant;
+  EXPECT_DOUBLE_EQ(total, 30);
+  EXPECT_DOUBLE_EQ(reglements.GetModele().GetResteAPayer(), 0);
   reglements.reject();
 }
 
