@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -28,6 +29,7 @@
 #include "register/payment/CReglementsDlg.h"
 #include "register/screen/CAfficheurForm.h"
 #include "register/screen/keys/CTouchesCaisse.h"
+#include "register/screen/lists/CBrowseDlgCaisse.h"
 #include "register/screen/pads/CButtonFormDivers.h"
 #include "register/ticket/dialogs/CSelectionRappelTicket.h"
 #include "register/ticket/dialogs/CVendeurDlg.h"
@@ -294,6 +296,34 @@ TEST_F(EcranVente, PrintToggleCancelAndHold) {
   frame->EnvoyerCommande(kMettreEnAttente);
   EXPECT_EQ(LignesEnAttente(1), 1);
   EXPECT_FALSE(frame->GetEtat().ticketOuvert);
+}
+
+// "Rappel ticket" on a held ticket: the sale comes back with its line and
+// the ticket leaves the held tickets.
+TEST_F(EcranVente, ARecalledHeldTicketComesBackAndLeavesTheHeldTickets) {
+  AjouterArticle("PAIN", 10);
+  CEcranVenteFrame* frame = Ouvrir();
+  CTicket& ticket = frame->GetTicket();
+  ASSERT_NE(ticket.AjouterArticle("PAIN", 0, false, 0, 0, 0, 0), nullptr);
+  frame->EnvoyerCommande(kMettreEnAttente);
+  ASSERT_EQ(LignesEnAttente(1), 1);
+  ASSERT_EQ(frame->GetGrille()->GetCount(), 0);
+  ticket.DemarrerTicket();
+
+  EXPECT_TRUE(OnModalOf([&] { frame->EnvoyerCommande(kRappelTicket); }, [&](QWidget* modale) {
+    auto* rappel = qobject_cast<CSelectionRappelTicket*>(modale);
+    ASSERT_NE(rappel, nullptr);
+    // The held tickets' list, then its only ticket chosen.
+    QTimer::singleShot(50, [] {
+      if (auto* choix = dynamic_cast<CBrowseDlgCaisse*>(QApplication::activeModalWidget())) choix->Bouton(1)->click();
+    });
+    rappel->findChild<CHoverButtonEx*>(QStringLiteral("ctl28354"))->click();
+  }));
+  EXPECT_EQ(LignesEnAttente(1), -1);
+  EXPECT_TRUE(ticket.IsTicketEnCours());
+  ASSERT_EQ(frame->GetGrille()->GetCount(), 1);
+  EXPECT_STREQ(frame->GetGrille()->GetAt(0)->m_code.GetString(), "PAIN");
+  EXPECT_FALSE(frame->GetEtat().ticketRepris);
 }
 
 // "En compte" on a sale: the customer chosen becomes the sale's and the
