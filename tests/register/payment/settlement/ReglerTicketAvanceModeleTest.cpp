@@ -314,6 +314,8 @@ TEST_F(ReglerTicketAvanceTest, AnExpiredVoucherPaysWhereAllowedOnceConfirmed) {
   EXPECT_EQ(a.AjouterBons(CBonAchats::kBonAchat, {8}), 1);
   EXPECT_EQ(LireBon(perime).etat, CBonAchats::kReglementEnCours);
   a.AnnulerTout();
+  EXPECT_EQ(LireBon(perime).etat, CBonAchats::kPerime) << "given back expired, as it was";
+  EXPECT_EQ(LireBon(perime).numero, 0);
 }
 
 }  // namespace ReglerTicketAvanceModeleTest
