@@ -13,8 +13,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "business/parties/CBonAchats.h"
-#include "dict/Avoirs.h"
 #include "register/screen/lists/CBrowseDlgCaisse.h"
 #include "tests/register/payment/settlement/SettlementDossier.h"
 #include "ui/grid/CGridCtrl.h"
@@ -129,18 +127,7 @@ TEST_F(ReglerTicketDlgTest, TheAdvancedDialogTakesKeyedPaymentsAndAsksAboutTheSu
 TEST_F(ReglerTicketDlgTest, EveryCreditNoteChosenTogetherBecomesALine) {
   D::Ouvert(1, 30);
   std::vector<uint32_t> numeros;
-  for (double montant : {4.0, 6.0}) {
-    CAvoirs avoirs;
-    avoirs.InitBuffer();
-    uint8_t* a = D::Record(avoirs);
-    RecordPut<double>(a, CAvoirs::kMontant, montant);
-    RecordPutText(a, CAvoirs::kCodeClient, dict::Avoirs::CodeClient.width, "C1");
-    EDate aujourdhui;
-    aujourdhui.Today();
-    RecordPut<EDate>(a, CAvoirs::kDateAvoir, aujourdhui);
-    ASSERT_GE(avoirs.Insert(), 0);
-    numeros.push_back(RecordGet<uint32_t>(D::Record(avoirs), CAvoirs::kNumAvoir));
-  }
+  for (double montant : {4.0, 6.0}) numeros.push_back(D::Avoir(montant));
   CSaisieReglementsModele vue(Chaine("C1"));
   vue.Actualiser();
   vue.SelectionnerTickets({0});
