@@ -21,7 +21,6 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CIDCaisse.h"
 #include "business/documents/CLigne.h"
-#include "business/documents/CModeRegl.h"
 #include "business/documents/TypePiece.h"
 #include "business/documents/CPaiement.h"
 #include "business/documents/CPiece.h"
@@ -73,13 +72,7 @@ class DossierCaisse : public EcranVenteFixture::EcranVente {
       RecordPutText(a, CArticle::kDesignation, CArticle::kDesignationSize, "Lait entier");
       RecordPutText(a, dict::Article::CodeSecondaire.offset, dict::Article::CodeSecondaire.width, "9001");
     });
-    CModeRegl modes;
-    modes.InitBuffer();
-    uint8_t* m = static_cast<uint8_t*>(modes.GetBuffer());
-    RecordPutText(m, CModeRegl::kCode, CModeRegl::kTailleCode, "ESP");
-    RecordPutText(m, CModeRegl::kLibelle, CModeRegl::kTailleLibelle, "Especes");
-    m[CModeRegl::kNature] = CModeRegl::natEspeces;
-    EXPECT_GE(modes.Insert(), 0);
+    AjouterModeEspeces();
     // The register of this workstation, in a depot of the dossier.
     EXPECT_GE(dossier.AddDepot("MAG", "Magasin"), 0);
     EXPECT_GE(caisse.GetFirst(0), 0);
