@@ -34,6 +34,7 @@
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/orvasse/EDbCopy.h"
 #include "management/app/CTralonApp.h"
+#include "register/screen/CAfficheurForm.h"
 #include "register/screen/CEcranVenteFrame.h"
 #include "register/settings/RegisterSettingsNames.h"
 #include "register/ticket/dialogs/CVendeurDlg.h"
@@ -226,6 +227,13 @@ TEST_F(RegisterSale, ASaleFromTheLoginToThePaymentThenASecondStart) {
     EXPECT_EQ(lignes[0].value(lignes[0].size() - 1), u"1,20"_qs);
     EXPECT_EQ(lignes[1].value(1), u"LAIT"_qs);
     EXPECT_EQ(lignes[1].value(lignes[1].size() - 1), u"0,95"_qs);
+    // The preview shows the last line sold and what is due.
+    CAfficheurForm* apercu = frame->GetAfficheurForm();
+    ASSERT_NE(apercu, nullptr);
+    EXPECT_TRUE(apercu->GetCaption(CAfficheurForm::kSousTotal)->text().startsWith(u"2.15"_qs))
+        << apercu->GetCaption(CAfficheurForm::kSousTotal)->text().toStdString();
+    EXPECT_TRUE(apercu->GetCaption(CAfficheurForm::kMontant)->text().startsWith(u"0.95"_qs))
+        << apercu->GetCaption(CAfficheurForm::kMontant)->text().toStdString();
     user.Modal([&] { user.Click(user.Button(frame, u"Règlements"_qs)); }, [&](QWidget* reglements) {
       user.Click(user.Button(reglements, u"Especes"_qs));
       user.Click(user.Button(reglements, u"Valider"_qs));
