@@ -12,6 +12,8 @@
 #include "business/documents/CPiece.h"
 #include "business/parties/CBonAchats.h"
 #include "business/parties/CClient.h"
+#include "business/parties/CFidelite.h"
+#include "business/parties/CHistFid.h"
 #include "data/EAppServices.h"
 #include "dict/Piece.h"
 #include "dict/Societe.h"
@@ -310,6 +312,29 @@ bool CReglerTicketAvanceModele::IsExcedent() const {
   return Vue::Arrondi(m_vue.GetTotalSelection()) < Vue::Arrondi(m_totalReglements);
 }
 
+// The loyalty history line of voucher `numero` (of `programme`) is
+// stamped with `ticket`; but for the last ticket of its line, a copy of
+// it without use and without value is left for the next ticket to take.
+bool CReglerTicketAvanceModele::LierHistoriqueFidelite(const uint8_t* programme, const uint8_t* ticket, int32_t numero,
+                                                     bool dernier) {
+  CHistFid historique;
+  if (!historique.MarquerUtilisation(programme, nullptr, ticket, numero, true, false)) return false;
+  if (dernier) return true;
+  const auto* ligne = static_cast<const uint8_t*>(historique.GetBuffer());
+  if (RecordGet<int32_t>(ligne, CHistFid::kNumBon) != numero ||
+      std::memcmp(ligne + CHistFid::kPrefixeUtilisation, ticket + CPiece::kPrefixePiece, 4) != 0)
+    return true;  // the customer has no history line for this voucher
+  std::vector<uint8_t> copie(ligne, ligne + historique.GetSizeBuffer());
+  historique.InitBuffer();
+  auto* r = static_cast<uint8_t*>(historique.GetBuffer());
+  std::memcpy(r, copie.data(), copie.size());
+  std::memset(r + CHistFid::kPrefixeUtilisation, 0, 4);
+  RecordPut<int32_t>(r, CHistFid::kNumeroUtilisation, 0);
+  RecordPut<EDate>(r, CHistFid::kDateUtilisation, EDate());
+  std::memset(r + CHistFid::kValeurGain, 0, CHistFid::kValeurGainSize);
+  return historique.Insert() >= 0;
+}
+
 bool CReglerTicketAvanceModele::Valider(Excedent choix) {
   if (m_lignes.empty()) return true;
   const double excedent =
@@ -341,6 +366,7 @@ bool CReglerTicketAvanceModele::Valider(Excedent choix) {
     ok = posPaiement >= 0;
     if (!ok) break;
     std::vector<uint8_t> paiement(OctetsAvance(paiements), OctetsAvance(paiements) + CPaiement::kTailleRecord);
+    int16_t programmeBon = 0;
     ok = m_vue.MajSoldeClient(saisi.montant, true);
     // The voucher or credit note of the line is used by this payment.
     std::string lieP = caisse.GetString();
@@ -382,16 +408,27 @@ bool CReglerTicketAvanceModele::Valider(Excedent choix) {
         RecordPut<int32_t>(b, CBonAchats::kEtatBon, CBonAchats::kRegle);
         RecordPutText(b, CBonAchats::kReglPrefixe, 4, lieP.c_str());
         RecordPut<int32_t>(b, CBonAchats::kReglNumero, lieN);
+        programmeBon = RecordGet<int16_t>(b, CBonAchats::kCodeFidelite);
         ok = bons.Update(pos) >= 0;
       }
       bons.Unlock();
     }
+    // A voucher of a loyalty programme the dossier still has: its line of
+    // the loyalty history follows the tickets it pays.
+    CFidelite programmes;
+    const bool fidelite = ok && programmeBon != 0 && programmes.GetEqual(0, &programmeBon, sizeof programmeBon) >= 0;
     // The line's amount over its tickets, in order.
     double l = saisi.montant;
     for (size_t j = 0; ok && j < ligne.tickets.size() && l >= 0; ++j) {
       const long pos = tickets.GetPiece(CTicketNonRegle::kTypeTicket, ligne.tickets[j].prefixe.c_str(), ligne.tickets[j].numero);
       if (pos < 0) continue;
       uint8_t* e = OctetsAvance(tickets);
+      if (fidelite) {
+        ok = LierHistoriqueFidelite(static_cast<const uint8_t*>(programmes.GetBuffer()), e, ligne.numero,
+                                    j + 1 == ligne.tickets.size());
+        if (!ok) break;
+        RecordPut<int16_t>(e, CPiece::kFideliteUtilisee, programmeBon);
+      }
       double du = RecordGet<double>(e, CPiece::kResteAPayer);
       double montantLien;
       if (derniereLigne && j + 1 == ligne.tickets.size()) {

@@ -91,6 +91,7 @@ class CReglerTicketAvanceModele {
   // amount and adds it: false when no ticket is reached.
   bool Ajouter(SReglementAvance ligne);
   bool Liberer(const SReglementAvance& ligne);
+  static bool LierHistoriqueFidelite(const uint8_t* programme, const uint8_t* ticket, int32_t numero, bool dernier);
   // The lines after the first `garder` dropped (a reservation refused)
   // and the totals made again.
   void RetirerLignes(size_t garder);

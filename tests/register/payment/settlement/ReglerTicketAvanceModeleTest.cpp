@@ -6,8 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "base/StringText.h"
 #include "business/parties/CBonAchats.h"
+#include "business/documents/CPiece.h"
+#include "register/payment/CTicketNonRegle.h"
+#include "business/parties/CHistFid.h"
+#include "business/parties/CFidelite.h"
 #include "dict/Societe.h"
 #include "tests/register/payment/settlement/SettlementDossier.h"
 
@@ -260,6 +266,54 @@ TEST_F(ReglerTicketAvanceTest, VouchersAndCreditNotesAreReservedAndGivenBack) {
   ASSERT_EQ(paiements.size(), 2u);
   EXPECT_EQ(paiements[0].nature, 15);
   EXPECT_EQ(paiements[1].numeroPiece, 2);
+}
+
+// A voucher of a loyalty programme paying two tickets: its line of the
+// loyalty history is stamped with the first ticket, a copy of it with the
+// second, and both tickets take the voucher's programme.
+TEST_F(ReglerTicketAvanceTest, ALoyaltyVoucherOverTwoTicketsLeavesOneHistoryLinePerTicket) {
+  D::Ouvert(1, 30);
+  D::Ouvert(2, 20);
+  {
+    CFidelite programmes;
+    programmes.InitBuffer();
+    auto* f = static_cast<uint8_t*>(programmes.GetBuffer());
+    RecordPut<int16_t>(f, CFidelite::kCodeFidelite, 3);
+    RecordPutText(f, CFidelite::kLibelle, CFidelite::kLibelleSize, "Carte");
+    ASSERT_GE(programmes.Insert(), 0);
+    CHistFid historique;
+    historique.InitBuffer();
+    auto* h = static_cast<uint8_t*>(historique.GetBuffer());
+    RecordPutText(h, CHistFid::kCodeClient, CHistFid::kCodeClientSize, "C1");
+    RecordPut<int16_t>(h, CHistFid::kCodeFidelite, 3);
+    RecordPut<int32_t>(h, CHistFid::kNumBon, 7);
+    ASSERT_GE(historique.Insert(), 0);
+  }
+  const long bon = Bon(7, 40);
+  {
+    CBonAchats bons;
+    ASSERT_GE(bons.RePos(bon), 0);
+    RecordPut<int16_t>(static_cast<uint8_t*>(bons.GetBuffer()), CBonAchats::kCodeFidelite, 3);
+    ASSERT_GE(bons.Update(bon), 0);
+  }
+  A a(Vue({0, 1}));
+  ASSERT_EQ(a.AjouterBons(CBonAchats::kBonAchat, {7}), 1);
+  ASSERT_TRUE(Payer(a, "ESP", 10));
+  ASSERT_TRUE(a.Valider(A::Excedent::conserver));
+  std::vector<int32_t> utilisations;
+  CHistFid historique;
+  for (long p = historique.GetFirst(0); p >= 0; p = historique.GetNext()) {
+    const auto* h = static_cast<const uint8_t*>(historique.GetBuffer());
+    EXPECT_EQ(RecordGet<int32_t>(h, CHistFid::kNumBon), 7);
+    utilisations.push_back(RecordGet<int32_t>(h, CHistFid::kNumeroUtilisation));
+  }
+  std::sort(utilisations.begin(), utilisations.end());
+  EXPECT_EQ(utilisations, (std::vector<int32_t>{1, 2}));
+  CPiece tickets;
+  for (int32_t numero : {1, 2}) {
+    ASSERT_GE(tickets.GetPiece(CTicketNonRegle::kTypeTicket, "001", numero), 0) << numero;
+    EXPECT_EQ(RecordGet<int16_t>(static_cast<const uint8_t*>(tickets.GetBuffer()), CPiece::kFideliteUtilisee), 3);
+  }
 }
 
 TEST_F(ReglerTicketAvanceTest, AFailedValidationWritesNothing) {
