@@ -555,9 +555,12 @@ double CPartageNoteDlg::EspecesEnCaisse() {
   return registre.EspecesEnCaisse();
 }
 
+// The register's cash drawer, else the one wired to the scale.
 void CPartageNoteDlg::OuvrirTiroir() {
-  if (!m_ctx.settings) return;
-  if (CCashDrawer* tiroir = GetCashDrawer(*m_ctx.settings, true)) tiroir->OpenDrawer();
+  if (CCashDrawer* tiroir = m_ctx.settings ? GetCashDrawer(*m_ctx.settings, true) : nullptr)
+    tiroir->OpenDrawer();
+  else if (m_ctx.hote)
+    m_ctx.hote->OuvrirTiroirBalance();
 }
 
 int CPartageNoteDlg::AutoriserCarte(double montant) {

@@ -513,4 +513,23 @@ TEST_F(PartageDlgTest, SpaceOnAGridIsATap) {
   EXPECT_EQ(m.Parties().GetSize(), 1);
 }
 
+// Without a cash drawer of the register's own, the change opens the drawer
+// wired to the scale, only when the settings ask for it for cash.
+TEST_F(PartageDlgTest, WithoutACashDrawerTheChangeOpensTheScalesDrawer) {
+  for (const bool ouvrir : {false, true}) {
+    SCOPED_TRACE(ouvrir);
+    SetReglements("Especes", ouvrir ? "1" : "0");
+    hote.tiroirsBalance = 0;
+    Ouvrir();
+    ToucherUnite(0);
+    Taper("20");
+    dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+    Cliquer(Touche("ESP"));
+    ASSERT_EQ(dialogue->GetModele().Reglements().GetSize(), 1);
+    EXPECT_DOUBLE_EQ(dialogue->GetModele().Reglements()[0].rendu, 10);
+    EXPECT_EQ(hote.tiroirsBalance, ouvrir ? 1 : 0);
+    dialogue.reset();
+  }
+}
+
 }  // namespace PartageNoteDlgTest
