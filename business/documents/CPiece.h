@@ -8,6 +8,7 @@
 // document links and the derived fields computed after each read.
 // User-interface thread.
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -294,6 +295,13 @@ class CPiece : public GDataTable {
   // The header `r` is a register's: a ticket (type 24) or a centralisation
   // of register sales (its centralisation flag set).
   static bool IsVenteCaisse(const uint8_t* r) { return r[kSansEcheances] != 0 || r[kTypePiece] == 24; }
+  // The ticket header `r` is still open: an amount still due, and no
+  // document generated from it.
+  static bool IsTicketOuvert(const uint8_t* r) {
+    double reste;
+    std::memcpy(&reste, r + kResteAPayer, sizeof reste);
+    return reste != 0 && r[kTypeTransfert] == 0;
+  }
 
   // With the cascade flag set, removes the links of the document of
   // `identite` (9 bytes); nothing otherwise.

@@ -12,6 +12,7 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/catalogue/SupprimerPlage.h"
 #include "business/company/CSociete.h"
+#include "business/documents/CPiece.h"
 #include "business/parties/CAdresses.h"
 #include "business/parties/CContacts.h"
 #include "business/parties/CHistReportCFClient.h"
@@ -229,7 +230,20 @@ bool CClient::IsInFilter() {
   }
   // Mode 2: the marked customers (value set) or the others.
   if (GetFilterKind() == 2) return (r[kMarque] != 0) == (GetFilter() != nullptr);
+  if (GetFilterKind() == kFiltreEnCompte) return HasTicketOuvert(r + kCode);
   return true;
+}
+
+bool CClient::HasTicketOuvert(const char* code) {
+  // Key 2 of the documents: {type, customer code}.
+  uint8_t cle[1 + kCodeSize] = {};
+  cle[0] = 24;
+  std::memcpy(cle + 1, code, strnlen(code, kCodeSize - 1));
+  CPiece pieces;
+  pieces.SetKeyRange(2, cle, sizeof cle, cle, sizeof cle);
+  for (long pos = pieces.GetFirst(2); pos >= 0; pos = pieces.GetNext())
+    if (CPiece::IsTicketOuvert(static_cast<const uint8_t*>(pieces.GetBuffer()))) return true;
+  return false;
 }
 
 // --- derived fields -------------------------------------------------------

@@ -189,6 +189,10 @@ class CClient : public GDataTable {
   // (its statistics of January to December) into its previous-year
   // turnover; nothing is written.
   void MajCAN1(const EDate& today);
+  // Filter kind 3 (the payments entry's "En compte"): the customers with
+  // at least one open register ticket.
+  static constexpr int kFiltreEnCompte = 3;
+  static bool HasTicketOuvert(const char* code);
   bool IsInFilter() override;
   void CalcExtensions() override;
 

@@ -782,7 +782,9 @@ int EPgTable::Insert(const void* record, int size, const std::vector<const std::
   // with the insertion where the next stored value of that key lies: the
   // records it inserts after this one up to there (the lines of a new
   // document, records added one after the other) are known free, and go
-  // with the next statement.
+  // with the next statement. That knowledge holds because no other
+  // station writes while this transaction holds the dossier's lock
+  // (EPgDatabase::Begin): a design without that lock must drop it.
   int learning = !own && checked ? UniqueKeyOf(keys) : -1;
   if (learning >= 0) {
     if (cache->learnt) {

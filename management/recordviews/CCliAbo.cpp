@@ -15,7 +15,7 @@
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
 #include "management/recordviews/CClientFiche.h"
-#include "management/recordviews/CClientListe.h"
+#include "ui/grid/CClientListe.h"
 
 namespace {
 constexpr int kRightClients = 34;

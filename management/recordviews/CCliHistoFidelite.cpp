@@ -14,7 +14,7 @@
 #include "dict/Piece.h"
 #include "framework/qt/QtText.h"
 #include "management/recordviews/CClientFiche.h"
-#include "management/recordviews/CClientListe.h"
+#include "ui/grid/CClientListe.h"
 #include "management/recordviews/CTicketFidelite.h"
 #include "ui/grid/CGridCtrl.h"
 

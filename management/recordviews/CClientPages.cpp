@@ -36,7 +36,7 @@
 #include "data/Rounding.h"
 #include "data/SystemHelpers.h"
 #include "dict/Client.h"
-#include "management/recordviews/CClientListe.h"
+#include "ui/grid/CClientListe.h"
 #include "management/recordviews/COuvrirPiece.h"
 #include "management/recordviews/PhoneAction.h"
 #include "ui/browse/CBrowseDlgTralon.h"

@@ -19,6 +19,7 @@
 #include "business/documents/TypePiece.h"
 #include "management/editor/CWizRegroupementBL.h"
 #include "register/payment/CCaisseMessageBox.h"
+#include "register/payment/CFOSaisieReglements.h"
 #include "register/payment/CPartageNoteDlg.h"
 #include "register/screen/CEcranVenteFrame.h"
 #include "register/settings/CRegisterSettings.h"
@@ -206,7 +207,8 @@ void PrepareTessaryApp(CTralonApp& app, const std::vector<Chaine>& arguments) {
     ImportOldConfig::DriversUpdate();
   };
   targets.isProgramCommand = [](int id) {
-    return id == kCommandeBonsAchat || id == kCommandeTestsAutomatiques || commandes_caisse::EstCommande(id);
+    return id == kCommandeBonsAchat || id == kCommandeTestsAutomatiques || id == CFOSaisieReglements::kCommandeSaisie ||
+           commandes_caisse::EstCommande(id);
   };
   targets.programCommand = [](CTralonApp& app, int id) {
     if (!g_session) return;
@@ -216,6 +218,12 @@ void PrepareTessaryApp(CTralonApp& app, const std::vector<Chaine>& arguments) {
     }
     if (id == kCommandeBonsAchat) {
       ExecuterCommandeBonsAchat(app.GetMainWnd(), &g_session->settings);
+      return;
+    }
+    if (id == CFOSaisieReglements::kCommandeSaisie) {
+      CFOSaisieReglements::Commande(app.GetMainWnd(), [&app](Chaine& code) {
+        return CFOSaisieReglements::ChoisirClient(app.GetMainWnd(), code);
+      });
       return;
     }
     commandes_caisse::SContexte contexte;

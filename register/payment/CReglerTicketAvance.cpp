@@ -18,6 +18,7 @@
 #include "register/payment/CReglerTicket.h"
 #include "register/payment/CSaisieReglementsModele.h"
 #include "register/screen/lists/CBrowseDlgCaisse.h"
+#include "ui/grid/CGridCtrl.h"
 #include "ui/controls/CDateEdit.h"
 
 namespace {
@@ -228,12 +229,33 @@ void CReglerTicketAvance::Choisir(int id) {
     liste.SetFiltre(type, CBonAchats::kFiltrePayables);
   if (id != IDC_CHEQUES_CADEAU) liste.SetRechercheInitiale(m_vue.GetCodeClient());
   if (liste.exec() != QDialog::Accepted || !liste.GetTable()) return;
-  const auto* r = static_cast<const uint8_t*>(liste.GetTable()->GetBuffer());
+  // Every record chosen, in the order of the selection; the current one
+  // when the grid has none selected.
+  EDataTable* table = liste.GetTable();
+  std::vector<long> positions;
+  if (CGridCtrl* grille = liste.GetGrid()) {
+    grille->GetSelectedRows();
+    positions.assign(grille->m_SelectedPositions.begin(), grille->m_SelectedPositions.end());
+  }
+  std::vector<uint32_t> numerosAvoirs;
+  std::vector<int32_t> numerosBons;
+  const auto prendre = [&](const uint8_t* r) {
+    if (avoirs)
+      numerosAvoirs.push_back(RecordGet<uint32_t>(r, CAvoirs::kNumAvoir));
+    else
+      numerosBons.push_back(RecordGet<int32_t>(r, CBonAchats::kNumBon));
+  };
+  if (positions.empty()) {
+    if (table->GetBuffer()) prendre(static_cast<const uint8_t*>(table->GetBuffer()));
+  } else {
+    for (long p : positions)
+      if (p >= 0 && table->RePos(p) >= 0) prendre(static_cast<const uint8_t*>(table->GetBuffer()));
+  }
   m_modele.SetDate(m_date->GetDate().GetSDate());
   if (avoirs)
-    m_modele.AjouterAvoirs({RecordGet<uint32_t>(r, CAvoirs::kNumAvoir)});
+    m_modele.AjouterAvoirs(numerosAvoirs);
   else
-    m_modele.AjouterBons(type, {RecordGet<int32_t>(r, CBonAchats::kNumBon)});
+    m_modele.AjouterBons(type, numerosBons);
   Actualiser();
 }
 

@@ -224,6 +224,7 @@ int CReglerTicketAvanceModele::AjouterBons(uint8_t type, const std::vector<int32
     ligne.nature = CReglementsModele::kBonAchat;
     ligne.typeBon = type;
     ligne.numero = numero;
+    ligne.etatAvant = RecordGet<int32_t>(b, CBonAchats::kEtatBon);
     ligne.texte = bons.GetLibelleBon();
     m_saisie = RecordGet<double>(b, CBonAchats::kMontant);
     const size_t avant = m_lignes.size();
@@ -278,7 +279,10 @@ bool CReglerTicketAvanceModele::Liberer(const SReglementAvance& ligne) {
     if (RecordGet<int32_t>(b, CBonAchats::kEtatBon) == CBonAchats::kReglementEnCours) {
       std::memset(b + CBonAchats::kReglPrefixe, 0, 4);
       RecordPut<int32_t>(b, CBonAchats::kReglNumero, 0);
-      RecordPut<int32_t>(b, CBonAchats::kEtatBon, CBonAchats::kVendu);
+      // An expired voucher taken where the company allows it goes back
+      // expired, not usable.
+      RecordPut<int32_t>(b, CBonAchats::kEtatBon, ligne.etatAvant == CBonAchats::kPerime ? CBonAchats::kPerime
+                                                                                         : CBonAchats::kVendu);
       ok = bons.Update(pos) >= 0;
     }
     bons.Unlock();

@@ -30,6 +30,7 @@ struct SReglementAvance {
   uint8_t nature = 0;   // 15 voucher, 16 credit note, else the mode's kind
   uint8_t typeBon = 0;  // kind 15: 1 purchase voucher, 2 gift cheque
   int32_t numero = 0;   // kinds 15 and 16
+  int32_t etatAvant = 0;  // kind 15: the voucher's status before this line took it
   double montant = 0;
   Chaine commentaire;
   Chaine texte;  // the list's second column

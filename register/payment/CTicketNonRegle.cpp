@@ -4,9 +4,7 @@
 
 #include "business/catalogue/RecordBytes.h"
 
-bool CTicketNonRegle::IsOuvert(const uint8_t* e) {
-  return RecordGet<double>(e, kResteAPayer) != 0 && e[kTypeTransfert] == 0;
-}
+bool CTicketNonRegle::IsOuvert(const uint8_t* e) { return IsTicketOuvert(e); }
 
 bool CTicketNonRegle::IsInFilter() { return IsOuvert(static_cast<const uint8_t*>(GetBuffer())); }
 

@@ -121,8 +121,15 @@ bool CEcranVenteFrame::eventFilter(QObject* watched, QEvent* event) {
         this,
         [this] {
           // Hidden behind the screen, its place is no longer the screen's.
-          if (m_ctx.principale && m_ctx.principale->isVisible())
-            setGeometry(m_ctx.principale->frameGeometry().adjusted(4, 4, -4, -4));
+          if (!m_ctx.principale || !m_ctx.principale->isVisible()) return;
+          const QSize avant = size();
+          setGeometry(m_ctx.principale->frameGeometry().adjusted(4, 4, -4, -4));
+          // In sales mode nobody moves the panes: the layout read at the
+          // opening is given the new size, rather than the panes sharing
+          // out the difference.
+          if (size() != avant && !m_bModeParametrage && m_PaneManager)
+            QMetaObject::invokeMethod(
+                this, [this] { if (!m_bModeParametrage) m_PaneManager->ReapplyLoadedLayout(); }, Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
   return QMainWindow::eventFilter(watched, event);

@@ -69,7 +69,9 @@ class IDialoguesVente {
 // What the screen reaches of the program and of the open dossier.
 struct SContexteEcranVente {
   QMainWindow* principale = nullptr;         // the main window; null: none
-  const CRegisterSettings* settings = nullptr;  // the register's settings file
+  // The register's settings file; the screen writes its print and
+  // unit-price switches back to it when it goes.
+  CRegisterSettings* settings = nullptr;
   const CIDCaisse* caisse = nullptr;         // the register table on this register
   Chaine titre;                              // the application title
   // The folder of the register's theme file; empty: the parent of the
@@ -465,6 +467,7 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePav
   void TerminerVieEcran();
   void DemanderVendeurOuverture();
   void DesenregistrerSessions();
+  void EnregistrerInterrupteurs();
   QTimer* m_timerSeconde = nullptr;
   QTimer* m_timerVerrou = nullptr;
   bool m_bPremierTop = true;

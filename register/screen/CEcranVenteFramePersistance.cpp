@@ -8,11 +8,14 @@
 #include "business/parties/CRepresentant.h"
 #include "register/screen/CEcranVenteFrame.h"
 #include "register/screen/pads/CButtonForm.h"
+#include "framework/wistral/EWistral.h"
 #include "register/settings/CRegisterSettings.h"
+#include "register/settings/RegisterSettingsNames.h"
 #include "register/ticket/dialogs/CVendeurDlg.h"
 #include "register/till/DevicesCaisse.h"
 #include "register/till/TQLineDisplay.h"
 #include "register/touch/CXTPDockingPaneCaisse.h"
+#include "trace/Vistrel.h"
 
 namespace {
 
@@ -20,6 +23,10 @@ namespace {
 constexpr unsigned kMsgEnCoursDeVente = 4590;
 constexpr unsigned kMsgVendeurProchainTicket = 7436;
 constexpr unsigned kMsgVendeurNonModifie = 7437;
+// The right to change unit prices, which keeps the unit-price switch.
+constexpr int kDroitInterrupteurPrix = 256;
+// The screen's trace flag.
+constexpr uint16_t kTraceInterrupteurs = 0x08;
 
 // Any touch, click, key or mouse move over the screen, or over a dialog
 // the screen opened, starts the inactivity lock's wait again.
@@ -156,9 +163,28 @@ void CEcranVenteFrame::DesenregistrerSessions() {
 void CEcranVenteFrame::TerminerVieEcran() {
   if (m_timerSeconde) m_timerSeconde->stop();
   if (m_timerVerrou) m_timerVerrou->stop();
+  EnregistrerInterrupteurs();
   if (!m_bModeParametrage) DesenregistrerSessions();
   // The program's own window comes back once the screen is gone.
   if (m_principaleSuivie) m_principaleSuivie->show();
+}
+
+// The print switch, and the unit-price one for whoever may change unit
+// prices, as the next screen starts with them. The file is read again
+// first, and written only when a switch differs from what it holds.
+void CEcranVenteFrame::EnregistrerInterrupteurs() {
+  if (!m_ctx.settings || !m_ctx.settings->IsOpen()) return;
+  namespace rs = register_settings;
+  CRegisterSettings::Writer writer(*m_ctx.settings);
+  if (!writer.IsOpen()) return;
+  bool change = false;
+  if (EWistral::HasRight(kDroitInterrupteurPrix) && m_ctx.settings->GetSaisiePrixUnitaire() != m_bSaisiePrixUnitaire)
+    change = writer.SetBoolean(rs::kVentes, rs::kSaisiePrixUnitaire, m_bSaisiePrixUnitaire) || change;
+  if (m_ctx.settings->GetModeImprimerTicket() != m_bImprimerTicket)
+    change = writer.SetBoolean(rs::kVentes, rs::kModeImprimerTicket, m_bImprimerTicket) || change;
+  if (change && !writer.Commit())
+    Vistrel("CEcranVenteFrame::EnregistrerInterrupteurs", kTraceInterrupteurs)
+        .Print(Chaine("Interrupteurs de l'écran de vente non enregistrés : ") + m_ctx.settings->GetPath());
 }
 
 // --- layout and settings --------------------------------------------------------------

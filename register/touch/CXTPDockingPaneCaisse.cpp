@@ -84,6 +84,10 @@ void CXTPDockingPaneManagerCaisse::SetLayoutMode(bool layoutMode) {
   for (CXTPDockingPaneCaisse* pane : m_panes) pane->setFeatures(Features(layoutMode));
 }
 
+bool CXTPDockingPaneManagerCaisse::ReapplyLoadedLayout() {
+  return !m_loaded.isEmpty() && m_frame->restoreState(m_loaded, kLayoutVersion);
+}
+
 ERegKey CXTPDockingPaneManagerCaisse::LayoutKey() { return ERegKey(kLayoutKey); }
 
 bool CXTPDockingPaneManagerCaisse::SaveDockingLayout() const {
@@ -96,7 +100,10 @@ bool CXTPDockingPaneManagerCaisse::LoadDockingLayout() {
   if (!LayoutKey()["State"].GetBinary(bytes) || bytes.empty()) return false;
   const QByteArray state(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
   const QByteArray before = m_frame->saveState(kLayoutVersion);
-  if (m_frame->restoreState(state, kLayoutVersion)) return true;
+  if (m_frame->restoreState(state, kLayoutVersion)) {
+    m_loaded = state;
+    return true;
+  }
   // A layout of another version or damaged: the panes stay where they are.
   m_frame->restoreState(before, kLayoutVersion);
   Vistrel("CXTPDockingPaneManagerCaisse::LoadDockingLayout", kTracePanes)

@@ -7,6 +7,7 @@
 // is kept in the settings store under "DockingPaneLayouts\EditorLayout".
 #include <QDockWidget>
 #include <QObject>
+#include <QByteArray>
 #include <memory>
 #include <vector>
 
@@ -74,6 +75,11 @@ class CXTPDockingPaneManagerCaisse : public QObject {
   // line written, when none is saved or it does not apply (another
   // version, damaged bytes).
   bool LoadDockingLayout();
+  // The layout the last LoadDockingLayout applied, applied again: its
+  // panes' sizes were saved at the frame's size then, so a frame that only
+  // takes its size after the load gets them back once it has it. False
+  // when no layout was applied.
+  bool ReapplyLoadedLayout();
   static ERegKey LayoutKey();
 
  private:
@@ -81,4 +87,5 @@ class CXTPDockingPaneManagerCaisse : public QObject {
   std::vector<CXTPDockingPaneCaisse*> m_panes;
   std::unique_ptr<ICaptionTheme> m_theme;
   bool m_layoutMode = false;
+  QByteArray m_loaded;
 };

@@ -1,47 +1,16 @@
 #pragma once
-// The program as its entry point builds it, started and ended by the test
-// in folders of its own (data, configuration, settings, runtime), which
-// stay from one start to the next so that a second start finds what the
-// first one left.
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <memory>
+// The management program as its entry point builds it (see ProgramRun).
 #include <string>
-#include <vector>
 
-#include "tests/e2e/Driver.h"
-#include "tests/fixtures/ScopedEnv.h"
-
-class CMainFrame;
-class CTralonApp;
+#include "programs/korvane/KorvaneApp.h"
+#include "tests/e2e/ProgramRun.h"
 
 namespace e2e {
 
-class KorvaneRun {
+class KorvaneRun : public ProgramRun {
  public:
-  // The folders under `root`, which must exist.
-  explicit KorvaneRun(const std::string& root);
-  ~KorvaneRun();
-
-  // One session of the program: started as a user starts it (no command
-  // line: the dossier opened last, else the demonstration one), `steps`
-  // run from its message loop, then ended as a user ends it ("Fichier >
-  // Quitter") unless the steps did; returns once the program is gone. A
-  // start that fails fails the test.
-  void Session(const std::function<void(Driver& user)>& steps);
-  bool IsRunning() const { return m_app != nullptr; }
-
-  CTralonApp& App() const { return *m_app; }
-  CMainFrame& Frame() const;
-  Driver& User() const { return *m_user; }
-  const std::string& Root() const { return m_root; }
-
- private:
-  std::string m_root;
-  std::vector<std::unique_ptr<ScopedEnv>> m_env;
-  std::unique_ptr<CTralonApp> m_app;
-  std::unique_ptr<Driver> m_user;
+  explicit KorvaneRun(const std::string& root)
+      : ProgramRun(root, [](CTralonApp& app) { PrepareKorvaneApp(app, {}); }) {}
 };
 
 }  // namespace e2e

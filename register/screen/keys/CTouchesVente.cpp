@@ -229,6 +229,8 @@ void CTouchesVente::TicketTTC() {
   uint8_t* e = static_cast<uint8_t*>(m_ticket.GetPiece().GetBuffer());
   e[dict::Piece::TVAPortTicket.offset] = e[dict::Piece::TVAPortTicket.offset] ? 0 : 1;
   m_ticket.BasculerTicketTTC();
+  // The preview and the keys follow the selected line's new prices.
+  m_frame.OnSelectionLigne();
 }
 
 void CTouchesVente::Client() {

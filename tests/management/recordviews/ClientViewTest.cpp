@@ -81,7 +81,7 @@
 #include "management/recordviews/CCliFidelite.h"
 #include "management/recordviews/CCliHistoFidelite.h"
 #include "management/recordviews/CClientFiche.h"
-#include "management/recordviews/CClientListe.h"
+#include "ui/grid/CClientListe.h"
 #include "management/recordviews/CClientView.h"
 #include "management/recordviews/CConsulteCptaView.h"
 #include "management/recordviews/CHistoriqueView.h"

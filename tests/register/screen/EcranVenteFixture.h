@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "business/parties/RegisterPartyEffects.h"
+#include "business/documents/CModeRegl.h"
 #include "data/GDataTable.h"
 #include "framework/orvasse/ESchema.h"
 #include "register/screen/CEcranVenteFrame.h"
@@ -75,6 +76,16 @@ class EcranVente : public TicketTest {
     table.InitBuffer();
     remplir(static_cast<uint8_t*>(table.GetBuffer()));
     ASSERT_GE(table.Insert(), 0);
+  }
+  // The cash payment mode "ESP".
+  static void AjouterModeEspeces() {
+    CModeRegl modes;
+    modes.InitBuffer();
+    uint8_t* m = static_cast<uint8_t*>(modes.GetBuffer());
+    RecordPutText(m, CModeRegl::kCode, CModeRegl::kTailleCode, "ESP");
+    RecordPutText(m, CModeRegl::kLibelle, CModeRegl::kTailleLibelle, "Especes");
+    m[CModeRegl::kNature] = CModeRegl::natEspeces;
+    ASSERT_GE(modes.Insert(), 0);
   }
   static ERegKey Ticket() { return screen_settings::ParametrageKey().SubKey("Ticket"); }
 

@@ -51,16 +51,6 @@ double Champ(CEcranVenteFrame* frame, int offset) {
   return RecordGet<double>(static_cast<const uint8_t*>(frame->GetTicket().GetPiece().GetBuffer()), offset);
 }
 
-void AjouterModeEspeces() {
-  CModeRegl modes;
-  modes.InitBuffer();
-  uint8_t* m = static_cast<uint8_t*>(modes.GetBuffer());
-  RecordPutText(m, CModeRegl::kCode, CModeRegl::kTailleCode, "ESP");
-  RecordPutText(m, CModeRegl::kLibelle, CModeRegl::kTailleLibelle, "Especes");
-  m[CModeRegl::kNature] = CModeRegl::natEspeces;
-  ASSERT_GE(modes.Insert(), 0);
-}
-
 // The sales screen's trace category written into a file of its own while
 // the object lives; its text read back.
 class TraceEcran {

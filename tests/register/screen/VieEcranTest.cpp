@@ -382,4 +382,53 @@ TEST_F(VieEcran, TheThemeAndLayoutWrittenAtClosingComeBackAtTheNextOpening) {
   EXPECT_TRUE(frame->IsPaneOuvert(CEcranVenteFrame::kPaneRayons));
 }
 
+// The print switch comes back at the next screen, through the settings
+// file; the unit-price one is written only for a user who may change unit
+// prices, and a screen that changed nothing leaves the file as it was.
+TEST_F(VieEcran, TheSwitchesComeBackAfterAClose) {
+  Reglages("0", 0);
+  {
+    CRegisterSettings::Writer w(settings);
+    ASSERT_TRUE(w.SetBoolean(register_settings::kVentes, register_settings::kSaisiePrixUnitaire, true));
+    ASSERT_TRUE(w.Commit());
+  }
+  const std::string fichier = settings.GetPath().GetString();
+  const std::string avant = Lire(fichier);
+  ASSERT_TRUE(Ouvrir()->IsImprimerTicket());
+  Fermer();
+  EXPECT_EQ(Lire(fichier), avant);
+
+  // Without right 256 the screen starts without unit-price entry, and the
+  // file keeps the user's choice.
+  EWistral::SetCurrentUserAsking("NR", [](int droit) { return droit != 256; }, false);
+  CEcranVenteFrame* frame = Ouvrir();
+  EXPECT_FALSE(frame->IsSaisiePrixUnitaire());
+  frame->EnvoyerCommande(touches_fonctions::kAImprimer);
+  ASSERT_FALSE(frame->IsImprimerTicket());
+  Fermer();
+  EXPECT_FALSE(settings.GetModeImprimerTicket());
+  EXPECT_TRUE(settings.GetSaisiePrixUnitaire());
+  EWistral::ResetCurrentUser();
+
+  frame = Ouvrir();
+  EXPECT_FALSE(frame->IsImprimerTicket());
+  EXPECT_TRUE(frame->IsSaisiePrixUnitaire());
+  frame->EnvoyerCommande(touches_fonctions::kAImprimer);
+  {
+    // Another writer while the screen is open: what it stored is kept.
+    CRegisterSettings autre;
+    ASSERT_TRUE(autre.Open(Chaine(fichier.c_str())));
+    CRegisterSettings::Writer w(autre);
+    ASSERT_TRUE(w.SetFlag(register_settings::kVentes, register_settings::kCodePostalVente, true));
+    ASSERT_TRUE(w.Commit());
+  }
+  Fermer();
+  CRegisterSettings relu;
+  ASSERT_TRUE(relu.Open(Chaine(fichier.c_str())));
+  EXPECT_TRUE(relu.GetModeImprimerTicket());
+  EXPECT_TRUE(relu.GetCodePostalVente());
+  EXPECT_TRUE(relu.GetSaisiePrixUnitaire());
+  EXPECT_TRUE(Ouvrir()->IsImprimerTicket());
+}
+
 }  // namespace VieEcranTest

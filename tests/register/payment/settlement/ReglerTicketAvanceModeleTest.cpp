@@ -49,18 +49,7 @@ class ReglerTicketAvanceTest : public ::testing::Test {
     RecordPut<uint16_t>(b, CBonAchats::kDureeValidite, 12);
     return bons.Insert();
   }
-  static uint32_t Avoir(double montant) {
-    CAvoirs avoirs;
-    avoirs.InitBuffer();
-    uint8_t* a = D::Record(avoirs);
-    RecordPut<double>(a, CAvoirs::kMontant, montant);
-    RecordPutText(a, CAvoirs::kCodeClient, dict::Avoirs::CodeClient.width, "C1");
-    EDate aujourdhui;
-    aujourdhui.Today();
-    RecordPut<EDate>(a, CAvoirs::kDateAvoir, aujourdhui);
-    EXPECT_GE(avoirs.Insert(), 0);
-    return RecordGet<uint32_t>(D::Record(avoirs), CAvoirs::kNumAvoir);
-  }
+  static uint32_t Avoir(double montant) { return D::Avoir(montant); }
   struct Reserve {
     int32_t etat;
     std::string prefixe;
@@ -314,6 +303,8 @@ TEST_F(ReglerTicketAvanceTest, AnExpiredVoucherPaysWhereAllowedOnceConfirmed) {
   EXPECT_EQ(a.AjouterBons(CBonAchats::kBonAchat, {8}), 1);
   EXPECT_EQ(LireBon(perime).etat, CBonAchats::kReglementEnCours);
   a.AnnulerTout();
+  EXPECT_EQ(LireBon(perime).etat, CBonAchats::kPerime) << "given back expired, as it was";
+  EXPECT_EQ(LireBon(perime).numero, 0);
 }
 
 }  // namespace ReglerTicketAvanceModeleTest

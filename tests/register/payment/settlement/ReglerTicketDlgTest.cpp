@@ -10,9 +10,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
+#include "register/screen/lists/CBrowseDlgCaisse.h"
 #include "tests/register/payment/settlement/SettlementDossier.h"
+#include "ui/grid/CGridCtrl.h"
 
 namespace ReglerTicketDlgTest {
 
@@ -117,6 +120,38 @@ TEST_F(ReglerTicketDlgTest, TheAdvancedDialogTakesKeyedPaymentsAndAsksAboutTheSu
   const auto paiements = D::Paiements();
   ASSERT_EQ(paiements.size(), 2u);
   EXPECT_DOUBLE_EQ(paiements[0].montant + paiements[1].montant, 50);
+}
+
+// Several credit notes chosen at once in the chooser: one line each, in
+// the order they were selected.
+TEST_F(ReglerTicketDlgTest, EveryCreditNoteChosenTogetherBecomesALine) {
+  D::Ouvert(1, 30);
+  std::vector<uint32_t> numeros;
+  for (double montant : {4.0, 6.0}) numeros.push_back(D::Avoir(montant));
+  CSaisieReglementsModele vue(Chaine("C1"));
+  vue.Actualiser();
+  vue.SelectionnerTickets({0});
+  CReglerTicketAvance dialogue(vue);
+  dialogue.show();
+  QApplication::processEvents();
+  int lignes = -1;
+  QTimer::singleShot(0, [&lignes] {
+    auto* liste = dynamic_cast<CBrowseDlgCaisse*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(liste && liste->GetGrid());
+    CGridCtrl* grille = liste->GetGrid();
+    lignes = grille->model()->rowCount();
+    for (int l : {1, 0})
+      grille->selectionModel()->select(grille->model()->index(l, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    liste->accept();
+  });
+  QTest::mouseClick(dialogue.Bouton(CReglerTicketAvance::IDC_AVOIRS), Qt::LeftButton);
+  ASSERT_EQ(lignes, 2);
+  const auto& choisies = dialogue.GetModele().GetLignes();
+  ASSERT_EQ(choisies.size(), 2u);
+  EXPECT_EQ(choisies[0].numero, numeros[1]);
+  EXPECT_EQ(choisies[1].numero, numeros[0]);
+  EXPECT_EQ(dialogue.GetReste()->text(), QStringLiteral("20.00"));
+  dialogue.reject();
 }
 
 }  // namespace ReglerTicketDlgTest

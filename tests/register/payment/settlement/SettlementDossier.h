@@ -8,7 +8,9 @@
 
 #include "business/documents/CEchLink.h"
 #include "business/documents/CModeRegl.h"
+#include "business/parties/CBonAchats.h"
 #include "business/parties/CClient.h"
+#include "dict/Avoirs.h"
 #include "dict/Piece.h"
 #include "register/payment/CSaisieReglementsModele.h"
 #include "register/payment/CTicketNonRegle.h"
@@ -51,6 +53,19 @@ class SettlementDossier : public TillDossier {
     r[dict::Piece::Compte.offset] = 1;
     EXPECT_GE(pieces.Update(pos), 0);
     return pos;
+  }
+  // A free credit note of "C1" issued today: its number.
+  static uint32_t Avoir(double montant) {
+    CAvoirs avoirs;
+    avoirs.InitBuffer();
+    uint8_t* a = Record(avoirs);
+    RecordPut<double>(a, CAvoirs::kMontant, montant);
+    RecordPutText(a, CAvoirs::kCodeClient, dict::Avoirs::CodeClient.width, "C1");
+    EDate aujourdhui;
+    aujourdhui.Today();
+    RecordPut<EDate>(a, CAvoirs::kDateAvoir, aujourdhui);
+    EXPECT_GE(avoirs.Insert(), 0);
+    return RecordGet<uint32_t>(Record(avoirs), CAvoirs::kNumAvoir);
   }
   static const uint8_t* Lire(GDataTable& t, long pos) {
     EXPECT_GE(t.RePos(pos), 0);

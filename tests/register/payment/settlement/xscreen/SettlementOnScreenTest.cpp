@@ -1,7 +1,9 @@
 // The settlement dialogs of the payments entry on a real X server at the
 // register's screen sizes (tools/x-screens.sh): each one inside the screen
 // with its title and every button inside it; "Règlements multiples"
-// driven by its keys and buttons until "Valider" closes it.
+// driven by its keys and buttons until "Valider" closes it; the
+// payments-entry window with its grids, totals and menus, driven by clicks
+// and keys.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,8 +11,15 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
+#include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
 
+#include "ui/grid/CGridCtrl.h"
+
+#include "register/payment/CFOSaisieReglements.h"
 #include "register/payment/CReglerTicket.h"
 #include "register/payment/CReglerTicketAvance.h"
 #include "tests/register/payment/settlement/SettlementDossier.h"
@@ -80,6 +89,69 @@ TEST(SettlementOnScreen, TheSettlementDialogsAtTheRegistersScreenSize) {
     EXPECT_DOUBLE_EQ(SettlementDossier::Reste(t1), 0);
     EXPECT_DOUBLE_EQ(SettlementDossier::Reste(t2), 0);
   }
+}
+
+TEST(SettlementOnScreen, ThePaymentsEntryWindowDrivenByClicksAndKeys) {
+  const std::string size = ScreenSize();
+  if (ScreenDisplay().empty()) GTEST_SKIP() << "no X server of " << size << " (tools/x-screens.sh)";
+  OnScreen onScreen(ScreenDisplay());
+  const QRect ecran = onScreen.App().primaryScreen()->availableGeometry();
+  SettlementDossier dossier;
+  const long t1 = SettlementDossier::Ouvert(1, 30), t2 = SettlementDossier::Ouvert(2, 20);
+  SettlementDossier::Ouvert(3, 5);
+  CFOSaisieReglements* vue = CFOSaisieReglements::Ouvrir(Chaine("C1"), nullptr);
+  ASSERT_TRUE(vue);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(vue));
+  QTest::qWait(100);
+  EXPECT_TRUE(ecran.contains(vue->frameGeometry())) << size;
+  EXPECT_FALSE(vue->windowTitle().isEmpty());
+  CGridCtrl* tickets = vue->GetGrilleTickets();
+  for (QWidget* w : {static_cast<QWidget*>(tickets), static_cast<QWidget*>(vue->GetGrillePaiements()),
+                     static_cast<QWidget*>(vue->GetTotalRestant()), static_cast<QWidget*>(vue->GetTotalPointe())}) {
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(vue->rect().contains(QRect(w->mapTo(vue, QPoint(0, 0)), w->size()))) << w->objectName().toStdString();
+  }
+  EXPECT_EQ(vue->GetTotalRestant()->text(), QStringLiteral("55.00"));
+  // A click on the first ticket, Shift+Down to the second.
+  const QRect premier = tickets->visualRect(tickets->model()->index(0, 0));
+  QTest::mouseClick(tickets->viewport(), Qt::LeftButton, {}, premier.center());
+  QTest::qWait(50);
+  EXPECT_EQ(vue->GetTotalPointe()->text(), QStringLiteral("30.00"));
+  EXPECT_EQ(QApplication::focusWidget(), tickets);
+  QTest::keyClick(tickets, Qt::Key_Down, Qt::ShiftModifier);
+  QTest::qWait(50);
+  EXPECT_EQ(vue->GetTotalPointe()->text(), QStringLiteral("50.00"));
+  EXPECT_TRUE(vue->Action(CFOSaisieReglements::cmdAvance)->isEnabled());
+  // "Régler" from the menu "Paiements", opened by a click; cash, OK.
+  QMenuBar* barre = vue->findChild<QMenuBar*>();
+  ASSERT_TRUE(barre);
+  QAction* paiements = barre->actions().value(0);
+  ASSERT_TRUE(paiements);
+  QTest::mouseClick(barre, Qt::LeftButton, {}, barre->actionGeometry(paiements).center());
+  QMenu* menu = paiements->menu();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+  EXPECT_TRUE(ecran.contains(menu->geometry()));
+  bool regle = false;
+  QTimer::singleShot(200, [&regle, &ecran] {
+    auto* d = dynamic_cast<CReglerTicket*>(QApplication::activeModalWidget());
+    if (!d) return;
+    EXPECT_TRUE(ecran.contains(d->frameGeometry()));
+    d->GetMode()->setCurrentIndex(d->GetMode()->findData(QStringLiteral("ESP")));
+    QTest::keyClick(d, Qt::Key_Return);
+    regle = !d->isVisible();
+  });
+  QAction* regler = vue->Action(CFOSaisieReglements::cmdRegler);
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(regler).center());
+  QTest::qWait(300);
+  EXPECT_TRUE(regle) << "Return validates the dialog";
+  EXPECT_DOUBLE_EQ(SettlementDossier::Reste(t1), 0);
+  EXPECT_DOUBLE_EQ(SettlementDossier::Reste(t2), 0);
+  EXPECT_EQ(vue->GetTotalRestant()->text(), QStringLiteral("5.00"));
+  EXPECT_EQ(vue->GetGrillePaiements()->model()->rowCount(), 1);
+  // The window closed by its frame: the entry can run again.
+  vue->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(CFOSaisieReglements::IsSaisieEnCours());
 }
 
 }  // namespace SettlementOnScreenTest

@@ -1,8 +1,9 @@
-#include "tests/e2e/KorvaneRun.h"
+#include "tests/e2e/ProgramRun.h"
 
 #include <QApplication>
 #include <QTimer>
 #include <filesystem>
+#include <utility>
 
 #include "base/EResources.h"
 #include "framework/dravik/CDlgSauvegarderDossier.h"
@@ -11,12 +12,11 @@
 #include "framework/wistral/EWistral.h"
 #include "management/app/CMainFrame.h"
 #include "management/app/CTralonApp.h"
-#include "programs/korvane/KorvaneApp.h"
 #include "tests/fixtures/QtWindows.h"
 
 namespace e2e {
 
-KorvaneRun::KorvaneRun(const std::string& root) : m_root(root) {
+ProgramRun::ProgramRun(const std::string& root, Prepare prepare) : m_root(root), m_prepare(std::move(prepare)) {
   for (const char* folder : {"/data", "/config", "/settings", "/run", "/documents"})
     std::filesystem::create_directories(m_root + folder);
   // The runtime folder is the user's alone, as the system makes it.
@@ -39,16 +39,16 @@ KorvaneRun::KorvaneRun(const std::string& root) : m_root(root) {
   (void)translated;
 }
 
-KorvaneRun::~KorvaneRun() {
+ProgramRun::~ProgramRun() {
   EWistral::ResetCurrentUser();
   SpecialZelkPath::Reset();
 }
 
-CMainFrame& KorvaneRun::Frame() const { return *m_app->GetMainFrame(); }
+CMainFrame& ProgramRun::Frame() const { return *m_app->GetMainFrame(); }
 
-void KorvaneRun::Session(const std::function<void(Driver& user)>& steps) {
+void ProgramRun::Session(const std::function<void(Driver& user)>& steps) {
   m_app = std::make_unique<CTralonApp>();
-  PrepareKorvaneApp(*m_app, {});
+  m_prepare(*m_app);
   const bool started = m_app->InitInstance();
   EXPECT_TRUE(started) << "the program did not start";
   if (started && m_app->GetMainFrame()) {

@@ -6,7 +6,8 @@
 // default ones), its heights and styles; a context menu of the page's
 // commands, each enabled as the page's button of the same command; and the
 // display properties. The layout is kept when a list that was filled
-// goes.
+// goes. The register's payments entry lists its tickets and payments the
+// same way.
 // User-interface thread.
 #include <QPointer>
 #include <cstdint>
@@ -48,6 +49,9 @@ class CClientListe : public IGridOwner {
   void SetCommandes(const std::vector<Commande>& commandes, int nouveau = 0, int supprimer = 0);
   // Called with the position of the row the user makes current.
   std::function<void(long)> onSelect;
+  // A menu command without a button: true when the owner carried it out
+  // (else "Propriétés" opens the display properties).
+  std::function<bool(int)> onCommand;
 
   // The rows read again, the row of `position` (when listed) current.
   void Remplir(long position);

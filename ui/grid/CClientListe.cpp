@@ -1,4 +1,4 @@
-#include "management/recordviews/CClientListe.h"
+#include "ui/grid/CClientListe.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>
@@ -93,6 +93,8 @@ void CClientListe::OnGridCommand(int command) {
   if (!trouve) return;
   if (bouton)
     bouton->click();
+  else if (onCommand && onCommand(command))
+    return;
   else if (command == CGridCtrl::cmdProperties)
     Proprietes();
 }

@@ -1,0 +1,264 @@
+// A sale at the register through the program's windows: the program
+// started on a dossier with a family, two articles, two salespersons and
+// a cash payment mode, and a workstation with a scanner and a drawer; the
+// salesperson logs in at the first tick, one article is touched on the
+// article pad and the other scanned, the sale is paid in cash through the
+// payment dialog; the ticket, its lines and its payment are stored, the
+// drawer opens. The program is closed and started again: the screen's
+// panes come back as they were left.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QDockWidget>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+
+#include "business/catalogue/CDepot.h"
+#include "business/catalogue/CFamille.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/company/CIDCaisse.h"
+#include "business/documents/CLigne.h"
+#include "business/documents/CPaiement.h"
+#include "business/documents/CPiece.h"
+#include "business/documents/TypePiece.h"
+#include "data/CFolder.h"
+#include "device/CDeviceFactory.h"
+#include "device/CDeviceNotifyConnection.h"
+#include "device/DeviceKey.h"
+#include "device/config/CDevicesConfiguration.h"
+#include "dict/Article.h"
+#include "dict/Famille.h"
+#include "dict/Piece.h"
+#include "framework/ketrine/DDicoHandler.h"
+#include "framework/orvasse/EDbCopy.h"
+#include "management/app/CTralonApp.h"
+#include "register/screen/CAfficheurForm.h"
+#include "register/screen/CEcranVenteFrame.h"
+#include "register/settings/RegisterSettingsNames.h"
+#include "register/ticket/dialogs/CVendeurDlg.h"
+#include "tests/e2e/register/TessaryRun.h"
+#include "tests/register/screen/EcranVenteFixture.h"
+#include "tests/register/till/TillDevices.h"
+
+namespace RegisterSaleTest {
+
+namespace fs = std::filesystem;
+namespace rs = register_settings;
+using e2e::Driver;
+
+// The register's dossier, made with the register tests' fixtures in a
+// dossier of their own, then copied into dossier "Caisse" under `root`,
+// which the program opens from its parameter file.
+class DossierCaisse : public EcranVenteFixture::EcranVente {
+ public:
+  void TestBody() override {}
+  std::string Faire(const std::string& root) {
+    SetUp();
+    if (HasFatalFailure()) return {};
+    Inserer(CFamille::kTableId, [](uint8_t* f) {
+      RecordPutText(f, dict::Famille::Code.offset, dict::Famille::Code.width, "BOUL");
+      RecordPutText(f, dict::Famille::Libelle.offset, dict::Famille::Libelle.width, "Boulangerie");
+    });
+    AjouterArticle("PAIN", 1.20, [](uint8_t* a) {
+      RecordPutText(a, CArticle::kCodeFam, CArticle::kCodeFamSize, "BOUL");
+      RecordPutText(a, CArticle::kDesignation, CArticle::kDesignationSize, "Baguette");
+    });
+    AjouterArticle("LAIT", 0.95, [](uint8_t* a) {
+      RecordPutText(a, CArticle::kDesignation, CArticle::kDesignationSize, "Lait entier");
+      RecordPutText(a, dict::Article::CodeSecondaire.offset, dict::Article::CodeSecondaire.width, "9001");
+    });
+    AjouterModeEspeces();
+    // The register of this workstation, in a depot of the dossier.
+    EXPECT_GE(dossier.AddDepot("MAG", "Magasin"), 0);
+    EXPECT_GE(caisse.GetFirst(0), 0);
+    RecordPutText(R::Record(caisse), CIDCaisse::kDepot, CIDCaisse::kDepotSize, "MAG");
+    EXPECT_GE(caisse.Update(), 0);
+    EXPECT_GE(caisse.AttribuerPoste(caisse.GetFirst(0), nullptr), 0);
+    {
+      CRegisterSettings::Writer w(settings);
+      w.SetNumber(rs::kVentes, rs::kSaisirCodeVendeur, 2);
+      w.Set(rs::kCaisse, rs::kModeReglementEspeces, "ESP");
+      w.SetBoolean(rs::kReglements, rs::kEspeces, true);
+      w.Set(rs::kPeripheriques, rs::kScanner, KeyText(kEssaiScanner, "Douchette").c_str());
+      w.Set(rs::kPeripheriques, rs::kTiroir, KeyText(kEssaiDrawer, "Tiroir").c_str());
+      EXPECT_TRUE(w.Commit());
+    }
+    const std::string data = root + "/Societe/Fenk.0";
+    fs::create_directories(data);
+    DDicoHandler dico;
+    EXPECT_TRUE(dico.Load(TRALON_DIC) && dico.Save(0, (data + "/tralon.dic").c_str(), 0));
+    std::string erreur;
+    EXPECT_TRUE(EDbCopyFolder(Chaine(dossier.Folder().c_str()), Chaine(data.c_str()), nullptr, erreur)) << erreur;
+    fs::copy_file(settings.GetPath().GetString(), data + "/" + CRegisterSettings::FileName(7).GetString());
+    TearDown();
+    CFolder folder;
+    EXPECT_TRUE(folder.Create((root + "/Societe").c_str(), "Caisse", 1, 0, ""));
+    return folder.GetPath().GetString();
+  }
+};
+
+// The workstation's devices: the test scanner and drawer.
+void ConfigurerPeripheriques() {
+  CDevicesConfiguration devices(true);
+  fs::create_directories(fs::path(devices.GetPath().GetString()).parent_path());
+  devices.SetDeviceVariable(kEssaiScanner, "Douchette", "DeviceName", EVariant(Chaine("Douchette")));
+  devices.SetDeviceVariable(kEssaiDrawer, "Tiroir", "DeviceName", EVariant(Chaine("Tiroir")));
+  ASSERT_TRUE(devices.Save());
+}
+
+class RegisterSale : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterTillDevices();
+    m_run = std::make_unique<e2e::TessaryRun>(m_root);
+  }
+  void TearDown() override {
+    m_run.reset();
+    fs::remove_all(m_root);
+  }
+  std::string m_root = [] {
+    std::string pattern = "/tmp/tralon-register-XXXXXX";
+    return std::string(mkdtemp(pattern.data()));
+  }();
+  std::unique_ptr<e2e::TessaryRun> m_run;
+};
+
+// The salesperson's login at the first tick: his code, then "Valider".
+void Connexion(Driver& user) {
+  user.Modal([] {}, [&](QWidget* vendeurs) {
+    user.Type(user.Find(vendeurs, CVendeurDlg::IDC_CODE), u"VD"_qs, false);
+    user.Click(user.Button(vendeurs, u"Valider"_qs));
+  });
+}
+
+// A code read by the workstation's scanner, as its driver sends it.
+void Scanner(const char* code) {
+  CDevice* douchette = CDeviceFactory::GetFactory().Get()->GetCachedDevice(DeviceKey(kEssaiScanner, "Douchette"));
+  ASSERT_NE(douchette, nullptr) << "the screen did not open the scanner";
+  const Chaine texte(code);
+  douchette->GetNotifyConnection().SendEvent({kDeviceNotifyScanData, texte, douchette, 0});
+  e2e::Settle();
+}
+
+// The panes shown, by name, and their places.
+std::map<QString, QRect> Disposition(const CEcranVenteFrame* frame) {
+  std::map<QString, QRect> panes;
+  for (const QDockWidget* pane : frame->findChildren<QDockWidget*>())
+    if (pane->isVisible()) panes[pane->objectName()] = pane->geometry();
+  return panes;
+}
+// The same panes at the same places, but for the width of a separator,
+// which the docking puts on either side when it applies a saved layout.
+bool MemeDisposition(const std::map<QString, QRect>& a, const std::map<QString, QRect>& b) {
+  if (a.size() != b.size()) return false;
+  for (const auto& [nom, place] : a) {
+    const auto autre = b.find(nom);
+    if (autre == b.end()) return false;
+    for (int d : {place.left() - autre->second.left(), place.top() - autre->second.top(),
+                  place.right() - autre->second.right(), place.bottom() - autre->second.bottom()})
+      if (std::abs(d) > 4) return false;
+  }
+  return true;
+}
+std::string Texte(const std::map<QString, QRect>& panes) {
+  std::string texte;
+  for (const auto& [nom, p] : panes)
+    texte += QStringLiteral("%1:%2,%3 %4x%5 ").arg(nom).arg(p.x()).arg(p.y()).arg(p.width()).arg(p.height()).toStdString();
+  return texte;
+}
+
+// The stored tickets: each one's amount due, lines and payments ("mode
+// amount").
+struct STicketStocke {
+  double net = 0;
+  int lignes = 0;
+  QStringList reglements;
+};
+std::vector<STicketStocke> TicketsStockes() {
+  std::vector<STicketStocke> tickets;
+  CPiece pieces;
+  for (long pos = pieces.GetFirst(0); pos >= 0; pos = pieces.GetNext()) {
+    const auto* e = static_cast<const uint8_t*>(pieces.GetBuffer());
+    if (e[CPiece::kTypePiece] != TypePiece::kTicketCaisse) continue;
+    STicketStocke t;
+    t.net = RecordGet<double>(e, dict::Piece::NetAPayer.offset);
+    CLigne lignes;
+    for (long l = lignes.GetFirst(0); l >= 0; l = lignes.GetNext())
+      t.lignes += std::memcmp(lignes.GetBuffer(), e, CPiece::kTailleIdentite) == 0;
+    CPaiement paiements;
+    for (long p = paiements.GetFirst(0); p >= 0; p = paiements.GetNext()) {
+      const auto* r = static_cast<const uint8_t*>(paiements.GetBuffer());
+      if (r[CPaiement::kTypePiece] != TypePiece::kTicketCaisse ||
+          std::memcmp(r + CPaiement::kPrefixePiece, e + CPiece::kPrefixePiece, 8) != 0)
+        continue;
+      t.reglements << QStringLiteral("%1 %2")
+                          .arg(QString::fromLatin1(reinterpret_cast<const char*>(r + CPaiement::kCodeModeRegl)))
+                          .arg(RecordGet<double>(r, CPaiement::kMontant), 0, 'f', 2);
+    }
+    tickets.push_back(t);
+  }
+  return tickets;
+}
+
+TEST_F(RegisterSale, ASaleFromTheLoginToThePaymentThenASecondStart) {
+  std::string dossier;
+  {
+    DossierCaisse preparation;
+    dossier = preparation.Faire(m_root);
+  }
+  ASSERT_FALSE(dossier.empty());
+  ASSERT_FALSE(HasFailure());
+  ConfigurerPeripheriques();
+  m_run->SetDossier(dossier);
+  std::map<QString, QRect> disposition;
+  m_run->Session([&](Driver& user) {
+    Connexion(user);
+    CEcranVenteFrame* frame = e2e::TessaryRun::WaitForScreen();
+    ASSERT_NE(frame, nullptr);
+    user.Click(user.Button(frame, u"Boulangerie"_qs));
+    user.Click(user.Button(frame, u"Baguette"_qs));
+    QAbstractItemView* grille = frame->GetReportArticles();
+    Scanner("9001");
+    const std::vector<QStringList> lignes = user.Rows(grille);
+    ASSERT_EQ(lignes.size(), 2u);
+    EXPECT_EQ(lignes[0].value(1), u"PAIN"_qs);
+    EXPECT_EQ(lignes[0].value(lignes[0].size() - 1), u"1,20"_qs);
+    EXPECT_EQ(lignes[1].value(1), u"LAIT"_qs);
+    EXPECT_EQ(lignes[1].value(lignes[1].size() - 1), u"0,95"_qs);
+    // The preview shows the last line sold and what is due.
+    CAfficheurForm* apercu = frame->GetAfficheurForm();
+    ASSERT_NE(apercu, nullptr);
+    EXPECT_TRUE(apercu->GetCaption(CAfficheurForm::kSousTotal)->text().startsWith(u"2.15"_qs))
+        << apercu->GetCaption(CAfficheurForm::kSousTotal)->text().toStdString();
+    EXPECT_TRUE(apercu->GetCaption(CAfficheurForm::kMontant)->text().startsWith(u"0.95"_qs))
+        << apercu->GetCaption(CAfficheurForm::kMontant)->text().toStdString();
+    user.Modal([&] { user.Click(user.Button(frame, u"Règlements"_qs)); }, [&](QWidget* reglements) {
+      user.Click(user.Button(reglements, u"Especes"_qs));
+      user.Click(user.Button(reglements, u"Valider"_qs));
+    });
+    EXPECT_EQ(user.Rows(grille).size(), 0u);
+    EXPECT_EQ(g_till.drawersOpened, 1);
+    const std::vector<STicketStocke> tickets = TicketsStockes();
+    ASSERT_EQ(tickets.size(), 1u);
+    EXPECT_DOUBLE_EQ(tickets[0].net, 2.15);
+    EXPECT_EQ(tickets[0].lignes, 2);
+    EXPECT_EQ(tickets[0].reglements, QStringList{u"ESP 2.15"_qs});
+    disposition = Disposition(frame);
+    user.Click(user.Button(frame, u"Quitter"_qs));
+    EXPECT_EQ(CEcranVenteFrame::Instance(), nullptr);
+  });
+  m_run->Session([&](Driver& user) {
+    Connexion(user);
+    CEcranVenteFrame* frame = e2e::TessaryRun::WaitForScreen();
+    ASSERT_NE(frame, nullptr);
+    // The screen takes the main window's size a moment after it shows.
+    e2e::WaitFor([&] { return MemeDisposition(Disposition(frame), disposition); }, 3000);
+    const std::map<QString, QRect> revenue = Disposition(frame);
+    EXPECT_TRUE(MemeDisposition(revenue, disposition)) << Texte(revenue) << " after " << Texte(disposition);
+    EXPECT_EQ(TicketsStockes().size(), 1u);
+  });
+}
+
+}  // namespace RegisterSaleTest

@@ -1,0 +1,229 @@
+// The payments-entry window offscreen over a dossier: its two lists and
+// totals, the commands as the selections allow them, "Régler" and
+// "Supprimer" run from the window, the refusals at the opening and what
+// they leave, the entry command's flag, and the customers with an open
+// ticket.
+#include "register/payment/CFOSaisieReglements.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "data/CLockDossier.h"
+#include "register/payment/CReglerTicket.h"
+#include "tests/register/payment/settlement/SettlementDossier.h"
+#include "ui/grid/CGridCtrl.h"
+#include "ui/grid/CGridData.h"
+
+namespace SaisieReglementsVueTest {
+
+using D = SettlementDossier;
+using V = CFOSaisieReglements;
+
+class SaisieReglementsVueTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    delete V::Instance();
+    V::SetSaisieEnCours(false);
+  }
+  // Selects `lignes` of `grille`, in that order, as Ctrl+clicks would.
+  static void Selectionner(CGridCtrl* grille, std::vector<int> lignes) {
+    grille->clearSelection();
+    for (int l : lignes) {
+      const QModelIndex i = grille->model()->index(l, 0);
+      grille->selectionModel()->setCurrentIndex(i, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    QApplication::processEvents();
+  }
+  static bool Active(V& v, int id) { return v.Action(id)->isEnabled(); }
+  D dossier;
+};
+
+TEST_F(SaisieReglementsVueTest, ListsTheCustomersTicketsWithTheTotalsAndEnablesTheCommandsBySelection) {
+  D::Ouvert(1, 30);
+  D::Ouvert(2, 20);
+  D::Ouvert(3, -5);
+  D::Ouvert(4, 99, 6000, 0, "C2");
+  V* v = V::Ouvrir(Chaine("C1"), nullptr);
+  ASSERT_TRUE(v);
+  EXPECT_TRUE(V::IsSaisieEnCours());
+  EXPECT_EQ(v->windowTitle(), ToQString(v->GetModele().GetTitre()));
+  CGridCtrl* tickets = v->GetGrilleTickets();
+  ASSERT_EQ(tickets->model()->rowCount(), 3);
+  ASSERT_GE(tickets->GetDataSource()->GetColumnCount(), 4);
+  EXPECT_EQ(tickets->GetDataSource()->GetColumn(0)->fieldId, 17414u) << "the default columns";
+  EXPECT_EQ(v->GetTotalRestant()->text(), QStringLiteral("45.00"));
+  EXPECT_EQ(v->GetTotalPointe()->text(), QStringLiteral("0.00"));
+  for (int id : {V::cmdRegler, V::cmdAvance, V::cmdSupprimer, V::cmdDetails}) EXPECT_FALSE(Active(*v, id)) << id;
+  EXPECT_TRUE(Active(*v, V::cmdProprietesTickets));
+
+  struct Cas {
+    std::vector<int> lignes;
+    const char* total;
+    bool avance;
+  } cas[] = {
+      {{0}, "30.00", true},
+      {{1, 0}, "50.00", true},
+      {{0, 1, 2}, "45.00", false},  // a refund among them
+      {{2}, "-5.00", false},
+  };
+  for (const Cas& c : cas) {
+    Selectionner(tickets, c.lignes);
+    EXPECT_EQ(v->GetTotalPointe()->text(), QString::fromLatin1(c.total)) << c.total;
+    EXPECT_TRUE(Active(*v, V::cmdRegler)) << c.total;
+    EXPECT_EQ(Active(*v, V::cmdAvance), c.avance) << c.total;
+  }
+  // The grid's menu follows the same rules.
+  Selectionner(tickets, {2});
+  emit v->MenuTickets()->aboutToShow();
+  std::map<int, bool> menu;
+  for (QAction* a : v->MenuTickets()->actions())
+    if (!a->isSeparator()) menu[a->data().toInt()] = a->isEnabled();
+  EXPECT_EQ(menu, (std::map<int, bool>{{V::cmdRegler, true}, {V::cmdAvance, false}, {V::cmdProprietesTickets, true}}));
+}
+
+TEST_F(SaisieReglementsVueTest, SettlesFromTheWindowAndUndoesTheSelectedPayment) {
+  const long t1 = D::Ouvert(1, 30), t2 = D::Ouvert(2, 20);
+  V* v = V::Ouvrir(Chaine("C1"), nullptr);
+  ASSERT_TRUE(v);
+  Selectionner(v->GetGrilleTickets(), {0, 1});
+  bool vu = false;
+  QTimer::singleShot(0, [&vu] {
+    auto* d = dynamic_cast<CReglerTicket*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(d);
+    vu = true;
+    d->GetMode()->setCurrentIndex(d->GetMode()->findData(QStringLiteral("CHQ")));
+    QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("ctl1")), Qt::LeftButton);
+  });
+  v->Executer(V::cmdRegler);
+  EXPECT_TRUE(vu);
+  EXPECT_DOUBLE_EQ(D::Reste(t1), 0);
+  EXPECT_DOUBLE_EQ(D::Reste(t2), 0);
+  // Refreshed: no ticket left, the payment listed, nothing selected.
+  EXPECT_EQ(v->GetGrilleTickets()->model()->rowCount(), 0);
+  EXPECT_EQ(v->GetTotalRestant()->text(), QStringLiteral("0.00"));
+  ASSERT_EQ(v->GetGrillePaiements()->model()->rowCount(), 1);
+  EXPECT_FALSE(Active(*v, V::cmdRegler));
+  EXPECT_FALSE(Active(*v, V::cmdSupprimer));
+  Selectionner(v->GetGrillePaiements(), {0});
+  EXPECT_TRUE(Active(*v, V::cmdSupprimer));
+  EXPECT_TRUE(Active(*v, V::cmdDetails));
+  // Not confirmed: nothing goes.
+  dossier.Messages().QueueAnswer(EAppServices::kIdNo);
+  v->Executer(V::cmdSupprimer);
+  EXPECT_EQ(D::Paiements().size(), 1u);
+  EXPECT_EQ(v->GetGrillePaiements()->model()->rowCount(), 1);
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+  v->Executer(V::cmdSupprimer);
+  EXPECT_TRUE(D::Paiements().empty());
+  EXPECT_DOUBLE_EQ(D::Reste(t1), 30);
+  EXPECT_DOUBLE_EQ(D::Reste(t2), 20);
+  EXPECT_EQ(v->GetGrilleTickets()->model()->rowCount(), 2);
+  EXPECT_EQ(v->GetGrillePaiements()->model()->rowCount(), 0);
+  EXPECT_EQ(v->GetTotalRestant()->text(), QStringLiteral("50.00"));
+}
+
+TEST_F(SaisieReglementsVueTest, TheOpeningIsRefusedWhileTheCustomerOrTheRemittanceIsHeldAndLeavesNothing) {
+  D::Ouvert(1, 30);
+  const auto client = [] {
+    static CClient clients;
+    char cle[CClient::kCodeSize] = "C1";
+    const long pos = clients.GetEqual(0, cle, sizeof cle);
+    return pos >= 0 && clients.Lock(pos, false) >= 0;
+  };
+  {
+    OtherStation autre(dossier.Folder(), client);
+    ASSERT_TRUE(autre.IsReady());
+    V::SetSaisieEnCours(true);
+    EXPECT_FALSE(V::Ouvrir(Chaine("C1"), nullptr));
+    EXPECT_FALSE(V::IsSaisieEnCours());
+    ASSERT_FALSE(dossier.Messages().Messages().empty());
+  }
+  {
+    OtherStation remise(dossier.Folder(), [] {
+      static std::unique_ptr<CLockDossier> fichier;
+      fichier = CSaisieReglementsModele::OuvrirVerrou(CSaisieReglementsModele::kMotRemise);
+      return fichier != nullptr;
+    });
+    ASSERT_TRUE(remise.IsReady());
+    V::SetSaisieEnCours(true);
+    EXPECT_FALSE(V::Ouvrir(Chaine("C1"), nullptr));
+    EXPECT_FALSE(V::IsSaisieEnCours());
+    EXPECT_EQ(dossier.Messages().Messages().back().content, Texte(CSaisieReglementsModele::kMsgRemiseEnCours));
+  }
+  // Neither refusal kept a lock: the window opens, and holds the customer
+  // and the entry's lock file until it goes.
+  V* v = V::Ouvrir(Chaine("C1"), nullptr);
+  ASSERT_TRUE(v);
+  const auto entree = [] {
+    static std::unique_ptr<CLockDossier> fichier;
+    fichier = CSaisieReglementsModele::OuvrirVerrou(CSaisieReglementsModele::kMotReglements);
+    return fichier != nullptr;
+  };
+  EXPECT_FALSE(OtherStation(dossier.Folder(), client).IsReady());
+  EXPECT_FALSE(OtherStation(dossier.Folder(), entree).IsReady());
+  v->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(V::Instance());
+  EXPECT_FALSE(V::IsSaisieEnCours());
+  EXPECT_TRUE(OtherStation(dossier.Folder(), client).IsReady());
+  EXPECT_TRUE(OtherStation(dossier.Folder(), entree).IsReady());
+}
+
+TEST_F(SaisieReglementsVueTest, TheEntryCommandRunsOnceAtATime) {
+  D::Ouvert(1, 30);
+  int demandes = 0;
+  const auto annuler = [&demandes](Chaine&) {
+    ++demandes;
+    return false;
+  };
+  V::Commande(nullptr, annuler);
+  EXPECT_EQ(demandes, 1);
+  EXPECT_FALSE(V::IsSaisieEnCours()) << "no customer chosen: the command can run again";
+  V::Commande(nullptr, [&demandes](Chaine& code) {
+    ++demandes;
+    code = Chaine("C1");
+    return true;
+  });
+  ASSERT_TRUE(V::Instance());
+  EXPECT_TRUE(V::IsSaisieEnCours());
+  V::Commande(nullptr, annuler);
+  EXPECT_EQ(demandes, 2) << "while the window is open the command does nothing";
+  EXPECT_TRUE(V::Instance());
+}
+
+TEST_F(SaisieReglementsVueTest, TheCustomersFilterKeepsThoseWithAnOpenTicket) {
+  D::Ouvert(1, 30, 6000, 0, "C2");
+  D::Ouvert(2, 0);  // C1: paid
+  const long transforme = D::Ouvert(3, 40);
+  {
+    GDataTable pieces(CPiece::kTableId);
+    ASSERT_GE(pieces.RePos(transforme), 0);
+    D::Record(pieces)[CPiece::kTypeTransfert] = 23;
+    ASSERT_GE(pieces.Update(transforme), 0);
+  }
+  CClient clients;
+  clients.InitBuffer();
+  RecordPutText(D::Record(clients), CClient::kCode, CClient::kCodeSize, "C2");
+  ASSERT_GE(clients.Insert(), 0);
+  int32_t valeur = 1;
+  clients.SetFilter(&valeur, CClient::kFiltreEnCompte);
+  std::vector<std::string> codes;
+  for (long p = clients.GetFirst(0); p >= 0; p = clients.GetNext())
+    codes.emplace_back(reinterpret_cast<const char*>(D::Record(clients) + CClient::kCode));
+  EXPECT_EQ(codes, std::vector<std::string>{"C2"});
+  D::Ouvert(4, -5);  // a refund due is open too
+  codes.clear();
+  for (long p = clients.GetFirst(0); p >= 0; p = clients.GetNext())
+    codes.emplace_back(reinterpret_cast<const char*>(D::Record(clients) + CClient::kCode));
+  EXPECT_EQ(codes, (std::vector<std::string>{"C1", "C2"}));
+}
+
+}  // namespace SaisieReglementsVueTest
