@@ -7,10 +7,12 @@
 #include "business/documents/CModeRegl.h"
 #include "framework/qt/QtText.h"
 #include "register/payment/CPartageNoteDlg.h"
+#include "ui/layout/GLayoutSettings.h"
 
 namespace {
 
 constexpr unsigned kMsgAnnulationDetails = 20720;
+constexpr const char kPlacementDetailsPartage[] = "Details Partage Note";
 
 }  // namespace
 
@@ -94,6 +96,20 @@ CDetailsReglementPartageNote::CDetailsReglementPartageNote(const sDetailsVentila
 CDetailsReglementPartageNote::~CDetailsReglementPartageNote() {
   delete m_grilleReglements;
   delete m_grilleUnites;
+}
+
+bool CDetailsReglementPartageNote::OnInitDialog() {
+  CCaisseDialog::OnInitDialog();
+  GLayoutSettings(Chaine(kPlacementDetailsPartage)).RestoreWindowPlacement(this, Chaine("Position"));
+  const SLookPartage look = SLookPartage::Lire();
+  look.AppliquerGrille(m_grilleReglements);
+  look.AppliquerGrille(m_grilleUnites);
+  return true;
+}
+
+void CDetailsReglementPartageNote::done(int resultat) {
+  if (isVisible()) GLayoutSettings(Chaine(kPlacementDetailsPartage)).SaveWindowPlacement(this, Chaine("Position"));
+  CCaisseDialog::done(resultat);
 }
 
 CHoverButtonEx* CDetailsReglementPartageNote::Bouton(int id) const {

@@ -37,6 +37,10 @@ class CDetailsReglementPartageNote : public CCaisseDialog {
   static void Remplir(const sDetailsVentilation& details, const Chaine& devise, int decimales, CPartageListe& reglements,
                       CPartageListe& unites);
 
+ protected:
+  bool OnInitDialog() override;
+  void done(int resultat) override;
+
  private:
   void OnAnnulerReglement();
 

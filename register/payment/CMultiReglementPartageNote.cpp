@@ -11,6 +11,7 @@
 #include "register/payment/CPartageNoteDlg.h"
 #include "register/payment/CReglementsDlg.h"
 #include "register/settings/ScreenSettingsStore.h"
+#include "ui/layout/GLayoutSettings.h"
 
 namespace {
 
@@ -191,6 +192,12 @@ bool CMultiReglementPartageNote::OnInitDialog() {
   CCaisseDialog::OnInitDialog();
   if (!m_bDemarre) {
     m_bDemarre = true;
+    GLayoutSettings(Chaine("MultiRegl Partage Note")).RestoreWindowPlacement(this, Chaine("Position"));
+    const SLookPartage look = SLookPartage::Lire();
+    look.AppliquerGrille(m_grille);
+    if (look.AvecPolice())
+      for (CHoverButtonEx* b : findChildren<CHoverButtonEx*>()) b->SetFont(look.police, false);
+    look.AppliquerAffichage(m_affichage);
     AfficherModes();
     m_modele.Demarrer();
   }
@@ -198,15 +205,16 @@ bool CMultiReglementPartageNote::OnInitDialog() {
   return true;
 }
 
+void CMultiReglementPartageNote::done(int resultat) {
+  if (isVisible())
+    GLayoutSettings(Chaine("MultiRegl Partage Note")).SaveWindowPlacement(this, Chaine("Position"));
+  CCaisseDialog::done(resultat);
+}
+
 void CMultiReglementPartageNote::AfficherModes() {
   CPagesModesPartage::PageModes page;
-  if (!m_modele.AfficherModesReglement(false, page)) return;
-  for (int k = 0; k < CPagesModesPartage::kModesParPage; ++k) {
-    CHoverButtonEx* b = Bouton(CPagesModesPartage::kModeRegl1 + k);
-    b->setText(page.touches[k].visible ? ToQString(page.touches[k].texte) : QString());
-    b->SetToolTipText(ToQString(page.touches[k].infobulle), true);
-    b->setVisible(page.touches[k].visible);
-  }
+  if (!m_modele.AfficherModesReglement(SLookPartage::AfficherCode(), page)) return;
+  SLookPartage::PoserModes(this, page);
   const int f = page.fleches;
   Bouton(IDC_PAGE_PRECEDENTE)->setVisible(f == CPagesModesPartage::kDeuxFleches || f == CPagesModesPartage::kPrecedente);
   Bouton(IDC_PAGE_SUIVANTE)->setVisible(f == CPagesModesPartage::kSuivante || f == CPagesModesPartage::kDeuxFleches);

@@ -101,6 +101,7 @@ class CMultiReglementPartageNote : public CCaisseDialog {
 
  protected:
   bool OnInitDialog() override;
+  void done(int resultat) override;
 
  private:
   void Touche(int id);

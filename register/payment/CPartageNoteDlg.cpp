@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QResizeEvent>
@@ -49,6 +50,12 @@ CPartageNoteDlg::NombrePartage& NombrePartageInstalle() {
 }
 
 QString TextePartageQt(const char* texte) { return ToQString(Chaine(texte)); }
+
+// The grids' headers: a gradient from the light colour down to the dark.
+QString EntetePartage(uint32_t clair, uint32_t fonce) {
+  return QStringLiteral("QHeaderView::section { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2); }")
+      .arg(screen_store::ColorFromRef(clair).name(), screen_store::ColorFromRef(fonce).name());
+}
 
 }  // namespace
 
@@ -112,6 +119,90 @@ void CXTPReportControlPartage::SetCouleursSelection(const QColor& fond, const QC
   }
   setPalette(p);
   viewport()->update();
+}
+
+void CXTPReportControlPartage::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    return;
+  }
+  CXTPReportControlCaisse::keyPressEvent(event);
+}
+
+void CXTPReportControlPartage::keyReleaseEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    if (!event->isAutoRepeat() && currentIndex().isValid()) emit toucheEspace(currentIndex());
+    return;
+  }
+  CXTPReportControlCaisse::keyReleaseEvent(event);
+}
+
+// --- the look -------------------------------------------------------------------------------
+
+SLookPartage SLookPartage::Lire() {
+  SLookPartage look;
+  const ERegKey boites = screen_store::PaneKey(kPaneBoitesPartage);
+  screen_store::ReadFont(boites, "Bouton Police", look.police);
+  look.clair = screen_store::ReadColour(boites, "Couleur Fond 1", screen_store::kOrange);
+  look.fonce = screen_store::ReadColour(boites, "Couleur Fond 2", screen_store::kCream);
+  look.affichage = screen_store::ReadColour(boites, "Bouton Couleur", 0xFFFFFF);
+  look.ligne = screen_store::ReadColour(screen_store::PaneKey(kPaneTicketPartage), "Couleur ligne", 0x0986E6);
+  return look;
+}
+
+QFont SLookPartage::Police(int32_t graisse) const {
+  screen_store::LogFont f = police;
+  f.weight = graisse;
+  return screen_store::FontFromLogFont(f);
+}
+
+void SLookPartage::AppliquerGrille(CXTPReportControlPartage* grille) const {
+  grille->header()->setFont(Police(800));
+  grille->setFont(Police(700));
+  grille->header()->setStyleSheet(EntetePartage(clair, fonce));
+  grille->SetCouleursSelection(screen_store::ColorFromRef(ligne), Qt::white);
+}
+
+void SLookPartage::AppliquerAffichage(QLabel* affichage) const {
+  QFont courier(ToQString(screen_store::SubstituteFace("Courier New")));
+  courier.setWeight(QFont::Bold);
+  courier.setPixelSize(qMax(1, affichage->height() - 5));
+  affichage->setFont(courier);
+  QPalette p = affichage->palette();
+  p.setColor(QPalette::WindowText, screen_store::ColorFromRef(this->affichage));
+  p.setColor(QPalette::Window, Qt::black);
+  affichage->setPalette(p);
+}
+
+bool SLookPartage::AfficherCode() {
+  return ERegValue(screen_store::PaneKey(kPaneBoitesPartage), "Afficher Code").Get(0u) != 0;
+}
+
+void SLookPartage::PoserModes(const QWidget* dialogue, const CPagesModesPartage::PageModes& page) {
+  const ERegKey boites = screen_store::PaneKey(kPaneBoitesPartage);
+  const uint32_t face = screen_store::ReadColour(boites, "Bouton Couleur", screen_store::kOrange);
+  const uint32_t texte = screen_store::ReadColour(boites, "Bouton Couleur Police", 0);
+  screen_store::LogFont police;
+  screen_store::ReadFont(boites, "Bouton Police", police);
+  for (int k = 0; k < CPagesModesPartage::kModesParPage; ++k) {
+    auto* bouton =
+        dialogue->findChild<CHoverButtonEx*>(QStringLiteral("ctl%1").arg(CPagesModesPartage::kModeRegl1 + k));
+    if (!bouton) continue;
+    bouton->SetFont(police, false);
+    bouton->SetTextColor(texte, false);
+    bouton->SetFaceColor(face, false);
+    bouton->SetToolTipText(QString(), true);
+    const CPagesModesPartage::Touche& t = page.touches[k];
+    if (!t.visible) {
+      bouton->hide();
+      bouton->setText(QString());
+      continue;
+    }
+    bouton->setText(ToQString(t.texte));
+    bouton->SetToolTipText(ToQString(t.infobulle), true);
+    bouton->show();
+  }
 }
 
 // --- the dialog -----------------------------------------------------------------------------
@@ -197,6 +288,7 @@ void CPartageNoteDlg::Construire() {
   m_unites->setModel(&m_modele->Unites());
   m_unites->hide();
   connect(m_unites, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) { OnToucheUnite(i); });
+  connect(m_unites, &CXTPReportControlPartage::toucheEspace, this, [this](const QModelIndex& i) { OnToucheUnite(i); });
   m_traitGrilles = new QFrame(this);
   nommer(m_traitGrilles, IDC_TRAIT_GRILLES);
   m_traitGrilles->setFrameShape(QFrame::HLine);
@@ -207,6 +299,8 @@ void CPartageNoteDlg::Construire() {
   m_parties->setModel(&m_modele->Parties());
   m_parties->hide();
   connect(m_parties, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) { OuvrirDetailsPartie(i.row()); });
+  connect(m_parties, &CXTPReportControlPartage::toucheEspace, this,
+          [this](const QModelIndex& i) { OuvrirDetailsPartie(i.row()); });
   AjouterBouton(IDC_PARTIE_PRECEDENTE, "<<", Dlu(290, 286, 50, 20),
                 [this] { CXTPReportControlCaisse::ReportSelectPreviousRow(m_parties); });
   AjouterBouton(IDC_PARTIE_SUIVANTE, ">>", Dlu(345, 286, 50, 20),
@@ -332,32 +426,18 @@ bool CPartageNoteDlg::OnInitDialog() {
 void CPartageNoteDlg::OnTimer(int id) {
   if (id != kTimerInit) return;
   m_timerInit.stop();
-  const ERegKey boites = screen_store::PaneKey(kPaneBoitesPartage);
-  screen_store::LogFont police;
-  screen_store::ReadFont(boites, "Bouton Police", police);
-  screen_store::LogFont titres = police;
-  titres.weight = 800;
-  const QFont policeTitres = screen_store::FontFromLogFont(titres);
-  m_unites->header()->setFont(policeTitres);
-  m_parties->header()->setFont(policeTitres);
-  titres.weight = 700;
-  const QFont policeGrilles = screen_store::FontFromLogFont(titres);
-  const bool avecPolice = police.height != 0 || police.faceName[0] != 0;
-  if (avecPolice) {
+  const SLookPartage look = SLookPartage::Lire();
+  const screen_store::LogFont& police = look.police;
+  m_unites->header()->setFont(look.Police(800));
+  m_parties->header()->setFont(look.Police(800));
+  const QFont policeGrilles = look.Police(700);
+  if (look.AvecPolice()) {
     for (int id : {IDC_VIRGULE, IDC_QUANTITE, IDC_EFFACER, IDC_PAGE_PRECEDENTE, IDC_PAGE_SUIVANTE, IDC_MULTI_REGLEMENTS,
                    IDC_UNITE_PRECEDENTE, IDC_UNITE_SUIVANTE, IDC_PARTIE_PRECEDENTE, IDC_PARTIE_SUIVANTE, IDC_CALC})
       if (CHoverButtonEx* b = Bouton(id)) b->SetFont(police, false);
     for (int c = 0; c <= 9; ++c) Bouton(IDC_CHIFFRE_0 + c)->SetFont(police, false);
   }
-  // The keypad display: bold Courier in the display's colour on black.
-  QFont courier(ToQString(screen_store::SubstituteFace("Courier New")));
-  courier.setWeight(QFont::Bold);
-  courier.setPixelSize(qMax(1, m_affichage->height() - 5));
-  m_affichage->setFont(courier);
-  QPalette p = m_affichage->palette();
-  p.setColor(QPalette::WindowText, screen_store::ColorFromRef(screen_store::ReadColour(boites, "Bouton Couleur", 0xFFFFFF)));
-  p.setColor(QPalette::Window, Qt::black);
-  m_affichage->setPalette(p);
+  look.AppliquerAffichage(m_affichage);
   AfficherSaisie();
   AfficherModesReglement();
   // A loyalty discount as a rate on the whole ticket that is more than the
@@ -367,7 +447,7 @@ void CPartageNoteDlg::OnTimer(int id) {
       RecordGet<double>(e, dict::Piece::TotalTTCBrut.offset) < RecordGet<double>(e, dict::Piece::MontantRemiseTTC.offset))
     for (int id : {int(IDC_MODE_1), IDC_MODE_1 + 1, IDC_MODE_1 + 2, IDC_MODE_1 + 3, int(IDC_MULTI_REGLEMENTS)})
       Bouton(id)->setEnabled(false);
-  m_couleurLigne = screen_store::ReadColour(screen_store::PaneKey(kPaneTicketPartage), "Couleur ligne", 0x0986E6);
+  m_couleurLigne = look.ligne;
   RemplirArticles(policeGrilles);
   if (m_modele->Unites().GetSize() > 0) m_unites->setCurrentIndex(m_modele->Unites().index(0, 0));
   MAJBoutonsReglement();
@@ -392,10 +472,7 @@ void CPartageNoteDlg::RemplirArticles(const QFont& police) {
 }
 
 void CPartageNoteDlg::InitialiserGrilles(const QFont& police, uint32_t fonce, uint32_t clair) {
-  const QColor haut = screen_store::ColorFromRef(clair), bas = screen_store::ColorFromRef(fonce);
-  const QString entete =
-      QStringLiteral("QHeaderView::section { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2); }")
-          .arg(haut.name(), bas.name());
+  const QString entete = EntetePartage(clair, fonce);
   m_modele->Unites().SetTitres({ToQString(Texte(kListeArticlesPartage)), QString()});
   m_modele->Parties().SetTitres({ToQString(Texte(kVentilationPartage)), ToQString(Texte(kMontantPercuPartage)),
                                  ToQString(Texte(kRenduPartage)), ToQString(Texte(kMontantPartiePartage))});
@@ -478,9 +555,12 @@ double CPartageNoteDlg::EspecesEnCaisse() {
   return registre.EspecesEnCaisse();
 }
 
+// The register's cash drawer, else the one wired to the scale.
 void CPartageNoteDlg::OuvrirTiroir() {
-  if (!m_ctx.settings) return;
-  if (CCashDrawer* tiroir = GetCashDrawer(*m_ctx.settings, true)) tiroir->OpenDrawer();
+  if (CCashDrawer* tiroir = m_ctx.settings ? GetCashDrawer(*m_ctx.settings, true) : nullptr)
+    tiroir->OpenDrawer();
+  else if (m_ctx.hote)
+    m_ctx.hote->OuvrirTiroirBalance();
 }
 
 int CPartageNoteDlg::AutoriserCarte(double montant) {
@@ -522,29 +602,9 @@ void CPartageNoteDlg::AfficherPartieClient() {
 // --- the payment-mode keys ------------------------------------------------------------------
 
 void CPartageNoteDlg::AfficherModesReglement() {
-  const ERegKey boites = screen_store::PaneKey(kPaneBoitesPartage);
   CPartageNoteModele::PageModes page;
-  if (!m_modele->AfficherModesReglement(ERegValue(boites, "Afficher Code").Get(0u) != 0, page)) return;
-  const uint32_t face = screen_store::ReadColour(boites, "Bouton Couleur", screen_store::kOrange);
-  const uint32_t texte = screen_store::ReadColour(boites, "Bouton Couleur Police", 0);
-  screen_store::LogFont police;
-  screen_store::ReadFont(boites, "Bouton Police", police);
-  for (int k = 0; k < CPartageNoteModele::kModesParPage; ++k) {
-    CHoverButtonEx* bouton = Bouton(IDC_MODE_1 + k);
-    bouton->SetFont(police, false);
-    bouton->SetTextColor(texte, false);
-    bouton->SetFaceColor(face, false);
-    bouton->SetToolTipText(QString(), true);
-    const CPartageNoteModele::Touche& t = page.touches[k];
-    if (!t.visible) {
-      bouton->hide();
-      bouton->setText(QString());
-      continue;
-    }
-    bouton->setText(ToQString(t.texte));
-    bouton->SetToolTipText(ToQString(t.infobulle), true);
-    bouton->show();
-  }
+  if (!m_modele->AfficherModesReglement(SLookPartage::AfficherCode(), page)) return;
+  SLookPartage::PoserModes(this, page);
   AfficherFlechesModes();
 }
 

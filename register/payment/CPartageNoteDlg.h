@@ -16,6 +16,7 @@
 #include "base/Chaine.h"
 #include "register/payment/CPartageNoteModele.h"
 #include "register/payment/CReglementsModele.h"
+#include "register/settings/ScreenSettingsStore.h"
 #include "register/touch/CCaisseDialog.h"
 #include "register/touch/CXTPReportControlCaisse.h"
 
@@ -48,6 +49,42 @@ class CXTPReportControlPartage : public CXTPReportControlCaisse {
   explicit CXTPReportControlPartage(QWidget* parent = nullptr);
   // The colours of the selected row.
   void SetCouleursSelection(const QColor& fond, const QColor& texte);
+
+ signals:
+  // Space let go on the grid: the same as a tap on its current row.
+  void toucheEspace(const QModelIndex& index);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+};
+
+// The look the split's dialogs take from the screen settings: the buttons'
+// font, the header gradient and the line colour of the grids, the colour of
+// the keypad display.
+struct SLookPartage {
+  screen_store::LogFont police;  // "Bouton Police"
+  uint32_t clair = screen_store::kOrange;  // "Couleur Fond 1"
+  uint32_t fonce = screen_store::kCream;   // "Couleur Fond 2"
+  uint32_t ligne = 0x0986E6;               // "Couleur ligne"
+  uint32_t affichage = 0xFFFFFF;           // "Bouton Couleur" of the display
+
+  static SLookPartage Lire();
+  bool AvecPolice() const { return police.height != 0 || police.faceName[0] != 0; }
+  // The font at another weight.
+  QFont Police(int32_t graisse) const;
+  // The headers in bold 800, the rows in bold 700, the gradient, the
+  // selected row in the line colour with white text; the columns stay put.
+  void AppliquerGrille(CXTPReportControlPartage* grille) const;
+  // The keypad display: bold Courier 5 pixels less than the display, in
+  // the display's colour on black.
+  void AppliquerAffichage(QLabel* affichage) const;
+  // "Afficher Code": the payment-mode keys show the mode's code.
+  static bool AfficherCode();
+  // The payment-mode keys of a dialog (children named "ctl26631" to
+  // "ctl26634") from a page: caption, tooltip, colours and font; a key
+  // without a mode hidden.
+  static void PoserModes(const QWidget* dialogue, const CPagesModesPartage::PageModes& page);
 };
 
 class CPartageNoteDlg : public CCaisseDialog, public IPartageHote {

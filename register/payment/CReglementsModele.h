@@ -86,6 +86,9 @@ class IReglementsHote {
   virtual void AfficherReglement(const CReglementRecord&, double /*rendu*/) {}
   // The ticket's cash machine; null when none.
   virtual CCashDro* GetCashDro() { return nullptr; }
+  // Opens the drawer wired to the scale, for a register without a cash
+  // drawer of its own: false when there is no scale link.
+  virtual bool OuvrirTiroirBalance() { return false; }
   // The cash in the drawer: the register's last float plus the cash taken
   // since.
   virtual double EspecesEnCaisse();

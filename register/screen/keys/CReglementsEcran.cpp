@@ -265,6 +265,11 @@ int CReglementsEcran::GenreFidelite() {
 
 void CReglementsEcran::AbandonnerFidelite() { m_frame.GetTicket().SetFidelite(nullptr); }
 
+bool CReglementsEcran::OuvrirTiroirBalance() {
+  ILienBalance* balance = m_frame.GetTicket().GetBalance();
+  return balance && balance->OuvrirTiroir();
+}
+
 bool CReglementsEcran::ChangerClient(const std::vector<uint8_t>& client) {
   if (client.size() < size_t(CClient::kCode + CClient::kCodeSize)) return false;
   SChangementClient changement;

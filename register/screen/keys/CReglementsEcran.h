@@ -46,6 +46,7 @@ class CReglementsEcran : public IReglementsTicket, public IReglementsHote {
   Chaine CodeClient() override;
   int GenreFidelite() override;
   void AbandonnerFidelite() override;
+  bool OuvrirTiroirBalance() override;
   bool ChangerClient(const std::vector<uint8_t>& client) override;
 
   // The names the dialogs show: the customer's, and the salesperson's name

@@ -6,16 +6,20 @@
 #include <stdlib.h>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTimer>
 #include <QTest>
+#include <cstring>
 #include <filesystem>
 
+#include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
 #include "register/payment/CDetailsReglementPartageNote.h"
 #include "register/payment/CMultiReglementPartageNote.h"
 #include "register/payment/CPartageNoteDlg.h"
 #include "register/payment/CReglementsDlg.h"
+#include "register/settings/ScreenSettingsStore.h"
 #include "tests/fixtures/ScopedEnv.h"
 #include "tests/register/payment/model/PaymentFixture.h"
 
@@ -392,6 +396,140 @@ TEST_F(PartageDlgTest, DetailsRefuseToCancelWhileAnOverpaymentIsCarried) {
   EXPECT_NE(h.avertissements[0].find("trop perçu est en cours"), std::string::npos);
   CliquerDans(&details, 2);
   EXPECT_EQ(details.result(), QDialog::Rejected);
+}
+
+// The screen settings of the sales screen's dialogs and ticket.
+void PoserLook() {
+  const ERegKey boites = screen_store::PaneKey("Boîtes de dialogue");
+  ERegValue(boites, "Afficher Code").Set(1u);
+  ERegValue(boites, "Couleur Fond 1").Set(0x102030u);
+  ERegValue(boites, "Couleur Fond 2").Set(0x405060u);
+  ERegValue(boites, "Bouton Couleur").Set(0x00FF00u);
+  screen_store::LogFont police;
+  police.height = -19;
+  police.weight = 400;
+  std::strcpy(police.faceName, "DejaVu Sans");
+  screen_store::WriteFont(boites, "Bouton Police", police);
+  ERegValue(screen_store::PaneKey("Ticket"), "Couleur ligne").Set(0x332211u);
+}
+
+void VerifierGrille(QTreeView* grille) {
+  SCOPED_TRACE(grille->objectName().toStdString());
+  EXPECT_EQ(grille->palette().color(QPalette::Active, QPalette::Highlight), QColor(0x11, 0x22, 0x33));
+  EXPECT_EQ(grille->palette().color(QPalette::Active, QPalette::HighlightedText), QColor(Qt::white));
+  const QString entete = grille->header()->styleSheet();
+  EXPECT_TRUE(entete.contains(QColor(0x30, 0x20, 0x10).name()) && entete.contains(QColor(0x60, 0x50, 0x40).name()))
+      << entete.toStdString();
+  EXPECT_EQ(grille->font().pixelSize(), 19);
+  EXPECT_EQ(grille->font().weight(), QFont::Bold);
+  EXPECT_GT(grille->header()->font().weight(), QFont::Bold);
+  EXPECT_FALSE(grille->header()->sectionsMovable());
+  EXPECT_FALSE(grille->isSortingEnabled());
+}
+
+TEST_F(PartageDlgTest, TheTwoDialogsTakeTheScreenLookAndKeepTheirPlace) {
+  PoserLook();
+  const QRect place(60, 40, 700, 500);
+  {
+    CMultiReglementPartageNote multi("EUR", 30, nullptr, SReglesPartage());
+    multi.open();
+    QCoreApplication::processEvents();
+    VerifierGrille(multi.GetGrille());
+    auto* saisie = multi.findChild<QLabel*>(QStringLiteral("ctl%1").arg(CMultiReglementPartageNote::IDC_SAISIE));
+    EXPECT_EQ(saisie->palette().color(QPalette::WindowText), QColor(0, 0xFF, 0));
+    EXPECT_EQ(saisie->palette().color(QPalette::Window), QColor(Qt::black));
+    EXPECT_EQ(saisie->font().pixelSize(), saisie->height() - 5);
+    for (int id : {CPartageNoteModele::kChiffre0 + 7, int(CPartageNoteModele::kQuantiteTouche), 1, 2})
+      EXPECT_EQ(multi.Bouton(id)->GetFont().height, -19) << id;
+    // "Afficher Code": the mode keys show their codes.
+    QStringList modes;
+    for (int id = CPagesModesPartage::kModeRegl1; id < CPagesModesPartage::kModeRegl1 + 4; ++id)
+      if (multi.Bouton(id)->isVisible()) modes << multi.Bouton(id)->text();
+    EXPECT_TRUE(modes.contains(QStringLiteral("ESP"))) << modes.join(',').toStdString();
+    multi.setGeometry(place);
+    CliquerDans(&multi, 2);
+  }
+  {
+    CMultiReglementPartageNote multi("EUR", 30, nullptr, SReglesPartage());
+    multi.open();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(multi.geometry(), place);
+    multi.reject();
+  }
+  sDetailsVentilation d;
+  d.codes = {"ESP"};
+  d.montants = d.unitaires = {30};
+  d.quantites = {1};
+  d.libelles = {{0, "Vin"}};
+  d.montantsUnites = {{0, 30}};
+  const QRect autre(80, 50, 640, 420);
+  {
+    CDetailsReglementPartageNote details(d, "EUR", 1, 2, nullptr);
+    details.open();
+    QCoreApplication::processEvents();
+    for (QTreeView* g : details.findChildren<QTreeView*>()) VerifierGrille(g);
+    // Another dialog's place is not this one's.
+    EXPECT_NE(details.geometry(), place);
+    details.setGeometry(autre);
+    CliquerDans(&details, 2);
+  }
+  CDetailsReglementPartageNote details(d, "EUR", 1, 2, nullptr);
+  details.open();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(details.geometry(), autre);
+}
+
+// Space on a grid does what a tap on its current row does: it marks the
+// unit, and on a part it opens the part's breakdown.
+TEST_F(PartageDlgTest, SpaceOnAGridIsATap) {
+  Ouvrir();
+  CPartageNoteModele& m = dialogue->GetModele();
+  QTreeView* unites = dialogue->GetUnites();
+  unites->setFocus();
+  unites->setCurrentIndex(m.Unites().index(1, 0));
+  QTest::keyClick(unites, Qt::Key_Space);
+  ASSERT_NE(m.Unites().Get(1), nullptr);
+  EXPECT_TRUE(m.Unites().Get(1)->m_bMarque);
+  EXPECT_FALSE(m.Unites().Get(0)->m_bMarque);
+  EXPECT_EQ(Affichage(), "10.00");
+  QTest::keyClick(unites, Qt::Key_Space);
+  EXPECT_FALSE(m.Unites().Get(1)->m_bMarque);
+  EXPECT_EQ(Affichage(), "0.00");
+  ToucherUnite(0);
+  Cliquer(Touche("ESP"));
+  ASSERT_EQ(m.Parties().GetSize(), 1);
+  bool vu = false;
+  QTimer::singleShot(50, [&vu] {
+    auto* details = qobject_cast<CDetailsReglementPartageNote*>(QApplication::activeModalWidget());
+    if (!details) return;
+    vu = true;
+    CliquerDans(details, 2);
+  });
+  QTreeView* parties = dialogue->GetParties();
+  parties->setFocus();
+  parties->setCurrentIndex(m.Parties().index(0, 0));
+  QTest::keyClick(parties, Qt::Key_Space);
+  EXPECT_TRUE(vu);
+  EXPECT_EQ(m.Parties().GetSize(), 1);
+}
+
+// Without a cash drawer of the register's own, the change opens the drawer
+// wired to the scale, only when the settings ask for it for cash.
+TEST_F(PartageDlgTest, WithoutACashDrawerTheChangeOpensTheScalesDrawer) {
+  for (const bool ouvrir : {false, true}) {
+    SCOPED_TRACE(ouvrir);
+    SetReglements("Especes", ouvrir ? "1" : "0");
+    hote.tiroirsBalance = 0;
+    Ouvrir();
+    ToucherUnite(0);
+    Taper("20");
+    dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+    Cliquer(Touche("ESP"));
+    ASSERT_EQ(dialogue->GetModele().Reglements().GetSize(), 1);
+    EXPECT_DOUBLE_EQ(dialogue->GetModele().Reglements()[0].rendu, 10);
+    EXPECT_EQ(hote.tiroirsBalance, ouvrir ? 1 : 0);
+    dialogue.reset();
+  }
 }
 
 }  // namespace PartageNoteDlgTest

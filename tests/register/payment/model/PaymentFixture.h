@@ -50,6 +50,8 @@ class PaymentHost : public IReglementsHote {
   }
   void DemanderCodePostal() override { ++codesPostaux; }
   CCashDro* GetCashDro() override { return cashDro; }
+  int tiroirsBalance = 0;  // drawers opened through the scale
+  bool OuvrirTiroirBalance() override { return ++tiroirsBalance > 0; }
   double EspecesEnCaisse() override { return especes; }
 };
 
