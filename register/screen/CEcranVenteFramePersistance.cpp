@@ -12,6 +12,7 @@
 #include "register/settings/CRegisterSettings.h"
 #include "register/settings/RegisterSettingsNames.h"
 #include "register/ticket/dialogs/CVendeurDlg.h"
+#include "register/till/CVerrouillageSession.h"
 #include "register/till/DevicesCaisse.h"
 #include "register/till/TQLineDisplay.h"
 #include "register/touch/CXTPDockingPaneCaisse.h"
