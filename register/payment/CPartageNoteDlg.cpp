@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QResizeEvent>
@@ -112,6 +113,12 @@ CXTPReportControlPartage::CXTPReportControlPartage(QWidget* parent) : CXTPReport
 }
 
 void CXTPReportControlPartage::SetCouleursSelection(const QColor& fond, const QColor& texte) {
+  m_fond = fond;
+  m_texte = texte;
+  AppliquerCouleurs(fond, texte);
+}
+
+void CXTPReportControlPartage::AppliquerCouleurs(const QColor& fond, const QColor& texte) {
   QPalette p = palette();
   for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
     p.setColor(g, QPalette::Highlight, fond);
@@ -121,9 +128,24 @@ void CXTPReportControlPartage::SetCouleursSelection(const QColor& fond, const QC
   viewport()->update();
 }
 
+void CXTPReportControlPartage::Appui(bool enfonce) {
+  if (!m_surbrillanceAppui || !model() || model()->rowCount() == 0) return;
+  if (enfonce) {
+    const QPalette systeme = QApplication::palette();
+    AppliquerCouleurs(systeme.color(QPalette::Active, QPalette::Highlight),
+                      systeme.color(QPalette::Active, QPalette::HighlightedText));
+  } else if (m_fond.isValid()) {
+    AppliquerCouleurs(m_fond, m_texte);
+  } else {
+    setPalette(QPalette());
+    viewport()->update();
+  }
+}
+
 void CXTPReportControlPartage::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
     event->accept();
+    if (!event->isAutoRepeat()) Appui(true);
     return;
   }
   CXTPReportControlCaisse::keyPressEvent(event);
@@ -132,10 +154,22 @@ void CXTPReportControlPartage::keyPressEvent(QKeyEvent* event) {
 void CXTPReportControlPartage::keyReleaseEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
     event->accept();
-    if (!event->isAutoRepeat() && currentIndex().isValid()) emit toucheEspace(currentIndex());
+    if (event->isAutoRepeat()) return;
+    Appui(false);
+    if (currentIndex().isValid()) emit toucheEspace(currentIndex());
     return;
   }
   CXTPReportControlCaisse::keyReleaseEvent(event);
+}
+
+void CXTPReportControlPartage::mousePressEvent(QMouseEvent* event) {
+  CXTPReportControlCaisse::mousePressEvent(event);
+  if (event->button() == Qt::LeftButton) Appui(true);
+}
+
+void CXTPReportControlPartage::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) Appui(false);
+  CXTPReportControlCaisse::mouseReleaseEvent(event);
 }
 
 // --- the look -------------------------------------------------------------------------------
@@ -283,6 +317,7 @@ void CPartageNoteDlg::Construire() {
   AjouterBouton(IDC_UNITE_SUIVANTE, ">>", Dlu(345, 2, 50, 20),
                 [this] { CXTPReportControlCaisse::ReportSelectNextRow(m_unites); });
   m_unites = new CXTPReportControlPartage(this);
+  m_unites->SetSurbrillanceAppui(true);
   nommer(m_unites, IDC_UNITES);
   m_unites->setGeometry(Dlu(5, 24, 390, 168));
   m_unites->setModel(&m_modele->Unites());

@@ -49,6 +49,9 @@ class CXTPReportControlPartage : public CXTPReportControlCaisse {
   explicit CXTPReportControlPartage(QWidget* parent = nullptr);
   // The colours of the selected row.
   void SetCouleursSelection(const QColor& fond, const QColor& texte);
+  // While a button or Space is held down on the grid, its selected row
+  // takes the system's highlight colours (the units grid).
+  void SetSurbrillanceAppui(bool oui) { m_surbrillanceAppui = oui; }
 
  signals:
   // Space let go on the grid: the same as a tap on its current row.
@@ -57,6 +60,15 @@ class CXTPReportControlPartage : public CXTPReportControlCaisse {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  void Appui(bool enfonce);
+  void AppliquerCouleurs(const QColor& fond, const QColor& texte);
+
+  bool m_surbrillanceAppui = false;
+  QColor m_fond, m_texte;
 };
 
 // The look the split's dialogs take from the screen settings: the buttons'

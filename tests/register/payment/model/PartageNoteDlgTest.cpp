@@ -495,6 +495,17 @@ TEST_F(PartageDlgTest, SpaceOnAGridIsATap) {
   QTest::keyClick(unites, Qt::Key_Space);
   EXPECT_FALSE(m.Unites().Get(1)->m_bMarque);
   EXPECT_EQ(Affichage(), "0.00");
+  // Held down, the selected unit shows the system's highlight; let go, it
+  // is marked and takes the grid's own colours again.
+  const QColor systeme = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+  ASSERT_NE(unites->palette().color(QPalette::Active, QPalette::Highlight), systeme);
+  QTest::keyPress(unites, Qt::Key_Space);
+  EXPECT_EQ(unites->palette().color(QPalette::Active, QPalette::Highlight), systeme);
+  EXPECT_FALSE(m.Unites().Get(1)->m_bMarque);
+  QTest::keyRelease(unites, Qt::Key_Space);
+  EXPECT_NE(unites->palette().color(QPalette::Active, QPalette::Highlight), systeme);
+  EXPECT_TRUE(m.Unites().Get(1)->m_bMarque);
+  QTest::keyClick(unites, Qt::Key_Space);
   ToucherUnite(0);
   Cliquer(Touche("ESP"));
   ASSERT_EQ(m.Parties().GetSize(), 1);
