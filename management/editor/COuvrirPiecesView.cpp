@@ -592,10 +592,9 @@ void COuvrirPiecesView::OnNaviguer(int id) {
   switch (id) {
     case ID_PREMIER: m_grid->GoToRow(0); break;
     case ID_DERNIER: {
-      // The last record of the range, the rows read again around it.
-      const long last = m_table.GetLast();
-      const int row = last >= 0 ? m_rows.Refresh(last, true) : rows - 1;
-      m_grid->GoToRow(std::max(row, 0));
+      // The last record of the range, the rows before it read again.
+      const int row = m_rows.RefreshLast();
+      m_grid->GoToRow(std::max(row >= 0 ? row : rows - 1, 0));
       break;
     }
     case ID_SUIVANT: m_grid->GoToRow(std::min(current + 1, rows - 1)); break;

@@ -266,9 +266,8 @@ void CListeTicketsView::OnTabChanged() {
 void CListeTicketsView::AllerAuDernier() {
   m_grid->clearSelection();
   if (m_rows.rowCount() == 0) return;
-  const long last = GetListTable()->GetLast();
-  const int row = last >= 0 ? m_rows.Refresh(last, true) : m_rows.rowCount() - 1;
-  m_grid->GoToRow(std::max(row, 0));
+  const int row = m_rows.RefreshLast();
+  m_grid->GoToRow(std::max(row >= 0 ? row : m_rows.rowCount() - 1, 0));
 }
 
 std::vector<long> CListeTicketsView::GetSelection() {

@@ -9,10 +9,12 @@
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "business/catalogue/CDepot.h"
 #include "data/EFilters.h"
@@ -61,11 +63,12 @@ class Grid : public ::testing::Test {
     m_settings.reset();
     std::filesystem::remove_all(m_root);
   }
-  // Depots "00000".. of libellé "Dépôt n" and postcode `cp(n)`.
-  void AddDepots(int count, const std::function<std::string(int)>& cp = nullptr) {
+  // Depots "00000".. (from number `from` on) of libellé "Dépôt n" and
+  // postcode `cp(n)`.
+  void AddDepots(int count, const std::function<std::string(int)>& cp = nullptr, int from = 0) {
     CDepot depots;
     depots.StartTransaction();
-    for (int n = 0; n < count; ++n) {
+    for (int n = from; n < from + count; ++n) {
       depots.InitBuffer();
       auto* r = static_cast<char*>(depots.GetBuffer());
       std::snprintf(r + CDepot::kCode, 5, "%04d", n);
@@ -134,6 +137,40 @@ TEST_F(Grid, RowsComeAStepAtATimeWithPlaceholdersAboveAMiddleRecord) {
   EXPECT_TRUE(data.IsEndReached());
   EXPECT_EQ(data.GetRowPosition(59), m_table.GetLast());
   EXPECT_EQ(data.ReadNext(), 0);
+}
+
+TEST_F(Grid, TheLastPageIsTheLastRecordsInOrderAndScrollsBackToTheStart) {
+  // Tables of fewer records than a step, exactly one, one more, and many.
+  int added = 0;
+  for (const int total : {30, 50, 51, 200}) {
+    SCOPED_TRACE(total);
+    AddDepots(total - 1 - added, nullptr, added);  // with the main depot
+    added = total - 1;
+    std::vector<long> all;
+    for (long pos = m_table.GetFirst(); pos >= 0; pos = m_table.GetNext()) all.push_back(pos);
+    ASSERT_EQ(static_cast<int>(all.size()), total);
+    CGridCtrl grid(nullptr, &m_owner);
+    Bind(grid);
+    CGridData& data = *grid.GetDataSource();
+    data.Refresh(-1, true);
+    const int row = data.RefreshLast();
+    const int placeholders = total > CGridData::kStep ? CGridData::kPlaceholders : 0;
+    EXPECT_EQ(data.GetPlaceholderCount(), placeholders);
+    EXPECT_EQ(data.rowCount(), placeholders + std::min(total, CGridData::kStep));
+    EXPECT_EQ(row, data.rowCount() - 1);
+    std::vector<long> shown;
+    for (int r = placeholders; r < data.rowCount(); ++r) shown.push_back(data.GetRowPosition(r));
+    EXPECT_EQ(shown, std::vector<long>(all.end() - static_cast<long>(shown.size()), all.end()));
+    // Loaded already: the same row, nothing read again.
+    EXPECT_EQ(data.RefreshLast(), row);
+    EXPECT_EQ(data.ReadNext(), 0);
+    EXPECT_TRUE(data.IsEndReached());
+    while (data.ReadPrevious()) {
+    }
+    shown.clear();
+    for (int r = 0; r < data.rowCount(); ++r) shown.push_back(data.GetRowPosition(r));
+    EXPECT_EQ(shown, all);
+  }
 }
 
 TEST_F(Grid, ASmallTableIsReadInOneStepAndAnInsertedRecordTakesItsPlace) {

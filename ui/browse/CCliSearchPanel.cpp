@@ -1,5 +1,7 @@
 #include "ui/browse/CCliSearchPanel.h"
 
+#include <functional>
+
 #include <QComboBox>
 #include <QSignalBlocker>
 #include <QDateEdit>
@@ -75,6 +77,31 @@ void CCaseTroisEtats::SetEtat(int state) {
 void CCaseTroisEtats::nextCheckState() { SetEtat((GetEtat() + 1) % 3); }
 
 // --- the panel ---------------------------------------------------------------------
+
+namespace {
+
+// Runs `open` once, when the combo is first shown.
+class ComboOpenedWhenShown : public QObject {
+ public:
+  ComboOpenedWhenShown(QWidget* combo, std::function<void()> open) : QObject(combo), m_open(std::move(open)) {
+    combo->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && m_open) {
+      watched->removeEventFilter(this);
+      std::function<void()> open = std::move(m_open);
+      m_open = nullptr;
+      open();
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> m_open;
+};
+
+}  // namespace
 
 CCliSearchPanel::CCliSearchPanel(QWidget* parent) : CCliSearchPanel(parent, false) {}
 
@@ -210,7 +237,13 @@ void CCliSearchPanel::CreateGroups() {
 GEditCombo* CCliSearchPanel::AddCombo(int group, int id, uint32_t table, int key, uint32_t variable) {
   AddGroup(group, Texte(group));
   auto* combo = new GEditCombo(id, this);
-  combo->Init(table, key, -1, variable);
+  // Its table is opened when the combo is first shown: a collapsed
+  // group's combo can be neither typed in nor asked for its list, and
+  // opening the tables of every group made the list slow to open.
+  new ComboOpenedWhenShown(combo, [this, combo, table, key, variable] {
+    combo->Init(table, key, -1, variable);
+    if (combo == m_nom) combo->setMaxLength(kTailleChoix);
+  });
   // The text stays as typed when the combo is left.
   combo->SetValidate(false);
   AddControlItem(group, combo);

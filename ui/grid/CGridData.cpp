@@ -253,6 +253,27 @@ int CGridData::Refresh(long position, bool force) {
   return position != -1 ? FindRow(position, true, false) : -1;
 }
 
+int CGridData::RefreshLast() {
+  if (m_columns.empty() || !m_table) return -1;
+  long last = -1;
+  std::vector<long> rows;
+  {
+    LinksOff off(m_table);
+    last = m_table->GetLast();
+    if (last < 0) return -1;
+    if (const int row = FindRow(last, true, false); row >= 0) return row;
+    // One record more than a step tells whether any lie above.
+    rows = ReadSteps(last, false, kStep + 1);
+  }
+  const bool above = static_cast<int>(rows.size()) > kStep;
+  if (above) rows.pop_back();
+  std::reverse(rows.begin(), rows.end());
+  if (above) rows.insert(rows.begin(), kPlaceholders, -1L);
+  m_endReached = true;
+  ResetRows(std::move(rows));
+  return FindRow(last, true, false);
+}
+
 int CGridData::FindRow(long position, bool move, bool findOnly) {
   if (position < 0) return -1;
   const auto found = std::find(m_positions.begin(), m_positions.end(), position);

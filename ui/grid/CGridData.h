@@ -102,6 +102,10 @@ class CGridData : public QAbstractTableModel {
   // Loads or reloads the rows so that the record at `position` (-1: none)
   // is shown and current; the row, or -1.
   int Refresh(long position, bool force);
+  // Loads the rows so that the table's last record is shown and current,
+  // read in one step backward from the end; its row, or -1 for an empty
+  // table.
+  int RefreshLast();
   // The row of `position` among the loaded rows, or -1; unless `findOnly`,
   // the selection is cleared and, with `move`, the row made current.
   int FindRow(long position, bool move, bool findOnly);

@@ -11,6 +11,7 @@
 
 #include "business/documents/TypePiece.h"
 #include "data/CDynKeyRange.h"
+#include "dict/Client.h"
 #include "dict/FraisPort.h"
 #include "dict/Pays.h"
 #include "framework/ketrine/DKey.h"
@@ -181,6 +182,22 @@ TEST_F(SalesListTest, TheCustomerCodeKeepsThatCustomersDocuments) {
   panel->GetCode()->setText(u"KERBRAT"_qs);
   SendWindowMessage(panel, 2125, CCliSearchPanel::IDC_CODE, 0);
   EXPECT_EQ(Numbers(view), (std::vector<int32_t>{2}));
+}
+
+TEST_F(SalesListTest, AGroupsComboIsReadyForListsOnceItsGroupIsShown) {
+  COuvrirPiecesView* view = Open(TypePiece::kFacture);
+  area->show();
+  CCliSearchPanel* panel = view->GetPanel();
+  for (const int group : {int(CCliSearchPanel::kGroupeNom), int(CCliSearchPanel::kGroupeCode)}) {
+    panel->ExpandOnlyGroup(group);
+    GEditCombo* combo = group == CCliSearchPanel::kGroupeNom ? panel->GetNom() : panel->GetCode();
+    ASSERT_TRUE(combo->isVisible());
+    ASSERT_NE(combo->GetData(), nullptr);
+    EXPECT_EQ(combo->GetVariable()->GetAccelerator(),
+              group == CCliSearchPanel::kGroupeNom ? dict::Client::Nom.id : dict::Client::Code.id);
+  }
+  // The name keeps to the length of a choice.
+  EXPECT_EQ(panel->GetNom()->maxLength(), CSearchPanel::kTailleChoix);
 }
 
 TEST_F(SalesListTest, TheFirstNumberTypedAfterTheOpeningFiltersTheList) {
