@@ -12,6 +12,9 @@
 class CInfos : public EDataTable {
  public:
   static constexpr int kTableId = dict::Infos::kTableId;
+  // The table has no key: its one record, the dossier's identity, is read
+  // by position.
+  static constexpr long kPosition = 1;
   static constexpr int kAdresse = dict::Infos::Adresse.offset;
   static constexpr int kHashMotDePasse = dict::Infos::HashMotDePasse.offset;
   static constexpr int kHashMotDePasseSize = dict::Infos::HashMotDePasse.width;

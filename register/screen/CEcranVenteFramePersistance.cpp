@@ -11,6 +11,7 @@
 #include "framework/wistral/EWistral.h"
 #include "register/settings/CRegisterSettings.h"
 #include "register/settings/RegisterSettingsNames.h"
+#include "register/till/CVerrouillageSession.h"
 #include "register/ticket/dialogs/CVendeurDlg.h"
 #include "register/till/CVerrouillageSession.h"
 #include "register/till/DevicesCaisse.h"

@@ -72,7 +72,7 @@ EDataTable* OuvrirPourDevice(SPrintTicket& requete, T*& place) {
 // The information and company records, kept by the request.
 void InfosEtSociete(SPrintTicket& requete) {
   requete.infos = std::make_unique<CInfos>();
-  requete.infos->GetFirst(0);
+  if (requete.infos->RePos(CInfos::kPosition) < 0) requete.infos->InitBuffer();
   requete.societe = std::make_unique<CSociete>();
   requete.societe->AddLinks(false);
   requete.societe->GetFirst(0);

@@ -213,7 +213,7 @@ uint32_t XZCaisseInitCbk(SDeviceReportBase* request) {
   report->AddCollec(CVentilation::kTableId, static_cast<char*>(requete->ventilation->GetBuffer()),
                     requete->ventilation.get());
   requete->infos = std::make_unique<CInfos>();
-  requete->infos->GetFirst(0);
+  if (requete->infos->RePos(CInfos::kPosition) < 0) requete->infos->InitBuffer();
   report->AddCollec(CInfos::kTableId, static_cast<char*>(requete->infos->GetBuffer()), requete->infos.get());
   requete->societe = std::make_unique<CSociete>();
   requete->societe->AddLinks(false);
