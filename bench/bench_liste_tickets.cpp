@@ -49,25 +49,18 @@ void Remplir(uint8_t* r, int n) {
 }
 
 struct Fixture {
-  std::string folder;
-  DDicoHandler dico;
-  ESchema schema;
-  TestAppServices app;
-  std::unique_ptr<CSociete> societe;
+  // Layouts and choices of this run only.
+  bench::CompanyDossier dossier{"/tmp/bench-liste-tickets-XXXXXX", [](const std::string& folder) {
+    setenv("TRALON_SETTINGS_ROOT", (folder + "/settings").c_str(), 1);
+  }};
+  const std::string& folder = dossier.folder;
   sqlite3* db = nullptr;
   sqlite3_stmt* first = nullptr;
   sqlite3_stmt* last = nullptr;
   std::vector<uint8_t> record;
 
   Fixture() {
-    char name[] = "/tmp/bench-liste-tickets-XXXXXX";
-    folder = mkdtemp(name);
-    setenv("TRALON_SETTINGS_ROOT", (folder + "/settings").c_str(), 1);
-    if (!bench::OpenDossier(dico, schema, app, folder)) std::abort();
-    societe = std::make_unique<CSociete>();
-    if (societe->InitSociete() < 0) std::abort();
-    app.SetSociete(societe.get());
-    app.SetCodeCaisse("001");
+    dossier.app.SetCodeCaisse("001");
     GDataTable pieces(P::kTableId);
     pieces.StartTransaction();
     for (int n = 0; n < kTickets; ++n) {
@@ -101,12 +94,6 @@ struct Fixture {
     sqlite3_finalize(first);
     sqlite3_finalize(last);
     sqlite3_close(db);
-    app.SetSociete(nullptr);
-    societe.reset();
-    EAppServices::Register(nullptr);
-    ESchema::SetCurrent(nullptr);
-    schema.Close();
-    std::filesystem::remove_all(folder);
   }
   int Plain(sqlite3_stmt* stmt) {
     const std::string low(1, char(24)), high(1, char(25));
