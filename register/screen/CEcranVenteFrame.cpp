@@ -11,7 +11,6 @@
 #include <cstring>
 
 #include "business/catalogue/RecordBytes.h"
-#include "business/company/CDevises.h"
 #include "business/company/CIDCaisse.h"
 #include "business/company/CSociete.h"
 #include "business/documents/CModeRegl.h"
@@ -400,18 +399,7 @@ int CEcranVenteFrame::MessageBoxCaisse(const Chaine& texte, const Chaine& captio
   return ::MessageBoxCaisse(parent ? parent : this, texte, caption.IsEmpty() ? m_ctx.titre : caption, type);
 }
 
-Chaine CEcranVenteFrame::SymboleDevise() const {
-  Chaine symbole;
-  if (const uint8_t* societe = EAppServices::CurrentSocieteRecord()) {
-    CDevises devises;
-    char cle[CDevises::kTailleCode] = {};
-    std::memcpy(cle, societe + CSociete::kCodeDevise, std::min<size_t>(sizeof cle - 1, 3));
-    if (devises.GetEqual(0, cle, sizeof cle) >= 0)
-      symbole = TexteRecord(static_cast<const uint8_t*>(devises.GetBuffer()), CDevises::kSymbole,
-                            CDevises::kTailleSymbole);
-  }
-  return symbole;
-}
+Chaine CEcranVenteFrame::SymboleDevise() const { return m_Ticket.SymboleDevise(); }
 
 void CEcranVenteFrame::AfficherRenduMonnaie(double rendu) {
   MessageRenduMonnaie(this, rendu, EAppServices::CurrentDecimals().amounts, SymboleDevise(), m_ctx.titre);

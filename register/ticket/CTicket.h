@@ -329,6 +329,8 @@ class CTicket {
   bool IsTestAuto() const { return m_bTestAuto; }
   bool IsTicketEnCours() const { return m_bTicketEnCours; }
   CPieceTemp& GetPiece() { return m_PieceTmp; }
+  // The symbol of the dossier's currency; empty when it has none.
+  Chaine SymboleDevise() const;
   const uint8_t* GetFidelite() const { return m_Fidelite; }
   void SetFidelite(const uint8_t* programme);
   // How many times the sale's loyalty programme rewards it.
@@ -390,7 +392,6 @@ class CTicket {
   // The pane's day turnover, when it shows it.
   void AfficherCAJour();
   Chaine NomTarif(int index) const;
-  Chaine SymboleDevise() const;
   // The line buffer's identity, position at the end, kind, parties.
   void PreparerLigne(uint8_t genre);
   // A new line of one unit sold at `prix` (vouchers, subscriptions).
