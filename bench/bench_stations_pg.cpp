@@ -11,9 +11,9 @@
 // its lines saved. The server is the one libpq's environment names:
 // tools/bench-pg.sh starts a throw-away one; whether it syncs its commits
 // (fsync, synchronous_commit) is printed. A save takes its number first
-// and holds the counter to its commit, so that no number is lost: saves
-// cannot overlap more than one station's time per invoice over its time
-// in the save lets them, printed as the bound of the ratio.
+// and holds the counter to its commit, so that no number is lost: two
+// saves never overlap, and the ratio cannot pass one station's time per
+// invoice over its time in the save, printed as the bound of the ratio.
 //
 //   bench_stations_pg [ROUNDS]   (3 by default)
 #include <libpq-fe.h>
