@@ -24,6 +24,7 @@
 #include "register/screen/lists/CBrowseDlgCaisse.h"
 #include "ui/grid/CClientListe.h"
 #include "ui/grid/CGridCtrl.h"
+#include "ui/layout/GLayoutSettings.h"
 
 namespace {
 
@@ -110,6 +111,8 @@ CFOSaisieReglements* CFOSaisieReglements::Ouvrir(const Chaine& code, QWidget* pa
   g_saisieOuverte = vue;
   vue->Actualiser();
   vue->show();
+  // Where it was left, under the window's registry name.
+  GLayoutSettings(Chaine(kNomRegistre)).RestoreWindowPlacement(vue);
   return vue;
 }
 
@@ -128,11 +131,24 @@ CFOSaisieReglements::CFOSaisieReglements(const Chaine& code, std::unique_ptr<CCl
 }
 
 CFOSaisieReglements::~CFOSaisieReglements() {
+  SauverPlacement();
   // The grids keep their columns before their tables go.
   m_listeTickets.reset();
   m_listePaiements.reset();
   if (m_client) m_client->Unlock();
   if (g_saisieOuverte == this || !g_saisieOuverte) SetSaisieEnCours(false);
+}
+
+void CFOSaisieReglements::SauverPlacement() {
+  if (m_placementSauve || !m_pret) return;
+  m_placementSauve = true;
+  GLayoutSettings(Chaine(kNomRegistre)).SaveWindowPlacement(this);
+}
+
+void CFOSaisieReglements::closeEvent(QCloseEvent* event) {
+  // Kept while the window still shows: a hidden one is kept hidden.
+  SauverPlacement();
+  QWidget::closeEvent(event);
 }
 
 void CFOSaisieReglements::Construire() {

@@ -98,7 +98,12 @@ class CFOSaisieReglements : public QWidget {
   bool IsCommandeActive(int id) const;
   void Executer(int id);
 
+ protected:
+  // The window's position is kept under its registry name when it closes.
+  void closeEvent(QCloseEvent* event) override;
+
  private:
+  void SauverPlacement();
   CFOSaisieReglements(const Chaine& code, std::unique_ptr<CClient> client, long position, QWidget* parent);
   void Construire();
   // The selected rows of a grid, in selection order, as rows of the
@@ -123,4 +128,5 @@ class CFOSaisieReglements : public QWidget {
   int m_derniereLigne = -1;
   int m_dernierNombre = -1;
   bool m_pret = false;
+  bool m_placementSauve = false;
 };

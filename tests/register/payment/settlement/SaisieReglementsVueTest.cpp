@@ -177,6 +177,20 @@ TEST_F(SaisieReglementsVueTest, TheOpeningIsRefusedWhileTheCustomerOrTheRemittan
   EXPECT_TRUE(OtherStation(dossier.Folder(), entree).IsReady());
 }
 
+TEST_F(SaisieReglementsVueTest, TheWindowOpensWhereItWasClosed) {
+  D::Ouvert(1, 30);
+  V* v = V::Ouvrir(Chaine("C1"), nullptr);
+  ASSERT_TRUE(v);
+  const QRect ailleurs(37, 41, 700, 380);
+  v->setGeometry(ailleurs);
+  v->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_FALSE(V::Instance());
+  v = V::Ouvrir(Chaine("C1"), nullptr);
+  ASSERT_TRUE(v);
+  EXPECT_EQ(v->geometry(), ailleurs);
+}
+
 TEST_F(SaisieReglementsVueTest, TheEntryCommandRunsOnceAtATime) {
   D::Ouvert(1, 30);
   int demandes = 0;
