@@ -22,6 +22,7 @@
 #include "register/payment/CReglerTicketAvance.h"
 #include "register/payment/CTicketNonRegle.h"
 #include "register/screen/lists/CBrowseDlgCaisse.h"
+#include "reports/register/PrintPaiements.h"
 #include "ui/grid/CClientListe.h"
 #include "ui/grid/CGridCtrl.h"
 #include "ui/layout/GLayoutSettings.h"
@@ -156,8 +157,8 @@ void CFOSaisieReglements::Construire() {
   auto* barre = new QMenuBar(this);
   principal->setMenuBar(barre);
   QMenu* menu = barre->addMenu(ToQString(Texte(kMenuPaiements)));
-  for (int id : {int(cmdRegler), int(cmdAvance), 0, int(cmdSupprimer), int(cmdDetails), 0, int(cmdProprietesTickets),
-                 int(cmdProprietesPaiements)}) {
+  for (int id : {int(cmdRegler), int(cmdAvance), 0, int(cmdSupprimer), int(cmdDetails), int(cmdImprimer), 0,
+                 int(cmdProprietesTickets), int(cmdProprietesPaiements)}) {
     if (id == 0) {
       menu->addSeparator();
       continue;
@@ -308,6 +309,7 @@ bool CFOSaisieReglements::IsCommandeActive(int id) const {
       return !m_modele->GetSelection().empty() && m_modele->IsAvanceAutorise() && m_modele->GetTotalSelection() > 0;
     case cmdSupprimer:
     case cmdDetails:
+    case cmdImprimer:
       return !LignesPaiements().empty();
     case cmdProprietesTickets:
     case cmdProprietesPaiements:
@@ -329,6 +331,7 @@ void CFOSaisieReglements::Executer(int id) {
     case cmdAvance: Avance(); break;
     case cmdSupprimer: Supprimer(); break;
     case cmdDetails: Details(); break;
+    case cmdImprimer: Imprimer(); break;
     case cmdProprietesTickets: m_listeTickets->Proprietes(); break;
     case cmdProprietesPaiements: m_listePaiements->Proprietes(); break;
     default: break;
@@ -375,4 +378,9 @@ void CFOSaisieReglements::Details() {
   boite.m_second = ToQString(detail);
   boite.m_type = EMessageBoxDlg::kOk | EMessageBoxDlg::kIconWarning;
   boite.DoModal();
+}
+
+void CFOSaisieReglements::Imprimer() {
+  // The payments report of the window's customer.
+  ImprimerPaiements({static_cast<int32_t>(m_positionClient)}, this);
 }

@@ -43,6 +43,7 @@ class CFOSaisieReglements : public QWidget {
     cmdAvance = 20695,
     cmdSupprimer = 20336,
     cmdDetails = 20696,
+    cmdImprimer = 20234,
     cmdProprietesTickets = 5584,
     cmdProprietesPaiements = 20338,
   };
@@ -114,6 +115,7 @@ class CFOSaisieReglements : public QWidget {
   void Avance();
   void Supprimer();
   void Details();
+  void Imprimer();
 
   std::unique_ptr<CSaisieReglementsModele> m_modele;
   std::unique_ptr<CClient> m_client;

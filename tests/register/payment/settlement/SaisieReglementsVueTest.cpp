@@ -16,7 +16,13 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "data/CLockDossier.h"
+#include "framework/plandor/ObjLib.h"
+#include "reports/register/PrintPaiements.h"
+#include "tests/fixtures/PdfText.h"
 #include "register/payment/CReglerTicket.h"
 #include "tests/register/payment/settlement/SettlementDossier.h"
 #include "ui/grid/CGridCtrl.h"
@@ -175,6 +181,84 @@ TEST_F(SaisieReglementsVueTest, TheOpeningIsRefusedWhileTheCustomerOrTheRemittan
   EXPECT_FALSE(V::IsSaisieEnCours());
   EXPECT_TRUE(OtherStation(dossier.Folder(), client).IsReady());
   EXPECT_TRUE(OtherStation(dossier.Folder(), entree).IsReady());
+}
+
+// "Imprimer": the customer's register payments, each with the tickets it
+// paid and what it gave each, the customer's total; another customer's
+// payment stays out, and a cancelled dialog prints nothing.
+TEST_F(SaisieReglementsVueTest, PrintsTheCustomersPaymentsWithTheTicketsTheyPaid) {
+  QTemporaryDir modeles, temporaire;
+  ASSERT_TRUE(modeles.isValid() && temporaire.isValid());
+  ObjLib bibliotheque(FromQString(modeles.path()), "FR");
+  const auto avant = SPrintOption::GetServices().modelLibrary;
+  SPrintOption::GetServices().modelLibrary = [&bibliotheque] { return &bibliotheque; };
+  const QByteArray tmpAvant = qgetenv("TMPDIR");
+  qputenv("TMPDIR", temporaire.path().toUtf8());
+  const QString pdf = ToQString(GetTempPdfPath(Chaine(SPrintPaiement::kTitre)));
+  QFile::remove(pdf);
+
+  D::Ouvert(7001, 30);
+  D::Ouvert(7002, 20);
+  D::Ouvert(7003, 15.5);
+  D::Ouvert(7009, 40, 6000, 0, "C2");
+  {
+    CClient clients;
+    clients.InitBuffer();
+    RecordPutText(D::Record(clients), CClient::kCode, CClient::kCodeSize, "C2");
+    ASSERT_GE(clients.Insert(), 0);
+  }
+  bool focus = false;
+  {
+    CSaisieReglementsModele autre(Chaine("C2"));
+    autre.Actualiser();
+    autre.SelectionnerTickets({0});
+    ASSERT_TRUE(autre.Regler(Chaine("ESP"), D::Jour(), Chaine("Autre client"), focus));
+  }
+  V* v = V::Ouvrir(Chaine("C1"), nullptr);
+  ASSERT_TRUE(v);
+  v->GetModele().SelectionnerTickets({0, 1});
+  ASSERT_TRUE(v->GetModele().Regler(Chaine("CHQ"), D::Jour(), Chaine("Deux tickets"), focus));
+  v->GetModele().Actualiser();
+  v->GetModele().SelectionnerTickets({0});
+  ASSERT_TRUE(v->GetModele().Regler(Chaine("ESP"), D::Jour(), Chaine("Un ticket"), focus));
+  v->Actualiser();
+  EXPECT_FALSE(Active(*v, V::cmdImprimer)) << "no payment selected";
+  Selectionner(v->GetGrillePaiements(), {0});
+  ASSERT_TRUE(Active(*v, V::cmdImprimer));
+
+  const auto imprimer = [&](int commande) {
+    bool vu = false;
+    QTimer::singleShot(0, [&] {
+      auto* d = dynamic_cast<CPrintPaiements*>(QApplication::activeModalWidget());
+      ASSERT_TRUE(d);
+      vu = true;
+      if (commande)
+        d->OnCommand(commande);
+      else
+        d->reject();
+    });
+    v->Executer(V::cmdImprimer);
+    EXPECT_TRUE(vu);
+  };
+  imprimer(0);
+  EXPECT_FALSE(QFile::exists(pdf));
+  imprimer(25161);
+  ASSERT_TRUE(QFile::exists(pdf));
+  const QString texte = PdfText(pdf);
+  const auto at = [&texte](const char* t) { return texte.indexOf(QString::fromUtf8(t)); };
+  EXPECT_GE(at("Paiements"), 0) << texte.toStdString();
+  EXPECT_GE(at("Deux tickets"), 0) << texte.toStdString();
+  EXPECT_GT(at("7001"), at("Deux tickets"));
+  EXPECT_GT(at("7002"), at("7001"));
+  EXPECT_GT(at("Un ticket"), at("7002"));
+  EXPECT_GT(at("7003"), at("Un ticket"));
+  EXPECT_GE(at("50.00"), 0) << texte.toStdString();
+  EXPECT_GE(at("65.50"), 0) << "the customer's total: " << texte.toStdString();
+  EXPECT_LT(at("7009"), 0) << texte.toStdString();
+  EXPECT_LT(at("Autre client"), 0) << texte.toStdString();
+
+  SPrintOption::GetServices().modelLibrary = avant;
+  qputenv("TMPDIR", tmpAvant);
 }
 
 TEST_F(SaisieReglementsVueTest, TheWindowOpensWhereItWasClosed) {
