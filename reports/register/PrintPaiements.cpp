@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cstdio>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CEchLink.h"
@@ -75,6 +78,25 @@ bool Entre(const uint8_t* champ, int taille, const char* de, const char* a) {
   return !a[0] || std::strncmp(texte, a, n) <= 0;
 }
 
+// The value of the grouping variable `groupe` in a payment record, as
+// bytes that sort as the value does.
+std::string ValeurGroupe(const uint8_t* p, uint32_t groupe) {
+  switch (groupe) {
+    case SPrintPaiement::kGroupeDate: {
+      const sDate d = RecordGet<sDate>(p, CPaiement::kDatePaiement);
+      char texte[16];
+      std::snprintf(texte, sizeof texte, "%04d%02d%02d", int(d.year), int(d.month), int(d.day));
+      return texte;
+    }
+    case SPrintPaiement::kGroupeMode:
+      return std::string(reinterpret_cast<const char*>(p + CPaiement::kCodeModeRegl),
+                         strnlen(reinterpret_cast<const char*>(p + CPaiement::kCodeModeRegl), CPaiement::kTailleCodeModeRegl));
+    default:
+      return std::string(reinterpret_cast<const char*>(p + CPaiement::kCodeTiers),
+                         strnlen(reinterpret_cast<const char*>(p + CPaiement::kCodeTiers), CPaiement::kTailleCodeTiers));
+  }
+}
+
 }  // namespace
 
 // --- the provider ----------------------------------------------------------------------------
@@ -140,6 +162,19 @@ bool CPrintPaiements::ApplyOptions() {
     Borne(c.modeDe, sizeof c.modeDe, COptionRanges::GetBound(m_modes->GetCodeFrom()));
     Borne(c.modeA, sizeof c.modeA, COptionRanges::GetBound(m_modes->GetCodeTo()));
   }
+  // The grouping: the sort's first field after the origin, and after the
+  // customer when a selection fixes it, when it is the date, the mode or
+  // the customer; the customer otherwise.
+  m_provider->m_groupe = SPrintPaiement::kGroupeClient;
+  if (const EIxIndex* index = GetSortIndex()) {
+    const std::vector<uint32_t>& champs = index->Fields();
+    size_t i = 0;
+    if (i < champs.size() && champs[i] == SPrintPaiement::kChampOrigine) ++i;
+    if (!m_provider->Selection().empty() && i < champs.size() && champs[i] == SPrintPaiement::kGroupeClient) ++i;
+    if (i < champs.size() && (champs[i] == SPrintPaiement::kGroupeClient || champs[i] == SPrintPaiement::kGroupeMode ||
+                              champs[i] == SPrintPaiement::kGroupeDate))
+      m_provider->m_groupe = champs[i];
+  }
   return true;
 }
 
@@ -168,23 +203,39 @@ int ImprimerPaiementsCaisse(SReport* handle) {
   Chaine clientCourant;
   bool imprime = false, suite = true;
 
-  const auto finClient = [&] {
-    if (!suite || totalClient.Nul()) return;
+  bool groupeOuvert = false;
+  std::string groupeCourant;
+  const auto finGroupe = [&] {
+    if (!suite || !groupeOuvert || totalClient.Nul()) return;
     const std::vector<uint8_t> garde = paiement;
     paiement = totalClient.record;
     suite = report.StartAndPlay(kSectionTotalClient) != 0;
     paiement = garde;
   };
   const auto lire = [&](const uint8_t* cle, int taille) {
+    // The payments within the bounds, in the grouping's order, then in
+    // key order.
+    std::vector<std::pair<std::string, long>> lus;
     paiements.SetKeyRange(CPaiement::kCleNumero, cle, taille, cle, taille);
-    for (long pos = paiements.GetFirst(CPaiement::kCleNumero); suite && pos >= 0; pos = paiements.GetNext()) {
+    for (long pos = paiements.GetFirst(CPaiement::kCleNumero); pos >= 0; pos = paiements.GetNext()) {
       const auto* p = static_cast<const uint8_t*>(paiements.GetBuffer());
-      if (!provider->Accepte(p)) continue;
+      if (provider->Accepte(p)) lus.emplace_back(ValeurGroupe(p, provider->m_groupe), pos);
+    }
+    paiements.SetKeyRange(static_cast<const sKeyRange*>(nullptr));
+    std::stable_sort(lus.begin(), lus.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [valeur, pos] : lus) {
+      if (!suite) break;
+      if (paiements.RePos(pos) < 0) continue;
+      const auto* p = static_cast<const uint8_t*>(paiements.GetBuffer());
       std::memcpy(paiement.data(), p, taillePaiement);
+      if (!groupeOuvert || valeur != groupeCourant) {
+        finGroupe();
+        totalClient.Vider();
+        groupeCourant = valeur;
+        groupeOuvert = true;
+      }
       const Chaine code(reinterpret_cast<const char*>(p + CPaiement::kCodeTiers), CPaiement::kTailleCodeTiers, true);
       if (code != clientCourant) {
-        finClient();
-        totalClient.Vider();
         clientCourant = code;
         std::fill(client.begin(), client.end(), uint8_t{0});
         char cleClient[CClient::kCodeSize] = {};
@@ -214,10 +265,9 @@ int ImprimerPaiementsCaisse(SReport* handle) {
         imprime = true;
       }
       if (!suite) break;
-      totalClient.Ajouter(p);
-      total.Ajouter(p);
+      totalClient.Ajouter(paiement.data());
+      total.Ajouter(paiement.data());
     }
-    paiements.SetKeyRange(static_cast<const sKeyRange*>(nullptr));
   };
 
   if (provider->Selection().empty()) {
@@ -234,7 +284,7 @@ int ImprimerPaiementsCaisse(SReport* handle) {
       lire(cle, sizeof cle);
     }
   }
-  finClient();
+  finGroupe();
   if (!suite) return 0;
   if (imprime) {
     paiement = total.record;

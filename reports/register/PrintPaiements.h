@@ -5,7 +5,11 @@
 // engine. Without a selection every customer's payments within the
 // dialog's bounds; with one, those of the selected customers in the
 // selection's order, the totals running across them.
-// Sections: 0 a payment, 1 the total of a customer, 2 the total of the
+// The payments come grouped by the dialog's sort: its first field after
+// the origin (and after the customer that a selection fixes) when that is
+// the payment date, the payment mode or the customer, the customer
+// otherwise; within a group, in their customer's order of numbers.
+// Sections: 0 a payment, 1 the total of a group (date, mode or customer), 2 the total of the
 // report, 3 the heading of the tickets a payment pays, 4 one of those
 // tickets (its "Reste a payer" holds what the payment gave it), 5 the end
 // of those tickets. A payment none of whose tickets is found prints
@@ -32,6 +36,8 @@ struct SCriteresPaiements {
 class SPrintPaiement : public SPrintOption {
  public:
   enum : uint8_t { kOrigineCaisse = 1 };
+  // The variables the payments are grouped by: a total after each.
+  enum : uint32_t { kGroupeClient = 1945, kGroupeMode = 1948, kGroupeDate = 1949, kChampOrigine = 10536 };
   static constexpr const char* kFamille = "Paiements";
   static constexpr const char* kTitre = "Paiements";
 
@@ -42,6 +48,9 @@ class SPrintPaiement : public SPrintOption {
 
   SCriteresPaiements m_criteres;
   uint8_t m_origine = kOrigineCaisse;
+  // The variable the payments are grouped by (see above): read in its
+  // order, those of one value together, totalled each time it changes.
+  uint32_t m_groupe = kGroupeClient;
 };
 
 class CPrintPaiements : public CPrintDlg {
