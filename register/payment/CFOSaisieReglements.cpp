@@ -112,8 +112,10 @@ CFOSaisieReglements* CFOSaisieReglements::Ouvrir(const Chaine& code, QWidget* pa
   g_saisieOuverte = vue;
   vue->Actualiser();
   vue->show();
-  // Where it was left, under the window's registry name.
+  // Where it was left, under the window's registry name, within this
+  // screen.
   GLayoutSettings(Chaine(kNomRegistre)).RestoreWindowPlacement(vue);
+  GLayoutSettings::KeepOnScreen(vue);
   return vue;
 }
 

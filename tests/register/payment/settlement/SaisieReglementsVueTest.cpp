@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -331,6 +332,16 @@ TEST_F(SaisieReglementsVueTest, TheWindowOpensWhereItWasClosed) {
   v = V::Ouvrir(Chaine("C1"), nullptr);
   ASSERT_TRUE(v);
   EXPECT_EQ(v->geometry(), ailleurs);
+  // Left partly beyond this screen (kept on a larger one): it opens whole
+  // on this one.
+  const QRect zone = v->screen()->availableGeometry();
+  v->setGeometry(zone.right() - 100, zone.bottom() - 50, 700, 380);
+  v->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  v = V::Ouvrir(Chaine("C1"), nullptr);
+  ASSERT_TRUE(v);
+  EXPECT_TRUE(zone.contains(v->geometry())) << v->geometry().x() << "," << v->geometry().y();
+  EXPECT_EQ(v->geometry().size(), QSize(700, 380));
 }
 
 TEST_F(SaisieReglementsVueTest, TheEntryCommandRunsOnceAtATime) {
