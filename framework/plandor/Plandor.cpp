@@ -210,17 +210,19 @@ QString Run::FieldText(const TextPart& part) {
   }
   const DVariable* variable = found->second.layout->FindVariable(FromQString(part.text.mid(dot + 1)));
   if (!variable || variable->IsDicoCalc() || part.occurrence >= variable->GetRepetitions()) return QString();
-  const EFieldDesc field{variable->GetType(), variable->GetOffset() + part.occurrence * variable->GetSize(),
-                         variable->GetSize(), variable->GetDecimals()};
+  const EFieldDesc field = FieldDesc(*variable, part.occurrence);
   QString text = ToQString(ReadFieldText(field, found->second.buffer));
   while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
-  if (part.decimals >= 0) {
+  // A price, an amount, a quantity ... shows the dossier's decimals of its
+  // category unless the model gives its own.
+  const int decimals = part.decimals >= 0 ? part.decimals : variable->GetCategory().IsEmpty() ? -1 : field.decimals;
+  if (decimals >= 0) {
     bool number = false;
     const double value = text.toDouble(&number);
     if (number) {
-      text = QString::number(value, 'f', part.decimals);
+      text = QString::number(value, 'f', decimals);
       // No "-0.00": a value that rounds to zero is zero.
-      if (text.toDouble() == 0) text = part.blankZero ? QString() : QString::number(0.0, 'f', part.decimals);
+      if (text.toDouble() == 0) text = part.blankZero ? QString() : QString::number(0.0, 'f', decimals);
     }
   }
   return text;

@@ -186,6 +186,13 @@ struct DDicoCompiler::PendingLink {
   int line;
 };
 
+// A field's category, known once every source is read.
+struct DDicoCompiler::PendingCategory {
+  const DVariable* variable;
+  std::string file;
+  int line;
+};
+
 DDicoCompiler::DDicoCompiler() = default;
 DDicoCompiler::~DDicoCompiler() = default;
 
@@ -205,6 +212,12 @@ bool DDicoCompiler::Finish() {
   for (const PendingLink& p : m_links) {
     if (p.link->GetLinkedKey()) continue;
     m_error = p.file + ":" + std::to_string(p.line) + ": the link names no table key of the dictionary";
+    return false;
+  }
+  for (const PendingCategory& p : m_categoryUses) {
+    if (m_handler.GetDico()->FindCategory(p.variable->GetCategory())) continue;
+    m_error = p.file + ":" + std::to_string(p.line) + ": category \"" + p.variable->GetCategory().GetString() +
+              "\" is none of the dictionary's";
     return false;
   }
   const Chaine fault = DDicoHandler::Check(*m_handler.GetDico());
@@ -337,6 +350,9 @@ void DDicoCompiler::Compile(const std::string& text) {
           if (v->HasMinMax()) Fail("the bounds of a value are given by min and max, not by flags");
         } else if (option == "min" || option == "max") {
           (option == "min" ? min : max) = value.text;
+        } else if (option == "category") {
+          if (!value.quoted || value.text.empty()) Fail("a category is named by a text");
+          v->SetCategory(ToCp1252(value.text));
         } else {
           Fail("unknown variable option: " + option);
         }
@@ -353,6 +369,10 @@ void DDicoCompiler::Compile(const std::string& text) {
         const double low = Bound(min), high = Bound(max);
         if (low > high) Fail("min " + min + " above max " + max);
         v->SetMinMax(low, high);
+      }
+      if (!v->GetCategory().IsEmpty()) {
+        if (!v->IsNumber()) Fail("only a number takes a category");
+        m_categoryUses.push_back({v.get(), m_file, m_line});
       }
       table->AddChild(std::move(v));
     } else if (word == "key") {
