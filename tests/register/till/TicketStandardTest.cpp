@@ -15,7 +15,6 @@
 #include "device/CDeviceReportList.h"
 #include "dict/Infos.h"
 #include "dict/Ligne.h"
-#include "dict/Paiement.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/quenti/SpecialZelkPath.h"
@@ -82,14 +81,13 @@ class TicketStandard : public ::testing::Test {
     return pos;
   }
 
-  static void Paiement(int32_t numero, double montant, const char* libelle) {
+  // A payment in cash, as the register stores it: its label is its kind's.
+  static void Paiement(int32_t numero, double montant) {
     const long pos = T::AjouterPaiement(
         {.nature = 4, .montant = montant, .quand = T::Local(2026, 3, 10, 10, 0, 0), .numeroPiece = numero});
     GDataTable paiements(CPaiement::kTableId);
     ASSERT_GE(paiements.RePos(pos), 0);
-    uint8_t* p = T::Record(paiements);
-    RecordPut<double>(p, CPaiement::kMontantDevise, montant);
-    std::strcpy(reinterpret_cast<char*>(p + dict::Paiement::Libelle.offset), libelle);
+    RecordPut<double>(T::Record(paiements), CPaiement::kMontantDevise, montant);
     ASSERT_GE(paiements.Update(pos), 0);
   }
 
@@ -128,7 +126,7 @@ TEST_F(TicketStandard, APaidTicketPrintsTheShopItsLinesTotalPaymentAndChange) {
   Societe();
   for (const Cas& c : cas) {
     const long ticket = Ticket(c.numero, c.rendu, {{"Baguette", 2, 1.2}, {"Croissant", 1, 0.95}});
-    Paiement(c.numero, c.paye, "Esp\xE8" "ces");
+    Paiement(c.numero, c.paye);
     std::string texte = Imprimer(ticket);
     // The time is the print's own.
     const size_t heure = texte.find(" \xE0 ");
