@@ -213,16 +213,13 @@ QString Run::FieldText(const TextPart& part) {
   const EFieldDesc field = FieldDesc(*variable, part.occurrence);
   QString text = ToQString(ReadFieldText(field, found->second.buffer));
   while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
-  // A price, an amount, a quantity ... shows the dossier's decimals of its
-  // category unless the model gives its own.
-  const int decimals = part.decimals >= 0 ? part.decimals : variable->GetCategory().IsEmpty() ? -1 : field.decimals;
-  if (decimals >= 0) {
+  if (part.decimals >= 0) {
     bool number = false;
     const double value = text.toDouble(&number);
     if (number) {
-      text = QString::number(value, 'f', decimals);
+      text = QString::number(value, 'f', part.decimals);
       // No "-0.00": a value that rounds to zero is zero.
-      if (text.toDouble() == 0) text = part.blankZero ? QString() : QString::number(0.0, 'f', decimals);
+      if (text.toDouble() == 0) text = part.blankZero ? QString() : QString::number(0.0, 'f', part.decimals);
     }
   }
   return text;
