@@ -132,6 +132,8 @@ Chaine DefaultBytes(const DVariable& v, const std::string& text) {
       break;
     }
     case 1: case 6: case 13: case 14: case 15: case 16: case 18: case 19: case 22: case 26: case 27:
+      // A whole number holds at most 64 bits.
+      if (width > 8) Fail("a number default fits no field wider than 8 bytes");
       PutLE(out, static_cast<uint64_t>(std::llroundl(number())), width);
       break;
     case 12: PutLE(out, static_cast<uint64_t>(std::llroundl(number() * 1000)), 4); break;

@@ -758,6 +758,7 @@ TEST(Dicc, RefusesFaultySources) {
       {"table 1 A\nsize 4\nvar 2 X type 1 offset 0 width 4\nkey 0\nseg offset 2 length 4 type 7\n",
        "segment outside the record"},
       {"table 1 A\nsize 8\nvar 2 X type 33 offset 0 width 8 default \"5\"\n", "a blob field takes no default"},
+      {"table 1 A\nsize 16\nvar 2 X type 1 offset 0 width 16 default \"5\"\n", "fits no field wider than 8 bytes"},
       {"table 1 A\nfile Shared\nsize 4\n", "file name Shared taken by table B", "table 2 B\nfile shared\nsize 4\n"},
       {"table 1 A\nsize 4\n", "table named twice", "table 2 a\nsize 4\n"},
       // Bounds of a value: both, numbers, in order, on a number field.
