@@ -499,6 +499,7 @@ int main(int argc, char** argv) {
   }
   if (pg) {
     PGconn* conn = PQconnectdb("");
+    PQclear(PQexec(conn, "SET client_min_messages = warning"));
     PQclear(PQexec(conn, ("DROP SCHEMA \"" + schemaDossier + "\" CASCADE").c_str()));
     PQfinish(conn);
   }
