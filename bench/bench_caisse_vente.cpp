@@ -13,8 +13,9 @@
 // side ran. With "--pg" the dossier and the plain side's tables are on the
 // PostgreSQL server that libpq's environment names (tools/bench-pg.sh),
 // else on SQLite. "--articles N" makes a smaller catalogue, "--trace"
-// prints the SQL of one scan and one save. Fails when a scan or a save
-// fails.
+// prints the SQLite statements that the framework runs for one scan and
+// one save. Fails when a scan or a save fails, when a scan takes more
+// than 3 times the plain time or a save more than 4 times.
 #include <libpq-fe.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -61,7 +62,7 @@
 
 namespace {
 
-constexpr int kLignes = 30, kRoundsScan = 9, kRoundsSave = 15;
+constexpr int kLignes = 30, kRoundsScan = 15, kRoundsSave = 25;
 
 using bench::CodeBarre;
 
@@ -83,12 +84,13 @@ int SurConnexion(sqlite3* db, const char**, const struct sqlite3_api_routines*) 
   return SQLITE_OK;
 }
 
-// Statements of the framework: its SQLite connections' and its server's.
-uint64_t Instructions() {
-  uint64_t n = g_instructions;
-  if (auto* pg = dynamic_cast<EPgDatabase*>(ESchema::GetCurrent()->GetDatabase())) n += pg->StatementsRun();
-  return n;
+// Statements of the framework on its server.
+uint64_t InstructionsServeur() {
+  auto* pg = dynamic_cast<EPgDatabase*>(ESchema::GetCurrent()->GetDatabase());
+  return pg ? pg->StatementsRun() : 0;
 }
+// Statements of the framework: its SQLite connections' and its server's.
+uint64_t Instructions() { return g_instructions + InstructionsServeur(); }
 
 // --- the plain side ---------------------------------------------------------------
 
@@ -328,6 +330,7 @@ int main(int argc, char** argv) {
   bool erreur = false;
   Alternated scan, save;
   uint64_t instrScan = 0, instrSave = 0, instrScanPlain = 0, instrSavePlain = 0;
+  uint64_t serveurScan = 0, serveurSave = 0, serveurScanPlain = 0, serveurSavePlain = 0;
   {
     bench::CompanyDossier dossier("/tmp/tralon-bench-caisse-XXXXXX", [&](const std::string& d) {
       if (pg) std::ofstream(d + "/" + ESchema::kConnectionFile) << "schema = " << schemaDossier << "\n";
@@ -395,8 +398,8 @@ int main(int argc, char** argv) {
     else
       plainLite = std::make_unique<PlainLite>(*baseSqlite, plainDossier, grille->size());
 
-    // The catalogue, stocked articles each with its bar code, on both sides.
-    // Every article is written on both sides; the plain side in one transaction.
+    // The catalogue of stocked articles, each with its bar code, written on
+    // both sides, each side in one transaction.
     auto catalogue = [&](auto& plain) {
       plain.base.Debut();
       const bool fait = bench::AjouterCatalogue(
@@ -454,12 +457,14 @@ int main(int argc, char** argv) {
         plain.Payer();
       };
       // Statements of one scan and one save, apart from the timing.
-      auto compter = [&](const std::function<void()>& quoi) {
+      auto compter = [&](const std::function<void()>& quoi, uint64_t& serveur) {
         auto total = [&] { return Instructions() + (basePg ? basePg->instructions : 0); };
-        const uint64_t avant = total();
+        auto surServeur = [&] { return InstructionsServeur() + (basePg ? basePg->instructions : 0); };
+        const uint64_t avant = total(), avantServeur = surServeur();
         g_compter = true;
         quoi();
         g_compter = false;
+        serveur = surServeur() - avantServeur;
         return total() - avant;
       };
       auto annuler = [&] {
@@ -473,9 +478,9 @@ int main(int argc, char** argv) {
           kRoundsScan, kLignes, [&] { for (int i = 0; i < kLignes; ++i) scanner(); },
           [&] { for (int i = 0; i < kLignes; ++i) scannerPlain(); }, annuler);
       for (int i = 0; i < kLignes - 1; ++i) scanner();
-      instrScan = compter(scanner);
+      instrScan = compter(scanner, serveurScan);
       for (int i = 0; i < kLignes - 1; ++i) scannerPlain();
-      instrScanPlain = compter(scannerPlain);
+      instrScanPlain = compter(scannerPlain, serveurScanPlain);
       annuler();
       // Saves: each sale prepared out of the timing.
       auto preparer = [&] {
@@ -487,8 +492,8 @@ int main(int argc, char** argv) {
       };
       preparer();
       save = Alternate(kRoundsSave, 1, enregistrer, [&] { plain.Enregistrer(); }, preparer);
-      instrSave = compter(enregistrer);
-      instrSavePlain = compter([&] { plain.Enregistrer(); });
+      instrSave = compter(enregistrer, serveurSave);
+      instrSavePlain = compter([&] { plain.Enregistrer(); }, serveurSavePlain);
     };
     if (pg)
       mesurer(*plainServeur);
@@ -511,6 +516,15 @@ int main(int argc, char** argv) {
   std::printf("statements a scan: framework %llu, plain %llu; a save: framework %llu, plain %llu\n",
               static_cast<unsigned long long>(instrScan), static_cast<unsigned long long>(instrScanPlain),
               static_cast<unsigned long long>(instrSave), static_cast<unsigned long long>(instrSavePlain));
-  if (erreur) std::printf("FAILED: a scan or a save failed\n");
-  return erreur ? 1 : 0;
+  if (pg)
+    std::printf("of which on the server: a scan framework %llu, plain %llu; a save framework %llu, plain %llu\n",
+                static_cast<unsigned long long>(serveurScan), static_cast<unsigned long long>(serveurScanPlain),
+                static_cast<unsigned long long>(serveurSave), static_cast<unsigned long long>(serveurSavePlain));
+  if (erreur) {
+    std::printf("FAILED: a scan or a save failed\n");
+    return 1;
+  }
+  const bool ok = scan.ratio <= 3 && save.ratio <= 4;
+  std::printf(ok ? "PASSED\n" : "FAILED: a scan above 3 times the plain time, or a save above 4 times\n");
+  return ok ? 0 : 1;
 }
