@@ -94,7 +94,7 @@ uint64_t Instructions() { return g_instructions + InstructionsServeur(); }
 
 // --- the plain side ---------------------------------------------------------------
 
-constexpr int kClesArticle = 13, kClesLigne = 15, kClesPiece = 12, kClesPaiement = 19, kClesClient = 10;
+constexpr int kClesArticle = 13, kClesLigne = 15, kClesPiece = 14, kClesPaiement = 19, kClesClient = 8;
 
 // The dossier's database of the plain side on SQLite: one file in WAL mode
 // with synchronous=FULL, as the dossier's.
@@ -149,11 +149,11 @@ struct VentePlain {
 
   VentePlain(Base& b, const std::string& dossier, const QSize& taille) : base(b) {
     CreerTable(articles, base, "art", kClesArticle);
-    CreerTable(descriptions, base, "descart", 2);
-    CreerTable(liens, base, "artlie", 2);
+    CreerTable(descriptions, base, "descart", 1);
+    CreerTable(liens, base, "artlie", 1);
     CreerTable(devises, base, "devises", 2);
     CreerTable(clients, base, "cli", kClesClient);
-    CreerTable(fidelites, base, "fid", 4);
+    CreerTable(fidelites, base, "fid", 5);
     CreerTable(numeros, base, "pieceid", 2);
     CreerTable(pieces, base, "ent", kClesPiece);
     CreerTable(lignes, base, "lig", kClesLigne);
@@ -178,7 +178,9 @@ struct VentePlain {
     vue.resize(taille);
     vue.show();
   }
+  // A new sale: the currency read for its screen.
   void NouvelleVente() {
+    devises.Lire(petit.data(), 21, autre);
     vendus.clear();
     modele.clear();
     modele.setColumnCount(6);
@@ -188,8 +190,8 @@ struct VentePlain {
     vente.Fin();
   }
   // A scanned code: the article by its bar code, its description and
-  // linked articles, the currency, the customer and his loyalty programme
-  // read on the engine; the quantity already sold read from the sale's
+  // linked articles, the customer and his loyalty programme read on the
+  // engine; the quantity already sold read from the sale's
   // lines; the line priced and written with the sale's header; the row
   // added, selected and drawn.
   bool Scanner(int i) {
@@ -200,7 +202,6 @@ struct VentePlain {
     vendus.emplace_back(article.begin(), article.begin() + 21);
     descriptions.Lire(article.data() + dict::Article::CodeArt.offset, 21, autre);
     liens.Lire(article.data() + dict::Article::CodeArt.offset, 21, autre);
-    devises.Lire(petit.data(), 21, autre);
     clients.Lire(client.data(), 21, autre);
     fidelites.Lire(petit.data(), 21, autre);
     double vendu = 0;
