@@ -105,6 +105,9 @@ class CHoverButtonEx : public QAbstractButton {
   // goes on; empty when not one line fits.
   static QString BreakCaption(const QString& caption, const QFontMetrics& metrics, int width, int height);
 
+  // The caption's lines as the last paint drew them (shortened when the
+  // caption does not fit); empty before the first paint.
+  const QString& DrawnCaption() const { return m_captionLines; }
   // The state tile the button shows now.
   int CurrentState() const;
 
