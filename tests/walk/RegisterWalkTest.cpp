@@ -9,10 +9,15 @@
 // layouts, 30 by 30 pixels (the cash count's +/- keys).
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
+#include <QMenu>
+#include <QPushButton>
 #include <QtTest/QTest>
+#include <algorithm>
 #include <filesystem>
 
 #include "business/catalogue/CFamille.h"
@@ -25,6 +30,7 @@
 #include "management/app/CMainFrame.h"
 #include "register/screen/CEcranVenteFrame.h"
 #include "register/screen/TouchesFonctions.h"
+#include "register/screen/pads/CButtonFormArticle.h"
 #include "register/screen/pads/CButtonFormDivers.h"
 #include "register/settings/RegisterSettingsNames.h"
 #include "register/touch/CHoverButtonEx.h"
@@ -103,9 +109,19 @@ bool Skipped(const QString& caption) {
   return false;
 }
 
-// A window of the register's touch look: one that holds touch buttons.
+// A window of the register's touch look: one whose buttons are touch
+// buttons (a settings sheet that shows a touch button as a preview among
+// its push buttons is not).
 bool FenetreTactile(const QWidget* window) {
-  return qobject_cast<const CHoverButtonEx*>(window) || !window->findChildren<CHoverButtonEx*>().isEmpty();
+  int tactiles = 0, autres = 0;
+  for (const QAbstractButton* bouton : window->findChildren<QAbstractButton*>()) {
+    if (!bouton->isVisible()) continue;
+    if (qobject_cast<const CHoverButtonEx*>(bouton))
+      ++tactiles;
+    else if (qobject_cast<const QPushButton*>(bouton))
+      ++autres;
+  }
+  return tactiles > 0 && tactiles >= autres;
 }
 
 // What a touch button's face shows, once painted.
@@ -117,9 +133,27 @@ std::optional<QString> LegendeDessinee(const QWidget* widget) {
   return legende.replace(u'\n', u' ').replace(u"&&"_qs, u"\x01"_qs).remove(u'&').replace(u'\x01', u'&');
 }
 
-// The ticket holds a line, as most keys need.
-void UneLigne(CEcranVenteFrame& ecran) {
-  if (ecran.GetReportArticles()->model()->rowCount() == 0) ecran.TraiterCode(Chaine("PAIN"), 0);
+// The buttons of a window that open another window without changing
+// anything: "Nouveau", "Modifier", "Propriétés" and those whose caption
+// ends with "...".
+QList<QAbstractButton*> Ouvrants(QWidget* window) {
+  static const QStringList debuts{u"Nouveau"_qs, u"Modifier"_qs, u"Propriétés"_qs};
+  QList<QAbstractButton*> boutons;
+  for (QAbstractButton* bouton : window->findChildren<QAbstractButton*>()) {
+    const QString texte = e2e::Plain(bouton->text()).simplified();
+    if (texte.endsWith(u"..."_qs) || texte.endsWith(u'…') ||
+        std::any_of(debuts.begin(), debuts.end(), [&](const QString& d) { return texte.startsWith(d); }))
+      boutons << bouton;
+  }
+  return boutons;
+}
+
+// A new ticket, holding one line unless `vide`, as each key finds it: a
+// key before may have held, given away or cancelled the last one.
+void NouveauTicket(CEcranVenteFrame& ecran, bool vide = false) {
+  ecran.GetTicket().NouveauTicket(false, true);
+  if (!vide) ecran.TraiterCode(Chaine("PAIN"), 0);
+  ecran.MAJBoutonsFonctions();
   e2e::Settle();
 }
 
@@ -157,6 +191,7 @@ TEST(RegisterWalk, EveryWindowOfTheRegisterFitsAndCanBeTouched) {
     walker.SetTouch(kToucher, FenetreTactile);
     walker.GetInspector().SetDrawnText(LegendeDessinee);
     walker.SetInsertFromLists(false);
+    walker.SetExplore(Ouvrants);
     e2e::Settle();
     walker.Visit(&frame, u"la fenêtre principale"_qs);
     walker.Visit(ecran, u"l'écran de vente"_qs);
@@ -168,8 +203,9 @@ TEST(RegisterWalk, EveryWindowOfTheRegisterFitsAndCanBeTouched) {
     for (const int commande : tf::kTouchesDefaut) {
       CHoverButtonEx* touche = pave->GetTouche(commande);
       if (!touche || commande == tf::kQuitter || !CEcranVenteFrame::Instance()) continue;
-      UneLigne(*ecran);
-      ecran->MAJBoutonsFonctions();
+      // The recall of a held ticket (the hold key comes before it) starts
+      // from an empty one.
+      NouveauTicket(*ecran, commande == tf::kRappelTicket);
       const QString way = u"touche "_qs + e2e::Plain(touche->text()).simplified();
       if (!touche->isVisible() || !touche->isEnabled()) {
         std::printf("  (not touchable: %s)\n", qPrintable(way));
@@ -181,12 +217,37 @@ TEST(RegisterWalk, EveryWindowOfTheRegisterFitsAndCanBeTouched) {
     ASSERT_NE(CEcranVenteFrame::Instance(), nullptr) << "a key closed the sales screen";
     // The functions offered besides the built-in keys, as their keys send
     // them, but for the lock, which ends only with a salesperson's code.
+    // Keys that stay disabled here: the payment-mode keys (no mode on
+    // them), the credit note (a sale with nothing due back), dimensions
+    // and subscriptions (no such articles).
     for (const int commande : tf::kTouchesAutres) {
       if (commande == tf::kVerrouiller || touchees.count(commande)) continue;
-      UneLigne(*ecran);
+      NouveauTicket(*ecran);
       walker.Step(u"fonction "_qs + QString::number(commande), [pave, commande] { pave->OnCommand(commande); });
     }
-    // The program's menus.
+    // The screen's layout mode: the settings sheet of its panes' menu, the
+    // function keys' settings and an article key's editor (right clicks).
+    ecran->OnModeParametrage();
+    e2e::Settle();
+    walker.Step(u"mode paramétrage > Paramétrages"_qs, [ecran] {
+      std::unique_ptr<QMenu> menu = ecran->MenuPanes();
+      for (QAction* action : menu ? menu->actions() : QList<QAction*>())
+        if (action->data().toInt() == CEcranVenteFrame::kParametrages) action->trigger();
+    });
+    const auto clicDroit = [](QWidget* cible, QPoint ou) {
+      QContextMenuEvent clic(QContextMenuEvent::Mouse, ou, cible->mapToGlobal(ou));
+      QApplication::sendEvent(cible, &clic);
+    };
+    walker.Step(u"mode paramétrage > touches de fonction (clic droit)"_qs, [&] { clicDroit(pave, QPoint(2, 2)); });
+    if (CHoverButtonEx* article = ecran->GetPadArticles()->GetBouton(0))
+      walker.Step(u"mode paramétrage > touche d'article (clic droit)"_qs, [&] {
+        clicDroit(ecran->GetPadArticles(), article->geometry().center());
+      });
+    ecran->OnModeVente();
+    e2e::Settle();
+    // The program's menus, with no sale in progress (most commands wait
+    // for the end of the sale).
+    NouveauTicket(*ecran, true);
     for (const auto& [action, path] : walker.Commands()) walker.RunCommand(action, path);
     windows = walker.Windows();
     failing = walker.Failing();

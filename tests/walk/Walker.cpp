@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
@@ -16,6 +17,7 @@
 #include <QWindow>
 #include <QWizard>
 #include <QtTest/QTest>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
@@ -197,19 +199,26 @@ void Walker::PollModal() {
   }
   QWidget* top = QApplication::activeModalWidget();
   if (!top || !top->isVisible() || !top->windowHandle() || !top->windowHandle()->isExposed()) return;
-  if (!m_seen.count(top)) {
+  if (std::find(m_exploring.begin(), m_exploring.end(), top) != m_exploring.end()) return;
+  auto seen = m_seen.find(top);
+  if (seen == m_seen.end() || !seen->second.alive) {
     // Measured a tick after it is exposed, once the window manager has
     // placed it.
-    m_seen[top] = 0;
+    m_seen[top] = {top, 0};
     return;
   }
-  if (m_seen[top]++ == 0) {
+  if (seen->second.ticks++ == 0) {
     m_busy = true;
     const bool own = !ClassName(top).startsWith(u'Q') || qobject_cast<QMessageBox*>(top) || qobject_cast<QWizard*>(top);
     if (own) Visit(top, m_way + (qobject_cast<QMessageBox*>(top) ? u" > message"_qs : QString()));
     m_busy = false;
+    if (own && m_explore && m_exploring.size() < 2) {
+      const QPointer<QWidget> alive = top;
+      Explore(top);
+      if (!alive) return;
+    }
   }
-  if (m_seen[top] > 100) {
+  if (m_seen[top].ticks > 100) {
     // Nothing closed it: the walk goes on without it.
     ++m_stuck;
     std::printf("  (a window does not close: %s)\n", qPrintable(e2e::Describe(top)));
@@ -224,6 +233,35 @@ void Walker::PollModal() {
   }
   if (auto* dialog = qobject_cast<QDialog*>(top)) return dialog->reject();
   top->close();
+}
+
+void Walker::Explore(QWidget* window) {
+  const QPointer<QWidget> alive = window;
+  const QString way = m_way;
+  m_exploring.push_back(window);
+  // A timer's handler does not run again while it runs: the windows these
+  // buttons show are answered by a timer of their own.
+  QTimer poll;
+  poll.setInterval(15);
+  QObject::connect(&poll, &QTimer::timeout, [this] { PollModal(); });
+  poll.start();
+  for (const QPointer<QAbstractButton> button : m_explore(window)) {
+    if (!alive) break;
+    if (!button || !button->isVisible() || !button->isEnabled()) continue;
+    m_way = way + u" > "_qs + e2e::Plain(button->text()).simplified();
+    const QList<QWidget*> topBefore = Shown();
+    button->click();
+    e2e::Settle();
+    // What it opened without a loop of its own.
+    for (QWidget* top : Shown())
+      if (!topBefore.contains(top) && top != QApplication::activeModalWidget()) {
+        const QPointer<QWidget> opened = top;
+        Visit(top, m_way);
+        if (opened) Close(opened);
+      }
+  }
+  m_exploring.pop_back();
+  m_way = way;
 }
 
 void Walker::Visit(QWidget* window, const QString& way) {

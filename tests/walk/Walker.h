@@ -50,6 +50,10 @@ class Walker {
   // answered, then the document and top-level windows it left open
   // measured and closed.
   void Step(const QString& way, const std::function<void()>& act);
+  // The buttons of a modal window that open further windows, pressed in
+  // turn once it is measured (what they open is measured and answered the
+  // same way, two levels deep at most).
+  void SetExplore(std::function<QList<class QAbstractButton*>(QWidget* window)> explore) { m_explore = std::move(explore); }
   // A list's Insert from each document window a command opens.
   void SetInsertFromLists(bool insert) { m_insert = insert; }
   void Visit(QWidget* window, const QString& way);
@@ -74,7 +78,14 @@ class Walker {
   QTimer m_poll;
   bool m_busy = false;
   QString m_way;
-  std::map<QWidget*, int> m_seen;
+  void Explore(QWidget* window);
+  struct SSeen {
+    QPointer<QWidget> alive;  // null once gone: another window may take its address
+    int ticks = 0;
+  };
+  std::map<QWidget*, SSeen> m_seen;
+  std::function<QList<QAbstractButton*>(QWidget*)> m_explore;
+  std::vector<QWidget*> m_exploring;  // windows whose buttons are being pressed
   int m_windows = 0;
   int m_stuck = 0;
   int m_hidden = 0;
