@@ -113,6 +113,7 @@ class CPaveNum : public QWidget, public ICaissePaneInfos {
   // The smallest pad whose keys a finger still hits: four columns, and six
   // function keys under a tenth of the height for the display.
   QSize minimumSizeHint() const override;
+  QSize sizeHint() const override { return minimumSizeHint(); }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
