@@ -93,6 +93,16 @@ Chaine NumeroMasque(const Chaine& piste) {
 
 bool TypeExonere(int type) { return type >= 3 && type <= 6; }
 
+// A check box without a text of its own, its label beside it: touched
+// anywhere on its box, which is a finger wide.
+class CaseTactile : public QCheckBox {
+ public:
+  using QCheckBox::QCheckBox;
+
+ protected:
+  bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
 QLabel* Etiquette(QWidget* parent, const QString& texte, const QRect& place, int id = 0) {
   auto* label = new QLabel(texte, parent);
   if (id) label->setObjectName(QStringLiteral("ctl%1").arg(id));
@@ -168,15 +178,15 @@ CNouveauClientDlg::CNouveauClientDlg(QWidget* parent, bool creation, long positi
   Etiquette(this, QStringLiteral("Type"), Dlu(267, 9, 40, 10));
   m_type = new ETactileComboBox(IDC_TYPE, this);
   m_type->setGeometry(Dlu(310, 7, 126, 14));
-  m_deee = new QCheckBox(this);
+  m_deee = new CaseTactile(this);
   m_deee->setObjectName(QStringLiteral("ctl%1").arg(IDC_DEEE));
-  m_deee->setGeometry(Dlu(267, 25, 12, 12));
-  m_labelDeee = Etiquette(this, QStringLiteral("Appliquer la DEEE"), Dlu(281, 25, 155, 10), IDC_LABEL_DEEE);
-  m_mobilier = new QCheckBox(this);
+  m_deee->setGeometry(Dlu(267, 25, 20, 12));
+  m_labelDeee = Etiquette(this, QStringLiteral("Appliquer la DEEE"), Dlu(288, 25, 148, 10), IDC_LABEL_DEEE);
+  m_mobilier = new CaseTactile(this);
   m_mobilier->setObjectName(QStringLiteral("ctl%1").arg(IDC_MOBILIER));
-  m_mobilier->setGeometry(Dlu(267, 39, 12, 12));
+  m_mobilier->setGeometry(Dlu(267, 39, 20, 12));
   m_labelMobilier = Etiquette(this, QStringLiteral("Appliquer l'éco-participation sur mobilier"),
-                              Dlu(281, 38, 155, 18), IDC_LABEL_MOBILIER);
+                              Dlu(288, 38, 148, 18), IDC_LABEL_MOBILIER);
   m_labelMobilier->setWordWrap(true);
   Etiquette(this, QStringLiteral("N° TVA intra-communautaire"), Dlu(267, 55, 100, 18))->setWordWrap(true);
   m_tva = new ETactileEdit(IDC_TVA, this);
