@@ -31,6 +31,8 @@
 #include <QtTest/QTest>
 #include <cstdlib>
 
+#include "framework/qt/CTreePropSheetEx.h"
+
 namespace walk {
 
 const char* CheckName(Check check) {
@@ -375,6 +377,17 @@ std::vector<Fault> Inspector::Inspect(QWidget* window) {
       InspectContents(tabs->widget(i), window, faults, seen);
     }
     tabs->setCurrentIndex(shown);
+  }
+  // Every page of a sheet whose pages are chosen in a tree, in turn.
+  if (auto* sheet = dynamic_cast<CTreePropSheetEx*>(window)) {
+    QWidget* shown = sheet->GetActivePage();
+    for (int i = 0; i < sheet->GetPageCount(); ++i) {
+      QWidget* page = sheet->GetPage(i);
+      if (page == shown || !sheet->SetActivePage(page)) continue;
+      for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
+      InspectContents(page, window, faults, seen);
+    }
+    if (shown) sheet->SetActivePage(shown);
   }
   return faults;
 }
