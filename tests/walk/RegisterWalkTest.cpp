@@ -136,10 +136,10 @@ std::optional<QString> LegendeDessinee(const QWidget* widget) {
 }
 
 // The buttons of a window that open another window without changing
-// anything: "Nouveau", "Modifier", "Propriétés" and those whose caption
-// ends with "...".
+// anything until confirmed: "Nouveau", "Modifier", "Propriétés", "Ajouter
+// un ..." (a device's wizard) and those whose caption ends with "...".
 QList<QAbstractButton*> Ouvrants(QWidget* window) {
-  static const QStringList debuts{u"Nouveau"_qs, u"Modifier"_qs, u"Propriétés"_qs};
+  static const QStringList debuts{u"Nouveau"_qs, u"Modifier"_qs, u"Propriétés"_qs, u"Ajouter un"_qs};
   QList<QAbstractButton*> boutons;
   for (QAbstractButton* bouton : window->findChildren<QAbstractButton*>()) {
     const QString texte = e2e::Plain(bouton->text()).simplified();
