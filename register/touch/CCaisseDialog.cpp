@@ -1,8 +1,11 @@
 #include "register/touch/CCaisseDialog.h"
 
+#include <QCheckBox>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRadioButton>
+#include <algorithm>
 
 #include "register/settings/ScreenSettingsStore.h"
 
@@ -44,6 +47,11 @@ bool CCaisseDialog::OnInitDialog() {
   const bool result = GDialog::OnInitDialog();
   BindButtons();
   ApplyButtonTheme();
+  // Check boxes and option buttons are touched as the keys are: their
+  // whole line, at least a finger high.
+  for (QAbstractButton* choice : findChildren<QAbstractButton*>())
+    if (qobject_cast<QCheckBox*>(choice) || qobject_cast<QRadioButton*>(choice))
+      choice->setMinimumHeight(std::max(choice->minimumHeight(), int(CHoverButtonEx::kTouchMinimum)));
   return result;
 }
 
