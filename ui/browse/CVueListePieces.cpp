@@ -4,6 +4,8 @@
 #include <QVBoxLayout>
 #include <vector>
 
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/orvasse/EDataTable.h"
 #include "ui/browse/CBrowseGridPiecesMethod.h"
 #include "ui/browse/CCliSearchPanel.h"
 #include "ui/grid/CGridData.h"
