@@ -68,6 +68,8 @@ enum {
 
 // "&Coordonnées...\tAlt+Entrée", the company's information.
 constexpr int kCoordonnees = 5757;
+// The customers list's payments entry, which the register posts here.
+constexpr int kSaisieReglementsListe = 6268;
 
 struct SubMenuDef {
   unsigned title;
@@ -616,6 +618,9 @@ void CMainFrame::OnCommand(int id) {
     case CTralonApp::ID_AJOUT_CHAMP_FOURN:
     case CTralonApp::ID_AJOUT_CHAMP_REPRES:
     case CTralonApp::ID_AJOUT_CHAMP_PIECE:
+    // The register's payments entry of the customers list's selection,
+    // posted once the list is open.
+    case kSaisieReglementsListe:
       m_app.ExecuteCommand(id);
       break;
     default: {

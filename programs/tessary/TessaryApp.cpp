@@ -37,7 +37,15 @@
 #include "register/till/ParametragePeripheriques.h"
 #include "register/ticket/dialogs/CWizBonAchatsDlg.h"
 #include "register/ticket/selftest/CTestAutoCalcul.h"
+#include "ui/browse/CBrowseView.h"
 #include "ui/controls/CProgressDlg.h"
+#include "ui/controls/ECommandMessage.h"
+#include "ui/grid/CGridCtrl.h"
+#include "ui/views/CFichiersDoc.h"
+#include "ui/views/CFichiersDocTemplate.h"
+#include "business/parties/CClient.h"
+#include "framework/orvasse/controls/EWindowMessage.h"
+#include "framework/ketrine/DRubricTable.h"
 #include "framework/wistral/EWistral.h"
 #include "register/till/TQLineDisplay.h"
 #include "ui/CSkinManager.h"
@@ -155,6 +163,28 @@ void OnDossierFermeture(CTralonApp&) {
 
 // The generation of vouchers and gift cheques.
 constexpr int kCommandeBonsAchat = 20251;
+// "Gestion des Clients": the customers list.
+constexpr int kCommandeClients = 5579;
+
+// The record positions selected in the open customers list; none without
+// the list.
+std::vector<long> SelectionListeClients(CTralonApp& app) {
+  std::vector<long> positions;
+  CFichiersDocTemplate* listes = app.GetFichiersTemplate();
+  if (!listes) return positions;
+  for (const auto& document : listes->GetDocuments()) {
+    if (document->IsFiche() || !document->GetTable() || !document->GetTable()->GetRubric() ||
+        document->GetTable()->GetRubric()->GetAccelerator() != CClient::kTableId)
+      continue;
+    auto* liste = document->FindView<CBrowseView>();
+    if (!liste || !liste->GetGrid()) continue;
+    liste->GetGrid()->GetSelectedRows();
+    for (int32_t position : liste->GetGrid()->m_SelectedPositions)
+      if (position >= 0) positions.push_back(position);
+    break;
+  }
+  return positions;
+}
 constexpr int kCommandeTestsAutomatiques = 20709;
 
 // "Tests automatiques...": the settings, then the run on a copy of the
@@ -218,7 +248,7 @@ void PrepareTessaryApp(CTralonApp& app, const std::vector<Chaine>& arguments) {
   };
   targets.isProgramCommand = [](int id) {
     return id == kCommandeBonsAchat || id == kCommandeTestsAutomatiques || id == CFOSaisieReglements::kCommandeSaisie ||
-           commandes_caisse::EstCommande(id);
+           id == CFOSaisieReglements::kCommandeListe || commandes_caisse::EstCommande(id);
   };
   targets.programCommand = [](CTralonApp& app, int id) {
     if (!g_session) return;
@@ -231,9 +261,16 @@ void PrepareTessaryApp(CTralonApp& app, const std::vector<Chaine>& arguments) {
       return;
     }
     if (id == CFOSaisieReglements::kCommandeSaisie) {
-      CFOSaisieReglements::Commande(app.GetMainWnd(), [&app](Chaine& code) {
-        return CFOSaisieReglements::ChoisirClient(app.GetMainWnd(), code);
-      });
+      CFOSaisieReglements::Commande([&app] { app.ExecuteCommand(kCommandeClients); },
+                                    [&app] {
+                                      if (QWidget* fenetre = app.GetMainWnd())
+                                        PostWindowMessage(fenetre, WM_COMMAND_MESSAGE,
+                                                          CommandWParam(CFOSaisieReglements::kCommandeListe, 0), 0);
+                                    });
+      return;
+    }
+    if (id == CFOSaisieReglements::kCommandeListe) {
+      CFOSaisieReglements::OuvrirSelection(SelectionListeClients(app), app.GetMainWnd());
       return;
     }
     commandes_caisse::SContexte contexte;

@@ -17,12 +17,13 @@
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
 #include "framework/dravik/EMessageBoxDlg.h"
+#include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
 #include "register/payment/CReglerTicket.h"
 #include "register/payment/CReglerTicketAvance.h"
 #include "register/payment/CTicketNonRegle.h"
-#include "register/screen/lists/CBrowseDlgCaisse.h"
 #include "reports/register/PrintPaiements.h"
+#include "ui/browse/CBrowseGridMethodTables.h"
 #include "ui/grid/CClientListe.h"
 #include "ui/grid/CGridCtrl.h"
 #include "ui/layout/GLayoutSettings.h"
@@ -56,7 +57,7 @@ bool CFOSaisieReglements::IsSaisieEnCours() { return g_saisieEnCours; }
 void CFOSaisieReglements::SetSaisieEnCours(bool enCours) { g_saisieEnCours = enCours; }
 CFOSaisieReglements* CFOSaisieReglements::Instance() { return g_saisieOuverte.data(); }
 
-void CFOSaisieReglements::Commande(QWidget* parent, const std::function<bool(Chaine&)>& choisir) {
+void CFOSaisieReglements::Commande(const std::function<void()>& listeClients, const std::function<void()>& poster) {
   if (IsSaisieEnCours()) {
     if (CFOSaisieReglements* ouverte = Instance()) {
       ouverte->raise();
@@ -64,23 +65,26 @@ void CFOSaisieReglements::Commande(QWidget* parent, const std::function<bool(Cha
     }
     return;
   }
+  ERegValue demande = CBrowseGridMethodClients::SaisieFO();
+  demande.SetBool(true);
+  if (listeClients) listeClients();
+  // A list already open was only brought up: the request goes with this
+  // command, not to a list made later.
+  if (demande.GetBool(false)) demande.SetBool(false);
+  if (poster) poster();
   SetSaisieEnCours(true);
-  Chaine code;
-  if (!choisir || !choisir(code) || code.IsEmpty()) {
-    SetSaisieEnCours(false);
-    return;
-  }
-  Ouvrir(code, parent);
 }
 
-bool CFOSaisieReglements::ChoisirClient(QWidget* parent, Chaine& code) {
-  CBrowseDlgCaisse liste(CClient::kTableId, parent);
-  liste.SetFiltre(1, CClient::kFiltreEnCompte);
-  if (liste.exec() != QDialog::Accepted || !liste.GetTable()) return false;
-  const auto* r = static_cast<const uint8_t*>(liste.GetTable()->GetBuffer());
-  if (!r) return false;
-  code = Chaine(reinterpret_cast<const char*>(r + CClient::kCode), CClient::kCodeSize, true);
-  return !code.IsEmpty();
+CFOSaisieReglements* CFOSaisieReglements::OuvrirSelection(const std::vector<long>& positions, QWidget* parent) {
+  if (positions.size() != 1) return nullptr;
+  CClient clients;
+  const long position = positions.front();
+  if (position < 0 || clients.RePos(position, true) != position) {
+    SetSaisieEnCours(false);
+    return nullptr;
+  }
+  const auto* r = static_cast<const uint8_t*>(clients.GetBuffer());
+  return Ouvrir(Chaine(reinterpret_cast<const char*>(r + CClient::kCode), CClient::kCodeSize, true), parent);
 }
 
 CFOSaisieReglements* CFOSaisieReglements::Ouvrir(const Chaine& code, QWidget* parent) {

@@ -48,7 +48,7 @@ class CFOSaisieReglements : public QWidget {
     cmdProprietesPaiements = 20338,
   };
   // The entry command of the main window, the menus, the texts.
-  enum { kCommandeSaisie = 20322, kMenuTicket = 6662, kMenuPaiement = 20621, kMenuPaiements = 7635 };
+  enum { kCommandeSaisie = 20322, kCommandeListe = 6268, kMenuTicket = 6662, kMenuPaiement = 20621, kMenuPaiements = 7635 };
   // "Bloquée par un autre poste": the entry is open on another workstation.
   enum { kMsgEntreeAilleurs = 7627 };
   // The selection of the tickets grid changed (WPARAM its current row).
@@ -62,14 +62,16 @@ class CFOSaisieReglements : public QWidget {
   // The window open now, or null.
   static CFOSaisieReglements* Instance();
 
-  // The entry command: nothing while the flag is set; else the flag is set
-  // and `choisir` asks for the customer (the customers with an open
-  // ticket first); the window opens for the one chosen. Without a choice
-  // the flag is cleared.
-  static void Commande(QWidget* parent, const std::function<bool(Chaine& code)>& choisir);
-  // The register's customer chooser on the customers with an open ticket
-  // ("En compte"): the code chosen.
-  static bool ChoisirClient(QWidget* parent, Chaine& code);
+  // The entry command: nothing while the flag is set (an open window comes
+  // to the front). Else the next customers list made opens on the
+  // customers with an open ticket, `listeClients` opens or brings up the
+  // customers list, `poster` posts the list's command (6268) to the main
+  // window, and the flag is set.
+  static void Commande(const std::function<void()>& listeClients, const std::function<void()>& poster);
+  // The customers list's command on the customers at `positions` (the
+  // list's selection): nothing unless there is exactly one; else the
+  // window of that customer, as Ouvrir.
+  static CFOSaisieReglements* OuvrirSelection(const std::vector<long>& positions, QWidget* parent);
   // The window of customer `code`, shown: null, the flag cleared, when the
   // bank remittance runs elsewhere, the entry is open on another
   // workstation, or the customer's record is held elsewhere (after the

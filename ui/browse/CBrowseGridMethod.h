@@ -121,7 +121,9 @@ class CBrowseGridMethod : public QObject {
   // with `text` (an edit combo's text).
   void PositionOnText(const QString& text);
   void OnSelchangeChoixDuTri();
-  void FillFilterCombo(bool apply);
+  // The filter combo: "Aucun" and the saved filters of the table; a list
+  // may offer entries of its own (OnSelchangeFiltre applies them).
+  virtual void FillFilterCombo(bool apply);
   void ManageFilters();
   // The context menu of the grid at `point` (grid coordinates).
   void OnContextMenu(const QPoint& point);

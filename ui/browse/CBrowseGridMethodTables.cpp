@@ -8,6 +8,7 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CPays.h"
 #include "business/company/CSociete.h"
+#include "business/parties/CClient.h"
 #include "business/parties/CFourn.h"
 #include "business/parties/CObjet.h"
 #include "business/parties/CStatut.h"
@@ -168,6 +169,44 @@ CBrowseGridMethodClients::CBrowseGridMethodClients(QWidget* parent) : TPrefixedM
   const EDataTable* societe = EAppServices::Get() ? EAppServices::Get()->GetSociete() : nullptr;
   if (societe && societe->GetBuffer() && static_cast<const uint8_t*>(societe->GetBuffer())[CSociete::kModeStatuts])
     EnableAnotherCombo(0, 0);
+  // The request serves this list only.
+  ERegValue saisie = SaisieFO();
+  if (saisie.GetBool(false)) {
+    saisie.SetBool(false);
+    m_saisieFO = true;
+  }
+}
+
+ERegValue CBrowseGridMethodClients::SaisieFO() {
+  return ERegValue(ERegKey(Text(IDS_SAISIE_FO), EREG_ROOT_PROGRAM), kValeurSaisieFO);
+}
+
+void CBrowseGridMethodClients::FillFilterCombo(bool apply) {
+  if (!m_saisieFO) {
+    CBrowseGridMethod::FillFilterCombo(apply);
+    return;
+  }
+  if (!m_filterCombo) return;
+  {
+    const QSignalBlocker quiet(m_filterCombo);
+    m_filterCombo->clear();
+    m_filterCombo->addItem(ToQString(Text(IDS_TOUS)), 0);
+    m_filterCombo->addItem(ToQString(Text(IDS_EN_COMPTE)), CClient::kFiltreEnCompte);
+    m_filterCombo->setCurrentIndex(1);
+  }
+  // "En compte" holds from the first reading of the list.
+  OnSelchangeFiltre();
+}
+
+void CBrowseGridMethodClients::OnSelchangeFiltre() {
+  if (!m_saisieFO) {
+    CBrowseGridMethod::OnSelchangeFiltre();
+    return;
+  }
+  if (!m_filterCombo || m_filterCombo->currentIndex() < 0 || !m_table) return;
+  const bool enCompte = m_filterCombo->currentData().toInt() == CClient::kFiltreEnCompte;
+  m_table->SetFilter(enCompte ? &m_valeurFiltre : nullptr, enCompte ? CClient::kFiltreEnCompte : 0);
+  Requery(true);
 }
 
 std::vector<SPrefixSegment> CBrowseGridMethodClients::GetPrefixSegments() const {

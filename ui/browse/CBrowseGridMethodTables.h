@@ -15,6 +15,7 @@
 #include "data/CDynKeyRange.h"
 #include "framework/ketrine/DKey.h"
 #include "framework/ketrine/DRubricTable.h"
+#include "framework/palvik/ERegValue.h"
 #include "ui/browse/CBrowseGridMethodTralon.h"
 #include "ui/controls/CTriVariableCombo.h"
 
@@ -154,16 +155,30 @@ class CBrowseGridMethodBA : public TPrefixedMethod<CBrowseGridMethodTralon> {
   Chaine GetAnotherTip() const override;
 };
 
-// Customers: the status (0 all).
+// Customers: the status (0 all). A list made while the registry value
+// "SaisieFO" (under the key named "Saisie des règlements (Vente en
+// compte)") is true opens for the payments entry: the value goes back to
+// false, and the filter combo offers "Tous" and "En compte" (the customers
+// with an open ticket), the latter chosen.
 class CBrowseGridMethodClients : public TPrefixedMethod<CBrowseGridMethodTralon> {
   Q_OBJECT
 
  public:
   enum { kFieldStatut = 15841 };
+  // The texts of the payments entry's key and of its filter entries.
+  enum { IDS_SAISIE_FO = 4703, IDS_TOUS = 5819, IDS_EN_COMPTE = 5531 };
+  static constexpr const char* kValeurSaisieFO = "SaisieFO";
   explicit CBrowseGridMethodClients(QWidget* parent);
+
+  // The payments entry's request to the next customers list made.
+  static ERegValue SaisieFO();
+  bool IsSaisieFO() const { return m_saisieFO; }
 
   uint8_t m_typePiece = 0;
   int16_t m_statut = 0;
+
+  void FillFilterCombo(bool apply) override;
+  void OnSelchangeFiltre() override;
 
   std::vector<SPrefixSegment> GetPrefixSegments() const override;
   void FillAnotherCombo() override;
@@ -176,6 +191,10 @@ class CBrowseGridMethodClients : public TPrefixedMethod<CBrowseGridMethodTralon>
 
  protected:
   bool FirstSegmentOnly() const override { return true; }
+
+ private:
+  bool m_saisieFO = false;
+  int32_t m_valeurFiltre = 1;
 };
 
 // Suppliers and sales representatives: the classification (2 all, 0

@@ -366,7 +366,11 @@ void CBrowseGridMethodTralon::MergeContextMenu(QMenu* target, int menuId, int fr
   if (items.empty()) return;
   auto command = [this](QMenu* menu, int id) -> QAction* {
     // A command without a text here has no handler in this program.
-    const Chaine text = Text(static_cast<unsigned>(id == kCmdResetFile && GetTableId() == kDeee ? IDS_RESET_DEEE : id));
+    const bool register_ = EAppServices::Get() && EAppServices::Get()->IsFrontOffice();
+    const unsigned textId = id == kCmdResetFile && GetTableId() == kDeee ? IDS_RESET_DEEE
+                            : id == kCmdSaisieReglements && register_ ? IDS_SAISIE_REGLEMENTS
+                                                                      : static_cast<unsigned>(id);
+    const Chaine text = Text(textId);
     if (text.IsEmpty()) return nullptr;
     QAction* action = menu->addAction(ToQString(text));
     action->setData(id);

@@ -70,6 +70,10 @@ class CBrowseGridMethodTralon : public CBrowseGridMethod {
     kCmdComptaConsult = 6173,
     kCmdResetFile = 20404,
     IDS_RESET_DEEE = 28904,  // "&Réinitialiser les barèmes DEEE"
+    // The customers' 6268: the payments page here, the payments entry in
+    // the register.
+    kCmdSaisieReglements = 6268,
+    IDS_SAISIE_REGLEMENTS = 4703,  // "Saisie des règlements (Vente en compte)"
   };
   // One item of a context menu: a command, a separator (0) or a sub-menu.
   struct MenuItem {

@@ -213,6 +213,9 @@ int CBrowseViewTralon::ApplicationCommandOf(int command, uint32_t table) {
     case cmdMajClassification: return table == kClients ? appMajClassification : 0;
     case cmdMajClassificationFourn: return table == kFourn ? appMajClassificationFourn : 0;
     case cmdMajClassificationRep: return table == kRepresentants ? appMajClassificationRep : 0;
+    case cmdSaisieReglements:
+      // The register's own: the back office has its payments page there.
+      return table == kClients && EAppServices::Get() && EAppServices::Get()->IsFrontOffice() ? cmdSaisieReglements : 0;
     case cmdContactLists:
       if (table == kFourn) return appSupplierContacts;
       return table == kClients ? appContacts : 0;
@@ -462,6 +465,7 @@ bool CBrowseViewTralon::IsCommandEnabled(int command) {
     case cmdMajClassificationFourn:
     case cmdMajClassificationRep: return rows > 0 && ApplicationCommand() && ApplicationCommandOf(command, t) != 0;
     case cmdResetFile: return ApplicationCommand() && ApplicationCommandOf(command, t) != 0;
+    case cmdSaisieReglements: return rows == 1 && ApplicationCommand() && ApplicationCommandOf(command, t) != 0;
     case cmdMajClassification: {
       // Not with the Prospect and Inactif statuses on while statuses are off.
       const uint8_t* societe = EAppServices::CurrentSocieteRecord();
@@ -581,6 +585,7 @@ void CBrowseViewTralon::OnGridCommand(int command) {
     case cmdHistory:
     case cmdContactLists:
     case cmdResetFile:
+    case cmdSaisieReglements:
     case cmdMajClassification:
     case cmdMajClassificationFourn:
     case cmdMajClassificationRep:

@@ -47,6 +47,8 @@ class CBrowseViewTralon : public CBrowseView {
     cmdShortcutRemove = 20279, cmdHistory = 6246, cmdContactLists = 20190, cmdResetFile = 20404,
     cmdMajClassification = 20488, cmdMajClassificationFourn = 20592, cmdMajClassificationRep = 20729,
     cmdNewSales = 5541, cmdAccountingEntries = 6173,
+    // The register's payments entry of the customer selected.
+    cmdSaisieReglements = 6268,
   };
   // Commands of the application the list hands on: the lists of contacts
   // (of suppliers 20186, else 6428), the connection history (20153), the

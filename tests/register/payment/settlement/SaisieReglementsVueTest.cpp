@@ -30,6 +30,15 @@
 #include "tests/register/payment/settlement/SettlementDossier.h"
 #include "ui/grid/CGridCtrl.h"
 #include "ui/grid/CGridData.h"
+#include "ui/browse/CBrowseGridMethodTables.h"
+#include "ui/browse/CBrowseViewTralon.h"
+#include "ui/views/CFichiersDoc.h"
+#include "ui/views/CFichiersDocTemplate.h"
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <map>
+#include <set>
+#include "tests/fixtures/ScopedEnv.h"
 
 namespace SaisieReglementsVueTest {
 
@@ -52,6 +61,11 @@ class SaisieReglementsVueTest : public ::testing::Test {
     QApplication::processEvents();
   }
   static bool Active(V& v, int id) { return v.Action(id)->isEnabled(); }
+  static long PositionC1() {
+    CClient clients;
+    char cle[CClient::kCodeSize] = "C1";
+    return clients.GetEqual(0, cle, sizeof cle);
+  }
   D dossier;
 };
 
@@ -151,9 +165,14 @@ TEST_F(SaisieReglementsVueTest, TheOpeningIsRefusedWhileTheCustomerOrTheRemittan
     OtherStation autre(dossier.Folder(), client);
     ASSERT_TRUE(autre.IsReady());
     V::SetSaisieEnCours(true);
-    EXPECT_FALSE(V::Ouvrir(Chaine("C1"), nullptr));
+    EXPECT_FALSE(V::OuvrirSelection({PositionC1()}, nullptr));
     EXPECT_FALSE(V::IsSaisieEnCours());
+    EXPECT_FALSE(V::Instance());
     ASSERT_FALSE(dossier.Messages().Messages().empty());
+    Chaine attendu;
+    attendu.Format(Texte(CSaisieReglementsModele::kMsgFicheUtilisee).GetString(), "C1");
+    const ERecordedMessage& dit = dossier.Messages().Messages().back();
+    EXPECT_TRUE(dit.instruction == attendu || dit.content == attendu) << dit.instruction.GetString();
   }
   {
     OtherStation remise(dossier.Folder(), [] {
@@ -163,8 +182,9 @@ TEST_F(SaisieReglementsVueTest, TheOpeningIsRefusedWhileTheCustomerOrTheRemittan
     });
     ASSERT_TRUE(remise.IsReady());
     V::SetSaisieEnCours(true);
-    EXPECT_FALSE(V::Ouvrir(Chaine("C1"), nullptr));
+    EXPECT_FALSE(V::OuvrirSelection({PositionC1()}, nullptr));
     EXPECT_FALSE(V::IsSaisieEnCours());
+    EXPECT_FALSE(V::Instance());
     EXPECT_EQ(dossier.Messages().Messages().back().content, Texte(CSaisieReglementsModele::kMsgRemiseEnCours));
   }
   // Neither refusal kept a lock: the window opens, and holds the customer
@@ -344,26 +364,61 @@ TEST_F(SaisieReglementsVueTest, TheWindowOpensWhereItWasClosed) {
   EXPECT_EQ(v->geometry().size(), QSize(700, 380));
 }
 
-TEST_F(SaisieReglementsVueTest, TheEntryCommandRunsOnceAtATime) {
+// The entry command asks the next customers list made for the payments
+// entry, opens the list, posts the list's command, and then does nothing
+// while the flag holds. A list only brought up (already open) leaves no
+// request behind for a later one.
+TEST_F(SaisieReglementsVueTest, TheEntryCommandOpensTheListPostsItsCommandAndRunsOnceAtATime) {
+  QTemporaryDir reglages;
+  ScopedEnv racine("TRALON_SETTINGS_ROOT", reglages.path().toUtf8().constData());
+  for (const bool listeFaite : {true, false}) {
+    V::SetSaisieEnCours(false);
+    int listes = 0, postes = 0;
+    bool saisieFO = false;
+    const auto liste = [&] {
+      ++listes;
+      if (listeFaite) saisieFO = CBrowseGridMethodClients(nullptr).IsSaisieFO();
+    };
+    const auto poster = [&postes] { ++postes; };
+    V::Commande(liste, poster);
+    EXPECT_EQ(listes, 1) << listeFaite;
+    EXPECT_EQ(postes, 1) << listeFaite;
+    EXPECT_EQ(saisieFO, listeFaite);
+    EXPECT_TRUE(V::IsSaisieEnCours()) << "set even before a window opens";
+    EXPECT_FALSE(CBrowseGridMethodClients::SaisieFO().GetBool(true)) << listeFaite;
+    EXPECT_FALSE(CBrowseGridMethodClients(nullptr).IsSaisieFO()) << listeFaite;
+    V::Commande(liste, poster);
+    EXPECT_EQ(listes, 1) << "while the flag holds the command does nothing";
+    EXPECT_EQ(postes, 1);
+    EXPECT_FALSE(CBrowseGridMethodClients::SaisieFO().GetBool(true));
+  }
+}
+
+// The list's command opens the window of the one customer selected; none
+// or two selected, nothing, and the flag keeps its value.
+TEST_F(SaisieReglementsVueTest, TheListsCommandOpensTheWindowOfTheOneCustomerSelected) {
   D::Ouvert(1, 30);
-  int demandes = 0;
-  const auto annuler = [&demandes](Chaine&) {
-    ++demandes;
-    return false;
-  };
-  V::Commande(nullptr, annuler);
-  EXPECT_EQ(demandes, 1);
-  EXPECT_FALSE(V::IsSaisieEnCours()) << "no customer chosen: the command can run again";
-  V::Commande(nullptr, [&demandes](Chaine& code) {
-    ++demandes;
-    code = Chaine("C1");
-    return true;
-  });
-  ASSERT_TRUE(V::Instance());
-  EXPECT_TRUE(V::IsSaisieEnCours());
-  V::Commande(nullptr, annuler);
-  EXPECT_EQ(demandes, 2) << "while the window is open the command does nothing";
-  EXPECT_TRUE(V::Instance());
+  CClient clients;
+  char cle[CClient::kCodeSize] = "C1";
+  const long c1 = clients.GetEqual(0, cle, sizeof cle);
+  ASSERT_GE(c1, 0);
+  clients.InitBuffer();
+  RecordPutText(D::Record(clients), CClient::kCode, CClient::kCodeSize, "C2");
+  const long c2 = clients.Insert();
+  ASSERT_GE(c2, 0);
+  clients.Unlock();
+  for (const std::vector<long>& choisis : {std::vector<long>{}, std::vector<long>{c1, c2}}) {
+    V::SetSaisieEnCours(true);
+    EXPECT_FALSE(V::OuvrirSelection(choisis, nullptr)) << choisis.size();
+    EXPECT_TRUE(V::IsSaisieEnCours()) << choisis.size();
+    EXPECT_FALSE(V::Instance());
+  }
+  EXPECT_TRUE(dossier.Messages().Messages().empty());
+  V* v = V::OuvrirSelection({c1}, nullptr);
+  ASSERT_TRUE(v);
+  EXPECT_EQ(V::Instance(), v);
+  EXPECT_EQ(v->GetModele().GetCodeClient(), Chaine("C1"));
+  EXPECT_EQ(v->GetGrilleTickets()->model()->rowCount(), 1);
 }
 
 TEST_F(SaisieReglementsVueTest, TheCustomersFilterKeepsThoseWithAnOpenTicket) {
@@ -391,6 +446,75 @@ TEST_F(SaisieReglementsVueTest, TheCustomersFilterKeepsThoseWithAnOpenTicket) {
   for (long p = clients.GetFirst(0); p >= 0; p = clients.GetNext())
     codes.emplace_back(reinterpret_cast<const char*>(D::Record(clients) + CClient::kCode));
   EXPECT_EQ(codes, (std::vector<std::string>{"C1", "C2"}));
+}
+
+// The customers list made for the payments entry shows under "En compte"
+// the customers with an open ticket, all of them under "Tous"; the next
+// list made is the usual one.
+TEST_F(SaisieReglementsVueTest, TheCustomersListOfTheEntryShowsThoseWithAnOpenTicket) {
+  QTemporaryDir reglages;
+  ScopedEnv racine("TRALON_SETTINGS_ROOT", reglages.path().toUtf8().constData());
+  D::Ouvert(1, 30, 6000, 0, "C2");
+  D::Ouvert(2, 0);  // C1's only ticket is paid
+  std::map<std::string, long> positions;
+  for (const char* code : {"C2", "C3"}) {
+    CClient clients;
+    clients.InitBuffer();
+    RecordPutText(D::Record(clients), CClient::kCode, CClient::kCodeSize, code);
+    positions[code] = clients.Insert();
+    ASSERT_GE(positions[code], 0);
+    clients.Unlock();
+  }
+  QMdiArea zone;
+  zone.resize(900, 700);
+  zone.show();
+  CFichiersDocTemplate listes(
+      CFichiersDocTemplate::IDR_FICHES, &zone,
+      [](uint32_t id) -> std::unique_ptr<GDataTable> {
+        if (id == CClient::kTableId) return std::make_unique<CClient>();
+        return std::make_unique<GDataTable>(static_cast<int>(id));
+      },
+      [] { return new CBrowseViewTralon; });
+  const auto ouvrir = [&listes] {
+    CFichiersDoc* document = listes.OpenDocumentFile(CClient().GetRubric()->GetDDFName());
+    return document ? document->FindView<CBrowseViewTralon>() : nullptr;
+  };
+  const auto codes = [](CBrowseViewTralon* liste) {
+    std::set<std::string> vus;
+    CClient clients;
+    for (long position : liste->GetGrid()->GetDataSource()->GetRowPositions())
+      if (position >= 0 && clients.RePos(position, true) == position)
+        vus.insert(reinterpret_cast<const char*>(D::Record(clients) + CClient::kCode));
+    return vus;
+  };
+  CBrowseGridMethodClients::SaisieFO().SetBool(true);
+  CBrowseViewTralon* liste = ouvrir();
+  ASSERT_TRUE(liste);
+  EXPECT_FALSE(CBrowseGridMethodClients::SaisieFO().GetBool(true)) << "the request is taken";
+  QComboBox* filtre = liste->GetMethod()->GetFilterCombo();
+  ASSERT_TRUE(filtre);
+  ASSERT_EQ(filtre->count(), 2);
+  EXPECT_EQ(filtre->itemText(0), QStringLiteral("Tous"));
+  EXPECT_EQ(filtre->currentText(), QStringLiteral("En compte"));
+  EXPECT_EQ(codes(liste), (std::set<std::string>{"C2"}));
+  filtre->setCurrentIndex(0);
+  EXPECT_EQ(codes(liste), (std::set<std::string>{"C1", "C2", "C3", "DIV001"}));
+  filtre->setCurrentIndex(1);
+  EXPECT_EQ(codes(liste), (std::set<std::string>{"C2"}));
+  for (QMdiSubWindow* fenetre : zone.subWindowList()) fenetre->close();
+  for (int i = 0; i < 3; ++i) {
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  ASSERT_TRUE(zone.subWindowList().empty());
+
+  liste = ouvrir();
+  ASSERT_TRUE(liste);
+  filtre = liste->GetMethod()->GetFilterCombo();
+  ASSERT_TRUE(filtre);
+  EXPECT_NE(filtre->currentText(), QStringLiteral("En compte"));
+  EXPECT_EQ(filtre->findText(QStringLiteral("En compte")), -1);
+  EXPECT_EQ(codes(liste), (std::set<std::string>{"C1", "C2", "C3", "DIV001"}));
 }
 
 }  // namespace SaisieReglementsVueTest
