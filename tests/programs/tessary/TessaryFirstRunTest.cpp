@@ -26,6 +26,19 @@
 #include "register/settings/CRegisterSettings.h"
 #include "register/settings/RegisterSettingsNames.h"
 #include "tests/e2e/register/TessaryRun.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/documents/CPiece.h"
+#include "business/parties/CClient.h"
+#include "dict/Piece.h"
+#include "register/payment/CFOSaisieReglements.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "ui/views/CFichiersDoc.h"
+#include "ui/views/CFichiersDocTemplate.h"
+#include "ui/browse/CBrowseViewTralon.h"
+#include "ui/grid/CGridCtrl.h"
+#include <QComboBox>
+#include <QMainWindow>
+#include <cstring>
 
 namespace tessary_first_run_test {
 
@@ -161,6 +174,60 @@ TEST_F(TessaryFirstRun, KeepsTheDevicesAsTheUserChangedThem) {
   ASSERT_TRUE(settings.Open(Chaine(Reglages().c_str())));
   EXPECT_TRUE(settings.GetText(rs::kPeripheriques, rs::kAfficheur).IsEmpty());
   EXPECT_EQ(settings.GetText(rs::kVentes, rs::kClientParDefaut), Chaine(CDemoDossier::kClientDivers));
+}
+
+// "Saisie des règlements (Vente en compte)" from the register's menu: the
+// customers list opens on the customers with an open ticket, and the
+// entry's window on the one it selects; while it shows, the command does
+// nothing more.
+TEST_F(TessaryFirstRun, TheEntryOfPaymentsOpensOnTheCustomerWithAnOpenTicket) {
+  m_run->Session([&](Driver& user) {
+    SansFond(user);
+    ASSERT_NE(e2e::TessaryRun::WaitForScreen(), nullptr);
+    // An on-account ticket of the dossier's last customer, still due.
+    Chaine code;
+    {
+      CClient clients;
+      ASSERT_GE(clients.GetLast(0), 0);
+      code = Chaine(reinterpret_cast<const char*>(static_cast<const uint8_t*>(clients.GetBuffer()) + CClient::kCode),
+                    CClient::kCodeSize, true);
+      clients.Unlock();
+      GDataTable pieces(CPiece::kTableId);
+      pieces.InitBuffer();
+      auto* r = static_cast<uint8_t*>(pieces.GetBuffer());
+      r[CPiece::kTypePiece] = 24;
+      std::strcpy(reinterpret_cast<char*>(r + CPiece::kPrefixePiece), "999");
+      RecordPut<int32_t>(r, CPiece::kNumeroPiece, 424242);
+      RecordPutText(r, CPiece::kCodeTiers, CPiece::kTailleCodeTiers, code.GetString());
+      RecordPut<double>(r, CPiece::kResteAPayer, 12.5);
+      RecordPut<double>(r, CPiece::kNetAPayer, 12.5);
+      r[dict::Piece::Compte.offset] = 1;
+      ASSERT_GE(pieces.Insert(), 0);
+      pieces.Unlock();
+    }
+    CTralonApp& app = m_run->App();
+    ASSERT_TRUE(app.ExecuteCommand(CFOSaisieReglements::kCommandeSaisie));
+    ASSERT_TRUE(e2e::WaitFor([] { return CFOSaisieReglements::Instance() != nullptr; }));
+    CFOSaisieReglements* vue = CFOSaisieReglements::Instance();
+    EXPECT_EQ(vue->GetModele().GetCodeClient(), code);
+    EXPECT_EQ(vue->GetGrilleTickets()->model()->rowCount(), 1);
+    // The customers list, open behind it on "En compte".
+    CBrowseViewTralon* liste = nullptr;
+    for (const auto& document : app.GetFichiersTemplate()->GetDocuments())
+      if (!document->IsFiche() && document->GetTable() && document->GetTable()->GetRubric() &&
+          document->GetTable()->GetRubric()->GetAccelerator() == CClient::kTableId)
+        liste = document->FindView<CBrowseViewTralon>();
+    ASSERT_TRUE(liste);
+    auto* filtre = liste->findChild<QComboBox*>(QStringLiteral("ctl5539"));
+    ASSERT_TRUE(filtre);
+    EXPECT_EQ(filtre->currentText(), QStringLiteral("En compte"));
+    EXPECT_EQ(liste->GetGrid()->model()->rowCount(), 1);
+    ASSERT_TRUE(app.ExecuteCommand(CFOSaisieReglements::kCommandeSaisie));
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    EXPECT_EQ(CFOSaisieReglements::Instance(), vue) << "no second window";
+    vue->close();
+    ASSERT_TRUE(e2e::WaitFor([] { return !CFOSaisieReglements::IsSaisieEnCours(); }));
+  });
 }
 
 // A workstation that has a configuration keeps it whole: no virtual device
