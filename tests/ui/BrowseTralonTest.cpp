@@ -373,6 +373,46 @@ TEST_F(BrowseTralon, ContactListsHistoryAndResetsGoToTheApplication) {
 
 // The customers' classification update is the application's; not with
 // the Prospect and Inactif statuses on while the statuses are off.
+// The customers' 6268: in the register, the payments entry of the one
+// customer selected, handed to the application; in the back office it
+// stays the payments page not built here.
+TEST_F(BrowseTralon, TheRegistersPaymentsEntryOfOneCustomerGoesToTheApplication) {
+  const long c1 = AddClient("C1");
+  const long c2 = AddClient("C2");
+  CBrowseViewTralon* customers = Open(CClient::kTableId);
+  ASSERT_TRUE(customers);
+  WaitRows(customers, 2);
+  std::vector<int> ran;
+  CBrowseViewTralon::SetApplicationCommand([&ran](int id) { ran.push_back(id); });
+  struct Cas {
+    bool caisse;
+    std::vector<long> choisis;
+    const char* texte;
+    bool actif;
+  };
+  const Cas cas[] = {
+      {true, {c1}, "Saisie des r\xC3\xA8glements (Vente en compte)", true},
+      {true, {}, "Saisie des r\xC3\xA8glements (Vente en compte)", false},
+      {true, {c1, c2}, "Saisie des r\xC3\xA8glements (Vente en compte)", false},
+      {false, {c1}, "&R\xC3\xA8glements", false},
+  };
+  for (const Cas& c : cas) {
+    m_dossier.App().SetFrontOffice(c.caisse);
+    ran.clear();
+    Select(customers, c.choisis);
+    const std::unique_ptr<QMenu> menu = customers->BuildContextMenu();
+    QAction* item = nullptr;
+    for (QAction* action : menu->actions())
+      if (action->data().toInt() == 6268) item = action;
+    ASSERT_TRUE(item) << c.caisse;
+    EXPECT_EQ(item->text(), QString::fromUtf8(c.texte)) << c.caisse << c.choisis.size();
+    EXPECT_EQ(item->isEnabled(), c.actif) << c.caisse << c.choisis.size();
+    customers->OnGridCommand(6268);
+    EXPECT_EQ(ran, c.actif ? std::vector<int>{6268} : std::vector<int>{}) << c.caisse << c.choisis.size();
+  }
+  m_dossier.App().SetFrontOffice(false);
+}
+
 TEST_F(BrowseTralon, TheCustomersClassificationUpdateGoesToTheApplication) {
   std::vector<int> ran;
   CBrowseViewTralon::SetApplicationCommand([&ran](int id) { ran.push_back(id); });
