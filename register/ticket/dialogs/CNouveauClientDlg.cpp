@@ -281,14 +281,14 @@ bool CNouveauClientDlg::OnInitDialog() {
     for (size_t i = 0; i < 4; ++i) m_editsFidelite[i]->setReadOnly(true);
   }
   AbonnerLecteurs();
-  QTimer::singleShot(50, this, [this] {
-    if (CodesAutomatiques()) {
-      m_code->setReadOnly(true);
-      m_nom->setFocus();
-    } else {
-      m_code->setFocus();
-    }
-  });
+  // Before the dialog shows: a focus given later would take the focus from
+  // a field or button already touched.
+  if (CodesAutomatiques()) {
+    m_code->setReadOnly(true);
+    m_nom->setFocus();
+  } else {
+    m_code->setFocus();
+  }
   ActiverFidelite(m_creation);
   return true;
 }

@@ -236,10 +236,10 @@ TEST_F(ClientDialogues, AutomaticCodesGenerateTheCodeAndItsAccountNumber) {
   RecordPutText(Societe(), CSociete::kRacineCompteClient, CSociete::kTailleCompte, "411");
   Dlg d(nullptr, true);
   d.show();
-  QTest::qWait(120);
+  // Settled as the dialog shows: nothing may move the focus after a tap.
   auto* code = static_cast<QLineEdit*>(d.Controle(Dlg::IDC_CODE));
   EXPECT_TRUE(code->isReadOnly());
-  EXPECT_EQ(QApplication::focusWidget(), d.Controle(Dlg::IDC_NOM));
+  EXPECT_EQ(d.focusWidget(), d.Controle(Dlg::IDC_NOM));
   Taper(d, Dlg::IDC_NOM, "MARTIN");
   Valider(d);
   ASSERT_EQ(d.result(), QDialog::Accepted) << ::testing::PrintToString(Messages());

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "business/catalogue/CArticle.h"
 #include "business/parties/CClient.h"
@@ -52,7 +53,17 @@ class ChooserOnScreen : public ::testing::Test {
     const QPoint point = widget->mapTo(fenetre, at);
     QTest::mouseClick(fenetre->windowHandle(), Qt::LeftButton, Qt::NoModifier, point);
     if (deux) QTest::mouseDClick(fenetre->windowHandle(), Qt::LeftButton, Qt::NoModifier, point);
-    QTest::qWait(150);
+  }
+  // What a click or key leads to comes through the event loop (steps the
+  // list posts to itself, an index built on another thread): the events
+  // run until it holds, as long as a loaded machine may need.
+  static bool Attendre(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
+  // Up for the person at the screen: placed and given the focus by the
+  // window manager, and the list's rows shown, which wait for the index
+  // of their order when the data file has none.
+  static void Pret(QWidget& fenetre, CGridCtrl* grille) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fenetre));
+    ASSERT_TRUE(Attendre([&] { return grille->isVisible(); })) << "rows never shown";
   }
 
   std::unique_ptr<OnScreen> m_ecran;
@@ -65,8 +76,7 @@ TEST_F(ChooserOnScreen, FitsTheScreenShowsItsKeysWholeAndAnswersTheMouse) {
   for (const char* code : {"C1", "C2"}) PartiesDossier::AddClient(clients, code);
   CBrowseDlgCaisse dlg(browse_tables::kClients, nullptr);
   dlg.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
-  QTest::qWait(300);
+  Pret(dlg, dlg.GetGrid());
   const QRect ecran = dlg.screen()->availableGeometry();
   EXPECT_TRUE(ecran.contains(dlg.frameGeometry())) << ScreenSize();
   // The title fits its caption bar.
@@ -89,14 +99,15 @@ TEST_F(ChooserOnScreen, FitsTheScreenShowsItsKeysWholeAndAnswersTheMouse) {
   // The mouse: "Suivant" moves down a row, "Dernier" to the end, OK takes it.
   const int lignes = dlg.GetGrid()->GetDataSource()->rowCount();
   ASSERT_GE(lignes, 3);
+  const auto ligne = [&] { return dlg.GetGrid()->currentIndex().row(); };
   Cliquer(dlg.Bouton(CBrowseDlgCaisse::kSuivant));
-  EXPECT_EQ(dlg.GetGrid()->currentIndex().row(), 1);
+  EXPECT_TRUE(Attendre([&] { return ligne() == 1; })) << ligne();
   Cliquer(dlg.Bouton(CBrowseDlgCaisse::kDernier));
-  EXPECT_EQ(dlg.GetGrid()->currentIndex().row(), lignes - 1);
-  EXPECT_FALSE(dlg.Bouton(CBrowseDlgCaisse::kSuivant)->isEnabled());
+  EXPECT_TRUE(Attendre([&] { return ligne() == lignes - 1; })) << ligne();
+  EXPECT_TRUE(Attendre([&] { return !dlg.Bouton(CBrowseDlgCaisse::kSuivant)->isEnabled(); }));
   Cliquer(dlg.Bouton(1));
+  EXPECT_TRUE(Attendre([&] { return !dlg.isVisible(); }));
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
-  EXPECT_FALSE(dlg.isVisible());
 }
 
 // The pane at the size the sales screen gives it beside the ticket: every
@@ -117,10 +128,9 @@ TEST_F(ChooserOnScreen, TheArticleListFitsItsPaneAndAddsWhatIsTypedOrClicked) {
   pane.resize(qMax(pane.minimumSizeHint().width(), ecran.width() / 3), ecran.height() / 2);
   pane.move(ecran.topLeft());
   pane.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
-  QTest::qWait(300);
-  EXPECT_TRUE(ecran.contains(pane.frameGeometry())) << ScreenSize();
   CGridCtrl* grille = pane.GetGrid();
+  Pret(pane, grille);
+  EXPECT_TRUE(ecran.contains(pane.frameGeometry())) << ScreenSize();
   // Search field, sort combo and grid whole inside the pane.
   for (QWidget* controle : {static_cast<QWidget*>(pane.GetSearch()), pane.findChild<QWidget*>(QStringLiteral("ctl5538")),
                             static_cast<QWidget*>(grille)}) {
@@ -139,21 +149,21 @@ TEST_F(ChooserOnScreen, TheArticleListFitsItsPaneAndAddsWhatIsTypedOrClicked) {
   // Typed in the search field: the list narrows to the code; Enter adds it.
   QWidget* recherche = pane.GetSearch()->GetActiveEditor();
   Cliquer(recherche);
+  const auto lignes = [&] { return grille->GetDataSource()->rowCount(); };
   QTest::keyClicks(recherche, QStringLiteral("A2"));
-  QTest::qWait(300);
-  ASSERT_EQ(grille->GetDataSource()->rowCount(), 1);
+  ASSERT_TRUE(Attendre([&] { return lignes() == 1; })) << lignes();
   QTest::keyClick(recherche, Qt::Key_Return);
-  QTest::qWait(150);
+  Attendre([&] { return !ajouts.empty(); });
   EXPECT_EQ(ajouts, (std::vector<std::string>{"A2"}));
 
   // The search emptied with the keyboard; a double click on the last row.
   Cliquer(recherche);
   QTest::keyClick(recherche, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(recherche, Qt::Key_Backspace);
-  QTest::qWait(300);
-  ASSERT_EQ(grille->GetDataSource()->rowCount(), 3);
+  ASSERT_TRUE(Attendre([&] { return lignes() == 3; })) << lignes();
   const QRect ligne = grille->visualRect(grille->model()->index(2, 0));
   Cliquer(grille->viewport(), ligne.center(), true);
+  Attendre([&] { return ajouts.size() == 2; });
   EXPECT_EQ(ajouts, (std::vector<std::string>{"A2", "B3"}));
 }
 

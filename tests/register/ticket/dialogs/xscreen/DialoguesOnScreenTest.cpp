@@ -179,8 +179,7 @@ TEST_F(DialoguesOnScreen, CustomerDialogByTapsAndKeys) {
   OuvrirEcran();
   CNouveauClientDlg fiche(nullptr, true);
   const int resultat = Lancer<CNouveauClientDlg>(fiche, [&](CNouveauClientDlg& d) {
-    // The code is asked first.
-    QTest::qWait(100);
+    // The code is asked first, from the moment the dialog is up.
     EXPECT_EQ(QApplication::focusWidget(), d.Controle(CNouveauClientDlg::IDC_CODE));
     Cliquer(d.Controle(CNouveauClientDlg::IDC_NOM));
     EXPECT_EQ(QApplication::focusWidget(), d.Controle(CNouveauClientDlg::IDC_NOM));
