@@ -1,0 +1,340 @@
+// A till's day on a real screen (an X server at 1024x768 or 1366x768, the
+// size TRALON_TOUCH_SCREEN names, with a window manager), driven only as a
+// cashier does: touches on the buttons where they show, the numeric pad,
+// codes typed as a scanner sends them, the program's menus for the till's
+// float, its X and its closing. The devices are simulators on
+// pseudo-terminals and the loopback address: a receipt printer with its
+// drawer, a customer display, a payment terminal and a scale. The checks
+// read the screen, the decoded receipts and display, and the dossier.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTimer>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "framework/palvik/ERegKey.h"
+#include "framework/palvik/ERegValue.h"
+#include "business/catalogue/CFamille.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/company/CIDCaisse.h"
+#include "business/documents/CLigne.h"
+#include "business/documents/CModeRegl.h"
+#include "business/documents/CPaiement.h"
+#include "business/documents/CPiece.h"
+#include "business/documents/TypePiece.h"
+#include "data/CFolder.h"
+#include "device/ports/CPortSource.h"
+#include "device/CCOMDriver.h"
+#include "dict/Article.h"
+#include "dict/Famille.h"
+#include "dict/Piece.h"
+#include "dict/Societe.h"
+#include "framework/ketrine/DDicoHandler.h"
+#include "framework/orvasse/EDbCopy.h"
+#include "framework/quenti/SpecialZelkPath.h"
+#include "register/payment/CPaveNum.h"
+#include "register/screen/CEcranVenteFrame.h"
+#include "register/settings/RegisterSettingsNames.h"
+#include "register/ticket/dialogs/CVendeurDlg.h"
+#include "register/till/CFondCaisseDlg.h"
+#include "register/till/CommandesCaisse.h"
+#include "tests/e2e/register/TessaryRun.h"
+#include "tests/e2e/register/devices/TillSimulators.h"
+#include "tests/register/screen/EcranVenteFixture.h"
+
+namespace till_day_test {
+
+namespace fs = std::filesystem;
+namespace rs = register_settings;
+namespace sim = till_simulators;
+using e2e::Driver;
+
+std::string Size() {
+  const char* size = std::getenv("TRALON_TOUCH_SCREEN");
+  return size ? size : "1024x768";
+}
+std::string Display() {
+  const char* display = std::getenv(("TRALON_X_" + Size()).c_str());
+  return display ? display : "";
+}
+
+// The shop's dossier: two families, four articles (one weighed, one with a
+// bar code), payment modes in cash, card and cheque, a salesperson; the
+// register of this workstation with its devices and its scale.
+class DossierCaisse : public EcranVenteFixture::EcranVente {
+ public:
+  void TestBody() override {}
+  struct Roles {
+    std::string printer, drawer, display, terminal;
+    std::string scaleFolder;
+  };
+  std::string Faire(const std::string& root, const Roles& roles) {
+    SetUp();
+    if (HasFatalFailure()) return {};
+    auto famille = [](const char* code, const char* libelle) {
+      Inserer(CFamille::kTableId, [&](uint8_t* f) {
+        RecordPutText(f, dict::Famille::Code.offset, dict::Famille::Code.width, code);
+        RecordPutText(f, dict::Famille::Libelle.offset, dict::Famille::Libelle.width, libelle);
+      });
+    };
+    famille("BOUL", "Boulangerie");
+    famille("FRUI", "Fruits");
+    auto article = [this](const char* code, double prix, const char* fam, const char* designation,
+                          const char* barres, bool pese) {
+      AjouterArticle(code, prix, [&](uint8_t* a) {
+        RecordPutText(a, CArticle::kCodeFam, CArticle::kCodeFamSize, fam);
+        RecordPutText(a, CArticle::kDesignation, CArticle::kDesignationSize, designation);
+        if (barres)
+          RecordPutText(a, dict::Article::CodeSecondaire.offset, dict::Article::CodeSecondaire.width, barres);
+        a[dict::Article::OptionFamille2.offset] = pese ? 1 : 0;
+      });
+    };
+    article("PAIN", 1.20, "BOUL", "Baguette", nullptr, false);
+    article("CROIS", 0.90, "BOUL", "Croissant", nullptr, false);
+    article("LAIT", 0.95, "BOUL", "Lait demi-\xE9" "cr\xE9" "m\xE9", "3017620422003", false);
+    article("POMME", 2.40, "FRUI", "Pommes Golden", nullptr, true);
+    AjouterModeEspeces();
+    auto mode = [](const char* code, const char* libelle, uint8_t nature) {
+      CModeRegl modes;
+      uint8_t* m = static_cast<uint8_t*>(modes.GetBuffer());
+      // The dossier comes with some modes of a French shop.
+      if (LireOuNouveau(modes, code, CModeRegl::kTailleCode)) {
+        EXPECT_EQ(m[CModeRegl::kNature], nature) << code;
+        return;
+      }
+      RecordPutText(m, CModeRegl::kCode, CModeRegl::kTailleCode, code);
+      RecordPutText(m, CModeRegl::kLibelle, CModeRegl::kTailleLibelle, libelle);
+      m[CModeRegl::kNature] = nature;
+      ASSERT_GE(modes.Insert(), 0) << code;
+    };
+    mode("CB", "Carte bancaire", CModeRegl::natCarte);
+    mode("CHQ", "Cheque", CModeRegl::natCheque);
+    // The company weighs with its scale.
+    R::Record(dossier.Societe())[dict::Societe::BalanceOpenScale.offset] = 1;
+    EXPECT_GE(dossier.Societe().Update(), 0);
+    EXPECT_GE(dossier.AddDepot("MAG", "Magasin"), 0);
+    EXPECT_GE(caisse.GetFirst(0), 0);
+    RecordPutText(R::Record(caisse), CIDCaisse::kDepot, CIDCaisse::kDepotSize, "MAG");
+    EXPECT_GE(caisse.Update(), 0);
+    EXPECT_GE(caisse.AttribuerPoste(caisse.GetFirst(0), nullptr), 0);
+    {
+      CRegisterSettings::Writer w(settings);
+      w.SetNumber(rs::kVentes, rs::kSaisirCodeVendeur, 2);
+      w.Set(rs::kCaisse, rs::kModeReglementEspeces, "ESP");
+      w.SetBoolean(rs::kReglements, rs::kEspeces, true);
+      w.Set(rs::kPeripheriques, rs::kTiroir, roles.drawer.c_str());
+      w.Set(rs::kPeripheriques, rs::kAfficheur, roles.display.c_str());
+      w.Set(rs::kPeripheriques, rs::kModeleAfficheur, "Client");
+      w.Set(rs::kPeripheriques, rs::kTPE, roles.terminal.c_str());
+      w.Set(rs::kImpressions, rs::kImprimanteTicket, roles.printer.c_str());
+      w.SetBoolean(rs::kImpressions, rs::kImprimanteTicketSpecifique, true);
+      w.Set(rs::kImpressions, rs::kModeleTicketSpecifique, "Standard");
+      w.SetBoolean(rs::kOpenScale, rs::kActif, true);
+      w.Set(rs::kOpenScale, rs::kChemin, roles.scaleFolder.c_str());
+      w.SetBoolean(rs::kOpenScale, rs::kCashDrawer, false);
+      w.SetNumber(rs::kOpenScale, rs::kSleepLaunchBalExe, 1);
+      EXPECT_TRUE(w.Commit());
+    }
+    const std::string data = root + "/Societe/Fenk.0";
+    fs::create_directories(data);
+    DDicoHandler dico;
+    EXPECT_TRUE(dico.Load(TRALON_DIC) && dico.Save(0, (data + "/tralon.dic").c_str(), 0));
+    std::string erreur;
+    EXPECT_TRUE(EDbCopyFolder(Chaine(dossier.Folder().c_str()), Chaine(data.c_str()), nullptr, erreur)) << erreur;
+    fs::copy_file(settings.GetPath().GetString(), data + "/" + CRegisterSettings::FileName(7).GetString());
+    TearDown();
+    CFolder folder;
+    EXPECT_TRUE(folder.Create((root + "/Societe").c_str(), "Caisse", 1, 0, ""));
+    return folder.GetPath().GetString();
+  }
+};
+
+// The customer display's template: the line sold, the total due, each
+// payment and the change, two lines each.
+const char kPlanAfficheur[] =
+    "{Afficheur : afficheur client\r\n"
+    ">Bienvenue\r\nInfos\r\nSociete\r\n"
+    ">Ligne\r\nDevises\r\nSociete\r\nLigne\r\nPiece\r\n"
+    ">Article\r\nDevises\r\nSociete\r\nLigne\r\nPiece\r\n"
+    ">Total\r\nSociete\r\nPiece\r\nDevises\r\n"
+    ">Reglement\r\nSociete\r\nSReglementAfficheur\r\nDevises\r\n"
+    ">Rendu\r\nSociete\r\nSReglementAfficheur\r\nDevises\r\n"
+    ">Partage\r\nSociete\r\nSReglementAfficheur\r\nDevises\r\n"
+    ">Verrouillage\r\nInfos\r\nSociete\r\n"
+    ">Fermeture\r\nInfos\r\nSociete\r\n"
+    "}\r\n";
+const char kModeleAfficheur[] =
+    "[KRD]\r\nFamille=Afficheur\r\nModele=Client\r\nVersion=2\r\n"
+    "[Bienvenue]\r\n*Bonjour\r\n"
+    "[Ligne]\r\n*${Ligne.Designation}\r\n*${Ligne.MontantTTC}\r\n"
+    "[Article]\r\n*${Ligne.Designation}\r\n*${Ligne.MontantTTC}\r\n"
+    "[Total]\r\n*TOTAL\r\n*${Piece.NetAPayer}\r\n"
+    "[Reglement]\r\n*${SReglementAfficheur.LibelleModeRegl}\r\n*${SReglementAfficheur.MontantRegl}\r\n"
+    "[Rendu]\r\n*RENDU\r\n*${SReglementAfficheur.ChangementRetourRendre}\r\n"
+    "[Fermeture]\r\n*Caisse fermee\r\n";
+
+// The program's templates, with the customer display's beside the
+// receipt's: a copy of the ones it comes with, the display's family added
+// to their plan.
+std::string Modeles(const std::string& root) {
+  const fs::path shipped = SpecialZelkPath::Get(SpecialZelkPath::kSystemTemplates).GetString();
+  const fs::path folder = root + "/Modeles";
+  fs::create_directories(folder);
+  for (const auto& entry : fs::directory_iterator(shipped)) fs::copy_file(entry.path(), folder / entry.path().filename());
+  std::ofstream(folder / "Caisse.msv", std::ios::app | std::ios::binary) << kPlanAfficheur;
+  std::ofstream(folder / "Afficheur # Client.krd", std::ios::binary) << kModeleAfficheur;
+  return folder.string();
+}
+
+class TillDay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (Display().empty()) GTEST_SKIP() << "no X server of " << Size() << " (tools/x-screens.sh)";
+    setenv("DISPLAY", Display().c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    m_run = std::make_unique<e2e::TessaryRun>(m_root);
+    e2e::WorkAtScreen();
+    auto* t = new QTimer;
+    QObject::connect(t, &QTimer::timeout, [] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) fprintf(stderr, "DBG %s\n", e2e::Describe(w).toStdString().c_str());
+    });
+    t->start(4000);
+  }
+  void TearDown() override {
+    m_run.reset();
+    SpecialZelkPath::Reset();
+    CCOMDriver::SetDriversFolder(Chaine());
+    fs::remove_all(m_root);
+  }
+  std::string m_root = [] {
+    std::string pattern = "/tmp/tralon-till-day-XXXXXX";
+    return std::string(mkdtemp(pattern.data()));
+  }();
+  std::unique_ptr<e2e::TessaryRun> m_run;
+};
+
+// The salesperson's login: his code, then "Valider".
+void Connexion(Driver& user) {
+  user.Modal([] {}, [&](QWidget* vendeurs) {
+    // The dialog shows over the sales screen once the window manager put
+    // it on top.
+    e2e::WaitFor([&] { return QApplication::activeWindow() == vendeurs; }, 3000);
+    user.Type(user.Find(vendeurs, CVendeurDlg::IDC_CODE), u"VD"_qs, false);
+    user.Click(user.Button(vendeurs, u"Valider"_qs));
+  });
+}
+
+// Keys of the numeric pad `pave`, one touch each ("," the decimal key).
+void Pave(Driver& user, QWidget* pave, const QString& touches) {
+  for (QChar c : touches) {
+    const int id = c == u',' ? CPaveNum::IDC_VIRGULE : CPaveNum::IDC_CHIFFRE0 + c.digitValue();
+    user.Click(user.Find(pave, id));
+  }
+}
+
+// The grid's rows as "code|designation|...|amount".
+QStringList Lignes(Driver& user, QAbstractItemView* grille) {
+  QStringList lignes;
+  for (const QStringList& row : user.Rows(grille)) lignes << row.join(u'|');
+  return lignes;
+}
+
+TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
+  ASSERT_EQ(QGuiApplication::platformName(), u"xcb"_qs);
+  sim::EscPosPrinter imprimante;
+  sim::CustomerDisplay afficheur;
+  sim::PaymentTerminal terminal("144");
+  sim::Scale balance(1.25);
+  ASSERT_FALSE(imprimante.Line().empty() || afficheur.Line().empty() || terminal.Line().empty());
+  // The scale's folder as its program leaves it: the program, its port.
+  const std::string dossierBalance = m_root + "/balance";
+  fs::create_directories(dossierBalance);
+  std::ofstream(dossierBalance + "/bal.exe");
+  std::ofstream(dossierBalance + "/porttcp.cfg") << balance.Port() << "\r\n";
+  // The workstation's scale program is the one that runs the simulator.
+  ERegValue(ERegKey(Chaine("Caisse\\Programmes"), EREG_ROOT_PROGRAM_MACHINE), Chaine("Balance"))
+      .Set(Chaine(fs::read_symlink("/proc/self/exe").c_str()));
+  CCOMDriver::SetDriversFolder((m_root + "/drivers").c_str());
+  sim::TillDevices peripheriques(imprimante, afficheur, terminal, m_root + "/drivers");
+  ASSERT_TRUE(peripheriques.Saved());
+  std::string dossier;
+  {
+    DossierCaisse preparation;
+    dossier = preparation.Faire(m_root, {peripheriques.PrinterKey(), peripheriques.DrawerKey(),
+                                         peripheriques.DisplayKey(), peripheriques.TerminalKey(), dossierBalance});
+  }
+  ASSERT_FALSE(dossier.empty());
+  ASSERT_FALSE(HasFailure());
+  SpecialZelkPath::Set(SpecialZelkPath::kSystemTemplates, Modeles(m_root).c_str());
+  m_run->SetDossier(dossier);
+
+  m_run->Session([&](Driver& user) {
+    Connexion(user);
+    CEcranVenteFrame* frame = e2e::TessaryRun::WaitForScreen();
+    ASSERT_NE(frame, nullptr);
+    // The till opened with its float, from the program's menu: the sales
+    // screen left, then "Caisse > Fond de caisse...".
+    user.Click(user.Button(frame, u"Quitter"_qs));
+    ASSERT_TRUE(e2e::WaitFor([] { return CEcranVenteFrame::Instance() == nullptr; }, 3000));
+    user.Modal([&] { user.Command(commandes_caisse::kFondCaisse); }, [&](QWidget* fond) {
+      fprintf(stderr, "DBG fond %s\n", e2e::Describe(fond).toStdString().c_str());
+      QWidget* reinit = user.Find(fond, CFondCaisseDlg::IDC_REINITIALISER);
+      if (reinit && reinit->isEnabled()) {
+        user.Modal([&] { user.Click(reinit); }, [&](QWidget* question) {
+          fprintf(stderr, "DBG q %s\n", e2e::Describe(question).toStdString().c_str());
+          user.Click(user.Button(question, u"Oui"_qs));
+        });
+      }
+      user.Type(user.Find(fond, CFondCaisseDlg::IDC_INITIAL), u"50"_qs, false);
+      user.Click(user.Find(fond, 1));
+    });
+    user.Command(20271);
+    Connexion(user);
+    frame = e2e::TessaryRun::WaitForScreen();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->screen()->geometry().size() == QGuiApplication::primaryScreen()->size());
+    QAbstractItemView* grille = frame->GetReportArticles();
+    QWidget* pave = user.First<CPaveNum>(frame);
+    ASSERT_NE(pave, nullptr);
+    // A touch on the family, then on the article.
+    user.Click(user.Button(frame, u"Boulangerie"_qs));
+    user.Click(user.Button(frame, u"Baguette"_qs));
+    // A bar code, as the scanner types it.
+    e2e::TypeKeys(u"3017620422003\n"_qs);
+    user.Click(user.Button(frame, u"Croissant"_qs));
+    QStringList lignes = Lignes(user, grille);
+    ASSERT_EQ(lignes.size(), 3) << lignes.join(u'\n').toStdString();
+    // The first line made two: touched, then two on the pad and "Qté".
+    ASSERT_TRUE(e2e::ClickCell(grille, 0, 1));
+    Pave(user, pave, u"2"_qs);
+    user.Click(user.Button(pave, u"Qté"_qs));
+    // The croissant taken off: touched, then "Supprimer la ligne".
+    ASSERT_TRUE(e2e::ClickCell(grille, 2, 1));
+    user.Click(user.Button(frame, u"Supprimer la ligne"_qs));
+    lignes = Lignes(user, grille);
+    ADD_FAILURE() << lignes.join(u'\n').toStdString() << "\n" << afficheur.Shown().join(u'/').toStdString();
+    // Paid in cash: ten euros given.
+    user.Modal([&] { user.Click(user.Button(frame, u"Règlements"_qs)); }, [&](QWidget* reglements) {
+      fprintf(stderr, "DBG payment %s\n", e2e::Describe(reglements).toStdString().c_str());
+      user.Click(user.Button(reglements, u"1"_qs));
+      user.Click(user.Button(reglements, u"0"_qs));
+      user.Click(user.Button(reglements, u"Especes"_qs));
+      fprintf(stderr, "DBG payment %s\n", e2e::Describe(reglements).toStdString().c_str());
+      user.Click(user.Button(reglements, u"Valider"_qs));
+    });
+    EXPECT_TRUE(imprimante.WaitForReceipts(1, 5000));
+    for (const auto& r : imprimante.Receipts()) fprintf(stderr, "DBG receipt cut=%d\n%s\n", r.cut, r.text.toStdString().c_str());
+    fprintf(stderr, "DBG display %s kicks %d\n", afficheur.Shown().join(u'/').toStdString().c_str(), imprimante.DrawerKicks());
+  });
+}
+
+}  // namespace till_day_test
