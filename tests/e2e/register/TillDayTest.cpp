@@ -189,7 +189,15 @@ std::string Modeles(const std::string& root) {
   const fs::path folder = root + "/Modeles";
   fs::create_directories(folder);
   for (const auto& entry : fs::directory_iterator(shipped)) fs::copy_file(entry.path(), folder / entry.path().filename());
-  std::ofstream(folder / "Caisse.msv", std::ios::app | std::ios::binary) << kPlanAfficheur;
+  // The plan ends with its "$" line: the family goes before it.
+  std::string plan;
+  {
+    std::ifstream in(folder / "Caisse.msv", std::ios::binary);
+    plan.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const size_t fin = plan.rfind('$');
+  plan.insert(fin == std::string::npos ? plan.size() : fin, kPlanAfficheur);
+  std::ofstream(folder / "Caisse.msv", std::ios::binary | std::ios::trunc) << plan;
   std::ofstream(folder / "Afficheur # Client.krd", std::ios::binary) << kModeleAfficheur;
   return folder.string();
 }
@@ -202,12 +210,6 @@ class TillDay : public ::testing::Test {
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     m_run = std::make_unique<e2e::TessaryRun>(m_root);
     e2e::WorkAtScreen();
-    auto* t = new QTimer;
-    QObject::connect(t, &QTimer::timeout, [] {
-      for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible()) fprintf(stderr, "DBG %s\n", e2e::Describe(w).toStdString().c_str());
-    });
-    t->start(4000);
   }
   void TearDown() override {
     m_run.reset();
@@ -222,12 +224,56 @@ class TillDay : public ::testing::Test {
   std::unique_ptr<e2e::TessaryRun> m_run;
 };
 
+// The stored tickets: each one's amount due, lines and payments ("mode
+// amount").
+struct STicketStocke {
+  double net = 0;
+  int lignes = 0;
+  QStringList reglements;
+};
+std::vector<STicketStocke> TicketsStockes() {
+  std::vector<STicketStocke> tickets;
+  CPiece pieces;
+  for (long pos = pieces.GetFirst(0); pos >= 0; pos = pieces.GetNext()) {
+    const auto* e = static_cast<const uint8_t*>(pieces.GetBuffer());
+    if (e[CPiece::kTypePiece] != TypePiece::kTicketCaisse) continue;
+    STicketStocke t;
+    t.net = RecordGet<double>(e, dict::Piece::NetAPayer.offset);
+    CLigne lignes;
+    for (long l = lignes.GetFirst(0); l >= 0; l = lignes.GetNext())
+      t.lignes += std::memcmp(lignes.GetBuffer(), e, CPiece::kTailleIdentite) == 0;
+    CPaiement paiements;
+    for (long p = paiements.GetFirst(0); p >= 0; p = paiements.GetNext()) {
+      const auto* r = static_cast<const uint8_t*>(paiements.GetBuffer());
+      if (r[CPaiement::kTypePiece] != TypePiece::kTicketCaisse ||
+          std::memcmp(r + CPaiement::kPrefixePiece, e + CPiece::kPrefixePiece, 8) != 0)
+        continue;
+      t.reglements << QStringLiteral("%1 %2")
+                          .arg(QString::fromLatin1(reinterpret_cast<const char*>(r + CPaiement::kCodeModeRegl)))
+                          .arg(RecordGet<double>(r, CPaiement::kMontant), 0, 'f', 2);
+    }
+    tickets.push_back(t);
+  }
+  return tickets;
+}
+
+// Whether `window` shows over the others: a touch in its middle lands on
+// it (waited for while the window manager places it).
+bool OnTop(QWidget* window) {
+  return e2e::WaitFor(
+      [&] {
+        QWidget* there = QApplication::widgetAt(window->mapToGlobal(window->rect().center()));
+        return there && there->window() == window;
+      },
+      3000);
+}
+
 // The salesperson's login: his code, then "Valider".
 void Connexion(Driver& user) {
   user.Modal([] {}, [&](QWidget* vendeurs) {
     // The dialog shows over the sales screen once the window manager put
     // it on top.
-    e2e::WaitFor([&] { return QApplication::activeWindow() == vendeurs; }, 3000);
+    EXPECT_TRUE(OnTop(vendeurs));
     user.Type(user.Find(vendeurs, CVendeurDlg::IDC_CODE), u"VD"_qs, false);
     user.Click(user.Button(vendeurs, u"Valider"_qs));
   });
@@ -286,11 +332,9 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
     user.Click(user.Button(frame, u"Quitter"_qs));
     ASSERT_TRUE(e2e::WaitFor([] { return CEcranVenteFrame::Instance() == nullptr; }, 3000));
     user.Modal([&] { user.Command(commandes_caisse::kFondCaisse); }, [&](QWidget* fond) {
-      fprintf(stderr, "DBG fond %s\n", e2e::Describe(fond).toStdString().c_str());
       QWidget* reinit = user.Find(fond, CFondCaisseDlg::IDC_REINITIALISER);
       if (reinit && reinit->isEnabled()) {
         user.Modal([&] { user.Click(reinit); }, [&](QWidget* question) {
-          fprintf(stderr, "DBG q %s\n", e2e::Describe(question).toStdString().c_str());
           user.Click(user.Button(question, u"Oui"_qs));
         });
       }
@@ -310,6 +354,10 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
     user.Click(user.Button(frame, u"Baguette"_qs));
     // A bar code, as the scanner types it.
     e2e::TypeKeys(u"3017620422003\n"_qs);
+    // The display shows the line sold.
+    EXPECT_TRUE(afficheur.WaitFor([](const QStringList& shown) { return shown.join(u' ').contains(u"Lait demi-écrémé"_qs); },
+                                  3000))
+        << afficheur.Shown().join(u'/').toStdString();
     user.Click(user.Button(frame, u"Croissant"_qs));
     QStringList lignes = Lignes(user, grille);
     ASSERT_EQ(lignes.size(), 3) << lignes.join(u'\n').toStdString();
@@ -320,20 +368,51 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
     // The croissant taken off: touched, then "Supprimer la ligne".
     ASSERT_TRUE(e2e::ClickCell(grille, 2, 1));
     user.Click(user.Button(frame, u"Supprimer la ligne"_qs));
-    lignes = Lignes(user, grille);
-    ADD_FAILURE() << lignes.join(u'\n').toStdString() << "\n" << afficheur.Shown().join(u'/').toStdString();
+    EXPECT_EQ(Lignes(user, grille),
+              (QStringList{u"BOUL|PAIN|||2|1||1,20|0,00|2,40"_qs, u"BOUL|LAIT|||1|1||0,95|0,00|0,95"_qs}));
     // Paid in cash: ten euros given.
-    user.Modal([&] { user.Click(user.Button(frame, u"Règlements"_qs)); }, [&](QWidget* reglements) {
-      fprintf(stderr, "DBG payment %s\n", e2e::Describe(reglements).toStdString().c_str());
-      user.Click(user.Button(reglements, u"1"_qs));
-      user.Click(user.Button(reglements, u"0"_qs));
-      user.Click(user.Button(reglements, u"Especes"_qs));
-      fprintf(stderr, "DBG payment %s\n", e2e::Describe(reglements).toStdString().c_str());
-      user.Click(user.Button(reglements, u"Valider"_qs));
-    });
+    user.Modals([&] { user.Click(user.Button(frame, u"Règlements"_qs)); },
+                {[&](QWidget* reglements) {
+                   user.Click(user.Button(reglements, u"1"_qs));
+                   user.Click(user.Button(reglements, u"0"_qs));
+                   user.Click(user.Button(reglements, u"Especes"_qs));
+                   user.Click(user.Button(reglements, u"Valider"_qs));
+                 },
+                 // The change is told on the screen, and on the display.
+                 [&](QWidget* rendu) {
+                   EXPECT_TRUE(OnTop(rendu)) << e2e::Describe(rendu).toStdString();
+                   EXPECT_TRUE(e2e::Describe(rendu).contains(u"Rendu monnaie 6.65"_qs)) << e2e::Describe(rendu).toStdString();
+                   user.Click(user.Button(rendu, u"OK"_qs));
+                 }});
     EXPECT_TRUE(imprimante.WaitForReceipts(1, 5000));
-    for (const auto& r : imprimante.Receipts()) fprintf(stderr, "DBG receipt cut=%d\n%s\n", r.cut, r.text.toStdString().c_str());
-    fprintf(stderr, "DBG display %s kicks %d\n", afficheur.Shown().join(u'/').toStdString().c_str(), imprimante.DrawerKicks());
+    // The drawer opened, the receipt printed and cut: its lines, the
+    // total, the cash given and the change.
+    EXPECT_TRUE(imprimante.WaitForKicks(1, 3000));
+    const std::vector<sim::EscPosPrinter::Receipt> recus = imprimante.Receipts();
+    ASSERT_EQ(recus.size(), 1u);
+    const QString recu = recus[0].text;
+    EXPECT_TRUE(recus[0].cut);
+    for (const QString& texte : {u"Baguette\n  2 x 1,20 = 2,40\n"_qs, u"Lait demi-écrémé\n  1 x 0,95 = 0,95\n"_qs,
+                                 u"TOTAL TTC 3,35 EUR"_qs, u"10,00\n"_qs, u"Rendu monnaie 6,65"_qs, u"Merci de votre visite"_qs})
+      EXPECT_TRUE(recu.contains(texte)) << texte.toStdString() << " not in\n" << recu.toStdString();
+    EXPECT_FALSE(recu.contains(u"Croissant"_qs));
+    EXPECT_EQ(Lignes(user, grille), QStringList());
+    const std::vector<STicketStocke> tickets = TicketsStockes();
+    ASSERT_EQ(tickets.size(), 1u);
+    EXPECT_DOUBLE_EQ(tickets[0].net, 3.35);
+    EXPECT_EQ(tickets[0].lignes, 2);
+    ASSERT_EQ(tickets[0].reglements.size(), 1);
+    EXPECT_TRUE(tickets[0].reglements[0].startsWith(u"ESP "_qs)) << tickets[0].reglements[0].toStdString();
+  });
+  if (HasFatalFailure()) return;
+  // The program started again: the day's sale is in the dossier.
+  m_run->Session([&](Driver& user) {
+    Connexion(user);
+    ASSERT_NE(e2e::TessaryRun::WaitForScreen(), nullptr);
+    const std::vector<STicketStocke> tickets = TicketsStockes();
+    ASSERT_EQ(tickets.size(), 1u);
+    EXPECT_DOUBLE_EQ(tickets[0].net, 3.35);
+    EXPECT_EQ(tickets[0].lignes, 2);
   });
 }
 

@@ -225,13 +225,11 @@ int PaymentTerminal::Requests() const {
 Scale::Scale(double weight) : m_weight(weight) {
   m_server.listen(QHostAddress::LocalHost, 0);
   QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
-    fprintf(stderr, "DBG scale connected\n");
     while (QTcpSocket* peer = m_server.nextPendingConnection()) {
       QObject::connect(peer, &QTcpSocket::readyRead, [this, peer] {
         m_pending += peer->readAll();
         for (int end; (end = m_pending.indexOf("\r\n")) >= 0;) {
           const QByteArray command = m_pending.left(end);
-          fprintf(stderr, "DBG scale %s\n", command.constData());
           m_pending.remove(0, end + 2);
           // A weighing ("EPLCMD019" or "020"): the weight in its field.
           if (command.startsWith("EPLCMD019") || command.startsWith("EPLCMD020")) {

@@ -59,6 +59,8 @@ class CustomerDisplay {
   const std::string& Line() const { return m_line.Slave(); }
   // The two lines shown, blanks at their ends dropped.
   QStringList Shown() const;
+  // Every byte received, for failure messages.
+  std::string Received() const { return m_line.Received(); }
   // Waits up to `ms`, running the event loop, until `shown` holds for the
   // lines shown; whether it came.
   bool WaitFor(const std::function<bool(const QStringList&)>& shown, int ms) const;
