@@ -1,15 +1,19 @@
 // Workstations saving invoices at once on one dossier on PostgreSQL: 1, 2, 4
 // and 8 processes, each with a data folder of its own, each saving invoices
-// of 20 lines (and two payments) through the working copy's save for a
-// fixed time (BENCH_SECONDS, 10 by default), each line's article (drawn
-// among 2,000, BENCH_ARTICLES) read first as the document window reads it.
-// Prints the throughput, the time of one invoice, and the ratio of the
-// throughput to one process's (median of the rounds, with the spread of
-// the ratio), after checking every round's dossier: every invoice whole,
+// of 50 lines (BENCH_LINES) and two payments through the working copy's
+// save for a fixed time (BENCH_SECONDS, 10 by default), each line's article
+// (drawn among 2,000, BENCH_ARTICLES) read first as the document window
+// reads it.
+// Prints the throughput, the time of one invoice, the part of it spent in
+// the save, and the ratio of the throughput to one process's (median of
+// the rounds, with the spread of the ratio), after checking every round's dossier: every invoice whole,
 // numbers distinct and without a gap, each article's stock moved by exactly
 // its lines saved. The server is the one libpq's environment names:
 // tools/bench-pg.sh starts a throw-away one; whether it syncs its commits
-// (fsync, synchronous_commit) is printed.
+// (fsync, synchronous_commit) is printed. A save takes its number first
+// and holds the counter to its commit, so that no number is lost: two
+// saves never overlap, and the ratio cannot pass one station's time per
+// invoice over its time in the save, printed as the bound of the ratio.
 //
 //   bench_stations_pg [ROUNDS]   (3 by default)
 #include <libpq-fe.h>
@@ -86,8 +90,9 @@ int main(int argc, char** argv) {
   essai::StationSaves s;
   const char* seconds = std::getenv("BENCH_SECONDS");
   const char* articles = std::getenv("BENCH_ARTICLES");
+  const char* lines = std::getenv("BENCH_LINES");
   s.seconds = seconds ? std::max(1.0, std::atof(seconds)) : 10;
-  s.lines = 20;
+  s.lines = lines ? std::max(1, std::atoi(lines)) : 50;
   s.articles = articles ? std::max(1, std::atoi(articles)) : 2000;
   s.spread = true;
   s.readArticles = true;
@@ -96,13 +101,15 @@ int main(int argc, char** argv) {
               Setting("synchronous_commit").c_str());
   std::map<int, std::vector<double>> throughput;  // invoices per second, by station count, by round
   std::map<int, std::vector<double>> latency;     // ms per invoice at each station
+  std::map<int, std::vector<double>> inSave;      // ... of which in the save
   for (int round = 0; round < rounds; ++round) {
     for (const int stations : kStations) {
       s.stations = stations;
       std::string schemaName;
       const std::string folder = MakeDossier(s, schemaName);
       int saved = 0;
-      const double seconds = essai::SaveAtOnce(folder, s, &saved);
+      double saveSeconds = 0;
+      const double seconds = essai::SaveAtOnce(folder, s, &saved, &saveSeconds);
       std::string wrong = seconds < 0 ? "a station failed; " : "";
       {
         essai::StationApp check(folder, s.dictionary);
@@ -116,8 +123,11 @@ int main(int argc, char** argv) {
       }
       throughput[stations].push_back(saved / seconds);
       latency[stations].push_back(1000.0 * seconds * stations / saved);
-      std::printf("round %d: %d station(s), %d invoices in %.2f s, %.1f invoices/s, %.1f ms each, checked\n",
-                  round + 1, stations, saved, seconds, throughput[stations].back(), latency[stations].back());
+      inSave[stations].push_back(1000.0 * saveSeconds / saved);
+      std::printf("round %d: %d station(s), %d invoices in %.2f s, %.1f invoices/s, %.1f ms each (%.1f in the save), "
+                  "checked\n",
+                  round + 1, stations, saved, seconds, throughput[stations].back(), latency[stations].back(),
+                  inSave[stations].back());
       std::fflush(stdout);
     }
   }
@@ -127,10 +137,16 @@ int main(int argc, char** argv) {
   for (const int stations : kStations) {
     std::vector<double> ratios;
     for (int r = 0; r < rounds; ++r) ratios.push_back(throughput[stations][r] / throughput[1][r]);
-    std::printf("%d station(s): %7.1f invoices/s  %6.1f ms each  ratio %.2f (%.2f-%.2f)\n", stations,
-                Median(throughput[stations]), Median(latency[stations]), Median(ratios),
+    std::printf("%d station(s): %7.1f invoices/s  %6.1f ms each (%6.1f in the save)  ratio %.2f (%.2f-%.2f)\n",
+                stations, Median(throughput[stations]), Median(latency[stations]), Median(inSave[stations]),
+                Median(ratios),
                 *std::min_element(ratios.begin(), ratios.end()),
                 *std::max_element(ratios.begin(), ratios.end()));
   }
+  std::vector<double> bounds;
+  for (int r = 0; r < rounds; ++r) bounds.push_back(latency[1][r] / inSave[1][r]);
+  std::printf("bound of the ratio while each save holds its counter to its commit: %.2f (%.2f-%.2f)\n",
+              Median(bounds), *std::min_element(bounds.begin(), bounds.end()),
+              *std::max_element(bounds.begin(), bounds.end()));
   return 0;
 }

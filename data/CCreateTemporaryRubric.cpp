@@ -61,6 +61,7 @@ bool CCreateTemporaryRubric::AddItemCopy(DDicoBase* rubric, DDicoBase* source, b
   // type: the copy takes it with the decimals and occurrences.
   copy->SetSize(from->GetSize());
   copy->SetDecimals(from->GetDecimals());
+  copy->SetCategory(from->GetCategory());
   copy->SetRepetitions(from->GetRepetitions());
   m_idMap.SetAt(source->GetAccelerator(), item->GetAccelerator());
   if (key) {

@@ -62,6 +62,17 @@ bool PrendreUneFois(GDataTable& table, const void* cle, int taille, Prendre&& pr
   return ChangerUneFois(table, cle, taille, true, std::forward<Prendre>(prendre));
 }
 
+// The use reference at `offset` (a prefix of `taille` characters, then
+// the number at `numeroOffset`) names the ticket (`prefixe`, `numero`).
+bool ReferenceDe(const uint8_t* r, int offset, int taille, int numeroOffset, const char* prefixe, int32_t numero) {
+  Chaine lu(reinterpret_cast<const char*>(r + offset),
+            static_cast<int>(strnlen(reinterpret_cast<const char*>(r + offset), static_cast<size_t>(taille))));
+  lu.TrimRightChar(' ');
+  Chaine attendu(prefixe ? prefixe : "");
+  attendu.TrimRightChar(' ');
+  return lu == attendu && RecordGet<int32_t>(r, numeroOffset) == numero;
+}
+
 }  // namespace
 
 // --- CBonAchats --------------------------------------------------------------
@@ -196,6 +207,19 @@ bool CBonAchats::PrendreEnReglement(uint8_t type, int32_t numero, const char* pr
   });
 }
 
+bool CBonAchats::RendreReglement(uint8_t type, int32_t numero, const char* prefixe, int32_t numeroPiece,
+                                 int32_t etatAvant) {
+  uint8_t cle[kTailleCle] = {type};
+  RecordPut(cle, kNumBon, numero);
+  return PrendreUneFois(*this, cle, sizeof cle, [&](uint8_t* r) {
+    if (!ReferenceDe(r, kReglPrefixe, dict::BonAchats::ReglPrefixe.width, kReglNumero, prefixe, numeroPiece))
+      return false;
+    std::memset(r + kReglPrefixe, 0, kTailleRegl);
+    RecordPut<int32_t>(r, kEtatBon, etatAvant);
+    return true;
+  });
+}
+
 void CBonAchats::RemplirComboEtats(QComboBox* combo, bool sansNouveau) {
   if (!combo) return;
   combo->clear();
@@ -219,6 +243,16 @@ bool CAvoirs::PrendreEnReglement(uint32_t numero, const char* prefixe, int32_t n
     std::strncpy(reinterpret_cast<char*>(r + kUtilPrefixe), prefixe, 3);
     RecordPut(r, kUtilNumero, numeroPiece);
     RecordPut<int32_t>(r, kEtatAvoir, kReglementEnCours);
+    return true;
+  });
+}
+
+bool CAvoirs::RendreReglement(uint32_t numero, const char* prefixe, int32_t numeroPiece) {
+  return PrendreUneFois(*this, &numero, sizeof numero, [&](uint8_t* r) {
+    if (!ReferenceDe(r, kUtilPrefixe, dict::Avoirs::UtilPrefixe.width, kUtilNumero, prefixe, numeroPiece))
+      return false;
+    std::memset(r + kUtilPrefixe, 0, kTailleReference);
+    RecordPut<int32_t>(r, kEtatAvoir, kEmis);
     return true;
   });
 }

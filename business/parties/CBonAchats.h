@@ -115,6 +115,14 @@ class CBonAchats : public GDataTable {
   // reference. False, with nothing changed, when it does not exist or can
   // no longer pay (already spent elsewhere).
   bool PrendreEnReglement(uint8_t type, int32_t numero, const char* prefixe, int32_t numeroPiece);
+  // Gives back the voucher (kind, number) that the ticket (prefix, number)
+  // holds as a payment: under its record lock and in one write transaction
+  // its use reference is cleared and it goes back to `etatAvant`, the
+  // state it had when it was taken (sold, or expired where the company
+  // lets expired vouchers pay). False, with nothing changed, when it does
+  // not exist or that ticket does not hold it.
+  bool RendreReglement(uint8_t type, int32_t numero, const char* prefixe, int32_t numeroPiece,
+                       int32_t etatAvant = kVendu);
 
   // The voucher in the buffer may be taken as a payment.
   bool EstPayable();
@@ -177,6 +185,9 @@ class CAvoirs : public GDataTable {
   // reference. False, with nothing changed, when it does not exist or is no
   // longer issued (taken elsewhere, used or expired).
   bool PrendreEnReglement(uint32_t numero, const char* prefixe, int32_t numeroPiece);
+  // Gives back the credit note `numero` that the ticket (prefix, number)
+  // holds as a payment: as `CBonAchats::RendreReglement`, back to issued.
+  bool RendreReglement(uint32_t numero, const char* prefixe, int32_t numeroPiece);
   Chaine GetLibelleAvoir() const;
   bool IsInFilter() override;
   void CalcExtensions() override;

@@ -30,15 +30,18 @@
 // From format 4 on, the categories of numeric fields follow the tables: the
 // default precision, then each category's id, name and precision. From
 // format 5 on, a variable with the flag 128 has its minimum and maximum
-// (two doubles) after its default.
+// (two doubles) after its default. From format 6 on, the categories are
+// followed by the variables that belong to one: their count, then each
+// variable's id and the index of its category.
 namespace {
 
-constexpr char kMagic[8] = {'T', 'R', 'A', 'L', 'D', 'I', 'C', '\x05'};
+constexpr char kMagic[8] = {'T', 'R', 'A', 'L', 'D', 'I', 'C', '\x06'};
 constexpr size_t kFormatByte = sizeof(kMagic) - 1;
 constexpr int kFormat = kMagic[kFormatByte];
 constexpr int kFirstChecksummedFormat = 3;
 constexpr int kFirstCategoriesFormat = 4;
 constexpr int kFirstBoundsFormat = 5;
+constexpr int kFirstVariableCategoryFormat = 6;
 
 bool IsPrecision(int precision) { return precision == DDico::kPrecisionNotSet || (precision >= 0 && precision <= DDico::kMaxPrecision); }
 
@@ -89,6 +92,34 @@ struct Fault {
 Chaine Number(long long n) { return Chaine(std::to_string(n).c_str()); }
 
 bool IsVariableKind(int kind) { return kind >= 12 && kind <= 21; }
+
+// The variables of the tables written, in the order of the file.
+template <class Visit>
+void ForEachVariable(const DDico& dico, bool withTemporary, Visit visit) {
+  for (int i = 0; i < dico.GetChildCount(); ++i) {
+    const DDicoBase* table = dico.GetChild(i);
+    if (!withTemporary && table->IsTemporary()) continue;
+    for (int c = 0; c < table->GetChildCount(); ++c) {
+      const DDicoBase* item = table->GetChild(c);
+      if (IsVariableKind(item->GetKind()))
+        visit(const_cast<DVariable*>(static_cast<const DVariable*>(item)));
+    }
+  }
+}
+
+// A variable naming a category the dictionary lacks has none in the file
+// (Check refuses such a dictionary before it is written from sources).
+void PutVariableCategories(EArchive& ar, const DDico& dico) {
+  std::vector<std::pair<uint32_t, uint16_t>> entries;
+  const auto& categories = dico.GetCategories();
+  ForEachVariable(dico, false, [&](const DVariable* v) {
+    if (v->GetCategory().IsEmpty()) return;
+    for (size_t i = 0; i < categories.size(); ++i)
+      if (categories[i].id == v->GetCategory()) entries.emplace_back(v->GetAccelerator(), static_cast<uint16_t>(i));
+  });
+  ar << static_cast<uint32_t>(entries.size());
+  for (const auto& [id, index] : entries) ar << id << index;
+}
 
 // A name as it compares without case.
 std::string Folded(const Chaine& name) {
@@ -287,6 +318,25 @@ void GetCategories(EArchive& ar, DDico& dico) {
   }
 }
 
+void GetVariableCategories(EArchive& ar, DDico& dico) {
+  std::unordered_map<uint32_t, DVariable*> variables;
+  ForEachVariable(dico, true, [&](DVariable* v) { variables.emplace(v->GetAccelerator(), v); });
+  uint32_t count;
+  ar >> count;
+  if (count > variables.size()) Reject("more variables with a category than the tables hold");
+  for (uint32_t i = 0; i < count; ++i) {
+    uint32_t id;
+    uint16_t index;
+    ar >> id >> index;
+    const auto v = variables.find(id);
+    if (v == variables.end()) Reject("a category is given to variable " + Number(id) + ", which no table holds");
+    if (index >= dico.GetCategories().size())
+      Reject("variable " + v->second->GetName() + ": category " + Number(index) + " out of range");
+    if (!v->second->GetCategory().IsEmpty()) Reject("variable " + v->second->GetName() + ": category given twice");
+    v->second->SetCategory(dico.GetCategories()[index].id);
+  }
+}
+
 // The fault of one variable, empty when none.
 Chaine VariableFault(const DRubricTable& table, const DVariable& v) {
   const Chaine what = "variable " + v.GetName() + " ";
@@ -307,6 +357,7 @@ Chaine VariableFault(const DRubricTable& table, const DVariable& v) {
     if (!std::isfinite(v.GetMin()) || !std::isfinite(v.GetMax())) return what + "has a bound that is no number";
     if (v.GetMin() > v.GetMax()) return what + "has its minimum above its maximum";
   }
+  if (!v.GetCategory().IsEmpty() && !v.IsNumber()) return what + "has a category but holds no number";
   return Chaine();
 }
 
@@ -380,7 +431,15 @@ Chaine DDicoHandler::Check(const DDico& dico) {
     if (!files.insert(Folded(table->GetFileName())).second)
       return "table " + table->GetName() + ": file name " + table->GetFileName() + " taken by another table";
     std::vector<const DDicoBase*> todo{table};
-    for (int c = 0; c < table->GetChildCount(); ++c) todo.push_back(table->GetChild(c));
+    for (int c = 0; c < table->GetChildCount(); ++c) {
+      const DDicoBase* child = table->GetChild(c);
+      todo.push_back(child);
+      if (!IsVariableKind(child->GetKind())) continue;
+      const Chaine& category = static_cast<const DVariable*>(child)->GetCategory();
+      if (!category.IsEmpty() && !dico.FindCategory(category))
+        return "table " + table->GetName() + ": " + child->GetName() + " names category " + category +
+               ", which the dictionary does not hold";
+    }
     for (const DDicoBase* one : todo) {
       // Keys may go without an id: nothing finds a key by its id.
       if (one->GetAccelerator() == 0 && one->GetKind() == DDicoBase::kindKey) continue;
@@ -478,6 +537,7 @@ bool DDicoHandler::LoadBuffer(const void* data, size_t size, const Chaine& name)
     if (count > ar.GetRemaining()) Reject("more tables than the file holds");
     for (uint32_t i = 0; i < count; ++i) dico->AddChild(GetTable(ar, format));
     if (format >= kFirstCategoriesFormat) GetCategories(ar, *dico);
+    if (format >= kFirstVariableCategoryFormat) GetVariableCategories(ar, *dico);
     if (ar.GetRemaining() != 0) Reject("bytes after the last table");
     const Chaine fault = Check(*dico);
     if (!fault.IsEmpty()) Reject(fault);
@@ -533,6 +593,7 @@ void DDicoHandler::SaveBuffer(std::vector<uint8_t>& bytes) {
   for (int i = 0; i < m_dico->GetChildCount(); ++i)
     if (!m_dico->GetChild(i)->IsTemporary()) PutTable(ar, *m_dico->GetRubric(i));
   PutCategories(ar, *m_dico);
+  PutVariableCategories(ar, *m_dico);
   ar << Crc32(bytes.data(), bytes.size());
 }
 

@@ -1,5 +1,8 @@
 #include "framework/ketrine/DVariable.h"
 
+#include "framework/ketrine/DDico.h"
+#include "framework/ketrine/DDicoHandler.h"
+
 bool DVariable::IsBufferOK() const {
   switch (m_type) {
     case 3: case 8: case 10: case 11: case 17: case 24: case 31: return false;
@@ -44,11 +47,19 @@ int DVariable::GetControlSize(const void*) const {
     case 18: return 10;
     case 26: case 27: return 20;
     case 30: return 38;
-    default: return 15 + (m_decimals > 0 ? m_decimals + 1 : 0);  // decimals and amounts
+    default: {  // decimals and amounts
+      const int decimals = GetPrecision(nullptr, 0);
+      return 15 + (decimals > 0 ? decimals + 1 : 0);
+    }
   }
 }
 
-int DVariable::GetPrecision(const void*, int) const { return m_decimals; }
+int DVariable::GetPrecision(const void*, int) const {
+  const DDicoHandler* handler = GetDicoHandler();
+  if (m_category.IsEmpty() || !handler) return m_decimals;
+  const int precision = handler->GetPrecision(m_category, 0);
+  return precision == DDico::kPrecisionNotSet ? handler->GetDefaultPrecision() : precision;
+}
 
 void* DVariable::GetFieldAdrInMappedRecord(void* record, int occurrence) const {
   if (!record || IsDicoCalc() || occurrence < 0 || occurrence >= m_repetitions || m_offset < 0) return nullptr;

@@ -1,7 +1,9 @@
 #pragma once
 // DVariable: a field of a table record: its type id (the field-buffer type
 // ids, -1 raw to 37 video blob), offset, width, decimals, repetitions,
-// default value and, for a number, the bounds of its value.
+// default value and, for a number, the bounds of its value. A number that
+// is a price, an amount, a rate, a quantity or a weight names its category
+// of the dictionary, whose number of decimals it is shown with.
 #include "framework/ketrine/DDicoBase.h"
 
 class DVariable : public DDicoBase {
@@ -18,8 +20,13 @@ class DVariable : public DDicoBase {
   void SetSize(int size) { m_size = size; }
   int GetOffset() const { return m_offset; }
   void SetOffset(int offset) { m_offset = offset; }
+  // The field's own decimals, used when it names no category.
   int GetDecimals() const { return m_decimals; }
   void SetDecimals(int decimals) { m_decimals = decimals; }
+  // The id of the field's category of the dictionary ("Prix", "Montant",
+  // "Quantité" ...); empty for none.
+  const Chaine& GetCategory() const { return m_category; }
+  void SetCategory(const Chaine& id) { m_category = id; }
   // Occurrences of the field, side by side in the record (1 for a plain one).
   int GetRepetitions() const { return m_repetitions; }
   void SetRepetitions(int count) { m_repetitions = count < 1 ? 1 : count; }
@@ -58,7 +65,10 @@ class DVariable : public DDicoBase {
 
   // Characters needed to show the value.
   int GetControlSize(const void* record) const;
-  // Decimals shown; the argument is kept for callers that pass a mode.
+  // Decimals shown: those of the field's category in the dictionary it
+  // belongs to (the dictionary's default precision when the category's own
+  // is not set), else the field's own decimals. The arguments are kept for
+  // callers that pass a record and a mode.
   int GetPrecision(const void* record, int mode) const;
   // Address of occurrence `occurrence` (0-based) of the field in `record`;
   // null for an occurrence out of range or a calculated variable.
@@ -72,6 +82,7 @@ class DVariable : public DDicoBase {
   int m_repetitions = 1;
   int m_storage = storageRecord;
   Chaine m_default;
+  Chaine m_category;
   double m_min = 0;
   double m_max = 0;
 };

@@ -41,6 +41,7 @@ std::unique_ptr<DVariable> CloneVariable(DDicoHandler& target, const DVariable& 
   copy->SetOffset(keepOffset ? from.GetOffset() : -1);
   copy->SetSize(from.GetSize());
   copy->SetDecimals(from.GetDecimals());
+  copy->SetCategory(from.GetCategory());
   copy->SetRepetitions(from.GetRepetitions());
   copy->SetStorageKind(from.GetStorageKind());
   copy->SetDefault(from.GetDefault());
@@ -101,6 +102,25 @@ bool SameTables(DDicoHandler& a, DDicoHandler& b) {
   for (int i = 0; i < b.GetDico()->GetNbRubrics(); ++i)
     if (!b.GetDico()->GetRubric(i)->IsTemporary()) --count;
   return count == 0;
+}
+
+// The fields of the program keep the categories the program gives them: a
+// dictionary written before fields named their category takes them so, and
+// a category the program moved a field to holds at once. Fields the dossier
+// created keep their own.
+void TakeCategories(DDicoHandler& dossier, const DDicoHandler& program) {
+  for (int i = 0; i < dossier.GetDico()->GetNbRubrics(); ++i) {
+    DRubricTable* table = dossier.GetDico()->GetRubric(i);
+    const DDicoBase* item = program.GetItem(table->GetAccelerator());
+    if (!item || item->GetKind() != DDicoBase::kindTable) continue;
+    const auto* known = static_cast<const DRubricTable*>(item);
+    for (int v = 0; v < table->GetChildCount(); ++v) {
+      DDicoBase* child = table->GetChild(v);
+      if (!IsVariable(child) || child->GetInternalFlag(DDicoBase::internalCreated)) continue;
+      if (const DVariable* own = known->FindVariable(child->GetName()))
+        static_cast<DVariable*>(child)->SetCategory(own->GetCategory());
+    }
+  }
 }
 
 }  // namespace
@@ -169,6 +189,7 @@ int EDicoLoader::OpenSchema(ESchema* schema, unsigned long options) {
   // A dossier made before a category existed takes the program's
   // decimals for it; they are written with its dictionary's next save.
   AddMissingCategories(program);
+  TakeCategories(*this, program);
   const bool older = GetUserVersion() < program.GetUserVersion();
   bool changed = older;
   if (!changed) {

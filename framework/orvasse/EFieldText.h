@@ -7,6 +7,7 @@
 
 #include "base/Chaine.h"
 #include "framework/ketrine/DLayout.h"
+#include "framework/ketrine/DVariable.h"
 
 struct EFieldDesc {
   int16_t type = 0;  // the field-buffer type id
@@ -18,6 +19,13 @@ struct EFieldDesc {
 // The description of a field the dictionary lays out.
 constexpr EFieldDesc FieldDesc(const DFieldLayout& field) {
   return {field.type, field.offset, field.width, field.decimals};
+}
+// The description of a variable of the open dictionary, at occurrence
+// `occurrence`: its decimals are those it is shown with (its category's
+// in the dossier).
+inline EFieldDesc FieldDesc(const DVariable& variable, int occurrence = 0) {
+  return {variable.GetType(), variable.GetOffset() + occurrence * variable.GetSize(), variable.GetSize(),
+          variable.GetPrecision(nullptr, 0)};
 }
 
 using EFieldTextReader = Chaine (*)(const EFieldDesc& field, const void* record);

@@ -210,8 +210,7 @@ QString Run::FieldText(const TextPart& part) {
   }
   const DVariable* variable = found->second.layout->FindVariable(FromQString(part.text.mid(dot + 1)));
   if (!variable || variable->IsDicoCalc() || part.occurrence >= variable->GetRepetitions()) return QString();
-  const EFieldDesc field{variable->GetType(), variable->GetOffset() + part.occurrence * variable->GetSize(),
-                         variable->GetSize(), variable->GetDecimals()};
+  const EFieldDesc field = FieldDesc(*variable, part.occurrence);
   QString text = ToQString(ReadFieldText(field, found->second.buffer));
   while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
   if (part.decimals >= 0) {

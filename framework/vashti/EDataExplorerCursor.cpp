@@ -9,7 +9,7 @@ namespace {
 
 EFieldDesc Desc(const EField& field) {
   const DVariable* v = field.GetVariable();
-  return {v->GetType(), v->GetOffset(), v->GetSize(), v->GetDecimals()};
+  return FieldDesc(*v);
 }
 
 // The text of a bound field in the buffer of its table.

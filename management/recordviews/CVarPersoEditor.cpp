@@ -23,7 +23,7 @@
 
 namespace {
 
-EFieldDesc Champ(const DVariable& v) { return {v.GetType(), v.GetOffset(), v.GetSize(), v.GetDecimals()}; }
+EFieldDesc Champ(const DVariable& v) { return FieldDesc(v); }
 
 QWidget* g_mainWindow = nullptr;
 CListFormat* g_formats = nullptr;

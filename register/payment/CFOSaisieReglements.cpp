@@ -22,8 +22,10 @@
 #include "register/payment/CReglerTicketAvance.h"
 #include "register/payment/CTicketNonRegle.h"
 #include "register/screen/lists/CBrowseDlgCaisse.h"
+#include "reports/register/PrintPaiements.h"
 #include "ui/grid/CClientListe.h"
 #include "ui/grid/CGridCtrl.h"
+#include "ui/layout/GLayoutSettings.h"
 
 namespace {
 
@@ -110,6 +112,10 @@ CFOSaisieReglements* CFOSaisieReglements::Ouvrir(const Chaine& code, QWidget* pa
   g_saisieOuverte = vue;
   vue->Actualiser();
   vue->show();
+  // Where it was left, under the window's registry name, within this
+  // screen.
+  GLayoutSettings(Chaine(kNomRegistre)).RestoreWindowPlacement(vue);
+  GLayoutSettings::KeepOnScreen(vue);
   return vue;
 }
 
@@ -128,6 +134,7 @@ CFOSaisieReglements::CFOSaisieReglements(const Chaine& code, std::unique_ptr<CCl
 }
 
 CFOSaisieReglements::~CFOSaisieReglements() {
+  SauverPlacement();
   // The grids keep their columns before their tables go.
   m_listeTickets.reset();
   m_listePaiements.reset();
@@ -135,13 +142,25 @@ CFOSaisieReglements::~CFOSaisieReglements() {
   if (g_saisieOuverte == this || !g_saisieOuverte) SetSaisieEnCours(false);
 }
 
+void CFOSaisieReglements::SauverPlacement() {
+  if (m_placementSauve || !m_pret) return;
+  m_placementSauve = true;
+  GLayoutSettings(Chaine(kNomRegistre)).SaveWindowPlacement(this);
+}
+
+void CFOSaisieReglements::closeEvent(QCloseEvent* event) {
+  // Kept while the window still shows: a hidden one is kept hidden.
+  SauverPlacement();
+  QWidget::closeEvent(event);
+}
+
 void CFOSaisieReglements::Construire() {
   auto* principal = new QVBoxLayout(this);
   auto* barre = new QMenuBar(this);
   principal->setMenuBar(barre);
   QMenu* menu = barre->addMenu(ToQString(Texte(kMenuPaiements)));
-  for (int id : {int(cmdRegler), int(cmdAvance), 0, int(cmdSupprimer), int(cmdDetails), 0, int(cmdProprietesTickets),
-                 int(cmdProprietesPaiements)}) {
+  for (int id : {int(cmdRegler), int(cmdAvance), 0, int(cmdSupprimer), int(cmdDetails), int(cmdImprimer), 0,
+                 int(cmdProprietesTickets), int(cmdProprietesPaiements)}) {
     if (id == 0) {
       menu->addSeparator();
       continue;
@@ -292,6 +311,7 @@ bool CFOSaisieReglements::IsCommandeActive(int id) const {
       return !m_modele->GetSelection().empty() && m_modele->IsAvanceAutorise() && m_modele->GetTotalSelection() > 0;
     case cmdSupprimer:
     case cmdDetails:
+    case cmdImprimer:
       return !LignesPaiements().empty();
     case cmdProprietesTickets:
     case cmdProprietesPaiements:
@@ -313,6 +333,7 @@ void CFOSaisieReglements::Executer(int id) {
     case cmdAvance: Avance(); break;
     case cmdSupprimer: Supprimer(); break;
     case cmdDetails: Details(); break;
+    case cmdImprimer: Imprimer(); break;
     case cmdProprietesTickets: m_listeTickets->Proprietes(); break;
     case cmdProprietesPaiements: m_listePaiements->Proprietes(); break;
     default: break;
@@ -359,4 +380,9 @@ void CFOSaisieReglements::Details() {
   boite.m_second = ToQString(detail);
   boite.m_type = EMessageBoxDlg::kOk | EMessageBoxDlg::kIconWarning;
   boite.DoModal();
+}
+
+void CFOSaisieReglements::Imprimer() {
+  // The payments report of the window's customer.
+  ImprimerPaiements({static_cast<int32_t>(m_positionClient)}, this);
 }

@@ -43,6 +43,7 @@ class CFOSaisieReglements : public QWidget {
     cmdAvance = 20695,
     cmdSupprimer = 20336,
     cmdDetails = 20696,
+    cmdImprimer = 20234,
     cmdProprietesTickets = 5584,
     cmdProprietesPaiements = 20338,
   };
@@ -98,7 +99,12 @@ class CFOSaisieReglements : public QWidget {
   bool IsCommandeActive(int id) const;
   void Executer(int id);
 
+ protected:
+  // The window's position is kept under its registry name when it closes.
+  void closeEvent(QCloseEvent* event) override;
+
  private:
+  void SauverPlacement();
   CFOSaisieReglements(const Chaine& code, std::unique_ptr<CClient> client, long position, QWidget* parent);
   void Construire();
   // The selected rows of a grid, in selection order, as rows of the
@@ -109,6 +115,7 @@ class CFOSaisieReglements : public QWidget {
   void Avance();
   void Supprimer();
   void Details();
+  void Imprimer();
 
   std::unique_ptr<CSaisieReglementsModele> m_modele;
   std::unique_ptr<CClient> m_client;
@@ -123,4 +130,5 @@ class CFOSaisieReglements : public QWidget {
   int m_derniereLigne = -1;
   int m_dernierNombre = -1;
   bool m_pret = false;
+  bool m_placementSauve = false;
 };

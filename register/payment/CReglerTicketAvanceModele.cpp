@@ -253,42 +253,18 @@ void CReglerTicketAvanceModele::RetirerLignes(size_t garder) {
 }
 
 bool CReglerTicketAvanceModele::Liberer(const SReglementAvance& ligne) {
+  // A voucher or credit note is reserved for the last ticket its line
+  // reaches, and given back only while that ticket holds it.
+  if (ligne.tickets.empty()) return true;
+  const auto& dernier = ligne.tickets.back();
   if (ligne.nature == CReglementsModele::kAvoir) {
     CAvoirs avoirs;
-    const uint32_t numero = static_cast<uint32_t>(ligne.numero);
-    const long pos = avoirs.GetEqual(0, &numero, sizeof numero);
-    if (pos < 0 || avoirs.Lock(pos, true) < 0 || avoirs.RePos(pos) < 0) return false;
-    uint8_t* a = OctetsAvance(avoirs);
-    bool ok = true;
-    if (RecordGet<int32_t>(a, CAvoirs::kEtatAvoir) == CAvoirs::kReglementEnCours) {
-      std::memset(a + CAvoirs::kUtilPrefixe, 0, 4);
-      RecordPut<int32_t>(a, CAvoirs::kUtilNumero, 0);
-      RecordPut<int32_t>(a, CAvoirs::kEtatAvoir, CAvoirs::kEmis);
-      ok = avoirs.Update(pos) >= 0;
-    }
-    avoirs.Unlock();
-    return ok;
+    return avoirs.RendreReglement(static_cast<uint32_t>(ligne.numero), dernier.prefixe.c_str(), dernier.numero);
   }
   if (ligne.nature == CReglementsModele::kBonAchat) {
     CBonAchats bons;
-    uint8_t cle[CBonAchats::kTailleCle] = {};
-    cle[CBonAchats::kTypeBon] = ligne.typeBon;
-    std::memcpy(cle + CBonAchats::kNumBon, &ligne.numero, sizeof ligne.numero);
-    const long pos = bons.GetEqual(0, cle, sizeof cle);
-    if (pos < 0 || bons.Lock(pos, true) < 0 || bons.RePos(pos) < 0) return false;
-    uint8_t* b = OctetsAvance(bons);
-    bool ok = true;
-    if (RecordGet<int32_t>(b, CBonAchats::kEtatBon) == CBonAchats::kReglementEnCours) {
-      std::memset(b + CBonAchats::kReglPrefixe, 0, 4);
-      RecordPut<int32_t>(b, CBonAchats::kReglNumero, 0);
-      // An expired voucher taken where the company allows it goes back
-      // expired, not usable.
-      RecordPut<int32_t>(b, CBonAchats::kEtatBon, ligne.etatAvant == CBonAchats::kPerime ? CBonAchats::kPerime
-                                                                                         : CBonAchats::kVendu);
-      ok = bons.Update(pos) >= 0;
-    }
-    bons.Unlock();
-    return ok;
+    return bons.RendreReglement(ligne.typeBon, ligne.numero, dernier.prefixe.c_str(), dernier.numero,
+                                ligne.etatAvant == CBonAchats::kPerime ? CBonAchats::kPerime : CBonAchats::kVendu);
   }
   return true;
 }

@@ -31,11 +31,6 @@ bool SansDocument(const uint8_t* r, int prefixe, int taille, int numero) {
   return ChampTitre(r, prefixe, taille).IsEmpty() && RecordGet<int32_t>(r, numero) == 0;
 }
 
-// A reference that names the ticket (`prefixe`, `numero`).
-bool DuDocument(const uint8_t* r, int offset, int taille, int numeroOffset, const Chaine& prefixe, int32_t numero) {
-  return ChampTitre(r, offset, taille) == prefixe && RecordGet<int32_t>(r, numeroOffset) == numero;
-}
-
 void EcrireReference(uint8_t* r, int offset, int taille, int total, int numeroOffset, const Chaine& prefixe,
                      int32_t numero) {
   std::memset(r + offset, 0, static_cast<size_t>(total));
@@ -207,33 +202,16 @@ void CTitresReglement::Liberer(const CReglementRecord& ligne) {
   char prefixe[CPiece::kTaillePrefixe + 1] = {};
   int32_t numeroPiece = 0;
   m_piece.GetPrefixeNumero(prefixe, numeroPiece);
-  const Chaine ticket(prefixe);
   if (ligne.m_nType == CReglementsModele::kBonAchat) {
-    uint8_t cle[CBonAchats::kTailleCle] = {ligne.m_nFamilleBon};
-    RecordPut<int32_t>(cle, CBonAchats::kNumBon, ligne.m_nNumero);
     const auto avant = m_etatsAvant.find({ligne.m_nFamilleBon, ligne.m_nNumero});
     const int32_t etat = avant != m_etatsAvant.end() ? avant->second : CBonAchats::kVendu;
     CBonAchats table;
     // Only a voucher this ticket holds is given back.
-    const bool rendu = ChangerUneFois(table, cle, sizeof cle, true, [&](uint8_t* r) {
-      if (!DuDocument(r, CBonAchats::kReglPrefixe, dict::BonAchats::ReglPrefixe.width, CBonAchats::kReglNumero, ticket,
-                      numeroPiece))
-        return false;
-      std::memset(r + CBonAchats::kReglPrefixe, 0, CBonAchats::kTailleRegl);
-      RecordPut<int32_t>(r, CBonAchats::kEtatBon, etat);
-      return true;
-    });
-    if (rendu && avant != m_etatsAvant.end()) m_etatsAvant.erase(avant);
+    if (table.RendreReglement(static_cast<uint8_t>(ligne.m_nFamilleBon), ligne.m_nNumero, prefixe, numeroPiece, etat) &&
+        avant != m_etatsAvant.end())
+      m_etatsAvant.erase(avant);
   } else if (ligne.m_nType == CReglementsModele::kAvoir) {
-    const auto cle = static_cast<uint32_t>(ligne.m_nNumero);
     CAvoirs table;
-    ChangerUneFois(table, &cle, sizeof cle, true, [&](uint8_t* r) {
-      if (!DuDocument(r, CAvoirs::kUtilPrefixe, dict::Avoirs::UtilPrefixe.width, CAvoirs::kUtilNumero, ticket,
-                      numeroPiece))
-        return false;
-      std::memset(r + CAvoirs::kUtilPrefixe, 0, CAvoirs::kTailleReference);
-      RecordPut<int32_t>(r, CAvoirs::kEtatAvoir, CAvoirs::kEmis);
-      return true;
-    });
+    table.RendreReglement(static_cast<uint32_t>(ligne.m_nNumero), prefixe, numeroPiece);
   }
 }

@@ -4,6 +4,9 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
+#include <QTimer>
+#include <QToolButton>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -11,6 +14,7 @@
 #include "device/CDeviceReportList.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
+#include "base/StringText.h"
 #include "framework/qt/QtText.h"
 #include "register/till/COptionImpression.h"
 #include "register/till/ImpressionRecus.h"
@@ -51,11 +55,25 @@ CPrintTicketDlg::CPrintTicketDlg(SPrintTicketQuilvex* provider, SPrintTicket* re
   if (GetFilterCombo()) GetFilterCombo()->hide();
   for (int id : {int(IDC_SELECTION), int(ID_FILTERS), int(ID_OPTIONS), 25505})
     if (QWidget* w = findChild<QWidget*>(QStringLiteral("ctl%1").arg(id))) w->hide();
+  // The outputs and the settings are the output menu's, not buttons.
+  for (int id : {int(IDC_IMPRIMER), int(IDC_PDF), int(ID_SETUP_PRINTER), int(ID_EDIT_MODEL)})
+    if (QWidget* w = findChild<QWidget*>(QStringLiteral("ctl%1").arg(id))) w->hide();
   m_sortie = findChild<QPushButton*>(QStringLiteral("ctl%1").arg(IDC_SORTIE));
   if (m_sortie) {
     // The base previews; with the ticket printer the same button prints.
     m_sortie->disconnect(this);
     connect(m_sortie, &QPushButton::clicked, this, [this] { OnSortie(); });
+    m_menuSortie = NumeroteTicket(new QToolButton(this), IDR_SORTIES);
+    m_menuSortie->setArrowType(Qt::DownArrow);
+    m_menuSortie->setFocusPolicy(Qt::StrongFocus);
+    for (int i = 0; i < layout->count(); ++i)
+      if (auto* rangee = qobject_cast<QBoxLayout*>(layout->itemAt(i)->layout())) {
+        const int at = rangee->indexOf(m_sortie);
+        if (at < 0) continue;
+        rangee->insertWidget(at + 1, m_menuSortie);
+        break;
+      }
+    connect(m_menuSortie, &QToolButton::clicked, this, [this] { OuvrirMenuSortie(); });
   }
   for (int id : {int(IDC_IMPRIMANTE_TICKET), int(IDC_UN_SEUL_TICKET), int(IDC_IMPRIMANTES), int(IDC_MODEL)})
     AddNeverSaved(id);
@@ -67,6 +85,8 @@ CPrintTicketDlg::CPrintTicketDlg(SPrintTicketQuilvex* provider, SPrintTicket* re
 bool CPrintTicketDlg::OnInitDialog() {
   if (!m_caption.IsEmpty()) setWindowTitle(ToQString(m_caption));
   CDlgPrintDefault::OnInitDialog();
+  // The base shows its PDF button again: here it is the output menu's.
+  if (QWidget* pdf = findChild<QWidget*>(QStringLiteral("ctl%1").arg(IDC_PDF))) pdf->hide();
   const ERegKey cle(m_caption);
   if (cle[kUtiliserImprimante].Exist()) m_ticketSpecifique = cle[kUtiliserImprimante].GetBool(false) ? 1 : 0;
   if (cle[kImprimante].Exist()) m_imprimanteTicket = DeviceKey::FromString(cle[kImprimante].Get(Chaine()));
@@ -91,9 +111,58 @@ void CPrintTicketDlg::AfficherImprimante() {
   m_imprimanteLabel->setVisible(ticket);
   m_unSeulBox->setVisible(ticket);
   if (m_sortie) m_sortie->setText(ticket ? QStringLiteral("Imprimer") : QStringLiteral("Aperçu"));
-  // With the ticket printer the output button is the print.
-  for (int id : {int(IDC_IMPRIMER), int(IDC_PDF)})
-    if (QWidget* w = findChild<QWidget*>(QStringLiteral("ctl%1").arg(id))) w->setVisible(!ticket);
+}
+
+QMenu* CPrintTicketDlg::MenuSortie() {
+  if (!m_menu) m_menu = new QMenu(this);
+  m_menu->clear();
+  const bool ticket = m_ticketSpecifique != 0;
+  const auto ajouter = [this](int id, const QString& texte, bool actif = true) {
+    QAction* action = m_menu->addAction(texte);
+    action->setData(id);
+    action->setEnabled(actif);
+  };
+  // With the ticket printer the button itself prints: only the settings
+  // stay.
+  if (!ticket) {
+    ajouter(IDC_IMPRIMER, ToQString(Texte(IDC_IMPRIMER)));
+    ajouter(IDC_SORTIE, ToQString(Texte(IDC_SORTIE)));
+    ajouter(IDC_PDF, QStringLiteral("Générer un PDF"));
+    m_menu->addSeparator();
+  }
+  // The ticket reads no table: it has no filters of its own.
+  ajouter(ID_FILTERS, ToQString(Texte(ID_FILTERS)), GetTable() != nullptr);
+  ajouter(ID_EDIT_MODEL, ToQString(Texte(ID_EDIT_MODEL)));
+  ajouter(ID_SETUP_PRINTER, ToQString(Texte(ID_SETUP_PRINTER)));
+  m_menu->addSeparator();
+  ajouter(ID_SAVE_PARAMS, ToQString(Texte(ID_SAVE_PARAMS)), !AreSaveCommandsDisabled());
+  ajouter(ID_RESET_PARAMS, ToQString(Texte(ID_RESET_PARAMS)), !AreSaveCommandsDisabled());
+  return m_menu;
+}
+
+void CPrintTicketDlg::OuvrirMenuSortie() {
+  QMenu* menu = MenuSortie();
+  QWidget* sous = m_sortie ? static_cast<QWidget*>(m_sortie) : m_menuSortie;
+  QAction* choisie = menu->exec(sous->mapToGlobal(QPoint(0, sous->height())));
+  if (!choisie) return;
+  // Posted, so that the menu is gone before the dialog closes.
+  const int id = choisie->data().toInt();
+  QTimer::singleShot(0, this, [this, id] { ExecuterSortie(id); });
+}
+
+void CPrintTicketDlg::ExecuterSortie(int id) {
+  const bool ticket = m_ticketSpecifique != 0;
+  switch (id) {
+    case IDC_IMPRIMER: if (!ticket) OnPrint(); break;
+    case IDC_SORTIE: if (!ticket) OnPreview(); break;
+    case IDC_PDF: if (!ticket) OnPdf(); break;
+    case ID_FILTERS: if (GetTable()) OnFilters(); break;
+    case ID_EDIT_MODEL: EditModel(); break;
+    case ID_SETUP_PRINTER: OnSetupPrinters(); break;
+    case ID_SAVE_PARAMS: if (!AreSaveCommandsDisabled()) OnSaveParameters(); break;
+    case ID_RESET_PARAMS: if (!AreSaveCommandsDisabled()) OnResetParameters(); break;
+    default: break;
+  }
 }
 
 void CPrintTicketDlg::FillModelCombo() {

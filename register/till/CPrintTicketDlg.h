@@ -12,7 +12,9 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QMenu;
 class QPushButton;
+class QToolButton;
 class SPrintTicketQuilvex;
 struct SPrintTicket;
 
@@ -29,6 +31,8 @@ class CPrintTicketDlg : public CDlgPrintDefault, public IOptionImpression {
     IDC_IMPRIMER = 27251,
     IDC_PDF = 25161,
   };
+  // The output menu of the output button's drop-down part.
+  enum { IDR_SORTIES = 6975 };
   // The values kept under the caption.
   static constexpr const char* kUtiliserImprimante = "Utiliser Imprimante Ticket";
   static constexpr const char* kImprimante = "Imprimante Ticket";
@@ -58,6 +62,14 @@ class CPrintTicketDlg : public CDlgPrintDefault, public IOptionImpression {
   QComboBox* GetImprimantesCombo() const { return m_imprimantes; }
   QLabel* GetImprimanteLabel() const { return m_imprimanteLabel; }
   QPushButton* GetSortie() const { return m_sortie; }
+  // The drop-down part of the output button, and the menu it opens, made
+  // for the printer chosen now: the outputs and the settings with a page
+  // printer, the settings alone with the ticket printer (the button itself
+  // prints). Each entry's data is its command.
+  QToolButton* GetMenuSortieBouton() const { return m_menuSortie; }
+  QMenu* MenuSortie();
+  // A command of the output menu, as chosen there.
+  void ExecuterSortie(int id);
 
  private:
   bool attente() const { return m_attente; }
@@ -67,6 +79,7 @@ class CPrintTicketDlg : public CDlgPrintDefault, public IOptionImpression {
   void OnImprimanteTicket();
   void AfficherImprimante();
   void OnSortie();
+  void OuvrirMenuSortie();
 
   SPrintTicketQuilvex* m_provider;
   SPrintTicket* m_requete;
@@ -78,4 +91,6 @@ class CPrintTicketDlg : public CDlgPrintDefault, public IOptionImpression {
   QLabel* m_imprimanteLabel = nullptr;
   QComboBox* m_imprimantes = nullptr;
   QPushButton* m_sortie = nullptr;
+  QToolButton* m_menuSortie = nullptr;
+  QMenu* m_menu = nullptr;
 };

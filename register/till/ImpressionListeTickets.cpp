@@ -39,19 +39,39 @@ void Pause(const CListeTickets::SImpression& impression) {
   boucle.exec();
 }
 
+// The dialog's ticket printer from the factory, opened, without a
+// message and without joining its cache (the one already cached, if any).
+CPOSPrinter* PrendreImprimante(const CPrintTicketDlg& dialogue) {
+  const DeviceKey cle = LireCleConfiguree(dialogue.m_imprimanteTicket.ToString());
+  if (!cle.IsUsable()) return nullptr;
+  CDeviceFactory* fabrique = CDeviceFactory::GetFactory().Get();
+  CDevice* appareil = fabrique->GetDevice(cle, false, true, true, nullptr, false);
+  auto* imprimante = dynamic_cast<CPOSPrinter*>(appareil);
+  if (!imprimante && appareil && !fabrique->IsDeviceInCache(appareil)) delete appareil;
+  return imprimante;
+}
+
+// The cached printer leaves the factory; another one is ours to delete.
+void RendreImprimante(CPOSPrinter* imprimante) {
+  if (!imprimante) return;
+  CDeviceFactory* fabrique = CDeviceFactory::GetFactory().Get();
+  if (fabrique->IsDeviceInCache(imprimante))
+    fabrique->RemoveDevice(imprimante);
+  else
+    delete imprimante;
+}
+
 int SurImprimanteTicket(CPrintTicketDlg& dialogue, SPrintTicket& requete, const std::vector<long>& positions,
                         bool attente, const CRegisterSettings* settings, const CListeTickets::SImpression& impression) {
+  if (!settings) return 0;
   std::unique_ptr<CPiece> pieces = attente ? std::make_unique<CPieceFO>() : std::make_unique<CPiece>();
   const CDevicesConfiguration configuration(false);
-  const auto prendre = [&] {
-    return settings ? GetTicketPrinter(*settings, &dialogue, true) : nullptr;
-  };
-  CPOSPrinter* imprimante = prendre();
+  CPOSPrinter* imprimante = PrendreImprimante(dialogue);
   if (!imprimante) return 0;
   const bool partagee = configuration.isPrinterShared(imprimante);
   int imprimes = 0;
   for (size_t i = 0; i < positions.size(); ++i) {
-    if (!imprimante) imprimante = prendre();
+    if (!imprimante) imprimante = PrendreImprimante(dialogue);
     if (!imprimante) break;
     if (pieces->RePos(positions[i]) >= 0) {
       requete.piece = pieces.get();
@@ -64,12 +84,14 @@ int SurImprimanteTicket(CPrintTicketDlg& dialogue, SPrintTicket& requete, const 
     }
     if (partagee) {
       // Another station may claim it between two tickets.
-      CDeviceFactory::GetFactory().Get()->RemoveDevice(imprimante);
+      RendreImprimante(imprimante);
       imprimante = nullptr;
     } else if (i + 1 < positions.size()) {
       Pause(impression);
     }
   }
+  // Kept for the run, it goes with it unless the factory keeps it.
+  if (imprimante && !CDeviceFactory::GetFactory().Get()->IsDeviceInCache(imprimante)) delete imprimante;
   return imprimes;
 }
 

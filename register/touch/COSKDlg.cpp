@@ -5,7 +5,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScreen>
 #include <QSizeGrip>
 #include <algorithm>
 #include <cstdlib>
@@ -326,18 +325,7 @@ void COSKDlg::resizeEvent(QResizeEvent* event) {
   update();
 }
 
-void COSKDlg::KeepOnScreen() {
-  QScreen* screen = this->screen();
-  if (!screen) return;
-  const QRect area = screen->availableGeometry();
-  QRect frame = geometry();
-  frame.setSize(frame.size().boundedTo(area.size()));
-  if (frame.right() > area.right()) frame.moveRight(area.right());
-  if (frame.bottom() > area.bottom()) frame.moveBottom(area.bottom());
-  if (frame.left() < area.left()) frame.moveLeft(area.left());
-  if (frame.top() < area.top()) frame.moveTop(area.top());
-  if (frame != geometry()) setGeometry(frame);
-}
+void COSKDlg::KeepOnScreen() { GLayoutSettings::KeepOnScreen(this); }
 
 void COSKDlg::showEvent(QShowEvent* event) {
   m_window.RestoreWindowPlacement(this, kPositionEntry);

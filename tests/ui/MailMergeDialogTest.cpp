@@ -251,7 +251,7 @@ TEST_F(MailMergePrinted, TheDocumentIsMergedAsPrinted) {
   dialog.show();
   EXPECT_TRUE(dialog.IsCompanyCurrency());
   EXPECT_EQ(dialog.findChild<QCheckBox*>(QStringLiteral("ctl25287"))->text(), QStringLiteral("Euro"));
-  EXPECT_EQ(Merge(dialog), "twenty four euros only|24.00|France|Variable inconnue :Infos.HashMotDePasse<20>.");
+  EXPECT_EQ(Merge(dialog), "twenty four euros only|24.00|France|Variable inconnue :Infos.HashMotDePasse<20.00>.");
   // Computed for the merge only: the stored header is as it was.
   EXPECT_EQ(stored(), before);
 }
@@ -289,10 +289,10 @@ TEST_F(MailMergePrinted, TheCurrencyBoxChoosesTheAmounts) {
   auto* box = dialog.findChild<QCheckBox*>(QStringLiteral("ctl25287"));
   EXPECT_FALSE(dialog.IsCompanyCurrency());
   EXPECT_FALSE(box->isChecked());
-  EXPECT_EQ(Merge(dialog), "twenty four dollars only|24.00<20>[10].");
+  EXPECT_EQ(Merge(dialog), "twenty four dollars only|24.00<20.00>[10.00].");
   box->click();
   EXPECT_TRUE(dialog.IsCompanyCurrency());
-  EXPECT_EQ(Merge(dialog), "twelve euros only|12.00<10>[5].");
+  EXPECT_EQ(Merge(dialog), "twelve euros only|12.00<10.00>[5.00].");
   box->click();
   {
     GDataTable documents(static_cast<int>(dict::Piece::kTableId));
@@ -300,7 +300,7 @@ TEST_F(MailMergePrinted, TheCurrencyBoxChoosesTheAmounts) {
     PutText(documents.GetBuffer(), dict::Piece::CodeDevise.offset, "XXX");
     ASSERT_GE(documents.Update(m_document), 0);
   }
-  EXPECT_EQ(Merge(dialog), "|24.00<20>[10].");
+  EXPECT_EQ(Merge(dialog), "|24.00<20.00>[10.00].");
 }
 
 // The recipient is a contact of the document's customer: the one the

@@ -132,6 +132,8 @@ Chaine DefaultBytes(const DVariable& v, const std::string& text) {
       break;
     }
     case 1: case 6: case 13: case 14: case 15: case 16: case 18: case 19: case 22: case 26: case 27:
+      // A whole number holds at most 64 bits.
+      if (width > 8) Fail("a number default fits no field wider than 8 bytes");
       PutLE(out, static_cast<uint64_t>(std::llroundl(number())), width);
       break;
     case 12: PutLE(out, static_cast<uint64_t>(std::llroundl(number() * 1000)), 4); break;
@@ -186,6 +188,13 @@ struct DDicoCompiler::PendingLink {
   int line;
 };
 
+// A field's category, known once every source is read.
+struct DDicoCompiler::PendingCategory {
+  const DVariable* variable;
+  std::string file;
+  int line;
+};
+
 DDicoCompiler::DDicoCompiler() = default;
 DDicoCompiler::~DDicoCompiler() = default;
 
@@ -205,6 +214,12 @@ bool DDicoCompiler::Finish() {
   for (const PendingLink& p : m_links) {
     if (p.link->GetLinkedKey()) continue;
     m_error = p.file + ":" + std::to_string(p.line) + ": the link names no table key of the dictionary";
+    return false;
+  }
+  for (const PendingCategory& p : m_categoryUses) {
+    if (m_handler.GetDico()->FindCategory(p.variable->GetCategory())) continue;
+    m_error = p.file + ":" + std::to_string(p.line) + ": category \"" + p.variable->GetCategory().GetString() +
+              "\" is none of the dictionary's";
     return false;
   }
   const Chaine fault = DDicoHandler::Check(*m_handler.GetDico());
@@ -337,6 +352,9 @@ void DDicoCompiler::Compile(const std::string& text) {
           if (v->HasMinMax()) Fail("the bounds of a value are given by min and max, not by flags");
         } else if (option == "min" || option == "max") {
           (option == "min" ? min : max) = value.text;
+        } else if (option == "category") {
+          if (!value.quoted || value.text.empty()) Fail("a category is named by a text");
+          v->SetCategory(ToCp1252(value.text));
         } else {
           Fail("unknown variable option: " + option);
         }
@@ -353,6 +371,10 @@ void DDicoCompiler::Compile(const std::string& text) {
         const double low = Bound(min), high = Bound(max);
         if (low > high) Fail("min " + min + " above max " + max);
         v->SetMinMax(low, high);
+      }
+      if (!v->GetCategory().IsEmpty()) {
+        if (!v->IsNumber()) Fail("only a number takes a category");
+        m_categoryUses.push_back({v.get(), m_file, m_line});
       }
       table->AddChild(std::move(v));
     } else if (word == "key") {

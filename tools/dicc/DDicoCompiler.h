@@ -15,7 +15,7 @@
 //   country "<codes>"                 ISO codes separated by commas; none: all
 //   var <id> <name> type <t> offset <o> width <w> [decimals <d>]
 //       [repeat <n>] [default "<value>"] [caption "<text>"] [flags <n>] [calc]
-//       [min <number> max <number>]
+//       [min <number> max <number>] [category "<id>"]
 //   key <number> [unique] [modifiable] [nullable] [autoinc]
 //   seg <variable> [desc] [nocase]
 //   seg offset <o> length <l> type <t> [desc] [nocase]
@@ -33,6 +33,10 @@
 //
 //   precision <d>
 //   category "<id>" ["<name shown>"] [decimals <d>]
+//
+// A number field of a category (category "Prix" ...) is shown with that
+// category's decimals, which a dossier may change; its own decimals serve
+// only a field without category. The category must be one of these.
 //
 // A key without "unique" accepts duplicates; "seg" lines belong to the key
 // above them. Defaults are written in the canonical text of their type:
@@ -71,11 +75,13 @@ class DDicoCompiler {
 
  private:
   struct PendingLink;
+  struct PendingCategory;
   void Compile(const std::string& text);
 
   DDicoHandler m_handler;
   std::set<uint32_t> m_ids;
   std::vector<PendingLink> m_links;
+  std::vector<PendingCategory> m_categoryUses;
   bool m_versioned = false;
   bool m_precisionGiven = false;
   std::string m_file;

@@ -525,7 +525,7 @@ bool CBrowseGridMethod::SetSegmentFromSearchBox(int n, const DKeySegment& seg, b
   EFieldDesc field;
   field.type = seg.type;
   field.width = seg.length;
-  field.decimals = seg.variable ? seg.variable->GetDecimals() : 0;
+  field.decimals = seg.variable ? seg.variable->GetPrecision(nullptr, 0) : 0;
   if (!WriteFieldText(field, value.data(), FromQString(text.trimmed()))) return false;
   if (exactYesNo && seg.variable && seg.variable->GetType() == kTypeYesNo)
     SetSegmentBounds(n, value.data(), value.data(), seg.length);

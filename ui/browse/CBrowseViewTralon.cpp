@@ -68,9 +68,7 @@ namespace {
 
 using namespace browse_tables;
 
-EFieldDesc Desc(const DVariable& variable) {
-  return {variable.GetType(), variable.GetOffset(), variable.GetSize(), variable.GetDecimals()};
-}
+EFieldDesc Desc(const DVariable& variable) { return FieldDesc(variable); }
 
 bool In(uint32_t table, std::initializer_list<uint32_t> tables) {
   return std::find(tables.begin(), tables.end(), table) != tables.end();

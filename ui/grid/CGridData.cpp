@@ -92,7 +92,7 @@ bool CGridData::AddColumn(uint32_t fieldId, const std::vector<uint32_t>* links, 
   column->alignment = alignment;
   column->checkBox = variable->GetFlags() & kFlagCheckBox || variable->GetType() == kTypeCheck;
   column->picture = (variable->GetFlags() & kFlagPicture) != 0;
-  column->field = EFieldDesc{variable->GetType(), variable->GetOffset(), variable->GetSize(), variable->GetDecimals()};
+  column->field = FieldDesc(*variable);
   if (column->dataType == kTypeDouble || column->dataType == kTypeFloat) column->alignment = Qt::AlignRight;
   if (!column->ownerTableId) column->ownerTableId = m_table->GetRubric()->GetAccelerator();
   PushColumn(std::move(column));

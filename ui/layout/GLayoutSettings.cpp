@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPalette>
+#include <QScreen>
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
@@ -443,6 +444,20 @@ void GLayoutSettings::RestoreWindowPlacement(QWidget* window, const Chaine& valu
     case SW_SHOWMINNOACTIVE: window->showMinimized(); break;
     default: break;
   }
+}
+
+void GLayoutSettings::KeepOnScreen(QWidget* window) {
+  if (!window) return;
+  const QScreen* screen = window->screen() ? window->screen() : QApplication::primaryScreen();
+  if (!screen) return;
+  const QRect zone = screen->availableGeometry();
+  QRect r = window->geometry();
+  r.setSize(r.size().boundedTo(zone.size()));
+  if (r.right() > zone.right()) r.moveRight(zone.right());
+  if (r.bottom() > zone.bottom()) r.moveBottom(zone.bottom());
+  if (r.left() < zone.left()) r.moveLeft(zone.left());
+  if (r.top() < zone.top()) r.moveTop(zone.top());
+  if (r != window->geometry()) window->setGeometry(r);
 }
 
 GGridShape ShapeOfGrid(const EGrid& grid) {

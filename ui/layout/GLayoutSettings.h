@@ -151,6 +151,10 @@ class GLayoutSettings {
   // The window's placement, under `valueName` (empty: "WindowPlacement").
   void SaveWindowPlacement(QWidget* window, const Chaine& valueName = Chaine());
   void RestoreWindowPlacement(QWidget* window, const Chaine& valueName = Chaine());
+  // A window that its screen does not show whole (placed on a larger
+  // screen) moves, and shrinks if it must, into the screen's available
+  // area.
+  static void KeepOnScreen(QWidget* window);
 
   Chaine GetString(const Chaine& valueName) const;
   void SetString(const Chaine& valueName, const Chaine& text);

@@ -13,7 +13,7 @@ void EControl::Bind(const EFieldDesc& field) { m_field = field; }
 
 bool EControl::Bind(const DVariable& variable) {
   if (variable.IsBlob() || variable.IsDicoCalc() || variable.GetOffset() < 0) return false;
-  Bind(EFieldDesc{variable.GetType(), variable.GetOffset(), variable.GetSize(), variable.GetDecimals()});
+  Bind(FieldDesc(variable));
   return true;
 }
 

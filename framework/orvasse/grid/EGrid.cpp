@@ -276,7 +276,7 @@ bool EGrid::AddCol(uint32_t variable, const Chaine& title, int width, uint32_t f
     const auto* child = dynamic_cast<const DLink*>(rubric->GetChild(i));
     if (child && child->GetVariable() == var) link = child;
   }
-  const EFieldDesc field{var->GetType(), var->GetOffset(), var->GetSize(), var->GetDecimals()};
+  const EFieldDesc field = FieldDesc(*var);
   if (kind == kindAuto) kind = link ? kindCombo : KindOfType(field.type, field.decimals);
   if (!AddCol(variable, title.IsEmpty() ? var->GetCaption() : title, field, width, flags, kind)) return false;
   m_cols.back().link = link;
@@ -295,7 +295,7 @@ class EGrid::LinkedRead {
   LinkedRead(const DLink& link, const DVariable& shown)
       : m_link(link.GetAccelerator()),
         m_source{link.GetVariable()->GetType(), link.GetVariable()->GetOffset(), link.GetVariable()->GetSize(), 0},
-        m_shown{shown.GetType(), shown.GetOffset(), shown.GetSize(), shown.GetDecimals()},
+        m_shown(FieldDesc(shown)),
         m_key(link.GetLinkedKeyNumber()),
         m_table(static_cast<int>(link.GetLinkedTableId()), nullptr) {
     // The key may be shorter than the field (a code of either of two tables).

@@ -1,8 +1,6 @@
 #include "register/ticket/dialogs/OutilsDialogues.h"
 
-#include <QApplication>
 #include <QDialog>
-#include <QScreen>
 #include <QWidget>
 #include <cstring>
 
@@ -68,17 +66,8 @@ CHoverButtonEx* Bouton(QWidget* dialog, const QString& legende, int id, const QR
 void RestaurerPlacement(GLayoutSettings& layout, const Chaine& cle, QWidget* window) {
   layout.Load(cle);
   layout.RestoreWindowPlacement(window, Chaine(kPosition));
-  const QScreen* screen = window->screen() ? window->screen() : QApplication::primaryScreen();
-  if (!screen) return;
   // A placement saved on another screen still opens where it can be reached.
-  const QRect zone = screen->availableGeometry();
-  QRect r = window->geometry();
-  r.setSize(r.size().boundedTo(zone.size()));
-  if (r.right() > zone.right()) r.moveRight(zone.right());
-  if (r.bottom() > zone.bottom()) r.moveBottom(zone.bottom());
-  if (r.left() < zone.left()) r.moveLeft(zone.left());
-  if (r.top() < zone.top()) r.moveTop(zone.top());
-  if (r != window->geometry()) window->setGeometry(r);
+  GLayoutSettings::KeepOnScreen(window);
 }
 
 void SauverPlacement(GLayoutSettings& layout, QWidget* window) {

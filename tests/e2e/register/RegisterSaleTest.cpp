@@ -4,12 +4,15 @@
 // salesperson logs in at the first tick, one article is touched on the
 // article pad and the other scanned, the sale is paid in cash through the
 // payment dialog; the ticket, its lines and its payment are stored, the
-// drawer opens. The program is closed and started again: the screen's
-// panes come back as they were left.
+// drawer opens and the receipt comes out of the ticket printer on the
+// debug port. The program is closed and started again: the screen's panes
+// come back as they were left.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QDir>
 #include <QDockWidget>
+#include <QFile>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -24,15 +27,18 @@
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
 #include "data/CFolder.h"
+#include "device/CCOMDriver.h"
 #include "device/CDeviceFactory.h"
 #include "device/CDeviceNotifyConnection.h"
 #include "device/DeviceKey.h"
 #include "device/config/CDevicesConfiguration.h"
+#include "device/ports/CDumpPortCom.h"
 #include "dict/Article.h"
 #include "dict/Famille.h"
 #include "dict/Piece.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/orvasse/EDbCopy.h"
+#include "framework/qt/QtText.h"
 #include "management/app/CTralonApp.h"
 #include "register/screen/CAfficheurForm.h"
 #include "register/screen/CEcranVenteFrame.h"
@@ -47,6 +53,9 @@ namespace RegisterSaleTest {
 namespace fs = std::filesystem;
 namespace rs = register_settings;
 using e2e::Driver;
+
+// The serial ticket printer.
+constexpr int64_t kImprimanteDebug = kDeviceKindSerial | kDeviceClassPosPrinter;
 
 // The register's dossier, made with the register tests' fixtures in a
 // dossier of their own, then copied into dossier "Caisse" under `root`,
@@ -83,6 +92,11 @@ class DossierCaisse : public EcranVenteFixture::EcranVente {
       w.SetBoolean(rs::kReglements, rs::kEspeces, true);
       w.Set(rs::kPeripheriques, rs::kScanner, KeyText(kEssaiScanner, "Douchette").c_str());
       w.Set(rs::kPeripheriques, rs::kTiroir, KeyText(kEssaiDrawer, "Tiroir").c_str());
+      // The receipt on the serial ticket printer of the debug port, with
+      // the program's standard template.
+      w.SetBoolean(rs::kImpressions, rs::kImprimanteTicketSpecifique, true);
+      w.Set(rs::kImpressions, rs::kModeleTicketSpecifique, "Standard");
+      w.Set(rs::kImpressions, rs::kImprimanteTicket, KeyText(kImprimanteDebug, "Debug").c_str());
       EXPECT_TRUE(w.Commit());
     }
     const std::string data = root + "/Societe/Fenk.0";
@@ -99,13 +113,36 @@ class DossierCaisse : public EcranVenteFixture::EcranVente {
   }
 };
 
-// The workstation's devices: the test scanner and drawer.
-void ConfigurerPeripheriques() {
+// The workstation's devices: the test scanner and drawer, and a serial
+// ticket printer on the debug port, with a driver of no codes of its own
+// in `pilotes`.
+void ConfigurerPeripheriques(const std::string& pilotes) {
+  fs::create_directories(pilotes);
+  {
+    QFile pilote(QString::fromStdString(pilotes + "/recu.ini"));
+    ASSERT_TRUE(pilote.open(QIODevice::WriteOnly));
+    pilote.write("[GENERAL]\nNAME=Recu\nTYPE=1\nVERSION=2\n[CODES]\n");
+  }
+  CCOMDriver::SetDriversFolder(pilotes.c_str());
   CDevicesConfiguration devices(true);
   fs::create_directories(fs::path(devices.GetPath().GetString()).parent_path());
   devices.SetDeviceVariable(kEssaiScanner, "Douchette", "DeviceName", EVariant(Chaine("Douchette")));
   devices.SetDeviceVariable(kEssaiDrawer, "Tiroir", "DeviceName", EVariant(Chaine("Tiroir")));
+  devices.SetDeviceVariable(kImprimanteDebug, "Debug", "DeviceName", EVariant(Chaine("Debug")));
+  devices.SetDeviceVariable(kImprimanteDebug, "Debug", "Driver", EVariant(Chaine("recu.ini")));
   ASSERT_TRUE(devices.Save());
+}
+
+// What the debug port wrote from dump file `premier` on, in order.
+std::string Vidages(int premier) {
+  std::string texte;
+  const QDir dumps(ToQString(CDumpPortCom::GetDumpFolder()));
+  for (int n = premier; n < CDumpPortCom::GetNextFileNumber(); ++n)
+    for (const QString& nom : dumps.entryList({QStringLiteral("%1*.log").arg(n, 8, 10, QLatin1Char('0'))})) {
+      QFile dump(dumps.filePath(nom));
+      if (dump.open(QIODevice::ReadOnly)) texte += dump.readAll().toStdString();
+    }
+  return texte;
 }
 
 class RegisterSale : public ::testing::Test {
@@ -116,6 +153,7 @@ class RegisterSale : public ::testing::Test {
   }
   void TearDown() override {
     m_run.reset();
+    CCOMDriver::SetDriversFolder(Chaine());
     fs::remove_all(m_root);
   }
   std::string m_root = [] {
@@ -210,7 +248,7 @@ TEST_F(RegisterSale, ASaleFromTheLoginToThePaymentThenASecondStart) {
   }
   ASSERT_FALSE(dossier.empty());
   ASSERT_FALSE(HasFailure());
-  ConfigurerPeripheriques();
+  ConfigurerPeripheriques(m_root + "/pilotes");
   m_run->SetDossier(dossier);
   std::map<QString, QRect> disposition;
   m_run->Session([&](Driver& user) {
@@ -234,17 +272,29 @@ TEST_F(RegisterSale, ASaleFromTheLoginToThePaymentThenASecondStart) {
         << apercu->GetCaption(CAfficheurForm::kSousTotal)->text().toStdString();
     EXPECT_TRUE(apercu->GetCaption(CAfficheurForm::kMontant)->text().startsWith(u"0.95"_qs))
         << apercu->GetCaption(CAfficheurForm::kMontant)->text().toStdString();
-    user.Modal([&] { user.Click(user.Button(frame, u"Règlements"_qs)); }, [&](QWidget* reglements) {
-      user.Click(user.Button(reglements, u"Especes"_qs));
-      user.Click(user.Button(reglements, u"Valider"_qs));
-    });
+    const int premierVidage = CDumpPortCom::GetNextFileNumber();
+    // A 5 note in cash; the change due shows once the sale is stored.
+    user.Modals([&] { user.Click(user.Button(frame, u"Règlements"_qs)); },
+                {[&](QWidget* reglements) {
+                   user.Click(user.Button(reglements, u"5"_qs));
+                   user.Click(user.Button(reglements, u"Especes"_qs));
+                   // The drawer holds no float: the change is given all the same.
+                   user.Modal([&] { user.Click(user.Button(reglements, u"Valider"_qs)); },
+                              [&](QWidget* fond) { user.Click(user.Button(fond, u"Oui"_qs)); });
+                 },
+                 [&](QWidget* rendu) { user.Click(user.Button(rendu, u"OK"_qs)); }});
     EXPECT_EQ(user.Rows(grille).size(), 0u);
     EXPECT_EQ(g_till.drawersOpened, 1);
     const std::vector<STicketStocke> tickets = TicketsStockes();
     ASSERT_EQ(tickets.size(), 1u);
     EXPECT_DOUBLE_EQ(tickets[0].net, 2.15);
     EXPECT_EQ(tickets[0].lignes, 2);
-    EXPECT_EQ(tickets[0].reglements, QStringList{u"ESP 2.15"_qs});
+    EXPECT_EQ(tickets[0].reglements, QStringList{u"ESP 5.00"_qs});
+    // The receipt: both lines, the total, the cash given and the change.
+    const std::string recu = Vidages(premierVidage);
+    for (const char* ligne : {"Baguette\r\n  1,000 x 1,20 = 1,20\r\n", "Lait entier\r\n  1,000 x 0,95 = 0,95\r\n",
+                              "TOTAL TTC 2,15 EUR", "Esp\x8A" "ces 5,00\r\n", "Rendu monnaie 2,85\r\n"})
+      EXPECT_NE(recu.find(ligne), std::string::npos) << ligne << " not in: " << recu;
     disposition = Disposition(frame);
     user.Click(user.Button(frame, u"Quitter"_qs));
     EXPECT_EQ(CEcranVenteFrame::Instance(), nullptr);

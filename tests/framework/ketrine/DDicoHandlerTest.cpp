@@ -266,7 +266,7 @@ TEST(DDicoHandler, ADamagedFileOrANewerFormatIsRefused) {
   newer[7] = static_cast<uint8_t>(newer[7] + 1);
   Reseal(newer);
   EXPECT_FALSE(handler.LoadBuffer(newer.data(), newer.size(), "newer.dic"));
-  EXPECT_NE(handler.GetLoadError().Find("format 6 is newer"), -1) << handler.GetLoadError().GetString();
+  EXPECT_NE(handler.GetLoadError().Find("format 7 is newer"), -1) << handler.GetLoadError().GetString();
   EXPECT_EQ(handler.GetItem(100), nullptr);
 
   ASSERT_TRUE(handler.LoadBuffer(good.data(), good.size(), "good.dic"));
@@ -282,9 +282,9 @@ TEST(DDicoHandler, AFileOfTheFormerFormatLoadsWithoutChecksum) {
   DDicoHandler handler;
   EXPECT_FALSE(handler.LoadBuffer(bytes.data(), bytes.size(), "former.dic"));
   EXPECT_NE(handler.GetLoadError().Find("bytes after the last table"), -1) << handler.GetLoadError().GetString();
-  // Without the checksum and the categories (the default precision and a
-  // count of 0).
-  bytes.resize(bytes.size() - 4 - 5);
+  // Without the checksum, the categories (the default precision and a
+  // count of 0) and the variables of a category (a count of 0).
+  bytes.resize(bytes.size() - 4 - 5 - 4);
   ASSERT_TRUE(handler.LoadBuffer(bytes.data(), bytes.size(), "former.dic")) << handler.GetLoadError().GetString();
   EXPECT_EQ(handler.GetDico()->GetNbRubrics(), 4);
   // A dictionary of before the categories has none, and the default
@@ -387,6 +387,82 @@ TEST(DDicoHandler, CategoriesAndTheirPrecisions) {
     EXPECT_NE(refused.GetLoadError().Find(f.fault), -1) << refused.GetLoadError().GetString();
     EXPECT_TRUE(refused.GetCategoryID(0).IsEmpty());
   }
+}
+
+// A number of a category is shown with the category's decimals as the
+// dictionary holds them now, the default precision when they are not set,
+// and keeps its category through a save; a field of none keeps its own.
+// A file that gives a category to what cannot take one is refused.
+TEST(DDicoHandler, AVariableTakesTheDecimalsOfItsCategory) {
+  Crafted crafted;
+  DDico& dico = *crafted.handler.GetDico();
+  dico.SetDefaultPrecision(4);
+  dico.GetCategories().push_back({"Prix", "Prix", 2});
+  dico.GetCategories().push_back({"Quantit\xE9", "Quantit\xE9", 3});
+  crafted.c->SetCategory("Quantit\xE9");
+  crafted.c->SetDecimals(1);
+  crafted.a->SetDecimals(1);
+  EXPECT_TRUE(DDicoHandler::Check(dico).IsEmpty());
+  EXPECT_EQ(crafted.c->GetPrecision(nullptr, 0), 3);
+  EXPECT_EQ(crafted.c->GetControlSize(nullptr), 19);
+  EXPECT_EQ(crafted.a->GetPrecision(nullptr, 0), 1);
+  // The preferences change the decimals of the dossier.
+  ASSERT_TRUE(crafted.handler.SetPrecision("Quantit\xE9", 0));
+  EXPECT_EQ(crafted.c->GetPrecision(nullptr, 0), 0);
+  EXPECT_EQ(crafted.c->GetControlSize(nullptr), 15);
+  ASSERT_TRUE(crafted.handler.SetPrecision("Quantit\xE9", -1));
+  EXPECT_EQ(crafted.c->GetPrecision(nullptr, 0), 4);
+
+  std::vector<uint8_t> bytes = crafted.Bytes();
+  DDicoHandler loaded;
+  ASSERT_TRUE(loaded.LoadBuffer(bytes.data(), bytes.size(), "categories.dic")) << loaded.GetLoadError().GetString();
+  auto* c = static_cast<DVariable*>(loaded.GetItem(4));
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->GetCategory(), "Quantit\xE9");
+  EXPECT_EQ(c->GetPrecision(nullptr, 0), 4);
+  EXPECT_TRUE(static_cast<DVariable*>(loaded.GetItem(2))->GetCategory().IsEmpty());
+  // Out of a dictionary a variable has only its own decimals.
+  DVariable alone(9, "Seule");
+  alone.SetType(2);
+  alone.SetDecimals(1);
+  alone.SetCategory("Prix");
+  EXPECT_EQ(alone.GetPrecision(nullptr, 0), 1);
+
+  const struct {
+    std::function<void(Crafted&)> change;
+    const char* fault;
+  } faults[] = {
+      {[](Crafted& f) { f.c->SetCategory("Poids"); }, "names category Poids, which the dictionary does not hold"},
+      {[](Crafted& f) { f.b->SetCategory("Prix"); }, "variable B has a category but holds no number"},
+  };
+  for (const auto& f : faults) {
+    Crafted faulty;
+    faulty.handler.GetDico()->GetCategories() = dico.GetCategories();
+    f.change(faulty);
+    EXPECT_NE(DDicoHandler::Check(*faulty.handler.GetDico()).Find(f.fault), -1) << f.fault;
+  }
+  {
+    Crafted faulty;
+    faulty.handler.GetDico()->GetCategories() = dico.GetCategories();
+    faulty.b->SetCategory("Prix");
+    std::vector<uint8_t> wrong = faulty.Bytes();
+    DDicoHandler refused;
+    EXPECT_FALSE(refused.LoadBuffer(wrong.data(), wrong.size(), "wrong.dic"));
+    EXPECT_NE(refused.GetLoadError().Find("holds no number"), -1) << refused.GetLoadError().GetString();
+  }
+  // The block of the variables' categories names a category or a variable
+  // that is not there: the last bytes before the checksum are the index.
+  std::vector<uint8_t> wrong = bytes;
+  wrong[wrong.size() - 6] = 7;
+  Reseal(wrong);
+  DDicoHandler refused;
+  EXPECT_FALSE(refused.LoadBuffer(wrong.data(), wrong.size(), "wrong.dic"));
+  EXPECT_NE(refused.GetLoadError().Find("category 7 out of range"), -1) << refused.GetLoadError().GetString();
+  wrong = bytes;
+  wrong[wrong.size() - 10] = 99;
+  Reseal(wrong);
+  EXPECT_FALSE(refused.LoadBuffer(wrong.data(), wrong.size(), "wrong.dic"));
+  EXPECT_NE(refused.GetLoadError().Find("variable 99, which no table holds"), -1) << refused.GetLoadError().GetString();
 }
 
 // Files written with a sound checksum but describing what the engine
@@ -620,11 +696,16 @@ TEST(Dicc, VersionOfTheData) {
 TEST(Dicc, CategoriesOfTheDictionary) {
   TempDir dir;
   std::ofstream(dir / "c.tbl") << "precision 3\ncategory \"Prix\" decimals 4\ncategory \"Poids\" \"Poids net\"\n";
-  std::ofstream(dir / "t.tbl") << "table 1 A\nsize 4\nvar 2 X type 1 offset 0 width 4\n";
-  std::string command = std::string(DICC) + " " + (dir / "out.dic") + " " + (dir / "c.tbl") + " " + (dir / "t.tbl");
+  // A field names its category before the source that gives it is read.
+  std::ofstream(dir / "t.tbl") << "table 1 A\nsize 12\nvar 2 X type 1 offset 0 width 4\n"
+                                  "var 3 Px type 2 offset 4 width 8 decimals 1 category \"Prix\"\n";
+  std::string command = std::string(DICC) + " " + (dir / "out.dic") + " " + (dir / "t.tbl") + " " + (dir / "c.tbl");
   ASSERT_EQ(std::system(command.c_str()), 0);
   DDicoHandler handler;
   ASSERT_TRUE(handler.Load((dir / "out.dic").c_str())) << handler.GetLoadError().GetString();
+  EXPECT_EQ(static_cast<DVariable*>(handler.GetItem(3))->GetCategory(), "Prix");
+  EXPECT_EQ(static_cast<DVariable*>(handler.GetItem(3))->GetPrecision(nullptr, 0), 4);
+  EXPECT_TRUE(static_cast<DVariable*>(handler.GetItem(2))->GetCategory().IsEmpty());
   EXPECT_EQ(handler.GetDefaultPrecision(), 3);
   EXPECT_EQ(handler.GetPrecision("Prix", 0), 4);
   EXPECT_EQ(handler.GetPrecision("Poids", 0), DDico::kPrecisionNotSet);
@@ -652,6 +733,12 @@ TEST(Dicc, RefusesFaultySources) {
       {"category Prix\n", "named by a text"},
       {"precision 2\nprecision 3\n", "precision is given twice"},
       {"table 1 A\nsize 4\ncategory \"Prix\"\n", "no place in a table's file"},
+      // A field's category: a text, on a number, one of the dictionary's.
+      {"table 1 A\nsize 8\nvar 2 X type 2 offset 0 width 8 category Prix\n", "named by a text", "category \"Prix\"\n"},
+      {"table 1 A\nsize 8\nvar 2 X type 0 offset 0 width 8 category \"Prix\"\n", "only a number takes a category",
+       "category \"Prix\"\n"},
+      {"table 1 A\nsize 8\nvar 2 X type 2 offset 0 width 8 category \"Poids\"\n",
+       "category \"Poids\" is none of the dictionary's", "category \"Prix\"\n"},
       // Numbers that do not fit the compiled file, and sums that overflow.
       {"table 1 A\nsize 4\nvar 2 X type 1 offset 2147483000 width 4\n", "offset out of range"},
       {"table 1 A\nsize 4\nvar 2 X type 1 offset 0 width 2147483000\n", "width out of range"},
@@ -671,6 +758,7 @@ TEST(Dicc, RefusesFaultySources) {
       {"table 1 A\nsize 4\nvar 2 X type 1 offset 0 width 4\nkey 0\nseg offset 2 length 4 type 7\n",
        "segment outside the record"},
       {"table 1 A\nsize 8\nvar 2 X type 33 offset 0 width 8 default \"5\"\n", "a blob field takes no default"},
+      {"table 1 A\nsize 16\nvar 2 X type 1 offset 0 width 16 default \"5\"\n", "fits no field wider than 8 bytes"},
       {"table 1 A\nfile Shared\nsize 4\n", "file name Shared taken by table B", "table 2 B\nfile shared\nsize 4\n"},
       {"table 1 A\nsize 4\n", "table named twice", "table 2 a\nsize 4\n"},
       // Bounds of a value: both, numbers, in order, on a number field.

@@ -89,8 +89,8 @@ TEST(EDicoLoader, AnOlderDossierIsMergedAndReorganisedKeepingItsOwnFields) {
 
 // The decimals are the dossier's: an upgrade keeps its precisions and its
 // own categories and adds the program's new ones; a dossier of the
-// program's version without categories takes the program's, leaving its
-// file as it is.
+// program's version without categories takes the program's, and its
+// fields the categories the program gives them, leaving its file as it is.
 TEST(EDicoLoader, TheDossiersDecimalsSurviveItsUpgrade) {
   auto categories = [](const std::string& path, std::vector<DDico::Category> list) {
     DDicoHandler dico;
@@ -116,6 +116,12 @@ TEST(EDicoLoader, TheDossiersDecimalsSurviveItsUpgrade) {
   }
   ProgramDictionary same(false);
   categories(same.Path(), {{"Prix", "Prix", 4}});
+  {
+    DDicoHandler dico;
+    ASSERT_TRUE(dico.Load(same.Path().c_str()));
+    dico.GetDico()->FindRubric("Client")->FindVariable(Chaine("Solde"))->SetCategory("Prix");
+    ASSERT_TRUE(dico.Save(0, same.Path().c_str(), 0));
+  }
   reorg::OldDossier dossier(3);
   ASSERT_TRUE(dossier.IsOk());
   const std::string before = reorg::FileBytes(dossier.Dictionary());
@@ -123,6 +129,10 @@ TEST(EDicoLoader, TheDossiersDecimalsSurviveItsUpgrade) {
   ESchema schema;
   ASSERT_EQ(loader.OpenSchema(&schema, 0), dlOk);
   EXPECT_EQ(loader.GetPrecision("Prix", 0), 4);
+  const DVariable* solde = loader.GetDico()->FindRubric("Client")->FindVariable(Chaine("Solde"));
+  EXPECT_EQ(solde->GetCategory(), "Prix");
+  EXPECT_EQ(solde->GetPrecision(nullptr, 0), 4);
+  EXPECT_TRUE(loader.GetDico()->FindRubric("Client")->FindVariable(Chaine("Nom"))->GetCategory().IsEmpty());
   EXPECT_EQ(reorg::FileBytes(dossier.Dictionary()), before);
 }
 

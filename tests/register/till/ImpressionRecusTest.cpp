@@ -201,7 +201,7 @@ TEST_F(ImpressionRecus, TheSorterPrintsTheUngroupedLinesThenEachFamilyWithItsTot
   CDeviceReport rendu;
   rendu.Init(&requete, &ParcoursTri, &DonneesTri);
   EXPECT_EQ(std::string(rendu.GetResult().GetString()),
-            "debut\r\nL \r\nL A3\r\nT 5\r\nH F1 Fruits\r\nL A2\r\nL A4\r\nT 10\r\nH F2 Legumes\r\nL A1\r\nT 3");
+            "debut\r\nL \r\nL A3\r\nT 5.00\r\nH F1 Fruits\r\nL A2\r\nL A4\r\nT 10.00\r\nH F2 Legumes\r\nL A1\r\nT 3.00");
   SpecialZelkPath::Reset();
 }
 

@@ -445,7 +445,9 @@ TEST_P(ImpressionTickets, SortedByFamilyAnUnprintedArticleCountsInItsFamilysTota
   }
   CRegisterSettings reglages;
   reglages.Open(FromQString(ini));
-  EXPECT_EQ(Paye(ticket, {{16, "Ligne.MontantTTC"}}, true, &reglages).parts, "p0 p1 p16 7 p18 p27");
+  // A ticket template shows the dossier's decimals; this page model gives none.
+  EXPECT_EQ(Paye(ticket, {{16, "Ligne.MontantTTC"}}, true, &reglages).parts,
+            GetParam() == Sortie::Page ? "p0 p1 p16 7 p18 p27" : "p0 p1 p16 7.00 p18 p27");
   EXPECT_EQ(Paye(ticket, {{16, "Ligne.MontantTTC"}}).parts, "p1 p18 p27");
 }
 
@@ -494,7 +496,7 @@ TEST_P(ImpressionTickets, AReservationTicketPlaysItsReservedLines) {
       Imprimer("Ticket reservation", CDeviceMixedReceiptReport::kReservations, ticket, &PrintTicketReservationsDeviceCbk,
                &PrintTicketInitCbk, [this](SReport* h) { return resultatPage = PrintTicketReservationsReportCbk(h); },
                {{0, "Ligne.MontantTTC"}, {1, "Piece.QuantiteTotale"}});
-  EXPECT_EQ(rendu.parts, "p0 9 p0 18 p1 2 p2");
+  EXPECT_EQ(rendu.parts, GetParam() == Sortie::Page ? "p0 9 p0 18 p1 2 p2" : "p0 9.00 p0 18.00 p1 2.000 p2");
   EXPECT_TRUE(rendu.fin);
 }
 

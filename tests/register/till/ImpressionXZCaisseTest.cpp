@@ -20,12 +20,14 @@
 #include "business/company/CComptaTables.h"
 #include "business/documents/CModeRegl.h"
 #include "device/CDeviceReport.h"
+#include "device/CDeviceReportList.h"
 #include "dict/Piece.h"
 #include "framework/plandor/ObjLib.h"
 #include "framework/qt/QtText.h"
 #include "framework/quenti/SpecialZelkPath.h"
 #include "register/settings/CRegisterSettings.h"
 #include "tests/device/TemplateFiles.h"
+#include "tests/fixtures/FrenchFormats.h"
 #include "tests/fixtures/PdfText.h"
 #include "tests/fixtures/ScopedEnv.h"
 #include "tests/register/till/TillDossier.h"
@@ -125,11 +127,42 @@ TEST_F(ImpressionXZ, ATicketTemplatePlaysTheKindsInOrderAndTheFooterSumsTheRows)
   rendu.Init(&requete, &XZCaisseDeviceCbk, &XZCaisseInitCbk);
   const std::string texte = rendu.GetResult().GetString();
   EXPECT_EQ(texte,
-            "s0\r\ns1\r\ns2\r\ns3\r\nf2/36/6\r\ns5\r\ns6\r\ns7\r\ns8\r\ns9\r\ns10\r\ns11\r\ns12\r\ns13\r\n"
+            "s0\r\ns1\r\ns2\r\ns3\r\nf2/36.00/6.00\r\ns5\r\ns6\r\ns7\r\ns8\r\ns9\r\ns10\r\ns11\r\ns12\r\ns13\r\n"
             "s17\r\ns18\r\ns19\r\ns20\r\ns21");
   EXPECT_DOUBLE_EQ(requete.xz.TotalCalcule(0), especes + 100);
   EXPECT_DOUBLE_EQ(requete.xz.MontantDeclare(0), especes + 100);
   SpecialZelkPath::Reset();
+}
+
+// The X/Z template that comes with the program, found by its family and
+// name beside the program: the counts of the day, each breakdown with its
+// rows and its total, the totals of the till and what was declared, the
+// amounts with the dossier's decimals as a French shop reads them.
+TEST_F(ImpressionXZ, TheDeliveredTemplatePrintsTheDayAndItsTotals) {
+  FrenchFormats formats;
+  SpecialZelkPath::Reset();
+  const Chaine chemin = CDeviceReportList(true, true).GetModelePathName(kFamilleXZCaisse, "Standard");
+  ASSERT_FALSE(chemin.IsEmpty());
+  ASSERT_GE(T::Mouvement("001", T::kInit, 100, Jour(8)), 0);
+  Ticket(1, Jour(10), {12});
+  Ticket(2, Jour(11), {24, 1.5});
+  SZCaisse requete;
+  requete.modelePath = chemin;
+  CCalculXZCaisse calcul(X());
+  calcul.Calculer(requete.xz, *requete.ventilation);
+  CDeviceReport rendu;
+  rendu.Init(&requete, &XZCaisseDeviceCbk, &XZCaisseInitCbk);
+  const std::string texte = rendu.GetResult().GetString();
+  for (const char* ligne :
+       {"Caisse ", "Tickets de vente : 2\r\n", "Tickets sans vente : 0\r\n", "Articles vendus : 3,000\r\n",
+        "Panier moyen TTC : 18,75\r\n", "Articles par ticket : 1,500\r\n", "{(Gras)}Ventes par famille{(NonGras)}\r\n",
+        "Total TTC 37,50 HT 31,25\r\n", "{(Gras)}Ventes par vendeur{(NonGras)}\r\n",
+        "{(Gras)}R\xE8glements{(NonGras)}\r\n", "(2) 37,50\r\n", "Total r\xE8glements 37,50\r\n",
+        "{(Gras)}TVA{(NonGras)}\r\n", "TVA 6,25\r\n", "Esp\xE8" "ces 137,50\r\n", "Avoirs 0,00\r\n",
+        "Esp\xE8" "ces 137,50 \xE9" "cart 0,00\r\n", "{(Coupure)}"})
+    EXPECT_NE(texte.find(ligne), std::string::npos) << ligne << " not in:\n" << texte;
+  // No later settlement that day: its breakdown prints nothing.
+  EXPECT_EQ(texte.find("diff\xE9r\xE9s"), std::string::npos) << texte;
 }
 
 // A part that fails stops the rest; the callback tells its caller.

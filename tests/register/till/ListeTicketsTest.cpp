@@ -38,6 +38,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include "register/till/STotauxCaisse.h"
+#include "device/config/CDevicesConfiguration.h"
+#include "tests/register/till/TillDevices.h"
+#include <QMenu>
+#include <QToolButton>
+#include <set>
 #include "tests/fixtures/Engine.h"
 #include "data/SystemHelpers.h"
 #include "tests/register/till/TillDossier.h"
@@ -528,6 +533,174 @@ TEST_F(PrintTicketTest, ThreeTicketsToPdfGiveOneDocumentWithTheThreeInOrder) {
   impression.executerDialogue = [](CPrintTicketDlg&) { return 2; };
   EXPECT_EQ(CListeTickets::Imprimer(positions, false, nullptr, impression, nullptr, &imprimes), 0);
   EXPECT_EQ(imprimes, 0);
+}
+
+TEST_F(PrintTicketTest, TheOutputMenuOffersTheOutputsOnlyWithThePagePrinter) {
+  const auto commandes = [](QMenu* menu) {
+    std::vector<int> ids;
+    for (QAction* a : menu->actions())
+      if (!a->isSeparator()) ids.push_back(a->data().toInt());
+    return ids;
+  };
+  auto dialogue = Ouvrir(false);
+  ASSERT_TRUE(dialogue->GetMenuSortieBouton());
+  // The outputs are the menu's, not buttons beside the output button.
+  for (int id : {int(CPrintTicketDlg::IDC_IMPRIMER), int(CPrintTicketDlg::IDC_PDF)})
+    EXPECT_TRUE(dialogue->findChild<QWidget*>(QStringLiteral("ctl%1").arg(id))->isHidden()) << id;
+  using D = CPrintTicketDlg;
+  const std::vector<int> reglages = {D::ID_FILTERS, D::ID_EDIT_MODEL, D::ID_SETUP_PRINTER, D::ID_SAVE_PARAMS,
+                                     D::ID_RESET_PARAMS};
+  std::vector<int> page = {D::IDC_IMPRIMER, D::IDC_SORTIE, D::IDC_PDF};
+  page.insert(page.end(), reglages.begin(), reglages.end());
+  EXPECT_EQ(commandes(dialogue->MenuSortie()), page);
+  dialogue->GetImprimanteTicketBox()->click();
+  EXPECT_EQ(commandes(dialogue->MenuSortie()), reglages);
+  // An output posted while the ticket printer is chosen is not run.
+  dialogue->ExecuterSortie(D::IDC_PDF);
+  EXPECT_EQ(dialogue->GetOutputCommand(), 0);
+  dialogue->GetImprimanteTicketBox()->click();
+  dialogue->ExecuterSortie(D::IDC_PDF);
+  EXPECT_EQ(dialogue->GetOutputCommand(), int(D::IDC_PDF));
+}
+
+// The ticket printer of the run: a shared one is taken before each ticket
+// and given back after it, one of this station is kept for the run with a
+// pause between tickets, then goes.
+constexpr int64_t kImprimantePartagee = kDeviceKindOpos | kEssaiPrinter;
+// A kind of its own, so that the till's other tests keep their printer.
+constexpr int64_t kImprimanteLocale = 0x1000000000000000LL | kEssaiPrinter;
+
+struct SortieTicket {
+  int imprimante;  // which object printed
+  int fin;
+};
+std::vector<SortieTicket> g_sorties;
+int g_imprimantes = 0, g_detruites = 0;
+
+class ImprimanteListe : public TillPrinter {
+ public:
+  ImprimanteListe(const Chaine& name, int64_t type) : TillPrinter(name), m_serie(++g_imprimantes) {
+    SetDriverKind(static_cast<uint32_t>(static_cast<uint64_t>(type) >> 32));
+  }
+  ~ImprimanteListe() override { ++g_detruites; }
+
+ protected:
+  PTableau<unsigned char> BuildOutput(SDeviceReportBase* requete, DeviceReportCallback, DeviceReportCallback,
+                                      int32_t) override {
+    g_sorties.push_back({m_serie, static_cast<SPrintTicket*>(requete)->fin});
+    PTableau<unsigned char> octets;
+    octets.Add(1);
+    return octets;
+  }
+
+ private:
+  int m_serie;
+};
+
+struct AccesFabrique : CDeviceFactory {
+  static void Enregistrer() {
+    CDeviceFactory* fabrique = GetFactory().Get();
+    (fabrique->*&AccesFabrique::AddDeviceClass)(
+        kImprimantePartagee, [](const Chaine& name) -> CDevice* { return new ImprimanteListe(name, kImprimantePartagee); });
+    (fabrique->*&AccesFabrique::AddDeviceClass)(
+        kImprimanteLocale, [](const Chaine& name) -> CDevice* { return new ImprimanteListe(name, kImprimanteLocale); });
+  }
+};
+
+TEST_F(PrintTicketTest, TheTicketPrinterIsTakenPerTicketWhenSharedAndKeptForTheRunOtherwise) {
+  RegisterTillDevices();
+  AccesFabrique::Enregistrer();
+  TillSettingsFile reglages("[Impressions]\r\n");
+  ScopedEnv appareils{"TRALON_COMMON_APPDATA", reglages.folder.c_str()};
+  {
+    CDevicesConfiguration store(true);
+    for (int64_t type : {kImprimantePartagee, kImprimanteLocale}) {
+      store.SetDeviceVariable(type, "Caisse", "DeviceName", EVariant(Chaine("Caisse")));
+      Chaine texte;
+      texte.SetInt64(type);
+      store.SetDeviceVariable(type, "Caisse", "DeviceType", EVariant(texte));
+    }
+    store.SetDeviceVariable(kImprimantePartagee, "Caisse", "PrintShared", EVariant(true));
+    std::filesystem::create_directories(std::filesystem::path(static_cast<const char*>(store.GetPath())).parent_path());
+    ASSERT_TRUE(store.Save());
+  }
+  std::vector<long> positions;
+  for (int32_t n : {10001, 10002, 10003})
+    positions.push_back(T::AjouterTicket({.numero = n, .quand = T::Local(2026, 3, 10, 10, 0, 0)}));
+  struct Cas {
+    int64_t type;
+    bool unSeul;
+    int imprimantes;  // printers that printed
+    std::vector<int> fins;
+    int pauses;
+  } cas[] = {
+      {kImprimantePartagee, false, 3, {1, 1, 1}, 0},
+      {kImprimanteLocale, false, 1, {1, 1, 1}, 2},
+      {kImprimanteLocale, true, 1, {0, 0, 1}, 2},
+  };
+  for (const Cas& c : cas) {
+    g_sorties.clear();
+    g_imprimantes = g_detruites = 0;
+    int pauses = 0;
+    CListeTickets::SImpression impression;
+    impression.pause = [&pauses] { ++pauses; };
+    impression.executerDialogue = [&c](CPrintTicketDlg& dialogue) {
+      dialogue.OnInitDialog();
+      if (!dialogue.GetImprimanteTicketBox()->isChecked()) dialogue.GetImprimanteTicketBox()->click();
+      dialogue.GetUnSeulTicketBox()->setChecked(c.unSeul);
+      EXPECT_TRUE(dialogue.ApplyOptions());
+      dialogue.m_imprimanteTicket = DeviceKey(c.type, Chaine("Caisse"));
+      return int(CPrintTicketDlg::IDC_IMPRIMER);
+    };
+    int imprimes = 0;
+    EXPECT_EQ(CListeTickets::Imprimer(positions, false, &reglages.settings, impression, nullptr, &imprimes),
+              int(CPrintTicketDlg::IDC_IMPRIMER));
+    EXPECT_EQ(imprimes, 3) << c.type;
+    std::vector<int> fins, objets;
+    for (const SortieTicket& s : g_sorties) {
+      fins.push_back(s.fin);
+      objets.push_back(s.imprimante);
+    }
+    EXPECT_EQ(fins, c.fins) << c.type;
+    EXPECT_EQ(std::set<int>(objets.begin(), objets.end()).size(), size_t(c.imprimantes)) << c.type;
+    EXPECT_EQ(g_detruites, g_imprimantes) << "no printer is left behind";
+    EXPECT_EQ(pauses, c.pauses) << c.type;
+  }
+  // The printer the sales screen keeps in the factory stays there.
+  g_imprimantes = g_detruites = 0;
+  CDevice* cachee = CDeviceFactory::GetFactory().Get()->GetDevice(DeviceKey(kImprimanteLocale, Chaine("Caisse")), true,
+                                                                  true, true, nullptr, false);
+  ASSERT_TRUE(cachee);
+  const int serieCachee = g_imprimantes;
+  g_sorties.clear();
+  CListeTickets::SImpression impression;
+  impression.pause = [] {};
+  impression.executerDialogue = [](CPrintTicketDlg& dialogue) {
+    dialogue.OnInitDialog();
+    if (!dialogue.GetImprimanteTicketBox()->isChecked()) dialogue.GetImprimanteTicketBox()->click();
+    EXPECT_TRUE(dialogue.ApplyOptions());
+    dialogue.m_imprimanteTicket = DeviceKey(kImprimanteLocale, Chaine("Caisse"));
+    return int(CPrintTicketDlg::IDC_IMPRIMER);
+  };
+  CListeTickets::Imprimer(positions, false, &reglages.settings, impression, nullptr);
+  ASSERT_EQ(g_sorties.size(), 3u);
+  for (const SortieTicket& s : g_sorties) EXPECT_EQ(s.imprimante, serieCachee);
+  EXPECT_TRUE(CDeviceFactory::GetFactory().Get()->IsDeviceInCache(cachee));
+  // Without a usable printer nothing is printed.
+  g_sorties.clear();
+  impression.executerDialogue = [](CPrintTicketDlg& dialogue) {
+    dialogue.OnInitDialog();
+    if (!dialogue.GetImprimanteTicketBox()->isChecked()) dialogue.GetImprimanteTicketBox()->click();
+    EXPECT_TRUE(dialogue.ApplyOptions());
+    dialogue.m_imprimanteTicket = DeviceKey(kImprimanteLocale, Chaine("Absente"));
+    return int(CPrintTicketDlg::IDC_IMPRIMER);
+  };
+  g_till.failing.insert("Absente");
+  int imprimes = -1;
+  CListeTickets::Imprimer(positions, false, &reglages.settings, impression, nullptr, &imprimes);
+  EXPECT_EQ(imprimes, 0);
+  EXPECT_TRUE(g_sorties.empty());
+  CDeviceFactory::GetFactory().Get()->Clean();
 }
 
 }  // namespace

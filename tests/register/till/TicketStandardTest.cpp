@@ -15,9 +15,11 @@
 #include "device/CDeviceReportList.h"
 #include "dict/Infos.h"
 #include "dict/Ligne.h"
-#include "dict/Paiement.h"
+#include "framework/ketrine/DDicoHandler.h"
+#include "framework/orvasse/ESchema.h"
 #include "framework/quenti/SpecialZelkPath.h"
 #include "register/till/ImpressionRecus.h"
+#include "tests/fixtures/FrenchFormats.h"
 #include "tests/fixtures/ScopedEnv.h"
 #include "tests/register/till/TillDossier.h"
 
@@ -79,14 +81,13 @@ class TicketStandard : public ::testing::Test {
     return pos;
   }
 
-  static void Paiement(int32_t numero, double montant, const char* libelle) {
+  // A payment in cash, as the register stores it: its label is its kind's.
+  static void Paiement(int32_t numero, double montant) {
     const long pos = T::AjouterPaiement(
         {.nature = 4, .montant = montant, .quand = T::Local(2026, 3, 10, 10, 0, 0), .numeroPiece = numero});
     GDataTable paiements(CPaiement::kTableId);
     ASSERT_GE(paiements.RePos(pos), 0);
-    uint8_t* p = T::Record(paiements);
-    RecordPut<double>(p, CPaiement::kMontantDevise, montant);
-    std::strcpy(reinterpret_cast<char*>(p + dict::Paiement::Libelle.offset), libelle);
+    RecordPut<double>(T::Record(paiements), CPaiement::kMontantDevise, montant);
     ASSERT_GE(paiements.Update(pos), 0);
   }
 
@@ -103,42 +104,86 @@ class TicketStandard : public ::testing::Test {
     return sortie.GetResult().GetString();
   }
 
+  FrenchFormats formats;
   QTemporaryDir reglagesDir;
   ScopedEnv racine{"TRALON_SETTINGS_ROOT", reglagesDir.path().toUtf8().constData()};
   TillDossier dossier;
 };
 
+// The receipt as a French shop reads it, its amounts with the dossier's
+// decimals; the change prints when some was given, the amount still due
+// when the payment fell short, never both.
 TEST_F(TicketStandard, APaidTicketPrintsTheShopItsLinesTotalPaymentAndChange) {
+  struct Cas {
+    int32_t numero;
+    double paye, rendu;
+    const char* pied;
+  };
+  const Cas cas[] = {
+      {12, 5, 1.65, "Esp\xE8" "ces 5,00\r\nRendu monnaie 1,65\r\n"},
+      {13, 3, 0, "Esp\xE8" "ces 3,00\r\nReste \xE0 payer 0,35\r\n"},
+  };
   Societe();
-  const long ticket = Ticket(12, 1, {{"Baguette", 2, 1}, {"Croissant", 2, 1}});
-  Paiement(12, 5, "Esp\xE8" "ces");
-  std::string texte = Imprimer(ticket);
-  // The time is the print's own.
-  const size_t heure = texte.find(" \xE0 ");
-  ASSERT_NE(heure, std::string::npos);
-  texte.replace(heure + 3, 8, "hh:mm:ss");
-  EXPECT_EQ(texte,
-            "{(Centre)}{(Gras)}Boulangerie du Port{(NonGras)}\r\n"
-            "3 quai Vert\r\n"
-            "29200 Brest\r\n"
-            "T\xE9l. 02 98 00 00 00\r\n"
-            "{(Gauche)}\r\n"
-            "Ticket 001-12 du 03/10/2026 \xE0 hh:mm:ss\r\n"
-            "----------------------------------------\r\n"
-            "Baguette\r\n"
-            "  2 x 1 = 2\r\n"
-            "Croissant\r\n"
-            "  2 x 1 = 2\r\n"
-            "----------------------------------------\r\n"
-            "{(Gras)}TOTAL TTC 4 EUR{(NonGras)}\r\n"
-            "Esp\xE8" "ces 5\r\n"
-            "Rendu monnaie 1\r\n"
-            "\r\n"
-            "{(Centre)}Merci de votre visite\r\n"
-            "\xC0 bient\xF4t !{(Gauche)}\r\n"
-            "\r\n"
-            "\r\n"
-            "{(Coupure)}");
+  for (const Cas& c : cas) {
+    const long ticket = Ticket(c.numero, c.rendu, {{"Baguette", 2, 1.2}, {"Croissant", 1, 0.95}});
+    Paiement(c.numero, c.paye);
+    std::string texte = Imprimer(ticket);
+    // The time is the print's own.
+    const size_t heure = texte.find(" \xE0 ");
+    ASSERT_NE(heure, std::string::npos);
+    texte.replace(heure + 3, 8, "hh:mm:ss");
+    EXPECT_EQ(texte, "{(Centre)}{(Gras)}Boulangerie du Port{(NonGras)}\r\n"
+                     "3 quai Vert\r\n"
+                     "29200 Brest\r\n"
+                     "T\xE9l. 02 98 00 00 00\r\n"
+                     "{(Gauche)}\r\n"
+                     "Ticket 001-" + std::to_string(c.numero) + " du 10/03/2026 \xE0 hh:mm:ss\r\n"
+                     "----------------------------------------\r\n"
+                     "Baguette\r\n"
+                     "  2,000 x 1,20 = 2,40\r\n"
+                     "Croissant\r\n"
+                     "  1,000 x 0,95 = 0,95\r\n"
+                     "----------------------------------------\r\n"
+                     "{(Gras)}TOTAL TTC 3,35 EUR{(NonGras)}\r\n" +
+                         std::string(c.pied) +
+                         "\r\n"
+                         "{(Centre)}Merci de votre visite\r\n"
+                         "\xC0 bient\xF4t !{(Gauche)}\r\n"
+                         "\r\n"
+                         "\r\n"
+                         "{(Coupure)}")
+        << c.numero;
+  }
+}
+
+// A dossier whose decimals were changed in its preferences prints with
+// them; a category given back its default takes the dictionary's.
+TEST_F(TicketStandard, TheAmountsTakeTheDossiersDecimals) {
+  struct Cas {
+    int prix, montant, quantite;
+    const char* ligne;
+    const char* total;
+  };
+  const Cas cas[] = {
+      {3, 1, 0, "  2 x 1,200 = 2,4\r\n", "TOTAL TTC 2,4 EUR"},
+      {0, -1, 2, "  2,00 x 1 = 2,40\r\n", "TOTAL TTC 2,40 EUR"},
+  };
+  DDicoHandler* dico = ESchema::GetCurrent()->GetDico();
+  const int avant[] = {dico->GetPrecision("Prix", 0), dico->GetPrecision("Montant", 0),
+                       dico->GetPrecision("Quantit\xE9", 0)};
+  int32_t numero = 20;
+  for (const Cas& c : cas) {
+    ASSERT_TRUE(dico->SetPrecision("Prix", c.prix));
+    ASSERT_TRUE(dico->SetPrecision("Montant", c.montant));
+    ASSERT_TRUE(dico->SetPrecision("Quantit\xE9", c.quantite));
+    const long ticket = Ticket(++numero, 0, {{"Baguette", 2, 1.2}});
+    const std::string texte = Imprimer(ticket);
+    EXPECT_NE(texte.find(std::string("Baguette\r\n") + c.ligne), std::string::npos) << texte;
+    EXPECT_NE(texte.find(c.total), std::string::npos) << texte;
+  }
+  dico->SetPrecision("Prix", avant[0]);
+  dico->SetPrecision("Montant", avant[1]);
+  dico->SetPrecision("Quantit\xE9", avant[2]);
 }
 
 }  // namespace ticket_standard_test

@@ -268,6 +268,33 @@ TEST_F(ReglerTicketAvanceTest, VouchersAndCreditNotesAreReservedAndGivenBack) {
   EXPECT_EQ(paiements[1].numeroPiece, 2);
 }
 
+// Giving back touches only what the line's ticket still holds: a voucher
+// and a credit note that meanwhile name another ticket stay with it.
+TEST_F(ReglerTicketAvanceTest, ACancelledLineLeavesWhatAnotherTicketHolds) {
+  D::Ouvert(1, 100);
+  const long bon = Bon(7, 40);
+  const uint32_t avoir = Avoir(5);
+  A a(Vue({0}));
+  ASSERT_EQ(a.AjouterBons(CBonAchats::kBonAchat, {7}), 1);
+  ASSERT_EQ(a.AjouterAvoirs({avoir}), 1);
+  {
+    GDataTable bons(CBonAchats::kTableId), avoirs(CAvoirs::kTableId);
+    ASSERT_GE(bons.RePos(bon), 0);
+    RecordPut<int32_t>(D::Record(bons), CBonAchats::kReglNumero, 9);
+    ASSERT_GE(bons.Update(bon), 0);
+    const long pos = avoirs.GetEqual(0, &avoir, sizeof avoir);
+    ASSERT_GE(pos, 0);
+    RecordPut<int32_t>(D::Record(avoirs), CAvoirs::kUtilNumero, 9);
+    ASSERT_GE(avoirs.Update(pos), 0);
+  }
+  a.AnnulerTout();
+  EXPECT_EQ(LireBon(bon).etat, CBonAchats::kReglementEnCours);
+  EXPECT_EQ(LireBon(bon).numero, 9);
+  EXPECT_EQ(LireAvoir(avoir).etat, CAvoirs::kReglementEnCours);
+  EXPECT_EQ(LireAvoir(avoir).numero, 9);
+  EXPECT_TRUE(a.GetLignes().empty());
+}
+
 // A voucher of a loyalty programme paying two tickets: its line of the
 // loyalty history is stamped with the first ticket, a copy of it with the
 // second, and both tickets take the voucher's programme.

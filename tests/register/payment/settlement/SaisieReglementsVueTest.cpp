@@ -13,10 +13,19 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "data/CLockDossier.h"
+#include "framework/plandor/ObjLib.h"
+#include "reports/framework/COptionDocumentPages.h"
+#include "reports/register/PrintPaiements.h"
+#include "ui/controls/CTriVariableCombo.h"
+#include "tests/fixtures/PdfText.h"
 #include "register/payment/CReglerTicket.h"
 #include "tests/register/payment/settlement/SettlementDossier.h"
 #include "ui/grid/CGridCtrl.h"
@@ -175,6 +184,164 @@ TEST_F(SaisieReglementsVueTest, TheOpeningIsRefusedWhileTheCustomerOrTheRemittan
   EXPECT_FALSE(V::IsSaisieEnCours());
   EXPECT_TRUE(OtherStation(dossier.Folder(), client).IsReady());
   EXPECT_TRUE(OtherStation(dossier.Folder(), entree).IsReady());
+}
+
+// The payments report's models from the program's folder, its PDF in a
+// temporary folder of its own (one for the process: the program keeps the
+// folder it found first).
+struct SortiePaiements {
+  SortiePaiements() : bibliotheque(FromQString(modeles.path()), "FR") {
+    SPrintOption::GetServices().modelLibrary = [this] { return &bibliotheque; };
+    static QTemporaryDir temporaire;
+    qputenv("TMPDIR", temporaire.path().toUtf8());
+    pdf = ToQString(GetTempPdfPath(Chaine(SPrintPaiement::kTitre)));
+    QFile::remove(pdf);
+  }
+  ~SortiePaiements() {
+    SPrintOption::GetServices().modelLibrary = avant;
+    qputenv("TMPDIR", tmpAvant);
+  }
+  QString Texte() const { return QFile::exists(pdf) ? PdfText(pdf) : QString(); }
+  QTemporaryDir modeles;
+  ObjLib bibliotheque;
+  std::function<ObjLib*()> avant = SPrintOption::GetServices().modelLibrary;
+  QByteArray tmpAvant = qgetenv("TMPDIR");
+  QString pdf;
+};
+
+// "Imprimer": the customer's register payments, each with the tickets it
+// paid and what it gave each, their total; another customer's
+// payment stays out, and a cancelled dialog prints nothing.
+TEST_F(SaisieReglementsVueTest, PrintsTheCustomersPaymentsWithTheTicketsTheyPaid) {
+  SortiePaiements sortie;
+  D::Ouvert(7001, 30);
+  D::Ouvert(7002, 20);
+  D::Ouvert(7003, 15.5);
+  D::Ouvert(7009, 40, 6000, 0, "C2");
+  {
+    CClient clients;
+    clients.InitBuffer();
+    RecordPutText(D::Record(clients), CClient::kCode, CClient::kCodeSize, "C2");
+    ASSERT_GE(clients.Insert(), 0);
+  }
+  bool focus = false;
+  {
+    CSaisieReglementsModele autre(Chaine("C2"));
+    autre.Actualiser();
+    autre.SelectionnerTickets({0});
+    ASSERT_TRUE(autre.Regler(Chaine("ESP"), D::Jour(), Chaine("Autre client"), focus));
+  }
+  V* v = V::Ouvrir(Chaine("C1"), nullptr);
+  ASSERT_TRUE(v);
+  v->GetModele().SelectionnerTickets({0, 1});
+  ASSERT_TRUE(v->GetModele().Regler(Chaine("CHQ"), D::Jour(), Chaine("Deux tickets"), focus));
+  v->GetModele().Actualiser();
+  v->GetModele().SelectionnerTickets({0});
+  ASSERT_TRUE(v->GetModele().Regler(Chaine("ESP"), D::Jour(), Chaine("Un ticket"), focus));
+  v->Actualiser();
+  EXPECT_FALSE(Active(*v, V::cmdImprimer)) << "no payment selected";
+  Selectionner(v->GetGrillePaiements(), {0});
+  ASSERT_TRUE(Active(*v, V::cmdImprimer));
+
+  const auto imprimer = [&](int commande) {
+    bool vu = false;
+    QTimer::singleShot(0, [&] {
+      auto* d = dynamic_cast<CPrintPaiements*>(QApplication::activeModalWidget());
+      ASSERT_TRUE(d);
+      vu = true;
+      if (commande)
+        d->OnCommand(commande);
+      else
+        d->reject();
+    });
+    v->Executer(V::cmdImprimer);
+    EXPECT_TRUE(vu);
+  };
+  imprimer(0);
+  EXPECT_FALSE(QFile::exists(sortie.pdf));
+  imprimer(25161);
+  const QString texte = sortie.Texte();
+  const auto at = [&texte](const char* t) { return texte.indexOf(QString::fromUtf8(t)); };
+  EXPECT_GE(at("Paiements"), 0) << texte.toStdString();
+  EXPECT_GE(at("Deux tickets"), 0) << texte.toStdString();
+  EXPECT_GT(at("7001"), at("Deux tickets"));
+  EXPECT_GT(at("7002"), at("7001"));
+  EXPECT_GT(at("Un ticket"), at("7002"));
+  EXPECT_GT(at("7003"), at("Un ticket"));
+  EXPECT_GE(at("50.00"), 0) << texte.toStdString();
+  EXPECT_GE(at("65.50"), 0) << "the total: " << texte.toStdString();
+  EXPECT_LT(at("7009"), 0) << texte.toStdString();
+  EXPECT_LT(at("Autre client"), 0) << texte.toStdString();
+}
+
+// Sorted by payment mode, the payments of each mode come together with
+// their total after them, then the total of all.
+TEST_F(SaisieReglementsVueTest, ThePaymentsReportGroupsByTheModeItIsSortedBy) {
+  SortiePaiements sortie;
+  D::Ouvert(7001, 30);
+  D::Ouvert(7002, 20);
+  D::Ouvert(7003, 15.5);
+  bool focus = false;
+  for (const char* mode : {"CHQ", "ESP", "CHQ"}) {
+    CSaisieReglementsModele m(Chaine("C1"));
+    m.Actualiser();
+    m.SelectionnerTickets({0});
+    ASSERT_TRUE(m.Regler(Chaine(mode), D::Jour(), Chaine(mode), focus)) << mode;
+  }
+  CClient clients;
+  char cle[CClient::kCodeSize] = "C1";
+  const long client = clients.GetEqual(0, cle, sizeof cle);
+  ASSERT_GE(client, 0);
+  clients.Unlock();
+  ASSERT_TRUE(ImprimerPaiements({static_cast<int32_t>(client)}, nullptr, [](CPrintPaiements& d) {
+    d.show();
+    QApplication::processEvents();
+    // The order the page's sort combo offers by origin and mode.
+    CTriVariableCombo* tri = d.GetPagePaiement()->GetSortCombo();
+    EXPECT_TRUE(tri);
+    for (int i = 0; tri && i < tri->count(); ++i) {
+      const EIxIndex* index = tri->GetIndex(i);
+      // The customer is fixed by the selection: the mode comes after it.
+      if (index && index->Fields().size() >= 3 && index->Fields()[2] == SPrintPaiement::kGroupeMode) {
+        tri->setCurrentIndex(i);
+        break;
+      }
+    }
+    EXPECT_EQ(tri->GetSelectedIndex() ? tri->GetSelectedIndex()->Fields().at(2) : 0u, SPrintPaiement::kGroupeMode);
+    d.OnCommand(25161);
+    return d.GetOutputCommand();
+  }));
+  const QString texte = sortie.Texte();
+  const auto at = [&texte](const char* t) { return texte.indexOf(QString::fromUtf8(t)); };
+  ASSERT_GE(at("7001"), 0) << texte.toStdString();
+  EXPECT_GT(at("7003"), at("7001")) << texte.toStdString();
+  EXPECT_GT(at("45.50"), at("7003")) << "the cheques' total: " << texte.toStdString();
+  EXPECT_GT(at("7002"), at("45.50")) << texte.toStdString();
+  EXPECT_GT(at("65.50"), at("7002")) << texte.toStdString();
+}
+
+TEST_F(SaisieReglementsVueTest, TheWindowOpensWhereItWasClosed) {
+  D::Ouvert(1, 30);
+  V* v = V::Ouvrir(Chaine("C1"), nullptr);
+  ASSERT_TRUE(v);
+  const QRect ailleurs(37, 41, 700, 380);
+  v->setGeometry(ailleurs);
+  v->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_FALSE(V::Instance());
+  v = V::Ouvrir(Chaine("C1"), nullptr);
+  ASSERT_TRUE(v);
+  EXPECT_EQ(v->geometry(), ailleurs);
+  // Left partly beyond this screen (kept on a larger one): it opens whole
+  // on this one.
+  const QRect zone = v->screen()->availableGeometry();
+  v->setGeometry(zone.right() - 100, zone.bottom() - 50, 700, 380);
+  v->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  v = V::Ouvrir(Chaine("C1"), nullptr);
+  ASSERT_TRUE(v);
+  EXPECT_TRUE(zone.contains(v->geometry())) << v->geometry().x() << "," << v->geometry().y();
+  EXPECT_EQ(v->geometry().size(), QSize(700, 380));
 }
 
 TEST_F(SaisieReglementsVueTest, TheEntryCommandRunsOnceAtATime) {

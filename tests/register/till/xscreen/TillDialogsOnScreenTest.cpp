@@ -10,6 +10,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
+#include <QToolButton>
 #include <QScreen>
 #include <QTest>
 
@@ -200,6 +203,24 @@ TEST(TillDialogsOnScreen, TheTicketListAndItsPrintDialogAnswerClicksAndKeys) {
   EXPECT_FALSE(imprimante->isChecked());
   EXPECT_FALSE(dialogue.GetUnSeulTicketBox()->isVisible());
   EXPECT_EQ(dialogue.GetSortie()->text(), QStringLiteral("Aperçu"));
+  // The output button's drop-down part opens the output menu under the
+  // button, on the screen; Escape closes it and leaves the dialog open.
+  QToolButton* deroulant = dialogue.GetMenuSortieBouton();
+  ASSERT_TRUE(deroulant && deroulant->isVisible());
+  EXPECT_TRUE(dialogue.rect().contains(deroulant->geometry()));
+  QRect menu;
+  QTimer::singleShot(300, [&menu] {
+    if (auto* ouvert = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      menu = ouvert->frameGeometry();
+      QTest::keyClick(ouvert, Qt::Key_Escape);
+    }
+  });
+  QTest::mouseClick(deroulant, Qt::LeftButton);
+  ASSERT_FALSE(menu.isNull()) << "no menu opened";
+  const QPoint sous = dialogue.GetSortie()->mapToGlobal(QPoint(0, dialogue.GetSortie()->height()));
+  EXPECT_TRUE(screen.contains(menu));
+  EXPECT_LE(std::abs(menu.top() - sous.y()), 4) << menu.top() << " " << sous.y();
+  EXPECT_TRUE(dialogue.isVisible());
   dialogue.close();
 }
 

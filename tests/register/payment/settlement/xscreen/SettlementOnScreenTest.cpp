@@ -23,6 +23,7 @@
 #include "register/payment/CReglerTicket.h"
 #include "register/payment/CReglerTicketAvance.h"
 #include "tests/register/payment/settlement/SettlementDossier.h"
+#include "reports/register/PrintPaiements.h"
 #include "tests/register/touch/xscreen/OnScreen.h"
 
 namespace SettlementOnScreenTest {
@@ -148,6 +149,29 @@ TEST(SettlementOnScreen, ThePaymentsEntryWindowDrivenByClicksAndKeys) {
   EXPECT_DOUBLE_EQ(SettlementDossier::Reste(t2), 0);
   EXPECT_EQ(vue->GetTotalRestant()->text(), QStringLiteral("5.00"));
   EXPECT_EQ(vue->GetGrillePaiements()->model()->rowCount(), 1);
+  // "Imprimer" from the menu once the payment is clicked: the payments
+  // report's dialog fits the screen; Escape closes it.
+  CGridCtrl* reglements = vue->GetGrillePaiements();
+  QTest::mouseClick(reglements->viewport(), Qt::LeftButton, {},
+                    reglements->visualRect(reglements->model()->index(0, 0)).center());
+  QTest::qWait(50);
+  ASSERT_TRUE(vue->Action(CFOSaisieReglements::cmdImprimer)->isEnabled());
+  QTest::mouseClick(barre, Qt::LeftButton, {}, barre->actionGeometry(paiements).center());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+  bool rapport = false;
+  QTimer::singleShot(300, [&rapport, &ecran] {
+    auto* d = dynamic_cast<CPrintPaiements*>(QApplication::activeModalWidget());
+    if (!d) return;
+    rapport = true;
+    EXPECT_TRUE(ecran.contains(d->frameGeometry())) << d->frameGeometry().width() << "x" << d->frameGeometry().height();
+    EXPECT_GE(d->width(), d->minimumSizeHint().width());
+    EXPECT_GE(d->height(), d->minimumSizeHint().height());
+    QTest::keyClick(d, Qt::Key_Escape);
+  });
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(vue->Action(CFOSaisieReglements::cmdImprimer)).center());
+  QTest::qWait(400);
+  EXPECT_TRUE(rapport) << "the report's dialog opened";
+  EXPECT_FALSE(dynamic_cast<CPrintPaiements*>(QApplication::activeModalWidget()));
   // The window closed by its frame: the entry can run again.
   vue->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
