@@ -262,7 +262,7 @@ std::vector<STicketStocke> TicketsStockes() {
 bool OnTop(QWidget* window) {
   return e2e::WaitFor(
       [&] {
-        QWidget* there = QApplication::widgetAt(window->mapToGlobal(window->rect().center()));
+        QWidget* there = e2e::WidgetAt(e2e::OnScreen(window, window->rect().center()));
         return there && there->window() == window;
       },
       3000);
@@ -392,8 +392,8 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
     ASSERT_EQ(recus.size(), 1u);
     const QString recu = recus[0].text;
     EXPECT_TRUE(recus[0].cut);
-    for (const QString& texte : {u"Baguette\n  2 x 1,20 = 2,40\n"_qs, u"Lait demi-écrémé\n  1 x 0,95 = 0,95\n"_qs,
-                                 u"TOTAL TTC 3,35 EUR"_qs, u"10,00\n"_qs, u"Rendu monnaie 6,65"_qs, u"Merci de votre visite"_qs})
+    for (const QString& texte : {u"Baguette\n  2,000 x 1,20 = 2,40\n"_qs, u"Lait demi-écrémé\n  1,000 x 0,95 = 0,95\n"_qs,
+                                 u"TOTAL TTC 3,35 EUR"_qs, u"Espèces 10,00\n"_qs, u"Rendu monnaie 6,65"_qs, u"Merci de votre visite"_qs})
       EXPECT_TRUE(recu.contains(texte)) << texte.toStdString() << " not in\n" << recu.toStdString();
     EXPECT_FALSE(recu.contains(u"Croissant"_qs));
     EXPECT_EQ(Lignes(user, grille), QStringList());
