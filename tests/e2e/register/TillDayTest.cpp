@@ -227,7 +227,7 @@ class TillDay : public ::testing::Test {
 // The stored tickets: each one's amount due, lines and payments ("mode
 // amount").
 struct STicketStocke {
-  double net = 0;
+  double net = 0, reste = 0;
   int lignes = 0;
   QStringList reglements;
 };
@@ -239,6 +239,7 @@ std::vector<STicketStocke> TicketsStockes() {
     if (e[CPiece::kTypePiece] != TypePiece::kTicketCaisse) continue;
     STicketStocke t;
     t.net = RecordGet<double>(e, dict::Piece::NetAPayer.offset);
+    t.reste = RecordGet<double>(e, dict::Piece::ResteAPayer.offset);
     CLigne lignes;
     for (long l = lignes.GetFirst(0); l >= 0; l = lignes.GetNext())
       t.lignes += std::memcmp(lignes.GetBuffer(), e, CPiece::kTailleIdentite) == 0;
@@ -396,10 +397,13 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
                                  u"TOTAL TTC 3,35 EUR"_qs, u"Espèces 10,00\n"_qs, u"Rendu monnaie 6,65"_qs, u"Merci de votre visite"_qs})
       EXPECT_TRUE(recu.contains(texte)) << texte.toStdString() << " not in\n" << recu.toStdString();
     EXPECT_FALSE(recu.contains(u"Croissant"_qs));
+    // Paid in full: nothing left to pay.
+    EXPECT_FALSE(recu.contains(u"Reste à payer"_qs)) << recu.toStdString();
     EXPECT_EQ(Lignes(user, grille), QStringList());
     const std::vector<STicketStocke> tickets = TicketsStockes();
     ASSERT_EQ(tickets.size(), 1u);
     EXPECT_DOUBLE_EQ(tickets[0].net, 3.35);
+    EXPECT_DOUBLE_EQ(tickets[0].reste, 0);
     EXPECT_EQ(tickets[0].lignes, 2);
     ASSERT_EQ(tickets[0].reglements.size(), 1);
     EXPECT_TRUE(tickets[0].reglements[0].startsWith(u"ESP "_qs)) << tickets[0].reglements[0].toStdString();
