@@ -386,6 +386,12 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
                    user.Click(user.Button(rendu, u"OK"_qs));
                  }});
     EXPECT_TRUE(imprimante.WaitForReceipts(1, 5000));
+    // The display showed the change to give back.
+    {
+      const std::string recu = afficheur.Received();
+      const size_t rendu = recu.rfind("RENDU");
+      EXPECT_TRUE(rendu != std::string::npos && recu.compare(rendu + 5, 4, "6,65") == 0) << recu;
+    }
     // The drawer opened, the receipt printed and cut: its lines, the
     // total, the cash given and the change.
     EXPECT_TRUE(imprimante.WaitForKicks(1, 3000));
