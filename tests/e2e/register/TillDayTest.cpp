@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <cstdlib>
@@ -413,6 +414,24 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
     EXPECT_EQ(tickets[0].lignes, 2);
     ASSERT_EQ(tickets[0].reglements.size(), 1);
     EXPECT_TRUE(tickets[0].reglements[0].startsWith(u"ESP "_qs)) << tickets[0].reglements[0].toStdString();
+
+    // A baguette paid by card: the terminal answers "Transaction
+    // autorisée", which the cashier confirms.
+    user.Click(user.Button(frame, u"Baguette"_qs));
+    user.Modal([&] { user.Click(user.Button(frame, u"Règlements"_qs)); }, [&](QWidget* reglements) {
+      QPointer<QWidget> dialogue(reglements);
+      user.Modal([&] { user.Click(user.Button(reglements, u"Carte bancaire"_qs)); }, [&](QWidget* attente) {
+        QPointer<QWidget> tpe(attente);
+        ASSERT_TRUE(e2e::WaitFor([&] { return tpe && e2e::Describe(tpe).contains(u"Transaction autorisée"_qs); }, 5000));
+        user.Click(user.Button(tpe, u"OK"_qs));
+      });
+      if (dialogue && dialogue->isVisible()) user.Click(user.Button(dialogue, u"Valider"_qs));
+    });
+    EXPECT_TRUE(imprimante.WaitForReceipts(2, 5000));
+    EXPECT_EQ(terminal.Requests(), 1);
+    const std::vector<STicketStocke> apresCarte = TicketsStockes();
+    ASSERT_EQ(apresCarte.size(), 2u);
+    EXPECT_EQ(apresCarte[1].reglements, QStringList{u"CB 1.20"_qs});
   });
   if (HasFatalFailure()) return;
   // The program started again: the day's sale is in the dossier.
@@ -420,9 +439,11 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
     Connexion(user);
     ASSERT_NE(e2e::TessaryRun::WaitForScreen(), nullptr);
     const std::vector<STicketStocke> tickets = TicketsStockes();
-    ASSERT_EQ(tickets.size(), 1u);
+    ASSERT_EQ(tickets.size(), 2u);
     EXPECT_DOUBLE_EQ(tickets[0].net, 3.35);
     EXPECT_EQ(tickets[0].lignes, 2);
+    EXPECT_DOUBLE_EQ(tickets[1].net, 1.20);
+    EXPECT_EQ(tickets[1].reglements, QStringList{u"CB 1.20"_qs});
   });
 }
 
