@@ -432,6 +432,25 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
     const std::vector<STicketStocke> apresCarte = TicketsStockes();
     ASSERT_EQ(apresCarte.size(), 2u);
     EXPECT_EQ(apresCarte[1].reglements, QStringList{u"CB 1.20"_qs});
+
+    // A croissant: the card refused, the wait given up, paid by cheque.
+    user.Click(user.Button(frame, u"Croissant"_qs));
+    user.Modal([&] { user.Click(user.Button(frame, u"Règlements"_qs)); }, [&](QWidget* reglements) {
+      QPointer<QWidget> dialogue(reglements);
+      user.Modal([&] { user.Click(user.Button(reglements, u"Carte bancaire"_qs)); }, [&](QWidget* attente) {
+        QPointer<QWidget> tpe(attente);
+        ASSERT_TRUE(e2e::WaitFor([&] { return tpe && e2e::Describe(tpe).contains(u"Transaction refusée"_qs); }, 5000));
+        user.Click(user.Button(tpe, u"Annuler"_qs));
+      });
+      ASSERT_TRUE(dialogue && dialogue->isVisible());
+      user.Click(user.Button(dialogue, u"Chèque"_qs));
+      if (dialogue && dialogue->isVisible()) user.Click(user.Button(dialogue, u"Valider"_qs));
+    });
+    EXPECT_TRUE(imprimante.WaitForReceipts(3, 5000));
+    EXPECT_EQ(terminal.Requests(), 2);
+    const std::vector<STicketStocke> apresCheque = TicketsStockes();
+    ASSERT_EQ(apresCheque.size(), 3u);
+    EXPECT_EQ(apresCheque[2].reglements, QStringList{u"CHQ 0.90"_qs});
   });
   if (HasFatalFailure()) return;
   // The program started again: the day's sale is in the dossier.
@@ -439,11 +458,13 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
     Connexion(user);
     ASSERT_NE(e2e::TessaryRun::WaitForScreen(), nullptr);
     const std::vector<STicketStocke> tickets = TicketsStockes();
-    ASSERT_EQ(tickets.size(), 2u);
+    ASSERT_EQ(tickets.size(), 3u);
     EXPECT_DOUBLE_EQ(tickets[0].net, 3.35);
     EXPECT_EQ(tickets[0].lignes, 2);
     EXPECT_DOUBLE_EQ(tickets[1].net, 1.20);
     EXPECT_EQ(tickets[1].reglements, QStringList{u"CB 1.20"_qs});
+    EXPECT_DOUBLE_EQ(tickets[2].net, 0.90);
+    EXPECT_EQ(tickets[2].reglements, QStringList{u"CHQ 0.90"_qs});
   });
 }
 
