@@ -81,8 +81,9 @@ inline bool PreparerCaisse(const std::string& folder, CRegisterSettings& setting
 
 // `n` articles "A00000"..., the one of line i with its bar code, sold
 // 1 + i % 17 in every price list, in one transaction; `chaque` sees each
-// record written. False when one cannot be written.
-inline bool AjouterCatalogue(int n, const std::function<void(int, const uint8_t*)>& chaque = {}) {
+// record written. Out of stock management unless `stocke`. False when one
+// cannot be written.
+inline bool AjouterCatalogue(int n, const std::function<void(int, const uint8_t*)>& chaque = {}, bool stocke = false) {
   CArticle articles;
   articles.StartTransaction();
   for (int i = 0; i < n; ++i) {
@@ -98,7 +99,7 @@ inline bool AjouterCatalogue(int n, const std::function<void(int, const uint8_t*
       RecordPut<double>(a, CArticle::kPxVenteHT + 8 * t, 1 + i % 17);
     }
     RecordPut<int16_t>(a, CArticle::kStatut, CArticle::statutActif);
-    a[CArticle::kHorsStock] = 1;
+    a[CArticle::kHorsStock] = stocke ? 0 : 1;
     if (articles.Insert() < 0) {
       articles.AbortTransaction();
       return false;

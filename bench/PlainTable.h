@@ -80,10 +80,12 @@ struct TablePlain {
     sqlite3_step(modifier);
     sqlite3_reset(modifier);
   }
-  bool Lire(const uint8_t* cle, int taille, std::vector<uint8_t>& rec) const {
+  // The first record of key `cle` into `rec`, its position into `position`.
+  bool Lire(const uint8_t* cle, int taille, std::vector<uint8_t>& rec, int64_t* position = nullptr) const {
     sqlite3_bind_blob(lire, 1, cle, taille, SQLITE_STATIC);
     const bool trouve = sqlite3_step(lire) == SQLITE_ROW;
     if (trouve) std::memcpy(rec.data(), sqlite3_column_blob(lire, 1), rec.size());
+    if (trouve && position) *position = sqlite3_column_int64(lire, 0);
     sqlite3_reset(lire);
     return trouve;
   }

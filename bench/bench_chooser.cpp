@@ -49,7 +49,11 @@ void Article(uint8_t* a, int n) {
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication qt(argc, argv);
-  bench::CompanyDossier dossier("/tmp/bench-chooser-XXXXXX");
+  // Settings of this run only, not the user's file that other programs
+  // write to while the rounds run.
+  bench::CompanyDossier dossier("/tmp/bench-chooser-XXXXXX", [](const std::string& folder) {
+    setenv("TRALON_SETTINGS_ROOT", (folder + "/settings").c_str(), 1);
+  });
   CListeIni::SetFolder(dossier.folder.c_str());
   EWistral::SetCurrentUser("ADMIN", {248}, true);
   sqlite3* db = PlainOpenTable(dossier.folder + "/plain.db", 1);

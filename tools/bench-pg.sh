@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the benchmarks of the data framework on PostgreSQL (the data
 # operations and the 50-line invoice save, each beside plain libpq, and
-# 1 to 8 workstations saving invoices at once) on a throw-away cluster,
+# 1 to 8 workstations saving invoices at once, and the sales screen's scan
+# and ticket save beside plain libpq) on a throw-away cluster,
 # one that syncs its commits with PG_CLUSTER_DURABLE=1. Build first (cmake
 # --build build).
 set -euo pipefail
@@ -10,3 +11,4 @@ source ../tools/pg-cluster.sh
 bin/bench_data_pg
 bin/bench_enregistrement_pg
 bin/bench_stations_pg
+bin/bench_caisse_vente --pg

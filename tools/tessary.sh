@@ -1,18 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Tessary and starts it with the given
-# arguments. Without arguments it opens the demonstration dossier that
-# tools/korvane.sh makes at its first run, on this workstation's register
-# (the dossier's first register is made when it has none), and starts a sale.
+# arguments. Without arguments it opens the dossier opened last, else the
+# demonstration dossier, which its first run makes (as Korvane's does), on
+# this workstation's register, and starts a sale. A workstation without a
+# device configuration gets virtual devices that write to files of the
+# user's data folder; a user who cannot write the machine's folder keeps
+# the workstation's configuration in the data folder too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 source tools/build-program.sh tessary
-if [ $# -eq 0 ]; then
-  demo="${XDG_DATA_HOME:-$HOME/.local/share}/Fenk/Demonstration/Demonstration.fenk"
-  if [ ! -f "$demo" ]; then
-    echo "tessary: no demonstration dossier yet: start tools/korvane.sh once to make it" >&2
-    exit 1
-  fi
-  set -- "$demo"
+if [ -z "${TRALON_COMMON_APPDATA:-}" ] && [ ! -w /var/lib ]; then
+  export TRALON_COMMON_APPDATA="${XDG_DATA_HOME:-$HOME/.local/share}/Fenk/Poste"
 fi
 exec build/bin/tessary "$@"

@@ -20,6 +20,11 @@ const char* TEscPosService<IOPOSCashDrawer>::SettingsClass() {
   return "CashDrawer";
 }
 
+template <>
+const char* TEscPosService<IOPOSLineDisplay>::SettingsClass() {
+  return "LineDisplay";
+}
+
 template <class Interface>
 int32_t TEscPosService<Interface>::Result(int32_t code, int32_t extended) {
   m_resultCode = code;
@@ -115,6 +120,7 @@ int32_t TEscPosService<Interface>::CheckHealth(int32_t level) {
 
 template class TEscPosService<IOPOSPOSPrinter>;
 template class TEscPosService<IOPOSCashDrawer>;
+template class TEscPosService<IOPOSLineDisplay>;
 
 std::string CEscPosPrinter::JobStart() {
   // Initialise, then code page 858 (ESC t 19), the one the text arrives in.
@@ -197,4 +203,20 @@ int32_t CEscPosCashDrawer::OpenDrawer() {
 std::string CEscPosCashDrawer::KickCommand() {
   // ESC p 0: pin 2, 50 ms on, 500 ms off.
   return std::string("\x1Bp\x00\x19\xFA", 5);
+}
+
+std::string CEscPosLineDisplay::ClearCommand() { return std::string("\x0C", 1); }
+
+int32_t CEscPosLineDisplay::ClearText() {
+  const int32_t state = CheckEnabled();
+  if (state != OPOS_SUCCESS) return Result(state);
+  return Result(m_channel->Send(ClearCommand()) ? OPOS_SUCCESS : OPOS_E_FAILURE);
+}
+
+int32_t CEscPosLineDisplay::DisplayText(const Chaine& data, int32_t) {
+  const int32_t state = CheckEnabled();
+  if (state != OPOS_SUCCESS) return Result(state);
+  if (data.IsEmpty()) return Result(OPOS_SUCCESS);
+  const std::string text(static_cast<const char*>(data), static_cast<size_t>(data.GetLength()));
+  return Result(m_channel->Send(text) ? OPOS_SUCCESS : OPOS_E_FAILURE);
 }

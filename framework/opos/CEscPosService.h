@@ -1,10 +1,12 @@
 #pragma once
-// Our service objects: an ESC/POS receipt printer and the cash drawer that
-// such a printer drives, each reached through a channel (OposChannel.h).
+// Our service objects: an ESC/POS receipt printer, the cash drawer that
+// such a printer drives and a customer display of the ESC/POS command set,
+// each reached through a channel (OposChannel.h).
 //
 // A logical device is declared in the settings store, on the machine's
-// root, under "Software\OPOS\POSPrinter\<name>" or
-// "Software\OPOS\CashDrawer\<name>": "Connexion" is the channel's
+// root, under "Software\OPOS\POSPrinter\<name>",
+// "Software\OPOS\CashDrawer\<name>" or
+// "Software\OPOS\LineDisplay\<name>": "Connexion" is the channel's
 // connection text; "Largeur" the printer's line width in dots (576, an
 // 80 mm paper, unless told). Open of a name that is not declared answers
 // OPOS_E_NOEXIST, of one whose connection is not valid OPOS_E_NOSERVICE;
@@ -127,4 +129,18 @@ class CEscPosCashDrawer : public TEscPosService<IOPOSCashDrawer> {
 
  protected:
   std::string HealthJob() override { return std::string(); }
+};
+
+class CEscPosLineDisplay : public TEscPosService<IOPOSLineDisplay> {
+ public:
+  // The text is sent as it comes, in the display's own code page.
+  void SetCharacterSet(int32_t) override { Result(OPOS_SUCCESS); }
+  // Clears the screen (CLR) and brings the cursor home.
+  int32_t ClearText() override;
+  // One write of the text, its line ends as given.
+  int32_t DisplayText(const Chaine& data, int32_t attribute) override;
+  static std::string ClearCommand();
+
+ protected:
+  std::string HealthJob() override { return ClearCommand() + "Test de l'afficheur"; }
 };

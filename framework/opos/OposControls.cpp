@@ -6,17 +6,19 @@
 
 namespace {
 
-// Our service objects: the ESC/POS printer and its drawer. The other
-// classes have none.
+// Our service objects: the ESC/POS printer, its drawer and the customer
+// display. The other classes have none.
 class COwnProvider : public IOposControlProvider {
  public:
   bool IsInstalled(EOposClass oposClass) override {
-    return oposClass == EOposClass::POSPrinter || oposClass == EOposClass::CashDrawer;
+    return oposClass == EOposClass::POSPrinter || oposClass == EOposClass::CashDrawer ||
+           oposClass == EOposClass::LineDisplay;
   }
   std::unique_ptr<IOposControl> Create(EOposClass oposClass) override {
     switch (oposClass) {
       case EOposClass::POSPrinter: return std::make_unique<CEscPosPrinter>();
       case EOposClass::CashDrawer: return std::make_unique<CEscPosCashDrawer>();
+      case EOposClass::LineDisplay: return std::make_unique<CEscPosLineDisplay>();
       default: return nullptr;
     }
   }

@@ -3,7 +3,7 @@
 // member names and value types of the published OPOS / UnifiedPOS standard
 // that the peripheral library calls, and the provider that creates the
 // control of a class. Our own service objects stand behind the interfaces
-// (ESC/POS printer and its cash drawer); a class without one is "not
+// (ESC/POS printer, its cash drawer, customer display); a class without one is "not
 // installed" and cannot be created.
 //
 // Texts cross the interfaces as Chaine bytes in the character set the

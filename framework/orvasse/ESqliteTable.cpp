@@ -173,7 +173,10 @@ bool ESqliteTable::ServeNext(void* record, int size, std::string& keyOut, int64_
   const int n = std::min(static_cast<int>(row.recordSize), size);
   std::memcpy(record, bytes, n);
   if (n < size) std::memset(static_cast<char*>(record) + n, 0, size - n);
-  keyOut.assign(bytes + row.recordSize, row.keySize);
+  // The keys of one index mostly have one length: the string keeps its
+  // size and its bytes are written over.
+  if (keyOut.size() != row.keySize) keyOut.resize(row.keySize);
+  if (row.keySize) std::memcpy(keyOut.data(), bytes + row.recordSize, row.keySize);
   b.lastPos = row.pos;
   found = row.pos;
   status = dbOk;

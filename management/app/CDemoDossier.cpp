@@ -1,23 +1,176 @@
 #include "management/app/CDemoDossier.h"
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 #include "base/NativePath.h"
 #include "base/Path.h"
+#include "business/catalogue/CArticle.h"
+#include "business/catalogue/ArticlePriceCalculator.h"
+#include "business/catalogue/CDepot.h"
+#include "business/catalogue/CFamille.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/company/CIDCaisse.h"
 #include "business/company/CSociete.h"
 #include "business/company/CSocieteCompta.h"
+#include "business/documents/CModeRegl.h"
+#include "business/parties/CClient.h"
+#include "business/parties/CRepresentant.h"
+#include "dict/Article.h"
+#include "dict/Client.h"
 #include "data/CFolder.h"
 #include "data/CModelData.h"
 #include "data/EAppServices.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/quenti/SpecialZelkPath.h"
+#include "framework/wistral/ERightsUser.h"
 #include "management/app/CTralonApp.h"
 
 namespace {
 
 constexpr const char* kName = "Demonstration";
 enum { kCannotCreate = 61219 };
+
+// The right to sell at the register, which the salesperson is given.
+constexpr int kDroitVenteCaisse = 204;
+
+// Whether `table` holds the record of key 0 `code` (`width` bytes).
+bool Existe(EDataTable& table, const char* code, int width) {
+  std::vector<char> cle(static_cast<size_t>(width), 0);
+  std::strncpy(cle.data(), code, cle.size() - 1);
+  return table.GetEqual(0, cle.data(), width) >= 0;
+}
+
+
+bool AjouterFamilles() {
+  static const char* const kFamilles[][2] = {
+      {"BOUL", "Boulangerie"}, {"EPIC", "Épicerie"}, {"BOIS", "Boissons"}};
+  CFamille familles;
+  for (const auto& famille : kFamilles) {
+    familles.InitBuffer();
+    auto* f = static_cast<uint8_t*>(familles.GetBuffer());
+    if (!f) return false;
+    RecordPutText(f, CFamille::kCode, CFamille::kCodeSize, famille[0]);
+    RecordPutText(f, CFamille::kLibelle, CFamille::kLibelleSize, famille[1]);
+    if (familles.Insert() < 0) return false;
+  }
+  return true;
+}
+
+// Each article sold at its price including tax in every price list (the
+// article's prices are entered tax included, as a shop's are), the price
+// before tax computed from it at the article's VAT rate as the article
+// window computes it.
+bool AjouterArticles() {
+  CArticle articles;
+  for (const CDemoDossier::SArticle& article : CDemoDossier::Articles()) {
+    articles.InitBuffer();
+    auto* a = static_cast<uint8_t*>(articles.GetBuffer());
+    if (!a) return false;
+    RecordPutText(a, CArticle::kCodeArt, CArticle::kCodeArtSize, article.code);
+    RecordPutText(a, CArticle::kDesignation, CArticle::kDesignationSize, article.designation);
+    RecordPutText(a, CArticle::kCodeFam, CArticle::kCodeFamSize, article.famille);
+    RecordPutText(a, CArticle::kCodeSecondaire, dict::Article::CodeSecondaire.width, article.ean);
+    a[CArticle::kCalculTTCAchatCoef] = 1;
+    articles.InitCalculPrix();
+    for (int i = 0; i < CArticle::kNbTarifs; ++i) {
+      a[CArticle::kCodeTVA + i] = static_cast<uint8_t>(article.codeTVA);
+      RecordPut<double>(a, CArticle::kPxVenteTTC + 8 * i, article.prixTTC);
+      if (ArticlePriceCalculator* calcul = articles.GetCalculPrix()) calcul->CalcPxVenteHTFromTTC(i, false, false);
+    }
+    if (articles.Insert() < 0) return false;
+  }
+  return true;
+}
+
+bool AjouterClients() {
+  // The company's own default customer comes with its record.
+  struct SClient {
+    const char* code;
+    const char* nom;
+    const char* adresse;
+    const char* cp;
+    const char* ville;
+  };
+  static const SClient kClients[] = {
+      {"MARTIN", "Sophie Martin", "12 rue des Lilas", "69003", "Lyon"},
+      {"BERNARD", "Boulangerie Bernard", "4 place du Marché", "38000", "Grenoble"},
+  };
+  CClient clients;
+  for (const SClient& client : kClients) {
+    if (Existe(clients, client.code, CClient::kCodeSize)) continue;
+    clients.InitBuffer();
+    auto* c = static_cast<uint8_t*>(clients.GetBuffer());
+    if (!c) return false;
+    RecordPutText(c, CClient::kCode, CClient::kCodeSize, client.code);
+    RecordPutText(c, CClient::kNom, CClient::kNomSize, client.nom);
+    RecordPutText(c, dict::Client::AdresseFacturation.offset, dict::Client::AdresseFacturation.width, client.adresse);
+    RecordPutText(c, dict::Client::CP.offset, dict::Client::CP.width, client.cp);
+    RecordPutText(c, dict::Client::Ville.offset, dict::Client::Ville.width, client.ville);
+    if (clients.Insert() < 0) return false;
+  }
+  return true;
+}
+
+// The payment modes a French shop takes at its till, each paid at once
+// for its whole amount; the company's record brings cash, card and cheque.
+bool AjouterModesReglement() {
+  struct SMode {
+    const char* code;
+    const char* libelle;
+    uint8_t nature;
+  };
+  static const SMode kModes[] = {
+      {CDemoDossier::kModeEspeces, "Espèces", CModeRegl::natEspeces},
+      {"CB", "Carte bancaire", CModeRegl::natCarte},
+      {"CHQ", "Chèque", CModeRegl::natCheque},
+      {"TR", "Titre restaurant", CModeRegl::natTitreRestaurant},
+      {"CV", "Chèque vacances", CModeRegl::natChequeVacances},
+  };
+  CModeRegl modes;
+  for (const SMode& mode : kModes) {
+    if (Existe(modes, mode.code, CModeRegl::kTailleCode)) continue;
+    modes.InitBuffer();
+    auto* m = static_cast<uint8_t*>(modes.GetBuffer());
+    if (!m) return false;
+    RecordPutText(m, CModeRegl::kCode, CModeRegl::kTailleCode, mode.code);
+    RecordPutText(m, CModeRegl::kLibelle, CModeRegl::kTailleLibelle, mode.libelle);
+    m[CModeRegl::kNature] = mode.nature;
+    m[CModeRegl::kPourcentage] = 100;
+    if (modes.Insert() < 0) return false;
+  }
+  return true;
+}
+
+// The salesperson, with the right to sell.
+bool AjouterVendeur() {
+  CRepresentant vendeurs;
+  vendeurs.InitBuffer();
+  auto* v = static_cast<uint8_t*>(vendeurs.GetBuffer());
+  if (!v) return false;
+  RecordPutText(v, CRepresentant::kCode, CRepresentant::kCodeSize, CDemoDossier::kVendeur);
+  RecordPutText(v, CRepresentant::kNom, CRepresentant::kNomSize, "Durand");
+  RecordPutText(v, CRepresentant::kPrenom, CRepresentant::kPrenomSize, "Marie");
+  if (vendeurs.Insert() < 0) return false;
+  ERightsUser droits;
+  droits.AddRight(kDroitVenteCaisse);
+  return vendeurs.EcrireDroits(droits);
+}
+
+// The first register, "Caisse 1" numbered 001, bound to this workstation,
+// in the company's main depot.
+bool AjouterCaisse(const uint8_t* societe) {
+  CIDCaisse caisses;
+  const long pos = caisses.GetOrCreatePoste();
+  if (pos < 0 || caisses.RePos(pos) < 0 || !societe) return false;
+  auto* r = static_cast<uint8_t*>(caisses.GetBuffer());
+  std::memcpy(r + CIDCaisse::kDepot, societe + CSociete::kDepotDefaut,
+              std::min<size_t>(CIDCaisse::kDepotSize, CDepot::kCodeSize));
+  r[CIDCaisse::kDepot + CIDCaisse::kDepotSize - 1] = 0;
+  return caisses.Update(pos) >= 0;
+}
 
 bool Build(const Chaine& folder) {
   const Chaine data = CombinePath(folder, CTralonApp::GetDefaultFolderName());
@@ -55,10 +208,26 @@ bool CDemoDossier::IsDemo(const Chaine& path) {
   return std::filesystem::equivalent(ToNativePath(path), ToNativePath(GetPath()), error) && !error;
 }
 
+const std::vector<CDemoDossier::SArticle>& CDemoDossier::Articles() {
+  static const std::vector<SArticle> kArticles = {
+      {"BAGUETTE", "Baguette tradition", "BOUL", 1.20, 3, "0400000000015"},
+      {"CROISSANT", "Croissant au beurre", "BOUL", 1.10, 3, "0400000000022"},
+      {"PAINCOMPLET", "Pain complet 400 g", "BOUL", 2.40, 3, "0400000000039"},
+      {"CAFE250", "Café moulu 250 g", "EPIC", 3.95, 3, "0400000000046"},
+      {"CONFITURE", "Confiture de fraises 370 g", "EPIC", 3.20, 3, "0400000000053"},
+      {"HUILE1L", "Huile d'olive 1 L", "EPIC", 8.90, 3, "0400000000060"},
+      {"EAU150", "Eau minérale 1,5 L", "BOIS", 0.65, 3, "0400000000077"},
+      {"JUSPOMME", "Jus de pomme 1 L", "BOIS", 2.30, 3, "0400000000084"},
+      {"VINROUGE", "Côtes-du-Rhône rouge 75 cl", "BOIS", 6.50, 1, "0400000000091"},
+  };
+  return kArticles;
+}
+
 bool CDemoDossier::InitCompany(ESchema& schema) {
   // The company's own initialisation, as at the opening of an empty
   // dossier: the record with every default, the standard texts, the main
-  // depot, then the accounting settings.
+  // depot, then the accounting settings; then the shop's records, read
+  // with the company record as the program reads them.
   ESchema* const previous = ESchema::GetCurrent();
   ESchema::SetCurrent(&schema);
   EAppServices* const app = EAppServices::Get();
@@ -66,12 +235,16 @@ bool CDemoDossier::InitCompany(ESchema& schema) {
   {
     CSociete societe;
     if (app) app->SetSociete(&societe);
-    made = societe.InitSociete() >= 0;
+    made = societe.StartTransaction();
+    if (made) made = societe.InitSociete() >= 0;
+    if (made) {
+      CSocieteCompta compta;
+      made = compta.InitSocieteCompta(CSociete::kNumero) >= 0;
+    }
+    made = made && AjouterFamilles() && AjouterArticles() && AjouterClients() && AjouterModesReglement() &&
+           AjouterVendeur() && AjouterCaisse(static_cast<const uint8_t*>(societe.GetBuffer()));
+    made = made ? societe.CloseTransaction() : (societe.AbortTransaction(), false);
     if (app) app->SetSociete(nullptr);
-  }
-  if (made) {
-    CSocieteCompta compta;
-    made = compta.InitSocieteCompta(CSociete::kNumero) >= 0;
   }
   ESchema::SetCurrent(previous);
   return made;

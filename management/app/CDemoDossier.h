@@ -1,7 +1,12 @@
 #pragma once
-// CDemoDossier: the demonstration dossier that the program opens on its
-// first run: "Demonstration" in the program's data folder, made from the
-// program's dictionary with its company record.
+// CDemoDossier: the demonstration dossier that the back office and the
+// register open on their first run: "Demonstration" in the program's data
+// folder, made from the program's dictionary with its company record and
+// what a first look at a shop needs: families, articles with prices and
+// bar codes, customers, the payment modes of a French shop, a register
+// with its depot and a salesperson.
+#include <vector>
+
 #include "base/Chaine.h"
 
 class ESchema;
@@ -18,6 +23,23 @@ class CDemoDossier {
   // True when `path` is the parameter file of the demonstration dossier.
   static bool IsDemo(const Chaine& path);
 
-  // Writes the company record of the new dossier.
+  // Writes the company record of the new dossier, then its content, all
+  // of it in one transaction: nothing is written when a record fails.
   static bool InitCompany(ESchema& schema);
+
+  // What the dossier holds, for the programs and their checks.
+  struct SArticle {
+    const char* code;
+    const char* designation;
+    const char* famille;
+    double prixTTC;
+    int codeTVA;       // the company's VAT code: 1 (20 %), 3 (5.5 %)
+    const char* ean;   // EAN-13, in the restricted range "04"
+  };
+  static const std::vector<SArticle>& Articles();
+  // The cash mode and the default customer, which the company's record
+  // brings, and the salesperson.
+  static constexpr const char* kModeEspeces = "ES";
+  static constexpr const char* kClientDivers = "DIV001";
+  static constexpr const char* kVendeur = "MD";
 };

@@ -102,15 +102,7 @@ CListePiecesServices& CListePiecesServices::Get() {
 }
 
 COuvrirPiecesView::COuvrirPiecesView(COuvrirPiecesDoc* document, CCliSearchPanel* panel, QWidget* parent)
-    : EFormView(IDD, parent), m_panel(panel), m_document(document) {
-  m_tabs = new ETabCtrl(IDC_TABS, this);
-  m_warning = new QLabel(this);
-  m_warning->setObjectName(QStringLiteral("ctl%1").arg(IDC_WARNING));
-  m_warning->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0)"));
-  m_warning->hide();
-  m_grid = new CGridCtrl(this, this);
-  m_grid->setObjectName(QStringLiteral("ctl%1").arg(IDC_GRID));
-  m_method = std::make_unique<CBrowseGridPiecesMethod>(this);
+    : CVueListePieces(parent), m_panel(panel), m_document(document) {
   m_table.SetBrowseMethod(m_method.get());
 }
 
@@ -123,6 +115,7 @@ COuvrirPiecesView::~COuvrirPiecesView() {
   m_table.SetFiltres(nullptr);
   m_table.SetCondition(nullptr);
   m_grid->SetDataSource(nullptr);
+  ReleaseMethod();
 }
 
 std::vector<uint32_t> COuvrirPiecesView::ColonnesParDefaut(uint8_t type) {
@@ -134,15 +127,6 @@ std::vector<uint32_t> COuvrirPiecesView::ColonnesParDefaut(uint8_t type) {
 
 Chaine COuvrirPiecesView::LayoutOf(uint8_t type) const {
   return type == TypePiece::kFactureAcompte ? Texte(IDS_ACOMPTE) : m_layoutName;
-}
-
-void COuvrirPiecesView::PlaceControls() {
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(10, 10, 10, 10);
-  layout->setSpacing(0);
-  layout->addWidget(m_tabs);
-  layout->addWidget(m_warning);
-  layout->addWidget(m_grid, 1);
 }
 
 void COuvrirPiecesView::LoadLayout(uint8_t type) {
@@ -176,10 +160,7 @@ void COuvrirPiecesView::OnInitialUpdate() {
   setWindowTitle(ToQString(TypePiece::GetNomPluriel(m_type)));
   m_window.Load(m_layoutName);
 
-  if (m_panel) {
-    m_panel->SetRubric(m_table.GetRubric());
-    m_panel->SetListe(m_layoutName, &m_table, m_type);
-    m_panel->SetActiveView(this);
+  PreparePanel(m_panel, m_layoutName, m_table, m_type, [this] {
     m_creationPanneau = true;
     CSearchMDIChildWnd* frame = nullptr;
     for (QWidget* w = parentWidget(); w && !frame; w = w->parentWidget()) frame = dynamic_cast<CSearchMDIChildWnd*>(w);
@@ -188,12 +169,7 @@ void COuvrirPiecesView::OnInitialUpdate() {
     else
       m_panel->CreateGroups();
     m_creationPanneau = false;
-    m_panel->RestoreExpandedGroup(m_layoutName);
-    m_panel->OnDocumentTypeChanged();
-    m_method->SetControls(m_panel->GetTri(), m_panel->GetRecherche(), nullptr, nullptr, m_warning);
-  } else {
-    m_method->SetControls(nullptr, nullptr, nullptr, nullptr, m_warning);
-  }
+  });
   LoadLayout(m_type);
   m_method->BuildKeyPrefix();
   m_method->RestoreSort();
@@ -243,10 +219,7 @@ void COuvrirPiecesView::RefreshList(bool requery, bool buildIndex, bool force) {
     if (buildIndex || m_method->SearchIndexExists()) {
       m_method->ApplySearchIndex();
     } else {
-      // A search on a missing index shows nothing.
-      std::vector<int> rows(static_cast<size_t>(m_rows.rowCount()));
-      for (size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<int>(i);
-      m_rows.RemoveRows(std::move(rows));
+      ClearRows(m_rows);
     }
     UpdateNonVide();
   }

@@ -20,7 +20,7 @@
 #include "management/editor/CGridDataPieceVente.h"
 #include "ui/browse/COpenPiece.h"
 #include "management/editor/CTransfertPieces.h"
-#include "ui/browse/IListePieces.h"
+#include "ui/browse/CVueListePieces.h"
 #include "management/editor/PieceIdentite.h"
 #include "ui/controls/EEditNoPiece.h"
 #include "ui/grid/CGridCtrl.h"
@@ -88,9 +88,8 @@ struct CListePiecesServices {
   static CListePiecesServices& Get();
 };
 
-class COuvrirPiecesView : public EFormView, public IGridOwner, public IListePieces {
+class COuvrirPiecesView : public CVueListePieces {
  public:
-  enum { IDD = 4023, IDC_TABS = 26752, IDC_WARNING = 26860, IDC_GRID = 27207 };
   enum { IDS_TITRE = 5953, IDS_ACOMPTE = 4056 };
   enum {
     WM_VALUE_MODIFIED = 2125, WM_ASK_LIST = 2128, WM_SELECTION = 2162, WM_FOCUS_GRID = 2366,
@@ -130,7 +129,6 @@ class COuvrirPiecesView : public EFormView, public IGridOwner, public IListePiec
   void RefreshList(bool requery, bool buildIndex, bool force) override;
   void SetEtatFiltre(int control, int state) override;
   int ApplySavedFilter() override;
-  CBrowseGridPiecesMethod* GetMethod() const override { return m_method.get(); }
   EDataTable* GetListTable() const override { return const_cast<COpenPiece*>(&m_table); }
   uint8_t GetTypePiece() const override { return m_type; }
 
@@ -151,11 +149,7 @@ class COuvrirPiecesView : public EFormView, public IGridOwner, public IListePiec
   bool IsInitDone() const { return m_initDone; }
   const SFiltresPieceVente& GetFiltres() const { return m_filtres; }
   COpenPiece& GetTable() { return m_table; }
-  CGridCtrl* GetGrid() const { return m_grid; }
   CGridDataPieceVente& GetRows() { return m_rows; }
-  CGridLayout& GetGridLayout() { return m_gridLayout; }
-  ETabCtrl* GetTabs() const { return m_tabs; }
-  QLabel* GetWarning() const { return m_warning; }
   CCliSearchPanel* GetPanel() const { return m_panel; }
   COuvrirPiecesDoc* GetDocument() const { return m_document; }
   const Chaine& GetLayoutName() const { return m_layoutName; }
@@ -237,7 +231,6 @@ class COuvrirPiecesView : public EFormView, public IGridOwner, public IListePiec
   CPiece m_lecteur;
 
  private:
-  void PlaceControls();
   // Loads the grid's layout of `type` (defaults when none was saved).
   void LoadLayout(uint8_t type);
   Chaine LayoutOf(uint8_t type) const;
@@ -246,9 +239,6 @@ class COuvrirPiecesView : public EFormView, public IGridOwner, public IListePiec
   void ApplyFilterObject(bool tickets);
 
  protected:
-  ETabCtrl* m_tabs;
-  QLabel* m_warning;
-  CGridCtrl* m_grid;
   CGridDataPieceVente m_rows;
   EDate m_dernierDebut, m_dernierFin;
   CDevises m_devises;
@@ -257,8 +247,6 @@ class COuvrirPiecesView : public EFormView, public IGridOwner, public IListePiec
   CRepresentant m_representants;
   Chaine m_layoutName;
   GLayoutSettings m_window;
-  CGridLayout m_gridLayout;
-  std::unique_ptr<CBrowseGridPiecesMethod> m_method;
   CCliSearchPanel* m_panel;
   COuvrirPiecesDoc* m_document;
   CPieceMultiDocTemplate* m_editeur = nullptr;

@@ -13,11 +13,13 @@
 #include "framework/dravik/EMessageBoxDlg.h"
 #include "framework/orvasse/ESchema.h"
 #include "management/app/CAppCommandTargets.h"
+#include "management/app/CDemoDossier.h"
 #include "management/app/GObjLib.h"
 #include "management/app/CTestAutoDlg.h"
 #include "management/app/CTralonApp.h"
 #include "business/documents/TypePiece.h"
 #include "management/editor/CWizRegroupementBL.h"
+#include "programs/tessary/PosteVirtuel.h"
 #include "register/payment/CCaisseMessageBox.h"
 #include "register/payment/CFOSaisieReglements.h"
 #include "register/payment/CPartageNoteDlg.h"
@@ -110,7 +112,13 @@ void OnDossierOuvert(CTralonApp& app) {
                      int(EMessageBoxDlg::kOk) | int(EMessageBoxDlg::kIconWarning));
     return;
   }
-  if (!session->settings.Open(schema->GetPathFile(), session->caisse.GetNumCaisse().ToInt())) return;
+  const int numero = session->caisse.GetNumCaisse().ToInt();
+  const bool nouveauReglage = !CRegisterSettings::PathIn(schema->GetPathFile(), numero).FileExists();
+  if (!session->settings.Open(schema->GetPathFile(), numero)) return;
+  // The demonstration register starts with the shop's settings and the
+  // workstation's virtual devices; later changes are the user's.
+  if (nouveauReglage && CDemoDossier::IsDemo(app.GetDossierPath()))
+    poste_virtuel::PreparerCaisseDemo(session->settings);
   // Device settings whose device the configuration no longer has are
   // emptied before anything uses them.
   VerifierPeripheriques(session->settings);
@@ -205,6 +213,8 @@ void PrepareTessaryApp(CTralonApp& app, const std::vector<Chaine>& arguments) {
   targets.started = [](CTralonApp&) {
     ImportOldConfig::Update(nullptr);
     ImportOldConfig::DriversUpdate();
+    // A workstation still without devices gets the virtual ones.
+    poste_virtuel::CreerConfiguration();
   };
   targets.isProgramCommand = [](int id) {
     return id == kCommandeBonsAchat || id == kCommandeTestsAutomatiques || id == CFOSaisieReglements::kCommandeSaisie ||

@@ -53,7 +53,6 @@ class CAfficheurPave : public QWidget {
 
 CPaveNum::CPaveNum(IHotePaveNum* hote, QWidget* parent) : QWidget(parent), m_hote(hote) {
   setObjectName(QStringLiteral("dlg%1").arg(IDD));
-  setMinimumSize(40, 40);
   m_afficheur = new CAfficheurPave(this);
   for (int i = 0; i < 10; ++i) m_chiffres[size_t(i)] = CreerTouche(QString::number(i), IDC_CHIFFRE0 + i);
   m_virgule = CreerTouche(QStringLiteral(","), IDC_VIRGULE);
@@ -147,6 +146,12 @@ void CPaveNum::CommandeLigne(int operation) {
 }
 
 // --- look --------------------------------------------------------------------------
+
+QSize CPaveNum::minimumSizeHint() const {
+  // A key is its cell less 4 pixels.
+  const int cellule = CHoverButtonEx::kTouchMinimum + 4;
+  return QSize(4 * cellule, (6 * cellule * 10 + 8) / 9 + 1);
+}
 
 void CPaveNum::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);

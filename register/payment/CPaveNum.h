@@ -109,6 +109,12 @@ class CPaveNum : public QWidget, public ICaissePaneInfos {
   };
   const Couleurs& GetCouleursAfficheur() const { return m_couleurs; }
 
+ public:
+  // The smallest pad whose keys a finger still hits: four columns, and six
+  // function keys under a tenth of the height for the display.
+  QSize minimumSizeHint() const override;
+  QSize sizeHint() const override { return minimumSizeHint(); }
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;

@@ -28,6 +28,7 @@
 #include "framework/wistral/EWistral.h"
 #include "register/payment/CCaisseMessageBox.h"
 #include "register/payment/CCashDro.h"
+#include "register/screen/CAfficheurForm.h"
 #include "register/screen/CCaisseTheme.h"
 #include "register/screen/keys/CReglementsEcran.h"
 #include "register/screen/keys/CTouchesCaisse.h"

@@ -523,5 +523,7 @@ void CEcranVenteFrame::UpdateCaptions() {
   lignes[CAfficheurForm::kSousTotal] = t.resteAPayer;
   lignes[CAfficheurForm::kCAJour] = t.afficherCAJour ? t.caJour : Chaine();
   m_pAfficheur->UpdateCaptions();
-  m_pAfficheur->repaint();
+  // Drawn when the event loop next runs, once: a scanned line changes the
+  // texts more than once before it returns.
+  m_pAfficheur->update();
 }

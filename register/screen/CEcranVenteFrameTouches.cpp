@@ -95,7 +95,6 @@ tf::SEtatVente CEcranVenteFrame::EtatVente() {
   CParamBtnsXML boutons;
   boutons.ReadFromElement(m_XmlAffichage.HolderDivers());
   const int touches[] = {kModeReglement1, kModeReglement2, kModeReglement3};
-  CModeRegl modes;
   for (int b = 0; b < boutons.GetNbBoutons("Bouton"); ++b) {
     SBoutonCaisse bouton;
     boutons.GetBouton("Bouton", b)->ReadElement(bouton);
@@ -104,10 +103,11 @@ tf::SEtatVente CEcranVenteFrame::EtatVente() {
     char cle[CModeRegl::kTailleCode] = {};
     const Chaine code = bouton.data.Left(int(sizeof cle) - 1);
     std::memcpy(cle, code.GetString(), size_t(code.GetLength()));
-    if (modes.GetEqual(0, cle, sizeof cle) < 0) continue;
+    if (!m_modesTouches) m_modesTouches = std::make_unique<CModeRegl>();
+    if (m_modesTouches->GetEqual(0, cle, sizeof cle) < 0) continue;
     tf::SModeTouche& m = v.modes[size_t(i)];
     m.connu = true;
-    m.genre = static_cast<const uint8_t*>(modes.GetBuffer())[CModeRegl::kNature];
+    m.genre = static_cast<const uint8_t*>(m_modesTouches->GetBuffer())[CModeRegl::kNature];
     m.bloqueFidelite = fideliteMontant;
   }
   return v;

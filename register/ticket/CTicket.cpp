@@ -26,6 +26,7 @@
 #include "dict/Piece.h"
 #include "dict/Representant.h"
 #include "dict/Societe.h"
+#include "framework/orvasse/ESchema.h"
 #include "framework/wistral/ELogin2.h"
 #include "framework/wistral/ERightsUser.h"
 #include "framework/wistral/EWistral.h"
@@ -317,11 +318,16 @@ Chaine CTicket::NomTarif(int index) const {
 Chaine CTicket::SymboleDevise() const {
   const uint8_t* societe = EAppServices::CurrentSocieteRecord();
   if (!societe) return Chaine();
-  CDevises devises;
   char cle[CDevises::kTailleCode] = {};
   std::memcpy(cle, societe + CSociete::kCodeDevise, strnlen(reinterpret_cast<const char*>(societe + CSociete::kCodeDevise), sizeof cle - 1));
-  if (devises.GetEqual(0, cle, sizeof cle) < 0) return Chaine();
-  return Texte(static_cast<const uint8_t*>(devises.GetBuffer()), CDevises::kSymbole, CDevises::kTailleSymbole);
+  const void* schema = ESchema::GetCurrent();
+  if (m_symbole.lu && m_symbole.schema == schema && m_symbole.code == Chaine(cle)) return m_symbole.symbole;
+  CDevises devises;
+  Chaine symbole;
+  if (devises.GetEqual(0, cle, sizeof cle) >= 0)
+    symbole = Texte(static_cast<const uint8_t*>(devises.GetBuffer()), CDevises::kSymbole, CDevises::kTailleSymbole);
+  m_symbole = {true, schema, Chaine(cle), symbole};
+  return symbole;
 }
 
 void CTicket::AfficherClientVendeur(const uint8_t* client) {
@@ -431,6 +437,7 @@ void CTicket::NouveauTicket(bool demanderVendeur, bool garderEcran) {
   }
   m_PieceTmp.InitBuffer();
   m_bTicketEnCours = false;
+  m_symbole.lu = false;
   m_reservationsReprises.clear();
   m_bonsReglement.clear();
   m_bSaisieReglements = false;

@@ -496,6 +496,15 @@ class CTicket {
   // Tables kept from one added line to the next.
   std::unique_ptr<CArticle> m_articles;
   std::unique_ptr<CArtLie> m_liens;
+  // The currency symbol, read once a sale (SymboleDevise): the screen
+  // shows it after every line. Kept for the currency code and dossier it
+  // was read for; a new sale reads it again.
+  struct SSymboleLu {
+    bool lu = false;
+    const void* schema = nullptr;
+    Chaine code, symbole;
+  };
+  mutable SSymboleLu m_symbole;
   // The customer of the self-test's sale (no screen holds one).
   std::vector<uint8_t> m_clientTest;
   // Payments.

@@ -69,15 +69,7 @@ std::vector<uint32_t> CListeTicketsView::ColonnesParDefaut(bool attente) {
 }
 
 CListeTicketsView::CListeTicketsView(CFOSearchPanel* panel, CRegisterSettings* settings, QWidget* parent)
-    : EFormView(IDD, parent), m_panel(panel), m_settings(settings) {
-  m_tabs = new ETabCtrl(IDC_TABS, this);
-  m_warning = new QLabel(this);
-  m_warning->setObjectName(QStringLiteral("ctl%1").arg(IDC_WARNING));
-  m_warning->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0)"));
-  m_warning->hide();
-  m_grid = new CGridCtrl(this, this);
-  m_grid->setObjectName(QStringLiteral("ctl%1").arg(IDC_GRID));
-  m_method = std::make_unique<CBrowseGridPiecesMethod>(this);
+    : CVueListePieces(parent), m_panel(panel), m_settings(settings) {
   m_table.SetBrowseMethod(m_method.get());
   char code[4];
   STotauxCaisse::CodeCaisse(Chaine(), code);
@@ -94,6 +86,7 @@ CListeTicketsView::~CListeTicketsView() {
   m_table.SetCondition(nullptr);
   m_attente.SetCondition(nullptr);
   m_grid->SetDataSource(nullptr);
+  ReleaseMethod();
 }
 
 EDataTable* CListeTicketsView::GetListTable() const {
@@ -113,12 +106,7 @@ void CListeTicketsView::LoadLayout() {
 
 void CListeTicketsView::OnInitialUpdate(bool attente) {
   EFormView::OnInitialUpdate();
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(10, 10, 10, 10);
-  layout->setSpacing(0);
-  layout->addWidget(m_tabs);
-  layout->addWidget(m_warning);
-  layout->addWidget(m_grid, 1);
+  PlaceControls();
   m_titre = Texte(LT::IDS_TITRE);
   setWindowTitle(ToQString(Texte(LT::IDS_LISTE_TICKETS)));
   m_grid->SetDataSource(&m_rows);
@@ -132,18 +120,8 @@ void CListeTicketsView::OnInitialUpdate(bool attente) {
   connect(m_tabs, &QTabBar::currentChanged, this, [this] { OnTabChanged(); });
   m_onglet = LT::kValides;
   m_filtre.filtre = 1;
-  if (m_panel) {
-    m_panel->SetRubric(m_table.GetRubric());
-    m_panel->SetListe(m_titre, &m_table, m_type);
-    m_panel->SetActiveView(this);
-    m_panel->CreateGroups();
-    m_panel->RestoreExpandedGroup(m_titre);
-    m_panel->OnDocumentTypeChanged();
-    m_method->SetControls(m_panel->GetTri(), m_panel->GetRecherche(), nullptr, nullptr, m_warning);
-    if (m_panel->GetNumero()) m_panel->GetNumero()->SetPrefixMode(!m_filtre.cetteCaisse);
-  } else {
-    m_method->SetControls(nullptr, nullptr, nullptr, nullptr, m_warning);
-  }
+  PreparePanel(m_panel, m_titre, m_table, m_type, [this] { m_panel->CreateGroups(); });
+  if (m_panel && m_panel->GetNumero()) m_panel->GetNumero()->SetPrefixMode(!m_filtre.cetteCaisse);
   LoadLayout();
   m_method->BuildKeyPrefix();
   m_method->RestoreSort();
@@ -189,9 +167,7 @@ void CListeTicketsView::RefreshList(bool requery, bool buildIndex, bool force) {
     if (buildIndex || m_method->SearchIndexExists()) {
       m_method->ApplySearchIndex();
     } else {
-      std::vector<int> rows(static_cast<size_t>(m_rows.rowCount()));
-      for (size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<int>(i);
-      m_rows.RemoveRows(std::move(rows));
+      ClearRows(m_rows);
     }
   }
   m_method->m_rechercheEnCours = false;

@@ -15,7 +15,7 @@
 #include "business/documents/CPiece.h"
 #include "register/till/CListeTickets.h"
 #include "ui/browse/CCliSearchPanel.h"
-#include "ui/browse/IListePieces.h"
+#include "ui/browse/CVueListePieces.h"
 #include "ui/grid/CGridCtrl.h"
 #include "ui/grid/CGridData.h"
 #include "ui/grid/CGridLayout.h"
@@ -58,9 +58,8 @@ struct SListeTicketsServices {
   std::function<void(QWidget* parent)> regrouperTickets;
 };
 
-class CListeTicketsView : public EFormView, public IGridOwner, public IListePieces {
+class CListeTicketsView : public CVueListePieces {
  public:
-  enum { IDD = 4023, IDC_TABS = 26752, IDC_WARNING = 26860, IDC_GRID = 27207 };
   enum {
     ID_MODIFIER = 5581, ID_SUPPRIMER = 5580, ID_IMPRIMER = 57607, ID_REGROUPER = 6281, ID_FACTURE = 20694,
     ID_SOLDER = 20760, ID_LISTE_TICKETS = 20304,
@@ -86,7 +85,6 @@ class CListeTicketsView : public EFormView, public IGridOwner, public IListePiec
   void RefreshList(bool requery, bool buildIndex, bool force) override;
   void SetEtatFiltre(int control, int state) override;
   int ApplySavedFilter() override;
-  CBrowseGridPiecesMethod* GetMethod() const override { return m_method.get(); }
   EDataTable* GetListTable() const override;
   uint8_t GetTypePiece() const override { return m_type; }
 
@@ -102,9 +100,7 @@ class CListeTicketsView : public EFormView, public IGridOwner, public IListePiec
   // The record positions of the selected rows, in selection order.
   std::vector<long> GetSelection();
 
-  CGridCtrl* GetGrid() const { return m_grid; }
   CGridData& GetRows() { return m_rows; }
-  ETabCtrl* GetTabs() const { return m_tabs; }
   CFOSearchPanel* GetPanel() const { return m_panel; }
   const SFiltreTickets& GetFiltre() const { return m_filtre; }
   // The columns of a list never laid out, for the tickets and the held ones.
@@ -132,14 +128,9 @@ class CListeTicketsView : public EFormView, public IGridOwner, public IListePiec
   bool ListeNonVide() const { return m_rows.rowCount() > 0; }
   CPiece& TableCourante() { return m_onglet == liste_tickets::kEnAttente ? static_cast<CPiece&>(m_attente) : m_table; }
 
-  ETabCtrl* m_tabs;
-  QLabel* m_warning;
-  CGridCtrl* m_grid;
   CGridData m_rows;
   COpenTicket m_table;
   CPieceFO m_attente;
-  CGridLayout m_gridLayout;
-  std::unique_ptr<CBrowseGridPiecesMethod> m_method;
   std::unique_ptr<CCondition> m_condition, m_conditionAttente;
   CFOSearchPanel* m_panel;
   CRegisterSettings* m_settings;

@@ -1,8 +1,11 @@
 #include "register/touch/CCaisseDialog.h"
 
+#include <QCheckBox>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRadioButton>
+#include <algorithm>
 
 #include "register/settings/ScreenSettingsStore.h"
 
@@ -44,6 +47,11 @@ bool CCaisseDialog::OnInitDialog() {
   const bool result = GDialog::OnInitDialog();
   BindButtons();
   ApplyButtonTheme();
+  // Check boxes and option buttons are touched as the keys are: their
+  // whole line, at least a finger high.
+  for (QAbstractButton* choice : findChildren<QAbstractButton*>())
+    if (qobject_cast<QCheckBox*>(choice) || qobject_cast<QRadioButton*>(choice))
+      choice->setMinimumHeight(std::max(choice->minimumHeight(), int(CHoverButtonEx::kTouchMinimum)));
   return result;
 }
 
@@ -100,6 +108,18 @@ void CCaisseDialog::PaintBackground(QPainter& painter, const QRegion& region) {
 }
 
 void CCaisseDialog::PaintGradient(QPainter& painter, const QRect& client, const QColor& face, const QRegion& region) {
+  // Read at each paint: a change of the settings shows at once.
+  if (!client.isEmpty()) PaintGradient(painter, client, face, region, GradientColours());
+}
+
+std::pair<QColor, QColor> CCaisseDialog::GradientColours() {
+  const ERegKey pane = screen_store::PaneKey(kPane);
+  return {screen_store::ColorFromRef(screen_store::ReadColour(pane, "Couleur Fond 1", screen_store::kOrange)),
+          screen_store::ColorFromRef(screen_store::ReadColour(pane, "Couleur Fond 2", screen_store::kCream))};
+}
+
+void CCaisseDialog::PaintGradient(QPainter& painter, const QRect& client, const QColor& face, const QRegion& region,
+                                  const std::pair<QColor, QColor>& colours) {
   if (client.isEmpty()) return;
   painter.save();
   QPainterPath clip = Rounded(client);
@@ -110,13 +130,11 @@ void CCaisseDialog::PaintGradient(QPainter& painter, const QRect& client, const 
   }
   painter.setClipPath(clip);
   painter.fillRect(client, face);
-  // Read at each paint: a change of the settings shows at once.
-  const ERegKey pane = screen_store::PaneKey(kPane);
   // From the middle of the top row to that of the bottom row, so that both
   // rows are the stored colours exactly.
   QLinearGradient gradient(QPointF(0, client.top() + 0.5), QPointF(0, client.bottom() + 0.5));
-  gradient.setColorAt(0, screen_store::ColorFromRef(screen_store::ReadColour(pane, "Couleur Fond 1", screen_store::kOrange)));
-  gradient.setColorAt(1, screen_store::ColorFromRef(screen_store::ReadColour(pane, "Couleur Fond 2", screen_store::kCream)));
+  gradient.setColorAt(0, colours.first);
+  gradient.setColorAt(1, colours.second);
   painter.fillRect(client, gradient);
   painter.restore();
 }

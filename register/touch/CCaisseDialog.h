@@ -6,6 +6,7 @@
 // every paint; its touch buttons themed with the pane's colours and font.
 // The caption bar moves the dialog when dragged.
 #include <QPainterPath>
+#include <utility>
 
 #include "register/touch/CHoverButtonEx.h"
 #include "ui/GDialog.h"
@@ -53,6 +54,12 @@ class CCaisseDialog : public GDialog {
   // (all of it when empty), and the frame of a window of `size` around
   // `client` with `title` in its caption bar.
   static void PaintGradient(QPainter& painter, const QRect& client, const QColor& face, const QRegion& region);
+  // The same with the gradient's two colours given, for a window that reads
+  // them once (GradientColours) rather than at each paint.
+  static void PaintGradient(QPainter& painter, const QRect& client, const QColor& face, const QRegion& region,
+                            const std::pair<QColor, QColor>& colours);
+  // The stored colours of the gradient, top then bottom.
+  static std::pair<QColor, QColor> GradientColours();
   static void PaintFrameAround(QPainter& painter, const QSize& size, const QRect& client, const QString& title);
   // A rectangle with the dialogs' rounded corners.
   static QPainterPath RoundedPath(const QRectF& rect);

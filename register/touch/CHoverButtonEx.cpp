@@ -338,6 +338,13 @@ const QImage& CHoverButtonEx::Face(int state) {
   return m_face;
 }
 
+QSize CHoverButtonEx::sizeHint() const {
+  if (!m_size.isEmpty()) return m_size;
+  const QFontMetrics metrics(m_logFont.faceName[0] ? screen_store::FontFromLogFont(m_logFont) : font());
+  const QSize caption = text().isEmpty() ? QSize() : metrics.size(Qt::TextShowMnemonic, text());
+  return QSize(caption.width() + 24, caption.height() + 16).expandedTo(QSize(kTouchMinimum, kTouchMinimum));
+}
+
 QFont CHoverButtonEx::CaptionFont() {
   if (!m_logFont.faceName[0]) m_logFont = screen_store::LogFontFromFont(font());
   return screen_store::FontFromLogFont(m_logFont);

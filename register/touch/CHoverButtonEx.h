@@ -105,6 +105,14 @@ class CHoverButtonEx : public QAbstractButton {
   // goes on; empty when not one line fits.
   static QString BreakCaption(const QString& caption, const QFontMetrics& metrics, int width, int height);
 
+  // The caption's lines as the last paint drew them (shortened when the
+  // caption does not fit); empty before the first paint.
+  const QString& DrawnCaption() const { return m_captionLines; }
+  // The drawing size once given; else, for a button a layout places, its
+  // caption's extent with a margin, never less than a finger's size.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
+  static constexpr int kTouchMinimum = 30;
   // The state tile the button shows now.
   int CurrentState() const;
 

@@ -48,7 +48,7 @@ class CXTCaptionCaisse : public QWidget {
   static constexpr int kCmdPrevious = 26638;  // "<<"
   static constexpr int kCmdNext = 26420;      // ">>"
   static constexpr int kCmdSubtotal = 27211;  // "+" / "-"
-  static constexpr int kCaptionHeight = 30;
+  static constexpr int kCaptionHeight = 32;  // buttons of 30 pixels, a finger's size
 
   // The caption of `pane`; null for a caption of no pane.
   explicit CXTCaptionCaisse(CXTPDockingPaneCaisse* pane, QWidget* parent = nullptr);

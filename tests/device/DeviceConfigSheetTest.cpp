@@ -240,11 +240,11 @@ TEST_F(SheetTest, ARefusedPageKeepsTheSheetOpenAndTheFileAsItWas) {
 }
 
 TEST_F(SheetTest, ADeviceTheFactoryCannotBuildKeepsEveryVariable) {
-  // A serial scanner (no driver here) and an OPOS display (no service
+  // A serial scanner (no driver here) and an OPOS card reader (no service
   // object): both kept by OK, with all they held.
   Write([](CDevicesConfiguration& store) {
     Configure(store, kSerialScanner, "ttyS", {{"Driver", "Douchette.drv"}, {"Suffixe", "13"}});
-    Configure(store, kDeviceKindOpos | kDeviceClassLineDisplay, "Afficheur1", {{"Lignes", "2"}});
+    Configure(store, kDeviceKindOpos | kDeviceClassStripeReader, "Lecteur1", {{"Pistes", "2"}});
     Port(store, "ttyS", "2400");
   });
   const CDevicesConfiguration before;
@@ -256,7 +256,7 @@ TEST_F(SheetTest, ADeviceTheFactoryCannotBuildKeepsEveryVariable) {
   const QString summary = scanner->findChild<QLabel*>("summary")->text();
   EXPECT_TRUE(summary.contains("ttyS") && summary.contains("Scanneur de codes barres")) << summary.toStdString();
   EXPECT_FALSE(scanner->GetTestButton()->isVisible());  // nothing to test with
-  ASSERT_NE(PageNamed<CDeviceConfigKept>(sheet, "Afficheur1"), nullptr);
+  ASSERT_NE(PageNamed<CDeviceConfigKept>(sheet, "Lecteur1"), nullptr);
   sheet.accept();
   ASSERT_EQ(sheet.result(), QDialog::Accepted);
   const CDevicesConfiguration after;
@@ -269,8 +269,8 @@ TEST_F(SheetTest, ADeviceTheFactoryCannotBuildKeepsEveryVariable) {
   };
   EXPECT_EQ(variables(after, kSerialScanner, "ttyS").size(), 4u);
   EXPECT_EQ(variables(after, kSerialScanner, "ttyS"), variables(before, kSerialScanner, "ttyS"));
-  EXPECT_EQ(variables(after, kDeviceKindOpos | kDeviceClassLineDisplay, "Afficheur1"),
-            variables(before, kDeviceKindOpos | kDeviceClassLineDisplay, "Afficheur1"));
+  EXPECT_EQ(variables(after, kDeviceKindOpos | kDeviceClassStripeReader, "Lecteur1"),
+            variables(before, kDeviceKindOpos | kDeviceClassStripeReader, "Lecteur1"));
   EXPECT_EQ(after.GetVariable("Ports COM", "ttyS", "BaudRate").AsChaine(), "2400");
 }
 

@@ -118,12 +118,12 @@ TEST_F(DevicesConfigurationTest, DriverKindsFollowTheInstalledControls) {
   UseOpos({kDeviceClassScanner});
   EXPECT_EQ(kinds(0x4000000), std::vector<int64_t>{kDeviceKindOpos});
   EXPECT_EQ(kinds(0x800000), std::vector<int64_t>{kDeviceKindSerial});
-  // The library's own factory: our service objects serve the printer and
-  // the drawer alone.
+  // The library's own factory: our service objects serve the printer, the
+  // drawer and the customer display alone.
   CDevicesConfiguration::SetProbeFactory(nullptr);
   EXPECT_EQ(kinds(0x800000), (std::vector<int64_t>{kDeviceKindOpos, kDeviceKindSerial}));
   EXPECT_EQ(kinds(0x20), (std::vector<int64_t>{kDeviceKindOpos, kDeviceKindSerial}));
-  EXPECT_EQ(kinds(0x8000), std::vector<int64_t>{kDeviceKindSerial});
+  EXPECT_EQ(kinds(0x8000), (std::vector<int64_t>{kDeviceKindOpos, kDeviceKindSerial}));
   EXPECT_EQ(kinds(0x40000), std::vector<int64_t>{});
 }
 

@@ -8,6 +8,7 @@
 #include <QTcpSocket>
 
 #include "device/opos/COPOSCashDrawer.h"
+#include "device/opos/COPOSLineDisplay.h"
 #include "device/opos/COPOSPrinter.h"
 #include "device/ports/CPortFactory.h"
 #include "device/ports/CPortSource.h"
@@ -243,6 +244,32 @@ TEST_F(EscPosPrinterTest, TheDrawerKicksThroughItsPrintersConnection) {
   drawer->Test();
   EXPECT_STREQ(drawer->RunHealthCheck(2), "Contrôle externe : réussi");
   EXPECT_EQ(File(), CEscPosCashDrawer::KickCommand());  // a check sends nothing to a drawer
+}
+
+// The customer display: each text after the clear-screen byte, remembered
+// for showing again; nothing reaches it before it is claimed and enabled.
+TEST_F(EscPosPrinterTest, TheCustomerDisplayGetsEachTextAfterAClear) {
+  Declare("LineDisplay", "Afficheur", FileConnection());
+  auto* display = dynamic_cast<COPOSLineDisplay*>(
+      factory.GetDevice(kDeviceKindOpos | kDeviceClassLineDisplay, "Afficheur", true, true, true, configuration.get(), false));
+  ASSERT_NE(display, nullptr);
+  PTableau<unsigned char> bienvenue;
+  for (char c : std::string("Bienvenue")) bienvenue.Add(static_cast<unsigned char>(c));
+  PTableau<unsigned char> ligne;
+  for (char c : std::string("Baguette 1,20")) ligne.Add(static_cast<unsigned char>(c));
+  EXPECT_TRUE(display->DisplayBytes(bienvenue, true));
+  EXPECT_TRUE(display->DisplayBytes(ligne, false));
+  EXPECT_EQ(display->RedisplayLast(), 1);
+  EXPECT_EQ(File(), "\x0C" "Bienvenue" "\x0C" "Baguette 1,20" "\x0C" "Bienvenue");
+
+  CEscPosLineDisplay control;
+  EXPECT_EQ(control.Open("Afficheur"), OPOS_SUCCESS);
+  EXPECT_EQ(control.DisplayText("x", 0), OPOS_E_NOTCLAIMED);
+  EXPECT_EQ(control.ClaimDevice(0), OPOS_SUCCESS);
+  EXPECT_EQ(control.ClearText(), OPOS_E_DISABLED);
+  EXPECT_EQ(control.Close(), OPOS_SUCCESS);
+  EXPECT_EQ(control.Open("Absent"), OPOS_E_NOEXIST);
+  EXPECT_EQ(File(), "\x0C" "Bienvenue" "\x0C" "Baguette 1,20" "\x0C" "Bienvenue");
 }
 
 TEST_F(EscPosPrinterTest, TheServiceObjectRefusesWhatItCannotDo) {

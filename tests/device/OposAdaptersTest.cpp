@@ -161,7 +161,7 @@ TEST_F(OposAdapterTest, InstalledClassesAreThoseWithAServiceObject) {
   struct Case {
     int64_t type;
     bool installed;
-  } cases[] = {{kOposPrinter, true},  {kOposDrawer, true},    {kOposDisplay, false},
+  } cases[] = {{kOposPrinter, true},  {kOposDrawer, true},    {kOposDisplay, true},
                {kOposReader, false},  {kOposScanner, false},  {kOposTerminal, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);

@@ -31,6 +31,8 @@
 #include <QtTest/QTest>
 #include <cstdlib>
 
+#include "framework/qt/CTreePropSheetEx.h"
+
 namespace walk {
 
 const char* CheckName(Check check) {
@@ -45,6 +47,7 @@ const char* CheckName(Check check) {
     case kBrokenText: return "broken character (U+FFFD, box, bad encoding)";
     case kIdentifier: return "dictionary identifier shown";
     case kCutShort: return "text cut short";
+    case kTooSmallToTouch: return "button too small to touch";
     case kCheckCount: break;
   }
   return "?";
@@ -106,6 +109,18 @@ bool IsControl(const QWidget* widget) {
          qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
          qobject_cast<const QAbstractItemView*>(widget) || qobject_cast<const QTabBar*>(widget) ||
          qobject_cast<const QAbstractScrollArea*>(widget);
+}
+
+// A button a user presses, as opposed to the parts of Qt's own controls
+// (a tab bar's scroll arrows, a dock's title buttons, a line edit's
+// clear button), which the touch screen's layouts do not size.
+bool IsTouchButton(const QAbstractButton* button) {
+  if (button->objectName().startsWith(u"qt_"_qs)) return false;
+  const QWidget* parent = button->parentWidget();
+  return !parent || !(qobject_cast<const QTabBar*>(parent) || qobject_cast<const QAbstractItemView*>(parent) || qobject_cast<const QAbstractSpinBox*>(parent) ||
+                      qobject_cast<const QLineEdit*>(parent) || qobject_cast<const QComboBox*>(parent) ||
+                      parent->inherits("QDockWidget") || parent->inherits("QMdiSubWindow") ||
+                      parent->inherits("QCalendarWidget") || (parent->parentWidget() && parent->parentWidget()->inherits("QCalendarWidget")));
 }
 
 // Whether the header strip draws something darker or lighter than its
@@ -288,6 +303,16 @@ void Inspector::InspectContents(QWidget* root, QWidget* window, std::vector<Faul
           add(kCutShort, label, QString(u"\"%1\" needs %2 px, has %3"_qs).arg(text).arg(width).arg(label->contentsRect().width()));
       }
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+      if (m_touch.isValid() && IsTouchButton(button) &&
+          (button->width() < m_touch.width() || button->height() < m_touch.height()))
+        add(kTooSmallToTouch, button, QString(u"\"%1\" %2x%3 for a touch of %4x%5"_qs)
+                                          .arg(Drawn(button->text()).simplified()).arg(button->width()).arg(button->height())
+                                          .arg(m_touch.width()).arg(m_touch.height()));
+      if (const std::optional<QString> shown = m_drawn ? m_drawn(button) : std::nullopt;
+          shown && !button->text().isEmpty() && shown->simplified() != Drawn(button->text()).simplified())
+        add(kCutShort, button, QString(u"\"%1\" drawn as \"%2\" in %3x%4"_qs)
+                                   .arg(Drawn(button->text()).simplified(), shown->simplified())
+                                   .arg(button->width()).arg(button->height()));
       InspectText(button, Drawn(button->text()), false, faults, seen);
       InspectText(button, button->text(), false, faults, seen);
       if (!button->text().isEmpty() && (qobject_cast<QPushButton*>(button) || qobject_cast<QCheckBox*>(button) ||
@@ -352,6 +377,17 @@ std::vector<Fault> Inspector::Inspect(QWidget* window) {
       InspectContents(tabs->widget(i), window, faults, seen);
     }
     tabs->setCurrentIndex(shown);
+  }
+  // Every page of a sheet whose pages are chosen in a tree, in turn.
+  if (auto* sheet = dynamic_cast<CTreePropSheetEx*>(window)) {
+    QWidget* shown = sheet->GetActivePage();
+    for (int i = 0; i < sheet->GetPageCount(); ++i) {
+      QWidget* page = sheet->GetPage(i);
+      if (page == shown || !sheet->SetActivePage(page)) continue;
+      for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
+      InspectContents(page, window, faults, seen);
+    }
+    if (shown) sheet->SetActivePage(shown);
   }
   return faults;
 }

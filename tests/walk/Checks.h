@@ -6,8 +6,11 @@
 // characters, dictionary identifiers and cuts.
 #include <QRect>
 #include <QString>
+#include <QSize>
 #include <QStringList>
+#include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -27,6 +30,7 @@ enum Check {
   kBrokenText,         // U+FFFD, a control character, a private-use box, Latin-1 read as UTF-8
   kIdentifier,         // a dictionary field name shown as a label
   kCutShort,           // a text elided or wider than its control
+  kTooSmallToTouch,    // a button smaller than a finger's size (touch screens only)
   kCheckCount
 };
 const char* CheckName(Check check);
@@ -52,6 +56,14 @@ class Inspector {
   // turn.
   std::vector<Fault> Inspect(QWidget* window);
 
+  // On a touch screen: every button at least `size` in both directions.
+  void SetTouchSize(QSize size) { m_touch = size; }
+  // The text a widget that draws its own caption shows (its lines as
+  // drawn, with any shortening), or nothing for the others: a shown text
+  // that is not the whole caption is cut.
+  using DrawnText = std::function<std::optional<QString>(const QWidget*)>;
+  void SetDrawnText(DrawnText drawn) { m_drawn = std::move(drawn); }
+
  private:
   void InspectFrame(QWidget* window, std::vector<Fault>& faults) const;
   void InspectContents(QWidget* root, QWidget* window, std::vector<Fault>& faults, std::set<QString>& seen) const;
@@ -65,6 +77,8 @@ class Inspector {
 
   QRect m_screen;
   const std::set<QString>* m_identifiers;
+  QSize m_touch;
+  DrawnText m_drawn;
 };
 
 }  // namespace walk

@@ -104,10 +104,11 @@ bool CBrowseDlg::OnInitDialog() {
   m_filter->setVisible(m_method->IsFilterEnabled());
   m_another->setVisible(m_method->IsAnotherEnabled());
   ShowAnotherTexts();
-  m_method->Init(this, &m_gridLayout, m_grid);
+  // The another combo filled before the strategy sets its sort up, so that
+  // the sort takes the saved selection once, not once empty and once again.
   if (m_method->IsAnotherEnabled()) FillAnotherCombo();
+  m_method->Init(this, &m_gridLayout, m_grid);
   setWindowTitle(ToQStringTitle());
-  m_method->InitAnotherSelection();
   m_grid->SetContextMenu(kContextMenu);
   m_grid->AddMenuEntry(CBrowseGridMethod::cmdProperties, Chaine("&Propriétés..."));
   m_grid->SetPopupMenuEnabled(true);

@@ -1,5 +1,6 @@
 #include "ui/controls/CTriVariableCombo.h"
 
+#include <QStandardItemModel>
 #include <QStyle>
 #include <algorithm>
 
@@ -112,10 +113,26 @@ void CTriVariableCombo::Refill(const std::vector<uint32_t>* extra) {
   const QString kept = currentText();
   clear();
   m_entries.clear();
+  m_pendingLabels.clear();
+  m_filling = true;
   if (m_table) {
     for (int i = 0; i < m_table->GetChildCount(); ++i)
       if (const auto* variable = dynamic_cast<const DVariable*>(m_table->GetChild(i))) AddSortVariable(*variable);
   }
+  m_filling = false;
+  // Every entry in one insertion: the combo's view measures itself again at
+  // each one.
+  if (auto* items = qobject_cast<QStandardItemModel*>(model()); items && !m_pendingLabels.isEmpty()) {
+    QList<QStandardItem*> rows;
+    rows.reserve(m_pendingLabels.size());
+    for (qsizetype i = 0; i < m_pendingLabels.size(); ++i)
+      rows.append(new QStandardItem(SortIcon(m_entries[static_cast<size_t>(i)].icon), m_pendingLabels[i]));
+    items->invisibleRootItem()->appendRows(rows);
+  } else {
+    for (qsizetype i = 0; i < m_pendingLabels.size(); ++i)
+      addItem(SortIcon(m_entries[static_cast<size_t>(i)].icon), m_pendingLabels[i]);
+  }
+  m_pendingLabels.clear();
   const int found = kept.isEmpty() ? -1 : findText(kept, Qt::MatchExactly);
   if (extra && !extra->empty()) {
     EIxIndex wanted = m_prefix;
@@ -254,5 +271,8 @@ void CTriVariableCombo::AddEntry(const Chaine& label, const EIxIndex& index) {
         break;
       }
   m_entries.push_back({entry, icon});
-  addItem(SortIcon(icon), ToQString(label));
+  if (m_filling)
+    m_pendingLabels.append(ToQString(label));
+  else
+    addItem(SortIcon(icon), ToQString(label));
 }

@@ -5,6 +5,7 @@
 // segments. The icon tells whether the data file has an index at least as
 // strong (4026, fast) or whether one must be built first (6964).
 #include <QComboBox>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -69,6 +70,10 @@ class CTriVariableCombo : public QComboBox {
     EIxIndex index;
     int icon;
   };
+  // While Refill builds the entries, their items wait here and reach the
+  // combo in one insertion.
+  bool m_filling = false;
+  QStringList m_pendingLabels;
   bool IsOffered(const EIxIndex& index) const;
   // For some tables an order is offered completed by the field that goes
   // with its last one; true when `candidate` was dealt with that way.

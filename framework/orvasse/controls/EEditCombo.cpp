@@ -13,10 +13,12 @@
 #include "framework/orvasse/ESchema.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/qt/QtText.h"
+#include "framework/qt/StandardIcons.h"
 
 EEditCombo::EEditCombo(int id, QWidget* parent) : QLineEdit(parent), EControl(this) {
   setObjectName(QStringLiteral("ctl%1").arg(id));
-  m_button = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+  // The arrow made once per style: the search panes make dozens of combos.
+  m_button = addAction(StandardIcon(this, QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
   connect(m_button, &QAction::triggered, this, [this] { CallFunction(); });
   connect(this, &QLineEdit::textEdited, this, [this] { m_modified = true; });
 }

@@ -144,6 +144,9 @@ void CBrowseDlgCaisse::CreateMethod() {
 bool CBrowseDlgCaisse::OnInitDialog() {
   // The list's and the keys' settings read from one store.
   ERegBatch reglages;
+  // The gradient's colours read once an opening, not at each paint: every
+  // key paints the window under it.
+  m_degrade = CCaisseDialog::GradientColours();
   CBrowseDlgTralon::OnInitDialog();
   if (!m_aspectSimple)
     for (CHoverButtonEx* bouton : m_boutons) CCaisseDialog::ThemeButton(bouton, true);
@@ -220,16 +223,18 @@ void CBrowseDlgCaisse::Naviguer(int id) {
   const int courante = grille->currentIndex().isValid() ? grille->currentIndex().row() : 0;
   switch (id) {
     case kPremier:
+      // The list's first record: once the list went to its end, the rows
+      // loaded start further down.
+      if (lignes->GetPlaceholderCount() > 0) lignes->Refresh(-1, true);
       grille->GoToRow(0);
       break;
-    case kDernier:
-      // The list's last record, whatever was read so far.
-      if (EDataTable* donnees = lignes->GetData()) {
-        const long derniere = donnees->GetLast();
-        if (derniere >= 0) lignes->Refresh(derniere, true);
-      }
-      grille->GoToRow(lignes->rowCount() - 1);
+    case kDernier: {
+      // The list's last record, whatever was read so far, the rows before
+      // it read in one step back from the end.
+      const int ligne = lignes->RefreshLast();
+      grille->GoToRow(ligne >= 0 ? ligne : lignes->rowCount() - 1);
       break;
+    }
     case kPrecedent:
       if (courante > 0) grille->GoToRow(courante - 1);
       break;
@@ -270,7 +275,8 @@ void CBrowseDlgCaisse::paintEvent(QPaintEvent* event) {
   if (m_aspectSimple) {
     painter.fillRect(ZoneClient(), palette().color(QPalette::Button));
   } else {
-    CCaisseDialog::PaintGradient(painter, ZoneClient(), palette().color(QPalette::Button), event->region());
+    CCaisseDialog::PaintGradient(painter, ZoneClient(), palette().color(QPalette::Button), event->region(),
+                                 m_degrade.first.isValid() ? m_degrade : CCaisseDialog::GradientColours());
   }
   CCaisseDialog::PaintFrameAround(painter, size(), ZoneClient(), windowTitle());
 }

@@ -6,9 +6,11 @@
 // for the customers, buttons that create and modify a customer. The
 // caller reads the chosen record from GetTable() after IDOK, or the
 // grid's selected rows.
+#include <QColor>
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "ui/browse/CBrowseDlgTralon.h"
 
@@ -88,4 +90,5 @@ class CBrowseDlgCaisse : public CBrowseDlgTralon {
   QDialogButtonBox* m_boiteBase = nullptr;
   QHBoxLayout* m_rangee = nullptr;
   std::vector<CHoverButtonEx*> m_boutons;
+  std::pair<QColor, QColor> m_degrade;
 };

@@ -93,6 +93,16 @@ Chaine NumeroMasque(const Chaine& piste) {
 
 bool TypeExonere(int type) { return type >= 3 && type <= 6; }
 
+// A check box without a text of its own, its label beside it: touched
+// anywhere on its box, which is a finger wide.
+class CaseTactile : public QCheckBox {
+ public:
+  using QCheckBox::QCheckBox;
+
+ protected:
+  bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
 QLabel* Etiquette(QWidget* parent, const QString& texte, const QRect& place, int id = 0) {
   auto* label = new QLabel(texte, parent);
   if (id) label->setObjectName(QStringLiteral("ctl%1").arg(id));
@@ -152,12 +162,13 @@ CNouveauClientDlg::CNouveauClientDlg(QWidget* parent, bool creation, long positi
   m_comboPays->setGeometry(Dlu(70, 109, 120, 14));
 
   // The main contact.
-  const std::pair<int, const char*> contact[] = {
-      {IDC_INTERLOCUTEUR, "Interlocuteur"}, {IDC_FONCTION, "Fonction"}, {IDC_TELEPHONE, "Téléphone"},
-      {IDC_TELECOPIE, "Télécopie"},         {IDC_PORTABLE, "Portable"}, {IDC_EMAIL, "E-mail"}};
+  // Wide literals: narrow ones are in the dossiers' character set.
+  const std::pair<int, const char16_t*> contact[] = {
+      {IDC_INTERLOCUTEUR, u"Interlocuteur"}, {IDC_FONCTION, u"Fonction"}, {IDC_TELEPHONE, u"Téléphone"},
+      {IDC_TELECOPIE, u"Télécopie"},         {IDC_PORTABLE, u"Portable"}, {IDC_EMAIL, u"E-mail"}};
   for (size_t i = 0; i < std::size(contact); ++i) {
     const int y = 127 + static_cast<int>(i) * 16;
-    Etiquette(this, QString::fromUtf8(contact[i].second), Dlu(7, y + 2, 60, 10));
+    Etiquette(this, QString::fromUtf16(contact[i].second), Dlu(7, y + 2, 60, 10));
     auto* edit = new ETactileEdit(contact[i].first, this);
     edit->setGeometry(Dlu(70, y, 187, 14));
     m_editsContact.push_back(edit);
@@ -167,16 +178,17 @@ CNouveauClientDlg::CNouveauClientDlg(QWidget* parent, bool creation, long positi
   Etiquette(this, QStringLiteral("Type"), Dlu(267, 9, 40, 10));
   m_type = new ETactileComboBox(IDC_TYPE, this);
   m_type->setGeometry(Dlu(310, 7, 126, 14));
-  m_deee = new QCheckBox(this);
+  m_deee = new CaseTactile(this);
   m_deee->setObjectName(QStringLiteral("ctl%1").arg(IDC_DEEE));
-  m_deee->setGeometry(Dlu(267, 25, 12, 12));
-  m_labelDeee = Etiquette(this, QStringLiteral("Appliquer la DEEE"), Dlu(281, 25, 155, 10), IDC_LABEL_DEEE);
-  m_mobilier = new QCheckBox(this);
+  m_deee->setGeometry(Dlu(267, 25, 20, 12));
+  m_labelDeee = Etiquette(this, QStringLiteral("Appliquer la DEEE"), Dlu(288, 25, 148, 10), IDC_LABEL_DEEE);
+  m_mobilier = new CaseTactile(this);
   m_mobilier->setObjectName(QStringLiteral("ctl%1").arg(IDC_MOBILIER));
-  m_mobilier->setGeometry(Dlu(267, 39, 12, 12));
+  m_mobilier->setGeometry(Dlu(267, 39, 20, 12));
   m_labelMobilier = Etiquette(this, QStringLiteral("Appliquer l'éco-participation sur mobilier"),
-                              Dlu(281, 39, 155, 10), IDC_LABEL_MOBILIER);
-  Etiquette(this, QStringLiteral("N° TVA intra-communautaire"), Dlu(267, 57, 100, 10));
+                              Dlu(288, 38, 148, 18), IDC_LABEL_MOBILIER);
+  m_labelMobilier->setWordWrap(true);
+  Etiquette(this, QStringLiteral("N° TVA intra-communautaire"), Dlu(267, 55, 100, 18))->setWordWrap(true);
   m_tva = new ETactileEdit(IDC_TVA, this);
   m_tva->setGeometry(Dlu(370, 55, 66, 14));
   Etiquette(this, QStringLiteral("Création / anniversaire"), Dlu(267, 75, 120, 10));
@@ -200,7 +212,7 @@ CNouveauClientDlg::CNouveauClientDlg(QWidget* parent, bool creation, long positi
   Etiquette(this, QStringLiteral("CA Cumulé"), Dlu(385, 161, 51, 10));
   Etiquette(this, QStringLiteral("Points"), Dlu(267, 177, 50, 10));
   Etiquette(this, QStringLiteral("CA fidélité"), Dlu(267, 193, 50, 10));
-  Etiquette(this, QStringLiteral("Nombre de passages"), Dlu(267, 209, 60, 18));
+  Etiquette(this, QStringLiteral("Nombre de passages"), Dlu(267, 205, 60, 18))->setWordWrap(true);
   auto* points = new ETactileEdit(IDC_POINTS, this);
   points->setGeometry(Dlu(330, 175, 50, 14));
   auto* ca = new ETactileEdit(IDC_CA_FIDELITE, this);

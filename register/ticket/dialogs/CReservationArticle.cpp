@@ -79,7 +79,7 @@ CReservationArticle::CReservationArticle(const Chaine& code, double montant, QWi
   auto* labelAcompte = new QLabel(QStringLiteral("Acompte à verser"), this);
   labelAcompte->setObjectName(QStringLiteral("ctl%1").arg(int(IDC_LABEL_ACOMPTE)));
   labelAcompte->setGeometry(Dlu(7, 26, 100, 10));
-  m_acompte = Bouton(this, QString(), IDC_ACOMPTE, Dlu(110, 22, 70, 18));
+  m_acompte = Bouton(this, QString(), IDC_ACOMPTE, Dlu(110, 21, 70, 20));
   connect(m_acompte, &QAbstractButton::clicked, this, &CReservationArticle::OnAcompte);
   auto* labelObservation = new QLabel(QStringLiteral("Observation :"), this);
   labelObservation->setGeometry(Dlu(7, 46, 60, 10));

@@ -20,7 +20,7 @@ CSelectionTarifDlg::CSelectionTarifDlg(QWidget* parent) : CCaisseDialog(IDD, par
                                     Dlu(8 + colonne * 56 + ligne * 28, 8 + ligne * 26, 50, 20));
     connect(bouton, &QAbstractButton::clicked, this, [this, i] { OnTarif(kPremierTarif + i); });
   }
-  Bouton(this, QStringLiteral("Annuler"), 2, Dlu(63, 62, 50, 18));
+  Bouton(this, QStringLiteral("Annuler"), 2, Dlu(63, 61, 50, 20));
 }
 
 bool CSelectionTarifDlg::OnInitDialog() {

@@ -9,7 +9,9 @@
 namespace e2e {
 
 TessaryRun::TessaryRun(const std::string& root)
-    : ProgramRun(root, [this](CTralonApp& app) { PrepareTessaryApp(app, {Chaine(m_dossier.c_str())}); }) {
+    : ProgramRun(root, [this](CTralonApp& app) {
+        PrepareTessaryApp(app, m_dossier.empty() ? std::vector<Chaine>() : std::vector<Chaine>{Chaine(m_dossier.c_str())});
+      }) {
   // The workstation's device configuration is the test's.
   std::filesystem::create_directories(root + "/common");
   m_devices = std::make_unique<ScopedEnv>("TRALON_COMMON_APPDATA", (root + "/common").c_str());

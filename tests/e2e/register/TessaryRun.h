@@ -16,7 +16,7 @@ class TessaryRun : public ProgramRun {
  public:
   explicit TessaryRun(const std::string& root);
   // The dossier's parameter file, given on the command line of the next
-  // sessions.
+  // sessions; none: the program starts without arguments.
   void SetDossier(const std::string& dossier) { m_dossier = dossier; }
   // ProgramRun::Session, the sales screen closed after `steps` when they
   // left it open (the program's window comes back only then).

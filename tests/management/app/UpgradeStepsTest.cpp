@@ -1922,6 +1922,9 @@ TEST_F(UpgradeSteps, AnInterruptedUpgradeEndsAsAnUninterruptedOne) {
     ASSERT_FALSE(killedPath.empty());
     ScopedEnv child("UPGRADE_CHILD_DOSSIER", killedPath.c_str());
     ScopedEnv step("UPGRADE_CHILD_STEP", std::to_string(c.killedIn).c_str());
+    // The child runs its one test whatever shard of the suite this process
+    // runs, and writes no results over this process's.
+    ScopedEnv shards("GTEST_TOTAL_SHARDS", nullptr), shard("GTEST_SHARD_INDEX", nullptr), output("GTEST_OUTPUT", nullptr);
     std::string self = fs::read_symlink("/proc/self/exe");
     std::string filter = "--gtest_filter=UpgradeChild.DiesMidUpgrade";
     char* argv[] = {self.data(), filter.data(), nullptr};

@@ -99,6 +99,37 @@ TEST_F(TicketVente, WithoutDefaultCustomerNoSaleStarts) {
   EXPECT_FALSE(ticket.GetPiece().IsInTransaction());
 }
 
+// The screen shows the currency symbol after every line: it is read once a
+// sale, again for the next sale, and at once when the dossier's currency
+// becomes another one.
+TEST_F(TicketVente, TheCurrencySymbolOfTheSaleFollowsTheDossier) {
+  auto symbole = [](const char* code, const char* texte) {
+    CDevises devises;
+    const bool existe = LireOuNouveau(devises, code, CDevises::kTailleCode);
+    RecordPutText(R::Record(devises), CDevises::kCode, CDevises::kTailleCode, code);
+    RecordPutText(R::Record(devises), CDevises::kSymbole, CDevises::kTailleSymbole, texte);
+    ASSERT_GE(existe ? devises.Update() : devises.Insert(), 0);
+  };
+  symbole("USD", "$");
+  CTicket ticket(&host, &settings, &caisse);
+  ticket.DemarrerTicket();
+  EXPECT_STREQ(ticket.SymboleDevise().GetString(), "\x80");
+  symbole("EUR", "EUR");
+  EXPECT_STREQ(ticket.SymboleDevise().GetString(), "\x80");
+  uint8_t* s = R::Record(dossier.Societe());
+  RecordPutText(s, CSociete::kCodeDevise, 9, "USD");
+  EXPECT_STREQ(ticket.SymboleDevise().GetString(), "$");
+  RecordPutText(s, CSociete::kCodeDevise, 9, "EUR");
+  EXPECT_STREQ(ticket.SymboleDevise().GetString(), "EUR");
+  symbole("EUR", "E");
+  ticket.NouveauTicket(false, false);
+  ticket.DemarrerTicket();
+  EXPECT_STREQ(ticket.SymboleDevise().GetString(), "E");
+  // A currency the dossier lacks has no symbol.
+  RecordPutText(s, CSociete::kCodeDevise, 9, "GBP");
+  EXPECT_TRUE(ticket.SymboleDevise().IsEmpty());
+}
+
 TEST_F(TicketVente, NewSaleHeaderAndDisplay) {
   int32_t avant = 0;
   char prefixe[4] = {};

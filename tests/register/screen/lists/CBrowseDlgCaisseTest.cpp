@@ -80,6 +80,35 @@ TEST_F(CBrowseDlgCaisseTest, TheNavigationKeysFollowTheCurrentRow) {
   EXPECT_STREQ(static_cast<const char*>(dlg.GetTable()->GetBuffer()) + CClient::kCode, "DIV001");
 }
 
+// More customers than the list reads in one step: "Dernier" reaches the
+// last of them with the rows before it in order, and "Premier" the first.
+TEST_F(CBrowseDlgCaisseTest, TheLastKeyReachesTheLastRecordBeyondTheRowsRead) {
+  AddClients(CGridData::kStep + 20);
+  Dlg dlg(browse_tables::kClients, nullptr);
+  dlg.show();
+  Settle();
+  CGridData* lignes = dlg.GetGrid()->GetDataSource();
+  const auto code = [&](int row) {
+    CClient clients;
+    if (clients.RePos(lignes->GetRowPosition(row)) < 0) return std::string();
+    return std::string(static_cast<const char*>(clients.GetBuffer()) + CClient::kCode);
+  };
+  ASSERT_LT(lignes->rowCount(), CGridData::kStep + 21);
+  dlg.Bouton(Dlg::kDernier)->click();
+  Settle();
+  const int derniere = Row(dlg);
+  ASSERT_EQ(derniere, lignes->rowCount() - 1);
+  EXPECT_EQ(code(derniere), "DIV001");
+  EXPECT_EQ(code(derniere - 1), "C" + std::to_string(100 + CGridData::kStep + 19));
+  EXPECT_EQ(code(derniere - 2), "C" + std::to_string(100 + CGridData::kStep + 18));
+  EXPECT_EQ(Navigation(dlg), "1100");
+  dlg.Bouton(Dlg::kPremier)->click();
+  Settle();
+  EXPECT_EQ(code(Row(dlg)), "C100");
+  EXPECT_EQ(Navigation(dlg), "0011");
+  CheckModel(lignes);
+}
+
 TEST_F(CBrowseDlgCaisseTest, OneRowLeavesEveryNavigationKeyDisabledAndTheWidthHasItsFloor) {
   // The dossier's own customer alone.
   Dlg dlg(browse_tables::kClients, nullptr);

@@ -1,0 +1,275 @@
+// The register's window walk: the register program started on a real X
+// server (see WindowWalkTest) on a dossier with a family, two articles, a
+// customer and the payment modes of a shop; its sales screen measured,
+// then every key of its function pad touched in turn with a line on the
+// ticket, then every command of the program's menus run. Each window a
+// key or a command opens is measured and closed as in the back office's
+// walk; in the touch windows (those with touch buttons) every button is
+// also at least the size of the smallest touch key of the register's
+// layouts, 30 by 30 pixels (the cash count's +/- keys).
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QPushButton>
+#include <QtTest/QTest>
+#include <algorithm>
+#include <filesystem>
+
+#include "business/catalogue/CFamille.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/company/CIDCaisse.h"
+#include "data/CFolder.h"
+#include "dict/Famille.h"
+#include "framework/ketrine/DDicoHandler.h"
+#include "framework/orvasse/EDbCopy.h"
+#include "management/app/CMainFrame.h"
+#include "register/screen/CEcranVenteFrame.h"
+#include "register/screen/TouchesFonctions.h"
+#include "register/screen/pads/CButtonFormArticle.h"
+#include "register/screen/pads/CButtonFormDivers.h"
+#include "register/settings/RegisterSettingsNames.h"
+#include "register/touch/CHoverButtonEx.h"
+#include "tests/PrivateTmpdir.h"
+#include "tests/e2e/register/TessaryRun.h"
+#include "tests/register/screen/EcranVenteFixture.h"
+#include "tests/walk/Checks.h"
+#include "tests/walk/Walker.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace rs = register_settings;
+namespace tf = touches_fonctions;
+
+const PrivateTmpdir& g_tmp = UsePrivateTmpdir("/tmp/register-walk-XXXXXX");
+
+// The smallest touch key the register lays out.
+constexpr QSize kToucher(30, 30);
+
+// The register's dossier, made with the register tests' fixtures, copied
+// into dossier "Caisse" under `root`; its parameter file.
+class DossierCaisse : public EcranVenteFixture::EcranVente {
+ public:
+  void TestBody() override {}
+  std::string Faire(const std::string& root) {
+    SetUp();
+    if (HasFatalFailure()) return {};
+    Inserer(CFamille::kTableId, [](uint8_t* f) {
+      RecordPutText(f, dict::Famille::Code.offset, dict::Famille::Code.width, "BOUL");
+      RecordPutText(f, dict::Famille::Libelle.offset, dict::Famille::Libelle.width, "Boulangerie");
+    });
+    AjouterArticle("PAIN", 1.20, [](uint8_t* a) {
+      RecordPutText(a, CArticle::kCodeFam, CArticle::kCodeFamSize, "BOUL");
+      RecordPutText(a, CArticle::kDesignation, CArticle::kDesignationSize, "Baguette");
+    });
+    AjouterArticle("LAIT", 0.95, [](uint8_t* a) {
+      RecordPutText(a, CArticle::kDesignation, CArticle::kDesignationSize, "Lait entier");
+    });
+    AjouterClient("DUR001", "Durand", 1, 0, 0);
+    AjouterModeEspeces();
+    EXPECT_GE(dossier.AddDepot("MAG", "Magasin"), 0);
+    EXPECT_GE(caisse.GetFirst(0), 0);
+    RecordPutText(R::Record(caisse), CIDCaisse::kDepot, CIDCaisse::kDepotSize, "MAG");
+    EXPECT_GE(caisse.Update(), 0);
+    EXPECT_GE(caisse.AttribuerPoste(caisse.GetFirst(0), nullptr), 0);
+    {
+      CRegisterSettings::Writer w(settings);
+      w.Set(rs::kCaisse, rs::kModeReglementEspeces, "ESP");
+      w.SetBoolean(rs::kReglements, rs::kEspeces, true);
+      EXPECT_TRUE(w.Commit());
+    }
+    const std::string data = root + "/Societe/Fenk.0";
+    fs::create_directories(data);
+    DDicoHandler dico;
+    EXPECT_TRUE(dico.Load(TRALON_DIC) && dico.Save(0, (data + "/tralon.dic").c_str(), 0));
+    std::string erreur;
+    EXPECT_TRUE(EDbCopyFolder(Chaine(dossier.Folder().c_str()), Chaine(data.c_str()), nullptr, erreur)) << erreur;
+    fs::copy_file(settings.GetPath().GetString(), data + "/" + CRegisterSettings::FileName(7).GetString());
+    TearDown();
+    CFolder folder;
+    EXPECT_TRUE(folder.Create((root + "/Societe").c_str(), "Caisse", 1, 0, ""));
+    return folder.GetPath().GetString();
+  }
+};
+
+// Commands the walk does not run: they end the program, the dossier or
+// the sale screen, open another dossier, lock the session, start another
+// program or run the self-test on the dossier.
+bool Skipped(const QString& caption) {
+  static const QStringList words{u"Quitter"_qs,     u"Fermer"_qs,     u"Nouveau..."_qs,  u"Ouvrir..."_qs,
+                                 u"Restaurer"_qs,   u"Sauvegarder"_qs, u"Changer d'utilisateur"_qs,
+                                 u"Verrouiller"_qs, u"Réorganiser"_qs, u"Réindexer"_qs,   u"Tests automatiques"_qs,
+                                 u"Lancer Tessary"_qs};
+  const QString plain = e2e::Plain(caption);
+  for (const QString& word : words)
+    if (plain.startsWith(word, Qt::CaseInsensitive)) return true;
+  return false;
+}
+
+// A window of the register's touch look: one whose buttons are touch
+// buttons (a settings sheet that shows a touch button as a preview among
+// its push buttons is not).
+bool FenetreTactile(const QWidget* window) {
+  int tactiles = 0, autres = 0;
+  for (const QAbstractButton* bouton : window->findChildren<QAbstractButton*>()) {
+    if (!bouton->isVisible()) continue;
+    if (qobject_cast<const CHoverButtonEx*>(bouton))
+      ++tactiles;
+    else if (qobject_cast<const QPushButton*>(bouton))
+      ++autres;
+  }
+  return tactiles > 0 && tactiles >= autres;
+}
+
+// What a touch button's face shows, once painted. The keys of the sales
+// screen's pads are the exception: their cell is the shop's setting (70x40
+// by default), and at that size the default font shortens the longer
+// captions of the function and family pads; they are listed, not failed,
+// until the pads' captions fit their default cell.
+std::optional<QString> LegendeDessinee(const QWidget* widget) {
+  auto* bouton = qobject_cast<CHoverButtonEx*>(const_cast<QWidget*>(widget));
+  if (!bouton || bouton->GetButtonSize().isEmpty()) return std::nullopt;
+  bouton->repaint();
+  QString legende = bouton->DrawnCaption();
+  legende.replace(u'\n', u' ').replace(u"&&"_qs, u"\x01"_qs).remove(u'&').replace(u'\x01', u'&');
+  if (qobject_cast<const CButtonForm*>(bouton->parentWidget())) {
+    const QString attendue = e2e::Plain(bouton->text()).simplified();
+    if (legende != attendue)
+      std::printf("  (pad key shortened: \"%s\" drawn as \"%s\" in %dx%d)\n", qPrintable(attendue),
+                  qPrintable(legende), bouton->width(), bouton->height());
+    return std::nullopt;
+  }
+  return legende;
+}
+
+// The buttons of a window that open another window without changing
+// anything until confirmed: "Nouveau", "Modifier", "Propriétés", "Ajouter
+// un ..." (a device's wizard) and those whose caption ends with "...".
+QList<QAbstractButton*> Ouvrants(QWidget* window) {
+  static const QStringList debuts{u"Nouveau"_qs, u"Modifier"_qs, u"Propriétés"_qs, u"Ajouter un"_qs};
+  QList<QAbstractButton*> boutons;
+  for (QAbstractButton* bouton : window->findChildren<QAbstractButton*>()) {
+    const QString texte = e2e::Plain(bouton->text()).simplified();
+    if (texte.endsWith(u"..."_qs) || texte.endsWith(u'…') ||
+        std::any_of(debuts.begin(), debuts.end(), [&](const QString& d) { return texte.startsWith(d); }))
+      boutons << bouton;
+  }
+  return boutons;
+}
+
+// A new ticket, holding one line unless `vide`, as each key finds it: a
+// key before may have held, given away or cancelled the last one.
+void NouveauTicket(CEcranVenteFrame& ecran, bool vide = false) {
+  ecran.GetTicket().NouveauTicket(false, true);
+  if (!vide) ecran.TraiterCode(Chaine("PAIN"), 0);
+  ecran.MAJBoutonsFonctions();
+  e2e::Settle();
+}
+
+TEST(RegisterWalk, EveryWindowOfTheRegisterFitsAndCanBeTouched) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  QElapsedTimer clock;
+  clock.start();
+  const std::set<QString> identifiers = walk::Identifiers();
+  ASSERT_FALSE(identifiers.empty());
+
+  const std::string root = g_tmp.Path() + "/" + screenSize.toStdString();
+  fs::create_directories(root);
+  std::string dossier;
+  {
+    DossierCaisse preparation;
+    dossier = preparation.Faire(root);
+  }
+  ASSERT_FALSE(dossier.empty());
+  ASSERT_FALSE(testing::Test::HasFailure());
+  e2e::TessaryRun tessary(root);
+  tessary.SetDossier(dossier);
+  int windows = 0;
+  std::array<std::set<QString>, walk::kCheckCount> failing;
+  tessary.Session([&](e2e::Driver&) {
+    CMainFrame& frame = tessary.Frame();
+    const QRect screen = walk::Framed(frame, screenSize);
+    CEcranVenteFrame* ecran = e2e::TessaryRun::WaitForScreen();
+    ASSERT_NE(ecran, nullptr);
+    ASSERT_FALSE(testing::Test::HasFailure());
+    // The screen follows the main window to its size a moment after it shows.
+    e2e::WaitFor([&] { return ecran->width() > screen.width() * 9 / 10; }, 3000);
+    std::printf("sales screen %dx%d in %dx%d\n", ecran->width(), ecran->height(), screen.width(), screen.height());
+    walk::Walker walker(frame, screen, &identifiers, Skipped);
+    walker.SetTouch(kToucher, FenetreTactile);
+    walker.GetInspector().SetDrawnText(LegendeDessinee);
+    walker.SetInsertFromLists(false);
+    walker.SetExplore(Ouvrants);
+    e2e::Settle();
+    walker.Visit(&frame, u"la fenêtre principale"_qs);
+    walker.Visit(ecran, u"l'écran de vente"_qs);
+
+    // The function keys, each touched with a line on the ticket.
+    CButtonFormDivers* pave = ecran->GetPadFonctions();
+    ASSERT_NE(pave, nullptr);
+    std::set<int> touchees;
+    for (const int commande : tf::kTouchesDefaut) {
+      CHoverButtonEx* touche = pave->GetTouche(commande);
+      if (!touche || commande == tf::kQuitter || !CEcranVenteFrame::Instance()) continue;
+      // The recall of a held ticket (the hold key comes before it) starts
+      // from an empty one.
+      NouveauTicket(*ecran, commande == tf::kRappelTicket);
+      const QString way = u"touche "_qs + e2e::Plain(touche->text()).simplified();
+      if (!touche->isVisible() || !touche->isEnabled()) {
+        std::printf("  (not touchable: %s)\n", qPrintable(way));
+        continue;
+      }
+      touchees.insert(commande);
+      walker.Step(way, [touche] { QTest::mouseClick(touche, Qt::LeftButton, {}, touche->rect().center()); });
+    }
+    ASSERT_NE(CEcranVenteFrame::Instance(), nullptr) << "a key closed the sales screen";
+    // The functions offered besides the built-in keys, as their keys send
+    // them, but for the lock, which ends only with a salesperson's code.
+    // Keys that stay disabled here: the payment-mode keys (no mode on
+    // them), the credit note (a sale with nothing due back), dimensions
+    // and subscriptions (no such articles).
+    for (const int commande : tf::kTouchesAutres) {
+      if (commande == tf::kVerrouiller || touchees.count(commande)) continue;
+      NouveauTicket(*ecran);
+      walker.Step(u"fonction "_qs + QString::number(commande), [pave, commande] { pave->OnCommand(commande); });
+    }
+    // The screen's layout mode: the settings sheet of its panes' menu, the
+    // function keys' settings and an article key's editor (right clicks).
+    ecran->OnModeParametrage();
+    e2e::Settle();
+    walker.Step(u"mode paramétrage > Paramétrages"_qs, [ecran] {
+      std::unique_ptr<QMenu> menu = ecran->MenuPanes();
+      for (QAction* action : menu ? menu->actions() : QList<QAction*>())
+        if (action->data().toInt() == CEcranVenteFrame::kParametrages) action->trigger();
+    });
+    const auto clicDroit = [](QWidget* cible, QPoint ou) {
+      QContextMenuEvent clic(QContextMenuEvent::Mouse, ou, cible->mapToGlobal(ou));
+      QApplication::sendEvent(cible, &clic);
+    };
+    walker.Step(u"mode paramétrage > touches de fonction (clic droit)"_qs, [&] { clicDroit(pave, QPoint(2, 2)); });
+    if (CHoverButtonEx* article = ecran->GetPadArticles()->GetBouton(0))
+      walker.Step(u"mode paramétrage > touche d'article (clic droit)"_qs, [&] {
+        clicDroit(ecran->GetPadArticles(), article->geometry().center());
+      });
+    ecran->OnModeVente();
+    e2e::Settle();
+    // The program's menus, with no sale in progress (most commands wait
+    // for the end of the sale).
+    NouveauTicket(*ecran, true);
+    for (const auto& [action, path] : walker.Commands()) walker.RunCommand(action, path);
+    windows = walker.Windows();
+    failing = walker.Failing();
+    EXPECT_EQ(walker.Stuck(), 0) << "windows that would not close";
+  });
+
+  EXPECT_GT(windows, 30);
+  walk::Report(screenSize, windows, clock.elapsed() / 1000.0, failing);
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+#pragma once
+// The walker of the window walks: runs a program's commands one by one
+// (its menus and tool bars, or whatever a test hands it), measures every
+// window a command opens with walk::Inspector, modal ones as they show,
+// and closes it again as a user who goes back would.
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QTimer>
+#include <array>
+#include <functional>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "tests/walk/Checks.h"
+
+class CMainFrame;
+class QAction;
+class QMdiSubWindow;
+class QWidget;
+
+namespace walk {
+
+// The class of `widget` as its code names it (most have no meta-object
+// of their own).
+QString ClassName(const QWidget* widget);
+
+class Walker {
+ public:
+  // `skipped`: the commands, by caption, the walk does not run.
+  Walker(CMainFrame& frame, QRect screen, const std::set<QString>* identifiers,
+         std::function<bool(const QString& caption)> skipped);
+
+  Inspector& GetInspector() { return m_inspector; }
+  // The windows `isTouch` names are touch windows: their buttons are
+  // measured against `size` too.
+  void SetTouch(QSize size, std::function<bool(const QWidget* window)> isTouch) {
+    m_touch = size;
+    m_isTouch = std::move(isTouch);
+  }
+  // The main window, then every command of its menus and tool bars.
+  void Run();
+  // The commands of the menus, depth first, then those of the tool bars
+  // that no menu holds; each with the way to it.
+  std::vector<std::pair<QAction*, QString>> Commands();
+  void RunCommand(QAction* action, const QString& path);
+  // `act` run as the step `way`: the modal windows it shows measured and
+  // answered, then the document and top-level windows it left open
+  // measured and closed.
+  void Step(const QString& way, const std::function<void()>& act);
+  // The buttons of a modal window that open further windows, pressed in
+  // turn once it is measured (what they open is measured and answered the
+  // same way, two levels deep at most).
+  void SetExplore(std::function<QList<class QAbstractButton*>(QWidget* window)> explore) { m_explore = std::move(explore); }
+  // A list's Insert from each document window a command opens.
+  void SetInsertFromLists(bool insert) { m_insert = insert; }
+  void Visit(QWidget* window, const QString& way);
+
+  int Windows() const { return m_windows; }
+  const std::array<std::set<QString>, kCheckCount>& Failing() const { return m_failing; }
+  int Stuck() const { return m_stuck; }
+  int Hidden() const { return m_hidden; }
+
+ private:
+  void VisitOpened(const QList<QMdiSubWindow*>& before, const QList<QWidget*>& topBefore, const QString& way);
+  void InsertFrom(QMdiSubWindow* list, const QString& path);
+  void Close(QWidget* window);
+  void PollModal();
+
+  CMainFrame& m_frame;
+  Inspector m_inspector;
+  std::function<bool(const QString&)> m_skipped;
+  QSize m_touch;
+  std::function<bool(const QWidget*)> m_isTouch;
+  bool m_insert = true;
+  QTimer m_poll;
+  bool m_busy = false;
+  QString m_way;
+  void Explore(QWidget* window);
+  struct SSeen {
+    QPointer<QWidget> alive;  // null once gone: another window may take its address
+    int ticks = 0;
+  };
+  std::map<QWidget*, SSeen> m_seen;
+  std::function<QList<QAbstractButton*>(QWidget*)> m_explore;
+  std::vector<QWidget*> m_exploring;  // windows whose buttons are being pressed
+  int m_windows = 0;
+  int m_stuck = 0;
+  int m_hidden = 0;
+  std::array<std::set<QString>, kCheckCount> m_failing;
+};
+
+// The screen the walk runs on: TRALON_WALK_SCREEN ("1366x768" unless
+// set), on the X display tools/x-screens.sh exports for it, made the
+// program's; false when there is no such display.
+bool UseScreen(QString* size);
+// The field names no label may show (DictionaryIdentifiers of the
+// program's dictionary and strings).
+std::set<QString> Identifiers();
+// The available area of the screen of `frame`, once it shows on the
+// walk's screen framed by the window manager.
+QRect Framed(QWidget& frame, const QString& size);
+
+// The faults the walk found, printed per check and failed one by one; the
+// walk's time and count of windows printed first.
+void Report(const QString& screenSize, int windows, double seconds, const std::array<std::set<QString>, kCheckCount>& failing);
+
+}  // namespace walk
