@@ -133,7 +133,7 @@ class DossierCaisse : public EcranVenteFixture::EcranVente {
       w.SetBoolean(rs::kReglements, rs::kEspeces, true);
       w.Set(rs::kPeripheriques, rs::kTiroir, roles.drawer.c_str());
       w.Set(rs::kPeripheriques, rs::kAfficheur, roles.display.c_str());
-      w.Set(rs::kPeripheriques, rs::kModeleAfficheur, "Client");
+      w.Set(rs::kPeripheriques, rs::kModeleAfficheur, "Standard");
       w.Set(rs::kPeripheriques, rs::kTPE, roles.terminal.c_str());
       w.Set(rs::kImpressions, rs::kImprimanteTicket, roles.printer.c_str());
       w.SetBoolean(rs::kImpressions, rs::kImprimanteTicketSpecifique, true);
@@ -158,48 +158,13 @@ class DossierCaisse : public EcranVenteFixture::EcranVente {
   }
 };
 
-// The customer display's template: the line sold, the total due, each
-// payment and the change, two lines each.
-const char kPlanAfficheur[] =
-    "{Afficheur : afficheur client\r\n"
-    ">Bienvenue\r\nInfos\r\nSociete\r\n"
-    ">Ligne\r\nDevises\r\nSociete\r\nLigne\r\nPiece\r\n"
-    ">Article\r\nDevises\r\nSociete\r\nLigne\r\nPiece\r\n"
-    ">Total\r\nSociete\r\nPiece\r\nDevises\r\n"
-    ">Reglement\r\nSociete\r\nSReglementAfficheur\r\nDevises\r\n"
-    ">Rendu\r\nSociete\r\nSReglementAfficheur\r\nDevises\r\n"
-    ">Partage\r\nSociete\r\nSReglementAfficheur\r\nDevises\r\n"
-    ">Verrouillage\r\nInfos\r\nSociete\r\n"
-    ">Fermeture\r\nInfos\r\nSociete\r\n"
-    "}\r\n";
-const char kModeleAfficheur[] =
-    "[KRD]\r\nFamille=Afficheur\r\nModele=Client\r\nVersion=2\r\n"
-    "[Bienvenue]\r\n*Bonjour\r\n"
-    "[Ligne]\r\n*${Ligne.Designation}\r\n*${Ligne.MontantTTC}\r\n"
-    "[Article]\r\n*${Ligne.Designation}\r\n*${Ligne.MontantTTC}\r\n"
-    "[Total]\r\n*TOTAL\r\n*${Piece.NetAPayer}\r\n"
-    "[Reglement]\r\n*${SReglementAfficheur.LibelleModeRegl}\r\n*${SReglementAfficheur.MontantRegl}\r\n"
-    "[Rendu]\r\n*RENDU\r\n*${SReglementAfficheur.ChangementRetourRendre}\r\n"
-    "[Fermeture]\r\n*Caisse fermee\r\n";
-
-// The program's templates, with the customer display's beside the
-// receipt's: a copy of the ones it comes with, the display's family added
-// to their plan.
+// A copy of the templates the program comes with, the receipt's and the
+// customer display's.
 std::string Modeles(const std::string& root) {
   const fs::path shipped = SpecialZelkPath::Get(SpecialZelkPath::kSystemTemplates).GetString();
   const fs::path folder = root + "/Modeles";
   fs::create_directories(folder);
   for (const auto& entry : fs::directory_iterator(shipped)) fs::copy_file(entry.path(), folder / entry.path().filename());
-  // The plan ends with its "$" line: the family goes before it.
-  std::string plan;
-  {
-    std::ifstream in(folder / "Caisse.msv", std::ios::binary);
-    plan.assign(std::istreambuf_iterator<char>(in), {});
-  }
-  const size_t fin = plan.rfind('$');
-  plan.insert(fin == std::string::npos ? plan.size() : fin, kPlanAfficheur);
-  std::ofstream(folder / "Caisse.msv", std::ios::binary | std::ios::trunc) << plan;
-  std::ofstream(folder / "Afficheur # Client.krd", std::ios::binary) << kModeleAfficheur;
   return folder.string();
 }
 
@@ -390,8 +355,8 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
     // The display showed the change to give back.
     {
       const std::string recu = afficheur.Received();
-      const size_t rendu = recu.rfind("RENDU");
-      EXPECT_TRUE(rendu != std::string::npos && recu.compare(rendu + 5, 4, "6,65") == 0) << recu;
+      const size_t rendu = recu.rfind("Rendu monnaie");
+      EXPECT_TRUE(rendu != std::string::npos && recu.find("6,65 EUR", rendu) != std::string::npos) << recu;
     }
     // The drawer opened, the receipt printed and cut: its lines, the
     // total, the cash given and the change.
