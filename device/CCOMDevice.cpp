@@ -23,9 +23,12 @@ void CCOMDevice::AppendBytes(PTableau<unsigned char>& to, const PTableau<unsigne
 
 Chaine CCOMDevice::DriverVariable(CDevicesConfiguration* configuration) {
   const CDevice* device = dynamic_cast<const CDevice*>(this);
-  CDevicesConfiguration* store = configuration ? configuration : CPortCOM::GetDefaultConfiguration();
-  if (!device || !store) return Chaine();
-  return store->GetDeviceVariable(device, "Driver").AsChaine();
+  if (!device) return Chaine();
+  Chaine driver;
+  CPortCOM::WithConfiguration(configuration, [&](CDevicesConfiguration* store) {
+    driver = store->GetDeviceVariable(device, "Driver").AsChaine();
+  });
+  return driver;
 }
 
 bool CCOMDevice::OpenSerialDevice(CDevicesConfiguration* configuration) {

@@ -40,6 +40,15 @@ CPortCOM::~CPortCOM() {
 void CPortCOM::SetDefaultConfiguration(CDevicesConfiguration* configuration) { g_defaultConfiguration = configuration; }
 CDevicesConfiguration* CPortCOM::GetDefaultConfiguration() { return g_defaultConfiguration; }
 
+void CPortCOM::WithConfiguration(CDevicesConfiguration* given, const std::function<void(CDevicesConfiguration*)>& read) {
+  if (CDevicesConfiguration* store = given ? given : g_defaultConfiguration) {
+    read(store);
+    return;
+  }
+  CDevicesConfiguration file;
+  read(&file);
+}
+
 Chaine CPortCOM::LegacyComPath(const Chaine& name) {
   if (name.GetLength() != 4 || !name.StartsWithNoCase("COM")) return Chaine();
   const char digit = name[3];
@@ -92,11 +101,14 @@ bool CPortCOM::OpenSerialPort(CDevicesConfiguration* configuration) {
   if (m_info.name.IsEmpty()) return false;
   if (m_info.isSerial) {
     if (CSerial::Open(m_info.name.GetString()) != 0) return false;
-    CDevicesConfiguration* store = configuration ? configuration : g_defaultConfiguration;
     int64_t rate = 0, bits = 0, parity = 0, stop = 0, handshake = 0;
-    if (store && ReadSetting(store, m_info.name, "BaudRate", rate) && ReadSetting(store, m_info.name, "Bits", bits) &&
-        ReadSetting(store, m_info.name, "Parity", parity) && ReadSetting(store, m_info.name, "StopBit", stop) &&
-        ReadSetting(store, m_info.name, "HandShake", handshake) &&
+    bool found = false;
+    WithConfiguration(configuration, [&](CDevicesConfiguration* store) {
+      found = ReadSetting(store, m_info.name, "BaudRate", rate) && ReadSetting(store, m_info.name, "Bits", bits) &&
+              ReadSetting(store, m_info.name, "Parity", parity) && ReadSetting(store, m_info.name, "StopBit", stop) &&
+              ReadSetting(store, m_info.name, "HandShake", handshake);
+    });
+    if (found &&
         Setup(static_cast<long>(rate), static_cast<int>(bits), static_cast<int>(parity), static_cast<int>(stop)) == 0 &&
         SetupHandshaking(static_cast<int>(handshake)) == 0) {
       ++m_refCount;

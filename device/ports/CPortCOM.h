@@ -8,6 +8,7 @@
 // previous one first), each BeginWrite one more until its EndWrite, and the
 // port closes when the count falls to 0. Used on the user-interface thread.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 #include "base/Chaine.h"
@@ -52,6 +53,11 @@ class CPortCOM : public CSerial {
   // installs the store it opens); null: none.
   static void SetDefaultConfiguration(CDevicesConfiguration* configuration);
   static CDevicesConfiguration* GetDefaultConfiguration();
+  // Runs `read` over `given`, else over the default configuration, else
+  // over the workstation's configuration file read for it: a device the
+  // program opens without a store still finds its line's settings and its
+  // driver.
+  static void WithConfiguration(CDevicesConfiguration* given, const std::function<void(CDevicesConfiguration*)>& read);
 
   const SPortInfo& GetInfo() const { return m_info; }
   const Chaine& GetName() const { return m_info.name; }

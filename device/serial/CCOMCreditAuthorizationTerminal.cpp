@@ -19,18 +19,6 @@ namespace {
 constexpr auto kPollPause = std::chrono::milliseconds(2);
 constexpr int64_t kMaxCents = 99999999;
 
-// Runs `read` over the store installed as the default, else over the
-// workstation's file.
-template <class F>
-void WithDefaultStore(F read) {
-  if (CDevicesConfiguration* installed = CPortCOM::GetDefaultConfiguration()) {
-    read(installed);
-    return;
-  }
-  CDevicesConfiguration store;
-  read(&store);
-}
-
 }  // namespace
 
 CCOMCreditAuthorizationTerminal::CCOMCreditAuthorizationTerminal(const Chaine& name)
@@ -72,7 +60,7 @@ bool CCOMCreditAuthorizationTerminal::Open(CDevicesConfiguration* configuration)
   if (configuration && configuration->IsOpen())
     ReadSettings(*configuration);
   else
-    WithDefaultStore([this](CDevicesConfiguration* store) { ReadSettings(*store); });
+    CPortCOM::WithConfiguration(nullptr, [this](CDevicesConfiguration* store) { ReadSettings(*store); });
   m_resultState = opened ? kResultNone : kResultInitFailed;
   return opened;
 }
@@ -206,7 +194,7 @@ int32_t CCOMCreditAuthorizationTerminal::Run(double amount, uint16_t registerNum
   // be read as this one's.
   CPortFactory* ports = CPortFactory::GetFactory().Get();
   if (CPortCOM* port = ports->GetPort(GetDeviceName())) port->ClosePort(true);
-  WithDefaultStore([this](CDevicesConfiguration* store) { OpenSerialDevice(store); });
+  CPortCOM::WithConfiguration(nullptr, [this](CDevicesConfiguration* store) { OpenSerialDevice(store); });
   if (CPortCOM* port = ports->GetPort(GetDeviceName())) port->Purge();
   m_resultState = kResultFailed;
   const bool cancelling = m_cancellationMode;

@@ -238,7 +238,9 @@ void CReglementsModele::AjouterSaisie(const Chaine& code, const uint8_t* mode, b
   m_reglements.emplace_back(code, TexteChampReglement(mode, CModeRegl::kLibelle, CModeRegl::kTailleLibelle), m_dSaisie,
                             decimales, type, 0, 0, commentaire, m_nChequeARestituer);
   CalculerResteAPayer();
+  // The payment keyed is the one selected, and the customer display shows it.
   m_selection = {static_cast<int>(m_reglements.size()) - 1};
+  OnSelectionReglement();
   m_bOffrirActif = false;
   Effacer();
   m_bPartageActif = false;

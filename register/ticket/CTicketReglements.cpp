@@ -342,8 +342,13 @@ bool CTicket::ReprendreReglements(const SResultatReglements& reglements) {
           RecordGet<double>(e, P::TotalTTCBrut.offset) < RecordGet<double>(e, P::MontantRemiseTTC.offset);
       if (RecordGet<double>(e, CPiece::kResteAPayer) < 0 && !fideliteExcedent) {
         RecordPut<double>(e, CPiece::kRenduMonnaie, reglements.rendu);
+        // With the change given back, what is left (a rounding of the
+        // change) goes into the adjustment: a ticket paid is left with
+        // nothing to pay.
         m_PieceTmp.CalcTotalReglements(nullptr, false);
-        RecordPut<double>(e, CPiece::kAjustementReste, -RecordGet<double>(e, CPiece::kResteAPayer));
+        m_PieceTmp.CalcResteAPayer();
+        RecordPut<double>(e, CPiece::kAjustementReste,
+                          RecordGet<double>(e, CPiece::kAjustementReste) - RecordGet<double>(e, CPiece::kResteAPayer));
         m_PieceTmp.CalcResteAPayer();
       }
       ok = m_PieceTmp.Update() >= 0;

@@ -229,7 +229,27 @@ class BenchSource : public CPortSource {
   std::vector<SPortInfo> lines;
 };
 
+SPortInfo SerialLine(const std::string& path) {
+  SPortInfo info;
+  info.name = info.displayName = path.c_str();
+  info.isSerial = true;
+  info.canRead = true;
+  return info;
+}
+
 }  // namespace
+
+SimulatedLines::SimulatedLines(const std::vector<std::string>& lines) {
+  auto source = std::make_unique<BenchSource>();
+  for (const std::string& line : lines) source->lines.push_back(SerialLine(line));
+  CPortSource::SetCurrent(std::move(source));
+  CPortFactory::GetFactory().Get()->Clean();
+}
+
+SimulatedLines::~SimulatedLines() {
+  CPortFactory::GetFactory().Get()->Clean();
+  CPortSource::SetCurrent(nullptr);
+}
 
 SerialBench::SerialBench() {
   auto source = std::make_unique<BenchSource>();
@@ -251,11 +271,7 @@ SerialBench::~SerialBench() {
 }
 
 void SerialBench::AddLine(const std::string& path) {
-  SPortInfo info;
-  info.name = info.displayName = path.c_str();
-  info.isSerial = true;
-  info.canRead = true;
-  m_lines->push_back(info);
+  m_lines->push_back(SerialLine(path));
   const char* settings[][2] = {{"BaudRate", "9600"}, {"Bits", "8"}, {"Parity", "0"}, {"StopBit", "0"}, {"HandShake", "0"}};
   for (const auto& setting : settings) SetPortVariable(path, setting[0], setting[1]);
 }

@@ -97,6 +97,17 @@ class MemoryPort : public CPortCOM {
   std::function<std::string(const std::string& written)> onWrite;
 };
 
+// The machine's serial lines as the port lists see them, with `lines`
+// (pseudo-terminals, which the system's list leaves out) added as serial
+// lines, while the object lives; the system's own list again after it.
+class SimulatedLines {
+ public:
+  explicit SimulatedLines(const std::vector<std::string>& lines);
+  ~SimulatedLines();
+  SimulatedLines(const SimulatedLines&) = delete;
+  SimulatedLines& operator=(const SimulatedLines&) = delete;
+};
+
 // The workstation of the serial tests: it lists the lines added (with
 // 9600 8N1 in the store, the default store while it lives) and the debug
 // port; the drivers are read from a folder of its own.

@@ -16,6 +16,9 @@
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QWindow>
+#include <dlfcn.h>
+#include <xcb/xcb.h>
+#include <cstdlib>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QImage>
@@ -75,17 +78,65 @@ void WorkAtScreen() {
 
 namespace {
 
+// Where the top-level `top`'s origin is on the screen, as the X server has
+// it: asked of the server through the toolkit's own connection (its
+// library is already loaded by the toolkit's platform plugin).
+QPoint ServerOrigin(const QWidget* top) {
+  using Translate = xcb_translate_coordinates_cookie_t (*)(xcb_connection_t*, xcb_window_t, xcb_window_t, int16_t,
+                                                           int16_t);
+  using Reply = xcb_translate_coordinates_reply_t* (*)(xcb_connection_t*, xcb_translate_coordinates_cookie_t,
+                                                       xcb_generic_error_t**);
+  static void* library = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_NOLOAD);
+  static auto translate = library ? reinterpret_cast<Translate>(dlsym(library, "xcb_translate_coordinates")) : nullptr;
+  static auto reply = library ? reinterpret_cast<Reply>(dlsym(library, "xcb_translate_coordinates_reply")) : nullptr;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  const QPoint toolkit = top->mapToGlobal(QPoint());
+  if (!AtScreen() || !x11 || !translate || !reply || !top->windowHandle() || !top->screen()) return toolkit;
+  xcb_connection_t* connection = x11->connection();
+  xcb_window_t rootWindow = 0;
+  {
+    using Setup = const xcb_setup_t* (*)(xcb_connection_t*);
+    using Roots = xcb_screen_iterator_t (*)(const xcb_setup_t*);
+    static auto setup = reinterpret_cast<Setup>(dlsym(library, "xcb_get_setup"));
+    static auto roots = reinterpret_cast<Roots>(dlsym(library, "xcb_setup_roots_iterator"));
+    if (!setup || !roots) return toolkit;
+    rootWindow = roots(setup(connection)).data->root;
+  }
+  xcb_translate_coordinates_reply_t* place =
+      reply(connection, translate(connection, static_cast<xcb_window_t>(top->winId()), rootWindow, 0, 0), nullptr);
+  if (!place) return toolkit;
+  const QPoint origin(place->dst_x, place->dst_y);
+  std::free(place);
+  return origin;
+}
+
+}  // namespace
+
+QWidget* WidgetAt(QPoint global) {
+  QWidget* top = QApplication::topLevelAt(global);
+  if (!top) return nullptr;
+  QWidget* child = top->childAt(global - ServerOrigin(top));
+  return child ? child : top;
+}
+
+namespace {
+
 // Whether a click at the global point `global` reaches `widget`: it shows
 // there, or one of its own parts does (a line edit's button, a combo's
 // edit, a widget's focus proxy).
 bool Reaches(QWidget* widget, QPoint global) {
-  QWidget* under = QApplication::widgetAt(global);
+  QWidget* under = WidgetAt(global);
   if (!under) return false;
   if (under == widget || widget->isAncestorOf(under)) return true;
   return under->focusProxy() == widget || widget->focusProxy() == under;
 }
 
 }  // namespace
+
+QPoint OnScreen(const QWidget* widget, QPoint at) {
+  const QWidget* top = widget->window();
+  return ServerOrigin(top) + widget->mapTo(top, at);
+}
 
 bool ClickAt(QWidget* widget, QPoint at, Qt::MouseButton button, bool twice, bool settle) {
   if (!widget) {
@@ -124,16 +175,16 @@ bool ClickAt(QWidget* widget, QPoint at, Qt::MouseButton button, bool twice, boo
   QWidget* top = widget->window();
   WaitFor([&] {
     return widget->isVisible() && top->windowHandle() && top->windowHandle()->isExposed() &&
-           Reaches(widget, widget->mapToGlobal(at));
+           Reaches(widget, OnScreen(widget, at));
   }, 3000);
-  const QPoint global = widget->mapToGlobal(at);
+  const QPoint global = OnScreen(widget, at);
   if (!widget->isVisible() || !widget->screen()->geometry().contains(global)) {
     ADD_FAILURE() << Describe(widget).toStdString() << (widget->isVisible() ? " shows off the screen, at " : " is hidden, at ")
                   << global.x() << "," << global.y();
     return false;
   }
   if (!Reaches(widget, global)) {
-    QWidget* under = QApplication::widgetAt(global);
+    QWidget* under = WidgetAt(global);
     QStringList chain;
     for (QWidget* w = under; w; w = w->parentWidget())
       chain << QString::fromLatin1(w->metaObject()->className()) + u' ' + w->objectName();
@@ -156,7 +207,7 @@ bool ClickAt(QWidget* widget, QPoint at, Qt::MouseButton button, bool twice, boo
     WaitFor([top] { return QApplication::activeWindow() == top; }, 2000);
   }
   QPointer<QWindow> handle = top->windowHandle();
-  const QPoint local = top->mapFromGlobal(global);
+  const QPoint local = widget->mapTo(top, at);
   QTest::mouseMove(handle, local);
   if (button == Qt::RightButton) {
     // The context menu opens on the press and runs its own loop; the

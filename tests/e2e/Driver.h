@@ -60,6 +60,14 @@ void Settle();
 // keys go to the widgets themselves.
 bool AtScreen();
 void WorkAtScreen();
+// Where the point `at` of `widget` shows on the screen, as the X server
+// has its window: the toolkit's own idea of a window's place can stay
+// where it was before the window manager placed it (a frameless dialog
+// seen at 0,0 while it shows in the middle).
+QPoint OnScreen(const QWidget* widget, QPoint at);
+// The widget a click at the global point `global` lands on: the top-level
+// window the server has there, then its child at that place.
+QWidget* WidgetAt(QPoint global);
 // A click of `button` at `at` in `widget` (its middle when null), twice
 // when `twice`, then the events it posted processed unless `settle` is
 // false (at a real screen the event loop then does not run at all after

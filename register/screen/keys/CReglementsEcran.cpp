@@ -21,6 +21,7 @@
 #include "register/screen/CEcranVenteFrame.h"
 #include "register/screen/pads/CButtonForm.h"
 #include "register/ticket/dialogs/CCodePostalDialog.h"
+#include "register/till/TQLineDisplay.h"
 
 namespace {
 
@@ -242,6 +243,24 @@ void CReglementsEcran::ValiderPave() {
 }
 
 void CReglementsEcran::AfficherTotal() { m_frame.AfficherTotal(); }
+
+void CReglementsEcran::AfficherReglement(const CReglementRecord& ligne, double rendu) {
+  // The customer display shows the payment keyed or selected, with the
+  // change to give back when there is some.
+  const CRegisterSettings* settings = m_frame.GetTicket().GetSettings();
+  if (!settings) return;
+  SReglementAfficheur afficheur;
+  afficheur.SetTotal(RecordGet<double>(static_cast<const uint8_t*>(m_frame.GetTicket().GetPiece().GetBuffer()), CPiece::kNetAPayer));
+  afficheur.SetCode(ligne.m_strCode);
+  afficheur.SetMontant(ligne.m_dMontant);
+  afficheur.SetRendu(rendu > 0 ? rendu : 0);
+  afficheur.SetLibelle(ligne.m_strLibelle);
+  TQLineDisplay display(*settings);
+  if (rendu > 0)
+    display.AfficherRenduMonnaie(afficheur);
+  else
+    display.AfficherReglement(afficheur);
+}
 
 CCashDro* CReglementsEcran::GetCashDro() { return m_frame.GetCashDro(); }
 

@@ -415,6 +415,19 @@ TEST_F(ReglementsTicket, TheVouchersSpentAreHandedToTheSaveUnmarked) {
   EXPECT_EQ(RecordGet<int32_t>(lie.data(), CBonAchats::kReglNumero), NumeroTicket(*ticket));
 }
 
+TEST_F(ReglementsTicket, CashPaidOverGivesTheChangeAndLeavesNothingToPay) {
+  auto ticket = Ticket(80);
+  CReglementsModele modele(ticket->GetPiece(), &settings, nullptr);
+  modele.Initialiser();
+  modele.SetSaisie(100);
+  modele.AjouterReglement("ESP");
+  ASSERT_TRUE(ticket->ReprendreReglements(SResultatReglements::De(modele, CReglementsModele::kValide)));
+  const uint8_t* e = R::Record(ticket->GetPiece());
+  EXPECT_EQ(M(D(e, CPiece::kRenduMonnaie)), 20);
+  EXPECT_EQ(M(D(e, CPiece::kResteAPayer)), 0);
+  EXPECT_EQ(M(D(e, CPiece::kTotalRegle)), 80);
+}
+
 class AttenteTicket : public ReglementsTicket {
  protected:
   static int32_t DernierEnAttente() {

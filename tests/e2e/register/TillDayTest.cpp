@@ -1,0 +1,436 @@
+// A till's day on a real screen (an X server at 1024x768 or 1366x768, the
+// size TRALON_TOUCH_SCREEN names, with a window manager), driven only as a
+// cashier does: touches on the buttons where they show, the numeric pad,
+// codes typed as a scanner sends them, the program's menus for the till's
+// float, its X and its closing. The devices are simulators on
+// pseudo-terminals and the loopback address: a receipt printer with its
+// drawer, a customer display, a payment terminal and a scale. The checks
+// read the screen, the decoded receipts and display, and the dossier.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "framework/palvik/ERegKey.h"
+#include "framework/palvik/ERegValue.h"
+#include "business/catalogue/CFamille.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/company/CIDCaisse.h"
+#include "business/documents/CLigne.h"
+#include "business/documents/CModeRegl.h"
+#include "business/documents/CPaiement.h"
+#include "business/documents/CPiece.h"
+#include "business/documents/TypePiece.h"
+#include "data/CFolder.h"
+#include "device/ports/CPortSource.h"
+#include "device/CCOMDriver.h"
+#include "dict/Article.h"
+#include "dict/Famille.h"
+#include "dict/Piece.h"
+#include "dict/Societe.h"
+#include "framework/ketrine/DDicoHandler.h"
+#include "framework/orvasse/EDbCopy.h"
+#include "framework/quenti/SpecialZelkPath.h"
+#include "register/payment/CPaveNum.h"
+#include "register/screen/CEcranVenteFrame.h"
+#include "register/settings/RegisterSettingsNames.h"
+#include "register/ticket/dialogs/CVendeurDlg.h"
+#include "register/till/CFondCaisseDlg.h"
+#include "register/till/CommandesCaisse.h"
+#include "tests/e2e/register/TessaryRun.h"
+#include "tests/e2e/register/devices/TillSimulators.h"
+#include "tests/register/screen/EcranVenteFixture.h"
+
+namespace till_day_test {
+
+namespace fs = std::filesystem;
+namespace rs = register_settings;
+namespace sim = till_simulators;
+using e2e::Driver;
+
+std::string Size() {
+  const char* size = std::getenv("TRALON_TOUCH_SCREEN");
+  return size ? size : "1024x768";
+}
+std::string Display() {
+  const char* display = std::getenv(("TRALON_X_" + Size()).c_str());
+  return display ? display : "";
+}
+
+// The shop's dossier: two families, four articles (one weighed, one with a
+// bar code), payment modes in cash, card and cheque, a salesperson; the
+// register of this workstation with its devices and its scale.
+class DossierCaisse : public EcranVenteFixture::EcranVente {
+ public:
+  void TestBody() override {}
+  struct Roles {
+    std::string printer, drawer, display, terminal;
+    std::string scaleFolder;
+  };
+  std::string Faire(const std::string& root, const Roles& roles) {
+    SetUp();
+    if (HasFatalFailure()) return {};
+    auto famille = [](const char* code, const char* libelle) {
+      Inserer(CFamille::kTableId, [&](uint8_t* f) {
+        RecordPutText(f, dict::Famille::Code.offset, dict::Famille::Code.width, code);
+        RecordPutText(f, dict::Famille::Libelle.offset, dict::Famille::Libelle.width, libelle);
+      });
+    };
+    famille("BOUL", "Boulangerie");
+    famille("FRUI", "Fruits");
+    auto article = [this](const char* code, double prix, const char* fam, const char* designation,
+                          const char* barres, bool pese) {
+      AjouterArticle(code, prix, [&](uint8_t* a) {
+        RecordPutText(a, CArticle::kCodeFam, CArticle::kCodeFamSize, fam);
+        RecordPutText(a, CArticle::kDesignation, CArticle::kDesignationSize, designation);
+        if (barres)
+          RecordPutText(a, dict::Article::CodeSecondaire.offset, dict::Article::CodeSecondaire.width, barres);
+        a[dict::Article::OptionFamille2.offset] = pese ? 1 : 0;
+      });
+    };
+    article("PAIN", 1.20, "BOUL", "Baguette", nullptr, false);
+    article("CROIS", 0.90, "BOUL", "Croissant", nullptr, false);
+    article("LAIT", 0.95, "BOUL", "Lait demi-\xE9" "cr\xE9" "m\xE9", "3017620422003", false);
+    article("POMME", 2.40, "FRUI", "Pommes Golden", nullptr, true);
+    AjouterModeEspeces();
+    auto mode = [](const char* code, const char* libelle, uint8_t nature) {
+      CModeRegl modes;
+      uint8_t* m = static_cast<uint8_t*>(modes.GetBuffer());
+      // The dossier comes with some modes of a French shop.
+      if (LireOuNouveau(modes, code, CModeRegl::kTailleCode)) {
+        EXPECT_EQ(m[CModeRegl::kNature], nature) << code;
+        return;
+      }
+      RecordPutText(m, CModeRegl::kCode, CModeRegl::kTailleCode, code);
+      RecordPutText(m, CModeRegl::kLibelle, CModeRegl::kTailleLibelle, libelle);
+      m[CModeRegl::kNature] = nature;
+      ASSERT_GE(modes.Insert(), 0) << code;
+    };
+    mode("CB", "Carte bancaire", CModeRegl::natCarte);
+    mode("CHQ", "Cheque", CModeRegl::natCheque);
+    // The company weighs with its scale.
+    R::Record(dossier.Societe())[dict::Societe::BalanceOpenScale.offset] = 1;
+    EXPECT_GE(dossier.Societe().Update(), 0);
+    EXPECT_GE(dossier.AddDepot("MAG", "Magasin"), 0);
+    EXPECT_GE(caisse.GetFirst(0), 0);
+    RecordPutText(R::Record(caisse), CIDCaisse::kDepot, CIDCaisse::kDepotSize, "MAG");
+    EXPECT_GE(caisse.Update(), 0);
+    EXPECT_GE(caisse.AttribuerPoste(caisse.GetFirst(0), nullptr), 0);
+    {
+      CRegisterSettings::Writer w(settings);
+      w.SetNumber(rs::kVentes, rs::kSaisirCodeVendeur, 2);
+      w.Set(rs::kCaisse, rs::kModeReglementEspeces, "ESP");
+      w.SetBoolean(rs::kReglements, rs::kEspeces, true);
+      w.Set(rs::kPeripheriques, rs::kTiroir, roles.drawer.c_str());
+      w.Set(rs::kPeripheriques, rs::kAfficheur, roles.display.c_str());
+      w.Set(rs::kPeripheriques, rs::kModeleAfficheur, "Standard");
+      w.Set(rs::kPeripheriques, rs::kTPE, roles.terminal.c_str());
+      w.Set(rs::kImpressions, rs::kImprimanteTicket, roles.printer.c_str());
+      w.SetBoolean(rs::kImpressions, rs::kImprimanteTicketSpecifique, true);
+      w.Set(rs::kImpressions, rs::kModeleTicketSpecifique, "Standard");
+      w.SetBoolean(rs::kOpenScale, rs::kActif, true);
+      w.Set(rs::kOpenScale, rs::kChemin, roles.scaleFolder.c_str());
+      w.SetBoolean(rs::kOpenScale, rs::kCashDrawer, false);
+      w.SetNumber(rs::kOpenScale, rs::kSleepLaunchBalExe, 1);
+      EXPECT_TRUE(w.Commit());
+    }
+    const std::string data = root + "/Societe/Fenk.0";
+    fs::create_directories(data);
+    DDicoHandler dico;
+    EXPECT_TRUE(dico.Load(TRALON_DIC) && dico.Save(0, (data + "/tralon.dic").c_str(), 0));
+    std::string erreur;
+    EXPECT_TRUE(EDbCopyFolder(Chaine(dossier.Folder().c_str()), Chaine(data.c_str()), nullptr, erreur)) << erreur;
+    fs::copy_file(settings.GetPath().GetString(), data + "/" + CRegisterSettings::FileName(7).GetString());
+    TearDown();
+    CFolder folder;
+    EXPECT_TRUE(folder.Create((root + "/Societe").c_str(), "Caisse", 1, 0, ""));
+    return folder.GetPath().GetString();
+  }
+};
+
+// A copy of the templates the program comes with, the receipt's and the
+// customer display's.
+std::string Modeles(const std::string& root) {
+  const fs::path shipped = SpecialZelkPath::Get(SpecialZelkPath::kSystemTemplates).GetString();
+  const fs::path folder = root + "/Modeles";
+  fs::create_directories(folder);
+  for (const auto& entry : fs::directory_iterator(shipped)) fs::copy_file(entry.path(), folder / entry.path().filename());
+  return folder.string();
+}
+
+class TillDay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (Display().empty()) GTEST_SKIP() << "no X server of " << Size() << " (tools/x-screens.sh)";
+    setenv("DISPLAY", Display().c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    m_run = std::make_unique<e2e::TessaryRun>(m_root);
+    e2e::WorkAtScreen();
+  }
+  void TearDown() override {
+    m_run.reset();
+    SpecialZelkPath::Reset();
+    CCOMDriver::SetDriversFolder(Chaine());
+    fs::remove_all(m_root);
+  }
+  std::string m_root = [] {
+    std::string pattern = "/tmp/tralon-till-day-XXXXXX";
+    return std::string(mkdtemp(pattern.data()));
+  }();
+  std::unique_ptr<e2e::TessaryRun> m_run;
+};
+
+// The stored tickets: each one's amount due, lines and payments ("mode
+// amount").
+struct STicketStocke {
+  double net = 0, reste = 0;
+  int lignes = 0;
+  QStringList reglements;
+};
+std::vector<STicketStocke> TicketsStockes() {
+  std::vector<STicketStocke> tickets;
+  CPiece pieces;
+  for (long pos = pieces.GetFirst(0); pos >= 0; pos = pieces.GetNext()) {
+    const auto* e = static_cast<const uint8_t*>(pieces.GetBuffer());
+    if (e[CPiece::kTypePiece] != TypePiece::kTicketCaisse) continue;
+    STicketStocke t;
+    t.net = RecordGet<double>(e, dict::Piece::NetAPayer.offset);
+    t.reste = RecordGet<double>(e, dict::Piece::ResteAPayer.offset);
+    CLigne lignes;
+    for (long l = lignes.GetFirst(0); l >= 0; l = lignes.GetNext())
+      t.lignes += std::memcmp(lignes.GetBuffer(), e, CPiece::kTailleIdentite) == 0;
+    CPaiement paiements;
+    for (long p = paiements.GetFirst(0); p >= 0; p = paiements.GetNext()) {
+      const auto* r = static_cast<const uint8_t*>(paiements.GetBuffer());
+      if (r[CPaiement::kTypePiece] != TypePiece::kTicketCaisse ||
+          std::memcmp(r + CPaiement::kPrefixePiece, e + CPiece::kPrefixePiece, 8) != 0)
+        continue;
+      t.reglements << QStringLiteral("%1 %2")
+                          .arg(QString::fromLatin1(reinterpret_cast<const char*>(r + CPaiement::kCodeModeRegl)))
+                          .arg(RecordGet<double>(r, CPaiement::kMontant), 0, 'f', 2);
+    }
+    tickets.push_back(t);
+  }
+  return tickets;
+}
+
+// Whether `window` shows over the others: a touch in its middle lands on
+// it (waited for while the window manager places it).
+bool OnTop(QWidget* window) {
+  return e2e::WaitFor(
+      [&] {
+        QWidget* there = e2e::WidgetAt(e2e::OnScreen(window, window->rect().center()));
+        return there && there->window() == window;
+      },
+      3000);
+}
+
+// The salesperson's login: his code, then "Valider".
+void Connexion(Driver& user) {
+  user.Modal([] {}, [&](QWidget* vendeurs) {
+    // The dialog shows over the sales screen once the window manager put
+    // it on top.
+    EXPECT_TRUE(OnTop(vendeurs));
+    user.Type(user.Find(vendeurs, CVendeurDlg::IDC_CODE), u"VD"_qs, false);
+    user.Click(user.Button(vendeurs, u"Valider"_qs));
+  });
+}
+
+// Keys of the numeric pad `pave`, one touch each ("," the decimal key).
+void Pave(Driver& user, QWidget* pave, const QString& touches) {
+  for (QChar c : touches) {
+    const int id = c == u',' ? CPaveNum::IDC_VIRGULE : CPaveNum::IDC_CHIFFRE0 + c.digitValue();
+    user.Click(user.Find(pave, id));
+  }
+}
+
+// The grid's rows as "code|designation|...|amount".
+QStringList Lignes(Driver& user, QAbstractItemView* grille) {
+  QStringList lignes;
+  for (const QStringList& row : user.Rows(grille)) lignes << row.join(u'|');
+  return lignes;
+}
+
+TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
+  ASSERT_EQ(QGuiApplication::platformName(), u"xcb"_qs);
+  sim::EscPosPrinter imprimante;
+  sim::CustomerDisplay afficheur;
+  sim::PaymentTerminal terminal("144");
+  sim::Scale balance(1.25);
+  ASSERT_FALSE(imprimante.Line().empty() || afficheur.Line().empty() || terminal.Line().empty());
+  // The scale's folder as its program leaves it: the program, its port.
+  const std::string dossierBalance = m_root + "/balance";
+  fs::create_directories(dossierBalance);
+  std::ofstream(dossierBalance + "/bal.exe");
+  std::ofstream(dossierBalance + "/porttcp.cfg") << balance.Port() << "\r\n";
+  // The workstation's scale program is the one that runs the simulator.
+  ERegValue(ERegKey(Chaine("Caisse\\Programmes"), EREG_ROOT_PROGRAM_MACHINE), Chaine("Balance"))
+      .Set(Chaine(fs::read_symlink("/proc/self/exe").c_str()));
+  CCOMDriver::SetDriversFolder((m_root + "/drivers").c_str());
+  sim::TillDevices peripheriques(imprimante, afficheur, terminal, m_root + "/drivers");
+  ASSERT_TRUE(peripheriques.Saved());
+  std::string dossier;
+  {
+    DossierCaisse preparation;
+    dossier = preparation.Faire(m_root, {peripheriques.PrinterKey(), peripheriques.DrawerKey(),
+                                         peripheriques.DisplayKey(), peripheriques.TerminalKey(), dossierBalance});
+  }
+  ASSERT_FALSE(dossier.empty());
+  ASSERT_FALSE(HasFailure());
+  SpecialZelkPath::Set(SpecialZelkPath::kSystemTemplates, Modeles(m_root).c_str());
+  m_run->SetDossier(dossier);
+
+  m_run->Session([&](Driver& user) {
+    Connexion(user);
+    CEcranVenteFrame* frame = e2e::TessaryRun::WaitForScreen();
+    ASSERT_NE(frame, nullptr);
+    // The till opened with its float, from the program's menu: the sales
+    // screen left, then "Caisse > Fond de caisse...".
+    user.Click(user.Button(frame, u"Quitter"_qs));
+    ASSERT_TRUE(e2e::WaitFor([] { return CEcranVenteFrame::Instance() == nullptr; }, 3000));
+    user.Modal([&] { user.Command(commandes_caisse::kFondCaisse); }, [&](QWidget* fond) {
+      QWidget* reinit = user.Find(fond, CFondCaisseDlg::IDC_REINITIALISER);
+      if (reinit && reinit->isEnabled()) {
+        user.Modal([&] { user.Click(reinit); }, [&](QWidget* question) {
+          user.Click(user.Button(question, u"Oui"_qs));
+        });
+      }
+      user.Type(user.Find(fond, CFondCaisseDlg::IDC_INITIAL), u"50"_qs, false);
+      user.Click(user.Find(fond, 1));
+    });
+    user.Command(20271);
+    Connexion(user);
+    frame = e2e::TessaryRun::WaitForScreen();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->screen()->geometry().size() == QGuiApplication::primaryScreen()->size());
+    QAbstractItemView* grille = frame->GetReportArticles();
+    QWidget* pave = user.First<CPaveNum>(frame);
+    ASSERT_NE(pave, nullptr);
+    // A touch on the family, then on the article.
+    user.Click(user.Button(frame, u"Boulangerie"_qs));
+    user.Click(user.Button(frame, u"Baguette"_qs));
+    // A bar code, as the scanner types it.
+    e2e::TypeKeys(u"3017620422003\n"_qs);
+    // The display shows the line sold.
+    EXPECT_TRUE(afficheur.WaitFor([](const QStringList& shown) { return shown.join(u' ').contains(u"Lait demi-écrémé"_qs); },
+                                  3000))
+        << afficheur.Shown().join(u'/').toStdString();
+    user.Click(user.Button(frame, u"Croissant"_qs));
+    QStringList lignes = Lignes(user, grille);
+    ASSERT_EQ(lignes.size(), 3) << lignes.join(u'\n').toStdString();
+    // The first line made two: touched, then two on the pad and "Qté".
+    ASSERT_TRUE(e2e::ClickCell(grille, 0, 1));
+    Pave(user, pave, u"2"_qs);
+    user.Click(user.Button(pave, u"Qté"_qs));
+    // The croissant taken off: touched, then "Supprimer la ligne".
+    ASSERT_TRUE(e2e::ClickCell(grille, 2, 1));
+    user.Click(user.Button(frame, u"Supprimer la ligne"_qs));
+    EXPECT_EQ(Lignes(user, grille),
+              (QStringList{u"BOUL|PAIN|||2|1||1,20|0,00|2,40"_qs, u"BOUL|LAIT|||1|1||0,95|0,00|0,95"_qs}));
+    // Paid in cash: ten euros given.
+    user.Modals([&] { user.Click(user.Button(frame, u"Règlements"_qs)); },
+                {[&](QWidget* reglements) {
+                   user.Click(user.Button(reglements, u"1"_qs));
+                   user.Click(user.Button(reglements, u"0"_qs));
+                   user.Click(user.Button(reglements, u"Especes"_qs));
+                   user.Click(user.Button(reglements, u"Valider"_qs));
+                 },
+                 // The change is told on the screen, and on the display.
+                 [&](QWidget* rendu) {
+                   EXPECT_TRUE(OnTop(rendu)) << e2e::Describe(rendu).toStdString();
+                   EXPECT_TRUE(e2e::Describe(rendu).contains(u"Rendu monnaie 6.65"_qs)) << e2e::Describe(rendu).toStdString();
+                   user.Click(user.Button(rendu, u"OK"_qs));
+                 }});
+    EXPECT_TRUE(imprimante.WaitForReceipts(1, 5000));
+    // The display showed the change to give back.
+    {
+      const std::string recu = afficheur.Received();
+      const size_t rendu = recu.rfind("Rendu monnaie");
+      EXPECT_TRUE(rendu != std::string::npos && recu.find("6,65 EUR", rendu) != std::string::npos) << recu;
+    }
+    // The drawer opened, the receipt printed and cut: its lines, the
+    // total, the cash given and the change.
+    EXPECT_TRUE(imprimante.WaitForKicks(1, 3000));
+    const std::vector<sim::EscPosPrinter::Receipt> recus = imprimante.Receipts();
+    ASSERT_EQ(recus.size(), 1u);
+    const QString recu = recus[0].text;
+    EXPECT_TRUE(recus[0].cut);
+    for (const QString& texte : {u"Baguette\n  2,000 x 1,20 = 2,40\n"_qs, u"Lait demi-écrémé\n  1,000 x 0,95 = 0,95\n"_qs,
+                                 u"TOTAL TTC 3,35 EUR"_qs, u"Espèces 10,00\n"_qs, u"Rendu monnaie 6,65"_qs, u"Merci de votre visite"_qs})
+      EXPECT_TRUE(recu.contains(texte)) << texte.toStdString() << " not in\n" << recu.toStdString();
+    EXPECT_FALSE(recu.contains(u"Croissant"_qs));
+    // Paid in full: nothing left to pay.
+    EXPECT_FALSE(recu.contains(u"Reste à payer"_qs)) << recu.toStdString();
+    EXPECT_EQ(Lignes(user, grille), QStringList());
+    const std::vector<STicketStocke> tickets = TicketsStockes();
+    ASSERT_EQ(tickets.size(), 1u);
+    EXPECT_DOUBLE_EQ(tickets[0].net, 3.35);
+    EXPECT_DOUBLE_EQ(tickets[0].reste, 0);
+    EXPECT_EQ(tickets[0].lignes, 2);
+    ASSERT_EQ(tickets[0].reglements.size(), 1);
+    EXPECT_TRUE(tickets[0].reglements[0].startsWith(u"ESP "_qs)) << tickets[0].reglements[0].toStdString();
+
+    // A baguette paid by card: the terminal answers "Transaction
+    // autorisée", which the cashier confirms.
+    user.Click(user.Button(frame, u"Baguette"_qs));
+    user.Modal([&] { user.Click(user.Button(frame, u"Règlements"_qs)); }, [&](QWidget* reglements) {
+      QPointer<QWidget> dialogue(reglements);
+      user.Modal([&] { user.Click(user.Button(reglements, u"Carte bancaire"_qs)); }, [&](QWidget* attente) {
+        QPointer<QWidget> tpe(attente);
+        ASSERT_TRUE(e2e::WaitFor([&] { return tpe && e2e::Describe(tpe).contains(u"Transaction autorisée"_qs); }, 5000));
+        user.Click(user.Button(tpe, u"OK"_qs));
+      });
+      if (dialogue && dialogue->isVisible()) user.Click(user.Button(dialogue, u"Valider"_qs));
+    });
+    EXPECT_TRUE(imprimante.WaitForReceipts(2, 5000));
+    EXPECT_EQ(terminal.Requests(), 1);
+    const std::vector<STicketStocke> apresCarte = TicketsStockes();
+    ASSERT_EQ(apresCarte.size(), 2u);
+    EXPECT_EQ(apresCarte[1].reglements, QStringList{u"CB 1.20"_qs});
+
+    // A croissant: the card refused, the wait given up, paid by cheque.
+    user.Click(user.Button(frame, u"Croissant"_qs));
+    user.Modal([&] { user.Click(user.Button(frame, u"Règlements"_qs)); }, [&](QWidget* reglements) {
+      QPointer<QWidget> dialogue(reglements);
+      user.Modal([&] { user.Click(user.Button(reglements, u"Carte bancaire"_qs)); }, [&](QWidget* attente) {
+        QPointer<QWidget> tpe(attente);
+        ASSERT_TRUE(e2e::WaitFor([&] { return tpe && e2e::Describe(tpe).contains(u"Transaction refusée"_qs); }, 5000));
+        user.Click(user.Button(tpe, u"Annuler"_qs));
+      });
+      ASSERT_TRUE(dialogue && dialogue->isVisible());
+      user.Click(user.Button(dialogue, u"Chèque"_qs));
+      if (dialogue && dialogue->isVisible()) user.Click(user.Button(dialogue, u"Valider"_qs));
+    });
+    EXPECT_TRUE(imprimante.WaitForReceipts(3, 5000));
+    EXPECT_EQ(terminal.Requests(), 2);
+    const std::vector<STicketStocke> apresCheque = TicketsStockes();
+    ASSERT_EQ(apresCheque.size(), 3u);
+    EXPECT_EQ(apresCheque[2].reglements, QStringList{u"CHQ 0.90"_qs});
+  });
+  if (HasFatalFailure()) return;
+  // The program started again: the day's sale is in the dossier.
+  m_run->Session([&](Driver& user) {
+    Connexion(user);
+    ASSERT_NE(e2e::TessaryRun::WaitForScreen(), nullptr);
+    const std::vector<STicketStocke> tickets = TicketsStockes();
+    ASSERT_EQ(tickets.size(), 3u);
+    EXPECT_DOUBLE_EQ(tickets[0].net, 3.35);
+    EXPECT_EQ(tickets[0].lignes, 2);
+    EXPECT_DOUBLE_EQ(tickets[1].net, 1.20);
+    EXPECT_EQ(tickets[1].reglements, QStringList{u"CB 1.20"_qs});
+    EXPECT_DOUBLE_EQ(tickets[2].net, 0.90);
+    EXPECT_EQ(tickets[2].reglements, QStringList{u"CHQ 0.90"_qs});
+  });
+}
+
+}  // namespace till_day_test
