@@ -254,11 +254,7 @@ bool CReglementDlg::OnInitDialog() {
   if (m_ctx.afficheur) {
     m_ctx.afficheur(afficheur, m_dRendu > 0);
   } else if (m_ctx.settings) {
-    TQLineDisplay display(*m_ctx.settings);
-    if (m_dRendu > 0)
-      display.AfficherRenduMonnaie(afficheur);
-    else
-      display.AfficherReglement(afficheur);
+    TQLineDisplay(*m_ctx.settings).AfficherReglementOuRendu(afficheur);
   }
 
   // No payment mode here asks for a comment.

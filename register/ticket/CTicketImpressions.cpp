@@ -269,13 +269,7 @@ bool CTicket::ImprimerCheque(SPrintTicket& requete) {
         std::memcpy(afficheur.bytes + SReglementAfficheur::kLibelle,
                     static_cast<const uint8_t*>(modes.GetBuffer()) + CModeRegl::kLibelle,
                     std::min<int>(CModeRegl::kTailleLibelle, SReglementAfficheur::kTailleLibelle - 1));
-      if (m_host) {
-        TQLineDisplay afficheurClient(*m_settings);
-        if (rendu > 0)
-          afficheurClient.AfficherRenduMonnaie(afficheur);
-        else
-          afficheurClient.AfficherReglement(afficheur);
-      }
+      if (m_host) TQLineDisplay(*m_settings).AfficherReglementOuRendu(afficheur);
       paiements->RePos(p);
       if (!imprimante->PrintCheck(&requete, &PrintChequeDeviceCbk, &TI::DonneesFormation<PrintChequeInitCbk>)) {
         TI::LibererImprimante(imprimante);

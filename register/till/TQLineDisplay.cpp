@@ -182,6 +182,13 @@ void TQLineDisplay::AfficherRenduMonnaie(SReglementAfficheur& reglement) {
   Afficher(request, true);
 }
 
+void TQLineDisplay::AfficherReglementOuRendu(SReglementAfficheur& reglement) {
+  if (reglement.GetRendu() > 0)
+    AfficherRenduMonnaie(reglement);
+  else
+    AfficherReglement(reglement);
+}
+
 void TQLineDisplay::AfficherPartage(SReglementAfficheur& reglement) {
   SLineDisplayReport request;
   request.kind = 8;

@@ -83,6 +83,9 @@ class TQLineDisplay {
   void AfficherTotal(EDataTable* ticket);
   void AfficherReglement(SReglementAfficheur& reglement);
   void AfficherRenduMonnaie(SReglementAfficheur& reglement);
+  // The change to give back when the payment leaves some, else the
+  // payment itself.
+  void AfficherReglementOuRendu(SReglementAfficheur& reglement);
   void AfficherPartage(SReglementAfficheur& reglement);
   // The last remembered text again.
   void Reafficher();

@@ -255,11 +255,7 @@ void CReglementsEcran::AfficherReglement(const CReglementRecord& ligne, double r
   afficheur.SetMontant(ligne.m_dMontant);
   afficheur.SetRendu(rendu > 0 ? rendu : 0);
   afficheur.SetLibelle(ligne.m_strLibelle);
-  TQLineDisplay display(*settings);
-  if (rendu > 0)
-    display.AfficherRenduMonnaie(afficheur);
-  else
-    display.AfficherReglement(afficheur);
+  TQLineDisplay(*settings).AfficherReglementOuRendu(afficheur);
 }
 
 CCashDro* CReglementsEcran::GetCashDro() { return m_frame.GetCashDro(); }
