@@ -251,7 +251,7 @@ void CEcranVenteFrame::CompleterTouchesFonctions() {
   defauts.faceColour = screen_store::ReadColour(m_RegParametrage, "Bouton Couleur", screen_store::kOrange);
   defauts.captionColour = screen_store::ReadColour(m_RegParametrage, "Bouton Couleur Police", 0);
   if (!screen_store::ReadFont(m_RegParametrage, "Bouton Police", defauts.font))
-    defauts.font = screen_store::LogFontFromFont(QApplication::font());
+    defauts.font = screen_store::DefaultKeyLogFont();
   const uint8_t* societe = EAppServices::CurrentSocieteRecord();
   auto premierMode = [](uint8_t nature) {
     CModeRegl modes;
