@@ -11,6 +11,8 @@ packages=(
   libpq-dev postgresql-15
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth openbox eatmydata
+  # The narrow sans-serif of the touch keys' default font.
+  fonts-liberation
 )
 # "tools/setup.sh checked": also what the checked builds of tools/sanitize.sh
 # and tools/fuzz.sh need (Clang, its sanitizer and libFuzzer run-times).

@@ -125,11 +125,20 @@ bool CEcranVenteFrame::eventFilter(QObject* watched, QEvent* event) {
           const QSize avant = size();
           setGeometry(m_ctx.principale->frameGeometry().adjusted(4, 4, -4, -4));
           // In sales mode nobody moves the panes: the layout read at the
-          // opening is given the new size, rather than the panes sharing
-          // out the difference.
+          // opening, or the built-in proportions when none was read, is
+          // given the new size, rather than the panes sharing out the
+          // difference.
           if (size() != avant && !m_bModeParametrage && m_PaneManager)
             QMetaObject::invokeMethod(
-                this, [this] { if (!m_bModeParametrage) m_PaneManager->ReapplyLoadedLayout(); }, Qt::QueuedConnection);
+                this,
+                [this] {
+                  if (m_bModeParametrage) return;
+                  if (m_dispositionDefaut)
+                    AppliquerProportions();
+                  else
+                    m_PaneManager->ReapplyLoadedLayout();
+                },
+                Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
   return QMainWindow::eventFilter(watched, event);
@@ -242,7 +251,7 @@ void CEcranVenteFrame::CompleterTouchesFonctions() {
   defauts.faceColour = screen_store::ReadColour(m_RegParametrage, "Bouton Couleur", screen_store::kOrange);
   defauts.captionColour = screen_store::ReadColour(m_RegParametrage, "Bouton Couleur Police", 0);
   if (!screen_store::ReadFont(m_RegParametrage, "Bouton Police", defauts.font))
-    defauts.font = screen_store::LogFontFromFont(QApplication::font());
+    defauts.font = screen_store::DefaultKeyLogFont();
   const uint8_t* societe = EAppServices::CurrentSocieteRecord();
   auto premierMode = [](uint8_t nature) {
     CModeRegl modes;

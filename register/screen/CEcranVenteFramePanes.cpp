@@ -330,6 +330,8 @@ void CEcranVenteFrame::CreerGrille() {
   m_ReportArticles->setFont(police);
   m_modeleLignes->SetPolice(police);
   LireCouleursGrille();
+  // The columns share the pane's width, in proportion to their widths.
+  m_ReportArticles->SetAutoColumnSizing(true);
   LireParametresColonnes();
   connect(m_modeleLignes.get(), &CLignesTicketModel::selectionGrilleChangee, this,
           &CEcranVenteFrame::AfficherSelectionGrille);
@@ -364,13 +366,13 @@ void CEcranVenteFrame::LireParametresColonnes() {
     for (const Chaine& nom : cle.GetValueNames())
       if (EstValeurColonne(nom)) cle.Delete(nom);
   }
-  QHeaderView* header = m_ReportArticles->header();
   for (int i = 0; i < colonnes; ++i) {
     m_ReportArticles->setColumnHidden(i, !cle[NomColonne(i, "visible")].GetBool(true));
     m_modeleLignes->SetAlignement(i, static_cast<int>(cle[NomColonne(i, "alignement")].Get(0u)));
     const uint32_t largeur = cle[NomColonne(i, "largeur")].Get(uint32_t(m_modeleLignes->LargeurDefaut(i)));
-    header->resizeSection(i, static_cast<int>(std::min<uint32_t>(largeur, 4000)));
+    m_ReportArticles->SetColumnBaseWidth(i, static_cast<int>(std::clamp<uint32_t>(largeur, 1, 4000)));
   }
+  m_ReportArticles->FitColumns();
 }
 
 void CEcranVenteFrame::EnregistrerParametrage() {
@@ -381,7 +383,10 @@ void CEcranVenteFrame::EnregistrerParametrage() {
   for (int i = 0; i < m_modeleLignes->columnCount(); ++i) {
     cle[NomColonne(i, "visible")].SetBool(!m_ReportArticles->isColumnHidden(i));
     cle[NomColonne(i, "alignement")].Set(uint32_t(m_modeleLignes->GetAlignement(i)));
-    cle[NomColonne(i, "largeur")].Set(uint32_t(m_ReportArticles->header()->sectionSize(i)));
+    // A hidden column keeps the width it will have again when shown.
+    const int largeur = m_ReportArticles->isColumnHidden(i) ? m_ReportArticles->ColumnBaseWidth(i)
+                                                            : m_ReportArticles->header()->sectionSize(i);
+    cle[NomColonne(i, "largeur")].Set(uint32_t(largeur));
   }
   lot.Close();
 }

@@ -188,6 +188,17 @@ QFont FontFromLogFont(const LogFont& font) {
   return qt;
 }
 
+QFont DefaultKeyFont() {
+  QFont font;
+  font.setFamilies({QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Nimbus Sans Narrow"),
+                    QStringLiteral("DejaVu Sans Condensed")});
+  font.setStyleHint(QFont::SansSerif);
+  font.setPointSize(8);
+  return font;
+}
+
+LogFont DefaultKeyLogFont() { return LogFontFromFont(DefaultKeyFont()); }
+
 LogFont LogFontFromFont(const QFont& font, const LogFont& kept) {
   LogFont out = kept;
   int pixels = font.pixelSize();

@@ -78,6 +78,13 @@ bool WriteFont(const ERegKey& key, const char* value, const LogFont& font);
 // The Qt font of a record: its face (or the substitute of a face this
 // system lacks), pixel size, weight, italic, underline and strike-out.
 QFont FontFromLogFont(const LogFont& font);
+// The font of the touch keys whose settings name none: the desktop's
+// counterpart of a default GUI font, 8 points of a narrow sans-serif
+// (Liberation Sans Narrow, else the nearest narrow or plain sans-serif),
+// in which the keys' captions fit their default 70 x 40 cell.
+QFont DefaultKeyFont();
+// The record of that font, as the settings keep a font.
+LogFont DefaultKeyLogFont();
 // The record of a Qt font, over `kept` (the bytes read, whose fields Qt
 // does not know stay as they were). The face stays as stored while the
 // font's family is that face or its substitute.

@@ -1,5 +1,6 @@
 #include "register/touch/CXTPDockingPaneCaisse.h"
 
+#include <QEvent>
 #include <QMainWindow>
 
 #include "framework/palvik/ERegValue.h"
@@ -26,6 +27,11 @@ CXTPDockingPaneCaisse::CXTPDockingPaneCaisse(int id, const QString& title, QWidg
   setObjectName(QString::number(id));
   setFeatures(Features(false));
   setTitleBarWidget(m_caption);
+}
+
+bool CXTPDockingPaneCaisse::event(QEvent* event) {
+  if (event->type() == QEvent::WindowTitleChange) m_caption->update();
+  return QDockWidget::event(event);
 }
 
 ERegKey CXTPDockingPaneCaisse::StoreKey() const {

@@ -37,6 +37,10 @@ class CXTPDockingPaneCaisse : public QDockWidget {
   // when its number names no pane.
   ERegKey StoreKey() const;
 
+ protected:
+  // A new title shows in the caption at once: the caption draws it itself.
+  bool event(QEvent* event) override;
+
  private:
   int m_id;
   CXTCaptionCaisse* m_caption;

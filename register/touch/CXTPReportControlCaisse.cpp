@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
+#include <algorithm>
 
 #include "framework/qt/QtText.h"
 #include "register/settings/ScreenSettingsStore.h"
@@ -67,7 +68,139 @@ CXTPReportControlCaisse::CXTPReportControlCaisse(QWidget* parent) : QTreeView(pa
   clear.setColor(QPalette::Base, Qt::transparent);
   setPalette(clear);
   // Rows follow the width of their columns.
-  connect(header(), &QHeaderView::sectionResized, this, [this] { scheduleDelayedItemsLayout(); });
+  connect(header(), &QHeaderView::sectionResized, this, [this](int column, int oldSize, int newSize) {
+    scheduleDelayedItemsLayout();
+    OnSectionResized(column, oldSize, newSize);
+  });
+}
+
+void CXTPReportControlCaisse::SetAutoColumnSizing(bool fit) {
+  m_autoColumnSizing = fit;
+  if (!fit) return;
+  if (m_baseWidths.empty()) BaseWidthsFromSections();
+  FitColumns();
+}
+
+void CXTPReportControlCaisse::SetColumnBaseWidth(int column, int width) {
+  if (column < 0 || column >= header()->count()) return;
+  if (int(m_baseWidths.size()) < header()->count()) BaseWidthsFromSections();
+  m_baseWidths[size_t(column)] = qMax(1, width);
+  if (m_autoColumnSizing) {
+    FitColumns();
+  } else {
+    m_fitting = true;
+    header()->resizeSection(column, width);
+    m_fitting = false;
+  }
+}
+
+int CXTPReportControlCaisse::ColumnBaseWidth(int column) const {
+  if (column >= 0 && column < int(m_baseWidths.size())) return m_baseWidths[size_t(column)];
+  return column >= 0 && column < header()->count() ? header()->sectionSize(column) : 0;
+}
+
+void CXTPReportControlCaisse::BaseWidthsFromSections() {
+  const QHeaderView* h = header();
+  m_baseWidths.resize(size_t(h->count()));
+  for (int i = 0; i < h->count(); ++i)
+    if (!h->isSectionHidden(i) || m_baseWidths[size_t(i)] <= 0)
+      m_baseWidths[size_t(i)] = qMax(1, h->isSectionHidden(i) ? h->defaultSectionSize() : h->sectionSize(i));
+}
+
+void CXTPReportControlCaisse::FitColumns() {
+  m_fitPending = false;
+  Fit({});
+}
+
+void CXTPReportControlCaisse::OnSectionResized(int column, int oldSize, int newSize) {
+  if (!m_autoColumnSizing || m_fitting) return;
+  if (oldSize == 0 || newSize == 0) {
+    // Shown or hidden: the others make room or take it, once the header
+    // is done with it.
+    if (!m_fitPending) {
+      m_fitPending = true;
+      QMetaObject::invokeMethod(this, [this] { if (m_fitPending) FitColumns(); }, Qt::QueuedConnection);
+    }
+    return;
+  }
+  // Widened or narrowed: it and the columns before it keep their widths.
+  std::vector<int> kept;
+  const QHeaderView* h = header();
+  for (int visual = 0; visual <= h->visualIndex(column) && visual < h->count(); ++visual) {
+    const int logical = h->logicalIndex(visual);
+    if (!h->isSectionHidden(logical)) kept.push_back(logical);
+  }
+  Fit(kept);
+  BaseWidthsFromSections();
+}
+
+void CXTPReportControlCaisse::Fit(const std::vector<int>& kept) {
+  QHeaderView* h = header();
+  if (int(m_baseWidths.size()) < h->count()) BaseWidthsFromSections();
+  const int room = viewport()->width();
+  if (room <= 0) return;
+  const int minimum = qMax(1, h->minimumSectionSize());
+  std::vector<int> shown;
+  for (int visual = 0; visual < h->count(); ++visual) {
+    const int logical = h->logicalIndex(visual);
+    if (!h->isSectionHidden(logical)) shown.push_back(logical);
+  }
+  if (shown.empty()) return;
+  std::vector<int> widths(size_t(h->count()), 0);
+  auto keptHas = [&](int logical) { return std::find(kept.begin(), kept.end(), logical) != kept.end(); };
+  int keptWidth = 0, free = 0;
+  for (int logical : shown) {
+    if (keptHas(logical)) {
+      widths[size_t(logical)] = qMax(minimum, h->sectionSize(logical));
+      keptWidth += widths[size_t(logical)];
+    } else {
+      ++free;
+    }
+  }
+  // The columns kept leave too little for the others: all share the room.
+  const bool keep = free > 0 && room - keptWidth >= free * minimum;
+  std::vector<int> sharing;
+  for (int logical : shown)
+    if (!keep || !keptHas(logical)) sharing.push_back(logical);
+  int share = keep ? room - keptWidth : room;
+  // In proportion to the base widths; a column that would fall under the
+  // minimum takes the minimum and leaves the share of the others.
+  std::vector<bool> atMinimum(size_t(h->count()), false);
+  for (bool again = true; again;) {
+    again = false;
+    long long total = 0;
+    int left = share;
+    for (int logical : sharing)
+      if (!atMinimum[size_t(logical)]) total += m_baseWidths[size_t(logical)];
+      else left -= minimum;
+    long long cumulated = 0;
+    int given = 0;
+    for (int logical : sharing) {
+      if (atMinimum[size_t(logical)]) {
+        widths[size_t(logical)] = minimum;
+        continue;
+      }
+      cumulated += m_baseWidths[size_t(logical)];
+      const int upTo = total > 0 ? int(qMax(0LL, (static_cast<long long>(left) * cumulated + total / 2) / total)) : 0;
+      widths[size_t(logical)] = upTo - given;
+      given = upTo;
+      if (widths[size_t(logical)] < minimum) {
+        atMinimum[size_t(logical)] = true;
+        again = true;
+      }
+    }
+    if (again && std::all_of(sharing.begin(), sharing.end(), [&](int l) { return atMinimum[size_t(l)]; })) break;
+  }
+  m_fitting = true;
+  for (int logical : shown)
+    if (h->sectionSize(logical) != widths[size_t(logical)]) h->resizeSection(logical, widths[size_t(logical)]);
+  m_fitting = false;
+}
+
+bool CXTPReportControlCaisse::viewportEvent(QEvent* event) {
+  const bool handled = QTreeView::viewportEvent(event);
+  if (event->type() == QEvent::Resize && m_autoColumnSizing) FitColumns();
+  return handled;
 }
 
 void CXTPReportControlCaisse::SetTicketModel(CTicketModel* model) {

@@ -5,10 +5,12 @@
 // a dialog, over the dialog's own, with no edge between them), with a large
 // "Mode formation" in training mode. It keeps the "<<" and ">>" of its
 // pane's caption enabled only when they can scroll, and scrolls one row on
-// them; "+"/"-" switches its sub-total view.
+// them; "+"/"-" switches its sub-total view. With its columns sized to fit,
+// the columns shown share its width in proportion to their widths.
 #include <QStyledItemDelegate>
 #include <QTreeView>
 #include <cstdint>
+#include <vector>
 
 #include "register/touch/CXTCaptionCaisse.h"
 
@@ -85,6 +87,21 @@ class CXTPReportControlCaisse : public QTreeView,
   // The watermark's font for an area, and the area it is drawn in.
   QFont WatermarkFont(const QRect& area) const;
 
+  // Columns sized to fit: the columns shown always fill the rows' width,
+  // each in proportion to its base width, none narrower than the header's
+  // minimum. A column the user widens or narrows keeps its new width, the
+  // columns after it sharing what is left, and its new proportions become
+  // the base widths.
+  void SetAutoColumnSizing(bool fit);
+  bool IsAutoColumnSizing() const { return m_autoColumnSizing; }
+  // The width `column` is given in proportion to (its width as it is
+  // without fitting).
+  void SetColumnBaseWidth(int column, int width);
+  int ColumnBaseWidth(int column) const;
+  // The widths fitted again to the rows' width (after columns were shown
+  // or hidden).
+  void FitColumns();
+
  signals:
   // A context menu asked over the rows.
   void contextMenuAsked(const QPoint& point);
@@ -92,9 +109,22 @@ class CXTPReportControlCaisse : public QTreeView,
  protected:
   void paintEvent(QPaintEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
 
  private:
   bool InDialog() const;
+  // A column resized from outside the fitting (`column` of `oldSize` now
+  // `newSize`).
+  void OnSectionResized(int column, int oldSize, int newSize);
+  // Fits the columns shown; those of `kept` keep their width when the
+  // others find room beside them.
+  void Fit(const std::vector<int>& kept);
+  void BaseWidthsFromSections();
+
+  std::vector<int> m_baseWidths;
+  bool m_autoColumnSizing = false;
+  bool m_fitting = false;
+  bool m_fitPending = false;
 
   CTicketModel* m_model = nullptr;
   CXTPDockingPaneCaisse* m_pane = nullptr;

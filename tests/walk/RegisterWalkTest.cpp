@@ -126,24 +126,14 @@ bool FenetreTactile(const QWidget* window) {
   return tactiles > 0 && tactiles >= autres;
 }
 
-// What a touch button's face shows, once painted. The keys of the sales
-// screen's pads are the exception: their cell is the shop's setting (70x40
-// by default), and at that size the default font shortens the longer
-// captions of the function and family pads; they are listed, not failed,
-// until the pads' captions fit their default cell.
+// What a touch button's face shows, once painted: the keys of the sales
+// screen's pads too, whose captions fit their default 70x40 cell.
 std::optional<QString> LegendeDessinee(const QWidget* widget) {
   auto* bouton = qobject_cast<CHoverButtonEx*>(const_cast<QWidget*>(widget));
   if (!bouton || bouton->GetButtonSize().isEmpty()) return std::nullopt;
   bouton->repaint();
   QString legende = bouton->DrawnCaption();
   legende.replace(u'\n', u' ').replace(u"&&"_qs, u"\x01"_qs).remove(u'&').replace(u'\x01', u'&');
-  if (qobject_cast<const CButtonForm*>(bouton->parentWidget())) {
-    const QString attendue = e2e::Plain(bouton->text()).simplified();
-    if (legende != attendue)
-      std::printf("  (pad key shortened: \"%s\" drawn as \"%s\" in %dx%d)\n", qPrintable(attendue),
-                  qPrintable(legende), bouton->width(), bouton->height());
-    return std::nullopt;
-  }
   return legende;
 }
 

@@ -62,7 +62,9 @@ void CButtonForm::LireReglages() {
   r.style = SBoutonCaisse();
   r.style.faceColour = screen_store::ReadColour(cle, "Bouton Couleur", screen_store::kOrange);
   r.style.captionColour = screen_store::ReadColour(cle, "Bouton Couleur Police", 0);
-  screen_store::ReadFont(cle, "Bouton Police", r.style.font);
+  // Without a font of their own, the keys take the default key font.
+  if (!screen_store::ReadFont(cle, "Bouton Police", r.style.font) || !r.style.font.faceName[0])
+    r.style.font = screen_store::DefaultKeyLogFont();
   r.skin = cle["ImageRaw"].Get(Chaine());
   if (!r.skin.IsEmpty() && !r.skin.FileExists()) r.skin.Empty();
   r.skinLargeur = int(std::min(cle["Largeur"].Get(0u), 65535u));

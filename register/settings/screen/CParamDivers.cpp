@@ -101,7 +101,7 @@ SBoutonCaisse CParamDivers::BoutonDefaut(Chaine* dossier) const {
   SBoutonCaisse b;
   b.faceColour = screen_store::ReadColour(cle, "Bouton Couleur", screen_store::kOrange);
   b.captionColour = screen_store::ReadColour(cle, "Bouton Couleur Police", 0);
-  if (!screen_store::ReadFont(cle, "Bouton Police", b.font)) b.font = screen_store::LogFontFromFont(QApplication::font());
+  if (!screen_store::ReadFont(cle, "Bouton Police", b.font)) b.font = screen_store::DefaultKeyLogFont();
   if (dossier) *dossier = cle["CheminImage"].Get(Chaine());
   return b;
 }

@@ -271,12 +271,17 @@ TEST_F(EcranVente, TheColumnMenuAndTheColumnSettings) {
   EXPECT_TRUE(grille->isColumnHidden(0));
   frame->AppliquerCommandeColonne(3, CEcranVenteFrame::kCmdCentrer);
   frame->AppliquerCommandeColonne(4, CEcranVenteFrame::kCmdAlignerDroite);
+  // A column widened keeps its width as far as the grid's width allows:
+  // the columns fill the grid.
   grille->header()->resizeSection(2, 77);
+  QApplication::processEvents();
+  const int largeur = grille->header()->sectionSize(2);
+  EXPECT_GT(largeur, grille->header()->sectionSize(3));
   frame->EnregistrerParametrage();
   EXPECT_EQ(Ticket()["Colonne 3 alignement"].Get(9u), 1u);
   EXPECT_EQ(Ticket()["Colonne 4 alignement"].Get(9u), 2u);
   EXPECT_FALSE(Ticket()["Colonne 0 visible"].GetBool(true));
-  EXPECT_EQ(Ticket()["Colonne 2 largeur"].Get(0u), 77u);
+  EXPECT_EQ(Ticket()["Colonne 2 largeur"].Get(0u), uint32_t(largeur));
   menu.reset();
   // Read back at the next opening; no menu in sales mode.
   Fermer();
@@ -284,7 +289,7 @@ TEST_F(EcranVente, TheColumnMenuAndTheColumnSettings) {
   EXPECT_EQ(frame->MenuColonnes(3), nullptr);
   EXPECT_TRUE(frame->GetReportArticles()->isColumnHidden(0));
   EXPECT_EQ(frame->GetModeleLignes()->GetAlignement(3), 1);
-  EXPECT_EQ(frame->GetReportArticles()->header()->sectionSize(2), 77);
+  EXPECT_NEAR(frame->GetReportArticles()->header()->sectionSize(2), largeur, 1);
   // A variant axis more: the saved settings are dropped.
   Fermer();
   const int nbColonnes = 8 + RecordGet<int16_t>(R::Record(dossier.Societe()), CSociete::kNbGammes);

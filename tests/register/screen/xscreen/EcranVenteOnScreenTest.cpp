@@ -28,6 +28,42 @@ namespace EcranVenteOnScreenTest {
 
 using EcranVenteOnScreenFixture::EcranVenteOnScreen;
 
+// Opened over a main window that takes the whole screen only afterwards,
+// the built-in layout follows it (the function keys 220 of 530 across), and
+// the ticket grid shows every one of its columns within its width.
+TEST_F(EcranVenteOnScreen, TheBuiltInLayoutFollowsTheMainWindowAndTheGridShowsEveryColumn) {
+  principale->showNormal();
+  principale->resize(640, 480);
+  QTest::qWait(300);
+  CEcranVenteFrame* frame = CEcranVenteFrame::OuvrirEcranVente(false, true);
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+  QTest::qWait(300);
+  principale->showMaximized();
+  QTest::qWait(700);
+  ASSERT_GT(frame->width(), 900) << ScreenSize();
+  const int fonctions = frame->GetPane(CEcranVenteFrame::kPaneFonctions)->width();
+  EXPECT_NEAR(fonctions, frame->width() * 220 / 530, 12) << ScreenSize();
+
+  CXTPReportControlCaisse* grille = frame->GetReportArticles();
+  ASSERT_NE(grille, nullptr);
+  const QHeaderView* titres = grille->header();
+  const int largeur = grille->viewport()->width();
+  int total = 0;
+  for (int i = 0; i < titres->count(); ++i) {
+    EXPECT_FALSE(titres->isSectionHidden(i)) << i;
+    EXPECT_GT(titres->sectionSize(i), 0) << i;
+    EXPECT_LE(titres->sectionViewportPosition(i) + titres->sectionSize(i), largeur) << i << " " << ScreenSize();
+    total += titres->sectionSize(i);
+  }
+  EXPECT_EQ(total, largeur) << ScreenSize();
+  // In the proportions of their widths: the price as wide as the unit price,
+  // the article wider than the family.
+  const CLignesTicketModel* modele = static_cast<const CLignesTicketModel*>(grille->model());
+  EXPECT_NEAR(titres->sectionSize(modele->ColonneMontant()), titres->sectionSize(modele->ColonnePrixUnitaire()), 1);
+  EXPECT_GT(titres->sectionSize(CLignesTicketModel::kColonneArticle), titres->sectionSize(CLignesTicketModel::kColonneFamille));
+}
+
 TEST_F(EcranVenteOnScreen, TheFrameItsPanesAndItsMenusOnTheScreen) {
   CEcranVenteFrame* frame = CEcranVenteFrame::OuvrirEcranVente(true, true);
   ASSERT_NE(frame, nullptr);

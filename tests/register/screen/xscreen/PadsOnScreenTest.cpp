@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QScreen>
 #include <QTest>
 #include <filesystem>
 #include <memory>
@@ -54,6 +56,17 @@ class PadsOnScreen : public EcranVenteOnScreenFixture::EcranVenteOnScreen {
       EXPECT_EQ(b->height(), pad.GetDisposition().hauteur - 6) << nom;
     }
   }
+  // The screen shows what `widget` paints now: a change left unpainted
+  // leaves the pixels of before.
+  static void Affiche(QWidget* widget, const char* nom) {
+    QTest::qWait(50);
+    const QPoint origine = widget->mapToGlobal(QPoint(0, 0));
+    const QImage ecran = widget->screen()
+                             ->grabWindow(0, origine.x(), origine.y(), widget->width(), widget->height())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(ecran == widget->grab().toImage().convertToFormat(QImage::Format_RGB32)) << nom << " " << ScreenSize();
+  }
 };
 
 TEST_F(PadsOnScreen, ADepartmentAFamilyAndAnArticleTouchedInTurn) {
@@ -87,12 +100,14 @@ TEST_F(PadsOnScreen, ADepartmentAFamilyAndAnArticleTouchedInTurn) {
   Toucher(rayons.GetBouton(0));
   EXPECT_EQ(rayons.GetBouton(0)->GetCheck(), 1);
   EXPECT_EQ(familles.GetPane()->windowTitle(), QStringLiteral("Familles d'articles du rayon Primeur"));
+  Affiche(familles.GetPane()->GetCaption(), "titre des familles");
   Dedans(familles, "familles");
   ASSERT_TRUE(familles.GetBouton(0)->isVisible());
   EXPECT_EQ(familles.GetBouton(0)->text(), QStringLiteral("Fruits && baies"));
 
   Toucher(familles.GetBouton(0));
   EXPECT_EQ(articles.GetPane()->windowTitle(), QStringLiteral("Articles de la famille Fruits & baies"));
+  Affiche(articles.GetPane()->GetCaption(), "titre des articles");
   Dedans(articles, "articles");
   ASSERT_LT(articles.GetNbBoutons(), 150) << ScreenSize();
   EXPECT_EQ(articles.GetBouton(0)->text(), QStringLiteral("FR000"));
