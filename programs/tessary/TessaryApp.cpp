@@ -100,6 +100,7 @@ void FermerEcranVente() {
 void OnDossierOuvert(CTralonApp& app) {
   FermerEcranVente();
   g_session.reset();
+  app.SetCodeCaisse(Chaine());
   ESchema* schema = ESchema::GetCurrent();
   if (!schema) return;
   auto session = std::make_unique<SSessionCaisse>();
@@ -120,6 +121,8 @@ void OnDossierOuvert(CTralonApp& app) {
                      int(EMessageBoxDlg::kOk) | int(EMessageBoxDlg::kIconWarning));
     return;
   }
+  // The till's tickets, cash movements, X and Z go by its number.
+  app.SetCodeCaisse(session->caisse.GetNumCaisse());
   const int numero = session->caisse.GetNumCaisse().ToInt();
   const bool nouveauReglage = !CRegisterSettings::PathIn(schema->GetPathFile(), numero).FileExists();
   if (!session->settings.Open(schema->GetPathFile(), numero)) return;
@@ -151,10 +154,11 @@ void OnDossierOuvert(CTralonApp& app) {
   });
 }
 
-void OnDossierFermeture(CTralonApp&) {
+void OnDossierFermeture(CTralonApp& app) {
   FermerEcranVente();
   if (g_session) TQLineDisplay(g_session->settings).Effacer();
   g_session.reset();
+  app.SetCodeCaisse(Chaine());
   // No device or port stays open once the dossier is closed.
   ViderFabriquesPeripheriques();
 }

@@ -36,6 +36,7 @@
 #include "device/CCOMDriver.h"
 #include "dict/Article.h"
 #include "dict/Famille.h"
+#include "dict/Paiement.h"
 #include "dict/Piece.h"
 #include "dict/Societe.h"
 #include "framework/ketrine/DDicoHandler.h"
@@ -222,6 +223,39 @@ std::vector<STicketStocke> TicketsStockes() {
     tickets.push_back(t);
   }
   return tickets;
+}
+
+// What the closing left in the dossier: the stamp the tickets were closed
+// under (null while one is open or they differ), the tickets' payments
+// summed by mode, all of them and those closed under that stamp.
+struct SCloture {
+  int64_t horodatage = 0;
+  std::map<QString, double> paiements, clos;
+};
+SCloture ClotureStockee() {
+  SCloture c;
+  bool premier = true;
+  CPiece pieces;
+  for (long pos = pieces.GetFirst(0); pos >= 0; pos = pieces.GetNext()) {
+    const auto* e = static_cast<const uint8_t*>(pieces.GetBuffer());
+    if (e[CPiece::kTypePiece] != TypePiece::kTicketCaisse) continue;
+    const int64_t h = e[dict::Piece::ClosTicket.offset]
+                          ? RecordGet<ETimeStamp>(e, dict::Piece::HorodatageCloture.offset).GetValue()
+                          : 0;
+    c.horodatage = premier || h == c.horodatage ? h : 0;
+    premier = false;
+  }
+  CPaiement paiements;
+  for (long p = paiements.GetFirst(0); p >= 0; p = paiements.GetNext()) {
+    const auto* r = static_cast<const uint8_t*>(paiements.GetBuffer());
+    if (r[CPaiement::kTypePiece] != TypePiece::kTicketCaisse) continue;
+    const QString mode = QString::fromLatin1(reinterpret_cast<const char*>(r + CPaiement::kCodeModeRegl));
+    const double montant = RecordGet<double>(r, CPaiement::kMontant);
+    c.paiements[mode] += montant;
+    if (c.horodatage != 0 && RecordGet<ETimeStamp>(r, dict::Paiement::Horodatage.offset).GetValue() == c.horodatage)
+      c.clos[mode] += montant;
+  }
+  return c;
 }
 
 // Whether `window` shows over the others: a touch in its middle lands on
@@ -416,6 +450,26 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
     const std::vector<STicketStocke> apresCheque = TicketsStockes();
     ASSERT_EQ(apresCheque.size(), 3u);
     EXPECT_EQ(apresCheque[2].reglements, QStringList{u"CHQ 0.90"_qs});
+
+    // The day's closing, from the program's menu, produced as a PDF (the
+    // shop has no page printer), then confirmed.
+    user.Click(user.Button(frame, u"Quitter"_qs));
+    ASSERT_TRUE(e2e::WaitFor([] { return CEcranVenteFrame::Instance() == nullptr; }, 3000));
+    user.Modals([&] { user.Command(commandes_caisse::kClotureCaisse); },
+                {[&](QWidget* dialogue) {
+                   EXPECT_TRUE(OnTop(dialogue));
+                   user.Click(user.Find(dialogue, 25161));
+                 },
+                 [&](QWidget* question) { user.Click(user.Button(question, u"Oui"_qs)); }});
+    // The closing's records: every ticket closed under one stamp, every
+    // payment of the day closed with it.
+    const SCloture cloture = ClotureStockee();
+    EXPECT_NE(cloture.horodatage, 0);
+    EXPECT_EQ(cloture.clos, cloture.paiements);
+    ASSERT_EQ(cloture.paiements.size(), 3u);
+    EXPECT_EQ(cloture.paiements.count(u"ESP"_qs), 1u);
+    EXPECT_NEAR(cloture.paiements.at(u"CB"_qs), 1.20, 1e-9);
+    EXPECT_NEAR(cloture.paiements.at(u"CHQ"_qs), 0.90, 1e-9);
   });
   if (HasFatalFailure()) return;
   // The program started again: the day's sale is in the dossier.
@@ -430,6 +484,10 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
     EXPECT_EQ(tickets[1].reglements, QStringList{u"CB 1.20"_qs});
     EXPECT_DOUBLE_EQ(tickets[2].net, 0.90);
     EXPECT_EQ(tickets[2].reglements, QStringList{u"CHQ 0.90"_qs});
+    // The closing is still there.
+    const SCloture cloture = ClotureStockee();
+    EXPECT_NE(cloture.horodatage, 0);
+    EXPECT_EQ(cloture.clos, cloture.paiements);
   });
 }
 

@@ -89,6 +89,9 @@ TEST_F(TessaryFirstRun, MakesTheDemoDossierAndSellsOnItsVirtualDevices) {
     CEcranVenteFrame* frame = e2e::TessaryRun::WaitForScreen();
     ASSERT_NE(frame, nullptr);
     dossier = m_run->App().GetDossierPath().GetString();
+    // The program works as the workstation's till: the demonstration's
+    // first, whose number its tickets, cash movements and closings carry.
+    EXPECT_EQ(m_run->App().GetCodeCaisse(), Chaine("001"));
     // The family pad shows the dossier's families; a touch on one shows
     // its articles on the article pad.
     for (const QString& famille : {u"Boulangerie"_qs, u"Épicerie"_qs, u"Boissons"_qs})
