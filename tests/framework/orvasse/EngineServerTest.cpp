@@ -378,9 +378,11 @@ TEST(EngineServer, AWalkOfManySmallRecordsInLargerBatchesMeetsEachOnceInOrder) {
   // The walk reads 12 batches (17 were they at most 2,048 rows), the
   // rewrite a few round trips of its own. A walk that this machine's load
   // held up reads again, and grows its batches again from 8 rows: the
-  // read itself and up to 12 batches more each time.
+  // read itself and up to 12 batches more each time. Its batches then no
+  // longer end where the rewrite comes, so the rewrite leaves the rest of
+  // a batch behind too and the walk starts again from 8 rows once more.
   const uint64_t again = dossier.server->database->WalkRowsReadAgain() - readAgainBefore;
-  EXPECT_LE(dossier.server->database->RoundTrips() - before, 20u + 13u * again) << again << " read again";
+  EXPECT_LE(dossier.server->database->RoundTrips() - before, 20u + 26u * again) << again << " read again";
   n = 0;
   previous = "~";
   ordered = true;
