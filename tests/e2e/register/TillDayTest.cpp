@@ -139,9 +139,9 @@ class DossierCaisse : public EcranVenteFixture::EcranVente {
       w.Set(rs::kImpressions, rs::kImprimanteTicket, roles.printer.c_str());
       w.SetBoolean(rs::kImpressions, rs::kImprimanteTicketSpecifique, true);
       w.Set(rs::kImpressions, rs::kModeleTicketSpecifique, "Standard");
-      w.SetBoolean(rs::kOpenScale, rs::kActif, true);
+      w.SetFlag(rs::kOpenScale, rs::kActif, true);
       w.Set(rs::kOpenScale, rs::kChemin, roles.scaleFolder.c_str());
-      w.SetBoolean(rs::kOpenScale, rs::kCashDrawer, false);
+      w.SetFlag(rs::kOpenScale, rs::kCashDrawer, false);
       w.SetNumber(rs::kOpenScale, rs::kSleepLaunchBalExe, 1);
       EXPECT_TRUE(w.Commit());
     }
@@ -307,9 +307,6 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
   fs::create_directories(dossierBalance);
   std::ofstream(dossierBalance + "/bal.exe");
   std::ofstream(dossierBalance + "/porttcp.cfg") << balance.Port() << "\r\n";
-  // The workstation's scale program is the one that runs the simulator.
-  ERegValue(ERegKey(Chaine("Caisse\\Programmes"), EREG_ROOT_PROGRAM_MACHINE), Chaine("Balance"))
-      .Set(Chaine(fs::read_symlink("/proc/self/exe").c_str()));
   CCOMDriver::SetDriversFolder((m_root + "/drivers").c_str());
   sim::TillDevices peripheriques(imprimante, afficheur, terminal, m_root + "/drivers");
   ASSERT_TRUE(peripheriques.Saved());
@@ -325,6 +322,10 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
   m_run->SetDossier(dossier);
 
   m_run->Session([&](Driver& user) {
+    // The workstation's scale program is the one that runs the simulator
+    // (kept under the program's own settings, set once it started).
+    ERegValue(ERegKey(Chaine("Caisse\\Programmes"), EREG_ROOT_PROGRAM_MACHINE), Chaine("Balance"))
+        .Set(Chaine(fs::read_symlink("/proc/self/exe").c_str()));
     Connexion(user);
     CEcranVenteFrame* frame = e2e::TessaryRun::WaitForScreen();
     ASSERT_NE(frame, nullptr);
@@ -346,6 +347,9 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
     Connexion(user);
     frame = e2e::TessaryRun::WaitForScreen();
     ASSERT_NE(frame, nullptr);
+    // The sales screen holds its link with the scale for the day: the
+    // program that answers is not started again at the next start.
+    ERegValue(ERegKey(Chaine("Caisse\\Programmes"), EREG_ROOT_PROGRAM_MACHINE), Chaine("Balance")).Delete();
     ASSERT_TRUE(frame->screen()->geometry().size() == QGuiApplication::primaryScreen()->size());
     QAbstractItemView* grille = frame->GetReportArticles();
     QWidget* pave = user.First<CPaveNum>(frame);
@@ -360,8 +364,12 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
                                   3000))
         << afficheur.Shown().join(u'/').toStdString();
     user.Click(user.Button(frame, u"Croissant"_qs));
+    // The apples, weighed on the scale as they are touched.
+    user.Click(user.Button(frame, u"Fruits"_qs));
+    user.Click(user.Button(frame, u"Pommes Golden"_qs));
+    EXPECT_EQ(balance.Weighings(), 1);
     QStringList lignes = Lignes(user, grille);
-    ASSERT_EQ(lignes.size(), 3) << lignes.join(u'\n').toStdString();
+    ASSERT_EQ(lignes.size(), 4) << lignes.join(u'\n').toStdString();
     // The first line made two: touched, then two on the pad and "Qté".
     ASSERT_TRUE(e2e::ClickCell(grille, 0, 1));
     Pave(user, pave, u"2"_qs);
@@ -370,7 +378,9 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
     ASSERT_TRUE(e2e::ClickCell(grille, 2, 1));
     user.Click(user.Button(frame, u"Supprimer la ligne"_qs));
     EXPECT_EQ(Lignes(user, grille),
-              (QStringList{u"BOUL|PAIN|||2|1||1,20|0,00|2,40"_qs, u"BOUL|LAIT|||1|1||0,95|0,00|0,95"_qs}));
+              (QStringList{u"BOUL|PAIN|||2|1||1,20|0,00|2,40"_qs, u"BOUL|LAIT|||1|1||0,95|0,00|0,95"_qs,
+                           u"FRUI|POMME|||1,250|1,250||2,40|0,00|3,00"_qs}))
+        << Lignes(user, grille).join(u'\n').toStdString();
     // Paid in cash: ten euros given.
     user.Modals([&] { user.Click(user.Button(frame, u"Règlements"_qs)); },
                 {[&](QWidget* reglements) {
@@ -382,7 +392,7 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
                  // The change is told on the screen, and on the display.
                  [&](QWidget* rendu) {
                    EXPECT_TRUE(OnTop(rendu)) << e2e::Describe(rendu).toStdString();
-                   EXPECT_TRUE(e2e::Describe(rendu).contains(u"Rendu monnaie 6.65"_qs)) << e2e::Describe(rendu).toStdString();
+                   EXPECT_TRUE(e2e::Describe(rendu).contains(u"Rendu monnaie 3.65"_qs)) << e2e::Describe(rendu).toStdString();
                    user.Click(user.Button(rendu, u"OK"_qs));
                  }});
     EXPECT_TRUE(imprimante.WaitForReceipts(1, 5000));
@@ -390,7 +400,7 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
     {
       const std::string recu = afficheur.Received();
       const size_t rendu = recu.rfind("Rendu monnaie");
-      EXPECT_TRUE(rendu != std::string::npos && recu.find("6,65 EUR", rendu) != std::string::npos) << recu;
+      EXPECT_TRUE(rendu != std::string::npos && recu.find("3,65 EUR", rendu) != std::string::npos) << recu;
     }
     // The drawer opened, the receipt printed and cut: its lines, the
     // total, the cash given and the change.
@@ -400,7 +410,8 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
     const QString recu = recus[0].text;
     EXPECT_TRUE(recus[0].cut);
     for (const QString& texte : {u"Baguette\n  2,000 x 1,20 = 2,40\n"_qs, u"Lait demi-écrémé\n  1,000 x 0,95 = 0,95\n"_qs,
-                                 u"TOTAL TTC 3,35 EUR"_qs, u"Espèces 10,00\n"_qs, u"Rendu monnaie 6,65"_qs, u"Merci de votre visite"_qs})
+                                 u"Pommes Golden\n  1,250 x 2,40 = 3,00\n"_qs, u"TOTAL TTC 6,35 EUR"_qs,
+                                 u"Espèces 10,00\n"_qs, u"Rendu monnaie 3,65"_qs, u"Merci de votre visite"_qs})
       EXPECT_TRUE(recu.contains(texte)) << texte.toStdString() << " not in\n" << recu.toStdString();
     EXPECT_FALSE(recu.contains(u"Croissant"_qs));
     // Paid in full: nothing left to pay.
@@ -408,14 +419,15 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
     EXPECT_EQ(Lignes(user, grille), QStringList());
     const std::vector<STicketStocke> tickets = TicketsStockes();
     ASSERT_EQ(tickets.size(), 1u);
-    EXPECT_DOUBLE_EQ(tickets[0].net, 3.35);
+    EXPECT_DOUBLE_EQ(tickets[0].net, 6.35);
     EXPECT_DOUBLE_EQ(tickets[0].reste, 0);
-    EXPECT_EQ(tickets[0].lignes, 2);
+    EXPECT_EQ(tickets[0].lignes, 3);
     ASSERT_EQ(tickets[0].reglements.size(), 1);
     EXPECT_TRUE(tickets[0].reglements[0].startsWith(u"ESP "_qs)) << tickets[0].reglements[0].toStdString();
 
     // A baguette paid by card: the terminal answers "Transaction
     // autorisée", which the cashier confirms.
+    user.Click(user.Button(frame, u"Boulangerie"_qs));
     user.Click(user.Button(frame, u"Baguette"_qs));
     user.Modal([&] { user.Click(user.Button(frame, u"Règlements"_qs)); }, [&](QWidget* reglements) {
       QPointer<QWidget> dialogue(reglements);
@@ -478,8 +490,8 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
     ASSERT_NE(e2e::TessaryRun::WaitForScreen(), nullptr);
     const std::vector<STicketStocke> tickets = TicketsStockes();
     ASSERT_EQ(tickets.size(), 3u);
-    EXPECT_DOUBLE_EQ(tickets[0].net, 3.35);
-    EXPECT_EQ(tickets[0].lignes, 2);
+    EXPECT_DOUBLE_EQ(tickets[0].net, 6.35);
+    EXPECT_EQ(tickets[0].lignes, 3);
     EXPECT_DOUBLE_EQ(tickets[1].net, 1.20);
     EXPECT_EQ(tickets[1].reglements, QStringList{u"CB 1.20"_qs});
     EXPECT_DOUBLE_EQ(tickets[2].net, 0.90);
