@@ -153,11 +153,12 @@ void CButtonForm::Vider(CHoverButtonEx& b) {
   b.SetToolTipText(QString());
 }
 
-bool CButtonForm::ToucheRepetee(int i) {
-  const bool repetee = i == m_derniereTouche && m_horlogeTouche.isValid() &&
+bool CButtonForm::ToucheRepetee(int i, const Chaine& contenu) {
+  const bool repetee = i == m_derniereTouche && contenu == m_contenuTouche && m_horlogeTouche.isValid() &&
                        m_horlogeTouche.elapsed() < QApplication::doubleClickInterval();
   if (!repetee) {
     m_derniereTouche = i;
+    m_contenuTouche = contenu;
     m_horlogeTouche.start();
   }
   return repetee;

@@ -140,9 +140,11 @@ class CButtonForm : public QWidget, public ICaissePaneInfos, public IPaneCommand
   // Blanks button `b`: hidden, no picture, empty caption, unchecked,
   // disabled, no tooltip.
   static void Vider(CHoverButtonEx& b);
-  // A touch that the same button already had within the double-click
-  // interval (the second half of a double click): true, to be dropped.
-  bool ToucheRepetee(int i);
+  // A touch that the same button, showing the same `contenu` (what it
+  // sells), already had within the double-click interval (the second half
+  // of a double click): true, to be dropped. The pad shown again with
+  // other keys makes a touch at that place a new one.
+  bool ToucheRepetee(int i, const Chaine& contenu);
 
   void resizeEvent(class QResizeEvent* event) override;
   void paintEvent(class QPaintEvent* event) override;
@@ -174,5 +176,6 @@ class CButtonForm : public QWidget, public ICaissePaneInfos, public IPaneCommand
  private:
   void CreerBouton(int i, const QRect& rect);
   int m_derniereTouche = -1;
+  Chaine m_contenuTouche;
   QElapsedTimer m_horlogeTouche;
 };

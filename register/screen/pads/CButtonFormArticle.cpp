@@ -195,7 +195,7 @@ void CButtonFormArticle::OnBouton(int i) {
   CEcranVenteFrame::SPads& pads = m_frame->GetPads();
   if (i < 0 || i >= int(pads.codesArticles.size())) return;
   // The second half of a double touch sells nothing more.
-  if (ToucheRepetee(i)) return;
+  if (ToucheRepetee(i, pads.codesArticles[size_t(i)])) return;
   // Layout editing sells nothing; the button editor is not part of the
   // register yet.
   if (ModeParametrage()) return;

@@ -311,6 +311,30 @@ TEST_F(Pads, ADoubleTouchSellsOnceAndLayoutEditingSellsNothing) {
   EXPECT_TRUE(dialogues.gammes.empty());
 }
 
+// A touch at the place of the key touched just before, once the pad shows
+// another family's articles there, sells that other article.
+TEST_F(Pads, ATouchRightAfterAFamilyChangeSellsTheArticleNowShown) {
+  Famille("F1", "Fruits");
+  Famille("F2", "Pains");
+  Article("POMME", "F1", "Pomme");
+  Article("PAIN", "F2", "Pain");
+  CEcranVenteFrame* frame = Ouvrir();
+  CButtonFormFamille& familles = *frame->GetPadFamilles();
+  CButtonFormArticle& articles = *frame->GetPadArticles();
+  Construire(familles, 140, 80);
+  Construire(articles, 140, 80);
+  Toucher(familles, 0);
+  ASSERT_EQ(Legendes(articles), (std::vector<QString>{"Pomme"}));
+  Toucher(articles, 0);
+  Toucher(familles, 1);
+  ASSERT_EQ(Legendes(articles), (std::vector<QString>{"Pain"}));
+  Toucher(articles, 0);
+  std::vector<std::string> codes;
+  for (const auto& ligne : Lignes(frame->GetTicket()))
+    codes.emplace_back(reinterpret_cast<const char*>(ligne.data() + CLigne::kCodeArticle));
+  EXPECT_EQ(codes, (std::vector<std::string>{"POMME", "PAIN"}));
+}
+
 // --- the family and department pads ----------------------------------------------------
 
 TEST_F(Pads, DepartmentsNarrowTheFamiliesAndTouchedAgainClearTheChoice) {
