@@ -11,6 +11,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
@@ -49,6 +50,7 @@
 #include "register/till/CFondCaisseDlg.h"
 #include "register/till/CommandesCaisse.h"
 #include "tests/e2e/register/TessaryRun.h"
+#include "ui/grid/CGridCtrl.h"
 #include "tests/e2e/register/devices/TillSimulators.h"
 #include "tests/register/screen/EcranVenteFixture.h"
 
@@ -288,6 +290,50 @@ void Pave(Driver& user, QWidget* pave, const QString& touches) {
   }
 }
 
+// A touch on the key `caption` of the sales screen's pads, once the
+// screen shows it where it lies (a pad laid out again after a touch on a
+// family puts its keys in their places first).
+void Toucher(Driver& user, QWidget* frame, const QString& caption) {
+  QAbstractButton* key = nullptr;
+  const bool shown = e2e::WaitFor(
+      [&] {
+        key = nullptr;
+        for (QAbstractButton* b : frame->findChildren<QAbstractButton*>())
+          if (b->isVisible() && e2e::Plain(b->text()) == caption) key = b;
+        if (!key) return false;
+        QWidget* there = e2e::WidgetAt(e2e::OnScreen(key, key->rect().center()));
+        return there && (there == key || key->isAncestorOf(there));
+      },
+      3000);
+  ASSERT_TRUE(shown) << "no key \"" << caption.toStdString() << "\" on screen";
+  // The same key touched again within the double-click time would be
+  // the second half of a double touch: a cashier's next touch comes later.
+  static std::map<QString, QElapsedTimer> touches;
+  QElapsedTimer& derniere = touches[caption];
+  if (derniere.isValid())
+    e2e::WaitFor([&] { return derniere.elapsed() > QApplication::doubleClickInterval(); }, 2000);
+  user.Click(key);
+  derniere.start();
+}
+
+// The sale paid in full with the mode `mode` of the payment dialog, the
+// amount due taken as it is.
+void Regler(Driver& user, QWidget* frame, const QString& mode) {
+  user.Modal([&] { user.Click(user.Button(frame, u"Règlements"_qs)); }, [&](QWidget* reglements) {
+    QPointer<QWidget> dialogue(reglements);
+    user.Click(user.Button(reglements, mode));
+    if (dialogue && dialogue->isVisible()) user.Click(user.Button(dialogue, u"Valider"_qs));
+  });
+}
+
+// The held tickets in the dossier.
+int TicketsEnAttente() {
+  int n = 0;
+  CPieceFO attente;
+  for (long pos = attente.GetFirst(0); pos >= 0; pos = attente.GetNext()) ++n;
+  return n;
+}
+
 // The grid's rows as "code|designation|...|amount".
 QStringList Lignes(Driver& user, QAbstractItemView* grille) {
   QStringList lignes;
@@ -355,18 +401,18 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
     QWidget* pave = user.First<CPaveNum>(frame);
     ASSERT_NE(pave, nullptr);
     // A touch on the family, then on the article.
-    user.Click(user.Button(frame, u"Boulangerie"_qs));
-    user.Click(user.Button(frame, u"Baguette"_qs));
+    Toucher(user, frame, u"Boulangerie"_qs);
+    Toucher(user, frame, u"Baguette"_qs);
     // A bar code, as the scanner types it.
     e2e::TypeKeys(u"3017620422003\n"_qs);
     // The display shows the line sold.
     EXPECT_TRUE(afficheur.WaitFor([](const QStringList& shown) { return shown.join(u' ').contains(u"Lait demi-écrémé"_qs); },
                                   3000))
         << afficheur.Shown().join(u'/').toStdString();
-    user.Click(user.Button(frame, u"Croissant"_qs));
+    Toucher(user, frame, u"Croissant"_qs);
     // The apples, weighed on the scale as they are touched.
-    user.Click(user.Button(frame, u"Fruits"_qs));
-    user.Click(user.Button(frame, u"Pommes Golden"_qs));
+    Toucher(user, frame, u"Fruits"_qs);
+    Toucher(user, frame, u"Pommes Golden"_qs);
     EXPECT_EQ(balance.Weighings(), 1);
     QStringList lignes = Lignes(user, grille);
     ASSERT_EQ(lignes.size(), 4) << lignes.join(u'\n').toStdString();
@@ -427,8 +473,8 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
 
     // A baguette paid by card: the terminal answers "Transaction
     // autorisée", which the cashier confirms.
-    user.Click(user.Button(frame, u"Boulangerie"_qs));
-    user.Click(user.Button(frame, u"Baguette"_qs));
+    Toucher(user, frame, u"Boulangerie"_qs);
+    Toucher(user, frame, u"Baguette"_qs);
     user.Modal([&] { user.Click(user.Button(frame, u"Règlements"_qs)); }, [&](QWidget* reglements) {
       QPointer<QWidget> dialogue(reglements);
       user.Modal([&] { user.Click(user.Button(reglements, u"Carte bancaire"_qs)); }, [&](QWidget* attente) {
@@ -445,7 +491,7 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
     EXPECT_EQ(apresCarte[1].reglements, QStringList{u"CB 1.20"_qs});
 
     // A croissant: the card refused, the wait given up, paid by cheque.
-    user.Click(user.Button(frame, u"Croissant"_qs));
+    Toucher(user, frame, u"Croissant"_qs);
     user.Modal([&] { user.Click(user.Button(frame, u"Règlements"_qs)); }, [&](QWidget* reglements) {
       QPointer<QWidget> dialogue(reglements);
       user.Modal([&] { user.Click(user.Button(reglements, u"Carte bancaire"_qs)); }, [&](QWidget* attente) {
@@ -462,6 +508,37 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
     const std::vector<STicketStocke> apresCheque = TicketsStockes();
     ASSERT_EQ(apresCheque.size(), 3u);
     EXPECT_EQ(apresCheque[2].reglements, QStringList{u"CHQ 0.90"_qs});
+
+    // A sale held: a croissant touched, then "Mettre en attente"; the
+    // screen free for the next customer, then the held sale recalled.
+    Toucher(user, frame, u"Croissant"_qs);
+    Toucher(user, frame, u"Mettre en attente"_qs);
+    EXPECT_TRUE(e2e::WaitFor([&] { return Lignes(user, grille).isEmpty(); }, 3000));
+    EXPECT_EQ(TicketsEnAttente(), 1);
+    user.Modal([&] { user.Click(user.Button(frame, u"Rappel ticket"_qs)); }, [&](QWidget* rappel) {
+      user.Modal([&] { user.Click(user.Button(rappel, u"Rappel d'un ticket en attente"_qs)); }, [&](QWidget* liste) {
+        // The held tickets listed: the one held, chosen, then "OK".
+        auto* tickets = user.First<CGridCtrl>(liste);
+        ASSERT_NE(tickets, nullptr);
+        ASSERT_EQ(user.WaitForRows(tickets, 1).size(), 1u);
+        ASSERT_TRUE(e2e::ClickCell(tickets, 0, 0));
+        user.Click(user.Find(liste, 1));
+      });
+    });
+    // The sale back on the screen, gone from the held tickets; paid in
+    // cash, the amount due.
+    EXPECT_EQ(Lignes(user, grille), QStringList{u"BOUL|CROIS|||1|1||0,90|0,00|0,90"_qs});
+    EXPECT_EQ(TicketsEnAttente(), 0);
+    Regler(user, frame, u"Especes"_qs);
+    EXPECT_TRUE(imprimante.WaitForReceipts(4, 5000));
+    {
+      const std::vector<STicketStocke> tickets = TicketsStockes();
+      ASSERT_EQ(tickets.size(), 4u);
+      EXPECT_EQ(tickets[3].lignes, 1);
+      EXPECT_EQ(tickets[3].reglements, QStringList{u"ESP 0.90"_qs});
+      EXPECT_TRUE(imprimante.Receipts()[3].text.contains(u"Croissant\n  1,000 x 0,90 = 0,90\n"_qs))
+          << imprimante.Receipts()[3].text.toStdString();
+    }
 
     // The day's closing, from the program's menu, produced as a PDF (the
     // shop has no page printer), then confirmed.
@@ -489,7 +566,7 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
     Connexion(user);
     ASSERT_NE(e2e::TessaryRun::WaitForScreen(), nullptr);
     const std::vector<STicketStocke> tickets = TicketsStockes();
-    ASSERT_EQ(tickets.size(), 3u);
+    ASSERT_EQ(tickets.size(), 4u);
     EXPECT_DOUBLE_EQ(tickets[0].net, 6.35);
     EXPECT_EQ(tickets[0].lignes, 3);
     EXPECT_DOUBLE_EQ(tickets[1].net, 1.20);
