@@ -540,6 +540,28 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
           << imprimante.Receipts()[3].text.toStdString();
     }
 
+    // A baguette brought back: "Retour article", then the article.
+    Toucher(user, frame, u"Retour article"_qs);
+    Toucher(user, frame, u"Baguette"_qs);
+    EXPECT_EQ(Lignes(user, grille), QStringList{u"BOUL|PAIN|||-1|1||1,20|0,00|-1,20"_qs});
+    // The money given back in cash: the ticket's amount and its payment
+    // negative, on the receipt as in the dossier.
+    const int tiroir = imprimante.DrawerKicks();
+    Regler(user, frame, u"Especes"_qs);
+    EXPECT_TRUE(imprimante.WaitForReceipts(5, 5000));
+    EXPECT_TRUE(imprimante.WaitForKicks(tiroir + 1, 3000));
+    {
+      const std::vector<STicketStocke> tickets = TicketsStockes();
+      ASSERT_EQ(tickets.size(), 5u);
+      EXPECT_DOUBLE_EQ(tickets[4].net, -1.20);
+      EXPECT_DOUBLE_EQ(tickets[4].reste, 0);
+      EXPECT_EQ(tickets[4].lignes, 1);
+      EXPECT_EQ(tickets[4].reglements, QStringList{u"ESP -1.20"_qs});
+      const QString recu = imprimante.Receipts()[4].text;
+      for (const QString& texte : {u"Baguette\n  -1,000 x 1,20 = -1,20\n"_qs, u"TOTAL TTC -1,20 EUR"_qs, u"Espèces -1,20\n"_qs})
+        EXPECT_TRUE(recu.contains(texte)) << texte.toStdString() << " not in\n" << recu.toStdString();
+    }
+
     // The day's closing, from the program's menu, produced as a PDF (the
     // shop has no page printer), then confirmed.
     user.Click(user.Button(frame, u"Quitter"_qs));
@@ -566,7 +588,7 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
     Connexion(user);
     ASSERT_NE(e2e::TessaryRun::WaitForScreen(), nullptr);
     const std::vector<STicketStocke> tickets = TicketsStockes();
-    ASSERT_EQ(tickets.size(), 4u);
+    ASSERT_EQ(tickets.size(), 5u);
     EXPECT_DOUBLE_EQ(tickets[0].net, 6.35);
     EXPECT_EQ(tickets[0].lignes, 3);
     EXPECT_DOUBLE_EQ(tickets[1].net, 1.20);
