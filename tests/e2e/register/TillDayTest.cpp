@@ -28,6 +28,9 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CIDCaisse.h"
 #include "business/documents/CLigne.h"
+#include "business/parties/CClient.h"
+#include "business/parties/CFidelite.h"
+#include "business/company/CSociete.h"
 #include "business/documents/CModeRegl.h"
 #include "business/documents/CPaiement.h"
 #include "business/documents/CPiece.h"
@@ -43,6 +46,7 @@
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/orvasse/EDbCopy.h"
 #include "framework/quenti/SpecialZelkPath.h"
+#include "register/payment/CEnCompteDlg.h"
 #include "register/payment/CPaveNum.h"
 #include "register/screen/CEcranVenteFrame.h"
 #include "register/settings/RegisterSettingsNames.h"
@@ -106,6 +110,18 @@ class DossierCaisse : public EcranVenteFixture::EcranVente {
     article("LAIT", 0.95, "BOUL", "Lait demi-\xE9" "cr\xE9" "m\xE9", "3017620422003", false);
     article("POMME", 2.40, "FRUI", "Pommes Golden", nullptr, true);
     AjouterModeEspeces();
+    // A regular customer with a loyalty card and 100 points; the shop's
+    // programme gives a point for each euro spent (its reward far off).
+    R::Record(dossier.Societe())[CSociete::kFideliteActive] = 1;
+    {
+      const long programme = Programme(1, CFidelite::kParPoints, 1000, 10);
+      CFidelite programmes;
+      EXPECT_GE(programmes.RePos(programme), 0);
+      RecordPut<double>(R::Record(programmes), CFidelite::kMontantAchat, 1);
+      RecordPut<int32_t>(R::Record(programmes), CFidelite::kNbPoints, 1);
+      EXPECT_GE(programmes.Update(), 0);
+    }
+    Porteur("MARTIN", 100);
     auto mode = [](const char* code, const char* libelle, uint8_t nature) {
       CModeRegl modes;
       uint8_t* m = static_cast<uint8_t*>(modes.GetBuffer());
@@ -196,6 +212,7 @@ class TillDay : public ::testing::Test {
 // The stored tickets: each one's amount due, lines and payments ("mode
 // amount").
 struct STicketStocke {
+  QString client;
   double net = 0, reste = 0;
   int lignes = 0;
   QStringList reglements;
@@ -207,6 +224,7 @@ std::vector<STicketStocke> TicketsStockes() {
     const auto* e = static_cast<const uint8_t*>(pieces.GetBuffer());
     if (e[CPiece::kTypePiece] != TypePiece::kTicketCaisse) continue;
     STicketStocke t;
+    t.client = QString::fromLatin1(reinterpret_cast<const char*>(e + CPiece::kCodeTiers));
     t.net = RecordGet<double>(e, dict::Piece::NetAPayer.offset);
     t.reste = RecordGet<double>(e, dict::Piece::ResteAPayer.offset);
     CLigne lignes;
@@ -324,6 +342,15 @@ void Regler(Driver& user, QWidget* frame, const QString& mode) {
     user.Click(user.Button(reglements, mode));
     if (dialogue && dialogue->isVisible()) user.Click(user.Button(dialogue, u"Valider"_qs));
   });
+}
+
+// The loyalty points of the customer `code`.
+int PointsClient(const char* code) {
+  CClient clients;
+  char cle[CClient::kCodeSize] = {};
+  std::strncpy(cle, code, sizeof cle - 1);
+  if (clients.GetEqual(0, cle, sizeof cle) < 0) return -1;
+  return RecordGet<int32_t>(static_cast<const uint8_t*>(clients.GetBuffer()), CClient::kPoints);
 }
 
 // The held tickets in the dossier.
@@ -540,6 +567,31 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
           << imprimante.Receipts()[3].text.toStdString();
     }
 
+    // A sale on a regular customer's account: two articles, then "En
+    // compte" and his code; nothing paid, his card earns its points.
+    Toucher(user, frame, u"Baguette"_qs);
+    Toucher(user, frame, u"Croissant"_qs);
+    user.Modal([&] { Toucher(user, frame, u"En compte"_qs); }, [&](QWidget* compte) {
+      user.Type(user.Find(compte, CEnCompteDlg::IDC_CLIENT), u"MARTIN"_qs, false);
+      user.Click(user.Button(compte, u"OK"_qs));
+    });
+    EXPECT_TRUE(imprimante.WaitForReceipts(5, 5000));
+    EXPECT_TRUE(e2e::WaitFor([&] { return Lignes(user, grille).isEmpty(); }, 3000));
+    {
+      const std::vector<STicketStocke> tickets = TicketsStockes();
+      ASSERT_EQ(tickets.size(), 5u);
+      EXPECT_EQ(tickets[4].client, u"MARTIN"_qs);
+      EXPECT_DOUBLE_EQ(tickets[4].net, 2.10);
+      EXPECT_DOUBLE_EQ(tickets[4].reste, 2.10);
+      EXPECT_EQ(tickets[4].lignes, 2);
+      EXPECT_TRUE(tickets[4].reglements.isEmpty()) << tickets[4].reglements.join(u',').toStdString();
+      // 2,10 EUR spent: two points more.
+      EXPECT_EQ(PointsClient("MARTIN"), 102);
+      const QString recu = imprimante.Receipts()[4].text;
+      for (const QString& texte : {u"TOTAL TTC 2,10 EUR"_qs, u"Reste à payer 2,10"_qs})
+        EXPECT_TRUE(recu.contains(texte)) << texte.toStdString() << " not in\n" << recu.toStdString();
+    }
+
     // A baguette brought back: "Retour article", then the article.
     Toucher(user, frame, u"Retour article"_qs);
     Toucher(user, frame, u"Baguette"_qs);
@@ -548,16 +600,16 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
     // negative, on the receipt as in the dossier.
     const int tiroir = imprimante.DrawerKicks();
     Regler(user, frame, u"Especes"_qs);
-    EXPECT_TRUE(imprimante.WaitForReceipts(5, 5000));
+    EXPECT_TRUE(imprimante.WaitForReceipts(6, 5000));
     EXPECT_TRUE(imprimante.WaitForKicks(tiroir + 1, 3000));
     {
       const std::vector<STicketStocke> tickets = TicketsStockes();
-      ASSERT_EQ(tickets.size(), 5u);
-      EXPECT_DOUBLE_EQ(tickets[4].net, -1.20);
-      EXPECT_DOUBLE_EQ(tickets[4].reste, 0);
-      EXPECT_EQ(tickets[4].lignes, 1);
-      EXPECT_EQ(tickets[4].reglements, QStringList{u"ESP -1.20"_qs});
-      const QString recu = imprimante.Receipts()[4].text;
+      ASSERT_EQ(tickets.size(), 6u);
+      EXPECT_DOUBLE_EQ(tickets[5].net, -1.20);
+      EXPECT_DOUBLE_EQ(tickets[5].reste, 0);
+      EXPECT_EQ(tickets[5].lignes, 1);
+      EXPECT_EQ(tickets[5].reglements, QStringList{u"ESP -1.20"_qs});
+      const QString recu = imprimante.Receipts()[5].text;
       for (const QString& texte : {u"Baguette\n  -1,000 x 1,20 = -1,20\n"_qs, u"TOTAL TTC -1,20 EUR"_qs, u"Espèces -1,20\n"_qs})
         EXPECT_TRUE(recu.contains(texte)) << texte.toStdString() << " not in\n" << recu.toStdString();
     }
@@ -588,7 +640,7 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
     Connexion(user);
     ASSERT_NE(e2e::TessaryRun::WaitForScreen(), nullptr);
     const std::vector<STicketStocke> tickets = TicketsStockes();
-    ASSERT_EQ(tickets.size(), 5u);
+    ASSERT_EQ(tickets.size(), 6u);
     EXPECT_DOUBLE_EQ(tickets[0].net, 6.35);
     EXPECT_EQ(tickets[0].lignes, 3);
     EXPECT_DOUBLE_EQ(tickets[1].net, 1.20);
