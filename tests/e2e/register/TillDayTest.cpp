@@ -48,6 +48,7 @@
 #include "framework/quenti/SpecialZelkPath.h"
 #include "register/payment/CEnCompteDlg.h"
 #include "register/payment/CPaveNum.h"
+#include "register/payment/CPartageNoteDlg.h"
 #include "register/screen/CEcranVenteFrame.h"
 #include "register/settings/RegisterSettingsNames.h"
 #include "register/ticket/dialogs/CVendeurDlg.h"
@@ -592,6 +593,45 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
         EXPECT_TRUE(recu.contains(texte)) << texte.toStdString() << " not in\n" << recu.toStdString();
     }
 
+    // A bill split between two payers: the first takes the baguette and
+    // pays it in cash, the second what is left, also in cash; the ticket
+    // keeps a payment for each.
+    Toucher(user, frame, u"Baguette"_qs);
+    Toucher(user, frame, u"Croissant"_qs);
+    user.Modal([&] { user.Click(user.Button(frame, u"Règlements"_qs)); }, [&](QWidget* reglements) {
+      QPointer<QWidget> dialogue(reglements);
+      user.Modal([&] { user.Click(user.Button(reglements, u"Partage"_qs)); }, [&](QWidget* partage) {
+        auto* unites = user.Find<QAbstractItemView>(partage, CPartageNoteDlg::IDC_UNITES);
+        auto* parties = user.Find<QAbstractItemView>(partage, CPartageNoteDlg::IDC_PARTIES);
+        ASSERT_TRUE(unites && parties);
+        ASSERT_EQ(user.WaitForRows(unites, 2).size(), 2u);
+        EXPECT_EQ(Lignes(user, unites), (QStringList{u"Baguette|1.20 €"_qs, u"Croissant|0.90 €"_qs}));
+        ASSERT_TRUE(e2e::ClickCell(unites, 0, 0));
+        user.Click(user.Button(partage, u"Especes"_qs));
+        EXPECT_EQ(Lignes(user, unites), QStringList{u"Croissant|0.90 €"_qs});
+        EXPECT_TRUE(e2e::Describe(partage).contains(u"Net à payer : | 0.90 €"_qs)) << e2e::Describe(partage).toStdString();
+        user.Click(user.Button(partage, u"Especes"_qs));
+        EXPECT_EQ(Lignes(user, parties),
+                  (QStringList{u"Personne 1|1.20 €||1.20 €"_qs, u"Personne 2|0.90 €||0.90 €"_qs}));
+        EXPECT_TRUE(e2e::Describe(partage).contains(u"Net à payer : | 0.00 €"_qs)) << e2e::Describe(partage).toStdString();
+        user.Click(user.Button(partage, u"Valider"_qs));
+      });
+      ASSERT_TRUE(dialogue && dialogue->isVisible());
+      user.Click(user.Button(dialogue, u"Valider"_qs));
+    });
+    EXPECT_TRUE(imprimante.WaitForReceipts(6, 5000));
+    {
+      const std::vector<STicketStocke> tickets = TicketsStockes();
+      ASSERT_EQ(tickets.size(), 6u);
+      EXPECT_DOUBLE_EQ(tickets[5].net, 2.10);
+      EXPECT_DOUBLE_EQ(tickets[5].reste, 0);
+      EXPECT_EQ(tickets[5].lignes, 2);
+      EXPECT_EQ(tickets[5].reglements, (QStringList{u"ESP 1.20"_qs, u"ESP 0.90"_qs}));
+      const QString recu = imprimante.Receipts()[5].text;
+      for (const QString& texte : {u"TOTAL TTC 2,10 EUR"_qs, u"Espèces 1,20\nEspèces 0,90\n"_qs})
+        EXPECT_TRUE(recu.contains(texte)) << texte.toStdString() << " not in\n" << recu.toStdString();
+    }
+
     // A baguette brought back: "Retour article", then the article.
     Toucher(user, frame, u"Retour article"_qs);
     Toucher(user, frame, u"Baguette"_qs);
@@ -600,16 +640,16 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
     // negative, on the receipt as in the dossier.
     const int tiroir = imprimante.DrawerKicks();
     Regler(user, frame, u"Especes"_qs);
-    EXPECT_TRUE(imprimante.WaitForReceipts(6, 5000));
+    EXPECT_TRUE(imprimante.WaitForReceipts(7, 5000));
     EXPECT_TRUE(imprimante.WaitForKicks(tiroir + 1, 3000));
     {
       const std::vector<STicketStocke> tickets = TicketsStockes();
-      ASSERT_EQ(tickets.size(), 6u);
-      EXPECT_DOUBLE_EQ(tickets[5].net, -1.20);
-      EXPECT_DOUBLE_EQ(tickets[5].reste, 0);
-      EXPECT_EQ(tickets[5].lignes, 1);
-      EXPECT_EQ(tickets[5].reglements, QStringList{u"ESP -1.20"_qs});
-      const QString recu = imprimante.Receipts()[5].text;
+      ASSERT_EQ(tickets.size(), 7u);
+      EXPECT_DOUBLE_EQ(tickets[6].net, -1.20);
+      EXPECT_DOUBLE_EQ(tickets[6].reste, 0);
+      EXPECT_EQ(tickets[6].lignes, 1);
+      EXPECT_EQ(tickets[6].reglements, QStringList{u"ESP -1.20"_qs});
+      const QString recu = imprimante.Receipts()[6].text;
       for (const QString& texte : {u"Baguette\n  -1,000 x 1,20 = -1,20\n"_qs, u"TOTAL TTC -1,20 EUR"_qs, u"Espèces -1,20\n"_qs})
         EXPECT_TRUE(recu.contains(texte)) << texte.toStdString() << " not in\n" << recu.toStdString();
     }
@@ -640,7 +680,7 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
     Connexion(user);
     ASSERT_NE(e2e::TessaryRun::WaitForScreen(), nullptr);
     const std::vector<STicketStocke> tickets = TicketsStockes();
-    ASSERT_EQ(tickets.size(), 6u);
+    ASSERT_EQ(tickets.size(), 7u);
     EXPECT_DOUBLE_EQ(tickets[0].net, 6.35);
     EXPECT_EQ(tickets[0].lignes, 3);
     EXPECT_DOUBLE_EQ(tickets[1].net, 1.20);
