@@ -88,7 +88,14 @@ CEcranVenteFrame* CEcranVenteFrame::OuvrirEcranVente(bool parametrage, bool nouv
   if (g_frame) return g_frame;
   auto* frame = new CEcranVenteFrame(parametrage, nouvelleVente);
   if (!parametrage && nouvelleVente) {
+    frame->m_bDemarrageBalance = true;
     frame->m_Ticket.InitBalance();
+    frame->m_bDemarrageBalance = false;
+    // Closed while the scale link started: closed now.
+    if (frame->m_bFermetureDifferee) {
+      frame->m_bFermetureDifferee = false;
+      if (frame->close()) return nullptr;
+    }
     if (frame->m_cashDro && frame->m_cashDro->IsActif()) frame->m_cashDro->Lancer();
   }
   QMainWindow* principale = frame->m_ctx.principale;
@@ -210,6 +217,13 @@ CEcranVenteFrame::~CEcranVenteFrame() {
 }
 
 void CEcranVenteFrame::closeEvent(QCloseEvent* event) {
+  // The screen's opening still waits for its scale: it goes once the wait
+  // is over, never from under it.
+  if (m_bDemarrageBalance) {
+    m_bFermetureDifferee = true;
+    event->ignore();
+    return;
+  }
   // A sale in progress keeps the screen.
   if (TicketEnCours(true)) {
     event->ignore();

@@ -430,6 +430,10 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePav
   bool m_bImprimerTicket = true;
   bool m_bLecteursBloques = false;
   bool m_themeRefuse = false;  // the theme file was refused at the opening
+  // The link with the scale starting, which waits in a local event loop:
+  // a close asked meanwhile waits for the end of the start.
+  bool m_bDemarrageBalance = false;
+  bool m_bFermetureDifferee = false;
   bool m_dispositionDefaut = false;  // the built-in arrangement, no saved one
   int m_nAide = kAideVente;
   CFichierBoutons m_XmlAffichage;

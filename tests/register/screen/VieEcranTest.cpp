@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <csignal>
@@ -16,6 +17,8 @@
 #include <fstream>
 
 #include "business/parties/CRepresentant.h"
+#include "dict/Societe.h"
+#include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "register/screen/CEcranVenteFrame.h"
 #include "register/settings/CFichierBoutons.h"
@@ -25,6 +28,7 @@
 #include "register/till/DevicesCaisse.h"
 #include "register/touch/CXTPReportControlCaisse.h"
 #include "tests/register/screen/EcranVenteFixture.h"
+#include "tests/register/payment/FakePeers.h"
 #include "tests/register/till/TillDevices.h"
 
 namespace VieEcranTest {
@@ -251,6 +255,38 @@ TEST_F(VieEcran, ASaleWithLinesKeepsTheScreenAnEmptyTicketIsClosedFirst) {
   dossier.Messages().Clear();
   Fermer();
   EXPECT_TRUE(dossier.Messages().Messages().empty());
+}
+
+// A close asked while the opening screen waits for its scale (the link
+// starts in a local event loop) is carried out once the link is up: the
+// screen does not go from under its own opening.
+TEST_F(VieEcran, AScreenClosedWhileItsScaleStartsClosesOnceTheStartIsOver) {
+  FakeScale balance;
+  balance.answer = [](const QByteArray&) -> QByteArray { return "OK\r\n"; };
+  QTemporaryDir dossierBalance;
+  ASSERT_TRUE(dossierBalance.isValid());
+  SettingsFile::Touch(dossierBalance.filePath(QStringLiteral("bal.exe")));
+  SettingsFile::Touch(dossierBalance.filePath(QStringLiteral("porttcp.cfg")), QByteArray::number(balance.Port()));
+  {
+    namespace N = register_settings;
+    CRegisterSettings::Writer w(settings);
+    ASSERT_TRUE(w.SetFlag(N::kOpenScale, N::kActif, true));
+    ASSERT_TRUE(w.Set(N::kOpenScale, N::kChemin, FromQString(dossierBalance.path())));
+    ASSERT_TRUE(w.Commit());
+  }
+  R::Record(dossier.Societe())[dict::Societe::BalanceOpenScale.offset] = 1;
+  // The scale's program is this one, which runs already.
+  ERegValue(ERegKey(Chaine("Caisse\\Programmes"), EREG_ROOT_PROGRAM_MACHINE), Chaine("Balance"))
+      .Set(Chaine(fs::read_symlink("/proc/self/exe").c_str()));
+  QTimer::singleShot(0, [] {
+    if (CEcranVenteFrame* ouvert = CEcranVenteFrame::Instance()) ouvert->close();
+  });
+  EXPECT_EQ(CEcranVenteFrame::OuvrirEcranVente(false, true), nullptr);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(CEcranVenteFrame::Instance(), nullptr);
+  // The link had started in full.
+  EXPECT_EQ(balance.received, (std::vector<QByteArray>{"EPLCMD063\r\n", "EPLCMD018\r\n"}));
+  R::Record(dossier.Societe())[dict::Societe::BalanceOpenScale.offset] = 0;
 }
 
 TEST_F(VieEcran, TheCustomerDisplayShowsTheClosingTextWhenASalesScreenGoes) {
