@@ -10,15 +10,23 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 
 #include "framework/palvik/ERegKey.h"
@@ -28,6 +36,7 @@
 #include "business/company/CIDCaisse.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CModeRegl.h"
+#include "business/documents/CMvtCaisse.h"
 #include "business/documents/CPaiement.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
@@ -35,6 +44,7 @@
 #include "device/ports/CPortSource.h"
 #include "device/CCOMDriver.h"
 #include "dict/Article.h"
+#include "dict/MvtCaisse.h"
 #include "dict/Famille.h"
 #include "dict/Paiement.h"
 #include "dict/Piece.h"
@@ -46,8 +56,11 @@
 #include "register/screen/CEcranVenteFrame.h"
 #include "register/settings/RegisterSettingsNames.h"
 #include "register/ticket/dialogs/CVendeurDlg.h"
+#include "register/till/CComptageCaisse.h"
+#include "register/till/CDeclarationMontantsEnCaisse.h"
 #include "register/till/CFondCaisseDlg.h"
 #include "register/till/CommandesCaisse.h"
+#include "register/till/ImpressionXZCaisse.h"
 #include "tests/e2e/register/TessaryRun.h"
 #include "tests/e2e/register/devices/TillSimulators.h"
 #include "tests/register/screen/EcranVenteFixture.h"
@@ -131,6 +144,8 @@ class DossierCaisse : public EcranVenteFixture::EcranVente {
       CRegisterSettings::Writer w(settings);
       w.SetNumber(rs::kVentes, rs::kSaisirCodeVendeur, 2);
       w.Set(rs::kCaisse, rs::kModeReglementEspeces, "ESP");
+      // The cash is counted at the closing.
+      w.SetNumber(rs::kCaisse, rs::kDeclarationMontants, 1);
       w.SetBoolean(rs::kReglements, rs::kEspeces, true);
       w.Set(rs::kPeripheriques, rs::kTiroir, roles.drawer.c_str());
       w.Set(rs::kPeripheriques, rs::kAfficheur, roles.display.c_str());
@@ -258,6 +273,17 @@ SCloture ClotureStockee() {
   return c;
 }
 
+// The change given back on the day's tickets.
+double Rendus() {
+  double rendus = 0;
+  CPiece pieces;
+  for (long pos = pieces.GetFirst(0); pos >= 0; pos = pieces.GetNext()) {
+    const auto* e = static_cast<const uint8_t*>(pieces.GetBuffer());
+    if (e[CPiece::kTypePiece] == TypePiece::kTicketCaisse) rendus += RecordGet<double>(e, CPiece::kRenduMonnaie);
+  }
+  return rendus;
+}
+
 // Whether `window` shows over the others: a touch in its middle lands on
 // it (waited for while the window manager places it).
 bool OnTop(QWidget* window) {
@@ -293,6 +319,88 @@ QStringList Lignes(Driver& user, QAbstractItemView* grille) {
   QStringList lignes;
   for (const QStringList& row : user.Rows(grille)) lignes << row.join(u'|');
   return lignes;
+}
+
+// The X or Z print dialog sent to the receipt printer: "Imprimante
+// ticket" ticked, the till's printer chosen in the list, "Imprimer".
+void SurImprimanteTicket(Driver& user, QWidget* dialogue) {
+  EXPECT_TRUE(OnTop(dialogue));
+  auto* ticket = user.Find<QCheckBox>(dialogue, CPrintZCaisse::IDC_IMPRIMANTE_TICKET);
+  ASSERT_NE(ticket, nullptr);
+  // Touched on its box, as a wide check box reacts on its box and label
+  // only.
+  if (!ticket->isChecked()) {
+    QStyleOptionButton option;
+    option.initFrom(ticket);
+    ASSERT_TRUE(e2e::ClickAt(ticket, ticket->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, ticket).center()));
+  }
+  auto* imprimantes = user.Find<QComboBox>(dialogue, CPrintZCaisse::IDC_IMPRIMANTES);
+  ASSERT_NE(imprimantes, nullptr);
+  ASSERT_TRUE(e2e::WaitFor([&] { return imprimantes->isVisible(); }, 2000))
+      << ticket->isChecked() << ticket->isVisible() << ticket->isEnabled() << imprimantes->isVisibleTo(dialogue) << " "
+      << e2e::Describe(dialogue).toStdString();
+  QString nom;
+  for (int i = 0; i < imprimantes->count() && nom.isEmpty(); ++i)
+    if (imprimantes->itemText(i) != u"Aucun"_qs) nom = imprimantes->itemText(i);
+  ASSERT_FALSE(nom.isEmpty()) << imprimantes->count() << " " << imprimantes->itemText(0).toStdString();
+  if (imprimantes->currentText() != nom) user.Choose(imprimantes, nom);
+  user.Click(user.Find(dialogue, 27251));
+}
+
+// The cash the till should hold: the float, the tickets' cash payments,
+// less the change given back.
+double EspecesAttendues(double fond) {
+  double especes = fond;
+  CPaiement paiements;
+  for (long p = paiements.GetFirst(0); p >= 0; p = paiements.GetNext()) {
+    const auto* r = static_cast<const uint8_t*>(paiements.GetBuffer());
+    if (r[CPaiement::kTypePiece] == TypePiece::kTicketCaisse &&
+        std::strcmp(reinterpret_cast<const char*>(r + CPaiement::kCodeModeRegl), "ESP") == 0)
+      especes += RecordGet<double>(r, CPaiement::kMontant);
+  }
+  return especes - Rendus();
+}
+
+// An amount as the receipts write it ("-1,65").
+QString Montant(double montant) { return QString::number(montant, 'f', 2).replace(u'.', u','); }
+
+// The label of the payment mode `code`.
+QString LibelleMode(const QString& code) {
+  CModeRegl modes;
+  for (long pos = modes.GetFirst(0); pos >= 0; pos = modes.GetNext()) {
+    const auto* m = static_cast<const uint8_t*>(modes.GetBuffer());
+    if (QString::fromLatin1(reinterpret_cast<const char*>(m + CModeRegl::kCode)) == code)
+      return QString::fromLatin1(reinterpret_cast<const char*>(m + CModeRegl::kLibelle));
+  }
+  return code;
+}
+
+// The cash movements of the till: "label amount" of each, in the order
+// they were made.
+QStringList MouvementsCaisse() {
+  QStringList mouvements;
+  CMvtCaisse table;
+  for (long pos = table.GetFirst(CMvtCaisse::kCleNumero); pos >= 0; pos = table.GetNext()) {
+    const auto* m = static_cast<const uint8_t*>(table.GetBuffer());
+    mouvements << QStringLiteral("%1 %2")
+                      .arg(QString::fromLatin1(reinterpret_cast<const char*>(m + dict::MvtCaisse::Libelle.offset)))
+                      .arg(RecordGet<double>(m, CMvtCaisse::kMontant), 0, 'f', 2);
+  }
+  return mouvements;
+}
+
+// The cash count: each coin or note of `montant`, the largest first, one
+// touch on its "+" each; then OK.
+void Compter(Driver& user, QWidget* comptage, double montant) {
+  EXPECT_TRUE(OnTop(comptage));
+  int64_t reste = std::llround(montant * 100);
+  for (int ligne = ModeleComptage::kLignes - 1; ligne >= 0; --ligne) {
+    const int64_t valeur = std::llround(ModeleComptage::kValeurs[ligne] * 100);
+    for (; reste >= valeur; reste -= valeur) user.Click(user.Find(comptage, CComptageCaisse::kPlus[ligne]));
+  }
+  EXPECT_EQ(user.Find<QLabel>(comptage, CComptageCaisse::IDC_TOTAL)->text().trimmed().replace(u'.', u','),
+            Montant(montant));
+  user.Click(user.Find(comptage, 1));
 }
 
 TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
@@ -451,25 +559,82 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
     ASSERT_EQ(apresCheque.size(), 3u);
     EXPECT_EQ(apresCheque[2].reglements, QStringList{u"CHQ 0.90"_qs});
 
-    // The day's closing, from the program's menu, produced as a PDF (the
-    // shop has no page printer), then confirmed.
+    // The day's closing, from the program's menu: first an X on the
+    // receipt printer.
     user.Click(user.Button(frame, u"Quitter"_qs));
     ASSERT_TRUE(e2e::WaitFor([] { return CEcranVenteFrame::Instance() == nullptr; }, 3000));
+    // The day's payments by mode, and the cash the till should hold.
+    const std::map<QString, double> paiements = ClotureStockee().paiements;
+    const double attendu = EspecesAttendues(50);
+    double total = -Rendus();
+    for (const auto& [mode, montant] : paiements) total += montant;
+    // The receipt of an X or a Z: its payments by mode and their total,
+    // the till's cash with its float.
+    const auto verifierEtat = [&](const QString& recu) {
+      for (const auto& [mode, montant] : paiements) {
+        const QRegularExpression ligne(u"^"_qs + QRegularExpression::escape(LibelleMode(mode)) + u" \\(\\d+\\) "_qs +
+                                       Montant(montant) + u"$"_qs, QRegularExpression::MultilineOption);
+        EXPECT_TRUE(ligne.match(recu).hasMatch()) << mode.toStdString() << " " << montant << " not in\n" << recu.toStdString();
+      }
+      EXPECT_TRUE(recu.contains(u"\nTotal règlements "_qs + Montant(total) + u"\n"_qs)) << recu.toStdString();
+      EXPECT_TRUE(recu.contains(u"\nEspèces "_qs + Montant(attendu) + u"\n"_qs)) << recu.toStdString();
+    };
+    // An X on the receipt printer: the day so far, nothing closed.
+    const size_t avantX = imprimante.Receipts().size();
+    user.Modal([&] { user.Command(commandes_caisse::kXCaisse); },
+               [&](QWidget* dialogue) { SurImprimanteTicket(user, dialogue); });
+    ASSERT_TRUE(imprimante.WaitForReceipts(avantX + 1, 5000));
+    const sim::EscPosPrinter::Receipt x = imprimante.Receipts()[avantX];
+    EXPECT_TRUE(x.cut);
+    EXPECT_TRUE(x.text.contains(u"Etat de caisse du "_qs)) << x.text.toStdString();
+    verifierEtat(x.text);
+    EXPECT_TRUE(x.text.contains(u"\nEspèces "_qs + Montant(attendu) + u" écart 0,00\n"_qs)) << x.text.toStdString();
+    EXPECT_EQ(ClotureStockee().horodatage, 0);
+
+    // The Z on the receipt printer, the cash counted a euro short of what
+    // the till should hold, the difference accepted, the closing
+    // confirmed.
+    const double compte = attendu - 1;
+    const size_t avantZ = imprimante.Receipts().size();
     user.Modals([&] { user.Command(commandes_caisse::kClotureCaisse); },
-                {[&](QWidget* dialogue) {
-                   EXPECT_TRUE(OnTop(dialogue));
-                   user.Click(user.Find(dialogue, 25161));
+                {[&](QWidget* dialogue) { SurImprimanteTicket(user, dialogue); },
+                 [&](QWidget* declaration) {
+                   EXPECT_TRUE(OnTop(declaration));
+                   auto* especes = user.Find<QLineEdit>(declaration, CDeclarationMontantsEnCaisse::kEdits[0]);
+                   ASSERT_NE(especes, nullptr);
+                   EXPECT_EQ(especes->text().trimmed().replace(u'.', u','), Montant(attendu));
+                   user.Modals([&] { user.Click(user.Find(declaration, CDeclarationMontantsEnCaisse::IDC_COMPTAGE)); },
+                               {[&](QWidget* comptage) { Compter(user, comptage, compte); },
+                                [&](QWidget* question) {
+                                  EXPECT_TRUE(e2e::Describe(question).contains(u"comptage de caisse"_qs));
+                                  user.Click(user.Button(question, u"Oui"_qs));
+                                }});
+                   EXPECT_EQ(especes->text().trimmed().replace(u'.', u','), Montant(compte));
+                   user.Modal([&] { user.Click(user.Find(declaration, 1)); }, [&](QWidget* question) {
+                     EXPECT_TRUE(e2e::Describe(question).contains(u"Espèces"_qs)) << e2e::Describe(question).toStdString();
+                     user.Click(user.Button(question, u"Oui"_qs));
+                   });
                  },
-                 [&](QWidget* question) { user.Click(user.Button(question, u"Oui"_qs)); }});
+                 [&](QWidget* question) {
+                   EXPECT_TRUE(e2e::Describe(question).contains(u"Confirmez-vous cette clôture"_qs));
+                   user.Click(user.Button(question, u"Oui"_qs));
+                 }});
+    ASSERT_TRUE(imprimante.WaitForReceipts(avantZ + 1, 5000));
+    const QString z = imprimante.Receipts()[avantZ].text;
+    verifierEtat(z);
+    EXPECT_TRUE(z.contains(u"\nEspèces "_qs + Montant(compte) + u" écart -1,00\n"_qs)) << z.toStdString();
     // The closing's records: every ticket closed under one stamp, every
-    // payment of the day closed with it.
+    // payment of the day closed with it; the difference a cash movement,
+    // the next float the cash counted.
     const SCloture cloture = ClotureStockee();
     EXPECT_NE(cloture.horodatage, 0);
     EXPECT_EQ(cloture.clos, cloture.paiements);
-    ASSERT_EQ(cloture.paiements.size(), 3u);
-    EXPECT_EQ(cloture.paiements.count(u"ESP"_qs), 1u);
-    EXPECT_NEAR(cloture.paiements.at(u"CB"_qs), 1.20, 1e-9);
-    EXPECT_NEAR(cloture.paiements.at(u"CHQ"_qs), 0.90, 1e-9);
+    EXPECT_EQ(cloture.paiements, paiements);
+    EXPECT_EQ(paiements.count(u"ESP"_qs), 1u);
+    EXPECT_NEAR(paiements.at(u"CB"_qs), 1.20, 1e-9);
+    EXPECT_NEAR(paiements.at(u"CHQ"_qs), 0.90, 1e-9);
+    EXPECT_EQ(MouvementsCaisse(), (QStringList{u"Montant Initial 50.00"_qs, u"Ecart de clôture -1.00"_qs,
+                                               QStringLiteral("Montant Initial %1").arg(compte, 0, 'f', 2)}));
   });
   if (HasFatalFailure()) return;
   // The program started again: the day's sale is in the dossier.
