@@ -31,6 +31,7 @@
 
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
+#include "business/catalogue/CArticle.h"
 #include "business/catalogue/CFamille.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CIDCaisse.h"
@@ -284,6 +285,31 @@ double Rendus() {
   return rendus;
 }
 
+// Each article's stock, by code.
+std::map<QString, double> Stocks() {
+  std::map<QString, double> stocks;
+  CArticle articles;
+  for (long pos = articles.GetFirst(0); pos >= 0; pos = articles.GetNext()) {
+    const auto* a = static_cast<const uint8_t*>(articles.GetBuffer());
+    stocks[QString::fromLatin1(reinterpret_cast<const char*>(a + CArticle::kCodeArt))] =
+        RecordGet<double>(a, CArticle::kStockReel);
+  }
+  return stocks;
+}
+
+// The quantities the tickets' article lines sold, by article code.
+std::map<QString, double> QuantitesVendues() {
+  std::map<QString, double> vendues;
+  CLigne lignes;
+  for (long l = lignes.GetFirst(0); l >= 0; l = lignes.GetNext()) {
+    const auto* r = static_cast<const uint8_t*>(lignes.GetBuffer());
+    if (r[CLigne::kTypePiece] != TypePiece::kTicketCaisse || !r[CLigne::kCodeArticle]) continue;
+    vendues[QString::fromLatin1(reinterpret_cast<const char*>(r + CLigne::kCodeArticle))] +=
+        RecordGet<double>(r, CLigne::kQuantite);
+  }
+  return vendues;
+}
+
 // Whether `window` shows over the others: a touch in its middle lands on
 // it (waited for while the window manager places it).
 bool OnTop(QWidget* window) {
@@ -432,7 +458,9 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
   SpecialZelkPath::Set(SpecialZelkPath::kSystemTemplates, Modeles(m_root).c_str());
   m_run->SetDossier(dossier);
 
+  std::map<QString, double> stocksAvant;
   m_run->Session([&](Driver& user) {
+    stocksAvant = Stocks();
     Connexion(user);
     CEcranVenteFrame* frame = e2e::TessaryRun::WaitForScreen();
     ASSERT_NE(frame, nullptr);
@@ -653,6 +681,14 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
     const SCloture cloture = ClotureStockee();
     EXPECT_NE(cloture.horodatage, 0);
     EXPECT_EQ(cloture.clos, cloture.paiements);
+    // Each article sold left the stock by the quantity sold.
+    const std::map<QString, double> vendues = QuantitesVendues(), stocks = Stocks();
+    EXPECT_DOUBLE_EQ(vendues.at(u"PAIN"_qs), 3);
+    EXPECT_DOUBLE_EQ(vendues.at(u"CROIS"_qs), 1);
+    for (const auto& [code, avant] : stocksAvant) {
+      const auto vendue = vendues.find(code);
+      EXPECT_DOUBLE_EQ(stocks.at(code), avant - (vendue == vendues.end() ? 0 : vendue->second)) << code.toStdString();
+    }
   });
 }
 
