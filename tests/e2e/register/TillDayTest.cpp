@@ -10,6 +10,10 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QMdiSubWindow>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -21,7 +25,9 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -52,6 +58,8 @@
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/orvasse/EDbCopy.h"
 #include "framework/quenti/SpecialZelkPath.h"
+#include "management/editor/CPiedTabView.h"
+#include "programs/korvane/KorvaneApp.h"
 #include "register/payment/CPaveNum.h"
 #include "register/screen/CEcranVenteFrame.h"
 #include "register/settings/RegisterSettingsNames.h"
@@ -60,6 +68,7 @@
 #include "register/till/CDeclarationMontantsEnCaisse.h"
 #include "register/till/CFondCaisseDlg.h"
 #include "register/till/CommandesCaisse.h"
+#include "ui/browse/CVueListePieces.h"
 #include "register/till/ImpressionXZCaisse.h"
 #include "tests/e2e/register/TessaryRun.h"
 #include "tests/e2e/register/devices/TillSimulators.h"
@@ -209,6 +218,7 @@ class TillDay : public ::testing::Test {
 // The stored tickets: each one's amount due, lines and payments ("mode
 // amount").
 struct STicketStocke {
+  int32_t numero = 0;
   double net = 0, reste = 0;
   int lignes = 0;
   QStringList reglements;
@@ -220,6 +230,7 @@ std::vector<STicketStocke> TicketsStockes() {
     const auto* e = static_cast<const uint8_t*>(pieces.GetBuffer());
     if (e[CPiece::kTypePiece] != TypePiece::kTicketCaisse) continue;
     STicketStocke t;
+    t.numero = RecordGet<int32_t>(e, CPiece::kNumeroPiece);
     t.net = RecordGet<double>(e, dict::Piece::NetAPayer.offset);
     t.reste = RecordGet<double>(e, dict::Piece::ResteAPayer.offset);
     CLigne lignes;
@@ -426,6 +437,24 @@ void Compter(Driver& user, QWidget* comptage, double montant) {
   EXPECT_EQ(user.Find<QLabel>(comptage, CComptageCaisse::IDC_TOTAL)->text().trimmed().replace(u'.', u','),
             Montant(montant));
   user.Click(user.Find(comptage, 1));
+}
+
+// The back office's sales list on its tab "Tickets de caisse", the
+// `count` rows it lists.
+std::vector<QStringList> ListeTickets(Driver& user, QMdiSubWindow* liste, size_t count) {
+  auto* onglets = liste->findChild<QTabBar*>(QStringLiteral("ctl%1").arg(CVueListePieces::IDC_TABS));
+  auto* grille = liste->findChild<QTableView*>(QStringLiteral("ctl%1").arg(CVueListePieces::IDC_GRID));
+  if (!onglets || !grille) {
+    ADD_FAILURE() << "the sales list has no tabs or no grid";
+    return {};
+  }
+  for (int i = 0; i < onglets->count(); ++i)
+    if (e2e::Plain(onglets->tabText(i)) == u"Tickets de caisse"_qs) {
+      e2e::ClickAt(onglets, onglets->tabRect(i).center());
+      return user.WaitForRows(grille, static_cast<int>(count));
+    }
+  ADD_FAILURE() << "the sales list has no tab of tickets";
+  return {};
 }
 
 TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
@@ -688,6 +717,66 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
       const auto vendue = vendues.find(code);
       EXPECT_DOUBLE_EQ(stocks.at(code), avant - (vendue == vendues.end() ? 0 : vendue->second)) << code.toStdString();
     }
+  });
+  if (HasFatalFailure()) return;
+  // The back office on the same dossier once the register closed: its
+  // sales list shows the day's tickets with their numbers and amounts,
+  // each opened shows its lines, its payments' total and what is left to
+  // pay. (The payments one by one are on the customers' payments page,
+  // which the back office does not have yet.)
+  m_run.reset();
+  e2e::ProgramRun gestion(m_root, [&](CTralonApp& app) { PrepareKorvaneApp(app, {Chaine(dossier.c_str())}); });
+  gestion.Session([&](Driver& user) {
+    const std::vector<STicketStocke> tickets = TicketsStockes();
+    QMdiSubWindow* liste = user.Command(6217);
+    ASSERT_NE(liste, nullptr);
+    const std::vector<QStringList> lignes = ListeTickets(user, liste, tickets.size());
+    ASSERT_EQ(lignes.size(), tickets.size());
+    for (size_t i = 0; i < tickets.size(); ++i) {
+      const QStringList& ligne = lignes[i];
+      EXPECT_TRUE(ligne.contains(QString::number(tickets[i].numero)) &&
+                  std::any_of(ligne.begin(), ligne.end(), [&](const QString& texte) {
+                    bool nombre = false;
+                    return std::abs(texte.toDouble(&nombre) - tickets[i].net) < 1e-9 && nombre &&
+                           texte.contains(u'.');
+                  }))
+          << ligne.join(u'|').toStdString() << " for ticket " << tickets[i].numero << " of " << tickets[i].net;
+      // Enter on the row opens the ticket: its lines, and in its footer
+      // its net, what its payments kept and what is left to pay.
+      auto* grille = liste->findChild<QTableView*>(QStringLiteral("ctl%1").arg(CVueListePieces::IDC_GRID));
+      ASSERT_TRUE(e2e::ClickCell(grille, static_cast<int>(i), 0));
+      user.Key(grille, Qt::Key_Return);
+      ASSERT_TRUE(e2e::WaitFor([&] { return user.ActiveWindow() && user.ActiveWindow() != liste; }, 5000));
+      QMdiSubWindow* fenetre = user.ActiveWindow();
+      EXPECT_TRUE(fenetre->windowTitle().startsWith(u"Ticket de Caisse"_qs)) << fenetre->windowTitle().toStdString();
+      auto* onglets = fenetre->findChild<QTabWidget*>(u"ctl100"_qs);
+      ASSERT_NE(onglets, nullptr);
+      for (int o = 0; o < onglets->count(); ++o) {
+        if (onglets->tabText(o) == u"Corps"_qs) {
+          e2e::ClickAt(onglets->tabBar(), onglets->tabBar()->tabRect(o).center());
+          auto* corps = onglets->widget(o)->findChild<QTableView*>(u"ctl26742"_qs);
+          ASSERT_NE(corps, nullptr);
+          int articles = 0;
+          for (const QStringList& ligne : user.WaitForRows(corps)) articles += !ligne.join(QString()).trimmed().isEmpty();
+          EXPECT_EQ(articles, tickets[i].lignes) << fenetre->windowTitle().toStdString();
+        } else if (onglets->tabText(o) == u"Pied"_qs) {
+          e2e::ClickAt(onglets->tabBar(), onglets->tabBar()->tabRect(o).center());
+          const auto montant = [&](int id) {
+            auto* label = onglets->widget(o)->findChild<QLabel*>(QStringLiteral("ctl%1").arg(id));
+            return label ? label->text() : u"<none>"_qs;
+          };
+          // The payments as handed over, the change not taken off.
+          double regle = 0;
+          for (const QString& r : tickets[i].reglements) regle += r.section(u' ', -1).toDouble();
+          EXPECT_EQ(montant(CPiedTabView::IDC_NET_TTC), QStringLiteral("%1 €").arg(tickets[i].net, 0, 'f', 2));
+          EXPECT_NEAR(montant(CPiedTabView::IDC_TOTAL_REGLEMENTS).toDouble(), regle, 1e-9)
+              << montant(CPiedTabView::IDC_TOTAL_REGLEMENTS).toStdString();
+          EXPECT_EQ(montant(CPiedTabView::IDC_NET_A_PAYER), QStringLiteral("%1 €").arg(tickets[i].reste, 0, 'f', 2));
+        }
+      }
+      user.Close(fenetre);
+    }
+    user.Close(liste);
   });
 }
 
