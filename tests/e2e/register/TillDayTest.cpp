@@ -5,7 +5,9 @@
 // float, its X and its closing. The devices are simulators on
 // pseudo-terminals and the loopback address: a receipt printer with its
 // drawer, a customer display, a payment terminal and a scale. The checks
-// read the screen, the decoded receipts and display, and the dossier.
+// read the screen, the decoded receipts and display, and the dossier; once
+// the register closed, the back office opens the same dossier and lists
+// the day's tickets.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
