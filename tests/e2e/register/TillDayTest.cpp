@@ -286,6 +286,24 @@ SCloture ClotureStockee() {
   return c;
 }
 
+// The tickets' payments summed by mode, of the modes that have a row of
+// their own on the X and the Z: the vouchers, the credit notes and the
+// cheques given back have rows of their kind.
+std::map<QString, double> ReglementsParMode() {
+  std::map<QString, double> modes;
+  CPaiement paiements;
+  for (long p = paiements.GetFirst(0); p >= 0; p = paiements.GetNext()) {
+    const auto* r = static_cast<const uint8_t*>(paiements.GetBuffer());
+    const double montant = RecordGet<double>(r, CPaiement::kMontant);
+    const uint8_t nature = r[CPaiement::kNature];
+    if (r[CPaiement::kTypePiece] != TypePiece::kTicketCaisse || nature == 15 || nature == 16 ||
+        (nature == 0 && montant < 0))
+      continue;
+    modes[QString::fromLatin1(reinterpret_cast<const char*>(r + CPaiement::kCodeModeRegl))] += montant;
+  }
+  return modes;
+}
+
 // The change given back on the day's tickets.
 double Rendus() {
   double rendus = 0;
@@ -631,7 +649,7 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
     // The receipt of an X or a Z: its payments by mode and their total,
     // the till's cash with its float.
     const auto verifierEtat = [&](const QString& recu) {
-      for (const auto& [mode, montant] : paiements) {
+      for (const auto& [mode, montant] : ReglementsParMode()) {
         const QRegularExpression ligne(u"^"_qs + QRegularExpression::escape(LibelleMode(mode)) + u" \\(\\d+\\) "_qs +
                                        Montant(montant) + u"$"_qs, QRegularExpression::MultilineOption);
         EXPECT_TRUE(ligne.match(recu).hasMatch()) << mode.toStdString() << " " << montant << " not in\n" << recu.toStdString();
