@@ -64,6 +64,15 @@ bool AjouterInfos() {
   return infos.Insert() >= 0;
 }
 
+// The shop sells nothing in sizes or colours: its company keeps no variant
+// axes, so that its screens show no variant columns.
+bool SansGammes(CSociete& societe) {
+  auto* r = static_cast<uint8_t*>(societe.GetBuffer());
+  if (!r) return false;
+  RecordPut<int16_t>(r, CSociete::kNbGammes, 0);
+  return societe.Update() >= 0;
+}
+
 bool AjouterFamilles() {
   static const char* const kFamilles[][2] = {
       {"BOUL", "Boulangerie"}, {"EPIC", "Épicerie"}, {"BOIS", "Boissons"}};
@@ -256,7 +265,7 @@ bool CDemoDossier::InitCompany(ESchema& schema) {
     CSociete societe;
     if (app) app->SetSociete(&societe);
     made = societe.StartTransaction();
-    if (made) made = societe.InitSociete() >= 0;
+    if (made) made = societe.InitSociete() >= 0 && SansGammes(societe);
     if (made) {
       CSocieteCompta compta;
       made = compta.InitSocieteCompta(CSociete::kNumero) >= 0;

@@ -103,6 +103,12 @@ TEST_F(TessaryFirstRun, MakesTheDemoDossierAndSellsOnItsVirtualDevices) {
     user.Click(user.Button(frame, u"Croissant au beurre"_qs));
     QAbstractItemView* grille = frame->GetReportArticles();
     ASSERT_EQ(user.Rows(grille).size(), 2u);
+    // The shop sells nothing in sizes or colours: no variant column.
+    QStringList titres;
+    for (int c = 0; c < grille->model()->columnCount(); ++c)
+      titres << grille->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(titres, (QStringList{u"Famille"_qs, u"Article"_qs, u"Qté"_qs, u"Nombre"_qs, u"Tarif"_qs, u"P.U."_qs,
+                                   u"%"_qs, u"Prix"_qs}));
     user.Modal([&] { user.Click(user.Button(frame, u"Règlements"_qs)); }, [&](QWidget* reglements) {
       // The payment pad shows the shop's modes.
       for (const QString& mode : {u"Carte bancaire"_qs, u"Chèque"_qs, u"Espèces"_qs})
