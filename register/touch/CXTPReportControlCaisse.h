@@ -121,8 +121,9 @@ class CXTPReportControlCaisse : public QTreeView,
   // `newSize`).
   void OnSectionResized(int column, int oldSize, int newSize);
   // Fits the columns shown; those of `kept` keep their width when the
-  // others find room beside them.
-  void Fit(const std::vector<int>& kept);
+  // others find room beside them, or share what the others' minimums
+  // leave. False when the room was too small for that (or none).
+  bool Fit(const std::vector<int>& kept);
   void BaseWidthsFromSections();
 
   std::vector<int> m_baseWidths;
