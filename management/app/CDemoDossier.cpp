@@ -12,6 +12,7 @@
 #include "business/catalogue/CFamille.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CIDCaisse.h"
+#include "business/company/CInfos.h"
 #include "business/company/CSociete.h"
 #include "business/company/CSocieteCompta.h"
 #include "business/documents/CModeRegl.h"
@@ -19,6 +20,7 @@
 #include "business/parties/CRepresentant.h"
 #include "dict/Article.h"
 #include "dict/Client.h"
+#include "dict/Infos.h"
 #include "data/CFolder.h"
 #include "data/CModelData.h"
 #include "data/EAppServices.h"
@@ -43,6 +45,33 @@ bool Existe(EDataTable& table, const char* code, int width) {
   return table.GetEqual(0, cle.data(), width) >= 0;
 }
 
+
+// The shop's identity, which heads its receipts: its name, address and
+// telephone (a number of a range kept for fiction).
+bool AjouterInfos() {
+  CInfos infos;
+  if (infos.IsError() != 0) return false;
+  infos.InitBuffer();
+  auto* r = static_cast<uint8_t*>(infos.GetBuffer());
+  if (!r) return false;
+  RecordPutText(r, dict::Infos::NomSociete.offset, dict::Infos::NomSociete.width, "Le Panier du Marché");
+  RecordPutText(r, dict::Infos::Adresse.offset, dict::Infos::Adresse.width, "8 place de la Halle");
+  RecordPutText(r, dict::Infos::CodePoste.offset, dict::Infos::CodePoste.width, "69002");
+  RecordPutText(r, dict::Infos::Ville.offset, dict::Infos::Ville.width, "Lyon");
+  RecordPutText(r, dict::Infos::TelSociete.offset, dict::Infos::TelSociete.width, "04 65 71 12 34");
+  RecordPutText(r, dict::Infos::Pays.offset, dict::Infos::Pays.width, "FR");
+  // Its password stays the folder's (none) until the user gives one.
+  return infos.Insert() >= 0;
+}
+
+// The shop sells nothing in sizes or colours: its company keeps no variant
+// axes, so that its screens show no variant columns.
+bool SansGammes(CSociete& societe) {
+  auto* r = static_cast<uint8_t*>(societe.GetBuffer());
+  if (!r) return false;
+  RecordPut<int16_t>(r, CSociete::kNbGammes, 0);
+  return societe.Update() >= 0;
+}
 
 bool AjouterFamilles() {
   static const char* const kFamilles[][2] = {
@@ -236,12 +265,12 @@ bool CDemoDossier::InitCompany(ESchema& schema) {
     CSociete societe;
     if (app) app->SetSociete(&societe);
     made = societe.StartTransaction();
-    if (made) made = societe.InitSociete() >= 0;
+    if (made) made = societe.InitSociete() >= 0 && SansGammes(societe);
     if (made) {
       CSocieteCompta compta;
       made = compta.InitSocieteCompta(CSociete::kNumero) >= 0;
     }
-    made = made && AjouterFamilles() && AjouterArticles() && AjouterClients() && AjouterModesReglement() &&
+    made = made && AjouterInfos() && AjouterFamilles() && AjouterArticles() && AjouterClients() && AjouterModesReglement() &&
            AjouterVendeur() && AjouterCaisse(static_cast<const uint8_t*>(societe.GetBuffer()));
     made = made ? societe.CloseTransaction() : (societe.AbortTransaction(), false);
     if (app) app->SetSociete(nullptr);

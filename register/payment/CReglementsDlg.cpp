@@ -905,6 +905,10 @@ void CReglementsDlg::AfficherTotal() {
   if (m_ctx.hote) m_ctx.hote->AfficherTotal();
 }
 
+void CReglementsDlg::AfficherTotalAfficheur() {
+  if (m_ctx.hote) m_ctx.hote->AfficherTotalAfficheur();
+}
+
 void CReglementsDlg::AfficherReglement(const CReglementRecord& ligne, double rendu) {
   if (m_ctx.hote) m_ctx.hote->AfficherReglement(ligne, rendu);
 }

@@ -202,6 +202,7 @@ class CReglementsDlg : public CCaisseDialog, public IReglementsHote {
   bool OffrirTicket(int nature) override;
   void LibererBon(const CReglementRecord& ligne) override;
   void AfficherTotal() override;
+  void AfficherTotalAfficheur() override;
   void AfficherReglement(const CReglementRecord& ligne, double rendu) override;
   CCashDro* GetCashDro() override;
   double EspecesEnCaisse() override;

@@ -270,7 +270,7 @@ void CReglementsModele::SupprimerReglements() {
   if (!m_reglements.empty())
     m_selection = {static_cast<int>(m_reglements.size()) - 1};
   else
-    m_hote->AfficherTotal();
+    m_hote->AfficherTotalAfficheur();
   m_bPartageActif = !m_bModification && m_reglements.empty();
 }
 
@@ -320,7 +320,7 @@ void CReglementsModele::OnSelectionReglement() {
 
 void CReglementsModele::SelectionnerDernierReglement() {
   if (m_reglements.empty()) {
-    m_hote->AfficherTotal();
+    m_hote->AfficherTotalAfficheur();
     return;
   }
   if (m_selection.empty()) m_selection = {static_cast<int>(m_reglements.size()) - 1};

@@ -81,8 +81,11 @@ class IReglementsHote {
   virtual bool OffrirTicket(int /*nature*/) { return false; }
   // A voucher or credit note of the list is given up (removed, cancelled).
   virtual void LibererBon(const CReglementRecord&) {}
-  // The customer display.
+  // The sales screen's preview pane shows what is due.
   virtual void AfficherTotal() {}
+  // The customer display: what is due while no payment is in the list,
+  // then the payment selected.
+  virtual void AfficherTotalAfficheur() {}
   virtual void AfficherReglement(const CReglementRecord&, double /*rendu*/) {}
   // The ticket's cash machine; null when none.
   virtual CCashDro* GetCashDro() { return nullptr; }

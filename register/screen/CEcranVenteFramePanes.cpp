@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPainter>
+#include <QStyle>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -333,6 +334,11 @@ void CEcranVenteFrame::CreerGrille() {
   // The columns share the pane's width, in proportion to their widths.
   m_ReportArticles->SetAutoColumnSizing(true);
   LireParametresColonnes();
+  AjusterColonnesNombres();
+  for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+    connect(m_modeleLignes.get(), signal, this, &CEcranVenteFrame::AjusterColonnesNombres);
+  connect(m_modeleLignes.get(), &QAbstractItemModel::dataChanged, this, &CEcranVenteFrame::AjusterColonnesNombres);
+  connect(m_modeleLignes.get(), &QAbstractItemModel::modelReset, this, &CEcranVenteFrame::AjusterColonnesNombres);
   connect(m_modeleLignes.get(), &CLignesTicketModel::selectionGrilleChangee, this,
           &CEcranVenteFrame::AfficherSelectionGrille);
   connect(m_modeleLignes.get(), &CLignesTicketModel::selectionGrilleChangee, this,
@@ -373,6 +379,21 @@ void CEcranVenteFrame::LireParametresColonnes() {
     m_ReportArticles->SetColumnBaseWidth(i, static_cast<int>(std::clamp<uint32_t>(largeur, 1, 4000)));
   }
   m_ReportArticles->FitColumns();
+}
+
+void CEcranVenteFrame::AjusterColonnesNombres() {
+  if (!m_ReportArticles || !m_modeleLignes) return;
+  const QHeaderView* header = m_ReportArticles->header();
+  const QFontMetrics cellules(m_ReportArticles->font());
+  const QFontMetrics titres(header->font());
+  // The title's padding and border of the header's style sheet, and the
+  // style's own margins.
+  const int margeTitre = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 5;
+  for (int c = 0; c < m_modeleLignes->columnCount(); ++c) {
+    if (!m_modeleLignes->EstColonneNombre(c)) continue;
+    const int titre = titres.horizontalAdvance(m_modeleLignes->headerData(c, Qt::Horizontal).toString()) + margeTitre;
+    m_ReportArticles->SetColumnMinimumWidth(c, qMax(titre, m_modeleLignes->LargeurTextes(c, cellules)));
+  }
 }
 
 void CEcranVenteFrame::EnregistrerParametrage() {

@@ -122,6 +122,13 @@ QString CLignesTicketModel::Nombre(double valeur, int decimales) {
   return QString::number(valeur, 'f', qBound(0, decimales, 15)).replace(u'.', u',');
 }
 
+int CLignesTicketModel::LargeurTextes(int column, const QFontMetrics& metrics) const {
+  int largeur = 0;
+  for (int row = 0; row < rowCount(); ++row)
+    if (const CLigneRecord* ligne = LigneAt(row)) largeur = qMax(largeur, metrics.horizontalAdvance(Texte(*ligne, column)));
+  return largeur > 0 ? largeur + 2 * kCellMargin + 1 : 0;
+}
+
 CLigneRecord* CLignesTicketModel::LigneAt(int row) const {
   return row >= 0 && row < m_grille.GetCount() ? m_grille.GetAt(row) : nullptr;
 }
@@ -202,8 +209,17 @@ void CLignesTicketModel::SelectionChangee() { emit selectionGrilleChangee(); }
 
 CLigneRecordDelegate::CLigneRecordDelegate(QTreeView* view) : QStyledItemDelegate(view), m_view(view) {}
 
+namespace {
+bool EstNombre(const QModelIndex& index) {
+  const auto* modele = qobject_cast<const CLignesTicketModel*>(index.model());
+  return modele && modele->EstColonneNombre(index.column());
+}
+}  // namespace
+
 QSize CLigneRecordDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-  QSize size = QStyledItemDelegate::sizeHint(option, index);
+  QStyleOptionViewItem opt = option;
+  if (EstNombre(index)) opt.features &= ~QStyleOptionViewItem::WrapText;
+  QSize size = QStyledItemDelegate::sizeHint(opt, index);
   const QFontMetrics metrics(option.font);
   int height = qMax(size.height(), metrics.height() + 5);
   if (!index.data(CLignesTicketModel::kApercuRole).toString().isEmpty()) height += metrics.height() + 2;
@@ -232,7 +248,7 @@ void CLigneRecordDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     icon.paint(painter, QRect(first.left(), first.top() + 1, 16, 16));
     first.setLeft(first.left() + 18);
   }
-  painter->drawText(first, int(opt.displayAlignment) | Qt::TextWordWrap, text);
+  painter->drawText(first, int(opt.displayAlignment) | (EstNombre(index) ? Qt::TextSingleLine : Qt::TextWordWrap), text);
   if (!apercu.isEmpty()) {
     // One line across the row: each cell draws the part of it that lies
     // over its own rectangle.

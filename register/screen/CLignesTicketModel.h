@@ -40,6 +40,14 @@ class CLignesTicketModel : public QAbstractTableModel, public IVueGrilleTicket {
   int ColonnePrixUnitaire() const { return 5 + m_nbGammes; }
   int ColonneRemise() const { return 6 + m_nbGammes; }
   int ColonneMontant() const { return 7 + m_nbGammes; }
+  // The columns that show numbers: their texts are never broken over two
+  // lines, and their widths never fall under what their texts need.
+  bool EstColonneNombre(int column) const {
+    return column == ColonneQuantite() || column == ColonneNombre() || column >= ColonnePrixUnitaire();
+  }
+  // The width the texts of `column`'s cells need in `metrics`, with the
+  // cells' margins.
+  int LargeurTextes(int column, const QFontMetrics& metrics) const;
   // The built-in width of a column.
   int LargeurDefaut(int column) const;
 

@@ -94,6 +94,15 @@ void CXTPReportControlCaisse::SetColumnBaseWidth(int column, int width) {
   }
 }
 
+void CXTPReportControlCaisse::SetColumnMinimumWidth(int column, int width) {
+  if (column < 0 || column >= header()->count()) return;
+  if (int(m_minimumWidths.size()) <= column) m_minimumWidths.resize(size_t(column) + 1, 0);
+  width = qMax(0, width);
+  if (m_minimumWidths[size_t(column)] == width) return;
+  m_minimumWidths[size_t(column)] = width;
+  if (m_autoColumnSizing) FitColumns();
+}
+
 int CXTPReportControlCaisse::ColumnBaseWidth(int column) const {
   if (column >= 0 && column < int(m_baseWidths.size())) return m_baseWidths[size_t(column)];
   return column >= 0 && column < header()->count() ? header()->sectionSize(column) : 0;
@@ -130,39 +139,60 @@ void CXTPReportControlCaisse::OnSectionResized(int column, int oldSize, int newS
     const int logical = h->logicalIndex(visual);
     if (!h->isSectionHidden(logical)) kept.push_back(logical);
   }
-  Fit(kept);
-  BaseWidthsFromSections();
+  // Their new proportions stay, unless the room was too small to keep them.
+  if (Fit(kept)) BaseWidthsFromSections();
 }
 
-void CXTPReportControlCaisse::Fit(const std::vector<int>& kept) {
+bool CXTPReportControlCaisse::Fit(const std::vector<int>& kept) {
   QHeaderView* h = header();
   if (int(m_baseWidths.size()) < h->count()) BaseWidthsFromSections();
   const int room = viewport()->width();
-  if (room <= 0) return;
-  const int minimum = qMax(1, h->minimumSectionSize());
+  if (room <= 0) return false;
+  const int headerMinimum = qMax(1, h->minimumSectionSize());
+  const auto minimumOf = [&](int logical) {
+    const int own = logical < int(m_minimumWidths.size()) ? m_minimumWidths[size_t(logical)] : 0;
+    return qMax(headerMinimum, own);
+  };
   std::vector<int> shown;
   for (int visual = 0; visual < h->count(); ++visual) {
     const int logical = h->logicalIndex(visual);
     if (!h->isSectionHidden(logical)) shown.push_back(logical);
   }
-  if (shown.empty()) return;
+  if (shown.empty()) return false;
   std::vector<int> widths(size_t(h->count()), 0);
   auto keptHas = [&](int logical) { return std::find(kept.begin(), kept.end(), logical) != kept.end(); };
-  int keptWidth = 0, free = 0;
+  int keptWidth = 0, keptMinimum = 0, free = 0, freeMinimum = 0;
   for (int logical : shown) {
     if (keptHas(logical)) {
-      widths[size_t(logical)] = qMax(minimum, h->sectionSize(logical));
+      widths[size_t(logical)] = qMax(minimumOf(logical), h->sectionSize(logical));
       keptWidth += widths[size_t(logical)];
+      keptMinimum += minimumOf(logical);
     } else {
       ++free;
+      freeMinimum += minimumOf(logical);
     }
   }
-  // The columns kept leave too little for the others: all share the room.
-  const bool keep = free > 0 && room - keptWidth >= free * minimum;
+  // The others share what the columns kept leave. When that is too little
+  // for them, they take their minimums and the kept ones share the rest in
+  // proportion to their new widths; when even that does not fit, all share
+  // the room.
+  const bool keep = free > 0 && room - keptWidth >= freeMinimum;
+  const bool squeeze = !keep && free > 0 && !kept.empty() && room - freeMinimum >= keptMinimum;
+  std::vector<int> base = m_baseWidths;
   std::vector<int> sharing;
-  for (int logical : shown)
-    if (!keep || !keptHas(logical)) sharing.push_back(logical);
-  int share = keep ? room - keptWidth : room;
+  for (int logical : shown) {
+    if (squeeze) {
+      if (keptHas(logical)) {
+        base[size_t(logical)] = widths[size_t(logical)];
+        sharing.push_back(logical);
+      } else {
+        widths[size_t(logical)] = minimumOf(logical);
+      }
+    } else if (!keep || !keptHas(logical)) {
+      sharing.push_back(logical);
+    }
+  }
+  int share = keep ? room - keptWidth : squeeze ? room - freeMinimum : room;
   // In proportion to the base widths; a column that would fall under the
   // minimum takes the minimum and leaves the share of the others.
   std::vector<bool> atMinimum(size_t(h->count()), false);
@@ -171,30 +201,34 @@ void CXTPReportControlCaisse::Fit(const std::vector<int>& kept) {
     long long total = 0;
     int left = share;
     for (int logical : sharing)
-      if (!atMinimum[size_t(logical)]) total += m_baseWidths[size_t(logical)];
-      else left -= minimum;
+      if (!atMinimum[size_t(logical)]) total += base[size_t(logical)];
+      else left -= minimumOf(logical);
     long long cumulated = 0;
     int given = 0;
     for (int logical : sharing) {
       if (atMinimum[size_t(logical)]) {
-        widths[size_t(logical)] = minimum;
+        widths[size_t(logical)] = minimumOf(logical);
         continue;
       }
-      cumulated += m_baseWidths[size_t(logical)];
+      cumulated += base[size_t(logical)];
       const int upTo = total > 0 ? int(qMax(0LL, (static_cast<long long>(left) * cumulated + total / 2) / total)) : 0;
       widths[size_t(logical)] = upTo - given;
       given = upTo;
-      if (widths[size_t(logical)] < minimum) {
+      if (widths[size_t(logical)] < minimumOf(logical)) {
         atMinimum[size_t(logical)] = true;
         again = true;
       }
     }
     if (again && std::all_of(sharing.begin(), sharing.end(), [&](int l) { return atMinimum[size_t(l)]; })) break;
   }
+  // Too little room even for the minimums: each has its own.
+  for (int logical : sharing)
+    if (atMinimum[size_t(logical)]) widths[size_t(logical)] = minimumOf(logical);
   m_fitting = true;
   for (int logical : shown)
     if (h->sectionSize(logical) != widths[size_t(logical)]) h->resizeSection(logical, widths[size_t(logical)]);
   m_fitting = false;
+  return kept.empty() || keep || squeeze;
 }
 
 bool CXTPReportControlCaisse::viewportEvent(QEvent* event) {

@@ -98,6 +98,10 @@ class CXTPReportControlCaisse : public QTreeView,
   // without fitting).
   void SetColumnBaseWidth(int column, int width);
   int ColumnBaseWidth(int column) const;
+  // The width under which the fitting never narrows `column` (0: the
+  // header's minimum), for a column whose texts must show whole; fitted
+  // again when it changes.
+  void SetColumnMinimumWidth(int column, int width);
   // The widths fitted again to the rows' width (after columns were shown
   // or hidden).
   void FitColumns();
@@ -117,11 +121,13 @@ class CXTPReportControlCaisse : public QTreeView,
   // `newSize`).
   void OnSectionResized(int column, int oldSize, int newSize);
   // Fits the columns shown; those of `kept` keep their width when the
-  // others find room beside them.
-  void Fit(const std::vector<int>& kept);
+  // others find room beside them, or share what the others' minimums
+  // leave. False when the room was too small for that (or none).
+  bool Fit(const std::vector<int>& kept);
   void BaseWidthsFromSections();
 
   std::vector<int> m_baseWidths;
+  std::vector<int> m_minimumWidths;  // by column, 0 when none
   bool m_autoColumnSizing = false;
   bool m_fitting = false;
   bool m_fitPending = false;

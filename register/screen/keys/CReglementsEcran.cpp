@@ -244,6 +244,11 @@ void CReglementsEcran::ValiderPave() {
 
 void CReglementsEcran::AfficherTotal() { m_frame.AfficherTotal(); }
 
+void CReglementsEcran::AfficherTotalAfficheur() {
+  if (const CRegisterSettings* settings = m_frame.GetTicket().GetSettings())
+    TQLineDisplay(*settings).AfficherTotal(&m_frame.GetTicket().GetPiece());
+}
+
 void CReglementsEcran::AfficherReglement(const CReglementRecord& ligne, double rendu) {
   // The customer display shows the payment keyed or selected, with the
   // change to give back when there is some.

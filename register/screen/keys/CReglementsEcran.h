@@ -36,6 +36,7 @@ class CReglementsEcran : public IReglementsTicket, public IReglementsHote {
 
   // --- both --------------------------------------------------------------------
   void AfficherTotal() override;
+  void AfficherTotalAfficheur() override;
   void AfficherReglement(const CReglementRecord& ligne, double rendu) override;
   CCashDro* GetCashDro() override;
   double EspecesEnCaisse() override { return IReglementsTicket::EspecesEnCaisse(); }

@@ -168,6 +168,18 @@ TEST_F(EnregistrementPieceTest, NewInvoiceIsNumberedAndItsRewriteKeepsLineIdenti
   EXPECT_EQ(stocke.lignes[0][CLigne::kTypeLigne], CLigne::kLigneArticle);
   EXPECT_EQ(stocke.lignes[1][CLigne::kTypeLigne], CLigne::kLigneTexte);
   EXPECT_EQ(Sorties(), 2);
+  {
+    // The stock movement stamps the article with the invoice's date and
+    // number: the number is taken before the stock moves.
+    CArticle articles;
+    char cle[CArticle::kCodeArtSize] = "A1";
+    ASSERT_GE(articles.GetEqual(0, cle, sizeof cle), 0);
+    EXPECT_EQ(RecordGet<EDate>(R(articles), CArticle::kDateDerniereVente), EDate(2026, 3, 2));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(R(articles) + CArticle::kPrefixeDerniereVente),
+                          strnlen(reinterpret_cast<const char*>(R(articles) + CArticle::kPrefixeDerniereVente), 4)),
+              prefixe);
+    EXPECT_EQ(RecordGet<int32_t>(R(articles), CArticle::kNumeroDerniereVente), numero);
+  }
   const int32_t id1 = RecordGet<int32_t>(stocke.lignes[0].data(), CLigne::kIdLigne);
   const int32_t id2 = RecordGet<int32_t>(stocke.lignes[1].data(), CLigne::kIdLigne);
   ASSERT_NE(id1, 0);

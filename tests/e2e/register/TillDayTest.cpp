@@ -5,17 +5,32 @@
 // float, its X and its closing. The devices are simulators on
 // pseudo-terminals and the loopback address: a receipt printer with its
 // drawer, a customer display, a payment terminal and a scale. The checks
-// read the screen, the decoded receipts and display, and the dossier.
+// read the screen, the decoded receipts and display, and the dossier; once
+// the register closed, the back office opens the same dossier and lists
+// the day's tickets.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QMdiSubWindow>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -24,6 +39,7 @@
 
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
+#include "business/catalogue/CArticle.h"
 #include "business/catalogue/CFamille.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CIDCaisse.h"
@@ -32,6 +48,7 @@
 #include "business/parties/CFidelite.h"
 #include "business/company/CSociete.h"
 #include "business/documents/CModeRegl.h"
+#include "business/documents/CMvtCaisse.h"
 #include "business/documents/CPaiement.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
@@ -39,6 +56,7 @@
 #include "device/ports/CPortSource.h"
 #include "device/CCOMDriver.h"
 #include "dict/Article.h"
+#include "dict/MvtCaisse.h"
 #include "dict/Famille.h"
 #include "dict/Paiement.h"
 #include "dict/Piece.h"
@@ -47,13 +65,19 @@
 #include "framework/orvasse/EDbCopy.h"
 #include "framework/quenti/SpecialZelkPath.h"
 #include "register/payment/CEnCompteDlg.h"
+#include "management/editor/CPiedTabView.h"
+#include "programs/korvane/KorvaneApp.h"
 #include "register/payment/CPaveNum.h"
 #include "register/payment/CPartageNoteDlg.h"
 #include "register/screen/CEcranVenteFrame.h"
 #include "register/settings/RegisterSettingsNames.h"
 #include "register/ticket/dialogs/CVendeurDlg.h"
+#include "register/till/CComptageCaisse.h"
+#include "register/till/CDeclarationMontantsEnCaisse.h"
 #include "register/till/CFondCaisseDlg.h"
 #include "register/till/CommandesCaisse.h"
+#include "ui/browse/CVueListePieces.h"
+#include "register/till/ImpressionXZCaisse.h"
 #include "tests/e2e/register/TessaryRun.h"
 #include "ui/grid/CGridCtrl.h"
 #include "tests/e2e/register/devices/TillSimulators.h"
@@ -150,6 +174,8 @@ class DossierCaisse : public EcranVenteFixture::EcranVente {
       CRegisterSettings::Writer w(settings);
       w.SetNumber(rs::kVentes, rs::kSaisirCodeVendeur, 2);
       w.Set(rs::kCaisse, rs::kModeReglementEspeces, "ESP");
+      // The cash is counted at the closing.
+      w.SetNumber(rs::kCaisse, rs::kDeclarationMontants, 1);
       w.SetBoolean(rs::kReglements, rs::kEspeces, true);
       w.Set(rs::kPeripheriques, rs::kTiroir, roles.drawer.c_str());
       w.Set(rs::kPeripheriques, rs::kAfficheur, roles.display.c_str());
@@ -214,6 +240,7 @@ class TillDay : public ::testing::Test {
 // amount").
 struct STicketStocke {
   QString client;
+  int32_t numero = 0;
   double net = 0, reste = 0;
   int lignes = 0;
   QStringList reglements;
@@ -226,6 +253,7 @@ std::vector<STicketStocke> TicketsStockes() {
     if (e[CPiece::kTypePiece] != TypePiece::kTicketCaisse) continue;
     STicketStocke t;
     t.client = QString::fromLatin1(reinterpret_cast<const char*>(e + CPiece::kCodeTiers));
+    t.numero = RecordGet<int32_t>(e, CPiece::kNumeroPiece);
     t.net = RecordGet<double>(e, dict::Piece::NetAPayer.offset);
     t.reste = RecordGet<double>(e, dict::Piece::ResteAPayer.offset);
     CLigne lignes;
@@ -277,6 +305,60 @@ SCloture ClotureStockee() {
       c.clos[mode] += montant;
   }
   return c;
+}
+
+// The tickets' payments summed by mode, of the modes that have a row of
+// their own on the X and the Z: the vouchers, the credit notes and the
+// cheques given back have rows of their kind.
+std::map<QString, double> ReglementsParMode() {
+  std::map<QString, double> modes;
+  CPaiement paiements;
+  for (long p = paiements.GetFirst(0); p >= 0; p = paiements.GetNext()) {
+    const auto* r = static_cast<const uint8_t*>(paiements.GetBuffer());
+    const double montant = RecordGet<double>(r, CPaiement::kMontant);
+    const uint8_t nature = r[CPaiement::kNature];
+    if (r[CPaiement::kTypePiece] != TypePiece::kTicketCaisse || nature == 15 || nature == 16 ||
+        (nature == 0 && montant < 0))
+      continue;
+    modes[QString::fromLatin1(reinterpret_cast<const char*>(r + CPaiement::kCodeModeRegl))] += montant;
+  }
+  return modes;
+}
+
+// The change given back on the day's tickets.
+double Rendus() {
+  double rendus = 0;
+  CPiece pieces;
+  for (long pos = pieces.GetFirst(0); pos >= 0; pos = pieces.GetNext()) {
+    const auto* e = static_cast<const uint8_t*>(pieces.GetBuffer());
+    if (e[CPiece::kTypePiece] == TypePiece::kTicketCaisse) rendus += RecordGet<double>(e, CPiece::kRenduMonnaie);
+  }
+  return rendus;
+}
+
+// Each article's stock, by code.
+std::map<QString, double> Stocks() {
+  std::map<QString, double> stocks;
+  CArticle articles;
+  for (long pos = articles.GetFirst(0); pos >= 0; pos = articles.GetNext()) {
+    const auto* a = static_cast<const uint8_t*>(articles.GetBuffer());
+    stocks[QString::fromLatin1(reinterpret_cast<const char*>(a + CArticle::kCodeArt))] =
+        RecordGet<double>(a, CArticle::kStockReel);
+  }
+  return stocks;
+}
+
+// The quantities the tickets' article lines sold, by article code.
+std::map<QString, double> QuantitesVendues() {
+  std::map<QString, double> vendues;
+  CLigne lignes;
+  for (long l = lignes.GetFirst(0); l >= 0; l = lignes.GetNext()) {
+    const auto* r = static_cast<const uint8_t*>(lignes.GetBuffer());
+    if (r[CLigne::kTypePiece] != TypePiece::kTicketCaisse || !r[CLigne::kCodeArticle]) continue;
+    vendues[QString::fromLatin1(reinterpret_cast<const char*>(r + CLigne::kCodeArticle))] +=
+        RecordGet<double>(r, CLigne::kQuantite);
+  }
+  return vendues;
 }
 
 // Whether `window` shows over the others: a touch in its middle lands on
@@ -369,6 +451,106 @@ QStringList Lignes(Driver& user, QAbstractItemView* grille) {
   return lignes;
 }
 
+// The X or Z print dialog sent to the receipt printer: "Imprimante
+// ticket" ticked, the till's printer chosen in the list, "Imprimer".
+void SurImprimanteTicket(Driver& user, QWidget* dialogue) {
+  EXPECT_TRUE(OnTop(dialogue));
+  auto* ticket = user.Find<QCheckBox>(dialogue, CPrintZCaisse::IDC_IMPRIMANTE_TICKET);
+  ASSERT_NE(ticket, nullptr);
+  // Touched on its box, as a wide check box reacts on its box and label
+  // only.
+  if (!ticket->isChecked()) {
+    QStyleOptionButton option;
+    option.initFrom(ticket);
+    ASSERT_TRUE(e2e::ClickAt(ticket, ticket->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, ticket).center()));
+  }
+  auto* imprimantes = user.Find<QComboBox>(dialogue, CPrintZCaisse::IDC_IMPRIMANTES);
+  ASSERT_NE(imprimantes, nullptr);
+  ASSERT_TRUE(e2e::WaitFor([&] { return imprimantes->isVisible(); }, 2000))
+      << ticket->isChecked() << ticket->isVisible() << ticket->isEnabled() << imprimantes->isVisibleTo(dialogue) << " "
+      << e2e::Describe(dialogue).toStdString();
+  QString nom;
+  for (int i = 0; i < imprimantes->count() && nom.isEmpty(); ++i)
+    if (imprimantes->itemText(i) != u"Aucun"_qs) nom = imprimantes->itemText(i);
+  ASSERT_FALSE(nom.isEmpty()) << imprimantes->count() << " " << imprimantes->itemText(0).toStdString();
+  if (imprimantes->currentText() != nom) user.Choose(imprimantes, nom);
+  user.Click(user.Find(dialogue, 27251));
+}
+
+// The cash the till should hold: the float, the tickets' cash payments,
+// less the change given back.
+double EspecesAttendues(double fond) {
+  double especes = fond;
+  CPaiement paiements;
+  for (long p = paiements.GetFirst(0); p >= 0; p = paiements.GetNext()) {
+    const auto* r = static_cast<const uint8_t*>(paiements.GetBuffer());
+    if (r[CPaiement::kTypePiece] == TypePiece::kTicketCaisse &&
+        std::strcmp(reinterpret_cast<const char*>(r + CPaiement::kCodeModeRegl), "ESP") == 0)
+      especes += RecordGet<double>(r, CPaiement::kMontant);
+  }
+  return especes - Rendus();
+}
+
+// An amount as the receipts write it ("-1,65").
+QString Montant(double montant) { return QString::number(montant, 'f', 2).replace(u'.', u','); }
+
+// The label of the payment mode `code`.
+QString LibelleMode(const QString& code) {
+  CModeRegl modes;
+  for (long pos = modes.GetFirst(0); pos >= 0; pos = modes.GetNext()) {
+    const auto* m = static_cast<const uint8_t*>(modes.GetBuffer());
+    if (QString::fromLatin1(reinterpret_cast<const char*>(m + CModeRegl::kCode)) == code)
+      return QString::fromLatin1(reinterpret_cast<const char*>(m + CModeRegl::kLibelle));
+  }
+  return code;
+}
+
+// The cash movements of the till: "label amount" of each, in the order
+// they were made.
+QStringList MouvementsCaisse() {
+  QStringList mouvements;
+  CMvtCaisse table;
+  for (long pos = table.GetFirst(CMvtCaisse::kCleNumero); pos >= 0; pos = table.GetNext()) {
+    const auto* m = static_cast<const uint8_t*>(table.GetBuffer());
+    mouvements << QStringLiteral("%1 %2")
+                      .arg(QString::fromLatin1(reinterpret_cast<const char*>(m + dict::MvtCaisse::Libelle.offset)))
+                      .arg(RecordGet<double>(m, CMvtCaisse::kMontant), 0, 'f', 2);
+  }
+  return mouvements;
+}
+
+// The cash count: each coin or note of `montant`, the largest first, one
+// touch on its "+" each; then OK.
+void Compter(Driver& user, QWidget* comptage, double montant) {
+  EXPECT_TRUE(OnTop(comptage));
+  int64_t reste = std::llround(montant * 100);
+  for (int ligne = ModeleComptage::kLignes - 1; ligne >= 0; --ligne) {
+    const int64_t valeur = std::llround(ModeleComptage::kValeurs[ligne] * 100);
+    for (; reste >= valeur; reste -= valeur) user.Click(user.Find(comptage, CComptageCaisse::kPlus[ligne]));
+  }
+  EXPECT_EQ(user.Find<QLabel>(comptage, CComptageCaisse::IDC_TOTAL)->text().trimmed().replace(u'.', u','),
+            Montant(montant));
+  user.Click(user.Find(comptage, 1));
+}
+
+// The back office's sales list on its tab "Tickets de caisse", the
+// `count` rows it lists.
+std::vector<QStringList> ListeTickets(Driver& user, QMdiSubWindow* liste, size_t count) {
+  auto* onglets = liste->findChild<QTabBar*>(QStringLiteral("ctl%1").arg(CVueListePieces::IDC_TABS));
+  auto* grille = liste->findChild<QTableView*>(QStringLiteral("ctl%1").arg(CVueListePieces::IDC_GRID));
+  if (!onglets || !grille) {
+    ADD_FAILURE() << "the sales list has no tabs or no grid";
+    return {};
+  }
+  for (int i = 0; i < onglets->count(); ++i)
+    if (e2e::Plain(onglets->tabText(i)) == u"Tickets de caisse"_qs) {
+      e2e::ClickAt(onglets, onglets->tabRect(i).center());
+      return user.WaitForRows(grille, static_cast<int>(count));
+    }
+  ADD_FAILURE() << "the sales list has no tab of tickets";
+  return {};
+}
+
 TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
   ASSERT_EQ(QGuiApplication::platformName(), u"xcb"_qs);
   sim::EscPosPrinter imprimante;
@@ -395,11 +577,15 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
   SpecialZelkPath::Set(SpecialZelkPath::kSystemTemplates, Modeles(m_root).c_str());
   m_run->SetDossier(dossier);
 
+  std::map<QString, double> stocksAvant;
+  std::vector<STicketStocke> ticketsDuJour;
+  QStringList mouvementsDuJour;
   m_run->Session([&](Driver& user) {
     // The workstation's scale program is the one that runs the simulator
     // (kept under the program's own settings, set once it started).
     ERegValue(ERegKey(Chaine("Caisse\\Programmes"), EREG_ROOT_PROGRAM_MACHINE), Chaine("Balance"))
         .Set(Chaine(fs::read_symlink("/proc/self/exe").c_str()));
+    stocksAvant = Stocks();
     Connexion(user);
     CEcranVenteFrame* frame = e2e::TessaryRun::WaitForScreen();
     ASSERT_NE(frame, nullptr);
@@ -654,25 +840,85 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
         EXPECT_TRUE(recu.contains(texte)) << texte.toStdString() << " not in\n" << recu.toStdString();
     }
 
-    // The day's closing, from the program's menu, produced as a PDF (the
-    // shop has no page printer), then confirmed.
+    // The day's closing, from the program's menu: first an X on the
+    // receipt printer.
     user.Click(user.Button(frame, u"Quitter"_qs));
     ASSERT_TRUE(e2e::WaitFor([] { return CEcranVenteFrame::Instance() == nullptr; }, 3000));
+    // The day's payments by mode, and the cash the till should hold.
+    const std::map<QString, double> paiements = ClotureStockee().paiements;
+    const double attendu = EspecesAttendues(50);
+    double total = -Rendus();
+    for (const auto& [mode, montant] : paiements) total += montant;
+    // What sales on account leave to pay is a row of its own ("Ventes non
+    // réglées") of the payments' total.
+    for (const STicketStocke& t : TicketsStockes()) total += t.reste;
+    // The receipt of an X or a Z: its payments by mode and their total,
+    // the till's cash with its float.
+    const auto verifierEtat = [&](const QString& recu) {
+      for (const auto& [mode, montant] : ReglementsParMode()) {
+        const QRegularExpression ligne(u"^"_qs + QRegularExpression::escape(LibelleMode(mode)) + u" \\(\\d+\\) "_qs +
+                                       Montant(montant) + u"$"_qs, QRegularExpression::MultilineOption);
+        EXPECT_TRUE(ligne.match(recu).hasMatch()) << mode.toStdString() << " " << montant << " not in\n" << recu.toStdString();
+      }
+      EXPECT_TRUE(recu.contains(u"\nTotal règlements "_qs + Montant(total) + u"\n"_qs)) << recu.toStdString();
+      EXPECT_TRUE(recu.contains(u"\nEspèces "_qs + Montant(attendu) + u"\n"_qs)) << recu.toStdString();
+    };
+    // An X on the receipt printer: the day so far, nothing closed.
+    const size_t avantX = imprimante.Receipts().size();
+    user.Modal([&] { user.Command(commandes_caisse::kXCaisse); },
+               [&](QWidget* dialogue) { SurImprimanteTicket(user, dialogue); });
+    ASSERT_TRUE(imprimante.WaitForReceipts(avantX + 1, 5000));
+    const sim::EscPosPrinter::Receipt x = imprimante.Receipts()[avantX];
+    EXPECT_TRUE(x.cut);
+    EXPECT_TRUE(x.text.contains(u"Etat de caisse du "_qs)) << x.text.toStdString();
+    verifierEtat(x.text);
+    EXPECT_TRUE(x.text.contains(u"\nEspèces "_qs + Montant(attendu) + u" écart 0,00\n"_qs)) << x.text.toStdString();
+    EXPECT_EQ(ClotureStockee().horodatage, 0);
+
+    // The Z on the receipt printer, the cash counted a euro short of what
+    // the till should hold, the difference accepted, the closing
+    // confirmed.
+    const double compte = attendu - 1;
+    const size_t avantZ = imprimante.Receipts().size();
     user.Modals([&] { user.Command(commandes_caisse::kClotureCaisse); },
-                {[&](QWidget* dialogue) {
-                   EXPECT_TRUE(OnTop(dialogue));
-                   user.Click(user.Find(dialogue, 25161));
+                {[&](QWidget* dialogue) { SurImprimanteTicket(user, dialogue); },
+                 [&](QWidget* declaration) {
+                   EXPECT_TRUE(OnTop(declaration));
+                   auto* especes = user.Find<QLineEdit>(declaration, CDeclarationMontantsEnCaisse::kEdits[0]);
+                   ASSERT_NE(especes, nullptr);
+                   EXPECT_EQ(especes->text().trimmed().replace(u'.', u','), Montant(attendu));
+                   user.Modals([&] { user.Click(user.Find(declaration, CDeclarationMontantsEnCaisse::IDC_COMPTAGE)); },
+                               {[&](QWidget* comptage) { Compter(user, comptage, compte); },
+                                [&](QWidget* question) {
+                                  EXPECT_TRUE(e2e::Describe(question).contains(u"comptage de caisse"_qs));
+                                  user.Click(user.Button(question, u"Oui"_qs));
+                                }});
+                   EXPECT_EQ(especes->text().trimmed().replace(u'.', u','), Montant(compte));
+                   user.Modal([&] { user.Click(user.Find(declaration, 1)); }, [&](QWidget* question) {
+                     EXPECT_TRUE(e2e::Describe(question).contains(u"Espèces"_qs)) << e2e::Describe(question).toStdString();
+                     user.Click(user.Button(question, u"Oui"_qs));
+                   });
                  },
-                 [&](QWidget* question) { user.Click(user.Button(question, u"Oui"_qs)); }});
+                 [&](QWidget* question) {
+                   EXPECT_TRUE(e2e::Describe(question).contains(u"Confirmez-vous cette clôture"_qs));
+                   user.Click(user.Button(question, u"Oui"_qs));
+                 }});
+    ASSERT_TRUE(imprimante.WaitForReceipts(avantZ + 1, 5000));
+    const QString z = imprimante.Receipts()[avantZ].text;
+    verifierEtat(z);
+    EXPECT_TRUE(z.contains(u"\nEspèces "_qs + Montant(compte) + u" écart -1,00\n"_qs)) << z.toStdString();
     // The closing's records: every ticket closed under one stamp, every
-    // payment of the day closed with it.
+    // payment of the day closed with it; the difference a cash movement,
+    // the next float the cash counted.
     const SCloture cloture = ClotureStockee();
     EXPECT_NE(cloture.horodatage, 0);
     EXPECT_EQ(cloture.clos, cloture.paiements);
-    ASSERT_EQ(cloture.paiements.size(), 3u);
-    EXPECT_EQ(cloture.paiements.count(u"ESP"_qs), 1u);
-    EXPECT_NEAR(cloture.paiements.at(u"CB"_qs), 1.20, 1e-9);
-    EXPECT_NEAR(cloture.paiements.at(u"CHQ"_qs), 0.90, 1e-9);
+    EXPECT_EQ(cloture.paiements, paiements);
+    for (const char* mode : {"ESP", "CB", "CHQ"}) EXPECT_EQ(paiements.count(QString::fromLatin1(mode)), 1u) << mode;
+    ticketsDuJour = TicketsStockes();
+    mouvementsDuJour = MouvementsCaisse();
+    EXPECT_EQ(MouvementsCaisse(), (QStringList{u"Montant Initial 50.00"_qs, u"Ecart de clôture -1.00"_qs,
+                                               QStringLiteral("Montant Initial %1").arg(compte, 0, 'f', 2)}));
   });
   if (HasFatalFailure()) return;
   // The program started again: the day's sale is in the dossier.
@@ -680,17 +926,95 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
     Connexion(user);
     ASSERT_NE(e2e::TessaryRun::WaitForScreen(), nullptr);
     const std::vector<STicketStocke> tickets = TicketsStockes();
-    ASSERT_EQ(tickets.size(), 7u);
+    // Every ticket of the day as the closing left it.
+    ASSERT_EQ(tickets.size(), ticketsDuJour.size());
+    for (size_t i = 0; i < tickets.size(); ++i) {
+      EXPECT_EQ(tickets[i].numero, ticketsDuJour[i].numero);
+      EXPECT_DOUBLE_EQ(tickets[i].net, ticketsDuJour[i].net) << tickets[i].numero;
+      EXPECT_DOUBLE_EQ(tickets[i].reste, ticketsDuJour[i].reste) << tickets[i].numero;
+      EXPECT_EQ(tickets[i].lignes, ticketsDuJour[i].lignes) << tickets[i].numero;
+      EXPECT_EQ(tickets[i].reglements, ticketsDuJour[i].reglements) << tickets[i].numero;
+    }
+    ASSERT_GE(tickets.size(), 3u);
     EXPECT_DOUBLE_EQ(tickets[0].net, 6.35);
     EXPECT_EQ(tickets[0].lignes, 3);
     EXPECT_DOUBLE_EQ(tickets[1].net, 1.20);
     EXPECT_EQ(tickets[1].reglements, QStringList{u"CB 1.20"_qs});
     EXPECT_DOUBLE_EQ(tickets[2].net, 0.90);
     EXPECT_EQ(tickets[2].reglements, QStringList{u"CHQ 0.90"_qs});
-    // The closing is still there.
+    // The closing is still there, with its difference and the next float.
     const SCloture cloture = ClotureStockee();
     EXPECT_NE(cloture.horodatage, 0);
     EXPECT_EQ(cloture.clos, cloture.paiements);
+    EXPECT_EQ(MouvementsCaisse(), mouvementsDuJour);
+    // Each article sold left the stock by the quantity sold.
+    const std::map<QString, double> vendues = QuantitesVendues(), stocks = Stocks();
+    EXPECT_GE(vendues.at(u"PAIN"_qs), 3);
+    EXPECT_GE(vendues.at(u"CROIS"_qs), 1);
+    for (const auto& [code, avant] : stocksAvant) {
+      const auto vendue = vendues.find(code);
+      EXPECT_DOUBLE_EQ(stocks.at(code), avant - (vendue == vendues.end() ? 0 : vendue->second)) << code.toStdString();
+    }
+  });
+  if (HasFatalFailure()) return;
+  // The back office on the same dossier once the register closed: its
+  // sales list shows the day's tickets with their numbers and amounts,
+  // each opened shows its lines, its payments' total and what is left to
+  // pay. (The payments one by one are on the customers' payments page,
+  // which the back office does not have yet.)
+  m_run.reset();
+  e2e::ProgramRun gestion(m_root, [&](CTralonApp& app) { PrepareKorvaneApp(app, {Chaine(dossier.c_str())}); });
+  gestion.Session([&](Driver& user) {
+    const std::vector<STicketStocke> tickets = TicketsStockes();
+    QMdiSubWindow* liste = user.Command(6217);
+    ASSERT_NE(liste, nullptr);
+    const std::vector<QStringList> lignes = ListeTickets(user, liste, tickets.size());
+    ASSERT_EQ(lignes.size(), tickets.size());
+    for (size_t i = 0; i < tickets.size(); ++i) {
+      const QStringList& ligne = lignes[i];
+      EXPECT_TRUE(ligne.contains(QString::number(tickets[i].numero)) &&
+                  std::any_of(ligne.begin(), ligne.end(), [&](const QString& texte) {
+                    bool nombre = false;
+                    return std::abs(texte.toDouble(&nombre) - tickets[i].net) < 1e-9 && nombre &&
+                           texte.contains(u'.');
+                  }))
+          << ligne.join(u'|').toStdString() << " for ticket " << tickets[i].numero << " of " << tickets[i].net;
+      // Enter on the row opens the ticket: its lines, and in its footer
+      // its net, what its payments kept and what is left to pay.
+      auto* grille = liste->findChild<QTableView*>(QStringLiteral("ctl%1").arg(CVueListePieces::IDC_GRID));
+      ASSERT_TRUE(e2e::ClickCell(grille, static_cast<int>(i), 0));
+      user.Key(grille, Qt::Key_Return);
+      ASSERT_TRUE(e2e::WaitFor([&] { return user.ActiveWindow() && user.ActiveWindow() != liste; }, 5000));
+      QMdiSubWindow* fenetre = user.ActiveWindow();
+      EXPECT_TRUE(fenetre->windowTitle().startsWith(u"Ticket de Caisse"_qs)) << fenetre->windowTitle().toStdString();
+      auto* onglets = fenetre->findChild<QTabWidget*>(u"ctl100"_qs);
+      ASSERT_NE(onglets, nullptr);
+      for (int o = 0; o < onglets->count(); ++o) {
+        if (onglets->tabText(o) == u"Corps"_qs) {
+          e2e::ClickAt(onglets->tabBar(), onglets->tabBar()->tabRect(o).center());
+          auto* corps = onglets->widget(o)->findChild<QTableView*>(u"ctl26742"_qs);
+          ASSERT_NE(corps, nullptr);
+          int articles = 0;
+          for (const QStringList& ligne : user.WaitForRows(corps)) articles += !ligne.join(QString()).trimmed().isEmpty();
+          EXPECT_EQ(articles, tickets[i].lignes) << fenetre->windowTitle().toStdString();
+        } else if (onglets->tabText(o) == u"Pied"_qs) {
+          e2e::ClickAt(onglets->tabBar(), onglets->tabBar()->tabRect(o).center());
+          const auto montant = [&](int id) {
+            auto* label = onglets->widget(o)->findChild<QLabel*>(QStringLiteral("ctl%1").arg(id));
+            return label ? label->text() : u"<none>"_qs;
+          };
+          // The payments as handed over, the change not taken off.
+          double regle = 0;
+          for (const QString& r : tickets[i].reglements) regle += r.section(u' ', -1).toDouble();
+          EXPECT_EQ(montant(CPiedTabView::IDC_NET_TTC), QStringLiteral("%1 €").arg(tickets[i].net, 0, 'f', 2));
+          EXPECT_NEAR(montant(CPiedTabView::IDC_TOTAL_REGLEMENTS).toDouble(), regle, 1e-9)
+              << montant(CPiedTabView::IDC_TOTAL_REGLEMENTS).toStdString();
+          EXPECT_EQ(montant(CPiedTabView::IDC_NET_A_PAYER), QStringLiteral("%1 €").arg(tickets[i].reste, 0, 'f', 2));
+        }
+      }
+      user.Close(fenetre);
+    }
+    user.Close(liste);
   });
 }
 

@@ -52,6 +52,8 @@ TEST_F(DemoDossier, TheFirstStartMakesTheShopsRecords) {
   // rate gives, in every price list.
   const uint8_t* societe = EAppServices::CurrentSocieteRecord();
   ASSERT_NE(societe, nullptr);
+  // The shop sells nothing in sizes or colours: no variant axis.
+  EXPECT_EQ(RecordGet<int16_t>(societe, CSociete::kNbGammes), 0);
   CArticle articles;
   std::set<std::string> codes;
   for (const CDemoDossier::SArticle& attendu : CDemoDossier::Articles()) {

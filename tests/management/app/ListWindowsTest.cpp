@@ -72,8 +72,9 @@ TEST_F(ListWindows, EveryListOpensFromTheMenusAndTheCustomerListWorks) {
   for (QAction* action : lists->actions()) {
     if (action->isSeparator()) continue;
     const int id = action->data().toInt();
-    // The variant axes beyond those the dossier uses stay off.
-    if (id == 20411 || id == 20412) continue;
+    // The lists of the variant axes the dossier does not use, and of their
+    // distribution trees, stay hidden.
+    if (((id >= 20410 && id <= 20412) || id == 20421) && !action->isVisible()) continue;
     ASSERT_TRUE(action->isEnabled()) << id;
     ASSERT_TRUE(frame.FindCommand(id, true) && frame.FindCommand(id, true)->isEnabled()) << id;
     action->trigger();

@@ -153,6 +153,34 @@ TEST_F(OpenSequence, APasswordIsAskedInTheInteractiveMode) {
   EXPECT_NE(text.find("$argon2id$"), std::string::npos);
 }
 
+// While the prompt waits, nothing holds the dossier's database open, with
+// or without an identity record read before it.
+TEST_F(OpenSequence, NothingHoldsTheDatabaseWhileThePasswordIsAsked) {
+  ASSERT_TRUE(EFolder(m_path.c_str()).SetPassword("secret"));
+  const std::string database = m_data + "/tralon.db";
+  const auto held = [&database] {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd", error))
+      if (fs::equivalent(entry.path(), database, error)) return true;
+    return false;
+  };
+  for (const bool identity : {false, true}) {
+    SCOPED_TRACE(identity ? "identity record" : "no identity record");
+    if (identity)
+      StoreIdentity([](void* record) { std::strcpy(static_cast<char*>(record) + 40, "Boulangerie"); });
+    ASSERT_FALSE(held());
+    bool asked = false;
+    OnNextModal([&](QWidget* modal) {
+      asked = true;
+      EXPECT_FALSE(held());
+      qobject_cast<QInputDialog*>(modal)->reject();
+    });
+    EXPECT_FALSE(Open());
+    EXPECT_TRUE(asked);
+    ExpectNothingOpen();
+  }
+}
+
 TEST_F(OpenSequence, ABatchRunTakesThePasswordFromItsJobAndNeverAsks) {
   ASSERT_TRUE(EFolder(m_path.c_str()).SetPassword("secret"));
   m_app->SetRunMode(1);

@@ -241,9 +241,8 @@ TEST_F(Startup, StepsRunInOrderAndTheDemonstrationDossierOpensAndCloses) {
   EXPECT_EQ(app.GetDossierPath(), CDemoDossier::GetPath());
   ASSERT_NE(app.GetMainWnd(), nullptr);
   EXPECT_TRUE(app.GetMainWnd()->isVisible());
-  // The demonstration dossier has no company name yet: the title is the
-  // program's alone.
-  EXPECT_EQ(app.GetMainWnd()->windowTitle(), QString("Korvane"));
+  // The title names the demonstration shop after the program.
+  EXPECT_EQ(app.GetMainWnd()->windowTitle(), u"Korvane - Le Panier du Marché"_qs);
   EXPECT_EQ(app.GetDocTypeNames(2).size(), 7u);
   EXPECT_EQ(app.GetStartLevel(), 1);
   // The demonstration dossier is made from the model data: its countries

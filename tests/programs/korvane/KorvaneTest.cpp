@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "business/company/CInfos.h"
 #include "framework/mosgarn/EFolder.h"
 #include "framework/wistral/EUserList.h"
 
@@ -166,6 +167,37 @@ class Korvane : public ::testing::Test {
     ASSERT_EQ(Wait(first), 0) << Errors(m_started - 1);
   }
 
+  // Gives the dossier the password `password` as its identity window does:
+  // in its parameter file and in its identity record, whose copy holds once
+  // it keeps one (the demonstration dossier's keeps "none" from its first
+  // opening on).
+  void SetDossierPassword(const char* password) {
+    ASSERT_TRUE(EFolder(Dossier().c_str()).SetPassword(password));
+    const std::string hash = EFolder(Dossier().c_str()).GetPasswordHash();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(Database().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_stmt* read = nullptr;
+    std::vector<uint8_t> record;
+    if (sqlite3_prepare_v2(db, "SELECT rec FROM Infos WHERE pos = 1", -1, &read, nullptr) == SQLITE_OK &&
+        sqlite3_step(read) == SQLITE_ROW) {
+      const auto* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(read, 0));
+      record.assign(bytes, bytes + sqlite3_column_bytes(read, 0));
+    }
+    sqlite3_finalize(read);
+    const bool fits = record.size() > static_cast<size_t>(CInfos::kMotDePasseEnregistre);
+    if (fits) CInfos::SetMotDePasse(record.data(), hash);
+    sqlite3_stmt* write = nullptr;
+    const bool written = fits &&
+                         sqlite3_prepare_v2(db, "UPDATE Infos SET rec = ? WHERE pos = 1", -1, &write, nullptr) ==
+                             SQLITE_OK &&
+                         sqlite3_bind_blob(write, 1, record.data(), static_cast<int>(record.size()), SQLITE_STATIC) ==
+                             SQLITE_OK &&
+                         sqlite3_step(write) == SQLITE_DONE && sqlite3_changes(db) == 1;
+    sqlite3_finalize(write);
+    sqlite3_close(db);
+    ASSERT_TRUE(written);
+  }
+
   std::string m_root;
   int m_started = 0;
   std::vector<pid_t> m_pids;
@@ -207,7 +239,7 @@ TEST_F(Korvane, FirstRunMakesAndOpensTheDemonstrationDossierAndEndsCleanly) {
 // case's start comes after the previous one's end, and a job last.
 TEST_F(Korvane, EndedWhileAskingTheDossierPasswordItGoesAndFreesItsPlace) {
   ASSERT_NO_FATAL_FAILURE(MakeDemonstrationDossier());
-  ASSERT_TRUE(EFolder(Dossier().c_str()).SetPassword("secret"));
+  ASSERT_NO_FATAL_FAILURE(SetDossierPassword("secret"));
   for (const auto& [signal, name] : kEndSignals) {
     SCOPED_TRACE(name);
     const pid_t pid = Start({Dossier()});

@@ -3,7 +3,8 @@
 // dossier and opens its sales screen with the pads filled, gives the
 // workstation its virtual receipt printer, customer display and cash
 // drawer, and a sale paid in cash leaves the receipt, the display's text
-// and the drawer's kick in the files of the user's data folder. What the
+// and the drawer's kick in the files of the user's data folder, the
+// receipt headed by the demonstration shop's name and address. What the
 // user changes afterwards stays as it is.
 #include <gtest/gtest.h>
 
@@ -43,6 +44,7 @@
 namespace tessary_first_run_test {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 namespace rs = register_settings;
 using e2e::Driver;
 
@@ -101,6 +103,12 @@ TEST_F(TessaryFirstRun, MakesTheDemoDossierAndSellsOnItsVirtualDevices) {
     user.Click(user.Button(frame, u"Croissant au beurre"_qs));
     QAbstractItemView* grille = frame->GetReportArticles();
     ASSERT_EQ(user.Rows(grille).size(), 2u);
+    // The shop sells nothing in sizes or colours: no variant column.
+    QStringList titres;
+    for (int c = 0; c < grille->model()->columnCount(); ++c)
+      titres << grille->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(titres, (QStringList{u"Famille"_qs, u"Article"_qs, u"Qté"_qs, u"Nombre"_qs, u"Tarif"_qs, u"P.U."_qs,
+                                   u"%"_qs, u"Prix"_qs}));
     user.Modal([&] { user.Click(user.Button(frame, u"Règlements"_qs)); }, [&](QWidget* reglements) {
       // The payment pad shows the shop's modes.
       for (const QString& mode : {u"Carte bancaire"_qs, u"Chèque"_qs, u"Espèces"_qs})
@@ -130,6 +138,11 @@ TEST_F(TessaryFirstRun, MakesTheDemoDossierAndSellsOnItsVirtualDevices) {
   // cut; the display's texts, each after a clearing; the drawer's kick.
   const std::string recu = Lire(Fichier(poste_virtuel::kImprimante));
   EXPECT_EQ(recu.rfind("\x1B@", 0), 0u) << recu;
+  // Headed by the shop: its name in bold, its address and telephone, in
+  // the printer's code page 858.
+  const std::string entete =
+      "\x1B" "E\x01Le Panier du March\x82\x1B" "E\x00\n8 place de la Halle\n69002 Lyon\nT\x82l. 04 65 71 12 34\n"s;
+  EXPECT_NE(recu.find(entete), std::string::npos) << recu;
   EXPECT_NE(recu.find("Baguette tradition"), std::string::npos) << recu;
   EXPECT_NE(recu.find("Croissant au beurre"), std::string::npos) << recu;
   EXPECT_NE(recu.find("TOTAL TTC"), std::string::npos) << recu;

@@ -132,6 +132,39 @@ TEST_F(EcranVente, CancellingThePaymentDialogRestoresTheFooterDiscount) {
   EXPECT_TRUE(frame->GetEtat().ticketOuvert);
 }
 
+// The payment dialog opens with what is due on the customer display as
+// well as on the preview; a payment keyed shows it in place of the total.
+TEST_F(EcranVente, ThePaymentDialogOpensWithTheTotalOnTheCustomerDisplay) {
+  RegisterTillDevices();
+  {
+    CRegisterSettings::Writer w(settings);
+    ASSERT_TRUE(w.Set(register_settings::kPeripheriques, register_settings::kAfficheur,
+                      KeyText(kEssaiDisplay, "A").c_str()));
+    ASSERT_TRUE(w.Commit());
+  }
+  AjouterArticle("PAIN", 10);
+  CEcranVenteFrame* frame = Ouvrir();
+  auto* afficheur = static_cast<TillDisplay*>(GetLineDisplay(settings, true));
+  ASSERT_NE(afficheur, nullptr);
+  ASSERT_NE(frame->GetTicket().AjouterArticle("PAIN", 0, false, 0, 0, 0, 0), nullptr);
+  std::vector<int> ouverture, saisie;
+  const bool ouvert = OnModalOf([&] { frame->EnvoyerCommande(kReglements); }, [&](QWidget* modale) {
+    auto* dialogue = qobject_cast<CReglementsDlg*>(modale);
+    ASSERT_NE(dialogue, nullptr);
+    ouverture = afficheur->kinds;
+    afficheur->kinds.clear();
+    dialogue->OnChiffre(5);
+    dialogue->OnModeReglement(0);
+    saisie = afficheur->kinds;
+    dialogue->reject();
+  });
+  EXPECT_TRUE(ouvert);
+  ASSERT_FALSE(ouverture.empty());
+  EXPECT_EQ(ouverture.back(), 5);  // the total
+  ASSERT_FALSE(saisie.empty());
+  EXPECT_EQ(saisie.back(), 6);  // the payment, no change due
+}
+
 // "Facturette" saves with the invoice-slip request, OK without; the
 // dialog's payment becomes the ticket's.
 TEST_F(EcranVente, ThePaymentDialogsEndingChoosesTheInvoiceSlip) {

@@ -165,6 +165,26 @@ TEST_F(ImpressionXZ, TheDeliveredTemplatePrintsTheDayAndItsTotals) {
   EXPECT_EQ(texte.find("diff\xE9r\xE9s"), std::string::npos) << texte;
 }
 
+// A ticket paid with a note that leaves change: the cash row shows the
+// note, the change row takes it back, and the payments' total is what
+// the till kept, the day's sales.
+TEST_F(ImpressionXZ, TheChangeGivenBackComesOffThePaymentsTotal) {
+  FrenchFormats formats;
+  SpecialZelkPath::Reset();
+  ASSERT_GE(T::TicketVendu(1, Jour(10), 3.35, {3.35}, 6.65), 0);
+  ASSERT_GE(T::AjouterPaiement({.montant = 10, .quand = Jour(10), .numeroPiece = 1, .mode = "XES"}), 0);
+  SZCaisse requete;
+  requete.modelePath = CDeviceReportList(true, true).GetModelePathName(kFamilleXZCaisse, "Standard");
+  ASSERT_FALSE(requete.modelePath.IsEmpty());
+  CCalculXZCaisse calcul(X());
+  calcul.Calculer(requete.xz, *requete.ventilation);
+  CDeviceReport rendu;
+  rendu.Init(&requete, &XZCaisseDeviceCbk, &XZCaisseInitCbk);
+  const std::string texte = rendu.GetResult().GetString();
+  for (const char* ligne : {"Especes (1) 10,00\r\n", "Rendu monnaie (1) -6,65\r\n", "Total r\xE8glements 3,35\r\n"})
+    EXPECT_NE(texte.find(ligne), std::string::npos) << ligne << " not in:\n" << texte;
+}
+
 // A part that fails stops the rest; the callback tells its caller.
 TEST_F(ImpressionXZ, APartThatFailsStopsTheReport) {
   Ticket(1, Jour(10), {12});

@@ -1,13 +1,17 @@
-// The sale ticket template that comes with the program, found by its
-// family and name in the system templates beside the program and played
-// on a paid ticket: the shop's header, each line with its quantity, price
-// and amount, the total, the payment, the change, the thanks and the cut.
+// The ticket templates that come with the program, found by their family
+// and name in the system templates beside the program: the sale ticket
+// played on a paid ticket (the shop's header, each line with its quantity,
+// price and amount, the total, the payment, the change, the thanks and the
+// cut), and the ticket on hold, the exchange ticket, the reserved articles,
+// the coupon and the cheque, each played on a small ticket.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <functional>
 #include <string>
 
 #include "business/company/CInfos.h"
+#include "business/parties/CCouponSupp.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CPaiement.h"
 #include "business/documents/CPiece.h"
@@ -15,6 +19,7 @@
 #include "device/CDeviceReportList.h"
 #include "dict/Infos.h"
 #include "dict/Ligne.h"
+#include "dict/ReservArt.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/quenti/SpecialZelkPath.h"
@@ -91,18 +96,35 @@ class TicketStandard : public ::testing::Test {
     ASSERT_GE(paiements.Update(pos), 0);
   }
 
-  static std::string Imprimer(long ticket) {
-    const Chaine chemin = CDeviceReportList(true, true).GetModelePathName("Ticket", "Standard");
-    EXPECT_FALSE(chemin.IsEmpty());
+  static std::string Imprimer(long ticket) { return Imprimer("Ticket", ticket, &PrintTicketDeviceCbk, &PrintTicketInitCbk); }
+
+  // Ticket `ticket` (none: -1) played on the delivered template of
+  // `famille`, with `preparer` completing the request.
+  static std::string Imprimer(const char* famille, long ticket, DeviceReportCallback jouer, DeviceReportCallback init,
+                              const std::function<void(SPrintTicket&)>& preparer = {}) {
+    const Chaine chemin = CDeviceReportList(true, true).GetModelePathName(famille, "Standard");
+    EXPECT_FALSE(chemin.IsEmpty()) << famille;
     CPiece pieces;
-    EXPECT_TRUE(pieces.RePosPiece(ticket));
+    if (ticket >= 0) EXPECT_TRUE(pieces.RePosPiece(ticket));
     SPrintTicket requete;
     requete.modelePath = chemin;
-    requete.piece = &pieces;
+    if (ticket >= 0) requete.piece = &pieces;
+    if (preparer) preparer(requete);
     CDeviceReport sortie;
-    sortie.Init(&requete, &PrintTicketDeviceCbk, &PrintTicketInitCbk);
+    sortie.Init(&requete, jouer, init);
     return sortie.GetResult().GetString();
   }
+  // The time a print shows, replaced: it is the print's own.
+  static std::string SansHeure(std::string texte) {
+    const size_t heure = texte.find(" \xE0 ");
+    if (heure != std::string::npos) texte.replace(heure + 3, 8, "hh:mm:ss");
+    return texte;
+  }
+  static constexpr const char* kEntete =
+      "{(Centre)}{(Gras)}Boulangerie du Port{(NonGras)}\r\n"
+      "3 quai Vert\r\n"
+      "29200 Brest\r\n"
+      "{(Gauche)}\r\n";
 
   FrenchFormats formats;
   QTemporaryDir reglagesDir;
@@ -184,6 +206,150 @@ TEST_F(TicketStandard, TheAmountsTakeTheDossiersDecimals) {
   dico->SetPrecision("Prix", avant[0]);
   dico->SetPrecision("Montant", avant[1]);
   dico->SetPrecision("Quantit\xE9", avant[2]);
+}
+
+// A ticket put on hold: its lines with their prices and amounts, its total,
+// and what is left to do with it.
+TEST_F(TicketStandard, TheHeldTicketPrintsItsLinesAndTotalToPayLater) {
+  Societe();
+  const long ticket = Ticket(40, 0, {{"Baguette", 2, 1.2}, {"Croissant", 1, 0.95}});
+  {
+    // Held, the ticket keeps its totals as they were reckoned (here without
+    // tax): the print reckons nothing again.
+    GDataTable pieces(CPiece::kTableId);
+    ASSERT_GE(pieces.RePos(ticket), 0);
+    RecordPut<double>(T::Record(pieces), CPiece::kTotalHTBrut, 3.35);
+    ASSERT_GE(pieces.Update(ticket), 0);
+  }
+  EXPECT_EQ(SansHeure(Imprimer("Ticket en attente", ticket, &PrintTicketAttenteDeviceCbk, &PrintTicketAttenteInitCbk)),
+            std::string(kEntete) +
+                "{(Gras)}TICKET EN ATTENTE{(NonGras)}\r\n"
+                "Ticket 001-40 du 10/03/2026 \xE0 hh:mm:ss\r\n"
+                "----------------------------------------\r\n"
+                "Baguette\r\n"
+                "  2,000 x 1,20\r\n"
+                "  = 2,40\r\n"
+                "Croissant\r\n"
+                "  1,000 x 0,95\r\n"
+                "  = 0,95\r\n"
+                "----------------------------------------\r\n"
+                "{(Gras)}TOTAL TTC 3,35 EUR{(NonGras)}\r\n"
+                "\r\n"
+                "{(Centre)}A r\xE9gler en caisse{(Gauche)}\r\n"
+                "\r\n"
+                "\r\n"
+                "{(Coupure)}");
+}
+
+// The exchange ticket names what was bought, without a price.
+TEST_F(TicketStandard, TheExchangeTicketListsTheArticlesWithoutPrices) {
+  Societe();
+  const long ticket = Ticket(41, 0, {{"Baguette", 2, 1.2}, {"Croissant", 1, 0.95}});
+  const std::string texte = Imprimer("Ticket echange", ticket, &PrintTicketEchangeDeviceCbk, &PrintTicketInitCbk);
+  EXPECT_EQ(texte, std::string(kEntete) +
+                       "{(Gras)}TICKET D'ECHANGE{(NonGras)}\r\n"
+                       "Ticket 001-41 du 10/03/2026\r\n"
+                       "----------------------------------------\r\n"
+                       "2,000 x Baguette\r\n"
+                       "1,000 x Croissant\r\n"
+                       "----------------------------------------\r\n"
+                       "{(Centre)}Echange possible sur pr\xE9sentation\r\n"
+                       "de ce ticket{(Gauche)}\r\n"
+                       "\r\n"
+                       "\r\n"
+                       "{(Coupure)}");
+}
+
+// The reserved articles of a ticket: its reserved lines only, their
+// quantity, and the note of the articles to collect once the ticket
+// holds reservations.
+TEST_F(TicketStandard, TheReservationsTicketPrintsTheReservedLinesOnly) {
+  Societe();
+  const long ticket = Ticket(42, 0, {{"Baguette", 2, 1.2}, {"G\xE2teau", 1, 18}, {"Tarte", 1, 12.5}});
+  {
+    GDataTable lignes(CLigne::kTableId);
+    for (long p = lignes.GetFirst(0); p >= 0; p = lignes.GetNext()) {
+      uint8_t* l = T::Record(lignes);
+      if (RecordGet<int32_t>(l, dict::Ligne::NumPiece.offset) != 42 ||
+          std::strcmp(reinterpret_cast<const char*>(l + dict::Ligne::Designation.offset), "Baguette") == 0)
+        continue;
+      l[CLigne::kTypeLigneTicket] = 3;  // reserved in the ticket
+      ASSERT_GE(lignes.Update(p), 0);
+    }
+  }
+  const std::string debut = std::string(kEntete) +
+                            "{(Gras)}ARTICLES RESERVES{(NonGras)}\r\n"
+                            "Ticket 001-42 du 10/03/2026\r\n"
+                            "----------------------------------------\r\n"
+                            "G\xE2teau\r\n"
+                            "  1,000 x 18,00 = 18,00\r\n"
+                            "Tarte\r\n"
+                            "  1,000 x 12,50 = 12,50\r\n"
+                            "----------------------------------------\r\n"
+                            "Quantit\xE9 r\xE9serv\xE9" "e 2,000\r\n";
+  const std::string fin = "\r\n\r\n{(Coupure)}";
+  const auto jouer = [&] {
+    return Imprimer("Ticket Reservations", ticket, &PrintTicketReservationsDeviceCbk, &PrintTicketInitCbk);
+  };
+  EXPECT_EQ(jouer(), debut + fin);
+  GDataTable reservations(dict::ReservArt::kTableId);
+  reservations.InitBuffer();
+  uint8_t* r = T::Record(reservations);
+  std::strcpy(reinterpret_cast<char*>(r + dict::ReservArt::CodeArticle.offset), "GATEAU");
+  std::strcpy(reinterpret_cast<char*>(r + dict::ReservArt::PrefixeTicket.offset), "001");
+  RecordPut<int32_t>(r, dict::ReservArt::NumeroTicket.offset, 42);
+  RecordPut<double>(r, dict::ReservArt::Quantite.offset, 1);
+  ASSERT_GE(reservations.Insert(), 0);
+  EXPECT_EQ(jouer(), debut + "Articles \xE0 retirer en magasin\r\n" + fin);
+}
+
+// A coupon: its title, then each of its texts that is not empty.
+TEST_F(TicketStandard, TheCouponPrintsItsTitleAndItsTexts) {
+  Societe();
+  const struct {
+    const char *code, *texte2, *milieu;
+  } cas[] = {
+      {"C1", "Valable un mois", "-10 % sur la prochaine tarte\r\nValable un mois\r\n"},
+      {"C2", "", "-10 % sur la prochaine tarte\r\n"},
+  };
+  for (const auto& c : cas) {
+    CCouponSupp coupons;
+    coupons.InitBuffer();
+    uint8_t* r = T::Record(coupons);
+    std::strcpy(reinterpret_cast<char*>(r + CCouponSupp::kCodeCoupon), c.code);
+    std::strcpy(reinterpret_cast<char*>(r + dict::CouponSupp::Libelle.offset), "Offre fid\xE9lit\xE9");
+    std::strcpy(reinterpret_cast<char*>(r + CCouponSupp::kTexte1), "-10 % sur la prochaine tarte");
+    std::strcpy(reinterpret_cast<char*>(r + CCouponSupp::kTexte2), c.texte2);
+    const long position = coupons.Insert();
+    ASSERT_GE(position, 0);
+    const std::string texte = Imprimer("Ticket coupon", -1, &PrintCouponDeviceCbk, &PrintCouponInitCbk,
+                                       [&](SPrintTicket& requete) { requete.positionCoupon = position; });
+    EXPECT_EQ(texte, std::string("{(Centre)}{(Gras)}Boulangerie du Port{(NonGras)}\r\n"
+                                 "Offre fid\xE9lit\xE9{(Gauche)}\r\n"
+                                 "----------------------------------------\r\n") +
+                         c.milieu +
+                         "----------------------------------------\r\n"
+                         "\r\n"
+                         "\r\n"
+                         "{(Coupure)}")
+        << c.code;
+  }
+}
+
+// The cheque filled in by the printer: its amount, the shop it is made out
+// to, the place and the date.
+TEST_F(TicketStandard, TheChequeCarriesItsAmountTheShopThePlaceAndTheDate) {
+  Societe();
+  const long ticket = Ticket(43, 0, {{"G\xE2teau", 1, 18}});
+  const long paiement = T::AjouterPaiement(
+      {.nature = 0, .montant = 18, .quand = T::Local(2026, 3, 10, 10, 0, 0), .numeroPiece = 43});
+  ASSERT_GE(paiement, 0);
+  const std::string texte = Imprimer("Ch\xE8que", ticket, &PrintChequeDeviceCbk, &PrintChequeInitCbk,
+                                     [&](SPrintTicket& requete) {
+                                       requete.piece->SetKeyRangePaiements();
+                                       ASSERT_GE(requete.piece->GetPaiements()->RePos(paiement), 0);
+                                     });
+  EXPECT_EQ(texte, "18,00 EUR\r\nBoulangerie du Port\r\nBrest, le 10/03/2026");
 }
 
 }  // namespace ticket_standard_test

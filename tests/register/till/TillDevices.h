@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "device/CCashDrawer.h"
 #include "device/CDeviceFactory.h"
@@ -13,6 +14,7 @@
 #include "device/CPOSPrinter.h"
 #include "device/CScanner.h"
 #include "register/settings/CRegisterSettings.h"
+#include "register/till/TQLineDisplay.h"
 
 // The driver kind of the test devices.
 constexpr int64_t kKindEssai = 0x2000000000000000LL;
@@ -119,10 +121,12 @@ class TillDisplay : public TillDeviceOf<CLineDisplay> {
   }
   int32_t RedisplayLast() override { return 0; }
   int shown = 0;
+  std::vector<int> kinds;  // of the requests, in their order
 
  protected:
-  PTableau<unsigned char> BuildOutput(SDeviceReportBase*, DeviceReportCallback, DeviceReportCallback,
+  PTableau<unsigned char> BuildOutput(SDeviceReportBase* request, DeviceReportCallback, DeviceReportCallback,
                                       int32_t) override {
+    kinds.push_back(static_cast<SLineDisplayReport*>(request)->kind);
     return {};
   }
 };

@@ -279,6 +279,7 @@ TillDevices::TillDevices(const EscPosPrinter& printer, const CustomerDisplay& di
       {kSerialTerminal, {m_terminal, "tpe.ini"}}};
   for (const auto& [type, role] : roles) {
     devices.SetDeviceVariable(type, role.first.c_str(), "DeviceName", EVariant(Chaine(role.first.c_str())));
+    devices.SetDeviceVariable(type, role.first.c_str(), "DeviceType", EVariant(type));
     devices.SetDeviceVariable(type, role.first.c_str(), "Driver", EVariant(Chaine(role.second)));
   }
   m_saved = devices.Save();

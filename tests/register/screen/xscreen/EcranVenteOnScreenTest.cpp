@@ -64,6 +64,47 @@ TEST_F(EcranVenteOnScreen, TheBuiltInLayoutFollowsTheMainWindowAndTheGridShowsEv
   EXPECT_GT(titres->sectionSize(CLignesTicketModel::kColonneArticle), titres->sectionSize(CLignesTicketModel::kColonneFamille));
 }
 
+// The columns of numbers fit their texts and titles whole, on one line,
+// however narrow the grid's share of the screen: the text columns give
+// them the room.
+TEST_F(EcranVenteOnScreen, TheNumberCellsOfTheGridShowTheirTextsWholeOnOneLine) {
+  AjouterArticle("GRAND", 1234.56);
+  AjouterArticle("PAIN", 0.95);
+  CEcranVenteFrame* frame = CEcranVenteFrame::OuvrirEcranVente(false, true);
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+  ASSERT_NE(frame->GetTicket().AjouterArticle("GRAND", 0, false, 0, 0, 0, 0), nullptr);
+  ASSERT_NE(frame->GetTicket().AjouterArticle("PAIN", 0, false, 0, 0, 0, 0), nullptr);
+  QTest::qWait(700);
+  CXTPReportControlCaisse* grille = frame->GetReportArticles();
+  ASSERT_NE(grille, nullptr);
+  const auto* modele = static_cast<const CLignesTicketModel*>(grille->model());
+  const QHeaderView* titres = grille->header();
+  const QFontMetrics cellules(grille->font());
+  const QFontMetrics entetes(titres->font());
+  ASSERT_EQ(modele->rowCount(), 2);
+  int total = 0;
+  for (int c = 0; c < modele->columnCount(); ++c) {
+    total += titres->sectionSize(c);
+    if (!modele->EstColonneNombre(c)) continue;
+    const QString titre = modele->headerData(c, Qt::Horizontal).toString();
+    EXPECT_GT(titres->sectionSize(c), entetes.horizontalAdvance(titre)) << titre.toStdString() << " " << ScreenSize();
+    for (int r = 0; r < modele->rowCount(); ++r) {
+      const QModelIndex cellule = modele->index(r, c);
+      const QString texte = cellule.data().toString();
+      if (texte.isEmpty()) continue;
+      // The text and the cell's margins within the cell, which is as tall
+      // as a row of one line and its preview.
+      const QRect place = grille->visualRect(cellule);
+      EXPECT_GE(place.width(), cellules.horizontalAdvance(texte) + 4)
+          << titre.toStdString() << " " << texte.toStdString() << " " << ScreenSize();
+      EXPECT_LT(place.height(), 3 * cellules.height() + 6) << titre.toStdString() << " " << ScreenSize();
+    }
+  }
+  // Still the grid's whole width.
+  EXPECT_EQ(total, grille->viewport()->width()) << ScreenSize();
+}
+
 TEST_F(EcranVenteOnScreen, TheFrameItsPanesAndItsMenusOnTheScreen) {
   CEcranVenteFrame* frame = CEcranVenteFrame::OuvrirEcranVente(true, true);
   ASSERT_NE(frame, nullptr);
