@@ -224,6 +224,11 @@ void CEcranVenteFrame::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  // The scale is being told to quit: the close under way goes on after.
+  if (m_bArretBalance) {
+    event->ignore();
+    return;
+  }
   // A sale in progress keeps the screen.
   if (TicketEnCours(true)) {
     event->ignore();
@@ -231,6 +236,12 @@ void CEcranVenteFrame::closeEvent(QCloseEvent* event) {
   }
   QMainWindow::closeEvent(event);
   if (!event->isAccepted()) return;
+  // The scale's program quits with the screen, given its delay to do so.
+  if (ILienBalance* balance = m_Ticket.GetBalance()) {
+    m_bArretBalance = true;
+    balance->Arreter(true);
+    m_bArretBalance = false;
+  }
   // The register's theme file is the lasting copy of the look, which the
   // next opening loads again.
   EnregistrerDisposition();

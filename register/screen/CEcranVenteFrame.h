@@ -436,6 +436,7 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePav
   // a close asked meanwhile waits for the end of the start.
   bool m_bDemarrageBalance = false;
   bool m_bFermetureDifferee = false;
+  bool m_bArretBalance = false;
   bool m_dispositionDefaut = false;  // the built-in arrangement, no saved one
   int m_nAide = kAideVente;
   CFichierBoutons m_XmlAffichage;

@@ -26,6 +26,7 @@ class CLienBalanceOpenScale : public ILienBalance {
   bool OuvrirTiroir() override { return m_lien.OuvrirTiroir(); }
   void FinVente() override { m_lien.Effacer(); }
   bool Tare() override { return m_lien.Tare(); }
+  void Arreter(bool quitter) override { m_lien.Arreter(quitter); }
 
   // The scale link, for the sales screen's keys (total, tare, drawer, stop).
   COpenScaleLink& GetLien() { return m_lien; }

@@ -38,6 +38,9 @@ class ILienBalance {
   virtual void FinVente() {}
   // Tares the scale: false when it read no weight and refused.
   virtual bool Tare() { return false; }
+  // Ends the link; with `quitter`, the scale's program is told to quit and
+  // given its launch delay to do so.
+  virtual void Arreter(bool /*quitter*/) {}
 };
 
 // The texts of the display pane.

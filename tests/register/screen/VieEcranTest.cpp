@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -257,36 +258,63 @@ TEST_F(VieEcran, ASaleWithLinesKeepsTheScreenAnEmptyTicketIsClosedFirst) {
   EXPECT_TRUE(dossier.Messages().Messages().empty());
 }
 
-// A close asked while the opening screen waits for its scale (the link
-// starts in a local event loop) is carried out once the link is up: the
-// screen does not go from under its own opening.
-TEST_F(VieEcran, AScreenClosedWhileItsScaleStartsClosesOnceTheStartIsOver) {
+// A scale on this workstation: its program's folder, with the port the
+// fake scale listens on, the register's settings and the company's option.
+// The scale program is this one, which runs already.
+struct BalanceDuPoste {
   FakeScale balance;
-  balance.answer = [](const QByteArray&) -> QByteArray { return "OK\r\n"; };
   QTemporaryDir dossierBalance;
-  ASSERT_TRUE(dossierBalance.isValid());
-  SettingsFile::Touch(dossierBalance.filePath(QStringLiteral("bal.exe")));
-  SettingsFile::Touch(dossierBalance.filePath(QStringLiteral("porttcp.cfg")), QByteArray::number(balance.Port()));
-  {
+  template <class Dossier>
+  BalanceDuPoste(CRegisterSettings& settings, Dossier& dossier) {
+    balance.answer = [](const QByteArray&) -> QByteArray { return "OK\r\n"; };
+    EXPECT_TRUE(dossierBalance.isValid());
+    SettingsFile::Touch(dossierBalance.filePath(QStringLiteral("bal.exe")));
+    SettingsFile::Touch(dossierBalance.filePath(QStringLiteral("porttcp.cfg")), QByteArray::number(balance.Port()));
     namespace N = register_settings;
     CRegisterSettings::Writer w(settings);
-    ASSERT_TRUE(w.SetFlag(N::kOpenScale, N::kActif, true));
-    ASSERT_TRUE(w.Set(N::kOpenScale, N::kChemin, FromQString(dossierBalance.path())));
-    ASSERT_TRUE(w.Commit());
+    EXPECT_TRUE(w.SetFlag(N::kOpenScale, N::kActif, true));
+    EXPECT_TRUE(w.Set(N::kOpenScale, N::kChemin, FromQString(dossierBalance.path())));
+    // The delay the scale's program is given to start and to quit.
+    EXPECT_TRUE(w.SetNumber(N::kOpenScale, N::kSleepLaunchBalExe, 1));
+    EXPECT_TRUE(w.Commit());
+    option = &DocumentsDossier::Record(dossier.Societe())[dict::Societe::BalanceOpenScale.offset];
+    *option = 1;
+    ERegValue(ERegKey(Chaine("Caisse\\Programmes"), EREG_ROOT_PROGRAM_MACHINE), Chaine("Balance"))
+        .Set(Chaine(fs::read_symlink("/proc/self/exe").c_str()));
   }
-  R::Record(dossier.Societe())[dict::Societe::BalanceOpenScale.offset] = 1;
-  // The scale's program is this one, which runs already.
-  ERegValue(ERegKey(Chaine("Caisse\\Programmes"), EREG_ROOT_PROGRAM_MACHINE), Chaine("Balance"))
-      .Set(Chaine(fs::read_symlink("/proc/self/exe").c_str()));
+  ~BalanceDuPoste() { *option = 0; }
+  uint8_t* option = nullptr;
+};
+
+// A close asked while the opening screen waits for its scale (the link
+// starts in a local event loop) is carried out once the link is up: the
+// screen does not go from under its own opening. Going, it tells the
+// scale's program to quit.
+TEST_F(VieEcran, AScreenClosedWhileItsScaleStartsClosesOnceTheStartIsOver) {
+  BalanceDuPoste poste(settings, dossier);
   QTimer::singleShot(0, [] {
     if (CEcranVenteFrame* ouvert = CEcranVenteFrame::Instance()) ouvert->close();
   });
   EXPECT_EQ(CEcranVenteFrame::OuvrirEcranVente(false, true), nullptr);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(CEcranVenteFrame::Instance(), nullptr);
-  // The link had started in full.
-  EXPECT_EQ(balance.received, (std::vector<QByteArray>{"EPLCMD063\r\n", "EPLCMD018\r\n"}));
-  R::Record(dossier.Societe())[dict::Societe::BalanceOpenScale.offset] = 0;
+  // The link had started in full, then was stopped.
+  EXPECT_EQ(poste.balance.received, (std::vector<QByteArray>{"EPLCMD063\r\n", "EPLCMD018\r\n", "EPLCMD099\r\n"}));
+}
+
+// The scale's program is told to quit once, when the screen goes.
+TEST_F(VieEcran, TheScaleProgramIsToldToQuitOnceWhenTheScreenGoes) {
+  BalanceDuPoste poste(settings, dossier);
+  CEcranVenteFrame* ecran = CEcranVenteFrame::OuvrirEcranVente(false, true);
+  ASSERT_NE(ecran, nullptr);
+  ASSERT_NE(ecran->GetTicket().GetBalance(), nullptr);
+  const size_t demarrage = poste.balance.received.size();
+  QPointer<CEcranVenteFrame> garde(ecran);
+  ecran->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(garde.isNull());
+  ASSERT_EQ(poste.balance.received.size(), demarrage + 1);
+  EXPECT_EQ(poste.balance.received.back(), "EPLCMD099\r\n");
 }
 
 TEST_F(VieEcran, TheCustomerDisplayShowsTheClosingTextWhenASalesScreenGoes) {
