@@ -321,6 +321,13 @@ sqlite3_stmt* ESqliteDatabase::VerbStatement(Verb verb, int depth) {
   return m_verbs.emplace(slot, stmt).first->second;
 }
 
+void ESqliteDatabase::ReadKeysBeforeChange() {
+  // Each table takes itself off the list as it reads.
+  const KeyReaders readers = std::move(*m_keyReaders);
+  m_keyReaders->clear();
+  for (ESqliteTable* table : readers) table->ReadKeyBeforeChange();
+}
+
 bool ESqliteDatabase::Run(Verb verb, int depth) {
   Changed();
   sqlite3_stmt* stmt = VerbStatement(verb, depth);
@@ -373,7 +380,10 @@ bool ESqliteDatabase::Rollback() {
   --m_depth;
   if (m_depth == 0) {
     // A failed statement may already have ended the transaction.
-    if (sqlite3_get_autocommit(m_db)) return true;
+    if (sqlite3_get_autocommit(m_db)) {
+      Changed();
+      return true;
+    }
     return Run(verbRollback, 0);
   }
   return Run(verbRollbackTo, m_depth) && Run(verbCommit, m_depth);

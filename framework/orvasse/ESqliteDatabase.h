@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "framework/orvasse/EDbEngine.h"
 
@@ -21,6 +22,8 @@ struct sqlite3_stmt;
 // through the connection (ESqliteDatabase::StructureChanges) or its end
 // drops them. Shared by the connection and its tables, so that a table
 // closed after its connection gives its statements back to nothing.
+class ESqliteTable;
+
 class ESqliteStatements {
  public:
   ~ESqliteStatements() { Close(); }
@@ -78,7 +81,15 @@ class ESqliteDatabase : public EDbDatabase {
   // Counts the changes made through this connection (writes, transaction
   // boundaries), so that tables know when rows they read ahead went stale.
   uint64_t Generation() const { return m_generation; }
-  void Changed() { ++m_generation; }
+  void Changed() {
+    if (!m_keyReaders->empty()) ReadKeysBeforeChange();
+    ++m_generation;
+  }
+  // The tables whose walk served a row without reading its key: each reads
+  // it at the next change, before the change is made. Shared with the
+  // tables, which may outlive the connection.
+  using KeyReaders = std::vector<ESqliteTable*>;
+  const std::shared_ptr<KeyReaders>& KeyReadersBeforeChange() const { return m_keyReaders; }
   // Counts what may have changed the stored structure here: statements run
   // as text and rollbacks.
   uint64_t StructureChanges() const { return m_structureChanges; }
@@ -106,6 +117,7 @@ class ESqliteDatabase : public EDbDatabase {
   enum Verb { verbBegin, verbCommit, verbRollback, verbRollbackTo };
   sqlite3_stmt* VerbStatement(Verb verb, int depth);
   bool Run(Verb verb, int depth);
+  void ReadKeysBeforeChange();
 
   sqlite3* m_db;
   std::map<int, sqlite3_stmt*> m_verbs;  // by verb and depth
@@ -118,6 +130,7 @@ class ESqliteDatabase : public EDbDatabase {
   uint64_t m_generation = 0;
   uint64_t m_structureChanges = 0;
   std::shared_ptr<ESqliteStatements> m_statements = std::make_shared<ESqliteStatements>();
+  std::shared_ptr<KeyReaders> m_keyReaders = std::make_shared<KeyReaders>();
 
   // What is known of the schema (tables present, key columns present) as
   // of its version m_schemaVersion: opening a table asks the same questions
