@@ -337,7 +337,7 @@ bool ESqliteDatabase::Run(Verb verb, int depth) {
   return rc == SQLITE_DONE;
 }
 
-uint64_t ESqliteDatabase::CommitStamp() {
+uint64_t ESqliteDatabase::MapCommitStamp() {
   if (m_private) return 0;
   if (!m_walIndex) {
     // The index exists once the connection has read the database. It is
@@ -353,11 +353,7 @@ uint64_t ESqliteDatabase::CommitStamp() {
       m_walIndex = static_cast<const unsigned char*>(const_cast<void*>(region));
     if (!m_walIndex) return ++m_unreadStamps | (uint64_t{1} << 63);
   }
-  // iChange (offset 8) and mxFrame (offset 16) of the first copy of the
-  // header, which a commit writes last.
-  const uint32_t change = __atomic_load_n(reinterpret_cast<const uint32_t*>(m_walIndex + 8), __ATOMIC_ACQUIRE);
-  const uint32_t frames = __atomic_load_n(reinterpret_cast<const uint32_t*>(m_walIndex + 16), __ATOMIC_ACQUIRE);
-  return (uint64_t{change} << 32 | frames) & ~(uint64_t{1} << 63);
+  return CommitStamp();
 }
 
 bool ESqliteDatabase::Begin() {

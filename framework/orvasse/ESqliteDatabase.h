@@ -97,8 +97,16 @@ class ESqliteDatabase : public EDbDatabase {
   // another one: the change counter and frame count of the header of the
   // WAL index, which every connection to the database shares in memory, so
   // that it costs no system call (SQLite's own data_version does). Never
-  // the same twice while the index cannot be read.
-  uint64_t CommitStamp();
+  // the same twice while the index cannot be read. Asked at every row a
+  // walk serves from the rows it read ahead.
+  uint64_t CommitStamp() {
+    if (!m_walIndex) return MapCommitStamp();
+    // iChange (offset 8) and mxFrame (offset 16) of the first copy of the
+    // header, which a commit writes last.
+    const uint32_t change = __atomic_load_n(reinterpret_cast<const uint32_t*>(m_walIndex + 8), __ATOMIC_ACQUIRE);
+    const uint32_t frames = __atomic_load_n(reinterpret_cast<const uint32_t*>(m_walIndex + 16), __ATOMIC_ACQUIRE);
+    return (uint64_t{change} << 32 | frames) & ~(uint64_t{1} << 63);
+  }
   // Runs SQL text built by the engine only (no data in it); false on error.
   bool Exec(const std::string& sql);
   // "name" as an SQL identifier.
@@ -118,6 +126,9 @@ class ESqliteDatabase : public EDbDatabase {
   sqlite3_stmt* VerbStatement(Verb verb, int depth);
   bool Run(Verb verb, int depth);
   void ReadKeysBeforeChange();
+  // CommitStamp before the index is mapped: maps it (none for a private
+  // database).
+  uint64_t MapCommitStamp();
 
   sqlite3* m_db;
   std::map<int, sqlite3_stmt*> m_verbs;  // by verb and depth
