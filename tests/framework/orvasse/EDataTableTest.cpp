@@ -311,6 +311,9 @@ TEST_F(EDataTableTest, ALongWalkGoesOnFromWhereItStoodWhateverIsWrittenMeanwhile
   Dossier other(folder.Path(), false);
   ASSERT_TRUE(other.IsOpen());
   EDataTable elsewhere(family::id, other.Schema());
+  // On a server, this connection learns of another one's commits a moment
+  // after: there, this connection writes them too.
+  EDataTable& writer = DossiersOnServer() ? here : elsewhere;
   // After the n-th record (batches of 8, 16, ... 2,048 rows end after 8,
   // 24, ... 2,040 records).
   const std::map<int, std::function<void()>> between = {
@@ -322,15 +325,15 @@ TEST_F(EDataTableTest, ALongWalkGoesOnFromWhereItStoodWhateverIsWrittenMeanwhile
          write(here, code('F', 400), code('F', 400), "rewritten");
          ASSERT_TRUE(here.CloseTransaction());
        }},
-      {700, [&] { write(elsewhere, code('F', 699), code('E', 699), "moved behind"); }},
-      {1500, [&] { write(elsewhere, code('F', 1600), code('F', 1600), "rewritten"); }},
-      {1748, [&] { write(elsewhere, code('F', 1747), code('G', 1747), "moved ahead"); }},  // a batch's last
-      {2000, [&] { write(elsewhere, code('F', 1999), code('F', 1999), "rewritten"); }},
+      {700, [&] { write(writer, code('F', 699), code('E', 699), "moved behind"); }},
+      {1500, [&] { write(writer, code('F', 1600), code('F', 1600), "rewritten"); }},
+      {1748, [&] { write(writer, code('F', 1747), code('G', 1747), "moved ahead"); }},  // a batch's last
+      {2000, [&] { write(writer, code('F', 1999), code('F', 1999), "rewritten"); }},
       {2500,
        [&] {
-         elsewhere.InitBuffer();
-         PutText(elsewhere.GetBuffer(), family::code, 6, (code('F', 2499) + "a").c_str());
-         ASSERT_GE(elsewhere.Insert(), 0);
+         writer.InitBuffer();
+         PutText(writer.GetBuffer(), family::code, 6, (code('F', 2499) + "a").c_str());
+         ASSERT_GE(writer.Insert(), 0);
        }},
   };
   std::vector<std::string> seen;
@@ -349,6 +352,7 @@ TEST_F(EDataTableTest, ALongWalkGoesOnFromWhereItStoodWhateverIsWrittenMeanwhile
   expected.push_back(code('G', 99) + "=moved ahead");
   expected.push_back(code('G', 1747) + "=moved ahead");
   EXPECT_EQ(seen, expected);
+
 }
 
 // The walk by positions follows the order of writing, whatever the keys,
