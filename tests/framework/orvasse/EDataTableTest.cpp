@@ -352,6 +352,11 @@ TEST_F(EDataTableTest, ALongWalkGoesOnFromWhereItStoodWhateverIsWrittenMeanwhile
   expected.push_back(code('G', 99) + "=moved ahead");
   expected.push_back(code('G', 1747) + "=moved ahead");
   EXPECT_EQ(seen, expected);
+  // Back from the end, past the rows read with the last one.
+  ASSERT_GE(walker.GetPrevious(), 0);
+  EXPECT_EQ(GetText(walker.GetBuffer(), family::code, 6), code('G', 99));
+  ASSERT_GE(walker.GetPrevious(), 0);
+  EXPECT_EQ(GetText(walker.GetBuffer(), family::code, 6), code('F', 2999));
 
 }
 
