@@ -4,7 +4,8 @@ std::string EDbKeyReadSql(const std::string& table, const std::string& k, bool u
                           bool low, bool high, char parameter, const std::string& limit, const std::string& more,
                           bool keyColumn) {
   const auto p = [parameter](int n) { return std::string(1, parameter) + std::to_string(n); };
-  const std::string select = "SELECT pos, rec" + (keyColumn ? ", " + k : std::string()) + more + " FROM " + table + " WHERE ";
+  const std::string select =
+      "SELECT pos, rec" + (keyColumn ? ", " + k : std::string()) + more + " FROM " + table + " WHERE ";
   std::string bounds;
   if (low) bounds += " AND " + k + " >= " + p(3);
   if (high) bounds += " AND " + k + " < " + p(4);

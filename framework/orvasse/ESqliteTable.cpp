@@ -143,8 +143,8 @@ sqlite3_stmt* ESqliteTable::Prepare(int slot, const std::string& sql) {
 // bound. A key without duplicates orders by its column alone. A read of
 // `keyless` rows leaves the key column out.
 sqlite3_stmt* ESqliteTable::ReadStatement(int key, Seek seek, bool low, bool high, bool batch, bool keyless) {
-  const int slot =
-      stmtReads + ((((key * 8 + seek) * 4 + (low ? 2 : 0) + (high ? 1 : 0)) * 2 + (batch ? 1 : 0)) * 2 + (keyless ? 1 : 0));
+  const int bounds = (low ? 2 : 0) + (high ? 1 : 0);
+  const int slot = stmtReads + ((((key * 8 + seek) * 4 + bounds) * 2 + (batch ? 1 : 0)) * 2 + (keyless ? 1 : 0));
   auto it = m_statements.find(slot);
   if (it != m_statements.end()) return it->second;
   bool unique = true;
@@ -190,7 +190,7 @@ bool ESqliteTable::ServeFromBatch(int key, bool forward, const std::string* valu
 
 // The next row of the batch, or the end of the walk when the batch held
 // fewer rows than asked; false when more rows may follow. A row read
-// without its key leaves it for ReadKey (`keyLater`).
+// without its key says so (`keyLater`) and becomes m_later.
 bool ESqliteTable::ServeNext(void* record, int size, std::string& keyOut, bool* keyLater, int64_t& found,
                              int& status) {
   Batch& b = m_batch;

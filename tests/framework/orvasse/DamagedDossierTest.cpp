@@ -194,7 +194,8 @@ TEST(DamagedDossier, ALongWalkGoesOnFromAKeyStoredOtherwiseThanItsRecordGives) {
     }
     // F0099 (position 100) stored just after F0050: the walk meets it
     // 52nd, within its fourth batch (rows 25 to 56), read without keys.
-    Tamper(folder.Path(), "UPDATE Family SET k0 = CAST((SELECT k0 FROM Family WHERE pos = 51) || x'01' AS BLOB) WHERE pos = 100");
+    Tamper(folder.Path(),
+           "UPDATE Family SET k0 = CAST((SELECT k0 FROM Family WHERE pos = 51) || x'01' AS BLOB) WHERE pos = 100");
     Dossier dossier(folder.Path(), false), other(folder.Path(), false);
     ASSERT_TRUE(dossier.IsOpen() && other.IsOpen());
     EDataTable walker(family::id, dossier.Schema());
