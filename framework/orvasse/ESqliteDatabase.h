@@ -14,6 +14,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+class ESqliteTable;
 
 // The prepared statements that closed table objects of a connection left,
 // for the next table object that runs the same SQL: a document's tables
@@ -22,8 +23,6 @@ struct sqlite3_stmt;
 // through the connection (ESqliteDatabase::StructureChanges) or its end
 // drops them. Shared by the connection and its tables, so that a table
 // closed after its connection gives its statements back to nothing.
-class ESqliteTable;
-
 class ESqliteStatements {
  public:
   ~ESqliteStatements() { Close(); }
