@@ -318,6 +318,7 @@ const std::vector<const std::string*>& EDataTable::EncodeKeys() {
 bool EDataTable::SetCursorFromBuffer(const void* record, int64_t pos) {
   const DKey* key = GetKeyDesc(m_key);
   m_cursorValid = key && EKeyCodec::EncodeRecord(*key, record, m_cursorKey);
+  m_cursorLater = false;
   m_cursorPos = pos;
   return m_cursorValid;
 }
@@ -342,26 +343,35 @@ void EDataTable::LoadBuffer() {
   if (m_readLinks && !m_links.empty()) ReadLinks();
 }
 
-long EDataTable::Fetch(int seek, const std::string& value, int64_t pos, bool walk, bool forward, bool inRange) {
+long EDataTable::Fetch(int seek, const std::string* value, int64_t pos, bool walk, bool forward, bool inRange) {
   if (!m_table) return NotFound(dbIoError);
-  if (!GetKeyDesc(m_key)) return NotFound(dbInvalidKey);
+  DKey* desc = GetKeyDesc(m_key);
+  if (!desc) return NotFound(dbInvalidKey);
   Operation operation(*this);
   const EDbBounds bounds = inRange ? Bounds() : EDbBounds();
   auto s = static_cast<EDbTable::Seek>(seek);
-  const std::string* from = &value;
+  const std::string* from = value;
   for (;;) {
     int status = dbOk;
     ReleaseBlobs(true);
-    int64_t found = m_table->Read(m_key, s, *from, pos, bounds, m_buffer, m_size, m_cursorKey, status);
+    // A walk's next record may come without its key, which the walk does
+    // not need as long as it goes on from there.
+    bool later = false;
+    const int64_t found =
+        walk && (s == EDbTable::seekAfter || s == EDbTable::seekBeforeCursor)
+            ? m_table->ReadOn(m_key, s == EDbTable::seekAfter, from, pos, bounds, m_buffer, m_size, m_cursorKey, later,
+                              KeyOfRecord, desc, status)
+            : m_table->Read(m_key, s, *from, pos, bounds, m_buffer, m_size, m_cursorKey, status);
     if (found < 0) return NotFound(m_stopped ? dbInterrupted : status);
     m_cursorPos = found;
     m_cursorValid = true;
+    m_cursorLater = later;
     Found(found);
     LoadBuffer();
     if (!walk || !m_positionsOnly || IsCondition() || !ExtensionsSkippable()) CalcExtensions();
     if (!walk || ((!inRange || IsInRange()) && IsInFilter() && IsInCondition())) return static_cast<long>(found);
     if (!Continue()) return NotFound(dbInterrupted);
-    from = &m_cursorKey;  // the engine reads it before it writes the next key
+    from = later ? nullptr : &m_cursorKey;  // the engine reads it before it writes the next key
     pos = found;
     s = forward ? EDbTable::seekAfter : EDbTable::seekBeforeCursor;
   }
@@ -385,11 +395,11 @@ long EDataTable::FindEqual(const void* value, int length, bool inRange) {
   EKeyCodec::EncodePrefix(*desc, value, length, prefix, exact);
   // A whole key value is its stored form: the engine looks that value up.
   const bool whole = exact && length == desc->GetLength();
-  long found = Fetch(whole ? EDbTable::seekEqual : EDbTable::seekAtOrAfter, prefix, 0, false, true, inRange);
+  long found = Fetch(whole ? EDbTable::seekEqual : EDbTable::seekAtOrAfter, &prefix, 0, false, true, inRange);
   while (found >= 0 && m_cursorKey.compare(0, prefix.size(), prefix) == 0) {
     if ((exact || EKeyCodec::MatchesPrefix(*desc, m_buffer, value, length)) && (!inRange || IsInRange()))
       return found;
-    found = Fetch(EDbTable::seekAfter, m_cursorKey, m_cursorPos, false, true, inRange);
+    found = Fetch(EDbTable::seekAfter, &m_cursorKey, m_cursorPos, false, true, inRange);
   }
   return NotFound(found < 0 && m_status != dbEndOfFile ? m_status : dbKeyNotFound);
 }
@@ -402,7 +412,7 @@ long EDataTable::GetGreaterEqual(int key, const void* value, int length) {
   bool exact;
   std::string prefix;
   EKeyCodec::EncodePrefix(*desc, value, length, prefix, exact);
-  return Fetch(EDbTable::seekAtOrAfter, prefix, 0, true, true, true);
+  return Fetch(EDbTable::seekAtOrAfter, &prefix, 0, true, true, true);
 }
 
 long EDataTable::GetLessEqual(int key, const void* value, int length) {
@@ -413,8 +423,8 @@ long EDataTable::GetLessEqual(int key, const void* value, int length) {
   bool exact;
   std::string prefix, upper;
   EKeyCodec::EncodePrefix(*desc, value, length, prefix, exact);
-  if (!EKeyCodec::PrefixUpperBound(prefix, upper)) return Fetch(EDbTable::seekLast, upper, 0, true, false, true);
-  return Fetch(EDbTable::seekBefore, upper, 0, true, false, true);
+  if (!EKeyCodec::PrefixUpperBound(prefix, upper)) return Fetch(EDbTable::seekLast, &upper, 0, true, false, true);
+  return Fetch(EDbTable::seekBefore, &upper, 0, true, false, true);
 }
 
 long EDataTable::GetFirst(int key) {
@@ -424,7 +434,7 @@ long EDataTable::GetFirst(int key) {
 
 long EDataTable::GetFirst() {
   static const std::string none;
-  return Fetch(m_ascending ? EDbTable::seekFirst : EDbTable::seekLast, none, 0, true, m_ascending, true);
+  return Fetch(m_ascending ? EDbTable::seekFirst : EDbTable::seekLast, &none, 0, true, m_ascending, true);
 }
 
 long EDataTable::GetLast(int key) {
@@ -434,12 +444,12 @@ long EDataTable::GetLast(int key) {
 
 long EDataTable::GetLast() {
   static const std::string none;
-  return Fetch(m_ascending ? EDbTable::seekLast : EDbTable::seekFirst, none, 0, true, !m_ascending, true);
+  return Fetch(m_ascending ? EDbTable::seekLast : EDbTable::seekFirst, &none, 0, true, !m_ascending, true);
 }
 
 long EDataTable::GetNext() {
   if (!m_cursorValid) return NotFound(statusInvalidPosition);
-  return Fetch(m_ascending ? EDbTable::seekAfter : EDbTable::seekBeforeCursor, m_cursorKey, m_cursorPos, true,
+  return Fetch(m_ascending ? EDbTable::seekAfter : EDbTable::seekBeforeCursor, CursorKey(), m_cursorPos, true,
                m_ascending, true);
 }
 
@@ -459,7 +469,7 @@ long EDataTable::GetNextPhysical(long position) {
 
 long EDataTable::GetPrevious() {
   if (!m_cursorValid) return NotFound(statusInvalidPosition);
-  return Fetch(m_ascending ? EDbTable::seekBeforeCursor : EDbTable::seekAfter, m_cursorKey, m_cursorPos, true,
+  return Fetch(m_ascending ? EDbTable::seekBeforeCursor : EDbTable::seekAfter, CursorKey(), m_cursorPos, true,
                !m_ascending, true);
 }
 
@@ -658,6 +668,7 @@ int EDataTable::FinishWrite(int status, int64_t pos, bool values, bool insert, b
     if (m_keys[i]->GetNumber() != m_key) continue;
     cursorSet = true;
     m_cursorValid = m_keyPointers[i] != nullptr;
+    m_cursorLater = false;
     if (m_cursorValid) m_cursorKey = *m_keyPointers[i];
     m_cursorPos = pos;
   }

@@ -268,8 +268,11 @@ class EDataTable : public EData, private EDbProgress {
   bool OpenAs(int id, const Chaine& path, int option1);
   void Close();
   // Reads with `seek` from (value, pos); with `walk`, skips records out of
-  // the range or refused by the filter, going `forward` or backward.
-  long Fetch(int seek, const std::string& value, int64_t pos, bool walk, bool forward, bool inRange);
+  // the range or refused by the filter, going `forward` or backward. A null
+  // `value` goes on from the cursor whose key the engine left unread.
+  long Fetch(int seek, const std::string* value, int64_t pos, bool walk, bool forward, bool inRange);
+  // The cursor's key, null when the engine left it unread (m_cursorLater).
+  const std::string* CursorKey() const { return m_cursorLater ? nullptr : &m_cursorKey; }
   long NotFound(int status);
   void Found(int64_t pos);
   // Stored forms of the buffer's keys for a write.
@@ -331,6 +334,7 @@ class EDataTable : public EData, private EDbProgress {
   std::string m_cursorKey;
   int64_t m_cursorPos = -1;
   bool m_cursorValid = false;
+  bool m_cursorLater = false;  // m_cursorKey not read: the engine walks on from the row it served
   std::vector<uint8_t> m_scratch;
 
   long m_singleLock = -1;

@@ -91,6 +91,27 @@ class EDbTable {
   // `value` itself: the value is read before the key is written.
   virtual int64_t Read(int key, Seek seek, const std::string& value, int64_t pos, const EDbBounds& bounds,
                        void* record, int size, std::string& keyOut, int& status) = 0;
+  // The stored form of a key computed from a record (false: the key is
+  // null), as the table computes it for its writes.
+  using KeyOf = bool (*)(void* context, const void* record, int size, std::string& out);
+  // A walk's next row: Read with seekAfter (`forward`) or seekBeforeCursor
+  // from (`*value`, `pos`). The engine may leave the new row's key unread
+  // (`keyLater` set, `keyOut` untouched): a null `value` then reads on from
+  // that row, at `pos`, as from its key as it was when the row was read.
+  // `keyOf` serves when the stored key can no longer be read as it was
+  // (another connection changed the record since).
+  virtual int64_t ReadOn(int key, bool forward, const std::string* value, int64_t pos, const EDbBounds& bounds,
+                         void* record, int size, std::string& keyOut, bool& keyLater, KeyOf keyOf, void* context,
+                         int& status) {
+    (void)keyOf;
+    (void)context;
+    keyLater = false;
+    if (!value) {
+      status = dbIoError;
+      return -1;
+    }
+    return Read(key, forward ? seekAfter : seekBeforeCursor, *value, pos, bounds, record, size, keyOut, status);
+  }
   // Reads the record at `pos`; -1 when it does not exist.
   virtual int64_t ReadAt(int64_t pos, void* record, int size, int& status) = 0;
   // Walks the records in position order, whatever their keys: the record

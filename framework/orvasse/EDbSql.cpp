@@ -1,9 +1,11 @@
 #include "framework/orvasse/EDbSql.h"
 
 std::string EDbKeyReadSql(const std::string& table, const std::string& k, bool unique, EDbTable::Seek seek,
-                          bool low, bool high, char parameter, const std::string& limit, const std::string& more) {
+                          bool low, bool high, char parameter, const std::string& limit, const std::string& more,
+                          bool keyColumn) {
   const auto p = [parameter](int n) { return std::string(1, parameter) + std::to_string(n); };
-  const std::string select = "SELECT pos, rec, " + k + more + " FROM " + table + " WHERE ";
+  const std::string select =
+      "SELECT pos, rec" + (keyColumn ? ", " + k : std::string()) + more + " FROM " + table + " WHERE ";
   std::string bounds;
   if (low) bounds += " AND " + k + " >= " + p(3);
   if (high) bounds += " AND " + k + " < " + p(4);

@@ -321,6 +321,13 @@ sqlite3_stmt* ESqliteDatabase::VerbStatement(Verb verb, int depth) {
   return m_verbs.emplace(slot, stmt).first->second;
 }
 
+void ESqliteDatabase::ReadKeysBeforeChange() {
+  // Each table takes itself off the list as it reads.
+  const KeyReaders readers = std::move(*m_keyReaders);
+  m_keyReaders->clear();
+  for (ESqliteTable* table : readers) table->ReadKeyBeforeChange();
+}
+
 bool ESqliteDatabase::Run(Verb verb, int depth) {
   Changed();
   sqlite3_stmt* stmt = VerbStatement(verb, depth);
@@ -330,7 +337,7 @@ bool ESqliteDatabase::Run(Verb verb, int depth) {
   return rc == SQLITE_DONE;
 }
 
-uint64_t ESqliteDatabase::CommitStamp() {
+uint64_t ESqliteDatabase::MapCommitStamp() {
   if (m_private) return 0;
   if (!m_walIndex) {
     // The index exists once the connection has read the database. It is
@@ -346,11 +353,7 @@ uint64_t ESqliteDatabase::CommitStamp() {
       m_walIndex = static_cast<const unsigned char*>(const_cast<void*>(region));
     if (!m_walIndex) return ++m_unreadStamps | (uint64_t{1} << 63);
   }
-  // iChange (offset 8) and mxFrame (offset 16) of the first copy of the
-  // header, which a commit writes last.
-  const uint32_t change = __atomic_load_n(reinterpret_cast<const uint32_t*>(m_walIndex + 8), __ATOMIC_ACQUIRE);
-  const uint32_t frames = __atomic_load_n(reinterpret_cast<const uint32_t*>(m_walIndex + 16), __ATOMIC_ACQUIRE);
-  return (uint64_t{change} << 32 | frames) & ~(uint64_t{1} << 63);
+  return CommitStamp();
 }
 
 bool ESqliteDatabase::Begin() {
@@ -373,7 +376,10 @@ bool ESqliteDatabase::Rollback() {
   --m_depth;
   if (m_depth == 0) {
     // A failed statement may already have ended the transaction.
-    if (sqlite3_get_autocommit(m_db)) return true;
+    if (sqlite3_get_autocommit(m_db)) {
+      Changed();
+      return true;
+    }
     return Run(verbRollback, 0);
   }
   return Run(verbRollbackTo, m_depth) && Run(verbCommit, m_depth);

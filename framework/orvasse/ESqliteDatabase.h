@@ -8,11 +8,13 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "framework/orvasse/EDbEngine.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
+class ESqliteTable;
 
 // The prepared statements that closed table objects of a connection left,
 // for the next table object that runs the same SQL: a document's tables
@@ -78,7 +80,15 @@ class ESqliteDatabase : public EDbDatabase {
   // Counts the changes made through this connection (writes, transaction
   // boundaries), so that tables know when rows they read ahead went stale.
   uint64_t Generation() const { return m_generation; }
-  void Changed() { ++m_generation; }
+  void Changed() {
+    if (!m_keyReaders->empty()) ReadKeysBeforeChange();
+    ++m_generation;
+  }
+  // The tables whose walk served a row without reading its key: each reads
+  // it at the next change, before the change is made. Shared with the
+  // tables, which may outlive the connection.
+  using KeyReaders = std::vector<ESqliteTable*>;
+  const std::shared_ptr<KeyReaders>& KeyReadersBeforeChange() const { return m_keyReaders; }
   // Counts what may have changed the stored structure here: statements run
   // as text and rollbacks.
   uint64_t StructureChanges() const { return m_structureChanges; }
@@ -86,8 +96,16 @@ class ESqliteDatabase : public EDbDatabase {
   // another one: the change counter and frame count of the header of the
   // WAL index, which every connection to the database shares in memory, so
   // that it costs no system call (SQLite's own data_version does). Never
-  // the same twice while the index cannot be read.
-  uint64_t CommitStamp();
+  // the same twice while the index cannot be read. Asked at every row a
+  // walk serves from the rows it read ahead.
+  uint64_t CommitStamp() {
+    if (!m_walIndex) return MapCommitStamp();
+    // iChange (offset 8) and mxFrame (offset 16) of the first copy of the
+    // header, which a commit writes last.
+    const uint32_t change = __atomic_load_n(reinterpret_cast<const uint32_t*>(m_walIndex + 8), __ATOMIC_ACQUIRE);
+    const uint32_t frames = __atomic_load_n(reinterpret_cast<const uint32_t*>(m_walIndex + 16), __ATOMIC_ACQUIRE);
+    return (uint64_t{change} << 32 | frames) & ~(uint64_t{1} << 63);
+  }
   // Runs SQL text built by the engine only (no data in it); false on error.
   bool Exec(const std::string& sql);
   // "name" as an SQL identifier.
@@ -106,6 +124,10 @@ class ESqliteDatabase : public EDbDatabase {
   enum Verb { verbBegin, verbCommit, verbRollback, verbRollbackTo };
   sqlite3_stmt* VerbStatement(Verb verb, int depth);
   bool Run(Verb verb, int depth);
+  void ReadKeysBeforeChange();
+  // CommitStamp before the index is mapped: maps it (none for a private
+  // database).
+  uint64_t MapCommitStamp();
 
   sqlite3* m_db;
   std::map<int, sqlite3_stmt*> m_verbs;  // by verb and depth
@@ -118,6 +140,7 @@ class ESqliteDatabase : public EDbDatabase {
   uint64_t m_generation = 0;
   uint64_t m_structureChanges = 0;
   std::shared_ptr<ESqliteStatements> m_statements = std::make_shared<ESqliteStatements>();
+  std::shared_ptr<KeyReaders> m_keyReaders = std::make_shared<KeyReaders>();
 
   // What is known of the schema (tables present, key columns present) as
   // of its version m_schemaVersion: opening a table asks the same questions

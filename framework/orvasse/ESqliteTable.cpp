@@ -14,6 +14,9 @@ namespace {
 enum StmtSlot { stmtInsert, stmtUpdate, stmtDelete, stmtDeleteValues, stmtReadAt, stmtCount, stmtRecordLength, stmtWriteValue,
                 stmtReadValue, stmtDeleteValue, stmtReadAfter, stmtSchemaStamp, stmtExists, stmtReads = 16 };
 static_assert(stmtExists < stmtReads);
+// The read of a row's key and record, in the slots of the reads by key
+// under a seek that does not exist.
+constexpr int kKeyAtSeek = 7;
 
 // Rows read ahead: the first batch of a walk is small, each following one
 // twice as large, up to SqliteBatchCap rows (each batch seeks its first
@@ -66,9 +69,11 @@ void CopyRecord(sqlite3_stmt* stmt, int column, void* record, int size) {
 
 ESqliteTable::ESqliteTable(ESqliteDatabase& db, const std::string& name, const std::vector<EDbKeyDef>& keys)
     : m_db(db), m_raw(name), m_name(ESqliteDatabase::Quote(name)),
-      m_values(ESqliteDatabase::Quote(name + "$values")), m_keys(keys), m_spare(db.Statements()) {}
+      m_values(ESqliteDatabase::Quote(name + "$values")), m_keys(keys), m_spare(db.Statements()),
+      m_keyReaders(db.KeyReadersBeforeChange()) {}
 
 ESqliteTable::~ESqliteTable() {
+  if (m_keyBeforeChange) std::erase(*m_keyReaders, this);
   for (auto& [slot, stmt] : m_statements) m_spare->GiveBack(stmt);
 }
 
@@ -135,32 +140,59 @@ sqlite3_stmt* ESqliteTable::Prepare(int slot, const std::string& sql) {
 }
 
 // ?1 the key value, ?2 the cursor's position, ?3 the low bound, ?4 the high
-// bound. A key without duplicates orders by its column alone.
-sqlite3_stmt* ESqliteTable::ReadStatement(int key, Seek seek, bool low, bool high, bool batch) {
-  const int slot = stmtReads + (((key * 8 + seek) * 4 + (low ? 2 : 0) + (high ? 1 : 0)) * 2 + (batch ? 1 : 0));
+// bound. A key without duplicates orders by its column alone. A read of
+// `keyless` rows leaves the key column out.
+sqlite3_stmt* ESqliteTable::ReadStatement(int key, Seek seek, bool low, bool high, bool batch, bool keyless) {
+  const int bounds = (low ? 2 : 0) + (high ? 1 : 0);
+  const int slot = stmtReads + ((((key * 8 + seek) * 4 + bounds) * 2 + (batch ? 1 : 0)) * 2 + (keyless ? 1 : 0));
   auto it = m_statements.find(slot);
   if (it != m_statements.end()) return it->second;
   bool unique = true;
   for (const EDbKeyDef& def : m_keys)
     if (def.number == key) unique = def.unique;
-  return Prepare(slot, EDbKeyReadSql(m_name, Column(key), unique, seek, low, high, '?', batch ? "?5" : "1"));
+  return Prepare(slot, EDbKeyReadSql(m_name, Column(key), unique, seek, low, high, '?', batch ? "?5" : "1",
+                                     std::string(), !keyless));
 }
 
-bool ESqliteTable::ServeFromBatch(int key, bool forward, const std::string& value, int64_t pos,
+// The stored key and record of the row at ?1.
+sqlite3_stmt* ESqliteTable::KeyAtStatement(int key) {
+  const int slot = stmtReads + (key * 8 + kKeyAtSeek) * 16;
+  auto it = m_statements.find(slot);
+  if (it != m_statements.end()) return it->second;
+  return Prepare(slot, "SELECT " + Column(key) + ", rec FROM " + m_name + " WHERE pos = ?1");
+}
+
+bool ESqliteTable::LastKeyIs(const std::string& value) const {
+  const Batch& b = m_batch;
+  if (b.next == 0) return b.lastKey == value;
+  const Row& row = b.rows[b.next - 1];
+  if (row.keyed) return std::string_view(b.bytes.data() + row.at + row.recordSize, row.keySize) == value;
+  return m_later.state == Later::known && m_later.pos == row.pos && m_later.key == value;
+}
+
+bool ESqliteTable::IsLastServed(const std::string* value, int64_t pos) const {
+  if (m_batch.lastPos != pos) return false;
+  if (value) return LastKeyIs(*value);
+  return m_later.pos == pos && (m_later.state == Later::inBatch || m_later.state == Later::known);
+}
+
+bool ESqliteTable::ServeFromBatch(int key, bool forward, const std::string* value, int64_t pos,
                                   const EDbBounds& bounds, void* record, int size, std::string& keyOut,
-                                  int64_t& found, int& status) {
+                                  bool* keyLater, int64_t& found, int& status) {
   Batch& b = m_batch;
-  if (b.key != key || b.forward != forward || b.generation != m_db.Generation() || b.lastPos != pos ||
-      b.LastKey() != value || b.hasLow != (bounds.low != nullptr) || b.hasHigh != (bounds.high != nullptr) ||
+  if (b.key != key || b.forward != forward || b.generation != m_db.Generation() || (!keyLater && !b.keyed) ||
+      !IsLastServed(value, pos) || b.hasLow != (bounds.low != nullptr) || b.hasHigh != (bounds.high != nullptr) ||
       (bounds.low && b.low != *bounds.low) || (bounds.high && b.high != *bounds.high) ||
       ECoarseClock::now() - b.when > kSqliteBatchAge || ChangedElsewhere())
     return false;
-  return ServeNext(record, size, keyOut, found, status);
+  return ServeNext(record, size, keyOut, keyLater, found, status);
 }
 
 // The next row of the batch, or the end of the walk when the batch held
-// fewer rows than asked; false when more rows may follow.
-bool ESqliteTable::ServeNext(void* record, int size, std::string& keyOut, int64_t& found, int& status) {
+// fewer rows than asked; false when more rows may follow. A row read
+// without its key says so (`keyLater`) and becomes m_later.
+bool ESqliteTable::ServeNext(void* record, int size, std::string& keyOut, bool* keyLater, int64_t& found,
+                             int& status) {
   Batch& b = m_batch;
   if (b.next >= b.count) {
     if (static_cast<int>(b.count) == b.limit) return false;  // more rows may follow
@@ -173,13 +205,24 @@ bool ESqliteTable::ServeNext(void* record, int size, std::string& keyOut, int64_
   const int n = std::min(static_cast<int>(row.recordSize), size);
   std::memcpy(record, bytes, n);
   if (n < size) std::memset(static_cast<char*>(record) + n, 0, size - n);
+  b.lastPos = row.pos;
+  found = row.pos;
+  status = dbOk;
+  if (keyLater) *keyLater = !row.keyed;
+  if (!row.keyed) {
+    m_later.state = Later::inBatch;
+    m_later.pos = row.pos;
+    if (!m_keyBeforeChange) {
+      m_keyBeforeChange = true;
+      m_keyReaders->push_back(this);
+    }
+    return true;
+  }
+  m_later.state = Later::none;
   // The keys of one index mostly have one length: the string keeps its
   // size and its bytes are written over.
   if (keyOut.size() != row.keySize) keyOut.resize(row.keySize);
   if (row.keySize) std::memcpy(keyOut.data(), bytes + row.recordSize, row.keySize);
-  b.lastPos = row.pos;
-  found = row.pos;
-  status = dbOk;
   return true;
 }
 
@@ -188,21 +231,77 @@ bool ESqliteTable::ChangedElsewhere() const {
   return sqlite3_get_autocommit(m_db.Handle()) && m_db.CommitStamp() != m_batch.commitStamp;
 }
 
-int64_t ESqliteTable::ReadBatch(int key, bool forward, const std::string& value, int64_t pos,
-                                const EDbBounds& bounds, void* record, int size, std::string& keyOut, int& status) {
+// The key of the row served last without it, as it was read: while
+// nothing changed since the batch, the stored one; after a change, the
+// stored one while the record is still as it was read, else the key of the
+// record read (`keyOf`; without it the record is kept for later).
+bool ESqliteTable::ResolveLater(KeyOf keyOf, void* context) {
+  Later& later = m_later;
+  if (later.state == Later::inBatch) {
+    const Batch& b = m_batch;
+    const Row& row = b.rows[b.next - 1];
+    const std::string_view read(b.bytes.data() + row.at, row.recordSize);
+    const bool unchanged = b.generation == m_db.Generation() && !ChangedElsewhere();
+    later.state = Later::fromRecord;
+    if (sqlite3_stmt* stmt = KeyAtStatement(b.key)) {
+      Reset reset(stmt);
+      sqlite3_bind_int64(stmt, 1, row.pos);
+      if (sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_type(stmt, 0) == SQLITE_BLOB) {
+        const std::string_view stored(static_cast<const char*>(sqlite3_column_blob(stmt, 1)),
+                                      static_cast<size_t>(sqlite3_column_bytes(stmt, 1)));
+        if (unchanged || stored == read) {
+          later.key.assign(static_cast<const char*>(sqlite3_column_blob(stmt, 0)), sqlite3_column_bytes(stmt, 0));
+          later.state = Later::known;
+        }
+      }
+    }
+    if (later.state == Later::fromRecord) later.record.assign(read);
+  }
+  if (later.state == Later::fromRecord && keyOf &&
+      keyOf(context, later.record.data(), static_cast<int>(later.record.size()), later.key))
+    later.state = Later::known;
+  return later.state == Later::known;
+}
+
+void ESqliteTable::ReadKeyBeforeChange() {
+  m_keyBeforeChange = false;
+  if (m_later.state == Later::inBatch) ResolveLater(nullptr, nullptr);
+}
+
+int64_t ESqliteTable::ReadBatch(int key, bool forward, const std::string* value, int64_t pos,
+                                const EDbBounds& bounds, void* record, int size, std::string& keyOut,
+                                bool* keyLater, KeyOf keyOf, void* context, int& status) {
   Batch& b = m_batch;
-  const bool continuing = b.key == key && b.forward == forward && b.lastPos == pos && b.LastKey() == value &&
+  if (!value) {
+    // The walk goes on from the row served without its key.
+    if (m_later.pos != pos || !ResolveLater(keyOf, context)) {
+      status = dbIoError;
+      return -1;
+    }
+    m_seek = m_later.key;
+    value = &m_seek;
+  } else {
+    m_later.state = Later::none;
+  }
+  const bool continuing = b.key == key && b.forward == forward && b.lastPos == pos && LastKeyIs(*value) &&
                           b.next >= b.count && b.count > 0;
   const int limit = continuing ? std::min(b.limit * 2, SqliteBatchCap(size)) : kFirstSqliteBatch;
+  // The rows of a long walk forward come without their keys, but for the
+  // last one, read while the rows are: reading the key column of each row
+  // costs about a fifth of the walk. The first rows of a walk come with
+  // theirs, as the walks that write between their rows read no further.
+  // A walk backward reads every key: only there can a key stored as
+  // another type than a blob (a damaged dossier) come up, and it stops it.
+  const bool keyless = keyLater && continuing && forward;
   b.key = -1;
-  sqlite3_stmt* stmt =
-      ReadStatement(key, forward ? seekAfter : seekBeforeCursor, bounds.low != nullptr, bounds.high != nullptr, true);
+  sqlite3_stmt* stmt = ReadStatement(key, forward ? seekAfter : seekBeforeCursor, bounds.low != nullptr,
+                                     bounds.high != nullptr, true, keyless);
   if (!stmt) {
     status = dbIoError;
     return -1;
   }
   Reset reset(stmt);
-  sqlite3_bind_blob(stmt, 1, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+  sqlite3_bind_blob(stmt, 1, value->data(), static_cast<int>(value->size()), SQLITE_STATIC);
   sqlite3_bind_int64(stmt, 2, pos);
   if (bounds.low) BindKey(stmt, 3, bounds.low);
   if (bounds.high) BindKey(stmt, 4, bounds.high);
@@ -213,12 +312,15 @@ int64_t ESqliteTable::ReadBatch(int key, bool forward, const std::string& value,
   // from batch to batch. Each column is taken once: the connection has no
   // mutex, so its values serve as they are.
   size_t count = 0, used = 0;
-  int rc;
-  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    sqlite3_value* storedKey = sqlite3_column_value(stmt, 2);
-    if (sqlite3_value_type(storedKey) != SQLITE_BLOB) {
-      rc = SQLITE_MISMATCH;
-      break;
+  int rc = SQLITE_DONE;
+  while (static_cast<int>(count) < limit && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    sqlite3_value* storedKey = nullptr;
+    if (!keyless) {
+      storedKey = sqlite3_column_value(stmt, 2);
+      if (sqlite3_value_type(storedKey) != SQLITE_BLOB) {
+        rc = SQLITE_MISMATCH;
+        break;
+      }
     }
     if (b.rows.size() <= count) b.rows.emplace_back();
     Row& row = b.rows[count++];
@@ -226,8 +328,9 @@ int64_t ESqliteTable::ReadBatch(int key, bool forward, const std::string& value,
     sqlite3_value* recordValue = sqlite3_column_value(stmt, 1);
     const void* rec = sqlite3_value_blob(recordValue);
     row.recordSize = static_cast<uint32_t>(sqlite3_value_bytes(recordValue));
-    const void* stored = sqlite3_value_blob(storedKey);
-    row.keySize = static_cast<uint32_t>(sqlite3_value_bytes(storedKey));
+    const void* stored = storedKey ? sqlite3_value_blob(storedKey) : nullptr;
+    row.keySize = storedKey ? static_cast<uint32_t>(sqlite3_value_bytes(storedKey)) : 0;
+    row.keyed = storedKey != nullptr;
     row.at = used;
     used += row.recordSize + row.keySize;
     if (b.bytes.size() < used) b.bytes.resize(std::max(used, 2 * b.bytes.size()));
@@ -235,12 +338,37 @@ int64_t ESqliteTable::ReadBatch(int key, bool forward, const std::string& value,
     if (row.recordSize) std::memcpy(to, rec, row.recordSize);
     if (row.keySize) std::memcpy(to + row.recordSize, stored, row.keySize);
   }
+  if (rc == SQLITE_ROW) rc = SQLITE_DONE;  // as many rows as asked
+  if (rc == SQLITE_DONE && keyless && static_cast<int>(count) == limit) {
+    // The last row's key, read while the statement still holds the rows'
+    // snapshot: the next rows are read after it.
+    Row& last = b.rows[count - 1];
+    sqlite3_stmt* keyAt = KeyAtStatement(key);
+    rc = keyAt ? SQLITE_OK : SQLITE_ERROR;
+    if (keyAt) {
+      Reset resetKey(keyAt);
+      sqlite3_bind_int64(keyAt, 1, last.pos);
+      rc = sqlite3_step(keyAt);
+      if (rc == SQLITE_ROW && sqlite3_column_type(keyAt, 0) != SQLITE_BLOB) rc = SQLITE_MISMATCH;
+      if (rc == SQLITE_ROW) {
+        const uint32_t keySize = static_cast<uint32_t>(sqlite3_column_bytes(keyAt, 0));
+        if (b.bytes.size() < used + keySize) b.bytes.resize(used + keySize);
+        if (keySize) std::memcpy(b.bytes.data() + used, sqlite3_column_blob(keyAt, 0), keySize);
+        last.keySize = keySize;
+        last.keyed = true;
+        rc = SQLITE_DONE;
+      } else if (rc == SQLITE_DONE) {
+        rc = SQLITE_CORRUPT;  // the row just read is not there
+      }
+    }
+  }
   if (rc != SQLITE_DONE) {
     status = StatusOf(rc);
     return -1;
   }
   b.key = key;
   b.forward = forward;
+  b.keyed = !keyless;
   b.hasLow = bounds.low != nullptr;
   b.hasHigh = bounds.high != nullptr;
   if (bounds.low) b.low = *bounds.low;
@@ -251,12 +379,21 @@ int64_t ESqliteTable::ReadBatch(int key, bool forward, const std::string& value,
   b.count = count;
   b.next = 0;
   b.limit = limit;
-  b.lastKey = value;
+  b.lastKey = *value;
   b.lastPos = pos;
   // The rows just read serve, whatever was committed since they were read.
   int64_t found = -1;
-  if (!ServeNext(record, size, keyOut, found, status)) status = dbIoError;
+  if (!ServeNext(record, size, keyOut, keyLater, found, status)) status = dbIoError;
   return found;
+}
+
+int64_t ESqliteTable::ReadOn(int key, bool forward, const std::string* value, int64_t pos, const EDbBounds& bounds,
+                             void* record, int size, std::string& keyOut, bool& keyLater, KeyOf keyOf,
+                             void* context, int& status) {
+  keyLater = false;
+  int64_t found;
+  if (ServeFromBatch(key, forward, value, pos, bounds, record, size, keyOut, &keyLater, found, status)) return found;
+  return ReadBatch(key, forward, value, pos, bounds, record, size, keyOut, &keyLater, keyOf, context, status);
 }
 
 int64_t ESqliteTable::Read(int key, Seek seek, const std::string& value, int64_t pos, const EDbBounds& bounds,
@@ -264,10 +401,11 @@ int64_t ESqliteTable::Read(int key, Seek seek, const std::string& value, int64_t
   if (seek == seekAfter || seek == seekBeforeCursor) {
     const bool forward = seek == seekAfter;
     int64_t found;
-    if (ServeFromBatch(key, forward, value, pos, bounds, record, size, keyOut, found, status)) return found;
-    return ReadBatch(key, forward, value, pos, bounds, record, size, keyOut, status);
+    if (ServeFromBatch(key, forward, &value, pos, bounds, record, size, keyOut, nullptr, found, status))
+      return found;
+    return ReadBatch(key, forward, &value, pos, bounds, record, size, keyOut, nullptr, nullptr, nullptr, status);
   }
-  sqlite3_stmt* stmt = ReadStatement(key, seek, bounds.low != nullptr, bounds.high != nullptr, false);
+  sqlite3_stmt* stmt = ReadStatement(key, seek, bounds.low != nullptr, bounds.high != nullptr, false, false);
   if (!stmt) {
     status = dbIoError;
     return -1;

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "framework/orvasse/ECoarseClock.h"
 #include "framework/orvasse/EDbEngine.h"
@@ -31,6 +32,8 @@ class ESqliteTable : public EDbTable {
 
   int64_t Read(int key, Seek seek, const std::string& value, int64_t pos, const EDbBounds& bounds, void* record,
                int size, std::string& keyOut, int& status) override;
+  int64_t ReadOn(int key, bool forward, const std::string* value, int64_t pos, const EDbBounds& bounds, void* record,
+                 int size, std::string& keyOut, bool& keyLater, KeyOf keyOf, void* context, int& status) override;
   int64_t ReadAt(int64_t pos, void* record, int size, int& status) override;
   int64_t ReadAfter(int64_t after, void* record, int size, int& status) override;
   int Insert(const void* record, int size, const std::vector<const std::string*>& keys, int64_t& pos) override;
@@ -51,6 +54,9 @@ class ESqliteTable : public EDbTable {
   int64_t ReadRow(int64_t after, EDbRow& row, int& status) override;
   int InsertRow(const EDbRow& row) override;
   int ReadValues(int64_t pos, std::vector<std::pair<uint32_t, std::string>>& out) override;
+  // Called by the connection before it changes anything: the key of the
+  // row ReadOn served without it is read while it is still as it was.
+  void ReadKeyBeforeChange();
 
  private:
   ESqliteTable(ESqliteDatabase& db, const std::string& name, const std::vector<EDbKeyDef>& keys);
@@ -65,15 +71,24 @@ class ESqliteTable : public EDbTable {
     return it != m_statements.end() ? it->second : Prepare(slot, sql());
   }
   sqlite3_stmt* Prepare(int slot, const std::string& sql);
-  sqlite3_stmt* ReadStatement(int key, Seek seek, bool low, bool high, bool batch);
+  sqlite3_stmt* ReadStatement(int key, Seek seek, bool low, bool high, bool batch, bool keyless);
+  sqlite3_stmt* KeyAtStatement(int key);
   // Walking on (GetNext, GetPrevious) reads rows ahead in batches; the rows
   // serve while nothing was written through the connection nor committed by
-  // another (the database's commit stamp), and while they are fresh.
-  bool ServeFromBatch(int key, bool forward, const std::string& value, int64_t pos, const EDbBounds& bounds,
-                      void* record, int size, std::string& keyOut, int64_t& found, int& status);
-  bool ServeNext(void* record, int size, std::string& keyOut, int64_t& found, int& status);
-  int64_t ReadBatch(int key, bool forward, const std::string& value, int64_t pos, const EDbBounds& bounds,
-                    void* record, int size, std::string& keyOut, int& status);
+  // another (the database's commit stamp), and while they are fresh. A null
+  // `keyLater` asks for every row's key; else a row may come without it
+  // (ReadOn). A null `value` goes on from the row served without its key.
+  bool ServeFromBatch(int key, bool forward, const std::string* value, int64_t pos, const EDbBounds& bounds,
+                      void* record, int size, std::string& keyOut, bool* keyLater, int64_t& found, int& status);
+  bool ServeNext(void* record, int size, std::string& keyOut, bool* keyLater, int64_t& found, int& status);
+  int64_t ReadBatch(int key, bool forward, const std::string* value, int64_t pos, const EDbBounds& bounds,
+                    void* record, int size, std::string& keyOut, bool* keyLater, KeyOf keyOf, void* context,
+                    int& status);
+  // Whether the row served last is the one of key `value` (null: the one
+  // served without its key) at `pos`.
+  bool IsLastServed(const std::string* value, int64_t pos) const;
+  bool LastKeyIs(const std::string& value) const;
+  bool ResolveLater(KeyOf keyOf, void* context);
   void ResetWriteStatements();
   int StatusOf(int rc) const;
   // Another connection committed since the batch was read.
@@ -98,10 +113,12 @@ class ESqliteTable : public EDbTable {
     int64_t pos;
     size_t at;  // of its record in the batch's bytes, its key after it
     uint32_t recordSize, keySize;
+    bool keyed;  // read with its key
   };
   struct Batch {
     int key = -1;
     bool forward = true;
+    bool keyed = true;  // every row read with its key
     bool hasLow = false, hasHigh = false;
     std::string low, high;
     uint64_t generation = 0;
@@ -114,11 +131,16 @@ class ESqliteTable : public EDbTable {
     int limit = 0;          // rows asked for
     std::string lastKey;    // the key the batch was read after
     int64_t lastPos = -1;   // the row served last
-    // The key of the row served last.
-    std::string_view LastKey() const {
-      if (next == 0) return lastKey;
-      const Row& row = rows[next - 1];
-      return {bytes.data() + row.at + row.recordSize, row.keySize};
-    }
   } m_batch;
+  // The row ReadOn served last without its key: that row of the batch,
+  // its key read since, or its record as read, for the key to be computed.
+  struct Later {
+    enum State { none, inBatch, known, fromRecord } state = none;
+    int64_t pos = -1;
+    std::string key;
+    std::string record;
+  } m_later;
+  std::string m_seek;              // the key a walk goes on from
+  bool m_keyBeforeChange = false;  // in m_keyReaders: m_later's key is read before the next change
+  std::shared_ptr<std::vector<ESqliteTable*>> m_keyReaders;
 };

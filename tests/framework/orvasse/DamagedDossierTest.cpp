@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Dossier.h"
 #include "framework/ketrine/DRubricTable.h"
@@ -167,6 +168,62 @@ TEST(DamagedDossier, KeysStoredAsAnotherTypeEndAWalkWithAnError) {
     EXPECT_LT(reads, 10) << forwards;
     EXPECT_EQ(pos, -1) << forwards;
     EXPECT_EQ(families.IsError(), dbIoError) << forwards;
+  }
+}
+
+// A key stored otherwise than its record gives sorts the record elsewhere.
+// A long walk that stands on it goes on from there when this connection
+// deletes it (its key is read before the write), or when another
+// connection commits a change of another record.
+TEST(DamagedDossier, ALongWalkGoesOnFromAKeyStoredOtherwiseThanItsRecordGives) {
+  SKIP_ON_SERVER("it damages the SQLite file (EngineServer damages the server's tables)");
+  const auto code = [](int i) {
+    char text[7];
+    std::snprintf(text, sizeof text, "F%04d", i);
+    return std::string(text);
+  };
+  for (const bool here : {true, false}) {
+    TestFolder folder;
+    {
+      Dossier dossier(folder.Path());
+      ASSERT_TRUE(dossier.IsOpen());
+      EDataTable families(family::id, dossier.Schema());
+      ASSERT_TRUE(families.StartTransaction());
+      for (int i = 0; i < 200; ++i) ASSERT_GE(InsertFamily(families, code(i).c_str()), 0);
+      ASSERT_TRUE(families.CloseTransaction());
+    }
+    // F0099 (position 100) stored just after F0050: the walk meets it
+    // 52nd, within its fourth batch (rows 25 to 56), read without keys.
+    Tamper(folder.Path(),
+           "UPDATE Family SET k0 = CAST((SELECT k0 FROM Family WHERE pos = 51) || x'01' AS BLOB) WHERE pos = 100");
+    Dossier dossier(folder.Path(), false), other(folder.Path(), false);
+    ASSERT_TRUE(dossier.IsOpen() && other.IsOpen());
+    EDataTable walker(family::id, dossier.Schema());
+    EDataTable writer(family::id, (here ? dossier : other).Schema());
+    std::vector<std::string> seen;
+    for (long pos = walker.GetFirst(0); pos >= 0; pos = walker.GetNext()) {
+      const std::string label = GetText(walker.GetBuffer(), family::label, 31);
+      seen.push_back(GetText(walker.GetBuffer(), family::code, 6) + (label == "changed" ? "=changed" : ""));
+      if (seen.size() == 52) {
+        ASSERT_EQ(seen.back(), code(99)) << here;
+        // This connection deletes F0099; another one rewrites F0150.
+        if (here) {
+          ASSERT_TRUE(writer.DeleteOne(100));
+        } else {
+          ASSERT_GE(writer.GetEqual(0, code(150).c_str(), 5), 0);
+          PutText(writer.GetBuffer(), family::label, 31, "changed");
+          ASSERT_GE(writer.Update(), 0);
+        }
+      }
+    }
+    EXPECT_EQ(walker.IsError(), dbEndOfFile) << here;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 200; ++i) {
+      if (i == 99) continue;  // met at its stored place only
+      expected.push_back(code(i) + (i == 150 && !here ? "=changed" : ""));
+      if (i == 50) expected.push_back(code(99));
+    }
+    EXPECT_EQ(seen, expected) << here;
   }
 }
 

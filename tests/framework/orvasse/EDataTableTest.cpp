@@ -274,6 +274,92 @@ TEST_F(EDataTableTest, WalkSeesWritesMadeMeanwhile) {
   EXPECT_EQ(GetText(walker.GetBuffer(), sample::code, 11), "C38");
 }
 
+// A long walk reads its rows ahead in batches of up to thousands of rows.
+// Whatever is written while it stands in one, through this connection or
+// committed by another, it goes on from the key its record had when it was
+// read: every record once, in order, a record rewritten ahead seen
+// rewritten, one inserted ahead met, the record it stands on moved
+// behind it or deleted not met again, moved ahead met again there.
+TEST_F(EDataTableTest, ALongWalkGoesOnFromWhereItStoodWhateverIsWrittenMeanwhile) {
+  constexpr int kCount = 3000;
+  const auto code = [](char letter, int i) {
+    char text[7];
+    std::snprintf(text, sizeof text, "%c%04d", letter, i);
+    return std::string(text);
+  };
+  // The family's code cannot change: a record moves as one deleted and one
+  // inserted.
+  const auto write = [&](EDataTable& table, const std::string& from, const std::string& to, const char* label) {
+    ASSERT_GE(table.GetEqual(0, from.c_str(), 5), 0) << from;
+    PutText(table.GetBuffer(), family::label, 31, label);
+    if (to == from) {
+      ASSERT_GE(table.Update(), 0) << from;
+      return;
+    }
+    ASSERT_TRUE(table.DeleteOne()) << from;
+    PutText(table.GetBuffer(), family::code, 6, to.c_str());
+    ASSERT_GE(table.Insert(), 0) << to;
+  };
+  EDataTable walker(family::id, dossier.Schema()), here(family::id, dossier.Schema());
+  ASSERT_TRUE(here.StartTransaction());
+  for (int i = 0; i < kCount; ++i) {
+    here.InitBuffer();
+    PutText(here.GetBuffer(), family::code, 6, code('F', i).c_str());
+    ASSERT_GE(here.Insert(), 0);
+  }
+  ASSERT_TRUE(here.CloseTransaction());
+  Dossier other(folder.Path(), false);
+  ASSERT_TRUE(other.IsOpen());
+  EDataTable elsewhere(family::id, other.Schema());
+  // On a server, this connection learns of another one's commits a moment
+  // after: there, this connection writes them too.
+  EDataTable& writer = DossiersOnServer() ? here : elsewhere;
+  // After the n-th record (batches of 8, 16, ... 2,048 rows end after 8,
+  // 24, ... 2,040 records).
+  const std::map<int, std::function<void()>> between = {
+      {100, [&] { write(here, code('F', 99), code('G', 99), "moved ahead"); }},
+      {300,
+       [&] {
+         ASSERT_TRUE(here.StartTransaction());
+         ASSERT_TRUE(here.DeleteOne(here.GetEqual(0, code('F', 299).c_str(), 5)));
+         write(here, code('F', 400), code('F', 400), "rewritten");
+         ASSERT_TRUE(here.CloseTransaction());
+       }},
+      {700, [&] { write(writer, code('F', 699), code('E', 699), "moved behind"); }},
+      {1500, [&] { write(writer, code('F', 1600), code('F', 1600), "rewritten"); }},
+      {1748, [&] { write(writer, code('F', 1747), code('G', 1747), "moved ahead"); }},  // a batch's last
+      {2000, [&] { write(writer, code('F', 1999), code('F', 1999), "rewritten"); }},
+      {2500,
+       [&] {
+         writer.InitBuffer();
+         PutText(writer.GetBuffer(), family::code, 6, (code('F', 2499) + "a").c_str());
+         ASSERT_GE(writer.Insert(), 0);
+       }},
+  };
+  std::vector<std::string> seen;
+  for (long pos = walker.GetFirst(0); pos >= 0; pos = walker.GetNext()) {
+    const std::string label = GetText(walker.GetBuffer(), family::label, 31);
+    seen.push_back(GetText(walker.GetBuffer(), family::code, 6) + (label == "Sans nom" ? "" : "=" + label));
+    const auto it = between.find(static_cast<int>(seen.size()));
+    if (it != between.end()) ASSERT_NO_FATAL_FAILURE(it->second());
+  }
+  EXPECT_EQ(walker.IsError(), dbEndOfFile);
+  std::vector<std::string> expected;
+  for (int i = 0; i < kCount; ++i) {
+    expected.push_back(code('F', i) + (i == 400 || i == 1600 ? "=rewritten" : ""));
+    if (i == 2499) expected.push_back(code('F', i) + "a");
+  }
+  expected.push_back(code('G', 99) + "=moved ahead");
+  expected.push_back(code('G', 1747) + "=moved ahead");
+  EXPECT_EQ(seen, expected);
+  // Back from the end, past the rows read with the last one.
+  ASSERT_GE(walker.GetPrevious(), 0);
+  EXPECT_EQ(GetText(walker.GetBuffer(), family::code, 6), code('G', 99));
+  ASSERT_GE(walker.GetPrevious(), 0);
+  EXPECT_EQ(GetText(walker.GetBuffer(), family::code, 6), code('F', 2999));
+
+}
+
 // The walk by positions follows the order of writing, whatever the keys,
 // the range and the filter, skips what was deleted and ends at the end of
 // the file; it leaves no walk of a key behind.
