@@ -408,6 +408,12 @@ bool CTicket::GetModeReglementTouche(int commande, char (&code)[7]) {
       return code[0] != 0;
     }
   }
+  return ModeReglementParNature(commande, code);
+}
+
+bool CTicket::ModeReglementParNature(int commande, char (&code)[7]) {
+  std::memset(code, 0, sizeof code);
+  if (commande == kToucheValidation) commande = kToucheMode3;
   const int nature = TR::NatureTouche(commande);
   if (nature < 0) return false;
   CModeRegl modes;
