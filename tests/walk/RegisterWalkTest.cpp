@@ -16,9 +16,11 @@
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest/QTest>
 #include <algorithm>
 #include <filesystem>
+#include <tuple>
 
 #include "business/catalogue/CFamille.h"
 #include "business/catalogue/RecordBytes.h"
@@ -28,12 +30,15 @@
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/orvasse/EDbCopy.h"
 #include "management/app/CMainFrame.h"
+#include "register/payment/CReglementsDlg.h"
 #include "register/screen/CEcranVenteFrame.h"
 #include "register/screen/TouchesFonctions.h"
 #include "register/screen/pads/CButtonFormArticle.h"
 #include "register/screen/pads/CButtonFormDivers.h"
 #include "register/settings/RegisterSettingsNames.h"
+#include "register/ticket/dialogs/CVendeurDlg.h"
 #include "register/touch/CHoverButtonEx.h"
+#include "register/touch/TactileControls.h"
 #include "tests/PrivateTmpdir.h"
 #include "tests/e2e/register/TessaryRun.h"
 #include "tests/register/screen/EcranVenteFixture.h"
@@ -71,7 +76,24 @@ class DossierCaisse : public EcranVenteFixture::EcranVente {
       RecordPutText(a, CArticle::kDesignation, CArticle::kDesignationSize, "Lait entier");
     });
     AjouterClient("DUR001", "Durand", 1, 0, 0);
+    // The salesperson whose code ends the lock.
+    AjouterVendeur("V1", "Martin", "Paul", true, true);
     AjouterModeEspeces();
+    // Modes of the other kinds a shop takes, which fill the payment
+    // dialog's pages of modes beyond the first.
+    for (auto [code, libelle, nature] : {std::tuple{"TR", "Titre restaurant", CModeRegl::natTitreRestaurant},
+                                         {"BA", "Bon d'achat", CModeRegl::natBonAchat},
+                                         {"AV", "Avoir", CModeRegl::natAvoir},
+                                         {"VIR", "Virement", CModeRegl::natVirement},
+                                         {"CV", "Titre vacances", CModeRegl::natChequeVacances}}) {
+      CModeRegl modes;
+      modes.InitBuffer();
+      uint8_t* m = static_cast<uint8_t*>(modes.GetBuffer());
+      RecordPutText(m, CModeRegl::kCode, CModeRegl::kTailleCode, code);
+      RecordPutText(m, CModeRegl::kLibelle, CModeRegl::kTailleLibelle, libelle);
+      m[CModeRegl::kNature] = nature;
+      EXPECT_GE(modes.Insert(), 0);
+    }
     EXPECT_GE(dossier.AddDepot("MAG", "Magasin"), 0);
     EXPECT_GE(caisse.GetFirst(0), 0);
     RecordPutText(R::Record(caisse), CIDCaisse::kDepot, CIDCaisse::kDepotSize, "MAG");
@@ -152,11 +174,56 @@ QList<QAbstractButton*> Ouvrants(QWidget* window) {
   return boutons;
 }
 
-// A new ticket, holding one line unless `vide`, as each key finds it: a
-// key before may have held, given away or cancelled the last one.
-void NouveauTicket(CEcranVenteFrame& ecran, bool vide = false) {
-  ecran.GetTicket().NouveauTicket(false, true);
-  if (!vide) ecran.TraiterCode(Chaine("PAIN"), 0);
+// The payment dialog's keys that open a window or change its payments
+// but end nothing: each payment-mode key of each page pressed with
+// nothing keyed (the amount due), its payment removed again, then with
+// more than is due (a cheque or a card over the amount is refused with a
+// message); the credit notes, vouchers, gift cheques, discounts and the
+// bill split. Not its OK, "Facturette", exchange ticket or offer, which
+// end the sale, nor "Calc", which starts another program.
+QList<QAbstractButton*> ToucheReglements(CReglementsDlg& dialogue) {
+  using D = CReglementsDlg;
+  QList<QAbstractButton*> boutons;
+  const auto ajouter = [&](int id) {
+    if (CHoverButtonEx* bouton = dialogue.Bouton(id)) boutons << bouton;
+  };
+  // The dossier's modes fill three pages.
+  for (int page = 0; page < 3; ++page) {
+    for (int mode = 0; mode < D::kModesParPage; ++mode) {
+      ajouter(D::IDC_MODE_1 + mode);
+      ajouter(D::IDC_SUPPRIMER);
+      ajouter(D::IDC_CHIFFRE_0 + 9);
+      ajouter(D::IDC_CHIFFRE_0 + 9);
+      ajouter(D::IDC_MODE_1 + mode);
+      ajouter(D::IDC_SUPPRIMER);
+      ajouter(D::IDC_EFFACER);
+    }
+    ajouter(D::IDC_PAGE_SUIVANTE);
+  }
+  for (int id : {D::IDC_AVOIRS, D::IDC_CHEQUES_CADEAU, D::IDC_BONS_ACHAT, D::IDC_REMISE_HT_TAUX, D::IDC_REMISE_TTC_TAUX,
+                 D::IDC_REMISE_TTC_MONTANT, D::IDC_PARTAGE})
+    ajouter(id);
+  return boutons;
+}
+
+// A new ticket as key `commande` needs it, a key before may have held,
+// given away or cancelled the last one: empty for the recall of a held
+// ticket, a line given back for the credit note, a line sold and given
+// back (nothing due) for the validation, a customer of his own for the
+// subscriptions, else one line.
+void NouveauTicket(CEcranVenteFrame& ecran, int commande = 0) {
+  CTicket& ticket = ecran.GetTicket();
+  ticket.NouveauTicket(false, true);
+  if (commande == tf::kAvoir) {
+    EXPECT_NE(ticket.AjouterArticle(Chaine("PAIN"), 0, false, 0, 0, -1, 0), nullptr);
+  } else if (commande == tf::kValidationTicket) {
+    EXPECT_NE(ticket.AjouterArticle(Chaine("PAIN"), 0, false, 0, 0, 1, 0), nullptr);
+    EXPECT_NE(ticket.AjouterArticle(Chaine("PAIN"), 0, false, 0, 0, -1, 0), nullptr);
+  } else if (commande != tf::kRappelTicket && commande != -1) {
+    if (commande == tf::kVendreAbonnement || commande == tf::kUtiliserAbonnement)
+      EXPECT_TRUE(ticket.ChangerClient(Chaine("DUR001")));
+    ecran.TraiterCode(Chaine("PAIN"), 0);
+  }
   ecran.MAJBoutonsFonctions();
   e2e::Settle();
 }
@@ -195,7 +262,10 @@ TEST(RegisterWalk, EveryWindowOfTheRegisterFitsAndCanBeTouched) {
     walker.SetTouch(kToucher, FenetreTactile);
     walker.GetInspector().SetDrawnText(LegendeDessinee);
     walker.SetInsertFromLists(false);
-    walker.SetExplore(Ouvrants);
+    walker.SetExplore([](QWidget* window) {
+      if (auto* reglements = dynamic_cast<CReglementsDlg*>(window)) return ToucheReglements(*reglements);
+      return Ouvrants(window);
+    });
     e2e::Settle();
     walker.Visit(&frame, u"la fenêtre principale"_qs);
     walker.Visit(ecran, u"l'écran de vente"_qs);
@@ -207,9 +277,7 @@ TEST(RegisterWalk, EveryWindowOfTheRegisterFitsAndCanBeTouched) {
     for (const int commande : tf::kTouchesDefaut) {
       CHoverButtonEx* touche = pave->GetTouche(commande);
       if (!touche || commande == tf::kQuitter || !CEcranVenteFrame::Instance()) continue;
-      // The recall of a held ticket (the hold key comes before it) starts
-      // from an empty one.
-      NouveauTicket(*ecran, commande == tf::kRappelTicket);
+      NouveauTicket(*ecran, commande);
       const QString way = u"touche "_qs + e2e::Plain(touche->text()).simplified();
       if (!touche->isVisible() || !touche->isEnabled()) {
         std::printf("  (not touchable: %s)\n", qPrintable(way));
@@ -220,14 +288,32 @@ TEST(RegisterWalk, EveryWindowOfTheRegisterFitsAndCanBeTouched) {
     }
     ASSERT_NE(CEcranVenteFrame::Instance(), nullptr) << "a key closed the sales screen";
     // The functions offered besides the built-in keys, as their keys send
-    // them, but for the lock, which ends only with a salesperson's code.
-    // Keys that stay disabled here: the payment-mode keys (no mode on
-    // them), the credit note (a sale with nothing due back), dimensions
-    // and subscriptions (no such articles).
+    // them, but for the lock (below).
     for (const int commande : tf::kTouchesAutres) {
       if (commande == tf::kVerrouiller || touchees.count(commande)) continue;
       NouveauTicket(*ecran);
       walker.Step(u"fonction "_qs + QString::number(commande), [pave, commande] { pave->OnCommand(commande); });
+    }
+    // The lock, measured, then ended as a salesperson does: his code typed
+    // and confirmed (it cannot be cancelled).
+    {
+      NouveauTicket(*ecran, -1);
+      const int avant = walker.Windows();
+      bool fini = false;
+      QTimer code;
+      code.setInterval(15);
+      QObject::connect(&code, &QTimer::timeout, [&] {
+        auto* verrou = qobject_cast<CVerrouEdvDlg*>(QApplication::activeModalWidget());
+        if (fini || !verrou || !verrou->isVisible() || walker.Windows() == avant) return;
+        fini = true;
+        verrou->GetEditCode()->setFocus();
+        QTest::keyClicks(verrou->GetEditCode(), u"V1"_qs);
+        QTest::mouseClick(verrou->GetOkButton(), Qt::LeftButton);
+      });
+      code.start();
+      walker.Step(u"fonction Verrouiller"_qs, [pave] { pave->OnCommand(tf::kVerrouiller); });
+      EXPECT_TRUE(fini) << "the lock did not show";
+      EXPECT_EQ(qobject_cast<CVerrouEdvDlg*>(QApplication::activeModalWidget()), nullptr) << "the lock stays";
     }
     // The screen's layout mode: the settings sheet of its panes' menu, the
     // function keys' settings and an article key's editor (right clicks).
@@ -251,7 +337,7 @@ TEST(RegisterWalk, EveryWindowOfTheRegisterFitsAndCanBeTouched) {
     e2e::Settle();
     // The program's menus, with no sale in progress (most commands wait
     // for the end of the sale).
-    NouveauTicket(*ecran, true);
+    NouveauTicket(*ecran, -1);
     for (const auto& [action, path] : walker.Commands()) walker.RunCommand(action, path);
     windows = walker.Windows();
     failing = walker.Failing();
