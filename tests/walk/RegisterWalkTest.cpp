@@ -12,11 +12,13 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
+#include <QWizard>
 #include <QtTest/QTest>
 #include <algorithm>
 #include <filesystem>
@@ -29,6 +31,7 @@
 #include "dict/Famille.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/orvasse/EDbCopy.h"
+#include "framework/qt/CWizPropertySheet.h"
 #include "management/app/CMainFrame.h"
 #include "register/payment/CReglementsDlg.h"
 #include "register/screen/CEcranVenteFrame.h"
@@ -206,6 +209,35 @@ QList<QAbstractButton*> ToucheReglements(CReglementsDlg& dialogue) {
   return boutons;
 }
 
+// A wizard's pages beyond the first, measured as it shows them: from a
+// page with a choice list (a device's kind), each choice followed
+// through "Suivant" to the end, then back; never "Terminer".
+void PagesAssistant(walk::Walker& walker, CWizPropertySheet& assistant) {
+  QAbstractButton* precedent = assistant.button(QWizard::CustomButton1);
+  QAbstractButton* suivant = assistant.button(QWizard::CustomButton2);
+  QWizardPage* premiere = assistant.currentPage();
+  QComboBox* choix = premiere ? premiere->findChild<QComboBox*>() : nullptr;
+  const int choix_nombre = choix ? choix->count() : 1;
+  for (int i = 0; i < choix_nombre; ++i) {
+    QString way = u"assistant "_qs + assistant.windowTitle();
+    if (choix) {
+      choix->setCurrentIndex(i);
+      e2e::Settle();
+      way += u" > "_qs + choix->currentText();
+    }
+    int pas = 0;
+    for (; pas < 8 && suivant->isVisible() && suivant->isEnabled(); ++pas) {
+      QTest::mouseClick(suivant, Qt::LeftButton);
+      e2e::Settle();
+      walker.Visit(&assistant, way + u" > page "_qs + QString::number(pas + 2));
+    }
+    for (; pas > 0 && assistant.currentPage() != premiere && precedent->isEnabled(); --pas) {
+      QTest::mouseClick(precedent, Qt::LeftButton);
+      e2e::Settle();
+    }
+  }
+}
+
 // A new ticket as key `commande` needs it, a key before may have held,
 // given away or cancelled the last one: empty for the recall of a held
 // ticket, a line given back for the credit note, a line sold and given
@@ -262,8 +294,9 @@ TEST(RegisterWalk, EveryWindowOfTheRegisterFitsAndCanBeTouched) {
     walker.SetTouch(kToucher, FenetreTactile);
     walker.GetInspector().SetDrawnText(LegendeDessinee);
     walker.SetInsertFromLists(false);
-    walker.SetExplore([](QWidget* window) {
+    walker.SetExplore([&walker](QWidget* window) {
       if (auto* reglements = dynamic_cast<CReglementsDlg*>(window)) return ToucheReglements(*reglements);
+      if (auto* assistant = dynamic_cast<CWizPropertySheet*>(window)) PagesAssistant(walker, *assistant);
       return Ouvrants(window);
     });
     e2e::Settle();
