@@ -11,6 +11,7 @@
 #include "business/company/CIDCaisse.h"
 #include "business/company/CSociete.h"
 #include "business/documents/CLigne.h"
+#include "business/documents/CLigneComp.h"
 #include "business/documents/CModeRegl.h"
 #include "business/documents/CPaiement.h"
 #include "business/documents/CPiece.h"
@@ -94,6 +95,7 @@ bool CodeEgal(const Chaine& code, int commande) { return code.IsInt32() && code.
 }  // namespace ticket_reglements
 
 namespace TR = ticket_reglements;
+namespace P = dict::Piece;
 
 // --- the value objects and the host's defaults ---------------------------------
 

@@ -252,8 +252,9 @@ void NouveauTicket(CEcranVenteFrame& ecran, int commande = 0) {
     EXPECT_NE(ticket.AjouterArticle(Chaine("PAIN"), 0, false, 0, 0, 1, 0), nullptr);
     EXPECT_NE(ticket.AjouterArticle(Chaine("PAIN"), 0, false, 0, 0, -1, 0), nullptr);
   } else if (commande != tf::kRappelTicket && commande != -1) {
-    if (commande == tf::kVendreAbonnement || commande == tf::kUtiliserAbonnement)
+    if (commande == tf::kVendreAbonnement || commande == tf::kUtiliserAbonnement) {
       EXPECT_TRUE(ticket.ChangerClient(Chaine("DUR001")));
+    }
     ecran.TraiterCode(Chaine("PAIN"), 0);
   }
   ecran.MAJBoutonsFonctions();
