@@ -78,6 +78,12 @@ class DossierCaisse : public EcranVenteFixture::EcranVente {
     AjouterArticle("LAIT", 0.95, [](uint8_t* a) {
       RecordPutText(a, CArticle::kDesignation, CArticle::kDesignationSize, "Lait entier");
     });
+    // An article sold by its measures (width by length), for the
+    // dimensions key.
+    AjouterArticle("TISSU", 8.50, [](uint8_t* a) {
+      RecordPutText(a, CArticle::kDesignation, CArticle::kDesignationSize, "Tissu au metre");
+      RecordPutText(a, CArticle::kFormule, CArticle::kFormuleSize, "a*b");
+    });
     AjouterClient("DUR001", "Durand", 1, 0, 0);
     // The salesperson whose code ends the lock.
     AjouterVendeur("V1", "Martin", "Paul", true, true);
@@ -242,7 +248,8 @@ void PagesAssistant(walk::Walker& walker, CWizPropertySheet& assistant) {
 // given away or cancelled the last one: empty for the recall of a held
 // ticket, a line given back for the credit note, a line sold and given
 // back (nothing due) for the validation, a customer of his own for the
-// subscriptions, else one line.
+// subscriptions, an article sold by its measures for the dimensions, else
+// one line.
 void NouveauTicket(CEcranVenteFrame& ecran, int commande = 0) {
   CTicket& ticket = ecran.GetTicket();
   ticket.NouveauTicket(false, true);
@@ -255,7 +262,7 @@ void NouveauTicket(CEcranVenteFrame& ecran, int commande = 0) {
     if (commande == tf::kVendreAbonnement || commande == tf::kUtiliserAbonnement) {
       EXPECT_TRUE(ticket.ChangerClient(Chaine("DUR001")));
     }
-    ecran.TraiterCode(Chaine("PAIN"), 0);
+    ecran.TraiterCode(Chaine(commande == tf::kSaisieDimensions ? "TISSU" : "PAIN"), 0);
   }
   ecran.MAJBoutonsFonctions();
   e2e::Settle();
