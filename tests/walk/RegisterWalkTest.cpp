@@ -30,6 +30,7 @@
 #include "data/CFolder.h"
 #include "dict/Famille.h"
 #include "framework/ketrine/DDicoHandler.h"
+#include "framework/barquel/EWizRestore.h"
 #include "framework/orvasse/EDbCopy.h"
 #include "framework/qt/CWizPropertySheet.h"
 #include "management/app/CMainFrame.h"
@@ -218,9 +219,13 @@ QList<QAbstractButton*> ToucheReglements(CReglementsDlg& dialogue) {
 // A wizard's pages beyond the first, measured as it shows them: from a
 // page with a choice list (a device's kind), each choice followed
 // through "Suivant" to the end, then back; never "Terminer".
-void PagesAssistant(walk::Walker& walker, CWizPropertySheet& assistant) {
-  QAbstractButton* precedent = assistant.button(QWizard::CustomButton1);
-  QAbstractButton* suivant = assistant.button(QWizard::CustomButton2);
+void PagesAssistant(walk::Walker& walker, QWizard& assistant) {
+  // The program's wizards lay out their own Back and Next.
+  const bool propres = dynamic_cast<CWizPropertySheet*>(&assistant) != nullptr;
+  QAbstractButton* precedent = assistant.button(propres ? QWizard::CustomButton1 : QWizard::BackButton);
+  QAbstractButton* suivant = assistant.button(propres ? QWizard::CustomButton2 : QWizard::NextButton);
+  // A page that acts as it is left shows its commit button for Next.
+  if (!propres && !suivant->isVisible()) suivant = assistant.button(QWizard::CommitButton);
   QWizardPage* premiere = assistant.currentPage();
   QComboBox* choix = premiere ? premiere->findChild<QComboBox*>() : nullptr;
   const int choix_nombre = choix ? choix->count() : 1;
@@ -304,7 +309,11 @@ TEST(RegisterWalk, EveryWindowOfTheRegisterFitsAndCanBeTouched) {
     walker.SetInsertFromLists(false);
     walker.SetExplore([&walker](QWidget* window) {
       if (auto* reglements = dynamic_cast<CReglementsDlg*>(window)) return ToucheReglements(*reglements);
-      if (auto* assistant = dynamic_cast<CWizPropertySheet*>(window)) PagesAssistant(walker, *assistant);
+      // The restore's Next restores the archive over the open dossier; the
+      // save's writes an archive of it among the run's documents and shows
+      // the outcome.
+      if (auto* assistant = qobject_cast<QWizard*>(window); assistant && !dynamic_cast<EWizRestore*>(window))
+        PagesAssistant(walker, *assistant);
       return Ouvrants(window);
     });
     e2e::Settle();
