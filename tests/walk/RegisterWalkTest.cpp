@@ -16,6 +16,7 @@
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QWizard>
@@ -32,6 +33,7 @@
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/barquel/EWizRestore.h"
 #include "framework/orvasse/EDbCopy.h"
+#include "framework/qt/CTreePropSheetEx.h"
 #include "framework/qt/CWizPropertySheet.h"
 #include "management/app/CMainFrame.h"
 #include "register/payment/CReglementsDlg.h"
@@ -309,6 +311,22 @@ TEST(RegisterWalk, EveryWindowOfTheRegisterFitsAndCanBeTouched) {
     walker.SetInsertFromLists(false);
     walker.SetExplore([&walker](QWidget* window) {
       if (auto* reglements = dynamic_cast<CReglementsDlg*>(window)) return ToucheReglements(*reglements);
+      // A sheet of pages (the devices' configuration, a page per kind of
+      // device): the buttons of every page, each page shown in turn.
+      if (auto* feuilles = dynamic_cast<CTreePropSheetEx*>(window)) {
+        const QPointer<QWidget> vivante = window;
+        for (int i = 0; vivante && i < feuilles->GetPageCount(); ++i) {
+          QWidget* page = feuilles->GetPage(i);
+          feuilles->SetActivePage(page);
+          e2e::Settle();
+          for (const QPointer<QAbstractButton> bouton : Ouvrants(page))
+            if (vivante && bouton && bouton->isVisible() && bouton->isEnabled()) {
+              bouton->click();
+              e2e::Settle();
+            }
+        }
+        return QList<QAbstractButton*>();
+      }
       // The restore's Next restores the archive over the open dossier; the
       // save's writes an archive of it among the run's documents and shows
       // the outcome.
