@@ -25,11 +25,14 @@
 #include <filesystem>
 #include <tuple>
 
+#include "business/catalogue/CArtMaster.h"
 #include "business/catalogue/CFamille.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CIDCaisse.h"
 #include "data/CFolder.h"
 #include "dict/Famille.h"
+#include "dict/Gamme1.h"
+#include "dict/Gamme2.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/barquel/EWizRestore.h"
 #include "framework/orvasse/EDbCopy.h"
@@ -42,6 +45,7 @@
 #include "register/screen/pads/CButtonFormArticle.h"
 #include "register/screen/pads/CButtonFormDivers.h"
 #include "register/settings/RegisterSettingsNames.h"
+#include "register/ticket/dialogs/CGammeDlg.h"
 #include "register/ticket/dialogs/CVendeurDlg.h"
 #include "register/touch/CHoverButtonEx.h"
 #include "register/touch/TactileControls.h"
@@ -87,6 +91,34 @@ class DossierCaisse : public EcranVenteFixture::EcranVente {
       RecordPutText(a, CArticle::kDesignation, CArticle::kDesignationSize, "Tissu au metre");
       RecordPutText(a, CArticle::kFormule, CArticle::kFormuleSize, "a*b");
     });
+    // A pullover in sizes and colours, chosen on the variants' grid.
+    R::Record(dossier.Societe())[CSociete::kNbGammes] = 2;
+    EXPECT_GE(dossier.Societe().Update(-1), 0);
+    for (const auto& [table, code, libelle] :
+         {std::tuple{dict::Gamme1::kTableId, "S", "Small"}, std::tuple{dict::Gamme1::kTableId, "M", "Medium"},
+          std::tuple{dict::Gamme2::kTableId, "R", "Rouge"}, std::tuple{dict::Gamme2::kTableId, "N", "Noir"}}) {
+      GDataTable valeurs(static_cast<int>(table));
+      valeurs.InitBuffer();
+      RecordPutText(R::Record(valeurs), dict::Gamme1::Code.offset, dict::Gamme1::Code.width, code);
+      RecordPutText(R::Record(valeurs), dict::Gamme1::Libelle.offset, dict::Gamme1::Libelle.width, libelle);
+      EXPECT_GE(valeurs.Insert(), 0);
+    }
+    {
+      CArtMaster generiques;
+      generiques.InitBuffer();
+      RecordPutText(R::Record(generiques), CArtMaster::kCode, CArtMaster::kCodeSize, "PULLOVR");
+      RecordPutText(R::Record(generiques), CArtMaster::kDesignation, CArtMaster::kDesignationSize, "Pull");
+      RecordPut<int32_t>(R::Record(generiques), CArtMaster::kMasqueGammes, 0b0110);
+      EXPECT_GE(generiques.Insert(), 0);
+    }
+    for (const auto& [g1, g2] : {std::pair{"S", "R"}, std::pair{"S", "N"}, std::pair{"M", "R"}, std::pair{"M", "N"}}) {
+      const std::string code = std::string("PULLOVR-") + g1 + "-" + g2;
+      AjouterArticle(code.c_str(), 20, [&](uint8_t* a) {
+        RecordPutText(a, CArticle::kCodeArtMaster, CArticle::kCodeArtMasterSize, "PULLOVR");
+        RecordPutText(a, CArticle::kCodeGamme1, CArticle::kCodeGammeSize, g1);
+        RecordPutText(a, CArticle::kCodeGamme1 + CArticle::kCodeGammeSize, CArticle::kCodeGammeSize, g2);
+      });
+    }
     AjouterClient("DUR001", "Durand", 1, 0, 0);
     // The salesperson whose code ends the lock.
     AjouterVendeur("V1", "Martin", "Paul", true, true);
@@ -311,6 +343,15 @@ TEST(RegisterWalk, EveryWindowOfTheRegisterFitsAndCanBeTouched) {
     walker.SetInsertFromLists(false);
     walker.SetExplore([&walker](QWidget* window) {
       if (auto* reglements = dynamic_cast<CReglementsDlg*>(window)) return ToucheReglements(*reglements);
+      // The variants' grid: the first size touched, the colours shown.
+      if (auto* gammes = dynamic_cast<CGammeDlg*>(window)) {
+        if (!gammes->GetBoutons().empty() && gammes->GetBoutons().front()->m_pNoeud) {
+          QTest::mouseClick(gammes->GetBoutons().front(), Qt::LeftButton);
+          e2e::Settle();
+          walker.Visit(gammes, u"code d'un article générique > "_qs + e2e::Plain(gammes->windowTitle()));
+        }
+        return QList<QAbstractButton*>();
+      }
       // A sheet of pages (the devices' configuration, a page per kind of
       // device): the buttons of every page, each page shown in turn.
       if (auto* feuilles = dynamic_cast<CTreePropSheetEx*>(window)) {
@@ -355,6 +396,9 @@ TEST(RegisterWalk, EveryWindowOfTheRegisterFitsAndCanBeTouched) {
       walker.Step(way, [touche] { QTest::mouseClick(touche, Qt::LeftButton, {}, touche->rect().center()); });
     }
     ASSERT_NE(CEcranVenteFrame::Instance(), nullptr) << "a key closed the sales screen";
+    // A generic article's code typed: the grid of its variants.
+    NouveauTicket(*ecran, -1);
+    walker.Step(u"code d'un article générique"_qs, [ecran] { ecran->TraiterCode(Chaine("PULLOVR"), 0); });
     // The functions offered besides the built-in keys, as their keys send
     // them, but for the lock (below).
     for (const int commande : tf::kTouchesAutres) {
