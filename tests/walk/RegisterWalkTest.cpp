@@ -1,11 +1,15 @@
 // The register's window walk: the register program started on a real X
-// server (see WindowWalkTest) on a dossier with a family, two articles, a
-// customer and the payment modes of a shop; its sales screen measured,
-// then every key of its function pad touched in turn with a line on the
-// ticket, then every command of the program's menus run. Each window a
-// key or a command opens is measured and closed as in the back office's
-// walk; in the touch windows (those with touch buttons) every button is
-// also at least the size of the smallest touch key of the register's
+// server (see WindowWalkTest) on a dossier with a family, articles (one
+// sold by its measures, a generic one in sizes and colours), a customer,
+// a salesperson and the payment modes of a shop; its sales screen
+// measured, then every key of its function pad touched in turn on a
+// ticket in the state the key needs, a generic article's code typed, the
+// lock ended by a salesperson's code, then every command of the
+// program's menus run. Each window a key or a command opens is measured
+// and closed as in the back office's walk, with the keys of the payment
+// dialog, of the devices' configuration pages and the pages of the
+// wizards; in the touch windows (those with touch buttons) every button
+// is also at least the size of the smallest touch key of the register's
 // layouts, 30 by 30 pixels (the cash count's +/- keys).
 #include <gtest/gtest.h>
 
