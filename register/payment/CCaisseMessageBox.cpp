@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <cmath>
 
+#include "base/AppIdentity.h"
 #include "data/EAppServices.h"
 #include "framework/qt/QtText.h"
 #include "register/settings/ScreenSettingsStore.h"
@@ -166,8 +167,7 @@ namespace {
 int Run(CCaisseMessageBox& box, const Chaine& text, const Chaine& caption, int type, int defaultButton,
         bool swallowEnter) {
   box.m_message = ToQString(text);
-  // Without a caption, the application's title.
-  box.m_caption = caption.IsEmpty() ? QApplication::applicationDisplayName() : ToQString(caption);
+  box.m_caption = caption.IsEmpty() ? TitreMessageCaisse() : ToQString(caption);
   box.m_type = type;
   box.m_defaultButton = defaultButton;
   box.m_bSwallowEnter = swallowEnter;
@@ -187,7 +187,7 @@ int Record(const Chaine& text, const Chaine& caption, int type, int defaultButto
 }
 
 int Fallback(QWidget* parent, const Chaine& text, const Chaine& caption, int type) {
-  QMessageBox box(IconOf(type), caption.IsEmpty() ? QApplication::applicationDisplayName() : ToQString(caption),
+  QMessageBox box(IconOf(type), caption.IsEmpty() ? TitreMessageCaisse() : ToQString(caption),
                   ToQString(text), StandardButtons(type), parent);
   return AnswerOf(box.exec());
 }
@@ -204,6 +204,11 @@ int MessageBoxCaisse(QWidget* parent, const Chaine& text, const Chaine& caption,
   } catch (const std::exception&) {
     return Fallback(parent, text, caption, type);
   }
+}
+
+QString TitreMessageCaisse() {
+  const Chaine titre = GetAppName();
+  return titre.IsEmpty() ? QApplication::applicationDisplayName() : ToQString(titre);
 }
 
 Chaine TexteRenduMonnaie(double change, int decimals, const Chaine& currency) {

@@ -72,3 +72,6 @@ void MessageRenduMonnaie(QWidget* parent, double change, int decimals, const Cha
                          const Chaine& caption);
 // The text of that message.
 Chaine TexteRenduMonnaie(double change, int decimals, const Chaine& currency);
+// The caption of a register message given none: the application's title,
+// else the program's name.
+QString TitreMessageCaisse();

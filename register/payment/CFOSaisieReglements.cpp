@@ -15,6 +15,7 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/parties/CClient.h"
 #include "data/EAppServices.h"
+#include "register/payment/CCaisseMessageBox.h"
 #include "data/Rounding.h"
 #include "framework/dravik/EMessageBoxDlg.h"
 #include "framework/palvik/ERegValue.h"
@@ -379,7 +380,7 @@ void CFOSaisieReglements::Details() {
   Chaine message, detail;
   if (lignes.empty() || !m_modele->Details(lignes.front(), message, detail)) return;
   EMessageBoxDlg boite(this);
-  boite.m_caption = QApplication::applicationDisplayName();
+  boite.m_caption = TitreMessageCaisse();
   boite.m_message = ToQString(message);
   boite.m_second = ToQString(detail);
   boite.m_type = EMessageBoxDlg::kOk | EMessageBoxDlg::kIconWarning;

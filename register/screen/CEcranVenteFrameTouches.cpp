@@ -1,6 +1,7 @@
 // The sales screen's function keys: the sale gathered for their states and
 // the one check of a command's right.
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstring>
 #include <iterator>
@@ -94,18 +95,31 @@ tf::SEtatVente CEcranVenteFrame::EtatVente() {
   // completed at the opening).
   CParamBtnsXML boutons;
   boutons.ReadFromElement(m_XmlAffichage.HolderDivers());
+  // A key the layout does not hold (the default keys) takes the first mode
+  // of its kind, as the ticket does when it is touched.
   const int touches[] = {kModeReglement1, kModeReglement2, kModeReglement3};
+  std::array<Chaine, 3> codes;
+  std::array<bool, 3> dansDisposition{};
   for (int b = 0; b < boutons.GetNbBoutons("Bouton"); ++b) {
     SBoutonCaisse bouton;
     boutons.GetBouton("Bouton", b)->ReadElement(bouton);
     const int i = int(std::find(std::begin(touches), std::end(touches), bouton.code.ToInt()) - std::begin(touches));
-    if (i == 3 || bouton.data.IsEmpty()) continue;
+    if (i == 3 || dansDisposition[size_t(i)]) continue;
+    dansDisposition[size_t(i)] = true;
+    codes[size_t(i)] = bouton.data;
+  }
+  for (size_t i = 0; i < 3; ++i) {
+    if (!dansDisposition[i]) {
+      char lu[7];
+      if (CTicket::ModeReglementParNature(touches[i], lu)) codes[i] = Chaine(lu);
+    }
+    if (codes[i].IsEmpty()) continue;
     char cle[CModeRegl::kTailleCode] = {};
-    const Chaine code = bouton.data.Left(int(sizeof cle) - 1);
+    const Chaine code = codes[i].Left(int(sizeof cle) - 1);
     std::memcpy(cle, code.GetString(), size_t(code.GetLength()));
     if (!m_modesTouches) m_modesTouches = std::make_unique<CModeRegl>();
     if (m_modesTouches->GetEqual(0, cle, sizeof cle) < 0) continue;
-    tf::SModeTouche& m = v.modes[size_t(i)];
+    tf::SModeTouche& m = v.modes[i];
     m.connu = true;
     m.genre = static_cast<const uint8_t*>(m_modesTouches->GetBuffer())[CModeRegl::kNature];
     m.bloqueFidelite = fideliteMontant;

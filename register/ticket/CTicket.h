@@ -294,6 +294,10 @@ class CTicket {
   // button of that code in the layout file, else the first mode of the
   // key's kind. False when none is found or the button's mode is empty.
   bool GetModeReglementTouche(int commande, char (&code)[7]);
+  // The first payment mode of the kind of key `commande` (card, cheque,
+  // cash for 6557 to 6559; 7380 counts as 6559), for a key its layout
+  // gives no mode: false when there is none.
+  static bool ModeReglementParNature(int commande, char (&code)[7]);
   // Pays the whole ticket with the mode of key `commande` (6557, 6558,
   // 6559 or 7380; `codeTest` the mode of a self-test ticket): the save's
   // result, or -1 when nothing was saved.

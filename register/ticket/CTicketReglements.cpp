@@ -11,6 +11,7 @@
 #include "business/company/CIDCaisse.h"
 #include "business/company/CSociete.h"
 #include "business/documents/CLigne.h"
+#include "business/documents/CLigneComp.h"
 #include "business/documents/CModeRegl.h"
 #include "business/documents/CPaiement.h"
 #include "business/documents/CPiece.h"
@@ -94,6 +95,7 @@ bool CodeEgal(const Chaine& code, int commande) { return code.IsInt32() && code.
 }  // namespace ticket_reglements
 
 namespace TR = ticket_reglements;
+namespace P = dict::Piece;
 
 // --- the value objects and the host's defaults ---------------------------------
 
@@ -408,6 +410,12 @@ bool CTicket::GetModeReglementTouche(int commande, char (&code)[7]) {
       return code[0] != 0;
     }
   }
+  return ModeReglementParNature(commande, code);
+}
+
+bool CTicket::ModeReglementParNature(int commande, char (&code)[7]) {
+  std::memset(code, 0, sizeof code);
+  if (commande == kToucheValidation) commande = kToucheMode3;
   const int nature = TR::NatureTouche(commande);
   if (nature < 0) return false;
   CModeRegl modes;

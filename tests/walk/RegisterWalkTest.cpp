@@ -1,39 +1,58 @@
 // The register's window walk: the register program started on a real X
-// server (see WindowWalkTest) on a dossier with a family, two articles, a
-// customer and the payment modes of a shop; its sales screen measured,
-// then every key of its function pad touched in turn with a line on the
-// ticket, then every command of the program's menus run. Each window a
-// key or a command opens is measured and closed as in the back office's
-// walk; in the touch windows (those with touch buttons) every button is
-// also at least the size of the smallest touch key of the register's
+// server (see WindowWalkTest) on a dossier with a family, articles (one
+// sold by its measures, a generic one in sizes and colours), a customer,
+// a salesperson and the payment modes of a shop; its sales screen
+// measured, then every key of its function pad touched in turn on a
+// ticket in the state the key needs, a generic article's code typed, the
+// lock ended by a salesperson's code, then every command of the
+// program's menus run. Each window a key or a command opens is measured
+// and closed as in the back office's walk, with the keys of the payment
+// dialog, of the devices' configuration pages and the pages of the
+// wizards; in the touch windows (those with touch buttons) every button
+// is also at least the size of the smallest touch key of the register's
 // layouts, 30 by 30 pixels (the cash count's +/- keys).
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
+#include <QWizard>
 #include <QtTest/QTest>
 #include <algorithm>
 #include <filesystem>
+#include <tuple>
 
+#include "business/catalogue/CArtMaster.h"
 #include "business/catalogue/CFamille.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CIDCaisse.h"
 #include "data/CFolder.h"
 #include "dict/Famille.h"
+#include "dict/Gamme1.h"
+#include "dict/Gamme2.h"
 #include "framework/ketrine/DDicoHandler.h"
+#include "framework/barquel/EWizRestore.h"
 #include "framework/orvasse/EDbCopy.h"
+#include "framework/qt/CTreePropSheetEx.h"
+#include "framework/qt/CWizPropertySheet.h"
 #include "management/app/CMainFrame.h"
+#include "register/payment/CReglementsDlg.h"
 #include "register/screen/CEcranVenteFrame.h"
 #include "register/screen/TouchesFonctions.h"
 #include "register/screen/pads/CButtonFormArticle.h"
 #include "register/screen/pads/CButtonFormDivers.h"
 #include "register/settings/RegisterSettingsNames.h"
+#include "register/ticket/dialogs/CGammeDlg.h"
+#include "register/ticket/dialogs/CVendeurDlg.h"
 #include "register/touch/CHoverButtonEx.h"
+#include "register/touch/TactileControls.h"
 #include "tests/PrivateTmpdir.h"
 #include "tests/e2e/register/TessaryRun.h"
 #include "tests/register/screen/EcranVenteFixture.h"
@@ -70,8 +89,59 @@ class DossierCaisse : public EcranVenteFixture::EcranVente {
     AjouterArticle("LAIT", 0.95, [](uint8_t* a) {
       RecordPutText(a, CArticle::kDesignation, CArticle::kDesignationSize, "Lait entier");
     });
+    // An article sold by its measures (width by length), for the
+    // dimensions key.
+    AjouterArticle("TISSU", 8.50, [](uint8_t* a) {
+      RecordPutText(a, CArticle::kDesignation, CArticle::kDesignationSize, "Tissu au metre");
+      RecordPutText(a, CArticle::kFormule, CArticle::kFormuleSize, "a*b");
+    });
+    // A pullover in sizes and colours, chosen on the variants' grid.
+    R::Record(dossier.Societe())[CSociete::kNbGammes] = 2;
+    EXPECT_GE(dossier.Societe().Update(-1), 0);
+    for (const auto& [table, code, libelle] :
+         {std::tuple{dict::Gamme1::kTableId, "S", "Small"}, std::tuple{dict::Gamme1::kTableId, "M", "Medium"},
+          std::tuple{dict::Gamme2::kTableId, "R", "Rouge"}, std::tuple{dict::Gamme2::kTableId, "N", "Noir"}}) {
+      GDataTable valeurs(static_cast<int>(table));
+      valeurs.InitBuffer();
+      RecordPutText(R::Record(valeurs), dict::Gamme1::Code.offset, dict::Gamme1::Code.width, code);
+      RecordPutText(R::Record(valeurs), dict::Gamme1::Libelle.offset, dict::Gamme1::Libelle.width, libelle);
+      EXPECT_GE(valeurs.Insert(), 0);
+    }
+    {
+      CArtMaster generiques;
+      generiques.InitBuffer();
+      RecordPutText(R::Record(generiques), CArtMaster::kCode, CArtMaster::kCodeSize, "PULLOVR");
+      RecordPutText(R::Record(generiques), CArtMaster::kDesignation, CArtMaster::kDesignationSize, "Pull");
+      RecordPut<int32_t>(R::Record(generiques), CArtMaster::kMasqueGammes, 0b0110);
+      EXPECT_GE(generiques.Insert(), 0);
+    }
+    for (const auto& [g1, g2] : {std::pair{"S", "R"}, std::pair{"S", "N"}, std::pair{"M", "R"}, std::pair{"M", "N"}}) {
+      const std::string code = std::string("PULLOVR-") + g1 + "-" + g2;
+      AjouterArticle(code.c_str(), 20, [&](uint8_t* a) {
+        RecordPutText(a, CArticle::kCodeArtMaster, CArticle::kCodeArtMasterSize, "PULLOVR");
+        RecordPutText(a, CArticle::kCodeGamme1, CArticle::kCodeGammeSize, g1);
+        RecordPutText(a, CArticle::kCodeGamme1 + CArticle::kCodeGammeSize, CArticle::kCodeGammeSize, g2);
+      });
+    }
     AjouterClient("DUR001", "Durand", 1, 0, 0);
+    // The salesperson whose code ends the lock.
+    AjouterVendeur("V1", "Martin", "Paul", true, true);
     AjouterModeEspeces();
+    // Modes of the other kinds a shop takes, which fill the payment
+    // dialog's pages of modes beyond the first.
+    for (auto [code, libelle, nature] : {std::tuple{"TR", "Titre restaurant", CModeRegl::natTitreRestaurant},
+                                         {"BA", "Bon d'achat", CModeRegl::natBonAchat},
+                                         {"AV", "Avoir", CModeRegl::natAvoir},
+                                         {"VIR", "Virement", CModeRegl::natVirement},
+                                         {"CV", "Titre vacances", CModeRegl::natChequeVacances}}) {
+      CModeRegl modes;
+      modes.InitBuffer();
+      uint8_t* m = static_cast<uint8_t*>(modes.GetBuffer());
+      RecordPutText(m, CModeRegl::kCode, CModeRegl::kTailleCode, code);
+      RecordPutText(m, CModeRegl::kLibelle, CModeRegl::kTailleLibelle, libelle);
+      m[CModeRegl::kNature] = nature;
+      EXPECT_GE(modes.Insert(), 0);
+    }
     EXPECT_GE(dossier.AddDepot("MAG", "Magasin"), 0);
     EXPECT_GE(caisse.GetFirst(0), 0);
     RecordPutText(R::Record(caisse), CIDCaisse::kDepot, CIDCaisse::kDepotSize, "MAG");
@@ -152,11 +222,91 @@ QList<QAbstractButton*> Ouvrants(QWidget* window) {
   return boutons;
 }
 
-// A new ticket, holding one line unless `vide`, as each key finds it: a
-// key before may have held, given away or cancelled the last one.
-void NouveauTicket(CEcranVenteFrame& ecran, bool vide = false) {
-  ecran.GetTicket().NouveauTicket(false, true);
-  if (!vide) ecran.TraiterCode(Chaine("PAIN"), 0);
+// The payment dialog's keys that open a window or change its payments
+// but end nothing: each payment-mode key of each page pressed with
+// nothing keyed (the amount due), its payment removed again, then with
+// more than is due (a cheque or a card over the amount is refused with a
+// message); the credit notes, vouchers, gift cheques, discounts and the
+// bill split. Not its OK, "Facturette", exchange ticket or offer, which
+// end the sale, nor "Calc", which starts another program.
+QList<QAbstractButton*> ToucheReglements(CReglementsDlg& dialogue) {
+  using D = CReglementsDlg;
+  QList<QAbstractButton*> boutons;
+  const auto ajouter = [&](int id) {
+    if (CHoverButtonEx* bouton = dialogue.Bouton(id)) boutons << bouton;
+  };
+  // The dossier's modes fill three pages.
+  for (int page = 0; page < 3; ++page) {
+    for (int mode = 0; mode < D::kModesParPage; ++mode) {
+      ajouter(D::IDC_MODE_1 + mode);
+      ajouter(D::IDC_SUPPRIMER);
+      ajouter(D::IDC_CHIFFRE_0 + 9);
+      ajouter(D::IDC_CHIFFRE_0 + 9);
+      ajouter(D::IDC_MODE_1 + mode);
+      ajouter(D::IDC_SUPPRIMER);
+      ajouter(D::IDC_EFFACER);
+    }
+    ajouter(D::IDC_PAGE_SUIVANTE);
+  }
+  for (int id : {D::IDC_AVOIRS, D::IDC_CHEQUES_CADEAU, D::IDC_BONS_ACHAT, D::IDC_REMISE_HT_TAUX, D::IDC_REMISE_TTC_TAUX,
+                 D::IDC_REMISE_TTC_MONTANT, D::IDC_PARTAGE})
+    ajouter(id);
+  return boutons;
+}
+
+// A wizard's pages beyond the first, measured as it shows them: from a
+// page with a choice list (a device's kind), each choice followed
+// through "Suivant" to the end, then back; never "Terminer".
+void PagesAssistant(walk::Walker& walker, QWizard& assistant) {
+  // The program's wizards lay out their own Back and Next.
+  const bool propres = dynamic_cast<CWizPropertySheet*>(&assistant) != nullptr;
+  QAbstractButton* precedent = assistant.button(propres ? QWizard::CustomButton1 : QWizard::BackButton);
+  QAbstractButton* suivant = assistant.button(propres ? QWizard::CustomButton2 : QWizard::NextButton);
+  // A page that acts as it is left shows its commit button for Next.
+  if (!propres && !suivant->isVisible()) suivant = assistant.button(QWizard::CommitButton);
+  QWizardPage* premiere = assistant.currentPage();
+  QComboBox* choix = premiere ? premiere->findChild<QComboBox*>() : nullptr;
+  const int choix_nombre = choix ? choix->count() : 1;
+  for (int i = 0; i < choix_nombre; ++i) {
+    QString way = u"assistant "_qs + assistant.windowTitle();
+    if (choix) {
+      choix->setCurrentIndex(i);
+      e2e::Settle();
+      way += u" > "_qs + choix->currentText();
+    }
+    int pas = 0;
+    for (; pas < 8 && suivant->isVisible() && suivant->isEnabled(); ++pas) {
+      QTest::mouseClick(suivant, Qt::LeftButton);
+      e2e::Settle();
+      walker.Visit(&assistant, way + u" > page "_qs + QString::number(pas + 2));
+    }
+    for (; pas > 0 && assistant.currentPage() != premiere && precedent->isEnabled(); --pas) {
+      QTest::mouseClick(precedent, Qt::LeftButton);
+      e2e::Settle();
+    }
+  }
+}
+
+// A new ticket as key `commande` needs it, a key before may have held,
+// given away or cancelled the last one: empty for the recall of a held
+// ticket, a line given back for the credit note, a line sold and given
+// back (nothing due) for the validation, a customer of his own for the
+// subscriptions, an article sold by its measures for the dimensions, else
+// one line.
+void NouveauTicket(CEcranVenteFrame& ecran, int commande = 0) {
+  CTicket& ticket = ecran.GetTicket();
+  ticket.NouveauTicket(false, true);
+  if (commande == tf::kAvoir) {
+    EXPECT_NE(ticket.AjouterArticle(Chaine("PAIN"), 0, false, 0, 0, -1, 0), nullptr);
+  } else if (commande == tf::kValidationTicket) {
+    EXPECT_NE(ticket.AjouterArticle(Chaine("PAIN"), 0, false, 0, 0, 1, 0), nullptr);
+    EXPECT_NE(ticket.AjouterArticle(Chaine("PAIN"), 0, false, 0, 0, -1, 0), nullptr);
+  } else if (commande != tf::kRappelTicket && commande != -1) {
+    if (commande == tf::kVendreAbonnement || commande == tf::kUtiliserAbonnement) {
+      EXPECT_TRUE(ticket.ChangerClient(Chaine("DUR001")));
+    }
+    ecran.TraiterCode(Chaine(commande == tf::kSaisieDimensions ? "TISSU" : "PAIN"), 0);
+  }
   ecran.MAJBoutonsFonctions();
   e2e::Settle();
 }
@@ -195,7 +345,40 @@ TEST(RegisterWalk, EveryWindowOfTheRegisterFitsAndCanBeTouched) {
     walker.SetTouch(kToucher, FenetreTactile);
     walker.GetInspector().SetDrawnText(LegendeDessinee);
     walker.SetInsertFromLists(false);
-    walker.SetExplore(Ouvrants);
+    walker.SetExplore([&walker](QWidget* window) {
+      if (auto* reglements = dynamic_cast<CReglementsDlg*>(window)) return ToucheReglements(*reglements);
+      // The variants' grid: the first size touched, the colours shown.
+      if (auto* gammes = dynamic_cast<CGammeDlg*>(window)) {
+        if (!gammes->GetBoutons().empty() && gammes->GetBoutons().front()->m_pNoeud) {
+          QTest::mouseClick(gammes->GetBoutons().front(), Qt::LeftButton);
+          e2e::Settle();
+          walker.Visit(gammes, u"code d'un article générique > "_qs + e2e::Plain(gammes->windowTitle()));
+        }
+        return QList<QAbstractButton*>();
+      }
+      // A sheet of pages (the devices' configuration, a page per kind of
+      // device): the buttons of every page, each page shown in turn.
+      if (auto* feuilles = dynamic_cast<CTreePropSheetEx*>(window)) {
+        const QPointer<QWidget> vivante = window;
+        for (int i = 0; vivante && i < feuilles->GetPageCount(); ++i) {
+          QWidget* page = feuilles->GetPage(i);
+          feuilles->SetActivePage(page);
+          e2e::Settle();
+          for (const QPointer<QAbstractButton> bouton : Ouvrants(page))
+            if (vivante && bouton && bouton->isVisible() && bouton->isEnabled()) {
+              bouton->click();
+              e2e::Settle();
+            }
+        }
+        return QList<QAbstractButton*>();
+      }
+      // The restore's Next restores the archive over the open dossier; the
+      // save's writes an archive of it among the run's documents and shows
+      // the outcome.
+      if (auto* assistant = qobject_cast<QWizard*>(window); assistant && !dynamic_cast<EWizRestore*>(window))
+        PagesAssistant(walker, *assistant);
+      return Ouvrants(window);
+    });
     e2e::Settle();
     walker.Visit(&frame, u"la fenêtre principale"_qs);
     walker.Visit(ecran, u"l'écran de vente"_qs);
@@ -207,9 +390,7 @@ TEST(RegisterWalk, EveryWindowOfTheRegisterFitsAndCanBeTouched) {
     for (const int commande : tf::kTouchesDefaut) {
       CHoverButtonEx* touche = pave->GetTouche(commande);
       if (!touche || commande == tf::kQuitter || !CEcranVenteFrame::Instance()) continue;
-      // The recall of a held ticket (the hold key comes before it) starts
-      // from an empty one.
-      NouveauTicket(*ecran, commande == tf::kRappelTicket);
+      NouveauTicket(*ecran, commande);
       const QString way = u"touche "_qs + e2e::Plain(touche->text()).simplified();
       if (!touche->isVisible() || !touche->isEnabled()) {
         std::printf("  (not touchable: %s)\n", qPrintable(way));
@@ -219,15 +400,36 @@ TEST(RegisterWalk, EveryWindowOfTheRegisterFitsAndCanBeTouched) {
       walker.Step(way, [touche] { QTest::mouseClick(touche, Qt::LeftButton, {}, touche->rect().center()); });
     }
     ASSERT_NE(CEcranVenteFrame::Instance(), nullptr) << "a key closed the sales screen";
+    // A generic article's code typed: the grid of its variants.
+    NouveauTicket(*ecran, -1);
+    walker.Step(u"code d'un article générique"_qs, [ecran] { ecran->TraiterCode(Chaine("PULLOVR"), 0); });
     // The functions offered besides the built-in keys, as their keys send
-    // them, but for the lock, which ends only with a salesperson's code.
-    // Keys that stay disabled here: the payment-mode keys (no mode on
-    // them), the credit note (a sale with nothing due back), dimensions
-    // and subscriptions (no such articles).
+    // them, but for the lock (below).
     for (const int commande : tf::kTouchesAutres) {
       if (commande == tf::kVerrouiller || touchees.count(commande)) continue;
       NouveauTicket(*ecran);
       walker.Step(u"fonction "_qs + QString::number(commande), [pave, commande] { pave->OnCommand(commande); });
+    }
+    // The lock, measured, then ended as a salesperson does: his code typed
+    // and confirmed (it cannot be cancelled).
+    {
+      NouveauTicket(*ecran, -1);
+      const int avant = walker.Windows();
+      bool fini = false;
+      QTimer code;
+      code.setInterval(15);
+      QObject::connect(&code, &QTimer::timeout, [&] {
+        auto* verrou = qobject_cast<CVerrouEdvDlg*>(QApplication::activeModalWidget());
+        if (fini || !verrou || !verrou->isVisible() || walker.Windows() == avant) return;
+        fini = true;
+        verrou->GetEditCode()->setFocus();
+        QTest::keyClicks(verrou->GetEditCode(), u"V1"_qs);
+        QTest::mouseClick(verrou->GetOkButton(), Qt::LeftButton);
+      });
+      code.start();
+      walker.Step(u"fonction Verrouiller"_qs, [pave] { pave->OnCommand(tf::kVerrouiller); });
+      EXPECT_TRUE(fini) << "the lock did not show";
+      EXPECT_EQ(qobject_cast<CVerrouEdvDlg*>(QApplication::activeModalWidget()), nullptr) << "the lock stays";
     }
     // The screen's layout mode: the settings sheet of its panes' menu, the
     // function keys' settings and an article key's editor (right clicks).
@@ -251,7 +453,7 @@ TEST(RegisterWalk, EveryWindowOfTheRegisterFitsAndCanBeTouched) {
     e2e::Settle();
     // The program's menus, with no sale in progress (most commands wait
     // for the end of the sale).
-    NouveauTicket(*ecran, true);
+    NouveauTicket(*ecran, -1);
     for (const auto& [action, path] : walker.Commands()) walker.RunCommand(action, path);
     windows = walker.Windows();
     failing = walker.Failing();

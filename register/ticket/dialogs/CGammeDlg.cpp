@@ -39,9 +39,10 @@ CGammeDlg::CGammeDlg(const Chaine& code, QWidget* parent, bool signalerInconnu)
   Bouton(this, QStringLiteral("Annuler"), 2, Dlu(78, 211, 60, 20));
   m_retour = Bouton(this, QStringLiteral("Retour"), IDC_RETOUR, Dlu(148, 211, 60, 20));
   connect(m_retour, &QAbstractButton::clicked, this, &CGammeDlg::OnRetour);
-  m_precedent = Bouton(this, QStringLiteral("<<"), IDC_PRECEDENT, Dlu(7, 7, 50, 14));
+  // The page keys as tall as the others, a finger's height.
+  m_precedent = Bouton(this, QStringLiteral("<<"), IDC_PRECEDENT, Dlu(7, 4, 50, 20));
   connect(m_precedent, &QAbstractButton::clicked, this, &CGammeDlg::OnPagePrecedente);
-  m_suivant = Bouton(this, QStringLiteral(">>"), IDC_SUIVANT, Dlu(221, 7, 50, 14));
+  m_suivant = Bouton(this, QStringLiteral(">>"), IDC_SUIVANT, Dlu(221, 4, 50, 20));
   connect(m_suivant, &QAbstractButton::clicked, this, &CGammeDlg::OnPageSuivante);
   m_zone = new QWidget(this);
   m_zone->setObjectName(QStringLiteral("ctl%1").arg(IDC_GRILLE));

@@ -3,7 +3,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
+#include "base/AppIdentity.h"
+#include "base/GlobalDico.h"
 #include "data/EAppServices.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
@@ -130,6 +133,25 @@ TEST_F(MessageBoxTest, UnderARecorderTheMessageIsRecordedAndAnswered) {
   MessageRenduMonnaie(nullptr, 7.7, 2, "€", "Caisse");
   ASSERT_EQ(recorder.Messages().size(), 4u);
   EXPECT_EQ(recorder.Messages()[3].instruction, Chaine("Rendu monnaie 7.70 €"));
+}
+
+// A message given no caption is captioned with the application's title,
+// not with the name of the program's file.
+TEST_F(MessageBoxTest, WithoutACaptionTheApplicationsTitle) {
+  SetAppName("Tessary");
+  QString titre;
+  QTimer fermer;
+  fermer.setInterval(5);
+  QObject::connect(&fermer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    titre = box->windowTitle();
+    box->done(EMessageBoxDlg::kIdOk);
+  });
+  fermer.start();
+  MessageBoxCaisse(nullptr, "Fini.", Chaine(), EMessageBoxDlg::kOk);
+  EXPECT_EQ(titre, QStringLiteral("Tessary"));
+  GlobalDico::Instance()->Remove("App.Name");
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ TEST_F(EcranVente, KeysFollowTheSaleAndTheSalespersonsRights) {
   frame->SetTicketRepris(false);
 }
 
-TEST_F(EcranVente, PaymentKeysReadTheirModeFromTheLayout) {
+void AjouterModes() {
   for (auto [code, nature] : {std::pair{"TCHQ", CModeRegl::natCheque}, {"TESP", CModeRegl::natEspeces}}) {
     CModeRegl modes;
     modes.InitBuffer();
@@ -67,6 +67,10 @@ TEST_F(EcranVente, PaymentKeysReadTheirModeFromTheLayout) {
     m[CModeRegl::kNature] = nature;
     ASSERT_GE(modes.Insert(), 0);
   }
+}
+
+TEST_F(EcranVente, PaymentKeysReadTheirModeFromTheLayout) {
+  AjouterModes();
   const Chaine chemin = CFichierBoutons::BuildPath(Chaine(DossierData().c_str()), "007");
   {
     CFichierBoutons fichier;
@@ -90,6 +94,28 @@ TEST_F(EcranVente, PaymentKeysReadTheirModeFromTheLayout) {
   EXPECT_FALSE(Actif(frame, kModeReglement3));
   // Keyed above the amount due: the kind-0 key goes grey, cash stays.
   frame->SetValeurPave(5);
+  frame->MAJBoutonsFonctions();
+  EXPECT_FALSE(Actif(frame, kModeReglement1));
+  EXPECT_TRUE(Actif(frame, kModeReglement2));
+}
+
+// The built-in keys, which no layout names a mode for, take the first mode
+// of their kind (card, cheque, cash: the dossier's "CB", "CHQ" and "ES"),
+// as the ticket does when one is touched; a kind left without a mode
+// leaves its key grey.
+TEST_F(EcranVente, DefaultPaymentKeysFindTheirModeByKind) {
+  AjouterArticle("PAIN", 1.5);
+  CEcranVenteFrame* frame = Ouvrir();
+  ASSERT_NE(frame->GetTicket().AjouterArticle("PAIN", 0, false, 0, 0, 0, 0), nullptr);
+  frame->MAJBoutonsFonctions();
+  for (const int touche : {kModeReglement1, kModeReglement2, kModeReglement3}) EXPECT_TRUE(Actif(frame, touche)) << touche;
+  char code[7];
+  ASSERT_TRUE(frame->GetTicket().GetModeReglementTouche(kModeReglement1, code));
+  EXPECT_STREQ(code, "CB");
+  CModeRegl modes;
+  char cle[CModeRegl::kTailleCode] = "CB";
+  ASSERT_GE(modes.GetEqual(0, cle, sizeof cle), 0);
+  ASSERT_TRUE(modes.DeleteOne());
   frame->MAJBoutonsFonctions();
   EXPECT_FALSE(Actif(frame, kModeReglement1));
   EXPECT_TRUE(Actif(frame, kModeReglement2));
