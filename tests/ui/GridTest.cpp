@@ -2,12 +2,14 @@
 // placeholder rows above a list opened in the middle, refused columns, the
 // highlight that wins, sorting by heading, the keys and clicks its owner
 // receives, the context menu, the stored layout and highlights, and the
-// display-properties sheet.
+// display-properties sheet; the headings measured as Qt measures them.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <QApplication>
 #include <QMenu>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTest>
 #include <algorithm>
 #include <cstring>
@@ -368,6 +370,51 @@ TEST_F(Grid, DisplayPropertiesReorderWithOKKeepingWidthsAndCancelChangesNothing)
   EXPECT_EQ(grid.columnWidth(0), 180);
   EXPECT_EQ(grid.columnWidth(1), 70);
   EXPECT_EQ(Stored("Liste Props", "Column1"), "1000479,180,0,4294967295,0l");
+}
+
+// The headings keep Qt's measure though a text is measured once a run:
+// the same texts in a second header, a text changed, another font, the
+// sort indicator and a heading with a picture all give what a plain header
+// gives.
+TEST(GridHeader, MeasuresHeadingsAsAPlainHeaderDoes) {
+  EnsureQt();
+  QTableView plainView;
+  CGridCtrl grid(nullptr, nullptr);
+  for (QHeaderView* header : {grid.horizontalHeader(), grid.verticalHeader()}) {
+    EXPECT_NE(dynamic_cast<CGridHeader*>(header), nullptr);
+    EXPECT_TRUE(header->sectionsClickable());
+    EXPECT_TRUE(header->highlightSections());
+  }
+  EXPECT_EQ(plainView.horizontalHeader()->sectionsClickable(), true);
+  EXPECT_EQ(plainView.horizontalHeader()->highlightSections(), true);
+
+  QStandardItemModel model(2, 4);
+  model.setHorizontalHeaderLabels({"Code", "D\u00e9signation de l'article", "", "Deux\nlignes"});
+  const auto same = [&](const char* when) {
+    for (int round = 0; round < 2; ++round) {
+      CGridHeader ours(Qt::Horizontal);
+      QHeaderView plain(Qt::Horizontal);
+      for (QHeaderView* header : {static_cast<QHeaderView*>(&ours), &plain}) {
+        header->setModel(&model);
+        header->setFont(grid.font());
+      }
+      for (int i = 0; i < model.columnCount(); ++i)
+        EXPECT_EQ(ours.sectionSizeHint(i), plain.sectionSizeHint(i)) << when << ", heading " << i << ", round " << round;
+      EXPECT_EQ(ours.sizeHint(), plain.sizeHint()) << when;
+      ours.setSortIndicatorShown(true);
+      plain.setSortIndicatorShown(true);
+      EXPECT_EQ(ours.sectionSizeHint(1), plain.sectionSizeHint(1)) << when << ", sort indicator";
+    }
+  };
+  same("first");
+  model.setHorizontalHeaderItem(0, new QStandardItem("Code article plus long"));
+  same("text changed");
+  QFont big = grid.font();
+  big.setPointSize(big.pointSize() + 6);
+  grid.setFont(big);
+  same("bigger font");
+  model.horizontalHeaderItem(2)->setIcon(QApplication::style()->standardIcon(QStyle::SP_DialogApplyButton));
+  same("picture");
 }
 
 }  // namespace

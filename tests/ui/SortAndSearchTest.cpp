@@ -185,6 +185,36 @@ TEST_F(SortAndSearch, APrefixKeepsTheOrdersThatBeginWithItAndTheChoice) {
   EXPECT_TRUE(combo.GetExtraSegments(false).empty());
 }
 
+// A prefix given when the combo is attached lists what attaching then
+// setting it lists: the same entries, in the same order, with the same
+// indexes and pictures (the documents by type, the articles by state).
+TEST_F(SortAndSearch, APrefixGivenAtAttachListsWhatSettingItAfterLists) {
+  struct Case {
+    uint32_t table;
+    EIxIndex prefix;
+  };
+  for (const Case& c : {Case{2005, EIxIndex(-1, {17410})}, Case{CArticle::kTableId, EIxIndex(-1, {16472})},
+                        Case{CArticle::kTableId, EIxIndex(-1, {})}}) {
+    EDataTable table(static_cast<int>(c.table), nullptr);
+    ASSERT_EQ(table.IsError(), 0);
+    QWidget form;
+    CTriVariableCombo after(5538, &form), atOnce(5538, &form);
+    after.AttachTable(table.GetRubric(), &table);
+    after.SetPrefix(c.prefix, false);
+    atOnce.AttachTable(table.GetRubric(), &table, 40, &c.prefix);
+    ASSERT_GT(after.count(), 0) << c.table;
+    ASSERT_EQ(atOnce.count(), after.count()) << c.table;
+    EXPECT_TRUE(atOnce.GetPrefix().IsSameAs(after.GetPrefix()));
+    EXPECT_EQ(atOnce.GetPrefix().KeyNumber(), after.GetPrefix().KeyNumber());
+    for (int i = 0; i < after.count(); ++i) {
+      EXPECT_EQ(atOnce.itemText(i), after.itemText(i)) << c.table << " entry " << i;
+      EXPECT_TRUE(atOnce.GetIndex(i)->IsSameAs(*after.GetIndex(i))) << c.table << " entry " << i;
+      EXPECT_EQ(atOnce.GetIndex(i)->KeyNumber(), after.GetIndex(i)->KeyNumber()) << c.table << " entry " << i;
+      EXPECT_EQ(atOnce.GetIcon(i), after.GetIcon(i)) << c.table << " entry " << i;
+    }
+  }
+}
+
 // Rows of `sql` in the dossier's database, read through a connection of
 // the test's own.
 int Rows(const std::string& folder, const std::string& sql) {

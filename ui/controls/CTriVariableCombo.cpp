@@ -41,7 +41,7 @@ CTriVariableCombo::CTriVariableCombo(int id, QWidget* parent) : QComboBox(parent
 
 CTriVariableCombo::~CTriVariableCombo() = default;
 
-void CTriVariableCombo::AttachTable(DRubricTable* table, EDataTable* data, int maxSegmentSize) {
+void CTriVariableCombo::AttachTable(DRubricTable* table, EDataTable* data, int maxSegmentSize, const EIxIndex* prefix) {
   m_table = table;
   m_data = data;
   m_maxSegmentSize = maxSegmentSize;
@@ -50,6 +50,7 @@ void CTriVariableCombo::AttachTable(DRubricTable* table, EDataTable* data, int m
   for (int i = 0; table && i < table->GetChildCount(); ++i)
     if (table->GetChild(i)->GetKind() == DDicoBase::kindKey)
       m_dictionaryIndexes.push_back(IndexOf(*static_cast<const DKey*>(table->GetChild(i))));
+  if (prefix) SetPrefixIndex(*prefix);
   ReadFileIndexes();
   Refill();
 }
@@ -146,10 +147,14 @@ void CTriVariableCombo::Refill(const std::vector<uint32_t>* extra) {
 
 void CTriVariableCombo::SetPrefix(const EIxIndex& prefix, bool onlyFirst) {
   const std::vector<uint32_t> extra = GetExtraSegments(onlyFirst);
+  SetPrefixIndex(prefix);
+  Refill(&extra);
+}
+
+void CTriVariableCombo::SetPrefixIndex(const EIxIndex& prefix) {
   m_prefix = prefix;
   for (const EIxIndex& index : m_dictionaryIndexes)
     if (index.IsSameAs(prefix)) m_prefix = index;
-  Refill(&extra);
 }
 
 std::vector<uint32_t> CTriVariableCombo::GetExtraSegments(bool onlyFirst) const {

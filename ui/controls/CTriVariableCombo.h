@@ -27,8 +27,9 @@ class CTriVariableCombo : public QComboBox {
 
   void SetExcludedKeys(const std::set<int>& keys) { m_excludedKeys = keys; }
   void SetExcludedVariables(const std::set<uint32_t>& ids) { m_excludedVariables = ids; }
-  // Fills the entries of `table` (its file's indexes read from `data`).
-  void AttachTable(DRubricTable* table, EDataTable* data, int maxSegmentSize = 40);
+  // Fills the entries of `table` (its file's indexes read from `data`);
+  // with `prefix`, the orders that begin with it, as SetPrefix gives them.
+  void AttachTable(DRubricTable* table, EDataTable* data, int maxSegmentSize = 40, const EIxIndex* prefix = nullptr);
 
   const EIxIndex* GetSelectedIndex() const;
   const EIxIndex* GetIndex(int entry) const;
@@ -75,6 +76,8 @@ class CTriVariableCombo : public QComboBox {
   bool m_filling = false;
   QStringList m_pendingLabels;
   bool IsOffered(const EIxIndex& index) const;
+  // The prefix, the dictionary's key when it is one.
+  void SetPrefixIndex(const EIxIndex& prefix);
   // For some tables an order is offered completed by the field that goes
   // with its last one; true when `candidate` was dealt with that way.
   bool AddDerivedIndex(const EIxIndex& candidate, const DVariable& adding);

@@ -4,8 +4,11 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QHash>
+#include <QIcon>
 #include <QMenu>
 #include <QPalette>
+#include <QStyle>
 #include <QTimer>
 #include <algorithm>
 
@@ -73,8 +76,48 @@ GridStyle CGridCtrl::DefaultStyle(int style) {
   return s;
 }
 
+// --- headings ----------------------------------------------------------------
+
+CGridHeader::CGridHeader(Qt::Orientation orientation, QWidget* parent) : QHeaderView(orientation, parent) {
+  // As the table view sets up its own headings.
+  setSectionsClickable(true);
+  setHighlightSections(true);
+}
+
+QSize CGridHeader::sectionSizeFromContents(int logical) const {
+  ensurePolished();
+  QAbstractItemModel* data = model();
+  // What the measure depends on besides the text and the font; a picture,
+  // a size given by the model or a style sheet's rules are measured as
+  // Qt measures them.
+  if (!data || style()->inherits("QStyleSheetStyle") ||
+      data->headerData(logical, orientation(), Qt::SizeHintRole).isValid() ||
+      !data->headerData(logical, orientation(), Qt::DecorationRole).isNull())
+    return QHeaderView::sectionSizeFromContents(logical);
+  const QVariant fontData = data->headerData(logical, orientation(), Qt::FontRole);
+  QFont heading = fontData.isValid() && fontData.canConvert<QFont>() ? qvariant_cast<QFont>(fontData) : font();
+  heading.setBold(true);
+  const QString key = QString::number(reinterpret_cast<quintptr>(style()), 16) + QLatin1Char('|') +
+                      QString::number(int(orientation())) + QLatin1Char('|') +
+                      QString::number(isSortIndicatorShown()) + QLatin1Char('|') +
+                      QString::number(int(defaultAlignment())) + QLatin1Char('|') + heading.key() + QLatin1Char('|') +
+                      data->headerData(logical, orientation(), Qt::DisplayRole).toString();
+  // Measuring a text shapes it: every list measures the same headings at
+  // each opening, and again whenever a column comes or goes.
+  static QHash<QString, QSize> measured;
+  if (const auto found = measured.constFind(key); found != measured.constEnd()) return *found;
+  if (measured.size() >= 4096) measured.clear();
+  const QSize size = QHeaderView::sectionSizeFromContents(logical);
+  measured.insert(key, size);
+  return size;
+}
+
+// --- grid ----------------------------------------------------------------------
+
 CGridCtrl::CGridCtrl(QWidget* parent, IGridOwner* owner)
     : QTableView(parent), m_owner(owner), m_ownData(std::make_unique<CGridData>()) {
+  setHorizontalHeader(new CGridHeader(Qt::Horizontal, this));
+  setVerticalHeader(new CGridHeader(Qt::Vertical, this));
   m_data = m_ownData.get();
   m_data->SetGrid(this);
   for (int i = 0; i < styleCount; ++i) m_styles[i] = DefaultStyle(i);
