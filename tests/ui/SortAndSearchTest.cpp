@@ -2,6 +2,7 @@
 // box that follows the sort field's type.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTimer>
 #include <cstring>
 #include <sqlite3.h>
@@ -212,6 +214,46 @@ TEST_F(SortAndSearch, APrefixGivenAtAttachListsWhatSettingItAfterLists) {
       EXPECT_EQ(atOnce.GetIndex(i)->KeyNumber(), after.GetIndex(i)->KeyNumber()) << c.table << " entry " << i;
       EXPECT_EQ(atOnce.GetIcon(i), after.GetIcon(i)) << c.table << " entry " << i;
     }
+  }
+}
+
+// The sort combo's size is Qt's at every step, though entries measured
+// once are not measured again: before and after the first show (Qt keeps
+// the size measured then, whatever the entries become), a second combo of
+// the same entries, another font, another icon size.
+TEST(SortComboSize, IsQtsAtEveryStep) {
+  EnsureQt();
+  const QIcon icon = QApplication::style()->standardIcon(QStyle::SP_DialogApplyButton);
+  const QStringList some{"Code", "D\u00e9signation", "Famille"};
+  const QStringList longer{"Code", "D\u00e9signation commerciale de l'article, longue", "Prix de vente TTC"};
+  for (int round = 0; round < 2; ++round) {
+    QWidget form;
+    auto* layout = new QHBoxLayout(&form);
+    CTriVariableCombo ours(5538, &form);
+    QComboBox plain(&form);
+    layout->addWidget(&ours);
+    layout->addWidget(&plain);
+    const auto fill = [&](const QStringList& texts) {
+      for (QComboBox* combo : {static_cast<QComboBox*>(&ours), &plain}) {
+        combo->clear();
+        for (const QString& text : texts) combo->addItem(icon, text);
+      }
+    };
+    fill(some);
+    EXPECT_EQ(ours.sizeHint(), plain.sizeHint()) << "before the first show, round " << round;
+    fill(longer);
+    EXPECT_EQ(ours.sizeHint(), plain.sizeHint()) << "entries changed before the show, round " << round;
+    form.show();
+    EXPECT_EQ(ours.sizeHint(), plain.sizeHint()) << "first show, round " << round;
+    fill(some);
+    EXPECT_EQ(ours.sizeHint(), plain.sizeHint()) << "entries changed after the show, round " << round;
+    QFont big = form.font();
+    big.setPointSize(big.pointSize() + 5);
+    form.setFont(big);
+    EXPECT_EQ(ours.sizeHint(), plain.sizeHint()) << "another font, round " << round;
+    ours.setIconSize(QSize(40, 40));
+    plain.setIconSize(QSize(40, 40));
+    EXPECT_EQ(ours.sizeHint(), plain.sizeHint()) << "another icon size, round " << round;
   }
 }
 

@@ -1,5 +1,7 @@
 #include "ui/controls/CTriVariableCombo.h"
 
+#include <QEvent>
+#include <QHash>
 #include <QStandardItemModel>
 #include <QStyle>
 #include <algorithm>
@@ -40,6 +42,57 @@ CTriVariableCombo::CTriVariableCombo(int id, QWidget* parent) : QComboBox(parent
 }
 
 CTriVariableCombo::~CTriVariableCombo() = default;
+
+// Qt measures the entries when its size is first asked for, again when the
+// combo is first shown (the default policy) and after a change of font or
+// style; a change of icon size, policy or length makes it measure again.
+// Those moments are kept here; what it measures then is kept for the run.
+QSize CTriVariableCombo::sizeHint() const {
+  if (sizeAdjustPolicy() == QComboBox::AdjustToContents || style()->inherits("QStyleSheetStyle"))
+    return QComboBox::sizeHint();
+  const QString settings = SizeSettings();
+  if (m_hint.isValid() && settings == m_hintSettings) return m_hint;
+  QString key = settings;
+  for (int i = 0; i < count(); ++i) {
+    key += QLatin1Char(itemIcon(i).isNull() ? '\x1' : '\x2');
+    key += itemText(i);
+  }
+  static QHash<QString, QSize> measured;
+  if (const auto found = measured.constFind(key); found != measured.constEnd()) {
+    m_hint = *found;
+  } else {
+    if (measured.size() >= 256) measured.clear();
+    m_hint = QComboBox::sizeHint();
+    measured.insert(key, m_hint);
+  }
+  m_hintSettings = settings;
+  return m_hint;
+}
+
+QString CTriVariableCombo::SizeSettings() const {
+  return QStringLiteral("%1|%2|%3|%4x%5|%6|%7|%8|%9|%10|")
+      .arg(reinterpret_cast<quintptr>(style()), 0, 16)
+      .arg(QLatin1String(style()->metaObject()->className()))
+      .arg(font().toString())
+      .arg(iconSize().width())
+      .arg(iconSize().height())
+      .arg(int(sizeAdjustPolicy()))
+      .arg(minimumContentsLength())
+      .arg(isEditable())
+      .arg(hasFrame())
+      .arg(logicalDpiY());
+}
+
+void CTriVariableCombo::showEvent(QShowEvent* event) {
+  if (!m_shownOnce && sizeAdjustPolicy() == QComboBox::AdjustToContentsOnFirstShow) m_hint = QSize();
+  m_shownOnce = true;
+  QComboBox::showEvent(event);
+}
+
+void CTriVariableCombo::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) m_hint = QSize();
+  QComboBox::changeEvent(event);
+}
 
 void CTriVariableCombo::AttachTable(DRubricTable* table, EDataTable* data, int maxSegmentSize, const EIxIndex* prefix) {
   m_table = table;

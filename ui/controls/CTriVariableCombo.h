@@ -25,6 +25,11 @@ class CTriVariableCombo : public QComboBox {
   CTriVariableCombo(int id, QWidget* parent);
   ~CTriVariableCombo() override;
 
+  // Qt's size, computed when Qt computes it; the same entries in the same
+  // font and style are measured once a run (a table offers hundreds of
+  // orders, each text shaped to be measured).
+  QSize sizeHint() const override;
+
   void SetExcludedKeys(const std::set<int>& keys) { m_excludedKeys = keys; }
   void SetExcludedVariables(const std::set<uint32_t>& ids) { m_excludedVariables = ids; }
   // Fills the entries of `table` (its file's indexes read from `data`);
@@ -87,7 +92,15 @@ class CTriVariableCombo : public QComboBox {
   void ReadFileIndexes();
   // The picture of an entry whose order the file has, or has to build.
   QIcon SortIcon(int icon) const;
+  void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  // What Qt's size depends on besides the entries.
+  QString SizeSettings() const;
 
+  // The size as Qt would give it now, and the settings it was made with.
+  mutable QSize m_hint;
+  mutable QString m_hintSettings;
+  bool m_shownOnce = false;
   DRubricTable* m_table = nullptr;
   EDataTable* m_data = nullptr;
   int m_maxSegmentSize = 0xFFFF;
