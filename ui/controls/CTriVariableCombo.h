@@ -108,6 +108,8 @@ class CTriVariableCombo : public QComboBox {
   std::vector<EIxIndex> m_dictionaryIndexes;
   std::vector<EIxIndex> m_fileIndexes;
   std::vector<Entry> m_entries;
+  // The entries' fields, to tell at once whether an order is offered.
+  std::set<std::vector<uint32_t>> m_offered;
   std::set<int> m_excludedKeys;
   std::set<uint32_t> m_excludedVariables;
 };
