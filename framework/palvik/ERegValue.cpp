@@ -109,6 +109,13 @@ Chaine ERegValue::Get(const Chaine& def) const {
   return value.isValid() ? FromQString(value.toString()) : def;
 }
 
+bool ERegValue::Read(Chaine& text) const {
+  const QVariant value = Store(m_key, m_name).Read();
+  if (!value.isValid()) return false;
+  text = FromQString(value.toString());
+  return true;
+}
+
 bool ERegValue::GetBinary(std::vector<unsigned char>& bytes) const {
   const QVariant value = Store(m_key, m_name).Read();
   if (!value.isValid()) return false;

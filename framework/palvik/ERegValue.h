@@ -17,6 +17,9 @@ class ERegValue {
   uint32_t Get(uint32_t def) const;
   // The value as text, or `def` when it is missing.
   Chaine Get(const Chaine& def) const;
+  // The value as text in `text`, in one look-up; false, `text` left as it
+  // was, when it is missing.
+  bool Read(Chaine& text) const;
   // The value as a switch: a number other than 0, or "true", is true;
   // `def` when it is missing or neither a number nor "true"/"false".
   bool GetBool(bool def) const;

@@ -2,17 +2,20 @@
 // placeholder rows above a list opened in the middle, refused columns, the
 // highlight that wins, sorting by heading, the keys and clicks its owner
 // receives, the context menu, the stored layout and highlights, and the
-// display-properties sheet.
+// display-properties sheet; the headings measured as Qt measures them.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <QApplication>
 #include <QMenu>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTest>
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -338,6 +341,80 @@ TEST_F(Grid, LayoutAndHighlightFilesAreWrittenAndReadBack) {
   EXPECT_EQ(grid.columnWidth(1), 222);
 }
 
+// Columns built from the stored layout and saved again: whatever changed
+// meanwhile is stored, and a grid laid out again shows it; a stored entry
+// that the save writes otherwise (a third value) is written as before.
+TEST_F(Grid, ColumnsBuiltFromTheLayoutAreSavedWithEveryChange) {
+  struct Case {
+    const char* change;
+    std::function<void(CGridCtrl&)> apply;
+  };
+  const Case cases[] = {
+      {"nothing", [](CGridCtrl&) {}},
+      {"a width", [](CGridCtrl& g) { g.setColumnWidth(1, 201); }},
+      {"columns moved", [](CGridCtrl& g) { g.horizontalHeader()->moveSection(0, 1); }},
+      {"row height", [](CGridCtrl& g) { g.SetRowHeight(33); }},
+      {"heading height", [](CGridCtrl& g) { g.SetHeaderHeight(29); }},
+      {"selector width", [](CGridCtrl& g) { g.SetSelectorWidth(17); }},
+      {"a third value stored", nullptr},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    Chaine name;
+    name.Format("Liste Cas %d", ++n);
+    {
+      CGridCtrl grid(nullptr, &m_owner);
+      CGridLayout layout;
+      layout.Load(name, &grid);
+      Bind(grid);
+      grid.setColumnWidth(1, 150);
+      layout.SaveColumns(&grid);
+    }
+    if (!c.apply) ERegValue(ERegKey(name), "Column1").Set(Chaine("1367,60,7,4294967295,0l"));
+    struct Shown {
+      std::vector<uint32_t> fields;
+      std::vector<int> widths;
+      int rows = 0, heading = 0, selector = 0;
+    };
+    const auto shown = [](CGridCtrl& grid) {
+      Shown s;
+      for (unsigned column : grid.GetColumnOrder()) {
+        s.fields.push_back(grid.GetDataSource()->GetColumn(static_cast<int>(column))->fieldId);
+        s.widths.push_back(grid.columnWidth(static_cast<int>(column)));
+      }
+      s.rows = grid.GetRowHeight();
+      s.heading = grid.GetHeaderHeight();
+      s.selector = grid.GetSelectorWidth();
+      return s;
+    };
+    Shown changed;
+    {
+      CGridCtrl grid(nullptr, &m_owner);
+      CGridLayout layout;
+      grid.GetDataSource()->SetData(&m_table);
+      layout.Load(name, &grid);
+      ASSERT_EQ(layout.CreateColumns(&grid), 0) << c.change;
+      grid.SetUp();
+      if (c.apply) c.apply(grid);
+      changed = shown(grid);
+      layout.SaveColumns(&grid);
+    }
+    if (!c.apply) EXPECT_EQ(Stored(name.GetString(), "Column1"), "1367,60,0,4294967295,0l");
+    CGridCtrl again(nullptr, &m_owner);
+    CGridLayout layout;
+    again.GetDataSource()->SetData(&m_table);
+    layout.Load(name, &again);
+    ASSERT_EQ(layout.CreateColumns(&again), 0) << c.change;
+    again.SetUp();
+    const Shown read = shown(again);
+    EXPECT_EQ(read.fields, changed.fields) << c.change;
+    EXPECT_EQ(read.widths, changed.widths) << c.change;
+    EXPECT_EQ(read.rows, changed.rows) << c.change;
+    EXPECT_EQ(read.heading, changed.heading) << c.change;
+    EXPECT_EQ(read.selector, changed.selector) << c.change;
+  }
+}
+
 TEST_F(Grid, DisplayPropertiesReorderWithOKKeepingWidthsAndCancelChangesNothing) {
   AddDepots(3);
   CGridCtrl grid;
@@ -368,6 +445,51 @@ TEST_F(Grid, DisplayPropertiesReorderWithOKKeepingWidthsAndCancelChangesNothing)
   EXPECT_EQ(grid.columnWidth(0), 180);
   EXPECT_EQ(grid.columnWidth(1), 70);
   EXPECT_EQ(Stored("Liste Props", "Column1"), "1000479,180,0,4294967295,0l");
+}
+
+// The headings keep Qt's measure though a text is measured once a run:
+// the same texts in a second header, a text changed, another font, the
+// sort indicator and a heading with a picture all give what a plain header
+// gives.
+TEST(GridHeader, MeasuresHeadingsAsAPlainHeaderDoes) {
+  EnsureQt();
+  QTableView plainView;
+  CGridCtrl grid(nullptr, nullptr);
+  for (QHeaderView* header : {grid.horizontalHeader(), grid.verticalHeader()}) {
+    EXPECT_NE(dynamic_cast<CGridHeader*>(header), nullptr);
+    EXPECT_TRUE(header->sectionsClickable());
+    EXPECT_TRUE(header->highlightSections());
+  }
+  EXPECT_EQ(plainView.horizontalHeader()->sectionsClickable(), true);
+  EXPECT_EQ(plainView.horizontalHeader()->highlightSections(), true);
+
+  QStandardItemModel model(2, 4);
+  model.setHorizontalHeaderLabels({"Code", "D\u00e9signation de l'article", "", "Deux\nlignes"});
+  const auto same = [&](const char* when) {
+    for (int round = 0; round < 2; ++round) {
+      CGridHeader ours(Qt::Horizontal);
+      QHeaderView plain(Qt::Horizontal);
+      for (QHeaderView* header : {static_cast<QHeaderView*>(&ours), &plain}) {
+        header->setModel(&model);
+        header->setFont(grid.font());
+      }
+      for (int i = 0; i < model.columnCount(); ++i)
+        EXPECT_EQ(ours.sectionSizeHint(i), plain.sectionSizeHint(i)) << when << ", heading " << i << ", round " << round;
+      EXPECT_EQ(ours.sizeHint(), plain.sizeHint()) << when;
+      ours.setSortIndicatorShown(true);
+      plain.setSortIndicatorShown(true);
+      EXPECT_EQ(ours.sectionSizeHint(1), plain.sectionSizeHint(1)) << when << ", sort indicator";
+    }
+  };
+  same("first");
+  model.setHorizontalHeaderItem(0, new QStandardItem("Code article plus long"));
+  same("text changed");
+  QFont big = grid.font();
+  big.setPointSize(big.pointSize() + 6);
+  grid.setFont(big);
+  same("bigger font");
+  model.horizontalHeaderItem(2)->setIcon(QApplication::style()->standardIcon(QStyle::SP_DialogApplyButton));
+  same("picture");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // box that follows the sort field's type.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTimer>
 #include <cstring>
 #include <sqlite3.h>
@@ -183,6 +185,76 @@ TEST_F(SortAndSearch, APrefixKeepsTheOrdersThatBeginWithItAndTheChoice) {
   // Nothing after the prefix: no extra segment.
   combo.SetPrefix(EIxIndex(-1, {kType, kDatePiece}), true);
   EXPECT_TRUE(combo.GetExtraSegments(false).empty());
+}
+
+// A prefix given when the combo is attached lists what attaching then
+// setting it lists: the same entries, in the same order, with the same
+// indexes and pictures (the documents by type, the articles by state).
+TEST_F(SortAndSearch, APrefixGivenAtAttachListsWhatSettingItAfterLists) {
+  struct Case {
+    uint32_t table;
+    EIxIndex prefix;
+  };
+  for (const Case& c : {Case{2005, EIxIndex(-1, {17410})}, Case{CArticle::kTableId, EIxIndex(-1, {16472})},
+                        Case{CArticle::kTableId, EIxIndex(-1, {})}}) {
+    EDataTable table(static_cast<int>(c.table), nullptr);
+    ASSERT_EQ(table.IsError(), 0);
+    QWidget form;
+    CTriVariableCombo after(5538, &form), atOnce(5538, &form);
+    after.AttachTable(table.GetRubric(), &table);
+    after.SetPrefix(c.prefix, false);
+    atOnce.AttachTable(table.GetRubric(), &table, 40, &c.prefix);
+    ASSERT_GT(after.count(), 0) << c.table;
+    ASSERT_EQ(atOnce.count(), after.count()) << c.table;
+    EXPECT_TRUE(atOnce.GetPrefix().IsSameAs(after.GetPrefix()));
+    EXPECT_EQ(atOnce.GetPrefix().KeyNumber(), after.GetPrefix().KeyNumber());
+    for (int i = 0; i < after.count(); ++i) {
+      EXPECT_EQ(atOnce.itemText(i), after.itemText(i)) << c.table << " entry " << i;
+      EXPECT_TRUE(atOnce.GetIndex(i)->IsSameAs(*after.GetIndex(i))) << c.table << " entry " << i;
+      EXPECT_EQ(atOnce.GetIndex(i)->KeyNumber(), after.GetIndex(i)->KeyNumber()) << c.table << " entry " << i;
+      EXPECT_EQ(atOnce.GetIcon(i), after.GetIcon(i)) << c.table << " entry " << i;
+    }
+  }
+}
+
+// The sort combo's size is Qt's at every step, though entries measured
+// once are not measured again: before and after the first show (Qt keeps
+// the size measured then, whatever the entries become), a second combo of
+// the same entries, another font, another icon size.
+TEST(SortComboSize, IsQtsAtEveryStep) {
+  EnsureQt();
+  const QIcon icon = QApplication::style()->standardIcon(QStyle::SP_DialogApplyButton);
+  const QStringList some{"Code", "D\u00e9signation", "Famille"};
+  const QStringList longer{"Code", "D\u00e9signation commerciale de l'article, longue", "Prix de vente TTC"};
+  for (int round = 0; round < 2; ++round) {
+    QWidget form;
+    auto* layout = new QHBoxLayout(&form);
+    CTriVariableCombo ours(5538, &form);
+    QComboBox plain(&form);
+    layout->addWidget(&ours);
+    layout->addWidget(&plain);
+    const auto fill = [&](const QStringList& texts) {
+      for (QComboBox* combo : {static_cast<QComboBox*>(&ours), &plain}) {
+        combo->clear();
+        for (const QString& text : texts) combo->addItem(icon, text);
+      }
+    };
+    fill(some);
+    EXPECT_EQ(ours.sizeHint(), plain.sizeHint()) << "before the first show, round " << round;
+    fill(longer);
+    EXPECT_EQ(ours.sizeHint(), plain.sizeHint()) << "entries changed before the show, round " << round;
+    form.show();
+    EXPECT_EQ(ours.sizeHint(), plain.sizeHint()) << "first show, round " << round;
+    fill(some);
+    EXPECT_EQ(ours.sizeHint(), plain.sizeHint()) << "entries changed after the show, round " << round;
+    QFont big = form.font();
+    big.setPointSize(big.pointSize() + 5);
+    form.setFont(big);
+    EXPECT_EQ(ours.sizeHint(), plain.sizeHint()) << "another font, round " << round;
+    ours.setIconSize(QSize(40, 40));
+    plain.setIconSize(QSize(40, 40));
+    EXPECT_EQ(ours.sizeHint(), plain.sizeHint()) << "another icon size, round " << round;
+  }
 }
 
 // Rows of `sql` in the dossier's database, read through a connection of

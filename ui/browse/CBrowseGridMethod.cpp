@@ -190,11 +190,7 @@ void CBrowseGridMethod::Init(QWidget* host, CGridLayout* layout, CGridCtrl* grid
     m_message->hide();
     m_message->setText(ToQString(CSortIndexBuild::GetMessage()));
   }
-  if (!skipSortSetup) {
-    FillSortCombo();
-    InitAnotherSelection();
-    RestoreSort();
-  }
+  if (!skipSortSetup) SetUpSort();
   if (m_table) m_table->SetOrder(m_ascending);
   if (m_searchBox) m_searchBox->SetFocus();
   InitContextMenu();
@@ -220,6 +216,12 @@ void CBrowseGridMethod::FillSortCombo() {
   const QSignalBlocker quiet(m_sortCombo);
   m_sortCombo->AttachTable(GetRubric(), m_table, 40);
   m_sortCombo->setCurrentIndex(m_sortCombo->count() ? 0 : -1);
+}
+
+void CBrowseGridMethod::SetUpSort() {
+  FillSortCombo();
+  InitAnotherSelection();
+  RestoreSort();
 }
 
 void CBrowseGridMethod::InitAnotherSelection() {

@@ -177,6 +177,9 @@ class CBrowseGridMethod : public QObject {
   virtual void RestoreSort();
   virtual void InitAnotherSelection();
   virtual void FillSortCombo();
+  // Init's set-up of the sort: the combo filled, the another choice
+  // restored, then the saved sort.
+  virtual void SetUpSort();
   virtual void UpdateContextMenu(QMenu* /*menu*/) {}
   // Puts the items of menu `menuId` into `target`, `fromEnd` items before
   // its end (separators kept when asked); the base has no menus of its own.

@@ -80,20 +80,45 @@ void CBrowseGridMethodArticles::FillAnotherCombo() {
   m_anotherCombo->setCurrentIndex(0);
 }
 
-void CBrowseGridMethodArticles::InitAnotherSelection() {
-  if (m_listName.IsEmpty() || !m_anotherCombo) return;
+bool CBrowseGridMethodArticles::ReadEtat() {
   const int etat = static_cast<int>(ERegValue(m_listKey, "Etat").Get(1u));
-  if (etat < -1 || etat > 2) {
-    m_etat = -1;
-    return;
-  }
-  m_etat = static_cast<int16_t>(etat);
-  const int at = m_anotherCombo->findData(etat);
+  m_etat = etat < -1 || etat > 2 ? int16_t(-1) : static_cast<int16_t>(etat);
+  return m_etat == etat;
+}
+
+void CBrowseGridMethodArticles::InitAnotherSelection() {
+  if (m_listName.IsEmpty() || !m_anotherCombo || !ReadEtat()) return;
+  const int at = m_anotherCombo->findData(m_etat);
   if (at >= 0 && at != m_anotherCombo->currentIndex()) {
     m_anotherCombo->setCurrentIndex(at);
   } else {
     BuildKeyPrefix();
   }
+}
+
+void CBrowseGridMethodArticles::SetUpSort() {
+  if (m_listName.IsEmpty() || !m_anotherCombo || !m_sortCombo || !GetRubric() || IsSortAttached()) {
+    CBrowseGridMethodTralon::SetUpSort();
+    return;
+  }
+  // The state kept is read first, so that the sort combo lists the orders
+  // under its prefix at once, not every order and then again under it.
+  if (ReadEtat()) {
+    const int at = m_anotherCombo->findData(m_etat);
+    const QSignalBlocker quiet(m_anotherCombo);
+    if (at >= 0) m_anotherCombo->setCurrentIndex(at);
+  }
+  BuildKeyPrefix();
+  {
+    const QSignalBlocker quiet(m_sortCombo);
+    m_sortCombo->AttachTable(GetRubric(), m_table, 40, &m_keyPrefix);
+    m_sortCombo->setCurrentIndex(m_sortCombo->count() ? 0 : -1);
+  }
+  const bool guard = m_guard;
+  m_guard = true;
+  OnSelchangeChoixDuTri();
+  m_guard = guard;
+  RestoreSort();
 }
 
 void CBrowseGridMethodArticles::OnSelchangeAnother() {

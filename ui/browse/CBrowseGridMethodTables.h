@@ -130,8 +130,11 @@ class CBrowseGridMethodArticles : public TPrefixedMethod<CBrowseGridMethodTralon
   bool SetSearchKeyRange() override;
   Chaine GetAnotherLabel() const override;
   Chaine GetAnotherTip() const override;
+  void SetUpSort() override;
 
  private:
+  // Reads the state kept; false when none is kept in range.
+  bool ReadEtat();
   std::unique_ptr<CBrowseGridDataArticles> m_articleRows;
   int16_t m_etat = -1;
 };

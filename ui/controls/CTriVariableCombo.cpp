@@ -1,5 +1,7 @@
 #include "ui/controls/CTriVariableCombo.h"
 
+#include <QEvent>
+#include <QHash>
 #include <QStandardItemModel>
 #include <QStyle>
 #include <algorithm>
@@ -41,7 +43,58 @@ CTriVariableCombo::CTriVariableCombo(int id, QWidget* parent) : QComboBox(parent
 
 CTriVariableCombo::~CTriVariableCombo() = default;
 
-void CTriVariableCombo::AttachTable(DRubricTable* table, EDataTable* data, int maxSegmentSize) {
+// Qt measures the entries when its size is first asked for, again when the
+// combo is first shown (the default policy) and after a change of font or
+// style; a change of icon size, policy or length makes it measure again.
+// Those moments are kept here; what it measures then is kept for the run.
+QSize CTriVariableCombo::sizeHint() const {
+  if (sizeAdjustPolicy() == QComboBox::AdjustToContents || style()->inherits("QStyleSheetStyle"))
+    return QComboBox::sizeHint();
+  const QString settings = SizeSettings();
+  if (m_hint.isValid() && settings == m_hintSettings) return m_hint;
+  QString key = settings;
+  for (int i = 0; i < count(); ++i) {
+    key += QLatin1Char(itemIcon(i).isNull() ? '\x1' : '\x2');
+    key += itemText(i);
+  }
+  static QHash<QString, QSize> measured;
+  if (const auto found = measured.constFind(key); found != measured.constEnd()) {
+    m_hint = *found;
+  } else {
+    if (measured.size() >= 256) measured.clear();
+    m_hint = QComboBox::sizeHint();
+    measured.insert(key, m_hint);
+  }
+  m_hintSettings = settings;
+  return m_hint;
+}
+
+QString CTriVariableCombo::SizeSettings() const {
+  return QStringLiteral("%1|%2|%3|%4x%5|%6|%7|%8|%9|%10|")
+      .arg(reinterpret_cast<quintptr>(style()), 0, 16)
+      .arg(QLatin1String(style()->metaObject()->className()))
+      .arg(font().toString())
+      .arg(iconSize().width())
+      .arg(iconSize().height())
+      .arg(int(sizeAdjustPolicy()))
+      .arg(minimumContentsLength())
+      .arg(isEditable())
+      .arg(hasFrame())
+      .arg(logicalDpiY());
+}
+
+void CTriVariableCombo::showEvent(QShowEvent* event) {
+  if (!m_shownOnce && sizeAdjustPolicy() == QComboBox::AdjustToContentsOnFirstShow) m_hint = QSize();
+  m_shownOnce = true;
+  QComboBox::showEvent(event);
+}
+
+void CTriVariableCombo::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) m_hint = QSize();
+  QComboBox::changeEvent(event);
+}
+
+void CTriVariableCombo::AttachTable(DRubricTable* table, EDataTable* data, int maxSegmentSize, const EIxIndex* prefix) {
   m_table = table;
   m_data = data;
   m_maxSegmentSize = maxSegmentSize;
@@ -50,6 +103,7 @@ void CTriVariableCombo::AttachTable(DRubricTable* table, EDataTable* data, int m
   for (int i = 0; table && i < table->GetChildCount(); ++i)
     if (table->GetChild(i)->GetKind() == DDicoBase::kindKey)
       m_dictionaryIndexes.push_back(IndexOf(*static_cast<const DKey*>(table->GetChild(i))));
+  if (prefix) SetPrefixIndex(*prefix);
   ReadFileIndexes();
   Refill();
 }
@@ -113,6 +167,7 @@ void CTriVariableCombo::Refill(const std::vector<uint32_t>* extra) {
   const QString kept = currentText();
   clear();
   m_entries.clear();
+  m_offered.clear();
   m_pendingLabels.clear();
   m_filling = true;
   if (m_table) {
@@ -146,10 +201,14 @@ void CTriVariableCombo::Refill(const std::vector<uint32_t>* extra) {
 
 void CTriVariableCombo::SetPrefix(const EIxIndex& prefix, bool onlyFirst) {
   const std::vector<uint32_t> extra = GetExtraSegments(onlyFirst);
+  SetPrefixIndex(prefix);
+  Refill(&extra);
+}
+
+void CTriVariableCombo::SetPrefixIndex(const EIxIndex& prefix) {
   m_prefix = prefix;
   for (const EIxIndex& index : m_dictionaryIndexes)
     if (index.IsSameAs(prefix)) m_prefix = index;
-  Refill(&extra);
 }
 
 std::vector<uint32_t> CTriVariableCombo::GetExtraSegments(bool onlyFirst) const {
@@ -165,11 +224,7 @@ std::vector<uint32_t> CTriVariableCombo::GetExtraSegments(bool onlyFirst) const 
   return extra;
 }
 
-bool CTriVariableCombo::IsOffered(const EIxIndex& index) const {
-  for (const Entry& entry : m_entries)
-    if (entry.index.IsSameAs(index)) return true;
-  return false;
-}
+bool CTriVariableCombo::IsOffered(const EIxIndex& index) const { return m_offered.count(index.Fields()) > 0; }
 
 Chaine CTriVariableCombo::DescriptionOf(uint32_t field) const {
   const DVariable* variable = m_table->FindVariable(field);
@@ -271,6 +326,7 @@ void CTriVariableCombo::AddEntry(const Chaine& label, const EIxIndex& index) {
         break;
       }
   m_entries.push_back({entry, icon});
+  m_offered.insert(entry.Fields());
   if (m_filling)
     m_pendingLabels.append(ToQString(label));
   else

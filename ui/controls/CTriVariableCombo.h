@@ -25,10 +25,16 @@ class CTriVariableCombo : public QComboBox {
   CTriVariableCombo(int id, QWidget* parent);
   ~CTriVariableCombo() override;
 
+  // Qt's size, computed when Qt computes it; the same entries in the same
+  // font and style are measured once a run (a table offers hundreds of
+  // orders, each text shaped to be measured).
+  QSize sizeHint() const override;
+
   void SetExcludedKeys(const std::set<int>& keys) { m_excludedKeys = keys; }
   void SetExcludedVariables(const std::set<uint32_t>& ids) { m_excludedVariables = ids; }
-  // Fills the entries of `table` (its file's indexes read from `data`).
-  void AttachTable(DRubricTable* table, EDataTable* data, int maxSegmentSize = 40);
+  // Fills the entries of `table` (its file's indexes read from `data`);
+  // with `prefix`, the orders that begin with it, as SetPrefix gives them.
+  void AttachTable(DRubricTable* table, EDataTable* data, int maxSegmentSize = 40, const EIxIndex* prefix = nullptr);
 
   const EIxIndex* GetSelectedIndex() const;
   const EIxIndex* GetIndex(int entry) const;
@@ -75,6 +81,8 @@ class CTriVariableCombo : public QComboBox {
   bool m_filling = false;
   QStringList m_pendingLabels;
   bool IsOffered(const EIxIndex& index) const;
+  // The prefix, the dictionary's key when it is one.
+  void SetPrefixIndex(const EIxIndex& prefix);
   // For some tables an order is offered completed by the field that goes
   // with its last one; true when `candidate` was dealt with that way.
   bool AddDerivedIndex(const EIxIndex& candidate, const DVariable& adding);
@@ -84,7 +92,15 @@ class CTriVariableCombo : public QComboBox {
   void ReadFileIndexes();
   // The picture of an entry whose order the file has, or has to build.
   QIcon SortIcon(int icon) const;
+  void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  // What Qt's size depends on besides the entries.
+  QString SizeSettings() const;
 
+  // The size as Qt would give it now, and the settings it was made with.
+  mutable QSize m_hint;
+  mutable QString m_hintSettings;
+  bool m_shownOnce = false;
   DRubricTable* m_table = nullptr;
   EDataTable* m_data = nullptr;
   int m_maxSegmentSize = 0xFFFF;
@@ -92,6 +108,8 @@ class CTriVariableCombo : public QComboBox {
   std::vector<EIxIndex> m_dictionaryIndexes;
   std::vector<EIxIndex> m_fileIndexes;
   std::vector<Entry> m_entries;
+  // The entries' fields, to tell at once whether an order is offered.
+  std::set<std::vector<uint32_t>> m_offered;
   std::set<int> m_excludedKeys;
   std::set<uint32_t> m_excludedVariables;
 };

@@ -4,8 +4,11 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QHash>
+#include <QIcon>
 #include <QMenu>
 #include <QPalette>
+#include <QStyle>
 #include <QTimer>
 #include <algorithm>
 
@@ -73,8 +76,73 @@ GridStyle CGridCtrl::DefaultStyle(int style) {
   return s;
 }
 
+// --- headings ----------------------------------------------------------------
+
+CGridHeader::CGridHeader(Qt::Orientation orientation, QWidget* parent) : QHeaderView(orientation, parent) {
+  // As the table view sets up its own headings.
+  setSectionsClickable(true);
+  setHighlightSections(true);
+}
+
+namespace {
+
+// What a heading's measure depends on besides its text, and the text.
+struct HeadingKey {
+  const QStyle* style;
+  const QMetaObject* kind;  // the style's class, should another take its place
+  int font;  // among the fonts seen
+  int flags;
+  QString text;
+  bool operator==(const HeadingKey& other) const {
+    return style == other.style && kind == other.kind && font == other.font && flags == other.flags && text == other.text;
+  }
+};
+
+size_t qHash(const HeadingKey& key, size_t seed = 0) {
+  return qHashMulti(seed, key.style, key.font, key.flags, key.text);
+}
+
+}  // namespace
+
+QSize CGridHeader::sectionSizeFromContents(int logical) const {
+  ensurePolished();
+  QAbstractItemModel* data = model();
+  // A picture, a size given by the model or a style sheet's rules are
+  // measured as Qt measures them, each time.
+  if (!data || style()->inherits("QStyleSheetStyle") ||
+      data->headerData(logical, orientation(), Qt::SizeHintRole).isValid() ||
+      !data->headerData(logical, orientation(), Qt::DecorationRole).isNull())
+    return QHeaderView::sectionSizeFromContents(logical);
+  const QVariant fontData = data->headerData(logical, orientation(), Qt::FontRole);
+  const QFont heading = fontData.isValid() && fontData.canConvert<QFont>() ? qvariant_cast<QFont>(fontData) : font();
+  // Measuring a text shapes it: every list measures the same headings at
+  // each opening, and again whenever a column comes or goes.
+  static std::vector<QFont> fonts;
+  static QHash<HeadingKey, QSize> measured;
+  auto known = std::find(fonts.begin(), fonts.end(), heading);
+  if (known == fonts.end()) {
+    if (fonts.size() >= 64) {
+      fonts.clear();
+      measured.clear();
+    }
+    known = fonts.insert(fonts.end(), heading);
+  }
+  const HeadingKey key{style(), style()->metaObject(), static_cast<int>(known - fonts.begin()),
+                       int(orientation()) | (isSortIndicatorShown() ? 0x10 : 0) | (int(defaultAlignment()) << 8),
+                       data->headerData(logical, orientation(), Qt::DisplayRole).toString()};
+  if (const auto found = measured.constFind(key); found != measured.constEnd()) return *found;
+  if (measured.size() >= 4096) measured.clear();
+  const QSize size = QHeaderView::sectionSizeFromContents(logical);
+  measured.insert(key, size);
+  return size;
+}
+
+// --- grid ----------------------------------------------------------------------
+
 CGridCtrl::CGridCtrl(QWidget* parent, IGridOwner* owner)
     : QTableView(parent), m_owner(owner), m_ownData(std::make_unique<CGridData>()) {
+  setHorizontalHeader(new CGridHeader(Qt::Horizontal, this));
+  setVerticalHeader(new CGridHeader(Qt::Vertical, this));
   m_data = m_ownData.get();
   m_data->SetGrid(this);
   for (int i = 0; i < styleCount; ++i) m_styles[i] = DefaultStyle(i);

@@ -6,6 +6,7 @@
 // owns it what the user does, through IGridOwner: the current row, a double
 // click, the keys that open, add, delete or close, the context menu's
 // commands, a column moved, a heading double-clicked to sort.
+#include <QHeaderView>
 #include <QTableView>
 #include <cstdint>
 #include <functional>
@@ -18,6 +19,16 @@
 class CGridData;
 class CGridLayout;
 class QMenu;
+
+// The grid's headings: a heading's text is measured once a run for each
+// font and style, not at every opening of a list.
+class CGridHeader : public QHeaderView {
+ public:
+  explicit CGridHeader(Qt::Orientation orientation, QWidget* parent = nullptr);
+
+ protected:
+  QSize sectionSizeFromContents(int logical) const override;
+};
 
 // The window that owns a list grid. Everything goes by value.
 class IGridOwner {

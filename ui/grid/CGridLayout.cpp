@@ -91,6 +91,7 @@ void CGridHighlightStore::Clear() {
 
 bool CGridLayout::Load(const Chaine& keyName, CGridCtrl* grid, const Chaine& highlightSection) {
   if (!keyName.IsEmpty()) {
+    m_built.reset();
     m_settings.Load(keyName);
     m_highlights.SetSection(highlightSection.IsEmpty() ? keyName : highlightSection);
   }
@@ -129,7 +130,8 @@ bool CGridLayout::ReadColumn(int n, uint32_t& field, uint32_t& third, int& width
   return m_settings.ReadColumn(n, field, third, width, linkCount, false);
 }
 
-void CGridLayout::WriteColumn(int n, uint32_t field, int width, uint32_t third, const std::vector<uint32_t>* links) {
+void CGridLayout::WriteColumnEntry(int n, uint32_t field, int width, uint32_t third,
+                                   const std::vector<uint32_t>* links) {
   if (GetKeyName().IsEmpty()) return;
   const Chaine name = Numbered("Column%u", n);
   if (field == 0 && width == 0 && third == 0 && (!links || links->empty())) {
@@ -158,6 +160,7 @@ void CGridLayout::ReadLinks(int n, std::vector<uint32_t>& links, int count) cons
 }
 
 void CGridLayout::MoveColumn(int from, int to) {
+  m_built.reset();
   const int count = GetColumnCount();
   if (from == to || from < 0 || to < 0 || from >= count || to >= count || GetKeyName().IsEmpty()) return;
   struct Entry {
@@ -191,6 +194,7 @@ void CGridLayout::MoveColumn(int from, int to) {
 }
 
 void CGridLayout::SwapColumns(int a, int b) {
+  m_built.reset();
   if (a == b || a < 0 || b < 0 || GetKeyName().IsEmpty()) return;
   struct Entry {
     uint32_t field = 0, third = 0;
@@ -216,25 +220,81 @@ void CGridLayout::SwapColumns(int a, int b) {
 }
 
 int CGridLayout::CreateColumns(CGridCtrl* grid) {
+  m_built.reset();
   if (!grid || GetKeyName().IsEmpty()) return 0;
   int refused = 0;
-  for (int n = 1; n <= GetColumnCount() && n <= GLayoutSettings::kMaxColumns; ++n) {
+  auto built = std::make_unique<Built>();
+  const int count = GetColumnCount();
+  for (int n = 1; n <= count && n <= GLayoutSettings::kMaxColumns; ++n) {
     uint32_t field = 0, third = 0;
     int width = 0, linkCount = 0;
-    if (!ReadColumn(n, field, third, width, linkCount)) continue;
+    // The stored text read once: parsed here, and kept to tell at closing
+    // whether the column changed.
+    Chaine stored;
+    if (built && m_settings.GetText(Numbered("Column%u", n), stored)) {
+      if (!GLayoutSettings::ParseColumn(stored, field, width, third, linkCount)) {
+        built.reset();
+        continue;
+      }
+      built->columns.push_back(stored);
+    } else {
+      built.reset();
+      if (!ReadColumn(n, field, third, width, linkCount)) continue;
+    }
     std::vector<uint32_t> links;
     if (linkCount > 0) ReadLinks(n, links, linkCount);
     if (!grid->GetDataSource()->AddColumn(field, links.empty() ? nullptr : &links, width, 0)) {
-      WriteColumn(n, 0, 0, 0, nullptr);
+      WriteColumnEntry(n, 0, 0, 0, nullptr);
       ++refused;
     }
   }
-  if (refused) SetColumnCount(GetColumnCount() - refused);
-  return refused;
+  if (refused) {
+    SetColumnCount(GetColumnCount() - refused);
+    return refused;
+  }
+  if (built && count > 0 && count <= GLayoutSettings::kMaxColumns) {
+    built->touch = m_touch;
+    built->hasRowsHeight = m_settings.GetText(m_touch ? "RowsHeightTactile" : "RowsHeight", built->rowsHeight);
+    built->hasSizeSelector = m_settings.GetText("SizeSelector", built->sizeSelector);
+    built->hasSizeHeader = m_settings.GetText("SizeHeader", built->sizeHeader);
+    m_built = std::move(built);
+  }
+  return 0;
+}
+
+bool CGridLayout::Unchanged(CGridCtrl* grid) const {
+  if (!m_built || m_built->touch != m_touch) return false;
+  CGridData* data = grid->GetDataSource();
+  const auto& order = grid->GetColumnOrder();
+  size_t n = 0;
+  for (size_t p = 0; p < order.size(); ++p) {
+    const CGridCol* column = data->GetColumn(static_cast<int>(order[p]));
+    if (!column) continue;
+    if (n >= m_built->columns.size()) return false;
+    const Chaine& stored = m_built->columns[n++];
+    uint32_t f = 0, third = 0;
+    int w = 0, links = 0;
+    if (!GLayoutSettings::ParseColumn(stored, f, w, third, links)) return false;
+    if (GLayoutSettings::FormatColumn(column->fieldId, grid->columnWidth(static_cast<int>(order[p])), 0,
+                                      static_cast<unsigned>(links)) != stored)
+      return false;
+  }
+  // A number is stored as its decimal text.
+  const auto same = [](bool has, const Chaine& stored, int value) {
+    Chaine text;
+    text.Format("%u", static_cast<unsigned>(value));
+    return has && stored == text;
+  };
+  return n == m_built->columns.size() && static_cast<int>(n) == GetColumnCount() &&
+         same(m_built->hasRowsHeight, m_built->rowsHeight, grid->GetRowHeight()) &&
+         same(m_built->hasSizeSelector, m_built->sizeSelector, grid->GetSelectorWidth()) &&
+         same(m_built->hasSizeHeader, m_built->sizeHeader, grid->GetHeaderHeight());
 }
 
 void CGridLayout::SaveColumns(CGridCtrl* grid) {
   if (!grid || GetKeyName().IsEmpty()) return;
+  // Columns as they were built, each as stored: the file holds them.
+  if (Unchanged(grid)) return;
   // The settings file is written once, with every column.
   ERegBatch batch;
   CGridData* data = grid->GetDataSource();

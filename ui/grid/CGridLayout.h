@@ -7,6 +7,7 @@
 // those of the window layouts (GLayoutSettings), whose readers it shares.
 // Without a key name every operation does nothing and reads give 0.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "base/Chaine.h"
@@ -61,12 +62,16 @@ class CGridLayout {
   // is dropped from the layout. The number dropped.
   int CreateColumns(CGridCtrl* grid);
   // Stores the grid's columns in display order, with their widths, and its
-  // heights.
+  // heights; nothing is written when they are still those CreateColumns
+  // built, each as stored, and nothing went through this layout since.
   void SaveColumns(CGridCtrl* grid);
 
   bool ReadColumn(int n, uint32_t& field, uint32_t& third, int& width, int& linkCount) const;
   // `links` innermost first; stored from the grid's table outwards.
-  void WriteColumn(int n, uint32_t field, int width, uint32_t third, const std::vector<uint32_t>* links);
+  void WriteColumn(int n, uint32_t field, int width, uint32_t third, const std::vector<uint32_t>* links) {
+    m_built.reset();
+    WriteColumnEntry(n, field, width, third, links);
+  }
   void ReadLinks(int n, std::vector<uint32_t>& links, int count) const;
   // The grid moved its column `from` to `to` (0-based display positions):
   // the stored entries follow, each with its own links, so that the links
@@ -78,8 +83,14 @@ class CGridLayout {
   // links). Nothing when either entry is not stored.
   void SwapColumns(int a, int b);
   int GetColumnCount() const { return m_settings.GetColumnCount(); }
-  void SetColumnCount(int count) { m_settings.SetColumnCount(count); }
-  void ClearColumns() { m_settings.ClearColumns(); }
+  void SetColumnCount(int count) {
+    m_built.reset();
+    m_settings.SetColumnCount(count);
+  }
+  void ClearColumns() {
+    m_built.reset();
+    m_settings.ClearColumns();
+  }
 
   int GetRowsHeight() const;
   int GetSizeHeader() const { return static_cast<int>(m_settings.GetNumber("SizeHeader")); }
@@ -100,6 +111,19 @@ class CGridLayout {
   void SetTouchMode(bool on) { m_touch = on; }
 
  private:
+  // The grid's columns and heights are those CreateColumns built, each as
+  // stored.
+  bool Unchanged(CGridCtrl* grid) const;
+  void WriteColumnEntry(int n, uint32_t field, int width, uint32_t third, const std::vector<uint32_t>* links);
+  // What CreateColumns read, every column stored and built: each column's
+  // stored text, and the stored heights (empty when missing).
+  struct Built {
+    std::vector<Chaine> columns;
+    Chaine rowsHeight, sizeSelector, sizeHeader;
+    bool hasRowsHeight = false, hasSizeSelector = false, hasSizeHeader = false;
+    bool touch = false;  // the row height read is the touch one
+  };
+  std::unique_ptr<Built> m_built;
   GLayoutSettings m_settings;
   CGridHighlightStore m_highlights;
   bool m_touch = false;

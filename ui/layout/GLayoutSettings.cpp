@@ -126,11 +126,7 @@ void GLayoutSettings::SetNumber(const char* name, uint32_t value) {
 }
 
 bool GLayoutSettings::GetText(const Chaine& name, Chaine& text) const {
-  if (!HasKey()) return false;
-  const ERegValue value(m_key, name);
-  if (!value.Exist()) return false;
-  text = value.Get(Chaine());
-  return true;
+  return HasKey() && ERegValue(m_key, name).Read(text);
 }
 
 void GLayoutSettings::DeleteValue(const Chaine& name) {

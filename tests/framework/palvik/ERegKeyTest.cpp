@@ -42,6 +42,9 @@ TEST_F(ERegKeyTest, MissingValuesGiveTheDefaults) {
   EXPECT_FALSE(key["EnableTrace"].Exist());
   EXPECT_EQ(key["EnableTrace"].Get(7u), 7u);
   EXPECT_STREQ(key["TracePath"].Get(Chaine("none")), "none");
+  Chaine kept("kept");
+  EXPECT_FALSE(key["TracePath"].Read(kept));
+  EXPECT_STREQ(kept, "kept");
   std::vector<unsigned char> bytes{1, 2};
   EXPECT_FALSE(key["Layout"].GetBinary(bytes));
   EXPECT_EQ(bytes.size(), 2u);
@@ -61,6 +64,12 @@ TEST_F(ERegKeyTest, ValuesRoundTripThroughTheUserFile) {
   EXPECT_EQ(again["EnableTrace"].Get(0u), 1u);
   EXPECT_EQ(again["Big"].Get(0u), 0xFFFFFFF0u);
   EXPECT_STREQ(again["TracePath"].Get(Chaine()), "/tmp/Dépôt/trace €.txt");
+  Chaine read("former");
+  EXPECT_TRUE(again["TracePath"].Read(read));
+  EXPECT_STREQ(read, "/tmp/Dépôt/trace €.txt");
+  EXPECT_TRUE(again["Empty"].Set(Chaine()));
+  EXPECT_TRUE(again["Empty"].Read(read)) << "an empty value is there";
+  EXPECT_STREQ(read, "");
   std::vector<unsigned char> bytes;
   EXPECT_TRUE(again["Layout"].GetBinary(bytes));
   EXPECT_EQ(bytes, std::vector<unsigned char>(raw, raw + 4));
