@@ -3,6 +3,9 @@
 #include <atomic>
 #include <cstring>
 
+#include "framework/ketrine/DDicoHandler.h"
+#include "framework/orvasse/ESchema.h"
+
 namespace {
 
 Chaine RawRead(const EFieldDesc& field, const void* record) {
@@ -19,6 +22,16 @@ std::atomic<EFieldTextWriter> g_writer{&RawWrite};
 std::atomic<EFieldMessage> g_message{nullptr};
 
 }  // namespace
+
+EFieldDesc FieldDesc(const DFieldLayout& field) {
+  EFieldDesc desc{field.type, field.offset, field.width, field.decimals};
+  if (field.category && *field.category) {
+    const ESchema* schema = ESchema::GetCurrent();
+    if (const DDicoHandler* dico = schema ? schema->GetDico() : nullptr)
+      desc.decimals = dico->GetShownPrecision(Chaine(field.category));
+  }
+  return desc;
+}
 
 void SetFieldTextConversion(EFieldTextReader reader, EFieldTextWriter writer) {
   g_reader = reader ? reader : &RawRead;
