@@ -211,8 +211,8 @@ QString Run::FieldText(const TextPart& part) {
   const DVariable* variable = found->second.layout->FindVariable(FromQString(part.text.mid(dot + 1)));
   if (!variable || variable->IsDicoCalc() || part.occurrence >= variable->GetRepetitions()) return QString();
   EFieldDesc field = FieldDesc(*variable, part.occurrence);
-  // Decimals of the model's own round the value as the field holds it.
-  if (part.decimals >= 0) field.decimals = 0;
+  // The value as the field holds it: the model gives the decimals, or none.
+  field.decimals = 0;
   QString text = ToQString(ReadFieldText(field, found->second.buffer));
   while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
   if (part.decimals >= 0) {
