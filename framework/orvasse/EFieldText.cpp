@@ -48,6 +48,11 @@ bool WriteFieldText(const EFieldDesc& field, void* record, const Chaine& text) {
   return g_writer.load()(field, record, text);
 }
 
+Chaine NumberFieldText(double value, int decimals) {
+  constexpr int16_t kTypeDouble = 2;
+  return ReadFieldText({kTypeDouble, 0, sizeof value, decimals}, &value);
+}
+
 void SetFieldMessage(EFieldMessage message) { g_message = message; }
 
 bool ShowFieldMessage(QWidget* parent, const Chaine& text) {

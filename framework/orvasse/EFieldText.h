@@ -46,3 +46,5 @@ void SetFieldMessage(EFieldMessage message);
 bool ShowFieldMessage(QWidget* parent, const Chaine& text);
 Chaine ReadFieldText(const EFieldDesc& field, const void* record);
 bool WriteFieldText(const EFieldDesc& field, void* record, const Chaine& text);
+// A number as a field of `decimals` decimals shows it.
+Chaine NumberFieldText(double value, int decimals);
