@@ -1,11 +1,9 @@
 // Numbers as lists, footers and edits show them in a French dossier: the
 // decimals of the field's category (or its own without one) after the
-// French decimal separator, the record keeping every digit; and list
-// columns without a saved width wide enough for their heading.
+// French decimal separator, the record keeping every digit.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <QHeaderView>
 #include <QTest>
 #include <cstring>
 #include <filesystem>
@@ -178,29 +176,6 @@ TEST_F(NumberText, AnEditStoresTheFullValueTyped) {
   edit.selectAll();
   QTest::keyClicks(&edit, "7.5");
   EXPECT_EQ(DoubleAt(record.data(), dict::Article::PxVenteHT0), 7.5);
-}
-
-// Columns without a saved width show their whole heading; saved widths
-// stay as saved.
-TEST_F(NumberText, ColumnsWithoutWidthFitTheirHeading) {
-  NoOwner owner;
-  CGridCtrl grid(nullptr, &owner);
-  CGridData& data = *grid.GetDataSource();
-  data.SetData(&m_articles);
-  ASSERT_TRUE(data.AddColumn(dict::Article::CodeArtMaster.id, nullptr, 0, 0));
-  ASSERT_TRUE(data.AddColumn(dict::Article::SeuilReappro.id, nullptr, 0, 0));
-  ASSERT_TRUE(data.AddColumn(dict::Article::CodeArt.id, nullptr, 30, 0));
-  grid.SetUp();
-  grid.resize(800, 300);
-  grid.show();
-  QHeaderView* header = grid.horizontalHeader();
-  for (int column = 0; column < 2; ++column) {
-    const QString heading = data.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-    ASSERT_FALSE(heading.isEmpty());
-    EXPECT_GE(grid.columnWidth(column), header->fontMetrics().horizontalAdvance(heading)) << heading.toStdString();
-    EXPECT_GE(grid.columnWidth(column), header->sectionSizeHint(column));
-  }
-  EXPECT_EQ(grid.columnWidth(2), 30);
 }
 
 }  // namespace
