@@ -16,9 +16,25 @@ std::unique_ptr<ErBuffer> BufferOn(const EFieldDesc& field, const void* record) 
   return buffer;
 }
 
+// Floating point, fixed-point decimals and amounts.
+bool IsNumberWithDecimals(const EFieldDesc& field) {
+  switch (field.type) {
+    case 2: case 23: case 12: case 20: case 29: return field.decimals > 0;
+    default: return false;
+  }
+}
+
+// A number with decimals reads as the user sees it: rounded to them, after
+// the locale's decimal separator, without digit groups (so that an edit
+// takes the text back as it is); the record keeps every digit it holds.
 Chaine Read(const EFieldDesc& field, const void* record) {
   const auto buffer = BufferOn(field, record);
-  return buffer ? buffer->GetText() : Chaine();
+  if (!buffer) return Chaine();
+  if (!IsNumberWithDecimals(field)) return buffer->GetText();
+  constexpr int kNoGrouping = 1;
+  Chaine text;
+  buffer->Format(text, 32, field.decimals, kNoGrouping);
+  return text;
 }
 
 bool Write(const EFieldDesc& field, void* record, const Chaine& text) {

@@ -655,6 +655,11 @@ int DDicoHandler::GetDefaultPrecision() const {
   return m_dico->GetDefaultPrecision();
 }
 
+int DDicoHandler::GetShownPrecision(const Chaine& id) const {
+  const int precision = GetPrecision(id, 0);
+  return precision == DDico::kPrecisionNotSet ? GetDefaultPrecision() : precision;
+}
+
 void DDicoHandler::AddMissingCategories(const DDicoHandler& other) {
   if (&other == this) return;
   std::scoped_lock lock(m_mutex, other.m_mutex);

@@ -79,6 +79,9 @@ class DDicoHandler {
   bool SetPrecision(const Chaine& id, int precision);
   // The precision of the categories whose own is not set.
   int GetDefaultPrecision() const;
+  // The decimals a field of the category is shown with: its precision, or
+  // the default one when it has none set.
+  int GetShownPrecision(const Chaine& id) const;
   // Adds the categories of `other` that this dictionary lacks, with their
   // precisions; those it has keep theirs.
   void AddMissingCategories(const DDicoHandler& other);

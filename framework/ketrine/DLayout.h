@@ -12,7 +12,10 @@ struct DFieldLayout {
   int width;       // bytes of one occurrence
   int16_t type;    // field-buffer type id (-1 raw bytes)
   int repeat;      // occurrences side by side (1 for a plain field)
-  int decimals;    // decimals shown, for the number types
+  int decimals;    // the field's own decimals, for the number types
+  // The number category whose decimals the dossier shows the field with
+  // (bytes as the dictionary holds them); none for a plain field.
+  const char* category = nullptr;
 
   // Offset of occurrence `i` (0-based).
   constexpr int At(int i) const { return offset + i * width; }

@@ -57,8 +57,7 @@ int DVariable::GetControlSize(const void*) const {
 int DVariable::GetPrecision(const void*, int) const {
   const DDicoHandler* handler = GetDicoHandler();
   if (m_category.IsEmpty() || !handler) return m_decimals;
-  const int precision = handler->GetPrecision(m_category, 0);
-  return precision == DDico::kPrecisionNotSet ? handler->GetDefaultPrecision() : precision;
+  return handler->GetShownPrecision(m_category);
 }
 
 void* DVariable::GetFieldAdrInMappedRecord(void* record, int occurrence) const {

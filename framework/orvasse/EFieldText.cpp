@@ -3,6 +3,9 @@
 #include <atomic>
 #include <cstring>
 
+#include "framework/ketrine/DDicoHandler.h"
+#include "framework/orvasse/ESchema.h"
+
 namespace {
 
 Chaine RawRead(const EFieldDesc& field, const void* record) {
@@ -20,6 +23,16 @@ std::atomic<EFieldMessage> g_message{nullptr};
 
 }  // namespace
 
+EFieldDesc FieldDesc(const DFieldLayout& field) {
+  EFieldDesc desc{field.type, field.offset, field.width, field.decimals};
+  if (field.category && *field.category) {
+    const ESchema* schema = ESchema::GetCurrent();
+    if (const DDicoHandler* dico = schema ? schema->GetDico() : nullptr)
+      desc.decimals = dico->GetShownPrecision(Chaine(field.category));
+  }
+  return desc;
+}
+
 void SetFieldTextConversion(EFieldTextReader reader, EFieldTextWriter writer) {
   g_reader = reader ? reader : &RawRead;
   g_writer = writer ? writer : &RawWrite;
@@ -33,6 +46,11 @@ Chaine ReadFieldText(const EFieldDesc& field, const void* record) {
 bool WriteFieldText(const EFieldDesc& field, void* record, const Chaine& text) {
   if (!record || field.width <= 0) return false;
   return g_writer.load()(field, record, text);
+}
+
+Chaine NumberFieldText(double value, int decimals) {
+  constexpr int16_t kTypeDouble = 2;
+  return ReadFieldText({kTypeDouble, 0, sizeof value, decimals}, &value);
 }
 
 void SetFieldMessage(EFieldMessage message) { g_message = message; }

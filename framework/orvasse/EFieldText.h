@@ -13,13 +13,16 @@ struct EFieldDesc {
   int16_t type = 0;  // the field-buffer type id
   int offset = 0;
   int width = 0;
+  // The decimals a number field is shown with, after the locale's decimal
+  // separator and without digit groups; 0 shows its canonical text ('.' as
+  // decimal mark, every digit it holds), as for a field that is no number.
   int decimals = 0;
 };
 
-// The description of a field the dictionary lays out.
-constexpr EFieldDesc FieldDesc(const DFieldLayout& field) {
-  return {field.type, field.offset, field.width, field.decimals};
-}
+// The description of a field the dictionary lays out: a field of a number
+// category takes the category's decimals in the open dossier, any other
+// field its own.
+EFieldDesc FieldDesc(const DFieldLayout& field);
 // The description of a variable of the open dictionary, at occurrence
 // `occurrence`: its decimals are those it is shown with (its category's
 // in the dossier).
@@ -43,3 +46,5 @@ void SetFieldMessage(EFieldMessage message);
 bool ShowFieldMessage(QWidget* parent, const Chaine& text);
 Chaine ReadFieldText(const EFieldDesc& field, const void* record);
 bool WriteFieldText(const EFieldDesc& field, void* record, const Chaine& text);
+// A number as a field of `decimals` decimals shows it.
+Chaine NumberFieldText(double value, int decimals);

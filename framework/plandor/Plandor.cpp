@@ -210,7 +210,9 @@ QString Run::FieldText(const TextPart& part) {
   }
   const DVariable* variable = found->second.layout->FindVariable(FromQString(part.text.mid(dot + 1)));
   if (!variable || variable->IsDicoCalc() || part.occurrence >= variable->GetRepetitions()) return QString();
-  const EFieldDesc field = FieldDesc(*variable, part.occurrence);
+  EFieldDesc field = FieldDesc(*variable, part.occurrence);
+  // The value as the field holds it: the model gives the decimals, or none.
+  field.decimals = 0;
   QString text = ToQString(ReadFieldText(field, found->second.buffer));
   while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
   if (part.decimals >= 0) {

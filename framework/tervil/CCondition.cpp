@@ -67,7 +67,8 @@ std::unique_ptr<CCondition> CCondition::Compile(const Chaine& text, const DRubri
     const DVariable* variable = table.FindVariable(id);
     if (!variable || variable->IsBlob() || variable->IsDicoCalc() || variable->GetOffset() < 0) return nullptr;
     clause.variable = id;
-    clause.field = EFieldDesc{variable->GetType(), variable->GetOffset(), variable->GetSize(), variable->GetDecimals()};
+    // Compared as the field holds it, not as it is shown.
+  clause.field = EFieldDesc{variable->GetType(), variable->GetOffset(), variable->GetSize(), 0};
     clause.text = Trimmed(Chaine(c + digits + opLength));
     clause.isNumber = ReadNumber(clause.text, clause.number);
     group.push_back(clause);

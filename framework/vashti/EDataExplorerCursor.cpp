@@ -12,10 +12,12 @@ EFieldDesc Desc(const EField& field) {
   return FieldDesc(*v);
 }
 
-// The text of a bound field in the buffer of its table.
-Chaine FieldText(const EFieldPathTarget& target) {
+// The text of a bound field in the buffer of its table: as it is shown, or
+// as it holds it (a value that SetValue takes back unchanged).
+Chaine FieldText(const EFieldPathTarget& target, bool shown) {
   if (!target.data || !target.field.IsBound()) return Chaine();
-  const EFieldDesc desc = Desc(target.field);
+  EFieldDesc desc = Desc(target.field);
+  if (!shown) desc.decimals = 0;
   const auto* record = static_cast<const uint8_t*>(target.field.GetData()) - desc.offset;
   return ReadFieldText(desc, record);
 }
@@ -50,7 +52,7 @@ int EDataExplorerCursorEData::Read(std::vector<Row>& rows) {
   for (long position = m_table->GetFirst(); position >= 0; position = m_table->GetNext()) {
     Row row;
     row.position = position;
-    for (const Source& source : sources) row.values.emplace_back(FieldText(source.value), FieldText(source.display));
+    for (const Source& source : sources) row.values.emplace_back(FieldText(source.value, false), FieldText(source.display, true));
     rows.push_back(std::move(row));
   }
   const int status = m_table->IsError();

@@ -860,7 +860,8 @@ void CPiedTabView::RafraichirTaux() {
     const int precisions[] = {decimales.amounts, decimales.taxes, decimales.amounts};
     for (int k = 0; k < 3; ++k) {
       double v = valeurs[k];
-      auto* item = new QTableWidgetItem(ToQString(FormatAmount(v, precisions[k], false)));
+      RoundToDecimals(v, precisions[k]);
+      auto* item = new QTableWidgetItem(ToQString(NumberFieldText(v, precisions[k])));
       item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
       m_taxes->setItem(n, k, item);
     }

@@ -7,6 +7,7 @@
 #include "business/company/CDevises.h"
 #include "business/company/CSociete.h"
 #include "data/Rounding.h"
+#include "framework/orvasse/EFieldText.h"
 #include "framework/qt/QtText.h"
 #include "management/editor/FactureDocOutils.h"
 
@@ -14,7 +15,8 @@ namespace montants {
 
 Chaine Texte(double montant, int decimales, const Chaine& symbole) {
   Chaine texte;
-  texte.Format("%s %s", FormatAmount(montant, decimales, false).GetString(), symbole.GetString());
+  RoundToDecimals(montant, decimales);
+  texte.Format("%s %s", NumberFieldText(montant, decimales).GetString(), symbole.GetString());
   return texte;
 }
 

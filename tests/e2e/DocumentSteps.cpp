@@ -216,7 +216,7 @@ void CheckLines(Driver& user, QTabWidget* tabs, const Figures& f, const QString&
   std::vector<std::string> expected;
   if (!source.isEmpty())
     expected.push_back((u"|Pièce d'origine "_qs + source + u" du "_qs +
-                        QDate::currentDate().toString(u"dd/MM/yyyy"_qs) + u"|0|0|0|0"_qs)
+                        QDate::currentDate().toString(u"dd/MM/yyyy"_qs) + u"|0,000|0,00|0,00|0"_qs)
                            .toStdString());
   expected.insert(expected.end(), f.lines.begin(), f.lines.end());
   expected.push_back("|||||");

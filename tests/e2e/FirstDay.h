@@ -228,9 +228,9 @@ class FirstDay : public ::testing::Test {
     const char16_t* codeBarre;
   };
   static constexpr Article kArticles[] = {
-      {u"CAFE250", u"Café moulu 250 g", u"3,20", u"5,90", u"3.2", u"5.9", u"6.2245", u"3760123450010"},
-      {u"THE100", u"Thé vert 100 g", u"2,10", u"4,50", u"2.1", u"4.5", u"4.7475", u"3760123450027"},
-      {u"MIEL500", u"Miel de Bretagne 500 g", u"4,80", u"9,50", u"4.8", u"9.5", u"10.0225", u"3760123450034"},
+      {u"CAFE250", u"Café moulu 250 g", u"3,20", u"5,90", u"3,20", u"5,90", u"6,22", u"3760123450010"},
+      {u"THE100", u"Thé vert 100 g", u"2,10", u"4,50", u"2,10", u"4,50", u"4,75", u"3760123450027"},
+      {u"MIEL500", u"Miel de Bretagne 500 g", u"4,80", u"9,50", u"4,80", u"9,50", u"10,02", u"3760123450034"},
   };
   void MakeArticle(Driver& user, const Article& a) {
     auto* view = NewRecord<CArticleView>(user, 5596);

@@ -80,7 +80,7 @@ void JournalOfTheDay(Driver& user, const QString& file, const documents::Lines& 
   ASSERT_EQ(row.size(), 3);
   const QString breakdown = text.section(u"Ventilation TVA"_qs, 1);
   for (const QString& expected :
-       {u"TVA "_qs + row[1] + u' ' + row[0] + u' ' + row[2], u"Total TVA "_qs + ht + u' ' + vat})
+       {u"TVA "_qs + Printed(row[1]) + u' ' + Printed(row[0]) + u' ' + Printed(row[2]), u"Total TVA "_qs + ht + u' ' + vat})
     EXPECT_TRUE(breakdown.contains(expected)) << expected.toStdString() << " is not in the VAT breakdown: "
                                               << text.toStdString();
 }

@@ -21,10 +21,10 @@ inline const e2e::documents::Lines kLignes{u"KERBRAT"_qs, u"Crêperie Kerbrat"_q
                                     u"THE100"_qs, u"10"_qs};
 // The quote's and the order's figures.
 inline const e2e::documents::Figures kCommandee{
-    {u"CAFE250|Café moulu 250 g|4|5.9|23.6|3"_qs.toStdString(), u"THE100|Thé vert 100 g|10|4.5|45|3"_qs.toStdString()},
-    u"68.6"_qs,
-    u"3.77"_qs,
-    u"72.37 €"_qs,
+    {u"CAFE250|Café moulu 250 g|4,000|5,90|23,60|3"_qs.toStdString(), u"THE100|Thé vert 100 g|10,000|4,50|45,00|3"_qs.toStdString()},
+    u"68,60"_qs,
+    u"3,77"_qs,
+    u"72,37 €"_qs,
     {},
     {},
     {},
@@ -40,30 +40,30 @@ inline const e2e::documents::Figures kCommandee{
 // delivery note, its VAT, its due dates and the cheque of the first one,
 // after which the terms share what the cheque left.
 inline const e2e::documents::Figures kChiffres{
-    {u"CAFE250|Café moulu 250 g|3|5.9|17.7|3"_qs.toStdString()},
-    u"17.7"_qs,
-    u"0.97"_qs,
-    u"18.67 €"_qs,
-    {"17.70|5.50|0.97", "0.00|0.00|0.00"},
+    {u"CAFE250|Café moulu 250 g|3,000|5,90|17,70|3"_qs.toStdString()},
+    u"17,70"_qs,
+    u"0,97"_qs,
+    u"18,67 €"_qs,
+    {"17,70|5,50|0,97", "0,00|0,00|0,00"},
     {{"30-70", "5.6", "30"}, {"30-70", "13.07", "70"}},
     {"CHQ", "5.6", "30"},
     {{"30-70", "3.92", "21"}, {"30-70", "9.15", "49"}},
     u"5,60"_qs,
-    "5.6",
-    u"5.60 €"_qs,
-    u"13.07 €"_qs,
+    "5,60",
+    u"5,60 €"_qs,
+    u"13,07 €"_qs,
 };
 
 // The coffee's stock after the day: the 12 entered, the 3 the delivery
 // note took out, the one still on order.
-inline const e2e::StockSummary kStockCafe{"12", "3", "9", "1", "8"};
+inline const e2e::StockSummary kStockCafe{"12,000", "3,000", "9,000", "1,000", "8,000"};
 
 // The order after the delivery, which took three coffees: what it still
 // has to deliver.
 inline const QString kCommande = u"Commande Client N° CC  1 (Document transféré en Bon de livraison N° BL 1)"_qs;
-inline const std::vector<std::string> kLignesCommande{"CAFE250|4", "THE100|10"};
-inline const std::vector<std::string> kReste{u"CAFE250|Café moulu 250 g|4|3|0|1"_qs.toStdString(),
-                                      u"THE100|Thé vert 100 g|10|0|0|10"_qs.toStdString()};
+inline const std::vector<std::string> kLignesCommande{"CAFE250|4,000", "THE100|10,000"};
+inline const std::vector<std::string> kReste{u"CAFE250|Café moulu 250 g|4,000|3,000|0,000|1,000"_qs.toStdString(),
+                                      u"THE100|Thé vert 100 g|10,000|0,000|0,000|10,000"_qs.toStdString()};
 
 // The delivery note, which the invoice names as its origin.
 inline const QString kLivraison = u"Bon de livraison N° BL  1"_qs;

@@ -22,6 +22,23 @@ bool IsIdentifier(const std::string& s) {
 
 std::string Name(const Chaine& c) { return std::string(c.GetString(), c.GetLength()); }
 
+// A C++ string literal of the bytes: printable ASCII as it is, every other
+// byte as a three-digit octal escape (which no following digit extends).
+std::string Literal(const Chaine& c) {
+  std::string out = "\"";
+  char escape[8];
+  for (int i = 0; i < c.GetLength(); ++i) {
+    const auto b = static_cast<unsigned char>(c[i]);
+    if (b >= 0x20 && b < 0x7F && b != '"' && b != '\\' && b != '?') {
+      out += static_cast<char>(b);
+    } else {
+      std::snprintf(escape, sizeof escape, "\\%03o", b);
+      out += escape;
+    }
+  }
+  return out + "\"";
+}
+
 }  // namespace
 
 std::string LayoutNamespace(const DRubricTable& table, const std::string& fallback) {
@@ -43,7 +60,9 @@ std::string LayoutHeader(const DRubricTable& table, const std::string& ns, const
     if (v->IsDicoCalc()) continue;  // no bytes in the record
     h << "inline constexpr DFieldLayout " << Name(v->GetName()) << "{" << v->GetAccelerator() << ", "
       << v->GetOffset() << ", " << v->GetSize() << ", " << v->GetType() << ", " << v->GetRepetitions() << ", "
-      << v->GetDecimals() << "};\n";
+      << v->GetDecimals();
+    if (!v->GetCategory().IsEmpty()) h << ", " << Literal(v->GetCategory());
+    h << "};\n";
   }
   h << "\n";
   for (int i = 0; i < table.GetChildCount(); ++i) {

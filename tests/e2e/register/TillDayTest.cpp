@@ -974,9 +974,10 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
       const QStringList& ligne = lignes[i];
       EXPECT_TRUE(ligne.contains(QString::number(tickets[i].numero)) &&
                   std::any_of(ligne.begin(), ligne.end(), [&](const QString& texte) {
+                    // Amounts read as a French shop writes them.
                     bool nombre = false;
-                    return std::abs(texte.toDouble(&nombre) - tickets[i].net) < 1e-9 && nombre &&
-                           texte.contains(u'.');
+                    return std::abs(QString(texte).replace(u',', u'.').toDouble(&nombre) - tickets[i].net) < 1e-9 &&
+                           nombre && texte.contains(u',');
                   }))
           << ligne.join(u'|').toStdString() << " for ticket " << tickets[i].numero << " of " << tickets[i].net;
       // Enter on the row opens the ticket: its lines, and in its footer
@@ -1006,10 +1007,11 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
           // The payments as handed over, the change not taken off.
           double regle = 0;
           for (const QString& r : tickets[i].reglements) regle += r.section(u' ', -1).toDouble();
-          EXPECT_EQ(montant(CPiedTabView::IDC_NET_TTC), QStringLiteral("%1 €").arg(tickets[i].net, 0, 'f', 2));
-          EXPECT_NEAR(montant(CPiedTabView::IDC_TOTAL_REGLEMENTS).toDouble(), regle, 1e-9)
+          const auto euros = [](double v) { return QStringLiteral("%1 €").arg(v, 0, 'f', 2).replace(u'.', u','); };
+          EXPECT_EQ(montant(CPiedTabView::IDC_NET_TTC), euros(tickets[i].net));
+          EXPECT_NEAR(montant(CPiedTabView::IDC_TOTAL_REGLEMENTS).replace(u',', u'.').toDouble(), regle, 1e-9)
               << montant(CPiedTabView::IDC_TOTAL_REGLEMENTS).toStdString();
-          EXPECT_EQ(montant(CPiedTabView::IDC_NET_A_PAYER), QStringLiteral("%1 €").arg(tickets[i].reste, 0, 'f', 2));
+          EXPECT_EQ(montant(CPiedTabView::IDC_NET_A_PAYER), euros(tickets[i].reste));
         }
       }
       user.Close(fenetre);

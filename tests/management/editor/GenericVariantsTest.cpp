@@ -299,7 +299,7 @@ TEST_F(GenericVariantsTest, ThreeLevelsOpenOnTheFirstValueOfTheFirstLevel) {
   QTreeWidgetItem* tous = d.GetArbre()->topLevelItem(0);
   ASSERT_EQ(d.GetArbre()->currentItem(), tous->child(0));
   EXPECT_EQ(tous->child(0)->text(0), QStringLiteral("B"));
-  EXPECT_EQ(Forme(d), (Matrice{{"M"}, {"A"}, {{"0"}}}));
+  EXPECT_EQ(Forme(d), (Matrice{{"M"}, {"A"}, {{"0.000"}}}));
   EXPECT_EQ(d.GetLibelleCombinaison(), QStringLiteral("Tee-shirt (B)"));
 }
 
@@ -337,9 +337,9 @@ TEST_P(VariantFormTest, TheMatrixCrossesTheNextTwoLevelsWhileTwoRemainBelowTheNo
 
 INSTANTIATE_TEST_SUITE_P(
     ByAxesAndNode, VariantFormTest,
-    testing::Values(CasForme{false, {}, {{"L", "M"}, {"B", "R"}, {{"#", "0"}, {"0", "0"}}}}, CasForme{false, {1}, {}},
-                    CasForme{true, {}, {{"B", "R"}, {"L", "M"}, {{"0", "0"}, {"#", "0"}}}},
-                    CasForme{true, {0}, {{"L", "M"}, {"A", "C"}, {{"0", "#"}, {"0", "0"}}}},
+    testing::Values(CasForme{false, {}, {{"L", "M"}, {"B", "R"}, {{"#", "0.000"}, {"0.000", "0.000"}}}}, CasForme{false, {1}, {}},
+                    CasForme{true, {}, {{"B", "R"}, {"L", "M"}, {{"0.000", "0.000"}, {"#", "0.000"}}}},
+                    CasForme{true, {0}, {{"L", "M"}, {"A", "C"}, {{"0.000", "#"}, {"0.000", "0.000"}}}},
                     CasForme{true, {0, 1}, {}}));
 
 // A quantity typed in a cell goes to every variant at its crossing, as the
@@ -361,17 +361,17 @@ TEST_F(GenericVariantsTest, TheMatrixStoresTheQuantitiesTheListShowsAndTheRevers
   // The root: colours by sizes; B-M holds two variants, now different.
   QTreeWidgetItem* tous = d.GetArbre()->topLevelItem(0);
   d.GetArbre()->setCurrentItem(tous);
-  EXPECT_EQ(Forme(d), (Matrice{{"B", "R"}, {"L", "M"}, {{"0", ""}, {"#", "0"}}}));
+  EXPECT_EQ(Forme(d), (Matrice{{"B", "R"}, {"L", "M"}, {{"0.000", ""}, {"#", "0.000"}}}));
   Taper(d, 0, 2, "2");  // B-M: both cups
-  EXPECT_EQ(Forme(d).cellules[0][1], "2");
+  EXPECT_EQ(Forme(d).cellules[0][1], "2.000");
   // The list of B-M shows them.
   d.GetArbre()->setCurrentItem(tous->child(0)->child(1));
   ASSERT_FALSE(d.IsMatrice());
   ASSERT_EQ(d.GetGrille().GetNbRows(), 2);
-  for (int row = 0; row < 2; ++row) EXPECT_EQ(d.GetGrille().GetCellText(row, 0), Chaine("2")) << row;
+  for (int row = 0; row < 2; ++row) EXPECT_EQ(d.GetGrille().GetCellText(row, 0), Chaine("2.000")) << row;
   ASSERT_TRUE(Saisir(d, "TEE0000BMC", L::Quantite, 4));
   d.GetArbre()->setCurrentItem(tous->child(0));
-  EXPECT_EQ(Forme(d), (Matrice{{"L", "M"}, {"A", "C"}, {{"0", "#"}, {"2", "4"}}}));
+  EXPECT_EQ(Forme(d), (Matrice{{"L", "M"}, {"A", "C"}, {{"0.000", "#"}, {"2.000", "4.000"}}}));
   d.accept();
   std::vector<std::pair<std::string, double>> lignes;
   for (const auto& l : d.GetResultat()) lignes.emplace_back(Texte(l, CLigne::kCodeArticle), Valeur(l, CLigne::kQuantite));
@@ -401,7 +401,7 @@ TEST_F(GenericVariantsTest, TheValueListChoosesWhatTheMatrixCellsShowAndTake) {
   EXPECT_EQ(d.GetGrille().GetCellText(1, 1).ToDouble(), 20);
   // The quantities are untouched.
   choix->setCurrentIndex(indexDe(L::Quantite.id));
-  EXPECT_EQ(Forme(d).cellules, (std::vector<std::vector<std::string>>{{"#", "0"}, {"0", "0"}}));
+  EXPECT_EQ(Forme(d).cellules, (std::vector<std::vector<std::string>>{{"#", "0.000"}, {"0.000", "0.000"}}));
   Taper(d, 1, 2, "1");
   d.accept();
   ASSERT_EQ(d.GetResultat().size(), 1u);
@@ -425,10 +425,10 @@ TEST_F(GenericVariantsTest, AnInventorysMatrixSumsTheStockAndShowsTheCountedQuan
   d.GetArbre()->setCurrentItem(d.GetArbre()->topLevelItem(0));
   ASSERT_TRUE(d.IsMatrice());
   EXPECT_EQ(d.GetChoixValeur()->currentData().toUInt(), L::Quantite.id);
-  EXPECT_EQ(Forme(d), (Matrice{{"B", "R"}, {"L", "M"}, {{"4", ""}, {"#", "0"}}}));
+  EXPECT_EQ(Forme(d), (Matrice{{"B", "R"}, {"L", "M"}, {{"4.000", ""}, {"#", "0.000"}}}));
   d.GetChoixValeur()->setCurrentIndex(0);
   ASSERT_EQ(d.GetChoixValeur()->currentData().toUInt(), L::StockTheorique.id);
-  EXPECT_EQ(Forme(d).cellules, (std::vector<std::vector<std::string>>{{"4", "5"}, {"#", "0"}}));
+  EXPECT_EQ(Forme(d).cellules, (std::vector<std::vector<std::string>>{{"4.000", "5.000"}, {"#", "0.000"}}));
   ASSERT_TRUE(d.GetGrille().SetFocus(0, 2));
   EXPECT_EQ(d.GetGrille().GetMsg()->IsEditCol(2), 0);
 }

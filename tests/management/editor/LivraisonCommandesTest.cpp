@@ -427,7 +427,7 @@ TEST_F(LivraisonCommandesTest, AQuantityTypedInTheCellIsTheLinesOnceOk) {
   });
   const std::vector<PieceIdentite> choisie{PieceIdentite(TypePiece::kCommandeClient, "CC", 1)};
   dialogue.DoModalCommandes(&choisie, false);
-  EXPECT_EQ(lignes, (std::vector<std::string>{"A||4|0|3|1", "B||10|0|0|10"}));
+  EXPECT_EQ(lignes, (std::vector<std::string>{"A||4.000|0.000|3.000|1.000", "B||10.000|0.000|0.000|10.000"}));
   EXPECT_TRUE(transfert) << "the order is marked";
   EXPECT_EQ(marquee.partiel, 1);
   EXPECT_EQ(marquee.lignes, (std::vector<std::pair<double, double>>{{0, 3}, {0, 0}}));

@@ -408,7 +408,7 @@ TEST_F(ArticleSave, InitialQuantitiesByDepot) {
   view->GetSheet()->setCurrentWidget(view->GetQteInitialePage());
   ASSERT_EQ(grid.GetNbRows(), 3);
   EXPECT_EQ(grid.GetRowTitle(1), Chaine("Annexe"));
-  EXPECT_EQ(grid.GetCellText(0, 0), Chaine("0"));
+  EXPECT_EQ(grid.GetCellText(0, 0), Chaine("0.000"));
   EDate today;
   today.Today();
   EXPECT_EQ(grid.GetCellText(2, 1), today.DateToString());

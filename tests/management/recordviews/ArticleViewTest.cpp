@@ -78,10 +78,10 @@ TEST_F(ArticleView, AStoredArticleShowsItsPricesComputedFromTheCoefficient) {
   EXPECT_EQ(view->GetSheet()->currentWidget(), view->GetTarifsPage());
   EXPECT_FALSE(view->IsModified());
   CArtTarifs* page = view->GetTarifsPage();
-  EXPECT_EQ(page->GetGrid().GetCellText(0, 1), Chaine("20"));
-  EXPECT_EQ(page->GetGrid().GetCellText(0, 2), Chaine("24"));
-  EXPECT_EQ(page->GetGrid().GetCellText(0, 3), Chaine("10"));
-  EXPECT_EQ(page->GetGrid().GetCellText(0, 4), Chaine("50"));
+  EXPECT_EQ(page->GetGrid().GetCellText(0, 1), Chaine("20.00"));
+  EXPECT_EQ(page->GetGrid().GetCellText(0, 2), Chaine("24.00"));
+  EXPECT_EQ(page->GetGrid().GetCellText(0, 3), Chaine("10.00"));
+  EXPECT_EQ(page->GetGrid().GetCellText(0, 4), Chaine("50.00"));
   EXPECT_EQ(page->GetRevient()->text(), "10.00");
 }
 
@@ -94,7 +94,7 @@ TEST_F(ArticleView, TheGridRefusesAMarginRateAbove100AndKeepsTheCost) {
   ASSERT_EQ(recorder.Messages().size(), 1u);
   EXPECT_EQ(ToQString(recorder.Messages()[0].content),
             ToQString(Chaine("Le pourcentage de marge doit être inférieur ou égal à 100.00")));
-  EXPECT_EQ(page->GetGrid().GetCellText(0, 4), Chaine("50"));
+  EXPECT_EQ(page->GetGrid().GetCellText(0, 4), Chaine("50.00"));
   EXPECT_DOUBLE_EQ(RecordGet<double>(view->GetBuffer(), A::PxRevient.offset), 10);
 
   TypeInCell(page->GetGrid(), 0, CArtTarifsCalc::colPourcMarge, "100");
@@ -344,8 +344,8 @@ TEST_F(ArticleView, TheRegisterHidesPurchaseDataAndASaveKeepsTheStoredOnes) {
   EXPECT_DOUBLE_EQ(RecordGet<double>(r, A::PxAchat.offset), 0);
   EXPECT_DOUBLE_EQ(RecordGet<double>(r, A::Coeff0.offset), 0);
   EXPECT_EQ(page->GetRevient()->text(), "0.00");
-  EXPECT_EQ(page->GetGrid().GetCellText(0, 1), Chaine("20"));
-  EXPECT_EQ(page->GetGrid().GetCellText(0, 3), Chaine("0"));
+  EXPECT_EQ(page->GetGrid().GetCellText(0, 1), Chaine("20.00"));
+  EXPECT_EQ(page->GetGrid().GetCellText(0, 3), Chaine("0.00"));
   EXPECT_TRUE(page->GetAchat()->isReadOnly());
   EXPECT_FALSE(page->GetFraisButton()->isEnabled());
   EXPECT_FALSE(view->GetComposantsPage()->GetGrid().IsModeEdit());
@@ -369,7 +369,7 @@ TEST_F(ArticleView, TheRegisterHidesPurchaseDataAndASaveKeepsTheStoredOnes) {
   EXPECT_DOUBLE_EQ(RecordGet<double>(s, A::PMP.offset), 10);
   EXPECT_DOUBLE_EQ(RecordGet<double>(r, A::PxAchat.offset), 0);
   EXPECT_DOUBLE_EQ(RecordGet<double>(r, A::Coeff0.offset), 0);
-  EXPECT_EQ(page->GetGrid().GetCellText(0, 1), Chaine("30"));
+  EXPECT_EQ(page->GetGrid().GetCellText(0, 1), Chaine("30.00"));
   m_dossier.App().SetFrontOffice(false);
   EWistral::ResetCurrentUser();
 }
@@ -425,7 +425,7 @@ TEST_F(ArticleView, ChangingTheTPFCodeRecomputesTheTariffs) {
   EXPECT_EQ(view->GetBuffer()[A::CodeTPF.offset], 1);
   // (20 + 10 %) + 20 %.
   EXPECT_DOUBLE_EQ(RecordGet<double>(view->GetBuffer(), A::PxVenteTTC0.offset), 26.4);
-  EXPECT_EQ(page->GetGrid().GetCellText(0, 2), Chaine("26.4"));
+  EXPECT_EQ(page->GetGrid().GetCellText(0, 2), Chaine("26.40"));
   EXPECT_TRUE(view->IsModified());
 }
 

@@ -134,7 +134,7 @@ TEST_F(FraisApproche, TheDialogOpensAClearedFormulaOnTheNeutralDefault) {
     CDlgFraisApproche dialog(m_article, nullptr);
     dialog.show();
     for (int k = 0; k < 6; ++k) EXPECT_EQ(dialog.GetCombo(k)->currentIndex(), k % 2 ? add : mul) << k;
-    EXPECT_EQ(dialog.GetEdit(0)->text(), "1");
+    EXPECT_EQ(dialog.GetEdit(0)->text(), "1.00");
     EXPECT_TRUE(dialog.IsModified());
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
