@@ -180,7 +180,7 @@ void COuvrirPiecesView::OnInitialUpdate() {
   }
   // A window already shown maximised among the area's tabs keeps its place.
   if (QWidget* frame = DocumentFrame(); frame && !frame->isMaximized()) m_window.RestoreWindowPlacement(frame, Chaine());
-  m_method->Activate(true);
+  m_method->ActivateBeforeRead();
   UpdateNonVide();
   RefreshList(true, false, true);
   // Set up and shown, the list follows the first criterion the user gives.

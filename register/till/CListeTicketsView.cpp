@@ -125,7 +125,7 @@ void CListeTicketsView::OnInitialUpdate(bool attente) {
   LoadLayout();
   m_method->BuildKeyPrefix();
   m_method->RestoreSort();
-  m_method->Activate(true);
+  m_method->ActivateBeforeRead();
   RefreshList(true, false, true);
   m_initDone = true;
   if (attente) SelectOnglet(LT::kEnAttente);
