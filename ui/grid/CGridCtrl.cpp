@@ -73,9 +73,13 @@ GridStyle CGridCtrl::DefaultStyle(int style) {
   return s;
 }
 
-CGridCtrl::CGridCtrl(QWidget* parent, IGridOwner* owner)
-    : QTableView(parent), m_owner(owner), m_ownData(std::make_unique<CGridData>()) {
-  m_data = m_ownData.get();
+CGridCtrl::CGridCtrl(QWidget* parent, IGridOwner* owner) : CGridCtrl(parent, owner, *new CGridData) {
+  m_ownData.reset(m_data);
+}
+
+CGridCtrl::CGridCtrl(QWidget* parent, IGridOwner* owner, CGridData& data)
+    : QTableView(parent), m_owner(owner) {
+  m_data = &data;
   m_data->SetGrid(this);
   for (int i = 0; i < styleCount; ++i) m_styles[i] = DefaultStyle(i);
   setModel(m_data);
