@@ -113,6 +113,7 @@ void CTriVariableCombo::Refill(const std::vector<uint32_t>* extra) {
   const QString kept = currentText();
   clear();
   m_entries.clear();
+  m_offered.clear();
   m_pendingLabels.clear();
   m_filling = true;
   if (m_table) {
@@ -165,11 +166,7 @@ std::vector<uint32_t> CTriVariableCombo::GetExtraSegments(bool onlyFirst) const 
   return extra;
 }
 
-bool CTriVariableCombo::IsOffered(const EIxIndex& index) const {
-  for (const Entry& entry : m_entries)
-    if (entry.index.IsSameAs(index)) return true;
-  return false;
-}
+bool CTriVariableCombo::IsOffered(const EIxIndex& index) const { return m_offered.count(index.Fields()) > 0; }
 
 Chaine CTriVariableCombo::DescriptionOf(uint32_t field) const {
   const DVariable* variable = m_table->FindVariable(field);
@@ -271,6 +268,7 @@ void CTriVariableCombo::AddEntry(const Chaine& label, const EIxIndex& index) {
         break;
       }
   m_entries.push_back({entry, icon});
+  m_offered.insert(entry.Fields());
   if (m_filling)
     m_pendingLabels.append(ToQString(label));
   else

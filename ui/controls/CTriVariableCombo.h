@@ -92,6 +92,8 @@ class CTriVariableCombo : public QComboBox {
   std::vector<EIxIndex> m_dictionaryIndexes;
   std::vector<EIxIndex> m_fileIndexes;
   std::vector<Entry> m_entries;
+  // The fields of each entry's order, for IsOffered.
+  std::set<std::vector<uint32_t>> m_offered;
   std::set<int> m_excludedKeys;
   std::set<uint32_t> m_excludedVariables;
 };
