@@ -2,7 +2,10 @@
 #include "base/StringText.h"
 #include "data/GTableClasses.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstring>
+#include <string_view>
 
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/LigneStock.h"
@@ -50,6 +53,18 @@ void EcrireTexte(uint8_t* r, int offset, int taille, const Chaine& texte) {
 }
 
 bool Vide(const uint8_t* r, int offset) { return r[offset] == 0; }
+
+// `debut`, `prefixe`, `entre` and the number in decimal, as the field of
+// `taille` bytes holds them (cut, zero-filled).
+void EcrireCode(uint8_t* r, int offset, int taille, std::string_view debut, std::string_view prefixe,
+                std::string_view entre, int32_t numero) {
+  char texte[64];
+  char* fin = texte;
+  for (std::string_view partie : {debut, prefixe, entre}) fin = std::copy(partie.begin(), partie.end(), fin);
+  fin = std::to_chars(fin, texte + sizeof texte, numero).ptr;
+  std::memset(r + offset, 0, taille);
+  std::memcpy(r + offset, texte, std::min<size_t>(static_cast<size_t>(fin - texte), static_cast<size_t>(taille - 1)));
+}
 
 uint8_t Normaliser(uint8_t valeur) { return valeur ? 1 : 0; }
 
@@ -300,6 +315,8 @@ void CPiece::CalcExtensions() {
   GetTitrePiece(false);
   const Chaine etat = GetEtatPiece();
   if (!etat.IsEmpty()) EcrireTexte(r, kEtatPiece, kTailleEtatPiece, etat);
+  // The breakdown by rate once, from the final amounts.
+  m_detailDiffere = true;
   CalcMargeNetAPayer();
   CalcRemiseTTC(false);
   const Chaine utilisateur = LireTexte(r, kCodeUtilisateur, kTailleCodeUtilisateur);
@@ -310,26 +327,23 @@ void CPiece::CalcExtensions() {
     SplitAddressLines(LireTexte(r, adresse, kTailleAdresse), ligne, ligne + kTailleLigneAdresse,
                       ligne + 2 * kTailleLigneAdresse);
   }
-  const Chaine prefixe = LireTexte(r, kPrefixePiece, kTaillePrefixe);
-  if (type == TypePiece::kTicketCaisse) {
-    Chaine reference;
-    reference.Format("%s%s%ld", prefixe.GetString(), prefixe.IsEmpty() ? "" : " ",
-                     static_cast<long>(RecordGet<int32_t>(r, kNumeroPiece)));
-    EcrireTexte(r, kReferenceTicket, kTailleReferenceTicket, reference);
-  }
+  const std::string_view prefixe(reinterpret_cast<const char*>(r + kPrefixePiece),
+                                 strnlen(reinterpret_cast<const char*>(r + kPrefixePiece), kTaillePrefixe));
+  if (type == TypePiece::kTicketCaisse)
+    EcrireCode(r, kReferenceTicket, kTailleReferenceTicket, {}, prefixe, prefixe.empty() ? "" : " ",
+               RecordGet<int32_t>(r, kNumeroPiece));
   const double supp = RecordGet<double>(r, kTauxRemiseSupp);
   const double remise = RecordGet<double>(r, kTauxRemise);
   RecordPut<double>(r, kTauxRemiseGlobal, 100 - (100 - supp) * (100 - remise) / 100);
   RecordPut<double>(r, kMontantRemiseGlobal,
                     RecordGet<double>(r, kMontantRemiseSupp) +
                         RecordGet<double>(r, r[kRemiseTTCEnMontant] ? kMontantRemiseTTC : kMontantRemise));
-  Chaine codeTA;
-  codeTA.Format("TA%s%d", prefixe.GetString(), RecordGet<int32_t>(r, kNumeroPiece));
-  EcrireTexte(r, kCodeTA, kTailleCodeTA, codeTA);
+  EcrireCode(r, kCodeTA, kTailleCodeTA, "TA", prefixe, {}, RecordGet<int32_t>(r, kNumeroPiece));
   if (RecordGet<double>(r, kTotalRegle) > 0 && Vide(r, kCodeReglement)) {
     CopierModeReglement();
     if (Vide(r, kCodeReglement)) std::memcpy(r + kCodeReglement, r + kCodeReglementTicket, kTailleCodeReglement);
   }
+  m_detailDiffere = false;
   MajDetailTaux();
 }
 
