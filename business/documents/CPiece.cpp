@@ -41,7 +41,26 @@ namespace {
 // Messages.
 constexpr unsigned kNouvelle = 5096, kNouveauPiece = 5097, kNumero = 5225;
 constexpr unsigned kComptabilise = 4553, kValidee = 4555, kProvisoire = 6767, kTransferee = 4554;
-constexpr char kNumeroTicket[] = " N\xB0 %-3.3s %d-%4.4d";
+
+// A ticket's number in its caption, as " N\xB0 %-3.3s %d-%4.4d" writes it:
+// the prefix cut or padded to three, the register, the ticket on four
+// digits at least.
+Chaine NumeroTicket(const Chaine& prefixe, int32_t caisse, int ticket) {
+  char texte[48] = " N\xB0 ";
+  char* fin = texte + std::strlen(texte);
+  const int longueur = std::min(prefixe.GetLength(), 3);
+  fin = std::copy(prefixe.GetString(), prefixe.GetString() + longueur, fin);
+  fin = std::fill_n(fin, 3 - longueur, ' ');
+  *fin++ = ' ';
+  fin = std::to_chars(fin, texte + sizeof texte, caisse).ptr;
+  *fin++ = '-';
+  if (ticket < 0) *fin++ = '-';
+  char chiffres[8];
+  char* const finChiffres = std::to_chars(chiffres, chiffres + sizeof chiffres, ticket < 0 ? -ticket : ticket).ptr;
+  fin = std::fill_n(fin, std::max(0, 4 - static_cast<int>(finChiffres - chiffres)), '0');
+  fin = std::copy(chiffres, finChiffres, fin);
+  return Chaine(texte, static_cast<int>(fin - texte));
+}
 
 Chaine LireTexte(const uint8_t* r, int offset, int taille) {
   return Chaine(reinterpret_cast<const char*>(r + offset), taille, true);
@@ -364,8 +383,8 @@ Chaine CPiece::GetTitrePiece(bool nouveau) {
     const Chaine prefixe = LireTexte(r, kPrefixePiece, kTaillePrefixe);
     Chaine numero;
     if (type == TypePiece::kTicketCaisse)
-      numero.Format(kNumeroTicket, prefixe.GetString(), RecordGet<int32_t>(r, kNumCaisseTicket),
-                    static_cast<int>(RecordGet<int16_t>(r, kNumTicket)));
+      numero = NumeroTicket(prefixe, RecordGet<int32_t>(r, kNumCaisseTicket),
+                            static_cast<int>(RecordGet<int16_t>(r, kNumTicket)));
     else
       numero.Format(Texte(kNumero).GetString(), prefixe.GetString(), static_cast<long>(RecordGet<int32_t>(r, kNumeroPiece)));
     titre += numero;
