@@ -5,7 +5,10 @@
 // from either end; then the same two screens read again in the list left
 // open. Run on cores of its own (taskset -c 2,3); our time over SQLite's is
 // printed with the lowest and highest ratio of the rounds, and the steps of
-// one opening timed apart.
+// one opening timed apart. Under callgrind (valgrind --tool=callgrind
+// --instr-atstart=no) the set-up runs uninstrumented and each side's
+// instructions over three runs, after one to warm, are dumped apart:
+// "opening", "sqlite", then "open list" and "open list sqlite".
 #include <sqlite3.h>
 #include <stdlib.h>
 
@@ -14,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +34,16 @@
 #include "register/till/CListeTicketsView.h"
 #include "tests/data/TestAppServices.h"
 #include "ui/grid/CGridData.h"
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define RUNNING_ON_VALGRIND 0
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_TOGGLE_COLLECT
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(name)
+#endif
 
 namespace {
 
@@ -119,19 +133,52 @@ int main(int argc, char** argv) {
     Liste() { panel->setParent(&view); }
   };
   std::unique_ptr<Liste> liste;
+  const auto ouvrir = [&] {
+    liste = std::make_unique<Liste>();
+    CListeTicketsView& view = liste->view;
+    view.resize(kWidth, kHeight);
+    view.show();
+    view.OnInitialUpdate(false);
+    shownFirst = bench::ReadGridScreen(view.GetGrid());
+    view.AllerAuDernier();
+    shownLast = bench::ReadGridScreen(view.GetGrid());
+  };
+  const auto plain = [&] { plainRows = fixture->Plain(fixture->first) + fixture->Plain(fixture->last); };
+  if (RUNNING_ON_VALGRIND) {
+    CALLGRIND_START_INSTRUMENTATION;
+    // Three of each, counted apart after one of each to warm.
+    const auto counted = [](const char* name, const std::function<void()>& work, const std::function<void()>& after) {
+      work();
+      after();
+      CALLGRIND_ZERO_STATS;
+      for (int i = 0; i < 3; ++i) {
+        work();
+        CALLGRIND_TOGGLE_COLLECT;
+        after();
+        CALLGRIND_TOGGLE_COLLECT;
+      }
+      CALLGRIND_DUMP_STATS_AT(name);
+    };
+    counted("opening", ouvrir, [&] { liste.reset(); });
+    counted("sqlite", plain, [] {});
+    ouvrir();
+    CListeTicketsView& view = liste->view;
+    counted(
+        "open list",
+        [&] {
+          view.RefreshList(true, false, true);
+          bench::ReadGridScreen(view.GetGrid());
+          view.AllerAuDernier();
+          bench::ReadGridScreen(view.GetGrid());
+        },
+        [] {});
+    counted("open list sqlite", plain, [] {});
+    liste.reset();
+    fixture.reset();
+    return 0;
+  }
   const Alternated run = Alternate(
-      kRounds, 1,
-      [&] {
-        liste = std::make_unique<Liste>();
-        CListeTicketsView& view = liste->view;
-        view.resize(kWidth, kHeight);
-        view.show();
-        view.OnInitialUpdate(false);
-        shownFirst = bench::ReadGridScreen(view.GetGrid());
-        view.AllerAuDernier();
-        shownLast = bench::ReadGridScreen(view.GetGrid());
-      },
-      [&] { plainRows = fixture->Plain(fixture->first) + fixture->Plain(fixture->last); }, [&] { liste.reset(); });
+      kRounds, 1, ouvrir, plain, [&] { liste.reset(); });
   std::printf("%d tickets: first screen %d rows, last screen %d rows; SQLite %d rows\n", kTickets, shownFirst,
               shownLast, plainRows);
   PrintAlternated("ticket list opened, first then last screen", kRounds, run);
@@ -171,7 +218,7 @@ int main(int argc, char** argv) {
           view.AllerAuDernier();
           shownLast = bench::ReadGridScreen(view.GetGrid());
         },
-        [&] { plainRows = fixture->Plain(fixture->first) + fixture->Plain(fixture->last); });
+        plain);
     PrintAlternated("open list, first then last screen", kRounds, pages);
   }
   fixture.reset();

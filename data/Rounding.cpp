@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 
 #include "data/TextHelpers.h"
@@ -27,6 +28,12 @@ double CutToPrecision(double value, int precision) {
 
 void RoundToDecimals(double& value, int n) {
   if (!InRange(value) || n < 0 || n > kMaxDecimals) return;
+  // A whole number has no decimals to round (most amounts of a record are
+  // 0): its text has no point.
+  if (value == static_cast<double>(static_cast<int64_t>(value))) {
+    value = value == 0 ? 0.0 : value;
+    return;
+  }
   // The shortest text that reads back as the value is the decimal it
   // stands for (2.675, held as 2.67499999..., is written "2.675"), at any
   // size, where a fixed allowance below a half stops covering the gap

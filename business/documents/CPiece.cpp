@@ -2,7 +2,10 @@
 #include "base/StringText.h"
 #include "data/GTableClasses.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstring>
+#include <string_view>
 
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/LigneStock.h"
@@ -38,7 +41,26 @@ namespace {
 // Messages.
 constexpr unsigned kNouvelle = 5096, kNouveauPiece = 5097, kNumero = 5225;
 constexpr unsigned kComptabilise = 4553, kValidee = 4555, kProvisoire = 6767, kTransferee = 4554;
-constexpr char kNumeroTicket[] = " N\xB0 %-3.3s %d-%4.4d";
+
+// A ticket's number in its caption, as " N\xB0 %-3.3s %d-%4.4d" writes it:
+// the prefix cut or padded to three, the register, the ticket on four
+// digits at least.
+Chaine NumeroTicket(const Chaine& prefixe, int32_t caisse, int ticket) {
+  char texte[48] = " N\xB0 ";
+  char* fin = texte + std::strlen(texte);
+  const int longueur = std::min(prefixe.GetLength(), 3);
+  fin = std::copy(prefixe.GetString(), prefixe.GetString() + longueur, fin);
+  fin = std::fill_n(fin, 3 - longueur, ' ');
+  *fin++ = ' ';
+  fin = std::to_chars(fin, texte + sizeof texte, caisse).ptr;
+  *fin++ = '-';
+  if (ticket < 0) *fin++ = '-';
+  char chiffres[8];
+  char* const finChiffres = std::to_chars(chiffres, chiffres + sizeof chiffres, ticket < 0 ? -ticket : ticket).ptr;
+  fin = std::fill_n(fin, std::max(0, 4 - static_cast<int>(finChiffres - chiffres)), '0');
+  fin = std::copy(chiffres, finChiffres, fin);
+  return Chaine(texte, static_cast<int>(fin - texte));
+}
 
 Chaine LireTexte(const uint8_t* r, int offset, int taille) {
   return Chaine(reinterpret_cast<const char*>(r + offset), taille, true);
@@ -50,6 +72,18 @@ void EcrireTexte(uint8_t* r, int offset, int taille, const Chaine& texte) {
 }
 
 bool Vide(const uint8_t* r, int offset) { return r[offset] == 0; }
+
+// `debut`, `prefixe`, `entre` and the number in decimal, as the field of
+// `taille` bytes holds them (cut, zero-filled).
+void EcrireCode(uint8_t* r, int offset, int taille, std::string_view debut, std::string_view prefixe,
+                std::string_view entre, int32_t numero) {
+  char texte[64];
+  char* fin = texte;
+  for (std::string_view partie : {debut, prefixe, entre}) fin = std::copy(partie.begin(), partie.end(), fin);
+  fin = std::to_chars(fin, texte + sizeof texte, numero).ptr;
+  std::memset(r + offset, 0, taille);
+  std::memcpy(r + offset, texte, std::min<size_t>(static_cast<size_t>(fin - texte), static_cast<size_t>(taille - 1)));
+}
 
 uint8_t Normaliser(uint8_t valeur) { return valeur ? 1 : 0; }
 
@@ -300,6 +334,8 @@ void CPiece::CalcExtensions() {
   GetTitrePiece(false);
   const Chaine etat = GetEtatPiece();
   if (!etat.IsEmpty()) EcrireTexte(r, kEtatPiece, kTailleEtatPiece, etat);
+  // The breakdown by rate once, from the final amounts.
+  m_detailDiffere = true;
   CalcMargeNetAPayer();
   CalcRemiseTTC(false);
   const Chaine utilisateur = LireTexte(r, kCodeUtilisateur, kTailleCodeUtilisateur);
@@ -310,26 +346,23 @@ void CPiece::CalcExtensions() {
     SplitAddressLines(LireTexte(r, adresse, kTailleAdresse), ligne, ligne + kTailleLigneAdresse,
                       ligne + 2 * kTailleLigneAdresse);
   }
-  const Chaine prefixe = LireTexte(r, kPrefixePiece, kTaillePrefixe);
-  if (type == TypePiece::kTicketCaisse) {
-    Chaine reference;
-    reference.Format("%s%s%ld", prefixe.GetString(), prefixe.IsEmpty() ? "" : " ",
-                     static_cast<long>(RecordGet<int32_t>(r, kNumeroPiece)));
-    EcrireTexte(r, kReferenceTicket, kTailleReferenceTicket, reference);
-  }
+  const std::string_view prefixe(reinterpret_cast<const char*>(r + kPrefixePiece),
+                                 strnlen(reinterpret_cast<const char*>(r + kPrefixePiece), kTaillePrefixe));
+  if (type == TypePiece::kTicketCaisse)
+    EcrireCode(r, kReferenceTicket, kTailleReferenceTicket, {}, prefixe, prefixe.empty() ? "" : " ",
+               RecordGet<int32_t>(r, kNumeroPiece));
   const double supp = RecordGet<double>(r, kTauxRemiseSupp);
   const double remise = RecordGet<double>(r, kTauxRemise);
   RecordPut<double>(r, kTauxRemiseGlobal, 100 - (100 - supp) * (100 - remise) / 100);
   RecordPut<double>(r, kMontantRemiseGlobal,
                     RecordGet<double>(r, kMontantRemiseSupp) +
                         RecordGet<double>(r, r[kRemiseTTCEnMontant] ? kMontantRemiseTTC : kMontantRemise));
-  Chaine codeTA;
-  codeTA.Format("TA%s%d", prefixe.GetString(), RecordGet<int32_t>(r, kNumeroPiece));
-  EcrireTexte(r, kCodeTA, kTailleCodeTA, codeTA);
+  EcrireCode(r, kCodeTA, kTailleCodeTA, "TA", prefixe, {}, RecordGet<int32_t>(r, kNumeroPiece));
   if (RecordGet<double>(r, kTotalRegle) > 0 && Vide(r, kCodeReglement)) {
     CopierModeReglement();
     if (Vide(r, kCodeReglement)) std::memcpy(r + kCodeReglement, r + kCodeReglementTicket, kTailleCodeReglement);
   }
+  m_detailDiffere = false;
   MajDetailTaux();
 }
 
@@ -350,8 +383,8 @@ Chaine CPiece::GetTitrePiece(bool nouveau) {
     const Chaine prefixe = LireTexte(r, kPrefixePiece, kTaillePrefixe);
     Chaine numero;
     if (type == TypePiece::kTicketCaisse)
-      numero.Format(kNumeroTicket, prefixe.GetString(), RecordGet<int32_t>(r, kNumCaisseTicket),
-                    static_cast<int>(RecordGet<int16_t>(r, kNumTicket)));
+      numero = NumeroTicket(prefixe, RecordGet<int32_t>(r, kNumCaisseTicket),
+                            static_cast<int>(RecordGet<int16_t>(r, kNumTicket)));
     else
       numero.Format(Texte(kNumero).GetString(), prefixe.GetString(), static_cast<long>(RecordGet<int32_t>(r, kNumeroPiece)));
     titre += numero;

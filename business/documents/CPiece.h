@@ -1067,6 +1067,9 @@ class CPiece : public GDataTable {
   bool m_echecTarifLignes = false;
   CumulLignes m_cumuls;
   bool m_detailTVASaisieEnAttente = false;
+  // While CalcExtensions computes the totals: MajDetailTaux waits for the
+  // last of them.
+  bool m_detailDiffere = false;
   double m_detailTVASaisie[kNbCodesTaxe][kTailleDetailTaux] = {};
   std::unique_ptr<CFraisPort> m_fraisPort;
   // Stock effects of the lines.

@@ -515,6 +515,7 @@ void CPiece::SetDetailTVASaisie(const double (&detail)[kNbCodesTaxe][kTailleDeta
 }
 
 void CPiece::MajDetailTaux() {
+  if (m_detailDiffere) return;
   uint8_t* r = Record();
   constexpr int N = kTailleDetailTaux;
   if (r[kTypePiece] == TypePiece::kFactureFournisseur && r[kAutoLiquidation]) {

@@ -102,7 +102,7 @@ CListePiecesServices& CListePiecesServices::Get() {
 }
 
 COuvrirPiecesView::COuvrirPiecesView(COuvrirPiecesDoc* document, CCliSearchPanel* panel, QWidget* parent)
-    : CVueListePieces(parent), m_panel(panel), m_document(document) {
+    : CVueListePieces(parent, std::make_unique<CGridDataPieceVente>()), m_panel(panel), m_document(document) {
   m_table.SetBrowseMethod(m_method.get());
 }
 
@@ -140,7 +140,6 @@ void COuvrirPiecesView::OnInitialUpdate() {
   PlaceControls();
   m_layoutName = Texte(GetTitreId());
   if (m_document) m_document->SetTitle(m_layoutName);
-  m_grid->SetDataSource(&m_rows);
   m_method->SetTable(&m_table);
   m_method->SetTitleId(GetTitreId());
 
@@ -180,7 +179,7 @@ void COuvrirPiecesView::OnInitialUpdate() {
   }
   // A window already shown maximised among the area's tabs keeps its place.
   if (QWidget* frame = DocumentFrame(); frame && !frame->isMaximized()) m_window.RestoreWindowPlacement(frame, Chaine());
-  m_method->Activate(true);
+  m_method->ActivateBeforeRead();
   UpdateNonVide();
   RefreshList(true, false, true);
   // Set up and shown, the list follows the first criterion the user gives.

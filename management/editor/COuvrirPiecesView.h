@@ -239,7 +239,7 @@ class COuvrirPiecesView : public CVueListePieces {
   void ApplyFilterObject(bool tickets);
 
  protected:
-  CGridDataPieceVente m_rows;
+  CGridDataPieceVente& m_rows = static_cast<CGridDataPieceVente&>(*m_lignes);
   EDate m_dernierDebut, m_dernierFin;
   CDevises m_devises;
   COpenPiece m_table;

@@ -69,7 +69,7 @@ std::vector<uint32_t> CListeTicketsView::ColonnesParDefaut(bool attente) {
 }
 
 CListeTicketsView::CListeTicketsView(CFOSearchPanel* panel, CRegisterSettings* settings, QWidget* parent)
-    : CVueListePieces(parent), m_panel(panel), m_settings(settings) {
+    : CVueListePieces(parent, std::make_unique<CGridData>()), m_panel(panel), m_settings(settings) {
   m_table.SetBrowseMethod(m_method.get());
   char code[4];
   STotauxCaisse::CodeCaisse(Chaine(), code);
@@ -109,7 +109,6 @@ void CListeTicketsView::OnInitialUpdate(bool attente) {
   PlaceControls();
   m_titre = Texte(LT::IDS_TITRE);
   setWindowTitle(ToQString(Texte(LT::IDS_LISTE_TICKETS)));
-  m_grid->SetDataSource(&m_rows);
   m_method->m_type = m_type;
   {
     const QSignalBlocker quiet(m_tabs);
@@ -125,7 +124,7 @@ void CListeTicketsView::OnInitialUpdate(bool attente) {
   LoadLayout();
   m_method->BuildKeyPrefix();
   m_method->RestoreSort();
-  m_method->Activate(true);
+  m_method->ActivateBeforeRead();
   RefreshList(true, false, true);
   m_initDone = true;
   if (attente) SelectOnglet(LT::kEnAttente);

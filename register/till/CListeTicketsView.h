@@ -128,7 +128,7 @@ class CListeTicketsView : public CVueListePieces {
   bool ListeNonVide() const { return m_rows.rowCount() > 0; }
   CPiece& TableCourante() { return m_onglet == liste_tickets::kEnAttente ? static_cast<CPiece&>(m_attente) : m_table; }
 
-  CGridData m_rows;
+  CGridData& m_rows = *m_lignes;
   COpenTicket m_table;
   CPieceFO m_attente;
   std::unique_ptr<CCondition> m_condition, m_conditionAttente;

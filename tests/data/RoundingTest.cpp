@@ -29,8 +29,12 @@ TEST(RoundToDecimals, HalvesGoAwayFromZeroAsWritten) {
       {2.5, 0, 3},        {-2.5, 0, -3},      {0.5, 0, 1},        {1.4999, 0, 1},     {9.995, 2, 10},
       {-9.995, 2, -10},   {1234.5678, 3, 1234.568},                {0.125, 2, 0.13},   {1.23456789, 4, 1.2346},
       {1e14, 2, 1e14},    {-1e14, 0, -1e14},  {99999999999999.995, 2, 1e14},
+      {0, 2, 0},          {-7, 2, -7},        {42, 0, 42},        {-0.0, 2, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(Rounded(c.value, c.n), c.expected) << c.value << " to " << c.n;
+  // A negative zero comes out as zero, whole or rounded to it.
+  EXPECT_FALSE(std::signbit(Rounded(-0.0, 2)));
+  EXPECT_FALSE(std::signbit(Rounded(-0.001, 2)));
 }
 
 // Between neighbouring doubles of large amounts lies more than any fixed

@@ -233,6 +233,12 @@ void CBrowseGridMethod::Activate(bool on) {
   if (on) ApplySortIndex();
 }
 
+void CBrowseGridMethod::ActivateBeforeRead() {
+  m_active = true;
+  if (!m_hasSort || !m_sortCombo || !m_table || (m_sort.KeyNumber() != -1 && IndexExistsInFile(m_sort))) return;
+  ApplySortIndex();
+}
+
 // --- the sort ---------------------------------------------------------------------
 
 bool CBrowseGridMethod::IndexExistsInFile(const EIxIndex& index) const {

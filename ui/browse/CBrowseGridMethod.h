@@ -111,6 +111,10 @@ class CBrowseGridMethod : public QObject {
             const Chaine& listName = Chaine(), const std::vector<int>* widths = nullptr, bool skipSortSetup = false);
   // Activating makes the current sort usable (ApplySortIndex).
   void Activate(bool on);
+  // Activates for a caller that reads the rows itself right after: when
+  // the file has the sort's index, it is left to that read (the rows would
+  // be read twice); a missing one is built as Activate does.
+  void ActivateBeforeRead();
   bool IsActive() const { return m_active; }
 
   // The current sort: the index at once when the file has it, else built

@@ -47,6 +47,11 @@ class COpenPiece : public CPiece {
   bool IsInFilter() override;
   // The same test on a header record.
   static bool PasseFiltres(const uint8_t* r, const SFiltresPieceVente& f);
+  // A walk that keeps only positions may skip CalcExtensions: the lists'
+  // filters test stored fields that it leaves as they are, and the rows
+  // shown read their records again. Not while the range's minimum alone is
+  // tested on the record (a saved filter's condition always computes).
+  bool ExtensionsSkippable() const override { return !(m_rangeActive && m_minOnly && !m_lowExact); }
 
  private:
   CBrowseGridMethod* m_method = nullptr;

@@ -11,18 +11,20 @@
 #include "ui/grid/CGridData.h"
 #include "ui/views/ETabCtrl.h"
 
-CVueListePieces::CVueListePieces(QWidget* parent) : EFormView(IDD, parent) {
+CVueListePieces::CVueListePieces(QWidget* parent, std::unique_ptr<CGridData> rows)
+    : EFormView(IDD, parent), m_lignes(std::move(rows)) {
   m_tabs = new ETabCtrl(IDC_TABS, this);
   m_warning = new QLabel(this);
   m_warning->setObjectName(QStringLiteral("ctl%1").arg(IDC_WARNING));
   m_warning->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0)"));
   m_warning->hide();
-  m_grid = new CGridCtrl(this, this);
+  m_grid = new CGridCtrl(this, this, *m_lignes);
   m_grid->setObjectName(QStringLiteral("ctl%1").arg(IDC_GRID));
   m_method = std::make_unique<CBrowseGridPiecesMethod>(this);
 }
 
-CVueListePieces::~CVueListePieces() = default;
+// The grid goes before the rows it shows.
+CVueListePieces::~CVueListePieces() { delete m_grid; }
 
 void CVueListePieces::ReleaseMethod() { m_method.reset(); }
 

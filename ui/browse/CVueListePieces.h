@@ -5,6 +5,7 @@
 // document strategy that fills it beside the search pane. The table the
 // list reads is the derived view's: it must outlive the strategy, so each
 // derived view lets the strategy go (ReleaseMethod) before its table goes.
+// The rows, of the derived view's class, are the grid's from the start.
 // User-interface thread.
 #include <functional>
 #include <memory>
@@ -34,7 +35,8 @@ class CVueListePieces : public EFormView, public IGridOwner, public IListePieces
   CGridLayout& GetGridLayout() { return m_gridLayout; }
 
  protected:
-  explicit CVueListePieces(QWidget* parent);
+  // `rows`, the derived view's row source, is the grid's from the start.
+  CVueListePieces(QWidget* parent, std::unique_ptr<CGridData> rows);
   // The tabs, the warning and the grid laid out in the view.
   void PlaceControls();
   // The search pane set up for the list named `titre` of `table` (its
@@ -46,6 +48,7 @@ class CVueListePieces : public EFormView, public IGridOwner, public IListePieces
   static void ClearRows(CGridData& rows);
   void ReleaseMethod();
 
+  std::unique_ptr<CGridData> m_lignes;
   ETabCtrl* m_tabs;
   QLabel* m_warning;
   CGridCtrl* m_grid;

@@ -139,11 +139,15 @@ QSize CGridHeader::sectionSizeFromContents(int logical) const {
 
 // --- grid ----------------------------------------------------------------------
 
-CGridCtrl::CGridCtrl(QWidget* parent, IGridOwner* owner)
-    : QTableView(parent), m_owner(owner), m_ownData(std::make_unique<CGridData>()) {
+CGridCtrl::CGridCtrl(QWidget* parent, IGridOwner* owner) : CGridCtrl(parent, owner, *new CGridData) {
+  m_ownData.reset(m_data);
+}
+
+CGridCtrl::CGridCtrl(QWidget* parent, IGridOwner* owner, CGridData& data)
+    : QTableView(parent), m_owner(owner) {
   setHorizontalHeader(new CGridHeader(Qt::Horizontal, this));
   setVerticalHeader(new CGridHeader(Qt::Vertical, this));
-  m_data = m_ownData.get();
+  m_data = &data;
   m_data->SetGrid(this);
   for (int i = 0; i < styleCount; ++i) m_styles[i] = DefaultStyle(i);
   setModel(m_data);

@@ -84,6 +84,9 @@ class CGridCtrl : public QTableView {
   static constexpr int kDefaultMenu = 4498;
 
   explicit CGridCtrl(QWidget* parent = nullptr, IGridOwner* owner = nullptr);
+  // On the caller's row source from the start (it must outlive the grid's
+  // use of it): the model is set once, not swapped for it later.
+  CGridCtrl(QWidget* parent, IGridOwner* owner, CGridData& data);
   ~CGridCtrl() override;
 
   void SetOwner(IGridOwner* owner) { m_owner = owner; }

@@ -37,6 +37,11 @@ TEST_F(CPieceTest, CaptionsAndTicketReferencesOfEachKind) {
       {21, 0, "CC", 7, "Commande Client N\xB0 CC  7", "Nouvelle Commande Client"},
       {20, 0, "DV", 5, "Devis N\xB0 DV  5", "Nouveau Devis"},
       {24, 0, "A", 30042, "Ticket de Caisse N\xB0 A   3-0042", "Nouveau Ticket de Caisse"},
+      // The prefix padded to three, the register's number whole, the
+      // ticket's on four digits.
+      {24, 0, "ABC", 123456789, "Ticket de Caisse N\xB0 ABC 12345-6789", "Nouveau Ticket de Caisse"},
+      {24, 0, "", 7, "Ticket de Caisse N\xB0     0-0007", "Nouveau Ticket de Caisse"},
+      {24, 0, "B", -5, "Ticket de Caisse N\xB0 B   429496-7291", "Nouveau Ticket de Caisse"},
       {9, 0, "INV", 2, "Inventaire N\xB0 INV 2", "Nouveau Inventaire"},
       {13, 0, "BE", 2, "Entr\xE9" "e de stock N\xB0 BE  2", "Nouveau Entr\xE9" "e de stock"},
       {27, 0, "BT", 4, "Transfert inter-d\xE9p\xF4t N\xB0 BT  4", "Nouveau Transfert inter-d\xE9p\xF4t"},

@@ -482,6 +482,11 @@ TEST_F(TotauxTest, RatesSharedByTwoCodesMakeOneEntry) {
   for (int k = 0; k < 3; ++k)
     for (int j = 0; j < 3; ++j) EXPECT_DOUBLE_EQ(D(CPiece::kDetailTaux, k * 9 + j), attendu[k][j]) << k << j;
   for (int j = 27; j < 90; ++j) EXPECT_EQ(D(CPiece::kDetailTaux, j), 0) << j;
+  // A read computes it again from the stored amounts.
+  std::memset(e + CPiece::kDetailTaux, 0, 90 * sizeof(double));
+  pieces.CalcExtensions();
+  for (int k = 0; k < 3; ++k)
+    for (int j = 0; j < 3; ++j) EXPECT_DOUBLE_EQ(D(CPiece::kDetailTaux, k * 9 + j), attendu[k][j]) << k << j;
 
   // A supplier invoice under reverse charge takes the breakdown entered,
   // once, without its empty entries.
@@ -500,6 +505,14 @@ TEST_F(TotauxTest, RatesSharedByTwoCodesMakeOneEntry) {
   EXPECT_EQ(D(CPiece::kDetailTaux, 9), 0);
   Set(CPiece::kDetailTaux, 7);
   pieces.MajDetailTaux();
+  EXPECT_EQ(D(CPiece::kDetailTaux), 7);
+  // Through a read's computing too, once.
+  pieces.SetDetailTVASaisie(saisie);
+  pieces.CalcExtensions();
+  EXPECT_EQ(D(CPiece::kDetailTaux, 0), 10);
+  EXPECT_EQ(D(CPiece::kDetailTaux, 9), 0);
+  Set(CPiece::kDetailTaux, 7);
+  pieces.CalcExtensions();
   EXPECT_EQ(D(CPiece::kDetailTaux), 7);
 }
 

@@ -428,6 +428,126 @@ TEST_F(ListeTicketsTest, TheViewShowsEachTabAndFollowsThePaneOptions) {
   EXPECT_EQ(Numeros(view), (std::vector<int32_t>{10001, 10002, 10003, 10004, 10005}));
 }
 
+// The record as a read gives it, its derived amounts computed.
+std::vector<uint8_t> Calcule(const std::vector<uint8_t>& r) {
+  CPiece pieces;
+  std::memcpy(pieces.GetBuffer(), r.data(), r.size());
+  pieces.CalcExtensions();
+  const auto* c = static_cast<const uint8_t*>(pieces.GetBuffer());
+  return std::vector<uint8_t>(c, c + r.size());
+}
+
+// The lists read their rows' positions without computing the derived
+// amounts: every filter of the tabs and of the sales list must decide as
+// it would on the computed record.
+TEST_F(ListeTicketsTest, TheFiltersDecideAlikeOnTheRecordAsStoredAndAsComputed) {
+  const Etat etats[] = {
+      {}, {.reste = 12, .compte = 1}, {.reste = 0.01}, {.client = "DEFAUT", .reste = 5},
+      {.client = "DEFAUT", .reste = -5}, {.clos = 1}, {.transfert = 23}, {.caisse = "002"},
+  };
+  std::vector<std::vector<uint8_t>> records;
+  for (const Etat& e : etats)
+    for (const uint8_t type : {uint8_t(24), uint8_t(23)})
+      for (const bool remise : {false, true}) {
+        std::vector<uint8_t> r = Entete(e);
+        r[CPiece::kTypePiece] = type;
+        RecordPut<double>(r.data(), CPiece::kTotalTTCBrut, remise ? -24 : 24);
+        RecordPut<double>(r.data(), CPiece::kTotalHTBrut, remise ? -20 : 20);
+        RecordPut<double>(r.data(), CPiece::kTotalHTNet, remise ? -20 : 20);
+        RecordPut<double>(r.data(), CPiece::kTauxTVA + 8, 20);
+        RecordPut<double>(r.data(), CPiece::kTotalRegle, 24);
+        RecordPut<double>(r.data(), CPiece::kResteEcheances, e.reste);
+        RecordPut<double>(r.data(), CPiece::kNetAPayer, 99);
+        r[CPiece::kRemiseTTC] = remise;
+        RecordPut<double>(r.data(), CPiece::kTauxRemise, remise ? 10 : 0);
+        records.push_back(std::move(r));
+      }
+  for (size_t i = 0; i < records.size(); ++i) {
+    const std::vector<uint8_t>& stocke = records[i];
+    const std::vector<uint8_t> calcule = Calcule(stocke);
+    // The case is worth it: the computing changes the record.
+    EXPECT_NE(RecordGet<double>(calcule.data(), CPiece::kNetAPayer), 99) << i;
+    SFiltreTickets f;
+    f.caisse = "001";
+    f.clientDefaut = "DEFAUT";
+    for (const int filtre : {1, 2, 3, 4, 5})
+      for (const bool cetteCaisse : {true, false})
+        for (const int clotures : {0, 1, 2}) {
+          f.filtre = filtre;
+          f.cetteCaisse = cetteCaisse;
+          f.clotures = clotures;
+          EXPECT_EQ(f.Passe(stocke.data()), f.Passe(calcule.data()))
+              << i << " filter " << filtre << " " << cetteCaisse << " " << clotures;
+        }
+    for (int SFiltresPieceVente::* etat : {&SFiltresPieceVente::imprime, &SFiltresPieceVente::transfere,
+                                           &SFiltresPieceVente::regle, &SFiltresPieceVente::avoir,
+                                           &SFiltresPieceVente::valide, &SFiltresPieceVente::partiel})
+      for (const int valeur : {1, 2}) {
+        SFiltresPieceVente v;
+        v.*etat = valeur;
+        EXPECT_EQ(COpenPiece::PasseFiltres(stocke.data(), v), COpenPiece::PasseFiltres(calcule.data(), v)) << i;
+      }
+  }
+}
+
+// The amount of each row of the grid's column `champ`, as shown.
+std::vector<double> Montants(CGridData& rows, uint32_t champ) {
+  int colonne = -1;
+  for (int c = 0; c < rows.GetColumnCount(); ++c)
+    if (rows.GetColumn(c)->variable && rows.GetColumn(c)->variable->GetAccelerator() == champ) colonne = c;
+  std::vector<double> montants;
+  if (colonne < 0) return montants;
+  for (int row = 0; row < rows.rowCount(); ++row) {
+    QString texte = rows.data(rows.index(row, colonne), Qt::DisplayRole).toString();
+    texte.remove(QChar(' ')).remove(QChar(0xa0)).remove(QChar(0x202f)).replace(QChar(','), QChar('.'));
+    montants.push_back(texte.toDouble());
+  }
+  return montants;
+}
+
+TEST_F(ListeTicketsTest, TheRowsShowTheAmountsComputedOnReadingAtEitherEnd) {
+  // Tickets stored with a net to pay the reading computes from their
+  // totals: more than one read of rows, so that the list pages.
+  const int n = CGridData::kStep + 12;
+  GDataTable stockes(CPiece::kTableId);
+  for (int i = 0; i < n; ++i) {
+    const long pos = Ticket(10001 + i);
+    ASSERT_GE(stockes.RePos(pos), 0);
+    uint8_t* r = T::Record(stockes);
+    RecordPut<double>(r, CPiece::kTotalHTBrut, 10 + i);
+    RecordPut<double>(r, CPiece::kMontantTVA + 8, 2);
+    ASSERT_GE(stockes.Update(pos), 0);
+  }
+  CPiece pieces;
+  pieces.SetReadLinks(false);
+  std::vector<double> attendus;
+  for (int i = 0; i < n; ++i) {
+    ASSERT_GE(pieces.GetPiece(24, "001", 10001 + i), 0);
+    attendus.push_back(RecordGet<double>(T::Record(pieces), CPiece::kNetAPayer));
+  }
+  ASSERT_NE(attendus.front(), 0);  // stored as 0
+  auto* panel = new CFOSearchPanel;
+  CListeTicketsView view(panel, &settings);
+  panel->setParent(&view);
+  view.OnInitialUpdate(false);
+  CGridData& rows = view.GetRows();
+  const std::vector<double> premiers = Montants(rows, dict::Piece::NetAPayer.id);
+  ASSERT_FALSE(premiers.empty());
+  ASSERT_LT(premiers.size(), attendus.size());
+  EXPECT_EQ(premiers, std::vector<double>(attendus.begin(), attendus.begin() + premiers.size()));
+  view.AllerAuDernier();
+  const std::vector<double> derniers = Montants(rows, dict::Piece::NetAPayer.id);
+  ASSERT_FALSE(derniers.empty());
+  EXPECT_EQ(derniers.back(), attendus.back());
+  const std::vector<long> positions = rows.GetRowPositions();
+  ASSERT_EQ(positions.size(), derniers.size());
+  for (size_t row = 0; row < positions.size(); ++row) {
+    if (positions[row] < 0) continue;
+    ASSERT_GE(pieces.RePos(positions[row]), 0);
+    EXPECT_EQ(derniers[row], RecordGet<double>(T::Record(pieces), CPiece::kNetAPayer)) << row;
+  }
+}
+
 }  // namespace
 }  // namespace liste_tickets_test
 
