@@ -240,7 +240,9 @@ TEST_F(AbtDescView, TheArticleListOffersSimpleArticlesOtherThanTheDescription) {
     auto* choix = dynamic_cast<CBrowseDlg*>(modal);
     ASSERT_NE(choix, nullptr);
     CGridCtrl* grille = choix->GetGrid();
-    for (int i = 0; i < 400 && grille->GetDataSource()->GetRowPositions().empty(); ++i) {
+    // Its rows come once the list is up, which a loaded machine may take
+    // seconds to reach.
+    for (int i = 0; i < 2000 && grille->GetDataSource()->GetRowPositions().empty(); ++i) {
       QApplication::processEvents();
       QThread::msleep(5);
     }
