@@ -33,25 +33,27 @@ namespace {
 
 namespace E = dict::GEcheance;
 
+// The field of a column: its description is taken when the column is
+// made, for the decimals the open dossier gives its category.
 struct Colonne {
   uint32_t id;
   const char* titre;
-  EFieldDesc champ;
+  const DFieldLayout* champ;
   int largeur;
   int genre;
   uint32_t flags = 0;
 };
 
 const Colonne kColonnes[] = {
-    {CEcheancesPieceMsg::colModeRegl, "Mode", FieldDesc(E::CodeModeRegl), 70, EGrid::kindText,
+    {CEcheancesPieceMsg::colModeRegl, "Mode", &E::CodeModeRegl, 70, EGrid::kindText,
      facture::kFlagsColonneModeRegl},
-    {CEcheancesPieceMsg::colDateEcheance, "Ech\xE9" "ance", FieldDesc(E::DateEcheance), 80, EGrid::kindDate},
-    {CEcheancesPieceMsg::colNbJours, "Jours", FieldDesc(E::NbJours), 50, EGrid::kindNumber},
-    {CEcheancesPieceMsg::colRegle, "R\xE8gle", FieldDesc(E::RegleEcheance), 50, EGrid::kindNumber},
-    {CEcheancesPieceMsg::colJourMois, "Le", FieldDesc(E::JourEcheance), 40, EGrid::kindNumber},
-    {CEcheancesPieceMsg::colMontant, "Montant", FieldDesc(E::Montant), 90, EGrid::kindAmount},
-    {CEcheancesPieceMsg::colCalcule, "%", FieldDesc(E::PartTotalPiecePourc), 40, EGrid::kindNumber},
-    {CEcheancesPieceMsg::colMontantDevise, "Montant devise", FieldDesc(E::MontantDevise), 90, EGrid::kindAmount},
+    {CEcheancesPieceMsg::colDateEcheance, "Ech\xE9" "ance", &E::DateEcheance, 80, EGrid::kindDate},
+    {CEcheancesPieceMsg::colNbJours, "Jours", &E::NbJours, 50, EGrid::kindNumber},
+    {CEcheancesPieceMsg::colRegle, "R\xE8gle", &E::RegleEcheance, 50, EGrid::kindNumber},
+    {CEcheancesPieceMsg::colJourMois, "Le", &E::JourEcheance, 40, EGrid::kindNumber},
+    {CEcheancesPieceMsg::colMontant, "Montant", &E::Montant, 90, EGrid::kindAmount},
+    {CEcheancesPieceMsg::colCalcule, "%", &E::PartTotalPiecePourc, 40, EGrid::kindNumber},
+    {CEcheancesPieceMsg::colMontantDevise, "Montant devise", &E::MontantDevise, 90, EGrid::kindAmount},
 };
 
 Chaine Montant(double montant) { return ELoc::FormatNumber(montant, totaux::DecimalesMontant(), false); }
@@ -135,7 +137,7 @@ Chaine CEcheancesTabView::NomDisposition() { return Chaine("Ech\xE9" "ances Pi\x
 void CEcheancesTabView::AjouterColonne(uint32_t id, int largeur, uint32_t flags) {
   for (const Colonne& c : kColonnes)
     if (c.id == id) {
-      m_grid->AddCol(c.id, Chaine(c.titre), c.champ, largeur > 0 ? largeur : c.largeur, flags, c.genre);
+      m_grid->AddCol(c.id, Chaine(c.titre), FieldDesc(*c.champ), largeur > 0 ? largeur : c.largeur, flags, c.genre);
       return;
     }
   // Another field of the due date, chosen in the property sheet.

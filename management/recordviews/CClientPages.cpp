@@ -1317,7 +1317,7 @@ void CCliCompta::OnSetActive() {
   }
   // What the customer owes: invoiced, less what he settled.
   const double encours = RecordGet<double>(m_fiche.Record(), C::Encours.offset);
-  m_encours->setText(encours == 0 ? QString() : QString::number(encours, 'f', EAppServices::CurrentDecimals().amounts));
+  m_encours->setText(encours == 0 ? QString() : ToQString(NumberFieldText(encours, EAppServices::CurrentDecimals().amounts)));
   m_encours->setStyleSheet(encours > 0 ? QStringLiteral("color: red") : encours < 0 ? QStringLiteral("color: blue") : QString());
   m_filling = true;
   const uint8_t kind = m_fiche.Record()[C::ModeEnvoi.offset];

@@ -45,9 +45,9 @@ inline const e2e::documents::Figures kChiffres{
     u"0,97"_qs,
     u"18,67 €"_qs,
     {"17,70|5,50|0,97", "0,00|0,00|0,00"},
-    {{"30-70", "5.6", "30"}, {"30-70", "13.07", "70"}},
-    {"CHQ", "5.6", "30"},
-    {{"30-70", "3.92", "21"}, {"30-70", "9.15", "49"}},
+    {{"30-70", "5,60", "30"}, {"30-70", "13,07", "70"}},
+    {"CHQ", "5,60", "30"},
+    {{"30-70", "3,92", "21"}, {"30-70", "9,15", "49"}},
     u"5,60"_qs,
     "5,60",
     u"5,60 €"_qs,
@@ -92,7 +92,7 @@ class TheDay : public FirstDay {
     e2e::PrintInvoiceOfTheDay(user, QString::fromStdString(e2e::g_tmp.Path()));
     e2e::JournalOfTheDay(user, QString::fromStdString(e2e::g_tmp.Path()) + u"/journal.pdf"_qs, kLignes, kChiffres);
     CheckArticleStock(user, kArticles[0], kStockCafe);
-    CheckCustomerBalance(user, u"13.07"_qs);
+    CheckCustomerBalance(user, u"13,07"_qs);
   }
   // After the restart: everything found as it was left.
   void SecondSession(Driver& user) {
@@ -111,7 +111,7 @@ class TheDay : public FirstDay {
     e2e::documents::InvoiceAfterRestart(user, kLignes, kLivraison, kChiffres);
     e2e::JournalOfTheDay(user, QString::fromStdString(e2e::g_tmp.Path()) + u"/journal-2.pdf"_qs, kLignes, kChiffres);
     CheckArticleStock(user, kArticles[0], kStockCafe);
-    CheckCustomerBalance(user, u"13.07"_qs);
+    CheckCustomerBalance(user, u"13,07"_qs);
   }
 };
 
