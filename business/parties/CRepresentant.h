@@ -48,6 +48,8 @@ struct PeriodeCommission {
 class CRepresentant : public GDataTable {
  public:
   static constexpr int kTableId = dict::Representant::kTableId;
+  // The right a salesperson needs to sell at the register.
+  static constexpr int kDroitVenteCaisse = 204;
   static constexpr int kCode = dict::Representant::Code.offset;
   static constexpr int kCodeSize = dict::Representant::Code.width;
   static constexpr int kNom = dict::Representant::Nom.offset;

@@ -35,9 +35,6 @@ namespace {
 constexpr const char* kName = "Demonstration";
 enum { kCannotCreate = 61219 };
 
-// The right to sell at the register, which the salesperson is given.
-constexpr int kDroitVenteCaisse = 204;
-
 // Whether `table` holds the record of key 0 `code` (`width` bytes).
 bool Existe(EDataTable& table, const char* code, int width) {
   std::vector<char> cle(static_cast<size_t>(width), 0);
@@ -184,7 +181,7 @@ bool AjouterVendeur() {
   RecordPutText(v, CRepresentant::kPrenom, CRepresentant::kPrenomSize, "Marie");
   if (vendeurs.Insert() < 0) return false;
   ERightsUser droits;
-  droits.AddRight(kDroitVenteCaisse);
+  droits.AddRight(CRepresentant::kDroitVenteCaisse);
   return vendeurs.EcrireDroits(droits);
 }
 

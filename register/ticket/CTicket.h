@@ -15,6 +15,7 @@
 #include "base/Chaine.h"
 #include "base/sTime.h"
 #include "business/documents/CPiece.h"
+#include "business/parties/CRepresentant.h"
 #include "framework/orvasse/EDate.h"
 #include "register/ticket/ITicketHost.h"
 #include "register/ticket/ReglementsTicket.h"
@@ -76,7 +77,7 @@ class CTicket {
   };
   static const int kTouchesTarif[5];
   // The right to sell.
-  static constexpr int kDroitVente = 204;
+  static constexpr int kDroitVente = CRepresentant::kDroitVenteCaisse;
 
   // `host`: the sales screen (null: the self-test's ticket); `settings`:
   // the register's settings file (may be null: every key at its default);

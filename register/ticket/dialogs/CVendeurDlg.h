@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/Chaine.h"
+#include "business/parties/CRepresentant.h"
 #include "register/ticket/dialogs/CGrilleTactile.h"
 #include "register/touch/CCaisseDialog.h"
 #include "ui/layout/GLayoutSettings.h"
@@ -28,7 +29,7 @@ class CVendeurDlg : public CCaisseDialog {
     IDC_LABEL_MOT_DE_PASSE = 25670, IDC_MOT_DE_PASSE = 25668, IDC_GRILLE = 26564,
   };
   static constexpr int kPremierBouton = 15000;
-  static constexpr int kDroitVente = 204;
+  static constexpr int kDroitVente = CRepresentant::kDroitVenteCaisse;
   enum : unsigned { kMsgInconnu = 6741, kMsgMotDePasse = 4702, kMsgAccesRefuse = 6836, kMsgSansDroit = 6731 };
   static constexpr const char* kCleLayout = "Vendeurs";
 
