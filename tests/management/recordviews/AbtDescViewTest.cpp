@@ -60,6 +60,9 @@ void AddArticle(const char* code, uint8_t kind, const char* label, double ttc) {
   std::strcpy(reinterpret_cast<char*>(a) + dict::Article::CodeArt.offset, code);
   std::strcpy(reinterpret_cast<char*>(a) + dict::Article::Designation.offset, label);
   a[dict::Article::TypeArt.offset] = kind;
+  // An article as the article window makes it: active, which the chooser's
+  // saved state shows.
+  RecordPut<int16_t>(a, dict::Article::Statut.offset, CArticle::statutActif);
   RecordPut<double>(a, dict::Article::PxVenteHT0.offset, ttc);
   RecordPut<double>(a, dict::Article::PxVenteTTC0.offset, ttc);
   ASSERT_GE(articles.Insert(), 0);
