@@ -15,7 +15,6 @@
 #include "business/company/CSociete.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CLigneComp.h"
-#include "business/documents/LineAmountCalculator.h"
 #include "business/documents/CNumTemp.h"
 #include "business/documents/TypePiece.h"
 #include "business/parties/CClient.h"
@@ -552,9 +551,8 @@ bool CTicket::OuvrirTicket(CPiece& pieces, const Chaine& utilisateur) {
       std::memcpy(Entete() + CPiece::kTailleIdentite, stocke + CPiece::kTailleIdentite,
                   kTailleCopieEntete - CPiece::kTailleIdentite);
       pieces.CopierTotaux(m_PieceTmp);
-      ok = RecalculerLignesStockees();
       m_PieceTmp.SetKeyRangeLignes();
-      ok = ok && m_PieceTmp.Update() >= 0;
+      ok = m_PieceTmp.Update() >= 0;
     }
     ok = ok && transaction.Valider();
   }
@@ -600,31 +598,6 @@ bool CTicket::OuvrirTicket(CPiece& pieces, const Chaine& utilisateur) {
   trace.Print(total);
   CGrilleTicket* grille = m_host->GetGrille();
   m_host->OnLigneAjoutee(grille ? grille->GetPremiereSelection() : nullptr);
-  return true;
-}
-
-bool CTicket::RecalculerLignesStockees() {
-  // A held or saved line keeps its own data only, not the prices and
-  // amounts computed from it: these follow again from that data and the
-  // header's rates, and the totals from them.
-  const uint8_t* e = Entete();
-  double tva[CPiece::kNbCodesTaxe], tpf[CPiece::kNbCodesTaxe];
-  std::memcpy(tva, e + CPiece::kTauxTVA, sizeof tva);
-  std::memcpy(tpf, e + CPiece::kTauxTPF, sizeof tpf);
-  const double devise = RecordGet<double>(e, CPiece::kTauxDevise);
-  m_PieceTmp.SetKeyRangeLignes();
-  CLigne& lignes = *m_PieceTmp.GetLignes();
-  std::vector<long> positions;
-  for (long p = lignes.GetFirst(CLigne::kCleLigne); p >= 0; p = lignes.GetNext()) positions.push_back(p);
-  for (const long p : positions) {
-    if (lignes.RePos(p) < 0) return false;
-    lignes.SetEntete(Entete());
-    const uint8_t genre = static_cast<const uint8_t*>(lignes.GetBuffer())[CLigne::kTypeLigne];
-    if (genre != CLigne::kLigneArticle && genre != CLigne::kLigneBonAchat && genre != CLigne::kLigneAbonnement) continue;
-    lignes.GetCalcul().CalcLigneDevise(tva, tpf, devise, false);
-    if (lignes.Update(p) < 0) return false;
-  }
-  m_PieceTmp.RecalcPiece(false);
   return true;
 }
 

@@ -377,9 +377,6 @@ class CTicket {
   };
 
  private:
-  // The lines of a reopened ticket priced again from their own data, then
-  // its totals; false when a line cannot be written.
-  bool RecalculerLignesStockees();
   uint8_t* Entete() { return static_cast<uint8_t*>(m_PieceTmp.GetBuffer()); }
   CLigne& Lignes() { return *m_PieceTmp.GetLignes(); }
   ITicketHost::Etat* Etat() { return m_host ? &m_host->GetEtat() : nullptr; }
