@@ -266,7 +266,7 @@ TEST_F(EcranVente, ARecalledSaleCanBePaid) {
         valeurs << lignes->data(lignes->index(0, c), Qt::DisplayRole).toString();
       }
       EXPECT_EQ(titres, (QStringList{u"Préfixe pièce"_qs, u"Numéro pièce"_qs, u"Date pièce"_qs, u"Code tiers"_qs,
-                                     u"Nom tiers"_qs, u"Adresse"_qs, u"Net a à payer"_qs}));
+                                     u"Nom tiers"_qs, u"Adresse"_qs, u"Net à payer"_qs}));
       ASSERT_EQ(valeurs.size(), 7);
       EXPECT_EQ(valeurs[1], "1");
       EXPECT_EQ(valeurs[2], QDate::currentDate().toString(u"dd/MM/yyyy"_qs));
