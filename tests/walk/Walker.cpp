@@ -209,7 +209,10 @@ void Walker::PollModal() {
   }
   if (seen->second.ticks++ == 0) {
     m_busy = true;
-    const bool own = !ClassName(top).startsWith(u'Q') || qobject_cast<QMessageBox*>(top) || qobject_cast<QWizard*>(top);
+    // Qt's own dialogs are left alone; a plain QDialog is a window of ours
+    // built from our widgets.
+    const bool own = !ClassName(top).startsWith(u'Q') || ClassName(top) == u"QDialog"_qs ||
+                     qobject_cast<QMessageBox*>(top) || qobject_cast<QWizard*>(top);
     if (own) Visit(top, m_way + (qobject_cast<QMessageBox*>(top) ? u" > message"_qs : QString()));
     m_busy = false;
     if (own && m_explore && m_exploring.size() < 2) {
