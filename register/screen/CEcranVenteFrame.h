@@ -400,8 +400,9 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePav
   void OnShowPane(CXTPDockingPaneCaisse* pane);
   void CreerGrille();
   void LireParametresColonnes();
-  // The columns of numbers never narrower than their texts and titles.
-  void AjusterColonnesNombres();
+  // The columns never narrower than their titles, those of numbers than
+  // their figures either.
+  void AjusterLargeursMinimales();
   void RemplirExemples();
   void OnMenuColonnes(const QPoint& point);
   void OnSelectionVue();

@@ -334,11 +334,11 @@ void CEcranVenteFrame::CreerGrille() {
   // The columns share the pane's width, in proportion to their widths.
   m_ReportArticles->SetAutoColumnSizing(true);
   LireParametresColonnes();
-  AjusterColonnesNombres();
+  AjusterLargeursMinimales();
   for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-    connect(m_modeleLignes.get(), signal, this, &CEcranVenteFrame::AjusterColonnesNombres);
-  connect(m_modeleLignes.get(), &QAbstractItemModel::dataChanged, this, &CEcranVenteFrame::AjusterColonnesNombres);
-  connect(m_modeleLignes.get(), &QAbstractItemModel::modelReset, this, &CEcranVenteFrame::AjusterColonnesNombres);
+    connect(m_modeleLignes.get(), signal, this, &CEcranVenteFrame::AjusterLargeursMinimales);
+  connect(m_modeleLignes.get(), &QAbstractItemModel::dataChanged, this, &CEcranVenteFrame::AjusterLargeursMinimales);
+  connect(m_modeleLignes.get(), &QAbstractItemModel::modelReset, this, &CEcranVenteFrame::AjusterLargeursMinimales);
   connect(m_modeleLignes.get(), &CLignesTicketModel::selectionGrilleChangee, this,
           &CEcranVenteFrame::AfficherSelectionGrille);
   connect(m_modeleLignes.get(), &CLignesTicketModel::selectionGrilleChangee, this,
@@ -381,7 +381,7 @@ void CEcranVenteFrame::LireParametresColonnes() {
   m_ReportArticles->FitColumns();
 }
 
-void CEcranVenteFrame::AjusterColonnesNombres() {
+void CEcranVenteFrame::AjusterLargeursMinimales() {
   if (!m_ReportArticles || !m_modeleLignes) return;
   const QHeaderView* header = m_ReportArticles->header();
   const QFontMetrics cellules(m_ReportArticles->font());
@@ -389,10 +389,11 @@ void CEcranVenteFrame::AjusterColonnesNombres() {
   // The title's padding and border of the header's style sheet, and the
   // style's own margins.
   const int margeTitre = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 5;
+  // Every column shows its whole title; those of numbers their figures too.
   for (int c = 0; c < m_modeleLignes->columnCount(); ++c) {
-    if (!m_modeleLignes->EstColonneNombre(c)) continue;
     const int titre = titres.horizontalAdvance(m_modeleLignes->headerData(c, Qt::Horizontal).toString()) + margeTitre;
-    m_ReportArticles->SetColumnMinimumWidth(c, qMax(titre, m_modeleLignes->LargeurTextes(c, cellules)));
+    m_ReportArticles->SetColumnMinimumWidth(
+        c, m_modeleLignes->EstColonneNombre(c) ? qMax(titre, m_modeleLignes->LargeurTextes(c, cellules)) : titre);
   }
 }
 
