@@ -400,9 +400,8 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePav
   void OnShowPane(CXTPDockingPaneCaisse* pane);
   void CreerGrille();
   void LireParametresColonnes();
-  // The columns never narrower than their titles, those of numbers than
-  // their figures either.
-  void AjusterLargeursMinimales();
+  // The columns of numbers never narrower than their texts.
+  void AjusterColonnesNombres();
   void RemplirExemples();
   void OnMenuColonnes(const QPoint& point);
   void OnSelectionVue();
