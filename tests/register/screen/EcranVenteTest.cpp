@@ -263,6 +263,14 @@ TEST_F(EcranVente, TheColumnMenuAndTheColumnSettings) {
   std::unique_ptr<QMenu> menu = frame->MenuColonnes(3);
   ASSERT_NE(menu, nullptr);
   QMenu* colonnes = menu->actions()[0]->menu();
+  // One item per column, in index order, under the column's caption.
+  QStringList legendes, attendues{QStringLiteral("Famille"), QStringLiteral("Article")};
+  for (QAction* action : colonnes->actions()) legendes << action->text();
+  for (int axe = 1; axe <= frame->GetModeleLignes()->GetNbGammes(); ++axe)
+    attendues << frame->GetModeleLignes()->headerData(1 + axe, Qt::Horizontal).toString();
+  attendues << QStringLiteral("Qté") << QStringLiteral("Nombre") << QStringLiteral("Tarif") << QStringLiteral("P.U.")
+            << QStringLiteral("%") << QStringLiteral("Prix");
+  EXPECT_EQ(legendes.join(u'|').toStdString(), attendues.join(u'|').toStdString());
   EXPECT_FALSE(colonnes->actions()[1]->isEnabled());  // "Article"
   EXPECT_TRUE(colonnes->actions()[0]->isEnabled());
   frame->AppliquerCommandeColonne(3, CEcranVenteFrame::kCmdColonne + 1);
