@@ -139,21 +139,36 @@ std::vector<int> CXTPReportControlCaisse::TitleWidths(const std::vector<int>& sh
   const int margin = section.rect.width() - h->style()->subElementRect(QStyle::SE_HeaderLabel, &section, h).width();
   const bool points = m_titleFont.pointSizeF() > 0;
   const qreal own = points ? m_titleFont.pointSizeF() : qreal(m_titleFont.pixelSize());
+  // What a column needs besides its title: its cells, the header's minimum.
+  const auto cellsOf = [&](int logical) {
+    return qMax(qMax(1, h->minimumSectionSize()),
+                logical < int(m_minimumWidths.size()) ? m_minimumWidths[size_t(logical)] : 0);
+  };
   QFont font = m_titleFont;
+  int total = 0;
   for (qreal size = own;; size -= points ? 0.5 : 1) {
     if (points) font.setPointSizeF(size);
     else font.setPixelSize(int(size));
     const QFontMetrics metrics(font);
-    int total = 0;
+    total = 0;
     for (int logical : shown) {
       titles[size_t(logical)] =
           metrics.horizontalAdvance(h->model()->headerData(logical, Qt::Horizontal).toString()) + margin;
-      const int cells = logical < int(m_minimumWidths.size()) ? m_minimumWidths[size_t(logical)] : 0;
-      total += qMax(titles[size_t(logical)], cells);
+      total += qMax(titles[size_t(logical)], cellsOf(logical));
     }
-    if (total <= room || size - (points ? 0.5 : 1) < own * 2 / 3) break;
+    if (total <= room || size - (points ? 0.5 : 1) < own * 3 / 5) break;
   }
   if (h->font() != font) h->setFont(font);
+  // Too narrow even so: the titles give way, each in proportion to what it
+  // asks beyond the rest, rather than a column leaving the grid.
+  if (total > room) {
+    long long beyond = 0;
+    for (int logical : shown) beyond += qMax(0, titles[size_t(logical)] - cellsOf(logical));
+    const long long kept = qMax(0LL, beyond - (total - room));
+    for (int logical : shown)
+      if (const int over = titles[size_t(logical)] - cellsOf(logical); over > 0 && beyond > 0)
+        titles[size_t(logical)] = cellsOf(logical) + int(over * kept / beyond);
+  }
   return titles;
 }
 

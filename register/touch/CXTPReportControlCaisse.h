@@ -108,7 +108,8 @@ class CXTPReportControlCaisse : public QTreeView,
   void FitColumns();
   // Titles whole: no column fitted narrower than its title in `font`; when
   // the titles shown do not all fit the rows' width so, they take a smaller
-  // font, down to two thirds of `font`'s size.
+  // font, down to three fifths of `font`'s size, and under that they give
+  // way before a column would leave the grid.
   void SetTitlesWhole(const QFont& font);
 
  signals:

@@ -157,7 +157,8 @@ TEST_F(TicketGridTest, ARowIsAsHighAsItsWrappedTextPlusFive) {
 // Fitted with its titles whole, every column is at least as wide as its
 // title in the header's font, and the columns fill the rows' width; in a
 // grid too narrow for that the titles take a smaller font, never under
-// two thirds of their own, and at that floor each column keeps its title.
+// three fifths of their own, and under that floor they give way before a
+// column would leave the grid.
 TEST_F(TicketGridTest, TitlesWholeTakeASmallerFontOnlyWhereTheRoomAsksForIt) {
   CTicketModel model(kHeaders, 3);
   QFont own = QApplication::font();
@@ -171,7 +172,7 @@ TEST_F(TicketGridTest, TitlesWholeTakeASmallerFontOnlyWhereTheRoomAsksForIt) {
     const char* room;
     int width;
     bool smaller;
-  } cases[] = {{"wide", wide + 200, false}, {"narrow", wide * 4 / 5, true}, {"far too narrow", wide / 3, true}};
+  } cases[] = {{"wide", wide + 200, false}, {"narrow", wide * 4 / 5, true}, {"far too narrow", wide / 2, true}};
   for (const auto& c : cases) {
     CXTPReportControlCaisse grid;
     grid.SetTicketModel(&model);
@@ -183,14 +184,15 @@ TEST_F(TicketGridTest, TitlesWholeTakeASmallerFontOnlyWhereTheRoomAsksForIt) {
     const QHeaderView* header = grid.header();
     const qreal size = header->font().pointSizeF();
     EXPECT_EQ(size < own.pointSizeF(), c.smaller) << c.room << " " << size;
-    EXPECT_GE(size, own.pointSizeF() * 2 / 3) << c.room;
+    EXPECT_GE(size, own.pointSizeF() * 3 / 5) << c.room;
     const QFontMetrics metrics(header->font());
     int total = 0;
     for (int i = 0; i < header->count(); ++i) {
       total += header->sectionSize(i);
-      EXPECT_GT(header->sectionSize(i), metrics.horizontalAdvance(kHeaders[i])) << c.room << " " << i;
+      if (c.width > wide / 2)
+        EXPECT_GT(header->sectionSize(i), metrics.horizontalAdvance(kHeaders[i])) << c.room << " " << i;
     }
-    if (c.width > wide / 2) EXPECT_EQ(total, grid.viewport()->width()) << c.room;
+    EXPECT_EQ(total, grid.viewport()->width()) << c.room;
   }
 }
 
