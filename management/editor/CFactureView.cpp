@@ -322,6 +322,7 @@ void CFactureView::CreerColonnes() {
     if (TypePiece::IsAchat(Entete()[CPiece::kTypePiece]) && Entete()[CPiece::kAutoLiquidation])
       colonnes.push_back(kColonneTVAAutoLiquidation);
     for (const uint32_t c : colonnes) m_grille->AddCol(c, Chaine(), 80);
+    m_grille->WidenToHeadings();
   }
   m_grille->SetHeightLines(0);
 }

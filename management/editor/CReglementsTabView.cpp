@@ -147,6 +147,7 @@ void CReglementsTabView::AjouterColonnesDefaut() {
   const bool vente = !TypePiece::IsAchat(static_cast<const uint8_t*>(GetDocument()->GetCopie().GetBuffer())[CPiece::kTypePiece]);
   for (const ColonneReglementsTabView& c : kColonnesDefaut)
     if (vente || !c.venteSeulement) m_grid->AddCol(c.variable, Chaine(), kLargeur, c.flags);
+  m_grid->WidenToHeadings();
 }
 
 void CReglementsTabView::SauverColonnes() {
@@ -316,9 +317,12 @@ bool CReglementsTabView::event(QEvent* e) {
         }
         return true;
       case CFactureDoc::WM_TOTALS_CHANGED:
-        if (doc && doc->GetCopie().IsEnDevise())
+        if (doc && doc->GetCopie().IsEnDevise()) {
+          const int avant = m_grid->GetNbCols();
           for (const uint32_t colonne : {CReglementsPieceMsg::colMontantDevise, CReglementsPieceMsg::colDevise})
             m_grid->AddCol(colonne, Chaine(), kLargeur);
+          m_grid->WidenToHeadings(avant);
+        }
         RafraichirMontants();
         return true;
       default: break;

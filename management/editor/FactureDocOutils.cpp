@@ -29,8 +29,10 @@ void ColonnesGardees(GLayoutSettings& layout, EGrid& grille, EDataTable& table, 
   layout.AddColumnsToGrid(gardees, table.GetRubric(), false, nullptr, tri);
   for (const GLayoutColumn& colonne : gardees)
     if (colonne.links.empty()) grille.AddCol(colonne.field, Chaine(), colonne.width, colonne.flags);
-  if (grille.GetNbCols() == 0)
+  if (grille.GetNbCols() == 0) {
     for (const uint32_t colonne : defauts) grille.AddCol(colonne, Chaine(), 90);
+    grille.WidenToHeadings();
+  }
 }
 
 void NumeroterNouvelleLigne(uint8_t* ligne, const uint8_t* avant, const uint8_t* apres, int numero, int position) {

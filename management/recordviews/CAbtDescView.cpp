@@ -87,6 +87,7 @@ CAbtDescView::CAbtDescView(QWidget* parent)
     m_grid->AddCol(L::Quantite.id, Chaine("Quantité"), 70);
     m_grid->AddCol(L::PxUnitaire.id, Chaine("Prix unitaire TTC"), 90);
     m_grid->AddCol(L::Montant.id, Chaine("Montant TTC"), 90);
+    m_grid->WidenToHeadings();
   }
   const bool caisse = EAppServices::Get() && EAppServices::Get()->IsFrontOffice();
   m_grid->SetModeEdit(!caisse);

@@ -224,6 +224,7 @@ CArtComposants::CArtComposants(CArticleFiche& fiche, QWidget* parent)
     m_grid->AddCol(KArtComposants::Quantite.id, Chaine("Quantité"), 70);
     m_grid->AddCol(KArtComposants::PourcVentilation0.id, Chaine("% ") + TarifName(0), 70);
     m_grid->AddCol(KArtComposants::MontantVentilation0.id, TarifName(0), 70);
+    m_grid->WidenToHeadings();
   }
   // The register shows the components without editing them.
   const bool caisse = CArticleFiche::IsCaisse();

@@ -19,8 +19,10 @@ void ChargerColonnes(GLayoutSettings& layout, const char* key, EGrid& grid, EDat
   layout.AddColumnsToGrid(saved, table.GetRubric(), false, nullptr, sortFields);
   for (const GLayoutColumn& column : saved)
     if (column.links.empty()) grid.AddCol(column.field, Chaine(), column.width, column.flags, kind(column.field));
-  if (grid.GetNbCols() == 0)
+  if (grid.GetNbCols() == 0) {
     for (uint32_t column : defaults) grid.AddCol(column, Chaine(), 90, 0, kind(column));
+    grid.WidenToHeadings();
+  }
 }
 
 void MenuGrille(QWidget* owner, QPoint at, EGrid& grid, bool insert, bool remove, const std::function<void()>& onInsert,

@@ -199,8 +199,10 @@ CArtTarifs::CArtTarifs(CArticleFiche& fiche, bool nouveaux, QWidget* parent)
     if (column.field >= CArtTarifsCalc::colCoeff && column.field <= CArtTarifsCalc::colMethode)
       add(column.field, column.width > 0 ? column.width : kLargeur, column.flags);
   // AddCol passes over a column already there.
+  const int kept = m_grid->GetNbCols();
   for (uint32_t id = CArtTarifsCalc::colCoeff; id <= CArtTarifsCalc::colMethode; ++id)
     add(id, kLargeur, id >= CArtTarifsCalc::colTVA ? kStyleListe : 0);
+  m_grid->WidenToHeadings(kept);
   m_grid->SetModeEdit(true);
   m_grid->SetModeInsert(false);
   m_ttcButton = achatLabel;

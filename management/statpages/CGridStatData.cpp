@@ -1,7 +1,9 @@
 #include "management/statpages/CGridStatData.h"
 
 #include <QBrush>
+#include <QHeaderView>
 #include <QPalette>
+#include <algorithm>
 #include <cstring>
 
 #include "base/StringText.h"
@@ -68,7 +70,11 @@ void CGridStatData::AddStatColumn(const CGridLayout& layout, int n, unsigned tit
   int width = 0, links = 0;
   if (!layout.ReadColumn(n, field, third, width, links)) width = 0;
   AddBufferColumn(Texte(title), buffer, type, size, decimals, width > 0 ? width : 80, Qt::AlignRight);
-  GetColumn(GetColumnCount() - 1)->fieldId = title;
+  CGridCol* column = GetColumn(GetColumnCount() - 1);
+  column->fieldId = title;
+  // Without a saved width, at least as wide as its title.
+  if (width <= 0 && GetGrid())
+    column->width = std::max(column->width, GetGrid()->horizontalHeader()->sectionSizeHint(GetColumnCount() - 1));
 }
 
 Chaine CGridStatData::GetColumnText(const CGridCol& column) const {

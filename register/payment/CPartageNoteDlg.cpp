@@ -526,7 +526,10 @@ void CPartageNoteDlg::InitialiserGrilles(const QFont& police, uint32_t fonce, ui
     g.grille->header()->setStretchLastSection(false);
     for (size_t c = 0; c < g.largeurs.size(); ++c) {
       g.grille->header()->setSectionResizeMode(static_cast<int>(c), c == 0 ? QHeaderView::Stretch : QHeaderView::Interactive);
-      if (c > 0) g.grille->setColumnWidth(static_cast<int>(c), disponible * g.largeurs[c] / total);
+      // Never narrower than its title.
+      if (c > 0)
+        g.grille->setColumnWidth(static_cast<int>(c), qMax(disponible * g.largeurs[c] / total,
+                                                          g.grille->header()->sectionSizeHint(static_cast<int>(c))));
     }
   }
 }

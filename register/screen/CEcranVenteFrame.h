@@ -400,7 +400,7 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePav
   void OnShowPane(CXTPDockingPaneCaisse* pane);
   void CreerGrille();
   void LireParametresColonnes();
-  // The columns of numbers never narrower than their texts and titles.
+  // The columns of numbers never narrower than their texts.
   void AjusterColonnesNombres();
   void RemplirExemples();
   void OnMenuColonnes(const QPoint& point);

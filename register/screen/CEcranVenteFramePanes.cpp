@@ -329,6 +329,8 @@ void CEcranVenteFrame::CreerGrille() {
     police.setPointSize(int(police.pointSizeF() * 1.2));
   police.setWeight(QFont::Bold);
   m_ReportArticles->setFont(police);
+  // The titles keep the toolkit's own font, the application's, each whole.
+  m_ReportArticles->SetTitlesWhole(QApplication::font());
   m_modeleLignes->SetPolice(police);
   LireCouleursGrille();
   // The columns share the pane's width, in proportion to their widths.
@@ -383,17 +385,11 @@ void CEcranVenteFrame::LireParametresColonnes() {
 
 void CEcranVenteFrame::AjusterColonnesNombres() {
   if (!m_ReportArticles || !m_modeleLignes) return;
-  const QHeaderView* header = m_ReportArticles->header();
+  // Their titles are kept whole by the grid itself.
   const QFontMetrics cellules(m_ReportArticles->font());
-  const QFontMetrics titres(header->font());
-  // The title's padding and border of the header's style sheet, and the
-  // style's own margins.
-  const int margeTitre = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 5;
-  for (int c = 0; c < m_modeleLignes->columnCount(); ++c) {
-    if (!m_modeleLignes->EstColonneNombre(c)) continue;
-    const int titre = titres.horizontalAdvance(m_modeleLignes->headerData(c, Qt::Horizontal).toString()) + margeTitre;
-    m_ReportArticles->SetColumnMinimumWidth(c, qMax(titre, m_modeleLignes->LargeurTextes(c, cellules)));
-  }
+  for (int c = 0; c < m_modeleLignes->columnCount(); ++c)
+    if (m_modeleLignes->EstColonneNombre(c))
+      m_ReportArticles->SetColumnMinimumWidth(c, m_modeleLignes->LargeurTextes(c, cellules));
 }
 
 void CEcranVenteFrame::EnregistrerParametrage() {

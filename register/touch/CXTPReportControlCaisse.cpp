@@ -6,6 +6,8 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <algorithm>
 
 #include "framework/qt/QtText.h"
@@ -116,6 +118,60 @@ void CXTPReportControlCaisse::BaseWidthsFromSections() {
       m_baseWidths[size_t(i)] = qMax(1, h->isSectionHidden(i) ? h->defaultSectionSize() : h->sectionSize(i));
 }
 
+void CXTPReportControlCaisse::SetTitlesWhole(const QFont& font) {
+  m_titlesWhole = true;
+  m_titleFont = font;
+  header()->setFont(font);
+  if (m_autoColumnSizing) FitColumns();
+}
+
+std::vector<int> CXTPReportControlCaisse::TitleWidths(const std::vector<int>& shown, int room) {
+  QHeaderView* h = header();
+  std::vector<int> titles(size_t(h->count()), 0);
+  if (!m_titlesWhole || !h->model()) return titles;
+  // What the header's style (its style sheet's padding and border) leaves
+  // around a title.
+  QStyleOptionHeader section;
+  section.initFrom(h);
+  section.orientation = Qt::Horizontal;
+  section.state |= QStyle::State_Horizontal;
+  section.rect = QRect(0, 0, 1000, qMax(1, h->height()));
+  const int margin = section.rect.width() - h->style()->subElementRect(QStyle::SE_HeaderLabel, &section, h).width();
+  const bool points = m_titleFont.pointSizeF() > 0;
+  const qreal own = points ? m_titleFont.pointSizeF() : qreal(m_titleFont.pixelSize());
+  // What a column needs besides its title: its cells, the header's minimum.
+  const auto cellsOf = [&](int logical) {
+    return qMax(qMax(1, h->minimumSectionSize()),
+                logical < int(m_minimumWidths.size()) ? m_minimumWidths[size_t(logical)] : 0);
+  };
+  QFont font = m_titleFont;
+  int total = 0;
+  for (qreal size = own;; size -= points ? 0.5 : 1) {
+    if (points) font.setPointSizeF(size);
+    else font.setPixelSize(int(size));
+    const QFontMetrics metrics(font);
+    total = 0;
+    for (int logical : shown) {
+      titles[size_t(logical)] =
+          metrics.horizontalAdvance(h->model()->headerData(logical, Qt::Horizontal).toString()) + margin;
+      total += qMax(titles[size_t(logical)], cellsOf(logical));
+    }
+    if (total <= room || size - (points ? 0.5 : 1) < own * 3 / 5) break;
+  }
+  if (h->font() != font) h->setFont(font);
+  // Too narrow even so: the titles give way, each in proportion to what it
+  // asks beyond the rest, rather than a column leaving the grid.
+  if (total > room) {
+    long long beyond = 0;
+    for (int logical : shown) beyond += qMax(0, titles[size_t(logical)] - cellsOf(logical));
+    const long long kept = qMax(0LL, beyond - (total - room));
+    for (int logical : shown)
+      if (const int over = titles[size_t(logical)] - cellsOf(logical); over > 0 && beyond > 0)
+        titles[size_t(logical)] = cellsOf(logical) + int(over * kept / beyond);
+  }
+  return titles;
+}
+
 void CXTPReportControlCaisse::FitColumns() {
   m_fitPending = false;
   Fit({});
@@ -149,16 +205,17 @@ bool CXTPReportControlCaisse::Fit(const std::vector<int>& kept) {
   const int room = viewport()->width();
   if (room <= 0) return false;
   const int headerMinimum = qMax(1, h->minimumSectionSize());
-  const auto minimumOf = [&](int logical) {
-    const int own = logical < int(m_minimumWidths.size()) ? m_minimumWidths[size_t(logical)] : 0;
-    return qMax(headerMinimum, own);
-  };
   std::vector<int> shown;
   for (int visual = 0; visual < h->count(); ++visual) {
     const int logical = h->logicalIndex(visual);
     if (!h->isSectionHidden(logical)) shown.push_back(logical);
   }
   if (shown.empty()) return false;
+  const std::vector<int> titles = TitleWidths(shown, room);
+  const auto minimumOf = [&](int logical) {
+    const int own = logical < int(m_minimumWidths.size()) ? m_minimumWidths[size_t(logical)] : 0;
+    return qMax(qMax(headerMinimum, own), titles[size_t(logical)]);
+  };
   std::vector<int> widths(size_t(h->count()), 0);
   auto keptHas = [&](int logical) { return std::find(kept.begin(), kept.end(), logical) != kept.end(); };
   int keptWidth = 0, keptMinimum = 0, free = 0, freeMinimum = 0;

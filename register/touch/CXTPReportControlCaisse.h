@@ -7,6 +7,7 @@
 // pane's caption enabled only when they can scroll, and scrolls one row on
 // them; "+"/"-" switches its sub-total view. With its columns sized to fit,
 // the columns shown share its width in proportion to their widths.
+#include <QFont>
 #include <QStyledItemDelegate>
 #include <QTreeView>
 #include <cstdint>
@@ -105,6 +106,11 @@ class CXTPReportControlCaisse : public QTreeView,
   // The widths fitted again to the rows' width (after columns were shown
   // or hidden).
   void FitColumns();
+  // Titles whole: no column fitted narrower than its title in `font`; when
+  // the titles shown do not all fit the rows' width so, they take a smaller
+  // font, down to three fifths of `font`'s size, and under that they give
+  // way before a column would leave the grid.
+  void SetTitlesWhole(const QFont& font);
 
  signals:
   // A context menu asked over the rows.
@@ -125,10 +131,16 @@ class CXTPReportControlCaisse : public QTreeView,
   // leave. False when the room was too small for that (or none).
   bool Fit(const std::vector<int>& kept);
   void BaseWidthsFromSections();
+  // The widths the titles shown need (by column, 0 for the others) in the
+  // largest font down from the titles' own that lets them and the columns'
+  // own minimums fit `room`; that font becomes the header's.
+  std::vector<int> TitleWidths(const std::vector<int>& shown, int room);
 
   std::vector<int> m_baseWidths;
   std::vector<int> m_minimumWidths;  // by column, 0 when none
   bool m_autoColumnSizing = false;
+  bool m_titlesWhole = false;
+  QFont m_titleFont;
   bool m_fitting = false;
   bool m_fitPending = false;
 

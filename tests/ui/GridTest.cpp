@@ -7,8 +7,10 @@
 #include <stdlib.h>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QMenu>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <algorithm>
@@ -445,6 +447,33 @@ TEST_F(Grid, DisplayPropertiesReorderWithOKKeepingWidthsAndCancelChangesNothing)
   EXPECT_EQ(grid.columnWidth(0), 180);
   EXPECT_EQ(grid.columnWidth(1), 70);
   EXPECT_EQ(Stored("Liste Props", "Column1"), "1000479,180,0,4294967295,0l");
+}
+
+// Columns without a saved width are at least as wide as their heading in
+// the heading font of the moment; a short heading leaves the grid's own
+// width, and a saved width stays as saved however narrow.
+TEST(GridHeadings, ColumnsWithoutASavedWidthShowTheirWholeHeading) {
+  EnsureQt();
+  const char buffer[32] = {};
+  const char* const longer = "Type de code barre de l'article";
+  for (const int height : {-11, -20}) {
+    CGridCtrl grid;
+    GridStyle style = grid.GetStyle(CGridCtrl::styleHeader);
+    style.font.height = height;
+    grid.SetStyleHeader(style);
+    CGridData& data = *grid.GetDataSource();
+    data.AddBufferColumn("Code", buffer, 0, 8, 0, 0, 0);
+    data.AddBufferColumn(longer, buffer, 0, 8, 0, 0, 0);
+    data.AddBufferColumn("Seuil de r\xc3\xa9approvisionnement", buffer, 0, 8, 0, 40, 0);
+    grid.SetUp();
+    QHeaderView* header = grid.horizontalHeader();
+    const QFontMetrics heading(GridFont(style.font));
+    const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    EXPECT_EQ(grid.columnWidth(0), header->defaultSectionSize()) << height;
+    EXPECT_GE(grid.columnWidth(1), heading.horizontalAdvance(QString::fromUtf8(longer)) + margins) << height;
+    EXPECT_GT(grid.columnWidth(1), header->defaultSectionSize()) << height;
+    EXPECT_EQ(grid.columnWidth(2), 40) << height;
+  }
 }
 
 // The headings keep Qt's measure though a text is measured once a run:

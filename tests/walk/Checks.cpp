@@ -22,6 +22,7 @@
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionHeader>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -29,6 +30,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QtTest/QTest>
+#include <algorithm>
 #include <cstdlib>
 
 #include "framework/qt/CTreePropSheetEx.h"
@@ -145,6 +147,41 @@ bool DrawsText(QHeaderView* header) {
     header->grab().save(QString(u"%1/header-%2.png"_qs).arg(QString::fromLocal8Bit(std::getenv("TRALON_WALK_SHOTS"))).arg(++shot));
   }
   return ink >= 12;
+}
+
+// Qt's own preparation of a heading's drawing, which a header keeps to
+// itself and its subclasses.
+struct HeadingOption : QHeaderView {
+  static void Of(const QHeaderView* header, QStyleOptionHeader* option, int logical) {
+    (header->*(&HeadingOption::initStyleOptionForIndex))(option, logical);
+  }
+};
+
+// A heading whose text, in the font the header draws it with, is wider
+// than what the style leaves for it in its section (beside its picture and
+// its sort arrow): what it needs and what it has. A section out of sight
+// counts too: it is reached by scrolling.
+std::optional<QString> CutHeading(const QHeaderView* header, int logical) {
+  const QString text = header->model()->headerData(logical, header->orientation(), Qt::DisplayRole).toString();
+  if (text.trimmed().isEmpty() || header->orientation() != Qt::Horizontal) return std::nullopt;
+  const int size = header->sectionSize(logical);
+  QStyleOptionHeaderV2 option;
+  option.initFrom(header);
+  HeadingOption::Of(header, &option, logical);
+  option.rect = QRect(0, 0, size, header->height());
+  QRect label = header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header);
+  if (!option.icon.isNull())
+    label.setWidth(label.width() - header->style()->pixelMetric(QStyle::PM_SmallIconSize, &option, header) - 2);
+  const QVariant own = header->model()->headerData(logical, header->orientation(), Qt::FontRole);
+  const QFontMetrics metrics(own.isValid() && own.canConvert<QFont>() ? qvariant_cast<QFont>(own) : header->font());
+  int need = 0;
+  for (const QString& line : text.split(u'\n')) need = std::max(need, metrics.horizontalAdvance(line));
+  if (need <= label.width()) return std::nullopt;
+  return QString(u"heading \"%1\" needs %2 px, has %3 in a section of %4"_qs)
+      .arg(QString(text).replace(u'\n', u' '))
+      .arg(need)
+      .arg(label.width())
+      .arg(size);
 }
 
 }  // namespace
@@ -289,8 +326,11 @@ void Inspector::InspectContents(QWidget* root, QWidget* window, std::vector<Faul
       }
       if (header->model())
         for (int i = 0; i < header->count(); ++i)
-          if (!header->isSectionHidden(i))
+          if (!header->isSectionHidden(i)) {
             InspectText(widget, header->model()->headerData(i, Qt::Horizontal).toString(), true, faults, seen);
+            if (header->isVisible())
+              if (const std::optional<QString> cut = CutHeading(header, i)) add(kCutShort, widget, *cut);
+          }
     }
     // Texts.
     if (auto* label = qobject_cast<QLabel*>(widget)) {

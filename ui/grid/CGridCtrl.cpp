@@ -263,7 +263,12 @@ void CGridCtrl::ApplyColumnWidths() {
     if (header->visualIndex(column) != column) header->moveSection(header->visualIndex(column), column);
   }
   for (int column = 0; column < m_data->GetColumnCount(); ++column) {
-    if (const int width = m_data->GetColumn(column)->width; width > 0) setColumnWidth(column, width);
+    // A saved width stays as saved; a column without one is at least as
+    // wide as its heading (measured once a run by the header).
+    if (const int width = m_data->GetColumn(column)->width; width > 0)
+      setColumnWidth(column, width);
+    else if (const int heading = header->sectionSizeHint(column); columnWidth(column) < heading)
+      setColumnWidth(column, heading);
     m_columnOrder.push_back(static_cast<unsigned>(column));
   }
 }

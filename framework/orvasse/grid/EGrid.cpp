@@ -372,6 +372,14 @@ bool EGrid::AddCol(uint32_t id, const Chaine& title, const EFieldDesc& field, in
   return true;
 }
 
+void EGrid::WidenToHeadings(int from) {
+  if (!m_window) return;
+  QHeaderView* header = m_window->horizontalHeader();
+  for (int col = std::max(0, from); col < GetNbCols(); ++col)
+    if (const int heading = header->sectionSizeHint(col); header->sectionSize(col) < heading)
+      header->resizeSection(col, heading);
+}
+
 bool EGrid::RemoveCol(uint32_t column) {
   const auto it = std::find_if(m_cols.begin(), m_cols.end(), [column](const Column& c) { return c.id == column; });
   if (it == m_cols.end() || (m_msg && !m_msg->BeforeDeleteCol(column))) return false;

@@ -96,6 +96,10 @@ class EGrid {
   uint32_t GetColLink(uint32_t column) const;
   bool RemoveCol(uint32_t column);
   bool RemoveAllCols();
+  // The columns from `from` on (in the order they were added) that are
+  // narrower than their heading widened to it: the owner's default columns,
+  // once added, where no saved width is to be kept.
+  void WidenToHeadings(int from = 0);
   int GetNbCols() const { return static_cast<int>(m_cols.size()); }
   // The column at display place `place` (0 first); 0 when there is none.
   uint32_t GetColId(int place) const;

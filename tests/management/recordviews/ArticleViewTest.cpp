@@ -177,7 +177,10 @@ TEST_F(ArticleView, TheGridsKeepTheirLayoutsOnceShown) {
   };
   CArticleView* view = Open(m_position);
   ASSERT_NE(view, nullptr);
-  EXPECT_EQ(width(view->GetTarifsPage()->GetGrid(), CArtTarifsCalc::colHT), 90);
+  // By default 90 wide, or as wide as its heading asks.
+  EXPECT_EQ(width(view->GetTarifsPage()->GetGrid(), CArtTarifsCalc::colHT),
+            std::max(90, view->GetTarifsPage()->GetGridWnd()->horizontalHeader()->sectionSizeHint(1)));
+  EXPECT_GT(width(view->GetTarifsPage()->GetGrid(), CArtTarifsCalc::colHT), 90);
   view->GetTarifsPage()->GetGridWnd()->horizontalHeader()->resizeSection(1, 140);
   view->GetNouveauxTarifsPage()->GetGridWnd()->horizontalHeader()->resizeSection(1, 150);
   view->GetComposantsPage()->GetGridWnd()->horizontalHeader()->resizeSection(0, 160);

@@ -74,6 +74,9 @@ class ConsultLignes : public ::testing::Test {
     auto* r = static_cast<uint8_t*>(articles.GetBuffer());
     RecordPutText(r, A::CodeArt.offset, A::CodeArt.width, code);
     RecordPutText(r, A::Designation.offset, A::Designation.width, code);
+    // Active, as the article window makes it: the article list shows the
+    // active ones, before and after its sort index is built.
+    RecordPut<int16_t>(r, A::Statut.offset, CArticle::statutActif);
     return articles.Insert();
   }
   long AddLine(uint8_t type, int32_t number, const char* depot, const char* destination, double quantity,

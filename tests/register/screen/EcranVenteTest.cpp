@@ -263,6 +263,14 @@ TEST_F(EcranVente, TheColumnMenuAndTheColumnSettings) {
   std::unique_ptr<QMenu> menu = frame->MenuColonnes(3);
   ASSERT_NE(menu, nullptr);
   QMenu* colonnes = menu->actions()[0]->menu();
+  // One item per column, in index order, under the column's caption.
+  QStringList legendes, attendues{QStringLiteral("Famille"), QStringLiteral("Article")};
+  for (QAction* action : colonnes->actions()) legendes << action->text();
+  for (int axe = 1; axe <= frame->GetModeleLignes()->GetNbGammes(); ++axe)
+    attendues << frame->GetModeleLignes()->headerData(1 + axe, Qt::Horizontal).toString();
+  attendues << QStringLiteral("Qté") << QStringLiteral("Nombre") << QStringLiteral("Tarif") << QStringLiteral("P.U.")
+            << QStringLiteral("%") << QStringLiteral("Prix");
+  EXPECT_EQ(legendes.join(u'|').toStdString(), attendues.join(u'|').toStdString());
   EXPECT_FALSE(colonnes->actions()[1]->isEnabled());  // "Article"
   EXPECT_TRUE(colonnes->actions()[0]->isEnabled());
   frame->AppliquerCommandeColonne(3, CEcranVenteFrame::kCmdColonne + 1);
@@ -291,11 +299,12 @@ TEST_F(EcranVente, TheColumnMenuAndTheColumnSettings) {
   EXPECT_EQ(frame->MenuColonnes(3), nullptr);
   EXPECT_TRUE(frame->GetReportArticles()->isColumnHidden(0));
   EXPECT_EQ(frame->GetModeleLignes()->GetAlignement(3), 1);
-  // The sales grid is a little narrower than the layout's, and the columns
-  // of numbers keep the width of their texts: the widened column comes back
-  // within a few pixels, still the wider.
+  // The sales grid is a little narrower than the layout's, the columns of
+  // numbers keep the width of their texts and every column that of its
+  // title: the widened column comes back within a few pixels, never the
+  // narrower (here the titles take the whole of the narrow grid).
   EXPECT_NEAR(frame->GetReportArticles()->header()->sectionSize(2), largeur, 4);
-  EXPECT_GT(frame->GetReportArticles()->header()->sectionSize(2), frame->GetReportArticles()->header()->sectionSize(3));
+  EXPECT_GE(frame->GetReportArticles()->header()->sectionSize(2), frame->GetReportArticles()->header()->sectionSize(3));
   // A variant axis more: the saved settings are dropped.
   Fermer();
   const int nbColonnes = 8 + RecordGet<int16_t>(R::Record(dossier.Societe()), CSociete::kNbGammes);

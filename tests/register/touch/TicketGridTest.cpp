@@ -2,6 +2,7 @@
 #include <stdlib.h>
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QHeaderView>
 #include <QMainWindow>
 #include <QSignalSpy>
@@ -151,6 +152,48 @@ TEST_F(TicketGridTest, ARowIsAsHighAsItsWrappedTextPlusFive) {
   grid.header()->resizeSection(1, 400);
   grid.grab();
   EXPECT_EQ(grid.visualRect(model.index(0, 1)).height(), metrics.height() + 5);
+}
+
+// Fitted with its titles whole, every column is at least as wide as its
+// title in the header's font, and the columns fill the rows' width; in a
+// grid too narrow for that the titles take a smaller font, never under
+// three fifths of their own, and under that floor they give way before a
+// column would leave the grid.
+TEST_F(TicketGridTest, TitlesWholeTakeASmallerFontOnlyWhereTheRoomAsksForIt) {
+  CTicketModel model(kHeaders, 3);
+  QFont own = QApplication::font();
+  own.setPointSizeF(12);
+  const int wide = [&] {
+    int total = 0;
+    for (const QString& title : kHeaders) total += QFontMetrics(own).horizontalAdvance(title) + 12;
+    return total;
+  }();
+  const struct {
+    const char* room;
+    int width;
+    bool smaller;
+  } cases[] = {{"wide", wide + 200, false}, {"narrow", wide * 4 / 5, true}, {"far too narrow", wide / 2, true}};
+  for (const auto& c : cases) {
+    CXTPReportControlCaisse grid;
+    grid.SetTicketModel(&model);
+    grid.resize(c.width, 200);
+    grid.show();
+    grid.SetAutoColumnSizing(true);
+    grid.SetTitlesWhole(own);
+    QApplication::processEvents();
+    const QHeaderView* header = grid.header();
+    const qreal size = header->font().pointSizeF();
+    EXPECT_EQ(size < own.pointSizeF(), c.smaller) << c.room << " " << size;
+    EXPECT_GE(size, own.pointSizeF() * 3 / 5) << c.room;
+    const QFontMetrics metrics(header->font());
+    int total = 0;
+    for (int i = 0; i < header->count(); ++i) {
+      total += header->sectionSize(i);
+      if (c.width > wide / 2)
+        EXPECT_GT(header->sectionSize(i), metrics.horizontalAdvance(kHeaders[i])) << c.room << " " << i;
+    }
+    EXPECT_EQ(total, grid.viewport()->width()) << c.room;
+  }
 }
 
 TEST_F(TicketGridTest, TrainingModeFillsTheAreaAtAnySize) {

@@ -648,6 +648,30 @@ TEST_F(GridTest, RowsOfMemoryAreEditedInPlace) {
   EXPECT_EQ(grid.GetCellText(1, 0), Chaine("Deux"));
 }
 
+// Default columns widened to their headings from the place asked on: a
+// column before it keeps its width however narrow, as do a short heading
+// and a column already wider.
+TEST_F(GridTest, DefaultColumnsAreWidenedToTheirHeadingsFromThePlaceAsked) {
+  char rows[1][16] = {};
+  LoggingMsg msg;
+  msg.withPrices = false;
+  EGridWnd window;
+  EGrid grid;
+  ASSERT_TRUE(grid.Init(&window, &msg, rows, sizeof rows[0], 1));
+  const char* const longer = "Quantit\xc3\xa9 command\xc3\xa9" "e au fournisseur";
+  ASSERT_TRUE(grid.AddCol(1, longer, EFieldDesc{0, 0, 16, 0}, 30));
+  ASSERT_TRUE(grid.AddCol(2, longer, EFieldDesc{0, 0, 16, 0}, 30));
+  ASSERT_TRUE(grid.AddCol(3, "Nb", EFieldDesc{0, 0, 16, 0}, 90));
+  ASSERT_TRUE(grid.AddCol(4, longer, EFieldDesc{0, 0, 16, 0}, 600));
+  grid.WidenToHeadings(1);
+  const QHeaderView* header = window.horizontalHeader();
+  EXPECT_EQ(header->sectionSize(0), 30);
+  EXPECT_GE(header->sectionSize(1), header->fontMetrics().horizontalAdvance(QString::fromUtf8(longer)));
+  EXPECT_EQ(header->sectionSize(1), header->sectionSizeHint(1));
+  EXPECT_EQ(header->sectionSize(2), 90);
+  EXPECT_EQ(header->sectionSize(3), 600);
+}
+
 // A grid whose editor opens with the focus on a cell: while the grid
 // itself holds the focus (given to it, or taken back by a click on the
 // cell in edition) the characters typed go into that editor, over the

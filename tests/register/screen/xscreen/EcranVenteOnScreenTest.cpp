@@ -64,10 +64,10 @@ TEST_F(EcranVenteOnScreen, TheBuiltInLayoutFollowsTheMainWindowAndTheGridShowsEv
   EXPECT_GT(titres->sectionSize(CLignesTicketModel::kColonneArticle), titres->sectionSize(CLignesTicketModel::kColonneFamille));
 }
 
-// The columns of numbers fit their texts and titles whole, on one line,
-// however narrow the grid's share of the screen: the text columns give
-// them the room.
-TEST_F(EcranVenteOnScreen, TheNumberCellsOfTheGridShowTheirTextsWholeOnOneLine) {
+// Every column shows its whole title, and the columns of numbers their
+// texts on one line, however narrow the grid's share of the screen: the
+// text columns give them the room.
+TEST_F(EcranVenteOnScreen, TheGridShowsEveryTitleWholeAndItsNumbersOnOneLine) {
   AjouterArticle("GRAND", 1234.56);
   AjouterArticle("PAIN", 0.95);
   CEcranVenteFrame* frame = CEcranVenteFrame::OuvrirEcranVente(false, true);
@@ -86,9 +86,9 @@ TEST_F(EcranVenteOnScreen, TheNumberCellsOfTheGridShowTheirTextsWholeOnOneLine) 
   int total = 0;
   for (int c = 0; c < modele->columnCount(); ++c) {
     total += titres->sectionSize(c);
-    if (!modele->EstColonneNombre(c)) continue;
     const QString titre = modele->headerData(c, Qt::Horizontal).toString();
     EXPECT_GT(titres->sectionSize(c), entetes.horizontalAdvance(titre)) << titre.toStdString() << " " << ScreenSize();
+    if (!modele->EstColonneNombre(c)) continue;
     for (int r = 0; r < modele->rowCount(); ++r) {
       const QModelIndex cellule = modele->index(r, c);
       const QString texte = cellule.data().toString();
