@@ -50,6 +50,12 @@ class CBrowseDlgCaisse : public CBrowseDlgTralon {
   CBrowseDlgCaisse(std::unique_ptr<GDataTable> pieces, unsigned titre, uint32_t tableId, QWidget* parent);
   ~CBrowseDlgCaisse() override;
 
+  // The chooser of table `tableId` that `parent` keeps between its
+  // openings (a till opens the article list many times an hour): the one
+  // kept, brought back to what a new one shows, else a new one, kept as a
+  // child of `parent` (which must be given) until it goes.
+  static CBrowseDlgCaisse& Gardee(uint32_t tableId, QWidget* parent);
+
   // The text the list is searched by at the opening.
   void SetRechercheInitiale(const Chaine& texte) { m_rechercheInitiale = texte; }
   // Neither skins nor gradient: the plain look some callers want.
@@ -65,6 +71,9 @@ class CBrowseDlgCaisse : public CBrowseDlgTralon {
 
   void CreateMethod() override;
   void OnGridMessage(int message, long first, long second) override;
+  // Lists set up by their caller's filter (documents, vouchers) are made
+  // again.
+  bool Reopen() override;
 
  protected:
   bool OnInitDialog() override;
@@ -73,6 +82,9 @@ class CBrowseDlgCaisse : public CBrowseDlgTralon {
 
  private:
   void Construire();
+  // What every opening does after the list is ready: the look read again,
+  // the preset search, the keys enabled, the focus in the search box.
+  void Ouverture();
   void Commande(int id);
   void Naviguer(int id);
   void ActiverNavigation();
