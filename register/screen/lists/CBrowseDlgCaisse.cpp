@@ -177,10 +177,16 @@ bool CBrowseDlgCaisse::Reopen() {
 
 void CBrowseDlgCaisse::Ouverture() {
   // The gradient's colours read once an opening, not at each paint: every
-  // key paints the window under it.
-  m_degrade = CCaisseDialog::GradientColours();
-  if (!m_aspectSimple)
-    for (CHoverButtonEx* bouton : m_boutons) CCaisseDialog::ThemeButton(bouton, true);
+  // key paints the window under it. A kept chooser reads the look again
+  // when its settings changed since.
+  const uint64_t aspect = CCaisseDialog::LookStamp();
+  if (!m_aspectLu || aspect != m_aspectStamp) {
+    m_degrade = CCaisseDialog::GradientColours();
+    if (!m_aspectSimple)
+      for (CHoverButtonEx* bouton : m_boutons) CCaisseDialog::ThemeButton(bouton, true);
+    m_aspectLu = true;
+    m_aspectStamp = aspect;
+  }
   if (!m_rechercheInitiale.IsEmpty() && GetMethod()) {
     m_search->SetValue(ToQString(m_rechercheInitiale));
     GetMethod()->Requery(true);

@@ -103,4 +103,7 @@ class CBrowseDlgCaisse : public CBrowseDlgTralon {
   QHBoxLayout* m_rangee = nullptr;
   std::vector<CHoverButtonEx*> m_boutons;
   std::pair<QColor, QColor> m_degrade;
+  // The look taken at the last opening, and the stamp of its settings then.
+  bool m_aspectLu = false;
+  uint64_t m_aspectStamp = 0;
 };
