@@ -2,15 +2,22 @@
 // six-character search typed in it, one character at a time, beside plain
 // SQLite running the same work on the same rows: the first step of rows in
 // code order, then for each character the step of rows of the typed prefix
-// on the same index. Both sides are timed in alternating blocks
+// on the same index. Two openings are timed: a first one, the chooser made
+// for it and destroyed after, and a reopening of the chooser the sales
+// screen keeps. Both sides are timed in alternating blocks
 // (bench/Alternate.h); the time per opening and search is printed with the
-// ratio and its spread. Exits non-zero when the ratio is above 3.
+// ratio and its spread. Exits non-zero when the reopening's ratio is above
+// 3. Under callgrind (valgrind --tool=callgrind --instr-atstart=no) the
+// set-up runs uninstrumented and each side's instructions over three runs,
+// after one to warm, are dumped apart: "first opening", "reopening",
+// "sqlite".
 #include <sqlite3.h>
 #include <stdlib.h>
 
 #include <QApplication>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +36,15 @@
 #include "ui/grid/CGridData.h"
 #include "ui/layout/CListeIni.h"
 #include "ui/views/CFichiersView.h"
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define RUNNING_ON_VALGRIND 0
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(name)
+#endif
 
 namespace {
 
@@ -96,37 +112,63 @@ int main(int argc, char** argv) {
   };
 
   int lignesListe = 0, lignesPlain = 0;
-  const Alternated a = Alternate(
-      kRounds, 1,
-      [&] {
-        CBrowseDlgCaisse choix(1116, nullptr);
-        choix.show();
-        // The list shows once its sort has an index: built at the first
-        // opening of a dossier, found in the file after.
-        while (choix.GetMethod()->GetIndexBuilder() && choix.GetMethod()->GetIndexBuilder()->IsBuilding())
-          QApplication::processEvents(QEventLoop::AllEvents, 5);
-        QString tape;
-        for (const char* c = kTapes; *c; ++c) {
-          tape += QLatin1Char(*c);
-          choix.GetSearch()->SetValue(tape);
-          PostWindowMessage(&choix, CFichiersView::WM_CONTROL_MODIFIED, CBrowseDlgCaisse::ctlSearch, 0);
-          QApplication::sendPostedEvents(&choix);
-        }
-        lignesListe = choix.GetGrid()->GetDataSource()->rowCount();
-        choix.reject();
-      },
-      [&] {
-        plainPrefix(std::string("\x01"));
-        std::string tape;
-        for (const char* c = kTapes; *c; ++c) {
-          tape += *c;
-          lignesPlain = plainPrefix(tape);
-        }
-      });
+  // The search typed in the chooser, one character at a time, as the
+  // search box reports each change; then closed.
+  const auto chercher = [&](CBrowseDlgCaisse& choix) {
+    choix.show();
+    // The list shows once its sort has an index: built at the first
+    // opening of a dossier, found in the file after.
+    while (choix.GetMethod()->GetIndexBuilder() && choix.GetMethod()->GetIndexBuilder()->IsBuilding())
+      QApplication::processEvents(QEventLoop::AllEvents, 5);
+    QString tape;
+    for (const char* c = kTapes; *c; ++c) {
+      tape += QLatin1Char(*c);
+      choix.GetSearch()->SetValue(tape);
+      PostWindowMessage(&choix, CFichiersView::WM_CONTROL_MODIFIED, CBrowseDlgCaisse::ctlSearch, 0);
+      QApplication::sendPostedEvents(&choix);
+    }
+    lignesListe = choix.GetGrid()->GetDataSource()->rowCount();
+    choix.reject();
+  };
+  const auto premiere = [&] {
+    CBrowseDlgCaisse choix(1116, nullptr);
+    chercher(choix);
+  };
+  // The sales screen that keeps its chooser.
+  QWidget ecran;
+  const auto reouverture = [&] { chercher(CBrowseDlgCaisse::Gardee(1116, &ecran)); };
+  const auto plain = [&] {
+    // Every code begins with "A": the first step of the whole list.
+    plainPrefix(std::string("A"));
+    std::string tape;
+    for (const char* c = kTapes; *c; ++c) {
+      tape += *c;
+      lignesPlain = plainPrefix(tape);
+    }
+  };
+  if (RUNNING_ON_VALGRIND) {
+    CALLGRIND_START_INSTRUMENTATION;
+    const auto counted = [](const char* name, const std::function<void()>& work) {
+      work();
+      CALLGRIND_ZERO_STATS;
+      for (int i = 0; i < 3; ++i) work();
+      CALLGRIND_DUMP_STATS_AT(name);
+    };
+    counted("first opening", premiere);
+    counted("reopening", reouverture);
+    counted("sqlite", plain);
+    sqlite3_finalize(prefixe);
+    sqlite3_close(db);
+    CListeIni::SetFolder(Chaine());
+    return 0;
+  }
+  const Alternated a = Alternate(kRounds, 1, premiere, plain);
+  const Alternated b = Alternate(kRounds, 1, reouverture, plain);
   std::printf("rows after \"%s\": chooser %d, SQLite %d\n", kTapes, lignesListe, lignesPlain);
-  PrintAlternated("chooser opened and a six-character search typed", kRounds, a);
+  PrintAlternated("first opening, six characters", kRounds, a);
+  PrintAlternated("reopening, six characters", kRounds, b);
   sqlite3_finalize(prefixe);
   sqlite3_close(db);
   CListeIni::SetFolder(Chaine());
-  return a.ratio <= 3 && lignesListe > 0 ? 0 : 1;
+  return b.ratio <= 3 && lignesListe > 0 ? 0 : 1;
 }

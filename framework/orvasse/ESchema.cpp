@@ -21,6 +21,7 @@
 
 namespace {
 std::atomic<ESchema*> g_current{nullptr};
+std::atomic<uint64_t> g_dossierChanges{0};
 // While a test template is made, from nothing.
 thread_local bool g_makingTemplate = false;
 }
@@ -34,7 +35,10 @@ ESchema::~ESchema() {
 }
 
 ESchema* ESchema::GetCurrent() { return g_current.load(); }
-void ESchema::SetCurrent(ESchema* schema) { g_current.store(schema); }
+void ESchema::SetCurrent(ESchema* schema) {
+  if (g_current.exchange(schema) != schema) ++g_dossierChanges;
+}
+uint64_t ESchema::GetDossierChanges() { return g_dossierChanges.load(); }
 
 bool ESchema::Open(DDicoHandler* dico, const Chaine& folder, bool create) {
   return Open(dico, folder, create ? modeCreate : modeCheck);
@@ -67,6 +71,7 @@ bool ESchema::Open(DDicoHandler* dico, const Chaine& folder, Mode mode) {
                         return ok;
                       });
   Chaine why;
+  ++g_dossierChanges;
   m_database = OpenDatabase(folder, create, why);
   if (!m_database) return Fail(why);
   m_dico = dico;
@@ -194,6 +199,7 @@ void ESchema::Close() {
   // The connection's locks end with it; tables closed later hold none.
   if (m_serverLocks) m_serverLocks->Detach();
   m_serverLocks = nullptr;
+  if (m_database) ++g_dossierChanges;
   m_database.reset();
   m_locks.reset();
   if (m_lockFd >= 0) close(m_lockFd);

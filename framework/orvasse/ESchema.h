@@ -5,6 +5,7 @@
 // lock file; exclusive use takes it alone and is refused while another
 // program has the dossier open. A dossier on a server has its record locks
 // and its use on the server, seen by every workstation (EPgLocks).
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -112,6 +113,10 @@ class ESchema {
   // The schema of tables built without one (the application's open dossier).
   static ESchema* GetCurrent();
   static void SetCurrent(ESchema* schema);
+  // Counts the openings and closings of dossiers and the changes of the
+  // current schema in this process: what was read from a dossier holds
+  // while the count stays.
+  static uint64_t GetDossierChanges();
 
  protected:
   // Builds the path of GetPathFile; the framework's default is empty.

@@ -86,6 +86,10 @@ bool ERegKey::Delete() const {
   return store.Done();
 }
 
+uint64_t ERegKey::GetChangeStamp() const {
+  return RegStore::LastChange(ToQString(GetStoreFile()), ToQString(GetStorePath()));
+}
+
 bool ERegKey::Delete(const Chaine& name) const { return ERegValue(*this, name).Delete(); }
 
 bool ERegKey::Exist() const {

@@ -102,6 +102,11 @@ class ERegKey {
   // The folder holding the roots' files.
   static Chaine GetSettingsFolder();
 
+  // The stamp of the last change this process made to the key, to a key
+  // below it or to a key holding it (0: none); a later change gives a
+  // greater stamp. Changes made by other processes are not counted.
+  uint64_t GetChangeStamp() const;
+
  private:
   uint32_t m_root = EREG_ROOT_PROGRAM;
   Chaine m_path;

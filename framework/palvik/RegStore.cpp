@@ -1,5 +1,8 @@
 #include "framework/palvik/RegStore.h"
 
+#include <algorithm>
+#include <map>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -8,11 +11,32 @@
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
 
-RegStore::RegStore(const ERegKey& key) : m_path(ToQString(key.GetStorePath())) {
-  const QString file = ToQString(key.GetStoreFile());
-  m_settings = ERegBatch::StoreOf(file);
+namespace {
+
+// The changes made through the stores of this process: the stamp of the
+// last one of each key, by file and key path.
+struct Changes {
+  std::mutex lock;
+  uint64_t last = 0;
+  std::map<std::pair<QString, QString>, uint64_t> byKey;
+};
+Changes& AllChanges() {
+  static Changes changes;
+  return changes;
+}
+
+// `inner` is `outer` or a key below it.
+bool Within(const QString& inner, const QString& outer) {
+  return outer.isEmpty() || inner == outer ||
+         (inner.size() > outer.size() && inner.startsWith(outer) && inner[outer.size()] == QLatin1Char('/'));
+}
+
+}  // namespace
+
+RegStore::RegStore(const ERegKey& key) : m_file(ToQString(key.GetStoreFile())), m_path(ToQString(key.GetStorePath())) {
+  m_settings = ERegBatch::StoreOf(m_file);
   if (!m_settings) {
-    m_own = std::make_unique<QSettings>(file, QSettings::IniFormat);
+    m_own = std::make_unique<QSettings>(m_file, QSettings::IniFormat);
     m_settings = m_own.get();
   }
 }
@@ -40,7 +64,21 @@ void RegStore::RemoveTree() {
 }
 
 bool RegStore::Done() {
+  {
+    Changes& changes = AllChanges();
+    const std::lock_guard<std::mutex> hold(changes.lock);
+    changes.byKey[{m_file, m_path}] = ++changes.last;
+  }
   if (!m_own) return true;  // the batch's end tells
   m_settings->sync();
   return m_settings->status() == QSettings::NoError;
+}
+
+uint64_t RegStore::LastChange(const QString& file, const QString& path) {
+  Changes& changes = AllChanges();
+  const std::lock_guard<std::mutex> hold(changes.lock);
+  uint64_t last = 0;
+  for (const auto& [key, stamp] : changes.byKey)
+    if (key.first == file && (Within(key.second, path) || Within(path, key.second))) last = std::max(last, stamp);
+  return last;
 }

@@ -2,6 +2,7 @@
 // The settings file that one access of a key works on: the store of the
 // thread's batch when one is open, else a store of its own that each write
 // syncs at once. Inside the palvik library only.
+#include <cstdint>
 #include <memory>
 
 #include <QSettings>
@@ -28,11 +29,17 @@ class RegStore {
   void RemoveTree();
 
   // After a change: true when it reached the file (or lies in the batch,
-  // whose end tells).
+  // whose end tells). The change is noted for the key (LastChange).
   bool Done();
+
+  // The stamp of the last change made in this process to the key of store
+  // path `path` in `file`, to a key below it or to a key holding it; 0 when
+  // none was made.
+  static uint64_t LastChange(const QString& file, const QString& path);
 
  private:
   std::unique_ptr<QSettings> m_own;
   QSettings* m_settings = nullptr;
+  QString m_file;
   QString m_path;
 };

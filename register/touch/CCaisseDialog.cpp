@@ -112,6 +112,8 @@ void CCaisseDialog::PaintGradient(QPainter& painter, const QRect& client, const 
   if (!client.isEmpty()) PaintGradient(painter, client, face, region, GradientColours());
 }
 
+uint64_t CCaisseDialog::LookStamp() { return screen_store::PaneKey(kPane).GetChangeStamp(); }
+
 std::pair<QColor, QColor> CCaisseDialog::GradientColours() {
   const ERegKey pane = screen_store::PaneKey(kPane);
   return {screen_store::ColorFromRef(screen_store::ReadColour(pane, "Couleur Fond 1", screen_store::kOrange)),

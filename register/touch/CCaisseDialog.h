@@ -6,6 +6,7 @@
 // every paint; its touch buttons themed with the pane's colours and font.
 // The caption bar moves the dialog when dragged.
 #include <QPainterPath>
+#include <cstdint>
 #include <utility>
 
 #include "register/touch/CHoverButtonEx.h"
@@ -60,6 +61,10 @@ class CCaisseDialog : public GDialog {
                             const std::pair<QColor, QColor>& colours);
   // The stored colours of the gradient, top then bottom.
   static std::pair<QColor, QColor> GradientColours();
+  // The stamp of the last change this process made to the dialogs' look
+  // (ERegKey::GetChangeStamp): a window that took the look keeps it while
+  // the stamp stays.
+  static uint64_t LookStamp();
   static void PaintFrameAround(QPainter& painter, const QSize& size, const QRect& client, const QString& title);
   // A rectangle with the dialogs' rounded corners.
   static QPainterPath RoundedPath(const QRectF& rect);

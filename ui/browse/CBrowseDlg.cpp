@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QScrollBar>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -13,7 +15,7 @@
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/palvik/ERegKey.h"
-#include "framework/palvik/ERegValue.h"
+#include "framework/orvasse/ESchema.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
 #include "ui/browse/CBrowseGridMethod.h"
@@ -84,6 +86,8 @@ bool CBrowseDlg::OnInitDialog() {
   // The list's many settings are read from one store, not the file each.
   ERegBatch settings;
   GDialog::OnInitDialog();
+  m_dossierChanges = ESchema::GetDossierChanges();
+  m_madeSize = size();
   if (!m_tableId && m_combo && m_combo->GetData() && m_combo->GetData()->GetRubric())
     m_tableId = m_combo->GetData()->GetRubric()->GetAccelerator();
   CreateMethod();
@@ -129,7 +133,39 @@ bool CBrowseDlg::OnInitDialog() {
   if (m_grid->GetDataSource()->rowCount()) m_grid->GoToRow(0);
   m_grid->setFocus();
   if (clearSearch) PositionOnEditText();
+  m_tabAtOpening = m_currentTab;
   return false;
+}
+
+bool CBrowseDlg::Reopen() {
+  if (!m_kept || !m_closed || !m_method || m_fromCombo || isVisible()) return false;
+  if (m_dossierChanges != ESchema::GetDossierChanges() || m_currentTab != m_tabAtOpening) return false;
+  if (SettingsStamp() != m_settingsLeft) return false;
+  ERegBatch settings;
+  // A new one builds the saved columns, as many as a layout holds: the
+  // grid made on the list's defaults may show more.
+  if (m_gridLayout.GetColumnCount() > 0 &&
+      m_grid->GetDataSource()->GetColumnCount() != std::min(m_gridLayout.GetColumnCount(), int(GLayoutSettings::kMaxColumns)))
+    return false;
+  m_closed = false;
+  m_grid->m_SelectedPositions.clear();
+  m_grid->clearSelection();
+  m_method->Reopen();
+  if (m_grid->GetDataSource()->rowCount()) m_grid->GoToRow(0);
+  m_grid->horizontalScrollBar()->setValue(0);
+  m_grid->verticalScrollBar()->setValue(0);
+  m_grid->setFocus();
+  // Placed again over its parent, at the size it was made with.
+  resize(m_madeSize);
+  setAttribute(Qt::WA_Moved, false);
+  return true;
+}
+
+uint64_t CBrowseDlg::SettingsStamp() const {
+  uint64_t stamp = m_method->GetListKey().GetChangeStamp();
+  if (!m_gridLayout.GetKeyName().IsEmpty() && m_gridLayout.GetKeyName() != m_method->GetListName())
+    stamp = std::max(stamp, ERegKey(m_gridLayout.GetKeyName()).GetChangeStamp());
+  return stamp;
 }
 
 void CBrowseDlg::ShowAnotherTexts() {
@@ -173,11 +209,16 @@ void CBrowseDlg::done(int result) {
 
 void CBrowseDlg::Closing() {
   if (m_closed || !m_method) return;
-  // The sort and the columns written in one go.
-  ERegBatch settings;
   m_closed = true;
-  if (!m_fromCombo) m_method->SaveSort();
-  m_gridLayout.SaveColumns(m_grid);
+  {
+    // The sort and the columns written in one go.
+    ERegBatch settings;
+    if (!m_fromCombo) m_method->SaveSort();
+    if (m_kept) m_method->SaveChoices();
+    m_gridLayout.SaveColumns(m_grid);
+    // What the next opening compares.
+    if (m_kept) m_settingsLeft = SettingsStamp();
+  }
   if (m_combo && m_combo->parentWidget())
     PostWindowMessage(m_combo->parentWidget(), CFichiersView::WM_LISTE_CLOSED, reinterpret_cast<intptr_t>(m_combo.data()), 0);
 }

@@ -5,6 +5,8 @@
 // opened for a table id the caller reads the chosen record in GetTable()
 // after IDOK. Only the first selected row counts. Closing a dialog opened
 // for a table id saves its sort; one opened from a combo does not.
+// A dialog for a table id may be kept by its caller between openings:
+// closing hides it, and Reopen brings it back as a new one would show.
 #include <QPointer>
 #include <cstdint>
 #include <memory>
@@ -52,6 +54,20 @@ class CBrowseDlg : public GDialog, public IGridOwner, public IListHost {
   int GetCurrentTab() const { return m_currentTab; }
   ETabCtrl* GetTabCtrl() const { return m_tabs; }
 
+  // Kept by the caller between openings: closing also writes what the
+  // dialog's end would write (the strategy's choices).
+  void SetKept(bool kept) { m_kept = kept; }
+  bool IsKept() const { return m_kept; }
+  // Before the next run of a kept dialog that was shown and closed: the
+  // state a new one shows (the search box emptied, no saved filter chosen,
+  // the sort and columns as saved, the rows read again and the first one
+  // current, nothing selected, the size it was made with). False, nothing
+  // done, when it cannot stand for a new one: another dossier opened since,
+  // another tab chosen, the list's saved settings changed since it wrote
+  // them (a column moved elsewhere), or its columns not those the saved
+  // layout gives; the caller then makes a new one.
+  virtual bool Reopen();
+
   // The whole list, positioned on the first record that begins with the
   // combo's text.
   void PositionOnEditText();
@@ -96,6 +112,9 @@ class CBrowseDlg : public GDialog, public IGridOwner, public IListHost {
 
  private:
   void Closing();
+  // The stamp of the last change to the list's saved settings (the list's
+  // key and the layout's, with everything below them).
+  uint64_t SettingsStamp() const;
   QString ToQStringTitle() const;
   // The another combo's label and tooltip, from the strategy's resources.
   void ShowAnotherTexts();
@@ -112,4 +131,10 @@ class CBrowseDlg : public GDialog, public IGridOwner, public IListHost {
   int m_currentTab = -1;
   bool m_tabsWanted = false;
   bool m_closed = false;
+  // Keeping between openings: what the dialog was made on and left.
+  bool m_kept = false;
+  uint64_t m_dossierChanges = 0;
+  int m_tabAtOpening = -1;
+  QSize m_madeSize;
+  uint64_t m_settingsLeft = 0;
 };

@@ -300,6 +300,19 @@ void CBrowseGridMethod::SaveSort() {
   ERegValue(m_listKey, "Ordre").Set(static_cast<uint32_t>(m_table && !m_table->GetOrder() ? 0 : 1));
 }
 
+void CBrowseGridMethod::Reopen() {
+  m_pendingPosition.clear();
+  if (m_searchBox) m_searchBox->SetValue(QString());
+  if (m_filtersEnabled && m_filterCombo) {
+    FillFilterCombo(false);
+    if (m_table) m_table->SetCondition(nullptr);
+    m_condition.reset();
+    if (CGridData* data = GetData()) data->ReloadConditions(m_filterStorage.get());
+  }
+  UpdateSortColumn();
+  ApplySortIndex();
+}
+
 void CBrowseGridMethod::OnSelchangeChoixDuTri() {
   if (!m_sortCombo) return;
   const bool timing = TraceBrowseTiming(true, "CBrowseGridMethod::OnSelchangeChoixDuTri");

@@ -137,6 +137,14 @@ class CBrowseGridMethod : public QObject {
   void RemoveUnusedMenuItems(QMenu* menu, int id);
   // Writes "DynKey" and "Ordre".
   void SaveSort();
+  // Writes what else the list keeps of the user's choices when it goes
+  // (the article state); the base keeps nothing more.
+  virtual void SaveChoices() {}
+  // The list of a window shown again, as Init and Activate leave a new
+  // one, the settings being those it saved: the search box emptied, no
+  // saved filter chosen (the table's saved filters listed again), nothing
+  // waiting, the rows read again from the first record of the sort.
+  virtual void Reopen();
   bool IndexExistsInFile(const EIxIndex& index) const;
   bool CurrentIndexExists() const;
   uint32_t GetSortFieldId() const;

@@ -59,7 +59,9 @@ CBrowseGridMethodArticles::CBrowseGridMethodArticles(QWidget* parent)
   EnableAnotherCombo(0, 0);
 }
 
-CBrowseGridMethodArticles::~CBrowseGridMethodArticles() {
+CBrowseGridMethodArticles::~CBrowseGridMethodArticles() { CBrowseGridMethodArticles::SaveChoices(); }
+
+void CBrowseGridMethodArticles::SaveChoices() {
   if (!m_listName.IsEmpty() && m_anotherCombo) ERegValue(m_listKey, "Etat").Set(static_cast<uint32_t>(m_etat));
 }
 

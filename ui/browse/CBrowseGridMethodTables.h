@@ -131,6 +131,8 @@ class CBrowseGridMethodArticles : public TPrefixedMethod<CBrowseGridMethodTralon
   Chaine GetAnotherLabel() const override;
   Chaine GetAnotherTip() const override;
   void SetUpSort() override;
+  // The state chosen, under "Etat".
+  void SaveChoices() override;
 
  private:
   // Reads the state kept; false when none is kept in range.

@@ -149,7 +149,10 @@ CGridCtrl::CGridCtrl(QWidget* parent, IGridOwner* owner, CGridData& data)
   setVerticalHeader(new CGridHeader(Qt::Vertical, this));
   m_data = &data;
   m_data->SetGrid(this);
-  for (int i = 0; i < styleCount; ++i) m_styles[i] = DefaultStyle(i);
+  for (int i = 0; i < styleCount; ++i) {
+    m_styles[i] = DefaultStyle(i);
+    m_fonts[i] = GridFont(m_styles[i].font);
+  }
   setModel(m_data);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -193,7 +196,8 @@ void CGridCtrl::SetUp() {
 void CGridCtrl::SetStyle(int style, const GridStyle& value) {
   if (style < 0 || style >= styleCount) return;
   m_styles[style] = value;
-  if (style == styleLineEven) setFont(GridFont(value.font));
+  m_fonts[style] = GridFont(value.font);
+  if (style == styleLineEven) setFont(m_fonts[style]);
   if (style == styleCurrentLine || style == styleLineEven || style == styleSelector) ApplyPalette();
   viewport()->update();
 }

@@ -6,6 +6,7 @@
 // owns it what the user does, through IGridOwner: the current row, a double
 // click, the keys that open, add, delete or close, the context menu's
 // commands, a column moved, a heading double-clicked to sort.
+#include <QFont>
 #include <QHeaderView>
 #include <QTableView>
 #include <cstdint>
@@ -102,6 +103,9 @@ class CGridCtrl : public QTableView {
   bool IsSetUp() const { return m_setUp; }
 
   const GridStyle& GetStyle(int style) const { return m_styles[style]; }
+  // The font of a style, made once when the style is set: the model gives
+  // it for every cell and heading it is asked about.
+  const QFont& GetStyleFont(int style) const { return m_fonts[style]; }
   void SetStyle(int style, const GridStyle& value);
   void SetStyleLineEven(const GridStyle& s) { SetStyle(styleLineEven, s); }
   void SetStyleLineOdd(const GridStyle& s) { SetStyle(styleLineOdd, s); }
@@ -183,6 +187,7 @@ class CGridCtrl : public QTableView {
   std::unique_ptr<CGridData> m_ownData;
   std::vector<unsigned> m_columnOrder;
   GridStyle m_styles[styleCount];
+  QFont m_fonts[styleCount];
   std::vector<sHighlightStyle> m_highlights;
   CGridLayout* m_layout = nullptr;
   std::unique_ptr<QMenu> m_menu;

@@ -458,7 +458,7 @@ QVariant CGridData::data(const QModelIndex& index, int role) const {
       const GridStyle& style = m_grid->GetStyle(kind);
       if (role == Qt::ForegroundRole) return GridColor(style.textColor);
       if (role == Qt::BackgroundRole) return GridColor(style.backColor);
-      return GridFont(style.font);
+      return m_grid->GetStyleFont(kind);
     }
     default: return {};
   }
@@ -471,7 +471,7 @@ QVariant CGridData::headerData(int section, Qt::Orientation orientation, int rol
   if (role == Qt::DisplayRole) return ToQString(GetColumnHeading(*column));
   if (m_grid && (role == Qt::FontRole || role == Qt::ForegroundRole || role == Qt::BackgroundRole)) {
     const GridStyle& style = m_grid->GetStyle(CGridCtrl::styleHeader);
-    if (role == Qt::FontRole) return GridFont(style.font);
+    if (role == Qt::FontRole) return m_grid->GetStyleFont(CGridCtrl::styleHeader);
     return GridColor(role == Qt::ForegroundRole ? style.textColor : style.backColor);
   }
   return {};

@@ -237,6 +237,9 @@ int CGridLayout::CreateColumns(CGridCtrl* grid) {
         continue;
       }
       built->columns.push_back(stored);
+      const bool asSaved =
+          third == 0 && GLayoutSettings::FormatColumn(field, width, 0, static_cast<unsigned>(linkCount)) == stored;
+      built->saved.push_back(asSaved ? Built::Column{field, width} : Built::Column{});
     } else {
       built.reset();
       if (!ReadColumn(n, field, third, width, linkCount)) continue;
@@ -270,13 +273,11 @@ bool CGridLayout::Unchanged(CGridCtrl* grid) const {
   for (size_t p = 0; p < order.size(); ++p) {
     const CGridCol* column = data->GetColumn(static_cast<int>(order[p]));
     if (!column) continue;
-    if (n >= m_built->columns.size()) return false;
-    const Chaine& stored = m_built->columns[n++];
-    uint32_t f = 0, third = 0;
-    int w = 0, links = 0;
-    if (!GLayoutSettings::ParseColumn(stored, f, w, third, links)) return false;
-    if (GLayoutSettings::FormatColumn(column->fieldId, grid->columnWidth(static_cast<int>(order[p])), 0,
-                                      static_cast<unsigned>(links)) != stored)
+    if (n >= m_built->saved.size()) return false;
+    // The stored text is the one this column would be saved as.
+    const Built::Column& stored = m_built->saved[n++];
+    if (stored.width < 0 || stored.field != column->fieldId ||
+        stored.width != grid->columnWidth(static_cast<int>(order[p])))
       return false;
   }
   // A number is stored as its decimal text.
@@ -299,6 +300,8 @@ void CGridLayout::SaveColumns(CGridCtrl* grid) {
   ERegBatch batch;
   CGridData* data = grid->GetDataSource();
   const auto& order = grid->GetColumnOrder();
+  // What is written, for the next save to compare as CreateColumns's.
+  auto written = std::make_unique<Built>();
   int n = 0;
   for (size_t p = 0; p < order.size(); ++p) {
     const CGridCol* column = data->GetColumn(static_cast<int>(order[p]));
@@ -310,14 +313,27 @@ void CGridLayout::SaveColumns(CGridCtrl* grid) {
     if (!m_settings.GetText(Numbered("Column%u", n), stored) ||
         !GLayoutSettings::ParseColumn(stored, f, w, third, links))
       links = 0;
-    m_settings.SetString(Numbered("Column%u", n),
-                         GLayoutSettings::FormatColumn(column->fieldId, grid->columnWidth(static_cast<int>(order[p])),
-                                                       0, static_cast<unsigned>(links)));
+    const int width = grid->columnWidth(static_cast<int>(order[p]));
+    const Chaine text = GLayoutSettings::FormatColumn(column->fieldId, width, 0, static_cast<unsigned>(links));
+    m_settings.SetString(Numbered("Column%u", n), text);
+    written->columns.push_back(text);
+    written->saved.push_back(Built::Column{column->fieldId, width});
   }
   SetColumnCount(n);
+  const auto number = [](int value) {
+    Chaine text;
+    text.Format("%u", static_cast<unsigned>(value));
+    return text;
+  };
   m_settings.SetNumber(m_touch ? "RowsHeightTactile" : "RowsHeight", static_cast<uint32_t>(grid->GetRowHeight()));
   m_settings.SetNumber("SizeSelector", static_cast<uint32_t>(grid->GetSelectorWidth()));
   m_settings.SetNumber("SizeHeader", static_cast<uint32_t>(grid->GetHeaderHeight()));
+  written->touch = m_touch;
+  written->rowsHeight = number(grid->GetRowHeight());
+  written->sizeSelector = number(grid->GetSelectorWidth());
+  written->sizeHeader = number(grid->GetHeaderHeight());
+  written->hasRowsHeight = written->hasSizeSelector = written->hasSizeHeader = true;
+  m_built = std::move(written);
 }
 
 // --- styles --------------------------------------------------------------------

@@ -118,7 +118,14 @@ class CGridLayout {
   // What CreateColumns read, every column stored and built: each column's
   // stored text, and the stored heights (empty when missing).
   struct Built {
+    // Each column's stored text, and its field and width when the text is
+    // the one SaveColumns writes for them (else 0 and -1).
     std::vector<Chaine> columns;
+    struct Column {
+      uint32_t field = 0;
+      int width = -1;
+    };
+    std::vector<Column> saved;
     Chaine rowsHeight, sizeSelector, sizeHeader;
     bool hasRowsHeight = false, hasSizeSelector = false, hasSizeHeader = false;
     bool touch = false;  // the row height read is the touch one

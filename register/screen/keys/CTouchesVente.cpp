@@ -15,6 +15,8 @@
 #include "business/parties/CRepresentant.h"
 #include "dict/Ligne.h"
 #include "dict/Piece.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/orvasse/EDataTable.h"
 #include "register/payment/CPaveNum.h"
 #include "register/screen/CAfficheurForm.h"
 #include "register/screen/CEcranVenteFrame.h"
@@ -29,23 +31,25 @@ namespace tf = touches_fonctions;
 
 namespace {
 
-// The register's chooser of one table, for a key: the records chosen on
-// OK, in the order of the choice (the current one when none is marked).
+// Runs the chooser: the records chosen on OK, in the order of the choice
+// (the current one when none is marked); false when cancelled.
+bool Choisir(CBrowseDlgCaisse& liste, std::vector<long>& positions) {
+  positions.clear();
+  if (liste.exec() != QDialog::Accepted) return false;
+  // The rows marked as OK read them.
+  if (CGridCtrl* grille = liste.GetGrid())
+    positions.assign(grille->m_SelectedPositions.begin(), grille->m_SelectedPositions.end());
+  EDataTable* table = liste.GetTable();
+  if (positions.empty() && table && table->GetCurrent() >= 0) positions.push_back(table->GetCurrent());
+  return true;
+}
+
+// The register's chooser of one table, for a key.
 class CListeTouche : public CBrowseDlgCaisse {
  public:
   CListeTouche(uint32_t table, QWidget* parent, bool boutonsClients = false, bool choixUnique = false)
       : CBrowseDlgCaisse(table, parent, boutonsClients), m_choixUnique(choixUnique) {}
-  // False when cancelled.
-  bool Choisir(std::vector<long>& positions) {
-    positions.clear();
-    if (exec() != QDialog::Accepted) return false;
-    // The rows marked as OK read them.
-    if (CGridCtrl* grille = GetGrid())
-      positions.assign(grille->m_SelectedPositions.begin(), grille->m_SelectedPositions.end());
-    if (positions.empty() && GetTable() && GetTable()->GetCurrent() >= 0) positions.push_back(GetTable()->GetCurrent());
-    return true;
-  }
-  uint32_t Table() const { return GetTableId(); }
+  bool Choisir(std::vector<long>& positions) { return ::Choisir(*this, positions); }
 
  protected:
   bool OnInitDialog() override {
@@ -158,12 +162,13 @@ const uint8_t* CTouchesVente::LireLigne(const uint8_t* cle) {
 // --- the sale's keys ---------------------------------------------------------------
 
 void CTouchesVente::RechercheArticle() {
-  CListeTouche liste(CArticle::kTableId, &m_frame);
+  // The screen keeps its article list from one search to the next.
+  CBrowseDlgCaisse& liste = CBrowseDlgCaisse::Gardee(CArticle::kTableId, &m_frame);
   std::vector<long> positions;
-  if (!liste.Choisir(positions)) return;
+  if (!Choisir(liste, positions)) return;
   EDataTable* table = liste.GetTable();
   if (!table) return;
-  const uint32_t id = liste.Table();
+  const uint32_t id = table->GetRubric() ? table->GetRubric()->GetAccelerator() : 0;
   if (id != uint32_t(CArticle::kTableId) && id != uint32_t(CArtMaster::kTableId)) return;
   for (long position : positions) {
     if (table->RePos(position) < 0) continue;

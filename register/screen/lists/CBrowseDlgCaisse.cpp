@@ -145,14 +145,8 @@ void CBrowseDlgCaisse::CreateMethod() {
 bool CBrowseDlgCaisse::OnInitDialog() {
   // The list's and the keys' settings read from one store.
   ERegBatch reglages;
-  // The gradient's colours read once an opening, not at each paint: every
-  // key paints the window under it.
-  m_degrade = CCaisseDialog::GradientColours();
   CBrowseDlgTralon::OnInitDialog();
-  if (!m_aspectSimple)
-    for (CHoverButtonEx* bouton : m_boutons) CCaisseDialog::ThemeButton(bouton, true);
   const uint32_t table = GetTableId();
-  CBrowseGridMethod* methode = GetMethod();
   if (table == kTablePieces && m_titre) {
     setWindowTitle(ToQString(Texte(m_titre)));
   } else if (table == kTableBonsAchat && (m_modeFiltre == 1 || m_modeFiltre == 2)) {
@@ -164,21 +158,57 @@ bool CBrowseDlgCaisse::OnInitDialog() {
   }
   // A credit note is never searched by the text given.
   if (table == kTableAvoirs) m_rechercheInitiale.Empty();
-  if (!m_rechercheInitiale.IsEmpty() && methode) {
-    m_search->SetValue(ToQString(m_rechercheInitiale));
-    methode->Requery(true);
-  }
-  if (CHoverButtonEx* nouveau = Bouton(kNouveau)) nouveau->setEnabled(static_cast<bool>(FicheClientInstallee()));
-  if (CHoverButtonEx* modifier = Bouton(kModifier)) modifier->setEnabled(static_cast<bool>(FicheClientInstallee()));
   // Whatever moves the current row (keys, clicks, a new search), the
   // navigation keys follow.
   if (QItemSelectionModel* selection = GetGrid()->selectionModel())
     connect(selection, &QItemSelectionModel::currentRowChanged, this, [this] { ActiverNavigation(); });
   if (CGridData* lignes = GetGrid()->GetDataSource())
     connect(lignes, &QAbstractItemModel::modelReset, this, [this] { ActiverNavigation(); });
+  Ouverture();
+  return false;
+}
+
+bool CBrowseDlgCaisse::Reopen() {
+  const uint32_t table = GetTableId();
+  if (table == kTablePieces || table == kTableBonsAchat || !CBrowseDlgTralon::Reopen()) return false;
+  ERegBatch reglages;
+  Ouverture();
+  return true;
+}
+
+void CBrowseDlgCaisse::Ouverture() {
+  // The gradient's colours read once an opening, not at each paint: every
+  // key paints the window under it. A kept chooser reads the look again
+  // when its settings changed since.
+  const uint64_t aspect = CCaisseDialog::LookStamp();
+  if (!m_aspectLu || aspect != m_aspectStamp) {
+    m_degrade = CCaisseDialog::GradientColours();
+    if (!m_aspectSimple)
+      for (CHoverButtonEx* bouton : m_boutons) CCaisseDialog::ThemeButton(bouton, true);
+    m_aspectLu = true;
+    m_aspectStamp = aspect;
+  }
+  if (!m_rechercheInitiale.IsEmpty() && GetMethod()) {
+    m_search->SetValue(ToQString(m_rechercheInitiale));
+    GetMethod()->Requery(true);
+  }
+  if (CHoverButtonEx* nouveau = Bouton(kNouveau)) nouveau->setEnabled(static_cast<bool>(FicheClientInstallee()));
+  if (CHoverButtonEx* modifier = Bouton(kModifier)) modifier->setEnabled(static_cast<bool>(FicheClientInstallee()));
   ActiverNavigation();
   m_search->SetFocus();
-  return false;
+  update();
+}
+
+CBrowseDlgCaisse& CBrowseDlgCaisse::Gardee(uint32_t tableId, QWidget* parent) {
+  for (CBrowseDlgCaisse* gardee : parent->findChildren<CBrowseDlgCaisse*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (!gardee->IsKept() || gardee->GetTableId() != tableId || gardee->isVisible()) continue;
+    if (gardee->Reopen()) return *gardee;
+    delete gardee;
+    break;
+  }
+  auto* liste = new CBrowseDlgCaisse(tableId, parent);
+  liste->SetKept(true);
+  return *liste;
 }
 
 void CBrowseDlgCaisse::Commande(int id) {

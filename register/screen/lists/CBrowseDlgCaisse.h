@@ -51,6 +51,12 @@ class CBrowseDlgCaisse : public CBrowseDlgTralon {
   CBrowseDlgCaisse(std::unique_ptr<GDataTable> pieces, unsigned titre, uint32_t tableId, QWidget* parent);
   ~CBrowseDlgCaisse() override;
 
+  // The chooser of table `tableId` that `parent` keeps between its
+  // openings (a till opens the article list many times an hour): the one
+  // kept, brought back to what a new one shows, else a new one, kept as a
+  // child of `parent` (which must be given) until it goes.
+  static CBrowseDlgCaisse& Gardee(uint32_t tableId, QWidget* parent);
+
   // The text the list is searched by at the opening.
   void SetRechercheInitiale(const Chaine& texte) { m_rechercheInitiale = texte; }
   // Neither skins nor gradient: the plain look some callers want.
@@ -69,6 +75,9 @@ class CBrowseDlgCaisse : public CBrowseDlgTralon {
 
   void CreateMethod() override;
   void OnGridMessage(int message, long first, long second) override;
+  // Lists set up by their caller's filter (documents, vouchers) are made
+  // again.
+  bool Reopen() override;
 
  protected:
   bool OnInitDialog() override;
@@ -77,6 +86,9 @@ class CBrowseDlgCaisse : public CBrowseDlgTralon {
 
  private:
   void Construire();
+  // What every opening does after the list is ready: the look read again,
+  // the preset search, the keys enabled, the focus in the search box.
+  void Ouverture();
   void Commande(int id);
   void Naviguer(int id);
   void ActiverNavigation();
@@ -96,4 +108,7 @@ class CBrowseDlgCaisse : public CBrowseDlgTralon {
   QHBoxLayout* m_rangee = nullptr;
   std::vector<CHoverButtonEx*> m_boutons;
   std::pair<QColor, QColor> m_degrade;
+  // The look taken at the last opening, and the stamp of its settings then.
+  bool m_aspectLu = false;
+  uint64_t m_aspectStamp = 0;
 };

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -225,6 +226,40 @@ TEST_F(ERegKeyTest, SubKeysValuesAndDeletion) {
   EXPECT_FALSE(key.SubKey("Paramétrage Ecran").SubKey("Bandeau")["Vitesse"].Exist());
   EXPECT_EQ(key.GetSubKeys(), std::vector<Chaine>{});
   EXPECT_EQ(key["Alpha"].Get(0u), 2u);
+}
+
+// A key's change stamp moves with every change made to it, below it or to
+// a key holding it, and with nothing else: a value written again as it is,
+// a neighbour's change, a read.
+TEST_F(ERegKeyTest, TheChangeStampFollowsTheKeyAndWhatHoldsIt) {
+  const ERegKey listes("Listes");
+  const ERegKey liste = listes.SubKey("Liste Articles");
+  const ERegKey dessous = liste.SubKey("Colonnes");
+  const ERegKey voisine = listes.SubKey("Liste Articles génériques");
+  ASSERT_TRUE(liste["Ordre"].Set(1u));
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    bool moves;
+  } cases[] = {
+      {"the same value again", [&] { liste["Ordre"].Set(1u); }, false},
+      {"a read", [&] { liste["Ordre"].Get(0u); }, false},
+      {"a key whose name begins alike", [&] { voisine["Ordre"].Set(0u); }, false},
+      {"another value", [&] { liste["Ordre"].Set(0u); }, true},
+      {"a value below", [&] { dessous["Column1"].Set(Chaine("1122,80,0,-1,0l")); }, true},
+      {"a value removed", [&] { liste.Delete("Ordre"); }, true},
+      {"the key holding it removed", [&] { listes.Delete(); }, true},
+  };
+  for (const auto& c : cases) {
+    const uint64_t before = liste.GetChangeStamp();
+    c.change();
+    EXPECT_EQ(liste.GetChangeStamp() != before, c.moves) << c.what;
+  }
+  // Within a batch, as soon as the change is made.
+  const uint64_t before = liste.GetChangeStamp();
+  ERegBatch batch;
+  ASSERT_TRUE(liste["Etat"].Set(2u));
+  EXPECT_GT(liste.GetChangeStamp(), before);
 }
 
 // A tree with a number, texts that hold the format's own characters and a
