@@ -429,7 +429,25 @@ int64_t ESqliteTable::Read(int key, Seek seek, const std::string& value, int64_t
   return sqlite3_column_int64(stmt, 0);
 }
 
+const ESqliteTable::Row* ESqliteTable::BatchRowAt(int64_t pos) const {
+  const Batch& b = m_batch;
+  if (b.key < 0 || b.count == 0 || b.generation != m_db.Generation() ||
+      ECoarseClock::now() - b.when > kSqliteBatchAge || ChangedElsewhere())
+    return nullptr;
+  for (size_t i = 0; i < b.count; ++i)
+    if (b.rows[i].pos == pos) return &b.rows[i];
+  return nullptr;
+}
+
 int64_t ESqliteTable::ReadAt(int64_t pos, void* record, int size, int& status) {
+  // A row the last walk read, nothing changed since: the record as read.
+  if (const Row* row = BatchRowAt(pos)) {
+    const int n = std::min(static_cast<int>(row->recordSize), size);
+    if (n > 0) std::memcpy(record, m_batch.bytes.data() + row->at, n);
+    if (n < size) std::memset(static_cast<char*>(record) + n, 0, size - n);
+    status = dbOk;
+    return pos;
+  }
   sqlite3_stmt* stmt = Statement(stmtReadAt, [&] { return "SELECT rec FROM " + m_name + " WHERE pos = ?1"; });
   if (!stmt) {
     status = dbIoError;

@@ -140,6 +140,9 @@ class ESqliteTable : public EDbTable {
     std::string key;
     std::string record;
   } m_later;
+  // The row at `pos` in the last walk's batch while that batch is still
+  // what the table holds (as a walk would serve it); null otherwise.
+  const Row* BatchRowAt(int64_t pos) const;
   std::string m_seek;              // the key a walk goes on from
   bool m_keyBeforeChange = false;  // in m_keyReaders: m_later's key is read before the next change
   std::shared_ptr<std::vector<ESqliteTable*>> m_keyReaders;

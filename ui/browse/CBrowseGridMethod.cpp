@@ -289,15 +289,26 @@ void CBrowseGridMethod::RestoreSort() {
   OnSelchangeChoixDuTri();
 }
 
+std::string CBrowseGridMethod::SavedSortText() const {
+  if (!m_hasSort) return std::string();
+  EIxIndex rest(PrefixCount() ? -1 : m_sort.KeyNumber(), {});
+  for (int i = PrefixCount(); i < m_sort.Count(); ++i) rest.AddField(m_sort.GetField(i));
+  return rest.Encode();
+}
+
 void CBrowseGridMethod::SaveSort() {
-  if (m_hasSort) {
-    EIxIndex rest(PrefixCount() ? -1 : m_sort.KeyNumber(), {});
-    for (int i = PrefixCount(); i < m_sort.Count(); ++i) rest.AddField(m_sort.GetField(i));
-    ERegValue(m_listKey, "DynKey").Set(Chaine(rest.Encode().c_str()));
-  } else {
+  if (m_hasSort)
+    ERegValue(m_listKey, "DynKey").Set(Chaine(SavedSortText().c_str()));
+  else
     ERegValue(m_listKey, "DynKey").Delete();
-  }
   ERegValue(m_listKey, "Ordre").Set(static_cast<uint32_t>(m_table && !m_table->GetOrder() ? 0 : 1));
+}
+
+bool CBrowseGridMethod::IsSortSaved() const {
+  const ERegValue dynKey(m_listKey, "DynKey"), order(m_listKey, "Ordre");
+  if (dynKey.Exist() != m_hasSort || (m_hasSort && dynKey.Get(Chaine()) != Chaine(SavedSortText().c_str())))
+    return false;
+  return order.Exist() && order.Get(1u) == static_cast<uint32_t>(m_table && !m_table->GetOrder() ? 0 : 1);
 }
 
 void CBrowseGridMethod::OnSelchangeChoixDuTri() {

@@ -137,6 +137,8 @@ class CBrowseGridMethod : public QObject {
   void RemoveUnusedMenuItems(QMenu* menu, int id);
   // Writes "DynKey" and "Ordre".
   void SaveSort();
+  // "DynKey" and "Ordre" hold what SaveSort would write now.
+  bool IsSortSaved() const;
   bool IndexExistsInFile(const EIxIndex& index) const;
   bool CurrentIndexExists() const;
   uint32_t GetSortFieldId() const;
@@ -216,6 +218,8 @@ class CBrowseGridMethod : public QObject {
   void ShowNotBuilt(bool show);
   void ClearRows();
   int PrefixCount() const { return m_keyPrefix.Count(); }
+  // The sort as "DynKey" keeps it: its fields after the prefix.
+  std::string SavedSortText() const;
   DRubricTable* GetRubric() const;
   // A new key range, unbounded, on the sort's key; null (the table's
   // range cleared) without a sort the table can read by.

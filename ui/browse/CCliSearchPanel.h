@@ -56,6 +56,10 @@ class CCliSearchPanel : public CSearchPanel {
   void SetListe(const Chaine& title, EDataTable* table, uint8_t type);
 
   void CreateGroups() override;
+  // The groups made, their controls back to what CreateGroups gives them:
+  // the criteria empty, the date period and the saved values read again
+  // (a list kept between openings).
+  virtual void RestoreValues();
   EIxIndex* BuildSearchIndex() override;
   bool ExpandOtherSearchGroup() override { return ExpandOnlyGroup(kGroupeAutre); }
   bool ExpandDefaultGroup() override { return ExpandOnlyGroup(kGroupeNumero); }

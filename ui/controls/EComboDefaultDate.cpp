@@ -92,11 +92,13 @@ void EComboDefaultDate::Init(GDateEdit* startEdit, GDateEdit* endEdit, EDate* st
   m_today = Today();
   if (start) m_lastStart = *start;
   if (end) m_lastEnd = *end;
+  for (const QMetaObject::Connection& link : m_editLinks) disconnect(link);
+  m_editLinks.clear();
   for (GDateEdit* edit : {startEdit, endEdit}) {
     if (!edit) continue;
-    connect(edit, &QDateEdit::dateChanged, this, [this, edit] {
+    m_editLinks.push_back(connect(edit, &QDateEdit::dateChanged, this, [this, edit] {
       (edit == m_startEdit ? m_lastStart : m_lastEnd) = edit->GetDate();
-    });
+    }));
   }
 
   m_filling = true;
