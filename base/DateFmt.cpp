@@ -370,6 +370,27 @@ DateTimeFieldMap DateFmt::GetFieldsMap() const {
   return fields;
 }
 
+Chaine NumericDateText(int32_t day, int32_t month, int32_t year) {
+  char d[16], m[16], y[16];
+  std::snprintf(d, sizeof d, "%2.2i", day);
+  std::snprintf(m, sizeof m, "%2.2i", month);
+  std::snprintf(y, sizeof y, "%4.4i", year);
+  const char* parts[3];
+  switch (CacheOf(-1).GetDateOrder()) {
+    case 0: parts[0] = m, parts[1] = d, parts[2] = y; break;
+    case 1: parts[0] = d, parts[1] = m, parts[2] = y; break;
+    case 2: parts[0] = y, parts[1] = m, parts[2] = d; break;
+    default: return Chaine();
+  }
+  const Chaine separator = DateSeparatorOf(-1);
+  Chaine text(parts[0]);
+  text += separator;
+  text += parts[1];
+  text += separator;
+  text += parts[2];
+  return text;
+}
+
 Chaine DateFmt::WriteFields(DateTimeFieldMap& fields) const {
   Chaine text;
   for (int i = 0; i < m_items.GetSize(); ++i) {
