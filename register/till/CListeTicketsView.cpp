@@ -293,7 +293,9 @@ void CListeTicketsView::Rouvrir(bool attente) {
   }
   m_panneauPret = true;
   RefreshList(true, false, true);
-  if (m_rows.rowCount() > 0) m_grid->GoToRow(0);
+  // From the top, no row current, as a new list.
+  m_grid->setCurrentIndex(QModelIndex());
+  m_grid->scrollToTop();
   if (attente) SelectOnglet(LT::kEnAttente);
 }
 

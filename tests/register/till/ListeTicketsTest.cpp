@@ -443,6 +443,7 @@ struct Ouverture {
   int clotures = -1;
   int groupe = 0;
   std::string tri, choixTri, nom, filtre;
+  int courante = -2, hautVisible = -2;
   std::vector<int32_t> numeros;
   bool operator==(const Ouverture&) const = default;
 };
@@ -453,13 +454,14 @@ Ouverture Ouverte(CListeTicketsView& view) {
   const EIxIndex* choix = panel->GetTri()->GetSelectedIndex();
   return {view.GetOnglet(), panel->GetCetteCaisse()->isChecked(), panel->GetClotures()->GetEtat(),
           panel->GetExpandedGroup(), tri ? tri->Encode() : std::string(), choix ? choix->Encode() : std::string(),
-          panel->GetNom()->text().toStdString(), panel->GetFiltre()->currentText().toStdString(), Numeros(view)};
+          panel->GetNom()->text().toStdString(), panel->GetFiltre()->currentText().toStdString(),
+          view.GetGrid()->currentIndex().row(), view.GetGrid()->rowAt(0), Numeros(view)};
 }
 
 void PrintTo(const Ouverture& o, std::ostream* os) {
   *os << "tab " << o.onglet << ", this register " << o.cetteCaisse << ", closed " << o.clotures << ", group "
       << o.groupe << ", sort " << o.tri << " (" << o.choixTri << "), name '" << o.nom << "', filter '" << o.filtre
-      << "', " << o.numeros.size() << " rows";
+      << "', current row " << o.courante << ", top row " << o.hautVisible << ", " << o.numeros.size() << " rows";
 }
 
 // A list made now, as the register opens one.
@@ -489,6 +491,7 @@ TEST_F(ListeTicketsTest, AReopenedListStartsAsANewOneWithTheTicketsSavedSinceAnd
   gardee.panel->GetClotures()->click();
   gardee.panel->GetNom()->setText(QStringLiteral("Client"));
   view.SortByField(dict::Piece::CodeTiers.id);
+  view.AllerAuDernier();
   view.SelectOnglet(LT::kEnAttente);
   view.Fermer();
   Ticket(10003);
