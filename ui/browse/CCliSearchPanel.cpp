@@ -260,16 +260,11 @@ void CCliSearchPanel::RestoreValues() {
     SelectText(m_etatDevis, m_settings["EtatDevis"].Get(Chaine()));
     SendWindowMessage(this, WM_VALUE_MODIFIED, IDC_ETAT_DEVIS, reinterpret_cast<intptr_t>(m_etatDevis));
   }
-  static constexpr std::pair<int, const char*> kValeurs[] = {
-      {IDC_IMPRIMEES, "Imprime"}, {IDC_REGLEES, "Regle"},      {IDC_TRANSFEREES, "Transfere"},
-      {IDC_AVOIRS, "Avoir"},      {IDC_PARTIEL, "Partiel"},    {IDC_PARTIEL_ACHAT, "Partiel"},
-      {IDC_VALIDEES, "Validees"},
-  };
-  for (const auto& [id, value] : kValeurs)
-    if (CCaseTroisEtats* box = GetCase(id)) {
-      box->SetEtat(static_cast<int>(m_settings[value].Get(0u) % 3));
-      if (IListePieces* liste = GetListe()) liste->SetEtatFiltre(id, box->GetEtat());
-    }
+  for (size_t i = 0; i < m_cases.size() && m_cases[i]; ++i) {
+    CCaseTroisEtats* box = m_cases[i];
+    box->SetEtat(static_cast<int>(m_settings[m_caseValues[i]].Get(0u) % 3));
+    if (IListePieces* liste = GetListe()) liste->SetEtatFiltre(box->objectName().mid(3).toInt(), box->GetEtat());
+  }
 }
 
 GEditCombo* CCliSearchPanel::AddCombo(int group, int id, uint32_t table, int key, uint32_t variable) {
@@ -292,9 +287,10 @@ void CCliSearchPanel::AddCase(int id, unsigned text, const char* value) {
   auto* box = new CCaseTroisEtats(id, ToQString(Texte(text)), this);
   box->SetEtat(static_cast<int>(m_settings[value].Get(0u) % 3));
   AddControlItem(kGroupeFiltres, box);
-  for (CCaseTroisEtats*& slot : m_cases)
-    if (!slot) {
-      slot = box;
+  for (size_t i = 0; i < m_cases.size(); ++i)
+    if (!m_cases[i]) {
+      m_cases[i] = box;
+      m_caseValues[i] = value;
       break;
     }
   if (IListePieces* liste = GetListe()) liste->SetEtatFiltre(id, box->GetEtat());

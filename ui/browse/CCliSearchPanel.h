@@ -107,6 +107,7 @@ class CCliSearchPanel : public CSearchPanel {
   QComboBox* m_devise = nullptr;
   QComboBox* m_etatDevis = nullptr;
   std::array<CCaseTroisEtats*, 6> m_cases{};
+  std::array<const char*, 6> m_caseValues{};  // the name each box's state is kept under
   std::unique_ptr<EFilters> m_filtres;
   ERegKey m_settings;
   SNoPiece m_numero;
