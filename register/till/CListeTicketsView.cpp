@@ -23,6 +23,7 @@
 #include "framework/ketrine/DVariable.h"
 #include "framework/yelbrin/EIxIndex.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
+#include "framework/orvasse/ESchema.h"
 #include "framework/qt/QtText.h"
 #include "framework/tervil/CCondition.h"
 #include "framework/tervil/CFilterTableStorage.h"
@@ -475,13 +476,21 @@ std::unique_ptr<QDialog> FenetreListeTickets(CRegisterSettings& settings, SListe
 
 namespace {
 
-// The window kept for its parent, which it goes with.
+// The window kept for its parent, which it goes with, over the dossier it
+// was made on.
 struct SListeGardee {
   QPointer<QDialog> fenetre;
   QPointer<CListeTicketsView> vue;
   CRegisterSettings* settings = nullptr;
   QPointer<QWidget> parent;
+  ESchema* schema = nullptr;
+  Chaine dossier;
 };
+
+Chaine DossierCourant() {
+  ESchema* schema = ESchema::GetCurrent();
+  return schema ? schema->GetPathFile() : Chaine();
+}
 
 SListeGardee& ListeGardee() {
   static SListeGardee gardee;
@@ -497,7 +506,8 @@ void OuvrirListeTickets(CRegisterSettings& settings, SListeTicketsServices servi
     return;
   }
   SListeGardee& gardee = ListeGardee();
-  if (gardee.fenetre && gardee.vue && gardee.settings == &settings && gardee.parent == parent) {
+  if (gardee.fenetre && gardee.vue && gardee.settings == &settings && gardee.parent == parent &&
+      gardee.schema == ESchema::GetCurrent() && gardee.dossier == DossierCourant()) {
     gardee.vue->SetServices(std::move(services));
     gardee.vue->Rouvrir(false);
   } else {
@@ -507,6 +517,8 @@ void OuvrirListeTickets(CRegisterSettings& settings, SListeTicketsServices servi
     gardee.vue = vue;
     gardee.settings = &settings;
     gardee.parent = parent;
+    gardee.schema = ESchema::GetCurrent();
+    gardee.dossier = DossierCourant();
   }
   QDialog* fenetre = gardee.fenetre;
   fenetre->exec();
