@@ -37,6 +37,11 @@
 
 namespace LT = liste_tickets;
 
+namespace {
+// The size of the list's window when it opens.
+const QSize kTailleFenetre(1000, 600);
+}  // namespace
+
 // --- the search pane ---------------------------------------------------------------------
 
 void CFOSearchPanel::CreateGroups() {
@@ -469,7 +474,7 @@ std::unique_ptr<QDialog> FenetreListeTickets(CRegisterSettings& settings, SListe
   disposition->addWidget(panneau);
   disposition->addWidget(liste, 1);
   liste->OnInitialUpdate(false);
-  fenetre->resize(1000, 600);
+  fenetre->resize(kTailleFenetre);
   if (vue) *vue = liste;
   return fenetre;
 }
@@ -510,6 +515,7 @@ void OuvrirListeTickets(CRegisterSettings& settings, SListeTicketsServices servi
       gardee.schema == ESchema::GetCurrent() && gardee.dossier == DossierCourant()) {
     gardee.vue->SetServices(std::move(services));
     gardee.vue->Rouvrir(false);
+    gardee.fenetre->resize(kTailleFenetre);
   } else {
     delete gardee.fenetre.data();
     CListeTicketsView* vue = nullptr;

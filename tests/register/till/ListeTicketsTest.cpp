@@ -526,6 +526,7 @@ TEST_F(ListeTicketsTest, TheRegistersWindowIsKeptAndOpensAsNewEachTime) {
   QWidget principale;
   std::vector<QWidget*> fenetres;
   std::vector<Ouverture> ouvertures;
+  std::vector<QSize> tailles;
   for (int fois = 0; fois < 2; ++fois) {
     SCOPED_TRACE(fois);
     EXPECT_TRUE(OnModalOf([&] { OuvrirListeTickets(settings, {}, &principale); }, [&](QWidget* modale) {
@@ -535,8 +536,10 @@ TEST_F(ListeTicketsTest, TheRegistersWindowIsKeptAndOpensAsNewEachTime) {
         if (!view) view = dynamic_cast<CListeTicketsView*>(enfant);
       ASSERT_NE(view, nullptr);
       ouvertures.push_back(Ouverte(*view));
+      tailles.push_back(modale->size());
       view->SelectOnglet(LT::kEnCompte);
       view->GetPanel()->GetCetteCaisse()->click();
+      modale->resize(modale->size() + QSize(50, 40));
       static_cast<QDialog*>(modale)->reject();
     }));
     Ticket(10002 + fois);
@@ -548,6 +551,8 @@ TEST_F(ListeTicketsTest, TheRegistersWindowIsKeptAndOpensAsNewEachTime) {
   EXPECT_EQ(ouvertures[1].onglet, LT::kValides);
   EXPECT_TRUE(ouvertures[1].cetteCaisse);
   EXPECT_EQ(ouvertures[1].numeros, (std::vector<int32_t>{10001, 10002}));
+  ASSERT_EQ(tailles.size(), 2u);
+  EXPECT_EQ(tailles[1], tailles[0]);
 }
 
 // The record as a read gives it, its derived amounts computed.
