@@ -305,10 +305,12 @@ void CBrowseGridMethod::SaveSort() {
 }
 
 bool CBrowseGridMethod::IsSortSaved() const {
-  const ERegValue dynKey(m_listKey, "DynKey"), order(m_listKey, "Ordre");
-  if (dynKey.Exist() != m_hasSort || (m_hasSort && dynKey.Get(Chaine()) != Chaine(SavedSortText().c_str())))
-    return false;
-  return order.Exist() && order.Get(1u) == static_cast<uint32_t>(m_table && !m_table->GetOrder() ? 0 : 1);
+  // Each value read once: what no encoding nor order can be stands for a
+  // value missing.
+  const Chaine missing("\x01");
+  const Chaine dynKey = ERegValue(m_listKey, "DynKey").Get(missing);
+  if (m_hasSort ? dynKey != Chaine(SavedSortText().c_str()) : dynKey != missing) return false;
+  return ERegValue(m_listKey, "Ordre").Get(2u) == static_cast<uint32_t>(m_table && !m_table->GetOrder() ? 0 : 1);
 }
 
 void CBrowseGridMethod::OnSelchangeChoixDuTri() {
