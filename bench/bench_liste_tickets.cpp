@@ -242,6 +242,22 @@ int main(int argc, char** argv) {
     const Alternated reopened = Alternate(kRounds, 1, [&] { rouvrir(view); }, plain, [&] { fermer(view); });
     std::printf("kept list reopened: first screen %d rows, last screen %d rows\n", shownFirst, shownLast);
     PrintAlternated("kept list reopened, first then last screen", kRounds, reopened);
+    // One more reopening, its steps timed apart.
+    using Clock = std::chrono::steady_clock;
+    const auto us = [](auto a, auto b) { return std::chrono::duration<double, std::micro>(b - a).count(); };
+    const auto t0 = Clock::now();
+    view.show();
+    const auto t1 = Clock::now();
+    view.Rouvrir(false);
+    const auto t2 = Clock::now();
+    bench::ReadGridScreen(view.GetGrid());
+    const auto t3 = Clock::now();
+    view.AllerAuDernier();
+    bench::ReadGridScreen(view.GetGrid());
+    const auto t4 = Clock::now();
+    std::printf("reopening steps: shown %.0f us, brought back and first rows %.0f us, first screen's cells %.0f us, "
+                "last screen %.0f us\n",
+                us(t0, t1), us(t1, t2), us(t2, t3), us(t3, t4));
   }
   fixture.reset();
   return 0;

@@ -24,6 +24,7 @@
 #include "framework/yelbrin/EIxIndex.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/orvasse/ESchema.h"
+#include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
 #include "framework/tervil/CCondition.h"
 #include "framework/tervil/CFilterTableStorage.h"
@@ -118,6 +119,8 @@ void CListeTicketsView::LoadLayout() {
 }
 
 void CListeTicketsView::OnInitialUpdate(bool attente) {
+  // The settings the list and its pane read, each file read once.
+  ERegBatch reglages;
   EFormView::OnInitialUpdate();
   PlaceControls();
   m_titre = Texte(LT::IDS_TITRE);
@@ -255,6 +258,7 @@ void CListeTicketsView::Rebind() {
 
 void CListeTicketsView::Fermer() {
   if (!m_initDone || !m_grid->IsSetUp()) return;
+  ERegBatch reglages;
   m_method->SaveSort();
   m_gridLayout.SaveColumns(m_grid);
   if (m_panel && m_panel->GetDates()) m_panel->GetDates()->GetCombo()->SaveChoice();
@@ -265,6 +269,7 @@ void CListeTicketsView::Rouvrir(bool attente) {
     OnInitialUpdate(attente);
     return;
   }
+  ERegBatch reglages;
   LireCaisse();
   // Nothing read while the pane and the tab come back: the rows are read
   // once at the end.
