@@ -55,6 +55,9 @@ void PrixTTC(LineAmountCalculator& calcul, const uint8_t* r, const uint8_t* l, b
   } else {
     calcul.CalcPxNetTTC(tva, tpf, true);
     calcul.CalcPxHT(tva, tpf);
+    // The amount follows the net price just derived: a line read back
+    // without its computed prices has no other.
+    calcul.CalcMontantHT();
   }
 }
 

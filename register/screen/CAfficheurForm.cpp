@@ -299,6 +299,9 @@ void CAfficheurForm::UpdateCaptions() {
   }
   for (int i = 0; i < kNbLignes; ++i)
     if (i != kDate && i != kHeure) m_captions[size_t(i)]->ModifyCaptionStyle(0, ToQString(textes[size_t(i)]));
+  // A ticket opened or closed since: its lines in place of the welcome
+  // text, or the welcome text again.
+  if (m_scroll->isHidden() != TicketOuvert()) AppliquerVisibilite();
 }
 
 void CAfficheurForm::AfficherTotal(double resteAPayer, const Chaine& symbole, long articles) {

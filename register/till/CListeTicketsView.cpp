@@ -28,6 +28,7 @@
 #include "framework/qt/QtText.h"
 #include "framework/tervil/CCondition.h"
 #include "framework/tervil/CFilterTableStorage.h"
+#include "register/ticket/ColonnesTickets.h"
 #include "register/till/STotauxCaisse.h"
 #include "reports/documents/PrintDocuments.h"
 #include "ui/browse/CBrowseGridPiecesMethod.h"
@@ -68,15 +69,7 @@ void CFOSearchPanel::CreateGroups() {
 
 // --- the view ------------------------------------------------------------------------------
 
-std::vector<uint32_t> CListeTicketsView::ColonnesParDefaut(bool attente) {
-  namespace P = dict::Piece;
-  namespace F = dict::PieceFO;
-  if (attente)
-    return {F::PrefixePiece.id, F::NumeroPiece.id, F::DatePiece.id, F::CodeTiers.id, F::NomTiers.id, F::Adresse.id,
-            F::NetAPayer.id};
-  return {P::PrefixePiece.id, P::NumeroPiece.id, P::DatePiece.id, P::CodeTiers.id, P::NomTiers.id, P::Adresse.id,
-          P::NetAPayer.id};
-}
+std::vector<uint32_t> CListeTicketsView::ColonnesParDefaut(bool attente) { return ColonnesTickets(attente); }
 
 CListeTicketsView::CListeTicketsView(CFOSearchPanel* panel, CRegisterSettings* settings, QWidget* parent)
     : CVueListePieces(parent, std::make_unique<CGridData>()), m_panel(panel), m_settings(settings) {

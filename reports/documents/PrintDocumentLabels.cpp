@@ -26,6 +26,7 @@
 #include "dict/Article.h"
 #include "dict/Famille.h"
 #include "dict/Piece.h"
+#include "framework/ketrine/DRubricTable.h"
 #include "framework/plandor/CompositeDoc.h"
 #include "framework/plandor/ObjLib.h"
 #include "framework/qt/QtText.h"

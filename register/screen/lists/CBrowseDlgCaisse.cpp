@@ -139,6 +139,7 @@ void CBrowseDlgCaisse::CreateMethod() {
   CBrowseDlgTralon::CreateMethod();
   // The documents are listed from the caller's own table.
   if (m_listePieces && table == kTablePieces && m_pieces && GetMethod()) GetMethod()->SetTable(m_pieces.get());
+  if (!m_colonnes.empty() && GetMethod()) GetMethod()->SetPresetColumns(m_colonnes);
 }
 
 bool CBrowseDlgCaisse::OnInitDialog() {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "ui/browse/CBrowseDlgTralon.h"
 
@@ -54,6 +55,9 @@ class CBrowseDlgCaisse : public CBrowseDlgTralon {
   void SetRechercheInitiale(const Chaine& texte) { m_rechercheInitiale = texte; }
   // Neither skins nor gradient: the plain look some callers want.
   void SetAspectSimple(bool simple) { m_aspectSimple = simple; }
+  // The columns the list shows while it has no saved layout (dictionary
+  // ids of the list's table).
+  void SetColonnes(std::vector<uint32_t> colonnes) { m_colonnes = std::move(colonnes); }
   // The table's record filter while the list shows it (kept by value).
   void SetFiltre(int32_t valeur, int mode);
 
@@ -85,6 +89,7 @@ class CBrowseDlgCaisse : public CBrowseDlgTralon {
   Chaine m_rechercheInitiale;
   unsigned m_titre = 0;
   std::unique_ptr<GDataTable> m_pieces;
+  std::vector<uint32_t> m_colonnes;
   int32_t m_valeurFiltre = 0;
   int m_modeFiltre = 0;
   QDialogButtonBox* m_boiteBase = nullptr;

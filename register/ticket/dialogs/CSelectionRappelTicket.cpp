@@ -10,6 +10,7 @@
 #include "dict/Piece.h"
 #include "register/screen/lists/CBrowseDlgCaisse.h"
 #include "register/ticket/CTicket.h"
+#include "register/ticket/ColonnesTickets.h"
 #include "register/ticket/ITicketHost.h"
 #include "register/ticket/dialogs/IEcranVente.h"
 #include "register/ticket/dialogs/OutilsDialogues.h"
@@ -80,6 +81,8 @@ void CSelectionRappelTicket::Choisir(int type, unsigned titre) {
   CPiece* pieces = table.get();
   QWidget* parent = parentWidget() ? parentWidget() : this;
   CBrowseDlgCaisse liste(std::unique_ptr<GDataTable>(table.release()), titre, CBrowseDlgCaisse::kTablePieces, parent);
+  // What a cashier knows a ticket by, as the ticket list shows it.
+  liste.SetColonnes(ColonnesTickets(type == kEnAttente));
   // A held ticket is recalled by its own salesperson.
   std::vector<uint8_t> vendeur;
   if (type == kEnAttente)

@@ -11,6 +11,7 @@
 #include "business/documents/CPaiement.h"
 #include "business/documents/CTQtemp.h"
 #include "business/documents/TypePiece.h"
+#include "dict/Piece.h"
 #include "framework/qt/QtText.h"
 #include "tests/business/documents/DocumentsDossier.h"
 #include "tests/fixtures/QtWindows.h"
@@ -126,6 +127,32 @@ TEST_F(PieceTicketTest, TicketFigures) {
   EXPECT_LT(representants.GetNext(), 0);
 
   EXPECT_TRUE(pieces.CalcChiffresTicket(nullptr, nullptr, nullptr));
+}
+
+// A tax-inclusive ticket read back: its lines keep their own data only,
+// not the net prices computed from it; its recomputation still finds the
+// amounts without tax, the tax and the net to pay from the prices with tax.
+TEST_F(PieceTicketTest, ATaxInclusiveTicketReadBackKeepsItsNetToPay) {
+  ASSERT_GE(Entete(TypePiece::kTicketCaisse, "T", 2), 0);
+  uint8_t* e = R::Record(pieces);
+  e[CPiece::kSaisieTTC] = 1;
+  e[dict::Piece::TVAPortTicket.offset] = 1;
+  RecordPut<double>(e, CPiece::kTauxTVA + 8 * 3, 5.5);
+  ASSERT_GE(pieces.Update(pieces.GetCurrent()), 0);
+  uint8_t* l = Ligne(1, CLigne::kLigneArticle, 2);
+  std::strcpy(reinterpret_cast<char*>(l + CLigne::kCodeArticle), "A1");
+  l[CLigne::kCodeTVA] = 3;
+  l[CLigne::kSaisieTTC] = 1;
+  RecordPut<double>(l, CLigne::kPxUnitTTC, 10);
+  RecordPut<double>(l, CLigne::kPxUnitHT, 9.48);
+  ASSERT_GE(lignes.Insert(), 0);
+
+  pieces.RecalcPiece(false);
+  e = R::Record(pieces);
+  EXPECT_NEAR(RecordGet<double>(e, CPiece::kNetAPayer), 20, 1e-9);
+  EXPECT_NEAR(RecordGet<double>(e, CPiece::kResteAPayer), 20, 1e-9);
+  EXPECT_NEAR(RecordGet<double>(e, CPiece::kTotalHTBrut), 18.96, 0.005);
+  EXPECT_NEAR(RecordGet<double>(e, CPiece::kTotalTVA), 1.04, 0.005);
 }
 
 TEST_F(PieceTicketTest, RateListsOfferTheDocumentsRates) {

@@ -238,6 +238,13 @@ TEST_F(Afficheur, TheSaleInProgressWritesItsTextsIntoThePane) {
   EXPECT_FALSE(pane->GetCaption(CAfficheurForm::kTarif)->text().isEmpty());
   EXPECT_TRUE(pane->GetCaption(CAfficheurForm::kCA)->text().startsWith(QStringLiteral("C.A. : ")));
   EXPECT_FALSE(pane->GetCaption(CAfficheurForm::kSousTotal)->text().isEmpty());
+  // The sale's lines in place of the welcome text, then the welcome text
+  // again once the sale is over.
+  EXPECT_FALSE(pane->GetCaption(CAfficheurForm::kSousTotal)->isHidden());
+  EXPECT_TRUE(pane->GetScrollTxt()->isHidden());
+  frame->GetTicket().NouveauTicket(false, false);
+  EXPECT_TRUE(pane->GetCaption(CAfficheurForm::kSousTotal)->isHidden());
+  EXPECT_FALSE(pane->GetScrollTxt()->isHidden());
 }
 
 TEST_F(Afficheur, TheTotalShowsTheAmountDueAndTheArticleCount) {

@@ -30,11 +30,14 @@
 #include "register/screen/CAfficheurForm.h"
 #include "register/screen/keys/CTouchesCaisse.h"
 #include "register/screen/lists/CBrowseDlgCaisse.h"
+#include "ui/grid/CGridCtrl.h"
+#include "ui/grid/CGridData.h"
 #include "register/screen/pads/CButtonFormDivers.h"
 #include "register/ticket/dialogs/CSelectionRappelTicket.h"
 #include "register/ticket/dialogs/CVendeurDlg.h"
 #include "register/touch/CHoverButtonEx.h"
 #include "register/till/DevicesCaisse.h"
+#include "tests/fixtures/FrenchFormats.h"
 #include "tests/register/screen/EcranVenteFixture.h"
 #include "tests/register/till/TillDevices.h"
 #include "trace/ETraceState.h"
@@ -224,6 +227,65 @@ TEST_F(EcranVente, RecallNeedsNoLineInTheSale) {
   EXPECT_FALSE(frame->GetEtat().ticketOuvert);
   EXPECT_FALSE(ticket.IsTicketEnCours());
   EXPECT_EQ(dossier.Messages().Messages().size(), 1u);
+}
+
+// A sale held, then recalled through the recall dialog and its list: the
+// sale back with its lines and its amount to pay, the payment keys on.
+TEST_F(EcranVente, ARecalledSaleCanBePaid) {
+  const FrenchFormats francais;
+  // Bread at the reduced rate, as a bakery sells it.
+  uint8_t* societe = R::Record(dossier.Societe());
+  RecordPut<double>(societe, CSociete::kTableTVA + 3 * CSociete::kTailleTaux + CSociete::kTaux, 5.5);
+  AjouterArticle("PAIN", 10, [](uint8_t* a) {
+    for (int i = 0; i < CArticle::kNbTarifs; ++i) {
+      a[CArticle::kCodeTVA + i] = 3;
+      RecordPut<double>(a, CArticle::kPxVenteHT + 8 * i, 10 / 1.055);
+    }
+  });
+  CEcranVenteFrame* frame = Ouvrir();
+  CTicket& ticket = frame->GetTicket();
+  ASSERT_NE(ticket.AjouterArticle("PAIN", 0, false, 0, 0, 0, 0), nullptr);
+  ASSERT_NE(ticket.AjouterArticle("PAIN", 0, false, 0, 0, 0, 0), nullptr);
+  frame->EnvoyerCommande(kMettreEnAttente);
+  ASSERT_EQ(ticket.GetNbLignes(), 0);
+  bool choisi = false;
+  OnModalOf([&] { frame->EnvoyerCommande(kRappelTicket); }, [&](QWidget* rappel) {
+    auto* enAttente = rappel->findChild<QAbstractButton*>(QStringLiteral("ctl%1").arg(CSelectionRappelTicket::IDC_EN_ATTENTE));
+    ASSERT_NE(enAttente, nullptr);
+    OnModalOf([&] { enAttente->click(); }, [&](QWidget* modale) {
+      auto* liste = dynamic_cast<CBrowseDlgCaisse*>(modale);
+      ASSERT_NE(liste, nullptr);
+      CGridCtrl* grille = liste->GetGrid();
+      CGridData* lignes = grille->GetDataSource();
+      ASSERT_TRUE(QTest::qWaitFor([&] { return lignes->rowCount() == 1; }, 3000));
+      // What a cashier knows the ticket by, not the record's every field;
+      // the amount with its decimals and the French separator.
+      QStringList titres, valeurs;
+      for (int c = 0; c < lignes->columnCount(); ++c) {
+        titres << lignes->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        valeurs << lignes->data(lignes->index(0, c), Qt::DisplayRole).toString();
+      }
+      EXPECT_EQ(titres, (QStringList{u"Préfixe pièce"_qs, u"Numéro pièce"_qs, u"Date pièce"_qs, u"Code tiers"_qs,
+                                     u"Nom tiers"_qs, u"Adresse"_qs, u"Net à payer"_qs}));
+      ASSERT_EQ(valeurs.size(), 7);
+      EXPECT_EQ(valeurs[1], "1");
+      EXPECT_EQ(valeurs[2], QDate::currentDate().toString(u"dd/MM/yyyy"_qs));
+      EXPECT_EQ(valeurs[6], u"20,00"_qs);
+      grille->GoToRow(0);
+      choisi = true;
+      liste->accept();
+    });
+  });
+  ASSERT_TRUE(choisi);
+  ASSERT_EQ(ticket.GetNbLignes(), 2);
+  EXPECT_DOUBLE_EQ(Champ(frame, dict::Piece::ResteAPayer.offset), 20);
+  const SEtatTouche* reglements = frame->GetEtatTouches().Touche(kReglements);
+  ASSERT_NE(reglements, nullptr);
+  EXPECT_TRUE(reglements->actif);
+  const SEtatTouche* validation = frame->GetEtatTouches().Touche(kValidationTicket);
+  ASSERT_NE(validation, nullptr);
+  EXPECT_FALSE(validation->actif);
+  ticket.NouveauTicket(false, false);
 }
 
 // Without drawer device and scale link the drawer and tare keys do
