@@ -1,5 +1,7 @@
 #include "base/DateFmt.h"
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -368,6 +370,51 @@ DateTimeFieldMap DateFmt::GetFieldsMap() const {
   for (int i = 0; i < m_items.GetSize(); ++i)
     if (m_items[i].field != DateTimeField::Literal) fields.SetAt(m_items[i].field, 0);
   return fields;
+}
+
+namespace {
+
+// `v` as printf's "%<n>.<n>i" writes it: a sign, then at least n digits.
+char* WritePadded(char* out, int32_t v, int digits) {
+  if (v < 0) *out++ = '-';
+  uint32_t rest = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
+  char reversed[12];
+  int n = 0;
+  do {
+    reversed[n++] = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
+  while (n < digits) reversed[n++] = '0';
+  while (n > 0) *out++ = reversed[--n];
+  return out;
+}
+
+}  // namespace
+
+Chaine NumericDateText(int32_t day, int32_t month, int32_t year) {
+  int32_t parts[3];
+  int digits[3];
+  switch (CacheOf(-1).GetDateOrder()) {
+    case 0: parts[0] = month, parts[1] = day, parts[2] = year, digits[0] = 2, digits[1] = 2, digits[2] = 4; break;
+    case 1: parts[0] = day, parts[1] = month, parts[2] = year, digits[0] = 2, digits[1] = 2, digits[2] = 4; break;
+    case 2: parts[0] = year, parts[1] = month, parts[2] = day, digits[0] = 4, digits[1] = 2, digits[2] = 2; break;
+    default: return Chaine();
+  }
+  const Chaine separator = DateSeparatorOf(-1);
+  const int width = separator.GetLength();
+  char small[64];
+  std::vector<char> large;
+  char* start = small;
+  if (3 * 12 + 2 * width > static_cast<int>(sizeof small)) {
+    large.resize(static_cast<size_t>(3 * 12 + 2 * width));
+    start = large.data();
+  }
+  char* out = start;
+  for (int i = 0; i < 3; ++i) {
+    if (i > 0) out = std::copy(separator.GetString(), separator.GetString() + width, out);
+    out = WritePadded(out, parts[i], digits[i]);
+  }
+  return Chaine(start, static_cast<int>(out - start));
 }
 
 Chaine DateFmt::WriteFields(DateTimeFieldMap& fields) const {

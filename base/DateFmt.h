@@ -96,3 +96,8 @@ class DateFmt {
   int32_t m_locale = -1;
   uint8_t m_flags = 1;
 };
+
+// The text of a date as date pattern 3 writes it in the formatting locale
+// (the year in four digits, the month and the day in two, in the locale's
+// order and with its separator), without building the pattern.
+Chaine NumericDateText(int32_t day, int32_t month, int32_t year);

@@ -121,7 +121,11 @@ Chaine sDate::FormatSimple(const DateFmt& pattern) const {
   return pattern.WriteFields(fields);
 }
 
-Chaine sDate::ToText(int kind) const { return FormatSimple(DatePattern(kind)); }
+Chaine sDate::ToText(int kind) const {
+  // The form of the lists' cells, written at once.
+  if (kind == 3) return IsEmpty() ? Chaine() : NumericDateText(day, month, year);
+  return FormatSimple(DatePattern(kind));
+}
 
 Chaine sDate::ToLongText(bool longForm) const {
   return FormatSimple(longForm ? TimeStampPattern(1) : DatePattern(9));

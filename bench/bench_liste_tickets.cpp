@@ -3,12 +3,15 @@
 // with its first screen of cells read, then moved to the last ticket and
 // that screen read, against a LIMIT query of as many rows on the same key
 // from either end; then the same two screens read again in the list left
-// open. Run on cores of its own (taskset -c 2,3); our time over SQLite's is
+// open, and the list kept as the register keeps it between openings:
+// closed, then opened again on its first screen and moved to its last.
+// Run on cores of its own (taskset -c 2,3); our time over SQLite's is
 // printed with the lowest and highest ratio of the rounds, and the steps of
 // one opening timed apart. Under callgrind (valgrind --tool=callgrind
 // --instr-atstart=no) the set-up runs uninstrumented and each side's
 // instructions over three runs, after one to warm, are dumped apart:
-// "opening", "sqlite", then "open list" and "open list sqlite".
+// "opening", "sqlite", "open list", "open list sqlite", then "reopening"
+// and "reopening sqlite".
 #include <sqlite3.h>
 #include <stdlib.h>
 
@@ -144,6 +147,19 @@ int main(int argc, char** argv) {
     shownLast = bench::ReadGridScreen(view.GetGrid());
   };
   const auto plain = [&] { plainRows = fixture->Plain(fixture->first) + fixture->Plain(fixture->last); };
+  // The kept list closed (its settings saved, outside the timing) and
+  // opened again.
+  const auto fermer = [](CListeTicketsView& view) {
+    view.Fermer();
+    view.hide();
+  };
+  const auto rouvrir = [&](CListeTicketsView& view) {
+    view.show();
+    view.Rouvrir(false);
+    shownFirst = bench::ReadGridScreen(view.GetGrid());
+    view.AllerAuDernier();
+    shownLast = bench::ReadGridScreen(view.GetGrid());
+  };
   if (RUNNING_ON_VALGRIND) {
     CALLGRIND_START_INSTRUMENTATION;
     // Three of each, counted apart after one of each to warm.
@@ -173,6 +189,8 @@ int main(int argc, char** argv) {
         },
         [] {});
     counted("open list sqlite", plain, [] {});
+    counted("reopening", [&] { rouvrir(view); }, [&] { fermer(view); });
+    counted("reopening sqlite", plain, [] {});
     liste.reset();
     fixture.reset();
     return 0;
@@ -220,6 +238,26 @@ int main(int argc, char** argv) {
         },
         plain);
     PrintAlternated("open list, first then last screen", kRounds, pages);
+    fermer(view);
+    const Alternated reopened = Alternate(kRounds, 1, [&] { rouvrir(view); }, plain, [&] { fermer(view); });
+    std::printf("kept list reopened: first screen %d rows, last screen %d rows\n", shownFirst, shownLast);
+    PrintAlternated("kept list reopened, first then last screen", kRounds, reopened);
+    // One more reopening, its steps timed apart.
+    using Clock = std::chrono::steady_clock;
+    const auto us = [](auto a, auto b) { return std::chrono::duration<double, std::micro>(b - a).count(); };
+    const auto t0 = Clock::now();
+    view.show();
+    const auto t1 = Clock::now();
+    view.Rouvrir(false);
+    const auto t2 = Clock::now();
+    bench::ReadGridScreen(view.GetGrid());
+    const auto t3 = Clock::now();
+    view.AllerAuDernier();
+    bench::ReadGridScreen(view.GetGrid());
+    const auto t4 = Clock::now();
+    std::printf("reopening steps: shown %.0f us, brought back and first rows %.0f us, first screen's cells %.0f us, "
+                "last screen %.0f us\n",
+                us(t0, t1), us(t1, t2), us(t2, t3), us(t3, t4));
   }
   fixture.reset();
   return 0;

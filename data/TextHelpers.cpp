@@ -146,6 +146,12 @@ bool IsUrl(const Chaine& text) {
 }
 
 void SplitAddressLines(const Chaine& text, char* line1, char* line2, char* line3) {
+  if (text.GetLength() <= kAddressLineWidth && !text.ContainsChar('\n') && !text.ContainsChar('\r')) {
+    // One line that fits, or none: as it is, the others emptied.
+    text.CopyToBuffer(line1, kAddressLineWidth + 1, 0);
+    for (char* line : {line2, line3}) std::memset(line, 0, kAddressLineWidth + 1);
+    return;
+  }
   // Every line without its CR: the first and the last keep theirs after
   // SplitLines, and a CR is no character of an address.
   const auto splitLines = [](const Chaine& all) {

@@ -478,17 +478,22 @@ long EDataTable::RePos(long position, bool reread) {
     m_status = statusInvalidPosition;
     return -1;
   }
-  m_scratch.resize(m_size);
   int status = dbOk;
-  if (m_table->ReadAt(position, m_scratch.data(), m_size, status) < 0) {
+  // The record goes straight into the buffer when nothing of the buffer
+  // is to be kept (engines write nothing when the record is gone); else,
+  // and while blobs of the buffer are loaded, through the scratch.
+  const bool direct = reread && !m_loadedIn;
+  if (!direct) m_scratch.resize(m_size);
+  void* into = direct ? static_cast<void*>(m_buffer) : m_scratch.data();
+  if (m_table->ReadAt(position, into, m_size, status) < 0) {
     m_status = status;
     return -1;
   }
-  SetCursorFromBuffer(m_scratch.data(), position);
+  SetCursorFromBuffer(into, position);
   Found(position);
   if (reread) {
     ReleaseBlobs(true);
-    std::memcpy(m_buffer, m_scratch.data(), m_size);
+    if (!direct) std::memcpy(m_buffer, m_scratch.data(), m_size);
     LoadBuffer();
     CalcExtensions();
   }

@@ -30,6 +30,8 @@ int SqliteBatchCap(int size) {
   return std::clamp(kMaxSqliteBatchBytes / std::max(size, 1), kMaxSqliteBatch, kMaxSmallSqliteBatch);
 }
 constexpr std::chrono::milliseconds kSqliteBatchAge{100};
+// The record bytes of a walk's earlier batches kept for reads by position.
+constexpr size_t kMaxKeptSqliteBytes = 1 << 20;
 
 // Resets a statement when it goes out of scope, releasing its read lock.
 class Reset {
@@ -164,7 +166,7 @@ sqlite3_stmt* ESqliteTable::KeyAtStatement(int key) {
 
 bool ESqliteTable::LastKeyIs(const std::string& value) const {
   const Batch& b = m_batch;
-  if (b.next == 0) return b.lastKey == value;
+  if (b.next == b.first) return b.lastKey == value;
   const Row& row = b.rows[b.next - 1];
   if (row.keyed) return std::string_view(b.bytes.data() + row.at + row.recordSize, row.keySize) == value;
   return m_later.state == Later::known && m_later.pos == row.pos && m_later.key == value;
@@ -195,7 +197,7 @@ bool ESqliteTable::ServeNext(void* record, int size, std::string& keyOut, bool* 
                              int& status) {
   Batch& b = m_batch;
   if (b.next >= b.count) {
-    if (static_cast<int>(b.count) == b.limit) return false;  // more rows may follow
+    if (static_cast<int>(b.count - b.first) == b.limit) return false;  // more rows may follow
     found = -1;
     status = dbEndOfFile;
     return true;
@@ -284,7 +286,7 @@ int64_t ESqliteTable::ReadBatch(int key, bool forward, const std::string* value,
     m_later.state = Later::none;
   }
   const bool continuing = b.key == key && b.forward == forward && b.lastPos == pos && LastKeyIs(*value) &&
-                          b.next >= b.count && b.count > 0;
+                          b.next >= b.count && b.count > b.first;
   const int limit = continuing ? std::min(b.limit * 2, SqliteBatchCap(size)) : kFirstSqliteBatch;
   // The rows of a long walk forward come without their keys, but for the
   // last one, read while the rows are: reading the key column of each row
@@ -310,10 +312,19 @@ int64_t ESqliteTable::ReadBatch(int key, bool forward, const std::string* value,
   const uint64_t commitStamp = m_db.CommitStamp();
   // Every row's record then key, one after the other in one block kept
   // from batch to batch. Each column is taken once: the connection has no
-  // mutex, so its values serve as they are.
+  // mutex, so its values serve as they are. The rows of the walk's earlier
+  // batches stay ahead of them, for the records then read by position,
+  // while nothing changed since they were read and they are few.
   size_t count = 0, used = 0;
+  if (continuing && b.generation == m_db.Generation() && !ChangedElsewhere() &&
+      ECoarseClock::now() - b.keptSince <= kSqliteBatchAge) {
+    const Row& last = b.rows[b.count - 1];
+    const size_t end = last.at + last.recordSize + last.keySize;
+    if (end <= kMaxKeptSqliteBytes) count = b.count, used = end;
+  }
+  const size_t first = count;
   int rc = SQLITE_DONE;
-  while (static_cast<int>(count) < limit && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+  while (static_cast<int>(count - first) < limit && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     sqlite3_value* storedKey = nullptr;
     if (!keyless) {
       storedKey = sqlite3_column_value(stmt, 2);
@@ -339,7 +350,7 @@ int64_t ESqliteTable::ReadBatch(int key, bool forward, const std::string* value,
     if (row.keySize) std::memcpy(to + row.recordSize, stored, row.keySize);
   }
   if (rc == SQLITE_ROW) rc = SQLITE_DONE;  // as many rows as asked
-  if (rc == SQLITE_DONE && keyless && static_cast<int>(count) == limit) {
+  if (rc == SQLITE_DONE && keyless && static_cast<int>(count - first) == limit) {
     // The last row's key, read while the statement still holds the rows'
     // snapshot: the next rows are read after it.
     Row& last = b.rows[count - 1];
@@ -376,8 +387,10 @@ int64_t ESqliteTable::ReadBatch(int key, bool forward, const std::string* value,
   b.generation = m_db.Generation();
   b.commitStamp = commitStamp;
   b.when = ECoarseClock::now();
+  if (first == 0) b.keptSince = b.when;
+  b.first = first;
   b.count = count;
-  b.next = 0;
+  b.next = first;
   b.limit = limit;
   b.lastKey = *value;
   b.lastPos = pos;
@@ -429,7 +442,26 @@ int64_t ESqliteTable::Read(int key, Seek seek, const std::string& value, int64_t
   return sqlite3_column_int64(stmt, 0);
 }
 
+const ESqliteTable::Row* ESqliteTable::BatchRowAt(int64_t pos) const {
+  const Batch& b = m_batch;
+  const auto now = ECoarseClock::now();
+  if (b.key < 0 || b.count == 0 || b.generation != m_db.Generation() || now - b.when > kSqliteBatchAge ||
+      ChangedElsewhere())
+    return nullptr;
+  for (size_t i = now - b.keptSince > kSqliteBatchAge ? b.first : 0; i < b.count; ++i)
+    if (b.rows[i].pos == pos) return &b.rows[i];
+  return nullptr;
+}
+
 int64_t ESqliteTable::ReadAt(int64_t pos, void* record, int size, int& status) {
+  // A row the last walk read, nothing changed since: the record as read.
+  if (const Row* row = BatchRowAt(pos)) {
+    const int n = std::min(static_cast<int>(row->recordSize), size);
+    if (n > 0) std::memcpy(record, m_batch.bytes.data() + row->at, n);
+    if (n < size) std::memset(static_cast<char*>(record) + n, 0, size - n);
+    status = dbOk;
+    return pos;
+  }
   sqlite3_stmt* stmt = Statement(stmtReadAt, [&] { return "SELECT rec FROM " + m_name + " WHERE pos = ?1"; });
   if (!stmt) {
     status = dbIoError;

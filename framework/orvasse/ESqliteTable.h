@@ -126,7 +126,9 @@ class ESqliteTable : public EDbTable {
     ECoarseClock::time_point when;
     std::vector<Row> rows;  // kept allocated from batch to batch
     std::string bytes;      // the rows' records and keys, kept the same way
-    size_t count = 0;       // rows read into this batch
+    size_t count = 0;       // rows held, those of this batch from `first`
+    size_t first = 0;       // before it, rows of the walk's earlier batches
+    ECoarseClock::time_point keptSince;  // when the first row held was read
     size_t next = 0;        // next row to serve
     int limit = 0;          // rows asked for
     std::string lastKey;    // the key the batch was read after
@@ -140,6 +142,10 @@ class ESqliteTable : public EDbTable {
     std::string key;
     std::string record;
   } m_later;
+  // The row at `pos` among the rows the last walk read while they are
+  // still what the table holds (as a walk would serve them); null
+  // otherwise.
+  const Row* BatchRowAt(int64_t pos) const;
   std::string m_seek;              // the key a walk goes on from
   bool m_keyBeforeChange = false;  // in m_keyReaders: m_later's key is read before the next change
   std::shared_ptr<std::vector<ESqliteTable*>> m_keyReaders;

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -22,6 +23,8 @@
 #include "framework/ketrine/DVariable.h"
 #include "framework/yelbrin/EIxIndex.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
+#include "framework/orvasse/ESchema.h"
+#include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
 #include "framework/tervil/CCondition.h"
 #include "framework/tervil/CFilterTableStorage.h"
@@ -29,10 +32,17 @@
 #include "register/till/STotauxCaisse.h"
 #include "reports/documents/PrintDocuments.h"
 #include "ui/browse/CBrowseGridPiecesMethod.h"
+#include "ui/browse/CSearchDateDlg.h"
+#include "ui/controls/EComboDefaultDate.h"
 #include "ui/browse/EEditSearchNoPiece.h"
 #include "ui/views/ETabCtrl.h"
 
 namespace LT = liste_tickets;
+
+namespace {
+// The size of the list's window when it opens.
+const QSize kTailleFenetre(1000, 600);
+}  // namespace
 
 // --- the search pane ---------------------------------------------------------------------
 
@@ -64,10 +74,14 @@ std::vector<uint32_t> CListeTicketsView::ColonnesParDefaut(bool attente) { retur
 CListeTicketsView::CListeTicketsView(CFOSearchPanel* panel, CRegisterSettings* settings, QWidget* parent)
     : CVueListePieces(parent, std::make_unique<CGridData>()), m_panel(panel), m_settings(settings) {
   m_table.SetBrowseMethod(m_method.get());
+  LireCaisse();
+}
+
+void CListeTicketsView::LireCaisse() {
   char code[4];
   STotauxCaisse::CodeCaisse(Chaine(), code);
   m_filtre.caisse = Chaine(code);
-  m_filtre.clientDefaut = CListeTickets::ClientDefaut(settings);
+  m_filtre.clientDefaut = CListeTickets::ClientDefaut(m_settings);
 }
 
 CListeTicketsView::~CListeTicketsView() {
@@ -98,6 +112,8 @@ void CListeTicketsView::LoadLayout() {
 }
 
 void CListeTicketsView::OnInitialUpdate(bool attente) {
+  // The settings the list and its pane read, each file read once.
+  ERegBatch reglages;
   EFormView::OnInitialUpdate();
   PlaceControls();
   m_titre = Texte(LT::IDS_TITRE);
@@ -218,17 +234,73 @@ void CListeTicketsView::OnTabChanged() {
   m_onglet = onglet;
   m_filtre.filtre = LT::FiltreOnglet(onglet);
   m_grid->clearSelection();
-  if (rebind) {
-    m_rows.RemoveAllColumns();
-    m_grid->RemoveAllColumns();
-    if (m_panel) {
-      m_panel->SetRubric(GetListTable()->GetRubric());
-      m_panel->SetListe(m_titre, GetListTable(), m_type);
-    }
-    LoadLayout();
-    m_method->BuildKeyPrefix();
-  }
+  if (rebind) Rebind();
   RefreshList(true, false, true);
+}
+
+void CListeTicketsView::Rebind() {
+  m_rows.RemoveAllColumns();
+  m_grid->RemoveAllColumns();
+  if (m_panel) {
+    m_panel->SetRubric(GetListTable()->GetRubric());
+    m_panel->SetListe(m_titre, GetListTable(), m_type);
+  }
+  LoadLayout();
+  m_method->BuildKeyPrefix();
+}
+
+void CListeTicketsView::Fermer() {
+  if (!m_initDone || !m_grid->IsSetUp()) return;
+  ERegBatch reglages;
+  m_method->SaveSort();
+  m_gridLayout.SaveColumns(m_grid);
+  if (m_panel && m_panel->GetDates()) m_panel->GetDates()->GetCombo()->SaveChoice();
+}
+
+void CListeTicketsView::Rouvrir(bool attente) {
+  if (!m_initDone) {
+    OnInitialUpdate(attente);
+    return;
+  }
+  ERegBatch reglages;
+  LireCaisse();
+  // Nothing read while the pane and the tab come back: the rows are read
+  // once at the end.
+  m_panneauPret = false;
+  m_filtre.cetteCaisse = true;
+  m_filtre.clotures = 0;
+  m_table.SetCondition(nullptr);
+  m_attente.SetCondition(nullptr);
+  m_condition.reset();
+  m_conditionAttente.reset();
+  const bool rebind = m_onglet == LT::kEnAttente;
+  if (rebind && m_grid->IsSetUp()) m_gridLayout.SaveColumns(m_grid);
+  {
+    const QSignalBlocker quiet(m_tabs);
+    m_tabs->setCurrentIndex(LT::kValides);
+  }
+  m_onglet = LT::kValides;
+  m_filtre.filtre = 1;
+  if (rebind) Rebind();
+  if (m_panel) {
+    m_panel->RestoreValues();
+    if (QCheckBox* box = m_panel->GetCetteCaisse()) box->setChecked(true);
+    if (CCaseTroisEtats* box = m_panel->GetClotures()) box->SetEtat(0);
+    if (m_panel->GetNumero()) m_panel->GetNumero()->SetPrefixMode(!m_filtre.cetteCaisse);
+    m_panel->RestoreExpandedGroup(m_titre);
+  }
+  m_grid->clearSelection();
+  if (!m_method->IsSortSaved()) {
+    m_method->Activate(false);
+    m_method->RestoreSort();
+    m_method->ActivateBeforeRead();
+  }
+  m_panneauPret = true;
+  RefreshList(true, false, true);
+  // From the top, no row current, as a new list.
+  m_grid->setCurrentIndex(QModelIndex());
+  m_grid->scrollToTop();
+  if (attente) SelectOnglet(LT::kEnAttente);
 }
 
 void CListeTicketsView::AllerAuDernier() {
@@ -400,11 +472,63 @@ std::unique_ptr<QDialog> FenetreListeTickets(CRegisterSettings& settings, SListe
   disposition->addWidget(panneau);
   disposition->addWidget(liste, 1);
   liste->OnInitialUpdate(false);
-  fenetre->resize(1000, 600);
+  fenetre->resize(kTailleFenetre);
   if (vue) *vue = liste;
   return fenetre;
 }
 
+namespace {
+
+// The window kept for its parent, which it goes with, over the dossier it
+// was made on.
+struct SListeGardee {
+  QPointer<QDialog> fenetre;
+  QPointer<CListeTicketsView> vue;
+  CRegisterSettings* settings = nullptr;
+  QPointer<QWidget> parent;
+  ESchema* schema = nullptr;
+  Chaine dossier;
+};
+
+Chaine DossierCourant() {
+  ESchema* schema = ESchema::GetCurrent();
+  return schema ? schema->GetPathFile() : Chaine();
+}
+
+SListeGardee& ListeGardee() {
+  static SListeGardee gardee;
+  return gardee;
+}
+
+}  // namespace
+
 void OuvrirListeTickets(CRegisterSettings& settings, SListeTicketsServices services, QWidget* parent) {
-  FenetreListeTickets(settings, std::move(services), parent, nullptr)->exec();
+  if (!parent) {
+    // Nothing to keep it with: a window of this opening only.
+    FenetreListeTickets(settings, std::move(services), parent, nullptr)->exec();
+    return;
+  }
+  SListeGardee& gardee = ListeGardee();
+  if (gardee.fenetre && gardee.vue && gardee.settings == &settings && gardee.parent == parent &&
+      gardee.schema == ESchema::GetCurrent() && gardee.dossier == DossierCourant()) {
+    gardee.vue->SetServices(std::move(services));
+    gardee.vue->Rouvrir(false);
+    gardee.fenetre->resize(kTailleFenetre);
+  } else {
+    delete gardee.fenetre.data();
+    CListeTicketsView* vue = nullptr;
+    gardee.fenetre = FenetreListeTickets(settings, std::move(services), parent, &vue).release();
+    gardee.vue = vue;
+    gardee.settings = &settings;
+    gardee.parent = parent;
+    gardee.schema = ESchema::GetCurrent();
+    gardee.dossier = DossierCourant();
+  }
+  QDialog* fenetre = gardee.fenetre;
+  fenetre->exec();
+  if (gardee.fenetre && gardee.vue) {
+    gardee.vue->Fermer();
+    // The hooks of this opening go with it.
+    gardee.vue->SetServices({});
+  }
 }

@@ -78,6 +78,13 @@ class CListeTicketsView : public CVueListePieces {
   // `attente`: the list opens on the held tickets.
   void OnInitialUpdate(bool attente);
   void OnInitialUpdate() override { OnInitialUpdate(false); }
+  // The list closed but kept: its sort, its columns and its pane's period
+  // saved, as when it goes.
+  void Fermer();
+  // The kept list opened again as a new one opens: the settings of the
+  // register read again, its first tab, the pane's options and criteria
+  // as they start, the saved sort, and the rows read again.
+  void Rouvrir(bool attente);
 
   // --- IListePieces ------------------------------------------------------------
   bool IsPanneauPret() const override { return m_panneauPret; }
@@ -118,6 +125,10 @@ class CListeTicketsView : public CVueListePieces {
 
  private:
   void OnTabChanged();
+  // The grid bound to the current tab's table, its columns as laid out.
+  void Rebind();
+  // What the list reads of the register when it opens.
+  void LireCaisse();
   // The pane's sort on the held tickets' table.
   EIxIndex IndexAttente(const EIxIndex& index) const;
   void LoadLayout();
@@ -147,6 +158,8 @@ class CListeTicketsView : public CVueListePieces {
 // The list in a window of its own over `parent`, the search pane beside
 // it, until the user closes it; the window alone, not shown, and its list
 // in `vue`.
+// The window is made once for `parent` and kept, hidden, between
+// openings, each opening showing it as new.
 void OuvrirListeTickets(CRegisterSettings& settings, SListeTicketsServices services, QWidget* parent);
 std::unique_ptr<QDialog> FenetreListeTickets(CRegisterSettings& settings, SListeTicketsServices services,
                                              QWidget* parent, CListeTicketsView** vue);

@@ -248,6 +248,20 @@ TEST_F(DatePatterns, PredefinedPatterns) {
 
 namespace {
 
+// Pattern 3, the lists' dates, is written without building the pattern:
+// the same text as the pattern's in locales of each order, for years and
+// days of every width.
+TEST_F(DatePatterns, TheListsDatePatternWritesAsThePatternDoes) {
+  for (const uint32_t locale : {0x040Cu, 0x0409u, 0x0411u, 0x0407u}) {
+    ELoc::SetFormatLCID(locale);
+    DateFmt pattern;
+    ASSERT_TRUE(pattern.SetDatePattern(3));
+    for (const sDate& d : {sDate(3, 1, 2017), sDate(31, 12, 9999), sDate(1, 2, 7), sDate(15, 6, -44)})
+      EXPECT_EQ(d.ToText(3), d.FormatSimple(pattern)) << std::hex << locale << " " << d.ToText(3).GetString();
+    EXPECT_EQ(sDate().ToText(3), Chaine());
+  }
+}
+
 TEST_F(DatePatterns, TwoDigitYearsInFullOnlyWithTheWindowFlag) {
   DateFmt pattern(Chaine("yy"), -1);
   EXPECT_EQ(sDate(1, 1, 1929).Format(pattern), Chaine("1929"));

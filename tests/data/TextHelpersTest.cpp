@@ -136,6 +136,15 @@ TEST(SplitAddressLines, OwnLinesOrWrappedText) {
     EXPECT_STREQ(l3, "Pays C") << three;
   }
 
+  // One line that fits, as it is.
+  const std::string full(38, 'x');
+  for (const std::string& one : {std::string("  8 place du Marche "), full}) {
+    SplitAddressLines("A\nB\nC", l1, l2, l3);
+    SplitAddressLines(one.c_str(), l1, l2, l3);
+    EXPECT_EQ(std::string(l1), one);
+    EXPECT_STREQ(l2, "");
+    EXPECT_STREQ(l3, "");
+  }
   // A shorter address leaves no line of the previous one behind.
   SplitAddressLines("", l1, l2, l3);
   EXPECT_STREQ(l1, "");

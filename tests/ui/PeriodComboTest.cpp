@@ -161,6 +161,30 @@ TEST_F(PeriodComboTest, SavedChoiceRestoredAppliedOnceAndSavedAgain) {
   EXPECT_EQ(ERegKey(key)["Date Fin"].Get(Chaine()), Chaine("28/02/2017"));
 }
 
+// A list kept between openings sets its combo up again: the saved period
+// is read again and the entries made again for another day.
+TEST_F(PeriodComboTest, SetUpAgainReadsTheSavedPeriodAndTheMonthsOfTheDay) {
+  Owner owner;
+  CDateEdit startEdit(10, &owner), endEdit(11, &owner);
+  Combo combo(&owner, EDate(2017, 3, 15));
+  combo.SetNotifyAfterInit(false);
+  EDate start, end;
+  combo.Init(&startEdit, &endEdit, &start, &end, &key, 0, 0, 0, 0, false);
+  const QString mars = combo.itemText(4);
+  ERegKey(key)["Période"].Set(6u);
+  combo.setCurrentIndex(9);
+  combo.Init(&startEdit, &endEdit, &start, &end, &key, 0, 0, 0, 0, false);
+  EXPECT_EQ(combo.currentIndex(), 6);
+  EXPECT_EQ(combo.itemText(4), mars);
+  EXPECT_EQ(combo.count(), 17);
+  combo.SetToday(EDate(2017, 4, 2));
+  combo.Init(&startEdit, &endEdit, &start, &end, &key, 0, 0, 0, 0, false);
+  EXPECT_EQ(combo.count(), 17);
+  EXPECT_NE(combo.itemText(4), mars);
+  EXPECT_EQ(combo.itemText(5), mars);
+  EXPECT_EQ(combo.itemData(5).toInt(), 3);
+}
+
 TEST(PeriodComboDates, SavedFormIsReadStrictly) {
   EXPECT_EQ(EComboDefaultDate::DateEnTexte(EDate(2017, 3, 5)), Chaine("05/03/2017"));
   const struct {

@@ -289,14 +289,18 @@ void CBrowseGridMethod::RestoreSort() {
   OnSelchangeChoixDuTri();
 }
 
+std::string CBrowseGridMethod::SavedSortText() const {
+  if (!m_hasSort) return std::string();
+  EIxIndex rest(PrefixCount() ? -1 : m_sort.KeyNumber(), {});
+  for (int i = PrefixCount(); i < m_sort.Count(); ++i) rest.AddField(m_sort.GetField(i));
+  return rest.Encode();
+}
+
 void CBrowseGridMethod::SaveSort() {
-  if (m_hasSort) {
-    EIxIndex rest(PrefixCount() ? -1 : m_sort.KeyNumber(), {});
-    for (int i = PrefixCount(); i < m_sort.Count(); ++i) rest.AddField(m_sort.GetField(i));
-    ERegValue(m_listKey, "DynKey").Set(Chaine(rest.Encode().c_str()));
-  } else {
+  if (m_hasSort)
+    ERegValue(m_listKey, "DynKey").Set(Chaine(SavedSortText().c_str()));
+  else
     ERegValue(m_listKey, "DynKey").Delete();
-  }
   ERegValue(m_listKey, "Ordre").Set(static_cast<uint32_t>(m_table && !m_table->GetOrder() ? 0 : 1));
 }
 
@@ -311,6 +315,15 @@ void CBrowseGridMethod::Reopen() {
   }
   UpdateSortColumn();
   ApplySortIndex();
+}
+
+bool CBrowseGridMethod::IsSortSaved() const {
+  // Each value read once: what no encoding nor order can be stands for a
+  // value missing.
+  const Chaine missing("\x01");
+  const Chaine dynKey = ERegValue(m_listKey, "DynKey").Get(missing);
+  if (m_hasSort ? dynKey != Chaine(SavedSortText().c_str()) : dynKey != missing) return false;
+  return ERegValue(m_listKey, "Ordre").Get(2u) == static_cast<uint32_t>(m_table && !m_table->GetOrder() ? 0 : 1);
 }
 
 void CBrowseGridMethod::OnSelchangeChoixDuTri() {

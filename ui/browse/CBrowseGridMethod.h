@@ -145,6 +145,8 @@ class CBrowseGridMethod : public QObject {
   // saved filter chosen (the table's saved filters listed again), nothing
   // waiting, the rows read again from the first record of the sort.
   virtual void Reopen();
+  // "DynKey" and "Ordre" hold what SaveSort would write now.
+  bool IsSortSaved() const;
   bool IndexExistsInFile(const EIxIndex& index) const;
   bool CurrentIndexExists() const;
   uint32_t GetSortFieldId() const;
@@ -224,6 +226,8 @@ class CBrowseGridMethod : public QObject {
   void ShowNotBuilt(bool show);
   void ClearRows();
   int PrefixCount() const { return m_keyPrefix.Count(); }
+  // The sort as "DynKey" keeps it: its fields after the prefix.
+  std::string SavedSortText() const;
   DRubricTable* GetRubric() const;
   // A new key range, unbounded, on the sort's key; null (the table's
   // range cleared) without a sort the table can read by.

@@ -234,6 +234,39 @@ void CCliSearchPanel::CreateGroups() {
   if (ValidationFactures()) AddCase(IDC_VALIDEES, IDS_VALIDEES, "Validees");
 }
 
+void CCliSearchPanel::RestoreValues() {
+  if (!m_filtre) return;
+  const uint32_t tableId = GetRubric() ? GetRubric()->GetAccelerator() : 0;
+  m_dates->Create(m_titre, static_cast<int>(tableId), m_type);
+  for (GEditCombo* combo : {m_code, m_nom, m_representant})
+    if (combo) combo->setText(QString());
+  m_numero = SNoPiece();
+  m_numeroEdit->SetNoPiece(&m_numero);
+  m_recherche->SetValue(QVariant());
+  {
+    // A saved filter shows selected, as when the groups are made.
+    const QSignalBlocker quiet(m_filtre);
+    FillFilterCombo(m_filtre, false);
+    const Chaine saved = m_settings["Filtre"].Get(Chaine());
+    const int at = saved.IsEmpty() ? -1 : m_filtre->findText(ToQString(saved), Qt::MatchExactly);
+    if (at >= 0) {
+      m_filtre->setCurrentIndex(at);
+      OnFilterSelected(m_filtre);
+    }
+  }
+  SelectText(m_devise, m_settings["Devise"].Get(Chaine()));
+  SendWindowMessage(this, WM_VALUE_MODIFIED, IDC_DEVISE, reinterpret_cast<intptr_t>(m_devise));
+  if (m_etatDevis) {
+    SelectText(m_etatDevis, m_settings["EtatDevis"].Get(Chaine()));
+    SendWindowMessage(this, WM_VALUE_MODIFIED, IDC_ETAT_DEVIS, reinterpret_cast<intptr_t>(m_etatDevis));
+  }
+  for (size_t i = 0; i < m_cases.size() && m_cases[i]; ++i) {
+    CCaseTroisEtats* box = m_cases[i];
+    box->SetEtat(static_cast<int>(m_settings[m_caseValues[i]].Get(0u) % 3));
+    if (IListePieces* liste = GetListe()) liste->SetEtatFiltre(box->objectName().mid(3).toInt(), box->GetEtat());
+  }
+}
+
 GEditCombo* CCliSearchPanel::AddCombo(int group, int id, uint32_t table, int key, uint32_t variable) {
   AddGroup(group, Texte(group));
   auto* combo = new GEditCombo(id, this);
@@ -254,9 +287,10 @@ void CCliSearchPanel::AddCase(int id, unsigned text, const char* value) {
   auto* box = new CCaseTroisEtats(id, ToQString(Texte(text)), this);
   box->SetEtat(static_cast<int>(m_settings[value].Get(0u) % 3));
   AddControlItem(kGroupeFiltres, box);
-  for (CCaseTroisEtats*& slot : m_cases)
-    if (!slot) {
-      slot = box;
+  for (size_t i = 0; i < m_cases.size(); ++i)
+    if (!m_cases[i]) {
+      m_cases[i] = box;
+      m_caseValues[i] = value;
       break;
     }
   if (IListePieces* liste = GetListe()) liste->SetEtatFiltre(id, box->GetEtat());

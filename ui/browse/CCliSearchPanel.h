@@ -56,6 +56,10 @@ class CCliSearchPanel : public CSearchPanel {
   void SetListe(const Chaine& title, EDataTable* table, uint8_t type);
 
   void CreateGroups() override;
+  // The groups made, their controls back to what CreateGroups gives them:
+  // the criteria empty, the date period and the saved values read again
+  // (a list kept between openings).
+  virtual void RestoreValues();
   EIxIndex* BuildSearchIndex() override;
   bool ExpandOtherSearchGroup() override { return ExpandOnlyGroup(kGroupeAutre); }
   bool ExpandDefaultGroup() override { return ExpandOnlyGroup(kGroupeNumero); }
@@ -103,6 +107,7 @@ class CCliSearchPanel : public CSearchPanel {
   QComboBox* m_devise = nullptr;
   QComboBox* m_etatDevis = nullptr;
   std::array<CCaseTroisEtats*, 6> m_cases{};
+  std::array<const char*, 6> m_caseValues{};  // the name each box's state is kept under
   std::unique_ptr<EFilters> m_filtres;
   ERegKey m_settings;
   SNoPiece m_numero;

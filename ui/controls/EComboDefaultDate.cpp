@@ -92,33 +92,44 @@ void EComboDefaultDate::Init(GDateEdit* startEdit, GDateEdit* endEdit, EDate* st
   m_today = Today();
   if (start) m_lastStart = *start;
   if (end) m_lastEnd = *end;
+  for (const QMetaObject::Connection& link : m_editLinks) disconnect(link);
+  m_editLinks.clear();
   for (GDateEdit* edit : {startEdit, endEdit}) {
     if (!edit) continue;
-    connect(edit, &QDateEdit::dateChanged, this, [this, edit] {
+    m_editLinks.push_back(connect(edit, &QDateEdit::dateChanged, this, [this, edit] {
       (edit == m_startEdit ? m_lastStart : m_lastEnd) = edit->GetDate();
-    });
+    }));
   }
 
   m_filling = true;
-  clear();
+  // The entries, made again only when they differ from those shown (a
+  // combo set up again on the same day keeps its own, and its size).
+  std::vector<std::pair<QString, QVariant>> entries;
   m_hasToutes = !m_skipLeading && tableId != 0;
   if (!m_skipLeading) {
-    if (m_hasToutes) addItem(QTexte(kToutes));
-    addItem(QTexte(kAujourdhui));
-    addItem(QTexte(kHier));
+    if (m_hasToutes) entries.emplace_back(QTexte(kToutes), QVariant());
+    entries.emplace_back(QTexte(kAujourdhui), QVariant());
+    entries.emplace_back(QTexte(kHier), QVariant());
   }
-  addItem(QTexte(kDouzeMois));
-  addItem(QTexte(kAnneeEnCours));
+  entries.emplace_back(QTexte(kDouzeMois), QVariant());
+  entries.emplace_back(QTexte(kAnneeEnCours), QVariant());
   const EDate first(m_today.GetYear(), m_today.GetMonth(), 1);
   for (int k = 0; k > -12; --k) {
     EDate month = first;
     month.SetNbMonths(k);
-    addItem(ToQString(month.DateToString(EDate::formatMonthYear)), month.GetMonth());
+    entries.emplace_back(ToQString(month.DateToString(EDate::formatMonthYear)), month.GetMonth());
   }
-  addItem(QTexte(kPersonnalisee));
+  entries.emplace_back(QTexte(kPersonnalisee), QVariant());
   m_inventory = withLastInventory ? LireDernierInventaire() : EDate();
   m_offersInventory = withLastInventory && m_inventory.IsValid();
-  if (m_offersInventory) addItem(QTexte(kDernierInventaire));
+  if (m_offersInventory) entries.emplace_back(QTexte(kDernierInventaire), QVariant());
+  bool same = count() == static_cast<int>(entries.size());
+  for (int i = 0; same && i < count(); ++i)
+    same = itemText(i) == entries[static_cast<size_t>(i)].first && itemData(i) == entries[static_cast<size_t>(i)].second;
+  if (!same) {
+    clear();
+    for (const auto& [text, data] : entries) addItem(text, data);
+  }
 
   int index = m_hasToutes || m_skipLeading ? 0 : 2;
   m_hasRegistry = registryPath != nullptr;

@@ -5,6 +5,7 @@
 // and "Dernier Inventaire" when offered. EComboDefaultMonth leaves out the
 // first three and gives months: both dates fall on the 1st.
 #include <QComboBox>
+#include <vector>
 
 #include "base/Chaine.h"
 #include "framework/orvasse/EDate.h"
@@ -87,6 +88,8 @@ class EComboDefaultDate : public QComboBox {
   int m_period = -1;
   bool m_offersInventory = false;
   bool m_filling = false;
+  // The edits followed since the last Init (Init may be called again).
+  std::vector<QMetaObject::Connection> m_editLinks;
 };
 
 class EComboDefaultMonth : public EComboDefaultDate {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <random>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,60 @@ TEST(ReadAhead, AWalkSeesAnotherProcesssCommitsAtOnce) {
   for (long pos = table.GetNext(); pos >= 0; pos = table.GetNext())
     seen.push_back(GetText(table.GetBuffer(), family::code, 6) + "=" + GetText(table.GetBuffer(), family::label, 31));
   EXPECT_EQ(seen, (std::vector<std::string>{"C=new", "E=old", "F=old"}));
+}
+
+// A record read again by its position after a walk may come from the rows
+// the walk read ahead, but only while they are what the table holds: what
+// the process wrote since, or another process committed, is read.
+TEST(ReadAhead, ARecordReadAgainByPositionIsTheOneStoredNow) {
+  TestFolder folder;
+  std::map<std::string, long> positions;
+  {
+    Dossier dossier(folder.Path());
+    ASSERT_TRUE(dossier.IsOpen());
+    EDataTable table(family::id, dossier.Schema());
+    for (const char* code : {"A", "B", "C", "D", "E", "F"}) ASSERT_GE(positions[code] = InsertFamily(table, code, "old"), 0);
+  }
+  Pipe toChild, toParent;
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    Dossier dossier(folder.Path(), false);
+    EDataTable table(family::id, dossier.Schema());
+    toParent.Send(dossier.IsOpen() ? 'O' : 'x');
+    toChild.Receive();
+    bool ok = table.GetEqual(0, "F\0\0\0\0", 6) >= 0;
+    PutText(table.GetBuffer(), family::label, 31, "theirs");
+    ok = ok && table.Update() >= 0;
+    toParent.Send(ok ? 'W' : 'x');
+    toChild.Receive();  // until killed
+    _exit(0);
+  }
+  ChildGuard child(pid);
+  ASSERT_EQ(toParent.Receive(), 'O');
+  Dossier dossier(folder.Path(), false);
+  ASSERT_TRUE(dossier.IsOpen());
+  EDataTable table(family::id, dossier.Schema());
+  EDataTable other(family::id, dossier.Schema());
+  const auto label = [&](const char* code) {
+    return table.RePos(positions[code]) == positions[code] ? GetText(table.GetBuffer(), family::label, 31)
+                                                            : std::string("gone");
+  };
+  ASSERT_GE(table.GetFirst(0), 0);
+  ASSERT_GE(table.GetNext(), 0);  // B, with C to F read ahead
+  EXPECT_EQ(label("D"), "old");
+  ASSERT_EQ(other.RePos(positions["E"]), positions["E"]);
+  PutText(other.GetBuffer(), family::label, 31, "mine");
+  ASSERT_GE(other.Update(), 0);
+  EXPECT_EQ(label("E"), "mine");
+  ASSERT_TRUE(other.DeleteOne(positions["C"]));
+  EXPECT_EQ(label("C"), "gone");
+  // Read ahead again, then the other process's commit.
+  ASSERT_GE(table.GetFirst(0), 0);
+  ASSERT_GE(table.GetNext(), 0);
+  toChild.Send('g');
+  ASSERT_EQ(toParent.Receive(), 'W');
+  EXPECT_EQ(label("F"), "theirs");
 }
 
 // A commit elsewhere while a walk reads its rows ahead: the rows just read

@@ -33,6 +33,13 @@
 #include "framework/palvik/ERegValue.h"
 #include "tests/fixtures/PdfText.h"
 #include "tests/fixtures/ScopedEnv.h"
+#include "tests/fixtures/QtWindows.h"
+#include "ui/controls/CTriVariableCombo.h"
+#include "ui/controls/GEditCombo.h"
+#include "ui/browse/CBrowseGridPiecesMethod.h"
+#include "framework/yelbrin/EIxIndex.h"
+#include <QDialog>
+#include <ostream>
 #include <QFile>
 #include <QPushButton>
 #include <QComboBox>
@@ -426,6 +433,126 @@ TEST_F(ListeTicketsTest, TheViewShowsEachTabAndFollowsThePaneOptions) {
   EXPECT_EQ(rows.GetColumn(0)->variable->GetAccelerator(), dict::PieceFO::PrefixePiece.id);
   view.SelectOnglet(LT::kValides);
   EXPECT_EQ(Numeros(view), (std::vector<int32_t>{10001, 10002, 10003, 10004, 10005}));
+}
+
+// What a list shows when it opens: its tab, the pane's options, criteria
+// and open group, its sort and its rows.
+struct Ouverture {
+  int onglet = -1;
+  bool cetteCaisse = false;
+  int clotures = -1;
+  int groupe = 0;
+  std::string tri, choixTri, nom, filtre;
+  int courante = -2, hautVisible = -2;
+  std::vector<int32_t> numeros;
+  bool operator==(const Ouverture&) const = default;
+};
+
+Ouverture Ouverte(CListeTicketsView& view) {
+  CFOSearchPanel* panel = view.GetPanel();
+  const EIxIndex* tri = view.GetMethod()->GetSortIndex();
+  const EIxIndex* choix = panel->GetTri()->GetSelectedIndex();
+  return {view.GetOnglet(), panel->GetCetteCaisse()->isChecked(), panel->GetClotures()->GetEtat(),
+          panel->GetExpandedGroup(), tri ? tri->Encode() : std::string(), choix ? choix->Encode() : std::string(),
+          panel->GetNom()->text().toStdString(), panel->GetFiltre()->currentText().toStdString(),
+          view.GetGrid()->currentIndex().row(), view.GetGrid()->rowAt(0), Numeros(view)};
+}
+
+void PrintTo(const Ouverture& o, std::ostream* os) {
+  *os << "tab " << o.onglet << ", this register " << o.cetteCaisse << ", closed " << o.clotures << ", group "
+      << o.groupe << ", sort " << o.tri << " (" << o.choixTri << "), name '" << o.nom << "', filter '" << o.filtre
+      << "', current row " << o.courante << ", top row " << o.hautVisible << ", " << o.numeros.size() << " rows";
+}
+
+// A list made now, as the register opens one.
+struct NouvelleListe {
+  explicit NouvelleListe(CRegisterSettings& settings) : view(panel, &settings) {
+    panel->setParent(&view);
+    view.OnInitialUpdate(false);
+  }
+  CFOSearchPanel* panel = new CFOSearchPanel;
+  CListeTicketsView view;
+};
+
+// The register keeps its list between openings: each opening must show
+// what a new list shows, the tickets saved meanwhile and the sort saved
+// since (here by another list) included.
+TEST_F(ListeTicketsTest, AReopenedListStartsAsANewOneWithTheTicketsSavedSinceAndTheSavedSort) {
+  ScopedEnv racine{"TRALON_SETTINGS_ROOT", reglages.path().toUtf8().constData()};
+  Ticket(10001);
+  Ticket(10002, "002");
+  NouvelleListe gardee(settings);
+  CListeTicketsView& view = gardee.view;
+  const Ouverture premiere = Ouverte(view);
+  EXPECT_EQ(premiere.numeros, (std::vector<int32_t>{10001}));
+  // Left elsewhere: the options changed, a name typed, another sort, the
+  // held tickets' tab.
+  gardee.panel->GetCetteCaisse()->click();
+  gardee.panel->GetClotures()->click();
+  gardee.panel->GetNom()->setText(QStringLiteral("Client"));
+  view.SortByField(dict::Piece::CodeTiers.id);
+  view.AllerAuDernier();
+  view.SelectOnglet(LT::kEnAttente);
+  view.Fermer();
+  Ticket(10003);
+  {
+    NouvelleListe autre(settings);
+    autre.view.SortByField(dict::Piece::DatePiece.id);
+  }
+  view.Rouvrir(false);
+  const Ouverture rouverte = Ouverte(view);
+  Ouverture neuve;
+  {
+    NouvelleListe reference(settings);
+    neuve = Ouverte(reference.view);
+  }
+  EXPECT_EQ(rouverte, neuve);
+  EXPECT_EQ(rouverte.onglet, LT::kValides);
+  EXPECT_TRUE(rouverte.cetteCaisse);
+  EXPECT_EQ(rouverte.clotures, 0);
+  EXPECT_EQ(rouverte.nom, "");
+  EXPECT_EQ(rouverte.numeros, (std::vector<int32_t>{10001, 10003}));
+  EXPECT_NE(rouverte.choixTri, premiere.choixTri);  // the other list's sort
+  // The held tickets' tab asked for at the opening.
+  view.Fermer();
+  view.Rouvrir(true);
+  EXPECT_EQ(view.GetOnglet(), LT::kEnAttente);
+}
+
+// The register's command: the same window each time, shown as new.
+TEST_F(ListeTicketsTest, TheRegistersWindowIsKeptAndOpensAsNewEachTime) {
+  ScopedEnv racine{"TRALON_SETTINGS_ROOT", reglages.path().toUtf8().constData()};
+  Ticket(10001);
+  QWidget principale;
+  std::vector<QWidget*> fenetres;
+  std::vector<Ouverture> ouvertures;
+  std::vector<QSize> tailles;
+  for (int fois = 0; fois < 2; ++fois) {
+    SCOPED_TRACE(fois);
+    EXPECT_TRUE(OnModalOf([&] { OuvrirListeTickets(settings, {}, &principale); }, [&](QWidget* modale) {
+      fenetres.push_back(modale);
+      CListeTicketsView* view = nullptr;
+      for (QWidget* enfant : modale->findChildren<QWidget*>())
+        if (!view) view = dynamic_cast<CListeTicketsView*>(enfant);
+      ASSERT_NE(view, nullptr);
+      ouvertures.push_back(Ouverte(*view));
+      tailles.push_back(modale->size());
+      view->SelectOnglet(LT::kEnCompte);
+      view->GetPanel()->GetCetteCaisse()->click();
+      modale->resize(modale->size() + QSize(50, 40));
+      static_cast<QDialog*>(modale)->reject();
+    }));
+    Ticket(10002 + fois);
+  }
+  ASSERT_EQ(fenetres.size(), 2u);
+  EXPECT_EQ(fenetres[0], fenetres[1]);
+  EXPECT_FALSE(fenetres[1]->isVisible());
+  ASSERT_EQ(ouvertures.size(), 2u);
+  EXPECT_EQ(ouvertures[1].onglet, LT::kValides);
+  EXPECT_TRUE(ouvertures[1].cetteCaisse);
+  EXPECT_EQ(ouvertures[1].numeros, (std::vector<int32_t>{10001, 10002}));
+  ASSERT_EQ(tailles.size(), 2u);
+  EXPECT_EQ(tailles[1], tailles[0]);
 }
 
 // The record as a read gives it, its derived amounts computed.
