@@ -89,18 +89,25 @@ int RowsWritten(PGresult* result) { return std::atoi(PQcmdTuples(result)); }
 
 }  // namespace
 
+EPgTableTexts::ForKeys& EPgTableTexts::Of(const std::vector<EDbKeyDef>& keys) {
+  auto same = [&](const ForKeys& entry) {
+    return entry.keys.size() == keys.size() &&
+           std::equal(keys.begin(), keys.end(), entry.keys.begin(), [](const EDbKeyDef& a, const EDbKeyDef& b) {
+             return a.number == b.number && a.unique == b.unique && a.nullable == b.nullable;
+           });
+  };
+  for (ForKeys& entry : byKeys)
+    if (same(entry)) return entry;
+  ForKeys& entry = byKeys.emplace_back();
+  entry.keys = keys;
+  return entry;
+}
+
 EPgTable::EPgTable(EPgDatabase& db, const std::string& name, const std::vector<EDbKeyDef>& keys)
     : m_db(db), m_raw(name), m_texts(db.TextsOf(name)), m_name(m_texts.name), m_values(m_texts.values),
-      m_keys(keys), m_sql(&m_texts.sql[Signature()]), m_cache(db.CacheOf(name)) {}
+      m_keys(keys), m_forKeys(&m_texts.Of(keys)), m_sql(&m_forKeys->sql), m_cache(db.CacheOf(name)) {}
 
 EPgTable::~EPgTable() { PQclear(m_db.TakeAhead(this)); }
-
-std::string EPgTable::Signature() const {
-  std::string signature;
-  for (const EDbKeyDef& key : m_keys)
-    signature += std::to_string(key.number) + (key.unique ? "u" : "d") + (key.nullable ? "n;" : ";");
-  return signature;
-}
 
 EPgReadCache* EPgTable::Cache() {
   if (m_db.Depth() == 0) return nullptr;
@@ -388,12 +395,11 @@ std::unique_ptr<EPgTable> EPgTable::Open(EPgDatabase& db, const std::string& nam
     // The columns of the same keys found since the structure last moved
     // are there still.
     const uint64_t stamp = db.StructureStamp();
-    const std::string signature = table->Signature();
-    const auto checked = table->m_texts.checked.find(signature);
-    if (checked != table->m_texts.checked.end() && checked->second == stamp) return table;
+    std::optional<uint64_t>& checked = table->m_forKeys->checked;
+    if (checked == stamp) return table;
     for (const EDbKeyDef& key : keys)
       if (!db.HasColumn(name, EPgDatabase::Column(key.number))) return nullptr;
-    table->m_texts.checked[signature] = stamp;
+    checked = stamp;
     return table;
   }
   if (!create) return nullptr;
@@ -1096,7 +1102,10 @@ int64_t EPgTable::CountBefore(int key, const std::string& value, int64_t pos, co
   return count;
 }
 
-void EPgTable::ResetKeyStatements() { m_sql = &m_texts.sql[Signature()]; }
+void EPgTable::ResetKeyStatements() {
+  m_forKeys = &m_texts.Of(m_keys);
+  m_sql = &m_forKeys->sql;
+}
 
 bool EPgTable::AddKey(const EDbKeyDef& def, bool (*keyOf)(void*, const void*, int, std::string&), void* context,
                       const std::string& description) {
