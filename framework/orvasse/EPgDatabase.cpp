@@ -1215,19 +1215,15 @@ void EPgDatabase::AskOwnRules() {
   // Rules of others: triggers (foreign keys among them), rewrite rules,
   // row security, checks, unique or exclusion indexes the engine did not
   // make, columns of other types (a domain's check) or not null beside
-  // the position and the record. The engine's indexes are those named
-  // "<table>$k...": the relations of the schema whose names lie from
-  // "<table>$k" to "<table>$l" in byte order, found in one range of the
-  // catalogue's index of names, rather than each index's name by its own.
+  // the position and the record.
   PGresult* result = RunOnCatalog(
       "SELECT t.relname, NOT (t.relhastriggers OR t.relhasrules OR t.relrowsecurity OR t.relchecks > 0 OR EXISTS "
-      "(SELECT 1 FROM pg_index i WHERE i.indrelid = t.oid AND (i.indisunique OR i.indisexclusion) AND NOT "
-      "i.indisprimary AND i.indexrelid <> ALL (o.ours)) OR EXISTS (SELECT 1 FROM pg_attribute a WHERE a.attrelid = "
-      "t.oid AND a.attnum > 0 AND NOT a.attisdropped AND (a.atttypid NOT IN ('bytea'::regtype, 'int8'::regtype) OR "
-      "(a.attnotnull AND a.attname NOT IN ('pos', 'rec'))))) FROM pg_class t CROSS JOIN LATERAL (SELECT "
-      "coalesce(array_agg(c.oid), '{}') AS ours FROM pg_class c WHERE c.relnamespace = t.relnamespace AND c.relname "
-      ">= (t.relname || '$k') COLLATE \"C\" AND c.relname < (t.relname || '$l') COLLATE \"C\") o WHERE "
-      "t.relnamespace = current_schema()::regnamespace AND t.relname = ANY (string_to_array($1, E'\\n'))",
+      "(SELECT 1 FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid WHERE i.indrelid = t.oid AND "
+      "(i.indisunique OR i.indisexclusion) AND NOT i.indisprimary AND left(c.relname, length(t.relname) + 2) <> "
+      "t.relname || '$k') OR EXISTS (SELECT 1 FROM pg_attribute a WHERE a.attrelid = t.oid AND a.attnum > 0 AND "
+      "NOT a.attisdropped AND (a.atttypid NOT IN ('bytea'::regtype, 'int8'::regtype) OR (a.attnotnull AND "
+      "a.attname NOT IN ('pos', 'rec'))))) FROM pg_class t WHERE t.relnamespace = current_schema()::regnamespace "
+      "AND t.relname = ANY (string_to_array($1, E'\\n'))",
       {kPgText}, args, status);
   if (!result) return;
   // A table the server does not know of has no answer: not its own.
