@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 #include "business/company/CSociete.h"
 #include "data/EAppServices.h"
@@ -57,24 +58,38 @@ ArticlePriceCalculator::ArticlePriceCalculator(EDataTable& article) : m_ownField
 ArticlePriceCalculator::~ArticlePriceCalculator() = default;
 
 void ArticlePriceCalculator::BindFields(const ErFieldComposite& fields) {
+  // The slot of each name, folded as names compare (without regard to
+  // case): one pass over the fields, the first of a name taking its slot.
+  const unsigned char* upper = Chaine::UpperTable();
+  auto fold = [upper](const char* text, size_t size, std::string& out) {
+    out.resize(size);
+    for (size_t i = 0; i < size; ++i) out[i] = static_cast<char>(upper[static_cast<unsigned char>(text[i])]);
+  };
+  static const std::unordered_map<std::string, int> kSlots = [&] {
+    std::unordered_map<std::string, int> slots;
+    std::string folded;
+    auto add = [&](const std::string& name, int slot) {
+      fold(name.data(), name.size(), folded);
+      slots.emplace(folded, slot);
+    };
+    for (const Binding& b : kBindings)
+      for (int k = 0; k < b.count; ++k) add(b.count > 1 ? b.name + std::to_string(k) : std::string(b.name), b.slot + k);
+    for (int k = 0; k < 6; ++k) add("Operateur" + std::to_string(k), sOperateur + k);
+    return slots;
+  }();
   for (Slot& slot : m_slots) slot = Slot();
-  for (const Binding& b : kBindings) {
-    for (int k = 0; k < b.count; ++k) {
-      std::string name = b.name;
-      if (b.count > 1) name += std::to_string(k);
-      const int index = fields.IndexOf(name.c_str());
-      if (index < 0) continue;
-      ErField& field = fields.GetAt(index);
-      m_slots[b.slot + k] = {field.GetDataPtr(), field.GetType()};
-    }
+  bool taken[kNbSlots] = {};
+  std::string folded;
+  for (int i = 0; i < fields.GetSize(); ++i) {
+    ErField& field = fields.GetAt(i);
+    const Chaine& name = field.GetFieldName();
+    fold(name.GetString(), static_cast<size_t>(name.GetLength()), folded);
+    const auto found = kSlots.find(folded);
+    if (found == kSlots.end() || taken[found->second]) continue;
+    taken[found->second] = true;
+    m_slots[found->second] = {field.GetDataPtr(), field.GetType()};
   }
-  for (int k = 0; k < 6; ++k) {
-    const int index = fields.IndexOf(("Operateur" + std::to_string(k)).c_str());
-    m_operateurs[k] = 0;
-    if (index < 0) continue;
-    ErField& field = fields.GetAt(index);
-    m_slots[sOperateur + k] = {field.GetDataPtr(), field.GetType()};
-  }
+  for (int& operateur : m_operateurs) operateur = 0;
   m_bound = true;
   RelireOperateurs();
 }

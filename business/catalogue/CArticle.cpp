@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "business/catalogue/ArticlePriceCalculator.h"
+#include "business/catalogue/CArtDepot.h"
 #include "business/catalogue/CArtInventaire.h"
 #include "business/catalogue/CArtMaster.h"
 #include "business/catalogue/CArtReappro.h"

@@ -423,6 +423,9 @@ class CArticle : public GDataTable {
   // The registers' journal of changes, kept from one write to the next.
   std::unique_ptr<class CJlEnvoiCaisse> m_journal;
   std::unique_ptr<class CArtMaster> m_artMaster;
+  // The records of the article's depots that movements make, kept from one
+  // movement to the next.
+  std::unique_ptr<class CArtDepot> m_presences;
   const Selection* m_selection = nullptr;
   Chaine m_erreurStock;
   void BornesCle(int key, int offset, int size, Chaine& premier, Chaine& dernier);

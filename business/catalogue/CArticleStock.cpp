@@ -386,6 +386,10 @@ long LireVerrouiller(CArticle& article, const uint8_t* code) {
   const long pos = article.GetEqual(0, key, CArticle::kCodeArtSize);
   if (pos < 0) return -1;
   if (article.Lock(pos, true) < 0) return -2;
+  // Inside a transaction the dossier's write lock, held since it began,
+  // keeps every other workstation from writing the record: it is as read
+  // (a design without that lock must read it again here).
+  if (article.IsInTransaction()) return pos;
   return article.RePos(pos) >= 0 ? pos : -2;
 }
 
@@ -398,9 +402,8 @@ bool CArticle::MouvementVerrouille(const uint8_t* code, const Chaine& depot, con
   bool ok = true;
   const long pos = LireVerrouiller(*this, code);
   if (pos == -2) ok = false;
-  CArtDepot presences;
-  if (pos >= 0 && ok &&
-      !presences.GetOrCreate(LigneStock::Texte(code, 0, kCodeArticleSize), depot, true))
+  if (pos >= 0 && ok && !m_presences) m_presences = std::make_unique<CArtDepot>();
+  if (pos >= 0 && ok && !m_presences->GetOrCreate(LigneStock::Texte(code, 0, kCodeArticleSize), depot, true))
     ok = false;
   if (pos >= 0 && ok) ok = mouvement();
   Unlock();

@@ -46,7 +46,10 @@ bool CJlEnvoiCaisse::ChampExporteModifie(int, GDataTable& table) {
   for (int i = 0; i < fields.GetCount(); ++i) {
     const EField& field = fields.At(i);
     if (field.GetType() == kTypeNonExporte) continue;
-    const EField& before = stored[field.GetID()];
+    // Both sets are bound from the same rubric: the stored field is at the
+    // same place, else looked for by its id.
+    const uint32_t id = field.GetID();
+    const EField& before = i < stored.GetCount() && stored.At(i).GetID() == id ? stored.At(i) : stored[id];
     if (!before.IsBound() || field.GetSize() != before.GetSize() ||
         std::memcmp(field.GetData(), before.GetData(), field.GetSize()) != 0)
       return true;

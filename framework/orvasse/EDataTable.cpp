@@ -190,6 +190,7 @@ bool EDataTable::Attach(DRubricTable* rubric, EDbDatabase* database) {
   }
   m_inUse = m_locks != nullptr;
   m_keys = KeysOf(*rubric);
+  m_keySources.clear();
   // Only a table of its own file is made here; the dossier's tables are
   // made with the dossier. A private database kept from an earlier
   // temporary table comes with its engine table.
@@ -310,8 +311,17 @@ DKey* EDataTable::GetKeyDesc(int key) const {
 
 const std::vector<const std::string*>& EDataTable::EncodeKeys() {
   m_keyPointers.resize(m_keys.size());
-  for (size_t i = 0; i < m_keys.size(); ++i)
-    m_keyPointers[i] = EKeyCodec::EncodeRecord(*m_keys[i], m_buffer, m_keyBytes[i]) ? &m_keyBytes[i] : nullptr;
+  m_keySources.resize(m_keys.size());
+  for (size_t i = 0; i < m_keys.size(); ++i) {
+    KeySource& source = m_keySources[i];
+    if (source.key != m_keys[i] || !EKeyCodec::SameSegments(*m_keys[i], m_buffer, source.bytes)) {
+      source.key = nullptr;
+      source.null = !EKeyCodec::EncodeRecord(*m_keys[i], m_buffer, m_keyBytes[i]);
+      EKeyCodec::ExtractKey(*m_keys[i], m_buffer, source.bytes);
+      source.key = m_keys[i];
+    }
+    m_keyPointers[i] = source.null ? nullptr : &m_keyBytes[i];
+  }
   return m_keyPointers;
 }
 

@@ -329,6 +329,15 @@ class EDataTable : public EData, private EDbProgress {
   int64_t m_keyStamp = -1;  // the stored structure's stamp at the last SyncBuiltKeys
   std::vector<std::string> m_keyBytes;
   std::vector<const std::string*> m_keyPointers;
+  // What each stored key in m_keyBytes was made from (EncodeKeys): the key,
+  // its segments' bytes side by side, whether it was null. A write whose
+  // key segments did not change since takes the stored key as it is.
+  struct KeySource {
+    const DKey* key = nullptr;
+    std::string bytes;
+    bool null = false;
+  };
+  std::vector<KeySource> m_keySources;
 
   int64_t m_current = -1;
   std::string m_cursorKey;

@@ -35,12 +35,17 @@ void PutBE(std::string& out, uint64_t v, int n) {
 
 // Text of a segment as it orders: case folded, nothing after a terminator.
 void NormalText(const DKeySegment& seg, const unsigned char* bytes, int length, std::string& out) {
+  if (length <= 0) return;
   const unsigned char* upper = Chaine::UpperTable();
+  const bool terminated = OrderOf(seg.type) == Order::zeroText;
+  const size_t start = out.size();
+  out.resize(start + static_cast<size_t>(length));
+  char* to = out.data() + start;
   bool ended = false;
   for (int i = 0; i < length; ++i) {
-    unsigned char c = ended ? 0 : bytes[i];
-    if (c == 0 && OrderOf(seg.type) == Order::zeroText) ended = true;
-    out += static_cast<char>(seg.noCase ? upper[c] : c);
+    const unsigned char c = ended ? 0 : bytes[i];
+    if (c == 0 && terminated) ended = true;
+    to[i] = static_cast<char>(seg.noCase ? upper[c] : c);
   }
 }
 
@@ -162,6 +167,20 @@ void EKeyCodec::ExtractKey(const DKey& key, const void* record, std::string& out
     const DKeySegment& seg = key.GetSegment(i);
     out.append(rec + seg.offset, seg.length);
   }
+}
+
+bool EKeyCodec::SameSegments(const DKey& key, const void* record, const std::string& extracted) {
+  const auto* rec = static_cast<const char*>(record);
+  size_t used = 0;
+  for (int i = 0; i < key.GetNbSegments(); ++i) {
+    const DKeySegment& seg = key.GetSegment(i);
+    if (seg.length < 0) return false;
+    const auto length = static_cast<size_t>(seg.length);
+    if (used + length > extracted.size() || std::memcmp(rec + seg.offset, extracted.data() + used, length) != 0)
+      return false;
+    used += length;
+  }
+  return used == extracted.size();
 }
 
 bool EKeyCodec::PrefixUpperBound(const std::string& prefix, std::string& out) {

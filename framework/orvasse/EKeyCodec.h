@@ -36,6 +36,8 @@ class EKeyCodec {
   static bool MatchesPrefix(const DKey& key, const void* record, const void* value, int length);
   // The key value of `record`: its segments side by side.
   static void ExtractKey(const DKey& key, const void* record, std::string& out);
+  // Whether `extracted` (ExtractKey) is the key value of `record`.
+  static bool SameSegments(const DKey& key, const void* record, const std::string& extracted);
   // The smallest byte string above every string that begins with `prefix`;
   // false when there is none (empty or all 0xFF).
   static bool PrefixUpperBound(const std::string& prefix, std::string& out);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -26,15 +27,32 @@ struct EPgKeyPlace {
   int end = 0;  // -1: before every record, 1: after every one
   std::string key;
   int64_t pos = 0;
-  bool operator<(const EPgKeyPlace& other) const {
+  bool operator<(const EPgKeyPlace& other) const;
+};
+// A place looked for, its key another's bytes: ordered as EPgKeyPlace.
+struct EPgKeyPlaceView {
+  int end = 0;
+  std::string_view key;
+  int64_t pos = 0;
+  EPgKeyPlaceView(int end, std::string_view key, int64_t pos) : end(end), key(key), pos(pos) {}
+  EPgKeyPlaceView(const EPgKeyPlace& place) : end(place.end), key(place.key), pos(place.pos) {}  // NOLINT
+  bool operator<(const EPgKeyPlaceView& other) const {
     if (end != 0 || other.end != 0) return end < other.end;
     const int c = key.compare(other.key);
     return c != 0 ? c < 0 : pos < other.pos;
   }
 };
+inline bool EPgKeyPlace::operator<(const EPgKeyPlace& other) const {
+  return EPgKeyPlaceView(*this) < EPgKeyPlaceView(other);
+}
+// The order of places, looked up by a view as well.
+struct EPgKeyPlaceLess {
+  using is_transparent = void;
+  bool operator()(const EPgKeyPlaceView& a, const EPgKeyPlaceView& b) const { return a < b; }
+};
 struct EPgKnownKey {
   using Rows = std::set<std::pair<std::string, int64_t>>;
-  std::map<EPgKeyPlace, EPgKeyPlace> spans;  // low -> high, both included, apart
+  std::map<EPgKeyPlace, EPgKeyPlace, EPgKeyPlaceLess> spans;  // low -> high, both included, apart
   Rows rows;                                 // every record within the spans (and some more)
   std::unordered_map<int64_t, Rows::iterator> keyAt;  // their rows by position
   EPgKnownKey() = default;

@@ -89,18 +89,25 @@ int RowsWritten(PGresult* result) { return std::atoi(PQcmdTuples(result)); }
 
 }  // namespace
 
+EPgTableTexts::ForKeys& EPgTableTexts::Of(const std::vector<EDbKeyDef>& keys) {
+  auto same = [&](const ForKeys& entry) {
+    return entry.keys.size() == keys.size() &&
+           std::equal(keys.begin(), keys.end(), entry.keys.begin(), [](const EDbKeyDef& a, const EDbKeyDef& b) {
+             return a.number == b.number && a.unique == b.unique && a.nullable == b.nullable;
+           });
+  };
+  for (ForKeys& entry : byKeys)
+    if (same(entry)) return entry;
+  ForKeys& entry = byKeys.emplace_back();
+  entry.keys = keys;
+  return entry;
+}
+
 EPgTable::EPgTable(EPgDatabase& db, const std::string& name, const std::vector<EDbKeyDef>& keys)
     : m_db(db), m_raw(name), m_texts(db.TextsOf(name)), m_name(m_texts.name), m_values(m_texts.values),
-      m_keys(keys), m_sql(&m_texts.sql[Signature()]), m_cache(db.CacheOf(name)) {}
+      m_keys(keys), m_forKeys(&m_texts.Of(keys)), m_sql(&m_forKeys->sql), m_cache(db.CacheOf(name)) {}
 
 EPgTable::~EPgTable() { PQclear(m_db.TakeAhead(this)); }
-
-std::string EPgTable::Signature() const {
-  std::string signature;
-  for (const EDbKeyDef& key : m_keys)
-    signature += std::to_string(key.number) + (key.unique ? "u" : "d") + (key.nullable ? "n;" : ";");
-  return signature;
-}
 
 EPgReadCache* EPgTable::Cache() {
   if (m_db.Depth() == 0) return nullptr;
@@ -128,11 +135,15 @@ namespace {
 using KeyPlace = EPgKeyPlace;
 using KnownKey = EPgKnownKey;
 
+using PlaceView = EPgKeyPlaceView;
+
 KeyPlace Before(const std::string& key) { return KeyPlace{0, key, INT64_MIN}; }
 KeyPlace Place(const std::string& key, int64_t pos) { return KeyPlace{0, key, pos}; }
 KeyPlace End(int end) { return KeyPlace{end, std::string(), 0}; }
-// Past every record of key `key`.
-KeyPlace PastValue(const std::string& key) { return KeyPlace{0, key, INT64_MAX}; }
+// The same places as views, for lookups.
+PlaceView BeforeView(std::string_view key) { return PlaceView{0, key, INT64_MIN}; }
+PlaceView PlaceAt(std::string_view key, int64_t pos) { return PlaceView{0, key, pos}; }
+PlaceView EndView(int end) { return PlaceView{end, std::string_view(), 0}; }
 
 bool Forward(EDbTable::Seek seek) {
   return seek == EDbTable::seekFirst || seek == EDbTable::seekAtOrAfter || seek == EDbTable::seekEqual;
@@ -140,11 +151,11 @@ bool Forward(EDbTable::Seek seek) {
 
 // The span holding `place` (low <= place <= high); with `strictly`, one
 // that also holds places just below it (low < place).
-const std::pair<const KeyPlace, KeyPlace>* SpanOf(const KnownKey& known, const KeyPlace& place, bool strictly) {
+const std::pair<const KeyPlace, KeyPlace>* SpanOf(const KnownKey& known, const PlaceView& place, bool strictly) {
   auto it = strictly ? known.spans.lower_bound(place) : known.spans.upper_bound(place);
   if (it == known.spans.begin()) return nullptr;
   --it;
-  if (it->second < place) return nullptr;
+  if (PlaceView(it->second) < place) return nullptr;
   return &*it;
 }
 
@@ -296,8 +307,8 @@ bool EPgTable::KeyFree(const EPgReadCache& cache, size_t index, const std::strin
   if (entry == cache.keys.end()) return false;
   const KnownKey& known = entry->second;
   // Every record of that key value known, and none of them.
-  const auto* span = SpanOf(known, Before(value), false);
-  if (!span || span->second < Place(value, INT64_MAX)) return false;
+  const auto* span = SpanOf(known, BeforeView(value), false);
+  if (!span || PlaceView(span->second) < PlaceAt(value, INT64_MAX)) return false;
   const auto row = known.rows.lower_bound({value, INT64_MIN});
   return row == known.rows.end() || row->first != value;
 }
@@ -312,30 +323,30 @@ bool EPgTable::Known(EPgReadCache& cache, int key, Seek seek, const std::string&
   const std::pair<std::string, int64_t>* answer = nullptr;
   if (forward) {
     // The first record at or after `start`, below `limit`.
-    KeyPlace start = seek == seekFirst ? End(-1) : Before(value);
-    if (bounds.low && start < Before(*bounds.low)) start = Before(*bounds.low);
-    KeyPlace limit = bounds.high ? Before(*bounds.high) : End(1);
-    if (seek == seekEqual && PastValue(value) < limit) limit = PastValue(value);
+    PlaceView start = seek == seekFirst ? EndView(-1) : BeforeView(value);
+    if (bounds.low && start < BeforeView(*bounds.low)) start = BeforeView(*bounds.low);
+    PlaceView limit = bounds.high ? BeforeView(*bounds.high) : EndView(1);
+    if (seek == seekEqual && PlaceAt(value, INT64_MAX) < limit) limit = PlaceAt(value, INT64_MAX);
     const auto* span = SpanOf(known, start, false);
     if (!span) return false;
-    auto it = start.end < 0 ? known.rows.begin() : known.rows.lower_bound({start.key, start.pos});
-    if (it != known.rows.end() && !(span->second < Place(it->first, it->second))) {
-      if (Place(it->first, it->second) < limit) answer = &*it;
-    } else if (span->second < limit) {
+    auto it = start.end < 0 ? known.rows.begin() : known.rows.lower_bound({std::string(start.key), start.pos});
+    if (it != known.rows.end() && !(PlaceView(span->second) < PlaceAt(it->first, it->second))) {
+      if (PlaceAt(it->first, it->second) < limit) answer = &*it;
+    } else if (PlaceView(span->second) < limit) {
       return false;  // the span ends before the limit: more may follow
     }
   } else {
     // The last record before `start`, at or above `limit`.
-    KeyPlace start = seek == seekLast ? End(1) : Before(value);
-    if (bounds.high && Before(*bounds.high) < start) start = Before(*bounds.high);
-    const KeyPlace limit = bounds.low ? Before(*bounds.low) : End(-1);
+    PlaceView start = seek == seekLast ? EndView(1) : BeforeView(value);
+    if (bounds.high && BeforeView(*bounds.high) < start) start = BeforeView(*bounds.high);
+    const PlaceView limit = bounds.low ? BeforeView(*bounds.low) : EndView(-1);
     const auto* span = SpanOf(known, start, true);
     if (!span) return false;
-    auto it = start.end > 0 ? known.rows.end() : known.rows.lower_bound({start.key, start.pos});
-    if (it != known.rows.begin() && !(Place(std::prev(it)->first, std::prev(it)->second) < span->first)) {
+    auto it = start.end > 0 ? known.rows.end() : known.rows.lower_bound({std::string(start.key), start.pos});
+    if (it != known.rows.begin() && !(PlaceAt(std::prev(it)->first, std::prev(it)->second) < PlaceView(span->first))) {
       --it;
-      if (!(Place(it->first, it->second) < limit)) answer = &*it;
-    } else if (limit < span->first) {
+      if (!(PlaceAt(it->first, it->second) < limit)) answer = &*it;
+    } else if (limit < PlaceView(span->first)) {
       return false;
     }
   }
@@ -388,12 +399,11 @@ std::unique_ptr<EPgTable> EPgTable::Open(EPgDatabase& db, const std::string& nam
     // The columns of the same keys found since the structure last moved
     // are there still.
     const uint64_t stamp = db.StructureStamp();
-    const std::string signature = table->Signature();
-    const auto checked = table->m_texts.checked.find(signature);
-    if (checked != table->m_texts.checked.end() && checked->second == stamp) return table;
+    std::optional<uint64_t>& checked = table->m_forKeys->checked;
+    if (checked == stamp) return table;
     for (const EDbKeyDef& key : keys)
       if (!db.HasColumn(name, EPgDatabase::Column(key.number))) return nullptr;
-    table->m_texts.checked[signature] = stamp;
+    checked = stamp;
     return table;
   }
   if (!create) return nullptr;
@@ -1096,7 +1106,10 @@ int64_t EPgTable::CountBefore(int key, const std::string& value, int64_t pos, co
   return count;
 }
 
-void EPgTable::ResetKeyStatements() { m_sql = &m_texts.sql[Signature()]; }
+void EPgTable::ResetKeyStatements() {
+  m_forKeys = &m_texts.Of(m_keys);
+  m_sql = &m_forKeys->sql;
+}
 
 bool EPgTable::AddKey(const EDbKeyDef& def, bool (*keyOf)(void*, const void*, int, std::string&), void* context,
                       const std::string& description) {

@@ -6,9 +6,12 @@
 // position after the highest one, as SQLite gives it, under the write lock.
 // Walks read rows ahead in batches, as the SQLite engine does.
 #include <chrono>
+#include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "framework/orvasse/ECoarseClock.h"
 #include "framework/orvasse/EDbEngine.h"
@@ -21,9 +24,15 @@
 struct EPgTableTexts {
   std::string name;    // quoted
   std::string values;  // quoted
-  std::map<std::string, std::map<int, std::string>> sql;  // by EPgTable::Signature, then by kind
-  // The keys whose columns were found at a structure stamp (Open).
-  std::map<std::string, uint64_t> checked;
+  // What is kept for one list of keys: the statement texts by kind, and
+  // the structure stamp at which the keys' columns were found (Open).
+  struct ForKeys {
+    std::vector<EDbKeyDef> keys;
+    std::map<int, std::string> sql;
+    std::optional<uint64_t> checked;
+  };
+  std::deque<ForKeys> byKeys;  // a table keeps its entry's address
+  ForKeys& Of(const std::vector<EDbKeyDef>& keys);
 };
 
 class EPgTable : public EDbTable {
@@ -149,8 +158,6 @@ class EPgTable : public EDbTable {
   // What the server answered to a read by key (`found` -1: nothing).
   void Learn(EPgReadCache& cache, int key, Seek seek, const std::string& value, const EDbBounds& bounds,
              int64_t found, const std::string& foundKey, const std::string& record);
-  // The keys as the texts of the statements depend on them.
-  std::string Signature() const;
   void ResetKeyStatements();
 
   EPgDatabase& m_db;
@@ -159,6 +166,7 @@ class EPgTable : public EDbTable {
   const std::string& m_name;    // quoted
   const std::string& m_values;  // quoted
   std::vector<EDbKeyDef> m_keys;
+  EPgTableTexts::ForKeys* m_forKeys;  // for m_keys
   std::map<int, std::string>* m_sql;  // statement texts by kind, for m_keys
   EPgReadCache* m_cache;   // shared by the tables of this name
 

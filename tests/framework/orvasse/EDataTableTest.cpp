@@ -399,6 +399,36 @@ TEST_F(EDataTableTest, NullKeysStayOutOfTheirOrder) {
   EXPECT_EQ(table.GetNbDatas(false), 3);
 }
 
+// One table object rewriting a record: each rewrite stores the keys of the
+// record as it is then, whether the one before changed them or not, a
+// key leaving its order when it becomes null and coming back with a value.
+TEST_F(EDataTableTest, EachRewriteStoresTheKeysOfTheRecordAsItIsThen) {
+  EDataTable table(sample::id, dossier.Schema());
+  ASSERT_GE(InsertSample(table, "K"), 0);
+  table.InitBuffer();
+  PutText(table.GetBuffer(), sample::code, 11, "A");
+  PutText(table.GetBuffer(), sample::ref, 6, "R1");
+  const long pos = table.Insert();
+  ASSERT_GE(pos, 0);
+  auto rewrite = [&](const char* ref, int32_t i32) {
+    ASSERT_EQ(table.RePos(pos), pos);
+    PutText(table.GetBuffer(), sample::ref, 6, ref);
+    Put<int32_t>(table.GetBuffer(), sample::i32, i32);
+    ASSERT_EQ(table.Update(pos), pos);
+  };
+  rewrite("R1", 5);  // the reference as it was
+  rewrite("", 5);
+  EXPECT_TRUE(Walk(table, 19, true).empty());
+  rewrite("R2", 7);
+  EXPECT_EQ(Walk(table, 19, true), std::vector<std::string>{"A"});
+  char ref[6] = "R2";
+  EXPECT_EQ(table.GetEqual(19, ref, sizeof ref), pos);
+  EXPECT_EQ(Walk(table, 17, true), (std::vector<std::string>{"A", "K"}));  // descending: 7, then 0
+  rewrite("R2", -1);
+  EXPECT_EQ(Walk(table, 17, true), (std::vector<std::string>{"K", "A"}));
+  EXPECT_EQ(Walk(table, 19, true), std::vector<std::string>{"A"});
+}
+
 TEST_F(EDataTableTest, KeyRanges) {
   EDataTable table(sample::id, dossier.Schema());
   const char* codes[] = {"AB1", "AB2", "AC1", "B", "R00", "R01", "R02", "R10", "S"};
