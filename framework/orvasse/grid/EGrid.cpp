@@ -626,7 +626,8 @@ Chaine EGrid::GetCellText(int row, int col) const {
   // A new row shows nothing until its record was prepared.
   if (row == m_focusRow && GetLine(row) < 0 && !m_newFilled) return Chaine();
   if (m_cols[col].linked) return m_cols[col].linked->Text(record);
-  return ReadFieldText(m_cols[col].field, record);
+  const Chaine text = ReadFieldText(m_cols[col].field, record);
+  return m_msg ? m_msg->GetTextCell(row, m_cols[col].id, text) : text;
 }
 
 bool EGrid::IsCellChecked(int row, int col) const {
