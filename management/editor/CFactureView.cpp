@@ -29,6 +29,7 @@
 #include "data/Rounding.h"
 #include "dict/Ligne.h"
 #include "framework/orvasse/EDate.h"
+#include "framework/orvasse/EFieldText.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/orvasse/grid/EGrid.h"
 #include "framework/palvik/ERegKey.h"
@@ -244,9 +245,10 @@ void CFactureView::AjouterIndicateurStock(bool on) {
 
 void CFactureView::RafraichirIndicateurStock() {
   if (!m_indicateurStock || !GetDocument()) return;
-  Chaine texte;
-  texte.Format("Stock Actuel : %.*f", EAppServices::CurrentDecimals().quantities, GetDocument()->GetStockArticle());
-  m_indicateurStock->setText(ToQString(texte));
+  // The quantity as the dossier writes its quantities: its decimal comma.
+  m_indicateurStock->setText(ToQString(Chaine("Stock Actuel : ") +
+                                       NumberFieldText(GetDocument()->GetStockArticle(),
+                                                       EAppServices::CurrentDecimals().quantities)));
 }
 
 void CFactureView::DetachDocument() {
@@ -282,10 +284,9 @@ Chaine CFactureView::GetTexteTotal(int quel) const {
 void CFactureView::RafraichirTotaux() {
   const int offsets[3] = {CPiece::kTotalHTNetPort, CPiece::kTotalTaxes, CPiece::kNetAPayer};
   for (int i = 0; i < 3; ++i) {
-    double montant = RecordGet<double>(Entete(), offsets[i]);
-    Chaine texte = FormatAmount(montant, 2, false);
-    texte.TrimLeftChar(' ');
-    m_totaux[i]->setText(ToQString(texte));
+    // As the header's amount fields show them, with the dossier's decimals.
+    const double montant = RecordGet<double>(Entete(), offsets[i]);
+    m_totaux[i]->setText(ToQString(NumberFieldText(montant, EAppServices::CurrentDecimals().amounts)));
   }
 }
 
