@@ -28,6 +28,7 @@
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
 #include "dict/Ligne.h"
+#include "dict/Piece.h"
 #include "framework/orvasse/EDate.h"
 #include "framework/orvasse/EFieldText.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
@@ -201,9 +202,7 @@ CFactureView::CFactureView(CFactureDoc* document, QWidget* parent)
       m_refFournisseur = m_grille->GetColId(n) == CFactureMsg::colRefFournisseur;
     if (m_refFournisseur) app->SetColonneRefFournisseur(true);
   }
-  EDate date;
-  std::memcpy(&date, Entete() + CPiece::kDatePiece, sizeof date);
-  m_date->setText(ToQString(date.DateToString()));
+  RafraichirEntete();
   m_ttc->setChecked(Entete()[CPiece::kSaisieTTC] != 0);
   m_ttc->setEnabled(!Entete()[CPiece::kAutoLiquidation]);
   CDevises::RemplirComboDevises(m_devise, reinterpret_cast<const char*>(Entete() + CPiece::kCodeDevise), false, false);
@@ -290,9 +289,18 @@ void CFactureView::RafraichirTotaux() {
   }
 }
 
+void CFactureView::RafraichirEntete() {
+  EDate date;
+  std::memcpy(&date, Entete() + CPiece::kDatePiece, sizeof date);
+  m_date->setText(ToQString(date.DateToString()));
+  // The party's button shows its name, which the header may have changed.
+  m_tiers->setText(ToQString(facture::Texte(Entete(), dict::Piece::NomTiers.offset, dict::Piece::NomTiers.width)));
+}
+
 void CFactureView::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (!GetDocument()) return;
+  RafraichirEntete();
   RafraichirTotaux();
   m_fenetre->setFocus();
 }

@@ -457,6 +457,13 @@ TEST_F(LinesViewTest, TheLinesPageShowsTheStockOfItsLinesArticleInTheMainFramesS
   onglets->SelectTab(1);
   ASSERT_EQ(onglets->GetActivePage(), vue);
   ASSERT_EQ(panes(), 1);
+  // Above the lines, the party chosen in the header after the page was made.
+  const QString nom = QString::fromUtf8(
+      reinterpret_cast<const char*>(R(doc->GetCopie()) + dict::Piece::NomTiers.offset),
+      static_cast<int>(strnlen(reinterpret_cast<const char*>(R(doc->GetCopie()) + dict::Piece::NomTiers.offset),
+                               dict::Piece::NomTiers.width)));
+  ASSERT_FALSE(nom.isEmpty());
+  EXPECT_EQ(vue->GetBoutonTiers()->text(), nom);
   QLabel* pane = vue->GetIndicateurStock();
   EXPECT_EQ(pane->width(), 200);
   const auto stock = [](double q) {
