@@ -553,6 +553,27 @@ TEST_F(GridTest, ANumberCellsEditorWritesTheDecimalSeparatorOfTheFormats) {
   EXPECT_TRUE(edit->text().contains(u',')) << edit->text().toStdString();
 }
 
+// Tab or Shift+Tab on a cell that opens no editor (its column refused)
+// moves on to the next cell, as from an editor, rather than taking the
+// focus out of the grid, where what is typed next would go nowhere.
+TEST_F(GridTest, TabOnACellWithoutEditorMovesOnInTheGrid) {
+  AddLines(1);
+  Open();
+  QLineEdit ailleurs(&m_window);  // another place the focus could go
+  ailleurs.show();
+  m_msg.readOnly = {colQty};
+  ASSERT_TRUE(m_grid.SetFocus(0, colQty));
+  EXPECT_FALSE(m_grid.EditCurrent());
+  QTest::keyClick(&m_window, Qt::Key_Tab);
+  EXPECT_EQ(m_grid.GetFocusCol(), colSince);
+  EXPECT_FALSE(ailleurs.hasFocus());
+  m_grid.CancelCurrent();
+  ASSERT_TRUE(m_grid.SetFocus(0, colQty));
+  QTest::keyClick(&m_window, Qt::Key_Backtab);
+  EXPECT_EQ(m_grid.GetFocusCol(), colPrice);
+  EXPECT_FALSE(ailleurs.hasFocus());
+}
+
 TEST_F(GridTest, DeletingAsksEachLineAndRunsInOneTransaction) {
   AddLines(4);
   Open();
