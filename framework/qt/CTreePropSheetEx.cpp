@@ -6,8 +6,10 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -54,7 +56,27 @@ CTreePropSheetEx::CTreePropSheetEx(QWidget* parent) : QDialog(parent) {
 
 CTreePropSheetEx::~CTreePropSheetEx() = default;
 
-void CTreePropSheetEx::SetTreeWidth(int width) { m_tree->setFixedWidth(width); }
+void CTreePropSheetEx::SetTreeWidth(int width) {
+  m_treeWidth = width;
+  FitTree();
+}
+
+void CTreePropSheetEx::FitTree() {
+  if (m_treeWidth <= 0) return;
+  // Each caption after its indentation and icon, with the item's margins;
+  // then the frame and room for a vertical scroll bar.
+  int needed = 0;
+  const int decoration = m_tree->rootIsDecorated() ? 1 : 0;
+  for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
+    int depth = decoration;
+    for (const QTreeWidgetItem* parent = (*it)->parent(); parent; parent = parent->parent()) ++depth;
+    int width = depth * m_tree->indentation() + m_tree->fontMetrics().horizontalAdvance((*it)->text(0)) + 12;
+    if (!(*it)->icon(0).isNull()) width += m_tree->iconSize().width() + 4;
+    needed = std::max(needed, width);
+  }
+  needed += 2 * m_tree->frameWidth() + m_tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_tree);
+  m_tree->setFixedWidth(std::max(m_treeWidth, needed));
+}
 
 void CTreePropSheetEx::SetPageCaptionShown(bool shown) {
   m_caption->setVisible(shown);
@@ -96,6 +118,7 @@ void CTreePropSheetEx::AddPage(QWidget* page, const QString& caption, const QIco
   item->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(page)));
   if (!icon.isNull()) item->setIcon(0, icon);
   node->setExpanded(true);
+  FitTree();
 }
 
 void CTreePropSheetEx::RemovePage(QWidget* page) {
@@ -192,6 +215,7 @@ void CTreePropSheetEx::RefreshCaption() {
 
 void CTreePropSheetEx::showEvent(QShowEvent* event) {
   if (!m_shown && !m_pages.empty()) SetActivePage(m_pages.front().page);
+  FitTree();
   QDialog::showEvent(event);
 }
 

@@ -24,6 +24,8 @@ class CTreePropSheetEx : public QDialog {
   explicit CTreePropSheetEx(QWidget* parent = nullptr);
   ~CTreePropSheetEx() override;
 
+  // The tree's width; wider when a caption of the tree needs it, so that
+  // none shows cut.
   void SetTreeWidth(int width);
   // Whether the caption of the page on show is written above it.
   void SetPageCaptionShown(bool shown);
@@ -72,7 +74,10 @@ class CTreePropSheetEx : public QDialog {
   QTreeWidgetItem* FindNode(const QString& name) const;
   static QWidget* PageOf(const QTreeWidgetItem* item);
 
+  // The tree as wide as asked, or as its widest caption needs.
+  void FitTree();
   QTreeWidget* m_tree = nullptr;
+  int m_treeWidth = 0;
   QStackedWidget* m_stack = nullptr;
   QLabel* m_caption = nullptr;
   QDialogButtonBox* m_buttons = nullptr;

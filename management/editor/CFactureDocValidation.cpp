@@ -519,6 +519,7 @@ bool CFactureDoc::EnregistrerPiece() {
   m_modified = false;
   m_caption = m_piece.GetTitrePiece(false);
   SetTitle();
+  if (m_owner) m_owner->OnPieceEnregistree(r, pos);
 
   const uint8_t type = r[CPiece::kTypePiece];
   // Purchase prices the saved lines bring are offered to the articles.

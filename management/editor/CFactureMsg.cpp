@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <QApplication>
@@ -38,6 +39,7 @@
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/orvasse/grid/EGrid.h"
 #include "framework/orvasse/grid/EGridWnd.h"
+#include "framework/qt/QtText.h"
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/CFactureView.h"
 #include "management/variants/CStockDispoParDepotDlg.h"
@@ -558,6 +560,24 @@ EControl* CFactureMsg::GetControl(uint32_t column, QWidget* parent) {
   if (pret) return combo;
   delete combo;
   return EGridMsg::GetControl(column, parent);
+}
+
+Chaine CFactureMsg::GetTextCell(long, uint32_t column, const Chaine& text) {
+  if ((column != colTVA && column != colTPF) || !m_document) return text;
+  ListeTaux& liste = m_taux[column == colTPF ? 1 : 0];
+  const uint8_t* entete = Entete();
+  if (liste.entete.size() != CPiece::kTailleRecord || !std::equal(liste.entete.begin(), liste.entete.end(), entete)) {
+    liste.entete.assign(entete, entete + CPiece::kTailleRecord);
+    liste.taux.clear();
+    QComboBox combo;
+    m_document->GetCopie().RemplirComboTaux(&combo, column == colTPF);
+    for (int i = 0; i < combo.count(); ++i) liste.taux.emplace_back(combo.itemData(i).toInt(), combo.itemText(i).trimmed());
+    if (liste.taux.empty()) liste.taux.emplace_back(-1, QString());
+  }
+  const int code = text.GetString() ? std::atoi(text.GetString()) : 0;
+  for (const auto& [valeur, affiche] : liste.taux)
+    if (valeur == code) return FromQString(affiche);
+  return text;
 }
 
 long CFactureMsg::OnOpenList(uint32_t column, EControl* edit) {

@@ -6,7 +6,9 @@
 // and the document updates after a write or a delete. The grid is bound
 // to the working copy's line table; its record buffer is that table's.
 // User-interface thread only.
+#include <QString>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "business/catalogue/CArticle.h"
@@ -132,6 +134,9 @@ class CFactureMsg : public EGridMsg {
   // The article code is typed in a lookup field of the articles, so that
   // a code is taken on leaving the cell and any other text is read above.
   EControl* GetControl(uint32_t column, QWidget* parent) override;
+  // The VAT and TPF cells show the document's rate of their code, as their
+  // lists do.
+  Chaine GetTextCell(long line, uint32_t column, const Chaine& text) override;
   void OnSetData(uint32_t column, EEditCombo* combo) override;
   void OnSetFocusLine(long line, uint32_t column) override;
   void OnSetFocuscontrol(QWidget* window) override;
@@ -181,6 +186,13 @@ class CFactureMsg : public EGridMsg {
 
   CLigne* m_lignes = nullptr;
   CFactureDoc* m_document = nullptr;
+  // The document's VAT (0) and TPF (1) rate lists, codes and texts, read
+  // once for the header they were read with.
+  struct ListeTaux {
+    std::vector<uint8_t> entete;
+    std::vector<std::pair<int, QString>> taux;
+  };
+  ListeTaux m_taux[2];
   CFactureView* m_vue = nullptr;
   CArticle m_articles;
   int m_hauteurDefaut = kHauteurDefaut;

@@ -28,7 +28,9 @@
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
 #include "dict/Ligne.h"
+#include "dict/Piece.h"
 #include "framework/orvasse/EDate.h"
+#include "framework/orvasse/EFieldText.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/orvasse/grid/EGrid.h"
 #include "framework/palvik/ERegKey.h"
@@ -200,9 +202,7 @@ CFactureView::CFactureView(CFactureDoc* document, QWidget* parent)
       m_refFournisseur = m_grille->GetColId(n) == CFactureMsg::colRefFournisseur;
     if (m_refFournisseur) app->SetColonneRefFournisseur(true);
   }
-  EDate date;
-  std::memcpy(&date, Entete() + CPiece::kDatePiece, sizeof date);
-  m_date->setText(ToQString(date.DateToString()));
+  RafraichirEntete();
   m_ttc->setChecked(Entete()[CPiece::kSaisieTTC] != 0);
   m_ttc->setEnabled(!Entete()[CPiece::kAutoLiquidation]);
   CDevises::RemplirComboDevises(m_devise, reinterpret_cast<const char*>(Entete() + CPiece::kCodeDevise), false, false);
@@ -244,9 +244,10 @@ void CFactureView::AjouterIndicateurStock(bool on) {
 
 void CFactureView::RafraichirIndicateurStock() {
   if (!m_indicateurStock || !GetDocument()) return;
-  Chaine texte;
-  texte.Format("Stock Actuel : %.*f", EAppServices::CurrentDecimals().quantities, GetDocument()->GetStockArticle());
-  m_indicateurStock->setText(ToQString(texte));
+  // The quantity as the dossier writes its quantities: its decimal comma.
+  m_indicateurStock->setText(ToQString(Chaine("Stock Actuel : ") +
+                                       NumberFieldText(GetDocument()->GetStockArticle(),
+                                                       EAppServices::CurrentDecimals().quantities)));
 }
 
 void CFactureView::DetachDocument() {
@@ -282,16 +283,24 @@ Chaine CFactureView::GetTexteTotal(int quel) const {
 void CFactureView::RafraichirTotaux() {
   const int offsets[3] = {CPiece::kTotalHTNetPort, CPiece::kTotalTaxes, CPiece::kNetAPayer};
   for (int i = 0; i < 3; ++i) {
-    double montant = RecordGet<double>(Entete(), offsets[i]);
-    Chaine texte = FormatAmount(montant, 2, false);
-    texte.TrimLeftChar(' ');
-    m_totaux[i]->setText(ToQString(texte));
+    // As the header's amount fields show them, with the dossier's decimals.
+    const double montant = RecordGet<double>(Entete(), offsets[i]);
+    m_totaux[i]->setText(ToQString(NumberFieldText(montant, EAppServices::CurrentDecimals().amounts)));
   }
+}
+
+void CFactureView::RafraichirEntete() {
+  EDate date;
+  std::memcpy(&date, Entete() + CPiece::kDatePiece, sizeof date);
+  m_date->setText(ToQString(date.DateToString()));
+  // The party's button shows its name, which the header may have changed.
+  m_tiers->setText(ToQString(facture::Texte(Entete(), dict::Piece::NomTiers.offset, dict::Piece::NomTiers.width)));
 }
 
 void CFactureView::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (!GetDocument()) return;
+  RafraichirEntete();
   RafraichirTotaux();
   m_fenetre->setFocus();
 }

@@ -130,10 +130,13 @@ class CFactureView : public QWidget, public CFacturePage {
   // The selected lines deleted (sub-totals then recomputed).
   void SupprimerLignes();
   void RafraichirTotaux();
+  // The header's date and party name, above the lines.
+  void RafraichirEntete();
   // A command of the page or of the grid's menu; false when it did
   // nothing.
   bool OnCommande(int commande);
   Chaine GetTexteTotal(int quel) const;
+  QPushButton* GetBoutonTiers() const { return m_tiers; }
 
  protected:
   bool event(QEvent* event) override;

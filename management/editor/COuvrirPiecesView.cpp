@@ -186,6 +186,21 @@ void COuvrirPiecesView::OnInitialUpdate() {
   m_initDone = true;
 }
 
+void COuvrirPiecesView::SetEditeur(CPieceMultiDocTemplate* editeur) {
+  m_editeur = editeur;
+  if (editeur)
+    editeur->AjouterListe(this, [this](const uint8_t* entete, long position) { ApresEnregistrement(entete, position); });
+}
+
+void COuvrirPiecesView::ApresEnregistrement(const uint8_t* entete, long position) {
+  if (!entete || !m_initDone) return;
+  const uint8_t type = entete[CPiece::kTypePiece];
+  if (type < PremierType() || type > DernierType()) return;
+  RefreshList(false, false, true);
+  m_rows.Refresh(type == m_type ? position : -1, true);
+  UpdateNonVide();
+}
+
 void COuvrirPiecesView::UpdateNonVide() { m_nonVide = m_rows.rowCount() > 0; }
 
 void COuvrirPiecesView::ApplyFilterObject(bool tickets) {

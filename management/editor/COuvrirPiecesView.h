@@ -118,7 +118,13 @@ class COuvrirPiecesView : public CVueListePieces {
   ~COuvrirPiecesView() override;
 
   // The template of the document windows the list opens documents in.
-  void SetEditeur(CPieceMultiDocTemplate* editeur) { m_editeur = editeur; }
+  // The template of the document windows; the list shows each document
+  // saved through it.
+  void SetEditeur(CPieceMultiDocTemplate* editeur);
+  // A document of the list's kinds was saved (`entete` its stored header,
+  // `position` its record): read again, the list shows it, current on the
+  // list's tab of its type.
+  void ApresEnregistrement(const uint8_t* entete, long position);
   CPieceMultiDocTemplate* GetEditeur() const { return m_editeur; }
 
   void OnInitialUpdate() override;

@@ -116,3 +116,15 @@ void CPieceMultiDocTemplate::OnFrameDestroyed(CFactureDoc* document) { m_fenetre
 bool CPieceMultiDocTemplate::SaveAllModified() { return m_fenetres.SaveAllModified(); }
 
 void CPieceMultiDocTemplate::CloseAllDocuments(bool) { m_fenetres.CloseAll(); }
+
+void CPieceMultiDocTemplate::AjouterListe(QObject* liste, ApresEnregistrement apres) {
+  if (liste && apres) m_listes.emplace_back(liste, std::move(apres));
+}
+
+void CPieceMultiDocTemplate::OnPieceEnregistree(const uint8_t* entete, long position) {
+  std::erase_if(m_listes, [](const auto& l) { return l.first.isNull(); });
+  // A copy: a list told may close, or open another.
+  const auto listes = m_listes;
+  for (const auto& [liste, apres] : listes)
+    if (liste) apres(entete, position);
+}

@@ -3,8 +3,11 @@
 // stored document by its identity, or starts a new one, each in a window
 // of its own: one window per document. Opening takes the document's
 // logical lock first; the window holds it until it closes.
+#include <QPointer>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "management/editor/PieceIdentite.h"
@@ -46,6 +49,13 @@ class CPieceMultiDocTemplate : public GDocTemplate {
   bool CanCloseFrame(CFactureDoc* document);
   void OnFrameDestroyed(CFactureDoc* document);
 
+  // The document lists open beside the windows: each is told of every
+  // document saved (its stored header and record position) while `liste`
+  // lives, and shows it.
+  using ApresEnregistrement = std::function<void(const uint8_t* entete, long position)>;
+  void AjouterListe(QObject* liste, ApresEnregistrement apres);
+  void OnPieceEnregistree(const uint8_t* entete, long position);
+
   bool SaveAllModified() override;
   void CloseAllDocuments(bool endSession) override;
   int GetDocumentCount() const override { return static_cast<int>(m_fenetres.Documents().size()); }
@@ -55,4 +65,5 @@ class CPieceMultiDocTemplate : public GDocTemplate {
   uint8_t ChoisirTypeNouvellePiece();
 
   EDocumentWindows<CFactureDoc, CFactureMDIChildWnd> m_fenetres;
+  std::vector<std::pair<QPointer<QObject>, ApresEnregistrement>> m_listes;
 };

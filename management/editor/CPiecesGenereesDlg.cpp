@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "framework/qt/QtText.h"
 #include "management/editor/FactureDocOutils.h"
@@ -71,8 +72,15 @@ bool CPiecesGenereesDlg::OnInitDialog() {
       item->setData(Qt::UserRole, static_cast<qlonglong>(position));
     }
   }
+  // Wide enough for its title and each document's whole entry, unless a
+  // size was kept; never wider than the screen.
+  adjustSize();
+  const int entrees = m_liste->sizeHintForColumn(0) + 2 * m_liste->frameWidth() + width() - m_liste->width();
+  const int titre = fontMetrics().horizontalAdvance(windowTitle()) + 160;
+  resize(std::max({width(), entrees, titre}), height());
   m_placement.Load(m_titre);
   m_placement.RestoreWindowPlacement(this, m_titre);
+  GLayoutSettings::KeepOnScreen(this);
   if (m_liste->count() > 0) m_liste->setCurrentRow(0);
   return true;
 }

@@ -1,5 +1,7 @@
 #include "management/recordviews/CArtTarifs.h"
 
+#include "framework/orvasse/EFieldText.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -11,6 +13,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "base/EResources.h"
@@ -71,6 +74,21 @@ class CArtTarifs::GridMsg : public EGridMsg {
                     : EFieldDesc{kInt16, offsetof(LigneTarif, methode), 2, 0});
     return combo;
   }
+  // Their cells show the list's text of the code, as their list does.
+  Chaine GetTextCell(long, uint32_t column, const Chaine& text) override {
+    if (column != CArtTarifsCalc::colTVA && column != CArtTarifsCalc::colMethode) return text;
+    const bool tva = column == CArtTarifsCalc::colTVA;
+    std::vector<std::pair<int, QString>>& items = tva ? m_tva : m_methodes;
+    if (items.empty()) {
+      CComboCodeTarif combo(0, nullptr, tva ? CComboCodeTarif::listeTVA : CComboCodeTarif::listeArrondi);
+      for (int i = 0; i < combo.count(); ++i) items.emplace_back(combo.itemData(i).toInt(), combo.itemText(i).trimmed());
+      if (items.empty()) items.emplace_back(-1, QString());
+    }
+    const int code = text.GetString() ? std::atoi(text.GetString()) : 0;
+    for (const auto& [value, shown] : items)
+      if (value == code) return FromQString(shown);
+    return text;
+  }
   // AArtTarifs cell's value was accepted: the calculations of its column; a margin
   // rate refused puts the row's former values back.
   void AfterWriteCol(uint32_t column) override {
@@ -93,6 +111,8 @@ class CArtTarifs::GridMsg : public EGridMsg {
 
  private:
   CArtTarifs& m_page;
+  // The lists' codes and texts, read once.
+  std::vector<std::pair<int, QString>> m_tva, m_methodes;
 };
 
 CArtTarifs::CArtTarifs(CArticleFiche& fiche, bool nouveaux, QWidget* parent)
@@ -238,9 +258,11 @@ void CArtTarifs::RefreshPrices() {
   RefreshBaremes();
   m_ttcButton->setToolTip(ToQString(
       Chaine(r[AArtTarifs::bCalculTTCAchatCoef.offset] ? 6923 : 6924, FindResourceModule("recordviews"))));
-  m_revient->setText(QString::number(RecordGet<double>(r, p ? AArtTarifs::NouveauPrixRevient.offset : AArtTarifs::PxRevient.offset), 'f', prix));
-  m_frais->setText(
-      QString::number(RecordGet<double>(r, p ? AArtTarifs::NouveauFraisApproch.offset : AArtTarifs::FraisApproche.offset), 'f', prix));
+  // As their bound fields show them: the dossier's decimal comma.
+  m_revient->setText(ToQString(
+      NumberFieldText(RecordGet<double>(r, p ? AArtTarifs::NouveauPrixRevient.offset : AArtTarifs::PxRevient.offset), prix)));
+  m_frais->setText(ToQString(
+      NumberFieldText(RecordGet<double>(r, p ? AArtTarifs::NouveauFraisApproch.offset : AArtTarifs::FraisApproche.offset), prix)));
   if (m_dateCheck) {
     const EDate date = RecordGet<EDate>(r, AArtTarifs::DateChangementPrix.offset);
     m_dateCheck->setChecked(date.IsValid());

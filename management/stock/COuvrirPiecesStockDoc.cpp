@@ -27,8 +27,6 @@ COuvrirPiecesStock* COuvrirPiecesStockDoc::Open(uint8_t type) {
   vue->SetCommande(m_commande);
   m_window = fenetre;
   m_window->setAttribute(Qt::WA_DeleteOnClose);
-  m_window->setWindowTitle(vue->windowTitle());
-  QObject::connect(vue, &QWidget::windowTitleChanged, m_window, &QWidget::setWindowTitle);
   // A document saved shows in the list while it is open.
   if (m_editeur)
     m_editeur->SetApresEnregistrement([garde = m_window] {

@@ -36,6 +36,7 @@
 #include "management/stock/CStockMDIChildWnd.h"
 #include "management/stock/CStockMultiDepotDlg.h"
 #include "management/editor/CSelectionAchatPieceGeneriqueDlg.h"
+#include <QShowEvent>
 #include <QTimer>
 #include "reports/documents/PrintDocumentLabels.h"
 #include "reports/documents/PrintDocuments.h"
@@ -258,6 +259,11 @@ void CStockView::OnUpdate(long hint) {
   RemplirEntete();
   AfficherFigures({});
   m_fenetre->setFocus();
+}
+
+void CStockView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (m_document && m_document->IsEnregistrable() && m_fenetre) m_fenetre->setFocus();
 }
 
 void CStockView::OnEtat(int garde) {

@@ -108,6 +108,8 @@ class CStockView : public QWidget, public CStockPage {
 
  protected:
   bool event(QEvent* event) override;
+  // Shown, a document that can be saved has the focus in its lines.
+  void showEvent(QShowEvent* event) override;
 
  private:
   void CreerColonnes();

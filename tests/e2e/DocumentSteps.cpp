@@ -211,12 +211,12 @@ void CheckLines(Driver& user, QTabWidget* tabs, const Figures& f, const QString&
   std::vector<QStringList> lines = user.Rows(Control<QTableView>(tabs->currentWidget(), 26742));
   for (QStringList& row : lines)
     // Columns: code, designation, quantity, pieces, quantity per piece,
-    // unit price, discount, net price, amount, VAT code.
+    // unit price, discount, net price, amount, VAT rate as its list names it.
     row = QStringList{row.value(0), row.value(1), row.value(2), row.value(5), row.value(8), row.value(9)};
   std::vector<std::string> expected;
   if (!source.isEmpty())
     expected.push_back((u"|Pièce d'origine "_qs + source + u" du "_qs +
-                        QDate::currentDate().toString(u"dd/MM/yyyy"_qs) + u"|0,000|0,00|0,00|0"_qs)
+                        QDate::currentDate().toString(u"dd/MM/yyyy"_qs) + u"|0,000|0,00|0,00|Exo."_qs)
                            .toStdString());
   expected.insert(expected.end(), f.lines.begin(), f.lines.end());
   expected.push_back("|||||");

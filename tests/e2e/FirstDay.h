@@ -256,7 +256,7 @@ class FirstDay : public ::testing::Test {
     ASSERT_TRUE(view);
     EXPECT_EQ(Text(user, view, CFamilleView::IDC_LIBELLE), u"Épicerie"_qs);
     user.Tab(user.Find(view, CFamilleView::IDC_ONGLETS), u"Coefficients / Arrondis"_qs);
-    EXPECT_EQ(Text(user, view, CFamArrondi::IDC_COEFF_0), u"1.8"_qs);
+    EXPECT_EQ(Text(user, view, CFamArrondi::IDC_COEFF_0), u"1,800"_qs);
     user.Tab(user.Find(view, CFamilleView::IDC_ONGLETS), u"TVA / TPF"_qs);
     EXPECT_EQ(user.Find<QComboBox>(view, CFamTVATPF::kCombos[0])->currentText().trimmed(), u"5.50"_qs);
     user.Key(view, Qt::Key_Escape);

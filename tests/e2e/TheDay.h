@@ -21,7 +21,7 @@ inline const e2e::documents::Lines kLignes{u"KERBRAT"_qs, u"Crêperie Kerbrat"_q
                                     u"THE100"_qs, u"10"_qs};
 // The quote's and the order's figures.
 inline const e2e::documents::Figures kCommandee{
-    {u"CAFE250|Café moulu 250 g|4,000|5,90|23,60|3"_qs.toStdString(), u"THE100|Thé vert 100 g|10,000|4,50|45,00|3"_qs.toStdString()},
+    {u"CAFE250|Café moulu 250 g|4,000|5,90|23,60|5.50"_qs.toStdString(), u"THE100|Thé vert 100 g|10,000|4,50|45,00|5.50"_qs.toStdString()},
     u"68,60"_qs,
     u"3,77"_qs,
     u"72,37 €"_qs,
@@ -40,7 +40,7 @@ inline const e2e::documents::Figures kCommandee{
 // delivery note, its VAT, its due dates and the cheque of the first one,
 // after which the terms share what the cheque left.
 inline const e2e::documents::Figures kChiffres{
-    {u"CAFE250|Café moulu 250 g|3,000|5,90|17,70|3"_qs.toStdString()},
+    {u"CAFE250|Café moulu 250 g|3,000|5,90|17,70|5.50"_qs.toStdString()},
     u"17,70"_qs,
     u"0,97"_qs,
     u"18,67 €"_qs,

@@ -41,6 +41,10 @@ CSearchMDIChildWnd::~CSearchMDIChildWnd() = default;
 void CSearchMDIChildWnd::SetListView(QWidget* view) {
   m_view = view;
   m_inner->setCentralWidget(view);
+  // The window is named as its list: the documents' kind shown, which
+  // changes with the list's tab.
+  if (!view->windowTitle().isEmpty()) setWindowTitle(view->windowTitle());
+  connect(view, &QWidget::windowTitleChanged, this, &QWidget::setWindowTitle);
 }
 
 void CSearchMDIChildWnd::CreatePanelGroups() {

@@ -184,23 +184,27 @@ bool IsNonZero(const void* record, const EFieldDesc& field) {
   return std::any_of(p, p + field.width, [](uint8_t b) { return b != 0; });
 }
 
-// Digits, one sign in front and, for a field with decimals, a point (a
-// comma is taken for one) and at most that many decimals; any number of
-// them for `decimals` -1.
+// Digits, one sign in front and, for a field with decimals, the decimal
+// separator the field's text is written with (a point or a comma is taken
+// for it, so that the cell shows what it will show once left) and at most
+// that many decimals; any number of them for `decimals` -1.
 class NumberValidator : public QValidator {
  public:
   NumberValidator(int decimals, QObject* parent) : QValidator(parent) {
-    m_pattern.setPattern(decimals > 0    ? QStringLiteral("^[-+]?\\d*(\\.\\d{0,%1})?$").arg(decimals)
-                         : decimals < 0 ? QStringLiteral("^[-+]?\\d*(\\.\\d*)?$")
+    const QString half = ToQString(NumberFieldText(0.5, 1));
+    m_separator = half.size() == 3 ? half.at(1) : QLatin1Char('.');
+    m_pattern.setPattern(decimals > 0    ? QStringLiteral("^[-+]?\\d*([.,]\\d{0,%1})?$").arg(decimals)
+                         : decimals < 0 ? QStringLiteral("^[-+]?\\d*([.,]\\d*)?$")
                                         : QStringLiteral("^[-+]?\\d*$"));
   }
   State validate(QString& input, int&) const override {
-    input.replace(QLatin1Char(','), QLatin1Char('.'));
+    input.replace(QLatin1Char(','), m_separator).replace(QLatin1Char('.'), m_separator);
     return m_pattern.match(input).hasMatch() ? Acceptable : Invalid;
   }
 
  private:
   QRegularExpression m_pattern;
+  QChar m_separator;
 };
 
 }  // namespace
@@ -634,7 +638,8 @@ Chaine EGrid::GetCellText(int row, int col) const {
   // A new row shows nothing until its record was prepared.
   if (row == m_focusRow && GetLine(row) < 0 && !m_newFilled) return Chaine();
   if (m_cols[col].linked) return m_cols[col].linked->Text(record);
-  return ReadFieldText(m_cols[col].field, record);
+  const Chaine text = ReadFieldText(m_cols[col].field, record);
+  return m_msg ? m_msg->GetTextCell(row, m_cols[col].id, text) : text;
 }
 
 bool EGrid::IsCellChecked(int row, int col) const {

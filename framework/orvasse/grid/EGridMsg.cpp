@@ -33,6 +33,7 @@ const void* EGridMsg::GetOldBufferLine() { return m_grid ? m_grid->GetOldBuffer(
 int EGridMsg::GetIDBitmapLine(long) { return 0; }
 Chaine EGridMsg::GetTitleCol(uint32_t) { return Chaine(); }
 Chaine EGridMsg::GetTitleLine(long) { return Chaine(); }
+Chaine EGridMsg::GetTextCell(long, uint32_t, const Chaine& text) { return text; }
 int EGridMsg::GetSizeCol(uint32_t) { return -1; }
 int EGridMsg::GetSizeLine(long) { return m_grid ? m_grid->GetHeightLines() : 0; }
 const EStyle* EGridMsg::GetStyleCol(uint32_t) { return nullptr; }

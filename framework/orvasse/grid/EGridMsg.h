@@ -83,6 +83,10 @@ class EGridMsg {
   virtual Chaine GetTitleCol(uint32_t column);
   // Line title text (empty by default).
   virtual Chaine GetTitleLine(long line);
+  // The text a cell shows for the value `text` its field holds: that text
+  // by default; a column whose code is chosen from a list shows the
+  // list's text for it.
+  virtual Chaine GetTextCell(long line, uint32_t column, const Chaine& text);
   // Column width in pixels.
   virtual int GetSizeCol(uint32_t column);
   // Height of a line, asked when the grid's lines follow each record

@@ -1,5 +1,7 @@
 #include "framework/orvasse/grid/EGridWnd.h"
 
+#include <QApplication>
+
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -204,6 +206,18 @@ void EGridWnd::currentChanged(const QModelIndex& current, const QModelIndex& pre
   if (!m_grid || !current.isValid() || m_grid->IsSyncing()) return;
   if (current.row() == m_grid->GetFocusRow() && current.column() == m_grid->GetFocusModelCol()) return;
   if (!m_grid->MoveTo(current.row(), current.column())) m_grid->SyncView();
+}
+
+// Tab with the focus on the grid itself (a cell that opened no editor)
+// moves between the cells as it does from an editor; the toolkit would
+// take the focus to the next widget first.
+bool EGridWnd::focusNextPrevChild(bool next) {
+  const QWidget* focus = QApplication::focusWidget();
+  if (m_grid && (!focus || focus == this || focus == viewport())) {
+    QKeyEvent key(QEvent::KeyPress, next ? Qt::Key_Tab : Qt::Key_Backtab, next ? Qt::NoModifier : Qt::ShiftModifier);
+    if (m_grid->HandleKey(&key, false)) return true;
+  }
+  return QTableView::focusNextPrevChild(next);
 }
 
 bool EGridWnd::event(QEvent* event) {

@@ -28,6 +28,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTimer>
+#include <QToolButton>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -544,6 +545,17 @@ std::vector<QStringList> ListeTickets(Driver& user, QMdiSubWindow* liste, size_t
   }
   for (int i = 0; i < onglets->count(); ++i)
     if (e2e::Plain(onglets->tabText(i)) == u"Tickets de caisse"_qs) {
+      // A tab past the bar's end is brought in by its scroll arrow, as a
+      // person does on a narrow screen.
+      QToolButton* suivant = nullptr;
+      for (QToolButton* fleche : onglets->findChildren<QToolButton*>())
+        if (fleche->arrowType() == Qt::RightArrow) suivant = fleche;
+      for (int n = 0; n < onglets->count() && suivant && suivant->isVisible() && suivant->isEnabled() &&
+                      !onglets->rect().contains(onglets->tabRect(i));
+           ++n) {
+        e2e::ClickAt(suivant, suivant->rect().center());
+        QCoreApplication::processEvents();
+      }
       e2e::ClickAt(onglets, onglets->tabRect(i).center());
       return user.WaitForRows(grille, static_cast<int>(count));
     }

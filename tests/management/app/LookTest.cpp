@@ -8,9 +8,12 @@
 #include <QCheckBox>
 #include <QDockWidget>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSlider>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QtTest/QTest>
 #include <filesystem>
 #include <fstream>
@@ -299,6 +302,35 @@ TEST_F(Look, ColourFiltersAreTriedLiveAndStayAfterTheDialog) {
   CApparencesFilters again(&frame);
   again.exec();
   EXPECT_TRUE(colorizeAtOpening);
+  app->CloseAllFiles();
+}
+
+// The document tabs' margins are for the area's own tab bar: the pages of
+// a window it holds keep tabs wide enough for their whole titles.
+TEST_F(Look, TheDocumentTabsLookLeavesTheTabsOfTheWindowsWhole) {
+  auto app = Start();
+  CMainFrame& frame = *app->GetMainFrame();
+  frame.ApplyTheme();
+  const auto pages = [](QWidget* parent) {
+    auto* tabs = new QTabWidget(parent);
+    for (const char* title : {"Généralités", "Infos.", "TVA / TPF"}) tabs->addTab(new QWidget, QString::fromUtf8(title));
+    return tabs;
+  };
+  QWidget alone;
+  QTabWidget* plain = pages(&alone);
+  alone.show();
+  QMdiSubWindow* window = frame.GetMdiArea()->addSubWindow(pages(nullptr));
+  window->show();
+  QCoreApplication::processEvents();
+  auto* held = qobject_cast<QTabWidget*>(window->widget());
+  ASSERT_TRUE(held);
+  for (int i = 0; i < plain->count(); ++i) {
+    SCOPED_TRACE(plain->tabText(i).toStdString());
+    EXPECT_EQ(held->tabBar()->tabRect(i).width(), plain->tabBar()->tabRect(i).width());
+  }
+  // The area's own tabs still take the look.
+  EXPECT_TRUE(frame.GetMdiArea()->styleSheet().contains(u"margin: 6px 2px 0px 2px"_qs));
+  window->close();
   app->CloseAllFiles();
 }
 

@@ -767,6 +767,11 @@ TEST_F(LineGridTest, TheTaxAndWeightUnitCellsChooseFromListsOfTheirCodes) {
     EXPECT_EQ(combo->currentIndex(), -1) << c.column;
   }
   EXPECT_EQ(liste(CFactureMsg::colTVA)->itemText(1).trimmed(), QStringLiteral("5.50"));
+  // Left, a cell shows the rate of its code as the list names it; a code
+  // no rate has, and the other cells, show what they hold.
+  EXPECT_STREQ(msg->GetTextCell(0, CFactureMsg::colTVA, Chaine("1")).GetString(), "5.50");
+  EXPECT_STREQ(msg->GetTextCell(0, CFactureMsg::colTVA, Chaine("7")).GetString(), "7");
+  EXPECT_STREQ(msg->GetTextCell(0, CFactureMsg::colQuantite, Chaine("2,000")).GetString(), "2,000");
   // Other cells keep the grid's own editor.
   EControl* quantite = msg->GetControl(CFactureMsg::colQuantite, &parent);
   ASSERT_NE(quantite, nullptr);

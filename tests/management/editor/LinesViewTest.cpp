@@ -44,6 +44,7 @@
 #include "ui/layout/GLayoutSettings.h"
 #include "ui/views/CFichiersView.h"
 #include "tests/management/editor/EditorFixture.h"
+#include "tests/fixtures/FrenchFormats.h"
 #include "tests/fixtures/QtWindows.h"
 
 namespace lines_view_test {
@@ -436,7 +437,10 @@ TEST_F(LinesViewTest, ASaleShowingTheSupplierReferenceTurnsTheReferenceFlagOnWhi
   EXPECT_FALSE(app->IsColonneRefFournisseur());
 }
 
+// The stock and the totals are written as the dossier writes its numbers,
+// with the French decimal comma.
 TEST_F(LinesViewTest, TheLinesPageShowsTheStockOfItsLinesArticleInTheMainFramesStatusBarWhileItIsShown) {
+  const FrenchFormats french;
   CArticle articles;
   char cle[CArticle::kCodeArtSize] = "A";
   ASSERT_GE(articles.GetEqual(0, cle, sizeof cle), 0);
@@ -453,10 +457,18 @@ TEST_F(LinesViewTest, TheLinesPageShowsTheStockOfItsLinesArticleInTheMainFramesS
   onglets->SelectTab(1);
   ASSERT_EQ(onglets->GetActivePage(), vue);
   ASSERT_EQ(panes(), 1);
+  // Above the lines, the party chosen in the header after the page was made.
+  const QString nom = QString::fromUtf8(
+      reinterpret_cast<const char*>(R(doc->GetCopie()) + dict::Piece::NomTiers.offset),
+      static_cast<int>(strnlen(reinterpret_cast<const char*>(R(doc->GetCopie()) + dict::Piece::NomTiers.offset),
+                               dict::Piece::NomTiers.width)));
+  ASSERT_FALSE(nom.isEmpty());
+  EXPECT_EQ(vue->GetBoutonTiers()->text(), nom);
   QLabel* pane = vue->GetIndicateurStock();
   EXPECT_EQ(pane->width(), 200);
   const auto stock = [](double q) {
-    return QStringLiteral("Stock Actuel : ") + QString::number(q, 'f', EAppServices::CurrentDecimals().quantities);
+    return QStringLiteral("Stock Actuel : ") +
+           QString::number(q, 'f', EAppServices::CurrentDecimals().quantities).replace(u'.', u',');
   };
   EXPECT_EQ(pane->text(), stock(0));
   vue->OnActivateView(true, nullptr);
@@ -466,6 +478,8 @@ TEST_F(LinesViewTest, TheLinesPageShowsTheStockOfItsLinesArticleInTheMainFramesS
   ASSERT_TRUE(vue->GetGrille().SetFocus(1));
   ASSERT_TRUE(vue->GetGrille().SetFocus(0));
   EXPECT_EQ(pane->text(), stock(5));
+  const QString cinq = QString::number(5.0, 'f', EAppServices::CurrentDecimals().amounts).replace(u'.', u',');
+  EXPECT_EQ(ToQString(vue->GetTexteTotal(0)), cinq);
   onglets->SelectTab(0);
   QCoreApplication::processEvents();
   EXPECT_EQ(panes(), 0);

@@ -364,6 +364,29 @@ TEST_F(SalesListCommandsTest, ClosingOrdersLeavesTheProcessedOnesAlone) {
   EXPECT_FALSE(dossier.App().IsInTransaction());
 }
 
+// A document saved in its window while the list is open shows in the
+// list, current on its type's tab.
+TEST_F(SalesListCommandsTest, ADocumentSavedInItsWindowShowsInTheOpenList) {
+  ASSERT_GE(AddPiece(TypePiece::kDevis, "DV", 1), 0);
+  COuvrirPiecesView* view = Open(TypePiece::kDevis);
+  ASSERT_EQ(Numbers(view), std::vector<int32_t>{1});
+  ASSERT_GE(AddPiece(TypePiece::kDevis, "DV", 2), 0);
+  const auto enregistrer = [this](uint8_t type, const char* prefixe, int32_t numero) {
+    CFactureDoc* doc = modele->OpenPiece(PieceIdentite(type, prefixe, numero));
+    ASSERT_NE(doc, nullptr);
+    doc->SetModifiedFlag(true);
+    EXPECT_TRUE(doc->EnregistrerPiece());
+  };
+  ASSERT_NO_FATAL_FAILURE(enregistrer(TypePiece::kDevis, "DV", 2));
+  EXPECT_EQ(Numbers(view), (std::vector<int32_t>{1, 2}));
+  const QModelIndex current = view->GetGrid()->currentIndex();
+  ASSERT_TRUE(current.isValid());
+  EXPECT_EQ(current.row(), 1);
+  // A list closed is told nothing more.
+  frame.reset();
+  ASSERT_NO_FATAL_FAILURE(enregistrer(TypePiece::kDevis, "DV", 1));
+}
+
 TEST_F(SalesListCommandsTest, OneListWindowAndAListOfItsOwnToChooseADocument) {
   ASSERT_GE(AddPiece(TypePiece::kFacture, "FA", 7), 0);
   area = std::make_unique<QMdiArea>();

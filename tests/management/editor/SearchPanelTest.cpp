@@ -204,6 +204,24 @@ TEST_F(SearchPanelTest, PaneCommandsShowAndHideThePane) {
   EXPECT_TRUE(next->IsCommandEnabled(CSearchMDIChildWnd::ID_AFFICHER_VOLET));
 }
 
+// The window, and so its tab in the document area, is named as its list,
+// and follows the list when it shows another kind of documents.
+TEST_F(SearchPanelTest, TheWindowTakesItsListsTitle) {
+  QMdiArea area;
+  area.show();
+  auto frame = Ouvrir(area);
+  frame->view->setWindowTitle(u"Devis"_qs);
+  EXPECT_EQ(frame->windowTitle(), u"Devis"_qs);
+  frame->view->setWindowTitle(u"Factures"_qs);
+  EXPECT_EQ(frame->windowTitle(), u"Factures"_qs);
+  // A list named before it is set in its window names it at once.
+  Frame named;
+  auto* view = new ListView;
+  view->setWindowTitle(u"Bons de livraison"_qs);
+  named.SetListView(view);
+  EXPECT_EQ(named.windowTitle(), u"Bons de livraison"_qs);
+}
+
 TEST_F(SearchPanelTest, FilterComboWithoutSavedFiltersOffersNone) {
   Panel panel;
   QComboBox combo;

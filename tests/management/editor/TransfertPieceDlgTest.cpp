@@ -281,7 +281,7 @@ using PiecesGenereesDlgTest = ListePiecesFixture;
 
 TEST_F(PiecesGenereesDlgTest, TicksEnableTheButtonsAndModifyOpensTheTickedOnes) {
   ASSERT_GE(AddPiece(TypePiece::kFacture, "FA", 1, "DUPONT"), 0);
-  ASSERT_GE(AddPiece(TypePiece::kFacture, "FA", 2, "DURAND"), 0);
+  ASSERT_GE(AddPiece(TypePiece::kFacture, "FA", 2, "Établissements Durand et Fils de Bretagne"), 0);
   CPiece pieces;
   std::vector<long> positions;
   for (int32_t n : {1, 2})
@@ -296,6 +296,9 @@ TEST_F(PiecesGenereesDlgTest, TicksEnableTheButtonsAndModifyOpensTheTickedOnes) 
   ASSERT_EQ(dlg.GetListe()->count(), 2);
   EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Transfert des pièces sélectionnées..."));
   EXPECT_TRUE(dlg.GetListe()->item(0)->text().endsWith(QStringLiteral("   C1 - DUPONT")));
+  // Its title and the longest entry are shown whole.
+  EXPECT_GE(dlg.GetListe()->viewport()->width(), dlg.GetListe()->sizeHintForColumn(0));
+  EXPECT_GT(dlg.width(), dlg.fontMetrics().horizontalAdvance(dlg.windowTitle()));
   EXPECT_FALSE(dlg.GetModifier()->isEnabled());
   dlg.GetListe()->item(0)->setCheckState(Qt::Checked);
   dlg.GetListe()->item(1)->setCheckState(Qt::Checked);

@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "business/catalogue/CArticle.h"
+#include "tests/fixtures/FrenchFormats.h"
 #include "business/catalogue/CComposant.h"
 #include "business/catalogue/CFamille.h"
 #include "business/catalogue/RecordBytes.h"
@@ -139,6 +140,7 @@ TEST_F(ArticleView, TheVATAndRoundingColumnsAreChosenFromTheirLists) {
   EXPECT_EQ(tva->itemData(tva->currentIndex()).toInt(), 1);
   const int taux2 = tva->findData(2);
   ASSERT_GE(taux2, 0);
+  const QString tauxAffiche = tva->itemText(taux2).trimmed();
   tva->setCurrentIndex(taux2);
   emit tva->activated(taux2);
   grid.SaveCurrent(true);
@@ -153,10 +155,30 @@ TEST_F(ArticleView, TheVATAndRoundingColumnsAreChosenFromTheirLists) {
   EXPECT_EQ(methode->count(), 13);
   const int plusProche = methode->findData(8);
   ASSERT_GE(plusProche, 0);
+  const QString methodeAffichee = methode->itemText(plusProche).trimmed();
   methode->setCurrentIndex(plusProche);
   emit methode->activated(plusProche);
   grid.SaveCurrent(true);
   EXPECT_EQ(RecordGet<int16_t>(view->GetBuffer(), A::MethodeArrondi0.offset), 8);
+  // Left, the cells show the rate and the method as their lists name them,
+  // not their codes.
+  const auto cell = [&grid](uint32_t column) {
+    for (int place = 0; place < grid.GetNbCols(); ++place) {
+      uint32_t field = 0, flags = 0;
+      int w = 0;
+      if (grid.GetColumnInfo(place, field, w, flags) && field == column) return ToQString(grid.GetCellText(0, place));
+    }
+    return QString();
+  };
+  EXPECT_EQ(cell(CArtTarifsCalc::colTVA), tauxAffiche);
+  EXPECT_EQ(cell(CArtTarifsCalc::colMethode), methodeAffichee);
+  // The cost price shows the dossier's decimal comma, as the prices do.
+  const FrenchFormats french;
+  view->GetTarifsPage()->RefreshPrices();
+  auto* revient = view->GetTarifsPage()->findChild<QLabel*>(u"ctl27139"_qs);
+  ASSERT_NE(revient, nullptr);
+  EXPECT_FALSE(revient->text().contains(u'.')) << revient->text().toStdString();
+  EXPECT_TRUE(revient->text().contains(u',')) << revient->text().toStdString();
   // The pending prices show the method without editing it.
   EGrid& nouveaux = view->GetNouveauxTarifsPage()->GetGrid();
   view->GetSheet()->setCurrentWidget(view->GetNouveauxTarifsPage());

@@ -24,6 +24,7 @@
 #include "management/stock/CChoixPieceMvtStockDlg.h"
 #include "management/stock/CStockInfosView.h"
 #include "dict/Piece.h"
+#include "framework/orvasse/grid/EGridWnd.h"
 #include "tests/management/stock/StockFixture.h"
 
 namespace {
@@ -55,6 +56,13 @@ TEST_F(StockWindowTest, AnEntryTypedInTheGridAndSavedByTheCommandRaisesTheStock)
   ASSERT_TRUE(QTest::qWaitForWindowExposed(fenetre));
   vue = fenetre->GetTabbedView()->GetStockView();
   grille = &vue->GetGrille();
+  // Opened, the new entry has the focus in its lines: what is typed first
+  // goes to the grid.
+  QWidget* focus = fenetre->window()->focusWidget();
+  ASSERT_NE(grille->GetWindow(), nullptr);
+  QWidget* lignes = grille->GetWindow();
+  EXPECT_TRUE(focus && (focus == lignes || lignes->isAncestorOf(focus)))
+      << (focus ? focus->metaObject()->className() : "no focus");
   ASSERT_TRUE(grille->SetFocus(0, CStockGridMsg::colArticle));
   ASSERT_TRUE(grille->EditCurrent());
   Taper("A1", Qt::Key_Tab);

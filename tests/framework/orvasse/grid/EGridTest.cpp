@@ -17,6 +17,7 @@
 #include "framework/ketrine/DVariable.h"
 #include "framework/orvasse/EFieldText.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
+#include "tests/fixtures/FrenchFormats.h"
 #include "tests/framework/orvasse/grid/GridFixture.h"
 
 namespace {
@@ -514,6 +515,63 @@ TEST_F(GridTest, ADecimalFieldWithoutDecimalsInTheDictionaryTakesThemAll) {
   ASSERT_TRUE(m_grid.SetFocusCol(colPrice));
   Type("21,71");
   EXPECT_EQ(qobject_cast<QLineEdit*>(m_grid.GetEditor())->text(), QStringLiteral("21.71"));
+}
+
+// Under the French formats a cell's editor shows the value as the cell
+// does, with a comma, and takes a point typed for one; what is stored is
+// the number typed.
+TEST_F(GridTest, ANumberCellsEditorWritesTheDecimalSeparatorOfTheFormats) {
+  const FrenchFormats french;
+  AddLines(1);
+  Open();
+  m_grid.RemoveAllCols();
+  ASSERT_TRUE(m_grid.AddCol(colPrice, "Prix", EFieldDesc{20, line::price, 8, 2}, 60, 0, EGrid::kindNumber));
+  m_grid.OnMoveFocus(EGrid::moveNewLine);
+  ASSERT_TRUE(m_grid.SetFocusCol(colPrice));
+  const int row = m_grid.GetFocusRow();
+  struct Case {
+    const char* typed;
+    const char* shown;
+  };
+  for (const Case& c : {Case{"21.71", "21,71"}, Case{"3,5", "3,5"}, Case{"-0.25", "-0,25"}}) {
+    SCOPED_TRACE(c.typed);
+    if (!m_grid.GetEditor()) m_grid.EditCurrent();
+    auto* edit = qobject_cast<QLineEdit*>(m_grid.GetEditor());
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    Type(c.typed);
+    EXPECT_EQ(edit->text().toStdString(), c.shown);
+  }
+  Key(Qt::Key_Down);
+  EXPECT_STREQ(m_grid.GetCellText(row, 0).GetString(), "-0,25");
+  // Opened again on a stored value: the comma the cell shows.
+  ASSERT_TRUE(m_grid.SetFocus(0, colPrice));
+  ASSERT_TRUE(m_grid.EditCurrent());
+  auto* edit = qobject_cast<QLineEdit*>(m_grid.GetEditor());
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->text().toStdString(), m_grid.GetCellText(0, 0).GetString());
+  EXPECT_TRUE(edit->text().contains(u',')) << edit->text().toStdString();
+}
+
+// Tab or Shift+Tab on a cell that opens no editor (its column refused)
+// moves on to the next cell, as from an editor, rather than taking the
+// focus out of the grid, where what is typed next would go nowhere.
+TEST_F(GridTest, TabOnACellWithoutEditorMovesOnInTheGrid) {
+  AddLines(1);
+  Open();
+  QLineEdit ailleurs(&m_window);  // another place the focus could go
+  ailleurs.show();
+  m_msg.readOnly = {colQty};
+  ASSERT_TRUE(m_grid.SetFocus(0, colQty));
+  EXPECT_FALSE(m_grid.EditCurrent());
+  QTest::keyClick(&m_window, Qt::Key_Tab);
+  EXPECT_EQ(m_grid.GetFocusCol(), colSince);
+  EXPECT_FALSE(ailleurs.hasFocus());
+  m_grid.CancelCurrent();
+  ASSERT_TRUE(m_grid.SetFocus(0, colQty));
+  QTest::keyClick(&m_window, Qt::Key_Backtab);
+  EXPECT_EQ(m_grid.GetFocusCol(), colPrice);
+  EXPECT_FALSE(ailleurs.hasFocus());
 }
 
 TEST_F(GridTest, DeletingAsksEachLineAndRunsInOneTransaction) {

@@ -82,7 +82,8 @@ TEST(PreferencesOnScreen, TheSheetSendsTheUserBackToTheCustomerField) {
     const QRect area = sheet.screen()->availableGeometry();
     EXPECT_TRUE(area.contains(sheet.frameGeometry())) << ScreenSize();
     EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Préférences"));
-    EXPECT_EQ(sheet.GetTree()->width(), CCaissePreferences::kLargeurArbre);
+    // The width asked, or more where a caption needs it.
+    EXPECT_GE(sheet.GetTree()->width(), CCaissePreferences::kLargeurArbre);
 
     ASSERT_TRUE(ClicArbre(sheet.GetTree(), QStringLiteral("Caisse")));
     CCaissePrefCaisse* page = sheet.GetCaissePage();
