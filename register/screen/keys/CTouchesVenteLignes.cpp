@@ -31,6 +31,7 @@
 #include "register/ticket/dialogs/CDialoguesLigne.h"
 #include "register/ticket/dialogs/CNumeroSerieDlg.h"
 #include "register/ticket/dialogs/CReservationArticle.h"
+#include "register/till/TQLineDisplay.h"
 #include "register/touch/CXTPReportControlCaisse.h"
 
 namespace {
@@ -125,9 +126,14 @@ void CTouchesVente::SupprimerLignes() {
   m_frame.MAJBoutonsFonctions();
   const uint8_t* e = static_cast<const uint8_t*>(m_ticket.GetPiece().GetBuffer());
   if (RecordGet<int16_t>(e, dict::Piece::NumeroLignesTotalSous.offset) != 0) m_ticket.RedrawListeTicket(0, nullptr);
-  if (m_grille.GetCount() == 0)
+  // No line left: the preview pane and the customer display show the
+  // ticket's total rather than the line just deleted.
+  if (m_grille.GetCount() == 0) {
     if (CAfficheurForm* afficheur = m_frame.GetAfficheurForm())
       afficheur->AfficherTotal(RecordGet<double>(e, dict::Piece::ResteAPayer.offset), SymboleDeviseSociete(), 0);
+    if (const CRegisterSettings* settings = m_ticket.GetSettings())
+      TQLineDisplay(*settings).AfficherTotal(&m_ticket.GetPiece());
+  }
 }
 
 bool CTouchesVente::EcrireEtat(const std::vector<const uint8_t*>& cles, uint8_t etat) {

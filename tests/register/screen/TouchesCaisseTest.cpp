@@ -168,6 +168,36 @@ TEST_F(EcranVente, ThePaymentDialogOpensWithTheTotalOnTheCustomerDisplay) {
   EXPECT_EQ(saisie.back(), 6);  // the payment, no change due
 }
 
+// Deleting the last line leaves no row to show: the preview pane and the
+// customer display show the ticket's total in place of the deleted line.
+TEST_F(EcranVente, DeletingTheLastLineShowsTheTotalOnBothDisplays) {
+  RegisterTillDevices();
+  {
+    CRegisterSettings::Writer w(settings);
+    ASSERT_TRUE(w.Set(register_settings::kPeripheriques, register_settings::kAfficheur,
+                      KeyText(kEssaiDisplay, "A").c_str()));
+    ASSERT_TRUE(w.Commit());
+  }
+  AjouterArticle("PAIN", 10);
+  CEcranVenteFrame* frame = Ouvrir();
+  auto* afficheur = static_cast<TillDisplay*>(GetLineDisplay(settings, true));
+  ASSERT_NE(afficheur, nullptr);
+  CLigneRecord* pain = frame->GetTicket().AjouterArticle("PAIN", 0, false, 0, 0, 0, 0);
+  ASSERT_NE(pain, nullptr);
+  frame->GetGrille()->SetSelection({pain});
+  CAfficheurForm* pane = frame->GetAfficheurForm();
+  ASSERT_NE(pane, nullptr);
+  EXPECT_EQ(pane->GetCaption(CAfficheurForm::kDesignation)->text(), QStringLiteral("PAIN"));
+  afficheur->kinds.clear();
+  frame->GetPadFonctions()->OnCommand(kSupprimerLigne);
+  ASSERT_EQ(frame->GetGrille()->GetCount(), 0);
+  EXPECT_EQ(pane->GetCaption(CAfficheurForm::kDesignation)->text(), QStringLiteral("Total"));
+  EXPECT_TRUE(pane->GetCaption(CAfficheurForm::kMontant)->text().startsWith(QStringLiteral("0.00 ")));
+  EXPECT_TRUE(pane->GetCaption(CAfficheurForm::kQuantite)->text().isEmpty());
+  ASSERT_FALSE(afficheur->kinds.empty());
+  EXPECT_EQ(afficheur->kinds.back(), 5);  // the total
+}
+
 // "Facturette" saves with the invoice-slip request, OK without; the
 // dialog's payment becomes the ticket's.
 TEST_F(EcranVente, ThePaymentDialogsEndingChoosesTheInvoiceSlip) {
