@@ -22,7 +22,7 @@ void CDetailsReglementPartageNote::Remplir(const sDetailsVentilation& d, const C
   unites.Vider();
   reglements.SetTitres({QStringLiteral("Règlements"), QStringLiteral("Quantité"), QStringLiteral("Prix Unitaire"),
                         QStringLiteral("Montant")});
-  unites.SetTitres({QStringLiteral("Liste des articles"), QString()});
+  unites.SetTitres({QStringLiteral("Liste des articles"), QStringLiteral("Montant")});
   auto montant = [&](double m) { return m == 0 ? Chaine() : CPartageRecord::TexteMontant(m, decimales, devise); };
   for (size_t i = 0; i < d.codes.size(); ++i) {
     const int type = CPagesModesPartage::TypeMode(d.codes[i]);

@@ -167,7 +167,7 @@ CMultiReglementPartageNote::CMultiReglementPartageNote(const Chaine& devise, dou
   m_grille = new CXTPReportControlPartage(this);
   nommer(m_grille, IDC_REGLEMENTS);
   m_grille->setGeometry(Dlu(5, 3, 201, 145));
-  m_modele.Lignes().SetTitres({QStringLiteral("Règlements"), QString()});
+  m_modele.Lignes().SetTitres({QStringLiteral("Règlements"), QStringLiteral("Montant")});
   m_grille->setModel(&m_modele.Lignes());
   m_grille->header()->setStretchLastSection(false);
   m_grille->header()->setSectionResizeMode(0, QHeaderView::Stretch);

@@ -508,7 +508,7 @@ void CPartageNoteDlg::RemplirArticles(const QFont& police) {
 
 void CPartageNoteDlg::InitialiserGrilles(const QFont& police, uint32_t fonce, uint32_t clair) {
   const QString entete = EntetePartage(clair, fonce);
-  m_modele->Unites().SetTitres({ToQString(Texte(kListeArticlesPartage)), QString()});
+  m_modele->Unites().SetTitres({ToQString(Texte(kListeArticlesPartage)), ToQString(Texte(kMontantPartiePartage))});
   m_modele->Parties().SetTitres({ToQString(Texte(kVentilationPartage)), ToQString(Texte(kMontantPercuPartage)),
                                  ToQString(Texte(kRenduPartage)), ToQString(Texte(kMontantPartiePartage))});
   const struct {

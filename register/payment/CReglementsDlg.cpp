@@ -174,7 +174,7 @@ void CReglementsDlg::Construire() {
   m_liste->setObjectName(QStringLiteral("ctl%1").arg(IDC_LISTE));
   m_liste->setGeometry(Dlu(5, 175, 295, 170));
   m_liste->setColumnCount(4);
-  m_liste->setHeaderLabels({QString(), QStringLiteral("Règlement"), QStringLiteral("Commentaire"), QStringLiteral("Montant")});
+  m_liste->setHeaderLabels({QStringLiteral("Mode"), QStringLiteral("Règlement"), QStringLiteral("Commentaire"), QStringLiteral("Montant")});
   m_liste->setRootIsDecorated(false);
   m_liste->setSelectionMode(QAbstractItemView::ExtendedSelection);
   m_liste->setFocusPolicy(Qt::NoFocus);

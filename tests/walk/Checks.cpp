@@ -324,6 +324,22 @@ void Inspector::InspectContents(QWidget* root, QWidget* window, std::vector<Faul
         add(kGridWithoutTitles, widget,
             (header->isVisible() ? u"titles draw no text ("_qs : u"header hidden ("_qs) + titles.join(u", "_qs) + u')');
       }
+      // Among titled columns, one without a title leaves its figures
+      // unexplained; a narrow mark or picture column needs none.
+      if (titled && header->model() && header->orientation() == Qt::Horizontal) {
+        QStringList untitled;
+        bool some = false;
+        for (int i = 0; i < header->count(); ++i) {
+          if (header->isSectionHidden(i) || header->sectionSize(i) == 0) continue;
+          const QString text = header->model()->headerData(i, Qt::Horizontal).toString().trimmed();
+          const QVariant picture = header->model()->headerData(i, Qt::Horizontal, Qt::DecorationRole);
+          if (!text.isEmpty()) some = true;
+          else if (!picture.isValid() && header->sectionSize(i) > 2 * widget->fontMetrics().height())
+            untitled << QString::number(i);
+        }
+        if (some && !untitled.isEmpty())
+          add(kGridWithoutTitles, widget, u"column "_qs + untitled.join(u", "_qs) + u" has no title"_qs);
+      }
       if (header->model())
         for (int i = 0; i < header->count(); ++i)
           if (!header->isSectionHidden(i)) {

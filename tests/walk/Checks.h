@@ -25,7 +25,7 @@ enum Check {
   kSmallerThanMinimum, // smaller than its widgets' minimum size, or a control squashed
   kWidgetOutside,      // a control not wholly inside the visible area
   kOutOfReach,         // a tab bar or a button whose middle cannot be clicked
-  kGridWithoutTitles,  // a grid whose header is hidden or draws no text
+  kGridWithoutTitles,  // a grid whose header is hidden or draws no text, or a column untitled among titled ones
   kStrayAmpersand,     // a mnemonic mark shown as a character
   kBrokenText,         // U+FFFD, a control character, a private-use box, Latin-1 read as UTF-8
   kIdentifier,         // a dictionary field name shown as a label
