@@ -11,10 +11,13 @@
 #include "ui/ScreenSettingsNames.h"
 #include "register/settings/ScreenSettingsStore.h"
 #include "register/touch/CHoverButtonEx.h"
+#include "register/touch/SkinImage.h"
 
 namespace {
 
 constexpr unsigned kClePave = 6532;
+// The smallest caption height of the function keys, in pixels.
+constexpr int kPoliceMinimale = 6;
 
 // The pad's key, or one of its sub-keys ("Chiffres", "Fonctions",
 // "Afficheur").
@@ -158,7 +161,6 @@ void CPaveNum::resizeEvent(QResizeEvent* event) {
   const int w = width(), h = height();
   const int t = h / 10;
   m_afficheur->setGeometry(0, 0, w, t);
-  AppliquerPolices();
   const int c = w / 4;
   const int r = (h - t) / 4;
   // From the top: 7 8 9, 4 5 6, 1 2 3, +/- 0 ,
@@ -177,6 +179,9 @@ void CPaveNum::resizeEvent(QResizeEvent* event) {
     m_fonctions[size_t(k)]->setGeometry(3 * c + 2, t + 2 + k * s, c - 4, s - 4);
     m_fonctions[size_t(k)]->SetButtonSize(c - 4, s - 4);
   }
+  // Fonts once the keys have their sizes: the function keys' captions
+  // must fit them.
+  AppliquerPolices();
   AppliquerCouleurs();
 }
 
@@ -246,7 +251,19 @@ void CPaveNum::AppliquerPolices() {
   for (CHoverButtonEx* touche : m_chiffres) touche->SetFont(chiffres, false);
   m_virgule->SetFont(chiffres, false);
   m_signe->SetFont(chiffres, false);
-  const screen_store::LogFont fonctions = lire("Fonctions");
+  screen_store::LogFont fonctions = lire("Fonctions");
+  // The display's height sets the size; on a narrow pad the function
+  // keys' captions would wrap or be cut at it, so it comes down until
+  // each caption holds on one line of its key.
+  const auto tient = [&] {
+    const QFontMetrics mesures(screen_store::FontFromLogFont(fonctions), this);
+    for (const CHoverButtonEx* touche : m_fonctions) {
+      const QRect place = touch_skin::ContentRect(QRect(QPoint(0, 0), touche->size()));
+      if (mesures.horizontalAdvance(touche->text()) > place.width() - 1 || mesures.height() > place.height()) return false;
+    }
+    return true;
+  };
+  while (fonctions.height < -kPoliceMinimale && !tient()) ++fonctions.height;
   for (CHoverButtonEx* touche : m_fonctions) touche->SetFont(fonctions, false);
 }
 

@@ -246,4 +246,25 @@ TEST_F(PaveNum, TheLayoutOfTheKeys) {
   for (const Cas& k : cas) EXPECT_EQ(pave->GetTouche(k.id)->geometry(), QRect(k.x, k.y, k.w, k.h)) << k.id;
 }
 
+// On a narrow pad the function keys' captions come down in size until
+// each holds on one line of its key; on a wide one they keep the size the
+// display gives them.
+TEST_F(PaveNum, TheFunctionKeysCaptionsHoldOnOneLine) {
+  const QSize tailles[] = {{326, 384}, {240, 600}, {403, 507}};
+  for (const QSize& taille : tailles) {
+    pave->resize(taille);
+    pave->show();
+    for (int id : {int(CPaveNum::IDC_QUANTITE), int(CPaveNum::IDC_PRIX), int(CPaveNum::IDC_REMISE_TAUX),
+                   int(CPaveNum::IDC_REMISE_MONTANT), int(CPaveNum::IDC_EFFACER)}) {
+      CHoverButtonEx* touche = pave->GetTouche(id);
+      touche->grab();
+      EXPECT_EQ(touche->DrawnCaption(), touche->text()) << taille.width() << "x" << taille.height();
+    }
+  }
+  // Wide enough, the height follows the display's.
+  pave->resize(800, 700);
+  const int h = pave->GetAfficheur()->height();
+  EXPECT_EQ(pave->GetTouche(CPaveNum::IDC_EFFACER)->GetFont().height, -((h / 2) * pave->logicalDpiY() / 86));
+}
+
 }  // namespace PaveNumTest
