@@ -6,6 +6,7 @@
 // description table (CLigDesc) and computes the derived fields that lists
 // and reports show. User-interface thread.
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,13 @@ class CLigne : public GDataTable {
   static constexpr int kTailleRecord = dict::Ligne::kSize;
   // Bytes of a line's own data; the rest is computed after each read.
   static constexpr int kTailleDonnees = dict::Ligne::PxNetHT.offset;
+  // A line's own data into another line's buffer: its first bytes and the
+  // quantity coefficient entered with it (kept past the computed offset).
+  static void CopierDonnees(uint8_t* cible, const uint8_t* source) {
+    std::memcpy(cible, source, kTailleDonnees);
+    std::memcpy(cible + dict::Ligne::Coefficient.offset, source + dict::Ligne::Coefficient.offset,
+                dict::Ligne::Coefficient.width);
+  }
 
   // Record layout (widths include the zero of the texts).
   static constexpr int kTypePiece = dict::Ligne::TypePiece.offset;

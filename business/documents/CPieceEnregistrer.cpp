@@ -456,7 +456,7 @@ bool CPiece::EcrireLignesCopie(CPiece& copie, const std::map<std::vector<uint8_t
     const auto* s = static_cast<const uint8_t*>(lignesCopie.GetBuffer());
     lignes.InitBuffer();
     auto* l = static_cast<uint8_t*>(lignes.GetBuffer());
-    std::memcpy(l, s, CLigne::kTailleDonnees);
+    CLigne::CopierDonnees(l, s);
     std::memcpy(l, r, kTailleIdentite);
     std::memcpy(l + CLigne::kCodeTiers, c + kCodeTiers, CLigne::kTailleCodeTiers);
     std::memcpy(l + CLigne::kCodeDevise, c + kCodeDevise, CLigne::kTailleCodeDevise);

@@ -272,7 +272,7 @@ long CPiece::CopierLigne(CPiece& copie, const uint8_t* identite) {
     if (!supprime) return -1;
   }
   cibles.InitBuffer();
-  std::memcpy(RecPieceRecalcul(cibles), r.data(), CLigne::kTailleDonnees);
+  CLigne::CopierDonnees(RecPieceRecalcul(cibles), r.data());
   cibles.SetDescription(description);
   return cibles.Insert();
 }

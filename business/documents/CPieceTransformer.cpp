@@ -246,7 +246,7 @@ bool CPiece::PreparerCopie(CopiePiece& c) {
 
     lignes.InitBuffer();
     uint8_t* l = static_cast<uint8_t*>(lignes.GetBuffer());
-    std::memcpy(l, ls, CLigne::kTailleDonnees);
+    CLigne::CopierDonnees(l, ls);
     double aLivrer = 0;
     bool sansQuantiteGardee = false;
     const bool article = l[CLigne::kTypeLigne] == CLigne::kLigneArticle;
@@ -308,11 +308,11 @@ bool CPiece::PreparerCopie(CopiePiece& c) {
       l[CLigne::kSaisieTTC] = t[kSaisieTTC];
 
       if (tarifChange && articleLu) {
-        uint8_t copieLigne[CLigne::kTailleDonnees];
-        std::memcpy(copieLigne, l, sizeof copieLigne);
+        uint8_t copieLigne[CLigne::kTailleRecord];
+        CLigne::CopierDonnees(copieLigne, l);
         const double quantite = DPieceTransformer(l, CLigne::kQuantite);
         lignes.InitLigneArticle(articles, t);
-        if (DPieceTransformer(l, CLigne::kPxUnitHT) == 0 && DPieceTransformer(l, CLigne::kPxUnitTTC) == 0) std::memcpy(l, copieLigne, sizeof copieLigne);
+        if (DPieceTransformer(l, CLigne::kPxUnitHT) == 0 && DPieceTransformer(l, CLigne::kPxUnitTTC) == 0) CLigne::CopierDonnees(l, copieLigne);
         DPieceTransformer(l, CLigne::kQuantite, quantite);
       }
       if (c.inverser) {

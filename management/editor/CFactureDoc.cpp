@@ -34,6 +34,8 @@ constexpr unsigned kEnDevise = 6378;
 constexpr unsigned kCentralisation = 4196;
 // Lines dated before the last inventory of their depot.
 constexpr unsigned kInventaireFacture = 6099, kInventaireFactureFournisseur = 6100, kInventaireLivraison = 6101;
+// A grid row that cannot be written while the document closes.
+constexpr unsigned kAbandonnerLigne = 65087;
 // The party block of the header (it follows the date) and the two small
 // fields after it, snapshotted with the price list to detect a changed
 // currency, representative, price grid or price list.
@@ -319,6 +321,30 @@ bool CFactureDoc::SaveGridEdits() {
     if (auto* frame = dynamic_cast<CFactureMDIChildWnd*>(m_frame))
       if (CFactureTabbedView* tabs = frame->GetTabbedView()) tabs->ShowPage(view);
     return false;
+  }
+  return true;
+}
+
+bool CFactureDoc::TerminerSaisiesGrilles() {
+  for (CFacturePage* view : m_views) {
+    if (view->SaveGridEdit()) continue;
+    if (auto* frame = dynamic_cast<CFactureMDIChildWnd*>(m_frame))
+      if (CFactureTabbedView* tabs = frame->GetTabbedView()) tabs->ShowPage(view);
+    const Chaine raison = view->GridEditRefusal();
+    if (m_validation) {
+      if (!raison.IsEmpty())
+        EAppServices::ShowTaskMessage(GetParentWindow(), raison, EAppServices::kTaskButtonOk, Chaine(),
+                                      EAppServices::kTaskIconWarning, 0);
+      return false;
+    }
+    Chaine question;
+    question.LoadString(kAbandonnerLigne);
+    if (!raison.IsEmpty()) question = raison + "\n" + question;
+    if (EAppServices::ShowTaskMessage(GetParentWindow(), question, EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
+                                      Chaine(), EAppServices::kTaskIconWarning, 0) != EAppServices::kIdYes)
+      return false;
+    view->AbandonGridEdit();
+    if (!view->SaveGridEdit()) return false;
   }
   return true;
 }

@@ -280,6 +280,10 @@ class CFactureDoc : public GDocument {
   void UpdateAllViews(CFacturePage* sender, long hint);
   // Each page commits the grid cell being edited.
   bool SaveGridEdits();
+  // SaveGridEdits before the document is saved or closed: a row refused
+  // without a message of its own tells why; on closing the user may give
+  // the row up and go on. False keeps the document open on the row.
+  bool TerminerSaisiesGrilles();
   // Posts `message` to every page of class `View`.
   template <class View>
   void PostToViews(int message) {
@@ -357,6 +361,8 @@ class CFactureDoc : public GDocument {
   std::vector<uint8_t> m_instantane;
   EDate m_dateLivraisonCreation, m_dateLivraisonConfirmee;
   uint8_t m_fermeture = 0;
+  // A validation asked by the user (Ctrl+S) is under way, not a closing.
+  bool m_validation = false;
   uint8_t m_enregistrement = 0;
   // The header's date was changed: the save asks about a quote's validity.
   bool m_dateModifiee = false;

@@ -122,7 +122,10 @@ void CFactureDoc::ProposerNumero() {
 }
 
 bool CFactureDoc::Valider(bool nouvelle) {
-  if (!SaveModified()) return false;
+  m_validation = true;
+  const bool enregistre = SaveModified();
+  m_validation = false;
+  if (!enregistre) return false;
   CPieceEditorApp& app = CPieceEditorApp::Get();
   if (nouvelle && m_droitModif) {
     if (m_locked) m_piece.Unlock();
@@ -168,7 +171,7 @@ void CFactureDoc::ImprimerSiDemande() {
 bool CFactureDoc::SaveModified() {
   // What the grids show and hold in edition is part of the document: the
   // rows are written first, or the save stops on the one refused.
-  if (!m_fermeture && !SaveGridEdits()) return false;
+  if (!m_fermeture && !TerminerSaisiesGrilles()) return false;
   if (!m_modified) return true;
   // An event pumped below may ask again (a second Ctrl+S, the window's
   // close): the save under way answers for both.

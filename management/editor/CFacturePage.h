@@ -26,6 +26,12 @@ class CFacturePage {
   // edition; false when the grid refused it (its message shown), the row
   // kept in edition.
   virtual bool SaveGridEdit() { return true; }
+  // Why the grid last refused its row when the refusal showed no message
+  // of its own; empty otherwise.
+  virtual Chaine GridEditRefusal() const { return Chaine(); }
+  // The row in edition is given up: an existing row gets its record back,
+  // a new one goes.
+  virtual void AbandonGridEdit() {}
   // The page's tab became current (`active`) or another one took its
   // place; `other` the page that was, or becomes, current (null: none).
   virtual void OnActivateView(bool active, CFacturePage* other);

@@ -287,6 +287,7 @@ EControl* CReglementsPieceMsg::GetControl(uint32_t column, QWidget* parent) {
 }
 
 int CReglementsPieceMsg::BeforeWriteLine() {
+  m_montantNul = false;
   uint8_t* p = Paiement();
   if (!RecordGet<EDate>(p, CPaiement::kDatePaiement).IsValid()) {
     EDate aujourdhui;
@@ -300,7 +301,10 @@ int CReglementsPieceMsg::BeforeWriteLine() {
     facture::Message(parent, kModeIncorrect, EAppServices::kTaskButtonOk, EAppServices::kTaskIconError);
     return 0;
   }
-  if (ArrondiMontant(Lire(p, CPaiement::kMontant)) == 0) return 0;
+  if (ArrondiMontant(Lire(p, CPaiement::kMontant)) == 0) {
+    m_montantNul = true;
+    return 0;
+  }
   if (!LireDevise()) {
     facture::Message(parent, kDeviseIncorrecte, EAppServices::kTaskButtonOk, EAppServices::kTaskIconError);
     return 0;

@@ -27,7 +27,7 @@ class CReglementsPieceMsg : public EGridMsg {
     colPrefixeAcompte = 15483, colNumeroAcompte = 15484, colLectureSeule1 = 14706, colLectureSeule2 = 15509,
     colLectureSeule3 = 15510, colLectureSeule4 = 15511
   };
-  enum : unsigned { kModeIncorrect = 5645, kDeviseIncorrecte = 5825, kCoursManquant = 65041 };
+  enum : unsigned { kModeIncorrect = 5645, kDeviseIncorrecte = 5825, kCoursManquant = 65041, kMontantNul = 65086 };
   // The position of a payment put after the last one.
   static constexpr double kPositionFin = 1.7976931348623157e308;
 
@@ -46,6 +46,9 @@ class CReglementsPieceMsg : public EGridMsg {
   // A payment remitted to the bank, pointed, or a deposit whose invoice
   // exists: no cell of it may change and it cannot be deleted.
   static bool IsVerrouille(const uint8_t* paiement);
+  // The last row refused was refused for its zero amount, which says
+  // nothing on the screen.
+  bool IsMontantNulRefuse() const { return m_montantNul; }
 
   int IsEditCol(uint32_t column) override;
   void AfterDeleteLine() override;
@@ -96,5 +99,6 @@ class CReglementsPieceMsg : public EGridMsg {
   // A currency chosen while its column was not shown, handled again from
   // the grid's messages for the row of this line.
   bool m_deviseDifferee = false;
+  bool m_montantNul = false;
   long m_ligneDevise = 0;
 };

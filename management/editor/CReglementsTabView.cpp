@@ -229,6 +229,17 @@ void CReglementsTabView::OnUpdate(CFacturePage*, long hint) {
 
 bool CReglementsTabView::SaveGridEdit() { return !m_active || m_grid->SaveCurrent(true); }
 
+Chaine CReglementsTabView::GridEditRefusal() const {
+  Chaine raison;
+  if (m_msg.IsMontantNulRefuse()) raison.LoadString(CReglementsPieceMsg::kMontantNul);
+  return raison;
+}
+
+void CReglementsTabView::AbandonGridEdit() {
+  if (m_grid->IsCellInEdition()) m_grid->CancelCurrent();
+  m_grid->CancelCurrent();
+}
+
 QMenu* CReglementsTabView::CreerMenuGrille() {
   auto* menu = new QMenu(this);
   const bool ligne = m_grid->GetFocusRow() >= 0 && m_grid->GetFocusLine() >= 0;

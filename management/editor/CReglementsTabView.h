@@ -43,6 +43,8 @@ class CReglementsTabView : public CFacturePageOf<ETabFormView> {
   void OnActivateView(bool active, CFacturePage* other) override;
   void OnUpdate(CFacturePage* sender, long hint) override;
   bool SaveGridEdit() override;
+  Chaine GridEditRefusal() const override;
+  void AbandonGridEdit() override;
   // The commands of the tab; false when it does not handle `id`.
   bool OnCommande(int id);
   bool IsCommandeActive(int id);

@@ -299,7 +299,7 @@ bool CStockDoc::EnregistrerLignes() {
     stockees.SetEntete(h);
     stockees.InitBuffer();
     auto* l = static_cast<uint8_t*>(stockees.GetBuffer());
-    std::memcpy(l, s, CLigne::kTailleDonnees);
+    CLigne::CopierDonnees(l, s);
     std::memcpy(l, h, CPiece::kTailleIdentite);
     l[CLigne::kTypeLigne] = CLigne::kLigneArticle;
     RecordPut<EDate>(l, CLigne::kDatePiece, RecordGet<EDate>(h, CPiece::kDatePiece));

@@ -206,6 +206,29 @@ TEST_F(EnregistrementPieceTest, NewInvoiceIsNumberedAndItsRewriteKeepsLineIdenti
   EXPECT_EQ(RecordGet<int32_t>(R(pieces), CPiece::kVersion), RecordGet<int32_t>(R(pieces), CPiece::kVersionCreation));
 }
 
+// The quantity coefficient entered on a line is saved with it and comes
+// back into the working copy when the document is opened again.
+TEST_F(EnregistrementPieceTest, ALineKeepsItsCoefficientThroughSaveAndReopening) {
+  CPiece pieces;
+  CPieceTemp copie;
+  Entete(pieces, copie, TypePiece::kDevis, "D", 1);
+  CLigne& lignes = *copie.GetLignes();
+  ASSERT_GE(Ligne(copie, "A1", 6), 0);
+  RecordPut(R(lignes), CLigne::kCoefficient, 2.0);
+  RecordPut(R(lignes), CLigne::kQteSaisie, 3.0);
+  ASSERT_GE(lignes.GDataTable::Update(lignes.GetCurrent()), 0);
+  ASSERT_TRUE(pieces.EnregistrerCopieTravail(false, copie)) << pieces.GetErreurEnregistrement().GetString();
+  pieces.SetKeyRangeLignes();
+  ASSERT_GE(pieces.GetLignes()->GetFirst(CLigne::kCleLigne), 0);
+  EXPECT_EQ(RecordGet<double>(R(*pieces.GetLignes()), CLigne::kCoefficient), 2);
+  CPieceTemp rouverte;
+  ASSERT_TRUE(Rouvrir(pieces, rouverte));
+  rouverte.SetKeyRangeLignes();
+  ASSERT_GE(rouverte.GetLignes()->GetFirst(CLigne::kCleLigne), 0);
+  EXPECT_EQ(RecordGet<double>(R(*rouverte.GetLignes()), CLigne::kCoefficient), 2);
+  EXPECT_EQ(RecordGet<double>(R(*rouverte.GetLignes()), CLigne::kQuantite), 6);
+}
+
 // An order closes on save only when every line is delivered to a quantity
 // that is not 0.
 TEST_F(EnregistrementPieceTest, OrderClosesWhenEveryLineIsDelivered) {

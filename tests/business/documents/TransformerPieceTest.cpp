@@ -255,6 +255,45 @@ TEST_F(TransformerPieceTest, CopyClearsTheDeliveredSettledAndOrderedQuantities) 
   EXPECT_EQ(R(commande)[CPiece::kCloture], 0);
 }
 
+// A quote's lines keep their quantity coefficient in the invoice made
+// from it, read back from the file: a line entered as 3 of 2 stays 6.
+TEST_F(TransformerPieceTest, TheLinesKeepTheirCoefficientInTheInvoiceMadeFromAQuote) {
+  CPiece devis, facture;
+  ASSERT_GE(Piece(devis, TypePiece::kDevis, 1, {{1, "A1", 6}, {1, "A1", 2}, {1, "A1", 5}}), 0);
+  {
+    const double coefficients[] = {2, 1, 1.25}, saisies[] = {3, 2, 4};
+    devis.SetKeyRangeLignes();
+    CLigne& l = *devis.GetLignes();
+    int i = 0;
+    for (long pos = l.GetFirst(CLigne::kCleLigne); pos >= 0; pos = l.GetNext(), ++i) {
+      RecordPut(R(l), CLigne::kCoefficient, coefficients[i]);
+      RecordPut(R(l), CLigne::kQteSaisie, saisies[i]);
+      ASSERT_GE(l.Update(pos), 0);
+    }
+  }
+  DocumentsDossier::NouvellePiece(facture, TypePiece::kFacture, "A", 1);
+  CPiece::CopiePiece c;
+  c.mode = 1;
+  c.cible = &facture;
+  ASSERT_GE(devis.CopierPiece(c), 0);
+  struct Coef {
+    double coefficient, saisie, quantite;
+    bool operator==(const Coef&) const = default;
+  };
+  const auto coefs = [](CPiece& p) {
+    std::vector<Coef> v;
+    p.SetKeyRangeLignes();
+    CLigne& l = *p.GetLignes();
+    for (long pos = l.GetFirst(CLigne::kCleLigne); pos >= 0; pos = l.GetNext())
+      if (R(l)[CLigne::kTypeLigne] == CLigne::kLigneArticle)
+        v.push_back({D(l, CLigne::kCoefficient), D(l, CLigne::kQteSaisie), D(l, CLigne::kQuantite)});
+    return v;
+  };
+  const std::vector<Coef> attendu{{2, 3, 6}, {1, 2, 2}, {1.25, 4, 5}};
+  EXPECT_EQ(coefs(devis), attendu);
+  EXPECT_EQ(coefs(facture), attendu);
+}
+
 // Transferring an order whose first line is 4/10 delivered and second
 // fully delivered: only the 6 left go to the delivery note, after a
 // reference line; the order lines become fully delivered.

@@ -538,6 +538,74 @@ TEST_F(PaymentsTabTest, TheTabsOfAWindowTakeTheFooterPaymentBetweenThem) {
   EXPECT_EQ(modele->GetDocumentCount(), 0);
 }
 
+// A payment row of amount 0 is refused without a word of its own: saving
+// tells why and keeps the row; closing asks whether to give the row up,
+// and going on leads to the save question with the written payments kept.
+TEST_F(PaymentsTabTest, APaymentRowOfZeroSaysWhyAndMayBeGivenUpOnClosing) {
+  CFactureTabbedView::SetPageFactory(CFactureTabbedView::pgReglements, &CReglementsTabView::Creer);
+  CPieceEditorApp::Get().SetTypePiece(TypePiece::kFacture);
+  CFactureDoc* fenetre = modele->OpenDocumentFile(nullptr);
+  ASSERT_NE(fenetre, nullptr);
+  CFactureTabbedView* onglets = static_cast<CFactureMDIChildWnd*>(fenetre->GetFrame())->GetTabbedView();
+  auto* reglements = fenetre->FindView<CReglementsTabView>();
+  ASSERT_NE(reglements, nullptr);
+  uint8_t* entete = R(fenetre->GetCopie());
+  RecordPutText(entete, CPiece::kCodeTiers, CPiece::kTailleCodeTiers, "C1");
+  fenetre->OnEnteteModified(CFactureDoc::IDC_CODE_TIERS);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(fenetre->IsValidable());
+  RecordPut<double>(entete, CPiece::kAjustementReste, 100);
+  Conversion(Chaine(reinterpret_cast<const char*>(entete + CPiece::kCodeDevise)), 0);
+  for (int i = 0; i < onglets->GetTabCount(); ++i)
+    if (onglets->GetPage(i) == reglements) onglets->SelectTab(i);
+  EGrid& grille = reglements->GetGrid();
+  CReglementsPieceMsg& msg = reglements->GetMsg();
+  uint8_t* p = static_cast<uint8_t*>(grille.GetBuffer());
+  const auto saisir = [&](double montant) {
+    ASSERT_TRUE(grille.OnInsert());
+    ASSERT_TRUE(grille.EditCurrent());
+    RecordPutText(p, CPaiement::kCodeModeRegl, CPaiement::kTailleCodeModeRegl, "CHQ");
+    RecordPut<double>(p, CPaiement::kMontant, montant);
+    msg.OnModifyControl(CReglementsPieceMsg::colMontant, 0);
+    msg.SetModifyLine(true);
+  };
+  saisir(25);
+  ASSERT_TRUE(grille.SaveCurrent(true));
+  saisir(0);
+  Chaine nul, abandon;
+  nul.LoadString(CReglementsPieceMsg::kMontantNul);
+  abandon.LoadString(65087);
+
+  // Ctrl+S: the reason, and the row stays to be put right.
+  size_t avant = Messages().size();
+  EXPECT_FALSE(fenetre->Valider(false));
+  ASSERT_EQ(Messages().size(), avant + 1);
+  EXPECT_EQ(Messages().back().content, nul);
+  EXPECT_TRUE(msg.IsModifyLine());
+
+  // Closing, answered No: nothing given up, the window stays.
+  avant = Messages().size();
+  dossier.Messages().QueueAnswer(EAppServices::kIdNo);
+  EXPECT_FALSE(fenetre->SaveModified());
+  ASSERT_EQ(Messages().size(), avant + 1);
+  EXPECT_EQ(Messages().back().content, nul + "\n" + abandon);
+  EXPECT_TRUE(msg.IsModifyLine());
+  EXPECT_DOUBLE_EQ(RecordGet<double>(entete, CPiece::kTotalRegle), 25);
+
+  // Answered Yes: the row goes, the save question follows (Cancel keeps
+  // the window) and the written payment is still there.
+  avant = Messages().size();
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+  dossier.Messages().QueueAnswer(EAppServices::kIdCancel);
+  EXPECT_FALSE(fenetre->SaveModified());
+  ASSERT_EQ(Messages().size(), avant + 2);
+  EXPECT_EQ(Messages().back().buttons & EAppServices::kTaskButtonCancel, EAppServices::kTaskButtonCancel);
+  EXPECT_FALSE(msg.IsModifyLine());
+  EXPECT_DOUBLE_EQ(RecordGet<double>(entete, CPiece::kTotalRegle), 25);
+  EXPECT_EQ(grille.GetNbRows(), 2) << "the written payment and the new-line row";
+  modele->CloseAllDocuments(false);
+}
+
 // The due dates of a document: amount and whether a payment settles it.
 struct Echeance {
   double montant;
