@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <atomic>
 
+#include "base/ELoc.h"
+#include "base/LanguageCache.h"
 #include "framework/ketrine/DDico.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
@@ -25,6 +27,13 @@
 namespace plandor {
 
 namespace {
+
+// The decimal separator of the numbers on screen, the format locale's
+// monetary one.
+QChar DecimalSeparator() {
+  const Chaine& separator = ELoc::GetFormatLocale().GetCache().GetMonetaryDecimalSeparator();
+  return separator.IsEmpty() ? u',' : QChar::fromLatin1(separator[0]);
+}
 
 std::atomic<int> g_running{0};
 
@@ -219,9 +228,11 @@ QString Run::FieldText(const TextPart& part) {
     bool number = false;
     const double value = text.toDouble(&number);
     if (number) {
+      // Written as the screens write numbers (the locale's separator); no
+      // "-0,00": a value that rounds to zero is zero.
       text = QString::number(value, 'f', part.decimals);
-      // No "-0.00": a value that rounds to zero is zero.
       if (text.toDouble() == 0) text = part.blankZero ? QString() : QString::number(0.0, 'f', part.decimals);
+      text.replace(u'.', DecimalSeparator());
     }
   }
   return text;

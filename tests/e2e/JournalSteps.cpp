@@ -27,7 +27,7 @@ QString Printed(QString amount) {
   bool ok = false;
   const double value = amount.trimmed().toDouble(&ok);
   EXPECT_TRUE(ok) << amount.toStdString() << " is no amount";
-  return QString::number(value, 'f', 2);
+  return QString::number(value, 'f', 2).replace(u'.', u',');
 }
 
 // `date` as the journal prints a document's date.
@@ -80,7 +80,8 @@ void JournalOfTheDay(Driver& user, const QString& file, const documents::Lines& 
   ASSERT_EQ(row.size(), 3);
   const QString breakdown = text.section(u"Ventilation TVA"_qs, 1);
   for (const QString& expected :
-       {u"TVA "_qs + Printed(row[1]) + u' ' + Printed(row[0]) + u' ' + Printed(row[2]), u"Total TVA "_qs + ht + u' ' + vat})
+       // The rate as its own text ("%6.*f"), the amounts as the dossier shows them.
+       {u"TVA "_qs + Printed(row[1]).replace(u',', u'.') + u' ' + Printed(row[0]) + u' ' + Printed(row[2]), u"Total TVA "_qs + ht + u' ' + vat})
     EXPECT_TRUE(breakdown.contains(expected)) << expected.toStdString() << " is not in the VAT breakdown: "
                                               << text.toStdString();
 }

@@ -43,20 +43,20 @@ void PrintInvoiceOfTheDay(Driver& user, const QString& folder) {
   std::printf("invoice PDF text: %s\n", text.toUtf8().constData());
   for (const QString& expected :
        {u"Épicerie du Port"_qs, u"Facture N° FC 1"_qs, u"12 quai Carnot"_qs, u"Crêperie Kerbrat"_qs,
-        u"3 rue Vauban 29900 Concarneau"_qs, u"CAFE250 Café moulu 250 g 3 5.90 17.70"_qs,
-        u"Total HT 17.70 Total TVA 0.97 Total TTC 18.67 17.70 5.50 0.97 Déjà réglé 5.60 Reste à payer 13.07"_qs,
+        u"3 rue Vauban 29900 Concarneau"_qs, u"CAFE250 Café moulu 250 g 3 5,90 17,70"_qs,
+        u"Total HT 17,70 Total TVA 0,97 Total TTC 18,67 17,70 5,50 0,97 Déjà réglé 5,60 Reste à payer 13,07"_qs,
         u"SIRET 44306184100025 - NAF 4711C"_qs,
         // The cheque among the payments, by its mode.
-        u"Règlements "_qs + QDate::currentDate().toString(u"dd/MM/yyyy"_qs) + u" Chèque 5.60"_qs})
+        u"Règlements "_qs + QDate::currentDate().toString(u"dd/MM/yyyy"_qs) + u" Chèque 5,60"_qs})
     EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " is not in the PDF: " << text.toStdString();
   // The teas stayed on order: the invoice of the delivery note has none.
   EXPECT_FALSE(text.contains(u"THE100"_qs)) << text.toStdString();
   // The due dates still open: 30 % and 70 % of what the cheque left; the
   // due date the cheque settled is not one of them.
   const QString dues = text.mid(text.indexOf(u"Échéances"_qs)).section(u"Règlements"_qs, 0, 0);
-  for (const QString& amount : {u" 3.92"_qs, u" 9.15"_qs})
+  for (const QString& amount : {u" 3,92"_qs, u" 9,15"_qs})
     EXPECT_TRUE(dues.contains(amount)) << amount.toStdString() << " is not among the due dates: " << dues.toStdString();
-  for (const QString& amount : {u"5.60"_qs, u"13.07"_qs})
+  for (const QString& amount : {u"5,60"_qs, u"13,07"_qs})
     EXPECT_FALSE(dues.contains(amount)) << amount.toStdString() << " is among the due dates: " << dues.toStdString();
 
   // From the invoices list: the invoice, its one row.
@@ -67,7 +67,7 @@ void PrintInvoiceOfTheDay(Driver& user, const QString& folder) {
   const QString listed =
       PrintToPdf(user, [&] { return user.RowMenu(grid, 0, u"Imprimer..."_qs); }, folder + u"/liste-factures.pdf"_qs);
   EXPECT_TRUE(listed.contains(u"Facture N° FC 1"_qs)) << listed.toStdString();
-  EXPECT_TRUE(listed.contains(u"Total TTC 18.67"_qs)) << listed.toStdString();
+  EXPECT_TRUE(listed.contains(u"Total TTC 18,67"_qs)) << listed.toStdString();
   user.Close(list);
 }
 

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "framework/ketrine/DDico.h"
@@ -28,6 +29,7 @@
 #include "framework/plandor/PlandorModel.h"
 #include "framework/qt/QtText.h"
 #include "framework/plandor/ZelkPrn.h"
+#include "tests/fixtures/FrenchFormats.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
 
@@ -747,12 +749,21 @@ TEST_F(Plandor, NumberFormatsAndFieldConditions) {
     const char* label;
     const char* line;
   };
-  const Case cases[] = {
-      {"3.776", "[3.78] [4] shown"},   {"0", "[0.00] [] hidden"},       {"-0.001", "[0.00] [] shown"},
-      {"Chaises", "[Chaises] [Chaises] shown"}, {"", "[] [] hidden"}, {"1234.5", "[1234.50] [1235] shown"},
+  struct FormatCase : Case {
+    bool french;
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.label);
+  // A French dossier's numbers print as its screens show them.
+  const FormatCase cases[] = {
+      {{"3.776", "[3.78] [4] shown"}, false},   {{"0", "[0.00] [] hidden"}, false},
+      {{"-0.001", "[0.00] [] shown"}, false},   {{"Chaises", "[Chaises] [Chaises] shown"}, false},
+      {{"", "[] [] hidden"}, false},            {{"1234.5", "[1234.50] [1235] shown"}, false},
+      {{"3.776", "[3,78] [4] shown"}, true},    {{"-0.001", "[0,00] [] shown"}, true},
+      {{"1234.5", "[1234,50] [1235] shown"}, true},
+  };
+  for (const FormatCase& c : cases) {
+    SCOPED_TRACE(std::string(c.label) + (c.french ? " (French formats)" : ""));
+    std::optional<FrenchFormats> formats;
+    if (c.french) formats.emplace();
     const QString pdf = Path(QStringLiteral("formats.pdf"));
     EXPECT_EQ(Run(Pdf(model, pdf),
                   [&](SReport* handle) {
