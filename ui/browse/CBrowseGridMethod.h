@@ -222,6 +222,9 @@ class CBrowseGridMethod : public QObject {
   // The index builder's results, on the window's thread.
   void OnIndexBuilt(int keyNumber);
   void OnIndexFailed(const QString& message);
+  // The file's key for the sort when the file has it and the sort has no
+  // key number yet.
+  void TakeFileKey();
   // Shows the message in place of the grid (true) or the grid again.
   void ShowNotBuilt(bool show);
   void ClearRows();
