@@ -148,8 +148,10 @@ class BrowseIndexTiming : public ::testing::TestWithParam<int> {
 // The list waits behind its message while the index is built, then shows
 // the rows in the new order: whether the result comes while the list is
 // active, while it is not (re-activated after, by Activate or by a caller
-// that reads the rows itself), or only once the list was active again.
-enum When { active, inactiveThenActivate, inactiveThenReadByCaller, afterReactivation };
+// that reads the rows itself), or only once the list was active again; a
+// host that requeries meanwhile (a chooser on its combo's text, a filter
+// chosen) gets no row in the former order.
+enum When { active, inactiveThenActivate, inactiveThenReadByCaller, afterReactivation, requeriedMeanwhile };
 using BuildEnds = BrowseIndexTiming;
 TEST_P(BuildEnds, TheRowsComeInTheNewOrderWheneverTheBuildEnds) {
   const When when = static_cast<When>(GetParam());
@@ -163,10 +165,15 @@ TEST_P(BuildEnds, TheRowsComeInTheNewOrderWheneverTheBuildEnds) {
     ASSERT_EQ(Shown(host, dict::Depot::Ville).size(), all);
     Choose(host, kVille);
     method->OnChangeSearch(false);
+    if (when == requeriedMeanwhile) {
+      method->SetSearchKeyRange();
+      method->Requery(true);
+    }
     EXPECT_TRUE(Waiting(host)) << "the message while the index is built";
     EXPECT_TRUE(Shown(host, dict::Depot::Ville).empty()) << "no row in another order meanwhile";
     ASSERT_TRUE(held.Posted(1));
-    if (when != active) method->Activate(false);
+    const bool leftInactive = when == inactiveThenActivate || when == inactiveThenReadByCaller || when == afterReactivation;
+    if (leftInactive) method->Activate(false);
     if (when != afterReactivation) HeldResults::Deliver();
     if (when == inactiveThenActivate || when == afterReactivation) method->Activate(true);
     if (when == inactiveThenReadByCaller) {
@@ -284,7 +291,8 @@ TEST_P(SecondList, ASecondListUsesTheIndexTheFirstHadBuilt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BrowseIndexTiming, BuildEnds,
-                         ::testing::Values(active, inactiveThenActivate, inactiveThenReadByCaller, afterReactivation));
+                         ::testing::Values(active, inactiveThenActivate, inactiveThenReadByCaller, afterReactivation,
+                                           requeriedMeanwhile));
 INSTANTIATE_TEST_SUITE_P(BrowseIndexTiming, SortChanged, ::testing::Values(fileOrder, otherBuilt, backAgain));
 INSTANTIATE_TEST_SUITE_P(BrowseIndexTiming, SecondList, ::testing::Values(askedDuring, askedAfter, afterItsOwnBuild));
 

@@ -665,8 +665,15 @@ void CBrowseGridMethod::OnChangeSearch(bool asYouType) {
   if (timing) TraceBrowseTiming(false, "CBrowseGridMethod::OnChangeSearch");
 }
 
+bool CBrowseGridMethod::WaitsForIndex() const {
+  const uint32_t tableId = GetRubric() ? GetRubric()->GetAccelerator() : 0;
+  return m_hasSort && m_builder && m_builder->IsBuilding() && !(m_sort.KeyNumber() >= 0 && IndexExistsInFile(m_sort)) &&
+         !IsSecondaryFileTable(tableId);
+}
+
 void CBrowseGridMethod::Requery(bool reread) {
-  if (!m_active || !m_table) return;
+  // The rows come with the index being built, none in another order before.
+  if (!m_active || !m_table || WaitsForIndex()) return;
   CGridData* data = GetData();
   if (!data) return;
   if (m_keyRange) {

@@ -116,6 +116,8 @@ class CBrowseGridMethod : public QObject {
   // be read twice); a missing one is built as Activate does.
   void ActivateBeforeRead();
   bool IsActive() const { return m_active; }
+  // The list waits for its sort's index, being built: it shows no rows.
+  bool WaitsForIndex() const;
 
   // The current sort: the index at once when the file has it, else built
   // (or, without right 248, nothing and message 6980).
