@@ -5,6 +5,17 @@
 #include "framework/ketrine/DVariable.h"
 #include "framework/orvasse/EDataTable.h"
 
+namespace {
+
+// The builds of this process, one at a time: two lists asking for the same
+// order at once would both add a key for it, and the second would fail.
+std::mutex& BuildLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+}  // namespace
+
 EIxManager& EIxManager::Default() {
   static EIxManager manager;
   return manager;
@@ -93,6 +104,7 @@ void EIxIndexer::Run() {
     // A connection of this thread's own: the asking thread's tables are
     // not touched here.
     {
+      const std::lock_guard<std::mutex> building(BuildLock());
       EDataTable table;
       if (wanted.Count() == 0) {
         result.error = {EIxError::kindFields, 0, Chaine("Index sans champ")};
@@ -113,12 +125,22 @@ void EIxIndexer::Run() {
           return -1;
         };
         int found = chercher();
-        if (found < 0 && table.CreateIndex(wanted.Fields(), flags)) found = chercher();
+        int status = 0;
+        if (found < 0) {
+          if (table.CreateIndex(wanted.Fields(), flags)) {
+            found = chercher();
+          } else {
+            // Refused because another program added it meanwhile: that one serves.
+            status = table.IsError();
+            table.SyncBuiltKeys();
+            found = chercher();
+          }
+        }
         if (found >= 0) {
           result.done = true;
           result.index.SetKeyNumber(found);
         } else {
-          result.error = {EIxError::kindBuild, table.IsError(), m_path};
+          result.error = {EIxError::kindBuild, status ? status : table.IsError(), m_path};
         }
       }
     }  // the connection closes before the result is told

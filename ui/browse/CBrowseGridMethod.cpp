@@ -333,6 +333,7 @@ void CBrowseGridMethod::OnSelchangeChoixDuTri() {
   const EIxIndex* selected = m_sortCombo->GetSelectedIndex();
   m_hasSort = selected != nullptr;
   if (selected) m_sort = *selected;
+  TakeFileKey();
   if (m_searchBox) {
     m_searchBox->AdaptToIndex(selected, PrefixCount(), GetRubric());
     m_searchBox->SetFocus();
@@ -359,6 +360,7 @@ void CBrowseGridMethod::ApplySortIndex() {
     connect(m_builder.get(), &CSortIndexBuild::Done, this, &CBrowseGridMethod::OnIndexBuilt);
     connect(m_builder.get(), &CSortIndexBuild::Failed, this, &CBrowseGridMethod::OnIndexFailed);
   }
+  TakeFileKey();
   if (m_sort.KeyNumber() != -1 && IndexExistsInFile(m_sort)) {
     m_lastRequested = m_sort.Encode();
     OnIndexBuilt(m_sort.KeyNumber());
@@ -374,19 +376,17 @@ void CBrowseGridMethod::ApplySortIndex() {
   }
 }
 
-void CBrowseGridMethod::OnIndexBuilt(int keyNumber) {
+void CBrowseGridMethod::OnIndexBuilt(int /*keyNumber*/) {
   if (!m_hasSort) return;
   m_guard = true;
   if (const EIxIndex* selected = m_sortCombo ? m_sortCombo->GetSelectedIndex() : nullptr;
-      selected && selected->IsSameAs(m_sort)) {
+      selected && selected->IsSameAs(m_sort))
     m_sort = *selected;
-  } else if (keyNumber >= 0 && m_sort.KeyNumber() < 0) {
-    // The index that serves the sort, which may not be the one just built
-    // when the sort changed meanwhile.
-    m_sort.SetKeyNumber(m_sortCombo ? m_sortCombo->FileKeyFor(m_sort) : keyNumber);
-  }
+  // The index that serves the sort, which may not be the one just built
+  // when the sort changed meanwhile.
+  TakeFileKey();
   if (!IndexExistsInFile(m_sort) || m_sort.KeyNumber() < 0) {
-    // The sort changed during the build: the builder is asked again.
+    // The sort changed during the build: its own build comes, or is asked.
     m_guard = false;
     if (m_builder && !m_builder->IsBuilding()) ApplySortIndex();
     return;
@@ -400,6 +400,12 @@ void CBrowseGridMethod::OnIndexBuilt(int keyNumber) {
   const QWidget* focus = QApplication::focusWidget();
   if (m_searchBox && (!focus || !m_host || focus == m_host || m_host->isAncestorOf(focus))) m_searchBox->SetFocus();
   m_guard = false;
+}
+
+void CBrowseGridMethod::TakeFileKey() {
+  // An order the file has, built after the combo was filled (by another
+  // list, or for another order of this one), sorts on that index.
+  if (m_hasSort && m_sort.KeyNumber() < 0 && m_sortCombo) m_sort.SetKeyNumber(m_sortCombo->FileKeyFor(m_sort));
 }
 
 void CBrowseGridMethod::OnIndexFailed(const QString& message) {
@@ -659,8 +665,15 @@ void CBrowseGridMethod::OnChangeSearch(bool asYouType) {
   if (timing) TraceBrowseTiming(false, "CBrowseGridMethod::OnChangeSearch");
 }
 
+bool CBrowseGridMethod::WaitsForIndex() const {
+  const uint32_t tableId = GetRubric() ? GetRubric()->GetAccelerator() : 0;
+  return m_hasSort && m_builder && m_builder->IsBuilding() && !(m_sort.KeyNumber() >= 0 && IndexExistsInFile(m_sort)) &&
+         !IsSecondaryFileTable(tableId);
+}
+
 void CBrowseGridMethod::Requery(bool reread) {
-  if (!m_active || !m_table) return;
+  // The rows come with the index being built, none in another order before.
+  if (!m_active || !m_table || WaitsForIndex()) return;
   CGridData* data = GetData();
   if (!data) return;
   if (m_keyRange) {

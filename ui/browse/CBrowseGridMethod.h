@@ -116,6 +116,8 @@ class CBrowseGridMethod : public QObject {
   // be read twice); a missing one is built as Activate does.
   void ActivateBeforeRead();
   bool IsActive() const { return m_active; }
+  // The list waits for its sort's index, being built: it shows no rows.
+  bool WaitsForIndex() const;
 
   // The current sort: the index at once when the file has it, else built
   // (or, without right 248, nothing and message 6980).
@@ -222,6 +224,9 @@ class CBrowseGridMethod : public QObject {
   // The index builder's results, on the window's thread.
   void OnIndexBuilt(int keyNumber);
   void OnIndexFailed(const QString& message);
+  // The file's key for the sort when the file has it and the sort has no
+  // key number yet.
+  void TakeFileKey();
   // Shows the message in place of the grid (true) or the grid again.
   void ShowNotBuilt(bool show);
   void ClearRows();

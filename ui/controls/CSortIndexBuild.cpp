@@ -1,6 +1,7 @@
 #include "ui/controls/CSortIndexBuild.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/EDataTable.h"
@@ -43,14 +44,16 @@ CSortIndexBuild::Outcome CSortIndexBuild::Apply(const EIxIndex& index) {
   if (index.Count() == 0 || m_combo->FileHasIndex(index)) return ready;
   if (!EWistral::HasRight(kRightBuildIndex)) return refused;
   if (!m_indexer) m_indexer = std::make_unique<EIxIndexer>(this, m_data->GetRubric(), m_path);
-  m_requested = index;
-  m_building = true;
-  m_indexer->Get(m_requested);
+  // The same order asked again while it is built waits for that build.
+  if (std::none_of(m_pending.begin(), m_pending.end(), [&](const EIxIndex& p) { return p.IsSameAs(index); })) {
+    m_pending.push_back(index);
+    m_indexer->Get(index);
+  }
   return building;
 }
 
 void CSortIndexBuild::OnDone(const EIxIndex& index) {
-  m_building = false;
+  if (!m_pending.empty()) m_pending.pop_front();
   // The list's table writes and reads the new key from now on.
   m_data->SyncBuiltKeys();
   m_combo->MarkIndexBuilt(index, index.KeyNumber());
@@ -58,7 +61,7 @@ void CSortIndexBuild::OnDone(const EIxIndex& index) {
 }
 
 void CSortIndexBuild::OnError(const EIxError& error) {
-  m_building = false;
+  if (!m_pending.empty()) m_pending.pop_front();
   QString text = ToQString(error.Msg());
   if (error.status) text += QStringLiteral(" (%1)").arg(error.status);
   emit Failed(text);

@@ -6,6 +6,7 @@
 // entry fast. Building an index needs right 248: without it nothing is
 // built and the list shows message 6980.
 #include <QObject>
+#include <deque>
 #include <memory>
 
 #include "base/Chaine.h"
@@ -30,7 +31,8 @@ class CSortIndexBuild : public QObject, public EIxINotify {
   Outcome Apply();
   // The same for `index`, whether or not the combo offers it.
   Outcome Apply(const EIxIndex& index);
-  bool IsBuilding() const { return m_building; }
+  // A build asked for has not told its result yet.
+  bool IsBuilding() const { return !m_pending.empty(); }
   // The text the list shows in place of its rows when refused.
   static Chaine GetMessage();
   // Makes the builders' results reach the window's thread (a queued call
@@ -51,7 +53,7 @@ class CSortIndexBuild : public QObject, public EIxINotify {
   CTriVariableCombo* m_combo;
   EDataTable* m_data;
   Chaine m_path;
-  EIxIndex m_requested;
-  bool m_building = false;
+  // The builds asked for, in the order their results come.
+  std::deque<EIxIndex> m_pending;
   std::unique_ptr<EIxIndexer> m_indexer;
 };
