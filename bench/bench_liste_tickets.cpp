@@ -200,26 +200,37 @@ int main(int argc, char** argv) {
   std::printf("%d tickets: first screen %d rows, last screen %d rows; SQLite %d rows\n", kTickets, shownFirst,
               shownLast, plainRows);
   PrintAlternated("ticket list opened, first then last screen", kRounds, run);
-  {
-    // One more run, its steps timed apart.
+  // One more opening, its steps timed apart: the window shown, its rows
+  // brought, its first screen's cells, its last screen.
+  const auto timedSteps = [](const char* title, const char* shown, const char* brought,
+                             const std::function<CListeTicketsView&()>& show,
+                             const std::function<void(CListeTicketsView&)>& bring) {
     using Clock = std::chrono::steady_clock;
+    const auto us = [](auto a, auto b) { return std::chrono::duration<double, std::micro>(b - a).count(); };
     const auto t0 = Clock::now();
-    Liste une;
-    CListeTicketsView& view = une.view;
-    view.resize(kWidth, kHeight);
-    view.show();
+    CListeTicketsView& view = show();
     const auto t1 = Clock::now();
-    view.OnInitialUpdate(false);
+    bring(view);
     const auto t2 = Clock::now();
     bench::ReadGridScreen(view.GetGrid());
     const auto t3 = Clock::now();
     view.AllerAuDernier();
     bench::ReadGridScreen(view.GetGrid());
     const auto t4 = Clock::now();
-    const auto us = [](auto a, auto b) { return std::chrono::duration<double, std::micro>(b - a).count(); };
-    std::printf("steps: widgets %.0f us, set-up and first rows %.0f us, first screen's cells %.0f us, "
-                "last screen %.0f us\n",
-                us(t0, t1), us(t1, t2), us(t2, t3), us(t3, t4));
+    std::printf("%s: %s %.0f us, %s %.0f us, first screen's cells %.0f us, last screen %.0f us\n", title, shown,
+                us(t0, t1), brought, us(t1, t2), us(t2, t3), us(t3, t4));
+  };
+  {
+    std::unique_ptr<Liste> une;
+    timedSteps(
+        "steps", "widgets", "set-up and first rows",
+        [&]() -> CListeTicketsView& {
+          une = std::make_unique<Liste>();
+          une->view.resize(kWidth, kHeight);
+          une->view.show();
+          return une->view;
+        },
+        [](CListeTicketsView& view) { view.OnInitialUpdate(false); });
   }
   // The list open: its first screen read again, then the last one.
   {
@@ -242,22 +253,13 @@ int main(int argc, char** argv) {
     const Alternated reopened = Alternate(kRounds, 1, [&] { rouvrir(view); }, plain, [&] { fermer(view); });
     std::printf("kept list reopened: first screen %d rows, last screen %d rows\n", shownFirst, shownLast);
     PrintAlternated("kept list reopened, first then last screen", kRounds, reopened);
-    // One more reopening, its steps timed apart.
-    using Clock = std::chrono::steady_clock;
-    const auto us = [](auto a, auto b) { return std::chrono::duration<double, std::micro>(b - a).count(); };
-    const auto t0 = Clock::now();
-    view.show();
-    const auto t1 = Clock::now();
-    view.Rouvrir(false);
-    const auto t2 = Clock::now();
-    bench::ReadGridScreen(view.GetGrid());
-    const auto t3 = Clock::now();
-    view.AllerAuDernier();
-    bench::ReadGridScreen(view.GetGrid());
-    const auto t4 = Clock::now();
-    std::printf("reopening steps: shown %.0f us, brought back and first rows %.0f us, first screen's cells %.0f us, "
-                "last screen %.0f us\n",
-                us(t0, t1), us(t1, t2), us(t2, t3), us(t3, t4));
+    timedSteps(
+        "reopening steps", "shown", "brought back and first rows",
+        [&]() -> CListeTicketsView& {
+          view.show();
+          return view;
+        },
+        [](CListeTicketsView& kept) { kept.Rouvrir(false); });
   }
   fixture.reset();
   return 0;
