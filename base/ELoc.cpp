@@ -263,6 +263,10 @@ int Chaine::CompareSmart(const Chaine& other) const {
 Chaine ELoc::FormatNumber(double value, int decimals, bool blankWhenZero) {
   return GetFormatLocale().FormatNumber(value, decimals, blankWhenZero);
 }
+char ELoc::GetDisplayDecimalSeparator() {
+  const Chaine& separator = GetFormatLocale().GetCache().GetMonetaryDecimalSeparator();
+  return separator.IsEmpty() ? ',' : separator[0];
+}
 Chaine ELoc::FormatInteger(int value) { return ::FormatInteger(value); }
 bool ELoc::ParseNumber(const Chaine& text, double* value) { return GetFormatLocale().ParseNumber(text, value); }
 bool ELoc::ParseInteger(const Chaine& text, int* value) { return GetFormatLocale().ParseInteger(text, value); }

@@ -56,6 +56,9 @@ class ELoc {
   static Chaine FormatTimeStamp(const ETimeStamp& stamp);
   static bool ParseTimeStamp(const Chaine& text, ETimeStamp& stamp);
   static Chaine FormatNumber(double value, int decimals, bool blankWhenZero);
+  // The decimal mark of the numbers the windows and prints show: the
+  // format locale's monetary one, ',' when it has none.
+  static char GetDisplayDecimalSeparator();
   static Chaine FormatInteger(int value);
   static bool ParseNumber(const Chaine& text, double* value);
   static bool ParseInteger(const Chaine& text, int* value);

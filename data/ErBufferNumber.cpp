@@ -16,10 +16,7 @@ constexpr int kInWords = 4;
 
 LanguageCache& FormatCache() { return ELoc::GetFormatLocale().GetCache(); }
 
-char MonetaryDecimalSeparator() {
-  const Chaine& separator = FormatCache().GetMonetaryDecimalSeparator();
-  return separator.IsEmpty() ? ',' : separator[0];
-}
+char MonetaryDecimalSeparator() { return ELoc::GetDisplayDecimalSeparator(); }
 
 Chaine AmountInWords(double value, int decimals) {
   LanguageCache& cache = FormatCache();

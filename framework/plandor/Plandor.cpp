@@ -13,7 +13,6 @@
 #include <atomic>
 
 #include "base/ELoc.h"
-#include "base/LanguageCache.h"
 #include "framework/ketrine/DDico.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
@@ -27,13 +26,6 @@
 namespace plandor {
 
 namespace {
-
-// The decimal separator of the numbers on screen, the format locale's
-// monetary one.
-QChar DecimalSeparator() {
-  const Chaine& separator = ELoc::GetFormatLocale().GetCache().GetMonetaryDecimalSeparator();
-  return separator.IsEmpty() ? u',' : QChar::fromLatin1(separator[0]);
-}
 
 std::atomic<int> g_running{0};
 
@@ -232,7 +224,7 @@ QString Run::FieldText(const TextPart& part) {
       // "-0,00": a value that rounds to zero is zero.
       text = QString::number(value, 'f', part.decimals);
       if (text.toDouble() == 0) text = part.blankZero ? QString() : QString::number(0.0, 'f', part.decimals);
-      text.replace(u'.', DecimalSeparator());
+      text.replace(u'.', QChar::fromLatin1(ELoc::GetDisplayDecimalSeparator()));
     }
   }
   return text;
