@@ -204,9 +204,14 @@ bool ESqliteTable::ServeNext(void* record, int size, std::string& keyOut, bool* 
   }
   const Row& row = b.rows[b.next++];
   const char* bytes = b.bytes.data() + row.at;
-  const int n = std::min(static_cast<int>(row.recordSize), size);
-  std::memcpy(record, bytes, n);
-  if (n < size) std::memset(static_cast<char*>(record) + n, 0, size - n);
+  if (record) {
+    const int n = std::min(static_cast<int>(row.recordSize), size);
+    std::memcpy(record, bytes, n);
+    if (n < size) std::memset(static_cast<char*>(record) + n, 0, size - n);
+  } else {
+    m_served = bytes;
+    m_servedSize = row.recordSize;
+  }
   b.lastPos = row.pos;
   found = row.pos;
   status = dbOk;
@@ -271,7 +276,7 @@ void ESqliteTable::ReadKeyBeforeChange() {
 }
 
 int64_t ESqliteTable::ReadBatch(int key, bool forward, const std::string* value, int64_t pos,
-                                const EDbBounds& bounds, void* record, int size, std::string& keyOut,
+                                const EDbBounds& bounds, int wanted, void* record, int size, std::string& keyOut,
                                 bool* keyLater, KeyOf keyOf, void* context, int& status) {
   Batch& b = m_batch;
   if (!value) {
@@ -287,14 +292,18 @@ int64_t ESqliteTable::ReadBatch(int key, bool forward, const std::string* value,
   }
   const bool continuing = b.key == key && b.forward == forward && b.lastPos == pos && LastKeyIs(*value) &&
                           b.next >= b.count && b.count > b.first;
-  const int limit = continuing ? std::min(b.limit * 2, SqliteBatchCap(size)) : kFirstSqliteBatch;
+  const int cap = SqliteBatchCap(size);
+  int limit = continuing ? std::min(b.limit * 2, cap) : kFirstSqliteBatch;
+  // A walk that tells how many rows it reads has them in one batch.
+  if (wanted > 0) limit = continuing ? std::max(limit, std::min(wanted, cap)) : std::min(wanted, cap);
   // The rows of a long walk forward come without their keys, but for the
   // last one, read while the rows are: reading the key column of each row
   // costs about a fifth of the walk. The first rows of a walk come with
-  // theirs, as the walks that write between their rows read no further.
-  // A walk backward reads every key: only there can a key stored as
-  // another type than a blob (a damaged dossier) come up, and it stops it.
-  const bool keyless = keyLater && continuing && forward;
+  // theirs, as the walks that write between their rows read no further,
+  // unless the walk told how far it reads. A walk backward reads every
+  // key: only there can a key stored as another type than a blob (a
+  // damaged dossier) come up, and it stops it.
+  const bool keyless = keyLater && forward && (continuing || wanted > 0);
   b.key = -1;
   sqlite3_stmt* stmt = ReadStatement(key, forward ? seekAfter : seekBeforeCursor, bounds.low != nullptr,
                                      bounds.high != nullptr, true, keyless);
@@ -401,12 +410,24 @@ int64_t ESqliteTable::ReadBatch(int key, bool forward, const std::string* value,
 }
 
 int64_t ESqliteTable::ReadOn(int key, bool forward, const std::string* value, int64_t pos, const EDbBounds& bounds,
-                             void* record, int size, std::string& keyOut, bool& keyLater, KeyOf keyOf,
+                             int wanted, void* record, int size, std::string& keyOut, bool& keyLater, KeyOf keyOf,
                              void* context, int& status) {
   keyLater = false;
+  m_served = nullptr;
   int64_t found;
   if (ServeFromBatch(key, forward, value, pos, bounds, record, size, keyOut, &keyLater, found, status)) return found;
-  return ReadBatch(key, forward, value, pos, bounds, record, size, keyOut, &keyLater, keyOf, context, status);
+  return ReadBatch(key, forward, value, pos, bounds, wanted, record, size, keyOut, &keyLater, keyOf, context, status);
+}
+
+const void* ESqliteTable::ServedRecord(int size) {
+  if (!m_served) return nullptr;
+  if (m_servedSize >= static_cast<uint32_t>(size)) return m_served;
+  // A record stored shorter than the table's: zero-filled past its end.
+  m_padded.assign(m_served, m_servedSize);
+  m_padded.resize(static_cast<size_t>(size), '\0');
+  m_served = m_padded.data();
+  m_servedSize = static_cast<uint32_t>(size);
+  return m_served;
 }
 
 int64_t ESqliteTable::Read(int key, Seek seek, const std::string& value, int64_t pos, const EDbBounds& bounds,
@@ -416,7 +437,7 @@ int64_t ESqliteTable::Read(int key, Seek seek, const std::string& value, int64_t
     int64_t found;
     if (ServeFromBatch(key, forward, &value, pos, bounds, record, size, keyOut, nullptr, found, status))
       return found;
-    return ReadBatch(key, forward, &value, pos, bounds, record, size, keyOut, nullptr, nullptr, nullptr, status);
+    return ReadBatch(key, forward, &value, pos, bounds, 0, record, size, keyOut, nullptr, nullptr, nullptr, status);
   }
   sqlite3_stmt* stmt = ReadStatement(key, seek, bounds.low != nullptr, bounds.high != nullptr, false, false);
   if (!stmt) {

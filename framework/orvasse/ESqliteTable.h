@@ -32,8 +32,10 @@ class ESqliteTable : public EDbTable {
 
   int64_t Read(int key, Seek seek, const std::string& value, int64_t pos, const EDbBounds& bounds, void* record,
                int size, std::string& keyOut, int& status) override;
-  int64_t ReadOn(int key, bool forward, const std::string* value, int64_t pos, const EDbBounds& bounds, void* record,
-                 int size, std::string& keyOut, bool& keyLater, KeyOf keyOf, void* context, int& status) override;
+  int64_t ReadOn(int key, bool forward, const std::string* value, int64_t pos, const EDbBounds& bounds, int wanted,
+                 void* record, int size, std::string& keyOut, bool& keyLater, KeyOf keyOf, void* context,
+                 int& status) override;
+  const void* ServedRecord(int size) override;
   int64_t ReadAt(int64_t pos, void* record, int size, int& status) override;
   int64_t ReadAfter(int64_t after, void* record, int size, int& status) override;
   int Insert(const void* record, int size, const std::vector<const std::string*>& keys, int64_t& pos) override;
@@ -82,8 +84,8 @@ class ESqliteTable : public EDbTable {
                       void* record, int size, std::string& keyOut, bool* keyLater, int64_t& found, int& status);
   bool ServeNext(void* record, int size, std::string& keyOut, bool* keyLater, int64_t& found, int& status);
   int64_t ReadBatch(int key, bool forward, const std::string* value, int64_t pos, const EDbBounds& bounds,
-                    void* record, int size, std::string& keyOut, bool* keyLater, KeyOf keyOf, void* context,
-                    int& status);
+                    int wanted, void* record, int size, std::string& keyOut, bool* keyLater, KeyOf keyOf,
+                    void* context, int& status);
   // Whether the row served last is the one of key `value` (null: the one
   // served without its key) at `pos`.
   bool IsLastServed(const std::string* value, int64_t pos) const;
@@ -142,6 +144,11 @@ class ESqliteTable : public EDbTable {
     std::string key;
     std::string record;
   } m_later;
+  // The record of the row served last without a copy (ServedRecord): in
+  // the batch's bytes, or padded here when stored shorter than asked.
+  const char* m_served = nullptr;
+  uint32_t m_servedSize = 0;
+  std::string m_padded;
   // The row at `pos` among the rows the last walk read while they are
   // still what the table holds (as a walk would serve them); null
   // otherwise.
