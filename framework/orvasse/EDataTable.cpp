@@ -389,6 +389,8 @@ long EDataTable::Fetch(int seek, const std::string* value, int64_t pos, bool wal
   // nothing else of them is needed.
   const bool inPlace = walk && m_rowsWanted > 0 && m_positionsOnly && m_buffer && !IsCondition() &&
                        ExtensionsSkippable() && !MustReadBlobs() && !(m_readLinks && !m_links.empty());
+  // Nor read at all where nothing tests them.
+  const bool positionOnly = inPlace && (!inRange || !RangeTestsRecord()) && !FilterReadsRecord();
   for (;;) {
     int status = dbOk;
     ReleaseBlobs(true);
@@ -397,7 +399,7 @@ long EDataTable::Fetch(int seek, const std::string* value, int64_t pos, bool wal
     bool later = false;
     const bool on = walk && (s == EDbTable::seekAfter || s == EDbTable::seekBeforeCursor);
     const int64_t found =
-        on ? m_table->ReadOn(m_key, s == EDbTable::seekAfter, from, pos, bounds, m_rowsWanted,
+        on ? m_table->ReadOn(m_key, s == EDbTable::seekAfter, from, pos, bounds, m_rowsWanted, positionOnly,
                              inPlace ? nullptr : m_buffer, m_size, m_cursorKey, later, KeyOfRecord, desc, status)
            : m_table->Read(m_key, s, *from, pos, bounds, m_buffer, m_size, m_cursorKey, status);
     if (found < 0) return NotFound(m_stopped ? dbInterrupted : status);
@@ -405,8 +407,10 @@ long EDataTable::Fetch(int seek, const std::string* value, int64_t pos, bool wal
     m_cursorValid = true;
     m_cursorLater = later;
     Found(found);
-    bool in;
-    if (on && inPlace) {
+    bool in = true;
+    if (on && positionOnly) {
+      m_bufferBehind = true;  // within the engine's bounds, passing the filter
+    } else if (on && inPlace) {
       const void* served = m_table->ServedRecord(m_size);
       if (!served) return NotFound(dbIoError);
       // The filter reads the record as read; the buffer is left behind.

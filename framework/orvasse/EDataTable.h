@@ -251,13 +251,18 @@ class EDataTable : public EData, private EDbProgress {
   // without writing into it (it may then read it where the engine holds
   // it, see PositionsWalk).
   virtual bool ExtensionsSkippable() const { return false; }
+  // False where IsInFilter and IsInCondition pass every record as things
+  // stand, reading nothing of it: a walk of positions then reads none.
+  virtual bool FilterReadsRecord() const { return true; }
   // A list's read step: a walk that keeps the positions only of the
   // `rows` records it is about to read, from its first read on, while the
   // object lives. The engine reads them in about one batch; where the
   // walk needs nothing of a record beyond what the filter tests
   // (ExtensionsSkippable, no variable-length values, no links), the
   // record is tested where the engine read it and not copied into the
-  // buffer, which holds the last record read again once the walk is over.
+  // buffer, or not read at all where nothing tests it (FilterReadsRecord,
+  // RangeTestsRecord); the buffer holds the last record read again once
+  // the walk is over.
   class PositionsWalk {
    public:
     PositionsWalk(EDataTable& table, int rows);

@@ -102,13 +102,15 @@ class EDbTable {
   // (another connection changed the record since). `wanted` (0: unknown)
   // is how many rows the walk means to read from here on, the next batch
   // read ahead about as many. A null `record` copies nothing: ServedRecord
-  // then gives the row's bytes.
+  // then gives the row's bytes, unless `positionOnly` said that the walk
+  // needs none (the engine may then read the positions and keys alone).
   virtual int64_t ReadOn(int key, bool forward, const std::string* value, int64_t pos, const EDbBounds& bounds,
-                         int wanted, void* record, int size, std::string& keyOut, bool& keyLater, KeyOf keyOf,
-                         void* context, int& status) {
+                         int wanted, bool positionOnly, void* record, int size, std::string& keyOut,
+                         bool& keyLater, KeyOf keyOf, void* context, int& status) {
     (void)keyOf;
     (void)context;
     (void)wanted;
+    (void)positionOnly;
     keyLater = false;
     if (!value) {
       status = dbIoError;

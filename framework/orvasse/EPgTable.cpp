@@ -635,10 +635,11 @@ int64_t EPgTable::ReadWalk(int key, bool forward, const std::string& value, int6
 }
 
 int64_t EPgTable::ReadOn(int key, bool forward, const std::string* value, int64_t pos, const EDbBounds& bounds,
-                         int wanted, void* record, int size, std::string& keyOut, bool& keyLater, KeyOf keyOf,
-                         void* context, int& status) {
+                         int wanted, bool positionOnly, void* record, int size, std::string& keyOut, bool& keyLater,
+                         KeyOf keyOf, void* context, int& status) {
   (void)keyOf;
   (void)context;
+  (void)positionOnly;  // the rows come whole
   keyLater = false;
   if (!value || !KeyDef(key)) {
     m_servedRow = -1;

@@ -44,8 +44,8 @@ class EPgTable : public EDbTable {
   int64_t Read(int key, Seek seek, const std::string& value, int64_t pos, const EDbBounds& bounds, void* record,
                int size, std::string& keyOut, int& status) override;
   int64_t ReadOn(int key, bool forward, const std::string* value, int64_t pos, const EDbBounds& bounds, int wanted,
-                 void* record, int size, std::string& keyOut, bool& keyLater, KeyOf keyOf, void* context,
-                 int& status) override;
+                 bool positionOnly, void* record, int size, std::string& keyOut, bool& keyLater, KeyOf keyOf,
+                 void* context, int& status) override;
   const void* ServedRecord(int size) override;
   int64_t ReadAt(int64_t pos, void* record, int size, int& status) override;
   int64_t ReadAfter(int64_t after, void* record, int size, int& status) override;

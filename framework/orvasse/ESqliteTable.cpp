@@ -144,21 +144,23 @@ sqlite3_stmt* ESqliteTable::Prepare(int slot, const std::string& sql) {
 // ?1 the key value, ?2 the cursor's position, ?3 the low bound, ?4 the high
 // bound. A key without duplicates orders by its column alone. A read of
 // `keyless` rows leaves the key column out.
-sqlite3_stmt* ESqliteTable::ReadStatement(int key, Seek seek, bool low, bool high, bool batch, bool keyless) {
+sqlite3_stmt* ESqliteTable::ReadStatement(int key, Seek seek, bool low, bool high, bool batch, bool keyless,
+                                          bool recordless) {
   const int bounds = (low ? 2 : 0) + (high ? 1 : 0);
-  const int slot = stmtReads + ((((key * 8 + seek) * 4 + bounds) * 2 + (batch ? 1 : 0)) * 2 + (keyless ? 1 : 0));
+  const int slot = stmtReads + (((((key * 8 + seek) * 4 + bounds) * 2 + (batch ? 1 : 0)) * 2 + (keyless ? 1 : 0)) * 2 +
+                                (recordless ? 1 : 0));
   auto it = m_statements.find(slot);
   if (it != m_statements.end()) return it->second;
   bool unique = true;
   for (const EDbKeyDef& def : m_keys)
     if (def.number == key) unique = def.unique;
   return Prepare(slot, EDbKeyReadSql(m_name, Column(key), unique, seek, low, high, '?', batch ? "?5" : "1",
-                                     std::string(), !keyless));
+                                     std::string(), !keyless, !recordless));
 }
 
 // The stored key and record of the row at ?1.
 sqlite3_stmt* ESqliteTable::KeyAtStatement(int key) {
-  const int slot = stmtReads + (key * 8 + kKeyAtSeek) * 16;
+  const int slot = stmtReads + (key * 8 + kKeyAtSeek) * 32;
   auto it = m_statements.find(slot);
   if (it != m_statements.end()) return it->second;
   return Prepare(slot, "SELECT " + Column(key) + ", rec FROM " + m_name + " WHERE pos = ?1");
@@ -179,10 +181,11 @@ bool ESqliteTable::IsLastServed(const std::string* value, int64_t pos) const {
 }
 
 bool ESqliteTable::ServeFromBatch(int key, bool forward, const std::string* value, int64_t pos,
-                                  const EDbBounds& bounds, void* record, int size, std::string& keyOut,
-                                  bool* keyLater, int64_t& found, int& status) {
+                                  const EDbBounds& bounds, bool positionOnly, void* record, int size,
+                                  std::string& keyOut, bool* keyLater, int64_t& found, int& status) {
   Batch& b = m_batch;
   if (b.key != key || b.forward != forward || b.generation != m_db.Generation() || (!keyLater && !b.keyed) ||
+      (!b.records && (record || !positionOnly)) ||
       !IsLastServed(value, pos) || b.hasLow != (bounds.low != nullptr) || b.hasHigh != (bounds.high != nullptr) ||
       (bounds.low && b.low != *bounds.low) || (bounds.high && b.high != *bounds.high) ||
       ECoarseClock::now() - b.when > kSqliteBatchAge || ChangedElsewhere())
@@ -208,7 +211,7 @@ bool ESqliteTable::ServeNext(void* record, int size, std::string& keyOut, bool* 
     const int n = std::min(static_cast<int>(row.recordSize), size);
     std::memcpy(record, bytes, n);
     if (n < size) std::memset(static_cast<char*>(record) + n, 0, size - n);
-  } else {
+  } else if (row.record) {
     m_served = bytes;
     m_servedSize = row.recordSize;
   }
@@ -276,8 +279,8 @@ void ESqliteTable::ReadKeyBeforeChange() {
 }
 
 int64_t ESqliteTable::ReadBatch(int key, bool forward, const std::string* value, int64_t pos,
-                                const EDbBounds& bounds, int wanted, void* record, int size, std::string& keyOut,
-                                bool* keyLater, KeyOf keyOf, void* context, int& status) {
+                                const EDbBounds& bounds, int wanted, bool positionOnly, void* record, int size,
+                                std::string& keyOut, bool* keyLater, KeyOf keyOf, void* context, int& status) {
   Batch& b = m_batch;
   if (!value) {
     // The walk goes on from the row served without its key.
@@ -303,10 +306,14 @@ int64_t ESqliteTable::ReadBatch(int key, bool forward, const std::string* value,
   // unless the walk told how far it reads. A walk backward reads every
   // key: only there can a key stored as another type than a blob (a
   // damaged dossier) come up, and it stops it.
-  const bool keyless = keyLater && forward && (continuing || wanted > 0);
+  // A walk that keeps the positions alone reads no record: its rows come
+  // from the key's index alone, with their keys (there is no record to
+  // tell later what a key was).
+  const bool recordless = positionOnly && !record;
+  const bool keyless = keyLater && forward && (continuing || wanted > 0) && !recordless;
   b.key = -1;
   sqlite3_stmt* stmt = ReadStatement(key, forward ? seekAfter : seekBeforeCursor, bounds.low != nullptr,
-                                     bounds.high != nullptr, true, keyless);
+                                     bounds.high != nullptr, true, keyless, recordless);
   if (!stmt) {
     status = dbIoError;
     return -1;
@@ -351,6 +358,7 @@ int64_t ESqliteTable::ReadBatch(int key, bool forward, const std::string* value,
     const void* stored = storedKey ? sqlite3_value_blob(storedKey) : nullptr;
     row.keySize = storedKey ? static_cast<uint32_t>(sqlite3_value_bytes(storedKey)) : 0;
     row.keyed = storedKey != nullptr;
+    row.record = !recordless;
     row.at = used;
     used += row.recordSize + row.keySize;
     if (b.bytes.size() < used) b.bytes.resize(std::max(used, 2 * b.bytes.size()));
@@ -389,6 +397,7 @@ int64_t ESqliteTable::ReadBatch(int key, bool forward, const std::string* value,
   b.key = key;
   b.forward = forward;
   b.keyed = !keyless;
+  b.records = !recordless;
   b.hasLow = bounds.low != nullptr;
   b.hasHigh = bounds.high != nullptr;
   if (bounds.low) b.low = *bounds.low;
@@ -410,13 +419,15 @@ int64_t ESqliteTable::ReadBatch(int key, bool forward, const std::string* value,
 }
 
 int64_t ESqliteTable::ReadOn(int key, bool forward, const std::string* value, int64_t pos, const EDbBounds& bounds,
-                             int wanted, void* record, int size, std::string& keyOut, bool& keyLater, KeyOf keyOf,
-                             void* context, int& status) {
+                             int wanted, bool positionOnly, void* record, int size, std::string& keyOut,
+                             bool& keyLater, KeyOf keyOf, void* context, int& status) {
   keyLater = false;
   m_served = nullptr;
   int64_t found;
-  if (ServeFromBatch(key, forward, value, pos, bounds, record, size, keyOut, &keyLater, found, status)) return found;
-  return ReadBatch(key, forward, value, pos, bounds, wanted, record, size, keyOut, &keyLater, keyOf, context, status);
+  if (ServeFromBatch(key, forward, value, pos, bounds, positionOnly, record, size, keyOut, &keyLater, found, status))
+    return found;
+  return ReadBatch(key, forward, value, pos, bounds, wanted, positionOnly, record, size, keyOut, &keyLater, keyOf,
+                   context, status);
 }
 
 const void* ESqliteTable::ServedRecord(int size) {
@@ -435,9 +446,10 @@ int64_t ESqliteTable::Read(int key, Seek seek, const std::string& value, int64_t
   if (seek == seekAfter || seek == seekBeforeCursor) {
     const bool forward = seek == seekAfter;
     int64_t found;
-    if (ServeFromBatch(key, forward, &value, pos, bounds, record, size, keyOut, nullptr, found, status))
+    if (ServeFromBatch(key, forward, &value, pos, bounds, false, record, size, keyOut, nullptr, found, status))
       return found;
-    return ReadBatch(key, forward, &value, pos, bounds, 0, record, size, keyOut, nullptr, nullptr, nullptr, status);
+    return ReadBatch(key, forward, &value, pos, bounds, 0, false, record, size, keyOut, nullptr, nullptr, nullptr,
+                     status);
   }
   sqlite3_stmt* stmt = ReadStatement(key, seek, bounds.low != nullptr, bounds.high != nullptr, false, false);
   if (!stmt) {
@@ -470,7 +482,7 @@ const ESqliteTable::Row* ESqliteTable::BatchRowAt(int64_t pos) const {
       ChangedElsewhere())
     return nullptr;
   for (size_t i = now - b.keptSince > kSqliteBatchAge ? b.first : 0; i < b.count; ++i)
-    if (b.rows[i].pos == pos) return &b.rows[i];
+    if (b.rows[i].pos == pos) return b.rows[i].record ? &b.rows[i] : nullptr;
   return nullptr;
 }
 
