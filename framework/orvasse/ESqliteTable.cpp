@@ -143,7 +143,8 @@ sqlite3_stmt* ESqliteTable::Prepare(int slot, const std::string& sql) {
 
 // ?1 the key value, ?2 the cursor's position, ?3 the low bound, ?4 the high
 // bound. A key without duplicates orders by its column alone. A read of
-// `keyless` rows leaves the key column out.
+// `keyless` rows leaves the key column out, one of `recordless` rows the
+// record (null in its place).
 sqlite3_stmt* ESqliteTable::ReadStatement(int key, Seek seek, bool low, bool high, bool batch, bool keyless,
                                           bool recordless) {
   const int bounds = (low ? 2 : 0) + (high ? 1 : 0);
@@ -299,6 +300,10 @@ int64_t ESqliteTable::ReadBatch(int key, bool forward, const std::string* value,
   int limit = continuing ? std::min(b.limit * 2, cap) : kFirstSqliteBatch;
   // A walk that tells how many rows it reads has them in one batch.
   if (wanted > 0) limit = continuing ? std::max(limit, std::min(wanted, cap)) : std::min(wanted, cap);
+  // A walk that keeps the positions alone reads no record: its rows come
+  // from the key's index alone, with their keys (there is no record to
+  // tell later what a key was).
+  const bool recordless = positionOnly && !record;
   // The rows of a long walk forward come without their keys, but for the
   // last one, read while the rows are: reading the key column of each row
   // costs about a fifth of the walk. The first rows of a walk come with
@@ -306,10 +311,6 @@ int64_t ESqliteTable::ReadBatch(int key, bool forward, const std::string* value,
   // unless the walk told how far it reads. A walk backward reads every
   // key: only there can a key stored as another type than a blob (a
   // damaged dossier) come up, and it stops it.
-  // A walk that keeps the positions alone reads no record: its rows come
-  // from the key's index alone, with their keys (there is no record to
-  // tell later what a key was).
-  const bool recordless = positionOnly && !record;
   const bool keyless = keyLater && forward && (continuing || wanted > 0) && !recordless;
   b.key = -1;
   sqlite3_stmt* stmt = ReadStatement(key, forward ? seekAfter : seekBeforeCursor, bounds.low != nullptr,
