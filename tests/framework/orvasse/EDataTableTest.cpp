@@ -369,6 +369,7 @@ class EvenFamilies : public EDataTable {
   EvenFamilies(ESchema* schema, bool filtered) : EDataTable(family::id, schema), filtered(filtered) {}
   bool IsInFilter() override {
     ++tested;
+    labels.push_back(GetText(GetBuffer(), family::label, 31));
     if (!filtered) return true;
     const std::string code = GetText(GetBuffer(), family::code, 6);
     return !code.empty() && (code[4] - '0') % 2 == 0;
@@ -377,6 +378,7 @@ class EvenFamilies : public EDataTable {
   bool FilterReadsRecord() const override { return filtered; }
   const bool filtered;
   int tested = 0;
+  std::vector<std::string> labels;  // as the filter saw them
 };
 
 // A list's read steps (walks of positions told how many rows they read,
@@ -471,6 +473,32 @@ TEST_F(EDataTableTest, ListReadStepsMeetEachRecordOnceWhateverIsWrittenBetween) 
     ASSERT_GE(walker.RePos(where.at(code('F', 260))), 0);
     EXPECT_EQ(GetText(walker.GetBuffer(), family::label, 31), "ahead");
   }
+}
+
+// A record stored shorter than the table's is tested where the engine read
+// it as it would be in the buffer: zero-filled past its end.
+TEST_F(EDataTableTest, AReadStepTestsARecordStoredShorterAsZeroFilled) {
+  EDataTable here(family::id, dossier.Schema());
+  std::vector<long> positions;
+  for (const char* code : {"F0000", "F0002", "F0004", "F0006"}) {
+    here.InitBuffer();
+    PutText(here.GetBuffer(), family::code, 6, code);
+    PutText(here.GetBuffer(), family::label, 31, "kept");
+    positions.push_back(here.Insert());
+    ASSERT_GE(positions.back(), 0);
+  }
+  const std::string at = " WHERE pos = " + std::to_string(positions[2]);
+  ASSERT_TRUE(DossierSql(folder.Path(), DossiersOnServer()
+                                            ? "UPDATE \"Family\" SET rec = substring(rec from 1 for 5)" + at
+                                            : "UPDATE \"Family\" SET rec = substr(rec, 1, 5)" + at));
+  EvenFamilies walker(dossier.Schema(), true);
+  std::vector<long> read;
+  {
+    EDataTable::PositionsWalk walk(walker, 5);
+    for (long pos = walker.GetFirst(0); pos >= 0; pos = walker.GetNext()) read.push_back(pos);
+  }
+  EXPECT_EQ(read, positions);
+  EXPECT_EQ(walker.labels, (std::vector<std::string>{"kept", "kept", "", "kept"}));
 }
 
 // The walk by positions follows the order of writing, whatever the keys,
