@@ -332,6 +332,8 @@ class CArticle : public GDataTable {
   // Without a selection or a kind of filter, IsInFilter reads no computed
   // field.
   bool ExtensionsSkippable() const override { return !m_selection && GetFilterKind() == 0; }
+  // Nor anything of the record: it passes them all.
+  bool FilterReadsRecord() const override { return m_selection || GetFilterKind() != 0; }
 
   // Reads the article's family into the embedded family table and takes
   // its tax mode and TTC flags; false when the family does not exist.

@@ -173,7 +173,7 @@ bool EData::InitSegment(int segment, sKeyRange* range, const void* value, int mo
 }
 
 bool EData::IsInRange() const {
-  if (!m_rangeActive || m_lowExact || !m_minOnly) return true;
+  if (!RangeTestsRecord()) return true;
   const DKey* desc = GetKeyDesc(m_rangeKey);
   return desc && EKeyCodec::MatchesPrefix(*desc, m_buffer, m_lowRaw.data(), static_cast<int>(m_lowRaw.size()));
 }

@@ -82,6 +82,9 @@ class EData {
   virtual bool IsRange() const { return m_rangeActive; }
   // True when the current record lies in the range (always without one).
   virtual bool IsInRange() const;
+  // Whether IsInRange reads the record (a minimum alone, its prefix tested
+  // on the key's fields); else the engine's bounds keep to the range.
+  bool RangeTestsRecord() const { return m_rangeActive && !m_lowExact && m_minOnly; }
 
   // Direction of the reads: GetFirst starts at the highest key when false.
   void SetOrder(bool ascending) { m_ascending = ascending; }

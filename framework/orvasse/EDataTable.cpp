@@ -337,6 +337,7 @@ bool EDataTable::SetCursorFromBuffer(const void* record, int64_t pos) {
 
 long EDataTable::NotFound(int status) {
   m_status = status;
+  m_bufferBehind = false;
   m_current = -1;
   ReleaseBlobs(true);
   if (m_buffer) std::memset(m_buffer, 0, m_size);
@@ -346,6 +347,29 @@ long EDataTable::NotFound(int status) {
 void EDataTable::Found(int64_t pos) {
   m_current = pos;
   m_status = dbOk;
+  m_bufferBehind = false;
+}
+
+void EDataTable::CatchUpBuffer() {
+  m_bufferBehind = false;
+  if (m_current < 0 || !m_table || !m_buffer) return;
+  int status = dbOk;
+  if (m_table->ReadAt(m_current, m_buffer, m_size, status) < 0) {
+    m_current = -1;
+    std::memset(m_buffer, 0, m_size);
+  }
+}
+
+EDataTable::PositionsWalk::PositionsWalk(EDataTable& table, int rows)
+    : m_table(table), m_wasPositionsOnly(table.m_positionsOnly) {
+  table.m_positionsOnly = true;
+  table.m_rowsWanted = std::max(rows, 0);
+}
+
+EDataTable::PositionsWalk::~PositionsWalk() {
+  m_table.m_rowsWanted = 0;
+  m_table.m_positionsOnly = m_wasPositionsOnly;
+  if (m_table.m_bufferBehind) m_table.CatchUpBuffer();
 }
 
 void EDataTable::LoadBuffer() {
@@ -361,25 +385,49 @@ long EDataTable::Fetch(int seek, const std::string* value, int64_t pos, bool wal
   const EDbBounds bounds = inRange ? Bounds() : EDbBounds();
   auto s = static_cast<EDbTable::Seek>(seek);
   const std::string* from = value;
+  // A read step's records are tested where the engine read them when
+  // nothing else of them is needed.
+  const bool inPlace = walk && m_rowsWanted > 0 && m_positionsOnly && m_buffer && !IsCondition() &&
+                       ExtensionsSkippable() && !MustReadBlobs() && !(m_readLinks && !m_links.empty());
+  // Nor read at all where nothing tests them.
+  const bool positionOnly = inPlace && (!inRange || !RangeTestsRecord()) && !FilterReadsRecord();
   for (;;) {
     int status = dbOk;
     ReleaseBlobs(true);
     // A walk's next record may come without its key, which the walk does
     // not need as long as it goes on from there.
     bool later = false;
+    const bool on = walk && (s == EDbTable::seekAfter || s == EDbTable::seekBeforeCursor);
     const int64_t found =
-        walk && (s == EDbTable::seekAfter || s == EDbTable::seekBeforeCursor)
-            ? m_table->ReadOn(m_key, s == EDbTable::seekAfter, from, pos, bounds, m_buffer, m_size, m_cursorKey, later,
-                              KeyOfRecord, desc, status)
-            : m_table->Read(m_key, s, *from, pos, bounds, m_buffer, m_size, m_cursorKey, status);
+        on ? m_table->ReadOn(m_key, s == EDbTable::seekAfter, from, pos, bounds, m_rowsWanted, positionOnly,
+                             inPlace ? nullptr : m_buffer, m_size, m_cursorKey, later, KeyOfRecord, desc, status)
+           : m_table->Read(m_key, s, *from, pos, bounds, m_buffer, m_size, m_cursorKey, status);
     if (found < 0) return NotFound(m_stopped ? dbInterrupted : status);
     m_cursorPos = found;
     m_cursorValid = true;
     m_cursorLater = later;
     Found(found);
-    LoadBuffer();
-    if (!walk || !m_positionsOnly || IsCondition() || !ExtensionsSkippable()) CalcExtensions();
-    if (!walk || ((!inRange || IsInRange()) && IsInFilter() && IsInCondition())) return static_cast<long>(found);
+    bool in = true;
+    if (on && positionOnly) {
+      m_bufferBehind = true;  // within the engine's bounds, passing the filter
+    } else if (on && inPlace) {
+      const void* served = m_table->ServedRecord(m_size);
+      if (!served) return NotFound(dbIoError);
+      // The filter reads the record as read; the buffer is left behind.
+      void* const buffer = m_buffer;
+      m_buffer = const_cast<void*>(served);
+      in = (!inRange || IsInRange()) && IsInFilter() && IsInCondition();
+      m_buffer = buffer;
+      m_bufferBehind = true;
+    } else {
+      LoadBuffer();
+      if (!walk || !m_positionsOnly || IsCondition() || !ExtensionsSkippable()) CalcExtensions();
+      in = !walk || ((!inRange || IsInRange()) && IsInFilter() && IsInCondition());
+    }
+    if (in) {
+      if (walk && m_rowsWanted > 0) --m_rowsWanted;
+      return static_cast<long>(found);
+    }
     if (!Continue()) return NotFound(dbInterrupted);
     from = later ? nullptr : &m_cursorKey;  // the engine reads it before it writes the next key
     pos = found;

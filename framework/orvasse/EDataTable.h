@@ -247,7 +247,33 @@ class EDataTable : public EData, private EDbProgress {
   // says that its filter reads none of them and no condition is set.
   void SetPositionsOnly(bool on) { m_positionsOnly = on; }
   bool IsPositionsOnly() const { return m_positionsOnly; }
+  // True where the filter reads no computed field and tests the record
+  // without writing into it (it may then read it where the engine holds
+  // it, see PositionsWalk).
   virtual bool ExtensionsSkippable() const { return false; }
+  // False where IsInFilter and IsInCondition pass every record as things
+  // stand, reading nothing of it: a walk of positions then reads none.
+  virtual bool FilterReadsRecord() const { return true; }
+  // A list's read step: a walk that keeps the positions only of the
+  // `rows` records it is about to read, from its first read on, while the
+  // object lives. The engine reads them in about one batch; where the
+  // walk needs nothing of a record beyond what the filter tests
+  // (ExtensionsSkippable, no variable-length values, no links), the
+  // record is tested where the engine read it and not copied into the
+  // buffer, or not read at all where nothing tests it (FilterReadsRecord,
+  // RangeTestsRecord); the buffer holds the last record read again once
+  // the walk is over.
+  class PositionsWalk {
+   public:
+    PositionsWalk(EDataTable& table, int rows);
+    ~PositionsWalk();
+    PositionsWalk(const PositionsWalk&) = delete;
+    PositionsWalk& operator=(const PositionsWalk&) = delete;
+
+   private:
+    EDataTable& m_table;
+    bool m_wasPositionsOnly;
+  };
   virtual void ReadLinks();
   const std::vector<LinkDesc>& GetLinks() const { return m_links; }
 
@@ -275,6 +301,9 @@ class EDataTable : public EData, private EDbProgress {
   const std::string* CursorKey() const { return m_cursorLater ? nullptr : &m_cursorKey; }
   long NotFound(int status);
   void Found(int64_t pos);
+  // The buffer takes the current record again after a walk that tested
+  // its records in place (m_bufferBehind); the status stays as it is.
+  void CatchUpBuffer();
   // Stored forms of the buffer's keys for a write.
   const std::vector<const std::string*>& EncodeKeys();
   // The buffer as stored (blob holders without their handles).
@@ -372,4 +401,6 @@ class EDataTable : public EData, private EDbProgress {
   std::vector<LinkDesc> m_links;
   bool m_readLinks = false;
   bool m_positionsOnly = false;
+  int m_rowsWanted = 0;         // records a PositionsWalk still means to read
+  bool m_bufferBehind = false;  // the current record was not copied into the buffer
 };

@@ -99,18 +99,35 @@ class EDbTable {
   // (`keyLater` set, `keyOut` untouched): a null `value` then reads on from
   // that row, at `pos`, as from its key as it was when the row was read.
   // `keyOf` serves when the stored key can no longer be read as it was
-  // (another connection changed the record since).
+  // (another connection changed the record since). `wanted` (0: unknown)
+  // is how many rows the walk means to read from here on, the next batch
+  // read ahead about as many. A null `record` copies nothing: ServedRecord
+  // then gives the row's bytes, unless `positionOnly` said that the walk
+  // needs none (the engine may then read the positions and keys alone).
   virtual int64_t ReadOn(int key, bool forward, const std::string* value, int64_t pos, const EDbBounds& bounds,
-                         void* record, int size, std::string& keyOut, bool& keyLater, KeyOf keyOf, void* context,
-                         int& status) {
+                         int wanted, bool positionOnly, void* record, int size, std::string& keyOut,
+                         bool& keyLater, KeyOf keyOf, void* context, int& status) {
     (void)keyOf;
     (void)context;
+    (void)wanted;
+    (void)positionOnly;
     keyLater = false;
     if (!value) {
       status = dbIoError;
       return -1;
     }
+    if (!record) {
+      m_served.resize(static_cast<size_t>(size));
+      record = m_served.data();
+    }
     return Read(key, forward ? seekAfter : seekBeforeCursor, *value, pos, bounds, record, size, keyOut, status);
+  }
+  // The record of the row the last ReadOn with a null record served:
+  // `size` bytes (zero-filled past a shorter stored record), as read, valid
+  // until the next call on the table. Not to be written.
+  virtual const void* ServedRecord(int size) {
+    (void)size;
+    return m_served.data();
   }
   // Reads the record at `pos`; -1 when it does not exist.
   virtual int64_t ReadAt(int64_t pos, void* record, int size, int& status) = 0;
@@ -185,6 +202,9 @@ class EDbTable {
   virtual int64_t ReadRow(int64_t after, EDbRow& row, int& status) = 0;
   virtual int InsertRow(const EDbRow& row) = 0;
   virtual int ReadValues(int64_t pos, std::vector<std::pair<uint32_t, std::string>>& out) = 0;
+
+ private:
+  std::string m_served;  // ReadOn's record when it is given none
 };
 
 class EDbDatabase {

@@ -2,10 +2,10 @@
 
 std::string EDbKeyReadSql(const std::string& table, const std::string& k, bool unique, EDbTable::Seek seek,
                           bool low, bool high, char parameter, const std::string& limit, const std::string& more,
-                          bool keyColumn) {
+                          bool keyColumn, bool recordColumn) {
   const auto p = [parameter](int n) { return std::string(1, parameter) + std::to_string(n); };
   const std::string select =
-      "SELECT pos, rec" + (keyColumn ? ", " + k : std::string()) + more + " FROM " + table + " WHERE ";
+      std::string(recordColumn ? "SELECT pos, rec" : "SELECT pos, NULL") + (keyColumn ? ", " + k : std::string()) + more + " FROM " + table + " WHERE ";
   std::string bounds;
   if (low) bounds += " AND " + k + " >= " + p(3);
   if (high) bounds += " AND " + k + " < " + p(4);

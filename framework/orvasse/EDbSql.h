@@ -14,11 +14,12 @@ inline constexpr const char* kBuiltKeys = "\"$keys\"";
 // cursor's position, 3 the low bound, 4 the high bound; `limit` ends it
 // (a number or a parameter). A key without duplicates orders by its column
 // alone; a key with duplicates by (column, pos). The row's columns: pos,
-// rec, the key (unless `keyColumn` is false), then `more` (", "-separated,
-// each after a comma).
+// rec (null unless `recordColumn`), the key (unless `keyColumn` is false),
+// then `more` (", "-separated, each after a comma).
 std::string EDbKeyReadSql(const std::string& table, const std::string& column, bool unique, EDbTable::Seek seek,
                           bool low, bool high, char parameter, const std::string& limit,
-                          const std::string& more = std::string(), bool keyColumn = true);
+                          const std::string& more = std::string(), bool keyColumn = true,
+                          bool recordColumn = true);
 
 // The condition of an update that keys keep their stored value: for each
 // key i of `keys` whose bit is set in parameter `mask` (an integer), its

@@ -513,7 +513,10 @@ bool EPgTable::ServeNext(void* record, int size, std::string& keyOut, int64_t& f
   }
   PGresult* rows = b.rows.get();
   const int i = static_cast<int>(b.next++);
-  CopyRecord(rows, i, 1, record, size);
+  if (record)
+    CopyRecord(rows, i, 1, record, size);
+  else
+    m_servedRow = i;
   keyOut.assign(PQgetvalue(rows, i, 2), PQgetlength(rows, i, 2));
   b.lastPos = found = EPgDatabase::Int(rows, i, 0);
   status = dbOk;
@@ -529,11 +532,15 @@ std::string_view EPgTable::Batch::LastKey() const {
 }
 
 int64_t EPgTable::ReadBatch(int key, bool forward, const std::string& value, int64_t pos, const EDbBounds& bounds,
-                            void* record, int size, std::string& keyOut, int& status) {
+                            int wanted, void* record, int size, std::string& keyOut, int& status) {
   Batch& b = m_batch;
   const bool continuing = b.key == key && b.forward == forward && b.lastPos == pos && b.LastKey() == value &&
                           b.next >= b.count && b.count > 0;
-  const int limit = continuing ? std::min(b.limit * 2, BatchCap(size)) : kFirstBatch;
+  // A walk that tells how many rows it reads has them in one batch; one
+  // that goes on doubles its batches as the rows asked for ahead do.
+  const int limit = continuing  ? std::min(b.limit * 2, BatchCap(size))
+                    : wanted > 0 ? std::min(wanted, BatchCap(size))
+                                 : kFirstBatch;
   // A walk that went through the last rows with no write in between.
   const bool steady = continuing && b.generation == m_db.Generation();
   const std::string& sql =
@@ -619,18 +626,47 @@ PGresult* EPgTable::TakeAhead(int key, bool forward, const std::string& value, i
   return result;
 }
 
+int64_t EPgTable::ReadWalk(int key, bool forward, const std::string& value, int64_t pos, const EDbBounds& bounds,
+                           int wanted, void* record, int size, std::string& keyOut, int& status) {
+  m_servedRow = -1;
+  int64_t found;
+  if (ServeFromBatch(key, forward, value, pos, bounds, record, size, keyOut, found, status)) return found;
+  return ReadBatch(key, forward, value, pos, bounds, wanted, record, size, keyOut, status);
+}
+
+int64_t EPgTable::ReadOn(int key, bool forward, const std::string* value, int64_t pos, const EDbBounds& bounds,
+                         int wanted, bool positionOnly, void* record, int size, std::string& keyOut, bool& keyLater,
+                         KeyOf keyOf, void* context, int& status) {
+  (void)keyOf;
+  (void)context;
+  (void)positionOnly;  // the rows come whole
+  keyLater = false;
+  if (!value || !KeyDef(key)) {
+    m_servedRow = -1;
+    status = dbIoError;
+    return -1;
+  }
+  return ReadWalk(key, forward, *value, pos, bounds, wanted, record, size, keyOut, status);
+}
+
+const void* EPgTable::ServedRecord(int size) {
+  PGresult* rows = m_batch.rows.get();
+  if (m_servedRow < 0 || !rows || m_servedRow >= PQntuples(rows)) return nullptr;
+  if (PQgetlength(rows, m_servedRow, 1) >= size) return PQgetvalue(rows, m_servedRow, 1);
+  // A record stored shorter than the table's: zero-filled past its end.
+  m_padded.resize(static_cast<size_t>(size));
+  CopyRecord(rows, m_servedRow, 1, m_padded.data(), size);
+  return m_padded.data();
+}
+
 int64_t EPgTable::Read(int key, Seek seek, const std::string& value, int64_t pos, const EDbBounds& bounds,
                        void* record, int size, std::string& keyOut, int& status) {
   if (!KeyDef(key)) {
     status = dbIoError;
     return -1;
   }
-  if (seek == seekAfter || seek == seekBeforeCursor) {
-    const bool forward = seek == seekAfter;
-    int64_t found;
-    if (ServeFromBatch(key, forward, value, pos, bounds, record, size, keyOut, found, status)) return found;
-    return ReadBatch(key, forward, value, pos, bounds, record, size, keyOut, status);
-  }
+  if (seek == seekAfter || seek == seekBeforeCursor)
+    return ReadWalk(key, seek == seekAfter, value, pos, bounds, 0, record, size, keyOut, status);
   // Inside a transaction, a read within what the transaction knows of the
   // key's order is served without the server. One that is not asks past
   // its far bound, for the same price: the answer tells how far the next

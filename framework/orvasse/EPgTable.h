@@ -43,6 +43,10 @@ class EPgTable : public EDbTable {
 
   int64_t Read(int key, Seek seek, const std::string& value, int64_t pos, const EDbBounds& bounds, void* record,
                int size, std::string& keyOut, int& status) override;
+  int64_t ReadOn(int key, bool forward, const std::string* value, int64_t pos, const EDbBounds& bounds, int wanted,
+                 bool positionOnly, void* record, int size, std::string& keyOut, bool& keyLater, KeyOf keyOf,
+                 void* context, int& status) override;
+  const void* ServedRecord(int size) override;
   int64_t ReadAt(int64_t pos, void* record, int size, int& status) override;
   int64_t ReadAfter(int64_t after, void* record, int size, int& status) override;
   int Insert(const void* record, int size, const std::vector<const std::string*>& keys, int64_t& pos) override;
@@ -106,7 +110,14 @@ class EPgTable : public EDbTable {
   // The next row of the batch; false when more rows may follow it.
   bool ServeNext(void* record, int size, std::string& keyOut, int64_t& found, int& status);
   int64_t ReadBatch(int key, bool forward, const std::string& value, int64_t pos, const EDbBounds& bounds,
-                    void* record, int size, std::string& keyOut, int& status);
+                    int wanted, void* record, int size, std::string& keyOut, int& status);
+  // The walk's reads by key of Read and ReadOn.
+  int64_t ReadWalk(int key, bool forward, const std::string& value, int64_t pos, const EDbBounds& bounds, int wanted,
+                   void* record, int size, std::string& keyOut, int& status);
+  // The row ServeNext served last without a copy (ServedRecord), and its
+  // record padded when stored shorter than asked.
+  int m_servedRow = -1;
+  std::string m_padded;
   // The answer to the rows asked for ahead when they are the `limit` rows
   // after `value` and `pos` that the walk asks for now, it went on without
   // a pause and with no write between (`steady`), and no other connection

@@ -143,22 +143,25 @@ sqlite3_stmt* ESqliteTable::Prepare(int slot, const std::string& sql) {
 
 // ?1 the key value, ?2 the cursor's position, ?3 the low bound, ?4 the high
 // bound. A key without duplicates orders by its column alone. A read of
-// `keyless` rows leaves the key column out.
-sqlite3_stmt* ESqliteTable::ReadStatement(int key, Seek seek, bool low, bool high, bool batch, bool keyless) {
+// `keyless` rows leaves the key column out, one of `recordless` rows the
+// record (null in its place).
+sqlite3_stmt* ESqliteTable::ReadStatement(int key, Seek seek, bool low, bool high, bool batch, bool keyless,
+                                          bool recordless) {
   const int bounds = (low ? 2 : 0) + (high ? 1 : 0);
-  const int slot = stmtReads + ((((key * 8 + seek) * 4 + bounds) * 2 + (batch ? 1 : 0)) * 2 + (keyless ? 1 : 0));
+  const int slot = stmtReads + (((((key * 8 + seek) * 4 + bounds) * 2 + (batch ? 1 : 0)) * 2 + (keyless ? 1 : 0)) * 2 +
+                                (recordless ? 1 : 0));
   auto it = m_statements.find(slot);
   if (it != m_statements.end()) return it->second;
   bool unique = true;
   for (const EDbKeyDef& def : m_keys)
     if (def.number == key) unique = def.unique;
   return Prepare(slot, EDbKeyReadSql(m_name, Column(key), unique, seek, low, high, '?', batch ? "?5" : "1",
-                                     std::string(), !keyless));
+                                     std::string(), !keyless, !recordless));
 }
 
 // The stored key and record of the row at ?1.
 sqlite3_stmt* ESqliteTable::KeyAtStatement(int key) {
-  const int slot = stmtReads + (key * 8 + kKeyAtSeek) * 16;
+  const int slot = stmtReads + (key * 8 + kKeyAtSeek) * 32;
   auto it = m_statements.find(slot);
   if (it != m_statements.end()) return it->second;
   return Prepare(slot, "SELECT " + Column(key) + ", rec FROM " + m_name + " WHERE pos = ?1");
@@ -179,10 +182,11 @@ bool ESqliteTable::IsLastServed(const std::string* value, int64_t pos) const {
 }
 
 bool ESqliteTable::ServeFromBatch(int key, bool forward, const std::string* value, int64_t pos,
-                                  const EDbBounds& bounds, void* record, int size, std::string& keyOut,
-                                  bool* keyLater, int64_t& found, int& status) {
+                                  const EDbBounds& bounds, bool positionOnly, void* record, int size,
+                                  std::string& keyOut, bool* keyLater, int64_t& found, int& status) {
   Batch& b = m_batch;
   if (b.key != key || b.forward != forward || b.generation != m_db.Generation() || (!keyLater && !b.keyed) ||
+      (!b.records && (record || !positionOnly)) ||
       !IsLastServed(value, pos) || b.hasLow != (bounds.low != nullptr) || b.hasHigh != (bounds.high != nullptr) ||
       (bounds.low && b.low != *bounds.low) || (bounds.high && b.high != *bounds.high) ||
       ECoarseClock::now() - b.when > kSqliteBatchAge || ChangedElsewhere())
@@ -204,9 +208,14 @@ bool ESqliteTable::ServeNext(void* record, int size, std::string& keyOut, bool* 
   }
   const Row& row = b.rows[b.next++];
   const char* bytes = b.bytes.data() + row.at;
-  const int n = std::min(static_cast<int>(row.recordSize), size);
-  std::memcpy(record, bytes, n);
-  if (n < size) std::memset(static_cast<char*>(record) + n, 0, size - n);
+  if (record) {
+    const int n = std::min(static_cast<int>(row.recordSize), size);
+    std::memcpy(record, bytes, n);
+    if (n < size) std::memset(static_cast<char*>(record) + n, 0, size - n);
+  } else if (row.record) {
+    m_served = bytes;
+    m_servedSize = row.recordSize;
+  }
   b.lastPos = row.pos;
   found = row.pos;
   status = dbOk;
@@ -271,8 +280,8 @@ void ESqliteTable::ReadKeyBeforeChange() {
 }
 
 int64_t ESqliteTable::ReadBatch(int key, bool forward, const std::string* value, int64_t pos,
-                                const EDbBounds& bounds, void* record, int size, std::string& keyOut,
-                                bool* keyLater, KeyOf keyOf, void* context, int& status) {
+                                const EDbBounds& bounds, int wanted, bool positionOnly, void* record, int size,
+                                std::string& keyOut, bool* keyLater, KeyOf keyOf, void* context, int& status) {
   Batch& b = m_batch;
   if (!value) {
     // The walk goes on from the row served without its key.
@@ -287,17 +296,25 @@ int64_t ESqliteTable::ReadBatch(int key, bool forward, const std::string* value,
   }
   const bool continuing = b.key == key && b.forward == forward && b.lastPos == pos && LastKeyIs(*value) &&
                           b.next >= b.count && b.count > b.first;
-  const int limit = continuing ? std::min(b.limit * 2, SqliteBatchCap(size)) : kFirstSqliteBatch;
+  const int cap = SqliteBatchCap(size);
+  int limit = continuing ? std::min(b.limit * 2, cap) : kFirstSqliteBatch;
+  // A walk that tells how many rows it reads has them in one batch.
+  if (wanted > 0) limit = continuing ? std::max(limit, std::min(wanted, cap)) : std::min(wanted, cap);
+  // A walk that keeps the positions alone reads no record: its rows come
+  // from the key's index alone, with their keys (there is no record to
+  // tell later what a key was).
+  const bool recordless = positionOnly && !record;
   // The rows of a long walk forward come without their keys, but for the
   // last one, read while the rows are: reading the key column of each row
   // costs about a fifth of the walk. The first rows of a walk come with
-  // theirs, as the walks that write between their rows read no further.
-  // A walk backward reads every key: only there can a key stored as
-  // another type than a blob (a damaged dossier) come up, and it stops it.
-  const bool keyless = keyLater && continuing && forward;
+  // theirs, as the walks that write between their rows read no further,
+  // unless the walk told how far it reads. A walk backward reads every
+  // key: only there can a key stored as another type than a blob (a
+  // damaged dossier) come up, and it stops it.
+  const bool keyless = keyLater && forward && (continuing || wanted > 0) && !recordless;
   b.key = -1;
   sqlite3_stmt* stmt = ReadStatement(key, forward ? seekAfter : seekBeforeCursor, bounds.low != nullptr,
-                                     bounds.high != nullptr, true, keyless);
+                                     bounds.high != nullptr, true, keyless, recordless);
   if (!stmt) {
     status = dbIoError;
     return -1;
@@ -342,6 +359,7 @@ int64_t ESqliteTable::ReadBatch(int key, bool forward, const std::string* value,
     const void* stored = storedKey ? sqlite3_value_blob(storedKey) : nullptr;
     row.keySize = storedKey ? static_cast<uint32_t>(sqlite3_value_bytes(storedKey)) : 0;
     row.keyed = storedKey != nullptr;
+    row.record = !recordless;
     row.at = used;
     used += row.recordSize + row.keySize;
     if (b.bytes.size() < used) b.bytes.resize(std::max(used, 2 * b.bytes.size()));
@@ -380,6 +398,7 @@ int64_t ESqliteTable::ReadBatch(int key, bool forward, const std::string* value,
   b.key = key;
   b.forward = forward;
   b.keyed = !keyless;
+  b.records = !recordless;
   b.hasLow = bounds.low != nullptr;
   b.hasHigh = bounds.high != nullptr;
   if (bounds.low) b.low = *bounds.low;
@@ -401,12 +420,26 @@ int64_t ESqliteTable::ReadBatch(int key, bool forward, const std::string* value,
 }
 
 int64_t ESqliteTable::ReadOn(int key, bool forward, const std::string* value, int64_t pos, const EDbBounds& bounds,
-                             void* record, int size, std::string& keyOut, bool& keyLater, KeyOf keyOf,
-                             void* context, int& status) {
+                             int wanted, bool positionOnly, void* record, int size, std::string& keyOut,
+                             bool& keyLater, KeyOf keyOf, void* context, int& status) {
   keyLater = false;
+  m_served = nullptr;
   int64_t found;
-  if (ServeFromBatch(key, forward, value, pos, bounds, record, size, keyOut, &keyLater, found, status)) return found;
-  return ReadBatch(key, forward, value, pos, bounds, record, size, keyOut, &keyLater, keyOf, context, status);
+  if (ServeFromBatch(key, forward, value, pos, bounds, positionOnly, record, size, keyOut, &keyLater, found, status))
+    return found;
+  return ReadBatch(key, forward, value, pos, bounds, wanted, positionOnly, record, size, keyOut, &keyLater, keyOf,
+                   context, status);
+}
+
+const void* ESqliteTable::ServedRecord(int size) {
+  if (!m_served) return nullptr;
+  if (m_servedSize >= static_cast<uint32_t>(size)) return m_served;
+  // A record stored shorter than the table's: zero-filled past its end.
+  m_padded.assign(m_served, m_servedSize);
+  m_padded.resize(static_cast<size_t>(size), '\0');
+  m_served = m_padded.data();
+  m_servedSize = static_cast<uint32_t>(size);
+  return m_served;
 }
 
 int64_t ESqliteTable::Read(int key, Seek seek, const std::string& value, int64_t pos, const EDbBounds& bounds,
@@ -414,9 +447,10 @@ int64_t ESqliteTable::Read(int key, Seek seek, const std::string& value, int64_t
   if (seek == seekAfter || seek == seekBeforeCursor) {
     const bool forward = seek == seekAfter;
     int64_t found;
-    if (ServeFromBatch(key, forward, &value, pos, bounds, record, size, keyOut, nullptr, found, status))
+    if (ServeFromBatch(key, forward, &value, pos, bounds, false, record, size, keyOut, nullptr, found, status))
       return found;
-    return ReadBatch(key, forward, &value, pos, bounds, record, size, keyOut, nullptr, nullptr, nullptr, status);
+    return ReadBatch(key, forward, &value, pos, bounds, 0, false, record, size, keyOut, nullptr, nullptr, nullptr,
+                     status);
   }
   sqlite3_stmt* stmt = ReadStatement(key, seek, bounds.low != nullptr, bounds.high != nullptr, false, false);
   if (!stmt) {
@@ -449,7 +483,7 @@ const ESqliteTable::Row* ESqliteTable::BatchRowAt(int64_t pos) const {
       ChangedElsewhere())
     return nullptr;
   for (size_t i = now - b.keptSince > kSqliteBatchAge ? b.first : 0; i < b.count; ++i)
-    if (b.rows[i].pos == pos) return &b.rows[i];
+    if (b.rows[i].pos == pos) return b.rows[i].record ? &b.rows[i] : nullptr;
   return nullptr;
 }
 

@@ -32,8 +32,10 @@ class ESqliteTable : public EDbTable {
 
   int64_t Read(int key, Seek seek, const std::string& value, int64_t pos, const EDbBounds& bounds, void* record,
                int size, std::string& keyOut, int& status) override;
-  int64_t ReadOn(int key, bool forward, const std::string* value, int64_t pos, const EDbBounds& bounds, void* record,
-                 int size, std::string& keyOut, bool& keyLater, KeyOf keyOf, void* context, int& status) override;
+  int64_t ReadOn(int key, bool forward, const std::string* value, int64_t pos, const EDbBounds& bounds, int wanted,
+                 bool positionOnly, void* record, int size, std::string& keyOut, bool& keyLater, KeyOf keyOf,
+                 void* context, int& status) override;
+  const void* ServedRecord(int size) override;
   int64_t ReadAt(int64_t pos, void* record, int size, int& status) override;
   int64_t ReadAfter(int64_t after, void* record, int size, int& status) override;
   int Insert(const void* record, int size, const std::vector<const std::string*>& keys, int64_t& pos) override;
@@ -71,19 +73,22 @@ class ESqliteTable : public EDbTable {
     return it != m_statements.end() ? it->second : Prepare(slot, sql());
   }
   sqlite3_stmt* Prepare(int slot, const std::string& sql);
-  sqlite3_stmt* ReadStatement(int key, Seek seek, bool low, bool high, bool batch, bool keyless);
+  sqlite3_stmt* ReadStatement(int key, Seek seek, bool low, bool high, bool batch, bool keyless,
+                              bool recordless = false);
   sqlite3_stmt* KeyAtStatement(int key);
   // Walking on (GetNext, GetPrevious) reads rows ahead in batches; the rows
   // serve while nothing was written through the connection nor committed by
   // another (the database's commit stamp), and while they are fresh. A null
   // `keyLater` asks for every row's key; else a row may come without it
   // (ReadOn). A null `value` goes on from the row served without its key.
+  // A batch read without records serves a walk of positions only.
   bool ServeFromBatch(int key, bool forward, const std::string* value, int64_t pos, const EDbBounds& bounds,
-                      void* record, int size, std::string& keyOut, bool* keyLater, int64_t& found, int& status);
+                      bool positionOnly, void* record, int size, std::string& keyOut, bool* keyLater,
+                      int64_t& found, int& status);
   bool ServeNext(void* record, int size, std::string& keyOut, bool* keyLater, int64_t& found, int& status);
   int64_t ReadBatch(int key, bool forward, const std::string* value, int64_t pos, const EDbBounds& bounds,
-                    void* record, int size, std::string& keyOut, bool* keyLater, KeyOf keyOf, void* context,
-                    int& status);
+                    int wanted, bool positionOnly, void* record, int size, std::string& keyOut, bool* keyLater, KeyOf keyOf,
+                    void* context, int& status);
   // Whether the row served last is the one of key `value` (null: the one
   // served without its key) at `pos`.
   bool IsLastServed(const std::string* value, int64_t pos) const;
@@ -113,12 +118,14 @@ class ESqliteTable : public EDbTable {
     int64_t pos;
     size_t at;  // of its record in the batch's bytes, its key after it
     uint32_t recordSize, keySize;
-    bool keyed;  // read with its key
+    bool keyed;   // read with its key
+    bool record;  // read with its record (a walk of positions reads none)
   };
   struct Batch {
     int key = -1;
     bool forward = true;
     bool keyed = true;  // every row read with its key
+    bool records = true;  // every row read with its record
     bool hasLow = false, hasHigh = false;
     std::string low, high;
     uint64_t generation = 0;
@@ -142,6 +149,11 @@ class ESqliteTable : public EDbTable {
     std::string key;
     std::string record;
   } m_later;
+  // The record of the row served last without a copy (ServedRecord): in
+  // the batch's bytes, or padded here when stored shorter than asked.
+  const char* m_served = nullptr;
+  uint32_t m_servedSize = 0;
+  std::string m_padded;
   // The row at `pos` among the rows the last walk read while they are
   // still what the table holds (as a walk would serve them); null
   // otherwise.

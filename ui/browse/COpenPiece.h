@@ -52,6 +52,8 @@ class COpenPiece : public CPiece {
   // shown read their records again. Not while the range's minimum alone is
   // tested on the record (a saved filter's condition always computes).
   bool ExtensionsSkippable() const override { return !(m_rangeActive && m_minOnly && !m_lowExact); }
+  // Without a filter state every record passes, unread.
+  bool FilterReadsRecord() const override { return GetFilter() != nullptr; }
 
  private:
   CBrowseGridMethod* m_method = nullptr;

@@ -156,16 +156,14 @@ int CGridData::GetPlaceholderCount() const {
 
 // --- reading ---------------------------------------------------------------
 
-std::vector<long> CGridData::ReadSteps(long first, bool forward, int count) {
+std::vector<long> CGridData::ReadSteps(const std::function<long()>& first, bool forward, int count) {
   std::vector<long> read;
   // Only the positions are kept: a cell reads its record again when drawn.
-  struct PositionsOnly {
-    EDataTable* table;
-    ~PositionsOnly() { table->SetPositionsOnly(false); }
-  } positionsOnly{m_table};
-  m_table->SetPositionsOnly(true);
+  // The walk reads one record past the step, which tells whether the end
+  // was reached.
+  EDataTable::PositionsWalk walk(*m_table, count + 1);
   m_lastRow = -1;
-  for (long pos = first; pos >= 0 && static_cast<int>(read.size()) < count;
+  for (long pos = first(); pos >= 0 && static_cast<int>(read.size()) < count;
        pos = forward ? m_table->GetNext() : m_table->GetPrevious())
     read.push_back(pos);
   return read;
@@ -220,13 +218,13 @@ int CGridData::Refresh(long position, bool force) {
       if (back == kStep / 3) {
         middle = true;
         m_table->RePos(start, true);
-        rows = ReadSteps(start, true, kStep);
+        rows = ReadSteps([start] { return start; }, true, kStep);
       }
     }
-    if (!middle) rows = ReadSteps(m_table->GetFirst(), true, kStep);
+    if (!middle) rows = ReadSteps([this] { return m_table->GetFirst(); }, true, kStep);
     const bool atEnd = static_cast<int>(rows.size()) < kStep && m_table->IsError() == kEndOfFile;
     if (middle && atEnd) {
-      rows = ReadSteps(m_table->GetLast(), false, kStep);
+      rows = ReadSteps([this] { return m_table->GetLast(); }, false, kStep);
       std::reverse(rows.begin(), rows.end());
     }
     if (middle) rows.insert(rows.begin(), kPlaceholders, -1L);
@@ -238,7 +236,7 @@ int CGridData::Refresh(long position, bool force) {
       long read = static_cast<long>(rows.size());
       if (m_table->RePos(rows.back(), true) >= 0) {
         for (;;) {
-          std::vector<long> more = ReadSteps(m_table->GetNext(), true, kStep);
+          std::vector<long> more = ReadSteps([this] { return m_table->GetNext(); }, true, kStep);
           read += static_cast<long>(more.size());
           rows.insert(rows.end(), more.begin(), more.end());
           if (std::find(more.begin(), more.end(), position) != more.end() || m_table->IsError() || read > total)
@@ -263,7 +261,7 @@ int CGridData::RefreshLast() {
     if (last < 0) return -1;
     if (const int row = FindRow(last, true, false); row >= 0) return row;
     // One record more than a step tells whether any lie above.
-    rows = ReadSteps(last, false, kStep + 1);
+    rows = ReadSteps([last] { return last; }, false, kStep + 1);
   }
   const bool above = static_cast<int>(rows.size()) > kStep;
   if (above) rows.pop_back();
@@ -304,7 +302,7 @@ bool CGridData::ReadPrevious() {
   {
     LinksOff off(m_table);
     if (m_table->RePos(m_positions[static_cast<size_t>(placeholders)], true) >= 0)
-      read = ReadSteps(m_table->GetPrevious(), false, kStep);
+      read = ReadSteps([this] { return m_table->GetPrevious(); }, false, kStep);
   }
   std::reverse(read.begin(), read.end());
   int keep = placeholders;
@@ -326,9 +324,9 @@ int CGridData::ReadNext() {
   {
     LinksOff off(m_table);
     if (m_positions.empty())
-      read = ReadSteps(m_table->GetFirst(), true, kStep);
+      read = ReadSteps([this] { return m_table->GetFirst(); }, true, kStep);
     else if (m_table->RePos(m_positions.back(), true) >= 0)
-      read = ReadSteps(m_table->GetNext(), true, kStep);
+      read = ReadSteps([this] { return m_table->GetNext(); }, true, kStep);
     m_endReached = static_cast<int>(read.size()) < kStep || m_table->IsError() == kEndOfFile;
   }
   if (read.empty()) {

@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QFont>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -162,9 +163,11 @@ class CGridData : public QAbstractTableModel {
   // Repositions the table on the record of `row`; false when it is gone or
   // a placeholder.
   bool Position(int row) const;
-  // Up to `count` records from the current one going forward (the current
-  // one first when `includeCurrent`) or backward.
-  std::vector<long> ReadSteps(long first, bool forward, int count);
+  // The positions of up to `count` records: the one `first` reads (a
+  // walk's first read, GetFirst or GetNext, or a position given), then
+  // those after it going forward or backward. The table reads them as one
+  // walk of positions (EDataTable::PositionsWalk) told how many it reads.
+  std::vector<long> ReadSteps(const std::function<long()>& first, bool forward, int count);
   void ResetRows(std::vector<long> positions);
   void ClearConditions();
   // Adds `column`, made known to the views now or when the batch closes.

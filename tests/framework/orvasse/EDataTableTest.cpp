@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -358,6 +359,146 @@ TEST_F(EDataTableTest, ALongWalkGoesOnFromWhereItStoodWhateverIsWrittenMeanwhile
   ASSERT_GE(walker.GetPrevious(), 0);
   EXPECT_EQ(GetText(walker.GetBuffer(), family::code, 6), code('F', 2999));
 
+}
+
+// A table whose filter tests the record as stored, as the lists' tables
+// do: the families of an even number; or, unfiltered, a filter that says
+// it reads nothing.
+class EvenFamilies : public EDataTable {
+ public:
+  EvenFamilies(ESchema* schema, bool filtered) : EDataTable(family::id, schema), filtered(filtered) {}
+  bool IsInFilter() override {
+    ++tested;
+    labels.push_back(GetText(GetBuffer(), family::label, 31));
+    if (!filtered) return true;
+    const std::string code = GetText(GetBuffer(), family::code, 6);
+    return !code.empty() && (code[4] - '0') % 2 == 0;
+  }
+  bool ExtensionsSkippable() const override { return true; }
+  bool FilterReadsRecord() const override { return filtered; }
+  const bool filtered;
+  int tested = 0;
+  std::vector<std::string> labels;  // as the filter saw them
+};
+
+// A list's read steps (walks of positions told how many rows they read,
+// their records tested where the engine read them, or not read at all
+// without a filter): each record once, in order, whatever is written
+// between the steps; after each step the buffer holds the last record read
+// as it is stored, and a record read again by position is the one stored
+// now.
+TEST_F(EDataTableTest, ListReadStepsMeetEachRecordOnceWhateverIsWrittenBetween) {
+  for (const bool filtered : {true, false}) {
+    SCOPED_TRACE(filtered ? "filtered" : "unfiltered");
+    constexpr int kCount = 400, kStep = 50;
+    const auto code = [](char letter, int i) {
+      char text[7];
+      std::snprintf(text, sizeof text, "%c%04d", letter, i);
+      return std::string(text);
+    };
+    EDataTable here(family::id, dossier.Schema());
+    ASSERT_TRUE(here.StartTransaction());
+    here.SetKeyRange(0, nullptr, 0, nullptr, 0);
+    if (here.GetFirst(0) >= 0) ASSERT_GE(here.DeleteLoop(), 0);
+    for (int i = 0; i < kCount; ++i) {
+      here.InitBuffer();
+      PutText(here.GetBuffer(), family::code, 6, code('F', i).c_str());
+      ASSERT_GE(here.Insert(), 0);
+    }
+    ASSERT_TRUE(here.CloseTransaction());
+    Dossier other(folder.Path(), false);
+    ASSERT_TRUE(other.IsOpen());
+    EDataTable elsewhere(family::id, other.Schema());
+    EDataTable& writer = DossiersOnServer() ? here : elsewhere;
+    const auto relabel = [](EDataTable& table, const std::string& which, const char* label) {
+      ASSERT_GE(table.GetEqual(0, which.c_str(), 5), 0) << which;
+      PutText(table.GetBuffer(), family::label, 31, label);
+      ASSERT_GE(table.Update(), 0) << which;
+    };
+    const auto move = [](EDataTable& table, const std::string& from, const std::string& to) {
+      ASSERT_TRUE(table.DeleteOne(table.GetEqual(0, from.c_str(), 5))) << from;
+      PutText(table.GetBuffer(), family::code, 6, to.c_str());
+      ASSERT_GE(table.Insert(), 0) << to;
+    };
+    EvenFamilies walker(dossier.Schema(), filtered);
+    std::vector<std::string> seen;
+    std::map<std::string, long> where;
+    long next = -1;
+    // One step as a list reads it: the rows then one more.
+    const auto step = [&](const std::function<long()>& first) {
+      EDataTable::PositionsWalk walk(walker, kStep + 1);
+      int n = 0;
+      for (long pos = first(); pos >= 0 && n < kStep; pos = walker.GetNext(), ++n) {
+        // Its code, read again by position in another table object.
+        EDataTable check(family::id, dossier.Schema());
+        EXPECT_EQ(check.RePos(pos), pos);
+        seen.push_back(GetText(check.GetBuffer(), family::code, 6));
+        where[seen.back()] = pos;
+      }
+      next = walker.GetCurrent();
+    };
+    const auto buffer = [&] {
+      // The buffer holds the record read last, as stored.
+      if (next < 0) return;
+      EDataTable check(family::id, dossier.Schema());
+      ASSERT_EQ(check.RePos(next), next);
+      EXPECT_EQ(std::memcmp(check.GetBuffer(), walker.GetBuffer(), family::size), 0) << next;
+    };
+    step([&] { return walker.GetFirst(0); });
+    ASSERT_NO_FATAL_FAILURE(buffer());
+    ASSERT_NO_FATAL_FAILURE(relabel(writer, code('F', 10), "rewritten"));  // read already
+    ASSERT_NO_FATAL_FAILURE(relabel(writer, code('F', 100), "ahead"));
+    ASSERT_NO_FATAL_FAILURE(move(writer, code('F', 140), code('G', 140)));
+    // The step after the last row shown, as a list goes on.
+    ASSERT_GE(walker.RePos(where.at(seen.back())), 0);
+    step([&] { return walker.GetNext(); });
+    ASSERT_NO_FATAL_FAILURE(buffer());
+    // The next ones go on from the row the walk stood on, after writes.
+    ASSERT_NO_FATAL_FAILURE(move(writer, code('F', 250), code('E', 250)));  // behind
+    ASSERT_NO_FATAL_FAILURE(relabel(writer, code('F', 260), "ahead"));
+    while (next >= 0) {
+      step([&] { return next; });
+      ASSERT_NO_FATAL_FAILURE(buffer());
+    }
+    EXPECT_EQ(walker.IsError(), dbEndOfFile);
+    std::vector<std::string> expected;
+    for (int i = 0; i < kCount; i += filtered ? 2 : 1)
+      if (i != 140 && i != 250) expected.push_back(code('F', i));
+    expected.push_back(code('G', 140));
+    EXPECT_EQ(seen, expected);
+    if (filtered) EXPECT_GT(walker.tested, kCount - 3);  // the filter saw every record
+    // Read again by position: the records as they are stored now.
+    ASSERT_GE(walker.RePos(where.at(code('F', 10))), 0);
+    EXPECT_EQ(GetText(walker.GetBuffer(), family::label, 31), "rewritten");
+    ASSERT_GE(walker.RePos(where.at(code('F', 260))), 0);
+    EXPECT_EQ(GetText(walker.GetBuffer(), family::label, 31), "ahead");
+  }
+}
+
+// A record stored shorter than the table's is tested where the engine read
+// it as it would be in the buffer: zero-filled past its end.
+TEST_F(EDataTableTest, AReadStepTestsARecordStoredShorterAsZeroFilled) {
+  EDataTable here(family::id, dossier.Schema());
+  std::vector<long> positions;
+  for (const char* code : {"F0000", "F0002", "F0004", "F0006"}) {
+    here.InitBuffer();
+    PutText(here.GetBuffer(), family::code, 6, code);
+    PutText(here.GetBuffer(), family::label, 31, "kept");
+    positions.push_back(here.Insert());
+    ASSERT_GE(positions.back(), 0);
+  }
+  const std::string at = " WHERE pos = " + std::to_string(positions[2]);
+  ASSERT_TRUE(DossierSql(folder.Path(), DossiersOnServer()
+                                            ? "UPDATE \"Family\" SET rec = substring(rec from 1 for 5)" + at
+                                            : "UPDATE \"Family\" SET rec = substr(rec, 1, 5)" + at));
+  EvenFamilies walker(dossier.Schema(), true);
+  std::vector<long> read;
+  {
+    EDataTable::PositionsWalk walk(walker, 5);
+    for (long pos = walker.GetFirst(0); pos >= 0; pos = walker.GetNext()) read.push_back(pos);
+  }
+  EXPECT_EQ(read, positions);
+  EXPECT_EQ(walker.labels, (std::vector<std::string>{"kept", "kept", "", "kept"}));
 }
 
 // The walk by positions follows the order of writing, whatever the keys,
