@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QStandardItemModel>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
 #include <QTest>
@@ -19,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "business/catalogue/CDepot.h"
@@ -518,6 +520,41 @@ TEST_F(Grid, TheHeadersMeasureAsPlainHeadersWhateverIsReadAgain) {
     same("side headings changed");
     EXPECT_EQ(grid.verticalHeader()->sizeHint() != side, rowHeadings);
   }
+}
+
+// A grid hidden with its window and shown again, its rows read again while
+// hidden, is laid out as a grid shown for the first time on those rows;
+// its heading hidden alone, the rows take its room.
+TEST_F(Grid, AGridShownAgainIsLaidOutAsANewOne) {
+  AddDepots(60);
+  const auto shown = [](QWidget& window, CGridCtrl& grid) {
+    window.resize(400, 300);
+    grid.resize(380, 280);
+    window.show();
+    QApplication::processEvents();
+    return std::tuple(grid.viewport()->geometry(), grid.verticalScrollBar()->maximum(),
+                      grid.horizontalHeader()->geometry(), grid.verticalHeader()->geometry());
+  };
+  QWidget window;
+  CGridCtrl grid(&window, &m_owner);
+  Bind(grid);
+  grid.GetDataSource()->Refresh(-1, true);
+  shown(window, grid);
+  grid.GetDataSource()->RemoveRows({0, 1, 2, 3, 4});
+  QApplication::processEvents();
+  window.hide();
+  grid.GetDataSource()->Refresh(-1, true);
+  const auto again = shown(window, grid);
+  QWidget otherWindow;
+  CGridCtrl other(&otherWindow, &m_owner);
+  Bind(other);
+  other.GetDataSource()->Refresh(-1, true);
+  EXPECT_EQ(again, shown(otherWindow, other));
+  const int below = grid.viewport()->geometry().top();
+  grid.horizontalHeader()->hide();
+  QApplication::processEvents();
+  EXPECT_LT(grid.viewport()->geometry().top(), below);
+  EXPECT_EQ(grid.viewport()->geometry().top(), grid.frameWidth());
 }
 
 // Columns without a saved width are at least as wide as their heading in

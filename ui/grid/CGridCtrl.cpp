@@ -188,6 +188,15 @@ bool CGridHeader::event(QEvent* event) {
   return QHeaderView::event(event);
 }
 
+bool CGridHeader::viewportEvent(QEvent* event) {
+  // Hidden with its grid (a window that closes), the header leaves the
+  // grid's geometry as it is: the grid lays itself out again when it shows.
+  // Hidden alone, the grid takes its room back.
+  if (event->type() == QEvent::Hide && parentWidget() && !parentWidget()->isVisible())
+    return QAbstractItemView::viewportEvent(event);
+  return QHeaderView::viewportEvent(event);
+}
+
 CGridHeader::HintKey CGridHeader::MakeHintKey() const {
   HintKey key{model(), style(), style()->metaObject(), font(), QFont(), count(),
               int(orientation()) | (isSortIndicatorShown() ? 0x10 : 0) | (int(defaultAlignment()) << 8)};

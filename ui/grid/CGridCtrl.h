@@ -37,6 +37,7 @@ class CGridHeader : public QHeaderView {
  protected:
   QSize sectionSizeFromContents(int logical) const override;
   bool event(QEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
 
  private:
   // What the measure kept depends on besides the headings' texts.
