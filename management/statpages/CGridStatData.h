@@ -39,6 +39,7 @@ class CGridStatData : public CGridData {
 
   // Texts and colours by row (the colours: line, and side heading).
   virtual Chaine GetRowHeading(int row) const = 0;
+  bool HasRowHeadings() const override { return true; }
   virtual QColor GetLineBackColor(int row) const = 0;
   virtual QColor GetLineTextColor(int row) const = 0;
   virtual QColor GetSelectorBackColor(int row) const = 0;

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QStandardItemModel>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
 #include <QTest>
@@ -19,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "business/catalogue/CDepot.h"
@@ -447,6 +449,112 @@ TEST_F(Grid, DisplayPropertiesReorderWithOKKeepingWidthsAndCancelChangesNothing)
   EXPECT_EQ(grid.columnWidth(0), 180);
   EXPECT_EQ(grid.columnWidth(1), 70);
   EXPECT_EQ(Stored("Liste Props", "Column1"), "1000479,180,0,4294967295,0l");
+}
+
+// Rows with side headings that change with what is read, as a statistics
+// grid's do.
+class RowHeadingsData : public CGridData {
+ public:
+  bool wide = false;
+  bool HasRowHeadings() const override { return true; }
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (orientation == Qt::Vertical && role == Qt::DisplayRole)
+      return wide ? QStringLiteral("Ligne plus large %1").arg(section) : QString::number(section);
+    return CGridData::headerData(section, orientation, role);
+  }
+};
+
+// The grid's headers keep their measure while only the rows are read again,
+// yet measure as a plain header does after each change that counts: rows
+// read again, every row removed, a column added, another heading font, the
+// sort indicator, and side headings that change with the rows.
+TEST_F(Grid, TheHeadersMeasureAsPlainHeadersWhateverIsReadAgain) {
+  AddDepots(60);
+  for (const bool rowHeadings : {false, true}) {
+    SCOPED_TRACE(rowHeadings);
+    RowHeadingsData sides;
+    CGridData plainRows;
+    CGridCtrl grid(nullptr, &m_owner, rowHeadings ? sides : plainRows);
+    Bind(grid);
+    CGridData& data = *grid.GetDataSource();
+    // What a plain header made now measures. Without sections Qt's own
+    // answer depends on the header's past: the side is compared with rows.
+    const auto same = [&](const char* when) {
+      for (QHeaderView* ours : {grid.horizontalHeader(), grid.verticalHeader()}) {
+        if (ours->count() == 0) continue;
+        QHeaderView plain(ours->orientation());
+        plain.setModel(&data);
+        plain.setFont(ours->font());
+        plain.setSortIndicatorShown(ours->isSortIndicatorShown());
+        plain.ensurePolished();
+        EXPECT_EQ(ours->sizeHint(), plain.sizeHint()) << when << (ours == grid.verticalHeader() ? ", side" : ", top");
+      }
+    };
+    data.Refresh(-1, true);
+    same("read");
+    data.Refresh(-1, true);
+    same("read again");
+    data.RemoveRows({0, 1, 2});
+    same("rows removed");
+    std::vector<int> all(static_cast<size_t>(data.rowCount()));
+    for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+    data.RemoveRows(all);
+    same("no rows");
+    data.Refresh(-1, true);
+    const QSize narrow = grid.horizontalHeader()->sizeHint();
+    const char buffer[8] = {};
+    data.AddBufferColumn("Seuil de r\xc3\xa9" "approvisionnement de l'article", buffer, 0, 8, 0, 0, 0);
+    same("column added");
+    EXPECT_NE(grid.horizontalHeader()->sizeHint(), narrow);
+    GridStyle style = grid.GetStyle(CGridCtrl::styleHeader);
+    style.font.height = -24;
+    grid.SetStyleHeader(style);
+    data.Refresh(-1, true);
+    same("bigger heading font, rows read again");
+    same("bigger heading font");
+    grid.horizontalHeader()->setSortIndicatorShown(true);
+    same("sort indicator");
+    const QSize side = grid.verticalHeader()->sizeHint();
+    sides.wide = true;
+    data.Refresh(-1, true);
+    same("side headings changed");
+    EXPECT_EQ(grid.verticalHeader()->sizeHint() != side, rowHeadings);
+  }
+}
+
+// A grid hidden with its window and shown again, its rows read again while
+// hidden, is laid out as a grid shown for the first time on those rows;
+// its heading hidden alone, the rows take its room.
+TEST_F(Grid, AGridShownAgainIsLaidOutAsANewOne) {
+  AddDepots(60);
+  const auto shown = [](QWidget& window, CGridCtrl& grid) {
+    window.resize(400, 300);
+    grid.resize(380, 280);
+    window.show();
+    QApplication::processEvents();
+    return std::tuple(grid.viewport()->geometry(), grid.verticalScrollBar()->maximum(),
+                      grid.horizontalHeader()->geometry(), grid.verticalHeader()->geometry());
+  };
+  QWidget window;
+  CGridCtrl grid(&window, &m_owner);
+  Bind(grid);
+  grid.GetDataSource()->Refresh(-1, true);
+  shown(window, grid);
+  grid.GetDataSource()->RemoveRows({0, 1, 2, 3, 4});
+  QApplication::processEvents();
+  window.hide();
+  grid.GetDataSource()->Refresh(-1, true);
+  const auto again = shown(window, grid);
+  QWidget otherWindow;
+  CGridCtrl other(&otherWindow, &m_owner);
+  Bind(other);
+  other.GetDataSource()->Refresh(-1, true);
+  EXPECT_EQ(again, shown(otherWindow, other));
+  const int below = grid.viewport()->geometry().top();
+  grid.horizontalHeader()->hide();
+  QApplication::processEvents();
+  EXPECT_LT(grid.viewport()->geometry().top(), below);
+  EXPECT_EQ(grid.viewport()->geometry().top(), grid.frameWidth());
 }
 
 // Columns without a saved width are at least as wide as their heading in

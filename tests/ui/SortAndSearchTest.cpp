@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -626,6 +627,30 @@ TEST_F(SearchBoxKeys, TypingOnTheGridReplacesThenAppends) {
   box->ResetTyping();
   box->TypeChar(QLatin1Char('7'));
   EXPECT_EQ(box->GetValue().toString(), QStringLiteral("7"));
+}
+
+// The focus that comes from another widget selects the whole text, so that
+// typing replaces it; the box that holds its window's focus keeps its
+// cursor, whether or not the window is the active one.
+TEST_F(SearchBoxKeys, TheFocusFromElsewhereSelectsTheTextAndTheBoxThatHasItKeepsItsCursor) {
+  QWidget form;
+  auto* row = new QHBoxLayout(&form);
+  auto* other = new QLineEdit(&form);
+  row->addWidget(other);
+  auto box = Box(&form, kNumPiece);
+  row->addWidget(box.get());
+  form.show();
+  QLineEdit* text = box->GetTextEditor();
+  for (int round = 0; round < 2; ++round) {
+    other->setFocus();
+    box->SetValue(QStringLiteral("123"));
+    box->SetFocus();
+    EXPECT_EQ(text->selectedText(), QStringLiteral("123")) << round;
+    text->setCursorPosition(1);
+    box->SetFocus();
+    EXPECT_FALSE(text->hasSelectedText()) << round;
+    EXPECT_EQ(text->cursorPosition(), 1) << round;
+  }
 }
 
 TEST_F(SearchBoxKeys, AutomaticSearchOffShowsTheButtonAndReturnAsksForTheSearch) {

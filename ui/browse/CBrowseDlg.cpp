@@ -144,8 +144,8 @@ bool CBrowseDlg::Reopen() {
   ERegBatch settings;
   // A new one builds the saved columns, as many as a layout holds: the
   // grid made on the list's defaults may show more.
-  if (m_gridLayout.GetColumnCount() > 0 &&
-      m_grid->GetDataSource()->GetColumnCount() != std::min(m_gridLayout.GetColumnCount(), int(GLayoutSettings::kMaxColumns)))
+  if (const int saved = m_gridLayout.GetColumnCount();
+      saved > 0 && m_grid->GetDataSource()->GetColumnCount() != std::min(saved, int(GLayoutSettings::kMaxColumns)))
     return false;
   m_closed = false;
   m_grid->m_SelectedPositions.clear();

@@ -136,7 +136,10 @@ bool EEditVariable::IsEmpty() const { return !m_active || (m_active == m_text &&
 
 void EEditVariable::SetFocus() {
   if (!m_active) return;
-  const bool fromElsewhere = !m_active->hasFocus();
+  // From elsewhere: another widget of its window had the focus. A window
+  // in the background keeps its own focus widget, which has the focus back
+  // with the window.
+  const bool fromElsewhere = !m_active->hasFocus() && m_active->window()->focusWidget() != m_active;
   m_active->setFocus();
   if (fromElsewhere) SelectAll();
 }

@@ -137,6 +137,93 @@ QSize CGridHeader::sectionSizeFromContents(int logical) const {
   return size;
 }
 
+void CGridHeader::setModel(QAbstractItemModel* data) {
+  if (data == model()) return;
+  for (const QMetaObject::Connection& link : m_modelLinks) disconnect(link);
+  m_modelLinks.clear();
+  Forget();
+  // Linked before the header's own handlers, which may measure at once.
+  if (data) {
+    const auto forget = [this] { Forget(); };
+    const auto mine = [this](Qt::Orientation orientation) { return [this, orientation] { if (orientation == this->orientation()) Forget(); }; };
+    m_modelLinks = {
+        connect(data, &QAbstractItemModel::headerDataChanged, this,
+                [this](Qt::Orientation orientation) { if (orientation == this->orientation()) Forget(); }),
+        connect(data, &QAbstractItemModel::modelAboutToBeReset, this, [this] { if (ResetChangesHeadings()) Forget(); }),
+        connect(data, &QAbstractItemModel::layoutAboutToBeChanged, this, forget),
+        connect(data, &QAbstractItemModel::rowsAboutToBeInserted, this, mine(Qt::Vertical)),
+        connect(data, &QAbstractItemModel::rowsAboutToBeRemoved, this, mine(Qt::Vertical)),
+        connect(data, &QAbstractItemModel::rowsAboutToBeMoved, this, mine(Qt::Vertical)),
+        connect(data, &QAbstractItemModel::columnsAboutToBeInserted, this, mine(Qt::Horizontal)),
+        connect(data, &QAbstractItemModel::columnsAboutToBeRemoved, this, mine(Qt::Horizontal)),
+        connect(data, &QAbstractItemModel::columnsAboutToBeMoved, this, mine(Qt::Horizontal)),
+    };
+  }
+  QHeaderView::setModel(data);
+}
+
+bool CGridHeader::ResetChangesHeadings() const {
+  // The rows read again leave the columns' headings, and the rows' when
+  // they have none of their own.
+  const auto* rows = qobject_cast<const CGridData*>(model());
+  return !rows || !rows->IsResettingRows() || (orientation() == Qt::Vertical && rows->HasRowHeadings());
+}
+
+void CGridHeader::reset() {
+  if (ResetChangesHeadings()) Forget();
+  QHeaderView::reset();
+}
+
+bool CGridHeader::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+    case QEvent::ApplicationFontChange:
+    case QEvent::Polish:
+      Forget();
+      break;
+    default:
+      break;
+  }
+  return QHeaderView::event(event);
+}
+
+bool CGridHeader::viewportEvent(QEvent* event) {
+  // Hidden with its grid (a window that closes), the header leaves the
+  // grid's geometry as it is: the grid lays itself out again when it shows.
+  // Hidden alone, the grid takes its room back.
+  if (event->type() == QEvent::Hide && parentWidget() && !parentWidget()->isVisible())
+    return QAbstractItemView::viewportEvent(event);
+  return QHeaderView::viewportEvent(event);
+}
+
+CGridHeader::HintKey CGridHeader::MakeHintKey() const {
+  HintKey key{model(), style(), style()->metaObject(), font(), QFont(), count(),
+              int(orientation()) | (isSortIndicatorShown() ? 0x10 : 0) | (int(defaultAlignment()) << 8)};
+  // Every heading of a grid is in the one font of its style.
+  if (key.count > 0) {
+    const QVariant heading = model()->headerData(0, orientation(), Qt::FontRole);
+    if (heading.isValid() && heading.canConvert<QFont>()) key.heading = qvariant_cast<QFont>(heading);
+  }
+  return key;
+}
+
+QSize CGridHeader::sizeHint() const {
+  ensurePolished();
+  // Over other models, with hidden sections or a style sheet, the measure
+  // is Qt's own.
+  if (!qobject_cast<const CGridData*>(model()) || hiddenSectionCount() > 0 || style()->inherits("QStyleSheetStyle"))
+    return QHeaderView::sizeHint();
+  HintKey key = MakeHintKey();
+  if (m_hint.isValid() && key == m_hintKey) return m_hint;
+  // Measured anew: Qt's own measure is kept through a change of font or
+  // sort indicator that no signal tells of.
+  if (key.count > 0) const_cast<CGridHeader*>(this)->headerDataChanged(orientation(), 0, key.count - 1);
+  m_hint = QHeaderView::sizeHint();
+  m_hintKey = std::move(key);
+  return m_hint;
+}
+
 // --- grid ----------------------------------------------------------------------
 
 CGridCtrl::CGridCtrl(QWidget* parent, IGridOwner* owner) : CGridCtrl(parent, owner, *new CGridData) {

@@ -22,13 +22,43 @@ class CGridLayout;
 class QMenu;
 
 // The grid's headings: a heading's text is measured once a run for each
-// font and style, not at every opening of a list.
+// font and style, not at every opening of a list. Over a grid's rows the
+// header's own measure also outlives the rows read again: only the
+// columns' headings, or the rows' own headings when the rows have some,
+// make it measure its sections again.
 class CGridHeader : public QHeaderView {
  public:
   explicit CGridHeader(Qt::Orientation orientation, QWidget* parent = nullptr);
 
+  void setModel(QAbstractItemModel* model) override;
+  QSize sizeHint() const override;
+  void reset() override;
+
  protected:
   QSize sectionSizeFromContents(int logical) const override;
+  bool event(QEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
+
+ private:
+  // What the measure kept depends on besides the headings' texts.
+  struct HintKey {
+    const QAbstractItemModel* model = nullptr;
+    const QStyle* style = nullptr;
+    const QMetaObject* kind = nullptr;
+    QFont font;
+    QFont heading;
+    int count = -1;
+    int flags = 0;
+    bool operator==(const HintKey&) const = default;
+  };
+  HintKey MakeHintKey() const;
+  void Forget() { m_hint = QSize(); }
+  // A reset of the model that may change the headings of this header.
+  bool ResetChangesHeadings() const;
+
+  mutable HintKey m_hintKey;
+  mutable QSize m_hint;
+  std::vector<QMetaObject::Connection> m_modelLinks;
 };
 
 // The window that owns a list grid. Everything goes by value.

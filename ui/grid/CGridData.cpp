@@ -141,6 +141,8 @@ void CGridData::SetColumnPrecision(uint32_t field, int decimals) {
 }
 
 void CGridData::SetSortField(uint32_t field) {
+  // The cells are drawn again only when the sort column moved.
+  if (field == m_sortField) return;
   m_sortField = field;
   if (rowCount() && columnCount()) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
@@ -169,12 +171,22 @@ std::vector<long> CGridData::ReadSteps(const std::function<long()>& first, bool 
   return read;
 }
 
-void CGridData::ResetRows(std::vector<long> positions) {
+void CGridData::BeginRowsReset() {
+  m_resettingRows = true;
   beginResetModel();
+}
+
+void CGridData::EndRowsReset() {
+  endResetModel();
+  m_resettingRows = false;
+}
+
+void CGridData::ResetRows(std::vector<long> positions) {
+  BeginRowsReset();
   m_positions = std::move(positions);
   m_lastRow = -1;
   m_highlightOfRow.clear();
-  endResetModel();
+  EndRowsReset();
 }
 
 int CGridData::Refresh(long position, bool force) {
@@ -284,12 +296,12 @@ int CGridData::FindRow(long position, bool move, bool findOnly) {
 void CGridData::RemoveRows(std::vector<int> rows) {
   std::sort(rows.begin(), rows.end());
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-  beginResetModel();
+  BeginRowsReset();
   for (auto it = rows.rbegin(); it != rows.rend(); ++it)
     if (*it >= 0 && *it < rowCount()) m_positions.erase(m_positions.begin() + *it);
   m_lastRow = -1;
   m_highlightOfRow.clear();
-  endResetModel();
+  EndRowsReset();
 }
 
 bool CGridData::ReadPrevious() {
@@ -307,12 +319,12 @@ bool CGridData::ReadPrevious() {
   std::reverse(read.begin(), read.end());
   int keep = placeholders;
   if (static_cast<int>(read.size()) < kStep) keep = 0;  // the start of the table
-  beginResetModel();
+  BeginRowsReset();
   m_positions.erase(m_positions.begin() + keep, m_positions.begin() + placeholders);
   m_positions.insert(m_positions.begin() + keep, read.begin(), read.end());
   m_lastRow = -1;
   m_highlightOfRow.clear();
-  endResetModel();
+  EndRowsReset();
   g_readingPrevious = false;
   if (!read.empty()) emit RowMadeCurrent(static_cast<int>(read.size()) + keep - 1);
   return !read.empty();

@@ -146,6 +146,12 @@ class CGridData : public QAbstractTableModel {
   virtual QPixmap GetCellPicture(const CGridCol& /*column*/, int /*row*/) const { return {}; }
   virtual bool HasCellPicture(const CGridCol& /*column*/) const { return false; }
   virtual Chaine GetColumnHeading(const CGridCol& column) const;
+  // The rows have headings of their own (the side headings of a subclass):
+  // reading the rows again may change them. The base gives rows none.
+  virtual bool HasRowHeadings() const { return false; }
+  // A reset of the model under way that changes the rows only: the
+  // columns and their headings stay as they were.
+  bool IsResettingRows() const { return m_resettingRows; }
 
   // The model.
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -169,6 +175,9 @@ class CGridData : public QAbstractTableModel {
   // walk of positions (EDataTable::PositionsWalk) told how many it reads.
   std::vector<long> ReadSteps(const std::function<long()>& first, bool forward, int count);
   void ResetRows(std::vector<long> positions);
+  // Between the two, the model is reset for its rows only.
+  void BeginRowsReset();
+  void EndRowsReset();
   void ClearConditions();
   // Adds `column`, made known to the views now or when the batch closes.
   void PushColumn(std::unique_ptr<CGridCol> column);
@@ -187,4 +196,5 @@ class CGridData : public QAbstractTableModel {
   mutable bool m_previousPending = false;
   uint32_t m_sortField = 0;
   bool m_endReached = false;
+  bool m_resettingRows = false;
 };

@@ -101,6 +101,7 @@ void CBrowseDlgCaisse::Construire() {
     connect(bouton, &QAbstractButton::clicked, this, [this, id] { Commande(id); });
     m_rangee->addWidget(bouton);
     m_boutons.push_back(bouton);
+    m_commandes.push_back(id);
   };
   // Left of OK, in the order they are laid out.
   if (m_boutonsClients) {
@@ -127,8 +128,9 @@ int CBrowseDlgCaisse::Pas() const {
 }
 
 CHoverButtonEx* CBrowseDlgCaisse::Bouton(int id) const {
-  for (CHoverButtonEx* bouton : m_boutons)
-    if (bouton->objectName() == QStringLiteral("ctl%1").arg(id)) return bouton;
+  // By command, not by name: the keys follow every move of the current row.
+  for (size_t i = 0; i < m_commandes.size(); ++i)
+    if (m_commandes[i] == id) return m_boutons[i];
   return nullptr;
 }
 

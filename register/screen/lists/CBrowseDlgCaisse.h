@@ -107,6 +107,7 @@ class CBrowseDlgCaisse : public CBrowseDlgTralon {
   QDialogButtonBox* m_boiteBase = nullptr;
   QHBoxLayout* m_rangee = nullptr;
   std::vector<CHoverButtonEx*> m_boutons;
+  std::vector<int> m_commandes;  // the command of each button, in the same order
   std::pair<QColor, QColor> m_degrade;
   // The look taken at the last opening, and the stamp of its settings then.
   bool m_aspectLu = false;
