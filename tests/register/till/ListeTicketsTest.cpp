@@ -730,6 +730,18 @@ TEST_F(ListeTicketsTest, AColumnAddedLaterShowsTheComputedValuesOfEveryRow) {
               ToQString(ReadFieldText(seules.GetColumn(1)->field, pieces.GetBuffer())))
         << row;
   }
+  // A record changed since its text was made shows its new value.
+  const long modifie = seules.GetRowPosition(0);
+  const QString avant = seules.data(seules.index(0, 0), Qt::DisplayRole).toString();
+  ASSERT_GE(stockes.RePos(modifie), 0);
+  RecordPut<double>(T::Record(stockes), CPiece::kTotalHTBrut, 123);
+  RecordPut<double>(T::Record(stockes), CPiece::kMontantTVA + 8, 1);
+  ASSERT_GE(stockes.Update(modifie), 0);
+  ASSERT_GE(pieces.RePos(modifie), 0);
+  const QString net = ToQString(ReadFieldText(seules.GetColumn(0)->field, pieces.GetBuffer()));
+  EXPECT_NE(net, avant);
+  seules.data(seules.index(1, 0), Qt::DisplayRole);
+  EXPECT_EQ(seules.data(seules.index(0, 0), Qt::DisplayRole).toString(), net);
   EDataTable* table = view.GetListTable();
   ASSERT_GE(table->RePos(rows.GetRowPosition(0)), 0);
   ASSERT_GE(pieces.RePos(rows.GetRowPosition(0)), 0);
