@@ -46,7 +46,7 @@ uint32_t CGridDataPieces::PartiesPour(int column) const {
 
 QVariant CGridDataPieces::Texte(const CGridCol& column, int index, long position) const {
   const auto* octets = static_cast<const char*>(column.source->GetBuffer());
-  if (!octets) return {};
+  if (!octets) return QString();
   octets += column.field.offset;
   const size_t largeur = static_cast<size_t>(column.field.width);
   const uint64_t cle = (static_cast<uint64_t>(static_cast<uint32_t>(index)) << 40) ^ static_cast<uint64_t>(position);
