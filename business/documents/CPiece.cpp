@@ -319,8 +319,11 @@ void CPiece::CalcExtensions() {
   uint8_t* r = Record();
   RecordPut<EDate>(r, kDatePieceCopie, RecordGet<EDate>(r, kDatePiece));
   m_extensionsFaites = true;
+  m_extensionsCalculees = 0;
   if (m_extensionsSuspendues) return;
   GDataTable::CalcExtensions();
+  const uint32_t parties = m_extensionsLimitees;
+  const auto faire = [parties](uint32_t partie) { return (parties & partie) != 0; };
   const uint8_t type = r[kTypePiece];
   const int32_t creation = RecordGet<int32_t>(r, kVersionCreation);
   if (type == TypePiece::kTicketCaisse && (creation >= 5969 || creation == 5677) && r[kRemiseTTC]) {
@@ -331,39 +334,91 @@ void CPiece::CalcExtensions() {
   const auto numero = RecordGet<uint32_t>(r, kNumeroPiece);
   RecordPut<int32_t>(r, kNumCaisseTicket, static_cast<int32_t>(numero / 10000));
   RecordPut<int16_t>(r, kNumTicket, static_cast<int16_t>(numero % 10000));
-  GetTitrePiece(false);
-  const Chaine etat = GetEtatPiece();
-  if (!etat.IsEmpty()) EcrireTexte(r, kEtatPiece, kTailleEtatPiece, etat);
-  // The breakdown by rate once, from the final amounts.
-  m_detailDiffere = true;
-  CalcMargeNetAPayer();
-  CalcRemiseTTC(false);
-  const Chaine utilisateur = LireTexte(r, kCodeUtilisateur, kTailleCodeUtilisateur);
-  if (!utilisateur.IsEmpty() && GetELogin().IsUser(utilisateur))
-    EcrireTexte(r, kNomUtilisateur, kTailleNomUtilisateur, utilisateur);
-  for (auto [adresse, lignes] : {std::pair{kAdresse1, kAdresse1Lignes}, std::pair{kAdresse2, kAdresse2Lignes}}) {
-    auto* ligne = reinterpret_cast<char*>(r + lignes);
-    SplitAddressLines(LireTexte(r, adresse, kTailleAdresse), ligne, ligne + kTailleLigneAdresse,
-                      ligne + 2 * kTailleLigneAdresse);
+  if (faire(kExtTitre)) GetTitrePiece(false);
+  if (faire(kExtEtat)) {
+    const Chaine etat = GetEtatPiece();
+    if (!etat.IsEmpty()) EcrireTexte(r, kEtatPiece, kTailleEtatPiece, etat);
   }
+  if (faire(kExtMontants)) {
+    // The breakdown by rate once, from the final amounts.
+    m_detailDiffere = true;
+    CalcMargeNetAPayer();
+    CalcRemiseTTC(false);
+  }
+  if (faire(kExtUtilisateur)) {
+    const Chaine utilisateur = LireTexte(r, kCodeUtilisateur, kTailleCodeUtilisateur);
+    if (!utilisateur.IsEmpty() && GetELogin().IsUser(utilisateur))
+      EcrireTexte(r, kNomUtilisateur, kTailleNomUtilisateur, utilisateur);
+  }
+  if (faire(kExtAdresses))
+    for (auto [adresse, lignes] : {std::pair{kAdresse1, kAdresse1Lignes}, std::pair{kAdresse2, kAdresse2Lignes}}) {
+      auto* ligne = reinterpret_cast<char*>(r + lignes);
+      SplitAddressLines(LireTexte(r, adresse, kTailleAdresse), ligne, ligne + kTailleLigneAdresse,
+                        ligne + 2 * kTailleLigneAdresse);
+    }
   const std::string_view prefixe(reinterpret_cast<const char*>(r + kPrefixePiece),
                                  strnlen(reinterpret_cast<const char*>(r + kPrefixePiece), kTaillePrefixe));
-  if (type == TypePiece::kTicketCaisse)
+  if (faire(kExtReferences) && type == TypePiece::kTicketCaisse)
     EcrireCode(r, kReferenceTicket, kTailleReferenceTicket, {}, prefixe, prefixe.empty() ? "" : " ",
                RecordGet<int32_t>(r, kNumeroPiece));
-  const double supp = RecordGet<double>(r, kTauxRemiseSupp);
-  const double remise = RecordGet<double>(r, kTauxRemise);
-  RecordPut<double>(r, kTauxRemiseGlobal, 100 - (100 - supp) * (100 - remise) / 100);
-  RecordPut<double>(r, kMontantRemiseGlobal,
-                    RecordGet<double>(r, kMontantRemiseSupp) +
-                        RecordGet<double>(r, r[kRemiseTTCEnMontant] ? kMontantRemiseTTC : kMontantRemise));
-  EcrireCode(r, kCodeTA, kTailleCodeTA, "TA", prefixe, {}, RecordGet<int32_t>(r, kNumeroPiece));
-  if (RecordGet<double>(r, kTotalRegle) > 0 && Vide(r, kCodeReglement)) {
+  if (faire(kExtMontants)) {
+    const double supp = RecordGet<double>(r, kTauxRemiseSupp);
+    const double remise = RecordGet<double>(r, kTauxRemise);
+    RecordPut<double>(r, kTauxRemiseGlobal, 100 - (100 - supp) * (100 - remise) / 100);
+    RecordPut<double>(r, kMontantRemiseGlobal,
+                      RecordGet<double>(r, kMontantRemiseSupp) +
+                          RecordGet<double>(r, r[kRemiseTTCEnMontant] ? kMontantRemiseTTC : kMontantRemise));
+  }
+  if (faire(kExtReferences)) EcrireCode(r, kCodeTA, kTailleCodeTA, "TA", prefixe, {}, RecordGet<int32_t>(r, kNumeroPiece));
+  if (faire(kExtReglement) && RecordGet<double>(r, kTotalRegle) > 0 && Vide(r, kCodeReglement)) {
     CopierModeReglement();
     if (Vide(r, kCodeReglement)) std::memcpy(r + kCodeReglement, r + kCodeReglementTicket, kTailleCodeReglement);
   }
-  m_detailDiffere = false;
-  MajDetailTaux();
+  if (faire(kExtMontants)) {
+    m_detailDiffere = false;
+    MajDetailTaux();
+  }
+  m_extensionsCalculees = parties;
+}
+
+uint32_t CPiece::PartiesExtensions(int offset, int size) {
+  struct Plage {
+    int offset, size;
+    uint32_t parties;
+  };
+  namespace P = dict::Piece;
+  // What each part writes, and what it reads that another part writes.
+  static constexpr Plage kEcrits[] = {
+      {P::TitrePiece.offset, P::TitrePiece.width, kExtTitre | kExtMontants},
+      {P::EtatPiece.offset, P::EtatPiece.width, kExtEtat},
+      {P::NomUtilisateur.offset, P::NomUtilisateur.width, kExtUtilisateur},
+      {P::Adresse1Lignes.offset, P::Adresse1Lignes.width * 3, kExtAdresses},
+      {P::Adresse2Lignes.offset, P::Adresse2Lignes.width * 3, kExtAdresses},
+      {P::ReferenceTicket.offset, P::ReferenceTicket.width, kExtReferences},
+      {P::CodeTA.offset, P::CodeTA.width, kExtReferences},
+      {P::CodeReglement.offset, P::CodeReglement.width, kExtReglement | kExtMontants},
+  };
+  // Stored values no part writes, and the numbers every reading derives.
+  static constexpr Plage kFixes[] = {
+      {P::TypePiece.offset, P::Adresse.offset + P::Adresse.width - P::TypePiece.offset, 0},
+      {P::CP.offset, P::CP.width, 0},
+      {P::Ville.offset, P::Ville.width, 0},
+      {P::Pays.offset, P::Pays.width, 0},
+      {P::AdresseLivraison.offset, P::AdresseLivraison.width, 0},
+      {P::CPLivraison.offset, P::CPLivraison.width, 0},
+      {P::VilleLivraison.offset, P::VilleLivraison.width, 0},
+      {P::NumTarif.offset, P::NumTarif.width, 0},
+      {P::NumCaisseTicket.offset, P::NumCaisseTicket.width, 0},
+      {P::NumTicket.offset, P::NumTicket.width, 0},
+      {P::Derived.offset, P::Derived.width, 0},
+  };
+  // The totals write what the other parts do not, and they alone.
+  uint32_t parties = kExtMontants;
+  for (const Plage& p : kFixes)
+    if (offset >= p.offset && offset + size <= p.offset + p.size) parties = 0;
+  for (const Plage& p : kEcrits)
+    if (offset < p.offset + p.size && p.offset < offset + size) parties |= p.parties;
+  return parties;
 }
 
 Chaine CPiece::GetTitrePiece(bool nouveau) {

@@ -272,6 +272,28 @@ class CPiece : public GDataTable {
   // Turns a header copied from another document into a new document.
   void InitEtatCopie();
   void CalcExtensions() override;
+  // The parts of CalcExtensions beyond the numbers it always derives: a
+  // list's rows compute only what their columns show.
+  enum PartieExtensions : uint32_t {
+    kExtTitre = 1u << 0,        // TitrePiece
+    kExtEtat = 1u << 1,         // EtatPiece
+    kExtMontants = 1u << 2,     // the totals, the footer discounts and the breakdown by rate
+    kExtUtilisateur = 1u << 3,  // NomUtilisateur
+    kExtAdresses = 1u << 4,     // the address lines
+    kExtReferences = 1u << 5,   // ReferenceTicket, CodeTA
+    kExtReglement = 1u << 6,    // CodeReglement of a paid document without one
+    kExtToutes = ~0u,
+  };
+  // The parts the value of the record's bytes [`offset`, `offset` +
+  // `size`) needs: 0 for stored bytes no part writes, the totals for any
+  // bytes no other part writes.
+  static uint32_t PartiesExtensions(int offset, int size);
+  // While not kExtToutes (the default), CalcExtensions computes only
+  // `parties`.
+  void LimiterExtensions(uint32_t parties) { m_extensionsLimitees = parties; }
+  uint32_t GetExtensionsLimitees() const { return m_extensionsLimitees; }
+  // The parts CalcExtensions last computed.
+  uint32_t GetExtensionsCalculees() const { return m_extensionsCalculees; }
   // Releases the document's logical lock (not another user's), then the
   // record lock.
   void Unlock() override;
@@ -1063,6 +1085,8 @@ class CPiece : public GDataTable {
   QWidget* m_fenetreSuppression = nullptr;
   bool m_extensionsSuspendues = false;
   bool m_extensionsFaites = false;
+  uint32_t m_extensionsLimitees = kExtToutes;
+  uint32_t m_extensionsCalculees = 0;
   bool m_fraisPortARecalculer = false;
   bool m_echecTarifLignes = false;
   CumulLignes m_cumuls;

@@ -1,5 +1,8 @@
 #include "business/documents/TypePiece.h"
 
+#include <iterator>
+
+#include "base/EResources.h"
 #include "base/StringText.h"
 
 namespace TypePiece {
@@ -32,7 +35,23 @@ bool IsConnu(uint8_t type) { return Trouver(type) != nullptr; }
 
 Chaine GetNom(uint8_t type) {
   const Noms* noms = Trouver(type);
-  return noms ? Texte(noms->singulier) : Chaine();
+  if (!noms) return Chaine();
+  // Each document's title names its type: the names are looked up once
+  // for each language the texts are shown in (a name not found yet, once
+  // its texts are loaded).
+  struct Cache {
+    uint16_t langue = 0;
+    Chaine noms[std::size(kNoms)];
+  };
+  thread_local Cache cache;
+  const uint16_t langue = GetResourceUILanguage();
+  if (langue != cache.langue) {
+    for (Chaine& nom : cache.noms) nom.Empty();
+    cache.langue = langue;
+  }
+  Chaine& nom = cache.noms[noms - kNoms];
+  if (nom.IsEmpty()) nom = Texte(noms->singulier);
+  return nom;
 }
 
 Chaine GetNomPluriel(uint8_t type) {

@@ -32,6 +32,7 @@
 #include "register/till/STotauxCaisse.h"
 #include "reports/documents/PrintDocuments.h"
 #include "ui/browse/CBrowseGridPiecesMethod.h"
+#include "ui/browse/CGridDataPieces.h"
 #include "ui/browse/CSearchDateDlg.h"
 #include "ui/controls/EComboDefaultDate.h"
 #include "ui/browse/EEditSearchNoPiece.h"
@@ -72,7 +73,7 @@ void CFOSearchPanel::CreateGroups() {
 std::vector<uint32_t> CListeTicketsView::ColonnesParDefaut(bool attente) { return ColonnesTickets(attente); }
 
 CListeTicketsView::CListeTicketsView(CFOSearchPanel* panel, CRegisterSettings* settings, QWidget* parent)
-    : CVueListePieces(parent, std::make_unique<CGridData>()), m_panel(panel), m_settings(settings) {
+    : CVueListePieces(parent, std::make_unique<CGridDataPieces>()), m_panel(panel), m_settings(settings) {
   m_table.SetBrowseMethod(m_method.get());
   LireCaisse();
 }

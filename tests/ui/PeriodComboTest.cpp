@@ -12,6 +12,8 @@
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
+#include <algorithm>
+
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
 #include "ui/controls/CDateEdit.h"
@@ -183,6 +185,25 @@ TEST_F(PeriodComboTest, SetUpAgainReadsTheSavedPeriodAndTheMonthsOfTheDay) {
   EXPECT_NE(combo.itemText(4), mars);
   EXPECT_EQ(combo.itemText(5), mars);
   EXPECT_EQ(combo.itemData(5).toInt(), 3);
+}
+
+// Measured from the first time its size is asked: as wide as its longest
+// entry, and wider when a longer one comes.
+TEST_F(PeriodComboTest, AsWideAsItsLongestEntryFromTheFirstMeasure) {
+  Owner owner;
+  CDateEdit startEdit(10, &owner), endEdit(11, &owner);
+  Combo combo(&owner, EDate(2017, 3, 15));
+  combo.SetNotifyAfterInit(false);
+  EDate start, end;
+  combo.Init(&startEdit, &endEdit, &start, &end, &key, 0, 0, 0, 0, false);
+  int longest = 0;
+  for (int i = 0; i < combo.count(); ++i)
+    longest = std::max(longest, combo.fontMetrics().horizontalAdvance(combo.itemText(i)));
+  EXPECT_GE(combo.sizeHint().width(), longest);
+  EXPECT_GE(combo.minimumSizeHint().width(), longest);
+  const QString longer(60, QChar('W'));
+  combo.addItem(longer);
+  EXPECT_GE(combo.sizeHint().width(), combo.fontMetrics().horizontalAdvance(longer));
 }
 
 TEST(PeriodComboDates, SavedFormIsReadStrictly) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <QStringList>
 
+#include "base/ELoc.h"
 #include "business/catalogue/CDepot.h"
 #include "dict/Ligne.h"
 #include "dict/Piece.h"
@@ -46,11 +47,18 @@ constexpr int kTailleCleLigne = 21;
 
 EComboDefaultDate::EComboDefaultDate(int id, QWidget* parent) : QComboBox(parent) {
   setObjectName(QStringLiteral("ctl%1").arg(id));
-  // The longest period ("Douze derniers mois") shows whole.
-  setSizeAdjustPolicy(QComboBox::AdjustToContents);
   connect(this, &QComboBox::currentIndexChanged, this, [this] {
     if (m_full && !m_skipLeading && !m_filling) OnSelChange();
   });
+}
+
+QSize EComboDefaultDate::sizeHint() const {
+  if (!m_suitEntrees) {
+    // The longest period ("Douze derniers mois") shows whole.
+    m_suitEntrees = true;
+    const_cast<EComboDefaultDate*>(this)->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  }
+  return QComboBox::sizeHint();
 }
 
 QSize EComboDefaultDate::minimumSizeHint() const {
@@ -114,11 +122,19 @@ void EComboDefaultDate::Init(GDateEdit* startEdit, GDateEdit* endEdit, EDate* st
   entries.emplace_back(QTexte(kDouzeMois), QVariant());
   entries.emplace_back(QTexte(kAnneeEnCours), QVariant());
   const EDate first(m_today.GetYear(), m_today.GetMonth(), 1);
-  for (int k = 0; k > -12; --k) {
-    EDate month = first;
-    month.SetNbMonths(k);
-    entries.emplace_back(ToQString(month.DateToString(EDate::formatMonthYear)), month.GetMonth());
+  // The months' names made again only for another month or locale.
+  const uint32_t lcid = ELoc::GetFormatLocale().GetLCID();
+  if (m_mois.size() != 12 || first != m_premierMois || lcid != m_lcidMois) {
+    m_mois.clear();
+    for (int k = 0; k > -12; --k) {
+      EDate month = first;
+      month.SetNbMonths(k);
+      m_mois.emplace_back(ToQString(month.DateToString(EDate::formatMonthYear)), month.GetMonth());
+    }
+    m_premierMois = first;
+    m_lcidMois = lcid;
   }
+  entries.insert(entries.end(), m_mois.begin(), m_mois.end());
   entries.emplace_back(QTexte(kPersonnalisee), QVariant());
   m_inventory = withLastInventory ? LireDernierInventaire() : EDate();
   m_offersInventory = withLastInventory && m_inventory.IsValid();

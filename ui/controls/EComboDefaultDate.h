@@ -5,6 +5,10 @@
 // and "Dernier Inventaire" when offered. EComboDefaultMonth leaves out the
 // first three and gives months: both dates fall on the 1st.
 #include <QComboBox>
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "base/Chaine.h"
@@ -17,6 +21,10 @@ class EComboDefaultDate : public QComboBox {
   EComboDefaultDate(int id, QWidget* parent);
   // As wide as its longest entry: a layout never squeezes it below that.
   QSize minimumSizeHint() const override;
+  // Qt's size as its entries give it, from the first time it is asked: Qt
+  // makes the popup when it is told to follow the entries, which a combo
+  // on a page not shown never needs.
+  QSize sizeHint() const override;
 
   // The chooser of a date range: the entries, the saved choice under
   // `registryPath` (null: nothing saved or restored), "Toutes" over the
@@ -88,6 +96,12 @@ class EComboDefaultDate : public QComboBox {
   int m_period = -1;
   bool m_offersInventory = false;
   bool m_filling = false;
+  mutable bool m_suitEntrees = false;
+  // The entries of the last twelve months from m_premierMois, in the
+  // locale m_lcidMois.
+  std::vector<std::pair<QString, QVariant>> m_mois;
+  EDate m_premierMois;
+  uint32_t m_lcidMois = 0;
   // The edits followed since the last Init (Init may be called again).
   std::vector<QMetaObject::Connection> m_editLinks;
 };

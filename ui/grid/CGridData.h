@@ -132,6 +132,8 @@ class CGridData : public QAbstractTableModel {
   std::map<int32_t, Chaine> GetFilterList() const;
   // The filter id whose highlight applies to `row`, or -1.
   int32_t GetRowHighlight(int row);
+  // Some highlight's condition is tested on the rows' records.
+  bool HasHighlights() const { return !m_conditions.empty(); }
 
   // The text of a cell of the current record.
   virtual Chaine GetColumnText(const CGridCol& column) const;

@@ -5,6 +5,12 @@
 #include "business/documents/CPieceID.h"
 #include "business/documents/TypePiece.h"
 #include "tests/business/documents/DocumentsDossier.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/ketrine/DVariable.h"
+
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -217,6 +223,108 @@ TEST_F(CPieceTest, DerivedFieldsAfterARead) {
   EXPECT_EQ(DocumentsDossier::Text(pieces, CPiece::kTitrePiece), "");
   EXPECT_EQ(RecordGet<EDate>(R(), CPiece::kDatePieceCopie), RecordGet<EDate>(R(), CPiece::kDatePiece));
   EXPECT_TRUE(pieces.IsExtensionsFaites());
+}
+
+// A list computes of each row only the parts its columns name: every
+// field so computed must hold what the whole reading gives it.
+TEST_F(CPieceTest, EachFieldComputedByThePartsItNamesAsByTheWholeReading) {
+  namespace P = dict::Piece;
+  std::vector<std::vector<uint8_t>> cas;
+  const auto ajouter = [&](uint8_t type, const char* prefixe, int32_t numero, const std::function<void(uint8_t*)>& fixer) {
+    Nouvelle(type, prefixe, numero);
+    uint8_t* r = R();
+    RecordPut<EDate>(r, CPiece::kDatePiece, EDate(2026, 3, 14));
+    std::strcpy(reinterpret_cast<char*>(r + CPiece::kCodeTiers), "C1");
+    std::strcpy(reinterpret_cast<char*>(r + CPiece::kAdresse1), "1 rue du Port\r\nBP 12\r\nCedex");
+    std::strcpy(reinterpret_cast<char*>(r + CPiece::kAdresse2), "Quai 4");
+    RecordPut<double>(r, CPiece::kTotalHTBrut, 100);
+    RecordPut<double>(r, CPiece::kTotalTTCBrut, 120);
+    RecordPut<double>(r, CPiece::kTotalMarge, 30.004);
+    RecordPut<double>(r, CPiece::kTauxTVA + 8, 20);
+    RecordPut<double>(r, CPiece::kBaseHT + 8, 100);
+    RecordPut<double>(r, CPiece::kMontantTVA + 8, 20);
+    RecordPut<double>(r, CPiece::kNetAPayer, 99);  // not what the totals give
+    r[CPiece::kNumTarif] = 9;
+    fixer(r);
+    cas.emplace_back(r, r + P::kSize);
+  };
+  // A ticket with a discount on the whole, paid, its payment's mode to find.
+  ajouter(TypePiece::kTicketCaisse, "A", 30042, [](uint8_t* r) {
+    RecordPut<int32_t>(r, CPiece::kVersionCreation, 5969);
+    r[CPiece::kRemiseTTC] = 1;
+    RecordPut<double>(r, CPiece::kTauxRemise, 10);
+    RecordPut<double>(r, CPiece::kTauxRemiseSupp, 5);
+    RecordPut<double>(r, CPiece::kMontantRemiseSupp, 4);
+    RecordPut<double>(r, CPiece::kTotalRegle, 108);
+    std::strcpy(reinterpret_cast<char*>(r + CPiece::kCodeReglementTicket), "CB");
+  });
+  ASSERT_GE(pieces.Insert(), 0);
+  ASSERT_GE(DocumentsDossier::AjouterPaiement(pieces, 108, "Paiement",
+                                              [](uint8_t* p) { std::strcpy(reinterpret_cast<char*>(p + CPaiement::kCodeModeRegl), "ESP"); }),
+            0);
+  // A ticket turned into an invoice, its discount in amount.
+  ajouter(TypePiece::kTicketCaisse, "B", 7, [](uint8_t* r) {
+    r[CPiece::kTypeTransfert] = TypePiece::kFacture;
+    std::strcpy(reinterpret_cast<char*>(r + P::PrefixeTransfert.offset), "FC");
+    RecordPut<int32_t>(r, P::NumeroTransfert.offset, 12);
+    r[CPiece::kRemiseTTCEnMontant] = 1;
+    r[CPiece::kRemiseTTC] = 1;
+    RecordPut<double>(r, CPiece::kMontantRemiseTTC, 6);
+    RecordPut<double>(r, CPiece::kTotalRegle, 10);
+  });
+  // A credit note, validated, with a footer discount and a deduction.
+  ajouter(TypePiece::kFacture, "FC", 3, [](uint8_t* r) {
+    RecordPut<double>(r, CPiece::kTotalHTBrut, -50);
+    RecordPut<double>(r, CPiece::kTotalTTCBrut, -60);
+    r[CPiece::kValide] = 1;
+    RecordPut<double>(r, CPiece::kTauxRemise, 3);
+    RecordPut<double>(r, CPiece::kMontantDeduit, 2);
+  });
+  const DRubricTable* rubrique = pieces.GetRubric();
+  ASSERT_NE(rubrique, nullptr);
+  const auto calcule = [&](const std::vector<uint8_t>& stocke, uint32_t parties) {
+    std::memcpy(R(), stocke.data(), stocke.size());
+    pieces.LimiterExtensions(parties);
+    pieces.CalcExtensions();
+    EXPECT_EQ(pieces.GetExtensionsCalculees(), parties);
+    pieces.LimiterExtensions(CPiece::kExtToutes);
+    return std::vector<uint8_t>(R(), R() + stocke.size());
+  };
+  int limites = 0;
+  for (size_t i = 0; i < cas.size(); ++i) {
+    const std::vector<uint8_t> entier = calcule(cas[i], CPiece::kExtToutes);
+    for (int c = 0; c < rubrique->GetChildCount(); ++c) {
+      const auto* champ = dynamic_cast<const DVariable*>(rubrique->GetChild(c));
+      if (!champ || champ->IsDicoCalc()) continue;
+      for (int occurrence = 0; occurrence < champ->GetRepetitions(); ++occurrence) {
+        const int offset = champ->GetOffset() + occurrence * champ->GetSize();
+        const uint32_t parties = CPiece::PartiesExtensions(offset, champ->GetSize());
+        ++limites;
+        const std::vector<uint8_t> partiel = calcule(cas[i], parties);
+        EXPECT_TRUE(std::equal(partiel.begin() + offset, partiel.begin() + offset + champ->GetSize(),
+                               entier.begin() + offset))
+            << "case " << i << " field " << champ->GetName().GetString() << " [" << occurrence << "]";
+      }
+    }
+  }
+  // The shown columns of the lists among them, and each computed part
+  // worth its test: the whole reading changes what it writes.
+  EXPECT_GT(limites, 20);
+  for (const auto& [offset, taille] : {std::pair{CPiece::kTitrePiece, CPiece::kTailleTitrePiece},
+                                      {CPiece::kEtatPiece, CPiece::kTailleEtatPiece},
+                                      {CPiece::kAdresse1Lignes, CPiece::kTailleLigneAdresse},
+                                      {CPiece::kReferenceTicket, CPiece::kTailleReferenceTicket},
+                                      {CPiece::kCodeReglement, CPiece::kTailleCodeReglement},
+                                      {CPiece::kNetAPayer, 8}}) {
+    bool change = false;
+    for (const std::vector<uint8_t>& stocke : cas) {
+      const std::vector<uint8_t> entier = calcule(stocke, CPiece::kExtToutes);
+      change = change || !std::equal(stocke.begin() + offset, stocke.begin() + offset + taille, entier.begin() + offset);
+    }
+    EXPECT_TRUE(change) << offset;
+  }
+  EXPECT_EQ(CPiece::PartiesExtensions(CPiece::kNetAPayer, 8), uint32_t(CPiece::kExtMontants));
+  EXPECT_EQ(CPiece::PartiesExtensions(CPiece::kPrefixePiece, CPiece::kTaillePrefixe), 0u);
 }
 
 TEST_F(CPieceTest, ForeignCurrencyComparesCase) {

@@ -20,9 +20,11 @@
 #include "framework/ketrine/DDico.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/qt/QtText.h"
+#include "framework/orvasse/EFieldText.h"
 #include "register/settings/CRegisterSettings.h"
 #include "register/settings/RegisterSettingsNames.h"
 #include "register/till/CListeTicketsView.h"
+#include "ui/browse/CGridDataPieces.h"
 #include "register/till/CPrintTicketDlg.h"
 #include "register/till/CRechercheLigneTicketsView.h"
 #include "ui/browse/CLigSearchPanel.h"
@@ -673,6 +675,79 @@ TEST_F(ListeTicketsTest, TheRowsShowTheAmountsComputedOnReadingAtEitherEnd) {
     ASSERT_GE(pieces.RePos(positions[row]), 0);
     EXPECT_EQ(derniers[row], RecordGet<double>(T::Record(pieces), CPiece::kNetAPayer)) << row;
   }
+}
+
+// A row's record is computed for the columns shown only: a column added
+// later, on the record a cell read last too, shows what the whole reading
+// gives, and the list's table read for a command holds the whole record.
+TEST_F(ListeTicketsTest, AColumnAddedLaterShowsTheComputedValuesOfEveryRow) {
+  namespace P = dict::Piece;
+  // Stored with texts the reading computes again.
+  GDataTable stockes(CPiece::kTableId);
+  for (const int32_t numero : {10001, 10002, 30003}) {
+    const long pos = Ticket(numero);
+    ASSERT_GE(stockes.RePos(pos), 0);
+    for (const DFieldLayout& champ : {P::TitrePiece, P::ReferenceTicket, P::CodeTA})
+      std::strcpy(reinterpret_cast<char*>(T::Record(stockes) + champ.offset), "ancien");
+    ASSERT_GE(stockes.Update(pos), 0);
+  }
+  auto* panel = new CFOSearchPanel;
+  CListeTicketsView view(panel, &settings);
+  panel->setParent(&view);
+  view.OnInitialUpdate(false);
+  CGridData& rows = view.GetRows();
+  ASSERT_EQ(rows.rowCount(), 3);
+  const int montres = rows.GetColumnCount();
+  for (int row = 0; row < rows.rowCount(); ++row)
+    for (int col = 0; col < montres; ++col) rows.data(rows.index(row, col), Qt::DisplayRole);
+  for (const uint32_t champ : {P::TitrePiece.id, P::ReferenceTicket.id, P::CodeTA.id})
+    ASSERT_TRUE(rows.AddColumn(champ, nullptr, 80, 0)) << champ;
+  CPiece pieces;
+  pieces.SetReadLinks(false);
+  // From the row read last.
+  for (int row = rows.rowCount() - 1; row >= 0; --row) {
+    ASSERT_GE(pieces.RePos(rows.GetRowPosition(row)), 0);
+    for (int col = 0; col < rows.GetColumnCount(); ++col) {
+      const CGridCol* colonne = rows.GetColumn(col);
+      const QString attendu = ToQString(ReadFieldText(colonne->field, pieces.GetBuffer()));
+      EXPECT_EQ(rows.data(rows.index(row, col), Qt::DisplayRole).toString(), attendu) << row << " " << col;
+      if (col >= montres) EXPECT_NE(attendu, QStringLiteral("ancien")) << col;
+    }
+  }
+  // The same rows without a grid that reads cells in between: the record
+  // read for the amounts, then its title asked for.
+  COpenTicket tickets;
+  CGridDataPieces seules;
+  seules.SetData(&tickets);
+  ASSERT_TRUE(seules.AddColumn(P::NetAPayer.id, nullptr, 80, 0));
+  seules.Refresh(-1, true);
+  ASSERT_EQ(seules.rowCount(), 3);
+  for (int row = 0; row < seules.rowCount(); ++row) seules.data(seules.index(row, 0), Qt::DisplayRole);
+  ASSERT_TRUE(seules.AddColumn(P::TitrePiece.id, nullptr, 80, 0));
+  for (int row = seules.rowCount() - 1; row >= 0; --row) {
+    ASSERT_GE(pieces.RePos(seules.GetRowPosition(row)), 0);
+    EXPECT_EQ(seules.data(seules.index(row, 1), Qt::DisplayRole).toString(),
+              ToQString(ReadFieldText(seules.GetColumn(1)->field, pieces.GetBuffer())))
+        << row;
+  }
+  // A record changed since its text was made shows its new value.
+  const long modifie = seules.GetRowPosition(0);
+  const QString avant = seules.data(seules.index(0, 0), Qt::DisplayRole).toString();
+  ASSERT_GE(stockes.RePos(modifie), 0);
+  RecordPut<double>(T::Record(stockes), CPiece::kTotalHTBrut, 123);
+  RecordPut<double>(T::Record(stockes), CPiece::kMontantTVA + 8, 1);
+  ASSERT_GE(stockes.Update(modifie), 0);
+  ASSERT_GE(pieces.RePos(modifie), 0);
+  const QString net = ToQString(ReadFieldText(seules.GetColumn(0)->field, pieces.GetBuffer()));
+  EXPECT_NE(net, avant);
+  seules.data(seules.index(1, 0), Qt::DisplayRole);
+  EXPECT_EQ(seules.data(seules.index(0, 0), Qt::DisplayRole).toString(), net);
+  EDataTable* table = view.GetListTable();
+  ASSERT_GE(table->RePos(rows.GetRowPosition(0)), 0);
+  ASSERT_GE(pieces.RePos(rows.GetRowPosition(0)), 0);
+  for (const DFieldLayout& champ : {P::TitrePiece, P::EtatPiece, P::Adresse1Lignes, P::NetAPayer, P::CodeTA})
+    EXPECT_EQ(std::memcmp(T::Record(*table) + champ.offset, T::Record(pieces) + champ.offset, champ.width), 0)
+        << champ.id;
 }
 
 }  // namespace

@@ -1,0 +1,110 @@
+#include "ui/browse/CGridDataPieces.h"
+
+#include <cstring>
+
+#include "base/ELoc.h"
+#include "business/documents/CPiece.h"
+#include "framework/orvasse/EDataTable.h"
+#include "framework/qt/QtText.h"
+
+namespace {
+
+// Cells whose text is made from the field's bytes alone, in the record:
+// not a value kept outside it.
+bool TexteDesOctets(const CGridCol& column) {
+  const int type = column.field.type;
+  return !column.buffer && !column.picture && !column.checkBox && column.source &&
+         column.field.width > 0 && column.field.width <= 256 && !(type >= 32 && type <= 37);
+}
+
+// The texts kept at most: a few screens of every column.
+constexpr size_t kTextesGardes = 4096;
+
+}  // namespace
+
+uint32_t CGridDataPieces::GetPartiesColonnes() const {
+  m_colonnes.clear();
+  m_parties = 0;
+  for (int c = 0; c < GetColumnCount(); ++c) {
+    const CGridCol* column = GetColumn(c);
+    m_colonnes.push_back({column->variable, column->link, column->buffer});
+    // Another table's field comes through the links, which the reading
+    // follows before it computes; a buffer column is the owner's.
+    if (column->buffer || !column->variable || column->link || column->source != GetData()) continue;
+    m_parties |= CPiece::PartiesExtensions(column->field.offset, column->field.width);
+  }
+  return m_parties;
+}
+
+uint32_t CGridDataPieces::PartiesPour(int column) const {
+  const CGridCol* colonne = GetColumn(column);
+  if (static_cast<int>(m_colonnes.size()) != GetColumnCount() || !colonne ||
+      !(m_colonnes[static_cast<size_t>(column)] == SColonne{colonne->variable, colonne->link, colonne->buffer}))
+    return GetPartiesColonnes();
+  return m_parties;
+}
+
+QVariant CGridDataPieces::Texte(const CGridCol& column, int index, long position) const {
+  const auto* octets = static_cast<const char*>(column.source->GetBuffer());
+  if (!octets) return QString();
+  octets += column.field.offset;
+  const size_t largeur = static_cast<size_t>(column.field.width);
+  const uint64_t cle = (static_cast<uint64_t>(static_cast<uint32_t>(index)) << 40) ^ static_cast<uint64_t>(position);
+  if (const auto it = m_textes.find(cle); it != m_textes.end()) {
+    const STexte& texte = it->second;
+    if (texte.field.type == column.field.type && texte.field.offset == column.field.offset &&
+        texte.field.width == column.field.width && texte.field.decimals == column.field.decimals &&
+        texte.bytes.size() == largeur && std::memcmp(texte.bytes.data(), octets, largeur) == 0)
+      return texte.text;
+  }
+  if (m_textes.size() >= kTextesGardes) m_textes.clear();
+  STexte& texte = m_textes[cle];
+  texte.field = column.field;
+  texte.bytes.assign(octets, largeur);
+  texte.text = ToQString(GetColumnText(column));
+  return texte.text;
+}
+
+QVariant CGridDataPieces::data(const QModelIndex& index, int role) const {
+  if (GetData() != m_table) {
+    m_table = GetData();
+    m_pieces = dynamic_cast<CPiece*>(GetData());
+    m_textes.clear();
+  }
+  CPiece* pieces = m_pieces;
+  if (!pieces || pieces->GetExtensionsLimitees() != CPiece::kExtToutes || !index.isValid())
+    return CGridData::data(index, role);
+  const uint32_t parties = HasHighlights() || HasCellColors() ? CPiece::kExtToutes : PartiesPour(index.column());
+  const long position = GetRowPosition(index.row());
+  const CGridCol* column = GetColumn(index.column());
+  if (role == Qt::DisplayRole && position >= 0 && column && TexteDesOctets(*column)) {
+    const ELocale& locale = ELoc::GetFormatLocale();
+    const char decimale = ELoc::GetDisplayDecimalSeparator();
+    if (&locale != m_locale || locale.GetLCID() != m_lcid || decimale != m_decimale) {
+      m_textes.clear();
+      m_locale = &locale;
+      m_lcid = locale.GetLCID();
+      m_decimale = decimale;
+    }
+    // The row's record, computed for the columns.
+    if (pieces->GetCurrent() != position || (pieces->GetExtensionsCalculees() & parties) != parties) {
+      pieces->LimiterExtensions(parties);
+      const long lu = pieces->RePos(position, true);
+      pieces->LimiterExtensions(CPiece::kExtToutes);
+      if (lu < 0) return {};
+    }
+    return Texte(*column, index.column(), position);
+  }
+  // The record in the buffer computed for fewer columns: read again.
+  if (position >= 0 && pieces->GetCurrent() == position &&
+      (pieces->GetExtensionsCalculees() & parties) != parties) {
+    pieces->LimiterExtensions(parties);
+    pieces->RePos(position, true);
+    pieces->LimiterExtensions(CPiece::kExtToutes);
+  }
+  if (parties == CPiece::kExtToutes) return CGridData::data(index, role);
+  pieces->LimiterExtensions(parties);
+  QVariant value = CGridData::data(index, role);
+  pieces->LimiterExtensions(CPiece::kExtToutes);
+  return value;
+}
