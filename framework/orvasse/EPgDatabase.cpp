@@ -838,7 +838,7 @@ PGresult* EPgDatabase::RunOnCatalog(const std::string& sql, const std::vector<un
 }
 
 PGresult* EPgDatabase::Run(const std::string& sql, const std::vector<unsigned>& types, const Args& args, int& status,
-                           bool locksWait, const std::string* readOf) {
+                           bool locksWait, const std::string* readOf, const std::string* lead) {
   if (m_depth == 0 && !Alive()) {
     status = m_lastStatus = dbIoError;
     return nullptr;
@@ -856,7 +856,7 @@ PGresult* EPgDatabase::Run(const std::string& sql, const std::vector<unsigned>& 
                                              [](const Deferred& d) { return d.kind == Deferred::kLock; })
                                : m_deferred.empty());
   const auto prepared = m_prepared.find(sql);
-  if (prepared != m_prepared.end() && nothingWaits && m_savepoints + 1 >= m_depth) {
+  if (prepared != m_prepared.end() && nothingWaits && m_savepoints + 1 >= m_depth && !lead) {
     Settle();
     ++m_roundTrips;
     ++m_statementsRun;
@@ -875,6 +875,11 @@ PGresult* EPgDatabase::Run(const std::string& sql, const std::vector<unsigned>& 
   steps.reserve(m_deferred.size() + static_cast<size_t>(m_depth) + 2);
   texts.reserve(static_cast<size_t>(m_depth) + 2);
   const size_t savepointsEnd = writesWait ? 0 : Waiting(steps, texts, true, locksWait);
+  if (lead) {
+    Step step;
+    step.sql = lead;
+    steps.push_back(step);
+  }
   // Named after the deferred statements: one of them may be the same
   // statement, prepared by the first step that runs it.
   bool prepare = false;
@@ -1183,22 +1188,22 @@ void EPgDatabase::Notified(std::optional<std::chrono::steady_clock::time_point> 
   }
 }
 
-void EPgDatabase::AskOwnRules() {
-  // Every table this transaction wrote, and those that the one before
-  // wrote while what it read holds (EPgReadCache::writtenIn), that was not
-  // asked about yet in this transaction, in one question, the names one a
-  // line: the same tables are written again one after another (a
-  // document's save), each asking in turn else. A rule
-  // made from outside the engine on a table not written yet, between the
-  // question and the write, shows as the failure of a write it refuses, or
-  // of the commit: the transaction is lost, never a write left out, and
-  // the rollback has the next transaction ask again (ReadEpoch).
+void EPgDatabase::AskOwnRules(const std::string& asking) {
+  // The table asking, every table this transaction wrote, and those that
+  // the one before wrote while what it read holds (EPgReadCache::writtenIn),
+  // that was not asked about yet in this transaction, in one question, the
+  // names one a line: the same tables are written again one after another
+  // (a document's save), each asking in turn else.
+  // In the same round trip, before the question, the transaction takes
+  // the lock of each of them that a write takes: no rule can be made on
+  // them, nor any change of their structure, before it ends. The answer
+  // holds for the whole transaction, its first write of each table as
+  // much as the later ones, which may all wait for the next statement.
   std::string names;
   std::vector<EPgReadCache*> asked;
   for (const auto& [name, cache] : m_caches) {
-    if (cache->epoch != m_readEpoch || cache->writtenIn == 0 || cache->writtenIn + 1 < m_transactions ||
-        name.find('\n') != std::string::npos)
-      continue;
+    if (cache->epoch != m_readEpoch || name.find('\n') != std::string::npos) continue;
+    if (name != asking && (cache->writtenIn == 0 || cache->writtenIn + 1 < m_transactions)) continue;
     if (cache->transaction != m_transactions) {
       cache->NewTransaction();
       cache->transaction = m_transactions;
@@ -1209,6 +1214,14 @@ void EPgDatabase::AskOwnRules() {
   }
   if (names.empty()) return;
   names.pop_back();
+  // Those of the names that the server has (one dropped since this
+  // connection opened it would fail the lock, and the transaction with
+  // it), locked in one statement; the names as a literal, the block as
+  // one too.
+  const std::string lock = "DO " + Literal(
+      "BEGIN EXECUTE coalesce((SELECT 'LOCK TABLE ' || string_agg(format('%I.%I', current_schema(), relname), ', ') "
+      "|| ' IN ROW EXCLUSIVE MODE' FROM pg_class WHERE relnamespace = current_schema()::regnamespace AND relkind = "
+      "'r' AND relname = ANY (string_to_array(" + Literal(names) + ", E'\\n'))), 'SELECT'); END");
   Args args;
   args.Text(names);
   int status = dbOk;
@@ -1216,7 +1229,8 @@ void EPgDatabase::AskOwnRules() {
   // row security, checks, unique or exclusion indexes the engine did not
   // make, columns of other types (a domain's check) or not null beside
   // the position and the record.
-  PGresult* result = RunOnCatalog(
+  static const std::string kNoTable;
+  PGresult* result = Run(
       "SELECT t.relname, NOT (t.relhastriggers OR t.relhasrules OR t.relrowsecurity OR t.relchecks > 0 OR EXISTS "
       "(SELECT 1 FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid WHERE i.indrelid = t.oid AND "
       "(i.indisunique OR i.indisexclusion) AND NOT i.indisprimary AND left(c.relname, length(t.relname) + 2) <> "
@@ -1224,7 +1238,7 @@ void EPgDatabase::AskOwnRules() {
       "NOT a.attisdropped AND (a.atttypid NOT IN ('bytea'::regtype, 'int8'::regtype) OR (a.attnotnull AND "
       "a.attname NOT IN ('pos', 'rec'))))) FROM pg_class t WHERE t.relnamespace = current_schema()::regnamespace "
       "AND t.relname = ANY (string_to_array($1, E'\\n'))",
-      {kPgText}, args, status);
+      {kPgText}, args, status, true, &kNoTable, &lock);
   if (!result) return;
   // A table the server does not know of has no answer: not its own.
   for (EPgReadCache* cache : asked) cache->ownRulesOnly = 0;

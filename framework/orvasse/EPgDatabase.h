@@ -282,11 +282,12 @@ class EPgDatabase : public EDbDatabase {
   EPgReadCache* CacheOf(const std::string& table);
   // What the tables of one name share on this connection (EPgTable.h).
   EPgTableTexts& TextsOf(const std::string& table);
-  // Asks the server whether the tables that this transaction wrote and
-  // holds the lock of, and those that earlier ones wrote while its reads
-  // hold, have rules the engine did not make, for those not asked yet in
-  // the transaction (EPgReadCache::ownRulesOnly).
-  void AskOwnRules();
+  // Asks the server whether table `asking` (its name as given), those
+  // that this transaction wrote, and those that the one before wrote while
+  // its reads hold, have rules the engine did not make, for those not
+  // asked yet in the transaction (EPgReadCache::ownRulesOnly), taking
+  // first the lock of each that a write takes, for the transaction.
+  void AskOwnRules(const std::string& asking);
   // Moves at the start of an outermost transaction when another
   // connection may have written since this one's last transaction, at
   // every rollback and with every change of structure by this connection:
@@ -380,9 +381,10 @@ class EPgDatabase : public EDbDatabase {
   void DropDeferredWrites();
   // The state once the steps that Waiting added went through.
   void Sent(bool savepoints, bool locksWait = false);
-  // `readOf`: the table of a read for RunReadOf.
+  // `readOf`: the table of a read for RunReadOf; `lead`, SQL text without
+  // values run just before the statement, in the same round trip.
   PGresult* Run(const std::string& sql, const std::vector<unsigned>& types, const Args& args, int& status,
-                bool locksWait, const std::string* readOf = nullptr);
+                bool locksWait, const std::string* readOf = nullptr, const std::string* lead = nullptr);
   // Ends the outermost transaction with `verb` (COMMIT or ROLLBACK) and
   // the deferred statements; PGresult of the verb, null on failure.
   PGresult* End(const std::vector<std::string>& verbs, bool deferredFirst, int& status);

@@ -285,14 +285,14 @@ bool EPgTable::SameRecord(const EPgReadCache& cache, int64_t pos, const void* re
          std::memcmp(known->second->data(), record, static_cast<size_t>(size)) == 0;
 }
 
-bool EPgTable::OwnRulesOnly(EPgReadCache& cache) {
-  // Asked once in a transaction, after it wrote a table: from then on it
-  // holds a lock of the table that any change of its structure waits for
-  // (its first write in a transaction is never deferred, asking this).
-  // The tables it writes later that earlier transactions wrote were asked
-  // about with it (AskOwnRules).
-  if (!cache.wrote) return false;
-  if (cache.ownRulesOnly < 0) m_db.AskOwnRules();
+bool EPgTable::OwnRulesOnly(EPgReadCache& cache, bool ask) {
+  // Asked once in a transaction, with the lock of the table that any
+  // change of its structure or of its rules waits for (AskOwnRules): the
+  // answer holds until the transaction ends, for its first write of the
+  // table as for the later ones. Asked at a write that may wait for the
+  // next statement (`ask`) or once the table was written; the other
+  // tables that the transaction before wrote are asked about with it.
+  if (cache.ownRulesOnly < 0 && (ask || cache.wrote)) m_db.AskOwnRules(m_raw);
   return cache.ownRulesOnly == 1;
 }
 
@@ -755,7 +755,7 @@ int EPgTable::Insert(const void* record, int size, const std::vector<const std::
   // keys are known free cannot be refused: it goes with the next
   // statement. A conflict all the same would be an error there, never a
   // record silently left out.
-  if (!own && cache && cache->lastPos > 0 && KeysFree(*cache, keys) && OwnRulesOnly(*cache)) {
+  if (!own && cache && cache->lastPos > 0 && KeysFree(*cache, keys) && OwnRulesOnly(*cache, true)) {
     const std::string& at = Sql(slotInsertAt, [&] {
       std::string columns = "pos, rec", values = "$1, $2";
       for (size_t i = 0; i < m_keys.size(); ++i) {
@@ -787,7 +787,7 @@ int EPgTable::Insert(const void* record, int size, const std::vector<const std::
   std::vector<unsigned> types(m_keys.size() + (next ? 2 : 1), kBytea);
   if (next) types[0] = kPgInt8;
   int status = dbOk;
-  const bool checked = cache && OwnRulesOnly(*cache);
+  const bool checked = cache && OwnRulesOnly(*cache, false);
   // Inside the caller's transaction, a table of one unique key learns
   // with the insertion where the next stored value of that key lies: the
   // records it inserts after this one up to there (the lines of a new
@@ -938,8 +938,13 @@ int EPgTable::Update(int64_t pos, const void* record, int size, const std::vecto
     EPgReadCache* cache = Cache();
     bool keepsKeys = true;
     const bool certain = cache && UpdateCertain(*cache, pos, keys, fixed, keepsKeys);
-    if (certain && keepsKeys && SameRecord(*cache, pos, record, size) && OwnRulesOnly(*cache)) return dbOk;
-    if (certain && OwnRulesOnly(*cache)) {
+    if (certain && keepsKeys && SameRecord(*cache, pos, record, size) && OwnRulesOnly(*cache, true)) {
+      // Written for the next transaction all the same: likely to be
+      // rewritten then, it is asked about with the others (AskOwnRules).
+      cache->writtenIn = m_db.Transaction();
+      return dbOk;
+    }
+    if (certain && OwnRulesOnly(*cache, true)) {
       m_db.DeferWrite(sql, types, args, m_raw, keepsKeys, posIndex - 1);
       Written(pos, record, size, &keys);
       return dbOk;
@@ -997,7 +1002,7 @@ int EPgTable::Delete(int64_t pos, bool values) {
   if (!own && !values) {
     EPgReadCache* cache = Cache();
     const auto known = cache ? cache->records.find(pos) : decltype(cache->records)::iterator();
-    if (cache && known != cache->records.end() && known->second && OwnRulesOnly(*cache)) {
+    if (cache && known != cache->records.end() && known->second && OwnRulesOnly(*cache, true)) {
       const std::string& batch =
           Sql(slotDeleteBatch, [&] { return "DELETE FROM " + m_name + " WHERE pos = ANY($1)"; });
       m_db.DeferDelete(sql, batch, pos, m_raw);

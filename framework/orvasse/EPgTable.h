@@ -145,7 +145,8 @@ class EPgTable : public EDbTable {
   // Whether the stored table has no rule that the engine did not make, so
   // that a write it knows cannot be refused by its own keys cannot be
   // refused at all (but for a failure of the server).
-  bool OwnRulesOnly(EPgReadCache& cache);
+  // `ask`: asked about even before the transaction wrote the table.
+  bool OwnRulesOnly(EPgReadCache& cache, bool ask);
   // Whether no record holds any of the unique keys `keys`, as far as the
   // transaction knows for certain.
   bool KeysFree(const EPgReadCache& cache, const std::vector<const std::string*>& keys) const;

@@ -924,6 +924,110 @@ TEST(EngineServer, TheTablesATransactionWritesOneAfterTheOtherAreAskedAboutOnce)
   }
 }
 
+// Whether `sql`, run behind the engine's back by a session that waits at
+// most a moment for a lock, went through.
+bool ServerSqlWithoutWaiting(const std::string& sql) {
+  PGconn* conn = PQconnectdb("");
+  PGresult* result = PQexec(conn, ("SET lock_timeout = '200ms'; " + sql).c_str());
+  const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
+  PQclear(result);
+  PQfinish(conn);
+  return ok;
+}
+
+// The question about the server's rules takes the lock of every table it
+// asks about: from then on no rule can be made on them before the
+// transaction ends, and the first write of each, as much as the later
+// ones, waits for the next statement, a rewrite still waiting replaced by
+// the next one of its record. The rules made once it ended are seen by
+// the next transaction: a write they refuse, or skip without a word, fails
+// at its own call and the transaction leaves nothing.
+TEST(EngineServer, TheFirstWriteOfATableWaitsOnceAskedAboutUnderTheLockThatKeepsOthersRulesOut) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  FamiliesAndLines t;
+  ASSERT_TRUE(t.Open()) << t.server->Schema()->GetError().GetString();
+  EDataTable& families = *t.families;
+  EDataTable& lines = *t.lines;
+  EPgDatabase& database = *t.server->database;
+  const long a = families.GetFirst(0);
+  ASSERT_GE(a, 0);
+  // Both tables written by the transaction before.
+  ASSERT_TRUE(families.StartTransaction());
+  lines.InitBuffer();
+  PutText(lines.GetBuffer(), line::family, 6, "A");
+  const long l = lines.Insert();
+  ASSERT_GE(l, 0);
+  ASSERT_EQ(families.RePos(a), a);
+  ASSERT_EQ(t.Relabel(a, "before"), a);
+  ASSERT_TRUE(families.CloseTransaction());
+
+  const std::string family = "\"" + t.schema + "\".\"Family\"";
+  const std::string line = "\"" + t.schema + "\".\"Line table\"";
+  ASSERT_TRUE(families.StartTransaction());
+  ASSERT_EQ(families.RePos(a), a);
+  ASSERT_EQ(lines.RePos(l), l);
+  uint64_t trips = database.RoundTrips();
+  ASSERT_EQ(t.Relabel(a, "first"), a);
+  EXPECT_EQ(database.RoundTrips(), trips + 1) << "the question alone";
+  // The lines, not written yet in this transaction, are locked all the
+  // same: a rule made on them now would not hold for their write.
+  EXPECT_FALSE(ServerSqlWithoutWaiting(t.Check("Line table", "true")));
+  EXPECT_FALSE(ServerSqlWithoutWaiting(t.Check("Family", "true")));
+  trips = database.RoundTrips();
+  ASSERT_EQ(t.Reprice(l, 2.5), l);
+  ASSERT_EQ(t.Relabel(a, "second"), a);
+  EXPECT_EQ(database.RoundTrips(), trips) << "the first write of the lines waits";
+  // The two rewrites of the family go as one, with the line's, before
+  // the commit's own statements (the counter and its notification, the
+  // tables written, the commit).
+  const uint64_t sent = database.StatementsRun();
+  ASSERT_TRUE(families.CloseTransaction());
+  EXPECT_EQ(database.StatementsRun(), sent + 2 + 3);
+  const auto other = OpenServerDossier(t.schema);
+  ASSERT_NE(other->database, nullptr);
+  EDataTable seenFamilies(family::id, other->Schema());
+  EDataTable seenLines(line::id, other->Schema());
+  ASSERT_EQ(seenFamilies.RePos(a), a);
+  EXPECT_EQ(GetText(seenFamilies.GetBuffer(), family::label, 31), "second");
+  ASSERT_EQ(seenLines.RePos(l), l);
+  EXPECT_EQ(Get<double>(seenLines.GetBuffer(), line::price), 2.5);
+  EXPECT_EQ(ServerSql("SELECT count(*) FROM " + family), std::vector<std::string>{"1"});
+  EXPECT_EQ(ServerSql("SELECT count(*) FROM " + line), std::vector<std::string>{"1"});
+
+  // Rules made once the transaction ended: a check refusing a label, a
+  // trigger skipping every rewrite of a line.
+  ASSERT_TRUE(ServerSqlWithoutWaiting(t.Check("Family", "position('refused'::bytea IN rec) = 0")));
+  ASSERT_TRUE(ServerSqlWithoutWaiting(
+      "CREATE FUNCTION \"" + t.schema + "\".skip() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RETURN NULL; END $$; "
+      "CREATE TRIGGER skipped BEFORE UPDATE ON " + line + " FOR EACH ROW EXECUTE FUNCTION \"" + t.schema +
+      "\".skip()"));
+  const struct {
+    const char* name;
+    std::function<long()> write;
+    bool lost;  // the server's error ends the transaction
+  } cases[] = {
+      {"refused", [&] { return t.Relabel(a, "refused"); }, true},
+      {"skipped", [&] { return t.Reprice(l, 9.0); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(families.StartTransaction());
+    ASSERT_EQ(families.RePos(a), a);
+    ASSERT_EQ(lines.RePos(l), l);
+    EXPECT_LT(c.write(), 0);
+    // The next write goes whatever the transaction knows, the rules of
+    // its table in doubt.
+    EXPECT_LT(c.write(), 0);
+    EXPECT_EQ(families.CloseTransaction(), !c.lost);
+    if (c.lost) families.AbortTransaction();
+    EXPECT_FALSE(families.IsInTransaction());
+  }
+  ASSERT_EQ(seenFamilies.RePos(a), a);
+  EXPECT_EQ(GetText(seenFamilies.GetBuffer(), family::label, 31), "second");
+  ASSERT_EQ(seenLines.RePos(l), l);
+  EXPECT_EQ(Get<double>(seenLines.GetBuffer(), line::price), 2.5);
+}
+
 // Inside a transaction, a record whose unique key another record holds is
 // refused and the transaction goes on, whether the table has only the
 // engine's indexes (the insertion looks its keys up itself) or a unique
