@@ -669,8 +669,12 @@ void EPgDatabase::Compact() {
   // and row rewrites, with no savepoint between them (a rollback to it
   // would undo the later one alone), need not run. Nothing between them
   // but other rows' writes and locks: nothing on the server could have
-  // seen the record in between.
+  // seen the record in between. Unless the earlier one changed a key and
+  // a write of the table between them changed one too: that one may take
+  // a unique key value that the earlier one freed (the engine knew it
+  // free), which the record would still hold without it.
   std::unordered_multimap<std::string_view, size_t> later;  // the row's value -> index
+  std::unordered_map<std::string_view, size_t> keysChanged;  // table -> nearest later write changing keys
   std::vector<bool> drop(m_deferred.size(), false);
   bool any = false;
   for (size_t i = m_deferred.size(); i-- > 0;) {
@@ -679,15 +683,21 @@ void EPgDatabase::Compact() {
       later.clear();
       continue;
     }
-    if (d.kind != Deferred::kWrite || d.row < 0) continue;
-    const std::string_view named = *d.Value(static_cast<size_t>(d.row));
-    const auto same = later.equal_range(named);
-    bool rewritten = false;
-    for (auto it = same.first; it != same.second && !rewritten; ++it) rewritten = m_deferred[it->second].sql == d.sql;
-    if (rewritten)
-      drop[i] = any = true;
-    else
-      later.emplace(named, i);
+    if (d.kind != Deferred::kWrite) continue;
+    const auto changed = keysChanged.find(d.table);
+    if (d.row >= 0) {
+      const std::string_view named = *d.Value(static_cast<size_t>(d.row));
+      const auto same = later.equal_range(named);
+      bool rewritten = false;
+      for (auto it = same.first; it != same.second && !rewritten; ++it)
+        rewritten = m_deferred[it->second].sql == d.sql &&
+                    (d.keepsKeys || changed == keysChanged.end() || changed->second >= it->second);
+      if (rewritten)
+        drop[i] = any = true;
+      else
+        later.emplace(named, i);
+    }
+    if (!d.keepsKeys) keysChanged[d.table] = i;
   }
   if (!any) return;
   size_t kept = 0;

@@ -316,17 +316,41 @@ bool EPgTable::KeyFree(const EPgReadCache& cache, size_t index, const std::strin
 bool EPgTable::Known(EPgReadCache& cache, int key, Seek seek, const std::string& value,
                      const EDbBounds& bounds, void* record, int size, std::string& keyOut, int64_t& found,
                      int& status) {
+  const bool forward = Forward(seek);
+  const PlaceView start = seek == seekFirst ? EndView(-1) : seek == seekLast ? EndView(1) : BeforeView(value);
+  return KnownFrom(cache, key, forward, start, seek == seekEqual ? &value : nullptr, bounds, record, size, keyOut,
+                   found, status);
+}
+
+bool EPgTable::KnownStep(EPgReadCache& cache, int key, bool forward, const std::string& value, int64_t pos,
+                         const EDbBounds& bounds, void* record, int size, std::string& keyOut, int64_t& found,
+                         int& status) {
+  const EDbKeyDef* def = KeyDef(key);
+  if (!def || pos == INT64_MAX) return false;
+  // The place just past the cursor's (forward) or the cursor's own, which
+  // the step leaves out: a key without duplicates steps past every
+  // position of its value, up to the least value after it.
+  if (!def->unique)
+    return KnownFrom(cache, key, forward, PlaceAt(value, forward ? pos + 1 : pos), nullptr, bounds, record, size,
+                     keyOut, found, status);
+  if (!forward) return KnownFrom(cache, key, false, BeforeView(value), nullptr, bounds, record, size, keyOut, found, status);
+  std::string next = value;
+  next.push_back('\0');
+  return KnownFrom(cache, key, true, BeforeView(next), nullptr, bounds, record, size, keyOut, found, status);
+}
+
+bool EPgTable::KnownFrom(EPgReadCache& cache, int key, bool forward, PlaceView start, const std::string* equal,
+                         const EDbBounds& bounds, void* record, int size, std::string& keyOut, int64_t& found,
+                         int& status) {
   const auto entry = cache.keys.find(key);
   if (entry == cache.keys.end()) return false;
   const KnownKey& known = entry->second;
-  const bool forward = Forward(seek);
   const std::pair<std::string, int64_t>* answer = nullptr;
   if (forward) {
     // The first record at or after `start`, below `limit`.
-    PlaceView start = seek == seekFirst ? EndView(-1) : BeforeView(value);
     if (bounds.low && start < BeforeView(*bounds.low)) start = BeforeView(*bounds.low);
     PlaceView limit = bounds.high ? BeforeView(*bounds.high) : EndView(1);
-    if (seek == seekEqual && PlaceAt(value, INT64_MAX) < limit) limit = PlaceAt(value, INT64_MAX);
+    if (equal && PlaceAt(*equal, INT64_MAX) < limit) limit = PlaceAt(*equal, INT64_MAX);
     const auto* span = SpanOf(known, start, false);
     if (!span) return false;
     auto it = start.end < 0 ? known.rows.begin() : known.rows.lower_bound({std::string(start.key), start.pos});
@@ -337,7 +361,6 @@ bool EPgTable::Known(EPgReadCache& cache, int key, Seek seek, const std::string&
     }
   } else {
     // The last record before `start`, at or above `limit`.
-    PlaceView start = seek == seekLast ? EndView(1) : BeforeView(value);
     if (bounds.high && BeforeView(*bounds.high) < start) start = BeforeView(*bounds.high);
     const PlaceView limit = bounds.low ? BeforeView(*bounds.low) : EndView(-1);
     const auto* span = SpanOf(known, start, true);
@@ -628,6 +651,15 @@ int64_t EPgTable::Read(int key, Seek seek, const std::string& value, int64_t pos
   if (seek == seekAfter || seek == seekBeforeCursor) {
     const bool forward = seek == seekAfter;
     int64_t found;
+    // Inside a transaction, a step within what it knows of the key's order
+    // (the records it just wrote there, the next ones' places learnt by
+    // its insertions and reads) is served without the server, the writes
+    // waiting left waiting.
+    EPgReadCache* cache = Cache();
+    if (cache && KnownStep(*cache, key, forward, value, pos, bounds, record, size, keyOut, found, status)) {
+      m_batch.key = -1;
+      return found;
+    }
     if (ServeFromBatch(key, forward, value, pos, bounds, record, size, keyOut, found, status)) return found;
     return ReadBatch(key, forward, value, pos, bounds, record, size, keyOut, status);
   }

@@ -156,6 +156,14 @@ class EPgTable : public EDbTable {
   // does not know enough.
   bool Known(EPgReadCache& cache, int key, Seek seek, const std::string& value, const EDbBounds& bounds,
              void* record, int size, std::string& keyOut, int64_t& found, int& status);
+  // A walk's step (Read with seekAfter or seekBeforeCursor from `value`
+  // and `pos`) served the same way.
+  bool KnownStep(EPgReadCache& cache, int key, bool forward, const std::string& value, int64_t pos,
+                 const EDbBounds& bounds, void* record, int size, std::string& keyOut, int64_t& found, int& status);
+  // Both: the first record at or after `start` (`forward`) or the last one
+  // before it, within `bounds`, of value `*equal` when given.
+  bool KnownFrom(EPgReadCache& cache, int key, bool forward, EPgKeyPlaceView start, const std::string* equal,
+                 const EDbBounds& bounds, void* record, int size, std::string& keyOut, int64_t& found, int& status);
   // What the server answered to a read by key (`found` -1: nothing).
   void Learn(EPgReadCache& cache, int key, Seek seek, const std::string& value, const EDbBounds& bounds,
              int64_t found, const std::string& foundKey, const std::string& record);

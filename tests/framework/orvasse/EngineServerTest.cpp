@@ -1028,6 +1028,104 @@ TEST(EngineServer, TheFirstWriteOfATableWaitsOnceAskedAboutUnderTheLockThatKeeps
   EXPECT_EQ(Get<double>(seenLines.GetBuffer(), line::price), 2.5);
 }
 
+// Inside a transaction, a walk's steps within what the transaction knows
+// of the key's order (its own records, the places its insertions and
+// reads learnt) are served without the server, its writes still waiting:
+// the records as last written, in their new places, none deleted; a step
+// past what it knows reads the server, which has what others committed.
+TEST(EngineServer, AWalkInsideATransactionStepsThroughWhatItKnowsAsLastWrittenAndAsksTheServerBeyond) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  FamiliesAndLines t;
+  ASSERT_TRUE(t.Open()) << t.server->Schema()->GetError().GetString();
+  EDataTable& families = *t.families;
+  EDataTable& lines = *t.lines;
+  EPgDatabase& database = *t.server->database;
+  {
+    // Written by another station before the transaction.
+    const auto other = OpenServerDossier(t.schema);
+    ASSERT_NE(other->database, nullptr);
+    EDataTable theirs(family::id, other->Schema());
+    ASSERT_EQ(InsertEach(theirs, {"D", "M"}).size(), 2u);
+  }
+  auto code = [&] { return GetText(families.GetBuffer(), family::code, 6); };
+  auto label = [&] { return GetText(families.GetBuffer(), family::label, 31); };
+
+  ASSERT_TRUE(families.StartTransaction());
+  // "AA" goes at once, "B" asks about the rules and learns that nothing
+  // lies before "D"; "C" and "CC" wait.
+  const std::vector<long> at = InsertEach(families, {"AA", "B", "C", "CC"});
+  ASSERT_EQ(at.size(), 4u);
+  ASSERT_EQ(families.RePos(at[1]), at[1]);
+  ASSERT_EQ(t.Relabel(at[1], "rewritten"), at[1]);
+  ASSERT_TRUE(families.DeleteOne(at[3]));
+  uint64_t trips = database.RoundTrips();
+  char b[6] = "B";
+  ASSERT_EQ(families.GetEqual(0, b, sizeof b), at[1]);
+  EXPECT_EQ(label(), "rewritten");
+  ASSERT_EQ(families.GetNext(), at[2]);
+  EXPECT_EQ(code(), "C");
+  EXPECT_EQ(database.RoundTrips(), trips) << "known: the writes still wait";
+  ASSERT_GE(families.GetNext(), 0);  // past "CC", deleted: beyond what the transaction knows
+  EXPECT_EQ(code(), "D");
+  EXPECT_EQ(database.RoundTrips(), trips + 1);
+  trips = database.RoundTrips();
+  ASSERT_EQ(families.GetPrevious(), at[2]);
+  ASSERT_EQ(families.GetPrevious(), at[1]);
+  EXPECT_EQ(label(), "rewritten");
+  EXPECT_EQ(database.RoundTrips(), trips);
+  ASSERT_EQ(families.GetPrevious(), at[0]);
+  ASSERT_GE(families.GetPrevious(), 0);
+  EXPECT_EQ(code(), "A");
+  EXPECT_LT(families.GetPrevious(), 0);
+  EXPECT_EQ(families.IsError(), dbEndOfFile);
+
+  // A key with duplicates: nothing from 5 on, learnt by a read; then the
+  // lines this transaction writes there, one rewritten and one deleted
+  // while both still wait.
+  const double five = 5, seven = 7;
+  EXPECT_LT(lines.GetGreaterEqual(1, &five, sizeof five), 0);
+  auto addLine = [&](int number, double qty) {
+    lines.InitBuffer();
+    PutText(lines.GetBuffer(), line::family, 6, "A");
+    Put<uint16_t>(lines.GetBuffer(), line::number, static_cast<uint16_t>(number));
+    Put<double>(lines.GetBuffer(), line::qty, qty);
+    Put<double>(lines.GetBuffer(), line::price, 2.5);
+    return lines.Insert();
+  };
+  const long l1 = addLine(1, 5), l2 = addLine(2, 5), l3 = addLine(3, 7);
+  ASSERT_GE(l1, 0);
+  ASSERT_GE(l2, 0);
+  ASSERT_GE(l3, 0);
+  ASSERT_EQ(lines.RePos(l1), l1);
+  ASSERT_EQ(t.Reprice(l1, 3.5), l1);
+  ASSERT_TRUE(lines.DeleteOne(l2));
+  trips = database.RoundTrips();
+  std::vector<std::pair<long, double>> walked;
+  for (long pos = lines.GetGreaterEqual(1, &five, sizeof five); pos >= 0; pos = lines.GetNext())
+    walked.emplace_back(pos, Get<double>(lines.GetBuffer(), line::price));
+  EXPECT_EQ(lines.IsError(), dbEndOfFile);
+  EXPECT_EQ(walked, (std::vector<std::pair<long, double>>{{l1, 3.5}, {l3, 2.5}}));
+  walked.clear();
+  ASSERT_EQ(lines.GetGreaterEqual(1, &seven, sizeof seven), l3);
+  for (long pos = lines.GetPrevious(); pos >= 0 && walked.size() < 3; pos = lines.GetPrevious())
+    walked.emplace_back(pos, Get<double>(lines.GetBuffer(), line::price));
+  EXPECT_EQ(walked, (std::vector<std::pair<long, double>>{{l1, 3.5}})) << "nothing stored below 5";
+  EXPECT_EQ(database.RoundTrips(), trips + 1) << "the step below 5 alone";
+  ASSERT_TRUE(families.CloseTransaction());
+
+  const auto other = OpenServerDossier(t.schema);
+  ASSERT_NE(other->database, nullptr);
+  EXPECT_EQ(Families(other->Schema()), (std::vector<std::string>{"A", "AA", "B", "C", "D", "M"}));
+  EDataTable seen(family::id, other->Schema());
+  ASSERT_EQ(seen.RePos(at[1]), at[1]);
+  EXPECT_EQ(GetText(seen.GetBuffer(), family::label, 31), "rewritten");
+  EDataTable seenLines(line::id, other->Schema());
+  walked.clear();
+  for (long pos = seenLines.GetGreaterEqual(1, &five, sizeof five); pos >= 0; pos = seenLines.GetNext())
+    walked.emplace_back(pos, Get<double>(seenLines.GetBuffer(), line::price));
+  EXPECT_EQ(walked, (std::vector<std::pair<long, double>>{{l1, 3.5}, {l3, 2.5}}));
+}
+
 // Inside a transaction, a record whose unique key another record holds is
 // refused and the transaction goes on, whether the table has only the
 // engine's indexes (the insertion looks its keys up itself) or a unique
