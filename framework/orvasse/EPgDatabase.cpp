@@ -767,18 +767,48 @@ void EPgDatabase::Defer(const std::string& sql, const std::vector<unsigned>& typ
   Deferred& d = m_deferred.emplace_back();
   d.sql = sql;
   d.types = types;
+  d.Store(args);
+}
+
+bool EPgDatabase::RewriteWaitingInsertion(const std::string& insertSql, const Args& args, const std::string& table,
+                                          bool keepsKeys) {
+  // A savepoint still to be sent belongs before the rewrite: a rollback
+  // to it would undo the rewrite alone.
+  if (m_savepoints + 1 < m_depth || args.count < 1 || !args.values[0]) return false;
+  const std::string_view pos(args.values[0], static_cast<size_t>(args.lengths[0]));
+  for (size_t i = m_deferred.size(); i-- > 0;) {
+    Deferred& d = m_deferred[i];
+    if (d.kind == Deferred::kText) return false;  // a savepoint between them
+    if (d.kind != Deferred::kWrite) continue;
+    const bool insertion = d.sql == insertSql && d.Value(0) == pos;
+    if (insertion) {
+      d.Store(args);
+      return true;
+    }
+    if (d.table != table) continue;
+    // Another write of the record, or one of the table changing keys that
+    // the rewrite's keys may have needed gone first.
+    if ((d.row >= 0 && d.Value(static_cast<size_t>(d.row)) == pos) || !d.batchSql.empty() || (!d.keepsKeys && !keepsKeys))
+      return false;
+  }
+  return false;
+}
+
+void EPgDatabase::Deferred::Store(const Args& args) {
+  data.clear();
+  lengths.clear();
   size_t size = 0;
   for (int i = 0; i < args.count; ++i)
     if (args.values[i]) size += static_cast<size_t>(args.lengths[i]);
-  d.data.reserve(size);
-  d.lengths.reserve(static_cast<size_t>(args.count));
+  data.reserve(size);
+  lengths.reserve(static_cast<size_t>(args.count));
   for (int i = 0; i < args.count; ++i) {
     if (!args.values[i]) {
-      d.lengths.push_back(-1);
+      lengths.push_back(-1);
       continue;
     }
-    d.data.append(args.values[i], static_cast<size_t>(args.lengths[i]));
-    d.lengths.push_back(args.lengths[i]);
+    data.append(args.values[i], static_cast<size_t>(args.lengths[i]));
+    lengths.push_back(args.lengths[i]);
   }
 }
 

@@ -224,6 +224,14 @@ class EPgDatabase : public EDbDatabase {
   // they were (RunReadOf).
   void DeferWrite(const std::string& sql, const std::vector<unsigned>& types, const Args& args,
                   const std::string& table, bool keepsKeys, int row = -1);
+  // A rewrite of a record whose insertion by `insertSql` (the position
+  // its first value) still waits, the write certain as DeferWrite's, given
+  // as the insertion's values (`args`, the position first): the insertion
+  // takes them, unless a savepoint lies between them, or another write of
+  // the record or of a table's keys (but where the rewrite keeps every
+  // key, `keepsKeys`) that the rewrite may rely on. False when it did not.
+  bool RewriteWaitingInsertion(const std::string& insertSql, const Args& args, const std::string& table,
+                               bool keepsKeys);
   // The deletion of the record at `pos` of `table` (its name as given),
   // certain to succeed, deferred the same way by `sql` (one int8 value,
   // the position). A read of the table by RunReadOf lets it wait: its
@@ -348,6 +356,8 @@ class EPgDatabase : public EDbDatabase {
     size_t Count() const { return lengths.size(); }
     // Value `i`; null for none.
     std::optional<std::string_view> Value(size_t i) const;
+    // Takes the values of `args`, in place of any before.
+    void Store(const Args& args);
     int row = -1;  // of a write: the index of the value naming its row
     std::string table;       // of a write: the table written
     bool keepsKeys = false;  // ... leaving its rows and their keys as they were

@@ -788,21 +788,11 @@ int EPgTable::Insert(const void* record, int size, const std::vector<const std::
   // statement. A conflict all the same would be an error there, never a
   // record silently left out.
   if (!own && cache && cache->lastPos > 0 && KeysFree(*cache, keys) && OwnRulesOnly(*cache, true)) {
-    const std::string& at = Sql(slotInsertAt, [&] {
-      std::string columns = "pos, rec", values = "$1, $2";
-      for (size_t i = 0; i < m_keys.size(); ++i) {
-        columns += ", " + EPgDatabase::Column(m_keys[i].number);
-        values += ", $" + std::to_string(i + 3);
-      }
-      return "INSERT INTO " + m_name + "(" + columns + ") VALUES(" + values + ")";
-    });
     EPgDatabase::Args args;
-    args.Int(cache->lastPos + 1);
-    args.Bytes(record, size);
-    for (size_t i = 0; i < m_keys.size(); ++i) args.Key(i < keys.size() ? keys[i] : nullptr);
+    InsertAtArgs(args, cache->lastPos + 1, record, size, keys);
     std::vector<unsigned> types(m_keys.size() + 2, kBytea);
     types[0] = kPgInt8;
-    m_db.DeferWrite(at, types, args, m_raw, false);
+    m_db.DeferWrite(InsertAtSql(), types, args, m_raw, false);
     cache->learnt = false;
     cache->learnStep = 1;
     pos = ++cache->lastPos;
@@ -872,6 +862,24 @@ int EPgTable::Insert(const void* record, int size, const std::vector<const std::
     Forget();
   }
   return m_db.Finish(own, status);
+}
+
+const std::string& EPgTable::InsertAtSql() {
+  return Sql(slotInsertAt, [&] {
+    std::string columns = "pos, rec", values = "$1, $2";
+    for (size_t i = 0; i < m_keys.size(); ++i) {
+      columns += ", " + EPgDatabase::Column(m_keys[i].number);
+      values += ", $" + std::to_string(i + 3);
+    }
+    return "INSERT INTO " + m_name + "(" + columns + ") VALUES(" + values + ")";
+  });
+}
+
+void EPgTable::InsertAtArgs(EPgDatabase::Args& args, int64_t pos, const void* record, int size,
+                            const std::vector<const std::string*>& keys) const {
+  args.Int(pos);
+  args.Bytes(record, size);
+  for (size_t i = 0; i < m_keys.size(); ++i) args.Key(i < keys.size() ? keys[i] : nullptr);
 }
 
 int EPgTable::UniqueKeyOf(const std::vector<const std::string*>& keys) const {
@@ -977,7 +985,12 @@ int EPgTable::Update(int64_t pos, const void* record, int size, const std::vecto
       return dbOk;
     }
     if (certain && OwnRulesOnly(*cache, true)) {
-      m_db.DeferWrite(sql, types, args, m_raw, keepsKeys, posIndex - 1);
+      // A record this transaction inserted, its insertion still waiting,
+      // is inserted as rewritten: one statement.
+      EPgDatabase::Args inserted;
+      InsertAtArgs(inserted, pos, record, size, keys);
+      if (!m_db.RewriteWaitingInsertion(InsertAtSql(), inserted, m_raw, keepsKeys))
+        m_db.DeferWrite(sql, types, args, m_raw, keepsKeys, posIndex - 1);
       Written(pos, record, size, &keys);
       return dbOk;
     }

@@ -86,6 +86,11 @@ class EPgTable : public EDbTable {
   // for a table without rules of the server's (OwnRulesOnly), whose
   // positions are free under the write lock.
   const std::string& InsertSql(bool at, bool checked);
+  // A new record at a position given ($1), the record ($2) and its keys,
+  // and those values.
+  const std::string& InsertAtSql();
+  void InsertAtArgs(EPgDatabase::Args& args, int64_t pos, const void* record, int size,
+                    const std::vector<const std::string*>& keys) const;
   // The index of the table's one unique key when `keys` gives it a value;
   // -1 for none, several, or a null value.
   int UniqueKeyOf(const std::vector<const std::string*>& keys) const;

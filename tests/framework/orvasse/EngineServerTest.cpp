@@ -1126,6 +1126,56 @@ TEST(EngineServer, AWalkInsideATransactionStepsThroughWhatItKnowsAsLastWrittenAn
   EXPECT_EQ(walked, (std::vector<std::pair<long, double>>{{l1, 3.5}, {l3, 2.5}}));
 }
 
+// A record inserted inside a transaction and rewritten while its
+// insertion still waits is inserted as last written, in one statement;
+// a rewrite in a nested transaction keeps to itself, undone alone by its
+// rollback.
+TEST(EngineServer, ARecordRewrittenWhileItsInsertionWaitsIsInsertedAsRewrittenOnce) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  const std::string schema = NewSchema();
+  const auto server = OpenServerDossier(schema);
+  ASSERT_NE(server->database, nullptr) << server->Schema()->GetError().GetString();
+  EPgDatabase& database = *server->database;
+  EDataTable families(family::id, server->Schema());
+  ASSERT_GE(InsertFamily(families, "Z"), 0);
+  auto relabel = [&](long pos, const char* label) {
+    PutText(families.GetBuffer(), family::label, 31, label);
+    return families.Update(pos);
+  };
+  ASSERT_TRUE(families.StartTransaction());
+  // "B" goes at once, "C" asks about the rules and learns that nothing
+  // lies before "Z": "D" waits.
+  const std::vector<long> at = InsertEach(families, {"B", "C", "D"});
+  ASSERT_EQ(at.size(), 3u);
+  const long d = at[2];
+  uint64_t sent = database.StatementsRun();
+  ASSERT_EQ(relabel(d, "first"), d);
+  ASSERT_EQ(relabel(d, "second"), d);
+  EXPECT_EQ(database.StatementsRun(), sent);
+  ASSERT_TRUE(families.StartTransaction());
+  ASSERT_EQ(relabel(d, "nested"), d);
+  ASSERT_TRUE(families.AbortTransaction());
+  // The insertion as rewritten, the savepoint, the nested rewrite, its
+  // rollback and the savepoint's release.
+  EXPECT_EQ(database.StatementsRun(), sent + 5);
+  ASSERT_EQ(families.RePos(d), d);
+  EXPECT_EQ(GetText(families.GetBuffer(), family::label, 31), "second");
+  ASSERT_TRUE(families.StartTransaction());
+  ASSERT_EQ(relabel(d, "third"), d);
+  ASSERT_TRUE(families.CloseTransaction());
+  sent = database.StatementsRun();
+  ASSERT_TRUE(families.CloseTransaction());
+  // The rewrite, then the commit's own statements (the counter and its
+  // notification, the tables written, the commit).
+  EXPECT_EQ(database.StatementsRun(), sent + 1 + 3);
+  const auto other = OpenServerDossier(schema);
+  ASSERT_NE(other->database, nullptr);
+  EXPECT_EQ(Families(other->Schema()), (std::vector<std::string>{"B", "C", "D", "Z"}));
+  EDataTable seen(family::id, other->Schema());
+  ASSERT_EQ(seen.RePos(d), d);
+  EXPECT_EQ(GetText(seen.GetBuffer(), family::label, 31), "third");
+}
+
 // Inside a transaction, a record whose unique key another record holds is
 // refused and the transaction goes on, whether the table has only the
 // engine's indexes (the insertion looks its keys up itself) or a unique
