@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <map>
 #include <set>
 #include <unordered_map>
 
@@ -599,7 +600,7 @@ size_t EPgDatabase::Waiting(std::vector<Step>& steps, std::vector<std::string>& 
 }
 
 void EPgDatabase::DeferWrite(const std::string& sql, const std::vector<unsigned>& types, const Args& args,
-                             const std::string& table, bool keepsKeys, int row) {
+                             const std::string& table, bool keepsKeys, int row, const std::string* insertAs) {
   // The savepoints waiting go before it, where the write belongs.
   if (m_savepoints + 1 < m_depth) {
     if (ReleasesCommitted()) DeferText("RELEASE s" + std::to_string(m_savepoints + 1));
@@ -612,6 +613,7 @@ void EPgDatabase::DeferWrite(const std::string& sql, const std::vector<unsigned>
   m_deferred.back().row = row >= 0 && row < args.count && args.values[row] ? row : -1;
   m_deferred.back().table = table;
   m_deferred.back().keepsKeys = keepsKeys;
+  if (insertAs) m_deferred.back().insertAs = *insertAs;
 }
 
 void EPgDatabase::DeferDelete(const std::string& sql, const std::string& batchSql, int64_t pos,
@@ -664,7 +666,82 @@ void EPgDatabase::BatchDeletions() {
   m_deferred.resize(kept);
 }
 
+void EPgDatabase::FoldIntoInsertions() {
+  // In their order: a rewrite of a record whose insertion waits before it,
+  // with no savepoint between them (a rollback to it would undo the
+  // rewrite alone), gives the insertion its values and need not run.
+  // Unless the rewrite changes keys and a write of the table between them
+  // changed keys too: the rewrite may take a unique key value that one
+  // freed, which the record would then take before it was free.
+  struct Waiting {
+    size_t index;
+    bool keysMoved;
+  };
+  std::map<std::pair<std::string_view, std::string_view>, Waiting> insertions;  // by statement and position
+  std::vector<bool> drop(m_deferred.size(), false);
+  bool any = false;
+  for (size_t i = 0; i < m_deferred.size(); ++i) {
+    Deferred& d = m_deferred[i];
+    if (d.kind == Deferred::kText) {
+      insertions.clear();
+      continue;
+    }
+    if (d.kind != Deferred::kWrite) continue;
+    if (!d.insertAs.empty() && d.insertAs == d.sql && d.Value(0)) {
+      insertions[{d.sql, *d.Value(0)}] = Waiting{i, false};
+      continue;
+    }
+    // The row it writes: a rewrite's, or a deletion's position.
+    const std::optional<std::string_view> row =
+        d.row >= 0 ? d.Value(static_cast<size_t>(d.row)) : !d.batchSql.empty() ? d.Value(0) : std::nullopt;
+    if (!d.insertAs.empty() && row && d.Count() >= 3) {
+      const auto found = insertions.find({d.insertAs, *row});
+      if (found != insertions.end() && (d.keepsKeys || !found->second.keysMoved) &&
+          m_deferred[found->second.index].Count() + 1 == d.Count()) {
+        // The position, then the rewrite's record and keys (without its
+        // position and mask).
+        Deferred& insertion = m_deferred[found->second.index];
+        std::string data(*insertion.Value(0));
+        std::vector<int> lengths = {insertion.lengths[0]};
+        for (size_t v = 0; v + 2 < d.Count(); ++v) {
+          const auto value = d.Value(v);
+          lengths.push_back(value ? static_cast<int>(value->size()) : -1);
+          if (value) data.append(*value);
+        }
+        const Waiting waiting = found->second;
+        insertions.erase(found);
+        insertion.data = std::move(data);
+        insertion.lengths = std::move(lengths);
+        insertions[{insertion.sql, *insertion.Value(0)}] = waiting;
+        drop[i] = any = true;
+        if (d.keepsKeys) continue;
+        for (auto& [key, other] : insertions)
+          if (other.index != waiting.index && m_deferred[other.index].table == d.table) other.keysMoved = true;
+        continue;
+      }
+    }
+    for (auto it = insertions.begin(); it != insertions.end();) {
+      const Deferred& insertion = m_deferred[it->second.index];
+      if (insertion.table == d.table && row && it->first.second == *row) {
+        it = insertions.erase(it);
+        continue;
+      }
+      if (insertion.table == d.table && !d.keepsKeys) it->second.keysMoved = true;
+      ++it;
+    }
+  }
+  if (!any) return;
+  size_t kept = 0;
+  for (size_t i = 0; i < m_deferred.size(); ++i)
+    if (!drop[i]) {
+      if (kept != i) m_deferred[kept] = std::move(m_deferred[i]);
+      ++kept;
+    }
+  m_deferred.resize(kept);
+}
+
 void EPgDatabase::Compact() {
+  FoldIntoInsertions();
   // From the last one back: a write that a later one of the same statement
   // and row rewrites, with no savepoint between them (a rollback to it
   // would undo the later one alone), need not run. Nothing between them
@@ -768,30 +845,6 @@ void EPgDatabase::Defer(const std::string& sql, const std::vector<unsigned>& typ
   d.sql = sql;
   d.types = types;
   d.Store(args);
-}
-
-bool EPgDatabase::RewriteWaitingInsertion(const std::string& insertSql, const Args& args, const std::string& table,
-                                          bool keepsKeys) {
-  // A savepoint still to be sent belongs before the rewrite: a rollback
-  // to it would undo the rewrite alone.
-  if (m_savepoints + 1 < m_depth || args.count < 1 || !args.values[0]) return false;
-  const std::string_view pos(args.values[0], static_cast<size_t>(args.lengths[0]));
-  for (size_t i = m_deferred.size(); i-- > 0;) {
-    Deferred& d = m_deferred[i];
-    if (d.kind == Deferred::kText) return false;  // a savepoint between them
-    if (d.kind != Deferred::kWrite) continue;
-    const bool insertion = d.sql == insertSql && d.Value(0) == pos;
-    if (insertion) {
-      d.Store(args);
-      return true;
-    }
-    if (d.table != table) continue;
-    // Another write of the record, or one of the table changing keys that
-    // the rewrite's keys may have needed gone first.
-    if ((d.row >= 0 && d.Value(static_cast<size_t>(d.row)) == pos) || !d.batchSql.empty() || (!d.keepsKeys && !keepsKeys))
-      return false;
-  }
-  return false;
 }
 
 void EPgDatabase::Deferred::Store(const Args& args) {

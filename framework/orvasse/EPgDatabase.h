@@ -221,17 +221,13 @@ class EPgDatabase : public EDbDatabase {
   // statement still waiting then, in the same savepoint, gives way to it
   // (Compact). `table` is the written table's name as given; `keepsKeys`
   // says that the write leaves the rows of the table and their keys as
-  // they were (RunReadOf).
+  // they were (RunReadOf). `insertAs`: of an insertion at a position
+  // given, its own statement; of a rewrite of a row, the statement that
+  // inserts a row of the same table at a position given, with the
+  // record and keys of the rewrite's: one still waiting for the same row
+  // takes the rewrite's values in its place (Compact).
   void DeferWrite(const std::string& sql, const std::vector<unsigned>& types, const Args& args,
-                  const std::string& table, bool keepsKeys, int row = -1);
-  // A rewrite of a record whose insertion by `insertSql` (the position
-  // its first value) still waits, the write certain as DeferWrite's, given
-  // as the insertion's values (`args`, the position first): the insertion
-  // takes them, unless a savepoint lies between them, or another write of
-  // the record or of a table's keys (but where the rewrite keeps every
-  // key, `keepsKeys`) that the rewrite may rely on. False when it did not.
-  bool RewriteWaitingInsertion(const std::string& insertSql, const Args& args, const std::string& table,
-                               bool keepsKeys);
+                  const std::string& table, bool keepsKeys, int row = -1, const std::string* insertAs = nullptr);
   // The deletion of the record at `pos` of `table` (its name as given),
   // certain to succeed, deferred the same way by `sql` (one int8 value,
   // the position). A read of the table by RunReadOf lets it wait: its
@@ -361,6 +357,7 @@ class EPgDatabase : public EDbDatabase {
     int row = -1;  // of a write: the index of the value naming its row
     std::string table;       // of a write: the table written
     bool keepsKeys = false;  // ... leaving its rows and their keys as they were
+    std::string insertAs;    // DeferWrite
     // Of a deletion (DeferDelete): the statement deleting several
     // positions at once; empty for any other write.
     std::string batchSql;
@@ -386,6 +383,9 @@ class EPgDatabase : public EDbDatabase {
   void DeferText(const std::string& sql);
   // Drops the deferred writes that later ones rewrite.
   void Compact();
+  // Gives the deferred insertions the values of the rewrites of their
+  // rows that follow them, dropping those (DeferWrite's `insertAs`).
+  void FoldIntoInsertions();
   // Makes one statement of the deletions deferred one after another.
   void BatchDeletions();
   void DropDeferredWrites();

@@ -792,7 +792,8 @@ int EPgTable::Insert(const void* record, int size, const std::vector<const std::
     InsertAtArgs(args, cache->lastPos + 1, record, size, keys);
     std::vector<unsigned> types(m_keys.size() + 2, kBytea);
     types[0] = kPgInt8;
-    m_db.DeferWrite(InsertAtSql(), types, args, m_raw, false);
+    const std::string& sql = InsertAtSql();
+    m_db.DeferWrite(sql, types, args, m_raw, false, -1, &sql);
     cache->learnt = false;
     cache->learnStep = 1;
     pos = ++cache->lastPos;
@@ -986,11 +987,8 @@ int EPgTable::Update(int64_t pos, const void* record, int size, const std::vecto
     }
     if (certain && OwnRulesOnly(*cache, true)) {
       // A record this transaction inserted, its insertion still waiting,
-      // is inserted as rewritten: one statement.
-      EPgDatabase::Args inserted;
-      InsertAtArgs(inserted, pos, record, size, keys);
-      if (!m_db.RewriteWaitingInsertion(InsertAtSql(), inserted, m_raw, keepsKeys))
-        m_db.DeferWrite(sql, types, args, m_raw, keepsKeys, posIndex - 1);
+      // is inserted as rewritten: one statement (EPgDatabase::Compact).
+      m_db.DeferWrite(sql, types, args, m_raw, keepsKeys, posIndex - 1, &InsertAtSql());
       Written(pos, record, size, &keys);
       return dbOk;
     }
