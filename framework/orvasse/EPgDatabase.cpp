@@ -461,7 +461,9 @@ int EPgDatabase::StatusOf(PGresult* result) {
     if (!m_sessionLost) SessionLost(m_error);
     return dbIoError;
   }
-  return StatusOfState(result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr);
+  const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+  m_errorState = state ? state : "";
+  return StatusOfState(state);
 }
 
 PGresult* EPgDatabase::Pipeline(const std::vector<Step>& steps, int& status) {
@@ -470,6 +472,7 @@ PGresult* EPgDatabase::Pipeline(const std::vector<Step>& steps, int& status) {
   m_statementsRun += steps.size();
   status = dbOk;
   m_failedStep = 0;
+  m_errorState.clear();
   if (PQenterPipelineMode(m_conn) != 1) {
     status = StatusOf(nullptr);
     return nullptr;
@@ -931,7 +934,7 @@ PGresult* EPgDatabase::RunOnCatalog(const std::string& sql, const std::vector<un
 }
 
 PGresult* EPgDatabase::Run(const std::string& sql, const std::vector<unsigned>& types, const Args& args, int& status,
-                           bool locksWait, const std::string* readOf, const std::string* lead) {
+                           bool locksWait, const std::string* readOf, const std::vector<std::string>* lead) {
   if (m_depth == 0 && !Alive()) {
     status = m_lastStatus = dbIoError;
     return nullptr;
@@ -969,9 +972,11 @@ PGresult* EPgDatabase::Run(const std::string& sql, const std::vector<unsigned>& 
   texts.reserve(static_cast<size_t>(m_depth) + 2);
   const size_t savepointsEnd = writesWait ? 0 : Waiting(steps, texts, true, locksWait);
   if (lead) {
-    Step step;
-    step.sql = lead;
-    steps.push_back(step);
+    for (const std::string& text : *lead) {
+      Step step;
+      step.sql = &text;
+      steps.push_back(step);
+    }
   }
   // Named after the deferred statements: one of them may be the same
   // statement, prepared by the first step that runs it.
@@ -1292,7 +1297,7 @@ void EPgDatabase::AskOwnRules(const std::string& asking) {
   // them, nor any change of their structure, before it ends. The answer
   // holds for the whole transaction, its first write of each table as
   // much as the later ones, which may all wait for the next statement.
-  std::string names;
+  std::string names, tables;
   std::vector<EPgReadCache*> asked;
   for (const auto& [name, cache] : m_caches) {
     if (cache->epoch != m_readEpoch || name.find('\n') != std::string::npos) continue;
@@ -1303,18 +1308,22 @@ void EPgDatabase::AskOwnRules(const std::string& asking) {
     }
     if (cache->ownRulesOnly >= 0) continue;
     names += name + '\n';
+    tables += (tables.empty() ? "" : ", ") + Quote(m_schema) + "." + Quote(name);
     asked.push_back(cache.get());
   }
   if (names.empty()) return;
   names.pop_back();
-  // Those of the names that the server has (one dropped since this
-  // connection opened it would fail the lock, and the transaction with
-  // it), locked in one statement; the names as a literal, the block as
-  // one too.
-  const std::string lock = "DO " + Literal(
+  // The locks in a savepoint of their own: a table dropped since this
+  // connection opened it fails them, and the savepoint's rollback leaves
+  // the transaction as it was, to ask again locking those of the names
+  // that the server has, in a slower statement.
+  static const std::string kPoint = "\"$rules\"";
+  const std::vector<std::string> lock = {"SAVEPOINT " + kPoint, "LOCK TABLE " + tables + " IN ROW EXCLUSIVE MODE",
+                                   "RELEASE " + kPoint};
+  const std::vector<std::string> present = {"DO " + Literal(
       "BEGIN EXECUTE coalesce((SELECT 'LOCK TABLE ' || string_agg(format('%I.%I', current_schema(), relname), ', ') "
       "|| ' IN ROW EXCLUSIVE MODE' FROM pg_class WHERE relnamespace = current_schema()::regnamespace AND relkind = "
-      "'r' AND relname = ANY (string_to_array(" + Literal(names) + ", E'\\n'))), 'SELECT'); END");
+      "'r' AND relname = ANY (string_to_array(" + Literal(names) + ", E'\\n'))), 'SELECT'); END")};
   Args args;
   args.Text(names);
   int status = dbOk;
@@ -1323,15 +1332,18 @@ void EPgDatabase::AskOwnRules(const std::string& asking) {
   // make, columns of other types (a domain's check) or not null beside
   // the position and the record.
   static const std::string kNoTable;
-  PGresult* result = Run(
+  const std::string question =
       "SELECT t.relname, NOT (t.relhastriggers OR t.relhasrules OR t.relrowsecurity OR t.relchecks > 0 OR EXISTS "
       "(SELECT 1 FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid WHERE i.indrelid = t.oid AND "
       "(i.indisunique OR i.indisexclusion) AND NOT i.indisprimary AND left(c.relname, length(t.relname) + 2) <> "
       "t.relname || '$k') OR EXISTS (SELECT 1 FROM pg_attribute a WHERE a.attrelid = t.oid AND a.attnum > 0 AND "
       "NOT a.attisdropped AND (a.atttypid NOT IN ('bytea'::regtype, 'int8'::regtype) OR (a.attnotnull AND "
       "a.attname NOT IN ('pos', 'rec'))))) FROM pg_class t WHERE t.relnamespace = current_schema()::regnamespace "
-      "AND t.relname = ANY (string_to_array($1, E'\\n'))",
-      {kPgText}, args, status, true, &kNoTable, &lock);
+      "AND t.relname = ANY (string_to_array($1, E'\\n'))";
+  PGresult* result = Run(question, {kPgText}, args, status, true, &kNoTable, &lock);
+  if (!result && m_errorState == "42P01" && PQstatus(m_conn) == CONNECTION_OK &&
+      PQtransactionStatus(m_conn) == PQTRANS_INERROR && Send("ROLLBACK TO " + kPoint + "; RELEASE " + kPoint))
+    result = Run(question, {kPgText}, args, status, true, &kNoTable, &present);
   if (!result) return;
   // A table the server does not know of has no answer: not its own.
   for (EPgReadCache* cache : asked) cache->ownRulesOnly = 0;

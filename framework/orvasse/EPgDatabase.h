@@ -391,10 +391,10 @@ class EPgDatabase : public EDbDatabase {
   void DropDeferredWrites();
   // The state once the steps that Waiting added went through.
   void Sent(bool savepoints, bool locksWait = false);
-  // `readOf`: the table of a read for RunReadOf; `lead`, SQL text without
+  // `readOf`: the table of a read for RunReadOf; `lead`, SQL texts without
   // values run just before the statement, in the same round trip.
   PGresult* Run(const std::string& sql, const std::vector<unsigned>& types, const Args& args, int& status,
-                bool locksWait, const std::string* readOf = nullptr, const std::string* lead = nullptr);
+                bool locksWait, const std::string* readOf = nullptr, const std::vector<std::string>* lead = nullptr);
   // Ends the outermost transaction with `verb` (COMMIT or ROLLBACK) and
   // the deferred statements; PGresult of the verb, null on failure.
   PGresult* End(const std::vector<std::string>& verbs, bool deferredFirst, int& status);
@@ -430,6 +430,7 @@ class EPgDatabase : public EDbDatabase {
   std::string m_schema;
   std::string m_channel;  // quoted
   std::string m_error;
+  std::string m_errorState;  // the server's code of the last error, empty for none given
   int m_lastStatus = dbOk;
   int m_depth = 0;
   int m_savepoints = 0;         // nested transactions whose savepoint the server has

@@ -1126,6 +1126,38 @@ TEST(EngineServer, AWalkInsideATransactionStepsThroughWhatItKnowsAsLastWrittenAn
   EXPECT_EQ(walked, (std::vector<std::pair<long, double>>{{l1, 3.5}, {l3, 2.5}}));
 }
 
+// A table that the transaction before wrote, dropped behind the engine's
+// back, is left out of the locks the question takes: the transaction
+// writing the others goes on.
+TEST(EngineServer, ATableDroppedBehindTheEnginesBackLeavesTheQuestionAboutTheOthersGoing) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  FamiliesAndLines t;
+  ASSERT_TRUE(t.Open()) << t.server->Schema()->GetError().GetString();
+  EDataTable& families = *t.families;
+  EDataTable& lines = *t.lines;
+  const long a = families.GetFirst(0);
+  ASSERT_GE(a, 0);
+  ASSERT_TRUE(families.StartTransaction());
+  lines.InitBuffer();
+  PutText(lines.GetBuffer(), line::family, 6, "A");
+  ASSERT_GE(lines.Insert(), 0);
+  ASSERT_EQ(families.RePos(a), a);
+  ASSERT_EQ(t.Relabel(a, "before"), a);
+  ASSERT_TRUE(families.CloseTransaction());
+  ServerSql("DROP TABLE \"" + t.schema + "\".\"Line table\"");
+
+  ASSERT_TRUE(families.StartTransaction());
+  ASSERT_EQ(families.RePos(a), a);
+  ASSERT_EQ(t.Relabel(a, "after"), a);
+  ASSERT_EQ(t.Relabel(a, "again"), a);
+  ASSERT_TRUE(families.CloseTransaction());
+  const auto other = OpenServerDossier(t.schema);
+  ASSERT_NE(other->database, nullptr);
+  EDataTable seen(family::id, other->Schema());
+  ASSERT_EQ(seen.RePos(a), a);
+  EXPECT_EQ(GetText(seen.GetBuffer(), family::label, 31), "again");
+}
+
 // A record inserted inside a transaction and rewritten while its
 // insertion still waits is inserted as last written, in one statement;
 // a rewrite in a nested transaction keeps to itself, undone alone by its
