@@ -678,9 +678,10 @@ void EPgDatabase::FoldIntoInsertions() {
   // freed, which the record would then take before it was free.
   struct Waiting {
     size_t index;
-    bool keysMoved;
+    uint64_t moves;  // the table's writes changing keys before it, or before its last rewrite
   };
-  std::map<std::pair<std::string_view, std::string_view>, Waiting> insertions;  // by statement and position
+  std::map<std::pair<std::string_view, std::string_view>, Waiting> insertions;  // by table and position
+  std::unordered_map<std::string_view, uint64_t> moves;  // by table: its writes changing keys so far
   std::vector<bool> drop(m_deferred.size(), false);
   bool any = false;
   for (size_t i = 0; i < m_deferred.size(); ++i) {
@@ -690,48 +691,44 @@ void EPgDatabase::FoldIntoInsertions() {
       continue;
     }
     if (d.kind != Deferred::kWrite) continue;
+    uint64_t& moved = moves[d.table];
     if (!d.insertAs.empty() && d.insertAs == d.sql && d.Value(0)) {
-      insertions[{d.sql, *d.Value(0)}] = Waiting{i, false};
+      insertions[{d.table, *d.Value(0)}] = Waiting{i, moved};
       continue;
     }
     // The row it writes: a rewrite's, or a deletion's position.
     const std::optional<std::string_view> row =
         d.row >= 0 ? d.Value(static_cast<size_t>(d.row)) : !d.batchSql.empty() ? d.Value(0) : std::nullopt;
-    if (!d.insertAs.empty() && row && d.Count() >= 3) {
-      const auto found = insertions.find({d.insertAs, *row});
-      if (found != insertions.end() && (d.keepsKeys || !found->second.keysMoved) &&
-          m_deferred[found->second.index].Count() + 1 == d.Count()) {
+    const auto found = row ? insertions.find({d.table, *row}) : insertions.end();
+    if (found != insertions.end()) {
+      const Waiting waiting = found->second;
+      Deferred& insertion = m_deferred[waiting.index];
+      // Another write of the record that does not fold: the later ones
+      // cannot pass it.
+      insertions.erase(found);
+      if (d.insertAs == insertion.sql && d.Count() >= 3 && insertion.Count() + 1 == d.Count() &&
+          (d.keepsKeys || waiting.moves == moved)) {
         // The position, then the rewrite's record and keys (without its
         // position and mask).
-        Deferred& insertion = m_deferred[found->second.index];
-        std::string data(*insertion.Value(0));
+        const size_t n = d.Count();
+        const size_t tail = static_cast<size_t>(std::max(d.lengths[n - 2], 0) + std::max(d.lengths[n - 1], 0));
+        std::string data;
+        data.reserve(insertion.data.size() + d.data.size());
+        data.append(*insertion.Value(0));
+        data.append(d.data, 0, d.data.size() - tail);
         std::vector<int> lengths = {insertion.lengths[0]};
-        for (size_t v = 0; v + 2 < d.Count(); ++v) {
-          const auto value = d.Value(v);
-          lengths.push_back(value ? static_cast<int>(value->size()) : -1);
-          if (value) data.append(*value);
-        }
-        const Waiting waiting = found->second;
-        insertions.erase(found);
+        lengths.insert(lengths.end(), d.lengths.begin(), d.lengths.end() - 2);
         insertion.data = std::move(data);
         insertion.lengths = std::move(lengths);
-        insertions[{insertion.sql, *insertion.Value(0)}] = waiting;
         drop[i] = any = true;
-        if (d.keepsKeys) continue;
-        for (auto& [key, other] : insertions)
-          if (other.index != waiting.index && m_deferred[other.index].table == d.table) other.keysMoved = true;
+        // Its keys moved at the insertion's place: for the table's other
+        // insertions, a change of keys after them.
+        if (!d.keepsKeys) ++moved;
+        insertions[{insertion.table, *insertion.Value(0)}] = Waiting{waiting.index, d.keepsKeys ? waiting.moves : moved};
         continue;
       }
     }
-    for (auto it = insertions.begin(); it != insertions.end();) {
-      const Deferred& insertion = m_deferred[it->second.index];
-      if (insertion.table == d.table && row && it->first.second == *row) {
-        it = insertions.erase(it);
-        continue;
-      }
-      if (insertion.table == d.table && !d.keepsKeys) it->second.keysMoved = true;
-      ++it;
-    }
+    if (!d.keepsKeys) ++moved;
   }
   if (!any) return;
   size_t kept = 0;
