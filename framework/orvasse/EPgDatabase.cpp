@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <map>
 #include <set>
 #include <unordered_map>
 
@@ -460,7 +461,9 @@ int EPgDatabase::StatusOf(PGresult* result) {
     if (!m_sessionLost) SessionLost(m_error);
     return dbIoError;
   }
-  return StatusOfState(result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr);
+  const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+  m_errorState = state ? state : "";
+  return StatusOfState(state);
 }
 
 PGresult* EPgDatabase::Pipeline(const std::vector<Step>& steps, int& status) {
@@ -469,6 +472,7 @@ PGresult* EPgDatabase::Pipeline(const std::vector<Step>& steps, int& status) {
   m_statementsRun += steps.size();
   status = dbOk;
   m_failedStep = 0;
+  m_errorState.clear();
   if (PQenterPipelineMode(m_conn) != 1) {
     status = StatusOf(nullptr);
     return nullptr;
@@ -599,7 +603,7 @@ size_t EPgDatabase::Waiting(std::vector<Step>& steps, std::vector<std::string>& 
 }
 
 void EPgDatabase::DeferWrite(const std::string& sql, const std::vector<unsigned>& types, const Args& args,
-                             const std::string& table, bool keepsKeys, int row) {
+                             const std::string& table, bool keepsKeys, int row, const std::string* insertAs) {
   // The savepoints waiting go before it, where the write belongs.
   if (m_savepoints + 1 < m_depth) {
     if (ReleasesCommitted()) DeferText("RELEASE s" + std::to_string(m_savepoints + 1));
@@ -612,6 +616,7 @@ void EPgDatabase::DeferWrite(const std::string& sql, const std::vector<unsigned>
   m_deferred.back().row = row >= 0 && row < args.count && args.values[row] ? row : -1;
   m_deferred.back().table = table;
   m_deferred.back().keepsKeys = keepsKeys;
+  if (insertAs) m_deferred.back().insertAs = *insertAs;
 }
 
 void EPgDatabase::DeferDelete(const std::string& sql, const std::string& batchSql, int64_t pos,
@@ -664,13 +669,89 @@ void EPgDatabase::BatchDeletions() {
   m_deferred.resize(kept);
 }
 
+void EPgDatabase::FoldIntoInsertions() {
+  // In their order: a rewrite of a record whose insertion waits before it,
+  // with no savepoint between them (a rollback to it would undo the
+  // rewrite alone), gives the insertion its values and need not run.
+  // Unless the rewrite changes keys and a write of the table between them
+  // changed keys too: the rewrite may take a unique key value that one
+  // freed, which the record would then take before it was free.
+  struct Waiting {
+    size_t index;
+    uint64_t moves;  // the table's writes changing keys before it, or before its last rewrite
+  };
+  std::map<std::pair<std::string_view, std::string_view>, Waiting> insertions;  // by table and position
+  std::unordered_map<std::string_view, uint64_t> moves;  // by table: its writes changing keys so far
+  std::vector<bool> drop(m_deferred.size(), false);
+  bool any = false;
+  for (size_t i = 0; i < m_deferred.size(); ++i) {
+    Deferred& d = m_deferred[i];
+    if (d.kind == Deferred::kText) {
+      insertions.clear();
+      continue;
+    }
+    if (d.kind != Deferred::kWrite) continue;
+    uint64_t& moved = moves[d.table];
+    if (!d.insertAs.empty() && d.insertAs == d.sql && d.Value(0)) {
+      insertions[{d.table, *d.Value(0)}] = Waiting{i, moved};
+      continue;
+    }
+    // The row it writes: a rewrite's, or a deletion's position.
+    const std::optional<std::string_view> row =
+        d.row >= 0 ? d.Value(static_cast<size_t>(d.row)) : !d.batchSql.empty() ? d.Value(0) : std::nullopt;
+    const auto found = row ? insertions.find({d.table, *row}) : insertions.end();
+    if (found != insertions.end()) {
+      const Waiting waiting = found->second;
+      Deferred& insertion = m_deferred[waiting.index];
+      // Another write of the record that does not fold: the later ones
+      // cannot pass it.
+      insertions.erase(found);
+      if (d.insertAs == insertion.sql && d.Count() >= 3 && insertion.Count() + 1 == d.Count() &&
+          (d.keepsKeys || waiting.moves == moved)) {
+        // The position, then the rewrite's record and keys (without its
+        // position and mask).
+        const size_t n = d.Count();
+        const size_t tail = static_cast<size_t>(std::max(d.lengths[n - 2], 0) + std::max(d.lengths[n - 1], 0));
+        std::string data;
+        data.reserve(insertion.data.size() + d.data.size());
+        data.append(*insertion.Value(0));
+        data.append(d.data, 0, d.data.size() - tail);
+        std::vector<int> lengths = {insertion.lengths[0]};
+        lengths.insert(lengths.end(), d.lengths.begin(), d.lengths.end() - 2);
+        insertion.data = std::move(data);
+        insertion.lengths = std::move(lengths);
+        drop[i] = any = true;
+        // Its keys moved at the insertion's place: for the table's other
+        // insertions, a change of keys after them.
+        if (!d.keepsKeys) ++moved;
+        insertions[{insertion.table, *insertion.Value(0)}] = Waiting{waiting.index, d.keepsKeys ? waiting.moves : moved};
+        continue;
+      }
+    }
+    if (!d.keepsKeys) ++moved;
+  }
+  if (!any) return;
+  size_t kept = 0;
+  for (size_t i = 0; i < m_deferred.size(); ++i)
+    if (!drop[i]) {
+      if (kept != i) m_deferred[kept] = std::move(m_deferred[i]);
+      ++kept;
+    }
+  m_deferred.resize(kept);
+}
+
 void EPgDatabase::Compact() {
+  FoldIntoInsertions();
   // From the last one back: a write that a later one of the same statement
   // and row rewrites, with no savepoint between them (a rollback to it
   // would undo the later one alone), need not run. Nothing between them
   // but other rows' writes and locks: nothing on the server could have
-  // seen the record in between.
+  // seen the record in between. Unless the earlier one changed a key and
+  // a write of the table between them changed one too: that one may take
+  // a unique key value that the earlier one freed (the engine knew it
+  // free), which the record would still hold without it.
   std::unordered_multimap<std::string_view, size_t> later;  // the row's value -> index
+  std::unordered_map<std::string_view, size_t> keysChanged;  // table -> nearest later write changing keys
   std::vector<bool> drop(m_deferred.size(), false);
   bool any = false;
   for (size_t i = m_deferred.size(); i-- > 0;) {
@@ -679,15 +760,21 @@ void EPgDatabase::Compact() {
       later.clear();
       continue;
     }
-    if (d.kind != Deferred::kWrite || d.row < 0) continue;
-    const std::string_view named = *d.Value(static_cast<size_t>(d.row));
-    const auto same = later.equal_range(named);
-    bool rewritten = false;
-    for (auto it = same.first; it != same.second && !rewritten; ++it) rewritten = m_deferred[it->second].sql == d.sql;
-    if (rewritten)
-      drop[i] = any = true;
-    else
-      later.emplace(named, i);
+    if (d.kind != Deferred::kWrite) continue;
+    const auto changed = keysChanged.find(d.table);
+    if (d.row >= 0) {
+      const std::string_view named = *d.Value(static_cast<size_t>(d.row));
+      const auto same = later.equal_range(named);
+      bool rewritten = false;
+      for (auto it = same.first; it != same.second && !rewritten; ++it)
+        rewritten = m_deferred[it->second].sql == d.sql &&
+                    (d.keepsKeys || changed == keysChanged.end() || changed->second >= it->second);
+      if (rewritten)
+        drop[i] = any = true;
+      else
+        later.emplace(named, i);
+    }
+    if (!d.keepsKeys) keysChanged[d.table] = i;
   }
   if (!any) return;
   size_t kept = 0;
@@ -757,18 +844,24 @@ void EPgDatabase::Defer(const std::string& sql, const std::vector<unsigned>& typ
   Deferred& d = m_deferred.emplace_back();
   d.sql = sql;
   d.types = types;
+  d.Store(args);
+}
+
+void EPgDatabase::Deferred::Store(const Args& args) {
+  data.clear();
+  lengths.clear();
   size_t size = 0;
   for (int i = 0; i < args.count; ++i)
     if (args.values[i]) size += static_cast<size_t>(args.lengths[i]);
-  d.data.reserve(size);
-  d.lengths.reserve(static_cast<size_t>(args.count));
+  data.reserve(size);
+  lengths.reserve(static_cast<size_t>(args.count));
   for (int i = 0; i < args.count; ++i) {
     if (!args.values[i]) {
-      d.lengths.push_back(-1);
+      lengths.push_back(-1);
       continue;
     }
-    d.data.append(args.values[i], static_cast<size_t>(args.lengths[i]));
-    d.lengths.push_back(args.lengths[i]);
+    data.append(args.values[i], static_cast<size_t>(args.lengths[i]));
+    lengths.push_back(args.lengths[i]);
   }
 }
 
@@ -838,7 +931,7 @@ PGresult* EPgDatabase::RunOnCatalog(const std::string& sql, const std::vector<un
 }
 
 PGresult* EPgDatabase::Run(const std::string& sql, const std::vector<unsigned>& types, const Args& args, int& status,
-                           bool locksWait, const std::string* readOf) {
+                           bool locksWait, const std::string* readOf, const std::vector<std::string>* lead) {
   if (m_depth == 0 && !Alive()) {
     status = m_lastStatus = dbIoError;
     return nullptr;
@@ -856,7 +949,7 @@ PGresult* EPgDatabase::Run(const std::string& sql, const std::vector<unsigned>& 
                                              [](const Deferred& d) { return d.kind == Deferred::kLock; })
                                : m_deferred.empty());
   const auto prepared = m_prepared.find(sql);
-  if (prepared != m_prepared.end() && nothingWaits && m_savepoints + 1 >= m_depth) {
+  if (prepared != m_prepared.end() && nothingWaits && m_savepoints + 1 >= m_depth && !lead) {
     Settle();
     ++m_roundTrips;
     ++m_statementsRun;
@@ -875,6 +968,13 @@ PGresult* EPgDatabase::Run(const std::string& sql, const std::vector<unsigned>& 
   steps.reserve(m_deferred.size() + static_cast<size_t>(m_depth) + 2);
   texts.reserve(static_cast<size_t>(m_depth) + 2);
   const size_t savepointsEnd = writesWait ? 0 : Waiting(steps, texts, true, locksWait);
+  if (lead) {
+    for (const std::string& text : *lead) {
+      Step step;
+      step.sql = &text;
+      steps.push_back(step);
+    }
+  }
   // Named after the deferred statements: one of them may be the same
   // statement, prepared by the first step that runs it.
   bool prepare = false;
@@ -1183,32 +1283,44 @@ void EPgDatabase::Notified(std::optional<std::chrono::steady_clock::time_point> 
   }
 }
 
-void EPgDatabase::AskOwnRules() {
-  // Every table this transaction wrote, and those that the one before
-  // wrote while what it read holds (EPgReadCache::writtenIn), that was not
-  // asked about yet in this transaction, in one question, the names one a
-  // line: the same tables are written again one after another (a
-  // document's save), each asking in turn else. A rule
-  // made from outside the engine on a table not written yet, between the
-  // question and the write, shows as the failure of a write it refuses, or
-  // of the commit: the transaction is lost, never a write left out, and
-  // the rollback has the next transaction ask again (ReadEpoch).
-  std::string names;
+void EPgDatabase::AskOwnRules(const std::string& asking) {
+  // The table asking, every table this transaction wrote, and those that
+  // the one before wrote while what it read holds (EPgReadCache::writtenIn),
+  // that was not asked about yet in this transaction, in one question, the
+  // names one a line: the same tables are written again one after another
+  // (a document's save), each asking in turn else.
+  // In the same round trip, before the question, the transaction takes
+  // the lock of each of them that a write takes: no rule can be made on
+  // them, nor any change of their structure, before it ends. The answer
+  // holds for the whole transaction, its first write of each table as
+  // much as the later ones, which may all wait for the next statement.
+  std::string names, tables;
   std::vector<EPgReadCache*> asked;
   for (const auto& [name, cache] : m_caches) {
-    if (cache->epoch != m_readEpoch || cache->writtenIn == 0 || cache->writtenIn + 1 < m_transactions ||
-        name.find('\n') != std::string::npos)
-      continue;
+    if (cache->epoch != m_readEpoch || name.find('\n') != std::string::npos) continue;
+    if (name != asking && (cache->writtenIn == 0 || cache->writtenIn + 1 < m_transactions)) continue;
     if (cache->transaction != m_transactions) {
       cache->NewTransaction();
       cache->transaction = m_transactions;
     }
     if (cache->ownRulesOnly >= 0) continue;
     names += name + '\n';
+    tables += (tables.empty() ? "" : ", ") + Quote(m_schema) + "." + Quote(name);
     asked.push_back(cache.get());
   }
   if (names.empty()) return;
   names.pop_back();
+  // The locks in a savepoint of their own: a table dropped since this
+  // connection opened it fails them, and the savepoint's rollback leaves
+  // the transaction as it was, to ask again locking those of the names
+  // that the server has, in a slower statement.
+  static const std::string kPoint = "\"$rules\"";
+  const std::vector<std::string> lock = {"SAVEPOINT " + kPoint, "LOCK TABLE " + tables + " IN ROW EXCLUSIVE MODE",
+                                   "RELEASE " + kPoint};
+  const std::vector<std::string> present = {"DO " + Literal(
+      "BEGIN EXECUTE coalesce((SELECT 'LOCK TABLE ' || string_agg(format('%I.%I', current_schema(), relname), ', ') "
+      "|| ' IN ROW EXCLUSIVE MODE' FROM pg_class WHERE relnamespace = current_schema()::regnamespace AND relkind = "
+      "'r' AND relname = ANY (string_to_array(" + Literal(names) + ", E'\\n'))), 'SELECT'); END")};
   Args args;
   args.Text(names);
   int status = dbOk;
@@ -1216,15 +1328,19 @@ void EPgDatabase::AskOwnRules() {
   // row security, checks, unique or exclusion indexes the engine did not
   // make, columns of other types (a domain's check) or not null beside
   // the position and the record.
-  PGresult* result = RunOnCatalog(
+  static const std::string kNoTable;
+  const std::string question =
       "SELECT t.relname, NOT (t.relhastriggers OR t.relhasrules OR t.relrowsecurity OR t.relchecks > 0 OR EXISTS "
       "(SELECT 1 FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid WHERE i.indrelid = t.oid AND "
       "(i.indisunique OR i.indisexclusion) AND NOT i.indisprimary AND left(c.relname, length(t.relname) + 2) <> "
       "t.relname || '$k') OR EXISTS (SELECT 1 FROM pg_attribute a WHERE a.attrelid = t.oid AND a.attnum > 0 AND "
       "NOT a.attisdropped AND (a.atttypid NOT IN ('bytea'::regtype, 'int8'::regtype) OR (a.attnotnull AND "
       "a.attname NOT IN ('pos', 'rec'))))) FROM pg_class t WHERE t.relnamespace = current_schema()::regnamespace "
-      "AND t.relname = ANY (string_to_array($1, E'\\n'))",
-      {kPgText}, args, status);
+      "AND t.relname = ANY (string_to_array($1, E'\\n'))";
+  PGresult* result = Run(question, {kPgText}, args, status, true, &kNoTable, &lock);
+  if (!result && m_errorState == "42P01" && PQstatus(m_conn) == CONNECTION_OK &&
+      PQtransactionStatus(m_conn) == PQTRANS_INERROR && Send("ROLLBACK TO " + kPoint + "; RELEASE " + kPoint))
+    result = Run(question, {kPgText}, args, status, true, &kNoTable, &present);
   if (!result) return;
   // A table the server does not know of has no answer: not its own.
   for (EPgReadCache* cache : asked) cache->ownRulesOnly = 0;

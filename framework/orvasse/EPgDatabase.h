@@ -221,9 +221,13 @@ class EPgDatabase : public EDbDatabase {
   // statement still waiting then, in the same savepoint, gives way to it
   // (Compact). `table` is the written table's name as given; `keepsKeys`
   // says that the write leaves the rows of the table and their keys as
-  // they were (RunReadOf).
+  // they were (RunReadOf). `insertAs`: of an insertion at a position
+  // given, its own statement; of a rewrite of a row, the statement that
+  // inserts a row of the same table at a position given, with the
+  // record and keys of the rewrite's: one still waiting for the same row
+  // takes the rewrite's values in its place (Compact).
   void DeferWrite(const std::string& sql, const std::vector<unsigned>& types, const Args& args,
-                  const std::string& table, bool keepsKeys, int row = -1);
+                  const std::string& table, bool keepsKeys, int row = -1, const std::string* insertAs = nullptr);
   // The deletion of the record at `pos` of `table` (its name as given),
   // certain to succeed, deferred the same way by `sql` (one int8 value,
   // the position). A read of the table by RunReadOf lets it wait: its
@@ -282,11 +286,12 @@ class EPgDatabase : public EDbDatabase {
   EPgReadCache* CacheOf(const std::string& table);
   // What the tables of one name share on this connection (EPgTable.h).
   EPgTableTexts& TextsOf(const std::string& table);
-  // Asks the server whether the tables that this transaction wrote and
-  // holds the lock of, and those that earlier ones wrote while its reads
-  // hold, have rules the engine did not make, for those not asked yet in
-  // the transaction (EPgReadCache::ownRulesOnly).
-  void AskOwnRules();
+  // Asks the server whether table `asking` (its name as given), those
+  // that this transaction wrote, and those that the one before wrote while
+  // its reads hold, have rules the engine did not make, for those not
+  // asked yet in the transaction (EPgReadCache::ownRulesOnly), taking
+  // first the lock of each that a write takes, for the transaction.
+  void AskOwnRules(const std::string& asking);
   // Moves at the start of an outermost transaction when another
   // connection may have written since this one's last transaction, at
   // every rollback and with every change of structure by this connection:
@@ -347,9 +352,12 @@ class EPgDatabase : public EDbDatabase {
     size_t Count() const { return lengths.size(); }
     // Value `i`; null for none.
     std::optional<std::string_view> Value(size_t i) const;
+    // Takes the values of `args`, in place of any before.
+    void Store(const Args& args);
     int row = -1;  // of a write: the index of the value naming its row
     std::string table;       // of a write: the table written
     bool keepsKeys = false;  // ... leaving its rows and their keys as they were
+    std::string insertAs;    // DeferWrite
     // Of a deletion (DeferDelete): the statement deleting several
     // positions at once; empty for any other write.
     std::string batchSql;
@@ -375,14 +383,18 @@ class EPgDatabase : public EDbDatabase {
   void DeferText(const std::string& sql);
   // Drops the deferred writes that later ones rewrite.
   void Compact();
+  // Gives the deferred insertions the values of the rewrites of their
+  // rows that follow them, dropping those (DeferWrite's `insertAs`).
+  void FoldIntoInsertions();
   // Makes one statement of the deletions deferred one after another.
   void BatchDeletions();
   void DropDeferredWrites();
   // The state once the steps that Waiting added went through.
   void Sent(bool savepoints, bool locksWait = false);
-  // `readOf`: the table of a read for RunReadOf.
+  // `readOf`: the table of a read for RunReadOf; `lead`, SQL texts without
+  // values run just before the statement, in the same round trip.
   PGresult* Run(const std::string& sql, const std::vector<unsigned>& types, const Args& args, int& status,
-                bool locksWait, const std::string* readOf = nullptr);
+                bool locksWait, const std::string* readOf = nullptr, const std::vector<std::string>* lead = nullptr);
   // Ends the outermost transaction with `verb` (COMMIT or ROLLBACK) and
   // the deferred statements; PGresult of the verb, null on failure.
   PGresult* End(const std::vector<std::string>& verbs, bool deferredFirst, int& status);
@@ -418,6 +430,7 @@ class EPgDatabase : public EDbDatabase {
   std::string m_schema;
   std::string m_channel;  // quoted
   std::string m_error;
+  std::string m_errorState;  // the server's code of the last error, empty for none given
   int m_lastStatus = dbOk;
   int m_depth = 0;
   int m_savepoints = 0;         // nested transactions whose savepoint the server has

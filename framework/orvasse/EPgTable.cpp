@@ -285,14 +285,14 @@ bool EPgTable::SameRecord(const EPgReadCache& cache, int64_t pos, const void* re
          std::memcmp(known->second->data(), record, static_cast<size_t>(size)) == 0;
 }
 
-bool EPgTable::OwnRulesOnly(EPgReadCache& cache) {
-  // Asked once in a transaction, after it wrote a table: from then on it
-  // holds a lock of the table that any change of its structure waits for
-  // (its first write in a transaction is never deferred, asking this).
-  // The tables it writes later that earlier transactions wrote were asked
-  // about with it (AskOwnRules).
-  if (!cache.wrote) return false;
-  if (cache.ownRulesOnly < 0) m_db.AskOwnRules();
+bool EPgTable::OwnRulesOnly(EPgReadCache& cache, bool ask) {
+  // Asked once in a transaction, with the lock of the table that any
+  // change of its structure or of its rules waits for (AskOwnRules): the
+  // answer holds until the transaction ends, for its first write of the
+  // table as for the later ones. Asked at a write that may wait for the
+  // next statement (`ask`) or once the table was written; the other
+  // tables that the transaction before wrote are asked about with it.
+  if (cache.ownRulesOnly < 0 && (ask || cache.wrote)) m_db.AskOwnRules(m_raw);
   return cache.ownRulesOnly == 1;
 }
 
@@ -316,17 +316,41 @@ bool EPgTable::KeyFree(const EPgReadCache& cache, size_t index, const std::strin
 bool EPgTable::Known(EPgReadCache& cache, int key, Seek seek, const std::string& value,
                      const EDbBounds& bounds, void* record, int size, std::string& keyOut, int64_t& found,
                      int& status) {
+  const bool forward = Forward(seek);
+  const PlaceView start = seek == seekFirst ? EndView(-1) : seek == seekLast ? EndView(1) : BeforeView(value);
+  return KnownFrom(cache, key, forward, start, seek == seekEqual ? &value : nullptr, bounds, record, size, keyOut,
+                   found, status);
+}
+
+bool EPgTable::KnownStep(EPgReadCache& cache, int key, bool forward, const std::string& value, int64_t pos,
+                         const EDbBounds& bounds, void* record, int size, std::string& keyOut, int64_t& found,
+                         int& status) {
+  const EDbKeyDef* def = KeyDef(key);
+  if (!def || pos == INT64_MAX) return false;
+  // The place just past the cursor's (forward) or the cursor's own, which
+  // the step leaves out: a key without duplicates steps past every
+  // position of its value, up to the least value after it.
+  if (!def->unique)
+    return KnownFrom(cache, key, forward, PlaceAt(value, forward ? pos + 1 : pos), nullptr, bounds, record, size,
+                     keyOut, found, status);
+  if (!forward) return KnownFrom(cache, key, false, BeforeView(value), nullptr, bounds, record, size, keyOut, found, status);
+  std::string next = value;
+  next.push_back('\0');
+  return KnownFrom(cache, key, true, BeforeView(next), nullptr, bounds, record, size, keyOut, found, status);
+}
+
+bool EPgTable::KnownFrom(EPgReadCache& cache, int key, bool forward, PlaceView start, const std::string* equal,
+                         const EDbBounds& bounds, void* record, int size, std::string& keyOut, int64_t& found,
+                         int& status) {
   const auto entry = cache.keys.find(key);
   if (entry == cache.keys.end()) return false;
   const KnownKey& known = entry->second;
-  const bool forward = Forward(seek);
   const std::pair<std::string, int64_t>* answer = nullptr;
   if (forward) {
     // The first record at or after `start`, below `limit`.
-    PlaceView start = seek == seekFirst ? EndView(-1) : BeforeView(value);
     if (bounds.low && start < BeforeView(*bounds.low)) start = BeforeView(*bounds.low);
     PlaceView limit = bounds.high ? BeforeView(*bounds.high) : EndView(1);
-    if (seek == seekEqual && PlaceAt(value, INT64_MAX) < limit) limit = PlaceAt(value, INT64_MAX);
+    if (equal && PlaceAt(*equal, INT64_MAX) < limit) limit = PlaceAt(*equal, INT64_MAX);
     const auto* span = SpanOf(known, start, false);
     if (!span) return false;
     auto it = start.end < 0 ? known.rows.begin() : known.rows.lower_bound({std::string(start.key), start.pos});
@@ -337,7 +361,6 @@ bool EPgTable::Known(EPgReadCache& cache, int key, Seek seek, const std::string&
     }
   } else {
     // The last record before `start`, at or above `limit`.
-    PlaceView start = seek == seekLast ? EndView(1) : BeforeView(value);
     if (bounds.high && BeforeView(*bounds.high) < start) start = BeforeView(*bounds.high);
     const PlaceView limit = bounds.low ? BeforeView(*bounds.low) : EndView(-1);
     const auto* span = SpanOf(known, start, true);
@@ -629,7 +652,25 @@ PGresult* EPgTable::TakeAhead(int key, bool forward, const std::string& value, i
 int64_t EPgTable::ReadWalk(int key, bool forward, const std::string& value, int64_t pos, const EDbBounds& bounds,
                            int wanted, void* record, int size, std::string& keyOut, int& status) {
   m_servedRow = -1;
+  m_servedKnown = false;
   int64_t found;
+  // Inside a transaction, a step within what it knows of the key's order
+  // (the records it just wrote there, the next ones' places learnt by its
+  // insertions and reads) is served without the server, the writes waiting
+  // left waiting. A walk that asks for no copy is served from one of its
+  // own (ServedRecord).
+  if (EPgReadCache* cache = Cache()) {
+    void* into = record;
+    if (!into) {
+      m_padded.resize(static_cast<size_t>(size));
+      into = m_padded.data();
+    }
+    if (KnownStep(*cache, key, forward, value, pos, bounds, into, size, keyOut, found, status)) {
+      m_batch.key = -1;
+      m_servedKnown = !record && found >= 0;
+      return found;
+    }
+  }
   if (ServeFromBatch(key, forward, value, pos, bounds, record, size, keyOut, found, status)) return found;
   return ReadBatch(key, forward, value, pos, bounds, wanted, record, size, keyOut, status);
 }
@@ -643,6 +684,7 @@ int64_t EPgTable::ReadOn(int key, bool forward, const std::string* value, int64_
   keyLater = false;
   if (!value || !KeyDef(key)) {
     m_servedRow = -1;
+    m_servedKnown = false;
     status = dbIoError;
     return -1;
   }
@@ -650,6 +692,7 @@ int64_t EPgTable::ReadOn(int key, bool forward, const std::string* value, int64_
 }
 
 const void* EPgTable::ServedRecord(int size) {
+  if (m_servedKnown) return m_padded.size() >= static_cast<size_t>(size) ? m_padded.data() : nullptr;
   PGresult* rows = m_batch.rows.get();
   if (m_servedRow < 0 || !rows || m_servedRow >= PQntuples(rows)) return nullptr;
   if (PQgetlength(rows, m_servedRow, 1) >= size) return PQgetvalue(rows, m_servedRow, 1);
@@ -791,22 +834,13 @@ int EPgTable::Insert(const void* record, int size, const std::vector<const std::
   // keys are known free cannot be refused: it goes with the next
   // statement. A conflict all the same would be an error there, never a
   // record silently left out.
-  if (!own && cache && cache->lastPos > 0 && KeysFree(*cache, keys) && OwnRulesOnly(*cache)) {
-    const std::string& at = Sql(slotInsertAt, [&] {
-      std::string columns = "pos, rec", values = "$1, $2";
-      for (size_t i = 0; i < m_keys.size(); ++i) {
-        columns += ", " + EPgDatabase::Column(m_keys[i].number);
-        values += ", $" + std::to_string(i + 3);
-      }
-      return "INSERT INTO " + m_name + "(" + columns + ") VALUES(" + values + ")";
-    });
+  if (!own && cache && cache->lastPos > 0 && KeysFree(*cache, keys) && OwnRulesOnly(*cache, true)) {
     EPgDatabase::Args args;
-    args.Int(cache->lastPos + 1);
-    args.Bytes(record, size);
-    for (size_t i = 0; i < m_keys.size(); ++i) args.Key(i < keys.size() ? keys[i] : nullptr);
+    InsertAtArgs(args, cache->lastPos + 1, record, size, keys);
     std::vector<unsigned> types(m_keys.size() + 2, kBytea);
     types[0] = kPgInt8;
-    m_db.DeferWrite(at, types, args, m_raw, false);
+    const std::string& sql = InsertAtSql();
+    m_db.DeferWrite(sql, types, args, m_raw, false, -1, &sql);
     cache->learnt = false;
     cache->learnStep = 1;
     pos = ++cache->lastPos;
@@ -823,7 +857,7 @@ int EPgTable::Insert(const void* record, int size, const std::vector<const std::
   std::vector<unsigned> types(m_keys.size() + (next ? 2 : 1), kBytea);
   if (next) types[0] = kPgInt8;
   int status = dbOk;
-  const bool checked = cache && OwnRulesOnly(*cache);
+  const bool checked = cache && OwnRulesOnly(*cache, false);
   // Inside the caller's transaction, a table of one unique key learns
   // with the insertion where the next stored value of that key lies: the
   // records it inserts after this one up to there (the lines of a new
@@ -876,6 +910,24 @@ int EPgTable::Insert(const void* record, int size, const std::vector<const std::
     Forget();
   }
   return m_db.Finish(own, status);
+}
+
+const std::string& EPgTable::InsertAtSql() {
+  return Sql(slotInsertAt, [&] {
+    std::string columns = "pos, rec", values = "$1, $2";
+    for (size_t i = 0; i < m_keys.size(); ++i) {
+      columns += ", " + EPgDatabase::Column(m_keys[i].number);
+      values += ", $" + std::to_string(i + 3);
+    }
+    return "INSERT INTO " + m_name + "(" + columns + ") VALUES(" + values + ")";
+  });
+}
+
+void EPgTable::InsertAtArgs(EPgDatabase::Args& args, int64_t pos, const void* record, int size,
+                            const std::vector<const std::string*>& keys) const {
+  args.Int(pos);
+  args.Bytes(record, size);
+  for (size_t i = 0; i < m_keys.size(); ++i) args.Key(i < keys.size() ? keys[i] : nullptr);
 }
 
 int EPgTable::UniqueKeyOf(const std::vector<const std::string*>& keys) const {
@@ -974,9 +1026,16 @@ int EPgTable::Update(int64_t pos, const void* record, int size, const std::vecto
     EPgReadCache* cache = Cache();
     bool keepsKeys = true;
     const bool certain = cache && UpdateCertain(*cache, pos, keys, fixed, keepsKeys);
-    if (certain && keepsKeys && SameRecord(*cache, pos, record, size) && OwnRulesOnly(*cache)) return dbOk;
-    if (certain && OwnRulesOnly(*cache)) {
-      m_db.DeferWrite(sql, types, args, m_raw, keepsKeys, posIndex - 1);
+    if (certain && keepsKeys && SameRecord(*cache, pos, record, size) && OwnRulesOnly(*cache, true)) {
+      // Written for the next transaction all the same: likely to be
+      // rewritten then, it is asked about with the others (AskOwnRules).
+      cache->writtenIn = m_db.Transaction();
+      return dbOk;
+    }
+    if (certain && OwnRulesOnly(*cache, true)) {
+      // A record this transaction inserted, its insertion still waiting,
+      // is inserted as rewritten: one statement (EPgDatabase::Compact).
+      m_db.DeferWrite(sql, types, args, m_raw, keepsKeys, posIndex - 1, &InsertAtSql());
       Written(pos, record, size, &keys);
       return dbOk;
     }
@@ -1033,7 +1092,7 @@ int EPgTable::Delete(int64_t pos, bool values) {
   if (!own && !values) {
     EPgReadCache* cache = Cache();
     const auto known = cache ? cache->records.find(pos) : decltype(cache->records)::iterator();
-    if (cache && known != cache->records.end() && known->second && OwnRulesOnly(*cache)) {
+    if (cache && known != cache->records.end() && known->second && OwnRulesOnly(*cache, true)) {
       const std::string& batch =
           Sql(slotDeleteBatch, [&] { return "DELETE FROM " + m_name + " WHERE pos = ANY($1)"; });
       m_db.DeferDelete(sql, batch, pos, m_raw);

@@ -90,6 +90,11 @@ class EPgTable : public EDbTable {
   // for a table without rules of the server's (OwnRulesOnly), whose
   // positions are free under the write lock.
   const std::string& InsertSql(bool at, bool checked);
+  // A new record at a position given ($1), the record ($2) and its keys,
+  // and those values.
+  const std::string& InsertAtSql();
+  void InsertAtArgs(EPgDatabase::Args& args, int64_t pos, const void* record, int size,
+                    const std::vector<const std::string*>& keys) const;
   // The index of the table's one unique key when `keys` gives it a value;
   // -1 for none, several, or a null value.
   int UniqueKeyOf(const std::vector<const std::string*>& keys) const;
@@ -118,6 +123,9 @@ class EPgTable : public EDbTable {
   // record padded when stored shorter than asked.
   int m_servedRow = -1;
   std::string m_padded;
+  // ReadWalk served the last row from the transaction's knowledge, into
+  // m_padded.
+  bool m_servedKnown = false;
   // The answer to the rows asked for ahead when they are the `limit` rows
   // after `value` and `pos` that the walk asks for now, it went on without
   // a pause and with no write between (`steady`), and no other connection
@@ -156,7 +164,8 @@ class EPgTable : public EDbTable {
   // Whether the stored table has no rule that the engine did not make, so
   // that a write it knows cannot be refused by its own keys cannot be
   // refused at all (but for a failure of the server).
-  bool OwnRulesOnly(EPgReadCache& cache);
+  // `ask`: asked about even before the transaction wrote the table.
+  bool OwnRulesOnly(EPgReadCache& cache, bool ask);
   // Whether no record holds any of the unique keys `keys`, as far as the
   // transaction knows for certain.
   bool KeysFree(const EPgReadCache& cache, const std::vector<const std::string*>& keys) const;
@@ -166,6 +175,14 @@ class EPgTable : public EDbTable {
   // does not know enough.
   bool Known(EPgReadCache& cache, int key, Seek seek, const std::string& value, const EDbBounds& bounds,
              void* record, int size, std::string& keyOut, int64_t& found, int& status);
+  // A walk's step (Read with seekAfter or seekBeforeCursor from `value`
+  // and `pos`) served the same way.
+  bool KnownStep(EPgReadCache& cache, int key, bool forward, const std::string& value, int64_t pos,
+                 const EDbBounds& bounds, void* record, int size, std::string& keyOut, int64_t& found, int& status);
+  // Both: the first record at or after `start` (`forward`) or the last one
+  // before it, within `bounds`, of value `*equal` when given.
+  bool KnownFrom(EPgReadCache& cache, int key, bool forward, EPgKeyPlaceView start, const std::string* equal,
+                 const EDbBounds& bounds, void* record, int size, std::string& keyOut, int64_t& found, int& status);
   // What the server answered to a read by key (`found` -1: nothing).
   void Learn(EPgReadCache& cache, int key, Seek seek, const std::string& value, const EDbBounds& bounds,
              int64_t found, const std::string& foundKey, const std::string& record);

@@ -924,6 +924,290 @@ TEST(EngineServer, TheTablesATransactionWritesOneAfterTheOtherAreAskedAboutOnce)
   }
 }
 
+// Whether `sql`, run behind the engine's back by a session that waits at
+// most a moment for a lock, went through.
+bool ServerSqlWithoutWaiting(const std::string& sql) {
+  PGconn* conn = PQconnectdb("");
+  PGresult* result = PQexec(conn, ("SET lock_timeout = '200ms'; " + sql).c_str());
+  const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
+  PQclear(result);
+  PQfinish(conn);
+  return ok;
+}
+
+// The question about the server's rules takes the lock of every table it
+// asks about: from then on no rule can be made on them before the
+// transaction ends, and the first write of each, as much as the later
+// ones, waits for the next statement, a rewrite still waiting replaced by
+// the next one of its record. The rules made once it ended are seen by
+// the next transaction: a write they refuse, or skip without a word, fails
+// at its own call and the transaction leaves nothing.
+TEST(EngineServer, TheFirstWriteOfATableWaitsOnceAskedAboutUnderTheLockThatKeepsOthersRulesOut) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  FamiliesAndLines t;
+  ASSERT_TRUE(t.Open()) << t.server->Schema()->GetError().GetString();
+  EDataTable& families = *t.families;
+  EDataTable& lines = *t.lines;
+  EPgDatabase& database = *t.server->database;
+  const long a = families.GetFirst(0);
+  ASSERT_GE(a, 0);
+  // Both tables written by the transaction before.
+  ASSERT_TRUE(families.StartTransaction());
+  lines.InitBuffer();
+  PutText(lines.GetBuffer(), line::family, 6, "A");
+  const long l = lines.Insert();
+  ASSERT_GE(l, 0);
+  ASSERT_EQ(families.RePos(a), a);
+  ASSERT_EQ(t.Relabel(a, "before"), a);
+  ASSERT_TRUE(families.CloseTransaction());
+
+  const std::string family = "\"" + t.schema + "\".\"Family\"";
+  const std::string line = "\"" + t.schema + "\".\"Line table\"";
+  ASSERT_TRUE(families.StartTransaction());
+  ASSERT_EQ(families.RePos(a), a);
+  ASSERT_EQ(lines.RePos(l), l);
+  uint64_t trips = database.RoundTrips();
+  ASSERT_EQ(t.Relabel(a, "first"), a);
+  EXPECT_EQ(database.RoundTrips(), trips + 1) << "the question alone";
+  // The lines, not written yet in this transaction, are locked all the
+  // same: a rule made on them now would not hold for their write.
+  EXPECT_FALSE(ServerSqlWithoutWaiting(t.Check("Line table", "true")));
+  EXPECT_FALSE(ServerSqlWithoutWaiting(t.Check("Family", "true")));
+  trips = database.RoundTrips();
+  ASSERT_EQ(t.Reprice(l, 2.5), l);
+  ASSERT_EQ(t.Relabel(a, "second"), a);
+  EXPECT_EQ(database.RoundTrips(), trips) << "the first write of the lines waits";
+  // The two rewrites of the family go as one, with the line's, before
+  // the commit's own statements (the counter and its notification, the
+  // tables written, the commit).
+  const uint64_t sent = database.StatementsRun();
+  ASSERT_TRUE(families.CloseTransaction());
+  EXPECT_EQ(database.StatementsRun(), sent + 2 + 3);
+  const auto other = OpenServerDossier(t.schema);
+  ASSERT_NE(other->database, nullptr);
+  EDataTable seenFamilies(family::id, other->Schema());
+  EDataTable seenLines(line::id, other->Schema());
+  ASSERT_EQ(seenFamilies.RePos(a), a);
+  EXPECT_EQ(GetText(seenFamilies.GetBuffer(), family::label, 31), "second");
+  ASSERT_EQ(seenLines.RePos(l), l);
+  EXPECT_EQ(Get<double>(seenLines.GetBuffer(), line::price), 2.5);
+  EXPECT_EQ(ServerSql("SELECT count(*) FROM " + family), std::vector<std::string>{"1"});
+  EXPECT_EQ(ServerSql("SELECT count(*) FROM " + line), std::vector<std::string>{"1"});
+
+  // Rules made once the transaction ended: a check refusing a label, a
+  // trigger skipping every rewrite of a line.
+  ASSERT_TRUE(ServerSqlWithoutWaiting(t.Check("Family", "position('refused'::bytea IN rec) = 0")));
+  ASSERT_TRUE(ServerSqlWithoutWaiting(
+      "CREATE FUNCTION \"" + t.schema + "\".skip() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RETURN NULL; END $$; "
+      "CREATE TRIGGER skipped BEFORE UPDATE ON " + line + " FOR EACH ROW EXECUTE FUNCTION \"" + t.schema +
+      "\".skip()"));
+  const struct {
+    const char* name;
+    std::function<long()> write;
+    bool lost;  // the server's error ends the transaction
+  } cases[] = {
+      {"refused", [&] { return t.Relabel(a, "refused"); }, true},
+      {"skipped", [&] { return t.Reprice(l, 9.0); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(families.StartTransaction());
+    ASSERT_EQ(families.RePos(a), a);
+    ASSERT_EQ(lines.RePos(l), l);
+    EXPECT_LT(c.write(), 0);
+    // The next write goes whatever the transaction knows, the rules of
+    // its table in doubt.
+    EXPECT_LT(c.write(), 0);
+    EXPECT_EQ(families.CloseTransaction(), !c.lost);
+    if (c.lost) families.AbortTransaction();
+    EXPECT_FALSE(families.IsInTransaction());
+  }
+  ASSERT_EQ(seenFamilies.RePos(a), a);
+  EXPECT_EQ(GetText(seenFamilies.GetBuffer(), family::label, 31), "second");
+  ASSERT_EQ(seenLines.RePos(l), l);
+  EXPECT_EQ(Get<double>(seenLines.GetBuffer(), line::price), 2.5);
+}
+
+// Inside a transaction, a walk's steps within what the transaction knows
+// of the key's order (its own records, the places its insertions and
+// reads learnt) are served without the server, its writes still waiting:
+// the records as last written, in their new places, none deleted; a step
+// past what it knows reads the server, which has what others committed.
+TEST(EngineServer, AWalkInsideATransactionStepsThroughWhatItKnowsAsLastWrittenAndAsksTheServerBeyond) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  FamiliesAndLines t;
+  ASSERT_TRUE(t.Open()) << t.server->Schema()->GetError().GetString();
+  EDataTable& families = *t.families;
+  EDataTable& lines = *t.lines;
+  EPgDatabase& database = *t.server->database;
+  {
+    // Written by another station before the transaction.
+    const auto other = OpenServerDossier(t.schema);
+    ASSERT_NE(other->database, nullptr);
+    EDataTable theirs(family::id, other->Schema());
+    ASSERT_EQ(InsertEach(theirs, {"D", "M"}).size(), 2u);
+  }
+  auto code = [&] { return GetText(families.GetBuffer(), family::code, 6); };
+  auto label = [&] { return GetText(families.GetBuffer(), family::label, 31); };
+
+  ASSERT_TRUE(families.StartTransaction());
+  // "AA" goes at once, "B" asks about the rules and learns that nothing
+  // lies before "D"; "C" and "CC" wait.
+  const std::vector<long> at = InsertEach(families, {"AA", "B", "C", "CC"});
+  ASSERT_EQ(at.size(), 4u);
+  ASSERT_EQ(families.RePos(at[1]), at[1]);
+  ASSERT_EQ(t.Relabel(at[1], "rewritten"), at[1]);
+  ASSERT_TRUE(families.DeleteOne(at[3]));
+  uint64_t trips = database.RoundTrips();
+  char b[6] = "B";
+  ASSERT_EQ(families.GetEqual(0, b, sizeof b), at[1]);
+  EXPECT_EQ(label(), "rewritten");
+  ASSERT_EQ(families.GetNext(), at[2]);
+  EXPECT_EQ(code(), "C");
+  EXPECT_EQ(database.RoundTrips(), trips) << "known: the writes still wait";
+  ASSERT_GE(families.GetNext(), 0);  // past "CC", deleted: beyond what the transaction knows
+  EXPECT_EQ(code(), "D");
+  EXPECT_EQ(database.RoundTrips(), trips + 1);
+  trips = database.RoundTrips();
+  ASSERT_EQ(families.GetPrevious(), at[2]);
+  ASSERT_EQ(families.GetPrevious(), at[1]);
+  EXPECT_EQ(label(), "rewritten");
+  EXPECT_EQ(database.RoundTrips(), trips);
+  ASSERT_EQ(families.GetPrevious(), at[0]);
+  ASSERT_GE(families.GetPrevious(), 0);
+  EXPECT_EQ(code(), "A");
+  EXPECT_LT(families.GetPrevious(), 0);
+  EXPECT_EQ(families.IsError(), dbEndOfFile);
+
+  // A key with duplicates: nothing from 5 on, learnt by a read; then the
+  // lines this transaction writes there, one rewritten and one deleted
+  // while both still wait.
+  const double five = 5, seven = 7;
+  EXPECT_LT(lines.GetGreaterEqual(1, &five, sizeof five), 0);
+  auto addLine = [&](int number, double qty) {
+    lines.InitBuffer();
+    PutText(lines.GetBuffer(), line::family, 6, "A");
+    Put<uint16_t>(lines.GetBuffer(), line::number, static_cast<uint16_t>(number));
+    Put<double>(lines.GetBuffer(), line::qty, qty);
+    Put<double>(lines.GetBuffer(), line::price, 2.5);
+    return lines.Insert();
+  };
+  const long l1 = addLine(1, 5), l2 = addLine(2, 5), l3 = addLine(3, 7);
+  ASSERT_GE(l1, 0);
+  ASSERT_GE(l2, 0);
+  ASSERT_GE(l3, 0);
+  ASSERT_EQ(lines.RePos(l1), l1);
+  ASSERT_EQ(t.Reprice(l1, 3.5), l1);
+  ASSERT_TRUE(lines.DeleteOne(l2));
+  trips = database.RoundTrips();
+  std::vector<std::pair<long, double>> walked;
+  for (long pos = lines.GetGreaterEqual(1, &five, sizeof five); pos >= 0; pos = lines.GetNext())
+    walked.emplace_back(pos, Get<double>(lines.GetBuffer(), line::price));
+  EXPECT_EQ(lines.IsError(), dbEndOfFile);
+  EXPECT_EQ(walked, (std::vector<std::pair<long, double>>{{l1, 3.5}, {l3, 2.5}}));
+  walked.clear();
+  ASSERT_EQ(lines.GetGreaterEqual(1, &seven, sizeof seven), l3);
+  for (long pos = lines.GetPrevious(); pos >= 0 && walked.size() < 3; pos = lines.GetPrevious())
+    walked.emplace_back(pos, Get<double>(lines.GetBuffer(), line::price));
+  EXPECT_EQ(walked, (std::vector<std::pair<long, double>>{{l1, 3.5}})) << "nothing stored below 5";
+  EXPECT_EQ(database.RoundTrips(), trips + 1) << "the step below 5 alone";
+  ASSERT_TRUE(families.CloseTransaction());
+
+  const auto other = OpenServerDossier(t.schema);
+  ASSERT_NE(other->database, nullptr);
+  EXPECT_EQ(Families(other->Schema()), (std::vector<std::string>{"A", "AA", "B", "C", "D", "M"}));
+  EDataTable seen(family::id, other->Schema());
+  ASSERT_EQ(seen.RePos(at[1]), at[1]);
+  EXPECT_EQ(GetText(seen.GetBuffer(), family::label, 31), "rewritten");
+  EDataTable seenLines(line::id, other->Schema());
+  walked.clear();
+  for (long pos = seenLines.GetGreaterEqual(1, &five, sizeof five); pos >= 0; pos = seenLines.GetNext())
+    walked.emplace_back(pos, Get<double>(seenLines.GetBuffer(), line::price));
+  EXPECT_EQ(walked, (std::vector<std::pair<long, double>>{{l1, 3.5}, {l3, 2.5}}));
+}
+
+// A table that the transaction before wrote, dropped behind the engine's
+// back, is left out of the locks the question takes: the transaction
+// writing the others goes on.
+TEST(EngineServer, ATableDroppedBehindTheEnginesBackLeavesTheQuestionAboutTheOthersGoing) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  FamiliesAndLines t;
+  ASSERT_TRUE(t.Open()) << t.server->Schema()->GetError().GetString();
+  EDataTable& families = *t.families;
+  EDataTable& lines = *t.lines;
+  const long a = families.GetFirst(0);
+  ASSERT_GE(a, 0);
+  ASSERT_TRUE(families.StartTransaction());
+  lines.InitBuffer();
+  PutText(lines.GetBuffer(), line::family, 6, "A");
+  ASSERT_GE(lines.Insert(), 0);
+  ASSERT_EQ(families.RePos(a), a);
+  ASSERT_EQ(t.Relabel(a, "before"), a);
+  ASSERT_TRUE(families.CloseTransaction());
+  ServerSql("DROP TABLE \"" + t.schema + "\".\"Line table\"");
+
+  ASSERT_TRUE(families.StartTransaction());
+  ASSERT_EQ(families.RePos(a), a);
+  ASSERT_EQ(t.Relabel(a, "after"), a);
+  ASSERT_EQ(t.Relabel(a, "again"), a);
+  ASSERT_TRUE(families.CloseTransaction());
+  const auto other = OpenServerDossier(t.schema);
+  ASSERT_NE(other->database, nullptr);
+  EDataTable seen(family::id, other->Schema());
+  ASSERT_EQ(seen.RePos(a), a);
+  EXPECT_EQ(GetText(seen.GetBuffer(), family::label, 31), "again");
+}
+
+// A record inserted inside a transaction and rewritten while its
+// insertion still waits is inserted as last written, in one statement;
+// a rewrite in a nested transaction keeps to itself, undone alone by its
+// rollback.
+TEST(EngineServer, ARecordRewrittenWhileItsInsertionWaitsIsInsertedAsRewrittenOnce) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  const std::string schema = NewSchema();
+  const auto server = OpenServerDossier(schema);
+  ASSERT_NE(server->database, nullptr) << server->Schema()->GetError().GetString();
+  EPgDatabase& database = *server->database;
+  EDataTable families(family::id, server->Schema());
+  ASSERT_GE(InsertFamily(families, "Z"), 0);
+  auto relabel = [&](long pos, const char* label) {
+    PutText(families.GetBuffer(), family::label, 31, label);
+    return families.Update(pos);
+  };
+  ASSERT_TRUE(families.StartTransaction());
+  // "B" goes at once, "C" asks about the rules and learns that nothing
+  // lies before "Z": "D" waits.
+  const std::vector<long> at = InsertEach(families, {"B", "C", "D"});
+  ASSERT_EQ(at.size(), 3u);
+  const long d = at[2];
+  uint64_t sent = database.StatementsRun();
+  ASSERT_EQ(relabel(d, "first"), d);
+  ASSERT_EQ(relabel(d, "second"), d);
+  EXPECT_EQ(database.StatementsRun(), sent);
+  ASSERT_TRUE(families.StartTransaction());
+  ASSERT_EQ(relabel(d, "nested"), d);
+  ASSERT_TRUE(families.AbortTransaction());
+  // The insertion as rewritten, the savepoint, the nested rewrite, its
+  // rollback and the savepoint's release.
+  EXPECT_EQ(database.StatementsRun(), sent + 5);
+  ASSERT_EQ(families.RePos(d), d);
+  EXPECT_EQ(GetText(families.GetBuffer(), family::label, 31), "second");
+  ASSERT_TRUE(families.StartTransaction());
+  ASSERT_EQ(relabel(d, "third"), d);
+  ASSERT_TRUE(families.CloseTransaction());
+  sent = database.StatementsRun();
+  ASSERT_TRUE(families.CloseTransaction());
+  // The rewrite, then the commit's own statements (the counter and its
+  // notification, the tables written, the commit).
+  EXPECT_EQ(database.StatementsRun(), sent + 1 + 3);
+  const auto other = OpenServerDossier(schema);
+  ASSERT_NE(other->database, nullptr);
+  EXPECT_EQ(Families(other->Schema()), (std::vector<std::string>{"B", "C", "D", "Z"}));
+  EDataTable seen(family::id, other->Schema());
+  ASSERT_EQ(seen.RePos(d), d);
+  EXPECT_EQ(GetText(seen.GetBuffer(), family::label, 31), "third");
+}
+
 // Inside a transaction, a record whose unique key another record holds is
 // refused and the transaction goes on, whether the table has only the
 // engine's indexes (the insertion looks its keys up itself) or a unique
