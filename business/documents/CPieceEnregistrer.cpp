@@ -523,9 +523,9 @@ bool CPiece::EcrireLignesCopie(CPiece& copie, const std::map<std::vector<uint8_t
     reservArt.AnnulerTicket(prefixe, numero);
   }
   for (PreparationCopie::Ligne& preparee : preparation.lignes) {
-    lignes.InitBuffer();
+    // The record as prepared, from a buffer initialised then.
+    lignes.ReceiveBuffer(preparee.record.data());
     auto* l = static_cast<uint8_t*>(lignes.GetBuffer());
-    std::memcpy(l, preparee.record.data(), preparee.record.size());
     std::memcpy(l, r, kTailleIdentite);
     if (l[CLigne::kTypeLigne] == CLigne::kLigneBonAchat && !lignes.MajBonAchat(m_cascade, false, false))
       return RefuserEnregistrement(kRaisonBon);

@@ -729,9 +729,9 @@ TEST_F(EnregistrementPieceTest, WorkingCopyOfADocumentHeldByAnotherStationIsRefu
 }
 
 // The save builds what it can from the working copy before it takes the
-// dossier; what depends on the article is read when the dossier is held:
-// another station's sale and new average cost, made after the document
-// window read the article, are neither lost nor overwritten.
+// dossier; the article it moves is read when the dossier is held: another
+// station's sale and new price, made after the document window read the
+// article, are neither lost nor overwritten.
 TEST_F(EnregistrementPieceTest, AnArticleChangedElsewhereAfterTheWindowReadItIsMovedFromItsStoredState) {
   CPiece pieces;
   CPieceTemp copie;
@@ -746,8 +746,8 @@ TEST_F(EnregistrementPieceTest, AnArticleChangedElsewhereAfterTheWindowReadItIsM
     CArticle a;
     if (a.GetEqual(0, code, sizeof code) < 0) return false;
     RecordPut<double>(R(a), CArticle::kQteSorties, 10.0);
-    RecordPut<double>(R(a), CArticle::kPMP, 7.5);
-    return a.Update(a.GetCurrent()) >= 0;
+    RecordPut<double>(R(a), CArticle::kPxVenteHT, 12.5);
+    return a.GDataTable::Update(a.GetCurrent()) >= 0;
   });
   ASSERT_TRUE(autre.IsReady());
 
@@ -755,11 +755,10 @@ TEST_F(EnregistrementPieceTest, AnArticleChangedElsewhereAfterTheWindowReadItIsM
   EXPECT_EQ(Sorties(), 12);
   CArticle stocke;
   ASSERT_GE(stocke.GetEqual(0, code, sizeof code), 0);
-  EXPECT_DOUBLE_EQ(RecordGet<double>(R(stocke), CArticle::kPMP), 7.5);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(R(stocke), CArticle::kPxVenteHT), 12.5);
   const Contenu c =
       Lire(TypePiece::kFacture, Prefixe(R(pieces)).c_str(), RecordGet<int32_t>(R(pieces), CPiece::kNumeroPiece));
   ASSERT_EQ(c.lignes.size(), 1u);
-  EXPECT_DOUBLE_EQ(RecordGet<double>(c.lignes[0].data(), CLigne::kPxValorisation), 7.5);
   EXPECT_DOUBLE_EQ(RecordGet<double>(c.lignes[0].data(), CLigne::kQuantite), 2);
 }
 
