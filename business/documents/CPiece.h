@@ -1093,7 +1093,7 @@ class CPiece : public GDataTable {
   bool DefaireAffectationsEcheances();
   bool EcrireLignesCopie(CPiece& copie, const std::map<std::vector<uint8_t>, int32_t>& idLignes,
                          PreparationCopie& preparation);
-  bool EcrireReglementsCopie(CPiece& copie, int32_t& numEcheance, PreparationCopie& preparation);
+  bool EcrireReglementsCopie(CPiece& copie, int32_t& numEcheance);
   bool EcrireEcheancesCopie(CPiece& copie, int32_t& numEcheance);
   bool RefuserEnregistrement(unsigned raison, const Chaine& detail = Chaine());
   // A header write refused: because another station holds the document

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstring>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -163,19 +162,16 @@ struct SansLiensPiece {
 // What the save of a working copy builds before its transaction, from the
 // copy alone, which no other station reads or changes: each line's record
 // but for the document's identity (its number is taken under the dossier's
-// lock), and the tables the writing goes through, opened. Whatever the
-// dossier holds (articles, stock, counters, the party) is read under the
-// lock, as before.
+// lock). Whatever the dossier holds (articles, stock, counters, the party)
+// is read under the lock. The tables the writing goes through are opened
+// under it too: opened outside a transaction, a server dossier's tables
+// ask the server more often.
 struct CPiece::PreparationCopie {
   struct Ligne {
     std::vector<uint8_t> record;
     std::string description;
   };
   std::vector<Ligne> lignes;
-  ArticleStockTables stock;
-  CPiece origine;
-  CReservArt reservArt;
-  std::optional<CModeRegl> modes;  // the back office's down-payment choice
 };
 
 void CPiece::SetChoixFacturesAcompte(ChoixFacturesAcompte choix) { Choix() = std::move(choix); }
@@ -347,11 +343,6 @@ bool CPiece::EnregistrerCopieTravail(bool existante, CPiece& copie) {
 void CPiece::PreparerCopie(CPiece& copie, PreparationCopie& preparation) {
   uint8_t* r = Record();
   const uint8_t type = r[kTypePiece];
-  const EAppServices* app = EAppServices::Get();
-  if (!(app && app->IsFrontOffice())) {
-    preparation.modes.emplace();
-    preparation.modes->SetReadLinks(false);
-  }
   copie.SetKeyRangeLignes();
   const auto* c = static_cast<const uint8_t*>(copie.GetBuffer());
   CLigne& lignesCopie = *copie.GetLignes();
@@ -478,7 +469,7 @@ bool CPiece::EcrireCopieTravail(bool existante, CPiece& copie, PreparationCopie&
   if (!EcrireLignesCopie(copie, idLignes, preparation)) return false;
 
   int32_t numEcheance = 1;
-  if (!EcrireReglementsCopie(copie, numEcheance, preparation)) return false;
+  if (!EcrireReglementsCopie(copie, numEcheance)) return false;
   etapes::Marquer(etapes::kReglements);
   Ecrire(r, kTotalRegle, ArrondiMontant(Lire(r, kTotalRegle) - Lire(r, kRenduMonnaie)));
   if (EstFacturePieceEnregistrer(type) && !r[kSansEcheances] && !EcrireEcheancesCopie(copie, numEcheance)) return false;
@@ -506,8 +497,8 @@ bool CPiece::EcrireLignesCopie(CPiece& copie, const std::map<std::vector<uint8_t
   const bool commande = type == TypePiece::kCommandeClient || type == TypePiece::kCommandeFournisseur;
   bool toutLivre = true;
   int ecrites = 0;
-  ArticleStockTables& stock = preparation.stock;
-  CPiece& origine = preparation.origine;
+  ArticleStockTables stock;
+  CPiece origine;
   CLigne& lignes = *m_lignes;
   lignes.SetEntete(r);
   // The register keeps the reservations of its tickets' lines; a rewritten
@@ -515,7 +506,7 @@ bool CPiece::EcrireLignesCopie(CPiece& copie, const std::map<std::vector<uint8_t
   // make them again once.
   const bool reservations =
       type == TypePiece::kTicketCaisse && EAppServices::Get() && EAppServices::Get()->IsFrontOffice();
-  CReservArt& reservArt = preparation.reservArt;
+  CReservArt reservArt;
   if (reservations) {
     char prefixe[kTaillePrefixe + 1] = {};
     int32_t numero = 0;
@@ -574,7 +565,7 @@ bool CPiece::EcrireLignesCopie(CPiece& copie, const std::map<std::vector<uint8_t
   return true;
 }
 
-bool CPiece::EcrireReglementsCopie(CPiece& copie, int32_t& numEcheance, PreparationCopie& preparation) {
+bool CPiece::EcrireReglementsCopie(CPiece& copie, int32_t& numEcheance) {
   uint8_t* r = Record();
   const uint8_t type = r[kTypePiece];
   const bool frontOffice = EAppServices::Get() && EAppServices::Get()->IsFrontOffice();
@@ -585,11 +576,8 @@ bool CPiece::EcrireReglementsCopie(CPiece& copie, int32_t& numEcheance, Preparat
   // invoices first, then the user's choice.
   std::vector<ChoixAcompte> choix;
   if (!frontOffice) {
-    if (!preparation.modes) {
-      preparation.modes.emplace();
-      preparation.modes->SetReadLinks(false);
-    }
-    CModeRegl& modes = *preparation.modes;
+    CModeRegl modes;
+    modes.SetReadLinks(false);
     CSociete* societe = Societe();
     for (long pos = paiementsCopie.GetFirst(CPaiement::kCleDocument); pos >= 0; pos = paiementsCopie.GetNext()) {
       const auto* p = static_cast<const uint8_t*>(paiementsCopie.GetBuffer());
