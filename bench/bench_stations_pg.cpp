@@ -15,6 +15,9 @@
 // saves never overlap, and the ratio cannot pass one station's time per
 // invoice over its time in the save, printed as the bound of the ratio.
 //
+// With BENCH_STEPS=1, the time of each step of a save is printed too, by
+// station count (the sum over the rounds, per invoice).
+//
 //   bench_stations_pg [ROUNDS]   (3 by default)
 #include <libpq-fe.h>
 #include <stdlib.h>
@@ -97,6 +100,9 @@ int main(int argc, char** argv) {
   s.spread = true;
   s.readArticles = true;
   s.dictionary = TRALON_DIC;
+  const char* steps = std::getenv("BENCH_STEPS");
+  s.steps = steps && std::atoi(steps) != 0;
+  std::map<int, etapes_enregistrement::Releve> stepsByCount;
   std::printf("server: fsync %s, synchronous_commit %s\n", Setting("fsync").c_str(),
               Setting("synchronous_commit").c_str());
   std::map<int, std::vector<double>> throughput;  // invoices per second, by station count, by round
@@ -109,7 +115,13 @@ int main(int argc, char** argv) {
       const std::string folder = MakeDossier(s, schemaName);
       int saved = 0;
       double saveSeconds = 0;
-      const double seconds = essai::SaveAtOnce(folder, s, &saved, &saveSeconds);
+      etapes_enregistrement::Releve roundSteps;
+      const double seconds = essai::SaveAtOnce(folder, s, &saved, &saveSeconds, &roundSteps);
+      for (int e = 0; e < etapes_enregistrement::kNbEtapes; ++e) {
+        stepsByCount[stations].secondes[e] += roundSteps.secondes[e];
+        stepsByCount[stations].processeur[e] += roundSteps.processeur[e];
+      }
+      stepsByCount[stations].enregistrements += roundSteps.enregistrements;
       std::string wrong = seconds < 0 ? "a station failed; " : "";
       {
         essai::StationApp check(folder, s.dictionary);
@@ -142,6 +154,21 @@ int main(int argc, char** argv) {
                 Median(ratios),
                 *std::min_element(ratios.begin(), ratios.end()),
                 *std::max_element(ratios.begin(), ratios.end()));
+  }
+  if (s.steps) {
+    std::printf("\nms per invoice in each step of the save (wall / the station's processor), by station count:\n%-24s",
+                "");
+    for (const int stations : kStations) std::printf(" %15d", stations);
+    std::printf("\n");
+    for (int e = 0; e < etapes_enregistrement::kNbEtapes; ++e) {
+      std::printf("%-24s", etapes_enregistrement::kNoms[e]);
+      for (const int stations : kStations) {
+        const auto& r = stepsByCount[stations];
+        const double n = r.enregistrements ? 1000.0 / r.enregistrements : 0.0;
+        std::printf(" %7.3f/%7.3f", n * r.secondes[e], n * r.processeur[e]);
+      }
+      std::printf("\n");
+    }
   }
   std::vector<double> bounds;
   for (int r = 0; r < rounds; ++r) bounds.push_back(latency[1][r] / inSave[1][r]);

@@ -1110,9 +1110,13 @@ class CPiece : public GDataTable {
   Chaine m_erreurStock;
   // Saving a whole document.
   Chaine m_erreurEnregistrement;
-  bool EcrireCopieTravail(bool existante, CPiece& copie);
+  // What the save of a working copy builds before its transaction.
+  struct PreparationCopie;
+  void PreparerCopie(CPiece& copie, PreparationCopie& preparation);
+  bool EcrireCopieTravail(bool existante, CPiece& copie, PreparationCopie& preparation);
   bool DefaireAffectationsEcheances();
-  bool EcrireLignesCopie(CPiece& copie, const std::map<std::vector<uint8_t>, int32_t>& idLignes);
+  bool EcrireLignesCopie(CPiece& copie, const std::map<std::vector<uint8_t>, int32_t>& idLignes,
+                         PreparationCopie& preparation);
   bool EcrireReglementsCopie(CPiece& copie, int32_t& numEcheance);
   bool EcrireEcheancesCopie(CPiece& copie, int32_t& numEcheance);
   bool RefuserEnregistrement(unsigned raison, const Chaine& detail = Chaine());

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "base/Chaine.h"
@@ -23,6 +24,7 @@
 #include "business/documents/CPiece.h"
 #include "business/documents/CPieceID.h"
 #include "business/documents/CReservArt.h"
+#include "business/documents/EtapesEnregistrement.h"
 #include "business/documents/LineAmountCalculator.h"
 #include "business/documents/ReglementsCommon.h"
 #include "business/documents/TotauxRecord.h"
@@ -38,6 +40,7 @@
 
 using namespace totaux;
 using Reglements::SansLiens;
+namespace etapes = etapes_enregistrement;
 
 namespace {
 
@@ -155,6 +158,21 @@ struct SansLiensPiece {
 };
 
 }  // namespace
+
+// What the save of a working copy builds before its transaction, from the
+// copy alone, which no other station reads or changes: each line's record
+// but for the document's identity (its number is taken under the dossier's
+// lock). Whatever the dossier holds (articles, stock, counters, the party)
+// is read under the lock. The tables the writing goes through are opened
+// under it too: opened outside a transaction, a server dossier's tables
+// ask the server more often.
+struct CPiece::PreparationCopie {
+  struct Ligne {
+    std::vector<uint8_t> record;
+    std::string description;
+  };
+  std::vector<Ligne> lignes;
+};
 
 void CPiece::SetChoixFacturesAcompte(ChoixFacturesAcompte choix) { Choix() = std::move(choix); }
 
@@ -295,6 +313,7 @@ bool CPiece::EnregistrerCopieTravail(bool existante, CPiece& copie) {
   // The header as it came: a refused save leaves it for another try.
   const std::vector<uint8_t> avant(r, r + kTailleRecord);
   const CumulLignes cumulsAvant = m_cumuls;
+  etapes::Depart();
   bool ok;
   if (existante && IsTenueAilleurs()) {
     // Left alone before anything is touched, as its update and delete are.
@@ -302,9 +321,16 @@ bool CPiece::EnregistrerCopieTravail(bool existante, CPiece& copie) {
   } else {
     SansLiensPiece sansLiens(*this);
     SansLiensPiece sansLiensCopie(copie);
+    PreparationCopie preparation;
+    PreparerCopie(copie, preparation);
+    etapes::Marquer(etapes::kAvant);
     TransactionEnregistrement transaction(*this);
-    ok = transaction.IsOuverte() ? EcrireCopieTravail(existante, copie) : RefuserEnregistrement(kRaisonEntete);
+    etapes::Marquer(etapes::kDebut);
+    ok = transaction.IsOuverte() ? EcrireCopieTravail(existante, copie, preparation)
+                                 : RefuserEnregistrement(kRaisonEntete);
     if (ok && !transaction.Valider()) ok = RefuserEnregistrement(kRaisonEntete);
+    etapes::Marquer(etapes::kValidation);
+    if (etapes::Courant()) ++etapes::Courant()->enregistrements;
   }
   if (!ok) {
     std::memcpy(r, avant.data(), kTailleRecord);
@@ -314,7 +340,35 @@ bool CPiece::EnregistrerCopieTravail(bool existante, CPiece& copie) {
   return ok;
 }
 
-bool CPiece::EcrireCopieTravail(bool existante, CPiece& copie) {
+void CPiece::PreparerCopie(CPiece& copie, PreparationCopie& preparation) {
+  uint8_t* r = Record();
+  const uint8_t type = r[kTypePiece];
+  copie.SetKeyRangeLignes();
+  const auto* c = static_cast<const uint8_t*>(copie.GetBuffer());
+  CLigne& lignesCopie = *copie.GetLignes();
+  CLigne& lignes = *m_lignes;
+  lignes.SetEntete(r);
+  for (long pos = lignesCopie.GetFirst(CLigne::kCleLigne); pos >= 0; pos = lignesCopie.GetNext()) {
+    const auto* s = static_cast<const uint8_t*>(lignesCopie.GetBuffer());
+    lignes.InitBuffer();
+    auto* l = static_cast<uint8_t*>(lignes.GetBuffer());
+    CLigne::CopierDonnees(l, s);
+    std::memcpy(l + CLigne::kCodeTiers, c + kCodeTiers, CLigne::kTailleCodeTiers);
+    std::memcpy(l + CLigne::kCodeDevise, c + kCodeDevise, CLigne::kTailleCodeDevise);
+    RecordPut<EDate>(l, CLigne::kDatePiece, RecordGet<EDate>(c, kDatePiece));
+    if (!RecordGet<EDate>(l, CLigne::kDateLivraison).IsValid())
+      RecordPut<EDate>(l, CLigne::kDateLivraison, RecordGet<EDate>(c, kDateLivraison));
+    if (l[CLigne::kTypeLigne] == CLigne::kLigneArticle && l[CLigne::kCodeArticle] == 0)
+      l[CLigne::kTypeLigne] = CLigne::kLigneTexte;
+    if (type < TypePiece::kDevis && type != TypePiece::kEntreeStock)
+      RecordPut<double>(l, CLigne::kPxRevient, lignes.GetCalcul().CalcRemiseLigne(0, false));
+    // The description goes in with the line.
+    std::memcpy(l + CLigne::kCommentaire, s + CLigne::kCommentaire, 4);
+    preparation.lignes.push_back({std::vector<uint8_t>(l, l + lignes.GetSizeBuffer()), lignesCopie.GetDescription()});
+  }
+}
+
+bool CPiece::EcrireCopieTravail(bool existante, CPiece& copie, PreparationCopie& preparation) {
   uint8_t* r = Record();
   const uint8_t type = r[kTypePiece];
   Ecrire(r, kTotalEcheances, 0);
@@ -383,6 +437,7 @@ bool CPiece::EcrireCopieTravail(bool existante, CPiece& copie) {
         return RefuserEnregistrement(kRaisonNumero);
     }
   }
+  etapes::Marquer(etapes::kNumero);
 
   if (EnregistrerEntete() < 0) return RefuserEntete();
 
@@ -410,34 +465,40 @@ bool CPiece::EcrireCopieTravail(bool existante, CPiece& copie) {
     }
   }
 
-  if (!EcrireLignesCopie(copie, idLignes)) return false;
+  etapes::Marquer(etapes::kEntete);
+  if (!EcrireLignesCopie(copie, idLignes, preparation)) return false;
 
   int32_t numEcheance = 1;
   if (!EcrireReglementsCopie(copie, numEcheance)) return false;
+  etapes::Marquer(etapes::kReglements);
   Ecrire(r, kTotalRegle, ArrondiMontant(Lire(r, kTotalRegle) - Lire(r, kRenduMonnaie)));
   if (EstFacturePieceEnregistrer(type) && !r[kSansEcheances] && !EcrireEcheancesCopie(copie, numEcheance)) return false;
+  etapes::Marquer(etapes::kEcheances);
 
   CalcTotalHTNetPort();
   CalcMargeNetAPayer();
   Chaine raison;
   if (!MajCumulsTiers(true, true, &raison)) return RefuserEnregistrement(kRaisonTiers);
+  etapes::Marquer(etapes::kCumulsTiers);
   if (!MajTotalEcheances()) return RefuserEnregistrement(kRaisonEcheance);
+  etapes::Marquer(etapes::kTotalEcheances);
   // The figures the writing gave (amount paid, due dates, closing) stored.
   if (EnregistrerEntete() < 0) return RefuserEntete();
+  etapes::Marquer(etapes::kEnteteFinal);
   return true;
 }
 
-bool CPiece::EcrireLignesCopie(CPiece& copie, const std::map<std::vector<uint8_t>, int32_t>& idLignes) {
+bool CPiece::EcrireLignesCopie(CPiece& copie, const std::map<std::vector<uint8_t>, int32_t>& idLignes,
+                               PreparationCopie& preparation) {
+  (void)copie;
   uint8_t* r = Record();
   const uint8_t type = r[kTypePiece];
-  const auto* c = static_cast<const uint8_t*>(copie.GetBuffer());
   const int decimalesQte = EAppServices::CurrentDecimals().quantities;
   const bool commande = type == TypePiece::kCommandeClient || type == TypePiece::kCommandeFournisseur;
   bool toutLivre = true;
   int ecrites = 0;
   ArticleStockTables stock;
   CPiece origine;
-  CLigne& lignesCopie = *copie.GetLignes();
   CLigne& lignes = *m_lignes;
   lignes.SetEntete(r);
   // The register keeps the reservations of its tickets' lines; a rewritten
@@ -452,30 +513,21 @@ bool CPiece::EcrireLignesCopie(CPiece& copie, const std::map<std::vector<uint8_t
     GetPrefixeNumero(prefixe, numero);
     reservArt.AnnulerTicket(prefixe, numero);
   }
-  for (long pos = lignesCopie.GetFirst(CLigne::kCleLigne); pos >= 0; pos = lignesCopie.GetNext()) {
-    const auto* s = static_cast<const uint8_t*>(lignesCopie.GetBuffer());
-    lignes.InitBuffer();
+  for (PreparationCopie::Ligne& preparee : preparation.lignes) {
+    // The record as prepared, from a buffer initialised then.
+    lignes.ReceiveBuffer(preparee.record.data());
     auto* l = static_cast<uint8_t*>(lignes.GetBuffer());
-    CLigne::CopierDonnees(l, s);
     std::memcpy(l, r, kTailleIdentite);
-    std::memcpy(l + CLigne::kCodeTiers, c + kCodeTiers, CLigne::kTailleCodeTiers);
-    std::memcpy(l + CLigne::kCodeDevise, c + kCodeDevise, CLigne::kTailleCodeDevise);
-    RecordPut<EDate>(l, CLigne::kDatePiece, RecordGet<EDate>(c, kDatePiece));
-    if (!RecordGet<EDate>(l, CLigne::kDateLivraison).IsValid())
-      RecordPut<EDate>(l, CLigne::kDateLivraison, RecordGet<EDate>(c, kDateLivraison));
-    if (l[CLigne::kTypeLigne] == CLigne::kLigneArticle && l[CLigne::kCodeArticle] == 0)
-      l[CLigne::kTypeLigne] = CLigne::kLigneTexte;
-    if (type < TypePiece::kDevis && type != TypePiece::kEntreeStock)
-      RecordPut<double>(l, CLigne::kPxRevient, lignes.GetCalcul().CalcRemiseLigne(0, false));
     if (l[CLigne::kTypeLigne] == CLigne::kLigneBonAchat && !lignes.MajBonAchat(m_cascade, false, false))
       return RefuserEnregistrement(kRaisonBon);
     const auto id = idLignes.find(CleLigne(l));
-    // The description goes in with the line.
-    std::memcpy(l + CLigne::kCommentaire, s + CLigne::kCommentaire, 4);
-    lignes.SetDescription(lignesCopie.GetDescription());
+    lignes.SetDescription(preparee.description);
+    etapes::Marquer(etapes::kLignesCopie);
     if (lignes.Inserer(id == idLignes.end() ? 0 : id->second) < 0) return RefuserEnregistrement(kRaisonLigne);
     ++ecrites;
+    etapes::Marquer(etapes::kLignesEcrire);
     if (!MajQteLivreeOrigine(stock, origine, true)) return RefuserEnregistrement(kRaisonLigne);
+    etapes::Marquer(etapes::kLignesOrigine);
     l = static_cast<uint8_t*>(lignes.GetBuffer());
     // A line of no customer (or of the register's own) reserves nothing,
     // and a collection that matches no reservation is a plain sale.
@@ -499,6 +551,7 @@ bool CPiece::EcrireLignesCopie(CPiece& copie, const std::map<std::vector<uint8_t
         return false;
       }
     }
+    etapes::Marquer(etapes::kLignesStock);
     if (commande && toutLivre) {
       const double quantite = RecordGet<double>(l, CLigne::kQuantite);
       const double livree = RecordGet<double>(l, CLigne::kQteLivree);

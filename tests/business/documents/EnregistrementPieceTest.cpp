@@ -728,6 +728,40 @@ TEST_F(EnregistrementPieceTest, WorkingCopyOfADocumentHeldByAnotherStationIsRefu
   EXPECT_TRUE(autreFenetre.IsPieceVerrouillee(nullptr, pos, false, false));
 }
 
+// The save builds what it can from the working copy before it takes the
+// dossier; the article it moves is read when the dossier is held: another
+// station's sale and new price, made after the document window read the
+// article, are neither lost nor overwritten.
+TEST_F(EnregistrementPieceTest, AnArticleChangedElsewhereAfterTheWindowReadItIsMovedFromItsStoredState) {
+  CPiece pieces;
+  CPieceTemp copie;
+  Entete(pieces, copie, TypePiece::kFacture, "", 0);
+  ASSERT_GE(Ligne(copie, "A1", 2), 0);
+  char code[CArticle::kCodeArtSize] = "A1";
+  CArticle lue;  // as the window read it
+  ASSERT_GE(lue.GetEqual(0, code, sizeof code), 0);
+  ASSERT_EQ(RecordGet<double>(R(lue), CArticle::kQteSorties), 0);
+
+  OtherStation autre(dossier.Folder(), [code] {
+    CArticle a;
+    if (a.GetEqual(0, code, sizeof code) < 0) return false;
+    RecordPut<double>(R(a), CArticle::kQteSorties, 10.0);
+    RecordPut<double>(R(a), CArticle::kPxVenteHT, 12.5);
+    return a.GDataTable::Update(a.GetCurrent()) >= 0;
+  });
+  ASSERT_TRUE(autre.IsReady());
+
+  ASSERT_TRUE(pieces.EnregistrerCopieTravail(false, copie)) << pieces.GetErreurEnregistrement().GetString();
+  EXPECT_EQ(Sorties(), 12);
+  CArticle stocke;
+  ASSERT_GE(stocke.GetEqual(0, code, sizeof code), 0);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(R(stocke), CArticle::kPxVenteHT), 12.5);
+  const Contenu c =
+      Lire(TypePiece::kFacture, Prefixe(R(pieces)).c_str(), RecordGet<int32_t>(R(pieces), CPiece::kNumeroPiece));
+  ASSERT_EQ(c.lignes.size(), 1u);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(c.lignes[0].data(), CLigne::kQuantite), 2);
+}
+
 // The save takes the document only for its own writes: a lock the document
 // window holds stays held after it, and no lock of its own is left.
 TEST_F(EnregistrementPieceTest, SavingAWorkingCopyReleasesOnlyTheLockItTook) {
