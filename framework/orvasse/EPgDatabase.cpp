@@ -669,6 +669,22 @@ void EPgDatabase::BatchDeletions() {
   m_deferred.resize(kept);
 }
 
+namespace {
+
+// Removes the entries `drop` marks, the others kept in their order.
+template <typename T>
+void KeepUndropped(std::vector<T>& entries, const std::vector<bool>& drop) {
+  size_t kept = 0;
+  for (size_t i = 0; i < entries.size(); ++i)
+    if (!drop[i]) {
+      if (kept != i) entries[kept] = std::move(entries[i]);
+      ++kept;
+    }
+  entries.resize(kept);
+}
+
+}  // namespace
+
 void EPgDatabase::FoldIntoInsertions() {
   // In their order: a rewrite of a record whose insertion waits before it,
   // with no savepoint between them (a rollback to it would undo the
@@ -730,14 +746,7 @@ void EPgDatabase::FoldIntoInsertions() {
     }
     if (!d.keepsKeys) ++moved;
   }
-  if (!any) return;
-  size_t kept = 0;
-  for (size_t i = 0; i < m_deferred.size(); ++i)
-    if (!drop[i]) {
-      if (kept != i) m_deferred[kept] = std::move(m_deferred[i]);
-      ++kept;
-    }
-  m_deferred.resize(kept);
+  if (any) KeepUndropped(m_deferred, drop);
 }
 
 void EPgDatabase::Compact() {
@@ -776,14 +785,7 @@ void EPgDatabase::Compact() {
     }
     if (!d.keepsKeys) keysChanged[d.table] = i;
   }
-  if (!any) return;
-  size_t kept = 0;
-  for (size_t i = 0; i < m_deferred.size(); ++i)
-    if (!drop[i]) {
-      if (kept != i) m_deferred[kept] = std::move(m_deferred[i]);
-      ++kept;
-    }
-  m_deferred.resize(kept);
+  if (any) KeepUndropped(m_deferred, drop);
 }
 
 void EPgDatabase::DeferText(const std::string& sql) {
