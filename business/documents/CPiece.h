@@ -1115,8 +1115,7 @@ class CPiece : public GDataTable {
   void PreparerCopie(CPiece& copie, PreparationCopie& preparation);
   bool EcrireCopieTravail(bool existante, CPiece& copie, PreparationCopie& preparation);
   bool DefaireAffectationsEcheances();
-  bool EcrireLignesCopie(CPiece& copie, const std::map<std::vector<uint8_t>, int32_t>& idLignes,
-                         PreparationCopie& preparation);
+  bool EcrireLignesCopie(const std::map<std::vector<uint8_t>, int32_t>& idLignes, PreparationCopie& preparation);
   bool EcrireReglementsCopie(CPiece& copie, int32_t& numEcheance);
   bool EcrireEcheancesCopie(CPiece& copie, int32_t& numEcheance);
   bool RefuserEnregistrement(unsigned raison, const Chaine& detail = Chaine());

@@ -466,7 +466,7 @@ bool CPiece::EcrireCopieTravail(bool existante, CPiece& copie, PreparationCopie&
   }
 
   etapes::Marquer(etapes::kEntete);
-  if (!EcrireLignesCopie(copie, idLignes, preparation)) return false;
+  if (!EcrireLignesCopie(idLignes, preparation)) return false;
 
   int32_t numEcheance = 1;
   if (!EcrireReglementsCopie(copie, numEcheance)) return false;
@@ -488,9 +488,8 @@ bool CPiece::EcrireCopieTravail(bool existante, CPiece& copie, PreparationCopie&
   return true;
 }
 
-bool CPiece::EcrireLignesCopie(CPiece& copie, const std::map<std::vector<uint8_t>, int32_t>& idLignes,
+bool CPiece::EcrireLignesCopie(const std::map<std::vector<uint8_t>, int32_t>& idLignes,
                                PreparationCopie& preparation) {
-  (void)copie;
   uint8_t* r = Record();
   const uint8_t type = r[kTypePiece];
   const int decimalesQte = EAppServices::CurrentDecimals().quantities;

@@ -20,6 +20,14 @@ bool TexteDesOctets(const CGridCol& column) {
 // The texts kept at most: a few screens of every column.
 constexpr size_t kTextesGardes = 4096;
 
+// The record at `position` read again, computed for `parties` alone.
+long RelireLimitee(CPiece& pieces, long position, uint32_t parties) {
+  pieces.LimiterExtensions(parties);
+  const long lu = pieces.RePos(position, true);
+  pieces.LimiterExtensions(CPiece::kExtToutes);
+  return lu;
+}
+
 }  // namespace
 
 uint32_t CGridDataPieces::GetPartiesColonnes() const {
@@ -87,21 +95,15 @@ QVariant CGridDataPieces::data(const QModelIndex& index, int role) const {
       m_decimale = decimale;
     }
     // The row's record, computed for the columns.
-    if (pieces->GetCurrent() != position || (pieces->GetExtensionsCalculees() & parties) != parties) {
-      pieces->LimiterExtensions(parties);
-      const long lu = pieces->RePos(position, true);
-      pieces->LimiterExtensions(CPiece::kExtToutes);
-      if (lu < 0) return {};
-    }
+    if ((pieces->GetCurrent() != position || (pieces->GetExtensionsCalculees() & parties) != parties) &&
+        RelireLimitee(*pieces, position, parties) < 0)
+      return {};
     return Texte(*column, index.column(), position);
   }
   // The record in the buffer computed for fewer columns: read again.
   if (position >= 0 && pieces->GetCurrent() == position &&
-      (pieces->GetExtensionsCalculees() & parties) != parties) {
-    pieces->LimiterExtensions(parties);
-    pieces->RePos(position, true);
-    pieces->LimiterExtensions(CPiece::kExtToutes);
-  }
+      (pieces->GetExtensionsCalculees() & parties) != parties)
+    RelireLimitee(*pieces, position, parties);
   if (parties == CPiece::kExtToutes) return CGridData::data(index, role);
   pieces->LimiterExtensions(parties);
   QVariant value = CGridData::data(index, role);
