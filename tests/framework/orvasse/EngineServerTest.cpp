@@ -13,6 +13,8 @@
 #include <sys/socket.h>
 #include <netinet/in.h>
 
+#include <array>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -689,6 +691,83 @@ TEST(EngineServer, ADeletionOfARecordTheTransactionReadGoesWithTheNextStatement)
   families.AbortTransaction();
   EXPECT_FALSE(families.IsInTransaction());
   EXPECT_EQ(Families(server->Schema()), (std::vector<std::string>{"C", "D"}));
+}
+
+// Records read ahead by a unique key inside a transaction serve the
+// reads of those keys that follow, on any table of the name, without the
+// server, and as the transaction last wrote them: a rewrite or a deletion
+// still waiting, a record inserted, one known missing then inserted.
+// Outside a transaction nothing is read; a failure fails the transaction
+// and leaves nothing once it is rolled back.
+TEST(EngineServer, RecordsReadAheadByKeyServeTheReadsThatFollowAsTheTransactionWroteThem) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  const std::string schema = NewSchema();
+  const auto server = OpenServerDossier(schema);
+  ASSERT_NE(server->database, nullptr) << server->Schema()->GetError().GetString();
+  EPgDatabase& database = *server->database;
+  EDataTable families(family::id, server->Schema());
+  const std::vector<long> at = InsertEach(families, {"A", "B", "C", "D"});
+  ASSERT_EQ(at.size(), 4u);
+  auto code = [](const char* text) {
+    std::array<char, 6> key{};
+    std::strncpy(key.data(), text, key.size() - 1);
+    return key;
+  };
+  const std::vector<std::array<char, 6>> keys = {code("A"), code("B"), code("C"), code("D"), code("E"),
+                                                 code("Z"), code("A")};
+  std::vector<const void*> values;
+  for (const auto& key : keys) values.push_back(key.data());
+
+  uint64_t trips = database.RoundTrips();
+  ASSERT_TRUE(families.ReadAheadEqual(0, values));
+  EXPECT_EQ(database.RoundTrips(), trips);
+
+  ASSERT_TRUE(families.StartTransaction());
+  ASSERT_EQ(families.RePos(at[1]), at[1]);
+  PutText(families.GetBuffer(), family::label, 31, "rewritten");
+  ASSERT_EQ(families.Update(at[1]), at[1]);
+  ASSERT_EQ(families.RePos(at[3]), at[3]);
+  ASSERT_TRUE(families.DeleteOne(at[3]));
+  const long e = InsertFamily(families, "E");
+  ASSERT_GE(e, 0);
+  trips = database.RoundTrips();
+  ASSERT_TRUE(families.ReadAheadEqual(0, values));
+  EXPECT_LE(database.RoundTrips(), trips + 1);
+  trips = database.RoundTrips();
+  EDataTable other(family::id, server->Schema());
+  const std::map<std::string, long> found = {{"A", at[0]}, {"B", at[1]}, {"C", at[2]}, {"D", -1}, {"E", e}, {"Z", -1}};
+  for (const auto& [text, pos] : found) {
+    SCOPED_TRACE(text);
+    const auto key = code(text.c_str());
+    EXPECT_EQ(other.GetEqual(0, key.data(), 6), pos);
+    if (pos >= 0) EXPECT_EQ(GetText(other.GetBuffer(), family::code, 6), text);
+  }
+  EXPECT_EQ(GetText(other.GetBuffer(), family::label, 31), "");
+  ASSERT_EQ(other.GetEqual(0, code("B").data(), 6), at[1]);
+  EXPECT_EQ(GetText(other.GetBuffer(), family::label, 31), "rewritten");
+  EXPECT_EQ(database.RoundTrips(), trips);
+  // Known missing, then inserted: found where it went.
+  const long z = InsertFamily(families, "Z");
+  ASSERT_GE(z, 0);
+  EXPECT_EQ(other.GetEqual(0, code("Z").data(), 6), z);
+  ASSERT_TRUE(families.CloseTransaction());
+  EXPECT_EQ(Families(server->Schema()), (std::vector<std::string>{"A", "B", "C", "E", "Z"}));
+
+  // Another station's commit: what this one knew of the table goes.
+  {
+    const auto station = OpenServerDossier(schema);
+    ASSERT_NE(station->database, nullptr);
+    EDataTable theirs(family::id, station->Schema());
+    ASSERT_GE(InsertFamily(theirs, "Y"), 0);
+  }
+  ServerSql("DROP TABLE \"" + schema + "\".\"Family\"");
+  ASSERT_TRUE(families.StartTransaction());
+  EXPECT_FALSE(families.ReadAheadEqual(0, values));
+  EXPECT_EQ(families.IsError(), dbIoError);
+  EXPECT_FALSE(families.CloseTransaction());
+  families.AbortTransaction();
+  EXPECT_FALSE(families.IsInTransaction());
+  EXPECT_EQ(database.Depth(), 0);
 }
 
 // A deletion by key is one statement, sent with the writes waiting before
