@@ -947,7 +947,8 @@ TEST(EngineServer, ARuleOfTheServerOnOneTableKeepsOnlyThatTablesWritesGoingAtOnc
 }
 
 // The tables that a transaction writes one after the other, as earlier
-// ones wrote them, are asked about once: the second one's
+// ones wrote them, are asked about once, whatever another station
+// committed to them in between: the second one's
 // rewrite then waits without a question of its own, unless a rule of the
 // server's made on it before the transaction began, which keeps its writes
 // going at once, refused alone.
@@ -960,19 +961,35 @@ TEST(EngineServer, TheTablesATransactionWritesOneAfterTheOtherAreAskedAboutOnce)
   EPgDatabase* database = t.server->database;
   lines.InitBuffer();
   PutText(lines.GetBuffer(), line::family, 6, "A");
-  ASSERT_GE(lines.Insert(), 0);  // written before the first case
+  const long first = lines.Insert();  // written before the first case
+  ASSERT_GE(first, 0);
   const struct {
     const char* name;
     std::string rule, undo;
+    bool elsewhere;
   } cases[] = {
-      {"the engine's rules", "SELECT 1", "SELECT 1"},
+      {"the engine's rules", "SELECT 1", "SELECT 1", false},
+      {"both tables written by another station since", "SELECT 1", "SELECT 1", true},
       {"a check on the second table", t.Check("Line table", "position('\\x0000000000001c40'::bytea IN rec) = 0"),
-       "ALTER TABLE \"" + t.schema + "\".\"Line table\" DROP CONSTRAINT refused"},
+       "ALTER TABLE \"" + t.schema + "\".\"Line table\" DROP CONSTRAINT refused", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const bool rule = c.rule != "SELECT 1";
     ServerSql(c.rule);
+    if (c.elsewhere) {
+      const auto other = OpenServerDossier(t.schema);
+      ASSERT_NE(other->database, nullptr);
+      EDataTable theirFamilies(family::id, other->Schema()), theirLines(line::id, other->Schema());
+      ASSERT_TRUE(theirFamilies.StartTransaction());
+      ASSERT_GE(theirFamilies.GetFirst(0), 0);
+      PutText(theirFamilies.GetBuffer(), family::label, 31, "theirs");
+      ASSERT_GE(theirFamilies.Update(), 0);
+      ASSERT_EQ(theirLines.RePos(first), first);
+      Put<double>(theirLines.GetBuffer(), line::price, 1.5);
+      ASSERT_EQ(theirLines.Update(first), first);
+      ASSERT_TRUE(theirFamilies.CloseTransaction());
+    }
     ASSERT_TRUE(families.StartTransaction());
     const long f = InsertFamily(families, "C");
     ASSERT_GE(f, 0);
