@@ -28,6 +28,7 @@
 #include <vector>
 #include <cstdlib>
 #include <thread>
+#include <tuple>
 #include <chrono>
 
 #include "Dossier.h"
@@ -693,6 +694,22 @@ TEST(EngineServer, ADeletionOfARecordTheTransactionReadGoesWithTheNextStatement)
   EXPECT_EQ(Families(server->Schema()), (std::vector<std::string>{"C", "D"}));
 }
 
+// A dossier of its own on the server holding the families A, B, C and D
+// (at `at`): the tests of reads and deletions by key.
+struct FourFamilies {
+  std::string schema = NewSchema();
+  std::unique_ptr<ServerDossier> server = OpenServerDossier(schema);
+  std::unique_ptr<EDataTable> families;
+  std::vector<long> at;
+  // False when the dossier did not open or a family was not written.
+  bool Open() {
+    if (!server->database) return false;
+    families = std::make_unique<EDataTable>(family::id, server->Schema());
+    at = InsertEach(*families, {"A", "B", "C", "D"});
+    return at.size() == 4;
+  }
+};
+
 // Records read ahead by a unique key inside a transaction serve the
 // reads of those keys that follow, on any table of the name, without the
 // server, and as the transaction last wrote them: a rewrite or a deletion
@@ -701,13 +718,11 @@ TEST(EngineServer, ADeletionOfARecordTheTransactionReadGoesWithTheNextStatement)
 // and leaves nothing once it is rolled back.
 TEST(EngineServer, RecordsReadAheadByKeyServeTheReadsThatFollowAsTheTransactionWroteThem) {
   if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
-  const std::string schema = NewSchema();
-  const auto server = OpenServerDossier(schema);
-  ASSERT_NE(server->database, nullptr) << server->Schema()->GetError().GetString();
+  FourFamilies t;
+  ASSERT_TRUE(t.Open()) << t.server->Schema()->GetError().GetString();
+  const auto& [schema, server, at] = std::tie(t.schema, t.server, t.at);
   EPgDatabase& database = *server->database;
-  EDataTable families(family::id, server->Schema());
-  const std::vector<long> at = InsertEach(families, {"A", "B", "C", "D"});
-  ASSERT_EQ(at.size(), 4u);
+  EDataTable& families = *t.families;
   auto code = [](const char* text) {
     std::array<char, 6> key{};
     std::strncpy(key.data(), text, key.size() - 1);
@@ -740,7 +755,9 @@ TEST(EngineServer, RecordsReadAheadByKeyServeTheReadsThatFollowAsTheTransactionW
     SCOPED_TRACE(text);
     const auto key = code(text.c_str());
     EXPECT_EQ(other.GetEqual(0, key.data(), 6), pos);
-    if (pos >= 0) EXPECT_EQ(GetText(other.GetBuffer(), family::code, 6), text);
+    if (pos >= 0) {
+      EXPECT_EQ(GetText(other.GetBuffer(), family::code, 6), text);
+    }
   }
   EXPECT_EQ(GetText(other.GetBuffer(), family::label, 31), "");
   ASSERT_EQ(other.GetEqual(0, code("B").data(), 6), at[1]);
@@ -775,13 +792,11 @@ TEST(EngineServer, RecordsReadAheadByKeyServeTheReadsThatFollowAsTheTransactionW
 // transaction with it.
 TEST(EngineServer, ADeletionByKeyGoesInOneRoundTripWithTheWritesWaitingAndFailsAtItsOwnCall) {
   if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
-  const std::string schema = NewSchema();
-  const auto server = OpenServerDossier(schema);
-  ASSERT_NE(server->database, nullptr) << server->Schema()->GetError().GetString();
+  FourFamilies t;
+  ASSERT_TRUE(t.Open()) << t.server->Schema()->GetError().GetString();
+  const auto& [schema, server, at] = std::tie(t.schema, t.server, t.at);
   EPgDatabase& database = *server->database;
-  EDataTable families(family::id, server->Schema());
-  const std::vector<long> at = InsertEach(families, {"A", "B", "C", "D"});
-  ASSERT_EQ(at.size(), 4u);
+  EDataTable& families = *t.families;
   char a[6] = "A", c[6] = "C", d[6] = "D";
 
   ASSERT_TRUE(families.StartTransaction());
