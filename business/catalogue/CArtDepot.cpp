@@ -2,14 +2,34 @@
 #include "data/GTableClasses.h"
 
 #include <cstring>
+#include <vector>
 
 CArtDepot::CArtDepot() : GDataTable(kTableId) {}
 
+namespace {
+
+// The key 0 of the pair; false for an article code too long for it.
+bool Cle(const Chaine& article, const Chaine& depot, char* key) {
+  if (article.GetLength() > CArtDepot::kCodeArticleSize - 1) return false;
+  std::memset(key, 0, CArtDepot::kKeySize);
+  std::memcpy(key + CArtDepot::kCodeArticle, article.GetString(), article.GetLength());
+  std::strncpy(key + CArtDepot::kCodeDepot, depot.GetString(), CArtDepot::kCodeDepotSize - 1);
+  return true;
+}
+
+}  // namespace
+
+bool CArtDepot::ReadAhead(const std::vector<std::pair<Chaine, Chaine>>& pairs) {
+  std::vector<char> keys(pairs.size() * kKeySize);
+  std::vector<const void*> values;
+  for (size_t i = 0; i < pairs.size(); ++i)
+    if (Cle(pairs[i].first, pairs[i].second, &keys[i * kKeySize])) values.push_back(&keys[i * kKeySize]);
+  return ReadAheadEqual(0, values);
+}
+
 bool CArtDepot::GetOrCreate(const Chaine& article, const Chaine& depot, bool create) {
-  if (article.GetLength() > kCodeArticleSize - 1 || !GetBuffer()) return false;
-  char key[kKeySize] = {};
-  std::memcpy(key + kCodeArticle, article.GetString(), article.GetLength());
-  std::strncpy(key + kCodeDepot, depot.GetString(), kCodeDepotSize - 1);
+  char key[kKeySize];
+  if (!GetBuffer() || !Cle(article, depot, key)) return false;
   long pos = GetEqual(0, key, kKeySize);
   if (pos < 0 && create) {
     std::memset(GetBuffer(), 0, GetSizeBuffer());

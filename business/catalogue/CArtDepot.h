@@ -2,6 +2,9 @@
 // CArtDepot: the depots an article is held in, one record per article and
 // depot; the stock movements make sure the pair has its record before they
 // move the article's stock in the depot.
+#include <utility>
+#include <vector>
+
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
 #include "dict/ArtDepot.h"
@@ -19,4 +22,8 @@ class CArtDepot : public GDataTable {
   // True when the pair has its record, found or (with `create`) inserted;
   // false at once for an article code longer than 16 characters.
   bool GetOrCreate(const Chaine& article, const Chaine& depot, bool create);
+  // Inside a transaction, reads at once the records of the pairs (article,
+  // depot) for the GetOrCreate of them that follow. False when the engine
+  // failed.
+  bool ReadAhead(const std::vector<std::pair<Chaine, Chaine>>& pairs);
 };

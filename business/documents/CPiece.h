@@ -1116,6 +1116,11 @@ class CPiece : public GDataTable {
   bool EcrireCopieTravail(bool existante, CPiece& copie, PreparationCopie& preparation);
   bool DefaireAffectationsEcheances();
   bool EcrireLignesCopie(const std::map<std::vector<uint8_t>, int32_t>& idLignes, PreparationCopie& preparation);
+  // The articles of the lines and their depot records, read at once
+  // inside the transaction for the stock movement of each line: on a
+  // server it then finds them without a round trip of its own. False when
+  // the engine failed.
+  static bool LireStocksLignes(ArticleStockTables& stock, const PreparationCopie& preparation);
   bool EcrireReglementsCopie(CPiece& copie, int32_t& numEcheance);
   bool EcrireEcheancesCopie(CPiece& copie, int32_t& numEcheance);
   bool RefuserEnregistrement(unsigned raison, const Chaine& detail = Chaine());

@@ -174,6 +174,23 @@ struct CPiece::PreparationCopie {
   std::vector<Ligne> lignes;
 };
 
+bool CPiece::LireStocksLignes(ArticleStockTables& stock, const PreparationCopie& preparation) {
+  std::vector<char> codes(preparation.lignes.size() * CArticle::kCodeArtSize);
+  std::vector<const void*> articles;
+  std::vector<std::pair<Chaine, Chaine>> depots;
+  for (const PreparationCopie::Ligne& ligne : preparation.lignes) {
+    const uint8_t* l = ligne.record.data();
+    if (l[CLigne::kTypeLigne] != CLigne::kLigneArticle || l[CLigne::kCodeArticle] == 0) continue;
+    // As the movement reads them (EffetStockLigne).
+    char* code = &codes[articles.size() * CArticle::kCodeArtSize];
+    std::strncpy(code, reinterpret_cast<const char*>(l + CLigne::kCodeArticle), CArticle::kCodeArtSize - 1);
+    articles.push_back(code);
+    depots.emplace_back(Chaine(code), Chaine(reinterpret_cast<const char*>(l + CLigne::kCodeDepot),
+                                             CLigne::kTailleCodeDepot, true));
+  }
+  return articles.empty() || (stock.articles.ReadAheadEqual(0, articles) && stock.depots.ReadAhead(depots));
+}
+
 void CPiece::SetChoixFacturesAcompte(ChoixFacturesAcompte choix) { Choix() = std::move(choix); }
 
 bool CPiece::RefuserEnregistrement(unsigned raison, const Chaine& detail) {
@@ -512,6 +529,8 @@ bool CPiece::EcrireLignesCopie(const std::map<std::vector<uint8_t>, int32_t>& id
     GetPrefixeNumero(prefixe, numero);
     reservArt.AnnulerTicket(prefixe, numero);
   }
+  if (type != TypePiece::kDevis && !LireStocksLignes(stock, preparation))
+    return RefuserEnregistrement(kRaisonLigne);
   for (PreparationCopie::Ligne& preparee : preparation.lignes) {
     // The record as prepared, from a buffer initialised then.
     lignes.ReceiveBuffer(preparee.record.data());

@@ -440,6 +440,25 @@ long EDataTable::GetEqual(int key, const void* value, int length) {
   return FindEqual(value, length, false);
 }
 
+bool EDataTable::ReadAheadEqual(int key, const std::vector<const void*>& values) {
+  if (!m_table) return m_status = dbIoError, false;
+  const DKey* desc = GetKeyDesc(key);
+  if (!desc) return m_status = dbInvalidKey, false;
+  std::vector<std::string> stored;
+  stored.reserve(values.size());
+  for (const void* value : values) {
+    bool exact;
+    std::string bytes;
+    EKeyCodec::EncodePrefix(*desc, value, desc->GetLength(), bytes, exact);
+    // GetEqual reads any other one otherwise.
+    if (exact) stored.push_back(std::move(bytes));
+  }
+  Operation operation(*this);
+  int status = dbOk;
+  if (!m_table->ReadAheadEqual(key, stored, status)) return m_status = status, false;
+  return true;
+}
+
 long EDataTable::GetEqualInRange(const void* value, int length) { return FindEqual(value, length, true); }
 
 // The first record of the current key equal to `value` (its first `length`

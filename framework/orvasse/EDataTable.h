@@ -58,6 +58,12 @@ class EDataTable : public EData, private EDbProgress {
   // the current key and keeps to the range.
   virtual long GetEqual(int key, const void* value, int length);
   virtual long GetEqualInRange(const void* value, int length);
+  // Inside a transaction, reads at once the records of unique key `key`
+  // whose whole key is each of `values` (as GetEqual takes it), for the
+  // GetEqual of those values that follow in the transaction: the buffer
+  // and the walk stay as they were. False (IsError) when the engine
+  // failed.
+  bool ReadAheadEqual(int key, const std::vector<const void*>& values);
   // The first record whose key is at or above the value / the last one
   // whose key is at or below it (as far as the value's bytes go).
   virtual long GetGreaterEqual(int key, const void* value, int length);

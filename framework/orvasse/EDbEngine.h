@@ -129,6 +129,18 @@ class EDbTable {
     (void)size;
     return m_served.data();
   }
+  // Inside a transaction, reads at once the records of unique key `key`
+  // whose stored key is each of `values`, so that the reads of those
+  // values by that key that follow in the transaction are served without
+  // asking the engine one by one; it changes nothing a read would not.
+  // False, with `status`, when the engine failed. An engine whose reads
+  // cost no round trip has nothing to gain: it reads nothing.
+  virtual bool ReadAheadEqual(int key, const std::vector<std::string>& values, int& status) {
+    (void)key;
+    (void)values;
+    status = dbOk;
+    return true;
+  }
   // Reads the record at `pos`; -1 when it does not exist.
   virtual int64_t ReadAt(int64_t pos, void* record, int size, int& status) = 0;
   // Walks the records in position order, whatever their keys: the record

@@ -74,7 +74,9 @@ struct EPgReadCache {
   bool wrote = false;
   // The last transaction of this connection (EPgDatabase::Transaction)
   // that wrote it since the reads began to hold (the epoch), 0 for none:
-  // written by the one before, it is likely to be written again.
+  // written by the one before, it is likely to be written again. What
+  // another connection committed to the table since leaves it: it tells
+  // what this connection writes, not what the table holds.
   uint64_t writtenIn = 0;
   int64_t lastPos = 0;  // the highest position, known from an insertion of this transaction; 0: unknown
   // Whether the stored table has no rule the engine did not make (another
@@ -99,7 +101,6 @@ struct EPgReadCache {
   }
   void Forget() {
     NewTransaction();
-    writtenIn = 0;
     keys.clear();
     stored.clear();
     lastPos = 0;

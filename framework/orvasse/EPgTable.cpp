@@ -7,14 +7,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <set>
+#include <string_view>
 
 #include "framework/orvasse/EDbSql.h"
 
 namespace {
 
 constexpr unsigned kBytea = 17;
+constexpr unsigned kByteaArray = 1001;
 
-// Kinds of statement texts: fixed ones, then reads by key.
+// Kinds of statement texts: fixed ones, then reads by key; the reads
+// ahead of key N (ReadAheadEqual) at -1 - N.
 enum Slot { slotInsert, slotUpdate, slotDelete, slotDeleteValues, slotReadAt, slotCount, slotRecordLength,
             slotWriteValue, slotReadValue, slotDeleteValue, slotReadAfter, slotReadRow, slotInsertRow,
             slotReadValues, slotFixedKeys, slotWhyNotUpdated, slotInsertAt, slotReadAtStored, slotInsertChecked,
@@ -766,6 +770,72 @@ int64_t EPgTable::Read(int key, Seek seek, const std::string& value, int64_t pos
   keyOut = Bytes(result, 0, 2);
   status = dbOk;
   return found;
+}
+
+bool EPgTable::ReadAheadEqual(int key, const std::vector<std::string>& values, int& status) {
+  status = dbOk;
+  EPgReadCache* cache = Cache();
+  const EDbKeyDef* def = KeyDef(key);
+  if (!cache || !def || !def->unique) return true;
+  // The values the transaction does not know yet, once each.
+  std::vector<const std::string*> asked;
+  {
+    std::set<std::string_view> seen;
+    char none = 0;
+    std::string keyOut;
+    for (const std::string& value : values) {
+      int64_t found = -1;
+      int known = dbOk;
+      if (!seen.insert(value).second ||
+          Known(*cache, key, seekEqual, value, EDbBounds(), &none, 0, keyOut, found, known))
+        continue;
+      asked.push_back(&value);
+    }
+  }
+  if (asked.empty()) return true;
+  // One array of the values, in the server's binary form: dimensions,
+  // no null, the element type, then each value with its length.
+  std::string array;
+  auto put = [&array](uint32_t n) {
+    for (int shift = 24; shift >= 0; shift -= 8) array.push_back(static_cast<char>(n >> shift & 0xff));
+  };
+  put(1);
+  put(0);
+  put(kBytea);
+  put(static_cast<uint32_t>(asked.size()));
+  put(1);
+  for (const std::string* value : asked) {
+    put(static_cast<uint32_t>(value->size()));
+    array += *value;
+  }
+  // Each value as a read by key asks for it (Read): the first record at or
+  // after it, with its stored keys, one row per value in their order.
+  const std::string& sql = Sql(-1 - key, [&] {
+    const std::string k = EPgDatabase::Column(key);
+    return "SELECT t.* FROM unnest($1::bytea[]) WITH ORDINALITY v(value, n) LEFT JOIN LATERAL (SELECT pos, rec, " +
+           k + " AS found" + KeyColumns() + " FROM " + m_name + " WHERE " + k + " >= v.value ORDER BY " + k +
+           " LIMIT 1) t ON true ORDER BY v.n";
+  });
+  EPgDatabase::Args args;
+  args.Bytes(array.data(), array.size());
+  PGresult* result = m_db.RunReadOf(m_raw, sql, {kByteaArray}, args, status);
+  if (!result) return false;
+  Clear clear(result);
+  if (PQntuples(result) != static_cast<int>(asked.size())) {
+    status = dbIoError;
+    return false;
+  }
+  for (int row = 0; row < PQntuples(result); ++row) {
+    const bool none = PQgetisnull(result, row, 0);
+    const int64_t found = none ? -1 : EPgDatabase::Int(result, row, 0);
+    // A deletion of this transaction still waiting hides what the server
+    // answered: that value is read as usual.
+    if (!none && Deleted(*cache, found)) continue;
+    Learn(*cache, key, seekAtOrAfter, *asked[row], EDbBounds(), found, none ? std::string() : Bytes(result, row, 2),
+          none ? std::string() : Bytes(result, row, 1));
+    if (!none) Stored(*cache, found, result, row, 3);
+  }
+  return true;
 }
 
 int64_t EPgTable::ReadAt(int64_t pos, void* record, int size, int& status) {

@@ -47,6 +47,7 @@ class EPgTable : public EDbTable {
                  bool positionOnly, void* record, int size, std::string& keyOut, bool& keyLater, KeyOf keyOf,
                  void* context, int& status) override;
   const void* ServedRecord(int size) override;
+  bool ReadAheadEqual(int key, const std::vector<std::string>& values, int& status) override;
   int64_t ReadAt(int64_t pos, void* record, int size, int& status) override;
   int64_t ReadAfter(int64_t after, void* record, int size, int& status) override;
   int Insert(const void* record, int size, const std::vector<const std::string*>& keys, int64_t& pos) override;

@@ -409,6 +409,32 @@ TEST_F(EnregistrementPieceTest, LateFailureRollsTheWholeSaveBack) {
   }
 }
 
+// The lines' articles that cannot be read refuse the save before any
+// line is written: no transaction left, nothing written, the header as it
+// was; once they can, the same document saves.
+TEST_F(EnregistrementPieceTest, ArticlesThatCannotBeReadRefuseTheSaveAndLeaveNothing) {
+  CPiece pieces;
+  CPieceTemp copie;
+  Entete(pieces, copie, TypePiece::kFacture, "FY", 60);
+  ASSERT_GE(Ligne(copie, "A1", 4), 0);
+  ASSERT_GE(Paiement(copie, 10), 0);
+  const double avant = Sorties();
+  CArticle articles;
+  const std::string table = articles.GetRubric()->GetName().GetString();
+  ASSERT_TRUE(Sql("ALTER TABLE \"" + table + "\" RENAME TO essai_cache"));
+  EXPECT_FALSE(pieces.EnregistrerCopieTravail(false, copie));
+  EXPECT_FALSE(pieces.IsInTransaction());
+  EXPECT_EQ(RecordGet<int32_t>(R(pieces), CPiece::kNumeroPiece), 60);
+  ASSERT_TRUE(Sql("ALTER TABLE essai_cache RENAME TO \"" + table + "\""));
+  CPiece toutes;
+  CLigne lignes;
+  CPaiement paiements;
+  for (GDataTable* t : std::initializer_list<GDataTable*>{&toutes, &lignes, &paiements}) EXPECT_LT(t->GetFirst(0), 0);
+  EXPECT_EQ(Sorties(), avant);
+  EXPECT_TRUE(pieces.EnregistrerCopieTravail(false, copie)) << pieces.GetErreurEnregistrement().GetString();
+  EXPECT_EQ(Sorties(), avant + 4);
+}
+
 // A commit refused at the very end (a rule the server checks only then)
 // rolls the save back: no transaction left open, nothing written.
 TEST_F(EnregistrementPieceTest, ACommitRefusedAtTheEndLeavesNoTransactionAndNothingWritten) {

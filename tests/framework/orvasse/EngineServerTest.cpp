@@ -13,6 +13,8 @@
 #include <sys/socket.h>
 #include <netinet/in.h>
 
+#include <array>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -26,6 +28,7 @@
 #include <vector>
 #include <cstdlib>
 #include <thread>
+#include <tuple>
 #include <chrono>
 
 #include "Dossier.h"
@@ -691,18 +694,109 @@ TEST(EngineServer, ADeletionOfARecordTheTransactionReadGoesWithTheNextStatement)
   EXPECT_EQ(Families(server->Schema()), (std::vector<std::string>{"C", "D"}));
 }
 
+// A dossier of its own on the server holding the families A, B, C and D
+// (at `at`): the tests of reads and deletions by key.
+struct FourFamilies {
+  std::string schema = NewSchema();
+  std::unique_ptr<ServerDossier> server = OpenServerDossier(schema);
+  std::unique_ptr<EDataTable> families;
+  std::vector<long> at;
+  // False when the dossier did not open or a family was not written.
+  bool Open() {
+    if (!server->database) return false;
+    families = std::make_unique<EDataTable>(family::id, server->Schema());
+    at = InsertEach(*families, {"A", "B", "C", "D"});
+    return at.size() == 4;
+  }
+};
+
+// Records read ahead by a unique key inside a transaction serve the
+// reads of those keys that follow, on any table of the name, without the
+// server, and as the transaction last wrote them: a rewrite or a deletion
+// still waiting, a record inserted, one known missing then inserted.
+// Outside a transaction nothing is read; a failure fails the transaction
+// and leaves nothing once it is rolled back.
+TEST(EngineServer, RecordsReadAheadByKeyServeTheReadsThatFollowAsTheTransactionWroteThem) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  FourFamilies t;
+  ASSERT_TRUE(t.Open()) << t.server->Schema()->GetError().GetString();
+  const auto& [schema, server, at] = std::tie(t.schema, t.server, t.at);
+  EPgDatabase& database = *server->database;
+  EDataTable& families = *t.families;
+  auto code = [](const char* text) {
+    std::array<char, 6> key{};
+    std::strncpy(key.data(), text, key.size() - 1);
+    return key;
+  };
+  const std::vector<std::array<char, 6>> keys = {code("A"), code("B"), code("C"), code("D"), code("E"),
+                                                 code("Z"), code("A")};
+  std::vector<const void*> values;
+  for (const auto& key : keys) values.push_back(key.data());
+
+  uint64_t trips = database.RoundTrips();
+  ASSERT_TRUE(families.ReadAheadEqual(0, values));
+  EXPECT_EQ(database.RoundTrips(), trips);
+
+  ASSERT_TRUE(families.StartTransaction());
+  ASSERT_EQ(families.RePos(at[1]), at[1]);
+  PutText(families.GetBuffer(), family::label, 31, "rewritten");
+  ASSERT_EQ(families.Update(at[1]), at[1]);
+  ASSERT_EQ(families.RePos(at[3]), at[3]);
+  ASSERT_TRUE(families.DeleteOne(at[3]));
+  const long e = InsertFamily(families, "E");
+  ASSERT_GE(e, 0);
+  trips = database.RoundTrips();
+  ASSERT_TRUE(families.ReadAheadEqual(0, values));
+  EXPECT_LE(database.RoundTrips(), trips + 1);
+  trips = database.RoundTrips();
+  EDataTable other(family::id, server->Schema());
+  const std::map<std::string, long> found = {{"A", at[0]}, {"B", at[1]}, {"C", at[2]}, {"D", -1}, {"E", e}, {"Z", -1}};
+  for (const auto& [text, pos] : found) {
+    SCOPED_TRACE(text);
+    const auto key = code(text.c_str());
+    EXPECT_EQ(other.GetEqual(0, key.data(), 6), pos);
+    if (pos >= 0) {
+      EXPECT_EQ(GetText(other.GetBuffer(), family::code, 6), text);
+    }
+  }
+  EXPECT_EQ(GetText(other.GetBuffer(), family::label, 31), "");
+  ASSERT_EQ(other.GetEqual(0, code("B").data(), 6), at[1]);
+  EXPECT_EQ(GetText(other.GetBuffer(), family::label, 31), "rewritten");
+  EXPECT_EQ(database.RoundTrips(), trips);
+  // Known missing, then inserted: found where it went.
+  const long z = InsertFamily(families, "Z");
+  ASSERT_GE(z, 0);
+  EXPECT_EQ(other.GetEqual(0, code("Z").data(), 6), z);
+  ASSERT_TRUE(families.CloseTransaction());
+  EXPECT_EQ(Families(server->Schema()), (std::vector<std::string>{"A", "B", "C", "E", "Z"}));
+
+  // Another station's commit: what this one knew of the table goes.
+  {
+    const auto station = OpenServerDossier(schema);
+    ASSERT_NE(station->database, nullptr);
+    EDataTable theirs(family::id, station->Schema());
+    ASSERT_GE(InsertFamily(theirs, "Y"), 0);
+  }
+  ServerSql("DROP TABLE \"" + schema + "\".\"Family\"");
+  ASSERT_TRUE(families.StartTransaction());
+  EXPECT_FALSE(families.ReadAheadEqual(0, values));
+  EXPECT_EQ(families.IsError(), dbIoError);
+  EXPECT_FALSE(families.CloseTransaction());
+  families.AbortTransaction();
+  EXPECT_FALSE(families.IsInTransaction());
+  EXPECT_EQ(database.Depth(), 0);
+}
+
 // A deletion by key is one statement, sent with the writes waiting before
 // it; one that the server refuses fails at its own call, and the
 // transaction with it.
 TEST(EngineServer, ADeletionByKeyGoesInOneRoundTripWithTheWritesWaitingAndFailsAtItsOwnCall) {
   if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
-  const std::string schema = NewSchema();
-  const auto server = OpenServerDossier(schema);
-  ASSERT_NE(server->database, nullptr) << server->Schema()->GetError().GetString();
+  FourFamilies t;
+  ASSERT_TRUE(t.Open()) << t.server->Schema()->GetError().GetString();
+  const auto& [schema, server, at] = std::tie(t.schema, t.server, t.at);
   EPgDatabase& database = *server->database;
-  EDataTable families(family::id, server->Schema());
-  const std::vector<long> at = InsertEach(families, {"A", "B", "C", "D"});
-  ASSERT_EQ(at.size(), 4u);
+  EDataTable& families = *t.families;
   char a[6] = "A", c[6] = "C", d[6] = "D";
 
   ASSERT_TRUE(families.StartTransaction());
@@ -868,7 +962,8 @@ TEST(EngineServer, ARuleOfTheServerOnOneTableKeepsOnlyThatTablesWritesGoingAtOnc
 }
 
 // The tables that a transaction writes one after the other, as earlier
-// ones wrote them, are asked about once: the second one's
+// ones wrote them, are asked about once, whatever another station
+// committed to them in between: the second one's
 // rewrite then waits without a question of its own, unless a rule of the
 // server's made on it before the transaction began, which keeps its writes
 // going at once, refused alone.
@@ -881,19 +976,35 @@ TEST(EngineServer, TheTablesATransactionWritesOneAfterTheOtherAreAskedAboutOnce)
   EPgDatabase* database = t.server->database;
   lines.InitBuffer();
   PutText(lines.GetBuffer(), line::family, 6, "A");
-  ASSERT_GE(lines.Insert(), 0);  // written before the first case
+  const long first = lines.Insert();  // written before the first case
+  ASSERT_GE(first, 0);
   const struct {
     const char* name;
     std::string rule, undo;
+    bool elsewhere;
   } cases[] = {
-      {"the engine's rules", "SELECT 1", "SELECT 1"},
+      {"the engine's rules", "SELECT 1", "SELECT 1", false},
+      {"both tables written by another station since", "SELECT 1", "SELECT 1", true},
       {"a check on the second table", t.Check("Line table", "position('\\x0000000000001c40'::bytea IN rec) = 0"),
-       "ALTER TABLE \"" + t.schema + "\".\"Line table\" DROP CONSTRAINT refused"},
+       "ALTER TABLE \"" + t.schema + "\".\"Line table\" DROP CONSTRAINT refused", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const bool rule = c.rule != "SELECT 1";
     ServerSql(c.rule);
+    if (c.elsewhere) {
+      const auto other = OpenServerDossier(t.schema);
+      ASSERT_NE(other->database, nullptr);
+      EDataTable theirFamilies(family::id, other->Schema()), theirLines(line::id, other->Schema());
+      ASSERT_TRUE(theirFamilies.StartTransaction());
+      ASSERT_GE(theirFamilies.GetFirst(0), 0);
+      PutText(theirFamilies.GetBuffer(), family::label, 31, "theirs");
+      ASSERT_GE(theirFamilies.Update(), 0);
+      ASSERT_EQ(theirLines.RePos(first), first);
+      Put<double>(theirLines.GetBuffer(), line::price, 1.5);
+      ASSERT_EQ(theirLines.Update(first), first);
+      ASSERT_TRUE(theirFamilies.CloseTransaction());
+    }
     ASSERT_TRUE(families.StartTransaction());
     const long f = InsertFamily(families, "C");
     ASSERT_GE(f, 0);
