@@ -649,6 +649,12 @@ PGresult* EPgTable::TakeAhead(int key, bool forward, const std::string& value, i
   return result;
 }
 
+void* EPgTable::OwnCopy(void* record, int size) {
+  if (record) return record;
+  m_padded.resize(static_cast<size_t>(size));
+  return m_padded.data();
+}
+
 int64_t EPgTable::ReadWalk(int key, bool forward, const std::string& value, int64_t pos, const EDbBounds& bounds,
                            int wanted, void* record, int size, std::string& keyOut, int& status) {
   m_servedRow = -1;
@@ -660,12 +666,7 @@ int64_t EPgTable::ReadWalk(int key, bool forward, const std::string& value, int6
   // left waiting. A walk that asks for no copy is served from one of its
   // own (ServedRecord).
   if (EPgReadCache* cache = Cache()) {
-    void* into = record;
-    if (!into) {
-      m_padded.resize(static_cast<size_t>(size));
-      into = m_padded.data();
-    }
-    if (KnownStep(*cache, key, forward, value, pos, bounds, into, size, keyOut, found, status)) {
+    if (KnownStep(*cache, key, forward, value, pos, bounds, OwnCopy(record, size), size, keyOut, found, status)) {
       m_batch.key = -1;
       m_servedKnown = !record && found >= 0;
       return found;
@@ -689,6 +690,22 @@ int64_t EPgTable::ReadOn(int key, bool forward, const std::string* value, int64_
     return -1;
   }
   return ReadWalk(key, forward, *value, pos, bounds, wanted, record, size, keyOut, status);
+}
+
+int64_t EPgTable::ReadFirstOn(int key, bool forward, const EDbBounds& bounds, int wanted, bool positionOnly,
+                              void* record, int size, std::string& keyOut, bool& keyLater, int& status) {
+  (void)wanted;
+  (void)positionOnly;
+  keyLater = false;
+  m_servedRow = -1;
+  m_servedKnown = false;
+  // The first row alone, the walk's batches read after it; one asked for
+  // without a copy is served from one of its own (ServedRecord).
+  static const std::string none;
+  const int64_t found =
+      Read(key, forward ? seekFirst : seekLast, none, 0, bounds, OwnCopy(record, size), size, keyOut, status);
+  m_servedKnown = !record && found >= 0;
+  return found;
 }
 
 const void* EPgTable::ServedRecord(int size) {

@@ -46,6 +46,8 @@ class EPgTable : public EDbTable {
   int64_t ReadOn(int key, bool forward, const std::string* value, int64_t pos, const EDbBounds& bounds, int wanted,
                  bool positionOnly, void* record, int size, std::string& keyOut, bool& keyLater, KeyOf keyOf,
                  void* context, int& status) override;
+  int64_t ReadFirstOn(int key, bool forward, const EDbBounds& bounds, int wanted, bool positionOnly, void* record,
+                      int size, std::string& keyOut, bool& keyLater, int& status) override;
   const void* ServedRecord(int size) override;
   int64_t ReadAt(int64_t pos, void* record, int size, int& status) override;
   int64_t ReadAfter(int64_t after, void* record, int size, int& status) override;
@@ -119,6 +121,8 @@ class EPgTable : public EDbTable {
   // The walk's reads by key of Read and ReadOn.
   int64_t ReadWalk(int key, bool forward, const std::string& value, int64_t pos, const EDbBounds& bounds, int wanted,
                    void* record, int size, std::string& keyOut, int& status);
+  // `record`, or m_padded for a walk that asks for no copy.
+  void* OwnCopy(void* record, int size);
   // The row ServeNext served last without a copy (ServedRecord), and its
   // record padded when stored shorter than asked.
   int m_servedRow = -1;
