@@ -354,7 +354,7 @@ void EDataTable::CatchUpBuffer() {
   m_bufferBehind = false;
   if (m_current < 0 || !m_table || !m_buffer) return;
   int status = dbOk;
-  if (m_table->ReadAt(m_current, m_buffer, m_size, status) < 0) {
+  if (m_table->ReadServedAt(m_current, m_buffer, m_size, status) < 0) {
     m_current = -1;
     std::memset(m_buffer, 0, m_size);
   }

@@ -139,6 +139,12 @@ class EDbTable {
   }
   // Reads the record at `pos`; -1 when it does not exist.
   virtual int64_t ReadAt(int64_t pos, void* record, int size, int& status) = 0;
+  // ReadAt of the row a walk stood on last (ReadOn, ReadFirstOn): the
+  // engine may serve it as the walk read it while it still holds it as
+  // stored.
+  virtual int64_t ReadServedAt(int64_t pos, void* record, int size, int& status) {
+    return ReadAt(pos, record, size, status);
+  }
   // Walks the records in position order, whatever their keys: the record
   // with the lowest position above `after`; -1 with dbEndOfFile past the
   // last one.

@@ -527,6 +527,42 @@ TEST_F(EDataTableTest, AReadStepFromTheStartMeetsWhatAWalkMeets) {
         }
 }
 
+// The record a read step stopped on, rewritten before the step is over (by
+// this connection, or by another one where the dossier is a file): the
+// buffer then holds it as rewritten.
+TEST_F(EDataTableTest, AReadStepEndsWithItsLastRecordAsStoredWhenRewrittenMeanwhile) {
+  EDataTable here(family::id, dossier.Schema());
+  for (int i = 0; i < 20; ++i) {
+    char code[7];
+    std::snprintf(code, sizeof code, "F%04d", i);
+    here.InitBuffer();
+    PutText(here.GetBuffer(), family::code, 6, code);
+    ASSERT_GE(here.Insert(), 0);
+  }
+  Dossier other(folder.Path(), false);
+  ASSERT_TRUE(other.IsOpen());
+  EDataTable elsewhere(family::id, other.Schema());
+  for (const bool filtered : {false, true})
+    for (EDataTable* writer : {&here, &elsewhere}) {
+      if (writer == &elsewhere && DossiersOnServer()) continue;  // its notice may come later
+      SCOPED_TRACE(::testing::Message() << "filtered " << filtered << " here " << (writer == &here));
+      EvenFamilies walker(dossier.Schema(), filtered);
+      long current = -1;
+      {
+        EDataTable::PositionsWalk walk(walker, 6);
+        int n = 0;
+        for (long pos = walker.GetFirst(0); pos >= 0 && n < 5; pos = walker.GetNext()) ++n;
+        current = walker.GetCurrent();
+        ASSERT_GE(current, 0);
+        ASSERT_GE(writer->RePos(current), 0);
+        PutText(writer->GetBuffer(), family::label, 31, filtered ? "filtered" : "unfiltered");
+        ASSERT_GE(writer->Update(), 0);
+      }
+      EXPECT_EQ(walker.GetCurrent(), current);
+      EXPECT_EQ(GetText(walker.GetBuffer(), family::label, 31), filtered ? "filtered" : "unfiltered");
+    }
+}
+
 // A record stored shorter than the table's is tested where the engine read
 // it as it would be in the buffer: zero-filled past its end.
 TEST_F(EDataTableTest, AReadStepTestsARecordStoredShorterAsZeroFilled) {
