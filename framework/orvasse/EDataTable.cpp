@@ -354,7 +354,7 @@ void EDataTable::CatchUpBuffer() {
   m_bufferBehind = false;
   if (m_current < 0 || !m_table || !m_buffer) return;
   int status = dbOk;
-  if (m_table->ReadAt(m_current, m_buffer, m_size, status) < 0) {
+  if (m_table->ReadServedAt(m_current, m_buffer, m_size, status) < 0) {
     m_current = -1;
     std::memset(m_buffer, 0, m_size);
   }
@@ -397,11 +397,16 @@ long EDataTable::Fetch(int seek, const std::string* value, int64_t pos, bool wal
     // A walk's next record may come without its key, which the walk does
     // not need as long as it goes on from there.
     bool later = false;
-    const bool on = walk && (s == EDbTable::seekAfter || s == EDbTable::seekBeforeCursor);
+    // A read step's first record comes with the ones after it.
+    const bool start = walk && m_rowsWanted > 0 && (s == EDbTable::seekFirst || s == EDbTable::seekLast);
+    const bool on = start || (walk && (s == EDbTable::seekAfter || s == EDbTable::seekBeforeCursor));
+    void* const into = inPlace ? nullptr : m_buffer;
     const int64_t found =
-        on ? m_table->ReadOn(m_key, s == EDbTable::seekAfter, from, pos, bounds, m_rowsWanted, positionOnly,
-                             inPlace ? nullptr : m_buffer, m_size, m_cursorKey, later, KeyOfRecord, desc, status)
-           : m_table->Read(m_key, s, *from, pos, bounds, m_buffer, m_size, m_cursorKey, status);
+        start ? m_table->ReadFirstOn(m_key, s == EDbTable::seekFirst, bounds, m_rowsWanted, positionOnly, into,
+                                     m_size, m_cursorKey, later, status)
+        : on  ? m_table->ReadOn(m_key, s == EDbTable::seekAfter, from, pos, bounds, m_rowsWanted, positionOnly, into,
+                                m_size, m_cursorKey, later, KeyOfRecord, desc, status)
+              : m_table->Read(m_key, s, *from, pos, bounds, m_buffer, m_size, m_cursorKey, status);
     if (found < 0) return NotFound(m_stopped ? dbInterrupted : status);
     m_cursorPos = found;
     m_cursorValid = true;

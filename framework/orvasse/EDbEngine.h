@@ -116,11 +116,19 @@ class EDbTable {
       status = dbIoError;
       return -1;
     }
-    if (!record) {
-      m_served.resize(static_cast<size_t>(size));
-      record = m_served.data();
-    }
-    return Read(key, forward ? seekAfter : seekBeforeCursor, *value, pos, bounds, record, size, keyOut, status);
+    return Read(key, forward ? seekAfter : seekBeforeCursor, *value, pos, bounds, ServeInto(record, size), size,
+                keyOut, status);
+  }
+  // A walk's first row: Read with seekFirst (`forward`) or seekLast, served
+  // as ReadOn serves the next ones, which the engine may read with it:
+  // `wanted` and `positionOnly` as for ReadOn.
+  virtual int64_t ReadFirstOn(int key, bool forward, const EDbBounds& bounds, int wanted, bool positionOnly,
+                              void* record, int size, std::string& keyOut, bool& keyLater, int& status) {
+    (void)wanted;
+    (void)positionOnly;
+    keyLater = false;
+    static const std::string none;
+    return Read(key, forward ? seekFirst : seekLast, none, 0, bounds, ServeInto(record, size), size, keyOut, status);
   }
   // The record of the row the last ReadOn with a null record served:
   // `size` bytes (zero-filled past a shorter stored record), as read, valid
@@ -143,6 +151,12 @@ class EDbTable {
   }
   // Reads the record at `pos`; -1 when it does not exist.
   virtual int64_t ReadAt(int64_t pos, void* record, int size, int& status) = 0;
+  // ReadAt of the row a walk stood on last (ReadOn, ReadFirstOn): the
+  // engine may serve it as the walk read it while it still holds it as
+  // stored.
+  virtual int64_t ReadServedAt(int64_t pos, void* record, int size, int& status) {
+    return ReadAt(pos, record, size, status);
+  }
   // Walks the records in position order, whatever their keys: the record
   // with the lowest position above `after`; -1 with dbEndOfFile past the
   // last one.
@@ -216,6 +230,12 @@ class EDbTable {
   virtual int ReadValues(int64_t pos, std::vector<std::pair<uint32_t, std::string>>& out) = 0;
 
  private:
+  // Where ReadOn and ReadFirstOn read a record they are given no place for.
+  void* ServeInto(void* record, int size) {
+    if (record) return record;
+    m_served.resize(static_cast<size_t>(size));
+    return m_served.data();
+  }
   std::string m_served;  // ReadOn's record when it is given none
 };
 

@@ -23,6 +23,10 @@ enum Slot { slotInsert, slotUpdate, slotDelete, slotDeleteValues, slotReadAt, sl
             slotWriteValue, slotReadValue, slotDeleteValue, slotReadAfter, slotReadRow, slotInsertRow,
             slotReadValues, slotFixedKeys, slotWhyNotUpdated, slotInsertAt, slotReadAtStored, slotInsertChecked,
             slotInsertAtChecked, slotDeleteBatch, slotInsertLearning, slotInsertAtLearning, slotReads };
+// The first rows of a walk from either end of a key's order, in the slots
+// of the reads by key under a seek that does not exist (StartSql).
+constexpr int kStartSeek = 7;
+static_assert(kStartSeek > EDbTable::seekEqual);
 
 // Rows read ahead: the first batch of a walk is small, each following one
 // twice as large up to BatchCap (a round trip to the server costs more
@@ -472,6 +476,15 @@ const std::string& EPgTable::ReadSql(int key, Seek seek, bool low, bool high, bo
       .first->second;
 }
 
+const std::string& EPgTable::StartSql(int key, bool forward, bool low, bool high) {
+  const int slot = slotReads + (((key * 8 + kStartSeek) * 4 + (low ? 2 : 0) + (high ? 1 : 0)) * 2 + (forward ? 1 : 0));
+  return Sql(slot, [&] {
+    const EDbKeyDef* def = KeyDef(key);
+    return EDbKeyReadSql(m_name, EPgDatabase::Column(key), !def || def->unique, forward ? seekFirst : seekLast, low,
+                         high, '$', "$5");
+  });
+}
+
 std::string EPgTable::KeyColumns() const {
   std::string columns;
   for (const EDbKeyDef& def : m_keys) columns += ", " + EPgDatabase::Column(def.number);
@@ -509,16 +522,32 @@ bool EPgTable::ServeFromBatch(int key, bool forward, const std::string& value, i
       b.LastKey() != value || b.hasLow != (bounds.low != nullptr) || b.hasHigh != (bounds.high != nullptr) ||
       (bounds.low && b.low != *bounds.low) || (bounds.high && b.high != *bounds.high))
     return false;
-  // A walk that paused (for the user, for another program) reads again:
-  // what another connection committed meanwhile may not have been
-  // notified yet. The time is read once for both.
+  // The time is read once for both.
   const auto now = std::chrono::steady_clock::now();
-  if (ECoarseClock::now() - b.when > kBatchAge || Paused(now) || ChangedElsewhere(now)) {
+  if (!BatchHolds(now)) {
     if (b.next < b.count) m_db.CountWalkRowsReadAgain();
     return false;
   }
   Served(now);
   return ServeNext(record, size, keyOut, found, status);
+}
+
+bool EPgTable::BatchHolds(std::chrono::steady_clock::time_point now) {
+  // A walk that paused (for the user, for another program) reads again:
+  // what another connection committed meanwhile may not have been
+  // notified yet.
+  return ECoarseClock::now() - m_batch.when <= kBatchAge && !Paused(now) && !ChangedElsewhere(now);
+}
+
+int64_t EPgTable::ReadServedAt(int64_t pos, void* record, int size, int& status) {
+  const Batch& b = m_batch;
+  if (b.key >= 0 && b.next > 0 && b.lastPos == pos && b.generation == m_db.Generation() && !Cache() &&
+      BatchHolds(std::chrono::steady_clock::now())) {
+    CopyRecord(b.rows.get(), static_cast<int>(b.next - 1), 1, record, size);
+    status = dbOk;
+    return pos;
+  }
+  return ReadAt(pos, record, size, status);
 }
 
 bool EPgTable::Paused(std::chrono::steady_clock::time_point now) const {
@@ -558,11 +587,12 @@ std::string_view EPgTable::Batch::LastKey() const {
   return {PQgetvalue(rows.get(), i, 2), static_cast<size_t>(PQgetlength(rows.get(), i, 2))};
 }
 
-int64_t EPgTable::ReadBatch(int key, bool forward, const std::string& value, int64_t pos, const EDbBounds& bounds,
-                            int wanted, void* record, int size, std::string& keyOut, int& status) {
+int64_t EPgTable::ReadBatch(int key, bool forward, bool start, const std::string& value, int64_t pos,
+                            const EDbBounds& bounds, int wanted, void* record, int size, std::string& keyOut,
+                            int& status) {
   Batch& b = m_batch;
-  const bool continuing = b.key == key && b.forward == forward && b.lastPos == pos && b.LastKey() == value &&
-                          b.next >= b.count && b.count > 0;
+  const bool continuing = !start && b.key == key && b.forward == forward && b.lastPos == pos &&
+                          b.LastKey() == value && b.next >= b.count && b.count > 0;
   // A walk that tells how many rows it reads has them in one batch; one
   // that goes on doubles its batches as the rows asked for ahead do.
   const int limit = continuing  ? std::min(b.limit * 2, BatchCap(size))
@@ -570,8 +600,9 @@ int64_t EPgTable::ReadBatch(int key, bool forward, const std::string& value, int
                                  : kFirstBatch;
   // A walk that went through the last rows with no write in between.
   const bool steady = continuing && b.generation == m_db.Generation();
-  const std::string& sql =
-      ReadSql(key, forward ? seekAfter : seekBeforeCursor, bounds.low != nullptr, bounds.high != nullptr, false);
+  const std::string& sql = start ? StartSql(key, forward, bounds.low != nullptr, bounds.high != nullptr)
+                                 : ReadSql(key, forward ? seekAfter : seekBeforeCursor, bounds.low != nullptr,
+                                           bounds.high != nullptr, false);
   b.key = -1;
   PGresult* result = TakeAhead(key, forward, value, pos, bounds, limit, steady);
   uint64_t commitStamp;
@@ -653,6 +684,12 @@ PGresult* EPgTable::TakeAhead(int key, bool forward, const std::string& value, i
   return result;
 }
 
+void* EPgTable::OwnCopy(void* record, int size) {
+  if (record) return record;
+  m_padded.resize(static_cast<size_t>(size));
+  return m_padded.data();
+}
+
 int64_t EPgTable::ReadWalk(int key, bool forward, const std::string& value, int64_t pos, const EDbBounds& bounds,
                            int wanted, void* record, int size, std::string& keyOut, int& status) {
   m_servedRow = -1;
@@ -664,19 +701,14 @@ int64_t EPgTable::ReadWalk(int key, bool forward, const std::string& value, int6
   // left waiting. A walk that asks for no copy is served from one of its
   // own (ServedRecord).
   if (EPgReadCache* cache = Cache()) {
-    void* into = record;
-    if (!into) {
-      m_padded.resize(static_cast<size_t>(size));
-      into = m_padded.data();
-    }
-    if (KnownStep(*cache, key, forward, value, pos, bounds, into, size, keyOut, found, status)) {
+    if (KnownStep(*cache, key, forward, value, pos, bounds, OwnCopy(record, size), size, keyOut, found, status)) {
       m_batch.key = -1;
       m_servedKnown = !record && found >= 0;
       return found;
     }
   }
   if (ServeFromBatch(key, forward, value, pos, bounds, record, size, keyOut, found, status)) return found;
-  return ReadBatch(key, forward, value, pos, bounds, wanted, record, size, keyOut, status);
+  return ReadBatch(key, forward, false, value, pos, bounds, wanted, record, size, keyOut, status);
 }
 
 int64_t EPgTable::ReadOn(int key, bool forward, const std::string* value, int64_t pos, const EDbBounds& bounds,
@@ -693,6 +725,29 @@ int64_t EPgTable::ReadOn(int key, bool forward, const std::string* value, int64_
     return -1;
   }
   return ReadWalk(key, forward, *value, pos, bounds, wanted, record, size, keyOut, status);
+}
+
+int64_t EPgTable::ReadFirstOn(int key, bool forward, const EDbBounds& bounds, int wanted, bool positionOnly,
+                              void* record, int size, std::string& keyOut, bool& keyLater, int& status) {
+  (void)positionOnly;  // the rows come whole
+  keyLater = false;
+  m_servedRow = -1;
+  m_servedKnown = false;
+  static const std::string none;
+  if (!KeyDef(key)) {
+    status = dbIoError;
+    return -1;
+  }
+  // Inside a transaction, the first row alone, as Read serves it from what
+  // the transaction knows; one asked for without a copy is served from one
+  // of its own (ServedRecord).
+  if (Cache()) {
+    const int64_t found =
+        Read(key, forward ? seekFirst : seekLast, none, 0, bounds, OwnCopy(record, size), size, keyOut, status);
+    m_servedKnown = !record && found >= 0;
+    return found;
+  }
+  return ReadBatch(key, forward, true, none, -1, bounds, wanted, record, size, keyOut, status);
 }
 
 const void* EPgTable::ServedRecord(int size) {

@@ -46,9 +46,12 @@ class EPgTable : public EDbTable {
   int64_t ReadOn(int key, bool forward, const std::string* value, int64_t pos, const EDbBounds& bounds, int wanted,
                  bool positionOnly, void* record, int size, std::string& keyOut, bool& keyLater, KeyOf keyOf,
                  void* context, int& status) override;
+  int64_t ReadFirstOn(int key, bool forward, const EDbBounds& bounds, int wanted, bool positionOnly, void* record,
+                      int size, std::string& keyOut, bool& keyLater, int& status) override;
   const void* ServedRecord(int size) override;
   bool ReadAheadEqual(int key, const std::vector<std::string>& values, int& status) override;
   int64_t ReadAt(int64_t pos, void* record, int size, int& status) override;
+  int64_t ReadServedAt(int64_t pos, void* record, int size, int& status) override;
   int64_t ReadAfter(int64_t after, void* record, int size, int& status) override;
   int Insert(const void* record, int size, const std::vector<const std::string*>& keys, int64_t& pos) override;
   int Update(int64_t pos, const void* record, int size, const std::vector<const std::string*>& keys,
@@ -81,6 +84,10 @@ class EPgTable : public EDbTable {
   }
   // With `stored`, the row's stored keys follow the read key (KeyColumns).
   const std::string& ReadSql(int key, Seek seek, bool low, bool high, bool stored);
+  // The first rows of a walk from the lowest key (`forward`) or the
+  // highest, within the bounds asked for: parameters as ReadSql's, the row
+  // count $5.
+  const std::string& StartSql(int key, bool forward, bool low, bool high);
   // ", k0, k1, ...": the columns of the keys, in their order.
   std::string KeyColumns() const;
   // A record written at its own position: $1 the position, $2 the record,
@@ -115,11 +122,18 @@ class EPgTable : public EDbTable {
                       void* record, int size, std::string& keyOut, int64_t& found, int& status);
   // The next row of the batch; false when more rows may follow it.
   bool ServeNext(void* record, int size, std::string& keyOut, int64_t& found, int& status);
-  int64_t ReadBatch(int key, bool forward, const std::string& value, int64_t pos, const EDbBounds& bounds,
-                    int wanted, void* record, int size, std::string& keyOut, int& status);
+  // The next batch of a walk after (`value`, `pos`), or with `start` its
+  // first one from the lowest key (`forward`) or the highest.
+  int64_t ReadBatch(int key, bool forward, bool start, const std::string& value, int64_t pos,
+                    const EDbBounds& bounds, int wanted, void* record, int size, std::string& keyOut, int& status);
+  // Whether the rows of the batch still hold as stored, `now` the time
+  // just read.
+  bool BatchHolds(std::chrono::steady_clock::time_point now);
   // The walk's reads by key of Read and ReadOn.
   int64_t ReadWalk(int key, bool forward, const std::string& value, int64_t pos, const EDbBounds& bounds, int wanted,
                    void* record, int size, std::string& keyOut, int& status);
+  // `record`, or m_padded for a walk that asks for no copy.
+  void* OwnCopy(void* record, int size);
   // The row ServeNext served last without a copy (ServedRecord), and its
   // record padded when stored shorter than asked.
   int m_servedRow = -1;

@@ -167,6 +167,10 @@ sqlite3_stmt* ESqliteTable::KeyAtStatement(int key) {
   return Prepare(slot, "SELECT " + Column(key) + ", rec FROM " + m_name + " WHERE pos = ?1");
 }
 
+sqlite3_stmt* ESqliteTable::RecordAtStatement() {
+  return Statement(stmtReadAt, [&] { return "SELECT rec FROM " + m_name + " WHERE pos = ?1"; });
+}
+
 bool ESqliteTable::LastKeyIs(const std::string& value) const {
   const Batch& b = m_batch;
   if (b.next == b.first) return b.lastKey == value;
@@ -279,11 +283,16 @@ void ESqliteTable::ReadKeyBeforeChange() {
   if (m_later.state == Later::inBatch) ResolveLater(nullptr, nullptr);
 }
 
-int64_t ESqliteTable::ReadBatch(int key, bool forward, const std::string* value, int64_t pos,
+int64_t ESqliteTable::ReadBatch(int key, bool forward, bool start, const std::string* value, int64_t pos,
                                 const EDbBounds& bounds, int wanted, bool positionOnly, void* record, int size,
                                 std::string& keyOut, bool* keyLater, KeyOf keyOf, void* context, int& status) {
   Batch& b = m_batch;
-  if (!value) {
+  static const std::string none;
+  if (start) {
+    m_later.state = Later::none;
+    value = &none;
+    pos = -1;
+  } else if (!value) {
     // The walk goes on from the row served without its key.
     if (m_later.pos != pos || !ResolveLater(keyOf, context)) {
       status = dbIoError;
@@ -294,7 +303,7 @@ int64_t ESqliteTable::ReadBatch(int key, bool forward, const std::string* value,
   } else {
     m_later.state = Later::none;
   }
-  const bool continuing = b.key == key && b.forward == forward && b.lastPos == pos && LastKeyIs(*value) &&
+  const bool continuing = !start && b.key == key && b.forward == forward && b.lastPos == pos && LastKeyIs(*value) &&
                           b.next >= b.count && b.count > b.first;
   const int cap = SqliteBatchCap(size);
   int limit = continuing ? std::min(b.limit * 2, cap) : kFirstSqliteBatch;
@@ -310,18 +319,22 @@ int64_t ESqliteTable::ReadBatch(int key, bool forward, const std::string* value,
   // theirs, as the walks that write between their rows read no further,
   // unless the walk told how far it reads. A walk backward reads every
   // key: only there can a key stored as another type than a blob (a
-  // damaged dossier) come up, and it stops it.
-  const bool keyless = keyLater && forward && (continuing || wanted > 0) && !recordless;
+  // damaged dossier) come up, and it stops it; so can a walk from the
+  // lowest key, where such keys sort first.
+  const bool keyless = keyLater && forward && !start && (continuing || wanted > 0) && !recordless;
   b.key = -1;
-  sqlite3_stmt* stmt = ReadStatement(key, forward ? seekAfter : seekBeforeCursor, bounds.low != nullptr,
-                                     bounds.high != nullptr, true, keyless, recordless);
+  const Seek seek = start ? (forward ? seekFirst : seekLast) : (forward ? seekAfter : seekBeforeCursor);
+  sqlite3_stmt* stmt =
+      ReadStatement(key, seek, bounds.low != nullptr, bounds.high != nullptr, true, keyless, recordless);
   if (!stmt) {
     status = dbIoError;
     return -1;
   }
   Reset reset(stmt);
-  sqlite3_bind_blob(stmt, 1, value->data(), static_cast<int>(value->size()), SQLITE_STATIC);
-  sqlite3_bind_int64(stmt, 2, pos);
+  if (!start) {
+    sqlite3_bind_blob(stmt, 1, value->data(), static_cast<int>(value->size()), SQLITE_STATIC);
+    sqlite3_bind_int64(stmt, 2, pos);
+  }
   if (bounds.low) BindKey(stmt, 3, bounds.low);
   if (bounds.high) BindKey(stmt, 4, bounds.high);
   sqlite3_bind_int(stmt, 5, limit);
@@ -391,6 +404,30 @@ int64_t ESqliteTable::ReadBatch(int key, bool forward, const std::string* value,
       }
     }
   }
+  if (rc == SQLITE_DONE && recordless && static_cast<int>(count - first) == limit) {
+    // A walk of positions told how far it reads stops on the batch's last
+    // row, whose record the table then reads again (EDataTable's buffer
+    // after the walk): read here while the statement still holds the rows'
+    // snapshot, it serves that read by position. The key moves behind it.
+    Row& last = b.rows[count - 1];
+    if (sqlite3_stmt* recordAt = RecordAtStatement()) {
+      Reset resetRecord(recordAt);
+      sqlite3_bind_int64(recordAt, 1, last.pos);
+      if (sqlite3_step(recordAt) == SQLITE_ROW) {
+        const void* rec = sqlite3_column_blob(recordAt, 0);
+        const auto recordSize = static_cast<uint32_t>(sqlite3_column_bytes(recordAt, 0));
+        const size_t at = used;
+        used += recordSize + last.keySize;
+        if (b.bytes.size() < used) b.bytes.resize(std::max(used, 2 * b.bytes.size()));
+        char* to = b.bytes.data() + at;
+        if (last.keySize) std::memcpy(to + recordSize, b.bytes.data() + last.at, last.keySize);
+        if (recordSize) std::memcpy(to, rec, recordSize);
+        last.at = at;
+        last.recordSize = recordSize;
+        last.record = true;
+      }
+    }
+  }
   if (rc != SQLITE_DONE) {
     status = StatusOf(rc);
     return -1;
@@ -427,8 +464,16 @@ int64_t ESqliteTable::ReadOn(int key, bool forward, const std::string* value, in
   int64_t found;
   if (ServeFromBatch(key, forward, value, pos, bounds, positionOnly, record, size, keyOut, &keyLater, found, status))
     return found;
-  return ReadBatch(key, forward, value, pos, bounds, wanted, positionOnly, record, size, keyOut, &keyLater, keyOf,
-                   context, status);
+  return ReadBatch(key, forward, false, value, pos, bounds, wanted, positionOnly, record, size, keyOut, &keyLater,
+                   keyOf, context, status);
+}
+
+int64_t ESqliteTable::ReadFirstOn(int key, bool forward, const EDbBounds& bounds, int wanted, bool positionOnly,
+                                  void* record, int size, std::string& keyOut, bool& keyLater, int& status) {
+  keyLater = false;
+  m_served = nullptr;
+  return ReadBatch(key, forward, true, nullptr, -1, bounds, wanted, positionOnly, record, size, keyOut, &keyLater,
+                   nullptr, nullptr, status);
 }
 
 const void* ESqliteTable::ServedRecord(int size) {
@@ -449,8 +494,8 @@ int64_t ESqliteTable::Read(int key, Seek seek, const std::string& value, int64_t
     int64_t found;
     if (ServeFromBatch(key, forward, &value, pos, bounds, false, record, size, keyOut, nullptr, found, status))
       return found;
-    return ReadBatch(key, forward, &value, pos, bounds, 0, false, record, size, keyOut, nullptr, nullptr, nullptr,
-                     status);
+    return ReadBatch(key, forward, false, &value, pos, bounds, 0, false, record, size, keyOut, nullptr, nullptr,
+                     nullptr, status);
   }
   sqlite3_stmt* stmt = ReadStatement(key, seek, bounds.low != nullptr, bounds.high != nullptr, false, false);
   if (!stmt) {
@@ -496,7 +541,7 @@ int64_t ESqliteTable::ReadAt(int64_t pos, void* record, int size, int& status) {
     status = dbOk;
     return pos;
   }
-  sqlite3_stmt* stmt = Statement(stmtReadAt, [&] { return "SELECT rec FROM " + m_name + " WHERE pos = ?1"; });
+  sqlite3_stmt* stmt = RecordAtStatement();
   if (!stmt) {
     status = dbIoError;
     return -1;

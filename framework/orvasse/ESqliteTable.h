@@ -35,6 +35,8 @@ class ESqliteTable : public EDbTable {
   int64_t ReadOn(int key, bool forward, const std::string* value, int64_t pos, const EDbBounds& bounds, int wanted,
                  bool positionOnly, void* record, int size, std::string& keyOut, bool& keyLater, KeyOf keyOf,
                  void* context, int& status) override;
+  int64_t ReadFirstOn(int key, bool forward, const EDbBounds& bounds, int wanted, bool positionOnly, void* record,
+                      int size, std::string& keyOut, bool& keyLater, int& status) override;
   const void* ServedRecord(int size) override;
   int64_t ReadAt(int64_t pos, void* record, int size, int& status) override;
   int64_t ReadAfter(int64_t after, void* record, int size, int& status) override;
@@ -76,6 +78,8 @@ class ESqliteTable : public EDbTable {
   sqlite3_stmt* ReadStatement(int key, Seek seek, bool low, bool high, bool batch, bool keyless,
                               bool recordless = false);
   sqlite3_stmt* KeyAtStatement(int key);
+  // The record of the row at ?1.
+  sqlite3_stmt* RecordAtStatement();
   // Walking on (GetNext, GetPrevious) reads rows ahead in batches; the rows
   // serve while nothing was written through the connection nor committed by
   // another (the database's commit stamp), and while they are fresh. A null
@@ -86,7 +90,9 @@ class ESqliteTable : public EDbTable {
                       bool positionOnly, void* record, int size, std::string& keyOut, bool* keyLater,
                       int64_t& found, int& status);
   bool ServeNext(void* record, int size, std::string& keyOut, bool* keyLater, int64_t& found, int& status);
-  int64_t ReadBatch(int key, bool forward, const std::string* value, int64_t pos, const EDbBounds& bounds,
+  // The next batch of a walk after (`value`, `pos`), or with `start` its
+  // first one from the lowest key (`forward`) or the highest.
+  int64_t ReadBatch(int key, bool forward, bool start, const std::string* value, int64_t pos, const EDbBounds& bounds,
                     int wanted, bool positionOnly, void* record, int size, std::string& keyOut, bool* keyLater, KeyOf keyOf,
                     void* context, int& status);
   // Whether the row served last is the one of key `value` (null: the one

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -161,13 +162,18 @@ TEST(DamagedDossier, KeysStoredAsAnotherTypeEndAWalkWithAnError) {
   Dossier dossier(folder.Path(), false);
   ASSERT_TRUE(dossier.IsOpen());
   EDataTable families(family::id, dossier.Schema());
-  for (bool forwards : {true, false}) {
-    int reads = 0;
-    long pos = forwards ? families.GetFirst(0) : families.GetLast(0);
-    while (pos >= 0 && ++reads < 10) pos = forwards ? families.GetNext() : families.GetPrevious();
-    EXPECT_LT(reads, 10) << forwards;
-    EXPECT_EQ(pos, -1) << forwards;
-    EXPECT_EQ(families.IsError(), dbIoError) << forwards;
+  // A list's read step too, whose first record comes with the next ones.
+  for (bool step : {false, true}) {
+    for (bool forwards : {true, false}) {
+      std::optional<EDataTable::PositionsWalk> walk;
+      if (step) walk.emplace(families, 20);
+      int reads = 0;
+      long pos = forwards ? families.GetFirst(0) : families.GetLast(0);
+      while (pos >= 0 && ++reads < 10) pos = forwards ? families.GetNext() : families.GetPrevious();
+      EXPECT_LT(reads, 10) << forwards << step;
+      EXPECT_EQ(pos, -1) << forwards << step;
+      EXPECT_EQ(families.IsError(), dbIoError) << forwards << step;
+    }
   }
 }
 

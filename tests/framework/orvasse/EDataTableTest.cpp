@@ -475,6 +475,94 @@ TEST_F(EDataTableTest, ListReadStepsMeetEachRecordOnceWhateverIsWrittenBetween) 
   }
 }
 
+// A list's read step from the start of the order, whose first record comes
+// with the next ones, meets the records a walk meets, in either order,
+// within a range that begins on a stored key or without one, its records
+// tested where read or not read at all; it leaves the buffer holding the
+// record it stopped on as stored, or the end of the walk.
+TEST_F(EDataTableTest, AReadStepFromTheStartMeetsWhatAWalkMeets) {
+  EDataTable here(family::id, dossier.Schema());
+  ASSERT_TRUE(here.StartTransaction());
+  for (int i = 0; i < 40; ++i) {
+    char code[7], label[8];
+    std::snprintf(code, sizeof code, "F%04d", i);
+    std::snprintf(label, sizeof label, "L%d", i);
+    here.InitBuffer();
+    PutText(here.GetBuffer(), family::code, 6, code);
+    PutText(here.GetBuffer(), family::label, 31, label);
+    ASSERT_GE(here.Insert(), 0);
+  }
+  ASSERT_TRUE(here.CloseTransaction());
+  for (const bool filtered : {false, true})
+    for (const bool ascending : {true, false})
+      for (const bool ranged : {false, true})
+        for (const size_t rows : {5, 100}) {
+          SCOPED_TRACE(::testing::Message() << "filtered " << filtered << " ascending " << ascending << " ranged "
+                                            << ranged << " rows " << rows);
+          EvenFamilies plain(dossier.Schema(), filtered), listed(dossier.Schema(), filtered);
+          for (EDataTable* table : {static_cast<EDataTable*>(&plain), static_cast<EDataTable*>(&listed)}) {
+            table->SetOrder(ascending);
+            if (ranged) table->SetKeyRange(0, "F0010", 5, "F0019", 5);
+          }
+          // As a list reads a step: one record past it.
+          const auto step = [rows](EDataTable& table) {
+            std::vector<long> read;
+            for (long pos = table.GetFirst(0); pos >= 0 && read.size() < rows; pos = table.GetNext())
+              read.push_back(pos);
+            return read;
+          };
+          const std::vector<long> expected = step(plain);
+          std::vector<long> read;
+          {
+            EDataTable::PositionsWalk walk(listed, static_cast<int>(rows) + 1);
+            read = step(listed);
+          }
+          EXPECT_EQ(read, expected);
+          ASSERT_EQ(listed.GetCurrent(), plain.GetCurrent());
+          if (plain.GetCurrent() >= 0) {
+            EXPECT_EQ(std::memcmp(listed.GetBuffer(), plain.GetBuffer(), family::size), 0);
+          } else {
+            EXPECT_EQ(listed.IsError(), dbEndOfFile);
+          }
+        }
+}
+
+// The record a read step stopped on, rewritten before the step is over (by
+// this connection, or by another one where the dossier is a file): the
+// buffer then holds it as rewritten.
+TEST_F(EDataTableTest, AReadStepEndsWithItsLastRecordAsStoredWhenRewrittenMeanwhile) {
+  EDataTable here(family::id, dossier.Schema());
+  for (int i = 0; i < 20; ++i) {
+    char code[7];
+    std::snprintf(code, sizeof code, "F%04d", i);
+    here.InitBuffer();
+    PutText(here.GetBuffer(), family::code, 6, code);
+    ASSERT_GE(here.Insert(), 0);
+  }
+  Dossier other(folder.Path(), false);
+  ASSERT_TRUE(other.IsOpen());
+  EDataTable elsewhere(family::id, other.Schema());
+  for (const bool filtered : {false, true})
+    for (EDataTable* writer : {&here, &elsewhere}) {
+      if (writer == &elsewhere && DossiersOnServer()) continue;  // its notice may come later
+      SCOPED_TRACE(::testing::Message() << "filtered " << filtered << " here " << (writer == &here));
+      EvenFamilies walker(dossier.Schema(), filtered);
+      long current = -1;
+      {
+        EDataTable::PositionsWalk walk(walker, 6);
+        int n = 0;
+        for (long pos = walker.GetFirst(0); pos >= 0 && n < 5; pos = walker.GetNext()) ++n;
+        current = walker.GetCurrent();
+        ASSERT_GE(current, 0);
+        ASSERT_GE(writer->RePos(current), 0);
+        PutText(writer->GetBuffer(), family::label, 31, filtered ? "filtered" : "unfiltered");
+        ASSERT_GE(writer->Update(), 0);
+      }
+      EXPECT_EQ(walker.GetCurrent(), current);
+      EXPECT_EQ(GetText(walker.GetBuffer(), family::label, 31), filtered ? "filtered" : "unfiltered");
+    }
+}
+
 // A record stored shorter than the table's is tested where the engine read
 // it as it would be in the buffer: zero-filled past its end.
 TEST_F(EDataTableTest, AReadStepTestsARecordStoredShorterAsZeroFilled) {
