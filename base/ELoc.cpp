@@ -263,8 +263,10 @@ int Chaine::CompareSmart(const Chaine& other) const {
 Chaine ELoc::FormatNumber(double value, int decimals, bool blankWhenZero) {
   return GetFormatLocale().FormatNumber(value, decimals, blankWhenZero);
 }
-char ELoc::GetDisplayDecimalSeparator() {
-  const Chaine& separator = GetFormatLocale().GetCache().GetMonetaryDecimalSeparator();
+char ELoc::GetDisplayDecimalSeparator() { return GetDisplayDecimalSeparator(GetFormatLocale()); }
+
+char ELoc::GetDisplayDecimalSeparator(const ELocale& locale) {
+  const Chaine& separator = locale.GetCache().GetMonetaryDecimalSeparator();
   return separator.IsEmpty() ? ',' : separator[0];
 }
 Chaine ELoc::FormatInteger(int value) { return ::FormatInteger(value); }

@@ -59,6 +59,8 @@ class ELoc {
   // The decimal mark of the numbers the windows and prints show: the
   // format locale's monetary one, ',' when it has none.
   static char GetDisplayDecimalSeparator();
+  // The same for `locale`, for a caller that holds the format locale.
+  static char GetDisplayDecimalSeparator(const ELocale& locale);
   static Chaine FormatInteger(int value);
   static bool ParseNumber(const Chaine& text, double* value);
   static bool ParseInteger(const Chaine& text, int* value);

@@ -86,8 +86,9 @@ QVariant CGridDataPieces::data(const QModelIndex& index, int role) const {
   const long position = GetRowPosition(index.row());
   const CGridCol* column = GetColumn(index.column());
   if (role == Qt::DisplayRole && position >= 0 && column && TexteDesOctets(*column)) {
+    // The process-wide locale looked up once a cell.
     const ELocale& locale = ELoc::GetFormatLocale();
-    const char decimale = ELoc::GetDisplayDecimalSeparator();
+    const char decimale = ELoc::GetDisplayDecimalSeparator(locale);
     if (&locale != m_locale || locale.GetLCID() != m_lcid || decimale != m_decimale) {
       m_textes.clear();
       m_locale = &locale;

@@ -13,6 +13,7 @@
 #include <stdlib.h>
 #include <time.h>
 
+#include "base/ELoc.h"
 #include "data/EAppServices.h"
 #include "dict/Piece.h"
 #include "dict/PieceFO.h"
@@ -675,6 +676,40 @@ TEST_F(ListeTicketsTest, TheRowsShowTheAmountsComputedOnReadingAtEitherEnd) {
     ASSERT_GE(pieces.RePos(positions[row]), 0);
     EXPECT_EQ(derniers[row], RecordGet<double>(T::Record(pieces), CPiece::kNetAPayer)) << row;
   }
+}
+
+// The texts kept for the cells are made again when the format locale
+// changes, the row read again or not.
+TEST_F(ListeTicketsTest, TheKeptCellTextsFollowTheFormatLocale) {
+  GDataTable stockes(CPiece::kTableId);
+  const long pos = Ticket(10001);
+  ASSERT_GE(stockes.RePos(pos), 0);
+  RecordPut<double>(T::Record(stockes), CPiece::kTotalHTBrut, 10.25);
+  ASSERT_GE(stockes.Update(pos), 0);
+  struct Remettre {
+    const uint32_t lcid = ELoc::GetFormatLCID();
+    ~Remettre() { ELoc::SetFormatLCID(lcid); }
+  } remettre;
+  auto* panel = new CFOSearchPanel;
+  CListeTicketsView view(panel, &settings);
+  panel->setParent(&view);
+  view.OnInitialUpdate(false);
+  CGridData& rows = view.GetRows();
+  ASSERT_EQ(rows.rowCount(), 1);
+  int colonne = -1;
+  for (int c = 0; c < rows.GetColumnCount(); ++c)
+    if (rows.GetColumn(c)->variable && rows.GetColumn(c)->variable->GetAccelerator() == dict::Piece::NetAPayer.id)
+      colonne = c;
+  ASSERT_GE(colonne, 0);
+  const auto texte = [&] { return rows.data(rows.index(0, colonne), Qt::DisplayRole).toString().toStdString(); };
+  ASSERT_TRUE(ELoc::SetFormatLCID(0x040C));
+  const std::string francais = texte();
+  EXPECT_EQ(texte(), francais);
+  ASSERT_TRUE(ELoc::SetFormatLCID(0x0409));
+  const std::string anglais = texte();
+  EXPECT_NE(francais.find(','), std::string::npos) << francais;
+  EXPECT_NE(anglais.find('.'), std::string::npos) << anglais;
+  EXPECT_EQ(anglais.find(','), std::string::npos) << anglais;
 }
 
 // A row's record is computed for the columns shown only: a column added
