@@ -266,15 +266,23 @@ int CGridData::Refresh(long position, bool force) {
 int CGridData::RefreshLast() {
   if (m_columns.empty() || !m_table) return -1;
   long last = -1;
+  int shown = -1;
   std::vector<long> rows;
   {
     LinksOff off(m_table);
-    last = m_table->GetLast();
-    if (last < 0) return -1;
-    if (const int row = FindRow(last, true, false); row >= 0) return row;
-    // One record more than a step tells whether any lie above.
-    rows = ReadSteps([last] { return last; }, false, kStep + 1);
+    // The last record comes in the same read as the step above it; one
+    // record more than a step tells whether any lie above. Nothing more is
+    // kept when the last record is shown already.
+    rows = ReadSteps(
+        [this, &last, &shown] {
+          last = m_table->GetLast();
+          shown = FindRow(last, false, true);
+          return shown >= 0 ? -1L : last;
+        },
+        false, kStep + 1);
   }
+  if (last < 0) return -1;
+  if (shown >= 0) return FindRow(last, true, false);
   const bool above = static_cast<int>(rows.size()) > kStep;
   if (above) rows.pop_back();
   std::reverse(rows.begin(), rows.end());
