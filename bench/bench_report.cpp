@@ -34,7 +34,7 @@ const char kModel[] = R"(<model family="Bench" name="Liste" margin="10">
 
 void Fill(char* record, int n) {
   std::memset(record, 0, 40);
-  std::snprintf(record, 6, "F%04d", n % 10000);
+  std::snprintf(record, 6, "F%04u", static_cast<unsigned>(n) % 10000u);
   std::snprintf(record + 6, 31, "Famille numéro %d", n);
 }
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-uint8_t* Rec(const EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
+[[maybe_unused]] uint8_t* Rec(const EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
 
 int32_t NumeroLigne(const CLigne& ligne) { return RecordGet<int32_t>(Rec(ligne), CLigne::kNumAbonnement); }
 

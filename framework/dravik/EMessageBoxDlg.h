@@ -23,9 +23,9 @@ class EMessageBoxDlg : public QDialog {
   // Controls: the message, the second text and the icon.
   enum { ctlMessage = 54000, ctlSecond = 54001, ctlIcon = 54002 };
   // Button sets (low four bits of the type).
-  enum { kOk = 0, kOkCancel = 1, kYesNoCancel = 3, kYesNo = 4 };
+  static constexpr int kOk = 0, kOkCancel = 1, kYesNoCancel = 3, kYesNo = 4;
   // Icons (next four bits of the type).
-  enum { kIconError = 0x10, kIconQuestion = 0x20, kIconWarning = 0x30, kIconInformation = 0x40 };
+  static constexpr int kIconError = 0x10, kIconQuestion = 0x20, kIconWarning = 0x30, kIconInformation = 0x40;
   // Answers.
   enum { kIdOk = 1, kIdCancel = 2, kIdYes = 6, kIdNo = 7 };
 

@@ -405,7 +405,8 @@ bool ReadModelBytes(const QByteArray& bytes, const QString& folder, Model& model
   if (!Parse(bytes, document, error)) return false;
   Model read;
   try {
-    Reader reader{folder};
+    Reader reader;
+    reader.folder = folder;
     reader.Read(document.document_element(), read);
   } catch (const Refusal& refusal) {
     if (error) *error = QStringLiteral("damaged model: %1").arg(refusal.reason);

@@ -285,7 +285,7 @@ uint8_t CModeReglView::Type() const {
 }
 
 void CModeReglView::SetRegle(Ligne& ligne, uint8_t regle) {
-  ligne.regle = regle > 3 ? CModeRegl::regleNet : regle;
+  ligne.regle = regle > 3 ? static_cast<uint8_t>(CModeRegl::regleNet) : regle;
   std::memset(ligne.libelleRegle, 0, sizeof ligne.libelleRegle);
   const Chaine nom = CModeRegl::LibelleRegle(ligne.regle);
   std::strncpy(ligne.libelleRegle, nom.GetString(), sizeof ligne.libelleRegle - 1);
@@ -407,7 +407,7 @@ bool CModeReglView::Validate() {
     if (!ligne.pourcentage) continue;
     record[MR::Pourcentage.offset + n] = ligne.pourcentage;
     std::memcpy(record + MR::Delai.offset + 2 * n, &ligne.jours, sizeof ligne.jours);
-    record[MR::RegleTerme.offset + n] = ligne.regle > 3 ? CModeRegl::regleNet : ligne.regle;
+    record[MR::RegleTerme.offset + n] = ligne.regle > 3 ? static_cast<uint8_t>(CModeRegl::regleNet) : ligne.regle;
     record[MR::JourEcheance.offset + n] = ligne.le;
     record[MR::ModeCalcul.offset + n] = ligne.trenteJours;
     somme += ligne.pourcentage;

@@ -78,7 +78,7 @@ class Grid : public ::testing::Test {
     for (int n = from; n < from + count; ++n) {
       depots.InitBuffer();
       auto* r = static_cast<char*>(depots.GetBuffer());
-      std::snprintf(r + CDepot::kCode, 5, "%04d", n);
+      std::snprintf(r + CDepot::kCode, 5, "%04u", static_cast<unsigned>(n) % 10000u);
       std::snprintf(r + CDepot::kLibelle, 33, "Depot %d", n);
       if (cp) std::strncpy(r + 139, cp(n).c_str(), 9);
       ASSERT_GE(depots.Insert(), 0);
@@ -403,7 +403,7 @@ TEST_F(Grid, ColumnsBuiltFromTheLayoutAreSavedWithEveryChange) {
       changed = shown(grid);
       layout.SaveColumns(&grid);
     }
-    if (!c.apply) EXPECT_EQ(Stored(name.GetString(), "Column1"), "1367,60,0,4294967295,0l");
+    if (!c.apply) { EXPECT_EQ(Stored(name.GetString(), "Column1"), "1367,60,0,4294967295,0l"); }
     CGridCtrl again(nullptr, &m_owner);
     CGridLayout layout;
     again.GetDataSource()->SetData(&m_table);
@@ -572,7 +572,7 @@ TEST(GridHeadings, ColumnsWithoutASavedWidthShowTheirWholeHeading) {
     CGridData& data = *grid.GetDataSource();
     data.AddBufferColumn("Code", buffer, 0, 8, 0, 0, 0);
     data.AddBufferColumn(longer, buffer, 0, 8, 0, 0, 0);
-    data.AddBufferColumn("Seuil de r\xc3\xa9approvisionnement", buffer, 0, 8, 0, 40, 0);
+    data.AddBufferColumn("Seuil de r\xc3\xa9" "approvisionnement", buffer, 0, 8, 0, 40, 0);
     grid.SetUp();
     QHeaderView* header = grid.horizontalHeader();
     const QFontMetrics heading(GridFont(style.font));

@@ -367,8 +367,8 @@ void CBrowseGridMethodTralon::MergeContextMenu(QMenu* target, int menuId, int fr
   auto command = [this](QMenu* menu, int id) -> QAction* {
     // A command without a text here has no handler in this program.
     const bool register_ = EAppServices::Get() && EAppServices::Get()->IsFrontOffice();
-    const unsigned textId = id == kCmdResetFile && GetTableId() == kDeee ? IDS_RESET_DEEE
-                            : id == kCmdSaisieReglements && register_ ? IDS_SAISIE_REGLEMENTS
+    const unsigned textId = id == kCmdResetFile && GetTableId() == kDeee ? static_cast<unsigned>(IDS_RESET_DEEE)
+                            : id == kCmdSaisieReglements && register_ ? static_cast<unsigned>(IDS_SAISIE_REGLEMENTS)
                                                                       : static_cast<unsigned>(id);
     const Chaine text = Text(textId);
     if (text.IsEmpty()) return nullptr;

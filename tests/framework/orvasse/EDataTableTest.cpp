@@ -342,7 +342,7 @@ TEST_F(EDataTableTest, ALongWalkGoesOnFromWhereItStoodWhateverIsWrittenMeanwhile
     const std::string label = GetText(walker.GetBuffer(), family::label, 31);
     seen.push_back(GetText(walker.GetBuffer(), family::code, 6) + (label == "Sans nom" ? "" : "=" + label));
     const auto it = between.find(static_cast<int>(seen.size()));
-    if (it != between.end()) ASSERT_NO_FATAL_FAILURE(it->second());
+    if (it != between.end()) { ASSERT_NO_FATAL_FAILURE(it->second()); }
   }
   EXPECT_EQ(walker.IsError(), dbEndOfFile);
   std::vector<std::string> expected;
@@ -399,7 +399,7 @@ TEST_F(EDataTableTest, ListReadStepsMeetEachRecordOnceWhateverIsWrittenBetween) 
     EDataTable here(family::id, dossier.Schema());
     ASSERT_TRUE(here.StartTransaction());
     here.SetKeyRange(0, nullptr, 0, nullptr, 0);
-    if (here.GetFirst(0) >= 0) ASSERT_GE(here.DeleteLoop(), 0);
+    if (here.GetFirst(0) >= 0) { ASSERT_GE(here.DeleteLoop(), 0); }
     for (int i = 0; i < kCount; ++i) {
       here.InitBuffer();
       PutText(here.GetBuffer(), family::code, 6, code('F', i).c_str());
@@ -466,7 +466,7 @@ TEST_F(EDataTableTest, ListReadStepsMeetEachRecordOnceWhateverIsWrittenBetween) 
       if (i != 140 && i != 250) expected.push_back(code('F', i));
     expected.push_back(code('G', 140));
     EXPECT_EQ(seen, expected);
-    if (filtered) EXPECT_GT(walker.tested, kCount - 3);  // the filter saw every record
+    if (filtered) { EXPECT_GT(walker.tested, kCount - 3); }  // the filter saw every record
     // Read again by position: the records as they are stored now.
     ASSERT_GE(walker.RePos(where.at(code('F', 10))), 0);
     EXPECT_EQ(GetText(walker.GetBuffer(), family::label, 31), "rewritten");

@@ -1820,7 +1820,7 @@ TEST(EngineConnection, AConnectionFileThatIsNoRegularFileIsRefusedAtOnce) {
     const std::string path = folder.Path() + "/" + ESchema::kConnectionFile;
     const std::string what = c.what;
     if (what == "folder") std::filesystem::create_directory(path);
-    if (what == "fifo") ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    if (what == "fifo") { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }
     if (what == "zero") std::filesystem::create_symlink("/dev/zero", path);
     const auto start = Clock::now();
     Dossier dossier(folder.Path(), true);

@@ -348,7 +348,7 @@ TEST_F(ScreenSettingsPages, TicketColoursAreWrittenAllSixOnceOneIsChosen) {
   sheet.accept();
   EXPECT_EQ(ticket["Couleur En-tête 2"].Get(0u), 0x0000FFu);
   for (const CParamCouleursTicket::SCouleur& c : CParamCouleursTicket::kCouleurs)
-    if (c.id != CParamCouleursTicket::IDC_ENTETE2) EXPECT_EQ(ticket[c.valeur].Get(1u), c.defaut) << c.valeur;
+    if (c.id != CParamCouleursTicket::IDC_ENTETE2) { EXPECT_EQ(ticket[c.valeur].Get(1u), c.defaut) << c.valeur; }
 }
 
 // --- theme names ------------------------------------------------------------------

@@ -746,7 +746,7 @@ TEST_F(ListeTicketsTest, AColumnAddedLaterShowsTheComputedValuesOfEveryRow) {
       const CGridCol* colonne = rows.GetColumn(col);
       const QString attendu = ToQString(ReadFieldText(colonne->field, pieces.GetBuffer()));
       EXPECT_EQ(rows.data(rows.index(row, col), Qt::DisplayRole).toString(), attendu) << row << " " << col;
-      if (col >= montres) EXPECT_NE(attendu, QStringLiteral("ancien")) << col;
+      if (col >= montres) { EXPECT_NE(attendu, QStringLiteral("ancien")) << col; }
     }
   }
   // The same rows without a grid that reads cells in between: the record

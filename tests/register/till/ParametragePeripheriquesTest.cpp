@@ -44,7 +44,7 @@ TEST_F(ParametragePeripheriquesTest, CheckEmptiesTheEightSettingsOfRemovedDevice
   Configure(file, {{kEssaiDrawer, "T"}});
   EXPECT_EQ(VerifierPeripheriques(file.settings), 7);
   for (const auto& [section, key] : CRegisterSettings::kCheckedDevices)
-    if (Chaine(key) != "Tiroir") EXPECT_TRUE(file.settings.GetText(section, key).IsEmpty()) << key;
+    if (Chaine(key) != "Tiroir") { EXPECT_TRUE(file.settings.GetText(section, key).IsEmpty()) << key; }
   EXPECT_EQ(file.settings.GetText("Peripheriques", "Tiroir"), Chaine(KeyText(kEssaiDrawer, "T").c_str()));
   EXPECT_EQ(file.settings.GetText("Impressions", "Imprimante Coupon"), Chaine(gone.c_str()));  // not checked
 }

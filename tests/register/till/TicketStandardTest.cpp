@@ -105,7 +105,7 @@ class TicketStandard : public ::testing::Test {
     const Chaine chemin = CDeviceReportList(true, true).GetModelePathName(famille, "Standard");
     EXPECT_FALSE(chemin.IsEmpty()) << famille;
     CPiece pieces;
-    if (ticket >= 0) EXPECT_TRUE(pieces.RePosPiece(ticket));
+    if (ticket >= 0) { EXPECT_TRUE(pieces.RePosPiece(ticket)); }
     SPrintTicket requete;
     requete.modelePath = chemin;
     if (ticket >= 0) requete.piece = &pieces;

@@ -67,13 +67,13 @@ class TillDossier : public DocumentsDossier {
     const char* caisse = "001";
     uint8_t nature = 4;
     double montant = 0;
-    ETimeStamp quand;
+    ETimeStamp quand{};
     uint8_t origine = 1;
     uint8_t typePiece = 24;
     int32_t numeroPiece = 1;
     int32_t numero = 0;  // 0: the next one
     uint8_t remis = 0;
-    ETimeStamp cloture;
+    ETimeStamp cloture{};
     const char* mode = "";
   };
   // Written as stored, with its date and time of creation kept.
@@ -103,7 +103,7 @@ class TillDossier : public DocumentsDossier {
   struct Ticket {
     const char* caisse = "001";
     int32_t numero = 1;
-    ETimeStamp quand;
+    ETimeStamp quand{};
     double rendu = 0;
     double reste = 0;
     uint8_t clos = 0;

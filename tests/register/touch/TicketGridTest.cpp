@@ -189,8 +189,9 @@ TEST_F(TicketGridTest, TitlesWholeTakeASmallerFontOnlyWhereTheRoomAsksForIt) {
     int total = 0;
     for (int i = 0; i < header->count(); ++i) {
       total += header->sectionSize(i);
-      if (c.width > wide / 2)
+      if (c.width > wide / 2) {
         EXPECT_GT(header->sectionSize(i), metrics.horizontalAdvance(kHeaders[i])) << c.room << " " << i;
+      }
     }
     EXPECT_EQ(total, grid.viewport()->width()) << c.room;
   }

@@ -385,7 +385,7 @@ TEST_F(GridTest, ACellSentElsewhereAsItOpensLeavesNoEditorBehind) {
     ASSERT_NE(m_grid.GetEditor(), nullptr) << onFocus;
     EXPECT_EQ(QApplication::focusWidget(), m_grid.GetEditor()) << onFocus;
     EXPECT_EQ(editors(), 1) << onFocus;
-    if (!onFocus) EXPECT_EQ(Price(m_grid.GetBuffer()), "7.00");
+    if (!onFocus) { EXPECT_EQ(Price(m_grid.GetBuffer()), "7.00"); }
     m_grid.CancelCurrent();
   }
   EXPECT_DOUBLE_EQ(Get<double>(m_grid.GetBuffer(), line::qty), 1);

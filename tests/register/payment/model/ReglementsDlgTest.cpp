@@ -258,7 +258,7 @@ TEST_F(EcranReglementsTest, PaymentModesComeFourByPage) {
   // Four modes: one page, no page key.
   {
     CModeRegl modes;
-    if (modes.GetEqual(0, "ES\0\0\0\0\0", CModeRegl::kTailleCode) >= 0) ASSERT_TRUE(modes.DeleteOne());
+    if (modes.GetEqual(0, "ES\0\0\0\0\0", CModeRegl::kTailleCode) >= 0) { ASSERT_TRUE(modes.DeleteOne()); }
   }
   Ouvrir();
   EXPECT_EQ(ModesAffiches(), QStringList({"Carte bancaire", ToQString(Chaine("Chèque")), ToQString(Chaine("Espèces")), "Titre restaurant"}));

@@ -53,7 +53,7 @@ TEST(PaveNumOnScreen, ThePadAndThePaymentDialogsAtTheRegistersScreenSize) {
     EXPECT_GE(t->height(), 40) << t->objectName().toStdString();
     EXPECT_GE(t->width(), 60) << t->objectName().toStdString();
     for (CHoverButtonEx* u : touches) {
-      if (u != t) EXPECT_FALSE(t->geometry().intersects(u->geometry())) << t->objectName().toStdString();
+      if (u != t) { EXPECT_FALSE(t->geometry().intersects(u->geometry())) << t->objectName().toStdString(); }
     }
   }
   auto afficheur = [&] {
@@ -150,8 +150,9 @@ TEST(PaveNumOnScreen, ThePadAndThePaymentDialogsAtTheRegistersScreenSize) {
     if (!l->isVisible() || l->text().isEmpty()) continue;
     EXPECT_TRUE(reglement.rect().contains(l->geometry())) << l->objectName().toStdString();
     // Every amount fits its place in full.
-    if (l->alignment() & Qt::AlignRight)
+    if (l->alignment() & Qt::AlignRight) {
       EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->width()) << l->objectName().toStdString();
+    }
   }
   for (CHoverButtonEx* b : reglement.findChildren<CHoverButtonEx*>()) {
     if (!b->isVisible()) continue;

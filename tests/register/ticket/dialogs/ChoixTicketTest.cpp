@@ -51,7 +51,7 @@ class ChoixTicket : public DialoguesTest {
   std::vector<uint8_t> Programme(int16_t numero, int n) {
     CArticleOffertFidelite offerts;
     for (int i = 1; i <= n; ++i) {
-      char code[8];
+      char code[16];
       std::snprintf(code, sizeof code, "O%02d", i);
       AjouterArticle(code, 2.0 * i);
       offerts.InitBuffer();

@@ -166,7 +166,7 @@ TEST_F(GammeDlg, ShowingTheCodes) {
     EXPECT_EQ(legendes, (std::vector<std::string>{"L", "S"}));
     // The text goes to the tooltip; a value without text keeps its code.
     for (const CGammeButton* b : d.GetBoutons())
-      if (b->isVisibleTo(&d)) EXPECT_TRUE(b->HasToolTip());
+      if (b->isVisibleTo(&d)) { EXPECT_TRUE(b->HasToolTip()); }
   });
 }
 

@@ -42,9 +42,10 @@ class ReglementsOnScreen : public PaymentTest {
       EXPECT_TRUE(dialogue.ClientRect().contains(enfant->geometry())) << enfant->objectName().toStdString();
     }
     for (QLabel* libelle : dialogue.findChildren<QLabel*>())
-      if (libelle->isVisible())
+      if (libelle->isVisible()) {
         EXPECT_LE(libelle->fontMetrics().horizontalAdvance(libelle->text()), libelle->width())
             << libelle->objectName().toStdString() << " " << libelle->text().toStdString();
+      }
     for (CHoverButtonEx* bouton : dialogue.findChildren<CHoverButtonEx*>())
       if (bouton->isVisible()) {
         EXPECT_GE(bouton->height(), 30) << bouton->objectName().toStdString();

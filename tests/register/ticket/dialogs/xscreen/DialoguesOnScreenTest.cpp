@@ -60,8 +60,9 @@ class DialoguesOnScreen : public DialoguesTest {
       QTest::qWait(100);
       EXPECT_TRUE(m_ecran.contains(dialogue.frameGeometry())) << dialogue.windowTitle().toStdString();
       for (QWidget* enfant : dialogue.template findChildren<QWidget*>())
-        if (enfant->isVisibleTo(&dialogue) && enfant->parentWidget() == &dialogue)
+        if (enfant->isVisibleTo(&dialogue) && enfant->parentWidget() == &dialogue) {
           EXPECT_TRUE(dialogue.rect().contains(enfant->geometry())) << enfant->objectName().toStdString();
+        }
       etapes(dialogue);
       if (dialogue.isVisible()) dialogue.done(QDialog::Rejected);
     });
