@@ -19,31 +19,37 @@ QLinearGradient CCaisseTheme::CaptionGradient(const ICaissePaneInfos& infos, con
   return gradient;
 }
 
-QRect CCaisseTheme::TextRect(const QRect& caption, bool vertical) {
-  if (vertical) return caption.adjusted(1, 6, 0, -4 - 2);
-  return caption.adjusted(6, 1, -4 - 2, 0);
+QRect CCaisseTheme::TextRect(const QRect& room, bool vertical) {
+  if (vertical) return room.adjusted(1, 6, 0, -4 - 2);
+  return room.adjusted(0, 1, 0, 0);
 }
 
 QString CCaisseTheme::ShownText(const QString& text, const QFont& font, const QRect& rect, bool vertical) {
-  return QFontMetrics(font).elidedText(text, Qt::ElideRight, vertical ? rect.height() : rect.width());
+  return Fit(text, font, rect, vertical).text;
+}
+
+CaptionText CCaisseTheme::Fit(const QString& text, const QFont& font, const QRect& rect, bool vertical) {
+  return vertical ? FitCaptionText(text, font, rect.height(), rect.width())
+                  : FitCaptionText(text, font, rect.width(), rect.height());
 }
 
 int CCaisseTheme::DrawCaptionText(QPainter& painter, const QString& text, const QRect& rect, bool vertical,
                                   const QFont& font) {
   if (text.isEmpty()) return 0;
-  const QString shown = ShownText(text, font, rect, vertical);
+  const CaptionText shown = Fit(text, font, rect, vertical);
+  const int flags = Qt::AlignCenter | (shown.twoLines ? 0 : Qt::TextSingleLine);
   painter.save();
-  painter.setFont(font);
+  painter.setFont(shown.font);
   int extent = 0;
   if (!vertical) {
-    painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, shown);
+    painter.drawText(rect, flags, shown.text);
   } else if (rect.height() > 0) {
     // Along the caption, read from top to bottom, centred across it.
     painter.translate(rect.right() + 1, rect.top());
     painter.rotate(90);
-    painter.drawText(QRect(0, 0, rect.height(), rect.width()), Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip,
-                     shown);
-    extent = QFontMetrics(font).horizontalAdvance(shown);
+    const QRect along(0, 0, rect.height(), rect.width());
+    painter.drawText(along, flags | Qt::TextDontClip, shown.text);
+    extent = QFontMetrics(shown.font).boundingRect(along, flags, shown.text).width();
   }
   painter.restore();
   return extent;

@@ -1,5 +1,7 @@
 #include "register/touch/CXTCaptionCaisse.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -10,7 +12,62 @@
 namespace {
 // The height the buttons take: the caption less a pixel above and below.
 constexpr int kH = CXTCaptionCaisse::kCaptionHeight - 2;
+// A smaller title font, in whole pixels, down to this share of the
+// caption's font and never under kMinTitlePixels.
+constexpr double kMinTitleShare = 0.75;
+constexpr int kMinTitlePixels = 8;
+// Beside a button and from a side without one.
+constexpr int kBesideButton = 4, kFromSide = 10;
+
+// `text` broken at the space that leaves the shorter longest line.
+QString TwoLines(const QString& text, const QFontMetrics& metrics, int& widest) {
+  QString best;
+  widest = -1;
+  for (qsizetype at = text.indexOf(QLatin1Char(' ')); at > 0; at = text.indexOf(QLatin1Char(' '), at + 1)) {
+    const QString first = text.left(at), second = text.mid(at + 1).trimmed();
+    if (second.isEmpty()) continue;
+    const int width = qMax(metrics.horizontalAdvance(first), metrics.horizontalAdvance(second));
+    if (widest < 0 || width < widest) {
+      widest = width;
+      best = first + QLatin1Char('\n') + second;
+    }
+  }
+  return best;
+}
+
 }  // namespace
+
+CaptionText FitCaptionText(const QString& title, const QFont& font, int length, int thickness) {
+  CaptionText fitted{font, title, false};
+  if (title.isEmpty() || length <= 0) {
+    fitted.text.clear();
+    return fitted;
+  }
+  if (QFontMetrics(font).horizontalAdvance(title) <= length) return fitted;
+  const int pixels = QFontInfo(font).pixelSize();
+  const int smallest = qMax(kMinTitlePixels, static_cast<int>(pixels * kMinTitleShare + 0.5));
+  auto sized = [&](int size) {
+    QFont smaller = font;
+    smaller.setPixelSize(size);
+    return smaller;
+  };
+  // One line in a smaller font, then two lines from the font's own size.
+  for (int size = pixels - 1; size >= smallest; --size) {
+    const QFont smaller = sized(size);
+    if (QFontMetrics(smaller).horizontalAdvance(title) <= length) return {smaller, title, false};
+  }
+  for (int size = pixels; size >= smallest; --size) {
+    const QFont smaller = size == pixels ? font : sized(size);
+    const QFontMetrics metrics(smaller);
+    if (2 * metrics.height() > thickness) continue;
+    int widest = 0;
+    const QString lines = TwoLines(title, metrics, widest);
+    if (lines.isEmpty()) break;
+    if (widest <= length) return {smaller, lines, true};
+  }
+  fitted.text = QFontMetrics(font).elidedText(title, Qt::ElideRight, length);
+  return fitted;
+}
 
 CXTCaptionCaisse::CXTCaptionCaisse(CXTPDockingPaneCaisse* pane, QWidget* parent) : QWidget(parent), m_pane(pane) {
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -85,17 +142,17 @@ void CXTCaptionCaisse::OnSubtotal() {
 }
 
 QRect CXTCaptionCaisse::TextRect() const {
-  // Beside the buttons, 10 pixels in from each side.
-  int left = 10, right = width() - 10;
+  int left = kFromSide, right = width() - kFromSide;
   for (CHoverButtonEx* b : {m_previous, m_subtotal})
-    if (b) left = qMax(left, b->geometry().right() + 1 + 10);
-  if (m_next) right = qMin(right, m_next->x() - 10);
+    if (b) left = qMax(left, b->geometry().right() + 1 + kBesideButton);
+  if (m_next) right = qMin(right, m_next->x() - kBesideButton);
   return QRect(left, 0, qMax(0, right - left), height());
 }
 
 QString CXTCaptionCaisse::ShownText() const {
   const QString title = m_pane ? m_pane->windowTitle() : QString();
-  return fontMetrics().elidedText(title, Qt::ElideRight, TextRect().width());
+  const QRect room = TextRect();
+  return FitCaptionText(title, font(), room.width(), room.height()).text;
 }
 
 bool CXTCaptionCaisse::IsVertical() const {
@@ -108,17 +165,19 @@ void CXTCaptionCaisse::paintEvent(QPaintEvent*) {
       m_pane->GetManager()->GetCustomTheme()->DrawCaption(painter, *this))
     return;
   painter.fillRect(rect(), palette().color(QPalette::Window));
-  const QString text = ShownText();
-  if (text.isEmpty()) return;
+  const QRect area = TextRect();
+  const CaptionText text =
+      FitCaptionText(m_pane ? m_pane->windowTitle() : QString(), font(), area.width(), area.height());
+  if (text.text.isEmpty()) return;
   if (m_upsideDown) {
     // Turned about the caption, to read from the other side of the screen.
     painter.translate(width(), height());
     painter.rotate(180);
   }
-  const QRect area = TextRect();
   const QRect drawn = m_upsideDown ? QRect(width() - area.right() - 1, 0, area.width(), height()) : area;
   painter.setPen(palette().color(QPalette::WindowText));
-  painter.drawText(drawn, m_alignment | Qt::TextSingleLine, text);
+  painter.setFont(text.font);
+  painter.drawText(drawn, m_alignment | (text.twoLines ? 0 : Qt::TextSingleLine), text.text);
 }
 
 void CXTCaptionCaisse::resizeEvent(QResizeEvent* event) {

@@ -1,11 +1,14 @@
 #pragma once
 // CXTCaptionCaisse: the caption bar of a sales-screen pane (the title-bar
-// widget of its dock): the pane's title elided to fit, right-aligned by
+// widget of its dock): the pane's title fitted to its room (FitCaptionText),
+// right-aligned by
 // default, drawable upside down for a display that faces the customer, and
 // the touch-sized navigation buttons "<<" and ">>" and, for the ticket,
 // "+"/"-" for its sub-total view. The buttons' commands go to every
 // descendant of the pane that takes pane commands. It has no close, float
 // or menu button.
+#include <QFont>
+#include <QString>
 #include <QWidget>
 
 #include "base/Chaine.h"
@@ -14,6 +17,18 @@ class CHoverButtonEx;
 class CXTCaptionCaisse;
 class CXTPDockingPaneCaisse;
 class QPainter;
+
+// A caption's text as drawn in a room `length` pixels long and `thickness`
+// across: in `font` when it fits; else in the largest smaller size, down
+// to three quarters of it and never under 8 pixels, that holds it on one
+// line, then on two lines broken at a space; else on one line in `font`,
+// ending with an ellipsis.
+struct CaptionText {
+  QFont font;
+  QString text;  // two lines have a line feed between them
+  bool twoLines = false;
+};
+CaptionText FitCaptionText(const QString& title, const QFont& font, int length, int thickness);
 
 // What the contents of a pane implement to receive the caption's commands.
 class IPaneCommandTarget {
@@ -55,13 +70,14 @@ class CXTCaptionCaisse : public QWidget {
 
   CXTPDockingPaneCaisse* GetPane() const { return m_pane; }
   // Qt alignment flags of the text; right-aligned and vertically centred
-  // by default, always on one line ending with "..." when it does not fit.
+  // by default.
   void SetTextFormat(int alignment) { m_alignment = alignment; update(); }
   void SetUpsideDown(bool upsideDown) { m_upsideDown = upsideDown; update(); }
   bool IsUpsideDown() const { return m_upsideDown; }
-  // The text as drawn in the current width.
+  // The text as drawn in the current size (FitCaptionText).
   QString ShownText() const;
-  // Where the text goes: beside the buttons, 10 pixels in from each side.
+  // Where the text goes: 4 pixels beside a button, 10 in from a side
+  // without one.
   QRect TextRect() const;
   // Vertical: the caption runs down the left side of its pane.
   bool IsVertical() const;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QTest>
@@ -129,6 +131,58 @@ TEST_F(PanesTest, PlusSwitchesTheTicketOnlyAndIsForwardedEverywhere) {
   m_ticket->GetCaption()->CreateNavigationButtons(true);
   QTest::mouseClick(m_ticket->GetCaption()->GetNextButton(), Qt::LeftButton);
   EXPECT_EQ(m_ticketContent->commands.back().first, CXTCaptionCaisse::kCmdNext);
+}
+
+// A title too long for its room takes a smaller font, then two lines,
+// before it is cut short; each case on the limit of its branch.
+TEST_F(PanesTest, ACaptionTitleShrinksThenTakesTwoLinesBeforeItIsCut) {
+  const QFont font = QApplication::font();
+  const int pixels = QFontInfo(font).pixelSize();
+  const QFontMetrics metrics(font);
+  const QString title = QStringLiteral("Pavé numérique");
+  const int whole = metrics.horizontalAdvance(title);
+  const int word = metrics.horizontalAdvance(QStringLiteral("numérique"));
+  const int twoLines = 2 * metrics.height();
+  QFont smallest = font;
+  smallest.setPixelSize(qMax(8, static_cast<int>(pixels * 0.75 + 0.5)));
+  const int twoSmallest = 2 * QFontMetrics(smallest).height();
+  struct Case {
+    const char* what;
+    QString title;
+    int length, thickness;
+    QString shown;    // empty: cut short with an ellipsis
+    bool smaller;     // a smaller font than the caption's
+  } cases[] = {
+      {"fits", title, whole, 10, title, false},
+      {"one pixel short", title, whole - 1, 10, title, true},
+      {"two lines", title, word, twoLines, QStringLiteral("Pavé\nnumérique"), false},
+      {"two lines, in a smaller font where thinner", title, word, twoLines - 1, QStringLiteral("Pavé\nnumérique"),
+       true},
+      {"too thin for two lines", title, word, twoSmallest - 1, QString(), false},
+      {"no space to break at", QStringLiteral("Pavénumérique"), word, 4 * twoLines, QString(), false},
+      {"no room", title, 0, 40, QStringLiteral("-"), false},
+  };
+  for (const Case& c : cases) {
+    const CaptionText fitted = FitCaptionText(c.title, font, c.length, c.thickness);
+    const int size = QFontInfo(fitted.font).pixelSize();
+    if (c.shown == QStringLiteral("-")) {
+      EXPECT_TRUE(fitted.text.isEmpty()) << c.what;
+      continue;
+    }
+    if (c.shown.isEmpty()) {
+      EXPECT_TRUE(fitted.text.endsWith(QChar(0x2026))) << c.what << " " << fitted.text.toStdString();
+      EXPECT_LE(metrics.horizontalAdvance(fitted.text), c.length) << c.what;
+    } else {
+      EXPECT_EQ(fitted.text, c.shown) << c.what;
+    }
+    EXPECT_EQ(fitted.twoLines, fitted.text.contains(QLatin1Char('\n'))) << c.what;
+    // Never under three quarters of the caption's font; each line within
+    // the room.
+    EXPECT_EQ(size < pixels, c.smaller) << c.what << " " << size << " " << pixels;
+    EXPECT_GE(size, qMax(8, static_cast<int>(pixels * 0.75 + 0.5))) << c.what;
+    for (const QString& line : fitted.text.split(QLatin1Char('\n')))
+      EXPECT_LE(QFontMetrics(fitted.font).horizontalAdvance(line), c.length) << c.what;
+  }
 }
 
 TEST_F(PanesTest, ALongCaptionEndsWithAnEllipsisAndTurnsUpsideDown) {

@@ -12,8 +12,10 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <vector>
 #include <filesystem>
 
+#include "register/screen/CCaisseTheme.h"
 #include "register/screen/CEcranVenteFrame.h"
 #include "register/screen/CLignesTicketModel.h"
 #include "register/touch/CXTCaptionCaisse.h"
@@ -124,6 +126,18 @@ TEST_F(EcranVenteOnScreen, TheFrameItsPanesAndItsMenusOnTheScreen) {
     EXPECT_TRUE(dedans.contains(place)) << id;
     EXPECT_GE(pane->height(), CXTCaptionCaisse::kCaptionHeight) << id;
     EXPECT_GT(pane->GetCaption()->height(), 0) << id;
+  }
+  // The numeric pad's title shows whole, shrunk or on two lines where its
+  // pane is narrow, and so do the family pad's on the wider screen.
+  std::vector<int> entiers = {CEcranVenteFrame::kPanePaveNum, CEcranVenteFrame::kPaneTicket};
+  if (ScreenSize() == "1366x768") entiers.push_back(CEcranVenteFrame::kPaneFamilles);
+  for (const int id : entiers) {
+    CXTCaptionCaisse* caption = frame->GetPane(id)->GetCaption();
+    const QString titre = frame->GetPane(id)->windowTitle();
+    const QString montre =
+        CCaisseTheme::ShownText(titre, caption->font(), CCaisseTheme::TextRect(caption->TextRect(), false), false);
+    EXPECT_EQ(QString(montre).replace(QLatin1Char('\n'), QLatin1Char(' ')), titre)
+        << id << " " << montre.toStdString() << " " << ScreenSize();
   }
   const QRect ticket(frame->GetPane(CEcranVenteFrame::kPaneTicket)->mapTo(frame, QPoint(0, 0)),
                      frame->GetPane(CEcranVenteFrame::kPaneTicket)->size());
