@@ -88,15 +88,15 @@ CHoverButtonEx* CXTCaptionCaisse::MakeButton(const QString& caption, int id, con
 bool CXTCaptionCaisse::CreateNavigationButtons(bool reposition) {
   if (!m_pane) return false;
   if (!m_previous) {
-    m_previous = MakeButton(QStringLiteral("<<"), kCmdPrevious, QRect(1, 1, 2 * (kH + 1) - 1, kH));
+    m_previous = MakeButton(QStringLiteral("<<"), kCmdPrevious, QRect(1, 1, NavigationWidth(), kH));
     connect(m_previous, &QAbstractButton::clicked, this, [this] { Forward(kCmdPrevious, m_previous); });
   }
   if (!m_next) {
-    m_next = MakeButton(QStringLiteral(">>"), kCmdNext, QRect(1, 1, 2 * (kH + 1) - 1, kH));
+    m_next = MakeButton(QStringLiteral(">>"), kCmdNext, QRect(1, 1, NavigationWidth(), kH));
     connect(m_next, &QAbstractButton::clicked, this, [this] { Forward(kCmdNext, m_next); });
     reposition = true;
   }
-  if (reposition) m_next->move(width() - 2 * (kH + 1), 1);
+  if (reposition) PlaceNavigationButtons();
   update();
   return true;
 }
@@ -180,9 +180,18 @@ void CXTCaptionCaisse::paintEvent(QPaintEvent*) {
   painter.drawText(drawn, m_alignment | (text.twoLines ? 0 : Qt::TextSingleLine), text.text);
 }
 
+int CXTCaptionCaisse::NavigationWidth() const { return qMin(2 * (kH + 1) - 1, qMax(kH, (width() - 3) / 2)); }
+
+void CXTCaptionCaisse::PlaceNavigationButtons() {
+  const int w = NavigationWidth();
+  for (CHoverButtonEx* b : {m_previous, m_next})
+    if (b && b->width() != w) b->SetButtonSize(w, kH);
+  if (m_next) m_next->move(width() - w - 1, 1);
+}
+
 void CXTCaptionCaisse::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  if (m_next) m_next->move(width() - 2 * (kH + 1), 1);
+  PlaceNavigationButtons();
 }
 
 void CXTCaptionCaisse::mouseDoubleClickEvent(QMouseEvent* event) {

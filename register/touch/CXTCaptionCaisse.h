@@ -105,6 +105,11 @@ class CXTCaptionCaisse : public QWidget {
 
  private:
   CHoverButtonEx* MakeButton(const QString& caption, int id, const QRect& rect);
+  // "<<" and ">>" are two caption heights wide, narrower where the caption
+  // cannot hold both side by side (never under one height); ">>" at the
+  // right end.
+  int NavigationWidth() const;
+  void PlaceNavigationButtons();
   void Forward(int id, QWidget* sender);
   void OnSubtotal();
 

@@ -105,6 +105,18 @@ TEST_F(PanesTest, NextStaysAtTheRightEndAfterAResize) {
     EXPECT_EQ(caption->GetNextButton()->geometry().topLeft(), QPoint(caption->width() - 2 * (h + 1), 1));
     EXPECT_EQ(caption->GetPreviousButton()->geometry().topLeft(), QPoint(1, 1));
   }
+  // A pane narrower than the two buttons side by side narrows them.
+  m_frame.resizeDocks({m_ticket}, {100}, Qt::Horizontal);
+  QApplication::processEvents();
+  ASSERT_LT(caption->width(), 4 * (h + 1));
+  const QRect previous = caption->GetPreviousButton()->geometry(), next = caption->GetNextButton()->geometry();
+  EXPECT_LT(previous.right(), next.left()) << caption->width();
+  EXPECT_EQ(next.right(), caption->width() - 2);
+  EXPECT_GE(previous.width(), h);
+  EXPECT_EQ(previous.width(), next.width());
+  m_frame.resizeDocks({m_ticket}, {410}, Qt::Horizontal);
+  QApplication::processEvents();
+  EXPECT_EQ(caption->GetNextButton()->geometry(), QRect(caption->width() - 2 * (h + 1), 1, 2 * (h + 1) - 1, h));
   EXPECT_EQ(caption->GetSubtotalButton()->geometry(), QRect(2 * h + 3, 1, h, h));
   EXPECT_EQ(caption->GetNextButton()->GetFaceColor(), screen_store::kOrange);
 }
