@@ -1,6 +1,8 @@
 #include "framework/palvik/ERegKey.h"
 
+#include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 #include <QSettings>
@@ -26,6 +28,17 @@ Chaine& ProgramPrefix() {
   return prefix;
 }
 
+// Moves each time the program's prefix is set.
+std::atomic<uint64_t>& PrefixChanges() {
+  static std::atomic<uint64_t> changes{0};
+  return changes;
+}
+
+// What the settings folder is found from: the variable naming it, else
+// what the user's configuration folder is found from.
+constexpr const char* kFolderVariables[] = {"TRALON_SETTINGS_ROOT", "XDG_CONFIG_HOME", "HOME"};
+constexpr size_t kFolderVariableCount = sizeof kFolderVariables / sizeof *kFolderVariables;
+
 // Keys are joined with '\' as written in the code; the store uses '/'.
 Chaine JoinPath(const Chaine& a, const Chaine& b) {
   if (a.IsEmpty()) return b;
@@ -35,11 +48,51 @@ Chaine JoinPath(const Chaine& a, const Chaine& b) {
 
 }  // namespace
 
+struct ERegKey::StoreNames {
+  // The variables as they were when the names were built (null: unset).
+  std::string variables[kFolderVariableCount];
+  bool set[kFolderVariableCount] = {};
+  uint64_t prefixChanges = 0;
+  QString file, path;
+
+  bool Current() const {
+    if (prefixChanges != PrefixChanges().load(std::memory_order_acquire)) return false;
+    for (size_t i = 0; i < kFolderVariableCount; ++i) {
+      const char* value = std::getenv(kFolderVariables[i]);
+      if ((value != nullptr) != set[i] || (value && std::strcmp(value, variables[i].c_str()) != 0)) return false;
+      // The folder named: the others do not count.
+      if (i == 0 && value && *value) return true;
+    }
+    return true;
+  }
+};
+
 ERegKey::ERegKey(const Chaine& path, uint32_t root) { SetKey(path, root); }
 
 void ERegKey::SetKey(const Chaine& path, uint32_t root) {
+  if (m_names && root == m_root && path == m_path && m_names->Current()) return;
   m_path = path;
   m_root = root;
+  auto names = std::make_shared<StoreNames>();
+  names->prefixChanges = PrefixChanges().load(std::memory_order_acquire);
+  for (size_t i = 0; i < kFolderVariableCount; ++i) {
+    const char* value = std::getenv(kFolderVariables[i]);
+    names->set[i] = value != nullptr;
+    if (value) names->variables[i] = value;
+  }
+  names->file = ToQString(GetStoreFile());
+  names->path = ToQString(GetStorePath());
+  m_names = std::move(names);
+}
+
+void ERegKey::GetStoreNames(QString& file, QString& path) const {
+  if (m_names && m_names->Current()) {
+    file = m_names->file;
+    path = m_names->path;
+    return;
+  }
+  file = ToQString(GetStoreFile());
+  path = ToQString(GetStorePath());
 }
 
 ERegKey ERegKey::SubKey(const Chaine& name) const { return ERegKey(JoinPath(m_path, name), m_root); }
@@ -49,6 +102,7 @@ ERegValue ERegKey::operator[](const Chaine& name) const { return ERegValue(*this
 void ERegKey::SetDefaultRoot(const Chaine& application, const Chaine& company) {
   std::lock_guard<std::mutex> hold(RootLock());
   ProgramPrefix() = JoinPath(JoinPath("Software", company), application);
+  PrefixChanges().fetch_add(1, std::memory_order_acq_rel);
 }
 
 Chaine ERegKey::GetSettingsFolder() {

@@ -10,6 +10,7 @@
 // thread; each access sees what the others wrote.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ constexpr uint32_t EREG_ROOT_PROGRAM = 0x80000010;
 constexpr uint32_t EREG_ROOT_PROGRAM_MACHINE = 0x80000011;
 
 class ERegValue;
+class QString;
 
 class ERegKey {
  public:
@@ -108,8 +110,16 @@ class ERegKey {
   uint64_t GetChangeStamp() const;
 
  private:
+  friend class RegStore;
+  // The file and store path of the key as the store reads them; built when
+  // the key is set and kept while the settings folder and the program's
+  // prefix stay those they were built from (else built again each time).
+  struct StoreNames;
+  void GetStoreNames(QString& file, QString& path) const;
+
   uint32_t m_root = EREG_ROOT_PROGRAM;
   Chaine m_path;
+  std::shared_ptr<const StoreNames> m_names;
 };
 
 struct ERegKey::RegFileValue {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <set>
 #include <memory>
 
 #include <QByteArray>
@@ -60,6 +61,8 @@ class Store {
 
 struct ERegBatch::Files {
   std::map<QString, std::unique_ptr<QSettings>> stores;
+  // The files the batch changed: the others have nothing to write.
+  std::set<QString> changed;
 };
 
 ERegBatch::ERegBatch() : m_outer(t_batch == nullptr), m_files(std::make_unique<Files>()) {
@@ -75,7 +78,7 @@ bool ERegBatch::Close() {
   t_batch = nullptr;
   bool ok = true;
   for (auto& [file, settings] : m_files->stores) {
-    settings->sync();
+    if (m_files->changed.count(file)) settings->sync();
     ok = ok && settings->status() == QSettings::NoError;
   }
   m_files->stores.clear();
@@ -87,6 +90,10 @@ QSettings* ERegBatch::StoreOf(const QString& file) {
   std::unique_ptr<QSettings>& settings = t_batch->m_files->stores[file];
   if (!settings) settings = std::make_unique<QSettings>(file, QSettings::IniFormat);
   return settings.get();
+}
+
+void ERegBatch::NoteChange(const QString& file) {
+  if (t_batch) t_batch->m_files->changed.insert(file);
 }
 
 ERegValue::ERegValue(const ERegKey& key, const Chaine& name) : m_key(key), m_name(name) {}

@@ -65,6 +65,9 @@ class ERegBatch {
 
   // The store of `file` within the batch of this thread; null outside one.
   static QSettings* StoreOf(const QString& file);
+  // A change made to `file` within the batch of this thread, which its end
+  // writes; nothing outside one.
+  static void NoteChange(const QString& file);
 
  private:
   struct Files;  // the stores by file

@@ -33,7 +33,8 @@ bool Within(const QString& inner, const QString& outer) {
 
 }  // namespace
 
-RegStore::RegStore(const ERegKey& key) : m_file(ToQString(key.GetStoreFile())), m_path(ToQString(key.GetStorePath())) {
+RegStore::RegStore(const ERegKey& key) {
+  key.GetStoreNames(m_file, m_path);
   m_settings = ERegBatch::StoreOf(m_file);
   if (!m_settings) {
     m_own = std::make_unique<QSettings>(m_file, QSettings::IniFormat);
@@ -69,7 +70,10 @@ bool RegStore::Done() {
     const std::lock_guard<std::mutex> hold(changes.lock);
     changes.byKey[{m_file, m_path}] = ++changes.last;
   }
-  if (!m_own) return true;  // the batch's end tells
+  if (!m_own) {
+    ERegBatch::NoteChange(m_file);
+    return true;  // the batch's end tells
+  }
   m_settings->sync();
   return m_settings->status() == QSettings::NoError;
 }

@@ -307,8 +307,8 @@ void CListeTicketsView::Rouvrir(bool attente) {
 void CListeTicketsView::AllerAuDernier() {
   m_grid->clearSelection();
   if (m_rows.rowCount() == 0) return;
-  const int row = m_rows.RefreshLast();
-  m_grid->GoToRow(std::max(row >= 0 ? row : m_rows.rowCount() - 1, 0));
+  // The row RefreshLast finds is made current by it already.
+  if (m_rows.RefreshLast() < 0) m_grid->GoToRow(m_rows.rowCount() - 1);
 }
 
 std::vector<long> CListeTicketsView::GetSelection() {

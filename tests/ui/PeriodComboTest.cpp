@@ -292,6 +292,38 @@ TEST_F(PeriodComboTest, TheHighestSavedIndexIsTheLastInventory) {
   }
 }
 
+// Set up again, the combo makes its entries again whenever what they come
+// from changed since: "Toutes" offered or not, the last inventory offered
+// or not, its entries taken away.
+TEST_F(PeriodComboTest, SetUpAgainFromOtherSourcesMakesItsEntriesAgain) {
+  QWidget owner;
+  Combo combo(&owner, EDate(2017, 3, 15), EDate(2017, 1, 31));
+  combo.SetNotifyAfterInit(false);
+  EDate start, end;
+  const struct {
+    int table;
+    bool inventory;
+    int count;
+    const char *first, *last;
+  } cases[] = {
+      {0, false, 17, "Aujourd'hui", "Personnalisée"},
+      {1190, false, 18, "Toutes", "Personnalisée"},
+      {1190, true, 19, "Toutes", "Dernier Inventaire"},
+      {0, true, 18, "Aujourd'hui", "Dernier Inventaire"},
+      {0, false, 17, "Aujourd'hui", "Personnalisée"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    combo.Init(nullptr, nullptr, &start, &end, nullptr, c.table, 0, 0, 0, c.inventory);
+    ASSERT_EQ(combo.count(), c.count);
+    EXPECT_EQ(combo.itemText(0), ToQString(Chaine(c.first)));
+    EXPECT_EQ(combo.itemText(c.count - 1), ToQString(Chaine(c.last)));
+  }
+  combo.clear();
+  combo.Init(nullptr, nullptr, &start, &end, nullptr, 0, 0, 0, 0, false);
+  EXPECT_EQ(combo.count(), 17);
+}
+
 }  // namespace
 
 }  // namespace period_combo_test

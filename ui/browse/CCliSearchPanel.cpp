@@ -186,16 +186,7 @@ void CCliSearchPanel::CreateGroups() {
   m_filtre = new QComboBox(this);
   m_filtre->setObjectName(QStringLiteral("ctl%1").arg(IDC_FILTRE));
   AddControlItem(kGroupeFiltres, m_filtre);
-  FillFilterCombo(m_filtre, false);
-  {
-    const Chaine saved = m_settings["Filtre"].Get(Chaine());
-    const int at = saved.IsEmpty() ? -1 : m_filtre->findText(ToQString(saved), Qt::MatchExactly);
-    if (at >= 0) {
-      const QSignalBlocker quiet(m_filtre);
-      m_filtre->setCurrentIndex(at);
-      OnFilterSelected(m_filtre);
-    }
-  }
+  RestoreFilter();
   connect(m_filtre, &QComboBox::activated, this, [this] { OnFilterSelected(m_filtre); });
 
   m_devise = new QComboBox(this);
@@ -243,17 +234,7 @@ void CCliSearchPanel::RestoreValues() {
   m_numero = SNoPiece();
   m_numeroEdit->SetNoPiece(&m_numero);
   m_recherche->SetValue(QVariant());
-  {
-    // A saved filter shows selected, as when the groups are made.
-    const QSignalBlocker quiet(m_filtre);
-    FillFilterCombo(m_filtre, false);
-    const Chaine saved = m_settings["Filtre"].Get(Chaine());
-    const int at = saved.IsEmpty() ? -1 : m_filtre->findText(ToQString(saved), Qt::MatchExactly);
-    if (at >= 0) {
-      m_filtre->setCurrentIndex(at);
-      OnFilterSelected(m_filtre);
-    }
-  }
+  RestoreFilter();
   SelectText(m_devise, m_settings["Devise"].Get(Chaine()));
   SendWindowMessage(this, WM_VALUE_MODIFIED, IDC_DEVISE, reinterpret_cast<intptr_t>(m_devise));
   if (m_etatDevis) {
@@ -264,6 +245,31 @@ void CCliSearchPanel::RestoreValues() {
     CCaseTroisEtats* box = m_cases[i];
     box->SetEtat(static_cast<int>(m_settings[m_caseValues[i]].Get(0u) % 3));
     if (IListePieces* liste = GetListe()) liste->SetEtatFiltre(box->objectName().mid(3).toInt(), box->GetEtat());
+  }
+}
+
+void CCliSearchPanel::RestoreFilter() {
+  const QSignalBlocker quiet(m_filtre);
+  // The saved filters are listed again only when the dossier's data may
+  // have changed since they were: a list kept between openings shows the
+  // filters saved or deleted meanwhile.
+  const std::pair<uint64_t, uint64_t> stamp = m_filtres->DataStamp();
+  if (!m_filtresListes || stamp != m_filtresStamp || GetRubric() != m_filtresRubrique ||
+      m_filtre->count() != m_filtresNombre) {
+    FillFilterCombo(m_filtre, false);
+    m_filtresListes = GetRubric() != nullptr;
+    m_filtresStamp = stamp;
+    m_filtresRubrique = GetRubric();
+    m_filtresNombre = m_filtre->count();
+  } else {
+    m_filtre->setCurrentIndex(0);
+  }
+  // The saved filter shows selected.
+  const Chaine saved = m_settings["Filtre"].Get(Chaine());
+  const int at = saved.IsEmpty() ? -1 : m_filtre->findText(ToQString(saved), Qt::MatchExactly);
+  if (at >= 0) {
+    m_filtre->setCurrentIndex(at);
+    OnFilterSelected(m_filtre);
   }
 }
 

@@ -7,7 +7,9 @@
 // boxes, whose values are kept under "FiltresPiecesVente".
 #include <QCheckBox>
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "framework/palvik/ERegKey.h"
 #include "ui/browse/CSearchPanel.h"
@@ -15,6 +17,7 @@
 
 class CSearchDateDlg;
 class CTriVariableCombo;
+class DRubric;
 class EDataTable;
 class EEditSearchNoPiece;
 class EEditVariable;
@@ -95,6 +98,9 @@ class CCliSearchPanel : public CSearchPanel {
   void OnCaseClicked(CCaseTroisEtats* box, const char* value);
   // Tells the list of a combo's new choice and keeps its text.
   void OnComboChanged(QComboBox* combo, const char* value);
+  // The saved filters listed, "Aucun" selected, then the filter saved
+  // under "Filtre" selected and applied.
+  void RestoreFilter();
 
   CSearchDateDlg* m_dates = nullptr;
   GEditCombo* m_code = nullptr;
@@ -109,6 +115,12 @@ class CCliSearchPanel : public CSearchPanel {
   std::array<CCaseTroisEtats*, 6> m_cases{};
   std::array<const char*, 6> m_caseValues{};  // the name each box's state is kept under
   std::unique_ptr<EFilters> m_filtres;
+  // The dossier's data stamp, the rubric and the number of entries when the
+  // filter combo was last filled.
+  std::pair<uint64_t, uint64_t> m_filtresStamp{};
+  DRubric* m_filtresRubrique = nullptr;
+  int m_filtresNombre = 0;
+  bool m_filtresListes = false;
   ERegKey m_settings;
   SNoPiece m_numero;
   Chaine m_titre;

@@ -140,21 +140,39 @@ int CSearchPanel::GetExpandedGroup() const {
 void CSearchPanel::RestoreExpandedGroup(const Chaine& title) {
   m_key.SetKey(title, EREG_ROOT_PROGRAM);
   const uint32_t saved = m_key[kValeurGroupe].Get(0u);
+  // The same saved value over the same groups gives the group it gave last
+  // time: when that one is still the one expanded, it is only told again
+  // that it is, as folding and unfolding it would.
+  const SRestauration now{title, saved, m_groups.size(), 0};
+  if (m_restauration.groupe != 0 && now.titre == m_restauration.titre && now.valeur == m_restauration.valeur &&
+      now.groupes == m_restauration.groupes && GetExpandedGroup() == m_restauration.groupe) {
+    Group* expanded = FindGroup(m_restauration.groupe);
+    int open = 0;
+    for (const auto& group : m_groups) open += group->expandable && group->expanded;
+    if (expanded && open == 1) {
+      OnGroupExpanded(expanded);
+      return;
+    }
+  }
+  m_restauration = now;
   CollapseAllGroups();
   if (saved != 0) {
     Group* group = FindGroup(static_cast<int>(saved));
     if (group && group->expandable) {
       SetExpanded(group, true);
+      m_restauration.groupe = GetExpandedGroup();
       return;
     }
   } else if (ExpandDefaultGroup()) {
+    m_restauration.groupe = GetExpandedGroup();
     return;
   }
   for (const auto& group : m_groups) {
     if (!group->expandable) continue;
     SetExpanded(group.get(), true);
-    return;
+    break;
   }
+  m_restauration.groupe = GetExpandedGroup();
 }
 
 void CSearchPanel::SaveExpandedGroup() {

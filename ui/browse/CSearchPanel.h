@@ -108,6 +108,15 @@ class CSearchPanel : public QWidget {
   DRubric* m_rubric = nullptr;
   std::unique_ptr<EIxIndex> m_index;
   std::vector<std::unique_ptr<Group>> m_groups;
+  // The last RestoreExpandedGroup: the title, the saved value and the
+  // number of groups it read, and the group it expanded (0: none).
+  struct SRestauration {
+    Chaine titre;
+    uint32_t valeur = 0;
+    size_t groupes = 0;
+    int groupe = 0;
+  };
+  SRestauration m_restauration;
   QVBoxLayout* m_layout;
   QWidget* m_view = nullptr;
 };

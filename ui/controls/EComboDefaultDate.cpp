@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "base/ELoc.h"
+#include "base/EResources.h"
 #include "business/catalogue/CDepot.h"
 #include "dict/Ligne.h"
 #include "dict/Piece.h"
@@ -100,51 +101,63 @@ void EComboDefaultDate::Init(GDateEdit* startEdit, GDateEdit* endEdit, EDate* st
   m_today = Today();
   if (start) m_lastStart = *start;
   if (end) m_lastEnd = *end;
-  for (const QMetaObject::Connection& link : m_editLinks) disconnect(link);
-  m_editLinks.clear();
-  for (GDateEdit* edit : {startEdit, endEdit}) {
-    if (!edit) continue;
-    m_editLinks.push_back(connect(edit, &QDateEdit::dateChanged, this, [this, edit] {
-      (edit == m_startEdit ? m_lastStart : m_lastEnd) = edit->GetDate();
-    }));
+  if (m_editLinks.empty() || startEdit != m_linkedStart || endEdit != m_linkedEnd) {
+    for (const QMetaObject::Connection& link : m_editLinks) disconnect(link);
+    m_editLinks.clear();
+    for (GDateEdit* edit : {startEdit, endEdit}) {
+      if (!edit) continue;
+      m_editLinks.push_back(connect(edit, &QDateEdit::dateChanged, this, [this, edit] {
+        (edit == m_startEdit ? m_lastStart : m_lastEnd) = edit->GetDate();
+      }));
+    }
+    m_linkedStart = startEdit;
+    m_linkedEnd = endEdit;
   }
 
   m_filling = true;
-  // The entries, made again only when they differ from those shown (a
-  // combo set up again on the same day keeps its own, and its size).
-  std::vector<std::pair<QString, QVariant>> entries;
   m_hasToutes = !m_skipLeading && tableId != 0;
-  if (!m_skipLeading) {
-    if (m_hasToutes) entries.emplace_back(QTexte(kToutes), QVariant());
-    entries.emplace_back(QTexte(kAujourdhui), QVariant());
-    entries.emplace_back(QTexte(kHier), QVariant());
-  }
-  entries.emplace_back(QTexte(kDouzeMois), QVariant());
-  entries.emplace_back(QTexte(kAnneeEnCours), QVariant());
   const EDate first(m_today.GetYear(), m_today.GetMonth(), 1);
-  // The months' names made again only for another month or locale.
   const uint32_t lcid = ELoc::GetFormatLocale().GetLCID();
-  if (m_mois.size() != 12 || first != m_premierMois || lcid != m_lcidMois) {
-    m_mois.clear();
-    for (int k = 0; k > -12; --k) {
-      EDate month = first;
-      month.SetNbMonths(k);
-      m_mois.emplace_back(ToQString(month.DateToString(EDate::formatMonthYear)), month.GetMonth());
-    }
-    m_premierMois = first;
-    m_lcidMois = lcid;
-  }
-  entries.insert(entries.end(), m_mois.begin(), m_mois.end());
-  entries.emplace_back(QTexte(kPersonnalisee), QVariant());
   m_inventory = withLastInventory ? LireDernierInventaire() : EDate();
   m_offersInventory = withLastInventory && m_inventory.IsValid();
-  if (m_offersInventory) entries.emplace_back(QTexte(kDernierInventaire), QVariant());
-  bool same = count() == static_cast<int>(entries.size());
-  for (int i = 0; same && i < count(); ++i)
-    same = itemText(i) == entries[static_cast<size_t>(i)].first && itemData(i) == entries[static_cast<size_t>(i)].second;
-  if (!same) {
-    clear();
-    for (const auto& [text, data] : entries) addItem(text, data);
+  // What the entries are made of: a combo set up again with the same
+  // (a list kept between openings) keeps the entries it shows.
+  const SSourceEntrees sources{m_hasToutes, m_skipLeading, m_offersInventory, first, lcid, GetResourceUILanguage()};
+  if (!m_entreesFaites || sources != m_sourceEntrees || count() != m_nombreEntrees) {
+    // The entries, made again only when they differ from those shown (a
+    // combo set up again on the same day keeps its own, and its size).
+    std::vector<std::pair<QString, QVariant>> entries;
+    if (!m_skipLeading) {
+      if (m_hasToutes) entries.emplace_back(QTexte(kToutes), QVariant());
+      entries.emplace_back(QTexte(kAujourdhui), QVariant());
+      entries.emplace_back(QTexte(kHier), QVariant());
+    }
+    entries.emplace_back(QTexte(kDouzeMois), QVariant());
+    entries.emplace_back(QTexte(kAnneeEnCours), QVariant());
+    // The months' names made again only for another month or locale.
+    if (m_mois.size() != 12 || first != m_premierMois || lcid != m_lcidMois) {
+      m_mois.clear();
+      for (int k = 0; k > -12; --k) {
+        EDate month = first;
+        month.SetNbMonths(k);
+        m_mois.emplace_back(ToQString(month.DateToString(EDate::formatMonthYear)), month.GetMonth());
+      }
+      m_premierMois = first;
+      m_lcidMois = lcid;
+    }
+    entries.insert(entries.end(), m_mois.begin(), m_mois.end());
+    entries.emplace_back(QTexte(kPersonnalisee), QVariant());
+    if (m_offersInventory) entries.emplace_back(QTexte(kDernierInventaire), QVariant());
+    bool same = count() == static_cast<int>(entries.size());
+    for (int i = 0; same && i < count(); ++i)
+      same = itemText(i) == entries[static_cast<size_t>(i)].first && itemData(i) == entries[static_cast<size_t>(i)].second;
+    if (!same) {
+      clear();
+      for (const auto& [text, data] : entries) addItem(text, data);
+    }
+    m_entreesFaites = true;
+    m_sourceEntrees = sources;
+    m_nombreEntrees = count();
   }
 
   int index = m_hasToutes || m_skipLeading ? 0 : 2;

@@ -104,6 +104,19 @@ class EComboDefaultDate : public QComboBox {
   uint32_t m_lcidMois = 0;
   // The edits followed since the last Init (Init may be called again).
   std::vector<QMetaObject::Connection> m_editLinks;
+  GDateEdit* m_linkedStart = nullptr;
+  GDateEdit* m_linkedEnd = nullptr;
+  // What the entries shown were made of, and how many they were.
+  struct SSourceEntrees {
+    bool toutes = false, sansPremieres = false, inventaire = false;
+    EDate premierMois;
+    uint32_t lcid = 0;
+    uint16_t langue = 0;
+    bool operator==(const SSourceEntrees&) const = default;
+  };
+  SSourceEntrees m_sourceEntrees;
+  int m_nombreEntrees = 0;
+  bool m_entreesFaites = false;
 };
 
 class EComboDefaultMonth : public EComboDefaultDate {

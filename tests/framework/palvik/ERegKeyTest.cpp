@@ -100,6 +100,28 @@ TEST_F(ERegKeyTest, RootsAndPaths) {
   EXPECT_FALSE(ERegKey("Ecran de Ventes", EREG_ROOT_PROGRAM_MACHINE)["Taille"].Exist());
 }
 
+// A key made once and kept (a window's) follows the settings folder and
+// the program's prefix set after it was made, reading and writing alike.
+TEST_F(ERegKeyTest, AKeptKeyFollowsTheFolderAndPrefixSetAfterIt) {
+  const ERegKey kept("Liste");
+  ASSERT_TRUE(kept["Tri"].Set(1u));
+  char pattern[] = "/tmp/palvik-other-XXXXXX";
+  const std::string other = mkdtemp(pattern);
+  setenv("TRALON_SETTINGS_ROOT", other.c_str(), 1);
+  EXPECT_FALSE(kept["Tri"].Exist());
+  ASSERT_TRUE(kept["Tri"].Set(2u));
+  EXPECT_TRUE(fs::exists(other + "/CurrentUser.ini"));
+  setenv("TRALON_SETTINGS_ROOT", m_root.c_str(), 1);
+  EXPECT_EQ(kept["Tri"].Get(0u), 1u);
+  ERegKey::SetDefaultRoot("Korvane", "Zelk");
+  EXPECT_FALSE(kept["Tri"].Exist());
+  ASSERT_TRUE(kept["Tri"].Set(3u));
+  EXPECT_EQ(ERegKey("Software\\Zelk\\Korvane\\Liste", EREG_ROOT_USER)["Tri"].Get(0u), 3u);
+  ERegKey::SetDefaultRoot("Tessary", "");
+  EXPECT_EQ(kept["Tri"].Get(0u), 1u);
+  fs::remove_all(other);
+}
+
 TEST_F(ERegKeyTest, NumbersReadFromText) {
   ERegKey key("Vistrel");
   struct Case { const char* text; uint32_t expected; } cases[] = {

@@ -15,6 +15,9 @@
 
 #include "base/ELoc.h"
 #include "data/EAppServices.h"
+#include "data/EFilters.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/tervil/CFilterTableStorage.h"
 #include "dict/Piece.h"
 #include "dict/PieceFO.h"
 #include "framework/heddon/EEventLog.h"
@@ -520,6 +523,79 @@ TEST_F(ListeTicketsTest, AReopenedListStartsAsANewOneWithTheTicketsSavedSinceAnd
   view.Fermer();
   view.Rouvrir(true);
   EXPECT_EQ(view.GetOnglet(), LT::kEnAttente);
+}
+
+// The kept list offers the filters saved or deleted while it was closed
+// (here from another window), the one saved as the pane's choice selected
+// and applied.
+TEST_F(ListeTicketsTest, AReopenedListOffersTheFiltersSavedOrDeletedMeanwhile) {
+  ScopedEnv racine{"TRALON_SETTINGS_ROOT", reglages.path().toUtf8().constData()};
+  Ticket(10001);
+  Ticket(10002);
+  NouvelleListe gardee(settings);
+  CListeTicketsView& view = gardee.view;
+  QComboBox* filtres = gardee.panel->GetFiltre();
+  const auto offerts = [filtres] {
+    std::vector<std::string> noms;
+    for (int i = 1; i < filtres->count(); ++i) noms.push_back(filtres->itemText(i).toStdString());
+    return noms;
+  };
+  EXPECT_EQ(offerts(), std::vector<std::string>{});
+  // Closed and opened again with nothing changed: the same.
+  view.Fermer();
+  view.Rouvrir(false);
+  EXPECT_EQ(offerts(), std::vector<std::string>{});
+  view.Fermer();
+  EFilters table;
+  CFilterTableStorage ailleurs(&table);
+  int32_t id = 0;
+  const std::string apres = std::to_string(dict::Piece::NumeroPiece.id) + ">10001";
+  ASSERT_TRUE(ailleurs.SaveFilter(view.GetListTable()->GetRubric()->GetName(), "Apres", apres.c_str(), id));
+  ASSERT_TRUE(gardee.panel->GetSettingsKey()["Filtre"].Set(Chaine("Apres")));
+  view.Rouvrir(false);
+  EXPECT_EQ(offerts(), std::vector<std::string>{"Apres"});
+  EXPECT_EQ(filtres->currentText().toStdString(), "Apres");
+  EXPECT_EQ(Numeros(view), (std::vector<int32_t>{10002}));
+  view.Fermer();
+  ASSERT_TRUE(ailleurs.DeleteFilter(id));
+  view.Rouvrir(false);
+  EXPECT_EQ(offerts(), std::vector<std::string>{});
+  EXPECT_EQ(filtres->currentIndex(), 0);
+  EXPECT_EQ(Numeros(view), (std::vector<int32_t>{10001, 10002}));
+}
+
+// The kept list opens the pane's group saved while it was closed, else the
+// default one, whatever group was left open.
+TEST_F(ListeTicketsTest, AReopenedListOpensTheGroupSavedMeanwhileElseTheDefaultOne) {
+  ScopedEnv racine{"TRALON_SETTINGS_ROOT", reglages.path().toUtf8().constData()};
+  NouvelleListe gardee(settings);
+  CListeTicketsView& view = gardee.view;
+  CFOSearchPanel* panel = gardee.panel;
+  EXPECT_EQ(panel->GetExpandedGroup(), CSearchPanel::kGroupeNumero);
+  const struct {
+    const char* cas;
+    int laisse, enregistre, attendu;
+  } cas[] = {
+      {"left as it opened", 0, 0, CSearchPanel::kGroupeNumero},
+      {"another one left open", CSearchPanel::kGroupeDate, 0, CSearchPanel::kGroupeNumero},
+      {"all folded", -1, 0, CSearchPanel::kGroupeNumero},
+      {"one saved meanwhile", 0, CCliSearchPanel::kGroupeNom, CCliSearchPanel::kGroupeNom},
+      {"the saved one again", 0, CCliSearchPanel::kGroupeNom, CCliSearchPanel::kGroupeNom},
+      {"another one saved", 0, CSearchPanel::kGroupeDate, CSearchPanel::kGroupeDate},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.cas);
+    if (c.laisse > 0) panel->ExpandOnlyGroup(c.laisse);
+    if (c.laisse < 0) panel->CollapseAllGroups();
+    view.Fermer();
+    if (c.enregistre) ASSERT_TRUE(panel->GetKey()["Panneau de recherche"].Set(static_cast<uint32_t>(c.enregistre)));
+    view.Rouvrir(false);
+    EXPECT_EQ(panel->GetExpandedGroup(), c.attendu);
+    int ouverts = 0;
+    for (const auto& g : panel->GetGroups()) ouverts += g->expandable && g->expanded;
+    EXPECT_EQ(ouverts, 1);
+    EXPECT_TRUE(view.IsPanneauPret());
+  }
 }
 
 // The register's command: the same window each time, shown as new.
