@@ -588,7 +588,9 @@ TEST_F(ListeTicketsTest, AReopenedListOpensTheGroupSavedMeanwhileElseTheDefaultO
     if (c.laisse > 0) panel->ExpandOnlyGroup(c.laisse);
     if (c.laisse < 0) panel->CollapseAllGroups();
     view.Fermer();
-    if (c.enregistre) ASSERT_TRUE(panel->GetKey()["Panneau de recherche"].Set(static_cast<uint32_t>(c.enregistre)));
+    if (c.enregistre) {
+      ASSERT_TRUE(panel->GetKey()["Panneau de recherche"].Set(static_cast<uint32_t>(c.enregistre)));
+    }
     view.Rouvrir(false);
     EXPECT_EQ(panel->GetExpandedGroup(), c.attendu);
     int ouverts = 0;
