@@ -66,6 +66,10 @@ class SaisieReglementsVueTest : public ::testing::Test {
     char cle[CClient::kCodeSize] = "C1";
     return clients.GetEqual(0, cle, sizeof cle);
   }
+  // Settings of their own: the window placements these tests save would
+  // otherwise meet those of tests run at the same time in other processes.
+  QTemporaryDir reglagesPropres;
+  ScopedEnv racinePropre{"TRALON_SETTINGS_ROOT", reglagesPropres.path().toUtf8().constData()};
   D dossier;
 };
 
