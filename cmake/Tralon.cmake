@@ -115,7 +115,7 @@ function(tralon_screen_tests prefix program)
   foreach(size 1366x768 1024x768)
     add_test(NAME ${prefix}_${size} COMMAND ${program})
     set_tests_properties(${prefix}_${size} PROPERTIES
-      ENVIRONMENT "TRALON_TOUCH_SCREEN=${size}"
+      ENVIRONMENT "TRALON_TOUCH_SCREEN=${size};XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config/${prefix}_${size}"
       LABELS xserver
       # One program at a time on each screen: another's windows would cover these.
       RESOURCE_LOCK x_screen_${size}
@@ -125,6 +125,9 @@ function(tralon_screen_tests prefix program)
 endfunction()
 
 # tralon_test(<name> [ENGINE] <sources...> LIBS <libraries...>)
+# Each test process keeps the user's settings (the configuration folder,
+# XDG_CONFIG_HOME) in a folder of its own under the build's "test-config",
+# so that tests run at the same time in other processes never meet them.
 # ENGINE labels the tests "engine": tools/test.sh runs them a second time
 # with the dossiers they create on PostgreSQL, which the program drops from
 # the server as its tests end. The new dossiers of every test start as a
@@ -160,7 +163,7 @@ function(tralon_test name)
     return()
   endif()
   gtest_discover_tests(${name}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${platform}"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${platform};XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config/${name}"
       ENVIRONMENT_MODIFICATION "TRALON_TEST_DOSSIERS=set:${templates}" ${labels}
     DISCOVERY_TIMEOUT 60)
 endfunction()
@@ -190,7 +193,7 @@ function(_tralon_test_shards name platform templates labels)
     set(test ${name}.${k}of${shards})
     add_test(NAME ${test} COMMAND ${name} --gtest_brief=1)
     set_tests_properties(${test} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=${platform};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${k};GTEST_OUTPUT=xml:${CMAKE_BINARY_DIR}/test-results/${name}.${k}.xml"
+      ENVIRONMENT "QT_QPA_PLATFORM=${platform};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${k};GTEST_OUTPUT=xml:${CMAKE_BINARY_DIR}/test-results/${name}.${k}.xml;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config/${test}"
       ENVIRONMENT_MODIFICATION "TRALON_TEST_DOSSIERS=set:${templates}" ${labels})
   endforeach()
 endfunction()
