@@ -149,11 +149,12 @@ QRect CXTCaptionCaisse::TextRect() const {
   return QRect(left, 0, qMax(0, right - left), height());
 }
 
-QString CXTCaptionCaisse::ShownText() const {
-  const QString title = m_pane ? m_pane->windowTitle() : QString();
+CaptionText CXTCaptionCaisse::Fitted() const {
   const QRect room = TextRect();
-  return FitCaptionText(title, font(), room.width(), room.height()).text;
+  return FitCaptionText(m_pane ? m_pane->windowTitle() : QString(), font(), room.width(), room.height());
 }
+
+QString CXTCaptionCaisse::ShownText() const { return Fitted().text; }
 
 bool CXTCaptionCaisse::IsVertical() const {
   return m_pane && (m_pane->features() & QDockWidget::DockWidgetVerticalTitleBar);
@@ -165,10 +166,9 @@ void CXTCaptionCaisse::paintEvent(QPaintEvent*) {
       m_pane->GetManager()->GetCustomTheme()->DrawCaption(painter, *this))
     return;
   painter.fillRect(rect(), palette().color(QPalette::Window));
-  const QRect area = TextRect();
-  const CaptionText text =
-      FitCaptionText(m_pane ? m_pane->windowTitle() : QString(), font(), area.width(), area.height());
+  const CaptionText text = Fitted();
   if (text.text.isEmpty()) return;
+  const QRect area = TextRect();
   if (m_upsideDown) {
     // Turned about the caption, to read from the other side of the screen.
     painter.translate(width(), height());

@@ -109,6 +109,8 @@ class CXTCaptionCaisse : public QWidget {
   // cannot hold both side by side (never under one height); ">>" at the
   // right end.
   int NavigationWidth() const;
+  // The pane's title fitted to TextRect().
+  CaptionText Fitted() const;
   void PlaceNavigationButtons();
   void Forward(int id, QWidget* sender);
   void OnSubtotal();
