@@ -40,7 +40,7 @@ int BatchCap(int size) { return std::clamp(kMaxBatchBytes / std::max(size, 1), k
 constexpr std::chrono::milliseconds kBatchAge{100};
 // Positions a connection takes from a table's sequence at once: the
 // sequence moves by as many, and gives the last of them.
-constexpr int64_t kPositionBlock = 64;
+constexpr int64_t kPositionBlock = 1024;
 // Rows read ahead serve a walk that goes on without a pause longer than this.
 constexpr std::chrono::microseconds kPause{500};
 // A walk whose batches have grown to this many rows asks for the next ones
