@@ -1395,6 +1395,7 @@ EPgTableTexts& EPgDatabase::TextsOf(const std::string& table) {
     texts = std::make_unique<EPgTableTexts>();
     texts->name = Quote(table);
     texts->values = Quote(table + "$values");
+    texts->sequence = Quote(table + "$pos");
   }
   return *texts;
 }
@@ -1479,7 +1480,8 @@ bool EPgDatabase::DropTable(const Chaine& name) {
   if (!Begin()) return false;
   const std::string table(name.GetString(), name.GetLength());
   if (ExecStructure("DROP TABLE IF EXISTS " + Quote(table)) &&
-      ExecStructure("DROP TABLE IF EXISTS " + Quote(table + "$values")))
+      ExecStructure("DROP TABLE IF EXISTS " + Quote(table + "$values")) &&
+      ExecStructure("DROP SEQUENCE IF EXISTS " + Quote(table + "$pos")))
     return Commit();
   Rollback();
   return false;
@@ -1494,6 +1496,11 @@ bool EPgDatabase::RenameTable(const Chaine& from, const Chaine& to, const std::v
   bool ok = ExecStructure("ALTER TABLE " + Quote(source) + " RENAME TO " + Quote(target));
   if (ok && TableExists(from + "$values"))
     ok = ExecStructure("ALTER TABLE " + Quote(source + "$values") + " RENAME TO " + Quote(target + "$values"));
+  // The positions' sequence goes with the table; one of the new name left
+  // by a table dropped before gives none of its positions any more.
+  if (ok)
+    ok = ExecStructure("DROP SEQUENCE IF EXISTS " + Quote(target + "$pos") + "; ALTER SEQUENCE IF EXISTS " +
+                       Quote(source + "$pos") + " RENAME TO " + Quote(target + "$pos"));
   // The indexes of the keys keep their names through a rename: they are
   // dropped and made again under the new name, so that a new table of the
   // old name can have its own.

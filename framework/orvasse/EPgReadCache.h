@@ -78,7 +78,6 @@ struct EPgReadCache {
   // another connection committed to the table since leaves it: it tells
   // what this connection writes, not what the table holds.
   uint64_t writtenIn = 0;
-  int64_t lastPos = 0;  // the highest position, known from an insertion of this transaction; 0: unknown
   // Whether the stored table has no rule the engine did not make (another
   // unique index, a constraint, a trigger) that could refuse a write: -1
   // not asked yet in this transaction.
@@ -103,7 +102,6 @@ struct EPgReadCache {
     NewTransaction();
     keys.clear();
     stored.clear();
-    lastPos = 0;
     records.clear();
     size = 0;
   }

@@ -22,7 +22,7 @@ constexpr unsigned kByteaArray = 1001;
 enum Slot { slotInsert, slotUpdate, slotDelete, slotDeleteValues, slotReadAt, slotCount, slotRecordLength,
             slotWriteValue, slotReadValue, slotDeleteValue, slotReadAfter, slotReadRow, slotInsertRow,
             slotReadValues, slotFixedKeys, slotWhyNotUpdated, slotInsertAt, slotReadAtStored, slotInsertChecked,
-            slotInsertAtChecked, slotDeleteBatch, slotInsertLearning, slotInsertAtLearning, slotReads };
+            slotInsertAtChecked, slotDeleteBatch, slotInsertLearning, slotInsertAtLearning, slotCopyRow, slotReads };
 // The first rows of a walk from either end of a key's order, in the slots
 // of the reads by key under a seek that does not exist (StartSql).
 constexpr int kStartSeek = 7;
@@ -38,6 +38,9 @@ constexpr int kMaxSmallBatch = 8192;     // rows, for small records ...
 constexpr int kMaxBatchBytes = 2 << 20;  // ... up to this many record bytes
 int BatchCap(int size) { return std::clamp(kMaxBatchBytes / std::max(size, 1), kMaxBatch, kMaxSmallBatch); }
 constexpr std::chrono::milliseconds kBatchAge{100};
+// Positions a connection takes from a table's sequence at once: the
+// sequence moves by as many, and gives the last of them.
+constexpr int64_t kPositionBlock = 1024;
 // Rows read ahead serve a walk that goes on without a pause longer than this.
 constexpr std::chrono::microseconds kPause{500};
 // A walk whose batches have grown to this many rows asks for the next ones
@@ -223,7 +226,6 @@ void EPgTable::Written(int64_t pos, const void* record, int size, const std::vec
   } else {
     cache->records[pos] = std::nullopt;
     cache->stored.erase(pos);
-    if (pos == cache->lastPos) cache->lastPos = 0;  // the highest one gone: not known any more
   }
   for (auto it = cache->keys.begin(); it != cache->keys.end();) {
     KnownKey& known = it->second;
@@ -445,6 +447,7 @@ std::unique_ptr<EPgTable> EPgTable::Open(EPgDatabase& db, const std::string& nam
   sql += "; CREATE TABLE IF NOT EXISTS " + table->m_values +
          "(pos int8 NOT NULL, var int8 NOT NULL, data bytea NOT NULL, PRIMARY KEY(pos, var))";
   for (const EDbKeyDef& key : keys) sql += "; " + db.KeySql(name, key);
+  sql += "; " + table->SequenceSql();
   if (!db.Begin()) return nullptr;
   const bool ok = db.ExecStructure(sql);
   if (!ok || !db.Commit()) {
@@ -949,32 +952,77 @@ int64_t EPgTable::ReadAfter(int64_t after, void* record, int size, int& status) 
   return EPgDatabase::Int(result, 0, 0);
 }
 
+std::string EPgTable::SequenceSql() const {
+  const std::string block = std::to_string(kPositionBlock);
+  return "CREATE SEQUENCE IF NOT EXISTS " + m_texts.sequence + " INCREMENT BY " + block + " MINVALUE 1 START WITH " +
+         block;
+}
+
+bool EPgTable::HasPositions() {
+  EPgTableTexts::Positions& positions = m_texts.positions;
+  const uint64_t structure = m_db.StructureStamp();
+  if (positions.found == structure) return true;
+  EPgDatabase::Args args;
+  args.Text(m_texts.sequence);
+  int status = dbOk;
+  PGresult* result = m_db.RunOnCatalog("SELECT to_regclass($1) IS NOT NULL", {kPgText}, args, status);
+  if (!result) return false;
+  const bool there = PQntuples(result) == 1 && PQgetvalue(result, 0, 0)[0] == 1;
+  PQclear(result);
+  // A table made before its positions came from a sequence: the sequence
+  // starts past its highest position.
+  if (!there && !m_db.ExecStructure(SequenceSql() + "; SELECT setval(" + m_db.Literal(m_texts.sequence) +
+                                    ", h) FROM (SELECT max(pos) AS h FROM " + m_name + ") t WHERE h IS NOT NULL"))
+    return false;
+  positions.found = m_db.StructureStamp();
+  return true;
+}
+
+int64_t EPgTable::KnownPosition() {
+  const EPgTableTexts::Positions& positions = m_texts.positions;
+  if (positions.next > positions.last || positions.structure != m_db.StructureStamp() ||
+      positions.epoch != m_db.ReadEpoch())
+    return 0;
+  return positions.next;
+}
+
+void EPgTable::PositionGiven(int64_t pos, bool newBlock) {
+  EPgTableTexts::Positions& positions = m_texts.positions;
+  if (newBlock) {
+    positions.last = pos + kPositionBlock - 1;
+    positions.structure = m_db.StructureStamp();
+    positions.epoch = m_db.ReadEpoch();
+  }
+  positions.next = pos + 1;
+}
+
 int EPgTable::Insert(const void* record, int size, const std::vector<const std::string*>& keys, int64_t& pos) {
   bool own;
   if (!m_db.Own(own)) return dbIoError;
+  if (!HasPositions()) return m_db.Finish(own, dbIoError);
   m_db.Changed(m_raw);
   EPgReadCache* cache = Cache();
-  // Inside the caller's transaction, a record whose position is known (the
-  // one after the highest, which this transaction wrote) and whose unique
-  // keys are known free cannot be refused: it goes with the next
-  // statement. A conflict all the same would be an error there, never a
-  // record silently left out.
-  if (!own && cache && cache->lastPos > 0 && KeysFree(*cache, keys) && OwnRulesOnly(*cache, true)) {
+  // The next position of the connection's block, when it has one, is
+  // given without asking the sequence.
+  const int64_t next = KnownPosition();
+  // Inside the caller's transaction, a record whose position is known and
+  // whose unique keys are known free cannot be refused: it goes with the
+  // next statement. A conflict all the same would be an error there, never
+  // a record silently left out.
+  if (!own && cache && next > 0 && KeysFree(*cache, keys) && OwnRulesOnly(*cache, true)) {
     EPgDatabase::Args args;
-    InsertAtArgs(args, cache->lastPos + 1, record, size, keys);
+    InsertAtArgs(args, next, record, size, keys);
     std::vector<unsigned> types(m_keys.size() + 2, kBytea);
     types[0] = kPgInt8;
     const std::string& sql = InsertAtSql();
     m_db.DeferWrite(sql, types, args, m_raw, false, -1, &sql);
     cache->learnt = false;
     cache->learnStep = 1;
-    pos = ++cache->lastPos;
+    pos = next;
+    PositionGiven(pos, false);
     Written(pos, record, size, &keys);
     return dbOk;
   }
-  // The highest position known, the next one is given without looking
-  // for it.
-  const int64_t next = cache && cache->lastPos > 0 ? cache->lastPos + 1 : 0;
   EPgDatabase::Args args;
   if (next) args.Int(next);
   args.Bytes(record, size);
@@ -1009,6 +1057,7 @@ int EPgTable::Insert(const void* record, int size, const std::vector<const std::
                                         : RowsWritten(result) == 1;
     if (inserted) {
       pos = next ? next : EPgDatabase::Int(result, 0, 0);
+      PositionGiven(pos, next == 0);
       if (learning >= 0) {
         // Nothing is stored from the record's value to the next one (none:
         // to the end), under the write lock; the record itself is known
@@ -1024,9 +1073,6 @@ int EPgTable::Insert(const void* record, int size, const std::vector<const std::
         cache->learnt = true;
       }
       Written(pos, record, size, &keys);
-      // Under the write lock: the highest position until this
-      // transaction writes another.
-      if ((cache = Cache())) cache->lastPos = pos;
     } else {
       status = dbDuplicateKey;
     }
@@ -1081,10 +1127,13 @@ const std::string& EPgTable::InsertLearningSql(bool at, int key) {
 const std::string& EPgTable::InsertSql(bool at, bool checked) {
   const int slot = at ? (checked ? slotInsertAtChecked : slotInsertRow) : (checked ? slotInsertChecked : slotInsert);
   return Sql(slot, [&] {
-    // Without a position, the one after the highest, as SQLite gives it.
+    // Without a position, the first of a new block: a refused insertion
+    // takes none.
     const size_t first = at ? 3 : 2;
     std::string columns = "pos, rec";
-    std::string values = at ? "$1, $2" : "(SELECT coalesce(max(pos), 0) + 1 FROM " + m_name + "), $1";
+    std::string values = at ? "$1, $2"
+                            : "nextval(" + m_db.Literal(m_texts.sequence) + ") - " +
+                                  std::to_string(kPositionBlock - 1) + ", $1";
     std::string free;
     for (size_t i = 0; i < m_keys.size(); ++i) {
       const std::string column = EPgDatabase::Column(m_keys[i].number);
@@ -1478,13 +1527,27 @@ int64_t EPgTable::ReadRow(int64_t after, EDbRow& row, int& status) {
   return row.pos;
 }
 
-const std::string& EPgTable::InsertRowSql() { return InsertSql(true, false); }
+const std::string& EPgTable::InsertRowSql() {
+  return Sql(slotCopyRow, [&] {
+    // The sequence past the position, so that no block gives it: the
+    // highest position its blocks gave is its value once called, else
+    // the block before its first.
+    return "WITH i AS (" + InsertSql(true, false) + " RETURNING pos) SELECT (SELECT count(*) FROM i), (SELECT " +
+           "setval(" + m_db.Literal(m_texts.sequence) + ", i.pos) FROM i, " + m_texts.sequence +
+           " s WHERE i.pos > CASE WHEN s.is_called THEN s.last_value ELSE s.last_value - " +
+           std::to_string(kPositionBlock) + " END)";
+  });
+}
 
 int EPgTable::InsertRow(const EDbRow& row) {
-  const std::string& sql = InsertRowSql();
   bool own;
   if (!m_db.Own(own)) return dbIoError;
+  if (!HasPositions()) return m_db.Finish(own, dbIoError);
+  const std::string& sql = InsertRowSql();
   m_db.Changed(m_raw);
+  // A block of this connection holding the position gives none of it.
+  EPgTableTexts::Positions& positions = m_texts.positions;
+  if (row.pos >= positions.next && row.pos <= positions.last) positions.last = -1;
   Forget();
   EPgDatabase::Args args;
   args.Int(row.pos);
@@ -1500,7 +1563,7 @@ int EPgTable::InsertRow(const EDbRow& row) {
   int status;
   PGresult* result = m_db.Run(sql, types, args, status);
   if (result) {
-    if (RowsWritten(result) != 1) status = dbDuplicateKey;
+    if (PQntuples(result) != 1 || EPgDatabase::Int(result, 0, 0) != 1) status = dbDuplicateKey;
     PQclear(result);
   }
   return m_db.Finish(own, status);

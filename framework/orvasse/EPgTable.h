@@ -2,8 +2,12 @@
 // EPgTable: a stored table in PostgreSQL, laid out as in SQLite: "pos int8
 // PRIMARY KEY", "rec bytea" and one bytea column "kN" per key with its index
 // (UNIQUE for a key without duplicates, on (kN, pos) otherwise, leaving out
-// null keys), and beside it "<name>$values". A new record takes the
-// position after the highest one, as SQLite gives it, under the write lock.
+// null keys), and beside it "<name>$values". New records take their
+// positions from the table's sequence "<name>$pos", in blocks of
+// kPositionBlock that each connection keeps for itself (EPgTableTexts): a
+// position is never given twice, whatever the stations insert at once, and
+// one known beforehand lets an insertion wait for the next statement. The
+// positions of a deleted record are not given again.
 // Walks read rows ahead in batches, as the SQLite engine does.
 #include <chrono>
 #include <deque>
@@ -22,8 +26,19 @@
 // the name as SQL, and the texts of their statements by the keys they were
 // made for, so that opening a table builds none of them again.
 struct EPgTableTexts {
-  std::string name;    // quoted
-  std::string values;  // quoted
+  std::string name;      // quoted
+  std::string values;    // quoted
+  std::string sequence;  // of the positions, quoted
+  // The positions this connection took from the sequence and has not
+  // given yet, `next` to `last`: they hold while the structure and the
+  // reads are those they were taken under (a table made again has a new
+  // sequence; a rollback may have undone what made it).
+  struct Positions {
+    int64_t next = 0, last = -1;
+    uint64_t structure = 0, epoch = 0;
+    // The structure stamp at which the sequence was found.
+    std::optional<uint64_t> found;
+  } positions;
   // What is kept for one list of keys: the statement texts by kind, and
   // the structure stamp at which the keys' columns were found (Open).
   struct ForKeys {
@@ -91,12 +106,25 @@ class EPgTable : public EDbTable {
   // ", k0, k1, ...": the columns of the keys, in their order.
   std::string KeyColumns() const;
   // A record written at its own position: $1 the position, $2 the record,
-  // then the keys; no row back when the position or a unique key is taken.
+  // then the keys; the rows inserted back (none when the position or a
+  // unique key is taken), the sequence moved past the position.
   const std::string& InsertRowSql();
-  // A new record: at its own position with `at` (as InsertRowSql), else
-  // $1 the record, then the keys, and its position back; with `checked`,
-  // for a table without rules of the server's (OwnRulesOnly), whose
-  // positions are free under the write lock.
+  // The statement making the positions' sequence: its first block starts
+  // at 1.
+  std::string SequenceSql() const;
+  // The positions' sequence there, made for a table that has none yet
+  // (made before sequences gave positions) past its highest position.
+  bool HasPositions();
+  // The next position of the connection's block, 0 when it has none.
+  int64_t KnownPosition();
+  // Position `pos` given: the next one of the block, or, taken with a new
+  // block, the first of it.
+  void PositionGiven(int64_t pos, bool newBlock);
+  // A new record: at its own position with `at` ($1 the position, $2 the
+  // record, then the keys; the rows inserted counted), else $1 the record,
+  // then the keys, at the first position of a new block of the sequence,
+  // its position back; with `checked`, for a table without rules of the
+  // server's (OwnRulesOnly), whose unique keys it looks up itself.
   const std::string& InsertSql(bool at, bool checked);
   // A new record at a position given ($1), the record ($2) and its keys,
   // and those values.

@@ -10,6 +10,7 @@
 
 #include "base/Chaine.h"
 #include "base/Path.h"
+#include "tests/fixtures/ScopedEnv.h"
 
 namespace {
 
@@ -107,16 +108,14 @@ TEST_F(NativePathOnDisk, AccentedNamesAreUtf8OnDiskAndFoundAgain) {
 TEST_F(NativePathOnDisk, FoldersNamedByTheEnvironment) {
   const std::string home = m_root + U8(u8"/Maison d'Élodie");
   fs::create_directories(home + "/.config");
-  setenv("HOME", home.c_str(), 1);
-  unsetenv("XDG_CONFIG_HOME");
-  unsetenv("XDG_DATA_HOME");
-  unsetenv("XDG_DESKTOP_DIR");
-  setenv("XDG_DOCUMENTS_DIR", (m_root + U8(u8"/Données")).c_str(), 1);
+  // The tests that follow in this process keep the environment they had.
+  const std::string documents = m_root + U8(u8"/Données");
+  const ScopedEnv homeSet("HOME", home.c_str()), config("XDG_CONFIG_HOME", nullptr), data("XDG_DATA_HOME", nullptr),
+      desktop("XDG_DESKTOP_DIR", nullptr), documentsSet("XDG_DOCUMENTS_DIR", documents.c_str());
   std::ofstream(home + "/.config/user-dirs.dirs") << U8(u8"XDG_DESKTOP_DIR=\"$HOME/Bureau à moi\"\n");
   EXPECT_EQ(Chaine::GetDesktopFolder(), Root() + "/Maison d'Élodie/Bureau à moi");
   EXPECT_EQ(Chaine::GetDocumentsFolder(), Root() + "/Données");
   EXPECT_EQ(Chaine::GetAppDataFolder(), Root() + "/Maison d'Élodie/.local/share");
-  unsetenv("XDG_DOCUMENTS_DIR");
 }
 
 }  // namespace

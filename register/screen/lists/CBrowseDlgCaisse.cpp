@@ -263,9 +263,9 @@ void CBrowseDlgCaisse::Naviguer(int id) {
       break;
     case kDernier: {
       // The list's last record, whatever was read so far, the rows before
-      // it read in one step back from the end.
-      const int ligne = lignes->RefreshLast();
-      grille->GoToRow(ligne >= 0 ? ligne : lignes->rowCount() - 1);
+      // it read in one step back from the end; the row RefreshLast finds
+      // is made current by it already.
+      if (lignes->RefreshLast() < 0) grille->GoToRow(lignes->rowCount() - 1);
       break;
     }
     case kPrecedent:

@@ -1678,6 +1678,75 @@ TEST(EngineServer, ADossierCopiedToTheServerAndBackIsTheSameByteForByte) {
   EXPECT_NE(error.find("Family"), std::string::npos) << error;
 }
 
+// New records take positions after every one stored, whatever made the
+// table: one made before its positions came from a sequence (its
+// sequence gone behind the engine's back) goes on past its highest
+// position, a copy moves the sequence past the positions it wrote, and a
+// rename carries the sequence along, so that a new table of the old name
+// starts again at 1. A dropped table leaves no sequence behind.
+TEST(EngineServer, NewRecordsArePlacedAfterEveryStoredOneWhateverMadeTheTable) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  const std::string schema = NewSchema();
+  {
+    auto server = OpenServerDossier(schema);
+    ASSERT_TRUE(server->database);
+    EDataTable families(family::id, server->Schema());
+    EXPECT_EQ(InsertEach(families, {"A", "B", "C"}), (std::vector<long>{1, 2, 3}));
+  }
+  ServerSql("DROP SEQUENCE \"" + schema + "\".\"Family$pos\"");
+  {
+    auto server = OpenServerDossier(schema);
+    ASSERT_TRUE(server->database);
+    EDataTable families(family::id, server->Schema());
+    EXPECT_EQ(InsertEach(families, {"D", "E"}), (std::vector<long>{4, 5}));
+    EXPECT_EQ(Families(server->Schema()), (std::vector<std::string>{"A", "B", "C", "D", "E"}));
+  }
+
+  // Copied from SQLite with a gap, then written on the server.
+  TestFolder lite, copied;
+  std::ofstream(lite.Path() + "/" + ESchema::kDatabaseFile).close();
+  {
+    Dossier dossier(lite.Path());
+    ASSERT_TRUE(dossier.IsOpen());
+    EDataTable families(family::id, dossier.Schema());
+    ASSERT_EQ(InsertEach(families, {"A", "B", "C"}).size(), 3u);
+    char b[6] = "B";
+    ASSERT_GE(families.GetEqual(0, b, 6), 0);
+    ASSERT_TRUE(families.DeleteOne());
+  }
+  WriteConnection(copied.Path(), "schema = " + NewSchema() + "\n");
+  std::string error;
+  ASSERT_TRUE(EDbCopyFolder(lite.Path().c_str(), copied.Path().c_str(), nullptr, error)) << error;
+  {
+    Dossier copy(copied.Path(), false);
+    ASSERT_TRUE(copy.IsOpen()) << copy.Schema()->GetError().GetString();
+    EDataTable families(family::id, copy.Schema());
+    EXPECT_EQ(InsertEach(families, {"D"}), (std::vector<long>{4}));
+    EXPECT_EQ(Families(copy.Schema()), (std::vector<std::string>{"A", "C", "D"}));
+  }
+
+  auto server = OpenServerDossier(schema);
+  ASSERT_TRUE(server->database);
+  EPgDatabase& database = *server->database;
+  const auto insert = [&](const char* name) {
+    std::unique_ptr<EDbTable> table = database.OpenTable(name, {}, true);
+    const char record[4] = "rec";
+    int64_t pos = -1;
+    EXPECT_NE(table, nullptr);
+    if (table) EXPECT_EQ(table->Insert(record, sizeof record, {}, pos), dbOk);
+    return pos;
+  };
+  EXPECT_EQ(insert("Plain"), 1);
+  EXPECT_EQ(insert("Plain"), 2);
+  ASSERT_TRUE(database.RenameTable("Plain", "Plain2", {}));
+  EXPECT_GT(insert("Plain2"), 2);
+  EXPECT_EQ(insert("Plain"), 1);
+  ASSERT_TRUE(database.DropTable("Plain2"));
+  EXPECT_EQ(ServerSql("SELECT count(*) FROM pg_class WHERE relnamespace = '\"" + schema +
+                      "\"'::regnamespace AND relname LIKE 'Plain2%'"),
+            (std::vector<std::string>{"0"}));
+}
+
 // A backup of a dossier on the server saves its tables as the SQLite
 // database of its data folder (without the connection file), which opens
 // as a dossier holding the same records once restored.

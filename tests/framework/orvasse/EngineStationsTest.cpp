@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -717,10 +718,11 @@ TEST(EngineStations, ATransactionWhoseBeginningFailedLeavesNoTransactionOpen) {
   EXPECT_EQ(Label(theirs, pos), "after");
 }
 
-// An insertion outside a transaction takes the position after the highest
-// stored now, whatever another station inserted or deleted since this
-// station's last insertion, inside a transaction or not.
-TEST(EngineStations, AnInsertionOutsideATransactionTakesItsPositionFromWhatIsStoredNow) {
+// Positions come from the table's sequence in blocks that each station
+// keeps for itself: stations inserting in turn, inside a transaction or
+// not, never give one position twice, each goes on in its own block, and
+// the position of a deleted record is not given again.
+TEST(EngineStations, StationsInsertingInTurnNeverGiveAPositionTwice) {
   NEEDS_SERVER();
   Station first;
   ASSERT_TRUE(first.IsOpen());
@@ -730,27 +732,27 @@ TEST(EngineStations, AnInsertionOutsideATransactionTakesItsPositionFromWhatIsSto
   EDataTable theirs(family::id, second.Schema());
   const long a = InsertFamily(mine, "A", "a");
   const long b = InsertFamily(mine, "B", "b");
-  ASSERT_GE(a, 0);
+  ASSERT_GE(a, 1);
   ASSERT_EQ(b, a + 1);
   const long c = InsertFamily(theirs, "C", "c");
-  ASSERT_EQ(c, b + 1);
+  ASSERT_GT(c, b);
   const long d = InsertFamily(mine, "D", "d");
-  EXPECT_EQ(d, c + 1);
-  // The highest deleted elsewhere: its place is the next one's, as SQLite
-  // gives it.
+  EXPECT_EQ(d, b + 1);
   ASSERT_TRUE(theirs.DeleteOne(d));
   const long e = InsertFamily(mine, "E", "e");
-  EXPECT_EQ(e, d);
-  // Inserted in a transaction here, then elsewhere, then here outside one.
+  EXPECT_EQ(e, d + 1);
   ASSERT_TRUE(mine.StartTransaction());
   const long f = InsertFamily(mine, "F", "f");
   ASSERT_TRUE(mine.CloseTransaction());
+  EXPECT_EQ(f, e + 1);
   const long g = InsertFamily(theirs, "G", "g");
-  EXPECT_EQ(g, f + 1);
+  EXPECT_EQ(g, c + 1);
   const long h = InsertFamily(mine, "H", "h");
-  EXPECT_EQ(h, g + 1);
+  EXPECT_EQ(h, f + 1);
   const std::pair<long, const char*> stored[] = {{a, "a"}, {b, "b"}, {c, "c"}, {e, "e"}, {f, "f"}, {g, "g"}, {h, "h"}};
+  std::set<long> positions;
   for (const auto& [pos, label] : stored) {
+    EXPECT_TRUE(positions.insert(pos).second) << pos;
     EXPECT_EQ(Label(theirs, pos), label) << pos;
     EXPECT_EQ(Label(mine, pos), label) << pos;
   }
