@@ -245,8 +245,10 @@ class CArticle : public GDataTable {
   // quantity and value its document computed: the article locked, its
   // depot record made sure of, both ends of a transfer moved. True when
   // done or when the article does not exist; false, nothing changed and
-  // the reason in GetErreurStock, otherwise.
-  bool MAJStockMouvement(const uint8_t* ligne, double quantite, double valeur, bool ajout);
+  // the reason in GetErreurStock, otherwise. `lu`: the buffer holds the
+  // line's article as the caller read it inside the transaction still
+  // open, untouched since, and it is not read again.
+  bool MAJStockMouvement(const uint8_t* ligne, double quantite, double valeur, bool ajout, bool lu = false);
   // The valuation price of the article in the buffer: its last purchase
   // cost when its family values the stock so, else its weighted average.
   double GetPxValorisation();
@@ -431,9 +433,11 @@ class CArticle : public GDataTable {
   const Selection* m_selection = nullptr;
   Chaine m_erreurStock;
   void BornesCle(int key, int offset, int size, Chaine& premier, Chaine& dernier);
-  // Runs `mouvement` on the article of `code` read again under its lock,
-  // once its record for `depot` exists, in one transaction.
-  bool MouvementVerrouille(const uint8_t* code, const Chaine& depot, const std::function<bool()>& mouvement);
+  // Runs `mouvement` on the article of `code` read again under its lock
+  // (unless `lu`, as for MAJStockMouvement), once its record for `depot`
+  // exists, in one transaction.
+  bool MouvementVerrouille(const uint8_t* code, const Chaine& depot, const std::function<bool()>& mouvement,
+                           bool lu = false);
   // The family record of the article in the buffer, read when needed;
   // null without one.
   const uint8_t* LireFamille();
