@@ -408,8 +408,8 @@ bool CArticle::MouvementVerrouille(const uint8_t* code, const Chaine& depot, con
   bool ok = true;
   const long pos = LireVerrouiller(*this, code, lu);
   if (pos == -2) ok = false;
-  if (pos >= 0 && ok && !m_presences) m_presences = std::make_unique<CArtDepot>();
-  if (pos >= 0 && ok && !m_presences->GetOrCreate(LigneStock::Texte(code, 0, kCodeArticleSize), depot, true))
+  if (pos >= 0 && ok && !lu && !m_presences) m_presences = std::make_unique<CArtDepot>();
+  if (pos >= 0 && ok && !lu && !m_presences->GetOrCreate(LigneStock::Texte(code, 0, kCodeArticleSize), depot, true))
     ok = false;
   if (pos >= 0 && ok) ok = mouvement();
   Unlock();

@@ -82,7 +82,7 @@ CPiece::EffetStock CPiece::EffetStockLigne(ArticleStockTables &t, bool apply,
     return EffetStock::sansArticle;
   // Read under the dossier's write lock, and left as read until the
   // movement unless the landed costs are written into it first: the
-  // movement takes it as it is.
+  // movement takes it as it is, with the depot record made sure of below.
   bool lu = articles.IsInTransaction();
   const auto *a = static_cast<const uint8_t *>(articles.GetBuffer());
   const uint8_t type = h[kTypePiece];
