@@ -245,8 +245,11 @@ class CArticle : public GDataTable {
   // quantity and value its document computed: the article locked, its
   // depot record made sure of, both ends of a transfer moved. True when
   // done or when the article does not exist; false, nothing changed and
-  // the reason in GetErreurStock, otherwise.
-  bool MAJStockMouvement(const uint8_t* ligne, double quantite, double valeur, bool ajout);
+  // the reason in GetErreurStock, otherwise. `lu`: the buffer holds the
+  // line's article as the caller read it inside the transaction still
+  // open, untouched since, and the caller made sure of its depot record
+  // in that transaction: neither is read again.
+  bool MAJStockMouvement(const uint8_t* ligne, double quantite, double valeur, bool ajout, bool lu = false);
   // The valuation price of the article in the buffer: its last purchase
   // cost when its family values the stock so, else its weighted average.
   double GetPxValorisation();
@@ -432,8 +435,10 @@ class CArticle : public GDataTable {
   Chaine m_erreurStock;
   void BornesCle(int key, int offset, int size, Chaine& premier, Chaine& dernier);
   // Runs `mouvement` on the article of `code` read again under its lock,
-  // once its record for `depot` exists, in one transaction.
-  bool MouvementVerrouille(const uint8_t* code, const Chaine& depot, const std::function<bool()>& mouvement);
+  // once its record for `depot` exists (neither read when `lu`, as for
+  // MAJStockMouvement), in one transaction.
+  bool MouvementVerrouille(const uint8_t* code, const Chaine& depot, const std::function<bool()>& mouvement,
+                           bool lu = false);
   // The family record of the article in the buffer, read when needed;
   // null without one.
   const uint8_t* LireFamille();

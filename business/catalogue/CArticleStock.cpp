@@ -379,11 +379,16 @@ namespace {
 
 // The article `code` read, locked and read again inside the caller's
 // transaction, so that a movement works on the stored figures of the
-// moment and no other workstation moves them meanwhile.
-long LireVerrouiller(CArticle& article, const uint8_t* code) {
+// moment and no other workstation moves them meanwhile. `lu`: the buffer
+// holds the article as read inside that transaction and is taken as is
+// when it is the one of `code`.
+long LireVerrouiller(CArticle& article, const uint8_t* code, bool lu) {
   char key[CArticle::kCodeArtSize] = {};
   std::strncpy(key, reinterpret_cast<const char*>(code), CArticle::kCodeArtSize - 1);
-  const long pos = article.GetEqual(0, key, CArticle::kCodeArtSize);
+  const auto* r = static_cast<const uint8_t*>(article.GetBuffer());
+  const bool tenu = lu && r && article.GetCurrent() >= 0 && article.IsInTransaction() &&
+                    std::memcmp(r + CArticle::kCodeArt, key, CArticle::kCodeArtSize) == 0;
+  const long pos = tenu ? article.GetCurrent() : article.GetEqual(0, key, CArticle::kCodeArtSize);
   if (pos < 0) return -1;
   if (article.Lock(pos, true) < 0) return -2;
   // Inside a transaction the dossier's write lock, held since it began,
@@ -395,15 +400,16 @@ long LireVerrouiller(CArticle& article, const uint8_t* code) {
 
 }  // namespace
 
-bool CArticle::MouvementVerrouille(const uint8_t* code, const Chaine& depot, const std::function<bool()>& mouvement) {
+bool CArticle::MouvementVerrouille(const uint8_t* code, const Chaine& depot, const std::function<bool()>& mouvement,
+                                   bool lu) {
   m_erreurStock.Empty();
   if (!Record()) return false;
   if (!StartTransaction()) return false;
   bool ok = true;
-  const long pos = LireVerrouiller(*this, code);
+  const long pos = LireVerrouiller(*this, code, lu);
   if (pos == -2) ok = false;
-  if (pos >= 0 && ok && !m_presences) m_presences = std::make_unique<CArtDepot>();
-  if (pos >= 0 && ok && !m_presences->GetOrCreate(LigneStock::Texte(code, 0, kCodeArticleSize), depot, true))
+  if (pos >= 0 && ok && !lu && !m_presences) m_presences = std::make_unique<CArtDepot>();
+  if (pos >= 0 && ok && !lu && !m_presences->GetOrCreate(LigneStock::Texte(code, 0, kCodeArticleSize), depot, true))
     ok = false;
   if (pos >= 0 && ok) ok = mouvement();
   Unlock();
@@ -417,7 +423,7 @@ bool CArticle::IntegrerFraisApproche(const uint8_t* code, double frais, double p
   m_erreurStock.Empty();
   uint8_t* r = Record();
   if (!r || !StartTransaction()) return false;
-  const long pos = LireVerrouiller(*this, code);
+  const long pos = LireVerrouiller(*this, code, false);
   bool ok = pos != -2;
   const int decimales = EAppServices::CurrentDecimals().unitPrices;
   if (pos >= 0 && RoundedArticleStock(frais - LireDouble(r, kFraisApproche), decimales) == 0) {
@@ -468,10 +474,11 @@ bool CArticle::MAJStockQuantite(const uint8_t* ligne, double q, double v, bool a
   return ok;
 }
 
-bool CArticle::MAJStockMouvement(const uint8_t* ligne, double q, double v, bool ajout) {
+bool CArticle::MAJStockMouvement(const uint8_t* ligne, double q, double v, bool ajout, bool lu) {
   if (!ligne) return false;
-  return MouvementVerrouille(ligne + kCodeArticle, LigneStock::Texte(ligne, kCodeDepot, kCodeDepotSize),
-                             [&] { return MAJStockQuantite(ligne, q, v, ajout); });
+  return MouvementVerrouille(
+      ligne + kCodeArticle, LigneStock::Texte(ligne, kCodeDepot, kCodeDepotSize),
+      [&] { return MAJStockQuantite(ligne, q, v, ajout); }, lu);
 }
 
 bool CArticle::MAJStockComp(const uint8_t* comp, double q, double v, int sousType, bool ajout) {
@@ -622,7 +629,7 @@ bool CArticle::DevaliderInventaire(const uint8_t* piece, ListeProgression* progr
                    LigneStock::Texte(ligne, kCodeArticle, kCodeArticleSize).GetString());
       progression->Ajouter(texte);
     }
-    const long pos = LireVerrouiller(*this, ligne + kCodeArticle);
+    const long pos = LireVerrouiller(*this, ligne + kCodeArticle, false);
     if (pos == -2) ok = false;
     if (pos < 0 || Record()[kHorsStock]) {
       Unlock();

@@ -45,6 +45,12 @@ bool CJlEnvoiCaisse::ChampExporteModifie(int, GDataTable& table) {
   if (!stored.IsAttached()) return true;
   for (int i = 0; i < fields.GetCount(); ++i) {
     const EField& field = fields.At(i);
+    // Most fields are unchanged: the stored one of the same variable at the
+    // same place, with the same bytes, is passed first.
+    if (i < stored.GetCount() && field.GetData() && field.GetVariable() &&
+        stored.At(i).GetVariable() == field.GetVariable() && stored.At(i).IsBound() &&
+        std::memcmp(field.GetData(), stored.At(i).GetData(), field.GetSize()) == 0)
+      continue;
     if (field.GetType() == kTypeNonExporte) continue;
     // Both sets are bound from the same rubric: the stored field is at the
     // same place, else looked for by its id.

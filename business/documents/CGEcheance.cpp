@@ -110,11 +110,11 @@ void CGEcheance::MajTotalEcheancesPiece(CPiece* pieces, bool retrancher) {
     RecordPut<double>(p, CPiece::kResteEcheances, RecordGet<double>(p, CPiece::kResteEcheances) + reste);
     total = RecordGet<double>(p, CPiece::kResteAPayer) + RecordGet<double>(p, CPiece::kTotalRegle);
   } else {
-    CPiece documents;
+    CPiece& documents = m_pieces.Get();
     char prefixe[5] = {};
     std::memcpy(prefixe, r + kPrefixePiece, 4);
     const long pos = documents.GetPiece(r[kTypePiece], prefixe, RecordGet<int32_t>(r, kNumeroPiece));
-    if (pos < 0) return;
+    if (pos < 0) return m_pieces.Oublier();
     auto* p = static_cast<uint8_t*>(documents.GetBuffer());
     double ouvert = RecordGet<double>(p, CPiece::kResteEcheances);
     if (RecordGet<int32_t>(r, kNumLettrage) < 0)
@@ -123,8 +123,9 @@ void CGEcheance::MajTotalEcheancesPiece(CPiece* pieces, bool retrancher) {
       ouvert += retrancher ? -reste : reste;
     RecordPut<double>(p, CPiece::kResteEcheances, ouvert);
     documents.SetCascade(false);
-    documents.Update(pos);
+    const bool ecrit = documents.Update(pos) >= 0;
     total = RecordGet<double>(p, CPiece::kNetAPayer);
+    if (!ecrit) m_pieces.Oublier();
   }
   if (total != 0 && RecordGet<double>(r, kTotalPiece) == 0) RecordPut<double>(r, kTotalPiece, total);
 }

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "data/GDataTable.h"
+#include "data/TableGardee.h"
 #include "dict/GEcheance.h"
 #include "framework/orvasse/EDate.h"
 
@@ -126,6 +127,9 @@ class CGEcheance : public GDataTable {
   const Filtre* m_filtre = nullptr;
   bool m_temporaire = false;
   std::unique_ptr<CDevises> m_devises;
+  // The documents whose open total the writes change: kept, since a save
+  // writes several due dates of one document.
+  TableGardee<CPiece> m_pieces;
 };
 
 class CGEcheanceTemp : public CGEcheance {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "business/catalogue/ArticleStockTables.h"
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/LigneStock.h"
 #include "business/catalogue/RecordBytes.h"

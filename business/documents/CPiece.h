@@ -18,6 +18,7 @@
 #include "base/sTime.h"
 #include "business/documents/CumulLignes.h"
 #include "data/GDataTable.h"
+#include "data/TableGardee.h"
 #include "dict/Piece.h"
 #include "dict/Societe.h"
 #include "framework/orvasse/EDate.h"
@@ -1108,6 +1109,9 @@ class CPiece : public GDataTable {
   EffetStock EffetStockComposants(ArticleStockTables& t, bool apply, bool updateMargin, uint8_t genre);
   bool m_ecritureStock = true;
   Chaine m_erreurStock;
+  // The article tables the save's stock effects go through, kept from one
+  // save to the next.
+  TableGardee<ArticleStockTables> m_tablesStock;
   // Saving a whole document.
   Chaine m_erreurEnregistrement;
   // What the save of a working copy builds before its transaction.

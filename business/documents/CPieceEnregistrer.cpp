@@ -352,6 +352,7 @@ bool CPiece::EnregistrerCopieTravail(bool existante, CPiece& copie) {
   if (!ok) {
     std::memcpy(r, avant.data(), kTailleRecord);
     m_cumuls = cumulsAvant;
+    m_tablesStock.Oublier();
   }
   SetKeyRangeLignes();
   return ok;
@@ -513,7 +514,7 @@ bool CPiece::EcrireLignesCopie(const std::map<std::vector<uint8_t>, int32_t>& id
   const bool commande = type == TypePiece::kCommandeClient || type == TypePiece::kCommandeFournisseur;
   bool toutLivre = true;
   int ecrites = 0;
-  ArticleStockTables stock;
+  ArticleStockTables& stock = m_tablesStock.Get();
   CPiece origine;
   CLigne& lignes = *m_lignes;
   lignes.SetEntete(r);

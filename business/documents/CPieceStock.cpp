@@ -80,6 +80,10 @@ CPiece::EffetStock CPiece::EffetStockLigne(ArticleStockTables &t, bool apply,
                sizeof code - 1);
   if (!code[0] || articles.GetEqual(0, code, sizeof code) < 0)
     return EffetStock::sansArticle;
+  // Read under the dossier's write lock, and left as read until the
+  // movement unless the landed costs are written into it first: the
+  // movement takes it as it is, with the depot record made sure of below.
+  bool lu = articles.IsInTransaction();
   const auto *a = static_cast<const uint8_t *>(articles.GetBuffer());
   const uint8_t type = h[kTypePiece];
   const bool stocke = !articles.IsHorsStock(false);
@@ -145,6 +149,7 @@ CPiece::EffetStock CPiece::EffetStockLigne(ArticleStockTables &t, bool apply,
           Get(l, CLigne::kFraisApproche) != 0) {
         // Landed costs kept on a purchase line by former data go into the
         // article's formula: the line moves its purchase price.
+        lu = false;
         if (!articles.IntegrerFraisApproche(l + CLigne::kCodeArticle,
                                             Get(l, CLigne::kFraisApproche),
                                             Get(l, CLigne::kPxUnitHT))) {
@@ -195,7 +200,7 @@ CPiece::EffetStock CPiece::EffetStockLigne(ArticleStockTables &t, bool apply,
     const bool mouvement = resultat == EffetStock::fait && m_ecritureStock &&
                            (!l[CLigne::kAvecComposants] || type == tFabrication) &&
                            !speciale;
-    if (mouvement && !articles.MAJStockMouvement(l, moved, v, apply)) {
+    if (mouvement && !articles.MAJStockMouvement(l, moved, v, apply, lu)) {
       m_erreurStock = articles.GetErreurStock();
       resultat = EffetStock::echec;
     }

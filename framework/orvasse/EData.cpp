@@ -12,6 +12,8 @@
 void EData::SetRubric(DRubricTable* rubric) {
   m_rubric = rubric;
   m_size = rubric ? rubric->GetRecordSize() : 0;
+  m_defauts.clear();
+  m_defautsLus = false;
   m_own.assign(m_size, 0);
   m_buffer = m_own.data();
 }
@@ -33,17 +35,22 @@ void EData::InitBuffer() {
   if (!m_buffer) return;
   std::memset(m_buffer, 0, m_size);
   if (!m_rubric) return;
-  for (int i = 0; i < m_rubric->GetChildCount(); ++i) {
-    DDicoBase* item = m_rubric->GetChild(i);
-    if (item->GetKind() < 12 || item->GetKind() > 21) continue;
-    auto* variable = static_cast<DVariable*>(item);
-    const Chaine& def = variable->GetDefault();
-    if (variable->IsDicoCalc() || def.GetLength() != variable->GetSize()) continue;
-    for (int r = 0; r < variable->GetRepetitions(); ++r)
-      if (void* field = variable->GetFieldAdrInMappedRecord(m_buffer, r))
-        if (variable->GetOffset() + (r + 1) * variable->GetSize() <= m_size)
-          std::memcpy(field, def.GetString(), variable->GetSize());
+  if (!m_defautsLus) {
+    for (int i = 0; i < m_rubric->GetChildCount(); ++i) {
+      DDicoBase* item = m_rubric->GetChild(i);
+      if (item->GetKind() < 12 || item->GetKind() > 21) continue;
+      auto* variable = static_cast<DVariable*>(item);
+      const Chaine& def = variable->GetDefault();
+      if (variable->IsDicoCalc() || def.GetLength() != variable->GetSize()) continue;
+      for (int r = 0; r < variable->GetRepetitions(); ++r)
+        if (void* field = variable->GetFieldAdrInMappedRecord(m_buffer, r))
+          if (variable->GetOffset() + (r + 1) * variable->GetSize() <= m_size)
+            m_defauts.push_back({static_cast<int>(static_cast<uint8_t*>(field) - static_cast<uint8_t*>(m_buffer)),
+                                 std::string(def.GetString(), variable->GetSize())});
+    }
+    m_defautsLus = true;
   }
+  for (const DefautVariable& d : m_defauts) std::memcpy(static_cast<uint8_t*>(m_buffer) + d.offset, d.bytes.data(), d.bytes.size());
 }
 
 void EData::SaveBuffer() {

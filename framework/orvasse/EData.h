@@ -120,6 +120,15 @@ class EData {
 
   int m_status = 0;
   DRubricTable* m_rubric = nullptr;
+  // The variables' defaults InitBuffer writes, by offset, gathered from the
+  // rubric at the first InitBuffer after SetRubric: an empty record is
+  // made often, and the rubric has many variables and few defaults.
+  struct DefautVariable {
+    int offset;
+    std::string bytes;
+  };
+  std::vector<DefautVariable> m_defauts;
+  bool m_defautsLus = false;
   std::vector<uint8_t> m_own;
   void* m_buffer = nullptr;
   int m_size = 0;

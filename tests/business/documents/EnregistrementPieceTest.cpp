@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "business/catalogue/CArticle.h"
+#include "business/catalogue/CJlEnvoiCaisse.h"
 #include "business/catalogue/ListeProgression.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CEchLink.h"
@@ -786,6 +787,78 @@ TEST_F(EnregistrementPieceTest, AnArticleChangedElsewhereAfterTheWindowReadItIsM
       Lire(TypePiece::kFacture, Prefixe(R(pieces)).c_str(), RecordGet<int32_t>(R(pieces), CPiece::kNumeroPiece));
   ASSERT_EQ(c.lignes.size(), 1u);
   EXPECT_DOUBLE_EQ(RecordGet<double>(c.lignes[0].data(), CLigne::kQuantite), 2);
+}
+
+// Several lines of one article, between lines of another, each move it from
+// what the line before wrote: quantities and values add up, at the
+// article's average price. Every till that had a moved article learns it
+// changed, not one that had an article left alone. A save refused late,
+// after the moves, leaves the articles as they were, unlocked, and the same
+// document object then saves and moves them once.
+TEST_F(EnregistrementPieceTest, LinesOfOneArticleAddUpAndTheTillsThatHadItLearnItChanged) {
+  CArticle articles;
+  for (const char* code : {"A1", "A2", "A3"}) {
+    char cle[CArticle::kCodeArtSize] = {};
+    std::strcpy(cle, code);
+    if (articles.GetEqual(0, cle, sizeof cle) < 0) {
+      articles.InitBuffer();
+      std::strcpy(reinterpret_cast<char*>(R(articles)), code);
+      ASSERT_GE(articles.Insert(), 0);
+    }
+    // 20 in stock worth 50: an average price of 2.5 that sales keep.
+    RecordPut<double>(R(articles), CArticle::kQteInventaire, 20.0);
+    RecordPut<double>(R(articles), CArticle::kValInventaire, 50.0);
+    ASSERT_GE(articles.GDataTable::Update(articles.GetCurrent()), 0);
+  }
+  CJlEnvoiCaisse journal;
+  const int art = CJlEnvoiCaisse::typeArticle;
+  for (const auto& [caisse, code] : {std::pair{"001", "A1"}, {"002", "A1"}, {"001", "A2"}, {"001", "A3"}})
+    ASSERT_TRUE(journal.Journaliser(art, caisse, code, "", ""));
+  struct Stock {
+    double sorties, valeur;
+  };
+  const auto stock = [](const char* code) {
+    CArticle a;
+    char cle[CArticle::kCodeArtSize] = {};
+    std::strcpy(cle, code);
+    if (a.GetEqual(0, cle, sizeof cle) < 0) return Stock{-1, -1};
+    return Stock{RecordGet<double>(R(a), CArticle::kQteSorties), RecordGet<double>(R(a), CArticle::kValSorties)};
+  };
+  const auto autrePosteVerrouille = [&](const char* code) {
+    OtherStation autre(dossier.Folder(), [code] {
+      CArticle a;
+      char cle[CArticle::kCodeArtSize] = {};
+      std::strcpy(cle, code);
+      const long pos = a.GetEqual(0, cle, sizeof cle);
+      return pos >= 0 && a.Lock(pos, false) >= 0;
+    });
+    return autre.IsReady();
+  };
+
+  CPiece pieces;
+  for (const bool refusee : {true, false}) {
+    SCOPED_TRACE(refusee ? "refused" : "saved");
+    tiersAccepte = !refusee;
+    CPieceTemp copie;
+    Entete(pieces, copie, TypePiece::kFacture, "FL", 70);
+    for (const auto& [code, quantite] : {std::pair{"A1", 2.0}, {"A2", 1.0}, {"A1", 3.0}, {"A1", -1.0}, {"A2", 4.0}})
+      ASSERT_GE(Ligne(copie, code, quantite), 0);
+    EXPECT_EQ(pieces.EnregistrerCopieTravail(false, copie), !refusee) << pieces.GetErreurEnregistrement().GetString();
+    EXPECT_FALSE(pieces.IsInTransaction());
+    const double fois = refusee ? 0 : 1;
+    for (const auto& [code, quantite] : {std::pair{"A1", 4.0}, {"A2", 5.0}, {"A3", 0.0}}) {
+      SCOPED_TRACE(code);
+      const Stock s = stock(code);
+      EXPECT_EQ(s.sorties, fois * quantite);
+      EXPECT_EQ(s.valeur, fois * quantite * 2.5);
+      EXPECT_TRUE(autrePosteVerrouille(code));
+    }
+    EXPECT_EQ(journal.EstAEnvoyer(art, "001", "A1", "", ""), refusee ? 0 : 1);
+    EXPECT_EQ(journal.EstAEnvoyer(art, "002", "A1", "", ""), refusee ? 0 : 1);
+    EXPECT_EQ(journal.EstAEnvoyer(art, "001", "A2", "", ""), refusee ? 0 : 1);
+    EXPECT_EQ(journal.EstAEnvoyer(art, "001", "A3", "", ""), 0);
+    EXPECT_EQ(journal.EstAEnvoyer(art, "002", "A2", "", ""), 1);  // never sent there
+  }
 }
 
 // The save takes the document only for its own writes: a lock the document

@@ -107,6 +107,15 @@ TEST_F(EDataTableTest, InitBufferWritesTheDefaults) {
   for (int r = 0; r < 3; ++r) EXPECT_EQ(Get<int32_t>(record, line::count + 4 * r), -7);
   EXPECT_EQ(GetText(record, line::family, 6), "");
   EXPECT_EQ(Get<uint8_t>(record, 44), 0);  // bytes of no variable are cleared
+  // Again, into a buffer attached since: the same defaults, there.
+  std::vector<uint8_t> attache(lines.GetSizeBuffer(), 0xAA);
+  lines.AttachBuffer(attache.data(), static_cast<int>(attache.size()));
+  lines.InitBuffer();
+  EXPECT_EQ(Get<double>(attache.data(), line::qty), 1.5);
+  EXPECT_EQ(Get<int64_t>(attache.data(), line::price), 25000000);
+  for (int r = 0; r < 3; ++r) EXPECT_EQ(Get<int32_t>(attache.data(), line::count + 4 * r), -7);
+  EXPECT_EQ(Get<uint8_t>(attache.data(), 44), 0);
+  lines.DetachBuffer();
 }
 
 // Seven records whose values, in every field, rise with the rank in the
