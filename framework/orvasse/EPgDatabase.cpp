@@ -413,7 +413,8 @@ bool EPgDatabase::CommitCounter() {
   }
   char* channel = PQescapeLiteral(m_conn, ("tralon$" + m_schema).data(), m_schema.size() + 7);
   if (!channel) return false;
-  m_notify = std::string("SELECT nextval('") + kCommitCounter + "'), pg_notify(" + channel + ", ";
+  m_notify = std::string("SELECT set_config('") + kOwnStamp + "', nextval('" + kCommitCounter +
+             "')::text, false), pg_notify(" + channel + ", ";
   PQfreemem(channel);
   return ok;
 }
@@ -1067,21 +1068,29 @@ bool EPgDatabase::Begin() {
     if (!m_deferred.empty() && !Flush()) return false;
     ++m_roundTrips;
     ++m_statementsRun;
-    std::string sql = std::string("BEGIN; SELECT pg_advisory_xact_lock(hashtext(current_schema())); SELECT "
-                                  "pg_try_advisory_xact_lock(") + kLocksTakenKey + ")";
-    // With it, when the counter moved since, which tables the commits
-    // since wrote, and how many of them said so.
+    std::string sql = "BEGIN; SELECT pg_advisory_xact_lock(hashtext(current_schema()))";
+    // With it, the counter, read before the commits are: every commit
+    // numbered below it has ended (commits take their numbers one at a
+    // time, kCommitLockKey), so that one missing there never comes; the
+    // one numbered with it may still be committing. Then, when the
+    // counter moved since, which tables the commits since wrote and how
+    // many of them said so, this connection's own (kOwnStamp) aside.
     const bool asksTables = m_hasStamp && m_hasCommitTables && m_stamp >= 0;
+    if (m_hasStamp)
+      sql += std::string("; SELECT set_config('tralon.commits', (SELECT CASE WHEN is_called THEN last_value ELSE 0 ") +
+             "END FROM " + kCommitCounter + ")::text, true)";
+    sql += std::string("; SELECT pg_try_advisory_xact_lock(") + kLocksTakenKey + ")";
     if (m_hasStamp) {
-      const std::string last = "CASE WHEN is_called THEN last_value ELSE 0 END";
-      sql += ", " + last;
+      sql += std::string(", c.last, c.own");
       if (asksTables)
-        sql += std::string(", w.commits, w.tables FROM ") + kCommitCounter +
-               ", LATERAL (SELECT count(*) AS commits, string_agg(array_to_string(tables, E'\\n', ''), E'\\n') AS "
-               "tables FROM " + kCommitTables + " WHERE stamp > " + std::to_string(m_stamp) + " AND stamp <= " + last +
-               ") w";
-      else
-        sql += std::string(" FROM ") + kCommitCounter;
+        sql += ", w.commits, w.tables, w.top";
+      sql += std::string(" FROM (SELECT current_setting('tralon.commits')::int8 AS last, current_setting('") +
+             kOwnStamp + "', true)::int8 AS own) c";
+      if (asksTables)
+        sql += std::string(", LATERAL (SELECT count(*) AS commits, string_agg(array_to_string(tables, E'\\n', ''), ") +
+               "E'\\n') FILTER (WHERE stamp IS DISTINCT FROM c.own) AS tables, coalesce(bool_or(stamp = c.last), " +
+               "false) AS top FROM " + kCommitTables + " WHERE stamp > " + std::to_string(m_stamp) +
+               " AND stamp <= c.last) w";
     }
     Settle();
     PGresult* result = PQexec(m_conn, sql.c_str());
@@ -1089,16 +1098,29 @@ bool EPgDatabase::Begin() {
     const bool answered = m_lastStatus == dbOk && PQntuples(result) == 1;
     m_locksElsewhere = !answered || PQgetvalue(result, 0, 0)[0] != 't';
     const int64_t stamp = answered && m_hasStamp ? std::strtoll(PQgetvalue(result, 0, 1), nullptr, 10) : -1;
-    if (stamp < 0 || m_stamp < 0) {
+    const int64_t own =
+        answered && m_hasStamp && !PQgetisnull(result, 0, 2) ? std::strtoll(PQgetvalue(result, 0, 2), nullptr, 10) : -1;
+    if (stamp < 0 || m_stamp < 0 || stamp < m_stamp) {
       ++m_readEpoch;
+      m_stamp = stamp;
     } else if (stamp != m_stamp) {
-      const bool whole = asksTables && std::strtoll(PQgetvalue(result, 0, 2), nullptr, 10) == stamp - m_stamp;
-      if (whole && !PQgetisnull(result, 0, 3))
-        ForgetWritten(std::string_view(PQgetvalue(result, 0, 3), PQgetlength(result, 0, 3)));
-      else if (!whole)
+      if (!asksTables) {
+        // Without the tables, only this connection's own commit, just
+        // after the one it knew, leaves what it read holding.
+        if (own != stamp || own != m_stamp + 1) ++m_readEpoch;
+        m_stamp = stamp;
+      } else if (std::strtoll(PQgetvalue(result, 0, 3), nullptr, 10) == stamp - m_stamp) {
+        if (!PQgetisnull(result, 0, 4))
+          ForgetWritten(std::string_view(PQgetvalue(result, 0, 4), PQgetlength(result, 0, 4)));
+        m_stamp = stamp;
+      } else {
+        // A commit missing: one numbered below the counter never comes
+        // (it failed, or its program keeps no tables); the counter's own
+        // may be committing still, and is asked about again next time.
         ++m_readEpoch;
+        m_stamp = PQgetvalue(result, 0, 5)[0] == 't' ? stamp : stamp - 1;
+      }
     }
-    m_stamp = stamp;
     PQclear(result);
     if (m_lastStatus != dbOk) {
       if (PQtransactionStatus(m_conn) != PQTRANS_IDLE) Send("ROLLBACK");
@@ -1162,6 +1184,7 @@ bool EPgDatabase::Commit() {
   // structure.
   std::vector<std::string> verbs;
   if (m_wrote && m_hasStamp) {
+    verbs.push_back(std::string("SELECT pg_advisory_xact_lock(") + kCommitLockKey + ")");
     verbs.push_back(m_notify + (m_structure ? "'s')" : "'d')"));
     if (m_hasCommitTables) {
       std::string tables;
@@ -1208,7 +1231,6 @@ bool EPgDatabase::Commit() {
     ++m_readEpoch;
     return false;
   }
-  if (m_wrote && m_stamp >= 0) ++m_stamp;
   m_depth = 0;
   return true;
 }

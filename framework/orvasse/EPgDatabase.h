@@ -300,7 +300,7 @@ class EPgDatabase : public EDbDatabase {
   // Moves at the start of every outermost transaction.
   uint64_t Transaction() const { return m_transactions; }
   // The sequence of the dossier's schema that every commit that wrote
-  // moves, under the write lock.
+  // moves, under kCommitLockKey.
   static constexpr const char* kCommitCounter = "\"$commits\"";
   // Beside it, what each of those commits wrote: one row a commit, its
   // counter's value and the names of the tables it wrote (the empty name:
@@ -311,6 +311,15 @@ class EPgDatabase : public EDbDatabase {
   static constexpr const char* kCommitTables = "\"$commit_tables\"";
   // Rows older than that many commits go.
   static constexpr int64_t kCommitTablesKept = 4096;
+  // The lock that a commit that writes takes from its number to its end:
+  // commits are numbered in the order they end, so that a transaction
+  // that reads the counter knows that every commit numbered below it has
+  // ended (the schema's hash with 4 in the high half).
+  static constexpr const char* kCommitLockKey =
+      "((4::int8 << 32) | (hashtext(current_schema())::int8 & 4294967295))";
+  // The session's setting holding the number of its last commit, which
+  // its next transaction leaves aside among the others'.
+  static constexpr const char* kOwnStamp = "tralon.stamp";
 
  private:
   explicit EPgDatabase(PGconn* conn, const std::string& schema);

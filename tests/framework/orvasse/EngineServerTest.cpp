@@ -1089,11 +1089,11 @@ TEST(EngineServer, TheFirstWriteOfATableWaitsOnceAskedAboutUnderTheLockThatKeeps
   ASSERT_EQ(t.Relabel(a, "second"), a);
   EXPECT_EQ(database.RoundTrips(), trips) << "the first write of the lines waits";
   // The two rewrites of the family go as one, with the line's, before
-  // the commit's own statements (the counter and its notification, the
-  // tables written, the commit).
+  // the commit's own statements (the lock numbering commits, the counter
+  // and its notification, the tables written, the commit).
   const uint64_t sent = database.StatementsRun();
   ASSERT_TRUE(families.CloseTransaction());
-  EXPECT_EQ(database.StatementsRun(), sent + 2 + 3);
+  EXPECT_EQ(database.StatementsRun(), sent + 2 + 4);
   const auto other = OpenServerDossier(t.schema);
   ASSERT_NE(other->database, nullptr);
   EDataTable seenFamilies(family::id, other->Schema());
@@ -1308,9 +1308,10 @@ TEST(EngineServer, ARecordRewrittenWhileItsInsertionWaitsIsInsertedAsRewrittenOn
   ASSERT_TRUE(families.CloseTransaction());
   sent = database.StatementsRun();
   ASSERT_TRUE(families.CloseTransaction());
-  // The rewrite, then the commit's own statements (the counter and its
-  // notification, the tables written, the commit).
-  EXPECT_EQ(database.StatementsRun(), sent + 1 + 3);
+  // The rewrite, then the commit's own statements (the lock numbering
+  // commits, the counter and its notification, the tables written, the
+  // commit).
+  EXPECT_EQ(database.StatementsRun(), sent + 1 + 4);
   const auto other = OpenServerDossier(schema);
   ASSERT_NE(other->database, nullptr);
   EXPECT_EQ(Families(other->Schema()), (std::vector<std::string>{"B", "C", "D", "Z"}));

@@ -652,6 +652,56 @@ TEST(EngineStations, AnotherStationsCommitForgetsOnlyWhatItWrote) {
   EXPECT_EQ(seen.lineTrips, 0u);
 }
 
+// A commit still under way when a station's transaction begins (its
+// number taken, its rows not seen yet): the station forgets what it read,
+// reads the table again, and once the commit has ended, forgets what it
+// read of the tables the commit wrote, although its own commit came after.
+TEST(EngineStations, ACommitUnderWayWhenAStationBeginsIsForgottenOnceItEnds) {
+  NEEDS_SERVER();
+  Station first;
+  ASSERT_TRUE(first.IsOpen());
+  auto* database = static_cast<EPgDatabase*>(first.Schema()->GetDatabase());
+  EDataTable families(family::id, first.Schema()), lines(line::id, first.Schema());
+  ASSERT_GE(InsertFamily(families, "A", "first"), 0);
+  lines.InitBuffer();
+  PutText(lines.GetBuffer(), line::family, 6, "A");
+  const long linePos = lines.Insert();
+  ASSERT_GE(linePos, 0);
+  // One transaction that reads the line's price and rewrites the family,
+  // so that it commits as a save does.
+  const auto look = [&] {
+    int64_t price = -1;
+    EXPECT_TRUE(families.StartTransaction());
+    if (lines.RePos(linePos) == linePos)
+      std::memcpy(&price, static_cast<const char*>(lines.GetBuffer()) + line::price, sizeof price);
+    EXPECT_TRUE(Relabel(families, families.GetEqual(0, "A\0\0\0\0", 6), "first"));
+    EXPECT_TRUE(families.CloseTransaction());
+    return price;
+  };
+  const int64_t before = look();
+  ASSERT_NE(before, 7);
+  // Another session commits as the engine does, its number taken before
+  // the station begins, its rows seen after the station's own commit.
+  const char* keys[] = {"dbname", nullptr};
+  const char* names[] = {PQdb(database->Handle()), nullptr};
+  PGconn* other = PQconnectdbParams(keys, names, 0);
+  const std::string schema = "\"" + database->Schema() + "\"";
+  const auto run = [&](const std::string& sql) {
+    PGresult* result = PQexec(other, sql.c_str());
+    EXPECT_TRUE(PQresultStatus(result) == PGRES_TUPLES_OK || PQresultStatus(result) == PGRES_COMMAND_OK)
+        << PQerrorMessage(other) << sql;
+    PQclear(result);
+  };
+  run("BEGIN; SELECT nextval('" + schema + ".\"$commits\"'); UPDATE " + schema +
+      ".\"Line table\" SET rec = overlay(rec placing '\\x0700000000000000'::bytea from " +
+      std::to_string(line::price + 1) + ") WHERE pos = " + std::to_string(linePos));
+  EXPECT_EQ(look(), before);
+  run("INSERT INTO " + schema + ".\"$commit_tables\" VALUES (currval('" + schema +
+      ".\"$commits\"'), ARRAY['Line table']); COMMIT");
+  PQfinish(other);
+  EXPECT_EQ(look(), 7);
+}
+
 // Advisory locks of every kind that the session `pid` holds.
 long AdvisoryLocksOf(int pid) {
   return ServerCount("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND pid = " + std::to_string(pid));
