@@ -1734,7 +1734,9 @@ TEST(EngineServer, NewRecordsArePlacedAfterEveryStoredOneWhateverMadeTheTable) {
     const char record[4] = "rec";
     int64_t pos = -1;
     EXPECT_NE(table, nullptr);
-    if (table) EXPECT_EQ(table->Insert(record, sizeof record, {}, pos), dbOk);
+    if (table) {
+      EXPECT_EQ(table->Insert(record, sizeof record, {}, pos), dbOk);
+    }
     return pos;
   };
   EXPECT_EQ(insert("Plain"), 1);
