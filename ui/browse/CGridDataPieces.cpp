@@ -52,22 +52,49 @@ uint32_t CGridDataPieces::PartiesPour(int column) const {
   return m_parties;
 }
 
+bool CGridDataPieces::SEtat::operator==(const SEtat& other) const {
+  return stamp == other.stamp && std::memcmp(&decimales, &other.decimales, sizeof decimales) == 0;
+}
+
+namespace {
+
+uint64_t CleTexte(int index, long position) {
+  return (static_cast<uint64_t>(static_cast<uint32_t>(index)) << 40) ^ static_cast<uint64_t>(position);
+}
+
+bool MemeChamp(const EFieldDesc& a, const EFieldDesc& b) {
+  return a.type == b.type && a.offset == b.offset && a.width == b.width && a.decimals == b.decimals;
+}
+
+}  // namespace
+
+const CGridDataPieces::STexte* CGridDataPieces::TexteGarde(const CGridCol& column, int index, long position) const {
+  const auto it = m_textes.find(CleTexte(index, position));
+  if (it == m_textes.end()) return nullptr;
+  const STexte& texte = it->second;
+  return texte.epoque == m_epoque && texte.source == column.source && MemeChamp(texte.field, column.field) ? &texte
+                                                                                                         : nullptr;
+}
+
 QVariant CGridDataPieces::Texte(const CGridCol& column, int index, long position) const {
   const auto* octets = static_cast<const char*>(column.source->GetBuffer());
   if (!octets) return QString();
   octets += column.field.offset;
   const size_t largeur = static_cast<size_t>(column.field.width);
-  const uint64_t cle = (static_cast<uint64_t>(static_cast<uint32_t>(index)) << 40) ^ static_cast<uint64_t>(position);
+  const uint64_t cle = CleTexte(index, position);
   if (const auto it = m_textes.find(cle); it != m_textes.end()) {
-    const STexte& texte = it->second;
-    if (texte.field.type == column.field.type && texte.field.offset == column.field.offset &&
-        texte.field.width == column.field.width && texte.field.decimals == column.field.decimals &&
-        texte.bytes.size() == largeur && std::memcmp(texte.bytes.data(), octets, largeur) == 0)
+    STexte& texte = it->second;
+    if (texte.source == column.source && MemeChamp(texte.field, column.field) && texte.bytes.size() == largeur &&
+        std::memcmp(texte.bytes.data(), octets, largeur) == 0) {
+      texte.epoque = m_epoque;
       return texte.text;
+    }
   }
   if (m_textes.size() >= kTextesGardes) m_textes.clear();
   STexte& texte = m_textes[cle];
   texte.field = column.field;
+  texte.source = column.source;
+  texte.epoque = m_epoque;
   texte.bytes.assign(octets, largeur);
   texte.text = ToQString(GetColumnText(column));
   return texte.text;
@@ -78,6 +105,7 @@ QVariant CGridDataPieces::data(const QModelIndex& index, int role) const {
     m_table = GetData();
     m_pieces = dynamic_cast<CPiece*>(GetData());
     m_textes.clear();
+    m_lue = -1;
   }
   CPiece* pieces = m_pieces;
   if (!pieces || pieces->GetExtensionsLimitees() != CPiece::kExtToutes || !index.isValid())
@@ -95,10 +123,24 @@ QVariant CGridDataPieces::data(const QModelIndex& index, int role) const {
       m_lcid = locale.GetLCID();
       m_decimale = decimale;
     }
-    // The row's record, computed for the columns.
-    if ((pieces->GetCurrent() != position || (pieces->GetExtensionsCalculees() & parties) != parties) &&
-        RelireLimitee(*pieces, position, parties) < 0)
-      return {};
+    // Taken before the record is read: a change made while it is read
+    // moves it again at the next cell.
+    const SEtat etat{pieces->DataStamp(), EAppServices::CurrentDecimals()};
+    if (!(etat == m_etat)) {
+      m_etat = etat;
+      ++m_epoque;
+    }
+    // Another table's field comes through the links of the record.
+    if (column->source == pieces)
+      if (const STexte* garde = TexteGarde(*column, index.column(), position)) return garde->text;
+    // The row's record, computed for the columns; read again when read
+    // before the state moved.
+    if (pieces->GetCurrent() != position || (pieces->GetExtensionsCalculees() & parties) != parties ||
+        m_lue != position || m_epoqueLue != m_epoque) {
+      if (RelireLimitee(*pieces, position, parties) < 0) return {};
+      m_lue = position;
+      m_epoqueLue = m_epoque;
+    }
     return Texte(*column, index.column(), position);
   }
   // The record in the buffer computed for fewer columns: read again.

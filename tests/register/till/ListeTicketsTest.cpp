@@ -698,18 +698,21 @@ TEST_F(ListeTicketsTest, TheFiltersDecideAlikeOnTheRecordAsStoredAndAsComputed) 
   }
 }
 
-// The amount of each row of the grid's column `champ`, as shown.
-std::vector<double> Montants(CGridData& rows, uint32_t champ) {
+// The amount of `row` of the grid's column `champ`, as shown.
+double Montant(CGridData& rows, uint32_t champ, int row) {
   int colonne = -1;
   for (int c = 0; c < rows.GetColumnCount(); ++c)
     if (rows.GetColumn(c)->variable && rows.GetColumn(c)->variable->GetAccelerator() == champ) colonne = c;
+  if (colonne < 0) return -1;
+  QString texte = rows.data(rows.index(row, colonne), Qt::DisplayRole).toString();
+  texte.remove(QChar(' ')).remove(QChar(0xa0)).remove(QChar(0x202f)).replace(QChar(','), QChar('.'));
+  return texte.toDouble();
+}
+
+// The amount of each row, as shown.
+std::vector<double> Montants(CGridData& rows, uint32_t champ) {
   std::vector<double> montants;
-  if (colonne < 0) return montants;
-  for (int row = 0; row < rows.rowCount(); ++row) {
-    QString texte = rows.data(rows.index(row, colonne), Qt::DisplayRole).toString();
-    texte.remove(QChar(' ')).remove(QChar(0xa0)).remove(QChar(0x202f)).replace(QChar(','), QChar('.'));
-    montants.push_back(texte.toDouble());
-  }
+  for (int row = 0; row < rows.rowCount(); ++row) montants.push_back(Montant(rows, champ, row));
   return montants;
 }
 
@@ -754,6 +757,70 @@ TEST_F(ListeTicketsTest, TheRowsShowTheAmountsComputedOnReadingAtEitherEnd) {
     ASSERT_GE(pieces.RePos(positions[row]), 0);
     EXPECT_EQ(derniers[row], RecordGet<double>(T::Record(pieces), CPiece::kNetAPayer)) << row;
   }
+}
+
+// The kept list shows, once opened again, the amounts of the tickets
+// changed while it was closed: by this program, then by another one
+// through a connection of its own, and the others as before.
+TEST_F(ListeTicketsTest, AReopenedListShowsTheAmountsOfTicketsChangedMeanwhile) {
+  ScopedEnv racine{"TRALON_SETTINGS_ROOT", reglages.path().toUtf8().constData()};
+  GDataTable stockes(CPiece::kTableId);
+  std::vector<long> positions;
+  for (int i = 0; i < 3; ++i) {
+    positions.push_back(Ticket(10001 + i));
+    ASSERT_GE(stockes.RePos(positions.back()), 0);
+    RecordPut<double>(T::Record(stockes), CPiece::kTotalHTBrut, 10 + i);
+    ASSERT_GE(stockes.Update(positions.back()), 0);
+  }
+  // The nets to pay as a reading computes them, in the list's order.
+  const auto calcules = [&] {
+    CPiece pieces;
+    pieces.SetReadLinks(false);
+    std::vector<double> nets;
+    for (const long pos : positions)
+      nets.push_back(pieces.RePos(pos) >= 0 ? RecordGet<double>(T::Record(pieces), CPiece::kNetAPayer) : -1);
+    return nets;
+  };
+  NouvelleListe gardee(settings);
+  CListeTicketsView& view = gardee.view;
+  CGridData& rows = view.GetRows();
+  ASSERT_EQ(rows.GetRowPositions(), positions);
+  const std::vector<double> avant = calcules();
+  EXPECT_EQ(Montants(rows, dict::Piece::NetAPayer.id), avant);
+  view.Fermer();
+  ASSERT_GE(stockes.RePos(positions[0]), 0);
+  RecordPut<double>(T::Record(stockes), CPiece::kTotalHTBrut, 50);
+  ASSERT_GE(stockes.Update(positions[0]), 0);
+  view.Rouvrir(false);
+  const std::vector<double> ici = calcules();
+  ASSERT_NE(ici[0], avant[0]);
+  EXPECT_EQ(Montants(rows, dict::Piece::NetAPayer.id), ici);
+  view.Fermer();
+  // The stored record of the last ticket rewritten as another program would.
+  const auto ailleurs = [&](double total) {
+    EXPECT_GE(stockes.RePos(positions[2]), 0);
+    std::vector<uint8_t> record(T::Record(stockes), T::Record(stockes) + stockes.GetSizeBuffer());
+    RecordPut<double>(record.data(), CPiece::kTotalHTBrut, total);
+    std::string hexa;
+    for (const uint8_t octet : record) {
+      static constexpr char kChiffres[] = "0123456789ABCDEF";
+      hexa += kChiffres[octet >> 4];
+      hexa += kChiffres[octet & 15];
+    }
+    EXPECT_TRUE(dossier.Sql("UPDATE \"" + std::string(dict::Piece::kFile) + "\" SET rec = X'" + hexa +
+                            "' WHERE pos = " + std::to_string(positions[2])));
+  };
+  ailleurs(70);
+  view.Rouvrir(false);
+  const std::vector<double> apres = calcules();
+  ASSERT_NE(apres[2], avant[2]);
+  EXPECT_EQ(apres[0], ici[0]);
+  EXPECT_EQ(Montants(rows, dict::Piece::NetAPayer.id), apres);
+  // The list open, its last row read last: that record, in the table's
+  // buffer, is read again for its cell once changed.
+  ailleurs(90);
+  EXPECT_EQ(Montant(rows, dict::Piece::NetAPayer.id, 2), calcules()[2]);
+  EXPECT_NE(calcules()[2], apres[2]);
 }
 
 // The texts kept for the cells are made again when the format locale
