@@ -17,8 +17,8 @@ bool TexteDesOctets(const CGridCol& column) {
          column.field.width > 0 && column.field.width <= 256 && !(type >= 32 && type <= 37);
 }
 
-// The texts kept at most: a few screens of every column.
-constexpr size_t kTextesGardes = 4096;
+// The records whose texts are kept at most: a few screens.
+constexpr size_t kLignesGardees = 512;
 
 // The record at `position` read again, computed for `parties` alone.
 long RelireLimitee(CPiece& pieces, long position, uint32_t parties) {
@@ -53,14 +53,10 @@ uint32_t CGridDataPieces::PartiesPour(int column) const {
 }
 
 bool CGridDataPieces::SEtat::operator==(const SEtat& other) const {
-  return stamp == other.stamp && std::memcmp(&decimales, &other.decimales, sizeof decimales) == 0;
+  return stamp == other.stamp && decimales == other.decimales;
 }
 
 namespace {
-
-uint64_t CleTexte(int index, long position) {
-  return (static_cast<uint64_t>(static_cast<uint32_t>(index)) << 40) ^ static_cast<uint64_t>(position);
-}
 
 bool MemeChamp(const EFieldDesc& a, const EFieldDesc& b) {
   return a.type == b.type && a.offset == b.offset && a.width == b.width && a.decimals == b.decimals;
@@ -68,10 +64,28 @@ bool MemeChamp(const EFieldDesc& a, const EFieldDesc& b) {
 
 }  // namespace
 
+CGridDataPieces::SLigne& CGridDataPieces::Ligne(long position) const {
+  if (m_ligne && position == m_lignePosition) return *m_ligne;
+  auto found = m_textes.find(position);
+  if (found == m_textes.end()) {
+    if (m_textes.size() >= kLignesGardees) OublierTextes();
+    found = m_textes.emplace(position, SLigne()).first;
+  }
+  m_lignePosition = position;
+  m_ligne = &found->second;
+  return *m_ligne;
+}
+
+void CGridDataPieces::OublierTextes() const {
+  m_textes.clear();
+  m_ligne = nullptr;
+  m_lignePosition = -1;
+}
+
 const CGridDataPieces::STexte* CGridDataPieces::TexteGarde(const CGridCol& column, int index, long position) const {
-  const auto it = m_textes.find(CleTexte(index, position));
-  if (it == m_textes.end()) return nullptr;
-  const STexte& texte = it->second;
+  const SLigne& ligne = Ligne(position);
+  if (static_cast<size_t>(index) >= ligne.size()) return nullptr;
+  const STexte& texte = ligne[static_cast<size_t>(index)];
   return texte.epoque == m_epoque && texte.source == column.source && MemeChamp(texte.field, column.field) ? &texte
                                                                                                          : nullptr;
 }
@@ -81,17 +95,14 @@ QVariant CGridDataPieces::Texte(const CGridCol& column, int index, long position
   if (!octets) return QString();
   octets += column.field.offset;
   const size_t largeur = static_cast<size_t>(column.field.width);
-  const uint64_t cle = CleTexte(index, position);
-  if (const auto it = m_textes.find(cle); it != m_textes.end()) {
-    STexte& texte = it->second;
-    if (texte.source == column.source && MemeChamp(texte.field, column.field) && texte.bytes.size() == largeur &&
-        std::memcmp(texte.bytes.data(), octets, largeur) == 0) {
-      texte.epoque = m_epoque;
-      return texte.text;
-    }
+  SLigne& ligne = Ligne(position);
+  if (static_cast<size_t>(index) >= ligne.size()) ligne.resize(static_cast<size_t>(index) + 1);
+  STexte& texte = ligne[static_cast<size_t>(index)];
+  if (texte.source == column.source && MemeChamp(texte.field, column.field) && texte.bytes.size() == largeur &&
+      std::memcmp(texte.bytes.data(), octets, largeur) == 0) {
+    texte.epoque = m_epoque;
+    return texte.text;
   }
-  if (m_textes.size() >= kTextesGardes) m_textes.clear();
-  STexte& texte = m_textes[cle];
   texte.field = column.field;
   texte.source = column.source;
   texte.epoque = m_epoque;
@@ -104,13 +115,15 @@ QVariant CGridDataPieces::data(const QModelIndex& index, int role) const {
   if (GetData() != m_table) {
     m_table = GetData();
     m_pieces = dynamic_cast<CPiece*>(GetData());
-    m_textes.clear();
+    OublierTextes();
     m_lue = -1;
   }
   CPiece* pieces = m_pieces;
   if (!pieces || pieces->GetExtensionsLimitees() != CPiece::kExtToutes || !index.isValid())
     return CGridData::data(index, role);
-  const uint32_t parties = HasHighlights() || HasCellColors() ? CPiece::kExtToutes : PartiesPour(index.column());
+  const auto partiesPour = [this, &index] {
+    return HasHighlights() || HasCellColors() ? CPiece::kExtToutes : PartiesPour(index.column());
+  };
   const long position = GetRowPosition(index.row());
   const CGridCol* column = GetColumn(index.column());
   if (role == Qt::DisplayRole && position >= 0 && column && TexteDesOctets(*column)) {
@@ -118,7 +131,7 @@ QVariant CGridDataPieces::data(const QModelIndex& index, int role) const {
     const ELocale& locale = ELoc::GetFormatLocale();
     const char decimale = ELoc::GetDisplayDecimalSeparator(locale);
     if (&locale != m_locale || locale.GetLCID() != m_lcid || decimale != m_decimale) {
-      m_textes.clear();
+      OublierTextes();
       m_locale = &locale;
       m_lcid = locale.GetLCID();
       m_decimale = decimale;
@@ -135,6 +148,7 @@ QVariant CGridDataPieces::data(const QModelIndex& index, int role) const {
       if (const STexte* garde = TexteGarde(*column, index.column(), position)) return garde->text;
     // The row's record, computed for the columns; read again when read
     // before the state moved.
+    const uint32_t parties = partiesPour();
     if (pieces->GetCurrent() != position || (pieces->GetExtensionsCalculees() & parties) != parties ||
         m_lue != position || m_epoqueLue != m_epoque) {
       if (RelireLimitee(*pieces, position, parties) < 0) return {};
@@ -143,6 +157,7 @@ QVariant CGridDataPieces::data(const QModelIndex& index, int role) const {
     }
     return Texte(*column, index.column(), position);
   }
+  const uint32_t parties = partiesPour();
   // The record in the buffer computed for fewer columns: read again.
   if (position >= 0 && pieces->GetCurrent() == position &&
       (pieces->GetExtensionsCalculees() & parties) != parties)

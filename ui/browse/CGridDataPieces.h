@@ -59,17 +59,25 @@ class CGridDataPieces : public CGridData {
   // changed is seen before its first cell is read.
   uint32_t PartiesPour(int column) const;
   QVariant Texte(const CGridCol& column, int index, long position) const;
+  // The texts of one record, by column (an empty source: none made).
+  using SLigne = std::vector<STexte>;
   // The text kept for the cell, still valid in this epoch; null when it
   // must be made or checked against its record.
   const STexte* TexteGarde(const CGridCol& column, int index, long position) const;
+  // The texts of the record at `position`, none yet when new. The row
+  // found last is kept at hand: a row's cells are asked one after another.
+  SLigne& Ligne(long position) const;
+  void OublierTextes() const;
 
   mutable std::vector<SColonne> m_colonnes;
   mutable uint32_t m_parties = 0;
   mutable const void* m_table = nullptr;
   mutable CPiece* m_pieces = nullptr;
-  // By column and record position; made again when the locale that
-  // formats them is another.
-  mutable std::unordered_map<uint64_t, STexte> m_textes;
+  // By record position; made again when the locale that formats them is
+  // another.
+  mutable std::unordered_map<long, SLigne> m_textes;
+  mutable long m_lignePosition = -1;
+  mutable SLigne* m_ligne = nullptr;
   // A new epoch each time the state the texts depend on moved; the
   // position last read here for the cells, and its epoch.
   mutable SEtat m_etat{};
