@@ -195,6 +195,22 @@ int main(int argc, char** argv) {
     fixture.reset();
     return 0;
   }
+  if (const char* reopenings = getenv("BENCH_REOPENINGS")) {
+    ouvrir();
+    CListeTicketsView& view = liste->view;
+    const int n = atoi(reopenings);
+    double seconds = 0;
+    for (int i = 0; i < n; ++i) {
+      fermer(view);
+      const auto start = std::chrono::steady_clock::now();
+      rouvrir(view);
+      seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    std::printf("%d reopenings: %.2f us each\n", n, n > 0 ? seconds * 1e6 / n : 0.0);
+    liste.reset();
+    fixture.reset();
+    return 0;
+  }
   const Alternated run = Alternate(
       kRounds, 1, ouvrir, plain, [&] { liste.reset(); });
   std::printf("%d tickets: first screen %d rows, last screen %d rows; SQLite %d rows\n", kTickets, shownFirst,

@@ -103,6 +103,7 @@ class EAppServices {
     int shippingBrackets = 2;  // "Paliers HT Frais de port"
     int discountBrackets = 2;  // "Paliers CA Codes Remise"
     int coefficients = 3;      // "Coefficient Multiplicateur"
+    bool operator==(const Decimals&) const = default;
   };
   const Decimals& GetDecimals() const { return m_decimals; }
   void SetDecimals(const Decimals& decimals) { m_decimals = decimals; }

@@ -17,8 +17,8 @@ bool TexteDesOctets(const CGridCol& column) {
          column.field.width > 0 && column.field.width <= 256 && !(type >= 32 && type <= 37);
 }
 
-// The texts kept at most: a few screens of every column.
-constexpr size_t kTextesGardes = 4096;
+// The records whose texts are kept at most: a few screens.
+constexpr size_t kLignesGardees = 512;
 
 // The record at `position` read again, computed for `parties` alone.
 long RelireLimitee(CPiece& pieces, long position, uint32_t parties) {
@@ -52,22 +52,60 @@ uint32_t CGridDataPieces::PartiesPour(int column) const {
   return m_parties;
 }
 
+bool CGridDataPieces::SEtat::operator==(const SEtat& other) const {
+  return stamp == other.stamp && decimales == other.decimales;
+}
+
+namespace {
+
+bool MemeChamp(const EFieldDesc& a, const EFieldDesc& b) {
+  return a.type == b.type && a.offset == b.offset && a.width == b.width && a.decimals == b.decimals;
+}
+
+}  // namespace
+
+CGridDataPieces::SLigne& CGridDataPieces::Ligne(long position) const {
+  if (m_ligne && position == m_lignePosition) return *m_ligne;
+  auto found = m_textes.find(position);
+  if (found == m_textes.end()) {
+    if (m_textes.size() >= kLignesGardees) OublierTextes();
+    found = m_textes.emplace(position, SLigne()).first;
+  }
+  m_lignePosition = position;
+  m_ligne = &found->second;
+  return *m_ligne;
+}
+
+void CGridDataPieces::OublierTextes() const {
+  m_textes.clear();
+  m_ligne = nullptr;
+  m_lignePosition = -1;
+}
+
+const CGridDataPieces::STexte* CGridDataPieces::TexteGarde(const CGridCol& column, int index, long position) const {
+  const SLigne& ligne = Ligne(position);
+  if (static_cast<size_t>(index) >= ligne.size()) return nullptr;
+  const STexte& texte = ligne[static_cast<size_t>(index)];
+  return texte.epoque == m_epoque && texte.source == column.source && MemeChamp(texte.field, column.field) ? &texte
+                                                                                                         : nullptr;
+}
+
 QVariant CGridDataPieces::Texte(const CGridCol& column, int index, long position) const {
   const auto* octets = static_cast<const char*>(column.source->GetBuffer());
   if (!octets) return QString();
   octets += column.field.offset;
   const size_t largeur = static_cast<size_t>(column.field.width);
-  const uint64_t cle = (static_cast<uint64_t>(static_cast<uint32_t>(index)) << 40) ^ static_cast<uint64_t>(position);
-  if (const auto it = m_textes.find(cle); it != m_textes.end()) {
-    const STexte& texte = it->second;
-    if (texte.field.type == column.field.type && texte.field.offset == column.field.offset &&
-        texte.field.width == column.field.width && texte.field.decimals == column.field.decimals &&
-        texte.bytes.size() == largeur && std::memcmp(texte.bytes.data(), octets, largeur) == 0)
-      return texte.text;
+  SLigne& ligne = Ligne(position);
+  if (static_cast<size_t>(index) >= ligne.size()) ligne.resize(static_cast<size_t>(index) + 1);
+  STexte& texte = ligne[static_cast<size_t>(index)];
+  if (texte.source == column.source && MemeChamp(texte.field, column.field) && texte.bytes.size() == largeur &&
+      std::memcmp(texte.bytes.data(), octets, largeur) == 0) {
+    texte.epoque = m_epoque;
+    return texte.text;
   }
-  if (m_textes.size() >= kTextesGardes) m_textes.clear();
-  STexte& texte = m_textes[cle];
   texte.field = column.field;
+  texte.source = column.source;
+  texte.epoque = m_epoque;
   texte.bytes.assign(octets, largeur);
   texte.text = ToQString(GetColumnText(column));
   return texte.text;
@@ -77,12 +115,15 @@ QVariant CGridDataPieces::data(const QModelIndex& index, int role) const {
   if (GetData() != m_table) {
     m_table = GetData();
     m_pieces = dynamic_cast<CPiece*>(GetData());
-    m_textes.clear();
+    OublierTextes();
+    m_lue = -1;
   }
   CPiece* pieces = m_pieces;
   if (!pieces || pieces->GetExtensionsLimitees() != CPiece::kExtToutes || !index.isValid())
     return CGridData::data(index, role);
-  const uint32_t parties = HasHighlights() || HasCellColors() ? CPiece::kExtToutes : PartiesPour(index.column());
+  const auto partiesPour = [this, &index] {
+    return HasHighlights() || HasCellColors() ? CPiece::kExtToutes : PartiesPour(index.column());
+  };
   const long position = GetRowPosition(index.row());
   const CGridCol* column = GetColumn(index.column());
   if (role == Qt::DisplayRole && position >= 0 && column && TexteDesOctets(*column)) {
@@ -90,17 +131,33 @@ QVariant CGridDataPieces::data(const QModelIndex& index, int role) const {
     const ELocale& locale = ELoc::GetFormatLocale();
     const char decimale = ELoc::GetDisplayDecimalSeparator(locale);
     if (&locale != m_locale || locale.GetLCID() != m_lcid || decimale != m_decimale) {
-      m_textes.clear();
+      OublierTextes();
       m_locale = &locale;
       m_lcid = locale.GetLCID();
       m_decimale = decimale;
     }
-    // The row's record, computed for the columns.
-    if ((pieces->GetCurrent() != position || (pieces->GetExtensionsCalculees() & parties) != parties) &&
-        RelireLimitee(*pieces, position, parties) < 0)
-      return {};
+    // Taken before the record is read: a change made while it is read
+    // moves it again at the next cell.
+    const SEtat etat{pieces->DataStamp(), EAppServices::CurrentDecimals()};
+    if (!(etat == m_etat)) {
+      m_etat = etat;
+      ++m_epoque;
+    }
+    // Another table's field comes through the links of the record.
+    if (column->source == pieces)
+      if (const STexte* garde = TexteGarde(*column, index.column(), position)) return garde->text;
+    // The row's record, computed for the columns; read again when read
+    // before the state moved.
+    const uint32_t parties = partiesPour();
+    if (pieces->GetCurrent() != position || (pieces->GetExtensionsCalculees() & parties) != parties ||
+        m_lue != position || m_epoqueLue != m_epoque) {
+      if (RelireLimitee(*pieces, position, parties) < 0) return {};
+      m_lue = position;
+      m_epoqueLue = m_epoque;
+    }
     return Texte(*column, index.column(), position);
   }
+  const uint32_t parties = partiesPour();
   // The record in the buffer computed for fewer columns: read again.
   if (position >= 0 && pieces->GetCurrent() == position &&
       (pieces->GetExtensionsCalculees() & parties) != parties)

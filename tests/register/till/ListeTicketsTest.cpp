@@ -698,18 +698,21 @@ TEST_F(ListeTicketsTest, TheFiltersDecideAlikeOnTheRecordAsStoredAndAsComputed) 
   }
 }
 
-// The amount of each row of the grid's column `champ`, as shown.
-std::vector<double> Montants(CGridData& rows, uint32_t champ) {
+// The amount of `row` of the grid's column `champ`, as shown.
+double Montant(CGridData& rows, uint32_t champ, int row) {
   int colonne = -1;
   for (int c = 0; c < rows.GetColumnCount(); ++c)
     if (rows.GetColumn(c)->variable && rows.GetColumn(c)->variable->GetAccelerator() == champ) colonne = c;
+  if (colonne < 0) return -1;
+  QString texte = rows.data(rows.index(row, colonne), Qt::DisplayRole).toString();
+  texte.remove(QChar(' ')).remove(QChar(0xa0)).remove(QChar(0x202f)).replace(QChar(','), QChar('.'));
+  return texte.toDouble();
+}
+
+// The amount of each row, as shown.
+std::vector<double> Montants(CGridData& rows, uint32_t champ) {
   std::vector<double> montants;
-  if (colonne < 0) return montants;
-  for (int row = 0; row < rows.rowCount(); ++row) {
-    QString texte = rows.data(rows.index(row, colonne), Qt::DisplayRole).toString();
-    texte.remove(QChar(' ')).remove(QChar(0xa0)).remove(QChar(0x202f)).replace(QChar(','), QChar('.'));
-    montants.push_back(texte.toDouble());
-  }
+  for (int row = 0; row < rows.rowCount(); ++row) montants.push_back(Montant(rows, champ, row));
   return montants;
 }
 
@@ -754,6 +757,94 @@ TEST_F(ListeTicketsTest, TheRowsShowTheAmountsComputedOnReadingAtEitherEnd) {
     ASSERT_GE(pieces.RePos(positions[row]), 0);
     EXPECT_EQ(derniers[row], RecordGet<double>(T::Record(pieces), CPiece::kNetAPayer)) << row;
   }
+}
+
+// Three tickets of known totals and the kept list over them; the nets to
+// pay as a reading computes them now, in the list's order.
+struct ListeDeTroisTickets {
+  ListeDeTroisTickets(CRegisterSettings& settings, std::vector<long> tickets)
+      : positions(std::move(tickets)), gardee(Totaux(positions, settings)) {}
+  static CRegisterSettings& Totaux(const std::vector<long>& positions, CRegisterSettings& settings) {
+    GDataTable stockes(CPiece::kTableId);
+    for (size_t i = 0; i < positions.size(); ++i) {
+      EXPECT_GE(stockes.RePos(positions[i]), 0);
+      RecordPut<double>(T::Record(stockes), CPiece::kTotalHTBrut, 10.0 + static_cast<double>(i));
+      EXPECT_GE(stockes.Update(positions[i]), 0);
+    }
+    return settings;
+  }
+  std::vector<double> Calcules() const {
+    CPiece pieces;
+    pieces.SetReadLinks(false);
+    std::vector<double> nets;
+    for (const long pos : positions)
+      nets.push_back(pieces.RePos(pos) >= 0 ? RecordGet<double>(T::Record(pieces), CPiece::kNetAPayer) : -1);
+    return nets;
+  }
+  std::vector<double> Montres() { return Montants(gardee.view.GetRows(), dict::Piece::NetAPayer.id); }
+  double Montre(int row) { return Montant(gardee.view.GetRows(), dict::Piece::NetAPayer.id, row); }
+
+  std::vector<long> positions;
+  NouvelleListe gardee;
+};
+
+// The kept list shows, once opened again, the amount of a ticket this
+// program changed while it was closed, and the others as before.
+TEST_F(ListeTicketsTest, AReopenedListShowsTheAmountOfATicketChangedMeanwhile) {
+  ScopedEnv racine{"TRALON_SETTINGS_ROOT", reglages.path().toUtf8().constData()};
+  ListeDeTroisTickets liste(settings, {Ticket(10001), Ticket(10002), Ticket(10003)});
+  CListeTicketsView& view = liste.gardee.view;
+  ASSERT_EQ(view.GetRows().GetRowPositions(), liste.positions);
+  const std::vector<double> avant = liste.Calcules();
+  EXPECT_EQ(liste.Montres(), avant);
+  view.Fermer();
+  GDataTable stockes(CPiece::kTableId);
+  ASSERT_GE(stockes.RePos(liste.positions[0]), 0);
+  RecordPut<double>(T::Record(stockes), CPiece::kTotalHTBrut, 50);
+  ASSERT_GE(stockes.Update(liste.positions[0]), 0);
+  view.Rouvrir(false);
+  const std::vector<double> apres = liste.Calcules();
+  ASSERT_NE(apres[0], avant[0]);
+  EXPECT_EQ(apres[1], avant[1]);
+  EXPECT_EQ(liste.Montres(), apres);
+}
+
+// The same for a ticket rewritten by another program through a connection
+// of its own, which the commit stamp of the dossier's file tells; the list
+// open, the record its table read last is read again for its cell once
+// another program changed it.
+TEST_F(ListeTicketsTest, TheListShowsTheAmountOfATicketAnotherProgramChanged) {
+  SKIP_ON_SERVER("a write behind the framework's back sends the other connections no notice");
+  ScopedEnv racine{"TRALON_SETTINGS_ROOT", reglages.path().toUtf8().constData()};
+  ListeDeTroisTickets liste(settings, {Ticket(10001), Ticket(10002), Ticket(10003)});
+  CListeTicketsView& view = liste.gardee.view;
+  const std::vector<double> avant = liste.Calcules();
+  EXPECT_EQ(liste.Montres(), avant);
+  const auto ailleurs = [&](double total) {
+    GDataTable stockes(CPiece::kTableId);
+    EXPECT_GE(stockes.RePos(liste.positions[2]), 0);
+    std::vector<uint8_t> record(T::Record(stockes), T::Record(stockes) + stockes.GetSizeBuffer());
+    RecordPut<double>(record.data(), CPiece::kTotalHTBrut, total);
+    std::string hexa;
+    for (const uint8_t octet : record) {
+      static constexpr char kChiffres[] = "0123456789ABCDEF";
+      hexa += kChiffres[octet >> 4];
+      hexa += kChiffres[octet & 15];
+    }
+    EXPECT_TRUE(dossier.Sql("UPDATE \"" + std::string(dict::Piece::kFile) + "\" SET rec = X'" + hexa +
+                            "' WHERE pos = " + std::to_string(liste.positions[2])));
+  };
+  view.Fermer();
+  ailleurs(70);
+  view.Rouvrir(false);
+  const std::vector<double> apres = liste.Calcules();
+  ASSERT_NE(apres[2], avant[2]);
+  EXPECT_EQ(apres[0], avant[0]);
+  EXPECT_EQ(liste.Montres(), apres);
+  // Its last row read last.
+  ailleurs(90);
+  EXPECT_EQ(liste.Montre(2), liste.Calcules()[2]);
+  EXPECT_NE(liste.Calcules()[2], apres[2]);
 }
 
 // The texts kept for the cells are made again when the format locale
