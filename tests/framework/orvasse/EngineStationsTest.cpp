@@ -88,6 +88,15 @@ std::string Label(EDataTable& table, long pos) {
   return table.RePos(pos) == pos ? GetText(table.GetBuffer(), family::label, 31) : "<gone>";
 }
 
+// Family "A" labelled "first" and a line of it: the line's position, -1
+// when either was refused.
+long InsertFamilyAndLine(EDataTable& families, EDataTable& lines) {
+  if (InsertFamily(families, "A", "first") < 0) return -1;
+  lines.InitBuffer();
+  PutText(lines.GetBuffer(), line::family, 6, "A");
+  return lines.Insert();
+}
+
 bool Relabel(EDataTable& table, long pos, const char* label) {
   if (table.RePos(pos) != pos) return false;
   PutText(table.GetBuffer(), family::label, 31, label);
@@ -569,10 +578,7 @@ TEST(EngineStations, AnotherStationsCommitForgetsOnlyWhatItWrote) {
   auto* database = static_cast<EPgDatabase*>(first.Schema()->GetDatabase());
   EDataTable families(family::id, first.Schema()), lines(line::id, first.Schema());
   EDataTable theirFamilies(family::id, second.Schema()), theirLines(line::id, second.Schema());
-  ASSERT_GE(InsertFamily(families, "A", "first"), 0);
-  lines.InitBuffer();
-  PutText(lines.GetBuffer(), line::family, 6, "A");
-  const long linePos = lines.Insert();
+  const long linePos = InsertFamilyAndLine(families, lines);
   ASSERT_GE(linePos, 0);
   // In one transaction of the first station: A's label, the line's
   // price, and the round trips each read took.
@@ -662,10 +668,7 @@ TEST(EngineStations, ACommitUnderWayWhenAStationBeginsIsForgottenOnceItEnds) {
   ASSERT_TRUE(first.IsOpen());
   auto* database = static_cast<EPgDatabase*>(first.Schema()->GetDatabase());
   EDataTable families(family::id, first.Schema()), lines(line::id, first.Schema());
-  ASSERT_GE(InsertFamily(families, "A", "first"), 0);
-  lines.InitBuffer();
-  PutText(lines.GetBuffer(), line::family, 6, "A");
-  const long linePos = lines.Insert();
+  const long linePos = InsertFamilyAndLine(families, lines);
   ASSERT_GE(linePos, 0);
   // One transaction that reads the line's price and rewrites the family,
   // so that it commits as a save does.
