@@ -52,10 +52,6 @@ uint32_t CGridDataPieces::PartiesPour(int column) const {
   return m_parties;
 }
 
-bool CGridDataPieces::SEtat::operator==(const SEtat& other) const {
-  return stamp == other.stamp && decimales == other.decimales;
-}
-
 namespace {
 
 bool MemeChamp(const EFieldDesc& a, const EFieldDesc& b) {
@@ -139,7 +135,7 @@ QVariant CGridDataPieces::data(const QModelIndex& index, int role) const {
     // Taken before the record is read: a change made while it is read
     // moves it again at the next cell.
     const SEtat etat{pieces->DataStamp(), EAppServices::CurrentDecimals()};
-    if (!(etat == m_etat)) {
+    if (etat != m_etat) {
       m_etat = etat;
       ++m_epoque;
     }

@@ -53,7 +53,7 @@ class CGridDataPieces : public CGridData {
   struct SEtat {
     std::pair<uint64_t, uint64_t> stamp;
     EAppServices::Decimals decimales;
-    bool operator==(const SEtat& other) const;
+    bool operator==(const SEtat&) const = default;
   };
   // The parts the columns need, checked on the column asked for: a column
   // changed is seen before its first cell is read.
