@@ -197,6 +197,7 @@ bool EDataTable::Attach(DRubricTable* rubric, EDbDatabase* database) {
   if (!m_table || database != m_ownDatabase.get())
     m_table = database->OpenTable(rubric->GetFileName(), KeyDefs(m_keys), database == m_ownDatabase.get());
   if (!m_table) return false;
+  m_table->LockRowsRead(m_lockRowsRead);
   SetRubric(rubric);
   m_database = database;
   m_keyBytes.resize(m_keys.size());
@@ -956,6 +957,13 @@ bool EDataTable::HoldsMultiple(long position) const {
 // --- transactions -------------------------------------------------------
 
 bool EDataTable::StartTransaction() { return m_database && m_database->Begin(); }
+
+bool EDataTable::StartConcurrentTransaction() { return m_database && m_database->BeginConcurrent(); }
+
+void EDataTable::LockRowsRead(bool on) {
+  m_lockRowsRead = on;
+  if (m_table) m_table->LockRowsRead(on);
+}
 bool EDataTable::CloseTransaction() { return m_database && m_database->Commit(); }
 bool EDataTable::AbortTransaction() { return m_database && m_database->Rollback(); }
 bool EDataTable::IsInTransaction() const { return m_database && m_database->Depth() > 0; }

@@ -151,6 +151,14 @@ class EDataTable : public EData, private EDbProgress {
 
   // Transactions of the table's database; nested ones are savepoints.
   virtual bool StartTransaction();
+  // An outermost transaction that runs beside others of its kind on a
+  // server (EDbDatabase::BeginConcurrent): what it reads to write again,
+  // it reads through tables that lock the rows they read (LockRowsRead).
+  bool StartConcurrentTransaction();
+  // While on, the records this table reads by key or position inside a
+  // transaction that runs beside others are kept for it
+  // (EDbTable::LockRowsRead).
+  void LockRowsRead(bool on);
   virtual bool CloseTransaction();
   virtual bool AbortTransaction();
   virtual bool IsInTransaction() const;
@@ -384,6 +392,7 @@ class EDataTable : public EData, private EDbProgress {
   long m_singleLock = -1;
   int m_deleteDepth = 0;
   bool m_inUse = false;
+  bool m_lockRowsRead = false;  // LockRowsRead
   bool m_exclusiveCursor = false;
 
   struct BlobField {

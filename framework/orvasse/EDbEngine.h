@@ -229,6 +229,16 @@ class EDbTable {
   virtual int InsertRow(const EDbRow& row) = 0;
   virtual int ReadValues(int64_t pos, std::vector<std::pair<uint32_t, std::string>>& out) = 0;
 
+  // While on, inside a transaction that runs beside others
+  // (EDbDatabase::BeginConcurrent), a record this table reads by key or by
+  // position (Read but walking on, ReadAt) is read as stored now and kept
+  // for the transaction: another transaction reading it the same way
+  // waits for this one's end and reads it as this one left it. Walks
+  // (seekAfter, seekBeforeCursor, ReadOn, ReadAfter) keep nothing. An
+  // engine whose transactions never run side by side has nothing to do.
+  void LockRowsRead(bool on) { m_lockRowsRead = on; }
+  bool LocksRowsRead() const { return m_lockRowsRead; }
+
  private:
   // Where ReadOn and ReadFirstOn read a record they are given no place for.
   void* ServeInto(void* record, int size) {
@@ -237,6 +247,7 @@ class EDbTable {
     return m_served.data();
   }
   std::string m_served;  // ReadOn's record when it is given none
+  bool m_lockRowsRead = false;
 };
 
 class EDbDatabase {
@@ -267,6 +278,15 @@ class EDbDatabase {
   // ones are savepoints. Begin and Commit return false on failure; Rollback
   // undoes everything since the matching Begin.
   virtual bool Begin() = 0;
+  // An outermost transaction that runs beside others of its kind, where
+  // the engine can: it excludes only the transactions that Begin starts,
+  // and its reads see what the others commit meanwhile. What it reads to
+  // write again is read through tables that lock the rows they read
+  // (EDbTable::LockRowsRead); an insertion whose unique key another
+  // transaction holds waits for that one and is refused once it commits.
+  // Inside a transaction, a savepoint as Begin gives. An engine with one
+  // writer at a time begins an ordinary transaction.
+  virtual bool BeginConcurrent() { return Begin(); }
   virtual bool Commit() = 0;
   virtual bool Rollback() = 0;
   virtual int Depth() const = 0;

@@ -1045,10 +1045,16 @@ void EPgDatabase::Settle() {
 
 // --- transactions -------------------------------------------------------
 
-bool EPgDatabase::Begin() {
+bool EPgDatabase::Begin() { return Begin(false); }
+
+bool EPgDatabase::BeginConcurrent() { return Begin(true); }
+
+bool EPgDatabase::Begin(bool concurrent) {
   if (m_depth == 0) {
     // The write lock of the dossier, at once, as SQLite's immediate
-    // transactions take it.
+    // transactions take it; shared by the transactions that run side by
+    // side, which then lock the rows they write again (EDbTable::
+    // LockRowsRead) and ask the server about every record lock.
     // In the same round trip, whether another connection holds record
     // locks of the dossier (EPgLocks): while none does, and none can take
     // one before this transaction ends, its writes need not ask about
@@ -1068,7 +1074,9 @@ bool EPgDatabase::Begin() {
     if (!m_deferred.empty() && !Flush()) return false;
     ++m_roundTrips;
     ++m_statementsRun;
-    std::string sql = "BEGIN; SELECT pg_advisory_xact_lock(hashtext(current_schema()))";
+    m_concurrent = concurrent;
+    std::string sql = concurrent ? "BEGIN; SELECT pg_advisory_xact_lock_shared(hashtext(current_schema()))"
+                                 : "BEGIN; SELECT pg_advisory_xact_lock(hashtext(current_schema()))";
     // With it, the counter, read before the commits are: every commit
     // numbered below it has ended (commits take their numbers one at a
     // time, kCommitLockKey), so that one missing there never comes; the
@@ -1079,7 +1087,10 @@ bool EPgDatabase::Begin() {
     if (m_hasStamp)
       sql += std::string("; SELECT set_config('tralon.commits', (SELECT CASE WHEN is_called THEN last_value ELSE 0 ") +
              "END FROM " + kCommitCounter + ")::text, true)";
-    sql += std::string("; SELECT pg_try_advisory_xact_lock(") + kLocksTakenKey + ")";
+    // Beside other transactions, whichever of them took it alone would
+    // keep the others from taking a record lock until it ends.
+    sql += concurrent ? std::string("; SELECT false")
+                      : std::string("; SELECT pg_try_advisory_xact_lock(") + kLocksTakenKey + ")";
     if (m_hasStamp) {
       sql += std::string(", c.last, c.own");
       if (asksTables)
@@ -1232,6 +1243,16 @@ bool EPgDatabase::Commit() {
     return false;
   }
   m_depth = 0;
+  // Beside other transactions, its writes did not go through what this
+  // connection knows of the tables (EPgTable::Cache): what it knew of the
+  // tables written is forgotten, as another connection's commit would
+  // have it.
+  if (m_concurrent) {
+    std::string tables;
+    for (const std::string& table : m_writtenTables) tables += (tables.empty() ? "" : "\n") + table;
+    if (m_structure) tables += "\n";
+    if (!m_writtenTables.empty() || m_structure) ForgetWritten(tables);
+  }
   return true;
 }
 

@@ -89,6 +89,7 @@ class EPgDatabase : public EDbDatabase {
   // Writes an SQLite copy of the dossier's tables at `path`.
   bool Backup(const Chaine& path) override;
   bool Begin() override;
+  bool BeginConcurrent() override;
   bool Commit() override;
   bool Rollback() override;
   int Depth() const override { return m_depth; }
@@ -100,6 +101,9 @@ class EPgDatabase : public EDbDatabase {
   // Inside a transaction: whether another connection held record locks of
   // the dossier when it began (none can take one until it ends).
   bool LocksElsewhere() const { return m_depth == 0 || m_locksElsewhere; }
+  // Inside a transaction that BeginConcurrent began: other connections
+  // may commit while it runs.
+  bool Concurrent() const { return m_depth > 0 && m_concurrent; }
   std::pair<uint64_t, uint64_t> DataStamp() override { return {m_generation, CommitStamp()}; }
   void SetProgress(EDbProgress* progress) override { m_progress = progress; }
   EDbProgress* GetProgress() const override { return m_progress; }
@@ -404,6 +408,7 @@ class EPgDatabase : public EDbDatabase {
   // values run just before the statement, in the same round trip.
   PGresult* Run(const std::string& sql, const std::vector<unsigned>& types, const Args& args, int& status,
                 bool locksWait, const std::string* readOf = nullptr, const std::vector<std::string>* lead = nullptr);
+  bool Begin(bool concurrent);
   // Ends the outermost transaction with `verb` (COMMIT or ROLLBACK) and
   // the deferred statements; PGresult of the verb, null on failure.
   PGresult* End(const std::vector<std::string>& verbs, bool deferredFirst, int& status);
@@ -455,6 +460,7 @@ class EPgDatabase : public EDbDatabase {
   bool m_wrote = false;         // the outermost transaction wrote
   bool m_structure = false;     // ... or changed the structure
   bool m_locksElsewhere = true; // LocksElsewhere
+  bool m_concurrent = false;    // the outermost transaction began by BeginConcurrent
   EDbProgress* m_progress = nullptr;
   uint64_t m_generation = 0;
   uint64_t m_commits = 0;       // notifications of other connections' commits

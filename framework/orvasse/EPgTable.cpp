@@ -121,7 +121,11 @@ EPgTable::EPgTable(EPgDatabase& db, const std::string& name, const std::vector<E
 EPgTable::~EPgTable() { PQclear(m_db.TakeAhead(this)); }
 
 EPgReadCache* EPgTable::Cache() {
-  if (m_db.Depth() == 0) return nullptr;
+  // Beside other transactions, what this connection knew may have changed
+  // under it at any time, and a write it counted certain may find nothing
+  // to write: every read asks the server, every write waits for its
+  // answer.
+  if (m_db.Depth() == 0 || m_db.Concurrent()) return nullptr;
   if (m_cache->epoch != m_db.ReadEpoch()) {
     Forget();
     m_cache->epoch = m_db.ReadEpoch();
@@ -479,6 +483,13 @@ const std::string& EPgTable::ReadSql(int key, Seek seek, bool low, bool high, bo
       .first->second;
 }
 
+const std::string& EPgTable::Locking(const std::string& sql) {
+  if (!LocksRowsRead() || !m_db.Concurrent()) return sql;
+  auto it = m_lockingSql.find(sql);
+  if (it == m_lockingSql.end()) it = m_lockingSql.emplace(sql, sql + " FOR UPDATE").first;
+  return it->second;
+}
+
 const std::string& EPgTable::StartSql(int key, bool forward, bool low, bool high) {
   const int slot = slotReads + (((key * 8 + kStartSeek) * 4 + (low ? 2 : 0) + (high ? 1 : 0)) * 2 + (forward ? 1 : 0));
   return Sql(slot, [&] {
@@ -545,7 +556,7 @@ bool EPgTable::BatchHolds(std::chrono::steady_clock::time_point now) {
 int64_t EPgTable::ReadServedAt(int64_t pos, void* record, int size, int& status) {
   const Batch& b = m_batch;
   if (b.key >= 0 && b.next > 0 && b.lastPos == pos && b.generation == m_db.Generation() && !Cache() &&
-      BatchHolds(std::chrono::steady_clock::now())) {
+      !(LocksRowsRead() && m_db.Concurrent()) && BatchHolds(std::chrono::steady_clock::now())) {
     CopyRecord(b.rows.get(), static_cast<int>(b.next - 1), 1, record, size);
     status = dbOk;
     return pos;
@@ -790,7 +801,8 @@ int64_t EPgTable::Read(int key, Seek seek, const std::string& value, int64_t pos
   // for the same price: its answer also tells how far the next records
   // lie.
   const Seek ask = cache && seek == seekEqual ? seekAtOrAfter : seek;
-  const std::string& sql = ReadSql(key, ask, asked.low != nullptr, asked.high != nullptr, cache != nullptr);
+  const std::string& sql =
+      Locking(ReadSql(key, ask, asked.low != nullptr, asked.high != nullptr, cache != nullptr));
   PGresult* result = RunRead(sql, value, pos, asked, 1, cache != nullptr, status);
   if (!result) return -1;
   bool none = PQntuples(result) == 0;
@@ -913,7 +925,7 @@ int64_t EPgTable::ReadAt(int64_t pos, void* record, int size, int& status) {
   const std::string& sql = cache ? Sql(slotReadAtStored, [&] {
     return "SELECT rec" + KeyColumns() + " FROM " + m_name + " WHERE pos = $1";
   })
-                                 : Sql(slotReadAt, [&] { return "SELECT rec FROM " + m_name + " WHERE pos = $1"; });
+                                 : Locking(Sql(slotReadAt, [&] { return "SELECT rec FROM " + m_name + " WHERE pos = $1"; }));
   EPgDatabase::Args args;
   args.Int(pos);
   // A record this transaction wrote is known: none is asked for.

@@ -99,6 +99,9 @@ class EPgTable : public EDbTable {
   }
   // With `stored`, the row's stored keys follow the read key (KeyColumns).
   const std::string& ReadSql(int key, Seek seek, bool low, bool high, bool stored);
+  // `sql`, the read of one record, locking the row it finds when the
+  // table locks the rows it reads in this transaction (LockRowsRead).
+  const std::string& Locking(const std::string& sql);
   // The first rows of a walk from the lowest key (`forward`) or the
   // highest, within the bounds asked for: parameters as ReadSql's, the row
   // count $5.
@@ -239,6 +242,7 @@ class EPgTable : public EDbTable {
   std::vector<EDbKeyDef> m_keys;
   EPgTableTexts::ForKeys* m_forKeys;  // for m_keys
   std::map<int, std::string>* m_sql;  // statement texts by kind, for m_keys
+  std::map<std::string, std::string> m_lockingSql;  // the reads of Locking, by the text they lock with
   EPgReadCache* m_cache;   // shared by the tables of this name
 
   // Rows read ahead, served from the server's answer itself.

@@ -10,6 +10,8 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <future>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -809,6 +811,218 @@ TEST(EngineStations, StationsInsertingInTurnNeverGiveAPositionTwice) {
     EXPECT_EQ(Label(theirs, pos), label) << pos;
     EXPECT_EQ(Label(mine, pos), label) << pos;
   }
+}
+
+
+// Work on a thread of its own, as another workstation would do it at the
+// same time; waited for at the latest when it goes out of scope.
+class Beside {
+ public:
+  explicit Beside(std::function<void()> work) : m_done(std::async(std::launch::async, std::move(work))) {}
+  ~Beside() {
+    if (m_done.valid()) m_done.wait();
+  }
+  bool EndsWithin(std::chrono::milliseconds within) { return m_done.wait_for(within) == std::future_status::ready; }
+
+ private:
+  std::future<void> m_done;
+};
+
+constexpr std::chrono::milliseconds kStillWaiting{300};
+constexpr std::chrono::milliseconds kAtOnce{10000};
+
+// Transactions begun beside others run at the same time as each other,
+// never with an ordinary transaction, whichever comes first.
+TEST(EngineStations, TransactionsBesideOthersRunTogetherButNeverWithAnOrdinaryOne) {
+  NEEDS_SERVER();
+  Station first;
+  ASSERT_TRUE(first.IsOpen());
+  Station second(&first);
+  ASSERT_TRUE(second.IsOpen());
+  EDataTable mine(family::id, first.Schema()), theirs(family::id, second.Schema());
+  ASSERT_TRUE(mine.StartConcurrentTransaction());
+  const long a = InsertFamily(mine, "A", "mine");
+  ASSERT_GE(a, 0);
+  long b = -1;
+  {
+    Beside other([&] {
+      ASSERT_TRUE(theirs.StartConcurrentTransaction());
+      b = InsertFamily(theirs, "B", "theirs");
+      EXPECT_TRUE(theirs.CloseTransaction());
+    });
+    EXPECT_TRUE(other.EndsWithin(kAtOnce));
+  }
+  ASSERT_GE(b, 0);
+  EXPECT_NE(a, b);
+  for (const bool ordinaryFirst : {false, true}) {
+    SCOPED_TRACE(ordinaryFirst ? "the ordinary one first" : "the one beside others first");
+    EDataTable& holder = ordinaryFirst ? theirs : mine;
+    EDataTable& waiter = ordinaryFirst ? mine : theirs;
+    if (ordinaryFirst) {
+      ASSERT_TRUE(holder.StartTransaction());
+    }
+    Beside other([&] {
+      ASSERT_TRUE(ordinaryFirst ? waiter.StartConcurrentTransaction() : waiter.StartTransaction());
+      EXPECT_TRUE(Relabel(waiter, b, "waited"));
+      EXPECT_TRUE(waiter.CloseTransaction());
+    });
+    EXPECT_FALSE(other.EndsWithin(kStillWaiting));
+    EXPECT_TRUE(Relabel(holder, a, ordinaryFirst ? "ordinary" : "beside"));
+    ASSERT_TRUE(holder.CloseTransaction());
+    EXPECT_TRUE(other.EndsWithin(kAtOnce));
+  }
+  EXPECT_FALSE(mine.IsInTransaction());
+  EXPECT_FALSE(theirs.IsInTransaction());
+  EXPECT_EQ(Label(theirs, a), "ordinary");
+  EXPECT_EQ(Label(mine, b), "waited");
+}
+
+// A record read to be written again, by position or by key, through a table
+// that locks the rows it reads: a second transaction reading it so waits
+// for the first one's end and adds to what it left, none of the two lost.
+// Read without the lock, the second reads at once what was committed.
+TEST(EngineStations, ARowReadToBeWrittenAgainWaitsForTheTransactionHoldingIt) {
+  NEEDS_SERVER();
+  Station first;
+  ASSERT_TRUE(first.IsOpen());
+  Station second(&first);
+  ASSERT_TRUE(second.IsOpen());
+  EDataTable families(family::id, first.Schema());
+  EDataTable mine(line::id, first.Schema()), theirs(line::id, second.Schema());
+  const long pos = InsertFamilyAndLine(families, mine);
+  ASSERT_GE(pos, 0);
+  mine.LockRowsRead(true);
+  theirs.LockRowsRead(true);
+  constexpr int32_t kNone = std::numeric_limits<int32_t>::min();
+  const auto count = [&](EDataTable& lines, bool byKey) {
+    const long found = byKey ? lines.GetEqual(0, std::string("A\0\0\0\0\0\0\0", 8).data(), 8) : lines.RePos(pos);
+    return found == pos ? Get<int32_t>(lines.GetBuffer(), line::count) : kNone;
+  };
+  const auto add = [&](EDataTable& lines, bool byKey) {
+    const int32_t n = count(lines, byKey);
+    Put<int32_t>(lines.GetBuffer(), line::count, n + 1);
+    return n != kNone && lines.Update(pos) == pos;
+  };
+  EDataTable reader(line::id, first.Schema());
+  const int32_t start = count(reader, false);
+  ASSERT_NE(start, kNone);
+  for (const bool byKey : {false, true}) {
+    SCOPED_TRACE(byKey ? "by key" : "by position");
+    ASSERT_TRUE(mine.StartConcurrentTransaction());
+    ASSERT_TRUE(add(mine, byKey));
+    Beside other([&] {
+      ASSERT_TRUE(theirs.StartConcurrentTransaction());
+      EXPECT_TRUE(add(theirs, byKey));
+      EXPECT_TRUE(theirs.CloseTransaction());
+    });
+    EXPECT_FALSE(other.EndsWithin(kStillWaiting));
+    ASSERT_TRUE(mine.CloseTransaction());
+    EXPECT_TRUE(other.EndsWithin(kAtOnce));
+  }
+  EXPECT_EQ(count(reader, false), start + 4);
+
+  theirs.LockRowsRead(false);
+  ASSERT_TRUE(mine.StartConcurrentTransaction());
+  ASSERT_TRUE(add(mine, false));
+  {
+    Beside other([&] {
+      ASSERT_TRUE(theirs.StartConcurrentTransaction());
+      EXPECT_EQ(count(theirs, false), start + 4);
+      EXPECT_TRUE(theirs.AbortTransaction());
+    });
+    EXPECT_TRUE(other.EndsWithin(kAtOnce));
+  }
+  ASSERT_TRUE(mine.CloseTransaction());
+  EXPECT_EQ(count(reader, false), start + 5);
+}
+
+// A unique key that a transaction beside it inserted: the second insertion
+// waits for that transaction, refused once it commits, made once it rolls
+// back; the refused one's transaction goes on and commits what else it
+// wrote.
+TEST(EngineStations, AnInsertionBesideAnotherOfItsKeyWaitsAndIsRefusedOnlyIfThatOneCommits) {
+  NEEDS_SERVER();
+  Station first;
+  ASSERT_TRUE(first.IsOpen());
+  Station second(&first);
+  ASSERT_TRUE(second.IsOpen());
+  EDataTable mine(family::id, first.Schema()), theirs(family::id, second.Schema());
+  struct Case {
+    const char* code;
+    const char* other;
+    bool commit;
+  };
+  for (const Case& c : {Case{"K", "L", true}, Case{"M", "N", false}}) {
+    SCOPED_TRACE(c.commit ? "the first commits" : "the first rolls back");
+    ASSERT_TRUE(mine.StartConcurrentTransaction());
+    ASSERT_GE(InsertFamily(mine, c.code, "mine"), 0);
+    long inserted = 0, after = -1;
+    int status = -1;
+    Beside other([&] {
+      ASSERT_TRUE(theirs.StartConcurrentTransaction());
+      inserted = InsertFamily(theirs, c.code, "theirs");
+      status = theirs.IsError();
+      after = InsertFamily(theirs, c.other, "theirs");
+      EXPECT_TRUE(theirs.CloseTransaction());
+    });
+    EXPECT_FALSE(other.EndsWithin(kStillWaiting));
+    ASSERT_TRUE(c.commit ? mine.CloseTransaction() : mine.AbortTransaction());
+    ASSERT_TRUE(other.EndsWithin(kAtOnce));
+    EXPECT_EQ(inserted < 0, c.commit);
+    EXPECT_EQ(status, c.commit ? dbDuplicateKey : dbOk);
+    EXPECT_GE(after, 0);
+    const long stored = mine.GetEqual(0, (std::string(c.code) + std::string(5, '\0')).data(), 6);
+    EXPECT_EQ(Label(mine, stored), c.commit ? "mine" : "theirs");
+    EXPECT_EQ(Label(mine, after), "theirs");
+  }
+}
+
+// What a station knew of a table before a transaction beside others wrote
+// it is forgotten: the next transaction reads the record as written. Inside
+// the transaction beside others, what another one commits meanwhile is
+// read as committed, and a record that another station holds locked is
+// refused as it is to an ordinary transaction.
+TEST(EngineStations, ATransactionBesideOthersReadsWhatTheyCommitAndLeavesNothingStale) {
+  NEEDS_SERVER();
+  Station first;
+  ASSERT_TRUE(first.IsOpen());
+  Station second(&first);
+  ASSERT_TRUE(second.IsOpen());
+  EDataTable mine(family::id, first.Schema()), theirs(family::id, second.Schema());
+  const long pos = InsertFamily(mine, "A", "before");
+  const long held = InsertFamily(mine, "H", "held");
+  ASSERT_GE(held, 0);
+  const auto read = [&](EDataTable& table) {
+    EXPECT_TRUE(table.StartTransaction());
+    const std::string label = Label(table, pos);
+    EXPECT_TRUE(table.CloseTransaction());
+    return label;
+  };
+  EXPECT_EQ(read(mine), "before");
+  ASSERT_TRUE(mine.StartConcurrentTransaction());
+  EXPECT_TRUE(Relabel(mine, pos, "beside"));
+  ASSERT_TRUE(mine.CloseTransaction());
+  EXPECT_EQ(read(mine), "beside");
+
+  ASSERT_TRUE(mine.StartConcurrentTransaction());
+  EXPECT_EQ(Label(mine, pos), "beside");
+  {
+    Beside other([&] {
+      ASSERT_TRUE(theirs.StartConcurrentTransaction());
+      EXPECT_TRUE(Relabel(theirs, pos, "theirs"));
+      EXPECT_TRUE(theirs.CloseTransaction());
+    });
+    EXPECT_TRUE(other.EndsWithin(kAtOnce));
+  }
+  EXPECT_EQ(Label(mine, pos), "theirs");
+  ASSERT_EQ(theirs.Lock(held, false), held);
+  EXPECT_FALSE(Relabel(mine, held, "mine"));
+  EXPECT_EQ(mine.IsError(), dbRecordLocked);
+  EXPECT_TRUE(mine.IsInTransaction());
+  ASSERT_TRUE(mine.CloseTransaction());
+  theirs.Unlock();
+  EXPECT_EQ(Label(mine, held), "held");
+  EXPECT_EQ(read(mine), "theirs");
 }
 
 }  // namespace
