@@ -76,8 +76,14 @@ void GDataTable::OnLongOperationEnded() {
   if (EAppServices* app = EAppServices::Get()) app->HideLongOperation();
 }
 
-bool GDataTable::StartTransaction() {
-  if (!EDataTable::StartTransaction()) return false;
+bool GDataTable::StartTransaction() { return TransactionStarted(EDataTable::StartTransaction()); }
+
+bool GDataTable::StartConcurrentTransaction() {
+  return TransactionStarted(EDataTable::StartConcurrentTransaction());
+}
+
+bool GDataTable::TransactionStarted(bool started) {
+  if (!started) return false;
   ++m_transactions;
   if (EAppServices* app = EAppServices::Get()) app->TransactionStarted();
   return true;

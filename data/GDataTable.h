@@ -53,6 +53,7 @@ class GDataTable : public EDataTable {
   // Counted by the application, so that it knows while any table has a
   // transaction open.
   bool StartTransaction() override;
+  bool StartConcurrentTransaction() override;
   bool CloseTransaction() override;
   bool AbortTransaction() override;
   // Counted; the linked tables read their own links in turn.
@@ -97,6 +98,8 @@ class GDataTable : public EDataTable {
 
  private:
   void Constructed();
+  // `started` counted, when true.
+  bool TransactionStarted(bool started);
   void TransactionEnded();
 
   bool m_statusShown = false;

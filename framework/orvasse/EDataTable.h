@@ -154,7 +154,7 @@ class EDataTable : public EData, private EDbProgress {
   // An outermost transaction that runs beside others of its kind on a
   // server (EDbDatabase::BeginConcurrent): what it reads to write again,
   // it reads through tables that lock the rows they read (LockRowsRead).
-  bool StartConcurrentTransaction();
+  virtual bool StartConcurrentTransaction();
   // While on, the records this table reads by key or position inside a
   // transaction that runs beside others are kept for it
   // (EDbTable::LockRowsRead).

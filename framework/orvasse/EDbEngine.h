@@ -279,13 +279,15 @@ class EDbDatabase {
   // undoes everything since the matching Begin.
   virtual bool Begin() = 0;
   // An outermost transaction that runs beside others of its kind, where
-  // the engine can: it excludes only the transactions that Begin starts,
-  // and its reads see what the others commit meanwhile. What it reads to
-  // write again is read through tables that lock the rows they read
-  // (EDbTable::LockRowsRead); an insertion whose unique key another
-  // transaction holds waits for that one and is refused once it commits.
-  // Inside a transaction, a savepoint as Begin gives. An engine with one
-  // writer at a time begins an ordinary transaction.
+  // the engine can: it excludes only the transactions that Begin starts.
+  // A record it reads may be as this connection knew it when it began; one
+  // it reads to write again it reads through a table that locks the rows
+  // it reads (EDbTable::LockRowsRead), as stored now. An insertion whose
+  // unique key another transaction holds waits for that one and is
+  // refused once it commits. A station's first record lock waits for the
+  // transactions beside others under way to end. Inside a transaction, a
+  // savepoint as Begin gives. An engine with one writer at a time begins
+  // an ordinary transaction.
   virtual bool BeginConcurrent() { return Begin(); }
   virtual bool Commit() = 0;
   virtual bool Rollback() = 0;

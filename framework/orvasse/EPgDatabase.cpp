@@ -1087,9 +1087,15 @@ bool EPgDatabase::Begin(bool concurrent) {
     if (m_hasStamp)
       sql += std::string("; SELECT set_config('tralon.commits', (SELECT CASE WHEN is_called THEN last_value ELSE 0 ") +
              "END FROM " + kCommitCounter + ")::text, true)";
-    // Beside other transactions, whichever of them took it alone would
-    // keep the others from taking a record lock until it ends.
-    sql += concurrent ? std::string("; SELECT false")
+    // Beside other transactions, whichever of them kept it alone would
+    // keep the others from taking a record lock until it ends: it is
+    // given back at once, and a station taking its first record lock
+    // outside a transaction waits for the dossier's write lock alone
+    // (EPgLocks::HoldTaken). One beside it trying at the same moment
+    // makes it ask the server about its records, as when another station
+    // holds a record lock.
+    sql += concurrent ? std::string("; SELECT CASE WHEN pg_try_advisory_lock(") + kLocksTakenKey +
+                            ") THEN pg_advisory_unlock(" + kLocksTakenKey + ") ELSE false END"
                       : std::string("; SELECT pg_try_advisory_xact_lock(") + kLocksTakenKey + ")";
     if (m_hasStamp) {
       sql += std::string(", c.last, c.own");
@@ -1243,16 +1249,6 @@ bool EPgDatabase::Commit() {
     return false;
   }
   m_depth = 0;
-  // Beside other transactions, its writes did not go through what this
-  // connection knows of the tables (EPgTable::Cache): what it knew of the
-  // tables written is forgotten, as another connection's commit would
-  // have it.
-  if (m_concurrent) {
-    std::string tables;
-    for (const std::string& table : m_writtenTables) tables += (tables.empty() ? "" : "\n") + table;
-    if (m_structure) tables += "\n";
-    if (!m_writtenTables.empty() || m_structure) ForgetWritten(tables);
-  }
   return true;
 }
 

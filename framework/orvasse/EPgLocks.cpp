@@ -32,8 +32,7 @@ std::vector<std::string> EPgLocks::Retake() const {
   std::vector<std::string> sql;
   if (m_dossier != useNone) sql.push_back("SELECT pg_try_advisory_lock_shared(" + kDossierKey + ")");
   if (m_dossier == useExclusive) sql.push_back("SELECT pg_try_advisory_lock(" + kDossierKey + ")");
-  if (m_recordLocks > 0)
-    sql.push_back(std::string("SELECT pg_advisory_lock_shared(") + EPgDatabase::kLocksTakenKey + ")");
+  if (m_recordLocks > 0) sql.push_back(TakenAloneSql());
   for (const auto& [file, entry] : m_files) {
     const std::string key =
         "hashtext(current_schema() || '/' || " + m_db->Literal(std::string(file.GetString(), file.GetLength())) + ")";
@@ -282,14 +281,26 @@ void EPgLocks::CloseUse(const Chaine& file) {
   Ask("SELECT pg_advisory_unlock_shared($1::int4, $2::int4)", key, 0);
 }
 
+std::string EPgLocks::TakenAloneSql() {
+  // A transaction that runs beside others holds the dossier's write lock
+  // shared and began knowing that no other station held a record lock
+  // (EPgDatabase::Begin): the first lock of a station outside a
+  // transaction waits for those to end, the write lock held alone for the
+  // statement.
+  return std::string("WITH d AS MATERIALIZED (SELECT pg_advisory_xact_lock(hashtext(current_schema()))) ") +
+         "SELECT pg_advisory_lock_shared(" + EPgDatabase::kLocksTakenKey + ") FROM d";
+}
+
 bool EPgLocks::HoldTaken() {
   // Held while this connection holds any record lock or exclusive use:
   // a transaction that takes it alone knows that no other station does.
   if (m_recordLocks++ > 0) return true;
   EPgDatabase::Args none;
   int status = dbOk;
-  PGresult* taken =
-      m_db->Run(std::string("SELECT pg_advisory_lock_shared(") + EPgDatabase::kLocksTakenKey + ")", {}, none, status);
+  PGresult* taken = m_db->Run(m_db->Depth() == 0 ? TakenAloneSql()
+                                                 : std::string("SELECT pg_advisory_lock_shared(") +
+                                                       EPgDatabase::kLocksTakenKey + ")",
+                              {}, none, status);
   PQclear(taken);
   if (taken) return true;
   --m_recordLocks;

@@ -94,6 +94,8 @@ class EPgLocks : public ERecordLocks {
   // EPgDatabase::kLocksTakenKey, held shared with the first record lock or
   // exclusive use and given back with the last one.
   bool HoldTaken();
+  // Takes EPgDatabase::kLocksTakenKey shared outside a transaction.
+  static std::string TakenAloneSql();
   void ReleaseTaken();
   // Gives back the exclusive use of a table.
   void EndExclusive(const Chaine& file);

@@ -121,11 +121,7 @@ EPgTable::EPgTable(EPgDatabase& db, const std::string& name, const std::vector<E
 EPgTable::~EPgTable() { PQclear(m_db.TakeAhead(this)); }
 
 EPgReadCache* EPgTable::Cache() {
-  // Beside other transactions, what this connection knew may have changed
-  // under it at any time, and a write it counted certain may find nothing
-  // to write: every read asks the server, every write waits for its
-  // answer.
-  if (m_db.Depth() == 0 || m_db.Concurrent()) return nullptr;
+  if (m_db.Depth() == 0) return nullptr;
   if (m_cache->epoch != m_db.ReadEpoch()) {
     Forget();
     m_cache->epoch = m_db.ReadEpoch();
@@ -204,6 +200,26 @@ void EPgTable::Written(int64_t pos, const void* record, int size, const std::vec
   if (!cache) return;
   cache->wrote = true;
   cache->writtenIn = m_db.Transaction();
+  Know(*cache, pos, record, size, keys);
+}
+
+void EPgTable::LockedRead(int64_t pos, PGresult* result, int recordColumn, int firstKey) {
+  EPgReadCache* cache = Cache();
+  if (!cache) return;
+  std::vector<std::string> values(m_keys.size());
+  std::vector<const std::string*> keys(m_keys.size(), nullptr);
+  for (size_t i = 0; i < m_keys.size(); ++i) {
+    if (PQgetisnull(result, 0, firstKey + static_cast<int>(i))) continue;
+    values[i] = Bytes(result, 0, firstKey + static_cast<int>(i));
+    keys[i] = &values[i];
+  }
+  const std::string record = Bytes(result, 0, recordColumn);
+  Know(*cache, pos, record.data(), static_cast<int>(record.size()), &keys);
+}
+
+void EPgTable::Know(EPgReadCache& into, int64_t pos, const void* record, int size,
+                     const std::vector<const std::string*>* keys) {
+  EPgReadCache* cache = &into;
   if (keys) {
     // A record written again takes the place of its last version.
     std::optional<std::string>& known = cache->records[pos];
@@ -788,9 +804,14 @@ int64_t EPgTable::Read(int key, Seek seek, const std::string& value, int64_t pos
   // its far bound, for the same price: the answer tells how far the next
   // records lie, which later reads beyond that bound use (the lines of a
   // new document, each read within a range of its own).
+  // A read that locks its row asks for that row alone, the writes
+  // waiting sent before it (RunOnRecords), and what it finds is known from
+  // then on.
   EPgReadCache* cache = Cache();
+  const bool locking = LocksRowsRead() && m_db.Concurrent();
+  const bool learning = cache && !locking;
   EDbBounds asked = bounds;
-  if (cache) {
+  if (learning) {
     int64_t found = -1;
     if (Known(*cache, key, seek, value, bounds, record, size, keyOut, found, status)) return found;
     (Forward(seek) ? asked.high : asked.low) = nullptr;
@@ -800,14 +821,14 @@ int64_t EPgTable::Read(int key, Seek seek, const std::string& value, int64_t pos
   // An exact read asks there for the first record at or after the value,
   // for the same price: its answer also tells how far the next records
   // lie.
-  const Seek ask = cache && seek == seekEqual ? seekAtOrAfter : seek;
+  const Seek ask = learning && seek == seekEqual ? seekAtOrAfter : seek;
   const std::string& sql =
       Locking(ReadSql(key, ask, asked.low != nullptr, asked.high != nullptr, cache != nullptr));
-  PGresult* result = RunRead(sql, value, pos, asked, 1, cache != nullptr, status);
+  PGresult* result = RunRead(sql, value, pos, asked, 1, learning, status);
   if (!result) return -1;
   bool none = PQntuples(result) == 0;
   int64_t found = none ? -1 : EPgDatabase::Int(result, 0, 0);
-  if (cache && !none && Deleted(*cache, found)) {
+  if (learning && !none && Deleted(*cache, found)) {
     // A deletion of this transaction still waits (RunReadOf): it goes,
     // and the server answers again.
     PQclear(result);
@@ -821,7 +842,7 @@ int64_t EPgTable::Read(int key, Seek seek, const std::string& value, int64_t pos
     found = none ? -1 : EPgDatabase::Int(result, 0, 0);
   }
   Clear clear(result);
-  if (cache) {
+  if (learning) {
     // `value` may be `keyOut` itself: it is read before the key is written.
     Learn(*cache, key, ask, value, asked, found, none ? std::string() : Bytes(result, 0, 2),
           none ? std::string() : Bytes(result, 0, 1));
@@ -836,6 +857,7 @@ int64_t EPgTable::Read(int key, Seek seek, const std::string& value, int64_t pos
     status = dbEndOfFile;
     return -1;
   }
+  if (cache) LockedRead(found, result, 1, 3);
   CopyRecord(result, 0, 1, record, size);
   keyOut = Bytes(result, 0, 2);
   status = dbOk;
@@ -910,7 +932,8 @@ bool EPgTable::ReadAheadEqual(int key, const std::vector<std::string>& values, i
 
 int64_t EPgTable::ReadAt(int64_t pos, void* record, int size, int& status) {
   EPgReadCache* cache = Cache();
-  if (cache) {
+  const bool locking = LocksRowsRead() && m_db.Concurrent();
+  if (cache && !locking) {
     const auto it = cache->records.find(pos);
     if (it != cache->records.end()) {
       if (!it->second) {
@@ -922,15 +945,14 @@ int64_t EPgTable::ReadAt(int64_t pos, void* record, int size, int& status) {
       return pos;
     }
   }
-  const std::string& sql = cache ? Sql(slotReadAtStored, [&] {
-    return "SELECT rec" + KeyColumns() + " FROM " + m_name + " WHERE pos = $1";
-  })
-                                 : Locking(Sql(slotReadAt, [&] { return "SELECT rec FROM " + m_name + " WHERE pos = $1"; }));
+  const std::string& sql = Locking(
+      cache ? Sql(slotReadAtStored, [&] { return "SELECT rec" + KeyColumns() + " FROM " + m_name + " WHERE pos = $1"; })
+            : Sql(slotReadAt, [&] { return "SELECT rec FROM " + m_name + " WHERE pos = $1"; }));
   EPgDatabase::Args args;
   args.Int(pos);
   // A record this transaction wrote is known: none is asked for.
-  PGresult* result =
-      cache ? m_db.RunReadOf(m_raw, sql, {kPgInt8}, args, status) : m_db.RunOnRecords(sql, {kPgInt8}, args, status);
+  PGresult* result = cache && !locking ? m_db.RunReadOf(m_raw, sql, {kPgInt8}, args, status)
+                                       : m_db.RunOnRecords(sql, {kPgInt8}, args, status);
   if (!result) return -1;
   Clear clear(result);
   if (PQntuples(result) == 0) {
@@ -939,7 +961,9 @@ int64_t EPgTable::ReadAt(int64_t pos, void* record, int size, int& status) {
     return -1;
   }
   CopyRecord(result, 0, 0, record, size);
-  if (cache) {
+  if (cache && locking) {
+    LockedRead(pos, result, 0, 1);
+  } else if (cache) {
     cache->records[pos] = Bytes(result, 0, 0);
     Stored(*cache, pos, result, 0, 1);
   }

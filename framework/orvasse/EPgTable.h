@@ -193,6 +193,15 @@ class EPgTable : public EDbTable {
   // record deleted): known at its position, and at its place in the order
   // of every key.
   void Written(int64_t pos, const void* record, int size, const std::vector<const std::string*>* keys);
+  // The record at `pos` as a read that locked its row found it (`result`'s
+  // first row: the record in column `recordColumn`, the stored keys from
+  // `firstKey`): known as stored from then on, what was known of its
+  // place in each key's order moved.
+  void LockedRead(int64_t pos, PGresult* result, int recordColumn, int firstKey);
+  // The record at `pos` known as `record` with its stored `keys` (null:
+  // known gone).
+  void Know(EPgReadCache& cache, int64_t pos, const void* record, int size,
+             const std::vector<const std::string*>* keys);
   // The stored keys of the record at `pos` that row `row` of `result`
   // holds from column `first` on (KeyColumns).
   void Stored(EPgReadCache& cache, int64_t pos, PGresult* result, int row, int first);

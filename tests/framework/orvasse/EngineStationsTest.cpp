@@ -978,10 +978,13 @@ TEST(EngineStations, AnInsertionBesideAnotherOfItsKeyWaitsAndIsRefusedOnlyIfThat
 }
 
 // What a station knew of a table before a transaction beside others wrote
-// it is forgotten: the next transaction reads the record as written. Inside
-// the transaction beside others, what another one commits meanwhile is
-// read as committed, and a record that another station holds locked is
-// refused as it is to an ordinary transaction.
+// it holds no more: the next transaction reads the record as written.
+// Inside the transaction beside others, a record that another one
+// committed meanwhile is read as committed through a table that locks the
+// rows it reads. A station's first record lock waits for the transactions
+// beside others under way (they began knowing that no station held one);
+// a record held so is refused to those that begin after, as it is to an
+// ordinary transaction.
 TEST(EngineStations, ATransactionBesideOthersReadsWhatTheyCommitAndLeavesNothingStale) {
   NEEDS_SERVER();
   Station first;
@@ -1014,14 +1017,25 @@ TEST(EngineStations, ATransactionBesideOthersReadsWhatTheyCommitAndLeavesNothing
     });
     EXPECT_TRUE(other.EndsWithin(kAtOnce));
   }
-  EXPECT_EQ(Label(mine, pos), "theirs");
-  ASSERT_EQ(theirs.Lock(held, false), held);
-  EXPECT_FALSE(Relabel(mine, held, "mine"));
+  EDataTable locking(family::id, first.Schema());
+  locking.LockRowsRead(true);
+  EXPECT_EQ(Label(locking, pos), "theirs");
+  long locked = -1;
+  {
+    Beside other([&] { locked = theirs.Lock(held, false); });
+    EXPECT_FALSE(other.EndsWithin(kStillWaiting));
+    EXPECT_TRUE(Relabel(mine, held, "mine"));
+    ASSERT_TRUE(mine.CloseTransaction());
+    EXPECT_TRUE(other.EndsWithin(kAtOnce));
+  }
+  ASSERT_EQ(locked, held);
+  ASSERT_TRUE(mine.StartConcurrentTransaction());
+  EXPECT_FALSE(Relabel(mine, held, "refused"));
   EXPECT_EQ(mine.IsError(), dbRecordLocked);
   EXPECT_TRUE(mine.IsInTransaction());
   ASSERT_TRUE(mine.CloseTransaction());
   theirs.Unlock();
-  EXPECT_EQ(Label(mine, held), "held");
+  EXPECT_EQ(Label(mine, held), "mine");
   EXPECT_EQ(read(mine), "theirs");
 }
 
