@@ -50,16 +50,10 @@ bool CArtDepot::GetOrCreateAll(const std::vector<std::pair<Chaine, Chaine>>& pai
 }
 
 bool CArtDepot::GetOrCreateKey(const char* key, bool create) {
-  long pos = GetEqual(0, key, kKeySize);
-  if (pos < 0 && create) {
-    std::memset(GetBuffer(), 0, GetSizeBuffer());
-    std::memcpy(GetBuffer(), key, kKeySize);
-    pos = Insert();
-    // A transaction beside this one made the pair and has committed: its
-    // record serves.
-    if (pos < 0 && IsError() == dbDuplicateKey) pos = GetEqual(0, key, kKeySize);
-  }
-  return pos >= 0;
+  return GetOrInsert(0, key, kKeySize, create, [&] {
+           std::memset(GetBuffer(), 0, GetSizeBuffer());
+           std::memcpy(GetBuffer(), key, kKeySize);
+         }) >= 0;
 }
 
 TRALON_TABLE_CLASS(CArtDepot);
