@@ -200,21 +200,29 @@ void EPgTable::Written(int64_t pos, const void* record, int size, const std::vec
   if (!cache) return;
   cache->wrote = true;
   cache->writtenIn = m_db.Transaction();
+  // Rewritten, its row is locked; inserted, no other transaction sees it.
+  if (keys)
+    cache->locked.insert(pos);
+  else
+    cache->locked.erase(pos);
   Know(*cache, pos, record, size, keys);
 }
 
-void EPgTable::LockedRead(int64_t pos, PGresult* result, int recordColumn, int firstKey) {
+void EPgTable::LockedRead(int64_t pos, PGresult* result, int row, int recordColumn, int firstKey) {
   EPgReadCache* cache = Cache();
   if (!cache) return;
   std::vector<std::string> values(m_keys.size());
   std::vector<const std::string*> keys(m_keys.size(), nullptr);
   for (size_t i = 0; i < m_keys.size(); ++i) {
-    if (PQgetisnull(result, 0, firstKey + static_cast<int>(i))) continue;
-    values[i] = Bytes(result, 0, firstKey + static_cast<int>(i));
+    if (PQgetisnull(result, row, firstKey + static_cast<int>(i))) continue;
+    values[i] = Bytes(result, row, firstKey + static_cast<int>(i));
     keys[i] = &values[i];
   }
-  const std::string record = Bytes(result, 0, recordColumn);
+  const std::string record = Bytes(result, row, recordColumn);
+  // Known at its place in every key's order, for HeldRecord.
+  for (const EDbKeyDef& def : m_keys) cache->keys[def.number];
   Know(*cache, pos, record.data(), static_cast<int>(record.size()), &keys);
+  cache->locked.insert(pos);
 }
 
 void EPgTable::Know(EPgReadCache& into, int64_t pos, const void* record, int size,
@@ -791,6 +799,15 @@ const void* EPgTable::ServedRecord(int size) {
   return m_padded.data();
 }
 
+int64_t EPgTable::HeldRecord(const EPgReadCache& cache, int key, const std::string& value) const {
+  const auto known = cache.keys.find(key);
+  if (known == cache.keys.end()) return -1;
+  const auto row = known->second.rows.lower_bound({value, INT64_MIN});
+  if (row == known->second.rows.end() || row->first != value || cache.locked.count(row->second) == 0) return -1;
+  const auto record = cache.records.find(row->second);
+  return record != cache.records.end() && record->second ? row->second : -1;
+}
+
 int64_t EPgTable::Read(int key, Seek seek, const std::string& value, int64_t pos, const EDbBounds& bounds,
                        void* record, int size, std::string& keyOut, int& status) {
   if (!KeyDef(key)) {
@@ -815,6 +832,16 @@ int64_t EPgTable::Read(int key, Seek seek, const std::string& value, int64_t pos
     int64_t found = -1;
     if (Known(*cache, key, seek, value, bounds, record, size, keyOut, found, status)) return found;
     (Forward(seek) ? asked.high : asked.low) = nullptr;
+  } else if (cache && locking && seek == seekEqual && !bounds.low && !bounds.high &&
+             KeyDef(key)->unique && !cache->locked.empty()) {
+    // The record of a unique value whose row this transaction holds is as
+    // it knows it: no other one can take that value meanwhile.
+    if (const int64_t held = HeldRecord(*cache, key, value); held >= 0) {
+      CopyBytes(*cache->records[held], record, size);
+      keyOut = value;
+      status = dbOk;
+      return held;
+    }
   }
   // Inside a transaction the row comes with every stored key: an update
   // that keeps them all need not wait for the server's answer (Update).
@@ -857,7 +884,7 @@ int64_t EPgTable::Read(int key, Seek seek, const std::string& value, int64_t pos
     status = dbEndOfFile;
     return -1;
   }
-  if (cache) LockedRead(found, result, 1, 3);
+  if (cache) LockedRead(found, result, 0, 1, 3);
   CopyRecord(result, 0, 1, record, size);
   keyOut = Bytes(result, 0, 2);
   status = dbOk;
@@ -869,6 +896,7 @@ bool EPgTable::ReadAheadEqual(int key, const std::vector<std::string>& values, i
   EPgReadCache* cache = Cache();
   const EDbKeyDef* def = KeyDef(key);
   if (!cache || !def || !def->unique) return true;
+  if (LocksRowsRead() && m_db.Concurrent()) return LockAheadEqual(key, values, status);
   // The values the transaction does not know yet, once each.
   std::vector<const std::string*> asked;
   {
@@ -930,10 +958,48 @@ bool EPgTable::ReadAheadEqual(int key, const std::vector<std::string>& values, i
   return true;
 }
 
+bool EPgTable::LockAheadEqual(int key, const std::vector<std::string>& values, int& status) {
+  // Every record of the values, its row locked, in the key's order: two
+  // transactions locking records of one table this way never wait for
+  // each other in a circle. The records found are read from here on
+  // without the server (Read); the values not found are asked again when
+  // read.
+  std::set<std::string_view> seen;
+  std::string array;
+  uint32_t count = 0;
+  for (const std::string& value : values)
+    if (seen.insert(value).second) ++count;
+  if (count == 0) return true;
+  auto put = [&array](uint32_t n) {
+    for (int shift = 24; shift >= 0; shift -= 8) array.push_back(static_cast<char>(n >> shift & 0xff));
+  };
+  put(1);
+  put(0);
+  put(kBytea);
+  put(count);
+  put(1);
+  for (const std::string_view value : seen) {
+    put(static_cast<uint32_t>(value.size()));
+    array += value;
+  }
+  const std::string& sql = Sql(-1000000 - key, [&] {
+    const std::string k = EPgDatabase::Column(key);
+    return "SELECT pos, rec" + KeyColumns() + " FROM " + m_name + " WHERE " + k + " = ANY($1::bytea[]) ORDER BY " +
+           k + " FOR UPDATE";
+  });
+  EPgDatabase::Args args;
+  args.Bytes(array.data(), array.size());
+  PGresult* result = m_db.RunOnRecords(sql, {kByteaArray}, args, status);
+  if (!result) return false;
+  Clear clear(result);
+  for (int row = 0; row < PQntuples(result); ++row) LockedRead(EPgDatabase::Int(result, row, 0), result, row, 1, 2);
+  return true;
+}
+
 int64_t EPgTable::ReadAt(int64_t pos, void* record, int size, int& status) {
   EPgReadCache* cache = Cache();
   const bool locking = LocksRowsRead() && m_db.Concurrent();
-  if (cache && !locking) {
+  if (cache && (!locking || cache->locked.count(pos) != 0)) {
     const auto it = cache->records.find(pos);
     if (it != cache->records.end()) {
       if (!it->second) {
@@ -962,7 +1028,7 @@ int64_t EPgTable::ReadAt(int64_t pos, void* record, int size, int& status) {
   }
   CopyRecord(result, 0, 0, record, size);
   if (cache && locking) {
-    LockedRead(pos, result, 0, 1);
+    LockedRead(pos, result, 0, 0, 1);
   } else if (cache) {
     cache->records[pos] = Bytes(result, 0, 0);
     Stored(*cache, pos, result, 0, 1);

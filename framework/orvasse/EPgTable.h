@@ -193,11 +193,17 @@ class EPgTable : public EDbTable {
   // record deleted): known at its position, and at its place in the order
   // of every key.
   void Written(int64_t pos, const void* record, int size, const std::vector<const std::string*>* keys);
-  // The record at `pos` as a read that locked its row found it (`result`'s
-  // first row: the record in column `recordColumn`, the stored keys from
-  // `firstKey`): known as stored from then on, what was known of its
-  // place in each key's order moved.
-  void LockedRead(int64_t pos, PGresult* result, int recordColumn, int firstKey);
+  // The record at `pos` as a read that locked its row found it (row `row`
+  // of `result`: the record in column `recordColumn`, the stored keys from
+  // `firstKey`): known as stored, its row held, from then on; what was
+  // known of its place in each key's order moved.
+  void LockedRead(int64_t pos, PGresult* result, int row, int recordColumn, int firstKey);
+  // The position of the record of unique key `key` valued `value` whose
+  // row the transaction holds, as known; -1 when none is.
+  int64_t HeldRecord(const EPgReadCache& cache, int key, const std::string& value) const;
+  // ReadAheadEqual of a table that locks the rows it reads, inside a
+  // transaction that runs beside others.
+  bool LockAheadEqual(int key, const std::vector<std::string>& values, int& status);
   // The record at `pos` known as `record` with its stored `keys` (null:
   // known gone).
   void Know(EPgReadCache& cache, int64_t pos, const void* record, int size,

@@ -936,6 +936,48 @@ TEST(EngineStations, ARowReadToBeWrittenAgainWaitsForTheTransactionHoldingIt) {
   EXPECT_EQ(count(reader, false), start + 5);
 }
 
+// Records read ahead through a table that locks the rows it reads: every
+// one found is locked at once, and read again by key or position within the
+// transaction without the server; another transaction reading one of them
+// so waits for the commit. A value not found is asked for when read.
+TEST(EngineStations, RecordsReadAheadWithTheirRowsLockedAreHeldAndServedToTheEnd) {
+  NEEDS_SERVER();
+  Station first;
+  ASSERT_TRUE(first.IsOpen());
+  Station second(&first);
+  ASSERT_TRUE(second.IsOpen());
+  EDataTable mine(family::id, first.Schema()), theirs(family::id, second.Schema());
+  const long a = InsertFamily(mine, "A", "a"), b = InsertFamily(mine, "B", "b");
+  ASSERT_GE(b, 0);
+  mine.LockRowsRead(true);
+  theirs.LockRowsRead(true);
+  auto* database = static_cast<EPgDatabase*>(first.Schema()->GetDatabase());
+  const char codeA[6] = "A", codeB[6] = "B", codeZ[6] = "Z";
+  ASSERT_TRUE(mine.StartConcurrentTransaction());
+  ASSERT_TRUE(mine.ReadAheadEqual(0, {codeB, codeZ, codeA}));
+  const uint64_t before = database->RoundTrips();
+  EXPECT_EQ(mine.GetEqual(0, codeA, 6), a);
+  EXPECT_EQ(GetText(mine.GetBuffer(), family::label, 31), "a");
+  EXPECT_EQ(mine.RePos(b), b);
+  EXPECT_EQ(GetText(mine.GetBuffer(), family::label, 31), "b");
+  EXPECT_EQ(database->RoundTrips(), before);
+  EXPECT_LT(mine.GetEqual(0, codeZ, 6), 0);
+  EXPECT_EQ(database->RoundTrips(), before + 1);
+  std::string seen;
+  {
+    Beside other([&] {
+      ASSERT_TRUE(theirs.StartConcurrentTransaction());
+      if (theirs.GetEqual(0, codeB, 6) == b) seen = GetText(theirs.GetBuffer(), family::label, 31);
+      EXPECT_TRUE(theirs.CloseTransaction());
+    });
+    EXPECT_FALSE(other.EndsWithin(kStillWaiting));
+    EXPECT_TRUE(Relabel(mine, b, "mine"));
+    ASSERT_TRUE(mine.CloseTransaction());
+    EXPECT_TRUE(other.EndsWithin(kAtOnce));
+  }
+  EXPECT_EQ(seen, "mine");
+}
+
 // A unique key that a transaction beside it inserted: the second insertion
 // waits for that transaction, refused once it commits, made once it rolls
 // back; the refused one's transaction goes on and commits what else it
