@@ -1831,6 +1831,28 @@ TEST(EngineServer, NumbersComeAfterEveryStoredOneWhateverMadeTheTable) {
             (std::vector<std::string>{"0"}));
 }
 
+// A counter whose sequence cannot be read (a table of its name made
+// behind the engine's back) refuses the insertion, which gives no number,
+// writes nothing and leaves no transaction; once it can, numbering goes on.
+TEST(EngineServer, ACounterThatCannotBeReadRefusesTheInsertionAndLeavesNothing) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  const std::string schema = NewSchema();
+  auto server = OpenServerDossier(schema);
+  ASSERT_TRUE(server->database);
+  EDataTable counters(counter::id, server->Schema());
+  const std::string obstacle = "\"" + schema + "\".\"Counter$id0\"";
+  ServerSql("CREATE TABLE " + obstacle + "(x int4)");
+  EXPECT_LT(InsertCounted(counters, "A"), 0);
+  EXPECT_EQ(counters.IsError(), dbIoError);
+  EXPECT_EQ(Number(counters), 0);
+  EXPECT_FALSE(counters.IsInTransaction());
+  EXPECT_EQ(server->database->Depth(), 0);
+  EXPECT_EQ(counters.GetFirst(0), -1);
+  ServerSql("DROP TABLE " + obstacle);
+  ASSERT_GE(InsertCounted(counters, "A"), 0);
+  EXPECT_EQ(Number(counters), 1);
+}
+
 // Rows that another program wrote without the dossier's commit counter
 // seeing it, one at the number the connection gives next and one far
 // past it: the connection's knowledge of the table lets the number
@@ -1875,6 +1897,7 @@ TEST(EngineServer, ANumberTakenBehindTheConnectionsBackDoesNotRefuseTheInsertion
     const char* code = transaction ? "C" : "B";
     ASSERT_GE(InsertCounted(counters, code), 0);
     EXPECT_GT(Number(counters), next + 100000);
+    EXPECT_EQ(counters.IsInTransaction(), transaction);
     stored[code] = Number(counters);
     if (transaction) {
       ASSERT_GE(InsertCounted(counters, "D"), 0);
