@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <set>
 #include <string_view>
 
@@ -41,6 +42,15 @@ constexpr std::chrono::milliseconds kBatchAge{100};
 // Positions a connection takes from a table's sequence at once: the
 // sequence moves by as many, and gives the last of them.
 constexpr int64_t kPositionBlock = 1024;
+// Values of an autoincrement key that a connection takes from the key's
+// sequence at once: a block its connection leaves unused is lost, and
+// the values are int32, over two million blocks before the limit.
+constexpr int64_t kCounterBlock = 1024;
+// A block past a floor above the sequence moves the sequence one block at
+// a time (nextval, which no other connection's take can undo) up to this
+// many blocks, then at once (setval), which only more takes than that
+// between its read of the sequence and its write could put back.
+constexpr int64_t kCounterSteps = 64;
 // Rows read ahead serve a walk that goes on without a pause longer than this.
 constexpr std::chrono::microseconds kPause{500};
 // A walk whose batches have grown to this many rows asks for the next ones
@@ -1054,10 +1064,11 @@ int64_t EPgTable::ReadAfter(int64_t after, void* record, int size, int& status) 
   return EPgDatabase::Int(result, 0, 0);
 }
 
-std::string EPgTable::SequenceSql() const {
-  const std::string block = std::to_string(kPositionBlock);
-  return "CREATE SEQUENCE IF NOT EXISTS " + m_texts.sequence + " INCREMENT BY " + block + " MINVALUE 1 START WITH " +
-         block;
+std::string EPgTable::SequenceSql() const { return SequenceSql(m_texts.sequence, kPositionBlock); }
+
+std::string EPgTable::SequenceSql(const std::string& sequence, int64_t block) {
+  const std::string size = std::to_string(block);
+  return "CREATE SEQUENCE IF NOT EXISTS " + sequence + " INCREMENT BY " + size + " MINVALUE 1 START WITH " + size;
 }
 
 bool EPgTable::HasPositions() {
@@ -1096,6 +1107,123 @@ void EPgTable::PositionGiven(int64_t pos, bool newBlock) {
     positions.epoch = m_db.ReadEpoch();
   }
   positions.next = pos + 1;
+}
+
+EPgTableTexts::Counter& EPgTable::CounterOf(int key) {
+  EPgTableTexts::Counter& counter = m_texts.counters[key];
+  if (counter.sequence.empty()) counter.sequence = m_db.Quote(m_raw + "$id" + std::to_string(key));
+  return counter;
+}
+
+bool EPgTable::FindCounter(EPgTableTexts::Counter& counter, const EDbCounter& key, int64_t& oid, int& status) {
+  for (bool made = false;; made = true) {
+    EPgDatabase::Args args;
+    args.Text(counter.sequence);
+    PGresult* result = m_db.RunOnCatalog("SELECT coalesce(to_regclass($1)::oid::int8, 0)", {kPgText}, args, status);
+    if (!result) return false;
+    oid = PQntuples(result) == 1 ? EPgDatabase::Int(result, 0, 0) : 0;
+    PQclear(result);
+    if (oid != 0) return true;
+    if (made) {
+      status = dbIoError;
+      return false;
+    }
+    // A table made before its values came from a sequence: the first
+    // block passes its highest value.
+    int32_t highest = 0;
+    if (!HighestCounter(key, highest, status)) return false;
+    counter.floor = std::max<int64_t>(counter.floor, highest);
+    // Not a change of the tables' structure: what this connection and the
+    // others know of them still holds.
+    if (!m_db.Exec(SequenceSql(counter.sequence, kCounterBlock))) {
+      status = dbIoError;
+      return false;
+    }
+  }
+}
+
+std::string EPgTable::CounterBlockSql(const EPgTableTexts::Counter& counter) const {
+  const std::string name = m_db.Literal(counter.sequence);
+  const std::string next = "nextval(" + name + ")";
+  const std::string block = std::to_string(kCounterBlock);
+  // n: the blocks to take for the last one to start past the floor ($1),
+  // from the highest value the blocks gave so far.
+  return "SELECT CASE WHEN n <= 1 THEN " + next + " WHEN n <= " + std::to_string(kCounterSteps) + " THEN (SELECT max(" +
+         next + ") FROM generate_series(1, n)) ELSE (SELECT " + next + " FROM (SELECT setval(" + name +
+         ", $1)) m) END FROM (SELECT ($1 - CASE WHEN is_called THEN last_value ELSE last_value - " + block + " END + " +
+         std::to_string(kCounterBlock - 1) + ") / " + block + " + 1 AS n FROM " + counter.sequence + ") s";
+}
+
+int EPgTable::NextCounter(const EDbCounter& key, int32_t& value) {
+  EPgTableTexts::Counter& counter = CounterOf(key.key);
+  constexpr int64_t kLimit = std::numeric_limits<int32_t>::max();
+  int status = dbOk;
+  for (;;) {
+    if (counter.found != m_db.StructureStamp()) {
+      int64_t oid = 0;
+      if (!FindCounter(counter, key, oid, status)) return status;
+      if (oid != counter.oid) counter.last = -1;
+      counter.oid = oid;
+      counter.found = m_db.StructureStamp();
+    }
+    if (counter.next > counter.last) {
+      // At the limit, the record that set the floor there may be gone.
+      if (counter.floor >= kLimit) {
+        int32_t highest = 0;
+        if (!HighestCounter(key, highest, status)) return status;
+        counter.floor = highest;
+        if (counter.floor >= kLimit) return dbDuplicateKey;
+      }
+      EPgDatabase::Args args;
+      args.Int(counter.floor);
+      PGresult* result = m_db.RunOnRecords(CounterBlockSql(counter), {kPgInt8}, args, status);
+      if (!result) return status;
+      counter.last = EPgDatabase::Int(result, 0, 0);
+      PQclear(result);
+      counter.next = counter.last - kCounterBlock + 1;
+      counter.floor = 0;
+    }
+    if (counter.next > kLimit) return dbDuplicateKey;
+    // A value stored with a value of its own, or copied, may lie in the
+    // block: inside a transaction, what it read tells, and what it reads
+    // here lets the insertion go with the next statement (Insert).
+    value = static_cast<int32_t>(counter.next);
+    if (!PassTaken(key, value, status)) return status;
+  }
+}
+
+void EPgTable::CounterStored(int key, int32_t value) {
+  EPgTableTexts::Counter& counter = CounterOf(key);
+  if (value < counter.next) return;
+  if (value <= counter.last) {
+    counter.next = int64_t{value} + 1;
+    return;
+  }
+  // Past the block: the next one passes it.
+  counter.floor = std::max<int64_t>(counter.floor, value);
+  counter.last = -1;
+}
+
+bool EPgTable::CounterTaken(const EDbCounter& key, int32_t value, int& status) {
+  // What this connection knew of the table let the value through: the
+  // server tells.
+  Forget();
+  return PassTaken(key, value, status);
+}
+
+bool EPgTable::PassTaken(const EDbCounter& key, int32_t value, int& status) {
+  std::string stored, found;
+  key.keyOf(key.context, value, stored);
+  char none = 0;
+  status = dbOk;
+  if (Read(key.key, seekEqual, stored, 0, EDbBounds(), &none, 0, found, status) < 0) {
+    if (status == dbEndOfFile) status = dbOk;
+    return false;
+  }
+  int32_t highest = 0;
+  if (!HighestCounter(key, highest, status)) return false;
+  CounterStored(key.key, highest);
+  return true;
 }
 
 int EPgTable::Insert(const void* record, int size, const std::vector<const std::string*>& keys, int64_t& pos) {

@@ -11,13 +11,16 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <initializer_list>
 #include <limits>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "Counted.h"
 #include "Dossier.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/EPgDatabase.h"
@@ -1079,6 +1082,59 @@ TEST(EngineStations, ATransactionBesideOthersReadsWhatTheyCommitAndLeavesNothing
   theirs.Unlock();
   EXPECT_EQ(Label(mine, held), "mine");
   EXPECT_EQ(read(mine), "theirs");
+}
+
+// Numbers come from the key's sequence in blocks that each station keeps
+// for itself: stations numbering in turn, inside a transaction or not,
+// never give one value twice and each goes on rising, past the values
+// that the other gave by hand, one where its own block goes on and one
+// past the sequence.
+TEST(EngineStations, StationsNumberingInTurnNeverGiveAValueTwice) {
+  NEEDS_SERVER();
+  Station first;
+  ASSERT_TRUE(first.IsOpen());
+  Station second(&first);
+  ASSERT_TRUE(second.IsOpen());
+  EDataTable mine(counter::id, first.Schema());
+  EDataTable theirs(counter::id, second.Schema());
+  std::vector<int32_t> ours, others;
+  std::map<std::string, int32_t> stored;  // by code
+  const auto insert = [&](EDataTable& table, bool transaction, std::initializer_list<const char*> codes) {
+    std::vector<int32_t>& given = &table == &mine ? ours : others;
+    if (transaction) {
+      ASSERT_TRUE(table.StartTransaction());
+    }
+    for (const char* code : codes) {
+      ASSERT_GE(InsertCounted(table, code), 0) << code;
+      given.push_back(stored[code] = Number(table));
+    }
+    if (transaction) {
+      ASSERT_TRUE(table.CloseTransaction());
+    }
+  };
+  insert(mine, false, {"A"});
+  insert(theirs, false, {"B"});
+  insert(mine, true, {"C", "D"});
+  insert(theirs, true, {"E", "F"});
+  const int32_t inMine = ours.back() + 1, past = 1000000;
+  for (const auto& [code, number] : {std::pair{"G", inMine}, std::pair{"H", past}}) {
+    ASSERT_GE(InsertCounted(theirs, code, number), 0);
+    stored[code] = number;
+  }
+  insert(mine, true, {"I", "J"});
+  EXPECT_GT(ours[3], past);
+  insert(theirs, false, {"K"});
+  insert(mine, false, {"L"});
+  for (const std::vector<int32_t>* given : {&ours, &others})
+    for (size_t i = 1; i < given->size(); ++i) EXPECT_LT((*given)[i - 1], (*given)[i]) << i;
+  std::map<std::string, int32_t> read;
+  std::set<int32_t> numbers;
+  for (long pos = theirs.GetFirst(0); pos >= 0; pos = theirs.GetNext()) {
+    read[GetText(theirs.GetBuffer(), counter::code, 6)] = Number(theirs);
+    numbers.insert(Number(theirs));
+  }
+  EXPECT_EQ(read, stored);
+  EXPECT_EQ(numbers.size(), stored.size());
 }
 
 }  // namespace
