@@ -1066,9 +1066,15 @@ int64_t EPgTable::ReadAfter(int64_t after, void* record, int size, int& status) 
 
 std::string EPgTable::SequenceSql() const { return SequenceSql(m_texts.sequence, kPositionBlock); }
 
-std::string EPgTable::SequenceSql(const std::string& sequence, int64_t block) {
+std::string EPgTable::SequenceSql(const std::string& sequence, int64_t block) const {
   const std::string size = std::to_string(block);
-  return "CREATE SEQUENCE IF NOT EXISTS " + sequence + " INCREMENT BY " + size + " MINVALUE 1 START WITH " + size;
+  // Two transactions that run beside each other making one sequence: the
+  // second waits for the first, then finds it made (else the server
+  // refuses it a name taken meanwhile). The lock is the name's hash with 5
+  // in the high half.
+  return "SELECT pg_advisory_xact_lock((5::int8 << 32) | (hashtext(current_schema() || '/' || " +
+         m_db.Literal(sequence) + ")::int8 & 4294967295)); CREATE SEQUENCE IF NOT EXISTS " + sequence +
+         " INCREMENT BY " + size + " MINVALUE 1 START WITH " + size;
 }
 
 bool EPgTable::HasPositions() {

@@ -135,7 +135,7 @@ class EPgTable : public EDbTable {
   // The statement making the positions' sequence (or, named, a counter's,
   // in blocks of `block`): its first block starts at 1.
   std::string SequenceSql() const;
-  static std::string SequenceSql(const std::string& sequence, int64_t block);
+  std::string SequenceSql(const std::string& sequence, int64_t block) const;
   // The counter of key `key`, its sequence named.
   EPgTableTexts::Counter& CounterOf(int key);
   // The counter's sequence there (`oid`), made past the highest stored

@@ -981,6 +981,42 @@ TEST(EngineStations, RecordsReadAheadWithTheirRowsLockedAreHeldAndServedToTheEnd
   EXPECT_EQ(seen, "mine");
 }
 
+// A table whose positions have no sequence yet (made before they came from
+// one), inserted into by two transactions beside each other: the second
+// waits for the first's sequence, and both records go in.
+TEST(EngineStations, TwoTransactionsBesideEachOtherMakingOneSequenceBothGoOn) {
+  NEEDS_SERVER();
+  Station first;
+  ASSERT_TRUE(first.IsOpen());
+  Station second(&first);
+  ASSERT_TRUE(second.IsOpen());
+  auto* database = static_cast<EPgDatabase*>(first.Schema()->GetDatabase());
+  EXPECT_EQ(ServerCount("SELECT count(*) FROM (SELECT 1 FROM pg_class WHERE relname = 'Family$pos' AND "
+                        "relnamespace = '\"" + database->Schema() + "\"'::regnamespace) s"), 1);
+  PGconn* admin = PQconnectdb("");
+  PQclear(PQexec(admin, ("DROP SEQUENCE \"" + database->Schema() + "\".\"Family$pos\"").c_str()));
+  PQfinish(admin);
+  EDataTable mine(family::id, first.Schema()), theirs(family::id, second.Schema());
+  ASSERT_TRUE(mine.StartConcurrentTransaction());
+  const long a = InsertFamily(mine, "A", "mine");
+  ASSERT_GE(a, 0);
+  long b = -1;
+  {
+    Beside other([&] {
+      ASSERT_TRUE(theirs.StartConcurrentTransaction());
+      b = InsertFamily(theirs, "B", "theirs");
+      EXPECT_TRUE(theirs.CloseTransaction());
+    });
+    EXPECT_FALSE(other.EndsWithin(kStillWaiting));
+    ASSERT_TRUE(mine.CloseTransaction());
+    EXPECT_TRUE(other.EndsWithin(kAtOnce));
+  }
+  ASSERT_GE(b, 0);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(Label(mine, a), "mine");
+  EXPECT_EQ(Label(mine, b), "theirs");
+}
+
 // A unique key that a transaction beside it inserted: the second insertion
 // waits for that transaction, refused once it commits, made once it rolls
 // back; the refused one's transaction goes on and commits what else it
