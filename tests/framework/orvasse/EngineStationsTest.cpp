@@ -991,10 +991,12 @@ TEST(EngineStations, TwoTransactionsBesideEachOtherMakingOneSequenceBothGoOn) {
   Station second(&first);
   ASSERT_TRUE(second.IsOpen());
   auto* database = static_cast<EPgDatabase*>(first.Schema()->GetDatabase());
-  EXPECT_EQ(ServerCount("SELECT count(*) FROM (SELECT 1 FROM pg_class WHERE relname = 'Family$pos' AND "
-                        "relnamespace = '\"" + database->Schema() + "\"'::regnamespace) s"), 1);
-  PGconn* admin = PQconnectdb("");
-  PQclear(PQexec(admin, ("DROP SEQUENCE \"" + database->Schema() + "\".\"Family$pos\"").c_str()));
+  const char* keys[] = {"dbname", nullptr};
+  const char* names[] = {PQdb(database->Handle()), nullptr};
+  PGconn* admin = PQconnectdbParams(keys, names, 0);
+  PGresult* dropped = PQexec(admin, ("DROP SEQUENCE \"" + database->Schema() + "\".\"Family$pos\"").c_str());
+  EXPECT_EQ(PQresultStatus(dropped), PGRES_COMMAND_OK) << PQerrorMessage(admin);
+  PQclear(dropped);
   PQfinish(admin);
   EDataTable mine(family::id, first.Schema()), theirs(family::id, second.Schema());
   ASSERT_TRUE(mine.StartConcurrentTransaction());
