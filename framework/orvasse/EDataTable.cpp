@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <filesystem>
 #include <new>
 #include <typeinfo>
@@ -680,6 +679,21 @@ bool EDataTable::SaveBlobs(bool all) {
   return true;
 }
 
+namespace {
+
+bool IsCounter(const DKey& key) { return key.IsAutoIncrement() && key.GetNbSegments() == 1; }
+
+void CounterKeyOf(const void* context, int32_t value, std::string& out) {
+  bool exact;
+  EKeyCodec::EncodePrefix(*static_cast<const DKey*>(context), &value, sizeof value, out, exact);
+}
+
+EDbCounter CounterOf(const DKey& key) {
+  return EDbCounter{key.GetNumber(), key.GetSegment(0).offset, CounterKeyOf, &key};
+}
+
+}  // namespace
+
 long EDataTable::Insert() {
   if (!m_table) return m_status = dbIoError, -1;
   Operation operation(*this);
@@ -693,47 +707,64 @@ long EDataTable::Insert() {
   int64_t pos = -1;
   int status = FillCounters(counted);
   if (status == dbOk) status = m_table->Insert(StoredRecord(true), m_size, EncodeKeys(), pos);
+  // A value stored by a write that gave its own (or a copy) may meet the
+  // one the engine gave: once more, with one past every stored value.
+  if (status == dbDuplicateKey && CountersTaken(counted, status)) {
+    status = FillCounters(counted);
+    if (status == dbOk) status = m_table->Insert(StoredRecord(true), m_size, EncodeKeys(), pos);
+  }
+  std::vector<std::pair<int, int32_t>> stored;
+  for (const DKey* key : m_keys)
+    if (IsCounter(*key)) stored.emplace_back(key->GetNumber(), CounterIn(*key));
   if (FinishWrite(status, pos, values, true, own) != dbOk) {
     // A failed insertion gives no number away.
     for (int offset : counted) std::memset(static_cast<uint8_t*>(m_buffer) + offset, 0, sizeof(int32_t));
     return -1;
   }
+  for (const auto& [key, value] : stored) m_table->CounterStored(key, value);
   return static_cast<long>(pos);
+}
+
+int32_t EDataTable::CounterIn(const DKey& key) const {
+  int32_t value;
+  std::memcpy(&value, static_cast<const uint8_t*>(m_buffer) + key.GetSegment(0).offset, sizeof value);
+  return value;
 }
 
 std::vector<int> EDataTable::CountersToFill() const {
   std::vector<int> offsets;
-  for (const DKey* key : m_keys) {
-    if (!key->IsAutoIncrement() || key->GetNbSegments() != 1) continue;
-    const int offset = key->GetSegment(0).offset;
-    int32_t value;
-    std::memcpy(&value, static_cast<const uint8_t*>(m_buffer) + offset, sizeof value);
-    if (value == 0) offsets.push_back(offset);
-  }
+  for (const DKey* key : m_keys)
+    if (IsCounter(*key) && CounterIn(*key) == 0) offsets.push_back(key->GetSegment(0).offset);
   return offsets;
 }
 
-// Read inside the insertion's transaction, which holds the database's write
-// lock: two processes counting at once never take the same value.
+// Given inside the insertion's transaction (EDbTable::NextCounter).
 int EDataTable::FillCounters(const std::vector<int>& offsets) {
   for (const DKey* key : m_keys) {
-    if (!key->IsAutoIncrement() || key->GetNbSegments() != 1) continue;
+    if (!IsCounter(*key)) continue;
     const int offset = key->GetSegment(0).offset;
     if (std::find(offsets.begin(), offsets.end(), offset) == offsets.end()) continue;
-    m_scratch.resize(m_size);
-    std::string stored;
-    int status = dbOk;
-    int32_t last = 0;
-    if (m_table->Read(key->GetNumber(), EDbTable::seekLast, std::string(), 0, EDbBounds(), m_scratch.data(), m_size,
-                      stored, status) >= 0)
-      std::memcpy(&last, m_scratch.data() + offset, sizeof last);
-    else if (status != dbEndOfFile)
-      return status;
-    if (last == std::numeric_limits<int32_t>::max()) return dbDuplicateKey;
-    const int32_t next = last < 0 ? 1 : last + 1;
+    int32_t next = 0;
+    if (const int status = m_table->NextCounter(CounterOf(*key), next); status != dbOk) return status;
     std::memcpy(static_cast<uint8_t*>(m_buffer) + offset, &next, sizeof next);
   }
   return dbOk;
+}
+
+bool EDataTable::CountersTaken(const std::vector<int>& offsets, int& status) {
+  bool taken = false;
+  for (const DKey* key : m_keys) {
+    if (!IsCounter(*key)) continue;
+    if (std::find(offsets.begin(), offsets.end(), key->GetSegment(0).offset) == offsets.end()) continue;
+    int found = dbOk;
+    if (m_table->CounterTaken(CounterOf(*key), CounterIn(*key), found)) {
+      taken = true;
+    } else if (found != dbOk) {
+      status = found;
+      return false;
+    }
+  }
+  return taken;
 }
 
 // A write takes a transaction of its own outside the caller's (for the

@@ -335,9 +335,16 @@ class EDataTable : public EData, private EDbProgress {
   bool MakeKeys(const std::vector<uint32_t>& fields, const std::vector<uint32_t>& flags, int number,
                 std::vector<std::unique_ptr<DKey>>& keys, std::vector<std::string>& descriptions) const;
   // Offsets of the auto-increment keys whose value in the buffer is 0, and
-  // their filling with the highest stored value + 1 (a status).
+  // their filling with the engine's next value (a status).
   std::vector<int> CountersToFill() const;
   int FillCounters(const std::vector<int>& offsets);
+  // The value of auto-increment key `key` in the buffer.
+  int32_t CounterIn(const DKey& key) const;
+  // After an insertion refused as a duplicate (`status`): whether a value
+  // that FillCounters gave to one of `offsets` was taken, the engine then
+  // giving the next one past every stored value; `status` the failure
+  // that asking met.
+  bool CountersTaken(const std::vector<int>& offsets, int& status);
   // The holder of a blob field (null for a bare handle) and its block.
   BlobData* HolderIn(void* buffer, size_t field) const;
   SharedBlob& BlockIn(void* buffer, size_t field) const;

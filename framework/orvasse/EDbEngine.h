@@ -9,6 +9,8 @@
 //
 // Objects are used by one thread at a time.
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,6 +59,16 @@ struct EDbRow {
 struct EDbStoredTable {
   Chaine name;
   std::vector<EDbKeyDef> keys;
+};
+
+// An autoincrement key of a table: its number, the offset of its one
+// segment, an int32, in the records, and how its stored form is made from
+// a value of it.
+struct EDbCounter {
+  int key = 0;
+  int offset = 0;
+  void (*keyOf)(const void* context, int32_t value, std::string& out) = nullptr;
+  const void* context = nullptr;
 };
 
 // Asked now and then during a long engine call; false stops the call,
@@ -186,6 +198,39 @@ class EDbTable {
     if (pos < 0) return status == dbEndOfFile ? dbKeyNotFound : status;
     return Delete(pos, values);
   }
+  // `value`, the value of autoincrement key `counter` for a new record,
+  // asked inside the insertion's transaction. Here the highest stored
+  // value + 1, read under the write lock that the transaction holds, so
+  // that two connections never take the same one. An engine may give
+  // values from a counter of its own: unique among every connection's,
+  // rising on this connection, not gap-free. dbDuplicateKey past
+  // INT32_MAX, or the read's status.
+  virtual int NextCounter(const EDbCounter& counter, int32_t& value) {
+    int status = dbOk;
+    int32_t last = 0;
+    if (!HighestCounter(counter, last, status)) return status;
+    if (last == std::numeric_limits<int32_t>::max()) return dbDuplicateKey;
+    value = last < 0 ? 1 : last + 1;
+    return dbOk;
+  }
+  // A record holding `value` for autoincrement key `key` was written by
+  // this connection, whether NextCounter gave the value or its caller
+  // did: the values given next come after it.
+  virtual void CounterStored(int key, int32_t value) {
+    (void)key;
+    (void)value;
+  }
+  // An insertion refused as a duplicate with NextCounter's `value` for
+  // `counter`: true when a stored record holds that value (written with a
+  // value of its own, copied), NextCounter then giving one past every
+  // stored value; false when none does, or on failure (`status`). Here
+  // the values never meet a stored one.
+  virtual bool CounterTaken(const EDbCounter& counter, int32_t value, int& status) {
+    (void)counter;
+    (void)value;
+    status = dbOk;
+    return false;
+  }
   // Number of records; -1 on failure.
   virtual int64_t Count() = 0;
   // The length of the stored records (the first one's): 0 when the table
@@ -238,6 +283,23 @@ class EDbTable {
   // engine whose transactions never run side by side has nothing to do.
   void LockRowsRead(bool on) { m_lockRowsRead = on; }
   bool LocksRowsRead() const { return m_lockRowsRead; }
+
+ protected:
+  // The value of autoincrement key `counter` of the record highest in
+  // its order, 0 when none is stored; false on failure (`status`).
+  bool HighestCounter(const EDbCounter& counter, int32_t& value, int& status) {
+    std::string record(static_cast<size_t>(counter.offset) + sizeof value, '\0'), stored;
+    value = 0;
+    status = dbOk;
+    if (Read(counter.key, seekLast, std::string(), 0, EDbBounds(), record.data(), static_cast<int>(record.size()),
+             stored, status) >= 0) {
+      std::memcpy(&value, record.data() + counter.offset, sizeof value);
+      return true;
+    }
+    if (status != dbEndOfFile) return false;
+    status = dbOk;
+    return true;
+  }
 
  private:
   // Where ReadOn and ReadFirstOn read a record they are given no place for.

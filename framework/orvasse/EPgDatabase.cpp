@@ -1515,13 +1515,32 @@ std::unique_ptr<EDbTable> EPgDatabase::OpenTable(const Chaine& name, const std::
   return EPgTable::Open(*this, std::string(name.GetString(), name.GetLength()), keys, create);
 }
 
+bool EPgDatabase::CounterSequences(const std::string& table, std::vector<std::string>& names) {
+  const std::string prefix = table + "$id";
+  Args args;
+  args.Text(prefix);
+  int status = dbOk;
+  PGresult* result = Run(
+      "SELECT relname FROM pg_class WHERE relnamespace = current_schema()::regnamespace AND relkind = 'S' AND "
+      "left(relname, length($1)) = $1 AND substr(relname, length($1) + 1) ~ '^[0-9]+$'",
+      {kPgText}, args, status);
+  if (!result) return false;
+  for (int i = 0; i < PQntuples(result); ++i) names.emplace_back(PQgetvalue(result, i, 0), PQgetlength(result, i, 0));
+  PQclear(result);
+  return true;
+}
+
 bool EPgDatabase::DropTable(const Chaine& name) {
   if (!Begin()) return false;
   const std::string table(name.GetString(), name.GetLength());
-  if (ExecStructure("DROP TABLE IF EXISTS " + Quote(table)) &&
-      ExecStructure("DROP TABLE IF EXISTS " + Quote(table + "$values")) &&
-      ExecStructure("DROP SEQUENCE IF EXISTS " + Quote(table + "$pos")))
-    return Commit();
+  std::vector<std::string> sequences = {table + "$pos"};
+  std::string drop = "DROP SEQUENCE IF EXISTS ";
+  if (CounterSequences(table, sequences)) {
+    for (size_t i = 0; i < sequences.size(); ++i) drop += (i ? ", " : "") + Quote(sequences[i]);
+    if (ExecStructure("DROP TABLE IF EXISTS " + Quote(table)) &&
+        ExecStructure("DROP TABLE IF EXISTS " + Quote(table + "$values")) && ExecStructure(drop))
+      return Commit();
+  }
   Rollback();
   return false;
 }
@@ -1540,6 +1559,13 @@ bool EPgDatabase::RenameTable(const Chaine& from, const Chaine& to, const std::v
   if (ok)
     ok = ExecStructure("DROP SEQUENCE IF EXISTS " + Quote(target + "$pos") + "; ALTER SEQUENCE IF EXISTS " +
                        Quote(source + "$pos") + " RENAME TO " + Quote(target + "$pos"));
+  // So do those of its autoincrement keys.
+  std::vector<std::string> left, carried;
+  ok = ok && CounterSequences(target, left) && CounterSequences(source, carried);
+  for (const std::string& sequence : left) ok = ok && ExecStructure("DROP SEQUENCE " + Quote(sequence));
+  for (const std::string& sequence : carried)
+    ok = ok && ExecStructure("ALTER SEQUENCE " + Quote(sequence) + " RENAME TO " +
+                             Quote(target + sequence.substr(source.size())));
   // The indexes of the keys keep their names through a rename: they are
   // dropped and made again under the new name, so that a new table of the
   // old name can have its own.

@@ -419,6 +419,9 @@ class EPgDatabase : public EDbDatabase {
   // `now`: the time, when the caller has just read it.
   void Notified(std::optional<std::chrono::steady_clock::time_point> now = std::nullopt);
   bool CacheCurrent();
+  // The sequences of the autoincrement keys of table `table` (EPgTable),
+  // their names as stored, into `names`; false on failure.
+  bool CounterSequences(const std::string& table, std::vector<std::string>& names);
   // Forgets what this connection read of the tables that other
   // connections' commits wrote, `tables` their names one a line.
   void ForgetWritten(std::string_view tables);

@@ -88,10 +88,16 @@ struct EPgReadCache {
   // whose span served no later insertion has the next ones go without
   // learning, twice as many each time (`learnAfter` still to go), so that
   // records inserted in no order pay for it only now and then.
+  // The records whose rows this transaction holds locked: read through a
+  // table that locks the rows it reads (EDbTable::LockRowsRead), or
+  // written by it. Inside a transaction that runs beside others, a read
+  // that locks takes them from here.
+  std::set<int64_t> locked;
   bool learnt = false;  // the last insertion learnt, none went in its span since
   int learnStep = 1;
   int learnAfter = 0;
   void NewTransaction() {
+    locked.clear();
     wrote = false;
     ownRulesOnly = -1;
     learnt = false;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <set>
 #include <string_view>
 
@@ -41,6 +42,15 @@ constexpr std::chrono::milliseconds kBatchAge{100};
 // Positions a connection takes from a table's sequence at once: the
 // sequence moves by as many, and gives the last of them.
 constexpr int64_t kPositionBlock = 1024;
+// Values of an autoincrement key that a connection takes from the key's
+// sequence at once: a block its connection leaves unused is lost, and
+// the values are int32, over two million blocks before the limit.
+constexpr int64_t kCounterBlock = 1024;
+// A block past a floor above the sequence moves the sequence one block at
+// a time (nextval, which no other connection's take can undo) up to this
+// many blocks, then at once (setval), which only more takes than that
+// between its read of the sequence and its write could put back.
+constexpr int64_t kCounterSteps = 64;
 // Rows read ahead serve a walk that goes on without a pause longer than this.
 constexpr std::chrono::microseconds kPause{500};
 // A walk whose batches have grown to this many rows asks for the next ones
@@ -200,21 +210,29 @@ void EPgTable::Written(int64_t pos, const void* record, int size, const std::vec
   if (!cache) return;
   cache->wrote = true;
   cache->writtenIn = m_db.Transaction();
+  // Rewritten, its row is locked; inserted, no other transaction sees it.
+  if (keys)
+    cache->locked.insert(pos);
+  else
+    cache->locked.erase(pos);
   Know(*cache, pos, record, size, keys);
 }
 
-void EPgTable::LockedRead(int64_t pos, PGresult* result, int recordColumn, int firstKey) {
+void EPgTable::LockedRead(int64_t pos, PGresult* result, int row, int recordColumn, int firstKey) {
   EPgReadCache* cache = Cache();
   if (!cache) return;
   std::vector<std::string> values(m_keys.size());
   std::vector<const std::string*> keys(m_keys.size(), nullptr);
   for (size_t i = 0; i < m_keys.size(); ++i) {
-    if (PQgetisnull(result, 0, firstKey + static_cast<int>(i))) continue;
-    values[i] = Bytes(result, 0, firstKey + static_cast<int>(i));
+    if (PQgetisnull(result, row, firstKey + static_cast<int>(i))) continue;
+    values[i] = Bytes(result, row, firstKey + static_cast<int>(i));
     keys[i] = &values[i];
   }
-  const std::string record = Bytes(result, 0, recordColumn);
+  const std::string record = Bytes(result, row, recordColumn);
+  // Known at its place in every key's order, for HeldRecord.
+  for (const EDbKeyDef& def : m_keys) cache->keys[def.number];
   Know(*cache, pos, record.data(), static_cast<int>(record.size()), &keys);
+  cache->locked.insert(pos);
 }
 
 void EPgTable::Know(EPgReadCache& into, int64_t pos, const void* record, int size,
@@ -791,6 +809,15 @@ const void* EPgTable::ServedRecord(int size) {
   return m_padded.data();
 }
 
+int64_t EPgTable::HeldRecord(const EPgReadCache& cache, int key, const std::string& value) const {
+  const auto known = cache.keys.find(key);
+  if (known == cache.keys.end()) return -1;
+  const auto row = known->second.rows.lower_bound({value, INT64_MIN});
+  if (row == known->second.rows.end() || row->first != value || cache.locked.count(row->second) == 0) return -1;
+  const auto record = cache.records.find(row->second);
+  return record != cache.records.end() && record->second ? row->second : -1;
+}
+
 int64_t EPgTable::Read(int key, Seek seek, const std::string& value, int64_t pos, const EDbBounds& bounds,
                        void* record, int size, std::string& keyOut, int& status) {
   if (!KeyDef(key)) {
@@ -815,6 +842,16 @@ int64_t EPgTable::Read(int key, Seek seek, const std::string& value, int64_t pos
     int64_t found = -1;
     if (Known(*cache, key, seek, value, bounds, record, size, keyOut, found, status)) return found;
     (Forward(seek) ? asked.high : asked.low) = nullptr;
+  } else if (cache && locking && seek == seekEqual && !bounds.low && !bounds.high &&
+             KeyDef(key)->unique && !cache->locked.empty()) {
+    // The record of a unique value whose row this transaction holds is as
+    // it knows it: no other one can take that value meanwhile.
+    if (const int64_t held = HeldRecord(*cache, key, value); held >= 0) {
+      CopyBytes(*cache->records[held], record, size);
+      keyOut = value;
+      status = dbOk;
+      return held;
+    }
   }
   // Inside a transaction the row comes with every stored key: an update
   // that keeps them all need not wait for the server's answer (Update).
@@ -857,7 +894,7 @@ int64_t EPgTable::Read(int key, Seek seek, const std::string& value, int64_t pos
     status = dbEndOfFile;
     return -1;
   }
-  if (cache) LockedRead(found, result, 1, 3);
+  if (cache) LockedRead(found, result, 0, 1, 3);
   CopyRecord(result, 0, 1, record, size);
   keyOut = Bytes(result, 0, 2);
   status = dbOk;
@@ -869,6 +906,7 @@ bool EPgTable::ReadAheadEqual(int key, const std::vector<std::string>& values, i
   EPgReadCache* cache = Cache();
   const EDbKeyDef* def = KeyDef(key);
   if (!cache || !def || !def->unique) return true;
+  if (LocksRowsRead() && m_db.Concurrent()) return LockAheadEqual(key, values, status);
   // The values the transaction does not know yet, once each.
   std::vector<const std::string*> asked;
   {
@@ -930,10 +968,48 @@ bool EPgTable::ReadAheadEqual(int key, const std::vector<std::string>& values, i
   return true;
 }
 
+bool EPgTable::LockAheadEqual(int key, const std::vector<std::string>& values, int& status) {
+  // Every record of the values, its row locked, in the key's order: two
+  // transactions locking records of one table this way never wait for
+  // each other in a circle. The records found are read from here on
+  // without the server (Read); the values not found are asked again when
+  // read.
+  std::set<std::string_view> seen;
+  std::string array;
+  uint32_t count = 0;
+  for (const std::string& value : values)
+    if (seen.insert(value).second) ++count;
+  if (count == 0) return true;
+  auto put = [&array](uint32_t n) {
+    for (int shift = 24; shift >= 0; shift -= 8) array.push_back(static_cast<char>(n >> shift & 0xff));
+  };
+  put(1);
+  put(0);
+  put(kBytea);
+  put(count);
+  put(1);
+  for (const std::string_view value : seen) {
+    put(static_cast<uint32_t>(value.size()));
+    array += value;
+  }
+  const std::string& sql = Sql(-1000000 - key, [&] {
+    const std::string k = EPgDatabase::Column(key);
+    return "SELECT pos, rec" + KeyColumns() + " FROM " + m_name + " WHERE " + k + " = ANY($1::bytea[]) ORDER BY " +
+           k + " FOR UPDATE";
+  });
+  EPgDatabase::Args args;
+  args.Bytes(array.data(), array.size());
+  PGresult* result = m_db.RunOnRecords(sql, {kByteaArray}, args, status);
+  if (!result) return false;
+  Clear clear(result);
+  for (int row = 0; row < PQntuples(result); ++row) LockedRead(EPgDatabase::Int(result, row, 0), result, row, 1, 2);
+  return true;
+}
+
 int64_t EPgTable::ReadAt(int64_t pos, void* record, int size, int& status) {
   EPgReadCache* cache = Cache();
   const bool locking = LocksRowsRead() && m_db.Concurrent();
-  if (cache && !locking) {
+  if (cache && (!locking || cache->locked.count(pos) != 0)) {
     const auto it = cache->records.find(pos);
     if (it != cache->records.end()) {
       if (!it->second) {
@@ -962,7 +1038,7 @@ int64_t EPgTable::ReadAt(int64_t pos, void* record, int size, int& status) {
   }
   CopyRecord(result, 0, 0, record, size);
   if (cache && locking) {
-    LockedRead(pos, result, 0, 1);
+    LockedRead(pos, result, 0, 0, 1);
   } else if (cache) {
     cache->records[pos] = Bytes(result, 0, 0);
     Stored(*cache, pos, result, 0, 1);
@@ -988,10 +1064,17 @@ int64_t EPgTable::ReadAfter(int64_t after, void* record, int size, int& status) 
   return EPgDatabase::Int(result, 0, 0);
 }
 
-std::string EPgTable::SequenceSql() const {
-  const std::string block = std::to_string(kPositionBlock);
-  return "CREATE SEQUENCE IF NOT EXISTS " + m_texts.sequence + " INCREMENT BY " + block + " MINVALUE 1 START WITH " +
-         block;
+std::string EPgTable::SequenceSql() const { return SequenceSql(m_texts.sequence, kPositionBlock); }
+
+std::string EPgTable::SequenceSql(const std::string& sequence, int64_t block) const {
+  const std::string size = std::to_string(block);
+  // Two transactions that run beside each other making one sequence: the
+  // second waits for the first, then finds it made (else the server
+  // refuses it a name taken meanwhile). The lock is the name's hash with 5
+  // in the high half.
+  return "SELECT pg_advisory_xact_lock((5::int8 << 32) | (hashtext(current_schema() || '/' || " +
+         m_db.Literal(sequence) + ")::int8 & 4294967295)); CREATE SEQUENCE IF NOT EXISTS " + sequence +
+         " INCREMENT BY " + size + " MINVALUE 1 START WITH " + size;
 }
 
 bool EPgTable::HasPositions() {
@@ -1030,6 +1113,123 @@ void EPgTable::PositionGiven(int64_t pos, bool newBlock) {
     positions.epoch = m_db.ReadEpoch();
   }
   positions.next = pos + 1;
+}
+
+EPgTableTexts::Counter& EPgTable::CounterOf(int key) {
+  EPgTableTexts::Counter& counter = m_texts.counters[key];
+  if (counter.sequence.empty()) counter.sequence = m_db.Quote(m_raw + "$id" + std::to_string(key));
+  return counter;
+}
+
+bool EPgTable::FindCounter(EPgTableTexts::Counter& counter, const EDbCounter& key, int64_t& oid, int& status) {
+  for (bool made = false;; made = true) {
+    EPgDatabase::Args args;
+    args.Text(counter.sequence);
+    PGresult* result = m_db.RunOnCatalog("SELECT coalesce(to_regclass($1)::oid::int8, 0)", {kPgText}, args, status);
+    if (!result) return false;
+    oid = PQntuples(result) == 1 ? EPgDatabase::Int(result, 0, 0) : 0;
+    PQclear(result);
+    if (oid != 0) return true;
+    if (made) {
+      status = dbIoError;
+      return false;
+    }
+    // A table made before its values came from a sequence: the first
+    // block passes its highest value.
+    int32_t highest = 0;
+    if (!HighestCounter(key, highest, status)) return false;
+    counter.floor = std::max<int64_t>(counter.floor, highest);
+    // Not a change of the tables' structure: what this connection and the
+    // others know of them still holds.
+    if (!m_db.Exec(SequenceSql(counter.sequence, kCounterBlock))) {
+      status = dbIoError;
+      return false;
+    }
+  }
+}
+
+std::string EPgTable::CounterBlockSql(const EPgTableTexts::Counter& counter) const {
+  const std::string name = m_db.Literal(counter.sequence);
+  const std::string next = "nextval(" + name + ")";
+  const std::string block = std::to_string(kCounterBlock);
+  // n: the blocks to take for the last one to start past the floor ($1),
+  // from the highest value the blocks gave so far.
+  return "SELECT CASE WHEN n <= 1 THEN " + next + " WHEN n <= " + std::to_string(kCounterSteps) + " THEN (SELECT max(" +
+         next + ") FROM generate_series(1, n)) ELSE (SELECT " + next + " FROM (SELECT setval(" + name +
+         ", $1)) m) END FROM (SELECT ($1 - CASE WHEN is_called THEN last_value ELSE last_value - " + block + " END + " +
+         std::to_string(kCounterBlock - 1) + ") / " + block + " + 1 AS n FROM " + counter.sequence + ") s";
+}
+
+int EPgTable::NextCounter(const EDbCounter& key, int32_t& value) {
+  EPgTableTexts::Counter& counter = CounterOf(key.key);
+  constexpr int64_t kLimit = std::numeric_limits<int32_t>::max();
+  int status = dbOk;
+  for (;;) {
+    if (counter.found != m_db.StructureStamp()) {
+      int64_t oid = 0;
+      if (!FindCounter(counter, key, oid, status)) return status;
+      if (oid != counter.oid) counter.last = -1;
+      counter.oid = oid;
+      counter.found = m_db.StructureStamp();
+    }
+    if (counter.next > counter.last) {
+      // At the limit, the record that set the floor there may be gone.
+      if (counter.floor >= kLimit) {
+        int32_t highest = 0;
+        if (!HighestCounter(key, highest, status)) return status;
+        counter.floor = highest;
+        if (counter.floor >= kLimit) return dbDuplicateKey;
+      }
+      EPgDatabase::Args args;
+      args.Int(counter.floor);
+      PGresult* result = m_db.RunOnRecords(CounterBlockSql(counter), {kPgInt8}, args, status);
+      if (!result) return status;
+      counter.last = EPgDatabase::Int(result, 0, 0);
+      PQclear(result);
+      counter.next = counter.last - kCounterBlock + 1;
+      counter.floor = 0;
+    }
+    if (counter.next > kLimit) return dbDuplicateKey;
+    // A value stored with a value of its own, or copied, may lie in the
+    // block: inside a transaction, what it read tells, and what it reads
+    // here lets the insertion go with the next statement (Insert).
+    value = static_cast<int32_t>(counter.next);
+    if (!PassTaken(key, value, status)) return status;
+  }
+}
+
+void EPgTable::CounterStored(int key, int32_t value) {
+  EPgTableTexts::Counter& counter = CounterOf(key);
+  if (value < counter.next) return;
+  if (value <= counter.last) {
+    counter.next = int64_t{value} + 1;
+    return;
+  }
+  // Past the block: the next one passes it.
+  counter.floor = std::max<int64_t>(counter.floor, value);
+  counter.last = -1;
+}
+
+bool EPgTable::CounterTaken(const EDbCounter& key, int32_t value, int& status) {
+  // What this connection knew of the table let the value through: the
+  // server tells.
+  Forget();
+  return PassTaken(key, value, status);
+}
+
+bool EPgTable::PassTaken(const EDbCounter& key, int32_t value, int& status) {
+  std::string stored, found;
+  key.keyOf(key.context, value, stored);
+  char none = 0;
+  status = dbOk;
+  if (Read(key.key, seekEqual, stored, 0, EDbBounds(), &none, 0, found, status) < 0) {
+    if (status == dbEndOfFile) status = dbOk;
+    return false;
+  }
+  int32_t highest = 0;
+  if (!HighestCounter(key, highest, status)) return false;
+  CounterStored(key.key, highest);
+  return true;
 }
 
 int EPgTable::Insert(const void* record, int size, const std::vector<const std::string*>& keys, int64_t& pos) {

@@ -7,7 +7,9 @@
 // kPositionBlock that each connection keeps for itself (EPgTableTexts): a
 // position is never given twice, whatever the stations insert at once, and
 // one known beforehand lets an insertion wait for the next statement. The
-// positions of a deleted record are not given again.
+// positions of a deleted record are not given again. The values of an
+// autoincrement key come the same way from a sequence of the key's,
+// "<name>$id<key>", made on first need.
 // Walks read rows ahead in batches, as the SQLite engine does.
 #include <chrono>
 #include <deque>
@@ -39,6 +41,21 @@ struct EPgTableTexts {
     // The structure stamp at which the sequence was found.
     std::optional<uint64_t> found;
   } positions;
+  // The values of an autoincrement key, by key number, taken from the
+  // key's sequence "<name>$id<key>" in blocks, as the positions are: the
+  // block `next` to `last` holds while the sequence it came from (`oid`)
+  // is there, which is asked again once the structure moved (a rollback
+  // may have undone what made it, a table made again has a new one).
+  // `floor`: the highest value known stored (by this connection with a
+  // value of its own, or found stored) that the next block must pass.
+  struct Counter {
+    std::string sequence;  // quoted
+    int64_t next = 0, last = -1, floor = 0;
+    int64_t oid = 0;
+    // The structure stamp at which the sequence was found.
+    std::optional<uint64_t> found;
+  };
+  std::map<int, Counter> counters;
   // What is kept for one list of keys: the statement texts by kind, and
   // the structure stamp at which the keys' columns were found (Open).
   struct ForKeys {
@@ -87,6 +104,9 @@ class EPgTable : public EDbTable {
   int64_t ReadRow(int64_t after, EDbRow& row, int& status) override;
   int InsertRow(const EDbRow& row) override;
   int ReadValues(int64_t pos, std::vector<std::pair<uint32_t, std::string>>& out) override;
+  int NextCounter(const EDbCounter& counter, int32_t& value) override;
+  void CounterStored(int key, int32_t value) override;
+  bool CounterTaken(const EDbCounter& counter, int32_t value, int& status) override;
 
  private:
   EPgTable(EPgDatabase& db, const std::string& name, const std::vector<EDbKeyDef>& keys);
@@ -112,9 +132,23 @@ class EPgTable : public EDbTable {
   // then the keys; the rows inserted back (none when the position or a
   // unique key is taken), the sequence moved past the position.
   const std::string& InsertRowSql();
-  // The statement making the positions' sequence: its first block starts
-  // at 1.
+  // The statement making the positions' sequence (or, named, a counter's,
+  // in blocks of `block`): its first block starts at 1.
   std::string SequenceSql() const;
+  std::string SequenceSql(const std::string& sequence, int64_t block) const;
+  // The counter of key `key`, its sequence named.
+  EPgTableTexts::Counter& CounterOf(int key);
+  // The counter's sequence there (`oid`), made past the highest stored
+  // value of key `key` for a table that has none yet; false on failure
+  // (`status`).
+  bool FindCounter(EPgTableTexts::Counter& counter, const EDbCounter& key, int64_t& oid, int& status);
+  // Whether a stored record holds `value` of key `key`, as far as the
+  // transaction knows: the counter then passes the highest stored value.
+  bool PassTaken(const EDbCounter& key, int32_t value, int& status);
+  // The next block of the counter's sequence, past its floor: its last
+  // value back.
+  std::string CounterBlockSql(const EPgTableTexts::Counter& counter) const;
+
   // The positions' sequence there, made for a table that has none yet
   // (made before sequences gave positions) past its highest position.
   bool HasPositions();
@@ -193,11 +227,17 @@ class EPgTable : public EDbTable {
   // record deleted): known at its position, and at its place in the order
   // of every key.
   void Written(int64_t pos, const void* record, int size, const std::vector<const std::string*>* keys);
-  // The record at `pos` as a read that locked its row found it (`result`'s
-  // first row: the record in column `recordColumn`, the stored keys from
-  // `firstKey`): known as stored from then on, what was known of its
-  // place in each key's order moved.
-  void LockedRead(int64_t pos, PGresult* result, int recordColumn, int firstKey);
+  // The record at `pos` as a read that locked its row found it (row `row`
+  // of `result`: the record in column `recordColumn`, the stored keys from
+  // `firstKey`): known as stored, its row held, from then on; what was
+  // known of its place in each key's order moved.
+  void LockedRead(int64_t pos, PGresult* result, int row, int recordColumn, int firstKey);
+  // The position of the record of unique key `key` valued `value` whose
+  // row the transaction holds, as known; -1 when none is.
+  int64_t HeldRecord(const EPgReadCache& cache, int key, const std::string& value) const;
+  // ReadAheadEqual of a table that locks the rows it reads, inside a
+  // transaction that runs beside others.
+  bool LockAheadEqual(int key, const std::vector<std::string>& values, int& status);
   // The record at `pos` known as `record` with its stored `keys` (null:
   // known gone).
   void Know(EPgReadCache& cache, int64_t pos, const void* record, int size,

@@ -4,28 +4,14 @@
 #include <unistd.h>
 
 #include <limits>
+#include <map>
 #include <set>
+#include <string>
 
-#include "Dossier.h"
+#include "Counted.h"
 #include "framework/orvasse/EDataTable.h"
+#include "tests/fixtures/Engine.h"
 #include "tests/fixtures/ChildProcess.h"
-
-namespace {
-
-namespace counter {
-constexpr int id = 210, number = 0, code = 4;
-}
-
-long InsertCounted(EDataTable& table, const char* code, int32_t number = 0) {
-  table.InitBuffer();
-  Put<int32_t>(table.GetBuffer(), counter::number, number);
-  PutText(table.GetBuffer(), counter::code, 6, code);
-  return table.Insert();
-}
-
-int32_t Number(const EDataTable& table) { return Get<int32_t>(table.GetBuffer(), counter::number); }
-
-}  // namespace
 
 TEST(AutoIncrement, ZeroTakesTheNextValueAndAGivenValueIsKept) {
   TestFolder folder;
@@ -83,27 +69,48 @@ TEST(AutoIncrement, TwoProcessesCountingAtOnceNeverShareAValue) {
   }
   ASSERT_EQ(done.Receive(), 'y');
   std::set<int32_t> numbers;
-  for (long pos = table.GetFirst(0); pos >= 0; pos = table.GetNext()) numbers.insert(Number(table));
+  std::map<std::string, int32_t> byCode;
+  for (long pos = table.GetFirst(0); pos >= 0; pos = table.GetNext()) {
+    numbers.insert(Number(table));
+    byCode[GetText(table.GetBuffer(), counter::code, 6)] = Number(table);
+  }
   EXPECT_EQ(numbers.size(), 2u * kEach);
-  EXPECT_EQ(*numbers.rbegin(), 2 * kEach);
+  // Each process's values rise in the order it inserted; a dossier's own
+  // file leaves none out, a server gives each station values of its own.
+  for (const char* process : {"c", "p"})
+    for (int i = 1; i < kEach; ++i)
+      EXPECT_LT(byCode[process + std::to_string(i - 1)], byCode[process + std::to_string(i)]) << process << i;
+  if (!DossiersOnServer()) {
+    EXPECT_EQ(*numbers.rbegin(), 2 * kEach);
+  }
 }
 
 // Past the largest value there is no next one: the insertion is refused,
 // gives no number, leaves no transaction and the records as they were; a
-// value given by hand still goes in.
+// value given by hand still goes in. The largest value itself is given.
 TEST(AutoIncrement, TheLargestValueHasNoNext) {
-  TestFolder folder;
-  Dossier dossier(folder.Path());
-  ASSERT_TRUE(dossier.IsOpen());
-  EDataTable table(counter::id, dossier.Schema());
-  ASSERT_GE(InsertCounted(table, "MAX", std::numeric_limits<int32_t>::max()), 0);
-  EXPECT_LT(InsertCounted(table, "NEXT"), 0);
-  EXPECT_EQ(table.IsError(), dbDuplicateKey);
-  EXPECT_EQ(Number(table), 0);
-  EXPECT_FALSE(table.IsInTransaction());
-  std::set<int32_t> numbers;
-  for (long pos = table.GetFirst(0); pos >= 0; pos = table.GetNext()) numbers.insert(Number(table));
-  EXPECT_EQ(numbers, std::set<int32_t>{std::numeric_limits<int32_t>::max()});
-  ASSERT_GE(InsertCounted(table, "HAND", 5), 0);
-  EXPECT_EQ(Number(table), 5);
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  for (const int32_t given : {kMax, kMax - 1}) {
+    SCOPED_TRACE(given);
+    TestFolder folder;
+    Dossier dossier(folder.Path());
+    ASSERT_TRUE(dossier.IsOpen());
+    EDataTable table(counter::id, dossier.Schema());
+    ASSERT_GE(InsertCounted(table, "GIVEN", given), 0);
+    std::set<int32_t> expected = {given};
+    if (given < kMax) {
+      ASSERT_GE(InsertCounted(table, "LAST"), 0);
+      EXPECT_EQ(Number(table), kMax);
+      expected.insert(kMax);
+    }
+    EXPECT_LT(InsertCounted(table, "NEXT"), 0);
+    EXPECT_EQ(table.IsError(), dbDuplicateKey);
+    EXPECT_EQ(Number(table), 0);
+    EXPECT_FALSE(table.IsInTransaction());
+    std::set<int32_t> numbers;
+    for (long pos = table.GetFirst(0); pos >= 0; pos = table.GetNext()) numbers.insert(Number(table));
+    EXPECT_EQ(numbers, expected);
+    ASSERT_GE(InsertCounted(table, "HAND", 5), 0);
+    EXPECT_EQ(Number(table), 5);
+  }
 }

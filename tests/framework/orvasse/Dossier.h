@@ -72,3 +72,7 @@ enum { id = 200, size = 40, code = 0, label = 6 };
 namespace line {
 enum { id = 300, size = 48, family = 0, number = 6, qty = 8, price = 16, since = 24, at = 28, count = 32 };
 }
+// Records numbered by the engine (key 0), by a code of their own (key 1).
+namespace counter {
+enum { id = 210, size = 10, number = 0, code = 4 };
+}

@@ -31,6 +31,7 @@
 #include <tuple>
 #include <chrono>
 
+#include "Counted.h"
 #include "Dossier.h"
 #include "base/BlobData.h"
 #include "framework/barquel/ESaveEngine.h"
@@ -39,6 +40,7 @@
 #include "framework/mosgarn/EFolder.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/EDbCopy.h"
+#include "framework/orvasse/EKeyCodec.h"
 #include "framework/orvasse/EPgDatabase.h"
 #include "framework/orvasse/EPgLocks.h"
 #include "framework/orvasse/ESqliteDatabase.h"
@@ -1748,6 +1750,166 @@ TEST(EngineServer, NewRecordsArePlacedAfterEveryStoredOneWhateverMadeTheTable) {
   EXPECT_EQ(ServerSql("SELECT count(*) FROM pg_class WHERE relnamespace = '\"" + schema +
                       "\"'::regnamespace AND relname LIKE 'Plain2%'"),
             (std::vector<std::string>{"0"}));
+}
+
+// The stored form of a number (EKeyCodec): big-endian, its sign bit
+// flipped.
+void StoredNumber(const void*, int32_t value, std::string& out) {
+  const uint32_t bits = static_cast<uint32_t>(value) ^ 0x80000000u;
+  out = {static_cast<char>(bits >> 24), static_cast<char>(bits >> 16), static_cast<char>(bits >> 8),
+         static_cast<char>(bits)};
+}
+
+// Numbers come after every one stored, whatever made the table: one made
+// before its numbers came from a sequence (its sequence gone behind the
+// engine's back) goes on past its highest number, so does a copy past
+// those it copied; a rename carries the sequence along, so that a new
+// table of the old name starts again at 1, and a dropped table leaves no
+// sequence behind.
+TEST(EngineServer, NumbersComeAfterEveryStoredOneWhateverMadeTheTable) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  const std::string schema = NewSchema();
+  {
+    auto server = OpenServerDossier(schema);
+    ASSERT_TRUE(server->database);
+    EDataTable counters(counter::id, server->Schema());
+    ASSERT_GE(InsertCounted(counters, "A"), 0);
+    EXPECT_EQ(Number(counters), 1);
+    ASSERT_GE(InsertCounted(counters, "B", 5000), 0);
+  }
+  ServerSql("DROP SEQUENCE \"" + schema + "\".\"Counter$id0\"");
+  {
+    auto server = OpenServerDossier(schema);
+    ASSERT_TRUE(server->database);
+    EDataTable counters(counter::id, server->Schema());
+    ASSERT_GE(InsertCounted(counters, "C"), 0);
+    EXPECT_GT(Number(counters), 5000);
+  }
+
+  TestFolder lite, copied;
+  std::ofstream(lite.Path() + "/" + ESchema::kDatabaseFile).close();
+  {
+    Dossier dossier(lite.Path());
+    ASSERT_TRUE(dossier.IsOpen());
+    EDataTable counters(counter::id, dossier.Schema());
+    ASSERT_GE(InsertCounted(counters, "A"), 0);
+    ASSERT_GE(InsertCounted(counters, "B", 70), 0);
+  }
+  WriteConnection(copied.Path(), "schema = " + NewSchema() + "\n");
+  std::string error;
+  ASSERT_TRUE(EDbCopyFolder(lite.Path().c_str(), copied.Path().c_str(), nullptr, error)) << error;
+  {
+    Dossier copy(copied.Path(), false);
+    ASSERT_TRUE(copy.IsOpen()) << copy.Schema()->GetError().GetString();
+    EDataTable counters(counter::id, copy.Schema());
+    ASSERT_GE(InsertCounted(counters, "C"), 0);
+    EXPECT_GT(Number(counters), 70);
+  }
+
+  auto server = OpenServerDossier(schema);
+  ASSERT_TRUE(server->database);
+  EPgDatabase& database = *server->database;
+  const std::vector<EDbKeyDef> keys = {EDbKeyDef{}};
+  const auto next = [&](const char* name) {
+    std::unique_ptr<EDbTable> table = database.OpenTable(name, keys, true);
+    int32_t value = -1;
+    EXPECT_NE(table, nullptr);
+    if (table) {
+      EXPECT_EQ(table->NextCounter(EDbCounter{0, 0, StoredNumber, nullptr}, value), dbOk);
+      table->CounterStored(0, value);
+    }
+    return value;
+  };
+  EXPECT_EQ(next("Plain"), 1);
+  EXPECT_EQ(next("Plain"), 2);
+  ASSERT_TRUE(database.RenameTable("Plain", "Plain2", keys));
+  EXPECT_GT(next("Plain2"), 2);
+  EXPECT_EQ(next("Plain"), 1);
+  ASSERT_TRUE(database.DropTable("Plain2"));
+  EXPECT_EQ(ServerSql("SELECT count(*) FROM pg_class WHERE relnamespace = '\"" + schema +
+                      "\"'::regnamespace AND relname LIKE 'Plain2%'"),
+            (std::vector<std::string>{"0"}));
+}
+
+// A counter whose sequence cannot be read (a table of its name made
+// behind the engine's back) refuses the insertion, which gives no number,
+// writes nothing and leaves no transaction; once it can, numbering goes on.
+TEST(EngineServer, ACounterThatCannotBeReadRefusesTheInsertionAndLeavesNothing) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  const std::string schema = NewSchema();
+  auto server = OpenServerDossier(schema);
+  ASSERT_TRUE(server->database);
+  EDataTable counters(counter::id, server->Schema());
+  const std::string obstacle = "\"" + schema + "\".\"Counter$id0\"";
+  ServerSql("CREATE TABLE " + obstacle + "(x int4)");
+  EXPECT_LT(InsertCounted(counters, "A"), 0);
+  EXPECT_EQ(counters.IsError(), dbIoError);
+  EXPECT_EQ(Number(counters), 0);
+  EXPECT_FALSE(counters.IsInTransaction());
+  EXPECT_EQ(server->database->Depth(), 0);
+  EXPECT_EQ(counters.GetFirst(0), -1);
+  ServerSql("DROP TABLE " + obstacle);
+  ASSERT_GE(InsertCounted(counters, "A"), 0);
+  EXPECT_EQ(Number(counters), 1);
+}
+
+// Rows that another program wrote without the dossier's commit counter
+// seeing it, one at the number the connection gives next and one far
+// past it: the connection's knowledge of the table lets the number
+// through, the insertion meets the row and takes a number past every
+// stored one, outside a transaction or inside one that goes on.
+TEST(EngineServer, ANumberTakenBehindTheConnectionsBackDoesNotRefuseTheInsertion) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  const std::string schema = NewSchema();
+  auto server = OpenServerDossier(schema);
+  ASSERT_TRUE(server->database);
+  EDataTable counters(counter::id, server->Schema());
+  ASSERT_GE(InsertCounted(counters, "A"), 0);
+  std::map<std::string, int32_t> stored = {{"A", Number(counters)}};
+  int64_t pos = int64_t{1} << 40;
+  const auto hex = [](const std::string& bytes) {
+    std::string text = "'\\x";
+    char digits[3];
+    for (unsigned char c : bytes) {
+      std::snprintf(digits, sizeof digits, "%02x", c);
+      text += digits;
+    }
+    return text + "'::bytea";
+  };
+  const auto writeBehind = [&](const char* code, int32_t number) {
+    std::string record(counter::size, '\0'), k0, k1;
+    Put<int32_t>(record.data(), counter::number, number);
+    PutText(record.data(), counter::code, 6, code);
+    EKeyCodec::EncodeRecord(*counters.GetKeyDesc(0), record.data(), k0);
+    EKeyCodec::EncodeRecord(*counters.GetKeyDesc(1), record.data(), k1);
+    ServerSql("INSERT INTO \"" + schema + "\".\"Counter\"(pos, rec, k0, k1) VALUES(" + std::to_string(pos++) + ", " +
+              hex(record) + ", " + hex(k0) + ", " + hex(k1) + ")");
+    stored[code] = number;
+  };
+  for (const bool transaction : {false, true}) {
+    SCOPED_TRACE(transaction);
+    const int32_t next = Number(counters) + 1;
+    writeBehind(transaction ? "NEXT2" : "NEXT1", next);
+    writeBehind(transaction ? "FAR2" : "FAR1", next + 100000);
+    if (transaction) {
+      ASSERT_TRUE(counters.StartTransaction());
+    }
+    const char* code = transaction ? "C" : "B";
+    ASSERT_GE(InsertCounted(counters, code), 0);
+    EXPECT_GT(Number(counters), next + 100000);
+    EXPECT_EQ(counters.IsInTransaction(), transaction);
+    stored[code] = Number(counters);
+    if (transaction) {
+      ASSERT_GE(InsertCounted(counters, "D"), 0);
+      EXPECT_EQ(Number(counters), stored[code] + 1);
+      stored["D"] = Number(counters);
+      ASSERT_TRUE(counters.CloseTransaction());
+    }
+  }
+  std::map<std::string, int32_t> read;
+  for (long at = counters.GetFirst(0); at >= 0; at = counters.GetNext())
+    read[GetText(counters.GetBuffer(), counter::code, 6)] = Number(counters);
+  EXPECT_EQ(read, stored);
 }
 
 // A backup of a dossier on the server saves its tables as the SQLite

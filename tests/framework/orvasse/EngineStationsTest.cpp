@@ -11,13 +11,16 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <initializer_list>
 #include <limits>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "Counted.h"
 #include "Dossier.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/EPgDatabase.h"
@@ -936,6 +939,86 @@ TEST(EngineStations, ARowReadToBeWrittenAgainWaitsForTheTransactionHoldingIt) {
   EXPECT_EQ(count(reader, false), start + 5);
 }
 
+// Records read ahead through a table that locks the rows it reads: every
+// one found is locked at once, and read again by key or position within the
+// transaction without the server; another transaction reading one of them
+// so waits for the commit. A value not found is asked for when read.
+TEST(EngineStations, RecordsReadAheadWithTheirRowsLockedAreHeldAndServedToTheEnd) {
+  NEEDS_SERVER();
+  Station first;
+  ASSERT_TRUE(first.IsOpen());
+  Station second(&first);
+  ASSERT_TRUE(second.IsOpen());
+  EDataTable mine(family::id, first.Schema()), theirs(family::id, second.Schema());
+  const long a = InsertFamily(mine, "A", "a"), b = InsertFamily(mine, "B", "b");
+  ASSERT_GE(b, 0);
+  mine.LockRowsRead(true);
+  theirs.LockRowsRead(true);
+  auto* database = static_cast<EPgDatabase*>(first.Schema()->GetDatabase());
+  const char codeA[6] = "A", codeB[6] = "B", codeZ[6] = "Z";
+  ASSERT_TRUE(mine.StartConcurrentTransaction());
+  ASSERT_TRUE(mine.ReadAheadEqual(0, {codeB, codeZ, codeA}));
+  const uint64_t before = database->RoundTrips();
+  EXPECT_EQ(mine.GetEqual(0, codeA, 6), a);
+  EXPECT_EQ(GetText(mine.GetBuffer(), family::label, 31), "a");
+  EXPECT_EQ(mine.RePos(b), b);
+  EXPECT_EQ(GetText(mine.GetBuffer(), family::label, 31), "b");
+  EXPECT_EQ(database->RoundTrips(), before);
+  EXPECT_LT(mine.GetEqual(0, codeZ, 6), 0);
+  EXPECT_EQ(database->RoundTrips(), before + 1);
+  std::string seen;
+  {
+    Beside other([&] {
+      ASSERT_TRUE(theirs.StartConcurrentTransaction());
+      if (theirs.GetEqual(0, codeB, 6) == b) seen = GetText(theirs.GetBuffer(), family::label, 31);
+      EXPECT_TRUE(theirs.CloseTransaction());
+    });
+    EXPECT_FALSE(other.EndsWithin(kStillWaiting));
+    EXPECT_TRUE(Relabel(mine, b, "mine"));
+    ASSERT_TRUE(mine.CloseTransaction());
+    EXPECT_TRUE(other.EndsWithin(kAtOnce));
+  }
+  EXPECT_EQ(seen, "mine");
+}
+
+// A table whose positions have no sequence yet (made before they came from
+// one), inserted into by two transactions beside each other: the second
+// waits for the first's sequence, and both records go in.
+TEST(EngineStations, TwoTransactionsBesideEachOtherMakingOneSequenceBothGoOn) {
+  NEEDS_SERVER();
+  Station first;
+  ASSERT_TRUE(first.IsOpen());
+  Station second(&first);
+  ASSERT_TRUE(second.IsOpen());
+  auto* database = static_cast<EPgDatabase*>(first.Schema()->GetDatabase());
+  const char* keys[] = {"dbname", nullptr};
+  const char* names[] = {PQdb(database->Handle()), nullptr};
+  PGconn* admin = PQconnectdbParams(keys, names, 0);
+  PGresult* dropped = PQexec(admin, ("DROP SEQUENCE \"" + database->Schema() + "\".\"Family$pos\"").c_str());
+  EXPECT_EQ(PQresultStatus(dropped), PGRES_COMMAND_OK) << PQerrorMessage(admin);
+  PQclear(dropped);
+  PQfinish(admin);
+  EDataTable mine(family::id, first.Schema()), theirs(family::id, second.Schema());
+  ASSERT_TRUE(mine.StartConcurrentTransaction());
+  const long a = InsertFamily(mine, "A", "mine");
+  ASSERT_GE(a, 0);
+  long b = -1;
+  {
+    Beside other([&] {
+      ASSERT_TRUE(theirs.StartConcurrentTransaction());
+      b = InsertFamily(theirs, "B", "theirs");
+      EXPECT_TRUE(theirs.CloseTransaction());
+    });
+    EXPECT_FALSE(other.EndsWithin(kStillWaiting));
+    ASSERT_TRUE(mine.CloseTransaction());
+    EXPECT_TRUE(other.EndsWithin(kAtOnce));
+  }
+  ASSERT_GE(b, 0);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(Label(mine, a), "mine");
+  EXPECT_EQ(Label(mine, b), "theirs");
+}
+
 // A unique key that a transaction beside it inserted: the second insertion
 // waits for that transaction, refused once it commits, made once it rolls
 // back; the refused one's transaction goes on and commits what else it
@@ -1037,6 +1120,59 @@ TEST(EngineStations, ATransactionBesideOthersReadsWhatTheyCommitAndLeavesNothing
   theirs.Unlock();
   EXPECT_EQ(Label(mine, held), "mine");
   EXPECT_EQ(read(mine), "theirs");
+}
+
+// Numbers come from the key's sequence in blocks that each station keeps
+// for itself: stations numbering in turn, inside a transaction or not,
+// never give one value twice and each goes on rising, past the values
+// that the other gave by hand, one where its own block goes on and one
+// past the sequence.
+TEST(EngineStations, StationsNumberingInTurnNeverGiveAValueTwice) {
+  NEEDS_SERVER();
+  Station first;
+  ASSERT_TRUE(first.IsOpen());
+  Station second(&first);
+  ASSERT_TRUE(second.IsOpen());
+  EDataTable mine(counter::id, first.Schema());
+  EDataTable theirs(counter::id, second.Schema());
+  std::vector<int32_t> ours, others;
+  std::map<std::string, int32_t> stored;  // by code
+  const auto insert = [&](EDataTable& table, bool transaction, std::initializer_list<const char*> codes) {
+    std::vector<int32_t>& given = &table == &mine ? ours : others;
+    if (transaction) {
+      ASSERT_TRUE(table.StartTransaction());
+    }
+    for (const char* code : codes) {
+      ASSERT_GE(InsertCounted(table, code), 0) << code;
+      given.push_back(stored[code] = Number(table));
+    }
+    if (transaction) {
+      ASSERT_TRUE(table.CloseTransaction());
+    }
+  };
+  insert(mine, false, {"A"});
+  insert(theirs, false, {"B"});
+  insert(mine, true, {"C", "D"});
+  insert(theirs, true, {"E", "F"});
+  const int32_t inMine = ours.back() + 1, past = 1000000;
+  for (const auto& [code, number] : {std::pair{"G", inMine}, std::pair{"H", past}}) {
+    ASSERT_GE(InsertCounted(theirs, code, number), 0);
+    stored[code] = number;
+  }
+  insert(mine, true, {"I", "J"});
+  EXPECT_GT(ours[3], past);
+  insert(theirs, false, {"K"});
+  insert(mine, false, {"L"});
+  for (const std::vector<int32_t>* given : {&ours, &others})
+    for (size_t i = 1; i < given->size(); ++i) EXPECT_LT((*given)[i - 1], (*given)[i]) << i;
+  std::map<std::string, int32_t> read;
+  std::set<int32_t> numbers;
+  for (long pos = theirs.GetFirst(0); pos >= 0; pos = theirs.GetNext()) {
+    read[GetText(theirs.GetBuffer(), counter::code, 6)] = Number(theirs);
+    numbers.insert(Number(theirs));
+  }
+  EXPECT_EQ(read, stored);
+  EXPECT_EQ(numbers.size(), stored.size());
 }
 
 }  // namespace
