@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/ERecordLocks.h"
 #include "business/catalogue/CArtDepot.h"
+#include "business/catalogue/CArtMaster.h"
+#include "business/catalogue/LigneStock.h"
 #include "tests/business/catalogue/StationBeside.h"
 #include "tests/business/documents/DocumentsDossier.h"
 
@@ -749,4 +752,55 @@ TEST(CPieceStock, AStationWaitingForAnArticleHoldsNoneOfThoseAfterIt) {
   EXPECT_TRUE(other.Done(1));
   EXPECT_DOUBLE_EQ(Figure("A", CArticle::kQteSorties), 5);
   EXPECT_DOUBLE_EQ(Figure("B", CArticle::kQteSorties), 10);
+}
+
+// The articles a document's components move and the generic article of a
+// variant line are taken with the lines' articles, before any moves: a
+// station reading either to move it waits for the document's end.
+TEST(CPieceStock, ComponentArticlesAndGenericArticlesAreTakenBeforeAnyMoves) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  Dossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  CArticle articles;
+  ASSERT_GE(NewArticle(articles, "A"), 0);
+  ASSERT_GE(NewArticle(articles, "K"), 0);
+  GDataTable generiques(CArtMaster::kTableId);
+  generiques.InitBuffer();
+  std::strcpy(static_cast<char*>(generiques.GetBuffer()) + CArtMaster::kCode, "G");
+  ASSERT_GE(generiques.Insert(), 0);
+  CLigne lignes;
+  std::vector<uint8_t> variante(lignes.GetSizeBuffer());
+  std::strcpy(reinterpret_cast<char*>(variante.data() + CLigne::kCodeArticle), "A");
+  std::strcpy(reinterpret_cast<char*>(variante.data() + CLigne::kCodeDepot), "1");
+  std::strcpy(reinterpret_cast<char*>(variante.data() + LigneStock::kCodeArtMaster), "G");
+  std::strcpy(reinterpret_cast<char*>(variante.data() + LigneStock::kGamme1), "ROUGE");
+  const auto attendre = [](const std::function<bool(ArticleStockTables&)>& lire) {
+    return [lire] {
+      ArticleStockTables t;
+      const bool ok = t.articles.StartConcurrentTransaction() && lire(t);
+      return t.articles.CloseTransaction() && ok;
+    };
+  };
+  StationBeside composant(dossier.Folder(), {attendre([](ArticleStockTables& t) {
+                            const char key[CArticle::kCodeArtSize] = "K";
+                            return t.articles.GetEqual(0, key, sizeof key) >= 0;
+                          })});
+  StationBeside generique(dossier.Folder(), {attendre([](ArticleStockTables&) {
+                            CArtMaster theirs;
+                            theirs.LockRowsRead(true);
+                            const char key[CArtMaster::kCodeSize] = "G";
+                            return theirs.GetEqual(0, key, sizeof key) >= 0;
+                          })});
+  ASSERT_TRUE(composant.IsReady());
+  ASSERT_TRUE(generique.IsReady());
+  ArticleStockTables t;
+  ASSERT_TRUE(t.articles.StartConcurrentTransaction());
+  ASSERT_TRUE(t.LireMouvements({variante.data()}, {"K"}));
+  composant.Next();
+  generique.Next();
+  EXPECT_FALSE(composant.Done(1, kAttend));
+  EXPECT_FALSE(generique.Done(1, kAttend));
+  ASSERT_TRUE(t.articles.CloseTransaction());
+  EXPECT_TRUE(composant.Done(1));
+  EXPECT_TRUE(generique.Done(1));
 }
