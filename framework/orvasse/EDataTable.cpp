@@ -995,6 +995,7 @@ void EDataTable::LockRowsRead(bool on) {
   m_lockRowsRead = on;
   if (m_table) m_table->LockRowsRead(on);
 }
+
 bool EDataTable::CloseTransaction() { return m_database && m_database->Commit(); }
 bool EDataTable::AbortTransaction() { return m_database && m_database->Rollback(); }
 bool EDataTable::IsInTransaction() const { return m_database && m_database->Depth() > 0; }

@@ -196,6 +196,25 @@ void AddSpan(KnownKey& known, KeyPlace low, KeyPlace high) {
   known.spans.emplace(std::move(low), std::move(high));
 }
 
+// One array of `values` in the server's binary form: dimensions, no null,
+// the element type, then each value with its length.
+std::string ByteaArray(const std::vector<std::string_view>& values) {
+  std::string array;
+  auto put = [&array](uint32_t n) {
+    for (int shift = 24; shift >= 0; shift -= 8) array.push_back(static_cast<char>(n >> shift & 0xff));
+  };
+  put(1);
+  put(0);
+  put(kBytea);
+  put(static_cast<uint32_t>(values.size()));
+  put(1);
+  for (const std::string_view value : values) {
+    put(static_cast<uint32_t>(value.size()));
+    array += value;
+  }
+  return array;
+}
+
 void Drop(KnownKey& known, int64_t pos) {
   const auto at = known.keyAt.find(pos);
   if (at == known.keyAt.end()) return;
@@ -923,21 +942,10 @@ bool EPgTable::ReadAheadEqual(int key, const std::vector<std::string>& values, i
     }
   }
   if (asked.empty()) return true;
-  // One array of the values, in the server's binary form: dimensions,
-  // no null, the element type, then each value with its length.
-  std::string array;
-  auto put = [&array](uint32_t n) {
-    for (int shift = 24; shift >= 0; shift -= 8) array.push_back(static_cast<char>(n >> shift & 0xff));
-  };
-  put(1);
-  put(0);
-  put(kBytea);
-  put(static_cast<uint32_t>(asked.size()));
-  put(1);
-  for (const std::string* value : asked) {
-    put(static_cast<uint32_t>(value->size()));
-    array += *value;
-  }
+  std::vector<std::string_view> views;
+  views.reserve(asked.size());
+  for (const std::string* value : asked) views.emplace_back(*value);
+  const std::string array = ByteaArray(views);
   // Each value as a read by key asks for it (Read): the first record at or
   // after it, with its stored keys, one row per value in their order.
   const std::string& sql = Sql(-1 - key, [&] {
@@ -974,24 +982,9 @@ bool EPgTable::LockAheadEqual(int key, const std::vector<std::string>& values, i
   // each other in a circle. The records found are read from here on
   // without the server (Read); the values not found are asked again when
   // read.
-  std::set<std::string_view> seen;
-  std::string array;
-  uint32_t count = 0;
-  for (const std::string& value : values)
-    if (seen.insert(value).second) ++count;
-  if (count == 0) return true;
-  auto put = [&array](uint32_t n) {
-    for (int shift = 24; shift >= 0; shift -= 8) array.push_back(static_cast<char>(n >> shift & 0xff));
-  };
-  put(1);
-  put(0);
-  put(kBytea);
-  put(count);
-  put(1);
-  for (const std::string_view value : seen) {
-    put(static_cast<uint32_t>(value.size()));
-    array += value;
-  }
+  const std::set<std::string_view> seen(values.begin(), values.end());
+  if (seen.empty()) return true;
+  const std::string array = ByteaArray(std::vector<std::string_view>(seen.begin(), seen.end()));
   const std::string& sql = Sql(-1000000 - key, [&] {
     const std::string k = EPgDatabase::Column(key);
     return "SELECT pos, rec" + KeyColumns() + " FROM " + m_name + " WHERE " + k + " = ANY($1::bytea[]) ORDER BY " +
