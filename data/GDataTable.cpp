@@ -76,6 +76,16 @@ void GDataTable::OnLongOperationEnded() {
   if (EAppServices* app = EAppServices::Get()) app->HideLongOperation();
 }
 
+long GDataTable::GetOrInsert(int key, const void* value, int length, bool create,
+                             const std::function<void()>& build) {
+  long pos = GetEqual(key, value, length);
+  if (pos >= 0 || !create) return pos;
+  build();
+  pos = Insert();
+  if (pos < 0 && IsError() == dbDuplicateKey) pos = GetEqual(key, value, length);
+  return pos;
+}
+
 bool GDataTable::StartTransaction() { return TransactionStarted(EDataTable::StartTransaction()); }
 
 bool GDataTable::StartConcurrentTransaction() {

@@ -7,6 +7,7 @@
 // the current record as stored, and two counters for the list windows.
 // A table is used by the thread that built it.
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "framework/lunaro/EFieldSet.h"
@@ -50,6 +51,12 @@ class GDataTable : public EDataTable {
   long GetNbDatas(bool exact) override;
   bool OnLongOperationDetected(unsigned elapsed) override;
   void OnLongOperationEnded() override;
+  // The position of the record whose key `key` is `value` (`length`
+  // bytes): read, or, when missing and `create`, inserted once `build` has
+  // made it in the buffer. An insertion refused because a transaction
+  // beside this one inserted the same key meanwhile (dbDuplicateKey) reads
+  // the record that one made. -1 when none is read or inserted.
+  long GetOrInsert(int key, const void* value, int length, bool create, const std::function<void()>& build);
   // Counted by the application, so that it knows while any table has a
   // transaction open.
   bool StartTransaction() override;

@@ -1,10 +1,12 @@
 #include "business/catalogue/CArtDepot.h"
 #include "data/GTableClasses.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
-CArtDepot::CArtDepot() : GDataTable(kTableId) {}
+CArtDepot::CArtDepot() : GDataTable(kTableId) { LockRowsRead(true); }
 
 namespace {
 
@@ -29,14 +31,29 @@ bool CArtDepot::ReadAhead(const std::vector<std::pair<Chaine, Chaine>>& pairs) {
 
 bool CArtDepot::GetOrCreate(const Chaine& article, const Chaine& depot, bool create) {
   char key[kKeySize];
-  if (!GetBuffer() || !Cle(article, depot, key)) return false;
-  long pos = GetEqual(0, key, kKeySize);
-  if (pos < 0 && create) {
-    std::memset(GetBuffer(), 0, GetSizeBuffer());
-    std::memcpy(GetBuffer(), key, kKeySize);
-    pos = Insert();
+  return GetBuffer() && Cle(article, depot, key) && GetOrCreateKey(key, create);
+}
+
+bool CArtDepot::GetOrCreateAll(const std::vector<std::pair<Chaine, Chaine>>& pairs) {
+  if (!GetBuffer()) return false;
+  std::vector<std::string> keys;
+  char key[kKeySize];
+  for (const auto& [article, depot] : pairs) {
+    if (!Cle(article, depot, key)) return false;
+    keys.emplace_back(key, kKeySize);
   }
-  return pos >= 0;
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  for (const std::string& k : keys)
+    if (!GetOrCreateKey(k.data(), true)) return false;
+  return true;
+}
+
+bool CArtDepot::GetOrCreateKey(const char* key, bool create) {
+  return GetOrInsert(0, key, kKeySize, create, [&] {
+           std::memset(GetBuffer(), 0, GetSizeBuffer());
+           std::memcpy(GetBuffer(), key, kKeySize);
+         }) >= 0;
 }
 
 TRALON_TABLE_CLASS(CArtDepot);

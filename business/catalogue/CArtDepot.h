@@ -1,7 +1,10 @@
 #pragma once
 // CArtDepot: the depots an article is held in, one record per article and
 // depot; the stock movements make sure the pair has its record before they
-// move the article's stock in the depot.
+// move the article's stock in the depot. Inside a transaction that runs
+// beside others, the table reads the records locked (LockRowsRead): what it
+// finds is as stored now, another station's new pair included.
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,11 +22,19 @@ class CArtDepot : public GDataTable {
   static constexpr int kKeySize = dict::ArtDepot::Key0.length;
 
   CArtDepot();
-  // True when the pair has its record, found or (with `create`) inserted;
-  // false at once for an article code longer than 16 characters.
+  // True when the pair has its record, found or (with `create`) inserted,
+  // or inserted meanwhile by a transaction beside this one; false at once
+  // for an article code longer than 16 characters.
   bool GetOrCreate(const Chaine& article, const Chaine& depot, bool create);
+  // GetOrCreate (with `create`) of each of the pairs, once each and in the
+  // order of their keys, so that two transactions beside each other making
+  // the same pairs take them in one order. False at the first that fails.
+  bool GetOrCreateAll(const std::vector<std::pair<Chaine, Chaine>>& pairs);
   // Inside a transaction, reads at once the records of the pairs (article,
   // depot) for the GetOrCreate of them that follow. False when the engine
   // failed.
   bool ReadAhead(const std::vector<std::pair<Chaine, Chaine>>& pairs);
+
+ private:
+  bool GetOrCreateKey(const char* key, bool create);
 };

@@ -246,9 +246,11 @@ class CArticle : public GDataTable {
   // depot record made sure of, both ends of a transfer moved. True when
   // done or when the article does not exist; false, nothing changed and
   // the reason in GetErreurStock, otherwise. `lu`: the buffer holds the
-  // line's article as the caller read it inside the transaction still
-  // open, untouched since, and the caller made sure of its depot record
-  // in that transaction: neither is read again.
+  // line's article as the caller read it through this table inside the
+  // transaction still open, untouched since, and the caller made sure of
+  // its depot record in that transaction: neither is read again. Inside a
+  // transaction beside others, that read must have been the locked one
+  // (LockRowsRead, as ArticleStockTables reads).
   bool MAJStockMouvement(const uint8_t* ligne, double quantite, double valeur, bool ajout, bool lu = false);
   // The valuation price of the article in the buffer: its last purchase
   // cost when its family values the stock so, else its weighted average.

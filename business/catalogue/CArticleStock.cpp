@@ -283,13 +283,13 @@ bool CArticle::MAJStock(const uint8_t* ligne, double q, double v, bool ajout, bo
 }
 
 bool CArticle::MAJStockGenerique(const uint8_t* ligne, int type, double q, double v, double t, bool ajout) {
-  if (!ligne[LigneStock::kCodeArtMaster]) return true;
-  bool valeurs = false;
-  for (int n = 0; n < 3; ++n) valeurs = valeurs || ligne[LigneStock::kGamme1 + LigneStock::kGammeSize * n];
-  if (!valeurs) return true;
-  if (!m_artMaster) m_artMaster = std::make_unique<CArtMaster>();
-  char key[LigneStock::kCodeArtMasterSize] = {};
-  std::strncpy(key, reinterpret_cast<const char*>(ligne + LigneStock::kCodeArtMaster), sizeof key - 1);
+  char key[LigneStock::kCodeArtMasterSize];
+  if (!LigneStock::CleGenerique(ligne, key)) return true;
+  if (!m_artMaster) {
+    m_artMaster = std::make_unique<CArtMaster>();
+    // Read to be written again, as the article is.
+    m_artMaster->LockRowsRead(true);
+  }
   if (m_artMaster->GetEqual(0, key, sizeof key) < 0) return true;
   return m_artMaster->MAJStock(type, q, v, ajout, Record()[kHorsStock] != 0, t);
 }
@@ -383,6 +383,9 @@ namespace {
 // holds the article as read inside that transaction and is taken as is
 // when it is the one of `code`.
 long LireVerrouiller(CArticle& article, const uint8_t* code, bool lu) {
+  // Beside other transactions, the read is the locked one, held to the
+  // end of the transaction.
+  article.LockRowsRead(true);
   char key[CArticle::kCodeArtSize] = {};
   std::strncpy(key, reinterpret_cast<const char*>(code), CArticle::kCodeArtSize - 1);
   const auto* r = static_cast<const uint8_t*>(article.GetBuffer());
@@ -391,9 +394,9 @@ long LireVerrouiller(CArticle& article, const uint8_t* code, bool lu) {
   const long pos = tenu ? article.GetCurrent() : article.GetEqual(0, key, CArticle::kCodeArtSize);
   if (pos < 0) return -1;
   if (article.Lock(pos, true) < 0) return -2;
-  // Inside a transaction the dossier's write lock, held since it began,
-  // keeps every other workstation from writing the record: it is as read
-  // (a design without that lock must read it again here).
+  // Inside a transaction no other workstation writes the record until it
+  // ends: an ordinary one holds the dossier's write lock since it began,
+  // one beside others read it with its row locked. It is as read.
   if (article.IsInTransaction()) return pos;
   return article.RePos(pos) >= 0 ? pos : -2;
 }

@@ -5,6 +5,7 @@
 // 2005), each taken as the raw record buffer of its table. One place, so
 // that the document classes and the stock movements agree on one layout.
 #include <cstdint>
+#include <cstring>
 
 #include "base/Chaine.h"
 #include "business/catalogue/RecordBytes.h"
@@ -88,5 +89,18 @@ inline Chaine Texte(const uint8_t* record, int offset, int size) {
   return Chaine(reinterpret_cast<const char*>(record + offset), size, true);
 }
 inline EDate Date(const uint8_t* record, int offset) { return RecordGet<EDate>(record, offset); }
+
+// The generic article whose stock the movement of line `ligne` moves too:
+// false when none (not a variant, or a variant of no axis value), else its
+// key 0 in `key`.
+inline bool CleGenerique(const uint8_t* ligne, char (&key)[kCodeArtMasterSize]) {
+  std::memset(key, 0, sizeof key);
+  if (!ligne[kCodeArtMaster]) return false;
+  bool valeurs = false;
+  for (int n = 0; n < 3; ++n) valeurs = valeurs || ligne[kGamme1 + kGammeSize * n];
+  if (!valeurs) return false;
+  std::strncpy(key, reinterpret_cast<const char*>(ligne + kCodeArtMaster), sizeof key - 1);
+  return true;
+}
 
 }  // namespace LigneStock

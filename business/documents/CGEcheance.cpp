@@ -157,20 +157,28 @@ void CGEcheance::MajStatistiques(CPiece* pieces, long position, bool nouveau, bo
     const EDate date = RecordGet<EDate>(r, kDateEcheance);
     if (type != TypePiece::kFactureFournisseur) {
       GDataTable stats(kStatEch);
+      // Read to be written again: beside other transactions, with its row
+      // held to the end of the transaction.
+      stats.LockRowsRead(true);
       auto* s = static_cast<uint8_t*>(stats.GetBuffer());
       auto ajouter = [s](double montant) { RecordPut<double>(s, kStatOuvert, RecordGet<double>(s, kStatOuvert) + montant); };
       // Writes the entry read (or built) in the buffer: gone when empty.
-      auto ecrire = [&stats, s](long pos, const EDate& jour) {
-        const bool vide = RecordGet<double>(s, kStatOuvert) == 0 && RecordGet<double>(s, kStatMontant2) == 0;
-        if (pos >= 0) {
-          if (vide)
-            stats.DeleteOne(pos);
-          else
-            stats.Update(pos);
-        } else if (RecordGet<double>(s, kStatOuvert) != 0) {
+      auto ecrire = [&stats, s, &ajouter](long pos, const EDate& jour) {
+        const double ouvert = RecordGet<double>(s, kStatOuvert);
+        if (pos < 0 && ouvert != 0) {
           RecordPut<EDate>(s, kStatDate, jour);
-          stats.Insert();
+          if (stats.Insert() >= 0 || stats.IsError() != dbDuplicateKey) return;
+          // A transaction beside this one made the day's entry meanwhile:
+          // the amount goes into it.
+          pos = stats.GetEqual(0, &jour, sizeof jour);
+          if (pos < 0) return;
+          ajouter(ouvert);
         }
+        if (pos < 0) return;
+        if (RecordGet<double>(s, kStatOuvert) == 0 && RecordGet<double>(s, kStatMontant2) == 0)
+          stats.DeleteOne(pos);
+        else
+          stats.Update(pos);
       };
       auto lire = [&stats](const EDate& jour) {
         const long pos = stats.GetEqual(0, &jour, sizeof jour);

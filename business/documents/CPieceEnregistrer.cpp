@@ -172,23 +172,18 @@ struct CPiece::PreparationCopie {
     std::string description;
   };
   std::vector<Ligne> lignes;
+  // The article codes of the component lines written.
+  std::vector<std::string> composants;
 };
 
 bool CPiece::LireStocksLignes(ArticleStockTables& stock, const PreparationCopie& preparation) {
-  std::vector<char> codes(preparation.lignes.size() * CArticle::kCodeArtSize);
-  std::vector<const void*> articles;
-  std::vector<std::pair<Chaine, Chaine>> depots;
+  std::vector<const uint8_t*> lignes;
   for (const PreparationCopie::Ligne& ligne : preparation.lignes) {
     const uint8_t* l = ligne.record.data();
-    if (l[CLigne::kTypeLigne] != CLigne::kLigneArticle || l[CLigne::kCodeArticle] == 0) continue;
     // As the movement reads them (EffetStockLigne).
-    char* code = &codes[articles.size() * CArticle::kCodeArtSize];
-    std::strncpy(code, reinterpret_cast<const char*>(l + CLigne::kCodeArticle), CArticle::kCodeArtSize - 1);
-    articles.push_back(code);
-    depots.emplace_back(Chaine(code), Chaine(reinterpret_cast<const char*>(l + CLigne::kCodeDepot),
-                                             CLigne::kTailleCodeDepot, true));
+    if (l[CLigne::kTypeLigne] == CLigne::kLigneArticle && l[CLigne::kCodeArticle] != 0) lignes.push_back(l);
   }
-  return articles.empty() || (stock.articles.ReadAheadEqual(0, articles) && stock.depots.ReadAhead(depots));
+  return stock.LireMouvements(lignes, preparation.composants);
 }
 
 void CPiece::SetChoixFacturesAcompte(ChoixFacturesAcompte choix) { Choix() = std::move(choix); }
@@ -480,6 +475,10 @@ bool CPiece::EcrireCopieTravail(bool existante, CPiece& copie, PreparationCopie&
         RecordPut<EDate>(d, CLigneComp::kDateLivraison, RecordGet<EDate>(c, kDateLivraison));
       if (type < TypePiece::kDevis && type != TypePiece::kEntreeStock) composants.CalcRemiseComposant(0, false);
       if (composants.GDataTable::Insert() < 0) return RefuserEnregistrement(kRaisonLigne);
+      if (d[CLigneComp::kCodeArticle])
+        preparation.composants.emplace_back(reinterpret_cast<const char*>(d + CLigneComp::kCodeArticle),
+                                            strnlen(reinterpret_cast<const char*>(d + CLigneComp::kCodeArticle),
+                                                    CLigneComp::kTailleCodeArticle));
     }
   }
 

@@ -80,9 +80,11 @@ CPiece::EffetStock CPiece::EffetStockLigne(ArticleStockTables &t, bool apply,
                sizeof code - 1);
   if (!code[0] || articles.GetEqual(0, code, sizeof code) < 0)
     return EffetStock::sansArticle;
-  // Read under the dossier's write lock, and left as read until the
-  // movement unless the landed costs are written into it first: the
-  // movement takes it as it is, with the depot record made sure of below.
+  // Read inside the transaction (under the dossier's write lock, or with
+  // its row locked beside other transactions: the stock tables read so),
+  // and left as read until the movement unless the landed costs are
+  // written into it first: the movement takes it as it is, with the depot
+  // record made sure of below.
   bool lu = articles.IsInTransaction();
   const auto *a = static_cast<const uint8_t *>(articles.GetBuffer());
   const uint8_t type = h[kTypePiece];

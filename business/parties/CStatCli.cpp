@@ -25,13 +25,10 @@ int Mois(int annee, int mois) { return annee * kMoisParAn + mois - 1; }
 // The record of key 0 = `cle`, inserted with zero figures when missing and
 // `create`: its position, or -1.
 long Positionner(GDataTable& table, const void* cle, int taille, bool create) {
-  long pos = table.GetEqual(0, cle, taille);
-  if (pos < 0 && create) {
+  return table.GetOrInsert(0, cle, taille, create, [&] {
     table.InitBuffer();
     std::memcpy(table.GetBuffer(), cle, static_cast<size_t>(taille));
-    pos = table.Insert();
-  }
-  return pos;
+  });
 }
 
 // The record at `pos` locked and read again; false, unlocked, when either
@@ -53,6 +50,10 @@ CStatCli::CStatCli()
     : GDataTable(kTableId), m_tableauBord(dict::TableauBord::kTableId), m_familles(dict::StatFamCli::kTableId) {
   const EAppServices* app = EAppServices::Get();
   if (!app || !app->IsFrontOffice()) m_jours = std::make_unique<GDataTable>(dict::StatEch::kTableId);
+  // Each record is read to be written again: beside other transactions,
+  // with its row held to the end of the transaction.
+  for (GDataTable* table : {static_cast<GDataTable*>(this), &m_tableauBord, &m_familles, m_jours.get()})
+    if (table) table->LockRowsRead(true);
 }
 
 bool CStatCli::SeekStat(const uint8_t* client, const EDate& date, bool create) {

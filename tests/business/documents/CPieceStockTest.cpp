@@ -3,7 +3,10 @@
 // all-or-nothing preparation of a document's lines.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "business/catalogue/ArticleStockTables.h"
@@ -15,6 +18,10 @@
 #include "business/documents/PartyEffects.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/ERecordLocks.h"
+#include "business/catalogue/CArtDepot.h"
+#include "business/catalogue/CArtMaster.h"
+#include "business/catalogue/LigneStock.h"
+#include "tests/business/catalogue/StationBeside.h"
 #include "tests/business/documents/DocumentsDossier.h"
 
 namespace {
@@ -560,4 +567,240 @@ TEST(CPieceStock, ARefusedFoldLeavesArticleAndLineAsTheyWere) {
   EXPECT_TRUE(pieces.MajStockLigne(t, true, false)) << pieces.GetErreurStock().GetString();
   dossier.App().SetMajDonneesEnCours(false);
   EXPECT_DOUBLE_EQ(Figure("FOLD", CArticle::kNouveauPrixAchat), 10.0);
+}
+
+namespace {
+
+// The stock movements of the lines of delivery `numero` as its save makes
+// them inside a transaction beside others: its articles and depot records
+// read first, then the lines one by one. The tables are opened by the
+// first step, in the process of the station that runs it.
+struct MouvementsBeside {
+  explicit MouvementsBeside(int32_t n) : numero(n) {}
+  int32_t numero;
+  std::unique_ptr<CPiece> pieces;
+  std::unique_ptr<ArticleStockTables> t;
+  std::vector<long> lignes;
+  size_t faites = 0;
+
+  // The transaction begun, the articles read, the first line moved.
+  bool Commencer() {
+    pieces = std::make_unique<CPiece>();
+    t = std::make_unique<ArticleStockTables>();
+    if (!pieces->StartConcurrentTransaction() || pieces->GetPiece(22, "A", numero) < 0) return false;
+    pieces->SetKeyRangeLignes();
+    CLigne& l = *pieces->GetLignes();
+    std::vector<std::vector<uint8_t>> records;
+    for (long pos = l.GetFirst(CLigne::kCleLigne); pos >= 0; pos = l.GetNext()) {
+      lignes.push_back(pos);
+      records.emplace_back(Dossier::Record(l), Dossier::Record(l) + l.GetSizeBuffer());
+    }
+    std::vector<const uint8_t*> vues;
+    for (const auto& r : records) vues.push_back(r.data());
+    return t->LireMouvements(vues, {}) && Suivante();
+  }
+  bool Suivante() {
+    CLigne& l = *pieces->GetLignes();
+    return faites < lignes.size() && l.RePos(lignes[faites++]) >= 0 && pieces->MajStockLigne(*t, true, false);
+  }
+  bool Finir() {
+    while (faites < lignes.size())
+      if (!Suivante()) return false;
+    return pieces->CloseTransaction();
+  }
+};
+
+long DepotRecords() {
+  CArtDepot presences;
+  return presences.GetNbTotalDatas(true);
+}
+
+constexpr std::chrono::milliseconds kAttend{300};
+
+}  // namespace
+
+// Two stations delivering the same articles beside each other, their lines
+// listing them in other orders: with the articles' depot records made
+// before, made by both at once, or the second delivering from another
+// depot. The second waits for the first's articles before it moves any,
+// so that neither holds what the other waits for; both commit, each
+// movement counted, each depot record made once.
+TEST(CPieceStock, StationsMovingTheSameArticlesBesideEachOtherInOtherOrdersBothCommitAndLoseNone) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  Dossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  ASSERT_GE(dossier.AddDepot("2", "Annexe"), 0);
+  struct Cas {
+    const char* nom;
+    const char* a;
+    const char* b;
+    bool depotsFaits;
+    const char* depotSecond;
+  };
+  const Cas cas[] = {{"depot records made before", "A", "B", true, "1"},
+                     {"depot records made by both", "C", "D", false, "1"},
+                     {"the second from another depot", "E", "F", true, "2"}};
+  int32_t numero = 1;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    CArticle articles;
+    ASSERT_GE(NewArticle(articles, c.a), 0);
+    ASSERT_GE(NewArticle(articles, c.b), 0);
+    CArtDepot presences;
+    if (c.depotsFaits) {
+      ASSERT_TRUE(presences.GetOrCreateAll({{c.a, "1"}, {c.b, "1"}, {c.a, "2"}, {c.b, "2"}}));
+    }
+    CPiece pieces;
+    MouvementsBeside mine(numero), theirs(numero + 1);
+    ASSERT_GE(NewPiece(pieces, 22, numero++), 0);
+    ASSERT_GE(NewLigne(pieces, c.a, 1), 0);
+    ASSERT_GE(NewLigne(pieces, c.b, 2), 0);
+    ASSERT_GE(NewPiece(pieces, 22, numero++), 0);
+    for (const auto& [article, quantite] : {std::pair{c.b, 4.0}, std::pair{c.a, 8.0}}) {
+      ASSERT_GE(NewLigne(pieces, article, quantite), 0);
+      std::strcpy(reinterpret_cast<char*>(Dossier::Record(*pieces.GetLignes()) + CLigne::kCodeDepot), c.depotSecond);
+      ASSERT_GE(pieces.GetLignes()->Update(), 0);
+    }
+    const long avant = DepotRecords();
+    StationBeside other(dossier.Folder(), {[&] { return theirs.Commencer(); }, [&] { return theirs.Finir(); }});
+    ASSERT_TRUE(other.IsReady());
+    ASSERT_TRUE(mine.Commencer()) << pieces.GetErreurStock().GetString();
+    other.Next();
+    EXPECT_FALSE(other.Done(1, kAttend));
+    other.Next();
+    ASSERT_TRUE(mine.Finir());
+    EXPECT_TRUE(other.Done(2));
+    EXPECT_DOUBLE_EQ(Figure(c.a, CArticle::kQteSorties), 9);
+    EXPECT_DOUBLE_EQ(Figure(c.b, CArticle::kQteSorties), 6);
+    EXPECT_DOUBLE_EQ(Figure(c.a, CArticle::kStockReel), -9);
+    EXPECT_DOUBLE_EQ(Figure(c.b, CArticle::kDepots + CArticle::kDepotQteSorties), c.depotSecond[0] == '1' ? 6 : 2);
+    EXPECT_EQ(DepotRecords(), c.depotsFaits ? avant : avant + 2);
+  }
+}
+
+// A station whose document is refused at its second line rolls back what
+// its first moved and holds nothing: the station waiting beside it for the
+// article moves it from the stock as it was, makes the depot record the
+// refused one had made, and takes the article's record lock at once.
+TEST(CPieceStock, ARefusedMovementBesideAnotherLeavesTheStockAsItWasAndNothingHeld) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  Dossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  CArticle articles;
+  ASSERT_GE(NewArticle(articles, "A"), 0);
+  CPiece pieces;
+  ASSERT_GE(NewPiece(pieces, 22, 1), 0);
+  ASSERT_GE(NewLigne(pieces, "A", 1), 0);
+  ASSERT_GE(NewLigne(pieces, "PARTI", 1), 0);
+  ASSERT_GE(NewPiece(pieces, 22, 2), 0);
+  ASSERT_GE(NewLigne(pieces, "A", 8), 0);
+  MouvementsBeside mine(1), theirs(2);
+  StationBeside other(dossier.Folder(), {[&] { return theirs.Commencer() && theirs.Finir(); },
+                                         [&] {
+                                           CArticle lock;
+                                           const char key[CArticle::kCodeArtSize] = "A";
+                                           const long pos = lock.GetEqual(0, key, sizeof key);
+                                           return pos >= 0 && lock.Lock(pos, false) >= 0;
+                                         }});
+  ASSERT_TRUE(other.IsReady());
+  ASSERT_TRUE(mine.Commencer());
+  other.Next();
+  EXPECT_FALSE(other.Done(1, kAttend));
+  EXPECT_FALSE(mine.Suivante());
+  ASSERT_TRUE(mine.pieces->AbortTransaction());
+  EXPECT_FALSE(mine.pieces->IsInTransaction());
+  EXPECT_TRUE(other.Done(1));
+  other.Next();
+  EXPECT_TRUE(other.Done(2));
+  EXPECT_DOUBLE_EQ(Figure("A", CArticle::kQteSorties), 8);
+  EXPECT_DOUBLE_EQ(Figure("A", CArticle::kStockReel), -8);
+  EXPECT_EQ(DepotRecords(), 1);
+}
+
+// A station whose delivery lists B before A, waiting for A that another
+// station holds, holds neither meanwhile: it takes its articles in code
+// order. A third station moving B goes through at once.
+TEST(CPieceStock, AStationWaitingForAnArticleHoldsNoneOfThoseAfterIt) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  Dossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  CArticle articles;
+  ASSERT_GE(NewArticle(articles, "A"), 0);
+  ASSERT_GE(NewArticle(articles, "B"), 0);
+  CArtDepot presences;
+  ASSERT_TRUE(presences.GetOrCreateAll({{"A", "1"}, {"B", "1"}}));
+  CPiece pieces;
+  ASSERT_GE(NewPiece(pieces, 22, 1), 0);
+  ASSERT_GE(NewLigne(pieces, "A", 1), 0);
+  ASSERT_GE(NewPiece(pieces, 22, 2), 0);
+  ASSERT_GE(NewLigne(pieces, "B", 2), 0);
+  ASSERT_GE(NewLigne(pieces, "A", 4), 0);
+  ASSERT_GE(NewPiece(pieces, 22, 3), 0);
+  ASSERT_GE(NewLigne(pieces, "B", 8), 0);
+  MouvementsBeside mine(1), waiting(2), third(3);
+  StationBeside second(dossier.Folder(), {[&] { return waiting.Commencer() && waiting.Finir(); }});
+  StationBeside other(dossier.Folder(), {[&] { return third.Commencer() && third.Finir(); }});
+  ASSERT_TRUE(second.IsReady());
+  ASSERT_TRUE(other.IsReady());
+  ASSERT_TRUE(mine.Commencer());
+  second.Next();
+  EXPECT_FALSE(second.Done(1, kAttend));
+  other.Next();
+  EXPECT_TRUE(other.Done(1, std::chrono::seconds(3)));
+  ASSERT_TRUE(mine.Finir());
+  EXPECT_TRUE(second.Done(1));
+  EXPECT_TRUE(other.Done(1));
+  EXPECT_DOUBLE_EQ(Figure("A", CArticle::kQteSorties), 5);
+  EXPECT_DOUBLE_EQ(Figure("B", CArticle::kQteSorties), 10);
+}
+
+// The articles a document's components move and the generic article of a
+// variant line are taken with the lines' articles, before any moves: a
+// station reading either to move it waits for the document's end.
+TEST(CPieceStock, ComponentArticlesAndGenericArticlesAreTakenBeforeAnyMoves) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  Dossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  CArticle articles;
+  ASSERT_GE(NewArticle(articles, "A"), 0);
+  ASSERT_GE(NewArticle(articles, "K"), 0);
+  GDataTable generiques(CArtMaster::kTableId);
+  generiques.InitBuffer();
+  std::strcpy(static_cast<char*>(generiques.GetBuffer()) + CArtMaster::kCode, "G");
+  ASSERT_GE(generiques.Insert(), 0);
+  CLigne lignes;
+  std::vector<uint8_t> variante(lignes.GetSizeBuffer());
+  std::strcpy(reinterpret_cast<char*>(variante.data() + CLigne::kCodeArticle), "A");
+  std::strcpy(reinterpret_cast<char*>(variante.data() + CLigne::kCodeDepot), "1");
+  std::strcpy(reinterpret_cast<char*>(variante.data() + LigneStock::kCodeArtMaster), "G");
+  std::strcpy(reinterpret_cast<char*>(variante.data() + LigneStock::kGamme1), "ROUGE");
+  const auto attendre = [](const std::function<bool(ArticleStockTables&)>& lire) {
+    return [lire] {
+      ArticleStockTables t;
+      const bool ok = t.articles.StartConcurrentTransaction() && lire(t);
+      return t.articles.CloseTransaction() && ok;
+    };
+  };
+  StationBeside composant(dossier.Folder(), {attendre([](ArticleStockTables& t) {
+                            const char key[CArticle::kCodeArtSize] = "K";
+                            return t.articles.GetEqual(0, key, sizeof key) >= 0;
+                          })});
+  StationBeside generique(dossier.Folder(), {attendre([](ArticleStockTables&) {
+                            CArtMaster theirs;
+                            theirs.LockRowsRead(true);
+                            const char key[CArtMaster::kCodeSize] = "G";
+                            return theirs.GetEqual(0, key, sizeof key) >= 0;
+                          })});
+  ASSERT_TRUE(composant.IsReady());
+  ASSERT_TRUE(generique.IsReady());
+  ArticleStockTables t;
+  ASSERT_TRUE(t.articles.StartConcurrentTransaction());
+  ASSERT_TRUE(t.LireMouvements({variante.data()}, {"K"}));
+  composant.Next();
+  generique.Next();
+  EXPECT_FALSE(composant.Done(1, kAttend));
+  EXPECT_FALSE(generique.Done(1, kAttend));
+  ASSERT_TRUE(t.articles.CloseTransaction());
+  EXPECT_TRUE(composant.Done(1));
+  EXPECT_TRUE(generique.Done(1));
 }

@@ -14,7 +14,9 @@
 #include "dict/StatEch.h"
 #include "dict/StatFamCli.h"
 #include "dict/TableauBord.h"
+#include "tests/business/catalogue/StationBeside.h"
 #include "tests/business/parties/PartiesDossier.h"
+#include "tests/fixtures/Engine.h"
 
 namespace c_client_cumuls_test {
 
@@ -479,6 +481,58 @@ TEST(CStatCli, ADocumentFeedsTheDashboardTheDayAndTheFamily) {
   EXPECT_EQ(Jour(autre), std::vector<double>{});
   EXPECT_EQ(TableauBord(2026, 4), (std::vector<double>{10, 1, 12}));
   dossier.App().SetFrontOffice(false);
+}
+
+// Two stations booking a sale of one customer beside each other, in the
+// year's first sale (each record made by both at once) and in a year whose
+// records are there: the second waits for the first's records, then adds
+// to them; one record each, no figure lost.
+TEST(CStatCli, StationsBookingBesideEachOtherMakeEachRecordOnceAndLoseNoFigure) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  PartiesDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  CClient clients;
+  ASSERT_GE(PartiesDossier::AddClient(clients, "C1"), 0);
+  std::strcpy(static_cast<char*>(clients.GetBuffer()) + CClient::kCodeFamille, "F1");
+  ASSERT_GE(clients.Update(), 0);
+  const std::vector<uint8_t> client(static_cast<const uint8_t*>(clients.GetBuffer()),
+                                    static_cast<const uint8_t*>(clients.GetBuffer()) + clients.GetSizeBuffer());
+  const auto reserver = [&](CStatCli& stats, const EDate& jour, double ht) {
+    return stats.SeekStat(client.data(), jour, true) && stats.MajStatPiece(jour, ht, ht * 2, ht / 4, true);
+  };
+  for (const EDate& jour : {EDate(2025, 3, 10), EDate(2026, 3, 10)}) {
+    SCOPED_TRACE(jour.GetYear() == 2025 ? "records made by both" : "records there");
+    if (jour.GetYear() == 2026) {
+      CStatCli avant;
+      ASSERT_TRUE(reserver(avant, jour, 1000));
+    }
+    StationBeside other(dossier.Folder(), {[&] {
+                          CStatCli theirs;
+                          const bool ok = theirs.StartConcurrentTransaction() && reserver(theirs, jour, 10);
+                          return theirs.CloseTransaction() && ok;
+                        }});
+    ASSERT_TRUE(other.IsReady());
+    CStatCli mine;
+    ASSERT_TRUE(mine.StartConcurrentTransaction());
+    ASSERT_TRUE(reserver(mine, jour, 100));
+    other.Next();
+    EXPECT_FALSE(other.Done(1, std::chrono::milliseconds(300)));
+    ASSERT_TRUE(mine.CloseTransaction());
+    EXPECT_TRUE(other.Done(1));
+    const double avant = jour.GetYear() == 2026 ? 1000 : 0;
+    EXPECT_EQ(TableauBord(jour.GetYear(), 3),
+              (std::vector<double>{avant + 110, (avant + 110) / 4, (avant + 110) * 2}));
+    EXPECT_EQ(Jour(jour), (std::vector<double>{avant + 110, (avant + 110) * 2, 0}));
+    EXPECT_EQ(Famille("F1", jour.GetYear(), 3),
+              (std::vector<double>{avant ? 3.0 : 2.0, avant + 110, (avant + 110) * 2, (avant + 110) / 4}));
+    CStatCli stats;
+    ASSERT_TRUE(stats.SeekStat(client.data(), jour, false));
+    EXPECT_DOUBLE_EQ(RecordGet<double>(static_cast<const uint8_t*>(stats.GetBuffer()), CStatCli::kCAMois + 16),
+                     avant + 110);
+  }
+  for (const int id : {static_cast<int>(CStatCli::kTableId), static_cast<int>(dict::TableauBord::kTableId),
+                        static_cast<int>(dict::StatEch::kTableId), static_cast<int>(dict::StatFamCli::kTableId)})
+    EXPECT_EQ(Nombre(id), 2) << id;
 }
 
 }  // namespace c_client_cumuls_test
