@@ -531,6 +531,9 @@ bool CPiece::EcrireLignesCopie(const std::map<std::vector<uint8_t>, int32_t>& id
   }
   if (type != TypePiece::kDevis && !LireStocksLignes(stock, preparation))
     return RefuserEnregistrement(kRaisonLigne);
+  // Before the first number taken as the customer's last + 1 (its actions
+  // here, its payments and matchings next).
+  if (!VerrouillerClient()) return RefuserEnregistrement(kRaisonTiers);
   for (PreparationCopie::Ligne& preparee : preparation.lignes) {
     // The record as prepared, from a buffer initialised then.
     lignes.ReceiveBuffer(preparee.record.data());
