@@ -708,6 +708,9 @@ bool CPiece::EcrireReglementsCopie(CPiece& copie, int32_t& numEcheance) {
       const bool emis = !bon && montant < 0;
       EDataTable table(bon ? kTableBonsPieceEnregistrer : kTableAvoirs, GetSchema());
       table.SetReadLinks(false);
+      // Read to be written again: beside other transactions, with its row
+      // held to the end of the transaction.
+      table.LockRowsRead(true);
       const int cle = bon ? kBonCleUtilisation : emis ? kAvoirCleEmission : kAvoirCleUtilisation;
       const int champ = bon ? kBonUtilisation : emis ? kAvoirEmission : kAvoirUtilisation;
       const long posBon = table.GetEqual(cle, ancienne, kTailleReference);
