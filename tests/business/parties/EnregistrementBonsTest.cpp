@@ -11,6 +11,7 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CPaiement.h"
 #include "business/documents/CPiece.h"
+#include "business/documents/PartyEffects.h"
 #include "business/parties/CClient.h"
 #include "business/parties/RegisterPartyEffects.h"
 #include "dict/Avoirs.h"
@@ -53,6 +54,43 @@ std::pair<double, int32_t> Lire(const Titre& t) {
   return {RecordGet<double>(R(table), t.montant), RecordGet<int32_t>(R(table), t.etat)};
 }
 
+// A new invoice of C1 in `copie` (its header in `pieces`' buffer) paid
+// 50 with `t`, and the record of `t` it spends, of 50.
+void Preparer(PartiesDossier& dossier, const Titre& t, CPiece& pieces, CPieceTemp& copie) {
+  OffscreenApp();
+  ASSERT_TRUE(dossier.IsReady());
+  RegisterPartyEffects();
+  CClient clients;
+  ASSERT_GE(PartiesDossier::AddClient(clients, "C1"), 0);
+  const double paiements[] = {50};
+  ASSERT_TRUE(essai::RemplirCopieFacture(pieces, copie, dossier.SocieteRecord(), 0, [](uint8_t*, int) {}, paiements));
+  CPaiement& paiement = *copie.GetPaiements();
+  ASSERT_GE(paiement.GetFirst(CPaiement::kCleDocument), 0);
+  R(paiement)[CPaiement::kNature] = t.nature;
+  ASSERT_GE(paiement.GDataTable::Update(), 0);
+  GDataTable titres(t.table);
+  titres.InitBuffer();
+  uint8_t* b = R(titres);
+  b[0] = 3;  // a key 0 of its own
+  std::memcpy(b + t.reference, R(paiement) + CPaiement::kPrefixePiece, 8);
+  std::memcpy(b + t.reference + 8, R(paiement) + CPaiement::kNumPaiement, 12);
+  RecordPut<double>(b, t.montant, 50);
+  ASSERT_GE(titres.Insert(), 0);
+}
+
+// The record of `t` read with its row locked, its amount set to 60, inside
+// a transaction beside others of `table` (made here): as a writer beside
+// others rewrites it.
+bool Reecrire(std::unique_ptr<GDataTable>& table, const Titre& t) {
+  table = std::make_unique<GDataTable>(t.table);
+  table->LockRowsRead(true);
+  if (!table->StartConcurrentTransaction()) return false;
+  const uint8_t cle[8] = {3};
+  const long pos = table->GetEqual(0, cle, t.cle);
+  RecordPut<double>(R(*table), t.montant, 60);
+  return pos >= 0 && table->Update(pos) >= 0;
+}
+
 }  // namespace
 
 // A station holding the voucher (or credit note) an invoice's payment
@@ -64,41 +102,12 @@ TEST(EnregistrementBons, ASaveSettlesTheVoucherItSpendsAsAnotherStationLeftIt) {
   if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
   for (const Titre& t : kTitres) {
     SCOPED_TRACE(t.nom);
-    OffscreenApp();
     PartiesDossier dossier;
-    ASSERT_TRUE(dossier.IsReady());
-    RegisterPartyEffects();
-    CClient clients;
-    ASSERT_GE(PartiesDossier::AddClient(clients, "C1"), 0);
     CPiece pieces;
     CPieceTemp copie;
-    const double paiements[] = {50};
-    ASSERT_TRUE(essai::RemplirCopieFacture(pieces, copie, dossier.SocieteRecord(), 0, [](uint8_t*, int) {},
-                                           paiements));
-    CPaiement& paiement = *copie.GetPaiements();
-    ASSERT_GE(paiement.GetFirst(CPaiement::kCleDocument), 0);
-    R(paiement)[CPaiement::kNature] = t.nature;
-    ASSERT_GE(paiement.GDataTable::Update(), 0);
-    GDataTable titres(t.table);
-    titres.InitBuffer();
-    uint8_t* b = R(titres);
-    b[0] = 3;  // a key 0 of its own
-    std::memcpy(b + t.reference, R(paiement) + CPaiement::kPrefixePiece, 8);
-    std::memcpy(b + t.reference + 8, R(paiement) + CPaiement::kNumPaiement, 12);
-    RecordPut<double>(b, t.montant, 50);
-    ASSERT_GE(titres.Insert(), 0);
-
+    ASSERT_NO_FATAL_FAILURE(Preparer(dossier, t, pieces, copie));
     std::unique_ptr<GDataTable> theirs;
-    StationBeside other(dossier.Folder(), {[&] {
-                                             // As a writer beside others reads it.
-                                             theirs = std::make_unique<GDataTable>(t.table);
-                                             theirs->LockRowsRead(true);
-                                             if (!theirs->StartConcurrentTransaction()) return false;
-                                             const uint8_t cle[8] = {3};
-                                             const long pos = theirs->GetEqual(0, cle, t.cle);
-                                             RecordPut<double>(R(*theirs), t.montant, 60);
-                                             return pos >= 0 && theirs->Update(pos) >= 0;
-                                           },
+    StationBeside other(dossier.Folder(), {[&] { return Reecrire(theirs, t); },
                                            [&] {
                                              std::this_thread::sleep_for(std::chrono::milliseconds(300));
                                              return theirs->CloseTransaction();
@@ -112,6 +121,32 @@ TEST(EnregistrementBons, ASaveSettlesTheVoucherItSpendsAsAnotherStationLeftIt) {
     ASSERT_TRUE(pieces.CloseTransaction());
     EXPECT_TRUE(other.Done(2));
     EXPECT_EQ(Lire(t), std::make_pair(60.0, t.regle));
+  }
+}
+
+// A save refused after its payments (the customer's figures not written),
+// its transaction beside others rolled back: the voucher or credit note is
+// as it was, and a station beside takes and rewrites it at once.
+TEST(EnregistrementBons, ARefusedSaveLeavesTheVoucherAsItWasAndHeldByNone) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  for (const Titre& t : kTitres) {
+    SCOPED_TRACE(t.nom);
+    PartiesDossier dossier;
+    CPiece pieces;
+    CPieceTemp copie;
+    ASSERT_NO_FATAL_FAILURE(Preparer(dossier, t, pieces, copie));
+    PartyEffects::SetMajCumulsClient([](uint8_t*, bool, double, bool) { return false; });
+    ASSERT_TRUE(pieces.StartConcurrentTransaction());
+    EXPECT_FALSE(pieces.EnregistrerCopieTravail(false, copie));
+    ASSERT_TRUE(pieces.AbortTransaction());
+    RegisterPartyEffects();
+    EXPECT_EQ(Lire(t), std::make_pair(50.0, 0));
+    std::unique_ptr<GDataTable> theirs;
+    StationBeside other(dossier.Folder(), {[&] { return Reecrire(theirs, t) && theirs->CloseTransaction(); }});
+    ASSERT_TRUE(other.IsReady());
+    other.Next();
+    EXPECT_TRUE(other.Done(1, std::chrono::seconds(3)));
+    EXPECT_EQ(Lire(t), std::make_pair(60.0, 0));
   }
 }
 
