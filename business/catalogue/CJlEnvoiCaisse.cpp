@@ -86,11 +86,15 @@ void CJlEnvoiCaisse::NoteModification(GDataTable& table, int type, const Chaine&
     else
       changed.push_back(pos);
   }
+  // Each record read again to be written: beside other transactions, with
+  // its row held to the end of the transaction, as stored now.
+  LockRowsRead(true);
   for (long pos : changed) {
     if (RePos(pos) < 0) continue;
     static_cast<char*>(GetBuffer())[kEtat] = etatModifie;
     Update(pos);
   }
+  LockRowsRead(false);
   SetKeyRange(0, nullptr, 0, nullptr, 0);
   if (!exportedHasRecord && !exported.IsEmpty()) Journaliser(type, exported, code1, code2, code3);
 }

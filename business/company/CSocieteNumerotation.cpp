@@ -60,11 +60,20 @@ bool PeutSuivre(int32_t number) { return static_cast<uint32_t>(number) < CSociet
 }  // namespace
 
 long CSociete::RelireSociete(bool lock) {
+  // Read to be written again: beside other transactions, with its row held
+  // to the end of the transaction, so that no other station takes a number
+  // meanwhile and a number not stored goes back with the rollback.
+  LockRowsRead(lock);
   long pos = GetEqual(0, &kNumero, sizeof kNumero);
-  if (pos < 0 || !lock) return pos;
-  if (Lock(pos, true) < 0) return -1;
-  pos = GetEqual(0, &kNumero, sizeof kNumero);
-  if (pos < 0) Unlock();
+  if (pos >= 0 && lock) {
+    if (Lock(pos, true) < 0) {
+      pos = -1;
+    } else {
+      pos = GetEqual(0, &kNumero, sizeof kNumero);
+      if (pos < 0) Unlock();
+    }
+  }
+  LockRowsRead(false);
   return pos;
 }
 

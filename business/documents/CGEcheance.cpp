@@ -62,6 +62,9 @@ int32_t CGEcheance::LettrageSuivant(const char* codeTiers, uint8_t origine) {
   uint8_t cle[kTailleCleLettrage] = {origine};
   std::strncpy(reinterpret_cast<char*>(cle + 1), codeTiers, kTailleCodeTiers - 1);
   CGEcheance recherche;
+  // Beside other transactions, the customer's last matching as stored now
+  // (the caller holds the customer's row, which every numbering takes first).
+  recherche.LockRowsRead(true);
   recherche.SetKeyRange(kCleLettrage, cle, 1 + kTailleCodeTiers, nullptr, 0);
   if (recherche.GetLast(kCleLettrage) < 0) return kPremierLettrage;
   const int32_t suivant = RecordGet<int32_t>(static_cast<const uint8_t*>(recherche.GetBuffer()), kNumLettrage) + 1;

@@ -117,6 +117,9 @@ void CPaiement::InitBuffer() {
 
 void CPaiement::InitNumeroPaiement(bool temporaire) {
   std::unique_ptr<CPaiement> recherche = temporaire ? std::make_unique<CPaiementTemp>() : std::make_unique<CPaiement>();
+  // Beside other transactions, the customer's last payment as stored now
+  // (the caller holds the customer's row, which every numbering takes first).
+  recherche->LockRowsRead(true);
   uint8_t* r = Record();
   RecordPut<int32_t>(r, kNumPaiement, 2);
   RecordPut<double>(r, kPosPaiement, DBL_MAX);

@@ -898,6 +898,12 @@ class CPiece : public GDataTable {
   // given, when the parties library registered no update or the party or
   // representative could not be read or written.
   bool MajCumulsTiers(bool ajout, bool majSolde, Chaine* raison = nullptr);
+  // Inside the transaction, the customer of a sale read with its row
+  // locked: beside other transactions, no other station writes it, nor
+  // numbers its payments, matchings and actions, until this one ends. A
+  // customer missing is left to the update of its figures; false when the
+  // engine failed.
+  bool VerrouillerClient();
   // TotalRegle of the buffer from the payments keyed under the document,
   // less the change given; then the document is taken back from its
   // party's figures (MajCumulsTiers(false, true)).

@@ -21,6 +21,7 @@
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
+#include "dict/Client.h"
 #include "dict/Representant.h"
 
 using Reglements::SansLiens;
@@ -462,6 +463,17 @@ bool CPiece::MajCumulsTiers(bool ajout, bool majSolde, Chaine* raison) {
   }
   representants.Unlock();
   return ok || Echec(raison, kMsgRepresentantNonMisAJour, code);
+}
+
+bool CPiece::VerrouillerClient() {
+  const uint8_t* r = Record();
+  if (TypePiece::IsAchat(r[kTypePiece]) || r[kCodeTiers] == 0) return true;
+  char code[dict::Client::Key0.length] = {};
+  std::memcpy(code, r + kCodeTiers, strnlen(reinterpret_cast<const char*>(r + kCodeTiers), sizeof code - 1));
+  GDataTable clients(dict::Client::kTableId);
+  clients.LockRowsRead(true);
+  return clients.GetEqual(0, code, sizeof code) >= 0 || clients.IsError() == dbKeyNotFound ||
+         clients.IsError() == dbEndOfFile;
 }
 
 bool CPiece::CalcTotalRegleSimple(Chaine* raison) {

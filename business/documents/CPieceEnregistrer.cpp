@@ -531,6 +531,9 @@ bool CPiece::EcrireLignesCopie(const std::map<std::vector<uint8_t>, int32_t>& id
   }
   if (type != TypePiece::kDevis && !LireStocksLignes(stock, preparation))
     return RefuserEnregistrement(kRaisonLigne);
+  // Before the first number taken as the customer's last + 1 (its actions
+  // here, its payments and matchings next).
+  if (!VerrouillerClient()) return RefuserEnregistrement(kRaisonTiers);
   for (PreparationCopie::Ligne& preparee : preparation.lignes) {
     // The record as prepared, from a buffer initialised then.
     lignes.ReceiveBuffer(preparee.record.data());
@@ -705,6 +708,9 @@ bool CPiece::EcrireReglementsCopie(CPiece& copie, int32_t& numEcheance) {
       const bool emis = !bon && montant < 0;
       EDataTable table(bon ? kTableBonsPieceEnregistrer : kTableAvoirs, GetSchema());
       table.SetReadLinks(false);
+      // Read to be written again: beside other transactions, with its row
+      // held to the end of the transaction.
+      table.LockRowsRead(true);
       const int cle = bon ? kBonCleUtilisation : emis ? kAvoirCleEmission : kAvoirCleUtilisation;
       const int champ = bon ? kBonUtilisation : emis ? kAvoirEmission : kAvoirUtilisation;
       const long posBon = table.GetEqual(cle, ancienne, kTailleReference);

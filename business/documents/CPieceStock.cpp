@@ -380,6 +380,9 @@ bool CPiece::MajQteLivreeOrigine(ArticleStockTables &t, CPiece &origin,
   if (id == 0)
     return true;
   CLigne &source = *origin.GetLignes();
+  // Read to be written again: beside other transactions, with its row held
+  // to the end of the transaction.
+  source.LockRowsRead(true);
   long pos = source.ChercherParIdLigne(id);
   if (pos < 0)
     return true;

@@ -80,6 +80,9 @@ bool CClient::MajCumulsPiece(uint8_t* piece, bool ajout, double, bool majSolde) 
   char code[kCodeSize] = {};
   std::memcpy(code, piece + CPiece::kCodeTiers, strnlen(reinterpret_cast<const char*>(piece + CPiece::kCodeTiers), kCodeSize - 1));
   if (!StartTransaction()) return false;
+  // Read to be written again: beside other transactions, with its row held
+  // to the end of the transaction.
+  LockRowsRead(true);
   const long pos = GetEqual(0, code, sizeof code);
   if (pos < 0 || Lock(pos, true) < 0 || RePos(pos) < 0) {
     Unlock();

@@ -109,6 +109,9 @@ void CHistAction::NumeroterAction() {
   RecordPut<double>(cle, kPosAction, DBL_MAX);
   int32_t numero = 2;
   SaveBuffer();
+  // Beside other transactions, the customer's last action as stored now
+  // (the document's writing holds the customer's row before it numbers).
+  LockRowsRead(true);
   if (GetLessEqual(cleNumero, cle, sizeof cle) >= 0 &&
       std::memcmp(Record() + kCodeTiers, cle, kCodeTiersSize) == 0)
     numero = RecordGet<int32_t>(Record(), kNumAction) + 1;

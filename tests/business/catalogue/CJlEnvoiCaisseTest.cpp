@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <memory>
+#include <thread>
 
 #include "business/catalogue/CArticle.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
+#include "tests/business/catalogue/StationBeside.h"
+#include "tests/fixtures/Engine.h"
 
 namespace c_jl_envoi_caisse_test {
 
@@ -123,6 +128,54 @@ TEST(CJlEnvoiCaisse, KindsOutsideTheNotedOnesAreIgnored) {
   EXPECT_EQ(journal.EstAEnvoyer(16, "001", "ART", "", ""), 1);
   journal.NoteModification(articles, 0, "ART", "", "");
   EXPECT_EQ(journal.EstAEnvoyer(0, "001", "ART", "", ""), 1);
+}
+
+// A station rewriting the record of a till that had the article (its date
+// sent) while the article is changed beside it: the change waits for that
+// station's end, then marks the record as that station left it; neither
+// the date nor the mark is lost.
+TEST(CJlEnvoiCaisse, AChangeBesideAnotherStationMarksTheRecordAsThatStationLeftIt) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  CatalogueDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  CArticle articles;
+  articles.InitBuffer();
+  std::strcpy(static_cast<char*>(articles.GetBuffer()), "ART");
+  ASSERT_GE(articles.Insert(), 0);
+  CJlEnvoiCaisse journal;
+  const int art = CJlEnvoiCaisse::typeArticle;
+  ASSERT_TRUE(journal.Journaliser(art, "001", "ART", "", ""));
+  const EDate envoi(2026, 1, 15);
+  std::unique_ptr<CJlEnvoiCaisse> theirs;
+  StationBeside other(dossier.Folder(), {[&] {
+                                           // As a writer beside others reads it.
+                                           theirs = std::make_unique<CJlEnvoiCaisse>();
+                                           theirs->LockRowsRead(true);
+                                           if (!theirs->StartConcurrentTransaction()) return false;
+                                           const long pos = theirs->GetEqual(0, "001", 4);
+                                           std::memcpy(static_cast<char*>(theirs->GetBuffer()) +
+                                                           CJlEnvoiCaisse::kDateEnvoi,
+                                                       &envoi, sizeof envoi);
+                                           return pos >= 0 && theirs->Update(pos) >= 0;
+                                         },
+                                         [&] {
+                                           std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                                           return theirs->CloseTransaction();
+                                         }});
+  ASSERT_TRUE(other.IsReady());
+  other.Next();
+  ASSERT_TRUE(other.Done(1));
+  other.Next();
+  ASSERT_TRUE(articles.StartConcurrentTransaction());
+  Rename(articles, "ART", "Autre nom");
+  ASSERT_TRUE(articles.CloseTransaction());
+  EXPECT_TRUE(other.Done(2));
+  ASSERT_GE(journal.GetEqual(0, "001", 4), 0);
+  const auto* r = static_cast<const char*>(journal.GetBuffer());
+  EDate lue;
+  std::memcpy(&lue, r + CJlEnvoiCaisse::kDateEnvoi, sizeof lue);
+  EXPECT_EQ(lue, envoi);
+  EXPECT_EQ(r[CJlEnvoiCaisse::kEtat], CJlEnvoiCaisse::etatModifie);
 }
 
 }  // namespace c_jl_envoi_caisse_test

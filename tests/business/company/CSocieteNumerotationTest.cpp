@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <set>
 #include <string>
@@ -7,10 +8,12 @@
 #include "base/ELoc.h"
 #include "business/company/CSociete.h"
 #include "data/GDataTable.h"
+#include "tests/business/catalogue/StationBeside.h"
 #include "tests/business/company/CSocieteDuJour.h"
 #include "tests/business/company/CompanyDossier.h"
 #include "tests/data/TralonDossier.h"
 #include "tests/fixtures/ChildProcess.h"
+#include "tests/fixtures/Engine.h"
 
 namespace c_societe_numerotation_test {
 
@@ -434,6 +437,49 @@ char NumeroterFactures(int count) {
            societe.RendreNumeroPiece(23, out, Read<int32_t>(out, 4), false);
   }
   return ok ? 'k' : 'x';
+}
+
+// Two stations numbering invoices beside each other, each storing its
+// document under the number: the second waits for the first's end, then
+// takes the next number, or the first's own when that one rolled back.
+TEST_F(Numerotation, StationsNumberingBesideEachOtherTakeNumbersInTurnAndARollbackGivesItsBack) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  const auto numeroter = [](CSociete& societe, int32_t& numero) {
+    char out[8];
+    if (!societe.GetNumeroPiece(nullptr, 23, out, true, false)) return false;
+    numero = Read<int32_t>(out, 4);
+    return AjouterPiece(23, out, numero) >= 0;
+  };
+  const auto stockee = [](int32_t numero) {
+    GDataTable pieces(kPieces);
+    char key[9];
+    Identite(key, 23, Compteur(23).first.c_str(), numero);
+    return pieces.GetEqual(0, key, 9) >= 0;
+  };
+  for (const bool validee : {true, false}) {
+    SCOPED_TRACE(validee ? "the first committed" : "the first rolled back");
+    const int32_t avant = Compteur(23).second;
+    StationBeside other(m_dossier.Folder(), {[&] {
+                          CSociete theirs;
+                          int32_t numero = 0;
+                          const bool ok = theirs.StartConcurrentTransaction() && numeroter(theirs, numero);
+                          return theirs.CloseTransaction() && ok;
+                        }});
+    ASSERT_TRUE(other.IsReady());
+    CSociete mine;
+    ASSERT_TRUE(mine.StartConcurrentTransaction());
+    int32_t numero = 0;
+    ASSERT_TRUE(numeroter(mine, numero));
+    EXPECT_EQ(numero, avant + 1);
+    other.Next();
+    EXPECT_FALSE(other.Done(1, std::chrono::milliseconds(300)));
+    ASSERT_TRUE(validee ? mine.CloseTransaction() : mine.AbortTransaction());
+    EXPECT_FALSE(mine.IsInTransaction());
+    EXPECT_TRUE(other.Done(1));
+    EXPECT_EQ(Compteur(23).second, validee ? avant + 2 : avant + 1);
+    EXPECT_EQ(stockee(avant + 1), true);
+    EXPECT_EQ(stockee(avant + 2), validee);
+  }
 }
 
 TEST_F(Numerotation, TwoWorkstationsNeverGetTheSameNumber) {

@@ -804,3 +804,58 @@ TEST(CPieceStock, ComponentArticlesAndGenericArticlesAreTakenBeforeAnyMoves) {
   EXPECT_TRUE(composant.Done(1));
   EXPECT_TRUE(generique.Done(1));
 }
+
+// Two stations delivering from one order line beside each other, the
+// second's delivery read before the first's: the second waits for the
+// order line the first rewrote, then adds to it. Both quantities count.
+TEST(CPieceStock, DeliveriesFromOneOrderLineBesideEachOtherBothCount) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  Dossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  CArticle articles;
+  ASSERT_GE(NewArticle(articles, "LIV"), 0);
+  CPiece commande;
+  ASSERT_GE(NewPiece(commande, 21, 1), 0);
+  const long posCommande = NewLigne(commande, "LIV", 10);
+  ASSERT_GE(posCommande, 0);
+  const int32_t id = RecordGet<int32_t>(Dossier::Record(*commande.GetLignes()), CLigne::kIdLigne);
+  for (const auto& [numero, quantite] : {std::pair{1, 4.0}, std::pair{2, 3.0}}) {
+    CPiece livraison;
+    ASSERT_GE(NewPiece(livraison, 22, numero), 0);
+    ASSERT_GE(NewLigne(livraison, "LIV", quantite), 0);
+    CLigne& lignes = *livraison.GetLignes();
+    RecordPut(Dossier::Record(lignes), CLigne::kIdLigneOrigine, id);
+    ASSERT_GE(lignes.Update(), 0);
+  }
+  // Delivery `numero` read, then taken off its order line; the tables are
+  // opened by Lire, in the process of the station that runs it.
+  struct Livraison {
+    int32_t numero;
+    std::unique_ptr<CPiece> pieces, origine;
+    std::unique_ptr<ArticleStockTables> t;
+    bool Lire() {
+      pieces = std::make_unique<CPiece>();
+      origine = std::make_unique<CPiece>();
+      t = std::make_unique<ArticleStockTables>();
+      if (!pieces->StartConcurrentTransaction() || pieces->GetPiece(22, "A", numero) < 0) return false;
+      pieces->SetKeyRangeLignes();
+      return pieces->GetLignes()->GetFirst(CLigne::kCleLigne) >= 0;
+    }
+    bool Livrer() { return pieces->MajQteLivreeOrigine(*t, *origine, true); }
+  };
+  Livraison mine{1}, theirs{2};
+  StationBeside other(dossier.Folder(), {[&] { return theirs.Lire(); },
+                                         [&] { return theirs.Livrer() && theirs.pieces->CloseTransaction(); }});
+  ASSERT_TRUE(other.IsReady());
+  ASSERT_TRUE(mine.Lire());
+  other.Next();
+  ASSERT_TRUE(other.Done(1));
+  ASSERT_TRUE(mine.Livrer()) << mine.pieces->GetErreurStock().GetString();
+  other.Next();
+  EXPECT_FALSE(other.Done(2, kAttend));
+  ASSERT_TRUE(mine.pieces->CloseTransaction());
+  EXPECT_TRUE(other.Done(2));
+  CLigne relue;
+  ASSERT_GE(relue.RePos(posCommande), 0);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(Dossier::Record(relue), CLigne::kQteLivree), 7);
+}

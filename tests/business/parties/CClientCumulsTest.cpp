@@ -2,13 +2,19 @@
 // loyalty counters and the history of the carry-forwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "base/ETimeStamp.h"
 #include "business/company/CSociete.h"
+#include "business/documents/CGEcheance.h"
 #include "business/documents/CLiensPieces.h"
+#include "business/documents/CPaiement.h"
 #include "business/documents/CPiece.h"
+#include "business/documents/TypePiece.h"
 #include "business/parties/CHistReportCFClient.h"
 #include "business/parties/CStatCli.h"
 #include "dict/StatEch.h"
@@ -533,6 +539,104 @@ TEST(CStatCli, StationsBookingBesideEachOtherMakeEachRecordOnceAndLoseNoFigure) 
   for (const int id : {static_cast<int>(CStatCli::kTableId), static_cast<int>(dict::TableauBord::kTableId),
                         static_cast<int>(dict::StatEch::kTableId), static_cast<int>(dict::StatFamCli::kTableId)})
     EXPECT_EQ(Nombre(id), 2) << id;
+}
+
+namespace {
+
+// What an invoice's save does to its customer inside a transaction beside
+// others: the customer taken, one payment numbered with its matching, the
+// invoice added to the figures (Numeroter), then the end (Finir).
+struct FactureBeside {
+  explicit FactureBeside(int32_t n) : numero(n), facture(23, "F", n, kJour, 100.0 * n, 0) {}
+  int32_t numero;
+  Piece facture;
+  std::unique_ptr<CPiece> pieces;
+
+  bool Numeroter() {
+    pieces = std::make_unique<CPiece>();
+    if (!pieces->StartConcurrentTransaction()) return false;
+    std::memcpy(pieces->GetBuffer(), facture.r.data(), facture.r.size());
+    if (!pieces->VerrouillerClient()) return false;
+    const uint8_t origine = TypePiece::GetOrigineReglement(TypePiece::kFacture);
+    CPaiement paiements;
+    paiements.InitBuffer();
+    auto* p = static_cast<uint8_t*>(paiements.GetBuffer());
+    p[CPaiement::kOrigine] = origine;
+    p[CPaiement::kTypePiece] = TypePiece::kFacture;
+    RecordPut<int32_t>(p, CPaiement::kNumeroPiece, numero);
+    std::strcpy(reinterpret_cast<char*>(p + CPaiement::kCodeTiers), "C1");
+    CGEcheance echeances;
+    RecordPut<int32_t>(p, CPaiement::kNumLettrage, echeances.LettrageSuivant("C1", origine));
+    paiements.InitNumeroPaiement(false);
+    if (paiements.GDataTable::Insert() < 0) return false;
+    GDataTable dues(CGEcheance::kTableId);
+    dues.InitBuffer();
+    auto* e = static_cast<uint8_t*>(dues.GetBuffer());
+    e[CGEcheance::kTypePiece] = TypePiece::kFacture;
+    e[CGEcheance::kOrigine] = origine;
+    RecordPut<int32_t>(e, CGEcheance::kNumeroPiece, numero);
+    std::strcpy(reinterpret_cast<char*>(e + CGEcheance::kCodeTiers), "C1");
+    RecordPut<int32_t>(e, CGEcheance::kNumLettrage, RecordGet<int32_t>(p, CPaiement::kNumLettrage));
+    return dues.Insert() >= 0;
+  }
+  bool Cumuler() {
+    CClient clients;
+    return clients.MajCumulsPiece(facture.r.data(), true, 0, true);
+  }
+};
+
+// The payment numbers and matching numbers of the customer's stored
+// payments, in the order of their invoices.
+std::vector<int32_t> Numeros(int offset) {
+  CPaiement paiements;
+  std::vector<std::pair<int32_t, int32_t>> lus;
+  for (long pos = paiements.GetFirst(0); pos >= 0; pos = paiements.GetNext()) {
+    const auto* p = static_cast<const uint8_t*>(paiements.GetBuffer());
+    lus.emplace_back(RecordGet<int32_t>(p, CPaiement::kNumeroPiece), RecordGet<int32_t>(p, offset));
+  }
+  std::sort(lus.begin(), lus.end());
+  std::vector<int32_t> numeros;
+  for (const auto& [piece, numero] : lus) numeros.push_back(numero);
+  return numeros;
+}
+
+}  // namespace
+
+// Two stations saving invoices of one customer beside each other: the
+// second waits for the customer before it numbers anything, then numbers
+// its payment and matching after the first's, and adds to the figures the
+// first left. Rolled back, the first leaves neither numbers nor figures:
+// the second takes the first numbers.
+TEST(CClientCumuls, InvoicesOfOneCustomerSavedBesideEachOtherNumberInTurnAndLoseNoFigure) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  for (const bool validee : {true, false}) {
+    SCOPED_TRACE(validee ? "the first committed" : "the first rolled back");
+    PartiesDossier dossier;
+    ASSERT_TRUE(dossier.IsReady());
+    CClient clients;
+    ASSERT_GE(PartiesDossier::AddClient(clients, "C1"), 0);
+    FactureBeside mine(1), theirs(2);
+    StationBeside other(dossier.Folder(), {[&] { return theirs.Numeroter(); },
+                                           [&] { return theirs.Cumuler() && theirs.pieces->CloseTransaction(); }});
+    ASSERT_TRUE(other.IsReady());
+    ASSERT_TRUE(mine.Numeroter());
+    other.Next();
+    EXPECT_FALSE(other.Done(1, std::chrono::milliseconds(300)));
+    ASSERT_TRUE(mine.Cumuler());
+    ASSERT_TRUE(validee ? mine.pieces->CloseTransaction() : mine.pieces->AbortTransaction());
+    EXPECT_FALSE(mine.pieces->IsInTransaction());
+    EXPECT_TRUE(other.Done(1));
+    other.Next();
+    EXPECT_TRUE(other.Done(2));
+    const std::vector<int32_t> paiements = validee ? std::vector<int32_t>{2, 3} : std::vector<int32_t>{2};
+    const std::vector<int32_t> lettrages =
+        validee ? std::vector<int32_t>{CGEcheance::kPremierLettrage, CGEcheance::kPremierLettrage + 1}
+                : std::vector<int32_t>{CGEcheance::kPremierLettrage};
+    EXPECT_EQ(Numeros(CPaiement::kNumPaiement), paiements);
+    EXPECT_EQ(Numeros(CPaiement::kNumLettrage), lettrages);
+    EXPECT_DOUBLE_EQ(Lire(clients).ventes, validee ? 300 : 200);
+    EXPECT_DOUBLE_EQ(Lire(clients).solde, 0);
+  }
 }
 
 }  // namespace c_client_cumuls_test
