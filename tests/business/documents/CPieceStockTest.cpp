@@ -843,7 +843,7 @@ TEST(CPieceStock, DeliveriesFromOneOrderLineBesideEachOtherBothCount) {
     }
     bool Livrer() { return pieces->MajQteLivreeOrigine(*t, *origine, true); }
   };
-  Livraison mine{1}, theirs{2};
+  Livraison mine{1, nullptr, nullptr, nullptr}, theirs{2, nullptr, nullptr, nullptr};
   StationBeside other(dossier.Folder(), {[&] { return theirs.Lire(); },
                                          [&] { return theirs.Livrer() && theirs.pieces->CloseTransaction(); }});
   ASSERT_TRUE(other.IsReady());
