@@ -55,8 +55,8 @@ std::string EDbKeyReadSql(const std::string& table, const std::string& k, bool u
   return sql + " LIMIT " + limit;
 }
 
-std::string EDbFixedKeysSql(const std::vector<EDbKeyDef>& keys, int first, int mask, char parameter) {
-  const auto p = [parameter](int n) { return std::string(1, parameter) + std::to_string(n); };
+std::string EDbFixedKeysSql(const std::vector<EDbKeyDef>& keys, int first, int mask, std::string_view parameter) {
+  const auto p = [parameter](int n) { return std::string(parameter) + std::to_string(n); };
   std::string sql = "TRUE";
   for (size_t i = 0; i < keys.size(); ++i)
     sql += " AND ((" + p(mask) + " & " + std::to_string(uint64_t{1} << i) + ") = 0 OR k" +

@@ -2,6 +2,7 @@
 // SQL text shared by the engines, which differ only in how they write
 // their parameters ("?N" for SQLite, "$N" for PostgreSQL).
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/orvasse/EDbEngine.h"
@@ -25,4 +26,6 @@ std::string EDbKeyReadSql(const std::string& table, const std::string& column, b
 // key i of `keys` whose bit is set in parameter `mask` (an integer), its
 // column is the same as parameter `first + i`, both null included. True
 // when no bit is set.
-std::string EDbFixedKeysSql(const std::vector<EDbKeyDef>& keys, int first, int mask, char parameter);
+// `parameter` is what names a parameter before its number ("$", "?", or
+// the name of a row's columns).
+std::string EDbFixedKeysSql(const std::vector<EDbKeyDef>& keys, int first, int mask, std::string_view parameter);

@@ -32,10 +32,12 @@ constexpr int kKeptSavepoints = 16;
 constexpr std::chrono::microseconds kPollEvery{20};
 // How often a connection lost is tried again, at most.
 constexpr std::chrono::milliseconds kRetryEvery{1000};
-// Type oids of the parameters.
-constexpr unsigned kInt8Array = 1016;
 // Deletions sent as one statement at most (DeferDelete).
 constexpr size_t kMaxBatchedDeletions = 8192;
+// Rows written by one statement at most (BatchRows), and the bytes of
+// their values.
+constexpr size_t kMaxBatchedRows = 1024;
+constexpr size_t kMaxBatchedBytes = size_t{16} << 20;
 
 std::string Trim(const std::string& text) {
   const size_t first = text.find_first_not_of(" \t\r");
@@ -274,6 +276,11 @@ bool EPgDatabase::StartSession(bool create) {
   bool ok = Exec("SET client_min_messages = warning") &&
             Exec(std::string("SET lock_timeout = '") + kLockTimeout + "'") &&
             Exec("SET plan_cache_mode = force_generic_plan");
+  // Records past the server's inline size (an article's) are compressed
+  // at every write: with lz4 where the server has it, several times
+  // faster than its default, and read back whichever way they were stored.
+  ok = ok && Exec("SELECT set_config('default_toast_compression', 'lz4', false) FROM pg_settings"
+                  " WHERE name = 'default_toast_compression' AND 'lz4' = ANY(enumvals)");
   if (ok && create) ok = Exec("CREATE SCHEMA IF NOT EXISTS " + schema);
   if (ok) {
     Args args;
@@ -559,7 +566,12 @@ PGresult* EPgDatabase::Pipeline(const std::vector<Step>& steps, int& status) {
 size_t EPgDatabase::Waiting(std::vector<Step>& steps, std::vector<std::string>& texts, bool savepoints,
                             bool locksWait) {
   Compact();
+  // Writes put together only while the transaction writes alone: beside
+  // others, one statement writing several rows locks them in an order of
+  // the server's, which another transaction could meet the other way.
+  if (!m_concurrent) GroupByTable();
   BatchDeletions();
+  if (!m_concurrent) BatchRows();
   // What was deferred first, in its order (the savepoints a deferred write
   // needed are among it).
   for (Deferred& d : m_deferred) {
@@ -604,7 +616,8 @@ size_t EPgDatabase::Waiting(std::vector<Step>& steps, std::vector<std::string>& 
 }
 
 void EPgDatabase::DeferWrite(const std::string& sql, const std::vector<unsigned>& types, const Args& args,
-                             const std::string& table, bool keepsKeys, int row, const std::string* insertAs) {
+                             const std::string& table, bool keepsKeys, int row, const std::string* insertAs,
+                             const std::string* arraySql) {
   // The savepoints waiting go before it, where the write belongs.
   if (m_savepoints + 1 < m_depth) {
     if (ReleasesCommitted()) DeferText("RELEASE s" + std::to_string(m_savepoints + 1));
@@ -618,6 +631,7 @@ void EPgDatabase::DeferWrite(const std::string& sql, const std::vector<unsigned>
   m_deferred.back().table = table;
   m_deferred.back().keepsKeys = keepsKeys;
   if (insertAs) m_deferred.back().insertAs = *insertAs;
+  if (arraySql) m_deferred.back().arraySql = *arraySql;
 }
 
 void EPgDatabase::DeferDelete(const std::string& sql, const std::string& batchSql, int64_t pos,
@@ -626,6 +640,115 @@ void EPgDatabase::DeferDelete(const std::string& sql, const std::string& batchSq
   args.Int(pos);
   DeferWrite(sql, {kPgInt8}, args, table, false);
   m_deferred.back().batchSql = batchSql;
+}
+
+std::string EPgDatabase::BinaryArray(unsigned element, const std::vector<std::optional<std::string_view>>& values) {
+  std::string array;
+  size_t size = 20;
+  for (const auto& value : values) size += 4 + (value ? value->size() : 0);
+  array.reserve(size);
+  auto put32 = [&](uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) array += static_cast<char>(v >> shift & 0xFF);
+  };
+  const bool nulls = std::any_of(values.begin(), values.end(), [](const auto& value) { return !value; });
+  // The dimensions, whether any element is null, the elements' type, then
+  // the one dimension's size and lower bound; each element its length
+  // (-1: null) and its bytes.
+  put32(1);
+  put32(nulls ? 1 : 0);
+  put32(element);
+  put32(static_cast<uint32_t>(values.size()));
+  put32(1);
+  for (const auto& value : values) {
+    put32(value ? static_cast<uint32_t>(value->size()) : 0xFFFFFFFFu);
+    if (value) array.append(*value);
+  }
+  return array;
+}
+
+void EPgDatabase::GroupByTable() {
+  // Each run of writes between two other statements (savepoints, locks)
+  // on its own.
+  std::vector<Deferred> grouped;
+  grouped.reserve(m_deferred.size());
+  for (size_t i = 0; i < m_deferred.size();) {
+    if (m_deferred[i].kind != Deferred::kWrite) {
+      grouped.push_back(std::move(m_deferred[i++]));
+      continue;
+    }
+    size_t end = i;
+    std::vector<std::vector<size_t>> tables;  // each table's writes, in the order first written
+    std::unordered_map<std::string_view, size_t> tableOf;
+    for (; end < m_deferred.size() && m_deferred[end].kind == Deferred::kWrite; ++end) {
+      const auto found = tableOf.emplace(m_deferred[end].table, tables.size()).first;
+      if (found->second == tables.size()) tables.emplace_back();
+      tables[found->second].push_back(end);
+    }
+    for (const std::vector<size_t>& writes : tables)
+      for (const size_t index : writes) grouped.push_back(std::move(m_deferred[index]));
+    i = end;
+  }
+  m_deferred = std::move(grouped);
+}
+
+void EPgDatabase::BatchRows() {
+  // Writes of a table one after another by the same statement (no
+  // savepoint, no other write between them), each of a row of its own,
+  // go as one: the same rows written, in one statement.
+  size_t kept = 0;
+  for (size_t i = 0; i < m_deferred.size();) {
+    size_t end = i + 1;
+    const Deferred& first = m_deferred[i];
+    if (first.kind == Deferred::kWrite && !first.arraySql.empty()) {
+      std::set<std::string_view> rows;
+      size_t bytes = first.data.size();
+      if (first.row >= 0) rows.insert(first.Value(static_cast<size_t>(first.row)).value_or(std::string_view()));
+      for (; end < m_deferred.size() && end - i < kMaxBatchedRows; ++end) {
+        const Deferred& d = m_deferred[end];
+        if (d.kind != Deferred::kWrite || d.sql != first.sql || d.arraySql != first.arraySql ||
+            d.table != first.table || d.types != first.types || d.Count() != first.Count() ||
+            bytes + d.data.size() > kMaxBatchedBytes)
+          break;
+        if (d.row >= 0 && !rows.insert(d.Value(static_cast<size_t>(d.row)).value_or(std::string_view())).second)
+          break;
+        bytes += d.data.size();
+      }
+    }
+    if (end - i > 1) {
+      Deferred& batch = m_deferred[i];
+      const size_t columns = batch.Count();
+      std::vector<std::string> arrays(columns);
+      std::vector<std::optional<std::string_view>> values(end - i);
+      std::vector<unsigned> types(columns);
+      bool known = true;
+      for (size_t c = 0; c < columns && known; ++c) {
+        for (size_t j = i; j < end; ++j) values[j - i] = m_deferred[j].Value(c);
+        const unsigned type = batch.types[c];
+        known = type == kPgInt8 || type == kPgBytea;
+        types[c] = type == kPgInt8 ? kPgInt8Array : kPgByteaArray;
+        if (known) arrays[c] = BinaryArray(type, values);
+      }
+      if (known) {
+        batch.sql = batch.arraySql;
+        batch.arraySql.clear();
+        batch.types = std::move(types);
+        batch.row = -1;
+        batch.insertAs.clear();
+        batch.data.clear();
+        batch.lengths.clear();
+        for (const std::string& array : arrays) {
+          batch.data += array;
+          batch.lengths.push_back(static_cast<int>(array.size()));
+        }
+      } else {
+        end = i + 1;
+      }
+    }
+    if (kept != i) m_deferred[kept] = std::move(m_deferred[i]);
+    ++kept;
+    i = end;
+  }
+  m_deferred.resize(kept);
 }
 
 void EPgDatabase::BatchDeletions() {
@@ -640,26 +763,14 @@ void EPgDatabase::BatchDeletions() {
              m_deferred[end].batchSql == first.batchSql && m_deferred[end].table == first.table)
         ++end;
     if (end - i > 1) {
-      // A one-dimension int8[] without nulls, in the binary form: its
-      // header, then each position's length and value.
-      std::string array;
-      auto put32 = [&](uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8) array += static_cast<char>(v >> shift & 0xFF);
-      };
-      put32(1);
-      put32(0);
-      put32(kPgInt8);
-      put32(static_cast<uint32_t>(end - i));
-      put32(1);
-      for (size_t j = i; j < end; ++j) {
-        const std::string_view pos = *m_deferred[j].Value(0);
-        put32(static_cast<uint32_t>(pos.size()));
-        array.append(pos);
-      }
+      std::vector<std::optional<std::string_view>> positions;
+      positions.reserve(end - i);
+      for (size_t j = i; j < end; ++j) positions.push_back(m_deferred[j].Value(0));
+      std::string array = BinaryArray(kPgInt8, positions);
       Deferred& batch = m_deferred[i];
       batch.sql = batch.batchSql;
       batch.batchSql.clear();
-      batch.types = {kInt8Array};
+      batch.types = {kPgInt8Array};
       batch.data = std::move(array);
       batch.lengths = {static_cast<int>(batch.data.size())};
     }

@@ -33,8 +33,11 @@
 #include "framework/orvasse/EDbEngine.h"
 
 // Type oids of the parameters sent to the server.
+inline constexpr unsigned kPgBytea = 17;
 inline constexpr unsigned kPgInt8 = 20;
 inline constexpr unsigned kPgText = 25;
+inline constexpr unsigned kPgByteaArray = 1001;
+inline constexpr unsigned kPgInt8Array = 1016;
 
 struct pg_conn;
 struct EPgReadCache;
@@ -230,8 +233,16 @@ class EPgDatabase : public EDbDatabase {
   // inserts a row of the same table at a position given, with the
   // record and keys of the rewrite's: one still waiting for the same row
   // takes the rewrite's values in its place (Compact).
+  // `arraySql`: the same statement for several rows at once, each of its
+  // values the array of the rows' values at that place (int8[] for int8,
+  // bytea[] for bytea): writes of a table waiting one after the other by
+  // the same statement go as one, in their order (BatchRows). Only for
+  // writes that leave every other row and key of the table as they were
+  // when they run together: insertions at given positions, rewrites
+  // keeping their keys.
   void DeferWrite(const std::string& sql, const std::vector<unsigned>& types, const Args& args,
-                  const std::string& table, bool keepsKeys, int row = -1, const std::string* insertAs = nullptr);
+                  const std::string& table, bool keepsKeys, int row = -1, const std::string* insertAs = nullptr,
+                  const std::string* arraySql = nullptr);
   // The deletion of the record at `pos` of `table` (its name as given),
   // certain to succeed, deferred the same way by `sql` (one int8 value,
   // the position). A read of the table by RunReadOf lets it wait: its
@@ -257,6 +268,9 @@ class EPgDatabase : public EDbDatabase {
   std::chrono::steady_clock::duration WaitedAhead() const { return m_waitedAhead; }
   // Sends what waits (savepoints, deferred statements) now.
   bool Flush();
+  // A one-dimension array of `values` (null for a null element) of the
+  // type `element` (an oid), in the server's binary form.
+  static std::string BinaryArray(unsigned element, const std::vector<std::optional<std::string_view>>& values);
   // Exchanges with the server so far: each one a message and its answer.
   uint64_t RoundTrips() const { return m_roundTrips; }
   // Statements sent so far (a text of several counts as one), whichever
@@ -374,6 +388,7 @@ class EPgDatabase : public EDbDatabase {
     // Of a deletion (DeferDelete): the statement deleting several
     // positions at once; empty for any other write.
     std::string batchSql;
+    std::string arraySql;  // DeferWrite
   };
   // Sends `steps` in one round trip; the result of the last one (null when
   // any failed, with `status` of the first failure, LastError, and
@@ -401,6 +416,14 @@ class EPgDatabase : public EDbDatabase {
   void FoldIntoInsertions();
   // Makes one statement of the deletions deferred one after another.
   void BatchDeletions();
+  // Between savepoints and locks, puts the deferred writes of each table
+  // together, each table's in their order, where the table was first
+  // written: with no rule of the server's on them (DeferWrite), the
+  // tables' rows end the same.
+  void GroupByTable();
+  // Makes one statement (`arraySql`) of the writes deferred one after
+  // another by the same statement with one, each of a row of its own.
+  void BatchRows();
   void DropDeferredWrites();
   // The state once the steps that Waiting added went through.
   void Sent(bool savepoints, bool locksWait = false);

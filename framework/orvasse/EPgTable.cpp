@@ -15,15 +15,13 @@
 
 namespace {
 
-constexpr unsigned kBytea = 17;
-constexpr unsigned kByteaArray = 1001;
-
 // Kinds of statement texts: fixed ones, then reads by key; the reads
 // ahead of key N (ReadAheadEqual) at -1 - N.
 enum Slot { slotInsert, slotUpdate, slotDelete, slotDeleteValues, slotReadAt, slotCount, slotRecordLength,
             slotWriteValue, slotReadValue, slotDeleteValue, slotReadAfter, slotReadRow, slotInsertRow,
             slotReadValues, slotFixedKeys, slotWhyNotUpdated, slotInsertAt, slotReadAtStored, slotInsertChecked,
-            slotInsertAtChecked, slotDeleteBatch, slotInsertLearning, slotInsertAtLearning, slotCopyRow, slotReads };
+            slotInsertAtChecked, slotDeleteBatch, slotInsertLearning, slotInsertAtLearning, slotCopyRow,
+            slotInsertAtArray, slotUpdateArray, slotReads };
 // The first rows of a walk from either end of a key's order, in the slots
 // of the reads by key under a seek that does not exist (StartSql).
 constexpr int kStartSeek = 7;
@@ -59,7 +57,7 @@ constexpr int kAheadFrom = 128;
 
 // Parameters of every read by key: the key value, the cursor's position,
 // the low and high bounds, the row count.
-const std::vector<unsigned> kReadTypes = {kBytea, kPgInt8, kBytea, kBytea, kPgInt8};
+const std::vector<unsigned> kReadTypes = {kPgBytea, kPgInt8, kPgBytea, kPgBytea, kPgInt8};
 
 class Clear {
  public:
@@ -199,20 +197,7 @@ void AddSpan(KnownKey& known, KeyPlace low, KeyPlace high) {
 // One array of `values` in the server's binary form: dimensions, no null,
 // the element type, then each value with its length.
 std::string ByteaArray(const std::vector<std::string_view>& values) {
-  std::string array;
-  auto put = [&array](uint32_t n) {
-    for (int shift = 24; shift >= 0; shift -= 8) array.push_back(static_cast<char>(n >> shift & 0xff));
-  };
-  put(1);
-  put(0);
-  put(kBytea);
-  put(static_cast<uint32_t>(values.size()));
-  put(1);
-  for (const std::string_view value : values) {
-    put(static_cast<uint32_t>(value.size()));
-    array += value;
-  }
-  return array;
+  return EPgDatabase::BinaryArray(kPgBytea, std::vector<std::optional<std::string_view>>(values.begin(), values.end()));
 }
 
 void Drop(KnownKey& known, int64_t pos) {
@@ -956,7 +941,7 @@ bool EPgTable::ReadAheadEqual(int key, const std::vector<std::string>& values, i
   });
   EPgDatabase::Args args;
   args.Bytes(array.data(), array.size());
-  PGresult* result = m_db.RunReadOf(m_raw, sql, {kByteaArray}, args, status);
+  PGresult* result = m_db.RunReadOf(m_raw, sql, {kPgByteaArray}, args, status);
   if (!result) return false;
   Clear clear(result);
   if (PQntuples(result) != static_cast<int>(asked.size())) {
@@ -992,7 +977,7 @@ bool EPgTable::LockAheadEqual(int key, const std::vector<std::string>& values, i
   });
   EPgDatabase::Args args;
   args.Bytes(array.data(), array.size());
-  PGresult* result = m_db.RunOnRecords(sql, {kByteaArray}, args, status);
+  PGresult* result = m_db.RunOnRecords(sql, {kPgByteaArray}, args, status);
   if (!result) return false;
   Clear clear(result);
   for (int row = 0; row < PQntuples(result); ++row) LockedRead(EPgDatabase::Int(result, row, 0), result, row, 1, 2);
@@ -1241,10 +1226,18 @@ int EPgTable::Insert(const void* record, int size, const std::vector<const std::
   if (!own && cache && next > 0 && KeysFree(*cache, keys) && OwnRulesOnly(*cache, true)) {
     EPgDatabase::Args args;
     InsertAtArgs(args, next, record, size, keys);
-    std::vector<unsigned> types(m_keys.size() + 2, kBytea);
+    std::vector<unsigned> types(m_keys.size() + 2, kPgBytea);
     types[0] = kPgInt8;
     const std::string& sql = InsertAtSql();
-    m_db.DeferWrite(sql, types, args, m_raw, false, -1, &sql);
+    const std::string& several = Sql(slotInsertAtArray, [&] {
+      std::string columns = "pos, rec", arrays = "$1::int8[], $2::bytea[]";
+      for (size_t i = 0; i < m_keys.size(); ++i) {
+        columns += ", " + EPgDatabase::Column(m_keys[i].number);
+        arrays += ", $" + std::to_string(i + 3) + "::bytea[]";
+      }
+      return "INSERT INTO " + m_name + "(" + columns + ") SELECT * FROM unnest(" + arrays + ")";
+    });
+    m_db.DeferWrite(sql, types, args, m_raw, false, -1, &sql, &several);
     cache->learnt = false;
     cache->learnStep = 1;
     pos = next;
@@ -1256,7 +1249,7 @@ int EPgTable::Insert(const void* record, int size, const std::vector<const std::
   if (next) args.Int(next);
   args.Bytes(record, size);
   for (size_t i = 0; i < m_keys.size(); ++i) args.Key(i < keys.size() ? keys[i] : nullptr);
-  std::vector<unsigned> types(m_keys.size() + (next ? 2 : 1), kBytea);
+  std::vector<unsigned> types(m_keys.size() + (next ? 2 : 1), kPgBytea);
   if (next) types[0] = kPgInt8;
   int status = dbOk;
   const bool checked = cache && OwnRulesOnly(*cache, false);
@@ -1389,16 +1382,17 @@ int EPgTable::Update(int64_t pos, const void* record, int size, const std::vecto
   const int posIndex = static_cast<int>(m_keys.size() + 2);
   const int maskIndex = posIndex + 1;
   // The keys that must keep their value are compared with the stored ones
-  // in the update itself: one round trip, nothing read first.
-  const std::string& fixedSql = Sql(slotFixedKeys, [&] { return EDbFixedKeysSql(m_keys, 2, maskIndex, '$'); });
-  const std::string& sql = Sql(slotUpdate, [&] {
+  // in the update itself: one round trip, nothing read first. `parameter`
+  // names the values: parameters ("$"), or the columns of the rows of
+  // arrays.
+  const auto update = [&](const std::string& parameter, const std::string& from) {
     // A unique key that another record holds updates nothing, without an
     // error that would end the transaction; the write lock keeps it so.
-    const std::string p = "$" + std::to_string(posIndex);
-    std::string set = "rec = $1", taken;
+    const std::string p = parameter + std::to_string(posIndex);
+    std::string set = "rec = " + parameter + "1", taken;
     for (size_t i = 0; i < m_keys.size(); ++i) {
       const std::string column = EPgDatabase::Column(m_keys[i].number);
-      const std::string value = "$" + std::to_string(i + 2);
+      const std::string value = parameter + std::to_string(i + 2);
       set += ", " + column + " = " + value;
       // Looked up only when the record's key changes: it alone can hold
       // the value it keeps.
@@ -1406,8 +1400,11 @@ int EPgTable::Update(int64_t pos, const void* record, int size, const std::vecto
         taken += " AND (" + column + " IS NOT DISTINCT FROM " + value + " OR NOT EXISTS (SELECT 1 FROM " + m_name +
                  " WHERE " + column + " = " + value + " AND pos <> " + p + "))";
     }
-    return "UPDATE " + m_name + " SET " + set + " WHERE pos = " + p + " AND " + fixedSql + taken;
-  });
+    return "UPDATE " + m_name + " SET " + set + from + " WHERE pos = " + p + " AND " +
+           EDbFixedKeysSql(m_keys, 2, maskIndex, parameter) + taken;
+  };
+  const std::string& sql = Sql(slotUpdate, [&] { return update("$", ""); });
+  const std::string& fixedSql = Sql(slotFixedKeys, [&] { return EDbFixedKeysSql(m_keys, 2, maskIndex, "$"); });
   bool own;
   if (!m_db.Own(own)) return dbIoError;
   m_db.Changed(m_raw);
@@ -1416,7 +1413,7 @@ int EPgTable::Update(int64_t pos, const void* record, int size, const std::vecto
   for (size_t i = 0; i < m_keys.size(); ++i) args.Key(i < keys.size() ? keys[i] : nullptr);
   args.Int(pos);
   args.Int(static_cast<int64_t>(fixed));
-  std::vector<unsigned> types(m_keys.size() + 1, kBytea);
+  std::vector<unsigned> types(m_keys.size() + 1, kPgBytea);
   types.push_back(kPgInt8);
   types.push_back(kPgInt8);
   // Inside the caller's transaction, a record it read or wrote before,
@@ -1438,7 +1435,19 @@ int EPgTable::Update(int64_t pos, const void* record, int size, const std::vecto
     if (certain && OwnRulesOnly(*cache, true)) {
       // A record this transaction inserted, its insertion still waiting,
       // is inserted as rewritten: one statement (EPgDatabase::Compact).
-      m_db.DeferWrite(sql, types, args, m_raw, keepsKeys, posIndex - 1, &InsertAtSql());
+      // Rewrites keeping their keys go with the others of the table.
+      const std::string* several = nullptr;
+      if (keepsKeys)
+        several = &Sql(slotUpdateArray, [&] {
+          std::string columns, arrays;
+          for (int i = 1; i <= maskIndex; ++i) {
+            columns += std::string(i > 1 ? ", " : "") + "a" + std::to_string(i);
+            arrays += std::string(i > 1 ? ", " : "") + "$" + std::to_string(i) +
+                      (i >= posIndex ? "::int8[]" : "::bytea[]");
+          }
+          return update("v.a", " FROM unnest(" + arrays + ") AS v(" + columns + ")");
+        });
+      m_db.DeferWrite(sql, types, args, m_raw, keepsKeys, posIndex - 1, &InsertAtSql(), several);
       Written(pos, record, size, &keys);
       return dbOk;
     }
@@ -1539,7 +1548,7 @@ int EPgTable::DeleteEqual(int key, const std::string& value, bool values, int64_
   args.Bytes(value.data(), value.size());
   int status = dbOk;
   // The writes waiting go before it, in the same round trip.
-  PGresult* result = m_db.RunOnRecords(sql, {kBytea}, args, status);
+  PGresult* result = m_db.RunOnRecords(sql, {kPgBytea}, args, status);
   if (result) {
     if (PQntuples(result) == 1)
       pos = EPgDatabase::Int(result, 0, 0);
@@ -1627,7 +1636,7 @@ bool EPgTable::AddKey(const EDbKeyDef& def, bool (*keyOf)(void*, const void*, in
       args.Key(present ? &key : nullptr);
       args.Int(EPgDatabase::Int(rows, i, 0));
       PGresult* set =
-          m_db.Run("UPDATE " + m_name + " SET " + column + " = $1 WHERE pos = $2", {kBytea, kPgInt8}, args, status);
+          m_db.Run("UPDATE " + m_name + " SET " + column + " = $1 WHERE pos = $2", {kPgBytea, kPgInt8}, args, status);
       ok = set != nullptr;
       PQclear(set);
     }
@@ -1696,7 +1705,7 @@ int EPgTable::WriteValue(int64_t pos, uint32_t variable, const void* data, size_
   args.Int(variable);
   args.Bytes(data, size);
   int status;
-  PQclear(m_db.Run(sql, {kPgInt8, kPgInt8, kBytea}, args, status));
+  PQclear(m_db.Run(sql, {kPgInt8, kPgInt8, kPgBytea}, args, status));
   return m_db.Finish(own, status);
 }
 
@@ -1788,7 +1797,7 @@ int EPgTable::InsertRow(const EDbRow& row) {
       args.Null();
   }
   std::vector<unsigned> types = {kPgInt8};
-  types.resize(m_keys.size() + 2, kBytea);
+  types.resize(m_keys.size() + 2, kPgBytea);
   int status;
   PGresult* result = m_db.Run(sql, types, args, status);
   if (result) {

@@ -612,7 +612,7 @@ int ESqliteTable::Update(int64_t pos, const void* record, int size, const std::v
     for (size_t i = 0; i < m_keys.size(); ++i)
       sql += ", " + Column(m_keys[i].number) + " = ?" + std::to_string(i + 2);
     return sql + " WHERE pos = ?" + std::to_string(posIndex) + " AND " +
-           EDbFixedKeysSql(m_keys, 2, maskIndex, '?');
+           EDbFixedKeysSql(m_keys, 2, maskIndex, "?");
   });
   if (!stmt) return dbIoError;
   {

@@ -1322,6 +1322,128 @@ TEST(EngineServer, ARecordRewrittenWhileItsInsertionWaitsIsInsertedAsRewrittenOn
   EXPECT_EQ(GetText(seen.GetBuffer(), family::label, 31), "third");
 }
 
+// The writes waiting go together table by table, each table's in its
+// order, those of one statement as one: interleaved insertions of two
+// tables, rewrites keeping their keys (a nullable key null or not), an
+// insertion deleted again, and a nested transaction rolled back between
+// them end as written one by one. A batch that the server refuses at the
+// commit (positions taken behind the engine's back) leaves nothing of the
+// transaction, and the connection goes on.
+TEST(EngineServer, WritesWaitingGoAsOneStatementATableAndEndAsWrittenOneByOne) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  const std::string schema = NewSchema();
+  const auto server = OpenServerDossier(schema);
+  ASSERT_NE(server->database, nullptr) << server->Schema()->GetError().GetString();
+  EPgDatabase& database = *server->database;
+  EDataTable families(family::id, server->Schema());
+  EDataTable lines(line::id, server->Schema());
+  EDataTable samples(sample::id, server->Schema());
+  ASSERT_GE(InsertFamily(families, "Z"), 0);
+  constexpr int kSamples = 6;
+  auto sampleCode = [](int i) { return "S" + std::to_string(i); };
+  for (int i = 0; i < kSamples; ++i) {
+    samples.InitBuffer();
+    PutText(samples.GetBuffer(), sample::code, 11, sampleCode(i).c_str());
+    Put<int32_t>(samples.GetBuffer(), sample::i32, i);
+    // Every other one without a reference: its key left out (null).
+    if (i % 2) PutText(samples.GetBuffer(), sample::ref, 6, ("R" + std::to_string(i)).c_str());
+    ASSERT_GE(samples.Insert(), 0) << samples.IsError();
+  }
+  auto addLine = [&](int number) {
+    lines.InitBuffer();
+    PutText(lines.GetBuffer(), line::family, 6, "Z");
+    Put<uint16_t>(lines.GetBuffer(), line::number, static_cast<uint16_t>(number));
+    Put<double>(lines.GetBuffer(), line::price, number);
+    return lines.Insert() >= 0;
+  };
+  // A byte of the record that no key holds.
+  constexpr int kFree = 117;
+  auto mark = [&](int i, uint8_t value) {
+    const std::string code = sampleCode(i);
+    char key[11] = {};
+    std::memcpy(key, code.data(), code.size());
+    const long pos = samples.GetEqual(0, key, sizeof key);
+    if (pos < 0) return false;
+    static_cast<uint8_t*>(samples.GetBuffer())[kFree] = value;
+    return samples.Update(pos) == pos;
+  };
+
+  ASSERT_TRUE(families.StartTransaction());
+  // The first writes of each table go at once and learn what lies ahead.
+  ASSERT_EQ(InsertEach(families, {"A", "B"}).size(), 2u);
+  ASSERT_TRUE(addLine(1) && addLine(2));
+  for (int i = 0; i < kSamples; ++i) ASSERT_TRUE(mark(i, 1));
+  const uint64_t sent = database.StatementsRun();
+  int number = 3;
+  for (const char* code : {"C", "D", "E", "F", "G"}) {
+    ASSERT_GE(InsertFamily(families, code), 0);
+    ASSERT_TRUE(addLine(number++));
+    ASSERT_TRUE(mark(number % kSamples, static_cast<uint8_t>(number)));
+  }
+  // An insertion waiting deleted again.
+  const long x = InsertFamily(families, "X");
+  ASSERT_GE(x, 0);
+  ASSERT_TRUE(addLine(number++));
+  ASSERT_TRUE(families.DeleteOne(x));
+  EXPECT_EQ(database.StatementsRun(), sent) << "every write waits";
+  ASSERT_TRUE(families.StartTransaction());
+  ASSERT_GE(InsertFamily(families, "H"), 0);
+  ASSERT_TRUE(addLine(number++));
+  ASSERT_TRUE(mark(0, 99));
+  ASSERT_TRUE(families.AbortTransaction());
+  // The rollback sends what waited: the 18 writes of the three tables one
+  // statement a table, the deletion, the savepoint, the nested
+  // transaction's writes, the rollback and the release, and the
+  // preparations of the statements run for the first time.
+  EXPECT_LE(database.StatementsRun() - sent, 13u);
+  ASSERT_GE(InsertFamily(families, "Y"), 0);
+  ASSERT_TRUE(addLine(number++));
+  ASSERT_TRUE(mark(0, 7));
+  ASSERT_TRUE(families.CloseTransaction());
+
+  const auto other = OpenServerDossier(schema);
+  ASSERT_NE(other->database, nullptr);
+  EXPECT_EQ(Families(other->Schema()), (std::vector<std::string>{"A", "B", "C", "D", "E", "F", "G", "Y", "Z"}));
+  EDataTable theirLines(line::id, other->Schema());
+  std::vector<int> numbers;
+  for (long pos = theirLines.GetFirst(0); pos >= 0; pos = theirLines.GetNext()) {
+    numbers.push_back(Get<uint16_t>(theirLines.GetBuffer(), line::number));
+    EXPECT_EQ(Get<double>(theirLines.GetBuffer(), line::price), numbers.back());
+  }
+  EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 10}));
+  EDataTable theirSamples(sample::id, other->Schema());
+  std::vector<int> marks;
+  for (long pos = theirSamples.GetFirst(0); pos >= 0; pos = theirSamples.GetNext())
+    marks.push_back(static_cast<const uint8_t*>(theirSamples.GetBuffer())[kFree]);
+  // S4 marked 4, S5 5, S0 6 then 7 (its nested 99 undone), S1 7, S2 8;
+  // S3 kept its first mark.
+  EXPECT_EQ(marks, (std::vector<int>{7, 7, 8, 1, 4, 5}));
+  const std::string samplesTable = "\"" + schema + "\".\"Sample\"";
+  EXPECT_EQ(ServerSql("SELECT count(*) FROM " + samplesTable + " WHERE k19 IS NULL"), std::vector<std::string>{"3"});
+
+  // Positions that the connection gives next taken behind its back: the
+  // insertions waiting are refused at the commit, with the one before them.
+  const std::string familiesTable = "\"" + schema + "\".\"Family\"";
+  ASSERT_TRUE(families.StartTransaction());
+  const std::vector<long> at = InsertEach(families, {"I", "J"});
+  ASSERT_EQ(at.size(), 2u);
+  ServerSql("INSERT INTO " + familiesTable + "(pos, rec, k0) SELECT g, decode(repeat('00', 40), 'hex'), " +
+            "'\\xff'::bytea || int8send(g) FROM generate_series(" + std::to_string(at[1] + 1) + ", " +
+            std::to_string(at[1] + 64) + ") g");
+  for (const char* code : {"K", "L", "M"}) ASSERT_GE(InsertFamily(families, code), 0);
+  EXPECT_FALSE(families.CloseTransaction());
+  families.AbortTransaction();
+  EXPECT_EQ(database.Depth(), 0);
+  EXPECT_EQ(ServerSql("SELECT count(*) FROM " + familiesTable + " WHERE k0 < '\\xff'"),
+            std::vector<std::string>{"9"});
+  // The next write goes on the same connection.
+  ServerSql("DELETE FROM " + familiesTable + " WHERE k0 >= '\\xff'");
+  ASSERT_TRUE(families.StartTransaction());
+  EXPECT_GE(InsertFamily(families, "N"), 0) << families.IsError();
+  EXPECT_TRUE(families.CloseTransaction());
+  EXPECT_EQ(Families(other->Schema()).size(), 10u);
+}
+
 // Inside a transaction, a record whose unique key another record holds is
 // refused and the transaction goes on, whether the table has only the
 // engine's indexes (the insertion looks its keys up itself) or a unique
