@@ -12,8 +12,11 @@
 // tools/bench-pg.sh starts a throw-away one; whether it syncs its commits
 // (fsync, synchronous_commit) is printed. A save takes its number first
 // and holds the counter to its commit, so that no number is lost: two
-// saves never overlap, and the ratio cannot pass one station's time per
-// invoice over its time in the save, printed as the bound of the ratio.
+// saves never overlap, and the ratio stays within one station's time per
+// invoice over its time in the save, printed as the bound of the ratio
+// (passed only by the part of the save before the dossier's lock is
+// granted, which overlaps another's: its round trip, well under a
+// millisecond).
 //
 // With BENCH_STEPS=1, the time of each step of a save is printed too, by
 // station count (the sum over the rounds, per invoice).
