@@ -740,6 +740,9 @@ void EPgDatabase::BatchRows() {
           batch.data += array;
           batch.lengths.push_back(static_cast<int>(array.size()));
         }
+        // The rows taken in given back now: a transaction of many holds
+        // its values twice for one batch at most.
+        for (size_t j = i + 1; j < end; ++j) std::string().swap(m_deferred[j].data);
       } else {
         end = i + 1;
       }
