@@ -345,6 +345,11 @@ TEST(RegisterWalk, EveryWindowOfTheRegisterFitsAndCanBeTouched) {
     walker.SetTouch(kToucher, FenetreTactile);
     walker.GetInspector().SetDrawnText(LegendeDessinee);
     walker.SetInsertFromLists(false);
+    // The register names itself in every title, its message boxes' too.
+    std::set<QString> titresEtrangers;
+    walker.SetOnVisit([&titresEtrangers](QWidget* window, const QString& key) {
+      if (window->windowTitle().contains(u"Korvane"_qs, Qt::CaseInsensitive)) titresEtrangers.insert(key);
+    });
     walker.SetExplore([&walker](QWidget* window) {
       if (auto* reglements = dynamic_cast<CReglementsDlg*>(window)) return ToucheReglements(*reglements);
       // The variants' grid: the first size touched, the colours shown.
@@ -458,6 +463,7 @@ TEST(RegisterWalk, EveryWindowOfTheRegisterFitsAndCanBeTouched) {
     windows = walker.Windows();
     failing = walker.Failing();
     EXPECT_EQ(walker.Stuck(), 0) << "windows that would not close";
+    for (const QString& titre : titresEtrangers) ADD_FAILURE() << "the back office's name in a title: " << titre.toStdString();
   });
 
   EXPECT_GT(windows, 30);
