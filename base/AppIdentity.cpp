@@ -81,6 +81,10 @@ SkinFile& Skin() {
 void SetAppShortName(const Chaine& value) { Set("App.ShortName", value); }
 void SetAppWebShortName(const Chaine& value) { Set("App.WebShortName", value); }
 void SetAppName(const Chaine& value) { Set("App.Name", value); }
+void SetAppDisplayName(const Chaine& value) {
+  if (value.IsEmpty()) Remove("App.DisplayName");
+  else Set("App.DisplayName", value);
+}
 void SetAppCountryCode(const Chaine& value) { Set("App.CountryCode", value); }
 void SetAppSocietyID(const Chaine& value) { Set("App.SocietyID", value); }
 void SetSiteName(const Chaine& value) { Set("Site.Name", value); }
@@ -127,6 +131,8 @@ Chaine GetAppName() {
   title.LoadString(57344);
   return title;
 }
+
+Chaine GetAppDisplayName() { return Has("App.DisplayName") ? Value("App.DisplayName") : GetAppName(); }
 
 Chaine GetAppCountryCode() {
   return Cached(g_countryCode, [] {

@@ -17,6 +17,9 @@
 void SetAppShortName(const Chaine& value);
 void SetAppWebShortName(const Chaine& value);
 void SetAppName(const Chaine& value);
+// The title the program shows in its windows, apart from the name that
+// roots its stored files and settings (GetAppName).
+void SetAppDisplayName(const Chaine& value);
 void SetAppCountryCode(const Chaine& value);
 void SetAppSocietyID(const Chaine& value);
 // "-" (any case) removes the value.
@@ -35,8 +38,13 @@ bool HasAppPackageGuid();
 Chaine GetAppShortName();
 // Without a web short name: the short name when `orShortName`, else empty.
 Chaine GetAppWebShortName(bool orShortName);
-// The title; string 57344 of the program when none was set.
+// The title; string 57344 of the program when none was set. It names the
+// folders and settings the program keeps its data in: it never changes
+// with the program that runs.
 Chaine GetAppName();
+// The title shown in windows and message boxes: the one set, else
+// GetAppName.
+Chaine GetAppDisplayName();
 // ISOCountry of section [Countries] of the program's ini file, else the
 // country set, else "FR".
 Chaine GetAppCountryCode();

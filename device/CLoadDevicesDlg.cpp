@@ -24,7 +24,7 @@ void CLoadDevicesDlg::Create() {
   auto* window = new QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   window->setObjectName(QStringLiteral("dlg8931"));
   window->setModal(false);
-  window->setWindowTitle(ToQString(GetAppName()));
+  window->setWindowTitle(ToQString(GetAppDisplayName()));
   auto* layout = new QHBoxLayout(window);
   layout->setContentsMargins(9, 9, 9, 9);
   layout->setSpacing(18);

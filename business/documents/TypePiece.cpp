@@ -22,6 +22,7 @@ constexpr Noms kNoms[] = {
     {kOrdreFabrication, 5251, 4811}, {kTransfertDepots, 7008, 7001},
 };
 constexpr unsigned kAvoir = 5243;
+constexpr unsigned kDroitNecessaire = 64776;  // "Droit nécessaire : n° %d (suppression : %s)"
 
 const Noms* Trouver(uint8_t type) {
   for (const Noms& noms : kNoms)
@@ -60,5 +61,11 @@ Chaine GetNomPluriel(uint8_t type) {
 }
 
 Chaine GetNomAvoir() { return Texte(kAvoir); }
+
+Chaine TexteDroitSuppression(uint8_t type) {
+  Chaine texte;
+  texte.Format(Texte(kDroitNecessaire).GetString(), DroitSuppression(type), GetNomPluriel(type).GetString());
+  return texte;
+}
 
 }  // namespace TypePiece

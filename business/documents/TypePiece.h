@@ -54,4 +54,30 @@ Chaine GetNomPluriel(uint8_t type);
 // The name of a credit note: "Avoir".
 Chaine GetNomAvoir();
 
+// The login's rights over a type's documents: to create and change them,
+// to delete them; 0 for a type that needs none (stock documents and
+// register tickets among them).
+constexpr int DroitModification(uint8_t type) {
+  switch (type) {
+    case kCommandeFournisseur: return 131;
+    case kBonReception: return 135;
+    case kFactureFournisseur: return 141;
+    case kDevis: return 106;
+    case kCommandeClient: return 112;
+    case kBonLivraison: return 118;
+    case kFacture: return 123;
+    default: return 0;
+  }
+}
+constexpr int DroitSuppression(uint8_t type) {
+  const int modification = DroitModification(type);
+  return modification ? modification + 1 : 0;
+}
+// The register deletes a stored ticket or a settlement payment under the
+// deletion right of the invoices, the documents its tickets stand for.
+constexpr uint8_t kTypeSuppressionCaisse = kFacture;
+// What a refusal for the missing deletion right of `type` adds to say
+// which right it takes: its number and what it allows.
+Chaine TexteDroitSuppression(uint8_t type);
+
 }  // namespace TypePiece

@@ -257,6 +257,17 @@ bool CAvoirs::RendreReglement(uint32_t numero, const char* prefixe, int32_t nume
   });
 }
 
+std::vector<long> CAvoirs::EmisPar(const char* prefixe, int32_t numeroPiece) {
+  uint8_t cle[dict::Avoirs::EmisPrefixe.width + sizeof numeroPiece] = {};
+  std::memcpy(cle, prefixe, strnlen(prefixe, dict::Avoirs::EmisPrefixe.width - 1));
+  std::memcpy(cle + dict::Avoirs::EmisPrefixe.width, &numeroPiece, sizeof numeroPiece);
+  std::vector<long> positions;
+  SetKeyRange(kCleEmission, cle, sizeof cle, cle, sizeof cle);
+  for (long p = GetFirst(kCleEmission); p >= 0; p = GetNext()) positions.push_back(p);
+  SetKeyRange(kCleEmission, nullptr, 0, nullptr, 0);
+  return positions;
+}
+
 bool CAvoirs::IsNumeroDepasse(uint32_t numero) {
   SetKeyRange(static_cast<const sKeyRange*>(nullptr));
   const bool depasse = GetLast(0) >= 0 && numero < RecordGet<uint32_t>(Record(), kNumAvoir);

@@ -6,6 +6,7 @@
 // Both tables keep their state as the payments, lines and documents move
 // them. User-interface thread.
 #include <cstdint>
+#include <vector>
 
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
@@ -188,6 +189,9 @@ class CAvoirs : public GDataTable {
   // Gives back the credit note `numero` that the ticket (prefix, number)
   // holds as a payment: as `CBonAchats::RendreReglement`, back to issued.
   bool RendreReglement(uint32_t numero, const char* prefixe, int32_t numeroPiece);
+  // The positions of the credit notes that the payments of the document
+  // (prefix of 4 bytes, number) issued, in key order.
+  std::vector<long> EmisPar(const char* prefixe, int32_t numeroPiece);
   Chaine GetLibelleAvoir() const;
   bool IsInFilter() override;
   void CalcExtensions() override;

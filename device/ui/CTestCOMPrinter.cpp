@@ -60,7 +60,7 @@ int CTestCOMPrinter::SelectedStation() const {
 }
 
 void CTestCOMPrinter::OnTest() {
-  const Chaine title = GetAppName() + "\r\n";
+  const Chaine title = GetAppDisplayName() + "\r\n";
   PTableau<unsigned char> bytes;
   for (int i = 0; i < title.GetLength(); ++i) bytes.Add(static_cast<unsigned char>(title[i]));
   m_printer->PrintBytes(bytes, SelectedStation());

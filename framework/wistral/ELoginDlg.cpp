@@ -27,7 +27,7 @@ QString Text(unsigned id) {
 }  // namespace
 
 ELoginDlg::ELoginDlg(IUserList& users, QWidget* parent) : QDialog(parent), m_users(users) {
-  setWindowTitle(ToQString(GetAppName()) + QStringLiteral(" - ") + Text(kTitle));
+  setWindowTitle(ToQString(GetAppDisplayName()) + QStringLiteral(" - ") + Text(kTitle));
   m_userEdit = new QLineEdit(this);
   m_userEdit->setObjectName("user");
   m_passwordEdit = new QLineEdit(this);

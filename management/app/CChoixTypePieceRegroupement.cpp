@@ -8,20 +8,21 @@
 #include <QVBoxLayout>
 #include <initializer_list>
 
+#include "base/AppIdentity.h"
 #include "base/Chaine.h"
 #include "business/documents/TypePiece.h"
 #include "framework/qt/QtText.h"
 
 namespace {
 
-constexpr unsigned kAppTitle = 57344, kRegroupement = 63716, kChoisissez = 63717;
+constexpr unsigned kRegroupement = 63716, kChoisissez = 63717;
 
 }  // namespace
 
 CChoixTypePieceRegroupement::CChoixTypePieceRegroupement(QWidget* parent, bool vente)
     : QDialog(parent), m_default(vente ? TypePiece::kDevis : TypePiece::kCommandeFournisseur) {
   setObjectName(QStringLiteral("choixRegroupement"));
-  setWindowTitle(QTexte(kAppTitle));
+  setWindowTitle(ToQString(GetAppDisplayName()));
   auto* layout = new QVBoxLayout(this);
   auto* entete = new QHBoxLayout;
   auto* icone = new QLabel(this);

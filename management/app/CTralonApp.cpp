@@ -95,6 +95,8 @@ CTralonApp::~CTralonApp() {
   StopIdle();
   CompositeDoc::SetPreviewOpener(nullptr);
   CPiece::SetDialoguesRupture({});
+  // The next program of the process shows its own title.
+  if (!m_title.IsEmpty()) SetAppDisplayName(Chaine());
   if (m_fichiersTemplate) {
     CBrowseViewTralon::SetApplicationCommand(nullptr);
     CBrowseViewTralon::SetPendingCustomer(nullptr);

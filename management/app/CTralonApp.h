@@ -110,8 +110,11 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   // this object lives and dropped by the system when the process ends.
   virtual bool CheckSingleInstance();
 
-  // The application title (string 57344), for captions.
+  // The program's title, for captions: the one the program set, else
+  // string 57344. The settings' root is string 57344 whatever the title,
+  // so that the programs of one workstation keep sharing their settings.
   Chaine GetAppTitle() const;
+  void SetAppTitle(const Chaine& title);
   // Around a long modal step: the window that owns it (the active window,
   // else the main window) is disabled and kept so, then enabled again,
   // activated and given the focus. Nothing without such a window.
@@ -795,6 +798,7 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   std::unique_ptr<TralonLoader> m_loader;
 
   bool m_frontOffice = false;
+  Chaine m_title;
   int m_nExitCode = 0;
   uint32_t m_tableChampsPerso = 0;
   int m_instanceLock = -1;

@@ -37,7 +37,6 @@ enum {
   kUnknownCode = 65165,    // "Code inconnu !!!"
   kUnsupportedKind = 65166,
   kNoPiece = 65167,        // "Aucune pièce trouvée..."
-  kAppTitleTralonAppMenuCommands = 57344,
 };
 
 // The register program's file beside this program.
@@ -306,9 +305,9 @@ bool CTralonApp::RunMenuCommand(int id) {
       ZelkPrn::ShowSetup(GetMainWnd());
       break;
     case Kind::about: {
-      QString text = ToQString(Texte(kAppTitleTralonAppMenuCommands));
+      QString text = ToQString(GetAppTitle());
       if (!QCoreApplication::applicationVersion().isEmpty()) text += u' ' + QCoreApplication::applicationVersion();
-      QMessageBox::about(GetMainWnd(), ToQString(Texte(kAppTitleTralonAppMenuCommands)), text);
+      QMessageBox::about(GetMainWnd(), ToQString(GetAppTitle()), text);
       break;
     }
     case Kind::launchRegister:

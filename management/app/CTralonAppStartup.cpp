@@ -162,9 +162,15 @@ bool CTralonApp::CheckSingleInstance() {
   return false;
 }
 
-Chaine CTralonApp::GetAppTitle() const { return Texte(kTitle); }
+Chaine CTralonApp::GetAppTitle() const { return m_title.IsEmpty() ? Texte(kTitle) : m_title; }
 
-void CTralonApp::InitRegistry() { ERegKey::SetDefaultRoot(GetAppTitle(), Chaine()); }
+void CTralonApp::SetAppTitle(const Chaine& title) {
+  m_title = title;
+  // The libraries' windows show it too.
+  SetAppDisplayName(title);
+}
+
+void CTralonApp::InitRegistry() { ERegKey::SetDefaultRoot(Texte(kTitle), Chaine()); }
 
 void CTralonApp::InitPrinters() {
   struct Printer {

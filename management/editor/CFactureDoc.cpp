@@ -47,18 +47,7 @@ uint8_t* R(CPiece& p) { return static_cast<uint8_t*>(p.GetBuffer()); }
 
 }  // namespace
 
-int CFactureDoc::GetDroitModif(uint8_t type) {
-  switch (type) {
-    case TypePiece::kCommandeFournisseur: return 131;
-    case TypePiece::kBonReception: return 135;
-    case TypePiece::kFactureFournisseur: return 141;
-    case TypePiece::kDevis: return 106;
-    case TypePiece::kCommandeClient: return 112;
-    case TypePiece::kBonLivraison: return 118;
-    case TypePiece::kFacture: return 123;
-    default: return 0;
-  }
-}
+int CFactureDoc::GetDroitModif(uint8_t type) { return TypePiece::DroitModification(type); }
 
 CFactureDoc::CFactureDoc(CPieceMultiDocTemplate* owner) : m_owner(owner), m_copie(std::make_unique<CPieceTemp>()) {}
 

@@ -505,13 +505,7 @@ bool COuvrirPiecesView::Droit(int right) {
 }
 
 int COuvrirPiecesView::DroitCreation(uint8_t type) {
-  switch (type) {
-    case TypePiece::kDevis: return 106;
-    case TypePiece::kCommandeClient: return 112;
-    case TypePiece::kBonLivraison: return 118;
-    case TypePiece::kFacture: return 123;
-    default: return 0;
-  }
+  return TypePiece::IsAchat(type) ? 0 : TypePiece::DroitModification(type);
 }
 
 uint8_t COuvrirPiecesView::GetTypeCourant() const { return CPieceEditorApp::Get().GetTypeVente(); }
@@ -519,8 +513,7 @@ uint8_t COuvrirPiecesView::GetTypeCourant() const { return CPieceEditorApp::Get(
 void COuvrirPiecesView::SetTypeCourant(uint8_t type) { CPieceEditorApp::Get().SetTypeVente(type); }
 
 int COuvrirPiecesView::DroitSuppression(uint8_t type) {
-  const int creation = DroitCreation(type);
-  return creation ? creation + 1 : 0;
+  return TypePiece::IsAchat(type) ? 0 : TypePiece::DroitSuppression(type);
 }
 
 void COuvrirPiecesView::OnNouvelle() {

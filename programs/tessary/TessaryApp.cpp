@@ -227,6 +227,9 @@ void LancerTestsAutomatiques(QWidget* parent, const CRegisterSettings* settings,
 
 void PrepareTessaryApp(CTralonApp& app, const std::vector<Chaine>& arguments) {
   app.SetFrontOffice(true);
+  // The register's windows say which program runs; its settings stay
+  // where the back office's are.
+  app.SetAppTitle(Chaine("Tessary"));
   app.SetCommandLine(arguments);
   // The chooser of customers creates and changes them with the register's
   // customer dialog.

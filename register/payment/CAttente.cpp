@@ -63,6 +63,10 @@ void CAttenteBoucle::Attendre(int milliseconds) {
   AttendreQue([&] { return elapsed.elapsed() >= milliseconds; }, milliseconds);
 }
 
+bool CAttenteBoucle::AttendreFin(const std::function<bool()>& fini, int milliseconds) {
+  return AttendreQue(fini, milliseconds);
+}
+
 bool CProgrammesSysteme::EstLance(const QString& name) {
   const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
   for (const QString& pid : pids) {

@@ -17,11 +17,18 @@ class IAttente {
  public:
   virtual ~IAttente() = default;
   virtual void Attendre(int milliseconds) = 0;
+  // Waits until `fini` answers true, `milliseconds` at most: whether it
+  // did. By default the whole time, then the answer.
+  virtual bool AttendreFin(const std::function<bool()>& fini, int milliseconds) {
+    Attendre(milliseconds);
+    return fini();
+  }
 };
 
 class CAttenteBoucle : public IAttente {
  public:
   void Attendre(int milliseconds) override;
+  bool AttendreFin(const std::function<bool()>& fini, int milliseconds) override;
 };
 
 // Runs a local event loop until `done` answers true (checked every few

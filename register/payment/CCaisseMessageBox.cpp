@@ -207,7 +207,7 @@ int MessageBoxCaisse(QWidget* parent, const Chaine& text, const Chaine& caption,
 }
 
 QString TitreMessageCaisse() {
-  const Chaine titre = GetAppName();
+  const Chaine titre = GetAppDisplayName();
   return titre.IsEmpty() ? QApplication::applicationDisplayName() : ToQString(titre);
 }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
@@ -41,8 +42,7 @@ void COpenScaleLink::Fermer() {
 
 int COpenScaleLink::Demarrer() {
   if (!m_balanceSociete || !m_settings.GetFlag(kScaleSection, "Actif")) return kNonUtilise;
-  const int seconds = m_settings.GetNumber(kScaleSection, "SleepLaunchBalExe");
-  m_delai = seconds > 0 && seconds <= 3600 ? seconds * 1000 : 15000;
+  m_delai = DelaiReglages();
   m_tiroir = m_settings.GetFlag(kScaleSection, "CashDrawer");
   m_dossier = ToQString(m_settings.GetText(kScaleSection, "Chemin")).trimmed();
   if (m_dossier.isEmpty()) return kSansDossier;
@@ -54,13 +54,23 @@ int COpenScaleLink::Demarrer() {
   return kPret;
 }
 
+int COpenScaleLink::DelaiReglages() const {
+  const int seconds = m_settings.GetNumber(kScaleSection, "SleepLaunchBalExe");
+  return seconds > 0 && seconds <= 3600 ? seconds * 1000 : 15000;
+}
+
+bool COpenScaleLink::ProgrammeLance() const {
+  if (m_programmes->EstLance(QString::fromLatin1(kProgram))) return true;
+  const QString program = programmes_poste::Executable(programmes_poste::Lien::kBalance);
+  return !program.isEmpty() && m_programmes->EstLance(QFileInfo(program).fileName());
+}
+
 int COpenScaleLink::Connecter() {
   Fermer();
   // What runs is the workstation's program, never a file of the dossier's
   // folder; without one set, nothing is started.
-  const QString program = programmes_poste::Executable(programmes_poste::Lien::kBalance);
-  if (!m_programmes->EstLance(QString::fromLatin1(kProgram)) &&
-      (program.isEmpty() || !m_programmes->EstLance(QFileInfo(program).fileName()))) {
+  if (!ProgrammeLance()) {
+    const QString program = programmes_poste::Executable(programmes_poste::Lien::kBalance);
     if (program.isEmpty() || !m_programmes->Lancer(program, m_dossier)) return kNonLance;
     m_attente->Attendre(m_delai);
   }
@@ -149,10 +159,19 @@ bool COpenScaleLink::OuvrirTiroir() {
 void COpenScaleLink::Arreter(bool quitter) {
   if (quitter) Envoyer("EPLCMD099");
   Fermer();
-  if (quitter) {
-    const bool cursor = qobject_cast<QApplication*>(qApp) != nullptr;
-    if (cursor) QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_attente->Attendre(m_delai);
-    if (cursor) QApplication::restoreOverrideCursor();
-  }
+  // A program that is not running is not waited for; one that quits ends
+  // the wait.
+  if (!quitter || !ProgrammeLance()) return;
+  const bool cursor = qobject_cast<QApplication*>(qApp) != nullptr;
+  if (cursor) QApplication::setOverrideCursor(Qt::WaitCursor);
+  // The processes are looked through ten times a second at most.
+  QElapsedTimer vu;
+  m_attente->AttendreFin(
+      [this, &vu] {
+        if (vu.isValid() && vu.elapsed() < 100) return false;
+        vu.start();
+        return !ProgrammeLance();
+      },
+      DelaiReglages());
+  if (cursor) QApplication::restoreOverrideCursor();
 }

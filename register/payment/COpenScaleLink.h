@@ -54,6 +54,9 @@ class COpenScaleLink {
   void NouveauTicket();
   bool Tare();
   bool OuvrirTiroir();
+  // Closes the link; with `quitter` the scale program is told to quit
+  // first and, while it still runs, waited for under the wait cursor, the
+  // settings' launch delay at most.
   void Arreter(bool quitter);
   bool EstConnecte() const;
 
@@ -64,6 +67,11 @@ class COpenScaleLink {
  private:
   int Connecter();
   void Fermer();
+  // The launch delay of the settings ("SleepLaunchBalExe", 15 s when not
+  // set or out of bounds), in milliseconds.
+  int DelaiReglages() const;
+  // The scale program runs: "bal.exe" or the workstation's own.
+  bool ProgrammeLance() const;
 
   const CRegisterSettings& m_settings;
   bool m_balanceSociete;

@@ -9,14 +9,17 @@
 #include "business/documents/CModeRegl.h"
 #include "business/documents/CPaiement.h"
 #include "business/documents/CPiece.h"
+#include "business/documents/TypePiece.h"
 #include "business/parties/CClient.h"
 #include "data/CLockDossier.h"
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
+#include "data/SystemHelpers.h"
 #include "dict/Paiement.h"
 #include "dict/Piece.h"
 #include "dict/Societe.h"
 #include "framework/orvasse/EDate.h"
+#include "framework/wistral/EWistral.h"
 #include "register/payment/CTicketNonRegle.h"
 #include "register/till/STotauxCaisse.h"
 
@@ -56,6 +59,22 @@ STicketOuvert LireTicketOuvert(const CPiece& t, long position) {
   ticket.version = RecordGet<int32_t>(e, CPiece::kVersion);
   ticket.date = RecordGet<sDate>(e, CPiece::kDatePiece);
   return ticket;
+}
+
+// A payment's number and amount, as its question and its event name it.
+Chaine DescriptionPaiement(int32_t numero, const sDate& date, double montant) {
+  Chaine texte;
+  texte.Format(Texte(CSaisieReglementsModele::kDescription).GetString(), static_cast<long>(numero),
+               EDate(date).DateToString(EDate::formatFull).GetString(),
+               FormatAmount(montant, CSaisieReglementsModele::Decimales(), false).GetString());
+  return texte;
+}
+
+// A Z closed the payment with its period.
+bool PaiementCloture(const uint8_t* p) {
+  constexpr int kTaille = dict::Paiement::Horodatage.width;
+  static constexpr uint8_t kOuvert[kTaille] = {};
+  return std::memcmp(p + dict::Paiement::Horodatage.offset, kOuvert, kTaille) != 0;
 }
 
 // Amount due 0 clears the on-account flag; anything else sets it.
@@ -436,7 +455,18 @@ CSaisieReglementsModele::Avance CSaisieReglementsModele::VerifierAvance() {
 
 int CSaisieReglementsModele::Supprimer(const std::vector<int>& lignes) {
   if (lignes.empty()) return 0;
-  if (Message(kMsgConfirmer, Texte(kMsgConfirmer), EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
+  // A payment taken at the till goes only for one who may delete invoices.
+  if (!EWistral::HasRight(TypePiece::DroitSuppression(TypePiece::kTypeSuppressionCaisse))) {
+    EAppServices::ShowTaskMessage(m_fenetre, Texte(kMsgSansDroit), EAppServices::kTaskButtonOk,
+                                  TypePiece::TexteDroitSuppression(TypePiece::kTypeSuppressionCaisse),
+                                  EAppServices::kTaskIconError, 0);
+    return 0;
+  }
+  Chaine question = Texte(kMsgConfirmer);
+  for (int ligne : lignes)
+    if (ligne >= 0 && ligne < static_cast<int>(m_paiements.size()))
+      question += "\n" + DescriptionPaiement(m_paiements[ligne].numero, m_paiements[ligne].date, m_paiements[ligne].montant);
+  if (Message(kMsgConfirmer, question, EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
               EAppServices::kTaskIconInformation) != EAppServices::kIdYes)
     return 0;
   CFOPaiement paiements;
@@ -459,7 +489,15 @@ int CSaisieReglementsModele::Supprimer(const std::vector<int>& lignes) {
       Message(kMsgRemisEnBanque, texte, EAppServices::kTaskButtonOk, EAppServices::kTaskIconError);
       continue;
     }
-    // A settlement of a closed ticket stays: the command ends here.
+    const int32_t numero = RecordGet<int32_t>(p.data(), CPaiement::kNumPaiement);
+    // A payment counted in a Z stays, as a settlement of a closed ticket
+    // does: the command ends here.
+    if (PaiementCloture(p.data())) {
+      Chaine texte;
+      texte.Format(Texte(kMsgPaiementCloture).GetString(), static_cast<long>(numero));
+      Message(kMsgPaiementCloture, texte, EAppServices::kTaskButtonOk, EAppServices::kTaskIconWarning);
+      break;
+    }
     Chaine cloture;
     for (long l = liens.GetFirstLienPaiement(p.data()); l >= 0 && cloture.IsEmpty(); l = liens.GetNext()) {
       const auto* lien = static_cast<const uint8_t*>(liens.GetBuffer());
@@ -475,10 +513,19 @@ int CSaisieReglementsModele::Supprimer(const std::vector<int>& lignes) {
       Message(kMsgCloture, texte, EAppServices::kTaskButtonOk, EAppServices::kTaskIconWarning);
       break;
     }
+    // Its event goes with it; the till's totals, read from the payments,
+    // follow.
+    const Chaine description = DescriptionPaiement(numero, RecordGet<sDate>(p.data(), CPaiement::kDatePaiement), montant);
+    Chaine evenement, details;
+    evenement.Format(Texte(kEvenement).GetString(), 1L);
+    evenement += Chaine("\n\n") + description;
+    details.Format(Texte(kDetailsEvenement).GetString(), NumeroCaisse().GetString(), m_codeClient.GetString(),
+                   description.GetString());
     bool ok;
     {
       CTransactionReglement transaction(paiements);
-      ok = transaction.IsOuverte() && paiements.DeleteOne(pos) && AnnulerLiensPaiement(liens, p.data(), montant);
+      ok = transaction.IsOuverte() && AddEventToLog("SUP", evenement, details, true) && paiements.DeleteOne(pos) &&
+           AnnulerLiensPaiement(liens, p.data(), montant);
       ok = ok && MajSoldeClient(montant, false);
       if (ok) ok = transaction.Valider();
     }

@@ -77,6 +77,11 @@ class CSaisieReglementsModele {
     kChequeCadeau = 7622,
     kAvoir = 7623,
     kMsgEchec = 7630,
+    kDescription = 7636,
+    kMsgPaiementCloture = 7637,
+    kEvenement = 7638,
+    kDetailsEvenement = 7639,
+    kMsgSansDroit = 5805,
   };
   static constexpr uint8_t kNatureEspeces = 4;
   // What "Règlements avancés" leads to.
@@ -131,8 +136,12 @@ class CSaisieReglementsModele {
   // message of an old ticket.
   Avance VerifierAvance();
 
-  // "Supprimer" over the selected rows of the payments list, after the
-  // confirmation; the lists are read again when anything was deleted.
+  // "Supprimer" over the selected rows of the payments list, for a user
+  // with the deletion right of invoices, after the confirmation that names
+  // each payment's number and amount. Each payment goes in one
+  // transaction with its links, the customer's balance and its event (the
+  // register, its number and amount beside the user and the time); one
+  // a Z closed stays. The lists are read again when anything was deleted.
   // The number of payments deleted.
   int Supprimer(const std::vector<int>& lignes);
 

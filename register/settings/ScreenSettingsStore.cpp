@@ -193,7 +193,10 @@ QFont DefaultKeyFont() {
   font.setFamilies({QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Nimbus Sans Narrow"),
                     QStringLiteral("DejaVu Sans Condensed")});
   font.setStyleHint(QFont::SansSerif);
-  font.setPointSize(8);
+  // The longest single word of the demonstration shop's keys
+  // ("Côtes-du-Rhône") is whole on one line of the cell at this size, and
+  // two lines fit its height.
+  font.setPixelSize(10);
   return font;
 }
 

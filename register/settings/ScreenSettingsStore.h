@@ -79,9 +79,10 @@ bool WriteFont(const ERegKey& key, const char* value, const LogFont& font);
 // system lacks), pixel size, weight, italic, underline and strike-out.
 QFont FontFromLogFont(const LogFont& font);
 // The font of the touch keys whose settings name none: the desktop's
-// counterpart of a default GUI font, 8 points of a narrow sans-serif
-// (Liberation Sans Narrow, else the nearest narrow or plain sans-serif),
-// in which the keys' captions fit their default 70 x 40 cell.
+// counterpart of a default GUI font, 10 pixels (7.5 points) of a narrow
+// sans-serif (Liberation Sans Narrow, else the nearest narrow or plain
+// sans-serif), in which the keys' captions fit their default 70 x 40
+// cell.
 QFont DefaultKeyFont();
 // The record of that font, as the settings keep a font.
 LogFont DefaultKeyLogFont();

@@ -11,9 +11,11 @@
 #include "business/documents/CPaiement.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
+#include "business/parties/CBonAchats.h"
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
 #include "data/SystemHelpers.h"
+#include "framework/wistral/EWistral.h"
 #include "dict/Piece.h"
 #include "register/settings/CRegisterSettings.h"
 #include "register/till/STotauxCaisse.h"
@@ -75,6 +77,51 @@ bool PaiementPointe(const uint8_t* r, CPaiement& paiement) {
     if (!propre) return true;
   }
   return false;
+}
+
+Chaine Montant(double montant) { return FormatAmount(montant, EAppServices::CurrentDecimals().amounts, false); }
+
+// The ticket's number and amount, as its question and its event name it.
+Chaine Description(const uint8_t* r) {
+  Chaine texte;
+  texte.Format(Texte(IDS_DESCRIPTION).GetString(), Prefixe(r).GetString(),
+               static_cast<long>(RecordGet<int32_t>(r, CPiece::kNumeroPiece)),
+               Montant(RecordGet<double>(r, CPiece::kNetAPayer)).GetString());
+  return texte;
+}
+
+// A credit note the ticket issued that a payment used, or is using: the
+// refusal that names it and where, in `refus`; false when none. `avoirs`
+// is left on the last one read.
+bool AvoirUtilise(const uint8_t* r, CAvoirs& avoirs, Chaine& refus) {
+  char prefixe[CPiece::kTaillePrefixe] = {};
+  std::memcpy(prefixe, r + CPiece::kPrefixePiece, CPiece::kTaillePrefixe - 1);
+  for (long p : avoirs.EmisPar(prefixe, RecordGet<int32_t>(r, CPiece::kNumeroPiece))) {
+    if (avoirs.RePos(p) < 0) continue;
+    const auto* a = static_cast<const uint8_t*>(avoirs.GetBuffer());
+    const int32_t etat = RecordGet<int32_t>(a, CAvoirs::kEtatAvoir);
+    if (etat != CAvoirs::kUtilise && etat != CAvoirs::kReglementEnCours) continue;
+    const auto* utilise = reinterpret_cast<const char*>(a + CAvoirs::kUtilPrefixe);
+    refus.Format(Texte(IDS_AVOIR_UTILISE).GetString(), static_cast<unsigned long>(RecordGet<uint32_t>(a, CAvoirs::kNumAvoir)),
+                 Chaine(utilise, static_cast<int>(strnlen(utilise, dict::Avoirs::UtilPrefixe.width))).GetString(),
+                 static_cast<long>(RecordGet<int32_t>(a, CAvoirs::kUtilNumero)));
+    return true;
+  }
+  return false;
+}
+
+// The credit notes the ticket issued go with it, once none was used
+// meanwhile: false (the caller's transaction to abort) when one was, or
+// one cannot go (held by another station).
+bool SupprimerAvoirs(const uint8_t* r, Chaine& refus) {
+  CAvoirs avoirs;
+  avoirs.SetReadLinks(false);
+  if (AvoirUtilise(r, avoirs, refus)) return false;
+  char prefixe[CPiece::kTaillePrefixe] = {};
+  std::memcpy(prefixe, r + CPiece::kPrefixePiece, CPiece::kTaillePrefixe - 1);
+  for (long p : avoirs.EmisPar(prefixe, RecordGet<int32_t>(r, CPiece::kNumeroPiece)))
+    if (!avoirs.DeleteOne(p)) return false;
+  return true;
 }
 
 // Sets the register's next ticket number back to `numero` when the
@@ -155,10 +202,14 @@ bool CListeTickets::PeutSupprimer(CPiece& pieces, const Chaine& caption, QWidget
   }
   if (CPaiement paiement; LT::PaiementPointe(r, paiement)) {
     const auto* p = static_cast<const uint8_t*>(paiement.GetBuffer());
-    double montant = RecordGet<double>(p, CPaiement::kMontant);
-    const Chaine somme = FormatAmount(montant, EAppServices::CurrentDecimals().amounts, false);
+    const Chaine somme = LT::Montant(RecordGet<double>(p, CPaiement::kMontant));
     const Chaine date = RecordGet<sDate>(p, CPaiement::kDatePaiement).ToText(0);
     texte.Format(Texte(LT::IDS_POINTE).GetString(), somme.GetString(), date.GetString());
+    LT::Refus(parent, caption, texte);
+    return false;
+  }
+  // A credit note it issued and a customer spent keeps it.
+  if (CAvoirs avoirs; LT::AvoirUtilise(r, avoirs, texte)) {
     LT::Refus(parent, caption, texte);
     return false;
   }
@@ -174,6 +225,15 @@ bool CListeTickets::PeutSupprimer(CPiece& pieces, const Chaine& caption, QWidget
 CListeTickets::SSuppression CListeTickets::Supprimer(const std::vector<long>& positions, bool enAttente,
                                                      CRegisterSettings* settings, QWidget* parent) {
   SSuppression resultat;
+  // A sale recorded at the till goes only for one who may delete invoices.
+  if (!enAttente && !positions.empty() &&
+      !EWistral::HasRight(TypePiece::DroitSuppression(TypePiece::kTypeSuppressionCaisse))) {
+    LT::Refus(parent, Texte(LT::IDS_DROIT), TypePiece::TexteDroitSuppression(TypePiece::kTypeSuppressionCaisse));
+    resultat.refus = true;
+    return resultat;
+  }
+  char caisse[4];
+  STotauxCaisse::CodeCaisse(Chaine(), caisse);
   Chaine plusBasPrefixe;
   int32_t plusBasNumero = 0;
   for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
@@ -189,24 +249,34 @@ CListeTickets::SSuppression CListeTickets::Supprimer(const std::vector<long>& po
       resultat.refus = true;
       break;
     }
-    if (LT::Message(parent, caption, Texte(LT::IDS_CONFIRMER),
+    const Chaine description = LT::Description(r);
+    if (LT::Message(parent, caption, Texte(LT::IDS_CONFIRMER) + "\n" + description,
                     EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo, EAppServices::kTaskIconInformation,
                     EAppServices::kIdNo) != EAppServices::kIdYes) {
       pieces->Unlock();
       continue;
     }
-    // The event and the deletion go together: a ticket whose event cannot
-    // be written stays.
-    Chaine evenement;
+    // The event, the credit notes the ticket issued and the ticket with its
+    // payments go together: a ticket whose event cannot be written, or one
+    // of whose credit notes was spent meanwhile, stays whole. The till's
+    // totals, read from the payments, follow.
+    Chaine evenement, details, refusAvoir;
     evenement.Format(Texte(LT::IDS_EVENEMENT).GetString(), 1L);
     evenement += Chaine("\n\n") + caption + " \n\n";
+    details.Format(Texte(LT::IDS_DETAILS).GetString(), caisse, description.GetString());
     pieces->SetCascade(true);
     bool ok = pieces->StartTransaction();
-    ok = ok && AddEventToLog("SUP", evenement, Chaine(), true);
+    ok = ok && AddEventToLog("SUP", evenement, details, true);
+    ok = ok && (enAttente || LT::SupprimerAvoirs(r, refusAvoir));
     ok = ok && pieces->DeleteOne(position);
     ok = ok && pieces->CloseTransaction();
     if (!ok && pieces->IsInTransaction()) pieces->AbortTransaction();
     pieces->Unlock();
+    if (!refusAvoir.IsEmpty()) {
+      LT::Refus(parent, caption, refusAvoir);
+      resultat.refus = true;
+      break;
+    }
     if (!ok) continue;
     resultat.supprimes.push_back(position);
     const int ordre = std::strcmp(prefixe.GetString(), plusBasPrefixe.GetString());

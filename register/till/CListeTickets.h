@@ -29,7 +29,7 @@ enum : unsigned {
   IDS_TITRE = 5953, IDS_ONGLET_VALIDES = 64750, IDS_CETTE_CAISSE = 64755, IDS_CLOTURES = 64756,
   IDS_REGROUPE = 64757, IDS_COMPTABILISEE = 64758, IDS_CLOTUREE = 64759, IDS_POINTE = 64760, IDS_ORDRE = 64761,
   IDS_CONFIRMER = 64762, IDS_EVENEMENT = 64763, IDS_DROIT = 64764, IDS_LISTE_TICKETS = 64765,
-  IDS_IMPRESSION_TICKET = 64766,
+  IDS_IMPRESSION_TICKET = 64766, IDS_AVOIR_UTILISE = 64777, IDS_DESCRIPTION = 64778, IDS_DETAILS = 64779,
 };
 
 }  // namespace liste_tickets
@@ -75,8 +75,12 @@ class CListeTickets {
   };
 
   // Deletes the tickets at `positions` (in selection order) from the last
-  // one to the first, asking each time; `enAttente`: the positions are
-  // those of held tickets, which pass no check and leave the numbering.
+  // one to the first, asking each time with the ticket's number and
+  // amount; `enAttente`: the positions are those of held tickets, which
+  // pass no check and leave the numbering. A stored ticket needs the
+  // deletion right of invoices; it goes in one transaction with its event
+  // (the register, its number and amount beside the user and the time),
+  // its payments and the credit notes it issued, which none may have used.
   // Each ticket's caption titles its messages; `settings` (may be null)
   // holds the register's next ticket number.
   static SSuppression Supprimer(const std::vector<long>& positions, bool enAttente, CRegisterSettings* settings,

@@ -42,12 +42,14 @@
 #include "framework/orvasse/EDbCopy.h"
 #include "framework/qt/CTreePropSheetEx.h"
 #include "framework/qt/CWizPropertySheet.h"
+#include "management/app/CDemoDossier.h"
 #include "management/app/CMainFrame.h"
 #include "register/payment/CReglementsDlg.h"
 #include "register/screen/CEcranVenteFrame.h"
 #include "register/screen/TouchesFonctions.h"
 #include "register/screen/pads/CButtonFormArticle.h"
 #include "register/screen/pads/CButtonFormDivers.h"
+#include "register/screen/pads/CButtonFormFamille.h"
 #include "register/settings/RegisterSettingsNames.h"
 #include "register/ticket/dialogs/CGammeDlg.h"
 #include "register/ticket/dialogs/CVendeurDlg.h"
@@ -345,6 +347,11 @@ TEST(RegisterWalk, EveryWindowOfTheRegisterFitsAndCanBeTouched) {
     walker.SetTouch(kToucher, FenetreTactile);
     walker.GetInspector().SetDrawnText(LegendeDessinee);
     walker.SetInsertFromLists(false);
+    // The register names itself in every title, its message boxes' too.
+    std::set<QString> titresEtrangers;
+    walker.SetOnVisit([&titresEtrangers](QWidget* window, const QString& key) {
+      if (window->windowTitle().contains(u"Korvane"_qs, Qt::CaseInsensitive)) titresEtrangers.insert(key);
+    });
     walker.SetExplore([&walker](QWidget* window) {
       if (auto* reglements = dynamic_cast<CReglementsDlg*>(window)) return ToucheReglements(*reglements);
       // The variants' grid: the first size touched, the colours shown.
@@ -458,9 +465,63 @@ TEST(RegisterWalk, EveryWindowOfTheRegisterFitsAndCanBeTouched) {
     windows = walker.Windows();
     failing = walker.Failing();
     EXPECT_EQ(walker.Stuck(), 0) << "windows that would not close";
+    for (const QString& titre : titresEtrangers) ADD_FAILURE() << "the back office's name in a title: " << titre.toStdString();
   });
 
   EXPECT_GT(windows, 30);
+  walk::Report(screenSize, windows, clock.elapsed() / 1000.0, failing);
+}
+
+// The demonstration dossier a first start makes, its pads shown as it
+// comes: every family touched in turn with its articles, then the payment
+// window with its modes; every key's caption whole with the keys' default
+// font (no "Bouton Police" set).
+TEST(RegisterWalk, TheDemonstrationPadsShowEveryCaptionWhole) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  QElapsedTimer clock;
+  clock.start();
+  const std::set<QString> identifiers = walk::Identifiers();
+  const std::string root = g_tmp.Path() + "/demo-" + screenSize.toStdString();
+  fs::create_directories(root);
+  e2e::TessaryRun tessary(root);
+  int windows = 0;
+  std::array<std::set<QString>, walk::kCheckCount> failing;
+  tessary.Session([&](e2e::Driver& user) {
+    CMainFrame& frame = tessary.Frame();
+    const QRect screen = walk::Framed(frame, screenSize);
+    // The walker answers the float the first opening proposes.
+    walk::Walker walker(frame, screen, &identifiers, Skipped);
+    walker.SetTouch(kToucher, FenetreTactile);
+    walker.GetInspector().SetDrawnText(LegendeDessinee);
+    CEcranVenteFrame* ecran = e2e::TessaryRun::WaitForScreen();
+    ASSERT_NE(ecran, nullptr);
+    e2e::WaitFor([&] { return ecran->width() > screen.width() * 9 / 10; }, 3000);
+    e2e::Settle();
+    CButtonFormFamille* familles = ecran->GetPadFamilles();
+    ASSERT_NE(familles, nullptr);
+    std::vector<CHoverButtonEx*> touches;
+    for (int i = 0; i < familles->GetNbBoutons(); ++i)
+      if (CHoverButtonEx* b = familles->GetBouton(i); b && b->isVisible() && !b->text().isEmpty()) touches.push_back(b);
+    ASSERT_EQ(touches.size(), 3u);
+    for (CHoverButtonEx* famille : touches) {
+      const QString way = u"famille "_qs + e2e::Plain(famille->text()).simplified();
+      walker.Step(way, [&] { user.Click(famille); });
+      walker.Visit(ecran, way);
+    }
+    // A line on the ticket, then the payment window and its modes.
+    NouveauTicket(*ecran, -1);
+    ecran->TraiterCode(Chaine(CDemoDossier::Articles().front().code), 0);
+    ecran->MAJBoutonsFonctions();
+    e2e::Settle();
+    CHoverButtonEx* reglements = ecran->GetPadFonctions()->GetTouche(tf::kReglements);
+    ASSERT_NE(reglements, nullptr);
+    walker.Step(u"touche Règlements"_qs, [&] { user.Click(reglements); });
+    NouveauTicket(*ecran, -1);
+    windows = walker.Windows();
+    failing = walker.Failing();
+  });
+  EXPECT_GE(windows, 4);
   walk::Report(screenSize, windows, clock.elapsed() / 1000.0, failing);
 }
 

@@ -284,6 +284,7 @@ void Walker::Visit(QWidget* window, const QString& way) {
   for (Check check : failed) m_failing[check].insert(key);
   std::printf("%s%s\n", qPrintable(key), faults.empty() ? " ok" : "");
   for (const Fault& fault : faults) std::printf("    %s: %s\n", CheckName(fault.check), qPrintable(fault.detail));
+  if (m_onVisit) m_onVisit(window, key);
 }
 
 bool UseScreen(QString* size) {

@@ -56,6 +56,8 @@ class Walker {
   void SetExplore(std::function<QList<class QAbstractButton*>(QWidget* window)> explore) { m_explore = std::move(explore); }
   // A list's Insert from each document window a command opens.
   void SetInsertFromLists(bool insert) { m_insert = insert; }
+  // Called with each window measured, after its checks.
+  void SetOnVisit(std::function<void(QWidget* window, const QString& key)> onVisit) { m_onVisit = std::move(onVisit); }
   void Visit(QWidget* window, const QString& way);
 
   int Windows() const { return m_windows; }
@@ -85,6 +87,7 @@ class Walker {
   };
   std::map<QWidget*, SSeen> m_seen;
   std::function<QList<QAbstractButton*>(QWidget*)> m_explore;
+  std::function<void(QWidget*, const QString&)> m_onVisit;
   std::vector<QWidget*> m_exploring;  // windows whose buttons are being pressed
   int m_windows = 0;
   int m_stuck = 0;

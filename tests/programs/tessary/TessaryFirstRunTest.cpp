@@ -21,6 +21,7 @@
 #include "framework/palvik/ERegValue.h"
 #include "framework/quenti/SpecialZelkPath.h"
 #include "management/app/CDemoDossier.h"
+#include "management/app/CMainFrame.h"
 #include "management/app/CTralonApp.h"
 #include "programs/tessary/PosteVirtuel.h"
 #include "register/screen/CEcranVenteFrame.h"
@@ -91,6 +92,9 @@ TEST_F(TessaryFirstRun, MakesTheDemoDossierAndSellsOnItsVirtualDevices) {
     CEcranVenteFrame* frame = e2e::TessaryRun::WaitForScreen();
     ASSERT_NE(frame, nullptr);
     dossier = m_run->App().GetDossierPath().GetString();
+    // The register names itself, on its main window and its sales screen.
+    for (const QWidget* fenetre : {static_cast<const QWidget*>(&m_run->Frame()), static_cast<const QWidget*>(frame)})
+      EXPECT_TRUE(fenetre->windowTitle().startsWith(u"Tessary - "_qs)) << fenetre->windowTitle().toStdString();
     // The program works as the workstation's till: the demonstration's
     // first, whose number its tickets, cash movements and closings carry.
     EXPECT_EQ(m_run->App().GetCodeCaisse(), Chaine("001"));
@@ -119,6 +123,11 @@ TEST_F(TessaryFirstRun, MakesTheDemoDossierAndSellsOnItsVirtualDevices) {
     EXPECT_EQ(user.Rows(grille).size(), 0u);
   });
   EXPECT_EQ(dossier, CDemoDossier::GetPath().GetString());
+  // Its settings and the workstation's devices stay where the back
+  // office's are: the title is not their root.
+  EXPECT_TRUE(ERegKey(Chaine("Software\\Korvane\\Ecran de Ventes"), EREG_ROOT_USER).Exist());
+  EXPECT_FALSE(ERegKey(Chaine("Software\\Tessary"), EREG_ROOT_USER).Exist());
+  EXPECT_TRUE(fs::exists(m_root + "/common/Zelk/Korvane/device.xml"));
 
   // The workstation's configuration: the three devices of our own service
   // objects, each declared with its file.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QTimer>
@@ -202,10 +203,28 @@ TEST_F(ScaleLinkTest, DrawerAndStop) {
   auto link = Started();
   EXPECT_TRUE(link->OuvrirTiroir());
   m_clock.waits.clear();
+  // The program still runs when told to quit: waited for, under the wait
+  // cursor, the settings' delay at most.
+  m_programs.running = true;
+  std::vector<bool> attente;
+  m_clock.onWait = [&] {
+    attente.push_back(QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == ::Qt::WaitCursor);
+  };
   link->Arreter(true);
+  m_clock.onWait = nullptr;
   EXPECT_FALSE(link->EstConnecte());
   EXPECT_EQ(m_scale.received, (std::vector<QByteArray>{"EPLCMD009\r\n", "EPLCMD099\r\n"}));
   EXPECT_EQ(m_clock.waits, std::vector<int>{2000});
+  EXPECT_EQ(attente, std::vector<bool>{true});
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  // Not running: not waited for.
+  m_programs.running = false;
+  auto arrete = Started();
+  m_clock.waits.clear();
+  arrete->Arreter(true);
+  EXPECT_EQ(m_scale.received, std::vector<QByteArray>{"EPLCMD099\r\n"});
+  EXPECT_TRUE(m_clock.waits.empty());
+  m_scale.received.clear();
   // Without the quit flag: closed, nothing sent, no wait.
   auto other = Started();
   m_clock.waits.clear();
@@ -213,6 +232,22 @@ TEST_F(ScaleLinkTest, DrawerAndStop) {
   EXPECT_FALSE(other->EstConnecte());
   EXPECT_TRUE(m_scale.received.empty());
   EXPECT_TRUE(m_clock.waits.empty());
+}
+
+// On the real clock: a program that quits soon after it is told to ends
+// the wait then, well before the settings' delay.
+TEST_F(ScaleLinkTest, TheStopEndsOnceTheProgramHasQuit) {
+  Configure("SleepLaunchBalExe=5\n");
+  m_programs.running = true;
+  auto link = std::make_unique<COpenScaleLink>(m_file.settings, true, nullptr, &m_programs);
+  link->SetTimeout(400);
+  ASSERT_EQ(link->Demarrer(), 0);
+  QTimer::singleShot(150, [this] { m_programs.running = false; });
+  QElapsedTimer elapsed;
+  elapsed.start();
+  link->Arreter(true);
+  EXPECT_GE(elapsed.elapsed(), 150);
+  EXPECT_LT(elapsed.elapsed(), 1500);
 }
 
 TEST_F(ScaleLinkTest, AScaleThatNeverAnswersDoesNotFreezeTheScreen) {

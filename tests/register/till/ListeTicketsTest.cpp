@@ -60,6 +60,9 @@
 #include "data/SystemHelpers.h"
 #include "tests/register/till/TillDossier.h"
 #include "ui/views/ETabCtrl.h"
+#include "business/documents/TypePiece.h"
+#include "business/parties/CRepresentant.h"
+#include <tuple>
 
 namespace liste_tickets_test {
 
@@ -172,17 +175,8 @@ class ListeTicketsTest : public ::testing::Test {
   }
   // The texts of the "SUP" events, oldest first.
   static std::vector<std::string> Evenements() {
-    ESchema* schema = ESchema::GetCurrent();
-    EEventLog log(schema->GetDico()->GetDico()->FindRubric("EventLog"), schema);
     std::vector<std::string> textes;
-    EDataTable* table = log.GetTable();
-    if (!table) return textes;
-    for (long p = table->GetFirst(0); p >= 0; p = table->GetNext()) {
-      std::string texte;
-      table->GetBlobValue(table->Fields()[EEventLog::kTextField].GetID(), texte);
-      if (texte.empty()) texte = static_cast<const char*>(table->Fields()[EEventLog::kTextField].GetData());
-      if (EEventLog::KindOf(table->Fields()[EEventLog::kKindField]) == Chaine("SUP")) textes.push_back(texte);
-    }
+    for (const T::Evenement& e : T::Suppressions()) textes.push_back(e.texte);
     return textes;
   }
   std::string Contenus() {
@@ -308,6 +302,144 @@ TEST_F(ListeTicketsTest, ADeletedTicketTakesItsPaymentsAlongAndGivesBackWhatThey
   EXPECT_EQ(RecordGet<int32_t>(T::Record(bons), CBonAchats::kEtatBon), CBonAchats::kVendu);
   EXPECT_EQ(T::Record(bons)[CBonAchats::kReglPrefixe], 0);
   EXPECT_EQ(Evenements().size(), 1u);
+}
+
+// A sale at the till goes only for one who may delete invoices; once it
+// is gone the till's totals are those of the tickets left, and its event
+// names the register, the ticket and its amount beside who and when.
+TEST_F(ListeTicketsTest, ASaleGoesWithTheRightToDeleteInvoicesAndTheTotalsAreThoseOfTheTicketsLeft) {
+  const ETimeStamp midi = T::Local(2026, 3, 10, 12, 0, 0);
+  // 12 paid with 20 in cash (8 given back), 30 by card, 17.50 in cash and
+  // by cheque.
+  T::TicketVendu(10001, midi, 12, {12}, 8);
+  T::AjouterPaiement({.nature = 4, .montant = 20, .quand = midi, .numeroPiece = 10001});
+  T::TicketVendu(10002, midi, 30, {30});
+  T::AjouterPaiement({.nature = 3, .montant = 30, .quand = midi, .numeroPiece = 10002});
+  const long dernier = T::TicketVendu(10003, midi, 17.5, {17.5}, 0);
+  {
+    // Totals the reading makes its net to pay of.
+    GDataTable pieces(CPiece::kTableId);
+    ASSERT_GE(pieces.RePos(dernier), 0);
+    RecordPut<double>(T::Record(pieces), CPiece::kTotalHTBrut, 15);
+    RecordPut<double>(T::Record(pieces), CPiece::kMontantTVA + 8, 2.5);
+    ASSERT_GE(pieces.Update(dernier), 0);
+  }
+  T::AjouterPaiement({.nature = 4, .montant = 7.5, .quand = midi, .numeroPiece = 10003});
+  T::AjouterPaiement({.nature = 0, .montant = 10, .quand = midi, .numeroPiece = 10003});
+  const ETimeStamp soir = T::Local(2026, 3, 10, 19, 0, 0);
+  const auto totaux = [&soir] {
+    STotauxCaisse t;
+    t.Calculer(soir, "001");
+    return std::tuple{t.Especes, t.Cartes, t.Cheques};
+  };
+  ASSERT_EQ(totaux(), std::tuple(19.5, 30.0, 10.0));
+  {
+    T::Connecte caissier("CAISSE", {CRepresentant::kDroitVenteCaisse});
+    const auto fait = CListeTickets::Supprimer({dernier}, false, &settings, nullptr);
+    EXPECT_TRUE(fait.refus);
+    EXPECT_TRUE(fait.supprimes.empty());
+    // Refused at once, the right named; nothing asked, nothing changed.
+    ASSERT_EQ(recorder.Messages().size(), 1u);
+    EXPECT_EQ(std::string(recorder.Messages()[0].instruction.GetString()),
+              "Vous n'avez pas le droit d'utiliser cette fonctionnalité !");
+    EXPECT_EQ(Contenus(), "Droit nécessaire : n° 124 (suppression : Factures)|");
+    EXPECT_TRUE(Existe("001", 10003));
+    EXPECT_EQ(totaux(), std::tuple(19.5, 30.0, 10.0));
+    EXPECT_EQ(settings.GetFuturNoTicket(), 10004u);
+    EXPECT_TRUE(T::Suppressions().empty());
+  }
+  recorder.Clear();
+  T::Connecte gerant("GERANT", {TypePiece::DroitSuppression(TypePiece::kFacture)});
+  const auto fait = CListeTickets::Supprimer({dernier}, false, &settings, nullptr);
+  EXPECT_EQ(fait.supprimes, std::vector<long>{dernier});
+  ASSERT_EQ(recorder.Messages().size(), 1u);
+  EXPECT_EQ(Contenus(), "Confirmez-vous la suppression ?\nTicket N° 001 10003, montant 17.50|");
+  EXPECT_FALSE(Existe("001", 10003));
+  EXPECT_EQ(totaux(), std::tuple(12.0, 30.0, 0.0));
+  const std::vector<T::Evenement> evenements = T::Suppressions();
+  ASSERT_EQ(evenements.size(), 1u);
+  EXPECT_EQ(evenements[0].utilisateur, "GERANT");
+  EXPECT_NE(evenements[0].quand, 0);
+  EXPECT_EQ(evenements[0].details, "Caisse 001, Ticket N° 001 10003, montant 17.50");
+}
+
+// A refund's credit note goes with it while nobody spent it; spent, or
+// being spent at a till, it keeps the refund, and says where.
+TEST_F(ListeTicketsTest, ARefundGoesWithItsUnusedCreditNoteAndStaysOnceItWasSpent) {
+  const ETimeStamp midi = T::Local(2026, 3, 10, 12, 0, 0);
+  const long remboursement = T::TicketVendu(10001, midi, -10, {-10});
+  T::AjouterPaiement({.nature = 16, .montant = -10, .quand = midi, .numeroPiece = 10001, .numero = 601});
+  const long avoir = T::AjouterAvoir("001", 10001, 601, CAvoirs::kEmis);
+  CAvoirs avoirs;
+  ASSERT_GE(avoirs.RePos(avoir), 0);
+  const uint32_t numero = RecordGet<uint32_t>(T::Record(avoirs), CAvoirs::kNumAvoir);
+  const auto utiliser = [&](int32_t etat, const char* prefixe, int32_t ticket) {
+    ASSERT_GE(avoirs.RePos(avoir), 0);
+    uint8_t* a = T::Record(avoirs);
+    RecordPut<int32_t>(a, CAvoirs::kEtatAvoir, etat);
+    std::memset(a + CAvoirs::kUtilPrefixe, 0, 4);
+    std::strcpy(reinterpret_cast<char*>(a + CAvoirs::kUtilPrefixe), prefixe);
+    RecordPut<int32_t>(a, CAvoirs::kUtilNumero, ticket);
+    ASSERT_GE(avoirs.Update(avoir), 0);
+  };
+  struct Cas {
+    int32_t etat;
+    const char* prefixe;
+    int32_t ticket;
+  } cas[] = {{CAvoirs::kUtilise, "002", 10044}, {CAvoirs::kReglementEnCours, "001", 10050}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.etat);
+    utiliser(c.etat, c.prefixe, c.ticket);
+    recorder.Clear();
+    const auto fait = CListeTickets::Supprimer({remboursement}, false, &settings, nullptr);
+    EXPECT_TRUE(fait.refus);
+    Chaine attendu;
+    attendu.Format("Suppression impossible : l'avoir N° %lu émis par ce ticket a été utilisé sur le ticket N° %s %ld !|",
+                   static_cast<unsigned long>(numero), c.prefixe, static_cast<long>(c.ticket));
+    EXPECT_EQ(Contenus(), attendu.GetString());
+    EXPECT_TRUE(Existe("001", 10001));
+    EXPECT_GE(avoirs.RePos(avoir), 0);
+    EXPECT_EQ(T::PaiementsDe(24, "001", 10001), 1u);
+  }
+  EXPECT_TRUE(Evenements().empty());
+  utiliser(CAvoirs::kEmis, "", 0);
+  recorder.Clear();
+  EXPECT_EQ(CListeTickets::Supprimer({remboursement}, false, &settings, nullptr).supprimes.size(), 1u);
+  EXPECT_FALSE(Existe("001", 10001));
+  EXPECT_LT(CAvoirs().RePos(avoir), 0);
+  EXPECT_EQ(T::PaiementsDe(24, "001", 10001), 0u);
+  EXPECT_EQ(Evenements().size(), 1u);
+}
+
+// A credit note or a payment that another station holds stops the
+// deletion halfway: the ticket, its payment, its credit note, the event
+// and the numbering stay as they were.
+TEST_F(ListeTicketsTest, ARefundThatCannotGoWholeStaysWhole) {
+  const ETimeStamp midi = T::Local(2026, 3, 10, 12, 0, 0);
+  const long remboursement = T::TicketVendu(10003, midi, -10, {-10});
+  const long paiement = T::AjouterPaiement({.nature = 16, .montant = -10, .quand = midi, .numeroPiece = 10003, .numero = 601});
+  const long avoir = T::AjouterAvoir("001", 10003, 601, CAvoirs::kEmis);
+  OtherLocks autre(dossier.Folder());
+  ASSERT_TRUE(autre.IsReady());
+  for (const auto& [table, position] : {std::pair{CAvoirs::kTableId, avoir}, std::pair{CPaiement::kTableId, paiement}}) {
+    SCOPED_TRACE(table);
+    const Chaine fichier = GDataTable(table).GetRubric()->GetFileName();
+    ASSERT_TRUE(autre->Lock(fichier, position, false));
+    const auto fait = CListeTickets::Supprimer({remboursement}, false, &settings, nullptr);
+    autre->Unlock(fichier, position);
+    EXPECT_TRUE(fait.supprimes.empty());
+    EXPECT_TRUE(Existe("001", 10003));
+    CAvoirs avoirs;
+    ASSERT_GE(avoirs.RePos(avoir), 0);
+    EXPECT_EQ(RecordGet<int32_t>(T::Record(avoirs), CAvoirs::kEtatAvoir), CAvoirs::kEmis);
+    EXPECT_EQ(T::PaiementsDe(24, "001", 10003), 1u);
+    EXPECT_TRUE(Evenements().empty());
+    EXPECT_EQ(settings.GetFuturNoTicket(), 10004u);
+    EXPECT_FALSE(CPiece().IsInTransaction());
+  }
+  // Nothing holds them any more: it goes whole.
+  EXPECT_EQ(CListeTickets::Supprimer({remboursement}, false, &settings, nullptr).supprimes.size(), 1u);
+  EXPECT_LT(CAvoirs().RePos(avoir), 0);
 }
 
 TEST_F(ListeTicketsTest, AnEventThatCannotBeWrittenKeepsItsTicket) {

@@ -3,6 +3,8 @@
 // movement types, and helpers that write movements, tickets, payments and
 // credit notes at chosen moments of the local clock.
 #include <cstring>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "base/ETimeZone.h"
@@ -12,6 +14,11 @@
 #include "business/documents/CTypeMvtCaisse.h"
 #include "business/parties/CBonAchats.h"
 #include "data/GDataTable.h"
+#include "framework/heddon/EEventLog.h"
+#include "framework/ketrine/DDico.h"
+#include "framework/ketrine/DDicoHandler.h"
+#include "framework/orvasse/ESchema.h"
+#include "framework/wistral/EWistral.h"
 #include "tests/business/documents/DocumentsDossier.h"
 #include "tests/fixtures/QtWindows.h"
 
@@ -100,6 +107,17 @@ class TillDossier : public DocumentsDossier {
     RecordPut<ETimeStamp>(r, dict::Paiement::Horodatage.offset, p.cloture);
     return paiements.Insert();
   }
+  // How many payments the document (type, prefix, number) holds.
+  static size_t PaiementsDe(uint8_t type, const char* prefixe, int32_t numero) {
+    GDataTable paiements(CPaiement::kTableId);
+    size_t n = 0;
+    for (long p = paiements.GetNextPhysical(-1); p >= 0; p = paiements.GetNextPhysical(p)) {
+      const uint8_t* r = Record(paiements);
+      n += r[CPaiement::kTypePiece] == type && std::strcmp(reinterpret_cast<const char*>(r + CPaiement::kPrefixePiece), prefixe) == 0 &&
+           RecordGet<int32_t>(r, CPaiement::kNumeroPiece) == numero;
+    }
+    return n;
+  }
   struct Ticket {
     const char* caisse = "001";
     int32_t numero = 1;
@@ -159,6 +177,37 @@ class TillDossier : public DocumentsDossier {
     r[dict::Piece::ClosTicket.offset] = t.clos;
     r[CPiece::kTypeTransfert] = t.typeTransfert;
     return pieces.Insert();
+  }
+  // `code` logged in with `droits` for the life of the object.
+  struct Connecte {
+    Connecte(const char* code, const std::set<int>& droits) { EWistral::SetCurrentUser(Chaine(code), droits); }
+    ~Connecte() { EWistral::ResetCurrentUser(); }
+  };
+  // The dossier's events of kind "SUP" (deletions), oldest first.
+  struct Evenement {
+    std::string texte, details, utilisateur;
+    int64_t quand = 0;
+  };
+  static std::vector<Evenement> Suppressions() {
+    ESchema* schema = ESchema::GetCurrent();
+    EEventLog log(schema->GetDico()->GetDico()->FindRubric("EventLog"), schema);
+    std::vector<Evenement> evenements;
+    EDataTable* table = log.GetTable();
+    if (!table) return evenements;
+    const auto blob = [table](const char* champ) {
+      std::string texte;
+      table->GetBlobValue(table->Fields()[champ].GetID(), texte);
+      if (texte.empty()) texte = static_cast<const char*>(table->Fields()[champ].GetData());
+      return texte;
+    };
+    for (long p = table->GetFirst(0); p >= 0; p = table->GetNext()) {
+      if (EEventLog::KindOf(table->Fields()[EEventLog::kKindField]) != Chaine("SUP")) continue;
+      Evenement e{blob(EEventLog::kTextField), blob(EEventLog::kDetailsField),
+                  static_cast<const char*>(table->Fields()[EEventLog::kUserField].GetData())};
+      std::memcpy(&e.quand, table->Fields()[EEventLog::kTimeField].GetData(), sizeof e.quand);
+      evenements.push_back(e);
+    }
+    return evenements;
   }
   // A credit note of state `etat` issued by the payment (prefix, number,
   // payment number, position 1).

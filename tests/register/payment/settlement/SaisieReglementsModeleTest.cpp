@@ -10,6 +10,14 @@
 #include "data/CLockDossier.h"
 #include "base/StringText.h"
 #include "tests/register/payment/settlement/SettlementDossier.h"
+#include "base/ELoc.h"
+#include "business/documents/TypePiece.h"
+#include "business/parties/CRepresentant.h"
+#include "data/SystemHelpers.h"
+#include "dict/Paiement.h"
+#include "register/till/STotauxCaisse.h"
+#include "tests/fixtures/Engine.h"
+#include <tuple>
 
 namespace SaisieReglementsModeleTest {
 
@@ -310,6 +318,104 @@ TEST_F(SaisieReglementsTest, DeletionSkipsRemittedPaymentsAndStopsAtAClosedTicke
   dossier.Messages().QueueAnswer(EAppServices::kIdNo);
   EXPECT_EQ(s->Supprimer({2}), 0);
   EXPECT_EQ(D::Paiements().size(), 3u);
+}
+
+// Undoing a settlement payment takes the right to delete invoices; it
+// goes with its event, and the till's cash leaves it.
+TEST_F(SaisieReglementsTest, UndoingAPaymentTakesTheRightToDeleteInvoicesAndLeavesItsEvent) {
+  const long ticket = D::Ouvert(1, 30);
+  {
+    auto m = Ouvrir({0});
+    ASSERT_TRUE(Regler(*m, "ESP"));
+  }
+  const auto especes = [] {
+    STotauxCaisse totaux;
+    totaux.Calculer(D::Local(2026, 3, 5, 23, 59, 59), "001");
+    return totaux.Especes;
+  };
+  ASSERT_DOUBLE_EQ(especes(), 30);
+  const int32_t numero = D::Paiements().at(0).numero;
+  {
+    D::Connecte caissier("CAISSE", {CRepresentant::kDroitVenteCaisse});
+    auto s = Ouvrir({});
+    EXPECT_EQ(s->Supprimer({0}), 0);
+    // Refused at once, the right named; nothing asked, nothing changed.
+    ASSERT_EQ(dossier.Messages().Messages().size(), 1u);
+    EXPECT_EQ(std::string(dossier.Messages().Messages()[0].instruction.GetString()),
+              "Vous n'avez pas le droit d'utiliser cette fonctionnalité !");
+    EXPECT_EQ(Derniers(), std::vector<std::string>{"Droit nécessaire : n° 124 (suppression : Factures)"});
+    EXPECT_EQ(D::Paiements().size(), 1u);
+    EXPECT_DOUBLE_EQ(D::Reste(ticket), 0);
+    EXPECT_DOUBLE_EQ(especes(), 30);
+    EXPECT_TRUE(D::Suppressions().empty());
+  }
+  dossier.Messages().Clear();
+  // Dates as a French till writes them.
+  struct Remettre {
+    const uint32_t lcid = ELoc::GetFormatLCID();
+    ~Remettre() { ELoc::SetFormatLCID(lcid); }
+  } remettre;
+  ASSERT_TRUE(ELoc::SetFormatLCID(0x040C));
+  D::Connecte gerant("GERANT", {TypePiece::DroitSuppression(TypePiece::kFacture)});
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+  auto s = Ouvrir({});
+  EXPECT_EQ(s->Supprimer({0}), 1);
+  Chaine paiement;
+  paiement.Format("Paiement N° %ld du 05/03/2026, montant 30.00", static_cast<long>(numero));
+  EXPECT_EQ(Derniers(), std::vector<std::string>{std::string("Confirmez-vous la suppression ?\n") + paiement.GetString()});
+  EXPECT_TRUE(D::Paiements().empty());
+  EXPECT_DOUBLE_EQ(D::Reste(ticket), 30);
+  EXPECT_DOUBLE_EQ(especes(), 0);
+  const std::vector<D::Evenement> evenements = D::Suppressions();
+  ASSERT_EQ(evenements.size(), 1u);
+  EXPECT_EQ(evenements[0].utilisateur, "GERANT");
+  EXPECT_NE(evenements[0].quand, 0);
+  EXPECT_EQ(evenements[0].details, std::string("Caisse 001, client C1, ") + paiement.GetString());
+}
+
+// A payment a Z counted stays; one whose event cannot be written stays
+// with its links, its ticket's amount due and the customer's balance.
+TEST_F(SaisieReglementsTest, APaymentInAZOrWithoutItsEventStaysWhole) {
+  const long ticket = D::Ouvert(1, 30);
+  {
+    auto m = Ouvrir({0});
+    ASSERT_TRUE(Regler(*m, "CHQ"));
+  }
+  const auto avant = std::tuple{D::Contenu(CPaiement::kTableId, CPaiement::kTailleRecord), D::Liens().size(),
+                                D::Reste(ticket), D::Solde()};
+  const auto inchange = [&] {
+    EXPECT_EQ(std::tuple(D::Contenu(CPaiement::kTableId, CPaiement::kTailleRecord), D::Liens().size(),
+                         D::Reste(ticket), D::Solde()),
+              avant);
+    EXPECT_TRUE(D::Suppressions().empty());
+  };
+  GDataTable paiements(CPaiement::kTableId);
+  const long position = D::Paiements().at(0).position;
+  const auto clore = [&](const ETimeStamp& quand) {
+    ASSERT_GE(paiements.RePos(position), 0);
+    RecordPut<ETimeStamp>(D::Record(paiements), dict::Paiement::Horodatage.offset, quand);
+    ASSERT_GE(paiements.Update(position), 0);
+  };
+  clore(D::Local(2026, 3, 5, 20, 0, 0));
+  const auto contenu = D::Contenu(CPaiement::kTableId, CPaiement::kTailleRecord);
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+  auto s = Ouvrir({});
+  EXPECT_EQ(s->Supprimer({0}), 0);
+  ASSERT_EQ(Derniers().size(), 2u);
+  EXPECT_NE(Derniers()[1].find("est compris dans une clôture de caisse"), std::string::npos) << Derniers()[1];
+  EXPECT_EQ(D::Contenu(CPaiement::kTableId, CPaiement::kTailleRecord), contenu);
+  EXPECT_DOUBLE_EQ(D::Reste(ticket), 0);
+
+  clore(ETimeStamp());
+  ASSERT_TRUE(AddEventToLog("ESS", "essai", "", false));
+  ASSERT_TRUE(DossierSql(dossier.Folder(), "CREATE UNIQUE INDEX essai_refus ON \"EventLog\"(length(rec))"));
+  dossier.Messages().Clear();
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+  EXPECT_EQ(s->Supprimer({0}), 0);
+  EXPECT_EQ(Derniers().back(), "Le règlement n'a pas pu être enregistré : rien n'a été modifié.");
+  inchange();
+  EXPECT_FALSE(paiements.IsInTransaction());
+  ASSERT_TRUE(DossierSql(dossier.Folder(), "DROP INDEX essai_refus"));
 }
 
 TEST_F(SaisieReglementsTest, DetailsNameThePaymentAndEachTicket) {
