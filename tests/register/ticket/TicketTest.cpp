@@ -357,7 +357,7 @@ TEST_F(TicketVente, SelfTestStillComputesTheLoyaltyDiscount) {
   RecordPut<double>(e, P::BaseFid.offset, 123.456);
   ticket.MAJPiedTicket();
   EXPECT_EQ(e[P::RemiseTTC.offset], 1);
-  EXPECT_EQ(M(D(e, P::MontantRemiseTTC.offset)), 12.35);
+  EXPECT_DOUBLE_EQ(D(e, P::MontantRemiseTTC.offset), 12.35) << "rounded to the amount decimals";
   EXPECT_EQ(D(e, P::TauxRemiseSupp.offset), 0);
   EXPECT_TRUE(host.messages.empty());
   EXPECT_EQ(host.grille.GetNbPopulate(), 0);
