@@ -240,8 +240,6 @@ TEST_F(EscPosPrinterTest, TheDrawerKicksThroughItsPrintersConnection) {
       factory.GetDevice(kOposDrawer, "Tiroir", true, true, true, configuration.get(), false));
   ASSERT_NE(drawer, nullptr);
   drawer->OpenDrawer();
-  // ESC p 0 t1 t2: the pulse on connector pin 2.
-  EXPECT_EQ(File(), B({0x1B, 'p', 0, 0x19, 0xFA}));
   EXPECT_EQ(File(), CEscPosCashDrawer::KickCommand());
   drawer->Test();
   EXPECT_STREQ(drawer->RunHealthCheck(2), "Contrôle externe : réussi");

@@ -526,7 +526,7 @@ TEST_F(Enregistrement, OnAccountAndLoyaltyExclusion) {
   Programme(1, CFidelite::kParMontant, 1000, 5);
   Porteur("CLI", 0);
   for (const char* exclure : {"1", "0"}) {
-    SCOPED_TRACE(std::string("Exclure de la fidélité ") + exclure);
+    SCOPED_TRACE(std::string("exclusion setting ") + exclure);
     Reglage(register_settings::kVentes, register_settings::kExclureDeLaFidelite, exclure);
     auto ticket = Vente({"A", "B"}, false);
     ASSERT_TRUE(ticket->ChangerClient(Chaine("CLI")));
