@@ -176,6 +176,16 @@ class Enregistrement : public TicketTest {
     e.reglages = std::string(std::istreambuf_iterator<char>(in), {});
     return e;
   }
+  // A customer who asks for invoices in place of tickets.
+  void ClientFacture(const char* code) {
+    AjouterClient(code, "Factures", 1, 0, 0);
+    CClient clients;
+    char cle[CClient::kCodeSize] = {};
+    std::strncpy(cle, code, sizeof cle - 1);
+    ASSERT_GE(clients.GetEqual(0, cle, sizeof cle), 0);
+    R::Record(clients)[dict::Client::DemandeFacturesTickets.offset] = 1;
+    ASSERT_GE(clients.Update(), 0);
+  }
   // A voucher taken as the payment `paiement` of the sale.
   void BonEnReglement(const std::vector<uint8_t>& paiement) {
     CBonAchats bons;
@@ -435,14 +445,7 @@ TEST_F(Enregistrement, TrainingTakenBackAndClosedTickets) {
 // A customer invoiced for his tickets buying a gift voucher: the cashier's
 // Cancel to 7195 keeps the sale without its payments and stores nothing.
 TEST_F(Enregistrement, CancelToTheVoucherWarningKeepsTheSale) {
-  AjouterClient("FAC", "Factures", 1, 0, 0);
-  {
-    CClient clients;
-    char cle[CClient::kCodeSize] = "FAC";
-    ASSERT_GE(clients.GetEqual(0, cle, sizeof cle), 0);
-    R::Record(clients)[dict::Client::DemandeFacturesTickets.offset] = 1;
-    ASSERT_GE(clients.Update(), 0);
-  }
+  ClientFacture("FAC");
   auto ticket = Vente({"A"}, false);
   ASSERT_TRUE(ticket->ChangerClient(Chaine("FAC")));
   CPieceTemp& piece = ticket->GetPiece();
@@ -466,14 +469,7 @@ TEST_F(Enregistrement, CancelToTheVoucherWarningKeepsTheSale) {
 // document's payment mode is the one all its payments share, none when
 // two differ.
 TEST_F(Enregistrement, AnInvoicedCustomersSaleStaysATicketWhenItSpendsAVoucher) {
-  AjouterClient("FAC", "Factures", 1, 0, 0);
-  {
-    CClient clients;
-    char cle[CClient::kCodeSize] = "FAC";
-    ASSERT_GE(clients.GetEqual(0, cle, sizeof cle), 0);
-    R::Record(clients)[dict::Client::DemandeFacturesTickets.offset] = 1;
-    ASSERT_GE(clients.Update(), 0);
-  }
+  ClientFacture("FAC");
   struct Cas {
     const char* nom;
     const char* premier;  // the first payment's mode, of 5
