@@ -174,23 +174,28 @@ Chaine CTicket::BonInterditFacture() {
 void CTicket::ConvertirEnFacture(const uint8_t* client) {
   uint8_t* e = Entete();
   const long position = m_PieceTmp.GetCurrent();
-  // Every line and component line under the invoice's key.
-  auto changer = [&](GDataTable& table, int cle, int taille) {
-    uint8_t ancienne[CPiece::kTailleIdentite];
-    std::memcpy(ancienne, e, sizeof ancienne);
-    table.SetKeyRange(cle, ancienne, CPiece::kTailleIdentite, nullptr, 0);
+  // Every line, component line and payment under the invoice's key: the
+  // key's leading bytes (`ancienne`, its type at `type`, a payment's origin
+  // before it), the record's type at `type` too.
+  auto changer = [&](GDataTable& table, int cle, const std::vector<uint8_t>& ancienne, int type, int taille) {
+    table.SetKeyRange(cle, ancienne.data(), static_cast<int>(ancienne.size()), nullptr, 0);
     for (long p = table.GetFirst(cle); p >= 0; p = table.GetFirst(cle)) {
       std::vector<uint8_t> r(static_cast<const uint8_t*>(table.GetBuffer()),
                              static_cast<const uint8_t*>(table.GetBuffer()) + taille);
-      r[0] = TypePiece::kFacture;
+      r[type] = TypePiece::kFacture;
+      if (type == CPaiement::kTypePiece) r[CPaiement::kOrigine] = TypePiece::GetOrigineReglement(TypePiece::kFacture);
       if (!table.GDataTable::DeleteOne(p)) break;
       std::memcpy(table.GetBuffer(), r.data(), r.size());
       if (table.GDataTable::Insert() < 0) break;
     }
     table.SetKeyRange(cle, nullptr, 0, nullptr, 0);
   };
-  changer(Lignes(), CLigne::kCleLigne, CLigne::kTailleDonnees);
-  changer(*Lignes().GetLignesComp(), 0, CLigneComp::kTailleDonnees);
+  const std::vector<uint8_t> identite(e, e + CPiece::kTailleIdentite);
+  std::vector<uint8_t> paiement{TypePiece::GetOrigineReglement(e[P::TypePiece.offset])};
+  paiement.insert(paiement.end(), identite.begin(), identite.end());
+  changer(Lignes(), CLigne::kCleLigne, identite, 0, CLigne::kTailleDonnees);
+  changer(*Lignes().GetLignesComp(), 0, identite, 0, CLigneComp::kTailleDonnees);
+  changer(*m_PieceTmp.GetPaiements(), CPaiement::kCleDocument, paiement, CPaiement::kTypePiece, CPaiement::kTailleRecord);
   if (position >= 0) m_PieceTmp.RePos(position);
   e = Entete();
   e[P::TypePiece.offset] = TypePiece::kFacture;
@@ -425,14 +430,13 @@ long CTicket::StockerPiece(CPiece& pieces, bool bEnCompte, SGainFidelite& gain) 
   // The credit notes the sale issues (the key "Avoir"), with it.
   if (!EmettreAvoirs()) return restaurer(), -1;
 
-  // 4. The loyalty of the sale, unless a returned article excludes it.
+  // 4. The loyalty of the sale, unless a returned article excludes it. The
+  // customer's figures of a card holder's ticket, written with its header
+  // (7), count its points, turnover and visits: they are not counted here
+  // a second time.
   const bool fidelite = !ExclureFidelite();
   CFidelite programmes;
   if (fidelite && positionClient >= 0) {
-    if (fideliteActive) {
-      programmes.CumulerPiece(true, r, client);
-      clientModifie = true;
-    }
     CFideliteExclurePromo promo;
     CFideliteExclureAbt abonnements;
     CFideliteExclureRemiseLigne remises;
@@ -471,9 +475,22 @@ long CTicket::StockerPiece(CPiece& pieces, bool bEnCompte, SGainFidelite& gain) 
       std::memcpy(r + P::CodeReglementTicket.offset, mode.GetString(),
                   std::min<size_t>(static_cast<size_t>(mode.GetLength()), P::CodeReglementTicket.width - 1));
   }
-  // 7. The header.
+  // 7. The header, with the customer's figures; an excluded sale gives
+  // back at once the loyalty they counted, and its own loyalty fields.
   const long position = pieces.EnregistrerEntete();
   if (position < 0) return restaurer(), -1;
+  if (!fidelite && positionClient >= 0) {
+    CClient porteur;
+    porteur.SetChargerContacts(false);
+    const long pos = porteur.GetEqual(0, cleClient, sizeof cleClient);
+    bool rendue = pos >= 0 && porteur.Lock(pos, true) >= 0 && porteur.RePos(pos) >= 0;
+    if (rendue) {
+      porteur.TraiterFideliteTicket(false, static_cast<uint8_t*>(pieces.GetBuffer()));
+      rendue = porteur.Update(pos) >= 0 && pieces.Update(position) >= 0;
+    }
+    porteur.Unlock();
+    if (!rendue) return restaurer(), -1;
+  }
   // 8. Subscriptions and vouchers of the lines.
   if (!pieces.MajAbonnementsPiece(false)) return restaurer(), -1;
   // 9. On the customer's account, unless the register's own customer.

@@ -110,7 +110,7 @@ TEST_F(EscPosBitmapTest, ABitmapIsReadWithinItsLimits) {
   }
 }
 
-class EscPosPrinterTest : public OposTest {
+class EscPosPrinterTest : public EscPosBitmapTest {
  protected:
   void SetUp() override {
     OposTest::SetUp();
@@ -270,6 +270,40 @@ TEST_F(EscPosPrinterTest, TheCustomerDisplayGetsEachTextAfterAClear) {
   EXPECT_EQ(control.Close(), OPOS_SUCCESS);
   EXPECT_EQ(control.Open("Absent"), OPOS_E_NOEXIST);
   EXPECT_EQ(File(), "\x0C" "Bienvenue" "\x0C" "Baguette 1,20" "\x0C" "Bienvenue");
+}
+
+// The paper's width in dots bounds the pictures: "Largeur" when it is set,
+// else 576.
+TEST_F(EscPosPrinterTest, PicturesFitThePapersWidthOf576DotsUnlessTold) {
+  struct Case {
+    const char* name;
+    uint32_t largeur;  // 0: not set
+    int width;
+    int32_t code;
+  } cases[] = {
+      {"Defaut", 0, 576, OPOS_SUCCESS},
+      {"Defaut", 0, 577, OPOS_E_EXTENDED},
+      {"Etroite", 384, 384, OPOS_SUCCESS},
+      {"Etroite", 384, 385, OPOS_E_EXTENDED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.width));
+    Declare("POSPrinter", c.name, FileConnection());
+    if (c.largeur) {
+      ERegKey key(Chaine("Software\\OPOS\\POSPrinter\\") + c.name, EREG_ROOT_MACHINE);
+      ASSERT_TRUE(key["Largeur"].Set(c.largeur));
+    }
+    const Chaine picture = Picture((std::to_string(c.width) + ".bmp").c_str(), c.width, 1);
+    CEscPosPrinter control;
+    ASSERT_EQ(control.Open(c.name), OPOS_SUCCESS);
+    ASSERT_EQ(control.ClaimDevice(0), OPOS_SUCCESS);
+    control.SetDeviceEnabled(true);
+    EXPECT_EQ(control.SetBitmap(1, PTR_S_RECEIPT, picture, PTR_BM_ASIS, PTR_BM_LEFT), c.code);
+    if (c.code != OPOS_SUCCESS) {
+      EXPECT_EQ(control.GetResultCodeExtended(), OPOS_EPTR_TOOBIG);
+    }
+    EXPECT_EQ(control.Close(), OPOS_SUCCESS);
+  }
 }
 
 TEST_F(EscPosPrinterTest, TheServiceObjectRefusesWhatItCannotDo) {

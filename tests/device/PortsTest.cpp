@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -124,6 +125,13 @@ class Peer {
       else usleep(2000);
     }
     return got;
+  }
+  // Whether the slave side is still open: once its last holder closed
+  // it, a read of the master fails with EIO (whoever the holder was, root
+  // included, whom the line's exclusive mode does not stop).
+  bool Held() const {
+    char byte;
+    return !(read(m_master, &byte, 1) < 0 && errno == EIO);
   }
   termios Line() const {
     termios tio{};
@@ -325,6 +333,7 @@ TEST_F(SerialPortsTest, SerialPortWithoutItsFiveSettingsDoesNotOpenAndLetsTheLin
     CPortCOM port;
     EXPECT_FALSE(port.Open(peer.Slave().c_str(), false, &lineStore)) << left;
     EXPECT_EQ(port.GetRefCount(), 0);
+    EXPECT_FALSE(peer.Held()) << left;
     CSerial again;
     EXPECT_EQ(again.Open(peer.Slave().c_str()), 0) << left;
   }
@@ -333,6 +342,7 @@ TEST_F(SerialPortsTest, SerialPortWithoutItsFiveSettingsDoesNotOpenAndLetsTheLin
   SetLine(odd, peer.Slave(), "14400", "8", "0", "0", "0");
   CPortCOM port;
   EXPECT_FALSE(port.Open(peer.Slave().c_str(), false, &odd));
+  EXPECT_FALSE(peer.Held());
   // No store at all: not opened.
   EXPECT_FALSE(port.Open(peer.Slave().c_str(), false, nullptr));
 }

@@ -82,6 +82,11 @@ long RecordLocksOf(int pid) {
                      "AND pid = " + std::to_string(pid));
 }
 
+// Advisory locks of every kind that the session `pid` holds.
+long AdvisoryLocksOf(int pid) {
+  return ServerCount("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND pid = " + std::to_string(pid));
+}
+
 long InsertFamily(EDataTable& table, const char* code, const char* label = "") {
   table.InitBuffer();
   PutText(table.GetBuffer(), family::code, 6, code);
@@ -416,8 +421,12 @@ TEST(EngineStations, ExclusiveUseOfATableIsRefusedWhileAnotherStationHasItOpen) 
   auto mine = std::make_unique<EDataTable>(family::id, first.Schema());
   EDataTable theirs(family::id, second.Schema());
   EDataTable otherTable(line::id, second.Schema());
+  const long held = AdvisoryLocksOf(second.Pid());
   EXPECT_FALSE(theirs.GetExclusiveCursor(false));
   EXPECT_EQ(theirs.IsError(), dbFileLocked);
+  // Nor does the refused station keep a lock it took on the way (the one
+  // that tells other stations' transactions that it holds locks).
+  EXPECT_EQ(AdvisoryLocksOf(second.Pid()), held);
   EXPECT_TRUE(otherTable.GetExclusiveCursor(false));  // another table is free
   // The refusal left nothing: the first station opens the table again.
   auto again = std::make_unique<EDataTable>(family::id, first.Schema());
@@ -708,11 +717,6 @@ TEST(EngineStations, ACommitUnderWayWhenAStationBeginsIsForgottenOnceItEnds) {
       ".\"$commits\"'), ARRAY['Line table']); COMMIT");
   PQfinish(other);
   EXPECT_EQ(look(), 7);
-}
-
-// Advisory locks of every kind that the session `pid` holds.
-long AdvisoryLocksOf(int pid) {
-  return ServerCount("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND pid = " + std::to_string(pid));
 }
 
 // Exclusive use asked for by a program that does not have the dossier open

@@ -46,6 +46,12 @@ TEST(TouchesFonctions, StatesBySale) {
   SEtatVente fidelite = AvecLignes(30);
   fidelite.modes[0].bloqueFidelite = true;
   SEtatVente solde = AvecLignes(0);
+  // Training: what a refund and a paid sale would enable, less the keys
+  // that store or hold a sale.
+  SEtatVente renduFormation = AvecLignes(-12);
+  renduFormation.formation = true;
+  SEtatVente soldeFormation = AvecLignes(0);
+  soldeFormation.formation = true;
 
   struct Cas {
     const char* nom;
@@ -72,6 +78,9 @@ TEST(TouchesFonctions, StatesBySale) {
       {"unknown mode", &inconnu, {kModeReglement1}, {kModeReglement2}},
       {"loyalty programme not reached", &fidelite, {kModeReglement2}, {kModeReglement1}},
       {"nothing left to pay", &solde, {kValidationTicket}, {kModeReglement1, kReglements, kAvoir}},
+      {"refund in training", &renduFormation, {kModeReglement1, kSupprimerLigne, kReglements},
+       {kAvoir, kEnCompte, kMettreEnAttente}},
+      {"nothing left to pay in training", &soldeFormation, {kSupprimerLigne}, {kValidationTicket}},
   };
   for (const Cas& c : cas) {
     const SEtatTouches r = Calculer(*c.vente);

@@ -176,6 +176,16 @@ class Enregistrement : public TicketTest {
     e.reglages = std::string(std::istreambuf_iterator<char>(in), {});
     return e;
   }
+  // A customer who asks for invoices in place of tickets.
+  void ClientFacture(const char* code) {
+    AjouterClient(code, "Factures", 1, 0, 0);
+    CClient clients;
+    char cle[CClient::kCodeSize] = {};
+    std::strncpy(cle, code, sizeof cle - 1);
+    ASSERT_GE(clients.GetEqual(0, cle, sizeof cle), 0);
+    R::Record(clients)[dict::Client::DemandeFacturesTickets.offset] = 1;
+    ASSERT_GE(clients.Update(), 0);
+  }
   // A voucher taken as the payment `paiement` of the sale.
   void BonEnReglement(const std::vector<uint8_t>& paiement) {
     CBonAchats bons;
@@ -435,14 +445,7 @@ TEST_F(Enregistrement, TrainingTakenBackAndClosedTickets) {
 // A customer invoiced for his tickets buying a gift voucher: the cashier's
 // Cancel to 7195 keeps the sale without its payments and stores nothing.
 TEST_F(Enregistrement, CancelToTheVoucherWarningKeepsTheSale) {
-  AjouterClient("FAC", "Factures", 1, 0, 0);
-  {
-    CClient clients;
-    char cle[CClient::kCodeSize] = "FAC";
-    ASSERT_GE(clients.GetEqual(0, cle, sizeof cle), 0);
-    R::Record(clients)[dict::Client::DemandeFacturesTickets.offset] = 1;
-    ASSERT_GE(clients.Update(), 0);
-  }
+  ClientFacture("FAC");
   auto ticket = Vente({"A"}, false);
   ASSERT_TRUE(ticket->ChangerClient(Chaine("FAC")));
   CPieceTemp& piece = ticket->GetPiece();
@@ -461,9 +464,47 @@ TEST_F(Enregistrement, CancelToTheVoucherWarningKeepsTheSale) {
   EXPECT_EQ(PaiementsCopie(*ticket), 0);
 }
 
+// A customer invoiced for his tickets gets an invoice holding the sale's
+// payments, unless the sale spends a voucher: it then stays a ticket. The
+// document's payment mode is the one all its payments share, none when
+// two differ.
+TEST_F(Enregistrement, AnInvoicedCustomersSaleStaysATicketWhenItSpendsAVoucher) {
+  ClientFacture("FAC");
+  struct Cas {
+    const char* nom;
+    const char* premier;  // the first payment's mode, of 5
+    uint8_t nature;
+    uint8_t type;
+    const char* mode;
+  } cas[] = {
+      {"cash twice", "ESP", 4, TypePiece::kFacture, "ESP"},
+      {"card and cash", "CB", 3, TypePiece::kFacture, ""},
+      {"voucher and cash", "BA", 15, TypePiece::kTicketCaisse, ""},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    auto ticket = Vente({"A", "B"}, false);
+    ASSERT_TRUE(ticket->ChangerClient(Chaine("FAC")));
+    const std::vector<uint8_t> premier = Payer(*ticket, c.premier, c.nature, 5);
+    Payer(*ticket, "ESP", 4, Net(*ticket) - 5);
+    if (c.nature == 15) BonEnReglement(premier);
+    const int position = ticket->EnregistrerPiece(false, false, false);
+    ASSERT_GE(position, 0);
+    CPiece pieces;
+    ASSERT_TRUE(pieces.RePosPiece(position));
+    EXPECT_EQ(R::Record(pieces)[P::TypePiece.offset], c.type);
+    EXPECT_EQ(R::Text(pieces, P::CodeReglementTicket.offset), c.mode);
+    pieces.SetKeyRangePaiements();
+    CPaiement& paiements = *pieces.GetPaiements();
+    int n = 0;
+    for (long p = paiements.GetFirst(CPaiement::kCleDocument); p >= 0; p = paiements.GetNext()) ++n;
+    EXPECT_EQ(n, 2) << "the sale's payments go with it";
+  }
+}
+
 // "En compte" sets the on-account flag, except for the register's own
 // customer; a returned article with "Exclure de la fidélité" set changes
-// no loyalty figure of the customer.
+// no loyalty figure of the customer, and without it the sale counts.
 TEST_F(Enregistrement, OnAccountAndLoyaltyExclusion) {
   AjouterClient("CLI", "Client", 1, 0, 0);
   for (auto [client, attendu] : {std::pair{"DIV001", 0}, std::pair{"CLI", 1}}) {
@@ -476,21 +517,34 @@ TEST_F(Enregistrement, OnAccountAndLoyaltyExclusion) {
     ASSERT_TRUE(pieces.RePosPiece(position));
     EXPECT_EQ(R::Record(pieces)[P::Compte.offset], attendu) << client;
   }
-  Reglage(register_settings::kVentes, register_settings::kExclureDeLaFidelite, "1");
-  auto ticket = Vente({"A"}, false);
-  ASSERT_TRUE(ticket->ChangerClient(Chaine("CLI")));
-  ASSERT_TRUE(ticket->ChangerQuantite(Lignes(*ticket)[0].data(), -1));
-  uint8_t programme[CTicket::kTailleFidelite] = {};
-  RecordPut<uint16_t>(programme, dict::Fidelite::CodeFidelite.offset, 1);
-  RecordPut<int32_t>(programme, dict::Fidelite::TypeCarte.offset, 1);
-  ticket->SetFidelite(programme);
-  const std::vector<uint8_t> avant = Dossier("CLI").client;
-  ASSERT_GE(ticket->EnregistrerPiece(false, false, false), 0);
-  const std::vector<uint8_t> apres = Dossier("CLI").client;
-  for (auto champ : {dict::Client::MontantFidelite, dict::Client::BasePoints, dict::Client::BasePassages,
-                     dict::Client::TotalPoints, dict::Client::TotalMontantFidelite, dict::Client::TotalPassages})
-    EXPECT_TRUE(std::equal(avant.begin() + champ.offset, avant.begin() + champ.End(), apres.begin() + champ.offset))
-        << champ.offset;
+  // A card holder of a turnover programme buys A and brings B back.
+  R::Record(dossier.Societe())[CSociete::kFideliteActive] = 1;
+  Programme(1, CFidelite::kParMontant, 1000, 5);
+  Porteur("CLI", 0);
+  for (const char* exclure : {"1", "0"}) {
+    SCOPED_TRACE(std::string("exclusion setting ") + exclure);
+    Reglage(register_settings::kVentes, register_settings::kExclureDeLaFidelite, exclure);
+    auto ticket = Vente({"A", "B"}, false);
+    ASSERT_TRUE(ticket->ChangerClient(Chaine("CLI")));
+    ASSERT_TRUE(ticket->ChangerQuantite(Lignes(*ticket)[1].data(), -1));
+    uint8_t programme[CTicket::kTailleFidelite] = {};
+    RecordPut<uint16_t>(programme, dict::Fidelite::CodeFidelite.offset, 1);
+    RecordPut<int32_t>(programme, dict::Fidelite::TypeCarte.offset, 1);
+    ticket->SetFidelite(programme);
+    const std::vector<uint8_t> avant = Dossier("CLI").client;
+    ASSERT_GE(ticket->EnregistrerPiece(false, false, false), 0);
+    const std::vector<uint8_t> apres = Dossier("CLI").client;
+    if (exclure[0] == '1') {
+      for (auto champ : {dict::Client::MontantFidelite, dict::Client::BasePoints, dict::Client::BasePassages,
+                         dict::Client::TotalPoints, dict::Client::TotalMontantFidelite, dict::Client::TotalPassages})
+        EXPECT_TRUE(std::equal(avant.begin() + champ.offset, avant.begin() + champ.End(), apres.begin() + champ.offset))
+            << champ.offset;
+    } else {
+      EXPECT_EQ(M(D(apres, dict::Client::MontantFidelite.offset) - D(avant, dict::Client::MontantFidelite.offset)), 5)
+          << "without the setting the sale counts";
+    }
+  }
+  R::Record(dossier.Societe())[CSociete::kFideliteActive] = 0;
 }
 
 // A loyalty discount above the sale: Yes to 7028 issues a credit note of

@@ -348,6 +348,34 @@ TEST_F(ReglementsTicket, OnePaymentIsLabelledAndOpensTheDrawerAsTheSettingsSay) 
   EXPECT_EQ(D(p, CPaiement::kTaux), 1);
 }
 
+// Each kind of payment opens the drawer by its own key of "Reglements":
+// its key alone set opens it, every key but its own leaves it shut; a
+// credit note never opens it.
+TEST_F(ReglementsTicket, EachPaymentKindOpensTheDrawerByItsOwnKey) {
+  namespace N = register_settings;
+  const std::pair<uint8_t, const char*> cles[] = {{0, N::kCheques}, {3, N::kCB}, {4, N::kEspeces},
+                                                  {14, N::kTR},     {15, N::kBA}, {18, N::kChequeVacances}};
+  const auto regler = [&](const char* seule, bool valeur) {
+    CRegisterSettings::Writer w(settings);
+    for (auto [nature, cle] : cles) ASSERT_TRUE(w.Set(N::kReglements, cle, (cle == seule) == valeur ? "1" : "0"));
+    ASSERT_TRUE(w.Commit());
+  };
+  const auto ouvre = [&](uint8_t nature) {
+    auto ticket = Ticket(80);
+    EXPECT_GE(ticket->AjouterPaiement(nature, "X", 10), 0);
+    return ticket->m_bOuvrirTiroir != 0;
+  };
+  for (auto [nature, cle] : cles) {
+    SCOPED_TRACE(cle);
+    regler(cle, true);
+    EXPECT_TRUE(ouvre(nature)) << "its key alone set";
+    regler(cle, false);
+    EXPECT_FALSE(ouvre(nature)) << "every key set but its own";
+  }
+  regler(nullptr, false);
+  EXPECT_FALSE(ouvre(16));
+}
+
 // The dialog's controller closes with a voucher that does not exist among
 // its payments: nothing of the attempt stays.
 TEST_F(ReglementsTicket, AnUnknownOrSpentVoucherRefusesTheWholeAttempt) {

@@ -357,7 +357,9 @@ TEST_F(TicketVente, SelfTestStillComputesTheLoyaltyDiscount) {
   RecordPut<double>(e, P::BaseFid.offset, 123.456);
   ticket.MAJPiedTicket();
   EXPECT_EQ(e[P::RemiseTTC.offset], 1);
-  EXPECT_EQ(M(D(e, P::MontantRemiseTTC.offset)), 12.35);
+  // The rate follows the discount rounded to the amount decimals.
+  EXPECT_DOUBLE_EQ(D(e, P::MontantRemiseTTC.offset), 12.35);
+  EXPECT_DOUBLE_EQ(D(e, P::TauxRemise.offset), 12.35 * 100 / 200);
   EXPECT_EQ(D(e, P::TauxRemiseSupp.offset), 0);
   EXPECT_TRUE(host.messages.empty());
   EXPECT_EQ(host.grille.GetNbPopulate(), 0);

@@ -229,6 +229,20 @@ TEST_F(XZCaisseTest, RowsByFamilyVatAndModeTheUnpaidRestTheChangeAndTheSpecialPa
   EXPECT_EQ(Par(modes, "Carte bleue")->netTTC, 10);
 }
 
+// 10.00 paid 1.63 and 8.37 leaves a rest of a rounding error (1.8e-15) in
+// doubles: at the amounts' precision the ticket is paid.
+TEST_F(XZCaisseTest, PaymentsThatAddUpToTheTicketLeaveNoUnpaidSale) {
+  Ticket(1, midi, 10, {10});
+  Paiement(1, "XES", 4, 1.63, midi);
+  Paiement(1, "XCB", 3, 8.37, midi);
+  CCalculXZCaisse calcul(Z(soir));
+  calcul.Calculer(xz, ventilation);
+  const auto modes = Rangees(3);
+  EXPECT_EQ(Par(modes, "Ventes non réglées"), nullptr);
+  ASSERT_NE(Par(modes, "Espèces"), nullptr);
+  EXPECT_DOUBLE_EQ(Par(modes, "Espèces")->netTTC, 1.63);
+}
+
 TEST_F(XZCaisseTest, TwoRegistersCentralisedSumTheirTotalsCountCreditsOnceAndHaveNoRegisterId) {
   for (const char* numero : {"001", "002"}) {
     CIDCaisse caisses;
