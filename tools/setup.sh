@@ -10,6 +10,9 @@ packages=(
   libcups2-dev libcurl4-openssl-dev libsodium-dev libgmime-3.0-dev libzint-dev poppler-utils qtkeychain-qt6-dev
   # The XML checker the tests read the device configuration with.
   libxml2-utils
+  # The desktop's file associations: the program that opens an exported
+  # spreadsheet file.
+  xdg-utils
   libpq-dev postgresql-15
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth openbox eatmydata
