@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/AtomicFile.h"
+#include "base/HexText.h"
 #include "base/NativePath.h"
 #include "base/RegularFile.h"
 #include "framework/nardel/EXMLData.h"
@@ -59,20 +60,7 @@ int CheckTree(pugi::xml_node root, const EXMLReader::Limits& limits) {
 // The namespace name given to a prefix that the document uses without
 // binding it: the prefix itself under our own URN, every byte that is no
 // ASCII letter, digit, "-", "." or "_" percent-encoded.
-std::string NamespaceOf(std::string_view prefix) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string name = "urn:tralon:xml:";
-  for (const unsigned char c : prefix) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_') {
-      name += static_cast<char>(c);
-    } else {
-      name += '%';
-      name += kHex[c >> 4];
-      name += kHex[c & 15];
-    }
-  }
-  return name;
-}
+std::string NamespaceOf(std::string_view prefix) { return "urn:tralon:xml:" + PercentEncoded(prefix, "-._"); }
 
 // The prefix of a qualified name; empty for a plain one, and for "xml"
 // and "xmlns", which need no binding.
