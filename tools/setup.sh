@@ -8,6 +8,11 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev qt6-translations-l10n qt6-image-formats-plugins
   libgl-dev libsqlite3-dev sqlite3 libzip-dev libpugixml-dev libicu-dev
   libcups2-dev libcurl4-openssl-dev libsodium-dev libgmime-3.0-dev libzint-dev poppler-utils qtkeychain-qt6-dev
+  # The XML checker the tests read the device configuration with.
+  libxml2-utils
+  # The desktop's file associations: the program that opens an exported
+  # spreadsheet file.
+  xdg-utils
   libpq-dev postgresql-15
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth openbox eatmydata

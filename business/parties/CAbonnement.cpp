@@ -258,6 +258,10 @@ bool CAbtUsage::SupprimerAbonnementNum(int32_t numero) { return GetEqualId(numer
 
 bool CAbtUsage::IsInFilter() {
   const uint8_t etat = CalcEtat();
+  // A list's filter (SetFilter: the customer record and the mode) comes
+  // before the table's own.
+  if (IsFilter())
+    return FiltreClientEtat(GetFilterKind(), static_cast<const uint8_t*>(GetFilter()), Rec(*this) + kCodeClient, etat);
   return FiltreClientEtat(m_modeFiltre, m_filtreClient, Rec(*this) + kCodeClient, etat);
 }
 

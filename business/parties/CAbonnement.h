@@ -116,7 +116,9 @@ class CAbtUsage : public GDataTable {
   // lines that referred to it forget it. True when deleted.
   bool SupprimerAbonnement();
   bool SupprimerAbonnementNum(int32_t numero);
-  // Filter mode and, for modes 1 to 3, the customer record it needs.
+  // Filter mode and, for modes 1 to 3, the customer record it needs; a
+  // list's filter (EData::SetFilter with the record and the mode) takes
+  // their place while it is set.
   void SetFiltre(int mode, const uint8_t* client) {
     m_modeFiltre = mode;
     m_filtreClient = client;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/HexText.h"
 #include "base/NativePath.h"
 #include "base/Wildcard.h"
 
@@ -36,21 +37,7 @@ bool MakeFolder(const std::string& path) {
 
 // The path as the "Path" key of a trash entry writes it: bytes outside the
 // unreserved characters and "/" escaped as %XX.
-std::string Escaped(const std::string& path) {
-  static const char hex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : path) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-        c == '.' || c == '~' || c == '/') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
+std::string Escaped(const std::string& path) { return PercentEncoded(path, "-_.~/"); }
 
 // The home trash: $XDG_DATA_HOME/Trash, by default ~/.local/share/Trash.
 std::string HomeTrash() {

@@ -196,6 +196,9 @@ void CTralonApp::InitCountry() {
   // whatever locale the process was started in: the record layer's texts
   // and the date and number controls alike.
   ELoc::SetFormatLCID(0x040C);
+  // The program's words too: a settings file's "Oui" and "Non" read as
+  // such, and are written so, under a service's or a kiosk's "C" locale.
+  ELoc::Instance().SetLanguage(LANG_FRENCH_FRANCE);
   SetThreadLocale(0x040C);
   QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
 }

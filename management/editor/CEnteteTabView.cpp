@@ -369,8 +369,9 @@ void CEnteteTabView::Initialiser() {
       int i = 0;
       while (i < saisi.GetLength() && i < 3 && !(saisi[i] >= '0' && saisi[i] <= '9')) ++i;
       const Chaine prefixe = saisi.Left(i);
-      GetDocument()->SetNumeroDemande(PieceIdentite(Entete()[CPiece::kTypePiece], prefixe.GetString(),
-                                                    static_cast<int32_t>(atol(saisi.Right(saisi.GetLength() - i).GetString()))));
+      m_numeroAffiche = PieceIdentite(Entete()[CPiece::kTypePiece], prefixe.GetString(),
+                                      static_cast<int32_t>(atol(saisi.Right(saisi.GetLength() - i).GetString())));
+      GetDocument()->SetNumeroDemande(m_numeroAffiche);
       SendWindowMessage(this, EControl::WM_CONTROL_MODIFIED, IDC_NUMERO, 0);
     });
   if (m_lienNumero) connect(m_lienNumero, &QPushButton::clicked, this, [this] { ProposerNumeroSuivant(); });
@@ -387,6 +388,8 @@ void CEnteteTabView::Initialiser() {
   if (m_numero) m_numero->setVisible(numero);
   if (m_lienNumero) m_lienNumero->setVisible(numero);
   if (m_groupeTiers && !IsAchat() && IsCentralisation()) m_groupeTiers->setText(ToQString(Texte(kCaisse)));
+  // The number the document was offered at its creation.
+  AfficherNumeroDemande();
   Rafraichir();
   InitValidable();
   // The first idle moment after the tab exists places the focus and,
@@ -592,8 +595,17 @@ void CEnteteTabView::ProposerNumeroSuivant() {
   }
   numero.type = type;
   GetDocument()->SetNumeroDemande(numero);
-  if (m_numero) m_numero->setText(QStringLiteral("%1 %2").arg(QString::fromLatin1(numero.prefixe)).arg(numero.numero));
+  m_numeroAffiche = PieceIdentite();  // shown as proposed, whatever was typed
+  AfficherNumeroDemande();
   SendWindowMessage(this, EControl::WM_CONTROL_MODIFIED, IDC_NUMERO, 0);
+}
+
+void CEnteteTabView::AfficherNumeroDemande() {
+  const PieceIdentite& numero = GetDocument()->GetNumeroDemande();
+  if (!m_numero || GetDocument()->IsStored() || numero == m_numeroAffiche) return;
+  m_numeroAffiche = numero;
+  m_numero->setText(numero.numero ? QStringLiteral("%1 %2").arg(QString::fromLatin1(numero.prefixe)).arg(numero.numero)
+                                  : QString());
 }
 
 void CEnteteTabView::ActiverSaisieTiers(int focus) {
@@ -791,7 +803,9 @@ void CEnteteTabView::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void CEnteteTabView::OnUpdate(CFacturePage*, long hint) {
-  if (hint & 1) Rafraichir();
+  if (!(hint & 1)) return;
+  AfficherNumeroDemande();
+  Rafraichir();
 }
 
 void CEnteteTabView::OnActivateView(bool active, CFacturePage*) {

@@ -14,6 +14,7 @@
 #include "base/Chaine.h"
 #include "management/editor/CFacturePage.h"
 #include "ui/views/ETabFormView.h"
+#include "management/editor/PieceIdentite.h"
 
 class CDateEdit;
 class EEdit;
@@ -143,8 +144,13 @@ class CEnteteTabView : public CFacturePageOf<ETabFormView> {
   void EcrireDate(CDateEdit* edit, int offset);
   uint8_t TypeContact() const { return IsAchat() ? 2 : 0; }
 
+  // The number the document asks for shown in its field, unless the field
+  // shows it already (typed there or proposed by its link).
+  void AfficherNumeroDemande();
+
   QGridLayout* m_grille = nullptr;
   QPointer<QLineEdit> m_numero;
+  PieceIdentite m_numeroAffiche;
   GURLButton* m_lienNumero = nullptr;
   CDateEdit* m_date = nullptr;
   CDateEdit* m_dateLivraison = nullptr;

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <cstring>
 
+#include "base/NumberText.h"
 #include "base/StringText.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/catalogue/SupprimerPlage.h"
@@ -23,6 +24,7 @@
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/EFieldText.h"
 #include "framework/orvasse/controls/EEdit.h"
+#include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/orvasse/grid/EGrid.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
@@ -106,6 +108,8 @@ CFideliteView::CFideliteView(QWidget* parent)
   m_montant->Bind(FieldDesc(FFideliteView::MontantAchat));
   m_points = new EEdit(IDC_POINTS, carte);
   m_points->Bind(FieldDesc(FFideliteView::NbPoints));
+  // The edits of the groups tell the view, not their group, what is typed.
+  for (EEdit* edit : {m_montant, m_points}) SetOwnerWindow(edit, this);
   m_symboles[0] = new QLabel(carte);
   m_symboles[0]->setObjectName(QStringLiteral("ctl%1").arg(IDC_SYMBOLE));
   pour->addWidget(new QLabel(ToQString("&Pour :"), carte));
@@ -135,6 +139,17 @@ CFideliteView::CFideliteView(QWidget* parent)
   auto* gainGrid = new QGridLayout(gain);
   auto* seuil = new EEdit(IDC_SEUIL, gain);
   seuil->Bind(FieldDesc(FFideliteView::Seuil));
+  SetOwnerWindow(seuil, this);
+  // A threshold typed is kept as it then shows: with its card's decimals.
+  connect(seuil, &QLineEdit::textEdited, this, [this] { m_seuilSaisi = true; });
+  connect(seuil, &QLineEdit::editingFinished, this, [this, seuil] {
+    if (!m_seuilSaisi || !IsModified()) return;
+    m_seuilSaisi = false;
+    uint8_t* r = GetBuffer();
+    RecordPut<double>(r, FFideliteView::Seuil.offset,
+                      RoundToDigits(RecordGet<double>(r, FFideliteView::Seuil.offset), DecimalesSeuil()));
+    seuil->UpdateFromRecord();
+  });
   m_texteSeuil = new QLabel(gain);
   m_texteSeuil->setObjectName(QStringLiteral("ctl%1").arg(IDC_TEXTE_SEUIL));
   gainGrid->addWidget(new QLabel(ToQString("A p&artir de : "), gain), 0, 0);
@@ -259,6 +274,11 @@ void CFideliteView::UpdateControls() {
   Rafraichir();
 }
 
+int CFideliteView::DecimalesSeuil() {
+  const int32_t carte = RecordGet<int32_t>(GetBuffer(), FFideliteView::TypeCarte.offset);
+  return carte == CFidelite::kParMontant ? EAppServices::CurrentDecimals().amounts : 0;
+}
+
 void CFideliteView::Rafraichir() {
   const uint8_t* r = GetBuffer();
   const int32_t carte = RecordGet<int32_t>(r, FFideliteView::TypeCarte.offset);
@@ -275,7 +295,7 @@ void CFideliteView::Rafraichir() {
   m_texteSeuil->setText(ToQString(texte));
   if (auto* seuil = findChild<EEdit*>(QStringLiteral("ctl%1").arg(IDC_SEUIL))) {
     EFieldDesc field = FieldDesc(FFideliteView::Seuil);
-    field.decimals = carte == CFidelite::kParMontant ? decimales.amounts : 0;
+    field.decimals = DecimalesSeuil();
     seuil->Bind(field);
     seuil->UpdateFromRecord();
     // A turnover is shown as an amount, with the dossier's decimals.

@@ -92,6 +92,9 @@ class CFideliteView : public CFicheTravailView {
   int16_t Numero();
   // The gain controls, the texts and what is enabled, from the record.
   void Rafraichir();
+  // The decimals of the threshold: the dossier's amount decimals for a
+  // turnover card, none for points and visits.
+  int DecimalesSeuil();
   // The stored offered articles into the working copy, when it holds none
   // of the programme yet.
   void ChargerArticles();
@@ -119,6 +122,8 @@ class CFideliteView : public CFicheTravailView {
   QGroupBox* m_groupeArticles = nullptr;
   // The gain values of the three kinds that have one.
   double m_gainsSaisis[3] = {};
+  // The threshold was typed in since it was last shown.
+  bool m_seuilSaisi = false;
   // The exclusion options the save gives to the other programmes.
   std::vector<int> m_aPropager;
   // The programme whose working rows the copy holds.

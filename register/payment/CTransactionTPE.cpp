@@ -5,6 +5,7 @@
 
 #include "base/StringText.h"
 #include "device/CCreditAuthorizationTerminal.h"
+#include "device/DeviceResources.h"
 #include "trace/Vistrel.h"
 
 CTransactionTPE::CTransactionTPE(CCreditAuthorizationTerminal* terminal, QWidget* owner, const Vistrel* trace,
@@ -61,23 +62,34 @@ void CTransactionTPE::OnTimer() {
                m_message.GetString());
   Tracer(ligne);
 
-  if (m_annuler) {
-    m_etat = Etat::annulee;
-  } else if (resultat != 0) {
-    if (CCreditAuthorizationTerminal::PaymentFailedForSure(resultat)) {
-      Tracer("m_pCAT->PaymentFailedForSure(): true => OK disabled");
-      m_etat = Etat::echecCertain;
-    } else {
-      Tracer("m_pCAT->PaymentFailedForSure(): false => OK enabled ");
+  if (resultat == 0) {
+    // Accepted, even when the cashier asked to cancel meanwhile: the card
+    // was debited, and the payment is taken.
+    if (!m_terminal->IsResultFromTerminal()) {
+      // A terminal that gives no result: the cashier confirms the payment.
+      Tracer("m_pCAT->IsResultFromTerminal(): false => OK enabled ");
       m_etat = Etat::echecIncertain;
+    } else {
+      Tracer("catErr==OK => IDOK");
+      m_etat = Etat::acceptee;
     }
-  } else if (!m_terminal->IsResultFromTerminal()) {
-    // A terminal that gives no result: the cashier confirms the payment.
-    Tracer("m_pCAT->IsResultFromTerminal(): false => OK enabled ");
-    m_etat = Etat::echecIncertain;
+  } else if (m_annuler) {
+    // A cancel that came after the terminal may have taken the payment
+    // leaves the cashier to check it; otherwise the payment is cancelled.
+    if (resultat == CCreditAuthorizationTerminal::kResultErrorCheckPayment) {
+      Tracer("bCanceled with an uncertain result => OK enabled ");
+      m_etat = Etat::echecIncertain;
+      // The terminal's state reads the cancel; the cashier is told to check.
+      m_message = DeviceText(kMsgVerifierPaiement);
+    } else {
+      m_etat = Etat::annulee;
+    }
+  } else if (CCreditAuthorizationTerminal::PaymentFailedForSure(resultat)) {
+    Tracer("m_pCAT->PaymentFailedForSure(): true => OK disabled");
+    m_etat = Etat::echecCertain;
   } else {
-    Tracer("catErr==OK => IDOK");
-    m_etat = Etat::acceptee;
+    Tracer("m_pCAT->PaymentFailedForSure(): false => OK enabled ");
+    m_etat = Etat::echecIncertain;
   }
   emit fin(m_etat);
 }

@@ -17,15 +17,19 @@
 //   echecIncertain  it may have been taken (an error during the transaction,
 //                   or a terminal that gives no result): the cashier checks
 //                   and may confirm it by hand
-//   annulee     a cancel was asked during the call: the dialog closes with
-//               cancel as soon as the call returns
+//   annulee     a cancel was asked during the call and the terminal took
+//               no payment: the dialog closes with cancel as soon as the
+//               call returns
 //
 // Re-entry: a timer event or Demarrer during the call starts nothing; a
 // cancel asked during the call only raises the flag the terminal reads and
 // is applied when the call returns. The decision rests on the value that
 // AuthorizeSales returns, not on the terminal's state, which reads
 // "cancelled" after a cashier's cancel even when the payment may have gone
-// through.
+// through: a cancel that came too late to stop an accepted payment (0)
+// leaves it accepted, and one that came while the terminal may have taken
+// it (11) leaves the cashier to check it, told so; any other value ends
+// cancelled.
 //
 // The trace goes into the owner's scope (level 0x10): the amount and the
 // terminal's result text only, never what the terminal hands over about the
@@ -50,6 +54,9 @@ class CTransactionTPE : public QObject {
   static constexpr int kDelaiReessai = 10;
   // Message 7123 "Transaction C.B. en cours...".
   static constexpr unsigned kMsgEnCours = 7123;
+  // The device library's text of result 11, "Erreur pendant la transaction:
+  // veuillez vérifier le paiement.".
+  static constexpr unsigned kMsgVerifierPaiement = 2757;
 
   // `terminal` may be null (then nothing ever starts); `owner` is the
   // window handed to the terminal; `trace` the owner's scope, may be null,
@@ -69,7 +76,8 @@ class CTransactionTPE : public QObject {
     return m_etat != Etat::demarrage && m_etat != Etat::enCours && m_etat != Etat::echecCertain;
   }
   // The text to show: 7123 during the call, the terminal's result text
-  // after it; empty before.
+  // after it (the text of result 11 after a cancel the terminal may not
+  // have honoured); empty before.
   const Chaine& GetMessage() const { return m_message; }
   // The value the last call returned; -1 before any.
   int32_t GetResultat() const { return m_resultat; }

@@ -135,7 +135,9 @@ class CTicket {
   void AjouterSousTotal();
   int VendreChequeCadeau(int numero);
   int VendreAbonnement(const Chaine& code);
-  void UtiliserAbonnement(int numero);
+  // False, nothing added, for a use that does not exist or is not the
+  // ticket's customer's.
+  bool UtiliserAbonnement(int numero);
   void VerifierStock(CArticle& article);
 
   // --- the line operations this Part's additions use ------------------------

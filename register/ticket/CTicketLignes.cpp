@@ -1100,18 +1100,18 @@ int CTicket::VendreAbonnement(const Chaine& code) {
   return 1;
 }
 
-void CTicket::UtiliserAbonnement(int numero) {
+bool CTicket::UtiliserAbonnement(int numero) {
   CAbtUsage usages;
-  if (usages.GetEqualId(numero) < 0) return;
+  if (usages.GetEqualId(numero) < 0) return false;
   const uint8_t* u = Rec(usages);
   const Chaine client = m_host && !m_bTestAuto && !m_host->GetEtat().client.empty()
                             ? Texte(m_host->GetEtat().client.data(), CClient::kCode, CClient::kCodeSize)
                             : Texte(Entete(), P::CodeTiers.offset, P::CodeTiers.width);
-  if (Texte(u, CAbtUsage::kCodeClient, CAbtUsage::kTailleCodeClient) != client) return;
+  if (Texte(u, CAbtUsage::kCodeClient, CAbtUsage::kTailleCodeClient) != client) return false;
   Chaine texte;
   texte.FormatId(kTexteUtilisationAbonnement, numero, static_cast<int>(RecordGet<int16_t>(u, CAbtUsage::kNbPassages)));
   AjouterCommentaire(texte, 0, 0, numero);
-  if (!m_bTicketEnCours) return;
+  if (!m_bTicketEnCours) return true;
   CAbtUsageLigne lignes;
   lignes.SetRangeAbonnement(numero);
   std::vector<std::pair<Chaine, double>> articles;
@@ -1119,6 +1119,7 @@ void CTicket::UtiliserAbonnement(int numero) {
     articles.emplace_back(Texte(Rec(lignes), CAbtUsageLigne::kCodeArticle, kTailleCode),
                           D(Rec(lignes), CAbtUsageLigne::kQuantite));
   for (const auto& [code, quantite] : articles) AjouterArticle(code, 0, false, 1, numero, quantite, 0);
+  return true;
 }
 
 void CTicket::VerifierStock(CArticle& articles) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace journal {
 
@@ -44,9 +43,10 @@ bool MonthBreaks(const EDate& previous, const EDate& current) {
 }
 
 Chaine RateCode(double rate, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%6.*f", decimals, rate);
-  return Chaine(text);
+  // Chaine::Format keeps the point whatever locale the process runs in.
+  Chaine text;
+  text.Format("%6.*f", decimals, rate);
+  return text;
 }
 
 Chaine ExemptLabel(int regime) {

@@ -13,6 +13,7 @@
 #include "tests/device/FakeDevices.h"
 #include "tests/device/InstalledOpos.h"
 #include "tests/fixtures/QtWindows.h"
+#include "tests/fixtures/XmlLint.h"
 
 namespace {
 
@@ -142,7 +143,7 @@ TEST_F(DevicesConfigurationTest, AStoreWithoutFileMakesItOnSave) {
   store.SetVariable("Ports COM", "COM2", "BaudRate", "9600");
   ASSERT_TRUE(store.Save());
   const std::string text = ReadFile();
-  EXPECT_NE(text.find("<Device>"), std::string::npos);
+  EXPECT_NE(text.find("<Device "), std::string::npos);
   EXPECT_NE(text.find(">-9223372036846387200<"), std::string::npos);
 
   CDevicesConfiguration again;
@@ -155,6 +156,47 @@ TEST_F(DevicesConfigurationTest, AStoreWithoutFileMakesItOnSave) {
   // Without the OPOS printer control, the OPOS printer is not listed.
   UseOpos({});
   EXPECT_EQ(again.GetDevices(0x800000).GetSize(), 0);
+}
+
+// The file is XML as the tools of other programs read it: a declaration
+// of its encoding, and every prefix of its qualified names bound, once; a
+// file of an earlier version, without either, still loads and is written
+// so in its turn.
+TEST_F(DevicesConfigurationTest, TheFileIsReadByXmlTools) {
+  const int64_t printer = kDeviceKindOpos | kDeviceClassPosPrinter;
+  {
+    CDevicesConfiguration store;
+    Configure(store, kSerialDisplay, "Afficheur client", "afficheur.ini");
+    Configure(store, printer, "Imprimante é");
+    store.SetVariable("Ports COM", "/dev/ttyUSB0", "BaudRate", "9600");
+    ASSERT_TRUE(store.Save());
+  }
+  // As an earlier version wrote it: no declaration, no binding, in
+  // Windows-1252.
+  std::string older = ReadFile();
+  older.erase(0, older.find("<Device"));
+  for (size_t at; (at = older.find(" xmlns:")) != std::string::npos;)
+    older.erase(at, older.find('"', older.find('"', at) + 1) + 1 - at);
+  ASSERT_EQ(older.find("xmlns"), std::string::npos);
+  for (size_t at; (at = older.find("\xC3\xA9")) != std::string::npos;) older.replace(at, 2, "\xE9");
+  WriteFile(older);
+  for (int save = 0; save < 2; ++save) {
+    CDevicesConfiguration store;
+    ASSERT_TRUE(store.IsOpen()) << save;
+    EXPECT_STREQ(store.GetDeviceVariable(kSerialDisplay, "Afficheur client", "Driver").AsChaine(), "afficheur.ini");
+    const PTableau<DeviceKey> printers = store.GetDevices(kDeviceClassPosPrinter);
+    ASSERT_EQ(printers.GetSize(), 1) << save;
+    EXPECT_EQ(printers[0], DeviceKey(printer, "Imprimante é")) << save;
+    ASSERT_TRUE(store.Save());
+  }
+  const std::string text = ReadFile();
+  EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Device ", 0), 0u) << text;
+  EXPECT_EQ(Count(text, "xmlns:Peripherique_20sur_20port_20COM=\""), 1u) << text;
+  EXPECT_EQ(Count(text, "xmlns:Peripherique_20OPOS=\""), 1u) << text;
+  const XmlLintResult lint = XmlLint(m_file);
+  if (!lint.available) GTEST_SKIP() << "xmllint is missing (package libxml2-utils)";
+  EXPECT_EQ(lint.code, 0) << lint.output;
+  EXPECT_EQ(lint.output, "");
 }
 
 TEST_F(DevicesConfigurationTest, NamesVariablesAndKeys) {

@@ -23,6 +23,7 @@
 #include "business/company/CSociete.h"
 #include "business/parties/CAdresses.h"
 #include "business/parties/CFourn.h"
+#include "business/parties/CClient.h"
 #include "dict/Adresses.h"
 #include "dict/ArtMaster.h"
 #include "dict/Compte.h"
@@ -31,6 +32,7 @@
 #include "dict/ModeTransport.h"
 #include "framework/orvasse/EFieldText.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
+#include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
@@ -212,6 +214,38 @@ TEST_F(BrowseTables, TheChoosersAnotherComboShowsItsLabelAndTooltip) {
     if (candidate->buddy()) {
       EXPECT_FALSE(candidate->isVisible());
     }
+}
+
+// With the search box emptied on opening, the customer chooser of a combo
+// shows every customer and stands on the first whose code begins with the
+// combo's text, as the other choosers do.
+TEST_F(BrowseTables, TheCustomerChooserWithTheSearchBoxClearedStandsOnTheCombosText) {
+  struct SearchBoxCleared {
+    SearchBoxCleared() { ERegValue(ERegKey("Settings"), "Supprimer coontenu zone recherche").Set(1u); }
+    ~SearchBoxCleared() { ERegValue(ERegKey("Settings"), "Supprimer coontenu zone recherche").Delete(); }
+  } cleared;
+  long dubois = -1;
+  for (const char* code : {"ALBERT", "DUBOIS", "DUPONT", "MARTIN"}) {
+    CClient clients;
+    const long position = PartiesDossier::AddClient(clients, code);
+    ASSERT_GE(position, 0) << code;
+    if (std::strcmp(code, "DUBOIS") == 0) dubois = position;
+  }
+  std::vector<long> positions;
+  CClient clients;
+  for (long p = clients.GetFirst(0); p >= 0; p = clients.GetNext()) positions.push_back(p);
+  QWidget owner;
+  GEditCombo combo(1001, &owner);
+  combo.Init(CClient::kTableId, 0, 1, 1196);
+  combo.setText(QStringLiteral("DU"));
+  CBrowseDlgTralon chooser(&combo, nullptr);
+  chooser.show();
+  WaitRows(chooser.GetGrid(), positions.size());
+  Settle();
+  EXPECT_EQ(Sorted(Rows(chooser.GetGrid())), Sorted(positions));
+  const QModelIndex current = chooser.GetGrid()->currentIndex();
+  ASSERT_TRUE(current.isValid());
+  EXPECT_EQ(chooser.GetGrid()->GetDataSource()->GetRowPosition(current.row()), dubois);
 }
 
 // The tables kept in the secondary file (price grids, workstations, journal

@@ -116,7 +116,8 @@ bool CBrowseDlg::OnInitDialog() {
   m_grid->SetContextMenu(kContextMenu);
   m_grid->AddMenuEntry(CBrowseGridMethod::cmdProperties, Chaine("&Propriétés..."));
   m_grid->SetPopupMenuEnabled(true);
-  const bool clearSearch = ERegValue(ERegKey("Settings"), "Supprimer coontenu zone recherche").Get(0u) != 0;
+  m_searchCleared = ERegValue(ERegKey("Settings"), "Supprimer coontenu zone recherche").Get(0u) != 0;
+  const bool clearSearch = m_searchCleared;
   if (m_combo) {
     m_method->SetContextFromEdit(m_combo);
     if (!m_combo->text().isEmpty() && !m_combo->IsFreeText()) m_combo->SeekValue();

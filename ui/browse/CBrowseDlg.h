@@ -101,6 +101,9 @@ class CBrowseDlg : public GDialog, public IGridOwner, public IListHost {
   CGridLayout& GetGridLayout() { return m_gridLayout; }
   // The strategy goes, without saving anything.
   void DeleteMethod();
+  // Whether the search box opened empty ("Supprimer coontenu zone
+  // recherche"): the list then stands on the combo's text.
+  bool IsSearchCleared() const { return m_searchCleared; }
 
   EEditVariable* m_search;
   QComboBox* m_another;
@@ -135,6 +138,7 @@ class CBrowseDlg : public GDialog, public IGridOwner, public IListHost {
   bool m_kept = false;
   uint64_t m_dossierChanges = 0;
   int m_tabAtOpening = -1;
+  bool m_searchCleared = false;
   QSize m_madeSize;
   uint64_t m_settingsLeft = 0;
 };

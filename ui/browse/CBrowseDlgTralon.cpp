@@ -89,9 +89,13 @@ bool CBrowseDlgTralon::OnInitDialog() {
   if (!method || !data || !data->GetRubric()) return false;
   const uint32_t table = data->GetRubric()->GetAccelerator();
   GEditCombo* combo = GetCombo();
+  // A list read again here stands on the first row: it goes back to the
+  // combo's text as the base stood on it.
+  bool requery = false;
   if ((table == kClients || table == kFourn) && combo && combo->GetSortKey()) {
     method->SetSearchKeyRange();
     method->Requery(true);
+    requery = true;
   }
   if (WithoutFilters(table)) {
     m_filter->hide();
@@ -112,6 +116,7 @@ bool CBrowseDlgTralon::OnInitDialog() {
     }
     method->SetSearchKeyRange();
     method->Requery(true);
+    requery = true;
   }
   if (table == kAdresses || table == dict::AdressesTemp::kTableId) {
     auto* adresses = static_cast<CBrowseGridMethodAdresses*>(method);
@@ -134,7 +139,9 @@ bool CBrowseDlgTralon::OnInitDialog() {
     method->ApplySortIndex();
     method->SetSearchKeyRange();
     method->Requery(true);
+    requery = true;
   }
+  if (requery && IsSearchCleared()) PositionOnEditText();
   GetGrid()->setFocus();
   return false;
 }

@@ -3,10 +3,13 @@
 #include <QAbstractItemView>
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
+#include "base/StringText.h"
 #include "business/catalogue/CArtMaster.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/RecordBytes.h"
+#include "business/documents/AbonnementsPiece.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CPiece.h"
 #include "business/parties/CAbonnement.h"
@@ -15,6 +18,7 @@
 #include "business/parties/CRepresentant.h"
 #include "dict/Ligne.h"
 #include "dict/Piece.h"
+#include "framework/dravik/EMessageBoxDlg.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/EDataTable.h"
 #include "register/payment/CPaveNum.h"
@@ -312,15 +316,23 @@ void CTouchesVente::VendreAbonnement() {
 }
 
 void CTouchesVente::UtiliserAbonnement() {
+  // The subscriptions of the ticket's customer, whose record is empty
+  // before a customer is chosen: the list then shows none.
+  std::vector<uint8_t> client = m_frame.GetEtat().client;
+  if (client.size() < size_t(CClient::kCode + CClient::kCodeSize)) client.assign(size_t(CClient::kCode + CClient::kCodeSize), 0);
   CListeTouche liste(CAbtUsage::kTableId, &m_frame);
-  std::vector<uint8_t>& client = m_frame.GetEtat().client;
-  liste.SetTableFilter(client.empty() ? nullptr : client.data(), CAbtUsage::filtreUtilisables);
+  liste.SetTableFilter(client.data(), CAbtUsage::filtreUtilisables);
   std::vector<long> positions;
   if (!liste.Choisir(positions) || !liste.GetTable()) return;
   EDataTable* table = liste.GetTable();
   for (long position : positions) {
     if (table->RePos(position) < 0) continue;
-    m_ticket.UtiliserAbonnement(RecordGet<int32_t>(static_cast<const uint8_t*>(table->GetBuffer()), 0));
+    const int32_t numero = RecordGet<int32_t>(static_cast<const uint8_t*>(table->GetBuffer()), 0);
+    if (!m_ticket.UtiliserAbonnement(numero)) {
+      Chaine texte;
+      texte.Format(Texte(IAbonnementsPiece::kMsgAutreClient).GetString(), static_cast<int>(numero));
+      m_frame.MessageBoxCaisse(texte, Chaine(), int(EMessageBoxDlg::kOk) | int(EMessageBoxDlg::kIconWarning));
+    }
   }
   if (!positions.empty()) m_frame.EffacerPave();
 }

@@ -117,8 +117,9 @@ void CBrowseDlgCaisse::Construire() {
   ajouter(2, QStringLiteral("Annuler"));
   ajouter(57670, QStringLiteral("Aide"));
   principal->addLayout(m_rangee);
-  // No narrower than eight pitches, six with the customer buttons.
-  setMinimumWidth(Pas() * (m_boutonsClients ? 6 : 8) + 2 * CCaisseDialog::kFrame);
+  // No narrower than eight pitches, six with the customer buttons: the
+  // whole window, its frame included.
+  setMinimumWidth(Pas() * (m_boutonsClients ? 6 : 8));
   resize(qMax(width(), minimumWidth()), qMax(height(), 480));
 }
 

@@ -426,8 +426,8 @@ int CTestAutoCalcul::ControlerPiece(CPiece& pieces) {
   const auto* r = static_cast<const uint8_t*>(position >= 0 && stockee.RePos(position) >= 0 ? stockee.GetBuffer()
                                                                                               : pieces.GetBuffer());
   double g = RecordGet<double>(r, TA::P::TotalTTCBrut.offset);
-  // The net to pay as the document model stored it.
-  double n = RecordGet<double>(r, TA::P::NetAPayer.offset);
+  // The amount still due, which is the net to pay before any payment.
+  double n = RecordGet<double>(r, TA::P::ResteAPayer.offset);
   const bool regle = r[TA::P::CodeReglement.offset] != 0;
   double remise = 0;
   if (r[TA::P::RemiseTTC.offset])
@@ -435,6 +435,11 @@ int CTestAutoCalcul::ControlerPiece(CPiece& pieces) {
   else if (RecordGet<double>(r, TA::P::MontantRemise.offset) != 0 || RecordGet<double>(r, TA::P::MontantRemiseSupp.offset) != 0)
     g = RecordGet<double>(r, TA::P::NetAPayerHorsPort.offset);
   g = TA::Arrondi(g);
+  if (regle) {
+    // Paid, nothing is due: the net to pay as the document model computes it.
+    pieces.ResumerReglements(pieces.IsEnDevise());
+    n = pieces.CalcMargeNetAPayer();
+  }
   n = TA::Arrondi(n);
   const double ecart = TA::Arrondi((g - remise) - n);
   const bool complexe = RecordGet<double>(r, TA::P::TauxEscompte.offset) != 0 || RecordGet<double>(r, TA::P::FraisPortHT.offset) != 0 ||

@@ -131,6 +131,30 @@ TEST_F(EXMLReaderTest, WrittenAndReadBackWithAccentsAndMarkup) {
   EXPECT_STREQ(back.Sub("Périphérique_20OPOS", "DeviceName").GetValue().AsChaine(), "Caisse é <1> & \"2\"");
 }
 
+// Written under a declaration of its encoding, with every prefix its
+// names use bound once on the root, whether the names are elements' or
+// attributes', in ASCII or not; a prefix the file binds itself keeps its
+// own declaration.
+TEST_F(EXMLReaderTest, WrittenWithItsEncodingDeclaredAndEveryPrefixBound) {
+  const std::string path = Path("device.xml");
+  WriteFile(path, "<Device xmlns:b=\"urn:own\"><a:X b:y=\"1\"><Périphérique:Z/></a:X><c:W/></Device>");
+  EXMLReader doc;
+  ASSERT_TRUE(doc.Read(path.c_str()));
+  ASSERT_TRUE(doc.Data().Sub("a", "X").SetAttribute("d:e", EVariant("2")) == false);  // no valid name
+  for (int write = 0; write < 2; ++write) ASSERT_TRUE(doc.Write(path.c_str()));
+  const std::string text = ReadFile(path);
+  EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Device xmlns:b=\"urn:own\" "
+                       "xmlns:a=\"urn:tralon:xml:a\" xmlns:P\xC3\xA9riph\xC3\xA9rique=\"urn:tralon:xml:P%C3%A9riph%C3%A9rique\" "
+                       "xmlns:c=\"urn:tralon:xml:c\">",
+                       0),
+            0u)
+      << text;
+  EXMLReader again;
+  ASSERT_TRUE(again.Read(path.c_str()));
+  EXPECT_FALSE(again.Data().Sub("a", "X").Sub("Périphérique", "Z").IsNull());
+  EXPECT_STREQ(again.Data().Sub("a", "X").GetAttribute("b:y").AsChaine(), "1");
+}
+
 TEST_F(EXMLReaderTest, AFileThatCannotBeReadLeavesNoDocument) {
   std::string deep;
   for (int i = 0; i < 300; ++i) deep += "<a>";

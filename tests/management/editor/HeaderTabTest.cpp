@@ -350,6 +350,27 @@ TEST_F(HeaderTabTest, ADocumentHeldByAnotherStationShowsWhyAndChangesNothing) {
   EXPECT_TRUE(Ctl(Entete(doc), CEnteteTabView::IDC_ADRESSE_FACT)->isEnabled());
 }
 
+// A new quote numbered at its creation shows the number it was offered,
+// before its link is clicked; what is typed over it stays as typed.
+TEST_F(HeaderTabTest, ANewQuoteShowsTheNumberItWasOffered) {
+  Reglage(dict::Societe::LivraisonBonsEtCommandes.offset, 1);
+  CFactureDoc* doc = Nouvelle(TypePiece::kDevis);
+  ASSERT_NE(doc, nullptr);
+  Pump();
+  auto* page = doc->FindView<CEnteteTabView>();
+  auto* numero = Ctl<QLineEdit>(page, CEnteteTabView::IDC_NUMERO);
+  ASSERT_TRUE(numero->isVisibleTo(page));
+  const PieceIdentite propose = doc->GetNumeroDemande();
+  ASSERT_GT(propose.numero, 0);
+  EXPECT_EQ(numero->text(), QStringLiteral("%1 %2").arg(QString::fromLatin1(propose.prefixe)).arg(propose.numero));
+  numero->setFocus();
+  numero->selectAll();
+  QTest::keyClicks(numero, "DV77");
+  Pump();
+  EXPECT_EQ(numero->text(), QStringLiteral("DV77"));
+  EXPECT_EQ(doc->GetNumeroDemande().numero, 77);
+}
+
 TEST_F(HeaderTabTest, NextNumberFollowsTheLastDocumentOfTheTypeElseTheCompanyCounter) {
   Reglage(dict::Societe::LivraisonBonsEtCommandes.offset, 1);
   CFactureDoc* doc = Nouvelle(TypePiece::kCommandeClient);

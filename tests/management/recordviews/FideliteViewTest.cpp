@@ -345,7 +345,35 @@ TEST_F(FideliteView, TheThresholdIsShownWithTheDecimalsOfItsCard) {
   const int decimals = EAppServices::CurrentDecimals().amounts;
   ASSERT_EQ(decimals, 2);
   EXPECT_EQ(seuil->text(), "150.46");
+  EXPECT_DOUBLE_EQ(RecordGet<double>(view->GetBuffer(), F::Seuil.offset), 150.456);  // untouched, kept as stored
   view->SetModified(false);
+}
+
+// A threshold typed is shown and kept, once the field is left, with its
+// card's decimals: the amount decimals for a turnover, none for points.
+TEST_F(FideliteView, ATypedThresholdIsKeptWithTheDecimalsOfItsCard) {
+  const struct {
+    int32_t carte;
+    const char* saisi;
+    const char* montre;
+    double garde;
+  } cas[] = {{CFidelite::kParMontant, "150.456", "150.46", 150.46}, {CFidelite::kParPoints, "12.4", "12", 12}};
+  for (const auto& c : cas) {
+    const long position = Add({"Seuil", c.carte, 0, 1});
+    CFideliteView* view = Open(position);
+    ASSERT_NE(view, nullptr);
+    auto* seuil = view->findChild<QLineEdit*>(QStringLiteral("ctl%1").arg(CFideliteView::IDC_SEUIL));
+    ASSERT_NE(seuil, nullptr);
+    seuil->setFocus();
+    seuil->selectAll();
+    QTest::keyClicks(seuil, c.saisi);
+    EXPECT_TRUE(view->IsModified()) << c.carte;
+    QTest::keyClick(seuil, Qt::Key_Return);  // the field left
+    EXPECT_EQ(seuil->text().toStdString(), c.montre) << c.carte;
+    ASSERT_TRUE(view->Save()) << c.carte;
+    EXPECT_DOUBLE_EQ(RecordGet<double>(Stored(position).data(), F::Seuil.offset), c.garde) << c.carte;
+    m_template.CloseAllDocuments(true);
+  }
 }
 
 }  // namespace

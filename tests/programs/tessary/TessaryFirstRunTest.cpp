@@ -38,9 +38,15 @@
 #include "ui/views/CFichiersDocTemplate.h"
 #include "ui/browse/CBrowseViewTralon.h"
 #include "ui/grid/CGridCtrl.h"
+#include <QCheckBox>
 #include <QComboBox>
 #include <QMainWindow>
+#include <QTest>
+#include <QTreeWidget>
 #include <cstring>
+
+#include "register/settings/preferences/CCaissePrefPages.h"
+#include "tests/fixtures/CLocaleStart.h"
 
 namespace tessary_first_run_test {
 
@@ -278,6 +284,62 @@ TEST_F(TessaryFirstRun, LeavesAWorkstationsOwnConfigurationAlone) {
   EXPECT_TRUE(settings.GetText(rs::kImpressions, rs::kImprimanteTicket).IsEmpty());
   EXPECT_TRUE(settings.GetText(rs::kPeripheriques, rs::kAfficheur).IsEmpty());
   EXPECT_EQ(settings.GetText(rs::kCaisse, rs::kModeReglementEspeces), Chaine(CDemoDossier::kModeEspeces));
+}
+
+// Started under the "C" locale of a service or a kiosk session, the
+// register still speaks French: a settings file's "Oui" reads as yes, the
+// payments page shows it so, and an untouched OK writes it back as it was.
+TEST_F(TessaryFirstRun, UnderTheCLocaleAFrenchSettingsFileKeepsItsYesThroughAnUntouchedOk) {
+  m_run->Session([](Driver& user) {
+    SansFond(user);
+    ASSERT_NE(e2e::TessaryRun::WaitForScreen(), nullptr);
+  });
+  {
+    CRegisterSettings settings;
+    ASSERT_TRUE(settings.Open(Chaine(Reglages().c_str())));
+    CRegisterSettings::Writer w(settings);
+    for (const char* cle : {rs::kEspeces, rs::kCB, rs::kMonnaieTR}) ASSERT_TRUE(w.Set(rs::kReglements, cle, "Oui"));
+    for (const char* cle : {rs::kCheques, rs::kTR, rs::kChequeVacances, rs::kBA})
+      ASSERT_TRUE(w.Set(rs::kReglements, cle, "Non"));
+    ASSERT_TRUE(w.Set(rs::kImpressions, rs::kImpressionCheque, "Oui"));
+    ASSERT_TRUE(w.Commit());
+  }
+  const CLocaleStart start;
+  ASSERT_FALSE(Chaine("Oui").ToBool());  // what the process's locale alone gives
+  m_run->Session([&](Driver& user) {
+    SansFond(user);
+    CEcranVenteFrame* frame = e2e::TessaryRun::WaitForScreen();
+    ASSERT_NE(frame, nullptr);
+    {
+      CRegisterSettings settings;
+      ASSERT_TRUE(settings.Open(Chaine(Reglages().c_str())));
+      EXPECT_EQ(settings.GetImpressionCheque(), 1);
+      EXPECT_TRUE(settings.GetMonnaieTR());
+    }
+    user.Click(user.Button(frame, u"Quitter"_qs));
+    user.Modal([&] { user.Menu({u"Fichier"_qs, u"Préférences..."_qs}); }, [&](QWidget* sheet) {
+      auto* arbre = sheet->findChild<QTreeWidget*>();
+      ASSERT_NE(arbre, nullptr);
+      const QList<QTreeWidgetItem*> items = arbre->findItems(u"Règlements"_qs, Qt::MatchExactly | Qt::MatchRecursive);
+      ASSERT_EQ(items.size(), 1);
+      arbre->scrollToItem(items.front());
+      QTest::mouseClick(arbre->viewport(), Qt::LeftButton, {}, arbre->visualItemRect(items.front()).center());
+      QStringList tiroirs;
+      for (int id : CCaissePrefRegl::kTiroirs) {
+        auto* liste = user.Find<QComboBox>(sheet, id);
+        ASSERT_NE(liste, nullptr) << id;
+        tiroirs << liste->currentText();
+      }
+      EXPECT_EQ(tiroirs, (QStringList{u"Oui"_qs, u"Non"_qs, u"Oui"_qs, u"Non"_qs, u"Non"_qs, u"Non"_qs}));
+      // Kept inverted: change is not given on meal and holiday vouchers.
+      EXPECT_FALSE(user.Find<QCheckBox>(sheet, CCaissePrefRegl::IDC_MONNAIE)->isChecked());
+      // The dossier's voucher validity the demonstration leaves at 0 is asked about.
+      user.Message([&] { user.Click(user.Button(sheet, u"OK"_qs)); }, QMessageBox::Yes);
+    });
+  });
+  const std::string reglages = Lire(Reglages());
+  for (const char* ligne : {"\nEspeces=Oui", "\nCB=Oui", "\nMonnaieTR=Oui", "\nCheques=Non", "\nImpression cheque=Oui"})
+    EXPECT_NE(reglages.find(ligne), std::string::npos) << ligne << " not in:\n" << reglages;
 }
 
 }  // namespace tessary_first_run_test

@@ -1,22 +1,27 @@
 // The terminal wait dialog over the serial payment terminal, which talks to
 // a terminal simulated at the far end of a pseudo-terminal and answering
 // each payment from a script (result, delay): acceptance and the closing
-// 200 ms later, a cancel asked during the call, OK and Enter refused while
-// the terminal works, a failure for sure then a retry, an uncertain
-// failure confirmed by hand, and the dialog without terminal.
+// 200 ms later, a cancel asked during the call before or after the
+// terminal may have taken the payment, OK and Enter refused while the
+// terminal works, a failure for sure then a retry, an uncertain failure
+// confirmed by hand, and the dialog without terminal; and the outcome of
+// a cancel by what the terminal returned.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "data/EAppServices.h"
 #include "device/CDeviceFactory.h"
 #include "device/serial/CCOMCreditAuthorizationTerminal.h"
 #include "register/payment/CAttenteTPEDlg.h"
 #include "register/touch/CHoverButtonEx.h"
+#include "tests/device/FakeDevices.h"
 #include "tests/device/SerialSimulator.h"
 #include "tests/fixtures/QtWindows.h"
 
@@ -98,13 +103,15 @@ TEST_F(AttenteTPE, AcceptedPaymentClosesWithOkAbout200msAfterTheAcceptedText) {
   EXPECT_EQ(Demandes(sim.Received()), 1);
 }
 
+// Escape while the terminal is being asked, before it took anything: the
+// dialog waits for the terminal, then closes with cancel at once.
 TEST_F(AttenteTPE, CancelDuringTheCallWaitsForTheTerminalThenClosesWithoutFailureButtons) {
-  sim.Start(TerminalResponder({true, true, ""}));  // the customer never answers
+  sim.Start(TerminalResponder({false, true, ""}));  // the terminal does not answer the call
   ASSERT_NE(Terminal(), nullptr);
   CAttenteTPEDlg dlg(12.00, 1, Terminal());
   bool visibleApres = false;
   std::string boutonsFin;
-  QTimer::singleShot(300, &dlg, [&] {
+  QTimer::singleShot(150, &dlg, [&] {
     ASSERT_TRUE(dlg.GetTransaction().IsEnCours());
     QTest::keyClick(&dlg, Qt::Key_Escape);
     visibleApres = dlg.isVisible();
@@ -116,6 +123,74 @@ TEST_F(AttenteTPE, CancelDuringTheCallWaitsForTheTerminalThenClosesWithoutFailur
   EXPECT_EQ(dlg.GetTransaction().GetEtat(), CTransactionTPE::Etat::annulee);
   // Closed as the call returned: the buttons were never given back.
   EXPECT_EQ(boutonsFin, "000");
+}
+
+// Escape while the customer keys the card in: the terminal may have taken
+// the payment (11), so the dialog stays and tells the cashier to check it,
+// who may then confirm it.
+TEST_F(AttenteTPE, CancelWhileTheCustomerPaysLeavesThePaymentToCheck) {
+  sim.Start(TerminalResponder({true, true, ""}));  // the customer never answers
+  ASSERT_NE(Terminal(), nullptr);
+  CAttenteTPEDlg dlg(12.00, 1, Terminal());
+  QTimer::singleShot(300, &dlg, [&] {
+    ASSERT_TRUE(dlg.GetTransaction().IsEnCours());
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+  });
+  QObject::connect(&dlg.GetTransaction(), &CTransactionTPE::fin, &dlg, [&](CTransactionTPE::Etat etat) {
+    EXPECT_EQ(etat, CTransactionTPE::Etat::echecIncertain);
+    EXPECT_EQ(dlg.GetTransaction().GetResultat(), 11);
+    EXPECT_EQ(dlg.GetMessageLabel()->text(),
+              QStringLiteral("Erreur pendant la transaction: veuillez vérifier le paiement."));
+    QTimer::singleShot(0, &dlg, [&] {
+      EXPECT_EQ(Boutons(dlg), "111");
+      QTest::mouseClick(Bouton(dlg, 1), Qt::LeftButton);
+    });
+  });
+  EXPECT_EQ(dlg.exec(), CAttenteTPEDlg::kIdOk);
+}
+
+// A cancel the cashier raises while the terminal works decides nothing by
+// itself: what the terminal returned does. Its state reads the cancel in
+// every case, as the serial terminal's does.
+TEST(TransactionTPE, ACancelDuringTheCallEndsAsTheTerminalReturned) {
+  EnsureQt();
+  class TerminalAnnule : public FakeTerminal {
+   public:
+    using FakeTerminal::FakeTerminal;
+    int32_t AuthorizeSales(double, uint16_t, QWidget*, bool*) override {
+      if (pendant) pendant();
+      m_resultState = kResultCancelledByOperator;
+      return nextState;
+    }
+    std::function<void()> pendant;
+  };
+  const struct {
+    int32_t retour;
+    CTransactionTPE::Etat etat;
+    const char* message;
+  } cas[] = {
+      {0, CTransactionTPE::Etat::acceptee, "Abandon par l’opérateur"},
+      {11, CTransactionTPE::Etat::echecIncertain, "Erreur pendant la transaction: veuillez vérifier le paiement."},
+      {12, CTransactionTPE::Etat::annulee, "Abandon par l’opérateur"},
+      {6, CTransactionTPE::Etat::annulee, "Abandon par l’opérateur"},
+      {4, CTransactionTPE::Etat::annulee, "Abandon par l’opérateur"},
+      {9, CTransactionTPE::Etat::annulee, "Abandon par l’opérateur"},
+  };
+  for (const auto& c : cas) {
+    TerminalAnnule terminal("TPE", 0);
+    terminal.nextState = c.retour;
+    QWidget owner;
+    CTransactionTPE transaction(&terminal, &owner, nullptr, "Test");
+    terminal.pendant = [&] { EXPECT_TRUE(transaction.DemanderAnnulation()); };
+    std::vector<CTransactionTPE::Etat> fins;
+    QObject::connect(&transaction, &CTransactionTPE::fin, [&](CTransactionTPE::Etat etat) { fins.push_back(etat); });
+    ASSERT_TRUE(transaction.Demarrer(0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fins.empty(); }, 2000)) << c.retour;
+    EXPECT_EQ(fins, std::vector<CTransactionTPE::Etat>{c.etat}) << c.retour;
+    EXPECT_TRUE(transaction.IsAnnulationDemandee()) << c.retour;
+    EXPECT_EQ(transaction.GetMessage(), Chaine(c.message)) << c.retour;
+    EXPECT_EQ(transaction.IsConfirmable(), c.etat != CTransactionTPE::Etat::echecCertain) << c.retour;
+  }
 }
 
 TEST_F(AttenteTPE, OkAndEnterDuringTheCallDoNothingAndRetryAfterARefusalRunsASecondPayment) {

@@ -257,7 +257,7 @@ TEST_F(ReglementCarte, ARefusedCardKeepsOkAndFacturetteDisabled) {
   EXPECT_NE(sim.Received().find("0700004230"), std::string::npos);
 }
 
-TEST_F(ReglementCarte, AnUncertainFailureMayBeConfirmedAndEscapeDuringTheCallCancels) {
+TEST_F(ReglementCarte, AnUncertainFailureMayBeConfirmedEvenAfterAnEscapeDuringTheCall) {
   bench.SetPortVariable(sim.Slave(), "TIMEOUT_PH2_ATTENTE_UTIL", "400");
   sim.Start(TerminalResponder({true, true, ""}));
   {
@@ -272,8 +272,9 @@ TEST_F(ReglementCarte, AnUncertainFailureMayBeConfirmedAndEscapeDuringTheCallCan
     EXPECT_EQ(apres, "1111");
     EXPECT_EQ(dlg->GetTransaction()->GetResultat(), 11);
   }
-  // Escape while the terminal waits: the dialog stays until it returns,
-  // then closes with cancel at once.
+  // Escape while the customer pays: the dialog stays until the terminal
+  // returns, and since the card may have been debited (11) the cashier is
+  // told to check the payment, and may still confirm or cancel it.
   auto dlg = Ouvrir("CBT", 0);
   bool visible = false;
   QTimer::singleShot(250, dlg.get(), [&] {
@@ -281,11 +282,18 @@ TEST_F(ReglementCarte, AnUncertainFailureMayBeConfirmedAndEscapeDuringTheCallCan
     QTest::keyClick(dlg.get(), Qt::Key_Escape);
     visible = dlg->isVisible();
   });
-  std::string apres = "none";
-  EXPECT_EQ(Executer(*dlg, [&] { apres = Boutons(*dlg); }), CReglementDlg::kIdCancel);
+  std::string apres;
+  EXPECT_EQ(Executer(*dlg,
+                     [&] {
+                       apres = Boutons(*dlg);
+                       EXPECT_EQ(Texte(*dlg, CReglementDlg::IDC_MESSAGE),
+                                 std::string("Erreur pendant la transaction: veuillez vérifier le paiement."));
+                       QTest::mouseClick(dlg->GetCancelButton(), Qt::LeftButton);
+                     }),
+            CReglementDlg::kIdCancel);
   EXPECT_TRUE(visible);
-  EXPECT_EQ(dlg->GetTransaction()->GetEtat(), CTransactionTPE::Etat::annulee);
-  EXPECT_EQ(apres, "none");  // closed before anything else ran
+  EXPECT_EQ(dlg->GetTransaction()->GetEtat(), CTransactionTPE::Etat::echecIncertain);
+  EXPECT_EQ(apres, "1111");
 }
 
 }  // namespace ReglementDlgTest

@@ -10,6 +10,10 @@
 
 #include "base/StringText.h"
 #include "business/documents/CReservArt.h"
+#include "business/parties/CAbonnement.h"
+#include "business/parties/CClient.h"
+#include "dict/Client.h"
+#include "framework/orvasse/EDate.h"
 #include "dict/Fidelite.h"
 #include "dict/Ligne.h"
 #include "dict/Societe.h"
@@ -329,6 +333,72 @@ TEST_F(TouchesVente, CustomerListCancelledKeepsTheCustomerAndFreesTheReaders) {
   SurDialogue([](QWidget* w) { ChoisirRang(w, 1); });  // DIV001, DUPONT
   Touche(tf::kClient);
   EXPECT_STREQ(reinterpret_cast<const char*>(R::Record(Ticket().GetPiece()) + CPiece::kCodeTiers), "DUPONT");
+}
+
+// "Utiliser un abonnement" offers the subscriptions of the ticket's
+// customer still usable, only: none on an idle screen, whose ticket has no
+// customer yet; a use the ticket then refuses (its customer changed while
+// the list showed) says why.
+TEST_F(TouchesVente, TheSubscriptionKeyOffersTheTicketCustomersOwnOnly) {
+  AjouterClient("DUPONT", "Dupont", 2, 0, 0);
+  const auto usage = [](int32_t numero, const char* client, int16_t restants) {
+    CAbtUsage usages;
+    usages.InitBuffer();
+    uint8_t* u = R::Record(usages);
+    RecordPut<int32_t>(u, CAbtUsage::kNumAbonnement, numero);
+    RecordPutText(u, CAbtUsage::kCodeClient, CAbtUsage::kTailleCodeClient, client);
+    RecordPut<int16_t>(u, CAbtUsage::kNbPassages, 10);
+    RecordPut<int16_t>(u, CAbtUsage::kNbPassagesRestants, restants);
+    EDate fin;
+    fin.Today();
+    fin += 365;
+    RecordPut<EDate>(u, CAbtUsage::kDateFin, fin);
+    return usages.Insert();
+  };
+  ASSERT_GE(usage(77, "DIV001", 10), 0);
+  ASSERT_GE(usage(78, "DUPONT", 10), 0);
+  ASSERT_GE(usage(79, "DIV001", 0), 0);  // used up
+  ASSERT_TRUE(frame->GetEtat().client.empty());
+  const auto rangs = [](QWidget* w) {
+    auto* liste = dynamic_cast<CBrowseDlgCaisse*>(w);
+    if (!liste || !liste->GetGrid()) return -1;
+    if (!QTest::qWaitFor([=] { return liste->GetGrid()->model() != nullptr; }, 2000)) return -1;
+    QCoreApplication::processEvents();
+    return liste->GetGrid()->model()->rowCount();
+  };
+  int vus = -1;
+  SurDialogue([&](QWidget* w) { vus = rangs(w); });
+  Touche(tf::kUtiliserAbonnement);
+  EXPECT_EQ(vus, 0);
+  EXPECT_TRUE(Lignes(Ticket()).empty());
+
+  // A sale for the default customer: its usable subscription alone.
+  Ligne("PAIN");
+  const std::vector<uint8_t> divers = frame->GetEtat().client;
+  vus = -1;
+  SurDialogue([&](QWidget* w) {
+    vus = rangs(w);
+    ChoisirRang(w, 0);
+  });
+  Touche(tf::kUtiliserAbonnement);
+  EXPECT_EQ(vus, 1);
+  EXPECT_EQ(CodesStockes(), (std::vector<std::string>{"PAIN", "Utilisation Abonnement N°77 - 10 passages autorisés"}));
+
+  // The ticket's customer changed while the list showed: refused, and told.
+  CClient clients;
+  char cle[CClient::kCodeSize] = "DUPONT";
+  ASSERT_GE(clients.GetEqual(0, cle, sizeof cle), 0);
+  const auto* dupont = R::Record(clients);
+  dossier.Messages().Clear();
+  SurDialogue([&](QWidget* w) {
+    frame->GetEtat().client.assign(dupont, dupont + dict::Client::kSize);
+    ChoisirRang(w, 0);
+  });
+  Touche(tf::kUtiliserAbonnement);
+  EXPECT_EQ(CodesStockes().size(), 2u);
+  EXPECT_EQ(Textes(), std::vector<std::string>{"Un problème a été constaté à l'utilisation de l'abonnement N°77. Cet "
+                                               "abonnement n'est pas utilisable par ce client."});
+  frame->GetEtat().client = divers;
 }
 
 TEST_F(TouchesVente, SalespersonKey) {

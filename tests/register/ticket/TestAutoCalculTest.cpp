@@ -160,7 +160,7 @@ TEST_F(TestAutoCalcul, TheCheckOfExistingDocuments) {
     RecordPut<double>(r, P::TotalTTCBrut.offset, 20);
     r[P::RemiseTTC.offset] = 1;
     RecordPut<double>(r, P::MontantRemiseTTC.offset, 5);
-    RecordPut<double>(r, P::NetAPayer.offset, 14.99);
+    RecordPut<double>(r, P::ResteAPayer.offset, 14.99);
     RecordPut<double>(r, P::TauxEscompte.offset, escompte);
     RecordPut<uint32_t>(r, P::VersionCreation.offset, 6000);
     ASSERT_GE(pieces.GDataTable::Insert(), 0);
@@ -179,6 +179,50 @@ TEST_F(TestAutoCalcul, TheCheckOfExistingDocuments) {
       << messages.back();
   EXPECT_EQ(Tickets().size(), 2u);
   EXPECT_NE(Fichier("Errors.txt").find("Ecart de  0.01€ sur la pièce"), std::string::npos) << Fichier("Errors.txt");
+}
+
+// The gap of a document is its gross amount less its footer discount,
+// against the amount still due while unpaid, against the net to pay the
+// document computes once paid (nothing is due then, and the stored net
+// is not taken on trust).
+TEST_F(TestAutoCalcul, TheGapOfAnUnpaidAndOfAPaidDocument) {
+  namespace P = dict::Piece;
+  {
+    CPiece pieces;
+    R::NouvellePiece(pieces, 24, "007", 1);
+    uint8_t* r = R::Record(pieces);
+    RecordPut<double>(r, P::TotalTTCBrut.offset, 100);
+    r[P::RemiseTTC.offset] = 1;
+    RecordPut<double>(r, P::MontantRemiseTTC.offset, 20.01);
+    RecordPut<double>(r, P::ResteAPayer.offset, 80);
+    RecordPut<double>(r, P::NetAPayer.offset, 0.02);
+    RecordPut<uint32_t>(r, P::VersionCreation.offset, 6000);
+    const long position = pieces.GDataTable::Insert();
+    ASSERT_GE(position, 0);
+    ASSERT_TRUE(pieces.RePosPiece(position));
+    CTestAutoCalcul controle(&settings, &caisse);
+    controle.m_options.fichierLog = 2;
+    EXPECT_EQ(controle.ControlerPiece(pieces), 2);
+    EXPECT_NE(Fichier("Errors.txt").find("Ecart de -0.01€ sur la pièce"), std::string::npos) << Fichier("Errors.txt");
+    ASSERT_TRUE(pieces.DeleteOne(position));
+  }
+  // A paid random sale, whose stored net to pay is then spoilt.
+  auto vente = Test(1, 0, true);
+  ASSERT_TRUE(vente->Lancer());
+  CPiece pieces;
+  const long position = pieces.GetFirst(0);
+  ASSERT_GE(position, 0);
+  ASSERT_NE(R::Record(pieces)[P::CodeReglement.offset], 0);
+  {
+    GDataTable stockee(CPiece::kTableId);
+    ASSERT_EQ(stockee.RePos(position), position);
+    RecordPut<double>(static_cast<uint8_t*>(stockee.GetBuffer()), P::NetAPayer.offset, 0);
+    ASSERT_GE(stockee.Update(position), 0);
+  }
+  ASSERT_TRUE(pieces.RePosPiece(position));
+  CTestAutoCalcul controle(&settings, &caisse);
+  controle.m_options.fichierLog = 0;
+  EXPECT_EQ(controle.ControlerPiece(pieces), 0);
 }
 
 // By default the run works on a copy: the dossier keeps what it had. On

@@ -589,8 +589,8 @@ TEST_F(TicketVente, SubscriptionsSoldAndUsed) {
   EXPECT_EQ(ticket.VendreAbonnement("NONE"), 0);
   EXPECT_FALSE(EnteteExiste(ticket));
   EXPECT_EQ(ticket.VendreAbonnement("ABO10"), 1);
-  ticket.UtiliserAbonnement(78);  // no such use
-  ticket.UtiliserAbonnement(77);
+  EXPECT_FALSE(ticket.UtiliserAbonnement(78));  // no such use
+  EXPECT_TRUE(ticket.UtiliserAbonnement(77));
   const auto lignes = Lignes(ticket);
   ASSERT_EQ(lignes.size(), 3u);
   EXPECT_EQ(lignes[0][L::TypeLigne.offset], CLigne::kLigneAbonnement);

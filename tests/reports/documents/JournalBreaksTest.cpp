@@ -1,6 +1,7 @@
 #include "reports/documents/JournalBreaks.h"
 
 #include <gtest/gtest.h>
+#include <locale.h>
 
 namespace {
 
@@ -40,8 +41,18 @@ TEST(JournalBreaks, MonthBreakComparesYearAndMonth) {
 }
 
 TEST(JournalBreaks, BreakdownCodesAndLabels) {
-  EXPECT_STREQ(journal::RateCode(20, 2).GetString(), " 20.00");
-  EXPECT_STREQ(journal::RateCode(5.5, 1).GetString(), "   5.5");
+  {
+    // The codes keep their point in a French process, as the journal's
+    // fixed format has it.
+    const locale_t french = newlocale(LC_NUMERIC_MASK, "fr_FR.UTF-8", nullptr);
+    ASSERT_NE(french, locale_t(nullptr)) << "the fr_FR.UTF-8 locale is missing (tools/setup.sh makes it)";
+    const locale_t previous = uselocale(french);
+    EXPECT_STREQ(journal::RateCode(20, 2).GetString(), " 20.00");
+    EXPECT_STREQ(journal::RateCode(5.5, 2).GetString(), "  5.50");
+    EXPECT_STREQ(journal::RateCode(5.5, 1).GetString(), "   5.5");
+    uselocale(previous);
+    freelocale(french);
+  }
   EXPECT_DOUBLE_EQ(journal::ShippingBase(10.00, 5, 2), 9.50);
   EXPECT_DOUBLE_EQ(journal::ShippingBase(10.01, 5, 2), 9.51);
   EXPECT_STREQ(journal::ShippingLabel(false, 0, 2).GetString(), "Frais de Port Exo.");

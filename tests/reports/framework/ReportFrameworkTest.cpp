@@ -732,6 +732,35 @@ TEST_F(ReportFramework, TheExportButtonIsNamedAfterTheCsvProgramOrShownByTheProg
   ERegValue(ERegKey("Settings"), "Options").Delete();
 }
 
+// The program that opens the exported file is the desktop's default for
+// CSV files, as its associations name it (through xdg-mime, which the
+// set-up installs): the file name its desktop entry runs.
+TEST_F(ReportFramework, TheExportedFilesProgramIsTheDesktopsDefaultForCsv) {
+  QTemporaryDir bureau;
+  ASSERT_TRUE(bureau.isValid());
+  const QString config = bureau.filePath(QStringLiteral("config"));
+  const QString applications = bureau.filePath(QStringLiteral("data/applications"));
+  ASSERT_TRUE(QDir().mkpath(config) && QDir().mkpath(applications));
+  const auto ecrire = [](const QString& path, const char* text) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+  };
+  ecrire(config + QStringLiteral("/mimeapps.list"), "[Default Applications]\ntext/csv=tableur-essai.desktop\n");
+  ecrire(applications + QStringLiteral("/tableur-essai.desktop"),
+         "[Desktop Entry]\nType=Application\nName=Tableur\nExec=/opt/tableur/bin/tableur --calc %U\n"
+         "MimeType=text/csv;\n");
+  const ScopedEnv configHome("XDG_CONFIG_HOME", config.toUtf8().constData());
+  const ScopedEnv configDirs("XDG_CONFIG_DIRS", bureau.filePath(QStringLiteral("aucun")).toUtf8().constData());
+  const ScopedEnv dataHome("XDG_DATA_HOME", bureau.filePath(QStringLiteral("data")).toUtf8().constData());
+  const ScopedEnv dataDirs("XDG_DATA_DIRS", bureau.filePath(QStringLiteral("aucun")).toUtf8().constData());
+  const ScopedEnv desktop("XDG_CURRENT_DESKTOP", nullptr);
+  const ScopedEnv session("DESKTOP_SESSION", nullptr);
+  const auto& programme = SPrintOption::GetServices().csvProgram;
+  ASSERT_TRUE(programme);
+  EXPECT_EQ(programme(), Chaine("tableur"));
+}
+
 TEST_F(ReportFramework, SingleDialogKeyAndExportWithoutModel) {
   Counted* provider = NafProvider();
   CDlgPrintDefault dialog(kNaf, provider);

@@ -47,12 +47,14 @@ class EcranReglementsTest : public PaymentTest {
   }
   std::string reglages;
   std::unique_ptr<ScopedEnv> racine;
+  // The payment terminal the dialog takes; none unless a test gives one.
+  std::function<CCreditAuthorizationTerminal*()> terminal = [] { return nullptr; };
   CReglementsDlg& Ouvrir(CReglementsDlg::CodePostal codePostal = {}) {
     CReglementsDlg::Contexte contexte;
     contexte.codePostal = std::move(codePostal);
     contexte.settings = &settings;
     contexte.hote = &hote;
-    contexte.terminal = [] { return nullptr; };
+    contexte.terminal = terminal;
     contexte.scanner = [this] { return scanneur; };
     dialogue = std::make_unique<CReglementsDlg>(ticket->GetPiece(), contexte);
     dialogue->GetModele().m_strDevise = "EUR";
@@ -221,6 +223,33 @@ TEST_F(EcranReglementsTest, ATicketPaidWithTheButtons) {
   EXPECT_FALSE(dialogue->isVisible());
   EXPECT_EQ(dialogue->result(), CReglementsModele::kValide);
   EXPECT_EQ(hote.codesPostaux, 0);  // the dialog asks it itself
+}
+
+// The cashier cancels while the terminal works, too late: the terminal
+// accepted the card, and the payment is taken as the terminal took it.
+TEST_F(EcranReglementsTest, ACardTheTerminalAcceptedDespiteACancelIsPaid) {
+  class TerminalAnnuleTropTard : public FakeTerminal {
+   public:
+    using FakeTerminal::FakeTerminal;
+    int32_t AuthorizeSales(double, uint16_t, QWidget*, bool* cancel) override {
+      // Escape on the wait dialog while the customer's card is read.
+      if (QWidget* attente = QApplication::activeModalWidget()) QTest::keyClick(attente, Qt::Key_Escape);
+      annule = cancel && *cancel;
+      m_resultState = kResultAccepted;
+      return kResultAccepted;
+    }
+    bool annule = false;
+  };
+  TerminalAnnuleTropTard tpe("TPE", 0);
+  terminal = [&tpe] { return &tpe; };
+  Ouvrir();
+  Toucher("4");
+  Cliquer(BoutonMode("Carte bancaire"));
+  EXPECT_TRUE(tpe.annule);
+  const auto& reglements = dialogue->GetModele().GetReglements();
+  ASSERT_EQ(reglements.size(), 1u);
+  EXPECT_EQ(std::string(reglements[0].m_strCode.GetString()), "CB");
+  EXPECT_DOUBLE_EQ(dialogue->GetModele().GetResteAPayer(), 6);
 }
 
 // The sale's postal code is asked at the validation when the register

@@ -187,15 +187,19 @@ TEST_F(CBrowseDlgCaisseTest, OneRowLeavesEveryNavigationKeyDisabledAndTheWidthHa
   Settle();
   ASSERT_EQ(dlg.GetGrid()->GetDataSource()->rowCount(), 1);
   EXPECT_EQ(Navigation(dlg), "0000");
-  ASSERT_GT(dlg.Pas(), 0);
+  // Eight pitches of the buttons, six with the customer buttons, frame
+  // included.
+  ASSERT_EQ(dlg.Pas(), 105);
   dlg.resize(10, dlg.height());
-  EXPECT_GE(dlg.width(), dlg.Pas() * 8);
+  EXPECT_EQ(dlg.minimumWidth(), 840);
+  EXPECT_EQ(dlg.width(), 840);
   Dlg clients(browse_tables::kClients, nullptr, true);
   clients.show();
   Settle();
+  ASSERT_EQ(clients.Pas(), 105);
   clients.resize(10, clients.height());
-  EXPECT_GE(clients.width(), clients.Pas() * 6);
-  EXPECT_LT(clients.width(), clients.Pas() * 8);
+  EXPECT_EQ(clients.minimumWidth(), 630);
+  EXPECT_EQ(clients.width(), 630);
   EXPECT_FALSE(clients.Bouton(Dlg::kPremier));
 }
 
