@@ -5,6 +5,8 @@
 // null to everything, and changes nothing. Names are plain ("Ports COM"
 // made valid) or qualified: a prefix, ":", a local name; texts and names
 // are Windows-1252 on this side, UTF-8 in the document.
+#include <string_view>
+
 #include "base/Chaine.h"
 #include "framework/palvik/EVariant.h"
 
@@ -19,6 +21,9 @@ class EXMLElement {
   bool IsNull() const { return m_node == nullptr; }
   // The element's name, with its prefix.
   Chaine GetName() const;
+  // The name as the document holds it (UTF-8), for quick comparisons;
+  // valid while the element is.
+  std::string_view GetNativeName() const;
   // The element's text, as a text value; the empty text when it has none.
   EVariant GetValue() const;
   // Replaces the element's text by the value's text form (a number in
@@ -36,6 +41,9 @@ class EXMLElement {
   // (EXMLData::IsValidName), nothing then added.
   EXMLElement Add(const Chaine& name);
   EXMLElement Add(const Chaine& prefix, const Chaine& name);
+  // The first child of that name, appended when there is none; null for a
+  // name that is no valid name.
+  EXMLElement GetOrAdd(const Chaine& name);
 
   // Attributes, by plain name: whether the element has one, its text
   // (the empty text when missing); Set adds it when missing, false (nothing
@@ -43,18 +51,25 @@ class EXMLElement {
   bool HasAttribute(const Chaine& name) const;
   EVariant GetAttribute(const Chaine& name) const;
   bool SetAttribute(const Chaine& name, const EVariant& value);
+  // A qualified attribute ("xml:space"): a valid prefix and a valid name.
+  bool SetAttribute(const Chaine& prefix, const Chaine& name, const EVariant& value);
   void RemoveAttribute(const Chaine& name);
   // Removes every attribute and every child of the element.
   void RemoveAll();
 
-  // The child elements in document order.
+  // The child elements in document order. Walking them with
+  // GetFirstChild and GetNextSibling takes one step each, where an index
+  // counts from the first.
   int Size() const;
   EXMLElement operator[](int index) const;
+  EXMLElement GetFirstChild() const;
+  EXMLElement GetNextSibling() const;
 
   bool operator==(const EXMLElement& other) const { return m_node == other.m_node; }
 
  private:
   friend class EXMLReader;
+  friend class EXMLDoc;
   explicit EXMLElement(pugi::xml_node_struct* node) : m_node(node) {}
 
   pugi::xml_node_struct* m_node = nullptr;

@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -10,9 +11,13 @@
 #include <vector>
 
 #include "base/AtomicFile.h"
+#include "base/Chaine.h"
 #include "base/NativePath.h"
 #include "base/RegularFile.h"
+#include "framework/corvash/EInetStream.h"
 #include "framework/nardel/EXMLData.h"
+#include "framework/nardel/EXMLDoc.h"
+#include "framework/nardel/Utf8Text.h"
 
 namespace {
 
@@ -26,8 +31,8 @@ bool HasDuplicateAttribute(pugi::xml_node node) {
 }
 
 // The tree checked without recursion: 0, EFBIG past the depth, the number
-// of elements or the length of an attribute, EBADMSG for an attribute
-// given twice.
+// of elements or the length of an attribute or a text, EBADMSG for an
+// attribute given twice.
 int CheckTree(pugi::xml_node root, const EXMLReader::Limits& limits) {
   size_t elements = 0;
   int depth = 0;
@@ -39,6 +44,9 @@ int CheckTree(pugi::xml_node root, const EXMLReader::Limits& limits) {
         if (std::strlen(a.value()) > limits.attribute) return EFBIG;
       if (node.first_attribute() && node.first_attribute().next_attribute() && HasDuplicateAttribute(node))
         return EBADMSG;
+    } else if ((node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) &&
+               std::strlen(node.value()) > limits.text) {
+      return EFBIG;
     }
     if (node.first_child()) {
       node = node.first_child();
@@ -53,6 +61,36 @@ int CheckTree(pugi::xml_node root, const EXMLReader::Limits& limits) {
     node = node.next_sibling();
   }
   return 0;
+}
+
+enum class Encoding { kFirstBytes, kUtf8, kLatin1, kCp1252, kUnknown };
+
+// The encoding a document's declaration names, in ASCII at its start (a
+// UTF-8 byte order mark says UTF-8 whatever follows); kFirstBytes without
+// such a declaration: pugixml tells UTF-16 and UTF-32 by their first
+// bytes and takes anything else as UTF-8.
+Encoding DeclaredEncoding(std::string_view text) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") return Encoding::kUtf8;
+  if (text.substr(0, 5) != "<?xml") return Encoding::kFirstBytes;
+  const std::string_view declaration = text.substr(0, text.find("?>"));
+  const size_t key = declaration.find("encoding");
+  if (key == std::string_view::npos) return Encoding::kUtf8;
+  size_t i = key + 8;
+  while (i < declaration.size() && (declaration[i] == ' ' || declaration[i] == '=' || declaration[i] == '\t' ||
+                                    declaration[i] == '\r' || declaration[i] == '\n'))
+    ++i;
+  if (i >= declaration.size() || (declaration[i] != '"' && declaration[i] != '\'')) return Encoding::kUnknown;
+  const size_t end = declaration.find(declaration[i], i + 1);
+  if (end == std::string_view::npos) return Encoding::kUnknown;
+  std::string name(declaration.substr(i + 1, end - i - 1));
+  for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  if (name == "utf-8" || name == "utf8" || name == "us-ascii" || name == "ascii") return Encoding::kUtf8;
+  if (name == "iso-8859-1" || name == "iso_8859-1" || name == "iso8859-1" || name == "latin1" || name == "latin-1" ||
+      name == "l1")
+    return Encoding::kLatin1;
+  if (name == "windows-1252" || name == "cp1252" || name == "x-cp1252") return Encoding::kCp1252;
+  // UTF-16 and UTF-32 declared in bytes of one byte each cannot be.
+  return Encoding::kUnknown;
 }
 
 struct StringWriter : pugi::xml_writer {
@@ -78,24 +116,68 @@ bool EXMLReader::Read(const Chaine& path, const Limits& limits) {
   m_document->reset();
   m_text.clear();
   m_readError = path.IsEmpty() ? ENOENT : ReadRegularFile(ToNativePath(path), limits.size, m_text);
-  if (m_readError) return false;
-  const pugi::xml_parse_result result =
-      m_document->load_buffer_inplace(m_text.data(), m_text.size(), pugi::parse_default, pugi::encoding_auto);
+  if (!m_readError) m_readError = Parse(limits);
+  return m_readError == 0;
+}
+
+bool EXMLReader::Read(EInetIStream& stream, const Limits& limits) {
+  m_document->reset();
+  m_text.clear();
+  m_readError = 0;
+  char chunk[1 << 16];
+  while (const size_t n = stream.Read(chunk, sizeof chunk)) {
+    if (n > limits.size - std::min(limits.size, m_text.size())) {
+      m_readError = EFBIG;
+      break;
+    }
+    m_text.append(chunk, n);
+  }
+  if (!m_readError && stream.IsFailed()) m_readError = stream.GetError();
+  if (m_readError) {
+    m_text.clear();
+    return false;
+  }
+  m_readError = Parse(limits);
+  return m_readError == 0;
+}
+
+int EXMLReader::Parse(const Limits& limits) {
+  pugi::xml_encoding encoding = pugi::encoding_utf8;
+  switch (DeclaredEncoding(m_text)) {
+    case Encoding::kFirstBytes: encoding = pugi::encoding_auto; break;
+    case Encoding::kUtf8: break;
+    case Encoding::kLatin1: encoding = pugi::encoding_latin1; break;
+    case Encoding::kCp1252:
+    {
+      // pugixml knows no windows-1252: its bytes become UTF-8 first.
+      std::string utf8;
+      utf8.reserve(m_text.size() + m_text.size() / 8);
+      AppendCp1252Utf8(utf8, m_text.data(), m_text.size());
+      m_text.swap(utf8);
+      break;
+    }
+    case Encoding::kUnknown: m_text.clear(); return EBADMSG;
+  }
+  // A text of blanks alone in its element is the element's value; blanks
+  // between elements are not kept.
+  const pugi::xml_parse_result result = m_document->load_buffer_inplace(
+      m_text.data(), m_text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single, encoding);
+  int error = 0;
   const pugi::xml_node root = m_document->document_element();
   // pugixml takes several elements at the top; XML has one root.
   int tops = 0;
   for (pugi::xml_node node = m_document->first_child(); node; node = node.next_sibling())
     tops += node.type() == pugi::node_element;
   if (!result || !root || tops != 1) {
-    m_readError = EBADMSG;
+    error = EBADMSG;
   } else {
-    m_readError = CheckTree(root, limits);
+    error = CheckTree(root, limits);
   }
-  if (m_readError) {
+  if (error) {
     m_document->reset();
     m_text.clear();
   }
-  return m_readError == 0;
+  return error;
 }
 
 std::string EXMLReader::GetText() const {
@@ -109,5 +191,7 @@ bool EXMLReader::Write(const Chaine& path) const {
   const std::string text = GetText();
   return ReplaceFileContent(ToNativePath(path), text.data(), text.size()) == 0;
 }
+
+bool EXMLReader::Write(EInetOStream& stream) const { return EXMLDoc::WriteTree(Data(), stream); }
 
 EXMLElement EXMLReader::Data() const { return EXMLElement(m_document->document_element().internal_object()); }
