@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -318,6 +319,8 @@ template <class T>
 bool SetReal(void* bytes, int width, std::string_view s) {
   T value{};
   if (!ParseWhole(s, value)) return false;
+  // "nan" has one form: a payload given would not be written back.
+  if (std::isnan(value)) value = std::copysign(std::numeric_limits<T>::quiet_NaN(), value);
   Store(bytes, width, value);
   return true;
 }

@@ -66,10 +66,10 @@ class ZephalKinds {
   // the look-up by collection.
   void Add(const Kind& kind) {
     Kind& stored = m_byName[kind.name] = kind;
-    m_native[ToNativePath(kind.name)] = &stored;
+    Native(ToNativePath(kind.name)).kind = &stored;
     if (kind.collection.IsEmpty()) return;
     Kind& grouped = m_byCollection[kind.collection] = kind;
-    m_nativeCollections[ToNativePath(kind.collection)] = &grouped;
+    Native(ToNativePath(kind.collection)).collection = &grouped;
   }
   // `topLevel`: only a kind without collection.
   const Kind* Find(const Chaine& name, bool topLevel) const {
@@ -80,23 +80,36 @@ class ZephalKinds {
     const auto found = m_byCollection.find(collection);
     return found == m_byCollection.end() ? nullptr : &found->second;
   }
-  // The same by the UTF-8 names of a tree read.
-  const Kind* FindNative(std::string_view name, bool topLevel) const {
+  // What a name of a tree read (UTF-8) names: the kind of that name and
+  // the kind whose collection it is, each null when none; one look-up
+  // for both, as each element of a document is looked up.
+  struct Named {
+    const Kind* kind = nullptr;
+    const Kind* collection = nullptr;
+  };
+  Named FindNative(std::string_view name) const {
+    // Most elements are fields, told apart by their first byte and length
+    // before any look-up.
+    if (name.empty() || !(m_lengths[static_cast<unsigned char>(name[0])] >> LengthBit(name) & 1)) return Named();
     const auto found = m_native.find(name);
-    return found == m_native.end() || (topLevel && !found->second->collection.IsEmpty()) ? nullptr : found->second;
-  }
-  const Kind* FindCollectionNative(std::string_view collection) const {
-    const auto found = m_nativeCollections.find(collection);
-    return found == m_nativeCollections.end() ? nullptr : found->second;
+    return found == m_native.end() ? Named() : found->second;
   }
 
  private:
+  static int LengthBit(std::string_view name) { return name.size() < 63 ? static_cast<int>(name.size()) : 63; }
+  Named& Native(const std::string& name) {
+    if (!name.empty()) m_lengths[static_cast<unsigned char>(name[0])] |= uint64_t{1} << LengthBit(name);
+    return m_native[name];
+  }
+
   struct Hash {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
   };
   std::map<Chaine, Kind, ZephalNameOrder> m_byName, m_byCollection;
-  std::unordered_map<std::string, const Kind*, Hash, std::equal_to<>> m_native, m_nativeCollections;
+  std::unordered_map<std::string, Named, Hash, std::equal_to<>> m_native;
+  // By first byte, the lengths of the names (63: any longer one).
+  uint64_t m_lengths[256] = {};
 };
 
 // The child element objects of an element, by kind name, each list in the

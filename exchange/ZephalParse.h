@@ -15,11 +15,12 @@ template <class Element, class Adopt>
 int ZephalParse(const EXMLElement& element, const ZephalKinds<Element>& kinds, Adopt adopt) {
   int count = 0;
   for (EXMLElement sub = element.GetFirstChild(); !sub.IsNull(); sub = sub.GetNextSibling(), ++count) {
-    if (kinds.FindCollectionNative(sub.GetNativeName())) {
+    const auto named = kinds.FindNative(sub.GetNativeName());
+    if (named.collection) {
       for (EXMLElement record = sub.GetFirstChild(); !record.IsNull(); record = record.GetNextSibling())
-        if (const auto* kind = kinds.FindNative(record.GetNativeName(), false)) adopt(*kind, record)->Parse(record);
-    } else if (const auto* kind = kinds.FindNative(sub.GetNativeName(), true)) {
-      adopt(*kind, sub)->Parse(sub);
+        if (const auto* kind = kinds.FindNative(record.GetNativeName()).kind) adopt(*kind, record)->Parse(record);
+    } else if (named.kind && named.kind->collection.IsEmpty()) {
+      adopt(*named.kind, sub)->Parse(sub);
     }
   }
   return count;

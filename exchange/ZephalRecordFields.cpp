@@ -29,6 +29,30 @@ const char* Occurrence(const void* record, const ZephalRubricFields::Field& fiel
   return static_cast<const char*>(record) + field.variable->GetOffset() + i * field.variable->GetSize();
 }
 
+// Which fields of a record were read, on the stack for most rubrics.
+class SeenFields {
+ public:
+  explicit SeenFields(size_t count) {
+    if (count > kOnStack) m_more.resize(count);
+  }
+  // Whether the field was seen before; it is from now on.
+  bool Take(size_t i) {
+    if (i < kOnStack) {
+      const bool seen = m_bits[i / 64] >> (i % 64) & 1;
+      m_bits[i / 64] |= uint64_t{1} << (i % 64);
+      return seen;
+    }
+    const bool seen = m_more[i];
+    m_more[i] = true;
+    return seen;
+  }
+
+ private:
+  static constexpr size_t kOnStack = 1024;
+  uint64_t m_bits[kOnStack / 64] = {};
+  std::vector<bool> m_more;
+};
+
 // The document's fields of the rubric, or those made for this call.
 const ZephalRubricFields& FieldsOf(const DRubric& rubric, ZephalFieldsCache* cache,
                                    std::unique_ptr<ZephalRubricFields>& own) {
@@ -63,14 +87,17 @@ ZephalRubricFields::ZephalRubricFields(const DRubric& rubric) {
     field.name = EXMLData::GenerateValidName(variable->GetName());
     field.nativeName = ToNativePath(field.name);
     if (field.occurrences > 1) field.group = Chaine("TAB") + field.name;
+    field.nativeElement = field.occurrences > 1 ? ToNativePath(field.group) : field.nativeName;
     // A name met again (two fields of one element name) keeps the first.
-    m_byName.emplace(field.occurrences > 1 ? ToNativePath(field.group) : field.nativeName,
-                     static_cast<int>(m_fields.size()));
+    field.first = m_byName.emplace(field.nativeElement, static_cast<int>(m_fields.size())).second;
     m_fields.push_back(std::move(field));
   }
 }
 
-int ZephalRubricFields::Find(std::string_view nativeName) const {
+int ZephalRubricFields::Find(std::string_view nativeName, int expected) const {
+  if (expected >= 0 && expected < static_cast<int>(m_fields.size()) && m_fields[expected].first &&
+      m_fields[expected].nativeElement == nativeName)
+    return expected;
   const auto found = m_byName.find(nativeName);
   return found == m_byName.end() ? -1 : found->second;
 }
@@ -135,17 +162,18 @@ void ReadRecordFields(const EXMLElement& element, void* record, int size, const 
   std::unique_ptr<ZephalRubricFields> own;
   const ZephalRubricFields& fields = FieldsOf(*rubric, cache, own);
   // Only the first element of a name is read.
-  std::vector<bool> seen(fields.GetFields().size());
+  SeenFields seen(fields.GetFields().size());
+  int expected = 0;
   for (EXMLElement child = element.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
-    const int index = fields.Find(child.GetNativeName());
-    if (index < 0 || seen[index]) continue;
-    seen[index] = true;
+    const int index = fields.Find(child.GetNativeName(), expected);
+    if (index < 0 || seen.Take(static_cast<size_t>(index))) continue;
+    expected = index + 1;
     const auto& field = fields.GetFields()[index];
     if (field.end > size) continue;
     const DVariable& variable = *field.variable;
     char* bytes = static_cast<char*>(record) + variable.GetOffset();
     if (field.occurrences == 1) {
-      ZephalSetFieldText(variable, bytes, child.GetValue().AsChaine());
+      ZephalSetFieldText(variable, bytes, child.GetText());
       continue;
     }
     for (EXMLElement entry = child.GetFirstChild(); !entry.IsNull(); entry = entry.GetNextSibling()) {
@@ -153,7 +181,7 @@ void ReadRecordFields(const EXMLElement& element, void* record, int size, const 
       if (entry.GetNativeName() != field.nativeName || !ZephalParseInteger(entry.GetAttribute("idx").AsChaine(), idx) ||
           idx < 0 || idx >= field.occurrences)
         continue;
-      ZephalSetFieldText(variable, bytes + idx * variable.GetSize(), entry.GetValue().AsChaine());
+      ZephalSetFieldText(variable, bytes + idx * variable.GetSize(), entry.GetText());
     }
   }
 }

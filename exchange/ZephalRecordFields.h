@@ -56,11 +56,14 @@ class ZephalRubricFields {
     Chaine name;          // of the field's element, and of an entry
     Chaine group;         // "TAB" + name for an array, else empty
     std::string nativeName;  // UTF-8
+    std::string nativeElement;  // of the field's element: its name, or the group's
+    bool first = true;          // the first field of that element name
   };
   const std::vector<Field>& GetFields() const { return m_fields; }
   // The field an element of that name (UTF-8) carries: a plain field's
-  // element or an array's group; -1 for none.
-  int Find(std::string_view nativeName) const;
+  // element or an array's group; -1 for none. `expected`: the field
+  // looked at first, as elements mostly come in the fields' order.
+  int Find(std::string_view nativeName, int expected = -1) const;
 
  private:
   struct Hash {

@@ -45,6 +45,9 @@ class EInetIStream : public EInetStream {
   // Up to `size` bytes into `buffer`: how many, 0 at the end of the stream
   // or once it failed.
   size_t Read(void* buffer, size_t size);
+  // The bytes still to read when the stream knows them (a reader makes
+  // room for them at once), else 0.
+  virtual size_t GetSizeHint() const { return 0; }
 
  protected:
   // The bytes read, 0 at the end, or 0 with SetError called.
@@ -70,6 +73,7 @@ class EInetMemoryIStream : public EInetIStream {
   explicit EInetMemoryIStream(std::string_view bytes) : m_bytes(bytes) {}
   // A text that would be gone before the stream reads it.
   explicit EInetMemoryIStream(std::string&&) = delete;
+  size_t GetSizeHint() const override { return m_bytes.size() - m_position; }
 
  protected:
   size_t DoRead(char* buffer, size_t size) override;

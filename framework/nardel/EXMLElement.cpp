@@ -41,9 +41,9 @@ std::string_view EXMLElement::GetNativeName() const {
   return m_node ? std::string_view(pugi::xml_node(m_node).name()) : std::string_view();
 }
 
-EVariant EXMLElement::GetValue() const {
-  return m_node ? EVariant(FromUtf8(pugi::xml_node(m_node).child_value())) : EVariant();
-}
+EVariant EXMLElement::GetValue() const { return EVariant(GetText()); }
+
+Chaine EXMLElement::GetText() const { return m_node ? FromUtf8(pugi::xml_node(m_node).child_value()) : Chaine(); }
 
 void EXMLElement::SetValue(const EVariant& value) {
   if (!m_node) return;

@@ -26,6 +26,7 @@ class EXMLElement {
   std::string_view GetNativeName() const;
   // The element's text, as a text value; the empty text when it has none.
   EVariant GetValue() const;
+  Chaine GetText() const;
   // Replaces the element's text by the value's text form (a number in
   // signed decimal, a switch "true" or "false").
   void SetValue(const EVariant& value);

@@ -30,37 +30,39 @@ bool HasDuplicateAttribute(pugi::xml_node node) {
   return false;
 }
 
-// The tree checked without recursion: 0, EFBIG past the depth, the number
-// of elements or the length of an attribute or a text, EBADMSG for an
-// attribute given twice.
-int CheckTree(pugi::xml_node root, const EXMLReader::Limits& limits) {
-  size_t elements = 0;
-  int depth = 0;
-  pugi::xml_node node = root;
-  while (node) {
-    if (node.type() == pugi::node_element) {
-      if (++elements > limits.elements || depth + 1 > limits.depth) return EFBIG;
-      for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
-        if (std::strlen(a.value()) > limits.attribute) return EFBIG;
-      if (node.first_attribute() && node.first_attribute().next_attribute() && HasDuplicateAttribute(node))
-        return EBADMSG;
-    } else if ((node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) &&
-               std::strlen(node.value()) > limits.text) {
-      return EFBIG;
-    }
-    if (node.first_child()) {
-      node = node.first_child();
-      ++depth;
-      continue;
-    }
-    while (node && node != root && !node.next_sibling()) {
-      node = node.parent();
-      --depth;
-    }
-    if (!node || node == root) break;
-    node = node.next_sibling();
+// Checks one node of the tree: 0, EFBIG past the depth (the root at depth
+// 1), the number of elements or the length of an attribute or a text,
+// EBADMSG for an attribute given twice.
+int CheckNode(const pugi::xml_node& node, int depth, size_t& elements, const EXMLReader::Limits& limits) {
+  const pugi::xml_node_type type = node.type();
+  if (type == pugi::node_element) {
+    if (++elements > limits.elements || depth > limits.depth) return EFBIG;
+    pugi::xml_attribute first = node.first_attribute();
+    for (pugi::xml_attribute a = first; a; a = a.next_attribute())
+      if (std::strlen(a.value()) > limits.attribute) return EFBIG;
+    if (first && first.next_attribute() && HasDuplicateAttribute(node)) return EBADMSG;
+  } else if ((type == pugi::node_pcdata || type == pugi::node_cdata) && std::strlen(node.value()) > limits.text) {
+    return EFBIG;
   }
   return 0;
+}
+
+// The whole tree checked, by pugixml's own walk (without recursion).
+int CheckTree(pugi::xml_node root, const EXMLReader::Limits& limits) {
+  struct Walker : pugi::xml_tree_walker {
+    const EXMLReader::Limits& limits;
+    size_t elements = 0;
+    int error = 0;
+    explicit Walker(const EXMLReader::Limits& l) : limits(l) {}
+    // depth() counts from 0 for the root's children.
+    bool for_each(pugi::xml_node& node) override {
+      error = CheckNode(node, depth() + 2, elements, limits);
+      return error == 0;
+    }
+  } walker(limits);
+  if (const int error = CheckNode(root, 1, walker.elements, limits)) return error;
+  root.traverse(walker);
+  return walker.error;
 }
 
 enum class Encoding { kFirstBytes, kUtf8, kLatin1, kCp1252, kUnknown };
@@ -124,6 +126,8 @@ bool EXMLReader::Read(EInetIStream& stream, const Limits& limits) {
   m_document->reset();
   m_text.clear();
   m_readError = 0;
+  // Room for what the stream announces, never past the bound.
+  m_text.reserve(std::min(limits.size, stream.GetSizeHint()) + 1);
   char chunk[1 << 16];
   while (const size_t n = stream.Read(chunk, sizeof chunk)) {
     if (n > limits.size - std::min(limits.size, m_text.size())) {
