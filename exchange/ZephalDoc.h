@@ -10,7 +10,6 @@
 // another tree), or made (Create) and written whole (Write). Rubrics come
 // from the dictionary given, or the open dossier's. One thread at a time.
 #include <cstdint>
-#include <type_traits>
 
 #include "base/Chaine.h"
 #include "exchange/ZephalElement.h"
@@ -21,24 +20,12 @@ class DDicoHandler;
 class EInetIStream;
 class EInetOStream;
 
-class ZephalDoc : public ZephalElement {
+class ZephalDoc : public ZephalElement, public ZephalKinds<ZephalElement> {
  public:
   // `dictionary`: where the kinds' rubrics are found; null, the open
   // dossier's (none without one).
   explicit ZephalDoc(const DDicoHandler* dictionary = nullptr);
   ~ZephalDoc() override;
-
-  // Registers a kind whose element objects are T's, replacing one of the
-  // same name (and, among the collections, one of the same collection).
-  template <class T>
-  void AddElementKind(const Chaine& name, const Chaine& collection, uint32_t dicoId) {
-    static_assert(std::is_base_of_v<ZephalElement, T>, "an element of the tree family");
-    m_kinds.Add(sNode{&ZephalCreate<ZephalElement, T>, name, collection, dicoId});
-  }
-  // The kind of that name; with `topLevel`, only one without collection.
-  const sNode* FindKind(const Chaine& name, bool topLevel = false) const { return m_kinds.Find(name, topLevel); }
-  const sNode* FindCollectionKind(const Chaine& collection) const { return m_kinds.FindCollection(collection); }
-  const ZephalKinds<ZephalElement>& GetKinds() const { return m_kinds; }
 
   // Starts an empty tree of that root, taken as the document's element;
   // false for a name that is no valid name (the document then has none).
@@ -69,7 +56,6 @@ class ZephalDoc : public ZephalElement {
  private:
   void SetLastError(int code, const Chaine& text);
 
-  ZephalKinds<ZephalElement> m_kinds;
   EXMLReader m_tree;
   int m_lastError = 0;
   Chaine m_lastErrorText;

@@ -28,7 +28,7 @@ void ZephalElement::RemoveAllChildren() { m_children.RemoveAll(); }
 int ZephalElement::Parse(const EXMLElement& element) {
   m_element = element;
   if (!m_doc) return element.Size();
-  return ZephalParse(element, m_doc->GetKinds(),
+  return ZephalParse(element, *m_doc,
                      [this](const sNode& kind, const EXMLElement& xml) { return Adopt(kind, xml); });
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <string_view>
@@ -95,21 +96,25 @@ Chaine TruthText(T value) {
   return value == 0 ? Chaine("false") : value == 1 ? Chaine("true") : NumberText(value);
 }
 
+// "." and the `decimals` digits of `fraction`, the trailing zeros left
+// out; nothing for 0.
+void AppendFraction(Chaine& text, uint64_t fraction, int decimals) {
+  if (!fraction) return;
+  char digits[24];
+  for (int i = decimals - 1; i >= 0; --i, fraction /= 10) digits[i] = static_cast<char>('0' + fraction % 10);
+  int n = decimals;
+  while (digits[n - 1] == '0') --n;
+  text += Chaine(".") + Chaine(digits, n);
+}
+
 // A count of 1/scale units as its decimal text: every decimal it holds.
 Chaine FixedText(int64_t count, int64_t scale, int decimals) {
   const bool negative = count < 0;
   const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(count) : static_cast<uint64_t>(count);
   const uint64_t whole = magnitude / static_cast<uint64_t>(scale);
-  uint64_t fraction = magnitude % static_cast<uint64_t>(scale);
   Chaine text = NumberText(whole);
   if (negative) text = Chaine("-") + text;
-  if (fraction) {
-    char digits[24];
-    for (int i = decimals - 1; i >= 0; --i, fraction /= 10) digits[i] = static_cast<char>('0' + fraction % 10);
-    int n = decimals;
-    while (digits[n - 1] == '0') --n;
-    text += Chaine(".") + Chaine(digits, n);
-  }
+  AppendFraction(text, magnitude % static_cast<uint64_t>(scale), decimals);
   return text;
 }
 
@@ -162,15 +167,23 @@ bool SetFixedField(void* bytes, int width, int16_t type, std::string_view s) {
   return true;
 }
 
-// Digits, in fields of at least `width` digits.
-void AppendNumber(Chaine& text, int64_t value, int width) {
-  if (value < 0) {
-    text += "-";
-    value = -value;
+// Numbers of two digits at least (the first of `firstWidth`), each
+// followed by its separator but the last: the form ParseFields reads.
+Chaine FieldsText(std::initializer_list<int64_t> fields, const char* separators, int firstWidth = 2) {
+  Chaine text;
+  int i = 0;
+  for (int64_t value : fields) {
+    if (i > 0) text += Chaine(separators[i - 1], 1);
+    if (value < 0) {
+      text += "-";
+      value = -value;
+    }
+    const Chaine digits = NumberText(value);
+    const int width = i++ == 0 ? firstWidth : 2;
+    if (digits.GetLength() < width) text += Chaine('0', width - digits.GetLength());
+    text += digits;
   }
-  Chaine digits = NumberText(value);
-  if (digits.GetLength() < width) digits = Chaine('0', width - digits.GetLength()) + digits;
-  text += digits;
+  return text;
 }
 
 // Reads "n<sep>n<sep>n..." at `s`: the numbers of `count` fields, each
@@ -196,15 +209,7 @@ bool ParseFields(std::string_view& s, const char* separators, int64_t* fields, i
   return true;
 }
 
-Chaine DateText(const sDate& date) {
-  Chaine text;
-  AppendNumber(text, date.year, 4);
-  text += "-";
-  AppendNumber(text, date.month, 2);
-  text += "-";
-  AppendNumber(text, date.day, 2);
-  return text;
-}
+Chaine DateText(const sDate& date) { return FieldsText({date.year, date.month, date.day}, "--", 4); }
 
 bool SetDate(void* bytes, int width, std::string_view s) {
   int64_t f[3];
@@ -215,15 +220,7 @@ bool SetDate(void* bytes, int width, std::string_view s) {
 }
 
 Chaine TimeText(const sTime& time) {
-  Chaine text;
-  AppendNumber(text, time.hours, 2);
-  text += ":";
-  AppendNumber(text, time.minutes, 2);
-  text += ":";
-  AppendNumber(text, time.seconds, 2);
-  text += ".";
-  AppendNumber(text, time.hundredths, 2);
-  return text;
+  return FieldsText({time.hours, time.minutes, time.seconds, time.hundredths}, "::.");
 }
 
 bool SetTime(void* bytes, int width, std::string_view s) {
@@ -252,21 +249,10 @@ Chaine StampText(int64_t ticks) {
   sDate date;
   date.SetDayNumber(static_cast<int32_t>(days));
   if (date.year < 1 || date.year > 9999 || date.GetDayNumber() != days) return NumberText(ticks);
-  Chaine text = DateText(date);
   const int64_t seconds = rest / kTicksPerSecond;
-  text += "T";
-  AppendNumber(text, seconds / 3600, 2);
-  text += ":";
-  AppendNumber(text, seconds / 60 % 60, 2);
-  text += ":";
-  AppendNumber(text, seconds % 60, 2);
-  if (int64_t fraction = rest % kTicksPerSecond) {
-    char digits[7];
-    for (int i = 6; i >= 0; --i, fraction /= 10) digits[i] = static_cast<char>('0' + fraction % 10);
-    int n = 7;
-    while (digits[n - 1] == '0') --n;
-    text += Chaine(".") + Chaine(digits, n);
-  }
+  Chaine text =
+      FieldsText({date.year, date.month, date.day, seconds / 3600, seconds / 60 % 60, seconds % 60}, "--T::", 4);
+  AppendFraction(text, static_cast<uint64_t>(rest % kTicksPerSecond), 7);
   return text + "Z";
 }
 

@@ -11,7 +11,6 @@
 // given, or the open dossier's. One thread at a time.
 #include <cstdint>
 #include <memory>
-#include <type_traits>
 
 #include "base/Chaine.h"
 #include "exchange/ZephalGenElement.h"
@@ -23,7 +22,7 @@ class EInetOStream;
 class EXMLDoc;
 class EXMLReader;
 
-class ZephalGenDoc : public ZephalGenElement {
+class ZephalGenDoc : public ZephalGenElement, public ZephalKinds<ZephalGenElement> {
  public:
   // Output mode: starts the document of that root on `stream`, which must
   // outlive the document.
@@ -33,17 +32,6 @@ class ZephalGenDoc : public ZephalGenElement {
   ~ZephalGenDoc() override;
 
   bool IsOutput() const { return m_output != nullptr; }
-
-  // Registers a kind whose element objects are T's, replacing one of the
-  // same name (and, among the collections, one of the same collection).
-  template <class T>
-  void AddElementKind(const Chaine& name, const Chaine& collection, uint32_t dicoId) {
-    static_assert(std::is_base_of_v<ZephalGenElement, T>, "an element of the generating family");
-    m_kinds.Add(sGenNode{&ZephalCreate<ZephalGenElement, T>, name, collection, dicoId});
-  }
-  const sGenNode* FindKind(const Chaine& name, bool topLevel = false) const { return m_kinds.Find(name, topLevel); }
-  const sGenNode* FindCollectionKind(const Chaine& collection) const { return m_kinds.FindCollection(collection); }
-  const ZephalKinds<ZephalGenElement>& GetKinds() const { return m_kinds; }
 
   // Output mode: ends the root, after the last element; true when the
   // whole document reached the stream, else false with the stream's error
@@ -65,7 +53,6 @@ class ZephalGenDoc : public ZephalGenElement {
 
   std::unique_ptr<EXMLDoc> m_output;
   std::unique_ptr<EXMLReader> m_input;
-  ZephalKinds<ZephalGenElement> m_kinds;
   int m_lastError = 0;
   Chaine m_lastErrorText;
   const DDicoHandler* m_dictionary;

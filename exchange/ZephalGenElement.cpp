@@ -38,7 +38,7 @@ void ZephalGenElement::RemoveAllChildren() { m_children.RemoveAll(); }
 int ZephalGenElement::Parse(const EXMLElement& element) {
   m_element = element;
   if (!m_doc) return element.Size();
-  return ZephalParse(element, m_doc->GetKinds(), [this](const sGenNode& kind, const EXMLElement& xml) {
+  return ZephalParse(element, *m_doc, [this](const sGenNode& kind, const EXMLElement& xml) {
     return Adopt(kind, EXMLGenElement(), xml);
   });
 }

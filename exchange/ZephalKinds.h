@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -56,27 +57,27 @@ Base* ZephalCreate() {
   return new T();
 }
 
-// The kinds of one document.
+// The kinds of one document, which the document classes of both families
+// are: a subclass's constructor registers its kinds before anything is
+// read or added.
 template <class Element>
 class ZephalKinds {
  public:
   using Kind = ZephalKind<Element>;
 
-  // Replaces a kind of the same name, and a kind of the same collection in
-  // the look-up by collection.
-  void Add(const Kind& kind) {
-    Kind& stored = m_byName[kind.name] = kind;
-    Native(ToNativePath(kind.name)).kind = &stored;
-    if (kind.collection.IsEmpty()) return;
-    Kind& grouped = m_byCollection[kind.collection] = kind;
-    Native(ToNativePath(kind.collection)).collection = &grouped;
+  // Registers a kind whose element objects are T's, replacing one of the
+  // same name (and, among the collections, one of the same collection).
+  template <class T>
+  void AddElementKind(const Chaine& name, const Chaine& collection, uint32_t dicoId) {
+    static_assert(std::is_base_of_v<Element, T>, "an element class of the document's family");
+    Add(Kind{&ZephalCreate<Element, T>, name, collection, dicoId});
   }
-  // `topLevel`: only a kind without collection.
-  const Kind* Find(const Chaine& name, bool topLevel) const {
+  // The kind of that name; with `topLevel`, only one without collection.
+  const Kind* FindKind(const Chaine& name, bool topLevel = false) const {
     const auto found = m_byName.find(name);
     return found == m_byName.end() || (topLevel && !found->second.collection.IsEmpty()) ? nullptr : &found->second;
   }
-  const Kind* FindCollection(const Chaine& collection) const {
+  const Kind* FindCollectionKind(const Chaine& collection) const {
     const auto found = m_byCollection.find(collection);
     return found == m_byCollection.end() ? nullptr : &found->second;
   }
@@ -96,6 +97,13 @@ class ZephalKinds {
   }
 
  private:
+  void Add(const Kind& kind) {
+    Kind& stored = m_byName[kind.name] = kind;
+    Native(ToNativePath(kind.name)).kind = &stored;
+    if (kind.collection.IsEmpty()) return;
+    Kind& grouped = m_byCollection[kind.collection] = kind;
+    Native(ToNativePath(kind.collection)).collection = &grouped;
+  }
   static int LengthBit(std::string_view name) { return name.size() < 63 ? static_cast<int>(name.size()) : 63; }
   Named& Native(const std::string& name) {
     if (!name.empty()) m_lengths[static_cast<unsigned char>(name[0])] |= uint64_t{1} << LengthBit(name);

@@ -61,6 +61,17 @@ const ZephalRubricFields& FieldsOf(const DRubric& rubric, ZephalFieldsCache* cac
   return *own;
 }
 
+// Calls `write(field)` for each field of the record that an element
+// writes: within the record's size, of a type written, not excluded.
+template <class Write>
+void ForEachWritten(const void* record, int size, const DRubric* rubric, bool element, const ZephalExcluded& excluded,
+                    ZephalFieldsCache* cache, Write write) {
+  if (!record || !rubric || !element) return;
+  std::unique_ptr<ZephalRubricFields> own;
+  for (const auto& field : FieldsOf(*rubric, cache, own).GetFields())
+    if (field.end <= size && field.written && !excluded.Contains(field.id)) write(field);
+}
+
 }  // namespace
 
 void ZephalExcluded::Add(uint32_t id) {
@@ -110,19 +121,16 @@ const ZephalRubricFields& ZephalFieldsCache::Get(const DRubric& rubric) {
 
 void WriteRecordFields(const void* record, int size, const DRubric* rubric, EXMLElement element,
                        const ZephalExcluded& excluded, ZephalFieldsCache* cache) {
-  if (!record || !rubric || element.IsNull()) return;
-  std::unique_ptr<ZephalRubricFields> own;
-  for (const auto& field : FieldsOf(*rubric, cache, own).GetFields()) {
-    if (field.end > size || !field.written || excluded.Contains(field.id)) continue;
+  ForEachWritten(record, size, rubric, !element.IsNull(), excluded, cache, [&](const ZephalRubricFields::Field& field) {
     const DVariable& variable = *field.variable;
     if (field.occurrences == 1) {
       const char* bytes = Occurrence(record, field, 0);
-      if (ZephalFieldIsEmpty(variable, bytes)) continue;
+      if (ZephalFieldIsEmpty(variable, bytes)) return;
       const Chaine text = ZephalFieldText(variable, bytes);
       EXMLElement child = element.GetOrAdd(field.name);
       if (NeedsPreserve(text)) child.SetAttribute("xml", "space", EVariant("preserve"));
       child.SetValue(EVariant(text));
-      continue;
+      return;
     }
     EXMLElement group;
     for (int i = 0; i < field.occurrences; ++i) {
@@ -133,19 +141,16 @@ void WriteRecordFields(const void* record, int size, const DRubric* rubric, EXML
       entry.SetAttribute("idx", EVariant(i));
       entry.SetValue(EVariant(ZephalFieldText(variable, bytes)));
     }
-  }
+  });
 }
 
 void WriteRecordFieldsGen(const void* record, int size, const DRubric* rubric, EXMLGenElement element,
                           const ZephalExcluded& excluded, ZephalFieldsCache* cache) {
-  if (!record || !rubric || element.IsNull()) return;
-  std::unique_ptr<ZephalRubricFields> own;
-  for (const auto& field : FieldsOf(*rubric, cache, own).GetFields()) {
-    if (field.end > size || !field.written || excluded.Contains(field.id)) continue;
+  ForEachWritten(record, size, rubric, !element.IsNull(), excluded, cache, [&](const ZephalRubricFields::Field& field) {
     const DVariable& variable = *field.variable;
     if (field.occurrences == 1) {
       element[field.name].SetValue(EVariant(OutputText(variable, Occurrence(record, field, 0))));
-      continue;
+      return;
     }
     EXMLGenElement group = element[field.group];
     for (int i = 0; i < field.occurrences; ++i) {
@@ -153,7 +158,7 @@ void WriteRecordFieldsGen(const void* record, int size, const DRubric* rubric, E
       entry.SetAttribute("idx", EVariant(i));
       entry.SetValue(EVariant(OutputText(variable, Occurrence(record, field, i))));
     }
-  }
+  });
 }
 
 void ReadRecordFields(const EXMLElement& element, void* record, int size, const DRubric* rubric,

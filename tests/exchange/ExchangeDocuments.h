@@ -1,8 +1,6 @@
 #pragma once
-// The exchange tests' documents over their dictionary: customers ("Client",
-// in the collection "Clients", the field 913 left out) with their contacts
-// ("Contact", directly under their customer), in both families; records
-// filled field by field, and documents read from and written to texts.
+// The exchange tests' dictionary, records filled field by field, streams
+// that fail, and documents written to texts.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,58 +10,15 @@
 #include "base/Chaine.h"
 #include "base/sDate.h"
 #include "base/sTime.h"
-#include "exchange/ZephalDoc.h"
 #include "exchange/ZephalFieldText.h"
-#include "exchange/ZephalGenDoc.h"
-#include "exchange/ZephalGenRubricElement.h"
-#include "exchange/ZephalRubricElement.h"
 #include "framework/corvash/EInetStream.h"
 #include "framework/ketrine/DDico.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
+#include "tests/exchange/ClientDocuments.h"
 
 namespace exchange_documents {
-
-constexpr uint32_t kClientTable = 900;
-constexpr uint32_t kContactTable = 920;
-constexpr uint32_t kSecretField = 913;
-
-class ClientElement : public ZephalRubricElement {
- public:
-  ClientElement() { AddExcludedField(kSecretField); }
-};
-
-class GenClientElement : public ZephalGenRubricElement {
- public:
-  GenClientElement() { AddExcludedField(kSecretField); }
-};
-
-class ClientsDoc : public ZephalDoc {
- public:
-  explicit ClientsDoc(const DDicoHandler* dictionary) : ZephalDoc(dictionary) {
-    AddElementKind<ClientElement>("Client", "Clients", kClientTable);
-    AddElementKind<ZephalRubricElement>("Contact", "", kContactTable);
-  }
-  void WriteRecord(const void*, int) override {}
-  void ReadRecord(void*, int) override {}
-};
-
-class GenClientsDoc : public ZephalGenDoc {
- public:
-  GenClientsDoc(EInetOStream& stream, const DDicoHandler* dictionary) : ZephalGenDoc("Export", stream, dictionary) {
-    Register();
-  }
-  explicit GenClientsDoc(const DDicoHandler* dictionary) : ZephalGenDoc(dictionary) { Register(); }
-  void WriteRecord(const void*, int) override {}
-  void ReadRecord(void*, int) override {}
-
- private:
-  void Register() {
-    AddElementKind<GenClientElement>("Client", "Clients", kClientTable);
-    AddElementKind<ZephalGenRubricElement>("Contact", "", kContactTable);
-  }
-};
 
 // A stream that takes `room` bytes, then fails as a full disk does.
 class FullDiskStream : public EInetOStream {

@@ -243,6 +243,18 @@ TEST_F(ZephalReadTest, ADocumentTakesAnElementOfAnotherTreeAndAddsIntoIt) {
   ClientsDoc again(&m_dictionary);
   ASSERT_TRUE(again.ReadFromElement(held));
   EXPECT_EQ(Codes(again), "A;B;");
+  // The generating family in its input mode adds into its tree the same
+  // way, the record in the tree form.
+  GenClientsDoc gen(&m_dictionary);
+  ASSERT_TRUE(gen.ReadFromElement(held));
+  Record sparse(m_clients);
+  sparse.PutText("Code", "C");
+  gen.AddChild("Client")->WriteRecord(sparse.Data(), sparse.Size());
+  const EXMLElement clients = other.Data().Sub("Document", 0).Sub("Clients", 0);
+  ASSERT_EQ(clients.Size(), 3);
+  EXPECT_STREQ(clients[2].GetAttribute("n").AsChaine(), "2");
+  EXPECT_EQ(clients[2].Size(), 1);
+  EXPECT_EQ(Codes(gen), "A;B;C;");
 }
 
 }  // namespace zephal_read_test

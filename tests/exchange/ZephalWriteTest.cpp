@@ -22,37 +22,31 @@ class ZephalWriteTest : public ExchangeTest {
     return tree;
   }
 
-  // Two customers, the first with two contacts, the second with one,
-  // written with the generating family.
+  // Two customers, the first with two contacts, the second with one.
+  template <class Doc>
+  void AddClients(Doc& doc, const Record& first, const Record& second) {
+    Record contact(m_contacts);
+    contact.PutText("Nom", "Durand");
+    for (const Record* client : {&first, &second}) {
+      auto* element = doc.AddChild("Client");
+      element->WriteRecord(const_cast<Record*>(client)->Data(), client->Size());
+      for (int i = client == &first ? 2 : 1; i > 0; --i) element->AddChild("Contact")->WriteRecord(contact.Data(), contact.Size());
+    }
+  }
+  // Written with the generating family, and with the tree family.
   std::string WriteGen(const Record& first, const Record& second) {
     EInetMemoryOStream out;
     {
       GenClientsDoc doc(out, &m_dictionary);
-      Record contact(m_contacts);
-      contact.PutText("Nom", "Durand");
-      const Record* clients[] = {&first, &second};
-      for (const Record* client : clients) {
-        ZephalGenElement* element = doc.AddChild("Client");
-        element->WriteRecord(const_cast<Record*>(client)->Data(), client->Size());
-        for (int i = client == &first ? 2 : 1; i > 0; --i) element->AddChild("Contact")->WriteRecord(contact.Data(), contact.Size());
-      }
+      AddClients(doc, first, second);
       EXPECT_TRUE(doc.EndDocument());
     }
     return out.GetText();
   }
-
-  // The same with the tree family.
   std::string WriteTree(const Record& first, const Record& second) {
     ClientsDoc doc(&m_dictionary);
     EXPECT_TRUE(doc.Create("Export"));
-    Record contact(m_contacts);
-    contact.PutText("Nom", "Durand");
-    const Record* clients[] = {&first, &second};
-    for (const Record* client : clients) {
-      ZephalElement* element = doc.AddChild("Client");
-      element->WriteRecord(const_cast<Record*>(client)->Data(), client->Size());
-      for (int i = client == &first ? 2 : 1; i > 0; --i) element->AddChild("Contact")->WriteRecord(contact.Data(), contact.Size());
-    }
+    AddClients(doc, first, second);
     return TreeText(doc);
   }
 };
@@ -227,6 +221,50 @@ TEST_F(ZephalWriteTest, AStreamThatFailsIsTheDocumentsLastError) {
   EXPECT_STREQ(doc.GetLastErrorText(), "disque plein");
   // The tree is as it was.
   EXPECT_EQ(TreeText(doc), whole);
+}
+
+}  // namespace zephal_write_test
+
+namespace zephal_write_test {
+
+// Contacts that count themselves, inside one another.
+class CountedContact : public ZephalRubricElement {
+ public:
+  CountedContact() { ++s_live; }
+  ~CountedContact() override { --s_live; }
+  static int s_live;
+};
+int CountedContact::s_live = 0;
+
+class NestedDoc : public ZephalDoc {
+ public:
+  explicit NestedDoc(const DDicoHandler* dictionary) : ZephalDoc(dictionary) {
+    AddElementKind<ClientElement>("Client", "Clients", kClientTable);
+    AddElementKind<CountedContact>("Contact", "", kContactTable);
+  }
+  void WriteRecord(const void*, int) override {}
+  void ReadRecord(void*, int) override {}
+};
+
+TEST_F(ZephalWriteTest, RemovingAKindDeletesItsObjectsWithThoseOfTheSameKindBelowThemAndCountsAfresh) {
+  {
+    NestedDoc doc(&m_dictionary);
+    ASSERT_TRUE(doc.Create("Export"));
+    ZephalElement* client = doc.AddChild("Client");
+    ZephalElement* contact = client->AddChild("Contact");
+    contact->AddChild("Contact")->AddChild("Contact");
+    client->AddChild("Contact");
+    EXPECT_EQ(CountedContact::s_live, 4);
+    client->RemoveChildren("Contact");
+    EXPECT_EQ(CountedContact::s_live, 0);
+    EXPECT_EQ(client->GetChildCount("Contact"), 0);
+    // The XML stays; a new child counts from 0 again.
+    EXPECT_EQ(client->GetElement().Size(), 2);
+    EXPECT_STREQ(client->AddChild("Contact")->GetElement().GetAttribute("n").AsChaine(), "0");
+    // What the document holds at its end goes with it.
+    client->GetChild("Contact", 0)->AddChild("Contact");
+  }
+  EXPECT_EQ(CountedContact::s_live, 0);
 }
 
 }  // namespace zephal_write_test

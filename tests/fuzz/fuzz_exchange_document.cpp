@@ -15,56 +15,19 @@
 #include <vector>
 
 #include "base/BlobData.h"
-#include "exchange/ZephalDoc.h"
-#include "exchange/ZephalGenDoc.h"
-#include "exchange/ZephalGenRubricElement.h"
-#include "exchange/ZephalRubricElement.h"
 #include "framework/corvash/EInetStream.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/ketrine/DRubric.h"
 #include "framework/ketrine/DVariable.h"
+#include "tests/exchange/ClientDocuments.h"
 
 namespace {
 
-constexpr uint32_t kClients = 900;
-constexpr uint32_t kContacts = 920;
-constexpr uint32_t kExcluded = 913;
-
-class Client : public ZephalRubricElement {
- public:
-  Client() { AddExcludedField(kExcluded); }
-};
-
-class GenClient : public ZephalGenRubricElement {
- public:
-  GenClient() { AddExcludedField(kExcluded); }
-};
-
-class Doc : public ZephalDoc {
- public:
-  explicit Doc(const DDicoHandler* dictionary) : ZephalDoc(dictionary) {
-    AddElementKind<Client>("Client", "Clients", kClients);
-    AddElementKind<ZephalRubricElement>("Contact", "", kContacts);
-  }
-  void WriteRecord(const void*, int) override {}
-  void ReadRecord(void*, int) override {}
-};
-
-class GenDoc : public ZephalGenDoc {
- public:
-  explicit GenDoc(const DDicoHandler* dictionary) : ZephalGenDoc(dictionary) { Register(); }
-  GenDoc(EInetOStream& stream, const DDicoHandler* dictionary) : ZephalGenDoc("Export", stream, dictionary) {
-    Register();
-  }
-  void WriteRecord(const void*, int) override {}
-  void ReadRecord(void*, int) override {}
-
- private:
-  void Register() {
-    AddElementKind<GenClient>("Client", "Clients", kClients);
-    AddElementKind<ZephalGenRubricElement>("Contact", "", kContacts);
-  }
-};
+using exchange_documents::kClientTable;
+using exchange_documents::kContactTable;
+using exchange_documents::kSecretField;
+using Doc = exchange_documents::ClientsDoc;
+using GenDoc = exchange_documents::GenClientsDoc;
 
 const DDicoHandler& Dictionary() {
   static DDicoHandler* dictionary = [] {
@@ -100,7 +63,7 @@ struct Record {
       const auto* v = dynamic_cast<const DVariable*>(rubric.GetChild(i));
       if (!v) continue;
       char* at = bytes.data() + v->GetOffset();
-      if (v->GetType() == 21 || v->GetAccelerator() == kExcluded) std::memset(at, 0, v->GetSize());
+      if (v->GetType() == 21 || v->GetAccelerator() == kSecretField) std::memset(at, 0, v->GetSize());
       if (v->GetType() != 0 && v->GetType() != 7) continue;
       for (int k = 0; k < v->GetSize(); ++k) {
         const unsigned char c = at[k];
@@ -121,7 +84,7 @@ void Fill(Element& element, uint32_t id) {
     Record part(rubric, rubric.GetRecordSize() / 3);
     element.ReadRecord(part.bytes.data(), static_cast<int>(part.bytes.size()));
   }
-  for (int i = 0; i < element.GetChildCount("Contact"); ++i) Fill(*element.GetChild("Contact", i), kContacts);
+  for (int i = 0; i < element.GetChildCount("Contact"); ++i) Fill(*element.GetChild("Contact", i), kContactTable);
 }
 
 // The customer written by the family of `Written` and read back.
@@ -168,9 +131,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (doc.GetChildCount("Client") != gen.GetChildCount("Client")) std::abort();
   Fill(doc, 0);
   for (int i = 0; i < doc.GetChildCount("Client"); ++i) {
-    Fill(*doc.GetChild("Client", i), kClients);
-    Fill(*gen.GetChild("Client", i), kClients);
-    Record client(Rubric(kClients), Rubric(kClients).GetRecordSize());
+    Fill(*doc.GetChild("Client", i), kClientTable);
+    Fill(*gen.GetChild("Client", i), kClientTable);
+    Record client(Rubric(kClientTable), Rubric(kClientTable).GetRecordSize());
     doc.GetChild("Client", i)->ReadRecord(client.bytes.data(), static_cast<int>(client.bytes.size()));
     if (!client.Comparable()) continue;
     RoundTrip<GenDoc>(client);
