@@ -14,14 +14,16 @@
 template <class Element, class Adopt>
 int ZephalParse(const EXMLElement& element, const ZephalKinds<Element>& kinds, Adopt adopt) {
   int count = 0;
-  for (EXMLElement sub = element.GetFirstChild(); !sub.IsNull(); sub = sub.GetNextSibling(), ++count) {
-    const auto named = kinds.FindNative(sub.GetNativeName());
+  element.ForEachChild([&](const EXMLChild& sub) {
+    ++count;
+    const auto named = kinds.FindNative(sub.name);
     if (named.collection) {
-      for (EXMLElement record = sub.GetFirstChild(); !record.IsNull(); record = record.GetNextSibling())
-        if (const auto* kind = kinds.FindNative(record.GetNativeName()).kind) adopt(*kind, record)->Parse(record);
+      sub.element.ForEachChild([&](const EXMLChild& record) {
+        if (const auto* kind = kinds.FindNative(record.name).kind) adopt(*kind, record.element)->Parse(record.element);
+      });
     } else if (named.kind && named.kind->collection.IsEmpty()) {
-      adopt(*named.kind, sub)->Parse(sub);
+      adopt(*named.kind, sub.element)->Parse(sub.element);
     }
-  }
+  });
   return count;
 }

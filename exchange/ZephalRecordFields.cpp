@@ -169,26 +169,31 @@ void ReadRecordFields(const EXMLElement& element, void* record, int size, const 
   // Only the first element of a name is read.
   SeenFields seen(fields.GetFields().size());
   int expected = 0;
-  for (EXMLElement child = element.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
-    const int index = fields.Find(child.GetNativeName(), expected);
-    if (index < 0 || seen.Take(static_cast<size_t>(index))) continue;
-    expected = index + 1;
-    const auto& field = fields.GetFields()[index];
-    if (field.end > size) continue;
-    const DVariable& variable = *field.variable;
-    char* bytes = static_cast<char*>(record) + variable.GetOffset();
-    if (field.occurrences == 1) {
-      ZephalSetFieldText(variable, bytes, child.GetText());
-      continue;
-    }
-    for (EXMLElement entry = child.GetFirstChild(); !entry.IsNull(); entry = entry.GetNextSibling()) {
-      int64_t idx = -1;
-      if (entry.GetNativeName() != field.nativeName || !ZephalParseInteger(entry.GetAttribute("idx").AsChaine(), idx) ||
-          idx < 0 || idx >= field.occurrences)
-        continue;
-      ZephalSetFieldText(variable, bytes + idx * variable.GetSize(), entry.GetText());
-    }
-  }
+  element.ForEachChild(
+      [&](const EXMLChild& child) {
+        const int index = fields.Find(child.name, expected);
+        if (index < 0 || seen.Take(static_cast<size_t>(index))) return;
+        expected = index + 1;
+        const auto& field = fields.GetFields()[index];
+        if (field.end > size) return;
+        const DVariable& variable = *field.variable;
+        char* bytes = static_cast<char*>(record) + variable.GetOffset();
+        if (field.occurrences == 1) {
+          ZephalSetFieldText(variable, bytes, FromNativePath(child.text));
+          return;
+        }
+        child.element.ForEachChild(
+            [&](const EXMLChild& entry) {
+              int64_t idx = -1;
+              if (entry.name != field.nativeName ||
+                  !ZephalParseInteger(entry.element.GetAttribute("idx").AsChaine(), idx) || idx < 0 ||
+                  idx >= field.occurrences)
+                return;
+              ZephalSetFieldText(variable, bytes + idx * variable.GetSize(), FromNativePath(entry.text));
+            },
+            true);
+      },
+      true);
 }
 
 void ReadRecordFieldsGen(const EXMLElement& element, void* record, int size, const DRubric* rubric,

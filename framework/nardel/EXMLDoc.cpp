@@ -103,7 +103,8 @@ void EXMLDoc::CloseTop() {
   if (top.startOpen) {
     Put("/>");
   } else {
-    if (top.children) Indent(m_count - 1);
+    // Mixed content keeps its text as it is: no indentation in it.
+    if (top.children && !top.text) Indent(m_count - 1);
     Put("</");
     Put(top.name);
     Put(">");
@@ -125,7 +126,7 @@ EXMLGenElement EXMLDoc::Start(size_t depth, std::string_view name, bool mixed) {
     parent.startOpen = false;
   }
   parent.children = true;
-  Indent(depth + 1);
+  if (!parent.text) Indent(depth + 1);
   Put("<");
   Put(name);
   if (m_open.size() <= depth + 1) m_open.resize(depth + 2);

@@ -3,7 +3,8 @@
 // by element, so that a document of any size is never held whole: only the
 // chain of the elements still open (the root, its open child, that one's
 // open child...) is kept. The text is UTF-8 with its declaration, one
-// element a line, indented by two spaces a level; "&", "<" and ">" (and
+// element a line, indented by two spaces a level (but inside an element
+// holding a text, whose content stays as it is); "&", "<" and ">" (and
 // '"', a tab, a line feed in attributes) go as references, a carriage
 // return always as "&#13;" so that a reader gives it back, and the
 // characters XML 1.0 forbids (the control characters but the tab, the line

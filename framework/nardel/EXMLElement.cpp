@@ -37,13 +37,9 @@ pugi::xml_node Child(pugi::xml_node node, const char* name, int index) {
 
 Chaine EXMLElement::GetName() const { return m_node ? FromUtf8(pugi::xml_node(m_node).name()) : Chaine(); }
 
-std::string_view EXMLElement::GetNativeName() const {
-  return m_node ? std::string_view(pugi::xml_node(m_node).name()) : std::string_view();
+EVariant EXMLElement::GetValue() const {
+  return m_node ? EVariant(FromUtf8(pugi::xml_node(m_node).child_value())) : EVariant();
 }
-
-EVariant EXMLElement::GetValue() const { return EVariant(GetText()); }
-
-Chaine EXMLElement::GetText() const { return m_node ? FromUtf8(pugi::xml_node(m_node).child_value()) : Chaine(); }
 
 void EXMLElement::SetValue(const EVariant& value) {
   if (!m_node) return;
@@ -135,16 +131,10 @@ EXMLElement EXMLElement::operator[](int index) const {
   return EXMLElement();
 }
 
-EXMLElement EXMLElement::GetFirstChild() const {
-  if (!m_node) return EXMLElement();
-  pugi::xml_node child = pugi::xml_node(m_node).first_child();
-  while (child && child.type() != pugi::node_element) child = child.next_sibling();
-  return EXMLElement(child.internal_object());
-}
-
-EXMLElement EXMLElement::GetNextSibling() const {
-  if (!m_node) return EXMLElement();
-  pugi::xml_node next = pugi::xml_node(m_node).next_sibling();
-  while (next && next.type() != pugi::node_element) next = next.next_sibling();
-  return EXMLElement(next.internal_object());
+void EXMLElement::ForEachChild(void (*visit)(void* context, const EXMLChild& child), void* context, bool texts) const {
+  if (!m_node) return;
+  for (pugi::xml_node child = pugi::xml_node(m_node).first_child(); child; child = child.next_sibling()) {
+    if (child.type() != pugi::node_element) continue;
+    visit(context, EXMLChild{EXMLElement(child.internal_object()), child.name(), texts ? child.child_value() : ""});
+  }
 }

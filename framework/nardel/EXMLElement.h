@@ -14,6 +14,8 @@ namespace pugi {
 struct xml_node_struct;
 }
 
+struct EXMLChild;
+
 class EXMLElement {
  public:
   EXMLElement() = default;
@@ -21,12 +23,8 @@ class EXMLElement {
   bool IsNull() const { return m_node == nullptr; }
   // The element's name, with its prefix.
   Chaine GetName() const;
-  // The name as the document holds it (UTF-8), for quick comparisons;
-  // valid while the element is.
-  std::string_view GetNativeName() const;
   // The element's text, as a text value; the empty text when it has none.
   EVariant GetValue() const;
-  Chaine GetText() const;
   // Replaces the element's text by the value's text form (a number in
   // signed decimal, a switch "true" or "false").
   void SetValue(const EVariant& value);
@@ -58,13 +56,19 @@ class EXMLElement {
   // Removes every attribute and every child of the element.
   void RemoveAll();
 
-  // The child elements in document order. Walking them with
-  // GetFirstChild and GetNextSibling takes one step each, where an index
-  // counts from the first.
+  // The child elements in document order (an index counts from the
+  // first: ForEachChild walks them all in one step each).
   int Size() const;
   EXMLElement operator[](int index) const;
-  EXMLElement GetFirstChild() const;
-  EXMLElement GetNextSibling() const;
+  // Calls `visit(child)` for each child element in document order, with
+  // its name and, when `texts`, its text as the document holds them
+  // (EXMLChild): the walk of readers of many elements, in one call. The
+  // visitor may walk the child in turn but changes nothing.
+  template <class Visit>
+  void ForEachChild(Visit&& visit, bool texts = false) const {
+    ForEachChild([](void* v, const EXMLChild& child) { (*static_cast<Visit*>(v))(child); }, &visit, texts);
+  }
+  void ForEachChild(void (*visit)(void* context, const EXMLChild& child), void* context, bool texts) const;
 
   bool operator==(const EXMLElement& other) const { return m_node == other.m_node; }
 
@@ -74,4 +78,11 @@ class EXMLElement {
   explicit EXMLElement(pugi::xml_node_struct* node) : m_node(node) {}
 
   pugi::xml_node_struct* m_node = nullptr;
+};
+
+// A child element met by EXMLElement::ForEachChild.
+struct EXMLChild {
+  EXMLElement element;
+  std::string_view name;  // UTF-8
+  const char* text;       // its text (UTF-8), "" unless asked
 };

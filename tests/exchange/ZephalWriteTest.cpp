@@ -90,7 +90,7 @@ TEST_F(ZephalWriteTest, FormsDifferOnEmptyFieldsAndOnXmlSpace) {
   // tree form; of an array, the tree form keeps only the entries written.
   for (const char* field : {"Libellé", "Prix", "Heure", "Iban"}) {
     ASSERT_TRUE(genEmpty.Exist(field)) << field;
-    EXPECT_EQ(genEmpty.Sub(field, 0).GetFirstChild().IsNull(), true);
+    EXPECT_EQ(genEmpty.Sub(field, 0).Size(), 0);
     EXPECT_STREQ(genEmpty.Sub(field, 0).GetValue().AsChaine(), "") << field;
     EXPECT_FALSE(treeEmpty.Exist(field)) << field;
   }

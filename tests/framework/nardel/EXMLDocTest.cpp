@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/NativePath.h"
 #include "framework/corvash/EInetStream.h"
 #include "framework/nardel/EXMLReader.h"
 
@@ -117,7 +118,16 @@ TEST(EXMLDocTest, ATreeIsWrittenInTheSameFormAndReadBackWhole) {
   EXPECT_STREQ(again.Data().Sub("Blancs", 0).GetValue().AsChaine(), "  ");
   EXPECT_TRUE(again.Data().Exist("Vide"));
   EXPECT_STREQ(again.Data().Sub("Mélange", 0).Sub("b", 0).GetValue().AsChaine(), "gras");
+  EXPECT_NE(out.GetText().find("<M\xC3\xA9lange>avant<b>gras</b>apr\xC3\xA8s</M\xC3\xA9lange>"), std::string::npos);
   EXPECT_FALSE(EXMLReader().Write(out));
+  // The children in one walk, with their names and texts as the document
+  // holds them.
+  std::string walked;
+  again.Data().ForEachChild([&](const EXMLChild& child) {
+    walked += std::string(child.name) + "=" + child.text + ";";
+    EXPECT_STREQ(child.element.GetName(), FromNativePath(std::string(child.name)));
+  }, true);
+  EXPECT_EQ(walked, "Texte=ligne\nsuite \rx;Vide=;Blancs=  ;M\xC3\xA9lange=avant;");
 }
 
 TEST(EXMLDocTest, ReadingHonoursTheDeclaredEncodingAndItsBounds) {
