@@ -76,6 +76,11 @@ EXMLElement EXMLElement::Add(const Chaine& prefix, const Chaine& name) {
   return EXMLElement(pugi::xml_node(m_node).append_child(Qualified(prefix, name).c_str()).internal_object());
 }
 
+EXMLElement EXMLElement::GetOrAdd(const Chaine& name) {
+  const EXMLElement found = Sub(name, 0);
+  return found.IsNull() ? Add(name) : found;
+}
+
 bool EXMLElement::HasAttribute(const Chaine& name) const {
   return m_node && pugi::xml_node(m_node).attribute(ToUtf8(name).c_str());
 }
@@ -87,9 +92,14 @@ EVariant EXMLElement::GetAttribute(const Chaine& name) const {
 }
 
 bool EXMLElement::SetAttribute(const Chaine& name, const EVariant& value) {
-  if (!m_node || !EXMLData::IsValidName(name)) return false;
+  return SetAttribute(Chaine(), name, value);
+}
+
+bool EXMLElement::SetAttribute(const Chaine& prefix, const Chaine& name, const EVariant& value) {
+  if (!m_node || !EXMLData::IsValidName(name) || (!prefix.IsEmpty() && !EXMLData::IsValidName(prefix)))
+    return false;
   pugi::xml_node node(m_node);
-  const std::string key = ToUtf8(name);
+  const std::string key = Qualified(prefix, name);
   pugi::xml_attribute attribute = node.attribute(key.c_str());
   if (!attribute) attribute = node.append_attribute(key.c_str());
   return attribute.set_value(ToUtf8(value.AsChaine()).c_str());
@@ -119,4 +129,12 @@ EXMLElement EXMLElement::operator[](int index) const {
   for (pugi::xml_node child = pugi::xml_node(m_node).first_child(); child; child = child.next_sibling())
     if (child.type() == pugi::node_element && index-- == 0) return EXMLElement(child.internal_object());
   return EXMLElement();
+}
+
+void EXMLElement::ForEachChild(void (*visit)(void* context, const EXMLChild& child), void* context, bool texts) const {
+  if (!m_node) return;
+  for (pugi::xml_node child = pugi::xml_node(m_node).first_child(); child; child = child.next_sibling()) {
+    if (child.type() != pugi::node_element) continue;
+    visit(context, EXMLChild{EXMLElement(child.internal_object()), child.name(), texts ? child.child_value() : ""});
+  }
 }
