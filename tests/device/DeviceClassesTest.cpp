@@ -103,13 +103,35 @@ TEST_F(DeviceClassesTest, AnErrorGoesToItsSubscribersAndToTheMessageFunction) {
   FakePrinter printer("Imprimante", kOpos);
   printer.SendNotification(kDeviceNotifyError, "Papier absent");  // nobody subscribed
   ASSERT_EQ(messages.Messages().size(), 1u);
-  EXPECT_STREQ(messages.Messages()[0].content, "Papier absent\n");
+  // The message says which device, what happened and what to check.
+  EXPECT_STREQ(messages.Messages()[0].content,
+               "Imprimante POS « Imprimante » (aucune connexion déclarée) :\nPapier absent\nVérifiez qu'il est "
+               "allumé, branché et prêt (papier, capot fermé), puis la valeur « Connexion » de « "
+               "Software\\OPOS\\POSPrinter\\Imprimante » dans les réglages de la machine (LocalMachine.ini).\n");
   EXPECT_EQ(messages.Messages()[0].buttons, EAppServices::kTaskButtonOk);
 
   Received errors(printer, kDeviceNotifyError);
   printer.SendNotification(kDeviceNotifyError, "Capot ouvert");
-  EXPECT_EQ(errors.texts, std::vector<std::string>{"Capot ouvert"});
+  EXPECT_EQ(errors.texts, std::vector<std::string>{"Capot ouvert"});  // the subscriber's text is bare
   EXPECT_EQ(messages.Messages().size(), 2u);
+
+  // Within an error scope the errors reach the subscribers and the scope,
+  // the innermost one, and show nothing.
+  {
+    CDeviceErrorScope outer;
+    {
+      CDeviceErrorScope inner;
+      printer.SendNotification(kDeviceNotifyError, "Hors ligne");
+      EXPECT_EQ(inner.Text(), printer.ErrorText("Hors ligne"));
+    }
+    EXPECT_TRUE(outer.IsEmpty());
+    printer.SendNotification(kDeviceNotifyError, "Papier absent");
+    printer.SendNotification(kDeviceNotifyError, "Capot ouvert");
+    EXPECT_EQ(outer.Text(), printer.ErrorText("Papier absent") + "\n" + printer.ErrorText("Capot ouvert"));
+  }
+  EXPECT_EQ(errors.texts.size(), 4u);
+  EXPECT_EQ(messages.Messages().size(), 2u);
+  EXPECT_EQ(CDeviceErrorScope::Current(), nullptr);
 }
 
 TEST_F(DeviceClassesTest, SubscribersMayLeaveOrDeleteTheDeviceDuringASend) {
@@ -138,7 +160,7 @@ TEST_F(DeviceClassesTest, SubscribersMayLeaveOrDeleteTheDeviceDuringASend) {
   EXPECT_EQ(after, 0);
   EXPECT_EQ(g_fakes.alive, 1);  // the reader
   ASSERT_EQ(messages.Messages().size(), 1u);
-  EXPECT_STREQ(messages.Messages()[0].content, "Hors ligne\n");
+  EXPECT_GE(Chaine(messages.Messages()[0].content).Find("Hors ligne\n"), 0);
 }
 
 class PrinterTest : public DeviceClassesTest {
