@@ -59,7 +59,7 @@ bool CCOMDevice::OpenSerialDevice(CDevicesConfiguration* configuration) {
     // configured one tells the user which.
     Chaine text;
     text.Format(DeviceText(8865).GetString(), (port->GetName().IsEmpty() ? m_portName : port->GetName()).GetString());
-    device->SendNotification(1, text);
+    device->SendNotification(1, text + "\n" + device->ConnectionAdvice());
     return false;
   }
   if (m_driver.OpenDriver(DriverVariable(configuration))) m_commands = m_driver.ReadCodes();

@@ -23,23 +23,28 @@ constexpr unsigned kOposDevice = 9001;
 constexpr unsigned kOposUndeclared = 9002;
 constexpr unsigned kSerialAdvice = 9003;
 constexpr unsigned kOposAdvice = 9004;
+constexpr unsigned kNoServiceAdvice = 9011;
 
-// The settings key of an OPOS logical device of our service objects; empty
-// for a class they do not serve.
-Chaine OposSettingsKey(int64_t type, const Chaine& name) {
-  const char* category = (type & kDeviceClassPosPrinter)    ? "POSPrinter"
-                         : (type & kDeviceClassCashDrawer)  ? "CashDrawer"
-                         : (type & kDeviceClassLineDisplay) ? "LineDisplay"
-                                                            : nullptr;
-  if (!category || name.IsEmpty() || name.Find("\\") >= 0) return Chaine();
+// The category of the settings of our OPOS service objects for a class;
+// null for a class they do not serve.
+const char* OposCategory(int64_t type) {
+  return (type & kDeviceClassPosPrinter)    ? "POSPrinter"
+         : (type & kDeviceClassCashDrawer)  ? "CashDrawer"
+         : (type & kDeviceClassLineDisplay) ? "LineDisplay"
+                                            : nullptr;
+}
+
+// The settings key of an OPOS logical device of our service objects.
+Chaine OposSettingsKey(const char* category, const Chaine& name) {
   return Chaine("Software\\OPOS\\") + category + "\\" + name;
 }
 
 Chaine ConnectionOf(int64_t type, const Chaine& name) {
   if (type & kDeviceKindSerial) return name;
-  const Chaine key = OposSettingsKey(type, name);
-  if (key.IsEmpty()) return Chaine();
-  const ERegValue connection = ERegKey(key, EREG_ROOT_MACHINE)["Connexion"];
+  const char* category = OposCategory(type);
+  // A name is one key of the settings, never a path to another.
+  if (!category || name.IsEmpty() || name.Find("\\") >= 0) return Chaine();
+  const ERegValue connection = ERegKey(OposSettingsKey(category, name), EREG_ROOT_MACHINE)["Connexion"];
   return connection.Exist() ? connection.Get(Chaine()) : Chaine();
 }
 
@@ -58,17 +63,20 @@ Chaine DescriptionOf(int64_t type, const Chaine& name) {
   return text;
 }
 
-Chaine ErrorTextOf(int64_t type, const Chaine& name, const Chaine& text) {
+Chaine AdviceOf(int64_t type, const Chaine& name) {
+  if (type & kDeviceKindSerial) return DeviceText(kSerialAdvice);
+  const char* category = OposCategory(type);
+  if (!category) return DeviceText(kNoServiceAdvice);
   Chaine advice;
-  if (type & kDeviceKindSerial) {
-    advice = DeviceText(kSerialAdvice);
-  } else {
-    const Chaine key = OposSettingsKey(type, name);
-    advice.FormatIdFrom(DeviceResourceModule(), kOposAdvice, (key.IsEmpty() ? name : key).GetString());
-  }
+  advice.FormatIdFrom(DeviceResourceModule(), kOposAdvice, OposSettingsKey(category, name).GetString());
+  return advice;
+}
+
+Chaine ErrorTextOf(int64_t type, const Chaine& name, const Chaine& text) {
   Chaine shown = DescriptionOf(type, name) + " :\n" + text;
-  if (shown[shown.GetLength() - 1] != '\n') shown += "\n";
-  return shown + advice;
+  // The box adds its own line end.
+  while (!shown.IsEmpty() && shown[shown.GetLength() - 1] == '\n') shown = shown.Left(shown.GetLength() - 1);
+  return shown;
 }
 
 }  // namespace
@@ -78,6 +86,10 @@ Chaine CDevice::GetConnection() const { return ConnectionOf(m_deviceType, m_devi
 Chaine CDevice::DescribeForUser() const { return DescriptionOf(m_deviceType, m_deviceName); }
 
 Chaine CDevice::ErrorText(const Chaine& text) const { return ErrorTextOf(m_deviceType, m_deviceName, text); }
+
+Chaine CDevice::ConnectionAdvice() const { return AdviceOf(m_deviceType, m_deviceName); }
+
+Chaine CDevice::ConnectionAdvice(int64_t type, const Chaine& name) { return AdviceOf(type, name); }
 
 Chaine CDevice::ErrorTextFor(int64_t type, const Chaine& name, const Chaine& text) {
   return ErrorTextOf(type, name, text);

@@ -59,8 +59,12 @@ class CDevice {
   // Where the device is connected; empty when nothing says.
   Chaine GetConnection() const;
   // An error of the device as the user reads it: which device on which
-  // port, `text`, then what to check.
+  // port, then `text`.
   Chaine ErrorText(const Chaine& text) const;
+  // What to check when the device cannot be reached: its power, cable and
+  // paper, then where its port or connection is set.
+  Chaine ConnectionAdvice() const;
+  static Chaine ConnectionAdvice(int64_t type, const Chaine& name);
   // The same for the device of that type and name, gone or not built.
   static Chaine ErrorTextFor(int64_t type, const Chaine& name, const Chaine& text);
   static Chaine DescribeForUser(int64_t type, const Chaine& name);

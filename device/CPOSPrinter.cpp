@@ -50,21 +50,22 @@ bool CPOSPrinter::CommonPrint(const PTableau<unsigned char>& bytes, int32_t stat
 
 namespace {
 
-Chaine WriteFailureText(const Chaine& name, int32_t station, const Chaine& detail) {
+Chaine WriteFailureText(int64_t type, const Chaine& name, int32_t station, const Chaine& detail) {
   Chaine text;
   text.FormatIdFrom(DeviceResourceModule(), station == CPOSPrinter::kStationJournal ? 8979 : 8978, name.GetString());
   if (!detail.IsEmpty()) text += "\n" + detail;
-  return text;
+  return text + "\n" + CDevice::ConnectionAdvice(type, name);
 }
 
 }  // namespace
 
 void CPOSPrinter::ReportWriteFailure(int32_t station) {
-  SendNotification(kDeviceNotifyError, WriteFailureText(GetDeviceName(), station, GetWriteFailureDetail()));
+  SendNotification(kDeviceNotifyError,
+                   WriteFailureText(GetDeviceType(), GetDeviceName(), station, GetWriteFailureDetail()));
 }
 
 void CPOSPrinter::ReportWriteFailure(int64_t type, const Chaine& name, int32_t station, const Chaine& detail) {
-  const Chaine text = WriteFailureText(name, station, detail);
+  const Chaine text = WriteFailureText(type, name, station, detail);
   if (CDevice* device = CDeviceFactory::GetFactory().Get()->GetCachedDevice(DeviceKey(type, name))) {
     device->SendNotification(kDeviceNotifyError, text);
     return;

@@ -41,7 +41,7 @@ bool CCOMLineDisplay::Show(const PTableau<unsigned char>& bytes) {
 bool CCOMLineDisplay::DisplayBytes(const PTableau<unsigned char>& bytes, bool remember) {
   if (remember) m_lastBytes = bytes;
   if (Show(bytes)) return true;
-  SendNotification(kDeviceNotifyError, DeviceText(8969));
+  SendNotification(kDeviceNotifyError, DeviceText(8969) + "\n" + ConnectionAdvice());
   return false;
 }
 

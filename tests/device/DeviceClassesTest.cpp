@@ -104,10 +104,17 @@ TEST_F(DeviceClassesTest, AnErrorGoesToItsSubscribersAndToTheMessageFunction) {
   printer.SendNotification(kDeviceNotifyError, "Papier absent");  // nobody subscribed
   ASSERT_EQ(messages.Messages().size(), 1u);
   // The message says which device, what happened and what to check.
-  EXPECT_STREQ(messages.Messages()[0].content,
-               "Imprimante POS « Imprimante » (aucune connexion déclarée) :\nPapier absent\nVérifiez qu'il est "
-               "allumé, branché et prêt (papier, capot fermé), puis la valeur « Connexion » de « "
-               "Software\\OPOS\\POSPrinter\\Imprimante » dans les réglages de la machine (LocalMachine.ini).\n");
+  EXPECT_STREQ(messages.Messages()[0].content, "Imprimante POS « Imprimante » (aucune connexion déclarée) :\nPapier absent\n");
+  // What to check when it cannot be reached, for the OPOS devices our
+  // service objects serve, the others and the serial ones.
+  EXPECT_STREQ(printer.ConnectionAdvice(),
+               "Vérifiez qu'il est allumé, branché et prêt (papier, capot fermé), puis la valeur « Connexion » de « "
+               "Software\\OPOS\\POSPrinter\\Imprimante » dans les réglages de la machine (LocalMachine.ini).");
+  EXPECT_EQ(Chaine(FakeReader("Lecteur", kOpos).ConnectionAdvice()).Find("Ce poste n'a pas de pilote OPOS"), 0);
+  EXPECT_EQ(Chaine(FakeDrawer("/dev/ttyUSB0", 0x40000000u).ConnectionAdvice())
+                .Find("Vérifiez qu'il est allumé, branché sur ce port"),
+            0);
+  EXPECT_STREQ(FakeDrawer("/dev/ttyUSB0", 0x40000000u).DescribeForUser(), "Tiroir caisse sur le port « /dev/ttyUSB0 »");
   EXPECT_EQ(messages.Messages()[0].buttons, EAppServices::kTaskButtonOk);
 
   Received errors(printer, kDeviceNotifyError);

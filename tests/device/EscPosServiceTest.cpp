@@ -162,21 +162,24 @@ TEST_F(EscPosPrinterTest, APrinterThatCannotBeReachedIsToldAtItsOpening) {
   Declare("POSPrinter", "Eteinte", connection);
   Declare("POSPrinter", "Mal dite", "tcp:");
   Declare("CashDrawer", "Tiroir", FileConnection());
+  // Each says which printer, where it is connected, and where to look.
   struct Case {
     const char* name;
+    std::string connection;
     const char* message;
   } cases[] = {
-      {"Eteinte", "Le périphérique n'est pas connecté ou est éteint.\nResultCode = 107\n"},
-      {"Inconnue", "Le nom de fichier (ou autre valeur) n'existe pas.\nResultCode = 109\n"},
-      {"..\\CashDrawer\\Tiroir", "Le nom de fichier (ou autre valeur) n'existe pas.\nResultCode = 109\n"},
-      {"Mal dite", "Impossible de communiquer avec le périphérique à cause d'une erreur de configuration.\n"
-                   "ResultCode = 104\n"},
+      {"Eteinte", connection.GetString(), "Le périphérique n'est pas connecté ou est éteint.\nResultCode = 107"},
+      {"Inconnue", "", "Le nom de fichier (ou autre valeur) n'existe pas.\nResultCode = 109"},
+      {"..\\CashDrawer\\Tiroir", "", "Le nom de fichier (ou autre valeur) n'existe pas.\nResultCode = 109"},
+      {"Mal dite", "tcp:", "Impossible de communiquer avec le périphérique à cause d'une erreur de configuration.\n"
+                          "ResultCode = 104"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     messages->Clear();
     EXPECT_EQ(Printer(c.name), nullptr);
-    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{c.message}));
+    EXPECT_EQ(MessageTexts(),
+              (std::vector<std::string>{Shown("Imprimante POS", c.name, c.connection, c.message, "POSPrinter")}));
   }
 }
 
@@ -197,7 +200,9 @@ TEST_F(EscPosPrinterTest, TheVirtualDeviceWritesWhatItReceivesWithItsLogo) {
   image.fill(Qt::black);
   ASSERT_TRUE(image.save(ToQString(Template("large.bmp"))));
   EXPECT_TRUE(PrintReceipt(*printer, "${#Logo;large.bmp#}Merci"));
-  EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"L'image est trop grande.\n"}));
+  EXPECT_EQ(MessageTexts(),
+            (std::vector<std::string>{Shown("Imprimante POS", "Virtuelle", FileConnection().GetString(),
+                                            "L'image est trop grande.")}));
 }
 
 // A workstation whose one port is a printer device file.
