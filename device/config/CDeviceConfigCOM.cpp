@@ -141,12 +141,19 @@ void CDeviceConfigCOM::FillDrivers() {
     int index;
   };
   std::vector<SEntry> entries;
-  if (DIR* dir = opendir(ToNativePath(CCOMDriver::GetDriversFolder()).c_str())) {
-    int seen = 0;
+  // The system's drivers, then the program's; a file name once.
+  std::vector<Chaine> names;
+  int seen = 0;
+  for (const Chaine& folder : CCOMDriver::GetDriverFolders()) {
+    DIR* dir = opendir(ToNativePath(folder).c_str());
+    if (!dir) continue;
     while (const dirent* entry = readdir(dir)) {
       if (++seen > kMaxDriverFiles) break;
       const Chaine name = FromNativePath(entry->d_name);
       if (!name.GetExtension().EqualsNoCase("ini")) continue;
+      if (std::any_of(names.begin(), names.end(), [&](const Chaine& known) { return known.EqualsNoCase(name); }))
+        continue;
+      names.push_back(name);
       CCOMDriver driver;
       if (driver.OpenDriver(name) && IsDriverSuitable(driver)) {
         entries.push_back({ToQString(driver.GetName()), static_cast<int>(m_driverPaths.size())});

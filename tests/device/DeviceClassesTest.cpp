@@ -275,18 +275,44 @@ TEST_F(PrinterTest, TheRotationLastsOnePrint) {
   EXPECT_EQ(printer.GetRequestedRotation(), CPOSPrinter::kRotationNone);
 }
 
-TEST_F(DeviceClassesTest, TheDisplayShowsTheTextWithoutLineBreaks) {
+// Each line of the text to its row, the breaks at its end dropped; a text
+// shown already is not sent again, unless it was shown without being
+// remembered and is now to be, or the display said it failed, or it
+// showed something else meanwhile.
+TEST_F(DeviceClassesTest, TheDisplayShowsEachLineOnItsRowOnce) {
   FakeDisplay display("Afficheur", kOpos);
   SDeviceReportBase request;
-  display.output = "Total 12,50";
+  display.output = "Total \xE0 payer\r\n12,50 EUR\r\n";
   EXPECT_STREQ(display.DisplayText(&request, nullptr, nullptr, true), "");
-  EXPECT_EQ(request.multiLine, 0);
-  EXPECT_EQ(display.multiLineSeen, 0);
+  EXPECT_EQ(request.multiLine, kMultiLineRows);
+  EXPECT_EQ(display.multiLineSeen, kMultiLineRows);
   EXPECT_EQ(display.builtFor, std::vector<int32_t>{0});
-  ASSERT_EQ(display.shown.size(), 1u);
-  EXPECT_EQ(display.shown[0], std::make_pair(std::string("Total 12,50"), true));
-  display.ClearText();
+  using Shown = std::vector<std::pair<std::string, bool>>;
+  EXPECT_EQ(display.shown, (Shown{{"Total \xE0 payer\r\n12,50 EUR", true}}));
+  display.DisplayText(&request, nullptr, nullptr, true);
+  display.DisplayText(&request, nullptr, nullptr, false);
   EXPECT_EQ(display.shown.size(), 1u);
+  display.output = "Caisse en pause";
+  display.DisplayText(&request, nullptr, nullptr, false);
+  display.DisplayText(&request, nullptr, nullptr, true);  // now to be remembered
+  EXPECT_EQ(display.shown, (Shown{{"Total \xE0 payer\r\n12,50 EUR", true},
+                                  {"Caisse en pause", false},
+                                  {"Caisse en pause", true}}));
+  display.ForgetShown();
+  display.DisplayText(&request, nullptr, nullptr, true);
+  EXPECT_EQ(display.shown.size(), 4u);
+  display.failing = true;
+  display.output = "Bienvenue";
+  display.DisplayText(&request, nullptr, nullptr, true);
+  display.DisplayText(&request, nullptr, nullptr, true);
+  EXPECT_EQ(display.shown.size(), 6u);
+  display.ClearText();
+  EXPECT_EQ(display.shown.size(), 6u);
+  // Lines separated by "\n" alone go to their rows too.
+  const PTableau<unsigned char> rows = CLineDisplay::RowBytes("Test 1 ligne 1\nTest 1 ligne 2\n");
+  std::string text;
+  for (int i = 0; i < rows.GetSize(); ++i) text += static_cast<char>(rows[i]);
+  EXPECT_EQ(text, "Test 1 ligne 1\r\nTest 1 ligne 2");
 }
 
 }  // namespace

@@ -326,7 +326,7 @@ TEST_F(SerialDevicesTest, DisplayTestCountsAcrossDisplaysAndTellsAFailure) {
   firstInProcess = false;
   const auto shown = [](int number) {
     const std::string text = std::to_string(number);
-    return "{~Test " + text + " ligne 1\nTest " + text + " ligne 2}";
+    return "{~Test " + text + " ligne 1\r\nTest " + text + " ligne 2}";
   };
   EXPECT_EQ(port->writes, (std::vector<std::string>{shown(n)}));
   EXPECT_EQ(otherPort->writes, (std::vector<std::string>{shown(n + 1)}));
