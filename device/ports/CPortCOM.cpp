@@ -96,25 +96,26 @@ bool CPortCOM::IsTerminalPath(const Chaine& path) {
   return ::stat(path.GetString(), &st) == 0 && S_ISCHR(st.st_mode);
 }
 
-bool CPortCOM::Describe(const Chaine& portName) {
+SPortInfo CPortCOM::FindPort(const Chaine& portName) {
   const Chaine legacy = LegacyComPath(portName);
   const Chaine& wanted = legacy.IsEmpty() ? portName : legacy;
-  m_info = SPortInfo();
-  for (const SPortInfo& info : GetPhysicalPorts()) {
-    if (info.displayName.EqualsNoCase(wanted)) {
-      m_info = info;
-      break;
-    }
-  }
-  if (m_info.displayName.IsEmpty() && IsTerminalPath(wanted)) {
+  for (const SPortInfo& info : GetPhysicalPorts())
+    if (info.displayName.EqualsNoCase(wanted)) return info;
+  SPortInfo typed;
+  if (IsTerminalPath(wanted)) {
     // A line the enumeration does not list, named by its path: opening it
     // tells whether it is a terminal.
-    m_info.name = wanted;
-    m_info.displayName = wanted;
-    m_info.friendlyName = wanted;
-    m_info.isSerial = true;
-    m_info.canRead = true;
+    typed.name = wanted;
+    typed.displayName = wanted;
+    typed.friendlyName = wanted;
+    typed.isSerial = true;
+    typed.canRead = true;
   }
+  return typed;
+}
+
+bool CPortCOM::Describe(const Chaine& portName) {
+  m_info = FindPort(portName);
   return !m_info.displayName.IsEmpty();
 }
 

@@ -73,6 +73,8 @@ class CPortCOM : public CSerial {
   // The path of a terminal device (a character device); what Describe
   // takes when the enumeration does not list a name.
   static bool IsTerminalPath(const Chaine& path);
+  // The description Describe finds for a port name; empty when none.
+  static SPortInfo FindPort(const Chaine& portName);
 
   // The serial line an older configuration's "COM1" to "COM4" (any case)
   // stands for, /dev/ttyS0 to /dev/ttyS3; empty for any other name.

@@ -13,9 +13,11 @@
 #include "device/ports/CPortFactory.h"
 #include "device/ports/CPortSource.h"
 #include "framework/opos/CEscPosService.h"
+#include "framework/opos/OposChannel.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
+#include "tests/device/ListedPorts.h"
 #include "tests/device/OposTestSupport.h"
 #include "tests/device/TemplateFiles.h"
 
@@ -275,6 +277,27 @@ TEST_F(EscPosPrinterTest, TheCustomerDisplayGetsEachTextAfterAClear) {
   EXPECT_EQ(control.Close(), OPOS_SUCCESS);
   EXPECT_EQ(control.Open("Absent"), OPOS_E_NOEXIST);
   EXPECT_EQ(File(), "\x0C" "Bienvenue" "\x0C" "Baguette 1,20" "\x0C" "Bienvenue");
+}
+
+// A display alone on a serial line, named by its path in its connection:
+// opened with the line's settings, though no printer nor drawer was
+// opened in the process before it.
+TEST_F(EscPosPrinterTest, ACustomerDisplayAloneOnASerialLineIsReached) {
+  ListedPortsSupport::PseudoTerminals line;
+  ASSERT_TRUE(line.Make(1));
+  const Chaine path = line.slaves[0].c_str();
+  const char* settings[][2] = {{"BaudRate", "9600"}, {"Bits", "8"}, {"Parity", "0"}, {"StopBit", "0"}, {"HandShake", "0"}};
+  for (const auto& setting : settings) configuration->SetVariable("Ports COM", path, setting[0], Chaine(setting[1]));
+  CPortCOM::SetDefaultConfiguration(configuration.get());
+  SetOposPortChannelOpener(nullptr);
+  Declare("LineDisplay", "Afficheur", path);
+  auto* display = dynamic_cast<COPOSLineDisplay*>(
+      factory.GetDevice(kDeviceKindOpos | kDeviceClassLineDisplay, "Afficheur", true, true, true, configuration.get(), false));
+  EXPECT_NE(display, nullptr) << (MessageTexts().empty() ? std::string() : MessageTexts()[0]);
+  EXPECT_TRUE(MessageTexts().empty());
+  factory.Clean();
+  CPortFactory::GetFactory().Get()->Clean();
+  CPortCOM::SetDefaultConfiguration(nullptr);
 }
 
 TEST_F(EscPosPrinterTest, TheServiceObjectRefusesWhatItCannotDo) {
