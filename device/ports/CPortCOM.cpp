@@ -197,7 +197,11 @@ bool CPortCOM::ClosePort(bool force) {
 
 bool CPortCOM::BeginWrite(const Chaine& documentName) {
   EndWrite();
-  if (!OpenSerialPort(nullptr)) return false;
+  m_writeError = 0;
+  if (!OpenSerialPort(nullptr)) {
+    m_writeError = ENODEV;
+    return false;
+  }
   m_documentName = documentName;
   if (m_info.isPrinter && m_job) {
     m_jobStarted = m_job->Begin(documentName);
@@ -280,7 +284,10 @@ bool CPortCOM::WriteBytes(const PTableau<unsigned char>& bytes) {
   return true;
 }
 
-bool CPortCOM::IsLineLost() const { return m_writeError != 0 && m_writeError != ETIMEDOUT; }
+bool CPortCOM::IsLineLost() const {
+  // Held back past the bound, or never opened: no line went away.
+  return m_writeError != 0 && m_writeError != ETIMEDOUT && m_writeError != ENODEV;
+}
 
 bool CPortCOM::Reopen() {
   if (m_refCount == 0 || m_info.name.IsEmpty()) return false;

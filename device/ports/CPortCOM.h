@@ -63,7 +63,8 @@ class CPortCOM : public CSerial {
   virtual int WaitSent(int timeoutMs);
 
   // The error of the last write that failed (an errno value, ETIMEDOUT
-  // when the bound passed); 0 after a write that succeeded.
+  // when the bound passed, ENODEV when the port could not be opened for
+  // it); 0 after a write that succeeded.
   int GetWriteError() const { return m_writeError; }
   // Whether the last write failed because the line or the device went
   // away (not because it held the bytes back past the bound).
