@@ -15,11 +15,13 @@
 #include <string>
 #include <thread>
 
+#include "business/parties/RegisterPartyEffects.h"
 #include "data/EAppServices.h"
 #include "device/CDeviceFactory.h"
 #include "device/DeviceKey.h"
 #include "device/ports/CPortCOM.h"
 #include "device/ports/CPrintQueue.h"
+#include "dict/Piece.h"
 #include "framework/quenti/SpecialZelkPath.h"
 #include "register/till/CListeTickets.h"
 #include "register/till/CPrintTicketDlg.h"
@@ -51,6 +53,15 @@ class ImprimanteSerie : public TicketTest {
     banc.SetDriver(kImprimanteSerie, lien, "recus.ini");
     fabrique().Clean();
     fabrique().SetRetryInterval(std::chrono::milliseconds(100));
+    RegisterPartyEffects();  // a sale updates its customer's figures
+    AjouterArticle("PAIN", 1.20);
+    // The receipts on the serial printer, with the template "Recu".
+    CRegisterSettings::Writer w(settings);
+    ASSERT_TRUE(w.Set(register_settings::kImpressions, register_settings::kImprimanteTicket,
+                      DeviceKey(kImprimanteSerie, lien.c_str()).ToString()) &&
+                w.SetBoolean(register_settings::kImpressions, register_settings::kImprimanteTicketSpecifique, true) &&
+                w.Set(register_settings::kImpressions, register_settings::kModeleTicketSpecifique, "Recu") &&
+                w.Commit());
   }
   void TearDown() override {
     CPrintQueue::Get().Drain();
@@ -102,6 +113,29 @@ class ImprimanteSerie : public TicketTest {
       textes.push_back(std::string(m.instruction.GetString()) + m.content.GetString());
     return textes;
   }
+  // A sale of a baguette paid in cash, saved as the sales screen saves it,
+  // its receipt printed at its end: its stored ticket's position and
+  // number, and the messages it gave once its receipt's print ended.
+  struct SVente {
+    long position = -1;
+    int32_t numero = 0;
+    std::vector<std::string> messages;
+  };
+  SVente Vendre(CTicket& ticket) {
+    EMessageRecorder messages;
+    SVente vente;
+    EXPECT_NE(ticket.AjouterArticle("PAIN", 0, false, 0, 0, 1, 0), nullptr);
+    EXPECT_GE(ticket.AjouterPaiement(4, "ESP", RecordGet<double>(R::Record(ticket.GetPiece()), dict::Piece::NetAPayer.offset)),
+              0);
+    vente.position = ticket.EnregistrerPiece(false, false, false);
+    EXPECT_GE(vente.position, 0);
+    CPrintQueue::Get().Drain();
+    CPiece pieces;
+    if (pieces.RePosPiece(vente.position)) vente.numero = RecordGet<int32_t>(R::Record(pieces), CPiece::kNumeroPiece);
+    for (const ERecordedMessage& m : messages.Messages())
+      vente.messages.push_back(std::string(m.instruction.GetString()) + m.content.GetString());
+    return vente;
+  }
   // The ticket at `pos` printed again from the ticket list, on the
   // ticket printer.
   void Reimprimer(long pos) {
@@ -132,32 +166,36 @@ class ImprimanteSerie : public TicketTest {
   std::string lien;
 };
 
-TEST_F(ImprimanteSerie, APrinterAbsentAtTheFirstReceiptPrintsTheNextOneAndTheFirstAgainOncePluggedIn) {
-  const long premier = Ticket(1), second = Ticket(2);
+TEST_F(ImprimanteSerie, APrinterAbsentAtTheFirstSalePrintsTheSecondAndTheFirstAgainOncePluggedIn) {
   const DeviceKey cle(kImprimanteSerie, lien.c_str());
-  // Unplugged: the receipt says it did not print, on which printer and
-  // port, and what to check; the printer is remembered as failed.
-  std::vector<std::string> messages = Recu(premier);
-  ASSERT_EQ(messages.size(), 1u);
+  // One ticket object for the sales, as the sales screen keeps it.
+  CTicket ticket(&hote, &settings, &caisse);
+  // Unplugged: the sale is stored, and its receipt says it did not print,
+  // on which printer and port, and what to check.
+  const SVente premiere = Vendre(ticket);
+  ASSERT_GT(premiere.numero, 0);
+  ASSERT_EQ(premiere.messages.size(), 1u);
   for (const std::string& texte : {std::string("n'a pas été imprimé"), "Imprimante POS sur le port « " + lien + " »",
                                    std::string("Vérifiez"), std::string("réimprimez le ticket")})
-    EXPECT_NE(messages[0].find(texte), std::string::npos) << texte << " not in " << messages[0];
+    EXPECT_NE(premiere.messages[0].find(texte), std::string::npos) << texte << " not in " << premiere.messages[0];
   EXPECT_TRUE(fabrique().IsKeyFailed(cle));
-  // Asked again at once: not tried again, and still told.
-  messages = Recu(premier);
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_NE(messages[0].find("sera de nouveau essayé"), std::string::npos) << messages[0];
+  // A receipt asked again at once: not tried again, and still told.
+  const std::vector<std::string> encore = Recu(premiere.position);
+  ASSERT_EQ(encore.size(), 1u);
+  EXPECT_NE(encore[0].find("sera de nouveau essayé"), std::string::npos) << encore[0];
 
-  // Plugged in: once the retry is due the next receipt prints, and the
-  // first one from the ticket list.
+  // Plugged in: once the retry is due the next sale's receipt prints, and
+  // the first one from the ticket list.
   SerialSimulator imprimante;
   imprimante.Start([](unsigned char) { return std::string(); });
   Brancher(&imprimante);
   AttendreEssai(cle);
-  EXPECT_TRUE(Recu(second).empty());
-  EXPECT_EQ(imprimante.WaitReceived(Octets(2).size(), 2000), Octets(2));
-  Reimprimer(premier);
-  EXPECT_EQ(imprimante.WaitReceived(Octets(2).size() + Octets(1).size(), 2000), Octets(2) + Octets(1));
+  const SVente seconde = Vendre(ticket);
+  EXPECT_TRUE(seconde.messages.empty());
+  EXPECT_EQ(imprimante.WaitReceived(Octets(seconde.numero).size(), 2000), Octets(seconde.numero));
+  Reimprimer(premiere.position);
+  EXPECT_EQ(imprimante.WaitReceived(Octets(seconde.numero).size() + Octets(premiere.numero).size(), 2000),
+            Octets(seconde.numero) + Octets(premiere.numero));
   EXPECT_FALSE(fabrique().IsKeyFailed(cle));
 }
 
@@ -165,8 +203,10 @@ TEST_F(ImprimanteSerie, ALineThatHangsUpMidReceiptIsOpenedAgainAndTheNextReceipt
   SerialSimulator avant;
   avant.Start([](unsigned char) { return std::string(); });
   Brancher(&avant);
-  EXPECT_TRUE(Recu(Ticket(1)).empty());
-  EXPECT_EQ(avant.WaitReceived(Octets(1).size(), 2000), Octets(1));
+  CTicket ticket(&hote, &settings, &caisse);
+  const SVente premiere = Vendre(ticket);
+  EXPECT_TRUE(premiere.messages.empty());
+  EXPECT_EQ(avant.WaitReceived(Octets(premiere.numero).size(), 2000), Octets(premiere.numero));
 
   // A receipt too long for what the line holds, the printer reading no
   // more: the line hangs up while it is written.
@@ -177,20 +217,21 @@ TEST_F(ImprimanteSerie, ALineThatHangsUpMidReceiptIsOpenedAgainAndTheNextReceipt
     Brancher(nullptr);
     avant.HangUp();
   });
-  const std::vector<std::string> messages = Recu(Ticket(2));
+  const SVente coupee = Vendre(ticket);
   coupure.join();
-  ASSERT_EQ(messages.size(), 1u);
+  ASSERT_EQ(coupee.messages.size(), 1u);
   for (const char* texte : {"n'a pas été imprimé", "La ligne du port a été coupée et n'a pas pu être rouverte"})
-    EXPECT_NE(messages[0].find(texte), std::string::npos) << texte << " not in " << messages[0];
+    EXPECT_NE(coupee.messages[0].find(texte), std::string::npos) << texte << " not in " << coupee.messages[0];
 
-  // The printer back behind the same name: the next receipt reaches it
-  // whole, from its first byte, and nothing of the one cut short.
+  // The printer back behind the same name: the next sale's receipt reaches
+  // it whole, from its first byte, and nothing of the one cut short.
   Modele("recu ${Piece.NumeroPiece}");
   SerialSimulator apres;
   apres.Start([](unsigned char) { return std::string(); });
   Brancher(&apres);
-  EXPECT_TRUE(Recu(Ticket(3)).empty());
-  EXPECT_EQ(apres.WaitReceived(Octets(3).size(), 2000), Octets(3));
+  const SVente suivante = Vendre(ticket);
+  EXPECT_TRUE(suivante.messages.empty());
+  EXPECT_EQ(apres.WaitReceived(Octets(suivante.numero).size(), 2000), Octets(suivante.numero));
 }
 
 TEST_F(ImprimanteSerie, APrinterHoldingXoffKeepsNoWindowWaitingAndItsReceiptsComeInOrder) {
