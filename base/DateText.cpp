@@ -1,4 +1,5 @@
 // Text of dates, times and timestamps through date patterns.
+#include <algorithm>
 #include <cstdlib>
 
 #include "base/Chaine.h"
@@ -185,7 +186,9 @@ void sTime::ToFields(DateTimeFieldMap& fields) const {
   SetIfPresent(fields, DateTimeField::Hour12, hours % 12 == 0 ? 12 : hours % 12);
   SetIfPresent(fields, DateTimeField::Minute, minutes);
   SetIfPresent(fields, DateTimeField::Second, seconds);
-  SetIfPresent(fields, DateTimeField::Fraction, hundredths * 10000000);
+  // A stored byte above 99 is no hundredth: it shows as the largest one
+  // (in nanoseconds, 255 would not fit the field).
+  SetIfPresent(fields, DateTimeField::Fraction, std::min<int32_t>(hundredths, 99) * 10000000);
   SetIfPresent(fields, DateTimeField::AmPm, hours > 11 ? 1 : 0);
 }
 

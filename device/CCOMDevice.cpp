@@ -1,12 +1,26 @@
 #include "device/CCOMDevice.h"
 
+#include <cerrno>
+#include <mutex>
+
 #include "data/EAppServices.h"
 #include "device/CDevice.h"
 #include "device/DeviceResources.h"
 #include "device/config/CDevicesConfiguration.h"
 #include "device/ports/CPortFactory.h"
+#include "device/ports/CPrintQueue.h"
 
 namespace {
+
+// Texts of a failed send: the bytes left in the line's queue, held back
+// past the bound, no port, the line gone, gone again once reopened, not
+// opened again.
+constexpr unsigned kTextCutShort = 9005;
+constexpr unsigned kTextHeldBack = 9006;
+constexpr unsigned kTextNoPort = 9007;
+constexpr unsigned kTextLost = 9008;
+constexpr unsigned kTextLostAfterReopen = 9009;
+constexpr unsigned kTextNotReopened = 9010;
 
 CPortCOM* PortOf(const Chaine& name) {
   CPortFactory* factory = CPortFactory::GetFactory().Get();
@@ -37,10 +51,15 @@ bool CCOMDevice::OpenSerialDevice(CDevicesConfiguration* configuration) {
   m_portName = device->GetDeviceName();
   CPortCOM* port = PortOf(m_portName);
   if (!port) return false;
-  if (!port->Open(m_portName, false, configuration)) {
+  std::unique_lock<std::recursive_mutex> lock(port->Mutex());
+  const bool opened = port->Open(m_portName, false, configuration);
+  lock.unlock();
+  if (!opened) {
+    // A port the workstation does not list has no system name: the
+    // configured one tells the user which.
     Chaine text;
-    text.Format(DeviceText(8865).GetString(), port->GetName().GetString());
-    device->SendNotification(1, text);
+    text.Format(DeviceText(8865).GetString(), (port->GetName().IsEmpty() ? m_portName : port->GetName()).GetString());
+    device->SendNotification(1, text + "\n" + device->ConnectionAdvice());
     return false;
   }
   if (m_driver.OpenDriver(DriverVariable(configuration))) m_commands = m_driver.ReadCodes();
@@ -58,23 +77,80 @@ bool CCOMDevice::OpenSerialDevice(CDevicesConfiguration* configuration) {
 }
 
 bool CCOMDevice::SendBytes(const PTableau<unsigned char>& bytes) {
-  CPortCOM* port = PortOf(m_portName);
-  if (!port) return false;
-  if (!port->BeginWrite(m_portName)) return false;
-  const bool written = port->WriteBytes(bytes);
-  const bool ended = port->EndWrite();
-  return written && ended;
+  std::string data(static_cast<size_t>(bytes.GetSize()), '\0');
+  for (int i = 0; i < bytes.GetSize(); ++i) data[static_cast<size_t>(i)] = static_cast<char>(bytes[i]);
+  // After the receipts given to the print queue for the same port.
+  CPrintQueue::Get().WaitFor(m_portName.GetString());
+  m_lastSend = SendBytesTo(m_portName, data, false);
+  return m_lastSend.sent;
+}
+
+CCOMDevice::SSendResult CCOMDevice::SendBytesTo(const Chaine& portName, const std::string& bytes, bool waitSent) {
+  SSendResult result;
+  CPortCOM* port = PortOf(portName);
+  if (!port) {
+    result.error = ENODEV;
+    return result;
+  }
+  std::lock_guard<std::recursive_mutex> lock(port->Mutex());
+  PTableau<unsigned char> array;
+  array.SetSize(static_cast<int>(bytes.size()));
+  for (size_t i = 0; i < bytes.size(); ++i) array.ElementAt(static_cast<int>(i)) = static_cast<unsigned char>(bytes[i]);
+  const auto once = [&]() -> bool {
+    if (!port->BeginWrite(portName)) return false;
+    const bool written = port->WriteBytes(array);
+    const bool ended = port->EndWrite();
+    return written && ended;
+  };
+  result.sent = once();
+  // A line that hung up is opened again once, and the whole of the bytes
+  // written again: what part of them the device took is unknown.
+  if (!result.sent && port->IsLineLost()) {
+    result.reopenTried = true;
+    result.reopened = port->Reopen();
+    if (result.reopened) result.sent = once();
+  }
+  if (!result.sent) {
+    result.error = port->GetWriteError() ? port->GetWriteError() : ENODEV;
+    return result;
+  }
+  if (waitSent) {
+    result.unsent = port->WaitSent(CPortCOM::WriteTimeoutMs());
+    if (result.unsent > 0) {
+      result.sent = false;
+      result.error = ETIMEDOUT;
+    }
+  }
+  return result;
+}
+
+Chaine CCOMDevice::SendFailureText(const SSendResult& result) {
+  Chaine text;
+  if (result.sent) return text;
+  if (result.unsent > 0) {
+    text.FormatIdFrom(DeviceResourceModule(), kTextCutShort, result.unsent);
+  } else if (result.error == ETIMEDOUT) {
+    text.FormatIdFrom(DeviceResourceModule(), kTextHeldBack, (CPortCOM::WriteTimeoutMs() + 999) / 1000);
+  } else if (result.error == ENODEV) {
+    text = DeviceText(kTextNoPort);
+  } else {
+    text = DeviceText(!result.reopenTried ? kTextLost : result.reopened ? kTextLostAfterReopen : kTextNotReopened);
+  }
+  return text;
 }
 
 bool CCOMDevice::ReadByte(char& out) {
   out = 0;
   CPortCOM* port = PortOf(m_portName);
-  return port && port->ReadByte(&out);
+  if (!port) return false;
+  std::lock_guard<std::recursive_mutex> lock(port->Mutex());
+  return port->ReadByte(&out);
 }
 
 bool CCOMDevice::QueryStatus(const Chaine& name, bool& status) {
   CPortCOM* port = PortOf(m_portName);
   if (!port || !IsCommandSupported(name)) return false;
+  std::lock_guard<std::recursive_mutex> lock(port->Mutex());
   return port->SendAndReadStatus(GetCommand(name), status);
 }
 

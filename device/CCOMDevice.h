@@ -3,6 +3,8 @@
 // printer) adds to its role class: its port, named by the device's
 // configured name and taken from the port factory at each use, and the
 // commands of its driver file, named without case.
+#include <string>
+
 #include "base/Chaine.h"
 #include "base/FDictionnary.h"
 #include "base/PTableau.h"
@@ -21,8 +23,26 @@ class CCOMDevice {
   // cannot be sent asks the user: OK tries again, Cancel fails the open.
   bool OpenSerialDevice(CDevicesConfiguration* configuration);
   // Writes the bytes as one document named after the port; an empty array
-  // is written without any transfer.
+  // is written without any transfer. A write that fails because the line
+  // went away (not because the device held it back past the bound) opens
+  // the line again once and writes the bytes again, all of them.
   bool SendBytes(const PTableau<unsigned char>& bytes);
+
+  // What a write to a port came to.
+  struct SSendResult {
+    bool sent = false;
+    int error = 0;         // the errno value of a failure; ETIMEDOUT past the bound
+    int unsent = 0;        // bytes still in the line's queue past the bound
+    bool reopenTried = false;  // the line went away: opening it again was tried
+    bool reopened = false;     // and it opened, for a second write
+  };
+  // The write of SendBytes to the port of `portName`, from any thread: the
+  // port factory and the port are locked for it. With `waitSent`, the
+  // bytes must also leave the line's output queue within the write bound:
+  // a receipt cut short there fails with the count left.
+  static SSendResult SendBytesTo(const Chaine& portName, const std::string& bytes, bool waitSent);
+  // The user's text of a failed send: what the line did.
+  static Chaine SendFailureText(const SSendResult& result);
   bool ReadByte(char& out);
   // Sends a status command and reads its answer; false for a command the
   // driver does not define (nothing is sent then).
@@ -48,6 +68,8 @@ class CCOMDevice {
   CCOMDriver m_driver;
   FDictionnaryNoCase<SCOMCommand> m_commands;
   Chaine m_portName;
+  // The last send of SendBytes, for the text of its failure.
+  SSendResult m_lastSend;
 
  private:
   Chaine DriverVariable(CDevicesConfiguration* configuration);

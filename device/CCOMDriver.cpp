@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/AppIdentity.h"
+#include "base/Path.h"
 #include "device/CMigrationBase.h"
 #include "device/migration/CMigrationDriver.h"
 #include "trace/Vistrel.h"
@@ -63,28 +64,40 @@ Chaine CCOMDriver::GetDriversFolder() {
 
 void CCOMDriver::SetDriversFolder(const Chaine& folder) { g_driversFolder = folder; }
 
-bool CCOMDriver::IsTrustedFolder(const Chaine& folder) { return !g_driversFolder.IsEmpty() || RootOnlyFolder(folder); }
+Chaine CCOMDriver::GetShippedDriversFolder() { return GetModuleDirectory() + "/Drivers"; }
+
+std::vector<Chaine> CCOMDriver::GetDriverFolders() {
+  std::vector<Chaine> folders{GetDriversFolder()};
+  if (g_driversFolder.IsEmpty()) folders.push_back(GetShippedDriversFolder());
+  return folders;
+}
+
+bool CCOMDriver::IsTrustedFolder(const Chaine& folder) {
+  return !g_driversFolder.IsEmpty() || folder == GetShippedDriversFolder() || RootOnlyFolder(folder);
+}
 
 bool CCOMDriver::OpenDriver(const Chaine& fileName) {
   Close(false);
   if (fileName.IsEmpty() || fileName.Find("/") >= 0 || fileName.Find("..") >= 0) return false;
-  const Chaine folder = GetDriversFolder();
-  if (!IsTrustedFolder(folder)) return false;
-  DIR* dir = ::opendir(folder.GetString());
-  if (!dir) return false;
-  Chaine found;
-  while (const dirent* entry = ::readdir(dir)) {
-    if (fileName.EqualsNoCase(entry->d_name)) {
-      found = entry->d_name;
-      break;
+  for (const Chaine& folder : GetDriverFolders()) {
+    if (!IsTrustedFolder(folder)) continue;
+    DIR* dir = ::opendir(folder.GetString());
+    if (!dir) continue;
+    Chaine found;
+    while (const dirent* entry = ::readdir(dir)) {
+      if (fileName.EqualsNoCase(entry->d_name)) {
+        found = entry->d_name;
+        break;
+      }
     }
+    ::closedir(dir);
+    if (found.IsEmpty()) continue;
+    const Chaine path = folder + "/" + found;
+    struct stat st {};
+    if (::stat(path.GetString(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    return Open(path, false);
   }
-  ::closedir(dir);
-  if (found.IsEmpty()) return false;
-  const Chaine path = folder + "/" + found;
-  struct stat st {};
-  if (::stat(path.GetString(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  return Open(path, false);
+  return false;
 }
 
 std::unique_ptr<CMigrationBase> CCOMDriver::GetMigration() const {

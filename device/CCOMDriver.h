@@ -3,10 +3,14 @@
 // model: [GENERAL] (name, device type, version), [CONNEXION] (line
 // settings), [TIMEOUT] (the payment terminal's waits, in milliseconds) and
 // [CODES] (the bytes of each named command). Driver files decide what the
-// devices send, a payment terminal's included, so they are read only from a
-// system folder that only root can write, and by a bare file name.
+// devices send, a payment terminal's included, so they are read only by a
+// bare file name from a system folder that only root can write, and from
+// the drivers that come with the program (its folder "Drivers", as trusted
+// as the program itself); one of the system folder wins over one of the
+// program's of the same name.
 #include <cstdint>
 #include <memory>
+#include <vector>
 #include "base/FDictionnary.h"
 #include "device/CDeviceInifile.h"
 #include "device/ports/SCOMCommand.h"
@@ -56,13 +60,19 @@ class CCOMDriver : public CDeviceInifile {
   FDictionnaryNoCase<SCOMCommand> ReadCodes() const;
 
   // The drivers folder: "/etc/<society>/<program>/Drivers/V2" unless set.
+  // The driver editor writes there.
   static Chaine GetDriversFolder();
+  // The drivers that come with the program: "Drivers" beside it.
+  static Chaine GetShippedDriversFolder();
+  // Where driver files are read from, in this order: the drivers folder,
+  // then, unless the drivers folder was set, the program's drivers.
+  static std::vector<Chaine> GetDriverFolders();
   // Replaces the folder (empty: back to the system's); a folder set so is
   // trusted as it is.
   static void SetDriversFolder(const Chaine& folder);
   // Whether driver files may be taken from `folder`: the drivers folder was
-  // set, or the folder is root's alone (owned by root, written by no one
-  // else).
+  // set, the folder is the program's drivers, or it is root's alone (owned
+  // by root, written by no one else).
   static bool IsTrustedFolder(const Chaine& folder);
 
   // Values of a line of [CODES]: bytes and status fields. Longer byte

@@ -8,6 +8,7 @@
 // are deleted through this class. Devices are used from the user-interface
 // thread and take no lock.
 #include <cstdint>
+#include <vector>
 
 #include "base/Chaine.h"
 #include "device/CDeviceNotifyConnection.h"
@@ -46,9 +47,27 @@ class CDevice {
 
   // Sends an event to the subscribers of its code, with `text` and this
   // device. An error (kDeviceNotifyError) then goes to the message function,
-  // followed by "\n", with an OK button, whether or not anybody subscribed.
-  // The text is never traced or logged here: card data travel this way.
+  // followed by "\n", with an OK button, whether or not anybody subscribed,
+  // as ErrorText tells it (or to the thread's error scope). The text is
+  // never traced or logged here: card data travel this way.
   void SendNotification(uint32_t code, const Chaine& text, uint32_t flags = 0);
+
+  // The device as its user knows it: its class and name, and where it is
+  // connected (the port of a serial device, the "Connexion" setting of an
+  // OPOS one), for the messages that concern it.
+  Chaine DescribeForUser() const;
+  // Where the device is connected; empty when nothing says.
+  Chaine GetConnection() const;
+  // An error of the device as the user reads it: which device on which
+  // port, then `text`.
+  Chaine ErrorText(const Chaine& text) const;
+  // What to check when the device cannot be reached: its power, cable and
+  // paper, then where its port or connection is set.
+  Chaine ConnectionAdvice() const;
+  static Chaine ConnectionAdvice(int64_t type, const Chaine& name);
+  // The same for the device of that type and name, gone or not built.
+  static Chaine ErrorTextFor(int64_t type, const Chaine& name, const Chaine& text);
+  static Chaine DescribeForUser(int64_t type, const Chaine& name);
 
  protected:
   // Role constructors set the class (low half), concrete drivers the kind
@@ -60,4 +79,27 @@ class CDevice {
   CDeviceNotifyConnection m_notifyConnection;
   int64_t m_deviceType = 0;
   Chaine m_deviceName;
+};
+
+// While it lives, the errors the devices report on its thread (notification
+// kDeviceNotifyError) still reach their subscribers but are kept here in
+// place of being shown one box each: its owner tells them together, with
+// what they stopped. Scopes nest; an error goes to the innermost one.
+class CDeviceErrorScope {
+ public:
+  CDeviceErrorScope();
+  ~CDeviceErrorScope();
+  CDeviceErrorScope(const CDeviceErrorScope&) = delete;
+  CDeviceErrorScope& operator=(const CDeviceErrorScope&) = delete;
+
+  bool IsEmpty() const { return m_errors.empty(); }
+  // The errors kept, in their order, one a line.
+  Chaine Text() const;
+  // The innermost scope of the calling thread; null when there is none.
+  static CDeviceErrorScope* Current();
+  void Add(const Chaine& text) { m_errors.push_back(text); }
+
+ private:
+  CDeviceErrorScope* m_outer;
+  std::vector<Chaine> m_errors;
 };

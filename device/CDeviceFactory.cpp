@@ -64,6 +64,11 @@ int CDeviceFactory::FindFailedKey(const DeviceKey& key) const {
 
 bool CDeviceFactory::IsKeyFailed(const DeviceKey& key) const { return FindFailedKey(key) >= 0; }
 
+bool CDeviceFactory::IsRetryDue(const DeviceKey& key) const {
+  const int failed = FindFailedKey(key);
+  return failed < 0 || std::chrono::steady_clock::now() - m_failedAt[static_cast<size_t>(failed)] >= m_retryInterval;
+}
+
 CDevice* CDeviceFactory::GetDevice(int64_t type, Chaine name, bool keep, bool open, bool silent,
                                    CDevicesConfiguration* configuration, bool retry) {
   const DeviceKey key(type, name);
@@ -72,6 +77,7 @@ CDevice* CDeviceFactory::GetDevice(int64_t type, Chaine name, bool keep, bool op
   if (failed >= 0) {
     if (!retry) return nullptr;
     m_failedKeys.RemoveAt(failed);
+    m_failedAt.erase(m_failedAt.begin() + failed);
   }
   if (!silent) {
     m_loadingWindow.Create();
@@ -81,7 +87,10 @@ CDevice* CDeviceFactory::GetDevice(int64_t type, Chaine name, bool keep, bool op
   CDevice* device = BuildDeviceFromType(type, name);
   if (!device) return nullptr;
   if (open && !name.IsEmpty() && !device->Open(configuration)) {
-    if (keep && FindFailedKey(key) < 0) m_failedKeys.Add(key);
+    if (keep && FindFailedKey(key) < 0) {
+      m_failedKeys.Add(key);
+      m_failedAt.push_back(std::chrono::steady_clock::now());
+    }
     delete device;
     return nullptr;
   }
@@ -131,6 +140,7 @@ void CDeviceFactory::Clean() {
   }
   m_cache.RemoveAll();
   m_failedKeys.RemoveAll();
+  m_failedAt.clear();
 }
 
 void CDeviceFactory::HiderAlertWnd() { m_loadingWindow.Hide(); }

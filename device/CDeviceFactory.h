@@ -10,6 +10,7 @@
 // release it. One obtained without keep belongs to the caller, which deletes
 // it unless IsDeviceInCache says the cache holds its key. The factory takes
 // no lock: it is used from the user-interface thread.
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -72,6 +73,15 @@ class CDeviceFactory {
   // Hides the loading window when it exists.
   void HiderAlertWnd();
 
+  // Whether a key whose opening failed may be tried again: it failed at
+  // least the retry interval ago (true for a key that did not fail), so
+  // that a device plugged in later is found at its next use without an
+  // absent one being tried at every use.
+  bool IsRetryDue(const DeviceKey& key) const;
+  static constexpr std::chrono::milliseconds kRetryInterval{3000};
+  // For tests: another interval (kRetryInterval by default).
+  void SetRetryInterval(std::chrono::milliseconds interval) { m_retryInterval = interval; }
+
   // For tests and diagnostics.
   bool IsKeyFailed(const DeviceKey& key) const;
   int GetCachedCount() const { return m_cache.GetSize(); }
@@ -104,5 +114,8 @@ class CDeviceFactory {
   std::vector<SDeviceClass> m_classes;
   FAssociative<DeviceKey, CDevice*> m_cache;
   PTableau<DeviceKey> m_failedKeys;
+  // When each failed key failed, in the order of m_failedKeys.
+  std::vector<std::chrono::steady_clock::time_point> m_failedAt;
+  std::chrono::milliseconds m_retryInterval = kRetryInterval;
   CLoadDevicesDlg m_loadingWindow;
 };

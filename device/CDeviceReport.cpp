@@ -179,17 +179,17 @@ bool CDeviceReport::Play(int number) {
   if (section == m_sections.end()) return false;
   if (m_tooLong) return true;
   const int before = m_result.GetLength();
-  const bool multiLine = m_request && m_request->multiLine;
+  const int32_t mode = m_request ? m_request->multiLine : kMultiLineSections;
   // On a multi-line device the separator goes in first and comes out again
   // when the section gives no text.
-  const bool separated = multiLine && before > 0;
+  const bool separated = mode == kMultiLineSections && before > 0;
   if (separated && !Append(LineBreak())) return true;
   const int start = m_result.GetLength();
   RemplMergeState state;
   if (!section->second->Merge(state, m_result, kMaxResult)) m_tooLong = true;
   if (m_result.GetLength() == start) {
     m_result.Delete(before, m_result.GetLength() - before);
-  } else if (!multiLine) {
+  } else if (mode == kMultiLineNone) {
     RemoveLineBreaks(m_result, start);
   }
   return true;

@@ -1,5 +1,7 @@
 #include "device/CPOSPrinter.h"
 
+#include "data/EAppServices.h"
+#include "device/CDeviceFactory.h"
 #include "device/DeviceKey.h"
 #include "device/DeviceResources.h"
 
@@ -46,10 +48,45 @@ bool CPOSPrinter::CommonPrint(const PTableau<unsigned char>& bytes, int32_t stat
   return removed && printed;
 }
 
-void CPOSPrinter::ReportWriteFailure(int32_t station) {
+namespace {
+
+Chaine WriteFailureText(int64_t type, const Chaine& name, int32_t station, const Chaine& detail) {
   Chaine text;
-  text.FormatIdFrom(DeviceResourceModule(), station == kStationJournal ? 8979 : 8978, GetDeviceName().GetString());
-  const Chaine detail = GetWriteFailureDetail();
+  text.FormatIdFrom(DeviceResourceModule(), station == CPOSPrinter::kStationJournal ? 8979 : 8978, name.GetString());
   if (!detail.IsEmpty()) text += "\n" + detail;
-  SendNotification(kDeviceNotifyError, text);
+  return text + "\n" + CDevice::ConnectionAdvice(type, name);
+}
+
+}  // namespace
+
+void CPOSPrinter::ReportWriteFailure(int32_t station) {
+  SendNotification(kDeviceNotifyError,
+                   WriteFailureText(GetDeviceType(), GetDeviceName(), station, GetWriteFailureDetail()));
+}
+
+void CPOSPrinter::ReportWriteFailure(int64_t type, const Chaine& name, int32_t station, const Chaine& detail) {
+  const Chaine text = WriteFailureText(type, name, station, detail);
+  if (CDevice* device = CDeviceFactory::GetFactory().Get()->GetCachedDevice(DeviceKey(type, name))) {
+    device->SendNotification(kDeviceNotifyError, text);
+    return;
+  }
+  // The printer left the factory meanwhile: the message alone.
+  const Chaine shown = CDevice::ErrorTextFor(type, name, text);
+  if (CDeviceErrorScope* scope = CDeviceErrorScope::Current())
+    scope->Add(shown);
+  else
+    EAppServices::ShowTaskMessage(nullptr, shown + "\n", EAppServices::kTaskButtonOk, Chaine(), 0, 0);
+}
+
+bool CPOSPrinter::PrintReceiptQueued(SDeviceReportBase* request, DeviceReportCallback print, DeviceReportCallback data,
+                                     ReceiptEnd end) {
+  bool printed = false;
+  Chaine errors;
+  {
+    CDeviceErrorScope scope;
+    printed = PrintReceipt(request, print, data);
+    errors = scope.Text();
+  }
+  if (end) end(printed, errors);
+  return printed;
 }

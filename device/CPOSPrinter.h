@@ -1,6 +1,7 @@
 #pragma once
 // The POS printer role: receipt, journal (control tape) and slip stations.
 #include <cstdint>
+#include <functional>
 
 #include "base/PTableau.h"
 #include "device/CDevice.h"
@@ -37,6 +38,19 @@ class CPOSPrinter : public CDevice, public COutputDevice {
   bool PrintSlip(SDeviceReportBase* request, DeviceReportCallback print, DeviceReportCallback data);
   bool PrintCheck(SDeviceReportBase* request, DeviceReportCallback print, DeviceReportCallback data);
 
+  // What a receipt came to, told on the window thread: whether it printed,
+  // and the devices' messages about it, one a line (empty when it printed).
+  using ReceiptEnd = std::function<void(bool printed, const Chaine& errors)>;
+  // Prints a receipt as PrintReceipt does, its errors kept for `end` rather
+  // than shown. A printer whose writes may keep the window thread waiting
+  // (a serial one under flow control) builds the bytes, gives them to the
+  // print queue and returns true: `end` is told once they were written,
+  // after the receipts given before. Any other prints at once and tells
+  // `end` before it returns. False, with `end` told, when nothing was
+  // built or printed.
+  virtual bool PrintReceiptQueued(SDeviceReportBase* request, DeviceReportCallback print, DeviceReportCallback data,
+                                  ReceiptEnd end);
+
   int32_t GetRequestedRotation() const { return m_requestedRotation; }
   // Set by the drivers while they translate a rotation command.
   void SetRequestedRotation(int32_t rotation) { m_requestedRotation = rotation; }
@@ -50,6 +64,10 @@ class CPOSPrinter : public CDevice, public COutputDevice {
                    int32_t station);
   // Prints built bytes on a station; `request` may be null.
   bool CommonPrint(const PTableau<unsigned char>& bytes, int32_t station, SDeviceReportBase* request);
+  // Tells (kDeviceNotifyError, through the device of that key when the
+  // factory still holds it) that the bytes of `station` were not written
+  // on the printer of that type and name, with `detail`.
+  static void ReportWriteFailure(int64_t type, const Chaine& name, int32_t station, const Chaine& detail);
 
  private:
   // Tells the user that the bytes of `station` were not written.

@@ -9,10 +9,15 @@
 
 class CDeviceReport;
 
+// How the sections and their lines are put together: sections separated
+// by line breaks (printers); breaks removed; or each line to its row, the
+// sections joined without a break (customer display).
+enum : int32_t { kMultiLineNone = 0, kMultiLineSections = 1, kMultiLineRows = 2 };
+
 struct SDeviceReportBase {
   int32_t printTraining = 1;  // each copy starts with the training-mode banner
   int32_t trainingMode = 0;   // the register runs in training mode
-  int32_t multiLine = 1;      // 1: sections separated by line breaks; 0: breaks removed (customer display)
+  int32_t multiLine = 1;      // kMultiLine... below
   int32_t controlTape = 0;    // a receipt is also printed on the journal station
   uint32_t copies = 1;        // how many times the print callback is called
   Chaine family;              // template family

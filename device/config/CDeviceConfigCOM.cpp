@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <algorithm>
@@ -75,6 +76,10 @@ CDeviceConfigCOM::CDeviceConfigCOM(int64_t type, const Chaine& name, bool classP
   form->addRow(m_driverButton, m_driverList);
   m_portList = new QComboBox;
   m_portList->setObjectName(QStringLiteral("ctl%1").arg(kIdPort));
+  // A line the list does not show is typed by its path.
+  m_portList->setEditable(true);
+  m_portList->setInsertPolicy(QComboBox::NoInsert);
+  m_portList->lineEdit()->setPlaceholderText(QStringLiteral("/dev/ttyUSB0"));
   form->addRow(QStringLiteral("P&ort de connexion :"), m_portList);
   auto* group = new QGroupBox(QStringLiteral("Paramètres du port"));
   auto* settings = new QFormLayout(group);
@@ -92,6 +97,7 @@ CDeviceConfigCOM::CDeviceConfigCOM(int64_t type, const Chaine& name, bool classP
   connect(m_driverButton, &QPushButton::clicked, this, [this] { OnDriverButton(); });
   connect(m_driverList, &QComboBox::currentIndexChanged, this, [this] { OnDriverChosen(); });
   connect(m_portList, &QComboBox::currentIndexChanged, this, [this] { OnPortChosen(); });
+  connect(m_portList->lineEdit(), &QLineEdit::editingFinished, this, [this] { OnPortTyped(); });
   for (int i = 0; i < kSettings; ++i)
     connect(m_settingLists[i], &QComboBox::currentIndexChanged, this, [this, i] { OnSettingChosen(i); });
   connect(m_registerReturnBox, &QCheckBox::clicked, this, [this] { OnRegisterReturn(); });
@@ -141,12 +147,19 @@ void CDeviceConfigCOM::FillDrivers() {
     int index;
   };
   std::vector<SEntry> entries;
-  if (DIR* dir = opendir(ToNativePath(CCOMDriver::GetDriversFolder()).c_str())) {
-    int seen = 0;
+  // The system's drivers, then the program's; a file name once.
+  std::vector<Chaine> names;
+  int seen = 0;
+  for (const Chaine& folder : CCOMDriver::GetDriverFolders()) {
+    DIR* dir = opendir(ToNativePath(folder).c_str());
+    if (!dir) continue;
     while (const dirent* entry = readdir(dir)) {
       if (++seen > kMaxDriverFiles) break;
       const Chaine name = FromNativePath(entry->d_name);
       if (!name.GetExtension().EqualsNoCase("ini")) continue;
+      if (std::any_of(names.begin(), names.end(), [&](const Chaine& known) { return known.EqualsNoCase(name); }))
+        continue;
+      names.push_back(name);
       CCOMDriver driver;
       if (driver.OpenDriver(name) && IsDriverSuitable(driver)) {
         entries.push_back({ToQString(driver.GetName()), static_cast<int>(m_driverPaths.size())});
@@ -183,6 +196,8 @@ void CDeviceConfigCOM::SelectAll() {
         break;
       }
   m_portList->setCurrentIndex(selected);
+  // A port typed by hand shows as it was typed.
+  if (selected < 0) m_portList->setEditText(ToQString(m_port.displayName));
 }
 
 bool CDeviceConfigCOM::IsDriverSuitable(const CCOMDriver& driver) const { return driver.GetType() == GetDeviceType(); }
@@ -245,6 +260,22 @@ void CDeviceConfigCOM::OnPortChosen() {
   m_port = index >= 0 && index < static_cast<int>(m_ports.size()) ? m_ports[static_cast<size_t>(index)] : SPortInfo();
   // Another port: the settings read for the former one are not its own.
   m_storedPort = false;
+  SetDeviceName(m_port.displayName);
+  UpdateWizardButtons();
+}
+
+void CDeviceConfigCOM::OnPortTyped() {
+  const QString text = m_portList->currentText().trimmed();
+  if (m_portList->currentIndex() >= 0 && text == m_portList->itemText(m_portList->currentIndex())) return;
+  const Chaine path = FromQString(text);
+  if (path.EqualsNoCase(m_port.displayName)) return;
+  m_port = CPortCOM::IsTerminalPath(path) ? CPortCOM::FindPort(path) : SPortInfo();
+  m_storedPort = false;
+  {
+    const QSignalBlocker quiet(m_portList);
+    m_portList->setCurrentIndex(-1);
+    m_portList->setEditText(text);
+  }
   SetDeviceName(m_port.displayName);
   UpdateWizardButtons();
 }
@@ -317,12 +348,9 @@ void CDeviceConfigCOM::Load() {
       }
       file.Close(false);
     }
-    m_port = SPortInfo();
-    for (const SPortInfo& port : CPortCOM::GetPhysicalPorts())
-      if (port.displayName.EqualsNoCase(name)) {
-        m_port = port;
-        break;
-      }
+    // A line the machine lists, or one named by its path.
+    m_port = CPortCOM::FindPort(name);
+    if (!m_port.displayName.EqualsNoCase(name)) m_port = SPortInfo();
     // A port missing from the machine keeps what the store holds for it,
     // so that saving the sheet does not lose it.
     m_storedPort = !m_port.isSerial && m_port.displayName.IsEmpty() && store.ExistElement(kComPagePorts, name);

@@ -62,6 +62,9 @@ class CDeviceConfigCOM : public CDeviceConfigPage {
   // What the user does on the page.
   void OnDriverChosen();
   void OnPortChosen();
+  // A port typed in the port list: a terminal device's path (a line the
+  // machine's list does not show, a link to one); anything else is no port.
+  void OnPortTyped();
   void OnSettingChosen(int which);
   void OnRegisterReturn();
   // "Driver :": the driver file editor on the page's driver.

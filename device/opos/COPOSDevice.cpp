@@ -61,7 +61,12 @@ void COPOSDevice<Control>::Report(const Chaine& text) {
 template <class Control>
 bool COPOSDevice<Control>::Check(int32_t code, int32_t extended) {
   if (code == OPOS_SUCCESS) return true;
-  Report(GetResultText(code, extended, 0));
+  // A device that cannot be reached, or whose connection cannot serve,
+  // says where to look.
+  const bool connection = code == OPOS_E_NOSERVICE || code == OPOS_E_NOHARDWARE || code == OPOS_E_OFFLINE ||
+                          code == OPOS_E_NOEXIST || code == OPOS_E_FAILURE || code == OPOS_E_TIMEOUT;
+  const CDevice* device = dynamic_cast<const CDevice*>(this);
+  Report(GetResultText(code, extended, 0) + (connection && device ? "\n" + device->ConnectionAdvice() : Chaine()));
   return false;
 }
 
@@ -92,7 +97,8 @@ bool COPOSDevice<Control>::CreateAndOpen(const Chaine& deviceName) {
     Control* typed = dynamic_cast<Control*>(created.get());
     if (!typed) {
       scope.Print(Chaine(OposClassName(m_class)) + " : " + OposCreateFailureText());
-      Report(OposCreateFailureText());
+      const CDevice* device = dynamic_cast<const CDevice*>(this);
+      Report(OposCreateFailureText() + (device ? "\n" + device->ConnectionAdvice() : Chaine()));
       return false;
     }
     created.release();

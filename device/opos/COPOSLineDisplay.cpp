@@ -1,6 +1,7 @@
 #include "device/opos/COPOSLineDisplay.h"
 
 #include "device/DeviceResources.h"
+#include "device/opos/OposPortChannel.h"
 
 COPOSLineDisplay::COPOSLineDisplay(const Chaine& name) : TOPOSAdapter(EOposClass::LineDisplay, name) {
   MapEvent(OPOS_EVENT_STATUSUPDATE, 1, [](const std::vector<int32_t>&) {});
@@ -9,6 +10,9 @@ COPOSLineDisplay::COPOSLineDisplay(const Chaine& name) : TOPOSAdapter(EOposClass
 COPOSLineDisplay::~COPOSLineDisplay() = default;
 
 bool COPOSLineDisplay::Open(CDevicesConfiguration*) {
+  // A display on a serial line reaches it as the printer and the drawer do,
+  // whether or not one of them was opened before.
+  InstallOposPortChannels();
   if (!CreateAndOpen(GetDeviceName())) return false;
   m_control->SetCharacterSet(858);
   return true;

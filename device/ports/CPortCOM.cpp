@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -17,6 +19,7 @@
 namespace {
 
 CDevicesConfiguration* g_defaultConfiguration = nullptr;
+std::atomic<int> g_writeTimeoutMs{0};
 
 bool ReadSetting(CDevicesConfiguration* store, const Chaine& port, const char* variable, int64_t& value) {
   if (!store->ExistVariable("Ports COM", port, variable)) return false;
@@ -36,6 +39,13 @@ CPortCOM::~CPortCOM() {
   if (m_refCount > 0) Release(true);
   CloseHandles();
 }
+
+int CPortCOM::WriteTimeoutMs() {
+  const int set = g_writeTimeoutMs.load();
+  return set > 0 ? set : kWriteTimeoutMs;
+}
+
+void CPortCOM::SetWriteTimeoutMs(int ms) { g_writeTimeoutMs = ms; }
 
 void CPortCOM::SetDefaultConfiguration(CDevicesConfiguration* configuration) { g_defaultConfiguration = configuration; }
 CDevicesConfiguration* CPortCOM::GetDefaultConfiguration() { return g_defaultConfiguration; }
@@ -80,16 +90,32 @@ std::vector<SPortInfo> CPortCOM::GetPhysicalPorts() {
   return list;
 }
 
-bool CPortCOM::Describe(const Chaine& portName) {
+bool CPortCOM::IsTerminalPath(const Chaine& path) {
+  if (!path.StartsWith("/dev/") || path.Find("/../") >= 0) return false;
+  struct stat st {};
+  return ::stat(path.GetString(), &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+SPortInfo CPortCOM::FindPort(const Chaine& portName) {
   const Chaine legacy = LegacyComPath(portName);
   const Chaine& wanted = legacy.IsEmpty() ? portName : legacy;
-  m_info = SPortInfo();
-  for (const SPortInfo& info : GetPhysicalPorts()) {
-    if (info.displayName.EqualsNoCase(wanted)) {
-      m_info = info;
-      break;
-    }
+  for (const SPortInfo& info : GetPhysicalPorts())
+    if (info.displayName.EqualsNoCase(wanted)) return info;
+  SPortInfo typed;
+  if (IsTerminalPath(wanted)) {
+    // A line the enumeration does not list, named by its path: opening it
+    // tells whether it is a terminal.
+    typed.name = wanted;
+    typed.displayName = wanted;
+    typed.friendlyName = wanted;
+    typed.isSerial = true;
+    typed.canRead = true;
   }
+  return typed;
+}
+
+bool CPortCOM::Describe(const Chaine& portName) {
+  m_info = FindPort(portName);
   return !m_info.displayName.IsEmpty();
 }
 
@@ -111,6 +137,8 @@ bool CPortCOM::OpenSerialPort(CDevicesConfiguration* configuration) {
     if (found &&
         Setup(static_cast<long>(rate), static_cast<int>(bits), static_cast<int>(parity), static_cast<int>(stop)) == 0 &&
         SetupHandshaking(static_cast<int>(handshake)) == 0) {
+      m_line = {true, static_cast<long>(rate), static_cast<int>(bits), static_cast<int>(parity), static_cast<int>(stop),
+                static_cast<int>(handshake)};
       ++m_refCount;
       return true;
     }
@@ -169,7 +197,11 @@ bool CPortCOM::ClosePort(bool force) {
 
 bool CPortCOM::BeginWrite(const Chaine& documentName) {
   EndWrite();
-  if (!OpenSerialPort(nullptr)) return false;
+  m_writeError = 0;
+  if (!OpenSerialPort(nullptr)) {
+    m_writeError = ENODEV;
+    return false;
+  }
   m_documentName = documentName;
   if (m_info.isPrinter && m_job) {
     m_jobStarted = m_job->Begin(documentName);
@@ -196,29 +228,45 @@ bool CPortCOM::EndWrite() {
 
 bool CPortCOM::WriteSome(const char* data, size_t size, size_t* written) {
   *written = 0;
-  if (m_info.isSerial) return CSerial::Write(data, size, written, kWriteTimeoutMs) == 0;
+  if (m_info.isSerial) {
+    if (CSerial::Write(data, size, written, WriteTimeoutMs()) == 0) return true;
+    m_writeError = CSerial::GetLastError();
+    return false;
+  }
   if (m_info.isPrinter) {
     if (!m_job || !m_jobStarted || !m_job->Write(data, size)) {
       m_failedWrite = true;
+      m_writeError = EIO;
       return false;
     }
     *written = size;
     return true;
   }
-  if (m_fd < 0) return false;
+  if (m_fd < 0) {
+    m_writeError = EBADF;
+    return false;
+  }
   const ssize_t n = ::write(m_fd, data, size);
-  if (n < 0) return errno == EINTR || errno == EAGAIN;
+  if (n < 0) {
+    if (errno == EINTR || errno == EAGAIN) return true;
+    m_writeError = errno;
+    return false;
+  }
   *written = static_cast<size_t>(n);
   return true;
 }
 
 bool CPortCOM::WriteBytes(const PTableau<unsigned char>& bytes) {
+  m_writeError = 0;
   if (bytes.GetSize() == 0) return true;
-  if (m_refCount == 0) return false;
+  if (m_refCount == 0) {
+    m_writeError = EBADF;
+    return false;
+  }
   const std::vector<char> data = BytesOf(bytes);
   // A line that keeps taking nothing fails at the write time-out instead of
   // being retried for ever.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWriteTimeoutMs);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(WriteTimeoutMs());
   size_t total = 0;
   while (total < data.size()) {
     size_t written = 0;
@@ -226,11 +274,49 @@ bool CPortCOM::WriteBytes(const PTableau<unsigned char>& bytes) {
     total += written;
     if (!ok) return false;
     if (total < data.size()) {
-      if (std::chrono::steady_clock::now() >= deadline) return false;
+      if (std::chrono::steady_clock::now() >= deadline) {
+        m_writeError = ETIMEDOUT;
+        return false;
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
   }
   return true;
+}
+
+bool CPortCOM::IsLineLost() const {
+  // Held back past the bound, or never opened: no line went away.
+  return m_writeError != 0 && m_writeError != ETIMEDOUT && m_writeError != ENODEV;
+}
+
+bool CPortCOM::Reopen() {
+  if (m_refCount == 0 || m_info.name.IsEmpty()) return false;
+  if (m_info.isSerial) {
+    if (!m_line.known || CSerial::Open(m_info.name.GetString()) != 0) return false;
+    if (Setup(m_line.rate, m_line.bits, m_line.parity, m_line.stop) == 0 && SetupHandshaking(m_line.handshake) == 0)
+      return true;
+    CSerial::Close();
+    return false;
+  }
+  if (m_info.isPrinter) return false;
+  if (m_fd >= 0) ::close(m_fd);
+  m_fd = ::open(m_info.name.GetString(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(m_fd);
+    m_fd = -1;
+  }
+  return m_fd >= 0;
+}
+
+int CPortCOM::WaitSent(int timeoutMs) {
+  if (!m_info.isSerial) return 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    const int pending = PendingOutput();
+    if (pending <= 0) return 0;
+    if (std::chrono::steady_clock::now() >= deadline) return pending;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
 }
 
 bool CPortCOM::SendAndReadStatus(const SCOMCommand& command, bool& status) {
@@ -239,7 +325,7 @@ bool CPortCOM::SendAndReadStatus(const SCOMCommand& command, bool& status) {
   std::this_thread::sleep_for(std::chrono::milliseconds(10));
   bool result = false;
   // The whole answer is waited for at most the write time-out.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWriteTimeoutMs);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(WriteTimeoutMs());
   for (int i = 1; i <= command.answerLength; ++i) {
     if (!IsReady()) continue;
     result = true;

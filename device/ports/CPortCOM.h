@@ -6,10 +6,13 @@
 // BeginWrite/EndWrite pair, named after the caller) and a printer device
 // file. Reference-counted: Open takes one reference (releasing the caller's
 // previous one first), each BeginWrite one more until its EndWrite, and the
-// port closes when the count falls to 0. Used on the user-interface thread.
+// port closes when the count falls to 0. Used on the user-interface thread
+// and by the print queue's thread, one sequence of calls at a time under
+// Mutex().
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 #include "base/Chaine.h"
 #include "base/PTableau.h"
@@ -23,6 +26,10 @@ class CPortCOM : public CSerial {
  public:
   // Bound of one serial write, in milliseconds.
   static constexpr int kWriteTimeoutMs = 5000;
+  // The bound in force: kWriteTimeoutMs, unless a test set another one
+  // (0: back to kWriteTimeoutMs).
+  static int WriteTimeoutMs();
+  static void SetWriteTimeoutMs(int ms);
 
   CPortCOM() = default;
   // Closes the port whatever its count.
@@ -33,7 +40,9 @@ class CPortCOM : public CSerial {
   virtual bool BeginWrite(const Chaine& documentName);
   virtual bool EndWrite();
   // Finds the port of that display name (no case; "COM1" to "COM4" name
-  // /dev/ttyS0 to /dev/ttyS3) in the enumeration; false when it is not there.
+  // /dev/ttyS0 to /dev/ttyS3) in the enumeration, else takes a path typed
+  // by hand that names a terminal device (a serial line the enumeration
+  // does not know: a pseudo-terminal, a link to a line); false otherwise.
   virtual bool Describe(const Chaine& portName);
   virtual bool WriteBytes(const PTableau<unsigned char>& bytes);
   // Sends the command and reads its answer; `status` is set when the status
@@ -42,6 +51,31 @@ class CPortCOM : public CSerial {
   virtual bool IsReady();
   virtual bool ReadByte(char* out);
   virtual void Purge();
+  // Closes and opens again the line or device file of an open port, with
+  // the settings it was opened with, keeping its references: a line that
+  // hung up (the device unplugged, then back behind the same path) serves
+  // again. False when it does not open again (the port then fails its
+  // writes until a later reopen succeeds).
+  virtual bool Reopen();
+  // Waits up to `timeoutMs` for the bytes written to leave the line's
+  // output queue; how many are left (0 when all left, or when the port
+  // cannot tell).
+  virtual int WaitSent(int timeoutMs);
+
+  // The error of the last write that failed (an errno value, ETIMEDOUT
+  // when the bound passed, ENODEV when the port could not be opened for
+  // it); 0 after a write that succeeded.
+  int GetWriteError() const { return m_writeError; }
+  // Whether the last write failed because the line or the device went
+  // away (not because it held the bytes back past the bound).
+  bool IsLineLost() const;
+  // Held for each sequence of calls (open, write, read) on the port.
+  std::recursive_mutex& Mutex() { return m_mutex; }
+  // The path of a terminal device (a character device); what Describe
+  // takes when the enumeration does not list a name.
+  static bool IsTerminalPath(const Chaine& path);
+  // The description Describe finds for a port name; empty when none.
+  static SPortInfo FindPort(const Chaine& portName);
 
   // The serial line an older configuration's "COM1" to "COM4" (any case)
   // stands for, /dev/ttyS0 to /dev/ttyS3; empty for any other name.
@@ -81,4 +115,12 @@ class CPortCOM : public CSerial {
   std::unique_ptr<CRawPrintJob> m_job;   // print queue
   bool m_jobStarted = false;
   bool m_failedWrite = false;            // a write of the current job failed
+  int m_writeError = 0;
+  // The line settings the serial line was opened with, for Reopen.
+  struct SLine {
+    bool known = false;
+    long rate = 0;
+    int bits = 0, parity = 0, stop = 0, handshake = 0;
+  } m_line;
+  std::recursive_mutex m_mutex;
 };

@@ -1,6 +1,7 @@
 #include "device/ports/CPortFactory.h"
 
 #include "device/ports/CDumpPortCom.h"
+#include "device/ports/CPrintQueue.h"
 
 CPortFactory* EProcessSingletonTraits<CPortFactory>::Create() { return new CPortFactory; }
 void EProcessSingletonTraits<CPortFactory>::Destroy(CPortFactory* object) { delete object; }
@@ -13,6 +14,7 @@ EProcessSingleton<CPortFactory>& CPortFactory::GetFactory() {
 CPortFactory::~CPortFactory() { Clean(); }
 
 CPortCOM* CPortFactory::GetPort(Chaine name) {
+  std::lock_guard<std::mutex> lock(m_mutex);
   if (CPortCOM** found = m_ports.Lookup(name)) return *found;
   CPortCOM* port = name == Chaine("Debug") ? new CDumpPortCom : new CPortCOM;
   m_ports.SetAt(name, port);
@@ -20,6 +22,7 @@ CPortCOM* CPortFactory::GetPort(Chaine name) {
 }
 
 void CPortFactory::SetPort(const Chaine& name, CPortCOM* port) {
+  std::lock_guard<std::mutex> lock(m_mutex);
   CPortCOM* previous = nullptr;
   if (CPortCOM** found = m_ports.Lookup(name)) previous = *found;
   if (previous == port) return;
@@ -28,6 +31,9 @@ void CPortFactory::SetPort(const Chaine& name, CPortCOM* port) {
 }
 
 void CPortFactory::Clean() {
+  // The receipts waiting go out first, through the ports they were given.
+  CPrintQueue::Get().Drain();
+  std::lock_guard<std::mutex> lock(m_mutex);
   // A port leaves the dictionary before it is deleted.
   while (m_ports.GetSize() > 0) {
     CPortCOM* port = m_ports[0].value;
@@ -37,4 +43,7 @@ void CPortFactory::Clean() {
   m_ports.RemoveAll();
 }
 
-int CPortFactory::GetPortCount() const { return m_ports.GetSize(); }
+int CPortFactory::GetPortCount() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_ports.GetSize();
+}

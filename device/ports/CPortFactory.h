@@ -1,7 +1,10 @@
 #pragma once
 // CPortFactory: the process-wide owner of the port objects, one per port
 // name (names compare byte for byte). Devices ask it for their port at each
-// use and hold no pointer between calls, so Clean may empty it at any time.
+// use and hold no pointer between calls, so Clean may empty it at any time
+// (once the print queue, whose thread asks it too, has drained).
+#include <mutex>
+
 #include "base/EProcessSingleton.h"
 #include "base/FDictionnary.h"
 #include "device/ports/CPortCOM.h"
@@ -22,7 +25,8 @@ class CPortFactory {
   // Makes `port` the port of `name` (a line of another kind, an in-memory
   // one), deleting the one it replaces; the factory owns it.
   void SetPort(const Chaine& name, CPortCOM* port);
-  // Deletes every port (closing it) and empties the factory.
+  // Waits for the print queue to drain, then deletes every port (closing
+  // it) and empties the factory.
   void Clean();
   // How many ports the factory holds (tests, diagnostics).
   int GetPortCount() const;
@@ -36,4 +40,5 @@ class CPortFactory {
  private:
   friend struct EProcessSingletonTraits<CPortFactory>;
   FDictionnary<CPortCOM*> m_ports;
+  mutable std::mutex m_mutex;
 };

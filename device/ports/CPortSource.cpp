@@ -6,11 +6,14 @@
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QSerialPortInfo>
 #include <cerrno>
+#include <fstream>
 #include <map>
+#include <set>
 #include <string>
 
 #include "framework/palvik/ProgramOptions.h"
@@ -73,23 +76,62 @@ class CupsJob : public CRawPrintJob {
 };
 #endif
 
+// Whether the serial line `name` (ttyS<n>) has a UART behind it: the kernel
+// makes every ttyS node whether or not a port answers at its address. A
+// line it cannot tell about is kept.
+bool HasUart(const std::string& name) {
+  std::ifstream type("/sys/class/tty/" + name + "/type");
+  int value = -1;
+  return !(type >> value) || value != 0;
+}
+
+// The serial lines of the usual device names: the motherboard's
+// (/dev/ttyS*, those with a UART), USB adapters (/dev/ttyUSB*) and USB
+// modems and printers speaking serial (/dev/ttyACM*), by real path.
+std::vector<std::string> NamedSerialLines() {
+  std::vector<std::string> lines;
+  for (const char* pattern : {"/dev/ttyS*", "/dev/ttyUSB*", "/dev/ttyACM*"}) {
+    glob_t found{};
+    if (::glob(pattern, 0, nullptr, &found) == 0)
+      for (size_t i = 0; i < found.gl_pathc; ++i) {
+        const std::string path = found.gl_pathv[i];
+        const std::string name = path.substr(5);
+        if (name.rfind("ttyS", 0) == 0 && !HasUart(name)) continue;
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode)) lines.push_back(path);
+      }
+    ::globfree(&found);
+  }
+  return lines;
+}
+
 class SystemPortSource : public CPortSource {
  public:
   void EnumerateSerialPorts(std::vector<SPortInfo>& list) override {
     const auto stable = StableSerialNames();
-    for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts()) {
+    std::set<std::string> listed;
+    const auto add = [&](const std::string& location, const QString& description, const QString& friendly, bool usb) {
+      char real[PATH_MAX];
+      const std::string key = ::realpath(location.c_str(), real) ? real : location;
+      if (!listed.insert(key).second) return;
       SPortInfo info;
-      const std::string location = port.systemLocation().toStdString();
-      const auto found = stable.find(location);
+      const auto found = stable.find(key);
       info.name = FromQString(QString::fromStdString(found == stable.end() ? location : found->second));
       info.displayName = info.name;
-      info.description = FromQString(port.description());
-      info.friendlyName = FromQString(port.manufacturer().isEmpty() ? port.description()
-                                                                     : port.manufacturer() + u' ' + port.description());
+      info.description = FromQString(description);
+      info.friendlyName = FromQString(friendly);
       info.isSerial = true;
-      info.isUsb = port.hasVendorIdentifier();
+      info.isUsb = usb;
       list.push_back(info);
-    }
+    };
+    for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts())
+      add(port.systemLocation().toStdString(), port.description(),
+          port.manufacturer().isEmpty() ? port.description() : port.manufacturer() + u' ' + port.description(),
+          port.hasVendorIdentifier());
+    // Those the system's list leaves out (a line without a driver's
+    // description, an adapter plugged in since).
+    for (const std::string& path : NamedSerialLines())
+      add(path, QStringLiteral("Port série"), QString(), path.find("/ttyS") == std::string::npos);
   }
 
   void EnumerateDeviceFiles(std::vector<SPortInfo>& list) override {

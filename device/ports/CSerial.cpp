@@ -166,6 +166,12 @@ int CSerial::Purge() {
   return 0;
 }
 
+int CSerial::PendingOutput() const {
+  if (m_fd < 0) return -1;
+  int pending = 0;
+  return ::ioctl(m_fd, TIOCOUTQ, &pending) == 0 ? pending : -1;
+}
+
 int CSerial::Close() {
   if (m_fd < 0) return 0;
   ::ioctl(m_fd, TIOCNXCL);

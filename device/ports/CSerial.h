@@ -29,6 +29,9 @@ class CSerial {
   bool GetDSR() const;
   // Discards the pending input and output.
   int Purge();
+  // How many written bytes are still in the line's output queue, not sent
+  // yet; -1 when the line cannot tell.
+  int PendingOutput() const;
   int Close();
   bool IsOpen() const { return m_fd >= 0; }
   int GetLastError() const { return m_lastError; }

@@ -24,5 +24,5 @@ void CCOMCashDrawer::OpenDrawer() {
   if (SendBytes(GetCommandBytesById(8959))) return;
   Chaine text;
   text.FormatIdFrom(DeviceResourceModule(), 8994, GetDeviceName().GetString());
-  SendNotification(kDeviceNotifyError, text);
+  SendNotification(kDeviceNotifyError, text + "\n" + ConnectionAdvice());
 }

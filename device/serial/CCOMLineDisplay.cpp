@@ -41,7 +41,7 @@ bool CCOMLineDisplay::Show(const PTableau<unsigned char>& bytes) {
 bool CCOMLineDisplay::DisplayBytes(const PTableau<unsigned char>& bytes, bool remember) {
   if (remember) m_lastBytes = bytes;
   if (Show(bytes)) return true;
-  SendNotification(kDeviceNotifyError, DeviceText(8969));
+  SendNotification(kDeviceNotifyError, DeviceText(8969) + "\n" + ConnectionAdvice());
   return false;
 }
 
@@ -51,8 +51,8 @@ void CCOMLineDisplay::Test() {
   const int number = g_nextTest.fetch_add(1);
   Chaine text;
   text.FormatIdFrom(DeviceResourceModule(), 8970, number, number);
-  PTableau<unsigned char> bytes;
-  for (int i = 0; i < text.GetLength(); ++i) bytes.Add(static_cast<unsigned char>(text[i]));
+  // Each line to its row, as the templates' lines go.
+  const PTableau<unsigned char> bytes = RowBytes(text);
   m_lastBytes = bytes;
   if (!Show(bytes))
     EAppServices::ShowTaskMessage(nullptr, DeviceText(8969), EAppServices::kTaskButtonOk, Chaine(),

@@ -1,5 +1,10 @@
 #include "device/serial/CCOMPrinter.h"
 
+#include <memory>
+#include <string>
+
+#include "device/ports/CPrintQueue.h"
+
 #include "device/config/CDeviceConfigCOM.h"
 #include "device/DeviceKey.h"
 #include "device/DeviceResources.h"
@@ -49,7 +54,7 @@ bool CCOMPrinter::HasReceiptStation() { return true; }
 
 bool CCOMPrinter::HasJournalStation() { return CCOMDevice::IsCommandSupported(DeviceText(8956)); }
 
-bool CCOMPrinter::PrintStation(int32_t station, const PTableau<unsigned char>& bytes) {
+PTableau<unsigned char> CCOMPrinter::Frame(int32_t station, const PTableau<unsigned char>& bytes) {
   const bool pageMode = station != kStationJournal && GetRequestedRotation() != kRotationNone;
   PTableau<unsigned char> frame;
   if (station == kStationJournal)
@@ -60,8 +65,56 @@ bool CCOMPrinter::PrintStation(int32_t station, const PTableau<unsigned char>& b
   AppendBytes(frame, bytes);
   if (pageMode) AppendBytes(frame, GetCommandBytesById(8963));
   AppendBytes(frame, GetCommandBytesById(8974));
+  return frame;
+}
+
+bool CCOMPrinter::PrintStation(int32_t station, const PTableau<unsigned char>& bytes) {
   // The caller tells the user of a write that failed.
-  return SendBytes(frame);
+  return SendBytes(Frame(station, bytes));
+}
+
+Chaine CCOMPrinter::GetWriteFailureDetail() { return SendFailureText(m_lastSend); }
+
+bool CCOMPrinter::PrintReceiptQueued(SDeviceReportBase* request, DeviceReportCallback print, DeviceReportCallback data,
+                                     ReceiptEnd end) {
+  const PTableau<unsigned char> bytes = BuildOutput(request, print, data, kStationReceipt);
+  if (bytes.GetSize() == 0) {
+    SetRequestedRotation(kRotationNone);
+    if (end) end(false, Chaine());
+    return false;
+  }
+  const auto text = [](const PTableau<unsigned char>& frame) {
+    std::string out(static_cast<size_t>(frame.GetSize()), '\0');
+    for (int i = 0; i < frame.GetSize(); ++i) out[static_cast<size_t>(i)] = static_cast<char>(frame[i]);
+    return out;
+  };
+  const std::string receipt = text(Frame(kStationReceipt, bytes));
+  const std::string journal =
+      request && request->controlTape && HasJournalStation() ? text(Frame(kStationJournal, bytes)) : std::string();
+  SetRequestedRotation(kRotationNone);
+  // The job knows the port by its name only: the printer may be gone
+  // before its receipt is written.
+  struct SOutcome {
+    SSendResult receipt, journal;
+  };
+  auto outcome = std::make_shared<SOutcome>();
+  const Chaine port = GetPortName();
+  CPrintQueue::Get().Post(
+      port.GetString(), [port, receipt, journal, outcome] {
+        outcome->receipt = SendBytesTo(port, receipt, true);
+        outcome->journal.sent = true;
+        if (outcome->receipt.sent && !journal.empty()) outcome->journal = SendBytesTo(port, journal, true);
+        return outcome->receipt.sent ? 0 : 1;
+      },
+      [type = GetDeviceType(), name = GetDeviceName(), outcome, end](int) {
+        CDeviceErrorScope errors;
+        if (!outcome->receipt.sent)
+          ReportWriteFailure(type, name, kStationReceipt, SendFailureText(outcome->receipt));
+        else if (!outcome->journal.sent)
+          ReportWriteFailure(type, name, kStationJournal, SendFailureText(outcome->journal));
+        if (end) end(outcome->receipt.sent, errors.Text());
+      });
+  return true;
 }
 
 bool CCOMPrinter::IsCommandSupported(const Chaine& command, int32_t) { return CCOMDevice::IsCommandSupported(command); }

@@ -29,6 +29,10 @@ class CCOMPrinter : public CPOSPrinter, public CCOMDevice {
   bool HasReceiptStation() override;
   bool HasJournalStation() override;
   bool PrintStation(int32_t station, const PTableau<unsigned char>& bytes) override;
+  // The receipt's bytes, and its journal copy, written by the print queue:
+  // a printer holding its line back keeps no window waiting.
+  bool PrintReceiptQueued(SDeviceReportBase* request, DeviceReportCallback print, DeviceReportCallback data,
+                          ReceiptEnd end) override;
 
   bool IsCommandSupported(const Chaine& command, int32_t station) override;
   // "Rotation90Gauche" asks for page mode for the print in progress.
@@ -38,6 +42,12 @@ class CCOMPrinter : public CPOSPrinter, public CCOMDevice {
   // Prints bytes already built on a station, as the test dialog does.
   bool PrintBytes(const PTableau<unsigned char>& bytes, int32_t station);
 
+ protected:
+  Chaine GetWriteFailureDetail() override;
+
  private:
   void NoteRotation(const Chaine& command);
+  // The one write of a print on `station`: its select command, page mode
+  // when a rotation was asked, the bytes, "VidangeBuffer".
+  PTableau<unsigned char> Frame(int32_t station, const PTableau<unsigned char>& bytes);
 };

@@ -12,6 +12,7 @@
 #include "business/documents/CModeRegl.h"
 #include "business/documents/CPaiement.h"
 #include "business/documents/CPiece.h"
+#include "device/CDevice.h"
 #include "device/CDeviceFactory.h"
 #include "device/CDeviceReportList.h"
 #include "device/CPOSPrinter.h"
@@ -45,6 +46,7 @@ using Imprimante = CPOSPrinter* (*)(const CRegisterSettings&, const IOptionImpre
 // What sets one printout apart from the others.
 struct SSortie {
   Imprimante imprimante;
+  DeviceKey IOptionImpression::*cle;  // its printer in the options
   const char* famille;                // of its device template
   Chaine IOptionImpression::*modeleSpec;
   Chaine IOptionImpression::*modeleWin;
@@ -65,24 +67,24 @@ uint32_t DonneesFormation(SDeviceReportBase* requete) {
 }
 
 const SSortie kSorties[] = {
-    {&GetTicketPrinter, "Ticket", &IOptionImpression::m_modeleTicketSpec, &IOptionImpression::m_modeleTicketWin,
+    {&GetTicketPrinter, &IOptionImpression::m_imprimanteTicket, "Ticket", &IOptionImpression::m_modeleTicketSpec, &IOptionImpression::m_modeleTicketWin,
      &IOptionImpression::m_exemplaires, true, &PrintTicketDeviceCbk, &DonneesFormation<PrintTicketInitCbk>, "",
      &PrintTicketReportCbk, true},
-    {&GetWaitingTicketPrinter, "Ticket en attente", &IOptionImpression::m_modeleAttenteSpec,
+    {&GetWaitingTicketPrinter, &IOptionImpression::m_imprimanteAttente, "Ticket en attente", &IOptionImpression::m_modeleAttenteSpec,
      &IOptionImpression::m_modeleAttenteWin, &IOptionImpression::m_exemplairesAttente, false,
      &PrintTicketAttenteDeviceCbk, &DonneesFormation<PrintTicketAttenteInitCbk>, " en attente",
      &PrintTicketAttenteReportCbk, true},
-    {&GetInvoicePrinter, "Ticket", &IOptionImpression::m_modeleFactureSpec, &IOptionImpression::m_modeleFactureWin,
+    {&GetInvoicePrinter, &IOptionImpression::m_imprimanteFacture, "Ticket", &IOptionImpression::m_modeleFactureSpec, &IOptionImpression::m_modeleFactureWin,
      &IOptionImpression::m_exemplaires, false, &PrintTicketDeviceCbk, &DonneesFormation<PrintTicketInitCbk>, "",
      &PrintTicketReportCbk, true},
-    {&GetExchangePrinter, "Ticket echange", &IOptionImpression::m_modeleEchangeSpec,
+    {&GetExchangePrinter, &IOptionImpression::m_imprimanteEchange, "Ticket echange", &IOptionImpression::m_modeleEchangeSpec,
      &IOptionImpression::m_modeleEchangeWin, nullptr, false, &PrintTicketEchangeDeviceCbk,
      &DonneesFormation<PrintTicketInitCbk>, " echange", &PrintTicketEchangeReportCbk, true},
-    {&GetReservationsPrinter, "Ticket Reservations", &IOptionImpression::m_modeleReservationsSpec,
+    {&GetReservationsPrinter, &IOptionImpression::m_imprimanteReservations, "Ticket Reservations", &IOptionImpression::m_modeleReservationsSpec,
      &IOptionImpression::m_modeleReservationsWin, &IOptionImpression::m_exemplaires, true,
      &PrintTicketReservationsDeviceCbk, &DonneesFormation<PrintTicketInitCbk>, " reservations",
      &PrintTicketReservationsReportCbk, true},
-    {&GetCouponPrinter, "Ticket coupon", &IOptionImpression::m_modeleCouponSpec, &IOptionImpression::m_modeleCouponWin,
+    {&GetCouponPrinter, &IOptionImpression::m_imprimanteCoupon, "Ticket coupon", &IOptionImpression::m_modeleCouponSpec, &IOptionImpression::m_modeleCouponWin,
      nullptr, false, &PrintCouponDeviceCbk, &DonneesFormation<PrintCouponInitCbk>, " coupon", &PrintCouponReportCbk,
      false},
 };
@@ -123,8 +125,21 @@ namespace TI = ticket_impressions;
 void CTicket::ImprimerSpec(SPrintTicket& requete, Sortie sortie) {
   if (!m_settings || (m_bTestAuto && !m_bImprimerEnTest)) return;
   const TI::SSortie& s = TI::kSorties[sortie];
-  CPOSPrinter* imprimante = s.imprimante(*m_settings, &m_OptionImpression, true);
-  if (!imprimante) return;
+  const DeviceKey cle = m_OptionImpression.*s.cle;
+  const Chaine titre = requete.piece ? requete.piece->GetTitrePiece(false) : Chaine();
+  // A printer configured and not reached: the cashier is told, with what
+  // the device said when it was tried.
+  CPOSPrinter* imprimante = nullptr;
+  Chaine raison;
+  {
+    CDeviceErrorScope erreurs;
+    imprimante = s.imprimante(*m_settings, &m_OptionImpression, true);
+    raison = erreurs.Text();
+  }
+  if (!imprimante) {
+    if (cle.IsUsable()) SignalerNonImprime(titre, cle, raison);
+    return;
+  }
   {
     const CDeviceReportList modeles(true, true);
     requete.modelePath = modeles.GetModelePathName(s.famille, m_OptionImpression.*s.modeleSpec);
@@ -134,7 +149,13 @@ void CTicket::ImprimerSpec(SPrintTicket& requete, Sortie sortie) {
   if (s.bandeControle) requete.controlTape = m_OptionImpression.m_bandeControle != 0 ? 1 : 0;
   bool imprime = false;
   if (sortie == sFacturette) imprime = imprimante->PrintSlip(&requete, s.contenu, s.donnees);
-  if (!imprime) imprime = imprimante->PrintReceipt(&requete, s.contenu, s.donnees);
+  // The receipt may wait for its printer off the window thread: the next
+  // sale goes on, and a receipt that does not print says so when it ends.
+  if (!imprime)
+    imprime = imprimante->PrintReceiptQueued(&requete, s.contenu, s.donnees,
+                                             [titre, cle](bool imprimee, const Chaine& erreurs) {
+                                               if (!imprimee && !erreurs.IsEmpty()) SignalerNonImprime(titre, cle, erreurs);
+                                             });
   if (!imprime) {
     Vistrel trace("CTicket::ImprimerSpec", TI::kTraceImpression);
     trace.Print(Chaine("Impression refusée : ") + s.famille);

@@ -1,19 +1,34 @@
 #include "register/till/DevicesCaisse.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "device/CCashDrawer.h"
 #include "device/CCreditAuthorizationTerminal.h"
+#include "device/CDevice.h"
 #include "device/CDeviceFactory.h"
 #include "device/CLineDisplay.h"
 #include "device/CMagneticStripeReader.h"
 #include "device/CPOSPrinter.h"
 #include "device/CScanner.h"
+#include "base/StringText.h"
+#include "data/EAppServices.h"
 #include "register/settings/CRegisterSettings.h"
 #include "register/settings/RegisterSettingsNames.h"
 #include "register/till/IOptionImpression.h"
 
 using namespace register_settings;
+
+namespace {
+
+// The printout that did not print (with the document's title, or none),
+// the printer that did not answer at its last opening, how to print again.
+constexpr unsigned kTexteDocumentNonImprime = 64840;
+constexpr unsigned kTexteNonImprime = 64841;
+constexpr unsigned kTexteSansReponse = 64842;
+constexpr unsigned kTexteReimprimer = 64843;
+
+}  // namespace
 
 DeviceKey LireCleConfiguree(const Chaine& text) {
   const char* p = text;
@@ -42,10 +57,35 @@ DeviceKey LireCleConfiguree(const Chaine& text) {
   return DeviceKey(type, text.MidFrom(nameStart));
 }
 
-CDevice* GetConfiguredDevice(const Chaine& text, bool silent) {
-  const DeviceKey key = LireCleConfiguree(text);
+CDevice* OpenConfiguredDevice(const DeviceKey& key, bool keep, bool silent) {
   if (!key.IsUsable()) return nullptr;
-  return CDeviceFactory::GetFactory().Get()->GetDevice(key, true, true, silent, nullptr, false);
+  CDeviceFactory* factory = CDeviceFactory::GetFactory().Get();
+  if (!factory->IsKeyFailed(key)) return factory->GetDevice(key, keep, true, silent, nullptr, false);
+  // A device that failed is tried again at its next use, once the retry
+  // interval passed: plugged in meanwhile, it serves again. A retry that
+  // fails shows nothing itself (its reason goes to the caller's error
+  // scope when there is one): the caller says what it could not do.
+  if (!factory->IsRetryDue(key)) return nullptr;
+  std::optional<CDeviceErrorScope> quiet;
+  if (!CDeviceErrorScope::Current()) quiet.emplace();
+  return factory->GetDevice(key, keep, true, true, nullptr, true);
+}
+
+CDevice* GetConfiguredDevice(const Chaine& text, bool silent) {
+  return OpenConfiguredDevice(LireCleConfiguree(text), true, silent);
+}
+
+void SignalerNonImprime(const Chaine& document, const DeviceKey& key, const Chaine& reason) {
+  Chaine text;
+  if (document.IsEmpty())
+    text = Texte(kTexteNonImprime);
+  else
+    text.Format(Texte(kTexteDocumentNonImprime).GetString(), document.GetString());
+  text += "\n";
+  text += reason.IsEmpty() ? CDevice::ErrorTextFor(key.deviceType, key.deviceName, Texte(kTexteSansReponse)) : reason;
+  text += "\n" + Texte(kTexteReimprimer);
+  EAppServices::ShowTaskMessage(nullptr, text, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconWarning,
+                                EAppServices::kIdOk);
 }
 
 namespace {

@@ -29,8 +29,18 @@ DeviceKey LireCleConfiguree(const Chaine& text);
 
 // The device of a configured text, opened and kept by the factory; null
 // without calling the factory when the text names no device. A key whose
-// opening failed stays failed until the factory is emptied.
+// opening failed gives null at once until the factory's retry interval
+// passed; it is then opened again, without showing its failure again.
 CDevice* GetConfiguredDevice(const Chaine& text, bool silent);
+// The same for a key, kept by the factory when `keep` (a device not kept
+// belongs to the caller unless the factory's cache holds its key).
+CDevice* OpenConfiguredDevice(const DeviceKey& key, bool keep, bool silent);
+
+// Tells the cashier that `document` (its title; empty: the ticket) was not
+// printed on the printer of `key`, why (`reason`, the devices' messages;
+// empty: the printer did not answer at its last opening and is tried
+// again shortly) and how to print it again.
+void SignalerNonImprime(const Chaine& document, const DeviceKey& key, const Chaine& reason);
 
 // The printers: from the options' key when options are given (the settings
 // are not read then, even for an empty key), else from section

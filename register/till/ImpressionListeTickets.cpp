@@ -7,6 +7,7 @@
 #include "base/StringText.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
+#include "device/CDevice.h"
 #include "device/CDeviceFactory.h"
 #include "device/CPOSPrinter.h"
 #include "device/config/CDevicesConfiguration.h"
@@ -39,15 +40,24 @@ void Pause(const CListeTickets::SImpression& impression) {
   boucle.exec();
 }
 
-// The dialog's ticket printer from the factory, opened, without a
-// message and without joining its cache (the one already cached, if any).
+// The dialog's ticket printer from the factory, opened, without the
+// loading window and without joining its cache (the one already cached, if
+// any). A printer that failed is tried again once its retry interval
+// passed; one configured and not reached is told, with what it said.
 CPOSPrinter* PrendreImprimante(const CPrintTicketDlg& dialogue) {
   const DeviceKey cle = LireCleConfiguree(dialogue.m_imprimanteTicket.ToString());
   if (!cle.IsUsable()) return nullptr;
   CDeviceFactory* fabrique = CDeviceFactory::GetFactory().Get();
-  CDevice* appareil = fabrique->GetDevice(cle, false, true, true, nullptr, false);
+  CDevice* appareil = nullptr;
+  Chaine raison;
+  {
+    CDeviceErrorScope erreurs;
+    appareil = OpenConfiguredDevice(cle, false, true);
+    raison = erreurs.Text();
+  }
   auto* imprimante = dynamic_cast<CPOSPrinter*>(appareil);
   if (!imprimante && appareil && !fabrique->IsDeviceInCache(appareil)) delete appareil;
+  if (!appareil) SignalerNonImprime(Chaine(), cle, raison);
   return imprimante;
 }
 

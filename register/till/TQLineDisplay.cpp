@@ -67,7 +67,9 @@ uint32_t AfficheurDonneesCbk(SDeviceReportBase* base) {
   const unsigned long societeId = societe ? TableIdOf(societe) : 0;
   if (request->kind <= 2) {
     request->infos = std::make_unique<CInfos>(societe ? societe->GetSchema() : nullptr);
-    if (request->infos->GetFirst() < 0) request->infos->InitBuffer();
+    // The dossier's one identity record, read by its position (the table
+    // has no key).
+    if (request->infos->RePos(CInfos::kPosition) < 0) request->infos->InitBuffer();
     report->AddCollec(CInfos::kTableId, Buffer(request->infos.get()), request->infos.get());
     if (societe) report->AddCollec(societeId, Buffer(societe), societe);
     return 0;
@@ -197,7 +199,10 @@ void TQLineDisplay::AfficherPartage(SReglementAfficheur& reglement) {
 }
 
 void TQLineDisplay::Reafficher() {
-  if (CLineDisplay* display = GetLineDisplay(m_settings, true)) display->RedisplayLast();
+  if (CLineDisplay* display = GetLineDisplay(m_settings, true)) {
+    display->RedisplayLast();
+    display->ForgetShown();
+  }
 }
 
 void TQLineDisplay::Effacer() {

@@ -138,6 +138,14 @@ TEST_F(DatePatterns, WritesAndReadsTimesAndFractions) {
   EXPECT_EQ(t, sTime());
   EXPECT_EQ(sTime(9, 5, 0).ToText(3), Chaine("09:05:00"));
   EXPECT_EQ(sTime(9, 5, 0).ToText(2), Chaine("0905"));
+  // A stored byte that is no hundredth shows as the largest one, whatever
+  // the fraction's width.
+  for (int stored : {100, 255}) {
+    sTime odd(10, 20, 30);
+    odd.hundredths = static_cast<uint8_t>(stored);
+    EXPECT_EQ(odd.Format(DateFmt(Chaine("hh:mm:ss.nn"), -1)), Chaine("10:20:30.99")) << stored;
+    EXPECT_EQ(odd.Format(DateFmt(Chaine("hh:mm:ss.nnnnnnnnn"), -1)), Chaine("10:20:30.990000000")) << stored;
+  }
 }
 
 TEST_F(DatePatterns, ZoneOffsetsAndNames) {

@@ -22,7 +22,7 @@ namespace {
 
 class SerialDrawer : public CCashDrawer, public CCOMDevice {
  public:
-  explicit SerialDrawer(const Chaine& name) : CCashDrawer(name) {}
+  explicit SerialDrawer(const Chaine& name) : CCashDrawer(name) { SetDriverKind(DeviceKindOf(kDeviceKindSerial)); }
   ~SerialDrawer() override = default;
   bool Open(CDevicesConfiguration* configuration) override { return OpenSerialDevice(configuration); }
   void Test() override {}
@@ -158,9 +158,12 @@ TEST_F(COMDeviceTest, PortThatDoesNotOpenIsReportedAndFailsTheOpen) {
   SerialDrawer drawer("/dev/ttyAbsent");
   EXPECT_FALSE(drawer.Open(&store));
   ASSERT_EQ(recorder.Messages().size(), 1u);
+  // The message says which device, on which port, and what to check.
   const ERecordedMessage& message = recorder.Messages()[0];
-  EXPECT_TRUE(Chaine(message.instruction).Find("Impossible d'accéder au périphérique .") >= 0 ||
-              Chaine(message.content).Find("Impossible d'accéder au périphérique .") >= 0);
+  const Chaine text = Chaine(message.instruction) + Chaine(message.content);
+  for (const char* part : {"Tiroir caisse sur le port « /dev/ttyAbsent »", "Impossible d'accéder au périphérique /dev/ttyAbsent.",
+                           "Vérifiez qu'il est allumé, branché sur ce port"})
+    EXPECT_GE(text.Find(part), 0) << part << " not in " << text.GetString();
 }
 
 }  // namespace

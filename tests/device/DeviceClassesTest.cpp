@@ -103,13 +103,42 @@ TEST_F(DeviceClassesTest, AnErrorGoesToItsSubscribersAndToTheMessageFunction) {
   FakePrinter printer("Imprimante", kOpos);
   printer.SendNotification(kDeviceNotifyError, "Papier absent");  // nobody subscribed
   ASSERT_EQ(messages.Messages().size(), 1u);
-  EXPECT_STREQ(messages.Messages()[0].content, "Papier absent\n");
+  // The message says which device, what happened and what to check.
+  EXPECT_STREQ(messages.Messages()[0].content, "Imprimante POS « Imprimante » (aucune connexion déclarée) :\nPapier absent\n");
+  // What to check when it cannot be reached, for the OPOS devices our
+  // service objects serve, the others and the serial ones.
+  EXPECT_STREQ(printer.ConnectionAdvice(),
+               "Vérifiez qu'il est allumé, branché et prêt (papier, capot fermé), puis la valeur « Connexion » de « "
+               "Software\\OPOS\\POSPrinter\\Imprimante » dans les réglages de la machine (LocalMachine.ini).");
+  EXPECT_EQ(Chaine(FakeReader("Lecteur", kOpos).ConnectionAdvice()).Find("Ce poste n'a pas de pilote OPOS"), 0);
+  EXPECT_EQ(Chaine(FakeDrawer("/dev/ttyUSB0", 0x40000000u).ConnectionAdvice())
+                .Find("Vérifiez qu'il est allumé, branché sur ce port"),
+            0);
+  EXPECT_STREQ(FakeDrawer("/dev/ttyUSB0", 0x40000000u).DescribeForUser(), "Tiroir caisse sur le port « /dev/ttyUSB0 »");
   EXPECT_EQ(messages.Messages()[0].buttons, EAppServices::kTaskButtonOk);
 
   Received errors(printer, kDeviceNotifyError);
   printer.SendNotification(kDeviceNotifyError, "Capot ouvert");
-  EXPECT_EQ(errors.texts, std::vector<std::string>{"Capot ouvert"});
+  EXPECT_EQ(errors.texts, std::vector<std::string>{"Capot ouvert"});  // the subscriber's text is bare
   EXPECT_EQ(messages.Messages().size(), 2u);
+
+  // Within an error scope the errors reach the subscribers and the scope,
+  // the innermost one, and show nothing.
+  {
+    CDeviceErrorScope outer;
+    {
+      CDeviceErrorScope inner;
+      printer.SendNotification(kDeviceNotifyError, "Hors ligne");
+      EXPECT_EQ(inner.Text(), printer.ErrorText("Hors ligne"));
+    }
+    EXPECT_TRUE(outer.IsEmpty());
+    printer.SendNotification(kDeviceNotifyError, "Papier absent");
+    printer.SendNotification(kDeviceNotifyError, "Capot ouvert");
+    EXPECT_EQ(outer.Text(), printer.ErrorText("Papier absent") + "\n" + printer.ErrorText("Capot ouvert"));
+  }
+  EXPECT_EQ(errors.texts.size(), 4u);
+  EXPECT_EQ(messages.Messages().size(), 2u);
+  EXPECT_EQ(CDeviceErrorScope::Current(), nullptr);
 }
 
 TEST_F(DeviceClassesTest, SubscribersMayLeaveOrDeleteTheDeviceDuringASend) {
@@ -138,7 +167,7 @@ TEST_F(DeviceClassesTest, SubscribersMayLeaveOrDeleteTheDeviceDuringASend) {
   EXPECT_EQ(after, 0);
   EXPECT_EQ(g_fakes.alive, 1);  // the reader
   ASSERT_EQ(messages.Messages().size(), 1u);
-  EXPECT_STREQ(messages.Messages()[0].content, "Hors ligne\n");
+  EXPECT_GE(Chaine(messages.Messages()[0].content).Find("Hors ligne\n"), 0);
 }
 
 class PrinterTest : public DeviceClassesTest {
@@ -246,18 +275,44 @@ TEST_F(PrinterTest, TheRotationLastsOnePrint) {
   EXPECT_EQ(printer.GetRequestedRotation(), CPOSPrinter::kRotationNone);
 }
 
-TEST_F(DeviceClassesTest, TheDisplayShowsTheTextWithoutLineBreaks) {
+// Each line of the text to its row, the breaks at its end dropped; a text
+// shown already is not sent again, unless it was shown without being
+// remembered and is now to be, or the display said it failed, or it
+// showed something else meanwhile.
+TEST_F(DeviceClassesTest, TheDisplayShowsEachLineOnItsRowOnce) {
   FakeDisplay display("Afficheur", kOpos);
   SDeviceReportBase request;
-  display.output = "Total 12,50";
+  display.output = "Total \xE0 payer\r\n12,50 EUR\r\n";
   EXPECT_STREQ(display.DisplayText(&request, nullptr, nullptr, true), "");
-  EXPECT_EQ(request.multiLine, 0);
-  EXPECT_EQ(display.multiLineSeen, 0);
+  EXPECT_EQ(request.multiLine, kMultiLineRows);
+  EXPECT_EQ(display.multiLineSeen, kMultiLineRows);
   EXPECT_EQ(display.builtFor, std::vector<int32_t>{0});
-  ASSERT_EQ(display.shown.size(), 1u);
-  EXPECT_EQ(display.shown[0], std::make_pair(std::string("Total 12,50"), true));
-  display.ClearText();
+  using Shown = std::vector<std::pair<std::string, bool>>;
+  EXPECT_EQ(display.shown, (Shown{{"Total \xE0 payer\r\n12,50 EUR", true}}));
+  display.DisplayText(&request, nullptr, nullptr, true);
+  display.DisplayText(&request, nullptr, nullptr, false);
   EXPECT_EQ(display.shown.size(), 1u);
+  display.output = "Caisse en pause";
+  display.DisplayText(&request, nullptr, nullptr, false);
+  display.DisplayText(&request, nullptr, nullptr, true);  // now to be remembered
+  EXPECT_EQ(display.shown, (Shown{{"Total \xE0 payer\r\n12,50 EUR", true},
+                                  {"Caisse en pause", false},
+                                  {"Caisse en pause", true}}));
+  display.ForgetShown();
+  display.DisplayText(&request, nullptr, nullptr, true);
+  EXPECT_EQ(display.shown.size(), 4u);
+  display.failing = true;
+  display.output = "Bienvenue";
+  display.DisplayText(&request, nullptr, nullptr, true);
+  display.DisplayText(&request, nullptr, nullptr, true);
+  EXPECT_EQ(display.shown.size(), 6u);
+  display.ClearText();
+  EXPECT_EQ(display.shown.size(), 6u);
+  // Lines separated by "\n" alone go to their rows too.
+  const PTableau<unsigned char> rows = CLineDisplay::RowBytes("Test 1 ligne 1\nTest 1 ligne 2\n");
+  std::string text;
+  for (int i = 0; i < rows.GetSize(); ++i) text += static_cast<char>(rows[i]);
+  EXPECT_EQ(text, "Test 1 ligne 1\r\nTest 1 ligne 2");
 }
 
 }  // namespace

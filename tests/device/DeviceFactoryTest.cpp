@@ -3,6 +3,9 @@
 #include <QLabel>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "base/EProcessSingleton.h"
 #include "device/CDeviceUI.h"
 #include "tests/device/FakeDevices.h"
@@ -141,6 +144,32 @@ TEST_F(DeviceFactoryTest, AFailedOpeningWithKeepIsRememberedUntilRetryOrClean) {
   EXPECT_EQ(factory.GetFailedCount(), 0);
   EXPECT_EQ(factory.GetDevice(key, true, true, true, &configuration, false), nullptr);
   EXPECT_EQ(g_fakes.opened, 5);  // tried again after Clean
+}
+
+// A failed key's retry is due once the interval passed since its last
+// failure, and counts again from a failed retry; a key that never failed
+// is always due.
+TEST_F(DeviceFactoryTest, AFailedKeysRetryIsDueOnceTheIntervalPassed) {
+  configuration.SetVariable(kFakeGroup, "Absent", "Ouverture", "non");
+  const DeviceKey key(kOposPrinter, "Absent");
+  EXPECT_TRUE(factory.IsRetryDue(key));
+  EXPECT_EQ(CDeviceFactory::kRetryInterval, std::chrono::seconds(3));
+  factory.SetRetryInterval(std::chrono::milliseconds(50));
+  EXPECT_EQ(factory.GetDevice(key, true, true, true, &configuration, false), nullptr);
+  EXPECT_FALSE(factory.IsRetryDue(key));
+  const auto due = [&] {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!factory.IsRetryDue(key) && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return factory.IsRetryDue(key);
+  };
+  EXPECT_TRUE(due());
+  EXPECT_EQ(factory.GetDevice(key, true, true, true, &configuration, true), nullptr);
+  EXPECT_FALSE(factory.IsRetryDue(key));  // the retry failed: from now on
+  EXPECT_TRUE(due());
+  factory.Clean();
+  EXPECT_TRUE(factory.IsRetryDue(key));
+  factory.SetRetryInterval(CDeviceFactory::kRetryInterval);
 }
 
 TEST_F(DeviceFactoryTest, AFailedOpeningWithoutKeepRemembersNothing) {

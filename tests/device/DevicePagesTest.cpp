@@ -427,6 +427,71 @@ TEST_F(PagesTest, TheWizardFinishesOnlyWithADriverAPortAndTheFiveSettings) {
   EXPECT_TRUE(wizard.IsFinished());
 }
 
+// The drivers that come with the program are offered to their classes
+// (the drawer also to the printer's, which opens one), and a payment
+// terminal is added on a line the machine's list does not show, typed by
+// its path: the shipped driver's settings, the line's name as the device's.
+TEST_F(PagesTest, TheShippedDriversServeTheirClassesAndALineTypedByHandIsTaken) {
+  CCOMDriver::SetDriversFolder(Chaine());  // the system's folder, then the program's
+  const QString imprimante = QStringLiteral("Imprimante ticket ESC/POS");
+  const struct {
+    int64_t deviceClass;
+    QStringList drivers;
+  } cases[] = {
+      {kDeviceClassPosPrinter, {"", imprimante}},
+      {kDeviceClassCashDrawer, {"", imprimante, QStringLiteral("Tiroir caisse sur imprimante ESC/POS")}},
+      {kDeviceClassLineDisplay, {"", QStringLiteral("Afficheur client ESC/POS (2 x 20)")}},
+      {kDeviceClassPaymentTerminal, {"", QStringLiteral("Terminal de paiement (liaison caisse)")}},
+  };
+  for (const auto& c : cases) {
+    CWizNewDevice wizard(c.deviceClass);
+    wizard.show();
+    Pick(wizard.GetTypePage()->GetList(), QStringLiteral("Périphérique sur port COM"));
+    auto* page = dynamic_cast<CDeviceConfigCOM*>(wizard.GetDevicePage());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(wizard.PressNext());
+    EXPECT_EQ(Entries(page->GetDriverList()), c.drivers) << c.deviceClass;
+  }
+
+  PseudoTerminals unlisted;
+  ASSERT_TRUE(unlisted.Make(1));
+  const QString line = QString::fromStdString(unlisted.slaves[0]);
+  CWizNewDevice wizard(kDeviceClassPaymentTerminal);
+  wizard.show();
+  Pick(wizard.GetTypePage()->GetList(), QStringLiteral("Périphérique sur port COM"));
+  auto* page = dynamic_cast<CDeviceConfigCOM*>(wizard.GetDevicePage());
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(wizard.PressNext());
+  EXPECT_EQ(Entries(page->GetPortList()).indexOf(line + " : Pseudo-terminal"), -1);
+  Pick(page->GetDriverList(), QStringLiteral("Terminal de paiement (liaison caisse)"));
+  const int settings[] = {1200, 7, 2, 0, 0};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(page->GetSetting(i), settings[i]) << i;
+  EXPECT_TRUE(page->GetRegisterReturn());
+  const auto finish = [&wizard] { return (wizard.GetWizardButtons() & CWizPropertySheet::kFinish) != 0; };
+  EXPECT_FALSE(finish());  // no port yet
+  // A path that names no terminal is no port.
+  page->GetPortList()->setEditText(QStringLiteral("/dev/absent"));
+  page->OnPortTyped();
+  EXPECT_FALSE(finish());
+  page->GetPortList()->setEditText(line);
+  page->OnPortTyped();
+  EXPECT_TRUE(page->GetPort().isSerial);
+  EXPECT_EQ(page->GetDeviceName(), FromQString(line));
+  EXPECT_TRUE(finish());
+  CDevicesConfiguration store(true);
+  ASSERT_TRUE(page->Save(&store));
+  const int64_t type = kDeviceKindSerial | kDeviceClassPaymentTerminal;
+  const Chaine name = FromQString(line);
+  EXPECT_EQ(store.GetDeviceVariable(type, name, "Driver").AsChaine(), "Terminal de paiement.ini");
+  EXPECT_EQ(store.GetVariable("Ports COM", name, "BaudRate").AsChaine(), "1200");
+  EXPECT_EQ(store.GetVariable("Ports COM", name, "Parity").AsChaine(), "2");
+  // Reopened on the store, the page shows the line typed.
+  CDeviceConfigCOM again(type, name, true, &store);
+  again.show();
+  EXPECT_EQ(again.GetPortList()->currentText(), line);
+  EXPECT_EQ(again.GetSetting(0), 1200);
+}
+
 // --- OPOS page -----------------------------------------------------------------------------
 
 class OposPageTest : public PagesTest {

@@ -13,9 +13,11 @@
 #include "device/ports/CPortFactory.h"
 #include "device/ports/CPortSource.h"
 #include "framework/opos/CEscPosService.h"
+#include "framework/opos/OposChannel.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
+#include "tests/device/ListedPorts.h"
 #include "tests/device/OposTestSupport.h"
 #include "tests/device/TemplateFiles.h"
 
@@ -162,21 +164,24 @@ TEST_F(EscPosPrinterTest, APrinterThatCannotBeReachedIsToldAtItsOpening) {
   Declare("POSPrinter", "Eteinte", connection);
   Declare("POSPrinter", "Mal dite", "tcp:");
   Declare("CashDrawer", "Tiroir", FileConnection());
+  // Each says which printer, where it is connected, and where to look.
   struct Case {
     const char* name;
+    std::string connection;
     const char* message;
   } cases[] = {
-      {"Eteinte", "Le périphérique n'est pas connecté ou est éteint.\nResultCode = 107\n"},
-      {"Inconnue", "Le nom de fichier (ou autre valeur) n'existe pas.\nResultCode = 109\n"},
-      {"..\\CashDrawer\\Tiroir", "Le nom de fichier (ou autre valeur) n'existe pas.\nResultCode = 109\n"},
-      {"Mal dite", "Impossible de communiquer avec le périphérique à cause d'une erreur de configuration.\n"
-                   "ResultCode = 104\n"},
+      {"Eteinte", connection.GetString(), "Le périphérique n'est pas connecté ou est éteint.\nResultCode = 107"},
+      {"Inconnue", "", "Le nom de fichier (ou autre valeur) n'existe pas.\nResultCode = 109"},
+      {"..\\CashDrawer\\Tiroir", "", "Le nom de fichier (ou autre valeur) n'existe pas.\nResultCode = 109"},
+      {"Mal dite", "tcp:", "Impossible de communiquer avec le périphérique à cause d'une erreur de configuration.\n"
+                          "ResultCode = 104"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     messages->Clear();
     EXPECT_EQ(Printer(c.name), nullptr);
-    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{c.message}));
+    EXPECT_EQ(MessageTexts(),
+              (std::vector<std::string>{Shown("Imprimante POS", c.name, c.connection, c.message, "POSPrinter")}));
   }
 }
 
@@ -197,7 +202,9 @@ TEST_F(EscPosPrinterTest, TheVirtualDeviceWritesWhatItReceivesWithItsLogo) {
   image.fill(Qt::black);
   ASSERT_TRUE(image.save(ToQString(Template("large.bmp"))));
   EXPECT_TRUE(PrintReceipt(*printer, "${#Logo;large.bmp#}Merci"));
-  EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"L'image est trop grande.\n"}));
+  EXPECT_EQ(MessageTexts(),
+            (std::vector<std::string>{Shown("Imprimante POS", "Virtuelle", FileConnection().GetString(),
+                                            "L'image est trop grande.")}));
 }
 
 // A workstation whose one port is a printer device file.
@@ -304,6 +311,27 @@ TEST_F(EscPosPrinterTest, PicturesFitThePapersWidthOf576DotsUnlessTold) {
     }
     EXPECT_EQ(control.Close(), OPOS_SUCCESS);
   }
+}
+
+// A display alone on a serial line, named by its path in its connection:
+// opened with the line's settings, though no printer nor drawer was
+// opened in the process before it.
+TEST_F(EscPosPrinterTest, ACustomerDisplayAloneOnASerialLineIsReached) {
+  ListedPortsSupport::PseudoTerminals line;
+  ASSERT_TRUE(line.Make(1));
+  const Chaine path = line.slaves[0].c_str();
+  const char* settings[][2] = {{"BaudRate", "9600"}, {"Bits", "8"}, {"Parity", "0"}, {"StopBit", "0"}, {"HandShake", "0"}};
+  for (const auto& setting : settings) configuration->SetVariable("Ports COM", path, setting[0], Chaine(setting[1]));
+  CPortCOM::SetDefaultConfiguration(configuration.get());
+  SetOposPortChannelOpener(nullptr);
+  Declare("LineDisplay", "Afficheur", path);
+  auto* display = dynamic_cast<COPOSLineDisplay*>(
+      factory.GetDevice(kDeviceKindOpos | kDeviceClassLineDisplay, "Afficheur", true, true, true, configuration.get(), false));
+  EXPECT_NE(display, nullptr) << (MessageTexts().empty() ? std::string() : MessageTexts()[0]);
+  EXPECT_TRUE(MessageTexts().empty());
+  factory.Clean();
+  CPortFactory::GetFactory().Get()->Clean();
+  CPortCOM::SetDefaultConfiguration(nullptr);
 }
 
 TEST_F(EscPosPrinterTest, TheServiceObjectRefusesWhatItCannotDo) {

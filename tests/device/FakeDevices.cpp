@@ -6,7 +6,7 @@ bool FakeDisplay::DisplayBytes(const PTableau<unsigned char>& bytes, bool rememb
   std::string text;
   for (int i = 0; i < bytes.GetSize(); ++i) text += static_cast<char>(bytes[i]);
   shown.emplace_back(text, remember);
-  return true;
+  return !failing;
 }
 
 bool FakePrinter::PrintStation(int32_t station, const PTableau<unsigned char>& bytes) {

@@ -109,6 +109,7 @@ class FakeDisplay : public FakeOutputOf<CLineDisplay> {
   bool DisplayBytes(const PTableau<unsigned char>& bytes, bool remember) override;
   int32_t RedisplayLast() override { return 0; }
   std::vector<std::pair<std::string, bool>> shown;
+  bool failing = false;  // DisplayBytes answers that it failed
 };
 
 class FakePrinter : public FakeOutputOf<CPOSPrinter> {

@@ -3,6 +3,8 @@
 // other roles.
 #include <gtest/gtest.h>
 
+#include "device/config/CDevicesConfiguration.h"
+
 #include <fstream>
 #include <iterator>
 
@@ -82,13 +84,15 @@ TEST_F(OposAdapterTest, AFailedStepIsReportedAndTheDestroyedAdapterClosesSilentl
     const char* member;
     int32_t code;
     const char* message;
+    const char* advice;  // the settings category named in the advice
     Log until;  // the log of the opening, up to the failing step
   } cases[] = {
-      {"Open", 109, "Le nom de fichier (ou autre valeur) n'existe pas.\nResultCode = 109\n",
+      {"Open", 109, "Le nom de fichier (ou autre valeur) n'existe pas.\nResultCode = 109", "POSPrinter",
        {"Advise", "Open(Imprimante caisse)"}},
-      {"ClaimDevice", 112, "Le périphérique met trop de temps à répondre.\nResultCode = 112\n",
+      {"ClaimDevice", 112, "Le périphérique met trop de temps à répondre.\nResultCode = 112", "POSPrinter",
        {"Advise", "Open(Imprimante caisse)", "ClaimDevice(60000)"}},
-      {"DeviceEnabled", 114, "\nResultCode = 114\n",
+      // Not a matter of the connection: no advice about it.
+      {"DeviceEnabled", 114, "\nResultCode = 114", "",
        {"Advise", "Open(Imprimante caisse)", "ClaimDevice(60000)", "DeviceEnabled=1", "ResultCode"}},
   };
   for (const Case& c : cases) {
@@ -106,7 +110,8 @@ TEST_F(OposAdapterTest, AFailedStepIsReportedAndTheDestroyedAdapterClosesSilentl
     for (const char* step : {"Unadvise", "DeviceEnabled=0", "ResultCode", "ReleaseDevice", "Close", "~control"})
       expected.push_back(step);
     EXPECT_EQ(log(), expected);
-    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{c.message}));
+    EXPECT_EQ(MessageTexts(),
+              (std::vector<std::string>{Shown("Imprimante POS", "Imprimante caisse", "", c.message, c.advice)}));
     EXPECT_TRUE(factory.IsKeyFailed(DeviceKey(kOposPrinter, "Imprimante caisse")));
   }
 }
@@ -172,7 +177,13 @@ TEST_F(OposAdapterTest, InstalledClassesAreThoseWithAServiceObject) {
     if (c.installed) continue;
     messages->Clear();
     EXPECT_EQ(factory.GetDevice(c.type, "Lecteur", true, true, true, configuration.get(), false), nullptr);
-    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"Classe non enregistrée\n"}));
+    // The class has no service object here: another device for the role.
+    ASSERT_EQ(MessageTexts().size(), 1u);
+    EXPECT_EQ(MessageTexts()[0].find(CDevicesConfiguration::GetDeviceClassName(c.type).GetString() +
+                                     std::string(" « Lecteur » (aucune connexion déclarée) :\nClasse non enregistrée\n"
+                                                 "Ce poste n'a pas de pilote OPOS pour cette classe")),
+              0u)
+        << MessageTexts()[0];
   }
   SetOposControlProvider(&provider);
 }
@@ -263,11 +274,13 @@ TEST_F(OposAdapterTest, ARefusedPrintFailsWithOneMessageCarryingTheResult) {
   script().results["PrintNormal"] = {OPOS_E_FAILURE};
   EXPECT_FALSE(PrintReceipt(*printer, "Ticket"));
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0],
-            "L'impression sur « Imprimante caisse » a échoué : le document n'a pas été imprimé.\n"
-            "Le périphérique ne peut pas exécuter l'opération demandée car soit il n'est pas connecté, soit il est "
-            "éteint, soit il n'est pas prêt à fonctionner\nResultCode = 111");
-  EXPECT_EQ(messages->Messages().size(), 1u);
+  const std::string failure =
+      "L'impression sur « Imprimante caisse » a échoué : le document n'a pas été imprimé.\n"
+      "Le périphérique ne peut pas exécuter l'opération demandée car soit il n'est pas connecté, soit il est "
+      "éteint, soit il n'est pas prêt à fonctionner\nResultCode = 111";
+  const std::string shown = Shown("Imprimante POS", "Imprimante caisse", "", failure, "POSPrinter");
+  EXPECT_EQ(errors[0], shown.substr(shown.find(failure), shown.size() - shown.find(failure) - 1));
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{shown});
   // The next print that goes through counts again, and tells nothing.
   script().results["PrintNormal"] = {OPOS_SUCCESS};
   EXPECT_TRUE(PrintReceipt(*printer, "Ticket"));
@@ -321,7 +334,8 @@ TEST_F(OposLogoTest, ALogoOutsideTheTemplateFoldersIsRefused) {
     EXPECT_EQ(messages->Messages().size(), 1u);
   }
   EXPECT_EQ(MessageTexts()[0],
-            "Le logo « ;60 » n'est pas imprimé : il doit être un fichier des dossiers de modèles.\n");
+            Shown("Imprimante POS", "Imprimante caisse", "",
+                  "Le logo « ;60 » n'est pas imprimé : il doit être un fichier des dossiers de modèles."));
   EXPECT_TRUE(log().empty());
 }
 
@@ -333,9 +347,10 @@ TEST_F(OposLogoTest, ALogoTheDeviceRefusesIsToldAndNotRemembered) {
     int32_t extended;
     std::vector<std::string> messages;
   } cases[] = {
-      {OPOS_E_EXTENDED, OPOS_EPTR_TOOBIG, {"L'image est trop grande.\n"}},
+      {OPOS_E_EXTENDED, OPOS_EPTR_TOOBIG, {Shown("Imprimante POS", "Imprimante caisse", "", "L'image est trop grande.")}},
       {OPOS_E_EXTENDED, OPOS_EPTR_BADFORMAT,
-       {"Le fichier \"logo.bmp;40\" n'est pas un fichier bitmap ou n'est pas dans un format supporté.\n"}},
+       {Shown("Imprimante POS", "Imprimante caisse", "",
+              "Le fichier \"logo.bmp;40\" n'est pas un fichier bitmap ou n'est pas dans un format supporté.")}},
       {OPOS_E_EXTENDED, 201, {}},
       {OPOS_E_FAILURE, 0, {}},
   };

@@ -67,3 +67,14 @@ std::vector<std::string> OposTest::MessageTexts() const {
   for (const ERecordedMessage& message : messages->Messages()) texts.emplace_back(message.content.GetString());
   return texts;
 }
+
+std::string OposTest::Shown(const std::string& kind, const std::string& name, const std::string& connection,
+                            const std::string& text, const std::string& category) {
+  std::string shown = kind + " « " + name + " » " +
+                      (connection.empty() ? "(aucune connexion déclarée)" : "(connexion « " + connection + " »)") +
+                      " :\n" + text;
+  if (!category.empty())
+    shown += "\nVérifiez qu'il est allumé, branché et prêt (papier, capot fermé), puis la valeur « Connexion » de « "
+             "Software\\OPOS\\" + category + "\\" + name + " » dans les réglages de la machine (LocalMachine.ini).";
+  return shown + "\n";
+}

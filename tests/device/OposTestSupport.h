@@ -36,6 +36,12 @@ class OposTest : public TraceTest {
   std::vector<std::string>& Listen(CDevice& device, uint32_t code);
   // The contents of the recorded messages.
   std::vector<std::string> MessageTexts() const;
+  // The message a device shows: which device (class `kind`, `name`, its
+  // `connection`, empty when none is declared), `text`, then, for a device
+  // of our service objects' `category` that could not be reached (empty:
+  // no advice), what to check.
+  static std::string Shown(const std::string& kind, const std::string& name, const std::string& connection,
+                           const std::string& text, const std::string& category = "");
 
   std::unique_ptr<EMessageRecorder> messages;
   std::unique_ptr<MemoryDevicesConfiguration> configuration;

@@ -147,6 +147,28 @@ TEST_F(SerialDevicesTest, FailedWritesAreReportedAndNotCountedAsDone) {
   EXPECT_GE(Chaine(recorder.Messages()[2].content).Find("tiroir « Tiroir »"), 0);
 }
 
+// A line whose queue still holds bytes once the write bound passed: a
+// receipt cut short, told with the count, when the writer waits for it
+// (the print queue does); a write that does not wait counts as done.
+TEST_F(SerialDevicesTest, BytesLeftInTheLinesQueueMakeAReceiptCutShort) {
+  struct QueuedLine : MemoryPort {
+    int WaitSent(int) override { return left; }
+    int left = 7;
+  };
+  auto* port = new QueuedLine;
+  CPortFactory::GetFactory().Get()->SetPort("Imprimante", port);
+  CPortCOM::SetWriteTimeoutMs(50);
+  const CCOMDevice::SSendResult cut = CCOMDevice::SendBytesTo("Imprimante", "abc", true);
+  EXPECT_FALSE(cut.sent);
+  EXPECT_EQ(cut.unsent, 7);
+  EXPECT_STREQ(CCOMDevice::SendFailureText(cut), "Le ticket a été coupé : 7 octets n'ont pas quitté le port.");
+  EXPECT_TRUE(CCOMDevice::SendBytesTo("Imprimante", "abc", false).sent);
+  port->left = 0;
+  EXPECT_TRUE(CCOMDevice::SendBytesTo("Imprimante", "abc", true).sent);
+  EXPECT_EQ(port->writes, (std::vector<std::string>{"abc", "abc", "abc"}));
+  CPortCOM::SetWriteTimeoutMs(0);
+}
+
 TEST_F(SerialDevicesTest, SlipStationNeedsSelectChequeAndWaitsOnlyWhenTheDriverDetects) {
   MemoryPort* without = MemoryLine("Sans", kPrinter, "sansfacturette.ini");
   auto plain = Opened<CCOMPrinter>("Sans");
@@ -304,7 +326,7 @@ TEST_F(SerialDevicesTest, DisplayTestCountsAcrossDisplaysAndTellsAFailure) {
   firstInProcess = false;
   const auto shown = [](int number) {
     const std::string text = std::to_string(number);
-    return "{~Test " + text + " ligne 1\nTest " + text + " ligne 2}";
+    return "{~Test " + text + " ligne 1\r\nTest " + text + " ligne 2}";
   };
   EXPECT_EQ(port->writes, (std::vector<std::string>{shown(n)}));
   EXPECT_EQ(otherPort->writes, (std::vector<std::string>{shown(n + 1)}));

@@ -38,6 +38,16 @@ void SerialSimulator::Stop() {
   if (m_thread.joinable()) m_thread.join();
 }
 
+void SerialSimulator::HangUp() {
+  Stop();
+  if (m_master >= 0) close(m_master);
+  m_master = -1;
+}
+
+void SerialSimulator::Send(const std::string& bytes) {
+  if (m_master >= 0 && write(m_master, bytes.data(), bytes.size()) < 0) return;
+}
+
 void SerialSimulator::Loop() {
   while (!m_stop) {
     pollfd fd{m_master, POLLIN, 0};

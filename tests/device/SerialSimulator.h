@@ -31,6 +31,11 @@ class SerialSimulator {
   // Starts answering; the responder runs on the simulator's thread.
   void Start(Responder responder);
   void Stop();
+  // The device goes away: it stops reading and its side of the line is
+  // closed (the port's writes then fail, and its path is gone).
+  void HangUp();
+  // Sends `bytes` to the port (flow-control characters, answers).
+  void Send(const std::string& bytes);
   // Everything received so far.
   std::string Received() const;
   // Waits up to `ms` for `count` bytes received in all.

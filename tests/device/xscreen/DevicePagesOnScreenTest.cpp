@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -46,9 +47,10 @@ constexpr int64_t kPrinter = kDeviceKindSerial | kDeviceClassPosPrinter;
 constexpr int64_t kOposPrinter = kDeviceKindOpos | kDeviceClassPosPrinter;
 
 // A click on a list gives it the focus (its popup opened and closed), then
-// `downs` presses of Down move its choice.
+// `downs` presses of Down move its choice. A list one may also type in
+// opens at its arrow.
 void ChooseWithKeys(QComboBox* box, int downs, int ups = 0) {
-  ClickAt(box);
+  ClickAt(box, box->isEditable() ? QPoint(box->width() - 6, box->height() / 2) : QPoint(-1, -1));
   QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Escape);
   QTest::qWait(50);
   EXPECT_TRUE(box->hasFocus()) << box->objectName().toStdString();
@@ -84,6 +86,8 @@ TEST(DevicePagesOnScreen, SerialAndOposPagesAtTheRegistersScreenSize) {
   const std::vector<std::string>& lines = terminals.slaves;
   CPortSource::SetCurrent(std::make_unique<ListedPorts>(lines, std::vector<std::string>()));
   const Chaine line = lines[0].c_str();
+  PseudoTerminals unlisted;
+  ASSERT_TRUE(unlisted.Make(1));
   ERegKey printers("Software\\OLEforRetail\\ServiceOPOS\\POSPrinter", EREG_ROOT_MACHINE);
   printers.SubKey("PrinterA")["Description"].Set(Chaine("Imprimante ticket A"));
   printers.SubKey("PrinterB")["Description"].Set(Chaine("Imprimante ticket B"));
@@ -180,6 +184,15 @@ TEST(DevicePagesOnScreen, SerialAndOposPagesAtTheRegistersScreenSize) {
       ChooseWithKeys(page->GetDriverList(), 2);
       EXPECT_EQ(page->GetDriverList()->currentText(), "Epsilon TM");
       EXPECT_TRUE(finish->isVisible() && finish->isEnabled());
+      // A line the list does not show, typed by its path.
+      QLineEdit* typed = page->GetPortList()->lineEdit();
+      ClickAt(typed);
+      QTest::keyClick(typed, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(typed, QString::fromStdString(unlisted.slaves[0]));
+      QTest::keyClick(typed, Qt::Key_Tab);
+      QTest::qWait(50);
+      EXPECT_EQ(page->GetDeviceName(), unlisted.slaves[0].c_str());
+      EXPECT_TRUE(finish->isVisible() && finish->isEnabled());
       ClickAt(finish);
       checked = true;
     });
@@ -188,7 +201,7 @@ TEST(DevicePagesOnScreen, SerialAndOposPagesAtTheRegistersScreenSize) {
     EXPECT_EQ(tree->topLevelItem(4)->childCount(), before + 1);
     auto* added = dynamic_cast<CDeviceConfigCOM*>(sheet.GetActivePage());
     ASSERT_NE(added, nullptr);
-    EXPECT_EQ(added->GetDeviceName(), lines[1].c_str());
+    EXPECT_EQ(added->GetDeviceName(), unlisted.slaves[0].c_str());
     QTest::keyClick(&sheet, Qt::Key_Escape);
     QTest::qWait(50);
   }

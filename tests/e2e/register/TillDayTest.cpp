@@ -44,6 +44,7 @@
 #include "business/catalogue/CFamille.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CIDCaisse.h"
+#include "business/company/CInfos.h"
 #include "business/documents/CLigne.h"
 #include "business/parties/CClient.h"
 #include "business/parties/CFidelite.h"
@@ -59,6 +60,7 @@
 #include "dict/Article.h"
 #include "dict/MvtCaisse.h"
 #include "dict/Famille.h"
+#include "dict/Infos.h"
 #include "dict/Paiement.h"
 #include "dict/Piece.h"
 #include "dict/Societe.h"
@@ -136,6 +138,15 @@ class DossierCaisse : public EcranVenteFixture::EcranVente {
     article("LAIT", 0.95, "BOUL", "Lait demi-\xE9" "cr\xE9" "m\xE9", "3017620422003", false);
     article("POMME", 2.40, "FRUI", "Pommes Golden", nullptr, true);
     AjouterModeEspeces();
+    // The shop's name, which the customer display's welcome shows.
+    {
+      CInfos infos;
+      const bool existe = infos.RePos(CInfos::kPosition) >= 0;
+      if (!existe) infos.InitBuffer();
+      RecordPutText(R::Record(infos), dict::Infos::NomSociete.offset, dict::Infos::NomSociete.width,
+                    "Le Panier du March\xE9");
+      EXPECT_GE(existe ? infos.Update(CInfos::kPosition) : infos.Insert(), 0);
+    }
     // A regular customer with a loyalty card and 100 points; the shop's
     // programme gives a point for each euro spent (its reward far off).
     R::Record(dossier.Societe())[CSociete::kFideliteActive] = 1;
@@ -227,7 +238,6 @@ class TillDay : public ::testing::Test {
   void TearDown() override {
     m_run.reset();
     SpecialZelkPath::Reset();
-    CCOMDriver::SetDriversFolder(Chaine());
     fs::remove_all(m_root);
   }
   std::string m_root = [] {
@@ -492,6 +502,13 @@ double EspecesAttendues(double fond) {
   return especes - Rendus();
 }
 
+// The customer display's texts, for failure messages.
+std::string Ecrans(const std::vector<QStringList>& textes) {
+  QStringList lignes;
+  for (const QStringList& texte : textes) lignes << texte.join(u" / "_qs);
+  return lignes.join(u'\n').toStdString();
+}
+
 // An amount as the receipts write it ("-1,65").
 QString Montant(double montant) { return QString::number(montant, 'f', 2).replace(u'.', u','); }
 
@@ -575,8 +592,7 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
   fs::create_directories(dossierBalance);
   std::ofstream(dossierBalance + "/bal.exe");
   std::ofstream(dossierBalance + "/porttcp.cfg") << balance.Port() << "\r\n";
-  CCOMDriver::SetDriversFolder((m_root + "/drivers").c_str());
-  sim::TillDevices peripheriques(imprimante, afficheur, terminal, m_root + "/drivers");
+  sim::TillDevices peripheriques(imprimante, afficheur, terminal);
   ASSERT_TRUE(peripheriques.Saved());
   std::string dossier;
   {
@@ -623,6 +639,16 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
     // program that answers is not started again at the next start.
     ERegValue(ERegKey(Chaine("Caisse\\Programmes"), EREG_ROOT_PROGRAM_MACHINE), Chaine("Balance")).Delete();
     ASSERT_TRUE(frame->screen()->geometry().size() == QGuiApplication::primaryScreen()->size());
+    // The display welcomes the customer with the shop's name on its second
+    // row; it said the till was closed when the screen was left.
+    EXPECT_TRUE(afficheur.WaitFor(
+        [](const QStringList& shown) { return shown == QStringList{u"Bienvenue"_qs, u"Le Panier du Marché"_qs}; }, 3000))
+        << Ecrans(afficheur.Screens());
+    {
+      const std::vector<QStringList> textes = afficheur.Screens();
+      EXPECT_NE(std::find(textes.begin(), textes.end(), QStringList{u"Caisse fermée"_qs, QString()}), textes.end())
+          << Ecrans(textes);
+    }
     QAbstractItemView* grille = frame->GetReportArticles();
     QWidget* pave = user.First<CPaveNum>(frame);
     ASSERT_NE(pave, nullptr);
@@ -631,9 +657,11 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
     Toucher(user, frame, u"Baguette"_qs);
     // A bar code, as the scanner types it.
     e2e::TypeKeys(u"3017620422003\n"_qs);
-    // The display shows the line sold.
-    EXPECT_TRUE(afficheur.WaitFor([](const QStringList& shown) { return shown.join(u' ').contains(u"Lait demi-écrémé"_qs); },
-                                  3000))
+    // The display shows the line sold: its name on the first row, its
+    // quantity and price on the second, the accents kept.
+    EXPECT_TRUE(afficheur.WaitFor(
+        [](const QStringList& shown) { return shown == QStringList{u"Lait demi-écrémé"_qs, u"1,000 x 0,95"_qs}; },
+        3000))
         << afficheur.Shown().join(u'/').toStdString();
     Toucher(user, frame, u"Croissant"_qs);
     // The apples, weighed on the scale as they are touched.
@@ -668,11 +696,16 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
                    user.Click(user.Button(rendu, u"OK"_qs));
                  }});
     EXPECT_TRUE(imprimante.WaitForReceipts(1, 5000));
-    // The display showed the change to give back.
+    // The display showed the total to pay, then the change to give back,
+    // each line on its row, and no text twice in a row.
     {
-      const std::string recu = afficheur.Received();
-      const size_t rendu = recu.rfind("Rendu monnaie");
-      EXPECT_TRUE(rendu != std::string::npos && recu.find("3,65 EUR", rendu) != std::string::npos) << recu;
+      const std::vector<QStringList> textes = afficheur.Screens();
+      const auto montre = [&](const QStringList& lignes) {
+        return std::find(textes.begin(), textes.end(), lignes) != textes.end();
+      };
+      EXPECT_TRUE(montre({u"Total à payer"_qs, u"6,35 EUR"_qs})) << Ecrans(textes);
+      EXPECT_TRUE(montre({u"Rendu monnaie"_qs, u"3,65 EUR"_qs})) << Ecrans(textes);
+      EXPECT_EQ(std::adjacent_find(textes.begin(), textes.end()), textes.end()) << Ecrans(textes);
     }
     // The drawer opened, the receipt printed and cut: its lines, the
     // total, the cash given and the change.

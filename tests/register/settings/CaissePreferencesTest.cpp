@@ -46,6 +46,8 @@
 #include "tests/business/company/OffscreenApp.h"
 #include "tests/data/TralonDossier.h"
 #include "tests/register/till/TillDevices.h"
+#include "device/config/CDevicesConfiguration.h"
+#include "device/ports/CPortCOM.h"
 #include "ui/controls/GSpinButton.h"
 #include "ui/views/CEditeurFormats.h"
 
@@ -904,6 +906,35 @@ TEST_F(Feuilles, ThePeripheralsListTheirDevicesAndKeepAnUnconfiguredKey) {
   tiroirs->activated(0);
   ecrire();
   EXPECT_STREQ(m_settings.GetText(kPeripheriques, kTiroir), "");
+}
+
+// A payment terminal configured on a serial line with the driver that
+// comes with the program is offered under "TPE connecté sur :" by its
+// driver's name.
+TEST_F(Feuilles, AConfiguredPaymentTerminalIsOfferedByItsDriversName) {
+  const int64_t type = kDeviceKindSerial | kDeviceClassPaymentTerminal;
+  const DeviceKey tpe(type, "/dev/ttyUSB0");
+  CDevicesConfiguration store(true);
+  store.SetDeviceVariable(type, tpe.deviceName, "Driver", EVariant(Chaine("Terminal de paiement.ini")));
+  CPortCOM::SetDefaultConfiguration(&store);
+  auto liste = [&](int64_t classe) {
+    PTableau<DeviceKey> devices;
+    if (classe == kDeviceClassPaymentTerminal) devices.Add(tpe);
+    return devices;
+  };
+  CCaissePrefPeripheriques page(&m_settings, liste);
+  page.EnsureInitialised();
+  auto* terminaux = Ctl<QComboBox>(&page, CCaissePrefPeripheriques::IDC_TPE);
+  ASSERT_EQ(terminaux->count(), 2);
+  EXPECT_EQ(terminaux->itemText(1), QStringLiteral("Terminal de paiement (liaison caisse)"));
+  terminaux->setCurrentIndex(1);
+  terminaux->activated(1);
+  {
+    CRegisterSettings::Writer w(m_settings);
+    ASSERT_TRUE(page.PrendreSaisie() && page.EcrireCles(w) && w.Commit());
+  }
+  EXPECT_EQ(m_settings.GetText(kPeripheriques, kTPE), tpe.ToString());
+  CPortCOM::SetDefaultConfiguration(nullptr);
 }
 
 // The miscellaneous page.

@@ -11,7 +11,10 @@
 #include <cstring>
 #include <string>
 
+#include "business/catalogue/RecordBytes.h"
+#include "business/company/CInfos.h"
 #include "business/company/CSociete.h"
+#include "dict/Infos.h"
 #include "device/CDeviceFactory.h"
 #include "device/ports/CPortFactory.h"
 #include "dict/Ligne.h"
@@ -236,6 +239,36 @@ TEST_F(TQLineDisplayTest, SessionLockFromTheSessionManager) {
   // No session: nothing followed.
   EXPECT_FALSE(CVerrouillageSession(m_file->settings, till, QString()).IsAvailable());
   EXPECT_TRUE(CVerrouillageSession::SessionOfProcess(till).isEmpty());  // no session manager on this bus
+}
+
+// The template the program comes with: each line of a section to its row,
+// sent once however often it is asked, its accents in the display's code
+// page (page 850, "é" 0x82, "à" 0x85).
+TEST_F(TQLineDisplayTest, TheShippedTemplatePutsEachLineOnItsRowOnce) {
+  SpecialZelkPath::Reset();  // the templates beside the program
+  m_file->Rewrite("[Peripheriques]\r\nAfficheur=" + KeyText(kSerialDisplay, m_sim.Slave()) +
+                  "\r\nModele Afficheur=Standard\r\n");
+  {
+    CInfos infos(m_dossier.Schema());
+    const bool existe = infos.RePos(CInfos::kPosition) >= 0;
+    if (!existe) infos.InitBuffer();
+    std::strcpy(static_cast<char*>(infos.GetBuffer()) + dict::Infos::NomSociete.offset, "Le Panier du March\xE9");
+    ASSERT_GE(existe ? infos.Update(CInfos::kPosition) : infos.Insert(), 0);
+  }
+  TQLineDisplay display(m_file->settings);
+  display.AfficherBienvenue();
+  display.AfficherBienvenue();
+  EXPECT_EQ(Frames("Bienvenue\r\nLe Panier du March\x82"), Frame("Bienvenue\r\nLe Panier du March\x82"));
+  EDataTable ticket(static_cast<int>(dict::Piece::kTableId), m_dossier.Schema());
+  ticket.InitBuffer();
+  RecordPut<double>(static_cast<uint8_t*>(ticket.GetBuffer()), dict::Piece::NetAPayer.offset, 13.61);
+  display.AfficherTotal(&ticket);
+  const std::string total = Frames("Total \x85 payer\r\n13,61 EUR");
+  EXPECT_EQ(total.substr(0, 19), "{~Total \x85 payer\r\n13") << total;
+  EXPECT_EQ(total.substr(total.size() - 5), " EUR}") << total;
+  EXPECT_EQ(total.find("Bienvenue"), std::string::npos) << total;  // the welcome went once
+  display.AfficherFermeture();
+  EXPECT_EQ(Frames("Caisse ferm\x82" "e"), Frame("Caisse ferm\x82" "e"));
 }
 
 TEST_F(TQLineDisplayTest, NoDisplayOrNoTemplateShowsNothing) {

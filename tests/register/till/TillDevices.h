@@ -127,7 +127,10 @@ class TillDisplay : public TillDeviceOf<CLineDisplay> {
   PTableau<unsigned char> BuildOutput(SDeviceReportBase* request, DeviceReportCallback, DeviceReportCallback,
                                       int32_t) override {
     kinds.push_back(static_cast<SLineDisplayReport*>(request)->kind);
-    return {};
+    // A text of its own for each request: none is the one shown already.
+    PTableau<unsigned char> bytes;
+    for (size_t n = kinds.size(); n > 0; n /= 256) bytes.Add(static_cast<unsigned char>(n % 256));
+    return bytes;
   }
 };
 

@@ -36,14 +36,11 @@ constexpr int64_t kSerialDrawer = kDeviceKindSerial | kDeviceClassCashDrawer;
 constexpr int64_t kSerialDisplay = kDeviceKindSerial | kDeviceClassLineDisplay;
 constexpr int64_t kSerialTerminal = kDeviceKindSerial | kDeviceClassPaymentTerminal;
 
-// The codes of the drivers, as the driver editor writes them: decimal
-// bytes. The printer selects page 858 (ESC t 19), prints bold (ESC E),
-// aligns (ESC a) and cuts (GS V); its drawer opens on pin 2 (ESC p).
-const char kPrinterCodes[] =
-    "Init=27 64\nCodePage=27 116 19\nGras=27 69 1\nNonGras=27 69 0\nCentre=27 97 1\nGauche=27 97 0\n"
-    "Droite=27 97 2\nCoupure=29 86 1\n";
-const char kDrawerCodes[] = "Tiroir=27 112 0 25 250\n";
-const char kDisplayCodes[] = "EffacementAfficheur=12\n";
+// The driver files that come with the program, which the roles name.
+const char kPrinterDriver[] = "Imprimante ESC-POS.ini";
+const char kDrawerDriver[] = "Tiroir ESC-POS.ini";
+const char kDisplayDriver[] = "Afficheur ESC-POS.ini";
+const char kTerminalDriver[] = "Terminal de paiement.ini";
 
 std::string KeyOf(int64_t type, const std::string& line) {
   return DeviceKey(type, Chaine(line.c_str())).ToString().GetString();
@@ -85,11 +82,18 @@ struct EscPosPrinter::Decoder {
     if (command.size() == 2) {
       const char lead = command[0], name = command[1];
       if (lead == 0x1B && name == '@') wanted = 2;
-      else if (lead == 0x1B && (name == 't' || name == 'E' || name == 'a' || name == '!')) wanted = 3;
+      else if (lead == 0x1B && std::string("tEa!M-d").find(name) != std::string::npos) wanted = 3;
       else if (lead == 0x1B && name == 'p') wanted = 5;
-      else if (lead == 0x1D && name == 'V') wanted = 3;
+      else if (lead == 0x1D && (name == '!' || name == 'B')) wanted = 3;
+      else if (lead == 0x1D && name == 'V') wanted = 3;  // 4 for the cuts that feed first
+      else if (lead == 0x1D && name == 'k') wanted = 3;  // then the bar code's text up to a zero
       else if (lead == 0x10 && name == 0x04) wanted = 3;
       else wanted = 2;  // unknown: dropped
+    }
+    if (command.size() == 3 && command[0] == 0x1D && command[1] == 'V' && (byte == 65 || byte == 66)) wanted = 4;
+    if (command.size() >= 3 && command[0] == 0x1D && command[1] == 'k') {
+      if (command.size() == 3 || byte != 0) return {};  // the bar code ends at its zero
+      wanted = command.size();
     }
     if (command.size() < wanted) return {};
     std::string answer;
@@ -153,10 +157,31 @@ struct CustomerDisplay::Screen {
   std::mutex mutex;
   QString lines[2] = {QString(kColumns, u' '), QString(kColumns, u' ')};
   int row = 0, column = 0;
+  std::vector<QStringList> screens;  // each text, ended by the clear after it
 
+  QStringList Rows() const {
+    QStringList shown;
+    for (const QString& line : lines) {
+      QString text = line;
+      while (text.endsWith(u' ')) text.chop(1);
+      shown << text;
+    }
+    return shown;
+  }
+
+  std::string command;  // an escape sequence being read: ESC @, ESC t n, US E n
   void Feed(unsigned char byte) {
     std::lock_guard<std::mutex> lock(mutex);
-    if (byte == 0x0C) {
+    if (!command.empty()) {
+      command += static_cast<char>(byte);
+      const bool done = command.size() == 3 || (command[0] == 0x1B && command[1] == '@');
+      if (done) command.clear();
+      return;
+    }
+    if (byte == 0x1B || byte == 0x1F) {
+      command = std::string(1, static_cast<char>(byte));
+    } else if (byte == 0x0C) {
+      if (!Rows().join(QString()).isEmpty()) screens.push_back(Rows());
       lines[0] = lines[1] = QString(kColumns, u' ');
       row = column = 0;
     } else if (byte == '\n') {
@@ -184,13 +209,14 @@ CustomerDisplay::CustomerDisplay() : m_screen(std::make_shared<Screen>()) {
 
 QStringList CustomerDisplay::Shown() const {
   std::lock_guard<std::mutex> lock(m_screen->mutex);
-  QStringList shown;
-  for (const QString& line : m_screen->lines) {
-    QString text = line;
-    while (text.endsWith(u' ')) text.chop(1);
-    shown << text;
-  }
-  return shown;
+  return m_screen->Rows();
+}
+
+std::vector<QStringList> CustomerDisplay::Screens() const {
+  std::lock_guard<std::mutex> lock(m_screen->mutex);
+  std::vector<QStringList> screens = m_screen->screens;
+  if (!m_screen->Rows().join(QString()).isEmpty()) screens.push_back(m_screen->Rows());
+  return screens;
 }
 
 bool CustomerDisplay::WaitFor(const std::function<bool(const QStringList&)>& shown, int ms) const {
@@ -246,17 +272,9 @@ Scale::Scale(double weight) : m_weight(weight) {
 
 // --- the configuration --------------------------------------------------------------
 
-TillDevices::TillDevices(const EscPosPrinter& printer, const CustomerDisplay& display, const PaymentTerminal& terminal,
-                         const std::string& driversFolder)
+TillDevices::TillDevices(const EscPosPrinter& printer, const CustomerDisplay& display, const PaymentTerminal& terminal)
     : m_printer(printer.Line()), m_display(display.Line()), m_terminal(terminal.Line()) {
   m_lines = std::make_unique<SimulatedLines>(std::vector<std::string>{m_printer, m_display, m_terminal});
-  std::filesystem::create_directories(driversFolder);
-  const std::pair<const char*, const char*> drivers[] = {{"escpos.ini", kPrinterCodes},
-                                                         {"tiroir.ini", kDrawerCodes},
-                                                         {"afficheur.ini", kDisplayCodes},
-                                                         {"tpe.ini", ""}};
-  for (const auto& [file, codes] : drivers)
-    std::ofstream(driversFolder + "/" + file) << "[GENERAL]\nNAME=" << file << "\nTYPE=1\nVERSION=2\n[CODES]\n" << codes;
   CDevicesConfiguration devices(true);
   std::filesystem::create_directories(std::filesystem::path(devices.GetPath().GetString()).parent_path());
   auto port = [&](const std::string& line, const char* variable, const char* value) {
@@ -273,10 +291,10 @@ TillDevices::TillDevices(const EscPosPrinter& printer, const CustomerDisplay& di
                             {"TIMEOUT_PH2_ATTENTE_UTIL", "3000"}};
   for (const auto& wait : waits) port(m_terminal, wait[0], wait[1]);
   const std::pair<int64_t, std::pair<std::string, const char*>> roles[] = {
-      {kSerialPrinter, {m_printer, "escpos.ini"}},
-      {kSerialDrawer, {m_printer, "tiroir.ini"}},
-      {kSerialDisplay, {m_display, "afficheur.ini"}},
-      {kSerialTerminal, {m_terminal, "tpe.ini"}}};
+      {kSerialPrinter, {m_printer, kPrinterDriver}},
+      {kSerialDrawer, {m_printer, kDrawerDriver}},
+      {kSerialDisplay, {m_display, kDisplayDriver}},
+      {kSerialTerminal, {m_terminal, kTerminalDriver}}};
   for (const auto& [type, role] : roles) {
     devices.SetDeviceVariable(type, role.first.c_str(), "DeviceName", EVariant(Chaine(role.first.c_str())));
     devices.SetDeviceVariable(type, role.first.c_str(), "DeviceType", EVariant(type));

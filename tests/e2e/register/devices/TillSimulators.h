@@ -59,6 +59,9 @@ class CustomerDisplay {
   const std::string& Line() const { return m_line.Slave(); }
   // The two lines shown, blanks at their ends dropped.
   QStringList Shown() const;
+  // The two lines of each text shown so far, in their order: a clear ends
+  // one (texts that showed nothing left out).
+  std::vector<QStringList> Screens() const;
   // Every byte received, for failure messages.
   std::string Received() const { return m_line.Received(); }
   // Waits up to `ms`, running the event loop, until `shown` holds for the
@@ -101,14 +104,14 @@ class Scale {
 };
 
 // The device configuration of the workstation for these simulators, in
-// the configuration file the register reads, with the driver files of the
-// printer, the drawer on the printer's line, the display and the terminal
-// in `driversFolder`; the lines listed as the machine's serial lines while
-// the object lives. The register's roles then name them by the keys below.
+// the configuration file the register reads, with the driver files that
+// come with the program for the printer, the drawer on the printer's line,
+// the display and the terminal; the lines listed as the machine's serial
+// lines while the object lives. The register's roles then name them by the
+// keys below.
 class TillDevices {
  public:
-  TillDevices(const EscPosPrinter& printer, const CustomerDisplay& display, const PaymentTerminal& terminal,
-              const std::string& driversFolder);
+  TillDevices(const EscPosPrinter& printer, const CustomerDisplay& display, const PaymentTerminal& terminal);
   ~TillDevices();
   bool Saved() const { return m_saved; }
   // "type#line" of each role.
