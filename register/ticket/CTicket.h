@@ -247,10 +247,18 @@ class CTicket {
   // A credit note of `montant` issued by the current payment of `piece`'s
   // payments (the sale's when null): false when it could not be written.
   bool CreerAvoir(double montant, CPiece* piece = nullptr);
-  // The next ticket number of the register prefix `prefixe`: the number
-  // after the highest stored one, at least `graine` (the settings' seed,
-  // 10001 below 10000), past any number taken; 0 when none can be given.
-  static uint32_t NumeroTicketSuivant(const char* prefixe, uint64_t graine);
+  // The next ticket number of the register prefix `prefixe`, read from
+  // `pieces` (a table of the dossier's documents, its buffer and key range
+  // used): the number after the highest one stored under the prefix, at
+  // least `graine` (the settings' seed, 10001 below 10000), found by one
+  // read of key 0. 0 when none can be given: with `depasse` set the number
+  // would pass kDernierNumeroTicket, else the dossier could not be read
+  // (pieces.IsError()).
+  static constexpr uint64_t kDernierNumeroTicket = 4294967293u;
+  static uint32_t NumeroTicketSuivant(EDataTable& pieces, const char* prefixe, uint64_t graine,
+                                      bool* depasse = nullptr);
+  // The same through a table of its own.
+  static uint32_t NumeroTicketSuivant(const char* prefixe, uint64_t graine, bool* depasse = nullptr);
   // The printouts of a save, and a recorder that takes their place.
   enum class Impression { echange, facturette, ticket, reservations, coupon, bonsAchat };
   std::function<void(Impression, bool imprimanteTicket)> m_sinkImpressions;
@@ -447,8 +455,18 @@ class CTicket {
     int nombre = 0;
   };
   long StockerPiece(CPiece& pieces, bool bEnCompte, SGainFidelite& gain);
-  // The document table the saves write through, kept from one sale to the
-  // next while the dossier stays the same.
+  // Why the save stores nothing: message 64611 with the text `raison`,
+  // followed with `dossier` by what the dossier's engine last said.
+  void RefuserStockage(unsigned raison, bool dossier);
+  // The tables the saves go through, opened once (an opening checks the
+  // stored table) and kept from one sale to the next while the dossier
+  // stays the same.
+  struct STablesSession {
+    CPiece pieces;      // the documents written
+    GDataTable numeros;  // the documents read for the next number
+    STablesSession();
+  };
+  STablesSession& TablesSession();
   CPiece& PieceStockee();
   // Inside the save: the reward reached, the loyalty history of the
   // vouchers spent and of the reward. False abandons the save.
@@ -479,8 +497,8 @@ class CTicket {
   bool m_bVenteCommencee = false;
   uint8_t m_Fidelite[kTailleFidelite] = {};
   std::vector<int32_t> m_bonsGeneres;
-  std::unique_ptr<CPiece> m_pieceStockee;
-  const void* m_schemaPieceStockee = nullptr;
+  std::unique_ptr<STablesSession> m_tablesSession;
+  const void* m_schemaTablesSession = nullptr;
   int m_nMultipleFidelite = 1;
   // The reservations taken back into the sale: their record positions and
   // the keys of their lines.

@@ -24,6 +24,7 @@
 #include "business/documents/CReservArt.h"
 #include "dict/Depot.h"
 #include "data/EAppServices.h"
+#include "framework/orvasse/EDbEngine.h"
 #include "framework/orvasse/ESchema.h"
 #include "dict/Client.h"
 #include "dict/Fidelite.h"
@@ -49,6 +50,9 @@ constexpr unsigned kMsgBonsGeneres = 64450, kMsgAucunBonGenere = 4701;
 constexpr unsigned kMsgFideliteAvoir = 7028, kCaptionFidelite = 6729, kMsgBonInterditFacture = 7195,
                    kCaptionImpressionFacture = 7196;
 constexpr uint8_t kNatureBonTicket = 15, kNatureAvoirTicket = 16;
+// Why a save stored nothing.
+constexpr unsigned kMsgNonEnregistre = 64611, kRaisonEcriture = 64612, kRaisonNumero = 64613,
+                   kRaisonEtape = 64614, kMsgNumeroDepasse = 5569;
 constexpr int kTailleCodeClient = CClient::kCodeSize;
 
 // A transaction of the dossier (a savepoint inside a caller's): rolled
@@ -79,39 +83,52 @@ Chaine CodeTexte(const uint8_t* r, int offset, int taille) {
 
 const char* Oui(bool v) { return v ? "TRUE" : "FALSE"; }
 
-// Whether a stored ticket of that prefix and number exists.
-bool TicketStocke(GDataTable& pieces, const char* prefixe, uint32_t numero) {
-  uint8_t cle[CPiece::kTailleIdentite] = {TypePiece::kTicketCaisse};
-  std::memcpy(cle + CPiece::kPrefixePiece, prefixe, strnlen(prefixe, CPiece::kTaillePrefixe - 1));
-  RecordPut<uint32_t>(cle, CPiece::kNumeroPiece, numero);
-  return pieces.GetEqual(0, cle, CPiece::kTailleIdentite) >= 0;
-}
-
 }  // namespace ticket_enregistrement
 
 namespace TE = ticket_enregistrement;
 
-uint32_t CTicket::NumeroTicketSuivant(const char* prefixe, uint64_t graine) {
+uint32_t CTicket::NumeroTicketSuivant(EDataTable& pieces, const char* prefixe, uint64_t graine, bool* depasse) {
   // The counter of the register is the dossier's: the number after the
   // highest ticket stored under its prefix, read inside the save's
-  // transaction; the settings' value only seeds (and may raise) it.
+  // transaction; the settings' value only seeds (and may raise) it. The
+  // highest is the last of key 0 in the prefix's range, numbers of 2^31
+  // and above (numbered by day) coming before the others in the key's
+  // order: a register seeded in that range reads the last of them first.
+  if (depasse) *depasse = false;
+  uint64_t numero = graine < 10000 ? 10001 : graine;
+  uint8_t cle[CPiece::kTailleIdentite] = {TypePiece::kTicketCaisse};
+  std::memcpy(cle + CPiece::kPrefixePiece, prefixe, strnlen(prefixe, CPiece::kTaillePrefixe - 1));
+  pieces.SetKeyRange(0, cle, CPiece::kPrefixePiece + CPiece::kTaillePrefixe, cle,
+                     CPiece::kPrefixePiece + CPiece::kTaillePrefixe);
+  auto absent = [&pieces] { return pieces.IsError() == dbEndOfFile || pieces.IsError() == dbKeyNotFound; };
+  long dernier = -1;
+  bool lu = true;
+  if (numero > INT32_MAX) {
+    RecordPut<int32_t>(cle, CPiece::kNumeroPiece, -1);
+    dernier = pieces.GetLessEqual(0, cle, CPiece::kTailleIdentite);
+    lu = dernier >= 0 || absent();
+  }
+  if (dernier < 0 && lu) {
+    dernier = pieces.GetLast(0);
+    lu = dernier >= 0 || absent();
+  }
+  if (dernier >= 0)
+    numero = std::max(numero, CRegisterSettings::NextTicketNumber(RecordGet<uint32_t>(
+                                  static_cast<const uint8_t*>(pieces.GetBuffer()), CPiece::kNumeroPiece)));
+  pieces.SetKeyRange(0, nullptr, 0, nullptr, 0);
+  // A dossier that could not be read gives no number.
+  if (!lu) return 0;
+  if (numero > kDernierNumeroTicket) {
+    if (depasse) *depasse = true;
+    return 0;
+  }
+  return static_cast<uint32_t>(numero);
+}
+
+uint32_t CTicket::NumeroTicketSuivant(const char* prefixe, uint64_t graine, bool* depasse) {
   GDataTable pieces(CPiece::kTableId);
   pieces.SetReadLinks(false);
-  uint8_t cle[1 + CPiece::kTaillePrefixe] = {TypePiece::kTicketCaisse};
-  std::memcpy(cle + 1, prefixe, strnlen(prefixe, CPiece::kTaillePrefixe - 1));
-  pieces.SetKeyRange(0, cle, sizeof cle, cle, sizeof cle);
-  uint64_t numero = graine < 10000 ? 10001 : graine;
-  uint64_t plusHaut = 0;
-  for (long p : {pieces.GetLast(0), pieces.GetFirst(0)})
-    if (p >= 0) plusHaut = std::max<uint64_t>(plusHaut, RecordGet<uint32_t>(static_cast<const uint8_t*>(pieces.GetBuffer()), CPiece::kNumeroPiece));
-  pieces.SetKeyRange(0, nullptr, 0, nullptr, 0);
-  if (plusHaut > 0) numero = std::max(numero, CRegisterSettings::NextTicketNumber(plusHaut));
-  // A number already taken is passed (a counter seeded behind the tickets).
-  for (int i = 0; i < 10000 && numero <= UINT32_MAX; ++i) {
-    if (!TE::TicketStocke(pieces, prefixe, static_cast<uint32_t>(numero))) return static_cast<uint32_t>(numero);
-    numero = CRegisterSettings::NextTicketNumber(numero);
-  }
-  return 0;
+  return NumeroTicketSuivant(pieces, prefixe, graine, depasse);
 }
 
 bool CTicket::VerifierTransfertFacture() {
@@ -337,8 +354,13 @@ long CTicket::StockerPiece(CPiece& pieces, bool bEnCompte, SGainFidelite& gain) 
     std::memcpy(Entete(), enteteAvant.data(), enteteAvant.size());
     if (positionCopie >= 0) m_PieceTmp.GDataTable::Update(positionCopie);
   };
+  // A step that failed without a reason of its own says that a write failed.
+  auto echouer = [&] {
+    if (m_erreurStockage.IsEmpty()) RefuserStockage(TE::kRaisonEtape, false);
+    restaurer();
+  };
   TE::TransactionVente transaction(pieces);
-  if (!transaction.IsOuverte()) return -1;
+  if (!transaction.IsOuverte()) return RefuserStockage(TE::kRaisonEcriture, true), -1;
 
   // 1. Today's date, the record into the document table.
   EDate aujourdhui;
@@ -353,8 +375,16 @@ long CTicket::StockerPiece(CPiece& pieces, bool bEnCompte, SGainFidelite& gain) 
   if (r[P::TypePiece.offset] == TypePiece::kTicketCaisse) {
     char prefixe[CPiece::kTaillePrefixe + 1] = {};
     std::memcpy(prefixe, r + CPiece::kPrefixePiece, CPiece::kTaillePrefixe);
-    const uint32_t numero = NumeroTicketSuivant(prefixe, m_settings ? m_settings->GetFuturNoTicket() : 0);
-    if (numero == 0) return restaurer(), -1;
+    bool depasse = false;
+    const uint32_t numero =
+        NumeroTicketSuivant(TablesSession().numeros, prefixe, m_settings ? m_settings->GetFuturNoTicket() : 0, &depasse);
+    if (numero == 0) {
+      if (depasse)
+        m_erreurStockage.FormatId(TE::kMsgNumeroDepasse, static_cast<unsigned long>(UINT32_MAX));
+      else
+        RefuserStockage(TE::kRaisonNumero, true);
+      return echouer(), -1;
+    }
     RecordPut<uint32_t>(r, CPiece::kNumeroPiece, numero);
   }
 
@@ -392,7 +422,7 @@ long CTicket::StockerPiece(CPiece& pieces, bool bEnCompte, SGainFidelite& gain) 
       RecordPut<double>(p, CPaiement::kMontant, -excedent);
       RecordPut<EDate>(p, CPaiement::kDatePaiement, aujourdhui);
       paiements.InitNumeroPaiement(true);
-      if (paiements.GDataTable::Insert() < 0 || !CreerAvoir(excedent, &m_PieceTmp)) return restaurer(), -1;
+      if (paiements.GDataTable::Insert() < 0 || !CreerAvoir(excedent, &m_PieceTmp)) return echouer(), -1;
     } else if (positionClient >= 0) {
       // The excess back on the customer's counter of the programme's basis.
       const double pourcentage = RecordGet<double>(m_Fidelite, dict::Fidelite::ValeurGain.offset);
@@ -423,7 +453,7 @@ long CTicket::StockerPiece(CPiece& pieces, bool bEnCompte, SGainFidelite& gain) 
   }
 
   // The credit notes the sale issues (the key "Avoir"), with it.
-  if (!EmettreAvoirs()) return restaurer(), -1;
+  if (!EmettreAvoirs()) return echouer(), -1;
 
   // 4. The loyalty of the sale, unless a returned article excludes it.
   const bool fidelite = !ExclureFidelite();
@@ -440,16 +470,16 @@ long CTicket::StockerPiece(CPiece& pieces, bool bEnCompte, SGainFidelite& gain) 
     for (CFideliteExclusion* table : std::initializer_list<CFideliteExclusion*>{&promo, &abonnements, &remises, &cheques})
       programmes.NoterExclusions(*table, r, client, true);
   }
-  if (clientModifie && clients.Update(positionClient) < 0) return restaurer(), -1;
+  if (clientModifie && clients.Update(positionClient) < 0) return echouer(), -1;
 
   // 5. The document from the working copy; first, each voucher and credit
   // note the ticket spends gets its payment's reference, by which the
   // copy marks it used.
-  if (!LierBonsReglement()) return restaurer(), -1;
+  if (!LierBonsReglement()) return echouer(), -1;
   if (!pieces.EnregistrerCopieTravail(false, m_PieceTmp)) {
     // The document model's reason, shown once the transaction is undone.
     m_erreurStockage = pieces.GetErreurEnregistrement();
-    return restaurer(), -1;
+    return echouer(), -1;
   }
   r = static_cast<uint8_t*>(pieces.GetBuffer());
 
@@ -473,18 +503,18 @@ long CTicket::StockerPiece(CPiece& pieces, bool bEnCompte, SGainFidelite& gain) 
   }
   // 7. The header.
   const long position = pieces.EnregistrerEntete();
-  if (position < 0) return restaurer(), -1;
+  if (position < 0) return echouer(), -1;
   // 8. Subscriptions and vouchers of the lines.
-  if (!pieces.MajAbonnementsPiece(false)) return restaurer(), -1;
+  if (!pieces.MajAbonnementsPiece(false)) return echouer(), -1;
   // 9. On the customer's account, unless the register's own customer.
   if (bEnCompte && TE::CodeTexte(r, CPiece::kCodeTiers, TE::kTailleCodeClient) != ClientParDefaut().Left(TE::kTailleCodeClient - 1)) {
     r[P::Compte.offset] = 1;
-    if (pieces.Update(position) < 0) return restaurer(), -1;
+    if (pieces.Update(position) < 0) return echouer(), -1;
   }
   // 10. The reward the sale reached and the loyalty history, with the sale.
-  if (!m_bTestAuto && fidelite && !NoterGainFidelite(pieces, position, gain)) return restaurer(), -1;
-  if (m_controleEnregistrement && !m_controleEnregistrement()) return restaurer(), -1;
-  if (!transaction.Valider()) return restaurer(), -1;
+  if (!m_bTestAuto && fidelite && !NoterGainFidelite(pieces, position, gain)) return echouer(), -1;
+  if (m_controleEnregistrement && !m_controleEnregistrement()) return restaurer(), -1;  // told by its caller
+  if (!transaction.Valider()) return RefuserStockage(TE::kRaisonEcriture, true), restaurer(), -1;
   pieces.RePos(position);
   return position;
 }
@@ -704,17 +734,35 @@ void CTicket::ImprimerVente(CPiece& stockee, bool bFacturette, bool bTicketEchan
   }
 }
 
-CPiece& CTicket::PieceStockee() {
+CTicket::STablesSession::STablesSession() : numeros(CPiece::kTableId) { numeros.SetReadLinks(false); }
+
+CTicket::STablesSession& CTicket::TablesSession() {
   // Opening the document table and its line, payment and other tables is
   // a good part of a save: they are opened again only for another dossier.
   const void* schema = ESchema::GetCurrent();
-  if (!m_pieceStockee || m_schemaPieceStockee != schema) {
-    m_pieceStockee.reset();
-    m_pieceStockee = std::make_unique<CPiece>();
-    m_schemaPieceStockee = schema;
+  if (!m_tablesSession || m_schemaTablesSession != schema) {
+    m_tablesSession.reset();
+    m_tablesSession = std::make_unique<STablesSession>();
+    m_schemaTablesSession = schema;
   }
-  m_pieceStockee->SetKeyRange(0, nullptr, 0, nullptr, 0);
-  return *m_pieceStockee;
+  return *m_tablesSession;
+}
+
+CPiece& CTicket::PieceStockee() {
+  CPiece& pieces = TablesSession().pieces;
+  pieces.SetKeyRange(0, nullptr, 0, nullptr, 0);
+  return pieces;
+}
+
+void CTicket::RefuserStockage(unsigned raison, bool dossier) {
+  Chaine texte = Texte(raison);
+  if (dossier) {
+    ESchema* schema = ESchema::GetCurrent();
+    EDbDatabase* base = schema ? schema->GetDatabase() : nullptr;
+    const std::string moteur = base ? base->LastError() : std::string();
+    if (!moteur.empty()) texte += Chaine("\n") + Chaine(moteur.c_str());
+  }
+  m_erreurStockage.FormatId(TE::kMsgNonEnregistre, texte.GetString());
 }
 
 int CTicket::EnregistrerPiece(bool bFacturette, bool bTicketEchange, bool bEnCompte) {
@@ -745,8 +793,12 @@ int CTicket::EnregistrerPiece(bool bFacturette, bool bTicketEchange, bool bEnCom
     m_erreurStockage.Empty();
     resultat = StockerPiece(pieces, bEnCompte, gain);
     if (resultat < 0) {
-      if (!m_erreurStockage.IsEmpty() && !m_bTestAuto && m_host)
-        m_host->MessageBoxCaisse(0, m_erreurStockage, ITicketHost::iAvertissement);
+      // Every refusal says why, each time; a server gone away is told
+      // first, once.
+      if (!m_bTestAuto && m_host) {
+        EAppServices::TellConnectionLost(nullptr);
+        if (!m_erreurStockage.IsEmpty()) m_host->MessageBoxCaisse(TE::kMsgNonEnregistre, m_erreurStockage, ITicketHost::iAvertissement);
+      }
       return AnnulerEnregistrement();
     }
     ProposerBonsAchat(pieces, gain);

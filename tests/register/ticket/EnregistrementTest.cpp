@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "business/documents/CPaiement.h"
+#include "business/documents/TypePiece.h"
 #include "business/parties/CBonAchats.h"
 #include "business/parties/CHistFid.h"
 #include "business/parties/RegisterPartyEffects.h"
@@ -690,6 +691,128 @@ TEST_F(Enregistrement, TheVouchersASaleEarns) {
     }
   }
   R::Record(dossier.Societe())[CSociete::kFideliteActive] = 0;
+}
+
+}  // namespace enregistrement_test
+
+namespace enregistrement_test {
+
+// Tickets stored directly, as another session of the register left them:
+// `type` `prefixe` `numero`, in one transaction.
+void Stocker(const char* prefixe, std::initializer_list<uint32_t> numeros, uint8_t type = TypePiece::kTicketCaisse) {
+  GDataTable pieces(CPiece::kTableId);
+  ASSERT_TRUE(pieces.StartTransaction());
+  for (uint32_t numero : numeros) {
+    pieces.InitBuffer();
+    uint8_t* e = static_cast<uint8_t*>(pieces.GetBuffer());
+    e[CPiece::kTypePiece] = type;
+    RecordPutText(e, CPiece::kPrefixePiece, CPiece::kTaillePrefixe, prefixe);
+    RecordPut<uint32_t>(e, CPiece::kNumeroPiece, numero);
+    ASSERT_GE(pieces.Insert(), 0) << numero;
+  }
+  ASSERT_TRUE(pieces.CloseTransaction());
+}
+
+void Supprimer(const char* prefixe, uint32_t numero) {
+  uint8_t cle[CPiece::kTailleIdentite] = {TypePiece::kTicketCaisse};
+  RecordPutText(cle, CPiece::kPrefixePiece, CPiece::kTaillePrefixe, prefixe);
+  RecordPut<uint32_t>(cle, CPiece::kNumeroPiece, numero);
+  GDataTable pieces(CPiece::kTableId);
+  ASSERT_TRUE(pieces.DeleteEqual(0, cle, sizeof cle)) << numero;
+}
+
+uint32_t NumeroStocke(int position) {
+  CPiece pieces;
+  return pieces.RePosPiece(position) ? RecordGet<uint32_t>(DocumentsDossier::Record(pieces), CPiece::kNumeroPiece) : 0;
+}
+
+// The next number of a register: one past the highest of its own tickets
+// (a gap left inside stays a gap, a last ticket deleted gives its number
+// back), at least the settings' seed, a ticket part of 0000 skipped, the
+// numbers by day above 2^31 (before the others in the key's order) read
+// as the highest; another register's tickets and the invoices of the
+// same prefix count for nothing; past the largest number none is given.
+TEST_F(Enregistrement, TheNextNumberOfARegister) {
+  const struct {
+    const char* nom;
+    std::vector<uint32_t> stockes;
+    std::vector<uint32_t> supprimes;
+    uint64_t graine;
+    uint32_t attendu;
+  } cas[] = {
+      {"none stored", {}, {}, 0, 10001},
+      {"seed below 10000", {}, {}, 42, 10001},
+      {"from 10001", {10001, 10002, 10003, 10004}, {}, 10001, 10005},
+      {"a gap left by a deleted ticket", {10001, 10002, 10003, 10004}, {10002}, 10001, 10005},
+      {"the last one deleted", {10001, 10002, 10003, 10004}, {10004}, 10001, 10004},
+      {"a seed ahead", {10001, 10002}, {}, 20001, 20001},
+      {"a seed behind", {10001, 10002, 10003}, {}, 10002, 10004},
+      {"a ticket part of 0000 skipped", {19998, 19999}, {}, 10001, 20001},
+      {"by day, above 2^31", {10001, 10002, 2403150040u, 2403150041u}, {}, 2403150001u, 2403150042u},
+      {"by day, the first of them", {10001, 10002}, {}, 2403150001u, 2403150001u},
+      {"the last one the counter gives", {4294967292u}, {}, 10001, 4294967293u},
+      {"past the largest", {4294967293u}, {}, 10001, 0},
+      {"a seed past the largest", {}, {}, 4294967294u, 0},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    ASSERT_TRUE(dossier.Sql("DELETE FROM \"" + std::string(CPiece().GetRubric()->GetName().GetString()) + "\""));
+    Stocker("008", {90001});
+    Stocker("007", {90002}, TypePiece::kFacture);
+    for (uint32_t n : c.stockes) Stocker("007", {n});
+    for (uint32_t n : c.supprimes) Supprimer("007", n);
+    bool depasse = true;
+    EXPECT_EQ(CTicket::NumeroTicketSuivant("007", c.graine, &depasse), c.attendu);
+    EXPECT_EQ(depasse, c.attendu == 0);
+  }
+}
+
+// 12,000 tickets of the register stored: the next sale is stored with the
+// number after them, at once, as the first sales were.
+TEST_F(Enregistrement, ASaleAfterTwelveThousandTicketsTakesTheNextNumber) {
+  {
+    GDataTable pieces(CPiece::kTableId);
+    ASSERT_TRUE(pieces.StartTransaction());
+    // Numbered as the register numbers them: 10001 to 22001, 20000 left out.
+    uint64_t numero = 10001;
+    for (int i = 0; i < 12000; ++i, numero = CRegisterSettings::NextTicketNumber(numero)) {
+      pieces.InitBuffer();
+      uint8_t* e = static_cast<uint8_t*>(pieces.GetBuffer());
+      e[CPiece::kTypePiece] = TypePiece::kTicketCaisse;
+      RecordPutText(e, CPiece::kPrefixePiece, CPiece::kTaillePrefixe, "007");
+      RecordPut<uint32_t>(e, CPiece::kNumeroPiece, static_cast<uint32_t>(numero));
+      ASSERT_GE(pieces.Insert(), 0) << numero;
+    }
+    ASSERT_TRUE(pieces.CloseTransaction());
+  }
+  auto ticket = Vente({"A", "B"});
+  const int position = ticket->EnregistrerPiece(false, false, false);
+  ASSERT_GE(position, 0) << (hote.textes.empty() ? "" : hote.textes.back().GetString());
+  EXPECT_EQ(NumeroStocke(position), 22002u);
+  EXPECT_TRUE(hote.textes.empty());
+}
+
+// A register whose counter is at its largest refuses the sale with the
+// message of the numbering, stores nothing and keeps the sale on screen;
+// once its settings give a number again, the same sale goes through.
+TEST_F(Enregistrement, ARegisterWithoutANumberRefusesTheSaleAndSaysWhy) {
+  Stocker("007", {4294967293u});
+  auto ticket = Vente({"A", "B"});
+  const Etat avant = Dossier();
+  EXPECT_EQ(ticket->EnregistrerPiece(false, false, false), -1);
+  ASSERT_EQ(hote.textes.size(), 1u);
+  Chaine attendu;
+  attendu.FormatId(5569, 4294967295ul);
+  EXPECT_EQ(hote.textes[0], attendu);
+  EXPECT_EQ(Dossier(), avant);
+  EXPECT_TRUE(ticket->IsTicketEnCours());
+  EXPECT_EQ(Lignes(*ticket).size(), 2u);
+  EXPECT_EQ(PaiementsCopie(*ticket), 0);
+  Supprimer("007", 4294967293u);
+  Payer(*ticket, "ESP", 4, Net(*ticket));
+  const int position = ticket->EnregistrerPiece(false, false, false);
+  ASSERT_GE(position, 0);
+  EXPECT_EQ(NumeroStocke(position), 10001u);
 }
 
 }  // namespace enregistrement_test
