@@ -57,7 +57,7 @@ tf::SEtatVente CEcranVenteFrame::EtatVente() {
     v.depassementGenre0 = societe[dict::Societe::Param.offset] != 0;
     v.depassementGenre3 = societe[dict::Societe::Param2.offset] != 0;
   }
-  v.ticketVide = !m_etat.ticketOuvert || m_Ticket.GetNbLignes() == 0;
+  v.ticketVide = !m_etat.ticketOuvert || !m_Ticket.HasLignes();
   uint8_t* e = static_cast<uint8_t*>(m_Ticket.GetPiece().GetBuffer());
   if (!v.ticketVide) v.reste = m_Ticket.GetPiece().CalcResteAPayer();
   v.resteDocument = RecordGet<double>(e, dict::Piece::ResteAPayer.offset);
@@ -111,7 +111,7 @@ tf::SEtatVente CEcranVenteFrame::EtatVente() {
   for (size_t i = 0; i < 3; ++i) {
     if (!dansDisposition[i]) {
       char lu[7];
-      if (CTicket::ModeReglementParNature(touches[i], lu)) codes[i] = Chaine(lu);
+      if (m_Ticket.ModeReglementParNature(touches[i], lu)) codes[i] = Chaine(lu);
     }
     if (codes[i].IsEmpty()) continue;
     char cle[CModeRegl::kTailleCode] = {};

@@ -2,6 +2,7 @@
 // stored ticket, the scale link, and the customer and salesperson steps
 // that the start of a sale takes.
 #include "register/ticket/CTicket.h"
+#include "register/ticket/TablesSession.h"
 
 #include <cctype>
 #include <cstring>
@@ -15,7 +16,6 @@
 #include "business/company/CSociete.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CLigneComp.h"
-#include "business/documents/CNumTemp.h"
 #include "business/documents/TypePiece.h"
 #include "business/parties/CClient.h"
 #include "business/parties/CFidelite.h"
@@ -120,6 +120,17 @@ int CTicket::GetNbLignes() {
   return n;
 }
 
+bool CTicket::HasLignes() {
+  if (!m_bTicketEnCours) return false;
+  m_PieceTmp.SetKeyRangeLignes();
+  CLigne& lignes = Lignes();
+  const bool positions = lignes.IsPositionsOnly();
+  lignes.SetPositionsOnly(true);
+  const bool une = lignes.GetFirst(CLigne::kCleLigne) >= 0;
+  lignes.SetPositionsOnly(positions);
+  return une;
+}
+
 // --- the scale ----------------------------------------------------------------
 
 void CTicket::InitBalance() {
@@ -196,7 +207,8 @@ void CTicket::DemarrerTicket(const char* codeClientTest) {
   e[P::TypePiece.offset] = TypePiece::kTicketCaisse;
   int32_t numero = 0;
   char prefixe[CPiece::kTaillePrefixe] = {};
-  CNumTemp().GetNumeroSuivant(TypePiece::kTicketCaisse, prefixe, numero);
+  TablesSession().numerosTemporaires.GetNumeroSuivant(TypePiece::kTicketCaisse, prefixe, numero,
+                                                      STablesSession::kBlocTemporaires);
   const Chaine caisse = m_caisse ? m_caisse->GetNumCaisse().Left(3) : Chaine();
   std::memset(e + P::PrefixePiece.offset, 0, P::PrefixePiece.width);
   std::memcpy(e + P::PrefixePiece.offset, caisse.GetString(), static_cast<size_t>(caisse.GetLength()));

@@ -305,8 +305,9 @@ class CTicket {
   bool GetModeReglementTouche(int commande, char (&code)[7]);
   // The first payment mode of the kind of key `commande` (card, cheque,
   // cash for 6557 to 6559; 7380 counts as 6559), for a key its layout
-  // gives no mode: false when there is none.
-  static bool ModeReglementParNature(int commande, char (&code)[7]);
+  // gives no mode: false when there is none. The modes are read again only
+  // once the dossier's data may have changed.
+  bool ModeReglementParNature(int commande, char (&code)[7]);
   // Pays the whole ticket with the mode of key `commande` (6557, 6558,
   // 6559 or 7380; `codeTest` the mode of a self-test ticket): the save's
   // result, or -1 when nothing was saved.
@@ -358,6 +359,8 @@ class CTicket {
   ILienBalance* GetBalance() const { return m_pBalance.get(); }
   // Number of lines of the temporary document.
   int GetNbLignes();
+  // Whether it has one: its first line read alone.
+  bool HasLignes();
 
   bool m_bTestAuto = false;
   bool m_bImprimerEnTest = false;
@@ -458,14 +461,9 @@ class CTicket {
   // Why the save stores nothing: message 64611 with the text `raison`,
   // followed with `dossier` by what the dossier's engine last said.
   void RefuserStockage(unsigned raison, bool dossier);
-  // The tables the saves go through, opened once (an opening checks the
-  // stored table) and kept from one sale to the next while the dossier
-  // stays the same.
-  struct STablesSession {
-    CPiece pieces;      // the documents written
-    GDataTable numeros;  // the documents read for the next number
-    STablesSession();
-  };
+  // The tables the saves go through, kept for the session
+  // (register/ticket/TablesSession.h).
+  struct STablesSession;
   STablesSession& TablesSession();
   CPiece& PieceStockee();
   // Inside the save: the reward reached, the loyalty history of the

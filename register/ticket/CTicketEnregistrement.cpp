@@ -34,6 +34,7 @@
 #include "register/settings/CRegisterSettings.h"
 #include "register/settings/RegisterSettingsNames.h"
 #include "register/ticket/CTicket.h"
+#include "register/ticket/TablesSession.h"
 #include "register/ticket/CWizBonAchats.h"
 #include "register/ticket/ImpressionBonsAchat.h"
 #include "register/till/DevicesCaisse.h"
@@ -134,8 +135,7 @@ uint32_t CTicket::NumeroTicketSuivant(const char* prefixe, uint64_t graine, bool
 bool CTicket::VerifierTransfertFacture() {
   uint8_t* e = Entete();
   // The customer's stored record: its invoice flag and depot.
-  GDataTable clients(CClient::kTableId);
-  clients.SetReadLinks(false);
+  CClient& clients = TablesSession().clients;
   char cle[CClient::kCodeSize] = {};
   std::memcpy(cle, e + CPiece::kCodeTiers, strnlen(reinterpret_cast<const char*>(e + CPiece::kCodeTiers), sizeof cle - 1));
   const bool lu = cle[0] != 0 && clients.GetEqual(0, cle, sizeof cle) >= 0;
@@ -389,7 +389,8 @@ long CTicket::StockerPiece(CPiece& pieces, bool bEnCompte, SGainFidelite& gain) 
   }
 
   // The customer of the sale, as stored.
-  CClient clients;
+  STablesSession& tables = TablesSession();
+  CClient& clients = tables.clients;
   char cleClient[CClient::kCodeSize] = {};
   std::memcpy(cleClient, r + CPiece::kCodeTiers, strnlen(reinterpret_cast<const char*>(r + CPiece::kCodeTiers), sizeof cleClient - 1));
   const long positionClient = cleClient[0] ? clients.GetEqual(0, cleClient, sizeof cleClient) : -1;
@@ -457,17 +458,14 @@ long CTicket::StockerPiece(CPiece& pieces, bool bEnCompte, SGainFidelite& gain) 
 
   // 4. The loyalty of the sale, unless a returned article excludes it.
   const bool fidelite = !ExclureFidelite();
-  CFidelite programmes;
+  CFidelite& programmes = tables.fidelites;
   if (fidelite && positionClient >= 0) {
     if (fideliteActive) {
       programmes.CumulerPiece(true, r, client);
       clientModifie = true;
     }
-    CFideliteExclurePromo promo;
-    CFideliteExclureAbt abonnements;
-    CFideliteExclureRemiseLigne remises;
-    CFideliteExclureCqCadeau cheques;
-    for (CFideliteExclusion* table : std::initializer_list<CFideliteExclusion*>{&promo, &abonnements, &remises, &cheques})
+    for (CFideliteExclusion* table : std::initializer_list<CFideliteExclusion*>{
+             &tables.exclusPromo, &tables.exclusAbonnements, &tables.exclusRemises, &tables.exclusCheques})
       programmes.NoterExclusions(*table, r, client, true);
   }
   if (clientModifie && clients.Update(positionClient) < 0) return echouer(), -1;
@@ -529,7 +527,7 @@ bool CTicket::NoterGainFidelite(CPiece& pieces, long position, SGainFidelite& ga
   Chaine texte;
   const int nombre = CFidelite().RechercherGain(r, programme.data(), texte, m_nMultipleFidelite);
   // The rewards carried by the vouchers the sale spends are used by it.
-  CHistFid historique;
+  CHistFid& historique = TablesSession().historiqueFidelite;
   bool bons = false;
   {
     pieces.SetKeyRangePaiements();
@@ -718,13 +716,13 @@ void CTicket::ImprimerVente(CPiece& stockee, bool bFacturette, bool bTicketEchan
     Imprimer(Impression::ticket, surTicket, piece);
     // The reservations the sale made.
     const auto* r = static_cast<const uint8_t*>(piece.GetBuffer());
-    CReservArt reservations;
+    CReservArt& reservations = TablesSession().reservations;
     uint8_t cle[CReservArt::kTailleCleTicket] = {};
     std::memcpy(cle, r + CPiece::kPrefixePiece, std::min<int>(sizeof cle, 8));
     if (reservations.GetEqual(CReservArt::kCleTicket, cle, sizeof cle) >= 0)
       Imprimer(Impression::reservations, surTicket, piece);
   }
-  CCouponSupp coupons;
+  CCouponSupp& coupons = TablesSession().coupons;
   EDate date = RecordGet<EDate>(Entete(), P::DatePiece.offset);
   if (coupons.IsCouponEnCours(date)) {
     std::vector<int32_t> positions;
@@ -734,7 +732,10 @@ void CTicket::ImprimerVente(CPiece& stockee, bool bFacturette, bool bTicketEchan
   }
 }
 
-CTicket::STablesSession::STablesSession() : numeros(CPiece::kTableId) { numeros.SetReadLinks(false); }
+CTicket::STablesSession::STablesSession() : numeros(CPiece::kTableId) {
+  numeros.SetReadLinks(false);
+  clients.SetReadLinks(false);
+}
 
 CTicket::STablesSession& CTicket::TablesSession() {
   // Opening the document table and its line, payment and other tables is

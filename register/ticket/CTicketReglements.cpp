@@ -30,6 +30,7 @@
 #include "register/settings/RegisterSettingsNames.h"
 #include "register/ticket/CLigneRecord.h"
 #include "register/ticket/CTicket.h"
+#include "register/ticket/TablesSession.h"
 #include "register/till/ImpressionRecus.h"
 
 namespace ticket_reglements {
@@ -418,14 +419,22 @@ bool CTicket::ModeReglementParNature(int commande, char (&code)[7]) {
   if (commande == kToucheValidation) commande = kToucheMode3;
   const int nature = TR::NatureTouche(commande);
   if (nature < 0) return false;
-  CModeRegl modes;
-  for (long p = modes.GetFirst(0); p >= 0; p = modes.GetNext()) {
-    const auto* m = static_cast<const uint8_t*>(modes.GetBuffer());
-    if (m[CModeRegl::kNature] != nature) continue;
-    TR::TexteChamp(m, CModeRegl::kCode, CModeRegl::kTailleCode).Left(6).CopyToBuffer(code, sizeof code);
-    return code[0] != 0;
+  // The screen asks after every line: the modes are read once while the
+  // dossier's data stay as they were.
+  STablesSession& tables = TablesSession();
+  CModeRegl& modes = tables.modes;
+  if (tables.modesLus != modes.DataStamp()) {
+    tables.modeParNature.clear();
+    tables.modesLus = modes.DataStamp();
+    for (long p = modes.GetFirst(0); p >= 0; p = modes.GetNext()) {
+      const auto* m = static_cast<const uint8_t*>(modes.GetBuffer());
+      tables.modeParNature.emplace(m[CModeRegl::kNature], TR::TexteChamp(m, CModeRegl::kCode, CModeRegl::kTailleCode).Left(6));
+    }
   }
-  return false;
+  const auto trouve = tables.modeParNature.find(nature);
+  if (trouve == tables.modeParNature.end()) return false;
+  trouve->second.CopyToBuffer(code, sizeof code);
+  return code[0] != 0;
 }
 
 int CTicket::Enregistrer(bool facturette, bool ticketEchange, double montant) {

@@ -125,6 +125,61 @@ TEST_F(DocumentTablesTest, TwoProcessesNeverTakeTheSameWorkingNumber) {
   EXPECT_EQ(distincts.count(0), 0u);
 }
 
+// Numbers taken a block at a time, as a register's session takes them,
+// from two processes at once, one of them killed in the middle of a block:
+// no number is given twice, by them or by the counter's later users, with
+// or without blocks.
+TEST_F(DocumentTablesTest, NumbersTakenByBlocksAreNeverGivenTwiceEvenAfterAKill) {
+  constexpr int32_t kBloc = 10;
+  const std::string fichier = tmpdir.Path() + "/numeros-tues";
+  Pipe go, avance;
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    CNumTemp compteur;
+    go.Receive();
+    FILE* out = fopen(fichier.c_str(), "w");
+    char prefixe[4] = {};
+    for (int i = 0;; ++i) {
+      int32_t numero = 0;
+      compteur.GetNumeroSuivant(TypePiece::kTicketCaisse, prefixe, numero, kBloc);
+      fprintf(out, "%d\n", numero);
+      fflush(out);
+      if (i == 24) avance.Send('k');
+    }
+  }
+  ChildGuard child(pid);
+  std::vector<int32_t> numeros;
+  char prefixe[4] = {};
+  auto prendre = [&](CNumTemp& compteur, int combien, int32_t bloc) {
+    for (int i = 0; i < combien; ++i) {
+      int32_t numero = 0;
+      compteur.GetNumeroSuivant(TypePiece::kTicketCaisse, prefixe, numero, bloc);
+      numeros.push_back(numero);
+    }
+  };
+  {
+    CNumTemp compteur;
+    go.Send('g');
+    prendre(compteur, 30, kBloc);
+    ASSERT_EQ(avance.Receive(), 'k');
+  }
+  child.Kill();
+  FILE* in = fopen(fichier.c_str(), "r");
+  ASSERT_NE(in, nullptr);
+  size_t tues = 0;
+  for (int numero; fscanf(in, "%d", &numero) == 1; ++tues) numeros.push_back(numero);
+  fclose(in);
+  EXPECT_GE(tues, 25u);
+  CNumTemp apres;
+  prendre(apres, 30, kBloc);
+  CNumTemp seul;
+  prendre(seul, 5, 1);
+  const std::set<int32_t> distincts(numeros.begin(), numeros.end());
+  EXPECT_EQ(distincts.size(), numeros.size());
+  EXPECT_EQ(distincts.count(0), 0u);
+}
+
 TEST_F(DocumentTablesTest, UniqueIdsAndTexts) {
   CPieceID ids;
   const int32_t a = ids.GetOrCreateId(TypePiece::kFacture, "FC", 1);

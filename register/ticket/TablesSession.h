@@ -1,0 +1,42 @@
+#pragma once
+// The tables a sale ticket reads and writes through from one sale to the
+// next while the dossier stays the same (CTicket::TablesSession): opening a
+// table checks the stored table, a good part of a save or a scan when done
+// again each time. User-interface thread.
+#include <cstdint>
+#include <map>
+#include <utility>
+
+#include "business/documents/CModeRegl.h"
+#include "business/documents/CNumTemp.h"
+#include "business/documents/CPiece.h"
+#include "business/documents/CReservArt.h"
+#include "business/parties/CClient.h"
+#include "business/parties/CCouponSupp.h"
+#include "business/parties/CFidelite.h"
+#include "business/parties/CHistFid.h"
+#include "register/ticket/CTicket.h"
+
+struct CTicket::STablesSession {
+  CPiece pieces;      // the documents written
+  GDataTable numeros;  // the documents read for the next number
+  // The workstation's counter of the sales' temporary numbers, which it
+  // takes 100 at a time.
+  CNumTemp numerosTemporaires;
+  static constexpr int32_t kBlocTemporaires = 100;
+  CClient clients;
+  CFidelite fidelites;
+  CFideliteExclurePromo exclusPromo;
+  CFideliteExclureAbt exclusAbonnements;
+  CFideliteExclureRemiseLigne exclusRemises;
+  CFideliteExclureCqCadeau exclusCheques;
+  CHistFid historiqueFidelite;
+  CReservArt reservations;
+  CCouponSupp coupons;
+  // The payment modes, and the first of each kind as read while the
+  // dossier's data were at `modesLus` (DataStamp).
+  CModeRegl modes;
+  std::pair<uint64_t, uint64_t> modesLus{~uint64_t{0}, ~uint64_t{0}};
+  std::map<int, Chaine> modeParNature;
+  STablesSession();
+};
