@@ -9,7 +9,6 @@
 #include "base/NumberText.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CLigne.h"
-#include "business/documents/CModeRegl.h"
 #include "business/documents/CPiece.h"
 #include "data/EAppServices.h"
 #include "dict/Fidelite.h"
@@ -114,14 +113,11 @@ tf::SEtatVente CEcranVenteFrame::EtatVente() {
       if (m_Ticket.ModeReglementParNature(touches[i], lu)) codes[i] = Chaine(lu);
     }
     if (codes[i].IsEmpty()) continue;
-    char cle[CModeRegl::kTailleCode] = {};
-    const Chaine code = codes[i].Left(int(sizeof cle) - 1);
-    std::memcpy(cle, code.GetString(), size_t(code.GetLength()));
-    if (!m_modesTouches) m_modesTouches = std::make_unique<CModeRegl>();
-    if (m_modesTouches->GetEqual(0, cle, sizeof cle) < 0) continue;
+    const int genre = m_Ticket.NatureModeReglement(codes[i]);
+    if (genre < 0) continue;
     tf::SModeTouche& m = v.modes[i];
     m.connu = true;
-    m.genre = static_cast<const uint8_t*>(m_modesTouches->GetBuffer())[CModeRegl::kNature];
+    m.genre = static_cast<uint8_t>(genre);
     m.bloqueFidelite = fideliteMontant;
   }
   return v;

@@ -308,6 +308,9 @@ class CTicket {
   // gives no mode: false when there is none. The modes are read again only
   // once the dossier's data may have changed.
   bool ModeReglementParNature(int commande, char (&code)[7]);
+  // The kind of payment mode `code`, read as the modes above; -1 for a
+  // mode the dossier does not have.
+  int NatureModeReglement(const Chaine& code);
   // Pays the whole ticket with the mode of key `commande` (6557, 6558,
   // 6559 or 7380; `codeTest` the mode of a self-test ticket): the save's
   // result, or -1 when nothing was saved.

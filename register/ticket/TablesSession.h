@@ -33,10 +33,13 @@ struct CTicket::STablesSession {
   CHistFid historiqueFidelite;
   CReservArt reservations;
   CCouponSupp coupons;
-  // The payment modes, and the first of each kind as read while the
-  // dossier's data were at `modesLus` (DataStamp).
+  // The payment modes as read while the dossier's data were at `modesLus`
+  // (DataStamp): the first of each kind, and each one's kind.
   CModeRegl modes;
   std::pair<uint64_t, uint64_t> modesLus{~uint64_t{0}, ~uint64_t{0}};
   std::map<int, Chaine> modeParNature;
+  std::map<Chaine, int> natureParMode;
+  // Reads them again when the dossier's data may have changed since.
+  void LireModes();
   STablesSession();
 };
