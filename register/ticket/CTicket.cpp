@@ -26,6 +26,7 @@
 #include "dict/Piece.h"
 #include "dict/Representant.h"
 #include "dict/Societe.h"
+#include "framework/orvasse/EDbEngine.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/wistral/ELogin2.h"
 #include "framework/wistral/ERightsUser.h"
@@ -157,7 +158,7 @@ bool CTicket::Demarrer() {
 }
 
 void CTicket::DemarrerTicket(const char* codeClientTest) {
-  CClient clients;
+  CClient& clients = TablesSession().clients;
   ITicketHost::Etat* etat = Etat();
   std::vector<uint8_t>& client = etat ? etat->client : m_clientTest;
   client.resize(kTailleClient);
@@ -180,6 +181,17 @@ void CTicket::DemarrerTicket(const char* codeClientTest) {
     std::memset(cle, 0, sizeof cle);
     std::memcpy(cle, defaut.GetString(), static_cast<size_t>(defaut.GetLength()));
     if (defaut.IsEmpty() || clients.GetEqual(0, cle, sizeof cle) < 0) {
+      // A read that failed (the dossier's server away) is no missing
+      // setting: the sale waits for the dossier, said once by the
+      // connection's message, then by the register's own.
+      if (!defaut.IsEmpty() && clients.IsError() != dbKeyNotFound && clients.IsError() != dbEndOfFile) {
+        if (!EAppServices::TellConnectionLost(nullptr)) {
+          Chaine texte;
+          texte.FormatId(kMsgClientIllisible, defaut.GetString());
+          Message(kMsgClientIllisible, texte, ITicketHost::iAvertissement);
+        }
+        return;
+      }
       if (m_host && !m_bTestAuto) m_host->EnvoyerCommande(kToucheClient);
       if (client[CClient::kCode] == 0) {
         Message(kMsgClientParDefaut, Chaine(kMsgClientParDefaut, nullptr), ITicketHost::iErreur);

@@ -26,6 +26,7 @@ class CArtLie;
 class CCouponSupp;
 class CArticle;
 class CIDCaisse;
+class CJournalRecus;
 class CLigne;
 class CLigneRecord;
 class CPieceFO;
@@ -50,6 +51,7 @@ class CTicket {
   // Messages.
   enum : unsigned {
     kMsgClientParDefaut = 6633,
+    kMsgClientIllisible = 64616,
     kMsgRappelEnVente = 7071,
     kMsgBalanceChemin = 7421,
     kMsgBalanceExecutable = 7419,
@@ -247,6 +249,12 @@ class CTicket {
   // A credit note of `montant` issued by the current payment of `piece`'s
   // payments (the sale's when null): false when it could not be written.
   bool CreerAvoir(double montant, CPiece* piece = nullptr);
+  // At the start of a session: each ticket of this register that a save
+  // stored without printing its receipt (the program ended between the
+  // two, register/ticket/RecusEnAttente.h) is offered for printing with its
+  // number and amount, and its receipt printed when the cashier says so;
+  // the journal of those receipts is then emptied. The number offered.
+  int ProposerRecusEnAttente();
   // The next ticket number of the register prefix `prefixe`, read from
   // `pieces` (a table of the dossier's documents, its buffer and key range
   // used): the number after the highest one stored under the prefix, at
@@ -460,7 +468,15 @@ class CTicket {
     Chaine texte;
     int nombre = 0;
   };
-  long StockerPiece(CPiece& pieces, bool bEnCompte, SGainFidelite& gain);
+  // `noterRecu`: the receipt is to print, noted in the register's journal
+  // just before the commit (m_recuNote tells whether it was).
+  long StockerPiece(CPiece& pieces, bool bEnCompte, SGainFidelite& gain, bool noterRecu);
+  bool m_recuNote = false;
+  // Whether a save prints the sale's receipt.
+  bool RecuAImprimer(bool bFacturette);
+  // The journal of the receipts this register has yet to print; null
+  // without a dossier folder or a register.
+  CJournalRecus* JournalRecus();
   // Why the save stores nothing: message 64611 with the text `raison`,
   // followed with `dossier` by what the dossier's engine last said.
   void RefuserStockage(unsigned raison, bool dossier);

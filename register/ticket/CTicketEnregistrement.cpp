@@ -11,6 +11,7 @@
 #include "base/NumberText.h"
 #include "base/StringText.h"
 #include "business/catalogue/RecordBytes.h"
+#include "business/company/CIDCaisse.h"
 #include "business/company/CSociete.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CLigneComp.h"
@@ -24,6 +25,7 @@
 #include "business/documents/CReservArt.h"
 #include "dict/Depot.h"
 #include "data/EAppServices.h"
+#include "data/Rounding.h"
 #include "framework/orvasse/EDbEngine.h"
 #include "framework/orvasse/ESchema.h"
 #include "dict/Client.h"
@@ -34,6 +36,7 @@
 #include "register/settings/CRegisterSettings.h"
 #include "register/settings/RegisterSettingsNames.h"
 #include "register/ticket/CTicket.h"
+#include "register/ticket/RecusEnAttente.h"
 #include "register/ticket/TablesSession.h"
 #include "register/ticket/CWizBonAchats.h"
 #include "register/ticket/ImpressionBonsAchat.h"
@@ -53,7 +56,7 @@ constexpr unsigned kMsgFideliteAvoir = 7028, kCaptionFidelite = 6729, kMsgBonInt
 constexpr uint8_t kNatureBonTicket = 15, kNatureAvoirTicket = 16;
 // Why a save stored nothing.
 constexpr unsigned kMsgNonEnregistre = 64611, kRaisonEcriture = 64612, kRaisonNumero = 64613,
-                   kRaisonEtape = 64614, kMsgNumeroDepasse = 5569;
+                   kRaisonEtape = 64614, kMsgNumeroDepasse = 5569, kMsgRecuEnAttente = 64615;
 constexpr int kTailleCodeClient = CClient::kCodeSize;
 
 // A transaction of the dossier (a savepoint inside a caller's): rolled
@@ -346,7 +349,8 @@ bool CTicket::ExclureFidelite() {
   return false;
 }
 
-long CTicket::StockerPiece(CPiece& pieces, bool bEnCompte, SGainFidelite& gain) {
+long CTicket::StockerPiece(CPiece& pieces, bool bEnCompte, SGainFidelite& gain, bool noterRecu) {
+  m_recuNote = false;
   uint8_t* e = Entete();
   const long positionCopie = m_PieceTmp.GetCurrent();
   const std::vector<uint8_t> enteteAvant(e, e + CPiece::kTailleRecord);
@@ -512,7 +516,18 @@ long CTicket::StockerPiece(CPiece& pieces, bool bEnCompte, SGainFidelite& gain) 
   // 10. The reward the sale reached and the loyalty history, with the sale.
   if (!m_bTestAuto && fidelite && !NoterGainFidelite(pieces, position, gain)) return echouer(), -1;
   if (m_controleEnregistrement && !m_controleEnregistrement()) return restaurer(), -1;  // told by its caller
-  if (!transaction.Valider()) return RefuserStockage(TE::kRaisonEcriture, true), restaurer(), -1;
+  // The receipt to print, noted before the commit: a program ended after
+  // it is offered the receipt at its next start.
+  char prefixe[CPiece::kTaillePrefixe + 1] = {};
+  std::memcpy(prefixe, r + CPiece::kPrefixePiece, CPiece::kTaillePrefixe);
+  const uint32_t numero = RecordGet<uint32_t>(r, CPiece::kNumeroPiece);
+  CJournalRecus* journal = noterRecu && r[P::TypePiece.offset] == TypePiece::kTicketCaisse ? JournalRecus() : nullptr;
+  m_recuNote = journal && journal->Noter(prefixe, numero);
+  if (!transaction.Valider()) {
+    if (m_recuNote) journal->Fait(prefixe, numero);
+    m_recuNote = false;
+    return RefuserStockage(TE::kRaisonEcriture, true), restaurer(), -1;
+  }
   pieces.RePos(position);
   return position;
 }
@@ -702,7 +717,6 @@ void CTicket::ImprimerVente(CPiece& stockee, bool bFacturette, bool bTicketEchan
   }
   if (m_bTestAuto && !m_bImprimerEnTest) return;
   if (EAppServices* app = EAppServices::Get()) app->SetRapportImprime(false);
-  const bool recu = m_bTestAuto || !m_host || m_host->ImprimerTicket();
   if (bTicketEchange) Imprimer(Impression::echange, m_OptionImpression.m_echangeSpecifique != 0, piece);
   if (bFacturette) {
     const bool surTicket = m_OptionImpression.m_factureSpecifique != 0;
@@ -710,7 +724,7 @@ void CTicket::ImprimerVente(CPiece& stockee, bool bFacturette, bool bTicketEchan
                      : "Lancement impression facturette sur imprimante Windows");
     Imprimer(Impression::facturette, surTicket, piece);
   }
-  if ((!bFacturette || m_OptionImpression.m_facturetteSeule == 0) && recu) {
+  if (RecuAImprimer(bFacturette)) {
     const bool surTicket = m_OptionImpression.m_ticketSpecifique != 0;
     trace.Print(surTicket ? "Début impression ticket sur imprimante Ticket" : "Début impression ticket sur imprimante Windows");
     Imprimer(Impression::ticket, surTicket, piece);
@@ -732,6 +746,51 @@ void CTicket::ImprimerVente(CPiece& stockee, bool bFacturette, bool bTicketEchan
   }
 }
 
+bool CTicket::RecuAImprimer(bool bFacturette) {
+  if (m_bTestAuto && !m_bImprimerEnTest) return false;
+  if (bFacturette && m_OptionImpression.m_facturetteSeule != 0) return false;
+  return m_bTestAuto || !m_host || m_host->ImprimerTicket();
+}
+
+CJournalRecus* CTicket::JournalRecus() {
+  STablesSession& tables = TablesSession();
+  if (!tables.journalRecus) {
+    ESchema* schema = ESchema::GetCurrent();
+    if (!schema || !m_caisse || m_caisse->GetNumCaisse().IsEmpty()) return nullptr;
+    tables.journalRecus = std::make_unique<CJournalRecus>(schema->GetPathFile(), m_caisse->GetNumCaisse().Left(3));
+  }
+  return tables.journalRecus.get();
+}
+
+int CTicket::ProposerRecusEnAttente() {
+  CJournalRecus* journal = JournalRecus();
+  if (!journal) return 0;
+  const Chaine caisse = m_caisse->GetNumCaisse().Left(3);
+  CPiece& pieces = PieceStockee();
+  int proposes = 0;
+  for (const SRecuEnAttente& recu : journal->EnAttente()) {
+    // A ticket of this register, stored, whose receipt never printed.
+    if (caisse != Chaine(recu.prefixe)) continue;
+    const long position = pieces.GetPiece(TypePiece::kTicketCaisse, recu.prefixe, static_cast<int32_t>(recu.numero));
+    if (position < 0) continue;
+    const auto* e = static_cast<const uint8_t*>(pieces.GetBuffer());
+    if (e[P::Imprime.offset] != 0) continue;
+    ++proposes;
+    double net = RecordGet<double>(e, P::NetAPayer.offset);
+    Chaine montant = FormatAmount(net, EAppServices::CurrentDecimals().amounts, false);
+    const Chaine symbole = SymboleDevise();
+    if (!symbole.IsEmpty()) montant += Chaine(" ") + symbole;
+    Chaine texte;
+    texte.FormatId(TE::kMsgRecuEnAttente, pieces.GetTitrePiece(false).GetString(), montant.GetString());
+    if (m_bTestAuto || !m_host || !m_host->Demander(TE::kMsgRecuEnAttente, texte, ITicketHost::iInformation, false))
+      continue;
+    if (pieces.RePos(position) < 0) continue;
+    Imprimer(Impression::ticket, m_OptionImpression.m_ticketSpecifique != 0, pieces);
+  }
+  journal->Vider();
+  return proposes;
+}
+
 CTicket::STablesSession::STablesSession() : numeros(CPiece::kTableId) {
   numeros.SetReadLinks(false);
   clients.SetReadLinks(false);
@@ -744,9 +803,18 @@ CTicket::STablesSession& CTicket::TablesSession() {
   if (!m_tablesSession || m_schemaTablesSession != schema) {
     m_tablesSession.reset();
     m_tablesSession = std::make_unique<STablesSession>();
-    m_schemaTablesSession = schema;
+    // Tables that could not open (a server away) serve this time only.
+    m_schemaTablesSession = m_tablesSession->Ouvertes() ? schema : nullptr;
   }
   return *m_tablesSession;
+}
+
+bool CTicket::STablesSession::Ouvertes() const {
+  for (const EDataTable* table : std::initializer_list<const EDataTable*>{
+           &pieces, &numeros, &numerosTemporaires, &clients, &fidelites, &exclusPromo, &exclusAbonnements,
+           &exclusRemises, &exclusCheques, &historiqueFidelite, &reservations, &coupons, &modes})
+    if (table->IsError() != 0) return false;
+  return true;
 }
 
 CPiece& CTicket::PieceStockee() {
@@ -792,7 +860,7 @@ int CTicket::EnregistrerPiece(bool bFacturette, bool bTicketEchange, bool bEnCom
   if (!formation) {
     SGainFidelite gain;
     m_erreurStockage.Empty();
-    resultat = StockerPiece(pieces, bEnCompte, gain);
+    resultat = StockerPiece(pieces, bEnCompte, gain, RecuAImprimer(bFacturette));
     if (resultat < 0) {
       // Every refusal says why, each time; a server gone away is told
       // first, once.
@@ -808,8 +876,15 @@ int CTicket::EnregistrerPiece(bool bFacturette, bool bTicketEchange, bool bEnCom
   // 7. The drawer and the change due.
   OuvrirTiroir();
   AfficherRendu();
-  // 8. The printouts.
+  // 8. The printouts; the receipt noted by the save is printed.
   ImprimerVente(pieces, bFacturette, bTicketEchange);
+  if (m_recuNote) {
+    const auto* r = static_cast<const uint8_t*>(pieces.GetBuffer());
+    char prefixe[CPiece::kTaillePrefixe + 1] = {};
+    std::memcpy(prefixe, r + CPiece::kPrefixePiece, CPiece::kTaillePrefixe);
+    if (CJournalRecus* journal = JournalRecus()) journal->Fait(prefixe, RecordGet<uint32_t>(r, CPiece::kNumeroPiece));
+    m_recuNote = false;
+  }
   // 9. The next sale.
   NouveauTicket(!m_bTestAuto, false);
   if (!m_bTestAuto && m_host) m_host->OnPieceEnregistree(resultat);

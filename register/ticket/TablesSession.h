@@ -5,6 +5,7 @@
 // again each time. User-interface thread.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <utility>
 
 #include "business/documents/CModeRegl.h"
@@ -16,6 +17,7 @@
 #include "business/parties/CFidelite.h"
 #include "business/parties/CHistFid.h"
 #include "register/ticket/CTicket.h"
+#include "register/ticket/RecusEnAttente.h"
 
 struct CTicket::STablesSession {
   CPiece pieces;      // the documents written
@@ -41,5 +43,10 @@ struct CTicket::STablesSession {
   std::map<Chaine, int> natureParMode;
   // Reads them again when the dossier's data may have changed since.
   void LireModes();
+  // The register's journal of receipts to print, opened at its first use.
+  std::unique_ptr<CJournalRecus> journalRecus;
   STablesSession();
+  // Whether every table opened: tables that did not (a server away) are
+  // made again at the next use.
+  bool Ouvertes() const;
 };

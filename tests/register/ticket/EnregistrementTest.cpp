@@ -19,6 +19,7 @@
 #include "business/parties/RegisterPartyEffects.h"
 #include "device/CDeviceFactory.h"
 #include "dict/Client.h"
+#include "dict/Ligne.h"
 #include "dict/Paiement.h"
 #include "dict/Piece.h"
 #include "register/payment/CReglementsModele.h"
@@ -62,7 +63,12 @@ class HoteVente : public RecordingHost {
  public:
   std::vector<double> rendus;
   bool imprimer = true;
-  void AfficherRenduMonnaie(double rendu) override { rendus.push_back(rendu); }
+  // Called while the change box is up.
+  std::function<void()> pendantRendu;
+  void AfficherRenduMonnaie(double rendu) override {
+    rendus.push_back(rendu);
+    if (pendantRendu) pendantRendu();
+  }
   // The "Avoir" dialog: its answer and the amounts it was shown.
   bool avoir = true;
   std::vector<double> avoirsDemandes;
@@ -813,6 +819,127 @@ TEST_F(Enregistrement, ARegisterWithoutANumberRefusesTheSaleAndSaysWhy) {
   const int position = ticket->EnregistrerPiece(false, false, false);
   ASSERT_GE(position, 0);
   EXPECT_EQ(NumeroStocke(position), 10001u);
+}
+
+}  // namespace enregistrement_test
+
+namespace enregistrement_test {
+
+// The lines of stored ticket `numero` of register 7, as stored.
+std::vector<std::vector<uint8_t>> LignesStockees(uint32_t numero) {
+  uint8_t cle[CPiece::kTailleIdentite] = {TypePiece::kTicketCaisse, '0', '0', '7'};
+  RecordPut<uint32_t>(cle, CPiece::kNumeroPiece, numero);
+  GDataTable lignes(CLigne::kTableId);
+  lignes.SetReadLinks(false);
+  lignes.SetKeyRange(CLigne::kCleLigne, cle, sizeof cle, cle, sizeof cle);
+  std::vector<std::vector<uint8_t>> stockees;
+  for (long p = lignes.GetFirst(CLigne::kCleLigne); p >= 0; p = lignes.GetNext())
+    stockees.emplace_back(DocumentsDossier::Record(lignes), DocumentsDossier::Record(lignes) + CLigne::kTailleRecord);
+  return stockees;
+}
+
+// The register killed once its sale is stored, with the change box up or
+// in the receipt's printing: the ticket is whole in the dossier (its
+// lines' amounts, which the till's figures and the VAT read, are those its
+// receipt's recalculation gives) and
+// the next start offers that receipt with its number and amount, printed
+// when the cashier says so, once. A sale not killed, or whose receipt was
+// not to print, leaves nothing to offer.
+TEST_F(Enregistrement, ASaleKilledAfterItsCommitIsWholeAndItsReceiptOfferedAtTheNextStart) {
+  enum class Mort { aucune, rendu, recu };
+  const struct {
+    const char* nom;
+    Mort mort;
+    bool imprimer;
+    bool offert;
+  } cas[] = {
+      {"killed with the change box up", Mort::rendu, true, true},
+      {"killed printing its receipt", Mort::recu, true, true},
+      {"killed with the change box up, no receipt asked for", Mort::rendu, false, false},
+      {"not killed", Mort::aucune, true, false},
+  };
+  uint32_t numero = 10000;
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    ++numero;
+    Pipe arrivee;
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      essai::StationApp station(dossier.Folder(), TRALON_DIC);
+      CSociete societe;
+      if (!station.IsOpen() || societe.InitSociete() < 0) _exit(2);
+      station.App().SetSociete(&societe);
+      HoteVente h;
+      h.etat.vendeur = Vendeur("VD");
+      h.imprimer = c.imprimer;
+      auto attendre = [&] {
+        arrivee.Send('k');
+        for (;;) pause();
+      };
+      if (c.mort == Mort::rendu) h.pendantRendu = attendre;
+      CTicket ticket(&h, &settings, &caisse);
+      ticket.m_sinkImpressions = [&](Sortie s, bool) {
+        if (s == Sortie::ticket && c.mort == Mort::recu) attendre();
+      };
+      for (const char* code : {"A", "B", "A"}) ticket.AjouterArticle(code, 0, false, 0, 0, 1, 0);
+      Payer(ticket, "ESP", 4, 30);
+      RecordPut<double>(R::Record(ticket.GetPiece()), P::RenduMonnaie.offset, 5);
+      ticket.GetPiece().GDataTable::Update(ticket.GetPiece().GetCurrent());
+      const bool stocke = ticket.EnregistrerPiece(false, false, false) >= 0;
+      arrivee.Send(stocke ? 'f' : 'e');
+      for (;;) pause();
+    }
+    ChildGuard enfant(pid);
+    ASSERT_EQ(arrivee.Receive(), c.mort == Mort::aucune ? 'f' : 'k');
+    enfant.Kill();
+
+    // Whole: the lines' amounts add up to the ticket's, as the receipt's
+    // recalculation of the stored ticket gives them.
+    CPiece pieces;
+    const long position = pieces.GetPiece(TypePiece::kTicketCaisse, "007", static_cast<int32_t>(numero));
+    ASSERT_GE(position, 0);
+    const std::vector<uint8_t> entete(R::Record(pieces), R::Record(pieces) + CPiece::kTailleRecord);
+    const auto stockees = LignesStockees(numero);
+    ASSERT_EQ(stockees.size(), 3u);
+    double ttc = 0, ht = 0;
+    for (const auto& l : stockees) {
+      EXPECT_NE(D(l, CLigne::kMontantTTCNet), 0);
+      ttc += D(l, CLigne::kMontantTTCNet);
+      ht += D(l, CLigne::kMontantHTNet);
+    }
+    EXPECT_EQ(M(ttc), 25);
+    EXPECT_EQ(M(ttc), M(D(entete, P::NetAPayer.offset)));
+    EXPECT_EQ(M(ht), M(D(entete, P::TotalHTNet.offset)));
+    pieces.RecalcPiece(true);
+    const auto recalculees = LignesStockees(numero);
+    ASSERT_EQ(recalculees.size(), stockees.size());
+    for (size_t i = 0; i < stockees.size(); ++i)
+      for (const auto& champ : {dict::Ligne::MontantHTNet, dict::Ligne::MontantTTCNet, dict::Ligne::MontantBrutHT,
+                                dict::Ligne::MontantBrutTTC, dict::Ligne::RemiseHT, dict::Ligne::RemiseTTC,
+                                dict::Ligne::MontantTVA, dict::Ligne::MontantDEEETotal, dict::Ligne::EcoMobilierTTCTotal})
+        EXPECT_EQ(D(recalculees[i], champ.offset), D(stockees[i], champ.offset)) << i << " " << champ.offset;
+
+    // The next start.
+    HoteVente suivant;
+    suivant.etat.vendeur = Vendeur("VD");
+    CTicket ticket(&suivant, &settings, &caisse);
+    sorties.clear();
+    ticket.m_sinkImpressions = [this](Sortie s, bool surTicket) { sorties.emplace_back(s, surTicket); };
+    EXPECT_EQ(ticket.ProposerRecusEnAttente(), c.offert ? 1 : 0);
+    if (c.offert) {
+      ASSERT_EQ(suivant.questions, std::vector<unsigned>{64615});
+      const std::string texte = suivant.textes.back().GetString();
+      ASSERT_GE(pieces.RePos(position), 0);
+      EXPECT_NE(texte.find(pieces.GetTitrePiece(false).GetString()), std::string::npos) << texte;
+      EXPECT_NE(texte.find("25.00"), std::string::npos) << texte;
+      EXPECT_EQ(sorties, (std::vector<std::pair<Sortie, bool>>{{Sortie::ticket, false}}));
+    } else {
+      EXPECT_TRUE(suivant.questions.empty());
+      EXPECT_TRUE(sorties.empty());
+    }
+    EXPECT_EQ(ticket.ProposerRecusEnAttente(), 0);
+  }
 }
 
 }  // namespace enregistrement_test
