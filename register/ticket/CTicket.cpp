@@ -121,6 +121,18 @@ int CTicket::GetNbLignes() {
   return n;
 }
 
+bool CTicket::DossierIllisible(const EDataTable& table, unsigned id, const Chaine& code) {
+  const int statut = table.IsError();
+  if (statut == 0 || statut == dbKeyNotFound || statut == dbEndOfFile) return false;
+  // The server gone away is told once, then the register's own text.
+  if (!EAppServices::TellConnectionLost(nullptr)) {
+    Chaine texte;
+    texte.FormatId(id, code.GetString());
+    Message(id, texte, ITicketHost::iAvertissement);
+  }
+  return true;
+}
+
 bool CTicket::HasLignes() {
   if (!m_bTicketEnCours) return false;
   m_PieceTmp.SetKeyRangeLignes();
@@ -184,14 +196,7 @@ void CTicket::DemarrerTicket(const char* codeClientTest) {
       // A read that failed (the dossier's server away) is no missing
       // setting: the sale waits for the dossier, said once by the
       // connection's message, then by the register's own.
-      if (!defaut.IsEmpty() && clients.IsError() != dbKeyNotFound && clients.IsError() != dbEndOfFile) {
-        if (!EAppServices::TellConnectionLost(nullptr)) {
-          Chaine texte;
-          texte.FormatId(kMsgClientIllisible, defaut.GetString());
-          Message(kMsgClientIllisible, texte, ITicketHost::iAvertissement);
-        }
-        return;
-      }
+      if (!defaut.IsEmpty() && DossierIllisible(clients, kMsgClientIllisible, defaut)) return;
       if (m_host && !m_bTestAuto) m_host->EnvoyerCommande(kToucheClient);
       if (client[CClient::kCode] == 0) {
         Message(kMsgClientParDefaut, Chaine(kMsgClientParDefaut, nullptr), ITicketHost::iErreur);

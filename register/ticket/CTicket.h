@@ -52,6 +52,7 @@ class CTicket {
   enum : unsigned {
     kMsgClientParDefaut = 6633,
     kMsgClientIllisible = 64616,
+    kMsgArticleIllisible = 64617,
     kMsgRappelEnVente = 7071,
     kMsgBalanceChemin = 7421,
     kMsgBalanceExecutable = 7419,
@@ -403,6 +404,10 @@ class CTicket {
   CLigne& Lignes() { return *m_PieceTmp.GetLignes(); }
   ITicketHost::Etat* Etat() { return m_host ? &m_host->GetEtat() : nullptr; }
   void Message(unsigned id, const Chaine& texte, ITicketHost::Icone icone);
+  // Whether the last read of `table` failed for want of the dossier (its
+  // server away), not for want of the record: then said, once by the
+  // connection's message, else by message `id` naming `code`.
+  bool DossierIllisible(const EDataTable& table, unsigned id, const Chaine& code);
   Chaine ClientParDefaut() const;
   bool Repris() const { return !m_bTestAuto && m_host && m_host->GetEtat().ticketRepris; }
   // Starts the sale when none is in progress; false when none starts.

@@ -730,7 +730,10 @@ CLigneRecord* CTicket::AjouterArticle(const Chaine& code, int fidelite, bool sca
   } else {
     trouve = LireArticle(articles, 0, cle) >= 0;
   }
-  if (!trouve) return nullptr;
+  if (!trouve) {
+    DossierIllisible(articles, kMsgArticleIllisible, cle);
+    return nullptr;
+  }
   const uint8_t* a = Rec(articles);
   const bool pese = a[A::OptionFamille2.offset] != 0;
   const bool parCentGrammes = a[A::OptionFamille3.offset] != 0;

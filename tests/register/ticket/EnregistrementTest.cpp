@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <fstream>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@
 #include "business/parties/CBonAchats.h"
 #include "business/parties/CHistFid.h"
 #include "business/parties/RegisterPartyEffects.h"
+#include "data/EAppServices.h"
 #include "device/CDeviceFactory.h"
 #include "dict/Client.h"
 #include "dict/Ligne.h"
@@ -24,10 +27,12 @@
 #include "dict/Piece.h"
 #include "register/payment/CReglementsModele.h"
 #include "register/settings/RegisterSettingsNames.h"
+#include "register/ticket/RecusEnAttente.h"
 #include "register/ticket/ReglementsTicket.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "tests/device/FakeDevices.h"
 #include "tests/fixtures/ChildProcess.h"
+#include "tests/fixtures/OwnCluster.h"
 #include "tests/fixtures/StationSaves.h"
 #include "tests/register/ticket/TicketFixture.h"
 #include "trace/ETraceState.h"
@@ -940,6 +945,129 @@ TEST_F(Enregistrement, ASaleKilledAfterItsCommitIsWholeAndItsReceiptOfferedAtThe
     }
     EXPECT_EQ(ticket.ProposerRecusEnAttente(), 0);
   }
+}
+
+}  // namespace enregistrement_test
+
+namespace enregistrement_test {
+
+// The journal of receipts left to print: a ticket noted and not printed is
+// left, once, in the order of the saves; a printed one, a line of another
+// form and the oldest past the bound are not.
+TEST(RecusEnAttenteTest, TheJournalLeavesTheTicketsNotedAndNotPrinted) {
+  auto cles = [](const std::vector<SRecuEnAttente>& recus) {
+    std::vector<std::string> c;
+    for (const SRecuEnAttente& r : recus) c.push_back(std::string(r.prefixe) + " " + std::to_string(r.numero));
+    return c;
+  };
+  const struct {
+    const char* texte;
+    std::vector<std::string> attendu;
+  } cas[] = {
+      {"", {}},
+      {"+ 007 10001\n", {"007 10001"}},
+      {"+ 007 10001\n- 007 10001\n", {}},
+      {"+ 007 10001\n+ 007 10002\n- 007 10001\n", {"007 10002"}},
+      {"+ 007 10002\n+ 007 10001\n+ 007 10002\n", {"007 10001", "007 10002"}},
+      {"+ 007 10001", {"007 10001"}},
+      {"+ 007 4294967295\n+ 007 4294967296\n+ 0071 5\n+ 0-7 5\n* 007 5\n+007 5\n+ 007 5x\n", {"007 4294967295"}},
+  };
+  for (const auto& c : cas) EXPECT_EQ(cles(LireRecusEnAttente(c.texte)), c.attendu) << c.texte;
+  std::string long_;
+  for (int i = 0; i < 100; ++i) long_ += "+ 007 " + std::to_string(10001 + i) + "\n";
+  const auto recus = LireRecusEnAttente(long_);
+  ASSERT_EQ(recus.size(), kMaxRecusEnAttente);
+  EXPECT_EQ(recus.front().numero, 10001u + 100 - kMaxRecusEnAttente);
+  EXPECT_EQ(recus.back().numero, 10100u);
+}
+
+}  // namespace enregistrement_test
+
+namespace enregistrement_test {
+
+// A dossier on a cluster of the test's own, which the test stops and
+// starts again.
+class ServeurPropre {
+ protected:
+  ServeurPropre() {
+    const char* moteur = std::getenv(ESchema::kEngineVariable);
+    if (!moteur || std::string(moteur) != "postgresql") return;
+    cluster = std::make_unique<OwnCluster>();
+    if (cluster->Missing().empty()) dossiers = std::make_unique<OwnClusterDossiers>(*cluster);
+  }
+  std::unique_ptr<OwnCluster> cluster;
+  std::unique_ptr<OwnClusterDossiers> dossiers;
+};
+
+class ServeurAbsent : protected ServeurPropre, public Enregistrement {
+ protected:
+  void SetUp() override {
+    if (!cluster) GTEST_SKIP() << "the server run only: starts a cluster of its own";
+    if (!dossiers) GTEST_SKIP() << cluster->Missing();
+    Enregistrement::SetUp();
+  }
+  size_t PertesDites() const {
+    return static_cast<size_t>(std::count_if(messages.Messages().begin(), messages.Messages().end(),
+                                             [](const ERecordedMessage& m) { return m.instruction == Texte(65290); }));
+  }
+  EMessageRecorder messages;
+};
+
+// While the server is away: a new sale's first article gives the
+// connection's message (once, then the register's own) and no question
+// about a default customer; each of three tries of a paid sale is refused
+// with its reason, the sale staying on screen; once the server is back the
+// same sale is stored, once, and a new sale starts.
+TEST_F(ServeurAbsent, ASaleWhileTheServerIsAwaySaysWhyEachTimeAndIsStoredOnceItReturns) {
+  auto vente = Vente({"A", "B"}, false);
+  // A register whose last sale went through before the server went.
+  HoteVente autre;
+  autre.etat.vendeur = Vendeur("VD");
+  CTicket nouvelle(&autre, &settings, &caisse);
+  nouvelle.m_sinkImpressions = [](Sortie, bool) {};
+  nouvelle.AjouterArticle("A", 0, false, 0, 0, 1, 0);
+  Payer(nouvelle, "ESP", 4, Net(nouvelle));
+  ASSERT_GE(nouvelle.EnregistrerPiece(false, false, false), 0);
+  const int avant = Compte(CPiece::kTableId);
+  ASSERT_TRUE(cluster->Stop());
+
+  // Its next sale's first article, the start of a sale itself: the
+  // connection's message once, then the register's; never the question of
+  // a default customer.
+  EXPECT_EQ(nouvelle.AjouterArticle("A", 0, false, 0, 0, 1, 0), nullptr);
+  EXPECT_EQ(PertesDites(), 1u);
+  nouvelle.DemarrerTicket();
+  EXPECT_EQ(PertesDites(), 1u);
+  EXPECT_EQ(autre.messages.size(), 1u);
+  EXPECT_EQ(std::count(autre.messages.begin(), autre.messages.end(), unsigned{CTicket::kMsgClientParDefaut}), 0);
+  EXPECT_EQ(std::count(autre.commandes.begin(), autre.commandes.end(), int{CTicket::kToucheClient}), 0);
+  EXPECT_FALSE(nouvelle.IsTicketEnCours());
+
+  for (int essai = 0; essai < 3; ++essai) {
+    SCOPED_TRACE(essai);
+    Payer(*vente, "ESP", 4, Net(*vente));
+    EXPECT_EQ(vente->EnregistrerPiece(false, false, false), -1);
+    ASSERT_EQ(hote.textes.size(), static_cast<size_t>(essai + 1));
+    EXPECT_NE(std::string(hote.textes.back().GetString()).find("n'a pas été enregistré"), std::string::npos)
+        << hote.textes.back().GetString();
+    EXPECT_TRUE(vente->IsTicketEnCours());
+    EXPECT_EQ(Lignes(*vente).size(), 2u);
+    EXPECT_EQ(PaiementsCopie(*vente), 0);
+  }
+  EXPECT_EQ(PertesDites(), 1u);
+
+  ASSERT_TRUE(cluster->Start());
+  int position = -1;
+  for (const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+       position < 0 && std::chrono::steady_clock::now() < fin;) {
+    Payer(*vente, "ESP", 4, Net(*vente));
+    position = vente->EnregistrerPiece(false, false, false);
+    if (position < 0) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  ASSERT_GE(position, 0) << hote.textes.back().GetString();
+  EXPECT_EQ(Compte(CPiece::kTableId), avant + 1);
+  EXPECT_EQ(NumeroStocke(position), 10002u);
+  EXPECT_NE(nouvelle.AjouterArticle("A", 0, false, 0, 0, 1, 0), nullptr);
 }
 
 }  // namespace enregistrement_test
