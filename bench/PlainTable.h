@@ -102,6 +102,19 @@ struct TablePlain {
     sqlite3_reset(derniere);
     return trouve;
   }
+  // Every record, in the order of k0.
+  std::vector<std::vector<uint8_t>> Tous() const {
+    const uint8_t debut[21] = {}, fin[21] = {0xFF};
+    sqlite3_bind_blob(plage, 1, debut, 21, SQLITE_STATIC);
+    sqlite3_bind_blob(plage, 2, fin, 21, SQLITE_STATIC);
+    std::vector<std::vector<uint8_t>> records;
+    while (sqlite3_step(plage) == SQLITE_ROW) {
+      const auto* r = static_cast<const uint8_t*>(sqlite3_column_blob(plage, 1));
+      records.emplace_back(r, r + sqlite3_column_bytes(plage, 1));
+    }
+    sqlite3_reset(plage);
+    return records;
+  }
   void Vider() const {
     sqlite3_step(vider);
     sqlite3_reset(vider);

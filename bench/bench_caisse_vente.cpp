@@ -215,19 +215,7 @@ struct VentePlain {
   // figures and the day's dashboard; the sale's rows emptied and the grid
   // cleared for the next sale.
   void Enregistrer() {
-    const uint8_t debut[21] = {}, fin[21] = {0xFF};
-    std::vector<std::vector<uint8_t>> rows[2];
-    int n = 0;
-    for (sqlite3_stmt* plage : {venteLignes.plage, ventePaiements.plage}) {
-      sqlite3_bind_blob(plage, 1, debut, 21, SQLITE_STATIC);
-      sqlite3_bind_blob(plage, 2, fin, 21, SQLITE_STATIC);
-      while (sqlite3_step(plage) == SQLITE_ROW) {
-        const auto* r = static_cast<const uint8_t*>(sqlite3_column_blob(plage, 1));
-        rows[n].emplace_back(r, r + sqlite3_column_bytes(plage, 1));
-      }
-      sqlite3_reset(plage);
-      ++n;
-    }
+    const std::vector<std::vector<uint8_t>> rows[2] = {venteLignes.Tous(), ventePaiements.Tous()};
     base.Debut();
     numeros.Lire(petit.data(), 21, autre);
     RecordPut<int32_t>(petit.data(), 40, ++numero);

@@ -14,7 +14,7 @@
 // saves N-line tickets, "--paliers A,B,..." other sizes, "--trace" prints
 // the statements of one save, "--seules N" only makes N saves on a new
 // dossier and ends (for a count of the syncs of N saves by strace, beside
-// that of 0). Fails when a save fails, when a save takes more than 1.3
+// that of 0), "--seules-plain N" the same of the plain side. Fails when a save fails, when a save takes more than 1.3
 // times the plain time at the first size, or when the save's time grows by
 // more than a fifth from the first size to the last.
 #include <libpq-fe.h>
@@ -153,19 +153,7 @@ struct SauvegardePlain {
   // written, the customer's figures and the day's dashboard written, the
   // header written again; the sale's rows emptied.
   void Enregistrer() {
-    const uint8_t debut[21] = {}, fin[21] = {0xFF};
-    std::vector<std::vector<uint8_t>> rows[2];
-    int n = 0;
-    for (sqlite3_stmt* plage : {venteLignes.plage, ventePaiements.plage}) {
-      sqlite3_bind_blob(plage, 1, debut, 21, SQLITE_STATIC);
-      sqlite3_bind_blob(plage, 2, fin, 21, SQLITE_STATIC);
-      while (sqlite3_step(plage) == SQLITE_ROW) {
-        const auto* r = static_cast<const uint8_t*>(sqlite3_column_blob(plage, 1));
-        rows[n].emplace_back(r, r + sqlite3_column_bytes(plage, 1));
-      }
-      sqlite3_reset(plage);
-      ++n;
-    }
+    const std::vector<std::vector<uint8_t>> rows[2] = {venteLignes.Tous(), ventePaiements.Tous()};
     base.Debut();
     uint8_t bas[21] = {TypePiece::kTicketCaisse, '0', '0', '7'}, haut[21] = {TypePiece::kTicketCaisse, '0', '0', '8'};
     std::vector<uint8_t> cle(21);
@@ -241,7 +229,7 @@ std::vector<int> Paliers(const std::string& texte) {
 
 int main(int argc, char** argv) {
   bool pg = false, trace = false;
-  int lignes = 5, seules = -1;
+  int lignes = 5, seules = -1, seulesPlain = -1;
   std::vector<int> paliers = {1000, 10000, 50000};
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -249,6 +237,7 @@ int main(int argc, char** argv) {
     if (a == "--trace") trace = true;
     if (a == "--lignes" && i + 1 < argc) lignes = std::atoi(argv[++i]);
     if (a == "--seules" && i + 1 < argc) seules = std::atoi(argv[++i]);
+    if (a == "--seules-plain" && i + 1 < argc) seulesPlain = std::atoi(argv[++i]);
     if (a == "--paliers" && i + 1 < argc) paliers = Paliers(argv[++i]);
   }
   bench::CompterInstructions();
@@ -362,6 +351,15 @@ int main(int argc, char** argv) {
       instr = compter(enregistrer);
       instrPlain = compter([&] { plain.Enregistrer(); });
     };
+    if (seulesPlain >= 0 && !pg) {
+      SauvegardePlain<bench::TablePlain, bench::BaseSqlite> plain(*baseSqlite, plainDossier, lignes);
+      for (int i = 0; i < seulesPlain; ++i) {
+        plain.Preparer();
+        plain.Enregistrer();
+      }
+      std::printf("%d plain saves\n", seulesPlain);
+      return 0;
+    }
     std::printf("%s; column \"%s\": the same rows written directly\n", moteur, plainNom);
     if (pg) {
       SauvegardePlain<bench::TablePg, bench::BasePg> plain(*basePg, plainDossier, lignes);

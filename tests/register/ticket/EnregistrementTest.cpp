@@ -95,6 +95,17 @@ class HoteVente : public RecordingHost {
 
 using Sortie = CTicket::Impression;
 
+// The dossier opened again in a forked child, with its company record: a
+// connection of the child's own. The child ends (status 2) when it cannot.
+struct StationFille {
+  essai::StationApp station;
+  CSociete societe;
+  explicit StationFille(const std::string& dossier) : station(dossier, TRALON_DIC) {
+    if (!station.IsOpen() || societe.InitSociete() < 0) _exit(2);
+    station.App().SetSociete(&societe);
+  }
+};
+
 class Enregistrement : public TicketTest {
  protected:
   void SetUp() override {
@@ -357,11 +368,7 @@ TEST_F(Enregistrement, ASaveKilledHalfwayLeavesNothing) {
   const pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
-    // A connection of its own to the dossier.
-    essai::StationApp station(dossier.Folder(), TRALON_DIC);
-    CSociete societe;
-    if (!station.IsOpen() || societe.InitSociete() < 0) _exit(2);
-    station.App().SetSociete(&societe);
+    StationFille station(dossier.Folder());
     auto ticket = Vente({"A", "B", "A"});
     ticket->m_controleEnregistrement = [&] {
       arrivee.Send('k');
@@ -871,10 +878,7 @@ TEST_F(Enregistrement, ASaleKilledAfterItsCommitIsWholeAndItsReceiptOfferedAtThe
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-      essai::StationApp station(dossier.Folder(), TRALON_DIC);
-      CSociete societe;
-      if (!station.IsOpen() || societe.InitSociete() < 0) _exit(2);
-      station.App().SetSociete(&societe);
+      StationFille station(dossier.Folder());
       HoteVente h;
       h.etat.vendeur = Vendeur("VD");
       h.imprimer = c.imprimer;
@@ -985,21 +989,7 @@ TEST(RecusEnAttenteTest, TheJournalLeavesTheTicketsNotedAndNotPrinted) {
 
 namespace enregistrement_test {
 
-// A dossier on a cluster of the test's own, which the test stops and
-// starts again.
-class ServeurPropre {
- protected:
-  ServeurPropre() {
-    const char* moteur = std::getenv(ESchema::kEngineVariable);
-    if (!moteur || std::string(moteur) != "postgresql") return;
-    cluster = std::make_unique<OwnCluster>();
-    if (cluster->Missing().empty()) dossiers = std::make_unique<OwnClusterDossiers>(*cluster);
-  }
-  std::unique_ptr<OwnCluster> cluster;
-  std::unique_ptr<OwnClusterDossiers> dossiers;
-};
-
-class ServeurAbsent : protected ServeurPropre, public Enregistrement {
+class ServeurAbsent : protected OwnServer, public Enregistrement {
  protected:
   void SetUp() override {
     if (!cluster) GTEST_SKIP() << "the server run only: starts a cluster of its own";
