@@ -170,7 +170,7 @@ bool CTicket::Demarrer() {
 }
 
 void CTicket::DemarrerTicket(const char* codeClientTest) {
-  CClient& clients = TablesSession().clients;
+  CClient& clients = TablesSession(true).clients;
   ITicketHost::Etat* etat = Etat();
   std::vector<uint8_t>& client = etat ? etat->client : m_clientTest;
   client.resize(kTailleClient);

@@ -488,7 +488,9 @@ class CTicket {
   // The tables the saves go through, kept for the session
   // (register/ticket/TablesSession.h).
   struct STablesSession;
-  STablesSession& TablesSession();
+  // `debut`: at the start of a sale or a save, where tables that could not
+  // open are made again.
+  STablesSession& TablesSession(bool debut = false);
   CPiece& PieceStockee();
   // Inside the save: the reward reached, the loyalty history of the
   // vouchers spent and of the reward. False abandons the save.

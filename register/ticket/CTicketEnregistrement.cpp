@@ -763,10 +763,10 @@ CJournalRecus* CTicket::JournalRecus() {
 }
 
 int CTicket::ProposerRecusEnAttente() {
+  CPiece& pieces = PieceStockee();
   CJournalRecus* journal = JournalRecus();
   if (!journal) return 0;
   const Chaine caisse = m_caisse->GetNumCaisse().Left(3);
-  CPiece& pieces = PieceStockee();
   int proposes = 0;
   for (const SRecuEnAttente& recu : journal->EnAttente()) {
     // A ticket of this register, stored, whose receipt never printed.
@@ -796,15 +796,17 @@ CTicket::STablesSession::STablesSession() : numeros(CPiece::kTableId) {
   clients.SetReadLinks(false);
 }
 
-CTicket::STablesSession& CTicket::TablesSession() {
+CTicket::STablesSession& CTicket::TablesSession(bool debut) {
   // Opening the document table and its line, payment and other tables is
-  // a good part of a save: they are opened again only for another dossier.
+  // a good part of a save: they are opened again only for another dossier,
+  // or, at the start of a sale or a save, when one of them could not open
+  // (a server away).
   const void* schema = ESchema::GetCurrent();
-  if (!m_tablesSession || m_schemaTablesSession != schema) {
+  if (!m_tablesSession || m_schemaTablesSession != schema || (debut && !m_tablesSession->ouvertes)) {
     m_tablesSession.reset();
     m_tablesSession = std::make_unique<STablesSession>();
-    // Tables that could not open (a server away) serve this time only.
-    m_schemaTablesSession = m_tablesSession->Ouvertes() ? schema : nullptr;
+    m_tablesSession->ouvertes = m_tablesSession->Ouvertes();
+    m_schemaTablesSession = schema;
   }
   return *m_tablesSession;
 }
@@ -813,12 +815,12 @@ bool CTicket::STablesSession::Ouvertes() const {
   for (const EDataTable* table : std::initializer_list<const EDataTable*>{
            &pieces, &numeros, &numerosTemporaires, &clients, &fidelites, &exclusPromo, &exclusAbonnements,
            &exclusRemises, &exclusCheques, &historiqueFidelite, &reservations, &coupons, &modes})
-    if (table->IsError() != 0) return false;
+    if (!table->IsOpen()) return false;
   return true;
 }
 
 CPiece& CTicket::PieceStockee() {
-  CPiece& pieces = TablesSession().pieces;
+  CPiece& pieces = TablesSession(true).pieces;
   pieces.SetKeyRange(0, nullptr, 0, nullptr, 0);
   return pieces;
 }

@@ -47,6 +47,7 @@ struct CTicket::STablesSession {
   std::unique_ptr<CJournalRecus> journalRecus;
   STablesSession();
   // Whether every table opened: tables that did not (a server away) are
-  // made again at the next use.
+  // made again at the start of the next sale or save.
   bool Ouvertes() const;
+  bool ouvertes = true;
 };

@@ -1032,6 +1032,14 @@ TEST_F(ServeurAbsent, ASaleWhileTheServerIsAwaySaysWhyEachTimeAndIsStoredOnceItR
   EXPECT_EQ(std::count(autre.messages.begin(), autre.messages.end(), unsigned{CTicket::kMsgClientParDefaut}), 0);
   EXPECT_EQ(std::count(autre.commandes.begin(), autre.commandes.end(), int{CTicket::kToucheClient}), 0);
   EXPECT_FALSE(nouvelle.IsTicketEnCours());
+  // A register whose first sale comes while the server is away.
+  HoteVente troisieme;
+  troisieme.etat.vendeur = autre.etat.vendeur;
+  CTicket premiere(&troisieme, &settings, &caisse);
+  premiere.m_sinkImpressions = [](Sortie, bool) {};
+  premiere.DemarrerTicket();
+  EXPECT_EQ(premiere.AjouterArticle("B", 0, false, 0, 0, 1, 0), nullptr);
+  EXPECT_FALSE(premiere.IsTicketEnCours());
 
   for (int essai = 0; essai < 3; ++essai) {
     SCOPED_TRACE(essai);
@@ -1058,6 +1066,10 @@ TEST_F(ServeurAbsent, ASaleWhileTheServerIsAwaySaysWhyEachTimeAndIsStoredOnceItR
   EXPECT_EQ(Compte(CPiece::kTableId), avant + 1);
   EXPECT_EQ(NumeroStocke(position), 10002u);
   EXPECT_NE(nouvelle.AjouterArticle("A", 0, false, 0, 0, 1, 0), nullptr);
+  ASSERT_NE(premiere.AjouterArticle("B", 0, false, 0, 0, 1, 0), nullptr);
+  Payer(premiere, "ESP", 4, Net(premiere));
+  EXPECT_GE(premiere.EnregistrerPiece(false, false, false), 0);
+  EXPECT_EQ(Compte(CPiece::kTableId), avant + 2);
 }
 
 }  // namespace enregistrement_test
