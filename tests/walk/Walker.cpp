@@ -26,6 +26,7 @@
 #include "management/app/CMainFrame.h"
 #include "management/editor/COuvrirPiecesView.h"
 #include "tests/e2e/Driver.h"
+#include "tests/fixtures/XScreen.h"
 #include "ui/browse/CBrowseView.h"
 
 namespace walk {
@@ -289,9 +290,9 @@ void Walker::Visit(QWidget* window, const QString& way) {
 bool UseScreen(QString* size) {
   const char* name = std::getenv("TRALON_WALK_SCREEN");
   *size = QString::fromLatin1(name ? name : "1366x768");
-  const char* display = std::getenv(("TRALON_X_" + size->toStdString()).c_str());
-  if (!display || !*display) return false;
-  setenv("DISPLAY", display, 1);
+  const std::string display = XScreenDisplay(size->toStdString());
+  if (display.empty()) return false;
+  setenv("DISPLAY", display.c_str(), 1);
   setenv("QT_QPA_PLATFORM", "xcb", 1);
   return true;
 }
