@@ -43,6 +43,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolBar>
 #include <QtTest/QTest>
 #include <cstdlib>
 
@@ -701,38 +702,38 @@ void Driver::Watch() {
 
 // --- commands ------------------------------------------------------------------
 
-void Driver::ClickItem(const std::vector<QMenu*>& menus, QAction* item, const QString& what) {
+bool ClickMenuItem(QMainWindow& frame, const std::vector<QMenu*>& menus, QAction* item, const QString& what) {
   if (AtScreen()) {
     // The menu bar's title, then each sub-menu's item, then the item.
-    QMenuBar* bar = m_frame.menuBar();
+    QMenuBar* bar = frame.menuBar();
     QAction* title = menus.front()->menuAction();
-    if (!ClickAt(bar, bar->actionGeometry(title).center())) return;
+    if (!ClickAt(bar, bar->actionGeometry(title).center())) return false;
     for (size_t i = 0; i < menus.size(); ++i) {
       QMenu* menu = menus[i];
       if (!WaitFor([menu] { return menu->isVisible(); }, 2000)) {
         ADD_FAILURE() << "the menu of " << what.toStdString() << " does not open";
         PressKey(Qt::Key_Escape);
-        return;
+        return false;
       }
       QAction* next = i + 1 < menus.size() ? menus[i + 1]->menuAction() : item;
       if (!next->isVisible() || !next->isEnabled() || menu->actionGeometry(next).isEmpty()) {
         ADD_FAILURE() << what.toStdString() << (!next->isVisible() ? " is hidden" : next->isEnabled() ? " has no place" : " is disabled");
         for (auto open = menus.rbegin(); open != menus.rend(); ++open) (*open)->hide();
-        return;
+        return false;
       }
       if (!ClickAt(menu, menu->actionGeometry(next).center())) {
         for (auto open = menus.rbegin(); open != menus.rend(); ++open) (*open)->hide();
-        return;
+        return false;
       }
     }
-    return;
+    return true;
   }
   QPoint at(10, 10);
   for (QMenu* menu : menus) {
-    menu->popup(m_frame.mapToGlobal(at));
+    menu->popup(frame.mapToGlobal(at));
     if (!WaitFor([menu] { return menu->isVisible(); }, 2000)) {
       ADD_FAILURE() << "the menu of " << what.toStdString() << " does not open";
-      return;
+      return false;
     }
     at += QPoint(40, 0);
   }
@@ -740,18 +741,70 @@ void Driver::ClickItem(const std::vector<QMenu*>& menus, QAction* item, const QS
   if (!item->isVisible() || !item->isEnabled()) {
     ADD_FAILURE() << what.toStdString() << (item->isVisible() ? " is disabled" : " is hidden");
     for (auto menu = menus.rbegin(); menu != menus.rend(); ++menu) (*menu)->hide();
-    return;
+    return false;
   }
   const QRect place = last->actionGeometry(item);
   if (place.isEmpty()) {
     ADD_FAILURE() << what.toStdString() << " has no place in its menu";
     for (auto menu = menus.rbegin(); menu != menus.rend(); ++menu) (*menu)->hide();
-    return;
+    return false;
   }
   QTest::mouseMove(last, place.center());
   QTest::mouseClick(last, Qt::LeftButton, Qt::NoModifier, place.center());
   Settle();
+  return true;
 }
+
+namespace {
+
+// The menus of `frame`'s bar that lead to the item `found` finds, depth
+// first: the menu of the bar, then its sub-menus down to the one that
+// holds it; the item.
+std::pair<std::vector<QMenu*>, QAction*> MenuPath(QMainWindow& frame, const std::function<bool(QAction*)>& found) {
+  std::function<bool(QMenu*, std::vector<QMenu*>&, QAction*&)> search = [&](QMenu* menu, std::vector<QMenu*>& chain,
+                                                                             QAction*& item) {
+    chain.push_back(menu);
+    for (QAction* action : menu->actions()) {
+      if (found(action)) {
+        item = action;
+        return true;
+      }
+      if (action->menu() && search(action->menu(), chain, item)) return true;
+    }
+    chain.pop_back();
+    return false;
+  };
+  std::vector<QMenu*> chain;
+  QAction* item = nullptr;
+  for (QAction* top : frame.menuBar()->actions())
+    if (top->menu() && search(top->menu(), chain, item)) break;
+  return {item ? chain : std::vector<QMenu*>(), item};
+}
+
+}  // namespace
+
+bool RunCommand(QMainWindow& frame, QAction* action) {
+  if (!action) {
+    ADD_FAILURE() << "no command to run";
+    return false;
+  }
+  const QString what = Plain(action->text());
+  const auto [menus, item] = MenuPath(frame, [action](QAction* candidate) { return candidate == action; });
+  if (item) return ClickMenuItem(frame, menus, item, what);
+  for (QToolBar* bar : frame.findChildren<QToolBar*>())
+    if (QWidget* button = bar->widgetForAction(action); button && bar->isVisible()) {
+      if (!AtScreen()) {
+        action->trigger();
+        Settle();
+        return true;
+      }
+      return ClickAt(button);
+    }
+  ADD_FAILURE() << "neither a menu nor a tool bar shows the command " << what.toStdString();
+  return false;
+}
+
+
 
 bool Driver::PopupItem(const std::function<void()>& open, const QString& caption) {
   // The menu may run its own loop inside `open`: it is looked for and
@@ -856,34 +909,17 @@ void Driver::Menu(std::initializer_list<QString> path) {
       items = item->menu()->actions();
     }
   }
-  ClickItem(menus, item, what);
+  ClickMenuItem(m_frame, menus, item, what);
 }
 
 QMdiSubWindow* Driver::Command(int id) {
   const QString name = QString(u"ctl%1"_qs).arg(id);
-  // The menus of the bar, depth first, down to the one that holds it.
-  std::function<bool(QMenu*, std::vector<QMenu*>&, QAction*&)> search = [&](QMenu* menu, std::vector<QMenu*>& chain,
-                                                                             QAction*& found) {
-    chain.push_back(menu);
-    for (QAction* action : menu->actions()) {
-      if (action->objectName() == name) {
-        found = action;
-        return true;
-      }
-      if (action->menu() && search(action->menu(), chain, found)) return true;
-    }
-    chain.pop_back();
-    return false;
-  };
-  std::vector<QMenu*> chain;
-  QAction* found = nullptr;
-  for (QAction* top : m_frame.menuBar()->actions())
-    if (top->menu() && search(top->menu(), chain, found)) break;
+  const auto [chain, found] = MenuPath(m_frame, [&name](QAction* action) { return action->objectName() == name; });
   if (!found) {
     ADD_FAILURE() << "no menu holds command " << id;
     return nullptr;
   }
-  ClickItem(chain, found, QString(u"command %1 (%2)"_qs).arg(id).arg(Plain(found->text())));
+  ClickMenuItem(m_frame, chain, found, QString(u"command %1 (%2)"_qs).arg(id).arg(Plain(found->text())));
   return ActiveWindow();
 }
 

@@ -117,6 +117,17 @@ void TypeKeys(const QString& text);
 void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // A click on the close button of the document window's title bar.
 bool ClickTitleBarClose(QMdiSubWindow* window);
+// Opens the menus `menus` in turn (a menu of `frame`'s menu bar, then its
+// sub-menus) and clicks `item` of the last one, as the mouse does at a
+// real screen (offscreen the menus pop up in place); false, with a
+// failure naming `what`, when a menu does not open or the item is hidden,
+// disabled or has no place. A command that opens a modal window returns
+// once that window is closed.
+bool ClickMenuItem(QMainWindow& frame, const std::vector<QMenu*>& menus, QAction* item, const QString& what);
+// Runs the command `action` of `frame` as a person does: by the item of
+// the menus that hold it, else by the button of the tool bar that shows
+// it (offscreen, triggered); false, with a failure, when neither shows it.
+bool RunCommand(QMainWindow& frame, QAction* action);
 // The column titles that `grid`'s header draws, left to right, for the
 // visible sections: a title counts only where the strip shows ink; empty
 // when the header is hidden or has no height.
@@ -280,9 +291,6 @@ class Driver {
  private:
   void Watch();
   QWidget* FindNamed(QWidget* root, const QString& name) const;
-  // Opens `menus` in turn (a menu of the bar, then its sub-menus) and
-  // clicks `item` of the last one; `what` names it in failures.
-  void ClickItem(const std::vector<QMenu*>& menus, QAction* item, const QString& what);
 
   QMainWindow& m_frame;
   const int m_patience;

@@ -347,12 +347,15 @@ bool Click(QPoint global, Qt::MouseButton button, int clicks, bool wait) {
     XFlush(display);
     Pause(100);
   }
+  // The button is let go once the program has handled its press, as the
+  // quickest click lasts longer than the program takes (a menu opened on
+  // the press takes the pointer before the release comes).
+  const long pressesBefore = server->reader.buttonPresses;
   for (int i = 0; i < clicks; ++i) {
     XTestFakeButtonEvent(display, code, True, 0);
-    if (AtPersonsPace()) {
-      XFlush(display);
-      Pause(80);
-    }
+    XFlush(display);
+    Until([&] { return server->reader.buttonPresses > pressesBefore + i; }, 2000);
+    if (AtPersonsPace()) Pause(80);
     XTestFakeButtonEvent(display, code, False, 0);
     if (AtPersonsPace() && i + 1 < clicks) {
       XFlush(display);

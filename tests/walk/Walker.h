@@ -19,6 +19,7 @@
 class CMainFrame;
 class QAction;
 class QMdiSubWindow;
+class QMenu;
 class QWidget;
 
 namespace walk {
@@ -40,7 +41,8 @@ class Walker {
     m_touch = size;
     m_isTouch = std::move(isTouch);
   }
-  // The main window, then every command of its menus and tool bars.
+  // The main window, then every command of its menus and tool bars, each
+  // clicked as a person chooses it.
   void Run();
   // The commands of the menus, depth first, then those of the tool bars
   // that no menu holds; each with the way to it.
@@ -54,7 +56,8 @@ class Walker {
   // turn once it is measured (what they open is measured and answered the
   // same way, two levels deep at most).
   void SetExplore(std::function<QList<class QAbstractButton*>(QWidget* window)> explore) { m_explore = std::move(explore); }
-  // A list's Insert from each document window a command opens.
+  // A list's Insert from each document window a command opens (a click on
+// its grid, then the key).
   void SetInsertFromLists(bool insert) { m_insert = insert; }
   void Visit(QWidget* window, const QString& way);
 
@@ -84,6 +87,7 @@ class Walker {
     int ticks = 0;
   };
   std::map<QWidget*, SSeen> m_seen;
+  std::set<QMenu*> m_barMenus;  // the menus of the menu bar, which the walk opens itself
   std::function<QList<QAbstractButton*>(QWidget*)> m_explore;
   std::vector<QWidget*> m_exploring;  // windows whose buttons are being pressed
   int m_windows = 0;
@@ -100,7 +104,8 @@ bool UseScreen(QString* size);
 // program's dictionary and strings).
 std::set<QString> Identifiers();
 // The available area of the screen of `frame`, once it shows on the
-// walk's screen framed by the window manager.
+// walk's screen framed by the window manager; from then on the walk's
+// clicks and keys are the X server's (e2e::WorkAtScreen).
 QRect Framed(QWidget& frame, const QString& size);
 
 // The faults the walk found, printed per check and failed one by one; the
