@@ -20,7 +20,11 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest/QTest>
@@ -117,6 +121,70 @@ TEST_F(DriverFailures, ACommandTheUserCannotReachIsRefused) {
   EXPECT_NONFATAL_FAILURE(user.Command(7999), "no menu holds command 7999");
   EXPECT_EQ(m_asked, 0);
   EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu stayed open";
+}
+
+// --- what a view draws --------------------------------------------------------------
+
+// A delegate that paints its own text, as the register's grids do: the
+// reader takes what it paints.
+struct OwnPainter : QStyledItemDelegate {
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    painter->drawText(option.rect, Qt::AlignLeft, u"« "_qs + index.data().toString() + u" »"_qs);
+  }
+};
+
+TEST(DriverReads, TheTextsAViewDrawsNotOnlyItsModel) {
+  StartQt();
+  QTableWidget grid(3, 2);
+  grid.setLocale(QLocale(QLocale::French, QLocale::France));
+  grid.setHorizontalHeaderLabels({u"Désignation"_qs, u"Prix"_qs});
+  grid.setVerticalHeaderLabels({u"Tarif 1"_qs, u"Un titre de ligne bien trop long"_qs, u"T3"_qs});
+  grid.verticalHeader()->setFixedWidth(60);
+  grid.setColumnWidth(0, 60);
+  grid.setColumnWidth(1, 90);
+  grid.setItem(0, 0, new QTableWidgetItem(u"Pain"_qs));
+  grid.setItem(1, 0, new QTableWidgetItem(u"Baguette de tradition française"_qs));
+  auto* price = new QTableWidgetItem;
+  price->setData(Qt::DisplayRole, 2.5);
+  grid.setItem(0, 1, price);
+  grid.setItem(1, 1, new QTableWidgetItem(u"Croissant"_qs));
+  grid.setItemDelegateForColumn(1, new OwnPainter);
+  grid.resize(400, 200);
+  grid.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+
+  // The number as the delegate writes it in the view's locale, not as the
+  // model holds it.
+  const e2e::Drawn pain = e2e::CellText(&grid, grid.model()->index(0, 0));
+  EXPECT_EQ(pain.text.toStdString(), "Pain");
+  EXPECT_FALSE(pain.Cut());
+  const e2e::Drawn long_ = e2e::CellText(&grid, grid.model()->index(1, 0));
+  EXPECT_TRUE(long_.Cut()) << long_.painted.toStdString();
+  EXPECT_NE(long_.painted, long_.text);
+  EXPECT_GT(long_.need, long_.room);
+  const e2e::Drawn own = e2e::CellText(&grid, grid.model()->index(1, 1));
+  EXPECT_EQ(own.painted, u"« Croissant »"_qs) << own.painted.toStdString();
+  const std::vector<QStringList> rows = e2e::DrawnRows(&grid);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].join(u'|').toStdString(), "Pain|2,5");
+  // A hidden column is not read.
+  grid.setColumnHidden(0, true);
+  EXPECT_EQ(e2e::DrawnRows(&grid)[0].join(u'|').toStdString(), "2,5");
+  grid.setColumnHidden(0, false);
+
+  const std::vector<e2e::Drawn> titles = e2e::RowTitles(&grid);
+  ASSERT_EQ(titles.size(), 3u);
+  EXPECT_FALSE(titles[0].Cut());
+  EXPECT_TRUE(titles[1].Cut()) << titles[1].need << " px in " << titles[1].room;
+  const std::vector<e2e::Drawn> columns = e2e::ColumnTitles(&grid);
+  ASSERT_EQ(columns.size(), 2u);
+  EXPECT_EQ(columns[0].painted.toStdString(), columns[0].text.toStdString());
+  grid.verticalHeader()->hide();
+  EXPECT_TRUE(e2e::RowTitles(&grid).empty());
+
+  QMessageBox box(QMessageBox::Warning, u"Korvane"_qs, u"<b>Stock négatif</b> pour PAIN"_qs);
+  box.setInformativeText(u"Continuer ?"_qs);
+  EXPECT_EQ(e2e::MessageText(&box), u"Stock négatif pour PAIN\nContinuer ?"_qs) << e2e::MessageText(&box).toStdString();
 }
 
 // --- at a real screen --------------------------------------------------------------

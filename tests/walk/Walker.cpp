@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -27,6 +28,7 @@
 #include "management/editor/COuvrirPiecesView.h"
 #include "tests/e2e/Driver.h"
 #include "tests/fixtures/XScreen.h"
+#include "tests/walk/KnownFindings.h"
 #include "ui/browse/CBrowseView.h"
 
 namespace walk {
@@ -40,6 +42,12 @@ QString ClassName(const QWidget* widget) {
 }
 
 namespace {
+
+// Whether `finding` is one of the walk this program runs.
+bool OfThisWalk(const KnownFinding& finding) {
+  return QFileInfo(QCoreApplication::applicationFilePath()).fileName() ==
+         u"test_"_qs + QString::fromUtf16(finding.walk) + u"_walk"_qs;
+}
 
 // The top-level windows that show, but for popups and tooltips.
 QList<QWidget*> Shown() {
@@ -299,12 +307,35 @@ void Walker::Visit(QWidget* window, const QString& way) {
   const QString title = window->windowTitle();
   m_inspector.SetTouchSize(m_isTouch && m_isTouch(window) ? m_touch : QSize());
   const std::vector<Fault> faults = m_inspector.Inspect(window);
-  std::set<Check> failed;
-  for (const Fault& fault : faults) failed.insert(fault.check);
   const QString key = way + u" ["_qs + name + u" \""_qs + title + u"\"]"_qs;
-  for (Check check : failed) m_failing[check].insert(key);
+  m_visited.insert(key);
   std::printf("%s%s\n", qPrintable(key), faults.empty() ? " ok" : "");
-  for (const Fault& fault : faults) std::printf("    %s: %s\n", CheckName(fault.check), qPrintable(fault.detail));
+  for (const Fault& fault : faults) {
+    // A fault of the list of those to mend is said, and fails nothing.
+    const auto known = std::find_if(std::begin(kKnownFindingsToMend), std::end(kKnownFindingsToMend),
+                                    [&](const KnownFinding& finding) {
+                                      return OfThisWalk(finding) && finding.check == fault.check &&
+                                             key == QString::fromUtf16(finding.window) &&
+                                             fault.detail.startsWith(QString::fromUtf16(finding.where));
+                                    });
+    if (known != std::end(kKnownFindingsToMend)) m_known.insert(known - std::begin(kKnownFindingsToMend));
+    else m_failing[fault.check].insert(key);
+    std::printf("    %s%s: %s\n", known != std::end(kKnownFindingsToMend) ? "known, to mend: " : "",
+                CheckName(fault.check), qPrintable(fault.detail));
+  }
+}
+
+std::array<std::set<QString>, kCheckCount> Walker::Failing() const {
+  std::array<std::set<QString>, kCheckCount> failing = m_failing;
+  // A known fault that no longer shows in its window, which the walk
+  // opened: its entry goes from the list.
+  for (size_t i = 0; i < std::size(kKnownFindingsToMend); ++i) {
+    const KnownFinding& finding = kKnownFindingsToMend[i];
+    if (OfThisWalk(finding) && !m_known.count(i) && m_visited.count(QString::fromUtf16(finding.window)))
+      failing[finding.check].insert(QString(u"%1 (%2): a fault of kKnownFindingsToMend no longer shows, remove it"_qs)
+                                        .arg(QString::fromUtf16(finding.window), QString::fromUtf16(finding.where)));
+  }
+  return failing;
 }
 
 bool UseScreen(QString* size) {

@@ -62,7 +62,10 @@ class Walker {
   void Visit(QWidget* window, const QString& way);
 
   int Windows() const { return m_windows; }
-  const std::array<std::set<QString>, kCheckCount>& Failing() const { return m_failing; }
+  // The windows that fail each check, by the way to them, but for the
+  // faults of kKnownFindingsToMend (tests/walk/KnownFindings.h); an entry of
+  // that list whose window the walk opened without its fault fails too.
+  std::array<std::set<QString>, kCheckCount> Failing() const;
   int Stuck() const { return m_stuck; }
   int Hidden() const { return m_hidden; }
 
@@ -88,6 +91,8 @@ class Walker {
   };
   std::map<QWidget*, SSeen> m_seen;
   std::set<QMenu*> m_barMenus;  // the menus of the menu bar, which the walk opens itself
+  std::set<QString> m_visited;  // the windows measured, by the way to them
+  std::set<size_t> m_known;     // the entries of kKnownFindingsToMend found
   std::function<QList<QAbstractButton*>(QWidget*)> m_explore;
   std::vector<QWidget*> m_exploring;  // windows whose buttons are being pressed
   int m_windows = 0;
