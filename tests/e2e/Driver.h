@@ -101,9 +101,12 @@ QPoint OnScreen(const QWidget* widget, QPoint at);
 // window the server has there, then its child at that place.
 QWidget* WidgetAt(QPoint global);
 // A click of `button` at `at` in `widget` (its middle when null), twice
-// when `twice`, then the events it posted processed unless `settle` is
-// false (at a real screen the event loop then does not run at all after
-// the click, and `twice` is not heeded); false, with a failure, when
+// when `twice` (a double click), then the events it posted processed
+// unless `settle` is false (at a real screen the button is then let go
+// once the program has its press, and the release left to the event loop
+// that runs, a dialog's that it may end; `twice` is not heeded). A single
+// click at the place of the last one waits out the double-click time
+// first, as a person's next click does. False, with a failure, when
 // nothing can be clicked there.
 bool ClickAt(QWidget* widget, QPoint at = {}, Qt::MouseButton button = Qt::LeftButton, bool twice = false,
              bool settle = true);
