@@ -43,6 +43,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
+#include <QCursor>
 #include <QToolBar>
 #include <QtTest/QTest>
 #include <cstdlib>
@@ -237,7 +238,11 @@ bool ClickAt(QWidget* widget, QPoint at, Qt::MouseButton button, bool twice, boo
   }
   // Without `settle`, the click is the server's to deliver to the event
   // loop that runs (a dialog's, which it may end), nothing run here.
-  const bool clicked = xinput::Click(global, button, twice && settle ? 2 : 1, settle);
+  // From a menu's item into its sub-menu, a person's hand goes across
+  // first (down first, it would open the items it passes over).
+  QWidget* from = QApplication::widgetAt(QCursor::pos());
+  const bool acrossFirst = from && qobject_cast<QMenu*>(from->window()) && qobject_cast<QMenu*>(top);
+  const bool clicked = xinput::Click(global, button, twice && settle ? 2 : 1, settle, acrossFirst);
   lastPlace = global;
   lastClick.start();
   if (clicked && settle) Settle();

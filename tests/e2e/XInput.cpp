@@ -10,8 +10,11 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <cstring>
@@ -138,6 +141,41 @@ bool Until(Condition done, int ms) {
 
 bool AtPersonsPace() { return CurrentPace() == Pace::kPerson; }
 
+// One event of the plan a hand follows, and the time until the next.
+struct Move {
+  std::function<void()> send;
+  int pause = 0;  // ms
+};
+
+// Sends the moves of `plan` in turn: the first now, each next one its
+// pause after the one before, from a timer, which also runs in the event
+// loops the program opens meanwhile (a menu or a dialog that a press
+// shows), as a finger lifts whatever the program does; true in the flag
+// once all are sent.
+std::shared_ptr<bool> Play(Display* display, std::vector<Move> plan) {
+  auto done = std::make_shared<bool>(false);
+  auto next = std::make_shared<size_t>(0);
+  auto moves = std::make_shared<std::vector<Move>>(std::move(plan));
+  auto* timer = new QTimer(QCoreApplication::instance());
+  timer->setSingleShot(true);
+  const auto step = [display, done, next, moves, timer] {
+    while (*next < moves->size()) {
+      const Move& move = (*moves)[(*next)++];
+      move.send();
+      XFlush(display);
+      if (move.pause > 0 && *next < moves->size()) {
+        timer->start(move.pause);
+        return;
+      }
+    }
+    *done = true;
+    timer->deleteLater();
+  };
+  QObject::connect(timer, &QTimer::timeout, step);
+  step();
+  return done;
+}
+
 // The server's key codes and the symbols each one gives, read anew for
 // each call (another client may change them).
 class Keymap {
@@ -209,16 +247,23 @@ bool Send(Server& server, const Keymap& map, const std::vector<Press>& presses) 
   const long start = server.reader.keyReleases;
   long sent = 0;
   int lastReleased = 0;
-  const auto key = [&](int code, bool down) {
+  // At a person's pace each key is held a moment and the next one comes a
+  // moment later, from a timer (a key that opens a dialog keeps neither
+  // its own release nor the next keys waiting); fast, all at once.
+  std::vector<Move> plan;
+  const auto key = [&](int code, bool down, int pause) {
     // The toolkit takes a release and a press of one key at the same
     // moment for the key's auto-repeat: the next press comes a little
     // later, as a person's does.
     const unsigned long delay = down && code == lastReleased && !AtPersonsPace() ? 20 : 0;
-    XTestFakeKeyEvent(display, static_cast<unsigned>(code), down ? True : False, delay);
     if (!down) {
       lastReleased = code;
       ++sent;
     }
+    plan.push_back({[display, code, down, delay] {
+                      XTestFakeKeyEvent(display, static_cast<unsigned>(code), down ? True : False, delay);
+                    },
+                    AtPersonsPace() ? pause : 0});
   };
   for (const Press& press : presses) {
     std::vector<int> held;
@@ -233,22 +278,15 @@ bool Send(Server& server, const Keymap& map, const std::vector<Press>& presses) 
       }
       held.push_back(code);
     }
-    for (int code : held) key(code, true);
-    key(press.code, true);
-    if (AtPersonsPace()) {
-      XFlush(display);
-      Pause(45);
-    }
-    key(press.code, false);
-    for (auto code = held.rbegin(); code != held.rend(); ++code) key(*code, false);
-    if (AtPersonsPace()) {
-      XFlush(display);
-      Pause(90);
-    }
+    for (int code : held) key(code, true, 20);
+    key(press.code, true, 45);
+    key(press.code, false, held.empty() ? 90 : 20);
+    for (size_t i = held.size(); i-- > 0;) key(held[i], false, i == 0 ? 90 : 20);
   }
-  XFlush(display);
+  const std::shared_ptr<bool> played = Play(display, std::move(plan));
   const long target = start + sent;
-  if (Until([&] { return server.reader.keyReleases >= target; }, 5000 + 20 * static_cast<int>(sent))) return true;
+  const int patience = 5000 + (AtPersonsPace() ? 200 : 20) * static_cast<int>(sent);
+  if (Until([&] { return *played && server.reader.keyReleases >= target; }, patience)) return true;
   ADD_FAILURE() << server.reader.keyReleases - start << " of " << sent
                 << " keys reached the program: the keyboard focus is on " << FocusName(display).toStdString();
   return false;
@@ -320,7 +358,7 @@ uint32_t KeySymbol(Qt::Key key) {
   return 0;
 }
 
-bool Click(QPoint global, Qt::MouseButton button, int clicks, bool wait) {
+bool Click(QPoint global, Qt::MouseButton button, int clicks, bool wait, bool acrossFirst) {
   Server* server = Connect();
   if (!server) {
     ADD_FAILURE() << "no input at the screen: " << TheServer().missing.toStdString();
@@ -330,39 +368,38 @@ bool Click(QPoint global, Qt::MouseButton button, int clicks, bool wait) {
   const unsigned code = button == Qt::RightButton ? 3 : button == Qt::MiddleButton ? 2 : 1;
   const long presses = server->reader.buttonPresses + clicks, releases = server->reader.buttonReleases + clicks;
   if (AtPersonsPace()) {
-    // The pointer goes to its place in a few steps, and rests there.
+    // The pointer goes to its place in a few steps, one direction then
+    // the other as a hand goes from a menu's title down into the menu (not
+    // across the next titles), and rests there.
     Window root = 0, child = 0;
     int x = 0, y = 0, wx = 0, wy = 0;
     unsigned mask = 0;
     XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &wx, &wy, &mask);
-    constexpr int kSteps = 8;
-    for (int step = 1; step < kSteps; ++step) {
-      XTestFakeMotionEvent(display, -1, x + (global.x() - x) * step / kSteps, y + (global.y() - y) * step / kSteps, 0);
-      XFlush(display);
-      Pause(20);
-    }
+    const QPoint corner = acrossFirst ? QPoint(global.x(), y) : QPoint(x, global.y());
+    constexpr int kSteps = 4;
+    for (const auto& [from, to] : {std::pair(QPoint(x, y), corner), std::pair(corner, global)})
+      for (int step = 1; step <= kSteps; ++step) {
+        const QPoint at = from + (to - from) * step / kSteps;
+        XTestFakeMotionEvent(display, -1, at.x(), at.y(), 0);
+        XFlush(display);
+        Pause(20);
+      }
   }
   XTestFakeMotionEvent(display, -1, global.x(), global.y(), 0);
   if (AtPersonsPace()) {
     XFlush(display);
     Pause(100);
   }
-  // The button is let go once the program has handled its press, as the
-  // quickest click lasts longer than the program takes (a menu opened on
-  // the press takes the pointer before the release comes).
-  const long pressesBefore = server->reader.buttonPresses;
+  // The button held a moment and let go whatever the program does
+  // meanwhile (a menu that the press opens runs its own loop), as a
+  // person's finger: a quick click at a fast pace.
+  const int hold = AtPersonsPace() ? 90 : 10, gap = AtPersonsPace() ? 80 : 30;
+  std::vector<Move> plan;
   for (int i = 0; i < clicks; ++i) {
-    XTestFakeButtonEvent(display, code, True, 0);
-    XFlush(display);
-    Until([&] { return server->reader.buttonPresses > pressesBefore + i; }, 2000);
-    if (AtPersonsPace()) Pause(80);
-    XTestFakeButtonEvent(display, code, False, 0);
-    if (AtPersonsPace() && i + 1 < clicks) {
-      XFlush(display);
-      Pause(60);
-    }
+    plan.push_back({[display, code] { XTestFakeButtonEvent(display, code, True, 0); }, hold});
+    plan.push_back({[display, code] { XTestFakeButtonEvent(display, code, False, 0); }, gap});
   }
-  XFlush(display);
+  const std::shared_ptr<bool> sent = Play(display, std::move(plan));
   if (!wait) return true;
   // A press that closes its window sends its release to whatever window
   // lies below, maybe another program's: the press then says the click
@@ -370,6 +407,7 @@ bool Click(QPoint global, Qt::MouseButton button, int clicks, bool wait) {
   QElapsedTimer pressed;
   const bool read = Until(
       [&] {
+        if (!*sent) return false;
         if (server->reader.buttonReleases >= releases) return true;
         if (server->reader.buttonPresses < presses) return false;
         if (!pressed.isValid()) pressed.start();

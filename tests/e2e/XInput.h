@@ -35,12 +35,14 @@ uint32_t CharacterSymbol(char32_t ucs);
 uint32_t KeySymbol(Qt::Key key);
 
 // The pointer moved to the global point `global` (at a person's pace in
-// steps from where it was), then `button` pressed and released `clicks`
-// times. With `wait`, returns once the program read the releases (or the
-// press, when the click closed the window it was pressed on and its
-// release went to another program's window); without, once the server
-// has them. False, with a failure, when the program read nothing.
-bool Click(QPoint global, Qt::MouseButton button, int clicks, bool wait);
+// steps from where it was, up or down first, else across first when
+// `acrossFirst`: out of a menu into its sub-menu), then `button` pressed
+// and released `clicks` times. With `wait`, returns once the program read
+// the releases (or the press, when the click closed the window it was
+// pressed on and its release went to another program's window); without,
+// once the server has them. False, with a failure, when the program read
+// nothing.
+bool Click(QPoint global, Qt::MouseButton button, int clicks, bool wait, bool acrossFirst = false);
 
 // The strokes typed one after the other into whatever window has the
 // keyboard focus; at a fast pace all at once, the program reading them as

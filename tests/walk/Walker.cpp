@@ -331,7 +331,8 @@ std::array<std::set<QString>, kCheckCount> Walker::Failing() const {
   // opened: its entry goes from the list.
   for (size_t i = 0; i < std::size(kKnownFindingsToMend); ++i) {
     const KnownFinding& finding = kKnownFindingsToMend[i];
-    if (OfThisWalk(finding) && !m_known.count(i) && m_visited.count(QString::fromUtf16(finding.window)))
+    if (OfThisWalk(finding) && !finding.sometimes && !m_known.count(i) &&
+        m_visited.count(QString::fromUtf16(finding.window)))
       failing[finding.check].insert(QString(u"%1 (%2): a fault of kKnownFindingsToMend no longer shows, remove it"_qs)
                                         .arg(QString::fromUtf16(finding.window), QString::fromUtf16(finding.where)));
   }
