@@ -1,0 +1,27 @@
+// The template editor's command line: arguments separated by zero bytes,
+// read as the program reads them; what it keeps stays within its bounds.
+#include <cstdlib>
+#include <vector>
+
+#include "editor/CPMCommandLineInfo.h"
+#include "tests/fuzz/FuzzInput.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::vector<Chaine> arguments;
+  size_t start = 0;
+  for (size_t i = 0; i <= size; ++i) {
+    if (i == size || data[i] == 0) {
+      arguments.emplace_back(reinterpret_cast<const char*>(data + start), static_cast<int>(i - start), true);
+      start = i + 1;
+    }
+  }
+  CPMCommandLineInfo info;
+  info.ParseCommandLine(arguments);
+  if (info.m_macros.GetSize() > CPMCommandLineInfo::kMaxMacros) std::abort();
+  // A switch as the last argument leaves nothing pending.
+  if (info.m_pending != CPMCommandLineInfo::kPendingNone) std::abort();
+  Chaine family, name;
+  info.SplitTemplate(family, name);
+  if (family.GetLength() + name.GetLength() > info.m_template.GetLength()) std::abort();
+  return 0;
+}
