@@ -29,7 +29,7 @@ class CMainFrame : public QMainWindow {
   // program's alone without a document.
   void UpdateFrameTitle(const Chaine& documentTitle);
   QMenu* GetFileMenu() const { return m_fileMenu; }
-  // The states of the commands.
+  // The states of the commands, the recent templates' items with them.
   void OnUpdateCommands();
 
  protected:

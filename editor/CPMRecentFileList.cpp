@@ -73,22 +73,36 @@ bool CPMRecentFileList::GetDisplayName(Chaine& name, int index) const {
 }
 
 void CPMRecentFileList::UpdateMenu(QMenu* menu, QAction* placeholder, const std::function<void(int)>& open) {
-  RemoveItems();
-  QAction* before = nullptr;
-  const QList<QAction*> actions = menu->actions();
-  const int at = actions.indexOf(placeholder);
-  if (at >= 0 && at + 1 < actions.size()) before = actions[at + 1];
-  for (int i = 0; i < kSize && !m_entries[i].IsEmpty(); ++i) {
+  // The items stay from one update to the next, their texts renewed: a
+  // menu being opened keeps the items it holds.
+  if (m_items.size() != kSize || m_items.contains(nullptr) || m_items.front()->parent() != menu) {
+    RemoveItems();
+    const QList<QAction*> actions = menu->actions();
+    const qsizetype at = actions.indexOf(placeholder);
+    QAction* before = at >= 0 && at + 1 < actions.size() ? actions[at + 1] : nullptr;
+    for (int i = 0; i < kSize; ++i) {
+      auto* item = new QAction(menu);
+      item->setObjectName(QStringLiteral("ctl%1").arg(kFirstCommand + i));
+      menu->insertAction(before, item);
+      m_items << item;
+    }
+  }
+  // The entries up to the first empty one.
+  bool any = false, listing = true;
+  for (int i = 0; i < kSize; ++i) {
+    QAction* item = m_items[i];
+    listing = listing && !m_entries[i].IsEmpty();
+    const bool shown = listing;
+    item->setVisible(shown);
+    QObject::disconnect(item, &QAction::triggered, nullptr, nullptr);
+    if (!shown) continue;
+    any = true;
     Chaine name;
     GetDisplayName(name, i);
     // Every "&" of the name shows as itself.
-    const QString text = QStringLiteral("&%1 ").arg((i + 1) % 10) + ToQString(name).replace(u'&', QStringLiteral("&&"));
-    auto* item = new QAction(text, menu);
-    item->setObjectName(QStringLiteral("ctl%1").arg(kFirstCommand + i));
+    item->setText(QStringLiteral("&%1 ").arg((i + 1) % 10) + ToQString(name).replace(u'&', QStringLiteral("&&")));
     QObject::connect(item, &QAction::triggered, menu, [open, i] { open(i); });
-    menu->insertAction(before, item);
-    m_items << item;
   }
-  placeholder->setVisible(m_items.isEmpty());
+  placeholder->setVisible(!any);
   placeholder->setEnabled(false);
 }

@@ -191,6 +191,14 @@ void CPlemoraApp::OnOpenRecentFile(int index) {
   if (path.IsEmpty() || OpenDocumentFile(path)) return;
   m_recent->Remove(index);
   m_recent->WriteList();
+  if (CMainFrame* frame = GetMainWnd()) frame->OnUpdateCommands();
+}
+
+void CPlemoraApp::AddToRecentFileList(const Chaine& path) {
+  if (!m_recent) return;
+  m_recent->Add(path);
+  m_recent->WriteList();
+  if (CMainFrame* frame = GetMainWnd()) frame->OnUpdateCommands();
 }
 
 void CPlemoraApp::OnAppAbout() {

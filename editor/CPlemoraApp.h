@@ -68,6 +68,8 @@ class CPlemoraApp : public EAppServices {
   // Entry `index` of the recent templates, opened as OpenDocumentFile
   // does; an entry that does not open leaves the list.
   void OnOpenRecentFile(int index);
+  // `path` first in the recent templates, written and shown in the menu.
+  void AddToRecentFileList(const Chaine& path);
   // The about box.
   void OnAppAbout();
   // The main window is asked to close: whether it may.

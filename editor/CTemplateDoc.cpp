@@ -1,6 +1,5 @@
 #include "editor/CTemplateDoc.h"
 
-#include "editor/CPMRecentFileList.h"
 #include "editor/CPlemoraApp.h"
 
 CTemplateDoc::CTemplateDoc() = default;
@@ -21,9 +20,5 @@ void CTemplateDoc::OnCloseDocument() {
 
 void CTemplateDoc::SetPathName(const Chaine& path, bool addToRecent) {
   m_path = path;
-  CPlemoraApp* app = CPlemoraApp::Get();
-  if (CPMRecentFileList* recent = app && addToRecent ? app->GetRecentFileList() : nullptr) {
-    recent->Add(path);
-    recent->WriteList();
-  }
+  if (CPlemoraApp* app = CPlemoraApp::Get(); app && addToRecent) app->AddToRecentFileList(path);
 }

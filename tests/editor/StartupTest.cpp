@@ -305,7 +305,9 @@ TEST_F(PlemoraStart, AnEmptyRecentListShowsItsItemDisabled) {
   list.UpdateMenu(&menu, placeholder, [](int) {});
   EXPECT_TRUE(placeholder->isVisible());
   EXPECT_FALSE(placeholder->isEnabled());
-  EXPECT_EQ(menu.actions().size(), 1);
+  int shown = 0;
+  for (QAction* action : menu.actions()) shown += action->isVisible();
+  EXPECT_EQ(shown, 1);
 }
 
 TEST_F(PlemoraStart, HelpShowsItsIdUnderTheOptionBits) {
