@@ -56,6 +56,13 @@ class PlemoraStart : public EditorTest {
   }
   static Chaine Setting(const char* name) { return ERegKey(CPlemoraApp::kSettings)[name].Get(Chaine()); }
   Chaine Standard() const { return CombinePath(m_system, "Ticket # Standard.krd"); }
+  // The register's launch on its template "Ticket" / "Standard".
+  std::vector<Chaine> OnStandard() const {
+    LancementEditeur launch = Launch();
+    launch.Famille = "Ticket";
+    launch.Modele = "Standard";
+    return Arguments(launch);
+  }
 
   // The chooser's template `name` of family `family`, then "OK"; or
   // Cancel when `name` is empty.
@@ -161,11 +168,8 @@ TEST_F(PlemoraStart, AStartThatCannotGoOnShowsNoWindowAndTracesWhy) {
     TraceStart();
     WriteText(TemplateLockPath(Standard()), "");
     EMessageRecorder messages;
-    LancementEditeur launch = Launch();
-    launch.Famille = "Ticket";
-    launch.Modele = "Standard";
     bool started = true;
-    auto app = Start(Arguments(launch), &started);
+    auto app = Start(OnStandard(), &started);
     EXPECT_FALSE(started);
     EXPECT_FALSE(app->GetMainWnd());
     ASSERT_EQ(messages.Messages().size(), 1u);
@@ -252,11 +256,8 @@ TEST_F(PlemoraStart, TheRecentTemplates) {
     recent["File2"].Set(gone);
     recent["File3"].Set(CanonicalTemplatePath(locked));
   }
-  LancementEditeur launch = Launch();
-  launch.Famille = "Ticket";
-  launch.Modele = "Standard";
   bool started = false;
-  auto app = Start(Arguments(launch), &started);
+  auto app = Start(OnStandard(), &started);
   ASSERT_TRUE(started);
   CMainFrame& frame = *app->GetMainWnd();
   const auto items = [&frame] {
@@ -311,11 +312,8 @@ TEST_F(PlemoraStart, AnEmptyRecentListShowsItsItemDisabled) {
 }
 
 TEST_F(PlemoraStart, HelpShowsItsIdUnderTheOptionBits) {
-  LancementEditeur launch = Launch();
-  launch.Famille = "Ticket";
-  launch.Modele = "Standard";
   bool started = false;
-  auto app = Start(Arguments(launch), &started);
+  auto app = Start(OnStandard(), &started);
   ASSERT_TRUE(started);
   QStatusBar* bar = app->GetMainWnd()->findChild<QStatusBar*>(u"ctl59393"_qs);
   ASSERT_TRUE(bar);
