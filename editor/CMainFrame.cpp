@@ -19,12 +19,12 @@
 namespace {
 
 enum : unsigned {
-  kTitleText = 57344,
+  kTitleText = 44001,
   kRecentText = 57616,
-  kFileMenuText = 65013,
-  kExitText = 65014,
-  kHelpMenuText = 65015,
-  kAboutText = 65016,
+  kFileMenuText = 44023,
+  kExitText = 44024,
+  kHelpMenuText = 44025,
+  kAboutText = 44026,
 };
 
 }  // namespace

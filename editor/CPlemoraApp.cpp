@@ -29,16 +29,16 @@ namespace {
 CPlemoraApp* g_plemora = nullptr;
 
 enum : unsigned {
-  kTitle = 57344,
-  kHelpIdText = 65017,
-  kTraceTemplates = 65020,
-  kTracePorts = 65021,
-  kTracePrints = 65022,
-  kSettingsCancelled = 65023,
-  kPlanUnreadable = 65024,
-  kChooserCancelled = 65025,
-  kTemplateNotOpened = 65026,
-  kDicoNotLoaded = 65027,
+  kTitle = 44001,
+  kHelpIdText = 44027,
+  kTraceTemplates = 44030,
+  kTracePorts = 44031,
+  kTracePrints = 44032,
+  kSettingsCancelled = 44033,
+  kPlanUnreadable = 44034,
+  kChooserCancelled = 44035,
+  kTemplateNotOpened = 44036,
+  kDicoNotLoaded = 44037,
 };
 
 // The settings the start writes and the dialog's prefill reads.
@@ -103,6 +103,8 @@ bool CPlemoraApp::InitInstance() {
 
   m_plan.SetPath(theParams.Folder(CDeviceReportList::DirSystem));
   SetAppShortName(GetAppTitle());
+  // The libraries' windows and files name the program by it.
+  SetAppName(GetAppTitle());
   // A dictionary that does not load shows an empty dictionary; the
   // templates are edited all the same.
   if (!m_dico.Load(theParams.m_dicoPath)) scope.Print(FormatPlemora(kDicoNotLoaded, m_dico.GetLoadError()));

@@ -14,7 +14,7 @@
 namespace {
 
 // "A propos de Plemora", "Plemora version 1.0", "OK".
-enum : unsigned { kAboutCaption = 65011, kAboutVersion = 65012, kAboutOk = 65009 };
+enum : unsigned { kAboutCaption = 44021, kAboutVersion = 44022, kAboutOk = 44019 };
 
 }  // namespace
 

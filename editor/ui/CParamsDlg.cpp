@@ -24,19 +24,19 @@
 namespace {
 
 enum : unsigned {
-  kPromptFolder = 4003,
+  kPromptFolder = 44003,
   kDicoFilter = 4004,
-  kCaption = 65000,
-  kDicoLabel = 65001,
-  kCountryLabel = 65002,
-  kSystemLabel = 65003,
-  kUserLabel = 65004,
-  kNeedsLine = 65005,
-  kWarningLine = 65006,
-  kSettingsGroup = 65007,
-  kTemplatesGroup = 65008,
-  kOkText = 65009,
-  kCancelText = 65010,
+  kCaption = 44010,
+  kDicoLabel = 44011,
+  kCountryLabel = 44012,
+  kSystemLabel = 44013,
+  kUserLabel = 44014,
+  kNeedsLine = 44015,
+  kWarningLine = 44016,
+  kSettingsGroup = 44017,
+  kTemplatesGroup = 44018,
+  kOkText = 44019,
+  kCancelText = 44020,
 };
 
 QString ParamsText(unsigned id) { return ToQString(PlemoraText(id)); }

@@ -7,7 +7,12 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QDialog>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMenu>
+#include <QMimeData>
+#include <QUrl>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
@@ -297,6 +302,35 @@ TEST_F(PlemoraStart, TheRecentTemplates) {
   frame.GetAction(CPMRecentFileList::kFirstCommand + 2)->trigger();
   EXPECT_EQ(items(), (QStringList{u"&1 Ticket : A&&B"_qs, u"&2 Ticket : Standard"_qs, u"&Quitter"_qs}));
   EXPECT_EQ(messages.Messages().size(), 1u);
+}
+
+TEST_F(PlemoraStart, AFileDroppedOnTheWindowOpensAsARecentTemplateDoes) {
+  bool started = false;
+  auto app = Start(OnStandard(), &started);
+  ASSERT_TRUE(started);
+  CMainFrame& frame = *app->GetMainWnd();
+  const auto drop = [&frame](const Chaine& path) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(ToNativePath(path)))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&frame, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&frame, &event);
+  };
+  EMessageRecorder messages;
+  const Chaine retour = CombinePath(m_shared, "retour.krv");
+  drop(retour);
+  EXPECT_EQ(app->GetDocTemplate()->GetDocument()->GetPathName(), retour);
+  EXPECT_EQ((*app->GetRecentFileList())[0], CanonicalTemplatePath(retour));
+  // The one open, even with its lock: only shown; one locked: 4011.
+  WriteText(TemplateLockPath(retour), "");
+  drop(retour);
+  EXPECT_TRUE(messages.Messages().empty());
+  WriteText(TemplateLockPath(Standard()), "");
+  drop(Standard());
+  EXPECT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(app->GetDocTemplate()->GetDocument()->GetPathName(), retour);
 }
 
 TEST_F(PlemoraStart, AnEmptyRecentListShowsItsItemDisabled) {
