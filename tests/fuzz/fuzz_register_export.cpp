@@ -9,50 +9,21 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "base/BlobData.h"
 #include "exchange/bo2fo/CExportBO2FO.h"
 #include "framework/corvash/EInetStream.h"
-#include "framework/ketrine/DDicoHandler.h"
-#include "framework/ketrine/DRubric.h"
-#include "framework/ketrine/DVariable.h"
+#include "tests/fuzz/FuzzRecords.h"
 
 namespace {
 
-const DDicoHandler& Dictionary() {
-  static DDicoHandler* dictionary = [] {
-    auto* d = new DDicoHandler;
-    if (!d->Load(BO2FO_DICTIONARY)) {
-      std::fprintf(stderr, "no dictionary %s\n", BO2FO_DICTIONARY);
-      std::abort();
-    }
-    return d;
-  }();
-  return *dictionary;
-}
-
-// A record's bytes; the blobs it got are released with it.
-struct Record {
-  const DRubric* rubric;
-  std::vector<char> bytes;
-  Record(const DRubric* r, int size) : rubric(r), bytes(static_cast<size_t>(size)) {}
-  Record(const Record&) = delete;
-  ~Record() {
-    for (int i = 0; rubric && i < rubric->GetChildCount(); ++i) {
-      const auto* v = dynamic_cast<const DVariable*>(rubric->GetChild(i));
-      if (v && v->IsBlob() && v->GetOffset() + 8 <= static_cast<int>(bytes.size()))
-        reinterpret_cast<BlobData*>(bytes.data() + v->GetOffset())->SetLength(0);
-    }
-  }
-};
+const DDicoHandler& Dictionary() { return FuzzDictionary(BO2FO_DICTIONARY); }
 
 void Fill(ZephalGenElement& element) {
   const DRubric* rubric = element.GetRubric();
   const int size = rubric ? rubric->GetRecordSize() : 64;
-  Record whole(rubric, size), part(rubric, size / 3);
-  element.ReadRecord(whole.bytes.data(), static_cast<int>(whole.bytes.size()));
-  element.ReadRecord(part.bytes.data(), static_cast<int>(part.bytes.size()));
+  FuzzRecord whole(rubric, size), part(rubric, size / 3);
+  element.ReadRecord(whole.Data(), whole.Size());
+  element.ReadRecord(part.Data(), part.Size());
 }
 
 // The records of a kind under `parent`, and theirs of the kind `child`.
