@@ -5,8 +5,8 @@
 // dialog.
 #include <gtest/gtest.h>
 
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
+#include <QAbstractItemModel>
+#include <QModelIndex>
 
 #include <cstring>
 #include <functional>
@@ -24,6 +24,7 @@
 #include "framework/orvasse/grid/EGrid.h"
 #include "framework/orvasse/grid/EGridMsg.h"
 #include "management/editor/CSelectionAchatPieceGeneriqueDlg.h"
+#include "management/variants/GSelectPieceDataTreeCtrl.h"
 
 // Adds the article `code` (a variant's code is made by `changer`).
 inline void AjouterArticle(const char* code, int16_t statut, uint8_t type, double revient,
@@ -106,6 +107,23 @@ inline long Generique(uint8_t* societe, const char* ordre, bool variantes = true
   return position;
 }
 
+// The variant tree of the dialog: its root ("Tous"), the child `i` of a
+// node, the nodes depth first.
+inline QModelIndex Racine(CSelectionAchatPieceGeneriqueDlg& d) { return d.GetArbre()->model()->index(0, 0); }
+inline QModelIndex Enfant(const QModelIndex& noeud, int i) { return noeud.model()->index(i, 0, noeud); }
+inline std::vector<QModelIndex> Noeuds(const QModelIndex& noeud) {
+  std::vector<QModelIndex> tous{noeud};
+  for (int i = 0; i < noeud.model()->rowCount(noeud); ++i)
+    for (const QModelIndex& n : Noeuds(Enfant(noeud, i))) tous.push_back(n);
+  return tous;
+}
+// The offset, in the grid's records, of the column of the line field `champ`.
+template <class Champ>
+inline int Decalage(EGrid& g, const Champ& champ) {
+  const EFieldDesc* colonne = g.GetColField(champ.id);
+  return colonne ? colonne->offset : -1;
+}
+
 // A value typed in a cell of the variant's row, as the grid's editor does:
 // in the list of the node shown, else of the first node whose list holds
 // the variant.
@@ -116,15 +134,16 @@ inline bool Saisir(CSelectionAchatPieceGeneriqueDlg& d, const std::string& code,
     for (int row = 0; row < g.GetNbRows(); ++row) {
       if (d.GetCodeVariante(row) != Chaine(code.c_str())) continue;
       if (!g.SetFocus(row, champ.id)) return false;
-      RecordPut<double>(static_cast<uint8_t*>(g.GetBuffer()), champ.offset, valeur);
+      RecordPut<double>(static_cast<uint8_t*>(g.GetBuffer()), Decalage(g, champ), valeur);
       g.GetMsg()->OnModifyControl(champ.id, 0);
       return g.SaveCurrent();
     }
     return std::nullopt;
   };
   std::optional<bool> fait = taper();
-  for (QTreeWidgetItemIterator n(d.GetArbre()); !fait && *n; ++n) {
-    d.GetArbre()->setCurrentItem(*n);
+  for (const QModelIndex& n : Noeuds(Racine(d))) {
+    if (fait) break;
+    d.GetArbre()->setCurrentIndex(n);
     fait = taper();
   }
   return fait.value_or(false);
