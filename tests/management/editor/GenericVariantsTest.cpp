@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "base/StringText.h"
 #include "business/catalogue/CArtMaster.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/RecordBytes.h"
@@ -475,6 +476,33 @@ TEST_F(GenericVariantsTest, TheVatCodeCellsChooseAmongTheCompanysRates) {
   ASSERT_TRUE(g.SetFocus(1 - rm, L::CodeTVA.id));
   choisir(dernier);
   EXPECT_EQ(static_cast<uint8_t*>(g.GetBuffer())[Decalage(g, L::CodeTVA)], code);
+}
+
+// OK builds the lines as the tree saves its changes: a variant gone
+// meanwhile stops it, the dialog says so and stays open, with no line.
+TEST_F(GenericVariantsTest, OkStaysOpenAndSaysSoWhenTheLinesCannotBeBuilt) {
+  ASSERT_GE(Generique(dossier.SocieteRecord(), ""), 0);
+  Ouvrir(TypePiece::kCommandeFournisseur);
+  Dlg d("TEE0000", Entete(), Chaine(), vue);
+  d.show();
+  d.Ouvrir();
+  const std::string rm = CodeVariante("R", "M"), bm = CodeVariante("B", "M");
+  ASSERT_TRUE(Saisir(d, bm, L::Quantite, 1));
+  ASSERT_TRUE(Saisir(d, rm, L::Quantite, 2));
+  CArticle articles;
+  char cle[CArticle::kCodeArtSize] = {};
+  std::strncpy(cle, rm.c_str(), sizeof cle - 1);
+  ASSERT_GE(articles.GetEqual(0, cle, sizeof cle), 0);
+  ASSERT_TRUE(articles.DeleteOne());
+  const size_t avant = Messages().size();
+  d.accept();
+  ASSERT_EQ(Messages().size(), avant + 1);
+  EXPECT_EQ(Messages().back().content, ::Texte(Dlg::kLignesNonPreparees));
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_NE(d.result(), QDialog::Accepted);
+  EXPECT_TRUE(d.GetResultat().empty());
+  d.reject();
+  EXPECT_TRUE(d.GetResultat().empty());
 }
 
 TEST_F(GenericVariantsTest, AGenericArticleWithoutVariantsShowsNoGridAndGivesNoLine) {
