@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "framework/ketrine/DLink.h"
 #include "framework/ketrine/DVariable.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/EFieldText.h"
-#include "framework/vashti/EFieldPath.h"
 
 namespace {
 
@@ -74,6 +74,8 @@ void EDataExplorerCursorEData::Init(const EDataExplorerLevels* levels, EDataTabl
 void EDataExplorerCursorEData::LayRowsOut() {
   m_extra.clear();
   m_labels.clear();
+  m_labelSources.clear();
+  m_labelTable.reset();
   m_rowRubric.reset();
   m_tableSize = 0;
   DRubricTable* own = m_table ? m_table->GetRubric() : nullptr;
@@ -95,9 +97,13 @@ void EDataExplorerCursorEData::LayRowsOut() {
   DeclareFields();
   m_declaring = false;
   // The levels' labels: as wide as their display variable.
+  m_labelTable = std::make_unique<EDataTable>(static_cast<int>(own->GetAccelerator()), m_table->GetSchema());
   for (int i = 0; m_levels && i < m_levels->GetCount(); ++i) {
     const EDataExplorerVariableID& display = m_levels->Get(i).display;
-    const EFieldPathTarget target = ResolveFieldPath(*m_table, display, true);
+    LabelSource& source = m_labelSources.emplace_back();
+    source.target = ResolveFieldPath(*m_labelTable, display, true);
+    source.own = source.target.data == m_labelTable.get();
+    const EFieldPathTarget& target = source.target;
     if (!target.field.IsBound() || m_rowRubric->FindVariable(display)) {
       m_labels.push_back(nullptr);
       continue;
@@ -129,25 +135,37 @@ std::vector<uint8_t> EDataExplorerCursorEData::RowRecord(const std::vector<EData
   return record;
 }
 
+Chaine EDataExplorerCursorEData::LevelLabel(size_t level) {
+  if (level >= m_labelSources.size()) return Chaine();
+  LabelSource& source = m_labelSources[level];
+  if (!source.target.field.IsBound()) return Chaine();
+  m_labelTable->ReceiveBuffer(m_table->GetBuffer());
+  if (source.own) return FieldText(source.target, true);
+  // The linked record depends on the first link's field alone.
+  std::string key;
+  if (const DVariable* linked = source.target.firstLink ? source.target.firstLink->GetVariable() : nullptr)
+    key.assign(static_cast<const char*>(m_table->GetBuffer()) + linked->GetOffset(), static_cast<size_t>(linked->GetSize()));
+  const auto known = source.known.find(key);
+  if (known != source.known.end()) return known->second;
+  m_labelTable->ReadLinks();
+  return source.known[key] = FieldText(source.target, true);
+}
+
 int EDataExplorerCursorEData::Read(std::vector<Row>& rows) {
   rows.clear();
   if (!m_levels || !m_table) return statusError;
   NotifyRead();
   Reset();
-  struct Source {
-    EFieldPathTarget value, display;
-  };
-  std::vector<Source> sources;
-  for (int i = 0; i < m_levels->GetCount(); ++i)
-    sources.push_back({ResolveFieldPath(*m_table, m_levels->Get(i).value, true),
-                       ResolveFieldPath(*m_table, m_levels->Get(i).display, true)});
+  std::vector<EFieldPathTarget> values;
+  for (int i = 0; i < m_levels->GetCount(); ++i) values.push_back(ResolveFieldPath(*m_table, m_levels->Get(i).value, true));
+  for (LabelSource& source : m_labelSources) source.known.clear();
   for (long position = m_table->GetFirst(); position >= 0; position = m_table->GetNext()) {
     if (!IsInFilter()) continue;
     const int accepted = OnAcceptedByFilter();
     if (accepted != statusOK) return accepted;
     Row row;
     row.position = position;
-    for (const Source& source : sources) row.values.emplace_back(FieldText(source.value, false), FieldText(source.display, true));
+    for (size_t i = 0; i < values.size(); ++i) row.values.emplace_back(FieldText(values[i], false), LevelLabel(i));
     row.record = RowRecord(row.values);
     rows.push_back(std::move(row));
   }

@@ -11,13 +11,16 @@
 // (CursorLock, waiting or not) around its reading of the cache, and
 // GetCursorExclusive waits for a running build to end. Reads and writes of
 // the table itself happen on the thread that owns the table.
+#include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/vashti/EDataExplorer.h"
+#include "framework/vashti/EFieldPath.h"
 
 class DVariable;
 class EDataTable;
@@ -168,6 +171,8 @@ class EDataExplorerCursorEData : public EDataExplorerCursor, public EDataExplore
     void* source;
   };
   void LayRowsOut();
+  // The label of level `level` for the table's current record.
+  Chaine LevelLabel(size_t level);
 
   const EDataExplorerLevels* m_levels = nullptr;
   EDataTable* m_table = nullptr;
@@ -177,4 +182,15 @@ class EDataExplorerCursorEData : public EDataExplorerCursor, public EDataExplore
   int m_tableSize = 0;
   std::vector<ExtraField> m_extra;
   std::vector<const DVariable*> m_labels;  // per level; null when its display variable is unknown
+  // Where each level's label is read: a field of the record itself, or a
+  // field that links reach. The links are those of a second object over
+  // the same table (the table read follows none), and each value of the
+  // first link's field is read once per reading of the rows.
+  struct LabelSource {
+    EFieldPathTarget target;
+    bool own = false;
+    std::map<std::string, Chaine> known;
+  };
+  std::unique_ptr<EDataTable> m_labelTable;
+  std::vector<LabelSource> m_labelSources;
 };

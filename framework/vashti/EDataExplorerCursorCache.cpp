@@ -30,9 +30,10 @@ int EDataExplorerCursorCache::Load() {
   m_loaded = status == EDataExplorerCursor::statusOK;
   if (!m_loaded) m_rows.clear();
   m_ids.clear();
+  const DVariable* idVariable = RowIdVariable(GetRowRubric());
   for (Row& row : m_rows) {
     m_ids.push_back(m_nextId++);
-    StampId(row, m_ids.back());
+    StampId(idVariable, row, m_ids.back());
   }
   Reindex();
   NotifyLoaded();
@@ -59,9 +60,8 @@ void EDataExplorerCursorCache::Reindex() {
   for (size_t i = 0; i < m_ids.size(); ++i) m_index[m_ids[i]] = i;
 }
 
-void EDataExplorerCursorCache::StampId(Row& row, uint32_t id) {
-  if (const DVariable* variable = RowIdVariable(GetRowRubric());
-      variable && row.record.size() >= static_cast<size_t>(variable->GetOffset()) + sizeof id)
+void EDataExplorerCursorCache::StampId(const DVariable* variable, Row& row, uint32_t id) {
+  if (variable && row.record.size() >= static_cast<size_t>(variable->GetOffset()) + sizeof id)
     std::memcpy(row.record.data() + variable->GetOffset(), &id, sizeof id);
 }
 
@@ -132,7 +132,7 @@ int EDataExplorerCursorCache::Append(const EDataExplorerTag& tag) {
   if (row.record.empty()) row.record.assign(static_cast<size_t>(table->GetSizeBuffer()), 0);
   table->CopyBufferToBuffer(row.record.data());
   m_ids.push_back(m_nextId++);
-  StampId(row, m_ids.back());
+  StampId(RowIdVariable(GetRowRubric()), row, m_ids.back());
   m_rows.push_back(std::move(row));
   m_index[m_ids.back()] = m_rows.size() - 1;
   ++m_appended;

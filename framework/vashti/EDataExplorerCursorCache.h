@@ -112,7 +112,8 @@ class EDataExplorerCursorCache {
 
  private:
   void Reindex();
-  void StampId(Row& row, uint32_t id);
+  // Writes `id` into the row id field `variable` (null: none) of `row`.
+  static void StampId(const DVariable* variable, Row& row, uint32_t id);
   void MarkChanged(uint32_t id, const DVariable* variable);
   void NotifyLoaded();
 
