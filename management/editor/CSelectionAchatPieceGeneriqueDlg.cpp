@@ -448,6 +448,7 @@ void CSelectionAchatPieceGeneriqueDlg::OnArbreSelChange() {
     m_grille->RemoveAllCols();
     for (int c = 0; c < matrice->GetColumnCount(); ++c)
       m_grille->AddCol(static_cast<uint32_t>(c + 1), matrice->ColumnLabel(c), matrice->ColumnField(c), kLargeurColonne);
+    m_grille->WidenToHeadings();
     // The stock figures that add up cannot be typed.
     const bool somme = std::find(m_fixes.begin(), m_fixes.end(), IdChoisi()) != m_fixes.end();
     m_grille->SetModeEdit(!somme, true);
@@ -464,6 +465,8 @@ void CSelectionAchatPieceGeneriqueDlg::OnArbreSelChange() {
         m_grille->AddCol(id, m_curseur->EnteteVariable(id),
                          EFieldDesc{v->GetType(), v->GetOffset(), v->GetSize(), m_curseur->PrecisionVariable(id)},
                          kLargeurColonne);
+    // Each heading shows whole.
+    m_grille->WidenToHeadings();
     m_grille->SetModeEdit(true, true);
     const bool lignes = m_liste && m_liste->GetCount() > 0;
     m_fenetre->setVisible(lignes);
