@@ -214,14 +214,7 @@ bool CDlgPrintInventaire::ApplyOptions() {
     p.m_collectionFilter = true;
   }
   p.m_depotFrom = p.m_depotTo = Chaine();
-  if (m_depots) {
-    if (m_depots->GetChoice() == COptionPrintDepots::kChoiceRange) {
-      p.m_depotFrom = Chaine(m_depots->GetRange().firstCode, sizeof m_depots->GetRange().firstCode, true);
-      p.m_depotTo = Chaine(m_depots->GetRange().lastCode, sizeof m_depots->GetRange().lastCode, true);
-    } else if (m_depots->GetChoice() == COptionPrintDepots::kChoiceCurrent && EAppServices::Get()) {
-      p.m_depotFrom = p.m_depotTo = EAppServices::Get()->GetCurrentDepot();
-    }
-  }
+  if (m_depots) m_depots->GetBounds(p.m_depotFrom, p.m_depotTo);
 
   // The key range of the chosen sort, by the field of its first segment.
   sKeyRange& range = p.KeyRange();

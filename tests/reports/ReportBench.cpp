@@ -318,7 +318,13 @@ EIxIndex Dossier::Sort(const char* name, std::initializer_list<const char*> fiel
     EXPECT_TRUE(variable) << "no field " << field << " in " << name;
     if (variable) wanted.AddField(variable->GetAccelerator());
   }
-  EDataTable table(static_cast<int>(rubric.GetAccelerator()), nullptr);
+  // Keys are added to a table opened on the dossier's file, as the index
+  // builder opens it.
+  ESchema* schema = ESchema::GetCurrent();
+  EDataTable table;
+  EXPECT_TRUE(schema && table.Open(const_cast<DRubricTable*>(&rubric),
+                                   schema->GetPathFile() + "/" + ESchema::kDatabaseFile, 0, false, nullptr));
+  table.SyncBuiltKeys();
   auto find = [&] {
     for (int k : table.GetKeyNumbers()) {
       const DKey* key = table.GetKeyDesc(k);
