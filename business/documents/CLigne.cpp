@@ -94,9 +94,9 @@ void CLigne::ReconstruireCalcul() { m_calcul = std::make_unique<LineAmountCalcul
 
 void CLigne::ConvertirMontants(bool convertir, double taux) { GetCalcul().ConvertirMontants(convertir, taux); }
 
-void CLigne::RAZMontants() {
+void CLigne::RAZMontants(uint8_t* r) {
   using Calcul = LineAmountCalculator;
-  uint8_t* r = Record();
+  if (!r) return;
   for (int slot : {Calcul::sPxUnitHT, Calcul::sPxUnitTTC, Calcul::sQuantite, Calcul::sCoutTotal,
                    Calcul::sMontantRestant, Calcul::sMargeHT, Calcul::sMargeNette, Calcul::sMontantHTNet,
                    Calcul::sMontantTTCNet, Calcul::sMontantBrutHT, Calcul::sMontantBrutTTC, Calcul::sMontantHT,

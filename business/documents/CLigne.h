@@ -189,7 +189,8 @@ class CLigne : public GDataTable {
   void ConvertirMontants(bool convertir, double taux);
   // Sets the quantities and amounts of the buffer to 0, so that it can
   // serve as an accumulator.
-  void RAZMontants();
+  void RAZMontants() { RAZMontants(Record()); }
+  static void RAZMontants(uint8_t* ligne);
 
   void InitBuffer() override;
   // Inserer(0).

@@ -281,10 +281,15 @@ long Dossier::Line(const Document& d, const char* article, double quantity, cons
   Put(rubric, r, fields);
   if (const uint8_t* company = EAppServices::CurrentSocieteRecord(); company && !r[dict::Ligne::CodeDevise.offset])
     std::memcpy(r + dict::Ligne::CodeDevise.offset, company + CSociete::kCodeDevise, dict::Ligne::CodeDevise.width);
-  // The remaining quantity as the document's save leaves it.
+  // The remaining quantity as the document's save leaves it; the line
+  // written as it is (a delivery date left empty stays so, as in the data
+  // of an import or an older version).
   lines.CalcExtensionsLigne();
-  const long written = lines.Insert();
-  EXPECT_GE(written, 0) << "line of " << article << " (" << lines.IsError() << ")";
+  EDataTable raw(dict::Ligne::kTableId, nullptr);
+  raw.InitBuffer();
+  std::memcpy(raw.GetBuffer(), lines.GetBuffer(), static_cast<size_t>(std::min(raw.GetSizeBuffer(), lines.GetSizeBuffer())));
+  const long written = raw.Insert();
+  EXPECT_GE(written, 0) << "line of " << article << " (" << raw.IsError() << ")";
   return written;
 }
 

@@ -119,9 +119,9 @@ class Dossier : public DocumentsDossier {
   // A document header (its party code, date and the company currency).
   Document AddDocument(uint8_t type, const char* prefix, int32_t number, const EDate& date, const char* party,
                        const Fields& fields = {});
-  // An article line of `document` at the next position, in its depot
-  // ("1" unless a field says), with its remaining quantity as the
-  // document's save leaves it (ordered less delivered and settled).
+  // An article line of `document` at the next position, in depot "1"
+  // unless a field says, with its remaining quantity as the document's
+  // save leaves it (ordered less delivered and settled), written as it is.
   long Line(const Document& document, const char* article, double quantity, const Fields& fields = {});
   // A component line under the line of `document` at `position` (the
   // line's 21-byte key), with its remaining quantity.
