@@ -358,7 +358,7 @@ namespace {
 
 QByteArray ModelOf(const std::string& family, const std::vector<Section>& sections) {
   QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<model family=\"%1\" name=\"Banc\" margin=\"5\">\n")
-                    .arg(QString::fromUtf8(family.c_str()).toHtmlEscaped());
+                    .arg(ToQString(Chaine(family.c_str())).toHtmlEscaped());
   for (const Section& s : sections) {
     xml += QStringLiteral("  <section number=\"%1\" height=\"5\">\n").arg(s.number);
     double x = 0;
@@ -466,17 +466,33 @@ double Played::Number(const std::string& field) const {
   return value;
 }
 
-QString ProgramModel(const char* family, const char* name) {
+QString ProgramModel(const QString& family, const QString& name) {
   const QDir folder(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("modeles")));
   for (const QString& file : folder.entryList({QStringLiteral("*.xml")}, QDir::Files)) {
     QFile model(folder.filePath(file));
     if (!model.open(QIODevice::ReadOnly)) continue;
     const QString head = QString::fromUtf8(model.read(4096));
-    if (head.contains(QStringLiteral("family=\"%1\"").arg(QString::fromUtf8(family))) &&
-        head.contains(QStringLiteral("name=\"%1\"").arg(QString::fromUtf8(name))))
+    if (head.contains(QStringLiteral("family=\"%1\"").arg(family)) && head.contains(QStringLiteral("name=\"%1\"").arg(name)))
       return folder.filePath(file);
   }
   return QString();
+}
+
+QString PlayProgramModel(SPrintOption* provider, const ReportCallback& callback, const QString& pdf,
+                         const EIxIndex* sort) {
+  const QString model = ProgramModel(ToQString(provider->GetModelFamily()));
+  EXPECT_FALSE(model.isEmpty()) << "no model of " << provider->GetModelFamily().GetString();
+  provider->SetModelName("Standard");
+  provider->SetModelPath(FromQString(model));
+  provider->SetOutputKind(SPrintBase::kOutputPdf);
+  provider->SetPrinterId(SPrintOption::kPrinterPdf);
+  QFile::remove(pdf);
+  provider->SetPrefOutputPathName(FromQString(pdf));
+  provider->m_outputCommand = ID_REPORT_PDF;
+  if (sort) provider->KeyRange().key = sort->KeyNumber();
+  provider->RunReport(sort, callback, Chaine("Modele"));
+  EXPECT_GT(QFileInfo(pdf).size(), 0) << pdf.toStdString() << " was not written";
+  return PdfText(pdf);
 }
 
 QString PdfText(const QString& pdf) {

@@ -38,6 +38,7 @@
 #include "framework/plandor/PlandorRun.h"
 #include "framework/yelbrin/EIxIndex.h"
 #include "tests/business/documents/DocumentsDossier.h"
+#include "tests/fixtures/FrenchFormats.h"
 
 class DRubricTable;
 class SPrintOption;
@@ -84,7 +85,8 @@ struct Document {
 };
 
 // A dossier for report tests: its company record, the main depot "1" in
-// the depot cache, an application that shows nothing.
+// the depot cache, an application that shows nothing, the French formats
+// of the program (dates day first, ',' as decimal mark).
 class Dossier : public DocumentsDossier {
  public:
   // A record of the table of that dictionary name: cleared, the fields
@@ -132,6 +134,7 @@ class Dossier : public DocumentsDossier {
   EIxIndex Sort(const char* table, std::initializer_list<const char*> fields);
 
  private:
+  FrenchFormats m_formats;
   std::map<std::string, double> m_positions;  // last line position by document
 };
 
@@ -206,7 +209,12 @@ class Run {
 
 // The model file of that family and name among those that come with the
 // program (build/bin/modeles); empty when there is none.
-QString ProgramModel(const char* family, const char* name = "Standard");
+QString ProgramModel(const QString& family, const QString& name = QStringLiteral("Standard"));
+// Runs the provider's report with the model that comes with the program
+// for its family into the PDF file `pdf`; the text pdftotext reads of it,
+// empty when none was written (the test then fails).
+QString PlayProgramModel(SPrintOption* provider, const ReportCallback& callback, const QString& pdf,
+                         const EIxIndex* sort = nullptr);
 // The text of a PDF as pdftotext lays it out, white space folded.
 QString PdfText(const QString& pdf);
 

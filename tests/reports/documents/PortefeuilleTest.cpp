@@ -128,6 +128,20 @@ TEST_F(Portefeuille, DepotChangeInsideOneCustomerClosesTheCustomerFirst) {
   EXPECT_EQ(s[10].Number("Ligne.Quantite"), 7);
   // The line after each total is as it was read.
   EXPECT_EQ(s[5].Number("Ligne.Quantite"), 2);
+
+  // The model that comes with the program prints it.
+  auto* printed = new SPrintCommandesClient;
+  printed->SetModelFamily(kFamilleCommandesClients);
+  printed->m_depotDe = "1";
+  printed->m_depotA = "2";
+  printed->m_sortFieldId = static_cast<int>(L::CodeTiers.id);
+  const QString text = report_bench::PlayProgramModel(printed, &SPrintPortefeuille::Callback,
+                                                      m_run->Folder() + "/clients.pdf", &byDepotAndCustomer);
+  for (const QString& expected :
+       {QStringLiteral("Dépôt 1"), QStringLiteral("CC 1 10/04/2024 C1 A1 A1 1,00 1,00 10,00 10,00"),
+        QStringLiteral("Total client C1 1,00 1,00 10,00"), QStringLiteral("Total du dépôt 2"),
+        QStringLiteral("Total EUR Euro 7,00 7,00 70,00")})
+    EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " not in " << text.toStdString();
 }
 
 TEST_F(Portefeuille, CompanyCurrencyMakesOneCurrencyGroup) {
@@ -185,6 +199,13 @@ TEST_F(Portefeuille, SupplierGroupsEachGetTheirFooterTheLastAtTheEnd) {
   EXPECT_EQ(s[2].Number("Ligne.Quantite"), 3);
   EXPECT_EQ(s[4]["Ligne.CodeTiers"], "F2");
   EXPECT_EQ(s[5].Number("Ligne.Quantite"), 7);
+  auto* printed = new SPrintCommandesFourn;
+  printed->SetModelFamily(kFamilleCommandesFourn);
+  printed->m_sortFieldId = static_cast<int>(L::CodeTiers.id);
+  const QString text = report_bench::PlayProgramModel(printed, &SPrintPortefeuille::Callback,
+                                                      m_run->Folder() + "/fournisseurs.pdf", &bySupplier);
+  EXPECT_TRUE(text.contains(QStringLiteral("Total fournisseur F2 4,00 4,00 40,00 Total EUR Euro 7,00")))
+      << text.toStdString();
 
   // A cancelled section stops the run without its end.
   std::vector<Section> sections = portefeuille_test::Sections();
@@ -220,6 +241,15 @@ TEST_F(Portefeuille, QuoteStateAndTheQuoteLineOwnDeliveryDate) {
     EXPECT_EQ(Play(provider), 0);
     EXPECT_EQ(Numbers(), c.numbers) << c.accepted << ": " << m_run->Text();
   }
+  auto* printed = new SPrintDevis;
+  printed->SetModelFamily(kFamillePortefeuilleDevis);
+  printed->m_filtreEtat = true;
+  printed->m_etat = 2;
+  const QString text = report_bench::PlayProgramModel(printed, &SPrintPortefeuille::Callback,
+                                                      m_run->Folder() + "/devis.pdf");
+  EXPECT_TRUE(text.contains(QStringLiteral("Portefeuille des devis Client"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("DV 3 10/04/2024 C1 A2 A2 1,00"))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("DV 2"))) << text.toStdString();
 }
 
 }  // namespace portefeuille_test

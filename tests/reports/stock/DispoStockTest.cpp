@@ -94,6 +94,18 @@ TEST_F(DispoStock, OrderLinesDueByThePlannedDateMoveTheAvailableQuantity) {
   // An article without a line: its line alone, its stock available.
   EXPECT_EQ(s[5]["Article.CodeArt"], "A2");
   EXPECT_EQ(s[5].Number("Dispo.Disponible"), 7);
+
+  // The model that comes with the program prints it.
+  auto* printed = new SPrintDispoStock;
+  printed->SetModelFamily(kFamilleDispo);
+  printed->m_options.dateLivraison = kPrevue.GetSDate();
+  const QString text =
+      report_bench::PlayProgramModel(printed, &SPrintDispoStock::Callback, m_run->Folder() + "/dispo.pdf");
+  for (const QString& expected : {QStringLiteral("Disponibilité du stock au 15/03/2024"),
+                                  QStringLiteral("Commande client CC 1 du 01/02/2024 15/03/2024 5,00 5,00 -2,00"),
+                                  QStringLiteral("Commande fournisseur CF 2 du 02/02/2024 01/03/2024 10,00 8,00")})
+    EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " not in " << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("CC 3"))) << text.toStdString();
 }
 
 TEST_F(DispoStock, CurrentDepotFramesItsListAndCountsItsOwnLines) {

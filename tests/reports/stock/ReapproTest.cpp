@@ -121,6 +121,18 @@ TEST_F(Reappro, FamilyBreaksFollowOnlyGroupsWithLines) {
   EXPECT_EQ(Sections(), (std::vector<int>{1, 2, 6})) << m_run->Text();
   EXPECT_EQ(m_run->Stream()[0]["Article.CodeArt"], "B1");
   EXPECT_EQ(m_run->Stream()[1]["Famille.Code"], "B");
+
+  // The model that comes with the program prints it.
+  auto* printed = new SPrintReappro;
+  printed->SetModelFamily(kFamilleReappro);
+  printed->m_mode = SPrintReappro::modeStock;
+  printed->m_sortFieldId = static_cast<int>(dict::Article::CodeFam.id);
+  const QString text =
+      report_bench::PlayProgramModel(printed, &SPrintReappro::Callback, m_run->Folder() + "/reappro.pdf", &byFamily);
+  const QString line = QStringLiteral("B1 B1 0,00 5,00 10,00 10,00");
+  EXPECT_TRUE(text.contains(line)) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("Famille B"))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("A1"))) << text.toStdString();
 }
 
 TEST_F(Reappro, DepotWithNothingToOrderPrintsNoHeaderFooterOrPage) {
