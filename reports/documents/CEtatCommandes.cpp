@@ -20,6 +20,7 @@
 #include "reports/framework/ReportHelpers.h"
 #include "reports/framework/ReportKeys.h"
 #include "ui/controls/CDateEdit.h"
+#include "ui/controls/EComboDefaultDate.h"
 
 namespace {
 
@@ -315,10 +316,18 @@ bool CEtatDevis::OnInitDialog() {
   auto* page = static_cast<COptionDevis*>(m_general);
   page->SetPeriodeLivraison(&m_provider->m_livraisonDebut, &m_provider->m_livraisonFin, GetReportName());
   // A quote line's own delivery date decides: its period opens with no
-  // start, so that lines without one print until the user sets one.
-  if (!ReportKey(GetReportName())["Date Liv Début"].Exist()) {
-    m_provider->m_livraisonDebut = EDate();
-    page->Delivery().StartEdit()->SetDate(EDate());
+  // start, so that lines without one print until the user sets one. The
+  // period combo applies its choice once the dialog is set up: the start
+  // is emptied after it.
+  EDate saved;
+  if (!EComboDefaultDate::TexteEnDate(ReportKey(GetReportName())["Date Liv Début"].Get(Chaine()), saved)) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, page] {
+          m_provider->m_livraisonDebut = EDate();
+          page->Delivery().StartEdit()->SetDate(EDate());
+        },
+        Qt::QueuedConnection);
   }
   return true;
 }
