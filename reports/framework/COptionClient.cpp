@@ -57,7 +57,10 @@ template <class Combo>
 void NewPair(QWidget* page, QFormLayout* form, const RangeLayout& layout, GEditCombo*& from, GEditCombo*& to) {
   from = new Combo(layout.fromId, page);
   to = new Combo(layout.toId, page);
-  form->addRow(new QLabel(ToQString(Chaine(layout.label)), page));
+  // The caption's mnemonic reaches the range's first combo.
+  auto* caption = new QLabel(ToQString(Chaine(layout.label)), page);
+  caption->setBuddy(from);
+  form->addRow(caption);
   form->addRow(ToQString(Chaine("Du :")), from);
   form->addRow(ToQString(Chaine("Au :")), to);
 }
