@@ -72,6 +72,8 @@ bool CStatArt::RecalcInventaire(const uint8_t* piece, ListeProgression* progress
 namespace statart {
 
 constexpr int kMois = 12;
+// The years of statistics of an article in a depot read in one batch.
+constexpr int kAnneesLues = 4;
 
 // A figure family of the stored part: twelve buckets of one or two doubles.
 struct FamilleMois {
@@ -206,46 +208,57 @@ void CStatArt::AjouterStats(const uint8_t* autre) {
 
 bool CStatArt::CalcStats(const uint8_t* article, const Chaine& depot, EDate debut, EDate fin) {
   using namespace statart;
-  uint8_t* r = Record();
-  if (!r || !article) return false;
-  InitBuffer();
-  r = Record();
-  EDate aujourdhui;
-  aujourdhui.Today();
-  if (!debut.IsValid()) debut = aujourdhui;
-  if (!fin.IsValid()) fin = aujourdhui;
+  if (!Record() || !article) return false;
+  if (!debut.IsValid() || !fin.IsValid()) {
+    EDate aujourdhui;
+    aujourdhui.Today();
+    if (!debut.IsValid()) debut = aujourdhui;
+    if (!fin.IsValid()) fin = aujourdhui;
+  }
   if (fin < debut) return false;
   const Chaine code(reinterpret_cast<const char*>(article + dict::Article::CodeArt.offset),
                     dict::Article::CodeArt.width, true);
   // The depot given counts with several depots only.
   const Chaine leDepot = CDepot::IsMultiDepots() && !depot.IsEmpty() ? depot : CArticle::GetDepotPoste();
 
-  // The year records, from the first the article has in the depot (or the
+  // The year records of the article in every depot, read once while the
+  // article and the dossier's data stay the same.
+  const std::pair<uint64_t, uint64_t> stamp = DataStamp();
+  if (m_lusArticle != code.GetString() || m_lusStamp != stamp) {
+    m_lus.clear();
+    m_lusArticle = code.GetString();
+    m_lusStamp = stamp;
+    uint8_t cle[S::CodeArt.End()] = {};
+    std::memcpy(cle + S::CodeArt.offset, code.GetString(), std::min<int>(code.GetLength(), S::CodeArt.width - 1));
+    SetKeyRange(0, cle, sizeof cle, cle, sizeof cle);
+    // A few years in each depot: read in about one batch.
+    PositionsWalk walk(*this, kAnneesLues * (CDepot::GetNbCache() + 1));
+    for (long pos = GetFirst(0); pos >= 0; pos = GetNext()) {
+      const uint8_t* lu = Record();
+      m_lus.emplace_back(lu, lu + kTailleStockee);
+    }
+    SetKeyRange(0, nullptr, 0, nullptr, 0);
+  }
+  // Those of the depot, from the first year the article has there (or the
   // period's first year) to the period's last one: index 0 the last.
-  uint8_t cle[S::CodeDepot.End()] = {};
-  std::memcpy(cle + S::CodeArt.offset, code.GetString(), std::min<int>(code.GetLength(), S::CodeArt.width - 1));
-  std::memcpy(cle + S::CodeDepot.offset, leDepot.GetString(),
-              std::min<int>(leDepot.GetLength(), S::CodeDepot.width - 1));
+  char leCode[S::CodeDepot.width] = {};
+  std::memcpy(leCode, leDepot.GetString(), std::min<int>(leDepot.GetLength(), S::CodeDepot.width - 1));
   const int anneeFin = fin.GetYear();
   int anneeDebut = debut.GetYear();
   std::vector<std::vector<uint8_t>> annees;
-  bool trouve = false;
-  SetKeyRange(0, cle, sizeof cle, cle, sizeof cle);
-  for (long pos = GetFirst(0); pos >= 0; pos = GetNext()) {
-    const uint8_t* lu = Record();
-    const int annee = RecordGet<uint16_t>(lu, S::Annee.offset);
+  for (const std::vector<uint8_t>& lu : m_lus) {
+    if (std::memcmp(lu.data() + S::CodeDepot.offset, leCode, sizeof leCode) != 0) continue;
+    const int annee = RecordGet<uint16_t>(lu.data(), S::Annee.offset);
     if (annee > anneeFin) break;
     if (annees.empty()) {
       anneeDebut = std::min(anneeDebut, annee);
       annees.assign(static_cast<size_t>(anneeFin - anneeDebut + 1), std::vector<uint8_t>(kTailleStockee, 0));
     }
-    annees[static_cast<size_t>(anneeFin - annee)].assign(lu, lu + kTailleStockee);
-    trouve = true;
+    annees[static_cast<size_t>(anneeFin - annee)] = lu;
   }
-  SetKeyRange(0, nullptr, 0, nullptr, 0);
+  if (annees.empty()) return false;
   InitBuffer();
-  r = Record();
-  if (!trouve) return false;
+  uint8_t* r = Record();
   for (size_t i = 0; i < annees.size(); ++i)
     RecordPut<uint16_t>(annees[i].data(), S::Annee.offset, static_cast<uint16_t>(anneeFin - static_cast<int>(i)));
   std::memcpy(r, annees.front().data(), kTailleStockee);
@@ -307,8 +320,10 @@ bool CStatArt::CalcStats(const uint8_t* article, const Chaine& depot, EDate debu
     if (netVal < 0 && netQte > 0) netVal = netQte * pxAchat;
     Put(r, S::NetQteNetSerie.offset + 16 * slot, netQte);
     Put(r, S::NetQteNetSerie.offset + 16 * slot + 8, netVal);
-    Texte(r, S::SerieLibelleMois.offset + S::SerieLibelleMois.width * slot, S::SerieLibelleMois.width,
-          EDate(annee, mois + 1, 1).DateToString(EDate::formatMonthYear));
+    auto libelle = m_libellesMois.find(rang);
+    if (libelle == m_libellesMois.end())
+      libelle = m_libellesMois.emplace(rang, EDate(annee, mois + 1, 1).DateToString(EDate::formatMonthYear)).first;
+    Texte(r, S::SerieLibelleMois.offset + S::SerieLibelleMois.width * slot, S::SerieLibelleMois.width, libelle->second);
     TexteVendu(r, S::SerieQteVendu.offset + S::SerieQteVendu.width * slot, S::SerieQteVendu.width,
                D(copie.data(), S::VentesMois.offset + 16 * mois));
     if (dateInventaire.IsValid() && dateInventaire >= debut && dateInventaire <= fin &&

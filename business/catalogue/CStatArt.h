@@ -6,7 +6,10 @@
 // twelve months, the cumulative figures at its end, the stock and the
 // virtual stock. Nothing computed is stored.
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Chaine.h"
@@ -41,8 +44,9 @@ class CStatArt : public GDataTable {
   // from `debut` to `fin` (invalid dates: today) into the buffer: whole
   // calendar months from the month of `debut` to that of `fin`. With one
   // depot in the dossier, or no depot given, the workstation's depot
-  // counts. False, the buffer cleared, when the article has no statistics
-  // record up to the last year of the period or `fin` is before `debut`.
+  // counts. False when the article has no statistics record up to the
+  // last year of the period or `fin` is before `debut`: the buffer is then
+  // left as it is, or holds a record read (the caller clears it).
   virtual bool CalcStats(const uint8_t* article, const Chaine& depot, EDate debut, EDate fin);
   // The same over every depot added up (with one depot, the
   // workstation's); false, the buffer cleared, when no depot has figures.
@@ -59,4 +63,11 @@ class CStatArt : public GDataTable {
   // The table of the sum over depots, made at its first need.
   std::unique_ptr<CStatArt> m_parDepot;
   std::unique_ptr<CArtInventaire> m_inventaires;
+  // The stored part of the year records of the article last computed, in
+  // key order, and the data stamp they were read at.
+  std::string m_lusArticle;
+  std::pair<uint64_t, uint64_t> m_lusStamp;
+  std::vector<std::vector<uint8_t>> m_lus;
+  // The series' month labels made so far, by month number from year 0.
+  std::map<int, Chaine> m_libellesMois;
 };

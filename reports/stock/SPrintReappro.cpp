@@ -32,12 +32,18 @@ Chaine CodeReappro(const uint8_t* record, const DFieldLayout& field) {
   return Chaine(reinterpret_cast<const char*>(record + field.offset), field.width, true);
 }
 
-// Reads the record of `code` (a key 0 of `width` bytes) into the table's
-// buffer; the buffer cleared when the code is empty or not found.
+// Reads the record of `code` (a key 0 of `width` bytes, the record's first
+// field) into the table's buffer, unless the buffer holds it already; the
+// buffer cleared when the code is empty or not found.
 bool LireCodeReappro(EDataTable& table, const Chaine& code, int width) {
   std::vector<char> key(static_cast<size_t>(width), 0);
   std::memcpy(key.data(), code.GetString(), static_cast<size_t>(std::min(code.GetLength(), width - 1)));
-  if (!code.IsEmpty() && table.GetEqual(0, key.data(), width) >= 0) return true;
+  if (code.IsEmpty()) {
+    table.InitBuffer();
+    return false;
+  }
+  if (table.GetBuffer() && std::memcmp(table.GetBuffer(), key.data(), key.size()) == 0) return true;
+  if (table.GetEqual(0, key.data(), width) >= 0) return true;
   table.InitBuffer();
   return false;
 }
