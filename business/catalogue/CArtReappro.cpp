@@ -74,8 +74,8 @@ void CArtReappro::GetQtes(const Chaine& article, const Chaine& depot, float& sto
     for (long pos = GetFirst(0); pos >= 0; pos = GetNext()) {
       const auto* r = static_cast<const uint8_t*>(GetBuffer());
       const auto* code = reinterpret_cast<const char*>(r + kCodeDepot);
-      m_lus.push_back({std::string(code, strnlen(code, kCodeDepotSize)), RecordGet<float>(r, kStockMaxi), RecordGet<float>(r, kSeuilReappro),
-                       RecordGet<float>(r, kMultiple)});
+      m_lus.push_back({std::string(code, strnlen(code, kCodeDepotSize)), RecordGet<float>(r, kStockMaxi),
+                       RecordGet<float>(r, kSeuilReappro), RecordGet<float>(r, kMultiple)});
     }
     SetKeyRange(0, nullptr, 0, nullptr, 0);
   }

@@ -181,22 +181,28 @@ void TexteVendu(uint8_t* r, int offset, int width, double quantite) {
 CStatArt::~CStatArt() = default;
 
 void CStatArt::RazFigures() {
-  using namespace statart;
+  // Named one by one: a directive would leave them ambiguous beside the
+  // helpers of the other files compiled with this one.
+  using statart::Add, statart::Arrondi, statart::Cumul, statart::D, statart::Fin, statart::Plage, statart::Put,
+      statart::Serie, statart::Texte, statart::TexteVendu;
   uint8_t* r = Record();
   if (!r) return;
   // The stored buckets but the amounts including tax, which a sum over
   // articles does not take.
   std::memset(r + S::EntreesMois.offset, 0, S::MontantTTCMois.offset - S::EntreesMois.offset);
-  for (const Plage& p : kCalcules) std::memset(r + p.offset, 0, 8 * static_cast<size_t>(p.doubles));
+  for (const Plage& p : statart::kCalcules) std::memset(r + p.offset, 0, 8 * static_cast<size_t>(p.doubles));
 }
 
 void CStatArt::AjouterStats(const uint8_t* autre) {
-  using namespace statart;
+  // Named one by one: a directive would leave them ambiguous beside the
+  // helpers of the other files compiled with this one.
+  using statart::Add, statart::Arrondi, statart::Cumul, statart::D, statart::Fin, statart::Plage, statart::Put,
+      statart::Serie, statart::Texte, statart::TexteVendu;
   uint8_t* r = Record();
   if (!r || !autre) return;
   std::memcpy(r + S::SerieLibelleMois.offset, autre + S::SerieLibelleMois.offset,
-              static_cast<size_t>(S::SerieLibelleMois.width) * kMois);
-  for (const Plage& p : kCalcules)
+              static_cast<size_t>(S::SerieLibelleMois.width) * statart::kMois);
+  for (const Plage& p : statart::kCalcules)
     for (int i = 0; i < p.doubles; ++i) Add(r, p.offset + 8 * i, D(autre, p.offset + 8 * i));
   auto moyen = [](uint8_t* b) {
     const double qte = D(b, S::QteStock.offset), val = D(b, S::Stock.offset);
@@ -207,7 +213,10 @@ void CStatArt::AjouterStats(const uint8_t* autre) {
 }
 
 bool CStatArt::CalcStats(const uint8_t* article, const Chaine& depot, EDate debut, EDate fin) {
-  using namespace statart;
+  // Named one by one: a directive would leave them ambiguous beside the
+  // helpers of the other files compiled with this one.
+  using statart::Add, statart::Arrondi, statart::Cumul, statart::D, statart::Fin, statart::Plage, statart::Put,
+      statart::Serie, statart::Texte, statart::TexteVendu;
   if (!Record() || !article) return false;
   if (!debut.IsValid() || !fin.IsValid()) {
     EDate aujourdhui;
@@ -232,7 +241,7 @@ bool CStatArt::CalcStats(const uint8_t* article, const Chaine& depot, EDate debu
     std::memcpy(cle + S::CodeArt.offset, code.GetString(), std::min<int>(code.GetLength(), S::CodeArt.width - 1));
     SetKeyRange(0, cle, sizeof cle, cle, sizeof cle);
     // A few years in each depot: read in about one batch.
-    PositionsWalk walk(*this, kAnneesLues * (CDepot::GetNbCache() + 1));
+    PositionsWalk walk(*this, statart::kAnneesLues * (CDepot::GetNbCache() + 1));
     for (long pos = GetFirst(0); pos >= 0; pos = GetNext()) {
       const uint8_t* lu = Record();
       m_lus.emplace_back(lu, lu + kTailleStockee);
@@ -276,7 +285,7 @@ bool CStatArt::CalcStats(const uint8_t* article, const Chaine& depot, EDate debu
   };
   appliquer(annees.back());
   auto cumuler = [&](const std::vector<uint8_t>& copie, int mois, bool periode) {
-    for (const Cumul& c : kCumuls) {
+    for (const Cumul& c : statart::kCumuls) {
       const int bucket = c.mois.offset + 8 * c.mois.doubles * mois;
       for (int k = 0; k < c.mois.doubles; ++k) {
         const double valeur = D(copie.data(), bucket + 8 * k);
@@ -294,7 +303,7 @@ bool CStatArt::CalcStats(const uint8_t* article, const Chaine& depot, EDate debu
   for (int annee = anneeDebut; annee <= debut.GetYear(); ++annee) {
     const std::vector<uint8_t>& copie = annees[static_cast<size_t>(anneeFin - annee)];
     if (dateInventaire.IsValid() && dateInventaire < debut && dateInventaire.GetYear() == annee) appliquer(copie);
-    const int mois = annee < debut.GetYear() ? kMois : debut.GetMonth() - 1;
+    const int mois = annee < debut.GetYear() ? statart::kMois : debut.GetMonth() - 1;
     for (int m = 0; m < mois; ++m) cumuler(copie, m, false);
   }
   Put(r, S::AvantQteSortiesQte.offset, D(r, S::QteEntrees2.offset) - D(r, S::QteSorties.offset));
@@ -304,14 +313,14 @@ bool CStatArt::CalcStats(const uint8_t* article, const Chaine& depot, EDate debu
 
   // The period's months, from the last back to the first; the i-th month
   // back fills slot 11 - i % 12, so that the earliest twelve show.
-  const int moisTotal = (anneeFin - debut.GetYear()) * kMois + fin.GetMonth() - debut.GetMonth() + 1;
+  const int moisTotal = (anneeFin - debut.GetYear()) * statart::kMois + fin.GetMonth() - debut.GetMonth() + 1;
   for (int i = 0; i < moisTotal; ++i) {
-    const int rang = fin.GetYear() * kMois + fin.GetMonth() - 1 - i;
-    const int annee = rang / kMois, mois = rang % kMois;
+    const int rang = fin.GetYear() * statart::kMois + fin.GetMonth() - 1 - i;
+    const int annee = rang / statart::kMois, mois = rang % statart::kMois;
     const std::vector<uint8_t>& copie = annees[static_cast<size_t>(anneeFin - annee)];
-    const int slot = kMois - 1 - i % kMois;
+    const int slot = statart::kMois - 1 - i % statart::kMois;
     cumuler(copie, mois, true);
-    for (const Serie& s : kSeries)
+    for (const Serie& s : statart::kSeries)
       for (int k = 0; k < s.mois.doubles; ++k)
         Put(r, s.slots + 8 * (s.mois.doubles * slot + k), D(copie.data(), s.mois.offset + 8 * (s.mois.doubles * mois + k)));
     const int entrees = S::EntreesMois.offset + 16 * mois, sorties = S::SortiesMois.offset + 16 * mois;
@@ -332,7 +341,7 @@ bool CStatArt::CalcStats(const uint8_t* article, const Chaine& depot, EDate debu
   }
 
   // At the end of the period.
-  for (const Fin& f : kFins)
+  for (const Fin& f : statart::kFins)
     for (int k = 0; k < f.doubles; ++k) Put(r, f.fin + 8 * k, D(r, f.periode + 8 * k) + D(r, f.avant + 8 * k));
   Put(r, S::QteSorties3.offset, D(r, S::Sorties.offset));
   Put(r, S::Sorties5.offset, D(r, S::Sorties2.offset));
