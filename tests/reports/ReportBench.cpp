@@ -29,12 +29,12 @@
 #include "dict/StatArt.h"
 #include "framework/ketrine/DDico.h"
 #include "framework/ketrine/DDicoHandler.h"
-#include "framework/ketrine/DKey.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/qt/QtText.h"
+#include "framework/yelbrin/EIxIndexer.h"
 #include "reports/framework/SPrintOption.h"
 
 namespace report_bench {
@@ -329,25 +329,9 @@ EIxIndex Dossier::Sort(const char* name, std::initializer_list<const char*> fiel
   EDataTable table;
   EXPECT_TRUE(schema && table.Open(const_cast<DRubricTable*>(&rubric),
                                    schema->GetPathFile() + "/" + ESchema::kDatabaseFile, 0, false, nullptr));
-  table.SyncBuiltKeys();
-  auto find = [&] {
-    for (int k : table.GetKeyNumbers()) {
-      const DKey* key = table.GetKeyDesc(k);
-      EIxIndex existing(k, {});
-      for (int s = 0; s < key->GetNbSegments(); ++s)
-        existing.AddField(key->GetSegment(s).variable ? key->GetSegment(s).variable->GetAccelerator() : 0);
-      if (existing.IsStrongerThan(wanted)) return k;
-    }
-    return -1;
-  };
-  int key = find();
-  if (key < 0) {
-    std::vector<uint32_t> flags;
-    for (int i = 0; i < wanted.Count(); ++i)
-      flags.push_back(DKey::keyDuplicates | DKey::keyModifiable | (i + 1 < wanted.Count() ? DKey::segNext : 0));
-    EXPECT_TRUE(table.CreateIndex(wanted.Fields(), flags)) << "the order of " << name;
-    key = find();
-  }
+  int status = 0;
+  const int key = EIxIndexer::BuildKey(table, wanted, status);
+  EXPECT_GE(key, 0) << "the order of " << name << ": status " << status;
   wanted.SetKeyNumber(key);
   return wanted;
 }
