@@ -6,6 +6,7 @@
 #include "business/catalogue/RecordBytes.h"
 #include "dict/Article.h"
 #include "framework/yelbrin/EIxIndex.h"
+#include "reports/stock/SPrintInventaire.h"
 
 namespace {
 
@@ -66,4 +67,16 @@ uint32_t ArticleSortRange(const EIxIndex* index, const ArticleSortCriteria& c, s
     range.lowLength = range.highLength = offset + width;
   }
   return field;
+}
+
+ArticleSortCriteria ArticleSortCriteria::Of(const SCritereArticle& a) {
+  ArticleSortCriteria criteria;
+  criteria.etat = a.nature;
+  criteria.codeDe = Chaine(a.codeDe, sizeof a.codeDe, true);
+  criteria.codeA = Chaine(a.codeA, sizeof a.codeA, true);
+  criteria.designationDe = Chaine(a.designationDe, sizeof a.designationDe, true);
+  criteria.designationA = Chaine(a.designationA, sizeof a.designationA, true);
+  criteria.familleDe = Chaine(a.familleDe, sizeof a.familleDe, true);
+  criteria.familleA = Chaine(a.familleA, sizeof a.familleA, true);
+  return criteria;
 }

@@ -8,6 +8,7 @@
 #include "framework/orvasse/EData.h"
 
 class EIxIndex;
+struct SCritereArticle;
 
 struct ArticleSortCriteria {
   // The state chosen on the article page (-1 any): an order that begins
@@ -21,6 +22,9 @@ struct ArticleSortCriteria {
   // applies), or from "1" on (the empty ones left out) without making the
   // range apply by itself.
   enum Barcode { barcodeIgnored, barcodeEvery, barcodeFromOne } barcode = barcodeIgnored;
+
+  // The state and the bounds of the article page as the report keeps them.
+  static ArticleSortCriteria Of(const SCritereArticle& article);
 };
 
 // Sets `range` (its key stays as it is) and `bounded` for `index`; a

@@ -220,14 +220,7 @@ bool CDlgPrintInventaire::ApplyOptions() {
   sKeyRange& range = p.KeyRange();
   range.key = std::max(GetSortKeyNumber(), 0);
   const SCritereArticle& c = o.article;
-  ArticleSortCriteria criteria;
-  criteria.etat = c.nature;
-  criteria.codeDe = Chaine(c.codeDe, sizeof c.codeDe, true);
-  criteria.codeA = Chaine(c.codeA, sizeof c.codeA, true);
-  criteria.designationDe = Chaine(c.designationDe, sizeof c.designationDe, true);
-  criteria.designationA = Chaine(c.designationA, sizeof c.designationA, true);
-  criteria.familleDe = Chaine(c.familleDe, sizeof c.familleDe, true);
-  criteria.familleA = Chaine(c.familleA, sizeof c.familleA, true);
+  ArticleSortCriteria criteria = ArticleSortCriteria::Of(c);
   criteria.barcode = ArticleSortCriteria::barcodeEvery;
   p.m_sortFieldId = static_cast<int>(ArticleSortRange(GetSortIndex(), criteria, range, p.m_bounded));
   return true;

@@ -90,14 +90,7 @@ bool CPrintDisponibiliteStock::ApplyOptions() {
 
   sKeyRange& range = p.KeyRange();
   range.key = std::max(GetSortKeyNumber(), 0);
-  ArticleSortCriteria criteria;
-  criteria.etat = a.nature;
-  criteria.codeDe = Chaine(a.codeDe, sizeof a.codeDe, true);
-  criteria.codeA = Chaine(a.codeA, sizeof a.codeA, true);
-  criteria.designationDe = Chaine(a.designationDe, sizeof a.designationDe, true);
-  criteria.designationA = Chaine(a.designationA, sizeof a.designationA, true);
-  criteria.familleDe = Chaine(a.familleDe, sizeof a.familleDe, true);
-  criteria.familleA = Chaine(a.familleA, sizeof a.familleA, true);
+  ArticleSortCriteria criteria = ArticleSortCriteria::Of(a);
   p.m_sortFieldId = static_cast<int>(ArticleSortRange(GetSortIndex(), criteria, range, p.m_bounded));
   return true;
 }
