@@ -80,6 +80,18 @@ const RupturePortefeuille* RuptureDe(uint32_t field) {
   return nullptr;
 }
 
+// A total section: the accumulator `cumul` in the line rubric while the
+// section plays, the line read put back after it.
+int PlayTotalPortefeuille(TReportTralon& report, EDataTable& lignes, const std::vector<uint8_t>& cumul,
+                          int section) {
+  auto* buffer = static_cast<uint8_t*>(lignes.GetBuffer());
+  const std::vector<uint8_t> lu(buffer, buffer + lignes.GetSizeBuffer());
+  std::memcpy(buffer, cumul.data(), cumul.size());
+  const int ok = report.StartAndPlay(section);
+  std::memcpy(lignes.GetBuffer(), lu.data(), lu.size());
+  return ok;
+}
+
 }  // namespace
 
 // --- the line tables ---------------------------------------------------------
@@ -276,15 +288,8 @@ int SPrintPortefeuille::Play(SReport* handle) {
   const int finDepot = DepotFooter();
   const int taille = lignes.GetSizeBuffer();
   std::vector<uint8_t> groupe, devise, depot;
-  // A total section: the accumulator in the line rubric, the line read
-  // put back after it.
   auto total = [&](const std::vector<uint8_t>& cumul, int section) {
-    auto* buffer = static_cast<uint8_t*>(lignes.GetBuffer());
-    const std::vector<uint8_t> lu(buffer, buffer + taille);
-    std::memcpy(buffer, cumul.data(), cumul.size());
-    const int ok = report.StartAndPlay(section);
-    std::memcpy(lignes.GetBuffer(), lu.data(), lu.size());
-    return ok;
+    return PlayTotalPortefeuille(report, lignes, cumul, section);
   };
   // An accumulator cleared, with the identity of the line read.
   auto vider = [&](std::vector<uint8_t>& cumul) {
@@ -406,12 +411,7 @@ int SPrintPortefeuille::PlayComposants(SReport* handle) {
   std::vector<uint8_t> groupe(static_cast<size_t>(taille), 0), devise(static_cast<size_t>(taille), 0);
   LirePortefeuille(*m_devises, m_printEuro ? DeviseSociete() : Chaine(), CDevises::kTailleCode);
   auto total = [&](const std::vector<uint8_t>& cumul, int section) {
-    auto* buffer = static_cast<uint8_t*>(lignes.GetBuffer());
-    const std::vector<uint8_t> lu(buffer, buffer + taille);
-    std::memcpy(buffer, cumul.data(), cumul.size());
-    const int ok = report.StartAndPlay(section);
-    std::memcpy(lignes.GetBuffer(), lu.data(), lu.size());
-    return ok;
+    return PlayTotalPortefeuille(report, lignes, cumul, section);
   };
   bool imprime = false;
   for (long a = articles.GetFirst(0); a >= 0; a = articles.GetNext()) {
