@@ -36,6 +36,8 @@
 #include "framework/qt/QtText.h"
 #include "framework/yelbrin/EIxIndexer.h"
 #include "reports/framework/SPrintOption.h"
+#include "tests/fixtures/QtWindows.h"
+#include "tests/fixtures/ScopedEnv.h"
 
 namespace report_bench {
 
@@ -334,6 +336,23 @@ EIxIndex Dossier::Sort(const char* name, std::initializer_list<const char*> fiel
   EXPECT_GE(key, 0) << "the order of " << name << ": status " << status;
   wanted.SetKeyNumber(key);
   return wanted;
+}
+
+// --- dialogs --------------------------------------------------------------
+
+DialogTest::DialogTest() = default;
+DialogTest::~DialogTest() = default;
+
+void DialogTest::SetUp() {
+  EnsureQt();
+  ASSERT_TRUE(m_dossier.IsReady());
+  ASSERT_TRUE(m_dir.isValid());
+  m_settings = std::make_unique<ScopedEnv>("TRALON_SETTINGS_ROOT", m_dir.filePath(QStringLiteral("reglages")).toUtf8());
+}
+
+void DialogTest::Show(QWidget& dialog) {
+  dialog.show();
+  QCoreApplication::processEvents();
 }
 
 // --- the run --------------------------------------------------------------

@@ -15,6 +15,9 @@
 //   Stopping one has its run cancelled, as a user's cancel does, once the
 //   sections marked `stop` have played a number of times.
 // - The text of a PDF written with a model that comes with the program.
+// - A base for the tests of report dialogs (report_bench::DialogTest): the
+//   dossier, and the program's settings in a folder of the test's own, so
+//   that a dialog opens with no saved criteria and saves them there.
 //
 //   report_bench::Dossier d;
 //   d.AddDepot("2", "Annexe");
@@ -24,10 +27,13 @@
 //   run.Play(provider, &Callback, &index);
 //   EXPECT_EQ(run.Sections(), (std::vector<int>{1}));
 //   EXPECT_EQ(run.Stream()[0].Number("Article.QteACommander"), 7);
+#include <gtest/gtest.h>
+
 #include <QString>
 #include <QTemporaryDir>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <variant>
@@ -41,6 +47,8 @@
 #include "tests/fixtures/FrenchFormats.h"
 
 class DRubricTable;
+class QWidget;
+class ScopedEnv;
 class SPrintOption;
 
 namespace report_bench {
@@ -136,6 +144,21 @@ class Dossier : public DocumentsDossier {
  private:
   FrenchFormats m_formats;
   std::map<std::string, double> m_positions;  // last line position by document
+};
+
+// The base of a report dialog's tests: the Qt application, a Dossier, and
+// the program's settings in a folder of the test's own.
+class DialogTest : public ::testing::Test {
+ protected:
+  DialogTest();
+  ~DialogTest() override;
+  void SetUp() override;
+  // Shows `dialog` as the program opens it, its pages laid out.
+  static void Show(QWidget& dialog);
+
+  Dossier m_dossier;
+  QTemporaryDir m_dir;
+  std::unique_ptr<ScopedEnv> m_settings;
 };
 
 // A section of the test's model: the fields it prints ("Rubric.Field");

@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <memory>
 
 #include "business/documents/TypePiece.h"
@@ -18,8 +17,6 @@
 #include "reports/framework/COptionClient.h"
 #include "reports/framework/COptionDocumentPages.h"
 #include "reports/framework/ReportKeys.h"
-#include "tests/fixtures/QtWindows.h"
-#include "tests/fixtures/ScopedEnv.h"
 #include "tests/reports/ReportBench.h"
 #include "ui/controls/CDateEdit.h"
 #include "ui/controls/EComboDefaultDate.h"
@@ -28,24 +25,12 @@ namespace portefeuille_dialogs_test {
 
 namespace L = dict::Ligne;
 
-class PortefeuilleDialogs : public ::testing::Test {
+class PortefeuilleDialogs : public report_bench::DialogTest {
  protected:
   void SetUp() override {
-    EnsureQt();
-    ASSERT_TRUE(m_dossier.IsReady());
-    ASSERT_TRUE(m_dir.isValid());
-    m_settings = std::make_unique<ScopedEnv>("TRALON_SETTINGS_ROOT", m_dir.filePath(QStringLiteral("reglages")).toUtf8());
+    ASSERT_NO_FATAL_FAILURE(DialogTest::SetUp());
     for (const char* code : {"C1", "C2"}) m_dossier.Customer(code);
   }
-  template <class Dialog>
-  static void Show(Dialog& dialog) {
-    dialog.show();
-    QCoreApplication::processEvents();
-  }
-
-  report_bench::Dossier m_dossier;
-  QTemporaryDir m_dir;
-  std::unique_ptr<ScopedEnv> m_settings;
 };
 
 TEST_F(PortefeuilleDialogs, QuoteDeliveryPeriodOpensWithoutAStartAndTheStateFilters) {

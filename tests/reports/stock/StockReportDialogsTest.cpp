@@ -7,7 +7,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <memory>
 
 #include "business/documents/TypePiece.h"
@@ -24,8 +23,6 @@
 #include "reports/stock/CPrintDisponibiliteStock.h"
 #include "reports/stock/SPrintDispoStock.h"
 #include "reports/stock/SPrintReappro.h"
-#include "tests/fixtures/QtWindows.h"
-#include "tests/fixtures/ScopedEnv.h"
 #include "tests/reports/ReportBench.h"
 #include "ui/controls/CDateEdit.h"
 
@@ -33,21 +30,13 @@ namespace stock_report_dialogs_test {
 
 namespace A = dict::Article;
 
-class StockReportDialogs : public ::testing::Test {
+class StockReportDialogs : public report_bench::DialogTest {
  protected:
   void SetUp() override {
-    EnsureQt();
-    ASSERT_TRUE(m_dossier.IsReady());
-    ASSERT_TRUE(m_dir.isValid());
-    m_settings = std::make_unique<ScopedEnv>("TRALON_SETTINGS_ROOT", m_dir.filePath(QStringLiteral("reglages")).toUtf8());
+    ASSERT_NO_FATAL_FAILURE(DialogTest::SetUp());
     m_dossier.AddDepot("2", "Annexe");
     for (const char* code : {"A1", "B1"}) m_dossier.Article(code, {{"CodeFam", code[0] == 'A' ? "FA" : "FB"}});
     for (const char* code : {"FA", "FB"}) m_dossier.Family(code);
-  }
-  template <class Dialog>
-  static void Show(Dialog& dialog) {
-    dialog.show();
-    QCoreApplication::processEvents();
   }
   // The messages shown since the last call, by their text.
   std::vector<std::string> Messages() {
@@ -62,10 +51,6 @@ class StockReportDialogs : public ::testing::Test {
     text.LoadString(id);
     return text.GetString();
   }
-
-  report_bench::Dossier m_dossier;
-  QTemporaryDir m_dir;
-  std::unique_ptr<ScopedEnv> m_settings;
 };
 
 TEST_F(StockReportDialogs, ReorderApplyTakesThePagesChoices) {
