@@ -1032,8 +1032,9 @@ void Driver::Type(QWidget* edit, const QString& text, bool leave) {
     // is, so that the list never opens under the pointer and takes the
     // item there for the text (the file dialogs' names).
     if (auto* line = qobject_cast<QLineEdit*>(target);
-        line && line->completer() && !line->rect().contains(line->mapFromGlobal(QCursor::pos())))
+        line && line->completer() && !line->rect().contains(line->mapFromGlobal(QCursor::pos()))) {
       ASSERT_TRUE(ClickAt(line));
+    }
     // What the field holds is selected as a person selects it, and the
     // text typed over it.
     const auto* line = qobject_cast<QLineEdit*>(target);
