@@ -57,10 +57,42 @@ struct DocumentListCriteria {
   // Quotes of one state only.
   bool quoteStateFilter = false;
   int quoteState = 0;
+
+  // Whether `record` passes the criteria; `currencyName` and `depotName`
+  // are those of its currency and depot, null when not found (no test
+  // then).
+  bool Accepts(const uint8_t* record, const char* currencyName, const char* depotName) const;
 };
 
-// The document table of a list print: the provider's criteria as its
-// filter (SetFilter with the provider).
+// The party tests of the criteria: the customer (and representative) pages
+// on sales documents, the supplier page on the others, each with its saved
+// filter, and the quote state. A party that cannot be read is judged by
+// the document's codes alone.
+class DocumentPartyCheck {
+ public:
+  explicit DocumentPartyCheck(const DocumentListCriteria& criteria);
+  bool Passes(const uint8_t* header);
+
+ private:
+  const DocumentListCriteria& m_criteria;
+  CClient m_customers;
+  CRepresentant m_representatives;
+  CFourn m_suppliers;
+};
+
+// The customer, representative (sales) or supplier (purchases) pages that
+// were shown, read into `c`, with their saved filters; the others leave
+// their criteria open.
+void ReadPartyPages(bool sales, COptionClient* customers, COptionRepresentant* representatives,
+                    COptionFournisseur* suppliers, DocumentListCriteria& c);
+// The currencies page when it was shown (the company currency flag into
+// the provider, the currency range by name into `c`); else the value
+// "DeviseLocale" of the report key `key` (default on), every currency.
+void ReadCurrencyPage(COptionPrintDevises* currencies, const Chaine& key, SPrintOption& provider,
+                      DocumentListCriteria& c);
+
+// The document table of a list print: its criteria as its filter
+// (SetFilter with a DocumentListCriteria).
 class CPiecePrintAll : public CPiece {
  public:
   CPiecePrintAll();
@@ -89,10 +121,9 @@ class SPreparePrintPriece : public SPrintPiece {
   CompositeDoc* StartComposite(const Chaine& title);
   CompositeDoc* GetComposite() const { return m_composite.get(); }
 
-  // Whether `record` passes the criteria; `currencyName` and `depotName`
-  // are those of its currency and depot, null when not found (no test
-  // then).
-  bool AcceptsDocument(const uint8_t* record, const char* currencyName, const char* depotName) const;
+  bool AcceptsDocument(const uint8_t* record, const char* currencyName, const char* depotName) const {
+    return m_criteria.Accepts(record, currencyName, depotName);
+  }
 
  private:
   std::unique_ptr<CPiecePrintAll> m_documents;

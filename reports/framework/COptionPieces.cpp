@@ -121,7 +121,9 @@ void COptionPieces::SetPeriode(EDate* start, EDate* end, const Chaine& key, bool
   COptionPeriode::SetPeriode(start, end, key, offerInventory);
   if (key.IsEmpty()) return;
   OnInitDialog();
-  const int type = static_cast<int>(ReportKey(key)["Type de Pièce"].Get(uint32_t(kDefaultType)));
+  // Nothing saved: the type the provider starts with.
+  const int fallback = m_type ? *m_type : m_purchaseType ? *m_purchaseType : int(kDefaultType);
+  const int type = static_cast<int>(ReportKey(key)["Type de Pièce"].Get(uint32_t(fallback)));
   const int index = m_typeCombo->findData(type);
   // A type the page does not list leaves the first entry.
   if (index >= 0) m_typeCombo->setCurrentIndex(index);
