@@ -100,6 +100,7 @@ bool CPiecePrintAll::IsInFilter() {
 // --- the provider ------------------------------------------------------------------------
 
 SPreparePrintPriece::SPreparePrintPriece() {
+  m_selectionRun = true;
   m_tableId = P::kTableId;
   m_outputCommand = ID_REPORT_PDF;
   m_position = -1;

@@ -95,6 +95,7 @@ void SPrintRelanceCmde::CopyRelanceFrom(const SPrintRelanceCmde& run) {
 }
 
 SPreparePrintRelanceCmde::SPreparePrintRelanceCmde(uint8_t type) {
+  m_selectionRun = true;
   m_type = type;
   m_criteria.type = type;
   m_outputCommand = -1;
