@@ -145,7 +145,8 @@ CPrintListePieces::CPrintListePieces(SPrintJal* provider, QWidget* parent)
   AddOptionPage(m_representatives);
   AddOptionPage(options);
   AddOptionPage(m_currencies);
-  if (COptionPrintDepots::HasSeveralDepots()) {
+  // With more than two depots.
+  if (COptionPrintDepots::DepotCount() > 2) {
     m_depots = new COptionPrintDepots;
     AddOptionPage(m_depots);
   }
@@ -174,7 +175,8 @@ CPrintListePiecesAchat::CPrintListePiecesAchat(SPrintJal* provider, QWidget* par
   AddOptionPage(m_suppliers);
   AddOptionPage(options);
   AddOptionPage(m_currencies);
-  if (COptionPrintDepots::HasSeveralDepots()) {
+  // With more than two depots.
+  if (COptionPrintDepots::DepotCount() > 2) {
     m_depots = new COptionPrintDepots;
     AddOptionPage(m_depots);
   }
