@@ -84,6 +84,9 @@ bool CPrintPiecesMvt::OnInitDialog() {
   m_byDepot->setChecked(false);
   m_byDepot->setVisible(COptionPrintDepots::DepotCount() > 2);
   EnableControls();
+  // The groups of the other kinds hidden: the dialog at the size of what
+  // it shows.
+  adjustSize();
   return true;
 }
 

@@ -46,7 +46,9 @@ COptionPieces::COptionPieces(unsigned templateId, bool printBoxes, QWidget* pare
   auto* form = new QFormLayout;
   m_typeCombo = new QComboBox(this);
   m_typeCombo->setObjectName(QStringLiteral("ctl%1").arg(IDC_TYPE));
-  form->addRow(new QLabel(ToQString(Chaine("&Type de pièce ")), this));
+  auto* typeLabel = new QLabel(ToQString(Chaine("&Type de pièce ")), this);
+  typeLabel->setBuddy(m_typeCombo);
+  form->addRow(typeLabel);
   form->addRow(m_typeCombo);
   m_quoteLabel = new QLabel(ToQString(Chaine("Etat du devis")), this);
   m_quoteLabel->setObjectName(QStringLiteral("ctl%1").arg(IDC_QUOTE_GROUP));
