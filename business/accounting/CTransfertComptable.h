@@ -287,6 +287,9 @@ class CTransfertComptable {
   // The party family of the last resolution gives analytic codes or
   // sections (`switchOffset` and the two triples of codes of its record).
   void ChoisirAnalytique(const uint8_t* famille, int switchOffset, const int (&codes)[3], const int (&sections)[3]);
+  // The account, name and family of a customer or a supplier, with their
+  // defaults, then its address.
+  void ResoudreTiers(bool fournisseur, const Chaine& code);
   // The address record of the party just resolved (linked-dossier mode).
   void CopierAdresse(bool fournisseur);
 

@@ -234,52 +234,47 @@ void CTransfertComptable::GetCompteTiersClient(const Chaine& code, uint8_t typeP
     GetCompteCaisse(nullptr);
     return;
   }
-  Chaine compte, nom;
-  if (LireParCode(*m_clients, code, dict::Client::Code.width)) {
-    const auto* client = static_cast<const uint8_t*>(m_clients->GetBuffer());
-    compte = Champ(client, dict::Client::NoCompte);
-    nom = Champ(client, dict::Client::Nom).Left(kTailleNomTiers);
-    const Chaine famille = Champ(client, dict::Client::CodeFamille);
-    if (m_options.Analytique && OptionSociete(s::TransfersAnalytique) && !famille.IsEmpty() &&
-        LireParCode(*m_famCli, famille, dict::FamCli::Code.width)) {
-      namespace f = dict::FamCli;
-      ChoisirAnalytique(static_cast<const uint8_t*>(m_famCli->GetBuffer()), f::SwitchAnalytique.offset,
-                        {f::CodeAnalytique.offset, f::CodeAnalytique2.offset, f::CodeAnalytique3.offset},
-                        {f::CodeSection.offset, f::CodeSection2.offset, f::CodeSection3.offset});
-    }
-  }
-  if (!m_familleCodes && !m_familleSections) std::memset(m_famCli->GetBuffer(), 0, m_famCli->GetSizeBuffer());
-  if (compte.IsEmpty()) compte = TexteSociete(s::RacineCompte8);
-  if (compte.IsEmpty()) compte = TexteSocieteModule(kCompteClients);
-  m_ligne.SetCompte(compte);
-  m_ligne.SetNomCompte(nom.IsEmpty() ? code : nom);
-  GetNomCompte();
-  CopierAdresse(false);
+  ResoudreTiers(false, code);
 }
 
 void CTransfertComptable::GetCompteTiersFourn(const Chaine& code) {
   m_familleCodes = m_familleSections = false;
+  ResoudreTiers(true, code);
+}
+
+void CTransfertComptable::ResoudreTiers(bool fournisseur, const Chaine& code) {
+  namespace c = dict::Client;
+  namespace f = dict::Fourn;
+  namespace fc = dict::FamCli;
+  namespace ff = dict::FamilleFourn;
+  GDataTable& tiers = fournisseur ? static_cast<GDataTable&>(*m_fourns) : *m_clients;
+  GDataTable& familles = fournisseur ? static_cast<GDataTable&>(*m_famFourn) : *m_famCli;
   Chaine compte, nom;
-  if (LireParCode(*m_fourns, code, dict::Fourn::Code.width)) {
-    const auto* fourn = static_cast<const uint8_t*>(m_fourns->GetBuffer());
-    compte = Champ(fourn, dict::Fourn::NoCompte);
-    nom = Champ(fourn, dict::Fourn::Nom).Left(kTailleNomTiers);
-    const Chaine famille = Champ(fourn, dict::Fourn::CodeFamille);
+  if (LireParCode(tiers, code, (fournisseur ? f::Code : c::Code).width)) {
+    const auto* r = static_cast<const uint8_t*>(tiers.GetBuffer());
+    compte = Champ(r, fournisseur ? f::NoCompte : c::NoCompte);
+    nom = Champ(r, fournisseur ? f::Nom : c::Nom).Left(kTailleNomTiers);
+    const Chaine famille = Champ(r, fournisseur ? f::CodeFamille : c::CodeFamille);
     if (m_options.Analytique && OptionSociete(s::TransfersAnalytique) && !famille.IsEmpty() &&
-        LireParCode(*m_famFourn, famille, dict::FamilleFourn::Code.width)) {
-      namespace f = dict::FamilleFourn;
-      ChoisirAnalytique(static_cast<const uint8_t*>(m_famFourn->GetBuffer()), f::SwitchAnalytique.offset,
-                        {f::CodeAnalytique.offset, f::CodeAnalytique2.offset, f::CodeAnalytique3.offset},
-                        {f::CodeSection.offset, f::CodeSection2.offset, f::CodeSection3.offset});
+        LireParCode(familles, famille, (fournisseur ? ff::Code : fc::Code).width)) {
+      const auto* fam = static_cast<const uint8_t*>(familles.GetBuffer());
+      if (fournisseur)
+        ChoisirAnalytique(fam, ff::SwitchAnalytique.offset,
+                          {ff::CodeAnalytique.offset, ff::CodeAnalytique2.offset, ff::CodeAnalytique3.offset},
+                          {ff::CodeSection.offset, ff::CodeSection2.offset, ff::CodeSection3.offset});
+      else
+        ChoisirAnalytique(fam, fc::SwitchAnalytique.offset,
+                          {fc::CodeAnalytique.offset, fc::CodeAnalytique2.offset, fc::CodeAnalytique3.offset},
+                          {fc::CodeSection.offset, fc::CodeSection2.offset, fc::CodeSection3.offset});
     }
   }
-  if (!m_familleCodes && !m_familleSections) std::memset(m_famFourn->GetBuffer(), 0, m_famFourn->GetSizeBuffer());
-  if (compte.IsEmpty()) compte = TexteSociete(s::RacineCompte7);
-  if (compte.IsEmpty()) compte = TexteSocieteModule(kCompteFourns);
+  if (!m_familleCodes && !m_familleSections) std::memset(familles.GetBuffer(), 0, familles.GetSizeBuffer());
+  if (compte.IsEmpty()) compte = TexteSociete(fournisseur ? s::RacineCompte7 : s::RacineCompte8);
+  if (compte.IsEmpty()) compte = TexteSocieteModule(fournisseur ? kCompteFourns : kCompteClients);
   m_ligne.SetCompte(compte);
   m_ligne.SetNomCompte(nom.IsEmpty() ? code : nom);
   GetNomCompte();
-  CopierAdresse(true);
+  CopierAdresse(fournisseur);
 }
 
 void CTransfertComptable::GetCompteCaisse(const uint8_t* paiement) {

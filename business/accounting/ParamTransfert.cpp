@@ -21,10 +21,24 @@ constexpr int32_t kTypesEtendus[] = {
     TypesTransfert::kFormatCOALA,      TypesTransfert::kInterfaceExpertCoala, TypesTransfert::kFormatCoteOuest,
 };
 
-// A flag of the history record, at its place among the record's options.
-void Option(uint8_t* options, int first, const DFieldLayout& field, bool on) {
-  options[field.offset - first] = on ? 1 : 0;
-}
+// The flags the history record keeps, at their places.
+const struct {
+  const DFieldLayout* field;
+  bool ParamTransfert::*flag;
+} kOptionsHistorique[] = {
+    {&h::TicketCaisse, &ParamTransfert::TicketCaisse},
+    {&h::PaiementsCaisse, &ParamTransfert::PaiementsCaisse},
+    {&h::MvtCaisse, &ParamTransfert::MvtCaisse},
+    {&h::Ventes, &ParamTransfert::Ventes},
+    {&h::Achats, &ParamTransfert::Achats},
+    {&h::PaiementsClients, &ParamTransfert::PaiementsClients},
+    {&h::PaiementsFourns, &ParamTransfert::PaiementsFourns},
+    {&h::Analytique, &ParamTransfert::Analytique},
+    {&h::Retransfert, &ParamTransfert::Retransfert},
+    {&h::CentralisationCaisse, &ParamTransfert::CentralisationCaisse},
+    {&h::CentralisationVtesComptoir, &ParamTransfert::CentralisationVtesComptoir},
+    {&h::CentralisationReglements, &ParamTransfert::CentralisationReglements},
+};
 
 }  // namespace
 
@@ -44,28 +58,20 @@ Chaine ParamTransfert::PieceCommune() const {
 
 void ParamTransfert::SetPieceCommune(const Chaine& piece) {
   std::memset(CentralisationCaissePiece, 0, kTaillePiece);
-  std::memcpy(CentralisationCaissePiece, piece.GetString(), std::min(piece.GetLength(), kTaillePiece - 1));
+  std::memcpy(CentralisationCaissePiece, piece.GetString(), std::min(piece.GetLength(), kTaillePiece));
 }
 
 CHistoTransfertsCompta::Options ParamTransfert::OptionsHistorique() const {
   CHistoTransfertsCompta::Options o;
   o.debut = DateDebTransfert;
   o.fin = DateFinTransfert;
-  const int first = CHistoTransfertsCompta::kOptions;
-  Option(o.options, first, h::TicketCaisse, TicketCaisse);
-  Option(o.options, first, h::PaiementsCaisse, PaiementsCaisse);
-  Option(o.options, first, h::MvtCaisse, MvtCaisse);
-  Option(o.options, first, h::Ventes, Ventes);
-  Option(o.options, first, h::Achats, Achats);
-  Option(o.options, first, h::PaiementsClients, PaiementsClients);
-  Option(o.options, first, h::PaiementsFourns, PaiementsFourns);
   o.type = TypeTransfert;
-  const int second = CHistoTransfertsCompta::kOptions2;
-  Option(o.options2, second, h::Analytique, Analytique);
-  Option(o.options2, second, h::Retransfert, Retransfert);
-  Option(o.options2, second, h::CentralisationCaisse, CentralisationCaisse);
-  Option(o.options2, second, h::CentralisationVtesComptoir, CentralisationVtesComptoir);
-  Option(o.options2, second, h::CentralisationReglements, CentralisationReglements);
+  for (const auto& option : kOptionsHistorique) {
+    const bool second = option.field->offset >= CHistoTransfertsCompta::kOptions2;
+    uint8_t* bytes = second ? o.options2 : o.options;
+    bytes[option.field->offset - (second ? CHistoTransfertsCompta::kOptions2 : CHistoTransfertsCompta::kOptions)] =
+        this->*option.flag ? 1 : 0;
+  }
   // The history keeps the first characters the field holds.
   std::memcpy(o.texte, CentralisationCaissePiece, CHistoTransfertsCompta::kTailleTexte - 1);
   return o;

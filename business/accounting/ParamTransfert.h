@@ -37,7 +37,8 @@ struct ParamTransfert {
   bool CentralisationCaisse = false;        // register entries under the common piece number
   bool CentralisationVtesComptoir = false;  // counter sales under the common piece number
   bool CentralisationReglements = false;    // register receipts and disbursements grouped
-  // The common piece number; all zero unless a centralisation is set.
+  // The common piece number (32 characters, zero-padded); all zero unless
+  // a centralisation is set.
   char CentralisationCaissePiece[kTaillePiece] = {};
 
   // One of the seven kinds of items is taken.
@@ -46,7 +47,7 @@ struct ParamTransfert {
   bool Centralise() const { return CentralisationCaisse || CentralisationVtesComptoir || CentralisationReglements; }
   // The common piece number as text.
   Chaine PieceCommune() const;
-  // `piece`, cut to the field, becomes the common piece number.
+  // `piece`, cut to 32 characters, becomes the common piece number.
   void SetPieceCommune(const Chaine& piece);
   // What the transfer history records of a run with these parameters; the
   // history keeps the common piece number only under one of the first two

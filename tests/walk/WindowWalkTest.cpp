@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "management/accounting/CTransfertCptJlBqDlg.h"
 #include "management/app/CMainFrame.h"
 #include "tests/PrivateTmpdir.h"
 #include "tests/e2e/KorvaneRun.h"
@@ -53,6 +54,14 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     ASSERT_FALSE(testing::Test::HasFailure());
     walk::Walker walker(frame, screen, &identifiers, Skipped);
     walker.Run();
+    // The question an accounting transfer asks of a bank line without
+    // journal, which no menu opens.
+    EcritureTransfert line;
+    line.SetLibelle("Remise N° RB 12 du 05/03/2024");
+    walker.Step(u"transfert en comptabilité > journal de banque"_qs, [&line] {
+      CTransfertCptJlBqDlg question(line, nullptr);
+      question.exec();
+    });
     windows = walker.Windows();
     failing = walker.Failing();
     EXPECT_EQ(walker.Stuck(), 0) << "windows that would not close";
