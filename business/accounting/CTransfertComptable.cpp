@@ -35,7 +35,7 @@ using namespace entree_compta;
 // The journal every bank line names when the company ignores bank entries.
 constexpr char kJournalBanque[] = "BQ";
 // "Centralisation des ventes du %s".
-constexpr unsigned kCentralisationVentes = 27320;
+constexpr unsigned kCentralisationVentes = 27337;
 
 Chaine TexteTransfert(unsigned id) { return Chaine(id, FindResourceModule("accounting")); }
 
@@ -156,7 +156,7 @@ bool CTransfertComptable::IsJournalBanque(const Chaine& journal) {
   if (journal == kJournalBanque || journal == TexteSociete(dict::Societe::CodeJournal3)) return true;
   if (!m_journauxLus) {
     m_journauxLus = true;
-    for (long p = m_banques->GetFirst(0); p != -1; p = m_banques->GetNext()) {
+    for (long p = m_banques->GetFirst(dict::Banque::Key0.number); p != -1; p = m_banques->GetNext()) {
       const Chaine code(static_cast<const char*>(m_banques->GetBuffer()) + dict::Banque::CodeJournal.offset,
                         dict::Banque::CodeJournal.width, true);
       if (!code.IsEmpty()) m_journauxBanques.push_back(code);
@@ -200,7 +200,7 @@ long CTransfertComptable::ChercherEcriture(bool grouper, bool garderLibelle, int
     const long* position = map->Lookup({typeReglement, cle, m_ligne.Devise(), 0});
     return position ? ecritures->RePos(*position) : -1;
   }
-  const long position = ecritures->GetEqual(2, cle.Data(), CleEcriture::Size());
+  const long position = ecritures->GetEqual(dict::Transfert::Key2.number, cle.Data(), CleEcriture::Size());
   if (position == -1) return -1;
   const auto* entree = static_cast<const uint8_t*>(ecritures->GetBuffer()) + kEntree;
   return std::strncmp(reinterpret_cast<const char*>(entree + kDevise),

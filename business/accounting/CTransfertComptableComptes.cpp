@@ -29,7 +29,10 @@
 #include "business/parties/CFourn.h"
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
+#include "dict/Contacts.h"
 #include "dict/Dossier.h"
+#include "dict/IDCaisse.h"
+#include "dict/Pays.h"
 #include "dict/Societe.h"
 #include "dict/TransAdr.h"
 #include "dict/TransAna.h"
@@ -44,7 +47,7 @@ namespace s = dict::Societe;
 constexpr char kJournalAchats[] = "AC", kJournalVentes[] = "VE", kJournalCaisse[] = "CA", kJournalBanqueBatch[] = "BQ";
 constexpr unsigned kCompteClients = 4091, kCompteFourns = 4092, kCompteCaisse = 4184, kCompteBonsAchat = 4198;
 // "Caisse", "Bons d'achats / Chèques cadeau".
-constexpr unsigned kNomCaisse = 27321, kNomBonsAchat = 64472;
+constexpr unsigned kNomCaisse = 27321, kNomBonsAchat = 27338;
 // The account name a party gives holds 40 characters.
 constexpr int kTailleNomTiers = 40;
 
@@ -57,12 +60,12 @@ Chaine Champ(const uint8_t* record, const DFieldLayout& field) {
   return Chaine(reinterpret_cast<const char*>(record) + field.offset, field.width, true);
 }
 
-// The record of `code` on key 0 of `table`, whose first field of `width`
-// bytes is the code: true when read; the buffer is cleared otherwise.
-bool LireParCode(GDataTable& table, const Chaine& code, int width) {
-  std::vector<char> bound(static_cast<size_t>(width), 0);
-  std::memcpy(bound.data(), code.GetString(), std::min(code.GetLength(), width - 1));
-  if (!code.IsEmpty() && table.GetEqual(0, bound.data(), width) != -1) return true;
+// The record of `code` on `key` of `table`, a key of the code alone: true
+// when read; the buffer is cleared otherwise.
+bool LireParCode(GDataTable& table, const DKeyLayout& key, const Chaine& code) {
+  std::vector<char> bound(static_cast<size_t>(key.length), 0);
+  std::memcpy(bound.data(), code.GetString(), std::min(code.GetLength(), key.length - 1));
+  if (!code.IsEmpty() && table.GetEqual(key.number, bound.data(), key.length) != -1) return true;
   std::memset(table.GetBuffer(), 0, table.GetSizeBuffer());
   return false;
 }
@@ -207,9 +210,8 @@ Chaine CTransfertComptable::LibelleReglement(bool fournisseur, bool avecNomTiers
   if (OptionSociete(fournisseur ? s::NumeroPieceLibelleRegl : s::Option5)) result += numero;
   if (avecNomTiers && OptionSociete(fournisseur ? s::NomFournLibelleRegl : s::NomClientLibelleRegl)) {
     GDataTable& tiers = fournisseur ? static_cast<GDataTable&>(*m_fourns) : *m_clients;
-    const DFieldLayout& code = fournisseur ? dict::Fourn::Code : dict::Client::Code;
     const DFieldLayout& nom = fournisseur ? dict::Fourn::Nom : dict::Client::Nom;
-    if (LireParCode(tiers, codeTiers, code.width))
+    if (LireParCode(tiers, fournisseur ? dict::Fourn::Key0 : dict::Client::Key0, codeTiers))
       result += " " + Champ(static_cast<const uint8_t*>(tiers.GetBuffer()), nom);
   }
   if (!texte.IsEmpty()) result += texte;
@@ -250,13 +252,13 @@ void CTransfertComptable::ResoudreTiers(bool fournisseur, const Chaine& code) {
   GDataTable& tiers = fournisseur ? static_cast<GDataTable&>(*m_fourns) : *m_clients;
   GDataTable& familles = fournisseur ? static_cast<GDataTable&>(*m_famFourn) : *m_famCli;
   Chaine compte, nom;
-  if (LireParCode(tiers, code, (fournisseur ? f::Code : c::Code).width)) {
+  if (LireParCode(tiers, fournisseur ? f::Key0 : c::Key0, code)) {
     const auto* r = static_cast<const uint8_t*>(tiers.GetBuffer());
     compte = Champ(r, fournisseur ? f::NoCompte : c::NoCompte);
     nom = Champ(r, fournisseur ? f::Nom : c::Nom).Left(kTailleNomTiers);
     const Chaine famille = Champ(r, fournisseur ? f::CodeFamille : c::CodeFamille);
     if (m_options.Analytique && OptionSociete(s::TransfersAnalytique) && !famille.IsEmpty() &&
-        LireParCode(familles, famille, (fournisseur ? ff::Code : fc::Code).width)) {
+        LireParCode(familles, fournisseur ? ff::Key0 : fc::Key0, famille)) {
       const auto* fam = static_cast<const uint8_t*>(familles.GetBuffer());
       if (fournisseur)
         ChoisirAnalytique(fam, ff::SwitchAnalytique.offset,
@@ -291,7 +293,7 @@ void CTransfertComptable::GetCompteCaisse(const uint8_t* paiement) {
     }
     if (!Champ(static_cast<const uint8_t*>(m_modes->GetBuffer()), dict::ModeRegl::Code).EqualsNoCase(mode) ||
         mode.IsEmpty())
-      LireParCode(*m_modes, mode, dict::ModeRegl::Code.width);
+      LireParCode(*m_modes, dict::ModeRegl::Key0, mode);
     compte = Champ(static_cast<const uint8_t*>(m_modes->GetBuffer()), dict::ModeRegl::CompteEspeces);
   }
   if (compte.IsEmpty()) compte = TexteSociete(s::RacineCompte21);
@@ -301,9 +303,10 @@ void CTransfertComptable::GetCompteCaisse(const uint8_t* paiement) {
   Chaine nom;
   const Chaine caisse = Champ(document, dict::Piece::PrefixePiece);
   if (document[CPiece::kTypePiece] == TypePiece::kTicketCaisse && !caisse.IsEmpty()) {
-    uint8_t bound[CIDCaisse::kNumCaisseSize - 1] = {};
+    // Key 4: the register's number.
+    uint8_t bound[dict::IDCaisse::Key4.length] = {};
     std::memcpy(bound, caisse.GetString(), std::min<size_t>(caisse.GetLength(), sizeof bound));
-    if (m_caisses->GetEqual(4, bound, sizeof bound) != -1)
+    if (m_caisses->GetEqual(dict::IDCaisse::Key4.number, bound, sizeof bound) != -1)
       nom = Champ(static_cast<const uint8_t*>(m_caisses->GetBuffer()), dict::IDCaisse::Nom);
   }
   m_ligne.SetNomCompte(nom.IsEmpty() ? TexteComptes(kNomCaisse) : nom);
@@ -321,7 +324,7 @@ void CTransfertComptable::GetCompteBonAchat() {
 bool CTransfertComptable::GetNomCompte() {
   const Chaine compte = m_ligne.Compte();
   if (compte.IsEmpty() || !IsDossierComptaLie() || !m_comptes) return false;
-  if (!LireParCode(*m_comptes, compte, dict::Compte::NumeroCompte.width)) return false;
+  if (!LireParCode(*m_comptes, dict::Compte::Key0, compte)) return false;
   m_ligne.SetNomCompte(Champ(static_cast<const uint8_t*>(m_comptes->GetBuffer()), dict::Compte::Intitule));
   return true;
 }
@@ -372,7 +375,9 @@ void CTransfertComptable::PasserEcheances(int mode) {
   CGEcheance* echeances = m_pieces->GetEcheances();
   if (!work || !ecritures || !echeances) return;
   const int32_t entree =
-      ecritures->GetLast(0) != -1 ? RecordGet<int32_t>(static_cast<const uint8_t*>(ecritures->GetBuffer()), 0) : 0;
+      ecritures->GetLast(dict::Transfert::Key0.number) != -1
+          ? RecordGet<int32_t>(static_cast<const uint8_t*>(ecritures->GetBuffer()), dict::Transfert::ID.offset)
+          : 0;
   const bool enDevise = m_pieces->IsEnDevise();
   const bool historise = !m_etat.apercu && m_histo && m_histo->IsHistorise() && m_histo->GetCurrent() != -1;
   // Whether a down payment of the document settled the due date whole.
@@ -420,12 +425,12 @@ void CTransfertComptable::PasserLigneAnalytique(const Chaine& section, int axe, 
                      RecordGet<int32_t>(static_cast<const uint8_t*>(ecritures->GetBuffer()), dict::Transfert::ID.offset));
   RecordPut<int32_t>(ligne.data(), a::TypeLigne.offset, axe);
   // The section is a code of 10 characters at most, zero-terminated.
-  constexpr int kCle = a::Key0.length;
+  constexpr int kCle = a::Key0.length;  // entry, axis, section
   constexpr int kTailleSection = kCle - a::CodeSection.offset;
   std::memcpy(ligne.data() + a::CodeSection.offset, section.GetString(),
               std::min(section.GetLength(), kTailleSection - 1));
   const bool historise = !m_etat.apercu && m_histo && m_histo->IsHistorise() && m_histo->GetCurrent() != -1;
-  const long position = lignes->GetEqual(0, ligne.data(), kCle);
+  const long position = lignes->GetEqual(a::Key0.number, ligne.data(), kCle);
   auto* r = static_cast<uint8_t*>(lignes->GetBuffer());
   if (position == -1) {
     RecordPut<double>(ligne.data(), a::Double26.offset, montant);
@@ -467,7 +472,7 @@ void CTransfertComptable::CopierAdresse(bool fournisseur) {
   CopierTexte(adresse.data(), t::CodePostal, Champ(r, fournisseur ? dict::Fourn::CPAdresseCde : dict::Client::CP));
   CopierTexte(adresse.data(), t::Ville, Champ(r, fournisseur ? dict::Fourn::VilleAdresseCde : dict::Client::Ville));
   const int16_t pays = RecordGet<int16_t>(r, (fournisseur ? dict::Fourn::PaysCommande : dict::Client::PaysFacturation).offset);
-  if (m_pays->GetEqual(0, &pays, sizeof pays) != -1)
+  if (m_pays->GetEqual(dict::Pays::Key0.number, &pays, sizeof pays) != -1)
     CopierTexte(adresse.data(), t::CPays, Champ(static_cast<const uint8_t*>(m_pays->GetBuffer()), dict::Pays::Nom));
   const uint8_t* contact = r;
   const DFieldLayout* contacts[4] = {&dict::Client::Contact, &dict::Client::Contact2, &dict::Client::Contact3,
@@ -478,7 +483,7 @@ void CTransfertComptable::CopierAdresse(bool fournisseur) {
     // The supplier's first contact.
     uint8_t cle[CContacts::kCleTiersSize] = {2};
     std::memcpy(cle + CContacts::kCodeTiers, r + dict::Fourn::Code.offset, dict::Fourn::Code.width);
-    contact = m_contacts->GetEqual(0, cle, sizeof cle) != -1 ? static_cast<const uint8_t*>(m_contacts->GetBuffer())
+    contact = m_contacts->GetEqual(dict::Contacts::Key0.number, cle, sizeof cle) != -1 ? static_cast<const uint8_t*>(m_contacts->GetBuffer())
                                                               : nullptr;
     std::copy(std::begin(premiers), std::end(premiers), std::begin(contacts));
   }
@@ -489,7 +494,7 @@ void CTransfertComptable::CopierAdresse(bool fournisseur) {
 
   uint8_t cle[t::NumeroCompteTiers.width] = {};
   std::memcpy(cle, adresse.data(), sizeof cle);
-  const long position = m_adresses->GetEqual(0, cle, sizeof cle);
+  const long position = m_adresses->GetEqual(t::Key0.number, cle, sizeof cle);
   std::memcpy(m_adresses->GetBuffer(), adresse.data(), adresse.size());
   if (position == -1) {
     m_adresses->Insert();

@@ -27,7 +27,7 @@ constexpr unsigned kReglementNo = 5357;
 // The treasury journals.
 constexpr int32_t kJournauxTresorerie = 2;
 
-QString TexteJlBq(unsigned id) { return ToQString(Chaine(id, FindResourceModule("accounting"))); }
+QString TexteJlBq(unsigned id) { return ToQString(Chaine(id, FindResourceModule("accounting_dialogs"))); }
 
 }  // namespace
 
@@ -38,7 +38,7 @@ CTransfertCptJlBqDlg::CTransfertCptJlBqDlg(EcritureTransfert& ligne, QWidget* pa
   Chaine objet = ligne.Libelle();
   if (objet.IsEmpty()) objet = Chaine(kReglementNo, FindResourceModule("company")) + ligne.Piece();
   Chaine message;
-  message.Format(Chaine(kAucunJournal, FindResourceModule("accounting")).GetString(), objet.GetString());
+  message.Format(Chaine(kAucunJournal, FindResourceModule("accounting_dialogs")).GetString(), objet.GetString());
 
   auto* layout = new QVBoxLayout(this);
   m_message = new QLabel(ToQString(message), this);
