@@ -106,19 +106,23 @@ SPreparePrintPriece::SPreparePrintPriece() {
   m_position = -1;
 }
 
-SPreparePrintPriece::~SPreparePrintPriece() {
+SPreparePrintPriece::~SPreparePrintPriece() = default;
+
+DocumentRunOutput::DocumentRunOutput() = default;
+
+DocumentRunOutput::~DocumentRunOutput() {
   if (m_composite) {
     m_composite->UnlockAll();
     if (m_composite->IsOpen()) m_composite->Close();
   }
 }
 
-CPiecePrintAll& SPreparePrintPriece::Documents() {
+CPiecePrintAll& DocumentRunOutput::Documents() {
   if (!m_documents) m_documents = std::make_unique<CPiecePrintAll>();
   return *m_documents;
 }
 
-CompositeDoc* SPreparePrintPriece::StartComposite(const Chaine& title) {
+CompositeDoc* DocumentRunOutput::StartComposite(const Chaine& title) {
   m_composite = std::make_unique<CompositeDoc>(title);
   m_composite->StartNew();
   m_composite->LockAll();

@@ -104,9 +104,30 @@ class CPiecePrintAll : public CPiece {
   std::unique_ptr<EDataTable> m_depots;
 };
 
-// The provider of a list print. It owns the composite output its documents
-// are printed into, finished when it is deleted (the run deletes it).
-class SPreparePrintPriece : public SPrintPiece {
+// What a provider that prints many documents holds: the documents read,
+// and the composite output they are printed into, finished when it is
+// deleted (the run deletes the provider).
+class DocumentRunOutput {
+ public:
+  DocumentRunOutput();
+  ~DocumentRunOutput();
+  DocumentRunOutput(const DocumentRunOutput&) = delete;
+  DocumentRunOutput& operator=(const DocumentRunOutput&) = delete;
+
+  // The documents read for the run.
+  CPiecePrintAll& Documents();
+  // Starts the composite output titled `title`, kept open between the
+  // documents' runs.
+  CompositeDoc* StartComposite(const Chaine& title);
+  CompositeDoc* GetComposite() const { return m_composite.get(); }
+
+ private:
+  std::unique_ptr<CPiecePrintAll> m_documents;
+  std::unique_ptr<CompositeDoc> m_composite;
+};
+
+// The provider of a list print.
+class SPreparePrintPriece : public SPrintPiece, public DocumentRunOutput {
  public:
   SPreparePrintPriece();
   ~SPreparePrintPriece() override;
@@ -114,20 +135,10 @@ class SPreparePrintPriece : public SPrintPiece {
   DocumentListCriteria m_criteria;
   // A command-line job reads the documents without their file to itself.
   bool m_commandLineJob = false;
-  // The documents read for the list.
-  CPiecePrintAll& Documents();
-  // Starts the composite output titled `title`, kept open between the
-  // documents' runs.
-  CompositeDoc* StartComposite(const Chaine& title);
-  CompositeDoc* GetComposite() const { return m_composite.get(); }
 
   bool AcceptsDocument(const uint8_t* record, const char* currencyName, const char* depotName) const {
     return m_criteria.Accepts(record, currencyName, depotName);
   }
-
- private:
-  std::unique_ptr<CPiecePrintAll> m_documents;
-  std::unique_ptr<CompositeDoc> m_composite;
 };
 
 // The report call-back of the list: each document of the provider's table

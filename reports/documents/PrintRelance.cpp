@@ -103,24 +103,7 @@ SPreparePrintRelanceCmde::SPreparePrintRelanceCmde(uint8_t type) {
   m_options = SPrintPiece::Options{0, 0, 0, 0, 0};
 }
 
-SPreparePrintRelanceCmde::~SPreparePrintRelanceCmde() {
-  if (m_composite) {
-    m_composite->UnlockAll();
-    if (m_composite->IsOpen()) m_composite->Close();
-  }
-}
-
-CPiecePrintAll& SPreparePrintRelanceCmde::Documents() {
-  if (!m_documents) m_documents = std::make_unique<CPiecePrintAll>();
-  return *m_documents;
-}
-
-CompositeDoc* SPreparePrintRelanceCmde::StartComposite(const Chaine& title) {
-  m_composite = std::make_unique<CompositeDoc>(title);
-  m_composite->StartNew();
-  m_composite->LockAll();
-  return m_composite.get();
-}
+SPreparePrintRelanceCmde::~SPreparePrintRelanceCmde() = default;
 
 bool SPreparePrintRelanceCmde::Writes() const {
   const int command = m_answer >= 0 ? m_answer : m_outputCommand;

@@ -57,14 +57,10 @@ class SPrintRelanceCmde : public SPrintPiece {
 // The provider of the dialog and of the selection run: the criteria of its
 // pages, the documents' table, the composite output (finished when it is
 // deleted) and the documents that could not be written.
-class SPreparePrintRelanceCmde : public SPrintRelanceCmde {
+class SPreparePrintRelanceCmde : public SPrintRelanceCmde, public DocumentRunOutput {
  public:
   explicit SPreparePrintRelanceCmde(uint8_t type);
   ~SPreparePrintRelanceCmde() override;
-
-  CPiecePrintAll& Documents();
-  CompositeDoc* StartComposite(const Chaine& title);
-  CompositeDoc* GetComposite() const { return m_composite.get(); }
 
   // The command that closed the dialog; -1 until it closed.
   int m_answer = -1;
@@ -79,10 +75,6 @@ class SPreparePrintRelanceCmde : public SPrintRelanceCmde {
   // not be written; whether the exclusive use of the documents was refused.
   std::vector<Chaine> m_echecs;
   bool m_refuse = false;
-
- private:
-  std::unique_ptr<CPiecePrintAll> m_documents;
-  std::unique_ptr<CompositeDoc> m_composite;
 };
 
 // Whether the line `line` of an order is late for the run `run`: an

@@ -425,7 +425,9 @@ TEST_F(DocumentLabels, ARunPastTheBoundAsksFirst) {
     Answer(ID_REPORT_PRINT, c.copies);
     EXPECT_EQ(PrintDocumentLabels(nullptr, &positions), c.prints) << c.name;
     ASSERT_EQ(messages.Messages().size(), c.asks ? 1u : 0u) << c.name;
-    if (c.asks) EXPECT_TRUE(ToQString(messages.Messages()[0].content).contains(QStringLiteral("20000"))) << c.name;
+    if (c.asks) {
+      EXPECT_TRUE(ToQString(messages.Messages()[0].content).contains(QStringLiteral("20000"))) << c.name;
+    }
     EXPECT_EQ(m_runs.size(), c.prints ? 2u : 0u) << c.name;
     EXPECT_EQ(LabelsPrinted(first), c.prints ? 1 : 0) << c.name;
     if (!c.prints) continue;
