@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/ELoc.h"
 #include "base/StringText.h"
 #include "business/catalogue/CArtFourn.h"
 #include "business/catalogue/CArticle.h"
@@ -40,7 +41,7 @@ namespace {
 
 constexpr int kLabelSection = 0;
 constexpr unsigned kStringDroitRefuseEtiquettes = 5805;  // "Vous n'avez pas le droit d'utiliser cette fonctionnalité !"
-constexpr unsigned kStringManyLabels = 4864;             // "Cette impression compte %d étiquettes..."
+constexpr unsigned kStringManyLabels = 4864;             // "Cette impression compte %s étiquettes..."
 
 // The code of `width` bytes at `offset` of `record`, zero-padded to
 // `width` bytes for a key.
@@ -380,7 +381,9 @@ bool PrintDocumentLabels(const uint8_t* documentKey, const std::vector<int32_t>*
   labels *= std::max<int>(provider->m_nbCopies, 0);
   if (labels > kLabelsAskAbove) {
     Chaine question;
-    question.Format(Texte(kStringManyLabels).GetString(), static_cast<int>(std::min<long long>(labels, 2147483647)));
+    // The count as the dossier writes numbers.
+    question.Format(Texte(kStringManyLabels).GetString(),
+                    ELoc::FormatNumber(static_cast<double>(labels), 0, false).GetString());
     if (EAppServices::ShowTaskMessage(parent, question, EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
                                       Chaine(), EAppServices::kTaskIconWarning, EAppServices::kIdNo) !=
         EAppServices::kIdYes) {
