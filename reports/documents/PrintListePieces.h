@@ -51,7 +51,8 @@ class CPrintListePiecesBase : public CPrintDlg {
 // currencies and, with more than two depots, depots.
 class CPrintListePieces : public CPrintListePiecesBase {
  public:
-  enum { kStringTitle = 6276 };
+  // The title (the number of the command holds its menu text).
+  enum { kStringTitle = 47914 };
   explicit CPrintListePieces(SPrintJal* provider, QWidget* parent = nullptr);
   COptionClient* GetCustomerPage() const { return m_customers; }
   COptionRepresentant* GetRepresentativePage() const { return m_representatives; }
@@ -68,7 +69,7 @@ class CPrintListePieces : public CPrintListePiecesBase {
 // depots likewise.
 class CPrintListePiecesAchat : public CPrintListePiecesBase {
  public:
-  enum { kStringTitle = 6277 };
+  enum { kStringTitle = 47915 };
   explicit CPrintListePiecesAchat(SPrintJal* provider, QWidget* parent = nullptr);
   COptionFournisseur* GetSupplierPage() const { return m_suppliers; }
 
