@@ -108,6 +108,22 @@ SPreparePrintPriece::SPreparePrintPriece() {
 
 SPreparePrintPriece::~SPreparePrintPriece() = default;
 
+std::vector<long> SelectDocuments(CPiecePrintAll& table, DocumentListCriteria& criteria, CCondition* condition,
+                                  const std::function<bool()>& canceled) {
+  DocumentPartyCheck parties(criteria);
+  table.SetFilter(&criteria, 0);
+  table.SetCondition(condition);
+  std::vector<long> positions;
+  for (long p = table.GetFirst(); p >= 0; p = table.GetNext()) {
+    if (canceled()) break;
+    if (table.IsCondition() && !table.IsInCondition()) continue;
+    if (parties.Passes(static_cast<const uint8_t*>(table.GetBuffer()))) positions.push_back(p);
+  }
+  table.SetFilter(nullptr, 0);
+  table.SetCondition(nullptr);
+  return positions;
+}
+
 DocumentRunOutput::DocumentRunOutput() = default;
 
 DocumentRunOutput::~DocumentRunOutput() {
@@ -222,18 +238,9 @@ class ListRun {
     // nothing was printed.
     const bool exclusive = !m_provider.m_commandLineJob;
     if (exclusive && !table.GetExclusiveCursor(false)) return 0;
-    DocumentPartyCheck parties(m_provider.m_criteria);
-    table.SetFilter(&m_provider.m_criteria, 0);
-    table.SetCondition(m_provider.GetCondition());
     m_report.SetProgressText(Chaine("Application du filtre pour rechercher la première pièce..."));
-    std::vector<long> positions;
-    for (long p = table.GetFirst(); p >= 0; p = table.GetNext()) {
-      if (m_report.IsCanceled()) break;
-      if (table.IsCondition() && !table.IsInCondition()) continue;
-      if (parties.Passes(static_cast<const uint8_t*>(table.GetBuffer()))) positions.push_back(p);
-    }
-    table.SetFilter(nullptr, 0);
-    table.SetCondition(nullptr);
+    const std::vector<long> positions = SelectDocuments(table, m_provider.m_criteria, m_provider.GetCondition(),
+                                                        [this] { return m_report.IsCanceled(); });
     for (long position : positions) {
       if (m_report.IsCanceled()) break;
       if (table.RePos(position) >= 0) Print(position, static_cast<const uint8_t*>(table.GetBuffer()));

@@ -6,7 +6,9 @@
 // own document report (PrintDocumentCallback), all of them into one
 // composite output.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "base/Chaine.h"
 #include "business/documents/CPiece.h"
@@ -103,6 +105,12 @@ class CPiecePrintAll : public CPiece {
   std::unique_ptr<EDataTable> m_currencies;
   std::unique_ptr<EDataTable> m_depots;
 };
+
+// The positions of the documents that `table` reads in its range and
+// order and that pass `criteria`, the saved filter `condition` and their
+// parties' pages, until `canceled` says to stop.
+std::vector<long> SelectDocuments(CPiecePrintAll& table, DocumentListCriteria& criteria, CCondition* condition,
+                                  const std::function<bool()>& canceled);
 
 // What a provider that prints many documents holds: the documents read,
 // and the composite output they are printed into, finished when it is

@@ -146,19 +146,8 @@ class RelanceRun {
                                     EAppServices::kTaskIconError, 0);
       return 0;
     }
-    std::vector<long> positions;
-    {
-      DocumentPartyCheck parties(m_provider.m_criteria);
-      table.SetFilter(&m_provider.m_criteria, 0);
-      table.SetCondition(m_provider.GetCondition());
-      for (long p = table.GetFirst(); p >= 0; p = table.GetNext()) {
-        if (m_report.IsCanceled()) break;
-        if (table.IsCondition() && !table.IsInCondition()) continue;
-        if (parties.Passes(static_cast<const uint8_t*>(table.GetBuffer()))) positions.push_back(p);
-      }
-      table.SetFilter(nullptr, 0);
-      table.SetCondition(nullptr);
-    }
+    const std::vector<long> positions = SelectDocuments(table, m_provider.m_criteria, m_provider.GetCondition(),
+                                                        [this] { return m_report.IsCanceled(); });
     for (long position : positions) {
       if (m_report.IsCanceled()) break;
       if (!Document(position)) break;
