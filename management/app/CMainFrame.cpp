@@ -65,6 +65,8 @@ enum {
   kMenuRegister = 63003,
   kMenuSalesHistory = 63004,
   kMenuOrderPortfolios = 63005,
+  kMenuReminders = 63006,
+  kMenuDocumentLists = 63007,
 };
 
 // "&Coordonnées...\tAlt+Entrée", the company's information.
@@ -100,8 +102,9 @@ const std::vector<MenuDef>& Menus() {
         0, 20191, 20215, 20217, 20224, 20266, 20323, 20346, 20579, 20745, 20775, 20793, 20796},
        false},
       {kMenuSales, {6214, 6215, 6216, 6217, 0, 5541, 0, 6181, 6167, 20392, 0, 5740, 20252}, false,
-       {{kMenuGroupingSales, {6320, 20133, 20132}}}},
-      {kMenuPurchases, {6233, 6234, 6236, 0, 6228, 0, 6269, 6308, 20393, 0, 6264}, false, {{kMenuGroupingPurchases, {20135, 20134}}}},
+       {{kMenuGroupingSales, {6320, 20133, 20132}}, {kMenuReminders, {6321, 20576}}}},
+      {kMenuPurchases, {6233, 6234, 6236, 0, 6228, 0, 6269, 6308, 20393, 0, 6264, 0, 20145}, false,
+       {{kMenuGroupingPurchases, {20135, 20134}}}},
       {kMenuStock, {5738, 5739, 6290, 20528, 20530, 20394, 0, 6251}, false},
       {kMenuRegister, {20271, 20272, 0, 20312, 20311, 20313, 0, 20304, 0, 20322, 0, 20315, 20316}, false, {}, true},
       {kMenuPrints,
@@ -109,6 +112,7 @@ const std::vector<MenuDef>& Menus() {
        false,
        {{kMenuJournals, {5628, 20788, 20212, 0, 6244}},
         {kMenuOrderPortfolios, {20053, 20054}},
+        {kMenuDocumentLists, {6276, 6277}},
         {kMenuStockReports, {20034, 20037, 0, 20041, 20084}},
         {kMenuSalesHistory, {20347, 0, 20253, 20350}, true}}},
       {kMenuTools,

@@ -93,7 +93,12 @@ CTransfertPieces::Dialogues CListePiecesServices::DialoguesTransfert() {
 void CListePiecesServices::Etiquettes(EDataTable&, const std::vector<long>& selection) {
   if (selection.empty()) return;
   const std::vector<int32_t> positions(selection.begin(), selection.end());
-  PrintDocumentLabels(nullptr, &positions, QApplication::activeWindow());
+  // The purchase list's command is "Impression d'étiquettes...".
+  CPiece pieces;
+  const bool achats = pieces.RePosPiece(selection.front()) &&
+                      TypePiece::IsAchat(static_cast<const uint8_t*>(pieces.GetBuffer())[CPiece::kTypePiece]);
+  PrintDocumentLabels(nullptr, &positions, QApplication::activeWindow(),
+                      achats ? kCommandEtiquettesListe : kCommandEtiquettes);
 }
 
 CListePiecesServices& CListePiecesServices::Get() {

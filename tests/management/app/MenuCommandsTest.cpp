@@ -201,13 +201,15 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
   ASSERT_TRUE(prints);
   EXPECT_EQ(prints->title(), QStringLiteral("&Impressions"));
   // The dashboard's report and the quotes portfolio first, then the
-  // journals, the order portfolios and the stock reports.
+  // journals, the order portfolios, the document lists and the stock
+  // reports.
   QStringList top;
   for (QAction* item : prints->actions())
     top << (item->isSeparator() ? QStringLiteral("-") : item->menu() ? item->menu()->title() : item->text());
   ASSERT_EQ(top, (QStringList{QStringLiteral("&Tableau de bord..."), QStringLiteral("-"),
                               QStringLiteral("P&ortefeuille des devis..."), QStringLiteral("&Journaux"),
-                              QStringLiteral("Portefeuille des co&mmandes"), QStringLiteral("Stoc&k")}));
+                              QStringLiteral("Portefeuille des co&mmandes"), QStringLiteral("Listes des pièces"),
+                              QStringLiteral("Stoc&k")}));
   // The register's till menu is not the back office's.
   EXPECT_FALSE(frame.menuBar()->findChild<QMenu*>(QStringLiteral("menu63003")));
   const auto texts = [](QMenu* menu) {
@@ -218,7 +220,10 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
   QMenu* portfolios = prints->actions()[4]->menu();
   ASSERT_TRUE(portfolios);
   EXPECT_EQ(texts(portfolios), (QStringList{QStringLiteral("&Clients..."), QStringLiteral("&Fournisseurs...")}));
-  QMenu* stock = prints->actions()[5]->menu();
+  QMenu* lists = prints->actions()[5]->menu();
+  ASSERT_TRUE(lists);
+  EXPECT_EQ(texts(lists), (QStringList{QStringLiteral("&Ventes..."), QStringLiteral("&Achats...")}));
+  QMenu* stock = prints->actions()[6]->menu();
   ASSERT_TRUE(stock);
   EXPECT_EQ(texts(stock), (QStringList{QStringLiteral("&Mouvements..."), QStringLiteral("&Etat de stock..."),
                                        QStringLiteral("-"), QStringLiteral("&Réapprovisionnement..."),
