@@ -138,21 +138,32 @@ std::string ESqliteDatabase::Quote(const std::string& name) {
   return out + "\"";
 }
 
-bool ESqliteDatabase::SchemaCurrent() {
+int64_t ESqliteDatabase::SchemaVersion() {
+  // The value read holds while this connection changed no structure and
+  // no connection committed: asked at every table opened and before every
+  // write, it is read once for them all.
+  const uint64_t changes = m_structureChanges;
+  const uint64_t commit = CommitStamp();
+  if (m_schemaVersion != -1 && changes == m_schemaVersionChanges && commit == m_schemaVersionCommit)
+    return m_schemaVersion;
   if (!m_schemaVersionStmt &&
       sqlite3_prepare_v3(m_db, "PRAGMA schema_version", -1, SQLITE_PREPARE_PERSISTENT, &m_schemaVersionStmt,
                          nullptr) != SQLITE_OK)
-    return false;
+    return -1;
   const int64_t version =
       sqlite3_step(m_schemaVersionStmt) == SQLITE_ROW ? sqlite3_column_int64(m_schemaVersionStmt, 0) : -1;
   sqlite3_reset(m_schemaVersionStmt);
   if (version != m_schemaVersion || version == -1) {
     m_tablesKnown.clear();
     m_columnsKnown.clear();
-    m_schemaVersion = version;
   }
-  return version != -1;
+  m_schemaVersion = version;
+  m_schemaVersionChanges = changes;
+  m_schemaVersionCommit = commit;
+  return version;
 }
+
+bool ESqliteDatabase::SchemaCurrent() { return SchemaVersion() != -1; }
 
 bool ESqliteDatabase::HasKeyColumn(const std::string& name, const std::string& column) {
   const bool cache = SchemaCurrent();

@@ -113,6 +113,10 @@ class ESqliteDatabase : public EDbDatabase {
   // Whether table `name` has the column of key `key`; answered from the
   // schema cache while the schema stays as it was read.
   bool HasKeyColumn(const std::string& name, const std::string& column);
+  // The schema's version (SQLite's schema_version), -1 when it cannot be
+  // read: read again only once this connection changed the structure or
+  // rolled back, or a connection committed (CommitStamp).
+  int64_t SchemaVersion();
   // The statements its closed tables left (ESqliteStatements).
   const std::shared_ptr<ESqliteStatements>& Statements() const { return m_statements; }
 
@@ -150,6 +154,7 @@ class ESqliteDatabase : public EDbDatabase {
   bool SchemaCurrent();
   sqlite3_stmt* m_schemaVersionStmt = nullptr;
   int64_t m_schemaVersion = -1;
+  uint64_t m_schemaVersionChanges = 0, m_schemaVersionCommit = 0;  // what it was read after
   std::map<std::string, bool> m_tablesKnown;
   std::map<std::string, bool> m_columnsKnown;
 };

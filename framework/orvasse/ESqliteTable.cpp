@@ -12,8 +12,8 @@ namespace {
 
 // Slots of the statement cache: fixed ones, then reads by key.
 enum StmtSlot { stmtInsert, stmtUpdate, stmtDelete, stmtDeleteValues, stmtReadAt, stmtCount, stmtRecordLength, stmtWriteValue,
-                stmtReadValue, stmtDeleteValue, stmtReadAfter, stmtSchemaStamp, stmtExists, stmtReads = 16 };
-static_assert(stmtExists < stmtReads);
+                stmtReadValue, stmtDeleteValue, stmtReadAfter, stmtExists, stmtUpdateRecord, stmtReads = 16 };
+static_assert(stmtUpdateRecord < stmtReads);
 // The read of a row's key and record, in the slots of the reads by key
 // under a seek that does not exist.
 constexpr int kKeyAtSeek = 7;
@@ -605,8 +605,27 @@ int ESqliteTable::Update(int64_t pos, const void* record, int size, const std::v
   m_db.Changed();
   const int posIndex = static_cast<int>(m_keys.size() + 2);
   const int maskIndex = posIndex + 1;
-  // The keys that must keep their value are compared with the stored ones
-  // in the update itself: nothing changes when one differs.
+  // Most rewrites keep every key: the record alone is written then, where
+  // every key column holds the value given. SQLite rewrites the entries of
+  // every index whose column an update sets, even to the value it had,
+  // each dirtying a page of its index that the commit writes.
+  if (!m_keys.empty()) {
+    sqlite3_stmt* alone = Statement(stmtUpdateRecord, [&] {
+      std::string sql = "UPDATE " + m_name + " SET rec = ?1 WHERE pos = ?" + std::to_string(posIndex);
+      for (size_t i = 0; i < m_keys.size(); ++i)
+        sql += " AND " + Column(m_keys[i].number) + " IS ?" + std::to_string(i + 2);
+      return sql;
+    });
+    if (!alone) return dbIoError;
+    Reset reset(alone);
+    sqlite3_bind_blob(alone, 1, record, size, SQLITE_STATIC);
+    for (size_t i = 0; i < m_keys.size(); ++i)
+      BindKey(alone, static_cast<int>(i + 2), i < keys.size() ? keys[i] : nullptr);
+    sqlite3_bind_int64(alone, posIndex, pos);
+    const int rc = sqlite3_step(alone);
+    if (rc != SQLITE_DONE) return StatusOf(sqlite3_extended_errcode(m_db.Handle()));
+    if (sqlite3_changes(m_db.Handle()) == 1) return dbOk;
+  }
   sqlite3_stmt* stmt = Statement(stmtUpdate, [&] {
     std::string sql = "UPDATE " + m_name + " SET rec = ?1";
     for (size_t i = 0; i < m_keys.size(); ++i)
@@ -714,7 +733,7 @@ int64_t ESqliteTable::CountBefore(int key, const std::string& value, int64_t pos
 void ESqliteTable::ResetWriteStatements() {
   // Statements naming every key column are rebuilt after a key is added.
   for (auto it = m_statements.begin(); it != m_statements.end();) {
-    if (it->first == stmtInsert || it->first == stmtUpdate) {
+    if (it->first == stmtInsert || it->first == stmtUpdate || it->first == stmtUpdateRecord) {
       m_fixed[it->first] = nullptr;
       sqlite3_finalize(it->second);
       it = m_statements.erase(it);
@@ -804,20 +823,7 @@ bool ESqliteTable::UseKey(const EDbKeyDef& def) {
   return true;
 }
 
-int64_t ESqliteTable::SchemaStamp() {
-  // Asked before every write: the value read holds while this connection
-  // changed no structure and no other one committed.
-  const uint64_t changes = m_db.StructureChanges();
-  const uint64_t commit = m_db.CommitStamp();
-  if (m_schemaStamp != -1 && changes == m_schemaChanges && commit == m_schemaCommit) return m_schemaStamp;
-  sqlite3_stmt* stmt = Statement(stmtSchemaStamp, [] { return std::string("PRAGMA schema_version"); });
-  if (!stmt) return -1;
-  Reset reset(stmt);
-  m_schemaStamp = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
-  m_schemaChanges = changes;
-  m_schemaCommit = commit;
-  return m_schemaStamp;
-}
+int64_t ESqliteTable::SchemaStamp() { return m_db.SchemaVersion(); }
 
 int ESqliteTable::WriteValue(int64_t pos, uint32_t variable, const void* data, size_t size) {
   m_db.Changed();

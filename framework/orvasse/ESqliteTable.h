@@ -116,9 +116,6 @@ class ESqliteTable : public EDbTable {
   // The statements of the fixed slots again, found without a look-up.
   static constexpr int kFixedSlots = 16;
   sqlite3_stmt* m_fixed[kFixedSlots] = {};
-  // The last structure stamp read, with what it was read after.
-  int64_t m_schemaStamp = -1;
-  uint64_t m_schemaChanges = 0, m_schemaCommit = 0;
 
   struct Row {
     int64_t pos;
