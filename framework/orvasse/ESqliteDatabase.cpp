@@ -123,7 +123,7 @@ int ESqliteDatabase::OnProgress(void* self) {
 }
 
 bool ESqliteDatabase::Exec(const std::string& sql) {
-  Changed();
+  if (!BeforeWrite()) return false;
   ++m_structureChanges;
   m_statements->Drop();
   return sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -368,23 +368,44 @@ uint64_t ESqliteDatabase::MapCommitStamp() {
 }
 
 bool ESqliteDatabase::Begin() {
-  if (!Run(verbBegin, m_depth)) return false;
+  // The outermost transaction takes the write lock at once; a nested one's
+  // savepoint waits for its first write (BeforeWrite): one that writes
+  // nothing has nothing to undo nor to keep.
+  if (m_depth == 0 && !Run(verbBegin, 0)) return false;
+  if (m_depth == 0) m_savepointsSent = 1;
   ++m_depth;
   return true;
 }
 
+bool ESqliteDatabase::SendSavepoints() {
+  for (; m_savepointsSent < m_depth; ++m_savepointsSent)
+    if (!Run(verbBegin, m_savepointsSent)) return false;
+  return true;
+}
+
 bool ESqliteDatabase::Commit() {
-  if (m_depth == 0 || !Run(verbCommit, m_depth - 1)) return false;
+  if (m_depth == 0) return false;
+  if (m_depth > m_savepointsSent) {
+    --m_depth;
+    return true;
+  }
+  if (!Run(verbCommit, m_depth - 1)) return false;
   --m_depth;
+  m_savepointsSent = m_depth;
   return true;
 }
 
 bool ESqliteDatabase::Rollback() {
   if (m_depth == 0) return false;
+  if (m_depth > m_savepointsSent) {
+    --m_depth;  // its savepoint never went: nothing was written in it
+    return true;
+  }
   ++m_structureChanges;
   m_tablesKnown.clear();
   m_columnsKnown.clear();
   --m_depth;
+  m_savepointsSent = m_depth;
   if (m_depth == 0) {
     // A failed statement may already have ended the transaction.
     if (sqlite3_get_autocommit(m_db)) {

@@ -580,7 +580,7 @@ int64_t ESqliteTable::ReadAfter(int64_t after, void* record, int size, int& stat
 }
 
 int ESqliteTable::Insert(const void* record, int size, const std::vector<const std::string*>& keys, int64_t& pos) {
-  m_db.Changed();
+  if (!m_db.BeforeWrite()) return dbIoError;
   sqlite3_stmt* stmt = Statement(stmtInsert, [&] {
     std::string sql = "INSERT INTO " + m_name + "(rec";
     std::string values = "?1";
@@ -602,7 +602,7 @@ int ESqliteTable::Insert(const void* record, int size, const std::vector<const s
 
 int ESqliteTable::Update(int64_t pos, const void* record, int size, const std::vector<const std::string*>& keys,
                          uint64_t fixed) {
-  m_db.Changed();
+  if (!m_db.BeforeWrite()) return dbIoError;
   const int posIndex = static_cast<int>(m_keys.size() + 2);
   const int maskIndex = posIndex + 1;
   // Most rewrites keep every key: the record alone is written then, where
@@ -657,7 +657,7 @@ int ESqliteTable::Update(int64_t pos, const void* record, int size, const std::v
 }
 
 int ESqliteTable::Delete(int64_t pos, bool values) {
-  m_db.Changed();
+  if (!m_db.BeforeWrite()) return dbIoError;
   sqlite3_stmt* stmt = Statement(stmtDelete, [&] { return "DELETE FROM " + m_name + " WHERE pos = ?1"; });
   if (!stmt) return dbIoError;
   // The record alone is one statement, which leaves nothing when it fails;
@@ -672,6 +672,10 @@ int ESqliteTable::Delete(int64_t pos, bool values) {
   sqlite3_stmt* side = Statement(stmtDeleteValues, [&] { return "DELETE FROM " + m_values + " WHERE pos = ?1"; });
   if (!side) return dbIoError;
   if (!m_db.Begin()) return dbIoError;
+  if (!m_db.BeforeWrite()) {
+    m_db.Rollback();
+    return dbIoError;
+  }
   int rc;
   {
     Reset resetValues(side);
@@ -826,7 +830,7 @@ bool ESqliteTable::UseKey(const EDbKeyDef& def) {
 int64_t ESqliteTable::SchemaStamp() { return m_db.SchemaVersion(); }
 
 int ESqliteTable::WriteValue(int64_t pos, uint32_t variable, const void* data, size_t size) {
-  m_db.Changed();
+  if (!m_db.BeforeWrite()) return dbIoError;
   sqlite3_stmt* stmt =
       Statement(stmtWriteValue, [&] {
         return "INSERT OR REPLACE INTO " + m_values + "(pos, var, data) VALUES(?1, ?2, ?3)";
@@ -856,7 +860,7 @@ int ESqliteTable::ReadValue(int64_t pos, uint32_t variable, std::string& out) {
 }
 
 int ESqliteTable::DeleteValue(int64_t pos, uint32_t variable) {
-  m_db.Changed();
+  if (!m_db.BeforeWrite()) return dbIoError;
   sqlite3_stmt* stmt =
       Statement(stmtDeleteValue, [&] { return "DELETE FROM " + m_values + " WHERE pos = ?1 AND var = ?2"; });
   if (!stmt) return dbIoError;
@@ -899,7 +903,7 @@ int64_t ESqliteTable::ReadRow(int64_t after, EDbRow& row, int& status) {
 }
 
 int ESqliteTable::InsertRow(const EDbRow& row) {
-  m_db.Changed();
+  if (!m_db.BeforeWrite()) return dbIoError;
   std::string sql = "INSERT INTO " + m_name + "(pos, rec", values = "?1, ?2";
   for (size_t i = 0; i < m_keys.size(); ++i) {
     sql += ", " + Column(m_keys[i].number);
