@@ -12,8 +12,9 @@ namespace {
 
 // Slots of the statement cache: fixed ones, then reads by key.
 enum StmtSlot { stmtInsert, stmtUpdate, stmtDelete, stmtDeleteValues, stmtReadAt, stmtCount, stmtRecordLength, stmtWriteValue,
-                stmtReadValue, stmtDeleteValue, stmtReadAfter, stmtExists, stmtUpdateRecord, stmtReads = 16 };
-static_assert(stmtUpdateRecord < stmtReads);
+                stmtReadValue, stmtDeleteValue, stmtReadAfter, stmtExists, stmtUpdateRecord, stmtDeleteAll,
+                stmtDeleteAllValues, stmtReads = 16 };
+static_assert(stmtDeleteAllValues < stmtReads);
 // The read of a row's key and record, in the slots of the reads by key
 // under a seek that does not exist.
 constexpr int kKeyAtSeek = 7;
@@ -693,6 +694,29 @@ int ESqliteTable::Delete(int64_t pos, bool values) {
     int status = rc != SQLITE_DONE ? StatusOf(rc) : dbKeyNotFound;
     m_db.Rollback();
     return status;
+  }
+  return m_db.Commit() ? dbOk : dbIoError;
+}
+
+int ESqliteTable::DeleteAll(bool values) {
+  sqlite3_stmt* rows = Statement(stmtDeleteAll, [&] { return "DELETE FROM " + m_name; });
+  if (!rows) return dbIoError;
+  if (!values) {
+    if (!m_db.BeforeWrite()) return dbIoError;
+    Reset reset(rows);
+    return StatusOf(sqlite3_step(rows));
+  }
+  sqlite3_stmt* side = Statement(stmtDeleteAllValues, [&] { return "DELETE FROM " + m_values; });
+  if (!side || !m_db.Begin()) return dbIoError;
+  int rc = m_db.BeforeWrite() ? SQLITE_DONE : SQLITE_ERROR;
+  for (sqlite3_stmt* stmt : {side, rows}) {
+    if (rc != SQLITE_DONE) break;
+    Reset reset(stmt);
+    rc = sqlite3_step(stmt);
+  }
+  if (rc != SQLITE_DONE) {
+    m_db.Rollback();
+    return StatusOf(rc);
   }
   return m_db.Commit() ? dbOk : dbIoError;
 }
