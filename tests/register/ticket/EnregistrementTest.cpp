@@ -887,6 +887,141 @@ TEST_F(Enregistrement, ARegisterWithoutANumberRefusesTheSaleAndSaysWhy) {
   EXPECT_EQ(NumeroStocke(position), 10001u);
 }
 
+// On a server, a save the server undoes for another transaction beside it
+// (a serialisation failure, made here by the dossier itself at the
+// header's insertion for the first `refus` tries) is run again whole: the
+// ticket is stored once, with its number, lines and payment, and nothing
+// is told to the cashier. One undone at every try is refused after a few,
+// leaving nothing and the sale on screen.
+TEST_F(Enregistrement, ASaveUndoneByAConflictIsRunAgainWholeAndStoredOnce) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "one writer at a time on a workstation's own dossier";
+  const std::string table = CPiece().GetRubric()->GetName().GetString();
+  ASSERT_TRUE(dossier.Sql(
+      "CREATE SEQUENCE essai_conflits; CREATE TABLE essai_refus (n int8); INSERT INTO essai_refus VALUES (0); "
+      "CREATE FUNCTION essai_conflit() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+      "IF nextval('essai_conflits') <= (SELECT n FROM essai_refus) THEN "
+      "RAISE EXCEPTION 'essai' USING ERRCODE = '40001'; END IF; RETURN NEW; END $$; "
+      "CREATE TRIGGER essai_conflit BEFORE INSERT ON \"" + table +
+      "\" FOR EACH ROW EXECUTE FUNCTION essai_conflit()"));
+  struct Cas {
+    const char* nom;
+    int refus;
+    bool stocke;
+  } const cas[] = {{"undone once", 1, true}, {"undone at every try", 1000, false}};
+  int64_t essais = 0;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    ASSERT_TRUE(dossier.Sql("UPDATE essai_refus SET n = " + std::to_string(essais + c.refus)));
+    auto ticket = Vente({"A", "B"});
+    const Etat avant = Dossier();
+    hote.textes.clear();
+    const int position = ticket->EnregistrerPiece(false, false, false);
+    const Etat apres = Dossier();
+    if (c.stocke) {
+      ASSERT_GE(position, 0);
+      EXPECT_TRUE(hote.textes.empty());
+      EXPECT_EQ(NumeroStocke(position), avant.suivant);
+      EXPECT_EQ(apres.pieces, avant.pieces + 1);
+      EXPECT_EQ(apres.lignes, avant.lignes + 2);
+      EXPECT_EQ(apres.paiements, avant.paiements + 1);
+      EXPECT_FALSE(ticket->IsTicketEnCours());
+      essais += 2;
+    } else {
+      EXPECT_EQ(position, -1);
+      EXPECT_EQ(hote.textes.size(), 1u);
+      EXPECT_EQ(apres, avant);
+      EXPECT_TRUE(ticket->IsTicketEnCours());
+      EXPECT_EQ(Lignes(*ticket).size(), 2u);
+      essais += CTicket::kEssaisEnregistrement;
+    }
+  }
+  // Each try reached the header once: no more tries than the bound.
+  EXPECT_TRUE(dossier.Sql("DO $$ BEGIN IF (SELECT last_value FROM essai_conflits) <> " + std::to_string(essais) +
+                          " THEN RAISE EXCEPTION 'tries'; END IF; END $$"))
+      << essais << " tries expected";
+}
+
+// On a server, two registers saving at once tickets of the same stocked
+// articles, taken in opposite orders: the second waits for the rows the
+// first holds (its stock, the customer) and both tickets are stored whole,
+// each article's stock out by both sales.
+TEST_F(Enregistrement, TwoRegistersSellingTheSameArticlesInOppositeOrdersBothStore) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "one writer at a time on a workstation's own dossier";
+  auto sorties = [](const char* code) {
+    CArticle articles;
+    char cle[CArticle::kCodeArtSize] = {};
+    std::strncpy(cle, code, sizeof cle - 1);
+    return articles.GetEqual(0, cle, sizeof cle) >= 0 ? RecordGet<double>(R::Record(articles), CArticle::kQteSorties)
+                                                      : -1;
+  };
+  for (const char* code : {"A", "B"}) {
+    CArticle articles;
+    char cle[CArticle::kCodeArtSize] = {};
+    std::strncpy(cle, code, sizeof cle - 1);
+    ASSERT_GE(articles.GetEqual(0, cle, sizeof cle), 0);
+    R::Record(articles)[CArticle::kHorsStock] = 0;
+    ASSERT_GE(articles.Update(), 0);
+  }
+  CIDCaisse caisse8;
+  caisse8.InitBuffer();
+  RecordPutText(R::Record(caisse8), CIDCaisse::kNumCaisse, CIDCaisse::kNumCaisseSize, "008");
+  R::Record(caisse8)[CIDCaisse::kActive] = 1;
+  ASSERT_GE(caisse8.Insert(), 0);
+  CRegisterSettings settings8;
+  ASSERT_TRUE(settings8.Open(Chaine(dossier.Folder().c_str()), 8));
+  {
+    CRegisterSettings::Writer w(settings8);
+    ASSERT_TRUE(w.Set(register_settings::kVentes, register_settings::kClientParDefaut, "DIV001"));
+    ASSERT_TRUE(w.Commit());
+  }
+  const Etat avant = Dossier();
+  const double avantA = sorties("A"), avantB = sorties("B");
+  // A register in a child of its own: sells `codes`, its save held just
+  // before its commit until `suite` says so when `tenue`.
+  Pipe fin1, fin2, tenue, suite;
+  auto caisseFille = [&](CRegisterSettings& reglages, CIDCaisse& numero, std::initializer_list<const char*> codes,
+                         Pipe& fin, bool tenir) {
+    WaitForWorkerThreads();
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    StationFille station(dossier.Folder());
+    HoteVente h;
+    h.etat.vendeur = Vendeur("VD");
+    CTicket ticket(&h, &reglages, &numero);
+    ticket.m_sinkImpressions = [](Sortie, bool) {};
+    for (const char* code : codes) ticket.AjouterArticle(code, 0, false, 0, 0, 1, 0);
+    Payer(ticket, "ESP", 4, Net(ticket));
+    if (tenir)
+      ticket.m_controleEnregistrement = [&] {
+        tenue.Send('t');
+        return suite.Receive() == 'g';
+      };
+    fin.Send(ticket.EnregistrerPiece(false, false, false) >= 0 ? 'f' : 'e');
+    _exit(0);
+  };
+  const pid_t premier = caisseFille(settings, caisse, {"A", "B"}, fin1, true);
+  ASSERT_GE(premier, 0);
+  ChildGuard garde1(premier);
+  ASSERT_EQ(tenue.Receive(), 't');
+  const pid_t second = caisseFille(settings8, caisse8, {"B", "A"}, fin2, false);
+  ASSERT_GE(second, 0);
+  ChildGuard garde2(second);
+  // The second waits for a row the first holds.
+  EXPECT_TRUE(Eventually([&] {
+    return dossier.Sql("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_locks WHERE NOT granted) THEN "
+                       "RAISE EXCEPTION 'nobody waits'; END IF; END $$");
+  }));
+  suite.Send('g');
+  EXPECT_EQ(fin1.Receive(), 'f');
+  EXPECT_EQ(fin2.Receive(), 'f');
+  const Etat apres = Dossier();
+  EXPECT_EQ(apres.pieces, avant.pieces + 2);
+  EXPECT_EQ(apres.lignes, avant.lignes + 4);
+  EXPECT_EQ(apres.paiements, avant.paiements + 2);
+  EXPECT_EQ(sorties("A"), avantA + 2);
+  EXPECT_EQ(sorties("B"), avantB + 2);
+}
+
 }  // namespace enregistrement_test
 
 namespace enregistrement_test {
