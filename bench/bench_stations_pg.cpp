@@ -142,7 +142,7 @@ int TillArticle(std::mt19937& draw, int line, int articles) {
 
 // The prefix of register `n` (1 and up).
 std::string TillPrefix(int n) {
-  char prefix[8];
+  char prefix[12];
   std::snprintf(prefix, sizeof prefix, "%03d", n);
   return prefix;
 }
@@ -166,6 +166,7 @@ std::string MakeTillDossier(const TillSaves& t, std::string& schemaName) {
       CSociete societe;
       ok = societe.InitSociete() >= 0 && bench::AjouterModesReglement() &&
            bench::AjouterCatalogue(t.articles, {}, true);
+      if (!ok) std::fprintf(stderr, "company, payment modes or catalogue: %s\n", schema.GetError().GetString());
       CIDCaisse caisses;
       for (int n = 1; ok && n <= 8; ++n) {
         caisses.InitBuffer();
@@ -173,13 +174,20 @@ std::string MakeTillDossier(const TillSaves& t, std::string& schemaName) {
                       TillPrefix(n).c_str());
         static_cast<uint8_t*>(caisses.GetBuffer())[CIDCaisse::kActive] = 1;
         ok = caisses.Insert() >= 0;
+        if (!ok) std::fprintf(stderr, "register %d refused\n", n);
       }
       CClient clients;
-      clients.InitBuffer();
-      RecordPutText(static_cast<uint8_t*>(clients.GetBuffer()), CClient::kCode, CClient::kCodeSize, "DIV001");
-      ok = ok && clients.Insert() >= 0;
+      char client[CClient::kCodeSize] = "DIV001";
+      if (ok && clients.GetEqual(0, client, sizeof client) < 0) {
+        clients.InitBuffer();
+        RecordPutText(static_cast<uint8_t*>(clients.GetBuffer()), CClient::kCode, CClient::kCodeSize, client);
+        ok = clients.Insert() >= 0;
+      }
+      if (!ok) std::fprintf(stderr, "registers or customer: %s\n", schema.GetError().GetString());
       EAppServices::Register(nullptr);
       ESchema::SetCurrent(nullptr);
+    } else {
+      std::fprintf(stderr, "dossier: %s\n", schema.GetError().GetString());
     }
     schema.Close();
   }

@@ -223,6 +223,48 @@ class Enregistrement : public TicketTest {
     ASSERT_GE(bons.GDataTable::Insert(), 0);
   }
 
+  // A register in a child of its own: sells `codes` paid in cash and
+  // tells `fin` 'f' once stored ('e' when refused); with `tenue`, its save
+  // says so there just before its commit and waits for `suite`'s 'g'.
+  pid_t CaisseFille(CRegisterSettings& reglages, CIDCaisse& numero, std::initializer_list<const char*> codes,
+                    Pipe& fin, Pipe* tenue = nullptr, Pipe* suite = nullptr) {
+    WaitForWorkerThreads();
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    StationFille station(dossier.Folder());
+    HoteVente h;
+    h.etat.vendeur = Vendeur("VD");
+    CTicket ticket(&h, &reglages, &numero);
+    ticket.m_sinkImpressions = [](Sortie, bool) {};
+    for (const char* code : codes) ticket.AjouterArticle(code, 0, false, 0, 0, 1, 0);
+    Payer(ticket, "ESP", 4, Net(ticket));
+    if (tenue)
+      ticket.m_controleEnregistrement = [&] {
+        tenue->Send('t');
+        return suite->Receive() == 'g';
+      };
+    fin.Send(ticket.EnregistrerPiece(false, false, false) >= 0 ? 'f' : 'e');
+    _exit(0);
+  }
+  // On a server: whether a session waits for a lock (`type`: of that kind
+  // only).
+  bool QuelquUnAttend(const std::string& type = std::string()) {
+    return dossier.Sql("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_locks WHERE NOT granted" +
+                       (type.empty() ? std::string() : " AND locktype = '" + type + "'") +
+                       ") THEN RAISE EXCEPTION 'nobody waits'; END IF; END $$");
+  }
+  // A second register, 008, of the dossier's default customer.
+  void Caisse8(CIDCaisse& caisse8, CRegisterSettings& settings8) {
+    caisse8.InitBuffer();
+    RecordPutText(R::Record(caisse8), CIDCaisse::kNumCaisse, CIDCaisse::kNumCaisseSize, "008");
+    R::Record(caisse8)[CIDCaisse::kActive] = 1;
+    ASSERT_GE(caisse8.Insert(), 0);
+    ASSERT_TRUE(settings8.Open(Chaine(dossier.Folder().c_str()), 8));
+    CRegisterSettings::Writer w(settings8);
+    ASSERT_TRUE(w.Set(register_settings::kVentes, register_settings::kClientParDefaut, "DIV001"));
+    ASSERT_TRUE(w.Commit());
+  }
+
   HoteVente hote;
   std::vector<std::pair<Sortie, bool>> sorties;
 };
@@ -963,54 +1005,20 @@ TEST_F(Enregistrement, TwoRegistersSellingTheSameArticlesInOppositeOrdersBothSto
     ASSERT_GE(articles.Update(), 0);
   }
   CIDCaisse caisse8;
-  caisse8.InitBuffer();
-  RecordPutText(R::Record(caisse8), CIDCaisse::kNumCaisse, CIDCaisse::kNumCaisseSize, "008");
-  R::Record(caisse8)[CIDCaisse::kActive] = 1;
-  ASSERT_GE(caisse8.Insert(), 0);
   CRegisterSettings settings8;
-  ASSERT_TRUE(settings8.Open(Chaine(dossier.Folder().c_str()), 8));
-  {
-    CRegisterSettings::Writer w(settings8);
-    ASSERT_TRUE(w.Set(register_settings::kVentes, register_settings::kClientParDefaut, "DIV001"));
-    ASSERT_TRUE(w.Commit());
-  }
+  ASSERT_NO_FATAL_FAILURE(Caisse8(caisse8, settings8));
   const Etat avant = Dossier();
   const double avantA = sorties("A"), avantB = sorties("B");
-  // A register in a child of its own: sells `codes`, its save held just
-  // before its commit until `suite` says so when `tenue`.
   Pipe fin1, fin2, tenue, suite;
-  auto caisseFille = [&](CRegisterSettings& reglages, CIDCaisse& numero, std::initializer_list<const char*> codes,
-                         Pipe& fin, bool tenir) {
-    WaitForWorkerThreads();
-    const pid_t pid = fork();
-    if (pid != 0) return pid;
-    StationFille station(dossier.Folder());
-    HoteVente h;
-    h.etat.vendeur = Vendeur("VD");
-    CTicket ticket(&h, &reglages, &numero);
-    ticket.m_sinkImpressions = [](Sortie, bool) {};
-    for (const char* code : codes) ticket.AjouterArticle(code, 0, false, 0, 0, 1, 0);
-    Payer(ticket, "ESP", 4, Net(ticket));
-    if (tenir)
-      ticket.m_controleEnregistrement = [&] {
-        tenue.Send('t');
-        return suite.Receive() == 'g';
-      };
-    fin.Send(ticket.EnregistrerPiece(false, false, false) >= 0 ? 'f' : 'e');
-    _exit(0);
-  };
-  const pid_t premier = caisseFille(settings, caisse, {"A", "B"}, fin1, true);
+  const pid_t premier = CaisseFille(settings, caisse, {"A", "B"}, fin1, &tenue, &suite);
   ASSERT_GE(premier, 0);
   ChildGuard garde1(premier);
   ASSERT_EQ(tenue.Receive(), 't');
-  const pid_t second = caisseFille(settings8, caisse8, {"B", "A"}, fin2, false);
+  const pid_t second = CaisseFille(settings8, caisse8, {"B", "A"}, fin2);
   ASSERT_GE(second, 0);
   ChildGuard garde2(second);
   // The second waits for a row the first holds.
-  EXPECT_TRUE(Eventually([&] {
-    return dossier.Sql("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_locks WHERE NOT granted) THEN "
-                       "RAISE EXCEPTION 'nobody waits'; END IF; END $$");
-  }));
+  EXPECT_TRUE(Eventually([&] { return QuelquUnAttend(); }));
   suite.Send('g');
   EXPECT_EQ(fin1.Receive(), 'f');
   EXPECT_EQ(fin2.Receive(), 'f');
@@ -1020,6 +1028,55 @@ TEST_F(Enregistrement, TwoRegistersSellingTheSameArticlesInOppositeOrdersBothSto
   EXPECT_EQ(apres.paiements, avant.paiements + 2);
   EXPECT_EQ(sorties("A"), avantA + 2);
   EXPECT_EQ(sorties("B"), avantB + 2);
+}
+
+// On a server, work that takes the dossier alone (a reorganisation, an
+// import: any transaction but the saves') started while a register's save
+// is under way waits for that save's commit, then runs alone: a register
+// saving meanwhile waits for it, and stores once it has ended.
+TEST_F(Enregistrement, WorkTakingTheDossierAloneWaitsForTheSavesUnderWayThenRunsAlone) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "one writer at a time on a workstation's own dossier";
+  CIDCaisse caisse8;
+  CRegisterSettings settings8;
+  ASSERT_NO_FATAL_FAILURE(Caisse8(caisse8, settings8));
+  const Etat avant = Dossier();
+  Pipe fin1, fin2, tenue, suite, seule, finSeule;
+  const pid_t premier = CaisseFille(settings, caisse, {"A", "B"}, fin1, &tenue, &suite);
+  ASSERT_GE(premier, 0);
+  ChildGuard garde1(premier);
+  ASSERT_EQ(tenue.Receive(), 't');
+  // The work alone, in a child of its own: its transaction, a write, and
+  // its commit once told.
+  WaitForWorkerThreads();
+  const pid_t travail = fork();
+  ASSERT_GE(travail, 0);
+  if (travail == 0) {
+    StationFille station(dossier.Folder());
+    GDataTable articles(CArticle::kTableId);
+    articles.SetReadLinks(false);
+    const bool ouverte = articles.StartTransaction();
+    seule.Send(ouverte ? 'o' : 'e');
+    bool ecrit = ouverte && articles.GetFirst(0) >= 0 && articles.Update(articles.GetCurrent()) >= 0;
+    ecrit = finSeule.Receive() == 'c' && ecrit && articles.CloseTransaction();
+    seule.Send(ecrit ? 'c' : 'e');
+    _exit(0);
+  }
+  ChildGuard gardeTravail(travail);
+  // It waits for the save under way to end.
+  EXPECT_TRUE(Eventually([&] { return QuelquUnAttend("advisory"); }));
+  suite.Send('g');
+  EXPECT_EQ(fin1.Receive(), 'f');
+  ASSERT_EQ(seule.Receive(), 'o');
+  // Now alone: another register's save waits for it.
+  const pid_t second = CaisseFille(settings8, caisse8, {"B"}, fin2);
+  ASSERT_GE(second, 0);
+  ChildGuard garde2(second);
+  EXPECT_TRUE(Eventually([&] { return QuelquUnAttend("advisory"); }));
+  EXPECT_EQ(Dossier().pieces, avant.pieces + 1);
+  finSeule.Send('c');
+  EXPECT_EQ(seule.Receive(), 'c');
+  EXPECT_EQ(fin2.Receive(), 'f');
+  EXPECT_EQ(Dossier().pieces, avant.pieces + 2);
 }
 
 }  // namespace enregistrement_test
