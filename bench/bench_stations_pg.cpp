@@ -343,38 +343,6 @@ std::string CheckTills(const TillSaves& t, const std::vector<int>& saved) {
   return wrong;
 }
 
-// Starts `t.tills` processes running `run(index, ready, go, count)`, lets
-// them go together and waits for them all: the seconds from the go to the
-// last one's end, -1 when one failed; each one's count into `counts`.
-template <class Run>
-double AllAtOnce(int processes, const Run& run, std::vector<int>& counts) {
-  Pipe ready, go;
-  const size_t size = sizeof(int) * static_cast<size_t>(processes);
-  void* shared = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-  if (shared == MAP_FAILED) return -1;
-  auto* shown = static_cast<int*>(shared);
-  std::vector<pid_t> children;
-  for (int i = 0; i < processes; ++i) {
-    shown[i] = 0;
-    const pid_t pid = fork();
-    if (pid == 0) run(i, ready, go, shown + i);
-    if (pid > 0) children.push_back(pid);
-  }
-  bool ok = static_cast<int>(children.size()) == processes;
-  for (size_t i = 0; i < children.size(); ++i) ok = ready.Receive() == 'r' && ok;
-  const auto start = std::chrono::steady_clock::now();
-  for (size_t i = 0; i < children.size(); ++i) go.Send(ok ? 'g' : 's');
-  for (const pid_t pid : children) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  }
-  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  counts.assign(shown, shown + processes);
-  munmap(shared, size);
-  return ok ? took.count() : -1;
-}
-
 // The plain side's tables, of the record sizes and as many indexes as the
 // dossier's, in schema `schema`: made by `make`, else only prepared.
 struct PlainTill {
@@ -483,7 +451,7 @@ int Caisses(int rounds) {
       std::string schemaName;
       const std::string folder = MakeTillDossier(t, schemaName);
       std::vector<int> saved;
-      const double took = AllAtOnce(
+      const double took = essai::AllAtOnce(
           tills, [&](int i, Pipe& ready, Pipe& go, int* out) { RunTill(folder, t, i + 1, ready, go, out); }, saved);
       std::string wrong = took < 0 ? "a till failed; " : "";
       {
@@ -503,7 +471,7 @@ int Caisses(int rounds) {
       const std::string plainSchema = "plaintills" + std::to_string(std::random_device()());
       FillPlain(plainSchema, t.articles);
       std::vector<int> plainSaved;
-      const double plainTook = AllAtOnce(
+      const double plainTook = essai::AllAtOnce(
           tills, [&](int i, Pipe& ready, Pipe& go, int* out) { RunPlainTill(plainSchema, t, i + 1, ready, go, out); },
           plainSaved);
       DropSchema(plainSchema);
