@@ -228,6 +228,14 @@ class Enregistrement : public TicketTest {
   // says so there just before its commit and waits for `suite`'s 'g'.
   pid_t CaisseFille(CRegisterSettings& reglages, CIDCaisse& numero, std::initializer_list<const char*> codes,
                     Pipe& fin, Pipe* tenue = nullptr, Pipe* suite = nullptr) {
+    const std::vector<const char*> articles(codes);
+    return CaisseVendant(reglages, numero, 1, [&](int) { return articles; }, fin, tenue, suite);
+  }
+  // The same for `ventes` sales in a row, sale i of the articles
+  // `codes(i)`, once `tenue` says 'g' when given; 'f' once all are stored.
+  pid_t CaisseVendant(CRegisterSettings& reglages, CIDCaisse& numero, int ventes,
+                      const std::function<std::vector<const char*>(int)>& codes, Pipe& fin, Pipe* tenue = nullptr,
+                      Pipe* suite = nullptr, Pipe* depart = nullptr) {
     WaitForWorkerThreads();
     const pid_t pid = fork();
     if (pid != 0) return pid;
@@ -236,14 +244,19 @@ class Enregistrement : public TicketTest {
     h.etat.vendeur = Vendeur("VD");
     CTicket ticket(&h, &reglages, &numero);
     ticket.m_sinkImpressions = [](Sortie, bool) {};
-    for (const char* code : codes) ticket.AjouterArticle(code, 0, false, 0, 0, 1, 0);
-    Payer(ticket, "ESP", 4, Net(ticket));
     if (tenue)
       ticket.m_controleEnregistrement = [&] {
         tenue->Send('t');
         return suite->Receive() == 'g';
       };
-    fin.Send(ticket.EnregistrerPiece(false, false, false) >= 0 ? 'f' : 'e');
+    if (depart && depart->Receive() != 'g') _exit(1);
+    bool stockes = true;
+    for (int i = 0; i < ventes && stockes; ++i) {
+      for (const char* code : codes(i)) ticket.AjouterArticle(code, 0, false, 0, 0, 1, 0);
+      Payer(ticket, "ESP", 4, Net(ticket));
+      stockes = ticket.EnregistrerPiece(false, false, false) >= 0;
+    }
+    fin.Send(stockes ? 'f' : 'e');
     _exit(0);
   }
   // On a server: whether a session waits for a lock (`type`: of that kind
@@ -253,16 +266,38 @@ class Enregistrement : public TicketTest {
                        (type.empty() ? std::string() : " AND locktype = '" + type + "'") +
                        ") THEN RAISE EXCEPTION 'nobody waits'; END IF; END $$");
   }
-  // A second register, 008, of the dossier's default customer.
-  void Caisse8(CIDCaisse& caisse8, CRegisterSettings& settings8) {
+  // Another register, 008 (or `n`), of the dossier's default customer.
+  void Caisse8(CIDCaisse& caisse8, CRegisterSettings& settings8, int n = 8) {
     caisse8.InitBuffer();
-    RecordPutText(R::Record(caisse8), CIDCaisse::kNumCaisse, CIDCaisse::kNumCaisseSize, "008");
+    char prefixe[8];
+    std::snprintf(prefixe, sizeof prefixe, "%03d", n % 1000);
+    RecordPutText(R::Record(caisse8), CIDCaisse::kNumCaisse, CIDCaisse::kNumCaisseSize, prefixe);
     R::Record(caisse8)[CIDCaisse::kActive] = 1;
     ASSERT_GE(caisse8.Insert(), 0);
-    ASSERT_TRUE(settings8.Open(Chaine(dossier.Folder().c_str()), 8));
+    ASSERT_TRUE(settings8.Open(Chaine(dossier.Folder().c_str()), n));
     CRegisterSettings::Writer w(settings8);
     ASSERT_TRUE(w.Set(register_settings::kVentes, register_settings::kClientParDefaut, "DIV001"));
     ASSERT_TRUE(w.Commit());
+  }
+
+  // The articles `codes` kept in stock.
+  static void Stockes(std::initializer_list<const char*> codes) {
+    for (const char* code : codes) {
+      CArticle articles;
+      char cle[CArticle::kCodeArtSize] = {};
+      std::strncpy(cle, code, sizeof cle - 1);
+      ASSERT_GE(articles.GetEqual(0, cle, sizeof cle), 0);
+      R::Record(articles)[CArticle::kHorsStock] = 0;
+      ASSERT_GE(articles.Update(), 0);
+    }
+  }
+  // The quantity of article `code` out of stock; -1 without the article.
+  static double Sorties(const char* code) {
+    CArticle articles;
+    char cle[CArticle::kCodeArtSize] = {};
+    std::strncpy(cle, code, sizeof cle - 1);
+    return articles.GetEqual(0, cle, sizeof cle) >= 0 ? RecordGet<double>(R::Record(articles), CArticle::kQteSorties)
+                                                      : -1;
   }
 
   HoteVente hote;
@@ -989,26 +1024,12 @@ TEST_F(Enregistrement, ASaveUndoneByAConflictIsRunAgainWholeAndStoredOnce) {
 // each article's stock out by both sales.
 TEST_F(Enregistrement, TwoRegistersSellingTheSameArticlesInOppositeOrdersBothStore) {
   if (!DossiersOnServer()) GTEST_SKIP() << "one writer at a time on a workstation's own dossier";
-  auto sorties = [](const char* code) {
-    CArticle articles;
-    char cle[CArticle::kCodeArtSize] = {};
-    std::strncpy(cle, code, sizeof cle - 1);
-    return articles.GetEqual(0, cle, sizeof cle) >= 0 ? RecordGet<double>(R::Record(articles), CArticle::kQteSorties)
-                                                      : -1;
-  };
-  for (const char* code : {"A", "B"}) {
-    CArticle articles;
-    char cle[CArticle::kCodeArtSize] = {};
-    std::strncpy(cle, code, sizeof cle - 1);
-    ASSERT_GE(articles.GetEqual(0, cle, sizeof cle), 0);
-    R::Record(articles)[CArticle::kHorsStock] = 0;
-    ASSERT_GE(articles.Update(), 0);
-  }
+  ASSERT_NO_FATAL_FAILURE(Stockes({"A", "B"}));
   CIDCaisse caisse8;
   CRegisterSettings settings8;
   ASSERT_NO_FATAL_FAILURE(Caisse8(caisse8, settings8));
   const Etat avant = Dossier();
-  const double avantA = sorties("A"), avantB = sorties("B");
+  const double avantA = Sorties("A"), avantB = Sorties("B");
   Pipe fin1, fin2, tenue, suite;
   const pid_t premier = CaisseFille(settings, caisse, {"A", "B"}, fin1, &tenue, &suite);
   ASSERT_GE(premier, 0);
@@ -1026,8 +1047,68 @@ TEST_F(Enregistrement, TwoRegistersSellingTheSameArticlesInOppositeOrdersBothSto
   EXPECT_EQ(apres.pieces, avant.pieces + 2);
   EXPECT_EQ(apres.lignes, avant.lignes + 4);
   EXPECT_EQ(apres.paiements, avant.paiements + 2);
-  EXPECT_EQ(sorties("A"), avantA + 2);
-  EXPECT_EQ(sorties("B"), avantB + 2);
+  EXPECT_EQ(Sorties("A"), avantA + 2);
+  EXPECT_EQ(Sorties("B"), avantB + 2);
+}
+
+// Three registers selling at once, each ten tickets of the same two stocked
+// articles in either order: every ticket stored whole, each register's
+// numbers following each other from 10001, each article's stock out by
+// every line sold, the payments those of the tickets. On a workstation's
+// own dossier the saves take turns; on a server they run beside each
+// other.
+TEST_F(Enregistrement, RegistersSellingAtOnceStoreEveryTicketWholeAndNumberEachOnce) {
+  constexpr int kCaisses = 3, kVentes = 10;
+  ASSERT_NO_FATAL_FAILURE(Stockes({"A", "B"}));
+  CIDCaisse caisses[kCaisses - 1];
+  CRegisterSettings reglages[kCaisses - 1];
+  for (int i = 0; i < kCaisses - 1; ++i) ASSERT_NO_FATAL_FAILURE(Caisse8(caisses[i], reglages[i], 8 + i));
+  const Etat avant = Dossier();
+  const double avantA = Sorties("A"), avantB = Sorties("B");
+  Pipe fins[kCaisses], depart;
+  std::vector<std::unique_ptr<ChildGuard>> gardes;
+  for (int c = 0; c < kCaisses; ++c) {
+    const pid_t pid = CaisseVendant(
+        c == 0 ? settings : reglages[c - 1], c == 0 ? caisse : caisses[c - 1], kVentes,
+        [c](int i) { return (i + c) % 2 ? std::vector<const char*>{"A", "B", "A"} : std::vector<const char*>{"B", "A"}; },
+        fins[c], nullptr, nullptr, &depart);
+    ASSERT_GE(pid, 0);
+    gardes.push_back(std::make_unique<ChildGuard>(pid));
+  }
+  for (int c = 0; c < kCaisses; ++c) depart.Send('g');
+  for (int c = 0; c < kCaisses; ++c) EXPECT_EQ(fins[c].Receive(), 'f') << c;
+  const Etat apres = Dossier();
+  EXPECT_EQ(apres.pieces, avant.pieces + kCaisses * kVentes);
+  EXPECT_EQ(apres.paiements, avant.paiements + kCaisses * kVentes);
+  // Half the tickets of each register have three lines, half two.
+  EXPECT_EQ(apres.lignes, avant.lignes + kCaisses * kVentes / 2 * 5);
+  EXPECT_EQ(Sorties("A"), avantA + kCaisses * kVentes / 2 * 3);
+  EXPECT_EQ(Sorties("B"), avantB + kCaisses * kVentes);
+  CPiece pieces;
+  CPaiement paiements;
+  for (int c = 0; c < kCaisses; ++c) {
+    char prefixe[4];
+    std::snprintf(prefixe, sizeof prefixe, "%03d", 7 + c);
+    uint8_t cle[CPiece::kTailleIdentite] = {TypePiece::kTicketCaisse};
+    std::memcpy(cle + CPiece::kPrefixePiece, prefixe, 3);
+    pieces.SetKeyRange(0, cle, CPiece::kNumeroPiece, cle, CPiece::kNumeroPiece);
+    std::vector<uint32_t> numeros;
+    for (long p = pieces.GetFirst(0); p >= 0; p = pieces.GetNext()) {
+      const uint8_t* e = R::Record(pieces);
+      numeros.push_back(RecordGet<uint32_t>(e, CPiece::kNumeroPiece));
+      // Its payment is its total.
+      uint8_t document[CPaiement::kTailleCleDocument] = {TypePiece::GetOrigineReglement(TypePiece::kTicketCaisse)};
+      std::memcpy(document + 1, e, CPiece::kTailleIdentite);
+      paiements.SetKeyRange(CPaiement::kCleDocument, document, sizeof document, document, sizeof document);
+      double paye = 0;
+      for (long q = paiements.GetFirst(CPaiement::kCleDocument); q >= 0; q = paiements.GetNext())
+        paye += RecordGet<double>(R::Record(paiements), CPaiement::kMontant);
+      EXPECT_EQ(M(paye), M(D(e, P::NetAPayer.offset))) << prefixe << " " << numeros.back();
+    }
+    std::vector<uint32_t> attendus;
+    for (int i = 0; i < kVentes; ++i) attendus.push_back(10001 + i);
+    EXPECT_EQ(numeros, attendus) << prefixe;
+  }
 }
 
 // On a server, work that takes the dossier alone (a reorganisation, an
