@@ -203,11 +203,7 @@ std::string MakeTillDossier(const TillSaves& t, std::string& schemaName) {
 // how many in `out`; exits 0 when every one went through.
 [[noreturn]] void RunTill(const std::string& dossierFolder, const TillSaves& t, int n, Pipe& ready, Pipe& go,
                           int* out) {
-  char name[] = "/tmp/tralon-till-XXXXXX";
-  const std::string folder = mkdtemp(name);
-  std::error_code error;
-  std::filesystem::copy_file(dossierFolder + "/" + ESchema::kConnectionFile, folder + "/" + ESchema::kConnectionFile,
-                             error);
+  const std::string folder = essai::StationFolder(dossierFolder);
   int saved = 0;
   bool failed = false;
   {
@@ -256,6 +252,7 @@ std::string MakeTillDossier(const TillSaves& t, std::string& schemaName) {
     }
     station.App().SetSociete(nullptr);
   }
+  std::error_code error;
   std::filesystem::remove_all(folder, error);
   *out = saved;
   _exit(!failed && saved > 0 ? 0 : 1);
