@@ -60,10 +60,13 @@ constexpr unsigned kMsgNonEnregistre = 64611, kRaisonEcriture = 64612, kRaisonNu
 constexpr int kTailleCodeClient = CClient::kCodeSize;
 
 // A transaction of the dossier (a savepoint inside a caller's): rolled
-// back unless committed.
+// back unless committed. On a server, beside the other registers' saves:
+// they wait for each other only on the rows they share (an article's
+// stock, a customer); the dossier's reorganisations and other work that
+// takes it alone wait for them all.
 class TransactionVente {
  public:
-  explicit TransactionVente(GDataTable& table) : m_table(table), m_ouverte(table.StartTransaction()) {}
+  explicit TransactionVente(GDataTable& table) : m_table(table), m_ouverte(table.StartConcurrentTransaction()) {}
   ~TransactionVente() {
     if (m_ouverte) m_table.AbortTransaction();
   }
@@ -356,6 +359,7 @@ bool CTicket::ExclureFidelite() {
 
 long CTicket::StockerPiece(CPiece& pieces, bool bEnCompte, SGainFidelite& gain, bool noterRecu) {
   m_recuNote = false;
+  m_venteRetouchee = false;
   uint8_t* e = Entete();
   const long positionCopie = m_PieceTmp.GetCurrent();
   const std::vector<uint8_t> enteteAvant(e, e + CPiece::kTailleRecord);
@@ -414,6 +418,7 @@ long CTicket::StockerPiece(CPiece& pieces, bool bEnCompte, SGainFidelite& gain, 
     const double vente = RecordGet<double>(r, P::TotalDEEE.offset) + RecordGet<double>(r, P::TotalTTCBrut.offset) +
                          RecordGet<double>(r, P::TotalEcoMobilier.offset);
     const double excedent = remiseTTC - vente;
+    m_venteRetouchee = true;
     const int decimales = EAppServices::CurrentDecimals().amounts;
     bool avoir = false;
     if (!m_bTestAuto && m_host) {
@@ -878,8 +883,18 @@ int CTicket::EnregistrerPiece(bool bFacturette, bool bTicketEchange, bool bEnCom
   m_bonsGeneres.clear();
   if (!formation) {
     SGainFidelite gain;
-    m_erreurStockage.Empty();
-    resultat = StockerPiece(pieces, bEnCompte, gain, RecuAImprimer(bFacturette));
+    // A save undone by another register's beside it is run again whole,
+    // a few times: the cashier only waits a little longer.
+    ESchema* schema = ESchema::GetCurrent();
+    const EDbDatabase* base = schema ? schema->GetDatabase() : nullptr;
+    for (int essai = 1;; ++essai) {
+      const uint64_t conflits = base ? base->Conflicts() : 0;
+      m_erreurStockage.Empty();
+      resultat = StockerPiece(pieces, bEnCompte, gain, RecuAImprimer(bFacturette));
+      if (resultat >= 0 || m_venteRetouchee || essai >= kEssaisEnregistrement || !base ||
+          base->Conflicts() == conflits)
+        break;
+    }
     if (resultat < 0) {
       // Every refusal says why, each time; a server gone away is told
       // first, once.
