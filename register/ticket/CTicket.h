@@ -479,6 +479,10 @@ class CTicket {
   // just before the commit (m_recuNote tells whether it was).
   long StockerPiece(CPiece& pieces, bool bEnCompte, SGainFidelite& gain, bool noterRecu);
   bool m_recuNote = false;
+  // What the sale's receipt ends with (its line of the journal answered):
+  // taken by the receipt the print queue writes, run at its end; else run
+  // once the sale's printouts are done.
+  std::function<void()> m_finRecu;
   // Whether a save prints the sale's receipt.
   bool RecuAImprimer(bool bFacturette);
   // The journal of the receipts this register has yet to print; null
