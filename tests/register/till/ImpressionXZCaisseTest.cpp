@@ -345,10 +345,26 @@ TEST_F(ImpressionXZLivre, TheProgramsModelShowsTheCountsRowsAndTotals) {
   const QString texte = Lancer(false, resultat);
   EXPECT_EQ(resultat, ResultatXZCaisse::Imprime);
   for (const char* attendu : {"X de Caisse", "Tickets avec vente : 1", "Ventes par famille", "par mode",
-                              "Especes 0 1 0.00 12.00", "Ventes par taux de TVA", "Totaux de caisse",
+                              "Especes 1 12.00", "Ventes par taux de TVA", "Totaux de caisse",
                               "112.00 112.00 0.00 Ch"})
     EXPECT_TRUE(texte.contains(QString::fromUtf8(attendu))) << attendu << " not in: " << texte.toStdString();
   EXPECT_FALSE(texte.contains(QStringLiteral("Règlements ultérieurs")));
+}
+
+// The page of the program's model gives the payments as the receipt's
+// template does: the note handed over, the change given back taken off,
+// their total what the till kept.
+TEST_F(ImpressionXZLivre, TheChangeGivenBackComesOffThePagesPaymentsTotal) {
+  ASSERT_GE(T::TicketVendu(1, Jour(10), 3.35, {3.35}, 6.65), 0);
+  ASSERT_GE(T::AjouterPaiement({.montant = 10, .quand = Jour(10), .numeroPiece = 1, .mode = "XES"}), 0);
+  ResultatXZCaisse resultat;
+  const QString texte = Lancer(false, resultat);
+  EXPECT_EQ(resultat, ResultatXZCaisse::Imprime);
+  const int debut = texte.indexOf(QStringLiteral("Règlements par mode"));
+  ASSERT_GE(debut, 0) << texte.toStdString();
+  const QString reglements = texte.mid(debut, texte.indexOf(QStringLiteral("Ventes par taux"), debut) - debut);
+  for (const char* attendu : {"Especes 1 10.00", "Rendu monnaie 1 -6.65", "Total 2 3.35"})
+    EXPECT_TRUE(reglements.contains(QString::fromUtf8(attendu))) << attendu << " not in: " << reglements.toStdString();
 }
 
 TEST_F(ImpressionXZPage, AnXPrintsItsPartsAndWritesNothing) {
