@@ -26,6 +26,7 @@
 #include "framework/qt/QtText.h"
 #include "framework/quenti/SpecialZelkPath.h"
 #include "register/settings/CRegisterSettings.h"
+#include "register/settings/RegisterSettingsNames.h"
 #include "tests/device/TemplateFiles.h"
 #include "tests/fixtures/FrenchFormats.h"
 #include "tests/fixtures/PdfText.h"
@@ -367,10 +368,40 @@ TEST_F(ImpressionXZLivre, TheChangeGivenBackComesOffThePagesPaymentsTotal) {
     EXPECT_TRUE(reglements.contains(QString::fromUtf8(attendu))) << attendu << " not in: " << reglements.toStdString();
 }
 
+// The dialog's printer is the register's receipt printer until the user
+// chose one in the dialog, which it keeps from then on.
+TEST_F(ImpressionXZPage, TheDialogsPrinterIsTheRegistersUntilOneIsChosen) {
+  const DeviceKey caisse(kDeviceKindSerial | kDeviceClassPosPrinter, "Imprimante ticket");
+  const DeviceKey autre(kDeviceKindSerial | kDeviceClassPosPrinter, "Autre imprimante");
+  {
+    CRegisterSettings settings;
+    ASSERT_TRUE(settings.Open(FromQString(reglages.filePath(QStringLiteral("caisse.ini")))));
+    CRegisterSettings::Writer w(settings);
+    ASSERT_TRUE(w.SetDevice(register_settings::kImpressions, register_settings::kImprimanteTicket, caisse) && w.Commit());
+  }
+  Ticket(1, Jour(10), {12});
+  ResultatXZCaisse resultat;
+  Lancer(false, resultat, [&](CPrintZCaisse& dialogue) {
+    EXPECT_EQ(dialogue.m_imprimanteTicket, caisse);
+    dialogue.m_imprimanteTicket = autre;
+  });
+  Lancer(false, resultat, [&](CPrintZCaisse& dialogue) { EXPECT_EQ(dialogue.m_imprimanteTicket, autre); });
+}
+
 TEST_F(ImpressionXZPage, AnXPrintsItsPartsAndWritesNothing) {
   Ticket(1, Jour(10), {12});
   ResultatXZCaisse resultat;
+  // The report goes to the engine under the title the user knows.
+  auto& creer = SPrintOption::GetServices().createReport;
+  const auto creerAvant = creer;
+  std::vector<std::string> titres;
+  creer = [&](const Chaine& titre, const ReportCallback& rappel, SPrintBase* provider, CompositeDoc* composite, int mode) {
+    titres.emplace_back(titre.GetString());
+    return creerAvant(titre, rappel, provider, composite, mode);
+  };
   const QString texte = Lancer(false, resultat);
+  creer = creerAvant;
+  EXPECT_EQ(titres, std::vector<std::string>{"X de Caisse"});
   EXPECT_EQ(resultat, ResultatXZCaisse::Imprime);
   EXPECT_TRUE(texte.contains(QStringLiteral("p0 p1 p2"))) << texte.toStdString();
   EXPECT_TRUE(texte.contains(QStringLiteral("p11 Especes 12.00 p12"))) << texte.toStdString();
