@@ -820,6 +820,9 @@ TEST_F(Feuilles, TheWelcomeTextIsMadeAtOpeningAndAnEmptiedTextSaved) {
   {
     CCaissePreferences sheet(m_contexte, nullptr, 240315);
     Montrer(sheet, sheet.GetTextes());
+    // No ticket text chosen: nothing shown.
+    for (int id : {CCaissePrefTexteAccueil::IDC_ENTETE, CCaissePrefTexteAccueil::IDC_PIED})
+      EXPECT_EQ(Ctl<QLineEdit>(sheet.GetTextes(), id)->text(), QString()) << id;
     sheet.reject();
   }
   EXPECT_EQ(Lire(accueil), "Bonjour et bienvenue !!!");
