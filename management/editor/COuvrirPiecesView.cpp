@@ -45,6 +45,7 @@
 #include "ui/controls/EEditVariable.h"
 #include "ui/controls/GEditCombo.h"
 #include "ui/grid/CGridProperty.h"
+#include "ui/views/EMDIChildWnd.h"
 #include "ui/views/ETabCtrl.h"
 
 namespace {
@@ -419,11 +420,7 @@ bool COuvrirPiecesView::event(QEvent* event) {
   return EFormView::event(event);
 }
 
-QWidget* COuvrirPiecesView::DocumentFrame() const {
-  QWidget* frame = const_cast<COuvrirPiecesView*>(this);
-  while (frame && !qobject_cast<QMdiSubWindow*>(frame) && frame->parentWidget()) frame = frame->parentWidget();
-  return frame;
-}
+QWidget* COuvrirPiecesView::DocumentFrame() const { return DocumentFrameOf(const_cast<COuvrirPiecesView*>(this)); }
 
 void COuvrirPiecesView::OnGridClose() {
   if (QWidget* frame = DocumentFrame()) QMetaObject::invokeMethod(frame, "close", Qt::QueuedConnection);

@@ -486,6 +486,10 @@ class CTicket {
   // header (a loyalty discount above the sale, after the cashier's
   // answer): such a save is not run again after a conflict.
   bool m_venteRetouchee = false;
+  // What the sale's receipt ends with (its line of the journal answered):
+  // taken by the receipt the print queue writes, run at its end; else run
+  // once the sale's printouts are done.
+  std::function<void()> m_finRecu;
   // Whether a save prints the sale's receipt.
   bool RecuAImprimer(bool bFacturette);
   // The journal of the receipts this register has yet to print; null

@@ -4,7 +4,10 @@
 // in one transaction of the dossier; then the drawer, the change due and
 // the printouts. A save that fails leaves nothing in the dossier and the
 // sale on screen without its payments.
+#include <array>
 #include <cmath>
+#include <functional>
+#include <utility>
 #include <cstring>
 #include <vector>
 
@@ -779,7 +782,7 @@ CJournalRecus* CTicket::JournalRecus() {
   if (!tables.journalRecus) {
     ESchema* schema = ESchema::GetCurrent();
     if (!schema || !m_caisse || m_caisse->GetNumCaisse().IsEmpty()) return nullptr;
-    tables.journalRecus = std::make_unique<CJournalRecus>(schema->GetPathFile(), m_caisse->GetNumCaisse().Left(3));
+    tables.journalRecus = std::make_shared<CJournalRecus>(schema->GetPathFile(), m_caisse->GetNumCaisse().Left(3));
   }
   return tables.journalRecus.get();
 }
@@ -910,15 +913,21 @@ int CTicket::EnregistrerPiece(bool bFacturette, bool bTicketEchange, bool bEnCom
   // 7. The drawer and the change due.
   OuvrirTiroir();
   AfficherRendu();
-  // 8. The printouts; the receipt noted by the save is printed.
-  ImprimerVente(pieces, bFacturette, bTicketEchange);
+  // 8. The printouts. The receipt noted by the save is answered in the
+  // journal once it printed: when the print queue wrote it, for a receipt
+  // handed to the queue, so that a program ended before still offers it.
   if (m_recuNote) {
     const auto* r = static_cast<const uint8_t*>(pieces.GetBuffer());
-    char prefixe[CPiece::kTaillePrefixe + 1] = {};
-    std::memcpy(prefixe, r + CPiece::kPrefixePiece, CPiece::kTaillePrefixe);
-    if (CJournalRecus* journal = JournalRecus()) journal->Fait(prefixe, RecordGet<uint32_t>(r, CPiece::kNumeroPiece));
+    std::array<char, CPiece::kTaillePrefixe + 1> prefixe{};
+    std::memcpy(prefixe.data(), r + CPiece::kPrefixePiece, CPiece::kTaillePrefixe);
+    const uint32_t numero = RecordGet<uint32_t>(r, CPiece::kNumeroPiece);
+    JournalRecus();
+    std::shared_ptr<CJournalRecus> journal = TablesSession().journalRecus;
+    if (journal) m_finRecu = [journal, prefixe, numero] { journal->Fait(prefixe.data(), numero); };
     m_recuNote = false;
   }
+  ImprimerVente(pieces, bFacturette, bTicketEchange);
+  if (std::function<void()> fin = std::exchange(m_finRecu, nullptr)) fin();
   // 9. The next sale.
   NouveauTicket(!m_bTestAuto, false);
   if (!m_bTestAuto && m_host) m_host->OnPieceEnregistree(resultat);

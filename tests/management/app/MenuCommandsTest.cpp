@@ -250,7 +250,7 @@ TEST_F(MenuCommands, TheRegisterTillCommandsHaveTheirMenusAndReachTheProgram) {
   app->SetFrontOffice(true);
   std::vector<int> ran;
   CAppCommandTargets& targets = app->GetCommandTargets();
-  targets.isProgramCommand = [](int id) { return id == 20312 || id == 20313 || id == 20347 || id == 20253; };
+  targets.isProgramCommand = [](int id) { return id == 20312 || id == 20313 || id == 20347 || id == 20253 || id == 20316; };
   ASSERT_TRUE(app->InitInstance());
   ASSERT_TRUE(app->IsDossierOpen());
   CMainFrame& frame = *app->GetMainFrame();
@@ -274,6 +274,15 @@ TEST_F(MenuCommands, TheRegisterTillCommandsHaveTheirMenusAndReachTheProgram) {
     entry->trigger();
   }
   EXPECT_EQ(ran, (std::vector<int>{20312, 20313, 20347, 20253}));
+  // The X is in the till's menu as well, beside the closing; the ticket
+  // templates' command waits for the template editor.
+  const QList<QAction*> caisse = till->actions();
+  EXPECT_TRUE(std::any_of(caisse.begin(), caisse.end(),
+                          [](const QAction* a) { return a->objectName() == QStringLiteral("ctl20347"); }));
+  QAction* modeles = frame.FindCommand(20316);
+  ASSERT_TRUE(modeles);
+  emit till->aboutToShow();
+  EXPECT_FALSE(modeles->isEnabled());
 }
 
 // A new sales document asked from the menus over a customer's window is
