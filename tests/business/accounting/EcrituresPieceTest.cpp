@@ -470,6 +470,29 @@ TEST_F(EcrituresPiece, ResidualOfAnEntryNoLongerThereIsDropped) {
   EXPECT_EQ(Historique(), (std::vector<Row>{{"706100", 0, 100, kLib}}));
 }
 
+// The history refusing the corrected copy: the work table's entry keeps
+// its amount too.
+TEST_F(EcrituresPiece, ResidualRefusedByTheHistoryLeavesBothCopiesAsTheyWere) {
+  // An entry of 20.50 already, and no two copies of one credit from now on:
+  // the correction to 20.50 breaks the index.
+  TransfertFixture::Ligne("999", 0, 20.5);
+  ASSERT_NE(Ajouter(), -1);
+  CEcrituresCompta copies;
+  const std::string table = copies.GetRubric()->GetName().GetString();
+  const int credit = CEcrituresCompta::kEntete + kCredit + 1;
+  ASSERT_TRUE(m_dossier.Sql("CREATE UNIQUE INDEX essai_refus ON \"" + table + "\"(substr(rec, " +
+                            std::to_string(credit) + ", 8))"));
+  uint8_t* e = Piece(TypePiece::kFacture);
+  Code(e, CPiece::kTauxTVA, 1, 20);
+  Code(e, CPiece::kMontantTVA, 1, 20);
+  Taxes(20.5);
+  const std::vector<Row> attendu{{"999", 0, 20.5, "Vente"}, {"4457", 0, 20, kLib}};
+  EXPECT_EQ(Entrees(), attendu);
+  EXPECT_EQ(Historique(), attendu);
+  EXPECT_FALSE(m_ecritures.IsInTransaction());
+  ASSERT_TRUE(m_dossier.Sql("DROP INDEX essai_refus"));
+}
+
 // The VAT absorbed down payments booked already comes off the VAT entry of
 // its code; with no VAT left on the code, it is written back as a debit.
 TEST_F(EcrituresPiece, DownPaymentVatComesOffItsCodeOrIsWrittenBack) {
@@ -599,6 +622,114 @@ TEST_F(EcrituresPiece, DetailedEcoContributionOfACashTicketGroupsOnTheRegisterJo
   EXPECT_EQ(Entrees(), (std::vector<Row>{{"70702", 0, 5, "Centralisation des ventes du 05/03/2024"}}));
   ASSERT_GE(m_ecritures.GetFirst(0), 0);
   EXPECT_STREQ(reinterpret_cast<const char*>(Record(m_ecritures) + CTransfert::kEntree + kJournal), "CA");
+}
+
+}  // namespace
+
+namespace {
+
+// --- the entries of a small dossier, byte for byte ------------------------------------
+
+// Journal, entry date, account, piece, label, account name, debit, credit,
+// currency, rate and quantity of each entry, in id order, as the package
+// writers read them (texts in the dossier's single-byte code page).
+std::string Releve(CTransfert& table) {
+  std::ostringstream out;
+  out.setf(std::ios::fixed);
+  for (long p = table.GetFirst(0); p != -1; p = table.GetNext()) {
+    const auto* e = static_cast<const uint8_t*>(table.GetBuffer()) + CTransfert::kEntree;
+    const auto texte = [e](int offset) { return reinterpret_cast<const char*>(e + offset); };
+    const sDate date = RecordGet<sDate>(e, kDate);
+    char jour[16];
+    std::snprintf(jour, sizeof jour, "%02d/%02d/%04d", date.day, date.month, date.year);
+    out.precision(2);
+    out << texte(kJournal) << '|' << jour << '|' << texte(kCompte) << '|' << texte(kPiece) << '|' << texte(kLibelle)
+        << '|' << texte(kNomCompte) << '|' << RecordGet<double>(e, kDebit) << '|' << RecordGet<double>(e, kCredit)
+        << '|' << texte(kDevise) << '|';
+    out.precision(4);
+    out << RecordGet<double>(e, kTaux) << '|' << RecordGet<double>(e, kQuantite) << "\r\n";
+  }
+  return out.str();
+}
+
+// An invoice of two lines under two VAT codes with its furniture
+// contribution, a supplier's invoice under self-assessment with its DEEE
+// by VAT code, and two counter tickets centralised on the day.
+TEST_F(EcrituresPiece, TheEntriesOfADossierMatchTheirReference) {
+  ParamTransfert param;
+  param.CentralisationVtesComptoir = true;
+  param.SetPieceCommune("JOUR0503");
+  m_run->PrendreOptions(param);
+  RecordPut<double>(Societe() + CSociete::kTableTVA + CSociete::kTailleTaux, CSociete::kTaux, 20.0);
+
+  uint8_t* e = Piece(TypePiece::kFacture);
+  Code(e, CPiece::kTauxTVA, 1, 20);
+  Code(e, CPiece::kMontantTVA, 1, 20);
+  Code(e, CPiece::kTauxTVA, 2, 5.5);
+  Code(e, CPiece::kMontantTVA, 2, 2.75);
+  e[CPiece::kExclureEcoMobilier] = 0;
+  RecordPut<int32_t>(e, CPiece::kModeEcoMobilier, 0);
+  RecordPut<double>(e, CPiece::kTotalEcoMobilier, 3);
+  long derniere = -1;
+  for (const auto& [montant, code] : {std::pair{100.0, 1}, std::pair{50.0, 2}}) {
+    Ligne("ART1", montant, code);
+    m_run->PasserEcritureLigne(false, false);
+  }
+  for (const auto& [montant, code] : {std::pair{100.0, 1}, std::pair{50.0, 2}}) {
+    Ligne("ART1", montant, code);
+    derniere = m_run->PasserEcritureLigne(true, false);
+  }
+  m_run->TotalLignes() = 150;
+  m_run->TotalTaxes() = 0;
+  m_run->PasserEcrituresEcoMobilier();
+  Taxes(175.76, derniere);
+
+  e = Piece(TypePiece::kFactureFournisseur);
+  AccountingDossier::Texte(e, dict::Piece::PrefixePiece, "FF");
+  e[CPiece::kAutoLiquidation] = 1;
+  e[CPiece::kRegimeTaxe] = 1;
+  AccountingDossier::Texte(e, dict::Piece::NumTVAIntra, "DE123456789");
+  Code(e, CPiece::kTauxTVA, 1, 20);
+  e[CPiece::kExclureDEEE] = 0;
+  RecordPut<int32_t>(e, CPiece::kModeDEEE, 1);
+  RecordPut<double>(e, CPiece::kTotalDEEE, 1.5);
+  Code(e, CPiece::kMontantDEEE, 1, 1.5);
+  CLigne& lignes = *m_run->GetPiece().GetLignes();
+  uint8_t* l = Ligne("", 200, 0);
+  l[CLigne::kCodeTVAOrigine] = 1;
+  RecordPut<double>(l, CLigne::kMontantHTNet, 200);
+  ASSERT_GE(lignes.Insert(), 0);
+  m_run->TotalLignes() = 0;
+  m_run->PasserEcritureLigne(true, false);
+  m_run->TotalTaxes() = 0;
+  m_run->PasserEcrituresDEEE();
+  Taxes(201.5);
+
+  for (const int32_t numero : {31, 32}) {
+    e = Piece(TypePiece::kTicketCaisse);
+    RecordPut<int32_t>(e, CPiece::kNumeroPiece, numero);
+    Code(e, CPiece::kTauxTVA, 1, 20);
+    Code(e, CPiece::kMontantTVA, 1, 2);
+    Ligne("ART1", 10);
+    m_run->TotalLignes() = 0;
+    m_run->TotalTaxes() = 0;
+    m_run->PasserEcritureLigne(true, false);
+    Ligne("", 5, 0, CLigne::kLigneBonAchat);
+    m_run->PasserEcritureLigne(true, false);
+    Taxes(17);
+  }
+
+  const std::string obtenu = Releve(m_ecritures);
+  std::ifstream fichier(ACCOUNTING_GOLDEN "/ecritures-pieces.txt", std::ios::binary);
+  std::ostringstream attendu;
+  attendu << fichier.rdbuf();
+  if (obtenu != attendu.str()) {
+    std::ofstream(std::string(ACCOUNTING_GOLDEN_OUT) + "/ecritures-pieces.txt", std::ios::binary) << obtenu;
+    ADD_FAILURE() << "the entries differ from " ACCOUNTING_GOLDEN "/ecritures-pieces.txt; written to "
+                  << ACCOUNTING_GOLDEN_OUT << ":\n"
+                  << obtenu;
+  }
+  EXPECT_EQ(Historique(), Entrees());
 }
 
 }  // namespace
