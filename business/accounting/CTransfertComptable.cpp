@@ -17,6 +17,7 @@
 #include "business/company/CPays.h"
 #include "business/company/CSociete.h"
 #include "business/documents/CEchLink.h"
+#include "business/documents/CLigne.h"
 #include "business/documents/CModeRegl.h"
 #include "business/documents/CMvtCaisse.h"
 #include "business/documents/CPaiement.h"
@@ -121,6 +122,8 @@ CTransfertComptable::CTransfertComptable(const TablesTravail& tables, CHistoTran
       m_histoAbt(std::make_unique<CAbtHisto>()) {
   SetSociete(EAppServices::CurrentSocieteRecord());
   m_articles->SetReadLinks(false);
+  // No entry takes a line's description.
+  m_pieces->GetLignes()->SetLireDescriptions(false);
   EAppServices* app = EAppServices::Get();
   if (app && app->IsLienComptaActif()) {
     m_dossier = std::make_unique<CDossier>();
