@@ -14,19 +14,18 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <string>
 
 #include "bench/Alternate.h"
 #include "bench/BenchDossier.h"
+#include "bench/BenchInvoices.h"
 #include "bench/DataCodes.h"
 #include "bench/PlainSqlite.h"
 #include "business/accounting/CTransfertComptable.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CFamille.h"
 #include "business/catalogue/RecordBytes.h"
-#include "business/company/CSociete.h"
 #include "business/company/CTransfertTables.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CPiece.h"
@@ -78,28 +77,11 @@ bool Fill(int documents) {
   CLigne lines;
   if (!pieces.StartTransaction()) return false;
   for (int n = 0; n < documents; ++n) {
-    pieces.InitBuffer();
-    auto* e = static_cast<uint8_t*>(pieces.GetBuffer());
-    e[CPiece::kTypePiece] = TypePiece::kFacture;
-    std::memcpy(e + CPiece::kPrefixePiece, "FA", 2);
-    RecordPut<int32_t>(e, CPiece::kNumeroPiece, n + 1);
-    RecordPutText(e, CPiece::kCodeTiers, CPiece::kTailleCodeTiers, "C1");
-    RecordPutText(e, CPiece::kCodeDevise, CPiece::kTailleCodeDevise, "EUR");
-    RecordPut<double>(e, CPiece::kTauxDevise, 1);
-    RecordPut<EDate>(e, CPiece::kDatePiece, EDate(2026, 1 + n % 12, 1 + n % 28));
+    uint8_t* e = bench::NewInvoice(pieces, n);
     double bases[3] = {}, total = 0;
     for (int i = 0; i < kLinesPerDocument; ++i) {
-      lines.InitBuffer();
-      auto* l = static_cast<uint8_t*>(lines.GetBuffer());
-      std::memcpy(l, e, CPiece::kTailleIdentite);
-      RecordPut<int32_t>(l, CLigne::kGroupe, 1);
-      RecordPut<double>(l, CLigne::kPosition, i + 1);
-      RecordPut<double>(l, CLigne::kQuantite, 1);
-      RecordPut<double>(l, CLigne::kPxUnitHT, Price(n, i));
+      uint8_t* l = bench::NewInvoiceLine(lines, e, i, Price(n, i), static_cast<uint8_t>(kCodes[i]));
       RecordPut<double>(l, CLigne::kMontantHT, Price(n, i));
-      l[CLigne::kCodeTVA] = static_cast<uint8_t>(kCodes[i]);
-      l[CLigne::kTypeLigne] = CLigne::kLigneArticle;
-      RecordPutText(l, CLigne::kCodeArticle, CLigne::kTailleCodeArticle, "A");
       if (lines.GDataTable::Insert() < 0) return false;
       bases[kCodes[i]] += Price(n, i);
       total += Price(n, i);
@@ -128,18 +110,11 @@ bool Fill(int documents) {
 int main(int argc, char** argv) {
   const int documents = bench::Setting("BENCH_DOCUMENTS", 50000);
   const int rounds = argc > 1 && std::atoi(argv[1]) > 0 ? std::atoi(argv[1]) : 4;
-  char name[] = "/tmp/bench-transfert-XXXXXX";
-  const std::string folder = mkdtemp(name);
   int status = 1;
   {
-    DDicoHandler dico;
-    ESchema schema;
-    TestAppServices app;
-    if (!bench::OpenDossier(dico, schema, app, folder)) return 1;
+    bench::CompanyDossier dossier("/tmp/bench-transfert-XXXXXX");
+    const std::string& folder = dossier.folder;
     {
-      CSociete societe;
-      if (societe.InitSociete() < 0) return 1;
-      app.SetSociete(&societe);
       if (!Fill(documents)) {
         std::fprintf(stderr, "the dossier could not be filled\n");
         return 1;
@@ -288,12 +263,7 @@ int main(int argc, char** argv) {
       sqlite3_finalize(insert);
       sqlite3_close(out);
       sqlite3_close(db);
-      app.SetSociete(nullptr);
     }
-    EAppServices::Register(nullptr);
-    ESchema::SetCurrent(nullptr);
-    schema.Close();
   }
-  std::filesystem::remove_all(folder);
   return status;
 }

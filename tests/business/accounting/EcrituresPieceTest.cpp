@@ -523,36 +523,33 @@ TEST_F(EcrituresPiece, DownPaymentVatComesOffItsCodeOrIsWrittenBack) {
 
 // --- eco-contributions ------------------------------------------------------------------
 
+// One entry on the code-0 account: the furniture contribution named
+// "EcoMobilier" (or as the linked chart names the account), the DEEE
+// without name.
 TEST_F(EcrituresPiece, EcoContributionsInSingleMode) {
-  uint8_t* e = Piece(TypePiece::kFacture);
-  e[CPiece::kExclureEcoMobilier] = 0;
-  RecordPut<int32_t>(e, CPiece::kModeEcoMobilier, 0);
-  RecordPut<double>(e, CPiece::kTotalEcoMobilier, 3);
-  m_run->PasserEcrituresEcoMobilier();
+  const auto unique = [&](uint8_t type, bool deee, double montant) {
+    uint8_t* e = Piece(type);
+    e[deee ? CPiece::kExclureDEEE : CPiece::kExclureEcoMobilier] = 0;
+    RecordPut<int32_t>(e, deee ? CPiece::kModeDEEE : CPiece::kModeEcoMobilier, 0);
+    RecordPut<double>(e, deee ? CPiece::kTotalDEEE : CPiece::kTotalEcoMobilier, montant);
+    deee ? m_run->PasserEcrituresDEEE() : m_run->PasserEcrituresEcoMobilier();
+  };
+  unique(TypePiece::kFacture, false, 3);
   EXPECT_EQ(Entrees(), (std::vector<Row>{{"70702", 0, 3, kLib}}));
   EXPECT_EQ(Noms(), std::vector<std::string>{"EcoMobilier"});
   ExpectHistoriqueSuit();
 
   Vider();
-  e = Piece(TypePiece::kFactureFournisseur);
-  e[CPiece::kExclureDEEE] = 0;
-  RecordPut<int32_t>(e, CPiece::kModeDEEE, 0);
-  RecordPut<double>(e, CPiece::kTotalDEEE, 1.5);
-  m_run->PasserEcrituresDEEE();
+  unique(TypePiece::kFactureFournisseur, true, 1.5);
   EXPECT_EQ(Entrees(), (std::vector<Row>{{"60701", 1.5, 0, kLib}}));
   EXPECT_EQ(Noms(), std::vector<std::string>{""});
 
-  // The company's code-0 account, the linked chart's name.
   Vider();
   m_dossier.LierDossierCompta("EUR");
   AccountingDossier::AddCompte("707MOB", "Eco-participation");
   NouvelleExecution();
   RecordPutText(Societe(), CSociete::kComptesTVA2 + CSociete::kTailleCompte, 16, "707MOB");
-  e = Piece(TypePiece::kFacture);
-  e[CPiece::kExclureEcoMobilier] = 0;
-  RecordPut<int32_t>(e, CPiece::kModeEcoMobilier, 0);
-  RecordPut<double>(e, CPiece::kTotalEcoMobilier, 3);
-  m_run->PasserEcrituresEcoMobilier();
+  unique(TypePiece::kFacture, false, 3);
   EXPECT_EQ(Entrees(), (std::vector<Row>{{"707MOB", 0, 3, kLib}}));
   EXPECT_EQ(Noms(), std::vector<std::string>{"Eco-participation"});
 }
