@@ -15,6 +15,7 @@
 #include "business/catalogue/CFamille.h"
 #include "business/company/CSociete.h"
 #include "business/documents/CLigne.h"
+#include "business/documents/CLigneComp.h"
 #include "business/parties/CAbonnement.h"
 #include "business/parties/CFamCli.h"
 #include "dict/Societe.h"
@@ -198,6 +199,35 @@ TEST_F(EcrituresPiece, FirstPassAddsUpOnlyAndTheEntryCarriesTheLinesDetail) {
   EXPECT_EQ(RecordGet<double>(entree, kCredit), 40.56);
   EXPECT_EQ(RecordGet<double>(entree, kQuantite), 2);
   EXPECT_EQ(RecordGet<int32_t>(entree, kPositionLigne), lignes.GetCurrent());
+}
+
+// A component line counts as an article line of its own article, outside
+// the footer discounts when its parent line is; a ticket posted on the
+// cash account books its lines on the register's journal.
+TEST_F(EcrituresPiece, ComponentLinesAndCashTickets) {
+  uint8_t* e = Piece(TypePiece::kFacture);
+  RecordPut<double>(e, CPiece::kTauxRemise, 10);
+  Ligne("KIT", 100)[CLigne::kNonRemisable] = 1;
+  CLigneComp& composants = *m_run->GetPiece().GetLignesComp();
+  composants.InitBuffer();
+  auto* c = Record(composants);
+  c[CLigneComp::kTypePiece] = TypePiece::kFacture;
+  RecordPutText(c, CLigneComp::kCodeArticle, 17, "ART1");
+  c[CLigneComp::kCodeTVA] = 1;
+  RecordPut<double>(c, CLigneComp::kMontantHT, 40);
+  RecordPut<double>(c, CLigneComp::kQuantite, 4);
+  EXPECT_GE(Passer(true), 0);
+  ASSERT_GE(m_ecritures.GetFirst(0), 0);
+  EXPECT_EQ(RecordGet<double>(Record(m_ecritures) + CTransfert::kEntree, kQuantite), 4);
+  EXPECT_EQ(Entrees(), (std::vector<Row>{{"706100", 0, 40, kLib}}));
+
+  Vider();
+  SetOption(s::PostedVentesCompteurCompte, true);
+  Piece(TypePiece::kTicketCaisse);
+  Ligne("ART1", 12);
+  m_run->PasserEcritureLigne(true, false);
+  ASSERT_GE(m_ecritures.GetFirst(0), 0);
+  EXPECT_STREQ(reinterpret_cast<const char*>(Record(m_ecritures) + CTransfert::kEntree + kJournal), "CA");
 }
 
 // Footer discounts not booked on their own accounts come off the line:
