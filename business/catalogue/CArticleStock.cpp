@@ -13,6 +13,7 @@
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/CFamille.h"
+#include "business/catalogue/CStatArt.h"
 #include "business/catalogue/LigneStock.h"
 #include "business/catalogue/ListeProgression.h"
 #include "business/catalogue/RecordBytes.h"
@@ -32,6 +33,7 @@ constexpr size_t kFamillesGardees = 4096;
 // Texts of the progress list.
 constexpr const char* kTitreInventaire = "Articles de l'inventaire";
 constexpr const char* kLigneArticle = "Article %s";
+constexpr const char* kStatistiquesNonEcrites = "Les statistiques de l'article %s n'ont pas pu être mises à jour.";
 
 double LireDouble(const uint8_t* r, int offset) { return RecordGet<double>(r, offset); }
 void AddArticleStock(uint8_t* r, int offset, double delta) { RecordPut(r, offset, RecordGet<double>(r, offset) + delta); }
@@ -257,9 +259,12 @@ bool CArticle::AppliquerMouvement(int type, const Chaine& depot, double q, doubl
   return true;
 }
 
-bool CArticle::MAJStock(const uint8_t* ligne, double q, double v, bool ajout, bool destination) {
+bool CArticle::MAJStock(const uint8_t* ligne, double q, double v, bool ajout, bool destination,
+                        const MargesLigne* marges) {
   uint8_t* r = Record();
   if (!r) return false;
+  // The statistics rewrite the type themselves.
+  const double qLigne = q, vLigne = v;
   int type = ligne[kType];
   Chaine depot = LigneStock::Texte(ligne, kCodeDepot, kCodeDepotSize);
   if (type == typeFabrication) {
@@ -278,8 +283,37 @@ bool CArticle::MAJStock(const uint8_t* ligne, double q, double v, bool ajout, bo
   if (applique && !MAJStockGenerique(ligne, type, q, v, t, ajout)) return false;
   if ((type == typeReception || type == typeFactureFourn) && !MAJDernierAchat(ligne, q, ajout)) return false;
   if ((type == typeFacture || type == typeTicket) && !MAJDerniereVente(ligne, ajout)) return false;
+  if (!MAJStatLigne(ligne, qLigne, vLigne, ajout, destination, posterieur, marges)) return false;
   CalcStocks();
   return Update(GetCurrent()) >= 0;
+}
+
+CStatArt& CArticle::GetStatArt() {
+  if (!m_statArt) m_statArt = std::make_unique<CStatArt>();
+  return *m_statArt;
+}
+
+bool CArticle::MAJStatLigne(const uint8_t* ligne, double q, double v, bool ajout, bool destination, bool posterieur,
+                            const MargesLigne* marges) {
+  CStatArt& stats = GetStatArt();
+  const Chaine depot = LigneStock::Texte(ligne, destination ? kCodeDepotDest : kCodeDepot, kCodeDepotSize);
+  CStatArt::Mouvement mouvement;
+  mouvement.quantite = q;
+  mouvement.valeur = v;
+  mouvement.ajout = ajout;
+  mouvement.destination = destination;
+  mouvement.posterieur = posterieur;
+  if (marges) {
+    mouvement.avecMarges = true;
+    mouvement.marge = marges->marge;
+    mouvement.montantReserve = marges->montantReserve;
+  }
+  // A line without a date places nothing.
+  const int annee = CStatArt::AnneeLigne(ligne, false);
+  if (annee <= 0 || (stats.SeekStat(Record(), depot, annee, true) && stats.MajStatLigne(ligne, Record(), mouvement)))
+    return true;
+  m_erreurStock.Format(kStatistiquesNonEcrites, LigneStock::Texte(Record(), kCodeArt, kCodeArtSize).GetString());
+  return false;
 }
 
 bool CArticle::MAJStockGenerique(const uint8_t* ligne, int type, double q, double v, double t, bool ajout) {
@@ -467,31 +501,52 @@ bool CArticle::MAJStockLigne(uint8_t* ligne, bool ajout) {
     // A line followed by its components leaves the movement to them, but
     // in a manufacturing order the made article itself comes in.
     if ((ligne[kSansEffetStock] && type != typeFabrication) || ticketReserve) return true;
-    return MAJStockQuantite(ligne, q, v, ajout);
+    return MAJStockQuantite(ligne, q, v, ajout, nullptr);
   });
 }
 
-bool CArticle::MAJStockQuantite(const uint8_t* ligne, double q, double v, bool ajout) {
-  bool ok = MAJStock(ligne, q, v, ajout, false);
-  if (ok && ligne[kType] == typeTransfert) ok = MAJStock(ligne, q, v, ajout, true);
+bool CArticle::MAJStockQuantite(const uint8_t* ligne, double q, double v, bool ajout, const MargesLigne* marges) {
+  bool ok = MAJStock(ligne, q, v, ajout, false, marges);
+  if (ok && ligne[kType] == typeTransfert) ok = MAJStock(ligne, q, v, ajout, true, marges);
   return ok;
 }
 
-bool CArticle::MAJStockMouvement(const uint8_t* ligne, double q, double v, bool ajout, bool lu) {
+bool CArticle::MAJStockMouvement(const uint8_t* ligne, double q, double v, bool ajout, bool lu,
+                                 const MargesLigne* marges) {
   if (!ligne) return false;
   return MouvementVerrouille(
       ligne + kCodeArticle, LigneStock::Texte(ligne, kCodeDepot, kCodeDepotSize),
-      [&] { return MAJStockQuantite(ligne, q, v, ajout); }, lu);
+      [&] { return MAJStockQuantite(ligne, q, v, ajout, marges); }, lu);
 }
 
-bool CArticle::MAJStockComp(const uint8_t* comp, double q, double v, int sousType, bool ajout) {
+bool CArticle::MAJStockComp(const uint8_t* comp, double q, double v, int sousType, bool ajout,
+                            double montantReserve) {
   uint8_t* r = Record();
+  const double qComp = q, vComp = v;
   int type = comp[kCompType];
   if (type == typeFabrication) type = typeSortie, q = -q, v = -v;
   const Chaine depot = LigneStock::Texte(comp, kCompCodeDepot, kCodeDepotSize);
   const bool stock = !r[kHorsStock];
   const bool composes = sousType == 2 || sousType == 3;
-  const bool posterieur = IsPosterieur(depot, comp, kCompDate, -1);
+  // The stock counts a component from its document date, the statistics
+  // from its delivery.
+  if (!m_inventaire) m_inventaire = std::make_unique<CArtInventaire>();
+  const EDate inventaire = m_inventaire->GetDateInventaire(LigneStock::Texte(r, kCodeArt, kCodeArtSize), depot, true);
+  const EDate date = Date(comp, kCompDate), livraison = Date(comp, kCompDateLivraison);
+  const bool posterieur = date >= inventaire;
+  CStatArt::Mouvement mouvement;
+  mouvement.quantite = qComp;
+  mouvement.valeur = vComp;
+  mouvement.ajout = ajout;
+  mouvement.avecMarges = true;
+  mouvement.montantReserve = montantReserve;
+  mouvement.posterieur = (livraison.IsValid() ? livraison : date) >= inventaire;
+  CStatArt& stats = GetStatArt();
+  const int annee = CStatArt::AnneeLigne(comp, true);
+  if (annee > 0 && (!stats.SeekStat(r, depot, annee, true) || !stats.MajStatLigneComp(comp, r, sousType, mouvement))) {
+    m_erreurStock.Format(kStatistiquesNonEcrites, LigneStock::Texte(r, kCodeArt, kCodeArtSize).GetString());
+    return false;
+  }
   bool change = false;
   switch (type) {
     case typeInventaire: case typeCdeFourn: change = stock; break;
@@ -510,12 +565,12 @@ bool CArticle::MAJStockComp(const uint8_t* comp, double q, double v, int sousTyp
   return Update(GetCurrent()) >= 0;
 }
 
-bool CArticle::MAJStockLigneComp(uint8_t* comp, double quantite, int sousType, bool ajout) {
+bool CArticle::MAJStockLigneComp(uint8_t* comp, double quantite, int sousType, bool ajout, double montantReserve) {
   if (!comp) return false;
   return MouvementVerrouille(comp + kCompCodeArticle, LigneStock::Texte(comp, kCompCodeDepot, kCodeDepotSize), [&] {
     const double cout = GetPxValorisation();
     RecordPut(comp, kCompPxValorisation, cout);
-    return MAJStockComp(comp, quantite, LireDouble(comp, kCompQuantite) * cout, sousType, ajout);
+    return MAJStockComp(comp, quantite, LireDouble(comp, kCompQuantite) * cout, sousType, ajout, montantReserve);
   });
 }
 

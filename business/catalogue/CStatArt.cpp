@@ -2,23 +2,642 @@
 
 #include <array>
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 
+#include "business/catalogue/CArtInventaire.h"
+#include "business/catalogue/CArticle.h"
+#include "business/catalogue/CDepot.h"
 #include "business/catalogue/LigneStock.h"
 #include "business/catalogue/ListeProgression.h"
 #include "business/catalogue/RecordBytes.h"
+#include "data/EAppServices.h"
 #include "data/GTableClasses.h"
-#include "framework/orvasse/EDate.h"
+#include "data/Rounding.h"
+#include "data/TextHelpers.h"
+#include "dict/Article.h"
 
 TRALON_TABLE_CLASS(CStatArt);
 
 namespace {
 
 namespace S = dict::StatArt;
+namespace A = dict::Article;
+namespace L = dict::Ligne;
+namespace C = dict::LigneComp;
 constexpr const char* kLigneArticleStatArt = "Article %s";
+constexpr int kMoisStatArt = CStatAnnee::kMois;
+
+enum : uint8_t {
+  tInventaire = 9, tCdeFourn = 10, tReception = 11, tFactureFourn = 12, tEntree = 13, tCdeClient = 21,
+  tLivraison = 22, tFacture = 23, tTicket = 24, tSortie = 25, tFabrication = 26, tTransfert = 27
+};
+// A ticket line of a reserved article.
+constexpr uint8_t kLigneReservee = 4;
+
+double D(const uint8_t* r, int offset) { return RecordGet<double>(r, offset); }
+void Put(uint8_t* r, int offset, double value) { RecordPut<double>(r, offset, value); }
+void AddStatArt(uint8_t* r, int offset, double value) { Put(r, offset, D(r, offset) + value); }
+
+// A stored family and where its sums go: before the period, over the
+// period, at its end, and the twelve slots of its series; the exits are
+// also written a second time before the period and at its end.
+struct Cumul {
+  int famille;
+  int doubles;  // 2: a quantity and its value; 1: an amount
+  int avant, periode, fin, serie;
+  int avantBis = -1;
+};
+const Cumul kCumuls[] = {
+    {S::EntreesMois.offset, 2, S::QteEntrees2.offset, S::QteEntrees3.offset, S::QteEntrees.offset,
+     S::RRangStockEntrees.offset},
+    {S::SortiesMois.offset, 2, S::QteSorties.offset, S::QteSorties4.offset, S::Sorties.offset,
+     S::SortiesMensuel.offset, S::QteSorties2.offset},
+    {S::VentesMois.offset, 2, S::QteVentes2.offset, S::QteVentes3.offset, S::QteVentes.offset,
+     S::VenduQteMois.offset},
+    {S::CdesClientMois.offset, 2, S::QteCdesClient.offset, S::QteCdesClient2.offset, S::QteCdeClient.offset,
+     S::CdesClientMensuel.offset},
+    {S::CdesFournMois.offset, 2, S::QteCdesFourn2.offset, S::QteCdesFourn3.offset, S::QteCdesFourn.offset,
+     S::CdesFournMensuel.offset},
+    {S::MontantVentesNet.offset, 1, S::MontantVentesNet3.offset, S::MontantVentesNet4.offset,
+     S::MontantVentesNet2.offset, S::SerieMontantVentesNet.offset},
+    {S::Marge.offset, 1, S::Marge3.offset, S::Marge4.offset, S::Marge2.offset, S::SerieMarge.offset},
+    {S::MontantVentes.offset, 1, S::MontantVentes3.offset, S::MontantVentes4.offset, S::MontantVentes2.offset,
+     S::SerieMontantVentes.offset},
+    {S::VentesCaisseMois.offset, 2, S::QteVentesCaisse.offset, S::QteVentesCaisse3.offset,
+     S::QteVentesCaisse2.offset, S::SerieQteVentesCaisse.offset},
+    {S::MontantVentesNetCaisse.offset, 1, S::MontantVentesNetCaisse2.offset, S::MontantVentesNetCaisse4.offset,
+     S::MontantVentesNetCaisse3.offset, S::SerieMontantVentesNet2.offset},
+    {S::MargeCaisse.offset, 1, S::MargeCaisse2.offset, S::MargeCaisse4.offset, S::MargeCaisse3.offset,
+     S::SerieMargeCaisse.offset},
+};
+
+// The computed doubles of the buffer, by runs: what AjouterStats adds,
+// RazFigures clears and the rounding rounds. The piece counts of the
+// sales (MontantVentes) are quantities of the lines.
+enum Nature { paires, quantites, montants };
+struct Calcule {
+  int offset;
+  int nombre;  // doubles, or pairs for `paires`
+  Nature nature;
+};
+const Calcule kCalcules[] = {
+    {S::QteEntrees.offset, 2, paires},  // entries and exits at the end
+    {S::QteVentes.offset, 3, paires},   // sales and orders at the end
+    {S::MontantVentesNet2.offset, 2, montants},
+    {S::MontantVentes2.offset, 1, quantites},
+    {S::QteEntrees2.offset, 2, paires},
+    {S::QteVentes2.offset, 5, paires},  // sales, exits again, orders, net before the period
+    {S::MontantVentesNet3.offset, 2, montants},
+    {S::MontantVentes3.offset, 1, quantites},
+    {S::QteStock.offset, 3, paires},  // stock, virtual stock, exits again
+    {S::StockPxCout.offset, 1, montants},
+    {S::RRangStockEntrees.offset, 5 * kMoisStatArt, paires},
+    {S::SerieMontantVentesNet.offset, 2 * kMoisStatArt, montants},
+    {S::SerieMontantVentes.offset, kMoisStatArt, quantites},
+    {S::NetQteNetSerie.offset, kMoisStatArt, paires},
+    {S::QteEntrees3.offset, 5, paires},
+    {S::MontantVentesNet4.offset, 2, montants},
+    {S::MontantVentes4.offset, 1, quantites},
+    {S::QteInventaire2.offset, 4, paires},  // the inventory that applies, register sales before, at the end, over
+    {S::SerieQteVentesCaisse.offset, kMoisStatArt, paires},
+    {S::MontantVentesNetCaisse2.offset, 4, montants},
+    {S::SerieMontantVentesNet2.offset, 2 * kMoisStatArt, montants},
+    {S::MontantVentesNetCaisse4.offset, 2, montants},
+};
+int DoublesOf(const Calcule& c) { return c.nature == paires ? 2 * c.nombre : c.nombre; }
+// The runs are the dictionary's fields side by side.
+static_assert(S::Sorties2.offset == S::QteEntrees.offset + 24 && S::CdesFourn.offset == S::QteVentes.offset + 40);
+static_assert(S::AvantSortiesEntrees.offset == S::QteVentes2.offset + 72 &&
+              S::Sorties5.offset == S::QteStock.offset + 40);
+static_assert(S::SerieMontantVentesNet.offset == S::RRangStockEntrees.offset + 16 * 5 * kMoisStatArt &&
+              S::SerieMontantVentes.offset == S::SerieMontantVentesNet.offset + 8 * 2 * kMoisStatArt);
+static_assert(S::QteEntrees3.offset == S::NetQteNetSerie.End() && S::MontantVentesNet4.offset == S::QteEntrees3.offset + 80);
+static_assert(S::SerieQteVentesCaisse.offset == S::QteInventaire2.offset + 64 &&
+              S::MontantVentesNetCaisse2.offset == S::SerieQteVentesCaisse.End() &&
+              S::SerieMontantVentesNet2.offset == S::MontantVentesNetCaisse2.offset + 32 &&
+              S::MontantVentesNetCaisse4.offset == S::SerieMontantVentesNet2.offset + 8 * 2 * kMoisStatArt);
+
+double Arrondi(double value, int decimals) {
+  RoundToDecimals(value, decimals);
+  return value;
+}
+
+Chaine Code(const uint8_t* record, int offset, int width) {
+  return Chaine(reinterpret_cast<const char*>(record + offset), width, true);
+}
+
+// The date a movement counts at: its delivery when valid, else its
+// document date.
+EDate DateStock(const EDate& date, const EDate& livraison) { return livraison.IsValid() ? livraison : date; }
 
 }  // namespace
 
-CStatArt::CStatArt() : GDataTable(kTableId) {}
+CStatArt::CStatArt(int id) : CStatAnnee(id, S::CodeArt, S::CodeDepot, S::Annee, kTailleStockee) {}
+
+CStatArt::~CStatArt() = default;
+
+std::unique_ptr<CStatArt> CStatArt::NewInstance() const { return std::make_unique<CStatArt>(kTableId); }
+
+// --- bookings ----------------------------------------------------------------
+
+bool CStatArt::SeekStat(const uint8_t* article, const Chaine& depot, int annee, bool create) {
+  if (!article) return false;
+  return SeekAnnee(Code(article, A::CodeArt.offset, A::CodeArt.width), depot, annee, create);
+}
+
+void CStatArt::MajEntrees(int mois, double q, double v, bool ajout) { AjouterPaire(S::EntreesMois.offset, mois, q, v, ajout); }
+void CStatArt::MajSorties(int mois, double q, double v, bool ajout) { AjouterPaire(S::SortiesMois.offset, mois, q, v, ajout); }
+void CStatArt::MajFacturesFourn(int mois, double q, double v, bool ajout) {
+  AjouterPaire(S::FacturesFournMois.offset, mois, q, v, ajout);
+}
+void CStatArt::MajVentes(int mois, double q, double montant, double v, bool ajout) {
+  AjouterPaire(S::VentesMois.offset, mois, q, v, ajout);
+  AjouterMontant(S::MontantVentes.offset, mois, montant, ajout);
+}
+void CStatArt::MajCommandesClient(int mois, double q, double v, bool ajout) {
+  AjouterPaire(S::CdesClientMois.offset, mois, q, v, ajout);
+}
+void CStatArt::MajCommandesFourn(int mois, double q, double v, bool ajout) {
+  AjouterPaire(S::CdesFournMois.offset, mois, q, v, ajout);
+}
+void CStatArt::MajMarges(int mois, double net, double ttc, double marge, bool ajout) {
+  AjouterMontant(S::MontantVentesNet.offset, mois, net, ajout);
+  AjouterMontant(S::MontantTTCMois.offset, mois, ttc, ajout);
+  AjouterMontant(S::Marge.offset, mois, marge, ajout);
+}
+void CStatArt::MajVentesCaisse(int mois, double q, double v, bool ajout) {
+  AjouterPaire(S::VentesCaisseMois.offset, mois, q, v, ajout);
+}
+void CStatArt::MajMargesCaisse(int mois, double net, double marge, bool ajout) {
+  AjouterMontant(S::MontantVentesNetCaisse.offset, mois, net, ajout);
+  AjouterMontant(S::MargeCaisse.offset, mois, marge, ajout);
+}
+
+CStatArt::Plan CStatArt::PlanStat(const Regles& r) {
+  Plan p;
+  uint8_t type = r.type;
+  // A manufacturing order brings its made article in and takes the others
+  // out; a transfer takes out of its depot and brings into its
+  // destination. A component's order only takes out.
+  if (type == tFabrication && !r.composant && r.genreArticle != 0) {
+    type = tEntree;
+  } else if (type == tFabrication) {
+    type = tSortie;
+    p.negatif = true;
+  } else if (type == tTransfert && !r.composant) {
+    type = r.destination ? tEntree : tSortie;
+  }
+  p.type = type;
+  const auto ecrire = [&p](Famille famille, DateStat date, bool oppose = false) {
+    p.ecritures[p.nombre++] = Ecriture{famille, date, oppose};
+  };
+  // A component moves the stock on orders, deliveries and sales only for
+  // the lines of package kinds.
+  const bool mouvementsComposant = !r.composant || r.genreComposant == 2 || r.genreComposant == 3;
+  switch (type) {
+    case tInventaire:
+      if (!r.horsStock) ecrire(famInventaire, dateStock);
+      break;
+    case tCdeFourn:
+      if (mouvementsComposant) ecrire(famCommandesFourn, dateDocument);
+      break;
+    case tReception:
+      if (r.posterieur) ecrire(famEntrees, dateStock);
+      break;
+    case tFactureFourn:
+      if (r.posterieur && !r.horsStock) ecrire(famEntrees, dateStock);
+      ecrire(famFacturesFourn, dateDocument);
+      break;
+    case tEntree:
+      if (!r.posterieur || r.horsStock) break;
+      // A component of a stock entry comes in as a made article, else its
+      // entry lowers the exits.
+      if (r.composant && r.genreArticle != 1)
+        ecrire(famSorties, dateStock, true);
+      else
+        ecrire(famEntrees, dateStock);
+      break;
+    case tCdeClient:
+      if (mouvementsComposant) ecrire(famCommandesClient, dateDocument);
+      break;
+    case tLivraison:
+      if (r.posterieur && mouvementsComposant) ecrire(famSorties, dateStock);
+      break;
+    case tSortie:
+      if (r.posterieur && !(r.composant && r.horsStock)) ecrire(famSorties, dateStock);
+      break;
+    case tFacture:
+    case tTicket:
+      if (r.posterieur && mouvementsComposant) ecrire(famSorties, dateStock);
+      ecrire(famVentes, dateDocument);
+      if (type == tTicket) ecrire(famVentesCaisse, dateDocument);
+      if (r.avecMarges) {
+        if (type == tTicket) ecrire(famMargesCaisse, dateDocument);
+        ecrire(famMarges, dateDocument);
+      }
+      break;
+    default:
+      break;
+  }
+  return p;
+}
+
+int CStatArt::AnneeLigne(const uint8_t* ligne, bool composant) {
+  if (!ligne) return 0;
+  const EDate date = RecordGet<EDate>(ligne, composant ? C::DatePiece.offset : L::DatePiece.offset);
+  const EDate livraison = RecordGet<EDate>(ligne, composant ? C::DateLivraison.offset : L::DateLivraison.offset);
+  const uint8_t type = ligne[composant ? C::TypePiece.offset : L::TypePiece.offset];
+  if (type == tCdeFourn || type == tCdeClient) return date.GetYear();
+  return DateStock(date, livraison).GetYear();
+}
+
+bool CStatArt::Posterieur(const Chaine& article, const Chaine& depot, const EDate& date, const EDate& livraison) {
+  if (!m_inventaires) m_inventaires = std::make_unique<CArtInventaire>();
+  return m_inventaires->IsPosterieurInventaire(article, depot, date, livraison);
+}
+
+bool CStatArt::MajStatLigne(const uint8_t* ligne, const uint8_t* article, const Mouvement& m) {
+  if (!ligne || !article) return false;
+  if (GetPositionStat() < 0) return true;
+  const Chaine code = Code(article, A::CodeArt.offset, A::CodeArt.width);
+  const Chaine depot = Code(ligne, m.destination ? L::CodeDepotDest.offset : L::CodeDepot.offset, L::CodeDepot.width);
+  const EDate date = RecordGet<EDate>(ligne, L::DatePiece.offset);
+  const EDate livraison = RecordGet<EDate>(ligne, L::DateLivraison.offset);
+  Regles regles;
+  regles.type = ligne[L::TypePiece.offset];
+  regles.horsStock = article[A::HorsStock.offset] != 0;
+  regles.genreArticle = article[A::TypeArt.offset];
+  regles.avecMarges = m.avecMarges;
+  regles.destination = m.destination;
+  regles.posterieur = m.posterieur >= 0 ? m.posterieur != 0 : Posterieur(code, depot, date, livraison);
+  const Plan plan = PlanStat(regles);
+  Dates dates;
+  const EDate stock = DateStock(date, livraison);
+  dates.mois[dateStock] = stock.GetMonth();
+  dates.annee[dateStock] = stock.GetYear();
+  dates.mois[dateDocument] = date.GetMonth();
+  dates.annee[dateDocument] = date.GetYear();
+  Valeurs valeurs;
+  const double sens = plan.negatif ? -1 : 1;
+  valeurs.quantite = sens * m.quantite;
+  valeurs.valeur = sens * m.valeur;
+  valeurs.montantVentes = D(ligne, L::QteSaisie.offset);
+  valeurs.net = D(ligne, L::MontantHTNet.offset);
+  if (regles.type == tTicket && ligne[L::TypeLigneTicket.offset] == kLigneReservee) valeurs.net += m.montantReserve;
+  valeurs.ttc = D(ligne, L::MontantTTCNet.offset);
+  valeurs.marge = m.marge;
+  return Comptabiliser(plan, code, depot, dates, valeurs, m.ajout);
+}
+
+bool CStatArt::MajStatLigneComp(const uint8_t* composant, const uint8_t* article, int genreComposant,
+                                const Mouvement& m) {
+  if (!composant || !article) return false;
+  if (GetPositionStat() < 0) return true;
+  const Chaine code = Code(article, A::CodeArt.offset, A::CodeArt.width);
+  const Chaine depot = Code(composant, C::CodeDepot.offset, C::CodeDepot.width);
+  const EDate date = RecordGet<EDate>(composant, C::DatePiece.offset);
+  const EDate livraison = RecordGet<EDate>(composant, C::DateLivraison.offset);
+  Regles regles;
+  regles.type = composant[C::TypePiece.offset];
+  regles.composant = true;
+  regles.horsStock = article[A::HorsStock.offset] != 0;
+  regles.genreArticle = article[A::TypeArt.offset];
+  regles.genreComposant = genreComposant;
+  regles.avecMarges = m.avecMarges;
+  regles.posterieur = m.posterieur >= 0 ? m.posterieur != 0 : Posterieur(code, depot, date, livraison);
+  const Plan plan = PlanStat(regles);
+  Dates dates;
+  const EDate stock = DateStock(date, livraison);
+  dates.mois[dateStock] = stock.GetMonth();
+  dates.annee[dateStock] = stock.GetYear();
+  dates.mois[dateDocument] = date.GetMonth();
+  dates.annee[dateDocument] = date.GetYear();
+  Valeurs valeurs;
+  const double sens = plan.negatif ? -1 : 1;
+  valeurs.quantite = sens * m.quantite;
+  valeurs.valeur = sens * m.valeur;
+  // A component's sales count no pieces; its margins are its own.
+  valeurs.net = D(composant, C::MontantHTNet.offset);
+  if (regles.type == tTicket && composant[C::TypeLigneTicket.offset] == kLigneReservee)
+    valeurs.net += m.montantReserve;
+  valeurs.ttc = D(composant, C::MontantTTCNet.offset);
+  valeurs.marge = D(composant, C::MargeHT.offset);
+  return Comptabiliser(plan, code, depot, dates, valeurs, m.ajout);
+}
+
+bool CStatArt::Comptabiliser(const Plan& plan, const Chaine& article, const Chaine& depot, const Dates& dates,
+                             const Valeurs& valeurs, bool ajout) {
+  // The record SeekStat positioned takes the bookings of its year; one of
+  // another year is positioned (made when missing) once the first is
+  // written. Each record is locked before it changes.
+  bool verrouille = false;
+  for (int k = 0; k < plan.nombre; ++k) {
+    const Ecriture& e = plan.ecritures[k];
+    const int mois = dates.mois[e.date], annee = dates.annee[e.date];
+    if (mois < 1 || mois > kMois) continue;
+    if (annee != GetAnneeStat() || GetPositionStat() < 0) {
+      if (verrouille && UpdateStat() < 0) return false;
+      verrouille = false;
+      if (!SeekAnnee(article, depot, annee, true)) return false;
+    }
+    if (!verrouille && !VerrouillerStat()) return false;
+    verrouille = true;
+    Appliquer(e, mois, valeurs, ajout);
+  }
+  return !verrouille || UpdateStat() >= 0;
+}
+
+void CStatArt::Appliquer(const Ecriture& e, int mois, const Valeurs& v, bool ajout) {
+  const double sens = e.oppose ? -1 : 1;
+  const double q = sens * v.quantite, val = sens * v.valeur;
+  switch (e.famille) {
+    case famEntrees: MajEntrees(mois, q, val, ajout); break;
+    case famSorties: MajSorties(mois, q, val, ajout); break;
+    case famFacturesFourn: MajFacturesFourn(mois, q, val, ajout); break;
+    case famVentes: MajVentes(mois, q, v.montantVentes, val, ajout); break;
+    case famCommandesClient: MajCommandesClient(mois, q, val, ajout); break;
+    case famCommandesFourn: MajCommandesFourn(mois, q, val, ajout); break;
+    case famVentesCaisse: MajVentesCaisse(mois, q, val, ajout); break;
+    case famMarges: MajMarges(mois, v.net, v.ttc, v.marge, ajout); break;
+    case famMargesCaisse: MajMargesCaisse(mois, v.net, v.marge, ajout); break;
+    case famInventaire: {
+      // An inventory sets the year's inventory; taking it back removes
+      // what it counted.
+      uint8_t* r = Record();
+      if (ajout) {
+        Put(r, S::QteInventaire.offset, q);
+        Put(r, S::Inventaire.offset, val);
+      } else {
+        AddStatArt(r, S::QteInventaire.offset, -q);
+        AddStatArt(r, S::Inventaire.offset, -val);
+      }
+      break;
+    }
+  }
+}
+
+// --- figures of a period -------------------------------------------------------
+
+void CStatArt::SetRangeArticleDepot(const Chaine& article, const Chaine& depot) {
+  const Chaine leDepot = CDepot::IsMultiDepots() && !depot.IsEmpty() ? depot : CArticle::GetDepotPoste();
+  uint8_t cle[S::CodeDepot.End()] = {};
+  RecordPutText(cle, S::CodeArt.offset, S::CodeArt.width, article.GetString());
+  RecordPutText(cle, S::CodeDepot.offset, S::CodeDepot.width, leDepot.GetString());
+  SetKeyRange(0, cle, sizeof cle, cle, sizeof cle);
+}
+
+bool CStatArt::HasFirstRecord(const Chaine& article, const Chaine& depot) {
+  SetRangeArticleDepot(article, depot);
+  return GetFirst(0) >= 0;
+}
+
+const Chaine& CStatArt::Libelle(int annee, int mois) {
+  const int cle = annee * kMois + mois - 1;
+  auto found = m_libelles.find(cle);
+  if (found == m_libelles.end())
+    found = m_libelles.emplace(cle, EDate(annee, mois, 1).DateToString(EDate::formatMonthYear)).first;
+  return found->second;
+}
+
+bool CStatArt::CalcStats(const uint8_t* article, const Chaine& depot, EDate debut, EDate fin) {
+  if (!Record() || !article) return false;
+  EDate aujourdhui;
+  aujourdhui.Today();
+  if (!debut.IsValid()) debut = aujourdhui;
+  if (!fin.IsValid()) fin = aujourdhui;
+  InitBuffer();
+  if (fin < debut) return false;
+  const Chaine code = Code(article, A::CodeArt.offset, A::CodeArt.width);
+  const Chaine leDepot = CDepot::IsMultiDepots() && !depot.IsEmpty() ? depot : CArticle::GetDepotPoste();
+
+  // The year records, from the first the article has in the depot (or the
+  // period's first year) up to the period's last one: index 0 the last.
+  const int anneeFin = fin.GetYear();
+  int anneePremiere = debut.GetYear();
+  const auto vider = [](std::vector<uint8_t>& copie) { copie.assign(kTailleStockee, 0); };
+  m_annees.resize(static_cast<size_t>(anneeFin - anneePremiere + 1));
+  for (auto& copie : m_annees) vider(copie);
+  bool trouve = false;
+  SetRangeArticleDepot(code, leDepot);
+  for (long pos = GetFirst(0); pos >= 0; pos = GetNext()) {
+    const uint8_t* lu = Record();
+    const int annee = RecordGet<uint16_t>(lu, S::Annee.offset);
+    if (annee > anneeFin) break;
+    if (annee < anneePremiere) {
+      const size_t avant = m_annees.size();
+      m_annees.resize(static_cast<size_t>(anneeFin - annee + 1));
+      for (size_t i = avant; i < m_annees.size(); ++i) vider(m_annees[i]);
+      anneePremiere = annee;
+    }
+    std::memcpy(m_annees[static_cast<size_t>(anneeFin - annee)].data(), lu, kTailleStockee);
+    trouve = true;
+  }
+  SetKeyRange(0, nullptr, 0, nullptr, 0);
+  InitBuffer();
+  if (!trouve) return false;
+  for (size_t i = 0; i < m_annees.size(); ++i)
+    RecordPut<uint16_t>(m_annees[i].data(), S::Annee.offset, static_cast<uint16_t>(anneeFin - static_cast<int>(i)));
+  uint8_t* r = Record();
+  std::memcpy(r, m_annees.front().data(), kTailleStockee);
+  RecordPutText(r, S::CodeArt.offset, S::CodeArt.width, code.GetString());
+  RecordPutText(r, S::CodeDepot.offset, S::CodeDepot.width, leDepot.GetString());
+
+  const auto copieDe = [&](int annee) -> const uint8_t* { return m_annees[static_cast<size_t>(anneeFin - annee)].data(); };
+  // The inventory of a year: its own, else that of the first year loaded
+  // (a year the inventory's date falls in keeps no inventory of its own
+  // when no inventory document was booked in it).
+  const uint8_t* premiere = copieDe(anneePremiere);
+  const auto appliquer = [&](int annee) {
+    const uint8_t* c = copieDe(annee);
+    if (D(c, S::QteInventaire.offset) == 0 && D(c, S::Inventaire.offset) == 0) c = premiere;
+    Put(r, S::QteInventaire2.offset, D(c, S::QteInventaire.offset));
+    Put(r, S::AppliqueInventaire.offset, D(c, S::Inventaire.offset));
+  };
+  appliquer(anneePremiere);
+  if (!m_inventaires) m_inventaires = std::make_unique<CArtInventaire>();
+  const EDate inventaire = m_inventaires->GetDateInventaire(code, leDepot, true);
+  const double pxAchat = D(article, A::PxRevient.offset);
+  const double pxCout = D(article, A::DernierPxAchat.offset);
+  const bool auTemps = article[A::bOptionHorsStock.offset] != 0;
+
+  // Before the period: every month of the years before it and the months
+  // of its first year before its first month.
+  for (int annee = anneePremiere; annee <= debut.GetYear(); ++annee) {
+    if (inventaire.IsValid() && inventaire < debut && inventaire.GetYear() == annee) appliquer(annee);
+    const uint8_t* c = copieDe(annee);
+    const int mois = annee < debut.GetYear() ? kMois : debut.GetMonth() - 1;
+    for (const Cumul& f : kCumuls)
+      for (int m = 0; m < mois; ++m)
+        for (int k = 0; k < f.doubles; ++k) {
+          const double valeur = D(c, f.famille + 8 * (f.doubles * m + k));
+          AddStatArt(r, f.avant + 8 * k, valeur);
+          if (f.avantBis >= 0) AddStatArt(r, f.avantBis + 8 * k, valeur);
+        }
+  }
+  Put(r, S::AvantQteSortiesQte.offset, D(r, S::QteEntrees2.offset) - D(r, S::QteSorties.offset));
+  Put(r, S::AvantSortiesEntrees.offset, D(r, S::Entrees2.offset) - D(r, S::Sorties3.offset));
+  if (D(r, S::AvantSortiesEntrees.offset) < 0 && D(r, S::AvantQteSortiesQte.offset) > 0)
+    Put(r, S::AvantSortiesEntrees.offset, D(r, S::AvantQteSortiesQte.offset) * pxAchat);
+
+  // The period's whole months, walked from the last back to the first:
+  // the i-th month back takes slot 11 - i % 12 of the series. Over more
+  // than twelve months the earlier months take the slots of the months
+  // twelve later, so that the series holds the period's first twelve
+  // months, the later ones first: not in the order of the calendar.
+  const int moisTotal = (anneeFin - debut.GetYear()) * kMois + fin.GetMonth() - debut.GetMonth() + 1;
+  for (int i = 0; i < moisTotal; ++i) {
+    const int rang = anneeFin * kMois + fin.GetMonth() - 1 - i;
+    const int annee = rang / kMois, m = rang % kMois;
+    const uint8_t* c = copieDe(annee);
+    const int slot = kMois - 1 - i % kMois;
+    for (const Cumul& f : kCumuls)
+      for (int k = 0; k < f.doubles; ++k) {
+        const double valeur = D(c, f.famille + 8 * (f.doubles * m + k));
+        AddStatArt(r, f.periode + 8 * k, valeur);
+        Put(r, f.serie + 8 * (f.doubles * slot + k), valeur);
+      }
+    const int entrees = S::EntreesMois.offset + 16 * m, sorties = S::SortiesMois.offset + 16 * m;
+    const double netQte = D(c, entrees) - D(c, sorties);
+    double netValeur = D(c, entrees + 8) - D(c, sorties + 8);
+    if (netValeur < 0 && netQte > 0) netValeur = netQte * pxAchat;
+    Put(r, S::NetQteNetSerie.At(slot), netQte);
+    Put(r, S::NetQteNetSerie.At(slot) + 8, netValeur);
+    RecordPutText(r, S::SerieLibelleMois.At(slot), S::SerieLibelleMois.width, Libelle(annee, m + 1).GetString());
+    if (auTemps)
+      RecordPutText(r, S::SerieQteVendu.At(slot), S::SerieQteVendu.width,
+                    FormatHoursMinutes(D(c, S::VentesMois.At(m))).GetString());
+    if (inventaire.IsValid() && !(inventaire < debut) && !(fin < inventaire) && inventaire.GetYear() == annee)
+      appliquer(annee);
+  }
+
+  // At the end of the period.
+  for (const Cumul& f : kCumuls)
+    for (int k = 0; k < f.doubles; ++k) Put(r, f.fin + 8 * k, D(r, f.periode + 8 * k) + D(r, f.avant + 8 * k));
+  Put(r, S::QteSorties3.offset, D(r, S::Sorties.offset));
+  Put(r, S::Sorties5.offset, D(r, S::Sorties2.offset));
+  const EAppServices::Decimals& decimales = EAppServices::CurrentDecimals();
+  const double stock =
+      Arrondi(D(r, S::QteInventaire2.offset) + D(r, S::QteEntrees.offset) - D(r, S::QteSorties3.offset),
+              decimales.quantities);
+  Put(r, S::QteStock.offset, stock);
+  double valeur = 0;
+  if (stock > 0) {
+    valeur = D(r, S::AppliqueInventaire.offset) + D(r, S::Entrees.offset) - D(r, S::Sorties5.offset);
+    if (valeur < 0) valeur = stock * pxAchat;
+  }
+  Put(r, S::Stock.offset, valeur);
+  const double virtuel =
+      Arrondi(stock + D(r, S::QteCdesFourn.offset) - D(r, S::QteCdeClient.offset), decimales.quantities);
+  Put(r, S::StockVirtuel.offset, virtuel);
+  double valeurVirtuelle = 0;
+  if (virtuel > 0) {
+    // The stock's value, what the supplier orders bring and what the
+    // customer orders take.
+    valeurVirtuelle = valeur + D(r, S::CdesFourn.offset) - D(r, S::CdesClient.offset);
+    if (valeurVirtuelle < 0) valeurVirtuelle = virtuel * pxAchat;
+  }
+  Put(r, S::StockVirtuel2.offset, valeurVirtuelle);
+  Put(r, S::StockPxCout.offset, stock > 0 ? stock * (pxCout != 0 ? pxCout : pxAchat) : 0.0);
+  Arrondir();
+  if (auTemps)
+    for (const auto& [texte, vendu] : {std::pair{S::Texte2261, S::QteVentes2}, {S::Texte2088, S::QteVentes},
+                                       {S::Texte4142, S::QteVentes3}})
+      RecordPutText(r, texte.offset, texte.width, FormatHoursMinutes(D(r, vendu.offset)).GetString());
+  return true;
+}
+
+void CStatArt::Arrondir() {
+  uint8_t* r = Record();
+  const EAppServices::Decimals& decimales = EAppServices::CurrentDecimals();
+  for (const Calcule& c : kCalcules)
+    for (int i = 0; i < DoublesOf(c); ++i) {
+      const int decimals = c.nature == montants || (c.nature == paires && i % 2 == 1) ? decimales.amounts
+                                                                                        : decimales.quantities;
+      const int offset = c.offset + 8 * i;
+      Put(r, offset, Arrondi(D(r, offset), decimals));
+    }
+}
+
+bool CStatArt::CalcStatsAllDepots(const uint8_t* article, const EDate& debut, const EDate& fin) {
+  InitBuffer();
+  if (!CDepot::IsMultiDepots()) {
+    if (CalcStats(article, Chaine(), debut, fin)) return true;
+    InitBuffer();
+    return false;
+  }
+  if (!m_parDepot) m_parDepot = NewInstance();
+  bool trouve = false;
+  for (int i = 1; i < CDepot::GetNbCache(); ++i) {
+    const Chaine code = Code(CDepot::GetCacheEntry(i), CDepot::kCacheCode, CDepot::kCodeSize);
+    if (!m_parDepot->CalcStats(article, code, debut, fin)) continue;
+    AjouterStats(static_cast<uint8_t*>(m_parDepot->GetBuffer()));
+    trouve = true;
+  }
+  if (trouve && Record() && article)
+    RecordPutText(Record(), S::CodeArt.offset, S::CodeArt.width,
+                  Code(article, A::CodeArt.offset, A::CodeArt.width).GetString());
+  return trouve;
+}
+
+void CStatArt::AjouterStats(uint8_t* autre) {
+  uint8_t* r = Record();
+  if (!r || !autre) return;
+  std::memcpy(r + S::SerieLibelleMois.offset, autre + S::SerieLibelleMois.offset,
+              static_cast<size_t>(S::SerieLibelleMois.End() - S::SerieLibelleMois.offset));
+  for (const Calcule& c : kCalcules)
+    for (int i = 0; i < DoublesOf(c); ++i) AddStatArt(r, c.offset + 8 * i, D(autre, c.offset + 8 * i));
+  Arrondir();
+  CalcPrixMoyen(autre);
+  CalcPrixMoyen(r);
+}
+
+void CStatArt::RazFigures() {
+  uint8_t* r = Record();
+  if (!r) return;
+  std::memset(r + S::EntreesMois.offset, 0, static_cast<size_t>(S::MontantTTCMois.offset - S::EntreesMois.offset));
+  for (const Calcule& c : kCalcules) std::memset(r + c.offset, 0, 8 * static_cast<size_t>(DoublesOf(c)));
+  Put(r, S::CoutUniteMoyen.offset, 0);
+}
+
+bool CStatArt::HasFigures(int kind) {
+  uint8_t* r = Record();
+  if (!r) return false;
+  const auto nul = [r](std::initializer_list<DFieldLayout> champs) {
+    for (const DFieldLayout& champ : champs)
+      if (D(r, champ.offset) != 0) return false;
+    return true;
+  };
+  if (kind == 0) {
+    const int decimales = EAppServices::CurrentDecimals().amounts;
+    for (const DFieldLayout& champ :
+         {S::MontantVentesNet3, S::Marge3, S::MontantVentesNetCaisse2, S::MargeCaisse2})
+      Put(r, champ.offset, Arrondi(D(r, champ.offset), decimales));
+    const EAppServices* app = EAppServices::Get();
+    if (app && app->IsFrontOffice())
+      return !nul({S::MontantVentesNetCaisse2, S::MargeCaisse2, S::QteVentesCaisse3});
+    return !nul({S::MontantVentesNet3, S::Marge3, S::MontantVentesNetCaisse2, S::MargeCaisse2, S::QteEntrees3,
+                 S::Entrees3, S::QteVentes3, S::MontantVentesNet4, S::Marge4});
+  }
+  if (kind == 1) {
+    if (!nul({S::QteInventaire2, S::AppliqueInventaire, S::QteEntrees2, S::Entrees2, S::QteSorties2, S::Sorties4}))
+      return true;
+    for (int i = 0; i < 2 * kMois; ++i)
+      if (D(r, S::RRangStockEntrees.At(i)) != 0 || D(r, S::SortiesMensuel.At(i)) != 0) return true;
+    return false;
+  }
+  return false;
+}
+
+void CStatArt::CalcPrixMoyen(uint8_t* r) {
+  if (!r) return;
+  const double qte = D(r, S::QteStock.offset), valeur = D(r, S::Stock.offset);
+  Put(r, S::CoutUniteMoyen.offset, qte > 0 && valeur > 0 ? valeur / qte : 0.0);
+}
+
+void CStatArt::CalcPrixMoyen() { CalcPrixMoyen(Record()); }
+
+// --- inventories ---------------------------------------------------------------
 
 bool CStatArt::RecalcInventaire(const uint8_t* piece, ListeProgression* progression) {
   if (progression) progression->SetTitre(kTitreInventaire);

@@ -1,20 +1,153 @@
 #pragma once
 // CStatArt: the article statistics, one record per article, depot and
-// year with its monthly buckets and the inventory that applies that year.
+// year with its twelve monthly buckets of stock movements, orders,
+// invoiced sales and margins, and the inventory of the year. The stock
+// update of every document line books the line into them (MajStatLigne,
+// MajStatLigneComp) inside the transaction of the save that moves it.
+// The figures of a period are computed into the part of the buffer after
+// the stored record (CalcStats): before the period, the period's totals,
+// a series of twelve months, the cumulative figures at its end, the stock
+// and the virtual stock. Nothing computed is stored.
+// User-interface thread.
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
 
-#include "data/GDataTable.h"
+#include "base/Chaine.h"
+#include "business/catalogue/CStatAnnee.h"
 #include "dict/StatArt.h"
+#include "framework/orvasse/EDate.h"
 
+class CArtInventaire;
 class ListeProgression;
 
-class CStatArt : public GDataTable {
+class CStatArt : public CStatAnnee {
  public:
   static constexpr int kTableId = dict::StatArt::kTableId;
   static constexpr const char* kTitreInventaire = "Statistiques des articles";
+  // Bytes of a record that the bookings write; the rest of the buffer is
+  // computed.
+  static constexpr int kTailleStockee = dict::StatArt::QteEntrees.offset;
 
-  CStatArt();
+  // The table of dictionary id `id`: the article statistics themselves,
+  // or the structure of the list of article statistics (CStatArt2).
+  explicit CStatArt(int id = kTableId);
+  ~CStatArt() override;
 
+  // --- bookings ---------------------------------------------------------
+  // Positions (and with `create` inserts) the record of the article
+  // `article` (its record), the depot and the year.
+  bool SeekStat(const uint8_t* article, const Chaine& depot, int annee, bool create);
+
+  // Bucket operations of month `mois` on the buffer; `ajout` false
+  // subtracts. Nothing is written.
+  void MajEntrees(int mois, double quantite, double valeur, bool ajout);
+  void MajSorties(int mois, double quantite, double valeur, bool ajout);
+  void MajFacturesFourn(int mois, double quantite, double valeur, bool ajout);
+  void MajVentes(int mois, double quantite, double montant, double valeur, bool ajout);
+  void MajCommandesClient(int mois, double quantite, double valeur, bool ajout);
+  void MajCommandesFourn(int mois, double quantite, double valeur, bool ajout);
+  void MajMarges(int mois, double net, double ttc, double marge, bool ajout);
+  void MajVentesCaisse(int mois, double quantite, double valeur, bool ajout);
+  void MajMargesCaisse(int mois, double net, double marge, bool ajout);
+
+  // What the stock update of a line gives its booking.
+  struct Mouvement {
+    double quantite = 0;
+    double valeur = 0;          // the quantity at the line's unit cost
+    double marge = 0;           // the line's margin, booked with the margins
+    double montantReserve = 0;  // a ticket line of a reserved article: the reservation's net amount
+    bool ajout = true;          // false takes the line back
+    bool avecMarges = false;    // the document's stock update books the margins
+    bool destination = false;   // a transfer, booked in its destination depot
+    int posterieur = -1;        // dated after the article's inventory: 1 or 0; -1 looked up
+  };
+  // Books the line `ligne` (a record of the document lines) of the
+  // article `article` (its record) on the record SeekStat positioned, by
+  // the rules of its document type (PlanStat); the invoiced figures and
+  // the orders of a line whose delivery lies in another year than its
+  // document go to the record of the document's year. Each record changed
+  // is locked, then written. True when booked or when nothing is to be
+  // booked; false when a record could not be created, locked or written.
+  bool MajStatLigne(const uint8_t* ligne, const uint8_t* article, const Mouvement& mouvement);
+  // The same for a component line `composant` (a record of the document
+  // component lines) of a line whose article is of kind `genreComposant`.
+  bool MajStatLigneComp(const uint8_t* composant, const uint8_t* article, int genreComposant,
+                        const Mouvement& mouvement);
+  // The year of the record a line's booking starts with: that of its
+  // document date for an order, which books nothing at its delivery, else
+  // that of its stock date (the delivery date when valid, else the
+  // document date).
+  static int AnneeLigne(const uint8_t* ligne, bool composant);
+
+  // The booking rules of a document type.
+  enum Famille : uint8_t {
+    famEntrees, famSorties, famFacturesFourn, famVentes, famCommandesClient, famCommandesFourn,
+    famInventaire, famVentesCaisse, famMarges, famMargesCaisse
+  };
+  // The month (and year) of a booking: the line's stock date, or its
+  // document date.
+  enum DateStat : uint8_t { dateStock, dateDocument };
+  struct Ecriture {
+    Famille famille;
+    DateStat date;
+    bool oppose;  // quantity and value negated
+  };
+  struct Regles {
+    uint8_t type = 0;
+    bool composant = false;
+    bool posterieur = true;      // dated after the article's inventory
+    bool horsStock = false;      // the article's flag that keeps it out of inventories and entries
+    uint8_t genreArticle = 0;    // the article's kind byte
+    int genreComposant = 0;      // a component: the kind of its line's article
+    bool avecMarges = false;
+    bool destination = false;
+  };
+  struct Plan {
+    Ecriture ecritures[6] = {};
+    int nombre = 0;
+    uint8_t type = 0;  // the type after rewriting (manufacturing orders, transfers)
+    bool negatif = false;
+  };
+  static Plan PlanStat(const Regles& regles);
+
+  // --- figures of a period ------------------------------------------------
+  // Restricts key 0 to the records of the article and the depot: the
+  // depot given with several depots, else the workstation's depot.
+  void SetRangeArticleDepot(const Chaine& article, const Chaine& depot);
+  // That range and a first record in it.
+  bool HasFirstRecord(const Chaine& article, const Chaine& depot);
+  // The figures of the article `article` (its record) in depot `depot`
+  // from `debut` to `fin` (invalid dates: today) into the buffer: whole
+  // calendar months from the month of `debut` to that of `fin`, rounded to
+  // the dossier's quantity and amount decimals. With one depot in the
+  // dossier, or no depot given, the workstation's depot counts. False, the
+  // buffer cleared, when `fin` is before `debut` or the article has no
+  // record in the depot up to the last year of the period.
+  virtual bool CalcStats(const uint8_t* article, const Chaine& depot, EDate debut, EDate fin);
+  // The same over every depot added up (with one depot, the
+  // workstation's); false, the buffer cleared, when no depot has figures.
+  bool CalcStatsAllDepots(const uint8_t* article, const EDate& debut, const EDate& fin);
+  // Adds every computed figure of `autre` (a buffer of this layout) into
+  // the buffer, the series included, takes its month labels and sets the
+  // average unit cost of both.
+  void AjouterStats(uint8_t* autre);
+  // Clears the stored buckets (but the amounts including tax) and the
+  // computed figures of the buffer, leaving its texts and month labels.
+  void RazFigures();
+  // Kind 0: whether the period has sales or entries or the time before it
+  // margins; kind 1: whether it has an inventory or movements.
+  bool HasFigures(int kind);
+  // The average unit cost: stock value / stock quantity when both are
+  // positive, else 0.
+  void CalcPrixMoyen();
+  static void CalcPrixMoyen(uint8_t* record);
+
+  // A new table of this class (the sum over depots computes in one).
+  virtual std::unique_ptr<CStatArt> NewInstance() const;
+
+  // --- inventories --------------------------------------------------------
   // Takes the inventory document `piece`, just de-validated, back out of
   // the statistics: the record of each of its lines' article and depot in
   // the year of the line's date loses the line's counted quantity from its
@@ -23,4 +156,29 @@ class CStatArt : public GDataTable {
   // is changed under its lock; all in one transaction: false, nothing
   // changed, when one cannot be written.
   bool RecalcInventaire(const uint8_t* piece, ListeProgression* progression);
+
+ private:
+  // The month and year of each DateStat, and the values a line books.
+  struct Dates {
+    int mois[2] = {};
+    int annee[2] = {};
+  };
+  struct Valeurs {
+    double quantite = 0, valeur = 0, montantVentes = 0, net = 0, ttc = 0, marge = 0;
+  };
+  bool Comptabiliser(const Plan& plan, const Chaine& article, const Chaine& depot, const Dates& dates,
+                     const Valeurs& valeurs, bool ajout);
+  void Appliquer(const Ecriture& ecriture, int mois, const Valeurs& valeurs, bool ajout);
+  // Whether the line's movement is dated after the article's inventory in
+  // the depot.
+  bool Posterieur(const Chaine& article, const Chaine& depot, const EDate& date, const EDate& livraison);
+  // The label of a month ("janvier 2025").
+  const Chaine& Libelle(int annee, int mois);
+  void Arrondir();
+
+  std::unique_ptr<CArtInventaire> m_inventaires;
+  // The year copies a period needs, index 0 the last year.
+  std::vector<std::vector<uint8_t>> m_annees;
+  std::unique_ptr<CStatArt> m_parDepot;
+  std::map<int, Chaine> m_libelles;
 };

@@ -12,6 +12,24 @@ namespace {
 
 enum { kStringPreviewState = 4798, kStringPreviewMovements = 4832 };
 
+// The stock state of `provider`, its figures given: the dialog, then the
+// output chosen.
+void LancerEtatStock(QWidget* parent, SPrintInventaire* provider) {
+  const Chaine title = FromQString(LoadText(kStringPreviewState));
+  provider->SetDocumentTitle(title);
+  int command = 0;
+  std::unique_ptr<EIxIndex> index;
+  {
+    CDlgPrintInventaire dialog(provider, parent);
+    dialog.exec();
+    command = dialog.GetOutputCommand();
+    if (const EIxIndex* chosen = dialog.GetSortIndex()) index = std::make_unique<EIxIndex>(*chosen);
+  }
+  SPrintOption* run = provider;
+  if (!PrepareOutput(run, command, false, parent)) return;
+  provider->RunReport(index.get(), &SPrintInventaire::Callback, title);
+}
+
 }  // namespace
 
 void RunMouvementsStock(QWidget* parent) {
@@ -30,20 +48,15 @@ void RunMouvementsStock(QWidget* parent) {
   provider->RunReport(nullptr, &SPrintMouvements::Callback, title);
 }
 
+void RunEtatStock(QWidget* parent, std::unique_ptr<IStockStateStatistics> statistics) {
+  auto* provider = new SPrintInventaire;
+  provider->m_statistics = statistics.get();
+  provider->m_ownStatistics = std::move(statistics);
+  LancerEtatStock(parent, provider);
+}
+
 void RunEtatStock(QWidget* parent, IStockStateStatistics* statistics) {
   auto* provider = new SPrintInventaire;
   provider->m_statistics = statistics;
-  const Chaine title = FromQString(LoadText(kStringPreviewState));
-  provider->SetDocumentTitle(title);
-  int command = 0;
-  std::unique_ptr<EIxIndex> index;
-  {
-    CDlgPrintInventaire dialog(provider, parent);
-    dialog.exec();
-    command = dialog.GetOutputCommand();
-    if (const EIxIndex* chosen = dialog.GetSortIndex()) index = std::make_unique<EIxIndex>(*chosen);
-  }
-  SPrintOption* run = provider;
-  if (!PrepareOutput(run, command, false, parent)) return;
-  provider->RunReport(index.get(), &SPrintInventaire::Callback, title);
+  LancerEtatStock(parent, provider);
 }
