@@ -27,15 +27,20 @@ CStatArt2::CStatArt2() : CStatArt(kTableId) {
   m_articles.bSansCalcExtensions = true;
   // The records of the walk live in a temporary table of this structure,
   // keyed by article and depot.
-  if (AttachTable(kTableId, nullptr, -1, 0, false, false))
-    CreateIndex({S2::CodeArt.id, S2::CodeDepot.id}, {kSegmentSuivi, kSegmentDernier});
+  // Without a dossier it has no record.
+  if (!GetBuffer() || !AttachTable(kTableId, nullptr, -1, 0, false, false) ||
+      !CreateIndex({S2::CodeArt.id, S2::CodeDepot.id}, {kSegmentSuivi, kSegmentDernier}))
+    return;
   m_vue.assign(static_cast<size_t>(dict::StatArt::kSize), 0);
   AttachBuffer(m_vue.data(), static_cast<int>(m_vue.size()));
 }
 
-CStatArt2::~CStatArt2() { DetachBuffer(); }
+CStatArt2::~CStatArt2() {
+  if (!m_vue.empty()) DetachBuffer();
+}
 
 bool CStatArt2::Preparer() {
+  if (m_vue.empty()) return m_status = dbIoError, false;
   const std::pair<uint64_t, uint64_t> stamp = m_articles.DataStamp();
   if (m_prepare && stamp == m_stamp) return true;
   m_prepare = false;
@@ -74,7 +79,7 @@ bool CStatArt2::Preparer() {
 void CStatArt2::CalcExtensions() {
   CStatArt::CalcExtensions();
   uint8_t* r = Record();
-  if (!r || m_enPreparation) return;
+  if (!r || m_vue.empty() || m_enPreparation) return;
   std::memset(r + kTailleStockee, 0, m_vue.size() - kTailleStockee);
   char code[dict::Article::CodeArt.width] = {};
   std::strncpy(code, reinterpret_cast<const char*>(r + S2::CodeArt.offset), sizeof code - 1);
