@@ -1,7 +1,9 @@
 #pragma once
 // What the register's benchmarks share: the sales screen without a screen
 // (rows kept, prompts answered), the bar code of the article of a line, the
-// register 007 of a dossier and a catalogue of one article a line.
+// register 007 of a dossier, its cash and card payment modes and a
+// catalogue of one article a line.
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +13,7 @@
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CIDCaisse.h"
+#include "business/documents/CModeRegl.h"
 #include "business/parties/CClient.h"
 #include "dict/Article.h"
 #include "register/settings/CRegisterSettings.h"
@@ -77,6 +80,24 @@ inline bool PreparerCaisse(const std::string& folder, CRegisterSettings& setting
   clients.InitBuffer();
   RecordPutText(R(clients), CClient::kCode, CClient::kCodeSize, "DIV001");
   return clients.Insert() >= 0;
+}
+
+// The payment modes "ESP" (cash) and "CB" (bank card), unless the dossier
+// has them. False when one cannot be written.
+inline bool AjouterModesReglement() {
+  CModeRegl modes;
+  for (auto [code, nature] : {std::pair<const char*, uint8_t>{"ESP", CModeRegl::natEspeces}, {"CB", CModeRegl::natCarte}}) {
+    char cle[CModeRegl::kTailleCode] = {};
+    std::strncpy(cle, code, sizeof cle - 1);
+    if (modes.GetEqual(0, cle, sizeof cle) >= 0) continue;
+    modes.InitBuffer();
+    auto* m = static_cast<uint8_t*>(modes.GetBuffer());
+    RecordPutText(m, CModeRegl::kCode, CModeRegl::kTailleCode, code);
+    RecordPutText(m, CModeRegl::kLibelle, CModeRegl::kTailleLibelle, code);
+    m[CModeRegl::kNature] = nature;
+    if (modes.Insert() < 0) return false;
+  }
+  return true;
 }
 
 // `n` articles "A00000"..., the one of line i with its bar code, sold

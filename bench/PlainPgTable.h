@@ -64,7 +64,7 @@ struct BasePg {
 
 struct TablePg {
   BasePg* base = nullptr;
-  std::string inserer, modifier, lire, vider;
+  std::string inserer, modifier, lire, vider, derniere;
   int cles = 0;
   std::vector<uint8_t> position = std::vector<uint8_t>(8);
 
@@ -86,6 +86,7 @@ struct TablePg {
     modifier = b.Preparer(maj + " WHERE pos = $1");
     lire = b.Preparer("SELECT pos, rec FROM " + nom + " WHERE k0 = $1 ORDER BY k0, pos LIMIT 1");
     vider = b.Preparer("DELETE FROM " + nom);
+    derniere = b.Preparer("SELECT pos, k0 FROM " + nom + " WHERE k0 >= $1 AND k0 < $2 ORDER BY k0 DESC LIMIT 1");
   }
   // Runs `nom` on `valeurs` (binary); the first row's record into `rec`
   // and its position returned, 0 when none.
@@ -136,6 +137,12 @@ struct TablePg {
     const int64_t pos = Executer(lire, {reinterpret_cast<const char*>(cle)}, {taille}, &rec);
     if (pos != 0 && position) *position = pos;
     return pos != 0;
+  }
+  // The last k0 at or above `bas` and below `haut` into `cle`, by the
+  // index alone; false when there is none.
+  bool DerniereCle(const uint8_t* bas, const uint8_t* haut, int taille, std::vector<uint8_t>& cle) const {
+    return Executer(derniere, {reinterpret_cast<const char*>(bas), reinterpret_cast<const char*>(haut)}, {taille, taille},
+                    &cle) != 0;
   }
   void Vider() const { Executer(vider, {}, {}, nullptr); }
 };

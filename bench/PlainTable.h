@@ -3,6 +3,7 @@
 // the record and indexed key columns, and prepared statements.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -24,6 +25,7 @@ struct TablePlain {
   sqlite3_stmt* lire = nullptr;   // by k0
   sqlite3_stmt* plage = nullptr;  // k0 from a prefix
   sqlite3_stmt* vider = nullptr;
+  sqlite3_stmt* derniere = nullptr;  // the last k0 from a prefix, by the index alone
   int cles = 0;
   // `synchrone`: written as the dossier is (synchronous=FULL) rather than
   // as a temporary table.
@@ -57,6 +59,7 @@ struct TablePlain {
     lire = PlainPrepare(db, ("SELECT pos, rec FROM " + nom + " WHERE k0 = ?1 ORDER BY k0, pos LIMIT 1").c_str());
     plage = PlainPrepare(db, ("SELECT pos, rec FROM " + nom + " WHERE k0 >= ?1 AND k0 < ?2 ORDER BY k0, pos").c_str());
     vider = PlainPrepare(db, ("DELETE FROM " + nom).c_str());
+    derniere = PlainPrepare(db, ("SELECT k0 FROM " + nom + " WHERE k0 >= ?1 AND k0 < ?2 ORDER BY k0 DESC LIMIT 1").c_str());
   }
   void Lier(sqlite3_stmt* st, int64_t pos, const std::vector<uint8_t>& rec) const {
     if (pos > 0)
@@ -88,6 +91,29 @@ struct TablePlain {
     if (trouve && position) *position = sqlite3_column_int64(lire, 0);
     sqlite3_reset(lire);
     return trouve;
+  }
+  // The last k0 at or above `bas` and below `haut` into `cle`; false when
+  // there is none.
+  bool DerniereCle(const uint8_t* bas, const uint8_t* haut, int taille, std::vector<uint8_t>& cle) const {
+    sqlite3_bind_blob(derniere, 1, bas, taille, SQLITE_STATIC);
+    sqlite3_bind_blob(derniere, 2, haut, taille, SQLITE_STATIC);
+    const bool trouve = sqlite3_step(derniere) == SQLITE_ROW;
+    if (trouve) std::memcpy(cle.data(), sqlite3_column_blob(derniere, 0), std::min<size_t>(cle.size(), sqlite3_column_bytes(derniere, 0)));
+    sqlite3_reset(derniere);
+    return trouve;
+  }
+  // Every record, in the order of k0.
+  std::vector<std::vector<uint8_t>> Tous() const {
+    const uint8_t debut[21] = {}, fin[21] = {0xFF};
+    sqlite3_bind_blob(plage, 1, debut, 21, SQLITE_STATIC);
+    sqlite3_bind_blob(plage, 2, fin, 21, SQLITE_STATIC);
+    std::vector<std::vector<uint8_t>> records;
+    while (sqlite3_step(plage) == SQLITE_ROW) {
+      const auto* r = static_cast<const uint8_t*>(sqlite3_column_blob(plage, 1));
+      records.emplace_back(r, r + sqlite3_column_bytes(plage, 1));
+    }
+    sqlite3_reset(plage);
+    return records;
   }
   void Vider() const {
     sqlite3_step(vider);

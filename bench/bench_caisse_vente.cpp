@@ -35,10 +35,9 @@
 
 #include "bench/Alternate.h"
 #include "bench/BenchDossier.h"
+#include "bench/BenchStatements.h"
 #include "bench/BenchTicketHost.h"
-#include "bench/PlainPgTable.h"
-#include "bench/PlainSqlite.h"
-#include "bench/PlainTable.h"
+#include "bench/PlainBase.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/RecordBytes.h"
@@ -66,51 +65,17 @@ constexpr int kLignes = 30, kRoundsScan = 15, kRoundsSave = 25;
 
 using bench::CodeBarre;
 
-// --- the framework's statements ---------------------------------------------------
-
-// Every SQLite connection of the process counts its statements while
-// `g_compter` holds, and prints them while `g_afficher` holds.
-bool g_compter = false, g_afficher = false;
-uint64_t g_instructions = 0;
-
-int Tracer(unsigned, void*, void* stmt, void*) {
-  if (!g_compter) return 0;
-  ++g_instructions;
-  if (g_afficher) std::fprintf(stderr, "  sqlite: %s\n", sqlite3_sql(static_cast<sqlite3_stmt*>(stmt)));
-  return 0;
-}
-int SurConnexion(sqlite3* db, const char**, const struct sqlite3_api_routines*) {
-  sqlite3_trace_v2(db, SQLITE_TRACE_STMT, Tracer, nullptr);
-  return SQLITE_OK;
-}
-
-// Statements of the framework on its server.
-uint64_t InstructionsServeur() {
-  auto* pg = dynamic_cast<EPgDatabase*>(ESchema::GetCurrent()->GetDatabase());
-  return pg ? pg->StatementsRun() : 0;
-}
-// Statements of the framework: its SQLite connections' and its server's.
-uint64_t Instructions() { return g_instructions + InstructionsServeur(); }
+using bench::g_afficher;
+using bench::g_compter;
+using bench::Instructions;
+using bench::InstructionsServeur;
 
 // --- the plain side ---------------------------------------------------------------
 
 constexpr int kClesArticle = 13, kClesLigne = 15, kClesPiece = 14, kClesPaiement = 19, kClesClient = 8;
 
-// The dossier's database of the plain side on SQLite: one file in WAL mode
-// with synchronous=FULL, as the dossier's.
-struct BaseSqlite {
-  sqlite3* db = nullptr;
-  explicit BaseSqlite(const std::string& chemin) {
-    sqlite3_open(chemin.c_str(), &db);
-    PlainExec(db, "PRAGMA journal_mode=WAL");
-    PlainExec(db, "PRAGMA synchronous=FULL");
-  }
-  ~BaseSqlite() { sqlite3_close_v2(db); }
-  void Debut() const { PlainExec(db, "BEGIN IMMEDIATE"); }
-  void Fin() const { PlainExec(db, "COMMIT"); }
-};
-void CreerTable(bench::TablePlain& t, BaseSqlite& b, const std::string& nom, int cles) { t.CreerDans(b.db, nom, cles); }
-void CreerTable(bench::TablePg& t, bench::BasePg& b, const std::string& nom, int cles) { t.CreerDans(b, nom, cles); }
+using bench::BaseSqlite;
+using bench::CreerTable;
 
 // The article of catalogue line `i` as the plain side keeps it: its bar
 // code leads the record, as its first key.
@@ -250,19 +215,7 @@ struct VentePlain {
   // figures and the day's dashboard; the sale's rows emptied and the grid
   // cleared for the next sale.
   void Enregistrer() {
-    const uint8_t debut[21] = {}, fin[21] = {0xFF};
-    std::vector<std::vector<uint8_t>> rows[2];
-    int n = 0;
-    for (sqlite3_stmt* plage : {venteLignes.plage, ventePaiements.plage}) {
-      sqlite3_bind_blob(plage, 1, debut, 21, SQLITE_STATIC);
-      sqlite3_bind_blob(plage, 2, fin, 21, SQLITE_STATIC);
-      while (sqlite3_step(plage) == SQLITE_ROW) {
-        const auto* r = static_cast<const uint8_t*>(sqlite3_column_blob(plage, 1));
-        rows[n].emplace_back(r, r + sqlite3_column_bytes(plage, 1));
-      }
-      sqlite3_reset(plage);
-      ++n;
-    }
+    const std::vector<std::vector<uint8_t>> rows[2] = {venteLignes.Tous(), ventePaiements.Tous()};
     base.Debut();
     numeros.Lire(petit.data(), 21, autre);
     RecordPut<int32_t>(petit.data(), 40, ++numero);
@@ -323,7 +276,7 @@ int main(int argc, char** argv) {
     if (a == "--articles" && i + 1 < argc) nArticles = std::atoi(argv[++i]);
   }
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  sqlite3_auto_extension(reinterpret_cast<void (*)()>(SurConnexion));
+  bench::CompterInstructions();
   int argcQt = 1;
   QApplication qt(argcQt, argv);
   const std::string schemaDossier = "benchcv" + std::to_string(std::random_device()());
@@ -344,20 +297,7 @@ int main(int argc, char** argv) {
     CRegisterSettings settings;
     CIDCaisse caisse;
     if (!bench::PreparerCaisse(dossier.folder, settings, caisse)) return Echec("the register");
-    {
-      CModeRegl modes;
-      for (auto [code, nature] : {std::pair<const char*, uint8_t>{"ESP", CModeRegl::natEspeces}, {"CB", CModeRegl::natCarte}}) {
-        char cle[CModeRegl::kTailleCode] = {};
-        std::strncpy(cle, code, sizeof cle - 1);
-        if (modes.GetEqual(0, cle, sizeof cle) >= 0) continue;
-        modes.InitBuffer();
-        auto* m = static_cast<uint8_t*>(modes.GetBuffer());
-        RecordPutText(m, CModeRegl::kCode, CModeRegl::kTailleCode, code);
-        RecordPutText(m, CModeRegl::kLibelle, CModeRegl::kTailleLibelle, code);
-        m[CModeRegl::kNature] = nature;
-        if (modes.Insert() < 0) return Echec("a payment mode");
-      }
-    }
+    if (!bench::AjouterModesReglement()) return Echec("the payment modes");
 
     // The plain side's engine.
     const std::string plainDossier = dossier.folder + "/plain";

@@ -107,6 +107,12 @@ function(tralon_string_table target module)
   set_source_files_properties(${out} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
+# What a test at a real screen prints when it finds no X server and may
+# leave its tests out (tests/fixtures/XScreen.h): CTest then counts it
+# skipped. Only that line: a test skipped for another reason leaves the
+# outcome to the program's exit code, so that it never hides a failure.
+set(TRALON_NO_SCREEN "\\[ NO X SCREEN \\]")
+
 # tralon_screen_tests(<prefix> <program>): the on-screen test program run
 # once at each of the register's screen sizes, on the X servers that
 # tools/x-screens.sh starts (TRALON_TOUCH_SCREEN names the size); skipped
@@ -119,7 +125,7 @@ function(tralon_screen_tests prefix program)
       LABELS xserver
       # One program at a time on each screen: another's windows would cover these.
       RESOURCE_LOCK x_screen_${size}
-      SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
+      SKIP_REGULAR_EXPRESSION "${TRALON_NO_SCREEN}"
       TIMEOUT 120)
   endforeach()
 endfunction()

@@ -16,6 +16,9 @@ packages=(
   libpq-dev postgresql-15
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth openbox eatmydata
+  # The tests at a real screen: their clicks and keys through the X
+  # server's XTest extension, and the keyboard layouts they type in.
+  libxtst-dev x11-xkb-utils
   # The narrow sans-serif of the touch keys' default font.
   fonts-liberation
 )

@@ -67,8 +67,18 @@ cmake -G Ninja -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRALON_OPTIMIZE
 cmake --build build -j "$jobs"
 phase_end
 cd build
-# The window walk runs on real X screens of 1366x768 and 1024x768.
+# The window walks and the tests at a real screen run on X servers of
+# 1366x768 and 1024x768; without them they fail, naming what is missing,
+# rather than skip (tests/fixtures/XScreen.h).
 source ../tools/x-screens.sh
+for x_size in 1366x768 1024x768; do
+  x_variable=TRALON_X_$x_size
+  if [ -z "${!x_variable:-}" ]; then
+    echo "test: no X server of $x_size ($x_variable unset): see tools/x-screens.sh" >&2
+    exit 1
+  fi
+done
+export TRALON_SCREENS_REQUIRED=true
 phase_start sqlite
 rm -rf test-results
 # The tests' dossiers are thrown away: their files are not synced to the

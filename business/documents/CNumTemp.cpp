@@ -86,16 +86,17 @@ void CNumTemp::Connu(int32_t numero) {
   g_connu = {chemin, fichier, static_cast<int32_t>(valeur), true};
 }
 
+bool CNumTemp::CompteurAuMoins(int32_t numero) {
+  const std::string chemin = CheminCompteur().GetString();
+  IdentiteFichier fichier;
+  std::lock_guard<std::mutex> lock(g_connuMutex);
+  return g_connu.connu && g_connu.chemin == chemin &&
+         static_cast<uint32_t>(numero) <= static_cast<uint32_t>(g_connu.auMoins) && Fichier(chemin, fichier) &&
+         fichier == g_connu.fichier;
+}
+
 bool CNumTemp::ReserverAuMoins(int32_t numero) {
-  {
-    const std::string chemin = CheminCompteur().GetString();
-    IdentiteFichier fichier;
-    std::lock_guard<std::mutex> lock(g_connuMutex);
-    if (g_connu.connu && g_connu.chemin == chemin && static_cast<uint32_t>(numero) <= static_cast<uint32_t>(g_connu.auMoins) &&
-        Fichier(chemin, fichier) && fichier == g_connu.fichier)
-      return true;
-  }
-  return CNumTemp().Reserver(numero) >= 0;
+  return CompteurAuMoins(numero) || CNumTemp().Reserver(numero) >= 0;
 }
 
 // A file of its own that outlives the table object: the counter lasts as
@@ -137,18 +138,26 @@ long CNumTemp::ReserverDansTransaction(int32_t numero) {
   return GetCurrent();
 }
 
-void CNumTemp::GetNumeroSuivant(uint8_t type, char* prefixe, int32_t& numero) {
-  // The transaction holds the file's write lock from the first read on.
-  if (StartTransaction()) {
+void CNumTemp::GetNumeroSuivant(uint8_t type, char* prefixe, int32_t& numero, int32_t bloc) {
+  // Compared as the counter is: unsigned.
+  // A block is used while the file it was taken in is the counter's.
+  if (bloc > 1 && m_blocSuivant <= m_blocFin && static_cast<uint32_t>(numero) < m_blocSuivant &&
+      CompteurAuMoins(static_cast<int32_t>(m_blocFin))) {
+    numero = static_cast<int32_t>(m_blocSuivant++);
+  } else if (StartTransaction()) {
+    // The transaction holds the file's write lock from the first read on.
     long pos = ReserverDansTransaction(numero);
     if (pos >= 0) {
       auto* r = static_cast<uint8_t*>(GetBuffer());
-      const int32_t suivant = RecordGet<int32_t>(r, kDernierNumero) + 1;
-      RecordPut<int32_t>(r, kDernierNumero, suivant);
+      const uint32_t suivant = RecordGet<uint32_t>(r, kDernierNumero) + 1;
+      const uint32_t fin = suivant + static_cast<uint32_t>(std::max(bloc, 1)) - 1;
+      RecordPut<uint32_t>(r, kDernierNumero, fin);
       pos = Update(pos);
       if (pos >= 0 && CloseTransaction()) {
-        numero = suivant;
-        Connu(suivant);
+        numero = static_cast<int32_t>(suivant);
+        m_blocSuivant = suivant + 1;
+        m_blocFin = fin;
+        Connu(static_cast<int32_t>(fin));
       }
       else if (pos < 0) AbortTransaction();
     } else {

@@ -31,10 +31,22 @@ class CNumTemp : public GDataTable {
   // raising the counter is one transaction: two processes at once never
   // take the same number. `numero` unchanged when the counter cannot be
   // read nor made.
-  void GetNumeroSuivant(uint8_t type, char* prefixe, int32_t& numero);
+  // With a `bloc` above 1 the transaction raises the counter past `bloc`
+  // numbers at once, and this object gives the next ones from memory while
+  // they are above `numero`, the file left alone: a table kept for a
+  // session writes (and syncs) its file once every `bloc` numbers. A
+  // process that ends, or is killed, leaves the rest of its block unused:
+  // no number is given twice.
+  void GetNumeroSuivant(uint8_t type, char* prefixe, int32_t& numero, int32_t bloc = 1);
 
  private:
+  // The numbers of the block this object took that it has not given yet:
+  // from m_blocSuivant to m_blocFin (none when m_blocSuivant is above).
+  uint32_t m_blocSuivant = 1, m_blocFin = 0;
   long ReserverDansTransaction(int32_t numero);
   // What this process knows of the counter now at `numero` or above.
   static void Connu(int32_t numero);
+  // Whether this process knows that the counter's file, the one it knew,
+  // is at `numero` or above.
+  static bool CompteurAuMoins(int32_t numero);
 };

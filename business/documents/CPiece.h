@@ -435,6 +435,10 @@ class CPiece : public GDataTable {
   // document. A null line does nothing.
   void RazCumuls();
   void AjouterLigneTotaux(CLigne* ligne);
+  // The amounts of the line in `ligne`'s buffer, for this header, as a
+  // recalculation computes them (before it adds them to the totals): false
+  // for a line that counts in no total.
+  bool CalcMontantsLigne(CLigne& ligne);
   void RetirerLigneTotaux(CLigne* ligne);
   void AjouterTaxesLigne(CLigne* ligne);
   void RetirerTaxesLigne(CLigne* ligne);

@@ -118,17 +118,21 @@ double CPiece::CalcTotalTTCAttendu() const {
          Somme(m_cumuls.CumulTPF);
 }
 
-void CPiece::AjouterLigneTotaux(CLigne* ligne) {
-  if (!ligne) return;
-  ligne->SetEntete(Record());
-  LineAmountCalculator& calcul = ligne->GetCalcul();
+bool CPiece::CalcMontantsLigne(CLigne& ligne) {
+  ligne.SetEntete(Record());
+  LineAmountCalculator& calcul = ligne.GetCalcul();
   const uint8_t* r = Record();
   calcul.CalcMontantHT();
   calcul.CalcMarges();
-  if (!IsLigneComptee(Ligne(*ligne)[CLigne::kTypeLigne])) return;
+  if (!IsLigneComptee(Ligne(ligne)[CLigne::kTypeLigne])) return false;
   calcul.CalcRemiseLigne(Lire(r, kTauxDevise), false);
   if (r[kSaisieTTC])
-    PrixTTC(calcul, r, Ligne(*ligne), r[kTypePiece] == TypePiece::kTicketCaisse && !r[kTVAPortTicket]);
+    PrixTTC(calcul, r, Ligne(ligne), r[kTypePiece] == TypePiece::kTicketCaisse && !r[kTVAPortTicket]);
+  return true;
+}
+
+void CPiece::AjouterLigneTotaux(CLigne* ligne) {
+  if (!ligne || !CalcMontantsLigne(*ligne)) return;
   CumulerLigne(*ligne, 1, IsReglesTicket());
   AjouterTaxesLigne(ligne);
   AjouterLigneEntete(*ligne);

@@ -375,6 +375,10 @@ void CPiece::PreparerCopie(CPiece& copie, PreparationCopie& preparation) {
       l[CLigne::kTypeLigne] = CLigne::kLigneTexte;
     if (type < TypePiece::kDevis && type != TypePiece::kEntreeStock)
       RecordPut<double>(l, CLigne::kPxRevient, lignes.GetCalcul().CalcRemiseLigne(0, false));
+    // A register ticket's lines are stored with their amounts, which the
+    // till's figures and its VAT read: in the ticket's own transaction, not
+    // left to the receipt's recalculation.
+    if (type == TypePiece::kTicketCaisse) CalcMontantsLigne(lignes);
     // The description goes in with the line.
     std::memcpy(l + CLigne::kCommentaire, s + CLigne::kCommentaire, 4);
     preparation.lignes.push_back({std::vector<uint8_t>(l, l + lignes.GetSizeBuffer()), lignesCopie.GetDescription()});

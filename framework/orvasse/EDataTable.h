@@ -52,6 +52,9 @@ class EDataTable : public EData, private EDbProgress {
   virtual bool AttachTable(int id, const char* path, int option1, int option2, bool option3, bool option4);
   ESchema* GetSchema() const { return m_schema; }
   bool IsTemporaryFile() const { return m_temporary; }
+  // Whether the table is open on its engine: false once its opening
+  // failed (a server away), for good.
+  bool IsOpen() const { return m_table != nullptr; }
 
   // Reads by key `key`: the first record whose key begins with the
   // `length` bytes at `value` (0: the whole key). GetEqualInRange reads on

@@ -463,13 +463,16 @@ int EPgDatabase::StatusOf(PGresult* result) {
   if (type == PGRES_COMMAND_OK || type == PGRES_TUPLES_OK) return dbOk;
   m_error = Trim(result ? PQresultErrorMessage(result) : PQerrorMessage(m_conn));
   if (m_error.empty()) m_error = Trim(PQerrorMessage(m_conn));
+  const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+  // A failure the server gave no state for is libpq's own: a connection
+  // the server closed may still read as open until its input is read.
+  if (!state && PQstatus(m_conn) == CONNECTION_OK) PQconsumeInput(m_conn);
   if (PQstatus(m_conn) != CONNECTION_OK) {
     // Told at once, with libpq's words: what comes next on this session
     // (the rollback, the next try) would only say that it is gone.
     if (!m_sessionLost) SessionLost(m_error);
     return dbIoError;
   }
-  const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
   m_errorState = state ? state : "";
   return StatusOfState(state);
 }

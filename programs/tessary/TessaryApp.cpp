@@ -150,7 +150,10 @@ void OnDossierOuvert(CTralonApp& app) {
   // A sale, once the opening is over; none without a window (batch runs).
   if (!app.GetMainWnd()) return;
   QTimer::singleShot(0, app.GetMainWnd(), [&app] {
-    if (g_session) app.ExecuteCommand(CEcranVenteFrame::kCmdNouvelleVente);
+    if (!g_session) return;
+    app.ExecuteCommand(CEcranVenteFrame::kCmdNouvelleVente);
+    // The receipts of the sales a stop of the program left unprinted.
+    if (CEcranVenteFrame* frame = CEcranVenteFrame::Instance()) frame->GetTicket().ProposerRecusEnAttente();
   });
 }
 

@@ -35,7 +35,6 @@ class CCashDro;
 class CDevice;
 class CIDCaisse;
 class CLignesTicketModel;
-class CModeRegl;
 class CRegisterSettings;
 class CReglementsEcran;
 class CScanner;
@@ -455,9 +454,6 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePav
   };
   std::vector<Abonnement> m_abonnements;
   CScanner* m_pScanner = nullptr;
-  // The payment modes of the mode keys, read after every line (EtatVente):
-  // opened once.
-  std::unique_ptr<CModeRegl> m_modesTouches;
   CPaveNum* m_pPaveNum = nullptr;
   SPads m_pads;
   CButtonFormRayon* m_pRayons = nullptr;

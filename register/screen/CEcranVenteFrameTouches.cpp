@@ -9,7 +9,6 @@
 #include "base/NumberText.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CLigne.h"
-#include "business/documents/CModeRegl.h"
 #include "business/documents/CPiece.h"
 #include "data/EAppServices.h"
 #include "dict/Fidelite.h"
@@ -57,7 +56,7 @@ tf::SEtatVente CEcranVenteFrame::EtatVente() {
     v.depassementGenre0 = societe[dict::Societe::Param.offset] != 0;
     v.depassementGenre3 = societe[dict::Societe::Param2.offset] != 0;
   }
-  v.ticketVide = !m_etat.ticketOuvert || m_Ticket.GetNbLignes() == 0;
+  v.ticketVide = !m_etat.ticketOuvert || !m_Ticket.HasLignes();
   uint8_t* e = static_cast<uint8_t*>(m_Ticket.GetPiece().GetBuffer());
   if (!v.ticketVide) v.reste = m_Ticket.GetPiece().CalcResteAPayer();
   v.resteDocument = RecordGet<double>(e, dict::Piece::ResteAPayer.offset);
@@ -111,17 +110,14 @@ tf::SEtatVente CEcranVenteFrame::EtatVente() {
   for (size_t i = 0; i < 3; ++i) {
     if (!dansDisposition[i]) {
       char lu[7];
-      if (CTicket::ModeReglementParNature(touches[i], lu)) codes[i] = Chaine(lu);
+      if (m_Ticket.ModeReglementParNature(touches[i], lu)) codes[i] = Chaine(lu);
     }
     if (codes[i].IsEmpty()) continue;
-    char cle[CModeRegl::kTailleCode] = {};
-    const Chaine code = codes[i].Left(int(sizeof cle) - 1);
-    std::memcpy(cle, code.GetString(), size_t(code.GetLength()));
-    if (!m_modesTouches) m_modesTouches = std::make_unique<CModeRegl>();
-    if (m_modesTouches->GetEqual(0, cle, sizeof cle) < 0) continue;
+    const int genre = m_Ticket.NatureModeReglement(codes[i]);
+    if (genre < 0) continue;
     tf::SModeTouche& m = v.modes[i];
     m.connu = true;
-    m.genre = static_cast<const uint8_t*>(m_modesTouches->GetBuffer())[CModeRegl::kNature];
+    m.genre = static_cast<uint8_t>(genre);
     m.bloqueFidelite = fideliteMontant;
   }
   return v;

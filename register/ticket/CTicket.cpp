@@ -2,6 +2,7 @@
 // stored ticket, the scale link, and the customer and salesperson steps
 // that the start of a sale takes.
 #include "register/ticket/CTicket.h"
+#include "register/ticket/TablesSession.h"
 
 #include <cctype>
 #include <cstring>
@@ -15,7 +16,6 @@
 #include "business/company/CSociete.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CLigneComp.h"
-#include "business/documents/CNumTemp.h"
 #include "business/documents/TypePiece.h"
 #include "business/parties/CClient.h"
 #include "business/parties/CFidelite.h"
@@ -26,6 +26,7 @@
 #include "dict/Piece.h"
 #include "dict/Representant.h"
 #include "dict/Societe.h"
+#include "framework/orvasse/EDbEngine.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/wistral/ELogin2.h"
 #include "framework/wistral/ERightsUser.h"
@@ -120,6 +121,29 @@ int CTicket::GetNbLignes() {
   return n;
 }
 
+bool CTicket::DossierIllisible(const EDataTable& table, unsigned id, const Chaine& code) {
+  const int statut = table.IsError();
+  if (statut == 0 || statut == dbKeyNotFound || statut == dbEndOfFile) return false;
+  // The server gone away is told once, then the register's own text.
+  if (!EAppServices::TellConnectionLost(nullptr)) {
+    Chaine texte;
+    texte.FormatId(id, code.GetString());
+    Message(id, texte, ITicketHost::iAvertissement);
+  }
+  return true;
+}
+
+bool CTicket::HasLignes() {
+  if (!m_bTicketEnCours) return false;
+  m_PieceTmp.SetKeyRangeLignes();
+  CLigne& lignes = Lignes();
+  const bool positions = lignes.IsPositionsOnly();
+  lignes.SetPositionsOnly(true);
+  const bool une = lignes.GetFirst(CLigne::kCleLigne) >= 0;
+  lignes.SetPositionsOnly(positions);
+  return une;
+}
+
 // --- the scale ----------------------------------------------------------------
 
 void CTicket::InitBalance() {
@@ -146,7 +170,7 @@ bool CTicket::Demarrer() {
 }
 
 void CTicket::DemarrerTicket(const char* codeClientTest) {
-  CClient clients;
+  CClient& clients = TablesSession(true).clients;
   ITicketHost::Etat* etat = Etat();
   std::vector<uint8_t>& client = etat ? etat->client : m_clientTest;
   client.resize(kTailleClient);
@@ -169,6 +193,10 @@ void CTicket::DemarrerTicket(const char* codeClientTest) {
     std::memset(cle, 0, sizeof cle);
     std::memcpy(cle, defaut.GetString(), static_cast<size_t>(defaut.GetLength()));
     if (defaut.IsEmpty() || clients.GetEqual(0, cle, sizeof cle) < 0) {
+      // A read that failed (the dossier's server away) is no missing
+      // setting: the sale waits for the dossier, said once by the
+      // connection's message, then by the register's own.
+      if (!defaut.IsEmpty() && DossierIllisible(clients, kMsgClientIllisible, defaut)) return;
       if (m_host && !m_bTestAuto) m_host->EnvoyerCommande(kToucheClient);
       if (client[CClient::kCode] == 0) {
         Message(kMsgClientParDefaut, Chaine(kMsgClientParDefaut, nullptr), ITicketHost::iErreur);
@@ -196,7 +224,8 @@ void CTicket::DemarrerTicket(const char* codeClientTest) {
   e[P::TypePiece.offset] = TypePiece::kTicketCaisse;
   int32_t numero = 0;
   char prefixe[CPiece::kTaillePrefixe] = {};
-  CNumTemp().GetNumeroSuivant(TypePiece::kTicketCaisse, prefixe, numero);
+  TablesSession().numerosTemporaires.GetNumeroSuivant(TypePiece::kTicketCaisse, prefixe, numero,
+                                                      STablesSession::kBlocTemporaires);
   const Chaine caisse = m_caisse ? m_caisse->GetNumCaisse().Left(3) : Chaine();
   std::memset(e + P::PrefixePiece.offset, 0, P::PrefixePiece.width);
   std::memcpy(e + P::PrefixePiece.offset, caisse.GetString(), static_cast<size_t>(caisse.GetLength()));

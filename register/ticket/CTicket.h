@@ -26,6 +26,7 @@ class CArtLie;
 class CCouponSupp;
 class CArticle;
 class CIDCaisse;
+class CJournalRecus;
 class CLigne;
 class CLigneRecord;
 class CPieceFO;
@@ -50,6 +51,8 @@ class CTicket {
   // Messages.
   enum : unsigned {
     kMsgClientParDefaut = 6633,
+    kMsgClientIllisible = 64616,
+    kMsgArticleIllisible = 64617,
     kMsgRappelEnVente = 7071,
     kMsgBalanceChemin = 7421,
     kMsgBalanceExecutable = 7419,
@@ -249,10 +252,24 @@ class CTicket {
   // A credit note of `montant` issued by the current payment of `piece`'s
   // payments (the sale's when null): false when it could not be written.
   bool CreerAvoir(double montant, CPiece* piece = nullptr);
-  // The next ticket number of the register prefix `prefixe`: the number
-  // after the highest stored one, at least `graine` (the settings' seed,
-  // 10001 below 10000), past any number taken; 0 when none can be given.
-  static uint32_t NumeroTicketSuivant(const char* prefixe, uint64_t graine);
+  // At the start of a session: each ticket of this register that a save
+  // stored without printing its receipt (the program ended between the
+  // two, register/ticket/RecusEnAttente.h) is offered for printing with its
+  // number and amount, and its receipt printed when the cashier says so;
+  // the journal of those receipts is then emptied. The number offered.
+  int ProposerRecusEnAttente();
+  // The next ticket number of the register prefix `prefixe`, read from
+  // `pieces` (a table of the dossier's documents, its buffer and key range
+  // used): the number after the highest one stored under the prefix, at
+  // least `graine` (the settings' seed, 10001 below 10000), found by one
+  // read of key 0. 0 when none can be given: with `depasse` set the number
+  // would pass kDernierNumeroTicket, else the dossier could not be read
+  // (pieces.IsError()).
+  static constexpr uint64_t kDernierNumeroTicket = 4294967293u;
+  static uint32_t NumeroTicketSuivant(EDataTable& pieces, const char* prefixe, uint64_t graine,
+                                      bool* depasse = nullptr);
+  // The same through a table of its own.
+  static uint32_t NumeroTicketSuivant(const char* prefixe, uint64_t graine, bool* depasse = nullptr);
   // The printouts of a save, and a recorder that takes their place.
   enum class Impression { echange, facturette, ticket, reservations, coupon, bonsAchat };
   std::function<void(Impression, bool imprimanteTicket)> m_sinkImpressions;
@@ -299,8 +316,12 @@ class CTicket {
   bool GetModeReglementTouche(int commande, char (&code)[7]);
   // The first payment mode of the kind of key `commande` (card, cheque,
   // cash for 6557 to 6559; 7380 counts as 6559), for a key its layout
-  // gives no mode: false when there is none.
-  static bool ModeReglementParNature(int commande, char (&code)[7]);
+  // gives no mode: false when there is none. The modes are read again only
+  // once the dossier's data may have changed.
+  bool ModeReglementParNature(int commande, char (&code)[7]);
+  // The kind of payment mode `code`, read as the modes above; -1 for a
+  // mode the dossier does not have.
+  int NatureModeReglement(const Chaine& code);
   // Pays the whole ticket with the mode of key `commande` (6557, 6558,
   // 6559 or 7380; `codeTest` the mode of a self-test ticket): the save's
   // result, or -1 when nothing was saved.
@@ -352,6 +373,8 @@ class CTicket {
   ILienBalance* GetBalance() const { return m_pBalance.get(); }
   // Number of lines of the temporary document.
   int GetNbLignes();
+  // Whether it has one: its first line read alone.
+  bool HasLignes();
 
   bool m_bTestAuto = false;
   bool m_bImprimerEnTest = false;
@@ -383,6 +406,10 @@ class CTicket {
   CLigne& Lignes() { return *m_PieceTmp.GetLignes(); }
   ITicketHost::Etat* Etat() { return m_host ? &m_host->GetEtat() : nullptr; }
   void Message(unsigned id, const Chaine& texte, ITicketHost::Icone icone);
+  // Whether the last read of `table` failed for want of the dossier (its
+  // server away), not for want of the record: then said, once by the
+  // connection's message, else by message `id` naming `code`.
+  bool DossierIllisible(const EDataTable& table, unsigned id, const Chaine& code);
   Chaine ClientParDefaut() const;
   bool Repris() const { return !m_bTestAuto && m_host && m_host->GetEtat().ticketRepris; }
   // Starts the sale when none is in progress; false when none starts.
@@ -448,9 +475,24 @@ class CTicket {
     Chaine texte;
     int nombre = 0;
   };
-  long StockerPiece(CPiece& pieces, bool bEnCompte, SGainFidelite& gain);
-  // The document table the saves write through, kept from one sale to the
-  // next while the dossier stays the same.
+  // `noterRecu`: the receipt is to print, noted in the register's journal
+  // just before the commit (m_recuNote tells whether it was).
+  long StockerPiece(CPiece& pieces, bool bEnCompte, SGainFidelite& gain, bool noterRecu);
+  bool m_recuNote = false;
+  // Whether a save prints the sale's receipt.
+  bool RecuAImprimer(bool bFacturette);
+  // The journal of the receipts this register has yet to print; null
+  // without a dossier folder or a register.
+  CJournalRecus* JournalRecus();
+  // Why the save stores nothing: message 64611 with the text `raison`,
+  // followed with `dossier` by what the dossier's engine last said.
+  void RefuserStockage(unsigned raison, bool dossier);
+  // The tables the saves go through, kept for the session
+  // (register/ticket/TablesSession.h).
+  struct STablesSession;
+  // `debut`: at the start of a sale or a save, where tables that could not
+  // open are made again.
+  STablesSession& TablesSession(bool debut = false);
   CPiece& PieceStockee();
   // Inside the save: the reward reached, the loyalty history of the
   // vouchers spent and of the reward. False abandons the save.
@@ -481,8 +523,8 @@ class CTicket {
   bool m_bVenteCommencee = false;
   uint8_t m_Fidelite[kTailleFidelite] = {};
   std::vector<int32_t> m_bonsGeneres;
-  std::unique_ptr<CPiece> m_pieceStockee;
-  const void* m_schemaPieceStockee = nullptr;
+  std::unique_ptr<STablesSession> m_tablesSession;
+  const void* m_schemaTablesSession = nullptr;
   int m_nMultipleFidelite = 1;
   // The reservations taken back into the sale: their record positions and
   // the keys of their lines.

@@ -11,6 +11,7 @@
 #include "base/NumberText.h"
 #include "base/StringText.h"
 #include "business/catalogue/RecordBytes.h"
+#include "business/company/CIDCaisse.h"
 #include "business/company/CSociete.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CLigneComp.h"
@@ -24,6 +25,8 @@
 #include "business/documents/CReservArt.h"
 #include "dict/Depot.h"
 #include "data/EAppServices.h"
+#include "data/Rounding.h"
+#include "framework/orvasse/EDbEngine.h"
 #include "framework/orvasse/ESchema.h"
 #include "dict/Client.h"
 #include "dict/Fidelite.h"
@@ -33,6 +36,8 @@
 #include "register/settings/CRegisterSettings.h"
 #include "register/settings/RegisterSettingsNames.h"
 #include "register/ticket/CTicket.h"
+#include "register/ticket/RecusEnAttente.h"
+#include "register/ticket/TablesSession.h"
 #include "register/ticket/CWizBonAchats.h"
 #include "register/ticket/ImpressionBonsAchat.h"
 #include "register/till/DevicesCaisse.h"
@@ -49,6 +54,9 @@ constexpr unsigned kMsgBonsGeneres = 64450, kMsgAucunBonGenere = 4701;
 constexpr unsigned kMsgFideliteAvoir = 7028, kCaptionFidelite = 6729, kMsgBonInterditFacture = 7195,
                    kCaptionImpressionFacture = 7196;
 constexpr uint8_t kNatureBonTicket = 15, kNatureAvoirTicket = 16;
+// Why a save stored nothing.
+constexpr unsigned kMsgNonEnregistre = 64611, kRaisonEcriture = 64612, kRaisonNumero = 64613,
+                   kRaisonEtape = 64614, kMsgNumeroDepasse = 5569, kMsgRecuEnAttente = 64615;
 constexpr int kTailleCodeClient = CClient::kCodeSize;
 
 // A transaction of the dossier (a savepoint inside a caller's): rolled
@@ -79,46 +87,58 @@ Chaine CodeTexte(const uint8_t* r, int offset, int taille) {
 
 const char* Oui(bool v) { return v ? "TRUE" : "FALSE"; }
 
-// Whether a stored ticket of that prefix and number exists.
-bool TicketStocke(GDataTable& pieces, const char* prefixe, uint32_t numero) {
-  uint8_t cle[CPiece::kTailleIdentite] = {TypePiece::kTicketCaisse};
-  std::memcpy(cle + CPiece::kPrefixePiece, prefixe, strnlen(prefixe, CPiece::kTaillePrefixe - 1));
-  RecordPut<uint32_t>(cle, CPiece::kNumeroPiece, numero);
-  return pieces.GetEqual(0, cle, CPiece::kTailleIdentite) >= 0;
-}
-
 }  // namespace ticket_enregistrement
 
 namespace TE = ticket_enregistrement;
 
-uint32_t CTicket::NumeroTicketSuivant(const char* prefixe, uint64_t graine) {
+uint32_t CTicket::NumeroTicketSuivant(EDataTable& pieces, const char* prefixe, uint64_t graine, bool* depasse) {
   // The counter of the register is the dossier's: the number after the
   // highest ticket stored under its prefix, read inside the save's
-  // transaction; the settings' value only seeds (and may raise) it.
+  // transaction; the settings' value only seeds (and may raise) it. The
+  // highest is the last of key 0 in the prefix's range, numbers of 2^31
+  // and above (numbered by day) coming before the others in the key's
+  // order: a register seeded in that range reads the last of them first.
+  if (depasse) *depasse = false;
+  uint64_t numero = graine < 10000 ? 10001 : graine;
+  uint8_t cle[CPiece::kTailleIdentite] = {TypePiece::kTicketCaisse};
+  std::memcpy(cle + CPiece::kPrefixePiece, prefixe, strnlen(prefixe, CPiece::kTaillePrefixe - 1));
+  pieces.SetKeyRange(0, cle, CPiece::kPrefixePiece + CPiece::kTaillePrefixe, cle,
+                     CPiece::kPrefixePiece + CPiece::kTaillePrefixe);
+  auto absent = [&pieces] { return pieces.IsError() == dbEndOfFile || pieces.IsError() == dbKeyNotFound; };
+  long dernier = -1;
+  bool lu = true;
+  if (numero > INT32_MAX) {
+    RecordPut<int32_t>(cle, CPiece::kNumeroPiece, -1);
+    dernier = pieces.GetLessEqual(0, cle, CPiece::kTailleIdentite);
+    lu = dernier >= 0 || absent();
+  }
+  if (dernier < 0 && lu) {
+    dernier = pieces.GetLast(0);
+    lu = dernier >= 0 || absent();
+  }
+  if (dernier >= 0)
+    numero = std::max(numero, CRegisterSettings::NextTicketNumber(RecordGet<uint32_t>(
+                                  static_cast<const uint8_t*>(pieces.GetBuffer()), CPiece::kNumeroPiece)));
+  pieces.SetKeyRange(0, nullptr, 0, nullptr, 0);
+  // A dossier that could not be read gives no number.
+  if (!lu) return 0;
+  if (numero > kDernierNumeroTicket) {
+    if (depasse) *depasse = true;
+    return 0;
+  }
+  return static_cast<uint32_t>(numero);
+}
+
+uint32_t CTicket::NumeroTicketSuivant(const char* prefixe, uint64_t graine, bool* depasse) {
   GDataTable pieces(CPiece::kTableId);
   pieces.SetReadLinks(false);
-  uint8_t cle[1 + CPiece::kTaillePrefixe] = {TypePiece::kTicketCaisse};
-  std::memcpy(cle + 1, prefixe, strnlen(prefixe, CPiece::kTaillePrefixe - 1));
-  pieces.SetKeyRange(0, cle, sizeof cle, cle, sizeof cle);
-  uint64_t numero = graine < 10000 ? 10001 : graine;
-  uint64_t plusHaut = 0;
-  for (long p : {pieces.GetLast(0), pieces.GetFirst(0)})
-    if (p >= 0) plusHaut = std::max<uint64_t>(plusHaut, RecordGet<uint32_t>(static_cast<const uint8_t*>(pieces.GetBuffer()), CPiece::kNumeroPiece));
-  pieces.SetKeyRange(0, nullptr, 0, nullptr, 0);
-  if (plusHaut > 0) numero = std::max(numero, CRegisterSettings::NextTicketNumber(plusHaut));
-  // A number already taken is passed (a counter seeded behind the tickets).
-  for (int i = 0; i < 10000 && numero <= UINT32_MAX; ++i) {
-    if (!TE::TicketStocke(pieces, prefixe, static_cast<uint32_t>(numero))) return static_cast<uint32_t>(numero);
-    numero = CRegisterSettings::NextTicketNumber(numero);
-  }
-  return 0;
+  return NumeroTicketSuivant(pieces, prefixe, graine, depasse);
 }
 
 bool CTicket::VerifierTransfertFacture() {
   uint8_t* e = Entete();
   // The customer's stored record: its invoice flag and depot.
-  GDataTable clients(CClient::kTableId);
-  clients.SetReadLinks(false);
+  CClient& clients = TablesSession().clients;
   char cle[CClient::kCodeSize] = {};
   std::memcpy(cle, e + CPiece::kCodeTiers, strnlen(reinterpret_cast<const char*>(e + CPiece::kCodeTiers), sizeof cle - 1));
   const bool lu = cle[0] != 0 && clients.GetEqual(0, cle, sizeof cle) >= 0;
@@ -334,7 +354,8 @@ bool CTicket::ExclureFidelite() {
   return false;
 }
 
-long CTicket::StockerPiece(CPiece& pieces, bool bEnCompte, SGainFidelite& gain) {
+long CTicket::StockerPiece(CPiece& pieces, bool bEnCompte, SGainFidelite& gain, bool noterRecu) {
+  m_recuNote = false;
   uint8_t* e = Entete();
   const long positionCopie = m_PieceTmp.GetCurrent();
   const std::vector<uint8_t> enteteAvant(e, e + CPiece::kTailleRecord);
@@ -342,8 +363,13 @@ long CTicket::StockerPiece(CPiece& pieces, bool bEnCompte, SGainFidelite& gain) 
     std::memcpy(Entete(), enteteAvant.data(), enteteAvant.size());
     if (positionCopie >= 0) m_PieceTmp.GDataTable::Update(positionCopie);
   };
+  // A step that failed without a reason of its own says that a write failed.
+  auto echouer = [&] {
+    if (m_erreurStockage.IsEmpty()) RefuserStockage(TE::kRaisonEtape, false);
+    restaurer();
+  };
   TE::TransactionVente transaction(pieces);
-  if (!transaction.IsOuverte()) return -1;
+  if (!transaction.IsOuverte()) return RefuserStockage(TE::kRaisonEcriture, true), -1;
 
   // 1. Today's date, the record into the document table.
   EDate aujourdhui;
@@ -358,13 +384,22 @@ long CTicket::StockerPiece(CPiece& pieces, bool bEnCompte, SGainFidelite& gain) 
   if (r[P::TypePiece.offset] == TypePiece::kTicketCaisse) {
     char prefixe[CPiece::kTaillePrefixe + 1] = {};
     std::memcpy(prefixe, r + CPiece::kPrefixePiece, CPiece::kTaillePrefixe);
-    const uint32_t numero = NumeroTicketSuivant(prefixe, m_settings ? m_settings->GetFuturNoTicket() : 0);
-    if (numero == 0) return restaurer(), -1;
+    bool depasse = false;
+    const uint32_t numero =
+        NumeroTicketSuivant(TablesSession().numeros, prefixe, m_settings ? m_settings->GetFuturNoTicket() : 0, &depasse);
+    if (numero == 0) {
+      if (depasse)
+        m_erreurStockage.FormatId(TE::kMsgNumeroDepasse, static_cast<unsigned long>(UINT32_MAX));
+      else
+        RefuserStockage(TE::kRaisonNumero, true);
+      return echouer(), -1;
+    }
     RecordPut<uint32_t>(r, CPiece::kNumeroPiece, numero);
   }
 
   // The customer of the sale, as stored.
-  CClient clients;
+  STablesSession& tables = TablesSession();
+  CClient& clients = tables.clients;
   char cleClient[CClient::kCodeSize] = {};
   std::memcpy(cleClient, r + CPiece::kCodeTiers, strnlen(reinterpret_cast<const char*>(r + CPiece::kCodeTiers), sizeof cleClient - 1));
   const long positionClient = cleClient[0] ? clients.GetEqual(0, cleClient, sizeof cleClient) : -1;
@@ -397,7 +432,7 @@ long CTicket::StockerPiece(CPiece& pieces, bool bEnCompte, SGainFidelite& gain) 
       RecordPut<double>(p, CPaiement::kMontant, -excedent);
       RecordPut<EDate>(p, CPaiement::kDatePaiement, aujourdhui);
       paiements.InitNumeroPaiement(true);
-      if (paiements.GDataTable::Insert() < 0 || !CreerAvoir(excedent, &m_PieceTmp)) return restaurer(), -1;
+      if (paiements.GDataTable::Insert() < 0 || !CreerAvoir(excedent, &m_PieceTmp)) return echouer(), -1;
     } else if (positionClient >= 0) {
       // The excess back on the customer's counter of the programme's basis.
       const double pourcentage = RecordGet<double>(m_Fidelite, dict::Fidelite::ValeurGain.offset);
@@ -428,32 +463,29 @@ long CTicket::StockerPiece(CPiece& pieces, bool bEnCompte, SGainFidelite& gain) 
   }
 
   // The credit notes the sale issues (the key "Avoir"), with it.
-  if (!EmettreAvoirs()) return restaurer(), -1;
+  if (!EmettreAvoirs()) return echouer(), -1;
 
   // 4. The loyalty of the sale, unless a returned article excludes it. The
   // customer's figures of a card holder's ticket, written with its header
   // (7), count its points, turnover and visits: they are not counted here
   // a second time.
   const bool fidelite = !ExclureFidelite();
-  CFidelite programmes;
+  CFidelite& programmes = tables.fidelites;
   if (fidelite && positionClient >= 0) {
-    CFideliteExclurePromo promo;
-    CFideliteExclureAbt abonnements;
-    CFideliteExclureRemiseLigne remises;
-    CFideliteExclureCqCadeau cheques;
-    for (CFideliteExclusion* table : std::initializer_list<CFideliteExclusion*>{&promo, &abonnements, &remises, &cheques})
+    for (CFideliteExclusion* table : std::initializer_list<CFideliteExclusion*>{
+             &tables.exclusPromo, &tables.exclusAbonnements, &tables.exclusRemises, &tables.exclusCheques})
       programmes.NoterExclusions(*table, r, client, true);
   }
-  if (clientModifie && clients.Update(positionClient) < 0) return restaurer(), -1;
+  if (clientModifie && clients.Update(positionClient) < 0) return echouer(), -1;
 
   // 5. The document from the working copy; first, each voucher and credit
   // note the ticket spends gets its payment's reference, by which the
   // copy marks it used.
-  if (!LierBonsReglement()) return restaurer(), -1;
+  if (!LierBonsReglement()) return echouer(), -1;
   if (!pieces.EnregistrerCopieTravail(false, m_PieceTmp)) {
     // The document model's reason, shown once the transaction is undone.
     m_erreurStockage = pieces.GetErreurEnregistrement();
-    return restaurer(), -1;
+    return echouer(), -1;
   }
   r = static_cast<uint8_t*>(pieces.GetBuffer());
 
@@ -478,7 +510,7 @@ long CTicket::StockerPiece(CPiece& pieces, bool bEnCompte, SGainFidelite& gain) 
   // 7. The header, with the customer's figures; an excluded sale gives
   // back at once the loyalty they counted, and its own loyalty fields.
   const long position = pieces.EnregistrerEntete();
-  if (position < 0) return restaurer(), -1;
+  if (position < 0) return echouer(), -1;
   if (!fidelite && positionClient >= 0) {
     CClient porteur;
     porteur.SetChargerContacts(false);
@@ -489,19 +521,30 @@ long CTicket::StockerPiece(CPiece& pieces, bool bEnCompte, SGainFidelite& gain) 
       rendue = porteur.Update(pos) >= 0 && pieces.Update(position) >= 0;
     }
     porteur.Unlock();
-    if (!rendue) return restaurer(), -1;
+    if (!rendue) return echouer(), -1;
   }
   // 8. Subscriptions and vouchers of the lines.
-  if (!pieces.MajAbonnementsPiece(false)) return restaurer(), -1;
+  if (!pieces.MajAbonnementsPiece(false)) return echouer(), -1;
   // 9. On the customer's account, unless the register's own customer.
   if (bEnCompte && TE::CodeTexte(r, CPiece::kCodeTiers, TE::kTailleCodeClient) != ClientParDefaut().Left(TE::kTailleCodeClient - 1)) {
     r[P::Compte.offset] = 1;
-    if (pieces.Update(position) < 0) return restaurer(), -1;
+    if (pieces.Update(position) < 0) return echouer(), -1;
   }
   // 10. The reward the sale reached and the loyalty history, with the sale.
-  if (!m_bTestAuto && fidelite && !NoterGainFidelite(pieces, position, gain)) return restaurer(), -1;
-  if (m_controleEnregistrement && !m_controleEnregistrement()) return restaurer(), -1;
-  if (!transaction.Valider()) return restaurer(), -1;
+  if (!m_bTestAuto && fidelite && !NoterGainFidelite(pieces, position, gain)) return echouer(), -1;
+  if (m_controleEnregistrement && !m_controleEnregistrement()) return restaurer(), -1;  // told by its caller
+  // The receipt to print, noted before the commit: a program ended after
+  // it is offered the receipt at its next start.
+  char prefixe[CPiece::kTaillePrefixe + 1] = {};
+  std::memcpy(prefixe, r + CPiece::kPrefixePiece, CPiece::kTaillePrefixe);
+  const uint32_t numero = RecordGet<uint32_t>(r, CPiece::kNumeroPiece);
+  CJournalRecus* journal = noterRecu && r[P::TypePiece.offset] == TypePiece::kTicketCaisse ? JournalRecus() : nullptr;
+  m_recuNote = journal && journal->Noter(prefixe, numero);
+  if (!transaction.Valider()) {
+    if (m_recuNote) journal->Fait(prefixe, numero);
+    m_recuNote = false;
+    return RefuserStockage(TE::kRaisonEcriture, true), restaurer(), -1;
+  }
   pieces.RePos(position);
   return position;
 }
@@ -516,7 +559,7 @@ bool CTicket::NoterGainFidelite(CPiece& pieces, long position, SGainFidelite& ga
   Chaine texte;
   const int nombre = CFidelite().RechercherGain(r, programme.data(), texte, m_nMultipleFidelite);
   // The rewards carried by the vouchers the sale spends are used by it.
-  CHistFid historique;
+  CHistFid& historique = TablesSession().historiqueFidelite;
   bool bons = false;
   {
     pieces.SetKeyRangePaiements();
@@ -691,7 +734,6 @@ void CTicket::ImprimerVente(CPiece& stockee, bool bFacturette, bool bTicketEchan
   }
   if (m_bTestAuto && !m_bImprimerEnTest) return;
   if (EAppServices* app = EAppServices::Get()) app->SetRapportImprime(false);
-  const bool recu = m_bTestAuto || !m_host || m_host->ImprimerTicket();
   if (bTicketEchange) Imprimer(Impression::echange, m_OptionImpression.m_echangeSpecifique != 0, piece);
   if (bFacturette) {
     const bool surTicket = m_OptionImpression.m_factureSpecifique != 0;
@@ -699,19 +741,19 @@ void CTicket::ImprimerVente(CPiece& stockee, bool bFacturette, bool bTicketEchan
                      : "Lancement impression facturette sur imprimante Windows");
     Imprimer(Impression::facturette, surTicket, piece);
   }
-  if ((!bFacturette || m_OptionImpression.m_facturetteSeule == 0) && recu) {
+  if (RecuAImprimer(bFacturette)) {
     const bool surTicket = m_OptionImpression.m_ticketSpecifique != 0;
     trace.Print(surTicket ? "Début impression ticket sur imprimante Ticket" : "Début impression ticket sur imprimante Windows");
     Imprimer(Impression::ticket, surTicket, piece);
     // The reservations the sale made.
     const auto* r = static_cast<const uint8_t*>(piece.GetBuffer());
-    CReservArt reservations;
+    CReservArt& reservations = TablesSession().reservations;
     uint8_t cle[CReservArt::kTailleCleTicket] = {};
     std::memcpy(cle, r + CPiece::kPrefixePiece, std::min<int>(sizeof cle, 8));
     if (reservations.GetEqual(CReservArt::kCleTicket, cle, sizeof cle) >= 0)
       Imprimer(Impression::reservations, surTicket, piece);
   }
-  CCouponSupp coupons;
+  CCouponSupp& coupons = TablesSession().coupons;
   EDate date = RecordGet<EDate>(Entete(), P::DatePiece.offset);
   if (coupons.IsCouponEnCours(date)) {
     std::vector<int32_t> positions;
@@ -721,17 +763,94 @@ void CTicket::ImprimerVente(CPiece& stockee, bool bFacturette, bool bTicketEchan
   }
 }
 
-CPiece& CTicket::PieceStockee() {
-  // Opening the document table and its line, payment and other tables is
-  // a good part of a save: they are opened again only for another dossier.
-  const void* schema = ESchema::GetCurrent();
-  if (!m_pieceStockee || m_schemaPieceStockee != schema) {
-    m_pieceStockee.reset();
-    m_pieceStockee = std::make_unique<CPiece>();
-    m_schemaPieceStockee = schema;
+bool CTicket::RecuAImprimer(bool bFacturette) {
+  if (m_bTestAuto && !m_bImprimerEnTest) return false;
+  if (bFacturette && m_OptionImpression.m_facturetteSeule != 0) return false;
+  return m_bTestAuto || !m_host || m_host->ImprimerTicket();
+}
+
+CJournalRecus* CTicket::JournalRecus() {
+  STablesSession& tables = TablesSession();
+  if (!tables.journalRecus) {
+    ESchema* schema = ESchema::GetCurrent();
+    if (!schema || !m_caisse || m_caisse->GetNumCaisse().IsEmpty()) return nullptr;
+    tables.journalRecus = std::make_unique<CJournalRecus>(schema->GetPathFile(), m_caisse->GetNumCaisse().Left(3));
   }
-  m_pieceStockee->SetKeyRange(0, nullptr, 0, nullptr, 0);
-  return *m_pieceStockee;
+  return tables.journalRecus.get();
+}
+
+int CTicket::ProposerRecusEnAttente() {
+  CPiece& pieces = PieceStockee();
+  CJournalRecus* journal = JournalRecus();
+  if (!journal) return 0;
+  const Chaine caisse = m_caisse->GetNumCaisse().Left(3);
+  int proposes = 0;
+  for (const SRecuEnAttente& recu : journal->EnAttente()) {
+    // A ticket of this register, stored, whose receipt never printed.
+    if (caisse != Chaine(recu.prefixe)) continue;
+    const long position = pieces.GetPiece(TypePiece::kTicketCaisse, recu.prefixe, static_cast<int32_t>(recu.numero));
+    if (position < 0) continue;
+    const auto* e = static_cast<const uint8_t*>(pieces.GetBuffer());
+    if (e[P::Imprime.offset] != 0) continue;
+    ++proposes;
+    double net = RecordGet<double>(e, P::NetAPayer.offset);
+    Chaine montant = FormatAmount(net, EAppServices::CurrentDecimals().amounts, false);
+    const Chaine symbole = SymboleDevise();
+    if (!symbole.IsEmpty()) montant += Chaine(" ") + symbole;
+    Chaine texte;
+    texte.FormatId(TE::kMsgRecuEnAttente, pieces.GetTitrePiece(false).GetString(), montant.GetString());
+    if (m_bTestAuto || !m_host || !m_host->Demander(TE::kMsgRecuEnAttente, texte, ITicketHost::iInformation, false))
+      continue;
+    if (pieces.RePos(position) < 0) continue;
+    Imprimer(Impression::ticket, m_OptionImpression.m_ticketSpecifique != 0, pieces);
+  }
+  journal->Vider();
+  return proposes;
+}
+
+CTicket::STablesSession::STablesSession() : numeros(CPiece::kTableId) {
+  numeros.SetReadLinks(false);
+  clients.SetReadLinks(false);
+}
+
+CTicket::STablesSession& CTicket::TablesSession(bool debut) {
+  // Opening the document table and its line, payment and other tables is
+  // a good part of a save: they are opened again only for another dossier,
+  // or, at the start of a sale or a save, when one of them could not open
+  // (a server away).
+  const void* schema = ESchema::GetCurrent();
+  if (!m_tablesSession || m_schemaTablesSession != schema || (debut && !m_tablesSession->ouvertes)) {
+    m_tablesSession.reset();
+    m_tablesSession = std::make_unique<STablesSession>();
+    m_tablesSession->ouvertes = m_tablesSession->Ouvertes();
+    m_schemaTablesSession = schema;
+  }
+  return *m_tablesSession;
+}
+
+bool CTicket::STablesSession::Ouvertes() const {
+  for (const EDataTable* table : std::initializer_list<const EDataTable*>{
+           &pieces, &numeros, &numerosTemporaires, &clients, &fidelites, &exclusPromo, &exclusAbonnements,
+           &exclusRemises, &exclusCheques, &historiqueFidelite, &reservations, &coupons, &modes})
+    if (!table->IsOpen()) return false;
+  return true;
+}
+
+CPiece& CTicket::PieceStockee() {
+  CPiece& pieces = TablesSession(true).pieces;
+  pieces.SetKeyRange(0, nullptr, 0, nullptr, 0);
+  return pieces;
+}
+
+void CTicket::RefuserStockage(unsigned raison, bool dossier) {
+  Chaine texte = Texte(raison);
+  if (dossier) {
+    ESchema* schema = ESchema::GetCurrent();
+    EDbDatabase* base = schema ? schema->GetDatabase() : nullptr;
+    const std::string moteur = base ? base->LastError() : std::string();
+    if (!moteur.empty()) texte += Chaine("\n") + Chaine(moteur.c_str());
+  }
+  m_erreurStockage.FormatId(TE::kMsgNonEnregistre, texte.GetString());
 }
 
 int CTicket::EnregistrerPiece(bool bFacturette, bool bTicketEchange, bool bEnCompte) {
@@ -760,10 +879,14 @@ int CTicket::EnregistrerPiece(bool bFacturette, bool bTicketEchange, bool bEnCom
   if (!formation) {
     SGainFidelite gain;
     m_erreurStockage.Empty();
-    resultat = StockerPiece(pieces, bEnCompte, gain);
+    resultat = StockerPiece(pieces, bEnCompte, gain, RecuAImprimer(bFacturette));
     if (resultat < 0) {
-      if (!m_erreurStockage.IsEmpty() && !m_bTestAuto && m_host)
-        m_host->MessageBoxCaisse(0, m_erreurStockage, ITicketHost::iAvertissement);
+      // Every refusal says why, each time; a server gone away is told
+      // first, once.
+      if (!m_bTestAuto && m_host) {
+        EAppServices::TellConnectionLost(nullptr);
+        if (!m_erreurStockage.IsEmpty()) m_host->MessageBoxCaisse(TE::kMsgNonEnregistre, m_erreurStockage, ITicketHost::iAvertissement);
+      }
       return AnnulerEnregistrement();
     }
     ProposerBonsAchat(pieces, gain);
@@ -772,8 +895,15 @@ int CTicket::EnregistrerPiece(bool bFacturette, bool bTicketEchange, bool bEnCom
   // 7. The drawer and the change due.
   OuvrirTiroir();
   AfficherRendu();
-  // 8. The printouts.
+  // 8. The printouts; the receipt noted by the save is printed.
   ImprimerVente(pieces, bFacturette, bTicketEchange);
+  if (m_recuNote) {
+    const auto* r = static_cast<const uint8_t*>(pieces.GetBuffer());
+    char prefixe[CPiece::kTaillePrefixe + 1] = {};
+    std::memcpy(prefixe, r + CPiece::kPrefixePiece, CPiece::kTaillePrefixe);
+    if (CJournalRecus* journal = JournalRecus()) journal->Fait(prefixe, RecordGet<uint32_t>(r, CPiece::kNumeroPiece));
+    m_recuNote = false;
+  }
   // 9. The next sale.
   NouveauTicket(!m_bTestAuto, false);
   if (!m_bTestAuto && m_host) m_host->OnPieceEnregistree(resultat);

@@ -710,8 +710,8 @@ CLigneRecord* CTicket::AjouterArticle(const Chaine& code, int fidelite, bool sca
   std::unique_ptr<CArticle> propre;
   if (m_bArticlesLiesEnCours)
     propre = std::make_unique<CArticle>();
-  else if (!m_articles)
-    m_articles = std::make_unique<CArticle>();
+  else if (!m_articles || !m_articles->IsOpen())
+    m_articles = std::make_unique<CArticle>();  // again after an opening that failed (a server away)
   CArticle& articles = propre ? *propre : *m_articles;
   double prix = 0;
   bool trouve = false;
@@ -730,7 +730,10 @@ CLigneRecord* CTicket::AjouterArticle(const Chaine& code, int fidelite, bool sca
   } else {
     trouve = LireArticle(articles, 0, cle) >= 0;
   }
-  if (!trouve) return nullptr;
+  if (!trouve) {
+    DossierIllisible(articles, kMsgArticleIllisible, cle);
+    return nullptr;
+  }
   const uint8_t* a = Rec(articles);
   const bool pese = a[A::OptionFamille2.offset] != 0;
   const bool parCentGrammes = a[A::OptionFamille3.offset] != 0;
@@ -885,7 +888,7 @@ CLigneRecord* CTicket::AjouterLigneArticle(CArticle& articles, int fidelite, int
   // 15. Linked articles, one level deep.
   if (!m_bTestAuto && m_host && !m_bArticlesLiesEnCours) {
     const Chaine code = Texte(a, A::CodeArt.offset, kTailleCode);
-    if (!m_liens) m_liens = std::make_unique<CArtLie>();
+    if (!m_liens || !m_liens->IsOpen()) m_liens = std::make_unique<CArtLie>();
     CArtLie& liens = *m_liens;
     std::vector<SArticleLie> lies;
     if (liens.HasArticlesLies(code)) {

@@ -30,6 +30,7 @@
 #include "register/settings/RegisterSettingsNames.h"
 #include "register/ticket/CLigneRecord.h"
 #include "register/ticket/CTicket.h"
+#include "register/ticket/TablesSession.h"
 #include "register/till/ImpressionRecus.h"
 
 namespace ticket_reglements {
@@ -418,14 +419,34 @@ bool CTicket::ModeReglementParNature(int commande, char (&code)[7]) {
   if (commande == kToucheValidation) commande = kToucheMode3;
   const int nature = TR::NatureTouche(commande);
   if (nature < 0) return false;
-  CModeRegl modes;
+  // The screen asks after every line: the modes are read once while the
+  // dossier's data stay as they were.
+  STablesSession& tables = TablesSession();
+  tables.LireModes();
+  const auto trouve = tables.modeParNature.find(nature);
+  if (trouve == tables.modeParNature.end()) return false;
+  trouve->second.CopyToBuffer(code, sizeof code);
+  return code[0] != 0;
+}
+
+int CTicket::NatureModeReglement(const Chaine& code) {
+  STablesSession& tables = TablesSession();
+  tables.LireModes();
+  const auto trouve = tables.natureParMode.find(code.Left(CModeRegl::kTailleCode - 1));
+  return trouve == tables.natureParMode.end() ? -1 : trouve->second;
+}
+
+void CTicket::STablesSession::LireModes() {
+  if (modesLus == modes.DataStamp()) return;
+  modeParNature.clear();
+  natureParMode.clear();
+  modesLus = modes.DataStamp();
   for (long p = modes.GetFirst(0); p >= 0; p = modes.GetNext()) {
     const auto* m = static_cast<const uint8_t*>(modes.GetBuffer());
-    if (m[CModeRegl::kNature] != nature) continue;
-    TR::TexteChamp(m, CModeRegl::kCode, CModeRegl::kTailleCode).Left(6).CopyToBuffer(code, sizeof code);
-    return code[0] != 0;
+    const Chaine code = TR::TexteChamp(m, CModeRegl::kCode, CModeRegl::kTailleCode);
+    modeParNature.emplace(m[CModeRegl::kNature], code.Left(6));
+    natureParMode.emplace(code, m[CModeRegl::kNature]);
   }
-  return false;
 }
 
 int CTicket::Enregistrer(bool facturette, bool ticketEchange, double montant) {

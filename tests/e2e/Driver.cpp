@@ -24,6 +24,13 @@
 #include <QImage>
 #include <QPixmap>
 #include <QTableView>
+#include <QTreeView>
+#include <QStyledItemDelegate>
+#include <QStyleHints>
+#include <QPainter>
+#include <QPaintEngine>
+#include <QTextDocumentFragment>
+#include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -36,8 +43,12 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
+#include <QCursor>
+#include <QToolBar>
 #include <QtTest/QTest>
 #include <cstdlib>
+
+#include "tests/e2e/XInput.h"
 
 namespace e2e {
 
@@ -67,14 +78,28 @@ QString Plain(const QString& caption) {
 
 namespace {
 bool g_atScreen = false;
+Pace g_pace = qEnvironmentVariable("TRALON_E2E_PACE") == u"person"_qs ? Pace::kPerson : Pace::kFast;
 }  // namespace
 
 bool AtScreen() { return g_atScreen; }
 
 void WorkAtScreen() {
-  EXPECT_EQ(QGuiApplication::platformName(), u"xcb"_qs) << "a person's clicks need a real screen";
-  g_atScreen = QGuiApplication::platformName() == u"xcb"_qs;
+  g_atScreen = false;
+  if (QGuiApplication::platformName() != u"xcb"_qs) {
+    ADD_FAILURE() << "a person's clicks need a real screen: the application runs on \""
+                  << QGuiApplication::platformName().toStdString() << "\", not on an X server";
+    return;
+  }
+  QString missing;
+  if (!xinput::Available(&missing)) {
+    ADD_FAILURE() << "a person's clicks need the X server's input: " << missing.toStdString();
+    return;
+  }
+  g_atScreen = true;
 }
+
+Pace CurrentPace() { return g_pace; }
+void SetPace(Pace pace) { g_pace = pace; }
 
 namespace {
 
@@ -201,53 +226,27 @@ bool ClickAt(QWidget* widget, QPoint at, Qt::MouseButton button, bool twice, boo
                   << (under ? chain.join(u" < "_qs).toStdString() : std::string("nothing"));
     return false;
   }
-  // The window manager makes the window clicked the active one.
-  if (!(top->windowFlags() & Qt::Popup) && QApplication::activeWindow() != top && !QApplication::activeModalWidget()) {
-    top->activateWindow();
-    WaitFor([top] { return QApplication::activeWindow() == top; }, 2000);
+  // A second click at the same place within the double-click time would
+  // make a double click of two: the person's next click comes later.
+  static QPoint lastPlace;
+  static QElapsedTimer lastClick;
+  const int doubleClick = QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50;
+  if (!twice && lastClick.isValid() && lastClick.elapsed() < doubleClick &&
+      (global - lastPlace).manhattanLength() <= QGuiApplication::styleHints()->mouseDoubleClickDistance() + 2) {
+    const qint64 rest = doubleClick - lastClick.elapsed();
+    if (rest > 0) QTest::qWait(static_cast<int>(rest));
   }
-  QPointer<QWindow> handle = top->windowHandle();
-  const QPoint local = widget->mapTo(top, at);
-  QTest::mouseMove(handle, local);
-  if (button == Qt::RightButton) {
-    // The context menu opens on the press and runs its own loop; the
-    // person lets the button go at once, and the release goes to the menu
-    // that has the pointer then, as the window system sends it.
-    bool released = false;
-    QTimer release;
-    release.setInterval(5);
-    QObject::connect(&release, &QTimer::timeout, [&] {
-      QWidget* popup = QApplication::activePopupWidget();
-      if (!popup || !popup->isVisible() || !popup->windowHandle()) return;
-      release.stop();
-      released = true;
-      QTest::mouseRelease(popup->windowHandle(), Qt::RightButton, Qt::NoModifier, popup->mapFromGlobal(global));
-    });
-    release.start();
-    QTest::mousePress(handle, button, Qt::NoModifier, local);
-    release.stop();
-    if (!released && handle) QTest::mouseRelease(handle, button, Qt::NoModifier, local);
-    if (settle) Settle();
-    return true;
-  }
-  if (!settle) {
-    // Delivered as the window system delivers a click, without running the
-    // event loop after it (the test library's click does): a dialog that
-    // the click closes ends its own loop before anything else runs.
-    const auto send = [&](QEvent::Type type) {
-      QTestPrivate::qtestMouseButtons.setFlag(button, type == QEvent::MouseButtonPress);
-      QTest::lastMouseTimestamp += type == QEvent::MouseButtonPress ? 20 : QTest::mouseDoubleClickInterval;
-      qt_handleMouseEvent(handle, local, global, QTestPrivate::qtestMouseButtons, button, type, Qt::NoModifier,
-                          QTest::lastMouseTimestamp);
-    };
-    send(QEvent::MouseButtonPress);
-    if (handle) send(QEvent::MouseButtonRelease);
-    return true;
-  }
-  QTest::mouseClick(handle, button, Qt::NoModifier, local);
-  if (twice) QTest::mouseDClick(handle, button, Qt::NoModifier, local);
-  Settle();
-  return true;
+  // Without `settle`, the click is the server's to deliver to the event
+  // loop that runs (a dialog's, which it may end), nothing run here.
+  // From a menu's item into its sub-menu, a person's hand goes across
+  // first (down first, it would open the items it passes over).
+  QWidget* from = QApplication::widgetAt(QCursor::pos());
+  const bool acrossFirst = from && qobject_cast<QMenu*>(from->window()) && qobject_cast<QMenu*>(top);
+  const bool clicked = xinput::Click(global, button, twice && settle ? 2 : 1, settle, acrossFirst);
+  lastPlace = global;
+  lastClick.start();
+  if (clicked && settle) Settle();
+  return clicked;
 }
 
 bool ClickCell(QAbstractItemView* grid, int row, int column, bool twice) {
@@ -275,58 +274,87 @@ bool ClickCell(QAbstractItemView* grid, int row, int column, bool twice) {
   return ClickAt(target, at, Qt::LeftButton, twice);
 }
 
+namespace {
+
+// At a real screen, before keys: a window of the program has the keyboard
+// focus, and a modal window that just showed has it once the window
+// manager gave it (a person sees it come before typing). False, with a
+// failure, when no window of the program has it.
+bool KeyboardReady(const char* what) {
+  const auto focused = [] { return QGuiApplication::focusWindow() != nullptr; };
+  if (!WaitFor(focused, 2000)) {
+    ADD_FAILURE() << "no window of the program has the keyboard focus for " << what;
+    return false;
+  }
+  WaitFor(
+      [] {
+        QWidget* modal = QApplication::activeModalWidget();
+        return !modal || QApplication::activePopupWidget() || !modal->windowHandle() ||
+               QGuiApplication::focusWindow() == modal->windowHandle();
+      },
+      2000);
+  return true;
+}
+
+// Qt's key events for a character offscreen: the key's own code for the
+// printable ASCII characters, its text alone for the others.
+void SendCharacter(QWidget* target, QChar c) {
+  if (c == u'\t')
+    QTest::keyClick(target, Qt::Key_Tab);
+  else if (c == u'\n')
+    QTest::keyClick(target, Qt::Key_Return);
+  else if (c.unicode() < 0x80 && c.isPrint())
+    QTest::keyClick(target, c.toLatin1());
+  else
+    QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+}  // namespace
+
 void TypeKeys(const QString& text) {
-  for (const QChar c : text) {
-    if (AtScreen()) {
-      QWindow* focus = QGuiApplication::focusWindow();
-      if (!focus) {
-        ADD_FAILURE() << "no window has the focus for \"" << text.toStdString() << "\"";
+  if (AtScreen()) {
+    if (text.isEmpty() || !KeyboardReady("a text")) return;
+    std::vector<xinput::Stroke> strokes;
+    for (const char32_t c : text.toUcs4()) {
+      strokes.push_back({xinput::CharacterSymbol(c), Qt::NoModifier});
+      if (!strokes.back().keysym) {
+        ADD_FAILURE() << "no key types the character U+" << std::hex << static_cast<uint32_t>(c) << " of \""
+                      << text.toStdString() << "\"";
         return;
       }
-      if (c == u'\t')
-        QTest::keyClick(focus, Qt::Key_Tab);
-      else if (c == u'\n')
-        QTest::keyClick(focus, Qt::Key_Return);
-      else if (c.unicode() < 0x80 && c.isPrint())
-        QTest::keyClick(focus, c.toLatin1());
-      else
-        QTest::sendKeyEvent(QTest::Click, focus, Qt::Key_unknown, QString(c), Qt::NoModifier);
-      Settle();
-      continue;
     }
+    if (xinput::Type(strokes)) Settle();
+    return;
+  }
+  for (const QChar c : text) {
     QWidget* focus = QApplication::focusWidget();
     if (!focus) {
       ADD_FAILURE() << "no widget has the focus for \"" << text.toStdString() << "\"";
       return;
     }
-    if (c == u'\t')
-      QTest::keyClick(focus, Qt::Key_Tab);
-    else if (c == u'\n')
-      QTest::keyClick(focus, Qt::Key_Return);
-    else if (c.unicode() < 0x80 && c.isPrint())
-      QTest::keyClick(focus, c.toLatin1());
-    else
-      QTest::sendKeyEvent(QTest::Click, focus, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    SendCharacter(focus, c);
   }
   Settle();
 }
 
 void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
   if (AtScreen()) {
-    QWindow* focus = QGuiApplication::focusWindow();
-    if (!focus) {
-      ADD_FAILURE() << "no window has the focus for a key";
+    if (!KeyboardReady("a key")) return;
+    const uint32_t sym = xinput::KeySymbol(key);
+    if (!sym) {
+      ADD_FAILURE() << "no X key for the key 0x" << std::hex << key;
       return;
     }
-    QTest::keyClick(focus, key, modifiers);
-  } else {
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus) {
-      ADD_FAILURE() << "no widget has the focus for a key";
-      return;
-    }
-    QTest::keyClick(focus, key, modifiers);
+    if (key == Qt::Key_Backtab) modifiers |= Qt::ShiftModifier;
+    if (xinput::Type({{sym, modifiers}})) Settle();
+    return;
   }
+  QWidget* focus = QApplication::focusWidget();
+  if (!focus) {
+    ADD_FAILURE() << "no widget has the focus for a key";
+    return;
+  }
+  QTest::keyClick(focus, key, modifiers);
   Settle();
 }
 
@@ -383,6 +411,250 @@ QStringList VisibleTitles(QAbstractItemView* view) {
     titles << Plain(header->model()->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString());
   }
   return titles;
+}
+
+// --- what a view draws -----------------------------------------------------------
+
+bool Drawn::Cut() const {
+  const QChar ellipsis(0x2026);
+  return clipped || (painted.contains(ellipsis) && !text.contains(ellipsis)) ||
+         (painted.contains(u"..."_qs) && !text.contains(u"..."_qs));
+}
+
+namespace {
+
+// A device that paints nothing and keeps the texts painted on it, each
+// with its place: what a delegate or a header writes, as written.
+class TextRecorder : public QPaintDevice {
+ public:
+  struct Run {
+    QPointF at;  // the base line's start
+    qreal width;
+    QString text;
+  };
+  explicit TextRecorder(const QWidget* like) : m_like(like) {}
+  QPaintEngine* paintEngine() const override { return &m_engine; }
+  const std::vector<Run>& Runs() const { return m_engine.runs; }
+  // The runs as lines, top to bottom, each line's runs left to right.
+  QString Text() const {
+    std::vector<Run> runs = m_engine.runs;
+    std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) {
+      return std::abs(a.at.y() - b.at.y()) > 2 ? a.at.y() < b.at.y() : a.at.x() < b.at.x();
+    });
+    QString text;
+    for (size_t i = 0; i < runs.size(); ++i) {
+      if (i > 0 && std::abs(runs[i].at.y() - runs[i - 1].at.y()) > 2) text += u'\n';
+      text += runs[i].text;
+    }
+    return text;
+  }
+
+ protected:
+  int metric(PaintDeviceMetric metric) const override {
+    switch (metric) {
+      case PdmWidth: case PdmHeight: return 100000;
+      case PdmWidthMM: case PdmHeightMM: return 100000 * 254 / 960;
+      case PdmDepth: return 32;
+      case PdmNumColors: return 1 << 24;
+      case PdmDpiX: case PdmPhysicalDpiX: return m_like ? m_like->logicalDpiX() : 96;
+      case PdmDpiY: case PdmPhysicalDpiY: return m_like ? m_like->logicalDpiY() : 96;
+      case PdmDevicePixelRatio: return 1;
+      case PdmDevicePixelRatioScaled: return static_cast<int>(QPaintDevice::devicePixelRatioFScale());
+    }
+    return 0;
+  }
+
+ private:
+  struct Engine : QPaintEngine {
+    Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+    void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
+    void drawRects(const QRectF*, int) override {}
+    void drawRects(const QRect*, int) override {}
+    void drawLines(const QLineF*, int) override {}
+    void drawLines(const QLine*, int) override {}
+    void drawPoints(const QPointF*, int) override {}
+    void drawPoints(const QPoint*, int) override {}
+    void drawEllipse(const QRectF&) override {}
+    void drawEllipse(const QRect&) override {}
+    void drawTextItem(const QPointF& at, const QTextItem& item) override {
+      runs.push_back({painter()->transform().map(at), item.width(), item.text()});
+    }
+    Type type() const override { return QPaintEngine::User; }
+    std::vector<Run> runs;
+  };
+  const QWidget* m_like;
+  mutable Engine m_engine;
+};
+
+// Qt's own preparations of a drawing, which the classes keep to
+// themselves and their subclasses.
+struct ViewAccess : QAbstractItemView {
+  static void Option(const QAbstractItemView* view, QStyleOptionViewItem* option) {
+    (view->*(&ViewAccess::initViewItemOption))(option);
+  }
+};
+struct DelegateAccess : QStyledItemDelegate {
+  static void Option(const QStyledItemDelegate* delegate, QStyleOptionViewItem* option, const QModelIndex& index) {
+    (delegate->*(&DelegateAccess::initStyleOption))(option, index);
+  }
+};
+struct HeaderAccess : QHeaderView {
+  static void Option(const QHeaderView* header, QStyleOptionHeader* option, int logical) {
+    (header->*(&HeaderAccess::initStyleOptionForIndex))(option, logical);
+  }
+  static void Paint(const QHeaderView* header, QPainter* painter, const QRect& rect, int logical) {
+    (header->*(&HeaderAccess::paintSection))(painter, rect, logical);
+  }
+};
+
+int Widest(const QString& text, const QFont& font) {
+  const QFontMetrics metrics(font);
+  int widest = 0;
+  for (const QString& line : text.split(u'\n')) widest = std::max(widest, metrics.horizontalAdvance(line));
+  return widest;
+}
+
+// The display text alone, as the delegate writes it.
+QString DisplayText(const QAbstractItemView* view, const QModelIndex& index) {
+  const QVariant value = index.data(Qt::DisplayRole);
+  if (!value.isValid() || value.isNull()) return {};
+  if (auto* styled = qobject_cast<const QStyledItemDelegate*>(view->itemDelegateForIndex(index)))
+    return styled->displayText(value, view->locale());
+  return value.toString();
+}
+
+Drawn Heading(const QHeaderView* header, int logical) {
+  Drawn drawn;
+  const QAbstractItemModel* model = header->model();
+  drawn.text = model->headerData(logical, header->orientation(), Qt::DisplayRole).toString();
+  const bool across = header->orientation() == Qt::Horizontal;
+  const QRect rect = across ? QRect(0, 0, header->sectionSize(logical), std::max(header->height(), 1))
+                            : QRect(0, 0, std::max(header->width(), 1), header->sectionSize(logical));
+  QStyleOptionHeaderV2 option;
+  option.initFrom(header);
+  HeaderAccess::Option(header, &option, logical);
+  option.rect = rect;
+  QRect label = header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header);
+  if (!option.icon.isNull())
+    label.setWidth(label.width() - header->style()->pixelMetric(QStyle::PM_SmallIconSize, &option, header) - 2);
+  const QVariant own = model->headerData(logical, header->orientation(), Qt::FontRole);
+  drawn.need = Widest(drawn.text, own.isValid() && own.canConvert<QFont>() ? qvariant_cast<QFont>(own) : header->font());
+  drawn.room = label.width();
+  drawn.clipped = !drawn.text.trimmed().isEmpty() && drawn.need > drawn.room;
+  TextRecorder recorder(header);
+  {
+    QPainter painter(&recorder);
+    HeaderAccess::Paint(header, &painter, rect, logical);
+  }
+  drawn.painted = recorder.Text();
+  return drawn;
+}
+
+std::vector<Drawn> Headings(const QHeaderView* header) {
+  std::vector<Drawn> titles;
+  if (!header || header->isHidden() || !header->model()) return titles;
+  for (int visual = 0; visual < header->count(); ++visual) {
+    const int logical = header->logicalIndex(visual);
+    if (!header->isSectionHidden(logical)) titles.push_back(Heading(header, logical));
+  }
+  return titles;
+}
+
+}  // namespace
+
+Drawn CellText(const QAbstractItemView* view, const QModelIndex& index) {
+  Drawn drawn;
+  if (!view || !index.isValid() || index.model() != view->model()) return drawn;
+  drawn.text = DisplayText(view, index);
+  QStyleOptionViewItem option;
+  ViewAccess::Option(view, &option);
+  option.rect = view->visualRect(index);
+  if (option.rect.isEmpty()) option.rect = QRect(QPoint(), view->itemDelegateForIndex(index)->sizeHint(option, index));
+  QAbstractItemDelegate* delegate = view->itemDelegateForIndex(index);
+  // The room the style leaves for the text (beside a check box or a
+  // picture), less the margins it draws the text within.
+  QStyleOptionViewItem styled = option;
+  if (auto* own = qobject_cast<const QStyledItemDelegate*>(delegate)) DelegateAccess::Option(own, &styled, index);
+  else styled.text = drawn.text, styled.features |= QStyleOptionViewItem::HasDisplay;
+  const QWidget* widget = styled.widget ? styled.widget : view;
+  const int margin = widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+  drawn.room = widget->style()->subElementRect(QStyle::SE_ItemViewItemText, &styled, widget).width() - 2 * margin;
+  drawn.need = Widest(drawn.text, styled.font);
+  TextRecorder recorder(view);
+  {
+    QPainter painter(&recorder);
+    delegate->paint(&painter, option, index);
+  }
+  drawn.painted = recorder.Text();
+  for (const TextRecorder::Run& run : recorder.Runs())
+    if (!run.text.trimmed().isEmpty() &&
+        (run.at.x() < option.rect.left() - 1 || run.at.x() + run.width > option.rect.right() + 2))
+      drawn.clipped = true;
+  return drawn;
+}
+
+std::vector<QStringList> DrawnRows(const QAbstractItemView* view, int limit) {
+  std::vector<QStringList> rows;
+  const QAbstractItemModel* model = view ? view->model() : nullptr;
+  if (!model) return rows;
+  const auto* table = qobject_cast<const QTableView*>(view);
+  const auto* tree = qobject_cast<const QTreeView*>(view);
+  const QHeaderView* header = table ? table->horizontalHeader() : tree ? tree->header() : nullptr;
+  std::vector<int> columns;
+  for (int visual = 0; visual < model->columnCount(); ++visual) {
+    const int logical = header ? header->logicalIndex(visual) : visual;
+    if (logical < 0 || (header && header->isSectionHidden(logical))) continue;
+    columns.push_back(logical);
+  }
+  const std::function<void(const QModelIndex&)> add = [&](const QModelIndex& parent) {
+    for (int row = 0; row < model->rowCount(parent) && static_cast<int>(rows.size()) < limit; ++row) {
+      if ((table && table->isRowHidden(row)) || (tree && tree->isRowHidden(row, parent))) continue;
+      QStringList cells;
+      for (int column : columns) cells << DisplayText(view, model->index(row, column, parent));
+      rows.push_back(cells);
+      const QModelIndex first = model->index(row, 0, parent);
+      if (tree && tree->isExpanded(first)) add(first);
+    }
+  };
+  add(view->rootIndex());
+  return rows;
+}
+
+std::vector<Drawn> RowTitles(const QAbstractItemView* view) {
+  const auto* table = qobject_cast<const QTableView*>(view);
+  return Headings(table ? table->verticalHeader() : nullptr);
+}
+
+std::vector<Drawn> ColumnTitles(const QAbstractItemView* view) {
+  const auto* table = qobject_cast<const QTableView*>(view);
+  const auto* tree = qobject_cast<const QTreeView*>(view);
+  return Headings(table ? table->horizontalHeader() : tree ? tree->header() : nullptr);
+}
+
+QString MessageText(const QWidget* box) {
+  const auto plain = [](const QString& text, Qt::TextFormat format) {
+    const bool rich = format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(text));
+    return rich ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
+  };
+  if (auto* message = qobject_cast<const QMessageBox*>(box)) {
+    const QString text = plain(message->text(), message->textFormat());
+    const QString more = plain(message->informativeText(), message->textFormat());
+    return more.isEmpty() ? text : text + u'\n' + more;
+  }
+  // A box of the program's own: its labels' texts, in their order.
+  QStringList texts;
+  if (box)
+    for (const QLabel* label : box->findChildren<QLabel*>())
+      if (label->isVisible() && !label->text().trimmed().isEmpty()) texts << plain(label->text(), label->textFormat());
+  return texts.join(u'\n');
 }
 
 namespace {
@@ -448,38 +720,38 @@ void Driver::Watch() {
 
 // --- commands ------------------------------------------------------------------
 
-void Driver::ClickItem(const std::vector<QMenu*>& menus, QAction* item, const QString& what) {
+bool ClickMenuItem(QMainWindow& frame, const std::vector<QMenu*>& menus, QAction* item, const QString& what) {
   if (AtScreen()) {
     // The menu bar's title, then each sub-menu's item, then the item.
-    QMenuBar* bar = m_frame.menuBar();
+    QMenuBar* bar = frame.menuBar();
     QAction* title = menus.front()->menuAction();
-    if (!ClickAt(bar, bar->actionGeometry(title).center())) return;
+    if (!ClickAt(bar, bar->actionGeometry(title).center())) return false;
     for (size_t i = 0; i < menus.size(); ++i) {
       QMenu* menu = menus[i];
       if (!WaitFor([menu] { return menu->isVisible(); }, 2000)) {
         ADD_FAILURE() << "the menu of " << what.toStdString() << " does not open";
-        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
-        return;
+        PressKey(Qt::Key_Escape);
+        return false;
       }
       QAction* next = i + 1 < menus.size() ? menus[i + 1]->menuAction() : item;
       if (!next->isVisible() || !next->isEnabled() || menu->actionGeometry(next).isEmpty()) {
         ADD_FAILURE() << what.toStdString() << (!next->isVisible() ? " is hidden" : next->isEnabled() ? " has no place" : " is disabled");
         for (auto open = menus.rbegin(); open != menus.rend(); ++open) (*open)->hide();
-        return;
+        return false;
       }
       if (!ClickAt(menu, menu->actionGeometry(next).center())) {
         for (auto open = menus.rbegin(); open != menus.rend(); ++open) (*open)->hide();
-        return;
+        return false;
       }
     }
-    return;
+    return true;
   }
   QPoint at(10, 10);
   for (QMenu* menu : menus) {
-    menu->popup(m_frame.mapToGlobal(at));
+    menu->popup(frame.mapToGlobal(at));
     if (!WaitFor([menu] { return menu->isVisible(); }, 2000)) {
       ADD_FAILURE() << "the menu of " << what.toStdString() << " does not open";
-      return;
+      return false;
     }
     at += QPoint(40, 0);
   }
@@ -487,18 +759,70 @@ void Driver::ClickItem(const std::vector<QMenu*>& menus, QAction* item, const QS
   if (!item->isVisible() || !item->isEnabled()) {
     ADD_FAILURE() << what.toStdString() << (item->isVisible() ? " is disabled" : " is hidden");
     for (auto menu = menus.rbegin(); menu != menus.rend(); ++menu) (*menu)->hide();
-    return;
+    return false;
   }
   const QRect place = last->actionGeometry(item);
   if (place.isEmpty()) {
     ADD_FAILURE() << what.toStdString() << " has no place in its menu";
     for (auto menu = menus.rbegin(); menu != menus.rend(); ++menu) (*menu)->hide();
-    return;
+    return false;
   }
   QTest::mouseMove(last, place.center());
   QTest::mouseClick(last, Qt::LeftButton, Qt::NoModifier, place.center());
   Settle();
+  return true;
 }
+
+namespace {
+
+// The menus of `frame`'s bar that lead to the item `found` finds, depth
+// first: the menu of the bar, then its sub-menus down to the one that
+// holds it; the item.
+std::pair<std::vector<QMenu*>, QAction*> MenuPath(QMainWindow& frame, const std::function<bool(QAction*)>& found) {
+  std::function<bool(QMenu*, std::vector<QMenu*>&, QAction*&)> search = [&](QMenu* menu, std::vector<QMenu*>& chain,
+                                                                             QAction*& item) {
+    chain.push_back(menu);
+    for (QAction* action : menu->actions()) {
+      if (found(action)) {
+        item = action;
+        return true;
+      }
+      if (action->menu() && search(action->menu(), chain, item)) return true;
+    }
+    chain.pop_back();
+    return false;
+  };
+  std::vector<QMenu*> chain;
+  QAction* item = nullptr;
+  for (QAction* top : frame.menuBar()->actions())
+    if (top->menu() && search(top->menu(), chain, item)) break;
+  return {item ? chain : std::vector<QMenu*>(), item};
+}
+
+}  // namespace
+
+bool RunCommand(QMainWindow& frame, QAction* action) {
+  if (!action) {
+    ADD_FAILURE() << "no command to run";
+    return false;
+  }
+  const QString what = Plain(action->text());
+  const auto [menus, item] = MenuPath(frame, [action](QAction* candidate) { return candidate == action; });
+  if (item) return ClickMenuItem(frame, menus, item, what);
+  for (QToolBar* bar : frame.findChildren<QToolBar*>())
+    if (QWidget* button = bar->widgetForAction(action); button && bar->isVisible()) {
+      if (!AtScreen()) {
+        action->trigger();
+        Settle();
+        return true;
+      }
+      return ClickAt(button);
+    }
+  ADD_FAILURE() << "neither a menu nor a tool bar shows the command " << what.toStdString();
+  return false;
+}
+
+
 
 bool Driver::PopupItem(const std::function<void()>& open, const QString& caption) {
   // The menu may run its own loop inside `open`: it is looked for and
@@ -603,34 +927,17 @@ void Driver::Menu(std::initializer_list<QString> path) {
       items = item->menu()->actions();
     }
   }
-  ClickItem(menus, item, what);
+  ClickMenuItem(m_frame, menus, item, what);
 }
 
 QMdiSubWindow* Driver::Command(int id) {
   const QString name = QString(u"ctl%1"_qs).arg(id);
-  // The menus of the bar, depth first, down to the one that holds it.
-  std::function<bool(QMenu*, std::vector<QMenu*>&, QAction*&)> search = [&](QMenu* menu, std::vector<QMenu*>& chain,
-                                                                             QAction*& found) {
-    chain.push_back(menu);
-    for (QAction* action : menu->actions()) {
-      if (action->objectName() == name) {
-        found = action;
-        return true;
-      }
-      if (action->menu() && search(action->menu(), chain, found)) return true;
-    }
-    chain.pop_back();
-    return false;
-  };
-  std::vector<QMenu*> chain;
-  QAction* found = nullptr;
-  for (QAction* top : m_frame.menuBar()->actions())
-    if (top->menu() && search(top->menu(), chain, found)) break;
+  const auto [chain, found] = MenuPath(m_frame, [&name](QAction* action) { return action->objectName() == name; });
   if (!found) {
     ADD_FAILURE() << "no menu holds command " << id;
     return nullptr;
   }
-  ClickItem(chain, found, QString(u"command %1 (%2)"_qs).arg(id).arg(Plain(found->text())));
+  ClickMenuItem(m_frame, chain, found, QString(u"command %1 (%2)"_qs).arg(id).arg(Plain(found->text())));
   return ActiveWindow();
 }
 
@@ -741,14 +1048,7 @@ void Driver::Type(QWidget* edit, const QString& text, bool leave) {
     rich->selectAll();
   else if (auto* plain = qobject_cast<QPlainTextEdit*>(target))
     plain->selectAll();
-  for (const QChar c : text) {
-    if (c == u'\n')
-      QTest::keyClick(target, Qt::Key_Return);
-    else if (c.unicode() < 0x80 && c.isPrint())
-      QTest::keyClick(target, c.toLatin1());
-    else
-      QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
-  }
+  for (const QChar c : text) SendCharacter(target, c);
   if (leave && target) QTest::keyClick(target, Qt::Key_Tab);
   Settle();
 }
@@ -866,18 +1166,12 @@ void Driver::TypeInCell(QAbstractItemView* grid, int row, int column, const QStr
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(cell).center());
   Settle();
   // The first key opens the cell's editor, which takes the others.
-  const auto press = [](QWidget* target, QChar c) {
-    if (c.unicode() < 0x80 && c.isPrint())
-      QTest::keyClick(target, c.toLatin1());
-    else
-      QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
-  };
-  press(grid, text.front());
+  SendCharacter(grid, text.front());
   Settle();
   QWidget* editor = QApplication::focusWidget();
   ASSERT_TRUE(editor && grid->isAncestorOf(editor))
       << "the cell " << row << ", " << column << " takes no text: " << Describe(editor).toStdString();
-  for (const QChar c : text.mid(1)) press(editor, c);
+  for (const QChar c : text.mid(1)) SendCharacter(editor, c);
   QTest::keyClick(editor, Qt::Key_Return);
   Settle();
 }
@@ -937,7 +1231,7 @@ QString Driver::Message(const std::function<void()>& open, QMessageBox::Standard
           ADD_FAILURE() << "a window showed in place of a message: " << Describe(modal).toStdString();
           return;
         }
-        text = box->informativeText().isEmpty() ? box->text() : box->text() + u"\n"_qs + box->informativeText();
+        text = MessageText(box);
         Answer(box, button);
       },
       ms);

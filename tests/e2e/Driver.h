@@ -36,6 +36,7 @@
 
 class QAbstractItemView;
 class QAction;
+class QModelIndex;
 class QMainWindow;
 class QMenu;
 class QTimer;
@@ -52,14 +53,45 @@ bool WaitFor(const std::function<bool()>& condition, int ms = kTimeout);
 void Settle();
 
 // Whether the driver works at a real screen (an X server with a window
-// manager), once WorkAtScreen was called. There it works as a person: a click lands through the
-// top-level window where the widget shows (and fails when the place is off
-// the screen or another widget covers it), keys go to the window that has
-// the focus, nothing gives the focus or selects a text in code, and a cell
-// is left by the next click or by closing its window. Offscreen, clicks and
-// keys go to the widgets themselves.
+// manager), once WorkAtScreen was called. There it works as a person: its
+// clicks and keys are the X server's own input (the XTest extension), so
+// that the server sends each where a person's would go and when: a click
+// to the window under the pointer where the widget shows (it fails
+// beforehand when the place is off the screen or another window or
+// widget covers it), which the window manager then makes the active one;
+// keys to the window that has the keyboard focus, in any keyboard layout
+// (a character the layout lacks is bound to a free key code while it is
+// typed). Nothing gives the focus or selects a text in code, and a cell is
+// left by the next click or by closing its window. Offscreen, clicks and
+// keys are the toolkit's events, sent to the widgets themselves.
 bool AtScreen();
+// Fails the test when the application is not on an X server with the
+// XTest extension (saying what is missing).
 void WorkAtScreen();
+
+// How fast the driver works at a real screen: at a person's pace (the
+// pointer taken to its place in steps and resting there, each button and
+// key held a moment and the next one a moment later, the program running
+// all the while), or fast (a click, or a text typed, sent to the server
+// at once, the program reading it as it can: keys typed faster than it
+// handles them wait in its queue, as a scanner's do). The environment
+// variable TRALON_E2E_PACE ("person" or "fast") sets it for a run; fast
+// unless told. Either way a step returns once the program has read
+// what was sent.
+enum class Pace { kPerson, kFast };
+Pace CurrentPace();
+void SetPace(Pace pace);
+// The pace `pace` for the life of the object, then the one before.
+class PaceFor {
+ public:
+  explicit PaceFor(Pace pace) : m_before(CurrentPace()) { SetPace(pace); }
+  ~PaceFor() { SetPace(m_before); }
+  PaceFor(const PaceFor&) = delete;
+  PaceFor& operator=(const PaceFor&) = delete;
+
+ private:
+  Pace m_before;
+};
 // Where the point `at` of `widget` shows on the screen, as the X server
 // has its window: the toolkit's own idea of a window's place can stay
 // where it was before the window manager placed it (a frameless dialog
@@ -69,9 +101,12 @@ QPoint OnScreen(const QWidget* widget, QPoint at);
 // window the server has there, then its child at that place.
 QWidget* WidgetAt(QPoint global);
 // A click of `button` at `at` in `widget` (its middle when null), twice
-// when `twice`, then the events it posted processed unless `settle` is
-// false (at a real screen the event loop then does not run at all after
-// the click, and `twice` is not heeded); false, with a failure, when
+// when `twice` (a double click), then the events it posted processed
+// unless `settle` is false (at a real screen the button is then let go
+// once the program has its press, and the release left to the event loop
+// that runs, a dialog's that it may end; `twice` is not heeded). A single
+// click at the place of the last one waits out the double-click time
+// first, as a person's next click does. False, with a failure, when
 // nothing can be clicked there.
 bool ClickAt(QWidget* widget, QPoint at = {}, Qt::MouseButton button = Qt::LeftButton, bool twice = false,
              bool settle = true);
@@ -85,10 +120,55 @@ void TypeKeys(const QString& text);
 void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // A click on the close button of the document window's title bar.
 bool ClickTitleBarClose(QMdiSubWindow* window);
+// Opens the menus `menus` in turn (a menu of `frame`'s menu bar, then its
+// sub-menus) and clicks `item` of the last one, as the mouse does at a
+// real screen (offscreen the menus pop up in place); false, with a
+// failure naming `what`, when a menu does not open or the item is hidden,
+// disabled or has no place. A command that opens a modal window returns
+// once that window is closed.
+bool ClickMenuItem(QMainWindow& frame, const std::vector<QMenu*>& menus, QAction* item, const QString& what);
+// Runs the command `action` of `frame` as a person does: by the item of
+// the menus that hold it, else by the button of the tool bar that shows
+// it (offscreen, triggered); false, with a failure, when neither shows it.
+bool RunCommand(QMainWindow& frame, QAction* action);
 // The column titles that `grid`'s header draws, left to right, for the
 // visible sections: a title counts only where the strip shows ink; empty
 // when the header is hidden or has no height.
 QStringList VisibleTitles(QAbstractItemView* grid);
+
+// --- what a view draws ---------------------------------------------------------
+// A text as a view draws it in its place, with the room it has there.
+struct Drawn {
+  QString text;     // the whole text: the display data as the delegate writes it
+  QString painted;  // what the delegate painted, its lines joined by "\n" (shortened where it elides)
+  int need = 0;     // the width, in px, the widest line of `text` needs in its font
+  int room = 0;     // the width the place leaves it (the cell's or heading's text area)
+  // Painted past the edges of its cell, or (a heading) wider than the
+  // room its section leaves, so that the edge cuts it.
+  bool clipped = false;
+  // Whether the reader sees less than the whole text: elided ("…" or
+  // "..." painted where the text has none) or clipped.
+  bool Cut() const;
+};
+// The cell `index` of `view` as it draws it: the model's display data
+// written by the view's item delegate (a QStyledItemDelegate's
+// displayText, in the view's locale) and the texts the delegate paints
+// for it (a delegate that paints in its own way included), measured in
+// the cell's font against the room the style leaves for its text.
+Drawn CellText(const QAbstractItemView* view, const QModelIndex& index);
+// The rows of `view` as it draws them: each row's cells, in the order its
+// header shows the columns and without the hidden ones, as CellText's
+// `text`; the children of a tree's rows follow their row. At most
+// `limit` rows.
+std::vector<QStringList> DrawnRows(const QAbstractItemView* view, int limit = 10000);
+// The titles of the rows (the vertical header of a table) and of the
+// columns of `view`, in the order they show, hidden sections left out;
+// empty when its header is hidden.
+std::vector<Drawn> RowTitles(const QAbstractItemView* view);
+std::vector<Drawn> ColumnTitles(const QAbstractItemView* view);
+// What a message box says, as its reader reads it: its text then its
+// informative text (a rich text as plain), its detailed text left out.
+QString MessageText(const QWidget* box);
 
 // A caption without its mnemonic mark and its shortcut, trimmed, for
 // comparisons.
@@ -214,9 +294,6 @@ class Driver {
  private:
   void Watch();
   QWidget* FindNamed(QWidget* root, const QString& name) const;
-  // Opens `menus` in turn (a menu of the bar, then its sub-menus) and
-  // clicks `item` of the last one; `what` names it in failures.
-  void ClickItem(const std::vector<QMenu*>& menus, QAction* item, const QString& what);
 
   QMainWindow& m_frame;
   const int m_patience;

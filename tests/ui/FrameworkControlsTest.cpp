@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QGroupBox>
+#include <QVBoxLayout>
 #include <QtTest/QTest>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "framework/orvasse/controls/EControl.h"
+#include "framework/orvasse/controls/EEdit.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "tests/fixtures/QtWindows.h"
 #include "ui/controls/CDateEdit.h"
@@ -45,6 +49,30 @@ TEST(FrameworkControls, ALinkButtonNeverStartsAProgramAndItsClickReachesTheParen
   link.SetURL(Chaine("file:///bin/sh"));
   link.click();
   EXPECT_LE(link.GetLastResult(), 32);
+}
+
+// A group box frames controls and handles nothing: what is typed in an
+// edit drawn in one, or in a box within a box, reaches the window the boxes
+// stand in, as it does beside them; an owner set by hand still wins.
+TEST(FrameworkControls, WhatIsTypedInAGroupBoxReachesTheWindowAroundIt) {
+  EnsureQt();
+  Recorder form, other;
+  auto* outer = new QGroupBox(QStringLiteral("Carte"), &form);
+  auto* inner = new QGroupBox(QStringLiteral("Gain"), outer);
+  (new QVBoxLayout(outer))->addWidget(inner);
+  auto* beside = new EEdit(920, &form);
+  auto* framed = new EEdit(921, outer);
+  auto* nested = new EEdit(922, inner);
+  (new QVBoxLayout(inner))->addWidget(nested);
+  auto* owned = new EEdit(923, inner);
+  SetOwnerWindow(owned, &other);
+  for (EEdit* edit : {beside, framed, nested, owned}) QTest::keyClicks(edit, QStringLiteral("5"));
+  std::vector<intptr_t> heard;
+  for (const Recorder::Got& got : form.got)
+    if (got.message == EControl::WM_CONTROL_MODIFIED) heard.push_back(got.wParam);
+  EXPECT_EQ(heard, (std::vector<intptr_t>{920, 921, 922}));
+  ASSERT_FALSE(other.got.empty());
+  EXPECT_EQ(other.got.back().wParam, 923);
 }
 
 TEST(FrameworkControls, ButtonEditsAskTheirParentAndStaticsTakeTheirFonts) {

@@ -27,6 +27,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
+#include <QGlyphRun>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QtTest/QTest>
@@ -34,6 +36,7 @@
 #include <cstdlib>
 
 #include "framework/qt/CTreePropSheetEx.h"
+#include "tests/e2e/Driver.h"
 
 namespace walk {
 
@@ -56,8 +59,9 @@ const char* CheckName(Check check) {
 }
 
 std::set<QString> DictionaryIdentifiers(const QString& folder, const QString& strings) {
-  static const QRegularExpression var(u"^var\\s+\\d+\\s+(\\S+)"_qs);
-  static const QRegularExpression machine(u"[a-z][A-Z]|[A-Za-z][0-9]|_"_qs);
+  // Field names, and tables' names.
+  static const QRegularExpression var(u"^(?:var\\s+\\d+|table\\s+\\d+)\\s+(\\S+)"_qs);
+  static const QRegularExpression machine(u"[a-z][A-Z]|[A-Z]{2}[a-z]|[A-Za-z][0-9]|_"_qs);
   std::set<QString> names;
   for (const QString& file : QDir(folder).entryList({u"*.tbl"_qs}, QDir::Files)) {
     QFile source(folder + u'/' + file);
@@ -80,6 +84,15 @@ std::set<QString> DictionaryIdentifiers(const QString& folder, const QString& st
 }
 
 namespace {
+
+// A text as the walk prints it: its control characters written as
+// "\x00".
+QString Printable(const QString& text) {
+  QString printable;
+  for (const QChar c : text)
+    printable += c.unicode() < 0x20 ? QString(u"\\x%1"_qs).arg(c.unicode(), 2, 16, QChar(u'0')) : QString(c);
+  return printable;
+}
 
 QString Name(const QWidget* widget) {
   QString name = QString::fromLatin1(widget->metaObject()->className());
@@ -123,6 +136,29 @@ bool IsTouchButton(const QAbstractButton* button) {
                       qobject_cast<const QLineEdit*>(parent) || qobject_cast<const QComboBox*>(parent) ||
                       parent->inherits("QDockWidget") || parent->inherits("QMdiSubWindow") ||
                       parent->inherits("QCalendarWidget") || (parent->parentWidget() && parent->parentWidget()->inherits("QCalendarWidget")));
+}
+
+// The first character of `text` that `font` and the fonts the toolkit
+// falls back on have no glyph for, which shows as a box; 0 when none.
+char32_t MissingGlyph(const QString& text, const QFont& font) {
+  static std::map<std::pair<QString, char32_t>, bool> known;
+  const QString key = font.key();
+  for (const char32_t c : text.toUcs4()) {
+    // Spaces draw nothing; a control character is a fault of its own.
+    if (c <= 0x20 || (c >= 0x7f && c < 0xa0) || QChar::isSpace(c)) continue;
+    auto [place, added] = known.try_emplace({key, c}, false);
+    if (added) {
+      // The character laid out alone: glyph 0 is the font's box.
+      QTextLayout layout(QString::fromUcs4(&c, 1), font);
+      layout.beginLayout();
+      layout.createLine();
+      layout.endLayout();
+      for (const QGlyphRun& run : layout.glyphRuns())
+        for (const quint32 glyph : run.glyphIndexes()) place->second = place->second || glyph == 0;
+    }
+    if (place->second) return c;
+  }
+  return 0;
 }
 
 // Whether the header strip draws something darker or lighter than its
@@ -241,10 +277,11 @@ void Inspector::InspectFrame(QWidget* window, std::vector<Fault>& faults) const 
 }
 
 void Inspector::InspectText(const QWidget* widget, const QString& text, bool literal, std::vector<Fault>& faults,
-                            std::set<QString>& seen) const {
+                            std::set<QString>& seen, const QFont* font, const QString& place) const {
   if (text.isEmpty()) return;
   const auto add = [&](Check check, const QString& why) {
-    const QString detail = Name(widget) + u" \""_qs + text.left(60) + u"\""_qs + why;
+    const QString detail = Name(widget) + (place.isEmpty() ? QString() : u' ' + place) + u" \""_qs +
+                           Printable(text.left(60)) + u"\""_qs + why;
     if (seen.insert(QString::number(check) + detail).second) faults.push_back({check, detail});
   };
   static const QRegularExpression mark(u"&[\\p{L}\\p{N}]"_qs);
@@ -259,6 +296,9 @@ void Inspector::InspectText(const QWidget* widget, const QString& text, bool lit
   }
   static const QRegularExpression latin(u"[ÃÂ][\\x{80}-\\x{BF}]|Ã[©¨ª«®¯´¹»¼]"_qs);
   if (latin.match(text).hasMatch()) add(kBrokenText, u" (UTF-8 read as Latin-1)"_qs);
+  // A character no font of the screen draws shows as a box.
+  if (const char32_t missing = font ? MissingGlyph(text, *font) : 0)
+    add(kBrokenText, QString(u" (U+%1 has no glyph)"_qs).arg(static_cast<uint>(missing), 4, 16, QChar(u'0')));
   static const QRegularExpression elided(u"…|\\w\\.\\.\\.\\w"_qs);
   if (elided.match(text).hasMatch()) add(kCutShort, u" (elided)"_qs);
   if (m_identifiers) {
@@ -340,10 +380,12 @@ void Inspector::InspectContents(QWidget* root, QWidget* window, std::vector<Faul
         if (some && !untitled.isEmpty())
           add(kGridWithoutTitles, widget, u"column "_qs + untitled.join(u", "_qs) + u" has no title"_qs);
       }
+      InspectCells(qobject_cast<QAbstractItemView*>(widget), faults, seen);
       if (header->model())
         for (int i = 0; i < header->count(); ++i)
           if (!header->isSectionHidden(i)) {
-            InspectText(widget, header->model()->headerData(i, Qt::Horizontal).toString(), true, faults, seen);
+            InspectText(widget, header->model()->headerData(i, Qt::Horizontal).toString(), true, faults, seen,
+                        &header->font());
             if (header->isVisible())
               if (const std::optional<QString> cut = CutHeading(header, i)) add(kCutShort, widget, *cut);
           }
@@ -352,7 +394,7 @@ void Inspector::InspectContents(QWidget* root, QWidget* window, std::vector<Faul
     if (auto* label = qobject_cast<QLabel*>(widget)) {
       bool literal = true;
       const QString text = LabelText(label, &literal);
-      InspectText(label, text, literal, faults, seen);
+      InspectText(label, text, literal, faults, seen, &label->font());
       if (!label->wordWrap() && !text.contains(u'\n') && label->pixmap().isNull() && !text.isEmpty()) {
         const int width = label->fontMetrics().horizontalAdvance(text) - 1;
         if (width > label->contentsRect().width() - 2 * label->margin() - label->indent() * (label->indent() > 0))
@@ -369,7 +411,7 @@ void Inspector::InspectContents(QWidget* root, QWidget* window, std::vector<Faul
         add(kCutShort, button, QString(u"\"%1\" drawn as \"%2\" in %3x%4"_qs)
                                    .arg(Drawn(button->text()).simplified(), shown->simplified())
                                    .arg(button->width()).arg(button->height()));
-      InspectText(button, Drawn(button->text()), false, faults, seen);
+      InspectText(button, Drawn(button->text()), false, faults, seen, &button->font());
       InspectText(button, button->text(), false, faults, seen);
       if (!button->text().isEmpty() && (qobject_cast<QPushButton*>(button) || qobject_cast<QCheckBox*>(button) ||
                                         qobject_cast<QRadioButton*>(button))) {
@@ -382,7 +424,7 @@ void Inspector::InspectContents(QWidget* root, QWidget* window, std::vector<Faul
           add(kCutShort, button, QString(u"\"%1\" needs %2 px, has %3"_qs).arg(Drawn(button->text())).arg(need).arg(button->width()));
       }
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-      for (int i = 0; i < combo->count(); ++i) InspectText(combo, combo->itemText(i), true, faults, seen);
+      for (int i = 0; i < combo->count(); ++i) InspectText(combo, combo->itemText(i), true, faults, seen, &combo->font());
       if (!combo->isEditable() && !combo->currentText().isEmpty()) {
         QStyleOptionComboBox option;
         option.initFrom(combo);
@@ -393,10 +435,10 @@ void Inspector::InspectContents(QWidget* root, QWidget* window, std::vector<Faul
           add(kCutShort, combo, QString(u"\"%1\" wider than its field (%2 px)"_qs).arg(combo->currentText()).arg(field.width()));
       }
     } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
-      InspectText(group, Drawn(group->title()), false, faults, seen);
+      InspectText(group, Drawn(group->title()), false, faults, seen, &group->font());
     } else if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
       for (int i = 0; i < tabs->count(); ++i) {
-        InspectText(tabs, Drawn(tabs->tabText(i)), false, faults, seen);
+        InspectText(tabs, Drawn(tabs->tabText(i)), false, faults, seen, &tabs->font());
         if (tabs->isTabVisible(i) && tabs->elideMode() != Qt::ElideNone &&
             tabs->tabRect(i).width() < tabs->fontMetrics().horizontalAdvance(Drawn(tabs->tabText(i))) + 8)
           add(kCutShort, tabs, QString(u"tab \"%1\" elided"_qs).arg(Drawn(tabs->tabText(i))));
@@ -404,16 +446,62 @@ void Inspector::InspectContents(QWidget* root, QWidget* window, std::vector<Faul
     } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
       // What the user typed is his: only broken characters count.
       std::vector<Fault> own;
-      InspectText(line, line->text(), false, own, seen);
+      InspectText(line, line->text(), false, own, seen, &line->font());
       for (const Fault& fault : own)
         if (fault.check == kBrokenText) faults.push_back(fault);
     } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
-      for (int i = 0; i < list->count() && i < 200; ++i) InspectText(list, list->item(i)->text(), true, faults, seen);
+      for (int i = 0; i < list->count() && i < 200; ++i) InspectText(list, list->item(i)->text(), true, faults, seen, &list->font());
     } else if (auto* tree = qobject_cast<QTreeWidget*>(widget)) {
-      for (QTreeWidgetItemIterator it(tree); *it; ++it) InspectText(tree, (*it)->text(0), true, faults, seen);
+      for (QTreeWidgetItemIterator it(tree); *it; ++it) InspectText(tree, (*it)->text(0), true, faults, seen, &tree->font());
     }
   }
   if (root == window) InspectText(window, window->windowTitle(), true, faults, seen);
+}
+
+void Inspector::InspectCells(QAbstractItemView* view, std::vector<Fault>& faults, std::set<QString>& seen) const {
+  const QAbstractItemModel* model = view ? view->model() : nullptr;
+  if (!model) return;
+  const auto add = [&](Check check, const QString& why) {
+    const QString detail = Name(view) + u": "_qs + why;
+    if (seen.insert(QString::number(check) + detail).second) faults.push_back({check, detail});
+  };
+  // The row titles a table shows.
+  auto* table = qobject_cast<QTableView*>(view);
+  if (table && table->verticalHeader()->isVisible())
+    for (const e2e::Drawn& title : e2e::RowTitles(view)) {
+      InspectText(view, title.text, false, faults, seen, &table->verticalHeader()->font(), u"row title"_qs);
+      if (title.Cut())
+        add(kCutShort, QString(u"row title \"%1\" drawn as \"%2\" (needs %3 px, has %4)"_qs)
+                           .arg(Printable(title.text), Printable(title.painted)).arg(title.need).arg(title.room));
+    }
+  // The cells, the first rows of each column shown; a column's cut cells
+  // said once, with the first of them.
+  const QHeaderView* header = table ? table->horizontalHeader() : nullptr;
+  if (auto* tree = qobject_cast<QTreeView*>(view)) header = tree->header();
+  constexpr int kRows = 100;
+  const QModelIndex root = view->rootIndex();
+  for (int column = 0; column < model->columnCount(root); ++column) {
+    if (header && (header->isSectionHidden(column) || header->sectionSize(column) <= 0)) continue;
+    int cut = 0;
+    QString first;
+    for (int row = 0; row < model->rowCount(root) && row < kRows; ++row) {
+      if ((table && table->isRowHidden(row)) || (!table && qobject_cast<QTreeView*>(view) &&
+                                                 static_cast<QTreeView*>(view)->isRowHidden(row, root)))
+        continue;
+      const QModelIndex index = model->index(row, column, root);
+      const e2e::Drawn cell = e2e::CellText(view, index);
+      const QVariant own = index.data(Qt::FontRole);
+      const QFont font = own.isValid() && own.canConvert<QFont>() ? qvariant_cast<QFont>(own) : view->font();
+      InspectText(view, cell.text, false, faults, seen, &font, u"cell"_qs);
+      if (cell.Cut() && ++cut == 1)
+        first = QString(u"\"%1\" drawn as \"%2\" in row %3 (needs %4 px, has %5)"_qs)
+                    .arg(Printable(cell.text.left(60)), Printable(cell.painted.left(60))).arg(row + 1).arg(cell.need).arg(cell.room);
+    }
+    if (cut > 0) {
+      const QString title = model->headerData(column, Qt::Horizontal).toString().simplified();
+      add(kCutShort, QString(u"column %1 \"%2\": %3 cell(s) cut, %4"_qs).arg(column).arg(title).arg(cut).arg(first));
+    }
+  }
 }
 
 std::vector<Fault> Inspector::Inspect(QWidget* window) {

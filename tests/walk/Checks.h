@@ -3,7 +3,10 @@
 // on a window as it shows: its size against the screen and against what
 // its widgets need, its controls within the visible area, its grids'
 // column titles drawn, and its texts free of mnemonic marks, broken
-// characters, dictionary identifiers and cuts.
+// characters, dictionary identifiers and cuts: those of its labels,
+// buttons, lists and headings, and those its grids draw in their cells
+// and row titles (read as the views draw them, e2e::CellText and
+// e2e::RowTitles).
 #include <QRect>
 #include <QString>
 #include <QSize>
@@ -14,6 +17,8 @@
 #include <set>
 #include <vector>
 
+class QAbstractItemView;
+class QFont;
 class QWidget;
 
 namespace walk {
@@ -27,18 +32,19 @@ enum Check {
   kOutOfReach,         // a tab bar or a button whose middle cannot be clicked
   kGridWithoutTitles,  // a grid whose header is hidden or draws no text, or a column untitled among titled ones
   kStrayAmpersand,     // a mnemonic mark shown as a character
-  kBrokenText,         // U+FFFD, a control character, a private-use box, Latin-1 read as UTF-8
-  kIdentifier,         // a dictionary field name shown as a label
-  kCutShort,           // a text elided or wider than its control
+  kBrokenText,         // U+FFFD, a control character, a box, a character no font draws, Latin-1 read as UTF-8
+  kIdentifier,         // a dictionary field's or table's name shown as a text
+  kCutShort,           // a text elided or wider than its control, its cell or its row title
   kTooSmallToTouch,    // a button smaller than a finger's size (touch screens only)
   kCheckCount
 };
 const char* CheckName(Check check);
 
-// The field names of the dictionary sources in `folder` that no user could
-// take for a word (names with an inner capital, a digit or an underscore),
-// but for those that the program's string tables in `strings` hold as a
-// text of their own ("Gamme1").
+// The field and table names of the dictionary sources in `folder` that no
+// user could take for a word (names with an inner capital, two capitals
+// before a small letter, a digit or an underscore: "NomClient",
+// "GEcheance"), but for those that the program's string tables in
+// `strings` hold as a text of their own ("Gamme1").
 std::set<QString> DictionaryIdentifiers(const QString& folder, const QString& strings);
 
 struct Fault {
@@ -72,8 +78,13 @@ class Inspector {
   // inside a scroll area counts as shown where the area shows, since it
   // is reached by scrolling.
   QRect VisiblePart(const QWidget* widget, const QWidget* window) const;
+  // `font`: the one it is drawn in, whose missing glyphs show as boxes
+  // (none: drawn by the window manager); `place`: what of the widget
+  // shows it ("cell"), named in the fault.
   void InspectText(const QWidget* widget, const QString& text, bool literal, std::vector<Fault>& faults,
-                   std::set<QString>& seen) const;
+                   std::set<QString>& seen, const QFont* font = nullptr, const QString& place = {}) const;
+  // The cells and row titles of the grid `view`, as it draws them.
+  void InspectCells(QAbstractItemView* view, std::vector<Fault>& faults, std::set<QString>& seen) const;
 
   QRect m_screen;
   const std::set<QString>* m_identifiers;

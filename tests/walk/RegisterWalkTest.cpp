@@ -17,7 +17,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QPointer>
@@ -278,13 +277,11 @@ void PagesAssistant(walk::Walker& walker, QWizard& assistant) {
     }
     int pas = 0;
     for (; pas < 8 && suivant->isVisible() && suivant->isEnabled(); ++pas) {
-      QTest::mouseClick(suivant, Qt::LeftButton);
-      e2e::Settle();
+      e2e::ClickAt(suivant);
       walker.Visit(&assistant, way + u" > page "_qs + QString::number(pas + 2));
     }
     for (; pas > 0 && assistant.currentPage() != premiere && precedent->isEnabled(); --pas) {
-      QTest::mouseClick(precedent, Qt::LeftButton);
-      e2e::Settle();
+      e2e::ClickAt(precedent);
     }
   }
 }
@@ -357,8 +354,7 @@ TEST(RegisterWalk, EveryWindowOfTheRegisterFitsAndCanBeTouched) {
       // The variants' grid: the first size touched, the colours shown.
       if (auto* gammes = dynamic_cast<CGammeDlg*>(window)) {
         if (!gammes->GetBoutons().empty() && gammes->GetBoutons().front()->m_pNoeud) {
-          QTest::mouseClick(gammes->GetBoutons().front(), Qt::LeftButton);
-          e2e::Settle();
+          e2e::ClickAt(gammes->GetBoutons().front());
           walker.Visit(gammes, u"code d'un article générique > "_qs + e2e::Plain(gammes->windowTitle()));
         }
         return QList<QAbstractButton*>();
@@ -372,10 +368,7 @@ TEST(RegisterWalk, EveryWindowOfTheRegisterFitsAndCanBeTouched) {
           feuilles->SetActivePage(page);
           e2e::Settle();
           for (const QPointer<QAbstractButton> bouton : Ouvrants(page))
-            if (vivante && bouton && bouton->isVisible() && bouton->isEnabled()) {
-              bouton->click();
-              e2e::Settle();
-            }
+            if (vivante && bouton && bouton->isVisible() && bouton->isEnabled()) e2e::ClickAt(bouton);
         }
         return QList<QAbstractButton*>();
       }
@@ -404,7 +397,7 @@ TEST(RegisterWalk, EveryWindowOfTheRegisterFitsAndCanBeTouched) {
         continue;
       }
       touchees.insert(commande);
-      walker.Step(way, [touche] { QTest::mouseClick(touche, Qt::LeftButton, {}, touche->rect().center()); });
+      walker.Step(way, [touche] { e2e::ClickAt(touche); });
     }
     ASSERT_NE(CEcranVenteFrame::Instance(), nullptr) << "a key closed the sales screen";
     // A generic article's code typed: the grid of its variants.
@@ -429,9 +422,9 @@ TEST(RegisterWalk, EveryWindowOfTheRegisterFitsAndCanBeTouched) {
         auto* verrou = qobject_cast<CVerrouEdvDlg*>(QApplication::activeModalWidget());
         if (fini || !verrou || !verrou->isVisible() || walker.Windows() == avant) return;
         fini = true;
-        verrou->GetEditCode()->setFocus();
-        QTest::keyClicks(verrou->GetEditCode(), u"V1"_qs);
-        QTest::mouseClick(verrou->GetOkButton(), Qt::LeftButton);
+        e2e::ClickAt(verrou->GetEditCode());
+        e2e::TypeKeys(u"V1"_qs);
+        e2e::ClickAt(verrou->GetOkButton());
       });
       code.start();
       walker.Step(u"fonction Verrouiller"_qs, [pave] { pave->OnCommand(tf::kVerrouiller); });
@@ -447,10 +440,7 @@ TEST(RegisterWalk, EveryWindowOfTheRegisterFitsAndCanBeTouched) {
       for (QAction* action : menu ? menu->actions() : QList<QAction*>())
         if (action->data().toInt() == CEcranVenteFrame::kParametrages) action->trigger();
     });
-    const auto clicDroit = [](QWidget* cible, QPoint ou) {
-      QContextMenuEvent clic(QContextMenuEvent::Mouse, ou, cible->mapToGlobal(ou));
-      QApplication::sendEvent(cible, &clic);
-    };
+    const auto clicDroit = [](QWidget* cible, QPoint ou) { e2e::ClickAt(cible, ou, Qt::RightButton); };
     walker.Step(u"mode paramétrage > touches de fonction (clic droit)"_qs, [&] { clicDroit(pave, QPoint(2, 2)); });
     if (CHoverButtonEx* article = ecran->GetPadArticles()->GetBouton(0))
       walker.Step(u"mode paramétrage > touche d'article (clic droit)"_qs, [&] {

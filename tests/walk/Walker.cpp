@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -26,6 +27,8 @@
 #include "management/app/CMainFrame.h"
 #include "management/editor/COuvrirPiecesView.h"
 #include "tests/e2e/Driver.h"
+#include "tests/fixtures/XScreen.h"
+#include "tests/walk/KnownFindings.h"
 #include "ui/browse/CBrowseView.h"
 
 namespace walk {
@@ -39,6 +42,12 @@ QString ClassName(const QWidget* widget) {
 }
 
 namespace {
+
+// Whether `finding` is one of the walk this program runs.
+bool OfThisWalk(const KnownFinding& finding) {
+  return QFileInfo(QCoreApplication::applicationFilePath()).fileName() ==
+         u"test_"_qs + QString::fromUtf16(finding.walk) + u"_walk"_qs;
+}
 
 // The top-level windows that show, but for popups and tooltips.
 QList<QWidget*> Shown() {
@@ -68,6 +77,7 @@ std::vector<std::pair<QAction*, QString>> Walker::Commands() {
   std::set<QAction*> seen;
   std::set<QString> ids;
   std::function<void(QMenu*, const QString&)> walkMenu = [&](QMenu* menu, const QString& path) {
+    m_barMenus.insert(menu);
     // A menu fills or updates its items as it opens.
     emit menu->aboutToShow();
     for (QAction* action : menu->actions()) {
@@ -106,7 +116,11 @@ void Walker::RunCommand(QAction* action, const QString& path) {
     std::printf("  run: %s (main %dx%d%s, area minimum %dx%d)\n", qPrintable(path), m_frame.width(), m_frame.height(),
                 m_frame.isMaximized() ? " maximised" : "", m_frame.centralWidget()->minimumSizeHint().width(),
                 m_frame.centralWidget()->minimumSizeHint().height());
-  Step(path, [action] { action->trigger(); });
+  // As a person runs it: through its menus or its tool bar's button. A
+  // window that hides its menu bar (the register's sales screen) has its
+  // commands run as they are, to measure what they open.
+  if (!m_frame.menuBar()->isVisible()) return Step(path, [action] { action->trigger(); });
+  Step(path, [this, action] { e2e::RunCommand(m_frame, action); });
 }
 
 void Walker::Step(const QString& way, const std::function<void()>& act) {
@@ -158,9 +172,11 @@ void Walker::InsertFrom(QMdiSubWindow* list, const QString& path) {
   QMdiArea* area = m_frame.GetMdiArea();
   const QList<QMdiSubWindow*> before = area->subWindowList();
   m_way = path + u" > Insertion"_qs;
-  grid->setFocus(Qt::OtherFocusReason);
-  QTest::keyClick(grid, Qt::Key_Insert);
-  e2e::Settle();
+  // The grid takes the focus from a click on its first row (or on its
+  // empty page), then Insert.
+  const QModelIndex first = grid->indexAt(QPoint(5, 5));
+  e2e::ClickAt(grid->viewport(), first.isValid() ? grid->visualRect(first).center() : QPoint(5, 5));
+  e2e::PressKey(Qt::Key_Insert);
   QList<QPointer<QMdiSubWindow>> opened;
   for (QMdiSubWindow* window : area->subWindowList())
     if (!before.contains(window)) opened << window;
@@ -171,13 +187,18 @@ void Walker::InsertFrom(QMdiSubWindow* list, const QString& path) {
   if (!alive) return;
   // A list that shows its new record in place: Escape leaves it.
   if (alive->isVisible() && QApplication::focusWidget() && alive->isAncestorOf(QApplication::focusWidget()))
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    e2e::PressKey(Qt::Key_Escape);
   e2e::Settle();
 }
 
 void Walker::Close(QWidget* window) {
   QPointer<QWidget> alive = window;
-  window->close();
+  // A document window by its title bar's (or tab's) close button, as a
+  // person closes it; a top-level window as its window manager's button
+  // does; the windows of commands run as they are (see RunCommand), as
+  // they are.
+  auto* sub = qobject_cast<QMdiSubWindow*>(window);
+  if (!sub || !e2e::AtScreen() || !m_frame.menuBar()->isVisible() || !e2e::ClickTitleBarClose(sub)) window->close();
   e2e::Settle();
   if (alive && alive->isVisible()) {
     ++m_stuck;
@@ -193,8 +214,10 @@ void Walker::Close(QWidget* window) {
 // else Cancel).
 void Walker::PollModal() {
   if (m_busy) return;
+  // A pop-up menu a command showed is closed; the menus of the bar that
+  // the walk opens to choose a command are its own.
   if (QWidget* popup = QApplication::activePopupWidget()) {
-    popup->close();
+    if (!m_barMenus.count(qobject_cast<QMenu*>(popup))) popup->close();
     return;
   }
   QWidget* top = QApplication::activeModalWidget();
@@ -228,12 +251,18 @@ void Walker::PollModal() {
     top->hide();
     return;
   }
+  // Answered by a click on its button; a dialog by Escape, then, if it
+  // stays, rejected.
+  const auto press = [](QAbstractButton* button) {
+    if (!e2e::ClickAt(button)) button->click();
+  };
   if (auto* box = qobject_cast<QMessageBox*>(top)) {
     for (QAbstractButton* button : box->buttons())
-      if (box->buttonRole(button) == QMessageBox::NoRole) return button->click();
-    if (QAbstractButton* escape = box->escapeButton()) return escape->click();
-    if (!box->buttons().isEmpty()) return box->buttons().last()->click();
+      if (box->buttonRole(button) == QMessageBox::NoRole) return press(button);
+    if (QAbstractButton* escape = box->escapeButton()) return press(escape);
+    if (!box->buttons().isEmpty()) return press(box->buttons().last());
   }
+  if (e2e::AtScreen() && m_seen[top].ticks == 1) return e2e::PressKey(Qt::Key_Escape);
   if (auto* dialog = qobject_cast<QDialog*>(top)) return dialog->reject();
   top->close();
 }
@@ -253,7 +282,7 @@ void Walker::Explore(QWidget* window) {
     if (!button || !button->isVisible() || !button->isEnabled()) continue;
     m_way = way + u" > "_qs + e2e::Plain(button->text()).simplified();
     const QList<QWidget*> topBefore = Shown();
-    button->click();
+    if (!e2e::ClickAt(button)) button->click();
     e2e::Settle();
     // What it opened without a loop of its own.
     for (QWidget* top : Shown())
@@ -278,21 +307,45 @@ void Walker::Visit(QWidget* window, const QString& way) {
   const QString title = window->windowTitle();
   m_inspector.SetTouchSize(m_isTouch && m_isTouch(window) ? m_touch : QSize());
   const std::vector<Fault> faults = m_inspector.Inspect(window);
-  std::set<Check> failed;
-  for (const Fault& fault : faults) failed.insert(fault.check);
   const QString key = way + u" ["_qs + name + u" \""_qs + title + u"\"]"_qs;
-  for (Check check : failed) m_failing[check].insert(key);
+  m_visited.insert(key);
   std::printf("%s%s\n", qPrintable(key), faults.empty() ? " ok" : "");
-  for (const Fault& fault : faults) std::printf("    %s: %s\n", CheckName(fault.check), qPrintable(fault.detail));
+  for (const Fault& fault : faults) {
+    // A fault of the list of those to mend is said, and fails nothing.
+    const auto known = std::find_if(std::begin(kKnownFindingsToMend), std::end(kKnownFindingsToMend),
+                                    [&](const KnownFinding& finding) {
+                                      return OfThisWalk(finding) && finding.check == fault.check &&
+                                             key == QString::fromUtf16(finding.window) &&
+                                             fault.detail.startsWith(QString::fromUtf16(finding.where));
+                                    });
+    if (known != std::end(kKnownFindingsToMend)) m_known.insert(known - std::begin(kKnownFindingsToMend));
+    else m_failing[fault.check].insert(key);
+    std::printf("    %s%s: %s\n", known != std::end(kKnownFindingsToMend) ? "known, to mend: " : "",
+                CheckName(fault.check), qPrintable(fault.detail));
+  }
   if (m_onVisit) m_onVisit(window, key);
+}
+
+std::array<std::set<QString>, kCheckCount> Walker::Failing() const {
+  std::array<std::set<QString>, kCheckCount> failing = m_failing;
+  // A known fault that no longer shows in its window, which the walk
+  // opened: its entry goes from the list.
+  for (size_t i = 0; i < std::size(kKnownFindingsToMend); ++i) {
+    const KnownFinding& finding = kKnownFindingsToMend[i];
+    if (OfThisWalk(finding) && !finding.sometimes && !m_known.count(i) &&
+        m_visited.count(QString::fromUtf16(finding.window)))
+      failing[finding.check].insert(QString(u"%1 (%2): a fault of kKnownFindingsToMend no longer shows, remove it"_qs)
+                                        .arg(QString::fromUtf16(finding.window), QString::fromUtf16(finding.where)));
+  }
+  return failing;
 }
 
 bool UseScreen(QString* size) {
   const char* name = std::getenv("TRALON_WALK_SCREEN");
   *size = QString::fromLatin1(name ? name : "1366x768");
-  const char* display = std::getenv(("TRALON_X_" + size->toStdString()).c_str());
-  if (!display || !*display) return false;
-  setenv("DISPLAY", display, 1);
+  const std::string display = XScreenDisplay(size->toStdString());
+  if (display.empty()) return false;
+  setenv("DISPLAY", display.c_str(), 1);
   setenv("QT_QPA_PLATFORM", "xcb", 1);
   return true;
 }
@@ -304,6 +357,8 @@ std::set<QString> Identifiers() {
 
 QRect Framed(QWidget& frame, const QString& size) {
   EXPECT_TRUE(QTest::qWaitForWindowExposed(&frame));
+  // Its clicks and keys are the X server's.
+  e2e::WorkAtScreen();
   const QRect screen = frame.screen()->geometry();
   EXPECT_EQ(QString(u"%1x%2"_qs).arg(screen.width()).arg(screen.height()), size);
   // The window manager frames the window.

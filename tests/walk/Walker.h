@@ -19,6 +19,7 @@
 class CMainFrame;
 class QAction;
 class QMdiSubWindow;
+class QMenu;
 class QWidget;
 
 namespace walk {
@@ -40,7 +41,8 @@ class Walker {
     m_touch = size;
     m_isTouch = std::move(isTouch);
   }
-  // The main window, then every command of its menus and tool bars.
+  // The main window, then every command of its menus and tool bars, each
+  // clicked as a person chooses it.
   void Run();
   // The commands of the menus, depth first, then those of the tool bars
   // that no menu holds; each with the way to it.
@@ -54,14 +56,18 @@ class Walker {
   // turn once it is measured (what they open is measured and answered the
   // same way, two levels deep at most).
   void SetExplore(std::function<QList<class QAbstractButton*>(QWidget* window)> explore) { m_explore = std::move(explore); }
-  // A list's Insert from each document window a command opens.
+  // A list's Insert from each document window a command opens (a click on
+// its grid, then the key).
   void SetInsertFromLists(bool insert) { m_insert = insert; }
   // Called with each window measured, after its checks.
   void SetOnVisit(std::function<void(QWidget* window, const QString& key)> onVisit) { m_onVisit = std::move(onVisit); }
   void Visit(QWidget* window, const QString& way);
 
   int Windows() const { return m_windows; }
-  const std::array<std::set<QString>, kCheckCount>& Failing() const { return m_failing; }
+  // The windows that fail each check, by the way to them, but for the
+  // faults of kKnownFindingsToMend (tests/walk/KnownFindings.h); an entry of
+  // that list whose window the walk opened without its fault fails too.
+  std::array<std::set<QString>, kCheckCount> Failing() const;
   int Stuck() const { return m_stuck; }
   int Hidden() const { return m_hidden; }
 
@@ -86,6 +92,9 @@ class Walker {
     int ticks = 0;
   };
   std::map<QWidget*, SSeen> m_seen;
+  std::set<QMenu*> m_barMenus;  // the menus of the menu bar, which the walk opens itself
+  std::set<QString> m_visited;  // the windows measured, by the way to them
+  std::set<size_t> m_known;     // the entries of kKnownFindingsToMend found
   std::function<QList<QAbstractButton*>(QWidget*)> m_explore;
   std::function<void(QWidget*, const QString&)> m_onVisit;
   std::vector<QWidget*> m_exploring;  // windows whose buttons are being pressed
@@ -103,7 +112,8 @@ bool UseScreen(QString* size);
 // program's dictionary and strings).
 std::set<QString> Identifiers();
 // The available area of the screen of `frame`, once it shows on the
-// walk's screen framed by the window manager.
+// walk's screen framed by the window manager; from then on the walk's
+// clicks and keys are the X server's (e2e::WorkAtScreen).
 QRect Framed(QWidget& frame, const QString& size);
 
 // The faults the walk found, printed per check and failed one by one; the

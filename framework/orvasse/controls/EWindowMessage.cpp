@@ -1,6 +1,7 @@
 #include "framework/orvasse/controls/EWindowMessage.h"
 
 #include <QCoreApplication>
+#include <QGroupBox>
 #include <QVariant>
 #include <QWidget>
 
@@ -34,7 +35,12 @@ void PostWindowMessage(QObject* target, int message, intptr_t wParam, intptr_t l
 QWidget* GetOwnerWindow(const QWidget* control) {
   if (!control) return nullptr;
   auto* owner = qobject_cast<QWidget*>(control->property(kOwnerProperty).value<QObject*>());
-  return owner ? owner : control->parentWidget();
+  if (owner) return owner;
+  // A group box only frames the controls drawn in it: they report to the
+  // window the box stands in, as they would beside it.
+  QWidget* parent = control->parentWidget();
+  while (qobject_cast<QGroupBox*>(parent)) parent = parent->parentWidget();
+  return parent;
 }
 
 void SetOwnerWindow(QWidget* control, QWidget* owner) {

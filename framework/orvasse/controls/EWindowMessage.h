@@ -36,7 +36,7 @@ void PostWindowMessage(QObject* target, int message, intptr_t wParam = 0, intptr
 int GetControlId(const QWidget* control);
 
 // The window a control reports to: its owner when one was set, else its
-// parent.
+// parent, group boxes passed (they frame controls, and handle nothing).
 QWidget* GetOwnerWindow(const QWidget* control);
 void SetOwnerWindow(QWidget* control, QWidget* owner);
 // Frames that scroll a page and are no level of the windows' own carry

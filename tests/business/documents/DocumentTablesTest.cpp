@@ -84,44 +84,94 @@ TEST_F(DocumentTablesTest, ReservingANumberTheCounterHasLeavesItAndAFileMadeAgai
   }
 }
 
+// In a forked child: once `go` says so, takes numbers of `type` through one
+// counter object, by blocks of `bloc`, each written to `fichier` as soon as
+// it is given; tells `signal` after `apres` of them; ends after `combien`
+// (0: never, until it is killed).
+[[noreturn]] void NumerosDuFils(const std::string& fichier, Pipe& go, Pipe& signal, int apres, int combien,
+                                uint8_t type, int32_t bloc) {
+  CNumTemp compteur;
+  go.Receive();
+  FILE* out = fopen(fichier.c_str(), "w");
+  char prefixe[4] = {};
+  for (int i = 0; combien == 0 || i < combien; ++i) {
+    int32_t numero = 0;
+    compteur.GetNumeroSuivant(type, prefixe, numero, bloc);
+    fprintf(out, "%d\n", numero);
+    fflush(out);
+    if (i + 1 == apres) signal.Send('y');
+  }
+  fclose(out);
+  _exit(0);
+}
+
+// `combien` numbers of `type` through `compteur`, by blocks of `bloc`.
+void Prendre(CNumTemp& compteur, int combien, uint8_t type, int32_t bloc, std::vector<int32_t>& numeros) {
+  char prefixe[4] = {};
+  for (int i = 0; i < combien; ++i) {
+    int32_t numero = 0;
+    compteur.GetNumeroSuivant(type, prefixe, numero, bloc);
+    numeros.push_back(numero);
+  }
+}
+
+// The numbers the child wrote, after those of `numeros`; how many.
+size_t NumerosEcrits(const std::string& fichier, std::vector<int32_t>& numeros) {
+  FILE* in = fopen(fichier.c_str(), "r");
+  if (!in) return 0;
+  size_t n = 0;
+  for (int numero; fscanf(in, "%d", &numero) == 1; ++n) numeros.push_back(numero);
+  fclose(in);
+  return n;
+}
+
 TEST_F(DocumentTablesTest, TwoProcessesNeverTakeTheSameWorkingNumber) {
   constexpr int kEach = 60;
   const std::string fichier = tmpdir.Path() + "/numeros-fils";
   Pipe go, done;
-  pid_t pid = fork();
+  const pid_t pid = fork();
   ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    CNumTemp compteur;
-    go.Receive();
-    FILE* out = fopen(fichier.c_str(), "w");
-    char prefixe[4] = {};
-    for (int i = 0; i < kEach; ++i) {
-      int32_t numero = 0;
-      compteur.GetNumeroSuivant(TypePiece::kDevis, prefixe, numero);
-      fprintf(out, "%d\n", numero);
-    }
-    fclose(out);
-    done.Send('y');
-    _exit(0);
-  }
+  if (pid == 0) NumerosDuFils(fichier, go, done, kEach, kEach, TypePiece::kDevis, 1);
   ChildGuard child(pid);
   CNumTemp compteur;
   std::vector<int32_t> numeros;
   go.Send('g');
-  char prefixe[4] = {};
-  for (int i = 0; i < kEach; ++i) {
-    int32_t numero = 0;
-    compteur.GetNumeroSuivant(TypePiece::kDevis, prefixe, numero);
-    numeros.push_back(numero);
-  }
+  Prendre(compteur, kEach, TypePiece::kDevis, 1, numeros);
   ASSERT_EQ(done.Receive(), 'y');
-  FILE* in = fopen(fichier.c_str(), "r");
-  ASSERT_NE(in, nullptr);
-  for (int numero; fscanf(in, "%d", &numero) == 1;) numeros.push_back(numero);
-  fclose(in);
+  EXPECT_EQ(NumerosEcrits(fichier, numeros), static_cast<size_t>(kEach));
   const std::set<int32_t> distincts(numeros.begin(), numeros.end());
   EXPECT_EQ(numeros.size(), 2u * kEach);
   EXPECT_EQ(distincts.size(), 2u * kEach);
+  EXPECT_EQ(distincts.count(0), 0u);
+}
+
+// Numbers taken a block at a time, as a register's session takes them,
+// from two processes at once, one of them killed in the middle of a block:
+// no number is given twice, by them or by the counter's later users, with
+// or without blocks.
+TEST_F(DocumentTablesTest, NumbersTakenByBlocksAreNeverGivenTwiceEvenAfterAKill) {
+  constexpr int32_t kBloc = 10;
+  const std::string fichier = tmpdir.Path() + "/numeros-tues";
+  Pipe go, avance;
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) NumerosDuFils(fichier, go, avance, 25, 0, TypePiece::kTicketCaisse, kBloc);
+  ChildGuard child(pid);
+  std::vector<int32_t> numeros;
+  {
+    CNumTemp compteur;
+    go.Send('g');
+    Prendre(compteur, 30, TypePiece::kTicketCaisse, kBloc, numeros);
+    ASSERT_EQ(avance.Receive(), 'y');
+  }
+  child.Kill();
+  EXPECT_GE(NumerosEcrits(fichier, numeros), 25u);
+  CNumTemp apres;
+  Prendre(apres, 30, TypePiece::kTicketCaisse, kBloc, numeros);
+  CNumTemp seul;
+  Prendre(seul, 5, TypePiece::kTicketCaisse, 1, numeros);
+  const std::set<int32_t> distincts(numeros.begin(), numeros.end());
+  EXPECT_EQ(distincts.size(), numeros.size());
   EXPECT_EQ(distincts.count(0), 0u);
 }
 

@@ -84,6 +84,7 @@
 #include "tests/e2e/register/TessaryRun.h"
 #include "ui/grid/CGridCtrl.h"
 #include "tests/e2e/register/devices/TillSimulators.h"
+#include "tests/fixtures/XScreen.h"
 #include "tests/register/screen/EcranVenteFixture.h"
 
 namespace till_day_test {
@@ -97,10 +98,7 @@ std::string Size() {
   const char* size = std::getenv("TRALON_TOUCH_SCREEN");
   return size ? size : "1024x768";
 }
-std::string Display() {
-  const char* display = std::getenv(("TRALON_X_" + Size()).c_str());
-  return display ? display : "";
-}
+std::string Display() { return XScreenDisplay(Size()); }
 
 // The shop's dossier: two families, four articles (one weighed, one with a
 // bar code), payment modes in cash, card and cheque, a salesperson; the

@@ -32,12 +32,5 @@ if [ -z "${TRALON_X_1366x768:-}" ]; then
   fi
 fi
 export DISPLAY=$TRALON_X_1366x768 QT_QPA_PLATFORM=xcb
-# The day is driven through a real window manager while other programs load
-# the machine; a run that fails is run once more from the start, its output
-# kept above, so that a failure that comes back is the one reported.
-status=0
-"$@" || status=$?
-if [ "$status" -ne 0 ]; then
-  echo "on-screen: the run failed ($status); running it once more" >&2
-  "$@"
-fi
+# One run: a test that fails once fails the run.
+exec "$@"

@@ -794,20 +794,6 @@ TEST_F(DocumentSaveTest, KilledSavesLeaveEachDocumentWholeOrAbsentAndNumbersUsed
   EXPECT_GT(sauvees, 0);
 }
 
-// On the server run only: the dossier lives on a cluster of the test's own,
-// made before the dossier and stopped and started by the test.
-class OwnServer {
- protected:
-  OwnServer() {
-    const char* engine = std::getenv(ESchema::kEngineVariable);
-    if (!engine || std::string(engine) != "postgresql") return;
-    cluster = std::make_unique<OwnCluster>();
-    if (cluster->Missing().empty()) dossiers = std::make_unique<OwnClusterDossiers>(*cluster);
-  }
-  std::unique_ptr<OwnCluster> cluster;
-  std::unique_ptr<OwnClusterDossiers> dossiers;
-};
-
 class ServerRestartTest : protected OwnServer, public DocumentSaveTest {
  protected:
   void SetUp() override {

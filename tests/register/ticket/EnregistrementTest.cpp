@@ -7,25 +7,32 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <fstream>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "business/documents/CPaiement.h"
+#include "business/documents/TypePiece.h"
 #include "business/parties/CBonAchats.h"
 #include "business/parties/CHistFid.h"
 #include "business/parties/RegisterPartyEffects.h"
+#include "data/EAppServices.h"
 #include "device/CDeviceFactory.h"
 #include "dict/Client.h"
+#include "dict/Ligne.h"
 #include "dict/Paiement.h"
 #include "dict/Piece.h"
 #include "register/payment/CReglementsModele.h"
 #include "register/settings/RegisterSettingsNames.h"
+#include "register/ticket/RecusEnAttente.h"
 #include "register/ticket/ReglementsTicket.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "tests/device/FakeDevices.h"
 #include "tests/fixtures/ChildProcess.h"
+#include "tests/fixtures/OwnCluster.h"
 #include "tests/fixtures/StationSaves.h"
 #include "tests/register/ticket/TicketFixture.h"
 #include "trace/ETraceState.h"
@@ -61,7 +68,12 @@ class HoteVente : public RecordingHost {
  public:
   std::vector<double> rendus;
   bool imprimer = true;
-  void AfficherRenduMonnaie(double rendu) override { rendus.push_back(rendu); }
+  // Called while the change box is up.
+  std::function<void()> pendantRendu;
+  void AfficherRenduMonnaie(double rendu) override {
+    rendus.push_back(rendu);
+    if (pendantRendu) pendantRendu();
+  }
   // The "Avoir" dialog: its answer and the amounts it was shown.
   bool avoir = true;
   std::vector<double> avoirsDemandes;
@@ -82,6 +94,17 @@ class HoteVente : public RecordingHost {
 };
 
 using Sortie = CTicket::Impression;
+
+// The dossier opened again in a forked child, with its company record: a
+// connection of the child's own. The child ends (status 2) when it cannot.
+struct StationFille {
+  essai::StationApp station;
+  CSociete societe;
+  explicit StationFille(const std::string& dossier) : station(dossier, TRALON_DIC) {
+    if (!station.IsOpen() || societe.InitSociete() < 0) _exit(2);
+    station.App().SetSociete(&societe);
+  }
+};
 
 class Enregistrement : public TicketTest {
  protected:
@@ -355,11 +378,7 @@ TEST_F(Enregistrement, ASaveKilledHalfwayLeavesNothing) {
   const pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
-    // A connection of its own to the dossier.
-    essai::StationApp station(dossier.Folder(), TRALON_DIC);
-    CSociete societe;
-    if (!station.IsOpen() || societe.InitSociete() < 0) _exit(2);
-    station.App().SetSociete(&societe);
+    StationFille station(dossier.Folder());
     auto ticket = Vente({"A", "B", "A"});
     ticket->m_controleEnregistrement = [&] {
       arrivee.Send('k');
@@ -744,6 +763,367 @@ TEST_F(Enregistrement, TheVouchersASaleEarns) {
     }
   }
   R::Record(dossier.Societe())[CSociete::kFideliteActive] = 0;
+}
+
+}  // namespace enregistrement_test
+
+namespace enregistrement_test {
+
+// Tickets stored directly, as another session of the register left them:
+// `type` `prefixe` `numero`, in one transaction.
+void Stocker(const char* prefixe, std::initializer_list<uint32_t> numeros, uint8_t type = TypePiece::kTicketCaisse) {
+  GDataTable pieces(CPiece::kTableId);
+  ASSERT_TRUE(pieces.StartTransaction());
+  for (uint32_t numero : numeros) {
+    pieces.InitBuffer();
+    uint8_t* e = static_cast<uint8_t*>(pieces.GetBuffer());
+    e[CPiece::kTypePiece] = type;
+    RecordPutText(e, CPiece::kPrefixePiece, CPiece::kTaillePrefixe, prefixe);
+    RecordPut<uint32_t>(e, CPiece::kNumeroPiece, numero);
+    ASSERT_GE(pieces.Insert(), 0) << numero;
+  }
+  ASSERT_TRUE(pieces.CloseTransaction());
+}
+
+void Supprimer(const char* prefixe, uint32_t numero) {
+  uint8_t cle[CPiece::kTailleIdentite] = {TypePiece::kTicketCaisse};
+  RecordPutText(cle, CPiece::kPrefixePiece, CPiece::kTaillePrefixe, prefixe);
+  RecordPut<uint32_t>(cle, CPiece::kNumeroPiece, numero);
+  GDataTable pieces(CPiece::kTableId);
+  ASSERT_TRUE(pieces.DeleteEqual(0, cle, sizeof cle)) << numero;
+}
+
+uint32_t NumeroStocke(int position) {
+  CPiece pieces;
+  return pieces.RePosPiece(position) ? RecordGet<uint32_t>(DocumentsDossier::Record(pieces), CPiece::kNumeroPiece) : 0;
+}
+
+// The next number of a register: one past the highest of its own tickets
+// (a gap left inside stays a gap, a last ticket deleted gives its number
+// back), at least the settings' seed, a ticket part of 0000 skipped, the
+// numbers by day above 2^31 (before the others in the key's order) read
+// as the highest; another register's tickets and the invoices of the
+// same prefix count for nothing; past the largest number none is given.
+TEST_F(Enregistrement, TheNextNumberOfARegister) {
+  const struct {
+    const char* nom;
+    std::vector<uint32_t> stockes;
+    std::vector<uint32_t> supprimes;
+    uint64_t graine;
+    uint32_t attendu;
+  } cas[] = {
+      {"none stored", {}, {}, 0, 10001},
+      {"seed below 10000", {}, {}, 42, 10001},
+      {"from 10001", {10001, 10002, 10003, 10004}, {}, 10001, 10005},
+      {"a gap left by a deleted ticket", {10001, 10002, 10003, 10004}, {10002}, 10001, 10005},
+      {"the last one deleted", {10001, 10002, 10003, 10004}, {10004}, 10001, 10004},
+      {"a seed ahead", {10001, 10002}, {}, 20001, 20001},
+      {"a seed behind", {10001, 10002, 10003}, {}, 10002, 10004},
+      {"a ticket part of 0000 skipped", {19998, 19999}, {}, 10001, 20001},
+      {"by day, above 2^31", {10001, 10002, 2403150040u, 2403150041u}, {}, 2403150001u, 2403150042u},
+      {"by day, the first of them", {10001, 10002}, {}, 2403150001u, 2403150001u},
+      {"the last one the counter gives", {4294967292u}, {}, 10001, 4294967293u},
+      {"past the largest", {4294967293u}, {}, 10001, 0},
+      {"a seed past the largest", {}, {}, 4294967294u, 0},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    ASSERT_TRUE(dossier.Sql("DELETE FROM \"" + std::string(CPiece().GetRubric()->GetName().GetString()) + "\""));
+    Stocker("008", {90001});
+    Stocker("007", {90002}, TypePiece::kFacture);
+    for (uint32_t n : c.stockes) Stocker("007", {n});
+    for (uint32_t n : c.supprimes) Supprimer("007", n);
+    bool depasse = true;
+    EXPECT_EQ(CTicket::NumeroTicketSuivant("007", c.graine, &depasse), c.attendu);
+    EXPECT_EQ(depasse, c.attendu == 0);
+  }
+}
+
+// 12,000 tickets of the register stored: the next sale is stored with the
+// number after them, at once, as the first sales were.
+TEST_F(Enregistrement, ASaleAfterTwelveThousandTicketsTakesTheNextNumber) {
+  {
+    GDataTable pieces(CPiece::kTableId);
+    ASSERT_TRUE(pieces.StartTransaction());
+    // Numbered as the register numbers them: 10001 to 22001, 20000 left out.
+    uint64_t numero = 10001;
+    for (int i = 0; i < 12000; ++i, numero = CRegisterSettings::NextTicketNumber(numero)) {
+      pieces.InitBuffer();
+      uint8_t* e = static_cast<uint8_t*>(pieces.GetBuffer());
+      e[CPiece::kTypePiece] = TypePiece::kTicketCaisse;
+      RecordPutText(e, CPiece::kPrefixePiece, CPiece::kTaillePrefixe, "007");
+      RecordPut<uint32_t>(e, CPiece::kNumeroPiece, static_cast<uint32_t>(numero));
+      ASSERT_GE(pieces.Insert(), 0) << numero;
+    }
+    ASSERT_TRUE(pieces.CloseTransaction());
+  }
+  auto ticket = Vente({"A", "B"});
+  const int position = ticket->EnregistrerPiece(false, false, false);
+  ASSERT_GE(position, 0) << (hote.textes.empty() ? "" : hote.textes.back().GetString());
+  EXPECT_EQ(NumeroStocke(position), 22002u);
+  EXPECT_TRUE(hote.textes.empty());
+}
+
+// A register whose counter is at its largest refuses the sale with the
+// message of the numbering, stores nothing and keeps the sale on screen;
+// once its settings give a number again, the same sale goes through.
+TEST_F(Enregistrement, ARegisterWithoutANumberRefusesTheSaleAndSaysWhy) {
+  Stocker("007", {4294967293u});
+  auto ticket = Vente({"A", "B"});
+  const Etat avant = Dossier();
+  EXPECT_EQ(ticket->EnregistrerPiece(false, false, false), -1);
+  ASSERT_EQ(hote.textes.size(), 1u);
+  Chaine attendu;
+  attendu.FormatId(5569, 4294967295ul);
+  EXPECT_EQ(hote.textes[0], attendu);
+  EXPECT_EQ(Dossier(), avant);
+  EXPECT_TRUE(ticket->IsTicketEnCours());
+  EXPECT_EQ(Lignes(*ticket).size(), 2u);
+  EXPECT_EQ(PaiementsCopie(*ticket), 0);
+  Supprimer("007", 4294967293u);
+  Payer(*ticket, "ESP", 4, Net(*ticket));
+  const int position = ticket->EnregistrerPiece(false, false, false);
+  ASSERT_GE(position, 0);
+  EXPECT_EQ(NumeroStocke(position), 10001u);
+}
+
+}  // namespace enregistrement_test
+
+namespace enregistrement_test {
+
+// The lines of stored ticket `numero` of register 7, as stored.
+std::vector<std::vector<uint8_t>> LignesStockees(uint32_t numero) {
+  uint8_t cle[CPiece::kTailleIdentite] = {TypePiece::kTicketCaisse, '0', '0', '7'};
+  RecordPut<uint32_t>(cle, CPiece::kNumeroPiece, numero);
+  GDataTable lignes(CLigne::kTableId);
+  lignes.SetReadLinks(false);
+  lignes.SetKeyRange(CLigne::kCleLigne, cle, sizeof cle, cle, sizeof cle);
+  std::vector<std::vector<uint8_t>> stockees;
+  for (long p = lignes.GetFirst(CLigne::kCleLigne); p >= 0; p = lignes.GetNext())
+    stockees.emplace_back(DocumentsDossier::Record(lignes), DocumentsDossier::Record(lignes) + CLigne::kTailleRecord);
+  return stockees;
+}
+
+// The register killed once its sale is stored, with the change box up or
+// in the receipt's printing: the ticket is whole in the dossier (its
+// lines' amounts, which the till's figures and the VAT read, are those its
+// receipt's recalculation gives) and
+// the next start offers that receipt with its number and amount, printed
+// when the cashier says so, once. A sale not killed, or whose receipt was
+// not to print, leaves nothing to offer.
+TEST_F(Enregistrement, ASaleKilledAfterItsCommitIsWholeAndItsReceiptOfferedAtTheNextStart) {
+  enum class Mort { aucune, rendu, recu };
+  const struct {
+    const char* nom;
+    Mort mort;
+    bool imprimer;
+    bool offert;
+  } cas[] = {
+      {"killed with the change box up", Mort::rendu, true, true},
+      {"killed printing its receipt", Mort::recu, true, true},
+      {"killed with the change box up, no receipt asked for", Mort::rendu, false, false},
+      {"not killed", Mort::aucune, true, false},
+  };
+  uint32_t numero = 10000;
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    ++numero;
+    Pipe arrivee;
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      StationFille station(dossier.Folder());
+      HoteVente h;
+      h.etat.vendeur = Vendeur("VD");
+      h.imprimer = c.imprimer;
+      auto attendre = [&] {
+        arrivee.Send('k');
+        for (;;) pause();
+      };
+      if (c.mort == Mort::rendu) h.pendantRendu = attendre;
+      CTicket ticket(&h, &settings, &caisse);
+      ticket.m_sinkImpressions = [&](Sortie s, bool) {
+        if (s == Sortie::ticket && c.mort == Mort::recu) attendre();
+      };
+      for (const char* code : {"A", "B", "A"}) ticket.AjouterArticle(code, 0, false, 0, 0, 1, 0);
+      Payer(ticket, "ESP", 4, 30);
+      RecordPut<double>(R::Record(ticket.GetPiece()), P::RenduMonnaie.offset, 5);
+      ticket.GetPiece().GDataTable::Update(ticket.GetPiece().GetCurrent());
+      const bool stocke = ticket.EnregistrerPiece(false, false, false) >= 0;
+      arrivee.Send(stocke ? 'f' : 'e');
+      for (;;) pause();
+    }
+    ChildGuard enfant(pid);
+    ASSERT_EQ(arrivee.Receive(), c.mort == Mort::aucune ? 'f' : 'k');
+    enfant.Kill();
+
+    // Whole: the lines' amounts add up to the ticket's, as the receipt's
+    // recalculation of the stored ticket gives them.
+    CPiece pieces;
+    const long position = pieces.GetPiece(TypePiece::kTicketCaisse, "007", static_cast<int32_t>(numero));
+    ASSERT_GE(position, 0);
+    const std::vector<uint8_t> entete(R::Record(pieces), R::Record(pieces) + CPiece::kTailleRecord);
+    const auto stockees = LignesStockees(numero);
+    ASSERT_EQ(stockees.size(), 3u);
+    double ttc = 0, ht = 0;
+    for (const auto& l : stockees) {
+      EXPECT_NE(D(l, CLigne::kMontantTTCNet), 0);
+      ttc += D(l, CLigne::kMontantTTCNet);
+      ht += D(l, CLigne::kMontantHTNet);
+    }
+    EXPECT_EQ(M(ttc), 25);
+    EXPECT_EQ(M(ttc), M(D(entete, P::NetAPayer.offset)));
+    EXPECT_EQ(M(ht), M(D(entete, P::TotalHTNet.offset)));
+    pieces.RecalcPiece(true);
+    const auto recalculees = LignesStockees(numero);
+    ASSERT_EQ(recalculees.size(), stockees.size());
+    for (size_t i = 0; i < stockees.size(); ++i)
+      for (const auto& champ : {dict::Ligne::MontantHTNet, dict::Ligne::MontantTTCNet, dict::Ligne::MontantBrutHT,
+                                dict::Ligne::MontantBrutTTC, dict::Ligne::RemiseHT, dict::Ligne::RemiseTTC,
+                                dict::Ligne::MontantTVA, dict::Ligne::MontantDEEETotal, dict::Ligne::EcoMobilierTTCTotal})
+        EXPECT_EQ(D(recalculees[i], champ.offset), D(stockees[i], champ.offset)) << i << " " << champ.offset;
+
+    // The next start.
+    HoteVente suivant;
+    suivant.etat.vendeur = Vendeur("VD");
+    CTicket ticket(&suivant, &settings, &caisse);
+    sorties.clear();
+    ticket.m_sinkImpressions = [this](Sortie s, bool surTicket) { sorties.emplace_back(s, surTicket); };
+    EXPECT_EQ(ticket.ProposerRecusEnAttente(), c.offert ? 1 : 0);
+    if (c.offert) {
+      ASSERT_EQ(suivant.questions, std::vector<unsigned>{64615});
+      const std::string texte = suivant.textes.back().GetString();
+      ASSERT_GE(pieces.RePos(position), 0);
+      EXPECT_NE(texte.find(pieces.GetTitrePiece(false).GetString()), std::string::npos) << texte;
+      EXPECT_NE(texte.find("25.00"), std::string::npos) << texte;
+      EXPECT_EQ(sorties, (std::vector<std::pair<Sortie, bool>>{{Sortie::ticket, false}}));
+    } else {
+      EXPECT_TRUE(suivant.questions.empty());
+      EXPECT_TRUE(sorties.empty());
+    }
+    EXPECT_EQ(ticket.ProposerRecusEnAttente(), 0);
+  }
+}
+
+}  // namespace enregistrement_test
+
+namespace enregistrement_test {
+
+// The journal of receipts left to print: a ticket noted and not printed is
+// left, once, in the order of the saves; a printed one, a line of another
+// form and the oldest past the bound are not.
+TEST(RecusEnAttenteTest, TheJournalLeavesTheTicketsNotedAndNotPrinted) {
+  auto cles = [](const std::vector<SRecuEnAttente>& recus) {
+    std::vector<std::string> c;
+    for (const SRecuEnAttente& r : recus) c.push_back(std::string(r.prefixe) + " " + std::to_string(r.numero));
+    return c;
+  };
+  const struct {
+    const char* texte;
+    std::vector<std::string> attendu;
+  } cas[] = {
+      {"", {}},
+      {"+ 007 10001\n", {"007 10001"}},
+      {"+ 007 10001\n- 007 10001\n", {}},
+      {"+ 007 10001\n+ 007 10002\n- 007 10001\n", {"007 10002"}},
+      {"+ 007 10002\n+ 007 10001\n+ 007 10002\n", {"007 10001", "007 10002"}},
+      {"+ 007 10001", {"007 10001"}},
+      {"+ 007 4294967295\n+ 007 4294967296\n+ 0071 5\n+ 0-7 5\n* 007 5\n+007 5\n+ 007 5x\n", {"007 4294967295"}},
+  };
+  for (const auto& c : cas) EXPECT_EQ(cles(LireRecusEnAttente(c.texte)), c.attendu) << c.texte;
+  std::string long_;
+  for (int i = 0; i < 100; ++i) long_ += "+ 007 " + std::to_string(10001 + i) + "\n";
+  const auto recus = LireRecusEnAttente(long_);
+  ASSERT_EQ(recus.size(), kMaxRecusEnAttente);
+  EXPECT_EQ(recus.front().numero, 10001u + 100 - kMaxRecusEnAttente);
+  EXPECT_EQ(recus.back().numero, 10100u);
+}
+
+}  // namespace enregistrement_test
+
+namespace enregistrement_test {
+
+class ServeurAbsent : protected OwnServer, public Enregistrement {
+ protected:
+  void SetUp() override {
+    if (!cluster) GTEST_SKIP() << "the server run only: starts a cluster of its own";
+    if (!dossiers) GTEST_SKIP() << cluster->Missing();
+    Enregistrement::SetUp();
+  }
+  size_t PertesDites() const {
+    return static_cast<size_t>(std::count_if(messages.Messages().begin(), messages.Messages().end(),
+                                             [](const ERecordedMessage& m) { return m.instruction == Texte(65290); }));
+  }
+  EMessageRecorder messages;
+};
+
+// While the server is away: a new sale's first article gives the
+// connection's message (once, then the register's own) and no question
+// about a default customer; each of three tries of a paid sale is refused
+// with its reason, the sale staying on screen; once the server is back the
+// same sale is stored, once, and a new sale starts.
+TEST_F(ServeurAbsent, ASaleWhileTheServerIsAwaySaysWhyEachTimeAndIsStoredOnceItReturns) {
+  auto vente = Vente({"A", "B"}, false);
+  // A register whose last sale went through before the server went.
+  HoteVente autre;
+  autre.etat.vendeur = Vendeur("VD");
+  CTicket nouvelle(&autre, &settings, &caisse);
+  nouvelle.m_sinkImpressions = [](Sortie, bool) {};
+  nouvelle.AjouterArticle("A", 0, false, 0, 0, 1, 0);
+  Payer(nouvelle, "ESP", 4, Net(nouvelle));
+  ASSERT_GE(nouvelle.EnregistrerPiece(false, false, false), 0);
+  const int avant = Compte(CPiece::kTableId);
+  ASSERT_TRUE(cluster->Stop());
+
+  // Its next sale's first article, the start of a sale itself: the
+  // connection's message once, then the register's; never the question of
+  // a default customer.
+  EXPECT_EQ(nouvelle.AjouterArticle("A", 0, false, 0, 0, 1, 0), nullptr);
+  EXPECT_EQ(PertesDites(), 1u);
+  nouvelle.DemarrerTicket();
+  EXPECT_EQ(PertesDites(), 1u);
+  EXPECT_EQ(autre.messages.size(), 1u);
+  EXPECT_EQ(std::count(autre.messages.begin(), autre.messages.end(), unsigned{CTicket::kMsgClientParDefaut}), 0);
+  EXPECT_EQ(std::count(autre.commandes.begin(), autre.commandes.end(), int{CTicket::kToucheClient}), 0);
+  EXPECT_FALSE(nouvelle.IsTicketEnCours());
+  // A register whose first sale comes while the server is away.
+  HoteVente troisieme;
+  troisieme.etat.vendeur = autre.etat.vendeur;
+  CTicket premiere(&troisieme, &settings, &caisse);
+  premiere.m_sinkImpressions = [](Sortie, bool) {};
+  premiere.DemarrerTicket();
+  EXPECT_EQ(premiere.AjouterArticle("B", 0, false, 0, 0, 1, 0), nullptr);
+  EXPECT_FALSE(premiere.IsTicketEnCours());
+
+  for (int essai = 0; essai < 3; ++essai) {
+    SCOPED_TRACE(essai);
+    Payer(*vente, "ESP", 4, Net(*vente));
+    EXPECT_EQ(vente->EnregistrerPiece(false, false, false), -1);
+    ASSERT_EQ(hote.textes.size(), static_cast<size_t>(essai + 1));
+    EXPECT_NE(std::string(hote.textes.back().GetString()).find("n'a pas été enregistré"), std::string::npos)
+        << hote.textes.back().GetString();
+    EXPECT_TRUE(vente->IsTicketEnCours());
+    EXPECT_EQ(Lignes(*vente).size(), 2u);
+    EXPECT_EQ(PaiementsCopie(*vente), 0);
+  }
+  EXPECT_EQ(PertesDites(), 1u);
+
+  ASSERT_TRUE(cluster->Start());
+  int position = -1;
+  for (const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+       position < 0 && std::chrono::steady_clock::now() < fin;) {
+    Payer(*vente, "ESP", 4, Net(*vente));
+    position = vente->EnregistrerPiece(false, false, false);
+    if (position < 0) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  ASSERT_GE(position, 0) << hote.textes.back().GetString();
+  EXPECT_EQ(Compte(CPiece::kTableId), avant + 1);
+  EXPECT_EQ(NumeroStocke(position), 10002u);
+  EXPECT_NE(nouvelle.AjouterArticle("A", 0, false, 0, 0, 1, 0), nullptr);
+  ASSERT_NE(premiere.AjouterArticle("B", 0, false, 0, 0, 1, 0), nullptr);
+  Payer(premiere, "ESP", 4, Net(premiere));
+  EXPECT_GE(premiere.EnregistrerPiece(false, false, false), 0);
+  EXPECT_EQ(Compte(CPiece::kTableId), avant + 2);
 }
 
 }  // namespace enregistrement_test

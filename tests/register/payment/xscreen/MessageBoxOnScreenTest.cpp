@@ -15,12 +15,14 @@
 #include "register/payment/CCaisseMessageBox.h"
 #include "register/touch/CCaisseDialog.h"
 #include "register/touch/CHoverButtonEx.h"
+#include "tests/fixtures/XScreen.h"
 
 TEST(MessageBoxOnScreen, QuestionsAndChangeAtTheRegistersScreenSize) {
   const char* size = std::getenv("TRALON_TOUCH_SCREEN");
   const std::string screenSize = size ? size : "1024x768";
-  const char* display = std::getenv(("TRALON_X_" + screenSize).c_str());
-  if (!display || !*display) GTEST_SKIP() << "no X server of " << screenSize << " (tools/x-screens.sh)";
+  const std::string xDisplay = XScreenDisplay(screenSize);
+  const char* display = xDisplay.c_str();
+  if (!*display) GTEST_SKIP() << "no X server of " << screenSize << " (tools/x-screens.sh)";
   setenv("DISPLAY", display, 1);
   setenv("QT_QPA_PLATFORM", "xcb", 1);
   char folder[] = "/tmp/payment-screen-XXXXXX";

@@ -23,6 +23,7 @@
 #include "register/till/ImpressionRecus.h"
 #include "framework/qt/QtText.h"
 #include "tests/fixtures/ScopedEnv.h"
+#include "tests/fixtures/XScreen.h"
 #include "ui/views/ETabCtrl.h"
 #include <QDialog>
 #include <QPushButton>
@@ -38,8 +39,9 @@ namespace till_dialogs_on_screen_test {
 TEST(TillDialogsOnScreen, TheCountingDialogsFitTheRegistersScreen) {
   const char* size = std::getenv("TRALON_TOUCH_SCREEN");
   const std::string screenSize = size ? size : "1024x768";
-  const char* display = std::getenv(("TRALON_X_" + screenSize).c_str());
-  if (!display || !*display) GTEST_SKIP() << "no X server of " << screenSize << " (tools/x-screens.sh)";
+  const std::string xDisplay = XScreenDisplay(screenSize);
+  const char* display = xDisplay.c_str();
+  if (!*display) GTEST_SKIP() << "no X server of " << screenSize << " (tools/x-screens.sh)";
   setenv("DISPLAY", display, 1);
   setenv("QT_QPA_PLATFORM", "xcb", 1);
   TillDossier dossier;  // makes the application on the X server
@@ -88,8 +90,9 @@ TEST(TillDialogsOnScreen, TheCountingDialogsFitTheRegistersScreen) {
 TEST(TillDialogsOnScreen, TheXAndZPrintDialogFitsAndItsReprintBoxAnswersClicks) {
   const char* size = std::getenv("TRALON_TOUCH_SCREEN");
   const std::string screenSize = size ? size : "1024x768";
-  const char* display = std::getenv(("TRALON_X_" + screenSize).c_str());
-  if (!display || !*display) GTEST_SKIP() << "no X server of " << screenSize << " (tools/x-screens.sh)";
+  const std::string xDisplay = XScreenDisplay(screenSize);
+  const char* display = xDisplay.c_str();
+  if (!*display) GTEST_SKIP() << "no X server of " << screenSize << " (tools/x-screens.sh)";
   setenv("DISPLAY", display, 1);
   setenv("QT_QPA_PLATFORM", "xcb", 1);
   TillDossier dossier;
@@ -129,8 +132,9 @@ namespace till_dialogs_on_screen_test {
 TEST(TillDialogsOnScreen, TheTicketListAndItsPrintDialogAnswerClicksAndKeys) {
   const char* size = std::getenv("TRALON_TOUCH_SCREEN");
   const std::string screenSize = size ? size : "1024x768";
-  const char* display = std::getenv(("TRALON_X_" + screenSize).c_str());
-  if (!display || !*display) GTEST_SKIP() << "no X server of " << screenSize << " (tools/x-screens.sh)";
+  const std::string xDisplay = XScreenDisplay(screenSize);
+  const char* display = xDisplay.c_str();
+  if (!*display) GTEST_SKIP() << "no X server of " << screenSize << " (tools/x-screens.sh)";
   setenv("DISPLAY", display, 1);
   setenv("QT_QPA_PLATFORM", "xcb", 1);
   TillDossier dossier;

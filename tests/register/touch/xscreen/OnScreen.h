@@ -8,16 +8,15 @@
 #include <QApplication>
 #include <filesystem>
 #include <string>
+#include "tests/fixtures/XScreen.h"
 
-// The size asked for, and its server's display; empty when none runs.
+// The size asked for, and its server's display; empty when none runs
+// (a failure under CI=true).
 inline std::string ScreenSize() {
   const char* size = std::getenv("TRALON_TOUCH_SCREEN");
   return size ? size : "1024x768";
 }
-inline std::string ScreenDisplay() {
-  const char* display = std::getenv(("TRALON_X_" + ScreenSize()).c_str());
-  return display ? display : "";
-}
+inline std::string ScreenDisplay() { return XScreenDisplay(ScreenSize()); }
 
 class OnScreen {
  public:

@@ -24,6 +24,7 @@
 #include "tests/business/documents/DocumentsDossier.h"
 #include "tests/e2e/Driver.h"
 #include "tests/fixtures/ScopedEnv.h"
+#include "tests/fixtures/XScreen.h"
 #include "tests/walk/Checks.h"
 
 namespace LabelsDialogScreenTest {
@@ -49,8 +50,9 @@ QPoint Indicator(QCheckBox* box) {
 TEST(LabelsDialogAtScreen, FitsTheScreenAndIsSetByClicksAndKeys) {
   const char* size = std::getenv("TRALON_TOUCH_SCREEN");
   const QString screenSize = QString::fromLatin1(size ? size : "1366x768");
-  const char* display = std::getenv(("TRALON_X_" + screenSize.toStdString()).c_str());
-  if (!display || !*display) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  const std::string xDisplay = XScreenDisplay(screenSize.toStdString());
+  const char* display = xDisplay.c_str();
+  if (!*display) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
   setenv("DISPLAY", display, 1);
   setenv("QT_QPA_PLATFORM", "xcb", 1);
   static int argc = 1;
