@@ -5,7 +5,8 @@
 // it) in the same process. Alternated blocks over the first 50,000 articles
 // and over all of them; prints both sides' time per article, the ratio
 // with its spread, and how each side grows from 50,000 to 100,000. Fails
-// when the framework is more than 3 times slower.
+// when the framework is more than 3 times slower. Arguments: the rounds
+// (3), the articles (100,000).
 #include <sqlite3.h>
 #include <stdlib.h>
 
@@ -32,7 +33,6 @@ namespace {
 
 namespace S = dict::StatArt;
 
-constexpr int kArticles = 100000;
 constexpr int kAnneeFin = 2025;
 const char* const kDepots[] = {"D1", "D2", "D3"};
 
@@ -93,6 +93,9 @@ struct Plain {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Rounds, then articles (100,000 unless told).
+  const int rounds = argc > 1 ? std::atoi(argv[1]) : 3;
+  const int kArticles = argc > 2 ? std::atoi(argv[2]) : 100000;
   bench::CompanyDossier dossier("/tmp/bench-stat-art-XXXXXX");
   {
     EDataTable depots(dict::Depot::kTableId, nullptr);
@@ -132,7 +135,6 @@ int main(int argc, char** argv) {
   const EDate debut(kAnneeFin, 1, 1), fin(kAnneeFin, 12, 31);
   double stock = 0;
   int sansFigures = 0;
-  const int rounds = argc > 1 ? std::atoi(argv[1]) : 3;
   Alternated mesures[2];
   const int nombres[2] = {kArticles / 2, kArticles};
   for (int i = 0; i < 2; ++i) {

@@ -17,13 +17,13 @@
 #include <vector>
 
 #include "base/Chaine.h"
+#include "business/catalogue/CStatArt.h"
 #include "data/GDataTable.h"
 #include "dict/Article.h"
 #include "framework/orvasse/EDate.h"
 
 class ArticlePriceCalculator;
 class CArtReappro;
-class CStatArt;
 class CFormulaParser;
 class QWidget;
 
@@ -467,10 +467,10 @@ class CArticle : public GDataTable {
   const uint8_t* LireFamille();
   bool MAJStockQuantite(const uint8_t* ligne, double quantite, double valeur, bool ajout,
                         const MargesLigne* marges);
-  // The booking of the line in the statistics of its depot (its
+  // The booking of the line (with `composant`, of the component line of a
+  // line of kind `sousType`) in the statistics of its depot (a transfer's
   // destination's), failing with its reason in m_erreurStock.
-  bool MAJStatLigne(const uint8_t* ligne, double quantite, double valeur, bool ajout, bool destination,
-                    bool posterieur, const MargesLigne* marges);
+  bool MAJStatLigne(const uint8_t* ligne, bool composant, int sousType, const CStatArt::Mouvement& mouvement);
   bool MAJStockGenerique(const uint8_t* ligne, int type, double q, double v, double t, bool ajout);
 
   bool MAJDernierAchat(const uint8_t* ligne, double quantite, bool ajout);

@@ -283,7 +283,14 @@ bool CArticle::MAJStock(const uint8_t* ligne, double q, double v, bool ajout, bo
   if (applique && !MAJStockGenerique(ligne, type, q, v, t, ajout)) return false;
   if ((type == typeReception || type == typeFactureFourn) && !MAJDernierAchat(ligne, q, ajout)) return false;
   if ((type == typeFacture || type == typeTicket) && !MAJDerniereVente(ligne, ajout)) return false;
-  if (!MAJStatLigne(ligne, qLigne, vLigne, ajout, destination, posterieur, marges)) return false;
+  CStatArt::Mouvement mouvement(qLigne, vLigne, ajout, posterieur);
+  mouvement.destination = destination;
+  if (marges) {
+    mouvement.avecMarges = true;
+    mouvement.marge = marges->marge;
+    mouvement.montantReserve = marges->montantReserve;
+  }
+  if (!MAJStatLigne(ligne, false, 0, mouvement)) return false;
   CalcStocks();
   return Update(GetCurrent()) >= 0;
 }
@@ -293,24 +300,15 @@ CStatArt& CArticle::GetStatArt() {
   return *m_statArt;
 }
 
-bool CArticle::MAJStatLigne(const uint8_t* ligne, double q, double v, bool ajout, bool destination, bool posterieur,
-                            const MargesLigne* marges) {
+bool CArticle::MAJStatLigne(const uint8_t* ligne, bool composant, int sousType, const CStatArt::Mouvement& mouvement) {
   CStatArt& stats = GetStatArt();
-  const Chaine depot = LigneStock::Texte(ligne, destination ? kCodeDepotDest : kCodeDepot, kCodeDepotSize);
-  CStatArt::Mouvement mouvement;
-  mouvement.quantite = q;
-  mouvement.valeur = v;
-  mouvement.ajout = ajout;
-  mouvement.destination = destination;
-  mouvement.posterieur = posterieur;
-  if (marges) {
-    mouvement.avecMarges = true;
-    mouvement.marge = marges->marge;
-    mouvement.montantReserve = marges->montantReserve;
-  }
+  const int depot = composant ? kCompCodeDepot : mouvement.destination ? kCodeDepotDest : kCodeDepot;
   // A line without a date places nothing.
-  const int annee = CStatArt::AnneeLigne(ligne, false);
-  if (annee <= 0 || (stats.SeekStat(Record(), depot, annee, true) && stats.MajStatLigne(ligne, Record(), mouvement)))
+  const int annee = CStatArt::AnneeLigne(ligne, composant);
+  if (annee <= 0) return true;
+  if (stats.SeekStat(Record(), LigneStock::Texte(ligne, depot, kCodeDepotSize), annee, true) &&
+      (composant ? stats.MajStatLigneComp(ligne, Record(), sousType, mouvement)
+                 : stats.MajStatLigne(ligne, Record(), mouvement)))
     return true;
   m_erreurStock.Format(kStatistiquesNonEcrites, LigneStock::Texte(Record(), kCodeArt, kCodeArtSize).GetString());
   return false;
@@ -534,19 +532,10 @@ bool CArticle::MAJStockComp(const uint8_t* comp, double q, double v, int sousTyp
   const EDate inventaire = m_inventaire->GetDateInventaire(LigneStock::Texte(r, kCodeArt, kCodeArtSize), depot, true);
   const EDate date = Date(comp, kCompDate), livraison = Date(comp, kCompDateLivraison);
   const bool posterieur = date >= inventaire;
-  CStatArt::Mouvement mouvement;
-  mouvement.quantite = qComp;
-  mouvement.valeur = vComp;
-  mouvement.ajout = ajout;
+  CStatArt::Mouvement mouvement(qComp, vComp, ajout, (livraison.IsValid() ? livraison : date) >= inventaire);
   mouvement.avecMarges = true;
   mouvement.montantReserve = montantReserve;
-  mouvement.posterieur = (livraison.IsValid() ? livraison : date) >= inventaire;
-  CStatArt& stats = GetStatArt();
-  const int annee = CStatArt::AnneeLigne(comp, true);
-  if (annee > 0 && (!stats.SeekStat(r, depot, annee, true) || !stats.MajStatLigneComp(comp, r, sousType, mouvement))) {
-    m_erreurStock.Format(kStatistiquesNonEcrites, LigneStock::Texte(r, kCodeArt, kCodeArtSize).GetString());
-    return false;
-  }
+  if (!MAJStatLigne(comp, true, sousType, mouvement)) return false;
   bool change = false;
   switch (type) {
     case typeInventaire: case typeCdeFourn: change = stock; break;

@@ -1,6 +1,7 @@
 #include "business/catalogue/CStatArt.h"
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <initializer_list>
 #include <utility>
@@ -27,6 +28,8 @@ namespace L = dict::Ligne;
 namespace C = dict::LigneComp;
 constexpr const char* kLigneArticleStatArt = "Article %s";
 constexpr int kMoisStatArt = CStatAnnee::kMois;
+// Year records read in one go by a computation: a few years' worth.
+constexpr int kLotAnnees = 8;
 
 enum : uint8_t {
   tInventaire = 9, tCdeFourn = 10, tReception = 11, tFactureFourn = 12, tEntree = 13, tCdeClient = 21,
@@ -258,53 +261,35 @@ bool CStatArt::Posterieur(const Chaine& article, const Chaine& depot, const EDat
 }
 
 bool CStatArt::MajStatLigne(const uint8_t* ligne, const uint8_t* article, const Mouvement& m) {
-  if (!ligne || !article) return false;
-  if (GetPositionStat() < 0) return true;
-  const Chaine code = Code(article, A::CodeArt.offset, A::CodeArt.width);
-  const Chaine depot = Code(ligne, m.destination ? L::CodeDepotDest.offset : L::CodeDepot.offset, L::CodeDepot.width);
-  const EDate date = RecordGet<EDate>(ligne, L::DatePiece.offset);
-  const EDate livraison = RecordGet<EDate>(ligne, L::DateLivraison.offset);
-  Regles regles;
-  regles.type = ligne[L::TypePiece.offset];
-  regles.horsStock = article[A::HorsStock.offset] != 0;
-  regles.genreArticle = article[A::TypeArt.offset];
-  regles.avecMarges = m.avecMarges;
-  regles.destination = m.destination;
-  regles.posterieur = m.posterieur >= 0 ? m.posterieur != 0 : Posterieur(code, depot, date, livraison);
-  const Plan plan = PlanStat(regles);
-  Dates dates;
-  const EDate stock = DateStock(date, livraison);
-  dates.mois[dateStock] = stock.GetMonth();
-  dates.annee[dateStock] = stock.GetYear();
-  dates.mois[dateDocument] = date.GetMonth();
-  dates.annee[dateDocument] = date.GetYear();
-  Valeurs valeurs;
-  const double sens = plan.negatif ? -1 : 1;
-  valeurs.quantite = sens * m.quantite;
-  valeurs.valeur = sens * m.valeur;
-  valeurs.montantVentes = D(ligne, L::QteSaisie.offset);
-  valeurs.net = D(ligne, L::MontantHTNet.offset);
-  if (regles.type == tTicket && ligne[L::TypeLigneTicket.offset] == kLigneReservee) valeurs.net += m.montantReserve;
-  valeurs.ttc = D(ligne, L::MontantTTCNet.offset);
-  valeurs.marge = m.marge;
-  return Comptabiliser(plan, code, depot, dates, valeurs, m.ajout);
+  return MajStat(ligne, false, article, 0, m);
 }
 
 bool CStatArt::MajStatLigneComp(const uint8_t* composant, const uint8_t* article, int genreComposant,
                                 const Mouvement& m) {
-  if (!composant || !article) return false;
+  return MajStat(composant, true, article, genreComposant, m);
+}
+
+bool CStatArt::MajStat(const uint8_t* l, bool composant, const uint8_t* article, int genreComposant,
+                       const Mouvement& m) {
+  if (!l || !article) return false;
   if (GetPositionStat() < 0) return true;
+  // The fields of a line or of a component line.
+  const auto champ = [composant](const DFieldLayout& ligne, const DFieldLayout& comp) -> const DFieldLayout& {
+    return composant ? comp : ligne;
+  };
   const Chaine code = Code(article, A::CodeArt.offset, A::CodeArt.width);
-  const Chaine depot = Code(composant, C::CodeDepot.offset, C::CodeDepot.width);
-  const EDate date = RecordGet<EDate>(composant, C::DatePiece.offset);
-  const EDate livraison = RecordGet<EDate>(composant, C::DateLivraison.offset);
+  const DFieldLayout& champDepot = m.destination && !composant ? L::CodeDepotDest : champ(L::CodeDepot, C::CodeDepot);
+  const Chaine depot = Code(l, champDepot.offset, champDepot.width);
+  const EDate date = RecordGet<EDate>(l, champ(L::DatePiece, C::DatePiece).offset);
+  const EDate livraison = RecordGet<EDate>(l, champ(L::DateLivraison, C::DateLivraison).offset);
   Regles regles;
-  regles.type = composant[C::TypePiece.offset];
-  regles.composant = true;
+  regles.type = l[champ(L::TypePiece, C::TypePiece).offset];
+  regles.composant = composant;
   regles.horsStock = article[A::HorsStock.offset] != 0;
   regles.genreArticle = article[A::TypeArt.offset];
   regles.genreComposant = genreComposant;
   regles.avecMarges = m.avecMarges;
+  regles.destination = m.destination && !composant;
   regles.posterieur = m.posterieur >= 0 ? m.posterieur != 0 : Posterieur(code, depot, date, livraison);
   const Plan plan = PlanStat(regles);
   Dates dates;
@@ -317,12 +302,13 @@ bool CStatArt::MajStatLigneComp(const uint8_t* composant, const uint8_t* article
   const double sens = plan.negatif ? -1 : 1;
   valeurs.quantite = sens * m.quantite;
   valeurs.valeur = sens * m.valeur;
-  // A component's sales count no pieces; its margins are its own.
-  valeurs.net = D(composant, C::MontantHTNet.offset);
-  if (regles.type == tTicket && composant[C::TypeLigneTicket.offset] == kLigneReservee)
+  // A component's sales count no pieces; its margin is its own.
+  valeurs.montantVentes = composant ? 0 : D(l, L::QteSaisie.offset);
+  valeurs.net = D(l, champ(L::MontantHTNet, C::MontantHTNet).offset);
+  if (regles.type == tTicket && l[champ(L::TypeLigneTicket, C::TypeLigneTicket).offset] == kLigneReservee)
     valeurs.net += m.montantReserve;
-  valeurs.ttc = D(composant, C::MontantTTCNet.offset);
-  valeurs.marge = D(composant, C::MargeHT.offset);
+  valeurs.ttc = D(l, champ(L::MontantTTCNet, C::MontantTTCNet).offset);
+  valeurs.marge = composant ? D(l, C::MargeHT.offset) : m.marge;
   return Comptabiliser(plan, code, depot, dates, valeurs, m.ajout);
 }
 
@@ -400,6 +386,35 @@ const Chaine& CStatArt::Libelle(int annee, int mois) {
   return found->second;
 }
 
+bool CStatArt::ChargerAnnees(const Chaine& article, const Chaine& depot, int& anneePremiere, int anneeFin) {
+  const auto vider = [](std::vector<uint8_t>& copie) { copie.assign(kTailleStockee, 0); };
+  m_annees.resize(static_cast<size_t>(anneeFin - anneePremiere + 1));
+  for (auto& copie : m_annees) vider(copie);
+  bool trouve = false;
+  SetRangeArticleDepot(article, depot);
+  {
+    // The records of a few years come in one read of the engine.
+    const PositionsWalk lot(*this, kLotAnnees);
+    for (long pos = GetFirst(0); pos >= 0; pos = GetNext()) {
+      const uint8_t* lu = Record();
+      const int annee = RecordGet<uint16_t>(lu, S::Annee.offset);
+      if (annee > anneeFin) break;
+      if (annee < anneePremiere) {
+        const size_t avant = m_annees.size();
+        m_annees.resize(static_cast<size_t>(anneeFin - annee + 1));
+        for (size_t i = avant; i < m_annees.size(); ++i) vider(m_annees[i]);
+        anneePremiere = annee;
+      }
+      std::memcpy(m_annees[static_cast<size_t>(anneeFin - annee)].data(), lu, kTailleStockee);
+      trouve = true;
+    }
+  }
+  SetKeyRange(0, nullptr, 0, nullptr, 0);
+  for (size_t i = 0; i < m_annees.size(); ++i)
+    RecordPut<uint16_t>(m_annees[i].data(), S::Annee.offset, static_cast<uint16_t>(anneeFin - static_cast<int>(i)));
+  return trouve;
+}
+
 bool CStatArt::CalcStats(const uint8_t* article, const Chaine& depot, EDate debut, EDate fin) {
   if (!Record() || !article) return false;
   EDate aujourdhui;
@@ -411,33 +426,11 @@ bool CStatArt::CalcStats(const uint8_t* article, const Chaine& depot, EDate debu
   const Chaine code = Code(article, A::CodeArt.offset, A::CodeArt.width);
   const Chaine leDepot = CDepot::IsMultiDepots() && !depot.IsEmpty() ? depot : CArticle::GetDepotPoste();
 
-  // The year records, from the first the article has in the depot (or the
-  // period's first year) up to the period's last one: index 0 the last.
   const int anneeFin = fin.GetYear();
   int anneePremiere = debut.GetYear();
-  const auto vider = [](std::vector<uint8_t>& copie) { copie.assign(kTailleStockee, 0); };
-  m_annees.resize(static_cast<size_t>(anneeFin - anneePremiere + 1));
-  for (auto& copie : m_annees) vider(copie);
-  bool trouve = false;
-  SetRangeArticleDepot(code, leDepot);
-  for (long pos = GetFirst(0); pos >= 0; pos = GetNext()) {
-    const uint8_t* lu = Record();
-    const int annee = RecordGet<uint16_t>(lu, S::Annee.offset);
-    if (annee > anneeFin) break;
-    if (annee < anneePremiere) {
-      const size_t avant = m_annees.size();
-      m_annees.resize(static_cast<size_t>(anneeFin - annee + 1));
-      for (size_t i = avant; i < m_annees.size(); ++i) vider(m_annees[i]);
-      anneePremiere = annee;
-    }
-    std::memcpy(m_annees[static_cast<size_t>(anneeFin - annee)].data(), lu, kTailleStockee);
-    trouve = true;
-  }
-  SetKeyRange(0, nullptr, 0, nullptr, 0);
+  const bool trouve = ChargerAnnees(code, leDepot, anneePremiere, anneeFin);
   InitBuffer();
   if (!trouve) return false;
-  for (size_t i = 0; i < m_annees.size(); ++i)
-    RecordPut<uint16_t>(m_annees[i].data(), S::Annee.offset, static_cast<uint16_t>(anneeFin - static_cast<int>(i)));
   uint8_t* r = Record();
   std::memcpy(r, m_annees.front().data(), kTailleStockee);
   RecordPutText(r, S::CodeArt.offset, S::CodeArt.width, code.GetString());
@@ -455,8 +448,16 @@ bool CStatArt::CalcStats(const uint8_t* article, const Chaine& depot, EDate debu
     Put(r, S::AppliqueInventaire.offset, D(c, S::Inventaire.offset));
   };
   appliquer(anneePremiere);
-  if (!m_inventaires) m_inventaires = std::make_unique<CArtInventaire>();
-  const EDate inventaire = m_inventaires->GetDateInventaire(code, leDepot, true);
+  // The inventory's date chooses among the years' inventories: without any
+  // there is nothing to choose.
+  bool inventaires = false;
+  for (const std::vector<uint8_t>& c : m_annees)
+    inventaires = inventaires || D(c.data(), S::QteInventaire.offset) != 0 || D(c.data(), S::Inventaire.offset) != 0;
+  EDate inventaire;
+  if (inventaires) {
+    if (!m_inventaires) m_inventaires = std::make_unique<CArtInventaire>();
+    inventaire = m_inventaires->GetDateInventaire(code, leDepot, true);
+  }
   const double pxAchat = D(article, A::PxRevient.offset);
   const double pxCout = D(article, A::DernierPxAchat.offset);
   const bool auTemps = article[A::bOptionHorsStock.offset] != 0;
@@ -555,7 +556,12 @@ void CStatArt::Arrondir() {
       const int decimals = c.nature == montants || (c.nature == paires && i % 2 == 1) ? decimales.amounts
                                                                                         : decimales.quantities;
       const int offset = c.offset + 8 * i;
-      Put(r, offset, Arrondi(D(r, offset), decimals));
+      // Most figures are whole: nothing to round (a zero made positive).
+      const double value = D(r, offset);
+      if (value != std::trunc(value))
+        Put(r, offset, Arrondi(value, decimals));
+      else if (value == 0)
+        Put(r, offset, 0.0);
     }
 }
 

@@ -54,6 +54,8 @@ class CStatArt : public CStatAnnee {
 
   // What the stock update of a line gives its booking.
   struct Mouvement {
+    Mouvement() = default;
+    Mouvement(double q, double v, bool a, bool apres) : quantite(q), valeur(v), ajout(a), posterieur(apres) {}
     double quantite = 0;
     double valeur = 0;          // the quantity at the line's unit cost
     double marge = 0;           // the line's margin, booked with the margins
@@ -166,9 +168,16 @@ class CStatArt : public CStatAnnee {
   struct Valeurs {
     double quantite = 0, valeur = 0, montantVentes = 0, net = 0, ttc = 0, marge = 0;
   };
+  // MajStatLigne, or with `composant` MajStatLigneComp.
+  bool MajStat(const uint8_t* ligne, bool composant, const uint8_t* article, int genreComposant,
+               const Mouvement& mouvement);
   bool Comptabiliser(const Plan& plan, const Chaine& article, const Chaine& depot, const Dates& dates,
                      const Valeurs& valeurs, bool ajout);
   void Appliquer(const Ecriture& ecriture, int mois, const Valeurs& valeurs, bool ajout);
+  // The year copies of the article's records in the depot from
+  // `anneePremiere` (lowered to the first year it has) to `anneeFin`;
+  // whether it has one.
+  bool ChargerAnnees(const Chaine& article, const Chaine& depot, int& anneePremiere, int anneeFin);
   // Whether the line's movement is dated after the article's inventory in
   // the depot.
   bool Posterieur(const Chaine& article, const Chaine& depot, const EDate& date, const EDate& livraison);
