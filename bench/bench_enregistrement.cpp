@@ -1,14 +1,14 @@
-// Saving a 50-line invoice with two payments (and the due dates they
-// settle) through the working copy's save, beside plain SQLite writing the
-// same rows in one transaction per invoice: the rows each save inserted
-// and changed, read from the dossier after it, into the dossier's own
-// tables and indexes. The two run alternated invoice by invoice and the
-// ratio is printed with its spread. Then opens saved invoices again for
-// editing (finding the header, a new working copy filled from the invoice)
-// beside plain SQLite reading the same rows into a temporary database of
-// the same tables and indexes (made once, emptied at each opening),
-// alternated the same way. Both dossier
-// databases are in WAL mode with synchronous=FULL.
+// Saving a 50-line invoice (or of the lines the first argument gives) with two
+// payments (and the due dates they settle) through the working copy's save,
+// beside plain SQLite writing the same rows in one transaction per invoice:
+// the rows each save inserted and changed, read from the dossier after it,
+// into the dossier's own tables and indexes. The two run alternated invoice by
+// invoice and the ratio is printed with its spread. Then opens saved invoices
+// again for editing (finding the header, a new working copy filled from the
+// invoice) beside plain SQLite reading the same rows into a temporary database
+// of the same tables and indexes (made once, emptied at each opening),
+// alternated the same way. Both dossier databases are in WAL mode with
+// synchronous=FULL.
 #include <sqlite3.h>
 #include <stdlib.h>
 
@@ -47,7 +47,9 @@
 
 namespace {
 
-constexpr int kPieces = 100, kLignes = 50, kArticles = 10, kOuvertures = 40;
+constexpr int kPieces = 100, kArticles = 10, kOuvertures = 40;
+// Lines of an invoice: 50 unless the first argument tells.
+int g_lignes = 50;
 constexpr double kPaiements[] = {60, 40};
 
 uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
@@ -59,7 +61,7 @@ double Secondes(std::chrono::steady_clock::time_point debut) {
 // A new invoice of 50 article lines and two payments in `copie`.
 bool PreparerCopie(CPiece& pieces, CPiece& copie, const uint8_t* societe) {
   return essai::RemplirCopieFacture(
-      pieces, copie, societe, kLignes,
+      pieces, copie, societe, g_lignes,
       [](uint8_t* l, int i) {
         std::snprintf(reinterpret_cast<char*>(l + CLigne::kCodeArticle), dict::Ligne::CodeArticle.width, "A%02d",
                       i % kArticles);
@@ -242,7 +244,8 @@ Ecrits Difference(const Contenu& avant, const Contenu& apres) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1) g_lignes = std::atoi(argv[1]);
   char name[] = "/tmp/bench-enregistrement-XXXXXX";
   const std::string folder = mkdtemp(name);
   const std::string base = folder + "/" + ESchema::kDatabaseFile;
@@ -372,7 +375,7 @@ int main() {
   std::filesystem::remove_all(folder);
   const int saves = rounds + 2;
   std::printf("%d invoices of %d lines and %zu payments; %zu rows inserted and %zu rows changed per invoice\n", saves,
-              kLignes, std::size(kPaiements), inseres / saves, modifies / saves);
+              g_lignes, std::size(kPaiements), inseres / saves, modifies / saves);
   PrintAlternated("save", rounds, a);
   // Not part of the ratio: the working copy the user edits, filled before
   // each save.

@@ -38,11 +38,6 @@ constexpr const char* kStatistiquesNonEcrites = "Les statistiques de l'article %
 double LireDouble(const uint8_t* r, int offset) { return RecordGet<double>(r, offset); }
 void AddArticleStock(uint8_t* r, int offset, double delta) { RecordPut(r, offset, RecordGet<double>(r, offset) + delta); }
 
-double RoundedArticleStock(double value, int decimals) {
-  RoundToDecimals(value, decimals);
-  return value;
-}
-
 // Prefix (4 bytes) then number: whether (date, prefix, number) of `a` comes
 // after or with the stored one, as the last-document fields compare.
 bool EstPlusRecent(const EDate& date, const uint8_t* prefixe, int32_t numero, const EDate& dateStockee,
@@ -63,13 +58,13 @@ void CArticle::CalcStocks() {
   if (!r) return;
   const int decimals = EAppServices::CurrentDecimals().quantities;
   if (CDepot::IsMultiDepots()) CalcStocksDepots();
-  const double stock = RoundedArticleStock(LireDouble(r, kQteInventaire) + LireDouble(r, kQteEntrees) - LireDouble(r, kQteSorties), decimals);
+  const double stock = RoundedToDecimals(LireDouble(r, kQteInventaire) + LireDouble(r, kQteEntrees) - LireDouble(r, kQteSorties), decimals);
   RecordPut(r, kStockReel, stock);
   // A stock of 0 has no value: the buffer would otherwise keep whatever
   // the previous record left there.
   const double valeur = stock != 0 ? LireDouble(r, kValInventaire) + LireDouble(r, kValEntrees) - LireDouble(r, kValSorties) : 0.0;
   RecordPut(r, kValStock, valeur);
-  const double virtuel = RoundedArticleStock(stock + LireDouble(r, kQteCdeFourn) - LireDouble(r, kQteCdeClient), decimals);
+  const double virtuel = RoundedToDecimals(stock + LireDouble(r, kQteCdeFourn) - LireDouble(r, kQteCdeClient), decimals);
   RecordPut(r, kStockVirtuel, virtuel);
   RecordPut(r, kValStockVirtuel, virtuel != 0 ? valeur + LireDouble(r, kValCdeFourn) - LireDouble(r, kValCdeClient) : 0.0);
   RecordPut(r, kQteVenteCaisseCalc, LireDouble(r, kQteVenteCaisse));
@@ -84,10 +79,10 @@ void CArticle::CalcStocksDepots() {
     if (!d[0]) break;
     uint8_t* s = r + kStocksDepots + kTailleStocksDepot * k;
     const double stock =
-        RoundedArticleStock(LireDouble(d, kDepotQteInventaire) + LireDouble(d, kDepotQteEntrees) - LireDouble(d, kDepotQteSorties), decimals);
+        RoundedToDecimals(LireDouble(d, kDepotQteInventaire) + LireDouble(d, kDepotQteEntrees) - LireDouble(d, kDepotQteSorties), decimals);
     const double valeur =
         stock != 0 ? LireDouble(d, kDepotQteInventaire + 8) + LireDouble(d, kDepotQteEntrees + 8) - LireDouble(d, kDepotQteSorties + 8) : 0.0;
-    const double virtuel = RoundedArticleStock(stock + LireDouble(d, kDepotQteCdeFourn) - LireDouble(d, kDepotQteCdeClient), decimals);
+    const double virtuel = RoundedToDecimals(stock + LireDouble(d, kDepotQteCdeFourn) - LireDouble(d, kDepotQteCdeClient), decimals);
     RecordPut(s, 0, stock);
     RecordPut(s, 8, valeur);
     RecordPut(s, 16, virtuel);
@@ -461,7 +456,7 @@ bool CArticle::IntegrerFraisApproche(const uint8_t* code, double frais, double p
   const long pos = LireVerrouiller(*this, code, false);
   bool ok = pos != -2;
   const int decimales = EAppServices::CurrentDecimals().unitPrices;
-  if (pos >= 0 && RoundedArticleStock(frais - LireDouble(r, kFraisApproche), decimales) == 0) {
+  if (pos >= 0 && RoundedToDecimals(frais - LireDouble(r, kFraisApproche), decimales) == 0) {
     // A multiplying first operator keeps the price with 1, any other with 0.
     for (int k = 0; k < 4; ++k) RecordPut(r, kOperande + 8 * k, k == 0 && r[kOperateur] == 2 ? 1.0 : 0.0);
     RecordPut(r, kNouveauPrixAchat, pxAchat);

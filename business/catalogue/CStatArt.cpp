@@ -121,11 +121,6 @@ static_assert(S::SerieQteVentesCaisse.offset == S::QteInventaire2.offset + 64 &&
               S::SerieMontantVentesNet2.offset == S::MontantVentesNetCaisse2.offset + 32 &&
               S::MontantVentesNetCaisse4.offset == S::SerieMontantVentesNet2.offset + 8 * 2 * kMoisStatArt);
 
-double Arrondi(double value, int decimals) {
-  RoundToDecimals(value, decimals);
-  return value;
-}
-
 Chaine Code(const uint8_t* record, int offset, int width) {
   return Chaine(reinterpret_cast<const char*>(record + offset), width, true);
 }
@@ -519,7 +514,7 @@ bool CStatArt::CalcStats(const uint8_t* article, const Chaine& depot, EDate debu
   Put(r, S::Sorties5.offset, D(r, S::Sorties2.offset));
   const EAppServices::Decimals& decimales = EAppServices::CurrentDecimals();
   const double stock =
-      Arrondi(D(r, S::QteInventaire2.offset) + D(r, S::QteEntrees.offset) - D(r, S::QteSorties3.offset),
+      RoundedToDecimals(D(r, S::QteInventaire2.offset) + D(r, S::QteEntrees.offset) - D(r, S::QteSorties3.offset),
               decimales.quantities);
   Put(r, S::QteStock.offset, stock);
   double valeur = 0;
@@ -529,7 +524,7 @@ bool CStatArt::CalcStats(const uint8_t* article, const Chaine& depot, EDate debu
   }
   Put(r, S::Stock.offset, valeur);
   const double virtuel =
-      Arrondi(stock + D(r, S::QteCdesFourn.offset) - D(r, S::QteCdeClient.offset), decimales.quantities);
+      RoundedToDecimals(stock + D(r, S::QteCdesFourn.offset) - D(r, S::QteCdeClient.offset), decimales.quantities);
   Put(r, S::StockVirtuel.offset, virtuel);
   double valeurVirtuelle = 0;
   if (virtuel > 0) {
@@ -559,7 +554,7 @@ void CStatArt::Arrondir() {
       // Most figures are whole: nothing to round (a zero made positive).
       const double value = D(r, offset);
       if (value != std::trunc(value))
-        Put(r, offset, Arrondi(value, decimals));
+        Put(r, offset, RoundedToDecimals(value, decimals));
       else if (value == 0)
         Put(r, offset, 0.0);
     }
@@ -618,7 +613,7 @@ bool CStatArt::HasFigures(int kind) {
     const int decimales = EAppServices::CurrentDecimals().amounts;
     for (const DFieldLayout& champ :
          {S::MontantVentesNet3, S::Marge3, S::MontantVentesNetCaisse2, S::MargeCaisse2})
-      Put(r, champ.offset, Arrondi(D(r, champ.offset), decimales));
+      Put(r, champ.offset, RoundedToDecimals(D(r, champ.offset), decimales));
     const EAppServices* app = EAppServices::Get();
     if (app && app->IsFrontOffice())
       return !nul({S::MontantVentesNetCaisse2, S::MargeCaisse2, S::QteVentesCaisse3});
