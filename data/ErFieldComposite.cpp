@@ -10,8 +10,7 @@
 
 namespace {
 
-// Item flags that keep a variable out of exports and macros.
-constexpr uint32_t kNotExported = 0x100;
+// The item flag that keeps a variable out of macros.
 constexpr uint32_t kNotForMacros = 0x40000;
 
 bool Skipped(const DVariable* v, int flags) {
@@ -19,7 +18,7 @@ bool Skipped(const DVariable* v, int flags) {
   if (v->IsTemporary() && !(flags & ErFieldComposite::buildWithTemporary)) return true;
   if ((flags & ErFieldComposite::buildNoKind7) && v->GetType() == 7) return true;
   if (flags & ErFieldComposite::buildForExport) {
-    return (v->GetFlags() & kNotExported) || (v->GetStorageKind() != 0 && v->GetType() != 7) ||
+    return v->IsNeverExported() || (v->GetStorageKind() != 0 && v->GetType() != 7) ||
            !v->IsForGlobalMacros() || !v->IsForCurrentCountry();
   }
   if (flags & ErFieldComposite::buildForMacros) {

@@ -74,8 +74,10 @@ void CDevicePlan::Clean() {
   familyNames.RemoveAll();
 }
 
+Chaine CDevicePlan::GetPlanPath(const Chaine& folder) { return CombinePath(folder, kFileName); }
+
 int CDevicePlan::ReadPlan(Chaine family) {
-  const Chaine path = CombinePath(m_folder, kFileName);
+  const Chaine path = GetPlanPath(m_folder);
   std::string text;
   const int error = ReadRegularFile(ToNativePath(path), kMaxSize, text);
   if (error == EFBIG) {

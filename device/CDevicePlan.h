@@ -34,6 +34,9 @@ class CDevicePlan {
   CDevicePlan& operator=(const CDevicePlan&) = default;
 
   void SetPath(const Chaine& folder) { m_folder = folder; }
+  // The plan file of a template folder: the one file every reader of the
+  // plan looks for.
+  static Chaine GetPlanPath(const Chaine& folder);
 
   // Reads the plan for `family` (its block found without case): 1 when the
   // file was read, 0 when it could not be, the lists then as they were. A

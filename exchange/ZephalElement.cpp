@@ -28,7 +28,8 @@ void ZephalElement::RemoveAllChildren() { m_children.RemoveAll(); }
 int ZephalElement::Parse(const EXMLElement& element) {
   m_element = element;
   if (!m_doc) return element.Size();
-  return ZephalParse(element, *m_doc,
+  const ZephalRubricFields* fields = m_rubric ? &m_doc->GetFieldsCache().Get(*m_rubric) : nullptr;
+  return ZephalParse(element, *m_doc, fields,
                      [this](const sNode& kind, const EXMLElement& xml) { return Adopt(kind, xml); });
 }
 

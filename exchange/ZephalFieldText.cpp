@@ -426,3 +426,16 @@ bool ZephalParseInteger(const Chaine& text, int64_t& value) {
   value = read;
   return true;
 }
+
+Chaine ZephalRealText(double value) { return RealText<double>(&value, sizeof value); }
+
+bool ZephalParseReal(const Chaine& text, double& value) {
+  return SetReal<double>(&value, sizeof value, Trimmed(text));
+}
+
+bool ZephalParseTruth(const Chaine& text, bool& value) {
+  int64_t read = 0;
+  if (!SetTruth<int64_t>(&read, sizeof read, Trimmed(text))) return false;
+  value = read != 0;
+  return true;
+}

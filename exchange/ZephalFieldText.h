@@ -37,3 +37,10 @@ void ZephalSetFieldText(const DVariable& variable, void* bytes, const Chaine& te
 // A whole decimal integer, blanks around it allowed; false for any other
 // text, `value` then unchanged.
 bool ZephalParseInteger(const Chaine& text, int64_t& value);
+// The forms above of a value outside a record (a document's own header):
+// a real number, read back the same way (false, `value` unchanged, for a
+// text that is none); a truth value, "true", "false" (any case) or a whole
+// number (true when not 0).
+Chaine ZephalRealText(double value);
+bool ZephalParseReal(const Chaine& text, double& value);
+bool ZephalParseTruth(const Chaine& text, bool& value);

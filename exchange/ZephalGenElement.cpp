@@ -38,7 +38,8 @@ void ZephalGenElement::RemoveAllChildren() { m_children.RemoveAll(); }
 int ZephalGenElement::Parse(const EXMLElement& element) {
   m_element = element;
   if (!m_doc) return element.Size();
-  return ZephalParse(element, *m_doc, [this](const sGenNode& kind, const EXMLElement& xml) {
+  const ZephalRubricFields* fields = m_rubric ? &m_doc->GetFieldsCache().Get(*m_rubric) : nullptr;
+  return ZephalParse(element, *m_doc, fields, [this](const sGenNode& kind, const EXMLElement& xml) {
     return Adopt(kind, EXMLGenElement(), xml);
   });
 }

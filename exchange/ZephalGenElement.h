@@ -15,6 +15,7 @@
 // The element objects belong to their parent, their XML elements to the
 // document. One thread at a time.
 #include <cstdint>
+#include <span>
 
 #include "base/Chaine.h"
 #include "exchange/ZephalKinds.h"
@@ -72,6 +73,7 @@ class ZephalGenElement {
  protected:
   // The fields WriteRecord leaves out, added by a subclass's constructor.
   void AddExcludedField(uint32_t id) { m_excluded.Add(id); }
+  void AddExcludedFields(std::span<const uint32_t> ids) { m_excluded.Add(ids); }
 
  private:
   ZephalGenElement* Adopt(const sGenNode& kind, const EXMLGenElement& output, const EXMLElement& element);

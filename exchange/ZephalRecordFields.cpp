@@ -79,6 +79,12 @@ void ZephalExcluded::Add(uint32_t id) {
   if (at == m_ids.end() || *at != id) m_ids.insert(at, id);
 }
 
+void ZephalExcluded::Add(std::span<const uint32_t> ids) {
+  m_ids.insert(m_ids.end(), ids.begin(), ids.end());
+  std::sort(m_ids.begin(), m_ids.end());
+  m_ids.erase(std::unique(m_ids.begin(), m_ids.end()), m_ids.end());
+}
+
 bool ZephalExcluded::Contains(uint32_t id) const { return std::binary_search(m_ids.begin(), m_ids.end(), id); }
 
 ZephalRubricFields::ZephalRubricFields(const DRubric& rubric) {
@@ -94,7 +100,7 @@ ZephalRubricFields::ZephalRubricFields(const DRubric& rubric) {
     field.id = variable->GetAccelerator();
     field.occurrences = variable->GetRepetitions();
     field.end = variable->GetOffset() + variable->GetSize() * field.occurrences;
-    field.written = variable->GetType() != kTypeNeverWritten;
+    field.written = variable->GetType() != kTypeNeverWritten && !variable->IsNeverExported();
     field.name = EXMLData::GenerateValidName(variable->GetName());
     field.nativeName = ToNativePath(field.name);
     if (field.occurrences > 1) field.group = Chaine("TAB") + field.name;

@@ -11,7 +11,8 @@
 // fields out and marks a text holding a line feed, two spaces in a row or
 // a tab with xml:space="preserve"; the output form (WriteRecordFieldsGen)
 // writes every field, empty ones as empty elements. Neither writes a field
-// whose id is excluded nor one of type id 21. Reading (either family) fills
+// whose id is excluded, one of type id 21 nor a secret the dictionary
+// marks as never exported (DVariable::IsNeverExported). Reading (either family) fills
 // every field whose element it finds, the first of its name (of an array,
 // every entry of the first group whose "idx" is an occurrence's, the last
 // one winning), converted to Windows-1252 before it is cut to the field;
@@ -19,6 +20,7 @@
 // without an element keeps what the record held.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -35,8 +37,11 @@ class EXMLGenElement;
 class ZephalExcluded {
  public:
   void Add(uint32_t id);
+  void Add(std::span<const uint32_t> ids);
   bool Contains(uint32_t id) const;
   bool IsEmpty() const { return m_ids.empty(); }
+  // In increasing order.
+  const std::vector<uint32_t>& GetIds() const { return m_ids; }
 
  private:
   std::vector<uint32_t> m_ids;  // sorted

@@ -37,6 +37,7 @@ for target in "${targets[@]}"; do
   seeds=("tests/fuzz/seeds/$target")
   case "$target" in
     fuzz_dicc) seeds+=(tests/fixtures/dictionary) ;;
+    fuzz_register_export) seeds+=(tests/fixtures/bo2fo) ;;
     fuzz_dictionary) mkdir -p "$out/compiled" && cp build-checked/build/tests/test.dic "$out/compiled/" && seeds+=("$out/compiled") ;;
   esac
   [ -d "${seeds[0]}" ] || seeds=("${seeds[@]:1}")

@@ -210,7 +210,10 @@ long CArticle::Insert() {
   if (!StartTransaction()) return -1;
   long pos = GDataTable::Insert();
   if (pos >= 0) {
-    if (!m_reappro) m_reappro = std::make_unique<CArtReappro>();
+    if (!m_reappro) {
+      m_reappro = std::make_unique<CArtReappro>();
+      m_reappro->LireParArticle(true);
+    }
     if (!m_reappro->Enregistrer(Chaine(reinterpret_cast<const char*>(r + kCodeArt), kCodeArtSize, true),
                                 GetDepotPoste(), maxi, seuil, multiple, false))
       pos = -1;

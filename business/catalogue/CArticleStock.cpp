@@ -627,7 +627,11 @@ double CArticle::CalcQteACommander(int base, double multiple, const Chaine& depo
   double seuil = RecordGet<float>(r, kSeuilReappro), cible = RecordGet<float>(r, kStockMaxi),
          multipleArticle = RecordGet<float>(r, kMultipleReappro);
   if (CDepot::IsMultiDepots()) {
-    if (!m_reappro) m_reappro = std::make_unique<CArtReappro>();
+    if (!m_reappro) {
+      m_reappro = std::make_unique<CArtReappro>();
+      // Asked for the article in each depot in turn.
+      m_reappro->LireParArticle(true);
+    }
     float m = 0, s = 0, mu = 0;
     m_reappro->GetQtes(LigneStock::Texte(r, kCodeArt, kCodeArtSize), depot, m, s, mu);
     cible = m, seuil = s, multipleArticle = mu;

@@ -28,9 +28,48 @@ bool EstFacture(uint8_t type) { return type == TypePiece::kFacture || type == Ty
 }  // namespace
 
 EDate CalcEcheance(const EDate& base, int jours, uint8_t regle, uint8_t jourDuMois, uint8_t octetRegle,
-                   int32_t /*version*/) {
-  // The rule of the older documents is the framework's rule step by step.
-  return base.Echeance(jours, regle, jourDuMois, octetRegle != 0);
+                   int32_t version) {
+  if (static_cast<uint32_t>(version) >= kVersionEcheanceCalendrier)
+    return base.Echeance(jours, regle, jourDuMois, octetRegle != 0);
+  EDate date = base;
+  if (!date.IsValid()) return date;
+  const auto finDeMois = [&date] { date.Set(date.GetYear(), date.GetMonth(), date.GetLastDayOfMonth()); };
+  if (regle == EDate::dueEndOfMonthPlusDays) finDeMois();
+  if (octetRegle != 0 && (regle == EDate::dueEndOfMonth || regle == EDate::dueEndOfMonthPlusDays)) {
+    date.SetNbMonths(jours / 30);
+    if (regle == EDate::dueEndOfMonthPlusDays) date += jours - 30 * (jours / 30);
+  } else {
+    date += jours;
+  }
+  if (regle == EDate::dueEndOfMonth) finDeMois();
+  if (jourDuMois != 0) {
+    const int dernier = date.GetLastDayOfMonth();
+    if (date.GetDay() <= jourDuMois) {
+      date.Set(date.GetYear(), date.GetMonth(), jourDuMois < dernier ? jourDuMois : dernier);
+    } else {
+      // To that day of the next month by days added: a day the next month
+      // lacks runs into the month after, but at the end of January the end
+      // of month rule stops at the end of February.
+      int jour = jourDuMois;
+      if (regle == EDate::dueEndOfMonth && date.GetMonth() == 1 && jourDuMois > 29)
+        jour = EDate(date.GetYear(), 2, 1).GetLastDayOfMonth();
+      date += dernier - date.GetDay() + jour;
+    }
+  }
+  if (regle == EDate::dueEndOfDecade) {
+    const int jour = date.GetDay();
+    if (jour <= 10) {
+      date.Set(date.GetYear(), date.GetMonth(), 10);
+    } else if (jour <= 20) {
+      date.Set(date.GetYear(), date.GetMonth(), 20);
+    } else if (jour <= 30) {
+      date.Set(date.GetYear(), date.GetMonth(), date.GetMonth() == 2 ? date.GetLastDayOfMonth() : 30);
+    } else {
+      date.SetNbMonths(1);
+      date.Set(date.GetYear(), date.GetMonth(), 10);
+    }
+  }
+  return date;
 }
 
 CGEcheance::CGEcheance() : GDataTable(kTableId) {}

@@ -21,7 +21,12 @@ class QWidget;
 // rule `regle` (0 net, 1 end of month, 2 end of ten-day period, 3 end of
 // month then the days), then day `jourDuMois` of the month when not 0;
 // `octetRegle` counts the days of rules 1 and 3 as months of 30 days.
-// Documents of every version use the same computation.
+// Documents recorded from version kVersionEcheanceCalendrier on follow the
+// calendar's rule (EDate::Echeance); older ones keep the rule they were
+// recorded with, which reaches a day of the next month by adding days, so
+// that a day that month lacks runs into the month after. No state, no side
+// effect.
+inline constexpr uint32_t kVersionEcheanceCalendrier = 5700;
 EDate CalcEcheance(const EDate& base, int jours, uint8_t regle, uint8_t jourDuMois, uint8_t octetRegle,
                    int32_t version);
 

@@ -94,9 +94,9 @@ void CLigne::ReconstruireCalcul() { m_calcul = std::make_unique<LineAmountCalcul
 
 void CLigne::ConvertirMontants(bool convertir, double taux) { GetCalcul().ConvertirMontants(convertir, taux); }
 
-void CLigne::RAZMontants() {
+void CLigne::RAZMontants(uint8_t* r) {
   using Calcul = LineAmountCalculator;
-  uint8_t* r = Record();
+  if (!r) return;
   for (int slot : {Calcul::sPxUnitHT, Calcul::sPxUnitTTC, Calcul::sQuantite, Calcul::sCoutTotal,
                    Calcul::sMontantRestant, Calcul::sMargeHT, Calcul::sMargeNette, Calcul::sMontantHTNet,
                    Calcul::sMontantTTCNet, Calcul::sMontantBrutHT, Calcul::sMontantBrutTTC, Calcul::sMontantHT,
@@ -491,6 +491,38 @@ void CLigne::CumulerLigneComposant(uint8_t* r, const uint8_t* c, bool ajout) {
   ajouter(kMontantBrutTTC, pxTTC * quantite);
   ajouter(kMontantLivre, pxTTC * champ(CLigneComp::kQteLivree));
   ajouter(kMontantRestant, pxTTC * champ(CLigneComp::kQteRestante));
+}
+
+void CLigne::CumulerLigne(uint8_t* r, const uint8_t* l, bool ajout) {
+  if (!r || !l) return;
+  using Calcul = LineAmountCalculator;
+  auto ajouter = [r, l](int offset, double signe) {
+    RecordPut<double>(r, offset, RecordGet<double>(r, offset) + signe * RecordGet<double>(l, offset));
+  };
+  const uint8_t type = l[kTypePiece];
+  const bool sortie = type >= TypePiece::kBonLivraison && type <= TypePiece::kSortieStock;
+  const double signe = sortie && !ajout ? -1 : 1;
+  if (type == TypePiece::kInventaire) {
+    for (int offset : {kQuantite, kStockTheorique, kEcartInventaire}) ajouter(offset, 1);
+  } else if (sortie) {
+    ajouter(kQuantite, signe);
+  } else {
+    for (int offset : {kQuantite, kQteSoldee, kQteLivree, kQteRestante}) ajouter(offset, 1);
+  }
+  ajouter(kCoutTotal, signe);
+  for (int slot : {Calcul::sPxUnitHT, Calcul::sPxUnitTTC, Calcul::sMontantRestant, Calcul::sMargeHT,
+                   Calcul::sMargeNette, Calcul::sMontantHTNet, Calcul::sMontantTTCNet, Calcul::sMontantBrutHT,
+                   Calcul::sMontantBrutTTC, Calcul::sMontantHT, Calcul::sMontantTTC, Calcul::sPoidsTotal,
+                   Calcul::sPoidsNetTotal, Calcul::sPoidsUniteTotal, Calcul::sMontantLivre, Calcul::sMontantTVA,
+                   Calcul::sMontantTPF, Calcul::sMontantTaxes, Calcul::sRemiseHT, Calcul::sRemiseTTC,
+                   Calcul::sRemiseUnitHT, Calcul::sRemiseUnitTTC, Calcul::sRemiseCumuleeHT,
+                   Calcul::sRemiseCumuleeTTC, Calcul::sRemisePied1HT, Calcul::sRemisePied2HT,
+                   Calcul::sRemisePied1TTC, Calcul::sMontantDEEETotal, Calcul::sTVADEEETotal, Calcul::sDEEEHTTotal,
+                   Calcul::sEcoMobilierTotal, Calcul::sTVAEcoMobilierTotal, Calcul::sEcoMobilierTTCTotal})
+    ajouter(Calcul::kOffsets[slot], 1);
+  const int points = Calcul::kOffsets[Calcul::sPointsFidelite];
+  RecordPut<int32_t>(r, points, RecordGet<int32_t>(r, points) + RecordGet<int32_t>(l, points));
+  RecordPut<float>(r, kNbColis, RecordGet<float>(r, kNbColis) + RecordGet<float>(l, kNbColis));
 }
 
 void CLigne::CopierSousLigne(uint8_t* r, const uint8_t* ligne) {

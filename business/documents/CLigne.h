@@ -189,7 +189,8 @@ class CLigne : public GDataTable {
   void ConvertirMontants(bool convertir, double taux);
   // Sets the quantities and amounts of the buffer to 0, so that it can
   // serve as an accumulator.
-  void RAZMontants();
+  void RAZMontants() { RAZMontants(Record()); }
+  static void RAZMontants(uint8_t* ligne);
 
   void InitBuffer() override;
   // Inserer(0).
@@ -295,6 +296,16 @@ class CLigne : public GDataTable {
   // amounts are valued at its unit price incl. tax.
   void CumulerLigneComposant(const uint8_t* composant, bool ajout) { CumulerLigneComposant(Record(), composant, ajout); }
   static void CumulerLigneComposant(uint8_t* cumul, const uint8_t* composant, bool ajout);
+  // Adds the line record `ligne` to the buffer used as an accumulator (a
+  // report's total): an inventory line its quantities and the gap to the
+  // theoretical stock; delivery notes, invoices, till receipts and stock
+  // exits their quantity and cost, taken off without `ajout`; the other
+  // types their ordered, settled, delivered and remaining quantities. In
+  // every case the prices and every total (amounts, weights, points,
+  // packages, delivered and remaining amounts, taxes, margins, discounts,
+  // eco-contributions) add.
+  void CumulerLigne(const uint8_t* ligne, bool ajout) { CumulerLigne(Record(), ligne, ajout); }
+  static void CumulerLigne(uint8_t* cumul, const uint8_t* ligne, bool ajout);
   // Copies the same fields from the accumulator `ligne` into the buffer.
   void CopierSousLigne(const uint8_t* ligne) { CopierSousLigne(Record(), ligne); }
   // The same on the line record `cumul`.

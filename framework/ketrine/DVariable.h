@@ -51,6 +51,11 @@ class DVariable : public DDicoBase {
   // amounts), the yes/no byte aside.
   bool IsNumber() const;
 
+  // A secret (a password, its hash), marked by the flag 0x100: no export
+  // and no exchanged document ever carries it.
+  enum { flagNeverExported = 8 };
+  bool IsNeverExported() const { return GetFlag(flagNeverExported); }
+
   // Bounds of the value of a number field, marked by the flag 128: the
   // controls refuse a value outside [GetMin(), GetMax()]. Without the flag
   // the value has no bounds and both read 0.

@@ -8,6 +8,30 @@ int EDataExplorerLevels::AddLevel(const Chaine& header, const EDataExplorerVaria
   return GetCount() - 1;
 }
 
+int EDataExplorerValue::Compare(const EDataExplorerValue& a, const EDataExplorerValue& b, int compareSource) {
+  if (compareSource == 0) {
+    const int byLabel = a.GetLabel().Compare(b.GetLabel());
+    if (byLabel != 0) return byLabel;
+  }
+  return a.GetCode().Compare(b.GetCode());
+}
+
+int EDataExplorerTag::KnownValuesCount() const {
+  int count = 0;
+  for (const Entry& entry : m_entries) count += entry.value.IsKnown() ? 1 : 0;
+  return count;
+}
+
+Chaine EDataExplorerTag::DisplayID(int display) const {
+  Chaine text;
+  for (const Entry& entry : m_entries) {
+    if (!entry.value.IsKnown()) continue;
+    if (!text.IsEmpty()) text += " - ";
+    text += entry.value.GetText(display);
+  }
+  return text;
+}
+
 int EDataExplorerSortDesc::SortLevelCount(int shownOnly) const {
   if (shownOnly != 1) return static_cast<int>(m_keys.size());
   int count = 0;

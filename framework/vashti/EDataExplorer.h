@@ -30,6 +30,9 @@ class EDataExplorerValue {
   // any record matches it.
   bool IsKnown() const { return m_known; }
   bool operator==(const EDataExplorerValue& other) const { return m_code == other.m_code; }
+  // The order of two values: by label, then by code (`compareSource` 0),
+  // or by code alone (1); below, equal or above 0.
+  static int Compare(const EDataExplorerValue& a, const EDataExplorerValue& b, int compareSource);
 
  private:
   Chaine m_code;
@@ -50,6 +53,13 @@ class EDataExplorerTag {
   int Level(int i) const { return m_entries[i].level; }
   void Add(int level, const EDataExplorerValue& value) { m_entries.push_back({level, value}); }
   const std::vector<Entry>& Entries() const { return m_entries; }
+  // The entries that name a value (a hidden level above the node names
+  // none).
+  int KnownValuesCount() const;
+  // The text the node is shown by: the texts of its known values in the
+  // display mode (0 codes, 1 labels), from the root down, separated by
+  // " - "; empty for the root.
+  Chaine DisplayID(int display) const;
 
  private:
   std::vector<Entry> m_entries;
@@ -103,6 +113,40 @@ struct SortKey {
   bool hide = false;
 };
 using SortKeyArray = std::vector<SortKey>;
+
+// One value a grid shows for a set of rows: the variable of the rows, the
+// way several rows make one value ("COMMONVAL": the value when every row
+// agrees, else nothing; "SUM": the total), the variable's type and size
+// (the field-buffer type ids), the caption of its column and its decimals.
+struct EDataExplorerCalculation {
+  Chaine aggregation;
+  EDataExplorerVariableID variable;
+  int16_t type = 0;
+  int size = 0;
+  Chaine caption;
+  int decimals = 0;
+};
+inline constexpr const char* kAggregationCommonValue = "COMMONVAL";
+inline constexpr const char* kAggregationSum = "SUM";
+
+// The calculations a grid lays out, in order, and the priority one (the
+// one a matrix cell shows).
+class EDataExplorerCalculations {
+ public:
+  void Add(const EDataExplorerCalculation& calculation) { m_list.push_back(calculation); }
+  int GetCount() const { return static_cast<int>(m_list.size()); }
+  const EDataExplorerCalculation& Get(int i) const { return m_list[static_cast<size_t>(i)]; }
+  void RemoveAll() { m_list.clear(); m_priority = 0; }
+  // Out of range: the first.
+  void SetPriority(int index) { m_priority = index; }
+  int GetPriority() const { return m_priority >= 0 && m_priority < GetCount() ? m_priority : 0; }
+  // Null when there is none.
+  const EDataExplorerCalculation* Priority() const { return m_list.empty() ? nullptr : &m_list[static_cast<size_t>(GetPriority())]; }
+
+ private:
+  std::vector<EDataExplorerCalculation> m_list;
+  int m_priority = 0;
+};
 
 class EDataExplorerSortDesc {
  public:

@@ -63,9 +63,12 @@ void EDataTreeCtrl::Fill() {
     OnBrowseDone();
     return;
   }
-  // The worker gets its own copy of the rows: the window may change the
-  // cache while it builds.
-  m_worker = std::thread([this, rows = m_cache->Rows(), keys = m_sort.GetKeys(), compare = m_compareSource,
+  // The worker gets its own copy of the rows' values (their records it
+  // needs not): the window may change the cache while it builds.
+  std::vector<EDataExplorerCursor::Row> rows;
+  rows.reserve(m_cache->Rows().size());
+  for (const EDataExplorerCursor::Row& row : m_cache->Rows()) rows.push_back({row.position, row.values, {}});
+  m_worker = std::thread([this, rows = std::move(rows), keys = m_sort.GetKeys(), compare = m_compareSource,
                           generation] {
     m_cache->CursorLock(true);
     std::unique_ptr<EDataTreeNode> root = EDataTreeNode::Build(rows, keys, compare);
@@ -77,6 +80,11 @@ void EDataTreeCtrl::Fill() {
     }
     emit browseFinished(generation);
   });
+}
+
+void EDataTreeCtrl::FinishBrowse() {
+  if (!IsBrowsing()) return;
+  TakeResult(m_generation);
 }
 
 void EDataTreeCtrl::TakeResult(quint64 generation) {

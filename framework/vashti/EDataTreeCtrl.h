@@ -58,6 +58,10 @@ class EDataTreeCtrl : public QTreeView {
   // Waits for a running worker to end (its tree is installed later, by the
   // queued signal). Owners call it before they free the cache.
   void WaitForBrowse();
+  // Waits for a running worker and shows its tree at once (the queued
+  // signal then finds nothing left to take): for an owner that cannot go
+  // on without the tree.
+  void FinishBrowse();
 
   // The tag of the selected node; the root's (no level) when none.
   EDataExplorerTag Selected() const;

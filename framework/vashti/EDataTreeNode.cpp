@@ -2,19 +2,7 @@
 
 #include <algorithm>
 
-namespace {
-
-using Row = EDataExplorerCursor::Row;
-
-int CompareValues(const EDataExplorerValue& a, const EDataExplorerValue& b, int compareSource) {
-  if (compareSource == 0) {
-    const int byLabel = a.GetLabel().Compare(b.GetLabel());
-    if (byLabel != 0) return byLabel;
-  }
-  return a.GetCode().Compare(b.GetCode());
-}
-
-}  // namespace
+using EDataTreeNodeRow = EDataExplorerCursor::Row;
 
 EDataTreeNode* EDataTreeNode::GetNextSibling() const {
   if (!m_parent || m_index + 1 >= m_parent->GetChildCount()) return nullptr;
@@ -34,17 +22,17 @@ EDataTreeNode* EDataTreeNode::Find(const EDataExplorerTag& tag) {
   return node;
 }
 
-std::unique_ptr<EDataTreeNode> EDataTreeNode::Build(const std::vector<Row>& rows, const SortKeyArray& keys,
+std::unique_ptr<EDataTreeNode> EDataTreeNode::Build(const std::vector<EDataTreeNodeRow>& rows, const SortKeyArray& keys,
                                                     int compareSource) {
   auto root = std::make_unique<EDataTreeNode>();
-  std::vector<const Row*> all;
-  for (const Row& row : rows) all.push_back(&row);
+  std::vector<const EDataTreeNodeRow*> all;
+  for (const EDataTreeNodeRow& row : rows) all.push_back(&row);
 
   // Depth first: the node at sort position `position` and below.
   struct Builder {
     const SortKeyArray& keys;
     int compareSource;
-    void Children(EDataTreeNode* parent, const std::vector<const Row*>& rows, int position) {
+    void Children(EDataTreeNode* parent, const std::vector<const EDataTreeNodeRow*>& rows, int position) {
       // Hidden levels above the next shown one are known to the tag as "any".
       EDataExplorerTag tag = parent->m_tag;
       while (position < static_cast<int>(keys.size()) && keys[position].hide) {
@@ -53,10 +41,10 @@ std::unique_ptr<EDataTreeNode> EDataTreeNode::Build(const std::vector<Row>& rows
       }
       if (position >= static_cast<int>(keys.size())) return;
       const SortKey& key = keys[position];
-      std::vector<const Row*> sorted = rows;
-      auto valueOf = [&](const Row* row) -> const EDataExplorerValue& { return row->values[key.level]; };
-      std::stable_sort(sorted.begin(), sorted.end(), [&](const Row* a, const Row* b) {
-        const int c = CompareValues(valueOf(a), valueOf(b), compareSource);
+      std::vector<const EDataTreeNodeRow*> sorted = rows;
+      auto valueOf = [&](const EDataTreeNodeRow* row) -> const EDataExplorerValue& { return row->values[key.level]; };
+      std::stable_sort(sorted.begin(), sorted.end(), [&](const EDataTreeNodeRow* a, const EDataTreeNodeRow* b) {
+        const int c = EDataExplorerValue::Compare(valueOf(a), valueOf(b), compareSource);
         return key.descending ? c > 0 : c < 0;
       });
       for (size_t i = 0; i < sorted.size();) {
@@ -71,13 +59,13 @@ std::unique_ptr<EDataTreeNode> EDataTreeNode::Build(const std::vector<Row>& rows
         child->m_tag.Add(key.level, child->m_value);
         EDataTreeNode* added = child.get();
         parent->m_children.push_back(std::move(child));
-        Children(added, std::vector<const Row*>(sorted.begin() + i, sorted.begin() + j), position + 1);
+        Children(added, std::vector<const EDataTreeNodeRow*>(sorted.begin() + i, sorted.begin() + j), position + 1);
         i = j;
       }
     }
   };
-  std::vector<const Row*> valid;
-  for (const Row* row : all) {
+  std::vector<const EDataTreeNodeRow*> valid;
+  for (const EDataTreeNodeRow* row : all) {
     bool ok = true;
     for (const SortKey& key : keys) ok = ok && key.level >= 0 && key.level < static_cast<int>(row->values.size());
     if (ok) valid.push_back(row);

@@ -28,6 +28,13 @@ const DLink* FindLink(DDicoBase* rubric, const Chaine& name) {
   return found;
 }
 
+// Where the segment starting at `pos` ends (a link separator, the '.'
+// before the field name, or the end).
+int PathSegmentEnd(const char* bytes, int pos, int length) {
+  while (pos < length && !IsLinkSeparator(bytes[pos]) && bytes[pos] != '.') ++pos;
+  return pos;
+}
+
 }  // namespace
 
 EFieldPathTarget ResolveFieldPath(EDataTable& table, const Chaine& path, bool ownName) {
@@ -49,11 +56,11 @@ EFieldPathTarget ResolveFieldPath(EDataTable& table, const Chaine& path, bool ow
   DDicoBase* rubric = table.GetRubric();
   int fieldStart = start;
   for (int pos = start; pos < length;) {
-    int end = pos;
-    while (end < length && !IsLinkSeparator(bytes[end]) && bytes[end] != '.') ++end;
+    const int end = PathSegmentEnd(bytes, pos, length);
     if (end == length) break;  // no separator: the rest is the field name
     const DLink* link = FindLink(rubric, Chaine(bytes + pos, end - pos));
     if (!link) break;
+    if (chain.empty()) target.firstLink = link;
     chain.push_back(link->GetAccelerator());
     rubric = link->GetLinkedRubric();
     fieldStart = end + 1;
@@ -67,6 +74,8 @@ EFieldPathTarget ResolveFieldPath(EDataTable& table, const Chaine& path, bool ow
     data = table.AddLinkAndSubLink(&chain);
     if (!data) return target;
     table.ReadLinks();
+  } else {
+    target.firstLink = nullptr;
   }
   target.data = data;
   target.field = data->Fields()[name];

@@ -9,9 +9,12 @@
 
 class EDataTable;
 
+class DLink;
+
 struct EFieldPathTarget {
   EDataTable* data = nullptr;  // the table whose buffer holds the field
   EField field;                // unbound when no field of that name exists
+  const DLink* firstLink = nullptr;  // the first link of the path; null for a field of the table
 };
 
 // Resolves `path` on `table`. A path through links adds those links to the

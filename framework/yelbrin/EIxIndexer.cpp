@@ -59,6 +59,38 @@ void EIxManager::Notify() {
   }
 }
 
+int EIxIndexer::BuildKey(EDataTable& table, const EIxIndex& wanted, int& status) {
+  status = 0;
+  // Another program may have built it meanwhile.
+  table.SyncBuiltKeys();
+  // Key numbers may leave gaps: every key is looked at by its own.
+  auto chercher = [&] {
+    for (int k : table.GetKeyNumbers()) {
+      const DKey* key = table.GetKeyDesc(k);
+      EIxIndex existing(k, {});
+      for (int s = 0; s < key->GetNbSegments(); ++s)
+        existing.AddField(key->GetSegment(s).variable ? key->GetSegment(s).variable->GetAccelerator() : 0);
+      if (existing.IsStrongerThan(wanted)) return k;
+    }
+    return -1;
+  };
+  int found = chercher();
+  if (found >= 0) return found;
+  std::vector<uint32_t> flags;
+  for (int i = 0; i < wanted.Count(); ++i)
+    flags.push_back(DKey::keyDuplicates | DKey::keyModifiable | (i + 1 < wanted.Count() ? DKey::segNext : 0));
+  if (table.CreateIndex(wanted.Fields(), flags)) {
+    found = chercher();
+  } else {
+    // Refused because another program added it meanwhile: that one serves.
+    status = table.IsError();
+    table.SyncBuiltKeys();
+    found = chercher();
+  }
+  if (found < 0 && !status) status = table.IsError();
+  return found;
+}
+
 EIxIndexer::EIxIndexer(EIxINotify* notify, DRubricTable* rubric, const Chaine& path)
     : m_notify(notify), m_rubric(rubric), m_path(path), m_thread([this] { Run(); }) {}
 
@@ -98,9 +130,6 @@ void EIxIndexer::Run() {
       m_building = true;
     }
     EIxManager::Result result{m_notify, false, wanted, {}};
-    std::vector<uint32_t> flags;
-    for (int i = 0; i < wanted.Count(); ++i)
-      flags.push_back(DKey::keyDuplicates | DKey::keyModifiable | (i + 1 < wanted.Count() ? DKey::segNext : 0));
     // A connection of this thread's own: the asking thread's tables are
     // not touched here.
     {
@@ -111,36 +140,13 @@ void EIxIndexer::Run() {
       } else if (!table.Open(m_rubric, m_path, 0, false, nullptr)) {
         result.error = {EIxError::kindOpen, table.IsError(), m_path};
       } else {
-        // Another program may have built it meanwhile.
-        table.SyncBuiltKeys();
-        // Key numbers may leave gaps: every key is looked at by its own.
-        auto chercher = [&] {
-          for (int k : table.GetKeyNumbers()) {
-            const DKey* key = table.GetKeyDesc(k);
-            EIxIndex existing(k, {});
-            for (int s = 0; s < key->GetNbSegments(); ++s)
-              existing.AddField(key->GetSegment(s).variable ? key->GetSegment(s).variable->GetAccelerator() : 0);
-            if (existing.IsStrongerThan(wanted)) return k;
-          }
-          return -1;
-        };
-        int found = chercher();
         int status = 0;
-        if (found < 0) {
-          if (table.CreateIndex(wanted.Fields(), flags)) {
-            found = chercher();
-          } else {
-            // Refused because another program added it meanwhile: that one serves.
-            status = table.IsError();
-            table.SyncBuiltKeys();
-            found = chercher();
-          }
-        }
+        const int found = BuildKey(table, wanted, status);
         if (found >= 0) {
           result.done = true;
           result.index.SetKeyNumber(found);
         } else {
-          result.error = {EIxError::kindBuild, status ? status : table.IsError(), m_path};
+          result.error = {EIxError::kindBuild, status, m_path};
         }
       }
     }  // the connection closes before the result is told

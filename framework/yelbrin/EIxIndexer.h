@@ -16,6 +16,7 @@
 #include "framework/yelbrin/EIxIndex.h"
 
 class DRubricTable;
+class EDataTable;
 
 struct EIxError {
   enum Kind { kindNone = 0, kindOpen = 1, kindBuild = 2, kindFields = 3 };
@@ -72,6 +73,12 @@ class EIxIndexer {
   // duplicates). A request made while a build runs waits for it.
   void Get(const EIxIndex& index);
   bool IsBusy();
+
+  // The build itself, in the calling thread, on `table` open on its
+  // stored table: the number of a key sorting like `wanted`, the one the
+  // table has or one added; -1, the database status in `status`, when
+  // none can be added.
+  static int BuildKey(EDataTable& table, const EIxIndex& wanted, int& status);
 
  private:
   void Run();

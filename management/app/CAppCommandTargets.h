@@ -49,6 +49,11 @@ struct CAppCommandTargets {
   // needs the stock figures of the articles over a period).
   std::function<void(CTralonApp& app)> stockMovements;
   std::function<void(CTralonApp& app)> stockState;
+  // The reports of the stock and of the open orders and quotes, by their
+  // command: the reorder report (20041), the stock availability (20084),
+  // the customer (20053) and supplier (20054) order portfolios and the
+  // quotes portfolio (20136).
+  std::function<void(CTralonApp& app, int command)> report;
   // The payments (6268) or customer-relation (5416) page of the parties
   // list of table `table`, once that list is open. Empty while the lists
   // have no such page: the customers' and suppliers' payments and the

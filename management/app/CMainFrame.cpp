@@ -64,6 +64,7 @@ enum {
   kMenuExports = 63720,
   kMenuRegister = 63003,
   kMenuSalesHistory = 63004,
+  kMenuOrderPortfolios = 63005,
 };
 
 // "&Coordonnées...\tAlt+Entrée", the company's information.
@@ -104,10 +105,11 @@ const std::vector<MenuDef>& Menus() {
       {kMenuStock, {5738, 5739, 6290, 20528, 20530, 20394, 0, 6251}, false},
       {kMenuRegister, {20271, 20272, 0, 20312, 20311, 20313, 0, 20304, 0, 20322, 0, 20315, 20316}, false, {}, true},
       {kMenuPrints,
-       {20138},
+       {20138, 0, 20136},
        false,
        {{kMenuJournals, {5628, 20788, 20212, 0, 6244}},
-        {kMenuStockReports, {20034, 20037}},
+        {kMenuOrderPortfolios, {20053, 20054}},
+        {kMenuStockReports, {20034, 20037, 0, 20041, 20084}},
         {kMenuSalesHistory, {20347, 0, 20253, 20350}, true}}},
       {kMenuTools,
        {CTralonApp::ID_NOTES, CTralonApp::ID_MS_FILTERS, CTralonApp::ID_APPARENCE, 20496, 20088,

@@ -7,9 +7,7 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QMainWindow>
-#include <QMessageBox>
 #include <QPushButton>
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +16,7 @@
 #include "base/Path.h"
 #include "data/CFolder.h"
 #include "data/EFilters.h"
+#include "data/ETaskDialog.h"
 #include "data/reorg/TralonLoader.h"
 #include "framework/barquel/ESaveEngine.h"
 #include "framework/orvasse/EReOrgLauncher.h"
@@ -46,21 +45,6 @@
 
 namespace {
 CTralonApp* g_app = nullptr;
-
-// Ends a message box on Escape or its close box, and says so.
-class EscapeFilter : public QObject {
- public:
-  bool escaped = false;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    const bool escape = event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
-    if (!escape && event->type() != QEvent::Close) return false;
-    escaped = true;
-    static_cast<QDialog*>(watched)->done(0);
-    return true;
-  }
-};
 }  // namespace
 
 CTralonApp::CTralonApp()
@@ -263,7 +247,6 @@ bool CTralonApp::OpenDossier(const char* path) {
 int CTralonApp::TaskMessageBox(QWidget* parent, const Chaine& instruction, int buttons, const Chaine& content,
                                int icon, int defaultButton) {
   const Chaine shownContent = content.IsEmpty() ? instruction : content;
-  const Chaine shownInstruction = content.IsEmpty() ? Chaine() : instruction;
   if (buttons == 0) buttons = kTaskButtonOk;
   // Escape, the close box and the end of the program answer Cancel, or No
   // to a Yes/No question without Cancel.
@@ -279,44 +262,5 @@ int CTralonApp::TaskMessageBox(QWidget* parent, const Chaine& instruction, int b
     return cancelled;
   }
   if (!parent && GetMainWnd()) parent = QApplication::activeWindow() ? QApplication::activeWindow() : GetMainWnd();
-  QMessageBox box(parent);
-  box.setWindowTitle(ToQString(GetAppTitle()));
-  if (!shownInstruction.IsEmpty()) {
-    box.setText(ToQString(shownInstruction));
-    box.setInformativeText(ToQString(shownContent));
-  } else {
-    box.setText(ToQString(shownContent));
-  }
-  switch (icon) {
-    case kTaskIconError: box.setIcon(QMessageBox::Critical); break;
-    case kTaskIconWarning: box.setIcon(QMessageBox::Warning); break;
-    case kTaskIconInformation: box.setIcon(QMessageBox::Information); break;
-    default: break;
-  }
-  struct Choice {
-    int flag;
-    QMessageBox::StandardButton button;
-    int id;
-  };
-  const Choice choices[] = {{kTaskButtonOk, QMessageBox::Ok, kIdOk},
-                            {kTaskButtonYes, QMessageBox::Yes, kIdYes},
-                            {kTaskButtonNo, QMessageBox::No, kIdNo},
-                            {kTaskButtonCancel, QMessageBox::Cancel, kIdCancel},
-                            {kTaskButtonRetry, QMessageBox::Retry, kIdRetry},
-                            {kTaskButtonClose, QMessageBox::Close, kIdClose}};
-  for (const Choice& choice : choices)
-    if (buttons & choice.flag) box.addButton(choice.button);
-  // Only No and Cancel are chosen as default; otherwise the box's own.
-  if (defaultButton == kTaskButtonNo && (buttons & kTaskButtonNo)) box.setDefaultButton(QMessageBox::No);
-  if (defaultButton == kTaskButtonCancel && (buttons & kTaskButtonCancel)) box.setDefaultButton(QMessageBox::Cancel);
-  // Escape and the close box end the message with Cancel, whatever its
-  // buttons; the box's own handling would press its only button instead.
-  EscapeFilter escape;
-  box.installEventFilter(&escape);
-  box.exec();
-  const QAbstractButton* clicked = box.clickedButton();
-  if (!escape.escaped)
-    for (const Choice& choice : choices)
-      if (clicked && clicked == box.button(choice.button)) return choice.id;
-  return cancelled;
+  return ShowTaskDialog(parent, GetAppTitle(), instruction, buttons, content, icon, defaultButton);
 }

@@ -72,7 +72,7 @@ enum {
 enum class Kind { salesList, purchaseList, stockList, newSales, newPurchase, askPurchase, askSales, stockEditor,
                   lineSearch, payments, eventLog, dashboard, dashboardReport, setupPrinters, about, launchRegister,
                   journal, discountsJournal, deliveries, grouping, groupingChoice, receptions, stockMovements,
-                  stockState, salesScreen };
+                  stockState, salesScreen, report };
 
 struct MenuCommand {
   int id;
@@ -104,6 +104,8 @@ constexpr MenuCommand kMenuCommands[] = {
     {6269, Kind::receptions, 0},
     {kStockMovements, Kind::stockMovements, 0},                       {kStockState, Kind::stockState, 0},
     {20271, Kind::salesScreen, 0},                                    {20272, Kind::salesScreen, 1},
+    {20041, Kind::report, 0},        {20084, Kind::report, 0},        {20053, Kind::report, 0},
+    {20054, Kind::report, 0},        {20136, Kind::report, 0},
 };
 
 const MenuCommand* FindMenuCommand(int id) {
@@ -189,6 +191,7 @@ bool CTralonApp::HasMenuCommand(int id) const {
     case Kind::receptions: return static_cast<bool>(targets.receptions);
     case Kind::stockMovements: return static_cast<bool>(targets.stockMovements);
     case Kind::stockState: return static_cast<bool>(targets.stockState);
+    case Kind::report: return static_cast<bool>(targets.report);
     case Kind::lineSearch: return static_cast<bool>(targets.lineSearch);
     case Kind::eventLog: return static_cast<bool>(targets.eventLog);
     case Kind::dashboard: return static_cast<bool>(targets.dashboard);
@@ -279,6 +282,9 @@ bool CTralonApp::RunMenuCommand(int id) {
       break;
     case Kind::stockState:
       targets.stockState(*this);
+      break;
+    case Kind::report:
+      targets.report(*this, id);
       break;
     case Kind::payments:
       if (command->type == 1)

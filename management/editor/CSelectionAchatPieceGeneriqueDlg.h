@@ -1,20 +1,24 @@
 #pragma once
 // CSelectionAchatPieceGeneriqueDlg: the quantities and other line values of
-// the variants of one generic article, per depot, for a document. A tree
-// groups the variants by the axes the generic article uses, in its own
-// order; the grid shows the values of the depot of the chosen tab, in one
-// of two forms. While two levels or more remain below the chosen node it is
-// a matrix: its rows are the values of the next level, its columns those of
-// the level after it, and each cell the value chosen in the value list of
-// the variants at that crossing (shared by them, or summed for the
-// inventory's stock figures); a crossing without variant is greyed and
-// read-only. Otherwise it is a list: one row per variant under the node,
-// one column per value. Each variant holds one line per
-// depot, priced for the document when the dialog opens. After OK the
-// result holds one line record per variant changed and depot with a
+// the variants of one generic article, per depot, for a document. The
+// variant tree (GSelectPieceDataTreeCtrl) groups the variants by the axes
+// the generic article uses, in its own order; the grid shows the values of
+// the depot of the chosen tab, in one of two forms. While two levels or
+// more remain below the chosen node (the node names fewer than all the
+// levels but one) it is a matrix: its rows are the values of the next
+// level, its columns those of the level after it, and each cell the value
+// chosen in the value list over the variants at that crossing (the one
+// they share, or the sum for the inventory's stock figures); a crossing
+// without variant is greyed and read-only, a value typed there goes to
+// every variant of the crossing. Otherwise it is a list: one row per
+// variant under the node, one column per value. The variants and their
+// line per depot, priced for the document when the dialog opens, are the
+// rows of the cursor EDataTreeCursorLigne; every change of a value is
+// recomputed at once. OK saves the tree's changes, which makes the
+// cursor build one line record per variant changed and depot with a
 // quantity (in an inventory: with any quantity), ready to be inserted in
-// the document; the dialog itself writes nothing.
-// User-interface thread only.
+// the document; the dialog itself writes nothing, and stays open, saying
+// so, when the lines could not be built. User-interface thread only.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,31 +26,63 @@
 
 #include "base/Chaine.h"
 #include "business/catalogue/CArticle.h"
-#include "framework/orvasse/grid/EGridMsg.h"
-#include "framework/orvasse/grid/EStyle.h"
+#include "framework/vashti/EDataExplorerCursorCache.h"
+#include "management/variants/EDataTreeCursorLigne.h"
+#include "management/variants/GGridGammeMsg.h"
 #include "ui/GDialog.h"
 #include "ui/layout/GLayoutSettings.h"
 
-struct DFieldLayout;
+class CLigne;
+class CSelectionAchatPieceGeneriqueDlg;
 class EControl;
+class EDataExplorerListData;
 class EGrid;
 class GGridWnd;
+class GSelectPieceDataTreeCtrl;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QTabBar;
-class QTreeWidget;
-class QTreeWidgetItem;
 class QVBoxLayout;
 
-class CSelectionAchatPieceGeneriqueDlg : public GDialog {
+// The dialog's grid handler: a value typed is recomputed with the values
+// that follow from it, the VAT code's cells choose among the company's
+// rates, and the stock figures follow the quantities.
+class GGridMsgSelectPiece : public GGridGammeMsg {
+ public:
+  GGridMsgSelectPiece(CSelectionAchatPieceGeneriqueDlg& dialogue, GSelectPieceDataTreeCtrl* arbre);
+  ~GGridMsgSelectPiece() override;
+  void OnModifyControl(uint32_t column, long value) override;
+  EControl* GetControl(uint32_t column, QWidget* parent) override;
+  Chaine GetTextCell(long line, uint32_t column, const Chaine& text) override;
+
+ private:
+  CSelectionAchatPieceGeneriqueDlg& m_dialogue;
+};
+
+// The dialog's notifier of the cursor cache: a value changed in the cache
+// (a matrix cell's, a pre-filled count) is recomputed and stored in the
+// variant's lines. The other notifications do nothing.
+class GNotifierCacheSelectPiece : public EDataExplorerCursorCache::INotifier {
+ public:
+  explicit GNotifierCacheSelectPiece(CSelectionAchatPieceGeneriqueDlg& dialogue) : m_dialogue(dialogue) {}
+  void OnValueChanged(const EDataExplorerVariableID& variable, EFieldSet& row) override;
+
+ private:
+  CSelectionAchatPieceGeneriqueDlg& m_dialogue;
+};
+
+class CSelectionAchatPieceGeneriqueDlg : public GDialog, public EDataTreeCursorLigne::IDepots {
  public:
   enum {
     IDD = 4741, IDC_ONGLETS = 28072, IDC_LIBELLE = 4561, IDC_CODE = 25262, IDC_ARBRE = 27574,
     IDC_GRILLE = 27597, IDC_GROUPE_ARBRE = 27571, IDC_AIDE = 25628, IDC_VALEUR = 26241, IDC_LIBELLE_VALEUR = 27622
   };
-  // Captions.
-  enum : unsigned { kTitreAchat = 62500, kTitreVente = 62501, kTous = 62502, kVariantes = 62503, kValeur = 61843 };
+  // Captions and messages.
+  enum : unsigned {
+    kTitreAchat = 62500, kTitreVente = 62501, kTous = 62502, kVariantes = 62503, kValeur = 61843,
+    kLignesNonPreparees = 62504
+  };
   using Lignes = std::vector<std::vector<uint8_t>>;
 
   // For the generic article `generique` in the document whose header is
@@ -75,17 +111,19 @@ class CSelectionAchatPieceGeneriqueDlg : public GDialog {
   void Ouvrir();
 
   // The lines chosen (after OK; empty after Annuler).
-  const Lignes& GetResultat() const { return m_resultat; }
+  const Lignes& GetResultat() const;
 
-  int GetNbDepots() const { return static_cast<int>(m_depots.size()); }
-  Chaine GetCodeDepot(int index) const;
-  int GetDepotCourant() const { return m_depotCourant; }
+  int GetNbDepots() const override { return static_cast<int>(m_depots.size()); }
+  Chaine GetCodeDepot(int index) const override;
+  int GetDepotCourant() const override { return m_depotCourant; }
   // The depot of tab `index` becomes the one shown.
   void ChoisirDepot(int index);
-  int GetNbVariantes() const { return static_cast<int>(m_variantes.size()); }
+  // The variants the document offers.
+  int GetNbVariantes() const;
   int GetNbNiveaux() const { return m_nbNiveaux; }
   EGrid& GetGrille() { return *m_grille; }
-  QTreeWidget* GetArbre() const { return m_arbre; }
+  GSelectPieceDataTreeCtrl* GetArbre() const { return m_arbre; }
+  EDataTreeCursorLigne* GetCurseur() const { return m_curseur; }
   QTabBar* GetOnglets() const { return m_onglets; }
   // The values the grid offers (the list's columns, the value list's
   // entries), in their order.
@@ -98,90 +136,69 @@ class CSelectionAchatPieceGeneriqueDlg : public GDialog {
   Chaine GetCodeVariante(int row) const;
   QString GetLibelleCombinaison() const;
 
+ protected:
+  bool event(QEvent* e) override;
+
  private:
-  class Msg;
-  friend class Msg;
-  bool OnInitDialog() override;
-  void OnOK() override;
-  struct Variante {
-    std::vector<uint8_t> article;
-    Chaine code;
-    Chaine valeurs[3];          // by axis
-    Lignes lignes;              // one per depot
-    bool modifiee = false;
-  };
+  friend class GGridMsgSelectPiece;
+  friend class GNotifierCacheSelectPiece;
   struct Depot {
     Chaine code, nom;
   };
+  bool OnInitDialog() override;
+  void OnOK() override;
 
   uint8_t Type() const { return m_entete[0]; }
   bool IsPieceStock() const;
-  bool IsAccepte(const uint8_t* article) const;
-  void LireVariantes();
-  void PreparerLignes(Variante& variante);
-  void ConstruireArbre();
-  void ConstruireCalculs();
-  void ColonnesListe();
-  // The rows of the selected node and the depot shown go into the grid;
-  // RangerGrille puts the grid's rows back into their variants.
-  void AfficherGrille();
-  void AfficherMatrice();
-  void RangerGrille();
+  // The value list and the calculations of the depot shown; the first
+  // time the value list is filled.
+  void ConstruireCalculs(bool premiereFois);
+  uint32_t IdChoisi() const;
   void OnArbreSelChange();
   void OnChoixValeur(int index);
-  // The grid's buffer: `colonne` changed on its focused row.
-  void OnValeurModifiee(uint32_t colonne);
-  // The values of `ligne` (the line of `variante`) that follow from the
+  void MajLibelleCombinaison();
+  void MajLegendeArbre();
+  // A value of the cache changed (its variable's name tells the field and
+  // the depot).
+  void OnValeurModifiee(const EDataExplorerVariableID& variable, EFieldSet& row);
+  // The values of depot `depot` of the row `row` that follow from the
   // value `id` typed.
-  void RecalculerValeurs(Variante& variante, uint8_t* ligne, uint32_t id);
-  Chaine TitreLigne(long ligne) const;
-  bool IsColonneFixe(uint32_t colonne) const;
-  bool IsEditable(uint32_t colonne) const;
-  // The variants at the crossing of the matrix's row `ligne` and column
-  // `colonne` (from 1); null outside the matrix.
-  const std::vector<int>* Croisement(long ligne, uint32_t colonne) const;
-  Chaine TexteCellule(const std::vector<int>& variantes) const;
+  void RecalculerValeurs(uint32_t id, EFieldSet& row, int depot);
   // The VAT code's cells choose among the company's rates.
   EControl* ControleCellule(uint32_t colonne, QWidget* parent);
   Chaine LibelleTVA(int64_t code) const;
-  const DFieldLayout& ChampChoisi() const { return *m_champs[static_cast<size_t>(m_calcul)]; }
+  bool IsTVAChoisie() const;
   void PreRemplirInventaire();
   void CalculerStocks();
-  std::vector<uint8_t> LigneResultat(const Variante& variante, int depot);
 
   Chaine m_generique;
   Chaine m_designation;
   std::vector<uint8_t> m_entete;
   Chaine m_titre;
   bool m_ouvert = false;
+  bool m_pret = false;
   bool m_stockReel = true;
   int m_nbNiveaux = 0;
-  std::vector<int> m_axes;  // the axes of the tree's levels, in order
   std::vector<Depot> m_depots;
   int m_depotCourant = 0;
-  std::vector<Variante> m_variantes;
-  // The variants shown (indexes), and their lines of the depot shown.
-  std::vector<int> m_visibles;
-  std::vector<uint8_t> m_lignesGrille;
-  std::vector<Chaine> m_chemin;  // the values of the selected node, by level
-  std::vector<uint32_t> m_colonnes;
-  std::vector<const DFieldLayout*> m_champs;  // of m_colonnes
-  std::vector<uint32_t> m_fixes;
-  int m_calcul = 0;  // the value the matrix shows (index in m_colonnes)
-  bool m_matrice = false;
-  // The matrix: its rows' and columns' values, the variants at each
-  // crossing (row by row), and its rows of cell texts.
-  std::vector<Chaine> m_valeursLignes, m_valeursColonnes;
-  std::vector<std::vector<int>> m_croisements;
-  std::vector<uint8_t> m_cellules;
-  EStyle m_grise;
-  std::vector<std::pair<int64_t, Chaine>> m_tauxTVA;  // code, text
+  // The variants (the cursor's table) and the articles read by code.
   CArticle m_articles;
-  std::unique_ptr<Msg> m_msg;
+  CArticle m_lecture;
+  std::unique_ptr<CLigne> m_calculs;
+  std::vector<uint32_t> m_colonnes;  // the value list's ids
+  std::vector<uint32_t> m_fixes;     // those summed, not typed
+  int m_calcul = 0;                  // the value the matrix shows (index in m_colonnes)
+  bool m_matrice = false;
+  bool m_grilleConstruite = false;
+  EDataExplorerListData* m_liste = nullptr;  // the list shown (the tree's)
+  std::vector<std::pair<int64_t, Chaine>> m_tauxTVA;  // code, text
+  GSelectPieceDataTreeCtrl* m_arbre;
+  EDataTreeCursorLigne* m_curseur = nullptr;  // the tree's
+  GNotifierCacheSelectPiece m_notifier;
+  std::unique_ptr<GGridMsgSelectPiece> m_msg;
   std::unique_ptr<EGrid> m_grille;
   GGridWnd* m_fenetre;
   QTabBar* m_onglets;
-  QTreeWidget* m_arbre;
   QGroupBox* m_groupeArbre;
   QLabel* m_libelle;
   QLabel* m_libelleChoix;
@@ -190,5 +207,5 @@ class CSelectionAchatPieceGeneriqueDlg : public GDialog {
   GLayoutSettings m_layout;
   QWidget* m_zoneStocks = nullptr;
   std::function<void(const Variantes&)> m_afficherStocks;
-  Lignes m_resultat;
+  Lignes m_aucune;
 };

@@ -31,6 +31,7 @@
 #include "reports/charts/CTableauBordView.h"
 #include "reports/charts/SPrintTableauBord.h"
 #include "business/documents/TypePiece.h"
+#include "reports/documents/CEtatCommandes.h"
 #include "reports/documents/Journals.h"
 #include "reports/stock/StockCommands.h"
 #include "reports/documents/PrintDocuments.h"
@@ -253,6 +254,16 @@ void InstallDocumentWindows(CTralonApp& app) {
   targets.dashboardReport = [](CTralonApp& a) { RunTableauBordReport(a.GetMainWnd()); };
   targets.stockMovements = [](CTralonApp& a) { RunMouvementsStock(a.GetMainWnd()); };
   targets.stockState = [](CTralonApp& a) { RunEtatStock(a.GetMainWnd(), std::make_unique<CStatistiquesArticle>()); };
+  targets.report = [](CTralonApp& a, int command) {
+    switch (command) {
+      case 20041: RunReappro(a.GetMainWnd()); break;
+      case 20084: RunDisponibiliteStock(a.GetMainWnd()); break;
+      case 20053: RunCommandesClients(a.GetMainWnd()); break;
+      case 20054: RunCommandesFourn(a.GetMainWnd()); break;
+      case 20136: RunPortefeuilleDevis(a.GetMainWnd()); break;
+      default: break;
+    }
+  };
   targets.journal = [](CTralonApp& a, uint8_t type, bool discounts) {
     if (type == TypePiece::kFactureFournisseur)
       RunJournalAchats(a.GetMainWnd());

@@ -358,20 +358,7 @@ bool CDlgPrintJalVente::ApplyOptions() {
   SPrintJal& journal = *m_journal;
   journal.m_detail = m_period->PrintsDetail();
   if (m_customers->IsShown()) {
-    ClientFilter& c = journal.m_customer;
-    c = ClientFilter{};
-    using R = COptionClient::Range;
-    auto bounds = [&](R range, auto& from, auto& to) {
-      if (!m_customers->HasRange(range)) return;
-      CopyText(from, m_customers->GetBound(range, false));
-      CopyText(to, m_customers->GetBound(range, true));
-    };
-    bounds(COptionClient::rangeCode, c.codeDe, c.codeA);
-    bounds(COptionClient::rangeName, c.nomDe, c.nomA);
-    bounds(COptionClient::rangeFamily, c.familleDe, c.familleA);
-    bounds(COptionClient::rangePostCode, c.cpDe, c.cpA);
-    bounds(COptionClient::rangeRep, c.representantDe, c.representantA);
-    c.statut = m_customers->GetStatut();
+    journal.m_customer = m_customers->GetFilter();
     journal.m_customerCondition = m_customers->GetCondition();
     journal.m_customerPage = true;
   }

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <algorithm>
 #include <cstring>
 
 #include "business/parties/CStatut.h"
@@ -56,7 +57,10 @@ template <class Combo>
 void NewPair(QWidget* page, QFormLayout* form, const RangeLayout& layout, GEditCombo*& from, GEditCombo*& to) {
   from = new Combo(layout.fromId, page);
   to = new Combo(layout.toId, page);
-  form->addRow(new QLabel(ToQString(Chaine(layout.label)), page));
+  // The caption's mnemonic reaches the range's first combo.
+  auto* caption = new QLabel(ToQString(Chaine(layout.label)), page);
+  caption->setBuddy(from);
+  form->addRow(caption);
   form->addRow(ToQString(Chaine("Du :")), from);
   form->addRow(ToQString(Chaine("Au :")), to);
 }
@@ -269,4 +273,23 @@ intptr_t COperiodeMensuelleClient::ForwardModified(intptr_t wParam, intptr_t lPa
   const int count = digits ? text.left(digits).toInt() : 0;
   if (count != m_count) m_count = count;
   return 0;
+}
+
+ClientFilter COptionClient::GetFilter() const {
+  ClientFilter c;
+  auto bounds = [&](Range range, auto& from, auto& to) {
+    if (!HasRange(range)) return;
+    const Chaine low = GetBound(range, false), high = GetBound(range, true);
+    std::memset(from, 0, sizeof from);
+    std::memcpy(from, low.GetString(), std::min<size_t>(static_cast<size_t>(low.GetLength()), sizeof from - 1));
+    std::memset(to, 0, sizeof to);
+    std::memcpy(to, high.GetString(), std::min<size_t>(static_cast<size_t>(high.GetLength()), sizeof to - 1));
+  };
+  bounds(rangeCode, c.codeDe, c.codeA);
+  bounds(rangeName, c.nomDe, c.nomA);
+  bounds(rangeFamily, c.familleDe, c.familleA);
+  bounds(rangePostCode, c.cpDe, c.cpA);
+  bounds(rangeRep, c.representantDe, c.representantA);
+  c.statut = m_statut;
+  return c;
 }

@@ -9,6 +9,7 @@
 // The ranges stay in the combos: the report dialog reads their records
 // after the apply message. The post-code range starts empty at both ends
 // and is looked up within the company's country.
+#include "business/parties/CClient.h"
 #include "framework/orvasse/EDate.h"
 #include "reports/framework/COptionPeriode.h"
 #include "reports/framework/COptionRanges.h"
@@ -91,6 +92,9 @@ class COptionClient : public CPrintDefaultPage {
   Chaine GetBound(Range range, bool to) const { return COptionRanges::GetBound(to ? m_to[range] : m_from[range]); }
   // The chosen status as of the last apply: 0 all statuses.
   int16_t GetStatut() const { return m_statut; }
+  // The customer table's filter of the page's ranges and status as of the
+  // last apply.
+  ClientFilter GetFilter() const;
   QComboBox* GetStatusCombo() const { return m_statusCombo; }
   QLabel* GetStatusLabel() const { return m_statusLabel; }
 

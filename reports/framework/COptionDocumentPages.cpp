@@ -14,6 +14,7 @@
 #include "business/documents/CDetailsEtatDevis.h"
 #include "data/EAppServices.h"
 #include "data/EFiltersAchat.h"
+#include "dict/Ligne.h"
 #include "dict/Societe.h"
 #include "framework/ketrine/DKey.h"
 #include "framework/ketrine/DRubricTable.h"
@@ -61,8 +62,10 @@ void CTriVariableComboPrintEcheancier::BuildDefaultIndex() {
 }
 
 std::vector<uint32_t> CTriVariableComboPrintDevis::Prefix(bool foreignCurrency, int depotChoice) {
-  if (!foreignCurrency) return depotChoice == 1 ? std::vector<uint32_t>{18651, 18657} : std::vector<uint32_t>{18669};
-  return depotChoice == 1 ? std::vector<uint32_t>{18704} : std::vector<uint32_t>{18704, 18669};
+  namespace L = dict::Ligne;
+  if (!foreignCurrency)
+    return depotChoice == 1 ? std::vector<uint32_t>{L::TypePiece.id, L::TypeLigne.id} : std::vector<uint32_t>{L::CodeDepot.id};
+  return depotChoice == 1 ? std::vector<uint32_t>{L::CodeDevise.id} : std::vector<uint32_t>{L::CodeDevise.id, L::CodeDepot.id};
 }
 
 void CTriVariableComboPrintDevis::BuildDefaultIndex() {

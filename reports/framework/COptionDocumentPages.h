@@ -37,9 +37,9 @@ class CTriVariableComboPrintEcheancier : public CTriVariableComboPrint {
   void BuildDefaultIndex() override;
 };
 
-// The quote and supplier-order prefix: by currency and depot choice; the
-// article code (18658) offered on its own key 1 order when the depot
-// choice is 1 and the currency local.
+// The prefix of the portfolios of orders and quotes (on the line table):
+// by currency and depot choice; the article code (18658) offered on its
+// own key 1 order when the depot choice is 1 and the currency local.
 class CTriVariableComboPrintDevis : public CTriVariableComboPrint {
  public:
   enum { kArticleCode = 18658 };
@@ -54,8 +54,8 @@ class CTriVariableComboPrintDevis : public CTriVariableComboPrint {
   virtual bool OfferOther(const DVariable& variable) { return CTriVariableComboPrint::AddSortVariable(variable); }
 };
 
-// The supplier order state's combo: the quote's prefix, the other
-// variables offered by the plain combo's rule.
+// The order portfolios' combo: the quote's prefix, the other variables
+// offered by the plain combo's rule.
 class CTriVariableComboPrintCommande : public CTriVariableComboPrintDevis {
  public:
   using CTriVariableComboPrintDevis::CTriVariableComboPrintDevis;
@@ -177,7 +177,6 @@ class COptionCommandeClient : public COptionCommande {
   int GetArticleChoice() const { return m_articleChoice; }
 
  protected:
-  CTriVariableComboPrint* NewSortCombo() override { return new CTriVariableComboPrintCommandeClient(this); }
 
  private:
   int m_articleChoice = 0;

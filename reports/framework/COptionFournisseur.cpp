@@ -47,7 +47,10 @@ void NewPairOptionFournisseur(QWidget* page, QFormLayout* form, const char* labe
              GEditCombo*& to) {
   from = new Combo(fromId, page);
   to = new Combo(toId, page);
-  form->addRow(new QLabel(ToQString(Chaine(label)), page));
+  // The caption's mnemonic reaches the range's first combo.
+  auto* caption = new QLabel(ToQString(Chaine(label)), page);
+  caption->setBuddy(from);
+  form->addRow(caption);
   form->addRow(ToQString(Chaine("De :")), from);
   form->addRow(ToQString(Chaine("A :")), to);
 }

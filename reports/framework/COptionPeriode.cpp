@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -267,26 +268,29 @@ int COptionStockDispo::OnApplyPrintOptions() {
 COptionReappro::COptionReappro(QWidget* parent)
     : COptionDefault(IDD, ToQString(Chaine("Général")), hasDynamicSort | hasAscending | hasModel, parent) {
   m_start = m_end = Today();
-  auto* form = new QFormLayout;
+  // The group "Tenir compte ": each choice on a line of its own, as wide
+  // as its text.
+  auto* group = new QGroupBox(ToQString(Chaine("Tenir compte ")), this);
+  auto* column = new QVBoxLayout(group);
   auto add = [&](QAbstractButton* button, int id) {
     button->setObjectName(QStringLiteral("ctl%1").arg(id));
-    form->addRow(button);
+    column->addWidget(button);
   };
-  add(new QRadioButton(ToQString(Chaine("des &Commandes clients et fournisseurs (Stock virtuel)")), this), IDC_VIRTUAL);
-  add(new QRadioButton(ToQString(Chaine("des commandes clients uniquement (les commandes fournisseurs sont ignorées) ")), this),
+  add(new QRadioButton(ToQString(Chaine("des &Commandes clients et fournisseurs (Stock virtuel)")), group), IDC_VIRTUAL);
+  add(new QRadioButton(ToQString(Chaine("des commandes clients uniquement (les commandes fournisseurs sont ignorées) ")), group),
       IDC_CUSTOMER_ORDERS);
-  add(new QRadioButton(ToQString(Chaine("des commandes fournisseurs uniquement (les commandes clients sont ignorées) ")), this),
+  add(new QRadioButton(ToQString(Chaine("des commandes fournisseurs uniquement (les commandes clients sont ignorées) ")), group),
       IDC_SUPPLIER_ORDERS);
   add(new QRadioButton(ToQString(Chaine("du &Stock actuel uniquement\n (les commandes clients et fournisseurs sont ignorées) ")),
-                       this),
+                       group),
       IDC_CURRENT);
-  add(new QCheckBox(ToQString(Chaine("des &Ventes pour la période :")), this), IDC_SALES);
-  GetLayout()->insertLayout(0, form);
+  add(new QCheckBox(ToQString(Chaine("des &Ventes pour la période :")), group), IDC_SALES);
   auto* period = new QVBoxLayout;
-  AddPeriodGroup(period, this, m_months, m_startEdit, m_endEdit);
-  form->addRow(period);
-  add(new QCheckBox(ToQString(Chaine("des &articles en sommeil")), this), IDC_DORMANT);
-  add(new QCheckBox(ToQString(Chaine("des articles n&on facturables")), this), IDC_NOT_INVOICEABLE);
+  AddPeriodGroup(period, group, m_months, m_startEdit, m_endEdit);
+  column->addLayout(period);
+  add(new QCheckBox(ToQString(Chaine("des &articles en sommeil")), group), IDC_DORMANT);
+  add(new QCheckBox(ToQString(Chaine("des articles n&on facturables")), group), IDC_NOT_INVOICEABLE);
+  GetLayout()->insertWidget(0, group);
   connect(Control(IDC_SALES), &QAbstractButton::clicked, this, [this] { SetPeriodEnabled(true); });
   for (int id : {IDC_VIRTUAL, IDC_CUSTOMER_ORDERS, IDC_SUPPLIER_ORDERS, IDC_CURRENT})
     connect(Control(id), &QAbstractButton::clicked, this, [this] { SetPeriodEnabled(false); });

@@ -124,3 +124,13 @@ int COptionPrintDepots::OnApplyPrintOptions() {
   if (!GetReportKey().IsEmpty()) ReportKey(GetReportKey())["Choix Depots"].Set(static_cast<uint32_t>(m_choice));
   return 0;
 }
+
+void COptionPrintDepots::GetBounds(Chaine& first, Chaine& last) const {
+  first = last = Chaine();
+  if (m_choice == kChoiceRange) {
+    first = Chaine(m_range.firstCode, sizeof m_range.firstCode, true);
+    last = Chaine(m_range.lastCode, sizeof m_range.lastCode, true);
+  } else if (m_choice == kChoiceCurrent && EAppServices::Get()) {
+    first = last = EAppServices::Get()->GetCurrentDepot();
+  }
+}

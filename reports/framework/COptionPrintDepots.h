@@ -30,6 +30,10 @@ class COptionPrintDepots : public CPrintDefaultPage {
   void OnAllDepots();
 
   int GetChoice() const { return m_choice; }
+  // The depot bounds the choice gives a report: the range's first and last
+  // codes, the workstation's current depot as both, or both empty for all
+  // depots together.
+  void GetBounds(Chaine& first, Chaine& last) const;
   const Range& GetRange() const { return m_range; }
   QCheckBox* GetAllBox() const { return m_all; }
   QComboBox* GetFrom() const { return m_from; }

@@ -235,6 +235,7 @@ void CPrintDefaultPage::OnInitDialog() {
       RestoreDynamicKey();
     }
     connect(m_dynamicSort, &QComboBox::currentIndexChanged, this, [this] { OnSortChanged(); });
+    connect(m_dynamicSort, &QComboBox::activated, this, [this] { m_savedSortRefused = false; });
   } else if (m_sort) {
     FillSortCombo();
     // The page may be set up before the dialog takes its title: the order
@@ -285,9 +286,11 @@ int CPrintDefaultPage::OnApplyPrintOptions() {
     const int id = m_filter->currentIndex() >= 0 ? m_filter->currentData().toInt() : -1;
     if (id != -1) {
       m_condition.reset();
+      m_filterRefused = false;
       DRubricTable* table = GetDicoTable();
       if (id != 0 && table && m_filterStorage) {
         std::unique_ptr<CCondition> condition = m_filterStorage->LoadFilter(table->GetFileName(), id, *table);
+        m_filterRefused = !condition;
         m_condition = std::move(condition);
       }
     }
@@ -470,6 +473,7 @@ void CPrintDefaultPage::RestoreDynamicKey() {
     DRubricTable* table = GetDicoTable();
     for (int i = 0; valid && i < read.Count(); ++i) valid = table && table->FindVariable(read.GetField(i)) != nullptr;
     if (valid) *m_sortIndex = read;
+    m_savedSortRefused = !valid;
   }
   m_dynamicSort->SelectIndex(*m_sortIndex, true);
 }

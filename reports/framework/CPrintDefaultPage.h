@@ -166,6 +166,10 @@ class CPrintDefaultPage : public EPropertyPage, public CSaveParamPrint {
   QCheckBox* GetAscendingBox() const { return m_ascending; }
   QCheckBox* GetSelectionBox() const { return m_selection; }
   const std::vector<int>& GetUsableKeys() const { return m_usableKeys; }
+  // True when the saved filter chosen, or the order kept for the report
+  // and not chosen again since, names a field the table does not have: the
+  // report must not run without it.
+  bool RefusesItsCriteria() const { return m_filterRefused || m_savedSortRefused; }
 
  protected:
   // The keys the fixed sort offers (InitSortKeys of the pages that offer
@@ -206,4 +210,6 @@ class CPrintDefaultPage : public EPropertyPage, public CSaveParamPrint {
   Chaine m_reportKey;
   bool m_shown = false;
   bool m_initialised = false;
+  bool m_filterRefused = false;
+  bool m_savedSortRefused = false;
 };

@@ -1,9 +1,14 @@
 #include "reports/framework/ReportHelpers.h"
 
 #include <QComboBox>
+#include <cstring>
 
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
+#include "business/documents/CLigne.h"
+#include "business/documents/CLigneComp.h"
+#include "business/documents/CPiece.h"
+#include "business/documents/LineAmountCalculator.h"
 #include "data/EAppServices.h"
 #include "framework/ketrine/DDicoBase.h"
 #include "framework/ketrine/DDicoHandler.h"
@@ -17,6 +22,8 @@
 #include "framework/plandor/ObjLib.h"
 #include "framework/qt/QtText.h"
 #include "framework/tervil/CFilterTableStorage.h"
+#include "reports/framework/CPrintDefaultPage.h"
+#include "reports/framework/CPrintDlg.h"
 #include "reports/framework/SPrintOption.h"
 #include "ui/browse/GFilterListDlg.h"
 
@@ -118,4 +125,45 @@ std::vector<EIxIndex> FileIndexes(EDataTable& table) {
       indexes.back().SetKeyNumber(number);
     }
   return indexes;
+}
+
+// "... porte sur un champ que le dossier n'a pas ..."
+constexpr unsigned kStringUnknownCriteria = 64797;
+
+bool CheckSavedCriteria(CPrintDlg& dialog) {
+  for (int i = 0; i < dialog.GetPageCount(); ++i) {
+    const CPrintDefaultPage* page = dialog.GetOptionPage(i);
+    if (!page || !page->IsShown() || !page->RefusesItsCriteria()) continue;
+    Chaine text;
+    text.LoadString(kStringUnknownCriteria);
+    EAppServices::ShowTaskMessage(&dialog, text, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError, 0);
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+// The ten VAT and second-tax rates of a document header.
+void TauxDocument(const uint8_t* piece, double (&tva)[10], double (&tpf)[10]) {
+  std::memcpy(tva, piece + CPiece::kTauxTVA, sizeof tva);
+  std::memcpy(tpf, piece + CPiece::kTauxTPF, sizeof tpf);
+}
+
+}  // namespace
+
+void CalcLigneDocument(CLigne& lines, const uint8_t* piece, bool companyCurrency) {
+  double tva[10], tpf[10];
+  TauxDocument(piece, tva, tpf);
+  lines.SetEntete(piece);
+  lines.GetCalcul().CalcLigneDevise(tva, tpf, RecordGet<double>(piece, CPiece::kTauxDevise), companyCurrency);
+  lines.CalcExtensionsLigne();
+}
+
+void CalcLigneCompDocument(CLigneComp& components, const uint8_t* piece, bool companyCurrency) {
+  double tva[10], tpf[10];
+  TauxDocument(piece, tva, tpf);
+  components.SetEntete(piece);
+  components.CalcLigneCompDevise(tva, tpf, RecordGet<double>(piece, CPiece::kTauxDevise), companyCurrency);
+  components.CalcExtensionsComp();
 }

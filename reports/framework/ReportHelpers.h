@@ -12,6 +12,9 @@
 #include "framework/yelbrin/EIxIndex.h"
 
 class CFilterTableStorage;
+class CLigne;
+class CLigneComp;
+class CPrintDlg;
 class EDate;
 class DKey;
 class DRubricTable;
@@ -46,5 +49,16 @@ QString TableHeader(uint32_t table);
 int AxesInUse(int withoutCompany = 1);
 // The order of a key.
 EIxIndex IndexOfKey(const DKey& key);
+// False, with message 64797 over `dialog`, when a page that was shown
+// refuses its saved filter or its kept order (a field the table does not
+// have): the report is not to run.
+bool CheckSavedCriteria(CPrintDlg& dialog);
+// The line in `lines`' buffer (an article line of the document `piece`, a
+// header record) recomputed in its document's currency, or in the
+// company's with `companyCurrency`, at the document's rate, then its
+// derived fields (remaining quantity and amounts).
+void CalcLigneDocument(CLigne& lines, const uint8_t* piece, bool companyCurrency);
+// The same for the component line in `components`' buffer.
+void CalcLigneCompDocument(CLigneComp& components, const uint8_t* piece, bool companyCurrency);
 // The indexes of the table's file: its keys and the keys built since.
 std::vector<EIxIndex> FileIndexes(EDataTable& table);

@@ -15,6 +15,7 @@
 #include "reports/framework/COptionFournisseur.h"
 #include "reports/framework/COptionPrintDepots.h"
 #include "reports/framework/ReportHelpers.h"
+#include "reports/stock/ArticleSort.h"
 #include "reports/stock/SPrintInventaire.h"
 
 namespace A = dict::Article;
@@ -219,59 +220,14 @@ bool CDlgPrintInventaire::ApplyOptions() {
     p.m_collectionFilter = true;
   }
   p.m_depotFrom = p.m_depotTo = Chaine();
-  if (m_depots) {
-    if (m_depots->GetChoice() == COptionPrintDepots::kChoiceRange) {
-      p.m_depotFrom = Chaine(m_depots->GetRange().firstCode, sizeof m_depots->GetRange().firstCode, true);
-      p.m_depotTo = Chaine(m_depots->GetRange().lastCode, sizeof m_depots->GetRange().lastCode, true);
-    } else if (m_depots->GetChoice() == COptionPrintDepots::kChoiceCurrent && EAppServices::Get()) {
-      p.m_depotFrom = p.m_depotTo = EAppServices::Get()->GetCurrentDepot();
-    }
-  }
+  if (m_depots) m_depots->GetBounds(p.m_depotFrom, p.m_depotTo);
 
   // The key range of the chosen sort, by the field of its first segment.
   sKeyRange& range = p.KeyRange();
-  range = sKeyRange();
   range.key = std::max(GetSortKeyNumber(), 0);
-  p.m_bounded = 0;
-  p.m_sortFieldId = 0;
-  const EIxIndex* index = GetSortIndex();
-  if (!index || index->Count() == 0) return true;
-  uint32_t field = index->Fields()[0];
-  int offset = 0;
-  auto put = [&](const Chaine& low, const Chaine& high, int width) {
-    std::memset(range.low + offset, 0, width);
-    std::strncpy(reinterpret_cast<char*>(range.low + offset), low.GetString(), width - 1);
-    std::memset(range.high + offset, 0, width);
-    std::strncpy(reinterpret_cast<char*>(range.high + offset), high.GetString(), width - 1);
-    // A high bound shorter than the field covers the codes it begins.
-    for (int i = high.GetLength(); i < width - 1; ++i) range.high[offset + i] = 0xFF;
-    range.lowLength = range.highLength = offset + width;
-  };
-  if (field == CTriVariableComboPrint::kArticleStateField) {
-    RecordPut<int16_t>(range.low, 0, o.article.nature);
-    RecordPut<int16_t>(range.high, 0, o.article.nature);
-    range.lowLength = range.highLength = offset = A::Statut.width;
-    p.m_bounded = 1;
-    field = index->Count() > 1 ? index->Fields()[1] : 0;
-  }
   const SCritereArticle& c = o.article;
-  if (field == A::CodeArt.id && c.codeA[0]) {
-    put(c.codeDe, c.codeA, A::CodeArt.width);
-    p.m_bounded = 1;
-  } else if (field == A::Designation.id && c.designationA[0]) {
-    put(c.designationDe, c.designationA, A::Designation.width);
-    p.m_bounded = 1;
-  } else if (field == A::CodeFam.id && c.familleA[0]) {
-    put(c.familleDe, c.familleA, A::CodeFam.width);
-    p.m_bounded = 1;
-  } else if (field == A::CodeSecondaire.id) {
-    std::vector<uint8_t> low, high;
-    etatstock::BarcodeBounds(A::CodeSecondaire.width, low, high);
-    std::memcpy(range.low + offset, low.data(), low.size());
-    std::memcpy(range.high + offset, high.data(), high.size());
-    range.lowLength = range.highLength = offset + static_cast<int>(low.size());
-    p.m_bounded = 1;
-  }
-  p.m_sortFieldId = static_cast<int>(field);
+  ArticleSortCriteria criteria = ArticleSortCriteria::Of(c);
+  criteria.barcode = ArticleSortCriteria::barcodeEvery;
+  p.m_sortFieldId = static_cast<int>(ArticleSortRange(GetSortIndex(), criteria, range, p.m_bounded));
   return true;
 }

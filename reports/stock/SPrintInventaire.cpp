@@ -17,7 +17,7 @@
 #include "framework/qt/QtText.h"
 #include "reports/framework/ReportAppServices.h"
 #include "reports/framework/ReportHelpers.h"
-#include "reports/stock/RunStructure.h"
+#include "reports/framework/RunStructure.h"
 
 namespace A = dict::Article;
 
@@ -109,12 +109,6 @@ Chaine ModelKey(const EDate& start, const EDate& end, uint8_t* over12) {
 void WholeMonths(EDate& start, EDate& end) {
   if (start.IsValid()) start = EDate(start.GetYear(), start.GetMonth(), 1);
   if (end.IsValid()) end = EDate(end.GetYear(), end.GetMonth(), end.GetLastDayOfMonth());
-}
-
-void BarcodeBounds(int width, std::vector<uint8_t>& low, std::vector<uint8_t>& high) {
-  // Every bar code, those beginning with "0" (EAN, UPC) too.
-  low.assign(width, 0);
-  high.assign(width, 0xFF);
 }
 
 void FillChart(plandor::ChartData& chart, const Chaine& title, const StockFigures& f, const EDate& start,

@@ -97,8 +97,6 @@ namespace etatstock {
 Chaine ModelKey(const EDate& start, const EDate& end, uint8_t* over12 = nullptr);
 // Whole months: the first day of the start's month, the last of the end's.
 void WholeMonths(EDate& start, EDate& end);
-// The bounds of a sort that begins with the bar code: every bar code.
-void BarcodeBounds(int width, std::vector<uint8_t>& low, std::vector<uint8_t>& high);
 // Fills `chart` with the twelve months of `figures`: series 0 "Stock
 // Final", and "Entrées" and "Sorties" unless the model draws it as a pie;
 // quantities, or values for `values`; a figure not above 0 shows 0.

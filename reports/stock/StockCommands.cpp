@@ -3,31 +3,25 @@
 #include <memory>
 
 #include "framework/qt/QtText.h"
+#include "reports/framework/ReportCommand.h"
 #include "reports/framework/ReportHelpers.h"
+#include "reports/stock/CDlgPrintReappro.h"
+#include "reports/stock/CPrintDisponibiliteStock.h"
 #include "reports/stock/CDlgPrintInventaire.h"
 #include "reports/stock/SPrintInventaire.h"
+#include "reports/stock/SPrintDispoStock.h"
 #include "reports/stock/SPrintMouvements.h"
+#include "reports/stock/SPrintReappro.h"
 
 namespace {
 
 enum { kStringPreviewState = 4798, kStringPreviewMovements = 4832 };
 
-// The stock state of `provider`, its figures given: the dialog, then the
-// output chosen.
+// The stock state of `provider`, its figures given.
 void LancerEtatStock(QWidget* parent, SPrintInventaire* provider) {
   const Chaine title = FromQString(LoadText(kStringPreviewState));
   provider->SetDocumentTitle(title);
-  int command = 0;
-  std::unique_ptr<EIxIndex> index;
-  {
-    CDlgPrintInventaire dialog(provider, parent);
-    dialog.exec();
-    command = dialog.GetOutputCommand();
-    if (const EIxIndex* chosen = dialog.GetSortIndex()) index = std::make_unique<EIxIndex>(*chosen);
-  }
-  SPrintOption* run = provider;
-  if (!PrepareOutput(run, command, false, parent)) return;
-  provider->RunReport(index.get(), &SPrintInventaire::Callback, title);
+  RunReportDialog<CDlgPrintInventaire>(provider, parent, &SPrintInventaire::Callback, title);
 }
 
 }  // namespace
@@ -59,4 +53,21 @@ void RunEtatStock(QWidget* parent, IStockStateStatistics* statistics) {
   auto* provider = new SPrintInventaire;
   provider->m_statistics = statistics;
   LancerEtatStock(parent, provider);
+}
+
+void RunReappro(QWidget* parent) {
+  auto* provider = new SPrintReappro;
+  const Chaine title = FromQString(LoadText(CDlgPrintReappro::kStringPreview));
+  provider->SetDocumentTitle(title);
+  provider->SetModelFamily(kFamilleReappro);
+  RunReportDialog<CDlgPrintReappro>(provider, parent, &SPrintReappro::Callback, title);
+}
+
+void RunDisponibiliteStock(QWidget* parent) {
+  auto* provider = new SPrintDispoStock;
+  provider->SetDocumentTitle(FromQString(LoadText(CPrintDisponibiliteStock::kStringTitle)));
+  provider->SetModelFamily(kFamilleDispo);
+  const Chaine title =
+      FromQString(LoadText(CPrintDisponibiliteStock::kStringPreview) + LoadText(CPrintDisponibiliteStock::kStringTitle));
+  RunReportDialog<CPrintDisponibiliteStock>(provider, parent, &SPrintDispoStock::Callback, title);
 }

@@ -12,3 +12,12 @@ void RunMouvementsStock(QWidget* parent);
 void RunEtatStock(QWidget* parent, IStockStateStatistics* statistics);
 // The same, `statistics` kept with the report until its run is over.
 void RunEtatStock(QWidget* parent, std::unique_ptr<IStockStateStatistics> statistics);
+// "&Réapprovisionnement..." (20041).
+void RunReappro(QWidget* parent);
+
+// "&Disponibilité..." (20084).
+void RunDisponibiliteStock(QWidget* parent);
+
+// The model families of the reports.
+inline constexpr char kFamilleReappro[] = "Articles!Réappro";
+inline constexpr char kFamilleDispo[] = "Articles!Dispo";

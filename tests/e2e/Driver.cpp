@@ -1027,6 +1027,14 @@ void Driver::Type(QWidget* edit, const QString& text, bool leave) {
   if (auto* combo = qobject_cast<QComboBox*>(edit); combo && combo->lineEdit()) target = combo->lineEdit();
   ASSERT_TRUE(Focus(target)) << target->objectName().toStdString() << " takes no focus";
   if (AtScreen()) {
+    // A field that completes what is typed shows its list below or above
+    // it: the pointer is brought onto the field first, as a person's hand
+    // is, so that the list never opens under the pointer and takes the
+    // item there for the text (the file dialogs' names).
+    if (auto* line = qobject_cast<QLineEdit*>(target);
+        line && line->completer() && !line->rect().contains(line->mapFromGlobal(QCursor::pos()))) {
+      ASSERT_TRUE(ClickAt(line));
+    }
     // What the field holds is selected as a person selects it, and the
     // text typed over it.
     const auto* line = qobject_cast<QLineEdit*>(target);
@@ -1255,8 +1263,21 @@ void Driver::SaveAs(QWidget* modal, const QString& file) {
   ASSERT_TRUE(files) << Describe(modal).toStdString() << " is no file dialog";
   auto* name = Find<QLineEdit>(files, u"fileNameEdit"_qs);
   ASSERT_TRUE(name);
-  Type(name, file, false);
-  Key(name, Qt::Key_Return);
+  // The toolkit's file dialog completes a name as it is typed, and at a
+  // real screen its list of names, open beside the field, can put the name
+  // of a file of the folder in place of what was typed: a person then sees
+  // it and types the name again, and presses Return a second time when the
+  // first one only closed the list.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    Type(name, file, false);
+    Settle();
+    if (name->text() == file) break;
+  }
+  EXPECT_EQ(name->text(), file) << "the file dialog kept another name than the one typed";
+  for (int attempt = 0; attempt < 2 && files->isVisible(); ++attempt) {
+    Key(name, Qt::Key_Return);
+    WaitFor([files] { return !files->isVisible(); }, 1000);
+  }
 }
 
 // --- lists -----------------------------------------------------------------------

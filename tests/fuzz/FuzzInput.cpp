@@ -13,6 +13,18 @@ std::pair<std::string, std::string> InputTexts(const uint8_t* data, size_t size)
   return {text.substr(0, zero), text.substr(zero + 1, end == std::string::npos ? end : end - zero - 1)};
 }
 
+std::vector<Chaine> InputArguments(const uint8_t* data, size_t size) {
+  std::vector<Chaine> arguments;
+  size_t start = 0;
+  for (size_t i = 0; i <= size; ++i) {
+    if (i == size || data[i] == 0) {
+      arguments.emplace_back(reinterpret_cast<const char*>(data + start), static_cast<int>(i - start), true);
+      start = i + 1;
+    }
+  }
+  return arguments;
+}
+
 namespace {
 
 // A folder removed with what it holds when the process ends.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/Chaine.h"
 
@@ -15,6 +16,9 @@ inline Chaine InputText(const uint8_t* data, size_t size) {
 // The input split at its first zero byte into two texts (the second empty
 // when there is no zero byte).
 std::pair<std::string, std::string> InputTexts(const uint8_t* data, size_t size);
+
+// The input as a command line: its arguments separated by zero bytes.
+std::vector<Chaine> InputArguments(const uint8_t* data, size_t size);
 
 // The input written to the file `name` of a folder of the process's own,
 // removed when the process ends; its path.

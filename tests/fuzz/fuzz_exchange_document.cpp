@@ -14,12 +14,12 @@
 #include <type_traits>
 #include <vector>
 
-#include "base/BlobData.h"
 #include "framework/corvash/EInetStream.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/ketrine/DRubric.h"
 #include "framework/ketrine/DVariable.h"
 #include "tests/exchange/ClientDocuments.h"
+#include "tests/fuzz/FuzzRecords.h"
 
 namespace {
 
@@ -29,38 +29,18 @@ using exchange_documents::kSecretField;
 using Doc = exchange_documents::ClientsDoc;
 using GenDoc = exchange_documents::GenClientsDoc;
 
-const DDicoHandler& Dictionary() {
-  static DDicoHandler* dictionary = [] {
-    auto* d = new DDicoHandler;
-    if (!d->Load(EXCHANGE_DICTIONARY)) {
-      std::fprintf(stderr, "no dictionary %s\n", EXCHANGE_DICTIONARY);
-      std::abort();
-    }
-    return d;
-  }();
-  return *dictionary;
-}
+const DDicoHandler& Dictionary() { return FuzzDictionary(EXCHANGE_DICTIONARY); }
 
 const DRubric& Rubric(uint32_t id) { return *static_cast<const DRubric*>(Dictionary().GetItem(id)); }
 
-// A record as its element fills it; the blobs it got are released with it.
-struct Record {
-  const DRubric& rubric;
-  std::vector<char> bytes;
-  Record(const DRubric& r, int size) : rubric(r), bytes(static_cast<size_t>(size)) {}
-  Record(const Record&) = delete;
-  ~Record() {
-    for (int i = 0; i < rubric.GetChildCount(); ++i) {
-      const auto* v = dynamic_cast<const DVariable*>(rubric.GetChild(i));
-      if (v && v->IsBlob() && v->GetOffset() + 8 <= static_cast<int>(bytes.size()))
-        reinterpret_cast<BlobData*>(bytes.data() + v->GetOffset())->SetLength(0);
-    }
-  }
+// A record as its element fills it.
+struct Record : FuzzRecord {
+  Record(const DRubric& r, int size) : FuzzRecord(&r, size) {}
   // What a write and a read keep: no field never written, no text with a
   // character XML forbids.
   bool Comparable() {
-    for (int i = 0; i < rubric.GetChildCount(); ++i) {
-      const auto* v = dynamic_cast<const DVariable*>(rubric.GetChild(i));
+    for (int i = 0; i < rubric->GetChildCount(); ++i) {
+      const auto* v = dynamic_cast<const DVariable*>(rubric->GetChild(i));
       if (!v) continue;
       char* at = bytes.data() + v->GetOffset();
       if (v->GetType() == 21 || v->GetAccelerator() == kSecretField) std::memset(at, 0, v->GetSize());
@@ -107,7 +87,7 @@ void RoundTrip(Record& client) {
     std::fprintf(stderr, "a customer written does not read back:\n%s\n", out.GetText().c_str());
     std::abort();
   }
-  Record again(client.rubric, client.rubric.GetRecordSize());
+  Record again(*client.rubric, client.rubric->GetRecordSize());
   back.GetChild("Client", 0)->ReadRecord(again.bytes.data(), static_cast<int>(again.bytes.size()));
   if (!again.Comparable() || again.bytes != client.bytes) {
     std::fprintf(stderr, "a customer comes back changed:\n%s\n", out.GetText().c_str());

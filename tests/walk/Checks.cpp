@@ -415,7 +415,10 @@ void Inspector::InspectContents(QWidget* root, QWidget* window, std::vector<Faul
       InspectText(button, button->text(), false, faults, seen);
       if (!button->text().isEmpty() && (qobject_cast<QPushButton*>(button) || qobject_cast<QCheckBox*>(button) ||
                                         qobject_cast<QRadioButton*>(button))) {
-        int need = button->fontMetrics().horizontalAdvance(Drawn(button->text()));
+        // A text of several lines needs its widest line.
+        int need = 0;
+        for (const QString& line : Drawn(button->text()).split(u'\n'))
+          need = std::max(need, button->fontMetrics().horizontalAdvance(line));
         if (qobject_cast<QPushButton*>(button))
           need += 6 + (button->icon().isNull() ? 0 : button->iconSize().width() + 4);
         else

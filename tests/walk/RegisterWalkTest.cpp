@@ -175,7 +175,7 @@ bool Skipped(const QString& caption) {
   static const QStringList words{u"Quitter"_qs,     u"Fermer"_qs,     u"Nouveau..."_qs,  u"Ouvrir..."_qs,
                                  u"Restaurer"_qs,   u"Sauvegarder"_qs, u"Changer d'utilisateur"_qs,
                                  u"Verrouiller"_qs, u"Réorganiser"_qs, u"Réindexer"_qs,   u"Tests automatiques"_qs,
-                                 u"Lancer Tessary"_qs};
+                                 u"Lancer Tessary"_qs, u"Paramétrage des modèles"_qs};
   const QString plain = e2e::Plain(caption);
   for (const QString& word : words)
     if (plain.startsWith(word, Qt::CaseInsensitive)) return true;

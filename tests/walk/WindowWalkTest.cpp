@@ -13,8 +13,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <string>
+#include <vector>
 
+#include "business/catalogue/CArtMaster.h"
+#include "business/catalogue/CArticle.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/company/CSociete.h"
+#include "business/documents/CPiece.h"
+#include "business/documents/TypePiece.h"
+#include "data/EAppServices.h"
 #include "management/app/CMainFrame.h"
+#include "management/editor/CSelectionAchatPieceGeneriqueDlg.h"
 #include "tests/PrivateTmpdir.h"
 #include "tests/e2e/KorvaneRun.h"
 #include "tests/walk/Checks.h"
@@ -36,6 +46,47 @@ bool Skipped(const QString& caption) {
   return false;
 }
 
+// The variants of a generic article, which a document line opens: the
+// dossier gets a generic article of two axes (3 colours by 4 sizes) in the
+// walk's own process, and the dialog of a purchase is shown on it.
+void Variantes(QWidget* frame) {
+  // Two axes of codes of one character, stored (the program reads the
+  // company's record again) and in the record in use.
+  CSociete stockee;
+  ASSERT_GE(stockee.GetFirst(0), 0);
+  for (auto* societe : {static_cast<uint8_t*>(stockee.GetBuffer()), const_cast<uint8_t*>(EAppServices::CurrentSocieteRecord())}) {
+    ASSERT_NE(societe, nullptr);
+    RecordPut<int16_t>(societe, CSociete::kNbGammes, 2);
+    for (int axe = 0; axe < 2; ++axe) RecordPut<int16_t>(societe, CSociete::kLgGamme + 2 * axe, 1);
+  }
+  ASSERT_GE(stockee.Update(), 0);
+  CArtMaster generiques;
+  generiques.InitBuffer();
+  auto* g = static_cast<uint8_t*>(generiques.GetBuffer());
+  RecordPutText(g, CArtMaster::kCode, CArtMaster::kCodeSize, "WALK");
+  RecordPutText(g, CArtMaster::kDesignation, CArtMaster::kDesignationSize, "Chemise");
+  RecordPut<int32_t>(g, CArtMaster::kMasqueGammes, 2 | 4);
+  ASSERT_GE(generiques.Insert(), 0);
+  // The code as the table normalised it.
+  const std::string code(reinterpret_cast<const char*>(g + CArtMaster::kCode));
+  CArticle articles;
+  for (const char* couleur : {"B", "R", "V"})
+    for (const char* taille : {"S", "M", "L", "X"}) {
+      articles.InitBuffer();
+      auto* a = static_cast<uint8_t*>(articles.GetBuffer());
+      RecordPutText(a, CArticle::kCodeArt, CArticle::kCodeArtSize, (code + couleur + taille).c_str());
+      RecordPutText(a, CArticle::kCodeArtMaster, CArticle::kCodeArtMasterSize, code.c_str());
+      RecordPutText(a, CArticle::kCodeGamme1, CArticle::kCodeGammeSize, couleur);
+      RecordPutText(a, CArticle::kCodeGamme1 + CArticle::kCodeGammeSize, CArticle::kCodeGammeSize, taille);
+      RecordPut<int16_t>(a, CArticle::kStatut, CArticle::statutActif);
+      ASSERT_GE(articles.Insert(), 0);
+    }
+  std::vector<uint8_t> entete(CPiece::kTailleRecord, 0);
+  entete[CPiece::kTypePiece] = TypePiece::kCommandeFournisseur;
+  CSelectionAchatPieceGeneriqueDlg dialogue(code.c_str(), entete.data(), Chaine(), frame);
+  dialogue.exec();
+}
+
 TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
   QString screenSize;
   if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
@@ -53,6 +104,7 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     ASSERT_FALSE(testing::Test::HasFailure());
     walk::Walker walker(frame, screen, &identifiers, Skipped);
     walker.Run();
+    walker.Step(u"variantes d'un article générique"_qs, [&frame] { Variantes(&frame); });
     windows = walker.Windows();
     failing = walker.Failing();
     EXPECT_EQ(walker.Stuck(), 0) << "windows that would not close";

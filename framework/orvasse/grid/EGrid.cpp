@@ -17,6 +17,7 @@
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
 #include "framework/orvasse/EDataTable.h"
+#include "framework/orvasse/EMemoryData.h"
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/orvasse/controls/EEditCombo.h"
 #include "framework/orvasse/controls/EMaskEdit.h"
@@ -110,6 +111,35 @@ class EGrid::ArraySource : public EGrid::Source {
   uint8_t* m_rows;
   int m_size;
   int m_count;
+};
+
+// Records of memory with a rubric of their own; a line is a record's
+// number, a written row goes back through WriteRecord.
+class EGrid::MemorySource : public EGrid::Source {
+ public:
+  explicit MemorySource(EMemoryData* data) : m_data(data) {}
+  int RecordSize() const override { return m_data->GetRecordSize(); }
+  void Walk(std::vector<long>& lines, std::unordered_map<long, std::vector<uint8_t>>& records) override {
+    for (long i = 0; i < m_data->GetCount(); ++i) {
+      lines.push_back(i);
+      const uint8_t* record = m_data->GetRecord(i);
+      records[i].assign(record, record + RecordSize());
+    }
+  }
+  bool Read(long line, std::vector<uint8_t>& out) override {
+    const uint8_t* record = m_data->GetRecord(line);
+    if (!record) return false;
+    out.assign(record, record + RecordSize());
+    return true;
+  }
+  long Insert(const std::vector<uint8_t>&) override { return -1; }
+  bool Update(long line, const std::vector<uint8_t>& record) override { return m_data->WriteRecord(line, record.data()); }
+  bool Delete(long) override { return false; }
+  bool CanInsert() const override { return false; }
+  void InitRecord(std::vector<uint8_t>& record) override { std::fill(record.begin(), record.end(), 0); }
+
+ private:
+  EMemoryData* m_data;
 };
 
 // The rows and columns as the view sees them; everything asks the grid.
@@ -238,6 +268,14 @@ bool EGrid::Init(EGridWnd* window, EGridMsg* msg, void* rows, int recordSize, in
   m_table = nullptr;
   m_buffer.assign(static_cast<size_t>(recordSize), 0);
   return Bind(window, msg, std::make_unique<ArraySource>(rows, recordSize, count), options);
+}
+
+bool EGrid::Init(EGridWnd* window, EGridMsg* msg, EMemoryData* data, unsigned options) {
+  if (!data || data->GetRecordSize() <= 0) return false;
+  if (m_table && m_table->GetBuffer() == m_buffer.data()) m_table->DetachBuffer();
+  m_table = nullptr;
+  m_buffer.assign(static_cast<size_t>(data->GetRecordSize()), 0);
+  return Bind(window, msg, std::make_unique<MemorySource>(data), options);
 }
 
 bool EGrid::Bind(EGridWnd* window, EGridMsg* msg, std::unique_ptr<Source> source, unsigned options) {
@@ -433,6 +471,11 @@ bool EGrid::GetColumnInfo(int place, uint32_t& field, int& width, uint32_t& flag
   width = m_window ? m_window->horizontalHeader()->sectionSize(col) : m_cols[col].width;
   flags = m_cols[col].flags;
   return true;
+}
+
+const EFieldDesc* EGrid::GetColField(uint32_t column) const {
+  const int col = PlaceOf(column);
+  return col >= 0 ? &m_cols[col].field : nullptr;
 }
 
 int EGrid::GetColKind(uint32_t column) const {

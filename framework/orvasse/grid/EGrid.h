@@ -26,6 +26,7 @@ class EControl;
 class DLink;
 class EDataTable;
 class EGridMsg;
+class EMemoryData;
 class EGridWnd;
 class EWindowMessage;
 class QKeyEvent;
@@ -68,6 +69,9 @@ class EGrid {
   // stay the caller's; a written row goes back into its record. Rows of
   // memory are neither inserted nor deleted.
   bool Init(EGridWnd* window, EGridMsg* msg, void* rows, int recordSize, int count, unsigned options = 0);
+  // The same over the records of `data` (not owned, kept while the grid
+  // shows them): a written row goes back through EMemoryData::WriteRecord.
+  bool Init(EGridWnd* window, EGridMsg* msg, EMemoryData* data, unsigned options = 0);
   // Shows the grid in `window` (another one than Init's).
   void AttachWnd(EGridWnd* window);
   EGridWnd* GetWindow() const { return m_window; }
@@ -107,6 +111,9 @@ class EGrid {
   // `place`; false when there is none.
   bool GetColumnInfo(int place, uint32_t& field, int& width, uint32_t& flags) const;
   int GetColKind(uint32_t column) const;
+  // The field of the records that column `column` shows; null when the
+  // grid has no such column.
+  const EFieldDesc* GetColField(uint32_t column) const;
 
   // Reads the records again (the row in edition is given up unwritten) and
   // puts the focus on `line` when it is shown, else on the same row place.
@@ -238,6 +245,7 @@ class EGrid {
   class Source;
   class TableSource;
   class ArraySource;
+  class MemorySource;
   class Model;
 
   bool Bind(EGridWnd* window, EGridMsg* msg, std::unique_ptr<Source> source, unsigned options);

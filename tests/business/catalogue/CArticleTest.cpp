@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "business/catalogue/CArtReappro.h"
 #include "business/catalogue/CDepotUser.h"
@@ -402,6 +403,33 @@ TEST(CArticle, NewArticleGetsItsReorderQuantitiesInTheWorkstationsDepot) {
   ASSERT_TRUE(reappro.Enregistrer("AVEC", "1", 0, 0, 0, false));
   EXPECT_LT(reappro.Find("AVEC", "1"), 0);
   EXPECT_FALSE(articles.IsInTransaction());
+}
+
+// Read for all its depots at once, an article's reorder quantities follow
+// a write made through another table, and stay apart from another
+// article's.
+TEST(CArtReappro, QuantitiesReadByArticleFollowTheWritesOfTheDossier) {
+  CatalogueDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  ASSERT_GE(dossier.AddDepot("2", "Réserve"), 0);
+  CArtReappro ecrit;
+  ASSERT_TRUE(ecrit.Enregistrer("ART", "1", 40, 10, 0, false));
+  ASSERT_TRUE(ecrit.Enregistrer("ART", "2", 20, 5, 6, false));
+  ASSERT_TRUE(ecrit.Enregistrer("ART2", "2", 7, 1, 0, false));
+  CArtReappro lu;
+  lu.LireParArticle(true);
+  float maxi, seuil, multiple;
+  const auto qtes = [&](const char* article, const char* depot) {
+    lu.GetQtes(article, depot, maxi, seuil, multiple);
+    return std::vector<float>{maxi, seuil, multiple};
+  };
+  EXPECT_EQ(qtes("ART", "1"), (std::vector<float>{40, 10, 0}));
+  EXPECT_EQ(qtes("ART", "2"), (std::vector<float>{20, 5, 6}));
+  EXPECT_EQ(qtes("ART", "3"), (std::vector<float>{0, 0, 0}));
+  ASSERT_TRUE(ecrit.Enregistrer("ART", "2", 25, 5, 6, false));
+  EXPECT_EQ(qtes("ART", "2"), (std::vector<float>{25, 5, 6}));
+  EXPECT_EQ(qtes("ART2", "1"), (std::vector<float>{0, 0, 0}));
+  EXPECT_EQ(qtes("ART2", "2"), (std::vector<float>{7, 1, 0}));
 }
 
 TEST(CArticle, InsertWhoseReorderQuantitiesCannotBeWrittenStoresNothing) {

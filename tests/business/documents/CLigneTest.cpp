@@ -244,6 +244,39 @@ TEST_F(CLigneTest, ClearedAmountsMakeAnAccumulator) {
   EXPECT_EQ(RecordGet<double>(l, Calcul::kOffsets[Calcul::sMontantHT]), 80);
 }
 
+// A line added to a report's total: the quantities its type gives, the
+// sign of a delivery or stock exit only without `ajout`, every amount.
+TEST_F(CLigneTest, LinesAddedToATotalByTheirType) {
+  using Calcul = LineAmountCalculator;
+  const int montant = Calcul::kOffsets[Calcul::sMontantHT], reste = CLigne::kQteRestante;
+  struct Case {
+    uint8_t type;
+    bool ajout;
+    double quantite, restante, cout, montantHT;
+  };
+  const Case cases[] = {
+      {TypePiece::kCommandeClient, false, 8, 6, 10, 50},  // an order: its remaining quantity too
+      {TypePiece::kBonLivraison, true, 8, 0, 10, 50},
+      {TypePiece::kBonLivraison, false, -8, 0, -10, 50},  // taken off, its amounts still added
+      {TypePiece::kInventaire, false, 8, 0, 10, 50},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> total(CLigne::kTailleRecord, 0), ligne(CLigne::kTailleRecord, 0);
+    ligne[CLigne::kTypePiece] = c.type;
+    RecordPut<double>(ligne.data(), CLigne::kQuantite, 4);
+    RecordPut<double>(ligne.data(), reste, 3);
+    RecordPut<double>(ligne.data(), CLigne::kCoutTotal, 5);
+    RecordPut<double>(ligne.data(), montant, 25);
+    RecordPut<double>(ligne.data(), CLigne::kStockTheorique, 1);
+    for (int i = 0; i < 2; ++i) CLigne::CumulerLigne(total.data(), ligne.data(), c.ajout);
+    EXPECT_EQ(RecordGet<double>(total.data(), CLigne::kQuantite), c.quantite) << int(c.type);
+    EXPECT_EQ(RecordGet<double>(total.data(), reste), c.restante) << int(c.type);
+    EXPECT_EQ(RecordGet<double>(total.data(), CLigne::kCoutTotal), c.cout) << int(c.type);
+    EXPECT_EQ(RecordGet<double>(total.data(), montant), c.montantHT) << int(c.type);
+    EXPECT_EQ(RecordGet<double>(total.data(), CLigne::kStockTheorique), c.type == TypePiece::kInventaire ? 2 : 0);
+  }
+}
+
 // The totals of a line in a foreign currency, in the company currency:
 // at the rate given, rounded to the amount decimals; nothing moves without
 // the request or for a line in the company currency.

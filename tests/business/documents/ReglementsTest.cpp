@@ -440,12 +440,62 @@ TEST_F(ReglementsTest, DueDateRules) {
       {EDate(2026, 1, 31), 0, 2, 0, 0, EDate(2026, 2, 10)},
       {EDate(2026, 1, 15), 0, 0, 10, 0, EDate(2026, 2, 10)},
       {EDate(2026, 1, 15), 0, 0, 31, 0, EDate(2026, 1, 31)},
+      {EDate(2026, 3, 10), 0, 0, 15, 0, EDate(2026, 3, 15)},
+      {EDate(2026, 3, 10), 0, 0, 5, 0, EDate(2026, 4, 5)},
+      {EDate(2026, 1, 15), 60, 1, 0, 1, EDate(2026, 3, 31)},
+      {EDate(2026, 1, 20), 0, 1, 30, 0, EDate(2026, 2, 28)},
+      {EDate(2024, 1, 20), 0, 1, 30, 0, EDate(2024, 2, 29)},
+      {EDate(2024, 1, 20), 0, 1, 29, 0, EDate(2024, 2, 29)},
+      {EDate(2026, 5, 5), 0, 2, 0, 0, EDate(2026, 5, 10)},
+      {EDate(2026, 5, 15), 0, 2, 0, 0, EDate(2026, 5, 20)},
+      {EDate(2024, 2, 25), 0, 2, 0, 0, EDate(2024, 2, 29)},
+      {EDate(2026, 2, 25), 0, 2, 0, 0, EDate(2026, 2, 28)},
+      {EDate(2026, 5, 31), 0, 2, 0, 0, EDate(2026, 6, 10)},
+      {EDate(2025, 12, 31), 0, 2, 0, 0, EDate(2026, 1, 10)},
+      {EDate(2025, 12, 31), 0, 1, 15, 0, EDate(2026, 1, 15)},
+      {EDate(2025, 12, 20), 20, 0, 0, 0, EDate(2026, 1, 9)},
   };
   for (const auto& c : cas) {
-    for (int32_t version : {5600, 5700})
+    for (int32_t version : {0, 5699, 5700, 8001})
       EXPECT_EQ(CalcEcheance(c.base, c.jours, c.regle, c.jour, c.octet, version), c.attendu)
-          << c.jours << " " << int(c.regle) << " " << version;
+          << c.base.DateToString().GetString() << " " << c.jours << " " << int(c.regle) << " " << int(c.jour)
+          << " " << version;
   }
+}
+
+// Where the day of the month falls in the next month: older documents reach
+// it by adding days, which run past a short month (but for the end of month
+// rule from January); newer ones stop at the month's last day.
+TEST_F(ReglementsTest, OlderDocumentsReachTheDayOfTheNextMonthByAddingDays) {
+  const struct {
+    EDate base;
+    int jours;
+    uint8_t regle, jour, octet;
+    EDate avant, depuis;
+  } cas[] = {
+      {EDate(2026, 1, 31), 0, 0, 30, 0, EDate(2026, 3, 2), EDate(2026, 2, 28)},
+      {EDate(2024, 1, 31), 0, 0, 30, 0, EDate(2024, 3, 1), EDate(2024, 2, 29)},
+      {EDate(2026, 1, 31), 0, 0, 29, 0, EDate(2026, 3, 1), EDate(2026, 2, 28)},
+      {EDate(2026, 1, 20), 0, 1, 29, 0, EDate(2026, 3, 1), EDate(2026, 2, 28)},
+      {EDate(2026, 1, 2), 0, 3, 30, 0, EDate(2026, 3, 2), EDate(2026, 2, 28)},
+      {EDate(2026, 3, 31), 0, 0, 31, 0, EDate(2026, 3, 31), EDate(2026, 3, 31)},
+      {EDate(2026, 3, 31), 30, 1, 31, 0, EDate(2026, 4, 30), EDate(2026, 4, 30)},
+      {EDate(2026, 4, 30), 0, 2, 31, 0, EDate(2026, 4, 30), EDate(2026, 4, 30)},
+      {EDate(2026, 5, 31), 0, 0, 31, 0, EDate(2026, 5, 31), EDate(2026, 5, 31)},
+      {EDate(2026, 3, 31), 0, 0, 30, 0, EDate(2026, 4, 30), EDate(2026, 4, 30)},
+      {EDate(2026, 1, 31), 0, 2, 30, 0, EDate(2026, 3, 10), EDate(2026, 2, 28)},
+      {EDate(2026, 8, 31), 0, 0, 31, 0, EDate(2026, 8, 31), EDate(2026, 8, 31)},
+      {EDate(2026, 10, 31), 0, 0, 30, 0, EDate(2026, 11, 30), EDate(2026, 11, 30)},
+      {EDate(2025, 12, 31), 30, 3, 30, 1, EDate(2026, 3, 2), EDate(2026, 2, 28)},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(testing::Message() << c.base.DateToString().GetString() << " " << c.jours << " days, rule "
+                                    << int(c.regle) << ", day " << int(c.jour));
+    EXPECT_EQ(CalcEcheance(c.base, c.jours, c.regle, c.jour, c.octet, 5699), c.avant);
+    EXPECT_EQ(CalcEcheance(c.base, c.jours, c.regle, c.jour, c.octet, 5700), c.depuis);
+    EXPECT_EQ(c.base.Echeance(c.jours, c.regle, c.jour, c.octet != 0), c.depuis);
+  }
+  EXPECT_TRUE(CalcEcheance(EDate(), 30, 1, 10, 0, 0).IsEmpty());
 }
 
 TEST_F(ReglementsTest, AllocatingAPaymentLinksItToTheDueDate) {

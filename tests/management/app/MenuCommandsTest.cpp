@@ -189,7 +189,8 @@ TEST_F(MenuCommands, ThePrinterSetupOpensItsDialog) {
 }
 
 // The journals sit in a menu of a menu, and in the task panel's page of
-// their menu, after the dashboard's report; enabled once their window exists.
+// their menu, after the dashboard's report and the quotes portfolio;
+// enabled once their window exists.
 TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
   auto app = StartApp();
   ASSERT_TRUE(app->IsDossierOpen());
@@ -199,25 +200,35 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
   QMenu* prints = frame.menuBar()->findChild<QMenu*>(QStringLiteral("menu63000"));
   ASSERT_TRUE(prints);
   EXPECT_EQ(prints->title(), QStringLiteral("&Impressions"));
-  // The dashboard's report first, then the journals and the stock reports.
-  ASSERT_EQ(prints->actions().size(), 3);
+  // The dashboard's report and the quotes portfolio first, then the
+  // journals, the order portfolios and the stock reports.
+  QStringList top;
+  for (QAction* item : prints->actions())
+    top << (item->isSeparator() ? QStringLiteral("-") : item->menu() ? item->menu()->title() : item->text());
+  ASSERT_EQ(top, (QStringList{QStringLiteral("&Tableau de bord..."), QStringLiteral("-"),
+                              QStringLiteral("P&ortefeuille des devis..."), QStringLiteral("&Journaux"),
+                              QStringLiteral("Portefeuille des co&mmandes"), QStringLiteral("Stoc&k")}));
   // The register's till menu is not the back office's.
   EXPECT_FALSE(frame.menuBar()->findChild<QMenu*>(QStringLiteral("menu63003")));
-  QMenu* stock = prints->actions()[2]->menu();
+  const auto texts = [](QMenu* menu) {
+    QStringList items;
+    for (QAction* item : menu->actions()) items << (item->isSeparator() ? QStringLiteral("-") : item->text());
+    return items;
+  };
+  QMenu* portfolios = prints->actions()[4]->menu();
+  ASSERT_TRUE(portfolios);
+  EXPECT_EQ(texts(portfolios), (QStringList{QStringLiteral("&Clients..."), QStringLiteral("&Fournisseurs...")}));
+  QMenu* stock = prints->actions()[5]->menu();
   ASSERT_TRUE(stock);
-  EXPECT_EQ(stock->title(), QStringLiteral("Stoc&k"));
-  QStringList reports;
-  for (QAction* item : stock->actions()) reports << item->text();
-  EXPECT_EQ(reports, (QStringList{QStringLiteral("&Mouvements..."), QStringLiteral("&Etat de stock...")}));
-  EXPECT_EQ(prints->actions()[0]->text(), QStringLiteral("&Tableau de bord..."));
-  QMenu* journals = prints->actions()[1]->menu();
+  EXPECT_EQ(texts(stock), (QStringList{QStringLiteral("&Mouvements..."), QStringLiteral("&Etat de stock..."),
+                                       QStringLiteral("-"), QStringLiteral("&Réapprovisionnement..."),
+                                       QStringLiteral("&Disponibilité...")}));
+  QMenu* journals = prints->actions()[3]->menu();
   ASSERT_TRUE(journals);
   EXPECT_EQ(journals->title(), QStringLiteral("&Journaux"));
-  QStringList items;
-  for (QAction* item : journals->actions()) items << (item->isSeparator() ? QStringLiteral("-") : item->text());
-  EXPECT_EQ(items, (QStringList{QStringLiteral("&Ventes..."), QStringLiteral("Remises de Ventes..."),
-                                QStringLiteral("Factures d'acomptes..."), QStringLiteral("-"),
-                                QStringLiteral("&Achats...")}));
+  EXPECT_EQ(texts(journals), (QStringList{QStringLiteral("&Ventes..."), QStringLiteral("Remises de Ventes..."),
+                                          QStringLiteral("Factures d'acomptes..."), QStringLiteral("-"),
+                                          QStringLiteral("&Achats...")}));
   emit journals->aboutToShow();
   for (int id : {20138, 5628, 20788, 20212, 6244}) {
     ASSERT_TRUE(frame.FindCommand(id, true)) << id;

@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
-#include <QTreeWidget>
 
 #include <algorithm>
 #include <cstring>
@@ -18,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "base/StringText.h"
 #include "business/catalogue/CArtMaster.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/RecordBytes.h"
@@ -50,9 +50,9 @@ namespace L = dict::Ligne;
 std::string Texte(const std::vector<uint8_t>& r, int offset) { return reinterpret_cast<const char*>(r.data() + offset); }
 double Valeur(const std::vector<uint8_t>& r, int offset) { return RecordGet<double>(r.data(), offset); }
 
-std::vector<std::string> Fils(const QTreeWidgetItem* n) {
+std::vector<std::string> Fils(const QModelIndex& n) {
   std::vector<std::string> textes;
-  for (int i = 0; i < n->childCount(); ++i) textes.push_back(n->child(i)->text(0).toStdString());
+  for (int i = 0; i < n.model()->rowCount(n); ++i) textes.push_back(Enfant(n, i).data().toString().toStdString());
   return textes;
 }
 
@@ -173,23 +173,23 @@ TEST_F(GenericVariantsTest, TwoAxesGiveOneLinePerVariantTypedWithItsQuantity) {
   EXPECT_EQ(d.GetNbNiveaux(), 2);
   EXPECT_TRUE(d.GetOnglets()->isHidden());  // one depot
   // Sizes first, as the generic article orders its axes.
-  QTreeWidgetItem* tous = d.GetArbre()->topLevelItem(0);
-  ASSERT_NE(tous, nullptr);
+  const QModelIndex tous = Racine(d);
+  ASSERT_TRUE(tous.isValid());
   EXPECT_EQ(Fils(tous), (std::vector<std::string>{"L", "M"}));
-  EXPECT_EQ(Fils(tous->child(1)), (std::vector<std::string>{"B", "R"}));
+  EXPECT_EQ(Fils(Enfant(tous, 1)), (std::vector<std::string>{"B", "R"}));
   EXPECT_TRUE(d.IsMatrice());  // sizes by colours
   EXPECT_EQ(d.GetGrille().GetNbRows(), 2);
   EXPECT_EQ(d.GetColonnes().front(), L::Quantite.id);
 
   // The node "M": its two variants, titled by colour.
-  d.GetArbre()->setCurrentItem(tous->child(1));
+  d.GetArbre()->setCurrentIndex(Enfant(tous, 1));
   EXPECT_EQ(d.GetGrille().GetNbRows(), 2);
   EXPECT_EQ(d.GetLibelleCombinaison(), QStringLiteral("Tee-shirt (M)"));
   EXPECT_EQ(d.GetGrille().GetRowTitle(0).GetString(), std::string("B"));
   ASSERT_TRUE(Saisir(d, CodeVariante("R", "M"), L::Quantite, 2));
   ASSERT_TRUE(Saisir(d, CodeVariante("B", "M"), L::Quantite, 5));
   // Elsewhere the values stay; a quantity typed back to 0 gives no line.
-  d.GetArbre()->setCurrentItem(tous);
+  d.GetArbre()->setCurrentIndex(tous);
   ASSERT_TRUE(Saisir(d, CodeVariante("R", "L"), L::Quantite, 4));
   ASSERT_TRUE(Saisir(d, CodeVariante("R", "L"), L::Quantite, 0));
   d.accept();
@@ -241,7 +241,7 @@ TEST_F(GenericVariantsTest, EachDepotWithAQuantityGivesItsLineWhateverTabIsShown
     EXPECT_EQ(d.GetDepotCourant(), 0);
     ASSERT_EQ(d.GetGrille().GetNbRows(), 2);  // the node of size M, where it was typed
     d.GetGrille().SetFocus(d.GetCodeVariante(0) == Chaine(rm.c_str()) ? 0 : 1, L::Quantite.id);
-    EXPECT_DOUBLE_EQ(RecordGet<double>(static_cast<uint8_t*>(d.GetGrille().GetBuffer()), CLigne::kQuantite), 0);
+    EXPECT_DOUBLE_EQ(RecordGet<double>(static_cast<uint8_t*>(d.GetGrille().GetBuffer()), Decalage(d.GetGrille(), L::Quantite)), 0);
     ASSERT_TRUE(Saisir(d, rm, L::Quantite, 4));
     d.accept();
     ASSERT_EQ(d.GetResultat().size(), 2u);
@@ -281,7 +281,7 @@ TEST_F(GenericVariantsTest, ASaleOffersItsActiveVariantsAndANetPriceTypedGivesTh
   } cas[] = {{80, 20}, {100, 0}, {125, -25}};
   for (const auto& c : cas) {
     ASSERT_TRUE(Saisir(d, rm, L::PxNetHT, c.net));
-    EXPECT_NEAR(RecordGet<double>(static_cast<uint8_t*>(d.GetGrille().GetBuffer()), CLigne::kTauxRemise), c.taux, 1e-9)
+    EXPECT_NEAR(RecordGet<double>(static_cast<uint8_t*>(d.GetGrille().GetBuffer()), Decalage(d.GetGrille(), L::TauxRemise)), c.taux, 1e-9)
         << c.net;
   }
   // A caller's title is the caption.
@@ -296,9 +296,9 @@ TEST_F(GenericVariantsTest, ThreeLevelsOpenOnTheFirstValueOfTheFirstLevel) {
   Dlg d("TEE0000", Entete(), Chaine(), vue);
   d.Ouvrir();
   EXPECT_EQ(d.GetNbNiveaux(), 3);
-  QTreeWidgetItem* tous = d.GetArbre()->topLevelItem(0);
-  ASSERT_EQ(d.GetArbre()->currentItem(), tous->child(0));
-  EXPECT_EQ(tous->child(0)->text(0), QStringLiteral("B"));
+  const QModelIndex tous = Racine(d);
+  ASSERT_EQ(d.GetArbre()->currentIndex(), Enfant(tous, 0));
+  EXPECT_EQ(Enfant(tous, 0).data().toString(), QStringLiteral("B"));
   EXPECT_EQ(Forme(d), (Matrice{{"M"}, {"A"}, {{"0.000"}}}));
   EXPECT_EQ(d.GetLibelleCombinaison(), QStringLiteral("Tee-shirt (B)"));
 }
@@ -322,9 +322,9 @@ TEST_P(VariantFormTest, TheMatrixCrossesTheNextTwoLevelsWhileTwoRemainBelowTheNo
   Ouvrir(TypePiece::kCommandeFournisseur);
   Dlg d("TEE0000", Entete(), Chaine(), vue);
   d.Ouvrir();
-  QTreeWidgetItem* noeud = d.GetArbre()->topLevelItem(0);
-  for (const int i : c.noeud) noeud = noeud->child(i);
-  d.GetArbre()->setCurrentItem(noeud);
+  QModelIndex noeud = Racine(d);
+  for (const int i : c.noeud) noeud = Enfant(noeud, i);
+  d.GetArbre()->setCurrentIndex(noeud);
   EXPECT_EQ(d.IsMatrice(), !c.forme.lignes.empty());
   EXPECT_EQ(d.GetChoixValeur()->isVisibleTo(&d), d.IsMatrice());
   if (d.IsMatrice()) {
@@ -359,18 +359,18 @@ TEST_F(GenericVariantsTest, TheMatrixStoresTheQuantitiesTheListShowsAndTheRevers
   EXPECT_FALSE(d.GetGrille().EditCurrent());
   Taper(d, 1, 1, "3");  // M-A
   // The root: colours by sizes; B-M holds two variants, now different.
-  QTreeWidgetItem* tous = d.GetArbre()->topLevelItem(0);
-  d.GetArbre()->setCurrentItem(tous);
+  const QModelIndex tous = Racine(d);
+  d.GetArbre()->setCurrentIndex(tous);
   EXPECT_EQ(Forme(d), (Matrice{{"B", "R"}, {"L", "M"}, {{"0.000", ""}, {"#", "0.000"}}}));
   Taper(d, 0, 2, "2");  // B-M: both cups
   EXPECT_EQ(Forme(d).cellules[0][1], "2.000");
   // The list of B-M shows them.
-  d.GetArbre()->setCurrentItem(tous->child(0)->child(1));
+  d.GetArbre()->setCurrentIndex(Enfant(Enfant(tous, 0), 1));
   ASSERT_FALSE(d.IsMatrice());
   ASSERT_EQ(d.GetGrille().GetNbRows(), 2);
   for (int row = 0; row < 2; ++row) EXPECT_EQ(d.GetGrille().GetCellText(row, 0), Chaine("2.000")) << row;
   ASSERT_TRUE(Saisir(d, "TEE0000BMC", L::Quantite, 4));
-  d.GetArbre()->setCurrentItem(tous->child(0));
+  d.GetArbre()->setCurrentIndex(Enfant(tous, 0));
   EXPECT_EQ(Forme(d), (Matrice{{"L", "M"}, {"A", "C"}, {{"0.000", "#"}, {"2.000", "4.000"}}}));
   d.accept();
   std::vector<std::pair<std::string, double>> lignes;
@@ -422,7 +422,7 @@ TEST_F(GenericVariantsTest, AnInventorysMatrixSumsTheStockAndShowsTheCountedQuan
   entete[0] = TypePiece::kInventaire;
   Dlg d("TEE0000", entete.data(), "Inventaire", nullptr);
   d.Ouvrir();
-  d.GetArbre()->setCurrentItem(d.GetArbre()->topLevelItem(0));
+  d.GetArbre()->setCurrentIndex(Racine(d));
   ASSERT_TRUE(d.IsMatrice());
   EXPECT_EQ(d.GetChoixValeur()->currentData().toUInt(), L::Quantite.id);
   EXPECT_EQ(Forme(d), (Matrice{{"B", "R"}, {"L", "M"}, {{"4.000", ""}, {"#", "0.000"}}}));
@@ -468,14 +468,41 @@ TEST_F(GenericVariantsTest, TheVatCodeCellsChooseAmongTheCompanysRates) {
   choisir(dernier);
   EXPECT_EQ(g.GetCellText(1, 1), FromQString(taux.itemText(dernier)));
   // The list of size M: its VAT column holds the code.
-  d.GetArbre()->setCurrentItem(d.GetArbre()->topLevelItem(0)->child(1));
+  d.GetArbre()->setCurrentIndex(Enfant(Racine(d), 1));
   ASSERT_FALSE(d.IsMatrice());
   const int rm = d.GetCodeVariante(0) == Chaine(CodeVariante("R", "M").c_str()) ? 0 : 1;
   ASSERT_TRUE(g.SetFocus(rm, L::CodeTVA.id));
-  EXPECT_EQ(static_cast<uint8_t*>(g.GetBuffer())[CLigne::kCodeTVA], code);
+  EXPECT_EQ(static_cast<uint8_t*>(g.GetBuffer())[Decalage(g, L::CodeTVA)], code);
   ASSERT_TRUE(g.SetFocus(1 - rm, L::CodeTVA.id));
   choisir(dernier);
-  EXPECT_EQ(static_cast<uint8_t*>(g.GetBuffer())[CLigne::kCodeTVA], code);
+  EXPECT_EQ(static_cast<uint8_t*>(g.GetBuffer())[Decalage(g, L::CodeTVA)], code);
+}
+
+// OK builds the lines as the tree saves its changes: a variant gone
+// meanwhile stops it, the dialog says so and stays open, with no line.
+TEST_F(GenericVariantsTest, OkStaysOpenAndSaysSoWhenTheLinesCannotBeBuilt) {
+  ASSERT_GE(Generique(dossier.SocieteRecord(), ""), 0);
+  Ouvrir(TypePiece::kCommandeFournisseur);
+  Dlg d("TEE0000", Entete(), Chaine(), vue);
+  d.show();
+  d.Ouvrir();
+  const std::string rm = CodeVariante("R", "M"), bm = CodeVariante("B", "M");
+  ASSERT_TRUE(Saisir(d, bm, L::Quantite, 1));
+  ASSERT_TRUE(Saisir(d, rm, L::Quantite, 2));
+  CArticle articles;
+  char cle[CArticle::kCodeArtSize] = {};
+  std::strncpy(cle, rm.c_str(), sizeof cle - 1);
+  ASSERT_GE(articles.GetEqual(0, cle, sizeof cle), 0);
+  ASSERT_TRUE(articles.DeleteOne());
+  const size_t avant = Messages().size();
+  d.accept();
+  ASSERT_EQ(Messages().size(), avant + 1);
+  EXPECT_EQ(Messages().back().content, ::Texte(Dlg::kLignesNonPreparees));
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_NE(d.result(), QDialog::Accepted);
+  EXPECT_TRUE(d.GetResultat().empty());
+  d.reject();
+  EXPECT_TRUE(d.GetResultat().empty());
 }
 
 TEST_F(GenericVariantsTest, AGenericArticleWithoutVariantsShowsNoGridAndGivesNoLine) {

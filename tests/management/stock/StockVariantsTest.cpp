@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QTabBar>
-#include <QTreeWidget>
 #include <string>
 #include <vector>
 
@@ -74,9 +73,9 @@ TEST_F(StockVariantsTest, AStockEntryTakesTheLinesOfTheVariantsTypedAtTheirCost)
     EXPECT_FALSE(figures->isHidden());
     const auto entrees = [figures] { return figures->GetTexte(1).toDouble(); };
     EXPECT_DOUBLE_EQ(entrees(), 7);
-    QTreeWidgetItem* tous = d.GetArbre()->topLevelItem(0);
-    ASSERT_EQ(tous->child(0)->text(0), QStringLiteral("B"));
-    d.GetArbre()->setCurrentItem(tous->child(0));
+    const QModelIndex tous = Racine(d);
+    ASSERT_EQ(Enfant(tous, 0).data().toString(), QStringLiteral("B"));
+    d.GetArbre()->setCurrentIndex(Enfant(tous, 0));
     EXPECT_DOUBLE_EQ(entrees(), 5);
     EXPECT_EQ(d.GetColonnes(), (std::vector<uint32_t>{dict::Ligne::Quantite.id, dict::Ligne::PxRevient.id,
                                                       dict::Ligne::Libelle.id}));
@@ -144,7 +143,7 @@ TEST_F(StockVariantsTest, AnInventoryCountsEveryVariantAtItsStockInTheDepotsItNa
     d.SetDepotCourant(c.depot);
     d.Ouvrir();
     EXPECT_EQ(d.GetOnglets()->isHidden(), !c.onglets) << c.depot;
-    d.GetArbre()->setCurrentItem(d.GetArbre()->topLevelItem(0)->child(0));  // the list of a size
+    d.GetArbre()->setCurrentIndex(Enfant(Racine(d), 0));  // the list of a size
     EXPECT_EQ(d.GetGrille().GetMsg()->IsEditCol(dict::Ligne::StockTheorique.id), 0);
     EXPECT_EQ(d.GetGrille().GetMsg()->IsEditCol(dict::Ligne::Quantite.id), 1);
     // Nothing typed: every variant counted at its stock, 0 included.

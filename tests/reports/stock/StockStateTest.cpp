@@ -15,6 +15,7 @@
 #include "framework/orvasse/EDate.h"
 #include "framework/plandor/PlandorPage.h"
 #include "framework/qt/QtText.h"
+#include "reports/stock/ArticleSort.h"
 #include "reports/stock/SPrintInventaire.h"
 #include "tests/business/company/CompanyDossier.h"
 #include "tests/fixtures/PdfText.h"
@@ -251,15 +252,13 @@ TEST_F(StockState, BarcodeSortKeepsCodesBeginningWithZeroAndCollectionsAreNotSta
   AddArticle("A2", "F1", 0, "3123456789012");
   for (const char* code : {"A1", "A2"}) m_statistics.Set(code, "", 4);
   SPrintInventaire* provider = NewProvider();
-  std::vector<uint8_t> low, high;
-  etatstock::BarcodeBounds(A::CodeSecondaire.width, low, high);
   sKeyRange& range = provider->KeyRange();
   range.key = A::Key5.number;
-  std::memcpy(range.low, low.data(), low.size());
-  range.lowLength = static_cast<int32_t>(low.size());
-  std::memcpy(range.high, high.data(), high.size());
-  range.highLength = static_cast<int32_t>(high.size());
-  provider->m_bounded = 1;
+  ArticleSortCriteria criteria;
+  criteria.barcode = ArticleSortCriteria::barcodeEvery;
+  const EIxIndex byBarcode(A::Key5.number, {A::CodeSecondaire.id});
+  EXPECT_EQ(ArticleSortRange(&byBarcode, criteria, range, provider->m_bounded), A::CodeSecondaire.id);
+  EXPECT_EQ(provider->m_bounded, 1);
   EXPECT_EQ(Run(provider, m_dir.filePath(QStringLiteral("ean.pdf"))),
             Lines({u8"1\tA1\t4", u8"1\tA2\t4", u8"7\tTotal 8"}));
 

@@ -112,7 +112,7 @@ bool GGammeDataTreeCtrl::InitGammeTree(EDataTable* table, std::unique_ptr<EDataE
   m_headers.clear();
   m_valueVariables.clear();
   for (unsigned axis = 1; axis <= m_axisCount; ++axis) {
-    const int level = AddGammeLevel(m_levels, m_tableName, static_cast<int>(axis));
+    const int level = AddGammeLevel(m_levels, m_tableName, static_cast<int>(axis), m_axisFormat);
     m_valueVariables.push_back(m_levels.Get(level).value);
     m_headers.push_back(m_levels.Get(level).header);
     m_axisOfLevel[level] = axis;

@@ -56,6 +56,15 @@ class GGammeDataTreeCtrl : public EDataTreeCtrl, public EDataExplorerSortDesc::I
   // table's rubric must exist and hold a variable).
   virtual bool InitGammeTree(EDataTable* table, std::unique_ptr<EDataExplorerCursorEData> cursor, uint32_t variableId);
   bool IsInitialised() const { return m_cache != nullptr; }
+  // The variable of the records that holds the code of axis N, as a format
+  // of N: "Gamme%d" (the default: combinations) or "CodeGamme%d" (articles);
+  // set before InitGammeTree.
+  void SetAxisVariableFormat(const char* format) { m_axisFormat = format; }
+  EDataExplorerCursorEData* GetCursor() const { return m_cursor.get(); }
+  const EDataExplorerLevels& GetLevels() const { return m_levels; }
+  // The level of axis `axis` (-1 for none) and the axis of a level (0).
+  int LevelOfAxis(int axis) const;
+  int AxisOfLevel(int level) const;
   // The fill setting "RemplissageArbreGammes" under "Settings"; an
   // initialised control stops its browse and empties its cache.
   void ReadFillMode();
@@ -116,8 +125,6 @@ class GGammeDataTreeCtrl : public EDataTreeCtrl, public EDataExplorerSortDesc::I
 
  private:
   void ApplySortLevels(bool redraw);
-  int LevelOfAxis(int axis) const;
-  int AxisOfLevel(int level) const;
   void NotifyModified(bool post);
 
   EDataTable* m_table = nullptr;
@@ -137,4 +144,5 @@ class GGammeDataTreeCtrl : public EDataTreeCtrl, public EDataExplorerSortDesc::I
   bool m_readOnly = false;
   bool m_importAllowed = false;
   QIcon m_treeIcon;
+  const char* m_axisFormat = "Gamme%d";
 };

@@ -1,4 +1,4 @@
-#include "reports/stock/RunStructure.h"
+#include "reports/framework/RunStructure.h"
 
 #include "framework/ketrine/DDico.h"
 #include "framework/ketrine/DDicoHandler.h"

@@ -1,0 +1,58 @@
+#include "editor/CPMDocTemplate.h"
+
+#include <QApplication>
+
+#include "data/EAppServices.h"
+#include "device/CDeviceModele.h"
+#include "editor/CMainFrame.h"
+#include "editor/CTemplateDoc.h"
+#include "editor/PlemoraResources.h"
+#include "editor/TemplateLock.h"
+
+namespace {
+
+// "Le modele %s est déja ouvert par un autre utilisateur, ..."
+constexpr unsigned kTemplateLocked = 4011;
+
+}  // namespace
+
+CPMDocTemplate::CPMDocTemplate() = default;
+
+CPMDocTemplate::~CPMDocTemplate() {
+  // The window shows the document: it goes first.
+  m_frame.reset();
+  m_document.reset();
+}
+
+CTemplateDoc* CPMDocTemplate::OpenDocumentFile(const Chaine& path, bool makeVisible) {
+  if (path.IsEmpty()) return nullptr;
+  {
+    CDeviceModele modele;
+    if (modele.Open(path, false) && IsTemplateLocked(path)) {
+      Chaine message;
+      message.Format(PlemoraText(kTemplateLocked).GetString(), modele.GetName().GetString());
+      EAppServices::ShowTaskMessage(m_frame.get(), message, EAppServices::kTaskButtonOk, Chaine(),
+                                    EAppServices::kTaskIconError, EAppServices::kIdOk);
+      return nullptr;
+    }
+  }
+  const bool created = !m_document;
+  if (created) {
+    m_document = std::make_unique<CTemplateDoc>();
+    m_frame = std::make_unique<CMainFrame>();
+  }
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool opened = m_document->OnOpenDocument(path);
+  QApplication::restoreOverrideCursor();
+  if (!opened) {
+    if (created) {
+      m_frame.reset();
+      m_document.reset();
+    }
+    return nullptr;
+  }
+  m_document->SetPathName(path, true);
+  m_frame->UpdateFrameTitle(m_document->GetTitle());
+  if (makeVisible && !m_frame->isVisible()) m_frame->show();
+  return m_document.get();
+}

@@ -1,0 +1,82 @@
+#include "reports/stock/ArticleSort.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "business/catalogue/RecordBytes.h"
+#include "dict/Article.h"
+#include "framework/yelbrin/EIxIndex.h"
+#include "reports/stock/SPrintInventaire.h"
+
+namespace {
+
+namespace A = dict::Article;
+
+// The bounds of a text segment of `width` bytes at `offset` of the range.
+void PutTextBounds(sKeyRange& range, int offset, int width, const Chaine& low, const Chaine& high) {
+  std::memset(range.low + offset, 0, width);
+  std::memcpy(range.low + offset, low.GetString(), std::min(low.GetLength(), width - 1));
+  std::memset(range.high + offset, 0, width);
+  const int length = std::min(high.GetLength(), width - 1);
+  std::memcpy(range.high + offset, high.GetString(), length);
+  for (int i = length; i < width - 1; ++i) range.high[offset + i] = 0xFF;
+  range.lowLength = range.highLength = offset + width;
+}
+
+}  // namespace
+
+uint32_t ArticleSortRange(const EIxIndex* index, const ArticleSortCriteria& c, sKeyRange& range, uint8_t& bounded) {
+  const int key = range.key;
+  range = sKeyRange();
+  range.key = key;
+  bounded = 0;
+  if (!index || index->Count() == 0) return 0;
+  int segment = 0;
+  uint32_t field = index->GetField(0);
+  int offset = 0;
+  if (field == A::Statut.id) {
+    RecordPut<int16_t>(range.low, 0, c.etat);
+    RecordPut<int16_t>(range.high, 0, c.etat);
+    range.lowLength = range.highLength = offset = A::Statut.width;
+    bounded = 1;
+    field = ++segment < index->Count() ? index->GetField(segment) : 0;
+  }
+  if (field == A::CodeArt.id && !c.codeA.IsEmpty()) {
+    PutTextBounds(range, offset, A::CodeArt.width, c.codeDe, c.codeA);
+    bounded = 1;
+  } else if (field == A::Designation.id && !c.designationA.IsEmpty()) {
+    PutTextBounds(range, offset, A::Designation.width, c.designationDe, c.designationA);
+    bounded = 1;
+  } else if (field == A::CodeFam.id && !c.familleA.IsEmpty()) {
+    PutTextBounds(range, offset, A::CodeFam.width, c.familleDe, c.familleA);
+    bounded = 1;
+  } else if (field == A::CodeFourn.id && c.fournisseur && !c.fournisseurA.IsEmpty()) {
+    PutTextBounds(range, offset, A::CodeFourn.width, c.fournisseurDe, c.fournisseurA);
+    bounded = 1;
+  } else if (field == A::CodeSecondaire.id && c.barcode != ArticleSortCriteria::barcodeIgnored) {
+    const int width = A::CodeSecondaire.width;
+    if (c.barcode == ArticleSortCriteria::barcodeEvery) {
+      // Every bar code, those beginning with "0" (EAN, UPC) too.
+      std::memset(range.low + offset, 0, width);
+      bounded = 1;
+    } else {
+      std::memset(range.low + offset, 0x01, width);
+      range.low[offset] = '1';
+    }
+    std::memset(range.high + offset, 0xFF, width);
+    range.lowLength = range.highLength = offset + width;
+  }
+  return field;
+}
+
+ArticleSortCriteria ArticleSortCriteria::Of(const SCritereArticle& a) {
+  ArticleSortCriteria criteria;
+  criteria.etat = a.nature;
+  criteria.codeDe = Chaine(a.codeDe, sizeof a.codeDe, true);
+  criteria.codeA = Chaine(a.codeA, sizeof a.codeA, true);
+  criteria.designationDe = Chaine(a.designationDe, sizeof a.designationDe, true);
+  criteria.designationA = Chaine(a.designationA, sizeof a.designationA, true);
+  criteria.familleDe = Chaine(a.familleDe, sizeof a.familleDe, true);
+  criteria.familleA = Chaine(a.familleA, sizeof a.familleA, true);
+  return criteria;
+}

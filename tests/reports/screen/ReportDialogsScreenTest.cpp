@@ -1,0 +1,218 @@
+// The dialogs of the reorder, availability and portfolio reports on a real X
+// server, at the screen size that TRALON_TOUCH_SCREEN names ("1366x768" or
+// "1024x768", its display exported by tools/x-screens.sh as
+// TRALON_X_<size>): each fits the screen and shows its texts whole, and a
+// person sets it with the mouse and the keyboard alone.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QStyleOptionButton>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+#include <cstdlib>
+#include <memory>
+
+#include "framework/plandor/ObjLib.h"
+#include "framework/qt/QtText.h"
+#include "reports/documents/CEtatCommandes.h"
+#include "reports/documents/SPrintPortefeuille.h"
+#include "reports/framework/COptionArticle.h"
+#include "reports/framework/COptionDocumentPages.h"
+#include "reports/framework/COptionPeriode.h"
+#include "reports/framework/COptionPrintDepots.h"
+#include "reports/framework/COptionPrintDevises.h"
+#include "reports/framework/ReportHelpers.h"
+#include "reports/stock/CDlgPrintReappro.h"
+#include "reports/stock/CPrintDisponibiliteStock.h"
+#include "reports/stock/SPrintDispoStock.h"
+#include "reports/stock/SPrintReappro.h"
+#include "tests/e2e/Driver.h"
+#include "tests/fixtures/ScopedEnv.h"
+#include "tests/reports/ReportBench.h"
+#include "tests/walk/Checks.h"
+#include "ui/controls/CDateEdit.h"
+
+namespace report_dialogs_screen_test {
+
+// The middle of a check box's or radio button's mark, where a person
+// clicks it.
+QPoint Indicator(QAbstractButton* button) {
+  QStyleOptionButton option;
+  option.initFrom(button);
+  const bool radio = qobject_cast<QRadioButton*>(button) != nullptr;
+  return button->style()
+      ->subElementRect(radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, button)
+      .center();
+}
+
+class ReportDialogsAtScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* size = std::getenv("TRALON_TOUCH_SCREEN");
+    m_size = QString::fromLatin1(size ? size : "1366x768");
+    const char* display = std::getenv(("TRALON_X_" + m_size.toStdString()).c_str());
+    if (!display || !*display) GTEST_SKIP() << "no X server of " << m_size.toStdString() << " (tools/x-screens.sh)";
+    setenv("DISPLAY", display, 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    static int argc = 1;
+    static char name[] = "test";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance()) new QApplication(argc, argv);
+    m_dossier = std::make_unique<report_bench::Dossier>();
+    ASSERT_TRUE(m_dossier->IsReady());
+    m_dossier->AddDepot("2", "Annexe");
+    m_dossier->AddDepot("3", "Réserve");
+    m_settings = std::make_unique<ScopedEnv>("TRALON_SETTINGS_ROOT", m_dir.filePath(QStringLiteral("reglages")).toUtf8());
+    m_library = std::make_unique<ObjLib>(FromQString(m_dir.path()), "FR");
+    m_saved = SPrintOption::GetServices();
+    SPrintOption::GetServices().modelLibrary = [this] { return m_library.get(); };
+    m_identifiers = walk::DictionaryIdentifiers(QStringLiteral(TRALON_SOURCE_DIR "/resources/dictionary"),
+                                                QStringLiteral(TRALON_SOURCE_DIR "/resources/strings"));
+    e2e::WorkAtScreen();
+    m_frame = std::make_unique<QMainWindow>();
+    m_user = std::make_unique<e2e::Driver>(*m_frame);
+  }
+  void TearDown() override {
+    if (m_dossier) SPrintOption::GetServices() = m_saved;
+  }
+  // Shows `dialog` at the screen and measures it as the window walk does.
+  void Open(CPrintDlg& dialog, const QString& title) {
+    dialog.open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    e2e::WaitFor([&] { return dialog.frameGeometry() != dialog.geometry(); }, 3000);
+    e2e::Settle();
+    ASSERT_EQ(QStringLiteral("%1x%2").arg(dialog.screen()->geometry().width()).arg(dialog.screen()->geometry().height()),
+              m_size);
+    walk::Inspector inspector(dialog.screen()->availableGeometry(), &m_identifiers);
+    for (const walk::Fault& fault : inspector.Inspect(&dialog))
+      ADD_FAILURE() << title.toStdString() << ": " << walk::CheckName(fault.check) << ": " << fault.detail.toStdString();
+    EXPECT_EQ(dialog.windowTitle(), title);
+  }
+  // The sheet's page of `page`, reached as a person does: Ctrl+Tab
+  // from the page shown until it shows.
+  void Page(QWidget* page) {
+    QTabWidget* tabs = nullptr;
+    QWidget* frame = page;
+    for (; frame && !tabs; frame = frame->parentWidget())
+      if (auto* parent = frame->parentWidget())
+        for (QWidget* up = parent; up && !tabs; up = up->parentWidget())
+          if (auto* t = qobject_cast<QTabWidget*>(up); t && t->indexOf(frame) >= 0) tabs = t;
+    ASSERT_TRUE(tabs) << "no sheet holds the page";
+    for (int i = 0; i < tabs->count() && !page->isVisible(); ++i) {
+      e2e::PressKey(Qt::Key_Tab, Qt::ControlModifier);
+      e2e::WaitFor([&] { return page->isVisible(); }, 500);
+    }
+    ASSERT_TRUE(page->isVisible()) << "the page does not show";
+  }
+  void Mark(QAbstractButton* button) {
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(e2e::ClickAt(button, Indicator(button)));
+  }
+  // "Générer un PDF" of the output button's menu ends the dialog with the
+  // options applied.
+  void Preview(CPrintDlg& dialog) {
+    ASSERT_TRUE(m_user->PopupItem([&] { m_user->Click(dialog.GetPreviewButton()); }, LoadText(ID_REPORT_PDF)));
+    EXPECT_TRUE(e2e::WaitFor([&] { return !dialog.isVisible(); }, 3000));
+    EXPECT_EQ(dialog.GetOutputCommand(), int(ID_REPORT_PDF));
+  }
+
+  QString m_size;
+  std::unique_ptr<report_bench::Dossier> m_dossier;
+  QTemporaryDir m_dir;
+  std::unique_ptr<ScopedEnv> m_settings;
+  std::unique_ptr<ObjLib> m_library;
+  SPrintOption::Services m_saved;
+  std::set<QString> m_identifiers;
+  std::unique_ptr<QMainWindow> m_frame;
+  std::unique_ptr<e2e::Driver> m_user;
+};
+
+TEST_F(ReportDialogsAtScreen, ReorderAndAvailabilityAreSetByClicksAndKeys) {
+  {
+    SPrintReappro provider;
+    provider.SetModelFamily("Articles!Réappro");
+    CDlgPrintReappro dialog(&provider);
+    Open(dialog, ToQString(Chaine("Impression Etat de réapprovisionnement")));
+    COptionReappro* general = dialog.GetGeneralPage();
+    Mark(general->Control(COptionReappro::IDC_SUPPLIER_ORDERS));
+    Mark(general->Control(COptionReappro::IDC_NOT_INVOICEABLE));
+    Mark(general->Control(COptionReappro::IDC_SALES));
+    EXPECT_TRUE(e2e::WaitFor([&] { return general->IsPeriodEnabled(); }, 3000));
+    // The depots page by its tab, every depot unticked for a selection.
+    ASSERT_NO_FATAL_FAILURE(Page(dialog.GetDepotPage()));
+    ASSERT_NO_FATAL_FAILURE(Mark(dialog.GetDepotPage()->GetAllBox()));
+    Preview(dialog);
+    EXPECT_EQ(provider.m_mode, SPrintReappro::modeFournisseurs);
+    EXPECT_TRUE(provider.m_nonFacturables);
+    EXPECT_FALSE(provider.m_sommeil);
+    EXPECT_TRUE(provider.m_periodeVentes);
+    EXPECT_EQ(ToQString(provider.m_depotA), QStringLiteral("3"));
+  }
+  SPrintDispoStock provider;
+  provider.SetModelFamily("Articles!Dispo");
+  CPrintDisponibiliteStock dialog(&provider);
+  Open(dialog, ToQString(Chaine("Impression Disponibilité du stock")));
+  // The planned date typed over the one shown: Shift+Tab steps back
+  // through the field's sections to its day, and each section typed whole
+  // moves on to the next.
+  CDateEdit* date = dialog.GetGeneralPage()->GetDateEdit();
+  ASSERT_TRUE(m_user->Focus(date));
+  for (int i = 0; i < 3 && date->currentSection() != QDateTimeEdit::DaySection; ++i)
+    e2e::PressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+  ASSERT_EQ(date->currentSection(), QDateTimeEdit::DaySection);
+  e2e::TypeKeys(QStringLiteral("15032024"));
+  EXPECT_TRUE(e2e::WaitFor([&] { return date->GetDate() == EDate(2024, 3, 15); }, 3000))
+      << date->GetDate().DateToString().GetString();
+  Preview(dialog);
+  EXPECT_EQ(provider.GetDateLivraison(), EDate(2024, 3, 15));
+}
+
+TEST_F(ReportDialogsAtScreen, PortfoliosAreSetByClicksAndKeys) {
+  {
+    SPrintCommandesClient provider;
+    provider.SetModelFamily("CommandesClients");
+    CEtatCommandes dialog(&provider);
+    Open(dialog, ToQString(Chaine("Impression Portefeuille des commandes client")));
+    auto* general = static_cast<COptionCommandeClient*>(dialog.GetGeneralPage());
+    Mark(general->findChild<QRadioButton*>(QStringLiteral("ctl%1").arg(int(COptionCommande::IDC_SETTLED))));
+    Mark(general->findChild<QRadioButton*>(QStringLiteral("ctl%1").arg(int(COptionCommandeClient::IDC_COMPONENTS))));
+    Mark(general->findChild<QCheckBox*>(QStringLiteral("ctl%1").arg(int(COptionCommande::IDC_NO_DETAIL))));
+    // The currencies page: every currency in its own group.
+    ASSERT_NO_FATAL_FAILURE(Page(dialog.GetCurrencyPage()));
+    ASSERT_NO_FATAL_FAILURE(Mark(dialog.GetCurrencyPage()->GetLocalBox()));
+    Preview(dialog);
+    EXPECT_TRUE(provider.m_soldees);
+    EXPECT_TRUE(provider.m_composants);
+    EXPECT_FALSE(provider.m_detail);
+    EXPECT_FALSE(provider.m_printEuro);
+  }
+  {
+    SPrintCommandesFourn provider;
+    provider.SetModelFamily("CommandesFourn");
+    CEtatCommandesFourn dialog(&provider);
+    Open(dialog, ToQString(Chaine("Impression Portefeuille des commandes fournisseurs")));
+    Mark(dialog.GetGeneralPage()->findChild<QRadioButton*>(QStringLiteral("ctl%1").arg(int(COptionCommande::IDC_ALL))));
+    Preview(dialog);
+    EXPECT_TRUE(provider.m_toutes);
+  }
+  SPrintDevis provider;
+  provider.SetModelFamily("PortefeuilleDevis");
+  CEtatDevis dialog(&provider);
+  Open(dialog, ToQString(Chaine("Impression Portefeuille des devis Client")));
+  auto* general = static_cast<COptionDevis*>(dialog.GetGeneralPage());
+  m_user->Choose(general->GetStateCombo(), ToQString(Chaine("Accepté")));
+  Preview(dialog);
+  EXPECT_TRUE(provider.m_filtreEtat);
+  EXPECT_EQ(provider.m_etat, 2);
+  EXPECT_FALSE(provider.m_livraisonDebut.IsValid()) << "the delivery period opens without a start";
+}
+
+}  // namespace report_dialogs_screen_test

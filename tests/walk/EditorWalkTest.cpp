@@ -1,0 +1,218 @@
+// The template editor's window walk: the editor started in this process as
+// the register starts it, on a real X server of the size
+// TRALON_WALK_SCREEN names (see WindowWalkTest), each of its windows
+// measured as it shows: the settings dialog (the dictionary left out of
+// the command line), filled by a click and typed keys; the template
+// chooser (a family alone named), a template chosen by double clicks; the
+// main window, its about box and its recent template, reached through its
+// menus; the window closed by "Fichier > Quitter".
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QTreeView>
+#include <QWindow>
+#include <QtTest/QTest>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+
+#include "editor/CMainFrame.h"
+#include "editor/CPMDocTemplate.h"
+#include "editor/CPMParams.h"
+#include "editor/CPlemoraApp.h"
+#include "editor/CTemplateDoc.h"
+#include "framework/qt/QtText.h"
+#include "framework/stelmo/EButtonEdit.h"
+#include "register/till/EditeurModeles.h"
+#include "tests/PrivateTmpdir.h"
+#include "tests/e2e/Driver.h"
+#include "tests/fixtures/QtWindows.h"
+#include "tests/fixtures/ScopedEnv.h"
+#include "tests/walk/Checks.h"
+#include "tests/walk/Walker.h"
+
+namespace {
+
+const PrivateTmpdir& g_tmp = UsePrivateTmpdir("/tmp/editor-walk-XXXXXX");
+
+class EditorWalk {
+ public:
+  EditorWalk(const QString& size, const std::set<QString>* identifiers) : m_size(size), m_identifiers(identifiers) {}
+
+  // Measures `window` once it shows, framed, on the screen.
+  void Visit(QWidget* window, const QString& way) {
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window)) << way.toStdString();
+    e2e::WaitFor([&] { return window->frameGeometry() != window->geometry(); }, 3000);
+    e2e::Settle();
+    const QString screen = QStringLiteral("%1x%2").arg(window->screen()->geometry().width()).arg(window->screen()->geometry().height());
+    EXPECT_EQ(screen, m_size);
+    walk::Inspector inspector(window->screen()->availableGeometry(), m_identifiers);
+    const std::vector<walk::Fault> faults = inspector.Inspect(window);
+    const QString key = way + u" ["_qs + walk::ClassName(window) + u" \""_qs + window->windowTitle() + u"\"]"_qs;
+    std::printf("%s%s\n", qPrintable(key), faults.empty() ? " ok" : "");
+    for (const walk::Fault& fault : faults) {
+      m_failing[fault.check].insert(key);
+      std::printf("    %s: %s\n", walk::CheckName(fault.check), qPrintable(fault.detail));
+    }
+    ++m_windows;
+  }
+
+  // The editor's start on `arguments`, `steps` run in turn on the modal
+  // windows it shows; the application, started or not.
+  std::unique_ptr<CPlemoraApp> Start(const std::vector<Chaine>& arguments,
+                                     std::vector<std::function<void(QWidget*)>> steps, bool* started) {
+    size_t done = 0;
+    QPointer<QWidget> last;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (done == steps.size() || !modal || modal == last || !modal->isVisible()) return;
+      last = modal;
+      steps[done++](modal);
+    });
+    poll.start();
+    auto app = std::make_unique<CPlemoraApp>(arguments);
+    *started = app->InitInstance();
+    EXPECT_EQ(done, steps.size()) << "windows that did not show";
+    return app;
+  }
+
+  int Windows() const { return m_windows; }
+  const std::array<std::set<QString>, walk::kCheckCount>& Failing() const { return m_failing; }
+
+ private:
+  QString m_size;
+  const std::set<QString>* m_identifiers;
+  int m_windows = 0;
+  std::array<std::set<QString>, walk::kCheckCount> m_failing;
+};
+
+// The register's launch on the system templates that come with the
+// programs and the program's dictionary.
+LancementEditeur Launch(const std::string& shared) {
+  LancementEditeur launch;
+  launch.DossierSysteme = TRALON_BIN "/Modeles";
+  launch.DossierPartage = shared.c_str();
+  launch.Dictionnaire = TRALON_BIN "/tralon.dic";
+  launch.Pays = "FR";
+  return launch;
+}
+
+std::vector<Chaine> Arguments(const QStringList& list) {
+  std::vector<Chaine> arguments;
+  for (const QString& argument : list) arguments.push_back(FromQString(argument));
+  return arguments;
+}
+
+// The row of `tree` that shows `text` under `parent`.
+QModelIndex Row(QTreeView* tree, const QString& text, const QModelIndex& parent = {}) {
+  for (int r = 0; r < tree->model()->rowCount(parent); ++r)
+    if (tree->model()->index(r, 0, parent).data().toString() == text) return tree->model()->index(r, 0, parent);
+  return {};
+}
+
+// The main window measured, its about box, its recent template, then its
+// end by "Fichier > Quitter".
+void WalkMainWindow(EditorWalk& walk, CPlemoraApp& app) {
+  CMainFrame* frame = app.GetMainWnd();
+  ASSERT_TRUE(frame);
+  walk.Visit(frame, u"la fenêtre principale"_qs);
+  e2e::Driver user(*frame);
+  user.Modal([&] { user.Menu({u"?"_qs, u"A propos de Plemora..."_qs}); },
+             [&](QWidget* about) {
+               walk.Visit(about, u"? > A propos de Plemora..."_qs);
+               user.Click(user.Button(about, u"OK"_qs));
+             });
+  CTemplateDoc* document = app.GetDocTemplate()->GetDocument();
+  const Chaine path = document->GetPathName();
+  // The template open is the first recent one: choosing it keeps it.
+  user.Menu({u"Fichier"_qs, u"1 Ticket : Standard"_qs});
+  EXPECT_EQ(app.GetDocTemplate()->GetDocument(), document);
+  EXPECT_EQ(document->GetPathName(), path);
+  user.Menu({u"Fichier"_qs, u"Quitter"_qs});
+  EXPECT_TRUE(e2e::WaitFor([&] { return !frame->isVisible(); }, 3000));
+}
+
+TEST(EditorWalk, TheEditorsWindowsFitTheScreenAndArePutToUseByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  QElapsedTimer clock;
+  clock.start();
+  const std::string root = g_tmp.Path() + "/" + screenSize.toStdString();
+  std::filesystem::create_directories(root + "/partages");
+  std::filesystem::create_directories(root + "/run");
+  std::filesystem::permissions(root + "/run", std::filesystem::perms::owner_all);
+  ScopedEnv settings("TRALON_SETTINGS_ROOT", (root + "/settings").c_str());
+  ScopedEnv runtime("XDG_RUNTIME_DIR", (root + "/run").c_str());
+  EnsureQt();
+  e2e::WorkAtScreen();
+  const std::set<QString> identifiers = walk::Identifiers();
+  ASSERT_FALSE(identifiers.empty());
+  EditorWalk walk(screenSize, &identifiers);
+
+  // The register's launch without its dictionary: the settings dialog,
+  // filled by a person.
+  {
+    LancementEditeur launch = Launch(root + "/partages");
+    launch.Famille = "Ticket";
+    launch.Modele = "Standard";
+    QStringList arguments = ArgumentsEditeurModeles(launch);
+    const qsizetype dico = arguments.indexOf(u"-Dico"_qs);
+    arguments.remove(dico, 2);
+    bool started = false;
+    auto app = walk.Start(Arguments(arguments), {[&](QWidget* dialog) {
+      walk.Visit(dialog, u"le lancement sans dictionnaire"_qs);
+      auto* ok = dialog->findChild<QPushButton*>(u"ctl1"_qs);
+      auto* edit = dialog->findChild<EButtonEdit*>(u"ctl1001"_qs);
+      ASSERT_TRUE(ok && edit);
+      EXPECT_FALSE(ok->isEnabled());
+      ASSERT_TRUE(e2e::ClickAt(edit->GetEdit()));
+      EXPECT_TRUE(e2e::WaitFor([&] { return edit->GetEdit()->hasFocus(); }, 3000));
+      e2e::TypeKeys(QStringLiteral(TRALON_BIN "/tralon.dic"));
+      EXPECT_TRUE(e2e::WaitFor([&] { return ok->isEnabled(); }, 3000));
+      ASSERT_TRUE(e2e::ClickAt(ok));
+    }}, &started);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(theParams.m_dicoPath, TRALON_BIN "/tralon.dic");
+    WalkMainWindow(walk, *app);
+  }
+
+  // The register's launch on a family alone: the chooser, a template
+  // chosen by double clicks.
+  {
+    LancementEditeur launch = Launch(root + "/partages");
+    QStringList arguments = ArgumentsEditeurModeles(launch);
+    arguments << u"Ticket"_qs;
+    bool started = false;
+    auto app = walk.Start(Arguments(arguments), {[&](QWidget* chooser) {
+      walk.Visit(chooser, u"le lancement sur une famille"_qs);
+      auto* tree = chooser->findChild<QTreeView*>(u"ctl25020"_qs);
+      ASSERT_TRUE(tree);
+      const QModelIndex family = Row(tree, u"Ticket"_qs);
+      ASSERT_TRUE(family.isValid());
+      ASSERT_TRUE(e2e::ClickAt(tree->viewport(), tree->visualRect(family).center(), Qt::LeftButton, true));
+      EXPECT_TRUE(e2e::WaitFor([&] { return tree->isExpanded(family); }, 3000));
+      const QModelIndex standard = Row(tree, u"Standard"_qs, family);
+      ASSERT_TRUE(standard.isValid());
+      ASSERT_TRUE(e2e::ClickAt(tree->viewport(), tree->visualRect(standard).center(), Qt::LeftButton, true));
+    }}, &started);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(app->GetDocTemplate()->GetDocument()->GetPathName(), TRALON_BIN "/Modeles/Ticket # Standard.krd");
+    WalkMainWindow(walk, *app);
+  }
+
+  EXPECT_EQ(walk.Windows(), 6);
+  walk::Report(screenSize, walk.Windows(), clock.elapsed() / 1000.0, walk.Failing());
+}
+
+}  // namespace
