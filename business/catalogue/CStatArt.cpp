@@ -38,6 +38,50 @@ enum : uint8_t {
 // A ticket line of a reserved article.
 constexpr uint8_t kLigneReservee = 4;
 
+// What each document type books, in this order: a family at the month of
+// the line's stock date (its delivery when valid) or of its document date,
+// under conditions.
+enum : unsigned {
+  kApres = 1,             // dated after the article's inventory in the depot
+  kStocke = 2,            // not for an article kept out of inventories and entries
+  kStockeComposant = 4,   // the same, for a component only
+  kMarges = 8,            // booked with the margins only
+  kPaquet = 16,           // a component: of a line of a package kind only
+  kComposantSeul = 32,    // a component only
+  kFabrique = 64,         // a component: of a made article only
+  kNonFabrique = 128,     // a component: of an article not made only
+  kOppose = 256           // quantity and value negated
+};
+struct RegleStat {
+  uint8_t type;
+  CStatArt::Famille famille;
+  CStatArt::DateStat date;
+  unsigned conditions;
+};
+constexpr auto kAuStock = CStatArt::dateStock, kAuDocument = CStatArt::dateDocument;
+constexpr RegleStat kReglesStat[] = {
+    {tInventaire, CStatArt::famInventaire, kAuStock, kStocke},
+    {tCdeFourn, CStatArt::famCommandesFourn, kAuDocument, kPaquet},
+    {tReception, CStatArt::famEntrees, kAuStock, kApres},
+    {tFactureFourn, CStatArt::famEntrees, kAuStock, kApres | kStocke},
+    {tFactureFourn, CStatArt::famFacturesFourn, kAuDocument, 0},
+    // A component of a stock entry comes in as a made article, else its
+    // entry lowers the exits.
+    {tEntree, CStatArt::famEntrees, kAuStock, kApres | kStocke | kFabrique},
+    {tEntree, CStatArt::famSorties, kAuStock, kApres | kStocke | kComposantSeul | kNonFabrique | kOppose},
+    {tCdeClient, CStatArt::famCommandesClient, kAuDocument, kPaquet},
+    {tLivraison, CStatArt::famSorties, kAuStock, kApres | kPaquet},
+    {tFacture, CStatArt::famSorties, kAuStock, kApres | kPaquet},
+    {tFacture, CStatArt::famVentes, kAuDocument, 0},
+    {tFacture, CStatArt::famMarges, kAuDocument, kMarges},
+    {tTicket, CStatArt::famSorties, kAuStock, kApres | kPaquet},
+    {tTicket, CStatArt::famVentes, kAuDocument, 0},
+    {tTicket, CStatArt::famVentesCaisse, kAuDocument, 0},
+    {tTicket, CStatArt::famMargesCaisse, kAuDocument, kMarges},
+    {tTicket, CStatArt::famMarges, kAuDocument, kMarges},
+    {tSortie, CStatArt::famSorties, kAuStock, kApres | kStockeComposant},
+};
+
 double D(const uint8_t* r, int offset) { return RecordGet<double>(r, offset); }
 void Put(uint8_t* r, int offset, double value) { RecordPut<double>(r, offset, value); }
 void AddStatArt(uint8_t* r, int offset, double value) { Put(r, offset, D(r, offset) + value); }
@@ -187,56 +231,16 @@ CStatArt::Plan CStatArt::PlanStat(const Regles& r) {
     type = r.destination ? tEntree : tSortie;
   }
   p.type = type;
-  const auto ecrire = [&p](Famille famille, DateStat date, bool oppose = false) {
-    p.ecritures[p.nombre++] = Ecriture{famille, date, oppose};
-  };
-  // A component moves the stock on orders, deliveries and sales only for
-  // the lines of package kinds.
-  const bool mouvementsComposant = !r.composant || r.genreComposant == 2 || r.genreComposant == 3;
-  switch (type) {
-    case tInventaire:
-      if (!r.horsStock) ecrire(famInventaire, dateStock);
-      break;
-    case tCdeFourn:
-      if (mouvementsComposant) ecrire(famCommandesFourn, dateDocument);
-      break;
-    case tReception:
-      if (r.posterieur) ecrire(famEntrees, dateStock);
-      break;
-    case tFactureFourn:
-      if (r.posterieur && !r.horsStock) ecrire(famEntrees, dateStock);
-      ecrire(famFacturesFourn, dateDocument);
-      break;
-    case tEntree:
-      if (!r.posterieur || r.horsStock) break;
-      // A component of a stock entry comes in as a made article, else its
-      // entry lowers the exits.
-      if (r.composant && r.genreArticle != 1)
-        ecrire(famSorties, dateStock, true);
-      else
-        ecrire(famEntrees, dateStock);
-      break;
-    case tCdeClient:
-      if (mouvementsComposant) ecrire(famCommandesClient, dateDocument);
-      break;
-    case tLivraison:
-      if (r.posterieur && mouvementsComposant) ecrire(famSorties, dateStock);
-      break;
-    case tSortie:
-      if (r.posterieur && !(r.composant && r.horsStock)) ecrire(famSorties, dateStock);
-      break;
-    case tFacture:
-    case tTicket:
-      if (r.posterieur && mouvementsComposant) ecrire(famSorties, dateStock);
-      ecrire(famVentes, dateDocument);
-      if (type == tTicket) ecrire(famVentesCaisse, dateDocument);
-      if (r.avecMarges) {
-        if (type == tTicket) ecrire(famMargesCaisse, dateDocument);
-        ecrire(famMarges, dateDocument);
-      }
-      break;
-    default:
-      break;
+  const bool paquet = r.genreComposant == 2 || r.genreComposant == 3;
+  for (const RegleStat& regle : kReglesStat) {
+    if (regle.type != type) continue;
+    const unsigned c = regle.conditions;
+    if ((c & kApres && !r.posterieur) || (c & kStocke && r.horsStock) || (c & kMarges && !r.avecMarges)) continue;
+    if (r.composant ? (c & kPaquet && !paquet) || (c & kStockeComposant && r.horsStock) ||
+                          (c & kFabrique && r.genreArticle != 1) || (c & kNonFabrique && r.genreArticle == 1)
+                    : (c & kComposantSeul) != 0)
+      continue;
+    p.ecritures[p.nombre++] = Ecriture{regle.famille, regle.date, (c & kOppose) != 0};
   }
   return p;
 }
