@@ -203,6 +203,27 @@ TEST_F(Reappro, SalesOfThePeriodLowerTheVirtualStock) {
   }
 }
 
+// The sales the documents' stock updates booked count as those written
+// above: an invoice on the period's last day counts, a ticket after the
+// period does not.
+TEST_F(Reappro, SalesBookedByTheSavesOfThePeriodLowerTheVirtualStock) {
+  Article("A1", 14, 10, 5);
+  m_dossier.Movement(TypePiece::kFacture, "A1", 4, EDate(2024, 3, 30));
+  m_dossier.Movement(TypePiece::kTicketCaisse, "A1", 2, EDate(2024, 4, 2));
+  for (bool sales : {true, false}) {
+    auto* provider = new SPrintReappro;
+    provider->m_mode = SPrintReappro::modeStock;
+    provider->m_periodeVentes = sales;
+    provider->m_debut = EDate(2024, 1, 1);
+    provider->m_fin = EDate(2024, 3, 31);
+    EXPECT_EQ(Play(provider), 0);
+    // A stock of 8 once moved; 4 sold in the period.
+    const std::map<std::string, double> expected = sales ? std::map<std::string, double>{{"A1", 6}}
+                                                         : std::map<std::string, double>{};
+    EXPECT_EQ(Quantities(), expected) << m_run->Text();
+  }
+}
+
 TEST_F(Reappro, AllDepotsSumEachDepotWithItsOwnOpenOrders) {
   m_dossier.AddDepot("2", "Annexe");
   m_dossier.Article("A1");
