@@ -1071,6 +1071,58 @@ TEST_F(EnregistrementPieceTest, AFailedHeaderWriteLeavesTheStatisticsAsTheyWere)
   EXPECT_EQ(Stat(dict::StatArt::SortiesMois, 3), 4);
 }
 
+// A statistics record that cannot be written, new or already there,
+// refuses the save with the article named instead of being passed over:
+// nothing of the document is left, the article's stock and every
+// statistics record are as they were; once it can, the same save books.
+TEST_F(EnregistrementPieceTest, StatisticsThatCannotBeWrittenRefuseTheSave) {
+  // The March exits of a record of another article, which the booking's
+  // write must not meet: the new record's 0, then the second invoice's 6.
+  const int sorties = dict::StatArt::SortiesMois.offset + 16 * 2;
+  const std::string table = CStatArt().GetRubric()->GetName().GetString();
+  const auto refuser = [&](double valeur) {
+    CStatArt autre;
+    autre.InitBuffer();
+    auto* r = R(autre);
+    std::strcpy(reinterpret_cast<char*>(r), "ZZ");
+    RecordPut<uint16_t>(r, dict::StatArt::Annee.offset, 2026);
+    RecordPut(r, sorties, valeur);
+    const std::string debut = std::to_string(sorties);
+    return autre.Insert() >= 0 &&
+           Sql(DossiersOnServer() ? "CREATE UNIQUE INDEX essai_refus ON \"" + table + "\"(substring(rec from " + debut +
+                                        " + 1 for 8))"
+                                  : "CREATE UNIQUE INDEX essai_refus ON \"" + table + "\"(substr(rec, " + debut + " + 1, 8))");
+  };
+  const auto liberer = [&] {
+    CStatArt autre;
+    char cle[dict::StatArt::Annee.End()] = "ZZ";
+    RecordPut<uint16_t>(reinterpret_cast<uint8_t*>(cle), dict::StatArt::Annee.offset, 2026);
+    return Sql("DROP INDEX essai_refus") && autre.GetEqual(0, cle, sizeof cle) >= 0 && autre.DeleteOne();
+  };
+  int32_t numero = 60;
+  for (const bool existant : {false, true}) {
+    SCOPED_TRACE(existant ? "a record already there" : "a new record");
+    CPiece pieces;
+    CPieceTemp copie;
+    Entete(pieces, copie, TypePiece::kFacture, "FS", ++numero);
+    ASSERT_GE(LignePrix(copie, "A1", 3, 10), 0);
+    const double avant = Sorties();
+    ASSERT_TRUE(refuser(existant ? 6 : 0));
+    const std::vector<std::vector<uint8_t>> statistiques = Statistiques();
+    EXPECT_FALSE(pieces.EnregistrerCopieTravail(false, copie));
+    EXPECT_FALSE(pieces.IsInTransaction());
+    EXPECT_GE(pieces.GetErreurEnregistrement().Find(Chaine("Les statistiques de l'article A1")), 0)
+        << pieces.GetErreurEnregistrement().GetString();
+    EXPECT_EQ(Statistiques(), statistiques);
+    ASSERT_TRUE(liberer());
+    EXPECT_LT(CPiece().GetPiece(TypePiece::kFacture, "FS", numero), 0);
+    EXPECT_EQ(Sorties(), avant);
+    EXPECT_TRUE(pieces.EnregistrerCopieTravail(false, copie)) << pieces.GetErreurEnregistrement().GetString();
+    EXPECT_EQ(Sorties(), avant + 3);
+  }
+  EXPECT_EQ(Stat(dict::StatArt::SortiesMois, 3), 6);
+}
+
 // In the register a ticket books its lines in the ticket's own save: its
 // exits, its sales and the register's sales and margins.
 TEST_F(EnregistrementPieceTest, ARegisterTicketBooksItsLinesInItsSave) {
