@@ -7,11 +7,14 @@
 // again for editing (finding the header, a new working copy filled from the
 // invoice) beside plain SQLite reading the same rows into a temporary database
 // of the same tables and indexes (made once, emptied at each opening),
-// alternated the same way. Both dossier databases are in WAL mode with
-// synchronous=FULL.
+// alternated the same way. Last, saves alternated with the article
+// statistics bookings of the saved invoice's lines replayed alone: the
+// save's time over that of the save without them. Both dossier databases
+// are in WAL mode with synchronous=FULL.
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -27,6 +30,7 @@
 #include "bench/PlainSqlite.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CDepot.h"
+#include "business/catalogue/CStatArt.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
 #include "business/documents/CGEcheance.h"
@@ -39,6 +43,7 @@
 #include "business/parties/CClient.h"
 #include "business/parties/RegisterPartyEffects.h"
 #include "dict/Ligne.h"
+#include "dict/StatArt.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/ESchema.h"
@@ -360,12 +365,69 @@ int main(int argc, char** argv) {
       };
       preparer();
       a = AlternateSavesOneAhead<Ecrits>(rounds, enregistrer, lireEcrits, ecrire);
+
       for (auto& [table, st] : insertion) sqlite3_finalize(st);
       for (auto& [table, st] : miseAJour) sqlite3_finalize(st);
       sqlite3_close(db);
       sqlite3_close(source);
       copie.reset();
       Ouvertures(avant, dernier, base, numeros);
+      // The share of the article statistics in a save: saves alternated
+      // with the bookings of the last saved invoice's lines alone, replayed
+      // as the save's stock update books them (the record sought or made,
+      // the line booked with its margin, in one transaction), the save
+      // without them being the difference.
+      std::vector<std::vector<uint8_t>> lignesSauvees;
+      auto relire = [&] {
+        lignesSauvees.clear();
+        pieces.SetKeyRangeLignes();
+        GDataTable& lignes = *pieces.GetLignes();
+        for (long pos = lignes.GetFirst(CLigne::kCleLigne); pos >= 0; pos = lignes.GetNext())
+          lignesSauvees.emplace_back(R(lignes), R(lignes) + lignes.GetSizeBuffer());
+        preparer();
+      };
+      CArticle articlesStat;
+      CStatArt stats;
+      long reservations = 0;
+      auto reserver = [&] {
+        if (!stats.StartTransaction()) std::abort();
+        for (const std::vector<uint8_t>& l : lignesSauvees) {
+          if (l[CLigne::kTypeLigne] != CLigne::kLigneArticle) continue;
+          char code[CArticle::kCodeArtSize] = {};
+          std::memcpy(code, l.data() + CLigne::kCodeArticle, sizeof code - 1);
+          if (articlesStat.GetEqual(0, code, sizeof code) < 0) continue;
+          const double q = RecordGet<double>(l.data(), CLigne::kQuantite);
+          CStatArt::Mouvement m(q, q * RecordGet<double>(l.data(), CLigne::kPxRevient), true, 1);
+          m.avecMarges = true;
+          const Chaine depot(reinterpret_cast<const char*>(l.data() + CLigne::kCodeDepot));
+          if (!stats.SeekStat(R(articlesStat), depot, CStatArt::AnneeLigne(l.data(), false), true) ||
+              !stats.MajStatLigne(l.data(), R(articlesStat), m))
+            std::abort();
+          ++reservations;
+        }
+        if (!stats.CloseTransaction()) std::abort();
+      };
+      bool sauve = false;
+      const int tours = std::max(10, rounds / 4);
+      preparer();
+      enregistrer();
+      relire();
+      const Alternated b = Alternate(
+          tours, 1, [&] { enregistrer(), sauve = true; }, reserver,
+          [&] {
+            if (sauve) relire();
+            sauve = false;
+          });
+      if (reservations == 0) {
+        std::fprintf(stderr, "no line booked\n");
+        return 1;
+      }
+      const double sans = b.framework - b.plain;
+      std::printf("%d-line invoice: save %.2f ms, its bookings alone %.2f ms, the save without them %.2f ms: "
+                  "%.2f times (%.2f-%.2f over the rounds, %d rounds)\n",
+                  g_lignes, 1e3 * b.framework, 1e3 * b.plain, 1e3 * sans, b.framework / sans,
+                  b.high > 1 ? b.high / (b.high - 1) : 0.0, b.low > 1 ? b.low / (b.low - 1) : 0.0, tours);
+      copie.reset();
       app.SetSociete(nullptr);
     }
     EAppServices::Register(nullptr);
