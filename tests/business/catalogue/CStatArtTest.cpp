@@ -316,6 +316,48 @@ TEST(CStatArtReservations, NonStockArticlesInventoriesAndMovementsBeforeThem) {
   EXPECT_EQ(Qte(a, S::EntreesMois.offset, 3), 1);
 }
 
+// A ticket line booked with its margins: its net amount, its amount
+// including tax and its margin in the month of its date, in the register's
+// figures too; a line of a reserved article adds the reservation's net
+// amount to both net amounts, a line of another kind does not.
+TEST(CStatArtReservations, ATicketLineOfAReservedArticleAddsItsReservation) {
+  CatalogueDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  ASSERT_GE(NouvelArticle("A"), 0);
+  const std::vector<uint8_t> article = LireArticle("A");
+  namespace Li = dict::Ligne;
+  struct Cas {
+    const char* nom;
+    uint8_t genre;
+    double net;
+  };
+  for (const Cas& c : {Cas{"a reserved article", 4, 25}, Cas{"another kind", 0, 20}}) {
+    SCOPED_TRACE(c.nom);
+    Ligne ticket(24, "A", 2, EDate(2025, 7, 14));
+    ticket.data()[Li::TypeLigneTicket.offset] = c.genre;
+    RecordPut(ticket.data(), Li::MontantHTNet.offset, 20.0);
+    RecordPut(ticket.data(), Li::MontantTTCNet.offset, 24.0);
+    CStatArt::Mouvement m(2, 4, true, 1);
+    m.avecMarges = true;
+    m.marge = 6;
+    m.montantReserve = 5;
+    CStatArt stats;
+    const std::vector<uint8_t> avant = Fiche("A", "1", 2025);
+    ASSERT_TRUE(stats.SeekStat(article.data(), "1", 2025, true));
+    ASSERT_TRUE(stats.MajStatLigne(ticket.data(), article.data(), m));
+    const std::vector<uint8_t> apres = Fiche("A", "1", 2025);
+    const auto ajoute = [&](const DFieldLayout& f) {
+      const int at = f.offset + 8 * 6;
+      return RecordGet<double>(apres.data(), at) - (avant.empty() ? 0.0 : RecordGet<double>(avant.data(), at));
+    };
+    EXPECT_EQ(ajoute(S::MontantVentesNet), c.net);
+    EXPECT_EQ(ajoute(S::MontantVentesNetCaisse), c.net);
+    EXPECT_EQ(ajoute(S::MontantTTCMois), 24);
+    EXPECT_EQ(ajoute(S::Marge), 6);
+    EXPECT_EQ(ajoute(S::MargeCaisse), 6);
+  }
+}
+
 // A record made by seek-or-create starts with every figure at zero,
 // whatever the buffer held; the figures computed after the stored part
 // are not stored.
