@@ -1,5 +1,6 @@
 #include "business/catalogue/CStatArt.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -386,31 +387,42 @@ const Chaine& CStatArt::Libelle(int annee, int mois) {
 }
 
 bool CStatArt::ChargerAnnees(const Chaine& article, const Chaine& depot, int& anneePremiere, int anneeFin) {
-  const auto vider = [](std::vector<uint8_t>& copie) { copie.assign(kTailleStockee, 0); };
-  m_annees.resize(static_cast<size_t>(anneeFin - anneePremiere + 1));
-  for (auto& copie : m_annees) vider(copie);
-  bool trouve = false;
-  SetRangeArticleDepot(article, depot);
-  {
-    // The records of a few years come in one read of the engine.
-    const PositionsWalk lot(*this, kLotAnnees);
-    for (long pos = GetFirst(0); pos >= 0; pos = GetNext()) {
-      const uint8_t* lu = Record();
-      const int annee = RecordGet<uint16_t>(lu, S::Annee.offset);
-      if (annee > anneeFin) break;
-      if (annee < anneePremiere) {
-        const size_t avant = m_annees.size();
-        m_annees.resize(static_cast<size_t>(anneeFin - annee + 1));
-        for (size_t i = avant; i < m_annees.size(); ++i) vider(m_annees[i]);
-        anneePremiere = annee;
-      }
-      std::memcpy(m_annees[static_cast<size_t>(anneeFin - annee)].data(), lu, kTailleStockee);
-      trouve = true;
+  // The article's records in every depot, read again only when the
+  // article or the dossier's data changed since.
+  const std::pair<uint64_t, uint64_t> stamp = DataStamp();
+  if (!m_lusValides || m_lusArticle != article.GetString() || m_lusStamp != stamp) {
+    m_lus.clear();
+    uint8_t cle[S::CodeArt.End()] = {};
+    RecordPutText(cle, S::CodeArt.offset, S::CodeArt.width, article.GetString());
+    SetKeyRange(0, cle, sizeof cle, cle, sizeof cle);
+    {
+      // The records of a few years in each depot come in one read of the
+      // engine.
+      const PositionsWalk lot(*this, kLotAnnees * std::max(CDepot::GetNbCache(), 1));
+      for (long pos = GetFirst(0); pos >= 0; pos = GetNext()) m_lus.emplace_back(Record(), Record() + kTailleStockee);
     }
+    SetKeyRange(0, nullptr, 0, nullptr, 0);
+    m_lusArticle = article.GetString();
+    m_lusStamp = stamp;
+    m_lusValides = true;
   }
-  SetKeyRange(0, nullptr, 0, nullptr, 0);
-  for (size_t i = 0; i < m_annees.size(); ++i)
-    RecordPut<uint16_t>(m_annees[i].data(), S::Annee.offset, static_cast<uint16_t>(anneeFin - static_cast<int>(i)));
+  // A year without a record: every figure at zero.
+  static const std::vector<uint8_t> kVide(kTailleStockee, 0);
+  m_annees.assign(static_cast<size_t>(anneeFin - anneePremiere + 1), kVide.data());
+  uint8_t leDepot[S::CodeDepot.width] = {};
+  RecordPutText(leDepot, 0, S::CodeDepot.width, depot.GetString());
+  bool trouve = false;
+  for (const std::vector<uint8_t>& lu : m_lus) {
+    if (std::memcmp(lu.data() + S::CodeDepot.offset, leDepot, sizeof leDepot) != 0) continue;
+    const int annee = RecordGet<uint16_t>(lu.data(), S::Annee.offset);
+    if (annee > anneeFin) break;
+    if (annee < anneePremiere) {
+      m_annees.resize(static_cast<size_t>(anneeFin - annee + 1), kVide.data());
+      anneePremiere = annee;
+    }
+    m_annees[static_cast<size_t>(anneeFin - annee)] = lu.data();
+    trouve = true;
+  }
   return trouve;
 }
 
@@ -420,8 +432,10 @@ bool CStatArt::CalcStats(const uint8_t* article, const Chaine& depot, EDate debu
   aujourdhui.Today();
   if (!debut.IsValid()) debut = aujourdhui;
   if (!fin.IsValid()) fin = aujourdhui;
-  InitBuffer();
-  if (fin < debut) return false;
+  if (fin < debut) {
+    InitBuffer();
+    return false;
+  }
   const Chaine code = Code(article, A::CodeArt.offset, A::CodeArt.width);
   const Chaine leDepot = CDepot::IsMultiDepots() && !depot.IsEmpty() ? depot : CArticle::GetDepotPoste();
 
@@ -431,11 +445,12 @@ bool CStatArt::CalcStats(const uint8_t* article, const Chaine& depot, EDate debu
   InitBuffer();
   if (!trouve) return false;
   uint8_t* r = Record();
-  std::memcpy(r, m_annees.front().data(), kTailleStockee);
+  std::memcpy(r, m_annees.front(), kTailleStockee);
+  RecordPut<uint16_t>(r, S::Annee.offset, static_cast<uint16_t>(anneeFin));
   RecordPutText(r, S::CodeArt.offset, S::CodeArt.width, code.GetString());
   RecordPutText(r, S::CodeDepot.offset, S::CodeDepot.width, leDepot.GetString());
 
-  const auto copieDe = [&](int annee) -> const uint8_t* { return m_annees[static_cast<size_t>(anneeFin - annee)].data(); };
+  const auto copieDe = [&](int annee) { return m_annees[static_cast<size_t>(anneeFin - annee)]; };
   // The inventory of a year: its own, else that of the first year loaded
   // (a year the inventory's date falls in keeps no inventory of its own
   // when no inventory document was booked in it).
@@ -450,8 +465,8 @@ bool CStatArt::CalcStats(const uint8_t* article, const Chaine& depot, EDate debu
   // The inventory's date chooses among the years' inventories: without any
   // there is nothing to choose.
   bool inventaires = false;
-  for (const std::vector<uint8_t>& c : m_annees)
-    inventaires = inventaires || D(c.data(), S::QteInventaire.offset) != 0 || D(c.data(), S::Inventaire.offset) != 0;
+  for (const uint8_t* c : m_annees)
+    inventaires = inventaires || D(c, S::QteInventaire.offset) != 0 || D(c, S::Inventaire.offset) != 0;
   EDate inventaire;
   if (inventaires) {
     if (!m_inventaires) m_inventaires = std::make_unique<CArtInventaire>();

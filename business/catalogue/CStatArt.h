@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Chaine.h"
@@ -174,7 +176,7 @@ class CStatArt : public CStatAnnee {
   bool Comptabiliser(const Plan& plan, const Chaine& article, const Chaine& depot, const Dates& dates,
                      const Valeurs& valeurs, bool ajout);
   void Appliquer(const Ecriture& ecriture, int mois, const Valeurs& valeurs, bool ajout);
-  // The year copies of the article's records in the depot from
+  // The years of the article's records in the depot (m_annees) from
   // `anneePremiere` (lowered to the first year it has) to `anneeFin`;
   // whether it has one.
   bool ChargerAnnees(const Chaine& article, const Chaine& depot, int& anneePremiere, int anneeFin);
@@ -186,8 +188,16 @@ class CStatArt : public CStatAnnee {
   void Arrondir();
 
   std::unique_ptr<CArtInventaire> m_inventaires;
-  // The year copies a period needs, index 0 the last year.
-  std::vector<std::vector<uint8_t>> m_annees;
+  // The stored part of the year records of the article last computed, in
+  // every depot and in key order, and the data stamp they were read at:
+  // the depots of one article are computed from one read.
+  std::string m_lusArticle;
+  std::pair<uint64_t, uint64_t> m_lusStamp;
+  bool m_lusValides = false;
+  std::vector<std::vector<uint8_t>> m_lus;
+  // The years a period needs, index 0 the last year: the read records of
+  // m_lus, or a record of zeros for a year without one.
+  std::vector<const uint8_t*> m_annees;
   std::unique_ptr<CStatArt> m_parDepot;
   std::map<int, Chaine> m_libelles;
 };
