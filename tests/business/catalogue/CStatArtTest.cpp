@@ -511,6 +511,24 @@ TEST_F(CStatArtPeriode, NegativeValuesAndRounding) {
   EXPECT_EQ(F(stats, S::AvantSortiesEntrees), 0.25);
 }
 
+// A table that computed an article's figures computes them again from
+// what was booked since, in a depot it had read as in one it had not.
+TEST_F(CStatArtPeriode, AComputationFollowsTheBookingsMadeSince) {
+  ASSERT_GE(dossier.AddDepot("2", "Annexe"), 0);
+  Annee(2025);
+  CStatArt stats;
+  ASSERT_TRUE(stats.CalcStats(article.data(), "1", EDate(2025, 1, 1), EDate(2025, 1, 31)));
+  EXPECT_EQ(F(stats, S::QteEntrees3), 11);
+  EXPECT_FALSE(stats.CalcStats(article.data(), "2", EDate(2025, 1, 1), EDate(2025, 1, 31)));
+  Ligne un(13, "A", 4, EDate(2025, 1, 20), EDate(), "1"), deux(13, "A", 3, EDate(2025, 1, 21), EDate(), "2");
+  ASSERT_TRUE(Mouvoir(un));
+  ASSERT_TRUE(Mouvoir(deux));
+  ASSERT_TRUE(stats.CalcStats(article.data(), "1", EDate(2025, 1, 1), EDate(2025, 1, 31)));
+  EXPECT_EQ(F(stats, S::QteEntrees3), 15);
+  ASSERT_TRUE(stats.CalcStats(article.data(), "2", EDate(2025, 1, 1), EDate(2025, 1, 31)));
+  EXPECT_EQ(F(stats, S::QteEntrees3), 3);
+}
+
 // No record, or an end before the start: nothing, the buffer cleared.
 TEST_F(CStatArtPeriode, NothingToCompute) {
   CStatArt stats;
