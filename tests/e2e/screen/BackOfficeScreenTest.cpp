@@ -1,0 +1,111 @@
+// The back office on its demonstration dossier at a real screen (an X
+// server at 1366x768 with a window manager), each case driven only by
+// clicks where the widgets show and keys typed into whatever has the
+// focus; what the windows draw is read as a person reads it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTableView>
+#include <QToolButton>
+#include <cstring>
+
+#include "business/catalogue/RecordBytes.h"
+#include "business/documents/CPiece.h"
+#include "business/documents/TypePiece.h"
+#include "dict/Piece.h"
+#include "framework/orvasse/EDate.h"
+#include "management/app/CMainFrame.h"
+#include "management/editor/COuvrirPiecesView.h"
+#include "ui/browse/CCliSearchPanel.h"
+#include "tests/PrivateTmpdir.h"
+#include "tests/e2e/KorvaneRun.h"
+
+namespace back_office_screen_test {
+
+namespace {
+
+using e2e::Driver;
+
+const PrivateTmpdir& g_tmp = UsePrivateTmpdir("/tmp/e2e-back-office-XXXXXX");
+
+class BackOfficeAtScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(QGuiApplication::platformName(), u"xcb"_qs) << "run through on-screen.sh";
+    e2e::WorkAtScreen();
+  }
+  // A sales document stored as the editor stores its header: `type`,
+  // number `number`, to the customer `code` named `name`.
+  static void AddDocument(uint8_t type, int32_t number, const char* code, const char* name) {
+    CPiece pieces;
+    pieces.InitBuffer();
+    auto* r = static_cast<uint8_t*>(pieces.GetBuffer());
+    r[CPiece::kTypePiece] = type;
+    std::memcpy(r + CPiece::kPrefixePiece, "FC", 2);
+    RecordPut<int32_t>(r, CPiece::kNumeroPiece, number);
+    RecordPutText(r, CPiece::kCodeTiers, 11, code);
+    RecordPutText(r, dict::Piece::NomTiers.offset, dict::Piece::NomTiers.width, name);
+    EDate today;
+    today.Today();
+    RecordPut<EDate>(r, CPiece::kDatePiece, today);
+    ASSERT_GE(pieces.Insert(), 0);
+  }
+  e2e::KorvaneRun m_korvane{g_tmp.Path() + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name()};
+};
+
+// The sales list's search pane, typed into as a person does: a criterion
+// left by Return or by Tab keeps the documents it names, emptied it keeps
+// them all; the number typed shows in its box.
+TEST_F(BackOfficeAtScreen, TheSearchPaneKeepsTheInvoicesOfWhatIsTyped) {
+  m_korvane.Session([&](Driver& user) {
+    AddDocument(TypePiece::kFacture, 1, "MARTIN", "Sophie Martin");
+    AddDocument(TypePiece::kFacture, 2, "MARTIN", "Sophie Martin");
+    AddDocument(TypePiece::kFacture, 3, "BERNARD", "Boulangerie Bernard");
+    QMdiSubWindow* list = user.Command(6217);
+    ASSERT_NE(list, nullptr);
+    auto* grid = user.Find<QTableView>(list, COuvrirPiecesView::IDC_GRID);
+    ASSERT_NE(grid, nullptr);
+    user.WaitForRows(grid, 3);
+    struct Case {
+      int group, control;
+      QString typed;  // after what the box held, selected
+      std::vector<std::string> numbers;
+      QString shown;  // what the box then shows; empty: the text typed
+    } cases[] = {
+        {CCliSearchPanel::kGroupeCode, CCliSearchPanel::IDC_CODE, u"BERNARD\n"_qs, {"3"}, {}},
+        {CCliSearchPanel::kGroupeCode, CCliSearchPanel::IDC_CODE, u"MAR\t"_qs, {"1", "2"}, {}},
+        {CCliSearchPanel::kGroupeCode, CCliSearchPanel::IDC_CODE, u"\b\t"_qs, {"3", "1", "2"}, {}},  // by their customers' codes
+        {CCliSearchPanel::kGroupeNom, CCliSearchPanel::IDC_NOM, u"Boul\n"_qs, {"3"}, {}},
+        // From the number typed on, in the list's order.
+        {CSearchPanel::kGroupeNumero, CCliSearchPanel::IDC_NUMERO, u"FC 2\n"_qs, {"2", "3"},
+         u"Préfixe: FC N°:2"_qs},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.typed.toStdString());
+      auto* header = list->findChild<QToolButton*>(QStringLiteral("group%1").arg(c.group));
+      ASSERT_NE(header, nullptr);
+      if (!header->isChecked()) user.Click(header);
+      auto* edit = user.Find<QLineEdit>(list, c.control);
+      ASSERT_NE(edit, nullptr);
+      // A click in the box, what it holds selected, then the keys.
+      ASSERT_TRUE(e2e::ClickAt(edit));
+      if (!edit->text().isEmpty() && c.control != CCliSearchPanel::IDC_NUMERO) e2e::PressKey(Qt::Key_A, Qt::ControlModifier);
+      e2e::TypeKeys(c.typed);
+      std::vector<std::string> numbers;
+      e2e::WaitFor([&] {
+        numbers.clear();
+        for (const QStringList& row : e2e::DrawnRows(grid)) numbers.push_back(row.value(1).toStdString());
+        return numbers == c.numbers;
+      });
+      EXPECT_EQ(numbers, c.numbers);
+      EXPECT_EQ(edit->text().toStdString(), (c.shown.isEmpty() ? c.typed.chopped(1).remove(u'\b') : c.shown).toStdString());
+    }
+  });
+}
+
+}  // namespace
+
+}  // namespace back_office_screen_test
