@@ -984,12 +984,14 @@ bool EGrid::WriteRow() {
     return false;
   }
   m_records[written] = m_buffer;
-  m_old = m_buffer;
   m_lineModified = false;
   m_newFilled = false;
   if (line == lineNew && m_modeInsert) AppendNewLineRow();
   RefreshRow(row);
+  // The message reads the row as it was before the write (nothing for a
+  // new row) beside the one written.
   if (m_msg) m_msg->AfterWriteLine();
+  if (m_focusRow == row) m_old = m_buffer;
   return true;
 }
 

@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDate>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QScreen>
 #include <QTableView>
 #include <QToolButton>
@@ -14,6 +18,8 @@
 
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CPiece.h"
+#include "business/parties/CFourn.h"
+#include "dict/Fourn.h"
 #include "business/documents/TypePiece.h"
 #include "dict/Piece.h"
 #include "framework/orvasse/EDate.h"
@@ -52,6 +58,14 @@ class BackOfficeAtScreen : public ::testing::Test {
     today.Today();
     RecordPut<EDate>(r, CPiece::kDatePiece, today);
     ASSERT_GE(pieces.Insert(), 0);
+  }
+  static void AddSupplier(const char* code, const char* name) {
+    CFourn suppliers;
+    suppliers.InitBuffer();
+    auto* r = static_cast<uint8_t*>(suppliers.GetBuffer());
+    RecordPutText(r, CFourn::kCode, dict::Fourn::Code.width, code);
+    RecordPutText(r, CFourn::kNom, dict::Fourn::Nom.width, name);
+    ASSERT_GE(suppliers.Insert(), 0);
   }
   e2e::KorvaneRun m_korvane{g_tmp.Path() + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name()};
 };
@@ -103,6 +117,58 @@ TEST_F(BackOfficeAtScreen, TheSearchPaneKeepsTheInvoicesOfWhatIsTyped) {
       EXPECT_EQ(numbers, c.numbers);
       EXPECT_EQ(edit->text().toStdString(), (c.shown.isEmpty() ? c.typed.chopped(1).remove(u'\b') : c.shown).toStdString());
     }
+  });
+}
+
+// A supplier order of three lines: the lines page's totals follow each
+// line as it is typed, and the order closed by its title bar's button and
+// saved with Yes is listed at its total.
+TEST_F(BackOfficeAtScreen, ASupplierOrderIsStoredAtTheTotalOfItsLines) {
+  m_korvane.Session([&](Driver& user) {
+    AddSupplier("MOULIN", "Moulins de Savoie");
+    QMdiSubWindow* orders = user.Command(6233);
+    ASSERT_NE(orders, nullptr);
+    auto* list = user.Find<QTableView>(orders, COuvrirPiecesView::IDC_GRID);
+    ASSERT_NE(list, nullptr);
+    user.Key(list, Qt::Key_Insert);
+    ASSERT_TRUE(e2e::WaitFor([&] { return user.ActiveWindow() != orders; }));
+    QMdiSubWindow* window = user.ActiveWindow();
+    auto* tabs = user.Find<QTabWidget>(window, 100);
+    ASSERT_NE(tabs, nullptr);
+    user.Type(user.Find(window, 25514), u"MOULIN"_qs);
+    e2e::ClickAt(tabs->tabBar(), tabs->tabBar()->tabRect(1).center());
+    auto* lines = user.Find<QTableView>(tabs->currentWidget(), 26742);
+    ASSERT_NE(lines, nullptr);
+    const QString totalLabels[] = {u"Total HT :"_qs, u"Total Taxes :"_qs, u"Total TTC :"_qs};
+    const auto totals = [&] {
+      QStringList shown;
+      for (const QString& label : totalLabels)
+        if (auto* figure = qobject_cast<QLabel*>(user.Labelled(tabs->currentWidget(), label))) shown << figure->text();
+      return shown.join(u" / "_qs).toStdString();
+    };
+    EXPECT_EQ(totals(), "0,00 / 0,00 / 0,00");
+    struct Line {
+      QString code, quantity, price;
+      std::string totals;
+    } typed[] = {{u"CAFE250"_qs, u"10"_qs, u"3,20"_qs, "32,00 / 0,00 / 32,00"},
+                 {u"CONFITURE"_qs, u"12"_qs, u"6,10"_qs, "105,20 / 0,00 / 105,20"},
+                 {u"HUILE1L"_qs, u"6"_qs, u"2,40"_qs, "119,60 / 0,00 / 119,60"}};
+    ASSERT_TRUE(user.Focus(lines));
+    for (const Line& line : typed) {
+      // The code found by Return, then its quantity and its price.
+      e2e::TypeKeys(line.code + u"\n"_qs);
+      e2e::TypeKeys(u"\t"_qs + line.quantity + u"\t\t\t"_qs + line.price);
+      e2e::PressKey(Qt::Key_Down);
+      e2e::WaitFor([&] { return totals() == line.totals; });
+      EXPECT_EQ(totals(), line.totals) << line.code.toStdString();
+    }
+    const QString question = user.Message([&] { user.Close(window); }, QMessageBox::Yes);
+    EXPECT_EQ(question, u"Voulez-vous enregistrer la pièce ?"_qs);
+    user.Key(list, Qt::Key_F5);
+    const std::vector<QStringList> rows = user.WaitForRows(list, 1);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].join(u'|').toStdString(),
+              (u"CF|1|"_qs + QDate::currentDate().toString(u"dd/MM/yyyy"_qs) + u"|MOULIN|Moulins de Savoie||119,60|"_qs).toStdString());
   });
 }
 

@@ -50,7 +50,9 @@ TEST_F(GridTest, EnteringEditingAndLeavingACellAndARowCallBackInOrder) {
   EXPECT_EQ(m_msg.log, (Log{"BeforeWriteLine 10", "AfterWriteLine 10", "OnSetFocusLine " + std::to_string(second) + " 303",
                             "OnSetFocusCol 303"}));
   EXPECT_EQ(StoredPrice(10), "7.00");
-  EXPECT_EQ(m_msg.oldPrice, "2.50");  // the record as it was before the edit
+  // The record as it was before the edit, before and after its write.
+  EXPECT_EQ(m_msg.oldPrice, "2.50");
+  EXPECT_EQ(m_msg.oldPriceAfter, "2.50");
   EXPECT_EQ(m_grid.GetFocusLine(), second);
   EXPECT_FALSE(m_lines->IsInTransaction());
 
