@@ -23,6 +23,7 @@
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
+#include "management/accounting/CTransfertCptJlBqDlg.h"
 #include "management/app/CMainFrame.h"
 #include "management/editor/CSelectionAchatPieceGeneriqueDlg.h"
 #include "tests/PrivateTmpdir.h"
@@ -105,6 +106,14 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     walk::Walker walker(frame, screen, &identifiers, Skipped);
     walker.Run();
     walker.Step(u"variantes d'un article générique"_qs, [&frame] { Variantes(&frame); });
+    // The question an accounting transfer asks of a bank line without
+    // journal, which no menu opens.
+    EcritureTransfert line;
+    line.SetLibelle("Remise N° RB 12 du 05/03/2024");
+    walker.Step(u"transfert en comptabilité > journal de banque"_qs, [&line] {
+      CTransfertCptJlBqDlg question(line, nullptr);
+      question.exec();
+    });
     windows = walker.Windows();
     failing = walker.Failing();
     EXPECT_EQ(walker.Stuck(), 0) << "windows that would not close";
