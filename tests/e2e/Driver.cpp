@@ -45,6 +45,8 @@
 #include <QTimer>
 #include <QCursor>
 #include <QToolBar>
+#include <QToolButton>
+#include <QStyleOptionToolButton>
 #include <QtTest/QTest>
 #include <cstdlib>
 
@@ -247,6 +249,18 @@ bool ClickAt(QWidget* widget, QPoint at, Qt::MouseButton button, bool twice, boo
   lastClick.start();
   if (clicked && settle) Settle();
   return clicked;
+}
+
+bool ClickMenuArrow(QToolButton* button) {
+  if (!button) return ClickAt(nullptr);
+  QStyleOptionToolButton option;
+  option.initFrom(button);
+  option.text = button->text();
+  option.features = QStyleOptionToolButton::MenuButtonPopup;
+  option.subControls = QStyle::SC_ToolButton | QStyle::SC_ToolButtonMenu;
+  const QRect arrow = button->style()->subControlRect(QStyle::CC_ToolButton, &option, QStyle::SC_ToolButtonMenu, button);
+  EXPECT_FALSE(arrow.isEmpty()) << button->text().toStdString() << " has no drop-down part";
+  return ClickAt(button, arrow.center());
 }
 
 bool ClickCell(QAbstractItemView* grid, int row, int column, bool twice) {

@@ -116,12 +116,18 @@ class ReportDialogsAtScreen : public ::testing::Test {
     ASSERT_TRUE(button);
     ASSERT_TRUE(e2e::ClickAt(button, Indicator(button)));
   }
-  // "Générer un PDF" of the output button's menu ends the dialog with the
-  // options applied.
+  // "Générer un PDF" of the output button's menu, opened by its arrow, ends
+  // the dialog with the options applied.
   void Preview(CPrintDlg& dialog) {
-    ASSERT_TRUE(m_user->PopupItem([&] { m_user->Click(dialog.GetPreviewButton()); }, LoadText(ID_REPORT_PDF)));
+    ASSERT_TRUE(m_user->PopupItem([&] { e2e::ClickMenuArrow(dialog.GetPreviewButton()); }, LoadText(ID_REPORT_PDF)));
     EXPECT_TRUE(e2e::WaitFor([&] { return !dialog.isVisible(); }, 3000));
     EXPECT_EQ(dialog.GetOutputCommand(), int(ID_REPORT_PDF));
+  }
+  // A click on the output button itself previews, the options applied.
+  void PreviewByTheButton(CPrintDlg& dialog) {
+    m_user->Click(dialog.GetPreviewButton());
+    EXPECT_TRUE(e2e::WaitFor([&] { return !dialog.isVisible(); }, 3000));
+    EXPECT_EQ(dialog.GetOutputCommand(), int(ID_REPORT_PREVIEW));
   }
 
   QString m_size;
@@ -209,7 +215,7 @@ TEST_F(ReportDialogsAtScreen, PortfoliosAreSetByClicksAndKeys) {
   Open(dialog, ToQString(Chaine("Impression Portefeuille des devis Client")));
   auto* general = static_cast<COptionDevis*>(dialog.GetGeneralPage());
   m_user->Choose(general->GetStateCombo(), ToQString(Chaine("Accepté")));
-  Preview(dialog);
+  PreviewByTheButton(dialog);
   EXPECT_TRUE(provider.m_filtreEtat);
   EXPECT_EQ(provider.m_etat, 2);
   EXPECT_FALSE(provider.m_livraisonDebut.IsValid()) << "the delivery period opens without a start";
