@@ -16,6 +16,7 @@
 #include "framework/ketrine/DLink.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
+#include "framework/orvasse/controls/EControl.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/EMemoryData.h"
 #include "framework/orvasse/controls/EEdit.h"
@@ -1040,6 +1041,9 @@ void EGrid::CancelCurrent() {
   if (m_editor) {
     const Column& c = m_cols[m_editorCol];
     std::memcpy(m_buffer.data() + c.field.offset, m_cellStart.data(), m_cellStart.size());
+    // The editor shows the value it started from before it closes: what
+    // was typed is no change for it to validate as it loses the focus.
+    if (EControl* control = EControl::Of(m_editor)) control->UpdateFromRecord();
     const bool focused = EditorHasFocus();
     CloseEditor();
     if (m_msg) m_msg->SetModifyCol(c.id, false);

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QScreen>
@@ -25,6 +26,9 @@
 #include "framework/orvasse/EDate.h"
 #include "management/app/CMainFrame.h"
 #include "management/editor/COuvrirPiecesView.h"
+#include "management/recordviews/CArtComposants.h"
+#include "management/recordviews/CArticleView.h"
+#include "ui/grid/CGridCtrl.h"
 #include "ui/browse/CCliSearchPanel.h"
 #include "tests/PrivateTmpdir.h"
 #include "tests/e2e/KorvaneRun.h"
@@ -66,6 +70,30 @@ class BackOfficeAtScreen : public ::testing::Test {
     RecordPutText(r, CFourn::kCode, dict::Fourn::Code.width, code);
     RecordPutText(r, CFourn::kNom, dict::Fourn::Nom.width, name);
     ASSERT_GE(suppliers.Insert(), 0);
+  }
+  // The record window of the article `code`, opened from its list by
+  // Return on its row.
+  static CArticleView* OpenArticle(Driver& user, const QString& code) {
+    QMdiSubWindow* list = user.Command(5596);
+    auto* grid = user.First<CGridCtrl>(list);
+    EXPECT_TRUE(grid);
+    if (!grid) return nullptr;
+    user.WaitForRows(grid);
+    const int row = user.FindRow(grid, code);
+    EXPECT_GE(row, 0) << code.toStdString();
+    if (row < 0) return nullptr;
+    e2e::ClickCell(grid, row, 0);
+    user.Key(grid, Qt::Key_Return);
+    return user.WaitForWindow<CArticleView>(list);
+  }
+  // The message box shown now, answered by `button`; empty when none.
+  static QString ShownMessage(Driver& user, QMessageBox::StandardButton button) {
+    e2e::Settle();
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return {};
+    const QString text = e2e::MessageText(modal);
+    user.Answer(modal, button);
+    return text.isEmpty() ? e2e::Describe(modal) : text;
   }
   e2e::KorvaneRun m_korvane{g_tmp.Path() + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name()};
 };
@@ -169,6 +197,32 @@ TEST_F(BackOfficeAtScreen, ASupplierOrderIsStoredAtTheTotalOfItsLines) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].join(u'|').toStdString(),
               (u"CF|1|"_qs + QDate::currentDate().toString(u"dd/MM/yyyy"_qs) + u"|MOULIN|Moulins de Savoie||119,60|"_qs).toStdString());
+  });
+}
+
+// Escape in a grid cell being typed into cancels that cell's typing only:
+// the record window stays, asks nothing, and a second Escape, with nothing
+// changed, closes it.
+TEST_F(BackOfficeAtScreen, EscapeInACellCancelsTheCellOnly) {
+  m_korvane.Session([&](Driver& user) {
+    CArticleView* view = OpenArticle(user, u"CAFE250"_qs);
+    ASSERT_TRUE(view);
+    QWidget* page = user.Find(view, u"page4121"_qs);
+    ASSERT_TRUE(page);
+    user.ShowPage(page);
+    auto* grid = user.Find<QAbstractItemView>(page, CArtComposants::IDC_GRILLE);
+    ASSERT_TRUE(grid);
+    ASSERT_TRUE(e2e::ClickCell(grid, 0, 0));
+    e2e::TypeKeys(u"BAG"_qs);
+    ASSERT_TRUE(e2e::WaitFor([&] { return grid->isAncestorOf(QApplication::focusWidget()) && QApplication::focusWidget() != grid; }))
+        << "typing opened no editor in the cell";
+    e2e::PressKey(Qt::Key_Escape);
+    EXPECT_EQ(ShownMessage(user, QMessageBox::Cancel).toStdString(), "");
+    EXPECT_TRUE(view->isVisible()) << "the article's window closed";
+    EXPECT_EQ(e2e::DrawnRows(grid).front().value(0).trimmed().toStdString(), "");
+    e2e::PressKey(Qt::Key_Escape);
+    EXPECT_EQ(ShownMessage(user, QMessageBox::No).toStdString(), "");
+    EXPECT_TRUE(e2e::WaitFor([&] { return !view->isVisible(); })) << "the unchanged article stayed open";
   });
 }
 
