@@ -1211,9 +1211,21 @@ bool EGrid::MoveRow(int row) {
     // Down from a changed new-line row: it is written and a new one opened.
     if (!(m_msg ? m_msg->IsModifyLine() : m_lineModified)) return false;
     if (!LeaveCell() || !WriteRow()) return false;
-    return MoveTo(GetNbRows() - 1, m_focusCol);
+    // The new row starts on its first cell to type.
+    return MoveTo(GetNbRows() - 1, FirstTypedCol());
   }
-  return MoveTo(std::clamp(row, 0, last), m_focusCol);
+  const int target = std::clamp(row, 0, last);
+  return MoveTo(target, target != m_focusRow && GetLine(target) == lineNew ? FirstTypedCol() : m_focusCol);
+}
+
+int EGrid::FirstTypedCol() const {
+  for (int place = 0; place < GetNbCols(); ++place) {
+    const int col = ColAt(place);
+    if (col < 0 || m_cols[col].linked) continue;
+    if (m_window && m_window->horizontalHeader()->isSectionHidden(col)) continue;
+    if (!m_msg || m_msg->IsEditCol(m_cols[col].id)) return col;
+  }
+  return m_focusCol;
 }
 
 bool EGrid::MoveCell(int step) {

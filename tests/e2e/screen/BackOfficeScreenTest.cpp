@@ -29,6 +29,7 @@
 #include "management/recordviews/CArtComposants.h"
 #include "management/recordviews/CArticleView.h"
 #include "ui/grid/CGridCtrl.h"
+#include "framework/orvasse/grid/EGridWnd.h"
 #include "ui/browse/CCliSearchPanel.h"
 #include "tests/PrivateTmpdir.h"
 #include "tests/e2e/KorvaneRun.h"
@@ -223,6 +224,58 @@ TEST_F(BackOfficeAtScreen, EscapeInACellCancelsTheCellOnly) {
     e2e::PressKey(Qt::Key_Escape);
     EXPECT_EQ(ShownMessage(user, QMessageBox::No).toStdString(), "");
     EXPECT_TRUE(e2e::WaitFor([&] { return !view->isVisible(); })) << "the unchanged article stayed open";
+  });
+}
+
+// An invoice's payments typed as a person does: Down after a payment
+// starts the next on its mode, letters typed into its amount are refused in
+// sight, and a payment still in its cell's editor when the invoice is
+// closed shows in the grid behind the save question.
+TEST_F(BackOfficeAtScreen, PaymentsTypedShowBehindTheSaveQuestion) {
+  m_korvane.Session([&](Driver& user) {
+    QMdiSubWindow* invoices = user.Command(6217);
+    ASSERT_NE(invoices, nullptr);
+    auto* list = user.Find<QTableView>(invoices, COuvrirPiecesView::IDC_GRID);
+    ASSERT_NE(list, nullptr);
+    user.Key(list, Qt::Key_Insert);
+    ASSERT_TRUE(e2e::WaitFor([&] { return user.ActiveWindow() != invoices; }));
+    QMdiSubWindow* window = user.ActiveWindow();
+    auto* tabs = user.Find<QTabWidget>(window, 100);
+    ASSERT_NE(tabs, nullptr);
+    user.Type(user.Find(window, 25514), u"MARTIN"_qs);
+    e2e::ClickAt(tabs->tabBar(), tabs->tabBar()->tabRect(1).center());
+    auto* lines = user.Find<QTableView>(tabs->currentWidget(), 26742);
+    ASSERT_NE(lines, nullptr);
+    ASSERT_TRUE(user.Focus(lines));
+    e2e::TypeKeys(u"CAFE250\n\t4"_qs);
+    e2e::PressKey(Qt::Key_Down);
+    e2e::ClickAt(tabs->tabBar(), tabs->tabBar()->tabRect(4).center());
+    auto* payments = user.Find<QTableView>(tabs->currentWidget(), 25260);
+    ASSERT_NE(payments, nullptr);
+    // The mode, the date, the amount.
+    const int mode = 0, amount = 2;
+    ASSERT_TRUE(e2e::ClickCell(payments, 0, mode));
+    e2e::TypeKeys(u"ES"_qs);
+    ASSERT_TRUE(e2e::ClickCell(payments, 0, amount));
+    e2e::TypeKeys(u"10"_qs);
+    e2e::PressKey(Qt::Key_Down);
+    // The next payment from its mode: Tab to its amount, where letters are
+    // refused with the cell framed.
+    e2e::TypeKeys(u"CB\t\tx"_qs);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && payments->isAncestorOf(editor));
+    EXPECT_TRUE(editor->property(EGridWnd::kRefusedKey).toBool()) << "the letter went without a sign";
+    e2e::TypeKeys(u"5"_qs);
+    EXPECT_FALSE(editor->property(EGridWnd::kRefusedKey).toBool());
+    std::vector<QStringList> behind;
+    user.Modal([&] { user.Close(window); },
+               [&](QWidget* box) {
+                 behind = e2e::DrawnRows(payments);
+                 user.Answer(box, QMessageBox::Yes);
+               });
+    ASSERT_GE(behind.size(), 2u);
+    EXPECT_EQ(behind[0].value(mode).toStdString() + " " + behind[0].value(amount).toStdString(), "ES 10,00");
+    EXPECT_EQ(behind[1].value(mode).toStdString() + " " + behind[1].value(amount).toStdString(), "CB 5,00");
   });
 }
 
