@@ -39,6 +39,7 @@
 #include "tests/reports/ReportBench.h"
 #include "tests/walk/Checks.h"
 #include "ui/controls/CDateEdit.h"
+#include "tests/fixtures/XScreen.h"
 
 namespace report_dialogs_screen_test {
 
@@ -58,9 +59,10 @@ class ReportDialogsAtScreen : public ::testing::Test {
   void SetUp() override {
     const char* size = std::getenv("TRALON_TOUCH_SCREEN");
     m_size = QString::fromLatin1(size ? size : "1366x768");
-    const char* display = std::getenv(("TRALON_X_" + m_size.toStdString()).c_str());
-    if (!display || !*display) GTEST_SKIP() << "no X server of " << m_size.toStdString() << " (tools/x-screens.sh)";
-    setenv("DISPLAY", display, 1);
+    // Left out without its X server, failed where the servers are required.
+    const std::string display = XScreenDisplay(m_size.toStdString());
+    if (display.empty()) GTEST_SKIP() << "no X server of " << m_size.toStdString() << " (tools/x-screens.sh)";
+    setenv("DISPLAY", display.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     static int argc = 1;
     static char name[] = "test";
