@@ -72,6 +72,22 @@ class BackOfficeAtScreen : public ::testing::Test {
     RecordPutText(r, CFourn::kNom, dict::Fourn::Nom.width, name);
     ASSERT_GE(suppliers.Insert(), 0);
   }
+  // A new document from the list of `listCommand` (Insert), made out to
+  // `party`, on its lines page.
+  static void NewDocument(Driver& user, int listCommand, const QString& party, QTableView*& list,
+                          QMdiSubWindow*& window) {
+    QMdiSubWindow* documents = user.Command(listCommand);
+    ASSERT_NE(documents, nullptr);
+    list = user.Find<QTableView>(documents, COuvrirPiecesView::IDC_GRID);
+    ASSERT_NE(list, nullptr);
+    user.Key(list, Qt::Key_Insert);
+    ASSERT_TRUE(e2e::WaitFor([&] { return user.ActiveWindow() != documents; }));
+    window = user.ActiveWindow();
+    auto* tabs = user.Find<QTabWidget>(window, 100);
+    ASSERT_NE(tabs, nullptr);
+    user.Type(user.Find(window, 25514), party);
+    e2e::ClickAt(tabs->tabBar(), tabs->tabBar()->tabRect(1).center());
+  }
   // The record window of the article `code`, opened from its list by
   // Return on its row.
   static CArticleView* OpenArticle(Driver& user, const QString& code) {
@@ -155,17 +171,10 @@ TEST_F(BackOfficeAtScreen, TheSearchPaneKeepsTheInvoicesOfWhatIsTyped) {
 TEST_F(BackOfficeAtScreen, ASupplierOrderIsStoredAtTheTotalOfItsLines) {
   m_korvane.Session([&](Driver& user) {
     AddSupplier("MOULIN", "Moulins de Savoie");
-    QMdiSubWindow* orders = user.Command(6233);
-    ASSERT_NE(orders, nullptr);
-    auto* list = user.Find<QTableView>(orders, COuvrirPiecesView::IDC_GRID);
-    ASSERT_NE(list, nullptr);
-    user.Key(list, Qt::Key_Insert);
-    ASSERT_TRUE(e2e::WaitFor([&] { return user.ActiveWindow() != orders; }));
-    QMdiSubWindow* window = user.ActiveWindow();
+    QTableView* list = nullptr;
+    QMdiSubWindow* window = nullptr;
+    ASSERT_NO_FATAL_FAILURE(NewDocument(user, 6233, u"MOULIN"_qs, list, window));
     auto* tabs = user.Find<QTabWidget>(window, 100);
-    ASSERT_NE(tabs, nullptr);
-    user.Type(user.Find(window, 25514), u"MOULIN"_qs);
-    e2e::ClickAt(tabs->tabBar(), tabs->tabBar()->tabRect(1).center());
     auto* lines = user.Find<QTableView>(tabs->currentWidget(), 26742);
     ASSERT_NE(lines, nullptr);
     const QString totalLabels[] = {u"Total HT :"_qs, u"Total Taxes :"_qs, u"Total TTC :"_qs};
@@ -233,17 +242,10 @@ TEST_F(BackOfficeAtScreen, EscapeInACellCancelsTheCellOnly) {
 // closed shows in the grid behind the save question.
 TEST_F(BackOfficeAtScreen, PaymentsTypedShowBehindTheSaveQuestion) {
   m_korvane.Session([&](Driver& user) {
-    QMdiSubWindow* invoices = user.Command(6217);
-    ASSERT_NE(invoices, nullptr);
-    auto* list = user.Find<QTableView>(invoices, COuvrirPiecesView::IDC_GRID);
-    ASSERT_NE(list, nullptr);
-    user.Key(list, Qt::Key_Insert);
-    ASSERT_TRUE(e2e::WaitFor([&] { return user.ActiveWindow() != invoices; }));
-    QMdiSubWindow* window = user.ActiveWindow();
+    QTableView* list = nullptr;
+    QMdiSubWindow* window = nullptr;
+    ASSERT_NO_FATAL_FAILURE(NewDocument(user, 6217, u"MARTIN"_qs, list, window));
     auto* tabs = user.Find<QTabWidget>(window, 100);
-    ASSERT_NE(tabs, nullptr);
-    user.Type(user.Find(window, 25514), u"MARTIN"_qs);
-    e2e::ClickAt(tabs->tabBar(), tabs->tabBar()->tabRect(1).center());
     auto* lines = user.Find<QTableView>(tabs->currentWidget(), 26742);
     ASSERT_NE(lines, nullptr);
     ASSERT_TRUE(user.Focus(lines));
