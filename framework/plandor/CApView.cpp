@@ -121,7 +121,11 @@ bool CApView::WritePdf(const QString& path) {
 }
 
 void CApView::OnFilePdf() {
-  const QString path = QFileDialog::getSaveFileName(this, QString(), ToQString(m_document->GetTitle()) + QStringLiteral(".pdf"),
+  // Proposed where the report dialogs propose theirs, never in the
+  // program's working folder.
+  const QString path = QFileDialog::getSaveFileName(this, QString(), plandor::ProposedPdfPath(ToQString(m_document->GetTitle())),
                                                     QStringLiteral("PDF (*.pdf)"));
-  if (!path.isEmpty()) WritePdf(path);
+  if (path.isEmpty()) return;
+  plandor::RememberPdfFolder(path);
+  WritePdf(path);
 }

@@ -231,8 +231,19 @@ QString Run::FieldText(const TextPart& part) {
 }
 
 QString Run::ItemText(const ModelItem& item) {
+  // Each field written once; a "[[...]]" part goes with its fields.
+  std::vector<QString> written(item.parts.size());
+  std::vector<bool> groupShown;
+  for (size_t i = 0; i < item.parts.size(); ++i) {
+    const TextPart& part = item.parts[i];
+    written[i] = part.isField ? FieldText(part) : part.text;
+    if (part.group <= 0) continue;
+    if (groupShown.size() <= size_t(part.group)) groupShown.resize(size_t(part.group) + 1, false);
+    if (part.isField && !written[i].trimmed().isEmpty()) groupShown[size_t(part.group)] = true;
+  }
   QString text;
-  for (const TextPart& part : item.parts) text += part.isField ? FieldText(part) : part.text;
+  for (size_t i = 0; i < item.parts.size(); ++i)
+    if (item.parts[i].group <= 0 || groupShown[size_t(item.parts[i].group)]) text += written[i];
   return text;
 }
 

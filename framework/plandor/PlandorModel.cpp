@@ -109,18 +109,34 @@ bool ParseField(const QString& reference, TextPart& part) {
 }
 
 // Words with "{Rubric.Field}" references; "{Page}" stays a field of the
-// engine's own. "{{" and "}}" write a brace.
+// engine's own. "{{" and "}}" write a brace; "[[" and "]]" hold a part
+// written only with its fields (not nested).
 std::vector<TextPart> ParseText(const QString& text) {
   if (text.size() > ModelLimits::kMaxTextChars) Refuse(QStringLiteral("text too long"));
   std::vector<TextPart> parts;
   QString fixed;
+  int groups = 0, group = 0;
   auto flush = [&] {
-    if (!fixed.isEmpty()) parts.push_back(TextPart{false, fixed, 0});
+    if (!fixed.isEmpty()) {
+      TextPart part{false, fixed, 0};
+      part.group = group;
+      parts.push_back(part);
+    }
     fixed.clear();
   };
   for (qsizetype i = 0; i < text.size(); ++i) {
     const QChar c = text[i];
-    if (c == u'{' && i + 1 < text.size() && text[i + 1] == u'{') {
+    const QChar next = i + 1 < text.size() ? text[i + 1] : QChar();
+    if (c == u'[' && next == u'[') {
+      if (group) Refuse(QStringLiteral("nested [[ ]] part"));
+      flush();
+      group = ++groups;
+      ++i;
+    } else if (c == u']' && next == u']' && group) {
+      flush();
+      group = 0;
+      ++i;
+    } else if (c == u'{' && i + 1 < text.size() && text[i + 1] == u'{') {
       fixed += u'{';
       ++i;
     } else if (c == u'}' && i + 1 < text.size() && text[i + 1] == u'}') {
@@ -138,12 +154,14 @@ std::vector<TextPart> ParseText(const QString& text) {
         Refuse(QStringLiteral("bad field reference {%1}").arg(reference));
       }
       flush();
+      part.group = group;
       parts.push_back(part);
       i = close;
     } else {
       fixed += c;
     }
   }
+  if (group) Refuse(QStringLiteral("unclosed [[ part"));
   flush();
   return parts;
 }

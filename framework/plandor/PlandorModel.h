@@ -17,6 +17,8 @@
 //     (a condition is a name the report sets, or a field "{Rubric.Field}"
 //     that is neither empty nor zero; "!" before either turns it round)
 //     words and {Rubric.Field} or {Rubric.Field[2]} and {Page}</text>
+//     A part between "[[" and "]]" (" - SIRET {Infos.Siret}") is written
+//     only when a field in it writes something: no label without its value.
 //     A number field may say how it is written: {Rubric.Field:2} with two
 //     decimals, {Rubric.Field:2z} the same but blank when it is zero.
 //   <line x1 y1 x2 y2 width/>  <rect x y w h width fill="#rrggbb"/>
@@ -62,6 +64,7 @@ struct TextPart {
   int occurrence = 0;  // 0-based, for repeated fields
   int decimals = -1;   // a number's decimals; -1: as the field writes it
   bool blankZero = false;  // a zero number writes nothing
+  int group = 0;  // 1, 2, ...: of the "[[...]]" part of that number; 0 none
 };
 
 struct ModelItem {

@@ -1,12 +1,16 @@
 #include "framework/plandor/PlandorOutput.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 namespace plandor {
 
@@ -158,6 +162,34 @@ std::unique_ptr<PageOutput> OpenPrinterOutput(const QString& queue, int copies, 
 
 std::unique_ptr<PageOutput> OpenDeviceOutput(QPagedPaintDevice& device) {
   return std::make_unique<DeviceOutput>(&device);
+}
+
+QString PdfFileName(const QString& title) {
+  QString name = title;
+  name.replace(QRegularExpression(QStringLiteral(R"([/\\:*?"<>|\x00-\x1f])")), QStringLiteral("_"));
+  name = name.trimmed();
+  if (name.isEmpty() || name.startsWith(u'.')) name.prepend(QStringLiteral("Rapport"));
+  return name + QStringLiteral(".pdf");
+}
+
+namespace {
+
+QString& LastPdfFolder() {
+  static QString folder;
+  return folder;
+}
+
+}  // namespace
+
+QString ProposedPdfPath(const QString& title) {
+  QString folder = LastPdfFolder();
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
+  return QDir(folder).filePath(PdfFileName(title));
+}
+
+void RememberPdfFolder(const QString& path) {
+  if (!path.isEmpty()) LastPdfFolder() = QFileInfo(path).absolutePath();
 }
 
 }  // namespace plandor

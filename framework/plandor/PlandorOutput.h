@@ -34,4 +34,15 @@ std::unique_ptr<PageOutput> OpenPrinterOutput(const QString& queue, int copies, 
 // Paints pages on a device the caller owns (a printer set up by a dialog).
 std::unique_ptr<PageOutput> OpenDeviceOutput(QPagedPaintDevice& device);
 
+// The file name of the PDF of `title`: what a file name may not hold
+// replaced, "Rapport" before a name that is empty or would be hidden.
+QString PdfFileName(const QString& title);
+// The PDF file proposed for `title` when the user is asked where to write
+// it: named by PdfFileName, in the folder of the last PDF the user chose
+// in this run (while it exists), else on the desktop, else in the home
+// folder; never in the program's working folder.
+QString ProposedPdfPath(const QString& title);
+// Remembers the folder of `path`, a PDF file the user chose.
+void RememberPdfFolder(const QString& path);
+
 }  // namespace plandor

@@ -5,6 +5,7 @@
 // StartSession), its run modes, its idle work and its shutdown, and what the
 // record layer asks of it (the count of open transactions, the feedback of
 // long operations, the one message function).
+#include <QDate>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -296,6 +297,8 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   // The end-of-support warning before a dossier is made: true to go on.
   // Never asked in a batch run nor for a dossier being `replaced`.
   bool ConfirmObsoleteVersion(bool replaced);
+  // The first day the release is out of support (none: never).
+  void SetEndOfSupport(const QDate& day) { m_endOfSupport = day; }
   // Set by a data import while it runs: no dossier is made or opened.
   void SetImportEnCours(bool running) { m_importEnCours = running; }
 
@@ -777,6 +780,7 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   bool m_closingAll = false;
   bool m_backupProposal = true;
   bool m_importEnCours = false;
+  QDate m_endOfSupport;
   EStatsLog m_statsLog;
   int m_transactions = 0;
   int m_runMode = 0;

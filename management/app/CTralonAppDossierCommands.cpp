@@ -122,7 +122,9 @@ bool WriteInfos(const Chaine& dataFolder, const std::vector<uint8_t>& infos, con
 
 bool CTralonApp::ConfirmObsoleteVersion(bool replaced) {
   if (m_runMode != 0 || replaced) return true;
-  if (QDate::currentDate() < QDate(2018, 1, 1)) return true;
+  // Only a release whose support has an end warns, from that day on: this
+  // one has none, so that a new dossier of a fresh install is made unasked.
+  if (!m_endOfSupport.isValid() || QDate::currentDate() < m_endOfSupport) return true;
   return SayTralonAppDossierCommands(Texte(kFinSupport), kTaskButtonOk | kTaskButtonCancel, Chaine(), kTaskIconWarning) == kIdOk;
 }
 

@@ -339,7 +339,12 @@ void CReglementsPieceMsg::AfterWriteLine() {
   std::memcpy(c + CPiece::kCodeReglement, p + CPaiement::kCodeModeRegl, CPiece::kTailleCodeReglement);
   if (EDataTable* table = m_grid->GetData()) table->CalcExtensions();
   m_document->MajTotauxReglement(p, true);
+  // The due dates rebuilt walk the payments in the buffer the grid shows
+  // its row from: the row written is put back for the grid, which may stay
+  // on it (the document saved or closed from the cell).
+  const std::vector<uint8_t> ecrit(p, p + CPaiement::kTailleRecord);
   MajDocument();
+  std::memcpy(Paiement(), ecrit.data(), ecrit.size());
 }
 
 void CReglementsPieceMsg::AfterDeleteLine() {

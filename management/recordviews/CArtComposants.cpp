@@ -125,8 +125,8 @@ int CGridComposantsMsg::BeforeWriteLine() {
 void CGridComposantsMsg::AfterWriteLine() {
   m_page.UpdateKind();
   m_page.m_fiche.SetFlag(CArticleFiche::flagComposantsModifies);
-  const auto* old = static_cast<const uint8_t*>(GetOldBufferLine());
-  std::vector<uint8_t> edite(old, old + CComposant::kTailleRecord);
+  const auto* written = static_cast<const uint8_t*>(GetGrid()->GetBuffer());
+  std::vector<uint8_t> edite(written, written + CComposant::kTailleRecord);
   if (m_page.MajAutomatique()) m_page.RecalcFromComponents(true, nullptr, edite.data());
   m_page.GResizablePage::ForwardModified(CArtComposants::IDC_GRILLE, 0);
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/ELoc.h"
 #include "base/StringText.h"
 #include "business/catalogue/CDepot.h"
 #include "data/Rounding.h"
@@ -81,7 +82,10 @@ Chaine CGridStatData::GetColumnText(const CGridCol& column) const {
   if (column.buffer && column.dataType == kTypeDoubleGridStatData) {
     double value = 0;
     std::memcpy(&value, column.buffer, sizeof(value));
-    return FormatAmount(value, column.field.decimals, false);
+    // With the dossier's decimal separator, as its other figures.
+    Chaine text = FormatAmount(value, column.field.decimals, false);
+    text.ReplaceFirstChar('.', ELoc::GetDisplayDecimalSeparator());
+    return text;
   }
   return CGridData::GetColumnText(column);
 }

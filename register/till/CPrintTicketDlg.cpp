@@ -58,11 +58,14 @@ CPrintTicketDlg::CPrintTicketDlg(SPrintTicketQuilvex* provider, SPrintTicket* re
   // The outputs and the settings are the output menu's, not buttons.
   for (int id : {int(IDC_IMPRIMER), int(IDC_PDF), int(ID_SETUP_PRINTER), int(ID_EDIT_MODEL)})
     if (QWidget* w = findChild<QWidget*>(QStringLiteral("ctl%1").arg(id))) w->hide();
-  m_sortie = findChild<QPushButton*>(QStringLiteral("ctl%1").arg(IDC_SORTIE));
+  m_sortie = GetPreviewButton();
   if (m_sortie) {
     // The base previews; with the ticket printer the same button prints.
+    // Its outputs are those of the menu beside it, not the base's.
     m_sortie->disconnect(this);
-    connect(m_sortie, &QPushButton::clicked, this, [this] { OnSortie(); });
+    m_sortie->setMenu(nullptr);
+    m_sortie->setPopupMode(QToolButton::DelayedPopup);
+    connect(m_sortie, &QToolButton::clicked, this, [this] { OnSortie(); });
     m_menuSortie = NumeroteTicket(new QToolButton(this), IDR_SORTIES);
     m_menuSortie->setArrowType(Qt::DownArrow);
     m_menuSortie->setFocusPolicy(Qt::StrongFocus);

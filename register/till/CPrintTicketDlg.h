@@ -61,7 +61,7 @@ class CPrintTicketDlg : public CDlgPrintDefault, public IOptionImpression {
   QCheckBox* GetUnSeulTicketBox() const { return m_unSeulBox; }
   QComboBox* GetImprimantesCombo() const { return m_imprimantes; }
   QLabel* GetImprimanteLabel() const { return m_imprimanteLabel; }
-  QPushButton* GetSortie() const { return m_sortie; }
+  GSplitButton* GetSortie() const { return m_sortie; }
   // The drop-down part of the output button, and the menu it opens, made
   // for the printer chosen now: the outputs and the settings with a page
   // printer, the settings alone with the ticket printer (the button itself
@@ -90,7 +90,7 @@ class CPrintTicketDlg : public CDlgPrintDefault, public IOptionImpression {
   QCheckBox* m_unSeulBox = nullptr;
   QLabel* m_imprimanteLabel = nullptr;
   QComboBox* m_imprimantes = nullptr;
-  QPushButton* m_sortie = nullptr;
+  GSplitButton* m_sortie = nullptr;
   QToolButton* m_menuSortie = nullptr;
   QMenu* m_menu = nullptr;
 };

@@ -21,9 +21,11 @@
 #include "framework/tervil/CCondition.h"
 #include "framework/tervil/CFilterTableStorage.h"
 #include "framework/wistral/EWistral.h"
+#include "reports/framework/CPrintDlg.h"
 #include "reports/framework/ReportHelpers.h"
 #include "reports/framework/ReportKeys.h"
 #include "reports/framework/SPrintOption.h"
+#include "ui/controls/GSplitButton.h"
 
 namespace {
 
@@ -62,7 +64,8 @@ CDlgPrintDefault::CDlgPrintDefault(int tableId, SPrintOption* provider, unsigned
   QPushButton* cancel = add(2, QStringLiteral("Annuler"));
   QPushButton* setup = add(ID_SETUP_PRINTER, QStringLiteral("&Configurer"));
   QPushButton* print = add(27251, QStringLiteral("&Imprimer"));
-  m_preview = add(27252, QStringLiteral("&Aperçu"));
+  m_preview = Numbered(new GSplitButton(QStringLiteral("&Aperçu"), this), 27252);
+  row->addWidget(m_preview);
   QPushButton* model = add(ID_EDIT_MODEL, QStringLiteral("&Paramétrer"));
   m_filters = add(ID_FILTERS, QStringLiteral("&Filtres..."));
   m_optionsButton = add(ID_OPTIONS, QStringLiteral("&Options..."));
@@ -74,7 +77,17 @@ CDlgPrintDefault::CDlgPrintDefault(int tableId, SPrintOption* provider, unsigned
   connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
   connect(setup, &QPushButton::clicked, this, [this] { OnSetupPrinters(); });
   connect(print, &QPushButton::clicked, this, [this] { OnPrint(); });
-  connect(m_preview, &QPushButton::clicked, this, [this] { OnPreview(); });
+  connect(m_preview, &QToolButton::clicked, this, [this] { OnPreview(); });
+  // The drop-down part's menu: the dialog has its own filters button, and
+  // no advanced export.
+  m_preview->setMenu(NewOutputMenu(
+      this,
+      [this](int id) {
+        if (id == ID_FILTERS || id == CPrintDlg::ID_ADVANCED_EXPORT) return false;
+        if (id == ID_SAVE_PARAMS || id == ID_RESET_PARAMS) return !m_saveCommandsDisabled;
+        return true;
+      },
+      [] { return false; }, [this](int id) { OnMenuCommand(id); }));
   connect(model, &QPushButton::clicked, this, [this] { EditModel(); });
   connect(m_filters, &QPushButton::clicked, this, [this] { OnFilters(); });
   connect(m_optionsButton, &QPushButton::clicked, this, [this] { OnOptions(); });
@@ -238,6 +251,18 @@ void CDlgPrintDefault::OnExport() {
 }
 
 void CDlgPrintDefault::OnSetupPrinters() { ZelkPrn::ShowSetup(this); }
+
+void CDlgPrintDefault::OnMenuCommand(int id) {
+  switch (id) {
+    case 27251: OnPrint(); return;
+    case 25161: OnPdf(); return;
+    case ID_EDIT_MODEL: EditModel(); return;
+    case ID_SETUP_PRINTER: OnSetupPrinters(); return;
+    case ID_SAVE_PARAMS: OnSaveParameters(); return;
+    case ID_RESET_PARAMS: OnResetParameters(); return;
+    default: return;
+  }
+}
 
 void CDlgPrintDefault::OnFilters() {
   if (!m_table || !m_filterStorage) return;

@@ -11,6 +11,7 @@
 #include "base/Chaine.h"
 #include "reports/framework/CSaveParamPrint.h"
 #include "ui/GDialog.h"
+#include "ui/controls/GSplitButton.h"
 
 class CCondition;
 class CDlgOptionPrint;
@@ -65,6 +66,8 @@ class CDlgPrintDefault : public GDialog, public CSaveParamPrint {
   virtual void OnPdf();
   virtual void OnSetupPrinters();
   void OnExport();
+  // A command of the preview button's menu.
+  void OnMenuCommand(int id);
   void OnSaveParameters();
   void OnResetParameters();
   void OnSelection();
@@ -81,6 +84,8 @@ class CDlgPrintDefault : public GDialog, public CSaveParamPrint {
   QComboBox* GetModelCombo() const { return m_model; }
   QComboBox* GetSortCombo() const { return m_sort; }
   QComboBox* GetFilterCombo() const { return m_filter; }
+  // The preview button: its drop-down part shows the menu of the outputs.
+  GSplitButton* GetPreviewButton() const { return m_preview; }
   bool AreSaveCommandsDisabled() const { return m_saveCommandsDisabled; }
   void SetRememberModel(bool remember) { m_rememberModel = remember; }
 
@@ -112,7 +117,7 @@ class CDlgPrintDefault : public GDialog, public CSaveParamPrint {
   QComboBox* m_sort = nullptr;
   QComboBox* m_filter = nullptr;
   QComboBox* m_model = nullptr;
-  QPushButton* m_preview = nullptr;
+  GSplitButton* m_preview = nullptr;
   QPushButton* m_pdf = nullptr;
   QPushButton* m_export = nullptr;
   QPushButton* m_filters = nullptr;

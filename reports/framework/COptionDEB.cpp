@@ -89,7 +89,7 @@ void COptionDEB::FillModels(QComboBox* combo, const Chaine& family, Chaine& mode
   combo->clear();
   if (!GetModelLibrary()) return;
   const int remembered = FillModelList(combo, family, model);
-  QPushButton* preview = GetDialog() ? GetDialog()->GetPreviewButton() : nullptr;
+  QAbstractButton* preview = GetDialog() ? GetDialog()->GetPreviewButton() : nullptr;
   if (combo->count()) combo->setCurrentIndex(remembered >= 0 ? remembered : 0);
   if (preview) preview->setEnabled(combo->count() > 0);
 }

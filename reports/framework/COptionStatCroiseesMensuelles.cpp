@@ -216,7 +216,7 @@ void COptionStatCroiseesMensuelles::SetOrdre(const std::vector<int>& ordre) {
 
 void COptionStatCroiseesMensuelles::UpdateTypeStatistiques() {
   if (!m_ready) return;
-  if (QPushButton* preview = GetDialog() ? GetDialog()->GetPreviewButton() : nullptr) preview->setEnabled(AnyDocument());
+  if (QAbstractButton* preview = GetDialog() ? GetDialog()->GetPreviewButton() : nullptr) preview->setEnabled(AnyDocument());
   const bool monthly = m_monthly->isChecked();
   m_days->setVisible(!monthly);
   m_dayStart->setVisible(!monthly);

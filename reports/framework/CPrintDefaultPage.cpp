@@ -428,7 +428,7 @@ void CPrintDefaultPage::FillModelCombo() {
   provider->SetModelName(ReportKey(provider->GetModelFamily())["Modele"].Get(Chaine()));
   if (!m_model) return;
   const int remembered = FillModelList(m_model, provider->GetModelFamily(), provider->GetModelName());
-  QPushButton* preview = m_dialog ? m_dialog->GetPreviewButton() : nullptr;
+  QAbstractButton* preview = m_dialog ? m_dialog->GetPreviewButton() : nullptr;
   if (m_model->count() == 0) {
     if (preview) preview->setEnabled(false);
     return;

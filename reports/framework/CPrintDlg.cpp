@@ -26,6 +26,7 @@
 #include "reports/framework/ReportHelpers.h"
 #include "reports/framework/ReportKeys.h"
 #include "reports/framework/SPrintOption.h"
+#include "ui/controls/GSplitButton.h"
 #include "ui/views/EPropertySheet.h"
 
 namespace {
@@ -56,7 +57,9 @@ CPrintDlg::CPrintDlg(int tableId, SPrintOption* provider, unsigned templateId, Q
   m_sheet->setObjectName(QStringLiteral("ctl%1").arg(IDC_SHEET_FRAME));
   layout->addWidget(m_sheet, 1);
   auto* buttons = new QHBoxLayout;
-  buttons->addWidget(m_preview = NewButton(27252, QStringLiteral("Aperçu"), this));
+  m_preview = new GSplitButton(QStringLiteral("Aperçu"), this);
+  m_preview->setObjectName(QStringLiteral("ctl27252"));
+  buttons->addWidget(m_preview);
   buttons->addWidget(m_export = NewButton(25505, QStringLiteral("Export"), this));
   buttons->addStretch(1);
   buttons->addWidget(m_reset = NewButton(IDC_RESET, QStringLiteral("R.A.Z."), this));
@@ -68,7 +71,7 @@ CPrintDlg::CPrintDlg(int tableId, SPrintOption* provider, unsigned templateId, Q
   layout->addLayout(buttons);
   BuildMenu();
   m_preview->setMenu(m_menu);
-  connect(m_preview, &QPushButton::clicked, this, [this] { OnCommand(27252); });
+  connect(m_preview, &QToolButton::clicked, this, [this] { OnCommand(27252); });
   connect(m_export, &QPushButton::clicked, this, [this] { OnCommand(25505); });
   connect(m_reset, &QPushButton::clicked, this, [this] { OnCommand(IDC_RESET); });
   connect(help, &QPushButton::clicked, this, [this] { OnHelp(); });
@@ -81,24 +84,9 @@ CPrintDlg::CPrintDlg(int tableId, SPrintOption* provider, unsigned templateId, Q
 CPrintDlg::~CPrintDlg() = default;
 
 void CPrintDlg::BuildMenu() {
-  m_menu = new QMenu(this);
-  m_menu->setObjectName(QStringLiteral("menu%1").arg(kPopupMenu));
-  for (int id : {27251, 25161, int(ID_ADVANCED_EXPORT), int(ID_FILTERS), int(ID_EDIT_MODEL), int(ID_SETUP_PRINTER),
-                 int(ID_SAVE_PARAMS), int(ID_RESET_PARAMS)}) {
-    QAction* action = m_menu->addAction(LoadText(id));
-    action->setData(id);
-    action->setCheckable(id == ID_ADVANCED_EXPORT);
-    // The chosen command is posted to the dialog.
-    connect(action, &QAction::triggered, this, [this, id] {
-      QTimer::singleShot(0, this, [this, id] { OnCommand(id); });
-    });
-  }
-  connect(m_menu, &QMenu::aboutToShow, this, [this] {
-    for (QAction* action : m_menu->actions()) {
-      action->setEnabled(IsCommandEnabled(action->data().toInt()));
-      if (action->isCheckable()) action->setChecked(m_advancedExport);
-    }
-  });
+  m_menu = NewOutputMenu(
+      this, [this](int id) { return IsCommandEnabled(id); }, [this] { return m_advancedExport; },
+      [this](int id) { OnCommand(id); });
 }
 
 bool CPrintDlg::IsCommandEnabled(int id) const {

@@ -9,6 +9,7 @@
 #include "base/Chaine.h"
 #include "framework/yelbrin/EIxIndex.h"
 #include "ui/GDialog.h"
+#include "ui/controls/GSplitButton.h"
 
 class CPrintDefaultPage;
 class DDico;
@@ -102,7 +103,9 @@ class CPrintDlg : public GDialog {
   int GetSortFieldId() const { return m_sortFieldId; }
   bool IsSavingParameters() const { return m_saveParameters; }
   void SetSavingParameters(bool on) { m_saveParameters = on; }
-  QPushButton* GetPreviewButton() const { return m_preview; }
+  // The output button: its main part previews, its drop-down part shows
+  // the menu of the other outputs and commands.
+  GSplitButton* GetPreviewButton() const { return m_preview; }
   QPushButton* GetExportButton() const { return m_export; }
   EPropertySheet* GetSheet() const { return m_sheet; }
   // The result the dialog ended with (also while it is not run modally).
@@ -132,7 +135,7 @@ class CPrintDlg : public GDialog {
   bool m_advancedExport = false;
   bool m_hasReset = true;
   int m_command = 0;
-  QPushButton* m_preview = nullptr;
+  GSplitButton* m_preview = nullptr;
   QPushButton* m_export = nullptr;
   QPushButton* m_reset = nullptr;
   QMenu* m_menu = nullptr;

@@ -1,6 +1,8 @@
 #include "reports/framework/ReportHelpers.h"
 
 #include <QComboBox>
+#include <QMenu>
+#include <QTimer>
 #include <cstring>
 
 #include "business/catalogue/RecordBytes.h"
@@ -69,6 +71,28 @@ void RunModelDesigner(const Chaine& family, const Chaine& model) {
     designer.SetModele(model);
   }
   designer.Run();
+}
+
+QMenu* NewOutputMenu(QWidget* dialog, const std::function<bool(int)>& enabled, const std::function<bool()>& checked,
+                     const std::function<void(int)>& run) {
+  auto* menu = new QMenu(dialog);
+  menu->setObjectName(QStringLiteral("menu%1").arg(int(CPrintDlg::kPopupMenu)));
+  for (int id : {27251, 25161, int(CPrintDlg::ID_ADVANCED_EXPORT), int(CPrintDlg::ID_FILTERS), int(CPrintDlg::ID_EDIT_MODEL),
+                 int(CPrintDlg::ID_SETUP_PRINTER), int(CPrintDlg::ID_SAVE_PARAMS), int(CPrintDlg::ID_RESET_PARAMS)}) {
+    QAction* action = menu->addAction(LoadText(id));
+    action->setData(id);
+    action->setCheckable(id == CPrintDlg::ID_ADVANCED_EXPORT);
+    QObject::connect(action, &QAction::triggered, dialog, [dialog, run, id] {
+      QTimer::singleShot(0, dialog, [run, id] { run(id); });
+    });
+  }
+  QObject::connect(menu, &QMenu::aboutToShow, dialog, [menu, enabled, checked] {
+    for (QAction* action : menu->actions()) {
+      action->setEnabled(enabled(action->data().toInt()));
+      if (action->isCheckable()) action->setChecked(checked());
+    }
+  });
+  return menu;
 }
 
 void FillFilterList(QComboBox* combo, const DRubricTable* table, CFilterTableStorage* storage) {

@@ -4,6 +4,7 @@
 // the indexes of a table's file.
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "base/Chaine.h"
@@ -21,6 +22,7 @@ class DRubricTable;
 class EDataTable;
 class ObjLib;
 class QComboBox;
+class QMenu;
 class QWidget;
 
 QString LoadText(unsigned id);
@@ -36,6 +38,13 @@ ObjLib* GetModelLibrary();
 int FillModelList(QComboBox* combo, const Chaine& family, const Chaine& remembered);
 // The designer on the model (none: on the dossier's models).
 void RunModelDesigner(const Chaine& family, const Chaine& model);
+// The menu of the report dialogs' output button (20626): print, PDF,
+// advanced export (checked while `checked` says so), filters, model,
+// printer set-up, saving and resetting the values. Each item is enabled
+// by `enabled` of its command as the menu opens; the command chosen is
+// posted to `dialog`, to `run` once the menu is closed.
+QMenu* NewOutputMenu(QWidget* dialog, const std::function<bool(int)>& enabled, const std::function<bool()>& checked,
+                     const std::function<void(int)>& run);
 // "Aucun" (item data 0), then the saved filters of `table` with their ids;
 // the previous position selected again, else "Aucun".
 void FillFilterList(QComboBox* combo, const DRubricTable* table, CFilterTableStorage* storage);

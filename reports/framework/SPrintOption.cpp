@@ -4,12 +4,10 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QFileDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <cstring>
 
@@ -25,6 +23,7 @@
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/ESchema.h"
+#include "framework/plandor/PlandorOutput.h"
 #include "framework/qt/QtText.h"
 #include "framework/quenti/QuentiFolders.h"
 #include "framework/tervil/CCondition.h"
@@ -51,16 +50,6 @@ void ShowRefusal(unsigned id, const Chaine& reason = Chaine()) {
 }
 
 constexpr unsigned kStringPdfFilter = 62200;  // "Fichiers PDF (*.pdf)"
-
-// The file name of the PDF of `title`: what a file name may not hold
-// replaced, "Rapport" before a name that is empty or would be hidden.
-QString PdfFileName(const Chaine& title) {
-  QString name = ToQString(title);
-  name.replace(QRegularExpression(QStringLiteral(R"([/\\:*?"<>|\x00-\x1f])")), QStringLiteral("_"));
-  name = name.trimmed();
-  if (name.isEmpty() || name.startsWith(u'.')) name.prepend(QStringLiteral("Rapport"));
-  return name + QStringLiteral(".pdf");
-}
 
 // The desktop's default opener of CSV files, by its desktop entry's Exec
 // key: the program's file name, empty when any step finds nothing.
@@ -104,6 +93,7 @@ Chaine AskPdfFileInDialog(const Chaine& caption, const Chaine& proposed, QWidget
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setDefaultSuffix(QStringLiteral("pdf"));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return Chaine();
+  plandor::RememberPdfFolder(dialog.selectedFiles().front());
   return FromQString(dialog.selectedFiles().front());
 }
 
@@ -288,15 +278,10 @@ Chaine GetTempPdfPath(const Chaine& title) {
   if (!IsPrivateFolder(folder)) return Chaine();
   Chaine path = folder;
   if (path.IsEmpty() || path[path.GetLength() - 1] != '/') path += "/";
-  return path + FromQString(PdfFileName(title));
+  return path + FromQString(plandor::PdfFileName(ToQString(title)));
 }
 
-Chaine DesktopPdfPath(const Chaine& title) {
-  // Without a desktop folder, the user's home.
-  QString folder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-  if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
-  return FromQString(QDir(folder).filePath(PdfFileName(title)));
-}
+Chaine DesktopPdfPath(const Chaine& title) { return FromQString(plandor::ProposedPdfPath(ToQString(title))); }
 
 Chaine AskPdfFile(const Chaine& caption, const Chaine& title, QWidget* parent) {
   const auto& ask = SPrintOption::GetServices().pdfFile;

@@ -169,7 +169,8 @@ int ReportMode(int command);
 Chaine GetTempPdfPath(const Chaine& title);
 
 // The PDF of `title` proposed on the user's desktop (in the home folder
-// when there is no desktop folder).
+// when there is no desktop folder), or in the folder of the last PDF the
+// user chose in this run (plandor::ProposedPdfPath).
 Chaine DesktopPdfPath(const Chaine& title);
 
 // The file "Fichier PDF" writes the PDF of `title` to, asked of the user

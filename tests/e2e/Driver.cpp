@@ -45,6 +45,8 @@
 #include <QTimer>
 #include <QCursor>
 #include <QToolBar>
+#include <QToolButton>
+#include <QStyleOptionToolButton>
 #include <QtTest/QTest>
 #include <cstdlib>
 
@@ -247,6 +249,18 @@ bool ClickAt(QWidget* widget, QPoint at, Qt::MouseButton button, bool twice, boo
   lastClick.start();
   if (clicked && settle) Settle();
   return clicked;
+}
+
+bool ClickMenuArrow(QToolButton* button) {
+  if (!button) return ClickAt(nullptr);
+  QStyleOptionToolButton option;
+  option.initFrom(button);
+  option.text = button->text();
+  option.features = QStyleOptionToolButton::MenuButtonPopup;
+  option.subControls = QStyle::SC_ToolButton | QStyle::SC_ToolButtonMenu;
+  const QRect arrow = button->style()->subControlRect(QStyle::CC_ToolButton, &option, QStyle::SC_ToolButtonMenu, button);
+  EXPECT_FALSE(arrow.isEmpty()) << button->text().toStdString() << " has no drop-down part";
+  return ClickAt(button, arrow.center());
 }
 
 bool ClickCell(QAbstractItemView* grid, int row, int column, bool twice) {
@@ -967,19 +981,36 @@ QAbstractButton* Driver::Button(QWidget* root, const QString& caption) const {
   return nullptr;
 }
 
+namespace {
+
+// The layout of `layout`, or of its nested layouts, that holds `widget`
+// itself.
+QLayout* LayoutHolding(QLayout* layout, const QWidget* widget) {
+  if (!layout) return nullptr;
+  for (int i = 0; i < layout->count(); ++i) {
+    QLayoutItem* item = layout->itemAt(i);
+    if (item->widget() == widget) return layout;
+    if (QLayout* inner = LayoutHolding(item->layout(), widget)) return inner;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 QWidget* Driver::Labelled(QWidget* root, const QString& caption) const {
   if (root)
     for (QLabel* label : root->findChildren<QLabel*>()) {
       if (!Shown(label) || !SameCaption(label->text(), caption)) continue;
       if (label->buddy()) return label->buddy();
       QWidget* parent = label->parentWidget();
-      auto* grid = parent ? qobject_cast<QGridLayout*>(parent->layout()) : nullptr;
+      QLayout* holding = parent ? LayoutHolding(parent->layout(), label) : nullptr;
+      auto* grid = qobject_cast<QGridLayout*>(holding);
       if (grid) {
         int row, column, rows, columns;
         grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
         if (QLayoutItem* next = grid->itemAtPosition(row, column + columns); next && next->widget())
           return next->widget();
-      } else if (QLayout* layout = parent ? parent->layout() : nullptr) {
+      } else if (QLayout* layout = holding) {
         if (QLayoutItem* next = layout->itemAt(layout->indexOf(label) + 1); next && next->widget())
           return next->widget();
       }

@@ -40,6 +40,7 @@ class QModelIndex;
 class QMainWindow;
 class QMenu;
 class QTimer;
+class QToolButton;
 
 namespace e2e {
 
@@ -110,6 +111,9 @@ QWidget* WidgetAt(QPoint global);
 // nothing can be clicked there.
 bool ClickAt(QWidget* widget, QPoint at = {}, Qt::MouseButton button = Qt::LeftButton, bool twice = false,
              bool settle = true);
+// A click on the drop-down part of a split button (the arrow at its right
+// end), where a person opens its menu.
+bool ClickMenuArrow(QToolButton* button);
 // A click in the middle of the cell (`row`, `column`) of `grid`, scrolled
 // to it first; false when the cell is not shown.
 bool ClickCell(QAbstractItemView* grid, int row, int column, bool twice = false);

@@ -81,13 +81,12 @@ class FirstDay : public ::testing::Test {
   // wizard's five pages; the new dossier opens in place of the
   // demonstration one.
   void MakeDossier(Driver& user) {
-    user.Modals([&] { user.Menu({u"Fichier"_qs, u"Nouveau..."_qs}); },
-                {[&](QWidget* warning) { user.Answer(warning, QMessageBox::Ok); },
-                 [&](QWidget* modal) {
-                   auto* wizard = qobject_cast<QWizard*>(modal);
-                   ASSERT_TRUE(wizard) << Describe(modal).toStdString();
-                   FillWizard(user, *wizard);
-                 }});
+    // A fresh install asks nothing first: the wizard opens at once.
+    user.Modal([&] { user.Menu({u"Fichier"_qs, u"Nouveau..."_qs}); }, [&](QWidget* modal) {
+      auto* wizard = qobject_cast<QWizard*>(modal);
+      ASSERT_TRUE(wizard) << Describe(modal).toStdString();
+      FillWizard(user, *wizard);
+    });
     ASSERT_TRUE(m_korvane.App().IsDossierOpen());
     EXPECT_TRUE(m_korvane.Frame().windowTitle().contains(u"EpicerieduPort"_qs) ||
                 m_korvane.Frame().windowTitle().contains(QString::fromUtf16(kSociete)))

@@ -1,14 +1,21 @@
 #include "tests/e2e/JournalSteps.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDate>
+#include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
-#include <QPushButton>
+#include <QMdiSubWindow>
+#include <QToolBar>
+#include <QToolButton>
 #include <cstdio>
 #include <vector>
 
 #include "business/catalogue/RecordBytes.h"
 #include "dict/Piece.h"
 #include "framework/orvasse/EFieldText.h"
+#include "framework/plandor/CApView.h"
 #include "framework/qt/QtText.h"
 #include "reports/documents/Journals.h"
 #include "reports/framework/COptionClient.h"
@@ -37,6 +44,23 @@ QString PrintedDate(const EDate& date) {
   return ToQString(ReadFieldText(FieldDesc(dict::Piece::DatePiece), record.data()));
 }
 
+// The sales journal's dialog set to today's documents of `customer`.
+void SetTodaysJournal(Driver& user, CDlgPrintJalVente* dialog, const QString& customer) {
+  const EDate today(QDate::currentDate().year(), QDate::currentDate().month(), QDate::currentDate().day());
+  EXPECT_EQ(dialog->windowTitle(), u"Impression Journal des ventes"_qs);
+  // The period: today, from its combo.
+  COptionPeriodeJournalVente* period = dialog->GetPeriodPage();
+  user.ShowPage(period);
+  user.Choose(user.Find(period, COptionPeriode::IDC_PERIOD), u"Aujourd'hui"_qs);
+  EXPECT_EQ(period->GetStartEdit()->GetDate(), today);
+  EXPECT_EQ(period->GetEndEdit()->GetDate(), today);
+  // The customer's code as both ends of the range.
+  COptionClient* customers = dialog->GetCustomerPage();
+  user.ShowPage(customers);
+  user.Type(user.Find(customers, COptionClient::IDC_CODE_FROM), customer);
+  user.Type(user.Find(customers, COptionClient::IDC_CODE_TO), customer);
+}
+
 }  // namespace
 
 void JournalOfTheDay(Driver& user, const QString& file, const documents::Lines& q, const documents::Figures& f) {
@@ -45,21 +69,11 @@ void JournalOfTheDay(Driver& user, const QString& file, const documents::Lines& 
               {[&](QWidget* modal) {
                  auto* dialog = dynamic_cast<CDlgPrintJalVente*>(modal);
                  ASSERT_TRUE(dialog) << Describe(modal).toStdString();
-                 EXPECT_EQ(dialog->windowTitle(), u"Impression Journal des ventes"_qs);
-                 // The period: today, from its combo.
-                 COptionPeriodeJournalVente* period = dialog->GetPeriodPage();
-                 user.ShowPage(period);
-                 user.Choose(user.Find(period, COptionPeriode::IDC_PERIOD), u"Aujourd'hui"_qs);
-                 EXPECT_EQ(period->GetStartEdit()->GetDate(), today);
-                 EXPECT_EQ(period->GetEndEdit()->GetDate(), today);
-                 // The customer's code as both ends of the range.
-                 COptionClient* customers = dialog->GetCustomerPage();
-                 user.ShowPage(customers);
-                 user.Type(user.Find(customers, COptionClient::IDC_CODE_FROM), q.customer);
-                 user.Type(user.Find(customers, COptionClient::IDC_CODE_TO), q.customer);
-                 QPushButton* preview = dialog->GetPreviewButton();
-                 ASSERT_TRUE(preview);
-                 user.PopupItem([&] { user.Click(preview); }, u"Générer un PDF"_qs);
+                 SetTodaysJournal(user, dialog, q.customer);
+                 // The output button's arrow opens its menu.
+                 QToolButton* output = dialog->GetPreviewButton();
+                 ASSERT_TRUE(output);
+                 user.PopupItem([&] { ClickMenuArrow(output); }, u"Générer un PDF"_qs);
                },
                [&](QWidget* modal) { user.SaveAs(modal, file); }});
   ASSERT_TRUE(WaitFor([&] { return QFileInfo(file).size() > 0; })) << file.toStdString() << " was not written";
@@ -84,6 +98,45 @@ void JournalOfTheDay(Driver& user, const QString& file, const documents::Lines& 
        {u"TVA "_qs + Printed(row[1]).replace(u',', u'.') + u' ' + Printed(row[0]) + u' ' + Printed(row[2]), u"Total TVA "_qs + ht + u' ' + vat})
     EXPECT_TRUE(breakdown.contains(expected)) << expected.toStdString() << " is not in the VAT breakdown: "
                                               << text.toStdString();
+}
+
+void JournalPreview(Driver& user, const QString& folder, const documents::Lines& q) {
+  user.Modal([&] { user.Menu({u"Impressions"_qs, u"Journaux"_qs, u"Ventes..."_qs}); }, [&](QWidget* modal) {
+    auto* dialog = dynamic_cast<CDlgPrintJalVente*>(modal);
+    ASSERT_TRUE(dialog) << Describe(modal).toStdString();
+    SetTodaysJournal(user, dialog, q.customer);
+    // A click on the output button itself previews.
+    user.Click(dialog->GetPreviewButton());
+    EXPECT_TRUE(WaitFor([&] { return !dialog->isVisible(); })) << "the journal's dialog stayed open";
+  });
+  CApView* preview = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    // In a window of the main window's document area.
+    for (QWidget* window : QApplication::allWidgets())
+      if (auto* view = dynamic_cast<CApView*>(window); view && view->isVisible()) preview = view;
+    return preview != nullptr;
+  })) << "no preview showed";
+  EXPECT_GE(preview->GetPageCount(), 1);
+  // Its PDF button asks where to write, from the folder the last PDF went
+  // to, never from the program's working folder.
+  auto* bar = user.First<QToolBar>(preview);
+  ASSERT_TRUE(bar);
+  QAction* pdf = nullptr;
+  for (QAction* action : bar->actions())
+    if (action->objectName() == u"ctl25161"_qs) pdf = action;
+  ASSERT_TRUE(pdf);
+  const QString file = folder + u"/apercu.pdf"_qs;
+  user.Modal([&] { user.Click(bar->widgetForAction(pdf)); }, [&](QWidget* modal) {
+    auto* files = qobject_cast<QFileDialog*>(modal);
+    ASSERT_TRUE(files) << Describe(modal).toStdString();
+    EXPECT_EQ(files->directory().absolutePath().toStdString(), QDir(folder).absolutePath().toStdString());
+    user.SaveAs(modal, file);
+  });
+  EXPECT_TRUE(WaitFor([&] { return QFileInfo(file).size() > 0; })) << file.toStdString() << " was not written";
+  if (auto* window = qobject_cast<QMdiSubWindow*>(preview->parentWidget()))
+    user.Close(window);
+  else
+    preview->close();
 }
 
 }  // namespace e2e

@@ -16,5 +16,9 @@ namespace e2e {
 // totals `f` shows, excluding tax, VAT and including tax, then the same
 // amounts as the day's total and in the VAT breakdown.
 void JournalOfTheDay(Driver& user, const QString& file, const documents::Lines& q, const documents::Figures& f);
+// The same journal previewed by a click on the dialog's output button
+// itself; the preview's PDF button asks for the file in `folder`, where
+// the last PDF went, and writes it there.
+void JournalPreview(Driver& user, const QString& folder, const documents::Lines& q);
 
 }  // namespace e2e

@@ -49,6 +49,8 @@ void PrintInvoiceOfTheDay(Driver& user, const QString& folder) {
         // The cheque among the payments, by its mode.
         u"Règlements "_qs + QDate::currentDate().toString(u"dd/MM/yyyy"_qs) + u" Chèque 5,60"_qs})
     EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " is not in the PDF: " << text.toStdString();
+  // The dossier has no VAT number: its label is left out with it.
+  EXPECT_FALSE(text.contains(u"N° TVA"_qs)) << text.toStdString();
   // The teas stayed on order: the invoice of the delivery note has none.
   EXPECT_FALSE(text.contains(u"THE100"_qs)) << text.toStdString();
   // The due dates still open: 30 % and 70 % of what the cheque left; the

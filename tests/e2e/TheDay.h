@@ -91,6 +91,7 @@ class TheDay : public FirstDay {
     e2e::documents::InvoiceOfTheDay(user, 6216, kLivraison, kChiffres);
     e2e::PrintInvoiceOfTheDay(user, QString::fromStdString(e2e::g_tmp.Path()));
     e2e::JournalOfTheDay(user, QString::fromStdString(e2e::g_tmp.Path()) + u"/journal.pdf"_qs, kLignes, kChiffres);
+    e2e::JournalPreview(user, QString::fromStdString(e2e::g_tmp.Path()), kLignes);
     CheckArticleStock(user, kArticles[0], kStockCafe);
     CheckCustomerBalance(user, u"13,07"_qs);
   }

@@ -126,17 +126,25 @@ TEST_F(EditCombo, AnAmbiguousCodeAsksForTheListOnceThenTakesTheChoice) {
 }
 
 TEST_F(EditCombo, ValidationOffAndFocusToAnotherWindowLeaveTheText) {
+  // Validation off: no lookup and no list; the text as typed is the value,
+  // and the owner hears of it as of any edit's change, once.
   Host host;
+  EEditDepot loose(3001, &host);
+  ASSERT_TRUE(InitComboDepot(loose));
+  loose.SetValidate(false);
+  QTest::keyClicks(&loose, QStringLiteral("AB"));
+  EXPECT_EQ(loose.SeekValue(), 0);
+  loose.OnKillFocus(nullptr);
+  EXPECT_EQ(Value(loose), Chaine("AB"));
+  EXPECT_EQ(host.received, std::vector<int>{EControl::WM_CONTROL_MODIFIED});
+  loose.OnKillFocus(nullptr);
+  EXPECT_EQ(host.received.size(), 1u);
+
   QWidget form;
   EEditDepot combo(3001, &form);
   ASSERT_TRUE(InitComboDepot(combo));
-  combo.SetValidate(false);
   QTest::keyClicks(&combo, QStringLiteral("AB1"));
-  EXPECT_EQ(combo.SeekValue(), 0);
-  combo.OnKillFocus(nullptr);
-  EXPECT_EQ(Value(combo), Chaine(""));
   // On a form, focus going to another window does no lookup.
-  combo.SetValidate(true);
   QWidget other;
   combo.OnKillFocus(&other);
   EXPECT_EQ(Value(combo), Chaine(""));

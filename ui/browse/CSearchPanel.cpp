@@ -23,11 +23,12 @@ namespace {
 
 constexpr const char* kValeurGroupe = "Panneau de recherche";
 
-// Tab and Escape of a control in the panel or one of its pages: Tab gives
-// the focus to the list's grid, Escape closes the list's window.
+// Tab, Return and Escape of a control in the panel or one of its pages:
+// Tab gives the focus to the list's grid, and so does Return, which leaves
+// the control as Tab does; Escape closes the list's window.
 bool ToucheListe(QWidget* view, QKeyEvent* key) {
   if (!view) return false;
-  if (key->key() == Qt::Key_Tab) {
+  if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
     SendWindowMessage(view, CSearchPanel::WM_FOCUS_GRID, 0, 0);
     return true;
   }

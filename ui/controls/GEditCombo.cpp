@@ -10,6 +10,7 @@
 
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
+#include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
@@ -160,7 +161,16 @@ bool GEditCombo::MayValidate(QWidget* focus, bool mainFrame) const {
 }
 
 void GEditCombo::OnKillFocus(QWidget* focus) {
-  if (!m_validate) return;
+  if (!m_validate) {
+    // The text stays as typed: it becomes the value, and the owner hears
+    // of the change as of any other edit's.
+    if (IsModify()) {
+      TakeTypedText();
+      ClearModify();
+      SendWindowMessage(GetOwnerWindow(this), WM_CONTROL_MODIFIED, GetControlId(this), 0);
+    }
+    return;
+  }
   EDataTable* table = GetData();
   if (!table) return;
   if (!MayValidate(focus, true)) return;

@@ -1,5 +1,6 @@
 #include "framework/orvasse/controls/EMaskEdit.h"
 
+#include <QMouseEvent>
 #include <QValidator>
 
 #include "framework/qt/QtText.h"
@@ -92,4 +93,22 @@ void EMaskEdit::OnModifyValue() { OnUserChange(GetMaskedChars()); }
 
 void EMaskEdit::UpdateFromRecord() {
   if (IsBound() && GetOrigin()) SetMaskedChars(GetFieldText());
+}
+
+void EMaskEdit::mousePressEvent(QMouseEvent* event) {
+  QLineEdit::mousePressEvent(event);
+  if (event->button() != Qt::LeftButton || event->modifiers() != Qt::NoModifier || hasSelectedText()) return;
+  // The first position, and the last one that holds a character.
+  const QString shown = displayText();
+  int first = -1, last = -1;
+  for (int i = 0; i < m_mask.GetLength(); ++i) {
+    if (!IsPosition(i)) continue;
+    if (first < 0) first = i;
+    if (i < shown.size() && shown[i] != QLatin1Char(' ')) last = i;
+  }
+  // Typing goes on at the position after the last one filled.
+  int to = last < 0 ? first : -1;
+  for (int i = last + 1; last >= 0 && i < m_mask.GetLength() && to < 0; ++i)
+    if (IsPosition(i)) to = i;
+  if (to >= 0 && cursorPosition() > to) setCursorPosition(to);
 }

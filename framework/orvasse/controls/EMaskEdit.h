@@ -4,7 +4,9 @@
 // shown as it stands. The value is the characters of the positions, a
 // space where nothing was typed. A change that puts into a position a
 // character it does not take (typed, pasted, dropped or inserted) is
-// undone. Leaving a changed edit (or Return) runs OnModifyValue.
+// undone. Leaving a changed edit (or Return) runs OnModifyValue. A click
+// past what was typed puts the caret at the first position after it, where
+// typing goes on.
 #include <QLineEdit>
 
 #include "framework/orvasse/controls/EControl.h"
@@ -26,6 +28,9 @@ class EMaskEdit : public QLineEdit, public EControl {
   // told (2125).
   virtual void OnModifyValue();
   void UpdateFromRecord() override;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
 
  private:
   class Validator;

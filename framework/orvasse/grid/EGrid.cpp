@@ -16,6 +16,7 @@
 #include "framework/ketrine/DLink.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
+#include "framework/orvasse/controls/EControl.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/EMemoryData.h"
 #include "framework/orvasse/controls/EEdit.h"
@@ -984,12 +985,14 @@ bool EGrid::WriteRow() {
     return false;
   }
   m_records[written] = m_buffer;
-  m_old = m_buffer;
   m_lineModified = false;
   m_newFilled = false;
   if (line == lineNew && m_modeInsert) AppendNewLineRow();
   RefreshRow(row);
+  // The message reads the row as it was before the write (nothing for a
+  // new row) beside the one written.
   if (m_msg) m_msg->AfterWriteLine();
+  if (m_focusRow == row) m_old = m_buffer;
   return true;
 }
 
@@ -1038,6 +1041,9 @@ void EGrid::CancelCurrent() {
   if (m_editor) {
     const Column& c = m_cols[m_editorCol];
     std::memcpy(m_buffer.data() + c.field.offset, m_cellStart.data(), m_cellStart.size());
+    // The editor shows the value it started from before it closes: what
+    // was typed is no change for it to validate as it loses the focus.
+    if (EControl* control = EControl::Of(m_editor)) control->UpdateFromRecord();
     const bool focused = EditorHasFocus();
     CloseEditor();
     if (m_msg) m_msg->SetModifyCol(c.id, false);
@@ -1205,9 +1211,21 @@ bool EGrid::MoveRow(int row) {
     // Down from a changed new-line row: it is written and a new one opened.
     if (!(m_msg ? m_msg->IsModifyLine() : m_lineModified)) return false;
     if (!LeaveCell() || !WriteRow()) return false;
-    return MoveTo(GetNbRows() - 1, m_focusCol);
+    // The new row starts on its first cell to type.
+    return MoveTo(GetNbRows() - 1, FirstTypedCol());
   }
-  return MoveTo(std::clamp(row, 0, last), m_focusCol);
+  const int target = std::clamp(row, 0, last);
+  return MoveTo(target, target != m_focusRow && GetLine(target) == lineNew ? FirstTypedCol() : m_focusCol);
+}
+
+int EGrid::FirstTypedCol() const {
+  for (int place = 0; place < GetNbCols(); ++place) {
+    const int col = ColAt(place);
+    if (col < 0 || m_cols[col].linked) continue;
+    if (m_window && m_window->horizontalHeader()->isSectionHidden(col)) continue;
+    if (!m_msg || m_msg->IsEditCol(m_cols[col].id)) return col;
+  }
+  return m_focusCol;
 }
 
 bool EGrid::MoveCell(int step) {

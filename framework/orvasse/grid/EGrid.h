@@ -250,6 +250,8 @@ class EGrid {
 
   bool Bind(EGridWnd* window, EGridMsg* msg, std::unique_ptr<Source> source, unsigned options);
   int ColAt(int place) const;  // model column, -1 none
+  // The first column in the order shown that may be typed into.
+  int FirstTypedCol() const;
   int PlaceOf(uint32_t column) const;
   const void* RecordOf(int row) const;
   // Runs `step` with the record of `row` in the buffer, as callbacks about

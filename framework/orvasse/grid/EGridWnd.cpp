@@ -38,6 +38,21 @@ class EGridDelegate : public QStyledItemDelegate {
       QObject::connect(editor, &QObject::destroyed, m_window, [window = m_window, editor] {
         if (EGrid* g = window->GetGrid()) g->OnEditorGone(editor);
       });
+      // A key the cell refuses (a letter in a number) is refused in sight:
+      // a beep, and the cell framed in red until a key it takes.
+      if (QLineEdit* line = LineOf(editor)) {
+        QObject::connect(line, &QLineEdit::inputRejected, line, [line] {
+          QApplication::beep();
+          if (line->property(EGridWnd::kRefusedKey).toBool()) return;
+          line->setProperty(EGridWnd::kRefusedKey, true);
+          line->setStyleSheet(QStringLiteral("QLineEdit { border: 2px solid #d00000; }"));
+        });
+        QObject::connect(line, &QLineEdit::textEdited, line, [line] {
+          if (!line->property(EGridWnd::kRefusedKey).toBool()) return;
+          line->setProperty(EGridWnd::kRefusedKey, false);
+          line->setStyleSheet(QString());
+        });
+      }
     }
     return editor;
   }

@@ -743,6 +743,9 @@ TEST_F(Plandor, NumberFormatsAndFieldConditions) {
     <text x="120" y="0" w="60" h="6" if="{Family.Label}">shown</text>
     <text x="150" y="0" w="40" h="6" if="!{Family.Label}">hidden</text>
   </section>
+  <section number="2" height="7">
+    <text x="0" y="0" w="190" h="6">Tralon[[ - Label {Family.Label}]][[ - Code {Family.Code}]] ]]</text>
+  </section>
 </model>
 )"));
   struct Case {
@@ -776,10 +779,29 @@ TEST_F(Plandor, NumberFormatsAndFieldConditions) {
               1);
     EXPECT_EQ(PdfText(pdf), QString::fromLatin1(c.line));
   }
+  // A "[[...]]" part is printed with its fields only: no label without
+  // its value; "]]" outside such a part is a text.
+  for (const auto& [label, line] : std::initializer_list<std::pair<const char*, const char*>>{
+           {"Chaises", "Tralon - Label Chaises - Code F1 ]]"}, {"", "Tralon - Code F1 ]]"}}) {
+    SCOPED_TRACE(label);
+    const QString pdf = Path(QStringLiteral("groups.pdf"));
+    EXPECT_EQ(Run(Pdf(model, pdf),
+                  [&](SReport* handle) {
+                    Family family("F1", label);
+                    AddRubricToReport("Family", family.bytes, handle->pProvider->GetEngineParams());
+                    handle->pReport->Start();
+                    handle->pReport->Play(2);
+                    return handle->pReport->End();
+                  }),
+              1);
+    EXPECT_EQ(PdfText(pdf), QString::fromLatin1(line));
+  }
   // A format or a condition the reader does not know refuses the model.
   for (const char8_t* item : {u8R"(<text x="0" y="0" w="9" h="6">{Family.Label:x}</text>)",
                               u8R"(<text x="0" y="0" w="9" h="6">{Family.Label:12}</text>)",
-                              u8R"(<text x="0" y="0" w="9" h="6" if="{Family}">a</text>)"}) {
+                              u8R"(<text x="0" y="0" w="9" h="6" if="{Family}">a</text>)",
+                              u8R"(<text x="0" y="0" w="9" h="6">[[a [[{Family.Label}]] ]]</text>)",
+                              u8R"(<text x="0" y="0" w="9" h="6">[[a {Family.Label}</text>)"}) {
     plandor::Model read;
     QString error;
     EXPECT_FALSE(plandor::ReadModelBytes(Utf8(u8R"(<model family="T" name="F"><section number="1" height="7">)") +

@@ -256,6 +256,8 @@ TEST_F(DossierCommands, CancelledWarningMakesNothing) {
     if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
   });
   guard.start(200);
+  // A release out of support warns first.
+  m_app->SetEndOfSupport(QDate(2018, 1, 1));
   m_messages.QueueAnswer(EAppServices::kIdCancel);
   EXPECT_TRUE(m_app->ExecuteCommand(CTralonApp::ID_FILE_NEW));
   EXPECT_TRUE(HasMessage(m_messages, "plus conforme"));
@@ -287,8 +289,8 @@ TEST_F(DossierCommands, WizardMakesAndOpensANewDossier) {
   const std::string path = folder + "/" + ToNativePath(Chaine("LÉpicerie1.fenk"));
   ASSERT_TRUE(m_app->IsDossierOpen());
   EXPECT_EQ(m_app->GetDossierPath(), CombinePath(dossiers, "LÉpicerie1/LÉpicerie1.fenk"));
-  // The end-of-support warning was asked first.
-  EXPECT_TRUE(HasMessage(m_messages, "plus conforme"));
+  // A fresh install has no end of support: nothing was asked first.
+  EXPECT_FALSE(HasMessage(m_messages, "plus conforme"));
   // The model's files, writable.
   EXPECT_TRUE(fs::is_regular_file(folder + "/Fenk.0/tralon.db"));
   EXPECT_NE(fs::status(folder + "/Fenk.0/tralon.dic").permissions() & fs::perms::owner_write, fs::perms::none);

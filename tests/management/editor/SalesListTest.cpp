@@ -176,11 +176,19 @@ TEST_F(SalesListTest, TheCustomerCodeKeepsThatCustomersDocuments) {
   }
   ASSERT_FALSE(view->GetMethod()->IsBuilding());
   EXPECT_EQ(Numbers(view).size(), 3u);
-  panel->GetCode()->setText(u"HOTBEL"_qs);
-  SendWindowMessage(panel, 2125, CCliSearchPanel::IDC_CODE, 0);
+  // Typed, then left by Return as by Tab: the focus goes to the grid.
+  area->show();
+  area->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
+  GEditCombo* combo = panel->GetCode();
+  combo->setFocus();
+  QTest::keyClicks(combo, u"HOTBEL"_qs);
+  QTest::keyClick(combo, Qt::Key_Return);
   EXPECT_EQ(Numbers(view), (std::vector<int32_t>{1, 3}));
-  panel->GetCode()->setText(u"KERBRAT"_qs);
-  SendWindowMessage(panel, 2125, CCliSearchPanel::IDC_CODE, 0);
+  combo->setFocus();
+  combo->selectAll();
+  QTest::keyClicks(combo, u"KER"_qs);
+  QTest::keyClick(combo, Qt::Key_Tab);
   EXPECT_EQ(Numbers(view), (std::vector<int32_t>{2}));
 }
 

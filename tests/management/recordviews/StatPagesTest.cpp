@@ -24,6 +24,7 @@
 #include "management/statpages/CCliStats.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
 #include "tests/management/recordviews/StatistiquesFixture.h"
+#include "tests/fixtures/FrenchFormats.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
 #include "ui/grid/CGridCtrl.h"
@@ -161,6 +162,10 @@ TEST_F(StatPages, TheRunningStockDoesNotDependOnTheOrderTheRowsAreRead) {
   EXPECT_EQ(Cell(grid, 13, 2), last) << "a row read again counts once";
   EXPECT_EQ(Cell(grid, 14, 2), "14.00") << "the total row comes from the totals";
   EXPECT_EQ(Cell(grid, 14, 5), "17.00");
+  // A French dossier's figures with its decimal comma.
+  FrenchFormats french;
+  EXPECT_EQ(Cell(grid, 0, 2), "10,00");
+  EXPECT_EQ(Cell(grid, 0, 0), "0,00");
 }
 
 TEST_F(StatPages, WithTwoDepotsTheTabsChooseTheDepotAndTousSumsThemAll) {

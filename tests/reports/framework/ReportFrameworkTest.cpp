@@ -10,12 +10,14 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest/QTest>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -28,6 +30,7 @@
 #include "framework/orvasse/ESchema.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/plandor/ObjLib.h"
+#include "framework/plandor/PlandorOutput.h"
 #include "framework/qt/QtText.h"
 #include "data/EFilters.h"
 #include "framework/quenti/QuentiFolders.h"
@@ -347,6 +350,14 @@ TEST_F(ReportFramework, TheProposedPdfIsTheTitleOnTheDesktop) {
     EXPECT_EQ(ToQString(DesktopPdfPath(text)), desktop + file) << ToQString(text).toStdString();
     EXPECT_EQ(QFileInfo(ToQString(GetTempPdfPath(text))).fileName(), file) << ToQString(text).toStdString();
   }
+  // Once the user chose a PDF's file, the folder it went to, while it is
+  // there.
+  const QString chosen = home + QStringLiteral("/Rapports");
+  ASSERT_TRUE(QDir(home).mkdir(QStringLiteral("Rapports")));
+  plandor::RememberPdfFolder(chosen + QStringLiteral("/Journal.pdf"));
+  EXPECT_EQ(ToQString(DesktopPdfPath("Stock")), chosen + QStringLiteral("/Stock.pdf"));
+  ASSERT_TRUE(QDir(chosen).removeRecursively());
+  EXPECT_EQ(ToQString(DesktopPdfPath("Stock")), desktop + QStringLiteral("Stock.pdf"));
 }
 
 // No file given for "Fichier PDF" (no answer, or the file dialog closed
@@ -781,6 +792,65 @@ TEST_F(ReportFramework, SingleDialogKeyAndExportWithoutModel) {
   EXPECT_EQ(dialog.GetOutputCommand(), ID_REPORT_PREVIEW);
   EXPECT_EQ(ToQString(ReportKey("Tests!NAF")["Modele"].Get(Chaine())), QStringLiteral("Liste"));
   delete provider;
+}
+
+// The output button of both report dialogs: its main part previews, its
+// arrow shows the menu of the other outputs; the single dialog's menu
+// leaves its filters to its own button, and without 26630 saves nothing.
+TEST_F(ReportFramework, TheOutputButtonPreviewsAndItsMenuOffersTheOtherOutputs) {
+  const auto enabled = [](QMenu* menu) {
+    emit menu->aboutToShow();
+    std::map<int, bool> states;
+    for (QAction* action : menu->actions()) states[action->data().toInt()] = action->isEnabled();
+    return states;
+  };
+  {
+    Counted* provider = NafProvider();
+    CDlgPrintDefault dialog(kNaf, provider, 0, nullptr, false);
+    dialog.show();
+    QCoreApplication::processEvents();
+    GSplitButton* output = dialog.GetPreviewButton();
+    ASSERT_TRUE(output && output->menu());
+    EXPECT_EQ(enabled(output->menu()), (std::map<int, bool>{{27251, true},
+                                                            {25161, true},
+                                                            {CPrintDlg::ID_ADVANCED_EXPORT, false},
+                                                            {CPrintDlg::ID_FILTERS, false},
+                                                            {CPrintDlg::ID_EDIT_MODEL, true},
+                                                            {CPrintDlg::ID_SETUP_PRINTER, true},
+                                                            {CPrintDlg::ID_SAVE_PARAMS, false},
+                                                            {CPrintDlg::ID_RESET_PARAMS, false}}));
+    for (QAction* action : output->menu()->actions())
+      if (action->data().toInt() == ID_REPORT_PDF) action->trigger();
+    EXPECT_EQ(dialog.GetOutputCommand(), 0) << "the command is posted";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog.GetOutputCommand(), ID_REPORT_PDF);
+    delete provider;
+  }
+  for (bool single : {true, false}) {
+    SCOPED_TRACE(single ? "single dialog" : "dialog of pages");
+    Counted* provider = NafProvider();
+    std::unique_ptr<CDlgPrintDefault> plain;
+    std::unique_ptr<CPrintDlg> paged;
+    GSplitButton* output = nullptr;
+    if (single) {
+      plain = std::make_unique<CDlgPrintDefault>(kNaf, provider);
+      plain->show();
+      output = plain->GetPreviewButton();
+    } else {
+      paged = std::make_unique<CPrintDlg>(kNaf, provider);
+      paged->SetReportName("Impression Codes NAF");
+      paged->AddOptionPage(new CountingPage(COptionDefault::IDD, QStringLiteral("Général"), CPrintDefaultPage::hasModel));
+      paged->show();
+      output = paged->GetPreviewButton();
+    }
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(output);
+    ASSERT_FALSE(output->ArrowRect().isEmpty());
+    QTest::mouseClick(output, Qt::LeftButton, Qt::NoModifier, QPoint(4, output->height() / 2));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(single ? plain->GetOutputCommand() : paged->GetOutputCommand(), ID_REPORT_PREVIEW);
+    delete provider;
+  }
 }
 
 TEST_F(ReportFramework, MonthlyPeriodGivesWholeMonths) {

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QAbstractButton>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -196,7 +197,7 @@ class DocumentLabels : public ::testing::Test {
       auto* spin = dialog->findChild<QSpinBox*>(QStringLiteral("ctl%1").arg(CPrintEtiquettesMvt::IDC_COPIES));
       ASSERT_NE(spin, nullptr);
       spin->setValue(copies);
-      auto* button = dialog->findChild<QPushButton*>(QStringLiteral("ctl%1").arg(answer));
+      auto* button = dialog->findChild<QAbstractButton*>(QStringLiteral("ctl%1").arg(answer));
       ASSERT_NE(button, nullptr);
       button->click();
     });
@@ -267,7 +268,7 @@ TEST_F(DocumentLabels, PackagingCountsPackagesAndCopiesReachTheRun) {
   OnNextModal([](QWidget* dialog) {
     dialog->findChild<QSpinBox*>(QStringLiteral("ctl%1").arg(CPrintEtiquettesMvt::IDC_COPIES))->setValue(3);
     dialog->findChild<QCheckBox*>(QStringLiteral("ctl%1").arg(CPrintEtiquettesMvt::IDC_COLISAGE))->setChecked(true);
-    dialog->findChild<QPushButton*>(QStringLiteral("ctl%1").arg(ID_REPORT_PREVIEW))->click();
+    dialog->findChild<QAbstractButton*>(QStringLiteral("ctl%1").arg(ID_REPORT_PREVIEW))->click();
   });
   PrintDocumentLabels(Key(note).data(), nullptr);
   EXPECT_EQ(copies, 3);

@@ -23,6 +23,7 @@
 #include "dict/GEcheance.h"
 #include "dict/Infos.h"
 #include "dict/Piece.h"
+#include "framework/orvasse/EDate.h"
 #include "framework/plandor/ObjLib.h"
 #include "framework/plandor/PlandorModel.h"
 #include "framework/qt/QtText.h"
@@ -187,6 +188,24 @@ TEST_F(ProgramModels, EveryKindHasAModelBesideTheProgramThatTheDossierMayReplace
   EXPECT_EQ(m_library->GetListeModele(invoices)->size(), 1u);
   const Chaine quotes = DocumentFamilyName(TypePiece::kDevis, false);
   EXPECT_EQ(QFileInfo(ToQString(m_library->GetPath(quotes, kStandard))).absolutePath(), ProgramFolder());
+}
+
+// A delivery note whose due-date fields hold a date without an amount
+// prints neither the date nor the due dates' title under its totals.
+TEST_F(ProgramModels, ADueDateWithoutAnAmountIsNotPrinted) {
+  const long position = Document(TypePiece::kBonLivraison, 5, false);
+  {
+    CPiece pieces;
+    ASSERT_TRUE(pieces.RePosPiece(position));
+    RecordPut<EDate>(static_cast<uint8_t*>(pieces.GetBuffer()), CPiece::kEchDate, EDate(2031, 3, 17));
+    ASSERT_GE(pieces.GDataTable::Update(), 0);
+  }
+  m_answer = m_dir.filePath(QStringLiteral("livraison.pdf"));
+  EXPECT_EQ(Print(position), 1);
+  const QString text = PdfText(m_answer);
+  EXPECT_TRUE(text.contains(QStringLiteral("Total TTC"))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("2031"))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("Échéances"))) << text.toStdString();
 }
 
 // An invoice and a quote printed to the file the user gave: the company,

@@ -53,6 +53,7 @@
 #include "tests/reports/ReportBench.h"
 #include "tests/walk/Checks.h"
 #include "ui/controls/CDateEdit.h"
+#include "tests/fixtures/XScreen.h"
 
 namespace report_dialogs_screen_test {
 
@@ -72,9 +73,10 @@ class ReportDialogsAtScreen : public ::testing::Test {
   void SetUp() override {
     const char* size = std::getenv("TRALON_TOUCH_SCREEN");
     m_size = QString::fromLatin1(size ? size : "1366x768");
-    const char* display = std::getenv(("TRALON_X_" + m_size.toStdString()).c_str());
-    if (!display || !*display) GTEST_SKIP() << "no X server of " << m_size.toStdString() << " (tools/x-screens.sh)";
-    setenv("DISPLAY", display, 1);
+    // Left out without its X server, failed where the servers are required.
+    const std::string display = XScreenDisplay(m_size.toStdString());
+    if (display.empty()) GTEST_SKIP() << "no X server of " << m_size.toStdString() << " (tools/x-screens.sh)";
+    setenv("DISPLAY", display.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     static int argc = 1;
     static char name[] = "test";
@@ -130,12 +132,18 @@ class ReportDialogsAtScreen : public ::testing::Test {
     ASSERT_TRUE(button);
     ASSERT_TRUE(e2e::ClickAt(button, Indicator(button)));
   }
-  // "Générer un PDF" of the output button's menu ends the dialog with the
-  // options applied.
+  // "Générer un PDF" of the output button's menu, opened by its arrow, ends
+  // the dialog with the options applied.
   void Preview(CPrintDlg& dialog) {
-    ASSERT_TRUE(m_user->PopupItem([&] { m_user->Click(dialog.GetPreviewButton()); }, LoadText(ID_REPORT_PDF)));
+    ASSERT_TRUE(m_user->PopupItem([&] { e2e::ClickMenuArrow(dialog.GetPreviewButton()); }, LoadText(ID_REPORT_PDF)));
     EXPECT_TRUE(e2e::WaitFor([&] { return !dialog.isVisible(); }, 3000));
     EXPECT_EQ(dialog.GetOutputCommand(), int(ID_REPORT_PDF));
+  }
+  // A click on the output button itself previews, the options applied.
+  void PreviewByTheButton(CPrintDlg& dialog) {
+    m_user->Click(dialog.GetPreviewButton());
+    EXPECT_TRUE(e2e::WaitFor([&] { return !dialog.isVisible(); }, 3000));
+    EXPECT_EQ(dialog.GetOutputCommand(), int(ID_REPORT_PREVIEW));
   }
 
   QString m_size;
@@ -280,7 +288,7 @@ TEST_F(ReportDialogsAtScreen, PortfoliosAreSetByClicksAndKeys) {
   Open(dialog, ToQString(Chaine("Impression Portefeuille des devis Client")));
   auto* general = static_cast<COptionDevis*>(dialog.GetGeneralPage());
   m_user->Choose(general->GetStateCombo(), ToQString(Chaine("Accepté")));
-  Preview(dialog);
+  PreviewByTheButton(dialog);
   EXPECT_TRUE(provider.m_filtreEtat);
   EXPECT_EQ(provider.m_etat, 2);
   EXPECT_FALSE(provider.m_livraisonDebut.IsValid()) << "the delivery period opens without a start";

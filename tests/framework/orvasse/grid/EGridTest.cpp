@@ -50,7 +50,9 @@ TEST_F(GridTest, EnteringEditingAndLeavingACellAndARowCallBackInOrder) {
   EXPECT_EQ(m_msg.log, (Log{"BeforeWriteLine 10", "AfterWriteLine 10", "OnSetFocusLine " + std::to_string(second) + " 303",
                             "OnSetFocusCol 303"}));
   EXPECT_EQ(StoredPrice(10), "7.00");
-  EXPECT_EQ(m_msg.oldPrice, "2.50");  // the record as it was before the edit
+  // The record as it was before the edit, before and after its write.
+  EXPECT_EQ(m_msg.oldPrice, "2.50");
+  EXPECT_EQ(m_msg.oldPriceAfter, "2.50");
   EXPECT_EQ(m_grid.GetFocusLine(), second);
   EXPECT_FALSE(m_lines->IsInTransaction());
 
@@ -128,7 +130,10 @@ TEST_F(GridTest, NewRowsAtTheEndAndBetweenTwoLinesAreFilledFromTheirNeighbours) 
   EXPECT_EQ(m_msg.log.front(), "BeforeInsertLine");
   EXPECT_EQ(m_msg.insertPrevious, 30);
   EXPECT_EQ(m_msg.insertNext, 0);
-  Key(Qt::Key_Down);  // written, and a new new-line row opened below it
+  Key(Qt::Key_Tab);
+  Type("2");
+  Key(Qt::Key_Down);  // written, and a new new-line row opened below it, from its first cell
+  EXPECT_EQ(m_grid.GetFocusCol(), colPrice);
   EXPECT_EQ(StoredPrice(40), "4.00");
   EXPECT_EQ(m_msg.oldNumber, 0);  // zeroed for a new record
   EXPECT_EQ(m_msg.oldPrice, "0.00");
@@ -208,9 +213,17 @@ TEST_F(GridTest, CellsRefuseWhatTheirFieldCannotHold) {
   AddLines(1);
   Open();
   m_msg.readOnly = {colQty};
-  // Digits, a sign and the field's decimals only; a comma is a point.
-  Type("-1x2,5");
-  EXPECT_EQ(qobject_cast<QLineEdit*>(m_grid.GetEditor())->text(), QStringLiteral("-12.5"));
+  // Digits, a sign and the field's decimals only; a comma is a point. A
+  // key refused shows as a frame on the cell until a key it takes.
+  Type("-1x");
+  auto* edit = qobject_cast<QLineEdit*>(m_grid.GetEditor());
+  ASSERT_TRUE(edit);
+  EXPECT_TRUE(edit->property(EGridWnd::kRefusedKey).toBool());
+  EXPECT_FALSE(edit->styleSheet().isEmpty());
+  Type("2,5");
+  EXPECT_FALSE(edit->property(EGridWnd::kRefusedKey).toBool());
+  EXPECT_TRUE(edit->styleSheet().isEmpty());
+  EXPECT_EQ(edit->text(), QStringLiteral("-12.5"));
   Key(Qt::Key_Tab);
   // A column refused by IsEditCol opens no editor.
   EXPECT_FALSE(m_grid.EditCurrent());

@@ -40,6 +40,7 @@ class LoggingMsg : public EGridMsg {
   std::vector<std::pair<long, int16_t>> heightAsks;  // line, number in the buffer
   std::vector<std::pair<long, int>> heightSets;
   std::string oldPrice;  // of the record before the edit, at BeforeWriteLine
+  std::string oldPriceAfter;  // the same, at AfterWriteLine
   // Off for grids over records too short to hold the test table's price.
   bool withPrices = true;
   int16_t oldNumber = -1;
@@ -67,7 +68,10 @@ class LoggingMsg : public EGridMsg {
     oldNumber = Get<int16_t>(GetOldBufferLine(), line::number);
     return refuseLine ? 0 : 1;
   }
-  void AfterWriteLine() override { Note("AfterWriteLine " + std::to_string(Number())); }
+  void AfterWriteLine() override {
+    Note("AfterWriteLine " + std::to_string(Number()));
+    if (withPrices) oldPriceAfter = Price(GetOldBufferLine());
+  }
   int BeforeDeleteLine() override {
     Note("BeforeDeleteLine " + std::to_string(Number()));
     return refuseDelete ? 0 : 1;

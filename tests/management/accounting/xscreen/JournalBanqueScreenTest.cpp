@@ -19,6 +19,7 @@
 #include "tests/e2e/Driver.h"
 #include "tests/walk/Checks.h"
 #include "ui/browse/EEditTableCombos.h"
+#include "tests/fixtures/XScreen.h"
 
 namespace journal_banque_screen_test {
 
@@ -27,9 +28,10 @@ class JournalBanqueAtScreen : public TransfertFixture {
   void SetUp() override {
     const char* size = std::getenv("TRALON_TOUCH_SCREEN");
     m_size = QString::fromLatin1(size ? size : "1366x768");
-    const char* display = std::getenv(("TRALON_X_" + m_size.toStdString()).c_str());
-    if (!display || !*display) GTEST_SKIP() << "no X server of " << m_size.toStdString() << " (tools/x-screens.sh)";
-    setenv("DISPLAY", display, 1);
+    // Left out without its X server, failed where the servers are required.
+    const std::string display = XScreenDisplay(m_size.toStdString());
+    if (display.empty()) GTEST_SKIP() << "no X server of " << m_size.toStdString() << " (tools/x-screens.sh)";
+    setenv("DISPLAY", display.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     static int argc = 1;
     static char name[] = "test";

@@ -100,7 +100,7 @@ TEST(LabelsDialogAtScreen, FitsTheScreenAndIsSetByClicksAndKeys) {
   EXPECT_TRUE(e2e::WaitFor([&] { return provider->m_nbCopies == 12; }, 3000)) << provider->m_nbCopies;
 
   // "Aperçu" ends the dialog with the preview.
-  QPushButton* preview = dialog.findChild<QPushButton*>(QStringLiteral("ctl%1").arg(int(ID_REPORT_PREVIEW)));
+  QAbstractButton* preview = dialog.findChild<QAbstractButton*>(QStringLiteral("ctl%1").arg(int(ID_REPORT_PREVIEW)));
   ASSERT_NE(preview, nullptr);
   ASSERT_TRUE(e2e::ClickAt(preview));
   EXPECT_TRUE(e2e::WaitFor([&] { return !dialog.isVisible(); }, 3000));

@@ -1,0 +1,286 @@
+// The back office on its demonstration dossier at a real screen (an X
+// server at 1366x768 with a window manager), each case driven only by
+// clicks where the widgets show and keys typed into whatever has the
+// focus; what the windows draw is read as a person reads it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDate>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QScreen>
+#include <QTableView>
+#include <QToolButton>
+#include <cstring>
+
+#include "business/catalogue/RecordBytes.h"
+#include "business/documents/CPiece.h"
+#include "business/parties/CFourn.h"
+#include "dict/Fourn.h"
+#include "business/documents/TypePiece.h"
+#include "dict/Piece.h"
+#include "framework/orvasse/EDate.h"
+#include "management/app/CMainFrame.h"
+#include "management/editor/COuvrirPiecesView.h"
+#include "management/recordviews/CArtComposants.h"
+#include "management/recordviews/CArticleView.h"
+#include "ui/grid/CGridCtrl.h"
+#include "framework/orvasse/grid/EGridWnd.h"
+#include "ui/browse/CCliSearchPanel.h"
+#include "tests/PrivateTmpdir.h"
+#include "tests/e2e/KorvaneRun.h"
+
+namespace back_office_screen_test {
+
+namespace {
+
+using e2e::Driver;
+
+const PrivateTmpdir& g_tmp = UsePrivateTmpdir("/tmp/e2e-back-office-XXXXXX");
+
+class BackOfficeAtScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(QGuiApplication::platformName(), u"xcb"_qs) << "run through on-screen.sh";
+    e2e::WorkAtScreen();
+  }
+  // A sales document stored as the editor stores its header: `type`,
+  // number `number`, to the customer `code` named `name`.
+  static void AddDocument(uint8_t type, int32_t number, const char* code, const char* name) {
+    CPiece pieces;
+    pieces.InitBuffer();
+    auto* r = static_cast<uint8_t*>(pieces.GetBuffer());
+    r[CPiece::kTypePiece] = type;
+    std::memcpy(r + CPiece::kPrefixePiece, "FC", 2);
+    RecordPut<int32_t>(r, CPiece::kNumeroPiece, number);
+    RecordPutText(r, CPiece::kCodeTiers, 11, code);
+    RecordPutText(r, dict::Piece::NomTiers.offset, dict::Piece::NomTiers.width, name);
+    EDate today;
+    today.Today();
+    RecordPut<EDate>(r, CPiece::kDatePiece, today);
+    ASSERT_GE(pieces.Insert(), 0);
+  }
+  static void AddSupplier(const char* code, const char* name) {
+    CFourn suppliers;
+    suppliers.InitBuffer();
+    auto* r = static_cast<uint8_t*>(suppliers.GetBuffer());
+    RecordPutText(r, CFourn::kCode, dict::Fourn::Code.width, code);
+    RecordPutText(r, CFourn::kNom, dict::Fourn::Nom.width, name);
+    ASSERT_GE(suppliers.Insert(), 0);
+  }
+  // A new document from the list of `listCommand` (Insert), made out to
+  // `party`, on its lines page.
+  static void NewDocument(Driver& user, int listCommand, const QString& party, QTableView*& list,
+                          QMdiSubWindow*& window) {
+    QMdiSubWindow* documents = user.Command(listCommand);
+    ASSERT_NE(documents, nullptr);
+    list = user.Find<QTableView>(documents, COuvrirPiecesView::IDC_GRID);
+    ASSERT_NE(list, nullptr);
+    user.Key(list, Qt::Key_Insert);
+    ASSERT_TRUE(e2e::WaitFor([&] { return user.ActiveWindow() != documents; }));
+    window = user.ActiveWindow();
+    auto* tabs = user.Find<QTabWidget>(window, 100);
+    ASSERT_NE(tabs, nullptr);
+    user.Type(user.Find(window, 25514), party);
+    e2e::ClickAt(tabs->tabBar(), tabs->tabBar()->tabRect(1).center());
+  }
+  // The record window of the article `code`, opened from its list by
+  // Return on its row.
+  static CArticleView* OpenArticle(Driver& user, const QString& code) {
+    QMdiSubWindow* list = user.Command(5596);
+    auto* grid = user.First<CGridCtrl>(list);
+    EXPECT_TRUE(grid);
+    if (!grid) return nullptr;
+    user.WaitForRows(grid);
+    const int row = user.FindRow(grid, code);
+    EXPECT_GE(row, 0) << code.toStdString();
+    if (row < 0) return nullptr;
+    e2e::ClickCell(grid, row, 0);
+    user.Key(grid, Qt::Key_Return);
+    return user.WaitForWindow<CArticleView>(list);
+  }
+  // The message box shown now, answered by `button`; empty when none.
+  static QString ShownMessage(Driver& user, QMessageBox::StandardButton button) {
+    e2e::Settle();
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return {};
+    const QString text = e2e::MessageText(modal);
+    user.Answer(modal, button);
+    return text.isEmpty() ? e2e::Describe(modal) : text;
+  }
+  e2e::KorvaneRun m_korvane{g_tmp.Path() + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name()};
+};
+
+// The sales list's search pane, typed into as a person does: a criterion
+// left by Return or by Tab keeps the documents it names, emptied it keeps
+// them all; the number typed shows in its box.
+TEST_F(BackOfficeAtScreen, TheSearchPaneKeepsTheInvoicesOfWhatIsTyped) {
+  m_korvane.Session([&](Driver& user) {
+    AddDocument(TypePiece::kFacture, 1, "MARTIN", "Sophie Martin");
+    AddDocument(TypePiece::kFacture, 2, "MARTIN", "Sophie Martin");
+    AddDocument(TypePiece::kFacture, 3, "BERNARD", "Boulangerie Bernard");
+    QMdiSubWindow* list = user.Command(6217);
+    ASSERT_NE(list, nullptr);
+    auto* grid = user.Find<QTableView>(list, COuvrirPiecesView::IDC_GRID);
+    ASSERT_NE(grid, nullptr);
+    user.WaitForRows(grid, 3);
+    struct Case {
+      int group, control;
+      QString typed;  // after what the box held, selected
+      std::vector<std::string> numbers;
+      QString shown;  // what the box then shows; empty: the text typed
+    } cases[] = {
+        {CCliSearchPanel::kGroupeCode, CCliSearchPanel::IDC_CODE, u"BERNARD\n"_qs, {"3"}, {}},
+        {CCliSearchPanel::kGroupeCode, CCliSearchPanel::IDC_CODE, u"MAR\t"_qs, {"1", "2"}, {}},
+        {CCliSearchPanel::kGroupeCode, CCliSearchPanel::IDC_CODE, u"\b\t"_qs, {"3", "1", "2"}, {}},  // by their customers' codes
+        {CCliSearchPanel::kGroupeNom, CCliSearchPanel::IDC_NOM, u"Boul\n"_qs, {"3"}, {}},
+        // From the number typed on, in the list's order.
+        {CSearchPanel::kGroupeNumero, CCliSearchPanel::IDC_NUMERO, u"FC 2\n"_qs, {"2", "3"},
+         u"Préfixe: FC N°:2"_qs},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.typed.toStdString());
+      auto* header = list->findChild<QToolButton*>(QStringLiteral("group%1").arg(c.group));
+      ASSERT_NE(header, nullptr);
+      if (!header->isChecked()) user.Click(header);
+      auto* edit = user.Find<QLineEdit>(list, c.control);
+      ASSERT_NE(edit, nullptr);
+      // A click in the box, what it holds selected, then the keys.
+      ASSERT_TRUE(e2e::ClickAt(edit));
+      if (!edit->text().isEmpty() && c.control != CCliSearchPanel::IDC_NUMERO) e2e::PressKey(Qt::Key_A, Qt::ControlModifier);
+      e2e::TypeKeys(c.typed);
+      std::vector<std::string> numbers;
+      e2e::WaitFor([&] {
+        numbers.clear();
+        for (const QStringList& row : e2e::DrawnRows(grid)) numbers.push_back(row.value(1).toStdString());
+        return numbers == c.numbers;
+      });
+      EXPECT_EQ(numbers, c.numbers);
+      EXPECT_EQ(edit->text().toStdString(), (c.shown.isEmpty() ? c.typed.chopped(1).remove(u'\b') : c.shown).toStdString());
+    }
+  });
+}
+
+// A supplier order of three lines: the lines page's totals follow each
+// line as it is typed, and the order closed by its title bar's button and
+// saved with Yes is listed at its total.
+TEST_F(BackOfficeAtScreen, ASupplierOrderIsStoredAtTheTotalOfItsLines) {
+  m_korvane.Session([&](Driver& user) {
+    AddSupplier("MOULIN", "Moulins de Savoie");
+    QTableView* list = nullptr;
+    QMdiSubWindow* window = nullptr;
+    ASSERT_NO_FATAL_FAILURE(NewDocument(user, 6233, u"MOULIN"_qs, list, window));
+    auto* tabs = user.Find<QTabWidget>(window, 100);
+    auto* lines = user.Find<QTableView>(tabs->currentWidget(), 26742);
+    ASSERT_NE(lines, nullptr);
+    const QString totalLabels[] = {u"Total HT :"_qs, u"Total Taxes :"_qs, u"Total TTC :"_qs};
+    const auto totals = [&] {
+      QStringList shown;
+      for (const QString& label : totalLabels)
+        if (auto* figure = qobject_cast<QLabel*>(user.Labelled(tabs->currentWidget(), label))) shown << figure->text();
+      return shown.join(u" / "_qs).toStdString();
+    };
+    EXPECT_EQ(totals(), "0,00 / 0,00 / 0,00");
+    struct Line {
+      QString code, quantity, price;
+      std::string totals;
+    } typed[] = {{u"CAFE250"_qs, u"10"_qs, u"3,20"_qs, "32,00 / 0,00 / 32,00"},
+                 {u"CONFITURE"_qs, u"12"_qs, u"6,10"_qs, "105,20 / 0,00 / 105,20"},
+                 {u"HUILE1L"_qs, u"6"_qs, u"2,40"_qs, "119,60 / 0,00 / 119,60"}};
+    ASSERT_TRUE(user.Focus(lines));
+    for (const Line& line : typed) {
+      // The code found by Return, then its quantity and its price.
+      e2e::TypeKeys(line.code + u"\n"_qs);
+      e2e::TypeKeys(u"\t"_qs + line.quantity + u"\t\t\t"_qs + line.price);
+      e2e::PressKey(Qt::Key_Down);
+      e2e::WaitFor([&] { return totals() == line.totals; });
+      EXPECT_EQ(totals(), line.totals) << line.code.toStdString();
+    }
+    const QString question = user.Message([&] { user.Close(window); }, QMessageBox::Yes);
+    EXPECT_EQ(question, u"Voulez-vous enregistrer la pièce ?"_qs);
+    user.Key(list, Qt::Key_F5);
+    const std::vector<QStringList> rows = user.WaitForRows(list, 1);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].join(u'|').toStdString(),
+              (u"CF|1|"_qs + QDate::currentDate().toString(u"dd/MM/yyyy"_qs) + u"|MOULIN|Moulins de Savoie||119,60|"_qs).toStdString());
+  });
+}
+
+// Escape in a grid cell being typed into cancels that cell's typing only:
+// the record window stays, asks nothing, and a second Escape, with nothing
+// changed, closes it.
+TEST_F(BackOfficeAtScreen, EscapeInACellCancelsTheCellOnly) {
+  m_korvane.Session([&](Driver& user) {
+    CArticleView* view = OpenArticle(user, u"CAFE250"_qs);
+    ASSERT_TRUE(view);
+    QWidget* page = user.Find(view, u"page4121"_qs);
+    ASSERT_TRUE(page);
+    user.ShowPage(page);
+    auto* grid = user.Find<QAbstractItemView>(page, CArtComposants::IDC_GRILLE);
+    ASSERT_TRUE(grid);
+    ASSERT_TRUE(e2e::ClickCell(grid, 0, 0));
+    e2e::TypeKeys(u"BAG"_qs);
+    ASSERT_TRUE(e2e::WaitFor([&] { return grid->isAncestorOf(QApplication::focusWidget()) && QApplication::focusWidget() != grid; }))
+        << "typing opened no editor in the cell";
+    e2e::PressKey(Qt::Key_Escape);
+    EXPECT_EQ(ShownMessage(user, QMessageBox::Cancel).toStdString(), "");
+    EXPECT_TRUE(view->isVisible()) << "the article's window closed";
+    EXPECT_EQ(e2e::DrawnRows(grid).front().value(0).trimmed().toStdString(), "");
+    e2e::PressKey(Qt::Key_Escape);
+    EXPECT_EQ(ShownMessage(user, QMessageBox::No).toStdString(), "");
+    EXPECT_TRUE(e2e::WaitFor([&] { return !view->isVisible(); })) << "the unchanged article stayed open";
+  });
+}
+
+// An invoice's payments typed as a person does: Down after a payment
+// starts the next on its mode, letters typed into its amount are refused in
+// sight, and a payment still in its cell's editor when the invoice is
+// closed shows in the grid behind the save question.
+TEST_F(BackOfficeAtScreen, PaymentsTypedShowBehindTheSaveQuestion) {
+  m_korvane.Session([&](Driver& user) {
+    QTableView* list = nullptr;
+    QMdiSubWindow* window = nullptr;
+    ASSERT_NO_FATAL_FAILURE(NewDocument(user, 6217, u"MARTIN"_qs, list, window));
+    auto* tabs = user.Find<QTabWidget>(window, 100);
+    auto* lines = user.Find<QTableView>(tabs->currentWidget(), 26742);
+    ASSERT_NE(lines, nullptr);
+    ASSERT_TRUE(user.Focus(lines));
+    e2e::TypeKeys(u"CAFE250\n\t4"_qs);
+    e2e::PressKey(Qt::Key_Down);
+    e2e::ClickAt(tabs->tabBar(), tabs->tabBar()->tabRect(4).center());
+    auto* payments = user.Find<QTableView>(tabs->currentWidget(), 25260);
+    ASSERT_NE(payments, nullptr);
+    // The mode, the date, the amount.
+    const int mode = 0, amount = 2;
+    ASSERT_TRUE(e2e::ClickCell(payments, 0, mode));
+    e2e::TypeKeys(u"ES"_qs);
+    ASSERT_TRUE(e2e::ClickCell(payments, 0, amount));
+    e2e::TypeKeys(u"10"_qs);
+    e2e::PressKey(Qt::Key_Down);
+    // The next payment from its mode: Tab to its amount, where letters are
+    // refused with the cell framed.
+    e2e::TypeKeys(u"CB\t\tx"_qs);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && payments->isAncestorOf(editor));
+    EXPECT_TRUE(editor->property(EGridWnd::kRefusedKey).toBool()) << "the letter went without a sign";
+    e2e::TypeKeys(u"5"_qs);
+    EXPECT_FALSE(editor->property(EGridWnd::kRefusedKey).toBool());
+    std::vector<QStringList> behind;
+    user.Modal([&] { user.Close(window); },
+               [&](QWidget* box) {
+                 behind = e2e::DrawnRows(payments);
+                 user.Answer(box, QMessageBox::Yes);
+               });
+    ASSERT_GE(behind.size(), 2u);
+    EXPECT_EQ(behind[0].value(mode).toStdString() + " " + behind[0].value(amount).toStdString(), "ES 10,00");
+    EXPECT_EQ(behind[1].value(mode).toStdString() + " " + behind[1].value(amount).toStdString(), "CB 5,00");
+  });
+}
+
+}  // namespace
+
+}  // namespace back_office_screen_test
