@@ -1,0 +1,148 @@
+#include "framework/zephal/ZephalMsg.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "base/NativePath.h"
+#include "base/Path.h"
+#include "framework/mailer/EMailSender.h"
+#include "framework/palvik/EMailMessage.h"
+#include "framework/quenti/QuentiFiles.h"
+#include "framework/quenti/QuentiFolders.h"
+#include "framework/zephal/ZephalHeaders.h"
+
+namespace {
+
+// The bytes of the regular file `path`, at most a message's size.
+bool LireFichierJoint(const Chaine& path, std::string& bytes) {
+  bytes.clear();
+  const int fd = ::open(ToNativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+            static_cast<size_t>(info.st_size) <= EMailMessage::kTailleMax;
+  char chunk[65536];
+  while (ok) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    bytes.append(chunk, static_cast<size_t>(n));
+    if (bytes.size() > EMailMessage::kTailleMax) ok = false;
+  }
+  ::close(fd);
+  return ok;
+}
+
+bool EcrireFichierNeuf(const std::string& path, const std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  size_t done = 0;
+  bool ok = true;
+  while (ok && done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
+  }
+  ok = ::close(fd) == 0 && ok;
+  return ok;
+}
+
+}  // namespace
+
+// A folder of the user's own, made for one received message and removed
+// with it.
+class ZephalMsg::PrivateFolder {
+ public:
+  PrivateFolder() {
+    std::string pattern = ToNativePath(GetTempAppDirectory()) + "zephal-XXXXXX";
+    if (::mkdtemp(pattern.data())) m_path = pattern;
+  }
+  ~PrivateFolder() {
+    if (!m_path.empty()) DelTree(FromNativePath(m_path), true);
+  }
+  PrivateFolder(const PrivateFolder&) = delete;
+  PrivateFolder& operator=(const PrivateFolder&) = delete;
+  const std::string& Path() const { return m_path; }
+
+ private:
+  std::string m_path;
+};
+
+bool ZephalMsg::AddFile(const Chaine& path, bool readNow) {
+  Outgoing file;
+  file.path = path;
+  file.name = path.GetFileName();
+  if (readNow) {
+    if (!LireFichierJoint(path, file.bytes)) return false;
+    file.read = true;
+  }
+  m_outgoing.push_back(std::move(file));
+  return true;
+}
+
+bool ZephalMsg::ToMail(EMailOutgoing& mail, Chaine& error) const {
+  mail = EMailOutgoing();
+  for (const Chaine& address : m_recipient.GetAddresses()) mail.to.emplace_back(address.GetString());
+  mail.subject = m_subject.GetString();
+  mail.text = m_data.GetString();
+  mail.headers = {{zephal_headers::kReference, m_reference.GetString()},
+                  {zephal_headers::kData, m_data.GetString()},
+                  {zephal_headers::kProgram, m_recipient.GetProgram().GetString()},
+                  {zephal_headers::kFolder, m_recipient.GetFolder().GetString()}};
+  size_t total = 0;
+  for (const Outgoing& file : m_outgoing) {
+    EMailOutgoingAttachment attachment;
+    attachment.name = file.name.GetString();
+    if (file.read) {
+      attachment.data = file.bytes;
+    } else if (!LireFichierJoint(file.path, attachment.data)) {
+      error = Chaine("le fichier joint ne peut pas être lu : ") + file.name;
+      return false;
+    }
+    total += attachment.data.size();
+    if (total > EMailMessage::kTailleMax) {
+      error = "les fichiers joints dépassent la taille d'un message";
+      return false;
+    }
+    mail.attachments.push_back(std::move(attachment));
+  }
+  return true;
+}
+
+bool ZephalMsg::FromMsg(const Chaine& id, const EMailMessage& mail, const Chaine& to) {
+  *this = ZephalMsg();
+  const auto entete = [&mail](const char* name) {
+    const Chaine* value = mail.Entete(name);
+    return value ? *value : Chaine();
+  };
+  m_subject = mail.sujet;
+  m_reference = entete(zephal_headers::kReference);
+  m_data = entete(zephal_headers::kData);
+  m_sender.Set(mail.nomExpediteur, mail.adresseExpediteur, Chaine(), Chaine(), entete(zephal_headers::kProgram),
+               entete(zephal_headers::kFolder));
+  m_recipient.Set(Chaine(), to, Chaine(), Chaine(), Chaine(), Chaine());
+  m_message.ID = id;
+  if (!mail.pieces.empty()) {
+    auto folder = std::make_shared<PrivateFolder>();
+    if (folder->Path().empty()) {
+      *this = ZephalMsg();
+      return false;
+    }
+    for (size_t i = 0; i < mail.pieces.size(); ++i) {
+      const std::string path = folder->Path() + "/piece" + std::to_string(i + 1);
+      if (!EcrireFichierNeuf(path, mail.pieces[i].contenu)) {
+        *this = ZephalMsg();
+        return false;
+      }
+      m_message.Files.push_back({mail.pieces[i].nom, FromNativePath(path)});
+    }
+    m_folder = std::move(folder);
+  }
+  return true;
+}
