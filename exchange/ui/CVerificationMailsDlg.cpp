@@ -36,8 +36,9 @@ void CVerificationMailsDlg::ShowInactive() {
     place.moveCenter(screen->availableGeometry().center());
     move(place.topLeft());
   }
+  // Above the others by its hint: raising it would ask the window manager
+  // to activate it.
   show();
-  raise();
   repaint();
 }
 

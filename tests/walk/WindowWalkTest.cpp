@@ -23,6 +23,7 @@
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
+#include "exchange/ui/CVerificationMailsDlg.h"
 #include "management/app/CMainFrame.h"
 #include "management/editor/CSelectionAchatPieceGeneriqueDlg.h"
 #include "tests/PrivateTmpdir.h"
@@ -105,6 +106,9 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     walk::Walker walker(frame, screen, &identifiers, Skipped);
     walker.Run();
     walker.Step(u"variantes d'un article générique"_qs, [&frame] { Variantes(&frame); });
+    // The wait window of a check of the exchange mailbox, which closes by
+    // itself once the check is over: shown here until the walk closes it.
+    walker.Step(u"vérification des e-mails"_qs, [] { (new CVerificationMailsDlg(Chaine("Korvane")))->ShowInactive(); });
     windows = walker.Windows();
     failing = walker.Failing();
     EXPECT_EQ(walker.Stuck(), 0) << "windows that would not close";
