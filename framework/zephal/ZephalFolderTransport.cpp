@@ -1,7 +1,6 @@
 #include "framework/zephal/ZephalFolderTransport.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,9 +9,10 @@
 #include <ctime>
 #include <filesystem>
 
+#include "base/AtomicFile.h"
 #include "base/NativePath.h"
 #include "base/Path.h"
-#include "framework/palvik/EMailMessage.h"
+#include "framework/zephal/ZephalFile.h"
 
 namespace {
 
@@ -37,17 +37,6 @@ void EnTetes(std::string& bytes) {
       return;
     }
   }
-}
-
-bool EcrireTout(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -91,26 +80,9 @@ bool ZephalFolderTransport::List(std::vector<Chaine>& ids) {
 bool ZephalFolderTransport::Fetch(const Chaine& id, bool headerOnly, std::string& bytes) {
   bytes.clear();
   const Chaine path = PathOf(id);
-  if (path.IsEmpty() || m_cancelled) return false;
-  const int fd = ::open(ToNativePath(path).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat info {};
-  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-            static_cast<size_t>(info.st_size) <= EMailMessage::kTailleMax;
-  char chunk[65536];
-  while (ok) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    if (n <= 0) break;
-    bytes.append(chunk, static_cast<size_t>(n));
-    // A file that grows while it is read.
-    if (bytes.size() > EMailMessage::kTailleMax) ok = false;
-  }
-  ::close(fd);
-  if (!ok) bytes.clear();
-  else if (headerOnly) EnTetes(bytes);
-  return ok;
+  if (path.IsEmpty() || m_cancelled || !ReadExchangeFile(path, true, bytes)) return false;
+  if (headerOnly) EnTetes(bytes);
+  return true;
 }
 
 bool ZephalFolderTransport::Delete(const Chaine& id) {
@@ -140,14 +112,9 @@ bool ZephalFolderTransport::Send(const EMailOutgoing& message) {
   const std::string text = EMailSender::Compose(m_smtp.sender, message);
   for (int n = 1; n < 1000; ++n) {
     const std::string path = folder + "/" + stamp + "-" + std::to_string(n) + ".eml";
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) break;
-    bool written = EcrireTout(fd, text);
-    written = ::close(fd) == 0 && written;
-    if (written) return true;
-    ::unlink(path.c_str());
-    break;
+    const int error = CreateFileContent(path, text.data(), text.size(), 0600);
+    if (error == 0) return true;
+    if (error != EEXIST) break;
   }
   m_error = "la copie du message envoyé n'a pas pu être écrite";
   return true;

@@ -19,18 +19,6 @@ constexpr char kSecret[] = "Zephal";
 // A day at most between two checks.
 constexpr uint32_t kIntervalleMax = 86400;
 
-std::vector<Chaine> Adresses(const Chaine& text) {
-  std::vector<Chaine> addresses;
-  const PTableau<Chaine> parts = text.SplitOnAny(";,");
-  for (int i = 0; i < parts.GetSize(); ++i) {
-    Chaine part = parts[i];
-    part.TrimLeftChars(" \t");
-    part.TrimRightChars(" \t");
-    if (!part.IsEmpty()) addresses.push_back(part);
-  }
-  return addresses;
-}
-
 }  // namespace
 
 ZephalManager::ZephalManager() = default;
@@ -74,7 +62,7 @@ void ZephalManager::LoadSettings() {
 
   std::lock_guard<std::mutex> lock(m_lock);
   m_transport = std::move(transport);
-  m_trusted = Adresses(texte("Expediteurs"));
+  m_trusted = ZephalRecipient::SplitAddresses(texte("Expediteurs"));
   m_checkTime = static_cast<int>(std::min(ERegValue(key, "Intervalle").Get(0u), kIntervalleMax));
   m_checkOnStart = ERegValue(key, "VerifierAuDemarrage").GetBool(false);
   m_incoming.clear();

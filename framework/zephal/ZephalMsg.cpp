@@ -1,59 +1,17 @@
 #include "framework/zephal/ZephalMsg.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
 
+#include "base/AtomicFile.h"
 #include "base/NativePath.h"
 #include "base/Path.h"
 #include "framework/mailer/EMailSender.h"
 #include "framework/palvik/EMailMessage.h"
 #include "framework/quenti/QuentiFiles.h"
 #include "framework/quenti/QuentiFolders.h"
+#include "framework/zephal/ZephalFile.h"
 #include "framework/zephal/ZephalHeaders.h"
 
-namespace {
-
-// The bytes of the regular file `path`, at most a message's size.
-bool LireFichierJoint(const Chaine& path, std::string& bytes) {
-  bytes.clear();
-  const int fd = ::open(ToNativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat info {};
-  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-            static_cast<size_t>(info.st_size) <= EMailMessage::kTailleMax;
-  char chunk[65536];
-  while (ok) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    if (n <= 0) break;
-    bytes.append(chunk, static_cast<size_t>(n));
-    if (bytes.size() > EMailMessage::kTailleMax) ok = false;
-  }
-  ::close(fd);
-  return ok;
-}
-
-bool EcrireFichierNeuf(const std::string& path, const std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  size_t done = 0;
-  bool ok = true;
-  while (ok && done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += static_cast<size_t>(n);
-  }
-  ok = ::close(fd) == 0 && ok;
-  return ok;
-}
-
-}  // namespace
 
 // A folder of the user's own, made for one received message and removed
 // with it.
@@ -79,7 +37,7 @@ bool ZephalMsg::AddFile(const Chaine& path, bool readNow) {
   file.path = path;
   file.name = path.GetFileName();
   if (readNow) {
-    if (!LireFichierJoint(path, file.bytes)) return false;
+    if (!ReadExchangeFile(path, false, file.bytes)) return false;
     file.read = true;
   }
   m_outgoing.push_back(std::move(file));
@@ -101,7 +59,7 @@ bool ZephalMsg::ToMail(EMailOutgoing& mail, Chaine& error) const {
     attachment.name = file.name.GetString();
     if (file.read) {
       attachment.data = file.bytes;
-    } else if (!LireFichierJoint(file.path, attachment.data)) {
+    } else if (!ReadExchangeFile(file.path, false, attachment.data)) {
       error = Chaine("le fichier joint ne peut pas être lu : ") + file.name;
       return false;
     }
@@ -136,7 +94,8 @@ bool ZephalMsg::FromMsg(const Chaine& id, const EMailMessage& mail, const Chaine
     }
     for (size_t i = 0; i < mail.pieces.size(); ++i) {
       const std::string path = folder->Path() + "/piece" + std::to_string(i + 1);
-      if (!EcrireFichierNeuf(path, mail.pieces[i].contenu)) {
+      const std::string& bytes = mail.pieces[i].contenu;
+      if (CreateFileContent(path, bytes.data(), bytes.size(), 0600) != 0) {
         *this = ZephalMsg();
         return false;
       }

@@ -8,9 +8,9 @@ void ZephalRecipient::Set(const Chaine& name, const Chaine& address, const Chain
   m_folder = folder;
 }
 
-std::vector<Chaine> ZephalRecipient::GetAddresses() const {
+std::vector<Chaine> ZephalRecipient::SplitAddresses(const Chaine& text) {
   std::vector<Chaine> addresses;
-  const PTableau<Chaine> parts = m_address.SplitChar(';');
+  const PTableau<Chaine> parts = text.SplitOnAny(";,");
   for (int i = 0; i < parts.GetSize(); ++i) {
     Chaine part = parts[i];
     part.TrimLeftChars(" \t");

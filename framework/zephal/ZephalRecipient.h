@@ -18,9 +18,11 @@ class ZephalRecipient {
   const Chaine& GetAddress() const { return m_address; }
   const Chaine& GetProgram() const { return m_program; }
   const Chaine& GetFolder() const { return m_folder; }
-  // The addresses of GetAddress, blanks around them trimmed, empty ones
-  // left out.
-  std::vector<Chaine> GetAddresses() const;
+  // The addresses of GetAddress (SplitAddresses).
+  std::vector<Chaine> GetAddresses() const { return SplitAddresses(m_address); }
+  // The addresses of `text`, separated by ";" or ",", blanks around them
+  // trimmed, empty ones left out.
+  static std::vector<Chaine> SplitAddresses(const Chaine& text);
   // The display form: "name <address>", or the address alone without a
   // name.
   Chaine GetMailRecipient() const;

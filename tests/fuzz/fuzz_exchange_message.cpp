@@ -3,7 +3,6 @@
 // attached files written into the message's own folder under names of
 // their own whatever the sender called them, and that folder removed with
 // the message.
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -11,16 +10,6 @@
 #include "framework/palvik/EMailMessage.h"
 #include "framework/zephal/ZephalMsg.h"
 #include "tests/fuzz/FuzzInput.h"
-
-namespace {
-
-void Check(bool ok, const char* what) {
-  if (ok) return;
-  std::fprintf(stderr, "%s\n", what);
-  std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   setenv("TMPDIR", WorkFolder().c_str(), 1);
@@ -31,15 +20,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ZephalMsg message;
     if (!message.FromMsg("1.eml", mail, mail.destinataires.empty() ? Chaine() : mail.destinataires[0])) return 0;
     const ZephalMessage& received = message.GetMessageA();
-    Check(received.Files.size() == mail.pieces.size(), "a file left out");
+    FuzzCheck(received.Files.size() == mail.pieces.size(), "a file left out");
     for (size_t i = 0; i < received.Files.size(); ++i) {
       const std::filesystem::path path = received.Files[i].PathName.GetString();
-      Check(path.filename() == "piece" + std::to_string(i + 1), "a file written under another name");
-      Check(path.parent_path().filename().string().rfind("zephal-", 0) == 0, "a file written outside its folder");
-      Check(std::filesystem::file_size(path) == mail.pieces[i].contenu.size(), "a file cut short");
+      FuzzCheck(path.filename() == "piece" + std::to_string(i + 1), "a file written under another name");
+      FuzzCheck(path.parent_path().filename().string().rfind("zephal-", 0) == 0, "a file written outside its folder");
+      FuzzCheck(std::filesystem::file_size(path) == mail.pieces[i].contenu.size(), "a file cut short");
       folder = path.parent_path();
     }
   }
-  Check(folder.empty() || !std::filesystem::exists(folder), "the message's folder left behind");
+  FuzzCheck(folder.empty() || !std::filesystem::exists(folder), "the message's folder left behind");
   return 0;
 }

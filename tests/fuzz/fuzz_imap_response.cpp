@@ -3,22 +3,12 @@
 // each read hands over): the greeting, then the answers of three commands.
 // The reader keeps to its bounds, and what the exchange takes out of the
 // answers too.
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "framework/zephal/ZephalImapReader.h"
-
-namespace {
-
-void Check(bool ok, const char* what) {
-  if (ok) return;
-  std::fprintf(stderr, "%s\n", what);
-  std::abort();
-}
-
-}  // namespace
+#include "tests/fuzz/FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
@@ -37,20 +27,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const char* tag : {"Z1", "Z2", "Z3"}) {
     responses.clear();
     const ZephalImapReader::Status status = reader.Read(tag, responses);
-    Check(responses.size() <= ZephalImapReader::kReponsesMax, "more responses than the bound");
+    FuzzCheck(responses.size() <= ZephalImapReader::kReponsesMax, "more responses than the bound");
     size_t bytes = 0;
     for (const ZephalImapResponse& response : responses) {
-      Check(response.text.size() <= stream.size(), "a response larger than the stream");
+      FuzzCheck(response.text.size() <= stream.size(), "a response larger than the stream");
       for (const std::string& literal : response.literals) bytes += literal.size();
     }
-    Check(bytes <= stream.size(), "literals larger than the stream");
+    FuzzCheck(bytes <= stream.size(), "literals larger than the stream");
     std::vector<uint32_t> numbers;
     zephal_imap::SearchResult(responses, 100, numbers);
-    Check(numbers.size() <= 100, "more search results than asked for");
+    FuzzCheck(numbers.size() <= 100, "more search results than asked for");
     for (uint32_t uid : numbers) {
-      Check(uid > 0, "a UID of 0");
+      FuzzCheck(uid > 0, "a UID of 0");
       std::string body;
-      if (zephal_imap::FetchedBody(responses, uid, body)) Check(body.size() <= bytes, "a body that no literal held");
+      if (zephal_imap::FetchedBody(responses, uid, body)) FuzzCheck(body.size() <= bytes, "a body that no literal held");
     }
     zephal_imap::UidValidity(responses);
     zephal_imap::HasCapability(responses, "UIDPLUS");
