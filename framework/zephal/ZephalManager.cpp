@@ -147,7 +147,10 @@ bool ZephalManager::SendMessageA(ZephalMsg& message) {
     m_error = error;
     return false;
   }
-  if (!m_transport) return false;
+  if (!m_transport) {
+    m_error = "la boîte d'échange n'est pas réglée";
+    return false;
+  }
   if (!m_transport->Send(mail)) {
     m_error = m_transport->GetError();
     return false;
