@@ -111,10 +111,10 @@ long CEcrituresCompta::Find(CHistoTransfertsCompta& histo, const uint8_t* key) {
   RecordPut<int32_t>(bounds, 0, histo.GetIdTransfert());
   std::memcpy(bounds + 4, key, entree_compta::kTailleCle);
   SetKeyRange(2, bounds, sizeof bounds, nullptr, 0);
-  const char* account = reinterpret_cast<const char*>(key) + entree_compta::kCompteDansCle;
+  const char* currency = reinterpret_cast<const char*>(key) + entree_compta::kDeviseDansCle;
   for (long position = GetFirst(); position != -1; position = GetNext())
-    if (std::strncmp(reinterpret_cast<const char*>(Entree()) + entree_compta::kCompte, account,
-                     entree_compta::kTailleCompteDansCle) == 0)
+    if (std::strncmp(reinterpret_cast<const char*>(Entree()) + entree_compta::kDevise, currency,
+                     entree_compta::kTailleDevise) == 0)
       return position;
   return -1;
 }
@@ -144,6 +144,25 @@ long CAnalytiquesCompta::Modifier(long position, const uint8_t* record, CHistoTr
 
 // The merge.
 
+namespace {
+
+// The mark of an accumulated label that lines of other labels joined.
+constexpr char kSuiteLibelle[] = "(...)";
+
+// The accumulated label becomes its first characters and the mark when the
+// new line's label differs from it (without case) and it has no mark yet.
+void AbregerLibelle(uint8_t* cumul, const uint8_t* nouvelle) {
+  using namespace entree_compta;
+  const Chaine libelle(reinterpret_cast<const char*>(cumul + kLibelle), kTailleLibelle, true);
+  const Chaine autre(reinterpret_cast<const char*>(nouvelle + kLibelle), kTailleLibelle, true);
+  const int marque = static_cast<int>(sizeof kSuiteLibelle) - 1;
+  if (libelle.EqualsNoCase(autre) || libelle.Right(marque) == kSuiteLibelle) return;
+  const Chaine abrege = libelle.Left(kTailleLibelle - 1 - marque) + kSuiteLibelle;
+  RecordPutText(cumul, kLibelle, kTailleLibelle, abrege.GetString());
+}
+
+}  // namespace
+
 void AlgoTraitementEcriture::SetParam(IParamAlgoModif* param) { m_param = static_cast<CParamTraitementEcriture*>(param); }
 
 long AlgoTraitementEcriture::LockEcriture() { return m_param->table->Lock(m_param->position, true); }
@@ -160,8 +179,8 @@ int AlgoTraitementEcriture::Execute() {
   if (debitNouveau == 0 && creditNouveau == 0) return static_cast<int>(p.position);
   long written;
   if (p.position == -1 || p.sansCumul ||
-      std::strncmp(reinterpret_cast<const char*>(p.nouvelle) + kCompte, reinterpret_cast<const char*>(p.cumul) + kCompte,
-                   kTailleCompte) != 0) {
+      std::strncmp(reinterpret_cast<const char*>(p.nouvelle) + kDevise, reinterpret_cast<const char*>(p.cumul) + kDevise,
+                   kTailleDevise) != 0) {
     std::memmove(p.cumul, p.nouvelle, kTaille);
     written = InsertEcriture();
   } else {
@@ -189,9 +208,12 @@ int AlgoTraitementEcriture::Execute() {
     }
     RecordPut<double>(p.cumul, kDebit, debit);
     RecordPut<double>(p.cumul, kCredit, credit);
-    for (int amount : {kMontant1, kMontant2})
-      RecordPut<double>(p.cumul, amount, RecordGet<double>(p.cumul, amount) + RecordGet<double>(p.nouvelle, amount));
-    std::memcpy(p.cumul + kLibelle, p.nouvelle + kLibelle, kTailleLibelle);
+    for (int quantity : {kQuantite, kQuantite2})
+      RecordPut<double>(p.cumul, quantity, RecordGet<double>(p.cumul, quantity) + RecordGet<double>(p.nouvelle, quantity));
+    if (p.garderLibelle)
+      AbregerLibelle(p.cumul, p.nouvelle);
+    else
+      std::memcpy(p.cumul + kLibelle, p.nouvelle + kLibelle, kTailleLibelle);
     if (debit == 0 && credit == 0) {
       // The record is gone: the next line of the account starts a new one.
       const bool deleted = DeleteEcriture();

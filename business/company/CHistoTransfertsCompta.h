@@ -10,6 +10,7 @@
 
 #include "base/sDate.h"
 #include "business/company/CTransfertTables.h"
+#include "business/company/EcritureTransfert.h"
 #include "business/company/IAlgoModif.h"
 #include "data/GDataTable.h"
 #include "dict/AnalytiquesCompta.h"
@@ -18,26 +19,6 @@
 #include "dict/HistoTransfertsCompta.h"
 #include "dict/ReglementsCompta.h"
 
-// The fields of an entry (the layout of the entries work table after its
-// id) that the merging reads and writes.
-namespace entree_compta {
-constexpr int kTaille = dict::EcrituresCompta::LigneEntree.width;
-constexpr int At(const DFieldLayout& field) { return field.offset - CTransfert::kEntree; }
-constexpr int kLibelle = At(dict::Transfert::LibelleEntree);
-constexpr int kTailleLibelle = dict::Transfert::LibelleEntree.width;
-constexpr int kDebit = At(dict::Transfert::Debit);
-constexpr int kCredit = At(dict::Transfert::Credit);
-constexpr int kCompte = At(dict::Transfert::CodeDevise);
-constexpr int kTailleCompte = dict::Transfert::CodeDevise.width;
-constexpr int kMontant1 = At(dict::Transfert::Double203);
-constexpr int kMontant2 = At(dict::Transfert::Double211);
-// The grouping key of an entry (key 2 of the entries link table after the
-// transfer id): 63 bytes, the account on its last 9 from byte 54.
-constexpr int kTailleCle = dict::EcrituresCompta::Key2.length - dict::EcrituresCompta::Key0.length;
-static_assert(kTailleCle == dict::Transfert::Key2.length, "the entries and their links group on one key");
-constexpr int kCompteDansCle = kTailleCle - 9;
-constexpr int kTailleCompteDansCle = kTailleCle - kCompteDansCle;
-}  // namespace entree_compta
 
 class CHistoTransfertsCompta : public GDataTable {
  public:
@@ -108,8 +89,8 @@ class CEcrituresCompta : public CLienTransfertCompta<dict::EcrituresCompta::kTab
  public:
   // The entry of the current record.
   uint8_t* Entree() { return Record() + kEntete; }
-  // The first record of the transfer with `key` (63 bytes) whose account is
-  // the key's; -1 when none.
+  // The first record of the transfer with `key` (63 bytes) whose currency
+  // is the key's; -1 when none.
   long Find(CHistoTransfertsCompta& histo, const uint8_t* key);
   long Ajouter(const uint8_t* entry, CHistoTransfertsCompta& histo);
   long Modifier(long position, const uint8_t* entry, CHistoTransfertsCompta& histo);
@@ -153,6 +134,10 @@ class CParamTraitementEcriture : public IParamAlgoModif {
   long position = -1;                 // of the accumulated record, -1 when none
   bool sansCumul = false;             // a group code changed: no merge
   GDataTable* table = nullptr;        // the target table
+  // The accumulated entry keeps its own label, its first characters
+  // followed by "(...)" once a line of another label joined it; else it
+  // takes the new line's label.
+  bool garderLibelle = false;
 };
 
 class CParamTraitementEcritureHistorisee : public CParamTraitementEcriture {
@@ -167,11 +152,12 @@ class CParamTraitementEcritureNormal : public CParamTraitementEcriture {
 };
 
 // The merge of a new line into the accumulated entry (Execute): a line
-// without amounts is dropped; a first line, a line on another account or
+// without amounts is dropped; a first line, a line in another currency or
 // one that must not be merged is inserted; else debit and credit are added,
-// rounded to the amount decimals, and netted, and the entry updated, or
-// deleted when both come to 0 (the position then is -1). Execute returns
-// the position of the record written, -1 when there is none.
+// rounded to the amount decimals, and netted, the quantities added, and the
+// entry updated, or deleted when both come to 0 (the position then is -1).
+// Execute returns the position of the record written, -1 when there is
+// none.
 class AlgoTraitementEcriture : public IAlgoModif {
  public:
   void SetParam(IParamAlgoModif* param) override;

@@ -251,8 +251,8 @@ void CSociete::InitBuffer() {
   PutString(r, kLibellePieceOrigine, kTailleLibelleCourt, kPieceOrigine, " ");
   PutString(r, kLibelleDu, kTailleLibelleCourt, kDu, " ");
   PutString(r, kLibelleReglement, kTailleLibelleReglement, kReglementNo, " ");
-  // Byte 2502 is a flag the dictionary counts in the invoice label's width.
-  r[dict::Societe::Option5.offset] = r[2502] = r[dict::Societe::Option4.offset] = r[dict::Societe::Option3.offset] = 1;
+  r[dict::Societe::Option5.offset] = r[dict::Societe::NumeroPieceLibelle.offset] = r[dict::Societe::Option4.offset] =
+      r[dict::Societe::Option3.offset] = 1;
   r[dict::Societe::ModeGenerationNumeroCompte.offset] = r[dict::Societe::MiseANiveauComptesClients.offset] = 2;
   Put<int16_t>(r, kNbGammes, 2);
   Put<int16_t>(r, kLgGamme, 5);

@@ -36,8 +36,8 @@ class CTransfertTempForm : public Table {
 class CTransfert : public CTransfertTable<dict::Transfert::kTableId> {
  public:
   using CTransfertTable::CTransfertTable;
-  // The entry after the id: the layout the history keeps.
-  static constexpr int kEntree = dict::Transfert::ID.offset + dict::Transfert::ID.width;
+  // The entry line after the id (business/company/EcritureTransfert.h).
+  static constexpr int kEntree = dict::Transfert::ID.End();
   static constexpr int kTailleEntree = dict::EcrituresCompta::LigneEntree.width;
 };
 class CTransAdr : public CTransfertTable<dict::TransAdr::kTableId> {};

@@ -15,6 +15,8 @@
 #include "dict/Contacts.h"
 #include "dict/Depot.h"
 #include "dict/Representant.h"
+#include "dict/Societe.h"
+#include "dict/Transfert.h"
 #include "framework/ketrine/DKey.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
@@ -65,6 +67,7 @@ enum : uint32_t {
   kRemiseGrille = 19952,
   kEcoMobilier = 27941,
   kSocieteCompta = 29157,
+  kTransfert = 5303,
 };
 
 // Fields of the records the steps fill, by table.
@@ -802,6 +805,21 @@ void TralonReOrgSteps::ApplySteps(const SReOrgRecord& newRecord, const SReOrgRec
     if (isComponentLine) ApplyEcoCode(rec, ligneComp::kCategorieEcoMobilier, ligneComp::kCodeEcoMobilier);
   }
   if (v < 7991 && id == kSociete) rec.SetByte(societe::kOctet3384, 1);
+  if (v < 8002 && (id == kTransfert || id == kSociete)) {
+    // The entry line's fields were named anew over the same bytes, and the
+    // document label's two flags were counted in the label's width: an old
+    // record of those layouts keeps its bytes (flags older than the label
+    // settings keep the defaults above).
+    Record old(oldRecord);
+    const DRubricTable* layout = old.Rubric();
+    const bool entries = id == kTransfert;
+    const int from = entries ? 0 : dict::Societe::NumeroPieceLibelle.offset;
+    const int count = entries ? dict::Transfert::kSize : dict::Societe::NomTiersLibelle.End() - from;
+    const DVariable* label = layout && !entries ? layout->FindVariable("Libelle") : nullptr;
+    const bool named = entries ? layout && layout->FindVariable("Date23")
+                               : v >= 1139 && label && label->GetOffset() + label->GetSize() >= from + count;
+    if (named && old.Holds(from, count)) rec.CopyIn(from, old.At(from), count);
+  }
 
   m_old = nullptr;
   m_oldBound = false;

@@ -256,4 +256,19 @@ void DropOnServer(const std::vector<std::string>& kept) {
   }
 }
 
+int CurrentSession() {
+  const ESchema* schema = ESchema::GetCurrent();
+  auto* database = schema ? dynamic_cast<EPgDatabase*>(schema->GetDatabase()) : nullptr;
+  return database && database->Handle() ? PQbackendPID(database->Handle()) : 0;
+}
+
+void EndSession(int session) {
+  if (session <= 0) return;
+  Server server;
+  if (!server.IsOpen()) return;
+  // Waits until the session is gone, five seconds at most; a session that
+  // ended already gives a warning only.
+  server.Exec("SELECT pg_terminate_backend(" + std::to_string(session) + ", 5000)");
+}
+
 }  // namespace ETestDossiers

@@ -41,4 +41,12 @@ std::vector<std::string> OnServer();
 // the connections still on them are ended.
 void DropOnServer(const std::vector<std::string>& kept);
 
+// The server's session of the open dossier's connection in this process;
+// 0 when the dossier is not on a server.
+int CurrentSession();
+// Ends session `session` of the server and waits until it is gone: the
+// session of a process that was killed, and the locks it held, last until
+// the server notices that the process went, a moment after.
+void EndSession(int session);
+
 }  // namespace ETestDossiers

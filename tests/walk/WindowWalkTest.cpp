@@ -24,6 +24,7 @@
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
 #include "exchange/ui/CVerificationMailsDlg.h"
+#include "management/accounting/CTransfertCptJlBqDlg.h"
 #include "management/app/CMainFrame.h"
 #include "management/editor/CSelectionAchatPieceGeneriqueDlg.h"
 #include "tests/PrivateTmpdir.h"
@@ -109,6 +110,14 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     // The wait window of a check of the exchange mailbox, which closes by
     // itself once the check is over: shown here until the walk closes it.
     walker.Step(u"vérification des e-mails"_qs, [] { (new CVerificationMailsDlg(Chaine("Korvane")))->ShowInactive(); });
+    // The question an accounting transfer asks of a bank line without
+    // journal, which no menu opens.
+    EcritureTransfert line;
+    line.SetLibelle("Remise N° RB 12 du 05/03/2024");
+    walker.Step(u"transfert en comptabilité > journal de banque"_qs, [&line] {
+      CTransfertCptJlBqDlg question(line, nullptr);
+      question.exec();
+    });
     windows = walker.Windows();
     failing = walker.Failing();
     EXPECT_EQ(walker.Stuck(), 0) << "windows that would not close";

@@ -12,6 +12,7 @@
 
 #include "business/catalogue/CDepot.h"
 #include "business/company/CSociete.h"
+#include "framework/orvasse/ETestDossiers.h"
 #include "tests/business/company/CompanyDossier.h"
 #include "tests/fixtures/ChildProcess.h"
 
@@ -74,14 +75,21 @@ class OtherStation {
         TralonDossier dossier(opened, false);
         if (dossier.IsOpen() && work()) answer = 'y';
         m_toParent.Send(answer);
+        // The station's session on a server, which the parent ends once it
+        // killed the station: what the station holds is then free at once.
+        const int session = ETestDossiers::CurrentSession();
+        for (int shift = 0; shift < 32; shift += 8) m_toParent.Send(static_cast<char>((session >> shift) & 0xFF));
         m_toChild.Receive();
       }
       _exit(0);
     }
     m_ready = m_toParent.Receive() == 'y';
+    for (int shift = 0; shift < 32; shift += 8)
+      m_session |= static_cast<int>(static_cast<unsigned char>(m_toParent.Receive())) << shift;
   }
   ~OtherStation() {
     if (m_pid > 0) KillAndWait(m_pid);
+    ETestDossiers::EndSession(m_session);
     std::error_code error;
     if (!m_own.empty()) std::filesystem::remove_all(m_own, error);
   }
@@ -92,6 +100,7 @@ class OtherStation {
  private:
   pid_t m_pid = -1;
   bool m_ready = false;
+  int m_session = 0;  // its session on a server
   std::string m_own;  // the station's own data folder, for a dossier on a server
   Pipe m_toParent, m_toChild;
 };

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "framework/orvasse/ETestDossiers.h"
 #include "tests/data/TralonDossier.h"
 #include "tests/fixtures/ChildProcess.h"
 
@@ -41,6 +42,7 @@ class StationBeside {
     if (m_pid == 0) {
       {
         TralonDossier dossier(m_own, false);
+        m_state->session = ETestDossiers::CurrentSession();
         m_state->open = dossier.IsOpen() ? 1 : -1;
         for (const std::function<bool()>& step : steps) {
           if (!dossier.IsOpen() || m_go.Receive() != 'g') break;
@@ -57,6 +59,9 @@ class StationBeside {
   }
   ~StationBeside() {
     if (m_pid > 0) KillAndWait(m_pid);
+    // What the station's session held on the server is free once the
+    // session is gone, not when the process is.
+    if (m_state) ETestDossiers::EndSession(m_state->session);
     std::error_code error;
     if (!m_own.empty()) std::filesystem::remove_all(m_own, error);
     if (m_state) munmap(m_state, sizeof(State));
@@ -85,6 +90,7 @@ class StationBeside {
     std::atomic<int> open{0};  // 1 opened, -1 could not
     std::atomic<int> done{0};
     std::atomic<bool> failed{false};
+    std::atomic<int> session{0};  // its session on a server
   };
   State* m_state = nullptr;
   pid_t m_pid = -1;

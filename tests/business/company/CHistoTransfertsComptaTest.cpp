@@ -14,25 +14,22 @@ namespace {
 
 using namespace entree_compta;
 
-// An entry of `account` on the journal "VT" with a debit and a credit.
-std::vector<uint8_t> Ligne(const char* account, double debit, double credit, const char* label = "Vente") {
+// An entry in `currency` on the journal "VT" with a debit and a credit.
+std::vector<uint8_t> Ligne(const char* currency, double debit, double credit, const char* label = "Vente") {
   std::vector<uint8_t> line(kTaille, 0);
-  RecordPutText(line.data(), 0, 9, "VT");
-  RecordPutText(line.data(), kCompte, kTailleCompte, account);
+  RecordPutText(line.data(), kJournal, kTailleJournal, "VT");
+  RecordPutText(line.data(), kDevise, kTailleDevise, currency);
   RecordPutText(line.data(), kLibelle, kTailleLibelle, label);
   RecordPut<double>(line.data(), kDebit, debit);
   RecordPut<double>(line.data(), kCredit, credit);
-  RecordPut<double>(line.data(), kMontant1, 1);
+  RecordPut<double>(line.data(), kQuantite, 1);
   return line;
 }
 
-// The grouping key of an entry: the bytes of key 2 of the entries links
-// after the transfer id.
+// The grouping key of an entry.
 std::vector<uint8_t> Cle(const std::vector<uint8_t>& line) {
-  std::vector<uint8_t> key;
-  for (const auto& [from, length] : std::vector<std::pair<int, int>>{{0, 9}, {23, 16}, {19, 4}, {10, 9}, {39, 16}, {182, 9}})
-    key.insert(key.end(), line.begin() + from, line.begin() + from + length);
-  return key;
+  const CleEcriture key(line.data());
+  return std::vector<uint8_t>(key.Data(), key.Data() + CleEcriture::Size());
 }
 
 class HistoTransferts : public ::testing::Test {
@@ -63,13 +60,13 @@ class HistoTransferts : public ::testing::Test {
     return m_algo.Execute();
   }
 
-  // Debit and credit of every entry of the transfer, by account.
+  // Debit and credit of every entry of the transfer, by currency.
   std::vector<std::tuple<std::string, double, double>> Entries(int32_t id) {
     CEcrituresCompta all;
     all.SetRangeTransfert(id);
     std::vector<std::tuple<std::string, double, double>> rows;
     for (long p = all.GetFirst(); p != -1; p = all.GetNext())
-      rows.emplace_back(reinterpret_cast<const char*>(all.Entree()) + kCompte, RecordGet<double>(all.Entree(), kDebit),
+      rows.emplace_back(reinterpret_cast<const char*>(all.Entree()) + kDevise, RecordGet<double>(all.Entree(), kDebit),
                         RecordGet<double>(all.Entree(), kCredit));
     return rows;
   }
@@ -103,7 +100,7 @@ TEST_F(HistoTransferts, TheHistoryRecordCopiesTheTransfer) {
   // Not kept: nothing is written.
   other.SetHistorise(false);
   EXPECT_EQ(other.NoteTransfert(options), -1);
-  EXPECT_EQ(m_ecritures.Ajouter(Ligne("411", 1, 0).data(), other), -1);
+  EXPECT_EQ(m_ecritures.Ajouter(Ligne("EUR", 1, 0).data(), other), -1);
 }
 
 // The register program keeps neither the till options, nor the
@@ -139,54 +136,54 @@ TEST_F(HistoTransferts, TheRegisterLeavesOutTheTillOptionsAndTheText) {
   EXPECT_STREQ(reinterpret_cast<const char*>(complet.data()) + CHistoTransfertsCompta::kTexte, "FA");
 }
 
-TEST_F(HistoTransferts, LinesOfOneAccountAndKeyAreNetted) {
+TEST_F(HistoTransferts, LinesOfOneKeyAndCurrencyAreNetted) {
   struct Case {
     std::vector<std::pair<double, double>> lines;
     Rows expected;
   };
   const Case cases[] = {
-      {{{100.00, 0}, {0, 30.00}}, {{"411", 70.00, 0}}},
-      {{{0, 30.00}, {100.00, 0}}, {{"411", 70.00, 0}}},
-      {{{30.00, 0}, {0, 100.00}}, {{"411", 0, 70.00}}},
+      {{{100.00, 0}, {0, 30.00}}, {{"EUR", 70.00, 0}}},
+      {{{0, 30.00}, {100.00, 0}}, {{"EUR", 70.00, 0}}},
+      {{{30.00, 0}, {0, 100.00}}, {{"EUR", 0, 70.00}}},
       {{{50.00, 0}, {0, 50.00}}, {}},
       // Rounded to the amount decimals before they are added.
       {{{0.004, 0}, {0.004, 0}}, {}},
       // The next line after a deletion starts a new entry.
-      {{{50.00, 0}, {0, 50.00}, {20.00, 0}}, {{"411", 20.00, 0}}},
+      {{{50.00, 0}, {0, 50.00}, {20.00, 0}}, {{"EUR", 20.00, 0}}},
       // A line without amounts is dropped.
       {{{0, 0}}, {}},
-      {{{10.00, 0}, {0, 0}, {5.00, 0}}, {{"411", 15.00, 0}}},
+      {{{10.00, 0}, {0, 0}, {5.00, 0}}, {{"EUR", 15.00, 0}}},
   };
   for (const Case& c : cases) {
     ASSERT_GE(m_histo.NoteTransfert(Options()), 0);
-    for (const auto& [debit, credit] : c.lines) Merge(Ligne("411", debit, credit));
+    for (const auto& [debit, credit] : c.lines) Merge(Ligne("EUR", debit, credit));
     EXPECT_EQ(Entries(m_histo.GetIdTransfert()), c.expected) << c.lines.size() << " " << c.lines[0].first;
   }
 }
 
 TEST_F(HistoTransferts, TheMergedEntryTakesTheLastLabelAndAddsTheOtherAmounts) {
-  Merge(Ligne("411", 100, 0, "Facture 1"));
-  const long position = Merge(Ligne("411", 0, 30, "Facture 2"));
+  Merge(Ligne("EUR", 100, 0, "Facture 1"));
+  const long position = Merge(Ligne("EUR", 0, 30, "Facture 2"));
   ASSERT_GE(position, 0);
   CEcrituresCompta read;
   ASSERT_EQ(read.RePos(position), position);
   EXPECT_STREQ(reinterpret_cast<const char*>(read.Entree()) + kLibelle, "Facture 2");
-  EXPECT_EQ(RecordGet<double>(read.Entree(), kMontant1), 2);
+  EXPECT_EQ(RecordGet<double>(read.Entree(), kQuantite), 2);
   EXPECT_EQ(read.GetLockedPosition(), -1);
   EXPECT_EQ(m_ecritures.GetLockedPosition(), -1) << "the lock ends with the merge";
 }
 
-TEST_F(HistoTransferts, AnotherAccountOrNoMergeStartsANewEntry) {
-  Merge(Ligne("411", 100, 0));
-  Merge(Ligne("512", 0, 30));
-  EXPECT_EQ(Entries(m_histo.GetIdTransfert()), (Rows{{"411", 100, 0}, {"512", 0, 30}}));
-  // Same key, but the caller's accumulated record is of another account.
-  const std::vector<uint8_t> line = Ligne("411", 0, 10);
+TEST_F(HistoTransferts, AnotherCurrencyOrNoMergeStartsANewEntry) {
+  Merge(Ligne("EUR", 100, 0));
+  Merge(Ligne("USD", 0, 30));
+  EXPECT_EQ(Entries(m_histo.GetIdTransfert()), (Rows{{"EUR", 100, 0}, {"USD", 0, 30}}));
+  // Same key, but the caller's accumulated record is in another currency.
+  const std::vector<uint8_t> line = Ligne("EUR", 0, 10);
   m_param.nouvelle = line.data();
-  m_param.position = m_ecritures.Find(m_histo, Cle(Ligne("512", 0, 0)).data());
+  m_param.position = m_ecritures.Find(m_histo, Cle(Ligne("USD", 0, 0)).data());
   m_algo.Execute();
   // A group code changed: no merge.
-  const std::vector<uint8_t> again = Ligne("411", 0, 5);
+  const std::vector<uint8_t> again = Ligne("EUR", 0, 5);
   m_param.nouvelle = again.data();
   m_param.position = m_ecritures.Find(m_histo, Cle(again).data());
   m_param.sansCumul = true;
@@ -202,7 +199,7 @@ TEST_F(HistoTransferts, TheMergeWritesStraightIntoAnEntriesTable) {
   param.cumul = static_cast<uint8_t*>(work.GetBuffer()) + CTransfert::kEntree;
   AlgoTraitementEcritureNormal algo;
   algo.SetParam(&param);
-  const std::vector<uint8_t> lines[] = {Ligne("411", 100, 0), Ligne("411", 0, 30), Ligne("411", 0, 70)};
+  const std::vector<uint8_t> lines[] = {Ligne("EUR", 100, 0), Ligne("EUR", 0, 30), Ligne("EUR", 0, 70)};
   param.nouvelle = lines[0].data();
   EXPECT_GE(algo.Execute(), 0);
   EXPECT_EQ(param.compteur, 1);
@@ -216,7 +213,7 @@ TEST_F(HistoTransferts, TheMergeWritesStraightIntoAnEntriesTable) {
   EXPECT_EQ(work.GetNbDatas(true), 0);
 }
 
-// One transfer's links: an entry per account, a due date, a payment and an
+// One transfer's links: an entry per currency, a due date, a payment and an
 // analytic line, each marked with `mark`.
 void Remplir(CHistoTransfertsCompta& histo, uint8_t mark, const std::vector<const char*>& accounts) {
   CEcrituresCompta ecritures;
@@ -238,7 +235,7 @@ long Count(int32_t id) {
 }
 
 TEST_F(HistoTransferts, ReTransferReloadsOnlyThatTransfer) {
-  Remplir(m_histo, 7, {"411", "706"});
+  Remplir(m_histo, 7, {"EUR", "706"});
   const long first = m_histo.GetCurrent();
   const int32_t firstId = m_histo.GetIdTransfert();
   CHistoTransfertsCompta second;

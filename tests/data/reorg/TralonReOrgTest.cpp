@@ -23,6 +23,7 @@
 #include "framework/ketrine/DDico.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/ketrine/DRubricTable.h"
+#include "framework/ketrine/DVariable.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/ERubricReOrg.h"
 #include "framework/orvasse/ESchema.h"
@@ -672,4 +673,69 @@ TEST(TralonReOrg, AFailedRunIsRolledBackBeforeTheLauncherGoes) {
   sqlite3_busy_timeout(db, 0);
   EXPECT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE; ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(db);
+}
+
+// A dossier of data version 8001, whose entries work table named the entry
+// line's fields otherwise and left some of them undescribed, and whose
+// company record counted the document label's two flags in the label: the
+// entries keep every byte, the company its flags.
+TEST(TralonReOrg, EntriesAndTheDocumentLabelsFlagsKeepTheirBytes) {
+  char name[] = "/tmp/tralonreorg-XXXXXX";
+  const std::string folder = mkdtemp(name);
+  DDicoHandler old;
+  ASSERT_TRUE(old.Load(TRALON_DIC));
+  old.SetUserVersion(8001);
+  DRubricTable* entries = old.GetDico()->FindRubric("Transfert");
+  DRubricTable* company = old.GetDico()->FindRubric("Societe");
+  ASSERT_TRUE(entries && company);
+  for (const auto& [now, before] : std::vector<std::pair<const char*, const char*>>{
+           {"DateEcriture", "Date23"}, {"NumeroPiece", "NumeroCompteSecond"}, {"Quantite", "Double203"},
+           {"Quantite2", "Double211"}})
+    entries->FindVariable(now)->SetName(before);
+  for (const char* added : {"DateTransfert", "DateSeconde", "TauxDevise", "NumeroPaiement", "PositionLigne"})
+    ASSERT_TRUE(entries->DeleteChild(entries->FindVariable(added))) << added;
+  DVariable* label = company->FindVariable("Libelle");
+  label->SetSize(33);
+  label->SetDefault(Chaine(std::string(33, '\0').data(), 33));
+  for (const char* added : {"NumeroPieceLibelle", "NomTiersLibelle"})
+    ASSERT_TRUE(company->DeleteChild(company->FindVariable(added))) << added;
+  std::vector<uint8_t> entry(280);
+  {
+    ESchema schema;
+    ASSERT_TRUE(old.Save(0, (folder + "/tralon.dic").c_str(), 0) && schema.Open(&old, folder.c_str(), true));
+    EDataTable table(5303, &schema);
+    table.InitBuffer();
+    for (size_t i = 4; i < 256; ++i) entry[i] = static_cast<uint8_t>(i);
+    std::memcpy(table.GetBuffer(), entry.data(), entry.size());
+    ASSERT_GE(table.Insert(), 0);
+    EDataTable societe(kSociete, &schema);
+    societe.InitBuffer();
+    PutText(societe.GetBuffer(), 2471, "Vente ");
+    Put<uint8_t>(societe.GetBuffer(), 2502, 1);
+    Put<uint8_t>(societe.GetBuffer(), 2503, 1);
+    ASSERT_GE(societe.Insert(), 0);
+    schema.Close();
+  }
+  DDicoHandler program;
+  ASSERT_TRUE(program.Load(TRALON_DIC));
+  {
+    TralonReOrg reorg(&program, true, nullptr, 0);
+    reorg.SetFolderName(folder.c_str(), "");
+    ASSERT_TRUE(reorg.Start(reorgNewDico));
+    tagReOrgInfos infos;
+    ASSERT_EQ(reorg.GetStatus(&infos), reorgDone) << infos.error.GetString();
+  }
+  DDicoHandler dico;
+  ESchema schema;
+  ASSERT_TRUE(dico.Load((folder + "/tralon.dic").c_str()) && schema.Open(&dico, folder.c_str(), false));
+  EDataTable table(5303, &schema);
+  ASSERT_GE(table.GetFirst(0), 0);
+  EXPECT_EQ(std::memcmp(static_cast<const uint8_t*>(table.GetBuffer()) + 4, entry.data() + 4, 252), 0);
+  EDataTable societe(kSociete, &schema);
+  ASSERT_GE(societe.GetFirst(0), 0);
+  EXPECT_EQ(Text(societe.GetBuffer(), 2471, 31), "Vente ");
+  EXPECT_EQ(Get<uint8_t>(societe.GetBuffer(), 2502), 1);
+  EXPECT_EQ(Get<uint8_t>(societe.GetBuffer(), 2503), 1);
+  schema.Close();
+  std::filesystem::remove_all(folder);
 }

@@ -1,0 +1,337 @@
+#pragma once
+// CTransfertComptable: one accounting transfer run without a window: its
+// state (options, modes, entry count, export settings, the items not
+// transferred) and the routines every entry generator shares: the current
+// entry line, its initialisation for a kind of entry, the accounts,
+// journals and labels it takes from the company's settings and the
+// parties, the placement of its amounts, the due-date and analytic lines of
+// the run, and the builder that merges the line into the entries work
+// table and mirrors it into the transfer history. The question asked for a
+// missing bank journal is a callback: a dialog in the program, a scripted
+// answer in tests and batch runs. User-interface thread.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "base/Chaine.h"
+#include "base/ESortedMap.h"
+#include "business/accounting/ParamTransfert.h"
+#include "business/company/CHistoTransfertsCompta.h"
+#include "business/company/CTransfertTables.h"
+#include "business/company/EcritureTransfert.h"
+#include "framework/orvasse/EDate.h"
+
+class CBanque;
+class CClient;
+class CCompte;
+class CContacts;
+class CDevises;
+class CDossier;
+class CEchLink;
+class CFamCli;
+class CFamilleFourn;
+class CFourn;
+class CIDCaisse;
+class CModeRegl;
+class CMvtCaisse;
+class CPaiement;
+class CPays;
+class CPiece;
+
+class CTransfertComptable {
+ public:
+  // Kinds of entry lines (InitEcriture); 3 and 4 set the common part only.
+  enum TypeLigne : int {
+    kLigneAchat = 0,        // purchase document
+    kLigneVente = 1,        // sales document
+    kLigneBanque = 2,       // payment through the bank journal
+    kLigneReglement = 5,    // payment through the receipts or disbursements journal
+    kLigneCaisse = 24,      // register operation
+    kLigneMvtCaisse = 16854,  // cash movement
+  };
+  // No payment kind.
+  static constexpr int kSansType = -1;
+  // The centralisation argument of AjouterEcriture.
+  enum Centralisation : int {
+    kLibelleRecherche = 0,  // a grouped entry's label is rebuilt by the search
+    kLibelleGarde = 1,      // the caller's label stays
+    kVentesDuJour = 2,      // "Centralisation des ventes du %s" of the entry date
+  };
+
+  // The key of the grouping map. Two keys are equal when their payment
+  // kinds, flags, currencies and entry keys agree, the accounts without
+  // case; the origin does not count.
+  struct CModeReglCompte {
+    int32_t typeReglement = kSansType;
+    CleEcriture cle;
+    Chaine devise;
+    uint8_t flag = 0;
+    bool operator==(const CModeReglCompte& other) const;
+  };
+  // The grouping map of a run: the position in the entries work table of
+  // the entry of each key, so that payments find the entry they join
+  // without reading the table.
+  class ByModeRegl {
+   public:
+    // The position of `key`'s entry; null when the map has none.
+    const long* Lookup(const CModeReglCompte& key) const;
+    void SetAt(const CModeReglCompte& key, long position) { m_positions[key] = position; }
+    int GetCount() const { return static_cast<int>(m_positions.size()); }
+    void RemoveAll() { m_positions.clear(); }
+
+   private:
+    struct Hash {
+      size_t operator()(const CModeReglCompte& key) const;
+    };
+    std::unordered_map<CModeReglCompte, long, Hash> m_positions;
+  };
+  // An amount of the register payments of one day, waiting to be posted.
+  struct PieceVal {
+    int32_t typeReglement = kSansType;
+    uint8_t typePiece = 0;
+    char prefixe[4] = {};
+    int32_t numero = 0;
+    Chaine codeTiers;  // the customer
+    Chaine devise;
+    double montant = 0;
+  };
+  using PiecesParDate = FSortedMap<EDate, PieceVal>;
+
+  // The work tables of the run, owned by the run's report provider.
+  struct TablesTravail {
+    CTransfert* ecritures = nullptr;
+    CTransEch* echeances = nullptr;
+    CTransReg* reglements = nullptr;
+    CTransAna* analytiques = nullptr;
+  };
+  // A document's piece (InitEcriture): its prefix and number.
+  struct RefPiece {
+    Chaine prefixe;
+    int32_t numero = 0;
+  };
+  // The document a payment settles (the generation pass sets it).
+  struct RefDocument {
+    bool lie = false;  // the payment settles due dates
+    uint8_t type = 0;
+    Chaine prefixe;
+    int32_t numero = 0;
+  };
+  // Asked for the journal of a bank line that has none: true once the
+  // line holds the journal chosen, false when the user wants no more of
+  // the question (the answer of batch runs, and without a callback).
+  using QuestionJournalBanque = std::function<bool(EcritureTransfert& ligne)>;
+
+  // What the run keeps beside its entries; the transfer's dialog and its
+  // generation pass fill it.
+  struct Etat {
+    bool apercu = false;        // the dialog serves the transfer preview: no history
+    bool rejeu = false;         // a transfer of the history sent again
+    bool dossierLie = false;    // the run writes into the linked accounting dossier
+    bool typesEtendus = false;  // the other packages' formats are offered
+    int modeExecution = 0;      // 0 interactive, 1 the "Transfer" job, 9 the automatic transfer
+    Chaine fichierExport;
+    EDate debutExport, finExport;  // DebutExercice and FinExercice unless an options dialog gave others
+    Chaine texteCEGID1, texteCEGID2;
+    int32_t numeroCEGID = 0;
+    bool exportReussi = false;
+    Chaine fichierResultat, fichierErreurs;           // the automatic transfer's files
+    std::function<void(const Chaine&)> journal;       // its log, one message a call
+    Chaine commande;  // the command that ran the pass: "Preview", "Print", "Export", "PDF"
+    // The items not transferred, by record position: sales documents and
+    // tickets, purchase documents, customer, supplier and register payments.
+    enum { kVentes, kAchats, kPaiementsClients, kPaiementsFourns, kPaiementsCaisse, kNbListes };
+    std::vector<int32_t> nonTransferes[kNbListes];
+  };
+
+  // A run over `tables` whose history is `histo` (either may be absent:
+  // a preview keeps no history). Opens the tables the routines read and,
+  // when the application has an accounting link, the linked dossier.
+  CTransfertComptable(const TablesTravail& tables, CHistoTransfertsCompta* histo);
+  ~CTransfertComptable();
+  CTransfertComptable(const CTransfertComptable&) = delete;
+  CTransfertComptable& operator=(const CTransfertComptable&) = delete;
+
+  Etat& GetEtat() { return m_etat; }
+  // The options a pass copies from its parameters: only-validated,
+  // retransfer, the centralisations, analytics and the common piece number.
+  void PrendreOptions(const ParamTransfert& param);
+  const ParamTransfert& GetOptions() const { return m_options; }
+  void SetQuestionJournalBanque(QuestionJournalBanque question) { m_question = std::move(question); }
+  // Whether a bank line without journal still asks (on until the user
+  // wants no more of the question).
+  bool IsDemandeJournalBanque() const { return m_demanderJournalBanque; }
+
+  // A linked accounting dossier exists: the application has the link and
+  // the dossier's record was found.
+  bool IsDossierComptaLie() const;
+  // The linked dossier's currency (empty without one).
+  Chaine GetDeviseDossierCompta() const;
+
+  // The company record the run reads: a copy of the open dossier's, taken
+  // when the run starts; a batch section may change its journals.
+  uint8_t* GetSociete() { return m_societe.data(); }
+  void SetSociete(const uint8_t* record);
+
+  // The entry line the generators fill.
+  EcritureTransfert& GetLigne() { return m_ligne; }
+  // Entries now in the work table.
+  int GetNbEcritures() const { return m_nbEcritures; }
+  void SetNbEcritures(int count) { m_nbEcritures = count; }
+
+  // The document and the cash movement the generators work on.
+  CPiece& GetPiece() { return *m_pieces; }
+  CMvtCaisse& GetMvtCaisse() { return *m_mvtsCaisse; }
+  // The tables positioned by the last resolution.
+  CClient& GetClients() { return *m_clients; }
+  CFourn& GetFourns() { return *m_fourns; }
+  CFamCli& GetFamillesClients() { return *m_famCli; }
+  CFamilleFourn& GetFamillesFourns() { return *m_famFourn; }
+  // The last resolution's party family gives the analytic codes / sections.
+  bool IsFamilleCodes() const { return m_familleCodes; }
+  bool IsFamilleSections() const { return m_familleSections; }
+
+  // State the generators share.
+  bool IsRemboursement() const { return m_remboursement; }  // the ticket examined is a refund
+  void SetRemboursement(bool on) { m_remboursement = on; }
+  RefDocument& GetRefDocument() { return m_refDocument; }
+  // The line rounding total and the line total of the current document.
+  double& TotalArrondiLignes() { return m_totalArrondiLignes; }
+  double& TotalLignes() { return m_totalLignes; }
+  // The down-payment payments of the current document (record positions):
+  // their due dates are settled already.
+  std::vector<long>& GetPaiementsAcompte() { return m_paiementsAcompte; }
+  // The rate of the current payment towards the linked dossier's currency.
+  double GetTauxPaiement() const { return m_tauxPaiement; }
+
+  // Clears the line and starts it for a kind of entry: origin, transfer
+  // date (today), entry date, currency, piece number ("FA123"), journal
+  // with its default, label from the company's label settings (cut to 60
+  // characters). A bank line without journal asks the question once per
+  // line while the question is on (run mode 9 takes "BQ"). False only for
+  // a receipts or disbursements line without a journal.
+  bool InitEcriture(int type, const sDate& date, const Chaine& devise, const RefPiece* piece, const Chaine& journal,
+                    bool avecNomTiers, bool fournisseur, const Chaine& codeTiers, const Chaine& libelleReglement,
+                    const Chaine& texte);
+  // The customer's account, name (else its code) and address; a ticket
+  // paid at once while counter sales go to the cash account takes the cash
+  // account. Defaults: the company's customer account, else "41".
+  void GetCompteTiersClient(const Chaine& code, uint8_t typePiece);
+  // The same for a supplier; default the company's, else "40".
+  void GetCompteTiersFourn(const Chaine& code);
+  // The cash account of a payment (record of `CPaiement`, null for none):
+  // its mode's, else the company's, else "530"; the register's name (else
+  // "Caisse") as account name. A payment without a mode of its own on a
+  // paid document takes the mode of the document's first payment.
+  void GetCompteCaisse(const uint8_t* paiement);
+  // The gift-voucher account, default "709".
+  void GetCompteBonAchat();
+  // The account's name in the linked chart of accounts: true when found.
+  bool GetNomCompte();
+  // The label, else the account name, followed by the name of payment kind
+  // `typeReglement` in parentheses (none for kSansType); cut to 60.
+  void CompleterLibelle(int typeReglement);
+  // Places `montant` on side 'D' or 'C': a negative amount moves to the
+  // other side as a positive one (unrounded) unless `garderNegatif` and the
+  // company keeps negatives; `cumuler` adds to the side (or takes from the
+  // other one); `arrondir` rounds to the amount decimals.
+  void PlacerMontant(double montant, char sens, bool garderNegatif, bool cumuler, bool arrondir);
+  // The same on another 252-byte entry.
+  void PlacerMontantSur(uint8_t* ecriture, double montant, char sens, bool garderNegatif, bool cumuler, bool arrondir);
+  // The line amount rounded and added to the line rounding total; on the
+  // last line of a tax-inclusive document, the amount first takes the
+  // rounding difference that brings the lines to the document's total
+  // excluding tax.
+  void CumulerMontantLigne(double& montant, bool saisieTTC, bool derniereLigne);
+  // The due dates of the current document into the due-date work table,
+  // under the last entry: mode 0 those the down payments did not settle,
+  // mode 1 only those.
+  void PasserEcheances(int mode);
+  // An analytic line of the current entry (linked dossier only): a new one,
+  // or the amount added to the line of the same axis and section.
+  void PasserLigneAnalytique(const Chaine& section, int axe, double montant);
+  // The rate of a payment (record of `CPaiement`) from its currency to the
+  // linked dossier's at its date (linked dossier only).
+  void GetTauxDossierCompta(const uint8_t* paiement);
+  // Tab, line feed, carriage return and double quote become blanks in the
+  // `taille` bytes of `texte` (up to its zero).
+  static void NettoyerTexte(char* texte, int taille);
+
+  // Writes the line: merged into the work table's entry of the same key
+  // (debit netted against credit, the entry deleted when both come to 0,
+  // "(...)" after the first characters of differing labels), or a new
+  // entry; `forcerNouvelle` never merges. Mirrored into the history unless
+  // the run is a preview. Nothing is written for a line without amounts
+  // nor, when the company ignores them, for a line of a bank journal. The
+  // position of the entry inserted, merged or found; -1 when none.
+  long AjouterEcriture(bool grouper, bool forcerNouvelle, int centralisation, int typeReglement, ByModeRegl* map);
+  // The position of the work table's entry with the line's key (grouped:
+  // under the common piece number, its label rebuilt unless
+  // `garderLibelle`); -1 when none. The line's texts are cleaned and its
+  // account upper-cased (ASCII letters only) first.
+  long ChercherEcriture(bool grouper, bool garderLibelle, int typeReglement, ByModeRegl* map);
+
+ private:
+  // The line's texts cleaned and its account upper-cased, before its key
+  // is built.
+  void PreparerCle();
+  // A text of the company record.
+  Chaine TexteSociete(const DFieldLayout& field) const;
+  bool OptionSociete(const DFieldLayout& field) const { return m_societe[field.offset] != 0; }
+  // Whether `journal` is a bank journal: "BQ", the company's or a bank's.
+  bool IsJournalBanque(const Chaine& journal);
+  // The label of a payment line (kinds 2 and 5).
+  Chaine LibelleReglement(bool fournisseur, bool avecNomTiers, const Chaine& codeTiers, const Chaine& numero,
+                          const Chaine& libelle, const Chaine& texte);
+  // The party family of the last resolution gives analytic codes or
+  // sections (`switchOffset` and the two triples of codes of its record).
+  void ChoisirAnalytique(const uint8_t* famille, int switchOffset, const int (&codes)[3], const int (&sections)[3]);
+  // The account, name and family of a customer or a supplier, with their
+  // defaults, then its address.
+  void ResoudreTiers(bool fournisseur, const Chaine& code);
+  // The address record of the party just resolved (linked-dossier mode).
+  void CopierAdresse(bool fournisseur);
+
+  Etat m_etat;
+  ParamTransfert m_options;
+  TablesTravail m_tables;
+  CHistoTransfertsCompta* m_histo;
+  std::vector<uint8_t> m_societe;
+  EcritureTransfert m_ligne;
+  int m_nbEcritures = 0;
+  QuestionJournalBanque m_question;
+  bool m_demanderJournalBanque = true;
+  bool m_familleCodes = false, m_familleSections = false;
+  bool m_remboursement = false;
+  RefDocument m_refDocument;
+  double m_totalArrondiLignes = 0, m_totalLignes = 0;
+  std::vector<long> m_paiementsAcompte;
+  double m_tauxPaiement = 1;
+  // The bank journals' codes, read once.
+  std::vector<Chaine> m_journauxBanques;
+  bool m_journauxLus = false;
+
+  std::unique_ptr<CClient> m_clients;
+  std::unique_ptr<CFourn> m_fourns;
+  std::unique_ptr<CFamCli> m_famCli;
+  std::unique_ptr<CFamilleFourn> m_famFourn;
+  std::unique_ptr<CContacts> m_contacts;
+  std::unique_ptr<CModeRegl> m_modes;
+  std::unique_ptr<CBanque> m_banques;
+  std::unique_ptr<CIDCaisse> m_caisses;
+  std::unique_ptr<CPays> m_pays;
+  std::unique_ptr<CDevises> m_devises;
+  std::unique_ptr<CPiece> m_pieces;
+  std::unique_ptr<CMvtCaisse> m_mvtsCaisse;
+  std::unique_ptr<CPaiement> m_paiements;
+  std::unique_ptr<CEchLink> m_liens;
+  std::unique_ptr<CTransAdr> m_adresses;
+  std::unique_ptr<CEcrituresCompta> m_histoEcritures;
+  std::unique_ptr<CEcheancesCompta> m_histoEcheances;
+  std::unique_ptr<CAnalytiquesCompta> m_histoAnalytiques;
+  // The linked accounting dossier (with the application's accounting link).
+  std::unique_ptr<CDossier> m_dossier;
+  long m_positionDossier = -1;
+  std::unique_ptr<CCompte> m_comptes;
+};
