@@ -12,9 +12,13 @@
 #include "base/AtomicFile.h"
 #include "base/NativePath.h"
 #include "base/Path.h"
+#include "base/StringText.h"
 #include "framework/zephal/ZephalFile.h"
 
 namespace {
+
+// What failed (resources/strings/zephal.*.txt).
+enum { kDossierAbsent = 64040, kCopieNonEcrite = 64041 };
 
 bool EstEml(const std::string& name) {
   if (name.size() < 5 || name.size() > 255 || name[0] == '.') return false;
@@ -46,7 +50,7 @@ bool ZephalFolderTransport::Open() {
   if (m_cancelled) return false;
   struct stat info {};
   if (m_folder.IsEmpty() || ::stat(ToNativePath(m_folder).c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-    m_error = "le dossier des messages n'existe pas";
+    m_error = Texte(kDossierAbsent);
     return false;
   }
   return true;
@@ -116,6 +120,6 @@ bool ZephalFolderTransport::Send(const EMailOutgoing& message) {
     if (error == 0) return true;
     if (error != EEXIST) break;
   }
-  m_error = "la copie du message envoyé n'a pas pu être écrite";
+  m_error = Texte(kCopieNonEcrite);
   return true;
 }

@@ -7,9 +7,20 @@
 #include <algorithm>
 #include <mutex>
 
+#include "base/StringText.h"
 #include "framework/zephal/ZephalHeaders.h"
 
 namespace {
+
+// What failed (resources/strings/zephal.*.txt).
+enum {
+  kReglagesInvalides = 64042,
+  kClientIndisponible = 64043,
+  kBoiteFermee = 64044,
+  kSansReponse = 64045,
+  kConnexionPerdue = 64046,
+  kRefus = 64047
+};
 
 std::once_flag g_curlImap;
 
@@ -32,13 +43,13 @@ bool ZephalImapTransport::Connect() {
   std::string mailbox;
   if (!EMailSender::IsValidHost(m_imap.server) || m_imap.port <= 0 || m_imap.port > 65535 ||
       !zephal_imap::Quoted(m_imap.mailbox, mailbox) || m_imap.mailbox.empty()) {
-    m_error = "réglages du serveur IMAP invalides";
+    m_error = Texte(kReglagesInvalides);
     return false;
   }
   std::call_once(g_curlImap, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   CURL* curl = curl_easy_init();
   if (!curl) {
-    m_error = "client IMAP indisponible";
+    m_error = Texte(kClientIndisponible);
     return false;
   }
   const bool implicit = m_imap.port == 993;
@@ -78,7 +89,7 @@ bool ZephalImapTransport::Connect() {
       [this](char* buffer, size_t size, size_t& got) { return Receive(buffer, size, got); });
   std::vector<ZephalImapResponse> responses;
   if (Command("SELECT " + mailbox, responses) != ZephalImapReader::kOk) {
-    if (m_error.IsEmpty()) m_error = "la boîte aux lettres ne peut pas être ouverte";
+    if (m_error.IsEmpty()) m_error = Texte(kBoiteFermee);
     Disconnect(m_curl != nullptr);
     return false;
   }
@@ -111,7 +122,7 @@ bool ZephalImapTransport::Wait(bool forWriting) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(m_deadline - std::chrono::steady_clock::now()).count();
     if (left <= 0) {
-      m_error = "le serveur IMAP ne répond pas";
+      m_error = Texte(kSansReponse);
       return false;
     }
     // Short slices, so that a cancel is seen soon.
@@ -156,10 +167,10 @@ ZephalImapReader::Status ZephalImapTransport::Command(const std::string& command
   ZephalImapReader::Status status = ZephalImapReader::kFailed;
   if (SendAll(tag + " " + command + "\r\n")) status = m_reader->Read(tag, responses);
   if (status == ZephalImapReader::kFailed) {
-    if (m_error.IsEmpty()) m_error = "la connexion au serveur IMAP a été perdue";
+    if (m_error.IsEmpty()) m_error = Texte(kConnexionPerdue);
     Disconnect(false);
   } else if (status != ZephalImapReader::kOk && m_error.IsEmpty()) {
-    m_error = Chaine("le serveur IMAP refuse : ") + m_reader->GetStatusText().substr(0, 200).c_str();
+    m_error.FormatId(kRefus, m_reader->GetStatusText().substr(0, 200).c_str());
   }
   return status;
 }

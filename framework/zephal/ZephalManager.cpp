@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Path.h"
+#include "base/StringText.h"
 #include "framework/mailer/EMailSender.h"
 #include "framework/palvik/EMailMessage.h"
 #include "framework/palvik/ERegKey.h"
@@ -13,6 +14,9 @@
 #include "framework/zephal/ZephalImapTransport.h"
 
 namespace {
+
+// The exchange left without settings (resources/strings/zephal.*.txt).
+constexpr unsigned kNonReglee = 64048;
 
 constexpr char kCle[] = "Zephal";
 constexpr char kSecret[] = "Zephal";
@@ -148,7 +152,7 @@ bool ZephalManager::SendMessageA(ZephalMsg& message) {
     return false;
   }
   if (!m_transport) {
-    m_error = "la boîte d'échange n'est pas réglée";
+    m_error = Texte(kNonReglee);
     return false;
   }
   if (!m_transport->Send(mail)) {

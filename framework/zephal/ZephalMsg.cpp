@@ -5,6 +5,7 @@
 #include "base/AtomicFile.h"
 #include "base/NativePath.h"
 #include "base/Path.h"
+#include "base/StringText.h"
 #include "framework/mailer/EMailSender.h"
 #include "framework/palvik/EMailMessage.h"
 #include "framework/quenti/QuentiFiles.h"
@@ -12,6 +13,12 @@
 #include "framework/zephal/ZephalFile.h"
 #include "framework/zephal/ZephalHeaders.h"
 
+namespace {
+
+// What failed (resources/strings/zephal.*.txt).
+enum { kTropGrand = 64049, kIllisible = 64050 };
+
+}  // namespace
 
 // A folder of the user's own, made for one received message and removed
 // with it.
@@ -60,12 +67,12 @@ bool ZephalMsg::ToMail(EMailOutgoing& mail, Chaine& error) const {
     if (file.read) {
       attachment.data = file.bytes;
     } else if (!ReadExchangeFile(file.path, false, attachment.data)) {
-      error = Chaine("le fichier joint ne peut pas être lu : ") + file.name;
+      error.FormatId(kIllisible, file.name);
       return false;
     }
     total += attachment.data.size();
     if (total > EMailMessage::kTailleMax) {
-      error = "les fichiers joints dépassent la taille d'un message";
+      error = Texte(kTropGrand);
       return false;
     }
     mail.attachments.push_back(std::move(attachment));

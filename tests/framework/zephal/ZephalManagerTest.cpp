@@ -118,9 +118,11 @@ TEST_F(ZephalManagerTest, TheFolderListsTheExchangeMessagesOfTrustedSendersAndTo
   EXPECT_FALSE(manager.Fetch("h.eml", mail));
   EXPECT_FALSE(manager.Fetch("../box/b.EML", mail)) << "an identifier is never a path";
 
-  // No folder, or one that is gone: nothing pending, no failure.
+  // No folder, or one that is gone: nothing pending, and the caller told
+  // why.
   fs::remove_all(m_box);
   EXPECT_FALSE(manager.ParseIncoming(true));
+  EXPECT_EQ(manager.GetError(), Chaine("le dossier des messages n'existe pas"));
 }
 
 TEST_F(ZephalManagerTest, ASentMessageCarriesItsTextsAndFilesAndReadsBackTheSame) {
