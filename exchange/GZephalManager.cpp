@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QThread>
 #include <algorithm>
+#include <iterator>
 
 #include "exchange/ui/CVerificationMailsDlg.h"
 #include "framework/embrel/EPopupControlManager.h"
@@ -36,10 +37,11 @@ CVerificationMailsDlg* GZephalManager::GetWaitWindow() const {
 }
 
 void GZephalManager::CloseWaitWindow(int check) {
+  // Its entry stays until the window is gone: it still shows until the
+  // message is handled.
   const auto found = m_waitWindows.find(check);
-  if (found == m_waitWindows.end()) return;
-  PostWindowMessage(found->second.data(), CVerificationMailsDlg::kCloseMessage);
-  m_waitWindows.erase(found);
+  if (found != m_waitWindows.end() && found->second)
+    PostWindowMessage(found->second.data(), CVerificationMailsDlg::kCloseMessage);
 }
 
 void GZephalManager::Queue(std::function<void()> call) {
@@ -50,6 +52,9 @@ void GZephalManager::StartWatch(bool flag) {
   if (m_watching.load() != 0) return;
   // The worker of the check before has cleared its number: its thread ends.
   if (m_thread) m_thread->wait();
+  // The windows of the checks before that are gone.
+  for (auto window = m_waitWindows.begin(); window != m_waitWindows.end();)
+    window = window->second ? std::next(window) : m_waitWindows.erase(window);
   auto* window = new CVerificationMailsDlg(m_title ? m_title() : Chaine());
   window->ShowInactive();
   const int check = ++m_checks;

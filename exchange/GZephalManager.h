@@ -36,7 +36,7 @@ class GZephalManager : public ZephalManager {
   void StartWatch(bool flag);
   // Whether a check runs: from StartWatch until the worker's end.
   bool IsWatching() const { return m_watching.load() != 0; }
-  // The wait window of the last check; null once it is closed.
+  // The wait window of the last check; null once it is gone.
   CVerificationMailsDlg* GetWaitWindow() const;
 
   // Mode 0: whether a pending message has an attached file named
@@ -61,7 +61,8 @@ class GZephalManager : public ZephalManager {
   std::function<Chaine()> m_title;
   std::unique_ptr<QObject> m_context;  // receives the queued calls
   std::unique_ptr<QThread> m_thread;
-  // The wait windows by check, user-interface thread only.
+  // The wait windows by check, until they are gone; user-interface thread
+  // only.
   std::map<int, QPointer<CVerificationMailsDlg>> m_waitWindows;
   // The number of the check that runs; 0 when none does.
   std::atomic<int> m_watching{0};

@@ -79,12 +79,18 @@ class WatcherTest : public ::testing::Test {
     m_onWindowThread = m_onWindowThread && QThread::currentThread() == qApp->thread();
   }
   void Put(const char* name, const std::string& bytes) { std::ofstream(m_box / name, std::ios::binary) << bytes; }
-  // One check, from its start to the closing of its wait window.
+  // One check, from its start to the closing of its wait window, which the
+  // manager names as long as it is there.
   void Check() {
     m_manager->StartWatch(true);
     QPointer<CVerificationMailsDlg> window = m_manager->GetWaitWindow();
     ASSERT_TRUE(window);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull() && !m_manager->IsWatching(); }, 10000));
+    bool named = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+      named = named && m_manager->GetWaitWindow() == window.data();
+      return window.isNull() && !m_manager->IsWatching();
+    }, 10000));
+    EXPECT_TRUE(named);
   }
 
   fs::path m_root, m_box;

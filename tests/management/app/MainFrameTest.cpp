@@ -372,10 +372,16 @@ TEST_F(MainFrame, TheExchangeMailboxIsCheckedByTheExchangeTimerOnly) {
   fs::create_directories(box);
   std::ofstream(box + "/1.eml", std::ios::binary) << ExchangeMail("agence@example.org", {{"Pieces.xml", "<x/>"}});
   int sounds = 0;
-  const ESound::Player before = ESound::SetPlayer([&sounds](const Chaine&) { return ++sounds > 0; });
+  // The player counts for this test alone, even when it stops half-way.
+  struct Player {
+    ESound::Player before;
+    ~Player() { ESound::SetPlayer(before); }
+  } player{ESound::SetPlayer([&sounds](const Chaine&) { return ++sounds > 0; })};
   const auto checked = [](CTralonApp& app) {
     return QTest::qWaitFor([&app] { return !app.GetZephalManager().IsWatching() && !app.GetZephalManager().GetWaitWindow(); });
   };
+  // The settings where the program reads them.
+  ERegKey::SetDefaultRoot(CTralonApp().GetAppTitle(), Chaine());
   UseExchangeFolder(box, "agence@example.org");
   ERegValue(ERegKey("Zephal"), "VerifierAuDemarrage").Set(1u);
   {
@@ -418,5 +424,4 @@ TEST_F(MainFrame, TheExchangeMailboxIsCheckedByTheExchangeTimerOnly) {
     app->CloseAllFiles();
     EXPECT_FALSE(frame.IsTimerActive(CMainFrame::kTimerExchange));
   }
-  ESound::SetPlayer(before);
 }
