@@ -35,14 +35,17 @@ void ZephalManager::LoadSettings() {
   ERegValue clair(key, "MotDePasse");
   const Chaine ancien = clair.Get(Chaine());
   if (!ancien.IsEmpty() && ESecretStore::Write(kSecret, ancien.GetString())) clair.Delete();
+  // The keyring is asked only for an account: it may ask the user to
+  // unlock it, which a dossier without exchange must not.
+  const Chaine user = texte("Utilisateur");
   std::string password;
-  if (!ESecretStore::Read(kSecret, password)) password = ancien.GetString();
+  if (!user.IsEmpty() && !ESecretStore::Read(kSecret, password)) password = ancien.GetString();
 
   EMailSettings smtp;
   smtp.server = texte("ServeurSMTP").GetString();
   smtp.port = static_cast<int>(ERegValue(key, "PortSMTP").Get(587u));
   smtp.sender = texte("Expediteur").GetString();
-  smtp.user = texte("Utilisateur").GetString();
+  smtp.user = user.GetString();
   smtp.password = password;
   // Plain text only to this computer's own loopback address.
   smtp.tlsRequired = smtp.server != "127.0.0.1";
