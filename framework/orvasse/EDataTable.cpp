@@ -18,6 +18,7 @@
 #include "framework/orvasse/ERecordLocks.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/orvasse/ESqliteDatabase.h"
+#include "framework/orvasse/ESqliteTable.h"
 
 // One operation of the table, watched for its duration: the engine asks
 // Continue now and then, and so do the loops of the table.
@@ -152,13 +153,9 @@ void EDataTable::Close() {
   // A private temporary table as made, out of any transaction, is emptied
   // and kept for the next one of its structure.
   auto* privateDatabase = dynamic_cast<ESqliteDatabase*>(m_ownDatabase.get());
-  if (privateDatabase && privateDatabase->IsPrivate() && m_temporary && m_table && m_rubric && m_extraKeys.empty() &&
-      privateDatabase->Depth() == 0 && KeptTables().size() < kMaxKeptTables) {
-    const std::string name(m_rubric->GetFileName().GetString(), m_rubric->GetFileName().GetLength());
-    if (privateDatabase->Exec("DELETE FROM " + ESqliteDatabase::Quote(name)) &&
-        privateDatabase->Exec("DELETE FROM " + ESqliteDatabase::Quote(name + "$values")))
-      KeptTables().push_back({StructureOf(*m_rubric, KeyDefs(m_keys)), std::move(m_ownDatabase), std::move(m_table)});
-  }
+  if (privateDatabase && m_rubric && m_extraKeys.empty() && privateDatabase->Depth() == 0 &&
+      KeptTables().size() < kMaxKeptTables && EmptyPrivate(true))
+    KeptTables().push_back({StructureOf(*m_rubric, KeyDefs(m_keys)), std::move(m_ownDatabase), std::move(m_table)});
   m_table.reset();
   m_ownDatabase.reset();
   if (ownFile) {
@@ -983,6 +980,18 @@ bool EDataTable::IsLockedElsewhere(long position) const {
 
 bool EDataTable::HoldsMultiple(long position) const {
   return m_locks && position >= 0 && m_locks->HoldsMultiple(m_lockName, position);
+}
+
+bool EDataTable::EmptyPrivate() { return EmptyPrivate(!m_blobFields.empty()); }
+
+bool EDataTable::EmptyPrivate(bool values) {
+  auto* privateDatabase = dynamic_cast<ESqliteDatabase*>(m_ownDatabase.get());
+  auto* table = dynamic_cast<ESqliteTable*>(m_table.get());
+  if (!privateDatabase || !privateDatabase->IsPrivate() || !m_temporary || !table) return false;
+  m_status = table->DeleteAll(values);
+  if (m_status != dbOk) return false;
+  m_current = -1;
+  return true;
 }
 
 // --- transactions -------------------------------------------------------

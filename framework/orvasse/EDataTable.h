@@ -120,6 +120,11 @@ class EDataTable : public EData, private EDbProgress {
   // Deletes every record of the current walk (key, range, filter) in one
   // transaction: the number deleted, or -1 with nothing deleted.
   virtual long DeleteLoop();
+  // Empties a table of a private temporary database of its own (the
+  // working rows no other object reads): every record and variable-length
+  // value at once, without reading them. False for any other table, or
+  // when it failed: nothing deleted then.
+  bool EmptyPrivate();
   // Brackets a series of deletions in one transaction.
   virtual void BeginDelete();
   virtual void EndDelete();
@@ -377,6 +382,8 @@ class EDataTable : public EData, private EDbProgress {
   Chaine m_lockName;
   Chaine m_ownPath;
   bool m_temporary = false;
+  // EmptyPrivate, the variable-length values too with `values`.
+  bool EmptyPrivate(bool values);
   std::vector<const DKey*> m_keys;
   std::vector<std::unique_ptr<DKey>> m_extraKeys;
   int64_t m_keyStamp = -1;  // the stored structure's stamp at the last SyncBuiltKeys

@@ -32,6 +32,8 @@
 #include "business/documents/TypePiece.h"
 #include "reports/documents/CEtatCommandes.h"
 #include "reports/documents/Journals.h"
+#include "reports/documents/PrintListePieces.h"
+#include "reports/documents/PrintRelance.h"
 #include "reports/stock/StockCommands.h"
 #include "reports/documents/PrintDocuments.h"
 #include "reports/framework/CPrintEventLogFrame.h"
@@ -261,6 +263,11 @@ void InstallDocumentWindows(CTralonApp& app) {
       case 20053: RunCommandesClients(a.GetMainWnd()); break;
       case 20054: RunCommandesFourn(a.GetMainWnd()); break;
       case 20136: RunPortefeuilleDevis(a.GetMainWnd()); break;
+      case kCommandeRelanceClients: RunRelancePieces(a.GetMainWnd(), TypePiece::kCommandeClient); break;
+      case kCommandeRelanceDevis: RunRelancePieces(a.GetMainWnd(), TypePiece::kDevis); break;
+      case kCommandeRelanceFournisseurs: RunRelancePieces(a.GetMainWnd(), TypePiece::kCommandeFournisseur); break;
+      case 6276: RunListePiecesVente(a.GetMainWnd()); break;
+      case 6277: RunListePiecesAchat(a.GetMainWnd()); break;
       default: break;
     }
   };

@@ -1,4 +1,5 @@
-// The dialogs of the reorder, availability and portfolio reports on a real X
+// The dialogs of the reorder, availability, portfolio, reminder, document
+// list and stock document print reports on a real X
 // server, at the screen size that TRALON_TOUCH_SCREEN names ("1366x768" or
 // "1024x768", its display exported by tools/x-screens.sh as
 // TRALON_X_<size>): each fits the screen and shows its texts whole, and a
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -22,7 +24,16 @@
 
 #include "framework/plandor/ObjLib.h"
 #include "framework/qt/QtText.h"
+#include "business/documents/CPiece.h"
+#include "business/documents/TypePiece.h"
 #include "reports/documents/CEtatCommandes.h"
+#include "reports/documents/CPrintPiecesMvt.h"
+#include "reports/documents/PrintListePieces.h"
+#include "reports/documents/PrintRelance.h"
+#include "reports/documents/SPrintJal.h"
+#include "reports/documents/SPrintPiece.h"
+#include "reports/framework/COptionListePieces.h"
+#include "reports/framework/COptionPieces.h"
 #include "reports/documents/SPrintPortefeuille.h"
 #include "reports/framework/COptionArticle.h"
 #include "reports/framework/COptionDocumentPages.h"
@@ -84,7 +95,7 @@ class ReportDialogsAtScreen : public ::testing::Test {
     if (m_dossier) SPrintOption::GetServices() = m_saved;
   }
   // Shows `dialog` at the screen and measures it as the window walk does.
-  void Open(CPrintDlg& dialog, const QString& title) {
+  void Open(QDialog& dialog, const QString& title) {
     dialog.open();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     e2e::WaitFor([&] { return dialog.frameGeometry() != dialog.geometry(); }, 3000);
@@ -213,6 +224,85 @@ TEST_F(ReportDialogsAtScreen, PortfoliosAreSetByClicksAndKeys) {
   EXPECT_TRUE(provider.m_filtreEtat);
   EXPECT_EQ(provider.m_etat, 2);
   EXPECT_FALSE(provider.m_livraisonDebut.IsValid()) << "the delivery period opens without a start";
+}
+
+TEST_F(ReportDialogsAtScreen, RemindersAreSetByClicksAndKeys) {
+  // Each reminder's dialog at the screen.
+  for (uint8_t type : {uint8_t(TypePiece::kDevis), uint8_t(TypePiece::kCommandeFournisseur)}) {
+    SPreparePrintRelanceCmde provider(type);
+    CPrintRelance dialog(&provider);
+    Open(dialog, ToQString(Chaine("Impression ") + CPrintRelance::TitleOf(type)));
+    dialog.reject();
+  }
+  SPreparePrintRelanceCmde provider(TypePiece::kCommandeClient);
+  // The orders' model that comes with the program.
+  DocumentModelName(TypePiece::kCommandeClient, false, provider, nullptr, true);
+  CPrintRelance dialog(&provider);
+  Open(dialog, ToQString(Chaine("Impression Relances des Commandes Clients")));
+  COptionCmdeClient* general = dialog.GetGeneralPage();
+  Mark(general->NewDateBox());
+  EXPECT_TRUE(e2e::WaitFor([&] { return general->NewDateEdit()->isEnabled(); }, 3000));
+  // The least days typed over the 0 shown.
+  m_user->Type(general->DaysEdit(), QStringLiteral("12"));
+  EXPECT_TRUE(e2e::WaitFor([&] { return general->m_minDays == 12; }, 3000)) << general->m_minDays;
+  ASSERT_NO_FATAL_FAILURE(Page(dialog.GetPiecesPage()));
+  Mark(dialog.GetPiecesPage()->DocumentCopiesBox());
+  Preview(dialog);
+  EXPECT_TRUE(provider.m_appliquerDate);
+  EXPECT_EQ(provider.m_joursMini, 12);
+  EXPECT_TRUE(provider.m_exemplairesPiece);
+  EXPECT_EQ(provider.m_nouvelleDate, Today());
+}
+
+TEST_F(ReportDialogsAtScreen, DocumentListsAreSetByClicksAndKeys) {
+  {
+    std::unique_ptr<SPrintJal> provider(NewListePiecesProvider(false));
+    CPrintListePiecesAchat dialog(provider.get());
+    Open(dialog, ToQString(Chaine("Impression de la liste des pièces d'achat")));
+    dialog.reject();
+  }
+  std::unique_ptr<SPrintJal> provider(NewListePiecesProvider(true));
+  CPrintListePieces dialog(provider.get());
+  Open(dialog, ToQString(Chaine("Impression de la liste des pièces de vente")));
+  m_user->Choose(dialog.GetGeneralPage()->GetTypeCombo(), ToQString(Chaine("Factures")));
+  EXPECT_TRUE(e2e::WaitFor([&] { return provider->m_type == TypePiece::kFacture; }, 3000));
+  COptionListePiecesVente* options = dialog.GetOptionsPage();
+  // The options page by a click on its tab.
+  ASSERT_NO_FATAL_FAILURE(m_user->ShowPage(options));
+  QCheckBox* creditNotes = options->StateBox(COptionListePiecesVente::IDC_CREDIT_NOTES);
+  ASSERT_TRUE(creditNotes->isEnabled()) << "credit notes are invoices";
+  EXPECT_FALSE(options->StateBox(COptionListePiecesVente::IDC_PARTIAL)->isEnabled());
+  Mark(creditNotes);
+  // The depot page, the dossier having three.
+  ASSERT_TRUE(dialog.GetDepotPage());
+  Preview(dialog);
+  EXPECT_EQ(ToQString(provider->GetModelFamily()), ToQString(Chaine("Liste Pièces Vente!Facture")));
+  EXPECT_NE(provider->m_creditNote, int(SPrintJal::stateAll));
+}
+
+TEST_F(ReportDialogsAtScreen, StockPrintOptionsAreSetByClicks) {
+  SPrintPiece settings;
+  settings.m_header.assign(CPiece::kTailleRecord, 0);
+  settings.m_header[CPiece::kTypePiece] = TypePiece::kEntreeStock;
+  settings.SetModelFamily(DocumentFamilyName(TypePiece::kEntreeStock, false));
+  CPrintPiecesMvt dialog(&settings, nullptr);
+  Open(dialog, ToQString(Chaine("Impression des pièces")));
+  auto control = [&](int id) { return dialog.findChild<QAbstractButton*>(QStringLiteral("ctl%1").arg(id)); };
+  ASSERT_FALSE(control(CPrintPiecesMvt::IDC_BY_FAMILY)->isEnabled());
+  Mark(control(CPrintPiecesMvt::IDC_APPLY_SORT));
+  EXPECT_TRUE(e2e::WaitFor([&] { return control(CPrintPiecesMvt::IDC_BY_FAMILY)->isEnabled(); }, 3000));
+  Mark(control(CPrintPiecesMvt::IDC_BY_FAMILY));
+  EXPECT_TRUE(e2e::WaitFor([&] { return control(CPrintPiecesMvt::IDC_SUBTOTAL_FAMILY)->isEnabled(); }, 3000));
+  Mark(control(CPrintPiecesMvt::IDC_SUBTOTAL_FAMILY));
+  // Three depots: the depots grouped on request.
+  Mark(control(CPrintPiecesMvt::IDC_BY_DEPOT));
+  EXPECT_TRUE(e2e::WaitFor([&] { return settings.m_lineOrder.byDepot == 1; }, 3000));
+  EXPECT_EQ(settings.m_lineOrder.apply, 1);
+  EXPECT_EQ(settings.m_lineOrder.byFamily, 1);
+  EXPECT_EQ(settings.m_lineOrder.byArticle, 0);
+  EXPECT_EQ(settings.m_lineOrder.subtotalFamily, 1);
+  m_user->Click(m_user->Button(&dialog, QStringLiteral("Annuler")));
+  EXPECT_TRUE(e2e::WaitFor([&] { return !dialog.isVisible(); }, 3000));
 }
 
 }  // namespace report_dialogs_screen_test
