@@ -13,11 +13,6 @@
 #include "editor/PlemoraResources.h"
 #include "framework/qt/QtText.h"
 
-namespace {
-// "OK", "Annuler".
-enum : unsigned { kOkText = 44019, kCancelText = 44020 };
-}  // namespace
-
 QLineEdit* AddEditorEditRow(QFormLayout* form, int id, unsigned label, bool readOnly) {
   auto* edit = new QLineEdit(form->parentWidget());
   edit->setObjectName(QStringLiteral("ctl%1").arg(id));
