@@ -9,6 +9,3 @@ HRESMODULE PlemoraResourceModule();
 
 // String `id` of the editor; empty when it has none.
 Chaine PlemoraText(unsigned id);
-
-// "OK" and "Annuler", the buttons of the editor's dialogs.
-enum : unsigned { kOkText = 44019, kCancelText = 44020 };

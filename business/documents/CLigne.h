@@ -341,6 +341,9 @@ class CLigne : public GDataTable {
 
   // While set (the default), Update rewrites the description.
   void SetEnregistrerDescriptions(bool on) { m_enregistrerDescriptions = on; }
+  // While set (the default), each read loads the line's description;
+  // walks that show none leave it out.
+  void SetLireDescriptions(bool on) { m_lireDescriptions = on; }
 
   // --- gift cheques and loyalty of a line --------------------------------
   // Moves the gift cheque the line sells (its article code is the cheque's
@@ -396,6 +399,7 @@ class CLigne : public GDataTable {
   bool m_editee = false;
   uint8_t m_cleEditee[kTailleCle] = {};
   bool m_enregistrerDescriptions = true;
+  bool m_lireDescriptions = true;
   // The stock-entry headers of this object's initial stocks (positions,
   // sorted) and whether one was taken.
   std::vector<long> m_entetesStockInitial;

@@ -35,6 +35,8 @@ enum : unsigned {
   kWarningLine = 44016,
   kSettingsGroup = 44017,
   kTemplatesGroup = 44018,
+  kOkText = 44019,
+  kCancelText = 44020,
 };
 
 QString ParamsText(unsigned id) { return ToQString(PlemoraText(id)); }

@@ -703,12 +703,12 @@ long EDataTable::Insert() {
   SyncBuiltKeys();
   int64_t pos = -1;
   int status = FillCounters(counted);
-  if (status == dbOk) status = m_table->Insert(StoredRecord(true), m_size, EncodeKeys(), pos);
+  if (status == dbOk) status = m_table->Insert(StoredRecord(true), StoredLength(), EncodeKeys(), pos);
   // A value stored by a write that gave its own (or a copy) may meet the
   // one the engine gave: once more, with one past every stored value.
   if (status == dbDuplicateKey && CountersTaken(counted, status)) {
     status = FillCounters(counted);
-    if (status == dbOk) status = m_table->Insert(StoredRecord(true), m_size, EncodeKeys(), pos);
+    if (status == dbOk) status = m_table->Insert(StoredRecord(true), StoredLength(), EncodeKeys(), pos);
   }
   std::vector<std::pair<int, int32_t>> stored;
   for (const DKey* key : m_keys)
@@ -819,7 +819,7 @@ long EDataTable::Update(long position) {
   uint64_t fixed = 0;
   for (size_t i = 0; i < m_keys.size() && i < 64; ++i)
     if (!m_keys[i]->IsModifiable()) fixed |= uint64_t{1} << i;
-  const int status = m_table->Update(position, StoredRecord(false), m_size, keys, fixed);
+  const int status = m_table->Update(position, StoredRecord(false), StoredLength(), keys, fixed);
   if (FinishWrite(status, position, values, false, own) != dbOk) return -1;
   return position;
 }

@@ -24,6 +24,7 @@
 #include "management/editor/PieceIdentite.h"
 #include "management/recordviews/COuvrirPiece.h"
 #include "management/recordviews/CVarPersoEditor.h"
+#include "management/statpages/CStatistiquesArticle.h"
 #include "management/stock/COuvrirPiecesStockDoc.h"
 #include "management/stock/CPieceStockMultiDocTemplate.h"
 #include "ui/controls/EEditNoPiece.h"
@@ -253,9 +254,8 @@ void InstallDocumentWindows(CTralonApp& app) {
   };
   targets.printPdf = [](long position, const Chaine& path) { return PrintDocumentPdf(position, path); };
   targets.dashboardReport = [](CTralonApp& a) { RunTableauBordReport(a.GetMainWnd()); };
-  // The stock state has no window until the articles' stock figures over a
-  // period are computed: its command stays disabled.
   targets.stockMovements = [](CTralonApp& a) { RunMouvementsStock(a.GetMainWnd()); };
+  targets.stockState = [](CTralonApp& a) { RunEtatStock(a.GetMainWnd(), std::make_unique<CStatistiquesArticle>()); };
   targets.report = [](CTralonApp& a, int command) {
     switch (command) {
       case 20041: RunReappro(a.GetMainWnd()); break;

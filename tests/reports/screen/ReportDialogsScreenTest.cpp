@@ -23,9 +23,10 @@
 #include <memory>
 
 #include "framework/plandor/ObjLib.h"
+#include "business/documents/TypePiece.h"
 #include "framework/qt/QtText.h"
 #include "business/documents/CPiece.h"
-#include "business/documents/TypePiece.h"
+#include "management/statpages/CStatistiquesArticle.h"
 #include "reports/documents/CEtatCommandes.h"
 #include "reports/documents/CPrintPiecesMvt.h"
 #include "reports/documents/PrintListePieces.h"
@@ -41,9 +42,11 @@
 #include "reports/framework/COptionPrintDepots.h"
 #include "reports/framework/COptionPrintDevises.h"
 #include "reports/framework/ReportHelpers.h"
+#include "reports/stock/CDlgPrintInventaire.h"
 #include "reports/stock/CDlgPrintReappro.h"
 #include "reports/stock/CPrintDisponibiliteStock.h"
 #include "reports/stock/SPrintDispoStock.h"
+#include "reports/stock/SPrintInventaire.h"
 #include "reports/stock/SPrintReappro.h"
 #include "tests/e2e/Driver.h"
 #include "tests/fixtures/ScopedEnv.h"
@@ -184,6 +187,63 @@ TEST_F(ReportDialogsAtScreen, ReorderAndAvailabilityAreSetByClicksAndKeys) {
       << date->GetDate().DateToString().GetString();
   Preview(dialog);
   EXPECT_EQ(provider.GetDateLivraison(), EDate(2024, 3, 15));
+}
+
+// The stock state over the article statistics, as the program gives it:
+// no period cut inside months is offered; the months typed in the period's
+// edits make the report of another period than twelve months, whose model
+// prints the stock that the lines' stock updates booked.
+TEST_F(ReportDialogsAtScreen, StockStateIsSetByKeysAndPrintsTheBookedStock) {
+  // The measure of the dialog visits its supplier page: the article's
+  // supplier passes its criteria.
+  m_dossier->Supplier("F1", "Vergers");
+  m_dossier->Article("A1", {{"Designation", "Pommes"}, {"CodeFourn", "F1"}});
+  m_dossier->Movement(TypePiece::kBonReception, "A1", 9, EDate(2025, 1, 10), "1", 2);
+  m_dossier->Movement(TypePiece::kSortieStock, "A1", 4, EDate(2025, 3, 10), "1", 2);
+  m_dossier->Movement(TypePiece::kSortieStock, "A1", 1, EDate(2025, 4, 2), "1", 2);
+  CStatistiquesArticle statistics;
+  auto* provider = new SPrintInventaire;
+  provider->m_statistics = &statistics;
+  {
+    CDlgPrintInventaire dialog(provider);
+    Open(dialog, ToQString(Chaine("Impression Etat de stock")));
+    auto* page = dynamic_cast<COptionPeriodeEtatStockMensuelle*>(dialog.GetPeriodPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->GetAdvancedButton()->isHidden());
+    // Each edit's month, then its year, stepped to with the arrow keys.
+    const auto step = [](CDateEdit* edit, QDateTimeEdit::Section section, int target) {
+      const auto value = [&] { return section == QDateTimeEdit::MonthSection ? edit->GetDate().GetMonth() : edit->GetDate().GetYear(); };
+      for (int i = 0; i < 12 && value() != target; ++i) {
+        const int before = value();
+        e2e::PressKey(before < target ? Qt::Key_Up : Qt::Key_Down);
+        e2e::WaitFor([&] { return value() != before; }, 1000);
+      }
+      EXPECT_EQ(value(), target) << edit->GetDate().DateToString().GetString();
+    };
+    // Shift+Tab steps back from the field's end to its month's name, then
+    // to its year.
+    for (const auto& [edit, month] : {std::pair{page->GetStartEdit(), 2}, std::pair{page->GetEndEdit(), 3}}) {
+      ASSERT_TRUE(m_user->Focus(edit));
+      for (int i = 0; i < 3 && edit->currentSection() != QDateTimeEdit::MonthSection; ++i)
+        e2e::PressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+      ASSERT_EQ(edit->currentSection(), QDateTimeEdit::MonthSection);
+      step(edit, QDateTimeEdit::MonthSection, month);
+      e2e::PressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+      ASSERT_TRUE(e2e::WaitFor([&] { return edit->currentSection() == QDateTimeEdit::YearSection; }, 1000));
+      step(edit, QDateTimeEdit::YearSection, 2025);
+    }
+    Preview(dialog);
+  }
+  EXPECT_EQ(provider->GetStart(), EDate(2025, 2, 1));
+  EXPECT_EQ(provider->GetEnd(), EDate(2025, 3, 31));
+  EXPECT_EQ(ToQString(provider->GetModelFamily()), ToQString(Chaine("EtatdeStock!Périodique")));
+  // The run, with the models that come with the program.
+  SPrintOption::GetServices() = m_saved;
+  const QString text =
+      report_bench::PlayProgramModel(provider, &SPrintInventaire::Callback, m_dir.filePath(QStringLiteral("etat.pdf")));
+  for (const QString& expected : {QStringLiteral("Etat de stock du 01/02/2025 au 31/03/2025"),
+                                  QStringLiteral("A1 Pommes 5,00 10,00"), QStringLiteral("Total 5,00 10,00")})
+    EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " not in " << text.toStdString();
 }
 
 TEST_F(ReportDialogsAtScreen, PortfoliosAreSetByClicksAndKeys) {
