@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   build-essential g++ cmake ninja-build ccache lld pkg-config git locales
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev qt6-translations-l10n qt6-image-formats-plugins
+  # The sounds of the program's events.
+  qt6-multimedia-dev
   libgl-dev libsqlite3-dev sqlite3 libzip-dev libpugixml-dev libicu-dev
   libcups2-dev libcurl4-openssl-dev libsodium-dev libgmime-3.0-dev libzint-dev poppler-utils qtkeychain-qt6-dev
   # The XML checker the tests read the device configuration with.

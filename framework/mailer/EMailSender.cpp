@@ -54,6 +54,30 @@ std::string Base64(const std::string& in) {
   return out;
 }
 
+// One line of text in quoted-printable, in lines of at most 76
+// characters joined by soft line breaks.
+std::string QuotedPrintable(const std::string& line) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  size_t width = 0;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(line[i]);
+    const bool last = i + 1 == line.size();
+    std::string piece;
+    if ((c >= 33 && c <= 126 && c != '=') || (c == ' ' && !last) || (c == '\t' && !last))
+      piece = static_cast<char>(c);
+    else
+      piece = {'=', hex[c >> 4], hex[c & 15]};
+    if (width + piece.size() > 75) {
+      out += "=\r\n";
+      width = 0;
+    }
+    out += piece;
+    width += piece.size();
+  }
+  return out;
+}
+
 // A header value on one line: line breaks would start headers of their own.
 std::string UneLigne(const std::string& text) {
   std::string out;
@@ -66,11 +90,20 @@ std::string Entete(const std::string& text) {
   return IsAscii(ligne) ? ligne : "=?windows-1252?B?" + Base64(ligne) + "?=";
 }
 
-bool IsValidHost(const std::string& host) {
-  if (host.empty() || host.size() > 253) return false;
-  return std::all_of(host.begin(), host.end(), [](unsigned char c) {
-    return std::isalnum(c) || c == '.' || c == '-' || c == '_' || c == ':' || c == '[' || c == ']';
-  });
+// A value of the caller's own, in encoded words of at most 75 characters
+// each on lines of their own (a long text would pass the line length the
+// protocol allows): readers join adjacent encoded words without the
+// folding between them. A short ASCII value that a reader could not take
+// for an encoded word stays as it is.
+std::string EnteteLongue(const std::string& text) {
+  const std::string ligne = UneLigne(text);
+  if (IsAscii(ligne) && ligne.size() <= 60 && ligne.find("=?") == std::string::npos) return ligne;
+  std::string out;
+  for (size_t i = 0; i < ligne.size(); i += 45) {
+    if (!out.empty()) out += "\r\n ";
+    out += "=?windows-1252?B?" + Base64(ligne.substr(i, 45)) + "?=";
+  }
+  return out;
 }
 
 std::string Crochets(const std::string& address) { return "<" + address + ">"; }
@@ -86,6 +119,18 @@ bool EMailSender::IsValidAddress(const std::string& address) {
     return c <= ' ' || c == 0x7f || c == '<' || c == '>' || c == '(' || c == ')' || c == ',' || c == ';' || c == '"' ||
            c == '\\';
   });
+}
+
+bool EMailSender::IsValidHost(const std::string& host) {
+  if (host.empty() || host.size() > 253) return false;
+  return std::all_of(host.begin(), host.end(), [](unsigned char c) {
+    return std::isalnum(c) || c == '.' || c == '-' || c == '_' || c == ':' || c == '[' || c == ']';
+  });
+}
+
+bool EMailSender::IsValidHeaderName(const std::string& name) {
+  if (name.size() < 3 || name.size() > 76 || (name[0] != 'X' && name[0] != 'x') || name[1] != '-') return false;
+  return std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) || c == '-'; });
 }
 
 std::string EMailSender::Compose(const std::string& sender, const EMailOutgoing& message) {
@@ -105,6 +150,8 @@ std::string EMailSender::Compose(const std::string& sender, const EMailOutgoing&
     out += "To: " + to + "\r\n";
   }
   out += "Subject: " + Entete(message.subject) + "\r\n";
+  for (const EMailHeaderField& field : message.headers)
+    if (IsValidHeaderName(field.name)) out += field.name + ": " + EnteteLongue(field.value) + "\r\n";
   out += "MIME-Version: 1.0\r\n";
   // A boundary that no base64 line nor the text can hold.
   const std::string boundary = "=_Tralon_" + std::to_string(now) + "_" + std::to_string(message.attachments.size());
@@ -113,18 +160,22 @@ std::string EMailSender::Compose(const std::string& sender, const EMailOutgoing&
     out += "--" + boundary + "\r\n";
   }
   out += "Content-Type: text/plain; charset=windows-1252\r\n";
-  out += "Content-Transfer-Encoding: 8bit\r\n\r\n";
   // Bare line feeds become CR LF; a line starting with a dot is escaped by
-  // the SMTP layer.
-  for (size_t i = 0; i < message.text.size(); ++i) {
-    const char c = message.text[i];
+  // the SMTP layer. A line longer than the protocol allows goes in
+  // quoted-printable, cut by soft line breaks.
+  std::vector<std::string> lines(1);
+  for (char c : message.text) {
     if (c == '\r') continue;
     if (c == '\n')
-      out += "\r\n";
+      lines.emplace_back();
     else
-      out += c;
+      lines.back() += c;
   }
-  if (out.size() < 2 || out.compare(out.size() - 2, 2, "\r\n") != 0) out += "\r\n";
+  if (lines.size() > 1 && lines.back().empty()) lines.pop_back();
+  const bool longLines =
+      std::any_of(lines.begin(), lines.end(), [](const std::string& line) { return line.size() > 998; });
+  out += longLines ? "Content-Transfer-Encoding: quoted-printable\r\n\r\n" : "Content-Transfer-Encoding: 8bit\r\n\r\n";
+  for (const std::string& line : lines) out += (longLines ? QuotedPrintable(line) : line) + "\r\n";
   for (const EMailOutgoingAttachment& attachment : message.attachments) {
     std::string name;
     for (char c : UneLigne(attachment.name))
@@ -156,6 +207,11 @@ bool EMailSender::Send(const EMailOutgoing& message) {
     m_error = "no recipient";
     return false;
   }
+  for (const EMailHeaderField& field : message.headers)
+    if (!IsValidHeaderName(field.name)) {
+      m_error = "invalid header name: " + UneLigne(field.name);
+      return false;
+    }
   for (const std::string& a : recipients)
     if (!IsValidAddress(a)) {
       m_error = "invalid recipient address: " + UneLigne(a);

@@ -22,6 +22,13 @@ struct EMailOutgoingAttachment {
   std::string data;
 };
 
+// A header field of the caller's own ("X-..."): its name of letters,
+// digits and '-', its value a text on one line.
+struct EMailHeaderField {
+  std::string name;
+  std::string value;  // Windows-1252
+};
+
 struct EMailOutgoing {
   std::vector<std::string> to;
   std::vector<std::string> blindCopies;  // envelope only, never in the headers
@@ -29,6 +36,7 @@ struct EMailOutgoing {
   std::string subject;
   std::string text;  // line feeds or CR LF
   std::vector<EMailOutgoingAttachment> attachments;  // the message is multipart when any
+  std::vector<EMailHeaderField> headers;             // after the subject
 };
 
 class EMailSender {
@@ -46,6 +54,12 @@ class EMailSender {
   // True for an address usable on the envelope: one '@', no space, control
   // character or angle bracket.
   static bool IsValidAddress(const std::string& address);
+  // True for a server name usable in a mail URL: letters, digits and
+  // ".-_:[]" only (a host name, an IPv4 or a bracketed IPv6 address).
+  static bool IsValidHost(const std::string& host);
+  // True for the name of a header field of the caller's own: "X-" then
+  // letters, digits and '-', at most 76 characters.
+  static bool IsValidHeaderName(const std::string& name);
 
  private:
   EMailSettings m_settings;

@@ -341,6 +341,22 @@ bool EMailMessage::Lire(const void* data, size_t size) {
     if (INTERNET_ADDRESS_IS_MAILBOX(address))
       adresseExpediteur = DepuisUtf8(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(address)));
   }
+  if (InternetAddressList* to = g_mime_message_get_to(message)) {
+    const int n = internet_address_list_length(to);
+    for (int i = 0; i < n; ++i) {
+      InternetAddress* address = internet_address_list_get_address(to, i);
+      if (INTERNET_ADDRESS_IS_MAILBOX(address))
+        destinataires.push_back(DepuisUtf8(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(address))));
+    }
+  }
+  if (GMimeHeaderList* liste = g_mime_object_get_header_list(GMIME_OBJECT(message))) {
+    const int n = g_mime_header_list_get_count(liste);
+    for (int i = 0; i < n; ++i) {
+      GMimeHeader* entete = g_mime_header_list_get_header_at(liste, i);
+      const char* nom = g_mime_header_get_name(entete);
+      if (nom) entetes.push_back({nom, DepuisUtf8(g_mime_header_get_value(entete))});
+    }
+  }
   if (GDateTime* date = g_mime_message_get_date(message)) {
     GDateTime* local = g_date_time_to_local(date);
     if (local) {
@@ -359,6 +375,12 @@ bool EMailMessage::Lire(const void* data, size_t size) {
   g_object_unref(message);
   if (!lecture.ok) *this = EMailMessage();
   return lecture.ok;
+}
+
+const Chaine* EMailMessage::Entete(const char* nom) const {
+  for (const EMailEntete& entete : entetes)
+    if (g_ascii_strcasecmp(entete.nom.c_str(), nom) == 0) return &entete.valeur;
+  return nullptr;
 }
 
 bool EMailMessage::LireFichier(const Chaine& path) {

@@ -17,6 +17,13 @@
 #include "base/sDate.h"
 #include "base/sTime.h"
 
+// A header field of the message's own header block, its value unfolded
+// and decoded.
+struct EMailEntete {
+  std::string nom;
+  Chaine valeur;
+};
+
 struct EMailPieceRecue {
   Chaine nom;            // the name the sender gave the file, as sent
   std::string contenu;   // the decoded bytes
@@ -48,5 +55,11 @@ class EMailMessage {
   Chaine adresseExpediteur;
   Chaine sujet;
   Chaine texte;          // the plain text of the message
+  std::vector<Chaine> destinataires;  // the addresses of "To", in order
+  std::vector<EMailEntete> entetes;   // the message's header fields, in order
   std::vector<EMailPieceRecue> pieces;
+
+  // The value of the first header field named `nom` (ignoring case); null
+  // when the message has none.
+  const Chaine* Entete(const char* nom) const;
 };

@@ -21,6 +21,7 @@
 #include <cstdio>
 
 #include "business/company/CInfos.h"
+#include "exchange/GZephalManager.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/quenti/SpecialZelkPath.h"
@@ -62,6 +63,7 @@ enum {
   kMenuGroupingSales = 63714,
   kMenuGroupingPurchases = 63715,
   kMenuExports = 63720,
+  kMenuReceptionPieces = 63721,
   kMenuRegister = 63003,
   kMenuSalesHistory = 63004,
   kMenuOrderPortfolios = 63005,
@@ -102,7 +104,8 @@ const std::vector<MenuDef>& Menus() {
         0, 20191, 20215, 20217, 20224, 20266, 20323, 20346, 20579, 20745, 20775, 20793, 20796},
        false},
       {kMenuSales, {6214, 6215, 6216, 6217, 0, 5541, 0, 6181, 6167, 20392, 0, 5740, 20252}, false,
-       {{kMenuGroupingSales, {6320, 20133, 20132}}, {kMenuReminders, {6321, 20576}}}},
+       {{kMenuGroupingSales, {6320, 20133, 20132}}, {kMenuReminders, {6321, 20576}},
+        {kMenuReceptionPieces, {CTralonApp::ID_IMPORT_PIECES_MAILS}}}},
       {kMenuPurchases, {6233, 6234, 6236, 0, 6228, 0, 6269, 6308, 20393, 0, 6264, 0, 20145}, false,
        {{kMenuGroupingPurchases, {20135, 20134}}}},
       {kMenuStock, {5738, 5739, 6290, 20528, 20530, 20394, 0, 6251}, false},
@@ -247,7 +250,9 @@ CMainFrame::CMainFrame(CTralonApp& app) : m_app(app) {
 
   connect(&m_minuteTimer, &QTimer::timeout, this, [this] { OnTimer(kTimerMinute); });
   connect(&m_pollTimer, &QTimer::timeout, this, [this] { OnTimer(kTimerPoll); });
+  connect(&m_exchangeTimer, &QTimer::timeout, this, [this] { OnTimer(kTimerExchange); });
   m_minuteTimer.setObjectName(u"timer2000"_qs);
+  m_exchangeTimer.setObjectName(u"timer2001"_qs);
   m_pollTimer.setObjectName(u"timer2002"_qs);
 
   CreateMenuBar();
@@ -476,18 +481,26 @@ bool CMainFrame::RestoreWindowPlacement(int) {
 void CMainFrame::StartTimers() {
   m_minuteTimer.start(60000);
   OnTimer(kTimerMinute);
-  // No exchange manager checks for incoming messages yet: no timer 2001.
+  // The exchange mailbox, every CheckTime seconds, and at once when asked;
+  // never in the register program.
+  const GZephalManager& exchange = m_app.GetZephalManager();
+  if (!m_app.IsFrontOffice() && exchange.CheckTime() > 0) {
+    m_exchangeTimer.start(exchange.CheckTime() * 1000);
+    if (exchange.CheckOnStart()) OnTimer(kTimerExchange);
+  }
   m_pollTimer.start(200);
 }
 
 void CMainFrame::StopTimers() {
   m_minuteTimer.stop();
+  m_exchangeTimer.stop();
   m_pollTimer.stop();
 }
 
 bool CMainFrame::IsTimerActive(int id) const {
   switch (id) {
     case kTimerMinute: return m_minuteTimer.isActive();
+    case kTimerExchange: return m_exchangeTimer.isActive();
     case kTimerPoll: return m_pollTimer.isActive();
     default: return false;
   }
@@ -497,6 +510,7 @@ void CMainFrame::OnTimer(int id) {
   // The first poll tick comes after 200 ms, the others every 100 ms.
   if (id == kTimerPoll && m_pollTimer.interval() != 100) m_pollTimer.setInterval(100);
   if (id == kTimerPoll) OnUpdateCommands();
+  if (id == kTimerExchange) m_app.GetZephalManager().StartWatch(true);
 }
 
 void CMainFrame::EnterJobMode() {

@@ -178,6 +178,7 @@ class CMainFrame : public QMainWindow {
   bool m_bBackupRecommended = false;
   int m_nFrameMenu = IDR_MAINFRAME;
   QTimer m_minuteTimer;
+  QTimer m_exchangeTimer{this};
   QTimer m_pollTimer;
   // The view of the active document window, told when it stops being
   // active.

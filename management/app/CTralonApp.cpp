@@ -18,6 +18,8 @@
 #include "data/EFilters.h"
 #include "data/ETaskDialog.h"
 #include "data/reorg/TralonLoader.h"
+#include "exchange/GZephalManager.h"
+#include "framework/embrel/EPopupControlManager.h"
 #include "framework/barquel/ESaveEngine.h"
 #include "framework/orvasse/EReOrgLauncher.h"
 #include "framework/orvasse/ESchema.h"
@@ -52,7 +54,9 @@ CTralonApp::CTralonApp()
       m_feedback(std::make_unique<ELongOperationFeedback>()),
       m_docManager(std::make_unique<CTQDocManager>()),
       m_listFormat(std::make_unique<CListFormat>()),
-      m_queued(std::make_unique<QObject>()) {
+      m_queued(std::make_unique<QObject>()),
+      m_popups(std::make_unique<EPopupControlManager>()),
+      m_zephal(std::make_unique<GZephalManager>(*m_popups, [this] { return GetAppTitle(); })) {
   g_app = this;
   GCommandLineInfo::SetRunModeListener([](int mode) {
     if (g_app) g_app->SetRunMode(mode);

@@ -22,6 +22,8 @@
 #include "framework/orvasse/EWinApp.h"
 
 class CDossierAcces;
+class EPopupControlManager;
+class GZephalManager;
 class CFatCloneLogFile;
 class CStatCli;
 class EDate;
@@ -710,6 +712,21 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   const std::vector<uint8_t>& GetPreselectedCustomer() const { return m_preselectedCustomer; }
   void ClearPreselectedCustomer() { m_preselectedCustomer.clear(); }
 
+  // --- Exchange between installations (CTralonAppExchange.cpp) ------------
+
+  enum {
+    ID_IMPORT_PIECES_MAILS = 20182,  // "Depuis des e-&mails..."
+  };
+  // The exchange manager, and the popup manager it shows its popups with;
+  // both made and gone with the application. The register program has its
+  // manager too, but never checks the mailbox.
+  GZephalManager& GetZephalManager() { return *m_zephal; }
+  EPopupControlManager& GetPopupManager() { return *m_popups; }
+  // Command 20182: a check of the exchange mailbox.
+  void OnImportPiecesFromMails();
+  // The program's sound events (string 6388, "TQALERTE").
+  void InitSounds();
+
   // --- Look (CTralonAppTheme.cpp) ------------------------------------------
 
   // The looks: the Office look needs both colour tables of the "Styles"
@@ -816,6 +833,10 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   // Context of the calls the application queues for itself: gone with the
   // application, so a call still waiting never reaches a destroyed one.
   std::unique_ptr<QObject> m_queued;
+  // Before the frame: the manager's wait window and popups are windows of
+  // their own, and the manager stops its check as it goes.
+  std::unique_ptr<EPopupControlManager> m_popups;
+  std::unique_ptr<GZephalManager> m_zephal;
   std::unique_ptr<CMainFrame> m_mainFrame;
   std::vector<Chaine> m_DocTypeNames[5];
 

@@ -29,6 +29,7 @@
 #include "management/app/CMainFrame.h"
 #include "management/app/GObjLib.h"
 #include "management/app/CTralonApp.h"
+#include "exchange/GZephalManager.h"
 #include "ui/controls/CAssignKeyDlg.h"
 #include "ui/controls/CNotesDlg.h"
 #include "framework/orvasse/controls/ERichEditCtrl.h"
@@ -121,6 +122,9 @@ void CTralonApp::OnDossierOpened() {
     m_objLib = std::make_unique<GObjLib>(FromQString(folder), GetAppCountryCode());
     if (notice) notice->DestroyWindow();
   }
+  // The exchange settings of the dossier's workstation, before the frame
+  // starts its check.
+  GetZephalManager().LoadSettings();
   if (m_mainFrame) m_mainFrame->OnDossierOpened(m_runMode);
   if (!m_frontOffice) MajClassificationOuverture();
   // The dossier's notes, unless the user asked not to see them at opening.

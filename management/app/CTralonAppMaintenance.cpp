@@ -148,6 +148,9 @@ bool CTralonApp::ExecuteCommand(int id) {
     case ID_EXPORT_QV:
       if (IsDossierOpen()) EndBatchRun(ExporterQV());
       return true;
+    case ID_IMPORT_PIECES_MAILS:
+      OnImportPiecesFromMails();
+      return true;
     case ID_MAJ_DONNEES_DEMO:
       // Only the demonstration dossier's dates are ever moved.
       if (IsDossierOpen() && CDemoDossier::IsDemo(GetDossierPath())) CMajDonneesDemo(GetMainWnd()).exec();
@@ -190,6 +193,7 @@ bool CTralonApp::HasCommand(int id) const {
     case ID_EXPORT_QV:
       return true;
     case ID_MAJ_DONNEES_DEMO:
+    case ID_IMPORT_PIECES_MAILS:
       return !m_frontOffice;
     default:
       if (m_targets->isProgramCommand && m_targets->programCommand && m_targets->isProgramCommand(id)) return true;

@@ -119,6 +119,7 @@ bool CTralonApp::InitInstance() {
   if (!DeclareInstallPackage(info)) return false;
   InitPrinters();
   InitDocumentTypeNames();
+  InitSounds();
   RegisterPartyEffects();
   if (!CreateMainFrame()) {
     m_nExitCode = kExitStartFailed;

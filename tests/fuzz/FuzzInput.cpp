@@ -5,6 +5,12 @@
 #include <cstdio>
 #include <filesystem>
 
+void FuzzCheck(bool ok, const char* what) {
+  if (ok) return;
+  std::fprintf(stderr, "%s\n", what);
+  abort();
+}
+
 std::pair<std::string, std::string> InputTexts(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   const size_t zero = text.find('\0');

@@ -8,6 +8,9 @@
 
 #include "base/Chaine.h"
 
+// Ends the run, saying `what`, unless `ok`: a broken promise of the reader.
+void FuzzCheck(bool ok, const char* what);
+
 // The input as a text, cut at its first zero byte.
 inline Chaine InputText(const uint8_t* data, size_t size) {
   return Chaine(reinterpret_cast<const char*>(data), static_cast<int>(size), true);

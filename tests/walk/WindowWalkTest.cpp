@@ -34,6 +34,7 @@
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
+#include "exchange/ui/CVerificationMailsDlg.h"
 #include "management/accounting/CTransfertCptJlBqDlg.h"
 #include "management/app/CMainFrame.h"
 #include "management/editor/CSelectionAchatPieceGeneriqueDlg.h"
@@ -162,6 +163,9 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     walk::Walker walker(frame, screen, &identifiers, Skipped);
     walker.Run();
     walker.Step(u"variantes d'un article générique"_qs, [&frame] { Variantes(&frame); });
+    // The wait window of a check of the exchange mailbox, which closes by
+    // itself once the check is over: shown here until the walk closes it.
+    walker.Step(u"vérification des e-mails"_qs, [] { (new CVerificationMailsDlg(Chaine("Korvane")))->ShowInactive(); });
     // An article's copy from the article list: its code alone with the
     // dossier's one depot, then with the stock of each of three.
     walker.Step(u"articles > dupliquer"_qs, [&frame] { DupliquerPremierArticle(frame); });

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "framework/mailer/EMailSender.h"
+#include "framework/palvik/EMailMessage.h"
 #include "tests/fixtures/SmtpListener.h"
 
 namespace {
@@ -102,4 +103,34 @@ TEST(EMailSenderTest, HeaderValuesStayOnOneLine) {
   const std::string texte = EMailSender::Compose("s@x.org", m);
   EXPECT_EQ(texte.find("\r\nBcc:"), std::string::npos);
   EXPECT_NE(texte.find("Subject: Objet  Bcc: z@x.org\r\n"), std::string::npos);
+}
+
+TEST(EMailSenderTest, FieldsOfOurOwnAndLongLinesReadBackAsTheyWere) {
+  EMailOutgoing m;
+  m.to = {"d@x.org"};
+  std::string longue;
+  for (int i = 0; i < 120; ++i) longue += "Facture n° 12, Hélène = 3 | ";
+  m.text = "Début\n" + longue + "\nFin";
+  m.headers = {{"X-Reference", "Société Dupont"}, {"X-Donnees", longue}, {"X-Court", "abc"}};
+  const std::string texte = EMailSender::Compose("s@x.org", m);
+  for (size_t at = 0, end; (end = texte.find("\r\n", at)) != std::string::npos; at = end + 2)
+    ASSERT_LE(end - at, 100u) << "a line of the message: " << texte.substr(at, 100);
+  EXPECT_NE(texte.find("X-Court: abc\r\n"), std::string::npos);
+  EMailMessage lu;
+  ASSERT_TRUE(lu.Lire(texte.data(), texte.size()));
+  EXPECT_EQ(lu.texte, Chaine(("Début\r\n" + longue + "\r\nFin\r\n").c_str()));
+  ASSERT_NE(lu.Entete("x-reference"), nullptr);
+  EXPECT_EQ(*lu.Entete("X-Reference"), Chaine("Société Dupont"));
+  EXPECT_EQ(*lu.Entete("X-Donnees"), Chaine(longue.c_str()));
+  EXPECT_EQ(lu.destinataires, (std::vector<Chaine>{Chaine("d@x.org")}));
+
+  // A name that would be another field, or no field of our own, is refused.
+  for (const char* nom : {"Bcc", "X-Ref\r\nBcc", "X-Ré", "X-", "X Ref"}) {
+    EXPECT_FALSE(EMailSender::IsValidHeaderName(nom)) << nom;
+    EMailOutgoing refuse = m;
+    refuse.headers = {{nom, "z@x.org"}};
+    EMailSender envoi(Reglages(1));
+    EXPECT_FALSE(envoi.Send(refuse)) << nom;
+    EXPECT_EQ(EMailSender::Compose("s@x.org", refuse).find("z@x.org"), std::string::npos) << nom;
+  }
 }

@@ -17,11 +17,14 @@
 #include <QtTest/QTest>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/CDepotUser.h"
 #include "business/company/CSociete.h"
 #include "data/GDataTable.h"
+#include "exchange/GZephalManager.h"
+#include "framework/embrel/ESound.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/quenti/SpecialZelkPath.h"
@@ -33,6 +36,7 @@
 #include "management/app/CStatusPanes.h"
 #include "management/app/CTralonApp.h"
 #include "tests/management/app/AppFolders.h"
+#include "tests/fixtures/ExchangeMail.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
 #include "ui/GStatusBar.h"
@@ -358,5 +362,66 @@ TEST_F(MainFrame, AClosedWindowGivesTheAreaBackToTheOneBeforeIt) {
     delete fiche;
     delete familles;
     EXPECT_TRUE(area->subWindowList().isEmpty()) << mode;
+  }
+}
+
+// The exchange mailbox (a folder holding one message of a trusted sender)
+// is checked by timer 2001 alone, and by the command of the menu.
+TEST_F(MainFrame, TheExchangeMailboxIsCheckedByTheExchangeTimerOnly) {
+  const std::string box = m_root + "/box";
+  fs::create_directories(box);
+  std::ofstream(box + "/1.eml", std::ios::binary) << ExchangeMail("agence@example.org", {{"Pieces.xml", "<x/>"}});
+  int sounds = 0;
+  // The player counts for this test alone, even when it stops half-way.
+  struct Player {
+    ESound::Player before;
+    ~Player() { ESound::SetPlayer(before); }
+  } player{ESound::SetPlayer([&sounds](const Chaine&) { return ++sounds > 0; })};
+  const auto checked = [](CTralonApp& app) {
+    return QTest::qWaitFor([&app] { return !app.GetZephalManager().IsWatching() && !app.GetZephalManager().GetWaitWindow(); });
+  };
+  // The settings where the program reads them.
+  ERegKey::SetDefaultRoot(CTralonApp().GetAppTitle(), Chaine());
+  UseExchangeFolder(box, "agence@example.org");
+  ERegValue(ERegKey("Zephal"), "VerifierAuDemarrage").Set(1u);
+  {
+    // No interval: no timer, and nothing checked at the start either.
+    auto app = StartApp();
+    CMainFrame& frame = Frame(*app);
+    EXPECT_FALSE(frame.IsTimerActive(CMainFrame::kTimerExchange));
+    EXPECT_FALSE(app->GetZephalManager().IsWatching());
+    EXPECT_EQ(app->GetZephalManager().GetWaitWindow(), nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(sounds, 0);
+    // "Ventes", "Réception de pièces", "Depuis des e-mails...".
+    QAction* command = frame.FindCommand(CTralonApp::ID_IMPORT_PIECES_MAILS);
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->text(), u"Depuis des e-&mails..."_qs);
+    frame.OnUpdateCommands();
+    ASSERT_TRUE(command->isEnabled());
+    command->trigger();
+    EXPECT_TRUE(app->GetZephalManager().IsWatching());
+    ASSERT_TRUE(checked(*app));
+    EXPECT_EQ(sounds, 1);
+  }
+  ERegValue(ERegKey("Zephal"), "Intervalle").Set(60u);
+  {
+    // Every 60 s, and once as soon as the frame has its dossier.
+    auto app = StartApp();
+    CMainFrame& frame = Frame(*app);
+    ASSERT_TRUE(frame.IsTimerActive(CMainFrame::kTimerExchange));
+    auto* timer = frame.findChild<QTimer*>(u"timer2001"_qs);
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->interval(), 60000);
+    EXPECT_NE(app->GetZephalManager().GetWaitWindow(), nullptr);
+    ASSERT_TRUE(checked(*app));
+    EXPECT_EQ(sounds, 2);
+    // Its next tick, sooner.
+    timer->setInterval(5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sounds >= 3; }));
+    timer->stop();
+    ASSERT_TRUE(checked(*app));
+    app->CloseAllFiles();
+    EXPECT_FALSE(frame.IsTimerActive(CMainFrame::kTimerExchange));
   }
 }

@@ -45,6 +45,8 @@
 #include "framework/wistral/EWistral.h"
 #include "management/app/CDemoDossier.h"
 #include "management/app/CFatCloneExport.h"
+#include "exchange/GZephalManager.h"
+#include "management/app/CMainFrame.h"
 #include "management/app/CTralonApp.h"
 #include "tests/management/app/AppFolders.h"
 #include "tests/fixtures/ChildProcess.h"
@@ -723,8 +725,18 @@ TEST_F(Startup, TheRegisterProgramStartsWithoutLoginAndWithItsOwnFolders) {
   App app;
   app.SetFrontOffice(true);
   SetArguments(app, {dossier});
+  // Its exchange manager never checks the mailbox, whatever the settings
+  // (written where the program will read them).
+  ERegKey::SetDefaultRoot(app.GetAppTitle(), Chaine());
+  ERegValue(ERegKey("Zephal"), "Intervalle").Set(60u);
+  ERegValue(ERegKey("Zephal"), "VerifierAuDemarrage").Set(1u);
   ASSERT_TRUE(app.InitInstance());  // no login dialog: none is answered here
   EXPECT_TRUE(app.IsDossierOpen());
+  EXPECT_EQ(app.GetZephalManager().CheckTime(), 60);
+  EXPECT_FALSE(app.GetZephalManager().IsWatching());
+  ASSERT_NE(app.GetMainFrame(), nullptr);
+  EXPECT_FALSE(app.GetMainFrame()->IsTimerActive(CMainFrame::kTimerExchange));
+  EXPECT_FALSE(app.HasCommand(CTralonApp::ID_IMPORT_PIECES_MAILS));
   EXPECT_FALSE(SpecialZelkPath::GetRulePath("TableauDeBord/FO").IsEmpty());
   EXPECT_TRUE(SpecialZelkPath::GetRulePath("TableauDeBord/BO").IsEmpty());
   EXPECT_EQ(SpecialZelkPath::GetRulePath("Themes"), CombinePath(SpecialZelkPath::Get(12), "Themes"));
