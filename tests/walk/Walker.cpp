@@ -402,7 +402,7 @@ std::set<QString> Identifiers() {
 }
 
 QRect Framed(QWidget& frame, const QString& size) {
-  EXPECT_TRUE(QTest::qWaitForWindowExposed(&frame));
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(&frame, e2e::kTimeout));
   // Its clicks and keys are the X server's.
   e2e::WorkAtScreen();
   const QRect screen = frame.screen()->geometry();
