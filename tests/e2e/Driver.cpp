@@ -217,6 +217,11 @@ bool ClickAt(QWidget* widget, QPoint at, Qt::MouseButton button, bool twice, boo
     return widget->isVisible() && top->windowHandle() && top->windowHandle()->isExposed() &&
            Reaches(widget, OnScreen(widget, at));
   }, kTimeout);
+  // A modal window that just showed takes clicks once the window manager
+  // made it the active one, as a person sees it come: made active
+  // meanwhile, it would lose a button's press before its release.
+  if (top == QApplication::activeModalWidget() && top->windowHandle())
+    WaitFor([top] { return !top->isVisible() || xinput::KeyboardFocus() == top->windowHandle(); }, kTimeout);
   const QPoint global = OnScreen(widget, at);
   if (!widget->isVisible() || !widget->screen()->geometry().contains(global)) {
     ADD_FAILURE() << Describe(widget).toStdString() << (widget->isVisible() ? " shows off the screen, at " : " is hidden, at ")
@@ -1256,6 +1261,19 @@ void Driver::Modals(const std::function<void()>& open, const std::vector<std::fu
     shown.emplace_back(modal);
     clock.restart();
     m_handled.insert(modal);
+    // What the window does once shown, from a single-shot timer of its own
+    // (totals read, with their progress), is done before a person acts on
+    // it: its progress window would take the click or the keys meanwhile.
+    const QPointer<QWidget> window = modal;
+    WaitFor([&window] {
+      if (!window) return true;
+      const QList<QTimer*> timers = window->findChildren<QTimer*>();
+      return std::none_of(timers.begin(), timers.end(), [](const QTimer* t) { return t->isSingleShot() && t->isActive(); });
+    });
+    if (!window) {
+      m_handled.erase(modal);
+      return;
+    }
     steps[done++](modal);
     m_handled.erase(modal);
   });

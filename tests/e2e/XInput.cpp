@@ -22,6 +22,7 @@
 // Last: the X headers define names (KeyPress, None, Bool) that the
 // toolkit's headers use.
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/extensions/XTest.h>
 #include <xcb/xcb.h>
 
@@ -336,6 +337,23 @@ bool Send(Server& server, const Keymap& map, const std::vector<Press>& presses) 
   return false;
 }
 
+// The window the window manager made the active one (its
+// _NET_ACTIVE_WINDOW); `known` false when it publishes none.
+Window ManagerActive(Display* display, bool* known) {
+  static const Atom property = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  Window active = None;
+  *known = XGetWindowProperty(display, DefaultRootWindow(display), property, 0, 1, False, XA_WINDOW, &type, &format,
+                              &count, &after, &data) == Success &&
+           type == XA_WINDOW && format == 32 && count == 1;
+  if (*known) active = *reinterpret_cast<const unsigned long*>(data);
+  if (data) XFree(data);
+  return active;
+}
+
 }  // namespace
 
 QWindow* KeyboardFocus(QString* name) {
@@ -346,7 +364,15 @@ QWindow* KeyboardFocus(QString* name) {
   }
   const Window focus = ServerFocus(server->display);
   if (name) *name = FocusName(focus);
-  return ProgramWindow(focus);
+  QWindow* window = ProgramWindow(focus);
+  // A window manager that has not yet made that window the active one
+  // (it has still to learn that the window above it closed) moves the
+  // focus again once it does, keys typed meanwhile lost on the way.
+  bool known = false;
+  const Window active = ManagerActive(server->display, &known);
+  if (!window || !known || active == focus) return window;
+  if (name) *name += u", which the window manager has yet to make the active one instead of "_qs + FocusName(active);
+  return nullptr;
 }
 
 bool Available(QString* why) {

@@ -33,8 +33,10 @@ bool Available(QString* why);
 
 // The window of the program that has the X server's keyboard focus, as
 // the server has it at the moment (the toolkit learns of a change a
-// little later); null when another program's window, the window
-// manager's or none has it. `name`: what has it, for failure messages.
+// little later) and as the window manager made it the active one; null
+// when another program's window, the window manager's or none has it,
+// or the window manager has yet to make it the active one. `name`: what
+// has it, for failure messages.
 QWindow* KeyboardFocus(QString* name = nullptr);
 
 // The key symbol of the character `ucs` (a code point) and of the key
