@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "framework/orvasse/EPgDatabase.h"
 #include "framework/orvasse/ESchema.h"
@@ -19,7 +20,12 @@ inline uint64_t g_instructions = 0;
 inline int TracerInstruction(unsigned, void*, void* stmt, void*) {
   if (!g_compter) return 0;
   ++g_instructions;
-  if (g_afficher) std::fprintf(stderr, "  sqlite: %s\n", sqlite3_sql(static_cast<sqlite3_stmt*>(stmt)));
+  if (g_afficher) {
+    sqlite3* db = sqlite3_db_handle(static_cast<sqlite3_stmt*>(stmt));
+    const char* file = db ? sqlite3_db_filename(db, "main") : nullptr;
+    const char* name = file && *file ? std::strrchr(file, '/') : nullptr;
+    std::fprintf(stderr, "  sqlite %s: %s\n", name ? name + 1 : "(memory)", sqlite3_sql(static_cast<sqlite3_stmt*>(stmt)));
+  }
   return 0;
 }
 inline int CompterSurConnexion(sqlite3* db, const char**, const struct sqlite3_api_routines*) {

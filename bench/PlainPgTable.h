@@ -22,19 +22,24 @@ struct BasePg {
   uint64_t instructions = 0;
   int noms = 0;  // prepared statements made so far
 
-  explicit BasePg(std::string nom) : schema(std::move(nom)) {
+  // With `faire`, the schema made here and dropped at the end unless
+  // `keep` says otherwise; without it, one made by another connection.
+  bool keep = false;
+  explicit BasePg(std::string nom, bool faire = true) : schema(std::move(nom)), keep(!faire) {
     conn = PQconnectdb("");
     if (PQstatus(conn) != CONNECTION_OK) {
       std::fprintf(stderr, "%s", PQerrorMessage(conn));
       std::abort();
     }
     Exec("SET client_min_messages = warning");
-    Exec("CREATE SCHEMA \"" + schema + "\"");
+    if (faire) Exec("CREATE SCHEMA \"" + schema + "\"");
     Exec("SET search_path = \"" + schema + "\"");
   }
   ~BasePg() {
-    Exec("SET search_path = public");
-    Exec("DROP SCHEMA \"" + schema + "\" CASCADE");
+    if (!keep) {
+      Exec("SET search_path = public");
+      Exec("DROP SCHEMA \"" + schema + "\" CASCADE");
+    }
     PQfinish(conn);
   }
   BasePg(const BasePg&) = delete;
@@ -68,13 +73,15 @@ struct TablePg {
   int cles = 0;
   std::vector<uint8_t> position = std::vector<uint8_t>(8);
 
-  void CreerDans(BasePg& b, const std::string& nom, int n) {
+  // Makes the table (`faire`) or only prepares its statements on one that
+  // another connection made.
+  void CreerDans(BasePg& b, const std::string& nom, int n, bool faire = true) {
     base = &b;
     cles = n;
     std::string sql = "CREATE TABLE " + nom + "(pos BIGSERIAL PRIMARY KEY, rec BYTEA NOT NULL";
     for (int k = 0; k < n; ++k) sql += ", k" + std::to_string(k) + " BYTEA";
-    b.Exec(sql + ")");
-    for (int k = 0; k < n; ++k)
+    if (faire) b.Exec(sql + ")");
+    for (int k = 0; k < n && faire; ++k)
       b.Exec("CREATE INDEX " + nom + "_k" + std::to_string(k) + " ON " + nom + "(k" + std::to_string(k) + ", pos)");
     std::string valeurs = "$1", noms = "rec", maj = "UPDATE " + nom + " SET rec = $2";
     for (int k = 0; k < n; ++k) {

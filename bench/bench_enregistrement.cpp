@@ -1,17 +1,20 @@
-// Saving a 50-line invoice with two payments (and the due dates they
-// settle) through the working copy's save, beside plain SQLite writing the
-// same rows in one transaction per invoice: the rows each save inserted
-// and changed, read from the dossier after it, into the dossier's own
-// tables and indexes. The two run alternated invoice by invoice and the
-// ratio is printed with its spread. Then opens saved invoices again for
-// editing (finding the header, a new working copy filled from the invoice)
-// beside plain SQLite reading the same rows into a temporary database of
-// the same tables and indexes (made once, emptied at each opening),
-// alternated the same way. Both dossier
-// databases are in WAL mode with synchronous=FULL.
+// Saving a 50-line invoice (or of the lines the first argument gives) with two
+// payments (and the due dates they settle) through the working copy's save,
+// beside plain SQLite writing the same rows in one transaction per invoice:
+// the rows each save inserted and changed, read from the dossier after it,
+// into the dossier's own tables and indexes. The two run alternated invoice by
+// invoice and the ratio is printed with its spread. Then opens saved invoices
+// again for editing (finding the header, a new working copy filled from the
+// invoice) beside plain SQLite reading the same rows into a temporary database
+// of the same tables and indexes (made once, emptied at each opening),
+// alternated the same way. Last, saves alternated with the article
+// statistics bookings of the saved invoice's lines replayed alone: the
+// save's time over that of the save without them. Both dossier databases
+// are in WAL mode with synchronous=FULL.
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -27,6 +30,7 @@
 #include "bench/PlainSqlite.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CDepot.h"
+#include "business/catalogue/CStatArt.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
 #include "business/documents/CGEcheance.h"
@@ -39,6 +43,7 @@
 #include "business/parties/CClient.h"
 #include "business/parties/RegisterPartyEffects.h"
 #include "dict/Ligne.h"
+#include "dict/StatArt.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/ESchema.h"
@@ -47,7 +52,9 @@
 
 namespace {
 
-constexpr int kPieces = 100, kLignes = 50, kArticles = 10, kOuvertures = 40;
+constexpr int kPieces = 100, kArticles = 10, kOuvertures = 40;
+// Lines of an invoice: 50 unless the first argument tells.
+int g_lignes = 50;
 constexpr double kPaiements[] = {60, 40};
 
 uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
@@ -59,7 +66,7 @@ double Secondes(std::chrono::steady_clock::time_point debut) {
 // A new invoice of 50 article lines and two payments in `copie`.
 bool PreparerCopie(CPiece& pieces, CPiece& copie, const uint8_t* societe) {
   return essai::RemplirCopieFacture(
-      pieces, copie, societe, kLignes,
+      pieces, copie, societe, g_lignes,
       [](uint8_t* l, int i) {
         std::snprintf(reinterpret_cast<char*>(l + CLigne::kCodeArticle), dict::Ligne::CodeArticle.width, "A%02d",
                       i % kArticles);
@@ -242,7 +249,8 @@ Ecrits Difference(const Contenu& avant, const Contenu& apres) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1) g_lignes = std::atoi(argv[1]);
   char name[] = "/tmp/bench-enregistrement-XXXXXX";
   const std::string folder = mkdtemp(name);
   const std::string base = folder + "/" + ESchema::kDatabaseFile;
@@ -357,12 +365,69 @@ int main() {
       };
       preparer();
       a = AlternateSavesOneAhead<Ecrits>(rounds, enregistrer, lireEcrits, ecrire);
+
       for (auto& [table, st] : insertion) sqlite3_finalize(st);
       for (auto& [table, st] : miseAJour) sqlite3_finalize(st);
       sqlite3_close(db);
       sqlite3_close(source);
       copie.reset();
       Ouvertures(avant, dernier, base, numeros);
+      // The share of the article statistics in a save: saves alternated
+      // with the bookings of the last saved invoice's lines alone, replayed
+      // as the save's stock update books them (the record sought or made,
+      // the line booked with its margin, in one transaction), the save
+      // without them being the difference.
+      std::vector<std::vector<uint8_t>> lignesSauvees;
+      auto relire = [&] {
+        lignesSauvees.clear();
+        pieces.SetKeyRangeLignes();
+        GDataTable& lignes = *pieces.GetLignes();
+        for (long pos = lignes.GetFirst(CLigne::kCleLigne); pos >= 0; pos = lignes.GetNext())
+          lignesSauvees.emplace_back(R(lignes), R(lignes) + lignes.GetSizeBuffer());
+        preparer();
+      };
+      CArticle articlesStat;
+      CStatArt stats;
+      long reservations = 0;
+      auto reserver = [&] {
+        if (!stats.StartTransaction()) std::abort();
+        for (const std::vector<uint8_t>& l : lignesSauvees) {
+          if (l[CLigne::kTypeLigne] != CLigne::kLigneArticle) continue;
+          char code[CArticle::kCodeArtSize] = {};
+          std::memcpy(code, l.data() + CLigne::kCodeArticle, sizeof code - 1);
+          if (articlesStat.GetEqual(0, code, sizeof code) < 0) continue;
+          const double q = RecordGet<double>(l.data(), CLigne::kQuantite);
+          CStatArt::Mouvement m(q, q * RecordGet<double>(l.data(), CLigne::kPxRevient), true, 1);
+          m.avecMarges = true;
+          const Chaine depot(reinterpret_cast<const char*>(l.data() + CLigne::kCodeDepot));
+          if (!stats.SeekStat(R(articlesStat), depot, CStatArt::AnneeLigne(l.data(), false), true) ||
+              !stats.MajStatLigne(l.data(), R(articlesStat), m))
+            std::abort();
+          ++reservations;
+        }
+        if (!stats.CloseTransaction()) std::abort();
+      };
+      bool sauve = false;
+      const int tours = std::max(10, rounds / 4);
+      preparer();
+      enregistrer();
+      relire();
+      const Alternated b = Alternate(
+          tours, 1, [&] { enregistrer(), sauve = true; }, reserver,
+          [&] {
+            if (sauve) relire();
+            sauve = false;
+          });
+      if (reservations == 0) {
+        std::fprintf(stderr, "no line booked\n");
+        return 1;
+      }
+      const double sans = b.framework - b.plain;
+      std::printf("%d-line invoice: save %.2f ms, its bookings alone %.2f ms, the save without them %.2f ms: "
+                  "%.2f times (%.2f-%.2f over the rounds, %d rounds)\n",
+                  g_lignes, 1e3 * b.framework, 1e3 * b.plain, 1e3 * sans, b.framework / sans,
+                  b.high > 1 ? b.high / (b.high - 1) : 0.0, b.low > 1 ? b.low / (b.low - 1) : 0.0, tours);
+      copie.reset();
       app.SetSociete(nullptr);
     }
     EAppServices::Register(nullptr);
@@ -372,7 +437,7 @@ int main() {
   std::filesystem::remove_all(folder);
   const int saves = rounds + 2;
   std::printf("%d invoices of %d lines and %zu payments; %zu rows inserted and %zu rows changed per invoice\n", saves,
-              kLignes, std::size(kPaiements), inseres / saves, modifies / saves);
+              g_lignes, std::size(kPaiements), inseres / saves, modifies / saves);
   PrintAlternated("save", rounds, a);
   // Not part of the ratio: the working copy the user edits, filled before
   // each save.

@@ -22,6 +22,7 @@
 
 #include "bench/Alternate.h"
 #include "bench/BenchDossier.h"
+#include "bench/BenchInvoices.h"
 #include "bench/DataCodes.h"
 #include "bench/PlainSqlite.h"
 #include "business/catalogue/CDepot.h"
@@ -83,28 +84,11 @@ bool Fill(int documents) {
   CLigne lines;
   if (!pieces.StartTransaction()) return false;
   for (int n = 0; n < documents; ++n) {
-    pieces.InitBuffer();
-    auto* e = static_cast<uint8_t*>(pieces.GetBuffer());
-    e[CPiece::kTypePiece] = TypePiece::kFacture;
-    std::memcpy(e + CPiece::kPrefixePiece, "FA", 2);
-    RecordPut<int32_t>(e, CPiece::kNumeroPiece, n + 1);
-    RecordPutText(e, CPiece::kCodeTiers, CPiece::kTailleCodeTiers, "C1");
-    RecordPutText(e, CPiece::kCodeDevise, CPiece::kTailleCodeDevise, "EUR");
-    RecordPut<double>(e, CPiece::kTauxDevise, 1);
-    RecordPut<EDate>(e, CPiece::kDatePiece, EDate(2026, 1 + n % 12, 1 + n % 28));
+    uint8_t* e = bench::NewInvoice(pieces, n);
     const long position = pieces.GDataTable::Insert();
     if (position < 0) return false;
     for (int i = 0; i < kLinesPerDocument; ++i) {
-      lines.InitBuffer();
-      auto* l = static_cast<uint8_t*>(lines.GetBuffer());
-      std::memcpy(l, e, CPiece::kTailleIdentite);
-      RecordPut<int32_t>(l, CLigne::kGroupe, 1);
-      RecordPut<double>(l, CLigne::kPosition, i + 1);
-      RecordPut<double>(l, CLigne::kQuantite, 1);
-      RecordPut<double>(l, CLigne::kPxUnitHT, Price(n, i));
-      l[CLigne::kCodeTVA] = 1;
-      l[CLigne::kTypeLigne] = CLigne::kLigneArticle;
-      RecordPutText(l, CLigne::kCodeArticle, CLigne::kTailleCodeArticle, "A");
+      bench::NewInvoiceLine(lines, e, i, Price(n, i), 1);
       if (lines.GDataTable::Insert() < 0) return false;
     }
     // Stored as a save leaves it: the lines and the header computed.

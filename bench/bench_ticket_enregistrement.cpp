@@ -1,21 +1,21 @@
 // One register saving paid 5-line tickets (CTicket::EnregistrerPiece: the
-// number, the document, its lines, its cash payment, the articles and the
-// customer's figures in one transaction of the dossier, the sale's working
-// rows emptied) while its dossier grows, beside the same rows written
-// directly on the engine in one transaction, in the same process: tables
-// of the same record sizes and as many indexes, the sale's working rows in
-// a file of their own as the screen keeps them. At each size of the
-// dossier (1,000, 10,000 and 50,000 stored tickets of the register, each
-// with its lines and payment, written directly on both sides) alternated
-// blocks; prints both sides' times per save, the ratio with its spread, and
-// the statements each side ran for one save. With "--pg" the dossier and
-// the plain side's tables are on the PostgreSQL server that libpq's
-// environment names (tools/bench-pg.sh), else on SQLite. "--lignes N"
-// saves N-line tickets, "--paliers A,B,..." other sizes, "--trace" prints
-// the statements of one save, "--seules N" only makes N saves on a new
-// dossier and ends (for a count of the syncs of N saves by strace, beside
-// that of 0), "--seules-plain N" the same of the plain side. Fails when a save fails, when a save takes more than 1.3
-// times the plain time at the first size, or when the save's time grows by
+// number, the document, its lines, its cash payment, the articles, their
+// statistics and the customer's figures in one transaction of the dossier, the
+// sale's working rows emptied) while its dossier grows, beside the same rows
+// written directly on the engine in one transaction, in the same process:
+// tables of the same record sizes and as many indexes, the sale's working rows
+// in a file of their own as the screen keeps them. At each size of the dossier
+// (1,000, 10,000 and 50,000 stored tickets of the register, each with its
+// lines and payment, written directly on both sides) alternated blocks; prints
+// both sides' times per save, the ratio with its spread, and the statements
+// each side ran for one save. With "--pg" the dossier and the plain side's
+// tables are on the PostgreSQL server that libpq's environment names
+// (tools/bench-pg.sh), else on SQLite. "--lignes N" saves N-line tickets,
+// "--paliers A,B,..." other sizes, "--trace" prints the statements of one
+// save, "--seules N" only makes N saves on a new dossier and ends (for a count
+// of the syncs of N saves by strace, beside that of 0), "--seules-plain N" the
+// same of the plain side. Fails when a save fails, when a save takes more than
+// 1.3 times the plain time at the first size, or when the save's time grows by
 // more than a fifth from the first size to the last.
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -52,6 +52,7 @@
 #include "dict/Paiement.h"
 #include "dict/Piece.h"
 #include "dict/PieceID.h"
+#include "dict/StatArt.h"
 #include "dict/StatCli.h"
 #include "dict/StatEch.h"
 #include "dict/TableauBord.h"
@@ -62,7 +63,7 @@
 namespace {
 
 constexpr int kRounds = 25, kTicketsParTransaction = 1000;
-constexpr int kClesArticle = 13, kClesLigne = 15, kClesPiece = 14, kClesPaiement = 19, kClesClient = 8;
+constexpr int kClesArticle = 13, kClesLigne = 15, kClesPiece = 14, kClesPaiement = 19, kClesClient = 8, kClesStatArt = 3;
 
 using bench::CodeBarre;
 
@@ -73,12 +74,14 @@ template <class Table, class Base>
 struct SauvegardePlain {
   Base& base;
   int lignesVente;
-  Table pieces, lignes, paiements, articles, numeros, clients, statsClient, statsEcheances, tableau;
+  Table pieces, lignes, paiements, articles, statsArticle, numeros, clients, statsClient, statsEcheances, tableau;
   bench::TablePlain vente, venteLignes, ventePaiements;
   std::vector<uint8_t> entete = std::vector<uint8_t>(dict::Piece::kSize);
   std::vector<uint8_t> ligne = std::vector<uint8_t>(dict::Ligne::kSize);
   std::vector<uint8_t> paiement = std::vector<uint8_t>(dict::Paiement::kSize);
   std::vector<uint8_t> article = std::vector<uint8_t>(dict::Article::kSize);
+  // The stored part of an article's statistics record.
+  std::vector<uint8_t> statArt = std::vector<uint8_t>(dict::StatArt::QteEntrees.offset);
   std::vector<uint8_t> client = std::vector<uint8_t>(dict::Client::kSize);
   std::vector<uint8_t> numero = std::vector<uint8_t>(dict::PieceID::kSize);
   std::vector<uint8_t> statCli = std::vector<uint8_t>(dict::StatCli::kSize);
@@ -94,6 +97,7 @@ struct SauvegardePlain {
     bench::CreerTable(lignes, base, "lig", kClesLigne);
     bench::CreerTable(paiements, base, "pai", kClesPaiement);
     bench::CreerTable(articles, base, "art", kClesArticle);
+    bench::CreerTable(statsArticle, base, "statart", kClesStatArt);
     bench::CreerTable(numeros, base, "pieceid", 2);
     bench::CreerTable(clients, base, "cli", kClesClient);
     bench::CreerTable(statsClient, base, "statcli", 2);
@@ -110,6 +114,8 @@ struct SauvegardePlain {
       std::memcpy(article.data(), cle.data(), cle.size());
       articles.Inserer(article);
       codes.push_back(cle);
+      std::memcpy(statArt.data(), cle.data(), cle.size());
+      statsArticle.Inserer(statArt);
     }
     posClient = clients.Inserer(client);
     posStatCli = statsClient.Inserer(statCli);
@@ -149,7 +155,8 @@ struct SauvegardePlain {
   }
   // The save: the sale's rows read, then in one transaction the number
   // read from the last key of the register's tickets, the header, its
-  // lines (each article read and its stock written), its payment and id
+  // lines (each article read and its stock written, its statistics record
+  // of the year read and written), its payment and id
   // written, the customer's figures and the day's dashboard written, the
   // header written again; the sale's rows emptied.
   void Enregistrer() {
@@ -164,6 +171,7 @@ struct SauvegardePlain {
       lignes.Inserer(rows[0][i]);
       int64_t p = 0;
       if (i < codes.size() && articles.Lire(codes[i].data(), 21, article, &p)) articles.Modifier(p, article);
+      if (i < codes.size() && statsArticle.Lire(codes[i].data(), 21, statArt, &p)) statsArticle.Modifier(p, statArt);
     }
     for (const auto& r : rows[1]) paiements.Inserer(r);
     numeros.Inserer(numero);

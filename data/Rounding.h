@@ -10,6 +10,11 @@
 // 2.67499999...) rounds as the half it stands for, however large. Values
 // beyond +-1e14 (and not-a-number) and a negative n are left as they are.
 void RoundToDecimals(double& value, int n);
+// `value` rounded so.
+inline double RoundedToDecimals(double value, int n) {
+  RoundToDecimals(value, n);
+  return value;
+}
 
 // The amount rounded in place, then written with n decimals: in 15
 // characters with the leading blanks as asterisks when `protect` (cheques),

@@ -86,6 +86,13 @@ void CDeviceModele::RemoveAllSections() {
     if (!EIniFile::IsSameName(name, kHeader)) RemoveSection(name);
 }
 
+std::vector<Chaine> CDeviceModele::GetSectionNames() const {
+  std::vector<Chaine> names;
+  for (const Chaine& name : GetSectionOrder())
+    if (!EIniFile::IsSameName(name, kHeader)) names.push_back(name);
+  return names;
+}
+
 bool CDeviceModele::IsValid() const {
   const std::vector<Chaine> order = GetSectionOrder();
   return !order.empty() && order.front() == kHeader && Section(kHeader).Exist(kFamille);

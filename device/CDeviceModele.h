@@ -6,6 +6,7 @@
 // template (".krd", shipped) or a user's (".krv"). While no file is open
 // the readers give their defaults and the writers change nothing.
 #include <memory>
+#include <vector>
 
 #include "base/Chaine.h"
 #include "base/PTableau.h"
@@ -59,6 +60,8 @@ class CDeviceModele : public CDeviceInifile {
   bool SetSection(const Chaine& name, PTableau<Chaine>& lines);
   // Removes every section but [KRD].
   void RemoveAllSections();
+  // The names of the sections but [KRD], in file order.
+  std::vector<Chaine> GetSectionNames() const;
 
  protected:
   // [KRD] must be the first section, named exactly so, and hold "Famille".

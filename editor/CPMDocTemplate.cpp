@@ -18,6 +18,15 @@ constexpr unsigned kTemplateLocked = 4011;
 
 CPMDocTemplate::CPMDocTemplate() = default;
 
+void CPMDocTemplate::ShowLocked(const Chaine& path) {
+  CDeviceModele modele;
+  modele.Open(path, false);
+  Chaine message;
+  message.Format(PlemoraText(kTemplateLocked).GetString(), modele.GetName().GetString());
+  EAppServices::ShowTaskMessage(m_frame.get(), message, EAppServices::kTaskButtonOk, Chaine(),
+                                EAppServices::kTaskIconError, EAppServices::kIdOk);
+}
+
 CPMDocTemplate::~CPMDocTemplate() {
   // The window shows the document: it goes first.
   m_frame.reset();
@@ -29,10 +38,7 @@ CTemplateDoc* CPMDocTemplate::OpenDocumentFile(const Chaine& path, bool makeVisi
   {
     CDeviceModele modele;
     if (modele.Open(path, false) && IsTemplateLocked(path)) {
-      Chaine message;
-      message.Format(PlemoraText(kTemplateLocked).GetString(), modele.GetName().GetString());
-      EAppServices::ShowTaskMessage(m_frame.get(), message, EAppServices::kTaskButtonOk, Chaine(),
-                                    EAppServices::kTaskIconError, EAppServices::kIdOk);
+      ShowLocked(path);
       return nullptr;
     }
   }
@@ -45,6 +51,8 @@ CTemplateDoc* CPMDocTemplate::OpenDocumentFile(const Chaine& path, bool makeVisi
   const bool opened = m_document->OnOpenDocument(path);
   QApplication::restoreOverrideCursor();
   if (!opened) {
+    // Another editor took the template since it was looked at.
+    if (m_document->WasLockRefused()) ShowLocked(path);
     if (created) {
       m_frame.reset();
       m_document.reset();
@@ -54,5 +62,10 @@ CTemplateDoc* CPMDocTemplate::OpenDocumentFile(const Chaine& path, bool makeVisi
   m_document->SetPathName(path, true);
   m_frame->UpdateFrameTitle(m_document->GetTitle());
   if (makeVisible && !m_frame->isVisible()) m_frame->show();
+  if (m_document->IsReadOnly() && m_document->GetModele().IsSystem() &&
+      EAppServices::ShowTaskMessage(m_frame.get(), PlemoraText(CTemplateDoc::kSystemPrompt),
+                                    EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo, Chaine(),
+                                    EAppServices::kTaskIconInformation, EAppServices::kIdNo) == EAppServices::kIdYes)
+    m_document->OnFileSaveAs(m_frame.get());
   return m_document.get();
 }

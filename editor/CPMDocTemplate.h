@@ -24,6 +24,8 @@ class CPMDocTemplate {
   CTemplateDoc* OpenDocumentFile(const Chaine& path, bool makeVisible);
 
   CTemplateDoc* GetDocument() const { return m_document.get(); }
+  // Message 4011 for the template `path`.
+  void ShowLocked(const Chaine& path);
   CMainFrame* GetFrame() const { return m_frame.get(); }
 
  private:

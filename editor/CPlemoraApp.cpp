@@ -209,7 +209,10 @@ void CPlemoraApp::OnAppAbout() {
 }
 
 bool CPlemoraApp::OnFrameClose() {
-  if (CTemplateDoc* document = m_docTemplate ? m_docTemplate->GetDocument() : nullptr) document->OnCloseDocument();
+  if (CTemplateDoc* document = m_docTemplate ? m_docTemplate->GetDocument() : nullptr) {
+    if (!document->SaveModified()) return false;
+    document->OnCloseDocument();
+  }
   return true;
 }
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the benchmarks of the data framework on PostgreSQL (the data
-# operations and the 50-line invoice save, each beside plain libpq, and
-# 1 to 8 workstations saving invoices at once, and the sales screen's scan
-# and ticket save beside plain libpq) on a throw-away cluster,
+# operations and the 50-line invoice save, each beside plain libpq, 1 to
+# 8 registers saving tickets at once beside as many plain libpq clients,
+# and the sales screen's scan and ticket save beside plain libpq) on a
+# throw-away cluster,
 # one that syncs its commits with PG_CLUSTER_DURABLE=1. Build first (cmake
 # --build build).
 set -euo pipefail

@@ -6,6 +6,8 @@
 #include "base/AppIdentity.h"
 #include "base/AsciiChars.h"
 #include "base/EResources.h"
+#include "business/accounting/TransfertCommun.h"
+#include "business/catalogue/CArticle.h"
 #include "business/catalogue/CFamille.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CComptaTables.h"
@@ -15,10 +17,12 @@
 #include "business/company/CPays.h"
 #include "business/company/CSociete.h"
 #include "business/documents/CEchLink.h"
+#include "business/documents/CLigne.h"
 #include "business/documents/CModeRegl.h"
 #include "business/documents/CMvtCaisse.h"
 #include "business/documents/CPaiement.h"
 #include "business/documents/CPiece.h"
+#include "business/parties/CAbonnement.h"
 #include "business/parties/CBanque.h"
 #include "business/parties/CClient.h"
 #include "business/parties/CContacts.h"
@@ -37,9 +41,8 @@ constexpr char kJournalBanque[] = "BQ";
 // "Centralisation des ventes du %s".
 constexpr unsigned kCentralisationVentes = 27337;
 
-Chaine TexteTransfert(unsigned id) { return Chaine(id, FindResourceModule("accounting")); }
-
-int DecimalesMontants() { return EAppServices::CurrentDecimals().amounts; }
+using transfert_commun::Decimales;
+using transfert_commun::TexteCompta;
 
 // The analytic codes of the line and of the entry `entree` are not the same
 // (with case, code 1 first).
@@ -111,8 +114,16 @@ CTransfertComptable::CTransfertComptable(const TablesTravail& tables, CHistoTran
       m_adresses(std::make_unique<CTransAdr>()),
       m_histoEcritures(std::make_unique<CEcrituresCompta>()),
       m_histoEcheances(std::make_unique<CEcheancesCompta>()),
-      m_histoAnalytiques(std::make_unique<CAnalytiquesCompta>()) {
+      m_histoAnalytiques(std::make_unique<CAnalytiquesCompta>()),
+      m_articles(std::make_unique<CArticle>()),
+      m_familles(std::make_unique<CFamille>()),
+      m_abonnements(std::make_unique<CAbtUsage>()),
+      m_descriptionsAbt(std::make_unique<CAbtDesc>()),
+      m_histoAbt(std::make_unique<CAbtHisto>()) {
   SetSociete(EAppServices::CurrentSocieteRecord());
+  m_articles->SetReadLinks(false);
+  // No entry takes a line's description.
+  m_pieces->GetLignes()->SetLireDescriptions(false);
   EAppServices* app = EAppServices::Get();
   if (app && app->IsLienComptaActif()) {
     m_dossier = std::make_unique<CDossier>();
@@ -216,7 +227,7 @@ long CTransfertComptable::AjouterEcriture(bool grouper, bool forcerNouvelle, int
     const sDate date = m_ligne.DateEcriture();
     Chaine jour, libelle;
     jour.Format("%02d/%02d/%04d", date.day, date.month, date.year);
-    libelle.Format(TexteTransfert(kCentralisationVentes).GetString(), jour.GetString());
+    libelle.Format(TexteCompta(kCentralisationVentes).GetString(), jour.GetString());
     m_ligne.SetLibelle(libelle);
   }
   CompleterLibelle(typeReglement);
@@ -229,7 +240,7 @@ long CTransfertComptable::AjouterEcriture(bool grouper, bool forcerNouvelle, int
   if (!ecritures) return -1;
   auto* entree = static_cast<uint8_t*>(ecritures->GetBuffer()) + kEntree;
   const bool analytiquesDifferents = AnalytiquesDifferents(m_ligne.Data(), entree);
-  const int decimales = DecimalesMontants();
+  const int decimales = Decimales();
   for (const int side : {kDebit, kCredit}) {
     double amount = m_ligne.Montant(side);
     RoundToDecimals(amount, decimales);

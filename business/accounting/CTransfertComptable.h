@@ -23,6 +23,10 @@
 #include "business/company/EcritureTransfert.h"
 #include "framework/orvasse/EDate.h"
 
+class CAbtDesc;
+class CAbtHisto;
+class CAbtUsage;
+class CArticle;
 class CBanque;
 class CClient;
 class CCompte;
@@ -31,6 +35,7 @@ class CDevises;
 class CDossier;
 class CEchLink;
 class CFamCli;
+class CFamille;
 class CFamilleFourn;
 class CFourn;
 class CIDCaisse;
@@ -196,9 +201,11 @@ class CTransfertComptable {
   bool IsRemboursement() const { return m_remboursement; }  // the ticket examined is a refund
   void SetRemboursement(bool on) { m_remboursement = on; }
   RefDocument& GetRefDocument() { return m_refDocument; }
-  // The line rounding total and the line total of the current document.
+  // The line rounding total and the line total of the current document,
+  // and the VAT and parafiscal tax its entries booked.
   double& TotalArrondiLignes() { return m_totalArrondiLignes; }
   double& TotalLignes() { return m_totalLignes; }
+  double& TotalTaxes() { return m_totalTaxes; }
   // The down-payment payments of the current document (record positions):
   // their due dates are settled already.
   std::vector<long>& GetPaiementsAcompte() { return m_paiementsAcompte; }
@@ -258,6 +265,41 @@ class CTransfertComptable {
   // `taille` bytes of `texte` (up to its zero).
   static void NettoyerTexte(char* texte, int taille);
 
+  // --- the entries of a document (the document of GetPiece) ----------------
+  // A ticket posted on the cash account: counter sales go there, and the
+  // ticket is paid, neither on credit nor a refund settled by a credit note.
+  bool IsTicketComptant();
+  // The entry of the line in the buffer of the document's line table (with
+  // `composant`, of its component table): its amount, less the footer
+  // discounts the company does not book apart, joins the line totals; with
+  // `ecrire` it is written, on the gift-voucher account for a voucher, else
+  // on the sales (or purchase) account of its article for the document's
+  // zone, of the article's family, of the company for the zone, or the
+  // built-in one, with its analytic codes or section lines. The position
+  // written; -1 for none, and always without `ecrire`.
+  long PasserEcritureLigne(bool ecrire, bool composant);
+  // The entry of a line that sells (kind 5) or uses (kind 2) a
+  // subscription: a use first moves its share of the price out of the
+  // gift-voucher account, the first use taking the rounding remainder.
+  // The position of the last entry written; -1 for none (a subscription
+  // that no longer exists, or without `ecrire`).
+  long PasserEcritureAbonnement(bool ecrire);
+  // The tax entries of the document: the VAT, VAT on parafiscal tax and
+  // parafiscal tax of each code 1-9 (the first VAT of an overseas code
+  // left out), the self-assessed VAT of a supplier invoice; then the
+  // difference between `montantTiers`, the amount booked on the party, and
+  // what the document's entries booked, added to the last tax entry (else
+  // to the entry at `positionLigne`), and the VAT the down-payment invoices
+  // it absorbs booked already, taken off the VAT entries of their codes (or
+  // written back when no VAT entry of this call holds it). Corrections
+  // reach the history's copy of each entry too.
+  void PasserEcrituresTaxes(double& montantTiers, long positionLigne);
+  // The furniture eco-participation and the DEEE of the document, unless
+  // kept out of the net to pay: one entry on the code-0 account, or, in
+  // the detail mode, the VAT and the base of each VAT code.
+  void PasserEcrituresEcoMobilier();
+  void PasserEcrituresDEEE();
+
   // Writes the line: merged into the work table's entry of the same key
   // (debit netted against credit, the entry deleted when both come to 0,
   // "(...)" after the first characters of differing labels), or a new
@@ -293,6 +335,37 @@ class CTransfertComptable {
   // The address record of the party just resolved (linked-dossier mode).
   void CopierAdresse(bool fournisseur);
 
+  // The built-in accounts of an empty setting, by role.
+  enum RoleCompte { kCompteProduits, kCompteTVA, kCompteTPF, kCompteTVAIntracom, kCompteEcoMobilier, kCompteDEEE };
+  // `compte`, else the built-in account of the role on the side.
+  static Chaine CompteOuDefaut(const Chaine& compte, RoleCompte role, bool vente);
+  // The document is a sale (invoice or ticket).
+  bool IsVente();
+  // Starts the line for the document: the kind, the document's date,
+  // currency and piece.
+  void InitEcriturePiece(int type);
+  // The kind of the document's lines: the register's for a ticket posted
+  // on the cash account, else sales or purchases.
+  int TypeLignePiece();
+  // The company's account of the document's zone, sales or purchases.
+  Chaine CompteSocieteZone(bool vente);
+  // The VAT account of `code`, sales or purchases, in the column the
+  // company chooses for the side.
+  Chaine CompteTVA(int code, bool vente);
+  // The company's intra-EU VAT-due account of `code` (empty when unset).
+  Chaine CompteTVAIntracom(int code);
+  // The name "`format`" of a rate, its number written with a point.
+  static Chaine NomTaux(unsigned format, double taux);
+  // Sets the line's account name to `nom` then to the linked chart's, and
+  // writes it ungrouped or grouped under the daily centralisation.
+  long AjouterEcriturePiece(const Chaine& nom, bool grouper);
+  // The work-table entry at `position` changed by `corriger`, and its
+  // history copy likewise: updated, or deleted when both amounts come to
+  // 0. False when the entry no longer exists.
+  bool CorrigerEcriture(long position, const std::function<void(uint8_t*)>& corriger);
+  struct EcoContribution;
+  void PasserEcrituresEco(const EcoContribution& eco);
+
   Etat m_etat;
   ParamTransfert m_options;
   TablesTravail m_tables;
@@ -305,7 +378,7 @@ class CTransfertComptable {
   bool m_familleCodes = false, m_familleSections = false;
   bool m_remboursement = false;
   RefDocument m_refDocument;
-  double m_totalArrondiLignes = 0, m_totalLignes = 0;
+  double m_totalArrondiLignes = 0, m_totalLignes = 0, m_totalTaxes = 0;
   std::vector<long> m_paiementsAcompte;
   double m_tauxPaiement = 1;
   // The bank journals' codes, read once.
@@ -330,6 +403,13 @@ class CTransfertComptable {
   std::unique_ptr<CEcrituresCompta> m_histoEcritures;
   std::unique_ptr<CEcheancesCompta> m_histoEcheances;
   std::unique_ptr<CAnalytiquesCompta> m_histoAnalytiques;
+  std::unique_ptr<CArticle> m_articles;
+  std::unique_ptr<CFamille> m_familles;
+  std::unique_ptr<CAbtUsage> m_abonnements;
+  std::unique_ptr<CAbtDesc> m_descriptionsAbt;
+  std::unique_ptr<CAbtHisto> m_histoAbt;
+  // The intra-EU VAT-due account of each VAT code, read once.
+  std::vector<Chaine> m_comptesIntracom;
   // The linked accounting dossier (with the application's accounting link).
   std::unique_ptr<CDossier> m_dossier;
   long m_positionDossier = -1;

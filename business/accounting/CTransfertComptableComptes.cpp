@@ -9,6 +9,7 @@
 #include "base/AppIdentity.h"
 #include "base/EResources.h"
 #include "business/accounting/CTransfertComptable.h"
+#include "business/accounting/TransfertCommun.h"
 #include "business/catalogue/CFamille.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CComptaTables.h"
@@ -51,24 +52,12 @@ constexpr unsigned kNomCaisse = 27321, kNomBonsAchat = 27338;
 // The account name a party gives holds 40 characters.
 constexpr int kTailleNomTiers = 40;
 
-Chaine TexteComptes(unsigned id) { return Chaine(id, FindResourceModule("accounting")); }
 Chaine TexteSocieteModule(unsigned id) { return Chaine(id, FindResourceModule("company")); }
 
-int Decimales() { return EAppServices::CurrentDecimals().amounts; }
-
-Chaine Champ(const uint8_t* record, const DFieldLayout& field) {
-  return Chaine(reinterpret_cast<const char*>(record) + field.offset, field.width, true);
-}
-
-// The record of `code` on `key` of `table`, a key of the code alone: true
-// when read; the buffer is cleared otherwise.
-bool LireParCode(GDataTable& table, const DKeyLayout& key, const Chaine& code) {
-  std::vector<char> bound(static_cast<size_t>(key.length), 0);
-  std::memcpy(bound.data(), code.GetString(), std::min(code.GetLength(), key.length - 1));
-  if (!code.IsEmpty() && table.GetEqual(key.number, bound.data(), key.length) != -1) return true;
-  std::memset(table.GetBuffer(), 0, table.GetSizeBuffer());
-  return false;
-}
+using transfert_commun::Champ;
+using transfert_commun::Decimales;
+using transfert_commun::LireParCode;
+using transfert_commun::TexteCompta;
 
 // `text`, up to `width` characters, into a zero-filled field.
 void CopierTexte(uint8_t* record, const DFieldLayout& field, const Chaine& text) {
@@ -223,16 +212,17 @@ void CTransfertComptable::ChoisirAnalytique(const uint8_t* famille, int switchOf
   const auto uneRemplie = [famille](const int (&offsets)[3]) {
     return std::any_of(std::begin(offsets), std::end(offsets), [famille](int at) { return famille[at] != 0; });
   };
+  // The switch chooses the codes (on) or the sections (off), as an
+  // article family's does.
   if (famille[switchOffset] == 0 && uneRemplie(sections))
-    m_familleCodes = true;
-  else if (famille[switchOffset] != 0 && uneRemplie(codes))
     m_familleSections = true;
+  else if (famille[switchOffset] != 0 && uneRemplie(codes))
+    m_familleCodes = true;
 }
 
 void CTransfertComptable::GetCompteTiersClient(const Chaine& code, uint8_t typePiece) {
   m_familleCodes = m_familleSections = false;
-  if (typePiece == TypePiece::kTicketCaisse && OptionSociete(s::PostedVentesCompteurCompte) &&
-      !m_pieces->ALienEcheance() && !m_remboursement) {
+  if (typePiece == TypePiece::kTicketCaisse && IsTicketComptant()) {
     GetCompteCaisse(nullptr);
     return;
   }
@@ -309,12 +299,12 @@ void CTransfertComptable::GetCompteCaisse(const uint8_t* paiement) {
     if (m_caisses->GetEqual(dict::IDCaisse::Key4.number, bound, sizeof bound) != -1)
       nom = Champ(static_cast<const uint8_t*>(m_caisses->GetBuffer()), dict::IDCaisse::Nom);
   }
-  m_ligne.SetNomCompte(nom.IsEmpty() ? TexteComptes(kNomCaisse) : nom);
+  m_ligne.SetNomCompte(nom.IsEmpty() ? TexteCompta(kNomCaisse) : nom);
   GetNomCompte();
 }
 
 void CTransfertComptable::GetCompteBonAchat() {
-  m_ligne.SetNomCompte(TexteComptes(kNomBonsAchat));
+  m_ligne.SetNomCompte(TexteCompta(kNomBonsAchat));
   Chaine compte = TexteSociete(s::RacineCompte22);
   if (compte.IsEmpty()) compte = TexteSocieteModule(kCompteBonsAchat);
   m_ligne.SetCompte(compte);

@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "business/catalogue/CArtMaster.h"
+#include "business/catalogue/CStatArt.h"
 #include "business/catalogue/LigneStock.h"
+#include "business/catalogue/RecordBytes.h"
 
 namespace {
 
@@ -72,5 +74,29 @@ bool ArticleStockTables::LireMouvements(const std::vector<const uint8_t*>& ligne
     if (!code[0] || !std::binary_search(trouves.begin(), trouves.end(), std::string(code, sizeof code))) continue;
     paires.emplace_back(Chaine(code), LigneStock::Texte(l, LigneStock::kCodeDepot, LigneStock::kCodeDepotSize));
   }
-  return depots.ReadAhead(paires) && depots.GetOrCreateAll(paires);
+  if (!depots.ReadAhead(paires) || !depots.GetOrCreateAll(paires)) return false;
+  // The statistics records the lines book first: of their depot (and a
+  // transfer's destination) and year.
+  std::vector<std::string> stats;
+  for (const uint8_t* l : lignes) {
+    const int annee = CStatArt::AnneeLigne(l, false);
+    if (!l[LigneStock::kCodeArticle] || annee <= 0) continue;
+    for (const bool destination : {false, true}) {
+      if (destination && l[LigneStock::kType] != LigneStock::typeTransfert) continue;
+      std::string cle(dict::StatArt::Annee.End(), '\0');
+      auto* c = reinterpret_cast<uint8_t*>(cle.data());
+      RecordPutText(c, dict::StatArt::CodeArt.offset, dict::StatArt::CodeArt.width,
+                    reinterpret_cast<const char*>(l + LigneStock::kCodeArticle));
+      RecordPutText(c, dict::StatArt::CodeDepot.offset, dict::StatArt::CodeDepot.width,
+                    LigneStock::Texte(l, destination ? LigneStock::kCodeDepotDest : LigneStock::kCodeDepot,
+                                      LigneStock::kCodeDepotSize)
+                        .GetString());
+      RecordPut<uint16_t>(c, dict::StatArt::Annee.offset, static_cast<uint16_t>(annee));
+      stats.push_back(std::move(cle));
+    }
+  }
+  Trier(stats);
+  std::vector<const void*> values;
+  for (const std::string& key : stats) values.push_back(key.data());
+  return articles.GetStatArt().ReadAheadEqual(0, values);
 }

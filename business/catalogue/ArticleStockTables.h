@@ -18,7 +18,7 @@ struct ArticleStockTables {
   // `autres` (codes of the other articles it moves, its components), then
   // the generic articles of the variant lines, each once and in code
   // order, then the depot records of the lines' articles in key order,
-  // made when missing. Two documents moving the same articles, listed in
+  // made when missing, then the statistics records the lines book. Two documents moving the same articles, listed in
   // other orders, so take them in one order: neither holds one the other
   // waits for while it waits. An article missing is left to its line's
   // movement. False, the reason in IsError of the table, when the engine

@@ -16,6 +16,7 @@
 #include "business/catalogue/CDepotUser.h"
 #include "business/catalogue/CFormulaParser.h"
 #include "business/catalogue/CJlEnvoiCaisse.h"
+#include "business/catalogue/CStatArt.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/catalogue/SupprimerPlage.h"
 #include "base/EResources.h"

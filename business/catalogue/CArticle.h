@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/Chaine.h"
+#include "business/catalogue/CStatArt.h"
 #include "data/GDataTable.h"
 #include "dict/Article.h"
 #include "framework/orvasse/EDate.h"
@@ -234,13 +235,24 @@ class CArticle : public GDataTable {
 
   // --- stock movements ---
   // The stock effect of one document line (record of the line table),
-  // adding it or removing it; writes the line's cost price into it. True
-  // when done or when the line moves nothing; false, nothing changed and
-  // the reason in GetErreurStock, when the article could not be written or
-  // the line's depot cannot be tracked in its record (five other depots).
+  // adding it or removing it, with its booking in the article statistics;
+  // writes the line's cost price into it. True when done or when the line
+  // moves nothing; false, nothing changed and the reason in
+  // GetErreurStock, when the article or its statistics could not be
+  // written or the line's depot cannot be tracked in its record (five
+  // other depots).
   bool MAJStockLigne(uint8_t* ligne, bool ajout);
-  // The same for a complementary line, with its quantity and sub-line kind.
-  bool MAJStockLigneComp(uint8_t* ligneComp, double quantite, int sousType, bool ajout);
+  // The same for a complementary line, with its quantity and sub-line kind,
+  // its margins booked in the statistics; `montantReserve`: for a ticket
+  // component of a reserved article, the reservation's net amount.
+  bool MAJStockLigneComp(uint8_t* ligneComp, double quantite, int sousType, bool ajout, double montantReserve = 0);
+  // The margins a document's stock update books with its line: the line's
+  // margin and, for a ticket line of a reserved article, the
+  // reservation's net amount.
+  struct MargesLigne {
+    double marge = 0;
+    double montantReserve = 0;
+  };
   // The movement of a document line (record of the line table) by the
   // quantity and value its document computed: the article locked, its
   // depot record made sure of, both ends of a transfer moved. True when
@@ -251,14 +263,22 @@ class CArticle : public GDataTable {
   // its depot record in that transaction: neither is read again. Inside a
   // transaction beside others, that read must have been the locked one
   // (LockRowsRead, as ArticleStockTables reads).
-  bool MAJStockMouvement(const uint8_t* ligne, double quantite, double valeur, bool ajout, bool lu = false);
+  // `marges`: the document's margins of the line, booked in the statistics
+  // (none: none booked).
+  bool MAJStockMouvement(const uint8_t* ligne, double quantite, double valeur, bool ajout, bool lu = false,
+                         const MargesLigne* marges = nullptr);
   // The valuation price of the article in the buffer: its last purchase
   // cost when its family values the stock so, else its weighted average.
   double GetPxValorisation();
   // The article in the buffer, locked and read again, moved by the line;
   // written through Update.
-  bool MAJStock(const uint8_t* ligne, double quantite, double valeur, bool ajout, bool destination);
-  bool MAJStockComp(const uint8_t* ligneComp, double quantite, double valeur, int sousType, bool ajout);
+  bool MAJStock(const uint8_t* ligne, double quantite, double valeur, bool ajout, bool destination,
+                const MargesLigne* marges = nullptr);
+  bool MAJStockComp(const uint8_t* ligneComp, double quantite, double valeur, int sousType, bool ajout,
+                    double montantReserve = 0);
+  // The article statistics the movements book into, opened at the first
+  // one and kept with the table.
+  CStatArt& GetStatArt();
   // The per-depot figures in the buffer; a depot beyond the five entries
   // is left out. False only without a record.
   bool MAJStockDepotArticle(const Chaine& depot, int type, double quantite, double valeur, double montantTicket,
@@ -430,6 +450,7 @@ class CArticle : public GDataTable {
   // The registers' journal of changes, kept from one write to the next.
   std::unique_ptr<class CJlEnvoiCaisse> m_journal;
   std::unique_ptr<class CArtMaster> m_artMaster;
+  std::unique_ptr<CStatArt> m_statArt;
   // The records of the article's depots that movements make, kept from one
   // movement to the next.
   std::unique_ptr<class CArtDepot> m_presences;
@@ -444,7 +465,12 @@ class CArticle : public GDataTable {
   // The family record of the article in the buffer, read when needed;
   // null without one.
   const uint8_t* LireFamille();
-  bool MAJStockQuantite(const uint8_t* ligne, double quantite, double valeur, bool ajout);
+  bool MAJStockQuantite(const uint8_t* ligne, double quantite, double valeur, bool ajout,
+                        const MargesLigne* marges);
+  // The booking of the line (with `composant`, of the component line of a
+  // line of kind `sousType`) in the statistics of its depot (a transfer's
+  // destination's), failing with its reason in m_erreurStock.
+  bool MAJStatLigne(const uint8_t* ligne, bool composant, int sousType, const CStatArt::Mouvement& mouvement);
   bool MAJStockGenerique(const uint8_t* ligne, int type, double q, double v, double t, bool ajout);
 
   bool MAJDernierAchat(const uint8_t* ligne, double quantite, bool ajout);

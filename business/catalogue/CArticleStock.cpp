@@ -13,6 +13,7 @@
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/CFamille.h"
+#include "business/catalogue/CStatArt.h"
 #include "business/catalogue/LigneStock.h"
 #include "business/catalogue/ListeProgression.h"
 #include "business/catalogue/RecordBytes.h"
@@ -32,14 +33,10 @@ constexpr size_t kFamillesGardees = 4096;
 // Texts of the progress list.
 constexpr const char* kTitreInventaire = "Articles de l'inventaire";
 constexpr const char* kLigneArticle = "Article %s";
+constexpr const char* kStatistiquesNonEcrites = "Les statistiques de l'article %s n'ont pas pu être mises à jour.";
 
 double LireDouble(const uint8_t* r, int offset) { return RecordGet<double>(r, offset); }
 void AddArticleStock(uint8_t* r, int offset, double delta) { RecordPut(r, offset, RecordGet<double>(r, offset) + delta); }
-
-double RoundedArticleStock(double value, int decimals) {
-  RoundToDecimals(value, decimals);
-  return value;
-}
 
 // Prefix (4 bytes) then number: whether (date, prefix, number) of `a` comes
 // after or with the stored one, as the last-document fields compare.
@@ -61,13 +58,13 @@ void CArticle::CalcStocks() {
   if (!r) return;
   const int decimals = EAppServices::CurrentDecimals().quantities;
   if (CDepot::IsMultiDepots()) CalcStocksDepots();
-  const double stock = RoundedArticleStock(LireDouble(r, kQteInventaire) + LireDouble(r, kQteEntrees) - LireDouble(r, kQteSorties), decimals);
+  const double stock = RoundedToDecimals(LireDouble(r, kQteInventaire) + LireDouble(r, kQteEntrees) - LireDouble(r, kQteSorties), decimals);
   RecordPut(r, kStockReel, stock);
   // A stock of 0 has no value: the buffer would otherwise keep whatever
   // the previous record left there.
   const double valeur = stock != 0 ? LireDouble(r, kValInventaire) + LireDouble(r, kValEntrees) - LireDouble(r, kValSorties) : 0.0;
   RecordPut(r, kValStock, valeur);
-  const double virtuel = RoundedArticleStock(stock + LireDouble(r, kQteCdeFourn) - LireDouble(r, kQteCdeClient), decimals);
+  const double virtuel = RoundedToDecimals(stock + LireDouble(r, kQteCdeFourn) - LireDouble(r, kQteCdeClient), decimals);
   RecordPut(r, kStockVirtuel, virtuel);
   RecordPut(r, kValStockVirtuel, virtuel != 0 ? valeur + LireDouble(r, kValCdeFourn) - LireDouble(r, kValCdeClient) : 0.0);
   RecordPut(r, kQteVenteCaisseCalc, LireDouble(r, kQteVenteCaisse));
@@ -82,10 +79,10 @@ void CArticle::CalcStocksDepots() {
     if (!d[0]) break;
     uint8_t* s = r + kStocksDepots + kTailleStocksDepot * k;
     const double stock =
-        RoundedArticleStock(LireDouble(d, kDepotQteInventaire) + LireDouble(d, kDepotQteEntrees) - LireDouble(d, kDepotQteSorties), decimals);
+        RoundedToDecimals(LireDouble(d, kDepotQteInventaire) + LireDouble(d, kDepotQteEntrees) - LireDouble(d, kDepotQteSorties), decimals);
     const double valeur =
         stock != 0 ? LireDouble(d, kDepotQteInventaire + 8) + LireDouble(d, kDepotQteEntrees + 8) - LireDouble(d, kDepotQteSorties + 8) : 0.0;
-    const double virtuel = RoundedArticleStock(stock + LireDouble(d, kDepotQteCdeFourn) - LireDouble(d, kDepotQteCdeClient), decimals);
+    const double virtuel = RoundedToDecimals(stock + LireDouble(d, kDepotQteCdeFourn) - LireDouble(d, kDepotQteCdeClient), decimals);
     RecordPut(s, 0, stock);
     RecordPut(s, 8, valeur);
     RecordPut(s, 16, virtuel);
@@ -257,9 +254,12 @@ bool CArticle::AppliquerMouvement(int type, const Chaine& depot, double q, doubl
   return true;
 }
 
-bool CArticle::MAJStock(const uint8_t* ligne, double q, double v, bool ajout, bool destination) {
+bool CArticle::MAJStock(const uint8_t* ligne, double q, double v, bool ajout, bool destination,
+                        const MargesLigne* marges) {
   uint8_t* r = Record();
   if (!r) return false;
+  // The statistics rewrite the type themselves.
+  const double qLigne = q, vLigne = v;
   int type = ligne[kType];
   Chaine depot = LigneStock::Texte(ligne, kCodeDepot, kCodeDepotSize);
   if (type == typeFabrication) {
@@ -278,8 +278,35 @@ bool CArticle::MAJStock(const uint8_t* ligne, double q, double v, bool ajout, bo
   if (applique && !MAJStockGenerique(ligne, type, q, v, t, ajout)) return false;
   if ((type == typeReception || type == typeFactureFourn) && !MAJDernierAchat(ligne, q, ajout)) return false;
   if ((type == typeFacture || type == typeTicket) && !MAJDerniereVente(ligne, ajout)) return false;
+  CStatArt::Mouvement mouvement(qLigne, vLigne, ajout, posterieur);
+  mouvement.destination = destination;
+  if (marges) {
+    mouvement.avecMarges = true;
+    mouvement.marge = marges->marge;
+    mouvement.montantReserve = marges->montantReserve;
+  }
+  if (!MAJStatLigne(ligne, false, 0, mouvement)) return false;
   CalcStocks();
   return Update(GetCurrent()) >= 0;
+}
+
+CStatArt& CArticle::GetStatArt() {
+  if (!m_statArt) m_statArt = std::make_unique<CStatArt>();
+  return *m_statArt;
+}
+
+bool CArticle::MAJStatLigne(const uint8_t* ligne, bool composant, int sousType, const CStatArt::Mouvement& mouvement) {
+  CStatArt& stats = GetStatArt();
+  const int depot = composant ? kCompCodeDepot : mouvement.destination ? kCodeDepotDest : kCodeDepot;
+  // A line without a date places nothing.
+  const int annee = CStatArt::AnneeLigne(ligne, composant);
+  if (annee <= 0) return true;
+  if (stats.SeekStat(Record(), LigneStock::Texte(ligne, depot, kCodeDepotSize), annee, true) &&
+      (composant ? stats.MajStatLigneComp(ligne, Record(), sousType, mouvement)
+                 : stats.MajStatLigne(ligne, Record(), mouvement)))
+    return true;
+  m_erreurStock.Format(kStatistiquesNonEcrites, LigneStock::Texte(Record(), kCodeArt, kCodeArtSize).GetString());
+  return false;
 }
 
 bool CArticle::MAJStockGenerique(const uint8_t* ligne, int type, double q, double v, double t, bool ajout) {
@@ -429,7 +456,7 @@ bool CArticle::IntegrerFraisApproche(const uint8_t* code, double frais, double p
   const long pos = LireVerrouiller(*this, code, false);
   bool ok = pos != -2;
   const int decimales = EAppServices::CurrentDecimals().unitPrices;
-  if (pos >= 0 && RoundedArticleStock(frais - LireDouble(r, kFraisApproche), decimales) == 0) {
+  if (pos >= 0 && RoundedToDecimals(frais - LireDouble(r, kFraisApproche), decimales) == 0) {
     // A multiplying first operator keeps the price with 1, any other with 0.
     for (int k = 0; k < 4; ++k) RecordPut(r, kOperande + 8 * k, k == 0 && r[kOperateur] == 2 ? 1.0 : 0.0);
     RecordPut(r, kNouveauPrixAchat, pxAchat);
@@ -467,31 +494,43 @@ bool CArticle::MAJStockLigne(uint8_t* ligne, bool ajout) {
     // A line followed by its components leaves the movement to them, but
     // in a manufacturing order the made article itself comes in.
     if ((ligne[kSansEffetStock] && type != typeFabrication) || ticketReserve) return true;
-    return MAJStockQuantite(ligne, q, v, ajout);
+    return MAJStockQuantite(ligne, q, v, ajout, nullptr);
   });
 }
 
-bool CArticle::MAJStockQuantite(const uint8_t* ligne, double q, double v, bool ajout) {
-  bool ok = MAJStock(ligne, q, v, ajout, false);
-  if (ok && ligne[kType] == typeTransfert) ok = MAJStock(ligne, q, v, ajout, true);
+bool CArticle::MAJStockQuantite(const uint8_t* ligne, double q, double v, bool ajout, const MargesLigne* marges) {
+  bool ok = MAJStock(ligne, q, v, ajout, false, marges);
+  if (ok && ligne[kType] == typeTransfert) ok = MAJStock(ligne, q, v, ajout, true, marges);
   return ok;
 }
 
-bool CArticle::MAJStockMouvement(const uint8_t* ligne, double q, double v, bool ajout, bool lu) {
+bool CArticle::MAJStockMouvement(const uint8_t* ligne, double q, double v, bool ajout, bool lu,
+                                 const MargesLigne* marges) {
   if (!ligne) return false;
   return MouvementVerrouille(
       ligne + kCodeArticle, LigneStock::Texte(ligne, kCodeDepot, kCodeDepotSize),
-      [&] { return MAJStockQuantite(ligne, q, v, ajout); }, lu);
+      [&] { return MAJStockQuantite(ligne, q, v, ajout, marges); }, lu);
 }
 
-bool CArticle::MAJStockComp(const uint8_t* comp, double q, double v, int sousType, bool ajout) {
+bool CArticle::MAJStockComp(const uint8_t* comp, double q, double v, int sousType, bool ajout,
+                            double montantReserve) {
   uint8_t* r = Record();
+  const double qComp = q, vComp = v;
   int type = comp[kCompType];
   if (type == typeFabrication) type = typeSortie, q = -q, v = -v;
   const Chaine depot = LigneStock::Texte(comp, kCompCodeDepot, kCodeDepotSize);
   const bool stock = !r[kHorsStock];
   const bool composes = sousType == 2 || sousType == 3;
-  const bool posterieur = IsPosterieur(depot, comp, kCompDate, -1);
+  // The stock counts a component from its document date, the statistics
+  // from its delivery.
+  if (!m_inventaire) m_inventaire = std::make_unique<CArtInventaire>();
+  const EDate inventaire = m_inventaire->GetDateInventaire(LigneStock::Texte(r, kCodeArt, kCodeArtSize), depot, true);
+  const EDate date = Date(comp, kCompDate), livraison = Date(comp, kCompDateLivraison);
+  const bool posterieur = date >= inventaire;
+  CStatArt::Mouvement mouvement(qComp, vComp, ajout, (livraison.IsValid() ? livraison : date) >= inventaire);
+  mouvement.avecMarges = true;
+  mouvement.montantReserve = montantReserve;
+  if (!MAJStatLigne(comp, true, sousType, mouvement)) return false;
   bool change = false;
   switch (type) {
     case typeInventaire: case typeCdeFourn: change = stock; break;
@@ -510,12 +549,12 @@ bool CArticle::MAJStockComp(const uint8_t* comp, double q, double v, int sousTyp
   return Update(GetCurrent()) >= 0;
 }
 
-bool CArticle::MAJStockLigneComp(uint8_t* comp, double quantite, int sousType, bool ajout) {
+bool CArticle::MAJStockLigneComp(uint8_t* comp, double quantite, int sousType, bool ajout, double montantReserve) {
   if (!comp) return false;
   return MouvementVerrouille(comp + kCompCodeArticle, LigneStock::Texte(comp, kCompCodeDepot, kCodeDepotSize), [&] {
     const double cout = GetPxValorisation();
     RecordPut(comp, kCompPxValorisation, cout);
-    return MAJStockComp(comp, quantite, LireDouble(comp, kCompQuantite) * cout, sousType, ajout);
+    return MAJStockComp(comp, quantite, LireDouble(comp, kCompQuantite) * cout, sousType, ajout, montantReserve);
   });
 }
 

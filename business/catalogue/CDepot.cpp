@@ -98,6 +98,16 @@ const uint8_t* CDepot::GetCacheEntry(int i) {
   return EAppServices::Get()->GetDepotCache().data() + static_cast<size_t>(i) * kCacheEntrySize;
 }
 
+Chaine CDepot::GetCacheCode(int i) {
+  const uint8_t* e = i > 0 ? GetCacheEntry(i) : nullptr;
+  return e ? Chaine(reinterpret_cast<const char*>(e + kCacheCode), kCodeSize, true) : Chaine();
+}
+
+Chaine CDepot::GetCacheNom(int i) {
+  const uint8_t* e = i > 0 ? GetCacheEntry(i) : nullptr;
+  return e ? Chaine(reinterpret_cast<const char*>(e + kCacheLibelle), kLibelleSize, true) : Chaine();
+}
+
 int64_t CDepot::MakeIdInventaire(const char* prefix, int32_t number) {
   uint32_t low = 0;
   std::memcpy(&low, prefix, kPrefixeSize);

@@ -151,6 +151,10 @@ class CDepot : public GDataTable {
   // The cache's entries (blank entry included) and entry `i`.
   static int GetNbCache();
   static const uint8_t* GetCacheEntry(int i);
+  // The code and the name of cache entry `i`; empty for the blank entry 0
+  // and beyond the cache.
+  static Chaine GetCacheCode(int i);
+  static Chaine GetCacheNom(int i);
   // True when the cache holds more than one depot.
   static bool IsMultiDepots() { return GetNbCache() > 2; }
   // The inventory id of a prefix and a number, and back.

@@ -12,15 +12,6 @@
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
 
-namespace {
-
-double Arrondi(double value, int decimals) {
-  RoundToDecimals(value, decimals);
-  return value;
-}
-
-}  // namespace
-
 void CGTArtFam::Selection(const Chaine& grille, uint8_t type) {
   char key[kCodeGrilleSize + 1];
   PutCode(key, grille, kCodeGrilleSize);
@@ -53,14 +44,14 @@ void CGTArtFam::CalcPrixHT() {
 void CGTArtFam::ArrondirPrixGrille(bool ttc) {
   if (!Record()) return;
   const int offset = ttc ? kPrixTTC : kPrixHT;
-  RecordPut(Record(), offset, Arrondi(RecordGet<double>(Record(), offset), EAppServices::CurrentDecimals().unitPrices));
+  RecordPut(Record(), offset, RoundedToDecimals(RecordGet<double>(Record(), offset), EAppServices::CurrentDecimals().unitPrices));
 }
 
 void CGTArtFam::ConvertirPrixGrille(double taux) {
   if (taux == 0 || !Record()) return;
   const int decimals = EAppServices::CurrentDecimals().unitPrices;
-  RecordPut(Record(), kPrixHTDevise, Arrondi(RecordGet<double>(Record(), kPrixHT) * taux, decimals));
-  RecordPut(Record(), kPrixTTCDevise, Arrondi(RecordGet<double>(Record(), kPrixTTC) * taux, decimals));
+  RecordPut(Record(), kPrixHTDevise, RoundedToDecimals(RecordGet<double>(Record(), kPrixHT) * taux, decimals));
+  RecordPut(Record(), kPrixTTCDevise, RoundedToDecimals(RecordGet<double>(Record(), kPrixTTC) * taux, decimals));
 }
 
 bool CGTArtFam::FindTarif(const Chaine& grille, const uint8_t* article, double taux) {

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 
 #include "business/catalogue/CArtInventaire.h"
 #include "business/catalogue/CArticle.h"
@@ -14,18 +17,647 @@
 #include "data/GTableClasses.h"
 #include "data/Rounding.h"
 #include "data/TextHelpers.h"
-#include "framework/orvasse/EDate.h"
+#include "dict/Article.h"
 
 TRALON_TABLE_CLASS(CStatArt);
 
 namespace {
 
 namespace S = dict::StatArt;
+namespace A = dict::Article;
+namespace L = dict::Ligne;
+namespace C = dict::LigneComp;
 constexpr const char* kLigneArticleStatArt = "Article %s";
+constexpr int kMoisStatArt = CStatAnnee::kMois;
+// Year records read in one go by a computation: a few years' worth.
+constexpr int kLotAnnees = 8;
+
+enum : uint8_t {
+  tInventaire = 9, tCdeFourn = 10, tReception = 11, tFactureFourn = 12, tEntree = 13, tCdeClient = 21,
+  tLivraison = 22, tFacture = 23, tTicket = 24, tSortie = 25, tFabrication = 26, tTransfert = 27
+};
+// A ticket line of a reserved article.
+constexpr uint8_t kLigneReservee = 4;
+
+// What each document type books, in this order: a family at the month of
+// the line's stock date (its delivery when valid) or of its document date,
+// under conditions.
+enum : unsigned {
+  kApres = 1,             // dated after the article's inventory in the depot
+  kStocke = 2,            // not for an article kept out of inventories and entries
+  kStockeComposant = 4,   // the same, for a component only
+  kMarges = 8,            // booked with the margins only
+  kPaquet = 16,           // a component: of a line of a package kind only
+  kComposantSeul = 32,    // a component only
+  kFabrique = 64,         // a component: of a made article only
+  kNonFabrique = 128,     // a component: of an article not made only
+  kOppose = 256           // quantity and value negated
+};
+struct RegleStat {
+  uint8_t type;
+  CStatArt::Famille famille;
+  CStatArt::DateStat date;
+  unsigned conditions;
+};
+constexpr auto kAuStock = CStatArt::dateStock, kAuDocument = CStatArt::dateDocument;
+constexpr RegleStat kReglesStat[] = {
+    {tInventaire, CStatArt::famInventaire, kAuStock, kStocke},
+    {tCdeFourn, CStatArt::famCommandesFourn, kAuDocument, kPaquet},
+    {tReception, CStatArt::famEntrees, kAuStock, kApres},
+    {tFactureFourn, CStatArt::famEntrees, kAuStock, kApres | kStocke},
+    {tFactureFourn, CStatArt::famFacturesFourn, kAuDocument, 0},
+    // A component of a stock entry comes in as a made article, else its
+    // entry lowers the exits.
+    {tEntree, CStatArt::famEntrees, kAuStock, kApres | kStocke | kFabrique},
+    {tEntree, CStatArt::famSorties, kAuStock, kApres | kStocke | kComposantSeul | kNonFabrique | kOppose},
+    {tCdeClient, CStatArt::famCommandesClient, kAuDocument, kPaquet},
+    {tLivraison, CStatArt::famSorties, kAuStock, kApres | kPaquet},
+    {tFacture, CStatArt::famSorties, kAuStock, kApres | kPaquet},
+    {tFacture, CStatArt::famVentes, kAuDocument, 0},
+    {tFacture, CStatArt::famMarges, kAuDocument, kMarges},
+    {tTicket, CStatArt::famSorties, kAuStock, kApres | kPaquet},
+    {tTicket, CStatArt::famVentes, kAuDocument, 0},
+    {tTicket, CStatArt::famVentesCaisse, kAuDocument, 0},
+    {tTicket, CStatArt::famMargesCaisse, kAuDocument, kMarges},
+    {tTicket, CStatArt::famMarges, kAuDocument, kMarges},
+    {tSortie, CStatArt::famSorties, kAuStock, kApres | kStockeComposant},
+};
+
+double D(const uint8_t* r, int offset) { return RecordGet<double>(r, offset); }
+void Put(uint8_t* r, int offset, double value) { RecordPut<double>(r, offset, value); }
+void AddStatArt(uint8_t* r, int offset, double value) { Put(r, offset, D(r, offset) + value); }
+
+// A stored family and where its sums go: before the period, over the
+// period, at its end, and the twelve slots of its series; the exits are
+// also written a second time before the period and at its end.
+struct Cumul {
+  int famille;
+  int doubles;  // 2: a quantity and its value; 1: an amount
+  int avant, periode, fin, serie;
+  int avantBis = -1;
+};
+const Cumul kCumuls[] = {
+    {S::EntreesMois.offset, 2, S::QteEntrees2.offset, S::QteEntrees3.offset, S::QteEntrees.offset,
+     S::RRangStockEntrees.offset},
+    {S::SortiesMois.offset, 2, S::QteSorties.offset, S::QteSorties4.offset, S::Sorties.offset,
+     S::SortiesMensuel.offset, S::QteSorties2.offset},
+    {S::VentesMois.offset, 2, S::QteVentes2.offset, S::QteVentes3.offset, S::QteVentes.offset,
+     S::VenduQteMois.offset},
+    {S::CdesClientMois.offset, 2, S::QteCdesClient.offset, S::QteCdesClient2.offset, S::QteCdeClient.offset,
+     S::CdesClientMensuel.offset},
+    {S::CdesFournMois.offset, 2, S::QteCdesFourn2.offset, S::QteCdesFourn3.offset, S::QteCdesFourn.offset,
+     S::CdesFournMensuel.offset},
+    {S::MontantVentesNet.offset, 1, S::MontantVentesNet3.offset, S::MontantVentesNet4.offset,
+     S::MontantVentesNet2.offset, S::SerieMontantVentesNet.offset},
+    {S::Marge.offset, 1, S::Marge3.offset, S::Marge4.offset, S::Marge2.offset, S::SerieMarge.offset},
+    {S::MontantVentes.offset, 1, S::MontantVentes3.offset, S::MontantVentes4.offset, S::MontantVentes2.offset,
+     S::SerieMontantVentes.offset},
+    {S::VentesCaisseMois.offset, 2, S::QteVentesCaisse.offset, S::QteVentesCaisse3.offset,
+     S::QteVentesCaisse2.offset, S::SerieQteVentesCaisse.offset},
+    {S::MontantVentesNetCaisse.offset, 1, S::MontantVentesNetCaisse2.offset, S::MontantVentesNetCaisse4.offset,
+     S::MontantVentesNetCaisse3.offset, S::SerieMontantVentesNet2.offset},
+    {S::MargeCaisse.offset, 1, S::MargeCaisse2.offset, S::MargeCaisse4.offset, S::MargeCaisse3.offset,
+     S::SerieMargeCaisse.offset},
+};
+
+// The computed doubles of the buffer, by runs: what AjouterStats adds,
+// RazFigures clears and the rounding rounds. The piece counts of the
+// sales (MontantVentes) are quantities of the lines.
+enum Nature { paires, quantites, montants };
+struct Calcule {
+  int offset;
+  int nombre;  // doubles, or pairs for `paires`
+  Nature nature;
+};
+const Calcule kCalcules[] = {
+    {S::QteEntrees.offset, 2, paires},  // entries and exits at the end
+    {S::QteVentes.offset, 3, paires},   // sales and orders at the end
+    {S::MontantVentesNet2.offset, 2, montants},
+    {S::MontantVentes2.offset, 1, quantites},
+    {S::QteEntrees2.offset, 2, paires},
+    {S::QteVentes2.offset, 5, paires},  // sales, exits again, orders, net before the period
+    {S::MontantVentesNet3.offset, 2, montants},
+    {S::MontantVentes3.offset, 1, quantites},
+    {S::QteStock.offset, 3, paires},  // stock, virtual stock, exits again
+    {S::StockPxCout.offset, 1, montants},
+    {S::RRangStockEntrees.offset, 5 * kMoisStatArt, paires},
+    {S::SerieMontantVentesNet.offset, 2 * kMoisStatArt, montants},
+    {S::SerieMontantVentes.offset, kMoisStatArt, quantites},
+    {S::NetQteNetSerie.offset, kMoisStatArt, paires},
+    {S::QteEntrees3.offset, 5, paires},
+    {S::MontantVentesNet4.offset, 2, montants},
+    {S::MontantVentes4.offset, 1, quantites},
+    {S::QteInventaire2.offset, 4, paires},  // the inventory that applies, register sales before, at the end, over
+    {S::SerieQteVentesCaisse.offset, kMoisStatArt, paires},
+    {S::MontantVentesNetCaisse2.offset, 4, montants},
+    {S::SerieMontantVentesNet2.offset, 2 * kMoisStatArt, montants},
+    {S::MontantVentesNetCaisse4.offset, 2, montants},
+};
+int DoublesOf(const Calcule& c) { return c.nature == paires ? 2 * c.nombre : c.nombre; }
+// The runs are the dictionary's fields side by side.
+static_assert(S::Sorties2.offset == S::QteEntrees.offset + 24 && S::CdesFourn.offset == S::QteVentes.offset + 40);
+static_assert(S::AvantSortiesEntrees.offset == S::QteVentes2.offset + 72 &&
+              S::Sorties5.offset == S::QteStock.offset + 40);
+static_assert(S::SerieMontantVentesNet.offset == S::RRangStockEntrees.offset + 16 * 5 * kMoisStatArt &&
+              S::SerieMontantVentes.offset == S::SerieMontantVentesNet.offset + 8 * 2 * kMoisStatArt);
+static_assert(S::QteEntrees3.offset == S::NetQteNetSerie.End() && S::MontantVentesNet4.offset == S::QteEntrees3.offset + 80);
+static_assert(S::SerieQteVentesCaisse.offset == S::QteInventaire2.offset + 64 &&
+              S::MontantVentesNetCaisse2.offset == S::SerieQteVentesCaisse.End() &&
+              S::SerieMontantVentesNet2.offset == S::MontantVentesNetCaisse2.offset + 32 &&
+              S::MontantVentesNetCaisse4.offset == S::SerieMontantVentesNet2.offset + 8 * 2 * kMoisStatArt);
+
+Chaine Code(const uint8_t* record, int offset, int width) {
+  return Chaine(reinterpret_cast<const char*>(record + offset), width, true);
+}
+
+// The date a movement counts at: its delivery when valid, else its
+// document date.
+EDate DateStock(const EDate& date, const EDate& livraison) { return livraison.IsValid() ? livraison : date; }
 
 }  // namespace
 
-CStatArt::CStatArt() : GDataTable(kTableId) {}
+CStatArt::CStatArt(int id) : CStatAnnee(id, S::CodeArt, S::CodeDepot, S::Annee, kTailleStockee) {}
+
+CStatArt::~CStatArt() = default;
+
+std::unique_ptr<CStatArt> CStatArt::NewInstance() const { return std::make_unique<CStatArt>(kTableId); }
+
+// --- bookings ----------------------------------------------------------------
+
+bool CStatArt::SeekStat(const uint8_t* article, const Chaine& depot, int annee, bool create) {
+  if (!article) return false;
+  return SeekAnnee(Code(article, A::CodeArt.offset, A::CodeArt.width), depot, annee, create);
+}
+
+void CStatArt::MajEntrees(int mois, double q, double v, bool ajout) { AjouterPaire(S::EntreesMois.offset, mois, q, v, ajout); }
+void CStatArt::MajSorties(int mois, double q, double v, bool ajout) { AjouterPaire(S::SortiesMois.offset, mois, q, v, ajout); }
+void CStatArt::MajFacturesFourn(int mois, double q, double v, bool ajout) {
+  AjouterPaire(S::FacturesFournMois.offset, mois, q, v, ajout);
+}
+void CStatArt::MajVentes(int mois, double q, double montant, double v, bool ajout) {
+  AjouterPaire(S::VentesMois.offset, mois, q, v, ajout);
+  AjouterMontant(S::MontantVentes.offset, mois, montant, ajout);
+}
+void CStatArt::MajCommandesClient(int mois, double q, double v, bool ajout) {
+  AjouterPaire(S::CdesClientMois.offset, mois, q, v, ajout);
+}
+void CStatArt::MajCommandesFourn(int mois, double q, double v, bool ajout) {
+  AjouterPaire(S::CdesFournMois.offset, mois, q, v, ajout);
+}
+void CStatArt::MajMarges(int mois, double net, double ttc, double marge, bool ajout) {
+  AjouterMontant(S::MontantVentesNet.offset, mois, net, ajout);
+  AjouterMontant(S::MontantTTCMois.offset, mois, ttc, ajout);
+  AjouterMontant(S::Marge.offset, mois, marge, ajout);
+}
+void CStatArt::MajVentesCaisse(int mois, double q, double v, bool ajout) {
+  AjouterPaire(S::VentesCaisseMois.offset, mois, q, v, ajout);
+}
+void CStatArt::MajMargesCaisse(int mois, double net, double marge, bool ajout) {
+  AjouterMontant(S::MontantVentesNetCaisse.offset, mois, net, ajout);
+  AjouterMontant(S::MargeCaisse.offset, mois, marge, ajout);
+}
+
+CStatArt::Plan CStatArt::PlanStat(const Regles& r) {
+  Plan p;
+  uint8_t type = r.type;
+  // A manufacturing order brings its made article in and takes the others
+  // out; a transfer takes out of its depot and brings into its
+  // destination. A component's order only takes out.
+  if (type == tFabrication && !r.composant && r.genreArticle != 0) {
+    type = tEntree;
+  } else if (type == tFabrication) {
+    type = tSortie;
+    p.negatif = true;
+  } else if (type == tTransfert && !r.composant) {
+    type = r.destination ? tEntree : tSortie;
+  }
+  p.type = type;
+  const bool paquet = r.genreComposant == 2 || r.genreComposant == 3;
+  for (const RegleStat& regle : kReglesStat) {
+    if (regle.type != type) continue;
+    const unsigned c = regle.conditions;
+    if ((c & kApres && !r.posterieur) || (c & kStocke && r.horsStock) || (c & kMarges && !r.avecMarges)) continue;
+    if (r.composant ? (c & kPaquet && !paquet) || (c & kStockeComposant && r.horsStock) ||
+                          (c & kFabrique && r.genreArticle != 1) || (c & kNonFabrique && r.genreArticle == 1)
+                    : (c & kComposantSeul) != 0)
+      continue;
+    p.ecritures[p.nombre++] = Ecriture{regle.famille, regle.date, (c & kOppose) != 0};
+  }
+  return p;
+}
+
+int CStatArt::AnneeLigne(const uint8_t* ligne, bool composant) {
+  if (!ligne) return 0;
+  const EDate date = RecordGet<EDate>(ligne, composant ? C::DatePiece.offset : L::DatePiece.offset);
+  const EDate livraison = RecordGet<EDate>(ligne, composant ? C::DateLivraison.offset : L::DateLivraison.offset);
+  const uint8_t type = ligne[composant ? C::TypePiece.offset : L::TypePiece.offset];
+  if (type == tCdeFourn || type == tCdeClient) return date.GetYear();
+  return DateStock(date, livraison).GetYear();
+}
+
+bool CStatArt::Posterieur(const Chaine& article, const Chaine& depot, const EDate& date, const EDate& livraison) {
+  if (!m_inventaires) m_inventaires = std::make_unique<CArtInventaire>();
+  return m_inventaires->IsPosterieurInventaire(article, depot, date, livraison);
+}
+
+bool CStatArt::MajStatLigne(const uint8_t* ligne, const uint8_t* article, const Mouvement& m) {
+  return MajStat(ligne, false, article, 0, m);
+}
+
+bool CStatArt::MajStatLigneComp(const uint8_t* composant, const uint8_t* article, int genreComposant,
+                                const Mouvement& m) {
+  return MajStat(composant, true, article, genreComposant, m);
+}
+
+bool CStatArt::MajStat(const uint8_t* l, bool composant, const uint8_t* article, int genreComposant,
+                       const Mouvement& m) {
+  if (!l || !article) return false;
+  if (GetPositionStat() < 0) return true;
+  // The fields of a line or of a component line.
+  const auto champ = [composant](const DFieldLayout& ligne, const DFieldLayout& comp) -> const DFieldLayout& {
+    return composant ? comp : ligne;
+  };
+  const Chaine code = Code(article, A::CodeArt.offset, A::CodeArt.width);
+  const DFieldLayout& champDepot = m.destination && !composant ? L::CodeDepotDest : champ(L::CodeDepot, C::CodeDepot);
+  const Chaine depot = Code(l, champDepot.offset, champDepot.width);
+  const EDate date = RecordGet<EDate>(l, champ(L::DatePiece, C::DatePiece).offset);
+  const EDate livraison = RecordGet<EDate>(l, champ(L::DateLivraison, C::DateLivraison).offset);
+  Regles regles;
+  regles.type = l[champ(L::TypePiece, C::TypePiece).offset];
+  regles.composant = composant;
+  regles.horsStock = article[A::HorsStock.offset] != 0;
+  regles.genreArticle = article[A::TypeArt.offset];
+  regles.genreComposant = genreComposant;
+  regles.avecMarges = m.avecMarges;
+  regles.destination = m.destination && !composant;
+  regles.posterieur = m.posterieur >= 0 ? m.posterieur != 0 : Posterieur(code, depot, date, livraison);
+  const Plan plan = PlanStat(regles);
+  Dates dates;
+  const EDate stock = DateStock(date, livraison);
+  dates.mois[dateStock] = stock.GetMonth();
+  dates.annee[dateStock] = stock.GetYear();
+  dates.mois[dateDocument] = date.GetMonth();
+  dates.annee[dateDocument] = date.GetYear();
+  Valeurs valeurs;
+  const double sens = plan.negatif ? -1 : 1;
+  valeurs.quantite = sens * m.quantite;
+  valeurs.valeur = sens * m.valeur;
+  // A component's sales count no pieces; its margin is its own.
+  valeurs.montantVentes = composant ? 0 : D(l, L::QteSaisie.offset);
+  valeurs.net = D(l, champ(L::MontantHTNet, C::MontantHTNet).offset);
+  if (regles.type == tTicket && l[champ(L::TypeLigneTicket, C::TypeLigneTicket).offset] == kLigneReservee)
+    valeurs.net += m.montantReserve;
+  valeurs.ttc = D(l, champ(L::MontantTTCNet, C::MontantTTCNet).offset);
+  valeurs.marge = composant ? D(l, C::MargeHT.offset) : m.marge;
+  return Comptabiliser(plan, code, depot, dates, valeurs, m.ajout);
+}
+
+bool CStatArt::Comptabiliser(const Plan& plan, const Chaine& article, const Chaine& depot, const Dates& dates,
+                             const Valeurs& valeurs, bool ajout) {
+  // The record SeekStat positioned takes the bookings of its year; one of
+  // another year is positioned (made when missing) once the first is
+  // written. Each record is locked before it changes.
+  bool verrouille = false;
+  for (int k = 0; k < plan.nombre; ++k) {
+    const Ecriture& e = plan.ecritures[k];
+    const int mois = dates.mois[e.date], annee = dates.annee[e.date];
+    if (mois < 1 || mois > kMois) continue;
+    if (annee != GetAnneeStat() || GetPositionStat() < 0) {
+      if (verrouille && UpdateStat() < 0) return false;
+      verrouille = false;
+      if (!SeekAnnee(article, depot, annee, true)) return false;
+    }
+    if (!verrouille && !VerrouillerStat()) return false;
+    verrouille = true;
+    Appliquer(e, mois, valeurs, ajout);
+  }
+  return !verrouille || UpdateStat() >= 0;
+}
+
+void CStatArt::Appliquer(const Ecriture& e, int mois, const Valeurs& v, bool ajout) {
+  const double sens = e.oppose ? -1 : 1;
+  const double q = sens * v.quantite, val = sens * v.valeur;
+  switch (e.famille) {
+    case famEntrees: MajEntrees(mois, q, val, ajout); break;
+    case famSorties: MajSorties(mois, q, val, ajout); break;
+    case famFacturesFourn: MajFacturesFourn(mois, q, val, ajout); break;
+    case famVentes: MajVentes(mois, q, v.montantVentes, val, ajout); break;
+    case famCommandesClient: MajCommandesClient(mois, q, val, ajout); break;
+    case famCommandesFourn: MajCommandesFourn(mois, q, val, ajout); break;
+    case famVentesCaisse: MajVentesCaisse(mois, q, val, ajout); break;
+    case famMarges: MajMarges(mois, v.net, v.ttc, v.marge, ajout); break;
+    case famMargesCaisse: MajMargesCaisse(mois, v.net, v.marge, ajout); break;
+    case famInventaire: {
+      // An inventory sets the year's inventory; taking it back removes
+      // what it counted.
+      uint8_t* r = Record();
+      if (ajout) {
+        Put(r, S::QteInventaire.offset, q);
+        Put(r, S::Inventaire.offset, val);
+      } else {
+        AddStatArt(r, S::QteInventaire.offset, -q);
+        AddStatArt(r, S::Inventaire.offset, -val);
+      }
+      break;
+    }
+  }
+}
+
+// --- figures of a period -------------------------------------------------------
+
+void CStatArt::SetRangeArticleDepot(const Chaine& article, const Chaine& depot) {
+  const Chaine leDepot = CDepot::IsMultiDepots() && !depot.IsEmpty() ? depot : CArticle::GetDepotPoste();
+  uint8_t cle[S::CodeDepot.End()] = {};
+  RecordPutText(cle, S::CodeArt.offset, S::CodeArt.width, article.GetString());
+  RecordPutText(cle, S::CodeDepot.offset, S::CodeDepot.width, leDepot.GetString());
+  SetKeyRange(0, cle, sizeof cle, cle, sizeof cle);
+}
+
+bool CStatArt::HasFirstRecord(const Chaine& article, const Chaine& depot) {
+  SetRangeArticleDepot(article, depot);
+  return GetFirst(0) >= 0;
+}
+
+const Chaine& CStatArt::Libelle(int annee, int mois) {
+  const int cle = annee * kMois + mois - 1;
+  auto found = m_libelles.find(cle);
+  if (found == m_libelles.end())
+    found = m_libelles.emplace(cle, EDate(annee, mois, 1).DateToString(EDate::formatMonthYear)).first;
+  return found->second;
+}
+
+bool CStatArt::ChargerAnnees(const Chaine& article, const Chaine& depot, int& anneePremiere, int anneeFin) {
+  // The article's records in every depot, read again only when the
+  // article or the dossier's data changed since.
+  const std::pair<uint64_t, uint64_t> stamp = DataStamp();
+  if (!m_lusValides || m_lusArticle != article.GetString() || m_lusStamp != stamp) {
+    m_lus.clear();
+    uint8_t cle[S::CodeArt.End()] = {};
+    RecordPutText(cle, S::CodeArt.offset, S::CodeArt.width, article.GetString());
+    SetKeyRange(0, cle, sizeof cle, cle, sizeof cle);
+    {
+      // The records of a few years in each depot come in one read of the
+      // engine.
+      const PositionsWalk lot(*this, kLotAnnees * std::max(CDepot::GetNbCache(), 1));
+      for (long pos = GetFirst(0); pos >= 0; pos = GetNext()) m_lus.emplace_back(Record(), Record() + kTailleStockee);
+    }
+    SetKeyRange(0, nullptr, 0, nullptr, 0);
+    m_lusArticle = article.GetString();
+    m_lusStamp = stamp;
+    m_lusValides = true;
+  }
+  // A year without a record: every figure at zero.
+  static const std::vector<uint8_t> kVide(kTailleStockee, 0);
+  m_annees.assign(static_cast<size_t>(anneeFin - anneePremiere + 1), kVide.data());
+  uint8_t leDepot[S::CodeDepot.width] = {};
+  RecordPutText(leDepot, 0, S::CodeDepot.width, depot.GetString());
+  bool trouve = false;
+  for (const std::vector<uint8_t>& lu : m_lus) {
+    if (std::memcmp(lu.data() + S::CodeDepot.offset, leDepot, sizeof leDepot) != 0) continue;
+    const int annee = RecordGet<uint16_t>(lu.data(), S::Annee.offset);
+    if (annee > anneeFin) break;
+    if (annee < anneePremiere) {
+      m_annees.resize(static_cast<size_t>(anneeFin - annee + 1), kVide.data());
+      anneePremiere = annee;
+    }
+    m_annees[static_cast<size_t>(anneeFin - annee)] = lu.data();
+    trouve = true;
+  }
+  return trouve;
+}
+
+bool CStatArt::CalcStats(const uint8_t* article, const Chaine& depot, EDate debut, EDate fin) {
+  if (!Record() || !article) return false;
+  EDate aujourdhui;
+  aujourdhui.Today();
+  if (!debut.IsValid()) debut = aujourdhui;
+  if (!fin.IsValid()) fin = aujourdhui;
+  if (fin < debut) {
+    InitBuffer();
+    return false;
+  }
+  const Chaine code = Code(article, A::CodeArt.offset, A::CodeArt.width);
+  const Chaine leDepot = CDepot::IsMultiDepots() && !depot.IsEmpty() ? depot : CArticle::GetDepotPoste();
+
+  const int anneeFin = fin.GetYear();
+  int anneePremiere = debut.GetYear();
+  const bool trouve = ChargerAnnees(code, leDepot, anneePremiere, anneeFin);
+  InitBuffer();
+  if (!trouve) return false;
+  uint8_t* r = Record();
+  std::memcpy(r, m_annees.front(), kTailleStockee);
+  RecordPut<uint16_t>(r, S::Annee.offset, static_cast<uint16_t>(anneeFin));
+  RecordPutText(r, S::CodeArt.offset, S::CodeArt.width, code.GetString());
+  RecordPutText(r, S::CodeDepot.offset, S::CodeDepot.width, leDepot.GetString());
+
+  const auto copieDe = [&](int annee) { return m_annees[static_cast<size_t>(anneeFin - annee)]; };
+  // The inventory of a year: its own, else that of the first year loaded
+  // (a year the inventory's date falls in keeps no inventory of its own
+  // when no inventory document was booked in it).
+  const uint8_t* premiere = copieDe(anneePremiere);
+  const auto appliquer = [&](int annee) {
+    const uint8_t* c = copieDe(annee);
+    if (D(c, S::QteInventaire.offset) == 0 && D(c, S::Inventaire.offset) == 0) c = premiere;
+    Put(r, S::QteInventaire2.offset, D(c, S::QteInventaire.offset));
+    Put(r, S::AppliqueInventaire.offset, D(c, S::Inventaire.offset));
+  };
+  appliquer(anneePremiere);
+  // The inventory's date chooses among the years' inventories: without any
+  // there is nothing to choose.
+  bool inventaires = false;
+  for (const uint8_t* c : m_annees)
+    inventaires = inventaires || D(c, S::QteInventaire.offset) != 0 || D(c, S::Inventaire.offset) != 0;
+  EDate inventaire;
+  if (inventaires) {
+    if (!m_inventaires) m_inventaires = std::make_unique<CArtInventaire>();
+    inventaire = m_inventaires->GetDateInventaire(code, leDepot, true);
+  }
+  const double pxAchat = D(article, A::PxRevient.offset);
+  const double pxCout = D(article, A::DernierPxAchat.offset);
+  const bool auTemps = article[A::bOptionHorsStock.offset] != 0;
+
+  // Before the period: every month of the years before it and the months
+  // of its first year before its first month.
+  for (int annee = anneePremiere; annee <= debut.GetYear(); ++annee) {
+    if (inventaire.IsValid() && inventaire < debut && inventaire.GetYear() == annee) appliquer(annee);
+    const uint8_t* c = copieDe(annee);
+    const int mois = annee < debut.GetYear() ? kMois : debut.GetMonth() - 1;
+    for (const Cumul& f : kCumuls)
+      for (int m = 0; m < mois; ++m)
+        for (int k = 0; k < f.doubles; ++k) {
+          const double valeur = D(c, f.famille + 8 * (f.doubles * m + k));
+          AddStatArt(r, f.avant + 8 * k, valeur);
+          if (f.avantBis >= 0) AddStatArt(r, f.avantBis + 8 * k, valeur);
+        }
+  }
+  Put(r, S::AvantQteSortiesQte.offset, D(r, S::QteEntrees2.offset) - D(r, S::QteSorties.offset));
+  Put(r, S::AvantSortiesEntrees.offset, D(r, S::Entrees2.offset) - D(r, S::Sorties3.offset));
+  if (D(r, S::AvantSortiesEntrees.offset) < 0 && D(r, S::AvantQteSortiesQte.offset) > 0)
+    Put(r, S::AvantSortiesEntrees.offset, D(r, S::AvantQteSortiesQte.offset) * pxAchat);
+
+  // The period's whole months, walked from the last back to the first:
+  // the i-th month back takes slot 11 - i % 12 of the series. Over more
+  // than twelve months the earlier months take the slots of the months
+  // twelve later, so that the series holds the period's first twelve
+  // months, the later ones first: not in the order of the calendar.
+  const int moisTotal = (anneeFin - debut.GetYear()) * kMois + fin.GetMonth() - debut.GetMonth() + 1;
+  for (int i = 0; i < moisTotal; ++i) {
+    const int rang = anneeFin * kMois + fin.GetMonth() - 1 - i;
+    const int annee = rang / kMois, m = rang % kMois;
+    const uint8_t* c = copieDe(annee);
+    const int slot = kMois - 1 - i % kMois;
+    for (const Cumul& f : kCumuls)
+      for (int k = 0; k < f.doubles; ++k) {
+        const double valeur = D(c, f.famille + 8 * (f.doubles * m + k));
+        AddStatArt(r, f.periode + 8 * k, valeur);
+        Put(r, f.serie + 8 * (f.doubles * slot + k), valeur);
+      }
+    const int entrees = S::EntreesMois.offset + 16 * m, sorties = S::SortiesMois.offset + 16 * m;
+    const double netQte = D(c, entrees) - D(c, sorties);
+    double netValeur = D(c, entrees + 8) - D(c, sorties + 8);
+    if (netValeur < 0 && netQte > 0) netValeur = netQte * pxAchat;
+    Put(r, S::NetQteNetSerie.At(slot), netQte);
+    Put(r, S::NetQteNetSerie.At(slot) + 8, netValeur);
+    RecordPutText(r, S::SerieLibelleMois.At(slot), S::SerieLibelleMois.width, Libelle(annee, m + 1).GetString());
+    if (auTemps)
+      RecordPutText(r, S::SerieQteVendu.At(slot), S::SerieQteVendu.width,
+                    FormatHoursMinutes(D(c, S::VentesMois.At(m))).GetString());
+    if (inventaire.IsValid() && !(inventaire < debut) && !(fin < inventaire) && inventaire.GetYear() == annee)
+      appliquer(annee);
+  }
+
+  // At the end of the period.
+  for (const Cumul& f : kCumuls)
+    for (int k = 0; k < f.doubles; ++k) Put(r, f.fin + 8 * k, D(r, f.periode + 8 * k) + D(r, f.avant + 8 * k));
+  Put(r, S::QteSorties3.offset, D(r, S::Sorties.offset));
+  Put(r, S::Sorties5.offset, D(r, S::Sorties2.offset));
+  const EAppServices::Decimals& decimales = EAppServices::CurrentDecimals();
+  const double stock =
+      RoundedToDecimals(D(r, S::QteInventaire2.offset) + D(r, S::QteEntrees.offset) - D(r, S::QteSorties3.offset),
+              decimales.quantities);
+  Put(r, S::QteStock.offset, stock);
+  double valeur = 0;
+  if (stock > 0) {
+    valeur = D(r, S::AppliqueInventaire.offset) + D(r, S::Entrees.offset) - D(r, S::Sorties5.offset);
+    if (valeur < 0) valeur = stock * pxAchat;
+  }
+  Put(r, S::Stock.offset, valeur);
+  const double virtuel =
+      RoundedToDecimals(stock + D(r, S::QteCdesFourn.offset) - D(r, S::QteCdeClient.offset), decimales.quantities);
+  Put(r, S::StockVirtuel.offset, virtuel);
+  double valeurVirtuelle = 0;
+  if (virtuel > 0) {
+    // The stock's value, what the supplier orders bring and what the
+    // customer orders take.
+    valeurVirtuelle = valeur + D(r, S::CdesFourn.offset) - D(r, S::CdesClient.offset);
+    if (valeurVirtuelle < 0) valeurVirtuelle = virtuel * pxAchat;
+  }
+  Put(r, S::StockVirtuel2.offset, valeurVirtuelle);
+  Put(r, S::StockPxCout.offset, stock > 0 ? stock * (pxCout != 0 ? pxCout : pxAchat) : 0.0);
+  Arrondir();
+  if (auTemps)
+    for (const auto& [texte, vendu] : {std::pair{S::Texte2261, S::QteVentes2}, {S::Texte2088, S::QteVentes},
+                                       {S::Texte4142, S::QteVentes3}})
+      RecordPutText(r, texte.offset, texte.width, FormatHoursMinutes(D(r, vendu.offset)).GetString());
+  return true;
+}
+
+void CStatArt::Arrondir() {
+  uint8_t* r = Record();
+  const EAppServices::Decimals& decimales = EAppServices::CurrentDecimals();
+  for (const Calcule& c : kCalcules)
+    for (int i = 0; i < DoublesOf(c); ++i) {
+      const int decimals = c.nature == montants || (c.nature == paires && i % 2 == 1) ? decimales.amounts
+                                                                                        : decimales.quantities;
+      const int offset = c.offset + 8 * i;
+      // Most figures are whole: nothing to round (a zero made positive).
+      const double value = D(r, offset);
+      if (value != std::trunc(value))
+        Put(r, offset, RoundedToDecimals(value, decimals));
+      else if (value == 0)
+        Put(r, offset, 0.0);
+    }
+}
+
+bool CStatArt::CalcStatsAllDepots(const uint8_t* article, const EDate& debut, const EDate& fin) {
+  InitBuffer();
+  if (!CDepot::IsMultiDepots()) {
+    if (CalcStats(article, Chaine(), debut, fin)) return true;
+    InitBuffer();
+    return false;
+  }
+  if (!m_parDepot) m_parDepot = NewInstance();
+  bool trouve = false;
+  for (int i = 1; i < CDepot::GetNbCache(); ++i) {
+    const Chaine code = Code(CDepot::GetCacheEntry(i), CDepot::kCacheCode, CDepot::kCodeSize);
+    if (!m_parDepot->CalcStats(article, code, debut, fin)) continue;
+    AjouterStats(static_cast<uint8_t*>(m_parDepot->GetBuffer()));
+    trouve = true;
+  }
+  if (trouve && Record() && article)
+    RecordPutText(Record(), S::CodeArt.offset, S::CodeArt.width,
+                  Code(article, A::CodeArt.offset, A::CodeArt.width).GetString());
+  return trouve;
+}
+
+void CStatArt::AjouterStats(uint8_t* autre) {
+  uint8_t* r = Record();
+  if (!r || !autre) return;
+  std::memcpy(r + S::SerieLibelleMois.offset, autre + S::SerieLibelleMois.offset,
+              static_cast<size_t>(S::SerieLibelleMois.End() - S::SerieLibelleMois.offset));
+  for (const Calcule& c : kCalcules)
+    for (int i = 0; i < DoublesOf(c); ++i) AddStatArt(r, c.offset + 8 * i, D(autre, c.offset + 8 * i));
+  Arrondir();
+  CalcPrixMoyen(autre);
+  CalcPrixMoyen(r);
+}
+
+void CStatArt::RazFigures() {
+  uint8_t* r = Record();
+  if (!r) return;
+  std::memset(r + S::EntreesMois.offset, 0, static_cast<size_t>(S::MontantTTCMois.offset - S::EntreesMois.offset));
+  for (const Calcule& c : kCalcules) std::memset(r + c.offset, 0, 8 * static_cast<size_t>(DoublesOf(c)));
+  Put(r, S::CoutUniteMoyen.offset, 0);
+}
+
+bool CStatArt::HasFigures(int kind) {
+  uint8_t* r = Record();
+  if (!r) return false;
+  const auto nul = [r](std::initializer_list<DFieldLayout> champs) {
+    for (const DFieldLayout& champ : champs)
+      if (D(r, champ.offset) != 0) return false;
+    return true;
+  };
+  if (kind == 0) {
+    const int decimales = EAppServices::CurrentDecimals().amounts;
+    for (const DFieldLayout& champ :
+         {S::MontantVentesNet3, S::Marge3, S::MontantVentesNetCaisse2, S::MargeCaisse2})
+      Put(r, champ.offset, RoundedToDecimals(D(r, champ.offset), decimales));
+    const EAppServices* app = EAppServices::Get();
+    if (app && app->IsFrontOffice())
+      return !nul({S::MontantVentesNetCaisse2, S::MargeCaisse2, S::QteVentesCaisse3});
+    return !nul({S::MontantVentesNet3, S::Marge3, S::MontantVentesNetCaisse2, S::MargeCaisse2, S::QteEntrees3,
+                 S::Entrees3, S::QteVentes3, S::MontantVentesNet4, S::Marge4});
+  }
+  if (kind == 1) {
+    if (!nul({S::QteInventaire2, S::AppliqueInventaire, S::QteEntrees2, S::Entrees2, S::QteSorties2, S::Sorties4}))
+      return true;
+    for (int i = 0; i < 2 * kMois; ++i)
+      if (D(r, S::RRangStockEntrees.At(i)) != 0 || D(r, S::SortiesMensuel.At(i)) != 0) return true;
+    return false;
+  }
+  return false;
+}
+
+void CStatArt::CalcPrixMoyen(uint8_t* r) {
+  if (!r) return;
+  const double qte = D(r, S::QteStock.offset), valeur = D(r, S::Stock.offset);
+  Put(r, S::CoutUniteMoyen.offset, qte > 0 && valeur > 0 ? valeur / qte : 0.0);
+}
+
+void CStatArt::CalcPrixMoyen() { CalcPrixMoyen(Record()); }
+
+// --- inventories ---------------------------------------------------------------
 
 bool CStatArt::RecalcInventaire(const uint8_t* piece, ListeProgression* progression) {
   if (progression) progression->SetTitre(kTitreInventaire);
@@ -65,326 +697,4 @@ bool CStatArt::RecalcInventaire(const uint8_t* piece, ListeProgression* progress
   if (ok && CloseTransaction()) return true;
   AbortTransaction();
   return false;
-}
-
-// --- the figures of a period ------------------------------------------------
-
-namespace statart {
-
-constexpr int kMois = 12;
-// The years of statistics of an article in a depot read in one batch.
-constexpr int kAnneesLues = 4;
-
-// A figure family of the stored part: twelve buckets of one or two doubles.
-struct FamilleMois {
-  int offset;
-  int doubles;  // 2: quantity then value; 1: an amount
-};
-
-// The families summed before and over the period, and where each sum goes
-// (before the period, over the period); a second destination before the
-// period (-1: none).
-struct Cumul {
-  FamilleMois mois;
-  int avant;
-  int periode;
-  int avantBis;
-};
-
-const Cumul kCumuls[] = {
-    {{S::EntreesMois.offset, 2}, S::QteEntrees2.offset, S::QteEntrees3.offset, -1},
-    {{S::SortiesMois.offset, 2}, S::QteSorties.offset, S::QteSorties4.offset, S::QteSorties2.offset},
-    {{S::VentesMois.offset, 2}, S::QteVentes2.offset, S::QteVentes3.offset, -1},
-    {{S::CdesClientMois.offset, 2}, S::QteCdesClient.offset, S::QteCdesClient2.offset, -1},
-    {{S::CdesFournMois.offset, 2}, S::QteCdesFourn2.offset, S::QteCdesFourn3.offset, -1},
-    {{S::MontantVentesNet.offset, 1}, S::MontantVentesNet3.offset, S::MontantVentesNet4.offset, -1},
-    {{S::Marge.offset, 1}, S::Marge3.offset, S::Marge4.offset, -1},
-    {{S::MontantVentes.offset, 1}, S::MontantVentes3.offset, S::MontantVentes4.offset, -1},
-    {{S::VentesCaisseMois.offset, 2}, S::QteVentesCaisse.offset, S::QteVentesCaisse3.offset, -1},
-    {{S::MontantVentesNetCaisse.offset, 1}, S::MontantVentesNetCaisse2.offset, S::MontantVentesNetCaisse4.offset, -1},
-    {{S::MargeCaisse.offset, 1}, S::MargeCaisse2.offset, S::MargeCaisse4.offset, -1},
-};
-
-// The series of twelve months: the family and its slots.
-struct Serie {
-  FamilleMois mois;
-  int slots;
-};
-const Serie kSeries[] = {
-    {{S::EntreesMois.offset, 2}, S::RRangStockEntrees.offset},
-    {{S::SortiesMois.offset, 2}, S::SortiesMensuel.offset},
-    {{S::VentesMois.offset, 2}, S::VenduQteMois.offset},
-    {{S::CdesClientMois.offset, 2}, S::CdesClientMensuel.offset},
-    {{S::CdesFournMois.offset, 2}, S::CdesFournMensuel.offset},
-    {{S::VentesCaisseMois.offset, 2}, S::SerieQteVentesCaisse.offset},
-    {{S::MontantVentesNet.offset, 1}, S::SerieMontantVentesNet.offset},
-    {{S::Marge.offset, 1}, S::SerieMarge.offset},
-    {{S::MontantVentes.offset, 1}, S::SerieMontantVentes.offset},
-    {{S::MontantVentesNetCaisse.offset, 1}, S::SerieMontantVentesNet2.offset},
-    {{S::MargeCaisse.offset, 1}, S::SerieMargeCaisse.offset},
-};
-
-// The cumulative figures at the end of the period: period total + figure
-// before it, pairs or single amounts.
-struct Fin {
-  int fin, periode, avant, doubles;
-};
-const Fin kFins[] = {
-    {S::QteEntrees.offset, S::QteEntrees3.offset, S::QteEntrees2.offset, 2},
-    {S::Sorties.offset, S::QteSorties4.offset, S::QteSorties.offset, 2},
-    {S::QteVentes.offset, S::QteVentes3.offset, S::QteVentes2.offset, 2},
-    {S::QteCdeClient.offset, S::QteCdesClient2.offset, S::QteCdesClient.offset, 2},
-    {S::QteCdesFourn.offset, S::QteCdesFourn3.offset, S::QteCdesFourn2.offset, 2},
-    {S::MontantVentesNet2.offset, S::MontantVentesNet4.offset, S::MontantVentesNet3.offset, 1},
-    {S::Marge2.offset, S::Marge4.offset, S::Marge3.offset, 1},
-    {S::MontantVentes2.offset, S::MontantVentes4.offset, S::MontantVentes3.offset, 1},
-    {S::QteVentesCaisse2.offset, S::QteVentesCaisse3.offset, S::QteVentesCaisse.offset, 2},
-    {S::MontantVentesNetCaisse3.offset, S::MontantVentesNetCaisse4.offset, S::MontantVentesNetCaisse2.offset, 1},
-    {S::MargeCaisse3.offset, S::MargeCaisse4.offset, S::MargeCaisse2.offset, 1},
-};
-
-// Every computed double of the buffer, as runs of doubles (the texts and
-// month labels lie between them).
-struct Plage {
-  int offset, doubles;
-};
-const Plage kCalcules[] = {
-    {S::QteEntrees.offset, (S::Texte2088.offset - S::QteEntrees.offset) / 8},
-    {S::QteEntrees2.offset, (S::Texte2261.offset - S::QteEntrees2.offset) / 8},
-    {S::QteStock.offset, (S::SerieQteVendu.offset - S::QteStock.offset) / 8},
-    {S::NetQteNetSerie.offset, 2 * kMois},
-    {S::QteEntrees3.offset, (S::Texte4142.offset - S::QteEntrees3.offset) / 8},
-    {S::QteInventaire2.offset, (S::SerieMargeCaisse.offset - S::QteInventaire2.offset) / 8 + kMois},
-    {S::MontantVentesNetCaisse4.offset, 2},
-};
-
-double D(const uint8_t* r, int offset) { return RecordGet<double>(r, offset); }
-void Put(uint8_t* r, int offset, double value) { RecordPut<double>(r, offset, value); }
-void Add(uint8_t* r, int offset, double value) { Put(r, offset, D(r, offset) + value); }
-
-double Arrondi(double value, int decimals) {
-  RoundToDecimals(value, decimals);
-  return value;
-}
-
-void Texte(uint8_t* r, int offset, int width, const Chaine& text) {
-  RecordPutText(r, offset, width, text.GetString());
-}
-
-// The sold quantity as hours and minutes; nothing for none.
-void TexteVendu(uint8_t* r, int offset, int width, double quantite) {
-  Texte(r, offset, width, quantite != 0 ? FormatHoursMinutes(quantite) : Chaine());
-}
-
-}  // namespace statart
-
-CStatArt::~CStatArt() = default;
-
-void CStatArt::RazFigures() {
-  // Named one by one: a directive would leave them ambiguous beside the
-  // helpers of the other files compiled with this one.
-  using statart::Add, statart::Arrondi, statart::Cumul, statart::D, statart::Fin, statart::Plage, statart::Put,
-      statart::Serie, statart::Texte, statart::TexteVendu;
-  uint8_t* r = Record();
-  if (!r) return;
-  // The stored buckets but the amounts including tax, which a sum over
-  // articles does not take.
-  std::memset(r + S::EntreesMois.offset, 0, S::MontantTTCMois.offset - S::EntreesMois.offset);
-  for (const Plage& p : statart::kCalcules) std::memset(r + p.offset, 0, 8 * static_cast<size_t>(p.doubles));
-}
-
-void CStatArt::AjouterStats(const uint8_t* autre) {
-  // Named one by one: a directive would leave them ambiguous beside the
-  // helpers of the other files compiled with this one.
-  using statart::Add, statart::Arrondi, statart::Cumul, statart::D, statart::Fin, statart::Plage, statart::Put,
-      statart::Serie, statart::Texte, statart::TexteVendu;
-  uint8_t* r = Record();
-  if (!r || !autre) return;
-  std::memcpy(r + S::SerieLibelleMois.offset, autre + S::SerieLibelleMois.offset,
-              static_cast<size_t>(S::SerieLibelleMois.width) * statart::kMois);
-  for (const Plage& p : statart::kCalcules)
-    for (int i = 0; i < p.doubles; ++i) Add(r, p.offset + 8 * i, D(autre, p.offset + 8 * i));
-  auto moyen = [](uint8_t* b) {
-    const double qte = D(b, S::QteStock.offset), val = D(b, S::Stock.offset);
-    Put(b, S::CoutUniteMoyen.offset, qte > 0 && val > 0 ? val / qte : 0.0);
-  };
-  moyen(const_cast<uint8_t*>(autre));
-  moyen(r);
-}
-
-bool CStatArt::CalcStats(const uint8_t* article, const Chaine& depot, EDate debut, EDate fin) {
-  // Named one by one: a directive would leave them ambiguous beside the
-  // helpers of the other files compiled with this one.
-  using statart::Add, statart::Arrondi, statart::Cumul, statart::D, statart::Fin, statart::Plage, statart::Put,
-      statart::Serie, statart::Texte, statart::TexteVendu;
-  if (!Record() || !article) return false;
-  if (!debut.IsValid() || !fin.IsValid()) {
-    EDate aujourdhui;
-    aujourdhui.Today();
-    if (!debut.IsValid()) debut = aujourdhui;
-    if (!fin.IsValid()) fin = aujourdhui;
-  }
-  if (fin < debut) return false;
-  const Chaine code(reinterpret_cast<const char*>(article + dict::Article::CodeArt.offset),
-                    dict::Article::CodeArt.width, true);
-  // The depot given counts with several depots only.
-  const Chaine leDepot = CDepot::IsMultiDepots() && !depot.IsEmpty() ? depot : CArticle::GetDepotPoste();
-
-  // The year records of the article in every depot, read once while the
-  // article and the dossier's data stay the same.
-  const std::pair<uint64_t, uint64_t> stamp = DataStamp();
-  if (m_lusArticle != code.GetString() || m_lusStamp != stamp) {
-    m_lus.clear();
-    m_lusArticle = code.GetString();
-    m_lusStamp = stamp;
-    uint8_t cle[S::CodeArt.End()] = {};
-    std::memcpy(cle + S::CodeArt.offset, code.GetString(), std::min<int>(code.GetLength(), S::CodeArt.width - 1));
-    SetKeyRange(0, cle, sizeof cle, cle, sizeof cle);
-    // A few years in each depot: read in about one batch.
-    PositionsWalk walk(*this, statart::kAnneesLues * (CDepot::GetNbCache() + 1));
-    for (long pos = GetFirst(0); pos >= 0; pos = GetNext()) {
-      const uint8_t* lu = Record();
-      m_lus.emplace_back(lu, lu + kTailleStockee);
-    }
-    SetKeyRange(0, nullptr, 0, nullptr, 0);
-  }
-  // Those of the depot, from the first year the article has there (or the
-  // period's first year) to the period's last one: index 0 the last.
-  char leCode[S::CodeDepot.width] = {};
-  std::memcpy(leCode, leDepot.GetString(), std::min<int>(leDepot.GetLength(), S::CodeDepot.width - 1));
-  const int anneeFin = fin.GetYear();
-  int anneeDebut = debut.GetYear();
-  std::vector<std::vector<uint8_t>> annees;
-  for (const std::vector<uint8_t>& lu : m_lus) {
-    if (std::memcmp(lu.data() + S::CodeDepot.offset, leCode, sizeof leCode) != 0) continue;
-    const int annee = RecordGet<uint16_t>(lu.data(), S::Annee.offset);
-    if (annee > anneeFin) break;
-    if (annees.empty()) {
-      anneeDebut = std::min(anneeDebut, annee);
-      annees.assign(static_cast<size_t>(anneeFin - anneeDebut + 1), std::vector<uint8_t>(kTailleStockee, 0));
-    }
-    annees[static_cast<size_t>(anneeFin - annee)] = lu;
-  }
-  if (annees.empty()) return false;
-  InitBuffer();
-  uint8_t* r = Record();
-  for (size_t i = 0; i < annees.size(); ++i)
-    RecordPut<uint16_t>(annees[i].data(), S::Annee.offset, static_cast<uint16_t>(anneeFin - static_cast<int>(i)));
-  std::memcpy(r, annees.front().data(), kTailleStockee);
-
-  const double pxAchat = RecordGet<double>(article, dict::Article::PxAchat.offset);
-  const double pxRevient = RecordGet<double>(article, dict::Article::PxRevient.offset);
-  const int decimales = EAppServices::CurrentDecimals().quantities;
-  if (!m_inventaires) m_inventaires = std::make_unique<CArtInventaire>();
-  const EDate dateInventaire = m_inventaires->GetDateInventaire(code, leDepot, true);
-  // The inventory that applies: the statistics' first one, or the one of
-  // the year of the article's inventory in the depot.
-  auto appliquer = [&](const std::vector<uint8_t>& copie) {
-    Put(r, S::QteInventaire2.offset, D(copie.data(), S::QteInventaire.offset));
-    Put(r, S::AppliqueInventaire.offset, D(copie.data(), S::Inventaire.offset));
-  };
-  appliquer(annees.back());
-  auto cumuler = [&](const std::vector<uint8_t>& copie, int mois, bool periode) {
-    for (const Cumul& c : statart::kCumuls) {
-      const int bucket = c.mois.offset + 8 * c.mois.doubles * mois;
-      for (int k = 0; k < c.mois.doubles; ++k) {
-        const double valeur = D(copie.data(), bucket + 8 * k);
-        if (periode) {
-          Add(r, c.periode + 8 * k, valeur);
-        } else {
-          Add(r, c.avant + 8 * k, valeur);
-          if (c.avantBis >= 0) Add(r, c.avantBis + 8 * k, valeur);
-        }
-      }
-    }
-  };
-
-  // Before the period.
-  for (int annee = anneeDebut; annee <= debut.GetYear(); ++annee) {
-    const std::vector<uint8_t>& copie = annees[static_cast<size_t>(anneeFin - annee)];
-    if (dateInventaire.IsValid() && dateInventaire < debut && dateInventaire.GetYear() == annee) appliquer(copie);
-    const int mois = annee < debut.GetYear() ? statart::kMois : debut.GetMonth() - 1;
-    for (int m = 0; m < mois; ++m) cumuler(copie, m, false);
-  }
-  Put(r, S::AvantQteSortiesQte.offset, D(r, S::QteEntrees2.offset) - D(r, S::QteSorties.offset));
-  Put(r, S::AvantSortiesEntrees.offset, D(r, S::Entrees2.offset) - D(r, S::Sorties3.offset));
-  if (D(r, S::AvantSortiesEntrees.offset) < 0 && D(r, S::AvantQteSortiesQte.offset) > 0)
-    Put(r, S::AvantSortiesEntrees.offset, D(r, S::AvantQteSortiesQte.offset) * pxAchat);
-
-  // The period's months, from the last back to the first; the i-th month
-  // back fills slot 11 - i % 12, so that the earliest twelve show.
-  const int moisTotal = (anneeFin - debut.GetYear()) * statart::kMois + fin.GetMonth() - debut.GetMonth() + 1;
-  for (int i = 0; i < moisTotal; ++i) {
-    const int rang = fin.GetYear() * statart::kMois + fin.GetMonth() - 1 - i;
-    const int annee = rang / statart::kMois, mois = rang % statart::kMois;
-    const std::vector<uint8_t>& copie = annees[static_cast<size_t>(anneeFin - annee)];
-    const int slot = statart::kMois - 1 - i % statart::kMois;
-    cumuler(copie, mois, true);
-    for (const Serie& s : statart::kSeries)
-      for (int k = 0; k < s.mois.doubles; ++k)
-        Put(r, s.slots + 8 * (s.mois.doubles * slot + k), D(copie.data(), s.mois.offset + 8 * (s.mois.doubles * mois + k)));
-    const int entrees = S::EntreesMois.offset + 16 * mois, sorties = S::SortiesMois.offset + 16 * mois;
-    const double netQte = D(copie.data(), entrees) - D(copie.data(), sorties);
-    double netVal = D(copie.data(), entrees + 8) - D(copie.data(), sorties + 8);
-    if (netVal < 0 && netQte > 0) netVal = netQte * pxAchat;
-    Put(r, S::NetQteNetSerie.offset + 16 * slot, netQte);
-    Put(r, S::NetQteNetSerie.offset + 16 * slot + 8, netVal);
-    auto libelle = m_libellesMois.find(rang);
-    if (libelle == m_libellesMois.end())
-      libelle = m_libellesMois.emplace(rang, EDate(annee, mois + 1, 1).DateToString(EDate::formatMonthYear)).first;
-    Texte(r, S::SerieLibelleMois.offset + S::SerieLibelleMois.width * slot, S::SerieLibelleMois.width, libelle->second);
-    TexteVendu(r, S::SerieQteVendu.offset + S::SerieQteVendu.width * slot, S::SerieQteVendu.width,
-               D(copie.data(), S::VentesMois.offset + 16 * mois));
-    if (dateInventaire.IsValid() && dateInventaire >= debut && dateInventaire <= fin &&
-        dateInventaire.GetYear() == annee)
-      appliquer(copie);
-  }
-
-  // At the end of the period.
-  for (const Fin& f : statart::kFins)
-    for (int k = 0; k < f.doubles; ++k) Put(r, f.fin + 8 * k, D(r, f.periode + 8 * k) + D(r, f.avant + 8 * k));
-  Put(r, S::QteSorties3.offset, D(r, S::Sorties.offset));
-  Put(r, S::Sorties5.offset, D(r, S::Sorties2.offset));
-  const double stock = Arrondi(D(r, S::QteInventaire2.offset) + D(r, S::QteEntrees.offset) - D(r, S::QteSorties3.offset),
-                               decimales);
-  Put(r, S::QteStock.offset, stock);
-  double valeur = 0;
-  if (stock > 0) {
-    valeur = D(r, S::AppliqueInventaire.offset) + D(r, S::Entrees.offset) - D(r, S::Sorties5.offset);
-    if (valeur < 0) valeur = stock * pxAchat;
-  }
-  Put(r, S::Stock.offset, valeur);
-  const double virtuel = Arrondi(stock + D(r, S::QteCdesFourn.offset) - D(r, S::QteCdeClient.offset), decimales);
-  Put(r, S::StockVirtuel.offset, virtuel);
-  double valeurVirtuelle = 0;
-  if (virtuel > 0) {
-    valeurVirtuelle = valeur + D(r, S::CdesFourn.offset) - D(r, S::CdesClient.offset);
-    if (valeurVirtuelle < 0) valeurVirtuelle = virtuel * pxAchat;
-  }
-  Put(r, S::StockVirtuel2.offset, valeurVirtuelle);
-  Put(r, S::StockPxCout.offset, stock > 0 ? stock * (pxRevient != 0 ? pxRevient : pxAchat) : 0.0);
-  Put(r, S::CoutUniteMoyen.offset, stock > 0 && valeur > 0 ? valeur / stock : 0.0);
-  TexteVendu(r, S::Texte2261.offset, S::Texte2261.width, D(r, S::QteVentes2.offset));
-  TexteVendu(r, S::Texte2088.offset, S::Texte2088.width, D(r, S::QteVentes.offset));
-  TexteVendu(r, S::Texte4142.offset, S::Texte4142.width, D(r, S::QteVentes3.offset));
-  return true;
-}
-
-bool CStatArt::CalcStatsAllDepots(const uint8_t* article, const EDate& debut, const EDate& fin) {
-  if (!CDepot::IsMultiDepots()) {
-    if (CalcStats(article, Chaine(), debut, fin)) return true;
-    InitBuffer();
-    return false;
-  }
-  InitBuffer();
-  if (!m_parDepot) m_parDepot = std::make_unique<CStatArt>();
-  bool trouve = false;
-  for (int i = 1; i < CDepot::GetNbCache(); ++i) {
-    const uint8_t* entree = CDepot::GetCacheEntry(i);
-    const Chaine code(reinterpret_cast<const char*>(entree + CDepot::kCacheCode), CDepot::kCodeSize, true);
-    if (!m_parDepot->CalcStats(article, code, debut, fin)) continue;
-    AjouterStats(static_cast<const uint8_t*>(m_parDepot->GetBuffer()));
-    trouve = true;
-  }
-  return trouve;
 }

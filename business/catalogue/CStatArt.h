@@ -1,10 +1,14 @@
 #pragma once
 // CStatArt: the article statistics, one record per article, depot and
-// year with its monthly buckets and the inventory that applies that year.
-// The figures of a period are computed into the computed part of the
-// buffer (CalcStats): before the period, the period's totals, a series of
-// twelve months, the cumulative figures at its end, the stock and the
-// virtual stock. Nothing computed is stored.
+// year with its twelve monthly buckets of stock movements, orders,
+// invoiced sales and margins, and the inventory of the year. The stock
+// update of every document line books the line into them (MajStatLigne,
+// MajStatLigneComp) inside the transaction of the save that moves it.
+// The figures of a period are computed into the part of the buffer after
+// the stored record (CalcStats): before the period, the period's totals,
+// a series of twelve months, the cumulative figures at its end, the stock
+// and the virtual stock. Nothing computed is stored.
+// User-interface thread.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -13,14 +17,14 @@
 #include <vector>
 
 #include "base/Chaine.h"
-#include "data/GDataTable.h"
+#include "business/catalogue/CStatAnnee.h"
 #include "dict/StatArt.h"
 #include "framework/orvasse/EDate.h"
 
 class CArtInventaire;
 class ListeProgression;
 
-class CStatArt : public GDataTable {
+class CStatArt : public CStatAnnee {
  public:
   static constexpr int kTableId = dict::StatArt::kTableId;
   static constexpr const char* kTitreInventaire = "Statistiques des articles";
@@ -28,9 +32,126 @@ class CStatArt : public GDataTable {
   // computed.
   static constexpr int kTailleStockee = dict::StatArt::QteEntrees.offset;
 
-  CStatArt();
+  // The table of dictionary id `id`: the article statistics themselves,
+  // or the structure of the list of article statistics (CStatArt2).
+  explicit CStatArt(int id = kTableId);
   ~CStatArt() override;
 
+  // --- bookings ---------------------------------------------------------
+  // Positions (and with `create` inserts) the record of the article
+  // `article` (its record), the depot and the year.
+  bool SeekStat(const uint8_t* article, const Chaine& depot, int annee, bool create);
+
+  // Bucket operations of month `mois` on the buffer; `ajout` false
+  // subtracts. Nothing is written.
+  void MajEntrees(int mois, double quantite, double valeur, bool ajout);
+  void MajSorties(int mois, double quantite, double valeur, bool ajout);
+  void MajFacturesFourn(int mois, double quantite, double valeur, bool ajout);
+  void MajVentes(int mois, double quantite, double montant, double valeur, bool ajout);
+  void MajCommandesClient(int mois, double quantite, double valeur, bool ajout);
+  void MajCommandesFourn(int mois, double quantite, double valeur, bool ajout);
+  void MajMarges(int mois, double net, double ttc, double marge, bool ajout);
+  void MajVentesCaisse(int mois, double quantite, double valeur, bool ajout);
+  void MajMargesCaisse(int mois, double net, double marge, bool ajout);
+
+  // What the stock update of a line gives its booking.
+  struct Mouvement {
+    Mouvement() = default;
+    Mouvement(double q, double v, bool a, bool apres) : quantite(q), valeur(v), ajout(a), posterieur(apres) {}
+    double quantite = 0;
+    double valeur = 0;          // the quantity at the line's unit cost
+    double marge = 0;           // the line's margin, booked with the margins
+    double montantReserve = 0;  // a ticket line of a reserved article: the reservation's net amount
+    bool ajout = true;          // false takes the line back
+    bool avecMarges = false;    // the document's stock update books the margins
+    bool destination = false;   // a transfer, booked in its destination depot
+    int posterieur = -1;        // dated after the article's inventory: 1 or 0; -1 looked up
+  };
+  // Books the line `ligne` (a record of the document lines) of the
+  // article `article` (its record) on the record SeekStat positioned, by
+  // the rules of its document type (PlanStat); the invoiced figures and
+  // the orders of a line whose delivery lies in another year than its
+  // document go to the record of the document's year. Each record changed
+  // is locked, then written. True when booked or when nothing is to be
+  // booked; false when a record could not be created, locked or written.
+  bool MajStatLigne(const uint8_t* ligne, const uint8_t* article, const Mouvement& mouvement);
+  // The same for a component line `composant` (a record of the document
+  // component lines) of a line whose article is of kind `genreComposant`.
+  bool MajStatLigneComp(const uint8_t* composant, const uint8_t* article, int genreComposant,
+                        const Mouvement& mouvement);
+  // The year of the record a line's booking starts with: that of its
+  // document date for an order, which books nothing at its delivery, else
+  // that of its stock date (the delivery date when valid, else the
+  // document date).
+  static int AnneeLigne(const uint8_t* ligne, bool composant);
+
+  // The booking rules of a document type.
+  enum Famille : uint8_t {
+    famEntrees, famSorties, famFacturesFourn, famVentes, famCommandesClient, famCommandesFourn,
+    famInventaire, famVentesCaisse, famMarges, famMargesCaisse
+  };
+  // The month (and year) of a booking: the line's stock date, or its
+  // document date.
+  enum DateStat : uint8_t { dateStock, dateDocument };
+  struct Ecriture {
+    Famille famille;
+    DateStat date;
+    bool oppose;  // quantity and value negated
+  };
+  struct Regles {
+    uint8_t type = 0;
+    bool composant = false;
+    bool posterieur = true;      // dated after the article's inventory
+    bool horsStock = false;      // the article's flag that keeps it out of inventories and entries
+    uint8_t genreArticle = 0;    // the article's kind byte
+    int genreComposant = 0;      // a component: the kind of its line's article
+    bool avecMarges = false;
+    bool destination = false;
+  };
+  struct Plan {
+    Ecriture ecritures[6] = {};
+    int nombre = 0;
+    uint8_t type = 0;  // the type after rewriting (manufacturing orders, transfers)
+    bool negatif = false;
+  };
+  static Plan PlanStat(const Regles& regles);
+
+  // --- figures of a period ------------------------------------------------
+  // Restricts key 0 to the records of the article and the depot: the
+  // depot given with several depots, else the workstation's depot.
+  void SetRangeArticleDepot(const Chaine& article, const Chaine& depot);
+  // That range and a first record in it.
+  bool HasFirstRecord(const Chaine& article, const Chaine& depot);
+  // The figures of the article `article` (its record) in depot `depot`
+  // from `debut` to `fin` (invalid dates: today) into the buffer: whole
+  // calendar months from the month of `debut` to that of `fin`, rounded to
+  // the dossier's quantity and amount decimals. With one depot in the
+  // dossier, or no depot given, the workstation's depot counts. False, the
+  // buffer cleared, when `fin` is before `debut` or the article has no
+  // record in the depot up to the last year of the period.
+  virtual bool CalcStats(const uint8_t* article, const Chaine& depot, EDate debut, EDate fin);
+  // The same over every depot added up (with one depot, the
+  // workstation's); false, the buffer cleared, when no depot has figures.
+  bool CalcStatsAllDepots(const uint8_t* article, const EDate& debut, const EDate& fin);
+  // Adds every computed figure of `autre` (a buffer of this layout) into
+  // the buffer, the series included, takes its month labels and sets the
+  // average unit cost of both.
+  void AjouterStats(uint8_t* autre);
+  // Clears the stored buckets (but the amounts including tax) and the
+  // computed figures of the buffer, leaving its texts and month labels.
+  void RazFigures();
+  // Kind 0: whether the period has sales or entries or the time before it
+  // margins; kind 1: whether it has an inventory or movements.
+  bool HasFigures(int kind);
+  // The average unit cost: stock value / stock quantity when both are
+  // positive, else 0.
+  void CalcPrixMoyen();
+  static void CalcPrixMoyen(uint8_t* record);
+
+  // A new table of this class (the sum over depots computes in one).
+  virtual std::unique_ptr<CStatArt> NewInstance() const;
+
+  // --- inventories --------------------------------------------------------
   // Takes the inventory document `piece`, just de-validated, back out of
   // the statistics: the record of each of its lines' article and depot in
   // the year of the line's date loses the line's counted quantity from its
@@ -40,34 +161,43 @@ class CStatArt : public GDataTable {
   // changed, when one cannot be written.
   bool RecalcInventaire(const uint8_t* piece, ListeProgression* progression);
 
-  // The figures of the article `article` (its record) in depot `depot`
-  // from `debut` to `fin` (invalid dates: today) into the buffer: whole
-  // calendar months from the month of `debut` to that of `fin`. With one
-  // depot in the dossier, or no depot given, the workstation's depot
-  // counts. False when the article has no statistics record up to the
-  // last year of the period or `fin` is before `debut`: the buffer is then
-  // left as it is, or holds a record read (the caller clears it).
-  virtual bool CalcStats(const uint8_t* article, const Chaine& depot, EDate debut, EDate fin);
-  // The same over every depot added up (with one depot, the
-  // workstation's); false, the buffer cleared, when no depot has figures.
-  bool CalcStatsAllDepots(const uint8_t* article, const EDate& debut, const EDate& fin);
-  // Adds every computed figure of `autre` (a buffer of this table) into
-  // the buffer, the series included, and takes its month labels.
-  void AjouterStats(const uint8_t* autre);
-  // Clears the stored buckets and the computed figures of the buffer,
-  // leaving its texts and month labels.
-  void RazFigures();
-
  private:
-  uint8_t* Record() const { return static_cast<uint8_t*>(GetBuffer()); }
-  // The table of the sum over depots, made at its first need.
-  std::unique_ptr<CStatArt> m_parDepot;
+  // The month and year of each DateStat, and the values a line books.
+  struct Dates {
+    int mois[2] = {};
+    int annee[2] = {};
+  };
+  struct Valeurs {
+    double quantite = 0, valeur = 0, montantVentes = 0, net = 0, ttc = 0, marge = 0;
+  };
+  // MajStatLigne, or with `composant` MajStatLigneComp.
+  bool MajStat(const uint8_t* ligne, bool composant, const uint8_t* article, int genreComposant,
+               const Mouvement& mouvement);
+  bool Comptabiliser(const Plan& plan, const Chaine& article, const Chaine& depot, const Dates& dates,
+                     const Valeurs& valeurs, bool ajout);
+  void Appliquer(const Ecriture& ecriture, int mois, const Valeurs& valeurs, bool ajout);
+  // The years of the article's records in the depot (m_annees) from
+  // `anneePremiere` (lowered to the first year it has) to `anneeFin`;
+  // whether it has one.
+  bool ChargerAnnees(const Chaine& article, const Chaine& depot, int& anneePremiere, int anneeFin);
+  // Whether the line's movement is dated after the article's inventory in
+  // the depot.
+  bool Posterieur(const Chaine& article, const Chaine& depot, const EDate& date, const EDate& livraison);
+  // The label of a month ("janvier 2025").
+  const Chaine& Libelle(int annee, int mois);
+  void Arrondir();
+
   std::unique_ptr<CArtInventaire> m_inventaires;
   // The stored part of the year records of the article last computed, in
-  // key order, and the data stamp they were read at.
+  // every depot and in key order, and the data stamp they were read at:
+  // the depots of one article are computed from one read.
   std::string m_lusArticle;
   std::pair<uint64_t, uint64_t> m_lusStamp;
+  bool m_lusValides = false;
   std::vector<std::vector<uint8_t>> m_lus;
-  // The series' month labels made so far, by month number from year 0.
-  std::map<int, Chaine> m_libellesMois;
+  // The years a period needs, index 0 the last year: the read records of
+  // m_lus, or a record of zeros for a year without one.
+  std::vector<const uint8_t*> m_annees;
+  std::unique_ptr<CStatArt> m_parDepot;
+  std::map<int, Chaine> m_libelles;
 };

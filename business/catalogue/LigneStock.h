@@ -55,6 +55,7 @@ constexpr int kCompNumero = dict::LigneComp::NumPiece.offset;
 constexpr int kCompCodeArticle = dict::LigneComp::CodeArticle.offset;
 constexpr int kCompQuantite = dict::LigneComp::Quantite.offset;
 constexpr int kCompDate = dict::LigneComp::DatePiece.offset;
+constexpr int kCompDateLivraison = dict::LigneComp::DateLivraison.offset;
 constexpr int kCompPxValorisation = dict::LigneComp::PxValorisation.offset;
 constexpr int kCompCodeDepot = dict::LigneComp::CodeDepot.offset;
 constexpr int kCompTypeLigne = dict::LigneComp::TypeLigneTicket.offset;

@@ -265,7 +265,7 @@ void CLigne::CalcExtensionsLigne() {
     CopierTexte(r, kQteHeures, kTailleQteHeures, FormatHoursMinutes(quantite));
   RecordPut<double>(r, kEcartInventaire, quantite - RecordGet<double>(r, kStockTheorique));
   const bool identite = type != 0 && (!EstVide(r, kPrefixe) || RecordGet<int32_t>(r, kNumPiece) != 0);
-  if (!IsLigneEditee() && identite) {
+  if (m_lireDescriptions && !IsLigneEditee() && identite) {
     m_description.clear();
     if (m_descriptions->ChercherDescription(*this) >= 0) m_description = m_descriptions->GetTexte();
   }

@@ -324,9 +324,26 @@ class CLigne : public GDataTable {
   // transaction; false with nothing written when no number could be taken
   // or a write failed.
   bool CreerEntreeStockInitial(const DemandeStockInitial& demande);
+  // The initial quantity and its date of one depot: line n (from 1) of a
+  // list belongs to the depot of entry n of the depot cache.
+  struct QteInitialeDepot {
+    float quantite = 0;
+    EDate date;
+  };
+  // The initial stock of the article `article` (its record) in each depot
+  // whose line has a quantity other than 0, each at its line's date, the
+  // lines of one date in one stock entry; lines beyond the cache are
+  // passed over. All in one transaction: false with nothing written when
+  // one depot's entry could not be written, with that depot's cache entry
+  // in `depotEnEchec`.
+  bool CreerEntreesStockInitialDepots(const uint8_t* article, const std::vector<QteInitialeDepot>& lignes,
+                                      CArticle* articles = nullptr, int* depotEnEchec = nullptr);
 
   // While set (the default), Update rewrites the description.
   void SetEnregistrerDescriptions(bool on) { m_enregistrerDescriptions = on; }
+  // While set (the default), each read loads the line's description;
+  // walks that show none leave it out.
+  void SetLireDescriptions(bool on) { m_lireDescriptions = on; }
 
   // --- gift cheques and loyalty of a line --------------------------------
   // Moves the gift cheque the line sells (its article code is the cheque's
@@ -382,6 +399,7 @@ class CLigne : public GDataTable {
   bool m_editee = false;
   uint8_t m_cleEditee[kTailleCle] = {};
   bool m_enregistrerDescriptions = true;
+  bool m_lireDescriptions = true;
   // The stock-entry headers of this object's initial stocks (positions,
   // sorted) and whether one was taken.
   std::vector<long> m_entetesStockInitial;

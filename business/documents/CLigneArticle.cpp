@@ -652,3 +652,38 @@ bool CLigne::CreerEntreeStockInitial(const DemandeStockInitial& d) {
   if (place == m_entetesStockInitial.end() || *place != posEntete) m_entetesStockInitial.insert(place, posEntete);
   return true;
 }
+
+bool CLigne::CreerEntreesStockInitialDepots(const uint8_t* article, const std::vector<QteInitialeDepot>& lignes,
+                                            CArticle* articles, int* depotEnEchec) {
+  if (depotEnEchec) *depotEnEchec = 0;
+  if (!article) return false;
+  // The record as each depot's entry states it: its quantity.
+  std::vector<uint8_t> fiche(article, article + dict::Article::kSize);
+  DemandeStockInitial demande;
+  demande.article = fiche.data();
+  demande.reutiliser = true;
+  demande.articles = articles;
+  if (!StartTransaction()) return false;
+  // The stock entries of this run start afresh: a failure leaves none.
+  const bool pris = m_stockInitialPris;
+  const std::vector<long> entetes = m_entetesStockInitial;
+  for (size_t n = 1; n <= lignes.size() && static_cast<int>(n) < CDepot::GetNbCache(); ++n) {
+    const QteInitialeDepot& ligne = lignes[n - 1];
+    if (ligne.quantite == 0) continue;
+    RecordPut(fiche.data(), CArticle::kQteInitiale, ligne.quantite);
+    demande.date = ligne.date;
+    demande.depot = CDepot::GetCacheCode(static_cast<int>(n));
+    if (!CreerEntreeStockInitial(demande)) {
+      AbortTransaction();
+      m_stockInitialPris = pris;
+      m_entetesStockInitial = entetes;
+      if (depotEnEchec) *depotEnEchec = static_cast<int>(n);
+      return false;
+    }
+  }
+  if (CloseTransaction()) return true;
+  AbortTransaction();
+  m_stockInitialPris = pris;
+  m_entetesStockInitial = entetes;
+  return false;
+}

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <initializer_list>
 #include <string_view>
 
 #include "business/catalogue/ArticleStockTables.h"
@@ -16,6 +17,7 @@
 #include "business/documents/CFraisPort.h"
 #include "business/documents/CGEcheance.h"
 #include "business/documents/CLiensPieces.h"
+#include "business/documents/CLigDesc.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CLigneComp.h"
 #include "business/documents/CPaiement.h"
@@ -130,6 +132,13 @@ void CPiece::Construire(Forme forme) {
     m_echeances = std::make_unique<CGEcheance>();
   }
   m_cascade = !temporaire;
+}
+
+bool CPieceTemp::Vider() {
+  for (EDataTable* table : std::initializer_list<EDataTable*>{&GetLignes()->Descriptions(), GetLignes(),
+                                                             GetLignesComp(), GetPaiements(), GetEcheances(), this})
+    if (!table->EmptyPrivate()) return false;
+  return true;
 }
 
 int32_t CPiece::VersionDictionnaire() const {

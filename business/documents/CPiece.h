@@ -1171,6 +1171,11 @@ class CPiece : public GDataTable {
 class CPieceTemp : public CPiece {
  public:
   CPieceTemp() : CPiece(Temporaire{}) {}
+  // Empties the working copy at once, each table in one statement: its
+  // lines and their descriptions, component lines, payments, due dates,
+  // then its headers. False when one could not be emptied (those before
+  // it are).
+  bool Vider();
 };
 
 // The register's held tickets (type 24), keyed like the documents: key 0

@@ -202,7 +202,17 @@ CPiece::EffetStock CPiece::EffetStockLigne(ArticleStockTables &t, bool apply,
     const bool mouvement = resultat == EffetStock::fait && m_ecritureStock &&
                            (!l[CLigne::kAvecComposants] || type == tFabrication) &&
                            !speciale;
-    if (mouvement && !articles.MAJStockMouvement(l, moved, v, apply, lu)) {
+    // The line's margin as its statistics book it: its net amount over
+    // its cost, with the reservation a ticket line of a reserved article
+    // collects.
+    CArticle::MargesLigne marges;
+    if (mouvement) {
+      marges.montantReserve = CReservArt::MontantsReservation(l, false).net;
+      marges.marge = totaux::Arrondi(Get(l, CLigne::kMontantHTNet) - Get(l, CLigne::kPxRevient) * q +
+                                         marges.montantReserve,
+                                     decimales.amounts);
+    }
+    if (mouvement && !articles.MAJStockMouvement(l, moved, v, apply, lu, &marges)) {
       m_erreurStock = articles.GetErreurStock();
       resultat = EffetStock::echec;
     }
@@ -313,7 +323,8 @@ CPiece::EffetStock CPiece::EffetStockComposants(ArticleStockTables& t, bool appl
                                                     CReservArt::MontantsReservation(c, true).ht,
                                                 decimales.amounts));
       }
-      if (m_ecritureStock && !articles.MAJStockLigneComp(c, bouge, genre, apply)) {
+      if (m_ecritureStock &&
+          !articles.MAJStockLigneComp(c, bouge, genre, apply, CReservArt::MontantsReservation(c, true).net)) {
         m_erreurStock = articles.GetErreurStock();
         return EffetStock::echec;
       }

@@ -18,6 +18,7 @@
 #include "framework/orvasse/ERecordLocks.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/orvasse/ESqliteDatabase.h"
+#include "framework/orvasse/ESqliteTable.h"
 
 // One operation of the table, watched for its duration: the engine asks
 // Continue now and then, and so do the loops of the table.
@@ -152,13 +153,9 @@ void EDataTable::Close() {
   // A private temporary table as made, out of any transaction, is emptied
   // and kept for the next one of its structure.
   auto* privateDatabase = dynamic_cast<ESqliteDatabase*>(m_ownDatabase.get());
-  if (privateDatabase && privateDatabase->IsPrivate() && m_temporary && m_table && m_rubric && m_extraKeys.empty() &&
-      privateDatabase->Depth() == 0 && KeptTables().size() < kMaxKeptTables) {
-    const std::string name(m_rubric->GetFileName().GetString(), m_rubric->GetFileName().GetLength());
-    if (privateDatabase->Exec("DELETE FROM " + ESqliteDatabase::Quote(name)) &&
-        privateDatabase->Exec("DELETE FROM " + ESqliteDatabase::Quote(name + "$values")))
-      KeptTables().push_back({StructureOf(*m_rubric, KeyDefs(m_keys)), std::move(m_ownDatabase), std::move(m_table)});
-  }
+  if (privateDatabase && m_rubric && m_extraKeys.empty() && privateDatabase->Depth() == 0 &&
+      KeptTables().size() < kMaxKeptTables && EmptyPrivate(true))
+    KeptTables().push_back({StructureOf(*m_rubric, KeyDefs(m_keys)), std::move(m_ownDatabase), std::move(m_table)});
   m_table.reset();
   m_ownDatabase.reset();
   if (ownFile) {
@@ -706,12 +703,12 @@ long EDataTable::Insert() {
   SyncBuiltKeys();
   int64_t pos = -1;
   int status = FillCounters(counted);
-  if (status == dbOk) status = m_table->Insert(StoredRecord(true), m_size, EncodeKeys(), pos);
+  if (status == dbOk) status = m_table->Insert(StoredRecord(true), StoredLength(), EncodeKeys(), pos);
   // A value stored by a write that gave its own (or a copy) may meet the
   // one the engine gave: once more, with one past every stored value.
   if (status == dbDuplicateKey && CountersTaken(counted, status)) {
     status = FillCounters(counted);
-    if (status == dbOk) status = m_table->Insert(StoredRecord(true), m_size, EncodeKeys(), pos);
+    if (status == dbOk) status = m_table->Insert(StoredRecord(true), StoredLength(), EncodeKeys(), pos);
   }
   std::vector<std::pair<int, int32_t>> stored;
   for (const DKey* key : m_keys)
@@ -822,7 +819,7 @@ long EDataTable::Update(long position) {
   uint64_t fixed = 0;
   for (size_t i = 0; i < m_keys.size() && i < 64; ++i)
     if (!m_keys[i]->IsModifiable()) fixed |= uint64_t{1} << i;
-  const int status = m_table->Update(position, StoredRecord(false), m_size, keys, fixed);
+  const int status = m_table->Update(position, StoredRecord(false), StoredLength(), keys, fixed);
   if (FinishWrite(status, position, values, false, own) != dbOk) return -1;
   return position;
 }
@@ -983,6 +980,18 @@ bool EDataTable::IsLockedElsewhere(long position) const {
 
 bool EDataTable::HoldsMultiple(long position) const {
   return m_locks && position >= 0 && m_locks->HoldsMultiple(m_lockName, position);
+}
+
+bool EDataTable::EmptyPrivate() { return EmptyPrivate(!m_blobFields.empty()); }
+
+bool EDataTable::EmptyPrivate(bool values) {
+  auto* privateDatabase = dynamic_cast<ESqliteDatabase*>(m_ownDatabase.get());
+  auto* table = dynamic_cast<ESqliteTable*>(m_table.get());
+  if (!privateDatabase || !privateDatabase->IsPrivate() || !m_temporary || !table) return false;
+  m_status = table->DeleteAll(values);
+  if (m_status != dbOk) return false;
+  m_current = -1;
+  return true;
 }
 
 // --- transactions -------------------------------------------------------

@@ -106,6 +106,10 @@ class EDataTable : public EData, private EDbProgress {
   virtual long Update(long position = -1);
   // Updates the record of the buffer's key 0, or inserts it.
   virtual long UpdateOrInsert();
+  // Writes store only the first `length` bytes of the buffer, the rest of
+  // it being figures computed after each read, which reads give as zeros;
+  // 0 (the default) stores the whole buffer. Every key lies within them.
+  void SetStoredLength(int length) { m_storedLength = length; }
   virtual bool DeleteOne(long position = -1);
   // Deletes the record that GetEqual(key, value, length) finds: false,
   // with its status as DeleteOne or GetEqual gives it, when none went.
@@ -120,6 +124,11 @@ class EDataTable : public EData, private EDbProgress {
   // Deletes every record of the current walk (key, range, filter) in one
   // transaction: the number deleted, or -1 with nothing deleted.
   virtual long DeleteLoop();
+  // Empties a table of a private temporary database of its own (the
+  // working rows no other object reads): every record and variable-length
+  // value at once, without reading them. False for any other table, or
+  // when it failed: nothing deleted then.
+  bool EmptyPrivate();
   // Brackets a series of deletions in one transaction.
   virtual void BeginDelete();
   virtual void EndDelete();
@@ -323,8 +332,10 @@ class EDataTable : public EData, private EDbProgress {
   void CatchUpBuffer();
   // Stored forms of the buffer's keys for a write.
   const std::vector<const std::string*>& EncodeKeys();
-  // The buffer as stored (blob holders without their handles).
+  // The buffer as stored (blob holders without their handles), and how
+  // many of its bytes are stored.
   const void* StoredRecord(bool insert);
+  int StoredLength() const { return m_storedLength > 0 && m_storedLength < m_size ? m_storedLength : m_size; }
   // Whether a write of the buffer has variable-length values to write.
   bool HasBlobsToWrite(bool all) const;
   int WriteBlobs(int64_t pos, bool all);
@@ -377,6 +388,8 @@ class EDataTable : public EData, private EDbProgress {
   Chaine m_lockName;
   Chaine m_ownPath;
   bool m_temporary = false;
+  // EmptyPrivate, the variable-length values too with `values`.
+  bool EmptyPrivate(bool values);
   std::vector<const DKey*> m_keys;
   std::vector<std::unique_ptr<DKey>> m_extraKeys;
   int64_t m_keyStamp = -1;  // the stored structure's stamp at the last SyncBuiltKeys
@@ -399,6 +412,7 @@ class EDataTable : public EData, private EDbProgress {
   bool m_cursorLater = false;  // m_cursorKey not read: the engine walks on from the row it served
   std::vector<uint8_t> m_scratch;
 
+  int m_storedLength = 0;  // SetStoredLength
   long m_singleLock = -1;
   int m_deleteDepth = 0;
   bool m_inUse = false;

@@ -351,6 +351,11 @@ class EDbDatabase {
   // savepoint as Begin gives. An engine with one writer at a time begins
   // an ordinary transaction.
   virtual bool BeginConcurrent() { return Begin(); }
+  // How many statements of this connection the engine refused because
+  // another transaction beside it stood in the way (a deadlock, a
+  // serialisation failure): a transaction that failed while it grew was
+  // undone by no fault of its own, and may be run again whole.
+  virtual uint64_t Conflicts() const { return 0; }
   virtual bool Commit() = 0;
   virtual bool Rollback() = 0;
   virtual int Depth() const = 0;

@@ -45,12 +45,18 @@ std::string Trim(const std::string& text) {
   return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
+// A deadlock or a serialisation failure: the transaction was undone for
+// another one beside it, not for what it did.
+bool IsConflictState(const char* state) {
+  return std::strcmp(state, "40P01") == 0 || std::strcmp(state, "40001") == 0;
+}
+
 // The SQLSTATE of a failed statement, as a status of the engine.
 int StatusOfState(const char* state) {
   if (!state) return dbIoError;
   if (std::strcmp(state, "23505") == 0) return dbDuplicateKey;
   if (std::strcmp(state, "57014") == 0) return dbInterrupted;
-  if (std::strcmp(state, "55P03") == 0 || std::strcmp(state, "40P01") == 0) return dbFileLocked;
+  if (std::strcmp(state, "55P03") == 0 || IsConflictState(state)) return dbFileLocked;
   return dbIoError;
 }
 }  // namespace
@@ -474,6 +480,7 @@ int EPgDatabase::StatusOf(PGresult* result) {
     return dbIoError;
   }
   m_errorState = state ? state : "";
+  if (state && IsConflictState(state)) ++m_conflicts;
   return StatusOfState(state);
 }
 

@@ -93,6 +93,7 @@ class EPgDatabase : public EDbDatabase {
   bool Backup(const Chaine& path) override;
   bool Begin() override;
   bool BeginConcurrent() override;
+  uint64_t Conflicts() const override { return m_conflicts; }
   bool Commit() override;
   bool Rollback() override;
   int Depth() const override { return m_depth; }
@@ -471,6 +472,7 @@ class EPgDatabase : public EDbDatabase {
   std::string m_channel;  // quoted
   std::string m_error;
   std::string m_errorState;  // the server's code of the last error, empty for none given
+  uint64_t m_conflicts = 0;   // deadlocks and serialisation failures the server reported
   int m_lastStatus = dbOk;
   int m_depth = 0;
   int m_savepoints = 0;         // nested transactions whose savepoint the server has

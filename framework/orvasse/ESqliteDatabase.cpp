@@ -123,7 +123,7 @@ int ESqliteDatabase::OnProgress(void* self) {
 }
 
 bool ESqliteDatabase::Exec(const std::string& sql) {
-  Changed();
+  if (!BeforeWrite()) return false;
   ++m_structureChanges;
   m_statements->Drop();
   return sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -138,21 +138,32 @@ std::string ESqliteDatabase::Quote(const std::string& name) {
   return out + "\"";
 }
 
-bool ESqliteDatabase::SchemaCurrent() {
+int64_t ESqliteDatabase::SchemaVersion() {
+  // The value read holds while this connection changed no structure and
+  // no connection committed: asked at every table opened and before every
+  // write, it is read once for them all.
+  const uint64_t changes = m_structureChanges;
+  const uint64_t commit = CommitStamp();
+  if (m_schemaVersion != -1 && changes == m_schemaVersionChanges && commit == m_schemaVersionCommit)
+    return m_schemaVersion;
   if (!m_schemaVersionStmt &&
       sqlite3_prepare_v3(m_db, "PRAGMA schema_version", -1, SQLITE_PREPARE_PERSISTENT, &m_schemaVersionStmt,
                          nullptr) != SQLITE_OK)
-    return false;
+    return -1;
   const int64_t version =
       sqlite3_step(m_schemaVersionStmt) == SQLITE_ROW ? sqlite3_column_int64(m_schemaVersionStmt, 0) : -1;
   sqlite3_reset(m_schemaVersionStmt);
   if (version != m_schemaVersion || version == -1) {
     m_tablesKnown.clear();
     m_columnsKnown.clear();
-    m_schemaVersion = version;
   }
-  return version != -1;
+  m_schemaVersion = version;
+  m_schemaVersionChanges = changes;
+  m_schemaVersionCommit = commit;
+  return version;
 }
+
+bool ESqliteDatabase::SchemaCurrent() { return SchemaVersion() != -1; }
 
 bool ESqliteDatabase::HasKeyColumn(const std::string& name, const std::string& column) {
   const bool cache = SchemaCurrent();
@@ -357,23 +368,44 @@ uint64_t ESqliteDatabase::MapCommitStamp() {
 }
 
 bool ESqliteDatabase::Begin() {
-  if (!Run(verbBegin, m_depth)) return false;
+  // The outermost transaction takes the write lock at once; a nested one's
+  // savepoint waits for its first write (BeforeWrite): one that writes
+  // nothing has nothing to undo nor to keep.
+  if (m_depth == 0 && !Run(verbBegin, 0)) return false;
+  if (m_depth == 0) m_savepointsSent = 1;
   ++m_depth;
   return true;
 }
 
+bool ESqliteDatabase::SendSavepoints() {
+  for (; m_savepointsSent < m_depth; ++m_savepointsSent)
+    if (!Run(verbBegin, m_savepointsSent)) return false;
+  return true;
+}
+
 bool ESqliteDatabase::Commit() {
-  if (m_depth == 0 || !Run(verbCommit, m_depth - 1)) return false;
+  if (m_depth == 0) return false;
+  if (m_depth > m_savepointsSent) {
+    --m_depth;
+    return true;
+  }
+  if (!Run(verbCommit, m_depth - 1)) return false;
   --m_depth;
+  m_savepointsSent = m_depth;
   return true;
 }
 
 bool ESqliteDatabase::Rollback() {
   if (m_depth == 0) return false;
+  if (m_depth > m_savepointsSent) {
+    --m_depth;  // its savepoint never went: nothing was written in it
+    return true;
+  }
   ++m_structureChanges;
   m_tablesKnown.clear();
   m_columnsKnown.clear();
   --m_depth;
+  m_savepointsSent = m_depth;
   if (m_depth == 0) {
     // A failed statement may already have ended the transaction.
     if (sqlite3_get_autocommit(m_db)) {

@@ -84,6 +84,14 @@ class ESqliteDatabase : public EDbDatabase {
     if (!m_keyReaders->empty()) ReadKeysBeforeChange();
     ++m_generation;
   }
+  // Before a write: the savepoints of the nested transactions begun since
+  // the last ones sent go first (Begin), then Changed. False when one could
+  // not be made: the write must not run.
+  bool BeforeWrite() {
+    if (m_savepointsSent < m_depth && !SendSavepoints()) return false;
+    Changed();
+    return true;
+  }
   // The tables whose walk served a row without reading its key: each reads
   // it at the next change, before the change is made. Shared with the
   // tables, which may outlive the connection.
@@ -113,6 +121,10 @@ class ESqliteDatabase : public EDbDatabase {
   // Whether table `name` has the column of key `key`; answered from the
   // schema cache while the schema stays as it was read.
   bool HasKeyColumn(const std::string& name, const std::string& column);
+  // The schema's version (SQLite's schema_version), -1 when it cannot be
+  // read: read again only once this connection changed the structure or
+  // rolled back, or a connection committed (CommitStamp).
+  int64_t SchemaVersion();
   // The statements its closed tables left (ESqliteStatements).
   const std::shared_ptr<ESqliteStatements>& Statements() const { return m_statements; }
 
@@ -136,6 +148,10 @@ class ESqliteDatabase : public EDbDatabase {
   bool m_private = false;  // no other connection can change it
   static std::unique_ptr<ESqliteDatabase> Connect(const char* name);
   int m_depth = 0;
+  // The transactions of m_depth that SQLite has: the outermost, then the
+  // nested ones whose savepoint went, each before the first write in it.
+  int m_savepointsSent = 0;
+  bool SendSavepoints();
   EDbProgress* m_progress = nullptr;
   uint64_t m_generation = 0;
   uint64_t m_structureChanges = 0;
@@ -150,6 +166,7 @@ class ESqliteDatabase : public EDbDatabase {
   bool SchemaCurrent();
   sqlite3_stmt* m_schemaVersionStmt = nullptr;
   int64_t m_schemaVersion = -1;
+  uint64_t m_schemaVersionChanges = 0, m_schemaVersionCommit = 0;  // what it was read after
   std::map<std::string, bool> m_tablesKnown;
   std::map<std::string, bool> m_columnsKnown;
 };

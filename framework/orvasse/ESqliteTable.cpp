@@ -12,8 +12,9 @@ namespace {
 
 // Slots of the statement cache: fixed ones, then reads by key.
 enum StmtSlot { stmtInsert, stmtUpdate, stmtDelete, stmtDeleteValues, stmtReadAt, stmtCount, stmtRecordLength, stmtWriteValue,
-                stmtReadValue, stmtDeleteValue, stmtReadAfter, stmtSchemaStamp, stmtExists, stmtReads = 16 };
-static_assert(stmtExists < stmtReads);
+                stmtReadValue, stmtDeleteValue, stmtReadAfter, stmtExists, stmtUpdateRecord, stmtDeleteAll,
+                stmtDeleteAllValues, stmtReads = 16 };
+static_assert(stmtDeleteAllValues < stmtReads);
 // The read of a row's key and record, in the slots of the reads by key
 // under a seek that does not exist.
 constexpr int kKeyAtSeek = 7;
@@ -580,7 +581,7 @@ int64_t ESqliteTable::ReadAfter(int64_t after, void* record, int size, int& stat
 }
 
 int ESqliteTable::Insert(const void* record, int size, const std::vector<const std::string*>& keys, int64_t& pos) {
-  m_db.Changed();
+  if (!m_db.BeforeWrite()) return dbIoError;
   sqlite3_stmt* stmt = Statement(stmtInsert, [&] {
     std::string sql = "INSERT INTO " + m_name + "(rec";
     std::string values = "?1";
@@ -602,11 +603,30 @@ int ESqliteTable::Insert(const void* record, int size, const std::vector<const s
 
 int ESqliteTable::Update(int64_t pos, const void* record, int size, const std::vector<const std::string*>& keys,
                          uint64_t fixed) {
-  m_db.Changed();
+  if (!m_db.BeforeWrite()) return dbIoError;
   const int posIndex = static_cast<int>(m_keys.size() + 2);
   const int maskIndex = posIndex + 1;
-  // The keys that must keep their value are compared with the stored ones
-  // in the update itself: nothing changes when one differs.
+  // Most rewrites keep every key: the record alone is written then, where
+  // every key column holds the value given. SQLite rewrites the entries of
+  // every index whose column an update sets, even to the value it had,
+  // each dirtying a page of its index that the commit writes.
+  if (!m_keys.empty()) {
+    sqlite3_stmt* alone = Statement(stmtUpdateRecord, [&] {
+      std::string sql = "UPDATE " + m_name + " SET rec = ?1 WHERE pos = ?" + std::to_string(posIndex);
+      for (size_t i = 0; i < m_keys.size(); ++i)
+        sql += " AND " + Column(m_keys[i].number) + " IS ?" + std::to_string(i + 2);
+      return sql;
+    });
+    if (!alone) return dbIoError;
+    Reset reset(alone);
+    sqlite3_bind_blob(alone, 1, record, size, SQLITE_STATIC);
+    for (size_t i = 0; i < m_keys.size(); ++i)
+      BindKey(alone, static_cast<int>(i + 2), i < keys.size() ? keys[i] : nullptr);
+    sqlite3_bind_int64(alone, posIndex, pos);
+    const int rc = sqlite3_step(alone);
+    if (rc != SQLITE_DONE) return StatusOf(sqlite3_extended_errcode(m_db.Handle()));
+    if (sqlite3_changes(m_db.Handle()) == 1) return dbOk;
+  }
   sqlite3_stmt* stmt = Statement(stmtUpdate, [&] {
     std::string sql = "UPDATE " + m_name + " SET rec = ?1";
     for (size_t i = 0; i < m_keys.size(); ++i)
@@ -638,7 +658,7 @@ int ESqliteTable::Update(int64_t pos, const void* record, int size, const std::v
 }
 
 int ESqliteTable::Delete(int64_t pos, bool values) {
-  m_db.Changed();
+  if (!m_db.BeforeWrite()) return dbIoError;
   sqlite3_stmt* stmt = Statement(stmtDelete, [&] { return "DELETE FROM " + m_name + " WHERE pos = ?1"; });
   if (!stmt) return dbIoError;
   // The record alone is one statement, which leaves nothing when it fails;
@@ -653,6 +673,10 @@ int ESqliteTable::Delete(int64_t pos, bool values) {
   sqlite3_stmt* side = Statement(stmtDeleteValues, [&] { return "DELETE FROM " + m_values + " WHERE pos = ?1"; });
   if (!side) return dbIoError;
   if (!m_db.Begin()) return dbIoError;
+  if (!m_db.BeforeWrite()) {
+    m_db.Rollback();
+    return dbIoError;
+  }
   int rc;
   {
     Reset resetValues(side);
@@ -670,6 +694,29 @@ int ESqliteTable::Delete(int64_t pos, bool values) {
     int status = rc != SQLITE_DONE ? StatusOf(rc) : dbKeyNotFound;
     m_db.Rollback();
     return status;
+  }
+  return m_db.Commit() ? dbOk : dbIoError;
+}
+
+int ESqliteTable::DeleteAll(bool values) {
+  sqlite3_stmt* rows = Statement(stmtDeleteAll, [&] { return "DELETE FROM " + m_name; });
+  if (!rows) return dbIoError;
+  if (!values) {
+    if (!m_db.BeforeWrite()) return dbIoError;
+    Reset reset(rows);
+    return StatusOf(sqlite3_step(rows));
+  }
+  sqlite3_stmt* side = Statement(stmtDeleteAllValues, [&] { return "DELETE FROM " + m_values; });
+  if (!side || !m_db.Begin()) return dbIoError;
+  int rc = m_db.BeforeWrite() ? SQLITE_DONE : SQLITE_ERROR;
+  for (sqlite3_stmt* stmt : {side, rows}) {
+    if (rc != SQLITE_DONE) break;
+    Reset reset(stmt);
+    rc = sqlite3_step(stmt);
+  }
+  if (rc != SQLITE_DONE) {
+    m_db.Rollback();
+    return StatusOf(rc);
   }
   return m_db.Commit() ? dbOk : dbIoError;
 }
@@ -714,7 +761,7 @@ int64_t ESqliteTable::CountBefore(int key, const std::string& value, int64_t pos
 void ESqliteTable::ResetWriteStatements() {
   // Statements naming every key column are rebuilt after a key is added.
   for (auto it = m_statements.begin(); it != m_statements.end();) {
-    if (it->first == stmtInsert || it->first == stmtUpdate) {
+    if (it->first == stmtInsert || it->first == stmtUpdate || it->first == stmtUpdateRecord) {
       m_fixed[it->first] = nullptr;
       sqlite3_finalize(it->second);
       it = m_statements.erase(it);
@@ -804,23 +851,10 @@ bool ESqliteTable::UseKey(const EDbKeyDef& def) {
   return true;
 }
 
-int64_t ESqliteTable::SchemaStamp() {
-  // Asked before every write: the value read holds while this connection
-  // changed no structure and no other one committed.
-  const uint64_t changes = m_db.StructureChanges();
-  const uint64_t commit = m_db.CommitStamp();
-  if (m_schemaStamp != -1 && changes == m_schemaChanges && commit == m_schemaCommit) return m_schemaStamp;
-  sqlite3_stmt* stmt = Statement(stmtSchemaStamp, [] { return std::string("PRAGMA schema_version"); });
-  if (!stmt) return -1;
-  Reset reset(stmt);
-  m_schemaStamp = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
-  m_schemaChanges = changes;
-  m_schemaCommit = commit;
-  return m_schemaStamp;
-}
+int64_t ESqliteTable::SchemaStamp() { return m_db.SchemaVersion(); }
 
 int ESqliteTable::WriteValue(int64_t pos, uint32_t variable, const void* data, size_t size) {
-  m_db.Changed();
+  if (!m_db.BeforeWrite()) return dbIoError;
   sqlite3_stmt* stmt =
       Statement(stmtWriteValue, [&] {
         return "INSERT OR REPLACE INTO " + m_values + "(pos, var, data) VALUES(?1, ?2, ?3)";
@@ -850,7 +884,7 @@ int ESqliteTable::ReadValue(int64_t pos, uint32_t variable, std::string& out) {
 }
 
 int ESqliteTable::DeleteValue(int64_t pos, uint32_t variable) {
-  m_db.Changed();
+  if (!m_db.BeforeWrite()) return dbIoError;
   sqlite3_stmt* stmt =
       Statement(stmtDeleteValue, [&] { return "DELETE FROM " + m_values + " WHERE pos = ?1 AND var = ?2"; });
   if (!stmt) return dbIoError;
@@ -893,7 +927,7 @@ int64_t ESqliteTable::ReadRow(int64_t after, EDbRow& row, int& status) {
 }
 
 int ESqliteTable::InsertRow(const EDbRow& row) {
-  m_db.Changed();
+  if (!m_db.BeforeWrite()) return dbIoError;
   std::string sql = "INSERT INTO " + m_name + "(pos, rec", values = "?1, ?2";
   for (size_t i = 0; i < m_keys.size(); ++i) {
     sql += ", " + Column(m_keys[i].number);

@@ -44,6 +44,10 @@ class ESqliteTable : public EDbTable {
   int Update(int64_t pos, const void* record, int size, const std::vector<const std::string*>& keys,
              uint64_t fixed) override;
   int Delete(int64_t pos, bool values) override;
+  // Deletes every row, with `values` every variable-length value too in
+  // the same transaction; dbOk or the failure's status, nothing deleted
+  // then.
+  int DeleteAll(bool values);
   int64_t Count() override;
   int GetRecordLength() override;
   int64_t CountBefore(int key, const std::string& value, int64_t pos, const EDbBounds& bounds, bool after) override;
@@ -116,9 +120,6 @@ class ESqliteTable : public EDbTable {
   // The statements of the fixed slots again, found without a look-up.
   static constexpr int kFixedSlots = 16;
   sqlite3_stmt* m_fixed[kFixedSlots] = {};
-  // The last structure stamp read, with what it was read after.
-  int64_t m_schemaStamp = -1;
-  uint64_t m_schemaChanges = 0, m_schemaCommit = 0;
 
   struct Row {
     int64_t pos;

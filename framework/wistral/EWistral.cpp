@@ -16,6 +16,10 @@ struct CurrentUser {
   Chaine code;
   std::set<int> rights;
   std::function<bool(int)> hasRight;  // when the user's rights are asked of him
+  // The process's user's name, looked up once for its user id
+  // (SystemUserCode).
+  uid_t systemUid = static_cast<uid_t>(-1);
+  Chaine systemCode;
 };
 
 CurrentUser& User() {
@@ -23,9 +27,19 @@ CurrentUser& User() {
   return *user;
 }
 
-Chaine SystemUserCode() {
-  if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_name) return Chaine(entry->pw_name);
-  return Chaine("uid") + FormatInteger(static_cast<int>(getuid()));
+// The name of the process's user, looked up once for its user id: asked
+// at every record that carries its author, the look-up reads the system's
+// user database. Called under the guard of `user`.
+Chaine SystemUserCode(CurrentUser& user) {
+  const uid_t uid = getuid();
+  if (uid != user.systemUid || user.systemCode.IsEmpty()) {
+    if (const passwd* entry = getpwuid(uid); entry && entry->pw_name)
+      user.systemCode = Chaine(entry->pw_name);
+    else
+      user.systemCode = Chaine("uid") + FormatInteger(static_cast<int>(uid));
+    user.systemUid = uid;
+  }
+  return user.systemCode;
 }
 
 }  // namespace
@@ -33,7 +47,7 @@ Chaine SystemUserCode() {
 Chaine EWistral::GetCurrentUserCode() {
   CurrentUser& user = User();
   std::lock_guard<std::mutex> lock(user.guard);
-  return user.loggedIn ? user.code : SystemUserCode();
+  return user.loggedIn ? user.code : SystemUserCode(user);
 }
 
 bool EWistral::HasRight(int right) {

@@ -78,6 +78,7 @@
 #include "management/referenceviews/CConversionUnitePoids.h"
 #include "management/referenceviews/CFamilleView.h"
 #include "management/referenceviews/CModifParams.h"
+#include "management/statpages/CStatistiquesArticle.h"
 #include "management/app/CPhoneButtonAction.h"
 #include "management/app/prices/CMAJTarifsView.h"
 #include "business/catalogue/CPreparationMAJTarifs.h"
@@ -145,6 +146,7 @@ CFichiersDocTemplate* CTralonApp::GetFichiersTemplate() {
     InstallPhoneButtonAction();
     CBrowseViewTralon::RegisterRecordView(dict::Article::kTableId, [exclusif] {
       auto* view = new CArticleView;
+      view->SetStatistiquesPropres(std::make_unique<CStatistiquesArticle>());
       view->SetExclusif(exclusif);
       return view;
     });

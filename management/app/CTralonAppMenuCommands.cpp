@@ -106,6 +106,8 @@ constexpr MenuCommand kMenuCommands[] = {
     {20271, Kind::salesScreen, 0},                                    {20272, Kind::salesScreen, 1},
     {20041, Kind::report, 0},        {20084, Kind::report, 0},        {20053, Kind::report, 0},
     {20054, Kind::report, 0},        {20136, Kind::report, 0},
+    {6321, Kind::report, 0},         {20576, Kind::report, 0},        {20145, Kind::report, 0},
+    {6276, Kind::report, 0},         {6277, Kind::report, 0},
 };
 
 const MenuCommand* FindMenuCommand(int id) {

@@ -45,6 +45,7 @@
 #include "ui/controls/EEditVariable.h"
 #include "ui/controls/GEditCombo.h"
 #include "ui/grid/CGridProperty.h"
+#include "ui/views/EMDIChildWnd.h"
 #include "ui/views/ETabCtrl.h"
 
 namespace {
@@ -93,7 +94,12 @@ CTransfertPieces::Dialogues CListePiecesServices::DialoguesTransfert() {
 void CListePiecesServices::Etiquettes(EDataTable&, const std::vector<long>& selection) {
   if (selection.empty()) return;
   const std::vector<int32_t> positions(selection.begin(), selection.end());
-  PrintDocumentLabels(nullptr, &positions, QApplication::activeWindow());
+  // The purchase list's command is "Impression d'étiquettes...".
+  CPiece pieces;
+  const bool achats = pieces.RePosPiece(selection.front()) &&
+                      TypePiece::IsAchat(static_cast<const uint8_t*>(pieces.GetBuffer())[CPiece::kTypePiece]);
+  PrintDocumentLabels(nullptr, &positions, QApplication::activeWindow(),
+                      achats ? kCommandEtiquettesListe : kCommandEtiquettes);
 }
 
 CListePiecesServices& CListePiecesServices::Get() {
@@ -414,11 +420,7 @@ bool COuvrirPiecesView::event(QEvent* event) {
   return EFormView::event(event);
 }
 
-QWidget* COuvrirPiecesView::DocumentFrame() const {
-  QWidget* frame = const_cast<COuvrirPiecesView*>(this);
-  while (frame && !qobject_cast<QMdiSubWindow*>(frame) && frame->parentWidget()) frame = frame->parentWidget();
-  return frame;
-}
+QWidget* COuvrirPiecesView::DocumentFrame() const { return DocumentFrameOf(const_cast<COuvrirPiecesView*>(this)); }
 
 void COuvrirPiecesView::OnGridClose() {
   if (QWidget* frame = DocumentFrame()) QMetaObject::invokeMethod(frame, "close", Qt::QueuedConnection);

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "base/Chaine.h"
+#include "business/documents/CLigne.h"
 #include "dict/Article.h"
 #include "framework/ketrine/DLayout.h"
 #include "framework/orvasse/EDate.h"
@@ -64,10 +65,7 @@ class CArticleFiche {
                refusComposants, refusFormule };
   // One row of the initial quantities: a depot of the depot list (from
   // entry 1 on), its quantity and its date.
-  struct QteInitiale {
-    float quantite = 0;
-    EDate date;
-  };
+  using QteInitiale = CLigne::QteInitialeDepot;
 
   // The view's record buffer (kTailleRecord bytes) and its statistics.
   CArticleFiche(uint8_t* record, IStatistiquesFiche* statistiques);

@@ -335,20 +335,7 @@ bool CArticleFiche::EcrireStockInitial() {
     demande.depot = CArticle::GetDepotPoste();
     return lignes.CreerEntreeStockInitial(demande);
   }
-  // The record as each depot's entry states it: its quantity.
-  std::vector<uint8_t> article(m_record, m_record + kTailleRecord);
-  for (size_t n = 1; n <= m_qtesInitiales.size() && static_cast<int>(n) < CDepot::GetNbCache(); ++n) {
-    const QteInitiale& ligne = m_qtesInitiales[n - 1];
-    if (ligne.quantite == 0) continue;
-    RecordPut(article.data(), AArticleFicheSave::QteInitiale.offset, ligne.quantite);
-    const uint8_t* e = CDepot::GetCacheEntry(static_cast<int>(n));
-    demande.article = article.data();
-    demande.date = ligne.date;
-    demande.depot = Chaine(reinterpret_cast<const char*>(e + CDepot::kCacheCode), CDepot::kCodeSize, true);
-    demande.reutiliser = true;
-    if (!lignes.CreerEntreeStockInitial(demande)) return false;
-  }
-  return true;
+  return lignes.CreerEntreesStockInitialDepots(m_record, m_qtesInitiales);
 }
 
 void CArticleFiche::ApresEnregistrement(CArticle* articles) {

@@ -41,6 +41,7 @@
 #include "management/recordviews/RecordViewPages.h"
 #include "management/statpages/CArtEtatStock.h"
 #include "management/statpages/CArtStat.h"
+#include "management/statpages/IStatistiquesFiche.h"
 #include "management/statpages/StatPages.h"
 #include "ui/controls/GEditCombo.h"
 #include "ui/views/EPropertySheet.h"
@@ -127,6 +128,11 @@ CArticleView::CArticleView(IStatistiquesFiche* statistiques, QWidget* parent)
   layout->addWidget(m_resume);
   m_sheet = new EPropertySheet(this);
   layout->addWidget(m_sheet, 1);
+}
+
+void CArticleView::SetStatistiquesPropres(std::unique_ptr<IStatistiquesFiche> statistiques) {
+  m_statistiquesPropres = std::move(statistiques);
+  m_statistiques = m_statistiquesPropres.get();
 }
 
 CArticleView::~CArticleView() {

@@ -62,6 +62,9 @@ class CArticleView : public CFichiersView {
   // owned; null: none).
   explicit CArticleView(IStatistiquesFiche* statistiques = nullptr, QWidget* parent = nullptr);
   ~CArticleView() override;
+  // Statistics the view keeps while it lives, in place of those given;
+  // before the view is first shown.
+  void SetStatistiquesPropres(std::unique_ptr<IStatistiquesFiche> statistiques);
   // `exclusif(on)` asks for or gives back the exclusive use of the
   // database, which a save changing the weight unit holds until the
   // prices were converted (null: never granted).
@@ -159,6 +162,7 @@ class CArticleView : public CFichiersView {
   // The save's refusal `refus` puts the focus where it is due.
   void FocusRefus(int refus);
 
+  std::unique_ptr<IStatistiquesFiche> m_statistiquesPropres;
   IStatistiquesFiche* m_statistiques;
   std::function<bool(bool)> m_exclusif;
   std::unique_ptr<CArticleFiche> m_fiche;

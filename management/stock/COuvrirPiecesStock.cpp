@@ -213,7 +213,7 @@ bool COuvrirPiecesStock::OnCommand(int id) {
       const std::vector<long> selection = GetSelection();
       if (selection.empty()) return true;
       const std::vector<int32_t> positions(selection.begin(), selection.end());
-      PrintDocumentLabels(nullptr, &positions, this);
+      PrintDocumentLabels(nullptr, &positions, this, kCommandEtiquettesListe);
       return true;
     }
     default: return false;

@@ -24,6 +24,7 @@
 #include "management/editor/PieceIdentite.h"
 #include "management/recordviews/COuvrirPiece.h"
 #include "management/recordviews/CVarPersoEditor.h"
+#include "management/statpages/CStatistiquesArticle.h"
 #include "management/stock/COuvrirPiecesStockDoc.h"
 #include "management/stock/CPieceStockMultiDocTemplate.h"
 #include "ui/controls/EEditNoPiece.h"
@@ -32,6 +33,8 @@
 #include "business/documents/TypePiece.h"
 #include "reports/documents/CEtatCommandes.h"
 #include "reports/documents/Journals.h"
+#include "reports/documents/PrintListePieces.h"
+#include "reports/documents/PrintRelance.h"
 #include "reports/stock/StockCommands.h"
 #include "reports/documents/PrintDocuments.h"
 #include "reports/framework/CPrintEventLogFrame.h"
@@ -251,9 +254,8 @@ void InstallDocumentWindows(CTralonApp& app) {
   };
   targets.printPdf = [](long position, const Chaine& path) { return PrintDocumentPdf(position, path); };
   targets.dashboardReport = [](CTralonApp& a) { RunTableauBordReport(a.GetMainWnd()); };
-  // The stock state has no window until the articles' stock figures over a
-  // period are computed: its command stays disabled.
   targets.stockMovements = [](CTralonApp& a) { RunMouvementsStock(a.GetMainWnd()); };
+  targets.stockState = [](CTralonApp& a) { RunEtatStock(a.GetMainWnd(), std::make_unique<CStatistiquesArticle>()); };
   targets.report = [](CTralonApp& a, int command) {
     switch (command) {
       case 20041: RunReappro(a.GetMainWnd()); break;
@@ -261,6 +263,11 @@ void InstallDocumentWindows(CTralonApp& app) {
       case 20053: RunCommandesClients(a.GetMainWnd()); break;
       case 20054: RunCommandesFourn(a.GetMainWnd()); break;
       case 20136: RunPortefeuilleDevis(a.GetMainWnd()); break;
+      case kCommandeRelanceClients: RunRelancePieces(a.GetMainWnd(), TypePiece::kCommandeClient); break;
+      case kCommandeRelanceDevis: RunRelancePieces(a.GetMainWnd(), TypePiece::kDevis); break;
+      case kCommandeRelanceFournisseurs: RunRelancePieces(a.GetMainWnd(), TypePiece::kCommandeFournisseur); break;
+      case 6276: RunListePiecesVente(a.GetMainWnd()); break;
+      case 6277: RunListePiecesAchat(a.GetMainWnd()); break;
       default: break;
     }
   };

@@ -88,7 +88,9 @@ bool PreparerCaisseDemo(CRegisterSettings& settings) {
   namespace rs = register_settings;
   const CDevicesConfiguration configuration(false);
   CRegisterSettings::Writer w(settings);
+  // A touch till: the on-screen keyboard comes up in the touch fields.
   bool ok = w.Set(rs::kVentes, rs::kClientParDefaut, CDemoDossier::kClientDivers) &&
+            w.SetFlag(rs::kVentes, rs::kClavierTactile, true) &&
             w.Set(rs::kCaisse, rs::kModeReglementEspeces, CDemoDossier::kModeEspeces) &&
             w.SetBoolean(rs::kReglements, rs::kEspeces, true);
   const DeviceKey imprimante = Cle(kVirtuels[0]), afficheur = Cle(kVirtuels[1]), tiroir = Cle(kVirtuels[2]);

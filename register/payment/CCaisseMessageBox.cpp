@@ -118,6 +118,19 @@ void CCaisseMessageBox::childEvent(QChildEvent* event) {
 }
 
 bool CCaisseMessageBox::eventFilter(QObject* watched, QEvent* event) {
+  if (m_bGarderCode && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (IsEnter(event)) {
+      if (!m_codeSuivant.isEmpty()) Answer(kIdOk);
+      else return EMessageBoxDlg::eventFilter(watched, event);
+      return true;
+    }
+    const QString text = key->text();
+    if (text.size() == 1 && text[0].isPrint() && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+      m_codeSuivant += text;
+      return true;
+    }
+  }
   if (m_bSwallowEnter && IsEnter(event)) {
     event->accept();
     return true;
@@ -203,6 +216,23 @@ int MessageBoxCaisse(QWidget* parent, const Chaine& text, const Chaine& caption,
     return Run(box, text, caption, type, defaultButton, swallowEnter);
   } catch (const std::exception&) {
     return Fallback(parent, text, caption, type);
+  }
+}
+
+Chaine MessageCodeInconnu(QWidget* parent, const Chaine& text, const Chaine& caption, int type) {
+  if (EMessageRecorder::Active()) {
+    Record(text, caption, type, 0);
+    return Chaine();
+  }
+  if (!qApp) return Chaine();
+  try {
+    CCaisseMessageBox box(parent);
+    box.m_bGarderCode = true;
+    Run(box, text, caption, type, 0, false);
+    return FromQString(box.m_codeSuivant.trimmed());
+  } catch (const std::exception&) {
+    Fallback(parent, text, caption, type);
+    return Chaine();
   }
 }
 

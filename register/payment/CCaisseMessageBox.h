@@ -12,6 +12,7 @@
 // says; a box that cannot be built gives way to the toolkit's message box
 // with the same text and caption.
 #include <QFont>
+#include <QString>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,11 @@ class CCaisseMessageBox : public EMessageBoxDlg {
   // When set, Enter in the box is ignored, so that a scanner's or a
   // keyboard's Enter cannot answer the question.
   bool m_bSwallowEnter = false;
+  // When set, what is typed while the box shows (the next code a scanner
+  // or the keyboard sends) is kept in m_codeSuivant, and the Enter that
+  // ends it closes the box as OK.
+  bool m_bGarderCode = false;
+  QString m_codeSuivant;
 
   const std::vector<CHoverButtonEx*>& TouchButtons() const { return m_touchButtons; }
 
@@ -66,6 +72,10 @@ class CCaisseMessageRendueMonnaie : public CCaisseMessageBox {
 // default button. Returns the answer.
 int MessageBoxCaisse(QWidget* parent, const Chaine& text, const Chaine& caption, int type, int defaultButton = 0,
                      bool swallowEnter = false);
+// Tells that a code is unknown (an OK box) and gives back the next code
+// typed or scanned while the box showed, which closed it; empty when the
+// box was closed otherwise.
+Chaine MessageCodeInconnu(QWidget* parent, const Chaine& text, const Chaine& caption, int type);
 // Shows the change to give back: "Rendu monnaie", the amount written with
 // `decimals` decimals and the currency symbol, under the caption.
 void MessageRenduMonnaie(QWidget* parent, double change, int decimals, const Chaine& currency,

@@ -200,9 +200,15 @@ void CReglementsModele::AjouterSaisie(const Chaine& code, const uint8_t* mode, b
           paiements.ChercherChequeARestituer(-m_dSaisie, client.GetString(), m_strDevise, false, 0, Fenetre());
       m_nChequeARestituer = pos >= 0 ? static_cast<int>(pos) : -1;
     }
-  } else if (m_dSaisie > m_dResteAPayer && (type == kCheque || type == kCarte)) {
+  } else if (m_dSaisie > m_dResteAPayer && (type == kCheque || type == kCarte || type == kTitreRestaurant ||
+                                            type == kChequeVacances)) {
+    // A voucher above what is due is taken only when its excess is given
+    // back as change; the shop would otherwise keep money that is neither
+    // a sale nor a movement of the till.
     const uint8_t* societe = EAppServices::CurrentSocieteRecord();
-    const bool permis = societe && societe[type == kCheque ? kChequeSuperieur : kCarteSuperieure] != 0;
+    const bool permis = type == kCheque || type == kCarte
+                            ? societe && societe[type == kCheque ? kChequeSuperieur : kCarteSuperieure] != 0
+                            : m_bMonnaieTR || m_bReglementsPartage;
     if (!permis) {
       Chaine texte;
       texte.Format(Texte(kMsgSuperieurReste).GetString(), CModeRegl::LibelleNature(static_cast<uint8_t>(type)).GetString());

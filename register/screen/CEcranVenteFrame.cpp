@@ -115,9 +115,17 @@ CEcranVenteFrame* CEcranVenteFrame::OuvrirEcranVente(bool parametrage, bool nouv
   // follows it.
   if (principale) principale->installEventFilter(frame);
   frame->show();
-  // The built-in sizes once the panes have their places.
-  if (frame->m_dispositionDefaut)
-    QMetaObject::invokeMethod(frame, &CEcranVenteFrame::AppliquerProportions, Qt::QueuedConnection);
+  // The built-in sizes, or the saved layout's shares of the frame, once the
+  // panes have their places.
+  QMetaObject::invokeMethod(
+      frame,
+      [frame] {
+        if (frame->m_dispositionDefaut)
+          frame->AppliquerProportions();
+        else
+          frame->m_PaneManager->ReapplyLoadedLayout();
+      },
+      Qt::QueuedConnection);
   return frame;
 }
 
@@ -191,7 +199,7 @@ CEcranVenteFrame::CEcranVenteFrame(bool parametrage, bool nouvelleVente)
   if (m_PaneManager->LoadDockingLayout()) m_dispositionDefaut = false;
   InitialiserPads();
   QMetaObject::invokeMethod(
-      this, [this] { m_bModeParametrage ? OnModeParametrage() : OnModeVente(); }, Qt::QueuedConnection);
+      this, [this] { m_bModeParametrage ? OnModeParametrage() : OnModeVente(false); }, Qt::QueuedConnection);
   if (!m_bModeParametrage) {
     EnregistrerSessions();
     AbonnerPeripheriques();
@@ -243,8 +251,9 @@ void CEcranVenteFrame::closeEvent(QCloseEvent* event) {
     m_bArretBalance = false;
   }
   // The register's theme file is the lasting copy of the look, which the
-  // next opening loads again.
-  EnregistrerDisposition();
+  // next opening loads again. The panes are arranged in layout mode only:
+  // a sales screen leaves the saved layout as it found it.
+  if (m_bModeParametrage) EnregistrerDisposition();
   EnregistrerParametrage();
   EnregistrerPads();
   // A file refused at the opening is left for whoever put it there.
@@ -513,10 +522,10 @@ void CEcranVenteFrame::AppliquerMode(bool parametrage) {
   emit modeParametrage(parametrage);
 }
 
-void CEcranVenteFrame::OnModeVente() {
+void CEcranVenteFrame::OnModeVente(bool enregistrer) {
   emit modeVenteDemande();
   AppliquerMode(false);
-  EnregistrerDisposition();
+  if (enregistrer) EnregistrerDisposition();
 }
 
 void CEcranVenteFrame::OnModeParametrage() {

@@ -148,8 +148,9 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePav
   // --- modes ---------------------------------------------------------------
   bool IsModeParametrage() const { return m_bModeParametrage; }
   bool IsSaisiePrixUnitaire() const { return m_bSaisiePrixUnitaire; }
-  // Messages 2363 and 2364.
-  void OnModeVente();
+  // Messages 2363 and 2364. Leaving layout mode saves the layout, unless
+  // `enregistrer` is false (the screen opened in sales mode).
+  void OnModeVente(bool enregistrer = true);
   void OnModeParametrage();
   // Message 2365: every pane reads its settings again and repaints.
   void OnParametresModifies();

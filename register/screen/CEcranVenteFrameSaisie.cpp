@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
 #include <cstring>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "framework/dravik/EMessageBoxDlg.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/ERightRefused.h"
+#include "register/payment/CCaisseMessageBox.h"
 #include "register/screen/CEcranVenteFrame.h"
 #include "register/screen/pads/CButtonFormDivers.h"
 #include "register/screen/SaisieCode.h"
@@ -89,9 +91,22 @@ class EssaisEcran : public sc::IEssaisCode {
   }
   void Message(unsigned id, const Chaine& texte) override {
     const bool avertir = id != sc::kMsgCarteInconnue;
-    m_frame.MessageBoxCaisse(texte, Chaine(),
-                             int(EMessageBoxDlg::kOk) |
-                                 int(avertir ? EMessageBoxDlg::kIconWarning : EMessageBoxDlg::kIconError));
+    const int type =
+        int(EMessageBoxDlg::kOk) | int(avertir ? EMessageBoxDlg::kIconWarning : EMessageBoxDlg::kIconError);
+    if (id != sc::kMsgCodeInconnu && id != sc::kMsgCodeBarreInconnu) {
+      m_frame.MessageBoxCaisse(texte, Chaine(), type);
+      return;
+    }
+    // The next code, typed or scanned while the box shows, closes it and
+    // is handled once the box is gone.
+    const Chaine suivant = MessageCodeInconnu(&m_frame, texte, Chaine(), type);
+    if (suivant.IsEmpty()) return;
+    QPointer<CEcranVenteFrame> frame(&m_frame);
+    QMetaObject::invokeMethod(
+        &m_frame, [frame, suivant] {
+          if (frame) frame->TraiterCode(suivant, sc::kClavier);
+        },
+        Qt::QueuedConnection);
   }
 
  private:

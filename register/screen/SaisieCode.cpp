@@ -61,7 +61,10 @@ bool TraiterCode(const Chaine& brut, int source, IEssaisCode& essais) {
   bool inconnu = true;
   if (clavier && essais.Vendeur(code, inconnu)) return true;
   if (clavier) {
-    if (inconnu) essais.Message(kMsgCodeInconnu, Chaine(kMsgCodeInconnu, nullptr));
+    if (inconnu) {
+      texte.FormatId(kMsgCodeLuInconnu, code.GetString());
+      essais.Message(kMsgCodeInconnu, Chaine(kMsgCodeInconnu, nullptr) + "\n" + texte);
+    }
   } else if (scanner) {
     texte.FormatId(kMsgCodeBarreInconnu, code.GetString());
     essais.Message(kMsgCodeBarreInconnu, texte);

@@ -21,6 +21,8 @@ enum : unsigned {
   kMsgCodeInconnu = 6195,
   kMsgCodeBarreInconnu = 7189,
   kMsgCarteInconnue = 7193,
+  // The code read and what to do, under "Code inconnu !!!".
+  kMsgCodeLuInconnu = 64880,
 };
 
 // A typed code that names both a gift voucher and a customer: what the

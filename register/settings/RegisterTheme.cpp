@@ -150,7 +150,12 @@ ThemeResult ReadRegisterTheme(const Chaine& path, const Chaine& images, Chaine& 
   const QString imagesFolder = ToQString(images);
   for (const ERegKey::RegFileValue& value : values) {
     if (IsLayoutValue(value)) {
-      if (value.name != "State" || value.type != 'x' || value.bytes.size() > size_t(kMaxThemeLayout)) {
+      // The arrangement, and the sizes of the frame and panes it was saved
+      // at: numbers apart.
+      const bool state = value.name == "State" && value.type == 'x' && value.bytes.size() <= size_t(kMaxThemeLayout);
+      const bool sizes = value.name == "Tailles" && value.type == 't' && value.bytes.size() <= size_t(kMaxThemeLayoutSizes) &&
+                         value.bytes.find_first_not_of("0123456789 ") == std::string::npos;
+      if (!state && !sizes) {
         Trace(path, "disposition inconnue");
         return ThemeResult::kRefused;
       }

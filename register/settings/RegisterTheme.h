@@ -23,9 +23,10 @@ Chaine RegisterImagesFolder();
 // The bounds of a theme file's values.
 inline constexpr int kMaxThemePath = 1024;          // bytes of a picture or sound path
 inline constexpr int kMaxThemeLayout = 64 << 10;    // bytes of the pane layout
+inline constexpr int kMaxThemeLayoutSizes = 1024;   // characters of the sizes it was saved at
 
 // Reads the whole file first and checks it: only the two trees and in them
-// only the values the store knows (and the layout's "State"), each of the
+// only the values the store knows (and the layout's "State" and "Tailles"), each of the
 // kind the store gives it (fonts of 60 bytes, rectangles of 16, numbers for
 // colours, sizes, choices and flags, texts for paths) and within its
 // bounds; a picture or sound path is empty or a file inside `images` (the

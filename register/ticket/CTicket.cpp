@@ -449,21 +449,9 @@ void CTicket::NouveauTicket(bool demanderVendeur, bool garderEcran) {
   if (!m_bTestAuto && m_pBalance) m_pBalance->RazTicket();
   SetFidelite(nullptr);
   m_nMultipleFidelite = 1;
-  // The working copy goes with its lines.
-  const long position = m_PieceTmp.GetCurrent();
-  if (position >= 0) {
-    Transaction transaction(*this);
-    m_PieceTmp.SetKeyRangeLignes();
-    CLigne& lignes = Lignes();
-    bool ok = transaction.IsOuverte();
-    // Found by position; each deletion reads its line again.
-    const bool positions = lignes.IsPositionsOnly();
-    lignes.SetPositionsOnly(true);
-    for (long p = lignes.GetFirst(CLigne::kCleLigne); ok && p >= 0; p = lignes.GetFirst(CLigne::kCleLigne))
-      ok = lignes.DeleteOne(p);
-    lignes.SetPositionsOnly(positions);
-    if (ok && m_PieceTmp.GDataTable::DeleteOne(position)) transaction.Valider();
-  }
+  // The working copy holds the sale alone: emptied whole, its lines,
+  // payments and header each at once.
+  if (m_PieceTmp.GetCurrent() >= 0) m_PieceTmp.Vider();
   m_PieceTmp.InitBuffer();
   m_bTicketEnCours = false;
   m_symbole.lu = false;

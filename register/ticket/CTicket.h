@@ -278,6 +278,9 @@ class CTicket {
   const std::vector<int32_t>& GetBonsGeneres() const { return m_bonsGeneres; }
   // Called last inside the save's transaction: false abandons the save.
   std::function<bool()> m_controleEnregistrement;
+  // How many times a save undone by another register's beside it (a
+  // deadlock, a serialisation failure) is run in all.
+  static constexpr int kEssaisEnregistrement = 4;
   // Why the document model refused the last save (empty when it did not).
   Chaine m_erreurStockage;
   // The print options, read from the settings with the ticket.
@@ -479,6 +482,14 @@ class CTicket {
   // just before the commit (m_recuNote tells whether it was).
   long StockerPiece(CPiece& pieces, bool bEnCompte, SGainFidelite& gain, bool noterRecu);
   bool m_recuNote = false;
+  // Whether the last StockerPiece changed the sale on screen beyond its
+  // header (a loyalty discount above the sale, after the cashier's
+  // answer): such a save is not run again after a conflict.
+  bool m_venteRetouchee = false;
+  // What the sale's receipt ends with (its line of the journal answered):
+  // taken by the receipt the print queue writes, run at its end; else run
+  // once the sale's printouts are done.
+  std::function<void()> m_finRecu;
   // Whether a save prints the sale's receipt.
   bool RecuAImprimer(bool bFacturette);
   // The journal of the receipts this register has yet to print; null

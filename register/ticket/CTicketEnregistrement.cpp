@@ -4,7 +4,10 @@
 // in one transaction of the dossier; then the drawer, the change due and
 // the printouts. A save that fails leaves nothing in the dossier and the
 // sale on screen without its payments.
+#include <array>
 #include <cmath>
+#include <functional>
+#include <utility>
 #include <cstring>
 #include <vector>
 
@@ -60,10 +63,13 @@ constexpr unsigned kMsgNonEnregistre = 64611, kRaisonEcriture = 64612, kRaisonNu
 constexpr int kTailleCodeClient = CClient::kCodeSize;
 
 // A transaction of the dossier (a savepoint inside a caller's): rolled
-// back unless committed.
+// back unless committed. On a server, beside the other registers' saves:
+// they wait for each other only on the rows they share (an article's
+// stock, a customer); the dossier's reorganisations and other work that
+// takes it alone wait for them all.
 class TransactionVente {
  public:
-  explicit TransactionVente(GDataTable& table) : m_table(table), m_ouverte(table.StartTransaction()) {}
+  explicit TransactionVente(GDataTable& table) : m_table(table), m_ouverte(table.StartConcurrentTransaction()) {}
   ~TransactionVente() {
     if (m_ouverte) m_table.AbortTransaction();
   }
@@ -356,6 +362,7 @@ bool CTicket::ExclureFidelite() {
 
 long CTicket::StockerPiece(CPiece& pieces, bool bEnCompte, SGainFidelite& gain, bool noterRecu) {
   m_recuNote = false;
+  m_venteRetouchee = false;
   uint8_t* e = Entete();
   const long positionCopie = m_PieceTmp.GetCurrent();
   const std::vector<uint8_t> enteteAvant(e, e + CPiece::kTailleRecord);
@@ -414,6 +421,7 @@ long CTicket::StockerPiece(CPiece& pieces, bool bEnCompte, SGainFidelite& gain, 
     const double vente = RecordGet<double>(r, P::TotalDEEE.offset) + RecordGet<double>(r, P::TotalTTCBrut.offset) +
                          RecordGet<double>(r, P::TotalEcoMobilier.offset);
     const double excedent = remiseTTC - vente;
+    m_venteRetouchee = true;
     const int decimales = EAppServices::CurrentDecimals().amounts;
     bool avoir = false;
     if (!m_bTestAuto && m_host) {
@@ -774,7 +782,7 @@ CJournalRecus* CTicket::JournalRecus() {
   if (!tables.journalRecus) {
     ESchema* schema = ESchema::GetCurrent();
     if (!schema || !m_caisse || m_caisse->GetNumCaisse().IsEmpty()) return nullptr;
-    tables.journalRecus = std::make_unique<CJournalRecus>(schema->GetPathFile(), m_caisse->GetNumCaisse().Left(3));
+    tables.journalRecus = std::make_shared<CJournalRecus>(schema->GetPathFile(), m_caisse->GetNumCaisse().Left(3));
   }
   return tables.journalRecus.get();
 }
@@ -878,8 +886,18 @@ int CTicket::EnregistrerPiece(bool bFacturette, bool bTicketEchange, bool bEnCom
   m_bonsGeneres.clear();
   if (!formation) {
     SGainFidelite gain;
-    m_erreurStockage.Empty();
-    resultat = StockerPiece(pieces, bEnCompte, gain, RecuAImprimer(bFacturette));
+    // A save undone by another register's beside it is run again whole,
+    // a few times: the cashier only waits a little longer.
+    ESchema* schema = ESchema::GetCurrent();
+    const EDbDatabase* base = schema ? schema->GetDatabase() : nullptr;
+    for (int essai = 1;; ++essai) {
+      const uint64_t conflits = base ? base->Conflicts() : 0;
+      m_erreurStockage.Empty();
+      resultat = StockerPiece(pieces, bEnCompte, gain, RecuAImprimer(bFacturette));
+      if (resultat >= 0 || m_venteRetouchee || essai >= kEssaisEnregistrement || !base ||
+          base->Conflicts() == conflits)
+        break;
+    }
     if (resultat < 0) {
       // Every refusal says why, each time; a server gone away is told
       // first, once.
@@ -895,15 +913,21 @@ int CTicket::EnregistrerPiece(bool bFacturette, bool bTicketEchange, bool bEnCom
   // 7. The drawer and the change due.
   OuvrirTiroir();
   AfficherRendu();
-  // 8. The printouts; the receipt noted by the save is printed.
-  ImprimerVente(pieces, bFacturette, bTicketEchange);
+  // 8. The printouts. The receipt noted by the save is answered in the
+  // journal once it printed: when the print queue wrote it, for a receipt
+  // handed to the queue, so that a program ended before still offers it.
   if (m_recuNote) {
     const auto* r = static_cast<const uint8_t*>(pieces.GetBuffer());
-    char prefixe[CPiece::kTaillePrefixe + 1] = {};
-    std::memcpy(prefixe, r + CPiece::kPrefixePiece, CPiece::kTaillePrefixe);
-    if (CJournalRecus* journal = JournalRecus()) journal->Fait(prefixe, RecordGet<uint32_t>(r, CPiece::kNumeroPiece));
+    std::array<char, CPiece::kTaillePrefixe + 1> prefixe{};
+    std::memcpy(prefixe.data(), r + CPiece::kPrefixePiece, CPiece::kTaillePrefixe);
+    const uint32_t numero = RecordGet<uint32_t>(r, CPiece::kNumeroPiece);
+    JournalRecus();
+    std::shared_ptr<CJournalRecus> journal = TablesSession().journalRecus;
+    if (journal) m_finRecu = [journal, prefixe, numero] { journal->Fait(prefixe.data(), numero); };
     m_recuNote = false;
   }
+  ImprimerVente(pieces, bFacturette, bTicketEchange);
+  if (std::function<void()> fin = std::exchange(m_finRecu, nullptr)) fin();
   // 9. The next sale.
   NouveauTicket(!m_bTestAuto, false);
   if (!m_bTestAuto && m_host) m_host->OnPieceEnregistree(resultat);

@@ -4,7 +4,9 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "base/StringText.h"
@@ -151,11 +153,16 @@ void CTicket::ImprimerSpec(SPrintTicket& requete, Sortie sortie) {
   if (sortie == sFacturette) imprime = imprimante->PrintSlip(&requete, s.contenu, s.donnees);
   // The receipt may wait for its printer off the window thread: the next
   // sale goes on, and a receipt that does not print says so when it ends.
-  if (!imprime)
+  // The sale's receipt answers its line of the receipts' journal when its
+  // print ends, whenever the queue writes it.
+  if (!imprime) {
+    std::function<void()> fin = sortie == sTicket ? std::exchange(m_finRecu, nullptr) : nullptr;
     imprime = imprimante->PrintReceiptQueued(&requete, s.contenu, s.donnees,
-                                             [titre, cle](bool imprimee, const Chaine& erreurs) {
+                                             [titre, cle, fin](bool imprimee, const Chaine& erreurs) {
+                                               if (fin) fin();
                                                if (!imprimee && !erreurs.IsEmpty()) SignalerNonImprime(titre, cle, erreurs);
                                              });
+  }
   if (!imprime) {
     Vistrel trace("CTicket::ImprimerSpec", TI::kTraceImpression);
     trace.Print(Chaine("Impression refusée : ") + s.famille);

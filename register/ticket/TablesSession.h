@@ -43,8 +43,10 @@ struct CTicket::STablesSession {
   std::map<Chaine, int> natureParMode;
   // Reads them again when the dossier's data may have changed since.
   void LireModes();
-  // The register's journal of receipts to print, opened at its first use.
-  std::unique_ptr<CJournalRecus> journalRecus;
+  // The register's journal of receipts to print, opened at its first use;
+  // shared with the receipts still in the print queue, whose end answers
+  // their line.
+  std::shared_ptr<CJournalRecus> journalRecus;
   STablesSession();
   // Whether every table opened: tables that did not (a server away) are
   // made again at the start of the next sale or save.

@@ -112,6 +112,8 @@ CDeclarationMontantsEnCaisse::CDeclarationMontantsEnCaisse(const ETimeStamp& fin
                                                            QWidget* parent)
     : GDialog(IDD, parent), m_modele(fin, caisses, EWistral::HasRight(ModeleDeclaration::kDroitTheorique)) {
   setWindowTitle(QStringLiteral("D\u00E9claration des montants en caisse"));
+  // Wide enough for the window manager to show its title whole.
+  setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + 160);
   auto* principal = new QVBoxLayout(this);
   m_onglets = new QTabBar(this);
   m_onglets->setObjectName(QStringLiteral("ctl%1").arg(IDC_ONGLETS));

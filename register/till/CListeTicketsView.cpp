@@ -36,6 +36,7 @@
 #include "ui/browse/CSearchDateDlg.h"
 #include "ui/controls/EComboDefaultDate.h"
 #include "ui/browse/EEditSearchNoPiece.h"
+#include "ui/views/EMDIChildWnd.h"
 #include "ui/views/ETabCtrl.h"
 
 namespace LT = liste_tickets;
@@ -248,6 +249,10 @@ void CListeTicketsView::Rebind() {
   }
   LoadLayout();
   m_method->BuildKeyPrefix();
+}
+
+void CListeTicketsView::OnGridClose() {
+  if (QWidget* fenetre = DocumentFrameOf(this)) QMetaObject::invokeMethod(fenetre, "close", Qt::QueuedConnection);
 }
 
 void CListeTicketsView::Fermer() {

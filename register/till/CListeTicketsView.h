@@ -117,7 +117,8 @@ class CListeTicketsView : public CVueListePieces {
   IGridOwner::Kind GetGridOwnerKind() const override { return ownerView; }
   void OnGridCommand(int command) override { OnCommand(command); }
   void OnGridMessage(int message, long first, long second) override;
-  void OnGridClose() override {}
+  // Escape in the grid closes the list's window, and nothing beyond it.
+  void OnGridClose() override;
   void SortByField(uint32_t field) override;
 
  protected:

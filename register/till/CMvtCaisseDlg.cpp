@@ -122,6 +122,16 @@ int EGridMvtCaisseMsg::BeforeDeleteLine() {
   return supprime ? 1 : 0;
 }
 
+Chaine EGridMvtCaisseMsg::GetTextCell(long line, uint32_t column, const Chaine& text) {
+  if (column != MC::IdType.id) return EGridMsg::GetTextCell(line, column, text);
+  Chaine id = text;
+  id.TrimLeftChar(' ');
+  id.TrimRightChar(' ');
+  for (const CMvtCaisseModele::Type& type : m_modele.GetTypes())
+    if (!id.IsEmpty() && id.ToInt() == type.id) return type.libelle;
+  return text;
+}
+
 EControl* EGridMvtCaisseMsg::GetControl(uint32_t column, QWidget* parent) {
   if (column != MC::IdType.id) return EGridMsg::GetControl(column, parent);
   auto* combo = new ETypeMvtCombo(static_cast<int>(column), parent, m_modele.GetTypes());

@@ -39,6 +39,8 @@ class EGridMvtCaisseMsg : public EGridMsg {
   void BeforeInsertLine(const void* previous, const void* next) override;
   int BeforeWriteLine() override;
   int BeforeDeleteLine() override;
+  // The type column shows the type's label, not its id.
+  Chaine GetTextCell(long line, uint32_t column, const Chaine& text) override;
   // The type column: a drop-down list of the money-in and money-out types.
   EControl* GetControl(uint32_t column, QWidget* parent) override;
 

@@ -130,7 +130,7 @@ void COptionImpression::Build() {
     return new QGridLayout(box);
   };
   auto sortie = [&](QGridLayout* layout, const SSortie& s) {
-    layout->addWidget(named(new QRadioButton(QStringLiteral("Imprimante Windows")), s.win), 0, 0);
+    layout->addWidget(named(new QRadioButton(QStringLiteral("Imprimante de bureau")), s.win), 0, 0);
     layout->addWidget(named(new QRadioButton(QStringLiteral("Imprimante ticket")), s.posButton), 0, 1);
     layout->addWidget(named(new QLabel(QStringLiteral("Imprimante:")), s.label), 1, 0);
     layout->addWidget(named(new QComboBox, s.liste), 1, 1);

@@ -654,6 +654,11 @@ void LeverRapportImprime() {
 }  // namespace impression_recus
 
 bool PrintTicketCbk(CDeviceMixedReceiptReport& report) {
+  // On a device the heading plays at the start: the customer it may name is
+  // read before it.
+  if (report.isDevice)
+    if (SDonneesRecu* avant = report.Donnees(); avant && avant->piece)
+      IR::LireClientRecu(avant->clients, IR::EnteteRecu(avant->piece));
   bool ok = report.Begin() != 0;
   SDonneesRecu* d = report.Donnees();
   CPiece* piece = d ? d->piece : nullptr;

@@ -295,6 +295,7 @@ bool CPrintZCaisse::OnInitDialog() {
   const ERegKey cle(m_caption);
   if (cle[IXZ::kUtiliserImprimante].Exist()) m_ticketSpecifique = cle[IXZ::kUtiliserImprimante].GetBool(false) ? 1 : 0;
   m_imprimanteTicket = DeviceKey::FromString(cle[IXZ::kImprimante].Get(Chaine()));
+  if (!m_imprimanteTicket.IsUsable()) m_imprimanteTicket = m_imprimanteCaisse;
   m_modeleWin = cle[IXZ::kModeleWin].Get(Chaine());
   m_modeleTicket = cle[IXZ::kModeleTicket].Get(Chaine());
   FillModelCombo();
@@ -496,6 +497,7 @@ ResultatXZCaisse LancerXZCaisse(bool cloture, bool declaration, const CRegisterS
   CPrintZCaisse dialogue(provider.get(), &requete, !cloture, parent);
   dialogue.SetCaption(Texte(cloture ? IXZ::kCaptionZ : IXZ::kCaptionX));
   dialogue.SetMaintenant(services.maintenant);
+  dialogue.SetImprimanteCaisse(settings.GetImprimanteTicket());
   int commande = 0;
   if (services.executerDialogue) {
     commande = services.executerDialogue(dialogue);
@@ -550,9 +552,9 @@ ResultatXZCaisse LancerXZCaisse(bool cloture, bool declaration, const CRegisterS
       if (configuration.isPrinterShared(imprimante)) CDeviceFactory::GetFactory().Get()->RemoveDevice(imprimante);
     }
   } else {
-    // The engine owns the provider from here on.
-    const Chaine famille = provider->GetModelFamily();
-    PrintReport(famille, &XZCaisseReportCbk, provider.release(), nullptr, commande);
+    // The engine owns the provider from here on. The report is titled as
+    // the user knows it; the provider names its model family.
+    PrintReport(titre, &XZCaisseReportCbk, provider.release(), nullptr, commande);
   }
 
   if (!calcul.Options().Cloture) return ResultatXZCaisse::Imprime;

@@ -148,6 +148,9 @@ class CPrintZCaisse : public CDlgPrintDefault, public IOptionImpression {
 
   // The clock of the dialog's checks (tests): null is now.
   void SetMaintenant(const ETimeStamp& maintenant) { m_maintenant = maintenant; }
+  // The register's receipt printer, chosen while the dialog has no printer
+  // of its own saved.
+  void SetImprimanteCaisse(const DeviceKey& imprimante) { m_imprimanteCaisse = imprimante; }
 
  private:
   void OnImprimanteTicket();
@@ -174,6 +177,7 @@ class CPrintZCaisse : public CDlgPrintDefault, public IOptionImpression {
   Chaine m_modeleWin;
   Chaine m_modeleTicket;
   ETimeStamp m_maintenant;
+  DeviceKey m_imprimanteCaisse;
 
   GDateEdit* m_dateEdit = nullptr;
   QCheckBox* m_centraliserBox = nullptr;

@@ -1,6 +1,13 @@
 #include "register/touch/CCaisseDialog.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLayout>
+#include <QLineEdit>
+#include <QShowEvent>
+#include <QTabBar>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -47,12 +54,43 @@ bool CCaisseDialog::OnInitDialog() {
   const bool result = GDialog::OnInitDialog();
   BindButtons();
   ApplyButtonTheme();
+  return result;
+}
+
+void CCaisseDialog::showEvent(QShowEvent* event) {
+  GDialog::showEvent(event);
+  if (m_touchTargets || event->spontaneous()) return;
+  m_touchTargets = true;
+  EnsureTouchTargets(this);
+}
+
+void CCaisseDialog::EnsureTouchTargets(QWidget* window) {
   // Check boxes and option buttons are touched as the keys are: their
   // whole line, at least a finger high.
-  for (QAbstractButton* choice : findChildren<QAbstractButton*>())
-    if (qobject_cast<QCheckBox*>(choice) || qobject_cast<QRadioButton*>(choice))
-      choice->setMinimumHeight(std::max(choice->minimumHeight(), int(CHoverButtonEx::kTouchMinimum)));
-  return result;
+  const QSize cible(kTouchTarget, kTouchTarget);
+  QSize fenetre = window->size();
+  for (QAbstractButton* bouton : window->findChildren<QAbstractButton*>()) {
+    if (bouton->objectName().startsWith(QStringLiteral("qt_")) || bouton->isWindow()) continue;
+    QWidget* parent = bouton->parentWidget();
+    // The buttons of lists, tab bars, combos and spin boxes are theirs.
+    if (!parent || qobject_cast<QAbstractItemView*>(parent) || qobject_cast<QTabBar*>(parent) ||
+        qobject_cast<QComboBox*>(parent) || qobject_cast<QAbstractSpinBox*>(parent) || qobject_cast<QLineEdit*>(parent))
+      continue;
+    const QSize taille = bouton->size().expandedTo(bouton->minimumSize());
+    if (taille.width() >= cible.width() && taille.height() >= cible.height()) continue;
+    bouton->setMinimumSize(bouton->minimumSize().expandedTo(cible));
+    if (parent->layout()) continue;
+    // Placed by hand: grown around its middle, kept within its parent.
+    QRect place = bouton->geometry();
+    const QSize plus = taille.expandedTo(cible) - place.size();
+    place.adjust(-plus.width() / 2, -plus.height() / 2, plus.width() - plus.width() / 2,
+                 plus.height() - plus.height() / 2);
+    if (place.left() < 0) place.moveLeft(0);
+    if (place.top() < 0) place.moveTop(0);
+    bouton->setGeometry(place);
+    if (parent == window) fenetre = fenetre.expandedTo(QSize(place.right() + 1 + kFrame, place.bottom() + 1 + kFrame));
+  }
+  if (fenetre != window->size() && !window->layout()) window->resize(fenetre);
 }
 
 void CCaisseDialog::ThemeButton(CHoverButtonEx* button, bool colours) {

@@ -20,6 +20,9 @@ class CCaisseDialog : public GDialog {
   static constexpr int kFrame = 4;
   static constexpr int kCaption = 24;
   static constexpr int kCorner = 20;  // corner ellipses, 20 × 20
+  // The smallest target a finger touches surely: the dialogs' buttons,
+  // check boxes and option buttons are at least this size.
+  static constexpr int kTouchTarget = 40;
 
   CCaisseDialog(unsigned templateId, QWidget* parent);
 
@@ -71,12 +74,20 @@ class CCaisseDialog : public GDialog {
   // Themes one touch button as the register dialogs do: skin 4803 side by
   // side, the pane's font and, with `colours`, its face and caption colours.
   static void ThemeButton(CHoverButtonEx* button, bool colours);
+  // Every button, check box and option button of `window` at least
+  // kTouchTarget in both directions: one a layout places gets that
+  // minimum size; one placed by hand grows around its middle, moved in
+  // to stay within its parent, the window grown to hold it.
+  static void EnsureTouchTargets(QWidget* window);
 
  protected:
   bool OnInitDialog() override;
   // Binds the buttons of controls 1, 2 and 4 that the dialog has.
   void BindButtons();
 
+  // Once the dialog is set up, before it first shows: its touch targets
+  // grown to kTouchTarget (EnsureTouchTargets).
+  void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -90,6 +101,7 @@ class CCaisseDialog : public GDialog {
   CHoverButtonEx* m_third = nullptr;
   bool m_dragging = false;
   QPoint m_dragFrom;
+  bool m_touchTargets = false;
 };
 
 // A register dialog whose buttons of the calendar's own colours (controls

@@ -2,8 +2,10 @@
 
 #include <QEvent>
 #include <QMainWindow>
+#include <QStringList>
 
 #include "framework/palvik/ERegValue.h"
+#include "framework/qt/QtText.h"
 #include "register/settings/ScreenSettingsStore.h"
 #include "register/touch/CXTCaptionCaisse.h"
 #include "trace/Vistrel.h"
@@ -91,14 +93,46 @@ void CXTPDockingPaneManagerCaisse::SetLayoutMode(bool layoutMode) {
 }
 
 bool CXTPDockingPaneManagerCaisse::ReapplyLoadedLayout() {
-  return !m_loaded.isEmpty() && m_frame->restoreState(m_loaded, kLayoutVersion);
+  if (m_loaded.isEmpty() || !m_frame->restoreState(m_loaded, kLayoutVersion)) return false;
+  ApplyLoadedSizes();
+  return true;
+}
+
+void CXTPDockingPaneManagerCaisse::ApplyLoadedSizes() {
+  // "<frame width> <frame height>" then "<pane> <width> <height>" for each
+  // pane shown, as SaveDockingLayout wrote them.
+  const QStringList words = m_loadedSizes.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  if (words.size() < 5 || words.size() % 3 != 2) return;
+  const int savedWidth = words[0].toInt(), savedHeight = words[1].toInt();
+  if (savedWidth <= 0 || savedHeight <= 0 || m_frame->width() <= 0 || m_frame->height() <= 0) return;
+  QList<QDockWidget*> docks;
+  QList<int> widths, heights;
+  for (qsizetype i = 2; i + 2 < words.size(); i += 3) {
+    CXTPDockingPaneCaisse* pane = FindPane(words[i].toInt());
+    if (!pane || pane->isHidden() || pane->isFloating()) continue;
+    docks << pane;
+    widths << qMax(1, int(qint64(words[i + 1].toInt()) * m_frame->width() / savedWidth));
+    heights << qMax(1, int(qint64(words[i + 2].toInt()) * m_frame->height() / savedHeight));
+  }
+  if (docks.isEmpty()) return;
+  // Each pane alone, in turn: a list given at once shares out what its sum
+  // misses by the separators among all of them.
+  for (qsizetype i = 0; i < docks.size(); ++i) m_frame->resizeDocks({docks[i]}, {widths[i]}, Qt::Horizontal);
+  for (qsizetype i = 0; i < docks.size(); ++i) m_frame->resizeDocks({docks[i]}, {heights[i]}, Qt::Vertical);
 }
 
 ERegKey CXTPDockingPaneManagerCaisse::LayoutKey() { return ERegKey(kLayoutKey); }
 
 bool CXTPDockingPaneManagerCaisse::SaveDockingLayout() const {
   const QByteArray state = m_frame->saveState(kLayoutVersion);
-  return LayoutKey()["State"].Set(state.constData(), static_cast<int>(state.size()));
+  // The sizes in pixels of the frame and its panes beside the arrangement:
+  // applied at another size, each pane keeps its share of the frame.
+  QString sizes = QStringLiteral("%1 %2").arg(m_frame->width()).arg(m_frame->height());
+  for (const CXTPDockingPaneCaisse* pane : m_panes)
+    if (!pane->isHidden() && !pane->isFloating())
+      sizes += QStringLiteral(" %1 %2 %3").arg(pane->GetId()).arg(pane->width()).arg(pane->height());
+  return LayoutKey()["State"].Set(state.constData(), static_cast<int>(state.size())) &&
+         LayoutKey()["Tailles"].Set(FromQString(sizes));
 }
 
 bool CXTPDockingPaneManagerCaisse::LoadDockingLayout() {
@@ -108,6 +142,10 @@ bool CXTPDockingPaneManagerCaisse::LoadDockingLayout() {
   const QByteArray before = m_frame->saveState(kLayoutVersion);
   if (m_frame->restoreState(state, kLayoutVersion)) {
     m_loaded = state;
+    m_loadedSizes = ToQString(LayoutKey()["Tailles"].Get(Chaine()));
+    // A frame not shown yet takes its size later: ReapplyLoadedLayout
+    // gives the panes their shares then.
+    if (m_frame->isVisible()) ApplyLoadedSizes();
     return true;
   }
   // A layout of another version or damaged: the panes stay where they are.

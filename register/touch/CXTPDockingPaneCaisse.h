@@ -79,10 +79,10 @@ class CXTPDockingPaneManagerCaisse : public QObject {
   // line written, when none is saved or it does not apply (another
   // version, damaged bytes).
   bool LoadDockingLayout();
-  // The layout the last LoadDockingLayout applied, applied again: its
-  // panes' sizes were saved at the frame's size then, so a frame that only
-  // takes its size after the load gets them back once it has it. False
-  // when no layout was applied.
+  // The layout the last LoadDockingLayout applied, applied again to the
+  // frame's present size, each pane given the share of the frame it had
+  // when the layout was saved (a layout saved without its sizes comes
+  // back as it was). False when no layout was applied.
   bool ReapplyLoadedLayout();
   static ERegKey LayoutKey();
 
@@ -90,6 +90,10 @@ class CXTPDockingPaneManagerCaisse : public QObject {
   QMainWindow* m_frame;
   std::vector<CXTPDockingPaneCaisse*> m_panes;
   std::unique_ptr<ICaptionTheme> m_theme;
+  // The panes' shares of the loaded layout given to the frame's size.
+  void ApplyLoadedSizes();
+
   bool m_layoutMode = false;
   QByteArray m_loaded;
+  QString m_loadedSizes;  // the sizes saved beside m_loaded
 };

@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QStyleOptionHeader>
 #include <algorithm>
+#include <cmath>
 
 #include "framework/qt/QtText.h"
 #include "register/settings/ScreenSettingsStore.h"
@@ -122,28 +123,62 @@ void CXTPReportControlCaisse::SetTitlesWhole(const QFont& font) {
   m_titlesWhole = true;
   m_titleFont = font;
   header()->setFont(font);
+  updateGeometry();
   if (m_autoColumnSizing) FitColumns();
+}
+
+int CXTPReportControlCaisse::TitleMargin() const {
+  // What the header's style (its style sheet's padding and border) leaves
+  // around a title.
+  const QHeaderView* h = header();
+  QStyleOptionHeader section;
+  section.initFrom(h);
+  section.orientation = Qt::Horizontal;
+  section.state |= QStyle::State_Horizontal;
+  section.rect = QRect(0, 0, 1000, qMax(1, h->height()));
+  return section.rect.width() - h->style()->subElementRect(QStyle::SE_HeaderLabel, &section, h).width();
+}
+
+int CXTPReportControlCaisse::CellsMinimum(int logical) const {
+  // What a column needs besides its title: its cells, the header's minimum.
+  return qMax(qMax(1, header()->minimumSectionSize()),
+              logical < int(m_minimumWidths.size()) ? m_minimumWidths[size_t(logical)] : 0);
+}
+
+QSize CXTPReportControlCaisse::minimumSizeHint() const {
+  QSize size = QTreeView::minimumSizeHint();
+  const QHeaderView* h = header();
+  if (!m_titlesWhole || !h->model()) return size;
+  // Every title shown whole in the smallest font the fitting takes, and the
+  // scroll bar the rows may need; not the cells' texts, so that the pane
+  // keeps its width as lines come.
+  const bool points = m_titleFont.pointSizeF() > 0;
+  const qreal own = points ? m_titleFont.pointSizeF() : qreal(m_titleFont.pixelSize());
+  const qreal step = points ? 0.5 : 1;
+  QFont smallest = m_titleFont;
+  const qreal least = own - step * std::floor((own - own * 3 / 5) / step);
+  if (points) smallest.setPointSizeF(least);
+  else smallest.setPixelSize(int(least));
+  const QFontMetrics metrics(smallest);
+  const int margin = TitleMargin();
+  int total = 0;
+  for (int logical = 0; logical < h->count(); ++logical)
+    if (!h->isSectionHidden(logical))
+      total += qMax(metrics.horizontalAdvance(h->model()->headerData(logical, Qt::Horizontal).toString()) + margin,
+                    qMax(1, h->minimumSectionSize()));
+  if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) total += verticalScrollBar()->sizeHint().width();
+  size.setWidth(qMax(size.width(), total + 2 * frameWidth()));
+  return size;
 }
 
 std::vector<int> CXTPReportControlCaisse::TitleWidths(const std::vector<int>& shown, int room) {
   QHeaderView* h = header();
   std::vector<int> titles(size_t(h->count()), 0);
   if (!m_titlesWhole || !h->model()) return titles;
-  // What the header's style (its style sheet's padding and border) leaves
-  // around a title.
-  QStyleOptionHeader section;
-  section.initFrom(h);
-  section.orientation = Qt::Horizontal;
-  section.state |= QStyle::State_Horizontal;
-  section.rect = QRect(0, 0, 1000, qMax(1, h->height()));
-  const int margin = section.rect.width() - h->style()->subElementRect(QStyle::SE_HeaderLabel, &section, h).width();
+  const int margin = TitleMargin();
   const bool points = m_titleFont.pointSizeF() > 0;
   const qreal own = points ? m_titleFont.pointSizeF() : qreal(m_titleFont.pixelSize());
-  // What a column needs besides its title: its cells, the header's minimum.
-  const auto cellsOf = [&](int logical) {
-    return qMax(qMax(1, h->minimumSectionSize()),
-                logical < int(m_minimumWidths.size()) ? m_minimumWidths[size_t(logical)] : 0);
-  };
+  const auto cellsOf = [this](int logical) { return CellsMinimum(logical); };
   QFont font = m_titleFont;
   int total = 0;
   for (qreal size = own;; size -= points ? 0.5 : 1) {
@@ -178,6 +213,8 @@ void CXTPReportControlCaisse::FitColumns() {
 }
 
 void CXTPReportControlCaisse::OnSectionResized(int column, int oldSize, int newSize) {
+  // A column shown or hidden changes what the grid needs at least.
+  if ((oldSize == 0) != (newSize == 0)) updateGeometry();
   if (!m_autoColumnSizing || m_fitting) return;
   if (oldSize == 0 || newSize == 0) {
     // Shown or hidden: the others make room or take it, once the header

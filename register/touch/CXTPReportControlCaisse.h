@@ -111,6 +111,10 @@ class CXTPReportControlCaisse : public QTreeView,
   // font, down to three fifths of `font`'s size, and under that they give
   // way before a column would leave the grid.
   void SetTitlesWhole(const QFont& font);
+  // With titles whole, as wide as every column shown needs for its title
+  // in the smallest font the fitting takes: the pane holding the grid is
+  // never made narrower.
+  QSize minimumSizeHint() const override;
 
  signals:
   // A context menu asked over the rows.
@@ -135,6 +139,10 @@ class CXTPReportControlCaisse : public QTreeView,
   // largest font down from the titles' own that lets them and the columns'
   // own minimums fit `room`; that font becomes the header's.
   std::vector<int> TitleWidths(const std::vector<int>& shown, int room);
+  // What the header's style leaves around a title.
+  int TitleMargin() const;
+  // The least width of column `logical` besides its title.
+  int CellsMinimum(int logical) const;
 
   std::vector<int> m_baseWidths;
   std::vector<int> m_minimumWidths;  // by column, 0 when none

@@ -54,8 +54,10 @@ CDlgPrintPieces::CDlgPrintPieces(SPrintPiece* settings, GDocument* source, unsig
   setWindowTitle(LoadText(4791));
   QVBoxLayout* layout = GetLayout();
   auto* row = new QHBoxLayout;
-  row->addWidget(new QLabel(QStringLiteral("Nombre d'e&xemplaires :"), this));
+  auto* copiesLabel = new QLabel(QStringLiteral("Nombre d'e&xemplaires :"), this);
+  row->addWidget(copiesLabel);
   row->addWidget(m_copies = CopiesEdit(this, IDC_COPIES));
+  copiesLabel->setBuddy(m_copies);
   layout->insertLayout(0, row);
   layout->insertWidget(1, m_useDocumentModel = Numbered(new QCheckBox(QStringLiteral("Utiliser le modèle par défaut"), this),
                                                         IDC_USE_DOCUMENT_MODEL));

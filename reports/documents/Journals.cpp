@@ -63,8 +63,8 @@ class JournalRun {
     m_journal.InitTotals();
     m_journal.ResetRunningSums();
     m_table.SetFilter(&m_journal, 0);
-    // Purchases: the period page's saved filter on the documents.
-    if (!m_sales) m_table.SetCondition(m_journal.GetCondition());
+    // The period page's saved filter on the documents.
+    m_table.SetCondition(m_journal.GetCondition());
     m_table.BuildBreakGroups(m_journal);
     m_customers.SetFiltre(&m_journal.m_customer);
     m_customers.SetCondition(m_journal.m_customerCondition.get());
@@ -92,6 +92,7 @@ class JournalRun {
           if (RecordGet<double>(record, P::TotalRemisesHT.offset) == 0) continue;
         }
         if (!PartyPasses(record)) continue;
+        if (m_table.IsCondition() && !m_table.IsInCondition()) continue;
         if (!Currency(record, !reported)) return 0;
       } else {
         // Purchases: the currency first, then the supplier.
@@ -253,24 +254,23 @@ Chaine Caption(unsigned titleId) {
 int JournalVenteCallback(SReport* handle) { return RunJournal(handle, true); }
 int JournalAchatCallback(SReport* handle) { return RunJournal(handle, false); }
 
-namespace {
+namespace journal {
 
-// The sort's key number into the provider's key range, the document type
-// into its first segment when the index begins with it; the segment after
-// the fixed prefix gives the mode (date 1, party 2, representative 3).
-// True when the Options page has to be followed by the sort.
 int SortMode(const CPrintDlg& dialog, SPrintJal& journal) {
+  journal.KeyRange() = sKeyRange{};
   journal.KeyRange().key = dialog.GetSortKeyNumber();
   journal.m_bounded = 0;
   const EIxIndex* index = dialog.GetSortIndex();
   if (!index || index->Count() == 0) return 0;
-  if (index->GetField(0) == CTriVariableComboPrintJournal::kFieldType) {
+  sKeyRange& range = journal.KeyRange();
+  CPiecePrintJal& table = journal.Table();
+  const bool typed = index->GetField(0) == CTriVariableComboPrintJournal::kFieldType;
+  if (typed) {
     // Only the journal's documents are read: invoices with the register
-    // tickets, or the one type.
+    // tickets, or the one type (a list reads its type alone).
     const uint8_t low = static_cast<uint8_t>(journal.m_type);
-    const uint8_t high = journal.m_type == TypePiece::kFacture ? uint8_t(TypePiece::kTicketCaisse) : low;
-    sKeyRange& range = journal.KeyRange();
-    CPiecePrintJal& table = journal.Table();
+    const uint8_t high =
+        journal.m_type == TypePiece::kFacture && !journal.m_list ? uint8_t(TypePiece::kTicketCaisse) : low;
     if (table.InitSegment(0, &range, &low, 0) && table.InitSegment(0, &range, &high, 1)) journal.m_bounded = 1;
   }
   int at = 0;
@@ -279,10 +279,36 @@ int SortMode(const CPrintDlg& dialog, SPrintJal& journal) {
                          uint32_t(CTriVariableComboPrintJournal::kFieldDepot)})
     if (at < index->Count() && index->GetField(at) == fixed) ++at;
   if (at >= index->Count()) return 0;
+  // The party's code or name bounds the range too when it follows the type
+  // directly (the filter tests them whatever the order).
+  auto partyRange = [&](const char* variable, const Chaine& from, const Chaine& to) {
+    if (!typed || at != 1 || !journal.m_bounded || (from.IsEmpty() && to.IsEmpty())) return;
+    const std::vector<uint8_t> low = CPrintDlg::MakeKeyBound(from, variable, dialog.GetTable(), false);
+    const std::vector<uint8_t> high = CPrintDlg::MakeKeyBound(to, variable, dialog.GetTable(), true);
+    if (low.empty() || high.empty()) return;
+    table.InitSegment(1, &range, low.data(), 0);
+    table.InitSegment(1, &range, high.data(), 1);
+  };
+  const bool sales = journal.IsSales();
   switch (index->GetField(at)) {
     case CPiecePrintJal::kFieldDate: return SJournalBreaks::modeDate;
-    case CPiecePrintJal::kFieldParty: return SJournalBreaks::modeParty;
-    case CPiecePrintJal::kFieldRepresentative: return journal.IsSales() ? SJournalBreaks::modeRepresentative : 0;
+    case CPiecePrintJal::kFieldParty:
+      if (sales)
+        partyRange("CodeTiers", Chaine(journal.m_customer.codeDe, sizeof journal.m_customer.codeDe, true),
+                   Chaine(journal.m_customer.codeA, sizeof journal.m_customer.codeA, true));
+      else
+        partyRange("CodeTiers", Chaine(journal.m_supplier.codeDe, sizeof journal.m_supplier.codeDe, true),
+                   Chaine(journal.m_supplier.codeA, sizeof journal.m_supplier.codeA, true));
+      return SJournalBreaks::modeParty;
+    case P::NomTiers.id:
+      if (sales)
+        partyRange("NomTiers", Chaine(journal.m_customer.nomDe, sizeof journal.m_customer.nomDe, true),
+                   Chaine(journal.m_customer.nomA, sizeof journal.m_customer.nomA, true));
+      else
+        partyRange("NomTiers", Chaine(journal.m_supplier.nomDe, sizeof journal.m_supplier.nomDe, true),
+                   Chaine(journal.m_supplier.nomA, sizeof journal.m_supplier.nomA, true));
+      return 0;
+    case CPiecePrintJal::kFieldRepresentative: return sales ? SJournalBreaks::modeRepresentative : 0;
     default: return 0;
   }
 }
@@ -311,7 +337,20 @@ void Currencies(COptionPrintDevises* page, SPrintJal& journal, const Chaine& key
   }
 }
 
-}  // namespace
+void ReadRepresentatives(COptionRepresentant* page, SPrintJal& journal) {
+  if (!page || !page->IsShown()) return;
+  RepresentantFilter& r = journal.m_representative;
+  r = RepresentantFilter{};
+  CopyText(r.codeDe, COptionRanges::GetBound(page->GetFrom(0)));
+  CopyText(r.codeA, COptionRanges::GetBound(page->GetTo(0)));
+  CopyText(r.nomDe, COptionRanges::GetBound(page->GetFrom(1)));
+  CopyText(r.nomA, COptionRanges::GetBound(page->GetTo(1)));
+  r.etat = static_cast<int16_t>(page->GetState());
+  journal.m_representativeCondition = page->GetCondition();
+  journal.m_representativePage = true;
+}
+
+}  // namespace journal
 
 unsigned CDlgPrintJalVente::TitleId(const SPrintJal& provider) {
   if (provider.m_type == TypePiece::kFactureAcompte) return kStringDownPayments;
@@ -362,21 +401,11 @@ bool CDlgPrintJalVente::ApplyOptions() {
     journal.m_customerCondition = m_customers->GetCondition();
     journal.m_customerPage = true;
   }
-  if (m_representatives->IsShown()) {
-    RepresentantFilter& r = journal.m_representative;
-    r = RepresentantFilter{};
-    CopyText(r.codeDe, COptionRanges::GetBound(m_representatives->GetFrom(0)));
-    CopyText(r.codeA, COptionRanges::GetBound(m_representatives->GetTo(0)));
-    CopyText(r.nomDe, COptionRanges::GetBound(m_representatives->GetFrom(1)));
-    CopyText(r.nomA, COptionRanges::GetBound(m_representatives->GetTo(1)));
-    r.etat = static_cast<int16_t>(m_representatives->GetState());
-    journal.m_representativeCondition = m_representatives->GetCondition();
-    journal.m_representativePage = true;
-  }
+  journal::ReadRepresentatives(m_representatives, journal);
   m_options->ReadInto(journal.m_breaks);
-  Currencies(m_currencies, journal, GetWindowKey());
-  DepotRange(m_depots, journal);
-  switch (SortMode(*this, journal)) {
+  journal::Currencies(m_currencies, journal, GetWindowKey());
+  journal::DepotRange(m_depots, journal);
+  switch (journal::SortMode(*this, journal)) {
     case SJournalBreaks::modeDate:
       journal.m_breaks.mode = SJournalBreaks::modeDate;
       if (!m_options->IsShown()) journal.m_breaks.weekDay = 1;
@@ -434,9 +463,9 @@ bool CDlgPrintJalAchat::ApplyOptions() {
     journal.m_supplierPage = true;
   }
   m_options->ReadInto(journal.m_breaks);
-  Currencies(m_currencies, journal, GetWindowKey());
-  DepotRange(m_depots, journal);
-  switch (SortMode(*this, journal)) {
+  journal::Currencies(m_currencies, journal, GetWindowKey());
+  journal::DepotRange(m_depots, journal);
+  switch (journal::SortMode(*this, journal)) {
     case SJournalBreaks::modeDate:
       journal.m_breaks.mode = SJournalBreaks::modeDate;
       if (!m_options->IsShown()) {

@@ -92,6 +92,24 @@ class CDlgPrintJalAchat : public CPrintDlg {
   COptionPrintDepots* m_depots = nullptr;
 };
 
+
+// What the journals' dialogs and the document lists' read alike.
+namespace journal {
+// The key number of the dialog's sort into the provider's key range, the
+// document type (23 with the register tickets, unless the provider lists
+// its type alone) into its first segment when the order begins with it;
+// the party's code or name bounds too when the order follows the type with
+// it. The mode the order after the type, currency and depot gives (1 date,
+// 2 party, 3 representative), 0 for another order.
+int SortMode(const CPrintDlg& dialog, SPrintJal& journal);
+// The depot page's choice into the provider's depot range.
+void DepotRange(COptionPrintDepots* page, SPrintJal& journal);
+// The currency page (else the value "DeviseLocale" of the report key).
+void Currencies(COptionPrintDevises* page, SPrintJal& journal, const Chaine& key);
+// The representatives page, when it was shown.
+void ReadRepresentatives(COptionRepresentant* page, SPrintJal& journal);
+}  // namespace journal
+
 // The journal commands: the sales journal (type 23, or 19 for the
 // down-payment invoices; `discounts` for the journal of sales discounts)
 // and the purchase journal, each through its dialog.

@@ -70,10 +70,10 @@ CPiecePrintAll::CPiecePrintAll() = default;
 CPiecePrintAll::~CPiecePrintAll() = default;
 
 bool CPiecePrintAll::IsInFilter() {
-  auto* provider = static_cast<const SPreparePrintPriece*>(GetFilter());
-  if (!provider) return true;
+  auto* criteria = static_cast<const DocumentListCriteria*>(GetFilter());
+  if (!criteria) return true;
   const auto* record = static_cast<const uint8_t*>(GetBuffer());
-  const DocumentListCriteria& c = provider->m_criteria;
+  const DocumentListCriteria& c = *criteria;
   std::string currencyName, depotName;
   bool currencyFound = false, depotFound = false;
   if (!c.firstCurrency.IsEmpty() || !c.lastCurrency.IsEmpty()) {
@@ -94,40 +94,59 @@ bool CPiecePrintAll::IsInFilter() {
       depotName = FieldPrintAllDocuments(static_cast<const uint8_t*>(m_depots->GetBuffer()), dict::Depot::Libelle);
     }
   }
-  return provider->AcceptsDocument(record, currencyFound ? currencyName.c_str() : nullptr,
-                                   depotFound ? depotName.c_str() : nullptr);
+  return c.Accepts(record, currencyFound ? currencyName.c_str() : nullptr, depotFound ? depotName.c_str() : nullptr);
 }
 
 // --- the provider ------------------------------------------------------------------------
 
 SPreparePrintPriece::SPreparePrintPriece() {
+  m_selectionRun = true;
   m_tableId = P::kTableId;
   m_outputCommand = ID_REPORT_PDF;
   m_position = -1;
 }
 
-SPreparePrintPriece::~SPreparePrintPriece() {
+SPreparePrintPriece::~SPreparePrintPriece() = default;
+
+std::vector<long> SelectDocuments(CPiecePrintAll& table, DocumentListCriteria& criteria, CCondition* condition,
+                                  const std::function<bool()>& canceled) {
+  DocumentPartyCheck parties(criteria);
+  table.SetFilter(&criteria, 0);
+  table.SetCondition(condition);
+  std::vector<long> positions;
+  for (long p = table.GetFirst(); p >= 0; p = table.GetNext()) {
+    if (canceled()) break;
+    if (table.IsCondition() && !table.IsInCondition()) continue;
+    if (parties.Passes(static_cast<const uint8_t*>(table.GetBuffer()))) positions.push_back(p);
+  }
+  table.SetFilter(nullptr, 0);
+  table.SetCondition(nullptr);
+  return positions;
+}
+
+DocumentRunOutput::DocumentRunOutput() = default;
+
+DocumentRunOutput::~DocumentRunOutput() {
   if (m_composite) {
     m_composite->UnlockAll();
     if (m_composite->IsOpen()) m_composite->Close();
   }
 }
 
-CPiecePrintAll& SPreparePrintPriece::Documents() {
+CPiecePrintAll& DocumentRunOutput::Documents() {
   if (!m_documents) m_documents = std::make_unique<CPiecePrintAll>();
   return *m_documents;
 }
 
-CompositeDoc* SPreparePrintPriece::StartComposite(const Chaine& title) {
+CompositeDoc* DocumentRunOutput::StartComposite(const Chaine& title) {
   m_composite = std::make_unique<CompositeDoc>(title);
   m_composite->StartNew();
   m_composite->LockAll();
   return m_composite.get();
 }
 
-bool SPreparePrintPriece::AcceptsDocument(const uint8_t* record, const char* currencyName,
-                                          const char* depotName) const {
-  const DocumentListCriteria& c = m_criteria;
+bool DocumentListCriteria::Accepts(const uint8_t* record, const char* currencyName, const char* depotName) const {
+  const DocumentListCriteria& c = *this;
   if (record[P::TypePiece.offset] != c.type) return false;
   const std::string party = FieldPrintAllDocuments(record, P::CodeTiers);
   if (c.type >= kFirstSalesType) {
@@ -159,6 +178,49 @@ bool SPreparePrintPriece::AcceptsDocument(const uint8_t* record, const char* cur
   return true;
 }
 
+// --- the party tests ---------------------------------------------------------------------
+
+namespace {
+
+std::vector<uint8_t> PartyKey(const std::string& text, size_t width) {
+  std::vector<uint8_t> key(width, 0);
+  std::memcpy(key.data(), text.data(), std::min(text.size(), width));
+  return key;
+}
+
+}  // namespace
+
+DocumentPartyCheck::DocumentPartyCheck(const DocumentListCriteria& criteria) : m_criteria(criteria) {
+  m_customers.SetFiltre(&criteria.customer);
+  m_customers.SetCondition(criteria.customerCondition.get());
+  m_representatives.SetFiltre(&criteria.representative);
+  m_representatives.SetCondition(criteria.representativeCondition.get());
+  m_suppliers.SetFiltre(&criteria.supplier);
+  m_suppliers.SetCondition(criteria.supplierCondition.get());
+}
+
+bool DocumentPartyCheck::Passes(const uint8_t* record) {
+  const DocumentListCriteria& c = m_criteria;
+  const std::string party = FieldPrintAllDocuments(record, P::CodeTiers);
+  if (record[P::TypePiece.offset] >= kFirstSalesType) {
+    if (c.customerPage && m_customers.GetEqual(0, PartyKey(party, 11).data(), 11) >= 0 &&
+        !(m_customers.IsInFilter() && m_customers.IsInCondition()))
+      return false;
+    const std::string representative = FieldPrintAllDocuments(record, P::CodeRepresentant);
+    if (c.representativePage && !representative.empty()) {
+      if (m_representatives.GetEqual(0, PartyKey(representative, 7).data(), 7) < 0) return false;
+      if (!(m_representatives.IsInFilter() && m_representatives.IsInCondition())) return false;
+    }
+  } else if (c.supplierPage && m_suppliers.GetEqual(0, PartyKey(party, 11).data(), 11) >= 0 &&
+             !(m_suppliers.IsInFilter() && m_suppliers.IsInCondition())) {
+    return false;
+  }
+  if (c.quoteStateFilter && record[P::TypePiece.offset] == TypePiece::kDevis &&
+      record[P::EtatDevis.offset] != c.quoteState)
+    return false;
+  return true;
+}
+
 // --- the list run ------------------------------------------------------------------------
 
 namespace {
@@ -176,24 +238,9 @@ class ListRun {
     // nothing was printed.
     const bool exclusive = !m_provider.m_commandLineJob;
     if (exclusive && !table.GetExclusiveCursor(false)) return 0;
-    const DocumentListCriteria& c = m_provider.m_criteria;
-    m_customers.SetFiltre(&c.customer);
-    m_customers.SetCondition(c.customerCondition.get());
-    m_representatives.SetFiltre(&c.representative);
-    m_representatives.SetCondition(c.representativeCondition.get());
-    m_suppliers.SetFiltre(&c.supplier);
-    m_suppliers.SetCondition(c.supplierCondition.get());
-    table.SetFilter(&m_provider, 0);
-    table.SetCondition(m_provider.GetCondition());
     m_report.SetProgressText(Chaine("Application du filtre pour rechercher la première pièce..."));
-    std::vector<long> positions;
-    for (long p = table.GetFirst(); p >= 0; p = table.GetNext()) {
-      if (m_report.IsCanceled()) break;
-      if (table.IsCondition() && !table.IsInCondition()) continue;
-      if (PartyPasses(static_cast<const uint8_t*>(table.GetBuffer()))) positions.push_back(p);
-    }
-    table.SetFilter(nullptr, 0);
-    table.SetCondition(nullptr);
+    const std::vector<long> positions = SelectDocuments(table, m_provider.m_criteria, m_provider.GetCondition(),
+                                                        [this] { return m_report.IsCanceled(); });
     for (long position : positions) {
       if (m_report.IsCanceled()) break;
       if (table.RePos(position) >= 0) Print(position, static_cast<const uint8_t*>(table.GetBuffer()));
@@ -203,34 +250,6 @@ class ListRun {
   }
 
  private:
-  bool PartyPasses(const uint8_t* record) {
-    const DocumentListCriteria& c = m_provider.m_criteria;
-    const std::string party = FieldPrintAllDocuments(record, P::CodeTiers);
-    if (c.type >= kFirstSalesType) {
-      if (c.customerPage && m_customers.GetEqual(0, Key(party, 11).data(), 11) >= 0 &&
-          !(m_customers.IsInFilter() && m_customers.IsInCondition()))
-        return false;
-      const std::string representative = FieldPrintAllDocuments(record, P::CodeRepresentant);
-      if (c.representativePage && !representative.empty()) {
-        if (m_representatives.GetEqual(0, Key(representative, 7).data(), 7) < 0) return false;
-        if (!(m_representatives.IsInFilter() && m_representatives.IsInCondition())) return false;
-      }
-    } else if (c.supplierPage && m_suppliers.GetEqual(0, Key(party, 11).data(), 11) >= 0 &&
-               !(m_suppliers.IsInFilter() && m_suppliers.IsInCondition())) {
-      return false;
-    }
-    if (c.quoteStateFilter && record[P::TypePiece.offset] == TypePiece::kDevis &&
-        record[P::EtatDevis.offset] != c.quoteState)
-      return false;
-    return true;
-  }
-
-  static std::vector<uint8_t> Key(const std::string& text, size_t width) {
-    std::vector<uint8_t> key(width, 0);
-    std::memcpy(key.data(), text.data(), std::min(text.size(), width));
-    return key;
-  }
-
   void Print(long position, const uint8_t* header) {
     const DocumentListCriteria& c = m_provider.m_criteria;
     const int command = m_provider.m_outputCommand;
@@ -267,9 +286,6 @@ class ListRun {
 
   SPreparePrintPriece& m_provider;
   TReportTralon m_report;
-  CClient m_customers;
-  CRepresentant m_representatives;
-  CFourn m_suppliers;
 };
 
 }  // namespace
@@ -277,6 +293,64 @@ class ListRun {
 int PrintDocumentListCallback(SReport* handle) {
   ListRun run(handle);
   return run.Run();
+}
+
+// --- the pages read into the criteria -------------------------------------------------------
+
+void ReadPartyPages(bool sales, COptionClient* customers, COptionRepresentant* representatives,
+                    COptionFournisseur* suppliers, DocumentListCriteria& c) {
+  c.customerPage = c.representativePage = c.supplierPage = false;
+  c.customer = ClientFilter{};
+  c.representative = RepresentantFilter{};
+  c.supplier = SupplierFilter{};
+  c.customerCondition.reset();
+  c.representativeCondition.reset();
+  c.supplierCondition.reset();
+  if (!sales) {
+    if (suppliers && suppliers->IsShown()) {
+      c.supplier = suppliers->GetFilter();
+      c.supplierCondition = suppliers->GetCondition();
+      c.supplierPage = true;
+    }
+    return;
+  }
+  if (customers && customers->IsShown()) {
+    using R = COptionClient::Range;
+    auto bounds = [&](R range, auto& from, auto& to) {
+      if (!customers->HasRange(range)) return;
+      CopyTextPrintAllDocuments(from, customers->GetBound(range, false));
+      CopyTextPrintAllDocuments(to, customers->GetBound(range, true));
+    };
+    bounds(COptionClient::rangeCode, c.customer.codeDe, c.customer.codeA);
+    bounds(COptionClient::rangeName, c.customer.nomDe, c.customer.nomA);
+    bounds(COptionClient::rangeRep, c.representative.codeDe, c.representative.codeA);
+    c.customer.statut = customers->GetStatut();
+    c.customerCondition = customers->GetCondition();
+    c.customerPage = true;
+  }
+  if (representatives && representatives->IsShown()) {
+    CopyTextPrintAllDocuments(c.representative.codeDe, COptionRanges::GetBound(representatives->GetFrom(0)));
+    CopyTextPrintAllDocuments(c.representative.codeA, COptionRanges::GetBound(representatives->GetTo(0)));
+    CopyTextPrintAllDocuments(c.representative.nomDe, COptionRanges::GetBound(representatives->GetFrom(1)));
+    CopyTextPrintAllDocuments(c.representative.nomA, COptionRanges::GetBound(representatives->GetTo(1)));
+    c.representative.etat = static_cast<int16_t>(representatives->GetState());
+    c.representativeCondition = representatives->GetCondition();
+    c.representativePage = true;
+  }
+}
+
+void ReadCurrencyPage(COptionPrintDevises* currencies, const Chaine& key, SPrintOption& provider,
+                      DocumentListCriteria& c) {
+  c.firstCurrency = c.lastCurrency = Chaine();
+  if (currencies && currencies->IsShown()) {
+    provider.m_printEuro = currencies->IsLocalCurrency();
+    if (!currencies->IsLocalCurrency()) {
+      c.firstCurrency = currencies->GetFirstLabel();
+      c.lastCurrency = currencies->GetLastLabel();
+    }
+  } else {
+    provider.m_printEuro = ReportKey(key)["DeviseLocale"].Get(1u) != 0;
+  }
 }
 
 // --- the dialog --------------------------------------------------------------------------
@@ -366,39 +440,7 @@ bool CDlgPrintAllPieces::ApplyOptions() {
   DocumentListCriteria& c = m_provider->m_criteria;
   c.type = m_general->GetSelectedType();
   if (c.type < 0) return false;
-  c.customerPage = c.representativePage = c.supplierPage = false;
-  c.customer = ClientFilter{};
-  c.representative = RepresentantFilter{};
-  c.supplier = SupplierFilter{};
-  if (c.type >= kFirstSalesType) {
-    if (m_customers->IsShown()) {
-      using R = COptionClient::Range;
-      auto bounds = [&](R range, auto& from, auto& to) {
-        if (!m_customers->HasRange(range)) return;
-        CopyTextPrintAllDocuments(from, m_customers->GetBound(range, false));
-        CopyTextPrintAllDocuments(to, m_customers->GetBound(range, true));
-      };
-      bounds(COptionClient::rangeCode, c.customer.codeDe, c.customer.codeA);
-      bounds(COptionClient::rangeName, c.customer.nomDe, c.customer.nomA);
-      bounds(COptionClient::rangeRep, c.representative.codeDe, c.representative.codeA);
-      c.customer.statut = m_customers->GetStatut();
-      c.customerCondition = m_customers->GetCondition();
-      c.customerPage = true;
-    }
-    if (m_representatives->IsShown()) {
-      CopyTextPrintAllDocuments(c.representative.codeDe, COptionRanges::GetBound(m_representatives->GetFrom(0)));
-      CopyTextPrintAllDocuments(c.representative.codeA, COptionRanges::GetBound(m_representatives->GetTo(0)));
-      CopyTextPrintAllDocuments(c.representative.nomDe, COptionRanges::GetBound(m_representatives->GetFrom(1)));
-      CopyTextPrintAllDocuments(c.representative.nomA, COptionRanges::GetBound(m_representatives->GetTo(1)));
-      c.representative.etat = static_cast<int16_t>(m_representatives->GetState());
-      c.representativeCondition = m_representatives->GetCondition();
-      c.representativePage = true;
-    }
-  } else if (m_suppliers->IsShown()) {
-    c.supplier = m_suppliers->GetFilter();
-    c.supplierCondition = m_suppliers->GetCondition();
-    c.supplierPage = true;
-  }
+  ReadPartyPages(c.type >= kFirstSalesType, m_customers, m_representatives, m_suppliers, c);
   c.optionsShown = m_options->IsShown();
   if (c.optionsShown) {
     if (!m_options->IsValid()) return false;
@@ -406,16 +448,7 @@ bool CDlgPrintAllPieces::ApplyOptions() {
     c.useDocumentCopies = m_options->m_useDocumentCopies;
     c.copies = static_cast<uint16_t>(m_options->m_copies);
   }
-  c.firstCurrency = c.lastCurrency = Chaine();
-  if (m_currencies->IsShown()) {
-    m_provider->m_printEuro = m_currencies->IsLocalCurrency();
-    if (!m_currencies->IsLocalCurrency()) {
-      c.firstCurrency = m_currencies->GetFirstLabel();
-      c.lastCurrency = m_currencies->GetLastLabel();
-    }
-  } else {
-    m_provider->m_printEuro = ReportKey(GetWindowKey())["DeviseLocale"].Get(1u) != 0;
-  }
+  ReadCurrencyPage(m_currencies, GetWindowKey(), *m_provider, c);
   std::memset(c.firstDepot, 0, sizeof c.firstDepot);
   std::memset(c.lastDepot, 0, sizeof c.lastDepot);
   std::memset(c.firstDepotName, 0, sizeof c.firstDepotName);

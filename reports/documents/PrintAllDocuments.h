@@ -6,7 +6,9 @@
 // own document report (PrintDocumentCallback), all of them into one
 // composite output.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "base/Chaine.h"
 #include "business/documents/CPiece.h"
@@ -57,10 +59,42 @@ struct DocumentListCriteria {
   // Quotes of one state only.
   bool quoteStateFilter = false;
   int quoteState = 0;
+
+  // Whether `record` passes the criteria; `currencyName` and `depotName`
+  // are those of its currency and depot, null when not found (no test
+  // then).
+  bool Accepts(const uint8_t* record, const char* currencyName, const char* depotName) const;
 };
 
-// The document table of a list print: the provider's criteria as its
-// filter (SetFilter with the provider).
+// The party tests of the criteria: the customer (and representative) pages
+// on sales documents, the supplier page on the others, each with its saved
+// filter, and the quote state. A party that cannot be read is judged by
+// the document's codes alone.
+class DocumentPartyCheck {
+ public:
+  explicit DocumentPartyCheck(const DocumentListCriteria& criteria);
+  bool Passes(const uint8_t* header);
+
+ private:
+  const DocumentListCriteria& m_criteria;
+  CClient m_customers;
+  CRepresentant m_representatives;
+  CFourn m_suppliers;
+};
+
+// The customer, representative (sales) or supplier (purchases) pages that
+// were shown, read into `c`, with their saved filters; the others leave
+// their criteria open.
+void ReadPartyPages(bool sales, COptionClient* customers, COptionRepresentant* representatives,
+                    COptionFournisseur* suppliers, DocumentListCriteria& c);
+// The currencies page when it was shown (the company currency flag into
+// the provider, the currency range by name into `c`); else the value
+// "DeviseLocale" of the report key `key` (default on), every currency.
+void ReadCurrencyPage(COptionPrintDevises* currencies, const Chaine& key, SPrintOption& provider,
+                      DocumentListCriteria& c);
+
+// The document table of a list print: its criteria as its filter
+// (SetFilter with a DocumentListCriteria).
 class CPiecePrintAll : public CPiece {
  public:
   CPiecePrintAll();
@@ -72,9 +106,36 @@ class CPiecePrintAll : public CPiece {
   std::unique_ptr<EDataTable> m_depots;
 };
 
-// The provider of a list print. It owns the composite output its documents
-// are printed into, finished when it is deleted (the run deletes it).
-class SPreparePrintPriece : public SPrintPiece {
+// The positions of the documents that `table` reads in its range and
+// order and that pass `criteria`, the saved filter `condition` and their
+// parties' pages, until `canceled` says to stop.
+std::vector<long> SelectDocuments(CPiecePrintAll& table, DocumentListCriteria& criteria, CCondition* condition,
+                                  const std::function<bool()>& canceled);
+
+// What a provider that prints many documents holds: the documents read,
+// and the composite output they are printed into, finished when it is
+// deleted (the run deletes the provider).
+class DocumentRunOutput {
+ public:
+  DocumentRunOutput();
+  ~DocumentRunOutput();
+  DocumentRunOutput(const DocumentRunOutput&) = delete;
+  DocumentRunOutput& operator=(const DocumentRunOutput&) = delete;
+
+  // The documents read for the run.
+  CPiecePrintAll& Documents();
+  // Starts the composite output titled `title`, kept open between the
+  // documents' runs.
+  CompositeDoc* StartComposite(const Chaine& title);
+  CompositeDoc* GetComposite() const { return m_composite.get(); }
+
+ private:
+  std::unique_ptr<CPiecePrintAll> m_documents;
+  std::unique_ptr<CompositeDoc> m_composite;
+};
+
+// The provider of a list print.
+class SPreparePrintPriece : public SPrintPiece, public DocumentRunOutput {
  public:
   SPreparePrintPriece();
   ~SPreparePrintPriece() override;
@@ -82,21 +143,10 @@ class SPreparePrintPriece : public SPrintPiece {
   DocumentListCriteria m_criteria;
   // A command-line job reads the documents without their file to itself.
   bool m_commandLineJob = false;
-  // The documents read for the list.
-  CPiecePrintAll& Documents();
-  // Starts the composite output titled `title`, kept open between the
-  // documents' runs.
-  CompositeDoc* StartComposite(const Chaine& title);
-  CompositeDoc* GetComposite() const { return m_composite.get(); }
 
-  // Whether `record` passes the criteria; `currencyName` and `depotName`
-  // are those of its currency and depot, null when not found (no test
-  // then).
-  bool AcceptsDocument(const uint8_t* record, const char* currencyName, const char* depotName) const;
-
- private:
-  std::unique_ptr<CPiecePrintAll> m_documents;
-  std::unique_ptr<CompositeDoc> m_composite;
+  bool AcceptsDocument(const uint8_t* record, const char* currencyName, const char* depotName) const {
+    return m_criteria.Accepts(record, currencyName, depotName);
+  }
 };
 
 // The report call-back of the list: each document of the provider's table

@@ -11,6 +11,7 @@
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CComposant.h"
 #include "business/catalogue/CDepot.h"
+#include "business/catalogue/CFamille.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/catalogue/pictures/CImages.h"
 #include "business/company/CDevises.h"
@@ -28,11 +29,14 @@
 #include "business/parties/CBonAchats.h"
 #include "business/parties/CFourn.h"
 #include "dict/Article.h"
+#include "dict/Famille.h"
+#include "dict/Localisation.h"
 #include "dict/Piece.h"
 #include "framework/ketrine/DDico.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/ESchema.h"
+#include "base/StringText.h"
 #include "reports/documents/SPrintPiece.h"
 
 namespace {
@@ -85,6 +89,148 @@ void SupplierPrice(CArtFourn& prices, const Chaine& article, bool sales, const u
     found = prices.GetEqual(0, key, sizeof key);
   }
   if (found < 0) prices.InitBuffer();
+}
+
+// --- sorted stock documents ------------------------------------------------------------------
+
+constexpr unsigned kStringSousTotalStock = 4834;  // "Sous-total %s %s"
+constexpr int kSectionDepotHeaderStock = 18;
+
+bool IsSortedStock(const SPrintPiece& run) { return run.m_lineOrder.apply || run.m_lineOrder.byDepot; }
+
+// One line of a sorted stock document: what it is ordered by, and where
+// it lies.
+struct StockLine {
+  std::string depot, criterion, article, family, location;
+  int32_t group = 0;
+  double position = 0;
+  long record = -1;
+};
+
+std::string StockText(const uint8_t* record, int offset, int width) {
+  const auto* p = reinterpret_cast<const char*>(record + offset);
+  return std::string(p, strnlen(p, static_cast<size_t>(width)));
+}
+
+// The lines of the document in `pieces`' buffer, in the order `order`
+// asks: by depot (when asked), by the criterion of the article chosen,
+// by article code (with a sort), then as entered.
+std::vector<StockLine> SortStockLines(CPiece& pieces, const SPrintPiece::LineOrder& order) {
+  namespace A = dict::Article;
+  pieces.SetKeyRangeLignes();
+  CLigne& lignes = *pieces.GetLignes();
+  CArticle articles;
+  articles.SetReadLinks(false);
+  std::vector<StockLine> lines;
+  for (long p = lignes.GetFirst(); p >= 0; p = lignes.GetNext()) {
+    const auto* line = static_cast<const uint8_t*>(lignes.GetBuffer());
+    StockLine l;
+    l.record = p;
+    l.depot = StockText(line, CLigne::kCodeDepot, CLigne::kTailleCodeDepot);
+    l.article = StockText(line, CLigne::kCodeArticle, CLigne::kTailleCodeArticle);
+    l.group = RecordGet<int32_t>(line, CLigne::kGroupe);
+    l.position = RecordGet<double>(line, CLigne::kPosition);
+    std::vector<char> code(static_cast<size_t>(CLigne::kTailleCodeArticle), 0);
+    std::memcpy(code.data(), l.article.data(), std::min(l.article.size(), code.size() - 1));
+    const bool found = !l.article.empty() && articles.GetEqual(0, code.data(), static_cast<int>(code.size())) >= 0;
+    const auto* a = static_cast<const uint8_t*>(articles.GetBuffer());
+    if (found) {
+      l.family = StockText(a, A::CodeFam.offset, A::CodeFam.width);
+      l.location = StockText(a, A::CodeClassement.offset, A::CodeClassement.width);
+    }
+    if (order.apply) {
+      if (order.byDesignation)
+        l.criterion = found ? StockText(a, A::Designation.offset, A::Designation.width)
+                            : StockText(line, CLigne::kDesignation, CLigne::kTailleDesignation);
+      else if (order.byFamily)
+        l.criterion = l.family;
+      else if (order.byLocation)
+        l.criterion = l.location;
+      else if (order.byBarcode && found)
+        l.criterion = StockText(a, A::CodeSecondaire.offset, A::CodeSecondaire.width);
+    }
+    lines.push_back(std::move(l));
+  }
+  std::stable_sort(lines.begin(), lines.end(), [&](const StockLine& x, const StockLine& y) {
+    if (order.byDepot && x.depot != y.depot) return x.depot < y.depot;
+    if (order.apply) {
+      if (x.criterion != y.criterion) return x.criterion < y.criterion;
+      if (x.article != y.article) return x.article < y.article;
+    }
+    if (x.group != y.group) return x.group < y.group;
+    return x.position < y.position;
+  });
+  return lines;
+}
+
+// Plays the lines of a sorted stock document (`playLine` for each, the
+// line in the table's buffer): the depot header (18) before each depot's
+// lines when grouped by depot, the sub-total (4) of each family or
+// location group when asked, on a line record that holds the group's sums
+// and "Sous-total" with the group's code and name. `play` plays a section.
+template <class Play, class PlayLine>
+void PlaySortedStockLines(CPiece& pieces, CDepot& depots, const SPrintPiece::LineOrder& order, const bool& ok,
+                          const Play& play, const PlayLine& playLine) {
+  const std::vector<StockLine> lines = SortStockLines(pieces, order);
+  CLigne& lignes = *pieces.GetLignes();
+  const bool byFamily = order.apply && order.byFamily && order.subtotalFamily;
+  const bool byLocation = order.apply && order.byLocation && order.subtotalLocation;
+  CFamille familles;
+  familles.SetReadLinks(false);
+  EDataTable locations(dict::Localisation::kTableId, nullptr);
+  std::vector<uint8_t> sums(static_cast<size_t>(lignes.GetSizeBuffer()), 0);
+  auto depotHeader = [&](const std::string& code) {
+    char key[CDepot::kCodeSize] = {};
+    std::memcpy(key, code.data(), std::min(code.size(), sizeof key - 1));
+    if (depots.GetEqual(0, key, sizeof key) < 0) depots.InitBuffer();
+    play(kSectionDepotHeaderStock);
+  };
+  auto subtotal = [&](const StockLine& last) {
+    const std::string& code = byFamily ? last.family : last.location;
+    std::vector<char> key(static_cast<size_t>(byFamily ? dict::Famille::Code.width : dict::Localisation::Code.width), 0);
+    std::memcpy(key.data(), code.data(), std::min(code.size(), key.size() - 1));
+    std::string name;
+    bool quantities = true;
+    if (byFamily) {
+      if (!code.empty() && familles.GetEqual(0, key.data(), static_cast<int>(key.size())) >= 0) {
+        const auto* f = static_cast<const uint8_t*>(familles.GetBuffer());
+        name = StockText(f, dict::Famille::Libelle.offset, dict::Famille::Libelle.width);
+        // A family whose quantities are not totalled: no quantity in its
+        // sub-total.
+        quantities = f[dict::Famille::QteTotalFam.offset] != 0;
+      }
+    } else if (!code.empty() && locations.GetEqual(0, key.data(), static_cast<int>(key.size())) >= 0) {
+      name = StockText(static_cast<const uint8_t*>(locations.GetBuffer()), dict::Localisation::Libelle.offset,
+                       dict::Localisation::Libelle.width);
+    }
+    auto* buffer = static_cast<uint8_t*>(lignes.GetBuffer());
+    std::memcpy(buffer, sums.data(), sums.size());
+    buffer[CLigne::kTypeLigne] = CLigne::kLigneSousTotal;
+    if (!quantities)
+      for (int offset : {CLigne::kQuantite, CLigne::kQteSaisie}) RecordPut<double>(buffer, offset, 0.0);
+    if (!quantities) RecordPut<float>(buffer, CLigne::kNbColis, 0.0f);
+    Chaine text;
+    text.Format(Texte(kStringSousTotalStock).GetString(), code.c_str(), name.c_str());
+    RecordPutText(buffer, CLigne::kDesignation, CLigne::kTailleDesignation, text.GetString());
+    std::fill(sums.begin(), sums.end(), 0);
+    play(kSectionSubtotal);
+  };
+  const StockLine* previous = nullptr;
+  for (const StockLine& line : lines) {
+    if (!ok) return;
+    const bool depotChanges = order.byDepot && (!previous || line.depot != previous->depot);
+    if (previous && (byFamily || byLocation)) {
+      const bool groupChanges = byFamily ? line.family != previous->family : line.location != previous->location;
+      if (groupChanges || depotChanges) subtotal(*previous);
+    }
+    if (ok && depotChanges) depotHeader(line.depot);
+    if (!ok || lignes.RePos(line.record) < 0) continue;
+    if (byFamily || byLocation) CLigne::CumulerLigne(sums.data(), static_cast<const uint8_t*>(lignes.GetBuffer()), true);
+    playLine(line.record);
+    previous = &line;
+  }
+  if (ok && previous && (byFamily || byLocation) && RecordGet<double>(sums.data(), CLigne::kQuantite) != 0)
+    subtotal(*previous);
 }
 
 }  // namespace
@@ -171,96 +317,104 @@ int PrintDocumentCallback(SReport* handle) {
     return ok;
   };
 
-  if (type != TypePiece::kFactureAcompte) {
+  // One line as its kind plays it; `pos` its record position, the line
+  // in the table's buffer.
+  const bool sidePrintable = type >= TypePiece::kDevis;
+  auto playLine = [&](long pos) {
+    auto* line = static_cast<uint8_t*>(lignes.GetBuffer());
+    const int32_t subscription = RecordGet<int32_t>(line, CLigne::kNumAbonnement);
+    const bool inSubscription = subscription != 0 && abonnements.GetEqualId(subscription) >= 0;
+    switch (line[CLigne::kTypeLigne]) {
+      case CLigne::kLigneArticle: {
+        double tva[10], tpf[10];
+        std::memcpy(tva, header + CPiece::kTauxTVA, sizeof tva);
+        std::memcpy(tpf, header + CPiece::kTauxTPF, sizeof tpf);
+        lignes.GetCalcul().CalcLigneDevise(tva, tpf, RecordGet<double>(header, CPiece::kTauxDevise), euro);
+        articles.InitBuffer();
+        const Chaine code = Field(line, CLigne::kCodeArticle, CLigne::kTailleCodeArticle);
+        const bool found = !code.IsEmpty() && articles.GetEqual(0, line + CLigne::kCodeArticle, CLigne::kTailleCodeArticle) >= 0;
+        const auto* article = static_cast<const uint8_t*>(articles.GetBuffer());
+        if (found && !stock && !IsPrintable(article, sidePrintable)) break;
+        SupplierPrice(tarifsFournisseur, code, sales, line);
+        const bool alternative =
+            found && type >= TypePiece::kFactureFournisseur && article[dict::Article::LigneAlternative.offset] != 0;
+        if (inSubscription) {
+          play(kSectionSubscriptionArticle);
+        } else if (alternative) {
+          play(kSectionAlternativeLine);
+        } else {
+          play(kSectionArticleLine);
+          if (ok && line[CLigne::kLibelle]) play(kSectionLineText);
+        }
+        if (sales) {
+          const std::vector<uint8_t> key(line, line + CLigne::kTailleCle);
+          for (long c = composants.GetFirstComposant(key.data()); ok && c >= 0; c = composants.GetNext()) {
+            const auto* component = static_cast<const uint8_t*>(composants.GetBuffer());
+            CArticle article2;
+            if (component[CLigneComp::kCodeArticle] &&
+                article2.GetEqual(0, component + CLigneComp::kCodeArticle, CLigne::kTailleCodeArticle) >= 0 &&
+                !IsPrintable(static_cast<const uint8_t*>(article2.GetBuffer()), true))
+              continue;
+            play(kSectionComponent);
+          }
+        } else if (found) {
+          // A composed article's components, as they would be taken.
+          const double quantity = RecordGet<double>(line, CLigne::kQuantite);
+          nomenclature.SetRangeCompose(code);
+          for (long c = nomenclature.GetFirst(); ok && c >= 0; c = nomenclature.GetNext()) {
+            const auto* component = static_cast<const uint8_t*>(nomenclature.GetBuffer());
+            CArticle article2;
+            const bool known = article2.GetEqual(0, component + CComposant::kCodeComposant, CComposant::kCodeSize) >= 0;
+            const auto* a2 = static_cast<const uint8_t*>(article2.GetBuffer());
+            if (known && !IsPrintable(a2, false)) continue;
+            composants.InitBuffer();
+            auto* target = static_cast<uint8_t*>(composants.GetBuffer());
+            RecordPutText(target, CLigneComp::kCodeArticle, CLigneComp::kTailleCodeArticle,
+                          Field(component, CComposant::kCodeComposant, CComposant::kCodeSize).GetString());
+            if (known)
+              RecordPutText(target, CLigneComp::kDesignation, CLigneComp::kTailleDesignation,
+                            Field(a2, dict::Article::Designation.offset, dict::Article::Designation.width).GetString());
+            RecordPut<double>(target, CLigneComp::kQuantite,
+                              quantity * RecordGet<double>(component, CComposant::kQuantite));
+            play(kSectionComponent);
+          }
+        }
+        if (found && withPictures && images.Find(CImages::imageArticle, code) >= 0) play(kSectionPicture);
+        if (found && withMemos && memos.Find(CMemos::memoArticle, code.GetString()) >= 0) play(kSectionMemo);
+        // Back on the line for what follows.
+        lignes.RePos(pos);
+        break;
+      }
+      case CLigne::kLigneTexte:
+        play(inSubscription ? kSectionSubscriptionComment : kSectionComment);
+        break;
+      case CLigne::kLigneSousTotal:
+        play(kSectionSubtotal);
+        break;
+      case CLigne::kLigneAbonnement:
+        if (!inSubscription) break;
+        play(kSectionSubscription);
+        lignesAbonnement.SetRangeAbonnement(subscription);
+        for (long l = lignesAbonnement.GetFirst(); ok && l >= 0; l = lignesAbonnement.GetNext())
+          play(kSectionSubscriptionLine);
+        break;
+      default:
+        break;
+    }
+  };
+
+  if (type != TypePiece::kFactureAcompte && stock && IsSortedStock(*run)) {
+    // A sorted stock document: its lines in the order chosen, the group
+    // sub-totals and depot headers; no header, footer nor payments.
+    PlaySortedStockLines(pieces, depots, run->m_lineOrder, ok, play, playLine);
+  } else if (type != TypePiece::kFactureAcompte) {
     if (!stock) {
       report.AddCondition("1", false);
       report.SetCondition("1", true);
       play(kSectionHeader);
     }
     pieces.SetKeyRangeLignes();
-    const bool sidePrintable = type >= TypePiece::kDevis;
-    for (long pos = lignes.GetFirst(); ok && pos >= 0; pos = lignes.GetNext()) {
-      auto* line = static_cast<uint8_t*>(lignes.GetBuffer());
-      const int32_t subscription = RecordGet<int32_t>(line, CLigne::kNumAbonnement);
-      const bool inSubscription = subscription != 0 && abonnements.GetEqualId(subscription) >= 0;
-      switch (line[CLigne::kTypeLigne]) {
-        case CLigne::kLigneArticle: {
-          double tva[10], tpf[10];
-          std::memcpy(tva, header + CPiece::kTauxTVA, sizeof tva);
-          std::memcpy(tpf, header + CPiece::kTauxTPF, sizeof tpf);
-          lignes.GetCalcul().CalcLigneDevise(tva, tpf, RecordGet<double>(header, CPiece::kTauxDevise), euro);
-          articles.InitBuffer();
-          const Chaine code = Field(line, CLigne::kCodeArticle, CLigne::kTailleCodeArticle);
-          const bool found = !code.IsEmpty() && articles.GetEqual(0, line + CLigne::kCodeArticle, CLigne::kTailleCodeArticle) >= 0;
-          const auto* article = static_cast<const uint8_t*>(articles.GetBuffer());
-          if (found && !stock && !IsPrintable(article, sidePrintable)) break;
-          SupplierPrice(tarifsFournisseur, code, sales, line);
-          const bool alternative =
-              found && type >= TypePiece::kFactureFournisseur && article[dict::Article::LigneAlternative.offset] != 0;
-          if (inSubscription) {
-            play(kSectionSubscriptionArticle);
-          } else if (alternative) {
-            play(kSectionAlternativeLine);
-          } else {
-            play(kSectionArticleLine);
-            if (ok && line[CLigne::kLibelle]) play(kSectionLineText);
-          }
-          if (sales) {
-            const std::vector<uint8_t> key(line, line + CLigne::kTailleCle);
-            for (long c = composants.GetFirstComposant(key.data()); ok && c >= 0; c = composants.GetNext()) {
-              const auto* component = static_cast<const uint8_t*>(composants.GetBuffer());
-              CArticle article2;
-              if (component[CLigneComp::kCodeArticle] &&
-                  article2.GetEqual(0, component + CLigneComp::kCodeArticle, CLigne::kTailleCodeArticle) >= 0 &&
-                  !IsPrintable(static_cast<const uint8_t*>(article2.GetBuffer()), true))
-                continue;
-              play(kSectionComponent);
-            }
-          } else if (found) {
-            // A composed article's components, as they would be taken.
-            const double quantity = RecordGet<double>(line, CLigne::kQuantite);
-            nomenclature.SetRangeCompose(code);
-            for (long c = nomenclature.GetFirst(); ok && c >= 0; c = nomenclature.GetNext()) {
-              const auto* component = static_cast<const uint8_t*>(nomenclature.GetBuffer());
-              CArticle article2;
-              const bool known = article2.GetEqual(0, component + CComposant::kCodeComposant, CComposant::kCodeSize) >= 0;
-              const auto* a2 = static_cast<const uint8_t*>(article2.GetBuffer());
-              if (known && !IsPrintable(a2, false)) continue;
-              composants.InitBuffer();
-              auto* target = static_cast<uint8_t*>(composants.GetBuffer());
-              RecordPutText(target, CLigneComp::kCodeArticle, CLigneComp::kTailleCodeArticle,
-                            Field(component, CComposant::kCodeComposant, CComposant::kCodeSize).GetString());
-              if (known)
-                RecordPutText(target, CLigneComp::kDesignation, CLigneComp::kTailleDesignation,
-                              Field(a2, dict::Article::Designation.offset, dict::Article::Designation.width).GetString());
-              RecordPut<double>(target, CLigneComp::kQuantite,
-                                quantity * RecordGet<double>(component, CComposant::kQuantite));
-              play(kSectionComponent);
-            }
-          }
-          if (found && withPictures && images.Find(CImages::imageArticle, code) >= 0) play(kSectionPicture);
-          if (found && withMemos && memos.Find(CMemos::memoArticle, code.GetString()) >= 0) play(kSectionMemo);
-          // Back on the line for what follows.
-          lignes.RePos(pos);
-          break;
-        }
-        case CLigne::kLigneTexte:
-          play(inSubscription ? kSectionSubscriptionComment : kSectionComment);
-          break;
-        case CLigne::kLigneSousTotal:
-          play(kSectionSubtotal);
-          break;
-        case CLigne::kLigneAbonnement:
-          if (!inSubscription) break;
-          play(kSectionSubscription);
-          lignesAbonnement.SetRangeAbonnement(subscription);
-          for (long l = lignesAbonnement.GetFirst(); ok && l >= 0; l = lignesAbonnement.GetNext())
-            play(kSectionSubscriptionLine);
-          break;
-        default:
-          break;
-      }
-    }
+    for (long pos = lignes.GetFirst(); ok && pos >= 0; pos = lignes.GetNext()) playLine(pos);
     if (!stock) report.DelCondition("1");
     // Stock documents have the footer of the stock and purchase models, whatever
     // their type number.

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/ELoc.h"
 #include "base/StringText.h"
 #include "business/catalogue/CArtFourn.h"
 #include "business/catalogue/CArticle.h"
@@ -26,6 +27,8 @@
 #include "dict/Article.h"
 #include "dict/Famille.h"
 #include "dict/Piece.h"
+#include "data/EAppServices.h"
+#include "framework/wistral/EWistral.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/plandor/CompositeDoc.h"
 #include "framework/plandor/ObjLib.h"
@@ -37,6 +40,8 @@
 namespace {
 
 constexpr int kLabelSection = 0;
+constexpr unsigned kStringDroitRefuseEtiquettes = 5805;  // "Vous n'avez pas le droit d'utiliser cette fonctionnalité !"
+constexpr unsigned kStringManyLabels = 4864;             // "Cette impression compte %s étiquettes..."
 
 // The code of `width` bytes at `offset` of `record`, zero-padded to
 // `width` bytes for a key.
@@ -324,7 +329,8 @@ bool CPrintEtiquettesMvt::eventFilter(QObject* watched, QEvent* event) {
 
 // --- the command ---------------------------------------------------------------------------
 
-bool PrintDocumentLabels(const uint8_t* documentKey, const std::vector<int32_t>* positions, QWidget* parent) {
+bool PrintDocumentLabels(const uint8_t* documentKey, const std::vector<int32_t>* positions, QWidget* parent,
+                         int right) {
   auto* provider = new SPreparePrintEtiquettesMvt;
   const Chaine title = Texte(CPrintEtiquettesMvt::kStringTitle);
   provider->SetTitle(title);
@@ -348,23 +354,53 @@ bool PrintDocumentLabels(const uint8_t* documentKey, const std::vector<int32_t>*
     delete provider;
     return false;
   }
-  SPrintOption* run = provider;
-  if (!PrepareOutput(run, command, false, parent)) return false;
-  if (!provider->m_positions.empty()) {
-    CompositeDoc* composite = provider->StartComposite(title);
-    // The run deletes the provider, which finishes the composite output.
-    SPrintOption::GetServices().createReport(title, PrepareEtiquettesMvt, provider, composite, 1);
-    return true;
+  const bool batch = !provider->m_positions.empty();
+  // A print of several documents marks their labels printed: the user
+  // needs the right of the command.
+  if (batch && command == ID_REPORT_PRINT && !EWistral::HasRight(right)) {
+    EAppServices::ShowTaskMessage(parent, Texte(kStringDroitRefuseEtiquettes), EAppServices::kTaskButtonOk, Chaine(),
+                                  EAppServices::kTaskIconError, 0);
+    delete provider;
+    return false;
   }
   // One document: the one keyed.
   CPiece& pieces = provider->Pieces();
   long position = -1;
-  if (documentKey) {
+  if (!batch && documentKey) {
     char prefix[4] = {};
     std::memcpy(prefix, documentKey + CPiece::kPrefixePiece, 3);
     position = pieces.GetPiece(documentKey[CPiece::kTypePiece], prefix,
                                RecordGet<int32_t>(documentKey, CPiece::kNumeroPiece));
   }
+  // Many labels: the user says first whether they go out.
+  long long labels = 0;
+  if (batch)
+    for (int32_t p : provider->m_positions) labels += provider->CountLabels(p);
+  else
+    labels = provider->CountLabels(position);
+  labels *= std::max<int>(provider->m_nbCopies, 0);
+  if (labels > kLabelsAskAbove) {
+    Chaine question;
+    // The count as the dossier writes numbers.
+    question.Format(Texte(kStringManyLabels).GetString(),
+                    ELoc::FormatNumber(static_cast<double>(labels), 0, false).GetString());
+    if (EAppServices::ShowTaskMessage(parent, question, EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
+                                      Chaine(), EAppServices::kTaskIconWarning, EAppServices::kIdNo) !=
+        EAppServices::kIdYes) {
+      delete provider;
+      return false;
+    }
+  }
+  SPrintOption* run = provider;
+  if (!PrepareOutput(run, command, false, parent)) return false;
+  if (batch) {
+    CompositeDoc* composite = provider->StartComposite(title);
+    // The run deletes the provider, which finishes the composite output.
+    SPrintOption::GetServices().createReport(title, PrepareEtiquettesMvt, provider, composite, 1);
+    return true;
+  }
+  // CountLabels read the document again: its caption.
+  if (position >= 0) pieces.RePosPiece(position);
   provider->m_position = position;
   if (position >= 0) {
     Chaine preview = Texte(CPrintEtiquettesMvt::kStringPreviewTitle);

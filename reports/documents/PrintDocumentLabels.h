@@ -95,9 +95,20 @@ class CPrintEtiquettesMvt : public CDlgPrintDefault {
   QCheckBox* m_colisage = nullptr;
 };
 
+// The labels command of the document windows and of the sales list
+// ("&Etiquettes"), and of the purchase and stock lists ("Impression
+// d'étiquettes..."): the right a print on paper of several documents takes.
+enum { kCommandEtiquettes = 4599, kCommandEtiquettesListe = 6481 };
+// Above this many labels a run asks the user first.
+inline constexpr int kLabelsAskAbove = 10000;
+
 // Prints the labels of the document keyed by `documentKey` (type, prefix
 // and number, 9 bytes) or, when `positions` holds documents, of those
-// documents; the dialog first. True when a batch over the positions was
-// started.
+// documents; the dialog first. A print on paper of several documents,
+// which marks their labels printed, needs the right of `command` (the
+// command the user chose); without it the user is told and nothing is
+// printed. A run of more than kLabelsAskAbove labels (copies counted)
+// asks first; "Non" prints nothing. True when a batch over the positions
+// was started.
 bool PrintDocumentLabels(const uint8_t* documentKey, const std::vector<int32_t>* positions,
-                         QWidget* parent = nullptr);
+                         QWidget* parent = nullptr, int command = kCommandEtiquettes);

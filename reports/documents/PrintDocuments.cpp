@@ -22,6 +22,7 @@
 #include "framework/plandor/ObjLib.h"
 #include "framework/qt/QtText.h"
 #include "reports/documents/CDlgPrintPieces.h"
+#include "reports/documents/CPrintPiecesMvt.h"
 #include "reports/documents/SPrintPiece.h"
 #include "reports/framework/ReportHelpers.h"
 #include "reports/framework/ReportKeys.h"
@@ -154,10 +155,13 @@ Chaine DocumentPartyMail(const uint8_t* header) {
 DocumentPrintServices& DocumentPrintServices::Get() {
   static DocumentPrintServices services{
       [](SPrintPiece& master, GDocument* source, QWidget* parent) {
-        CDlgPrintPieces dialog(&master, source, 0, parent);
-        dialog.exec();
-        master.SetDocumentTitle(dialog.GetCaption());
-        return dialog.GetOutputCommand();
+        // Stock documents: the dialog with the order of their lines.
+        const bool stock = !master.m_header.empty() && IsStockDocument(master.m_header[CPiece::kTypePiece]);
+        std::unique_ptr<CDlgPrintPieces> dialog(stock ? new CPrintPiecesMvt(&master, source, parent)
+                                                      : new CDlgPrintPieces(&master, source, 0, parent));
+        dialog->exec();
+        master.SetDocumentTitle(dialog->GetCaption());
+        return dialog->GetOutputCommand();
       },
       [](SPrintPiece& master, QWidget* parent) {
         bool ok = false;
@@ -341,6 +345,8 @@ int PrintDocuments(QWidget* parent, const uint8_t* document, const std::vector<i
     master->m_nbCopies = static_cast<uint16_t>(ReportKey(master->GetModelFamily())["Nombre Exemplaires"].Get(1u));
   if (selection) master->Selection() = *selection;
   master->m_header.assign(document, document + CPiece::kTailleRecord);
+  // The lines in the document's order until the dialog says otherwise.
+  master->m_lineOrder = SPrintPiece::LineOrder{};
   Chaine title;
   title.LoadString(kStringTitlePrintDocuments);
   master->SetDocumentTitle(title);
@@ -453,6 +459,8 @@ int PrintDocuments(QWidget* parent, const uint8_t* document, const std::vector<i
     auto* run = new SPrintPiece;
     run->CopyFrom(*master);
     run->m_position = position;
+    // One document is not grouped by depot.
+    run->m_lineOrder.byDepot = 0;
     std::vector<uint8_t> header;
     if (position >= 0) {
       mailed.push_back(position);

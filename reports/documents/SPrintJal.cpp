@@ -131,7 +131,7 @@ bool SPrintJal::AcceptsDocument(const uint8_t* record, const char* currencyName)
   const std::string party = TextPrintJal(record, P::CodeTiers);
   const std::string representative = TextPrintJal(record, P::CodeRepresentant);
   // The type the key range reads (invoices with the register tickets).
-  if (type != m_type && !(m_type == TypePiece::kFacture && type == TypePiece::kTicketCaisse)) return false;
+  if (type != m_type && !(m_type == TypePiece::kFacture && type == TypePiece::kTicketCaisse && !m_list)) return false;
   if (m_sales) {
     // A register ticket since turned into an invoice is in the invoice.
     if (type == TypePiece::kTicketCaisse && record[P::TypeTransfert.offset] == TypePiece::kFacture) return false;

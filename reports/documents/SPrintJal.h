@@ -54,6 +54,9 @@ class SPrintJal : public SPrintOption {
   int m_type;
   // The journal of sales discounts: documents without discounts left out.
   bool m_discounts = false;
+  // A list of documents: its type alone (no register tickets with the
+  // invoices).
+  bool m_list = false;
   // The period; an invalid date leaves that end open.
   EDate m_start, m_end;
   // The customer page's criteria (sales) and whether the page was used;

@@ -42,6 +42,7 @@ void SPrintPiece::CopyFrom(const SPrintPiece& master) {
   m_options = master.m_options;
   m_second = master.m_second;
   m_downPayment = master.m_downPayment;
+  m_lineOrder = master.m_lineOrder;
 }
 
 bool IsStockDocument(int type) {

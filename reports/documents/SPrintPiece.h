@@ -69,6 +69,21 @@ class SPrintPiece : public SPrintOption {
   // dialog's document when no selection is given).
   std::vector<uint8_t> m_header;
   OtherModel m_downPayment;
+  // The order of the lines of stock documents: sorted (on the article code
+  // or one criterion of the article), the sub-totals of the groups of a
+  // family or a location, and the lines grouped by depot first (a selection
+  // only).
+  struct LineOrder {
+    uint8_t apply = 0;
+    uint8_t byArticle = 1;
+    uint8_t byFamily = 0;
+    uint8_t byDesignation = 0;
+    uint8_t byLocation = 0;
+    uint8_t byBarcode = 0;
+    uint8_t subtotalFamily = 0;
+    uint8_t subtotalLocation = 0;
+    uint8_t byDepot = 0;
+  } m_lineOrder;
 
  private:
   std::unique_ptr<CPiece> m_pieces;

@@ -432,18 +432,30 @@ COptionPieceRelance::COptionPieceRelance(QWidget* parent) : CPrintDefaultPage(ID
   form->addRow(Text("Du :"), m_startEdit = new CDateEdit(COptionPeriode::IDC_START, group));
   form->addRow(Text("Au :"), m_endEdit = new CDateEdit(COptionPeriode::IDC_END, group));
   GetLayout()->addWidget(group);
+  auto* numbers = new QGroupBox(Text("&N° de Pièces "), this);
+  auto* numberForm = new QFormLayout(numbers);
+  numberForm->addRow(Text("Du :"), m_from = new EEditNoPiece(IDC_FROM, numbers));
+  numberForm->addRow(Text("Au :"), m_to = new EEditNoPiece(IDC_TO, numbers));
+  GetLayout()->addWidget(numbers);
   GetLayout()->addWidget(m_documentCopies = NumberedOptionDocumentPages(
                              new QCheckBox(Text("&Utiliser le nombre d'exemplaires défini dans la pièce"), this),
                              IDC_DOCUMENT_COPIES));
   m_copiesEdit.Build(GetLayout(), this);
-  connect(m_documentCopies, &QCheckBox::clicked, this, [this](bool on) { m_useDocumentCopies = on; });
+  connect(m_documentCopies, &QCheckBox::clicked, this, [this](bool on) {
+    m_useDocumentCopies = on;
+    m_copiesEdit.Edit()->setEnabled(!on);
+  });
 }
 
 void COptionPieceRelance::OnInitDialog() {
   if (IsInitialised()) return;
   CPrintDefaultPage::OnInitDialog();
   m_copiesEdit.Edit()->setValue(static_cast<int>(m_copies));
+  m_from->InitMask();
+  m_to->InitMask();
   if (!m_dates) return;
+  m_from->SetNoPiece(&m_dates->first);
+  m_to->SetNoPiece(&m_dates->last);
   const Chaine& key = GetReportKey();
   if (!key.IsEmpty()) {
     ReadReportDate(key, "Date Début", m_dates->start);

@@ -13,6 +13,7 @@
 
 #include "framework/orvasse/EDate.h"
 #include "reports/framework/COptionPeriode.h"
+#include "ui/controls/EEditNoPiece.h"
 
 class CDateEdit;
 class EComboDefaultDate;
@@ -295,16 +296,19 @@ class COptionPrintPiece : public CPrintDefaultPage {
   bool m_valid = true;
 };
 
-// What the reminder pages read and write of the reminder's provider.
+// What the reminder pages read and write of the reminder's provider: the
+// document period and the document numbers.
 struct SReminderDates {
   EDate start;
   EDate end;
   EDate validity;
+  SNoPiece first;
+  SNoPiece last;
 };
 
 class COptionPieceRelance : public CPrintDefaultPage {
  public:
-  enum { IDD = 4462, IDC_DOCUMENT_COPIES = 25484 };
+  enum { IDD = 4462, IDC_DOCUMENT_COPIES = 25484, IDC_FROM = 25523, IDC_TO = 25524 };
   explicit COptionPieceRelance(QWidget* parent = nullptr);
   void SetReminder(SReminderDates* dates) { m_dates = dates; }
   void OnInitDialog() override;
@@ -315,6 +319,11 @@ class COptionPieceRelance : public CPrintDefaultPage {
   bool IsValid() const { return m_valid; }
   CCopiesEdit& CopiesEdit() { return m_copiesEdit; }
   EComboDefaultDate* GetPeriodCombo() const { return m_period; }
+  CDateEdit* GetStartEdit() const { return m_startEdit; }
+  CDateEdit* GetEndEdit() const { return m_endEdit; }
+  EEditNoPiece* FromEdit() const { return m_from; }
+  EEditNoPiece* ToEdit() const { return m_to; }
+  QCheckBox* DocumentCopiesBox() const { return m_documentCopies; }
 
  private:
   SReminderDates* m_dates = nullptr;
@@ -322,6 +331,8 @@ class COptionPieceRelance : public CPrintDefaultPage {
   EComboDefaultDate* m_period = nullptr;
   CDateEdit* m_startEdit = nullptr;
   CDateEdit* m_endEdit = nullptr;
+  EEditNoPiece* m_from = nullptr;
+  EEditNoPiece* m_to = nullptr;
   QCheckBox* m_documentCopies = nullptr;
   bool m_valid = true;
 };

@@ -46,7 +46,9 @@ COptionPieces::COptionPieces(unsigned templateId, bool printBoxes, QWidget* pare
   auto* form = new QFormLayout;
   m_typeCombo = new QComboBox(this);
   m_typeCombo->setObjectName(QStringLiteral("ctl%1").arg(IDC_TYPE));
-  form->addRow(new QLabel(ToQString(Chaine("&Type de pièce ")), this));
+  auto* typeLabel = new QLabel(ToQString(Chaine("&Type de pièce ")), this);
+  typeLabel->setBuddy(m_typeCombo);
+  form->addRow(typeLabel);
   form->addRow(m_typeCombo);
   m_quoteLabel = new QLabel(ToQString(Chaine("Etat du devis")), this);
   m_quoteLabel->setObjectName(QStringLiteral("ctl%1").arg(IDC_QUOTE_GROUP));
@@ -121,7 +123,9 @@ void COptionPieces::SetPeriode(EDate* start, EDate* end, const Chaine& key, bool
   COptionPeriode::SetPeriode(start, end, key, offerInventory);
   if (key.IsEmpty()) return;
   OnInitDialog();
-  const int type = static_cast<int>(ReportKey(key)["Type de Pièce"].Get(uint32_t(kDefaultType)));
+  // Nothing saved: the type the provider starts with.
+  const int fallback = m_type ? *m_type : m_purchaseType ? *m_purchaseType : int(kDefaultType);
+  const int type = static_cast<int>(ReportKey(key)["Type de Pièce"].Get(uint32_t(fallback)));
   const int index = m_typeCombo->findData(type);
   // A type the page does not list leaves the first entry.
   if (index >= 0) m_typeCombo->setCurrentIndex(index);

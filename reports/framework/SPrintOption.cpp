@@ -187,6 +187,10 @@ void SPrintOption::RunReport(const EIxIndex* sortIndex, ReportCallback callback,
 
 int SPrintOption::CreateReportFromProvider() {
   if (!m_documentTitle.IsEmpty() || !m_title.IsEmpty()) m_documentTitle = m_title;
+  // A run over a selection plays nothing itself: its documents' runs say
+  // their own refusals.
+  if (m_selectionRun)
+    return GetServices().createReport(m_title, m_callback, this, m_composite, ReportMode(m_outputCommand));
   return PrintReport(m_title, m_callback, this, m_composite, m_outputCommand);
 }
 

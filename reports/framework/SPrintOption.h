@@ -90,6 +90,10 @@ class SPrintOption : public SPrintBase, public EIxINotify {
   char m_shortTo[kShortCodeLength] = {};
   int m_outputCommand = 0;
   int m_sortFieldId = 0;
+  // The run only starts a run of its own for each document of a selection
+  // (into a composite output) and plays no section: that it printed
+  // nothing itself is no refusal.
+  bool m_selectionRun = false;
 
   const Chaine& GetTitle() const { return m_title; }
   void SetTitle(const Chaine& title) { m_title = title; }

@@ -74,6 +74,8 @@ CDlgPrintInventaire::CDlgPrintInventaire(SPrintInventaire* provider, QWidget* pa
   provider->m_options.fournisseur = suppliers;
   provider->m_options.article.nature = -1;
   m_monthlyPage = new COptionPeriodeEtatStockMensuelle(this);
+  // Periods cut inside months only with figures that follow their days.
+  if (!CutsMonths()) m_monthlyPage->GetAdvancedButton()->hide();
   AddOptionPage(m_monthlyPage);
   AddCriteriaPages();
 }
@@ -140,10 +142,14 @@ void CDlgPrintInventaire::OnPeriodeModified(intptr_t control) {
   if (CPrintDefaultPage* page = GetPeriodPage(); page && page->IsInitialised()) page->FillModelCombo();
 }
 
+bool CDlgPrintInventaire::CutsMonths() const {
+  return !m_provider->m_statistics || m_provider->m_statistics->CutsMonths();
+}
+
 bool CDlgPrintInventaire::SwitchToAdvanced() {
   // Exclusive use is only tried here; the run takes it again for its whole
   // length.
-  if (!m_provider->m_exclusive || !m_provider->m_exclusive(true)) return false;
+  if (!CutsMonths() || !m_provider->m_exclusive || !m_provider->m_exclusive(true)) return false;
   const int answer = EAppServices::ShowTaskMessage(
       this, FromQString(LoadText(kStringWarning)), EAppServices::kTaskButtonOk | EAppServices::kTaskButtonCancel,
       Chaine(), EAppServices::kTaskIconInformation, EAppServices::kIdCancel);

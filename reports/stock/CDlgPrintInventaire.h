@@ -51,8 +51,9 @@ class CDlgPrintInventaire : public CPrintDlg {
   bool ApplyOptions() override;
   // A period control changed: the model family follows.
   void OnPeriodeModified(intptr_t control);
-  // Moves to the advanced form when exclusive use can be had and the user
-  // agrees; false otherwise, nothing changed.
+  // Moves to the advanced form when the figures follow the days of such a
+  // period, exclusive use can be had and the user agrees; false otherwise,
+  // nothing changed.
   bool SwitchToAdvanced();
 
   bool IsMonthly() const { return m_monthly; }
@@ -67,6 +68,8 @@ class CDlgPrintInventaire : public CPrintDlg {
  private:
   void AddCriteriaPages();
   void BindPeriode();
+  // Whether the figures follow the days of a period cut inside months.
+  bool CutsMonths() const;
 
   SPrintInventaire* m_provider;
   COptionPeriodeEtatStockMensuelle* m_monthlyPage = nullptr;

@@ -176,8 +176,8 @@ int SPrintDispoStock::Play(SReport* handle) {
       montrer(statistiques);
       if (!report.StartAndPlay(sectionArticle)) return 1;
       imprime = depotImprime = true;
-      sommeGenerique.AjouterStats(static_cast<const uint8_t*>(statistiques.GetBuffer()));
-      sommeDepot.AjouterStats(static_cast<const uint8_t*>(statistiques.GetBuffer()));
+      sommeGenerique.AjouterStats(static_cast<uint8_t*>(statistiques.GetBuffer()));
+      sommeDepot.AjouterStats(static_cast<uint8_t*>(statistiques.GetBuffer()));
 
       // The open order lines due by the planned date.
       double reserve = 0, aVenir = 0, commande = 0;

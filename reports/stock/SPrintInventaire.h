@@ -18,6 +18,7 @@
 // Article", "Graphique Total".
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "base/Chaine.h"
@@ -51,6 +52,9 @@ class IStockStateStatistics {
   // The same over every depot.
   virtual bool CalcStatsAllDepots(const uint8_t* article, const EDate& start, const EDate& end,
                                   StockFigures& figures) = 0;
+  // Whether the figures of a period that begins or ends inside a month
+  // are those of its days (the advanced form is offered only then).
+  virtual bool CutsMonths() const { return true; }
 };
 
 #pragma pack(push, 1)
@@ -121,8 +125,9 @@ class SPrintInventaire : public SPrintOption {
   bool m_advanced = false;
   Chaine m_depotFrom, m_depotTo;
   SupplierFilter m_supplierCriteria;
-  // The figures (not owned).
+  // The figures (not owned), or those the run keeps (m_ownStatistics).
   IStockStateStatistics* m_statistics = nullptr;
+  std::unique_ptr<IStockStateStatistics> m_ownStatistics;
   // Takes (true) or gives back (false) exclusive use of the dossier;
   // whether the asked state holds. The application's dictionary loader
   // by default.

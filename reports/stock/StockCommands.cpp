@@ -17,6 +17,13 @@ namespace {
 
 enum { kStringPreviewState = 4798, kStringPreviewMovements = 4832 };
 
+// The stock state of `provider`, its figures given.
+void LancerEtatStock(QWidget* parent, SPrintInventaire* provider) {
+  const Chaine title = FromQString(LoadText(kStringPreviewState));
+  provider->SetDocumentTitle(title);
+  RunReportDialog<CDlgPrintInventaire>(provider, parent, &SPrintInventaire::Callback, title);
+}
+
 }  // namespace
 
 void RunMouvementsStock(QWidget* parent) {
@@ -35,12 +42,17 @@ void RunMouvementsStock(QWidget* parent) {
   provider->RunReport(nullptr, &SPrintMouvements::Callback, title);
 }
 
+void RunEtatStock(QWidget* parent, std::unique_ptr<IStockStateStatistics> statistics) {
+  auto* provider = new SPrintInventaire;
+  provider->m_statistics = statistics.get();
+  provider->m_ownStatistics = std::move(statistics);
+  LancerEtatStock(parent, provider);
+}
+
 void RunEtatStock(QWidget* parent, IStockStateStatistics* statistics) {
   auto* provider = new SPrintInventaire;
   provider->m_statistics = statistics;
-  const Chaine title = FromQString(LoadText(kStringPreviewState));
-  provider->SetDocumentTitle(title);
-  RunReportDialog<CDlgPrintInventaire>(provider, parent, &SPrintInventaire::Callback, title);
+  LancerEtatStock(parent, provider);
 }
 
 void RunReappro(QWidget* parent) {

@@ -40,6 +40,10 @@ void EditorTest::SetUp() {
   m_root = mkdtemp(pattern);
   setenv("TRALON_SETTINGS_ROOT", (m_root + "/settings").c_str(), 1);
   ERegKey::SetDefaultRoot("Plemora", "Zelk");
+  // The editor of the tests may change system templates, as a
+  // maintainer's does: opening one asks nothing. The tests of read-only
+  // templates set the options themselves.
+  ERegKey(CPlemoraApp::kSettings)["Options"].Set(Chaine("0x202"));
   theParams = CPMParams();
   m_system = Path("systeme");
   m_shared = Path("partages");

@@ -103,7 +103,7 @@ TEST_F(PlemoraStart, TheRegistersLaunchOpensItsTemplateWithoutAQuestion) {
   ASSERT_TRUE(frame);
   EXPECT_TRUE(frame->isVisible());
   EXPECT_TRUE(frame->isMaximized());
-  EXPECT_EQ(frame->windowTitle(), u"Ticket : Standard - Plemora"_qs);
+  EXPECT_EQ(frame->windowTitle(), u"Ticket : Standard - Modèle Système - Plemora"_qs);
   ASSERT_TRUE(app->GetDocTemplate()->GetDocument());
   EXPECT_EQ(app->GetDocTemplate()->GetDocument()->GetPathName(), Standard());
   EXPECT_EQ(app->GetFamily(), "Ticket");

@@ -256,6 +256,20 @@ void Dossier::Statistic(const char* article, const char* depot, int year, int mo
   EXPECT_GE(position, 0) << "statistics of " << article;
 }
 
+void Dossier::Movement(uint8_t type, const char* article, double quantity, const EDate& date, const char* depot,
+                       double unitCost) {
+  namespace L = dict::Ligne;
+  GDataTable lines(L::kTableId);
+  std::vector<uint8_t> l(static_cast<size_t>(lines.GetSizeBuffer()), 0);
+  l[L::TypePiece.offset] = type;
+  std::strncpy(reinterpret_cast<char*>(l.data() + L::CodeArticle.offset), article, L::CodeArticle.width - 1);
+  std::strncpy(reinterpret_cast<char*>(l.data() + L::CodeDepot.offset), depot, L::CodeDepot.width - 1);
+  RecordPut(l.data(), L::DatePiece.offset, date);
+  RecordPut(l.data(), L::Quantite.offset, quantity);
+  CArticle articles;
+  EXPECT_TRUE(articles.MAJStockMouvement(l.data(), quantity, quantity * unitCost, true)) << articles.GetErreurStock().GetString();
+}
+
 Document Dossier::AddDocument(uint8_t type, const char* prefix, int32_t number, const EDate& date, const char* party,
                               const Fields& fields) {
   Fields all{{"TypePiece", static_cast<int>(type)}, {"PrefixePiece", prefix}, {"NumeroPiece", number},

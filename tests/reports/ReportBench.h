@@ -126,6 +126,12 @@ class Dossier : public DocumentsDossier {
   // record, made when missing.
   void Statistic(const char* article, const char* depot, int year, int month,
                  std::initializer_list<std::pair<const char*, double>> quantities);
+  // A line of document type `type` moving `quantity` of `article` at
+  // `unitCost` in `depot` on `date`, through the article's stock update as
+  // a document's save runs it: the article's figures and its statistics
+  // booked.
+  void Movement(uint8_t type, const char* article, double quantity, const EDate& date, const char* depot = "1",
+                double unitCost = 0);
   // A document header (its party code, date and the company currency).
   Document AddDocument(uint8_t type, const char* prefix, int32_t number, const EDate& date, const char* party,
                        const Fields& fields = {});

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <functional>
+#include <QHeaderView>
+#include <QDateEdit>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMenu>
@@ -54,6 +57,15 @@
 #include "tests/fixtures/ScopedEnv.h"
 #include "ui/browse/CBrowseGridMethodTralon.h"
 #include "ui/browse/CBrowseViewTralon.h"
+#include "ui/browse/CSaisirCodeDlg.h"
+#include "tests/fixtures/Engine.h"
+#include "ui/layout/GLayoutSettings.h"
+#include "framework/orvasse/grid/EGridWnd.h"
+#include "framework/orvasse/grid/EGrid.h"
+#include "business/documents/TypePiece.h"
+#include "business/documents/CPiece.h"
+#include "business/documents/CLigne.h"
+#include "ui/browse/CSaisirCodeArtMultiDepot.h"
 #include "ui/browse/CFicheGeneriqueView.h"
 #include "ui/controls/EEditVariable.h"
 #include "ui/grid/CGridCtrl.h"
@@ -92,6 +104,7 @@ class BrowseTralon : public ::testing::Test {
     CBrowseViewTralon::SetUrlOpener(nullptr);
     CBrowseViewTralon::SetApplicationCommand(nullptr);
     CBrowseViewTralon::SetPendingCustomer(nullptr);
+    CBrowseViewTralon::SetCodeDialogRunner(nullptr);
     EWistral::ResetCurrentUser();
     CListeIni::SetFolder(Chaine());
     m_settings.reset();
@@ -147,6 +160,15 @@ class BrowseTralon : public ::testing::Test {
             Chaine(id, FindResourceModule("ui_browse")))
           ids.push_back(id);
     return ids;
+  }
+  // Types `code` in the copy's dialog as a person does and presses OK;
+  // the dialog's result (a dialog that refused stays open).
+  static int TypeCode(CSaisirCodeDlg& dialog, const char* code) {
+    dialog.show();
+    QApplication::processEvents();
+    QTest::keyClicks(dialog.GetCodeEdit(), code);
+    QTest::mouseClick(dialog.GetOkButton(), Qt::LeftButton);
+    return dialog.result();
   }
   static void Settle() {
     for (int i = 0; i < 3; ++i) {
@@ -698,17 +720,20 @@ TEST_F(BrowseTralon, ACopyTakesItsNewCodeAndTheListSortsOnTheCode) {
   ASSERT_TRUE(list);
   Select(list, {original});
   // Cancelled: nothing copied, no window.
-  CBrowseViewTralon::SetNewCodeAsker([](QWidget*, const Chaine&, Chaine&) { return false; });
+  CBrowseViewTralon::SetCodeDialogRunner([](CSaisirCodeDlg& dialog) {
+    dialog.reject();
+    return dialog.result();
+  });
   const size_t windows = m_area.subWindowList().size();
   list->Duplicate();
   EXPECT_EQ(m_area.subWindowList().size(), windows);
   CClient clients;
   EXPECT_LT(clients.GetEqual(0, "C9", 2), 0);
 
-  CBrowseViewTralon::SetNewCodeAsker([](QWidget*, const Chaine& current, Chaine& code) {
-    EXPECT_EQ(std::string(current.GetString()), "C1");
-    code = Chaine("C9");
-    return true;
+  CBrowseViewTralon::SetCodeDialogRunner([](CSaisirCodeDlg& dialog) {
+    EXPECT_EQ(std::string(dialog.GetCodeSource().GetString()), "C1");
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Dupliquer le code C1"));
+    return TypeCode(dialog, "c9");
   });
   Select(list, {original});
   list->Duplicate();
@@ -723,14 +748,271 @@ TEST_F(BrowseTralon, ACopyTakesItsNewCodeAndTheListSortsOnTheCode) {
   ASSERT_TRUE(form);
   EXPECT_EQ(list->GetTable()->GetCurrent(), copy);
   // A code that exists already: refused, nothing more.
-  CBrowseViewTralon::SetNewCodeAsker([](QWidget*, const Chaine&, Chaine& code) {
-    code = Chaine("C1");
-    return true;
+  bool ouvert = false;
+  CBrowseViewTralon::SetCodeDialogRunner([&ouvert](CSaisirCodeDlg& dialog) {
+    const int result = TypeCode(dialog, "C1");
+    ouvert = dialog.isVisible();
+    dialog.reject();
+    return result;
   });
   Select(list, {copy});
   list->Duplicate();
+  EXPECT_TRUE(ouvert) << "the dialog stays open on a code that exists";
   EXPECT_EQ(m_area.subWindowList().size(), windows + 1);
-  EXPECT_EQ(MessageIds({28902}), std::vector<unsigned>{28902});
+  EXPECT_EQ(MessageIds({CSaisirCodeDlg::IDS_CODE_EXISTE}), std::vector<unsigned>{CSaisirCodeDlg::IDS_CODE_EXISTE});
+}
+
+// --- an article's copy and its initial stock per depot ------------------------------------
+
+namespace {
+
+// The stock entries' lines: depot, date and quantity of each.
+struct EntreeStock {
+  std::string depot;
+  EDate date;
+  double quantite;
+  bool operator==(const EntreeStock&) const = default;
+  friend std::ostream& operator<<(std::ostream& out, const EntreeStock& e) {
+    return out << e.depot << " " << e.date.DateToString().GetString() << " " << e.quantite;
+  }
+};
+std::vector<EntreeStock> EntreesStock(const char* article) {
+  std::vector<EntreeStock> entrees;
+  CLigne lignes;
+  for (long p = lignes.GetFirst(0); p >= 0; p = lignes.GetNext()) {
+    const auto* r = static_cast<const uint8_t*>(lignes.GetBuffer());
+    if (r[CLigne::kTypePiece] != TypePiece::kEntreeStock ||
+        std::string(reinterpret_cast<const char*>(r + CLigne::kCodeArticle)) != article)
+      continue;
+    entrees.push_back({reinterpret_cast<const char*>(r + CLigne::kCodeDepot), RecordGet<EDate>(r, CLigne::kDatePiece),
+                       RecordGet<double>(r, CLigne::kQuantite)});
+  }
+  return entrees;
+}
+
+}  // namespace
+
+class ArticleCopy : public BrowseTralon {
+ protected:
+  long AddArticle(const char* code, uint8_t genre = CArticle::typeSimple) {
+    CArticle articles;
+    articles.InitBuffer();
+    auto* r = static_cast<uint8_t*>(articles.GetBuffer());
+    RecordPutText(r, CArticle::kCodeArt, CArticle::kCodeArtSize, code);
+    RecordPutText(r, CArticle::kDesignation, CArticle::kDesignationSize, "Chaise pliante");
+    r[CArticle::kTypeArt] = genre;
+    return articles.Insert();
+  }
+  static bool Exists(const char* code) {
+    CArticle articles;
+    char cle[CArticle::kCodeArtSize] = {};
+    std::strncpy(cle, code, sizeof cle - 1);
+    return articles.GetEqual(0, cle, sizeof cle) >= 0;
+  }
+  // Duplicates `source` from the article list, `step` run on the dialog
+  // shown; the dialog's result.
+  int Duplicate(long source, const std::function<int(CSaisirCodeDlg&)>& step) {
+    // The list is opened once: opening it again brings it to the front.
+    if (!m_list) m_list = Open(CArticle::kTableId);
+    CBrowseViewTralon* list = m_list;
+    EXPECT_TRUE(list);
+    if (!list) return -1;
+    WaitRows(list, 1);
+    Select(list, {source});
+    int result = -1;
+    CBrowseViewTralon::SetCodeDialogRunner([&](CSaisirCodeDlg& dialog) {
+      dialog.show();
+      QApplication::processEvents();
+      result = step(dialog);
+      if (dialog.isVisible()) dialog.reject();
+      return dialog.result();
+    });
+    list->Duplicate();
+    // The list shows the copy alone now: the next copy opens it again.
+    for (QMdiSubWindow* window : m_area.subWindowList())
+      if (auto* view = dynamic_cast<CFichiersView*>(window->widget())) view->CloseFrame();
+    Settle();
+    m_list = nullptr;
+    return result;
+  }
+  static CSaisirCodeArtMultiDepot* Multi(CSaisirCodeDlg& dialog) {
+    return dynamic_cast<CSaisirCodeArtMultiDepot*>(&dialog);
+  }
+  // Clicks a quantity cell and types `text` over it, leaving the cell
+  // open.
+  static void TypeQuantity(CSaisirCodeArtMultiDepot& dialog, int row, const char* text, int column = 0) {
+    EGridWnd* window = dialog.GetGridWindow();
+    const QRect cell = window->visualRect(window->model()->index(row, column));
+    QTest::mouseClick(window->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::keyClicks(QApplication::focusWidget(), text);
+  }
+  static void ClickOk(CSaisirCodeDlg& dialog) { QTest::mouseClick(dialog.GetOkButton(), Qt::LeftButton); }
+
+  CBrowseViewTralon* m_list = nullptr;
+};
+
+// With one depot the plain code dialog asks only the code; with three the
+// grid has a line per depot in the depots' order, each at 0 and today.
+TEST_F(ArticleCopy, TheDepotsDecideWhichDialogAsksTheCode) {
+  const long chaise = AddArticle("CHAISE");
+  ASSERT_GE(chaise, 0);
+  EXPECT_EQ(Duplicate(chaise, [](CSaisirCodeDlg& dialog) {
+              EXPECT_EQ(Multi(dialog), nullptr);
+              EXPECT_EQ(dialog.objectName(), QStringLiteral("dlg4059"));
+              return TypeCode(dialog, "CHAISE2");
+            }),
+            QDialog::Accepted);
+  EXPECT_TRUE(Exists("CHAISE2"));
+  EXPECT_TRUE(EntreesStock("CHAISE2").empty());
+
+  ASSERT_GE(m_dossier.AddDepot("3", "Entrepôt"), 0);
+  ASSERT_GE(m_dossier.AddDepot("2", "Annexe"), 0);
+  EDate today;
+  today.Today();
+  Duplicate(chaise, [&](CSaisirCodeDlg& dialog) {
+    CSaisirCodeArtMultiDepot* multi = Multi(dialog);
+    EXPECT_NE(multi, nullptr);
+    if (!multi) return 0;
+    EXPECT_EQ(dialog.objectName(), QStringLiteral("dlg4642"));
+    EXPECT_TRUE(multi->GetDepotsGroup()->isVisible());
+    EGrid& grid = multi->GetGrid();
+    EXPECT_EQ(grid.GetNbRows(), 3);
+    std::vector<std::string> titles;
+    for (int row = 0; row < grid.GetNbRows(); ++row) {
+      titles.emplace_back(grid.GetRowTitle(row).GetString());
+      EXPECT_EQ(grid.GetCellText(row, 0), Chaine("0.000"));
+      EXPECT_EQ(grid.GetCellText(row, 1), today.DateToString());
+    }
+    std::vector<std::string> expected;
+    for (int entry = 1; entry < CDepot::GetNbCache(); ++entry) expected.emplace_back(CDepot::GetCacheNom(entry).GetString());
+    EXPECT_EQ(titles, expected);
+    EXPECT_EQ(grid.GetColTitle(1), Chaine("Date Initiale"));
+    return 0;
+  });
+}
+
+// Lines with quantities make one stock-entry line each, at their own
+// dates; a line left at 0 makes none. The figure typed last is taken
+// though its cell is still open when OK is pressed.
+TEST_F(ArticleCopy, EachDepotWithAQuantityGetsItsInitialStock) {
+  ASSERT_GE(m_dossier.AddDepot("2", "Annexe"), 0);
+  ASSERT_GE(m_dossier.AddDepot("3", "Entrepôt"), 0);
+  const long chaise = AddArticle("CHAISE");
+  ASSERT_GE(chaise, 0);
+  const EDate fin(2026, 11, 30);
+  EXPECT_EQ(Duplicate(chaise, [&](CSaisirCodeDlg& dialog) {
+              CSaisirCodeArtMultiDepot* multi = Multi(dialog);
+              EXPECT_NE(multi, nullptr);
+              if (!multi) return 0;
+              QTest::keyClicks(dialog.GetCodeEdit(), "CHAISE3");
+              TypeQuantity(*multi, 0, "12");
+              // The third depot's date, typed over in its cell.
+              TypeQuantity(*multi, 2, "30/11/2026", 1);
+              TypeQuantity(*multi, 2, "5");
+              ClickOk(dialog);
+              return dialog.result();
+            }),
+            QDialog::Accepted);
+  EDate today;
+  today.Today();
+  EXPECT_EQ(EntreesStock("CHAISE3"), (std::vector<EntreeStock>{{"1", today, 12}, {"3", fin, 5}}));
+  CArticle articles;
+  char cle[CArticle::kCodeArtSize] = "CHAISE3";
+  ASSERT_GE(articles.GetEqual(0, cle, sizeof cle), 0);
+  EXPECT_DOUBLE_EQ(articles.GetStockDepot(Chaine("1")), 12);
+  EXPECT_DOUBLE_EQ(articles.GetStockDepot(Chaine("2")), 0);
+  EXPECT_DOUBLE_EQ(articles.GetStockDepot(Chaine("3")), 5);
+}
+
+// A package asks no quantity; Escape in the grid cancels and writes
+// nothing; a code in use is refused before anything is written; a stock
+// entry that fails on the second depot leaves neither the article nor any
+// entry, and names the depot.
+TEST_F(ArticleCopy, RefusalsLeaveNothing) {
+  ASSERT_GE(m_dossier.AddDepot("2", "Annexe"), 0);
+  const long forfait = AddArticle("POSE", CArticle::typeForfait);
+  const long chaise = AddArticle("CHAISE");
+  ASSERT_GE(forfait, 0);
+  ASSERT_GE(chaise, 0);
+  EXPECT_EQ(Duplicate(forfait, [](CSaisirCodeDlg& dialog) {
+              EXPECT_TRUE(Multi(dialog) && Multi(dialog)->GetDepotsGroup()->isHidden());
+              return TypeCode(dialog, "POSE2");
+            }),
+            QDialog::Accepted);
+  EXPECT_TRUE(Exists("POSE2"));
+  EXPECT_TRUE(EntreesStock("POSE2").empty());
+
+  EXPECT_EQ(Duplicate(chaise, [](CSaisirCodeDlg& dialog) {
+              QTest::keyClicks(dialog.GetCodeEdit(), "CHAISE4");
+              TypeQuantity(*Multi(dialog), 0, "3");
+              QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+              QApplication::processEvents();
+              return dialog.result();
+            }),
+            QDialog::Rejected);
+  EXPECT_FALSE(Exists("CHAISE4"));
+  EXPECT_TRUE(EntreesStock("CHAISE4").empty());
+
+  EXPECT_EQ(Duplicate(chaise, [](CSaisirCodeDlg& dialog) {
+              TypeQuantity(*Multi(dialog), 0, "3");
+              QTest::keyClicks(dialog.GetCodeEdit(), "POSE");
+              ClickOk(dialog);
+              EXPECT_TRUE(dialog.isVisible());
+              return dialog.result();
+            }),
+            QDialog::Rejected);
+  EXPECT_EQ(MessageIds({CSaisirCodeDlg::IDS_CODE_EXISTE}), std::vector<unsigned>{CSaisirCodeDlg::IDS_CODE_EXISTE});
+  EXPECT_TRUE(EntreesStock("POSE").empty());
+
+  // The second line of stock the dossier refuses.
+  CLigne lignes;
+  const std::string table = lignes.GetRubric()->GetName().GetString();
+  ASSERT_TRUE(DossierSql(m_dossier.Folder(), "CREATE UNIQUE INDEX essai_refus ON \"" + table + "\"(length(rec))"));
+  bool ouvert = false;
+  EXPECT_EQ(Duplicate(chaise, [&](CSaisirCodeDlg& dialog) {
+              QTest::keyClicks(dialog.GetCodeEdit(), "CHAISE5");
+              TypeQuantity(*Multi(dialog), 0, "3");
+              TypeQuantity(*Multi(dialog), 1, "4");
+              ClickOk(dialog);
+              ouvert = dialog.isVisible();
+              return dialog.result();
+            }),
+            QDialog::Rejected);
+  EXPECT_TRUE(ouvert);
+  EXPECT_FALSE(Exists("CHAISE5"));
+  EXPECT_TRUE(EntreesStock("CHAISE5").empty());
+  CPiece pieces;
+  int entrees = 0;
+  for (long p = pieces.GetFirst(0); p >= 0; p = pieces.GetNext())
+    if (static_cast<const uint8_t*>(pieces.GetBuffer())[CPiece::kTypePiece] == TypePiece::kEntreeStock) ++entrees;
+  EXPECT_EQ(entrees, 0);
+  Chaine attendu = Chaine(CSaisirCodeDlg::IDS_STOCK_DEPOT, FindResourceModule("ui_browse"));
+  Chaine texte;
+  texte.Format(attendu.GetString(), "Annexe");
+  bool dit = false;
+  for (const ERecordedMessage& message : m_dossier.Messages().Messages())
+    dit = dit || message.instruction == texte || message.content == texte;
+  EXPECT_TRUE(dit) << "the message names the depot";
+  ASSERT_TRUE(DossierSql(m_dossier.Folder(), "DROP INDEX essai_refus"));
+}
+
+// The grid's layout comes back at the next opening.
+TEST_F(ArticleCopy, TheGridsLayoutIsKept) {
+  ASSERT_GE(m_dossier.AddDepot("2", "Annexe"), 0);
+  const long chaise = AddArticle("CHAISE");
+  ASSERT_GE(chaise, 0);
+  Duplicate(chaise, [](CSaisirCodeDlg& dialog) {
+    EGridWnd* window = Multi(dialog)->GetGridWindow();
+    window->horizontalHeader()->resizeSection(0, 137);
+    QApplication::processEvents();
+    return 0;
+  });
+  GLayoutSettings layout{Chaine(CSaisirCodeArtMultiDepot::kCleLayout)};
+  EXPECT_GT(layout.GetColumnCount(), 0);
+  Duplicate(chaise, [](CSaisirCodeDlg& dialog) {
+    EXPECT_EQ(Multi(dialog)->GetGridWindow()->horizontalHeader()->sectionSize(0), 137);
+    return 0;
+  });
 }
 
 namespace {
@@ -820,9 +1102,9 @@ TEST_F(BrowseTralon, ALoyaltyProgrammeIsCopiedWithItsOfferedArticles) {
   ASSERT_GE(offert(3, "A1"), 0);
   ASSERT_GE(offert(3, "A2"), 0);
   ASSERT_GE(programme(1, "Points", 10), 0);
-  CBrowseViewTralon::SetNewCodeAsker([](QWidget*, const Chaine&, Chaine&) {
+  CBrowseViewTralon::SetCodeDialogRunner([](CSaisirCodeDlg&) {
     ADD_FAILURE() << "no code is asked";
-    return false;
+    return 0;
   });
   CBrowseViewTralon* list = Open(CFidelite::kTableId);
   ASSERT_TRUE(list);

@@ -10,6 +10,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QMessageBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,6 +30,8 @@
 #include "editor/CPMDocTemplate.h"
 #include "editor/CPMParams.h"
 #include "editor/CPlemoraApp.h"
+#include "editor/ui/CSaveAsDlg.h"
+#include "editor/ui/CPropertiesDlg.h"
 #include "editor/CTemplateDoc.h"
 #include "framework/qt/QtText.h"
 #include "framework/stelmo/EButtonEdit.h"
@@ -121,9 +124,23 @@ QModelIndex Row(QTreeView* tree, const QString& text, const QModelIndex& parent 
   return {};
 }
 
-// The main window measured, its about box, its recent template, then its
-// end by "Fichier > Quitter".
-void WalkMainWindow(EditorWalk& walk, CPlemoraApp& app) {
+// The question a system template asks when it opens read-only, measured
+// and answered "Non".
+std::function<void(QWidget*)> SystemTemplateQuestion(EditorWalk& walk, const QString& way) {
+  return [&walk, way](QWidget* modal) {
+    walk.Visit(modal, way);
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_TRUE(box) << modal->objectName().toStdString();
+    EXPECT_TRUE(box->text().startsWith(u"Le modèle que vous venez d'ouvrir est un modèle système"_qs));
+    ASSERT_TRUE(e2e::ClickAt(box->button(QMessageBox::No)));
+  };
+}
+
+// The main window measured, its about box, its recent template, the
+// properties of its template (a system template's: only "Annuler"), its
+// copy under another name through "Enregistrer sous", then its end by
+// "Fichier > Quitter".
+void WalkMainWindow(EditorWalk& walk, CPlemoraApp& app, const QString& copy) {
   CMainFrame* frame = app.GetMainWnd();
   ASSERT_TRUE(frame);
   walk.Visit(frame, u"la fenêtre principale"_qs);
@@ -139,6 +156,27 @@ void WalkMainWindow(EditorWalk& walk, CPlemoraApp& app) {
   user.Menu({u"Fichier"_qs, u"1 Ticket : Standard"_qs});
   EXPECT_EQ(app.GetDocTemplate()->GetDocument(), document);
   EXPECT_EQ(document->GetPathName(), path);
+  EXPECT_TRUE(document->IsReadOnly());
+  user.Modal(
+      [&] {
+        CPropertiesDlg properties(document->GetModele(), frame);
+        properties.exec();
+      },
+      [&](QWidget* properties) {
+        walk.Visit(properties, u"propriétés du modèle"_qs);
+        EXPECT_FALSE(user.Find<QPushButton>(properties, 1)->isEnabled());
+        user.Click(user.Button(properties, u"Annuler"_qs));
+      });
+  user.Modal([&] { document->OnFileSaveAs(frame); },
+             [&](QWidget* saveAs) {
+               walk.Visit(saveAs, u"enregistrer sous"_qs);
+               user.Type(user.Find(saveAs, CSaveAsDlg::IDC_NOM), copy, false);
+               user.Click(user.Button(saveAs, u"OK"_qs));
+             });
+  // The copy is the user's: written in the shared folder, and open.
+  EXPECT_EQ(ToQString(document->GetPathName().GetFileName()), u"Ticket # "_qs + copy + u".krv"_qs);
+  EXPECT_TRUE(std::filesystem::exists(document->GetPathName().GetString()));
+  EXPECT_FALSE(document->IsReadOnly());
   user.Menu({u"Fichier"_qs, u"Quitter"_qs});
   EXPECT_TRUE(e2e::WaitFor([&] { return !frame->isVisible(); }, 3000));
 }
@@ -181,10 +219,10 @@ TEST(EditorWalk, TheEditorsWindowsFitTheScreenAndArePutToUseByClicksAndKeys) {
       e2e::TypeKeys(QStringLiteral(TRALON_BIN "/tralon.dic"));
       EXPECT_TRUE(e2e::WaitFor([&] { return ok->isEnabled(); }, 3000));
       ASSERT_TRUE(e2e::ClickAt(ok));
-    }}, &started);
+    }, SystemTemplateQuestion(walk, u"le lancement sans dictionnaire > modèle système"_qs)}, &started);
     ASSERT_TRUE(started);
     EXPECT_EQ(theParams.m_dicoPath, TRALON_BIN "/tralon.dic");
-    WalkMainWindow(walk, *app);
+    WalkMainWindow(walk, *app, u"Copie de la caisse"_qs);
   }
 
   // The register's launch on a family alone: the chooser, a template
@@ -205,13 +243,13 @@ TEST(EditorWalk, TheEditorsWindowsFitTheScreenAndArePutToUseByClicksAndKeys) {
       const QModelIndex standard = Row(tree, u"Standard"_qs, family);
       ASSERT_TRUE(standard.isValid());
       ASSERT_TRUE(e2e::ClickAt(tree->viewport(), tree->visualRect(standard).center(), Qt::LeftButton, true));
-    }}, &started);
+    }, SystemTemplateQuestion(walk, u"le lancement sur une famille > modèle système"_qs)}, &started);
     ASSERT_TRUE(started);
     EXPECT_EQ(app->GetDocTemplate()->GetDocument()->GetPathName(), TRALON_BIN "/Modeles/Ticket # Standard.krd");
-    WalkMainWindow(walk, *app);
+    WalkMainWindow(walk, *app, u"Autre copie"_qs);
   }
 
-  EXPECT_EQ(walk.Windows(), 6);
+  EXPECT_EQ(walk.Windows(), 12);
   walk::Report(screenSize, walk.Windows(), clock.elapsed() / 1000.0, walk.Failing());
 }
 

@@ -9,8 +9,8 @@
 // and closed as in the back office's walk, with the keys of the payment
 // dialog, of the devices' configuration pages and the pages of the
 // wizards; in the touch windows (those with touch buttons) every button
-// is also at least the size of the smallest touch key of the register's
-// layouts, 30 by 30 pixels (the cash count's +/- keys).
+// is also at least a finger's size: 40 by 40 pixels in the dialogs, the
+// smallest key of the register's layouts (30 by 30) on the sales screen.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -68,8 +68,9 @@ namespace tf = touches_fonctions;
 
 const PrivateTmpdir& g_tmp = UsePrivateTmpdir("/tmp/register-walk-XXXXXX");
 
-// The smallest touch key the register lays out.
-constexpr QSize kToucher(30, 30);
+// The smallest touch key the sales screen lays out (its pads follow the
+// layout of their keys), and the smallest target of a register dialog.
+constexpr QSize kToucherEcran(30, 30), kToucherDialogue(40, 40);
 
 // The register's dossier, made with the register tests' fixtures, copied
 // into dossier "Caisse" under `root`; its parameter file.
@@ -195,6 +196,13 @@ bool FenetreTactile(const QWidget* window) {
       ++autres;
   }
   return tactiles > 0 && tactiles >= autres;
+}
+
+// The touch size of a window: the sales screen's keys, or a touch
+// dialog's buttons, check boxes and option buttons.
+QSize TailleToucher(const QWidget* window) {
+  if (!FenetreTactile(window)) return QSize();
+  return dynamic_cast<const CEcranVenteFrame*>(window) ? kToucherEcran : kToucherDialogue;
 }
 
 // What a touch button's face shows, once painted: the keys of the sales
@@ -341,7 +349,7 @@ TEST(RegisterWalk, EveryWindowOfTheRegisterFitsAndCanBeTouched) {
     e2e::WaitFor([&] { return ecran->width() > screen.width() * 9 / 10; }, 3000);
     std::printf("sales screen %dx%d in %dx%d\n", ecran->width(), ecran->height(), screen.width(), screen.height());
     walk::Walker walker(frame, screen, &identifiers, Skipped);
-    walker.SetTouch(kToucher, FenetreTactile);
+    walker.SetTouch(TailleToucher);
     walker.GetInspector().SetDrawnText(LegendeDessinee);
     walker.SetInsertFromLists(false);
     // The register names itself in every title, its message boxes' too.
@@ -482,7 +490,7 @@ TEST(RegisterWalk, TheDemonstrationPadsShowEveryCaptionWhole) {
     const QRect screen = walk::Framed(frame, screenSize);
     // The walker answers the float the first opening proposes.
     walk::Walker walker(frame, screen, &identifiers, Skipped);
-    walker.SetTouch(kToucher, FenetreTactile);
+    walker.SetTouch(TailleToucher);
     walker.GetInspector().SetDrawnText(LegendeDessinee);
     CEcranVenteFrame* ecran = e2e::TessaryRun::WaitForScreen();
     ASSERT_NE(ecran, nullptr);

@@ -351,7 +351,7 @@ void Walker::Visit(QWidget* window, const QString& way) {
     shown = inner->centralWidget();
   const QString name = ClassName(shown);
   const QString title = window->windowTitle();
-  m_inspector.SetTouchSize(m_isTouch && m_isTouch(window) ? m_touch : QSize());
+  m_inspector.SetTouchSize(m_touchSize ? m_touchSize(window) : m_isTouch && m_isTouch(window) ? m_touch : QSize());
   const std::vector<Fault> faults = m_inspector.Inspect(window);
   const QString key = way + u" ["_qs + name + u" \""_qs + title + u"\"]"_qs;
   m_visited.insert(key);

@@ -41,6 +41,9 @@ class Walker {
     m_touch = size;
     m_isTouch = std::move(isTouch);
   }
+  // The buttons of each window measured against the size `touchSize`
+  // gives it (an invalid size: not a touch window).
+  void SetTouch(std::function<QSize(const QWidget* window)> touchSize) { m_touchSize = std::move(touchSize); }
   // The main window, then every command of its menus and tool bars, each
   // clicked as a person chooses it.
   void Run();
@@ -82,6 +85,7 @@ class Walker {
   std::function<bool(const QString&)> m_skipped;
   QSize m_touch;
   std::function<bool(const QWidget*)> m_isTouch;
+  std::function<QSize(const QWidget*)> m_touchSize;
   bool m_insert = true;
   QTimer m_poll;
   bool m_busy = false;

@@ -7,6 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <utility>
+#include <cstring>
+#include <QAbstractItemView>
+#include <QMdiSubWindow>
+#include <QMdiArea>
 #include <QElapsedTimer>
 #include <QtTest/QTest>
 #include <array>
@@ -18,6 +23,12 @@
 
 #include "business/catalogue/CArtMaster.h"
 #include "business/catalogue/CArticle.h"
+#include "ui/grid/CGridCtrl.h"
+#include "ui/grid/CGridData.h"
+#include "ui/browse/CSaisirCodeArtMultiDepot.h"
+#include "ui/browse/CBrowseViewTralon.h"
+#include "business/documents/CLigne.h"
+#include "business/catalogue/CDepot.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
 #include "business/documents/CPiece.h"
@@ -88,6 +99,51 @@ void Variantes(QWidget* frame) {
   dialogue.exec();
 }
 
+// A second and third depot beside the dossier's first, and an article
+// "CHAISE" to copy, written through the tables in the program's process.
+void DepotsEtArticle() {
+  CDepot depots;
+  for (auto [code, nom] : {std::pair{"2", "Annexe"}, std::pair{"3", "Réserve"}}) {
+    depots.InitBuffer();
+    auto* r = static_cast<char*>(depots.GetBuffer());
+    std::strcpy(r + CDepot::kCode, code);
+    std::strcpy(r + CDepot::kLibelle, nom);
+    ASSERT_GE(depots.Insert(), 0);
+  }
+  CArticle articles;
+  articles.InitBuffer();
+  auto* a = static_cast<uint8_t*>(articles.GetBuffer());
+  RecordPutText(a, CArticle::kCodeArt, CArticle::kCodeArtSize, "CHAISE");
+  RecordPutText(a, CArticle::kDesignation, CArticle::kDesignationSize, "Chaise pliante");
+  RecordPut<int16_t>(a, CArticle::kStatut, CArticle::statutActif);
+  ASSERT_GE(articles.Insert(), 0);
+}
+
+// The article list, opened by its command, on the row of "CHAISE".
+CGridCtrl* ListeArticles(e2e::Driver& user) {
+  QMdiSubWindow* list = user.Command(5596);
+  EXPECT_TRUE(list) << "no article list";
+  CGridCtrl* grid = list ? user.First<CGridCtrl>(list) : nullptr;
+  EXPECT_TRUE(grid);
+  if (grid) user.WaitForRows(grid, -1);
+  return grid;
+}
+
+// "Dupliquer" on the first row of the article list; the list closed
+// again (its own command measures it).
+void DupliquerPremierArticle(CMainFrame& frame) {
+  QAction* command = frame.findChild<QAction*>(u"ctl5596"_qs);
+  ASSERT_TRUE(command);
+  command->trigger();
+  QMdiSubWindow* active = frame.GetMdiArea()->activeSubWindow();
+  auto* list = active ? dynamic_cast<CBrowseViewTralon*>(active->widget()) : nullptr;
+  ASSERT_TRUE(list);
+  ASSERT_TRUE(e2e::WaitFor([&] { return list->GetGrid()->GetDataSource()->rowCount() > 0; }));
+  list->GetGrid()->GoToRow(0);
+  list->OnGridCommand(CBrowseView::cmdDuplicate);
+  list->CloseFrame();
+}
+
 TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
   QString screenSize;
   if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
@@ -106,6 +162,11 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     walk::Walker walker(frame, screen, &identifiers, Skipped);
     walker.Run();
     walker.Step(u"variantes d'un article générique"_qs, [&frame] { Variantes(&frame); });
+    // An article's copy from the article list: its code alone with the
+    // dossier's one depot, then with the stock of each of three.
+    walker.Step(u"articles > dupliquer"_qs, [&frame] { DupliquerPremierArticle(frame); });
+    DepotsEtArticle();
+    walker.Step(u"articles > dupliquer (plusieurs dépôts)"_qs, [&frame] { DupliquerPremierArticle(frame); });
     // The question an accounting transfer asks of a bank line without
     // journal, which no menu opens.
     EcritureTransfert line;
@@ -122,6 +183,45 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
 
   EXPECT_GT(windows, 50);
   walk::Report(screenSize, windows, clock.elapsed() / 1000.0, failing);
+}
+
+// The copy of an article with its initial stock in a depot, done as a
+// person does it: the list's row menu, the code typed, a quantity typed
+// in the second depot's line and OK pressed while its cell is open.
+TEST(WindowWalk, AnArticleIsCopiedWithItsStockInADepotByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/copie-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    walk::Framed(korvane.Frame(), screenSize);
+    DepotsEtArticle();
+    CGridCtrl* grid = ListeArticles(user);
+    ASSERT_TRUE(grid);
+    const int row = user.FindRow(grid, u"CHAISE"_qs);
+    ASSERT_GE(row, 0);
+    user.Modal([&] { user.RowMenu(grid, row, u"Dupliquer"_qs); },
+               [&](QWidget* dialog) {
+                 EXPECT_EQ(dialog->windowTitle(), u"Dupliquer le code CHAISE"_qs);
+                 user.Type(user.Find(dialog, CSaisirCodeDlg::IDC_CODE), u"chaise2"_qs, false);
+                 auto* lines = user.Find<QAbstractItemView>(dialog, CSaisirCodeArtMultiDepot::IDC_GRILLE);
+                 ASSERT_TRUE(lines);
+                 ASSERT_EQ(lines->model()->rowCount(), 3);
+                 EXPECT_EQ(lines->model()->headerData(1, Qt::Vertical).toString(), u"Annexe"_qs);
+                 e2e::ClickCell(lines, 1, 0);
+                 e2e::TypeKeys(u"5"_qs);
+                 user.Click(user.Find(dialog, 1));
+               });
+    CLigne lignes;
+    std::vector<std::pair<std::string, double>> entrees;
+    for (long p = lignes.GetFirst(0); p >= 0; p = lignes.GetNext()) {
+      const auto* r = static_cast<const uint8_t*>(lignes.GetBuffer());
+      if (r[CLigne::kTypePiece] == TypePiece::kEntreeStock)
+        entrees.emplace_back(reinterpret_cast<const char*>(r + CLigne::kCodeArticle) + std::string("@") +
+                                 reinterpret_cast<const char*>(r + CLigne::kCodeDepot),
+                             RecordGet<double>(r, CLigne::kQuantite));
+    }
+    EXPECT_EQ(entrees, (std::vector<std::pair<std::string, double>>{{"CHAISE2@2", 5}}));
+  });
 }
 
 }  // namespace

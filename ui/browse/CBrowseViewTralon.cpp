@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
-#include <QInputDialog>
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
@@ -49,6 +48,8 @@
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
 #include "ui/browse/BrowseTables.h"
+#include "ui/browse/CSaisirCodeArtMultiDepot.h"
+#include "ui/browse/CSaisirCodeDlg.h"
 #include "ui/browse/BrowseText.h"
 #include "ui/browse/CBrowseGridDataArticles.h"
 #include "ui/browse/CBrowseGridMethodTables.h"
@@ -89,17 +90,11 @@ std::function<void(const QUrl&)>& UrlOpener() {
   return opener;
 }
 
-std::function<bool(QWidget*, const Chaine&, Chaine&)>& NewCodeAsker() {
-  static std::function<bool(QWidget*, const Chaine&, Chaine&)> asker = [](QWidget* parent, const Chaine& current,
-                                                                           Chaine& code) {
-    bool ok = false;
-    const QString text = QInputDialog::getText(parent, ToQString(Text(CBrowseViewTralon::IDS_NEW_CODE)),
-                                               ToQString(Text(CBrowseViewTralon::IDS_NEW_CODE)), QLineEdit::Normal,
-                                               ToQString(current), &ok);
-    if (ok) code = FromQString(text.trimmed());
-    return ok && !code.IsEmpty();
-  };
-  return asker;
+int RunCodeDialog(CSaisirCodeDlg& dialog) { return dialog.exec(); }
+
+std::function<int(CSaisirCodeDlg&)>& CodeDialogRunner() {
+  static std::function<int(CSaisirCodeDlg&)> runner = &RunCodeDialog;
+  return runner;
 }
 
 // A table object of `table` with its own rules.
@@ -231,8 +226,8 @@ int CBrowseViewTralon::ApplicationCommandOf(int command, uint32_t table) {
   }
 }
 
-void CBrowseViewTralon::SetNewCodeAsker(std::function<bool(QWidget*, const Chaine&, Chaine&)> asker) {
-  if (asker) NewCodeAsker() = std::move(asker);
+void CBrowseViewTralon::SetCodeDialogRunner(std::function<int(CSaisirCodeDlg&)> runner) {
+  CodeDialogRunner() = runner ? std::move(runner) : std::function<int(CSaisirCodeDlg&)>(&RunCodeDialog);
 }
 
 int CBrowseViewTralon::RecordFormOf(uint32_t table) {
@@ -252,23 +247,7 @@ int CBrowseViewTralon::RecordFormOf(uint32_t table) {
   return 0;
 }
 
-uint32_t CBrowseViewTralon::DuplicateCodeField(uint32_t table) {
-  switch (table) {
-    case kArticles: return 1121;
-    case kClients: return 1196;
-    case kFamilles: return 1384;
-    case kFourn: return 1433;
-    case kRemises: return 2109;
-    case kRepresentants: return 2123;
-    case kFamCli: return 4771;
-    case kPromos: return 15029;
-    case kGrilles: return 16660;
-    case kArtMaster: return 19750;
-    case kArbres: return 21613;
-    case kAbtDesc: return 27041;
-    default: return 0;
-  }
-}
+uint32_t CBrowseViewTralon::DuplicateCodeField(uint32_t table) { return CSaisirCodeDlg::CodeField(table); }
 
 std::map<uint32_t, CViewFactory>& CBrowseViewTralon::RecordViews() {
   static std::map<uint32_t, CViewFactory> views;
@@ -734,24 +713,19 @@ bool CBrowseViewTralon::CanDuplicate() {
   CFichiersDoc* document = GetDocument();
   const std::vector<long> chosen = Selected();
   if (!field || !table || !document || chosen.empty()) return true;
-  const DVariable* code = table->GetRubric() ? table->GetRubric()->FindVariable(field) : nullptr;
-  if (!code || table->RePos(chosen.front(), true) != chosen.front()) return true;
+  if (table->RePos(chosen.front(), true) != chosen.front()) return true;
   std::vector<uint8_t> record(static_cast<size_t>(table->GetSizeBuffer()));
   table->CopyBuffer(record.data());
-  const EFieldDesc desc = Desc(*code);
-  Chaine newCode;
+  // An article's copy takes its initial stock in each depot when the
+  // dossier has several.
+  std::unique_ptr<CSaisirCodeDlg> dialog;
+  if (m_tableId == kArticles && CDepot::IsMultiDepots())
+    dialog = std::make_unique<CSaisirCodeArtMultiDepot>(m_tableId, record.data(), record[CArticle::kTypeArt], this);
+  else
+    dialog = std::make_unique<CSaisirCodeDlg>(CSaisirCodeDlg::IDD, m_tableId, record.data(), this);
   document->m_bDuplicate = false;
-  if (!NewCodeAsker()(this, ReadFieldText(desc, record.data()), newCode)) return false;
-  // The copy under its new code.
-  std::unique_ptr<GDataTable> copy = document->GetTemplate().NewTable(m_tableId);
-  if (!copy) copy = std::make_unique<GDataTable>(static_cast<int>(m_tableId));
-  copy->ReceiveBuffer(record.data());
-  WriteFieldText(desc, copy->GetBuffer(), newCode);
-  if (copy->Insert() < 0) {
-    EAppServices::ShowTaskMessage(this, Text(IDS_CODE_EXISTS), EAppServices::kTaskButtonOk, newCode,
-                                  EAppServices::kTaskIconError, 0);
-    return false;
-  }
+  if (CodeDialogRunner()(*dialog) != QDialog::Accepted) return false;
+  const Chaine newCode = dialog->GetNouveauCode();
   ShowCopy(field, newCode);
   return true;
 }

@@ -22,6 +22,8 @@
 class CBrowseGridMethodTralon;
 class QMenu;
 
+class CSaisirCodeDlg;
+
 class CBrowseViewTralon : public CBrowseView {
  public:
   enum {
@@ -34,8 +36,6 @@ class CBrowseViewTralon : public CBrowseView {
     IDS_GRILLE_CODE = 5505,       // "Grille de tarifs : %s"
     IDS_PURGE = 64901,            // "Voulez-vous vraiment purger l'historique ?"
     IDS_IN_USE_ELSEWHERE = 5934,  // "Fiche '%s' en cours d'utilisation\nsur un autre poste\n"
-    IDS_NEW_CODE = 28901,         // "Code de la copie :"
-    IDS_CODE_EXISTS = 28902,      // "Ce code existe déjà."
     IDS_BAD_ADDRESS = 28903,      // "Adresse non valide"
     IDS_COPY_FAILED = 28905,      // "Le programme de fidélité n'a pas pu être copié."
   };
@@ -107,8 +107,9 @@ class CBrowseViewTralon : public CBrowseView {
   // (an empty one: none).
   static void SetPendingCustomer(std::function<void(std::vector<uint8_t>)> keep);
 
-  // The code of a copy of the record (OK: true). Replaced by tests.
-  static void SetNewCodeAsker(std::function<bool(QWidget*, const Chaine& current, Chaine& code)> asker);
+  // Runs the dialog that asks a copy's code and writes the copy (its
+  // exec by default, and again for none); the dialog's result.
+  static void SetCodeDialogRunner(std::function<int(CSaisirCodeDlg&)> runner);
 
   // --- CBrowseView ---------------------------------------------------------
   void CreateMethod() override;

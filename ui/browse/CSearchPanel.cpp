@@ -12,6 +12,7 @@
 #include "framework/ketrine/DRubric.h"
 #include "ui/browse/CBrowseDlg.h"
 #include "ui/controls/GEditCombo.h"
+#include "ui/views/EMDIChildWnd.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
@@ -31,10 +32,9 @@ bool ToucheListe(QWidget* view, QKeyEvent* key) {
     return true;
   }
   if (key->key() == Qt::Key_Escape) {
-    // The list's window: its document sub-window, else its top window.
-    QWidget* frame = view;
-    while (frame && !qobject_cast<QMdiSubWindow*>(frame) && frame->parentWidget()) frame = frame->parentWidget();
-    if (frame) QMetaObject::invokeMethod(frame, "close", Qt::QueuedConnection);
+    // The list's window: its document sub-window, else the window it
+    // lies in (the register's list of tickets is a dialog).
+    if (QWidget* frame = DocumentFrameOf(view)) QMetaObject::invokeMethod(frame, "close", Qt::QueuedConnection);
     return true;
   }
   return false;

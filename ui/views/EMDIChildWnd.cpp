@@ -39,3 +39,10 @@ bool EMDIChildWnd::event(QEvent* event) {
   }
   return QMdiSubWindow::event(event);
 }
+
+QWidget* DocumentFrameOf(QWidget* widget) {
+  QWidget* frame = widget;
+  while (frame && !qobject_cast<QMdiSubWindow*>(frame) && !frame->isWindow() && frame->parentWidget())
+    frame = frame->parentWidget();
+  return frame;
+}

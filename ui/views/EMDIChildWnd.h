@@ -8,6 +8,10 @@
 // maximised), the size its contents ask for, within the area, and moves it
 // where it shows whole. A maximised window keeps the area's size.
 void FitToDocumentArea(QMdiSubWindow* window);
+// The window `widget` is shown in: its document window in the main
+// window's area, else its own window (a dialog holding a list), never a
+// window beyond it.
+QWidget* DocumentFrameOf(QWidget* widget);
 
 class EMDIChildWnd : public QMdiSubWindow {
  public:

@@ -62,6 +62,20 @@ bool ChoisirDossier(QWidget* parent, const Chaine& courant, const Chaine&, Chain
   return true;
 }
 
+// A ticket text chosen by its code: none (code 0) shows nothing.
+class CComboTexteTicket : public ETactileEditCombo {
+ public:
+  using ETactileEditCombo::ETactileEditCombo;
+  void UpdateFromRecord() override {
+    ETactileEditCombo::UpdateFromRecord();
+    if (text().trimmed() == QStringLiteral("0")) {
+      SetFilling(true);
+      clear();
+      SetFilling(false);
+    }
+  }
+};
+
 }  // namespace
 
 // The link pages.
@@ -278,7 +292,7 @@ void CCaissePrefTexteAccueil::OnInitDialog() {
   auto* t = new QFormLayout(ticket);
   for (auto [id, libelle, variable] : {std::tuple{int{IDC_ENTETE}, "&En-tête :", uint32_t{kVarEntete}},
                                        std::tuple{int{IDC_PIED}, "&Pied :", uint32_t{kVarPied}}}) {
-    auto* combo = new ETactileEditCombo(id, ticket);
+    auto* combo = new CComboTexteTicket(id, ticket);
     SetOwnerWindow(combo, this);
     InitComboTextesBySecondKey(*combo);
     if (const DVariable* v = VariableSociete(variable)) combo->Bind(*v);

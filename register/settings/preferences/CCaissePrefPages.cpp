@@ -355,7 +355,9 @@ void CCaissePrefRegl::OnInitDialog() {
   auto* partage = Numero(new QGroupBox(Libelle("Partage de note (gestion des tickets restaurants et chèques vacances)"), this), 27040);
   auto* p = new QVBoxLayout(partage);
   auto* monnaie = Numero(new QCheckBox(Libelle("Rendre la monnaie sur les tickets restaurants et chèques vacances"), partage), IDC_MONNAIE);
-  monnaie->setChecked(!m_settings->GetMonnaieTR());
+  // Ticked: change is given back on these vouchers, as the payments read
+  // the key.
+  monnaie->setChecked(m_settings->GetMonnaieTR());
   auto* trop = Numero(new QCheckBox(Libelle("Passer le trop perçu d'un client pour le prochain client"), partage), IDC_TROP_PERCU);
   trop->setChecked(m_settings->GetTropPercu());
   p->addWidget(monnaie);
@@ -404,7 +406,7 @@ void CCaissePrefRegl::Prendre(SReglements& out) const {
   }
   auto* monnaie = qobject_cast<QCheckBox*>(GetControl(IDC_MONNAIE));
   auto* trop = qobject_cast<QCheckBox*>(GetControl(IDC_TROP_PERCU));
-  out.monnaieTR = !(monnaie && monnaie->isChecked());
+  out.monnaieTR = monnaie && monnaie->isChecked();
   out.tropPercu = trop && trop->isChecked();
 }
 

@@ -137,8 +137,8 @@ struct SReglements {
   // Drawer opening: cash, cheques, bank cards, meal vouchers, holiday
   // vouchers, purchase vouchers.
   std::array<bool, 6> tiroirs{};
-  // The stored value of "MonnaieTR" (the page's box shows its inverse).
-  bool monnaieTR = true;
+  // "MonnaieTR": change given back on meal and holiday vouchers.
+  bool monnaieTR = false;
   bool tropPercu = false;
 };
 

@@ -56,11 +56,15 @@ bool CPieceEncaissee::IsInFilter() {
 
 CSelectionRappelTicket::CSelectionRappelTicket(QWidget* parent) : CCaisseDialog(IDD, parent) {
   setWindowTitle(QStringLiteral("Rappel de ticket ..."));
-  resize(TailleDlu(186, 90));
+  // A frameless window on a touch screen: its own way out, under the two
+  // choices.
+  resize(TailleDlu(186, 116));
   CHoverButtonEx* attente = Bouton(this, QStringLiteral("Rappel d'un ticket en attente"), IDC_EN_ATTENTE, Dlu(20, 8, 145, 28));
   CHoverButtonEx* encaisse = Bouton(this, QStringLiteral("Rappel d'un ticket encaissé"), IDC_ENCAISSE, Dlu(20, 44, 145, 28));
+  CHoverButtonEx* annuler = Bouton(this, QStringLiteral("Annuler"), 2, Dlu(63, 84, 60, 25));
   connect(attente, &QAbstractButton::clicked, this, &CSelectionRappelTicket::OnRappelEnAttente);
   connect(encaisse, &QAbstractButton::clicked, this, &CSelectionRappelTicket::OnRappelEncaisse);
+  connect(annuler, &QAbstractButton::clicked, this, &QDialog::reject);
 }
 
 std::unique_ptr<CPiece> CSelectionRappelTicket::CreerTable(int type) {

@@ -20,7 +20,8 @@ class StatArtPeriode : public ::testing::Test {
     ASSERT_TRUE(m_dossier.IsReady());
     m_article.assign(dict::Article::kSize, 0);
     std::strcpy(reinterpret_cast<char*>(m_article.data()), "A1");
-    RecordPut<double>(m_article.data(), dict::Article::PxAchat.offset, 2.5);
+    // The price a stock valued below zero falls back on.
+    RecordPut<double>(m_article.data(), dict::Article::PxRevient.offset, 2.5);
   }
   // Month `month` (1 to 12) of the year's record of depot `depot`: the
   // quantities and values of its entries, exits and sales.

@@ -11,6 +11,7 @@
 
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CJlEnvoiCaisse.h"
+#include "business/catalogue/CStatArt.h"
 #include "business/catalogue/ListeProgression.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CEchLink.h"
@@ -23,6 +24,7 @@
 #include "business/documents/PartyEffects.h"
 #include "business/documents/TypePiece.h"
 #include "data/CLock.h"
+#include "dict/StatArt.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/ESchema.h"
 #include "tests/business/documents/DocumentsDossier.h"
@@ -82,6 +84,14 @@ class EnregistrementPieceTest : public ::testing::Test {
     lignes.SetDescription(description);  // after the reads of the group
     return lignes.Insert();
   }
+  // An article line at `prix` delivered on the document's date.
+  long LignePrix(CPiece& copie, const char* article, double quantite, double prix) {
+    if (Ligne(copie, article, quantite) < 0) return -1;
+    CLigne& lignes = *copie.GetLignes();
+    RecordPut(R(lignes), CLigne::kPxUnitHT, prix);
+    RecordPut(R(lignes), CLigne::kDateLivraison, RecordGet<EDate>(R(copie), CPiece::kDatePiece));
+    return lignes.Update(lignes.GetCurrent());
+  }
   // A payment of the working copy.
   long Paiement(CPiece& copie, double montant, uint8_t nature = 0, bool acompte = false) {
     CPaiement& paiements = *copie.GetPaiements();
@@ -139,6 +149,35 @@ class EnregistrementPieceTest : public ::testing::Test {
     return RecordGet<double>(R(articles), CArticle::kQteSorties);
   }
   bool Sql(const std::string& sql) { return dossier.Sql(sql); }
+  // Every article statistics record, its stored bytes.
+  static std::vector<std::vector<uint8_t>> Statistiques() {
+    std::vector<std::vector<uint8_t>> v;
+    CStatArt stats;
+    for (long pos = stats.GetFirst(0); pos >= 0; pos = stats.GetNext())
+      v.emplace_back(R(stats), R(stats) + CStatArt::kTailleStockee);
+    return v;
+  }
+  // A figure of month `mois` of A1's record of 2026 in depot 1 (-1 without
+  // a record).
+  static double Stat(const DFieldLayout& famille, int mois, int rang = 0) {
+    CArticle articles;
+    char cle[CArticle::kCodeArtSize] = "A1";
+    if (articles.GetEqual(0, cle, sizeof cle) < 0) return -1;
+    CStatArt stats;
+    if (!stats.SeekStat(R(articles), "1", 2026, false)) return -1;
+    const int pas = famille.width == 16 ? 16 : 8;
+    return RecordGet<double>(R(stats), famille.offset + pas * (mois - 1) + 8 * rang);
+  }
+
+  // A figure of A1's statistics up to the end of the century.
+  static double StatTotale(const DFieldLayout& figure) {
+    CArticle articles;
+    char cle[CArticle::kCodeArtSize] = "A1";
+    if (articles.GetEqual(0, cle, sizeof cle) < 0) return -1;
+    CStatArt stats;
+    if (!stats.CalcStats(R(articles), "1", EDate(2000, 1, 1), EDate(2099, 12, 31))) return -1;
+    return RecordGet<double>(R(stats), figure.offset);
+  }
 
   DocumentsDossier dossier;
   int cumuls = 0;
@@ -960,6 +999,148 @@ TEST_F(EnregistrementPieceTest, AStoredDocumentWrittenAgainAfterGivingUpItsEffec
   ASSERT_NO_FATAL_FAILURE(reecrire(tapee));
   EXPECT_EQ(Sorties(), 6);
   EXPECT_EQ(cumuls, cumulsFacture + 1);
+  // The statistics too: the two invoices' exits and sales once, the order
+  // delivered whole.
+  EXPECT_EQ(StatTotale(dict::StatArt::Sorties), 6);
+  EXPECT_EQ(StatTotale(dict::StatArt::QteVentes), 6);
+  EXPECT_EQ(StatTotale(dict::StatArt::QteCdeClient), 0);
+}
+
+// An invoice books its exits, sales and margins in the month of its date,
+// through the save's stock update: its net amount, its amount including
+// tax and its margin over the line's cost.
+TEST_F(EnregistrementPieceTest, AnInvoiceBooksItsSalesAndMarginsInItsMonth) {
+  {
+    CArticle articles;
+    char cle[CArticle::kCodeArtSize] = "A1";
+    const long pos = articles.GetEqual(0, cle, sizeof cle);
+    ASSERT_GE(pos, 0);
+    RecordPut(R(articles), CArticle::kPxAchat, 3.0);
+    RecordPut(R(articles), CArticle::kPxRevient, 3.0);
+    ASSERT_GE(articles.Update(pos), 0);
+  }
+  CPiece pieces;
+  CPieceTemp copie;
+  Entete(pieces, copie, TypePiece::kFacture, "", 0);
+  ASSERT_GE(LignePrix(copie, "A1", 4, 10), 0);
+  ASSERT_TRUE(pieces.EnregistrerCopieTravail(false, copie)) << pieces.GetErreurEnregistrement().GetString();
+  // At the article's cost of 3.
+  EXPECT_EQ(Stat(dict::StatArt::SortiesMois, 3), 4);
+  EXPECT_EQ(Stat(dict::StatArt::SortiesMois, 3, 1), 12);
+  EXPECT_EQ(Stat(dict::StatArt::VentesMois, 3), 4);
+  EXPECT_EQ(Stat(dict::StatArt::VentesMois, 3, 1), 12);
+  EXPECT_EQ(Stat(dict::StatArt::MontantVentesNet, 3), 40);
+  // No tax rate in the dossier.
+  EXPECT_EQ(Stat(dict::StatArt::MontantTTCMois, 3), 40);
+  EXPECT_EQ(Stat(dict::StatArt::Marge, 3), 40 - 12);
+  EXPECT_EQ(Stat(dict::StatArt::VentesCaisseMois, 3), 0);
+  EXPECT_EQ(Stat(dict::StatArt::MontantVentesNetCaisse, 3), 0);
+}
+
+// An invoice whose save fails at the last write of its header leaves
+// every statistics record as it was; once it can, the same save books.
+TEST_F(EnregistrementPieceTest, AFailedHeaderWriteLeavesTheStatisticsAsTheyWere) {
+  {
+    CPiece pieces;
+    CPieceTemp copie;
+    Entete(pieces, copie, TypePiece::kFacture, "", 0);
+    ASSERT_GE(LignePrix(copie, "A1", 2, 10), 0);
+    ASSERT_TRUE(pieces.EnregistrerCopieTravail(false, copie)) << pieces.GetErreurEnregistrement().GetString();
+  }
+  const std::vector<std::vector<uint8_t>> avant = Statistiques();
+  ASSERT_EQ(avant.size(), 1u);
+  CPiece pieces;
+  CPieceTemp copie;
+  Entete(pieces, copie, TypePiece::kFacture, "", 0);
+  ASSERT_GE(LignePrix(copie, "A1", 2, 10), 0);
+  // The header's last write, with the totals of its lines, meets the
+  // first invoice's: both cannot be stored.
+  const std::string table = pieces.GetRubric()->GetName().GetString();
+  const std::string total = std::to_string(CPiece::kTotalHTNet);
+  if (DossiersOnServer()) {
+    ASSERT_TRUE(Sql("CREATE UNIQUE INDEX essai_refus ON \"" + table + "\"(substring(rec from " + total +
+                    " + 1 for 8))"));
+  } else {
+    ASSERT_TRUE(Sql("CREATE UNIQUE INDEX essai_refus ON \"" + table + "\"(substr(rec, " + total + " + 1, 8))"));
+  }
+  EXPECT_FALSE(pieces.EnregistrerCopieTravail(false, copie));
+  EXPECT_FALSE(pieces.IsInTransaction());
+  EXPECT_EQ(Statistiques(), avant);
+  ASSERT_TRUE(Sql("DROP INDEX essai_refus"));
+  EXPECT_TRUE(pieces.EnregistrerCopieTravail(false, copie)) << pieces.GetErreurEnregistrement().GetString();
+  EXPECT_EQ(Stat(dict::StatArt::SortiesMois, 3), 4);
+}
+
+// A statistics record that cannot be written, new or already there,
+// refuses the save with the article named instead of being passed over:
+// nothing of the document is left, the article's stock and every
+// statistics record are as they were; once it can, the same save books.
+TEST_F(EnregistrementPieceTest, StatisticsThatCannotBeWrittenRefuseTheSave) {
+  // The March exits of a record of another article, which the booking's
+  // write must not meet: the new record's 0, then the second invoice's 6.
+  const int sorties = dict::StatArt::SortiesMois.offset + 16 * 2;
+  const std::string table = CStatArt().GetRubric()->GetName().GetString();
+  const auto refuser = [&](double valeur) {
+    CStatArt autre;
+    autre.InitBuffer();
+    auto* r = R(autre);
+    std::strcpy(reinterpret_cast<char*>(r), "ZZ");
+    RecordPut<uint16_t>(r, dict::StatArt::Annee.offset, 2026);
+    RecordPut(r, sorties, valeur);
+    const std::string debut = std::to_string(sorties);
+    return autre.Insert() >= 0 &&
+           Sql(DossiersOnServer() ? "CREATE UNIQUE INDEX essai_refus ON \"" + table + "\"(substring(rec from " + debut +
+                                        " + 1 for 8))"
+                                  : "CREATE UNIQUE INDEX essai_refus ON \"" + table + "\"(substr(rec, " + debut + " + 1, 8))");
+  };
+  const auto liberer = [&] {
+    CStatArt autre;
+    char cle[dict::StatArt::Annee.End()] = "ZZ";
+    RecordPut<uint16_t>(reinterpret_cast<uint8_t*>(cle), dict::StatArt::Annee.offset, 2026);
+    return Sql("DROP INDEX essai_refus") && autre.GetEqual(0, cle, sizeof cle) >= 0 && autre.DeleteOne();
+  };
+  int32_t numero = 60;
+  for (const bool existant : {false, true}) {
+    SCOPED_TRACE(existant ? "a record already there" : "a new record");
+    CPiece pieces;
+    CPieceTemp copie;
+    Entete(pieces, copie, TypePiece::kFacture, "FS", ++numero);
+    ASSERT_GE(LignePrix(copie, "A1", 3, 10), 0);
+    const double avant = Sorties();
+    ASSERT_TRUE(refuser(existant ? 6 : 0));
+    const std::vector<std::vector<uint8_t>> statistiques = Statistiques();
+    EXPECT_FALSE(pieces.EnregistrerCopieTravail(false, copie));
+    EXPECT_FALSE(pieces.IsInTransaction());
+    EXPECT_GE(pieces.GetErreurEnregistrement().Find(Chaine("Les statistiques de l'article A1")), 0)
+        << pieces.GetErreurEnregistrement().GetString();
+    EXPECT_EQ(Statistiques(), statistiques);
+    ASSERT_TRUE(liberer());
+    EXPECT_LT(CPiece().GetPiece(TypePiece::kFacture, "FS", numero), 0);
+    EXPECT_EQ(Sorties(), avant);
+    EXPECT_TRUE(pieces.EnregistrerCopieTravail(false, copie)) << pieces.GetErreurEnregistrement().GetString();
+    EXPECT_EQ(Sorties(), avant + 3);
+  }
+  EXPECT_EQ(Stat(dict::StatArt::SortiesMois, 3), 6);
+}
+
+// In the register a ticket books its lines in the ticket's own save: its
+// exits, its sales and the register's sales and margins.
+TEST_F(EnregistrementPieceTest, ARegisterTicketBooksItsLinesInItsSave) {
+  dossier.App().SetFrontOffice(true);
+  CPiece pieces;
+  CPieceTemp copie;
+  Entete(pieces, copie, TypePiece::kTicketCaisse, "T", 6);
+  ASSERT_GE(pieces.GDataTable::Insert(), 0);
+  copie.SetKeyRangeLignes();
+  ASSERT_GE(LignePrix(copie, "A1", 2, 5), 0);
+  const bool ok = pieces.EnregistrerCopieTravail(true, copie);
+  dossier.App().SetFrontOffice(false);
+  ASSERT_TRUE(ok) << pieces.GetErreurEnregistrement().GetString();
+  EXPECT_EQ(Stat(dict::StatArt::SortiesMois, 3), 2);
+  EXPECT_EQ(Stat(dict::StatArt::VentesMois, 3), 2);
+  EXPECT_EQ(Stat(dict::StatArt::VentesCaisseMois, 3), 2);
+  EXPECT_EQ(Stat(dict::StatArt::MontantVentesNetCaisse, 3), 10);
+  EXPECT_EQ(Stat(dict::StatArt::MontantVentesNet, 3), 10);
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -73,6 +74,8 @@
 #include "register/payment/CPaveNum.h"
 #include "register/payment/CPartageNoteDlg.h"
 #include "register/screen/CEcranVenteFrame.h"
+#include "register/touch/CXTPDockingPaneCaisse.h"
+#include "register/touch/CXTPReportControlCaisse.h"
 #include "register/settings/RegisterSettingsNames.h"
 #include "register/ticket/dialogs/CVendeurDlg.h"
 #include "register/till/CComptageCaisse.h"
@@ -881,6 +884,30 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
       const QString recu = imprimante.Receipts()[6].text;
       for (const QString& texte : {u"Baguette\n  -1,000 x 1,20 = -1,20\n"_qs, u"TOTAL TTC -1,20 EUR"_qs, u"Espèces -1,20\n"_qs})
         EXPECT_TRUE(recu.contains(texte)) << texte.toStdString() << " not in\n" << recu.toStdString();
+    }
+
+    // Left and opened again twice more, the screen comes back as it was,
+    // within a few pixels: its ticket pane where it was, its grid as wide.
+    {
+      const auto disposition = [](CEcranVenteFrame* ecran) {
+        e2e::WaitFor([ecran] { return ecran->width() > ecran->screen()->availableGeometry().width() * 9 / 10; }, 3000);
+        e2e::Settle();
+        const QWidget* ticket = ecran->GetPane(CEcranVenteFrame::kPaneTicket);
+        return std::array<int, 4>{ecran->width(), ticket->mapTo(ecran, QPoint(0, 0)).x(), ticket->width(),
+                                  ecran->GetReportArticles()->viewport()->width()};
+      };
+      const std::array<int, 4> premiere = disposition(frame);
+      for (int fois = 2; fois <= 3; ++fois) {
+        user.Click(user.Button(frame, u"Quitter"_qs));
+        ASSERT_TRUE(e2e::WaitFor([] { return CEcranVenteFrame::Instance() == nullptr; }, 3000));
+        user.Command(20271);
+        Connexion(user);
+        frame = e2e::TessaryRun::WaitForScreen();
+        ASSERT_NE(frame, nullptr);
+        const std::array<int, 4> encore = disposition(frame);
+        for (size_t i = 0; i < encore.size(); ++i)
+          EXPECT_NEAR(encore[i], premiere[i], 4) << "opening " << fois << ", value " << i;
+      }
     }
 
     // The day's closing, from the program's menu: first an X on the

@@ -25,6 +25,7 @@
 #include "tests/management/app/AppFolders.h"
 #include "ui/browse/CBrowseGridMethodTralon.h"
 #include "ui/browse/CBrowseViewTralon.h"
+#include "ui/browse/CSaisirCodeDlg.h"
 #include "ui/controls/CTriVariableCombo.h"
 #include "ui/controls/EEditVariable.h"
 #include "ui/grid/CGridCtrl.h"
@@ -148,9 +149,11 @@ TEST_F(ListWindows, EveryListOpensFromTheMenusAndTheCustomerListWorks) {
   EXPECT_EQ(Rows(customers).size(), all + 1);
 
   // Copy under a new code: the list sorts on the code and shows the copy.
-  CBrowseViewTralon::SetNewCodeAsker([](QWidget*, const Chaine&, Chaine& newCode) {
-    newCode = Chaine("ZZCOPY");
-    return true;
+  CBrowseViewTralon::SetCodeDialogRunner([](CSaisirCodeDlg& dialog) {
+    dialog.show();
+    QTest::keyClicks(dialog.GetCodeEdit(), "ZZCOPY");
+    QTest::mouseClick(dialog.GetOkButton(), Qt::LeftButton);
+    return dialog.result();
   });
   const int row = customers->GetGrid()->GetDataSource()->FindRow(created, true, false);
   ASSERT_GE(row, 0);

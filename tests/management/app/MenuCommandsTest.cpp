@@ -201,13 +201,15 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
   ASSERT_TRUE(prints);
   EXPECT_EQ(prints->title(), QStringLiteral("&Impressions"));
   // The dashboard's report and the quotes portfolio first, then the
-  // journals, the order portfolios and the stock reports.
+  // journals, the order portfolios, the document lists and the stock
+  // reports.
   QStringList top;
   for (QAction* item : prints->actions())
     top << (item->isSeparator() ? QStringLiteral("-") : item->menu() ? item->menu()->title() : item->text());
   ASSERT_EQ(top, (QStringList{QStringLiteral("&Tableau de bord..."), QStringLiteral("-"),
                               QStringLiteral("P&ortefeuille des devis..."), QStringLiteral("&Journaux"),
-                              QStringLiteral("Portefeuille des co&mmandes"), QStringLiteral("Stoc&k")}));
+                              QStringLiteral("Portefeuille des co&mmandes"), QStringLiteral("Listes des pièces"),
+                              QStringLiteral("Stoc&k")}));
   // The register's till menu is not the back office's.
   EXPECT_FALSE(frame.menuBar()->findChild<QMenu*>(QStringLiteral("menu63003")));
   const auto texts = [](QMenu* menu) {
@@ -218,7 +220,10 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
   QMenu* portfolios = prints->actions()[4]->menu();
   ASSERT_TRUE(portfolios);
   EXPECT_EQ(texts(portfolios), (QStringList{QStringLiteral("&Clients..."), QStringLiteral("&Fournisseurs...")}));
-  QMenu* stock = prints->actions()[5]->menu();
+  QMenu* lists = prints->actions()[5]->menu();
+  ASSERT_TRUE(lists);
+  EXPECT_EQ(texts(lists), (QStringList{QStringLiteral("&Ventes..."), QStringLiteral("&Achats...")}));
+  QMenu* stock = prints->actions()[6]->menu();
   ASSERT_TRUE(stock);
   EXPECT_EQ(texts(stock), (QStringList{QStringLiteral("&Mouvements..."), QStringLiteral("&Etat de stock..."),
                                        QStringLiteral("-"), QStringLiteral("&Réapprovisionnement..."),
@@ -245,7 +250,7 @@ TEST_F(MenuCommands, TheRegisterTillCommandsHaveTheirMenusAndReachTheProgram) {
   app->SetFrontOffice(true);
   std::vector<int> ran;
   CAppCommandTargets& targets = app->GetCommandTargets();
-  targets.isProgramCommand = [](int id) { return id == 20312 || id == 20313 || id == 20347 || id == 20253; };
+  targets.isProgramCommand = [](int id) { return id == 20312 || id == 20313 || id == 20347 || id == 20253 || id == 20316; };
   ASSERT_TRUE(app->InitInstance());
   ASSERT_TRUE(app->IsDossierOpen());
   CMainFrame& frame = *app->GetMainFrame();
@@ -269,6 +274,15 @@ TEST_F(MenuCommands, TheRegisterTillCommandsHaveTheirMenusAndReachTheProgram) {
     entry->trigger();
   }
   EXPECT_EQ(ran, (std::vector<int>{20312, 20313, 20347, 20253}));
+  // The X is in the till's menu as well, beside the closing; the ticket
+  // templates' command waits for the template editor.
+  const QList<QAction*> caisse = till->actions();
+  EXPECT_TRUE(std::any_of(caisse.begin(), caisse.end(),
+                          [](const QAction* a) { return a->objectName() == QStringLiteral("ctl20347"); }));
+  QAction* modeles = frame.FindCommand(20316);
+  ASSERT_TRUE(modeles);
+  emit till->aboutToShow();
+  EXPECT_FALSE(modeles->isEnabled());
 }
 
 // A new sales document asked from the menus over a customer's window is

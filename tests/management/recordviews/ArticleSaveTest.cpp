@@ -414,7 +414,7 @@ TEST_F(ArticleSave, InitialQuantitiesByDepot) {
   EXPECT_EQ(grid.GetCellText(2, 1), today.DateToString());
   view->GetCodeEdit()->setFocus();
   QTest::keyClicks(view->GetCodeEdit(), "NEUF");
-  TypeInCell(grid, 1, CArtQteInitiale::COL_QUANTITE, "-2");
+  TypeInCell(grid, 1, CGrilleQtesInitiales::COL_QUANTITE, "-2");
   view->GetSheet()->setCurrentWidget(view->GetTarifsPage());
   {
     EMessageRecorder recorder;
@@ -424,8 +424,8 @@ TEST_F(ArticleSave, InitialQuantitiesByDepot) {
     EXPECT_EQ(view->GetSheet()->currentWidget(), view->GetQteInitialePage());
     EXPECT_EQ(view->GetPosition(), -1);
   }
-  TypeInCell(grid, 1, CArtQteInitiale::COL_QUANTITE, "2");
-  TypeInCell(grid, 2, CArtQteInitiale::COL_QUANTITE, "7");
+  TypeInCell(grid, 1, CGrilleQtesInitiales::COL_QUANTITE, "2");
+  TypeInCell(grid, 2, CGrilleQtesInitiales::COL_QUANTITE, "7");
   view->SaveFiche();
   ASSERT_GE(view->GetPosition(), 0);
   EXPECT_FALSE(view->IsModified());

@@ -205,6 +205,7 @@ TEST_F(TessaryFirstRun, KeepsTheDevicesAsTheUserChangedThem) {
   ASSERT_TRUE(settings.Open(Chaine(Reglages().c_str())));
   EXPECT_TRUE(settings.GetText(rs::kPeripheriques, rs::kAfficheur).IsEmpty());
   EXPECT_EQ(settings.GetText(rs::kVentes, rs::kClientParDefaut), Chaine(CDemoDossier::kClientDivers));
+  EXPECT_TRUE(settings.GetClavierTactile());
 }
 
 // "Saisie des règlements (Vente en compte)" from the register's menu: the
@@ -331,8 +332,8 @@ TEST_F(TessaryFirstRun, UnderTheCLocaleAFrenchSettingsFileKeepsItsYesThroughAnUn
         tiroirs << liste->currentText();
       }
       EXPECT_EQ(tiroirs, (QStringList{u"Oui"_qs, u"Non"_qs, u"Oui"_qs, u"Non"_qs, u"Non"_qs, u"Non"_qs}));
-      // Kept inverted: change is not given on meal and holiday vouchers.
-      EXPECT_FALSE(user.Find<QCheckBox>(sheet, CCaissePrefRegl::IDC_MONNAIE)->isChecked());
+      // Ticked as the file says: change is given on meal and holiday vouchers.
+      EXPECT_TRUE(user.Find<QCheckBox>(sheet, CCaissePrefRegl::IDC_MONNAIE)->isChecked());
       // The dossier's voucher validity the demonstration leaves at 0 is asked about.
       user.Message([&] { user.Click(user.Button(sheet, u"OK"_qs)); }, QMessageBox::Yes);
     });

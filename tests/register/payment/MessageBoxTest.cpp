@@ -89,6 +89,25 @@ TEST_F(MessageBoxTest, EnterPressesTheDefaultButtonUnlessSwallowed) {
   }
 }
 
+// The box of an unknown code keeps the next code typed while it shows
+// (a scanner types it, then Enter): its Enter closes the box with that
+// code; Enter alone closes it with none.
+TEST_F(MessageBoxTest, TheNextCodeTypedWhileAnUnknownCodeShowsClosesItAndIsKept) {
+  for (const QString& tape : {QStringLiteral("3017620422003"), QString()}) {
+    SCOPED_TRACE(tape.toStdString());
+    auto box = Make(EMessageBoxDlg::kOk);
+    box->m_bGarderCode = true;
+    box->open();
+    QWidget* focus = box->focusWidget() ? box->focusWidget() : box.get();
+    QTest::keyClicks(focus, tape);
+    EXPECT_TRUE(box->isVisible());
+    QTest::keyClick(focus, Qt::Key_Return);
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_EQ(box->result(), EMessageBoxDlg::kIdOk);
+    EXPECT_EQ(box->m_codeSuivant, tape);
+  }
+}
+
 TEST_F(MessageBoxTest, EscapeCancelsOnlyWhereThereIsACancel) {
   struct Case {
     int type, answer;

@@ -84,9 +84,8 @@ TEST(SaisieCode, EachSourceTriesItsStepsInOrder) {
     EXPECT_EQ(e.appels, c.appels) << c.code;
     ASSERT_EQ(e.messages.size(), 1u) << c.code;
     EXPECT_EQ(e.messages[0].first, c.message) << c.code;
-    if (c.source != kClavier) {
-      EXPECT_NE(e.messages[0].second.find(c.code), std::string::npos) << c.code;
-    }
+    // Every message names the code read.
+    EXPECT_NE(e.messages[0].second.find(c.code), std::string::npos) << c.code << ": " << e.messages[0].second;
   }
 }
 

@@ -56,11 +56,13 @@ TEST_F(Saisie, KeysGoToThePadUnlessTheScreenLeavesThem) {
   EXPECT_TRUE(Messages().empty());
   EXPECT_FALSE(frame->GetPaveNum()->GetModele().HasOperationEnAttente());
 
-  // A typed code nobody knows: "Code inconnu !!!", and the pad is cleared.
+  // A typed code nobody knows: "Code inconnu !!!" with the code and what
+  // to do, and the pad is cleared.
   Taper("  ZZZ9  ");
   EXPECT_TRUE(Touche(Qt::Key_Enter));
   ASSERT_EQ(Messages().size(), 1u);
-  EXPECT_STREQ(Messages()[0].instruction, "Code inconnu !!!");
+  EXPECT_STREQ(Messages()[0].instruction,
+               "Code inconnu !!!\nCode lu : « ZZZ9 ».\nVérifiez-le et saisissez-le de nouveau, ou lisez le code suivant.");
   EXPECT_STREQ(Pave(), "");
 
   // A taken-back ticket and layout-edit mode leave every key.

@@ -568,12 +568,18 @@ TEST_F(Feuilles, ThePaymentsPageListsAndDeposit) {
     EXPECT_EQ(liste->itemText(1), Mot(false));
     EXPECT_EQ(liste->currentIndex(), i == 0 ? 0 : 1) << i;
   }
-  EXPECT_FALSE(Ctl<QCheckBox>(page, CCaissePrefRegl::IDC_MONNAIE)->isChecked());
-  EXPECT_TRUE(Ctl<QCheckBox>(page, CCaissePrefRegl::IDC_MONNAIE)->isVisibleTo(page));
+  // "Rendre la monnaie sur les tickets restaurants et chèques vacances"
+  // ticked as the payments give change on them; untouched, kept.
+  auto* monnaie = Ctl<QCheckBox>(page, CCaissePrefRegl::IDC_MONNAIE);
+  EXPECT_TRUE(monnaie->isChecked());
+  EXPECT_TRUE(monnaie->isVisibleTo(page));
   EXPECT_FALSE(Ctl<QCheckBox>(page, CCaissePrefRegl::IDC_NOTE_LIBRE)->isVisibleTo(page));
   SReglements valeurs;
   sheet.GetRegl()->Prendre(valeurs);
-  EXPECT_TRUE(valeurs.monnaieTR);  // kept true when untouched
+  EXPECT_TRUE(valeurs.monnaieTR);
+  monnaie->click();
+  sheet.GetRegl()->Prendre(valeurs);
+  EXPECT_FALSE(valeurs.monnaieTR);
 
   auto* sans = Ctl<EButton>(page, CCaissePrefRegl::IDC_SANS_ACOMPTE);
   EXPECT_TRUE(sans->isChecked());
@@ -814,6 +820,9 @@ TEST_F(Feuilles, TheWelcomeTextIsMadeAtOpeningAndAnEmptiedTextSaved) {
   {
     CCaissePreferences sheet(m_contexte, nullptr, 240315);
     Montrer(sheet, sheet.GetTextes());
+    // No ticket text chosen: nothing shown.
+    for (int id : {CCaissePrefTexteAccueil::IDC_ENTETE, CCaissePrefTexteAccueil::IDC_PIED})
+      EXPECT_EQ(Ctl<QLineEdit>(sheet.GetTextes(), id)->text(), QString()) << id;
     sheet.reject();
   }
   EXPECT_EQ(Lire(accueil), "Bonjour et bienvenue !!!");

@@ -79,9 +79,11 @@ TEST_F(RegisterThemeTest, SavedThenAppliedGivesTheSavedLookOnly) {
   font.height = -14;
   ASSERT_TRUE(WriteFont(Articles(), "Bouton Police", font));
   ASSERT_TRUE(SetLayout("disposition"));
+  ASSERT_TRUE(Layout()["Tailles"].Set(Chaine("1358 760 6530 564 760")));
   ASSERT_TRUE(SaveRegisterTheme(m_path));
 
   ASSERT_TRUE(Articles()["Bouton Couleur"].Set(1u));
+  ASSERT_TRUE(Layout()["Tailles"].Set(Chaine("1016 760")));
   ASSERT_TRUE(PaneKey("Rayons")["Couleur Fond 1"].Set(2u));  // not in the file: goes
   ASSERT_TRUE(Layout()["Autre"].Set(3u));
   EXPECT_EQ(Apply(), ThemeResult::kApplied);
@@ -92,6 +94,7 @@ TEST_F(RegisterThemeTest, SavedThenAppliedGivesTheSavedLookOnly) {
   EXPECT_FALSE(PaneKey("Rayons")["Couleur Fond 1"].Exist());
   EXPECT_FALSE(Layout()["Autre"].Exist());
   EXPECT_EQ(LayoutState(), "disposition");
+  EXPECT_STREQ(Layout()["Tailles"].Get(Chaine()), "1358 760 6530 564 760");
 }
 
 TEST_F(RegisterThemeTest, NoFileGivesTheDefaults) {
@@ -119,6 +122,8 @@ TEST_F(RegisterThemeTest, ADamagedFileLeavesTheLookAsItWas) {
                                   {PaneKey("Inconnu"), "Couleur Fond 1", std::string("n:1")},
                                   {ERegKey("Ecran de Ventes").SubKey("Afficheur"), "Client", std::string("n:1")},
                                   {Layout(), "Autre", std::string("x:00")},
+                                  {Layout(), "Tailles", std::string("t:1358 760 6530 -5 760")},
+                                  {Layout(), "Tailles", "t:" + std::string(kMaxThemeLayoutSizes + 1, '1')},
                                   {Articles(), "ImageRaw", "t:" + m_folder + "/ailleurs.raw"},
                                   {Articles(), "ImageRaw", "t:" + images + "/../ailleurs.raw"},
                                   {Articles(), "ImageRaw", "t:" + images},

@@ -223,6 +223,83 @@ class Enregistrement : public TicketTest {
     ASSERT_GE(bons.GDataTable::Insert(), 0);
   }
 
+  // A register in a child of its own: sells `codes` paid in cash and
+  // tells `fin` 'f' once stored ('e' when refused); with `tenue`, its save
+  // says so there just before its commit and waits for `suite`'s 'g'.
+  pid_t CaisseFille(CRegisterSettings& reglages, CIDCaisse& numero, std::initializer_list<const char*> codes,
+                    Pipe& fin, Pipe* tenue = nullptr, Pipe* suite = nullptr) {
+    const std::vector<const char*> articles(codes);
+    return CaisseVendant(reglages, numero, 1, [&](int) { return articles; }, fin, tenue, suite);
+  }
+  // The same for `ventes` sales in a row, sale i of the articles
+  // `codes(i)`, once `tenue` says 'g' when given; 'f' once all are stored.
+  pid_t CaisseVendant(CRegisterSettings& reglages, CIDCaisse& numero, int ventes,
+                      const std::function<std::vector<const char*>(int)>& codes, Pipe& fin, Pipe* tenue = nullptr,
+                      Pipe* suite = nullptr, Pipe* depart = nullptr) {
+    WaitForWorkerThreads();
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    StationFille station(dossier.Folder());
+    HoteVente h;
+    h.etat.vendeur = Vendeur("VD");
+    CTicket ticket(&h, &reglages, &numero);
+    ticket.m_sinkImpressions = [](Sortie, bool) {};
+    if (tenue)
+      ticket.m_controleEnregistrement = [&] {
+        tenue->Send('t');
+        return suite->Receive() == 'g';
+      };
+    if (depart && depart->Receive() != 'g') _exit(1);
+    bool stockes = true;
+    for (int i = 0; i < ventes && stockes; ++i) {
+      for (const char* code : codes(i)) ticket.AjouterArticle(code, 0, false, 0, 0, 1, 0);
+      Payer(ticket, "ESP", 4, Net(ticket));
+      stockes = ticket.EnregistrerPiece(false, false, false) >= 0;
+    }
+    fin.Send(stockes ? 'f' : 'e');
+    _exit(0);
+  }
+  // On a server: whether a session waits for a lock (`type`: of that kind
+  // only).
+  bool QuelquUnAttend(const std::string& type = std::string()) {
+    return dossier.Sql("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_locks WHERE NOT granted" +
+                       (type.empty() ? std::string() : " AND locktype = '" + type + "'") +
+                       ") THEN RAISE EXCEPTION 'nobody waits'; END IF; END $$");
+  }
+  // Another register, 008 (or `n`), of the dossier's default customer.
+  void Caisse8(CIDCaisse& caisse8, CRegisterSettings& settings8, int n = 8) {
+    caisse8.InitBuffer();
+    char prefixe[8];
+    std::snprintf(prefixe, sizeof prefixe, "%03d", n % 1000);
+    RecordPutText(R::Record(caisse8), CIDCaisse::kNumCaisse, CIDCaisse::kNumCaisseSize, prefixe);
+    R::Record(caisse8)[CIDCaisse::kActive] = 1;
+    ASSERT_GE(caisse8.Insert(), 0);
+    ASSERT_TRUE(settings8.Open(Chaine(dossier.Folder().c_str()), n));
+    CRegisterSettings::Writer w(settings8);
+    ASSERT_TRUE(w.Set(register_settings::kVentes, register_settings::kClientParDefaut, "DIV001"));
+    ASSERT_TRUE(w.Commit());
+  }
+
+  // The articles `codes` kept in stock.
+  static void Stockes(std::initializer_list<const char*> codes) {
+    for (const char* code : codes) {
+      CArticle articles;
+      char cle[CArticle::kCodeArtSize] = {};
+      std::strncpy(cle, code, sizeof cle - 1);
+      ASSERT_GE(articles.GetEqual(0, cle, sizeof cle), 0);
+      R::Record(articles)[CArticle::kHorsStock] = 0;
+      ASSERT_GE(articles.Update(), 0);
+    }
+  }
+  // The quantity of article `code` out of stock; -1 without the article.
+  static double Sorties(const char* code) {
+    CArticle articles;
+    char cle[CArticle::kCodeArtSize] = {};
+    std::strncpy(cle, code, sizeof cle - 1);
+    return articles.GetEqual(0, cle, sizeof cle) >= 0 ? RecordGet<double>(R::Record(articles), CArticle::kQteSorties)
+                                                      : -1;
+  }
+
   HoteVente hote;
   std::vector<std::pair<Sortie, bool>> sorties;
 };
@@ -885,6 +962,202 @@ TEST_F(Enregistrement, ARegisterWithoutANumberRefusesTheSaleAndSaysWhy) {
   const int position = ticket->EnregistrerPiece(false, false, false);
   ASSERT_GE(position, 0);
   EXPECT_EQ(NumeroStocke(position), 10001u);
+}
+
+// On a server, a save the server undoes for another transaction beside it
+// (a serialisation failure, made here by the dossier itself at the
+// header's insertion for the first `refus` tries) is run again whole: the
+// ticket is stored once, with its number, lines and payment, and nothing
+// is told to the cashier. One undone at every try is refused after a few,
+// leaving nothing and the sale on screen.
+TEST_F(Enregistrement, ASaveUndoneByAConflictIsRunAgainWholeAndStoredOnce) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "one writer at a time on a workstation's own dossier";
+  const std::string table = CPiece().GetRubric()->GetName().GetString();
+  ASSERT_TRUE(dossier.Sql(
+      "CREATE SEQUENCE essai_conflits; CREATE TABLE essai_refus (n int8); INSERT INTO essai_refus VALUES (0); "
+      "CREATE FUNCTION essai_conflit() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+      "IF nextval('essai_conflits') <= (SELECT n FROM essai_refus) THEN "
+      "RAISE EXCEPTION 'essai' USING ERRCODE = '40001'; END IF; RETURN NEW; END $$; "
+      "CREATE TRIGGER essai_conflit BEFORE INSERT ON \"" + table +
+      "\" FOR EACH ROW EXECUTE FUNCTION essai_conflit()"));
+  struct Cas {
+    const char* nom;
+    int refus;
+    bool stocke;
+  } const cas[] = {{"undone once", 1, true}, {"undone at every try", 1000, false}};
+  int64_t essais = 0;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    ASSERT_TRUE(dossier.Sql("UPDATE essai_refus SET n = " + std::to_string(essais + c.refus)));
+    auto ticket = Vente({"A", "B"});
+    const Etat avant = Dossier();
+    hote.textes.clear();
+    const int position = ticket->EnregistrerPiece(false, false, false);
+    const Etat apres = Dossier();
+    if (c.stocke) {
+      ASSERT_GE(position, 0);
+      EXPECT_TRUE(hote.textes.empty());
+      EXPECT_EQ(NumeroStocke(position), avant.suivant);
+      EXPECT_EQ(apres.pieces, avant.pieces + 1);
+      EXPECT_EQ(apres.lignes, avant.lignes + 2);
+      EXPECT_EQ(apres.paiements, avant.paiements + 1);
+      EXPECT_FALSE(ticket->IsTicketEnCours());
+      essais += 2;
+    } else {
+      EXPECT_EQ(position, -1);
+      EXPECT_EQ(hote.textes.size(), 1u);
+      EXPECT_EQ(apres, avant);
+      EXPECT_TRUE(ticket->IsTicketEnCours());
+      EXPECT_EQ(Lignes(*ticket).size(), 2u);
+      essais += CTicket::kEssaisEnregistrement;
+    }
+  }
+  // Each try reached the header once: no more tries than the bound.
+  EXPECT_TRUE(dossier.Sql("DO $$ BEGIN IF (SELECT last_value FROM essai_conflits) <> " + std::to_string(essais) +
+                          " THEN RAISE EXCEPTION 'tries'; END IF; END $$"))
+      << essais << " tries expected";
+}
+
+// On a server, two registers saving at once tickets of the same stocked
+// articles, taken in opposite orders: the second waits for the rows the
+// first holds (its stock, the customer) and both tickets are stored whole,
+// each article's stock out by both sales.
+TEST_F(Enregistrement, TwoRegistersSellingTheSameArticlesInOppositeOrdersBothStore) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "one writer at a time on a workstation's own dossier";
+  ASSERT_NO_FATAL_FAILURE(Stockes({"A", "B"}));
+  CIDCaisse caisse8;
+  CRegisterSettings settings8;
+  ASSERT_NO_FATAL_FAILURE(Caisse8(caisse8, settings8));
+  const Etat avant = Dossier();
+  const double avantA = Sorties("A"), avantB = Sorties("B");
+  Pipe fin1, fin2, tenue, suite;
+  const pid_t premier = CaisseFille(settings, caisse, {"A", "B"}, fin1, &tenue, &suite);
+  ASSERT_GE(premier, 0);
+  ChildGuard garde1(premier);
+  ASSERT_EQ(tenue.Receive(), 't');
+  const pid_t second = CaisseFille(settings8, caisse8, {"B", "A"}, fin2);
+  ASSERT_GE(second, 0);
+  ChildGuard garde2(second);
+  // The second waits for a row the first holds.
+  EXPECT_TRUE(Eventually([&] { return QuelquUnAttend(); }));
+  suite.Send('g');
+  EXPECT_EQ(fin1.Receive(), 'f');
+  EXPECT_EQ(fin2.Receive(), 'f');
+  const Etat apres = Dossier();
+  EXPECT_EQ(apres.pieces, avant.pieces + 2);
+  EXPECT_EQ(apres.lignes, avant.lignes + 4);
+  EXPECT_EQ(apres.paiements, avant.paiements + 2);
+  EXPECT_EQ(Sorties("A"), avantA + 2);
+  EXPECT_EQ(Sorties("B"), avantB + 2);
+}
+
+// Three registers selling at once, each ten tickets of the same two stocked
+// articles in either order: every ticket stored whole, each register's
+// numbers following each other from 10001, each article's stock out by
+// every line sold, the payments those of the tickets. On a workstation's
+// own dossier the saves take turns; on a server they run beside each
+// other.
+TEST_F(Enregistrement, RegistersSellingAtOnceStoreEveryTicketWholeAndNumberEachOnce) {
+  constexpr int kCaisses = 3, kVentes = 10;
+  ASSERT_NO_FATAL_FAILURE(Stockes({"A", "B"}));
+  CIDCaisse caisses[kCaisses - 1];
+  CRegisterSettings reglages[kCaisses - 1];
+  for (int i = 0; i < kCaisses - 1; ++i) ASSERT_NO_FATAL_FAILURE(Caisse8(caisses[i], reglages[i], 8 + i));
+  const Etat avant = Dossier();
+  const double avantA = Sorties("A"), avantB = Sorties("B");
+  Pipe fins[kCaisses], depart;
+  std::vector<std::unique_ptr<ChildGuard>> gardes;
+  for (int c = 0; c < kCaisses; ++c) {
+    const pid_t pid = CaisseVendant(
+        c == 0 ? settings : reglages[c - 1], c == 0 ? caisse : caisses[c - 1], kVentes,
+        [c](int i) { return (i + c) % 2 ? std::vector<const char*>{"A", "B", "A"} : std::vector<const char*>{"B", "A"}; },
+        fins[c], nullptr, nullptr, &depart);
+    ASSERT_GE(pid, 0);
+    gardes.push_back(std::make_unique<ChildGuard>(pid));
+  }
+  for (int c = 0; c < kCaisses; ++c) depart.Send('g');
+  for (int c = 0; c < kCaisses; ++c) EXPECT_EQ(fins[c].Receive(), 'f') << c;
+  const Etat apres = Dossier();
+  EXPECT_EQ(apres.pieces, avant.pieces + kCaisses * kVentes);
+  EXPECT_EQ(apres.paiements, avant.paiements + kCaisses * kVentes);
+  // Half the tickets of each register have three lines, half two.
+  EXPECT_EQ(apres.lignes, avant.lignes + kCaisses * kVentes / 2 * 5);
+  EXPECT_EQ(Sorties("A"), avantA + kCaisses * kVentes / 2 * 3);
+  EXPECT_EQ(Sorties("B"), avantB + kCaisses * kVentes);
+  CPiece pieces;
+  CPaiement paiements;
+  for (int c = 0; c < kCaisses; ++c) {
+    char prefixe[4];
+    std::snprintf(prefixe, sizeof prefixe, "%03d", 7 + c);
+    uint8_t cle[CPiece::kTailleIdentite] = {TypePiece::kTicketCaisse};
+    std::memcpy(cle + CPiece::kPrefixePiece, prefixe, 3);
+    pieces.SetKeyRange(0, cle, CPiece::kNumeroPiece, cle, CPiece::kNumeroPiece);
+    std::vector<uint32_t> numeros;
+    for (long p = pieces.GetFirst(0); p >= 0; p = pieces.GetNext()) {
+      const uint8_t* e = R::Record(pieces);
+      numeros.push_back(RecordGet<uint32_t>(e, CPiece::kNumeroPiece));
+      // Its payment is its total.
+      uint8_t document[CPaiement::kTailleCleDocument] = {TypePiece::GetOrigineReglement(TypePiece::kTicketCaisse)};
+      std::memcpy(document + 1, e, CPiece::kTailleIdentite);
+      paiements.SetKeyRange(CPaiement::kCleDocument, document, sizeof document, document, sizeof document);
+      double paye = 0;
+      for (long q = paiements.GetFirst(CPaiement::kCleDocument); q >= 0; q = paiements.GetNext())
+        paye += RecordGet<double>(R::Record(paiements), CPaiement::kMontant);
+      EXPECT_EQ(M(paye), M(D(e, P::NetAPayer.offset))) << prefixe << " " << numeros.back();
+    }
+    std::vector<uint32_t> attendus;
+    for (int i = 0; i < kVentes; ++i) attendus.push_back(10001 + i);
+    EXPECT_EQ(numeros, attendus) << prefixe;
+  }
+}
+
+// On a server, work that takes the dossier alone (a reorganisation, an
+// import: any transaction but the saves') started while a register's save
+// is under way waits for that save's commit, then runs alone: a register
+// saving meanwhile waits for it, and stores once it has ended.
+TEST_F(Enregistrement, WorkTakingTheDossierAloneWaitsForTheSavesUnderWayThenRunsAlone) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "one writer at a time on a workstation's own dossier";
+  CIDCaisse caisse8;
+  CRegisterSettings settings8;
+  ASSERT_NO_FATAL_FAILURE(Caisse8(caisse8, settings8));
+  const Etat avant = Dossier();
+  Pipe fin1, fin2, tenue, suite, seule, finSeule;
+  const pid_t premier = CaisseFille(settings, caisse, {"A", "B"}, fin1, &tenue, &suite);
+  ASSERT_GE(premier, 0);
+  ChildGuard garde1(premier);
+  ASSERT_EQ(tenue.Receive(), 't');
+  // The work alone, in a child of its own: its transaction, a write, and
+  // its commit once told.
+  WaitForWorkerThreads();
+  const pid_t travail = fork();
+  ASSERT_GE(travail, 0);
+  if (travail == 0) {
+    StationFille station(dossier.Folder());
+    GDataTable articles(CArticle::kTableId);
+    articles.SetReadLinks(false);
+    const bool ouverte = articles.StartTransaction();
+    seule.Send(ouverte ? 'o' : 'e');
+    bool ecrit = ouverte && articles.GetFirst(0) >= 0 && articles.Update(articles.GetCurrent()) >= 0;
+    ecrit = finSeule.Receive() == 'c' && ecrit && articles.CloseTransaction();
+    seule.Send(ecrit ? 'c' : 'e');
+    _exit(0);
+  }
+  ChildGuard gardeTravail(travail);
+  // It waits for the save under way to end.
+  EXPECT_TRUE(Eventually([&] { return QuelquUnAttend("advisory"); }));
+  suite.Send('g');
+  EXPECT_EQ(fin1.Receive(), 'f');
+  ASSERT_EQ(seule.Receive(), 'o');
+  // Now alone: another register's save waits for it.
+  const pid_t second = CaisseFille(settings8, caisse8, {"B"}, fin2);
+  ASSERT_GE(second, 0);
+  ChildGuard garde2(second);
+  EXPECT_TRUE(Eventually([&] { return QuelquUnAttend("advisory"); }));
+  EXPECT_EQ(Dossier().pieces, avant.pieces + 1);
+  finSeule.Send('c');
+  EXPECT_EQ(seule.Receive(), 'c');
+  EXPECT_EQ(fin2.Receive(), 'f');
+  EXPECT_EQ(Dossier().pieces, avant.pieces + 2);
 }
 
 }  // namespace enregistrement_test

@@ -23,6 +23,7 @@
 #include "device/ports/CPrintQueue.h"
 #include "dict/Piece.h"
 #include "framework/quenti/SpecialZelkPath.h"
+#include "register/ticket/RecusEnAttente.h"
 #include "register/till/CListeTickets.h"
 #include "register/till/CPrintTicketDlg.h"
 #include "tests/device/SerialSimulator.h"
@@ -289,6 +290,40 @@ TEST_F(ImprimanteSerie, APrinterHoldingXoffKeepsNoWindowWaitingAndItsReceiptsCom
   for (const char* partie : {"n'a pas été imprimé", "n'a pas pris les données", "XOFF"})
     EXPECT_NE(texte.find(partie), std::string::npos) << partie << " not in " << texte;
   imprimante.Send("\x11");
+}
+
+// A sale's receipt still in the print queue when the program ends is
+// offered at the next start: the receipts' journal answers its line when
+// the queue has written it, not when the queue took it.
+TEST_F(ImprimanteSerie, AReceiptWaitingInThePrintQueueStaysInTheJournalUntilItIsWritten) {
+  banc.SetPortVariable(lien, "HandShake", "2");
+  SerialSimulator imprimante;
+  imprimante.Start([](unsigned char) { return std::string(); });
+  Brancher(&imprimante);
+  CTicket ticket(&hote, &settings, &caisse);
+  ASSERT_NE(fabrique().GetDevice(DeviceKey(kImprimanteSerie, lien.c_str()), true, true, true, nullptr, false), nullptr);
+  imprimante.Send("\x13");
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  CJournalRecus journal(Chaine(dossier.Folder().c_str()), "007");
+  ASSERT_NE(ticket.AjouterArticle("PAIN", 0, false, 0, 0, 1, 0), nullptr);
+  ASSERT_GE(ticket.AjouterPaiement(4, "ESP", 1.20), 0);
+  const long position = ticket.EnregistrerPiece(false, false, false);
+  ASSERT_GE(position, 0);
+  CPiece pieces;
+  ASSERT_TRUE(pieces.RePosPiece(position));
+  SRecuEnAttente attendu;
+  std::memcpy(attendu.prefixe, "007", 3);
+  attendu.numero = RecordGet<uint32_t>(R::Record(pieces), CPiece::kNumeroPiece);
+  // Handed to the queue, held back by the printer: a stop now leaves it to
+  // offer.
+  EXPECT_FALSE(CPrintQueue::Get().IsIdle());
+  EXPECT_EQ(journal.EnAttente(), std::vector<SRecuEnAttente>{attendu});
+  // Written: nothing is left to offer.
+  imprimante.Send("\x11");
+  CPrintQueue::Get().Drain();
+  EXPECT_EQ(imprimante.WaitReceived(Octets(static_cast<int32_t>(attendu.numero)).size(), 2000),
+            Octets(static_cast<int32_t>(attendu.numero)));
+  EXPECT_TRUE(journal.EnAttente().empty());
 }
 
 }  // namespace imprimante_serie_test

@@ -10,7 +10,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "dict/MvtCaisse.h"
 #include "framework/orvasse/grid/EGrid.h"
+#include "framework/qt/QtText.h"
 #include "register/settings/CRegisterSettings.h"
 #include "tests/fixtures/ScopedEnv.h"
 #include "tests/register/till/TillDossier.h"
@@ -71,6 +73,18 @@ TEST_F(CMvtCaisseDlgTest, LinesAreCheckedInTheGridAndWrittenOnlyAtOk) {
   dlg.GetGrille().CancelCurrent();
   EXPECT_TRUE(Saisir(dlg, T::kSortie, 20));
   EXPECT_TRUE(dlg.GetTexteCaisse()->text().startsWith("110.00"));
+  // Each line shows its type by its label.
+  {
+    EGrid& grille = dlg.GetGrille();
+    int colonne = -1;
+    for (int c = 0; c < grille.GetNbCols(); ++c)
+      if (grille.GetColId(c) == dict::MvtCaisse::IdType.id) colonne = c;
+    ASSERT_GE(colonne, 0);
+    QStringList types;
+    for (int r = 0; r < grille.GetNbRows(); ++r)
+      if (!grille.GetCellText(r, colonne).IsEmpty()) types << ToQString(grille.GetCellText(r, colonne)).trimmed();
+    EXPECT_EQ(types, (QStringList{QStringLiteral("Entrée"), QStringLiteral("Sortie")}));
+  }
   EXPECT_EQ(Stockes(), avant);
   EXPECT_EQ(dlg.GetModele().GetLignes().size(), 2u);
 

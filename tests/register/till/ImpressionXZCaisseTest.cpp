@@ -26,6 +26,7 @@
 #include "framework/qt/QtText.h"
 #include "framework/quenti/SpecialZelkPath.h"
 #include "register/settings/CRegisterSettings.h"
+#include "register/settings/RegisterSettingsNames.h"
 #include "tests/device/TemplateFiles.h"
 #include "tests/fixtures/FrenchFormats.h"
 #include "tests/fixtures/PdfText.h"
@@ -345,16 +346,62 @@ TEST_F(ImpressionXZLivre, TheProgramsModelShowsTheCountsRowsAndTotals) {
   const QString texte = Lancer(false, resultat);
   EXPECT_EQ(resultat, ResultatXZCaisse::Imprime);
   for (const char* attendu : {"X de Caisse", "Tickets avec vente : 1", "Ventes par famille", "par mode",
-                              "Especes 0 1 0.00 12.00", "Ventes par taux de TVA", "Totaux de caisse",
+                              "Especes 1 12.00", "Ventes par taux de TVA", "Totaux de caisse",
                               "112.00 112.00 0.00 Ch"})
     EXPECT_TRUE(texte.contains(QString::fromUtf8(attendu))) << attendu << " not in: " << texte.toStdString();
   EXPECT_FALSE(texte.contains(QStringLiteral("Règlements ultérieurs")));
 }
 
+// The page of the program's model gives the payments as the receipt's
+// template does: the note handed over, the change given back taken off,
+// their total what the till kept.
+TEST_F(ImpressionXZLivre, TheChangeGivenBackComesOffThePagesPaymentsTotal) {
+  ASSERT_GE(T::TicketVendu(1, Jour(10), 3.35, {3.35}, 6.65), 0);
+  ASSERT_GE(T::AjouterPaiement({.montant = 10, .quand = Jour(10), .numeroPiece = 1, .mode = "XES"}), 0);
+  ResultatXZCaisse resultat;
+  const QString texte = Lancer(false, resultat);
+  EXPECT_EQ(resultat, ResultatXZCaisse::Imprime);
+  const int debut = texte.indexOf(QStringLiteral("Règlements par mode"));
+  ASSERT_GE(debut, 0) << texte.toStdString();
+  const QString reglements = texte.mid(debut, texte.indexOf(QStringLiteral("Ventes par taux"), debut) - debut);
+  for (const char* attendu : {"Especes 1 10.00", "Rendu monnaie 1 -6.65", "Total 2 3.35"})
+    EXPECT_TRUE(reglements.contains(QString::fromUtf8(attendu))) << attendu << " not in: " << reglements.toStdString();
+}
+
+// The dialog's printer is the register's receipt printer until the user
+// chose one in the dialog, which it keeps from then on.
+TEST_F(ImpressionXZPage, TheDialogsPrinterIsTheRegistersUntilOneIsChosen) {
+  const DeviceKey caisse(kDeviceKindSerial | kDeviceClassPosPrinter, "Imprimante ticket");
+  const DeviceKey autre(kDeviceKindSerial | kDeviceClassPosPrinter, "Autre imprimante");
+  {
+    CRegisterSettings settings;
+    ASSERT_TRUE(settings.Open(FromQString(reglages.filePath(QStringLiteral("caisse.ini")))));
+    CRegisterSettings::Writer w(settings);
+    ASSERT_TRUE(w.SetDevice(register_settings::kImpressions, register_settings::kImprimanteTicket, caisse) && w.Commit());
+  }
+  Ticket(1, Jour(10), {12});
+  ResultatXZCaisse resultat;
+  Lancer(false, resultat, [&](CPrintZCaisse& dialogue) {
+    EXPECT_EQ(dialogue.m_imprimanteTicket, caisse);
+    dialogue.m_imprimanteTicket = autre;
+  });
+  Lancer(false, resultat, [&](CPrintZCaisse& dialogue) { EXPECT_EQ(dialogue.m_imprimanteTicket, autre); });
+}
+
 TEST_F(ImpressionXZPage, AnXPrintsItsPartsAndWritesNothing) {
   Ticket(1, Jour(10), {12});
   ResultatXZCaisse resultat;
+  // The report goes to the engine under the title the user knows.
+  auto& creer = SPrintOption::GetServices().createReport;
+  const auto creerAvant = creer;
+  std::vector<std::string> titres;
+  creer = [&](const Chaine& titre, const ReportCallback& rappel, SPrintBase* provider, CompositeDoc* composite, int mode) {
+    titres.emplace_back(titre.GetString());
+    return creerAvant(titre, rappel, provider, composite, mode);
+  };
   const QString texte = Lancer(false, resultat);
+  creer = creerAvant;
+  EXPECT_EQ(titres, std::vector<std::string>{"X de Caisse"});
   EXPECT_EQ(resultat, ResultatXZCaisse::Imprime);
   EXPECT_TRUE(texte.contains(QStringLiteral("p0 p1 p2"))) << texte.toStdString();
   EXPECT_TRUE(texte.contains(QStringLiteral("p11 Especes 12.00 p12"))) << texte.toStdString();

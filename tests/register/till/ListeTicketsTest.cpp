@@ -8,7 +8,10 @@
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QMainWindow>
 #include <QTemporaryDir>
+#include <QTest>
 #include <cstring>
 #include <stdlib.h>
 #include <time.h>
@@ -42,6 +45,7 @@
 #include "tests/fixtures/QtWindows.h"
 #include "ui/controls/CTriVariableCombo.h"
 #include "ui/controls/GEditCombo.h"
+#include "ui/grid/CGridCtrl.h"
 #include "ui/browse/CBrowseGridPiecesMethod.h"
 #include "framework/yelbrin/EIxIndex.h"
 #include <QDialog>
@@ -766,6 +770,43 @@ TEST_F(ListeTicketsTest, TheRegistersWindowIsKeptAndOpensAsNewEachTime) {
   EXPECT_EQ(ouvertures[1].numeros, (std::vector<int32_t>{10001, 10002}));
   ASSERT_EQ(tailles.size(), 2u);
   EXPECT_EQ(tailles[1], tailles[0]);
+}
+
+// Escape in the list, in its grid or in its search pane, closes the list
+// and leaves the window it was opened over.
+TEST_F(ListeTicketsTest, EscapeClosesTheListOnly) {
+  ScopedEnv racine{"TRALON_SETTINGS_ROOT", reglages.path().toUtf8().constData()};
+  Ticket(10001);
+  struct Principale : QMainWindow {
+    int fermetures = 0;
+    void closeEvent(QCloseEvent* event) override {
+      ++fermetures;
+      QMainWindow::closeEvent(event);
+    }
+  } principale;
+  principale.show();
+  for (bool grille : {true, false}) {
+    SCOPED_TRACE(grille);
+    bool fermee = false;
+    EXPECT_TRUE(OnModalOf([&] { OuvrirListeTickets(settings, {}, &principale); }, [&](QWidget* modale) {
+      QWidget* cible = nullptr;
+      for (QWidget* enfant : modale->findChildren<QWidget*>()) {
+        if (!enfant->isVisible() || !enfant->isEnabled()) continue;
+        if (grille ? qobject_cast<CGridCtrl*>(enfant) != nullptr
+                   : qobject_cast<QLineEdit*>(enfant) && dynamic_cast<CFOSearchPanel*>(enfant->window()) == nullptr &&
+                         modale->findChild<CFOSearchPanel*>()->isAncestorOf(enfant))
+          cible = cible ? cible : enfant;
+      }
+      ASSERT_NE(cible, nullptr);
+      QTest::keyClick(cible, Qt::Key_Escape);
+      for (int i = 0; i < 20 && modale->isVisible(); ++i) QApplication::processEvents();
+      fermee = !modale->isVisible();
+      if (!fermee) static_cast<QDialog*>(modale)->reject();
+    }));
+    EXPECT_TRUE(fermee);
+    EXPECT_EQ(principale.fermetures, 0);
+    EXPECT_TRUE(principale.isVisible());
+  }
 }
 
 // The record as a read gives it, its derived amounts computed.

@@ -11,12 +11,14 @@
 #include <string>
 
 #include "business/company/CInfos.h"
+#include "business/parties/CClient.h"
 #include "business/parties/CCouponSupp.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CPaiement.h"
 #include "business/documents/CPiece.h"
 #include "device/CDeviceReport.h"
 #include "device/CDeviceReportList.h"
+#include "dict/Client.h"
 #include "dict/Infos.h"
 #include "dict/Ligne.h"
 #include "dict/ReservArt.h"
@@ -55,6 +57,8 @@ class TicketStandard : public ::testing::Test {
     std::strcpy(reinterpret_cast<char*>(i + dict::Infos::CodePoste.offset), "29200");
     std::strcpy(reinterpret_cast<char*>(i + dict::Infos::Ville.offset), "Brest");
     std::strcpy(reinterpret_cast<char*>(i + dict::Infos::TelSociete.offset), "02 98 00 00 00");
+    std::strcpy(reinterpret_cast<char*>(i + dict::Infos::Siret.offset), "12345678900012");
+    std::strcpy(reinterpret_cast<char*>(i + dict::Infos::SirenCleCodePays.offset), "FR40123456789");
     ASSERT_GE(existe ? infos.Update(CInfos::kPosition) : infos.Insert(), 0);
   }
 
@@ -158,8 +162,11 @@ TEST_F(TicketStandard, APaidTicketPrintsTheShopItsLinesTotalPaymentAndChange) {
                      "3 quai Vert\r\n"
                      "29200 Brest\r\n"
                      "T\xE9l. 02 98 00 00 00\r\n"
+                     "SIRET 12345678900012\r\n"
+                     "TVA intracom. FR40123456789\r\n"
                      "{(Gauche)}\r\n"
                      "Ticket 001-" + std::to_string(c.numero) + " du 10/03/2026 \xE0 hh:mm:ss\r\n"
+                     "\r\n"
                      "----------------------------------------\r\n"
                      "Baguette\r\n"
                      "  2,000 x 1,20 = 2,40\r\n"
@@ -176,6 +183,40 @@ TEST_F(TicketStandard, APaidTicketPrintsTheShopItsLinesTotalPaymentAndChange) {
                          "{(Coupure)}")
         << c.numero;
   }
+}
+
+// A ticket of two VAT rates prints each rate with its base and its tax
+// above the total tax; the named customer prints under the ticket's number.
+TEST_F(TicketStandard, TwoRatesPrintEachWithItsBaseAndTheCustomerByName) {
+  Societe();
+  const long ticket = Ticket(14, 0, {{"Baguette", 2, 1.2}, {"Vin", 1, 6}});
+  {
+    GDataTable lignes(CLigne::kTableId);
+    int code = 1;
+    for (long p = lignes.GetFirst(); p >= 0; p = lignes.GetNext()) {
+      T::Record(lignes)[CLigne::kCodeTVA] = uint8_t(code++);
+      ASSERT_GE(lignes.Update(p), 0);
+    }
+    GDataTable clients(CClient::kTableId);
+    clients.InitBuffer();
+    std::strcpy(reinterpret_cast<char*>(T::Record(clients) + dict::Client::Code.offset), "DUR001");
+    std::strcpy(reinterpret_cast<char*>(T::Record(clients) + dict::Client::Nom.offset), "Durand Anne");
+    ASSERT_GE(clients.Insert(), 0);
+    GDataTable pieces(CPiece::kTableId);
+    ASSERT_GE(pieces.RePos(ticket), 0);
+    std::strcpy(reinterpret_cast<char*>(T::Record(pieces) + CPiece::kCodeTiers), "DUR001");
+    ASSERT_GE(pieces.Update(ticket), 0);
+  }
+  Paiement(14, 8.4);
+  const std::string texte = SansHeure(Imprimer(ticket));
+  EXPECT_NE(texte.find("Ticket 001-14 du 10/03/2026 \xE0 hh:mm:ss\r\nDurand Anne\r\n"), std::string::npos) << texte;
+  EXPECT_NE(texte.find("{(Gras)}TOTAL TTC 9,48 EUR{(NonGras)}\r\n"
+                       "Taux      Base HT        TVA\r\n"
+                       "20,00 %    2,40    0,48\r\n"
+                       "10,00 %    6,00    0,60\r\n"
+                       "  dont TVA 1,08\r\n"),
+            std::string::npos)
+      << texte;
 }
 
 // A dossier whose decimals were changed in its preferences prints with

@@ -32,6 +32,8 @@
 #include "framework/plandor/ObjLib.h"
 #include "framework/qt/QtText.h"
 #include "reports/documents/PrintDocumentLabels.h"
+#include "data/EAppServices.h"
+#include "framework/wistral/EWistral.h"
 #include "tests/business/documents/DocumentsDossier.h"
 #include "tests/fixtures/PdfText.h"
 #include "tests/fixtures/QtWindows.h"
@@ -127,7 +129,10 @@ class DocumentLabels : public ::testing::Test {
     RecordPutText(s, dict::Fourn::Nom.offset, dict::Fourn::Nom.width, "Torrefaction Malo");
     ASSERT_GE(suppliers.Insert(), 0);
   }
-  void TearDown() override { SPrintOption::GetServices() = m_saved; }
+  void TearDown() override {
+    SPrintOption::GetServices() = m_saved;
+    EWistral::ResetCurrentUser();
+  }
 
   static void Article(const char* code, const char* designation, double price, const char* supplier) {
     CArticle articles;
@@ -358,6 +363,89 @@ TEST_F(DocumentLabels, ABatchPdfGathersTheDocumentsAndSkipsOneGone) {
   EXPECT_EQ(text.count(QStringLiteral("Cafe moulu 250 g")), 1) << text.toStdString();
   EXPECT_EQ(text.count(QStringLiteral("The vert 100 g")), 2) << text.toStdString();
   EXPECT_EQ(LabelsPrinted(first), 0);
+}
+
+TEST_F(DocumentLabels, WithoutTheRightAPrintMarksNothingAPreviewStillShows) {
+  const long first = Document(TypePiece::kBonReception, 1, 2, 1);
+  const long second = Document(TypePiece::kBonReception, 2, 1, 1);
+  const std::vector<int32_t> positions{int32_t(first), int32_t(second)};
+  NoteRuns();
+  EWistral::SetCurrentUser("VENDEUR", {kCommandEtiquettes}, false);
+  {
+    EMessageRecorder messages;
+    Answer(ID_REPORT_PRINT);
+    EXPECT_FALSE(PrintDocumentLabels(nullptr, &positions, nullptr, kCommandEtiquettesListe));
+    EXPECT_TRUE(m_runs.empty());
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(ToQString(messages.Messages()[0].content),
+              ToQString(Chaine("Vous n'avez pas le droit d'utiliser cette fonctionnalité !")));
+  }
+  EXPECT_EQ(LabelsPrinted(first), 0);
+  EXPECT_EQ(LabelsPrinted(second), 0);
+  // The same user previews them: nothing to write, the labels shown.
+  Answer(ID_REPORT_PREVIEW);
+  EXPECT_TRUE(PrintDocumentLabels(nullptr, &positions, nullptr, kCommandEtiquettesListe));
+  EXPECT_EQ(m_runs, (std::vector<long>{first, second}));
+  // One document printed by the same user marks nothing either: allowed.
+  m_runs.clear();
+  Answer(ID_REPORT_PRINT);
+  EXPECT_FALSE(PrintDocumentLabels(Key(first).data(), nullptr, nullptr, kCommandEtiquettesListe));
+  EXPECT_EQ(LabelsPrinted(first), 0);
+  // With the right of the list's command the print marks them.
+  EWistral::SetCurrentUser("VENDEUR", {kCommandEtiquettesListe}, false);
+  m_runs.clear();
+  Answer(ID_REPORT_PRINT);
+  EXPECT_TRUE(PrintDocumentLabels(nullptr, &positions, nullptr, kCommandEtiquettesListe));
+  EXPECT_EQ(m_runs, (std::vector<long>{first, second}));
+  EXPECT_EQ(LabelsPrinted(first), 1);
+  EXPECT_EQ(LabelsPrinted(second), 1);
+}
+
+TEST_F(DocumentLabels, ARunPastTheBoundAsksFirst) {
+  // 6,000 and 4,000 labels, then another 1 of tea each.
+  const long first = Document(TypePiece::kBonLivraison, 1, 6000, 0);
+  const long second = Document(TypePiece::kBonLivraison, 2, 3999, 1);
+  const std::vector<int32_t> positions{int32_t(first), int32_t(second)};
+  NoteRuns();
+  struct Case {
+    const char* name;
+    int copies;
+    bool asks;
+    int answer;
+    bool prints;
+  } cases[] = {
+      {"the bound itself", 1, false, 0, true},
+      {"past it, no", 2, true, EAppServices::kIdNo, false},
+      {"past it, yes", 2, true, EAppServices::kIdYes, true},
+  };
+  for (const Case& c : cases) {
+    m_runs.clear();
+    EMessageRecorder messages;
+    if (c.answer) messages.QueueAnswer(c.answer);
+    Answer(ID_REPORT_PRINT, c.copies);
+    EXPECT_EQ(PrintDocumentLabels(nullptr, &positions), c.prints) << c.name;
+    ASSERT_EQ(messages.Messages().size(), c.asks ? 1u : 0u) << c.name;
+    if (c.asks) {
+      EXPECT_TRUE(ToQString(messages.Messages()[0].content).contains(QStringLiteral("20000"))) << c.name;
+    }
+    EXPECT_EQ(m_runs.size(), c.prints ? 2u : 0u) << c.name;
+    EXPECT_EQ(LabelsPrinted(first), c.prints ? 1 : 0) << c.name;
+    if (!c.prints) continue;
+    // Printed: marked, then cleared for the next case.
+    for (long position : {first, second}) {
+      CPiece pieces;
+      ASSERT_TRUE(pieces.RePosPiece(position));
+      static_cast<uint8_t*>(pieces.GetBuffer())[P::EtiquettesImprimees.offset] = 0;
+      ASSERT_GE(pieces.GDataTable::Update(position), 0);
+    }
+  }
+  // One document alone past the bound asks the same way.
+  EMessageRecorder messages;
+  messages.QueueAnswer(EAppServices::kIdNo);
+  Answer(ID_REPORT_PDF, 2);
+  EXPECT_FALSE(PrintDocumentLabels(Key(first).data(), nullptr));
+  EXPECT_EQ(messages.Messages().size(), 1u);
+  EXPECT_FALSE(QFile::exists(Pdf()));
 }
 
 }  // namespace DocumentLabelsTest

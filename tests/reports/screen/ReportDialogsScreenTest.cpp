@@ -1,4 +1,5 @@
-// The dialogs of the reorder, availability and portfolio reports on a real X
+// The dialogs of the reorder, availability, portfolio, reminder, document
+// list and stock document print reports on a real X
 // server, at the screen size that TRALON_TOUCH_SCREEN names ("1366x768" or
 // "1024x768", its display exported by tools/x-screens.sh as
 // TRALON_X_<size>): each fits the screen and shows its texts whole, and a
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -21,8 +23,18 @@
 #include <memory>
 
 #include "framework/plandor/ObjLib.h"
+#include "business/documents/TypePiece.h"
 #include "framework/qt/QtText.h"
+#include "business/documents/CPiece.h"
+#include "management/statpages/CStatistiquesArticle.h"
 #include "reports/documents/CEtatCommandes.h"
+#include "reports/documents/CPrintPiecesMvt.h"
+#include "reports/documents/PrintListePieces.h"
+#include "reports/documents/PrintRelance.h"
+#include "reports/documents/SPrintJal.h"
+#include "reports/documents/SPrintPiece.h"
+#include "reports/framework/COptionListePieces.h"
+#include "reports/framework/COptionPieces.h"
 #include "reports/documents/SPrintPortefeuille.h"
 #include "reports/framework/COptionArticle.h"
 #include "reports/framework/COptionDocumentPages.h"
@@ -30,9 +42,11 @@
 #include "reports/framework/COptionPrintDepots.h"
 #include "reports/framework/COptionPrintDevises.h"
 #include "reports/framework/ReportHelpers.h"
+#include "reports/stock/CDlgPrintInventaire.h"
 #include "reports/stock/CDlgPrintReappro.h"
 #include "reports/stock/CPrintDisponibiliteStock.h"
 #include "reports/stock/SPrintDispoStock.h"
+#include "reports/stock/SPrintInventaire.h"
 #include "reports/stock/SPrintReappro.h"
 #include "tests/e2e/Driver.h"
 #include "tests/fixtures/ScopedEnv.h"
@@ -84,7 +98,7 @@ class ReportDialogsAtScreen : public ::testing::Test {
     if (m_dossier) SPrintOption::GetServices() = m_saved;
   }
   // Shows `dialog` at the screen and measures it as the window walk does.
-  void Open(CPrintDlg& dialog, const QString& title) {
+  void Open(QDialog& dialog, const QString& title) {
     dialog.open();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, e2e::kTimeout));
     e2e::WaitFor([&] { return dialog.frameGeometry() != dialog.geometry(); }, 3000);
@@ -175,6 +189,63 @@ TEST_F(ReportDialogsAtScreen, ReorderAndAvailabilityAreSetByClicksAndKeys) {
   EXPECT_EQ(provider.GetDateLivraison(), EDate(2024, 3, 15));
 }
 
+// The stock state over the article statistics, as the program gives it:
+// no period cut inside months is offered; the months typed in the period's
+// edits make the report of another period than twelve months, whose model
+// prints the stock that the lines' stock updates booked.
+TEST_F(ReportDialogsAtScreen, StockStateIsSetByKeysAndPrintsTheBookedStock) {
+  // The measure of the dialog visits its supplier page: the article's
+  // supplier passes its criteria.
+  m_dossier->Supplier("F1", "Vergers");
+  m_dossier->Article("A1", {{"Designation", "Pommes"}, {"CodeFourn", "F1"}});
+  m_dossier->Movement(TypePiece::kBonReception, "A1", 9, EDate(2025, 1, 10), "1", 2);
+  m_dossier->Movement(TypePiece::kSortieStock, "A1", 4, EDate(2025, 3, 10), "1", 2);
+  m_dossier->Movement(TypePiece::kSortieStock, "A1", 1, EDate(2025, 4, 2), "1", 2);
+  CStatistiquesArticle statistics;
+  auto* provider = new SPrintInventaire;
+  provider->m_statistics = &statistics;
+  {
+    CDlgPrintInventaire dialog(provider);
+    Open(dialog, ToQString(Chaine("Impression Etat de stock")));
+    auto* page = dynamic_cast<COptionPeriodeEtatStockMensuelle*>(dialog.GetPeriodPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->GetAdvancedButton()->isHidden());
+    // Each edit's month, then its year, stepped to with the arrow keys.
+    const auto step = [](CDateEdit* edit, QDateTimeEdit::Section section, int target) {
+      const auto value = [&] { return section == QDateTimeEdit::MonthSection ? edit->GetDate().GetMonth() : edit->GetDate().GetYear(); };
+      for (int i = 0; i < 12 && value() != target; ++i) {
+        const int before = value();
+        e2e::PressKey(before < target ? Qt::Key_Up : Qt::Key_Down);
+        e2e::WaitFor([&] { return value() != before; }, 1000);
+      }
+      EXPECT_EQ(value(), target) << edit->GetDate().DateToString().GetString();
+    };
+    // Shift+Tab steps back from the field's end to its month's name, then
+    // to its year.
+    for (const auto& [edit, month] : {std::pair{page->GetStartEdit(), 2}, std::pair{page->GetEndEdit(), 3}}) {
+      ASSERT_TRUE(m_user->Focus(edit));
+      for (int i = 0; i < 3 && edit->currentSection() != QDateTimeEdit::MonthSection; ++i)
+        e2e::PressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+      ASSERT_EQ(edit->currentSection(), QDateTimeEdit::MonthSection);
+      step(edit, QDateTimeEdit::MonthSection, month);
+      e2e::PressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+      ASSERT_TRUE(e2e::WaitFor([&] { return edit->currentSection() == QDateTimeEdit::YearSection; }, 1000));
+      step(edit, QDateTimeEdit::YearSection, 2025);
+    }
+    Preview(dialog);
+  }
+  EXPECT_EQ(provider->GetStart(), EDate(2025, 2, 1));
+  EXPECT_EQ(provider->GetEnd(), EDate(2025, 3, 31));
+  EXPECT_EQ(ToQString(provider->GetModelFamily()), ToQString(Chaine("EtatdeStock!Périodique")));
+  // The run, with the models that come with the program.
+  SPrintOption::GetServices() = m_saved;
+  const QString text =
+      report_bench::PlayProgramModel(provider, &SPrintInventaire::Callback, m_dir.filePath(QStringLiteral("etat.pdf")));
+  for (const QString& expected : {QStringLiteral("Etat de stock du 01/02/2025 au 31/03/2025"),
+                                  QStringLiteral("A1 Pommes 5,00 10,00"), QStringLiteral("Total 5,00 10,00")})
+    EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " not in " << text.toStdString();
+}
+
 TEST_F(ReportDialogsAtScreen, PortfoliosAreSetByClicksAndKeys) {
   {
     SPrintCommandesClient provider;
@@ -213,6 +284,85 @@ TEST_F(ReportDialogsAtScreen, PortfoliosAreSetByClicksAndKeys) {
   EXPECT_TRUE(provider.m_filtreEtat);
   EXPECT_EQ(provider.m_etat, 2);
   EXPECT_FALSE(provider.m_livraisonDebut.IsValid()) << "the delivery period opens without a start";
+}
+
+TEST_F(ReportDialogsAtScreen, RemindersAreSetByClicksAndKeys) {
+  // Each reminder's dialog at the screen.
+  for (uint8_t type : {uint8_t(TypePiece::kDevis), uint8_t(TypePiece::kCommandeFournisseur)}) {
+    SPreparePrintRelanceCmde provider(type);
+    CPrintRelance dialog(&provider);
+    Open(dialog, ToQString(Chaine("Impression ") + CPrintRelance::TitleOf(type)));
+    dialog.reject();
+  }
+  SPreparePrintRelanceCmde provider(TypePiece::kCommandeClient);
+  // The orders' model that comes with the program.
+  DocumentModelName(TypePiece::kCommandeClient, false, provider, nullptr, true);
+  CPrintRelance dialog(&provider);
+  Open(dialog, ToQString(Chaine("Impression Relances des Commandes Clients")));
+  COptionCmdeClient* general = dialog.GetGeneralPage();
+  Mark(general->NewDateBox());
+  EXPECT_TRUE(e2e::WaitFor([&] { return general->NewDateEdit()->isEnabled(); }, 3000));
+  // The least days typed over the 0 shown.
+  m_user->Type(general->DaysEdit(), QStringLiteral("12"));
+  EXPECT_TRUE(e2e::WaitFor([&] { return general->m_minDays == 12; }, 3000)) << general->m_minDays;
+  ASSERT_NO_FATAL_FAILURE(Page(dialog.GetPiecesPage()));
+  Mark(dialog.GetPiecesPage()->DocumentCopiesBox());
+  Preview(dialog);
+  EXPECT_TRUE(provider.m_appliquerDate);
+  EXPECT_EQ(provider.m_joursMini, 12);
+  EXPECT_TRUE(provider.m_exemplairesPiece);
+  EXPECT_EQ(provider.m_nouvelleDate, Today());
+}
+
+TEST_F(ReportDialogsAtScreen, DocumentListsAreSetByClicksAndKeys) {
+  {
+    std::unique_ptr<SPrintJal> provider(NewListePiecesProvider(false));
+    CPrintListePiecesAchat dialog(provider.get());
+    Open(dialog, ToQString(Chaine("Impression de la liste des pièces d'achat")));
+    dialog.reject();
+  }
+  std::unique_ptr<SPrintJal> provider(NewListePiecesProvider(true));
+  CPrintListePieces dialog(provider.get());
+  Open(dialog, ToQString(Chaine("Impression de la liste des pièces de vente")));
+  m_user->Choose(dialog.GetGeneralPage()->GetTypeCombo(), ToQString(Chaine("Factures")));
+  EXPECT_TRUE(e2e::WaitFor([&] { return provider->m_type == TypePiece::kFacture; }, 3000));
+  COptionListePiecesVente* options = dialog.GetOptionsPage();
+  // The options page by a click on its tab.
+  ASSERT_NO_FATAL_FAILURE(m_user->ShowPage(options));
+  QCheckBox* creditNotes = options->StateBox(COptionListePiecesVente::IDC_CREDIT_NOTES);
+  ASSERT_TRUE(creditNotes->isEnabled()) << "credit notes are invoices";
+  EXPECT_FALSE(options->StateBox(COptionListePiecesVente::IDC_PARTIAL)->isEnabled());
+  Mark(creditNotes);
+  // The depot page, the dossier having three.
+  ASSERT_TRUE(dialog.GetDepotPage());
+  Preview(dialog);
+  EXPECT_EQ(ToQString(provider->GetModelFamily()), ToQString(Chaine("Liste Pièces Vente!Facture")));
+  EXPECT_NE(provider->m_creditNote, int(SPrintJal::stateAll));
+}
+
+TEST_F(ReportDialogsAtScreen, StockPrintOptionsAreSetByClicks) {
+  SPrintPiece settings;
+  settings.m_header.assign(CPiece::kTailleRecord, 0);
+  settings.m_header[CPiece::kTypePiece] = TypePiece::kEntreeStock;
+  settings.SetModelFamily(DocumentFamilyName(TypePiece::kEntreeStock, false));
+  CPrintPiecesMvt dialog(&settings, nullptr);
+  Open(dialog, ToQString(Chaine("Impression des pièces")));
+  auto control = [&](int id) { return dialog.findChild<QAbstractButton*>(QStringLiteral("ctl%1").arg(id)); };
+  ASSERT_FALSE(control(CPrintPiecesMvt::IDC_BY_FAMILY)->isEnabled());
+  Mark(control(CPrintPiecesMvt::IDC_APPLY_SORT));
+  EXPECT_TRUE(e2e::WaitFor([&] { return control(CPrintPiecesMvt::IDC_BY_FAMILY)->isEnabled(); }, 3000));
+  Mark(control(CPrintPiecesMvt::IDC_BY_FAMILY));
+  EXPECT_TRUE(e2e::WaitFor([&] { return control(CPrintPiecesMvt::IDC_SUBTOTAL_FAMILY)->isEnabled(); }, 3000));
+  Mark(control(CPrintPiecesMvt::IDC_SUBTOTAL_FAMILY));
+  // Three depots: the depots grouped on request.
+  Mark(control(CPrintPiecesMvt::IDC_BY_DEPOT));
+  EXPECT_TRUE(e2e::WaitFor([&] { return settings.m_lineOrder.byDepot == 1; }, 3000));
+  EXPECT_EQ(settings.m_lineOrder.apply, 1);
+  EXPECT_EQ(settings.m_lineOrder.byFamily, 1);
+  EXPECT_EQ(settings.m_lineOrder.byArticle, 0);
+  EXPECT_EQ(settings.m_lineOrder.subtotalFamily, 1);
+  m_user->Click(m_user->Button(&dialog, QStringLiteral("Annuler")));
+  EXPECT_TRUE(e2e::WaitFor([&] { return !dialog.isVisible(); }, 3000));
 }
 
 }  // namespace report_dialogs_screen_test

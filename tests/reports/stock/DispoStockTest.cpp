@@ -108,6 +108,27 @@ TEST_F(DispoStock, OrderLinesDueByThePlannedDateMoveTheAvailableQuantity) {
   EXPECT_FALSE(text.contains(QStringLiteral("CC 3"))) << text.toStdString();
 }
 
+// The stock the documents' stock updates booked is what is available: a
+// receipt and a delivery note of the article in the depot listed.
+TEST_F(DispoStock, StockBookedByTheSavesIsAvailable) {
+  m_dossier.AddDepot("2", "Annexe");
+  m_dossier.Article("A1");
+  m_dossier.Movement(TypePiece::kBonReception, "A1", 9, EDate(2024, 1, 10));
+  m_dossier.Movement(TypePiece::kBonLivraison, "A1", 2, EDate(2024, 2, 1));
+  Order(TypePiece::kCommandeClient, 1, "A1", 3, kPrevue);
+  auto* provider = new SPrintDispoStock;
+  std::strcpy(provider->m_options.depotDe, "1");
+  std::strcpy(provider->m_options.depotA, "1");
+  EXPECT_EQ(Play(provider), 0);
+  const std::vector<int> expected{S::sectionDepot, S::sectionArticle, S::sectionLignes, S::sectionClient,
+                                  S::sectionTotalArticle, S::sectionTotalDepot};
+  ASSERT_EQ(m_run->Sections(), expected) << m_run->Text();
+  const auto& s = m_run->Stream();
+  EXPECT_EQ(s[1].Number("Dispo.Disponible"), 7);
+  EXPECT_EQ(s[3].Number("Dispo.Disponible"), 4);
+  EXPECT_EQ(s[5].Number("StatArt.QteStock"), 7);
+}
+
 TEST_F(DispoStock, CurrentDepotFramesItsListAndCountsItsOwnLines) {
   m_dossier.AddDepot("2", "Annexe");
   m_dossier.AddDepot("3", "Réserve");

@@ -186,10 +186,16 @@ TEST_F(Reappro, StatesAndKindsDecideWhichArticlesPrint) {
 }
 
 TEST_F(Reappro, SalesOfThePeriodLowerTheVirtualStock) {
-  // Stock 8, alert 5, target 10, 4 sold in March: 6 with the sales, none without.
+  // Stock 8, alert 5, target 10, 4 sold in March: 6 with the sales, none
+  // without; the sales written into the statistics (A1) or booked by the
+  // stock updates of an invoice and a ticket (B1: 14, that both take down
+  // to 8).
   Article("A1", 8, 10, 5);
   m_dossier.Statistic("A1", "1", 2024, 3, {{"VentesMois", 4}});
   m_dossier.Statistic("A1", "1", 2024, 6, {{"VentesMois", 50}});  // after the period
+  Article("B1", 14, 10, 5);
+  m_dossier.Movement(TypePiece::kFacture, "B1", 4, EDate(2024, 3, 30));
+  m_dossier.Movement(TypePiece::kTicketCaisse, "B1", 2, EDate(2024, 4, 2));  // after the period
   for (bool sales : {true, false}) {
     auto* provider = new SPrintReappro;
     provider->m_mode = SPrintReappro::modeStock;
@@ -197,7 +203,7 @@ TEST_F(Reappro, SalesOfThePeriodLowerTheVirtualStock) {
     provider->m_debut = EDate(2024, 1, 1);
     provider->m_fin = EDate(2024, 3, 31);
     EXPECT_EQ(Play(provider), 0);
-    const std::map<std::string, double> expected = sales ? std::map<std::string, double>{{"A1", 6}}
+    const std::map<std::string, double> expected = sales ? std::map<std::string, double>{{"A1", 6}, {"B1", 6}}
                                                          : std::map<std::string, double>{};
     EXPECT_EQ(Quantities(), expected) << m_run->Text();
   }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "business/catalogue/RecordBytes.h"
+#include "business/documents/TypePiece.h"
 #include "dict/Article.h"
 #include "dict/Collection.h"
 #include "dict/Depot.h"
@@ -15,11 +16,13 @@
 #include "framework/orvasse/EDate.h"
 #include "framework/plandor/PlandorPage.h"
 #include "framework/qt/QtText.h"
+#include "management/statpages/CStatistiquesArticle.h"
 #include "reports/stock/ArticleSort.h"
 #include "reports/stock/SPrintInventaire.h"
 #include "tests/business/company/CompanyDossier.h"
 #include "tests/fixtures/PdfText.h"
 #include "tests/fixtures/QtWindows.h"
+#include "tests/reports/ReportBench.h"
 
 namespace stock_state_test {
 
@@ -310,6 +313,44 @@ TEST_F(StockState, AdvancedFormHoldsExclusiveUseAndGivesItsChangesBack) {
   EXPECT_TRUE(Run(refused, none).isEmpty());
   EXPECT_EQ(events, (std::vector<std::string>{"refused"}));
   EXPECT_FALSE(QFile::exists(none));
+}
+
+// The models that come with the program, of twelve months and of another
+// period, print each article's stock and value at the end of the period
+// from what the stock updates of the documents' lines booked.
+TEST(StockStateModels, TheProgramsModelsPrintTheBookedStock) {
+  EnsureQt();
+  report_bench::Dossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  dossier.Article("A1", {{"Designation", "Pommes"}});
+  dossier.Movement(TypePiece::kBonReception, "A1", 9, EDate(2024, 12, 5), "1", 2);
+  dossier.Movement(TypePiece::kBonReception, "A1", 6, EDate(2025, 2, 3), "1", 2);
+  dossier.Movement(TypePiece::kSortieStock, "A1", 4, EDate(2025, 3, 10), "1", 2);
+  CStatistiquesArticle statistics;
+  QTemporaryDir dir;
+  struct Case {
+    EDate start, end;
+    const char* stock;
+  };
+  const Case cases[] = {{EDate(2025, 1, 1), EDate(2025, 12, 31), "A1 Pommes 11,00 22,00"},
+                        {EDate(2025, 1, 1), EDate(2025, 2, 28), "A1 Pommes 15,00 30,00"}};
+  for (const Case& c : cases) {
+    auto* provider = new SPrintInventaire;
+    provider->m_statistics = &statistics;
+    provider->m_options.debut = c.start.GetSDate();
+    provider->m_options.fin = c.end.GetSDate();
+    provider->SetModelFamily(etatstock::ModelKey(c.start, c.end, &provider->m_options.sur12Mois));
+    const std::string family = provider->GetModelFamily().GetString();
+    SCOPED_TRACE(family);
+    const QString text =
+        report_bench::PlayProgramModel(provider, &SPrintInventaire::Callback, dir.filePath(QStringLiteral("etat.pdf")));
+    const QString title = QStringLiteral("Etat de stock du %1 au %2")
+                              .arg(ToQString(c.start.DateToString()), ToQString(c.end.DateToString()));
+    for (const QString& expected : {title, QString::fromLatin1(c.stock)})
+      EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " not in " << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Total ") + QString::fromLatin1(c.stock + 10)))
+        << text.toStdString();
+  }
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST_F(PaymentTest, AmountDueAndChangeByKindOfPayment) {
       {{{"ESP", 20}}, false, 0, 10, true},
       {{{"ESP", 5}, {"CHQ", 10}}, false, 0, 5, true},
       {{{"ESP", 2}, {"CHQ", 13}}, false, -3, 2, true},
-      {{{"TR", 15}}, false, -5, 0, false},
+      {{{"TR", 10}}, false, 0, 0, false},
       {{{"TR", 15}}, true, 0, 5, true},
       {{{"ESP", 1}, {"TR", 15}}, true, 0, 6, true},
       {{{"ESP", 4}}, false, 6, 0, false},
@@ -99,6 +99,17 @@ TEST_F(PaymentTest, RefusedPaymentsAddNothing) {
   auto permis = Modele();
   Payer(*permis, "CHQ", 15);
   EXPECT_EQ(permis->GetReglements().size(), 1u);
+  // A meal or holiday voucher above the amount due while the register
+  // gives no change on them: the excess would be kept unaccounted.
+  AjouterMode("CV", "Chèque-Vacances", CModeRegl::natChequeVacances);
+  for (const char* code : {"TR", "CV"}) {
+    dossier.Messages().Clear();
+    auto modele = Modele();
+    Payer(*modele, code, 10.01);
+    EXPECT_TRUE(modele->GetReglements().empty()) << code;
+    EXPECT_EQ(Messages(), std::vector<unsigned>{6863}) << code;
+  }
+  EXPECT_NE(DernierTexte().find("Chèque-Vacances"), std::string::npos) << DernierTexte();
   // A mode that is gone: nothing.
   auto parti = Modele();
   Payer(*parti, "PARTI", 5);

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <map>
+#include <string>
 #include <memory>
 #include <vector>
 #include <filesystem>
@@ -192,6 +194,103 @@ TEST_F(EcranVenteOnScreen, TheFrameItsPanesAndItsMenusOnTheScreen) {
   // Whatever went wrong in the menu, none stays open.
   if (QWidget* reste = QApplication::activePopupWidget()) reste->close();
   EXPECT_EQ(frame->GetModeleLignes()->GetAlignement(colonne), 1);
+}
+
+}  // namespace EcranVenteOnScreenTest
+
+namespace EcranVenteOnScreenTest {
+
+// Where the panes lie in the frame, and the ticket grid's width.
+struct SDisposition {
+  std::map<int, QRect> panes;
+  int grille = 0;
+  std::string Texte() const {
+    std::string texte;
+    for (const auto& [id, place] : panes)
+      texte += std::to_string(id) + ":" + std::to_string(place.x()) + "," + std::to_string(place.y()) + " " +
+               std::to_string(place.width()) + "x" + std::to_string(place.height()) + " ";
+    return texte + "grid " + std::to_string(grille);
+  }
+};
+
+SDisposition Disposition(CEcranVenteFrame& frame) {
+  SDisposition d;
+  for (int id = CEcranVenteFrame::kPaneTicket; id <= CEcranVenteFrame::kPaneListeArticles; ++id) {
+    CXTPDockingPaneCaisse* pane = frame.GetPane(id);
+    if (pane && !pane->isHidden()) d.panes[id] = QRect(pane->mapTo(&frame, QPoint(0, 0)), pane->size());
+  }
+  d.grille = frame.GetReportArticles() ? frame.GetReportArticles()->viewport()->width() : 0;
+  return d;
+}
+
+// The sales screen opened (in layout mode when `parametrage`), left once
+// it took its place; its layout. `avant` runs on the screen before it is
+// left.
+SDisposition OuvrirEtQuitter(bool parametrage = false, const std::function<void(CEcranVenteFrame&)>& avant = {}) {
+  CEcranVenteFrame* frame = CEcranVenteFrame::OuvrirEcranVente(parametrage, true);
+  if (!frame) {
+    ADD_FAILURE() << "no sales screen";
+    return {};
+  }
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(frame));
+  QTest::qWait(500);
+  if (avant) {
+    avant(*frame);
+    QTest::qWait(300);
+  }
+  const SDisposition d = Disposition(*frame);
+  frame->close();
+  for (int i = 0; i < 40 && CEcranVenteFrame::Instance(); ++i) QTest::qWait(25);
+  EXPECT_EQ(CEcranVenteFrame::Instance(), nullptr);
+  return d;
+}
+
+// A layout arranged in layout mode comes back as it was at every opening of
+// the sales screen, the grid as wide. Saved over a window of another size,
+// it comes back in the same shares of the new size, and the grid keeps every
+// column's title whole.
+TEST_F(EcranVenteOnScreen, TheLayoutComesBackAsItWasAndInItsSharesAtAnotherSize) {
+  // The function keys given half the width in layout mode: a layout of its
+  // own, saved as the layout mode is left.
+  const SDisposition arrangee = OuvrirEtQuitter(true, [](CEcranVenteFrame& frame) {
+    frame.resizeDocks({frame.GetPane(CEcranVenteFrame::kPaneFonctions)}, {frame.width() / 2}, Qt::Horizontal);
+  });
+  ASSERT_FALSE(arrangee.panes.empty());
+  // Within a separator's width of it.
+  const SDisposition premiere = OuvrirEtQuitter();
+  EXPECT_NEAR(premiere.panes.at(CEcranVenteFrame::kPaneFonctions).width(),
+              arrangee.panes.at(CEcranVenteFrame::kPaneFonctions).width(), 4)
+      << arrangee.Texte() << " / " << premiere.Texte() << " " << ScreenSize();
+  for (int fois = 2; fois <= 3; ++fois) {
+    const SDisposition encore = OuvrirEtQuitter();
+    EXPECT_EQ(encore.Texte(), premiere.Texte()) << "opening " << fois << " " << ScreenSize();
+  }
+  // The main window three quarters as wide and high: the panes keep their
+  // shares of the frame's width.
+  const QRect entier = principale->frameGeometry();
+  principale->showNormal();
+  principale->setGeometry(principale->geometry().adjusted(0, 0, -entier.width() / 4, -entier.height() / 4));
+  QTest::qWait(500);
+  CEcranVenteFrame* frame = CEcranVenteFrame::OuvrirEcranVente(false, true);
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+  QTest::qWait(500);
+  const SDisposition petite = Disposition(*frame);
+  const double largeur = double(frame->width()) / (entier.width() - 8);
+  for (const int id : {CEcranVenteFrame::kPaneFonctions, CEcranVenteFrame::kPaneTicket}) {
+    ASSERT_TRUE(petite.panes.count(id)) << id;
+    EXPECT_NEAR(petite.panes.at(id).width(), premiere.panes.at(id).width() * largeur, 12)
+        << id << " " << petite.Texte() << " " << ScreenSize();
+  }
+  // The grid shows every column's title whole.
+  CXTPReportControlCaisse* grille = frame->GetReportArticles();
+  ASSERT_NE(grille, nullptr);
+  const QHeaderView* titres = grille->header();
+  const QFontMetrics entetes(titres->font());
+  for (int c = 0; c < grille->model()->columnCount(); ++c)
+    EXPECT_GT(titres->sectionSize(c), entetes.horizontalAdvance(grille->model()->headerData(c, Qt::Horizontal).toString()))
+        << c << " " << ScreenSize();
+  frame->close();
 }
 
 }  // namespace EcranVenteOnScreenTest

@@ -244,6 +244,11 @@ TEST_F(ChoixTicket, TheRecallListsShowTheirOwnTickets) {
   std::unique_ptr<CPiece> table = encaisse.CreerTable();
   EXPECT_TRUE(host.etat.ticketRepris);
   EXPECT_GE(table->RePos(ouvert, true), 0);
+  // Its own way out: "Annuler" chooses nothing.
+  CSelectionRappelTicket aucun(nullptr);
+  QTimer::singleShot(0, &aucun, [&] { Toucher(aucun.findChild<CHoverButtonEx*>(QStringLiteral("ctl2"))); });
+  EXPECT_EQ(aucun.exec(), QDialog::Rejected);
+  EXPECT_EQ(aucun.GetPosition(), -1);
 }
 
 }  // namespace

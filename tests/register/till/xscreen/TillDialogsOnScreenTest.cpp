@@ -31,6 +31,7 @@
 #include "register/till/CDeclarationMontantsEnCaisse.h"
 #include "register/till/CFondCaisseDlg.h"
 #include "register/till/ImpressionXZCaisse.h"
+#include "register/touch/CCaisseDialog.h"
 #include "register/touch/CHoverButtonEx.h"
 #include "tests/register/till/TillDossier.h"
 
@@ -56,10 +57,15 @@ TEST(TillDialogsOnScreen, TheCountingDialogsFitTheRegistersScreen) {
   EXPECT_TRUE(screen.contains(comptage.frameGeometry())) << comptage.frameGeometry().width() << "x"
                                                            << comptage.frameGeometry().height();
   EXPECT_FALSE(comptage.windowTitle().isEmpty());
-  for (int ligne = 0; ligne < ModeleComptage::kLignes; ++ligne) {
-    EXPECT_GE(comptage.Plus(ligne)->width(), 40) << ligne;
-    EXPECT_TRUE(comptage.Plus(ligne)->isVisible()) << ligne;
-  }
+  // Each key at least a finger's size.
+  for (int ligne = 0; ligne < ModeleComptage::kLignes; ++ligne)
+    for (QWidget* touche : {static_cast<QWidget*>(comptage.Plus(ligne)), comptage.findChild<QWidget*>(
+                                                                            QStringLiteral("ctl%1").arg(CComptageCaisse::kMoins[ligne]))}) {
+      ASSERT_NE(touche, nullptr) << ligne;
+      EXPECT_GE(touche->width(), CCaisseDialog::kTouchTarget) << ligne;
+      EXPECT_GE(touche->height(), CCaisseDialog::kTouchTarget) << ligne;
+      EXPECT_TRUE(touche->isVisible()) << ligne;
+    }
   // Two taps on the 20 euros, one on the 50 cents.
   QTest::mouseClick(comptage.Plus(10), Qt::LeftButton);
   QTest::mouseClick(comptage.Plus(10), Qt::LeftButton);

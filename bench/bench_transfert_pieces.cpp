@@ -1,0 +1,269 @@
+// The accounting transfer's entries of 50,000 invoices of three lines each
+// (150,000 lines): per invoice the two passes over its lines, its VAT of
+// two codes with the rounding residual and its furniture contribution,
+// merged into the entries work table; beside plain SQLite reading the same
+// rows (the invoices in key order, each invoice's lines), plain C++ making
+// the same sums and plain SQLite writing the same entries into a table of
+// the same three keys. Alternated runs
+// in one process; prints each side's time and the ratio with its spread.
+//
+//   bench_transfert_pieces [rounds, default 4]   (BENCH_DOCUMENTS: another count)
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "bench/Alternate.h"
+#include "bench/BenchDossier.h"
+#include "bench/BenchInvoices.h"
+#include "bench/DataCodes.h"
+#include "bench/PlainSqlite.h"
+#include "business/accounting/CTransfertComptable.h"
+#include "business/catalogue/CArticle.h"
+#include "business/catalogue/CFamille.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/company/CTransfertTables.h"
+#include "business/documents/CLigne.h"
+#include "business/documents/CPiece.h"
+#include "business/documents/TypePiece.h"
+#include "data/Rounding.h"
+#include "dict/Article.h"
+#include "dict/Famille.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/orvasse/ESchema.h"
+
+namespace {
+
+using namespace entree_compta;
+
+constexpr int kLinesPerDocument = 3;
+constexpr double kEco = 1.5;
+// The VAT code of each line and the rate of each code.
+constexpr int kCodes[kLinesPerDocument] = {1, 1, 2};
+constexpr double kRates[3] = {0, 20, 5.5};
+
+double Price(int document, int line) { return 10.25 + (document * 7 + line * 3) % 90; }
+double Rounded(double v) {
+  RoundToDecimals(v, 2);
+  return v;
+}
+
+// The article (its own sales account of code 1) and its family (the sales
+// account of code 2), then the invoices with their lines, in one
+// transaction, their VAT and totals as a save leaves them.
+bool Fill(int documents) {
+  CFamille familles;
+  familles.InitBuffer();
+  auto* f = static_cast<uint8_t*>(familles.GetBuffer());
+  std::memset(f + dict::Famille::ParamC1.offset, 0, dict::Famille::ParamB10.End() - dict::Famille::ParamC1.offset);
+  RecordPutText(f, dict::Famille::Code.offset, dict::Famille::Code.width, "F");
+  RecordPutText(f, dict::Famille::ParamB3.offset, 16, "706200");  // code 2
+  if (familles.Insert() < 0) return false;
+  CArticle articles;
+  articles.SetReadLinks(false);
+  articles.InitBuffer();
+  auto* a = static_cast<uint8_t*>(articles.GetBuffer());
+  std::memset(a + dict::Article::ParamA1.offset, 0, dict::Article::ParamC4.End() - dict::Article::ParamA1.offset);
+  RecordPutText(a, dict::Article::CodeArt.offset, dict::Article::CodeArt.width, "A");
+  RecordPutText(a, dict::Article::CodeFam.offset, dict::Article::CodeFam.width, "F");
+  RecordPutText(a, dict::Article::ParamB2.offset, 16, "706100");  // code 1
+  if (articles.Insert() < 0) return false;
+
+  CPiece pieces;
+  CLigne lines;
+  if (!pieces.StartTransaction()) return false;
+  for (int n = 0; n < documents; ++n) {
+    uint8_t* e = bench::NewInvoice(pieces, n);
+    double bases[3] = {}, total = 0;
+    for (int i = 0; i < kLinesPerDocument; ++i) {
+      uint8_t* l = bench::NewInvoiceLine(lines, e, i, Price(n, i), static_cast<uint8_t>(kCodes[i]));
+      RecordPut<double>(l, CLigne::kMontantHT, Price(n, i));
+      if (lines.GDataTable::Insert() < 0) return false;
+      bases[kCodes[i]] += Price(n, i);
+      total += Price(n, i);
+    }
+    double vat = 0;
+    for (int code = 1; code < 3; ++code) {
+      RecordPut<double>(e, CPiece::kTauxTVA + 8 * code, kRates[code]);
+      const double tax = Rounded(bases[code] * kRates[code] / 100);
+      RecordPut<double>(e, CPiece::kMontantTVA + 8 * code, tax);
+      vat += tax;
+    }
+    RecordPut<double>(e, CPiece::kTotalHTNet, total);
+    RecordPut<double>(e, CPiece::kTotalHTNetPort, total);
+    e[CPiece::kExclureEcoMobilier] = 0;
+    e[CPiece::kExclureDEEE] = 1;
+    RecordPut<int32_t>(e, CPiece::kModeEcoMobilier, 0);
+    RecordPut<double>(e, CPiece::kTotalEcoMobilier, kEco);
+    RecordPut<double>(e, CPiece::kNetAPayer, total + vat + kEco);
+    if (pieces.GDataTable::Insert() < 0) return false;
+  }
+  return pieces.CloseTransaction();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int documents = bench::Setting("BENCH_DOCUMENTS", 50000);
+  const int rounds = argc > 1 && std::atoi(argv[1]) > 0 ? std::atoi(argv[1]) : 4;
+  int status = 1;
+  {
+    bench::CompanyDossier dossier("/tmp/bench-transfert-XXXXXX");
+    const std::string& folder = dossier.folder;
+    {
+      if (!Fill(documents)) {
+        std::fprintf(stderr, "the dossier could not be filled\n");
+        return 1;
+      }
+      const std::string pieceTable = CPiece().GetRubric()->GetFileName().GetString();
+      const std::string lineTable = CLigne().GetRubric()->GetFileName().GetString();
+
+      // Ours: the run's generators over its own document table.
+      CTransfertCreateTemp ecritures;
+      CTransEchCreateTemp echeances;
+      CTransRegCreateTemp reglements;
+      CTransAnaCreateTemp analytiques;
+      CTransfertComptable run(CTransfertComptable::TablesTravail{&ecritures, &echeances, &reglements, &analytiques},
+                              nullptr);
+      run.GetEtat().apercu = true;
+      CPiece& pieces = run.GetPiece();
+      // The headers as stored: the transfer reads no total they derive.
+      pieces.LimiterExtensions(0);
+      CLigne& lignes = *pieces.GetLignes();
+      auto ours = [&] {
+        ecritures.StartTransaction();
+        for (long p = pieces.GetFirst(0); p != -1; p = pieces.GetNext()) {
+          const auto* e = static_cast<const uint8_t*>(pieces.GetBuffer());
+          if (e[CPiece::kTypePiece] != TypePiece::kFacture) continue;
+          run.TotalLignes() = run.TotalArrondiLignes() = run.TotalTaxes() = 0;
+          pieces.SetKeyRangeLignes();
+          long derniere = -1;
+          for (long l = lignes.GetFirst(CLigne::kCleLigne); l != -1; l = lignes.GetNext())
+            run.PasserEcritureLigne(false, false);
+          // The footer's generators before the second pass, which starts
+          // its totals again.
+          run.PasserEcrituresDEEE();
+          run.PasserEcrituresEcoMobilier();
+          run.TotalLignes() = run.TotalArrondiLignes() = 0;
+          for (long l = lignes.GetFirst(CLigne::kCleLigne); l != -1; l = lignes.GetNext()) {
+            const long position = run.PasserEcritureLigne(true, false);
+            if (position != -1) derniere = position;
+          }
+          double tiers = RecordGet<double>(e, CPiece::kNetAPayer);
+          run.PasserEcrituresTaxes(tiers, derniere);
+        }
+        ecritures.CloseTransaction();
+      };
+
+      // Plain: a connection of its own on the dossier's database for the
+      // reads, and a table of the same entries on a file of its own.
+      sqlite3* db = nullptr;
+      if (sqlite3_open_v2((folder + "/" + ESchema::kDatabaseFile).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+          SQLITE_OK)
+        return 1;
+      // The work table's three keys: the id, the journal, the grouping key.
+      sqlite3* out = PlainOpenTable(folder + "/plain-entries.db", 3);
+      PlainExec(out, "PRAGMA synchronous=OFF");
+      sqlite3_stmt* headers = PlainPrepare(db, ("SELECT rec, k0 FROM \"" + pieceTable + "\" ORDER BY k0, pos").c_str());
+      sqlite3_stmt* rows =
+          PlainPrepare(db, ("SELECT rec FROM \"" + lineTable + "\" WHERE k0 >= ?1 AND k0 < ?2 ORDER BY k0, pos").c_str());
+      sqlite3_stmt* insert = PlainPrepare(out, "INSERT INTO t(rec, k0, k1, k2) VALUES (?1, ?2, ?3, ?4)");
+      if (!headers || !rows || !insert) {
+        std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+        return 1;
+      }
+      long plainEntries = 0, plainLines = 0;
+      double plainCredit = 0;
+      auto plain = [&] {
+        plainEntries = plainLines = 0;
+        plainCredit = 0;
+        PlainExec(out, "BEGIN");
+        EcritureTransfert entree;
+        while (sqlite3_step(headers) == SQLITE_ROW) {
+          const auto* e = static_cast<const uint8_t*>(sqlite3_column_blob(headers, 0));
+          if (e[CPiece::kTypePiece] != TypePiece::kFacture) continue;
+          std::string low(static_cast<const char*>(sqlite3_column_blob(headers, 1)), sqlite3_column_bytes(headers, 1));
+          std::string high = low + std::string(64, '\xff');
+          sqlite3_bind_blob(rows, 1, low.data(), static_cast<int>(low.size()), SQLITE_STATIC);
+          sqlite3_bind_blob(rows, 2, high.data(), static_cast<int>(high.size()), SQLITE_STATIC);
+          // The document's credits by account: its lines, its VAT, its
+          // contribution; the residual on the last VAT entry.
+          std::map<std::string, double> credits;
+          double booked = 0;
+          while (sqlite3_step(rows) == SQLITE_ROW) {
+            const auto* l = static_cast<const uint8_t*>(sqlite3_column_blob(rows, 0));
+            const double amount = Rounded(RecordGet<double>(l, CLigne::kMontantHT));
+            credits[l[CLigne::kCodeTVA] == 1 ? "706100" : "706200"] += amount;
+            booked += amount;
+            ++plainLines;
+          }
+          sqlite3_reset(rows);
+          credits["70702"] += kEco;
+          booked += kEco;
+          for (int code = 1; code < 3; ++code) {
+            const double tax = Rounded(RecordGet<double>(e, CPiece::kMontantTVA + 8 * code));
+            credits["4457"] += tax;
+            booked += tax;
+          }
+          credits["4457"] += Rounded(RecordGet<double>(e, CPiece::kNetAPayer) - booked);
+          char piece[16], libelle[32];
+          std::snprintf(piece, sizeof piece, "FA%d", RecordGet<int32_t>(e, CPiece::kNumeroPiece));
+          std::snprintf(libelle, sizeof libelle, "Facture N\xB0 %s", piece);
+          for (const auto& [compte, credit] : credits) {
+            entree.Effacer();
+            entree.SetJournal("VE");
+            entree.SetCompte(compte.c_str());
+            entree.SetPiece(piece);
+            entree.SetLibelle(libelle);
+            entree.SetCredit(credit);
+            entree.SetDate(kDate, RecordGet<sDate>(e, CPiece::kDatePiece));
+            const CleEcriture cle = entree.Cle();
+            sqlite3_bind_blob(insert, 1, entree.Data(), EcritureTransfert::kTaille, SQLITE_STATIC);
+            sqlite3_bind_int64(insert, 2, plainEntries + 1);
+            sqlite3_bind_blob(insert, 3, entree.Data() + kJournal, kTailleJournal, SQLITE_STATIC);
+            sqlite3_bind_blob(insert, 4, cle.Data(), CleEcriture::Size(), SQLITE_STATIC);
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+            ++plainEntries;
+            plainCredit += credit;
+          }
+        }
+        sqlite3_reset(headers);
+        PlainExec(out, "COMMIT");
+      };
+      auto reset = [&] {
+        for (long p = ecritures.GetFirst(0); p != -1; p = ecritures.GetFirst(0)) ecritures.DeleteOne(p);
+        run.SetNbEcritures(0);
+        PlainExec(out, "DELETE FROM t");
+      };
+      reset();
+      const Alternated a = Alternate(rounds, 1, ours, plain, reset);
+      // One more run of ours, kept, to compare with the plain side's.
+      ours();
+      long entries = 0;
+      double credit = 0;
+      for (long p = ecritures.GetFirst(0); p != -1; p = ecritures.GetNext()) {
+        ++entries;
+        credit += RecordGet<double>(static_cast<const uint8_t*>(ecritures.GetBuffer()) + CTransfert::kEntree, kCredit);
+      }
+      std::printf("documents %d, lines %ld; entries %ld (plain %ld), credits %.2f (plain %.2f)\n", documents,
+                  plainLines, entries, plainEntries, credit, plainCredit);
+      std::printf("transfer %7.2f s | SQLite + C++ %7.2f s | ratio %.2f (%.2f-%.2f, %d rounds)\n", a.framework, a.plain,
+                  a.ratio, a.low, a.high, rounds);
+      status = entries == plainEntries && std::fabs(credit - plainCredit) < 0.005 &&
+                       plainLines == static_cast<long>(documents) * kLinesPerDocument
+                   ? 0
+                   : 1;
+      sqlite3_finalize(headers);
+      sqlite3_finalize(rows);
+      sqlite3_finalize(insert);
+      sqlite3_close(out);
+      sqlite3_close(db);
+    }
+  }
+  return status;
+}

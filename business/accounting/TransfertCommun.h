@@ -1,0 +1,41 @@
+#pragma once
+// What the files of the accounting transfer's run share: its texts, the
+// dossier's amount decimals, and the reading of record fields and of
+// records by their code.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "base/Chaine.h"
+#include "base/EResources.h"
+#include "data/EAppServices.h"
+#include "data/GDataTable.h"
+#include "framework/ketrine/DLayout.h"
+
+namespace transfert_commun {
+
+// A text of the transfer's string table.
+inline Chaine TexteCompta(unsigned id) { return Chaine(id, FindResourceModule("accounting")); }
+
+inline int Decimales() { return EAppServices::CurrentDecimals().amounts; }
+
+// A text field of a record.
+inline Chaine Champ(const uint8_t* record, const DFieldLayout& field) {
+  return Chaine(reinterpret_cast<const char*>(record) + field.offset, field.width, true);
+}
+inline Chaine Champ(const GDataTable& table, const DFieldLayout& field) {
+  return Champ(static_cast<const uint8_t*>(table.GetBuffer()), field);
+}
+
+// The record of `code` on `key` of `table`, a key of the code alone: true
+// when read; the buffer is cleared otherwise.
+inline bool LireParCode(GDataTable& table, const DKeyLayout& key, const Chaine& code) {
+  std::vector<char> bound(static_cast<size_t>(key.length), 0);
+  std::memcpy(bound.data(), code.GetString(), std::min(code.GetLength(), key.length - 1));
+  if (!code.IsEmpty() && table.GetEqual(key.number, bound.data(), key.length) != -1) return true;
+  std::memset(table.GetBuffer(), 0, table.GetSizeBuffer());
+  return false;
+}
+
+}  // namespace transfert_commun

@@ -1,0 +1,61 @@
+#pragma once
+// CStatAnnee: the base of the statistics tables kept by year. One record
+// per code, depot and calendar year: key 0 is the start of the record, the
+// code (zero-terminated, of the table's width), the depot code (5 bytes)
+// and the year (unsigned 16-bit); after it come the figure families, each
+// of twelve monthly buckets, January first, a bucket being a quantity and
+// its value (two doubles) or a single amount. Only that stored part is
+// written; what follows it in the buffer is computed after the reads.
+//
+// A booking positions its record (SeekAnnee), locks it, adds its figures
+// into the buffer's buckets, then writes it (UpdateStat).
+// User-interface thread.
+#include <cstdint>
+
+#include "base/Chaine.h"
+#include "data/GDataTable.h"
+#include "framework/ketrine/DLayout.h"
+
+class CStatAnnee : public GDataTable {
+ public:
+  static constexpr int kMois = 12;
+
+  // The table `id` whose key fields are `code`, `depot` and `annee`, and
+  // whose first `tailleStockee` bytes are stored.
+  CStatAnnee(int id, const DFieldLayout& code, const DFieldLayout& depot, const DFieldLayout& annee,
+             int tailleStockee);
+
+  // Positions the record of (`code`, `depot`, `annee`), read, or, when it
+  // is missing and `create`, inserted with every figure at zero. Whether a
+  // record is positioned; without one the position is -1.
+  bool SeekAnnee(const Chaine& code, const Chaine& depot, int annee, bool create);
+  // The record positioned last (-1: none).
+  long GetPositionStat() const { return m_position; }
+  // The year of the record positioned.
+  int GetAnneeStat() const;
+
+  // Bucket operations on the buffer, month 1 to 12 (any other month books
+  // nothing): the pair of the family at `famille` or its single amount,
+  // added, or subtracted when `ajout` is false. Nothing is written.
+  void AjouterPaire(int famille, int mois, double quantite, double valeur, bool ajout);
+  void AjouterMontant(int famille, int mois, double montant, bool ajout);
+
+  // Locks the record positioned (waiting for another station) and, outside
+  // a transaction, reads it again. False, nothing locked, when there is
+  // none or it cannot be locked or read.
+  bool VerrouillerStat();
+  // Writes the buffer over the record at `position` (-1: the one
+  // positioned) and releases the lock: its position, or -1 when it could
+  // not be written.
+  virtual long UpdateStat(long position = -1);
+
+  int GetTailleStockee() const { return m_tailleStockee; }
+
+ protected:
+  uint8_t* Record() const { return static_cast<uint8_t*>(GetBuffer()); }
+
+ private:
+  DFieldLayout m_code, m_depot, m_annee;
+  int m_tailleStockee;
+  long m_position = -1;
+};

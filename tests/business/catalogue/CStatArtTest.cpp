@@ -1,0 +1,612 @@
+// The article statistics: what each kind of document line books and where,
+// the year records the stock updates keep, the figures of a period and the
+// list of the articles' statistics.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "business/catalogue/CArticle.h"
+#include "business/catalogue/CDepot.h"
+#include "business/catalogue/CStatArt.h"
+#include "business/catalogue/CStatArt2.h"
+#include "business/catalogue/LigneStock.h"
+#include "business/catalogue/RecordBytes.h"
+#include "dict/Article.h"
+#include "dict/StatArt.h"
+#include "dict/StatArt2.h"
+#include "tests/business/catalogue/CatalogueDossier.h"
+
+namespace c_stat_art_test {
+
+namespace {
+
+namespace S = dict::StatArt;
+namespace A = dict::Article;
+using namespace LigneStock;
+
+// --- the rules ---------------------------------------------------------------
+
+struct Attendu {
+  CStatArt::Famille famille;
+  CStatArt::DateStat date;
+  bool oppose = false;
+};
+bool operator==(const CStatArt::Ecriture& e, const Attendu& a) {
+  return e.famille == a.famille && e.date == a.date && e.oppose == a.oppose;
+}
+
+constexpr auto E = CStatArt::famEntrees, So = CStatArt::famSorties, FF = CStatArt::famFacturesFourn,
+               V = CStatArt::famVentes, CC = CStatArt::famCommandesClient, CF = CStatArt::famCommandesFourn,
+               Inv = CStatArt::famInventaire, VC = CStatArt::famVentesCaisse, M = CStatArt::famMarges,
+               MC = CStatArt::famMargesCaisse;
+constexpr auto St = CStatArt::dateStock, Doc = CStatArt::dateDocument;
+
+// --- the dossier ----------------------------------------------------------------
+
+long NouvelArticle(const char* code, uint8_t genre = 0, bool horsStock = false, double pxAchat = 2.5,
+                   double pxCout = 0) {
+  CArticle articles;
+  articles.InitBuffer();
+  auto* r = static_cast<uint8_t*>(articles.GetBuffer());
+  std::strcpy(reinterpret_cast<char*>(r), code);
+  // The cost that the purchase price gives through the neutral formula.
+  RecordPut(r, A::PxAchat.offset, pxAchat);
+  RecordPut(r, A::PxRevient.offset, pxAchat);
+  RecordPut(r, A::DernierPxAchat.offset, pxCout);
+  r[A::TypeArt.offset] = genre;
+  r[A::HorsStock.offset] = horsStock;
+  return articles.Insert();
+}
+
+std::vector<uint8_t> LireArticle(const char* code) {
+  CArticle articles;
+  char cle[A::CodeArt.width] = {};
+  std::strcpy(cle, code);
+  if (articles.GetEqual(0, cle, sizeof cle) < 0) return {};
+  const auto* r = static_cast<const uint8_t*>(articles.GetBuffer());
+  return std::vector<uint8_t>(r, r + articles.GetSizeBuffer());
+}
+
+// A document line of the line table's layout.
+struct Ligne {
+  std::vector<uint8_t> r;
+  Ligne(uint8_t type, const char* article, double qte, EDate date, EDate livraison = EDate(), const char* depot = "1",
+        double prix = 2.0) {
+    GDataTable lignes(kTableLigne);
+    r.assign(static_cast<size_t>(lignes.GetSizeBuffer()), 0);
+    r[kType] = type;
+    std::memcpy(r.data() + kPrefixe, "A", 1);
+    RecordPut<int32_t>(r.data(), kNumero, 1);
+    std::strcpy(reinterpret_cast<char*>(r.data() + kCodeArticle), article);
+    RecordPut(r.data(), kDate, date);
+    RecordPut(r.data(), kDateEffetStock, livraison);
+    RecordPut(r.data(), kQuantite, qte);
+    std::strcpy(reinterpret_cast<char*>(r.data() + kCodeDepot), depot);
+    RecordPut(r.data(), kPxUnitaire, prix);
+  }
+  uint8_t* data() { return r.data(); }
+};
+
+bool Mouvoir(Ligne& ligne, bool ajout = true) {
+  CArticle articles;
+  return articles.MAJStockLigne(ligne.data(), ajout);
+}
+
+// The stored record of (article, depot, year); empty when there is none.
+std::vector<uint8_t> Fiche(const char* article, const char* depot, int annee) {
+  GDataTable stats(S::kTableId);
+  uint8_t cle[S::Annee.End()] = {};
+  RecordPutText(cle, S::CodeArt.offset, S::CodeArt.width, article);
+  RecordPutText(cle, S::CodeDepot.offset, S::CodeDepot.width, depot);
+  RecordPut<uint16_t>(cle, S::Annee.offset, static_cast<uint16_t>(annee));
+  if (stats.GetEqual(0, cle, sizeof cle) < 0) return {};
+  const auto* r = static_cast<const uint8_t*>(stats.GetBuffer());
+  return std::vector<uint8_t>(r, r + CStatArt::kTailleStockee);
+}
+// The pair of month `mois` of the family at `famille` of a record.
+double Qte(const std::vector<uint8_t>& r, int famille, int mois) { return RecordGet<double>(r.data(), famille + 16 * (mois - 1)); }
+double Val(const std::vector<uint8_t>& r, int famille, int mois) {
+  return RecordGet<double>(r.data(), famille + 16 * (mois - 1) + 8);
+}
+int NombreFiches(const char* article) {
+  GDataTable stats(S::kTableId);
+  char cle[S::CodeArt.width] = {};
+  std::strcpy(cle, article);
+  stats.SetKeyRange(0, cle, sizeof cle, cle, sizeof cle);
+  int n = 0;
+  for (long p = stats.GetFirst(0); p >= 0; p = stats.GetNext()) ++n;
+  return n;
+}
+double F(CStatArt& stats, const DFieldLayout& champ, int i = 0) {
+  return RecordGet<double>(static_cast<const uint8_t*>(stats.GetBuffer()), champ.At(i));
+}
+
+// The depot's last full inventory, as its validation leaves it.
+void InventaireDepot(const char* depot, const EDate& date) {
+  CDepot depots;
+  char cle[CDepot::kCodeSize] = {};
+  std::strcpy(cle, depot);
+  const long pos = depots.GetEqual(0, cle, sizeof cle);
+  ASSERT_GE(pos, 0);
+  RecordPut(static_cast<uint8_t*>(depots.GetBuffer()), CDepot::kDateDernierInventaireComplet, date);
+  ASSERT_GE(depots.Update(pos), 0);
+  depots.ChargerCache();
+}
+
+}  // namespace
+
+// Every rule of the document types, case by case: which families a line
+// books, at the month of its stock date or of its document date.
+TEST(CStatArtRegles, EachDocumentTypeBooksItsFamilies) {
+  struct Cas {
+    const char* nom;
+    CStatArt::Regles regles;
+    std::vector<Attendu> attendu;
+    uint8_t type;
+    bool negatif = false;
+  };
+  const auto R = [](uint8_t type, bool posterieur = true, bool horsStock = false, uint8_t genre = 0,
+                    bool marges = false, bool destination = false) {
+    CStatArt::Regles r;
+    r.type = type, r.posterieur = posterieur, r.horsStock = horsStock, r.genreArticle = genre;
+    r.avecMarges = marges, r.destination = destination;
+    return r;
+  };
+  const auto Comp = [](uint8_t type, int genreComposant, uint8_t genre = 0, bool horsStock = false,
+                       bool marges = false, bool posterieur = true) {
+    CStatArt::Regles r;
+    r.type = type, r.composant = true, r.genreComposant = genreComposant, r.genreArticle = genre;
+    r.horsStock = horsStock, r.avecMarges = marges, r.posterieur = posterieur;
+    return r;
+  };
+  const Cas cas[] = {
+      {"inventory", R(9), {{Inv, St}}, 9},
+      {"inventory of a non-stock article", R(9, true, true), {}, 9},
+      {"supplier order", R(10), {{CF, Doc}}, 10},
+      {"receipt", R(11), {{E, St}}, 11},
+      {"receipt before the inventory", R(11, false), {}, 11},
+      {"receipt of a non-stock article", R(11, true, true), {{E, St}}, 11},
+      {"supplier invoice", R(12), {{E, St}, {FF, Doc}}, 12},
+      {"supplier invoice of a non-stock article", R(12, true, true), {{FF, Doc}}, 12},
+      {"supplier invoice before the inventory", R(12, false), {{FF, Doc}}, 12},
+      {"stock entry", R(13), {{E, St}}, 13},
+      {"stock entry of a non-stock article", R(13, true, true), {}, 13},
+      {"stock entry before the inventory", R(13, false), {}, 13},
+      {"customer order", R(21), {{CC, Doc}}, 21},
+      {"delivery note", R(22), {{So, St}}, 22},
+      {"delivery note before the inventory", R(22, false), {}, 22},
+      {"invoice", R(23), {{So, St}, {V, Doc}}, 23},
+      {"invoice with margins", R(23, true, false, 0, true), {{So, St}, {V, Doc}, {M, Doc}}, 23},
+      {"invoice before the inventory", R(23, false), {{V, Doc}}, 23},
+      {"ticket with margins", R(24, true, false, 0, true), {{So, St}, {V, Doc}, {VC, Doc}, {MC, Doc}, {M, Doc}}, 24},
+      {"ticket without margins", R(24), {{So, St}, {V, Doc}, {VC, Doc}}, 24},
+      {"stock exit", R(25), {{So, St}}, 25},
+      {"stock exit of a non-stock article", R(25, true, true), {{So, St}}, 25},
+      {"manufacturing order of the made article", R(26, true, false, 1), {{E, St}}, 13},
+      {"manufacturing order of a non-stock made article", R(26, true, true, 1), {}, 13},
+      {"manufacturing order of a component", R(26), {{So, St}}, 25, true},
+      {"transfer, its depot", R(27), {{So, St}}, 25},
+      {"transfer, its destination", R(27, true, false, 0, false, true), {{E, St}}, 13},
+      {"quote", R(20), {}, 20},
+      {"component of a package's supplier order", Comp(10, 2), {{CF, Doc}}, 10},
+      {"component of a composed article's supplier order", Comp(10, 1), {}, 10},
+      {"component of a customer order of the third kind", Comp(21, 3), {{CC, Doc}}, 21},
+      {"component of a composed article's customer order", Comp(21, 1), {}, 21},
+      {"component of a package's delivery", Comp(22, 2), {{So, St}}, 22},
+      {"component of a composed article's delivery", Comp(22, 1), {}, 22},
+      {"component of a composed article's invoice", Comp(23, 1), {{V, Doc}}, 23},
+      {"component of a package's invoice with margins", Comp(23, 2, 0, false, true), {{So, St}, {V, Doc}, {M, Doc}}, 23},
+      {"component of a package's ticket with margins", Comp(24, 2, 0, false, true),
+       {{So, St}, {V, Doc}, {VC, Doc}, {MC, Doc}, {M, Doc}}, 24},
+      {"component of a stock entry, made article", Comp(13, 0, 1), {{E, St}}, 13},
+      {"component of a stock entry, simple article", Comp(13, 0, 0), {{So, St, true}}, 13},
+      {"component of a stock entry before the inventory", Comp(13, 0, 1, false, false, false), {}, 13},
+      {"component of a stock exit", Comp(25, 1), {{So, St}}, 25},
+      {"component of a stock exit, non-stock article", Comp(25, 1, 0, true), {}, 25},
+      {"component of a manufacturing order", Comp(26, 1), {{So, St}}, 25, true},
+      {"component of a transfer", Comp(27, 2), {}, 27},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    const CStatArt::Plan plan = CStatArt::PlanStat(c.regles);
+    EXPECT_EQ(plan.type, c.type);
+    EXPECT_EQ(plan.negatif, c.negatif);
+    ASSERT_EQ(plan.nombre, static_cast<int>(c.attendu.size()));
+    for (int k = 0; k < plan.nombre; ++k) EXPECT_TRUE(plan.ecritures[k] == c.attendu[static_cast<size_t>(k)]) << k;
+  }
+}
+
+// A receipt books its entry in the month of its delivery; an invoice
+// delivered in the next year books its exit in January of that year and
+// its sales in December of the document's, and taking it back leaves both
+// records as they were, byte for byte. An order delivered in another year
+// books in its own year only.
+TEST(CStatArtReservations, DeliveryAndDocumentMonthsAndTakingALineBack) {
+  CatalogueDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  ASSERT_GE(NouvelArticle("A"), 0);
+  Ligne reception(11, "A", 6, EDate(2025, 2, 14), EDate(2025, 3, 3));
+  ASSERT_TRUE(Mouvoir(reception));
+  std::vector<uint8_t> y2025 = Fiche("A", "1", 2025);
+  ASSERT_FALSE(y2025.empty());
+  EXPECT_EQ(Qte(y2025, S::EntreesMois.offset, 3), 6);
+  EXPECT_EQ(Val(y2025, S::EntreesMois.offset, 3), 6 * RecordGet<double>(reception.data(), kPxValorisation));
+  EXPECT_EQ(Qte(y2025, S::EntreesMois.offset, 2), 0);
+
+  // A record of 2024 before the invoice.
+  Ligne decembre(13, "A", 1, EDate(2024, 12, 1), EDate(), "1", 2.5);
+  ASSERT_TRUE(Mouvoir(decembre));
+  const std::vector<uint8_t> avant2024 = Fiche("A", "1", 2024), avant2025 = Fiche("A", "1", 2025);
+  Ligne facture(23, "A", 4, EDate(2024, 12, 30), EDate(2025, 1, 2));
+  RecordPut(facture.data(), dict::Ligne::QteSaisie.offset, 4.0);
+  ASSERT_TRUE(Mouvoir(facture));
+  const std::vector<uint8_t> apres2024 = Fiche("A", "1", 2024), apres2025 = Fiche("A", "1", 2025);
+  EXPECT_EQ(Qte(apres2025, S::SortiesMois.offset, 1), 4);
+  EXPECT_EQ(Qte(apres2025, S::VentesMois.offset, 1), 0);
+  EXPECT_EQ(Qte(apres2024, S::VentesMois.offset, 12), 4);
+  EXPECT_EQ(RecordGet<double>(apres2024.data(), S::MontantVentes.At(11)), 4);
+  EXPECT_EQ(Qte(apres2024, S::SortiesMois.offset, 12), 0);
+  // The stock update booked no margins.
+  EXPECT_EQ(RecordGet<double>(apres2024.data(), S::MontantVentesNet.At(11)), 0);
+  ASSERT_TRUE(Mouvoir(facture, false));
+  EXPECT_EQ(Fiche("A", "1", 2024), avant2024);
+  EXPECT_EQ(Fiche("A", "1", 2025), avant2025);
+
+  Ligne commande(10, "A", 5, EDate(2025, 11, 20), EDate(2026, 1, 15));
+  ASSERT_TRUE(Mouvoir(commande));
+  EXPECT_EQ(Qte(Fiche("A", "1", 2025), S::CdesFournMois.offset, 11), 5);
+  EXPECT_TRUE(Fiche("A", "1", 2026).empty());
+  EXPECT_EQ(NombreFiches("A"), 2);
+}
+
+// Two depots of an article keep two records, two years of a depot two
+// records; a transfer takes out of its depot and brings into its
+// destination.
+TEST(CStatArtReservations, DepotsYearsAndTransfers) {
+  CatalogueDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  ASSERT_GE(dossier.AddDepot("2", "Annexe"), 0);
+  ASSERT_GE(NouvelArticle("A"), 0);
+  Ligne un(13, "A", 3, EDate(2025, 5, 2), EDate(), "1"), deux(13, "A", 7, EDate(2025, 5, 2), EDate(), "2");
+  Ligne suivante(13, "A", 1, EDate(2026, 1, 5), EDate(), "1");
+  ASSERT_TRUE(Mouvoir(un));
+  ASSERT_TRUE(Mouvoir(deux));
+  ASSERT_TRUE(Mouvoir(suivante));
+  EXPECT_EQ(NombreFiches("A"), 3);
+  EXPECT_EQ(Qte(Fiche("A", "1", 2025), S::EntreesMois.offset, 5), 3);
+  EXPECT_EQ(Qte(Fiche("A", "2", 2025), S::EntreesMois.offset, 5), 7);
+  EXPECT_EQ(Qte(Fiche("A", "1", 2026), S::EntreesMois.offset, 1), 1);
+
+  Ligne transfert(27, "A", 2, EDate(2025, 6, 10), EDate(), "1");
+  std::strcpy(reinterpret_cast<char*>(transfert.data() + kCodeDepotDest), "2");
+  ASSERT_TRUE(Mouvoir(transfert));
+  EXPECT_EQ(Qte(Fiche("A", "1", 2025), S::SortiesMois.offset, 6), 2);
+  EXPECT_EQ(Qte(Fiche("A", "1", 2025), S::EntreesMois.offset, 6), 0);
+  EXPECT_EQ(Qte(Fiche("A", "2", 2025), S::EntreesMois.offset, 6), 2);
+  EXPECT_EQ(Qte(Fiche("A", "2", 2025), S::SortiesMois.offset, 6), 0);
+}
+
+// An article kept out of inventories and entries books its stock exits
+// but not its stock entries; a movement dated before the depot's
+// inventory books no movement; an inventory sets the year's inventory.
+TEST(CStatArtReservations, NonStockArticlesInventoriesAndMovementsBeforeThem) {
+  CatalogueDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  ASSERT_GE(NouvelArticle("HS", 0, true), 0);
+  Ligne sortie(25, "HS", 2, EDate(2025, 4, 1)), entree(13, "HS", 5, EDate(2025, 4, 1));
+  ASSERT_TRUE(Mouvoir(sortie));
+  ASSERT_TRUE(Mouvoir(entree));
+  const std::vector<uint8_t> hs = Fiche("HS", "1", 2025);
+  EXPECT_EQ(Qte(hs, S::SortiesMois.offset, 4), 2);
+  EXPECT_EQ(Qte(hs, S::EntreesMois.offset, 4), 0);
+
+  ASSERT_GE(NouvelArticle("A"), 0);
+  InventaireDepot("1", EDate(2025, 3, 1));
+  Ligne inventaire(9, "A", 10, EDate(2025, 3, 1), EDate(), "1", 3.0);
+  ASSERT_TRUE(Mouvoir(inventaire));
+  Ligne avant(11, "A", 4, EDate(2025, 2, 20)), apres(11, "A", 1, EDate(2025, 3, 2));
+  ASSERT_TRUE(Mouvoir(avant));
+  ASSERT_TRUE(Mouvoir(apres));
+  const std::vector<uint8_t> a = Fiche("A", "1", 2025);
+  EXPECT_EQ(RecordGet<double>(a.data(), S::QteInventaire.offset), 10);
+  EXPECT_EQ(RecordGet<double>(a.data(), S::Inventaire.offset), 30);
+  EXPECT_EQ(Qte(a, S::EntreesMois.offset, 2), 0);
+  EXPECT_EQ(Qte(a, S::EntreesMois.offset, 3), 1);
+}
+
+// A ticket line booked with its margins: its net amount, its amount
+// including tax and its margin in the month of its date, in the register's
+// figures too; a line of a reserved article adds the reservation's net
+// amount to both net amounts, a line of another kind does not.
+TEST(CStatArtReservations, ATicketLineOfAReservedArticleAddsItsReservation) {
+  CatalogueDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  ASSERT_GE(NouvelArticle("A"), 0);
+  const std::vector<uint8_t> article = LireArticle("A");
+  namespace Li = dict::Ligne;
+  struct Cas {
+    const char* nom;
+    uint8_t genre;
+    double net;
+  };
+  for (const Cas& c : {Cas{"a reserved article", 4, 25}, Cas{"another kind", 0, 20}}) {
+    SCOPED_TRACE(c.nom);
+    Ligne ticket(24, "A", 2, EDate(2025, 7, 14));
+    ticket.data()[Li::TypeLigneTicket.offset] = c.genre;
+    RecordPut(ticket.data(), Li::MontantHTNet.offset, 20.0);
+    RecordPut(ticket.data(), Li::MontantTTCNet.offset, 24.0);
+    CStatArt::Mouvement m(2, 4, true, 1);
+    m.avecMarges = true;
+    m.marge = 6;
+    m.montantReserve = 5;
+    CStatArt stats;
+    const std::vector<uint8_t> avant = Fiche("A", "1", 2025);
+    ASSERT_TRUE(stats.SeekStat(article.data(), "1", 2025, true));
+    ASSERT_TRUE(stats.MajStatLigne(ticket.data(), article.data(), m));
+    const std::vector<uint8_t> apres = Fiche("A", "1", 2025);
+    const auto ajoute = [&](const DFieldLayout& f) {
+      const int at = f.offset + 8 * 6;
+      return RecordGet<double>(apres.data(), at) - (avant.empty() ? 0.0 : RecordGet<double>(avant.data(), at));
+    };
+    EXPECT_EQ(ajoute(S::MontantVentesNet), c.net);
+    EXPECT_EQ(ajoute(S::MontantVentesNetCaisse), c.net);
+    EXPECT_EQ(ajoute(S::MontantTTCMois), 24);
+    EXPECT_EQ(ajoute(S::Marge), 6);
+    EXPECT_EQ(ajoute(S::MargeCaisse), 6);
+  }
+}
+
+// A record made by seek-or-create starts with every figure at zero,
+// whatever the buffer held; the figures computed after the stored part
+// are not stored.
+TEST(CStatArtReservations, ANewYearStartsAtZeroAndTheComputedPartIsNotStored) {
+  CatalogueDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  ASSERT_GE(NouvelArticle("A"), 0);
+  const std::vector<uint8_t> article = LireArticle("A");
+  CStatArt stats;
+  auto* r = static_cast<uint8_t*>(stats.GetBuffer());
+  std::memset(r, 0xFF, static_cast<size_t>(stats.GetSizeBuffer()));
+  ASSERT_TRUE(stats.SeekStat(article.data(), "1", 2025, true));
+  for (int i = S::EntreesMois.offset; i < CStatArt::kTailleStockee; ++i) ASSERT_EQ(r[i], 0) << i;
+  EXPECT_EQ(stats.GetAnneeStat(), 2025);
+  std::memset(r + CStatArt::kTailleStockee, 0x7F, static_cast<size_t>(stats.GetSizeBuffer() - CStatArt::kTailleStockee));
+  stats.MajEntrees(1, 1, 2, true);
+  ASSERT_GE(stats.UpdateStat(), 0);
+  ASSERT_TRUE(stats.SeekStat(article.data(), "1", 2025, false));
+  EXPECT_EQ(RecordGet<double>(r, S::EntreesMois.offset), 1);
+  for (int i = CStatArt::kTailleStockee; i < stats.GetSizeBuffer(); ++i) ASSERT_EQ(r[i], 0) << i;
+  EXPECT_FALSE(stats.SeekStat(article.data(), "1", 2030, false));
+  EXPECT_EQ(stats.GetPositionStat(), -1);
+}
+
+// --- figures of a period -------------------------------------------------------
+
+class CStatArtPeriode : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dossier.IsReady());
+    ASSERT_GE(NouvelArticle("A", 0, false, 2.5, 4.0), 0);
+    article = LireArticle("A");
+  }
+  // Books entries and exits of the months of `annee` straight into its
+  // record: entries 10 * m + 1 at value 2 per unit, exits m.
+  void Annee(int annee, const char* depot = "1") {
+    CStatArt stats;
+    ASSERT_TRUE(stats.SeekStat(article.data(), depot, annee, true));
+    for (int m = 1; m <= 12; ++m) {
+      stats.MajEntrees(m, 10 * m + 1, 2 * (10 * m + 1), true);
+      stats.MajSorties(m, m, 2 * m, true);
+      stats.MajVentes(m, m, 1, 3 * m, true);
+      stats.MajMarges(m, 5 * m, 6 * m, m, true);
+    }
+    ASSERT_GE(stats.UpdateStat(), 0);
+  }
+  CatalogueDossier dossier;
+  std::vector<uint8_t> article;
+};
+
+// Whole months: the period's totals, the time before it and the end of
+// it; a period ending on the 10th of March counts the whole of March.
+TEST_F(CStatArtPeriode, WholeMonthsBeforeDuringAndAtTheEnd) {
+  Annee(2025);
+  for (const EDate& fin : {EDate(2025, 3, 31), EDate(2025, 3, 10)}) {
+    CStatArt stats;
+    ASSERT_TRUE(stats.CalcStats(article.data(), "1", EDate(2025, 2, 1), fin));
+    EXPECT_EQ(F(stats, S::QteEntrees3), 21 + 31);
+    EXPECT_EQ(F(stats, S::Entrees3), 2 * (21 + 31));
+    EXPECT_EQ(F(stats, S::QteSorties4), 2 + 3);
+    EXPECT_EQ(F(stats, S::QteVentes3), 5);
+    EXPECT_EQ(F(stats, S::MontantVentesNet4), 25);
+    EXPECT_EQ(F(stats, S::QteEntrees2), 11);
+    EXPECT_EQ(F(stats, S::QteSorties), 1);
+    EXPECT_EQ(F(stats, S::QteSorties2), 1);
+    EXPECT_EQ(F(stats, S::AvantQteSortiesQte), 10);
+    EXPECT_EQ(F(stats, S::QteEntrees), 11 + 21 + 31);
+    EXPECT_EQ(F(stats, S::Sorties), 6);
+    EXPECT_EQ(F(stats, S::QteSorties3), 6);
+    EXPECT_EQ(F(stats, S::QteStock), 63 - 6);
+    EXPECT_EQ(F(stats, S::Stock), 2 * 63 - 2 * 6);
+    // At the cost price, else at the purchase price.
+    EXPECT_EQ(F(stats, S::StockPxCout), 57 * 4.0);
+    EXPECT_EQ(F(stats, S::RRangStockEntrees, 2 * 11), 31);
+    EXPECT_EQ(F(stats, S::RRangStockEntrees, 2 * 10), 21);
+    EXPECT_EQ(F(stats, S::RRangStockEntrees, 2 * 9), 0);
+    EXPECT_EQ(F(stats, S::NetQteNetSerie, 11), 31 - 3);
+  }
+}
+
+// The series: the i-th month back from the end of the period takes slot
+// 11 - i % 12, whatever the days of its bounds; over eighteen months the
+// totals take every month and the series the first twelve.
+TEST_F(CStatArtPeriode, MonthsOfTheSeries) {
+  Annee(2024);
+  Annee(2025);
+  struct Cas {
+    const char* nom;
+    EDate debut, fin;
+    std::vector<std::pair<int, double>> mois;  // slot, entries
+    double total;
+  };
+  const Cas cas[] = {
+      {"one day in March", EDate(2025, 3, 17), EDate(2025, 3, 17), {{11, 31}, {10, 0}}, 31},
+      {"31 January to 28 February", EDate(2025, 1, 31), EDate(2025, 2, 28), {{10, 11}, {11, 21}, {9, 0}}, 32},
+      {"15 January to 10 March", EDate(2025, 1, 15), EDate(2025, 3, 10), {{9, 11}, {10, 21}, {11, 31}}, 63},
+      {"eighteen months", EDate(2024, 1, 1), EDate(2025, 6, 30),
+       {{6, 11}, {7, 21}, {11, 61}, {0, 71}, {5, 121}}, 792 + 11 + 21 + 31 + 41 + 51 + 61},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    CStatArt stats;
+    ASSERT_TRUE(stats.CalcStats(article.data(), "1", c.debut, c.fin));
+    EXPECT_EQ(F(stats, S::QteEntrees3), c.total);
+    for (const auto& [slot, entrees] : c.mois) EXPECT_EQ(F(stats, S::RRangStockEntrees, 2 * slot), entrees) << slot;
+  }
+  CStatArt stats;
+  ASSERT_TRUE(stats.CalcStats(article.data(), "1", EDate(2024, 1, 1), EDate(2025, 6, 30)));
+  const auto* r = static_cast<const uint8_t*>(stats.GetBuffer());
+  const auto libelle = [r](int slot) { return std::string(reinterpret_cast<const char*>(r + S::SerieLibelleMois.At(slot))); };
+  EXPECT_EQ(libelle(6), EDate(2024, 1, 1).DateToString(EDate::formatMonthYear).GetString());
+  EXPECT_EQ(libelle(5), EDate(2024, 12, 1).DateToString(EDate::formatMonthYear).GetString());
+  EXPECT_EQ(libelle(0), EDate(2024, 7, 1).DateToString(EDate::formatMonthYear).GetString());
+}
+
+// The inventory that applies: the one of the article's depot when it lies
+// before or inside the period; the stock starts from it.
+TEST_F(CStatArtPeriode, TheInventoryThatApplies) {
+  InventaireDepot("1", EDate(2025, 3, 1));
+  Ligne inventaire(9, "A", 10, EDate(2025, 3, 1), EDate(), "1", 3.0);
+  ASSERT_TRUE(Mouvoir(inventaire));
+  Ligne entree(11, "A", 4, EDate(2025, 3, 12)), sortie(25, "A", 1, EDate(2025, 4, 2));
+  ASSERT_TRUE(Mouvoir(entree));
+  ASSERT_TRUE(Mouvoir(sortie));
+  for (const EDate& debut : {EDate(2025, 1, 1), EDate(2025, 6, 1)}) {
+    SCOPED_TRACE(debut.DateToString(EDate::formatMonthYear).GetString());
+    CStatArt stats;
+    ASSERT_TRUE(stats.CalcStats(article.data(), "1", debut, EDate(2025, 12, 31)));
+    EXPECT_EQ(F(stats, S::QteInventaire2), 10);
+    EXPECT_EQ(F(stats, S::AppliqueInventaire), 30);
+    EXPECT_EQ(F(stats, S::QteStock), 10 + 4 - 1);
+  }
+}
+
+// A stock valued below zero with a positive quantity is valued at the
+// purchase price; quantities are rounded to the dossier's decimals.
+TEST_F(CStatArtPeriode, NegativeValuesAndRounding) {
+  CStatArt stats;
+  ASSERT_TRUE(stats.SeekStat(article.data(), "1", 2025, true));
+  stats.MajEntrees(1, 0.1, -8, true);
+  stats.MajEntrees(2, 0.2, 0, true);
+  stats.MajSorties(1, 0, 1, true);
+  ASSERT_GE(stats.UpdateStat(), 0);
+  ASSERT_TRUE(stats.CalcStats(article.data(), "1", EDate(2025, 1, 1), EDate(2025, 2, 28)));
+  EXPECT_EQ(F(stats, S::QteEntrees3), 0.3);
+  EXPECT_EQ(F(stats, S::QteStock), 0.3);
+  EXPECT_EQ(F(stats, S::Stock), 0.75);
+  EXPECT_EQ(F(stats, S::NetQteNetSerie, 10), 0.1);
+  EXPECT_EQ(RecordGet<double>(static_cast<const uint8_t*>(stats.GetBuffer()), S::NetQteNetSerie.At(10) + 8), 0.25);
+  ASSERT_TRUE(stats.CalcStats(article.data(), "1", EDate(2025, 2, 1), EDate(2025, 2, 28)));
+  EXPECT_EQ(F(stats, S::AvantSortiesEntrees), 0.25);
+}
+
+// A table that computed an article's figures computes them again from
+// what was booked since, in a depot it had read as in one it had not.
+TEST_F(CStatArtPeriode, AComputationFollowsTheBookingsMadeSince) {
+  ASSERT_GE(dossier.AddDepot("2", "Annexe"), 0);
+  Annee(2025);
+  CStatArt stats;
+  ASSERT_TRUE(stats.CalcStats(article.data(), "1", EDate(2025, 1, 1), EDate(2025, 1, 31)));
+  EXPECT_EQ(F(stats, S::QteEntrees3), 11);
+  EXPECT_FALSE(stats.CalcStats(article.data(), "2", EDate(2025, 1, 1), EDate(2025, 1, 31)));
+  Ligne un(13, "A", 4, EDate(2025, 1, 20), EDate(), "1"), deux(13, "A", 3, EDate(2025, 1, 21), EDate(), "2");
+  ASSERT_TRUE(Mouvoir(un));
+  ASSERT_TRUE(Mouvoir(deux));
+  ASSERT_TRUE(stats.CalcStats(article.data(), "1", EDate(2025, 1, 1), EDate(2025, 1, 31)));
+  EXPECT_EQ(F(stats, S::QteEntrees3), 15);
+  ASSERT_TRUE(stats.CalcStats(article.data(), "2", EDate(2025, 1, 1), EDate(2025, 1, 31)));
+  EXPECT_EQ(F(stats, S::QteEntrees3), 3);
+}
+
+// No record, or an end before the start: nothing, the buffer cleared.
+TEST_F(CStatArtPeriode, NothingToCompute) {
+  CStatArt stats;
+  EXPECT_FALSE(stats.CalcStats(article.data(), "1", EDate(2025, 1, 1), EDate(2025, 12, 31)));
+  EXPECT_FALSE(stats.CalcStatsAllDepots(article.data(), EDate(2025, 1, 1), EDate(2025, 12, 31)));
+  Annee(2026);
+  EXPECT_FALSE(stats.CalcStats(article.data(), "1", EDate(2025, 1, 1), EDate(2025, 12, 31)));
+  Annee(2025);
+  EXPECT_FALSE(stats.CalcStats(article.data(), "1", EDate(2025, 3, 1), EDate(2025, 2, 1)));
+  const auto* r = static_cast<const uint8_t*>(stats.GetBuffer());
+  for (int i = 0; i < stats.GetSizeBuffer(); ++i) ASSERT_EQ(r[i], 0) << i;
+}
+
+// Over every depot: each depot's figures added, a depot without stock
+// adding no stock value; with one depot, the workstation's, whatever
+// depot is asked.
+TEST_F(CStatArtPeriode, AllDepots) {
+  {
+    CStatArt stats;
+    ASSERT_TRUE(stats.SeekStat(article.data(), "1", 2025, true));
+    stats.MajEntrees(1, 5, 20, true);
+    ASSERT_GE(stats.UpdateStat(), 0);
+    EXPECT_TRUE(stats.CalcStats(article.data(), "2", EDate(2025, 1, 1), EDate(2025, 1, 31)));
+    EXPECT_EQ(F(stats, S::QteStock), 5);
+    EXPECT_TRUE(stats.CalcStatsAllDepots(article.data(), EDate(2025, 1, 1), EDate(2025, 1, 31)));
+    EXPECT_EQ(F(stats, S::QteStock), 5);
+  }
+  ASSERT_GE(dossier.AddDepot("2", "Annexe"), 0);
+  CStatArt stats;
+  ASSERT_TRUE(stats.SeekStat(article.data(), "2", 2025, true));
+  stats.MajSorties(1, 3, 12, true);
+  stats.MajVentes(1, 3, 3, 12, true);
+  ASSERT_GE(stats.UpdateStat(), 0);
+  ASSERT_TRUE(stats.CalcStatsAllDepots(article.data(), EDate(2025, 1, 1), EDate(2025, 1, 31)));
+  EXPECT_EQ(F(stats, S::QteEntrees3), 5);
+  EXPECT_EQ(F(stats, S::QteSorties4), 3);
+  EXPECT_EQ(F(stats, S::QteVentes3), 3);
+  EXPECT_EQ(F(stats, S::QteStock), 5 - 3);
+  EXPECT_EQ(F(stats, S::Stock), 20);
+  EXPECT_EQ(F(stats, S::CoutUniteMoyen), 10);
+  EXPECT_EQ(F(stats, S::RRangStockEntrees, 2 * 11), 5);
+  EXPECT_TRUE(stats.HasFigures(0));
+  EXPECT_TRUE(stats.HasFigures(1));
+  stats.RazFigures();
+  EXPECT_FALSE(stats.HasFigures(0));
+  EXPECT_FALSE(stats.HasFigures(1));
+}
+
+// The list of the articles' statistics, in a dossier of one depot: two
+// records for the article, its depot's and all depots', with its figures
+// of today; nothing of the dossier is written, and writes are refused.
+TEST(CStatArtListe, OneDepotGivesTwoRecordsAndWritesNothing) {
+  CatalogueDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  ASSERT_GE(NouvelArticle("A"), 0);
+  EDate aujourdhui;
+  aujourdhui.Today();
+  Ligne entree(13, "A", 6, aujourdhui);
+  ASSERT_TRUE(Mouvoir(entree));
+  const int fiches = NombreFiches("A");
+  CStatArt2 liste;
+  std::vector<std::string> depots;
+  for (long p = liste.GetFirst(0); p >= 0; p = liste.GetNext()) {
+    const auto* r = static_cast<const uint8_t*>(liste.GetBuffer());
+    EXPECT_STREQ(reinterpret_cast<const char*>(r + dict::StatArt2::CodeArt.offset), "A");
+    depots.emplace_back(reinterpret_cast<const char*>(r + dict::StatArt2::CodeDepot.offset));
+    EXPECT_EQ(RecordGet<double>(r, S::QteStock.offset), 6);
+  }
+  EXPECT_EQ(depots, (std::vector<std::string>{"", "1"}));
+  EXPECT_EQ(liste.GetNbTotalDatas(false), 2);
+  EXPECT_LT(liste.Insert(), 0);
+  EXPECT_FALSE(liste.DeleteOne(liste.GetFirst(0)));
+  EXPECT_EQ(NombreFiches("A"), fiches);
+  GDataTable stockee(dict::StatArt2::kTableId);
+  EXPECT_LT(stockee.GetNextPhysical(-1), 0);
+  // A new article shows at the next walk.
+  ASSERT_GE(NouvelArticle("B"), 0);
+  EXPECT_EQ(liste.GetNbTotalDatas(false), 4);
+}
+
+}  // namespace c_stat_art_test
