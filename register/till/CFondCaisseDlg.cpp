@@ -197,12 +197,17 @@ void CFondCaisseDlg::CalculerCredits() {
   STotauxCaisse credits;
   credits.CalculerCredits(this);
   m_modele.SetCredits(credits.Credits);
-  Afficher();
+  // What the cashier typed meanwhile stays in the field.
+  AfficherMontants();
 }
 
 void CFondCaisseDlg::Afficher() {
   m_valeurInitiale = m_modele.Initial();
   EControl::SetOrigin(m_editInitial, &m_valeurInitiale);
+  AfficherMontants();
+}
+
+void CFondCaisseDlg::AfficherMontants() {
   for (int m = 0; m < ModeleFondCaisse::kNombre; ++m)
     m_affichages[m]->setText(Montant(m_modele.Valeur(static_cast<ModeleFondCaisse::Montant>(m))));
 }

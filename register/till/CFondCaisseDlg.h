@@ -89,6 +89,8 @@ class CFondCaisseDlg : public GDialog {
 
  private:
   void Afficher();
+  // The amounts shown beside the initial one, which its field keeps.
+  void AfficherMontants();
   void CalculerCredits();
 
   ModeleFondCaisse m_modele;

@@ -1,5 +1,6 @@
 #include "tests/e2e/Driver.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -69,6 +70,20 @@ void Settle() {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+}
+
+bool Idle(int ms) {
+  QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+  if (!dispatcher) return true;
+  QElapsedTimer clock;
+  clock.start();
+  // Twice nothing to do in a row: a round that handled the last event
+  // may have posted another.
+  for (int quiet = 0; quiet < 2;) {
+    quiet = dispatcher->processEvents(QEventLoop::AllEvents) ? 0 : quiet + 1;
+    if (quiet == 0 && clock.elapsed() > ms) return false;
+  }
+  return true;
 }
 
 QString Plain(const QString& caption) {
@@ -203,7 +218,12 @@ bool ClickAt(QWidget* widget, QPoint at, Qt::MouseButton button, bool twice, boo
   WaitFor([&] {
     return widget->isVisible() && top->windowHandle() && top->windowHandle()->isExposed() &&
            Reaches(widget, OnScreen(widget, at));
-  }, 3000);
+  }, kTimeout);
+  // A modal window that just showed takes clicks once the window manager
+  // made it the active one, as a person sees it come: made active
+  // meanwhile, it would lose a button's press before its release.
+  if (top == QApplication::activeModalWidget() && top->windowHandle())
+    WaitFor([top] { return !top->isVisible() || xinput::KeyboardFocus() == top->windowHandle(); }, kTimeout);
   const QPoint global = OnScreen(widget, at);
   if (!widget->isVisible() || !widget->screen()->geometry().contains(global)) {
     ADD_FAILURE() << Describe(widget).toStdString() << (widget->isVisible() ? " shows off the screen, at " : " is hidden, at ")
@@ -290,24 +310,42 @@ bool ClickCell(QAbstractItemView* grid, int row, int column, bool twice) {
 
 namespace {
 
-// At a real screen, before keys: a window of the program has the keyboard
-// focus, and a modal window that just showed has it once the window
-// manager gave it (a person sees it come before typing). False, with a
-// failure, when no window of the program has it.
-bool KeyboardReady(const char* what) {
-  const auto focused = [] { return QGuiApplication::focusWindow() != nullptr; };
-  if (!WaitFor(focused, 2000)) {
-    ADD_FAILURE() << "no window of the program has the keyboard focus for " << what;
-    return false;
-  }
-  WaitFor(
-      [] {
-        QWidget* modal = QApplication::activeModalWidget();
-        return !modal || QApplication::activePopupWidget() || !modal->windowHandle() ||
-               QGuiApplication::focusWindow() == modal->windowHandle();
-      },
-      2000);
-  return true;
+// At a real screen, before keys: the program idle (a window it is
+// opening or closing done with, so that the focus goes where it goes),
+// then the keyboard focus, as the X server has it, on the window the
+// keys are for: the modal window on top, which has it once the window
+// manager gave it (a person sees it come before typing), else the window
+// the toolkit has the focus in. A menu that shows holds the keyboard
+// itself. False, with a failure, when the focus does not come there.
+// With `window`, the keys are for that window only: false, without a
+// failure, once it has closed.
+bool KeyboardReady(const char* what, const QWidget* window = nullptr) {
+  const QPointer<const QWidget> only = window;
+  const auto closed = [&] { return window && (!only || !only->isVisible()); };
+  Idle(500);
+  if (closed()) return false;
+  if (QApplication::activePopupWidget()) return true;
+  QWindow* target = nullptr;
+  QString focus;
+  const auto ready = [&] {
+    if (closed()) return true;
+    QWindow* toolkit = QGuiApplication::focusWindow();
+    if (window) {
+      target = only->window()->windowHandle();
+      return target && toolkit == target && xinput::KeyboardFocus(&focus) == target;
+    }
+    QWidget* modal = QApplication::activeModalWidget();
+    // A window that the modal one opened above itself takes the keys too.
+    QWidget* holder = QApplication::focusWidget() ? QApplication::focusWidget()->window() : nullptr;
+    const bool above = modal && holder && holder->windowHandle() == toolkit && (holder == modal || modal->isAncestorOf(holder));
+    target = modal && modal->isVisible() && !above ? modal->windowHandle() : toolkit;
+    return target && toolkit == target && xinput::KeyboardFocus(&focus) == target;
+  };
+  if (ready() || WaitFor(ready, kTimeout)) return !closed();
+  ADD_FAILURE() << "the keyboard focus is on " << focus.toStdString() << ", not on "
+                << (target ? "the program's window \"" + target->title().toStdString() + "\"" : std::string("a window of the program"))
+                << ", for " << what;
+  return false;
 }
 
 // Qt's key events for a character offscreen: the key's own code for the
@@ -351,25 +389,40 @@ void TypeKeys(const QString& text) {
   Settle();
 }
 
-void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+namespace {
+
+// A key into whatever holds the focus, or only into `window` when given;
+// false when `window` closed first.
+bool SendKey(Qt::Key key, Qt::KeyboardModifiers modifiers, const QWidget* window) {
   if (AtScreen()) {
-    if (!KeyboardReady("a key")) return;
+    if (!KeyboardReady("a key", window)) return false;
     const uint32_t sym = xinput::KeySymbol(key);
     if (!sym) {
       ADD_FAILURE() << "no X key for the key 0x" << std::hex << key;
-      return;
+      return false;
     }
     if (key == Qt::Key_Backtab) modifiers |= Qt::ShiftModifier;
     if (xinput::Type({{sym, modifiers}})) Settle();
-    return;
+    return true;
   }
+  if (window && !window->isVisible()) return false;
   QWidget* focus = QApplication::focusWidget();
+  if (window && (!focus || focus->window() != window->window())) focus = const_cast<QWidget*>(window);
   if (!focus) {
     ADD_FAILURE() << "no widget has the focus for a key";
-    return;
+    return false;
   }
   QTest::keyClick(focus, key, modifiers);
   Settle();
+  return true;
+}
+
+}  // namespace
+
+void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) { SendKey(key, modifiers, nullptr); }
+
+bool PressKeyFor(const QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  return SendKey(key, modifiers, window);
 }
 
 bool ClickTitleBarClose(QMdiSubWindow* window) {
@@ -742,7 +795,7 @@ bool ClickMenuItem(QMainWindow& frame, const std::vector<QMenu*>& menus, QAction
     if (!ClickAt(bar, bar->actionGeometry(title).center())) return false;
     for (size_t i = 0; i < menus.size(); ++i) {
       QMenu* menu = menus[i];
-      if (!WaitFor([menu] { return menu->isVisible(); }, 2000)) {
+      if (!WaitFor([menu] { return menu->isVisible(); }, kTimeout)) {
         ADD_FAILURE() << "the menu of " << what.toStdString() << " does not open";
         PressKey(Qt::Key_Escape);
         return false;
@@ -763,7 +816,7 @@ bool ClickMenuItem(QMainWindow& frame, const std::vector<QMenu*>& menus, QAction
   QPoint at(10, 10);
   for (QMenu* menu : menus) {
     menu->popup(frame.mapToGlobal(at));
-    if (!WaitFor([menu] { return menu->isVisible(); }, 2000)) {
+    if (!WaitFor([menu] { return menu->isVisible(); }, kTimeout)) {
       ADD_FAILURE() << "the menu of " << what.toStdString() << " does not open";
       return false;
     }
@@ -868,7 +921,7 @@ bool Driver::PopupItem(const std::function<void()>& open, const QString& caption
   });
   poll->start();
   open();
-  WaitFor([&] { return !poll->isActive(); }, 2000);
+  WaitFor([&] { return !poll->isActive(); }, kTimeout);
   delete poll;
   Settle();
   EXPECT_TRUE(shown) << "no menu showed for \"" << caption.toStdString() << "\"";
@@ -1037,17 +1090,17 @@ bool Driver::Focus(QWidget* widget) {
     } else if (!ClickAt(widget)) {
       return false;
     }
-    return WaitFor(holds, 2000);
+    return WaitFor(holds, kTimeout);
   }
   // A window that a message box covered is active again a little later:
   // keys typed before would go nowhere.
   QWidget* window = widget->window();
   if (QApplication::activeWindow() != window) {
     window->activateWindow();
-    WaitFor([window] { return QApplication::activeWindow() == window; }, 2000);
+    WaitFor([window] { return QApplication::activeWindow() == window; }, kTimeout);
   }
   widget->setFocus(Qt::TabFocusReason);
-  return WaitFor([widget] { return widget->hasFocus(); }, 2000);
+  return WaitFor([widget] { return widget->hasFocus(); }, kTimeout);
 }
 
 void Driver::Type(QWidget* edit, const QString& text, bool leave) {
@@ -1136,9 +1189,9 @@ void Driver::Choose(QWidget* widget, const QString& text) {
     // in it.
     ASSERT_TRUE(ClickAt(combo, QPoint(combo->width() - 8, combo->height() / 2)));
     QAbstractItemView* list = combo->view();
-    ASSERT_TRUE(WaitFor([list] { return list->isVisible(); }, 2000)) << "the list of " << combo->objectName().toStdString() << " does not open";
+    ASSERT_TRUE(WaitFor([list] { return list->isVisible(); }, kTimeout)) << "the list of " << combo->objectName().toStdString() << " does not open";
     ASSERT_TRUE(ClickCell(list, index, combo->modelColumn()));
-    EXPECT_TRUE(WaitFor([list] { return !list->isVisible(); }, 2000));
+    EXPECT_TRUE(WaitFor([list] { return !list->isVisible(); }, kTimeout));
     EXPECT_EQ(combo->currentIndex(), index) << combo->objectName().toStdString();
     return;
   }
@@ -1239,6 +1292,19 @@ void Driver::Modals(const std::function<void()>& open, const std::vector<std::fu
     shown.emplace_back(modal);
     clock.restart();
     m_handled.insert(modal);
+    // What the window does once shown, from a single-shot timer of its own
+    // (totals read, with their progress), is done before a person acts on
+    // it: its progress window would take the click or the keys meanwhile.
+    const QPointer<QWidget> window = modal;
+    WaitFor([&window] {
+      if (!window) return true;
+      const QList<QTimer*> timers = window->findChildren<QTimer*>();
+      return std::none_of(timers.begin(), timers.end(), [](const QTimer* t) { return t->isSingleShot() && t->isActive(); });
+    });
+    if (!window) {
+      m_handled.erase(modal);
+      return;
+    }
     steps[done++](modal);
     m_handled.erase(modal);
   });

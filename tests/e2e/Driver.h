@@ -52,6 +52,10 @@ constexpr int kTimeout = 10000;
 bool WaitFor(const std::function<bool()>& condition, int ms = kTimeout);
 // Processes the pending events, those posted by them included.
 void Settle();
+// Processes events until the program has nothing left to do at once (no
+// posted event, no timer due, nothing read from the X server that it has
+// not handled), for at most `ms`; whether it came to that.
+bool Idle(int ms = kTimeout);
 
 // Whether the driver works at a real screen (an X server with a window
 // manager), once WorkAtScreen was called. There it works as a person: its
@@ -122,6 +126,11 @@ bool ClickCell(QAbstractItemView* grid, int row, int column, bool twice = false)
 void TypeKeys(const QString& text);
 // One key, with `modifiers`, into whatever holds the focus.
 void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// The same for the window `window` only (a dialog being answered): sent
+// once the keyboard focus is on it; not sent, false, when it closed
+// first (a step of the test ended it meanwhile), whose key would go to
+// the window below.
+bool PressKeyFor(const QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // A click on the close button of the document window's title bar.
 bool ClickTitleBarClose(QMdiSubWindow* window);
 // Opens the menus `menus` in turn (a menu of `frame`'s menu bar, then its

@@ -22,6 +22,7 @@
 // Last: the X headers define names (KeyPress, None, Bool) that the
 // toolkit's headers use.
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/extensions/XTest.h>
 #include <xcb/xcb.h>
 
@@ -38,6 +39,7 @@ class Reader : public QAbstractNativeEventFilter {
     if (type != "xcb_generic_event_t") return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     switch (event->response_type & 0x7f) {
+      case XCB_KEY_PRESS: ++keyPresses; break;
       case XCB_KEY_RELEASE: ++keyReleases; break;
       case XCB_BUTTON_PRESS: ++buttonPresses; break;
       case XCB_BUTTON_RELEASE: ++buttonReleases; break;
@@ -63,6 +65,7 @@ class Reader : public QAbstractNativeEventFilter {
     }
     return false;
   }
+  long keyPresses = 0;
   long keyReleases = 0;
   long buttonPresses = 0;
   long buttonReleases = 0;
@@ -126,14 +129,22 @@ void Pause(int ms) {
   }
 }
 
-// Runs the program's events until `done` holds or `ms` have passed.
+// Runs the program's events until `done` holds or the program has had
+// `ms` to read what was sent: the time its window thread spent busy in
+// one handler (a command at work, a window being built) does not count,
+// since nothing is read meanwhile, as a person's keys wait in the queue.
 template <class Condition>
 bool Until(Condition done, int ms) {
+  constexpr qint64 kBusy = 50;  // a round of events that long was the program at work
   QElapsedTimer clock;
   clock.start();
+  qint64 busy = 0;
   while (!done()) {
-    if (clock.elapsed() > ms) return false;
+    if (clock.elapsed() - busy > ms) return false;
+    QElapsedTimer round;
+    round.start();
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (round.elapsed() > kBusy) busy += round.elapsed();
     if (!done()) QThread::usleep(300);
   }
   return true;
@@ -158,16 +169,22 @@ std::shared_ptr<bool> Play(Display* display, std::vector<Move> plan) {
   auto moves = std::make_shared<std::vector<Move>>(std::move(plan));
   auto* timer = new QTimer(QCoreApplication::instance());
   timer->setSingleShot(true);
+  // The moves up to a pause reach the server together: sent one by one,
+  // the server could take the first (a key press that closes its window)
+  // to the program, and the program's requests that the press causes
+  // (the window unmapped, the focus moved) before the next, which would
+  // go to another window than a person's does.
   const auto step = [display, done, next, moves, timer] {
     while (*next < moves->size()) {
       const Move& move = (*moves)[(*next)++];
       move.send();
-      XFlush(display);
       if (move.pause > 0 && *next < moves->size()) {
+        XFlush(display);
         timer->start(move.pause);
         return;
       }
     }
+    XFlush(display);
     *done = true;
     timer->deleteLater();
   };
@@ -224,13 +241,23 @@ struct Press {
 
 constexpr KeySym kShift = 0xffe1, kControl = 0xffe3, kAlt = 0xffe9, kSuper = 0xffeb;
 
-QString FocusName(Display* display) {
+// The window that has the server's keyboard focus, as the server has it
+// now.
+Window ServerFocus(Display* display) {
   Window focus = 0;
   int revert = 0;
   XGetInputFocus(display, &focus, &revert);
+  return focus;
+}
+
+QWindow* ProgramWindow(Window id) {
   for (QWindow* window : QGuiApplication::allWindows())
-    if (window->handle() && window->winId() == focus)
-      return QString(u"the program's window \"%1\""_qs).arg(window->title());
+    if (window->handle() && window->winId() == id) return window;
+  return nullptr;
+}
+
+QString FocusName(Window focus) {
+  if (const QWindow* window = ProgramWindow(focus)) return QString(u"the program's window \"%1\""_qs).arg(window->title());
   if (focus == None) return u"no window"_qs;
   if (focus == PointerRoot) return u"the window under the pointer"_qs;
   return QString(u"window 0x%1, not one of the program's top-level windows"_qs).arg(focus, 0, 16);
@@ -244,7 +271,7 @@ bool Send(Server& server, const Keymap& map, const std::vector<Press>& presses) 
     const std::optional<std::pair<int, int>> place = map.Find(sym);
     return place && place->second == 0 ? place->first : 0;
   };
-  const long start = server.reader.keyReleases;
+  const long start = server.reader.keyReleases, startPresses = server.reader.keyPresses;
   long sent = 0;
   int lastReleased = 0;
   // At a person's pace each key is held a moment and the next one comes a
@@ -283,16 +310,70 @@ bool Send(Server& server, const Keymap& map, const std::vector<Press>& presses) 
     key(press.code, false, held.empty() ? 90 : 20);
     for (size_t i = held.size(); i-- > 0;) key(held[i], false, i == 0 ? 90 : 20);
   }
+  const Window focus = ServerFocus(display);
   const std::shared_ptr<bool> played = Play(display, std::move(plan));
-  const long target = start + sent;
+  const long target = start + sent, pressed = startPresses + sent;
   const int patience = 5000 + (AtPersonsPace() ? 200 : 20) * static_cast<int>(sent);
-  if (Until([&] { return *played && server.reader.keyReleases >= target; }, patience)) return true;
-  ADD_FAILURE() << server.reader.keyReleases - start << " of " << sent
-                << " keys reached the program: the keyboard focus is on " << FocusName(display).toStdString();
+  // A key that closes the window it is typed into (Escape, Return on a
+  // dialog) moves the focus, and its release goes where the focus went,
+  // maybe to no window of the program, as a person's does: every press
+  // read, and the focus gone from where the keys went, they all arrived.
+  QElapsedTimer asked;
+  const bool read = Until(
+      [&] {
+        if (!*played) return false;
+        if (server.reader.keyReleases >= target) return true;
+        if (server.reader.keyPresses < pressed) return false;
+        if (asked.isValid() && asked.elapsed() < 10) return false;
+        asked.start();
+        return ServerFocus(display) != focus;
+      },
+      patience);
+  if (read) return true;
+  ADD_FAILURE() << server.reader.keyReleases - start << " of " << sent << " keys reached the program ("
+                << server.reader.keyPresses - startPresses << " pressed): the keyboard focus is on "
+                << FocusName(ServerFocus(display)).toStdString() << ", on " << FocusName(focus).toStdString()
+                << " when they were sent";
   return false;
 }
 
+// The window the window manager made the active one (its
+// _NET_ACTIVE_WINDOW); `known` false when it publishes none.
+Window ManagerActive(Display* display, bool* known) {
+  static const Atom property = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  Window active = None;
+  *known = XGetWindowProperty(display, DefaultRootWindow(display), property, 0, 1, False, XA_WINDOW, &type, &format,
+                              &count, &after, &data) == Success &&
+           type == XA_WINDOW && format == 32 && count == 1;
+  if (*known) active = *reinterpret_cast<const unsigned long*>(data);
+  if (data) XFree(data);
+  return active;
+}
+
 }  // namespace
+
+QWindow* KeyboardFocus(QString* name) {
+  Server* server = Connect();
+  if (!server) {
+    if (name) *name = TheServer().missing;
+    return nullptr;
+  }
+  const Window focus = ServerFocus(server->display);
+  if (name) *name = FocusName(focus);
+  QWindow* window = ProgramWindow(focus);
+  // A window manager that has not yet made that window the active one
+  // (it has still to learn that the window above it closed) moves the
+  // focus again once it does, keys typed meanwhile lost on the way.
+  bool known = false;
+  const Window active = ManagerActive(server->display, &known);
+  if (!window || !known || active == focus) return window;
+  if (name) *name += u", which the window manager has yet to make the active one instead of "_qs + FocusName(active);
+  return nullptr;
+}
 
 bool Available(QString* why) {
   if (Connect()) return true;

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+class QWindow;
+
 namespace e2e::xinput {
 
 // One key as typed: the X key symbol, with the modifiers held down.
@@ -28,6 +30,14 @@ struct Stroke {
 // Whether the display of the application has the XTest extension; `why`
 // says what is missing when not.
 bool Available(QString* why);
+
+// The window of the program that has the X server's keyboard focus, as
+// the server has it at the moment (the toolkit learns of a change a
+// little later) and as the window manager made it the active one; null
+// when another program's window, the window manager's or none has it,
+// or the window manager has yet to make it the active one. `name`: what
+// has it, for failure messages.
+QWindow* KeyboardFocus(QString* name = nullptr);
 
 // The key symbol of the character `ucs` (a code point) and of the key
 // `key` of the toolkit; 0 when it has none.

@@ -53,7 +53,7 @@ class EditorWalk {
 
   // Measures `window` once it shows, framed, on the screen.
   void Visit(QWidget* window, const QString& way) {
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(window)) << way.toStdString();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window, e2e::kTimeout)) << way.toStdString();
     e2e::WaitFor([&] { return window->frameGeometry() != window->geometry(); }, 3000);
     e2e::Settle();
     const QString screen = QStringLiteral("%1x%2").arg(window->screen()->geometry().width()).arg(window->screen()->geometry().height());

@@ -31,6 +31,11 @@ inline constexpr KnownFinding kKnownFindingsToMend[] = {
      u"CGridCtrl#ctl27207 cell", true},
     {u"window", kCutShort, u"Listes > Commerciaux / Vendeurs [CBrowseViewTralon \"Commerciaux / Vendeurs\"]",
      u"CGridCtrl#ctl27207: column", true},
+    // The articles' list, once the index of its order is built and its
+    // rows show: the stock columns of the depots hold zero bytes, and
+    // the codes and names are wider than their columns.
+    {u"window", kBrokenText, u"Listes > Articles [CBrowseViewTralon \"Articles\"]", u"CGridCtrl#ctl27207 cell"},
+    {u"window", kCutShort, u"Listes > Articles [CBrowseViewTralon \"Articles\"]", u"CGridCtrl#ctl27207: column"},
     {u"window", kIdentifier, u"Fichier > Infos. Base de données... [CInfosBaseDlg \"Infos. Base de données\"]",
      u"QLabel#ctl25861 \"GEcheance\""},
     {u"window", kCutShort, u"Listes > Adresses [CBrowseViewTralon \"Adresses\"]",

@@ -29,7 +29,11 @@
 #include "tests/e2e/Driver.h"
 #include "tests/fixtures/XScreen.h"
 #include "tests/walk/KnownFindings.h"
+#include "framework/qt/QtText.h"
+#include "framework/vashti/EDataTreeCtrl.h"
+#include "ui/browse/CBrowseGridMethod.h"
 #include "ui/browse/CBrowseView.h"
+#include "ui/controls/CSortIndexBuild.h"
 
 namespace walk {
 
@@ -55,6 +59,31 @@ QList<QWidget*> Shown() {
   for (QWidget* top : QApplication::topLevelWidgets())
     if (top->isVisible() && !(top->windowType() == Qt::Popup || top->windowType() == Qt::ToolTip)) shown << top;
   return shown;
+}
+
+// How long a window may take to settle, on a loaded machine: an index
+// built for a list's order, a tree filled.
+constexpr int kSettling = 30000;
+
+// What of `window` has not settled yet, for the measures to see what a
+// person sees once it is there: the window exposed, no list waiting for
+// the index of its order (its rows come with it), no tree being filled
+// off the window's thread; empty once all is done. The events the
+// program has to handle at once (layouts, paintings, the reads they
+// post) are handled first, for a moment at most: a window that never
+// stops painting itself leaves the rest to be measured.
+QString Unsettled(QWidget* window) {
+  if (!window->isVisible()) return {};
+  e2e::Idle(500);
+  if (!window->isVisible()) return {};
+  const QWindow* handle = window->window()->windowHandle();
+  if (!handle || !handle->isExposed()) return u"the window is not exposed"_qs;
+  for (const CBrowseGridMethod* list : window->findChildren<CBrowseGridMethod*>())
+    if (const CSortIndexBuild* index = list->GetIndexBuilder(); index && index->IsBuilding())
+      return QString(u"the list \"%1\" waits for the index of its order"_qs).arg(ToQString(list->GetTitle()));
+  for (const EDataTreeCtrl* tree : window->findChildren<EDataTreeCtrl*>())
+    if (tree->IsBrowsing()) return QString(u"the tree %1 is being filled"_qs).arg(tree->objectName());
+  return {};
 }
 
 }  // namespace
@@ -236,13 +265,14 @@ void Walker::PollModal() {
     // built from our widgets.
     const bool own = !ClassName(top).startsWith(u'Q') || ClassName(top) == u"QDialog"_qs ||
                      qobject_cast<QMessageBox*>(top) || qobject_cast<QWizard*>(top);
+    const QPointer<QWidget> alive = top;
     if (own) Visit(top, m_way + (qobject_cast<QMessageBox*>(top) ? u" > message"_qs : QString()));
     m_busy = false;
-    if (own && m_explore && m_exploring.size() < 2) {
-      const QPointer<QWidget> alive = top;
-      Explore(top);
-      if (!alive) return;
-    }
+    if (alive && own && m_explore && m_exploring.size() < 2) Explore(top);
+    // A window that the program or a test's own step closed meanwhile (a
+    // salesperson's code ends the lock) is answered no more: the keys
+    // would go to the window below.
+    if (!alive || !top->isVisible() || QApplication::activeModalWidget() != top) return;
   }
   if (m_seen[top].ticks > 100) {
     // Nothing closed it: the walk goes on without it.
@@ -262,7 +292,10 @@ void Walker::PollModal() {
     if (QAbstractButton* escape = box->escapeButton()) return press(escape);
     if (!box->buttons().isEmpty()) return press(box->buttons().last());
   }
-  if (e2e::AtScreen() && m_seen[top].ticks == 1) return e2e::PressKey(Qt::Key_Escape);
+  if (e2e::AtScreen() && m_seen[top].ticks == 1) {
+    e2e::PressKeyFor(top, Qt::Key_Escape);
+    return;
+  }
   if (auto* dialog = qobject_cast<QDialog*>(top)) return dialog->reject();
   top->close();
 }
@@ -297,6 +330,19 @@ void Walker::Explore(QWidget* window) {
 }
 
 void Walker::Visit(QWidget* window, const QString& way) {
+  // Measured once it has settled.
+  const QPointer<QWidget> alive = window;
+  QString unsettled;
+  const bool settled = e2e::WaitFor(
+      [&] {
+        unsettled = alive ? Unsettled(alive) : QString();
+        return unsettled.isEmpty();
+      },
+      kSettling);
+  if (!alive) return;
+  if (!settled)
+    ADD_FAILURE() << qPrintable(way) << " [" << qPrintable(ClassName(window)) << " \"" << qPrintable(window->windowTitle())
+                  << "\"] never settled: " << qPrintable(unsettled) << " after " << kSettling / 1000 << " s";
   ++m_windows;
   QWidget* shown = qobject_cast<QMdiSubWindow*>(window) && static_cast<QMdiSubWindow*>(window)->widget()
                        ? static_cast<QMdiSubWindow*>(window)->widget()
@@ -356,7 +402,7 @@ std::set<QString> Identifiers() {
 }
 
 QRect Framed(QWidget& frame, const QString& size) {
-  EXPECT_TRUE(QTest::qWaitForWindowExposed(&frame));
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(&frame, e2e::kTimeout));
   // Its clicks and keys are the X server's.
   e2e::WorkAtScreen();
   const QRect screen = frame.screen()->geometry();

@@ -148,7 +148,7 @@ void CGridData::SetSortField(uint32_t field) {
 }
 
 long CGridData::GetRowPosition(int row) const {
-  return row >= 0 && row < rowCount() ? m_positions[static_cast<size_t>(row)] : -1;
+  return row >= 0 && static_cast<size_t>(row) < m_positions.size() ? m_positions[static_cast<size_t>(row)] : -1;
 }
 
 int CGridData::GetPlaceholderCount() const {

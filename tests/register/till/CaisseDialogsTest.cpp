@@ -134,6 +134,23 @@ TEST_F(CaisseDialogsTest, TheFloatShowsTheTakingsThenTheCreditsAndAResetKeptUnch
   EXPECT_EQ(STotauxCaisse::MontantInitial("001", ETimeStamp()), 150);
 }
 
+TEST_F(CaisseDialogsTest, AnInitialAmountTypedBeforeTheCreditsAreComputedStaysInItsField) {
+  T::AjouterTicket({.numero = 9, .quand = T::Local(2026, 1, 5, 9, 0, 0), .reste = 8, .clos = 1});
+  CFondCaisseDlg dialogue(true);
+  dialogue.show();
+  auto* credits = dialogue.findChild<QTimer*>(QStringLiteral("timer%1").arg(CFondCaisseDlg::kTimerCredits));
+  ASSERT_TRUE(credits && credits->isActive()) << "the credits still to come";
+  ASSERT_FALSE(dialogue.GetInitial()->isReadOnly());
+  dialogue.GetInitial()->setFocus();
+  dialogue.GetInitial()->selectAll();
+  QTest::keyClicks(dialogue.GetInitial(), QStringLiteral("150"));
+  QTRY_COMPARE(dialogue.Affichage(ModeleFondCaisse::kCredits)->text(), QStringLiteral("8.00"));
+  EXPECT_EQ(dialogue.GetInitial()->text(), QStringLiteral("150"));
+  QTest::keyClick(&dialogue, Qt::Key_Return);
+  EXPECT_EQ(dialogue.result(), QDialog::Accepted);
+  EXPECT_EQ(STotauxCaisse::MontantInitial("001", ETimeStamp()), 150);
+}
+
 TEST_F(CaisseDialogsTest, AnOpenTicketForbidsTheReset) {
   T::AjouterTicket({.numero = 1, .quand = midi});
   CFondCaisseDlg dialogue(false);

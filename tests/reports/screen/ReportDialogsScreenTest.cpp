@@ -102,7 +102,7 @@ class ReportDialogsAtScreen : public ::testing::Test {
   // Shows `dialog` at the screen and measures it as the window walk does.
   void Open(QDialog& dialog, const QString& title) {
     dialog.open();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, e2e::kTimeout));
     e2e::WaitFor([&] { return dialog.frameGeometry() != dialog.geometry(); }, 3000);
     e2e::Settle();
     ASSERT_EQ(QStringLiteral("%1x%2").arg(dialog.screen()->geometry().width()).arg(dialog.screen()->geometry().height()),

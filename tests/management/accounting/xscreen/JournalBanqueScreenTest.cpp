@@ -51,7 +51,7 @@ class JournalBanqueAtScreen : public TransfertFixture {
         ADD_FAILURE() << "the question did not show";
         return;
       }
-      ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog, e2e::kTimeout));
       e2e::WaitFor([&] { return dialog->frameGeometry() != dialog->geometry(); }, 3000);
       e2e::Settle();
       EXPECT_EQ(QStringLiteral("%1x%2").arg(dialog->screen()->geometry().width()).arg(dialog->screen()->geometry().height()),

@@ -74,7 +74,7 @@ TEST(LabelsDialogAtScreen, FitsTheScreenAndIsSetByClicksAndKeys) {
   provider->SetModelFamily("Articles!Etiquettes");
   CPrintEtiquettesMvt dialog(provider.get());
   dialog.open();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, e2e::kTimeout));
   e2e::WaitFor([&] { return dialog.frameGeometry() != dialog.geometry(); }, 3000);
   e2e::Settle();
   ASSERT_EQ(QStringLiteral("%1x%2").arg(dialog.screen()->geometry().width()).arg(dialog.screen()->geometry().height()),
