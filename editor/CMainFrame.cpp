@@ -13,6 +13,7 @@
 #include "base/NativePath.h"
 #include "editor/CPMRecentFileList.h"
 #include "editor/CPlemoraApp.h"
+#include "editor/CTemplateEditView.h"
 #include "editor/PlemoraResources.h"
 #include "framework/qt/QtText.h"
 
@@ -63,6 +64,14 @@ QAction* CMainFrame::AddCommand(QMenu* menu, int id, unsigned text) {
 void CMainFrame::UpdateFrameTitle(const Chaine& documentTitle) {
   const Chaine program = PlemoraText(kTitleText);
   setWindowTitle(ToQString(documentTitle.IsEmpty() ? program : documentTitle + " - " + program));
+}
+
+CTemplateEditView* CMainFrame::CreateView(CTemplateDoc* document) {
+  if (!m_view) {
+    m_view = new CTemplateEditView(document, this);
+    setCentralWidget(m_view);
+  }
+  return m_view;
 }
 
 QAction* CMainFrame::GetAction(int id) const { return findChild<QAction*>(QStringLiteral("ctl%1").arg(id)); }

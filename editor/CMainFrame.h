@@ -8,6 +8,8 @@
 
 #include "base/Chaine.h"
 
+class CTemplateDoc;
+class CTemplateEditView;
 class QAction;
 class QMenu;
 
@@ -31,6 +33,9 @@ class CMainFrame : public QMainWindow {
   QMenu* GetFileMenu() const { return m_fileMenu; }
   // The states of the commands, the recent templates' items with them.
   void OnUpdateCommands();
+  // The view of `document`, made once, in the middle of the window.
+  CTemplateEditView* CreateView(CTemplateDoc* document);
+  CTemplateEditView* GetView() const { return m_view; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -42,4 +47,5 @@ class CMainFrame : public QMainWindow {
 
   QMenu* m_fileMenu = nullptr;
   QAction* m_recent = nullptr;
+  CTemplateEditView* m_view = nullptr;
 };

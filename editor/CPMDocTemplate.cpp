@@ -46,6 +46,7 @@ CTemplateDoc* CPMDocTemplate::OpenDocumentFile(const Chaine& path, bool makeVisi
   if (created) {
     m_document = std::make_unique<CTemplateDoc>();
     m_frame = std::make_unique<CMainFrame>();
+    m_frame->CreateView(m_document.get());
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const bool opened = m_document->OnOpenDocument(path);
