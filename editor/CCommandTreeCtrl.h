@@ -21,9 +21,8 @@ int CompareCommandNames(const Chaine& a, const Chaine& b);
 
 class CCommandTreeCtrl : public QTreeWidget {
  public:
-  // The pane's number in the main window and its help id.
+  // The pane's number in the main window, its title's too.
   static constexpr int kPaneId = 4018;
-  static constexpr unsigned kTitleText = 44060;  // "Commandes de périphériques"
 
   explicit CCommandTreeCtrl(QWidget* parent = nullptr);
   ~CCommandTreeCtrl() override;

@@ -44,8 +44,8 @@ class CTemplateDicoTreeCtrl : public EDicoTreeCtrl {
 
 class CDicoBar : public QWidget {
  public:
+  // The pane's number in the main window (its title's too), its controls'.
   enum { kPaneId = 4002, kSearchId = 1033, kTreeId = 1034 };
-  static constexpr unsigned kTitleText = 44061;  // "Dictionnaire"
 
   explicit CDicoBar(QWidget* parent = nullptr);
   ~CDicoBar() override;

@@ -62,6 +62,7 @@ CTemplateDoc* CPMDocTemplate::OpenDocumentFile(const Chaine& path, bool makeVisi
   }
   m_document->SetPathName(path, true);
   m_frame->UpdateFrameTitle(m_document->GetTitle());
+  m_frame->ShowSectionTables(m_document->GetModele().GetFamilly(), 0);
   if (makeVisible && !m_frame->isVisible()) m_frame->show();
   if (m_document->IsReadOnly() && m_document->GetModele().IsSystem() &&
       EAppServices::ShowTaskMessage(m_frame.get(), PlemoraText(CTemplateDoc::kSystemPrompt),
