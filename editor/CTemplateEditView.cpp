@@ -8,16 +8,14 @@
 #include "framework/qt/QtText.h"
 
 CTemplateHighlighter::CTemplateHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {
-  m_plain.setForeground(Qt::black);
-  m_plain.setFontWeight(QFont::Normal);
-  m_field = m_plain;
   m_field.setForeground(FieldColour());
-  m_command = m_plain;
+  m_field.setFontWeight(QFont::Normal);
+  m_command = m_field;
   m_command.setForeground(CommandColour());
 }
 
 void CTemplateHighlighter::highlightBlock(const QString& text) {
-  setFormat(0, static_cast<int>(text.size()), m_plain);
+  // Other text keeps the view's black.
   for (const template_text::Token& token : template_text::ScanLine(text))
     setFormat(static_cast<int>(token.start), static_cast<int>(token.length),
               token.kind == template_text::TokenKind::command ? m_command : m_field);

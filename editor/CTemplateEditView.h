@@ -23,7 +23,6 @@ class CTemplateHighlighter : public QSyntaxHighlighter {
   void highlightBlock(const QString& text) override;
 
  private:
-  QTextCharFormat m_plain;
   QTextCharFormat m_field;
   QTextCharFormat m_command;
 };
