@@ -106,23 +106,7 @@ TEST(TemplateText, SectionLinesToTextAndBack) {
   EXPECT_EQ(Lines(template_text::TextToSection("a\r")), std::vector<std::string>{"a\r"});
 }
 
-class EditView : public EditorTest {
- protected:
-  void SetUp() override {
-    EditorTest::SetUp();
-    theParams.Folder(CDeviceReportList::DirSystem) = m_system;
-    theParams.Folder(CDeviceReportList::DirShared) = m_shared;
-    m_app = std::make_unique<CPlemoraApp>(std::vector<Chaine>());
-    m_app->GetPlan().SetPath(m_system);
-    ASSERT_TRUE(m_app->GetPlan().ReadPlan(Chaine()));
-  }
-  void TearDown() override {
-    m_app.reset();
-    EditorTest::TearDown();
-  }
-
-  std::unique_ptr<CPlemoraApp> m_app;
-};
+using EditView = editor_fixture::EditorAppTest;
 
 // Typed by keys, a token takes its colour with its closing brace; a
 // command needs its "#" before it; the colours are no step of Undo.
