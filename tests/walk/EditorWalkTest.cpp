@@ -108,12 +108,17 @@ class EditorWalk {
   std::array<std::set<QString>, walk::kCheckCount> m_failing;
 };
 
-// The register's launch on the system templates that come with the
-// programs and the program's dictionary.
-LancementEditeur Launch(const std::string& shared) {
+// The register's launch on a copy, in the walk's folder `root`, of the
+// system templates that come with the programs (a walk at another size
+// holds its own templates' locks at the same time), and on the program's
+// dictionary.
+LancementEditeur Launch(const std::string& root) {
+  const std::string system = root + "/Modeles";
+  if (!std::filesystem::exists(system))
+    std::filesystem::copy(TRALON_BIN "/Modeles", system, std::filesystem::copy_options::recursive);
   LancementEditeur launch;
-  launch.DossierSysteme = TRALON_BIN "/Modeles";
-  launch.DossierPartage = shared.c_str();
+  launch.DossierSysteme = system.c_str();
+  launch.DossierPartage = (root + "/partages").c_str();
   launch.Dictionnaire = TRALON_BIN "/tralon.dic";
   launch.Pays = "FR";
   return launch;
@@ -240,7 +245,7 @@ TEST(EditorWalk, TheEditorsWindowsFitTheScreenAndArePutToUseByClicksAndKeys) {
   // The register's launch without its dictionary: the settings dialog,
   // filled by a person.
   {
-    LancementEditeur launch = Launch(root + "/partages");
+    LancementEditeur launch = Launch(root);
     launch.Famille = "Ticket";
     launch.Modele = "Standard";
     QStringList arguments = ArgumentsEditeurModeles(launch);
@@ -267,7 +272,7 @@ TEST(EditorWalk, TheEditorsWindowsFitTheScreenAndArePutToUseByClicksAndKeys) {
   // The register's launch on a family alone: the chooser, a template
   // chosen by double clicks.
   {
-    LancementEditeur launch = Launch(root + "/partages");
+    LancementEditeur launch = Launch(root);
     QStringList arguments = ArgumentsEditeurModeles(launch);
     arguments << u"Ticket"_qs;
     bool started = false;
@@ -284,7 +289,7 @@ TEST(EditorWalk, TheEditorsWindowsFitTheScreenAndArePutToUseByClicksAndKeys) {
       ASSERT_TRUE(e2e::ClickAt(tree->viewport(), tree->visualRect(standard).center(), Qt::LeftButton, true));
     }, SystemTemplateQuestion(walk, u"le lancement sur une famille > modèle système"_qs)}, &started);
     ASSERT_TRUE(started);
-    EXPECT_EQ(app->GetDocTemplate()->GetDocument()->GetPathName(), TRALON_BIN "/Modeles/Ticket # Standard.krd");
+    EXPECT_EQ(app->GetDocTemplate()->GetDocument()->GetPathName(), Chaine((root + "/Modeles/Ticket # Standard.krd").c_str()));
     WalkMainWindow(walk, *app, u"Autre copie"_qs);
   }
 
