@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMenu>
@@ -11,9 +12,15 @@
 #include <QUrl>
 
 #include "base/NativePath.h"
+#include "device/CDevicePlan.h"
+#include "editor/CCommandTreeCtrl.h"
+#include "editor/CDicoBar.h"
+#include "editor/CPMParams.h"
 #include "editor/CPMRecentFileList.h"
 #include "editor/CPlemoraApp.h"
+#include "editor/CTemplateEditView.h"
 #include "editor/PlemoraResources.h"
+#include "framework/ketrine/DDico.h"
 #include "framework/qt/QtText.h"
 
 namespace {
@@ -63,6 +70,43 @@ QAction* CMainFrame::AddCommand(QMenu* menu, int id, unsigned text) {
 void CMainFrame::UpdateFrameTitle(const Chaine& documentTitle) {
   const Chaine program = PlemoraText(kTitleText);
   setWindowTitle(ToQString(documentTitle.IsEmpty() ? program : documentTitle + " - " + program));
+}
+
+CTemplateEditView* CMainFrame::CreateView(CTemplateDoc* document) {
+  if (m_view) return m_view;
+  m_view = new CTemplateEditView(document, this);
+  setCentralWidget(m_view);
+  const auto pane = [this](QWidget* content, int id) {
+    auto* dock = new QDockWidget(ToQString(PlemoraText(static_cast<unsigned>(id))), this);
+    dock->setObjectName(QStringLiteral("pane%1").arg(id));
+    dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetClosable);
+    dock->setWidget(content);
+    addDockWidget(Qt::RightDockWidgetArea, dock, Qt::Vertical);
+    return dock;
+  };
+  m_commands = new CCommandTreeCtrl;
+  m_commands->FillCommands();
+  m_dicoBar = new CDicoBar;
+  CPlemoraApp* app = CPlemoraApp::Get();
+  m_dicoBar->SetUp(app ? app->GetDico().GetDico() : nullptr, theParams.m_country, theParams.m_macros);
+  pane(m_commands, CCommandTreeCtrl::kPaneId);
+  pane(m_dicoBar, CDicoBar::kPaneId);
+  return m_view;
+}
+
+void CMainFrame::ShowSectionTables(const Chaine& family, int row) {
+  CPlemoraApp* app = CPlemoraApp::Get();
+  if (!m_dicoBar || !app) return;
+  CDevicePlan& plan = app->GetPlan();
+  PTableau<Chaine> tables;
+  const auto sections = plan.familySections.find(family);
+  if (sections != plan.familySections.end() && row >= 0 && row < sections->second.GetSize()) {
+    const auto collecs = plan.sectionCollecs.find(sections->second[row]);
+    if (collecs != plan.sectionCollecs.end()) tables = collecs->second;
+  }
+  m_dicoBar->SetSectionTables(tables);
+  m_dicoBar->GetTree()->Update();
+  m_dicoBar->GetTree()->SortItems();
 }
 
 QAction* CMainFrame::GetAction(int id) const { return findChild<QAction*>(QStringLiteral("ctl%1").arg(id)); }

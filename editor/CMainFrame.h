@@ -8,6 +8,10 @@
 
 #include "base/Chaine.h"
 
+class CCommandTreeCtrl;
+class CDicoBar;
+class CTemplateDoc;
+class CTemplateEditView;
 class QAction;
 class QMenu;
 
@@ -31,6 +35,15 @@ class CMainFrame : public QMainWindow {
   QMenu* GetFileMenu() const { return m_fileMenu; }
   // The states of the commands, the recent templates' items with them.
   void OnUpdateCommands();
+  // The view of `document`, made once, in the middle of the window, with
+  // the dictionary pane on the right and the device command pane above it.
+  CTemplateEditView* CreateView(CTemplateDoc* document);
+  CTemplateEditView* GetView() const { return m_view; }
+  CDicoBar* GetDicoBar() const { return m_dicoBar; }
+  // The dictionary pane shows the tables that the plan allows in section
+  // `row` of `family` (every table when it names none), sorted.
+  void ShowSectionTables(const Chaine& family, int row);
+  CCommandTreeCtrl* GetCommandPane() const { return m_commands; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -42,4 +55,7 @@ class CMainFrame : public QMainWindow {
 
   QMenu* m_fileMenu = nullptr;
   QAction* m_recent = nullptr;
+  CTemplateEditView* m_view = nullptr;
+  CDicoBar* m_dicoBar = nullptr;
+  CCommandTreeCtrl* m_commands = nullptr;
 };

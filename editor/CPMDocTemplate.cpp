@@ -46,6 +46,7 @@ CTemplateDoc* CPMDocTemplate::OpenDocumentFile(const Chaine& path, bool makeVisi
   if (created) {
     m_document = std::make_unique<CTemplateDoc>();
     m_frame = std::make_unique<CMainFrame>();
+    m_frame->CreateView(m_document.get());
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const bool opened = m_document->OnOpenDocument(path);
@@ -61,6 +62,7 @@ CTemplateDoc* CPMDocTemplate::OpenDocumentFile(const Chaine& path, bool makeVisi
   }
   m_document->SetPathName(path, true);
   m_frame->UpdateFrameTitle(m_document->GetTitle());
+  m_frame->ShowSectionTables(m_document->GetModele().GetFamilly(), 0);
   if (makeVisible && !m_frame->isVisible()) m_frame->show();
   if (m_document->IsReadOnly() && m_document->GetModele().IsSystem() &&
       EAppServices::ShowTaskMessage(m_frame.get(), PlemoraText(CTemplateDoc::kSystemPrompt),

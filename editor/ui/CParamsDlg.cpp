@@ -15,6 +15,7 @@
 #include "editor/CPlemoraApp.h"
 #include "editor/PlemoraResources.h"
 #include "editor/ui/CCountryCombo.h"
+#include "editor/ui/EditorDialogParts.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
@@ -35,8 +36,6 @@ enum : unsigned {
   kWarningLine = 44016,
   kSettingsGroup = 44017,
   kTemplatesGroup = 44018,
-  kOkText = 44019,
-  kCancelText = 44020,
 };
 
 QString ParamsText(unsigned id) { return ToQString(PlemoraText(id)); }
@@ -98,9 +97,9 @@ void CParamsDlg::Setup() {
   layout->addStretch(1);
 
   auto* buttons = new QDialogButtonBox(this);
-  m_ok = buttons->addButton(ParamsText(kOkText), QDialogButtonBox::AcceptRole);
+  m_ok = buttons->addButton(ParamsText(kEditorOkText), QDialogButtonBox::AcceptRole);
   m_ok->setObjectName(QStringLiteral("ctl1"));
-  QPushButton* cancel = buttons->addButton(ParamsText(kCancelText), QDialogButtonBox::RejectRole);
+  QPushButton* cancel = buttons->addButton(ParamsText(kEditorCancelText), QDialogButtonBox::RejectRole);
   cancel->setObjectName(QStringLiteral("ctl2"));
   layout->addWidget(buttons);
   connect(buttons, &QDialogButtonBox::accepted, this, &CParamsDlg::accept);

@@ -13,11 +13,6 @@
 #include "editor/PlemoraResources.h"
 #include "framework/qt/QtText.h"
 
-namespace {
-// "OK", "Annuler".
-enum : unsigned { kDialogPartsOk = 44019, kDialogPartsCancel = 44020 };
-}  // namespace
-
 QLineEdit* AddEditorEditRow(QFormLayout* form, int id, unsigned label, bool readOnly) {
   auto* edit = new QLineEdit(form->parentWidget());
   edit->setObjectName(QStringLiteral("ctl%1").arg(id));
@@ -30,10 +25,10 @@ QLineEdit* AddEditorEditRow(QFormLayout* form, int id, unsigned label, bool read
 
 QPushButton* AddEditorButtons(QDialog* dialog, QBoxLayout* layout) {
   auto* buttons = new QDialogButtonBox(dialog);
-  QPushButton* ok = buttons->addButton(ToQString(PlemoraText(kDialogPartsOk)), QDialogButtonBox::AcceptRole);
+  QPushButton* ok = buttons->addButton(ToQString(PlemoraText(kEditorOkText)), QDialogButtonBox::AcceptRole);
   ok->setObjectName(QStringLiteral("ctl1"));
   ok->setDefault(true);
-  QPushButton* cancel = buttons->addButton(ToQString(PlemoraText(kDialogPartsCancel)), QDialogButtonBox::RejectRole);
+  QPushButton* cancel = buttons->addButton(ToQString(PlemoraText(kEditorCancelText)), QDialogButtonBox::RejectRole);
   cancel->setObjectName(QStringLiteral("ctl2"));
   QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);

@@ -11,6 +11,9 @@ class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 
+// The texts of the dialogs' OK and "Annuler" buttons.
+enum : unsigned { kEditorOkText = 44019, kEditorCancelText = 44020 };
+
 QLineEdit* AddEditorEditRow(QFormLayout* form, int id, unsigned label, bool readOnly);
 // OK (its object name "ctl1") and Annuler ("ctl2") below `layout`,
 // connected to the dialog's accept and reject; OK returned.

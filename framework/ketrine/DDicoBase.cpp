@@ -18,17 +18,38 @@ void DDicoBase::SetInternalFlag(int n, bool on) {
     m_internal &= ~(1u << n);
 }
 
-bool DDicoBase::IsForCurrentCountry() const {
-  if (m_country.IsEmpty() || !m_handler || m_handler->GetCountry().IsEmpty()) return true;
-  const Chaine& mine = m_handler->GetCountry();
-  const char* p = m_country.GetString();
+namespace {
+
+// Calls `visit` with each name of a list separated by commas until it
+// answers true; true then.
+template <class F>
+bool AnyListed(const Chaine& list, F visit) {
+  const char* p = list.GetString();
   while (*p) {
     const char* end = p;
     while (*end && *end != ',') ++end;
-    if (Chaine(p, static_cast<int>(end - p)).EqualsNoCase(mine)) return true;
+    if (visit(Chaine(p, static_cast<int>(end - p)))) return true;
     p = *end ? end + 1 : end;
   }
   return false;
+}
+
+}  // namespace
+
+bool DDicoBase::IsForCurrentCountry() const { return !m_handler || IsForCountry(m_handler->GetCountry()); }
+
+bool DDicoBase::IsForCountry(const Chaine& country) const {
+  if (m_country.IsEmpty() || country.IsEmpty()) return true;
+  return AnyListed(m_country, [&](const Chaine& name) { return name.EqualsNoCase(country); });
+}
+
+bool DDicoBase::IsForOneMacroOf(const PTableau<Chaine>& macros) const {
+  if (m_macros.IsEmpty()) return true;
+  return AnyListed(m_macros, [&](const Chaine& name) {
+    for (int i = 0; i < macros.GetSize(); ++i)
+      if (name.EqualsNoCase(macros[i])) return true;
+    return false;
+  });
 }
 
 bool DDicoBase::Matches(const DDicoBase* item, int browse) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/Chaine.h"
+#include "base/PTableau.h"
 
 class DDicoHandler;
 
@@ -65,6 +66,18 @@ class DDicoBase {
   void SetCountry(const Chaine& countries) { m_country = countries; }
   // True when the item has no country or names the handler's country.
   bool IsForCurrentCountry() const;
+  // True when the item has no country, `country` is empty, or the item
+  // names it (without regard to case).
+  bool IsForCountry(const Chaine& country) const;
+  // Macros the item belongs to, names separated by commas; empty for
+  // every macro.
+  const Chaine& GetMacros() const { return m_macros; }
+  void SetMacros(const Chaine& macros) { m_macros = macros; }
+  // True when the item belongs to every macro or names one of `macros`
+  // (without regard to case).
+  bool IsForOneMacroOf(const PTableau<Chaine>& macros) const;
+  // True for a table or a rubric: the item its children's GetSubRoot gives.
+  bool IsSubRoot() const { return m_kind == kindTable || m_kind == kindRubric || m_kind == 5; }
 
   // Children, walked in order: browseAll, browseKeys, browseLinks or
   // browseVariables. GetNextItem continues the walk of the parent; one walk
@@ -98,6 +111,7 @@ class DDicoBase {
   Chaine m_nativeHeader;
   Chaine m_nativeDescription;
   Chaine m_country;
+  Chaine m_macros;
   uint32_t m_flags = 0;
   uint32_t m_internal = 0;
   DDicoBase* m_parent = nullptr;

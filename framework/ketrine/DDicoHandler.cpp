@@ -32,16 +32,19 @@
 // format 5 on, a variable with the flag 128 has its minimum and maximum
 // (two doubles) after its default. From format 6 on, the categories are
 // followed by the variables that belong to one: their count, then each
-// variable's id and the index of its category.
+// variable's id and the index of its category. From format 7 on, they are
+// followed by the items that belong to some macros only: their count, then
+// each item's id and its macro names.
 namespace {
 
-constexpr char kMagic[8] = {'T', 'R', 'A', 'L', 'D', 'I', 'C', '\x06'};
+constexpr char kMagic[8] = {'T', 'R', 'A', 'L', 'D', 'I', 'C', '\x07'};
 constexpr size_t kFormatByte = sizeof(kMagic) - 1;
 constexpr int kFormat = kMagic[kFormatByte];
 constexpr int kFirstChecksummedFormat = 3;
 constexpr int kFirstCategoriesFormat = 4;
 constexpr int kFirstBoundsFormat = 5;
 constexpr int kFirstVariableCategoryFormat = 6;
+constexpr int kFirstMacrosFormat = 7;
 
 bool IsPrecision(int precision) { return precision == DDico::kPrecisionNotSet || (precision >= 0 && precision <= DDico::kMaxPrecision); }
 
@@ -337,6 +340,44 @@ void GetVariableCategories(EArchive& ar, DDico& dico) {
   }
 }
 
+// Every table that is written and every item of it, in order.
+template <class F>
+void ForEachWrittenItem(const DDico& dico, F visit) {
+  for (int i = 0; i < dico.GetChildCount(); ++i) {
+    DDicoBase* table = dico.GetChild(i);
+    if (table->IsTemporary()) continue;
+    visit(table);
+    for (int c = 0; c < table->GetChildCount(); ++c) visit(table->GetChild(c));
+  }
+}
+
+void PutItemMacros(EArchive& ar, const DDico& dico) {
+  std::vector<const DDicoBase*> items;
+  ForEachWrittenItem(dico, [&](const DDicoBase* item) {
+    if (!item->GetMacros().IsEmpty()) items.push_back(item);
+  });
+  ar << static_cast<uint32_t>(items.size());
+  for (const DDicoBase* item : items) ar << item->GetAccelerator() << item->GetMacros();
+}
+
+void GetItemMacros(EArchive& ar, DDico& dico) {
+  std::unordered_map<uint32_t, DDicoBase*> items;
+  ForEachWrittenItem(dico, [&](DDicoBase* item) { items.emplace(item->GetAccelerator(), item); });
+  uint32_t count;
+  ar >> count;
+  if (count > items.size()) Reject("more items with macros than the tables hold");
+  for (uint32_t i = 0; i < count; ++i) {
+    uint32_t id;
+    Chaine macros;
+    ar >> id >> macros;
+    const auto item = items.find(id);
+    if (item == items.end()) Reject("macros are given to item " + Number(id) + ", which no table holds");
+    if (macros.IsEmpty() || !item->second->GetMacros().IsEmpty())
+      Reject("item " + item->second->GetName() + ": macros empty or given twice");
+    item->second->SetMacros(macros);
+  }
+}
+
 // The fault of one variable, empty when none.
 Chaine VariableFault(const DRubricTable& table, const DVariable& v) {
   const Chaine what = "variable " + v.GetName() + " ";
@@ -538,6 +579,7 @@ bool DDicoHandler::LoadBuffer(const void* data, size_t size, const Chaine& name)
     for (uint32_t i = 0; i < count; ++i) dico->AddChild(GetTable(ar, format));
     if (format >= kFirstCategoriesFormat) GetCategories(ar, *dico);
     if (format >= kFirstVariableCategoryFormat) GetVariableCategories(ar, *dico);
+    if (format >= kFirstMacrosFormat) GetItemMacros(ar, *dico);
     if (ar.GetRemaining() != 0) Reject("bytes after the last table");
     const Chaine fault = Check(*dico);
     if (!fault.IsEmpty()) Reject(fault);
@@ -594,6 +636,7 @@ void DDicoHandler::SaveBuffer(std::vector<uint8_t>& bytes) {
     if (!m_dico->GetChild(i)->IsTemporary()) PutTable(ar, *m_dico->GetRubric(i));
   PutCategories(ar, *m_dico);
   PutVariableCategories(ar, *m_dico);
+  PutItemMacros(ar, *m_dico);
   ar << Crc32(bytes.data(), bytes.size());
 }
 

@@ -28,6 +28,7 @@ void CopyTexts(const DDicoBase& from, DDicoBase& to) {
   to.SetNativeHeader(from.GetNativeHeader());
   to.SetNativeDescription(from.GetNativeDescription());
   to.SetCountry(from.GetCountry());
+  to.SetMacros(from.GetMacros());
   to.SetFlags(from.GetFlags());
 }
 

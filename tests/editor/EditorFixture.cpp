@@ -122,4 +122,18 @@ std::unique_ptr<CPlemoraApp> EditorTest::Start(const std::vector<Chaine>& argume
   return app;
 }
 
+void EditorAppTest::SetUp() {
+  EditorTest::SetUp();
+  theParams.Folder(CDeviceReportList::DirSystem) = m_system;
+  theParams.Folder(CDeviceReportList::DirShared) = m_shared;
+  m_app = std::make_unique<CPlemoraApp>(std::vector<Chaine>());
+  m_app->GetPlan().SetPath(m_system);
+  ASSERT_TRUE(m_app->GetPlan().ReadPlan(Chaine()));
+}
+
+void EditorAppTest::TearDown() {
+  m_app.reset();
+  EditorTest::TearDown();
+}
+
 }  // namespace editor_fixture

@@ -63,6 +63,16 @@ class EditorTest : public ::testing::Test {
   QStringList m_seen;
 };
 
+// The same with the application of the editor made, its folders those of
+// the test and its plan read, as a template's document needs them.
+class EditorAppTest : public EditorTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  std::unique_ptr<CPlemoraApp> m_app;
+};
+
 // A file holding `text`, its folders made.
 void WriteText(const Chaine& path, const std::string& text);
 // A ticket template of that family and name.

@@ -34,7 +34,7 @@
 
 namespace template_doc_test {
 
-using editor_fixture::EditorTest;
+using editor_fixture::EditorAppTest;
 using editor_fixture::TemplateText;
 using editor_fixture::WriteText;
 
@@ -58,20 +58,11 @@ std::vector<std::string> Lines(const PTableau<Chaine>& lines) {
   return out;
 }
 
-class TemplateDoc : public EditorTest {
+class TemplateDoc : public EditorAppTest {
  protected:
   void SetUp() override {
-    EditorTest::SetUp();
-    theParams.Folder(CDeviceReportList::DirSystem) = m_system;
-    theParams.Folder(CDeviceReportList::DirShared) = m_shared;
-    m_app = std::make_unique<CPlemoraApp>(std::vector<Chaine>());
-    m_app->GetPlan().SetPath(m_system);
-    ASSERT_TRUE(m_app->GetPlan().ReadPlan(Chaine()));
+    EditorAppTest::SetUp();
     SetOptions("0");
-  }
-  void TearDown() override {
-    m_app.reset();
-    EditorTest::TearDown();
   }
   static void SetOptions(const char* options) { ERegKey(CPlemoraApp::kSettings)["Options"].Set(Chaine(options)); }
   Chaine Retour() const { return CombinePath(m_shared, "retour.krv"); }
@@ -85,8 +76,6 @@ class TemplateDoc : public EditorTest {
       QTest::mouseClick(box->button(button), Qt::LeftButton);
     });
   }
-
-  std::unique_ptr<CPlemoraApp> m_app;
 };
 
 // A section the file lacks holds one empty line and is written by the

@@ -5,7 +5,9 @@
 // the command line), filled by a click and typed keys; the template
 // chooser (a family alone named), a template chosen by double clicks; the
 // main window, its about box and its recent template, reached through its
-// menus; the window closed by "Fichier > Quitter".
+// menus; a field typed into its view and a variable searched in its
+// dictionary pane; the window closed by "Fichier > Quitter", the change
+// left.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
@@ -15,6 +17,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 #include <QTreeView>
 #include <QWindow>
@@ -26,7 +30,11 @@
 #include <memory>
 #include <set>
 
+#include "editor/CCommandTreeCtrl.h"
+#include "editor/CDicoBar.h"
 #include "editor/CMainFrame.h"
+#include "editor/CTemplateEditView.h"
+#include "framework/ketrine/DDicoBase.h"
 #include "editor/CPMDocTemplate.h"
 #include "editor/CPMParams.h"
 #include "editor/CPlemoraApp.h"
@@ -100,12 +108,17 @@ class EditorWalk {
   std::array<std::set<QString>, walk::kCheckCount> m_failing;
 };
 
-// The register's launch on the system templates that come with the
-// programs and the program's dictionary.
-LancementEditeur Launch(const std::string& shared) {
+// The register's launch on a copy, in the walk's folder `root`, of the
+// system templates that come with the programs (a walk at another size
+// holds its own templates' locks at the same time), and on the program's
+// dictionary.
+LancementEditeur Launch(const std::string& root) {
+  const std::string system = root + "/Modeles";
+  if (!std::filesystem::exists(system))
+    std::filesystem::copy(TRALON_BIN "/Modeles", system, std::filesystem::copy_options::recursive);
   LancementEditeur launch;
-  launch.DossierSysteme = TRALON_BIN "/Modeles";
-  launch.DossierPartage = shared.c_str();
+  launch.DossierSysteme = system.c_str();
+  launch.DossierPartage = (root + "/partages").c_str();
   launch.Dictionnaire = TRALON_BIN "/tralon.dic";
   launch.Pays = "FR";
   return launch;
@@ -177,7 +190,38 @@ void WalkMainWindow(EditorWalk& walk, CPlemoraApp& app, const QString& copy) {
   EXPECT_EQ(ToQString(document->GetPathName().GetFileName()), u"Ticket # "_qs + copy + u".krv"_qs);
   EXPECT_TRUE(std::filesystem::exists(document->GetPathName().GetString()));
   EXPECT_FALSE(document->IsReadOnly());
-  user.Menu({u"Fichier"_qs, u"Quitter"_qs});
+  // A field typed at the end of the section turns blue with its brace.
+  CTemplateEditView* view = frame->GetView();
+  ASSERT_TRUE(view);
+  ASSERT_TRUE(e2e::ClickAt(view->viewport()));
+  e2e::PressKey(Qt::Key_End, Qt::ControlModifier);
+  e2e::PressKey(Qt::Key_Return);
+  e2e::TypeKeys(u"${Nom}"_qs);
+  EXPECT_TRUE(view->toPlainText().endsWith(u"\n${Nom}"_qs)) << view->toPlainText().toStdString();
+  const QTextBlock last = view->document()->lastBlock();
+  ASSERT_FALSE(last.layout()->formats().isEmpty());
+  EXPECT_EQ(last.layout()->formats().back().format.foreground().color(), CTemplateHighlighter::FieldColour());
+  EXPECT_TRUE(document->IsModified());
+  // Enter in the dictionary's search box selects a variable of that name;
+  // the pane stays.
+  CDicoBar* dico = frame->GetDicoBar();
+  ASSERT_TRUE(dico && frame->GetCommandPane());
+  EXPECT_GT(frame->GetCommandPane()->topLevelItemCount(), 0);
+  ASSERT_TRUE(e2e::ClickAt(dico->GetSearchBox()->GetEdit()));
+  e2e::TypeKeys(u"CodeTiers"_qs);
+  e2e::PressKey(Qt::Key_Return);
+  const DDicoBase* found = dico->GetTree()->GetItem(dico->GetTree()->currentIndex());
+  ASSERT_TRUE(found);
+  EXPECT_EQ(ToQString(found->GetName()), u"CodeTiers"_qs);
+  EXPECT_TRUE(dico->isVisible());
+  // Quitting asks whether to keep the change: "Non".
+  user.Modal([&] { user.Menu({u"Fichier"_qs, u"Quitter"_qs}); },
+             [&](QWidget* question) {
+               walk.Visit(question, u"Fichier > Quitter après une modification"_qs);
+               auto* box = qobject_cast<QMessageBox*>(question);
+               ASSERT_TRUE(box);
+               ASSERT_TRUE(e2e::ClickAt(box->button(QMessageBox::No)));
+             });
   EXPECT_TRUE(e2e::WaitFor([&] { return !frame->isVisible(); }, 3000));
 }
 
@@ -201,7 +245,7 @@ TEST(EditorWalk, TheEditorsWindowsFitTheScreenAndArePutToUseByClicksAndKeys) {
   // The register's launch without its dictionary: the settings dialog,
   // filled by a person.
   {
-    LancementEditeur launch = Launch(root + "/partages");
+    LancementEditeur launch = Launch(root);
     launch.Famille = "Ticket";
     launch.Modele = "Standard";
     QStringList arguments = ArgumentsEditeurModeles(launch);
@@ -228,7 +272,7 @@ TEST(EditorWalk, TheEditorsWindowsFitTheScreenAndArePutToUseByClicksAndKeys) {
   // The register's launch on a family alone: the chooser, a template
   // chosen by double clicks.
   {
-    LancementEditeur launch = Launch(root + "/partages");
+    LancementEditeur launch = Launch(root);
     QStringList arguments = ArgumentsEditeurModeles(launch);
     arguments << u"Ticket"_qs;
     bool started = false;
@@ -245,11 +289,11 @@ TEST(EditorWalk, TheEditorsWindowsFitTheScreenAndArePutToUseByClicksAndKeys) {
       ASSERT_TRUE(e2e::ClickAt(tree->viewport(), tree->visualRect(standard).center(), Qt::LeftButton, true));
     }, SystemTemplateQuestion(walk, u"le lancement sur une famille > modèle système"_qs)}, &started);
     ASSERT_TRUE(started);
-    EXPECT_EQ(app->GetDocTemplate()->GetDocument()->GetPathName(), TRALON_BIN "/Modeles/Ticket # Standard.krd");
+    EXPECT_EQ(app->GetDocTemplate()->GetDocument()->GetPathName(), Chaine((root + "/Modeles/Ticket # Standard.krd").c_str()));
     WalkMainWindow(walk, *app, u"Autre copie"_qs);
   }
 
-  EXPECT_EQ(walk.Windows(), 12);
+  EXPECT_EQ(walk.Windows(), 14);
   walk::Report(screenSize, walk.Windows(), clock.elapsed() / 1000.0, walk.Failing());
 }
 

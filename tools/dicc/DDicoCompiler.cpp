@@ -312,6 +312,9 @@ void DDicoCompiler::Compile(const std::string& text) {
     } else if (word == "country") {
       need(2);
       table->SetCountry(ToCp1252(t[1].text));
+    } else if (word == "macros") {
+      need(2);
+      table->SetMacros(ToCp1252(t[1].text));
     } else if (!sized && (word == "var" || word == "key" || word == "link")) {
       Fail("the record size must come before the fields");
     } else if (word == "var") {

@@ -13,6 +13,8 @@
 //   native "<header>" "<description>"
 //   flags <n>                         item flags (bit 0 temporary, 1 global macros)
 //   country "<codes>"                 ISO codes separated by commas; none: all
+//   macros "<names>"                  macros the table belongs to, separated by
+//                                     commas; none: every macro
 //   var <id> <name> type <t> offset <o> width <w> [decimals <d>]
 //       [repeat <n>] [default "<value>"] [caption "<text>"] [flags <n>] [calc]
 //       [min <number> max <number>] [category "<id>"]

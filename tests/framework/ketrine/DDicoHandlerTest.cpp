@@ -151,6 +151,29 @@ TEST(DDicoHandler, CountryOfItems) {
   EXPECT_TRUE(handler.GetItem(300)->IsForCurrentCountry());  // no country: all
 }
 
+// The macros of a table go through the file; those of an item of a
+// temporary table, which is not written, do not refuse it.
+TEST(DDicoHandler, TheMacrosOfItemsAreSavedAndLoaded) {
+  DDicoHandler handler;
+  ASSERT_TRUE(handler.Load(TEST_DICTIONARY));
+  handler.GetItem(200)->SetMacros("BO,FenkVO");
+  DDicoBase* temporary = handler.GetDico()->CreateChild(DDicoBase::kindTable, "Passage", 1);
+  temporary->SetMacros("FO");
+  std::vector<uint8_t> bytes;
+  handler.SaveBuffer(bytes);
+  DDicoHandler loaded;
+  ASSERT_TRUE(loaded.LoadBuffer(bytes.data(), bytes.size(), "macros.dic")) << loaded.GetLoadError().GetString();
+  EXPECT_EQ(loaded.GetItem(200)->GetMacros(), Chaine("BO,FenkVO"));
+  EXPECT_TRUE(loaded.GetItem(300)->GetMacros().IsEmpty());
+  PTableau<Chaine> macros;
+  macros.Add("fenkvo");
+  EXPECT_TRUE(loaded.GetItem(200)->IsForOneMacroOf(macros));
+  macros.RemoveAll();
+  macros.Add("FO");
+  EXPECT_FALSE(loaded.GetItem(200)->IsForOneMacroOf(macros));
+  EXPECT_TRUE(loaded.GetItem(300)->IsForOneMacroOf(macros));  // no macros: every one
+}
+
 TEST(DDicoHandler, SaveKeepsEverythingButTemporaryItems) {
   TempDir dir;
   DDicoHandler handler;
@@ -266,7 +289,7 @@ TEST(DDicoHandler, ADamagedFileOrANewerFormatIsRefused) {
   newer[7] = static_cast<uint8_t>(newer[7] + 1);
   Reseal(newer);
   EXPECT_FALSE(handler.LoadBuffer(newer.data(), newer.size(), "newer.dic"));
-  EXPECT_NE(handler.GetLoadError().Find("format 7 is newer"), -1) << handler.GetLoadError().GetString();
+  EXPECT_NE(handler.GetLoadError().Find("format 8 is newer"), -1) << handler.GetLoadError().GetString();
   EXPECT_EQ(handler.GetItem(100), nullptr);
 
   ASSERT_TRUE(handler.LoadBuffer(good.data(), good.size(), "good.dic"));
@@ -283,8 +306,9 @@ TEST(DDicoHandler, AFileOfTheFormerFormatLoadsWithoutChecksum) {
   EXPECT_FALSE(handler.LoadBuffer(bytes.data(), bytes.size(), "former.dic"));
   EXPECT_NE(handler.GetLoadError().Find("bytes after the last table"), -1) << handler.GetLoadError().GetString();
   // Without the checksum, the categories (the default precision and a
-  // count of 0) and the variables of a category (a count of 0).
-  bytes.resize(bytes.size() - 4 - 5 - 4);
+  // count of 0), the variables of a category and the items of some macros
+  // (counts of 0).
+  bytes.resize(bytes.size() - 4 - 5 - 4 - 4);
   ASSERT_TRUE(handler.LoadBuffer(bytes.data(), bytes.size(), "former.dic")) << handler.GetLoadError().GetString();
   EXPECT_EQ(handler.GetDico()->GetNbRubrics(), 4);
   // A dictionary of before the categories has none, and the default
@@ -451,15 +475,16 @@ TEST(DDicoHandler, AVariableTakesTheDecimalsOfItsCategory) {
     EXPECT_NE(refused.GetLoadError().Find("holds no number"), -1) << refused.GetLoadError().GetString();
   }
   // The block of the variables' categories names a category or a variable
-  // that is not there: the last bytes before the checksum are the index.
+  // that is not there: the last bytes before the count of the items of
+  // some macros (0) and the checksum are the index.
   std::vector<uint8_t> wrong = bytes;
-  wrong[wrong.size() - 6] = 7;
+  wrong[wrong.size() - 10] = 7;
   Reseal(wrong);
   DDicoHandler refused;
   EXPECT_FALSE(refused.LoadBuffer(wrong.data(), wrong.size(), "wrong.dic"));
   EXPECT_NE(refused.GetLoadError().Find("category 7 out of range"), -1) << refused.GetLoadError().GetString();
   wrong = bytes;
-  wrong[wrong.size() - 10] = 99;
+  wrong[wrong.size() - 14] = 99;
   Reseal(wrong);
   EXPECT_FALSE(refused.LoadBuffer(wrong.data(), wrong.size(), "wrong.dic"));
   EXPECT_NE(refused.GetLoadError().Find("variable 99, which no table holds"), -1) << refused.GetLoadError().GetString();

@@ -514,7 +514,7 @@ TEST_F(ExportQV, ACopyStoppedIsCancelledAndLogged) {
     EXPECT_FALSE(copy.Run());
     EXPECT_EQ(copy.GetStatus().state, EFatClone::kCancelled);
   }
-  EXPECT_NE(Log().find(" 'Piece '  (Canceled)\n"), std::string::npos) << Log();
+  EXPECT_NE(Log().find(" 'Piece ' Pièces (Canceled)\n"), std::string::npos) << Log();
   EXPECT_NE(Log().find("Quarvel Export finished on "), std::string::npos) << Log();
 }
 
