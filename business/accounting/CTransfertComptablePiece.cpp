@@ -142,7 +142,6 @@ bool CTransfertComptable::PasserEcrituresTiers(double& totalPiece, ByModeRegl* m
         GetCompteCaisse(r);
       }
       PlacerMontant(p.Montant(), 'D', true, false, true);
-      CompleterLibelle(nature);
       AjouterEcriture(grouper, false, kLibelleRecherche, nature, map);
     }
     reste -= p.Montant();
@@ -172,8 +171,8 @@ bool CTransfertComptable::PasserEcrituresTiers(double& totalPiece, ByModeRegl* m
     libelle.Format("%s %s (%s)", TexteCompta(kRecettes).GetString(), Champ(m, dict::ModeRegl::Libelle).GetString(),
                    mode.GetString());
     m_ligne.SetLibelle(libelle.Left(kLibelleMax));
+    // The builder completes the label with the mode's kind.
     const uint8_t nature = m[CModeRegl::kNature];
-    CompleterLibelle(nature);
     positionTiers = AjouterEcriture(true, false, kLibelleGarde, nature, map);
   } else if (comptant) {
     const EcritureTransfert copie = m_ligne;
@@ -236,7 +235,6 @@ void CTransfertComptable::PasserEcriturePied(const Pied& pied) {
   m_ligne.SetCompte(CompteOuDefaut(TexteSociete(vente ? *pied.compteVente : *pied.compteAchat), pied.role, vente));
   m_ligne.SetNomCompte(TexteCompta(pied.nom));
   GetNomCompte();
-  CompleterLibelle(kSansType);
   PlacerMontant(Montant(piece, pied.montant), vente ? 'D' : 'C', true, false, true);
   m_ligne.SetMontant(kTaux, Montant(piece, CPiece::kTauxDevise));
   AjouterEcriture(grouper, false, grouper ? kVentesDuJour : kLibelleRecherche, kSansType, nullptr);
@@ -354,9 +352,12 @@ bool CTransfertComptable::PasserEcrituresPiece(ByModeRegl* map) {
       return;
     }
     if (Champ(l, dict::Ligne::CodeArticle).IsEmpty() || l[CLigne::kExclu]) return;
-    if (detailComposants && composants.GetFirstComposant(l) != -1) {
-      for (long c = composants.GetCurrent(); c != -1; c = composants.GetNext()) noter(PasserEcritureLigne(ecrire, true));
-      return;
+    if (detailComposants) {
+      long c = composants.GetFirstComposant(l);
+      if (c != -1) {
+        for (; c != -1; c = composants.GetNext()) noter(PasserEcritureLigne(ecrire, true));
+        return;
+      }
     }
     noter(PasserEcritureLigne(ecrire, false));
   };
