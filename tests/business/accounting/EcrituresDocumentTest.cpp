@@ -15,6 +15,7 @@
 #include "business/catalogue/CArticle.h"
 #include "business/company/CSociete.h"
 #include "business/documents/CFraisPort.h"
+#include "business/documents/CGEcheance.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CLigneComp.h"
 #include "business/documents/CPaiement.h"
@@ -213,6 +214,28 @@ TEST_F(EcrituresDocument, PartyOfInvoicesAndTheirDownPayments) {
   EXPECT_EQ(Entrees(), (std::vector<Row>{{"411C1", 96, 0, "Facture N° FA7"}, {"487", 20, 0, "Factures d'acompte : FA12"}}));
   EXPECT_EQ(Noms()[1], "Acompte");
   EXPECT_EQ(m_run->GetPaiementsAcompte(), std::vector<long>{acompte});
+
+  // The whole document: its due date goes under the customer's entry, not
+  // under the down payment's written after it.
+  Vider();
+  CGEcheance echeances;
+  echeances.InitBuffer();
+  auto* d = static_cast<uint8_t*>(echeances.GetBuffer());
+  std::memcpy(d, Entete(), CGEcheance::kTailleIdentite);
+  RecordPut<int32_t>(d, CGEcheance::kNumEcheance, 1);
+  RecordPut<double>(d, CGEcheance::kPosEcheance, 1);
+  RecordPut<sDate>(d, CGEcheance::kDateEcheance, sDate(30, 4, 2024));
+  RecordPut<double>(d, CGEcheance::kMontant, 96);
+  ASSERT_GE(echeances.GDataTable::Insert(), 0);
+  Tva(100, 20);
+  Ligne(1, "A1", 100);
+  ASSERT_TRUE(m_run->PasserEcrituresPiece(&m_map));
+  ASSERT_GE(m_ecritures.GetFirst(0), 0);
+  const int32_t client = RecordGet<int32_t>(static_cast<const uint8_t*>(m_ecritures.GetBuffer()), dict::Transfert::ID.offset);
+  ASSERT_GE(m_echeances.GetFirst(0), 0);
+  EXPECT_EQ(RecordGet<int32_t>(static_cast<const uint8_t*>(m_echeances.GetBuffer()), dict::TransEch::NumeroEcriture.offset),
+            client);
+  EXPECT_EQ(RecordGet<double>(static_cast<const uint8_t*>(m_echeances.GetBuffer()), dict::TransEch::Montant.offset), 96);
 }
 
 // Writing into the linked dossier, a document whose party entry is there
@@ -346,6 +369,21 @@ TEST_F(EcrituresDocument, SingleLineEntryIsBalancedToTheTotal) {
   ASSERT_EQ(entrees.size(), 4u);
   EXPECT_EQ(entrees[1], Row("70", 0, 50, "Facture N° FA8"));
   EXPECT_EQ(entrees[2], Row("706100", 0, 49.99, "Facture N° FA8"));
+
+  // A footer discount booked on its own account: the line keeps its gross
+  // amount, the discount is added back before the balancing.
+  Vider();
+  SetOption(s::ComptaRemiseClient, true);
+  uint8_t* e = Piece(TypePiece::kFacture, "FA", 9, 108);
+  Tva(90, 18);
+  RecordPut<double>(e, CPiece::kTauxRemise, 10);
+  RecordPut<double>(e, CPiece::kMontantRemise, 10);
+  Ligne(1, "A1", 100);
+  ASSERT_TRUE(m_run->PasserEcrituresPiece(&m_map));
+  EXPECT_EQ(Entrees(), (std::vector<Row>{{"41", 108, 0, "Facture N° FA9"},
+                                         {"709", 10, 0, "Facture N° FA9"},
+                                         {"70", 0, 100, "Facture N° FA9"},
+                                         {"4457", 0, 18, "Facture N° FA9"}}));
 }
 
 // With components transferred, each component line makes its entry and
