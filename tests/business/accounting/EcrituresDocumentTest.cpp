@@ -21,6 +21,7 @@
 #include "business/documents/CPaiement.h"
 #include "dict/Societe.h"
 #include "tests/business/accounting/AccountingDossier.h"
+#include "tests/business/accounting/ReferenceEcritures.h"
 
 namespace {
 
@@ -417,18 +418,6 @@ TEST_F(EcrituresDocument, ComponentsInPlaceOfTheComposedLine) {
   EXPECT_EQ(Historique(), Entrees());
 }
 
-std::string ReleveDocuments(CTransfert& table) {
-  std::ostringstream out;
-  out.setf(std::ios::fixed);
-  for (long p = table.GetFirst(0); p != -1; p = table.GetNext()) {
-    const auto* e = static_cast<const uint8_t*>(table.GetBuffer()) + CTransfert::kEntree;
-    const auto texte = [e](int offset) { return reinterpret_cast<const char*>(e + offset); };
-    out.precision(2);
-    out << texte(kJournal) << '|' << texte(kCompte) << '|' << texte(kPiece) << '|' << texte(kLibelle) << '|'
-        << texte(kNomCompte) << '|' << RecordGet<double>(e, kDebit) << '|' << RecordGet<double>(e, kCredit) << "\r\n";
-  }
-  return out.str();
-}
 
 // Every document of the dossier gives entries whose debits and credits
 // agree to the cent, and the whole matches its reference.
@@ -496,16 +485,8 @@ TEST_F(EcrituresDocument, EveryDocumentBalances) {
     EXPECT_LT(std::fabs(debit - credit), 0.005) << debit << " against " << credit;
   }
 
-  const std::string obtenu = ReleveDocuments(m_ecritures);
-  std::ifstream fichier(ACCOUNTING_GOLDEN "/ecritures-documents.txt", std::ios::binary);
-  std::ostringstream attendu;
-  attendu << fichier.rdbuf();
-  if (obtenu != attendu.str()) {
-    std::ofstream(std::string(ACCOUNTING_GOLDEN_OUT) + "/ecritures-documents.txt", std::ios::binary) << obtenu;
-    ADD_FAILURE() << "the entries differ from " ACCOUNTING_GOLDEN "/ecritures-documents.txt; written to "
-                  << ACCOUNTING_GOLDEN_OUT << ":\n"
-                  << obtenu;
-  }
+  const std::string obtenu = Releve(m_ecritures);
+  ComparerReference("ecritures-documents.txt", obtenu);
   EXPECT_EQ(Historique(), Entrees());
 }
 
