@@ -16,7 +16,6 @@
 #include "business/documents/CModeRegl.h"
 #include "business/documents/CPaiement.h"
 #include "business/documents/CPiece.h"
-#include "business/documents/TransactionPiece.h"
 #include "business/documents/TypePiece.h"
 #include "business/parties/CBonAchats.h"
 #include "data/Rounding.h"
@@ -125,6 +124,7 @@ bool CTransfertComptable::PasserEcrituresTiers(double& totalPiece, ByModeRegl* m
     const uint8_t* r = p.record.data();
     initLigne(typeTicket, Champ(r, dict::Paiement::Libelle2));
     if (nature == kAvoir) {
+      m_familleCodes = m_familleSections = false;
       ResoudreTiers(false, codeTiers);
       PlacerMontant(p.Montant(), 'D', false, false, true);
       AjouterEcriture(grouper, false, centralisation, nature, map);

@@ -19,6 +19,7 @@
 #include "business/documents/CLigne.h"
 #include "business/documents/CLigneComp.h"
 #include "business/documents/CPaiement.h"
+#include "business/parties/CBonAchats.h"
 #include "dict/Societe.h"
 #include "tests/business/accounting/AccountingDossier.h"
 #include "tests/business/accounting/ReferenceEcritures.h"
@@ -157,6 +158,24 @@ TEST_F(EcrituresDocument, TicketPaidByVoucherAndCash) {
   EXPECT_EQ(Entrees(), (std::vector<Row>{{"709", 20, 0, titre + " (Bon d'achat)"},
                                          {"530", 30, 0, "Recettes Espèces (ESP) (Espèces)"}}));
   EXPECT_EQ(Champs(kPiece), (std::vector<std::string>{"T15", "JOUR0503"}));
+
+  // A voucher found among the vouchers gives the line its label.
+  Vider();
+  CPaiement paiements;
+  ASSERT_GE(paiements.GetFirst(CPaiement::kCleDocument), 0);
+  const auto* p = static_cast<const uint8_t*>(paiements.GetBuffer());
+  CBonAchats bons;
+  bons.InitBuffer();
+  auto* b = static_cast<uint8_t*>(bons.GetBuffer());
+  b[CBonAchats::kTypeBon] = 1;
+  RecordPut<int32_t>(b, CBonAchats::kNumBon, 77);
+  std::memcpy(b + CBonAchats::kReglPrefixe, Entete() + CPiece::kPrefixePiece, 8);
+  std::memcpy(b + CBonAchats::kReglNumPaiement, p + CPaiement::kNumPaiement, 4);
+  std::memcpy(b + CBonAchats::kReglPosition, p + CPaiement::kPosPaiement, 8);
+  RecordPutText(b, CBonAchats::kLibelle, 81, "Bon cadeau 77");
+  ASSERT_GE(bons.GDataTable::Insert(), 0);
+  ASSERT_TRUE(Tiers());
+  EXPECT_EQ(std::get<3>(Entrees()[0]), "Bon cadeau 77 (Bon d'achat)");
 }
 
 // Change given back: profit on the credit side, a negative one the loss
