@@ -258,6 +258,41 @@ TEST_F(EcrituresDocument, PartyOfInvoicesAndTheirDownPayments) {
   EXPECT_EQ(RecordGet<double>(static_cast<const uint8_t*>(m_echeances.GetBuffer()), dict::TransEch::Montant.offset), 96);
 }
 
+// The down payments' text becomes the label up to 60 characters; from 61
+// the line keeps the document's label.
+TEST_F(EcrituresDocument, DownPaymentTextLongerThanALabelIsDropped) {
+  const struct {
+    int32_t dernier;
+    const char* libelle;
+  } cas[] = {
+      {10004, "Factures d'acompte : FA10000;FA10001;FA10002;FA10003;FA10004"},
+      {100040, "Facture N° FA7"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.libelle);
+    Vider();
+    CPaiement tous;
+    for (long p = tous.GetFirst(0); p != -1; p = tous.GetFirst(0)) ASSERT_TRUE(tous.DeleteOne(p));
+    uint8_t* e = Piece(TypePiece::kFacture, "FA", 7, 120);
+    RecordPut<double>(e, CPiece::kTotalHTAcomptes, 20);
+    const int32_t numeros[] = {10000, 10001, 10002, 10003, c.dernier};
+    for (int k = 0; k < 5; ++k) Paiement(4, kEspeces);
+    CPaiement paiements;
+    int n = 0;
+    for (long p = paiements.GetFirst(0); p != -1; p = paiements.GetNext()) {
+      auto* r = static_cast<uint8_t*>(paiements.GetBuffer());
+      r[CPaiement::kAvecFactureAcompte] = 1;
+      AccountingDossier::Texte(r, dict::Paiement::PrefixeAcompte, "FA");
+      RecordPut<int32_t>(r, CPaiement::kNumeroAcompte, numeros[n++]);
+      ASSERT_GE(paiements.Update(p), 0);
+    }
+    ASSERT_TRUE(Tiers());
+    ASSERT_EQ(Entrees().size(), 2u);
+    EXPECT_EQ(std::get<3>(Entrees()[1]), c.libelle);
+    EXPECT_EQ(m_run->GetPaiementsAcompte().size(), 5u);
+  }
+}
+
 // Writing into the linked dossier, a document whose party entry is there
 // already is refused whole.
 TEST_F(EcrituresDocument, DirectLinkRefusesADocumentAlreadyThere) {
