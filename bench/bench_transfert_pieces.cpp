@@ -1,10 +1,11 @@
 // The accounting transfer's entries of 50,000 invoices of three lines each
-// (150,000 lines): per invoice the two passes over its lines, its VAT of
-// two codes with the rounding residual and its furniture contribution,
-// merged into the entries work table; beside plain SQLite reading the same
-// rows (the invoices in key order, each invoice's lines), plain C++ making
-// the same sums and plain SQLite writing the same entries into a table of
-// the same three keys. Alternated runs
+// (150,000 lines): per invoice its customer entry and due dates, the two
+// passes over its lines, its VAT of two codes with the rounding residual
+// and its furniture contribution, merged into the entries work table;
+// beside plain SQLite reading the same rows (the invoices in key order,
+// each invoice's due dates and lines), plain C++ making the same sums and
+// plain SQLite writing the same entries into a table of the same three
+// keys. Alternated runs
 // in one process; prints each side's time and the ratio with its spread.
 //
 //   bench_transfert_pieces [rounds, default 4]   (BENCH_DOCUMENTS: another count)
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "bench/Alternate.h"
 #include "bench/BenchDossier.h"
@@ -27,6 +29,7 @@
 #include "business/catalogue/CFamille.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CTransfertTables.h"
+#include "business/documents/CGEcheance.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
@@ -121,6 +124,7 @@ int main(int argc, char** argv) {
       }
       const std::string pieceTable = CPiece().GetRubric()->GetFileName().GetString();
       const std::string lineTable = CLigne().GetRubric()->GetFileName().GetString();
+      const std::string dueTable = CGEcheance().GetRubric()->GetFileName().GetString();
 
       // Ours: the run's generators over its own document table.
       CTransfertCreateTemp ecritures;
@@ -133,28 +137,14 @@ int main(int argc, char** argv) {
       CPiece& pieces = run.GetPiece();
       // The headers as stored: the transfer reads no total they derive.
       pieces.LimiterExtensions(0);
-      CLigne& lignes = *pieces.GetLignes();
       auto ours = [&] {
         ecritures.StartTransaction();
         for (long p = pieces.GetFirst(0); p != -1; p = pieces.GetNext()) {
           const auto* e = static_cast<const uint8_t*>(pieces.GetBuffer());
           if (e[CPiece::kTypePiece] != TypePiece::kFacture) continue;
-          run.TotalLignes() = run.TotalArrondiLignes() = run.TotalTaxes() = 0;
-          pieces.SetKeyRangeLignes();
-          long derniere = -1;
-          for (long l = lignes.GetFirst(CLigne::kCleLigne); l != -1; l = lignes.GetNext())
-            run.PasserEcritureLigne(false, false);
-          // The footer's generators before the second pass, which starts
-          // its totals again.
-          run.PasserEcrituresDEEE();
-          run.PasserEcrituresEcoMobilier();
-          run.TotalLignes() = run.TotalArrondiLignes() = 0;
-          for (long l = lignes.GetFirst(CLigne::kCleLigne); l != -1; l = lignes.GetNext()) {
-            const long position = run.PasserEcritureLigne(true, false);
-            if (position != -1) derniere = position;
-          }
-          double tiers = RecordGet<double>(e, CPiece::kNetAPayer);
-          run.PasserEcrituresTaxes(tiers, derniere);
+          // Its party and due dates, footer, two passes over its lines,
+          // eco-contribution and VAT with the rounding residual.
+          run.PasserEcrituresPiece(nullptr);
         }
         ecritures.CloseTransaction();
       };
@@ -171,16 +161,18 @@ int main(int argc, char** argv) {
       sqlite3_stmt* headers = PlainPrepare(db, ("SELECT rec, k0 FROM \"" + pieceTable + "\" ORDER BY k0, pos").c_str());
       sqlite3_stmt* rows =
           PlainPrepare(db, ("SELECT rec FROM \"" + lineTable + "\" WHERE k0 >= ?1 AND k0 < ?2 ORDER BY k0, pos").c_str());
+      sqlite3_stmt* dues =
+          PlainPrepare(db, ("SELECT rec FROM \"" + dueTable + "\" WHERE k0 >= ?1 AND k0 < ?2 ORDER BY k0, pos").c_str());
       sqlite3_stmt* insert = PlainPrepare(out, "INSERT INTO t(rec, k0, k1, k2) VALUES (?1, ?2, ?3, ?4)");
-      if (!headers || !rows || !insert) {
+      if (!headers || !rows || !dues || !insert) {
         std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
         return 1;
       }
       long plainEntries = 0, plainLines = 0;
-      double plainCredit = 0;
+      double plainCredit = 0, plainDebit = 0;
       auto plain = [&] {
         plainEntries = plainLines = 0;
-        plainCredit = 0;
+        plainCredit = plainDebit = 0;
         PlainExec(out, "BEGIN");
         EcritureTransfert entree;
         while (sqlite3_step(headers) == SQLITE_ROW) {
@@ -190,6 +182,12 @@ int main(int argc, char** argv) {
           std::string high = low + std::string(64, '\xff');
           sqlite3_bind_blob(rows, 1, low.data(), static_cast<int>(low.size()), SQLITE_STATIC);
           sqlite3_bind_blob(rows, 2, high.data(), static_cast<int>(high.size()), SQLITE_STATIC);
+          // The due dates of the document (the dossier has none).
+          sqlite3_bind_blob(dues, 1, low.data(), static_cast<int>(low.size()), SQLITE_STATIC);
+          sqlite3_bind_blob(dues, 2, high.data(), static_cast<int>(high.size()), SQLITE_STATIC);
+          while (sqlite3_step(dues) == SQLITE_ROW) {
+          }
+          sqlite3_reset(dues);
           // The document's credits by account: its lines, its VAT, its
           // contribution; the residual on the last VAT entry.
           std::map<std::string, double> credits;
@@ -213,13 +211,20 @@ int main(int argc, char** argv) {
           char piece[16], libelle[32];
           std::snprintf(piece, sizeof piece, "FA%d", RecordGet<int32_t>(e, CPiece::kNumeroPiece));
           std::snprintf(libelle, sizeof libelle, "Facture N\xB0 %s", piece);
-          for (const auto& [compte, credit] : credits) {
+          // The customer's debit first, then the credits.
+          const double party = RecordGet<double>(e, CPiece::kNetAPayer);
+          std::vector<std::pair<std::string, double>> amounts{{"41", -party}};
+          amounts.insert(amounts.end(), credits.begin(), credits.end());
+          for (const auto& [compte, credit] : amounts) {
             entree.Effacer();
             entree.SetJournal("VE");
             entree.SetCompte(compte.c_str());
             entree.SetPiece(piece);
             entree.SetLibelle(libelle);
-            entree.SetCredit(credit);
+            if (credit < 0)
+              entree.SetDebit(-credit);
+            else
+              entree.SetCredit(credit);
             entree.SetDate(kDate, RecordGet<sDate>(e, CPiece::kDatePiece));
             const CleEcriture cle = entree.Cle();
             sqlite3_bind_blob(insert, 1, entree.Data(), EcritureTransfert::kTaille, SQLITE_STATIC);
@@ -229,7 +234,7 @@ int main(int argc, char** argv) {
             sqlite3_step(insert);
             sqlite3_reset(insert);
             ++plainEntries;
-            plainCredit += credit;
+            (credit < 0 ? plainDebit : plainCredit) += std::fabs(credit);
           }
         }
         sqlite3_reset(headers);
@@ -245,21 +250,25 @@ int main(int argc, char** argv) {
       // One more run of ours, kept, to compare with the plain side's.
       ours();
       long entries = 0;
-      double credit = 0;
+      double credit = 0, debit = 0;
       for (long p = ecritures.GetFirst(0); p != -1; p = ecritures.GetNext()) {
         ++entries;
-        credit += RecordGet<double>(static_cast<const uint8_t*>(ecritures.GetBuffer()) + CTransfert::kEntree, kCredit);
+        const auto* entree = static_cast<const uint8_t*>(ecritures.GetBuffer()) + CTransfert::kEntree;
+        credit += RecordGet<double>(entree, kCredit);
+        debit += RecordGet<double>(entree, kDebit);
       }
-      std::printf("documents %d, lines %ld; entries %ld (plain %ld), credits %.2f (plain %.2f)\n", documents,
-                  plainLines, entries, plainEntries, credit, plainCredit);
+      std::printf("documents %d, lines %ld; entries %ld (plain %ld), debits %.2f (plain %.2f), credits %.2f (plain %.2f)\n",
+                  documents, plainLines, entries, plainEntries, debit, plainDebit, credit, plainCredit);
       std::printf("transfer %7.2f s | SQLite + C++ %7.2f s | ratio %.2f (%.2f-%.2f, %d rounds)\n", a.framework, a.plain,
                   a.ratio, a.low, a.high, rounds);
       status = entries == plainEntries && std::fabs(credit - plainCredit) < 0.005 &&
+                       std::fabs(debit - plainDebit) < 0.005 && std::fabs(debit - credit) < 0.005 &&
                        plainLines == static_cast<long>(documents) * kLinesPerDocument
                    ? 0
                    : 1;
       sqlite3_finalize(headers);
       sqlite3_finalize(rows);
+      sqlite3_finalize(dues);
       sqlite3_finalize(insert);
       sqlite3_close(out);
       sqlite3_close(db);

@@ -300,6 +300,32 @@ class CTransfertComptable {
   void PasserEcrituresEcoMobilier();
   void PasserEcrituresDEEE();
 
+  // The party entry of the document for its total including tax (written
+  // to `totalPiece`) less the down payments it consumed; for a ticket
+  // posted on the cash account, the vouchers and credit notes it was paid
+  // with, and its counter payments either one line each on their cash
+  // accounts or one receipts line; the change given back on the profit or
+  // loss account; then the line of the down payments. The document's due
+  // dates go under the party entry. False, with nothing written, when the
+  // run writes into the linked dossier and the party entry is there already.
+  bool PasserEcrituresTiers(double& totalPiece, ByModeRegl* map);
+  // The footer's discount, additional discount and early-payment discount,
+  // each on its own account when its rate is set.
+  void PasserEcritureRemise();
+  void PasserEcritureRemiseSupp();
+  void PasserEcritureEscompte();
+  // The shipping costs on the account of their code for the party's VAT
+  // regime (else the company's, else the built-in one), with their VAT, or
+  // for a supplier invoice under self-assessment the deductible and the due
+  // VAT of the shipping.
+  void PasserEcrituresPort();
+  // Every entry of the document: its lines added up first, then its party,
+  // due dates, footer amounts and eco-contributions, its lines, and its
+  // taxes; when the lines all went to one entry, that entry is brought to
+  // the document's total excluding tax. True when the document has lines;
+  // false without lines or when the party entries refused it.
+  bool PasserEcrituresPiece(ByModeRegl* map);
+
   // Writes the line: merged into the work table's entry of the same key
   // (debit netted against credit, the entry deleted when both come to 0,
   // "(...)" after the first characters of differing labels), or a new
@@ -336,7 +362,20 @@ class CTransfertComptable {
   void CopierAdresse(bool fournisseur);
 
   // The built-in accounts of an empty setting, by role.
-  enum RoleCompte { kCompteProduits, kCompteTVA, kCompteTPF, kCompteTVAIntracom, kCompteEcoMobilier, kCompteDEEE };
+  enum RoleCompte {
+    kCompteProduits,
+    kCompteTVA,
+    kCompteTPF,
+    kCompteTVAIntracom,
+    kCompteEcoMobilier,
+    kCompteDEEE,
+    kCompteRemise,
+    kCompteRemiseSupp,
+    kCompteEscompte,
+    kComptePort,
+    kCompteAcompte,
+    kCompteEcart,  // the profit account on the sales side, the loss account on the other
+  };
   // `compte`, else the built-in account of the role on the side.
   static Chaine CompteOuDefaut(const Chaine& compte, RoleCompte role, bool vente);
   // The document is a sale (invoice or ticket).
@@ -365,6 +404,21 @@ class CTransfertComptable {
   bool CorrigerEcriture(long position, const std::function<void(uint8_t*)>& corriger);
   struct EcoContribution;
   void PasserEcrituresEco(const EcoContribution& eco);
+  // The company books the footer discount (or the additional one) of the
+  // document's kind on its own account.
+  bool RemiseAPart(bool supplementaire);
+  // What tells the single-line footer entries apart.
+  struct Pied {
+    int taux, montant;                                // the rate and the amount of the document
+    const DFieldLayout *compteVente, *compteAchat;  // the company's accounts
+    RoleCompte role;
+    unsigned nom;    // the account name
+    bool typeVente;  // the kind of a sale or a purchase; else of the document's lines
+  };
+  void PasserEcriturePied(const Pied& pied);
+  // The first analytic line of the entry at `position` takes `ecart`, and
+  // its history copy likewise.
+  void CorrigerAnalytique(long position, double ecart);
 
   Etat m_etat;
   ParamTransfert m_options;
@@ -380,6 +434,8 @@ class CTransfertComptable {
   RefDocument m_refDocument;
   double m_totalArrondiLignes = 0, m_totalLignes = 0, m_totalTaxes = 0;
   std::vector<long> m_paiementsAcompte;
+  // The entry the due dates of the document go under (its id; 0: the last).
+  int32_t m_entreeEcheances = 0;
   double m_tauxPaiement = 1;
   // The bank journals' codes, read once.
   std::vector<Chaine> m_journauxBanques;

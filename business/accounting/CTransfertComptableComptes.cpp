@@ -365,7 +365,8 @@ void CTransfertComptable::PasserEcheances(int mode) {
   CGEcheance* echeances = m_pieces->GetEcheances();
   if (!work || !ecritures || !echeances) return;
   const int32_t entree =
-      ecritures->GetLast(dict::Transfert::Key0.number) != -1
+      m_entreeEcheances != 0 ? m_entreeEcheances
+      : ecritures->GetLast(dict::Transfert::Key0.number) != -1
           ? RecordGet<int32_t>(static_cast<const uint8_t*>(ecritures->GetBuffer()), dict::Transfert::ID.offset)
           : 0;
   const bool enDevise = m_pieces->IsEnDevise();

@@ -39,6 +39,12 @@ constexpr ComptesParDefaut kComptesParDefaut[] = {
     {"4452", "4452"},    // intra-EU VAT due (purchases)
     {"70702", "60702"},  // furniture eco-participation
     {"70701", "60701"},  // DEEE
+    {"709", "609"},      // footer discount
+    {"665", "765"},      // additional footer discount
+    {"665", "765"},      // early-payment discount
+    {"7085", "6085"},    // shipping costs
+    {"487", "487"},      // down payments (sales)
+    {"771", "671"},      // cash difference: profit, loss
 };
 
 // Where an article or a family keeps its accounts: the purchase and the

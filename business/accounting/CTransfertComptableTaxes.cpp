@@ -19,23 +19,21 @@ namespace {
 
 using namespace entree_compta;
 using transfert_commun::Decimales;
+using transfert_commun::Montant;
+using namespace transfert_commun::noms_taux;
 using transfert_commun::TexteCompta;
 namespace s = dict::Societe;
 
 constexpr int kNbCodes = CPiece::kNbCodesTaxe;
 
 // Names of the tax and eco-contribution accounts.
-constexpr unsigned kNomTVA = 27339;              // "TVA à %5.2f"
 constexpr unsigned kNomTPF = 27340;              // "TPF à %5.2f"
-constexpr unsigned kNomTVADeductible = 27341;    // "Etat-TVA déductible à %5.2f %%."
-constexpr unsigned kNomTVAIntracom = 27342;      // "Etat-TVA dûe intracom à %5.2f %%."
 constexpr unsigned kNomEcoMobilier = 27343;      // "EcoMobilier"
 constexpr unsigned kNomEcoMobilierExo = 27344;   // "Eco-part/mobilier Exo."
 constexpr unsigned kNomBaseEcoMobilier = 27345;  // "Base éco-part/mobilier à %5.2f"
 constexpr unsigned kNomDEEEExo = 27346;          // "DEEE Exo."
 constexpr unsigned kNomBaseDEEE = 27347;         // "Base DEEE à %5.2f"
 
-double Montant(const uint8_t* piece, int offset, int code = 0) { return RecordGet<double>(piece, offset + 8 * code); }
 
 // A company record's account of the rate table at `table` for `code`, at
 // `offset` within the code's entry.

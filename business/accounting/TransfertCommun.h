@@ -18,6 +18,20 @@ namespace transfert_commun {
 // A text of the transfer's string table.
 inline Chaine TexteCompta(unsigned id) { return Chaine(id, FindResourceModule("accounting")); }
 
+// A double of a record, the `code`th of an array of them.
+inline double Montant(const uint8_t* record, int offset, int code = 0) {
+  double value = 0;
+  std::memcpy(&value, record + offset + 8 * code, sizeof value);
+  return value;
+}
+
+// The names of VAT accounts, filled with a rate.
+namespace noms_taux {
+constexpr unsigned kNomTVA = 27339;            // "TVA à %5.2f"
+constexpr unsigned kNomTVADeductible = 27341;  // "Etat-TVA déductible à %5.2f %%."
+constexpr unsigned kNomTVAIntracom = 27342;    // "Etat-TVA dûe intracom à %5.2f %%."
+}  // namespace noms_taux
+
 inline int Decimales() { return EAppServices::CurrentDecimals().amounts; }
 
 // A text field of a record.

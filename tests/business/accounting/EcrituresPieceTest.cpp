@@ -20,6 +20,7 @@
 #include "business/parties/CFamCli.h"
 #include "dict/Societe.h"
 #include "tests/business/accounting/AccountingDossier.h"
+#include "tests/business/accounting/ReferenceEcritures.h"
 
 namespace {
 
@@ -660,24 +661,6 @@ namespace {
 // Journal, entry date, account, piece, label, account name, debit, credit,
 // currency, rate and quantity of each entry, in id order, as the package
 // writers read them (texts in the dossier's single-byte code page).
-std::string Releve(CTransfert& table) {
-  std::ostringstream out;
-  out.setf(std::ios::fixed);
-  for (long p = table.GetFirst(0); p != -1; p = table.GetNext()) {
-    const auto* e = static_cast<const uint8_t*>(table.GetBuffer()) + CTransfert::kEntree;
-    const auto texte = [e](int offset) { return reinterpret_cast<const char*>(e + offset); };
-    const sDate date = RecordGet<sDate>(e, kDate);
-    char jour[16];
-    std::snprintf(jour, sizeof jour, "%02d/%02d/%04d", date.day, date.month, date.year);
-    out.precision(2);
-    out << texte(kJournal) << '|' << jour << '|' << texte(kCompte) << '|' << texte(kPiece) << '|' << texte(kLibelle)
-        << '|' << texte(kNomCompte) << '|' << RecordGet<double>(e, kDebit) << '|' << RecordGet<double>(e, kCredit)
-        << '|' << texte(kDevise) << '|';
-    out.precision(4);
-    out << RecordGet<double>(e, kTaux) << '|' << RecordGet<double>(e, kQuantite) << "\r\n";
-  }
-  return out.str();
-}
 
 // An invoice of two lines under two VAT codes with its furniture
 // contribution, a supplier's invoice under self-assessment with its DEEE
@@ -747,15 +730,7 @@ TEST_F(EcrituresPiece, TheEntriesOfADossierMatchTheirReference) {
   }
 
   const std::string obtenu = Releve(m_ecritures);
-  std::ifstream fichier(ACCOUNTING_GOLDEN "/ecritures-pieces.txt", std::ios::binary);
-  std::ostringstream attendu;
-  attendu << fichier.rdbuf();
-  if (obtenu != attendu.str()) {
-    std::ofstream(std::string(ACCOUNTING_GOLDEN_OUT) + "/ecritures-pieces.txt", std::ios::binary) << obtenu;
-    ADD_FAILURE() << "the entries differ from " ACCOUNTING_GOLDEN "/ecritures-pieces.txt; written to "
-                  << ACCOUNTING_GOLDEN_OUT << ":\n"
-                  << obtenu;
-  }
+  ComparerReference("ecritures-pieces.txt", obtenu);
   EXPECT_EQ(Historique(), Entrees());
 }
 
