@@ -26,8 +26,8 @@ namespace E = dict::EcoMobilier;
 namespace L = dict::Ligne;
 namespace LC = dict::LigneComp;
 
-constexpr unsigned kExportTermine = 64484;  // "Export vers %s terminé :\n %d ligne(s) écrite(s)"
-constexpr unsigned kExportEchoue = 64493;   // "L'export vers %s a échoué :\n %s"
+constexpr unsigned kExportTermine = 47916;  // "Export vers %s terminé :\n %d ligne(s) écrite(s)"
+constexpr unsigned kExportEchoue = 47921;   // "L'export vers %s a échoué :\n %s"
 
 // A text bound of the criteria (not zero-terminated when full).
 Chaine Borne(const char* bound, int size) { return Chaine(bound, size, true); }

@@ -19,8 +19,8 @@ namespace {
 
 namespace E = dict::EcoMobilier;
 
-constexpr unsigned kEnTeteEcoMobilier = 64485, kEnTeteValdelia = 64490;
-constexpr unsigned kDossierAbsent = 64494;  // "Le dossier du fichier n'existe pas."
+constexpr unsigned kEnTeteEcoMobilier = 47917, kEnTeteValdelia = 47920;
+constexpr unsigned kDossierAbsent = 47922;  // "Le dossier du fichier n'existe pas."
 
 Chaine TexteEco(const uint8_t* eco, const DFieldLayout& field) {
   return Chaine(reinterpret_cast<const char*>(eco + field.offset), field.width, true);
