@@ -5,9 +5,16 @@
 // written, and the report's detail lines.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDevice>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <cstring>
 #include <memory>
@@ -18,11 +25,16 @@
 #include <csignal>
 
 #include "business/documents/TypePiece.h"
+#include "data/EAppServices.h"
 #include "dict/EcoMobilier.h"
 #include "framework/orvasse/EDate.h"
 #include "framework/qt/QtText.h"
+#include "framework/stelmo/EFileNameEdit.h"
+#include "reports/documents/CPrintDeclarationEcoMobilier.h"
 #include "reports/documents/DeclarationEcoMobilier.h"
 #include "reports/documents/EcoParticipationExport.h"
+#include "reports/framework/COptionDeclarationEcoMobilier.h"
+#include "reports/framework/COptionReferenceRanges.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/reports/ReportBench.h"
 
@@ -261,6 +273,71 @@ TEST_F(EcoParticipation, ReportPlaysOneDetailLinePerCodeOfTheCriteriaWithItsSums
   EXPECT_EQ(run(-1, "", ""), "11111111111 2 0.5|22222222222 3 0|33333333333 4 0|");
   EXPECT_EQ(run(1, "B1", "B1"), "11111111111 2 0.5|");
   EXPECT_EQ(run(0, "", ""), "33333333333 4 0|");
+}
+
+class EcoParticipationDialogs : public report_bench::DialogTest {};
+
+TEST_F(EcoParticipationDialogs, ExportDialogFixesItsOrganisationAndKeepsItsChoicesUnderItsKey) {
+  const QString path = m_dir.filePath(QStringLiteral("valdelia.csv"));
+  {
+    SPrintDeclarationEcoMobilier provider;
+    CExportDeclarationEcoParticipation dialog(&provider, eco_export::kValdelia);
+    Show(dialog);
+    COptionPrintEcoMobilier* selection = dialog.GetSelectionPage();
+    dialog.ActivatePage(selection);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(selection->GetOrganisationCombo()->currentIndex(), eco_export::kValdelia);
+    EXPECT_TRUE(selection->GetOrganisationCombo()->isHidden());
+    EXPECT_TRUE(selection->GetOrganisationLabel()->isHidden());
+    COptionDeclarationEcoMobilier* general = dialog.GetGeneralPage();
+    dialog.ActivatePage(general);
+    EXPECT_FALSE(general->GetFileNameEdit()->isHidden());
+    EXPECT_FALSE(general->GetShowResultBox()->isHidden());
+    EXPECT_TRUE(general->GetModelCombo()->isHidden());
+    EXPECT_EQ(dialog.GetPreviewButton()->text(), QStringLiteral("Exporter"));
+    // An empty path is refused, the dialog kept open.
+    EMessageRecorder messages;
+    dialog.OnCommand(ID_REPORT_PREVIEW);
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(std::string(messages.Messages()[0].content.GetString()),
+              "Veuillez renseigner un chemin de destination");
+    EXPECT_EQ(dialog.GetOutputCommand(), 0);
+    // The file, the detail and the result: the menu's export closes it.
+    general->GetFileNameEdit()->SetText(FromQString(path));
+    general->GetByArticleBox()->setChecked(true);
+    general->GetShowResultBox()->setChecked(true);
+    QAction* file = nullptr;
+    for (QAction* action : dialog.GetExportMenu()->actions())
+      if (action->data().toInt() == CExportDeclarationEcoParticipation::ID_EXPORT_FILE) file = action;
+    ASSERT_TRUE(file);
+    file->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog.GetOutputCommand(), int(CExportDeclarationEcoParticipation::ID_EXPORT_FILE));
+    EXPECT_EQ(provider.m_criteres.organisme, eco_export::kValdelia);
+    EXPECT_TRUE(dialog.GetDetail());
+    EXPECT_TRUE(dialog.GetShowResult());
+    EXPECT_EQ(ToQString(dialog.GetPath()), path);
+  }
+  // Opened again: the path, the result box and the detail box as left; the
+  // report dialog shows the detail box alone of them.
+  {
+    SPrintDeclarationEcoMobilier provider;
+    CExportDeclarationEcoParticipation dialog(&provider, eco_export::kEcoMobilier);
+    Show(dialog);
+    COptionDeclarationEcoMobilier* general = dialog.GetGeneralPage();
+    EXPECT_EQ(ToQString(general->GetFileNameEdit()->GetText()), path);
+    EXPECT_TRUE(general->GetShowResultBox()->isChecked());
+    EXPECT_TRUE(general->GetByArticleBox()->isChecked());
+  }
+  SPrintDeclarationEcoMobilier provider;
+  CPrintDeclarationEcoMobilier dialog(&provider);
+  Show(dialog);
+  COptionDeclarationEcoMobilier* general = dialog.GetGeneralPage();
+  EXPECT_TRUE(general->GetByArticleBox()->isVisible());
+  EXPECT_TRUE(general->GetByArticleBox()->isChecked());
+  EXPECT_FALSE(general->GetFileNameEdit()->isVisible());
+  EXPECT_FALSE(general->GetShowResultBox()->isVisible());
+  EXPECT_FALSE(dialog.GetSelectionPage()->GetOrganisationCombo()->isHidden());
 }
 
 }  // namespace eco_participation_test
