@@ -27,6 +27,9 @@
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
 #include "reports/documents/CEtatCommandes.h"
+#include "reports/documents/CPrintDeclarationEcoMobilier.h"
+#include "reports/documents/DeclarationEcoMobilier.h"
+#include "reports/documents/EcoParticipationExport.h"
 #include "reports/documents/CPrintPiecesMvt.h"
 #include "reports/documents/PrintListePieces.h"
 #include "reports/documents/PrintRelance.h"
@@ -36,6 +39,7 @@
 #include "reports/framework/COptionPieces.h"
 #include "reports/documents/SPrintPortefeuille.h"
 #include "reports/framework/COptionArticle.h"
+#include "reports/framework/COptionDeclarationEcoMobilier.h"
 #include "reports/framework/COptionDocumentPages.h"
 #include "reports/framework/COptionPeriode.h"
 #include "reports/framework/COptionPrintDepots.h"
@@ -49,6 +53,7 @@
 #include "tests/fixtures/ScopedEnv.h"
 #include "tests/reports/ReportBench.h"
 #include "tests/walk/Checks.h"
+#include "framework/stelmo/EFileNameEdit.h"
 #include "ui/controls/CDateEdit.h"
 
 namespace report_dialogs_screen_test {
@@ -303,6 +308,25 @@ TEST_F(ReportDialogsAtScreen, StockPrintOptionsAreSetByClicks) {
   EXPECT_EQ(settings.m_lineOrder.subtotalFamily, 1);
   m_user->Click(m_user->Button(&dialog, QStringLiteral("Annuler")));
   EXPECT_TRUE(e2e::WaitFor([&] { return !dialog.isVisible(); }, 3000));
+}
+
+// The export of one organisation's eco-participation file: its path typed,
+// the detail box ticked, "&Exporter" of the output button's menu.
+TEST_F(ReportDialogsAtScreen, EcoParticipationExportIsSetByClicksAndKeys) {
+  const QString path = m_dir.filePath(QStringLiteral("eco.csv"));
+  SPrintDeclarationEcoMobilier provider;
+  provider.SetDocumentTitle("Export Eco-Mobilier");
+  CExportDeclarationEcoParticipation dialog(&provider, eco_export::kEcoMobilier);
+  Open(dialog, QStringLiteral("Export Eco-Mobilier"));
+  COptionDeclarationEcoMobilier* general = dialog.GetGeneralPage();
+  m_user->Type(general->GetFileNameEdit()->GetEdit(), path);
+  Mark(general->GetByArticleBox());
+  ASSERT_TRUE(m_user->PopupItem([&] { m_user->Click(dialog.GetPreviewButton()); }, QStringLiteral("&Exporter")));
+  EXPECT_TRUE(e2e::WaitFor([&] { return !dialog.isVisible(); }, 3000));
+  EXPECT_EQ(dialog.GetOutputCommand(), int(CExportDeclarationEcoParticipation::ID_EXPORT_FILE));
+  EXPECT_EQ(ToQString(dialog.GetPath()), path);
+  EXPECT_TRUE(dialog.GetDetail());
+  EXPECT_EQ(provider.m_criteres.organisme, eco_export::kEcoMobilier);
 }
 
 }  // namespace report_dialogs_screen_test
