@@ -109,7 +109,7 @@ const std::vector<MenuDef>& Menus() {
       {kMenuStock, {5738, 5739, 6290, 20528, 20530, 20394, 0, 6251}, false},
       {kMenuRegister, {20271, 20272, 0, 20312, 20311, 20313, 0, 20304, 0, 20322, 0, 20315, 20316}, false, {}, true},
       {kMenuPrints,
-       {20138, 0, 20136, 20795},
+       {20138, 0, 20136, 20078, 20795},
        false,
        {{kMenuJournals, {5628, 20788, 20212, 0, 6244}},
         {kMenuOrderPortfolios, {20053, 20054}},
