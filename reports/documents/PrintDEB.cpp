@@ -1,7 +1,11 @@
 #include "reports/documents/PrintDEB.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
 #include <cstring>
 
 #include "data/EAppServices.h"
@@ -16,6 +20,9 @@
 #include "reports/framework/ReportKeys.h"
 
 namespace {
+
+// The document print's refusal of a count of copies outside 1 to 99.
+constexpr unsigned kStringCopiesRange = 47911;
 
 void InscrireDEB(EDataTable& table, SPrintOption& provider) {
   if (table.GetRubric()) AddRubricToReport(table.GetRubric()->GetName(), table.GetBuffer(), provider.GetEngineParams());
@@ -184,6 +191,53 @@ void CPrintDEB::OnModelButton() {
   Chaine& model = detailed ? m_provider->m_modeleDetaille : m_provider->m_modeleSimplifie;
   model = FromQString(combo->currentText());
   RunModelDesigner(detailed ? m_provider->m_familleDetaille : m_provider->m_familleSimplifie, model);
+}
+
+CPrintDEBDlg::CPrintDEBDlg(SPrintDEB* provider, QWidget* parent)
+    : CDlgPrintDefault(CEDEB::kTableId, provider, IDD, parent), m_provider(provider) {
+  setWindowTitle(QStringLiteral("Impression de la déclaration d'échanges de biens"));
+  auto* row = new QHBoxLayout;
+  auto* label = new QLabel(QStringLiteral("&Nombre d'exemplaires :"), this);
+  m_copies = new QSpinBox(this);
+  m_copies->setObjectName(QStringLiteral("ctl%1").arg(int(IDC_COPIES)));
+  m_copies->setRange(0, kMaxCopies);
+  m_copies->setValue(provider->m_copies);
+  label->setBuddy(m_copies);
+  row->addWidget(label);
+  row->addWidget(m_copies);
+  row->addStretch(1);
+  GetLayout()->insertLayout(0, row);
+  // Each change is the provider's at once.
+  connect(m_copies, &QSpinBox::valueChanged, this, [this](int copies) {
+    m_provider->m_copies = static_cast<int16_t>(copies);
+  });
+}
+
+bool CPrintDEBDlg::ApplyOptions() {
+  if (m_copies->value() < 1 || m_copies->value() > kMaxCopies) {
+    EAppServices::ShowTaskMessage(this, TexteDocuments(kStringCopiesRange), EAppServices::kTaskButtonOk, Chaine(),
+                                  EAppServices::kTaskIconError, 0);
+    m_copies->setFocus();
+    return false;
+  }
+  return CDlgPrintDefault::ApplyOptions();
+}
+
+bool PrintCurrentDEB(long position, QWidget* parent) {
+  SPrintDEB* provider = NewPrintDEB(position);
+  if (!provider) return false;
+  int answer = 0;
+  {
+    CPrintDEBDlg dialog(provider, parent);
+    dialog.exec();
+    answer = dialog.GetOutputCommand();
+  }
+  provider->SetCopies(provider->m_copies);
+  if (!PrepareTempOutput(*provider, answer, provider->GetDocumentTitle())) {
+    delete provider;
+    return false;
+  }
+  return PrintReport(provider->GetDocumentTitle(), &PlayCurrentDEB, provider, nullptr, answer) != 0;
 }
 
 bool StartPrintAllDEB(SPreparePrintAllDEB* provider, int answer) {

@@ -7,10 +7,12 @@
 #include <cstdint>
 
 #include "business/company/CEDEB.h"
+#include "reports/framework/CDlgPrintDefault.h"
 #include "reports/framework/CPrintDlg.h"
 #include "reports/framework/SPreparePrintAllDEB.h"
 
 class COptionDEB;
+class QSpinBox;
 struct SReport;
 
 namespace deb_print {
@@ -68,6 +70,24 @@ class CPrintDEB : public CPrintDlg {
   SPreparePrintAllDEB* m_provider;
   COptionDEB* m_page = nullptr;
 };
+
+// The dialog of one declaration's print: its copies (1 to 99; none is
+// refused, as the document print refuses it) and its model.
+class CPrintDEBDlg : public CDlgPrintDefault {
+ public:
+  enum { IDD = 4305, IDC_COPIES = 25289, kMaxCopies = 99 };
+  CPrintDEBDlg(SPrintDEB* provider, QWidget* parent = nullptr);
+  bool ApplyOptions() override;
+  QSpinBox* GetCopiesEdit() const { return m_copies; }
+
+ private:
+  SPrintDEB* m_provider;
+  QSpinBox* m_copies = nullptr;
+};
+
+// The print of the declaration at `position` (the D.E.B. window's print):
+// its dialog, then the run for the answer; false when nothing was started.
+bool PrintCurrentDEB(long position, QWidget* parent);
 
 // Command 20078: the dialog, then the batch for the answer.
 void RunPrintAllDEB(QWidget* parent);

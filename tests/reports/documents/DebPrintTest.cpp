@@ -7,10 +7,12 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "data/EAppServices.h"
 #include "framework/orvasse/EDate.h"
 #include "framework/plandor/ObjLib.h"
 #include "framework/qt/QtText.h"
@@ -175,6 +177,32 @@ TEST_F(DebPrint, DialogPrintsDispatchesUnlessIntroductionIsChosen) {
   }
   // Cancelled: nothing started.
   EXPECT_FALSE(StartPrintAllDEB(new SPreparePrintAllDEB, 0));
+}
+
+TEST_F(DebPrint, TheSinglePrintsCopiesRunFromOneToNinetyNine) {
+  const long position = Declaration(1, 1, EDate(2026, 1, 5), true);
+  std::unique_ptr<SPrintDEB> provider(NewPrintDEB(position));
+  ASSERT_TRUE(provider);
+  CPrintDEBDlg dialog(provider.get());
+  Show(dialog);
+  QSpinBox* copies = dialog.GetCopiesEdit();
+  EXPECT_EQ(copies->value(), 1);
+  EXPECT_EQ(copies->minimum(), 0);
+  EXPECT_EQ(copies->maximum(), 99);
+  copies->setValue(120);
+  EXPECT_EQ(provider->m_copies, 99);
+  // None is refused, the dialog kept open.
+  copies->setValue(0);
+  EXPECT_EQ(provider->m_copies, 0);
+  {
+    EMessageRecorder messages;
+    EXPECT_FALSE(dialog.ApplyOptions());
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(dialog.GetOutputCommand(), 0);
+  }
+  copies->setValue(5);
+  EXPECT_EQ(provider->m_copies, 5);
+  EXPECT_TRUE(dialog.ApplyOptions());
 }
 
 }  // namespace deb_print_test
