@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QCoreApplication>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -16,6 +18,7 @@
 #include "framework/orvasse/EDate.h"
 #include "framework/plandor/ObjLib.h"
 #include "framework/qt/QtText.h"
+#include "framework/wistral/EWistral.h"
 #include "reports/documents/PrintDEB.h"
 #include "reports/framework/COptionDEB.h"
 #include "reports/framework/ReportKeys.h"
@@ -177,6 +180,53 @@ TEST_F(DebPrint, DialogPrintsDispatchesUnlessIntroductionIsChosen) {
   }
   // Cancelled: nothing started.
   EXPECT_FALSE(StartPrintAllDEB(new SPreparePrintAllDEB, 0));
+}
+
+// A model of `family` named `name` in `folder`'s "Modeles".
+void WriteModel(const QString& folder, const char* file, const char* family, const char* name) {
+  QDir().mkpath(folder + QStringLiteral("/Modeles"));
+  QFile out(folder + QStringLiteral("/Modeles/") + QString::fromUtf8(file));
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  // The family's text in the program's character set, the file in UTF-8.
+  out.write(QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<model family=\"") +
+            ToQString(Chaine(family)).toUtf8() + "\" name=\"" + name +
+            "\" margin=\"10\">\n  <section number=\"1\" height=\"7\"></section>\n</model>\n");
+}
+
+TEST_F(DebPrint, EachFamilysModelIsRememberedAndTheModelButtonAsksWithItsRight) {
+  WriteModel(m_dir.path(), "deb-s.xml", deb_print::kFamilleSimplifiee, "Simple");
+  WriteModel(m_dir.path(), "deb-d.xml", deb_print::kFamilleDetaillee, "Complet");
+  ObjLib library(FromQString(m_dir.path()), "FR");
+  SPrintOption::GetServices().modelLibrary = [&library] { return &library; };
+  SPreparePrintAllDEB provider;
+  provider.m_familleDetaille = deb_print::kFamilleDetaillee;
+  provider.m_familleSimplifie = deb_print::kFamilleSimplifiee;
+  provider.SetModelFamily(deb_print::kFamilleSimplifiee);
+  CPrintDEB dialog(&provider);
+  Show(dialog);
+  EXPECT_EQ(dialog.GetPage()->GetSimplifiedCombo()->currentText(), QStringLiteral("Simple"));
+  EXPECT_EQ(dialog.GetPage()->GetDetailedCombo()->currentText(), QStringLiteral("Complet"));
+  {
+    // Without the right of the command, the button asks nothing.
+    EWistral::SetCurrentUser("U1", {});
+    EMessageRecorder messages;
+    dialog.OnModelButton();
+    EXPECT_TRUE(messages.Messages().empty());
+    EWistral::ResetCurrentUser();
+  }
+  {
+    EMessageRecorder messages;
+    messages.QueueAnswer(2);  // cancel
+    dialog.OnModelButton();
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(std::string(messages.Messages()[0].content.GetString()), "Paramétrer le modèle détaillé ?");
+  }
+  dialog.OnCommand(ID_REPORT_PREVIEW);
+  EXPECT_EQ(std::string(provider.m_modeleDetaille.GetString()), "Complet");
+  EXPECT_EQ(std::string(provider.m_modeleSimplifie.GetString()), "Simple");
+  EXPECT_EQ(ToQString(provider.m_cheminDetaille), ToQString(library.GetPath(deb_print::kFamilleDetaillee, "Complet")));
+  EXPECT_EQ(std::string(ReportKey(deb_print::kFamilleDetaillee)["Modele"].Get(Chaine()).GetString()), "Complet");
+  EXPECT_EQ(std::string(ReportKey(deb_print::kFamilleSimplifiee)["Modele"].Get(Chaine()).GetString()), "Simple");
 }
 
 TEST_F(DebPrint, TheSinglePrintsCopiesRunFromOneToNinetyNine) {
