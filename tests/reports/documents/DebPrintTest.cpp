@@ -229,6 +229,21 @@ TEST_F(DebPrint, EachFamilysModelIsRememberedAndTheModelButtonAsksWithItsRight) 
   EXPECT_EQ(std::string(ReportKey(deb_print::kFamilleSimplifiee)["Modele"].Get(Chaine()).GetString()), "Simple");
 }
 
+TEST_F(DebPrint, EachKindPrintsWithTheModelThatComesWithTheProgram) {
+  for (bool detailed : {false, true}) {
+    const long position = Declaration(1, detailed ? 2 : 1, EDate(2026, 1, 5), detailed);
+    m_dossier.Add("LDEB", {{"EnteteFlux", 1}, {"NumeroDeclaration", detailed ? 2 : 1}, {"NumeroLigne", 1},
+                           {"CCNC8", "94036010"}, {"NumeroTVAUEIntra", "DE123456789"}, {"MontantNetUnitesWhole", 1520}});
+    SPrintDEB* provider = NewPrintDEB(position);
+    ASSERT_TRUE(provider);
+    const QString text = report_bench::PlayProgramModel(provider, &PlayCurrentDEB, m_dir.filePath(QStringLiteral("deb.pdf")));
+    EXPECT_TRUE(text.contains(ToQString(Chaine(detailed ? "biens détaillée" : "biens simpli")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("DE123456789"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("1520"))) << text.toStdString();
+    EXPECT_EQ(text.contains(QStringLiteral("94036010")), detailed) << text.toStdString();
+  }
+}
+
 TEST_F(DebPrint, TheSinglePrintsCopiesRunFromOneToNinetyNine) {
   const long position = Declaration(1, 1, EDate(2026, 1, 5), true);
   std::unique_ptr<SPrintDEB> provider(NewPrintDEB(position));

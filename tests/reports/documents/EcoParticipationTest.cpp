@@ -275,6 +275,17 @@ TEST_F(EcoParticipation, ReportPlaysOneDetailLinePerCodeOfTheCriteriaWithItsSums
   EXPECT_EQ(run(0, "", ""), "33333333333 4 0|");
 }
 
+TEST_F(EcoParticipation, TheDeclarationPrintsWithTheModelThatComesWithTheProgram) {
+  Code("12345678901", 1, {{"Texte19", "Chaise pliante"}});
+  Vente(TypePiece::kFacture, EDate(2026, 1, 10), "12345678901", 1, "CH1", 4, 12);
+  auto* provider = new SPrintDeclarationEcoMobilier;
+  provider->m_criteres.debut = EDate(2026, 1, 1);
+  provider->m_criteres.fin = EDate(2026, 1, 31);
+  const QString text =
+      report_bench::PlayProgramModel(provider, &DeclarationEcoMobilierCallback, File("eco.pdf"));
+  EXPECT_TRUE(text.contains(QStringLiteral("12345678901 Eco-Mobilier Chaise pliante 4,00 0,012"))) << text.toStdString();
+}
+
 class EcoParticipationDialogs : public report_bench::DialogTest {};
 
 TEST_F(EcoParticipationDialogs, ExportDialogFixesItsOrganisationAndKeepsItsChoicesUnderItsKey) {
