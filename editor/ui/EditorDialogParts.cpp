@@ -15,7 +15,7 @@
 
 namespace {
 // "OK", "Annuler".
-enum : unsigned { kOkText = 44019, kCancelText = 44020 };
+enum : unsigned { kPartsOkText = 44019, kPartsCancelText = 44020 };
 }  // namespace
 
 QLineEdit* AddEditorEditRow(QFormLayout* form, int id, unsigned label, bool readOnly) {
@@ -30,10 +30,10 @@ QLineEdit* AddEditorEditRow(QFormLayout* form, int id, unsigned label, bool read
 
 QPushButton* AddEditorButtons(QDialog* dialog, QBoxLayout* layout) {
   auto* buttons = new QDialogButtonBox(dialog);
-  QPushButton* ok = buttons->addButton(ToQString(PlemoraText(kOkText)), QDialogButtonBox::AcceptRole);
+  QPushButton* ok = buttons->addButton(ToQString(PlemoraText(kPartsOkText)), QDialogButtonBox::AcceptRole);
   ok->setObjectName(QStringLiteral("ctl1"));
   ok->setDefault(true);
-  QPushButton* cancel = buttons->addButton(ToQString(PlemoraText(kCancelText)), QDialogButtonBox::RejectRole);
+  QPushButton* cancel = buttons->addButton(ToQString(PlemoraText(kPartsCancelText)), QDialogButtonBox::RejectRole);
   cancel->setObjectName(QStringLiteral("ctl2"));
   QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
