@@ -145,11 +145,6 @@ CPrintDEB::CPrintDEB(SPreparePrintAllDEB* provider, QWidget* parent)
   m_page->SetProvider(provider);
   AddOptionPage(m_page);
   setWindowTitle(ToQString(TexteDocuments(deb_print::kStringTitle)));
-  for (QPushButton* button : m_page->findChildren<QPushButton*>())
-    if (button->objectName() == QStringLiteral("ctl%1").arg(int(deb_print::kRightModel))) {
-      button->disconnect();
-      connect(button, &QPushButton::clicked, this, [this] { OnModelButton(); });
-    }
 }
 
 bool CPrintDEB::OnInitDialog() {
@@ -176,6 +171,8 @@ bool CPrintDEB::ApplyOptions() {
   }
   return true;
 }
+
+void CPrintDEB::EditModel() { OnModelButton(); }
 
 void CPrintDEB::OnModelButton() {
   if (!EWistral::HasRight(deb_print::kRightModel)) return;

@@ -64,6 +64,7 @@ class CPrintDEB : public CPrintDlg {
   // The model button: with the right of its command, asks which model to
   // set up and opens the designer (which this system does not have).
   void OnModelButton();
+  void EditModel() override;
   COptionDEB* GetPage() const { return m_page; }
 
  private:
