@@ -43,3 +43,9 @@ int32_t CEDEB::ProchainNumero(uint8_t flow) const {
 }
 
 TRALON_TABLE_CLASS(CEDEB);
+
+CLDEB::CLDEB() : GDataTable(kTableId) {}
+
+void CLDEB::SetRangeDeclaration(const void* header) { SetKeyRange(0, header, CEDEB::kPrefixeSize, nullptr, 0); }
+
+TRALON_TABLE_CLASS(CLDEB);

@@ -1,10 +1,12 @@
 #pragma once
 // CEDEB: the headers of the exchange-of-goods declarations, numbered per
-// flow (key 0: flow byte, number), with the texts of their period.
+// flow (key 0: flow byte, number), with the texts of their period; CLDEB:
+// their lines, keyed by the header's flow and number, then the line's.
 #include <cstdint>
 
 #include "data/GDataTable.h"
 #include "dict/EDEB.h"
+#include "dict/LDEB.h"
 #include "framework/orvasse/EDate.h"
 
 class CEDEB : public GDataTable {
@@ -18,6 +20,10 @@ class CEDEB : public GDataTable {
   static constexpr int kPeriode = dict::EDEB::JourDernierPeriodeDeclare.offset;
   static constexpr int kMois = dict::EDEB::MoisZeroChiffresDeux.offset;       // "MM"
   static constexpr int kAnnee = dict::EDEB::ChiffresDeuxDernierAnnee.offset;  // "YY", no terminating zero
+  static constexpr int kDetaillee = dict::EDEB::DeclarationDetaille.offset;  // 0 simplified, else detailed
+  // The flow and the number: the first bytes of the key of its lines.
+  static constexpr int kPrefixeSize = 5;
+  static constexpr int kCleDate = 1;
 
   CEDEB();
 
@@ -32,4 +38,15 @@ class CEDEB : public GDataTable {
 
  protected:
   virtual EDate GetAujourdhui() const;
+};
+
+class CLDEB : public GDataTable {
+ public:
+  static constexpr int kTableId = dict::LDEB::kTableId;
+
+  CLDEB();
+
+  // Keeps the reads to the lines of the declaration whose header is
+  // `header` (a CEDEB record); ordered by their number.
+  void SetRangeDeclaration(const void* header);
 };

@@ -31,8 +31,11 @@
 #include "reports/charts/CTableauBordView.h"
 #include "reports/charts/SPrintTableauBord.h"
 #include "business/documents/TypePiece.h"
+#include "reports/documents/CPrintDeclarationEcoMobilier.h"
 #include "reports/documents/CEtatCommandes.h"
+#include "reports/documents/EcoParticipationExport.h"
 #include "reports/documents/Journals.h"
+#include "reports/documents/PrintDEB.h"
 #include "reports/documents/PrintListePieces.h"
 #include "reports/documents/PrintRelance.h"
 #include "reports/stock/StockCommands.h"
@@ -268,6 +271,10 @@ void InstallDocumentWindows(CTralonApp& app) {
       case kCommandeRelanceFournisseurs: RunRelancePieces(a.GetMainWnd(), TypePiece::kCommandeFournisseur); break;
       case 6276: RunListePiecesVente(a.GetMainWnd()); break;
       case 6277: RunListePiecesAchat(a.GetMainWnd()); break;
+      case 20078: RunPrintAllDEB(a.GetMainWnd()); break;
+      case 20795: RunDeclarationEcoMobilier(a.GetMainWnd()); break;
+      case 20849: RunExportEcoParticipation(a.GetMainWnd(), eco_export::kEcoMobilier); break;
+      case 20855: RunExportEcoParticipation(a.GetMainWnd(), eco_export::kValdelia); break;
       default: break;
     }
   };

@@ -7,6 +7,7 @@
 #include "business/documents/TypePiece.h"
 #include "dict/Piece.h"
 #include "framework/qt/QtText.h"
+#include "reports/documents/DocumentsText.h"
 #include "reports/documents/Journals.h"
 #include "reports/documents/SPrintJal.h"
 #include "reports/framework/COptionClient.h"
@@ -22,14 +23,6 @@ namespace {
 
 constexpr unsigned kStringPreviewListe = 5551;  // "Aperçu "
 
-// This library's own text of `id`: the main window gives the numbers of
-// the list commands to their menu texts.
-Chaine TexteListe(unsigned id) {
-  Chaine text;
-  if (HRESMODULE own = FindResourceModule("reports_documents"); !own || !text.LoadUIString(id, own))
-    text.LoadString(id);
-  return text;
-}
 
 }  // namespace
 
@@ -40,7 +33,7 @@ CPrintListePiecesBase::CPrintListePiecesBase(SPrintJal* provider, unsigned title
   // Every state until the options page says otherwise.
   m_states.typePiece = static_cast<uint8_t>(provider->m_type);
   m_states.imprimees = m_states.transferees = m_states.avoirs = m_states.partielles = SPrintJal::stateAll;
-  const Chaine title = TexteListe(titleId);
+  const Chaine title = TexteDocuments(titleId);
   SetReportName(title);
   setWindowTitle(ToQString(title));
 }
@@ -217,7 +210,7 @@ namespace {
 template <class Dialog>
 void RunListePieces(QWidget* parent, bool sales, unsigned titleId, const ReportCallback& callback) {
   SPrintJal* provider = NewListePiecesProvider(sales);
-  const Chaine title = TexteListe(kStringPreviewListe) + TexteListe(titleId);
+  const Chaine title = TexteDocuments(kStringPreviewListe) + TexteDocuments(titleId);
   provider->SetDocumentTitle(title);
   RunReportDialog<Dialog>(provider, parent, callback, title);
 }

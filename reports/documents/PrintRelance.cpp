@@ -20,6 +20,7 @@
 #include "framework/plandor/CompositeDoc.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
+#include "reports/documents/DocumentsText.h"
 #include "reports/documents/PrintDocuments.h"
 #include "reports/framework/COptionClient.h"
 #include "reports/framework/COptionFournisseur.h"
@@ -37,14 +38,6 @@ constexpr unsigned kStringDroitRefuse = 5805;    // "Vous n'avez pas le droit d'
 constexpr unsigned kStringEchecs = 47912;        // the documents not written, hence not printed
 constexpr unsigned kStringExclusif = 47913;      // the documents used elsewhere: nothing printed
 
-// This library's own text of `id` (the main window gives some of its
-// numbers to texts of its own).
-Chaine TexteRelance(unsigned id) {
-  Chaine text;
-  if (HRESMODULE own = FindResourceModule("reports_documents"); !own || !text.LoadUIString(id, own))
-    text.LoadString(id);
-  return text;
-}
 
 bool IsCommande(uint8_t type) { return type == TypePiece::kCommandeClient || type == TypePiece::kCommandeFournisseur; }
 
@@ -138,11 +131,11 @@ class RelanceRun {
   int Run() {
     CPiecePrintAll& table = m_provider.Documents();
     m_provider.ApplyRangeTo(table);
-    m_report.SetProgressText(TexteRelance(kStringFiltreRelance));
+    m_report.SetProgressText(TexteDocuments(kStringFiltreRelance));
     // No other workstation writes the documents while they are reminded.
     if (!table.GetExclusiveCursor(false)) {
       m_provider.m_refuse = true;
-      EAppServices::ShowTaskMessage(nullptr, TexteRelance(kStringExclusif), EAppServices::kTaskButtonOk, Chaine(),
+      EAppServices::ShowTaskMessage(nullptr, TexteDocuments(kStringExclusif), EAppServices::kTaskButtonOk, Chaine(),
                                     EAppServices::kTaskIconError, 0);
       return 0;
     }
@@ -157,7 +150,7 @@ class RelanceRun {
       Chaine list;
       for (const Chaine& caption : m_provider.m_echecs) list += (list.IsEmpty() ? "" : "\n") + caption;
       Chaine text;
-      text.Format(TexteRelance(kStringEchecs).GetString(), list.GetString());
+      text.Format(TexteDocuments(kStringEchecs).GetString(), list.GetString());
       EAppServices::ShowTaskMessage(nullptr, text, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconWarning,
                                     0);
     }
@@ -263,7 +256,7 @@ int PrintRelanceCallback(SReport* handle) {
 // --- the dialog ------------------------------------------------------------------------------
 
 Chaine CPrintRelance::TitleOf(uint8_t type) {
-  return TexteRelance(type == TypePiece::kDevis                 ? kStringDevis
+  return TexteDocuments(type == TypePiece::kDevis                 ? kStringDevis
                       : type == TypePiece::kCommandeFournisseur ? kStringFournisseurs
                                                                 : kStringClients);
 }
@@ -295,7 +288,7 @@ CPrintRelance::CPrintRelance(SPreparePrintRelanceCmde* provider, QWidget* parent
   }
   m_currencies = new COptionPrintDevises;
   AddOptionPage(m_currencies);
-  const Chaine title = TexteRelance(kStringImpression) + TitleOf(type);
+  const Chaine title = TexteDocuments(kStringImpression) + TitleOf(type);
   SetReportName(title);
   setWindowTitle(ToQString(title));
 }
@@ -443,7 +436,7 @@ void RunRelancePieces(QWidget* parent, uint8_t type) {
   }
   // A run that writes into the documents needs the command's right.
   if (provider->Writes() && !EWistral::HasRight(RelanceCommand(type))) {
-    EAppServices::ShowTaskMessage(parent, TexteRelance(kStringDroitRefuse), EAppServices::kTaskButtonOk, Chaine(),
+    EAppServices::ShowTaskMessage(parent, TexteDocuments(kStringDroitRefuse), EAppServices::kTaskButtonOk, Chaine(),
                                   EAppServices::kTaskIconError, 0);
     delete provider;
     return;

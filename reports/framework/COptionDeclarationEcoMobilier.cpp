@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "framework/qt/QtText.h"
-#include "ui/controls/GControls.h"
+#include "framework/stelmo/EFileNameEdit.h"
 
 namespace {
 
@@ -23,7 +23,8 @@ COptionDeclarationEcoMobilier::COptionDeclarationEcoMobilier(QWidget* parent)
   m_export = new QGroupBox(ToQString(Chaine("Export")), this);
   m_export->setObjectName(QStringLiteral("ctl%1").arg(IDC_EXPORT_GROUP));
   auto* form = new QFormLayout(m_export);
-  m_file = new GFileNameEdit(IDC_FILE, m_export);
+  m_file = new EFileNameEdit(m_export);
+  m_file->setObjectName(QStringLiteral("ctl%1").arg(IDC_FILE));
   form->addRow(ToQString(Chaine("Chemin du fichier exporté :")), m_file);
   form->addRow(m_showResult = NewBox(IDC_SHOW_RESULT, "Afficher résultat", m_export));
   form->addRow(m_byArticle = NewBox(IDC_BY_ARTICLE, "Détailler par code article facturé", m_export));

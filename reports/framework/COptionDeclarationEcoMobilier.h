@@ -4,7 +4,7 @@
 // table only) and, shown by the export dialogs, the export file settings.
 #include "reports/framework/COptionPeriode.h"
 
-class GFileNameEdit;
+class EFileNameEdit;
 class QGroupBox;
 
 class COptionDeclarationEcoMobilier : public COptionPeriode {
@@ -15,13 +15,13 @@ class COptionDeclarationEcoMobilier : public COptionPeriode {
   void InitSortKeys() override;
 
   QGroupBox* GetExportGroup() const { return m_export; }
-  GFileNameEdit* GetFileNameEdit() const { return m_file; }
+  EFileNameEdit* GetFileNameEdit() const { return m_file; }
   QCheckBox* GetShowResultBox() const { return m_showResult; }
   QCheckBox* GetByArticleBox() const { return m_byArticle; }
 
  private:
   QGroupBox* m_export = nullptr;
-  GFileNameEdit* m_file = nullptr;
+  EFileNameEdit* m_file = nullptr;
   QCheckBox* m_showResult = nullptr;
   QCheckBox* m_byArticle = nullptr;
 };

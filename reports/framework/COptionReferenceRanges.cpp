@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 #include <cstring>
 
@@ -193,7 +195,13 @@ COptionPrintEcoMobilier::COptionPrintEcoMobilier(QWidget* parent)
     : COptionRanges(ReferenceRangeLayout(ReferenceRange::PrintEcoMobilier), parent) {
   m_organisation = new QComboBox(this);
   m_organisation->setObjectName(QStringLiteral("ctl%1").arg(IDC_ORGANISATION));
-  GetLayout()->insertWidget(1, m_organisation);
+  m_organisationLabel = new QLabel(ToQString(Chaine("Code organisme :")), this);
+  m_organisationLabel->setObjectName(QStringLiteral("ctl%1").arg(IDC_ORGANISATION_LABEL));
+  m_organisationLabel->setBuddy(m_organisation);
+  auto* row = new QHBoxLayout;
+  row->addWidget(m_organisationLabel);
+  row->addWidget(m_organisation, 1);
+  GetLayout()->insertLayout(1, row);
 }
 
 void COptionPrintEcoMobilier::OnInitDialog() {
@@ -202,6 +210,11 @@ void COptionPrintEcoMobilier::OnInitDialog() {
   ComboChoix choice(m_organisation);
   CBaremeEcoMobilier::RemplirComboOrganisme(&choice);
   GetGroup(rangeArticleCode)->setVisible(!m_hideArticleCodes);
+  if (m_fixedOrganisation >= 0) {
+    m_organisation->setCurrentIndex(m_fixedOrganisation);
+    m_organisation->hide();
+    m_organisationLabel->hide();
+  }
 }
 
 // --- General pages -----------------------------------------------------------------

@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 
 // The lines of the table of range pages.
 enum class ReferenceRange {
@@ -118,18 +119,23 @@ class COptionGammes : public COptionRanges {
 };
 
 // Eco-participation: article codes, scale codes and the organisation; the
-// scales' list hides the article codes.
+// scales' list hides the article codes, an export fixes the organisation
+// and hides its combo.
 class COptionPrintEcoMobilier : public COptionRanges {
  public:
-  enum { IDC_ORGANISATION = 26241, rangeArticleCode = 0, rangeScale = 1 };
+  enum { IDC_ORGANISATION = 26241, IDC_ORGANISATION_LABEL = 28397, rangeArticleCode = 0, rangeScale = 1 };
   explicit COptionPrintEcoMobilier(QWidget* parent = nullptr);
   void OnInitDialog() override;
   // Set by the owner before the page is first shown.
   bool m_hideArticleCodes = false;
+  // The organisation item chosen and hidden (-1: offered).
+  int m_fixedOrganisation = -1;
   QComboBox* GetOrganisationCombo() const { return m_organisation; }
+  QLabel* GetOrganisationLabel() const { return m_organisationLabel; }
 
  private:
   QComboBox* m_organisation = nullptr;
+  QLabel* m_organisationLabel = nullptr;
 };
 
 // The general pages of the reference lists: print the selection, sort and

@@ -141,7 +141,9 @@ TEST_F(DeclarationPages, ModelsOfEachFamilyWithTheProvidersOrTheFirst) {
   provider.m_modeleSimplifie = "Inconnu";
   COptionDEB* page = nullptr;
   auto dialog = OpenDeb(provider, page);
-  EXPECT_EQ(Items(page->GetSimplifiedCombo()), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta")}));
+  // The dossier's models, then the one that comes with the program.
+  EXPECT_EQ(Items(page->GetSimplifiedCombo()),
+            (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Standard")}));
   EXPECT_EQ(page->GetSimplifiedCombo()->currentText(), QStringLiteral("Alpha"));
   // An empty name is the family's last model.
   EXPECT_EQ(ToQString(provider.m_modeleDetaille), QStringLiteral("Complet"));
@@ -153,7 +155,7 @@ TEST_F(DeclarationPages, ModelsOfEachFamilyWithTheProvidersOrTheFirst) {
   AddModel("s0", kSimplified, "Aardvark");
   provider.m_modeleSimplifie = "Beta";
   page->OnDropdownSimplifiee();
-  EXPECT_EQ(Items(page->GetSimplifiedCombo()).size(), 3);
+  EXPECT_EQ(Items(page->GetSimplifiedCombo()).size(), 4);
   EXPECT_EQ(page->GetSimplifiedCombo()->currentText(), QStringLiteral("Beta"));
 
   // A family without models: empty, no preview.

@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QSpinBox>
@@ -28,6 +30,10 @@
 #include "business/documents/CPiece.h"
 #include "management/statpages/CStatistiquesArticle.h"
 #include "reports/documents/CEtatCommandes.h"
+#include "reports/documents/CPrintDeclarationEcoMobilier.h"
+#include "reports/documents/DeclarationEcoMobilier.h"
+#include "reports/documents/EcoParticipationExport.h"
+#include "reports/documents/PrintDEB.h"
 #include "reports/documents/CPrintPiecesMvt.h"
 #include "reports/documents/PrintListePieces.h"
 #include "reports/documents/PrintRelance.h"
@@ -37,6 +43,8 @@
 #include "reports/framework/COptionPieces.h"
 #include "reports/documents/SPrintPortefeuille.h"
 #include "reports/framework/COptionArticle.h"
+#include "reports/framework/COptionDEB.h"
+#include "reports/framework/COptionDeclarationEcoMobilier.h"
 #include "reports/framework/COptionDocumentPages.h"
 #include "reports/framework/COptionPeriode.h"
 #include "reports/framework/COptionPrintDepots.h"
@@ -52,6 +60,7 @@
 #include "tests/fixtures/ScopedEnv.h"
 #include "tests/reports/ReportBench.h"
 #include "tests/walk/Checks.h"
+#include "framework/stelmo/EFileNameEdit.h"
 #include "ui/controls/CDateEdit.h"
 #include "tests/fixtures/XScreen.h"
 
@@ -371,6 +380,50 @@ TEST_F(ReportDialogsAtScreen, StockPrintOptionsAreSetByClicks) {
   EXPECT_EQ(settings.m_lineOrder.subtotalFamily, 1);
   m_user->Click(m_user->Button(&dialog, QStringLiteral("Annuler")));
   EXPECT_TRUE(e2e::WaitFor([&] { return !dialog.isVisible(); }, 3000));
+}
+
+// The export of one organisation's eco-participation file: its path typed,
+// the detail box ticked, "&Exporter" of the output button's menu.
+TEST_F(ReportDialogsAtScreen, EcoParticipationExportIsSetByClicksAndKeys) {
+  const QString path = m_dir.filePath(QStringLiteral("eco.csv"));
+  SPrintDeclarationEcoMobilier provider;
+  provider.SetDocumentTitle("Export Eco-Mobilier");
+  CExportDeclarationEcoParticipation dialog(&provider, eco_export::kEcoMobilier);
+  Open(dialog, QStringLiteral("Export Eco-Mobilier"));
+  COptionDeclarationEcoMobilier* general = dialog.GetGeneralPage();
+  m_user->Type(general->GetFileNameEdit()->GetEdit(), path);
+  Mark(general->GetByArticleBox());
+  ASSERT_TRUE(m_user->PopupItem([&] { m_user->Click(dialog.GetPreviewButton()); }, QStringLiteral("&Exporter")));
+  EXPECT_TRUE(e2e::WaitFor([&] { return !dialog.isVisible(); }, 3000));
+  EXPECT_EQ(dialog.GetOutputCommand(), int(CExportDeclarationEcoParticipation::ID_EXPORT_FILE));
+  EXPECT_EQ(ToQString(dialog.GetPath()), path);
+  EXPECT_TRUE(dialog.GetDetail());
+  EXPECT_EQ(provider.m_criteres.organisme, eco_export::kEcoMobilier);
+}
+
+// The print of the declarations of exchanges of goods: the introductions
+// chosen by their button, the PDF of the output button's menu.
+TEST_F(ReportDialogsAtScreen, DeclarationsOfExchangesOfGoodsAreSetByClicks) {
+  // A model in each family, so that the output can be chosen.
+  QDir().mkpath(m_dir.filePath(QStringLiteral("Modeles")));
+  for (const char* family : {deb_print::kFamilleSimplifiee, deb_print::kFamilleDetaillee}) {
+    QFile model(m_dir.filePath(QStringLiteral("Modeles/%1.xml").arg(family[7] == 'S' ? "s" : "d")));
+    ASSERT_TRUE(model.open(QIODevice::WriteOnly));
+    model.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<model family=\"" + ToQString(Chaine(family)).toUtf8() +
+                "\" name=\"Standard\" margin=\"10\">\n  <section number=\"1\" height=\"7\"></section>\n</model>\n");
+  }
+  m_library->Refresh();
+  SPreparePrintAllDEB provider;
+  provider.m_familleDetaille = deb_print::kFamilleDetaillee;
+  provider.m_familleSimplifie = deb_print::kFamilleSimplifiee;
+  provider.SetModelFamily(deb_print::kFamilleSimplifiee);
+  CPrintDEB dialog(&provider);
+  Open(dialog, QStringLiteral("Impression de la D.E.B."));
+  EXPECT_TRUE(dialog.GetPage()->GetDispatchesButton()->isChecked());
+  Mark(dialog.GetPage()->GetArrivalsButton());
+  EXPECT_TRUE(e2e::WaitFor([&] { return provider.m_flux == SPrintAllDEB::kFlowArrivals; }, 3000));
+  EXPECT_FALSE(dialog.GetPage()->GetDispatchesButton()->isChecked());
+  Preview(dialog);
 }
 
 }  // namespace report_dialogs_screen_test
