@@ -393,7 +393,7 @@ TEST_F(ReportDialogsAtScreen, EcoParticipationExportIsSetByClicksAndKeys) {
   COptionDeclarationEcoMobilier* general = dialog.GetGeneralPage();
   m_user->Type(general->GetFileNameEdit()->GetEdit(), path);
   Mark(general->GetByArticleBox());
-  ASSERT_TRUE(m_user->PopupItem([&] { m_user->Click(dialog.GetPreviewButton()); }, QStringLiteral("&Exporter")));
+  ASSERT_TRUE(m_user->PopupItem([&] { e2e::ClickMenuArrow(dialog.GetPreviewButton()); }, QStringLiteral("&Exporter")));
   EXPECT_TRUE(e2e::WaitFor([&] { return !dialog.isVisible(); }, 3000));
   EXPECT_EQ(dialog.GetOutputCommand(), int(CExportDeclarationEcoParticipation::ID_EXPORT_FILE));
   EXPECT_EQ(ToQString(dialog.GetPath()), path);
