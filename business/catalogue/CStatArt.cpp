@@ -10,6 +10,7 @@
 #include "business/catalogue/CArtInventaire.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CDepot.h"
+#include "business/catalogue/CStatGroupe.h"
 #include "business/catalogue/LigneStock.h"
 #include "business/catalogue/ListeProgression.h"
 #include "business/catalogue/RecordBytes.h"
@@ -176,7 +177,12 @@ EDate DateStock(const EDate& date, const EDate& livraison) { return livraison.Is
 
 }  // namespace
 
-CStatArt::CStatArt(int id) : CStatAnnee(id, S::CodeArt, S::CodeDepot, S::Annee, kTailleStockee) {}
+CStatArt::CStatArt(int id) : CStatAnnee(id, S::CodeArt, S::CodeDepot, S::Annee, kTailleStockee) {
+  if (id != kTableId) return;
+  m_groupes.push_back(std::make_unique<CStatArtMaster>());
+  m_groupes.push_back(std::make_unique<CStatCollection>());
+  m_groupes.push_back(std::make_unique<CStatFamArt>());
+}
 
 CStatArt::~CStatArt() = default;
 
@@ -186,6 +192,12 @@ std::unique_ptr<CStatArt> CStatArt::NewInstance() const { return std::make_uniqu
 
 bool CStatArt::SeekStat(const uint8_t* article, const Chaine& depot, int annee, bool create) {
   if (!article) return false;
+  for (const auto& groupe : m_groupes) {
+    const DFieldLayout& champ = groupe->GetRegle() == CStatGroupe::regleGenerique  ? A::CodeArtMaster
+                                : groupe->GetRegle() == CStatGroupe::regleCollection ? A::CodeCollection
+                                                                                      : A::CodeFam;
+    groupe->SeekStat(Code(article, champ.offset, champ.width), depot, annee, create);
+  }
   return SeekAnnee(Code(article, A::CodeArt.offset, A::CodeArt.width), depot, annee, create);
 }
 
@@ -309,7 +321,26 @@ bool CStatArt::MajStat(const uint8_t* l, bool composant, const uint8_t* article,
     valeurs.net += m.montantReserve;
   valeurs.ttc = D(l, champ(L::MontantTTCNet, C::MontantTTCNet).offset);
   valeurs.marge = composant ? D(l, C::MargeHT.offset) : m.marge;
-  return Comptabiliser(plan, code, depot, dates, valeurs, m.ajout);
+  if (!Comptabiliser(plan, code, depot, dates, valeurs, m.ajout)) return false;
+  if (m_groupes.empty()) return true;
+  // The groups book the same line, with the margin given and without the
+  // reservation.
+  CStatGroupe::Passage p;
+  p.type = plan.type;
+  p.composant = composant;
+  p.genreComposant = genreComposant;
+  p.posterieur = regles.posterieur;
+  for (int d = 0; d < 2; ++d) p.mois[d] = dates.mois[d], p.annee[d] = dates.annee[d];
+  p.quantite = valeurs.quantite;
+  p.valeur = valeurs.valeur;
+  p.montantVentes = valeurs.montantVentes;
+  p.net = D(l, champ(L::MontantHTNet, C::MontantHTNet).offset);
+  p.ttc = valeurs.ttc;
+  p.marge = valeurs.marge;
+  p.ajout = m.ajout;
+  for (const auto& groupe : m_groupes)
+    if (!groupe->MajStat(p)) return false;
+  return true;
 }
 
 bool CStatArt::Comptabiliser(const Plan& plan, const Chaine& article, const Chaine& depot, const Dates& dates,

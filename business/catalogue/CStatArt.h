@@ -22,6 +22,7 @@
 #include "framework/orvasse/EDate.h"
 
 class CArtInventaire;
+class CStatGroupe;
 class ListeProgression;
 
 class CStatArt : public CStatAnnee {
@@ -39,7 +40,9 @@ class CStatArt : public CStatAnnee {
 
   // --- bookings ---------------------------------------------------------
   // Positions (and with `create` inserts) the record of the article
-  // `article` (its record), the depot and the year.
+  // `article` (its record), the depot and the year, and those of its
+  // generic article, collection and family, which each booking of a line
+  // then feeds by their own rules.
   bool SeekStat(const uint8_t* article, const Chaine& depot, int annee, bool create);
 
   // Bucket operations of month `mois` on the buffer; `ajout` false
@@ -188,6 +191,9 @@ class CStatArt : public CStatAnnee {
   void Arrondir();
 
   std::unique_ptr<CArtInventaire> m_inventaires;
+  // The generic-article, collection and family statistics fed with the
+  // article's (none for the list of article statistics).
+  std::vector<std::unique_ptr<CStatGroupe>> m_groupes;
   // The stored part of the year records of the article last computed, in
   // every depot and in key order, and the data stamp they were read at:
   // the depots of one article are computed from one read.
