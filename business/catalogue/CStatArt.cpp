@@ -171,6 +171,13 @@ Chaine Code(const uint8_t* record, int offset, int width) {
   return Chaine(reinterpret_cast<const char*>(record + offset), width, true);
 }
 
+// The article's field holding the code of a group.
+const DFieldLayout& CodeGroupe(const CStatGroupe& groupe) {
+  return groupe.GetRegle() == CStatGroupe::regleGenerique    ? A::CodeArtMaster
+         : groupe.GetRegle() == CStatGroupe::regleCollection ? A::CodeCollection
+                                                             : A::CodeFam;
+}
+
 // The date a movement counts at: its delivery when valid, else its
 // document date.
 EDate DateStock(const EDate& date, const EDate& livraison) { return livraison.IsValid() ? livraison : date; }
@@ -193,9 +200,7 @@ std::unique_ptr<CStatArt> CStatArt::NewInstance() const { return std::make_uniqu
 bool CStatArt::SeekStat(const uint8_t* article, const Chaine& depot, int annee, bool create) {
   if (!article) return false;
   for (const auto& groupe : m_groupes) {
-    const DFieldLayout& champ = groupe->GetRegle() == CStatGroupe::regleGenerique  ? A::CodeArtMaster
-                                : groupe->GetRegle() == CStatGroupe::regleCollection ? A::CodeCollection
-                                                                                      : A::CodeFam;
+    const DFieldLayout& champ = CodeGroupe(*groupe);
     groupe->SeekStat(Code(article, champ.offset, champ.width), depot, annee, create);
   }
   return SeekAnnee(Code(article, A::CodeArt.offset, A::CodeArt.width), depot, annee, create);
@@ -690,7 +695,7 @@ void CStatArt::CalcPrixMoyen() { CalcPrixMoyen(Record()); }
 
 // --- inventories ---------------------------------------------------------------
 
-bool CStatArt::RecalcInventaire(const uint8_t* piece, ListeProgression* progression) {
+bool CStatArt::DevaliderInventaire(const uint8_t* piece, ListeProgression* progression) {
   if (progression) progression->SetTitre(kTitreInventaire);
   if (!piece) return false;
   GDataTable lignes(LigneStock::kTableLigne);
@@ -714,18 +719,42 @@ bool CStatArt::RecalcInventaire(const uint8_t* piece, ListeProgression* progress
                                                    LigneStock::kCodeArticleSize).GetString());
       progression->Ajouter(texte);
     }
+    const double quantite = RecordGet<double>(ligne, LigneStock::kQuantite);
+    const double prix = RecordGet<double>(ligne, LigneStock::kPxUnitaire);
     ok = Lock(pos, true) >= 0 && RePos(pos) >= 0;
     if (ok) {
       auto* r = static_cast<uint8_t*>(GetBuffer());
-      const double quantite = RecordGet<double>(ligne, LigneStock::kQuantite);
-      const double prix = RecordGet<double>(ligne, LigneStock::kPxUnitaire);
       RecordPut<double>(r, S::QteInventaire.offset, RecordGet<double>(r, S::QteInventaire.offset) - quantite);
       RecordPut<double>(r, S::Inventaire.offset, RecordGet<double>(r, S::Inventaire.offset) - quantite * prix);
       ok = Update(pos) >= 0;
     }
     Unlock();
+    // The article's generic article, collection and family lose the
+    // count too, by their own rules.
+    if (ok && !m_groupes.empty()) ok = RetirerInventaireGroupes(ligne, quantite, quantite * prix);
   }
   if (ok && CloseTransaction()) return true;
   AbortTransaction();
   return false;
+}
+
+bool CStatArt::RetirerInventaireGroupes(const uint8_t* ligne, double quantite, double valeur) {
+  GDataTable articles(A::kTableId);
+  if (articles.GetEqual(0, ligne + LigneStock::kCodeArticle, A::CodeArt.width) < 0) return true;
+  const auto* article = static_cast<const uint8_t*>(articles.GetBuffer());
+  const Chaine depot = Code(ligne, LigneStock::kCodeDepot, S::CodeDepot.width);
+  const EDate date = RecordGet<EDate>(ligne, LigneStock::kDate);
+  CStatGroupe::Passage p;
+  p.type = tInventaire;
+  p.mois[dateStock] = p.mois[dateDocument] = date.GetMonth();
+  p.annee[dateStock] = p.annee[dateDocument] = date.GetYear();
+  p.quantite = quantite;
+  p.valeur = valeur;
+  p.ajout = false;
+  for (const auto& groupe : m_groupes) {
+    groupe->SeekStat(Code(article, CodeGroupe(*groupe).offset, CodeGroupe(*groupe).width), depot, date.GetYear(),
+                     false);
+    if (!groupe->MajStat(p)) return false;
+  }
+  return true;
 }

@@ -159,10 +159,11 @@ class CStatArt : public CStatAnnee {
   // the statistics: the record of each of its lines' article and depot in
   // the year of the line's date loses the line's counted quantity from its
   // inventory quantity, and that quantity at the line's unit price from its
-  // inventory value. A line without a record changes nothing. Each record
-  // is changed under its lock; all in one transaction: false, nothing
-  // changed, when one cannot be written.
-  bool RecalcInventaire(const uint8_t* piece, ListeProgression* progression);
+  // inventory value, and so do the records of that depot and year of the
+  // article's generic article, collection and family. A line without a
+  // record changes nothing. Each record is changed under its lock; all in
+  // one transaction: false, nothing changed, when one cannot be written.
+  bool DevaliderInventaire(const uint8_t* piece, ListeProgression* progression);
 
  private:
   // The month and year of each DateStat, and the values a line books.
@@ -176,6 +177,7 @@ class CStatArt : public CStatAnnee {
   // MajStatLigne, or with `composant` MajStatLigneComp.
   bool MajStat(const uint8_t* ligne, bool composant, const uint8_t* article, int genreComposant,
                const Mouvement& mouvement);
+  bool RetirerInventaireGroupes(const uint8_t* ligne, double quantite, double valeur);
   bool Comptabiliser(const Plan& plan, const Chaine& article, const Chaine& depot, const Dates& dates,
                      const Valeurs& valeurs, bool ajout);
   void Appliquer(const Ecriture& ecriture, int mois, const Valeurs& valeurs, bool ajout);

@@ -821,4 +821,69 @@ TEST(CStatGroupeReservations, YearsOfAnInvoiceAndAFamilyOutOfStock) {
   EXPECT_TRUE(Generique("", 2025).empty());
 }
 
+namespace {
+
+// The article statistics whose own record writes fail from the `n`th on.
+class StatEnPanne : public CStatArt {
+ public:
+  explicit StatEnPanne(int n) : m_reste(n) {}
+  long Update(long position = -1) override { return --m_reste < 0 ? -1 : CStatArt::Update(position); }
+
+ private:
+  int m_reste;
+};
+
+// Writes the inventory lines of one document into the line table.
+void EnregistrerLignes(std::vector<Ligne*> lignes) {
+  GDataTable table(kTableLigne);
+  double position = 0;
+  for (Ligne* l : lignes) {
+    RecordPut<double>(l->data(), dict::Ligne::Position.offset, ++position);
+    std::memcpy(table.GetBuffer(), l->data(), l->r.size());
+    ASSERT_GE(table.Insert(), 0);
+  }
+}
+
+}  // namespace
+
+// Taking an inventory back out brings back what its lines had added to the
+// article, the generic article, the collection and the family; a write
+// that fails on the second line leaves every record as it was.
+TEST(CStatGroupeReservations, TakingAnInventoryBackOut) {
+  CatalogueDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  ASSERT_GE(Famille("FAM", false), 0);
+  ASSERT_GE(Variante("V1", "G", "COL", "FAM"), 0);
+  ASSERT_GE(Variante("V2", "G", "COL", "FAM"), 0);
+  Ligne avant(9, "V1", 2, EDate(2025, 1, 31), EDate(), "1", 2.0);
+  ASSERT_TRUE(Mouvoir(avant));
+  const auto etat = [] {
+    return std::vector<std::vector<uint8_t>>{Fiche("V1", "1", 2025), Fiche("V2", "1", 2025), Generique("G", 2025),
+                                             Collection("COL", 2025), FamilleStat("FAM", 2025)};
+  };
+  Ligne un(9, "V1", 5, EDate(2025, 5, 15), EDate(), "1", 2.0), deux(9, "V2", 7, EDate(2025, 5, 15), EDate(), "1", 3.0);
+  std::memcpy(un.data() + kPrefixe, "INV", 3);
+  std::memcpy(deux.data() + kPrefixe, "INV", 3);
+  // The article's inventory is replaced by its count; the groups' add up.
+  const std::vector<std::vector<uint8_t>> avantInventaire = etat();
+  ASSERT_TRUE(Mouvoir(un));
+  ASSERT_TRUE(Mouvoir(deux));
+  EnregistrerLignes({&un, &deux});
+  const std::vector<std::vector<uint8_t>> inventorie = etat();
+  EXPECT_EQ(RecordGet<double>(inventorie[2].data(), Ma::QteInventaire.offset), 14);
+
+  StatEnPanne panne(1);
+  EXPECT_FALSE(panne.DevaliderInventaire(un.data(), nullptr));
+  EXPECT_EQ(etat(), inventorie);
+  EXPECT_FALSE(panne.IsInTransaction());
+
+  CStatArt stats;
+  ASSERT_TRUE(stats.DevaliderInventaire(un.data(), nullptr));
+  const std::vector<std::vector<uint8_t>> apres = etat();
+  EXPECT_EQ(RecordGet<double>(apres[0].data(), S::QteInventaire.offset), 0);
+  EXPECT_EQ(RecordGet<double>(apres[1].data(), S::QteInventaire.offset), 0);
+  // The groups are back to the count made before.
+  for (size_t k = 2; k < apres.size(); ++k) EXPECT_EQ(apres[k], avantInventaire[k]) << k;
+}
+
 }  // namespace c_stat_art_test
