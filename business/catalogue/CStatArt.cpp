@@ -184,7 +184,8 @@ EDate DateStock(const EDate& date, const EDate& livraison) { return livraison.Is
 
 }  // namespace
 
-CStatArt::CStatArt(int id) : CStatAnnee(id, S::CodeArt, S::CodeDepot, S::Annee, kTailleStockee) {
+CStatArt::CStatArt(int id) : CStatAnnee(id, S::CodeArt, S::CodeDepot, S::Annee, kTailleStockee, S::EntreesMois.offset,
+                                         S::MontantTTCMois.offset) {
   if (id != kTableId) return;
   m_groupes.push_back(std::make_unique<CStatArtMaster>());
   m_groupes.push_back(std::make_unique<CStatCollection>());
@@ -204,34 +205,6 @@ bool CStatArt::SeekStat(const uint8_t* article, const Chaine& depot, int annee, 
     groupe->SeekStat(Code(article, champ.offset, champ.width), depot, annee, create);
   }
   return SeekAnnee(Code(article, A::CodeArt.offset, A::CodeArt.width), depot, annee, create);
-}
-
-void CStatArt::MajEntrees(int mois, double q, double v, bool ajout) { AjouterPaire(S::EntreesMois.offset, mois, q, v, ajout); }
-void CStatArt::MajSorties(int mois, double q, double v, bool ajout) { AjouterPaire(S::SortiesMois.offset, mois, q, v, ajout); }
-void CStatArt::MajFacturesFourn(int mois, double q, double v, bool ajout) {
-  AjouterPaire(S::FacturesFournMois.offset, mois, q, v, ajout);
-}
-void CStatArt::MajVentes(int mois, double q, double montant, double v, bool ajout) {
-  AjouterPaire(S::VentesMois.offset, mois, q, v, ajout);
-  AjouterMontant(S::MontantVentes.offset, mois, montant, ajout);
-}
-void CStatArt::MajCommandesClient(int mois, double q, double v, bool ajout) {
-  AjouterPaire(S::CdesClientMois.offset, mois, q, v, ajout);
-}
-void CStatArt::MajCommandesFourn(int mois, double q, double v, bool ajout) {
-  AjouterPaire(S::CdesFournMois.offset, mois, q, v, ajout);
-}
-void CStatArt::MajMarges(int mois, double net, double ttc, double marge, bool ajout) {
-  AjouterMontant(S::MontantVentesNet.offset, mois, net, ajout);
-  AjouterMontant(S::MontantTTCMois.offset, mois, ttc, ajout);
-  AjouterMontant(S::Marge.offset, mois, marge, ajout);
-}
-void CStatArt::MajVentesCaisse(int mois, double q, double v, bool ajout) {
-  AjouterPaire(S::VentesCaisseMois.offset, mois, q, v, ajout);
-}
-void CStatArt::MajMargesCaisse(int mois, double net, double marge, bool ajout) {
-  AjouterMontant(S::MontantVentesNetCaisse.offset, mois, net, ajout);
-  AjouterMontant(S::MargeCaisse.offset, mois, marge, ajout);
 }
 
 CStatArt::Plan CStatArt::PlanStat(const Regles& r) {
@@ -386,13 +359,11 @@ void CStatArt::Appliquer(const Ecriture& e, int mois, const Valeurs& v, bool ajo
     case famInventaire: {
       // An inventory sets the year's inventory; taking it back removes
       // what it counted.
-      uint8_t* r = Record();
       if (ajout) {
-        Put(r, S::QteInventaire.offset, q);
-        Put(r, S::Inventaire.offset, val);
+        Put(Record(), S::QteInventaire.offset, q);
+        Put(Record(), S::Inventaire.offset, val);
       } else {
-        AddStatArt(r, S::QteInventaire.offset, -q);
-        AddStatArt(r, S::Inventaire.offset, -val);
+        AjouterInventaire(q, val, false);
       }
       break;
     }

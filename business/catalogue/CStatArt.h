@@ -45,18 +45,6 @@ class CStatArt : public CStatAnnee {
   // then feeds by their own rules.
   bool SeekStat(const uint8_t* article, const Chaine& depot, int annee, bool create);
 
-  // Bucket operations of month `mois` on the buffer; `ajout` false
-  // subtracts. Nothing is written.
-  void MajEntrees(int mois, double quantite, double valeur, bool ajout);
-  void MajSorties(int mois, double quantite, double valeur, bool ajout);
-  void MajFacturesFourn(int mois, double quantite, double valeur, bool ajout);
-  void MajVentes(int mois, double quantite, double montant, double valeur, bool ajout);
-  void MajCommandesClient(int mois, double quantite, double valeur, bool ajout);
-  void MajCommandesFourn(int mois, double quantite, double valeur, bool ajout);
-  void MajMarges(int mois, double net, double ttc, double marge, bool ajout);
-  void MajVentesCaisse(int mois, double quantite, double valeur, bool ajout);
-  void MajMargesCaisse(int mois, double net, double marge, bool ajout);
-
   // What the stock update of a line gives its booking.
   struct Mouvement {
     Mouvement() = default;

@@ -10,30 +10,17 @@
 
 namespace {
 
-// Where each family lies from the entries: pairs of twelve months, then
-// the twelve amounts.
-constexpr int kPaire = 16 * CStatAnnee::kMois, kSimple = 8 * CStatAnnee::kMois;
-constexpr int dEntrees = 0, dSorties = kPaire, dFacturesFourn = 2 * kPaire, dVentes = 3 * kPaire,
-              dCdesClient = 4 * kPaire, dCdesFourn = 5 * kPaire, dNet = 6 * kPaire, dMarge = dNet + kSimple,
-              dQteInventaire = dMarge + kSimple, dInventaire = dQteInventaire + 8, dMontantVentes = dInventaire + 8,
-              dVentesCaisse = dMontantVentes + kSimple, dNetCaisse = dVentesCaisse + kPaire,
-              dMargeCaisse = dNetCaisse + kSimple;
-
 namespace M = dict::StatArtMaster;
 namespace Co = dict::StatCollection;
 namespace F = dict::StatFamArt;
-static_assert(M::Sorties.offset == M::FamillesChiffre.offset + dSorties &&
-              M::QteInventaire.offset == M::FamillesChiffre.offset + dQteInventaire &&
-              M::MargeCaisse.offset == M::FamillesChiffre.offset + dMargeCaisse &&
-              M::TaxeTTCMontantVentes.offset == M::FamillesChiffre.offset + dMargeCaisse + kSimple);
-static_assert(Co::Sorties.offset == Co::Entrees.offset + dSorties &&
-              Co::QteInventaire.offset == Co::Entrees.offset + dQteInventaire &&
-              Co::MargeCaisse.offset == Co::Entrees.offset + dMargeCaisse &&
-              Co::Entrees2.offset == Co::Entrees.offset + dMargeCaisse + kSimple);
-static_assert(F::Sorties.offset == F::Entrees.offset + dSorties &&
-              F::QteInventaire.offset == F::Entrees.offset + dQteInventaire &&
-              F::MargeCaisse.offset == F::Entrees.offset + dMargeCaisse &&
-              F::TaxeTTCMontantVentes.offset == F::Entrees.offset + dMargeCaisse + kSimple);
+// The families lie as in the article statistics, from the entries.
+constexpr int kEntreesM = M::FamillesChiffre.offset;
+static_assert(M::Sorties.offset == kEntreesM + 192 && M::QteInventaire.offset == kEntreesM + 1344 &&
+              M::MargeCaisse.offset == kEntreesM + 1744);
+static_assert(Co::Sorties.offset == Co::Entrees.offset + 192 && Co::QteInventaire.offset == Co::Entrees.offset + 1344 &&
+              Co::MargeCaisse.offset == Co::Entrees.offset + 1744);
+static_assert(F::Sorties.offset == F::Entrees.offset + 192 && F::QteInventaire.offset == F::Entrees.offset + 1344 &&
+              F::MargeCaisse.offset == F::Entrees.offset + 1744);
 
 enum : uint8_t {
   gInventaire = 9, gCdeFourn = 10, gReception = 11, gFactureFourn = 12, gEntree = 13, gCdeClient = 21,
@@ -136,8 +123,8 @@ void Planifier(const RegleGroupe (&regles)[N], const G::Passage& p, bool horsSto
 }  // namespace
 
 CStatGroupe::CStatGroupe(int id, Regle regle, const DFieldLayout& code, const DFieldLayout& depot,
-                         const DFieldLayout& annee, int tailleStockee, int base, int ttc)
-    : CStatAnnee(id, code, depot, annee, tailleStockee), m_regle(regle), m_base(base), m_ttc(ttc) {}
+                         const DFieldLayout& annee, int tailleStockee, int entrees, int ttc)
+    : CStatAnnee(id, code, depot, annee, tailleStockee, entrees, ttc), m_regle(regle) {}
 
 CStatArtMaster::CStatArtMaster()
     : CStatGroupe(M::kTableId, regleGenerique, M::CodeArtMaster, M::CodeDepot, M::Annee,
@@ -170,34 +157,6 @@ bool CStatGroupe::SeekStat(const Chaine& code, const Chaine& depot, int annee, b
   return SeekAnnee(code, depot, annee, create);
 }
 
-void CStatGroupe::MajEntrees(int mois, double q, double v, bool a) { AjouterPaire(m_base + dEntrees, mois, q, v, a); }
-void CStatGroupe::MajSorties(int mois, double q, double v, bool a) { AjouterPaire(m_base + dSorties, mois, q, v, a); }
-void CStatGroupe::MajFacturesFourn(int mois, double q, double v, bool a) {
-  AjouterPaire(m_base + dFacturesFourn, mois, q, v, a);
-}
-void CStatGroupe::MajVentes(int mois, double q, double montant, double v, bool a) {
-  AjouterPaire(m_base + dVentes, mois, q, v, a);
-  AjouterMontant(m_base + dMontantVentes, mois, montant, a);
-}
-void CStatGroupe::MajCommandesClient(int mois, double q, double v, bool a) {
-  AjouterPaire(m_base + dCdesClient, mois, q, v, a);
-}
-void CStatGroupe::MajCommandesFourn(int mois, double q, double v, bool a) {
-  AjouterPaire(m_base + dCdesFourn, mois, q, v, a);
-}
-void CStatGroupe::MajMarges(int mois, double net, double ttc, double marge, bool a) {
-  AjouterMontant(m_base + dNet, mois, net, a);
-  if (m_ttc >= 0) AjouterMontant(m_ttc, mois, ttc, a);
-  AjouterMontant(m_base + dMarge, mois, marge, a);
-}
-void CStatGroupe::MajVentesCaisse(int mois, double q, double v, bool a) {
-  AjouterPaire(m_base + dVentesCaisse, mois, q, v, a);
-}
-void CStatGroupe::MajMargesCaisse(int mois, double net, double marge, bool a) {
-  AjouterMontant(m_base + dNetCaisse, mois, net, a);
-  AjouterMontant(m_base + dMargeCaisse, mois, marge, a);
-}
-
 CStatGroupe::Plan CStatGroupe::PlanStat(Regle regle, const Passage& p, bool horsStock) {
   Plan plan;
   switch (regle) {
@@ -221,15 +180,8 @@ void CStatGroupe::Appliquer(uint8_t famille, int mois, const Passage& p) {
     case famVentesCaisse: MajVentesCaisse(mois, p.quantite, p.valeur, a); break;
     case famMarges: MajMarges(mois, p.net, p.ttc, p.marge, a); break;
     case famMargesCaisse: MajMargesCaisse(mois, p.net, p.marge, a); break;
-    case famInventaire: {
-      // A group's inventory is the sum of its articles' counts.
-      uint8_t* r = Record();
-      const double sens = a ? 1 : -1;
-      const int q = m_base + dQteInventaire, v = m_base + dInventaire;
-      RecordPut(r, q, RecordGet<double>(r, q) + sens * p.quantite);
-      RecordPut(r, v, RecordGet<double>(r, v) + sens * p.valeur);
-      break;
-    }
+    // A group's inventory is the sum of its articles' counts.
+    case famInventaire: AjouterInventaire(p.quantite, p.valeur, a); break;
     default: break;
   }
 }

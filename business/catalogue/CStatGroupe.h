@@ -40,19 +40,6 @@ class CStatGroupe : public CStatAnnee {
   // and `annee`; an empty code positions nothing.
   bool SeekStat(const Chaine& code, const Chaine& depot, int annee, bool create);
 
-  // Bucket operations of month `mois` on the buffer; `ajout` false
-  // subtracts. Nothing is written.
-  void MajEntrees(int mois, double quantite, double valeur, bool ajout);
-  void MajSorties(int mois, double quantite, double valeur, bool ajout);
-  void MajFacturesFourn(int mois, double quantite, double valeur, bool ajout);
-  void MajVentes(int mois, double quantite, double montant, double valeur, bool ajout);
-  void MajCommandesClient(int mois, double quantite, double valeur, bool ajout);
-  void MajCommandesFourn(int mois, double quantite, double valeur, bool ajout);
-  // The amount including tax only where the table keeps it.
-  void MajMarges(int mois, double net, double ttc, double marge, bool ajout);
-  void MajVentesCaisse(int mois, double quantite, double valeur, bool ajout);
-  void MajMargesCaisse(int mois, double net, double marge, bool ajout);
-
   // Books the line passed on the record positioned (nothing without one):
   // locked, changed by the table's rules, written. False when a record
   // could not be created, locked or written.
@@ -79,10 +66,8 @@ class CStatGroupe : public CStatAnnee {
   Regle GetRegle() const { return m_regle; }
 
  protected:
-  // `base` is the offset of the entries, `ttc` that of the amounts
-  // including tax (-1: none kept).
   CStatGroupe(int id, Regle regle, const DFieldLayout& code, const DFieldLayout& depot, const DFieldLayout& annee,
-              int tailleStockee, int base, int ttc);
+              int tailleStockee, int entrees, int ttc);
 
  private:
   void Appliquer(uint8_t famille, int mois, const Passage& p);
@@ -90,7 +75,6 @@ class CStatGroupe : public CStatAnnee {
   static bool HorsStockFamille(const Chaine& code);
 
   Regle m_regle;
-  int m_base, m_ttc;
   Chaine m_code, m_depotPositionne;
   bool m_horsStock = false;
 };
