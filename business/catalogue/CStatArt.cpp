@@ -184,9 +184,13 @@ EDate DateStock(const EDate& date, const EDate& livraison) { return livraison.Is
 
 }  // namespace
 
-CStatArt::CStatArt(int id) : CStatAnnee(id, S::CodeArt, S::CodeDepot, S::Annee, kTailleStockee, S::EntreesMois.offset,
-                                         S::MontantTTCMois.offset) {
-  if (id != kTableId) return;
+CStatArt::CStatArt(int id)
+    : CStatAnnee(id, S::CodeArt, S::CodeDepot, S::Annee, kTailleStockee, S::EntreesMois.offset,
+                 S::MontantTTCMois.offset),
+      m_avecGroupes(id == kTableId) {}
+
+void CStatArt::OuvrirGroupes() {
+  if (!m_avecGroupes || !m_groupes.empty()) return;
   m_groupes.push_back(std::make_unique<CStatArtMaster>());
   m_groupes.push_back(std::make_unique<CStatCollection>());
   m_groupes.push_back(std::make_unique<CStatFamArt>());
@@ -200,6 +204,9 @@ std::unique_ptr<CStatArt> CStatArt::NewInstance() const { return std::make_uniqu
 
 bool CStatArt::SeekStat(const uint8_t* article, const Chaine& depot, int annee, bool create) {
   if (!article) return false;
+  // The group tables open with the first article that has a group.
+  if (article[A::CodeArtMaster.offset] || article[A::CodeCollection.offset] || article[A::CodeFam.offset])
+    OuvrirGroupes();
   for (const auto& groupe : m_groupes) {
     const DFieldLayout& champ = CodeGroupe(*groupe);
     groupe->SeekStat(Code(article, champ.offset, champ.width), depot, annee, create);
@@ -702,6 +709,7 @@ bool CStatArt::DevaliderInventaire(const uint8_t* piece, ListeProgression* progr
     Unlock();
     // The article's generic article, collection and family lose the
     // count too, by their own rules.
+    OuvrirGroupes();
     if (ok && !m_groupes.empty()) ok = RetirerInventaireGroupes(ligne, quantite, quantite * prix);
   }
   if (ok && CloseTransaction()) return true;

@@ -165,6 +165,7 @@ class CStatArt : public CStatAnnee {
   // MajStatLigne, or with `composant` MajStatLigneComp.
   bool MajStat(const uint8_t* ligne, bool composant, const uint8_t* article, int genreComposant,
                const Mouvement& mouvement);
+  void OuvrirGroupes();
   bool RetirerInventaireGroupes(const uint8_t* ligne, double quantite, double valeur);
   bool Comptabiliser(const Plan& plan, const Chaine& article, const Chaine& depot, const Dates& dates,
                      const Valeurs& valeurs, bool ajout);
@@ -182,7 +183,9 @@ class CStatArt : public CStatAnnee {
 
   std::unique_ptr<CArtInventaire> m_inventaires;
   // The generic-article, collection and family statistics fed with the
-  // article's (none for the list of article statistics).
+  // article's (none for the list of article statistics), opened when
+  // first needed.
+  bool m_avecGroupes;
   std::vector<std::unique_ptr<CStatGroupe>> m_groupes;
   // The stored part of the year records of the article last computed, in
   // every depot and in key order, and the data stamp they were read at:

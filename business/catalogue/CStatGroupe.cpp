@@ -3,10 +3,12 @@
 #include <cstring>
 
 #include "business/catalogue/RecordBytes.h"
+#include "data/GTableClasses.h"
 #include "dict/Famille.h"
-#include "dict/StatArtMaster.h"
-#include "dict/StatCollection.h"
-#include "dict/StatFamArt.h"
+
+TRALON_TABLE_CLASS(CStatArtMaster);
+TRALON_TABLE_CLASS(CStatCollection);
+TRALON_TABLE_CLASS(CStatFamArt);
 
 namespace {
 

@@ -19,6 +19,9 @@
 
 #include "base/Chaine.h"
 #include "business/catalogue/CStatAnnee.h"
+#include "dict/StatArtMaster.h"
+#include "dict/StatCollection.h"
+#include "dict/StatFamArt.h"
 
 class CStatGroupe : public CStatAnnee {
  public:
@@ -81,15 +84,18 @@ class CStatGroupe : public CStatAnnee {
 
 class CStatArtMaster : public CStatGroupe {
  public:
+  static constexpr int kTableId = dict::StatArtMaster::kTableId;
   CStatArtMaster();
 };
 
 class CStatCollection : public CStatGroupe {
  public:
+  static constexpr int kTableId = dict::StatCollection::kTableId;
   CStatCollection();
 };
 
 class CStatFamArt : public CStatGroupe {
  public:
+  static constexpr int kTableId = dict::StatFamArt::kTableId;
   CStatFamArt();
 };
