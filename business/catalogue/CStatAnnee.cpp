@@ -5,9 +5,27 @@
 
 #include "business/catalogue/RecordBytes.h"
 
+namespace {
+
+// Where each family lies from the entries: pairs of twelve months, then
+// the twelve amounts.
+constexpr int kPaire = 16 * CStatAnnee::kMois, kSimple = 8 * CStatAnnee::kMois;
+constexpr int dSorties = kPaire, dFacturesFourn = 2 * kPaire, dVentes = 3 * kPaire, dCdesClient = 4 * kPaire,
+              dCdesFourn = 5 * kPaire, dNet = 6 * kPaire, dMarge = dNet + kSimple, dQteInventaire = dMarge + kSimple,
+              dMontantVentes = dQteInventaire + 16, dVentesCaisse = dMontantVentes + kSimple,
+              dNetCaisse = dVentesCaisse + kPaire, dMargeCaisse = dNetCaisse + kSimple;
+
+}  // namespace
+
 CStatAnnee::CStatAnnee(int id, const DFieldLayout& code, const DFieldLayout& depot, const DFieldLayout& annee,
-                       int tailleStockee)
-    : GDataTable(id), m_code(code), m_depot(depot), m_annee(annee), m_tailleStockee(tailleStockee) {
+                       int tailleStockee, int entrees, int ttc)
+    : GDataTable(id),
+      m_code(code),
+      m_depot(depot),
+      m_annee(annee),
+      m_tailleStockee(tailleStockee),
+      m_entrees(entrees),
+      m_ttc(ttc) {
   SetStoredLength(tailleStockee);
   // A record is read to be written again: beside other transactions, with
   // its row held to the end of the transaction.
@@ -60,4 +78,42 @@ long CStatAnnee::UpdateStat(long position) {
   const long pos = Update(position < 0 ? m_position : position);
   Unlock();
   return pos;
+}
+
+void CStatAnnee::MajEntrees(int mois, double q, double v, bool a) { AjouterPaire(m_entrees, mois, q, v, a); }
+void CStatAnnee::MajSorties(int mois, double q, double v, bool a) { AjouterPaire(m_entrees + dSorties, mois, q, v, a); }
+void CStatAnnee::MajFacturesFourn(int mois, double q, double v, bool a) {
+  AjouterPaire(m_entrees + dFacturesFourn, mois, q, v, a);
+}
+void CStatAnnee::MajVentes(int mois, double q, double montant, double v, bool a) {
+  AjouterPaire(m_entrees + dVentes, mois, q, v, a);
+  AjouterMontant(m_entrees + dMontantVentes, mois, montant, a);
+}
+void CStatAnnee::MajCommandesClient(int mois, double q, double v, bool a) {
+  AjouterPaire(m_entrees + dCdesClient, mois, q, v, a);
+}
+void CStatAnnee::MajCommandesFourn(int mois, double q, double v, bool a) {
+  AjouterPaire(m_entrees + dCdesFourn, mois, q, v, a);
+}
+void CStatAnnee::MajMarges(int mois, double net, double ttc, double marge, bool a) {
+  AjouterMontant(m_entrees + dNet, mois, net, a);
+  if (m_ttc >= 0) AjouterMontant(m_ttc, mois, ttc, a);
+  AjouterMontant(m_entrees + dMarge, mois, marge, a);
+}
+void CStatAnnee::MajVentesCaisse(int mois, double q, double v, bool a) {
+  AjouterPaire(m_entrees + dVentesCaisse, mois, q, v, a);
+}
+void CStatAnnee::MajMargesCaisse(int mois, double net, double marge, bool a) {
+  AjouterMontant(m_entrees + dNetCaisse, mois, net, a);
+  AjouterMontant(m_entrees + dMargeCaisse, mois, marge, a);
+}
+
+int CStatAnnee::OffsetQteInventaire() const { return m_entrees + dQteInventaire; }
+
+void CStatAnnee::AjouterInventaire(double quantite, double valeur, bool ajout) {
+  uint8_t* r = Record();
+  if (!r) return;
+  const double sens = ajout ? 1 : -1;
+  RecordPut(r, OffsetQteInventaire(), RecordGet<double>(r, OffsetQteInventaire()) + sens * quantite);
+  RecordPut(r, OffsetInventaire(), RecordGet<double>(r, OffsetInventaire()) + sens * valeur);
 }

@@ -21,9 +21,11 @@ class CStatAnnee : public GDataTable {
   static constexpr int kMois = 12;
 
   // The table `id` whose key fields are `code`, `depot` and `annee`, and
-  // whose first `tailleStockee` bytes are stored.
+  // whose first `tailleStockee` bytes are stored; its figure families lie
+  // side by side from `entrees`, the amounts including tax at `ttc` (-1:
+  // not kept).
   CStatAnnee(int id, const DFieldLayout& code, const DFieldLayout& depot, const DFieldLayout& annee,
-             int tailleStockee);
+             int tailleStockee, int entrees, int ttc);
 
   // Positions the record of (`code`, `depot`, `annee`), read, or, when it
   // is missing and `create`, inserted with every figure at zero. Whether a
@@ -39,6 +41,22 @@ class CStatAnnee : public GDataTable {
   // added, or subtracted when `ajout` is false. Nothing is written.
   void AjouterPaire(int famille, int mois, double quantite, double valeur, bool ajout);
   void AjouterMontant(int famille, int mois, double montant, bool ajout);
+
+  // The families' bucket operations of month `mois` on the buffer;
+  // `ajout` false subtracts. Nothing is written.
+  void MajEntrees(int mois, double quantite, double valeur, bool ajout);
+  void MajSorties(int mois, double quantite, double valeur, bool ajout);
+  void MajFacturesFourn(int mois, double quantite, double valeur, bool ajout);
+  void MajVentes(int mois, double quantite, double montant, double valeur, bool ajout);
+  void MajCommandesClient(int mois, double quantite, double valeur, bool ajout);
+  void MajCommandesFourn(int mois, double quantite, double valeur, bool ajout);
+  void MajMarges(int mois, double net, double ttc, double marge, bool ajout);
+  void MajVentesCaisse(int mois, double quantite, double valeur, bool ajout);
+  void MajMargesCaisse(int mois, double net, double marge, bool ajout);
+  // The year's inventory quantity and value, and their offsets.
+  void AjouterInventaire(double quantite, double valeur, bool ajout);
+  int OffsetQteInventaire() const;
+  int OffsetInventaire() const { return OffsetQteInventaire() + 8; }
 
   // Locks the record positioned (waiting for another station) and, outside
   // a transaction, reads it again. False, nothing locked, when there is
@@ -57,5 +75,6 @@ class CStatAnnee : public GDataTable {
  private:
   DFieldLayout m_code, m_depot, m_annee;
   int m_tailleStockee;
+  int m_entrees, m_ttc;
   long m_position = -1;
 };

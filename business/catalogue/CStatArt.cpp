@@ -10,6 +10,7 @@
 #include "business/catalogue/CArtInventaire.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CDepot.h"
+#include "business/catalogue/CStatGroupe.h"
 #include "business/catalogue/LigneStock.h"
 #include "business/catalogue/ListeProgression.h"
 #include "business/catalogue/RecordBytes.h"
@@ -170,13 +171,30 @@ Chaine Code(const uint8_t* record, int offset, int width) {
   return Chaine(reinterpret_cast<const char*>(record + offset), width, true);
 }
 
+// The article's field holding the code of a group.
+const DFieldLayout& CodeGroupe(const CStatGroupe& groupe) {
+  return groupe.GetRegle() == CStatGroupe::regleGenerique    ? A::CodeArtMaster
+         : groupe.GetRegle() == CStatGroupe::regleCollection ? A::CodeCollection
+                                                             : A::CodeFam;
+}
+
 // The date a movement counts at: its delivery when valid, else its
 // document date.
 EDate DateStock(const EDate& date, const EDate& livraison) { return livraison.IsValid() ? livraison : date; }
 
 }  // namespace
 
-CStatArt::CStatArt(int id) : CStatAnnee(id, S::CodeArt, S::CodeDepot, S::Annee, kTailleStockee) {}
+CStatArt::CStatArt(int id)
+    : CStatAnnee(id, S::CodeArt, S::CodeDepot, S::Annee, kTailleStockee, S::EntreesMois.offset,
+                 S::MontantTTCMois.offset),
+      m_avecGroupes(id == kTableId) {}
+
+void CStatArt::OuvrirGroupes() {
+  if (!m_avecGroupes || !m_groupes.empty()) return;
+  m_groupes.push_back(std::make_unique<CStatArtMaster>());
+  m_groupes.push_back(std::make_unique<CStatCollection>());
+  m_groupes.push_back(std::make_unique<CStatFamArt>());
+}
 
 CStatArt::~CStatArt() = default;
 
@@ -186,35 +204,14 @@ std::unique_ptr<CStatArt> CStatArt::NewInstance() const { return std::make_uniqu
 
 bool CStatArt::SeekStat(const uint8_t* article, const Chaine& depot, int annee, bool create) {
   if (!article) return false;
+  // The group tables open with the first article that has a group.
+  if (article[A::CodeArtMaster.offset] || article[A::CodeCollection.offset] || article[A::CodeFam.offset])
+    OuvrirGroupes();
+  for (const auto& groupe : m_groupes) {
+    const DFieldLayout& champ = CodeGroupe(*groupe);
+    groupe->SeekStat(Code(article, champ.offset, champ.width), depot, annee, create);
+  }
   return SeekAnnee(Code(article, A::CodeArt.offset, A::CodeArt.width), depot, annee, create);
-}
-
-void CStatArt::MajEntrees(int mois, double q, double v, bool ajout) { AjouterPaire(S::EntreesMois.offset, mois, q, v, ajout); }
-void CStatArt::MajSorties(int mois, double q, double v, bool ajout) { AjouterPaire(S::SortiesMois.offset, mois, q, v, ajout); }
-void CStatArt::MajFacturesFourn(int mois, double q, double v, bool ajout) {
-  AjouterPaire(S::FacturesFournMois.offset, mois, q, v, ajout);
-}
-void CStatArt::MajVentes(int mois, double q, double montant, double v, bool ajout) {
-  AjouterPaire(S::VentesMois.offset, mois, q, v, ajout);
-  AjouterMontant(S::MontantVentes.offset, mois, montant, ajout);
-}
-void CStatArt::MajCommandesClient(int mois, double q, double v, bool ajout) {
-  AjouterPaire(S::CdesClientMois.offset, mois, q, v, ajout);
-}
-void CStatArt::MajCommandesFourn(int mois, double q, double v, bool ajout) {
-  AjouterPaire(S::CdesFournMois.offset, mois, q, v, ajout);
-}
-void CStatArt::MajMarges(int mois, double net, double ttc, double marge, bool ajout) {
-  AjouterMontant(S::MontantVentesNet.offset, mois, net, ajout);
-  AjouterMontant(S::MontantTTCMois.offset, mois, ttc, ajout);
-  AjouterMontant(S::Marge.offset, mois, marge, ajout);
-}
-void CStatArt::MajVentesCaisse(int mois, double q, double v, bool ajout) {
-  AjouterPaire(S::VentesCaisseMois.offset, mois, q, v, ajout);
-}
-void CStatArt::MajMargesCaisse(int mois, double net, double marge, bool ajout) {
-  AjouterMontant(S::MontantVentesNetCaisse.offset, mois, net, ajout);
-  AjouterMontant(S::MargeCaisse.offset, mois, marge, ajout);
 }
 
 CStatArt::Plan CStatArt::PlanStat(const Regles& r) {
@@ -309,7 +306,26 @@ bool CStatArt::MajStat(const uint8_t* l, bool composant, const uint8_t* article,
     valeurs.net += m.montantReserve;
   valeurs.ttc = D(l, champ(L::MontantTTCNet, C::MontantTTCNet).offset);
   valeurs.marge = composant ? D(l, C::MargeHT.offset) : m.marge;
-  return Comptabiliser(plan, code, depot, dates, valeurs, m.ajout);
+  if (!Comptabiliser(plan, code, depot, dates, valeurs, m.ajout)) return false;
+  if (m_groupes.empty()) return true;
+  // The groups book the same line, with the margin given and without the
+  // reservation.
+  CStatGroupe::Passage p;
+  p.type = plan.type;
+  p.composant = composant;
+  p.genreComposant = genreComposant;
+  p.posterieur = regles.posterieur;
+  for (int d = 0; d < 2; ++d) p.mois[d] = dates.mois[d], p.annee[d] = dates.annee[d];
+  p.quantite = valeurs.quantite;
+  p.valeur = valeurs.valeur;
+  p.montantVentes = valeurs.montantVentes;
+  p.net = D(l, champ(L::MontantHTNet, C::MontantHTNet).offset);
+  p.ttc = valeurs.ttc;
+  p.marge = valeurs.marge;
+  p.ajout = m.ajout;
+  for (const auto& groupe : m_groupes)
+    if (!groupe->MajStat(p)) return false;
+  return true;
 }
 
 bool CStatArt::Comptabiliser(const Plan& plan, const Chaine& article, const Chaine& depot, const Dates& dates,
@@ -350,13 +366,11 @@ void CStatArt::Appliquer(const Ecriture& e, int mois, const Valeurs& v, bool ajo
     case famInventaire: {
       // An inventory sets the year's inventory; taking it back removes
       // what it counted.
-      uint8_t* r = Record();
       if (ajout) {
-        Put(r, S::QteInventaire.offset, q);
-        Put(r, S::Inventaire.offset, val);
+        Put(Record(), S::QteInventaire.offset, q);
+        Put(Record(), S::Inventaire.offset, val);
       } else {
-        AddStatArt(r, S::QteInventaire.offset, -q);
-        AddStatArt(r, S::Inventaire.offset, -val);
+        AjouterInventaire(q, val, false);
       }
       break;
     }
@@ -659,7 +673,7 @@ void CStatArt::CalcPrixMoyen() { CalcPrixMoyen(Record()); }
 
 // --- inventories ---------------------------------------------------------------
 
-bool CStatArt::RecalcInventaire(const uint8_t* piece, ListeProgression* progression) {
+bool CStatArt::DevaliderInventaire(const uint8_t* piece, ListeProgression* progression) {
   if (progression) progression->SetTitre(kTitreInventaire);
   if (!piece) return false;
   GDataTable lignes(LigneStock::kTableLigne);
@@ -683,18 +697,43 @@ bool CStatArt::RecalcInventaire(const uint8_t* piece, ListeProgression* progress
                                                    LigneStock::kCodeArticleSize).GetString());
       progression->Ajouter(texte);
     }
+    const double quantite = RecordGet<double>(ligne, LigneStock::kQuantite);
+    const double prix = RecordGet<double>(ligne, LigneStock::kPxUnitaire);
     ok = Lock(pos, true) >= 0 && RePos(pos) >= 0;
     if (ok) {
       auto* r = static_cast<uint8_t*>(GetBuffer());
-      const double quantite = RecordGet<double>(ligne, LigneStock::kQuantite);
-      const double prix = RecordGet<double>(ligne, LigneStock::kPxUnitaire);
       RecordPut<double>(r, S::QteInventaire.offset, RecordGet<double>(r, S::QteInventaire.offset) - quantite);
       RecordPut<double>(r, S::Inventaire.offset, RecordGet<double>(r, S::Inventaire.offset) - quantite * prix);
       ok = Update(pos) >= 0;
     }
     Unlock();
+    // The article's generic article, collection and family lose the
+    // count too, by their own rules.
+    OuvrirGroupes();
+    if (ok && !m_groupes.empty()) ok = RetirerInventaireGroupes(ligne, quantite, quantite * prix);
   }
   if (ok && CloseTransaction()) return true;
   AbortTransaction();
   return false;
+}
+
+bool CStatArt::RetirerInventaireGroupes(const uint8_t* ligne, double quantite, double valeur) {
+  GDataTable articles(A::kTableId);
+  if (articles.GetEqual(0, ligne + LigneStock::kCodeArticle, A::CodeArt.width) < 0) return true;
+  const auto* article = static_cast<const uint8_t*>(articles.GetBuffer());
+  const Chaine depot = Code(ligne, LigneStock::kCodeDepot, S::CodeDepot.width);
+  const EDate date = RecordGet<EDate>(ligne, LigneStock::kDate);
+  CStatGroupe::Passage p;
+  p.type = tInventaire;
+  p.mois[dateStock] = p.mois[dateDocument] = date.GetMonth();
+  p.annee[dateStock] = p.annee[dateDocument] = date.GetYear();
+  p.quantite = quantite;
+  p.valeur = valeur;
+  p.ajout = false;
+  for (const auto& groupe : m_groupes) {
+    groupe->SeekStat(Code(article, CodeGroupe(*groupe).offset, CodeGroupe(*groupe).width), depot, date.GetYear(),
+                     false);
+    if (!groupe->MajStat(p)) return false;
+  }
+  return true;
 }

@@ -22,6 +22,7 @@
 #include "framework/orvasse/EDate.h"
 
 class CArtInventaire;
+class CStatGroupe;
 class ListeProgression;
 
 class CStatArt : public CStatAnnee {
@@ -39,20 +40,10 @@ class CStatArt : public CStatAnnee {
 
   // --- bookings ---------------------------------------------------------
   // Positions (and with `create` inserts) the record of the article
-  // `article` (its record), the depot and the year.
+  // `article` (its record), the depot and the year, and those of its
+  // generic article, collection and family, which each booking of a line
+  // then feeds by their own rules.
   bool SeekStat(const uint8_t* article, const Chaine& depot, int annee, bool create);
-
-  // Bucket operations of month `mois` on the buffer; `ajout` false
-  // subtracts. Nothing is written.
-  void MajEntrees(int mois, double quantite, double valeur, bool ajout);
-  void MajSorties(int mois, double quantite, double valeur, bool ajout);
-  void MajFacturesFourn(int mois, double quantite, double valeur, bool ajout);
-  void MajVentes(int mois, double quantite, double montant, double valeur, bool ajout);
-  void MajCommandesClient(int mois, double quantite, double valeur, bool ajout);
-  void MajCommandesFourn(int mois, double quantite, double valeur, bool ajout);
-  void MajMarges(int mois, double net, double ttc, double marge, bool ajout);
-  void MajVentesCaisse(int mois, double quantite, double valeur, bool ajout);
-  void MajMargesCaisse(int mois, double net, double marge, bool ajout);
 
   // What the stock update of a line gives its booking.
   struct Mouvement {
@@ -156,10 +147,11 @@ class CStatArt : public CStatAnnee {
   // the statistics: the record of each of its lines' article and depot in
   // the year of the line's date loses the line's counted quantity from its
   // inventory quantity, and that quantity at the line's unit price from its
-  // inventory value. A line without a record changes nothing. Each record
-  // is changed under its lock; all in one transaction: false, nothing
-  // changed, when one cannot be written.
-  bool RecalcInventaire(const uint8_t* piece, ListeProgression* progression);
+  // inventory value, and so do the records of that depot and year of the
+  // article's generic article, collection and family. A line without a
+  // record changes nothing. Each record is changed under its lock; all in
+  // one transaction: false, nothing changed, when one cannot be written.
+  bool DevaliderInventaire(const uint8_t* piece, ListeProgression* progression);
 
  private:
   // The month and year of each DateStat, and the values a line books.
@@ -173,6 +165,8 @@ class CStatArt : public CStatAnnee {
   // MajStatLigne, or with `composant` MajStatLigneComp.
   bool MajStat(const uint8_t* ligne, bool composant, const uint8_t* article, int genreComposant,
                const Mouvement& mouvement);
+  void OuvrirGroupes();
+  bool RetirerInventaireGroupes(const uint8_t* ligne, double quantite, double valeur);
   bool Comptabiliser(const Plan& plan, const Chaine& article, const Chaine& depot, const Dates& dates,
                      const Valeurs& valeurs, bool ajout);
   void Appliquer(const Ecriture& ecriture, int mois, const Valeurs& valeurs, bool ajout);
@@ -188,6 +182,11 @@ class CStatArt : public CStatAnnee {
   void Arrondir();
 
   std::unique_ptr<CArtInventaire> m_inventaires;
+  // The generic-article, collection and family statistics fed with the
+  // article's (none for the list of article statistics), opened when
+  // first needed.
+  bool m_avecGroupes;
+  std::vector<std::unique_ptr<CStatGroupe>> m_groupes;
   // The stored part of the year records of the article last computed, in
   // every depot and in key order, and the data stamp they were read at:
   // the depots of one article are computed from one read.

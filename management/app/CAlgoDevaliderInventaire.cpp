@@ -125,7 +125,7 @@ int CAlgoDevaliderInventaire::Execute() {
   }
   if (ok) {
     CStatArt statistiques;
-    ok = statistiques.RecalcInventaire(entete, &progression);
+    ok = statistiques.DevaliderInventaire(entete, &progression);
   }
   ok = ok ? inventaire->CloseTransaction() : (inventaire->AbortTransaction(), false);
   progres.DestroyWindow();

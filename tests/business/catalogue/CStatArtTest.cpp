@@ -11,11 +11,16 @@
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/CStatArt.h"
 #include "business/catalogue/CStatArt2.h"
+#include "business/catalogue/CStatGroupe.h"
 #include "business/catalogue/LigneStock.h"
 #include "business/catalogue/RecordBytes.h"
 #include "dict/Article.h"
 #include "dict/StatArt.h"
+#include "dict/Famille.h"
 #include "dict/StatArt2.h"
+#include "dict/StatArtMaster.h"
+#include "dict/StatCollection.h"
+#include "dict/StatFamArt.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
 
 namespace c_stat_art_test {
@@ -607,6 +612,278 @@ TEST(CStatArtListe, OneDepotGivesTwoRecordsAndWritesNothing) {
   // A new article shows at the next walk.
   ASSERT_GE(NouvelArticle("B"), 0);
   EXPECT_EQ(liste.GetNbTotalDatas(false), 4);
+}
+
+// --- the generic article, collection and family -------------------------------
+
+// Where each group table books what the article books, rule by rule.
+TEST(CStatGroupeRegles, EachTableBooksByItsOwnRules) {
+  using G = CStatGroupe;
+  struct Cas {
+    const char* nom;
+    G::Regle regle;
+    G::Passage p;
+    bool horsStock;
+    std::vector<G::Ecriture> attendu;
+  };
+  const auto P = [](uint8_t type, bool composant = false, int genreComposant = 0, bool posterieur = true) {
+    G::Passage p;
+    p.type = type, p.composant = composant, p.genreComposant = genreComposant, p.posterieur = posterieur;
+    return p;
+  };
+  constexpr auto Gen = G::regleGenerique, Col = G::regleCollection, Fam = G::regleFamille;
+  constexpr uint8_t St = 0, Doc = 1;
+  const Cas cas[] = {
+      {"generic: a delivery at the stock month", Gen, P(22), false, {{G::famSorties, St, false}}},
+      {"collection: a delivery at the document month", Col, P(22), false, {{G::famSorties, Doc, false}}},
+      {"family: a delivery at the stock month", Fam, P(22), false, {{G::famSorties, St, false}}},
+      {"generic: an invoice books its margins, sales in their own year", Gen, P(23), false,
+       {{G::famSorties, St, false}, {G::famVentes, Doc, true}, {G::famMarges, Doc, true}}},
+      {"collection: an invoice, all in the record positioned", Col, P(23), false,
+       {{G::famSorties, Doc, false}, {G::famVentes, Doc, false}, {G::famMarges, Doc, false}}},
+      {"collection: a ticket before the inventory", Col, P(24, false, 0, false), false,
+       {{G::famVentes, Doc, false}, {G::famMarges, Doc, false}, {G::famVentesCaisse, Doc, false},
+        {G::famMargesCaisse, Doc, false}}},
+      {"generic: a supplier order in its own year", Gen, P(10), false, {{G::famCommandesFourn, Doc, true}}},
+      {"collection: a supplier order in the record positioned", Col, P(10), false,
+       {{G::famCommandesFourn, Doc, false}}},
+      {"generic: an inventory of an out-of-stock family", Gen, P(9), true, {{G::famInventaire, St, false}}},
+      {"family out of stock: no inventory", Fam, P(9), true, {}},
+      {"family out of stock: no entry of a supplier invoice", Fam, P(12), true,
+       {{G::famFacturesFourn, Doc, true}}},
+      {"family out of stock: no stock entry", Fam, P(13), true, {}},
+      {"family out of stock: a receipt", Fam, P(11), true, {{G::famEntrees, St, false}}},
+      {"family out of stock: a stock exit", Fam, P(25), true, {{G::famSorties, St, false}}},
+      {"family out of stock: no component's stock exit", Fam, P(25, true, 1), true, {}},
+      {"generic: no component's stock entry", Gen, P(13, true, 1), false, {}},
+      {"generic: no component's supplier order", Gen, P(10, true, 2), false, {}},
+      {"generic: a component's order stays in its record", Gen, P(21, true, 2), false,
+       {{G::famCommandesClient, Doc, false}}},
+      {"family: a component's order in its own year", Fam, P(21, true, 3), false,
+       {{G::famCommandesClient, Doc, true}}},
+      {"collection: a package component's delivery at its stock month", Col, P(22, true, 2), false,
+       {{G::famSorties, St, false}}},
+      {"collection: a composed article's component delivers nothing", Col, P(22, true, 1), false, {}},
+      {"collection: a composed article's component invoice", Col, P(23, true, 1), false,
+       {{G::famVentes, Doc, false}, {G::famMarges, Doc, false}}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    const G::Plan plan = G::PlanStat(c.regle, c.p, c.horsStock);
+    ASSERT_EQ(plan.nombre, static_cast<int>(c.attendu.size()));
+    for (int k = 0; k < plan.nombre; ++k) {
+      const G::Ecriture &e = plan.ecritures[k], &a = c.attendu[static_cast<size_t>(k)];
+      EXPECT_EQ(e.famille, a.famille) << k;
+      EXPECT_EQ(e.date, a.date) << k;
+      EXPECT_EQ(e.autreAnnee, a.autreAnnee) << k;
+    }
+  }
+}
+
+namespace {
+
+namespace Ma = dict::StatArtMaster;
+namespace Co = dict::StatCollection;
+namespace Fa = dict::StatFamArt;
+
+long Variante(const char* code, const char* generique, const char* collection, const char* famille) {
+  CArticle articles;
+  articles.InitBuffer();
+  auto* r = static_cast<uint8_t*>(articles.GetBuffer());
+  std::strcpy(reinterpret_cast<char*>(r), code);
+  RecordPut(r, A::PxAchat.offset, 2.5);
+  RecordPut(r, A::PxRevient.offset, 2.5);
+  RecordPutText(r, A::CodeArtMaster.offset, A::CodeArtMaster.width, generique);
+  RecordPutText(r, A::CodeCollection.offset, A::CodeCollection.width, collection);
+  RecordPutText(r, A::CodeFam.offset, A::CodeFam.width, famille);
+  return articles.Insert();
+}
+
+long Famille(const char* code, bool horsStock) {
+  GDataTable familles(dict::Famille::kTableId);
+  familles.InitBuffer();
+  auto* r = static_cast<uint8_t*>(familles.GetBuffer());
+  RecordPutText(r, dict::Famille::Code.offset, dict::Famille::Code.width, code);
+  r[dict::Famille::HorsStock.offset] = horsStock;
+  return familles.Insert();
+}
+
+// The stored record of a group table; empty when there is none.
+std::vector<uint8_t> FicheGroupe(int table, const DFieldLayout& champCode, const DFieldLayout& champDepot,
+                                 const DFieldLayout& champAnnee, int taille, const char* code, int annee) {
+  GDataTable stats(table);
+  std::vector<uint8_t> cle(static_cast<size_t>(champAnnee.End()), 0);
+  RecordPutText(cle.data(), champCode.offset, champCode.width, code);
+  RecordPutText(cle.data(), champDepot.offset, champDepot.width, "1");
+  RecordPut<uint16_t>(cle.data(), champAnnee.offset, static_cast<uint16_t>(annee));
+  if (stats.GetEqual(0, cle.data(), static_cast<int>(cle.size())) < 0) return {};
+  const auto* r = static_cast<const uint8_t*>(stats.GetBuffer());
+  return std::vector<uint8_t>(r, r + taille);
+}
+std::vector<uint8_t> Generique(const char* code, int annee) {
+  return FicheGroupe(Ma::kTableId, Ma::CodeArtMaster, Ma::CodeDepot, Ma::Annee, Ma::TaxeTTCMontantVentes.End(), code,
+                     annee);
+}
+std::vector<uint8_t> Collection(const char* code, int annee) {
+  return FicheGroupe(Co::kTableId, Co::Code, Co::CodeDepot, Co::Annee, Co::Entrees2.offset, code, annee);
+}
+std::vector<uint8_t> FamilleStat(const char* code, int annee) {
+  return FicheGroupe(Fa::kTableId, Fa::Code, Fa::CodeDepot, Fa::Annee, Fa::TaxeTTCMontantVentes.End(), code, annee);
+}
+
+}  // namespace
+
+// A delivery dated at the end of June and delivered in July: the generic
+// article and the family book it in July, the collection in June; taking it
+// back leaves every record as it was. Two variants counted in one inventory
+// give their groups the sum of their counts.
+TEST(CStatGroupeReservations, MonthsOfEachGroupAndInventoriesAddedUp) {
+  CatalogueDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  ASSERT_GE(Famille("FAM", false), 0);
+  ASSERT_GE(Variante("V1", "G", "COL", "FAM"), 0);
+  ASSERT_GE(Variante("V2", "G", "COL", "FAM"), 0);
+  Ligne entree(13, "V2", 1, EDate(2025, 1, 10));
+  ASSERT_TRUE(Mouvoir(entree));
+  const std::vector<uint8_t> g0 = Generique("G", 2025), c0 = Collection("COL", 2025), f0 = FamilleStat("FAM", 2025);
+  ASSERT_FALSE(g0.empty());
+  ASSERT_FALSE(c0.empty());
+  ASSERT_FALSE(f0.empty());
+  EXPECT_EQ(Qte(g0, Ma::FamillesChiffre.offset, 1), 1);
+
+  Ligne livraison(22, "V1", 3, EDate(2025, 6, 27), EDate(2025, 7, 1));
+  ASSERT_TRUE(Mouvoir(livraison));
+  const std::vector<uint8_t> g = Generique("G", 2025), c = Collection("COL", 2025), f = FamilleStat("FAM", 2025);
+  EXPECT_EQ(Qte(g, Ma::Sorties.offset, 7), 3);
+  EXPECT_EQ(Qte(g, Ma::Sorties.offset, 6), 0);
+  EXPECT_EQ(Val(g, Ma::Sorties.offset, 7), Val(Fiche("V1", "1", 2025), S::SortiesMois.offset, 7));
+  EXPECT_EQ(Qte(c, Co::Sorties.offset, 6), 3);
+  EXPECT_EQ(Qte(c, Co::Sorties.offset, 7), 0);
+  EXPECT_EQ(Qte(f, Fa::Sorties.offset, 7), 3);
+  EXPECT_EQ(Qte(f, Fa::Sorties.offset, 6), 0);
+  ASSERT_TRUE(Mouvoir(livraison, false));
+  EXPECT_EQ(Generique("G", 2025), g0);
+  EXPECT_EQ(Collection("COL", 2025), c0);
+  EXPECT_EQ(FamilleStat("FAM", 2025), f0);
+
+  Ligne un(9, "V1", 5, EDate(2025, 8, 31), EDate(), "1", 2.0), deux(9, "V2", 7, EDate(2025, 8, 31), EDate(), "1", 2.0);
+  ASSERT_TRUE(Mouvoir(un));
+  ASSERT_TRUE(Mouvoir(deux));
+  EXPECT_EQ(RecordGet<double>(Generique("G", 2025).data(), Ma::QteInventaire.offset), 12);
+  EXPECT_EQ(RecordGet<double>(Collection("COL", 2025).data(), Co::QteInventaire.offset), 12);
+  EXPECT_EQ(RecordGet<double>(FamilleStat("FAM", 2025).data(), Fa::QteInventaire.offset), 12);
+  EXPECT_EQ(RecordGet<double>(Generique("G", 2025).data(), Ma::Inventaire.offset),
+            RecordGet<double>(Fiche("V1", "1", 2025).data(), S::Inventaire.offset) +
+                RecordGet<double>(Fiche("V2", "1", 2025).data(), S::Inventaire.offset));
+  // The article's own inventory is its count, not the sum.
+  EXPECT_EQ(RecordGet<double>(Fiche("V1", "1", 2025).data(), S::QteInventaire.offset), 5);
+}
+
+// An invoice of December delivered in January: the generic article and the
+// family take its exit into January of the new year and its sales into
+// December of the old; the collection keeps both in the record of the
+// delivery's year, at the document's month. A family marked out of stock
+// takes no stock entry; an article without groups books only its own.
+TEST(CStatGroupeReservations, YearsOfAnInvoiceAndAFamilyOutOfStock) {
+  CatalogueDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  ASSERT_GE(Famille("FAM", false), 0);
+  ASSERT_GE(Famille("FHS", true), 0);
+  ASSERT_GE(Variante("V1", "G", "COL", "FAM"), 0);
+  ASSERT_GE(Variante("H", "", "COL", "FHS"), 0);
+  Ligne facture(23, "V1", 4, EDate(2024, 12, 30), EDate(2025, 1, 2));
+  RecordPut(facture.data(), dict::Ligne::QteSaisie.offset, 4.0);
+  RecordPut(facture.data(), dict::Ligne::MontantHTNet.offset, 40.0);
+  RecordPut(facture.data(), dict::Ligne::MontantTTCNet.offset, 48.0);
+  ASSERT_TRUE(Mouvoir(facture));
+  const std::vector<uint8_t> g24 = Generique("G", 2024), g25 = Generique("G", 2025);
+  const std::vector<uint8_t> f24 = FamilleStat("FAM", 2024), f25 = FamilleStat("FAM", 2025);
+  const std::vector<uint8_t> c24 = Collection("COL", 2024), c25 = Collection("COL", 2025);
+  ASSERT_FALSE(g24.empty() || g25.empty() || f24.empty() || f25.empty() || c25.empty());
+  EXPECT_TRUE(c24.empty());
+  EXPECT_EQ(Qte(g25, Ma::Sorties.offset, 1), 4);
+  EXPECT_EQ(Qte(g24, Ma::Ventes.offset, 12), 4);
+  EXPECT_EQ(RecordGet<double>(g24.data(), Ma::MontantVentesNet.At(11)), 40);
+  EXPECT_EQ(RecordGet<double>(g24.data(), Ma::TaxeTTCMontantVentes.At(11)), 48);
+  EXPECT_EQ(Qte(f25, Fa::Sorties.offset, 1), 4);
+  EXPECT_EQ(Qte(f24, Fa::Ventes.offset, 12), 4);
+  EXPECT_EQ(RecordGet<double>(f24.data(), Fa::TaxeTTCMontantVentes.At(11)), 48);
+  EXPECT_EQ(Qte(c25, Co::Sorties.offset, 12), 4);
+  EXPECT_EQ(Qte(c25, Co::Ventes.offset, 12), 4);
+  EXPECT_EQ(RecordGet<double>(c25.data(), Co::MontantVentesNet.At(11)), 40);
+  // The article itself booked no margins.
+  EXPECT_EQ(RecordGet<double>(Fiche("V1", "1", 2024).data(), S::MontantVentesNet.At(11)), 0);
+
+  Ligne entree(13, "H", 6, EDate(2025, 3, 3));
+  ASSERT_TRUE(Mouvoir(entree));
+  EXPECT_EQ(Qte(FamilleStat("FHS", 2025), Fa::Entrees.offset, 3), 0);
+  EXPECT_EQ(Qte(Collection("COL", 2025), Co::Entrees.offset, 3), 6);
+  EXPECT_TRUE(Generique("", 2025).empty());
+}
+
+namespace {
+
+// The article statistics whose own record writes fail from the `n`th on.
+class StatEnPanne : public CStatArt {
+ public:
+  explicit StatEnPanne(int n) : m_reste(n) {}
+  long Update(long position = -1) override { return --m_reste < 0 ? -1 : CStatArt::Update(position); }
+
+ private:
+  int m_reste;
+};
+
+// Writes the inventory lines of one document into the line table.
+void EnregistrerLignes(std::vector<Ligne*> lignes) {
+  GDataTable table(kTableLigne);
+  double position = 0;
+  for (Ligne* l : lignes) {
+    RecordPut<double>(l->data(), dict::Ligne::Position.offset, ++position);
+    std::memcpy(table.GetBuffer(), l->data(), l->r.size());
+    ASSERT_GE(table.Insert(), 0);
+  }
+}
+
+}  // namespace
+
+// Taking an inventory back out brings back what its lines had added to the
+// article, the generic article, the collection and the family; a write
+// that fails on the second line leaves every record as it was.
+TEST(CStatGroupeReservations, TakingAnInventoryBackOut) {
+  CatalogueDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  ASSERT_GE(Famille("FAM", false), 0);
+  ASSERT_GE(Variante("V1", "G", "COL", "FAM"), 0);
+  ASSERT_GE(Variante("V2", "G", "COL", "FAM"), 0);
+  Ligne avant(9, "V1", 2, EDate(2025, 1, 31), EDate(), "1", 2.0);
+  ASSERT_TRUE(Mouvoir(avant));
+  const auto etat = [] {
+    return std::vector<std::vector<uint8_t>>{Fiche("V1", "1", 2025), Fiche("V2", "1", 2025), Generique("G", 2025),
+                                             Collection("COL", 2025), FamilleStat("FAM", 2025)};
+  };
+  Ligne un(9, "V1", 5, EDate(2025, 5, 15), EDate(), "1", 2.0), deux(9, "V2", 7, EDate(2025, 5, 15), EDate(), "1", 3.0);
+  std::memcpy(un.data() + kPrefixe, "INV", 3);
+  std::memcpy(deux.data() + kPrefixe, "INV", 3);
+  // The article's inventory is replaced by its count; the groups' add up.
+  const std::vector<std::vector<uint8_t>> avantInventaire = etat();
+  ASSERT_TRUE(Mouvoir(un));
+  ASSERT_TRUE(Mouvoir(deux));
+  EnregistrerLignes({&un, &deux});
+  const std::vector<std::vector<uint8_t>> inventorie = etat();
+  EXPECT_EQ(RecordGet<double>(inventorie[2].data(), Ma::QteInventaire.offset), 14);
+
+  StatEnPanne panne(1);
+  EXPECT_FALSE(panne.DevaliderInventaire(un.data(), nullptr));
+  EXPECT_EQ(etat(), inventorie);
+  EXPECT_FALSE(panne.IsInTransaction());
+
+  CStatArt stats;
+  ASSERT_TRUE(stats.DevaliderInventaire(un.data(), nullptr));
+  const std::vector<std::vector<uint8_t>> apres = etat();
+  EXPECT_EQ(RecordGet<double>(apres[0].data(), S::QteInventaire.offset), 0);
+  EXPECT_EQ(RecordGet<double>(apres[1].data(), S::QteInventaire.offset), 0);
+  // The groups are back to the count made before.
+  for (size_t k = 2; k < apres.size(); ++k) EXPECT_EQ(apres[k], avantInventaire[k]) << k;
 }
 
 }  // namespace c_stat_art_test
