@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "framework/qt/QtText.h"
+
 namespace {
 
 // The gap between the popups and the edges of the screen's area.
