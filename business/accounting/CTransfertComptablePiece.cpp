@@ -35,10 +35,10 @@ using transfert_commun::TexteCompta;
 namespace s = dict::Societe;
 
 // Names of the party, difference, down-payment and footer entries.
-constexpr unsigned kNomEcartProfit = 27350;    // "Ecart de Clôture de Caisse : Profit"
-constexpr unsigned kNomEcartPerte = 27351;     // "Ecart de Clôture de Caisse : Perte"
-constexpr unsigned kNomAcompte = 27352;        // "Acompte"
-constexpr unsigned kRecettes = 27353;          // "Recettes"
+constexpr unsigned kNomEcartProfit = transfert_commun::noms_entrees::kEcartProfit;
+constexpr unsigned kNomEcartPerte = transfert_commun::noms_entrees::kEcartPerte;
+constexpr unsigned kNomAcompte = transfert_commun::noms_entrees::kAcompte;
+constexpr unsigned kRecettes = transfert_commun::noms_entrees::kRecettes;
 constexpr unsigned kNomRemise = 27354;         // "Remises, rabais, ristournes"
 constexpr unsigned kNomRemiseSupp = 27355;     // "Remises supplémentaires"
 constexpr unsigned kNomEscompte = 27356;       // "Escomptes"
