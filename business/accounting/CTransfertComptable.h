@@ -465,6 +465,9 @@ class CTransfertComptable {
   void TauxPaiement(const uint8_t* paiement);
   // The company's cash transfer account, else "580".
   Chaine CompteVirementCaisse();
+  // The account of the bank record `banque`, else the company's bank
+  // account, else "51".
+  Chaine CompteBanque(const uint8_t* banque);
   // The company books the footer discount (or the additional one) of the
   // document's kind on its own account.
   bool RemiseAPart(bool supplementaire);

@@ -98,6 +98,12 @@ Chaine CTransfertComptable::CompteVirementCaisse() {
   return compte.IsEmpty() ? TexteSocieteModule(transfert_commun::comptes_defaut::kVirementCaisse) : compte;
 }
 
+Chaine CTransfertComptable::CompteBanque(const uint8_t* banque) {
+  Chaine compte = Champ(banque, dict::Banque::NumeroCompte);
+  if (compte.IsEmpty()) compte = TexteSociete(s::RacineCompte9);
+  return compte.IsEmpty() ? TexteSocieteModule(transfert_commun::comptes_defaut::kBanque) : compte;
+}
+
 bool CTransfertComptable::LibelleBonAchat(const uint8_t* identite, const uint8_t* paiement, Chaine& libelle) {
   // Key 5: the settled document's prefix and number, the payment's number
   // and position.
@@ -323,10 +329,7 @@ void CTransfertComptable::PasserEcrituresReglement(int cote, CPaiement& paiement
   initBanque();
   numeroter();
   m_ligne.SetNomCompte(Champ(b, dict::Banque::NomBanque));
-  Chaine compteBanque = Champ(b, dict::Banque::NumeroCompte);
-  if (compteBanque.IsEmpty()) compteBanque = TexteSociete(s::RacineCompte9);
-  if (compteBanque.IsEmpty()) compteBanque = TexteSocieteModule(transfert_commun::comptes_defaut::kBanque);
-  m_ligne.SetCompte(compteBanque);
+  m_ligne.SetCompte(CompteBanque(b));
   GetNomCompte();
   m_ligne.SetPiece(piecePaiement);
   const bool detail = OptionSociete(fournisseur ? s::DetailReglFournParType : s::DetailReglClientParType);
@@ -410,7 +413,7 @@ bool CTransfertComptable::PasserRemiseCaisse(ByModeRegl* map, CPaiement& paiemen
   LireParCode(*m_banques, dict::Banque::Key0, Champ(r, pa::CodeBanque));
   const auto* b = static_cast<const uint8_t*>(m_banques->GetBuffer());
   const Chaine nomBanque = Champ(b, dict::Banque::NomBanque);
-  Chaine compteBanque = Champ(b, dict::Banque::NumeroCompte);
+  const Chaine compteBanque = CompteBanque(b);
   const Chaine journalBanque = Champ(b, dict::Banque::CodeJournal);
   Chaine devise = Champ(r, pa::CodeDevise);
   if (devise.IsEmpty()) devise = TexteSociete(s::CodeDevise);
@@ -467,8 +470,6 @@ bool CTransfertComptable::PasserRemiseCaisse(ByModeRegl* map, CPaiement& paiemen
   TauxPaiement(r);
   RecordPut<int32_t>(m_ligne.Data(), kNumeroPaiement, numero);
   m_ligne.SetNomCompte(nomBanque);
-  if (compteBanque.IsEmpty()) compteBanque = TexteSociete(s::RacineCompte9);
-  if (compteBanque.IsEmpty()) compteBanque = TexteSocieteModule(transfert_commun::comptes_defaut::kBanque);
   m_ligne.SetCompte(compteBanque);
   GetNomCompte();
   m_ligne.SetLibelle(libelle);

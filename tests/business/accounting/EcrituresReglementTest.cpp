@@ -280,12 +280,14 @@ TEST_F(EcrituresReglement, ChequeThroughTransitOrStraightToTheBank) {
     const char* mode;
     const char* journalSociete;
     const char* transitSociete;
+    bool detailParType;
     std::vector<Entree> attendu;
   } cas[] = {
       {"mode's journal and transit",
        "CHC",
        "",
        "",
+       false,
        {{"VT", "511100", "R12", "Remise 12", 50, 0},
         {"VT", "411C1", "R12", "Remise 12", 0, 50},
         {"BQ1", "511100", "R12", "Remise 12", 0, 50},
@@ -294,6 +296,7 @@ TEST_F(EcrituresReglement, ChequeThroughTransitOrStraightToTheBank) {
        "CHQS",
        "ENC",
        "5112",
+       false,
        {{"ENC", "5112", "R12", "Remise 12", 50, 0},
         {"ENC", "411C1", "R12", "Remise 12", 0, 50},
         {"BQ1", "5112", "R12", "Remise 12", 0, 50},
@@ -302,13 +305,22 @@ TEST_F(EcrituresReglement, ChequeThroughTransitOrStraightToTheBank) {
        "CHQS",
        "",
        "5112",
+       false,
        {{"BQ1", "411C1", "R12", "Règlement FA7", 0, 50}, {"BQ1", "512100", "R12", "Remise 12", 50, 0}}},
+      {"bank line named after the customer and the mode",
+       "CHQS",
+       "",
+       "",
+       true,
+       {{"BQ1", "411C1", "R12", "Règlement FA7", 0, 50},
+        {"BQ1", "512100", "R12", "Client Un (Chèque sans journal)", 50, 0}}},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
     Vider();
     SetSociete(s::CodeJournal4, c.journalSociete);
     SetSociete(s::CodeImport, c.transitSociete);
+    SetOption(s::DetailReglClientParType, c.detailParType);
     m_run->PasserEcrituresReglement(0, Paiement(CPaiement::origineVente, "C1", c.mode, kNatCheque, 50), &m_map);
     EXPECT_EQ(Lignes(), c.attendu);
     EXPECT_EQ(Historique(), Entrees());
@@ -546,6 +558,32 @@ TEST_F(EcrituresReglement, ClosingDifferenceWithTheTicketsFirstPayment) {
     EXPECT_DOUBLE_EQ(std::get<5>(Lignes().back()), 52.5 - c.ecart);
     EXPECT_NEAR(Solde(), 0, kAuCent);
   }
+}
+
+// The day balances: centralised, those of register tickets merge into
+// one credit per customer under the common piece, named after the day; a
+// zero balance writes nothing.
+TEST_F(EcrituresReglement, DayBalancesOfTheCustomers) {
+  ParamTransfert param;
+  param.CentralisationCaisse = true;
+  param.SetPieceCommune("JOUR0503");
+  Periode(param);
+  const auto solde = [&](int32_t numero, double montant) {
+    CTransfertComptable::PiecesParDate dates;
+    CTransfertComptable::PieceVal& v = dates.GetAt(EDate(2024, 3, 5));
+    v.typePiece = TypePiece::kTicketCaisse;
+    std::memcpy(v.prefixe, "T1", 2);
+    v.numero = numero;
+    v.codeTiers = "C1";
+    v.devise = "EUR";
+    v.montant = montant;
+    m_run->PasserSoldesCaisse(dates, &m_map);
+  };
+  solde(1, 20);
+  solde(2, 12.5);
+  solde(3, 0);
+  EXPECT_EQ(Lignes(),
+            (std::vector<Entree>{{"CA", "411C1", "JOUR0503", "Centralisation des ventes du 05/03/2024", 0, 32.5}}));
 }
 
 // Each kind of register payment: a cash movement writes nothing; a credit
