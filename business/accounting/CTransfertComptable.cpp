@@ -25,7 +25,6 @@
 #include "business/documents/CPiece.h"
 #include "business/parties/CAbonnement.h"
 #include "business/parties/CBanque.h"
-#include "business/parties/CBonAchats.h"
 #include "business/parties/CClient.h"
 #include "business/parties/CContacts.h"
 #include "business/parties/CFamCli.h"
@@ -118,7 +117,6 @@ CTransfertComptable::CTransfertComptable(const TablesTravail& tables, CHistoTran
       m_histoEcheances(std::make_unique<CEcheancesCompta>()),
       m_histoAnalytiques(std::make_unique<CAnalytiquesCompta>()),
       m_histoReglements(std::make_unique<CReglementsCompta>()),
-      m_bonsAchat(std::make_unique<CBonAchats>()),
       m_echeancesLien(std::make_unique<CGEcheance>()),
       m_articles(std::make_unique<CArticle>()),
       m_familles(std::make_unique<CFamille>()),

@@ -28,7 +28,6 @@ class CAbtHisto;
 class CAbtUsage;
 class CArticle;
 class CBanque;
-class CBonAchats;
 class CClient;
 class CCompte;
 class CContacts;
@@ -524,7 +523,6 @@ class CTransfertComptable {
   std::unique_ptr<CEcheancesCompta> m_histoEcheances;
   std::unique_ptr<CAnalytiquesCompta> m_histoAnalytiques;
   std::unique_ptr<CReglementsCompta> m_histoReglements;
-  std::unique_ptr<CBonAchats> m_bonsAchat;
   std::unique_ptr<CGEcheance> m_echeancesLien;
   std::unique_ptr<CArticle> m_articles;
   std::unique_ptr<CFamille> m_familles;

@@ -111,9 +111,11 @@ bool CTransfertComptable::LibelleBonAchat(const uint8_t* identite, const uint8_t
   std::memcpy(cle, identite, 8);
   std::memcpy(cle + 8, paiement + CPaiement::kNumPaiement, 4);
   std::memcpy(cle + 12, paiement + CPaiement::kPosPaiement, 8);
-  if (m_bonsAchat->IsError() != 0 || m_bonsAchat->GetEqual(dict::BonAchats::Key5.number, cle, sizeof cle) == -1)
-    return false;
-  libelle = Champ(static_cast<const uint8_t*>(m_bonsAchat->GetBuffer()), dict::BonAchats::Libelle);
+  // A table of its own: vouchers are few, and one opened at the run's
+  // start would not see those written since.
+  CBonAchats bons;
+  if (bons.IsError() != 0 || bons.GetEqual(dict::BonAchats::Key5.number, cle, sizeof cle) == -1) return false;
+  libelle = Champ(static_cast<const uint8_t*>(bons.GetBuffer()), dict::BonAchats::Libelle);
   return true;
 }
 
