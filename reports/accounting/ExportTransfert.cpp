@@ -90,6 +90,10 @@ class Export {
   Chaine Societe(const DFieldLayout& field) const { return Champ(m_societe.data(), field); }
   void ComptesLies();
   void ComptesDesEcritures();
+  // `ecrire` of the value of `field` of the first entry, in the order of
+  // `key`, and of every entry whose value differs from the one before.
+  template <class Ecrire>
+  void ParRupture(const DKeyLayout& key, const DFieldLayout& field, Ecrire ecrire);
 
   const ContexteTransfert& m_contexte;
   CExportComptaExpert& m_writer;
@@ -150,31 +154,32 @@ void Export::ComptesDesEcritures() {
   static_assert(dict::Societe::RacineCompte8.offset == CSociete::kRacineCompteClient &&
                     dict::Societe::RacineCompte7.offset == CSociete::kRacineCompteFourn,
                 "the company's customer and supplier roots");
-  bool premier = true;
-  Chaine precedent;
-  m_ecritures.SetKeyRange(T::Key2.number, nullptr, 0, nullptr, 0);
-  for (long p = m_ecritures.GetFirst(); p >= 0; p = m_ecritures.GetNext()) {
-    const Chaine numero = Champ(Ecriture(), T::NumeroCompte);
-    if (!premier && numero == precedent) continue;
-    premier = false;
-    precedent = numero;
+  ParRupture(T::Key2, T::NumeroCompte, [&](const Chaine& numero) {
     CompteExport compte{};
     Copier(compte.numero, numero);
     Copier(compte.libelle, Champ(Ecriture(), T::LibelleCompte));
     compte.type = TypeCompte(numero, clients, fournisseurs);
     m_writer.EcrireCompte(compte);
-  }
-  premier = true;
-  m_ecritures.SetKeyRange(T::Key1.number, nullptr, 0, nullptr, 0);
-  for (long p = m_ecritures.GetFirst(); p >= 0; p = m_ecritures.GetNext()) {
-    const Chaine code = Champ(Ecriture(), T::CodeJournal);
-    if (!premier && code == precedent) continue;
-    premier = false;
-    precedent = code;
+  });
+  ParRupture(T::Key1, T::CodeJournal, [&](const Chaine& code) {
     JournalExport journal{};
     journal.type = TypeJournal(m_societe.data(), code);
     Copier(journal.code, code);
     m_writer.EcrireJournal(journal);
+  });
+}
+
+template <class Ecrire>
+void Export::ParRupture(const DKeyLayout& key, const DFieldLayout& field, Ecrire ecrire) {
+  bool premier = true;
+  Chaine precedent;
+  m_ecritures.SetKeyRange(key.number, nullptr, 0, nullptr, 0);
+  for (long p = m_ecritures.GetFirst(); p >= 0; p = m_ecritures.GetNext()) {
+    const Chaine valeur = Champ(Ecriture(), field);
+    if (!premier && valeur == precedent) continue;
+    premier = false;
+    precedent = valeur;
+    ecrire(valeur);
   }
 }
 

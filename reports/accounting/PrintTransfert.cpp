@@ -1,8 +1,9 @@
 #include "reports/accounting/PrintTransfert.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
-#include <vector>
 
 #include "business/accounting/TransfertCommun.h"
 #include "business/company/CDevises.h"
@@ -160,14 +161,14 @@ bool Apercu::Total(int section, const Chaine* journal, const Totaux& totaux) {
 bool Apercu::Analytiques(int32_t numero) {
   constexpr int kSection = A::TotalsPreviewTrois.offset;  // the line's own bytes before the totals
   auto* ligne = static_cast<uint8_t*>(m_analytiques.GetBuffer());
-  const int taille = m_analytiques.GetSizeBuffer();
-  std::vector<uint8_t> ouverte(kSection), gardee(static_cast<size_t>(taille));
+  static_assert(A::kSize == kSection + sizeof(double[3]), "the totals end the line");
+  std::array<uint8_t, kSection> ouverte;
+  std::array<uint8_t, A::kSize> gardee;
   double totaux[3] = {};
   auto code = [](const uint8_t* r) { return Champ(r, A::CodeSection); };
   // The open section with its totals, played in place of the line.
   auto jouerSection = [&] {
     std::memcpy(gardee.data(), ligne, gardee.size());
-    std::memset(ligne, 0, static_cast<size_t>(taille));
     std::memcpy(ligne, ouverte.data(), ouverte.size());
     std::memcpy(ligne + kSection, totaux, sizeof totaux);
     const bool suite = Play(kSectionAnalytique);
