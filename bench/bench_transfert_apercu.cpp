@@ -1,10 +1,12 @@
 // The preview of an accounting transfer of 100,000 entries with 200,000
-// analytic lines (two sections of one kind per entry, in ten journals and
-// two currencies) into the engine's trace output, beside plain SQLite
-// reading the same work-table rows, with the same keys, from a private
-// database of its own: the entries in journal order and each one's analytic
-// lines. Alternated blocks, each preview on work tables filled anew between
-// them; prints each side's time and the ratio with its spread.
+// analytic lines (two sections of one kind per entry, in ten journals, one
+// entry in fifty in a foreign currency) into the engine's trace output,
+// beside plain SQLite reading the same work-table rows, with the same keys,
+// from a private database of its own: the entries in journal order and each
+// one's analytic lines. Alternated blocks, each preview on work tables
+// filled anew between them; prints each side's time and the ratio with its
+// spread. Arguments: the rounds (3), then "read" for the reads without the
+// sections' layout.
 #include <sqlite3.h>
 #include <stdlib.h>
 
@@ -44,6 +46,11 @@ const char kModel[] = R"(<model family="Transfert Comptable" name="Banc" margin=
     <text x="30" y="0" w="30" h="5">{TransAna.TotalsPreviewTrois[1]}</text>
   </section>
 </model>)";
+// With "read": a model of no section the preview plays, so that the time is
+// that of the reads and the callback alone.
+const char kModelReadOnly[] = R"(<model family="Transfert Comptable" name="Banc" margin="10">
+  <section number="99" height="6"><text x="0" y="0" w="20" h="5">-</text></section>
+</model>)";
 
 // Fills the work tables of `provider` (temporary tables of its own, as a
 // transfer makes them); false on a failure.
@@ -61,7 +68,7 @@ bool Fill(SPrintTransfert& provider) {
     RecordPut<int32_t>(e, T::ID.offset, n + 1);
     std::snprintf(reinterpret_cast<char*>(e + T::CodeJournal.offset), T::CodeJournal.width, "J%d", n % 10);
     std::snprintf(reinterpret_cast<char*>(e + T::NumeroCompte.offset), T::NumeroCompte.width, "%d", 400000 + n);
-    std::strcpy(reinterpret_cast<char*>(e + T::CodeDevise.offset), n % 7 ? "EUR" : "USD");
+    std::strcpy(reinterpret_cast<char*>(e + T::CodeDevise.offset), n % 50 ? "EUR" : "USD");
     RecordPut<double>(e, n % 2 ? T::Debit.offset : T::Credit.offset, 10 + n % 100);
     if (entries.Insert() < 0) return false;
     for (int s = 0; s < 2; ++s) {
@@ -173,13 +180,14 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 3;
+  const bool readOnly = argc > 2 && std::strcmp(argv[2], "read") == 0;
   bench::CompanyDossier dossier("/tmp/bench-transfert-XXXXXX");
   QDir dir(QString::fromStdString(dossier.folder));
   const QString model = dir.filePath(QStringLiteral("transfert.xml"));
   {
     QFile file(model);
     if (!file.open(QIODevice::WriteOnly)) return 1;
-    file.write(std::getenv("BENCH_EMPTY") ? "<model family=\"Transfert Comptable\" name=\"Banc\" margin=\"10\"><section number=\"99\" height=\"6\"><text x=\"0\" y=\"0\" w=\"20\" h=\"5\">x</text></section></model>" : kModel);
+    file.write(readOnly ? kModelReadOnly : kModel);
   }
   const QString trace = dir.filePath(QStringLiteral("trace.txt"));
   // Each preview takes the provider of a transfer and its work tables: the
