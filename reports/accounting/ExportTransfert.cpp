@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "business/accounting/CExportComptaExpert.h"
 #include "business/accounting/TransfertCommun.h"
