@@ -126,8 +126,7 @@ void CArbreView::UpdateControls() {
 }
 
 void CArbreView::RecordChanged() {
-  for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-    SendWindowMessage(child, WM_RECORD_CHANGED, reinterpret_cast<intptr_t>(this), 0);
+  NotifyChildren();
   LireArbre();
 }
 

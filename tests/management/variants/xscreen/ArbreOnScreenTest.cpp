@@ -78,9 +78,9 @@ TEST(ArbreOnScreen, ANodeDeletedByKeysAndTheLabelTypedAreSavedOnEscape) {
 
   QMdiArea zone;
   zone.setWindowTitle(QStringLiteral("Korvane"));
-  zone.setGeometry(QApplication::primaryScreen()->availableGeometry());
-  zone.show();
+  zone.showMaximized();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&zone));
+  Attendre([&] { return zone.frameGeometry() != zone.geometry(); });
   CFichiersDocTemplate modele{CFichiersDocTemplate::IDR_FICHES, &zone, &NewTable, [] { return new CBrowseViewTralon; }};
   CFichiersDoc* document = modele.OpenFiche(AR::kTableId, [] { return new CArbreView; }, position);
   ASSERT_NE(document, nullptr);
