@@ -182,6 +182,13 @@ Chaine EDataTreeArtGeneCursorEData::ComposerLibelle(const uint8_t* artMaster, co
   return libelle;
 }
 
+Chaine EDataTreeArtGeneCursorEData::DesignationVariante(const uint8_t* artMaster, const uint8_t* article) {
+  const Chaine libelle = ComposerLibelle(artMaster, article);
+  return libelle.GetLength() <= kLongueurDesignation
+             ? libelle
+             : variantes::TexteChamp(artMaster, CArtMaster::kDesignation, CArtMaster::kDesignationSize);
+}
+
 int EDataTreeArtGeneCursorEData::StartInsert() {
   if (!m_vue || !IsPrefixed()) return statusError;
   const int status = EDataTreePrefixedCursorEData::StartInsert();
@@ -341,11 +348,7 @@ int EDataTreeArtGeneCursorEData::TerminerMaj() {
   std::memcpy(a + CArticle::kCodeFam, generique + CArtMaster::kCodeFam, CArtMaster::kCodeFamSize);
   const bool insertion = m_insertion;
   if (insertion) {
-    const Chaine libelle = ComposerLibelle(generique, a);
-    RecordPutText(a, CArticle::kDesignation, CArticle::kDesignationSize,
-                  libelle.GetLength() <= kLongueurDesignation
-                      ? libelle.GetString()
-                      : variantes::TexteChamp(generique, CArtMaster::kDesignation, CArtMaster::kDesignationSize).GetString());
+    RecordPutText(a, CArticle::kDesignation, CArticle::kDesignationSize, DesignationVariante(generique, a).GetString());
     RecordPutText(a, CArticle::kCodeCollection, CArticle::kCodeCollectionSize,
                   variantes::TexteChamp(generique, CArtMaster::kCodeCollection, dict::ArtMaster::CodeCollection.width).GetString());
     RecordPutText(a, CArticle::kCodeClassement, CArticle::kCodeClassementSize,

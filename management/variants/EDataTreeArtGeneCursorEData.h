@@ -65,6 +65,9 @@ class EDataTreeArtGeneCursorEData : public EDataTreePrefixedCursorEData {
   // its axis values in the generic article's axis order separated by " - ",
   // and ")". Values without a label are left out.
   static Chaine ComposerLibelle(const uint8_t* artMaster, const uint8_t* article);
+  // The designation of that variant: its label up to kLongueurDesignation
+  // characters, else the generic designation alone.
+  static Chaine DesignationVariante(const uint8_t* artMaster, const uint8_t* article);
 
   // The main supplier record of the article `code` current in the supplier
   // table; false when it has none.
