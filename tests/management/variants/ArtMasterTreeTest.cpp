@@ -19,6 +19,7 @@
 #include "business/catalogue/CArtReappro.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CDepot.h"
+#include "business/catalogue/CFamille.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/catalogue/pictures/CImages.h"
 #include "business/company/CMemos.h"
@@ -29,6 +30,7 @@
 #include "business/parties/CFourn.h"
 #include "data/EAppServices.h"
 #include "dict/ArtFourn.h"
+#include "dict/Famille.h"
 #include "dict/Fourn.h"
 #include "dict/Gamme1.h"
 #include "dict/Gamme2.h"
@@ -270,6 +272,31 @@ TEST_F(ArtMasterTree, ALabelOverEightyCharactersGivesTheGenericDesignation) {
   std::vector<uint8_t> a;
   ASSERT_TRUE(Article("TEE0000BLA", a));
   EXPECT_EQ(Texte(a, CArticle::kDesignation), longue);
+}
+
+// A combination added takes the family chosen on the window: its
+// coefficients and, for a new generic article, its main supplier.
+TEST_F(ArtMasterTree, ANewCombinationTakesTheChosenFamily) {
+  CFamille familles;
+  familles.InitBuffer();
+  auto* f = static_cast<uint8_t*>(familles.GetBuffer());
+  RecordPutText(f, CFamille::kCode, CFamille::kCodeSize, "F1");
+  RecordPut<double>(f, CFamille::kCoeff, 2.5);
+  RecordPutText(f, dict::Famille::CodeFournisseur.offset, dict::Famille::CodeFournisseur.width, "F1");
+  ASSERT_GE(familles.Insert(), 0);
+  RecordPutText(m_vue.record.data(), CArtMaster::kCodeFam, CArtMaster::kCodeFamSize, "F1");
+  m_vue.nouveau = true;
+  Arbre();
+  Ajouter({"BLA"});
+  EFieldSet ligne = Ligne("BLA");
+  EXPECT_STREQ(static_cast<const char*>(ligne["CodeFam"].GetData()), "F1");
+  EXPECT_STREQ(static_cast<const char*>(ligne["ArtFournCodeFourn"].GetData()), "F1");
+  ASSERT_TRUE(Sauver());
+  std::vector<uint8_t> a;
+  ASSERT_TRUE(Article("TEE0000BLA", a));
+  EXPECT_EQ(RecordGet<double>(a.data(), CArticle::kCoeff), 2.5);
+  EXPECT_EQ(Texte(a, CArticle::kCodeFourn), "F1");
+  EXPECT_TRUE(m_curseur->HasMainSupplier("TEE0000BLA"));
 }
 
 // The main supplier: typed, it is written with the article's supplier code
