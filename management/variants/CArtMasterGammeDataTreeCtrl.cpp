@@ -104,6 +104,35 @@ void CArtMasterGammeDataTreeCtrl::OnCombinationAppended(EFieldSet& fields) {
   RecordPutText(row, CArticle::kCodeFam, CArticle::kCodeFamSize, famille.GetString());
 }
 
+bool CArtMasterGammeDataTreeCtrl::AppliquerFamilleAuxVariantes(const Chaine& famille) {
+  EDataExplorerCursorCache* cache = GetCursorCache();
+  if (!cache) return false;
+  const std::vector<uint8_t> record = EnregistrementFamille(famille);
+  const bool nouveau = m_vue && m_vue->IsNouveau();
+  const int taille = m_articles->GetSizeBuffer();
+  bool ok = true;
+  for (size_t i = 0; i < cache->Rows().size() && ok; ++i) {
+    // A copy of the row, handed back as a grid hands its line.
+    std::vector<uint8_t> copie = cache->Rows()[i].record;
+    if (copie.size() < static_cast<size_t>(taille)) continue;
+    EFieldSet ligne;
+    ligne.Attach(cache->GetRowRubric(), copie.data(), static_cast<int>(copie.size()));
+    auto* a = static_cast<uint8_t*>(m_articles->GetBuffer());
+    if (m_vue)
+      m_vue->Progression(variantes::TexteChamp(copie.data(), CArticle::kCodeArt, CArticle::kCodeArtSize),
+                         variantes::TexteChamp(copie.data(), CArticle::kDesignation, CArticle::kDesignationSize));
+    if (!record.empty()) {
+      std::memcpy(a, copie.data(), static_cast<size_t>(taille));
+      AppliquerFamille(record.data(), *m_articles, &ligne, nouveau);
+      std::memcpy(copie.data(), a, static_cast<size_t>(taille));
+    }
+    RecordPutText(copie.data(), CArticle::kCodeFam, CArticle::kCodeFamSize, famille.GetString());
+    ok = cache->Update(ligne) == EDataExplorerCursor::statusOK;
+  }
+  Refresh();
+  return ok;
+}
+
 bool CArtMasterGammeDataTreeCtrl::DeleteNode(const EDataExplorerTag& tag) {
   EDataExplorerCursorCache* cache = GetCursorCache();
   if (!cache) return false;

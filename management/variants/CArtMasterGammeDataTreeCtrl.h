@@ -27,6 +27,12 @@ class CArtMasterGammeDataTreeCtrl : public GSelectPieceDataTreeCtrl {
   // five tariffs recomputed; the article keeps its location.
   static void AppliquerFamille(const uint8_t* famille, CArticle& articles, EFieldSet* ligne, bool nouveau);
 
+  // The family `famille` (a code; empty: none) chosen for every variant
+  // row: its settings applied and the tariffs recomputed (a family given),
+  // its code set; each row handed to the cursor cache, pending until the
+  // window saves. False when a row could not be handed back.
+  bool AppliquerFamilleAuxVariantes(const Chaine& famille);
+
   bool DeleteNode(const EDataExplorerTag& tag) override;
   void OnCombinationAppended(EFieldSet& fields) override;
 

@@ -299,6 +299,31 @@ TEST_F(ArtMasterTree, ANewCombinationTakesTheChosenFamily) {
   EXPECT_TRUE(m_curseur->HasMainSupplier("TEE0000BLA"));
 }
 
+// A family chosen for the generic article reprices every variant row, the
+// rows pending until the save.
+TEST_F(ArtMasterTree, AFamilyChosenRepricesEveryRowUntilTheSave) {
+  AjouterVariante3("R", "M", "A");
+  AjouterVariante3("B", "M", "A");
+  CFamille familles;
+  familles.InitBuffer();
+  auto* f = static_cast<uint8_t*>(familles.GetBuffer());
+  RecordPutText(f, CFamille::kCode, CFamille::kCodeSize, "F2");
+  RecordPut<double>(f, CFamille::kCoeff, 1.5);
+  ASSERT_GE(familles.Insert(), 0);
+  Arbre();
+  ASSERT_TRUE(m_arbre->AppliquerFamilleAuxVariantes("F2"));
+  std::vector<uint8_t> a;
+  ASSERT_TRUE(Article("TEE0000RMA", a));
+  EXPECT_NE(RecordGet<double>(a.data(), CArticle::kCoeff), 1.5) << "nothing written before the save";
+  RecordPutText(m_vue.record.data(), CArtMaster::kCodeFam, CArtMaster::kCodeFamSize, "F2");
+  ASSERT_TRUE(Sauver());
+  for (const char* code : {"TEE0000RMA", "TEE0000BMA"}) {
+    ASSERT_TRUE(Article(code, a));
+    EXPECT_EQ(RecordGet<double>(a.data(), CArticle::kCoeff), 1.5) << code;
+    EXPECT_EQ(Texte(a, CArticle::kCodeFam), "F2") << code;
+  }
+}
+
 // The main supplier: typed, it is written with the article's supplier code
 // and reference; cleared, its record goes and the article forgets them.
 TEST_F(ArtMasterTree, ClearingTheSupplierCodeDeletesTheMainSupplierRecord) {
