@@ -218,6 +218,11 @@ int EDataTreeArtGeneCursorEData::Delete(long position) {
   return EDataTreePrefixedCursorEData::Delete(position);
 }
 
+int EDataTreeArtGeneCursorEData::EchecEcriture() const {
+  Message(m_vue && m_vue->IsNouveau() ? kInsertionEchouee : kMajEchouee, Chaine());
+  return statusError;
+}
+
 void EDataTreeArtGeneCursorEData::Message(unsigned id, const Chaine& detail) const {
   Chaine texte = Texte(id);
   if (!detail.IsEmpty()) {
@@ -273,7 +278,7 @@ bool EDataTreeArtGeneCursorEData::EnregistrerFournisseur(uint8_t* a, const Chain
   const Chaine fournisseur = variantes::TexteChamp(f, AF::CodeFournisseur.offset, AF::CodeFournisseur.width);
   if (fournisseur.IsEmpty()) {
     if (!HasMainSupplier(code)) return true;
-    if (!m_artFourn->DeleteOne(m_positionPrincipal)) return false;
+    if (!m_artFourn->DeleteOne(m_positionPrincipal)) return EchecEcriture() == statusOK;
     std::memset(a + CArticle::kCodeFourn, 0, CArticle::kCodeFournSize);
     std::memset(a + CArticle::kRefFourn, 0, A::RefFourn.width);
     modifie = true;
@@ -302,7 +307,7 @@ bool EDataTreeArtGeneCursorEData::EnregistrerFournisseur(uint8_t* a, const Chain
     std::memcpy(r + champ.offset, saisi.data() + champ.offset, static_cast<size_t>(champ.width));
   r[AF::Principal.offset] = 1;
   const std::vector<uint8_t> enregistrement(r, r + m_artFourn->GetSizeBuffer());
-  if (principal && m_artFourn->RetirerAutresPrincipaux(code, fournisseur) < 0) return false;
+  if (principal && m_artFourn->RetirerAutresPrincipaux(code, fournisseur) < 0) return EchecEcriture() == statusOK;
   long position;
   if (existe && MainSupplierExists(code, fournisseur)) {
     std::memcpy(m_artFourn->GetBuffer(), enregistrement.data(), enregistrement.size());
@@ -311,7 +316,7 @@ bool EDataTreeArtGeneCursorEData::EnregistrerFournisseur(uint8_t* a, const Chain
     std::memcpy(m_artFourn->GetBuffer(), enregistrement.data(), enregistrement.size());
     position = m_artFourn->Insert();
   }
-  if (position < 0) return false;
+  if (position < 0) return EchecEcriture() == statusOK;
   RecordPutText(a, CArticle::kCodeFourn, CArticle::kCodeFournSize, fournisseur.GetString());
   RecordPutText(a, CArticle::kRefFourn, A::RefFourn.width,
                 variantes::TexteChamp(saisi.data(), AF::RefFournisseur.offset, AF::RefFournisseur.width).GetString());
@@ -327,26 +332,31 @@ int EDataTreeArtGeneCursorEData::TerminerMaj() {
   if (stockInitial && !Verifier()) return statusError;
 
   auto* a = static_cast<uint8_t*>(m_articles->GetBuffer());
-  // The code from the generic code and the axis values, never cut: two
-  // variants would share it.
-  const Chaine code = m_articles->AssemblerCodeGamme();
-  if (code.GetLength() > CArticle::kCodeArtSize - 1) {
-    Chaine combinaison;
-    for (int n = 0; n < 3; ++n) {
-      const Chaine valeur = variantes::TexteChamp(a, CArticle::kCodeGamme1 + CArticle::kCodeGammeSize * n, CArticle::kCodeGammeSize);
-      if (valeur.IsEmpty()) continue;
-      if (!combinaison.IsEmpty()) combinaison += " - ";
-      combinaison += valeur;
-    }
-    Chaine texte;
-    texte.Format(Texte(kCodeTropLong).GetString(), combinaison.GetString(), code.GetString());
-    EAppServices::ShowTaskMessage(m_vue->GetFenetre(), texte, EAppServices::kTaskButtonOk, Chaine(),
-                                  EAppServices::kTaskIconError, 0);
-    return statusError;
-  }
-  if (!code.IsEmpty()) RecordPutText(a, CArticle::kCodeArt, CArticle::kCodeArtSize, code.GetString());
-  std::memcpy(a + CArticle::kCodeFam, generique + CArtMaster::kCodeFam, CArtMaster::kCodeFamSize);
   const bool insertion = m_insertion;
+  // A new variant's code from the generic code and the axis values, never
+  // cut: two variants would share it. A stored variant keeps its code: the
+  // documents and the stock that name it stay its own.
+  Chaine code = variantes::TexteChamp(a, CArticle::kCodeArt, CArticle::kCodeArtSize);
+  if (insertion) {
+    code = m_articles->AssemblerCodeGamme();
+    if (code.GetLength() > CArticle::kCodeArtSize - 1) {
+      Chaine combinaison;
+      for (int n = 0; n < 3; ++n) {
+        const Chaine valeur =
+            variantes::TexteChamp(a, CArticle::kCodeGamme1 + CArticle::kCodeGammeSize * n, CArticle::kCodeGammeSize);
+        if (valeur.IsEmpty()) continue;
+        if (!combinaison.IsEmpty()) combinaison += " - ";
+        combinaison += valeur;
+      }
+      Chaine texte;
+      texte.Format(Texte(kCodeTropLong).GetString(), combinaison.GetString(), code.GetString());
+      EAppServices::ShowTaskMessage(m_vue->GetFenetre(), texte, EAppServices::kTaskButtonOk, Chaine(),
+                                    EAppServices::kTaskIconError, 0);
+      return statusError;
+    }
+    RecordPutText(a, CArticle::kCodeArt, CArticle::kCodeArtSize, code.GetString());
+  }
+  std::memcpy(a + CArticle::kCodeFam, generique + CArtMaster::kCodeFam, CArtMaster::kCodeFamSize);
   if (insertion) {
     RecordPutText(a, CArticle::kDesignation, CArticle::kDesignationSize, DesignationVariante(generique, a).GetString());
     RecordPutText(a, CArticle::kCodeCollection, CArticle::kCodeCollectionSize,
@@ -356,23 +366,21 @@ int EDataTreeArtGeneCursorEData::TerminerMaj() {
   }
   const Chaine designation = variantes::TexteChamp(a, CArticle::kDesignation, CArticle::kDesignationSize);
 
+  // A write that fails says so; the cache then takes the whole save back.
   const int status = EDataTreePrefixedCursorEData::TerminerMaj();
-  if (status != statusOK) {
-    Message(m_vue->IsNouveau() ? kInsertionEchouee : kMajEchouee, Chaine());
-    return status;
-  }
-  if (insertion && !CopierAnnexesGenerique(code)) return statusError;
+  if (status != statusOK) return EchecEcriture();
+  if (insertion && !CopierAnnexesGenerique(code)) return EchecEcriture();
   // The record written, by its code (the base keeps its position to itself).
   const std::vector<char> cleCode = variantes::Cle(code, CArticle::kCodeArtSize);
   CArticle recherche;
   recherche.bSansCalcExtensions = true;
   const long position = recherche.GetEqual(0, cleCode.data(), CArticle::kCodeArtSize);
-  if (position < 0) return statusError;
+  if (position < 0) return EchecEcriture();
 
   if (stockInitial)
     for (size_t d = 0; d < m_valeurs.size(); ++d) {
       if (m_valeurs[d].qteInit == 0) continue;
-      if (m_articles->RePos(position) < 0) return statusError;
+      if (m_articles->RePos(position) < 0) return EchecEcriture();
       a = static_cast<uint8_t*>(m_articles->GetBuffer());
       RecordPut<float>(a, CArticle::kQteInitiale, m_valeurs[d].qteInit);
       CLigne::DemandeStockInitial demande;
@@ -380,18 +388,18 @@ int EDataTreeArtGeneCursorEData::TerminerMaj() {
       demande.date = m_valeurs[d].dateInit;
       demande.depot = m_depots[d];
       demande.reutiliser = true;
-      if (!m_lignes->CreerEntreeStockInitial(demande)) return statusError;
+      if (!m_lignes->CreerEntreeStockInitial(demande)) return EchecEcriture();
     }
 
   // The stock entries moved the stored article: what follows starts from it.
-  if (m_articles->RePos(position) < 0) return statusError;
+  if (m_articles->RePos(position) < 0) return EchecEcriture();
   a = static_cast<uint8_t*>(m_articles->GetBuffer());
   bool modifie = false;
   if (m_reappro) {
     for (size_t d = 0; d < m_valeurs.size(); ++d) {
       const ValeursDepot& v = m_valeurs[d];
       if (!m_reappro->Enregistrer(code, m_depots[d], v.nivSecurite, v.seuilReap, v.multipleReap, false))
-        return statusError;
+        return EchecEcriture();
     }
     const ValeursDepot& defaut = m_valeurs[static_cast<size_t>(DepotDefaut())];
     RecordPut<float>(a, CArticle::kStockMaxi, defaut.nivSecurite);
@@ -403,13 +411,10 @@ int EDataTreeArtGeneCursorEData::TerminerMaj() {
     if (!reappro.Enregistrer(code, m_depots[static_cast<size_t>(DepotDefaut())], RecordGet<float>(a, CArticle::kStockMaxi),
                              RecordGet<float>(a, CArticle::kSeuilReappro), RecordGet<float>(a, CArticle::kMultipleReappro),
                              false))
-      return statusError;
+      return EchecEcriture();
   }
   if (!EnregistrerFournisseur(a, code, insertion, modifie)) return statusError;
-  if (modifie && m_articles->Update(position) < 0) {
-    Message(m_vue->IsNouveau() ? kInsertionEchouee : kMajEchouee, Chaine());
-    return statusError;
-  }
+  if (modifie && m_articles->Update(position) < 0) return EchecEcriture();
   m_vue->Progression(code, designation);
   return statusOK;
 }

@@ -9,8 +9,9 @@
 // "ArtFournDelaiReappro", "ArtFournReferenceArt").
 //
 // The rows stay pending in the cursor cache until the window saves; then
-// each one is written here (TerminerMaj): its code composed from the
-// generic code and its axis values, its family, and for a new variant its
+// each one is written here (TerminerMaj): a new variant's code composed
+// from the generic code and its axis values (a stored variant keeps its
+// own), its family, and for a new variant its
 // designation, collection, location, texts and pictures taken from the
 // generic article; then its initial stock (while the generic article is
 // new or the initial quantities were asked for), its reorder levels and
@@ -100,6 +101,8 @@ class EDataTreeArtGeneCursorEData : public EDataTreePrefixedCursorEData {
   // The defaults of a new row in every depot.
   void ReinitialiserValeurs();
   void Message(unsigned id, const Chaine& detail) const;
+  // A write that failed: 5285 for a new generic article, else 5283.
+  int EchecEcriture() const;
   bool Verifier() const;
   bool CopierAnnexesGenerique(const Chaine& code);
   bool EnregistrerFournisseur(uint8_t* article, const Chaine& code, bool insertion, bool& modifie);

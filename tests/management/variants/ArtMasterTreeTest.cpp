@@ -461,8 +461,10 @@ TEST_F(ArtMasterTree, ARefusedRowLeavesNothingOfTheTree) {
   }
 }
 
-// A composed code longer than an article code is refused, never cut.
+// A composed code longer than an article code is refused, never cut; a
+// stored variant keeps its code whatever the axes' lengths became.
 TEST_F(ArtMasterTree, ACodeTooLongIsRefusedNotCut) {
+  AjouterVariante3("R", "M", "A");
   auto* s = static_cast<uint8_t*>(m_dossier.Societe().GetBuffer());
   RecordPut<int16_t>(s, CSociete::kLgGamme, 4);
   RecordPut<int16_t>(s, CSociete::kLgGamme + 2, 4);
@@ -473,7 +475,17 @@ TEST_F(ArtMasterTree, ACodeTooLongIsRefusedNotCut) {
   EXPECT_FALSE(Sauver());
   ASSERT_EQ(messages.Messages().size(), 1u);
   EXPECT_NE(messages.Messages()[0].content.Find("TEE0000B000L000A00"), -1) << messages.Messages()[0].content.GetString();
-  EXPECT_EQ(CompterTable(CArticle::kTableId), 0);
+  EXPECT_EQ(CompterTable(CArticle::kTableId), 1);
+
+  Arbre();
+  EFieldSet ligne = Ligne("RMA");
+  PoserTexte(ligne, "Designation", "Tee rouge");
+  Changer(ligne);
+  ASSERT_TRUE(Sauver());
+  std::vector<uint8_t> a;
+  ASSERT_TRUE(Article("TEE0000RMA", a));
+  EXPECT_EQ(Texte(a, CArticle::kDesignation), "Tee rouge");
+  EXPECT_EQ(CompterTable(CArticle::kTableId), 1);
 }
 
 // Deleting a node whose variant is on a document line refuses with 5942 for
