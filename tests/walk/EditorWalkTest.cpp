@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QApplication>
 #include <QMessageBox>
 #include <QElapsedTimer>
@@ -30,6 +32,7 @@
 #include <memory>
 #include <set>
 
+#include "device/CDevicePlan.h"
 #include "editor/CCommandTreeCtrl.h"
 #include "editor/CDicoBar.h"
 #include "editor/CMainFrame.h"
@@ -40,6 +43,7 @@
 #include "editor/CPlemoraApp.h"
 #include "editor/ui/CSaveAsDlg.h"
 #include "editor/ui/CPropertiesDlg.h"
+#include "editor/ui/CTemplateSelectDlg.h"
 #include "editor/CTemplateDoc.h"
 #include "framework/qt/QtText.h"
 #include "framework/stelmo/EButtonEdit.h"
@@ -151,7 +155,8 @@ std::function<void(QWidget*)> SystemTemplateQuestion(EditorWalk& walk, const QSt
 
 // The main window measured, its about box, its recent template, the
 // properties of its template (a system template's: only "Annuler"), its
-// copy under another name through "Enregistrer sous", then its end by
+// copy under another name through "Enregistrer sous", the print dialog,
+// the chooser of a template to delete, a new template, then its end by
 // "Fichier > Quitter".
 void WalkMainWindow(EditorWalk& walk, CPlemoraApp& app, const QString& copy) {
   CMainFrame* frame = app.GetMainWnd();
@@ -170,11 +175,7 @@ void WalkMainWindow(EditorWalk& walk, CPlemoraApp& app, const QString& copy) {
   EXPECT_EQ(app.GetDocTemplate()->GetDocument(), document);
   EXPECT_EQ(document->GetPathName(), path);
   EXPECT_TRUE(document->IsReadOnly());
-  user.Modal(
-      [&] {
-        CPropertiesDlg properties(document->GetModele(), frame);
-        properties.exec();
-      },
+  user.Modal([&] { user.Menu({u"Fichier"_qs, u"Propriétés"_qs}); },
       [&](QWidget* properties) {
         walk.Visit(properties, u"propriétés du modèle"_qs);
         EXPECT_FALSE(user.Find<QPushButton>(properties, 1)->isEnabled());
@@ -190,6 +191,31 @@ void WalkMainWindow(EditorWalk& walk, CPlemoraApp& app, const QString& copy) {
   EXPECT_EQ(ToQString(document->GetPathName().GetFileName()), u"Ticket # "_qs + copy + u".krv"_qs);
   EXPECT_TRUE(std::filesystem::exists(document->GetPathName().GetString()));
   EXPECT_FALSE(document->IsReadOnly());
+  // The print dialog, left with "Cancel".
+  user.Modal([&] { user.Menu({u"Fichier"_qs, u"Imprimer..."_qs}); },
+             [&](QWidget* print) {
+               walk.Visit(print, u"Fichier > Imprimer..."_qs);
+               auto* buttons = print->findChild<QDialogButtonBox*>();
+               ASSERT_TRUE(buttons && buttons->button(QDialogButtonBox::Cancel));
+               user.Click(buttons->button(QDialogButtonBox::Cancel));
+             });
+  // The chooser of a template to delete, left with "Annuler".
+  user.Modal([&] { user.Menu({u"Fichier"_qs, u"Supprimer"_qs}); },
+             [&](QWidget* chooser) {
+               walk.Visit(chooser, u"Fichier > Supprimer"_qs);
+               user.Click(user.Button(chooser, u"Annuler"_qs));
+             });
+  // A new template: its family chosen, its name typed.
+  user.Modal([&] { user.Menu({u"Fichier"_qs, u"Nouveau"_qs}); },
+             [&](QWidget* dialog) {
+               walk.Visit(dialog, u"Fichier > Nouveau"_qs);
+               user.Choose(user.Find<QComboBox>(dialog, CTemplateSelectDlg::IDC_FAMILLE), u"Ticket"_qs);
+               user.Type(user.Find(dialog, CTemplateSelectDlg::IDC_NOM), copy + u" neuf"_qs, false);
+               user.Click(user.Button(dialog, u"OK"_qs));
+             });
+  EXPECT_EQ(ToQString(document->GetModele().GetName()), copy + u" neuf"_qs);
+  EXPECT_TRUE(document->IsUnsavedNew());
+  const Chaine created = document->GetPathName();
   // A field typed at the end of the section turns blue with its brace.
   CTemplateEditView* view = frame->GetView();
   ASSERT_TRUE(view);
@@ -223,6 +249,8 @@ void WalkMainWindow(EditorWalk& walk, CPlemoraApp& app, const QString& copy) {
                ASSERT_TRUE(e2e::ClickAt(box->button(QMessageBox::No)));
              });
   EXPECT_TRUE(e2e::WaitFor([&] { return !frame->isVisible(); }, 3000));
+  // The new template left unsaved went.
+  EXPECT_FALSE(std::filesystem::exists(created.GetString()));
 }
 
 TEST(EditorWalk, TheEditorsWindowsFitTheScreenAndArePutToUseByClicksAndKeys) {
@@ -238,8 +266,17 @@ TEST(EditorWalk, TheEditorsWindowsFitTheScreenAndArePutToUseByClicksAndKeys) {
   ScopedEnv runtime("XDG_RUNTIME_DIR", (root + "/run").c_str());
   EnsureQt();
   e2e::WorkAtScreen();
-  const std::set<QString> identifiers = walk::Identifiers();
+  std::set<QString> identifiers = walk::Identifiers();
   ASSERT_FALSE(identifiers.empty());
+  // The section pane shows the templates' own section names, as the plan
+  // of the shipped templates writes them: some are field names too.
+  {
+    CDevicePlan plan;
+    plan.SetPath(TRALON_BIN "/Modeles");
+    ASSERT_TRUE(plan.ReadPlan(Chaine()));
+    for (const auto& [family, sections] : plan.familySections)
+      for (int i = 0; i < sections.GetSize(); ++i) identifiers.erase(ToQString(sections[i]));
+  }
   EditorWalk walk(screenSize, &identifiers);
 
   // The register's launch without its dictionary: the settings dialog,
@@ -293,7 +330,7 @@ TEST(EditorWalk, TheEditorsWindowsFitTheScreenAndArePutToUseByClicksAndKeys) {
     WalkMainWindow(walk, *app, u"Autre copie"_qs);
   }
 
-  EXPECT_EQ(walk.Windows(), 14);
+  EXPECT_EQ(walk.Windows(), 20);
   walk::Report(screenSize, walk.Windows(), clock.elapsed() / 1000.0, walk.Failing());
 }
 
