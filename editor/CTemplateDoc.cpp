@@ -64,7 +64,10 @@ CMainFrame* CTemplateDoc::Frame() {
   CPlemoraApp* app = CPlemoraApp::Get();
   return app ? app->GetMainWnd() : nullptr;
 }
-CTemplateDoc::~CTemplateDoc() = default;
+CTemplateDoc::~CTemplateDoc() {
+  // A new template never saved goes; its lock goes with the lock object.
+  DiscardUnsavedNew();
+}
 
 void CTemplateDoc::SetSavePathAsker(Chaine (*asker)(const CTemplateDoc&)) { g_savePathAsker = asker; }
 

@@ -7,7 +7,9 @@
 // main window, its about box and its recent template, reached through its
 // menus; a field typed into its view and a variable searched in its
 // dictionary pane; the window closed by "Fichier > Quitter", the change
-// left.
+// left. Then a person's editing session on the same screen: a variable and
+// a device command dragged into the text, saved, and found again at the
+// next start.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
@@ -23,6 +25,7 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <QWindow>
 #include <QtTest/QTest>
 #include <array>
@@ -332,6 +335,92 @@ TEST(EditorWalk, TheEditorsWindowsFitTheScreenAndArePutToUseByClicksAndKeys) {
 
   EXPECT_EQ(walk.Windows(), 20);
   walk::Report(screenSize, walk.Windows(), clock.elapsed() / 1000.0, walk.Failing());
+}
+
+// A person's editing session, from the register's launch on a template of
+// the shared folder to the next start, driven by clicks, keys and drags at
+// the screen: a variable found in the dictionary and dragged into the
+// text, a device command dragged after it, the template saved from the
+// menu, the editor closed and started again on it.
+TEST(EditorWalk, AnEditingSessionFromTheRegistersLaunchToTheNextStart) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  const std::string root = g_tmp.Path() + "/session-" + screenSize.toStdString();
+  std::filesystem::create_directories(root + "/partages");
+  std::filesystem::create_directories(root + "/run");
+  std::filesystem::permissions(root + "/run", std::filesystem::perms::owner_all);
+  ScopedEnv settings("TRALON_SETTINGS_ROOT", (root + "/settings").c_str());
+  ScopedEnv runtime("XDG_RUNTIME_DIR", (root + "/run").c_str());
+  EnsureQt();
+  e2e::WorkAtScreen();
+  const std::string path = root + "/partages/Ticket # Session.krv";
+  {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_TRUE(file);
+    std::fputs("[KRD]\r\nFamille=Ticket\r\nModele=Session\r\nVersion=2\r\nPrintFormation=1\r\n[Debut]\r\n*Bonjour\r\n", file);
+    std::fclose(file);
+  }
+  LancementEditeur launch = Launch(root);
+  launch.Famille = "Ticket";
+  launch.Modele = "Session";
+  const std::vector<Chaine> arguments = Arguments(ArgumentsEditeurModeles(launch));
+  EditorWalk walk(screenSize, nullptr);
+  {
+    bool started = false;
+    auto app = walk.Start(arguments, {}, &started);
+    ASSERT_TRUE(started);
+    CMainFrame* frame = app->GetMainWnd();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame, e2e::kTimeout));
+    e2e::Settle();
+    e2e::Driver user(*frame);
+    CTemplateEditView* view = frame->GetView();
+    EXPECT_EQ(view->toPlainText(), u"Bonjour"_qs);
+    // Below the last line, where a drop goes to the end of the text.
+    const QPoint end(40, view->viewport()->height() - 20);
+    // The variable found by its name, then dragged into the text.
+    CDicoBar* dico = frame->GetDicoBar();
+    ASSERT_TRUE(e2e::ClickAt(dico->GetSearchBox()->GetEdit()));
+    e2e::TypeKeys(u"CodeTiers"_qs);
+    e2e::PressKey(Qt::Key_Return);
+    QTreeView* tree = dico->GetTree();
+    const QModelIndex variable = tree->currentIndex();
+    ASSERT_TRUE(variable.isValid());
+    tree->scrollTo(variable);
+    e2e::Settle();
+    ASSERT_TRUE(e2e::DragAt(tree->viewport(), tree->visualRect(variable).center(), view->viewport(), end));
+    EXPECT_TRUE(e2e::WaitFor([&] { return view->toPlainText().contains(u"${CodeTiers"_qs); }, 3000))
+        << view->toPlainText().toStdString();
+    // "Gras" of the POS printer, its class opened by a double click.
+    CCommandTreeCtrl* commands = frame->GetCommandPane();
+    QTreeWidgetItem* printer = commands->GetClassItems().back();
+    ASSERT_TRUE(e2e::ClickAt(commands->viewport(), commands->visualItemRect(printer).center(), Qt::LeftButton, true));
+    EXPECT_TRUE(e2e::WaitFor([&] { return printer->isExpanded(); }, 3000));
+    QTreeWidgetItem* gras = nullptr;
+    for (int i = 0; i < printer->childCount(); ++i)
+      if (printer->child(i)->text(0) == u"Gras"_qs) gras = printer->child(i);
+    ASSERT_TRUE(gras);
+    commands->scrollToItem(gras);
+    e2e::Settle();
+    ASSERT_TRUE(e2e::DragAt(commands->viewport(), commands->visualItemRect(gras).center(), view->viewport(), end));
+    EXPECT_TRUE(e2e::WaitFor([&] { return view->toPlainText().endsWith(u"${#Gras#}"_qs); }, 3000))
+        << view->toPlainText().toStdString();
+    EXPECT_TRUE(app->GetDocTemplate()->GetDocument()->IsModified());
+    // Saved from the menu, then closed.
+    user.Menu({u"Fichier"_qs, u"Enregistrer"_qs});
+    EXPECT_FALSE(app->GetDocTemplate()->GetDocument()->IsModified());
+    user.Menu({u"Fichier"_qs, u"Quitter"_qs});
+    EXPECT_TRUE(e2e::WaitFor([&] { return !frame->isVisible(); }, 3000));
+  }
+  EXPECT_FALSE(std::filesystem::exists(root + "/partages/Ticket # Session.lck"));
+  // The next start shows what was saved.
+  bool started = false;
+  auto app = walk.Start(arguments, {}, &started);
+  ASSERT_TRUE(started);
+  const QString text = app->GetMainWnd()->GetView()->toPlainText();
+  EXPECT_TRUE(text.startsWith(u"Bonjour"_qs)) << text.toStdString();
+  EXPECT_TRUE(text.contains(u"${CodeTiers"_qs)) << text.toStdString();
+  EXPECT_TRUE(text.endsWith(u"${#Gras#}"_qs)) << text.toStdString();
+  app->GetMainWnd()->close();
 }
 
 }  // namespace
