@@ -84,6 +84,17 @@ bool CTemplateDoc::OnOpenDocument(const Chaine& path) {
   const TemplateLock::Result lock = m_lock.Take(path);
   m_lockRefused = lock == TemplateLock::Result::held;
   if (m_lockRefused) return false;
+  Load(modele, path);
+  const bool unwritable = lock == TemplateLock::Result::unwritable;
+  SetReadOnly(unwritable || (m_modele.IsSystem() && !SystemTemplatesChangeable()));
+  if (unwritable) {
+    ShowTemplateDocMessage(kFolderReadOnly, path.GetDirectory(), EAppServices::kTaskIconInformation);
+  }
+  UpdateTitle();
+  return true;
+}
+
+void CTemplateDoc::Load(const CDeviceModele& modele, const Chaine& path) {
   DiscardUnsavedNew(path);
   m_modele = modele;
   m_path = path;
@@ -110,13 +121,6 @@ bool CTemplateDoc::OnOpenDocument(const Chaine& path) {
   SelectSection(0);
   UpdatePreview();
   m_modified = false;
-  const bool unwritable = lock == TemplateLock::Result::unwritable;
-  SetReadOnly(unwritable || (m_modele.IsSystem() && !SystemTemplatesChangeable()));
-  if (unwritable) {
-    ShowTemplateDocMessage(kFolderReadOnly, path.GetDirectory(), EAppServices::kTaskIconInformation);
-  }
-  UpdateTitle();
-  return true;
 }
 
 bool CTemplateDoc::OnSaveDocument(const Chaine& path) {
@@ -362,25 +366,8 @@ bool CTemplateDoc::OnNewDocument(QWidget* parent) {
     ShowTemplateDocMessage(kCreateFailed, path.IsEmpty() ? name : path, EAppServices::kTaskIconError);
     return false;
   }
-  DiscardUnsavedNew(path);
-  m_modele = modele;
-  m_path = path;
-  m_sections.clear();
-  m_otherSections.clear();
-  m_current = -1;
-  app->SetFamily(family);
-  ResetPreview(family);
   // The sections reach the file at the first save.
-  const PTableau<Chaine> names = SectionNames(family);
-  for (int i = 0; i < names.GetSize(); ++i) {
-    PTableau<Chaine> lines;
-    lines.Add(Chaine(kEmptyLine));
-    m_sections.push_back(lines);
-  }
-  m_current = -1;
-  SelectSection(0);
-  UpdatePreview();
-  m_modified = false;
+  Load(modele, path);
   m_unsavedNew = true;
   SetReadOnly(false);
   SetPathName(path, false);

@@ -148,6 +148,11 @@ class CTemplateDoc {
   // The names of the family's sections in the plan.
   static PTableau<Chaine> SectionNames(const Chaine& family);
   void StoreViewText();
+  // `modele`, read from `path` or just made there, becomes the document's:
+  // each section of its family's plan with its lines from the file (one
+  // empty line when the file has none), the first one shown, the preview
+  // drawn, nothing modified.
+  void Load(const CDeviceModele& modele, const Chaine& path);
   // The file New made and nobody saved goes, unless it is `keep`.
   void DiscardUnsavedNew(const Chaine& keep = Chaine());
   // The main window when there is one.

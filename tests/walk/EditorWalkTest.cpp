@@ -115,6 +115,24 @@ class EditorWalk {
   std::array<std::set<QString>, walk::kCheckCount> m_failing;
 };
 
+// The folders and settings of one run at the screen, under `root`: its
+// shared templates, its runtime folder and its settings; Qt at the screen.
+struct ScreenRun {
+  explicit ScreenRun(const std::string& root)
+      : settings("TRALON_SETTINGS_ROOT", (Made(root) + "/settings").c_str()),
+        runtime("XDG_RUNTIME_DIR", (root + "/run").c_str()) {
+    EnsureQt();
+    e2e::WorkAtScreen();
+  }
+  static std::string Made(const std::string& root) {
+    std::filesystem::create_directories(root + "/partages");
+    std::filesystem::create_directories(root + "/run");
+    std::filesystem::permissions(root + "/run", std::filesystem::perms::owner_all);
+    return root;
+  }
+  ScopedEnv settings, runtime;
+};
+
 // The register's launch on a copy, in the walk's folder `root`, of the
 // system templates that come with the programs (a walk at another size
 // holds its own templates' locks at the same time), and on the program's
@@ -262,13 +280,7 @@ TEST(EditorWalk, TheEditorsWindowsFitTheScreenAndArePutToUseByClicksAndKeys) {
   QElapsedTimer clock;
   clock.start();
   const std::string root = g_tmp.Path() + "/" + screenSize.toStdString();
-  std::filesystem::create_directories(root + "/partages");
-  std::filesystem::create_directories(root + "/run");
-  std::filesystem::permissions(root + "/run", std::filesystem::perms::owner_all);
-  ScopedEnv settings("TRALON_SETTINGS_ROOT", (root + "/settings").c_str());
-  ScopedEnv runtime("XDG_RUNTIME_DIR", (root + "/run").c_str());
-  EnsureQt();
-  e2e::WorkAtScreen();
+  const ScreenRun run(root);
   std::set<QString> identifiers = walk::Identifiers();
   ASSERT_FALSE(identifiers.empty());
   // The section pane shows the templates' own section names, as the plan
@@ -346,13 +358,7 @@ TEST(EditorWalk, AnEditingSessionFromTheRegistersLaunchToTheNextStart) {
   QString screenSize;
   if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
   const std::string root = g_tmp.Path() + "/session-" + screenSize.toStdString();
-  std::filesystem::create_directories(root + "/partages");
-  std::filesystem::create_directories(root + "/run");
-  std::filesystem::permissions(root + "/run", std::filesystem::perms::owner_all);
-  ScopedEnv settings("TRALON_SETTINGS_ROOT", (root + "/settings").c_str());
-  ScopedEnv runtime("XDG_RUNTIME_DIR", (root + "/run").c_str());
-  EnsureQt();
-  e2e::WorkAtScreen();
+  const ScreenRun run(root);
   const std::string path = root + "/partages/Ticket # Session.krv";
   {
     std::FILE* file = std::fopen(path.c_str(), "wb");
