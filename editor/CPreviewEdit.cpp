@@ -19,9 +19,6 @@ CPreviewEdit::CPreviewEdit(QWidget* parent) : QPlainTextEdit(parent) {
     font.setPointSize(9);
   }
   setFont(font);
-  // Read-only, the text stays on the window colour (the base of an edit),
-  // not the dialog grey.
-  setBackgroundVisible(false);
 }
 
 void CPreviewEdit::keyPressEvent(QKeyEvent* event) {

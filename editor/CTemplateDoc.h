@@ -45,9 +45,9 @@ class CTemplateDoc {
     kDeleteFailed = 44042,    // the template that could not be removed, why
     kCreateFailed = 44043,    // the new template that could not be written
     kLocked = 4011,           // the template another editor holds
-    kDeleteTitle = 4007,      // "Supprimer un modèle"
+    kDeleteTitle = 44087,     // "Supprimer un modèle"
     kAskDelete = 4008,        // "Voulez-vous vraiment supprimer le modèle %s?"
-    kDeleteCurrent = 4010,    // the template being edited cannot be deleted
+    kDeleteCurrent = 44088,   // the template being edited cannot be deleted
   };
   // The option bits that let system templates be changed.
   static constexpr uint64_t kSystemOptions = 0x101 | 0x202;

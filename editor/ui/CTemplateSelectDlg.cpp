@@ -19,7 +19,7 @@
 namespace {
 // "Création d'un nouveau modèle", "Quel type de modèle désirez-vous
 // créer?", "Nom du nouveau modèle:".
-enum : unsigned { kSelectCaption = 4003, kSelectFamilyLabel = 44084, kSelectNameLabel = 44085 };
+enum : unsigned { kSelectCaption = 44086, kSelectFamilyLabel = 44084, kSelectNameLabel = 44085 };
 }  // namespace
 
 CTemplateSelectDlg::CTemplateSelectDlg(const PTableau<Chaine>& families, QWidget* parent)

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFont>
+#include <QProcess>
 #include <QPrinter>
 #include <QRadioButton>
 #include <QtTest/QTest>
@@ -89,6 +91,26 @@ TEST_F(Printing, ALongTemplateGoesOnWhereThePageStopped) {
     EXPECT_TRUE(pages[p].startsWith(u"ligne "_qs + QString::number(last + 1))) << p << pages[p].toStdString();
   }
   EXPECT_TRUE(pages.back().endsWith(u"ligne 1150 *** Corps *** \"\""_qs)) << pages.back().toStdString();
+}
+
+// The fonts a PDF file embeds, as pdffonts names them.
+QString PdfFonts(const QString& pdf) {
+  QProcess process;
+  process.start(u"pdffonts"_qs, {pdf});
+  if (!process.waitForFinished(30000)) return QString();
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The main window's own font prints, scaled for the printer; without one,
+// the printer's default.
+TEST_F(Printing, TheMainWindowsFontOrThePrintersDefault) {
+  auto app = StartOnRetour();
+  CMainFrame& frame = *app->GetMainWnd();
+  const QString fallback = PdfFonts(Print(frame, CPMPrintDialog::kTemplate, "defaut.pdf"));
+  EXPECT_FALSE(fallback.contains(u"Serif"_qs)) << fallback.toStdString();
+  frame.setFont(QFont(u"DejaVu Serif"_qs, 10));
+  const QString own = PdfFonts(Print(frame, CPMPrintDialog::kTemplate, "fenetre.pdf"));
+  EXPECT_TRUE(own.contains(u"DejaVuSerif"_qs)) << own.toStdString();
 }
 
 }  // namespace print_test
