@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialog>
+#include <QPrintPreviewWidget>
 #include <QFont>
 #include <QProcess>
 #include <QPrinter>
@@ -20,6 +22,8 @@
 #include "editor/CPreviewEdit.h"
 #include "editor/CTemplateDoc.h"
 #include "editor/ui/CPMPrintDialog.h"
+#include "framework/palvik/ERegKey.h"
+#include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
 #include "tests/editor/EditorFixture.h"
 #include "tests/fixtures/PdfText.h"
@@ -111,6 +115,26 @@ TEST_F(Printing, TheMainWindowsFontOrThePrintersDefault) {
   frame.setFont(QFont(u"DejaVu Serif"_qs, 10));
   const QString own = PdfFonts(Print(frame, CPMPrintDialog::kTemplate, "fenetre.pdf"));
   EXPECT_TRUE(own.contains(u"DejaVuSerif"_qs)) << own.toStdString();
+}
+
+// The print preview shows the template's source, as many pages at once as
+// "PreviewPages" says.
+TEST_F(Printing, ThePreviewShowsThePagesTheSettingsAsk) {
+  ERegKey(CPlemoraApp::kSettings)["PreviewPages"].Set(2u);
+  auto app = StartOnRetour();
+  int pages = 0;
+  QPrintPreviewWidget::ViewMode mode = QPrintPreviewWidget::SinglePageView;
+  OnModal([&](QWidget* modal) {
+    auto* preview = modal->findChild<QPrintPreviewWidget*>();
+    ASSERT_TRUE(preview) << modal->objectName().toStdString();
+    preview->updatePreview();
+    pages = preview->pageCount();
+    mode = preview->viewMode();
+    static_cast<QDialog*>(modal)->reject();
+  });
+  app->GetMainWnd()->GetAction(CMainFrame::ID_FILE_PRINT_PREVIEW)->trigger();
+  EXPECT_EQ(pages, 1);
+  EXPECT_EQ(mode, QPrintPreviewWidget::FacingPagesView);
 }
 
 }  // namespace print_test
