@@ -17,6 +17,7 @@
 #include "framework/palvik/ERegValue.h"
 #include "management/accounting/CExportComptaExpertDlg.h"
 #include "tests/e2e/Driver.h"
+#include "tests/management/accounting/xscreen/DialogAtScreen.h"
 #include "tests/fixtures/XScreen.h"
 #include "tests/walk/Checks.h"
 
@@ -25,48 +26,16 @@ namespace options_export_screen_test {
 class OptionsExportAtScreen : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* size = std::getenv("TRALON_TOUCH_SCREEN");
-    m_size = QString::fromLatin1(size ? size : "1366x768");
-    const std::string display = XScreenDisplay(m_size.toStdString());
-    if (display.empty()) GTEST_SKIP() << "no X server of " << m_size.toStdString() << " (tools/x-screens.sh)";
-    setenv("DISPLAY", display.c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QApplication(argc, argv);
-    e2e::WorkAtScreen();
+    m_size = accounting_screen::OpenScreen();
+    if (m_size.isEmpty()) GTEST_SKIP() << "no X server of this size (tools/x-screens.sh)";
     Cle().Delete();
   }
   void TearDown() override { Cle().Delete(); }
   static ERegKey Cle() { return ERegKey(CExportComptaExpertExerciceDlg::kCle); }
 
-  // Runs `act` on the dialog of class D once it shows, after measuring it.
   template <class D>
   void QuandOuvert(const std::function<void(D&)>& act) {
-    QTimer::singleShot(0, [this, act] {
-      D* dialog = nullptr;
-      if (!e2e::WaitFor([&] { return (dialog = dynamic_cast<D*>(QApplication::activeModalWidget())) != nullptr; })) {
-        ADD_FAILURE() << "the dialog did not show";
-        return;
-      }
-      ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog, e2e::kTimeout));
-      e2e::WaitFor([&] { return dialog->frameGeometry() != dialog->geometry(); }, 3000);
-      e2e::Settle();
-      EXPECT_EQ(QStringLiteral("%1x%2").arg(dialog->screen()->geometry().width()).arg(dialog->screen()->geometry().height()),
-                m_size);
-      const std::set<QString> identifiers =
-          walk::DictionaryIdentifiers(QStringLiteral(TRALON_SOURCE_DIR "/resources/dictionary"),
-                                      QStringLiteral(TRALON_SOURCE_DIR "/resources/strings"));
-      walk::Inspector inspector(dialog->screen()->availableGeometry(), &identifiers);
-      for (const walk::Fault& fault : inspector.Inspect(dialog))
-        ADD_FAILURE() << walk::CheckName(fault.check) << ": " << fault.detail.toStdString();
-      act(*dialog);
-      if (!e2e::WaitFor([&] { return QApplication::activeModalWidget() != dialog; }, 3000)) {
-        ADD_FAILURE() << "the dialog stayed open";
-        dialog->reject();
-      }
-    });
+    accounting_screen::WhenShown<D>(m_size, act);
   }
   template <class W>
   static W* Ctl(QWidget* dialog, int id) {
