@@ -16,7 +16,7 @@
 
 namespace {
 
-enum : unsigned { kExercice = 25678, kRacine = 27610 };
+enum : unsigned { kExercice = 25678, kRacine = 27610, kTitreCoalaExpert = 27611 };
 
 constexpr char kNumeroDossier[] = "Numéro de dossier";
 constexpr char kLongueurComptes[] = "Longueur comptes";
@@ -52,8 +52,9 @@ void Ligne(QFormLayout* form, unsigned texte, QWidget* champ, QWidget* parent) {
 
 }  // namespace
 
-CExportComptaExpertExerciceDlg::CExportComptaExpertExerciceDlg(unsigned idd, QWidget* parent) : GDialog(idd, parent) {
-  setWindowTitle(Texte(idd));
+CExportComptaExpertExerciceDlg::CExportComptaExpertExerciceDlg(unsigned idd, unsigned titre, QWidget* parent)
+    : GDialog(idd, parent) {
+  setWindowTitle(Texte(titre));
   m_debut.Today();
   m_fin = m_debut;
   LireDate(kDateDebut, m_debut);
@@ -101,7 +102,7 @@ void CExportComptaExpertExerciceDlg::Enregistrer() const {
 }
 
 CExportComptaExpertCEGIDDlg::CExportComptaExpertCEGIDDlg(QWidget* parent)
-    : CExportComptaExpertExerciceDlg(IDD, parent) {
+    : CExportComptaExpertExerciceDlg(IDD, IDD, parent) {
   const ERegKey cle = Cle();
   ERegValue(cle, kNumeroDossier).Read(m_dossier);
   m_longueur = static_cast<int>(ERegValue(cle, kLongueurComptes).Get(static_cast<uint32_t>(m_longueur)));
@@ -145,7 +146,7 @@ void CExportComptaExpertCEGIDDlg::Enregistrer() const {
 }
 
 CExportComptaExpertCoalaExpertDlg::CExportComptaExpertCoalaExpertDlg(QWidget* parent)
-    : CExportComptaExpertExerciceDlg(IDD, parent) {
+    : CExportComptaExpertExerciceDlg(IDD, kTitreCoalaExpert, parent) {
   auto* layout = new QVBoxLayout(this);
   AjouterExercice(layout);
 }

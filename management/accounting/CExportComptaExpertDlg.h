@@ -30,7 +30,8 @@ class CExportComptaExpertExerciceDlg : public GDialog {
   static constexpr const char* kCle = "Transfert en comptabilité";
 
  protected:
-  CExportComptaExpertExerciceDlg(unsigned idd, QWidget* parent);
+  // `titre`: the number of the caption's text.
+  CExportComptaExpertExerciceDlg(unsigned idd, unsigned titre, QWidget* parent);
   // Lays the fiscal year's group and "OK" after what `layout` holds.
   void AjouterExercice(QVBoxLayout* layout);
   void DoDataExchange(EDataExchange& dx) override;
