@@ -1,5 +1,7 @@
 #include "programs/korvane/KorvaneApp.h"
 
+#include "base/AppIdentity.h"
+#include "exchange/accounting/ExportsCompta.h"
 #include "management/app/CTralonApp.h"
 #include "management/app/preferences/CNewPreferences.h"
 #include "programs/korvane/DocumentWindows.h"
@@ -18,6 +20,23 @@ bool ResolveModelChoice(int type, bool ttc, SModelChoice& out) {
   return !out.family.IsEmpty();
 }
 
+// What the maker's text format of the accounting export names: this
+// program and the dossier open when the export runs.
+IdentiteExport IdentiteDesExports(const CTralonApp& app) {
+  IdentiteExport identite;
+  identite.nomCourt = GetAppShortName();
+  identite.titre = app.GetAppTitle();
+  identite.version = KORVANE_FILE_VERSION;
+  identite.dossier = GetFolderSociety();
+  if (identite.dossier.IsEmpty()) {
+    Chaine dossier = CTralonApp::GetCurrentDossier();
+    dossier.RemoveTrailingSeparator();
+    const int slash = dossier.ReverseFindChar('/');
+    identite.dossier = slash >= 0 ? dossier.MidFrom(slash + 1) : dossier;
+  }
+  return identite;
+}
+
 }  // namespace
 
 void PrepareKorvaneApp(CTralonApp& app, const std::vector<Chaine>& arguments) {
@@ -25,4 +44,5 @@ void PrepareKorvaneApp(CTralonApp& app, const std::vector<Chaine>& arguments) {
   tableau_bord::SetAccessCheck([](const tableau_bord::Dossier& d) { return CTralonApp::MayReadDossier(d.path); });
   app.SetCommandLine(arguments);
   InstallDocumentWindows(app);
+  InstallExportsCompta([&app] { return IdentiteDesExports(app); });
 }

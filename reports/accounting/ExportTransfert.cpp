@@ -280,7 +280,13 @@ bool ExportTransferTables(const ContexteTransfert& contexte, const Chaine& chemi
   feed.ComptesEtJournaux();
   feed.Ecritures();
   if (!writer->Terminer()) {
-    Message(parent, Remplir(kFichierIncomplet, chemin), Chaine());
+    // Nothing is left under the file's name; the file it replaced is whole.
+    Chaine fichier = chemin;
+    if (const Chaine raison = writer->RaisonEchec(); !raison.IsEmpty()) {
+      fichier += "\n";
+      fichier += raison;
+    }
+    Message(parent, Remplir(kFichierIncomplet, fichier), Chaine());
     return false;
   }
   return true;

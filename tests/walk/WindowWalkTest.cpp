@@ -35,6 +35,7 @@
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
 #include "exchange/ui/CVerificationMailsDlg.h"
+#include "management/accounting/CExportComptaExpertDlg.h"
 #include "management/accounting/CTransfertCptJlBqDlg.h"
 #include "management/app/CMainFrame.h"
 #include "management/editor/CSelectionAchatPieceGeneriqueDlg.h"
@@ -186,6 +187,16 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     walker.Step(u"transfert en comptabilité > journal de banque"_qs, [&line] {
       CTransfertCptJlBqDlg question(line, nullptr);
       question.exec();
+    });
+    // The options of the CEGID and Coala Expert exports, which a transfer
+    // to these packages shows before it writes.
+    walker.Step(u"transfert en comptabilité > options CEGID"_qs, [] {
+      CExportComptaExpertCEGIDDlg options(nullptr);
+      options.exec();
+    });
+    walker.Step(u"transfert en comptabilité > options Coala Expert"_qs, [] {
+      CExportComptaExpertCoalaExpertDlg options(nullptr);
+      options.exec();
     });
     windows = walker.Windows();
     failing = walker.Failing();

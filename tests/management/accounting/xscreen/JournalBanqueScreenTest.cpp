@@ -17,6 +17,7 @@
 #include "management/accounting/CTransfertCptJlBqDlg.h"
 #include "tests/business/accounting/AccountingDossier.h"
 #include "tests/e2e/Driver.h"
+#include "tests/management/accounting/xscreen/DialogAtScreen.h"
 #include "tests/walk/Checks.h"
 #include "ui/browse/EEditTableCombos.h"
 #include "tests/fixtures/XScreen.h"
@@ -26,48 +27,15 @@ namespace journal_banque_screen_test {
 class JournalBanqueAtScreen : public TransfertFixture {
  protected:
   void SetUp() override {
-    const char* size = std::getenv("TRALON_TOUCH_SCREEN");
-    m_size = QString::fromLatin1(size ? size : "1366x768");
     // Left out without its X server, failed where the servers are required.
-    const std::string display = XScreenDisplay(m_size.toStdString());
-    if (display.empty()) GTEST_SKIP() << "no X server of " << m_size.toStdString() << " (tools/x-screens.sh)";
-    setenv("DISPLAY", display.c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QApplication(argc, argv);
-    e2e::WorkAtScreen();
+    m_size = accounting_screen::OpenScreen();
+    if (m_size.isEmpty()) GTEST_SKIP() << "no X server of this size (tools/x-screens.sh)";
     TransfertFixture::SetUp();
   }
 
   // Runs `act` when the run's question shows: measured, then answered.
   void WhenAsked(const std::function<void(CTransfertCptJlBqDlg&)>& act) {
-    QTimer::singleShot(0, [this, act] {
-      auto* dialog = dynamic_cast<CTransfertCptJlBqDlg*>(QApplication::activeModalWidget());
-      if (!dialog && !e2e::WaitFor([&] {
-            return (dialog = dynamic_cast<CTransfertCptJlBqDlg*>(QApplication::activeModalWidget())) != nullptr;
-          })) {
-        ADD_FAILURE() << "the question did not show";
-        return;
-      }
-      ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog, e2e::kTimeout));
-      e2e::WaitFor([&] { return dialog->frameGeometry() != dialog->geometry(); }, 3000);
-      e2e::Settle();
-      EXPECT_EQ(QStringLiteral("%1x%2").arg(dialog->screen()->geometry().width()).arg(dialog->screen()->geometry().height()),
-                m_size);
-      const std::set<QString> identifiers =
-          walk::DictionaryIdentifiers(QStringLiteral(TRALON_SOURCE_DIR "/resources/dictionary"),
-                                      QStringLiteral(TRALON_SOURCE_DIR "/resources/strings"));
-      walk::Inspector inspector(dialog->screen()->availableGeometry(), &identifiers);
-      for (const walk::Fault& fault : inspector.Inspect(dialog))
-        ADD_FAILURE() << walk::CheckName(fault.check) << ": " << fault.detail.toStdString();
-      act(*dialog);
-      if (!e2e::WaitFor([&] { return QApplication::activeModalWidget() != dialog; }, 3000)) {
-        ADD_FAILURE() << "the question stayed open";
-        dialog->reject();
-      }
-    });
+    accounting_screen::WhenShown<CTransfertCptJlBqDlg>(m_size, act);
   }
   static QPushButton* Button(QWidget* dialog, int id) {
     return dialog->findChild<QPushButton*>(QStringLiteral("ctl%1").arg(id));
