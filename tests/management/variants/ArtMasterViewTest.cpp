@@ -6,6 +6,7 @@
 // without combinations, a failure that keeps the marks for the next save).
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QMdiArea>
@@ -27,6 +28,7 @@
 #include "dict/Famille.h"
 #include "dict/Gamme1.h"
 #include "dict/Gamme2.h"
+#include "dict/Societe.h"
 #include "framework/lunaro/EFieldSet.h"
 #include "framework/vashti/EDataExplorerCursorCache.h"
 #include "framework/wistral/EWistral.h"
@@ -154,6 +156,9 @@ TEST_F(ArtMasterView, ThePagesFollowTheDepotsAndTheRecord) {
   EXPECT_TRUE(vue->GetStatPage()->GetOnglets()->isHidden());
   EXPECT_EQ(vue->GetReapproPage(), nullptr);
   EXPECT_TRUE(vue->GetCodeEdit()->isReadOnly()) << "the code of a stored generic article";
+  QAction supprimer(nullptr);
+  vue->OnUpdateDelete(&supprimer);
+  EXPECT_FALSE(supprimer.isEnabled());
   m_modele.CloseAllDocuments(true);
 
   CArtMasterView* nouveau = Ouvrir(-1);
@@ -228,6 +233,17 @@ TEST_F(ArtMasterView, AnEmptyCodeIsRefusedAndTheSecondSaveStoresANewGenericArtic
   CArtMasterView* encore = Ouvrir(position);
   ASSERT_NE(encore, nullptr);
   EXPECT_EQ(encore->GetPagesShown(), (std::vector<int>{F::pageStat, F::pageDesc, F::pageInfos, F::pageWeb}));
+  m_modele.CloseAllDocuments(true);
+
+  // With the dossier's automatic codes, an empty code takes the next one
+  // made from the designation.
+  Societe()[dict::Societe::GeneriquesCodeAuto.offset] = 1;
+  CArtMasterView* automatique = Ouvrir(-1);
+  ASSERT_NE(automatique, nullptr);
+  EXPECT_TRUE(automatique->GetCodeEdit()->isReadOnly());
+  Texte(*automatique, AM::Designation, "Pantalon");
+  ASSERT_TRUE(automatique->Save());
+  EXPECT_STREQ(reinterpret_cast<const char*>(automatique->GetBuffer()), "PAN0001");
 }
 
 // Only the order of the axis levels changed: the designation mark, and
@@ -312,6 +328,41 @@ TEST_F(ArtMasterView, AFamilyDeclinedIsCopiedAloneAtTheSave) {
   for (const auto& [c, t] : {std::pair{"R", "M"}, std::pair{"R", "L"}, std::pair{"B", "M"}})
     EXPECT_EQ(Champ(c, t, CArticle::kCodeFam), "F1");
   EXPECT_EQ(Champ("R", "M", CArticle::kDesignation), "Tee RM");
+}
+
+// The family's settings accepted: its default location becomes the
+// generic article's (marked for the variants), every variant row takes the
+// family at once, pending until the save.
+TEST_F(ArtMasterView, AFamilyAcceptedGivesItsLocationAndRepricesEveryRow) {
+  {
+    CFamille familles;
+    familles.InitBuffer();
+    auto* f = static_cast<uint8_t*>(familles.GetBuffer());
+    RecordPutText(f, CFamille::kCode, CFamille::kCodeSize, "F2");
+    RecordPutText(f, dict::Famille::CodeClassement.offset, dict::Famille::CodeClassement.width, "RAYON");
+    ASSERT_GE(familles.Insert(), 0);
+  }
+  CArtMasterView* vue = Ouvrir(Generique());
+  ASSERT_NE(vue, nullptr);
+  Texte(*vue, AM::CodeFam, "F2");
+  {
+    EMessageRecorder messages;
+    messages.QueueAnswer(6);  // "Oui"
+    vue->ApplyFamilyToVariants();
+  }
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(vue->GetBuffer() + AM::CodeLieu.offset)), "RAYON");
+  const M& marques = vue->GetFiche()->Marques();
+  EXPECT_EQ(marques[M::localisation], 1);
+  EXPECT_EQ(marques[M::famille], 0);
+  for (const auto& row : vue->GetArbre()->GetCursorCache()->Rows())
+    EXPECT_STREQ(reinterpret_cast<const char*>(row.record.data() + CArticle::kCodeFam), "F2");
+  EXPECT_EQ(Champ("R", "M", CArticle::kCodeFam), "") << "nothing stored before the save";
+  ASSERT_TRUE(vue->Save());
+  EXPECT_EQ(m_dialogues, 1) << "the location mark asks";
+  for (const auto& [c, t] : {std::pair{"R", "M"}, std::pair{"R", "L"}, std::pair{"B", "M"}}) {
+    EXPECT_EQ(Champ(c, t, CArticle::kCodeFam), "F2");
+    EXPECT_EQ(Champ(c, t, CArticle::kCodeClassement), "RAYON");
+  }
 }
 
 // The generic picture removed on the Infos page, "&Image" confirmed: every
