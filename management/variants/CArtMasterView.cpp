@@ -236,17 +236,9 @@ std::vector<int> CArtMasterView::GetPagesShown() const {
 void CArtMasterView::AjusterPages() {
   if (!m_fiche || !m_stat) return;
   QWidget* courante = m_sheet->currentWidget();
-  int index = 0;
-  for (CArtMasterFiche::Page page : m_fiche->Pages()) {
-    QWidget* widget = PageOf(page);
-    if (!widget) continue;
-    if (m_sheet->indexOf(widget) != index) {
-      if (m_sheet->indexOf(widget) >= 0) m_sheet->removeTab(m_sheet->indexOf(widget));
-      m_sheet->insertTab(index, widget, widget->windowTitle());
-    }
-    ++index;
-  }
-  while (m_sheet->count() > index) m_sheet->removeTab(index);
+  std::vector<QWidget*> pages;
+  for (CArtMasterFiche::Page page : m_fiche->Pages()) pages.push_back(PageOf(page));
+  m_sheet->SetPages(pages);
   m_sheet->setCurrentWidget(courante && m_sheet->indexOf(courante) >= 0 ? courante : m_stat);
 }
 

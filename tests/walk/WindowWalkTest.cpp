@@ -152,7 +152,8 @@ void DupliquerPremierArticle(CMainFrame& frame) {
 }
 
 // The record window of the walk's generic article, opened as a person does:
-// the article list's generic-articles tab, its first row, "Modifier".
+// the article list's generic-articles tab, its first row, "Modifier"; the
+// list closed again.
 void FicheGenerique(CMainFrame& frame) {
   QAction* command = frame.findChild<QAction*>(u"ctl5596"_qs);
   ASSERT_TRUE(command);
@@ -166,7 +167,7 @@ void FicheGenerique(CMainFrame& frame) {
   for (int i = 0; i < tabs->count(); ++i)
     if (tabs->tabData(i).toUInt() == dict::ArtMaster::kTableId) onglet = i;
   ASSERT_GE(onglet, 0) << "no generic-articles tab";
-  tabs->setCurrentIndex(onglet);
+  QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(onglet).center());
   ASSERT_TRUE(e2e::WaitFor([&] {
     const GDataTable* table = list->GetTable();
     return table && table->GetRubric() && table->GetRubric()->GetAccelerator() == dict::ArtMaster::kTableId &&
@@ -174,6 +175,8 @@ void FicheGenerique(CMainFrame& frame) {
   }));
   list->GetGrid()->GoToRow(0);
   list->OnGridCommand(CBrowseView::cmdModify);
+  // The record window is the step's: the list goes.
+  list->CloseFrame();
 }
 
 TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {

@@ -116,16 +116,8 @@ class ArtMasterView : public ::testing::Test {
     if (articles.GetEqual(0, cle.data(), CArticle::kCodeArtSize) < 0) return "<none>";
     return reinterpret_cast<const char*>(static_cast<const uint8_t*>(articles.GetBuffer()) + offset);
   }
-  static std::string Image(int kind, const std::string& code) {
-    CImages images;
-    return images.Find(kind, code.c_str()) < 0 ? "" : images.GetBytes();
-  }
-  static void EcrireImage(int kind, const std::string& code, const char* octets) {
-    CImages images;
-    images.InitBuffer();
-    ASSERT_TRUE(images.SetBlobValue(CImages::kVarImage, octets, std::strlen(octets)));
-    ASSERT_GE(images.Enregistrer(kind, code.c_str()), 0);
-  }
+  static std::string Image(int kind, const std::string& code) { return ImageStockee(kind, code); }
+  static void EcrireImage(int kind, const std::string& code, const char* octets) { EcrireImageStockee(kind, code, octets); }
   // The generic article as stored.
   static std::vector<uint8_t> Stocke() {
     CArtMaster generiques;
@@ -150,8 +142,10 @@ class ArtMasterView : public ::testing::Test {
 // the reorder page and the tabs "Tous" and one per depot.
 TEST_F(ArtMasterView, ThePagesFollowTheDepotsAndTheRecord) {
   const long position = Generique();
+  EMessageRecorder ouverture;
   CArtMasterView* vue = Ouvrir(position);
   ASSERT_NE(vue, nullptr);
+  for (const auto& m : ouverture.Messages()) ADD_FAILURE() << "opening says " << m.content.GetString();
   EXPECT_EQ(vue->GetPagesShown(), (std::vector<int>{F::pageStat, F::pageDesc, F::pageInfos, F::pageWeb}));
   EXPECT_TRUE(vue->GetStatPage()->GetOnglets()->isHidden());
   EXPECT_EQ(vue->GetReapproPage(), nullptr);
