@@ -240,6 +240,59 @@ TEST_F(ArtMasterView, AnEmptyCodeIsRefusedAndTheSecondSaveStoresANewGenericArtic
   EXPECT_STREQ(reinterpret_cast<const char*>(automatique->GetBuffer()), "PAN0001");
 }
 
+// A new generic article with two combinations: its record and its variants
+// under the stored code; a row that cannot be saved (an unknown supplier)
+// takes the record back too, the window still new and modified, and the
+// save goes through once the row is mended.
+TEST_F(ArtMasterView, ANewGenericArticleIsStoredWithItsVariantsOrNotAtAll) {
+  Generique("", false);
+  CArtMasterView* vue = Ouvrir(-1);
+  ASSERT_NE(vue, nullptr);
+  Texte(*vue, AM::CodeArtMaster, "PAN");
+  Texte(*vue, AM::Designation, "Pantalon");
+  SValeursGammesMap valeurs;
+  for (unsigned axe = 1; axe <= 2; ++axe) valeurs[axe].axe = axe;
+  for (const char* c : {"RM", "BL"})
+    for (unsigned axe = 1; axe <= 2; ++axe)
+      valeurs[axe].valeurs.push_back(std::make_unique<EDataExplorerValue>(Chaine(std::string(1, c[axe - 1]).c_str()), Chaine()));
+  ASSERT_TRUE(vue->GetArbre()->CreateCombinations(valeurs));
+  EDataExplorerCursorCache& cache = *vue->GetArbre()->GetCursorCache();
+  ASSERT_EQ(cache.Rows().size(), 2u);
+  // The first row names a supplier the dossier does not know.
+  std::vector<uint8_t> copie = cache.Rows()[0].record;
+  EFieldSet ligne;
+  ligne.Attach(cache.GetRowRubric(), copie.data(), static_cast<int>(copie.size()));
+  EField fournisseur = ligne["ArtFournCodeFourn"];
+  ASSERT_TRUE(fournisseur.IsBound());
+  std::memcpy(fournisseur.GetData(), "F99", 4);
+  ASSERT_EQ(cache.Update(ligne), EDataExplorerCursor::statusOK);
+  const long generiques = Compter(CArtMaster::kTableId), articles = Compter(CArticle::kTableId);
+  {
+    EMessageRecorder messages;
+    EXPECT_FALSE(vue->Save());
+    ASSERT_FALSE(messages.Messages().empty());
+    EXPECT_EQ(messages.Messages()[0].content.Find("Code Fournisseur incorrect"), 0);
+  }
+  EXPECT_EQ(Compter(CArtMaster::kTableId), generiques);
+  EXPECT_EQ(Compter(CArticle::kTableId), articles);
+  EXPECT_FALSE(vue->GetTable()->IsInTransaction());
+  EXPECT_EQ(vue->GetPosition(), -1);
+  EXPECT_TRUE(vue->IsModified());
+  EXPECT_EQ(cache.Rows().size(), 2u) << "the rows are still pending";
+
+  copie = cache.Rows()[0].record;
+  ligne.Attach(cache.GetRowRubric(), copie.data(), static_cast<int>(copie.size()));
+  std::memset(ligne["ArtFournCodeFourn"].GetData(), 0, 4);
+  ASSERT_EQ(cache.Update(ligne), EDataExplorerCursor::statusOK);
+  ASSERT_TRUE(vue->Save());
+  EXPECT_EQ(Compter(CArtMaster::kTableId), generiques + 1);
+  EXPECT_EQ(Compter(CArticle::kTableId), articles + 2);
+  CArticle variantes;
+  char cle[CArticle::kCodeArtSize] = "PAN0000RM";
+  ASSERT_GE(variantes.GetEqual(0, cle, sizeof cle), 0);
+  EXPECT_STREQ(static_cast<const char*>(variantes.GetBuffer()) + CArticle::kCodeArtMaster, "PAN0000");
+}
+
 // Only the order of the axis levels changed: the designation mark, and
 // every variant's designation rebuilt in the new order after the dialog.
 TEST_F(ArtMasterView, AnAxisOrderChangedAloneRebuildsTheVariantDesignations) {
