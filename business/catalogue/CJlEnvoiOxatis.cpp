@@ -43,7 +43,7 @@ constexpr int kArtCodeFam = dict::Article::CodeFam.offset, kArtDesignation = dic
               kArtQteCdeClient = dict::Article::QteCdeClient.offset;
 constexpr int kArtPoidsNet = dict::Article::PoidsNet.offset, kArtDimension1 = dict::Article::Dimension1.offset,
               kArtDimension2 = dict::Article::Dimension2.offset, kArtDimension3 = dict::Article::Dimension3.offset;
-constexpr int kArtOptionGroupe1 = dict::Article::OptionGroupe1.offset,
+constexpr int kArtOptionGroupe1 = dict::Article::bWeb.offset,
               kArtOptionGroupe2 = dict::Article::OptionGroupe2.offset,
               kArtOptionGroupe7 = dict::Article::OptionGroupe7.offset,
               kArtOptionGroupe8 = dict::Article::OptionGroupe8.offset;

@@ -8,6 +8,7 @@
 #include "dict/AbtDesc.h"
 #include "dict/Affaire.h"
 #include "dict/ArbreRepartition.h"
+#include "dict/ArtMaster.h"
 #include "dict/Article.h"
 #include "dict/ModeRegl.h"
 #include "dict/Banque.h"
@@ -63,6 +64,7 @@
 #include "management/recordviews/CRemisesView.h"
 #include "management/recordviews/CCollectionView.h"
 #include "management/variants/CArbreView.h"
+#include "management/variants/CArtMasterView.h"
 #include "management/recordviews/CClientView.h"
 #include "management/recordviews/CCondLivView.h"
 #include "management/recordviews/CConsultMvtView.h"
@@ -171,6 +173,7 @@ CFichiersDocTemplate* CTralonApp::GetFichiersTemplate() {
     CBrowseViewTralon::RegisterRecordView(dict::Affaire::kTableId, [] { return new CAffaireView; });
     CBrowseViewTralon::RegisterRecordView(dict::Collection::kTableId, [] { return new CCollectionView; });
     CBrowseViewTralon::RegisterRecordView(dict::ArbreRepartition::kTableId, [] { return new CArbreView; });
+    CBrowseViewTralon::RegisterRecordView(dict::ArtMaster::kTableId, [] { return new CArtMasterView; });
     CBrowseViewTralon::RegisterConsultation(CBrowseViewTralon::cmdHistory, dict::Article::kTableId,
                                             [] { return new CConsultMvtView; });
     CBrowseViewTralon::RegisterConsultation(kHistoriqueCommandes, dict::Article::kTableId,

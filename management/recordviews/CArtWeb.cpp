@@ -75,7 +75,7 @@ CArtWebPresentation::CArtWebPresentation(CArticleFiche& fiche, QWidget* parent)
   m_envoi->AddTo(*layout, 1);
   layout->setRowStretch(2, 1);
   connect(m_web, &QCheckBox::clicked, this, [this](bool on) {
-    m_fiche.Record()[AArtWeb::OptionGroupe1.offset] = on;
+    m_fiche.Record()[AArtWeb::bWeb.offset] = on;
     ForwardModified(IDC_WEB, 0);
     auto* view = dynamic_cast<CArticleView*>(GetOwningView());
     if (!view) return;
@@ -94,7 +94,7 @@ void CArtWebPresentation::showEvent(QShowEvent* event) {
 }
 
 void CArtWebPresentation::OnSetActive() {
-  m_web->setChecked(m_fiche.Record()[AArtWeb::OptionGroupe1.offset] != 0);
+  m_web->setChecked(m_fiche.Record()[AArtWeb::bWeb.offset] != 0);
   m_envoi->Refresh();
 }
 

@@ -31,7 +31,7 @@
 
 namespace {
 namespace AArticleFiche = dict::Article;
-constexpr int kWeb = AArticleFiche::OptionGroupe1.offset;
+constexpr int kWeb = AArticleFiche::bWeb.offset;
 
 // The view's article table: the hiding of purchase data is its own.
 class ArticleFiche : public CArticle {

@@ -383,17 +383,9 @@ QWidget* CArticleView::PageOf(int templateId) const {
 void CArticleView::RefreshPages(bool keepGrids) {
   if (!m_fiche) return;
   QWidget* current = m_sheet->currentWidget();
-  int index = 0;
-  for (int page : m_fiche->Pages()) {
-    QWidget* widget = PageOf(page);
-    if (!widget) continue;
-    if (m_sheet->indexOf(widget) != index) {
-      if (m_sheet->indexOf(widget) >= 0) m_sheet->removeTab(m_sheet->indexOf(widget));
-      m_sheet->insertTab(index, widget, widget->windowTitle());
-    }
-    ++index;
-  }
-  while (m_sheet->count() > index) m_sheet->removeTab(index);
+  std::vector<QWidget*> pages;
+  for (int page : m_fiche->Pages()) pages.push_back(PageOf(page));
+  m_sheet->SetPages(pages);
   // The same record keeps what its pages loaded and changed.
   if (!keepGrids) m_fiche->ClearPageFlags();
   ShowResume();

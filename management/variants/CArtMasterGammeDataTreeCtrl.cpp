@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "base/StringText.h"
@@ -104,11 +105,9 @@ void CArtMasterGammeDataTreeCtrl::OnCombinationAppended(EFieldSet& fields) {
   RecordPutText(row, CArticle::kCodeFam, CArticle::kCodeFamSize, famille.GetString());
 }
 
-bool CArtMasterGammeDataTreeCtrl::AppliquerFamilleAuxVariantes(const Chaine& famille) {
+bool CArtMasterGammeDataTreeCtrl::ChangerLignes(const std::function<void(uint8_t* article, EFieldSet& ligne)>& changer) {
   EDataExplorerCursorCache* cache = GetCursorCache();
   if (!cache) return false;
-  const std::vector<uint8_t> record = EnregistrementFamille(famille);
-  const bool nouveau = m_vue && m_vue->IsNouveau();
   const int taille = m_articles->GetSizeBuffer();
   bool ok = true;
   for (size_t i = 0; i < cache->Rows().size() && ok; ++i) {
@@ -117,20 +116,36 @@ bool CArtMasterGammeDataTreeCtrl::AppliquerFamilleAuxVariantes(const Chaine& fam
     if (copie.size() < static_cast<size_t>(taille)) continue;
     EFieldSet ligne;
     ligne.Attach(cache->GetRowRubric(), copie.data(), static_cast<int>(copie.size()));
-    auto* a = static_cast<uint8_t*>(m_articles->GetBuffer());
     if (m_vue)
       m_vue->Progression(variantes::TexteChamp(copie.data(), CArticle::kCodeArt, CArticle::kCodeArtSize),
                          variantes::TexteChamp(copie.data(), CArticle::kDesignation, CArticle::kDesignationSize));
-    if (!record.empty()) {
-      std::memcpy(a, copie.data(), static_cast<size_t>(taille));
-      AppliquerFamille(record.data(), *m_articles, &ligne, nouveau);
-      std::memcpy(copie.data(), a, static_cast<size_t>(taille));
-    }
-    RecordPutText(copie.data(), CArticle::kCodeFam, CArticle::kCodeFamSize, famille.GetString());
+    changer(copie.data(), ligne);
     ok = cache->Update(ligne) == EDataExplorerCursor::statusOK;
   }
   Refresh();
   return ok;
+}
+
+bool CArtMasterGammeDataTreeCtrl::AppliquerFamilleAuxVariantes(const Chaine& famille) {
+  const std::vector<uint8_t> record = EnregistrementFamille(famille);
+  const bool nouveau = m_vue && m_vue->IsNouveau();
+  const auto taille = static_cast<size_t>(m_articles->GetSizeBuffer());
+  return ChangerLignes([&](uint8_t* article, EFieldSet& ligne) {
+    if (!record.empty()) {
+      auto* a = static_cast<uint8_t*>(m_articles->GetBuffer());
+      std::memcpy(a, article, taille);
+      AppliquerFamille(record.data(), *m_articles, &ligne, nouveau);
+      std::memcpy(article, a, taille);
+    }
+    RecordPutText(article, CArticle::kCodeFam, CArticle::kCodeFamSize, famille.GetString());
+  });
+}
+
+bool CArtMasterGammeDataTreeCtrl::PoserWeb(bool web) {
+  return ChangerLignes([web](uint8_t*, EFieldSet& ligne) {
+    EField champ = ligne["bWeb"];
+    if (champ.IsBound()) *static_cast<uint8_t*>(champ.GetData()) = web ? 1 : 0;
+  });
 }
 
 bool CArtMasterGammeDataTreeCtrl::DeleteNode(const EDataExplorerTag& tag) {

@@ -6,6 +6,8 @@
 // may go (a component of another article, or an article on a document line,
 // may not): after one refusal none of them is deleted. The rows and the
 // deletions stay pending until the window saves. User-interface thread.
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "management/variants/GSelectPieceDataTreeCtrl.h"
@@ -32,11 +34,18 @@ class CArtMasterGammeDataTreeCtrl : public GSelectPieceDataTreeCtrl {
   // its code set; each row handed to the cursor cache, pending until the
   // window saves. False when a row could not be handed back.
   bool AppliquerFamilleAuxVariantes(const Chaine& famille);
+  // The web byte `web` into the "bWeb" field of every variant row, each
+  // row handed to the cursor cache, pending until the window saves.
+  bool PoserWeb(bool web);
 
   bool DeleteNode(const EDataExplorerTag& tag) override;
   void OnCombinationAppended(EFieldSet& fields) override;
 
  private:
+  // `changer` applied to a copy of every row of the cursor cache (its
+  // article record and its fields), each handed back to the cache.
+  bool ChangerLignes(const std::function<void(uint8_t* article, EFieldSet& ligne)>& changer);
+
   IVueArtMaster* m_vue;
   std::unique_ptr<CArticle> m_articles;
 };

@@ -22,11 +22,14 @@
 #include <vector>
 
 #include "business/catalogue/CArtMaster.h"
+#include "dict/ArtMaster.h"
 #include "business/catalogue/CArticle.h"
 #include "ui/grid/CGridCtrl.h"
 #include "ui/grid/CGridData.h"
 #include "ui/browse/CSaisirCodeArtMultiDepot.h"
 #include "ui/browse/CBrowseViewTralon.h"
+#include "data/GDataTable.h"
+#include "ui/views/ETabCtrl.h"
 #include "business/documents/CLigne.h"
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/RecordBytes.h"
@@ -149,6 +152,34 @@ void DupliquerPremierArticle(CMainFrame& frame) {
   list->CloseFrame();
 }
 
+// The record window of the walk's generic article, opened as a person does:
+// the article list's generic-articles tab, its first row, "Modifier"; the
+// list closed again.
+void FicheGenerique(CMainFrame& frame) {
+  QAction* command = frame.findChild<QAction*>(u"ctl5596"_qs);
+  ASSERT_TRUE(command);
+  command->trigger();
+  QMdiSubWindow* active = frame.GetMdiArea()->activeSubWindow();
+  auto* list = active ? dynamic_cast<CBrowseViewTralon*>(active->widget()) : nullptr;
+  ASSERT_TRUE(list);
+  ETabCtrl* tabs = list->GetTabCtrl();
+  ASSERT_TRUE(tabs);
+  int onglet = -1;
+  for (int i = 0; i < tabs->count(); ++i)
+    if (tabs->tabData(i).toUInt() == dict::ArtMaster::kTableId) onglet = i;
+  ASSERT_GE(onglet, 0) << "no generic-articles tab";
+  QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(onglet).center());
+  ASSERT_TRUE(e2e::WaitFor([&] {
+    const GDataTable* table = list->GetTable();
+    return table && table->GetRubric() && table->GetRubric()->GetAccelerator() == dict::ArtMaster::kTableId &&
+           list->GetGrid()->GetDataSource()->rowCount() > 0;
+  }));
+  list->GetGrid()->GoToRow(0);
+  list->OnGridCommand(CBrowseView::cmdModify);
+  // The record window is the step's: the list goes.
+  list->CloseFrame();
+}
+
 TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
   QString screenSize;
   if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
@@ -167,6 +198,7 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     walk::Walker walker(frame, screen, &identifiers, Skipped);
     walker.Run();
     walker.Step(u"variantes d'un article générique"_qs, [&frame] { Variantes(&frame); });
+    walker.Step(u"articles > articles génériques > fiche"_qs, [&frame] { FicheGenerique(frame); });
     // The combination trees, whose list shows once the dossier has variant
     // axes: the list and its Insert.
     frame.OnUpdateCommands();

@@ -59,6 +59,11 @@ bool CFichiersView::SaveInOneTransaction(const std::function<bool()>& save, cons
   if (!saved) return false;
   ShowError(nouveau ? IDS_INSERT_FAILED : IDS_UPDATE_FAILED);
   keepWork = true;
+  if (nouveau && m_nPosition != -1) {
+    // The insert was taken back: the record is new again.
+    UnregisterOpenRecord(GetTableId(), m_nPosition);
+    m_nPosition = -1;
+  }
   if (nouveau) OnUpdate(this, -1);
   m_pBuffer = saisie;
   EControl::SetOrigin(this, m_pBuffer.data());

@@ -49,6 +49,19 @@ void EPropertySheet::setCurrentWidget(QWidget* page) {
   if (index >= 0) setCurrentIndex(index);
 }
 
+void EPropertySheet::SetPages(const std::vector<QWidget*>& pages) {
+  int index = 0;
+  for (QWidget* page : pages) {
+    if (!page) continue;
+    if (indexOf(page) != index) {
+      if (indexOf(page) >= 0) removeTab(indexOf(page));
+      insertTab(index, page, page->windowTitle());
+    }
+    ++index;
+  }
+  while (count() > index) removeTab(index);
+}
+
 EPropertySheet::EPropertySheet(QWidget* parent) : QTabWidget(parent) {}
 
 bool EPropertySheet::CreateEmbedded() {

@@ -5,6 +5,7 @@
 // the page (GScrollPage): the sheet's functions below take and give the
 // pages themselves, not their frames.
 #include <QTabWidget>
+#include <vector>
 
 class EPropertySheet : public QTabWidget {
  public:
@@ -20,6 +21,9 @@ class EPropertySheet : public QTabWidget {
   QWidget* currentWidget() const;
   int indexOf(const QWidget* page) const;
   void setCurrentWidget(QWidget* page);
+  // The sheet shows `pages` (null ones skipped) in that order, each under
+  // its window title, and no other.
+  void SetPages(const std::vector<QWidget*>& pages);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

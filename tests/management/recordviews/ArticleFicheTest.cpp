@@ -79,7 +79,7 @@ TEST_F(ArticleFiche, PagesFollowKindWebFlagAndDepotCount) {
   EXPECT_FALSE(Has(pages, F::pageQteInitiale));
   EXPECT_EQ(pages.size(), 15u);
 
-  m_record[A::OptionGroupe1.offset] = 1;
+  m_record[A::bWeb.offset] = 1;
   pages = m_fiche->Pages();
   const auto web = std::find(pages.begin(), pages.end(), F::pageWeb);
   ASSERT_NE(web, pages.end());

@@ -40,7 +40,7 @@ TEST_F(ArticleWeb, TickingTheBoxAddsTheWebPagesAndUntickingLeavesWebActive) {
   EXPECT_FALSE(web->GetDateEnvoi().GetDate()->isVisibleTo(web));
   EXPECT_FALSE(Shown(view, CArticleFiche::pageWebPrincipal));
   web->GetWeb()->click();
-  EXPECT_EQ(view->GetBuffer()[dict::Article::OptionGroupe1.offset], 1);
+  EXPECT_EQ(view->GetBuffer()[dict::Article::bWeb.offset], 1);
   EXPECT_TRUE(Shown(view, CArticleFiche::pageWebPrincipal));
   EXPECT_TRUE(view->IsModified());
   EXPECT_EQ(view->GetSheet()->currentWidget(), web);
@@ -120,7 +120,7 @@ class ArticleWebReferencement : public ArticleView {
     m_view = Open(position);
     if (!m_view) return nullptr;
     m_view->GetSheet()->setCurrentWidget(m_view->GetWebPage());
-    if (!m_view->GetBuffer()[A::OptionGroupe1.offset]) m_view->GetWebPage()->GetWeb()->click();
+    if (!m_view->GetBuffer()[A::bWeb.offset]) m_view->GetWebPage()->GetWeb()->click();
     CArtWebReferencement* page = m_view->GetWebReferencementPage();
     if (page) m_view->GetSheet()->setCurrentWidget(page);
     return page;
@@ -187,12 +187,12 @@ TEST_F(ArticleWebReferencement, TheBrandIsTypedOnlyWhileTheCollectionDoesNotStan
   // brand.
   CArticle articles;
   ASSERT_EQ(articles.RePos(m_position, true), m_position);
-  static_cast<uint8_t*>(articles.GetBuffer())[A::OptionGroupe1.offset] = 1;
+  static_cast<uint8_t*>(articles.GetBuffer())[A::bWeb.offset] = 1;
   ASSERT_TRUE(articles.Update());
   articles.InitBuffer();
   auto* r = static_cast<uint8_t*>(articles.GetBuffer());
   RecordPutText(r, A::CodeArt.offset, A::CodeArt.width, "COLL");
-  r[A::OptionGroupe1.offset] = 1;
+  r[A::bWeb.offset] = 1;
   r[A::bCollectionMarque.offset] = 1;
   const long collection = articles.Insert();
   ASSERT_GE(collection, 0);

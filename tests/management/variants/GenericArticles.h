@@ -13,10 +13,25 @@
 #include "business/catalogue/CArtMaster.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/RecordBytes.h"
+#include "business/catalogue/pictures/CImages.h"
 #include "business/company/CSociete.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/TypePiece.h"
 #include "dict/Article.h"
+
+// The picture of `kind` stored for `code`'s owner (empty: none).
+inline std::string ImageStockee(int kind, const std::string& code) {
+  CImages images;
+  return images.Find(kind, code.c_str()) < 0 ? "" : images.GetBytes();
+}
+
+// `octets` stored as the picture of `kind` of `code`.
+inline void EcrireImageStockee(int kind, const std::string& code, const char* octets) {
+  CImages images;
+  images.InitBuffer();
+  ASSERT_TRUE(images.SetBlobValue(CImages::kVarImage, octets, std::strlen(octets)));
+  ASSERT_GE(images.Enregistrer(kind, code.c_str()), 0);
+}
 
 // Adds the article `code` (a variant's code is made by `changer`).
 inline void AjouterArticle(const char* code, int16_t statut, uint8_t type, double revient,

@@ -65,16 +65,8 @@ class Propagation : public ::testing::Test {
     if (articles.GetEqual(0, cle.data(), CArticle::kCodeArtSize) < 0) return "<none>";
     return reinterpret_cast<const char*>(static_cast<const uint8_t*>(articles.GetBuffer()) + offset);
   }
-  static std::string Image(int kind, const std::string& code) {
-    CImages images;
-    return images.Find(kind, code.c_str()) < 0 ? "" : images.GetBytes();
-  }
-  static void EcrireImage(int kind, const std::string& code, const char* octets) {
-    CImages images;
-    images.InitBuffer();
-    ASSERT_TRUE(images.SetBlobValue(CImages::kVarImage, octets, std::strlen(octets)));
-    ASSERT_GE(images.Enregistrer(kind, code.c_str()), 0);
-  }
+  static std::string Image(int kind, const std::string& code) { return ImageStockee(kind, code); }
+  static void EcrireImage(int kind, const std::string& code, const char* octets) { EcrireImageStockee(kind, code, octets); }
   bool Propager(M marques, const CPropagationArtMaster::Dialogue& dialogue) {
     CPropagationArtMaster propagation(m_generique.data(), nullptr);
     return propagation.PropagateToVariants(marques, dialogue);
