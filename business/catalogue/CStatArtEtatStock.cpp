@@ -101,6 +101,8 @@ bool CStatArtEtatStock::CalcStats(const uint8_t* article, const Chaine& depotDem
                                        static_cast<const uint8_t*>(GetBuffer()) + GetSizeBuffer());
     AbortTransaction();
     m_ouverte = false;
+    // Given back: the inventories read stand for the next article.
+    m_stampInventaires = DataStamp();
     // What the transaction changed is given back, the depots' cache too.
     if (m_inventaires) CDepot().ChargerCache();
     std::memcpy(GetBuffer(), calcule.data(), calcule.size());
@@ -111,13 +113,18 @@ bool CStatArtEtatStock::CalcStats(const uint8_t* article, const Chaine& depotDem
 
 bool CStatArtEtatStock::Rejouer(const Chaine& article, const Chaine& depot, EDate du, const EDate& au, bool avantDebut,
                                 const EDate& nouvelleDate) {
-  if (!m_articles) m_articles = NouvelleTableArticles();
+  if (!m_articles) {
+    m_articles = NouvelleTableArticles();
+    m_pieces = std::make_unique<GDataTable>(P::kTableId);
+    m_lignes = std::make_unique<GDataTable>(LigneStock::kTableLigne);
+    m_composants = std::make_unique<GDataTable>(LigneStock::kTableLigneComp);
+  }
+  GDataTable& pieces = *m_pieces;
   char codeDepot[CDepot::kCodeSize] = {};
   std::strncpy(codeDepot, depot.GetString(), CDepot::kCodeSize - 1);
   if (avantDebut) {
     // The inventories validated from the day before: the replay starts
     // after the last of them.
-    GDataTable pieces(P::kTableId);
     std::vector<uint8_t> bas(static_cast<size_t>(P::DatePiece.width + 2), 0), haut;
     bas[0] = 1;
     bas[1] = kTypeInventaireEtat;
@@ -125,14 +132,24 @@ bool CStatArtEtatStock::Rejouer(const Chaine& article, const Chaine& depot, EDat
     RecordPut<EDate>(bas.data(), 2, VeilleDe(du));
     RecordPut<EDate>(haut.data(), 2, au);
     pieces.SetKeyRange(4, bas.data(), static_cast<int>(bas.size()), haut.data(), static_cast<int>(haut.size()));
-    std::vector<std::vector<uint8_t>> inventaires;
-    for (long p = pieces.GetFirst(4); p >= 0; p = pieces.GetNext()) {
-      const auto* r = static_cast<const uint8_t*>(pieces.GetBuffer());
-      const EDate date = RecordGet<EDate>(r, P::DatePiece.offset);
-      if (r[P::TypePiece.offset] != kTypeInventaireEtat || !r[P::Cloture.offset] || date < VeilleDe(du) || au < date)
-        continue;
-      inventaires.emplace_back(r, r + pieces.GetSizeBuffer());
+    // The same days over the next articles find the same inventories, as
+    // long as nothing was written in between.
+    if (!m_inventairesValides || m_inventairesDu != du || m_inventairesAu != au || DataStamp() != m_stampInventaires) {
+      m_inventairesLus.clear();
+      for (long p = pieces.GetFirst(4); p >= 0; p = pieces.GetNext()) {
+        const auto* r = static_cast<const uint8_t*>(pieces.GetBuffer());
+        const EDate date = RecordGet<EDate>(r, P::DatePiece.offset);
+        if (r[P::TypePiece.offset] != kTypeInventaireEtat || !r[P::Cloture.offset] || date < VeilleDe(du) || au < date)
+          continue;
+        m_inventairesLus.emplace_back(r, r + pieces.GetSizeBuffer());
+      }
+      m_inventairesDu = du;
+      m_inventairesAu = au;
+      m_inventairesValides = true;
+      m_stampInventaires = DataStamp();
     }
+    pieces.SetKeyRange(4, nullptr, 0, nullptr, 0);
+    const std::vector<std::vector<uint8_t>> inventaires = m_inventairesLus;
     for (const std::vector<uint8_t>& piece : inventaires) {
       if (!Ouvrir() || !EcarterInventaire(piece.data(), article, depot)) return false;
       const EDate date = RecordGet<EDate>(piece.data(), P::DatePiece.offset);
@@ -140,11 +157,9 @@ bool CStatArtEtatStock::Rejouer(const Chaine& article, const Chaine& depot, EDat
     }
     if (au < du) return true;
   }
-  GDataTable pieces(P::kTableId);
   const auto trouverPiece = [&](const uint8_t* ligne) { return pieces.GetEqual(0, ligne, L::NumPiece.End()) >= 0; };
   {
-    GDataTable table(LigneStock::kTableLigne);
-    for (std::vector<uint8_t>& ligne : LignesDe(table, 1, L::CodeArticle.offset, L::DatePiece.offset, article, du, au)) {
+    for (std::vector<uint8_t>& ligne : LignesDe(*m_lignes, 1, L::CodeArticle.offset, L::DatePiece.offset, article, du, au)) {
       uint8_t* l = ligne.data();
       if (l[L::TypePiece.offset] == 24 && l[L::TypeLigneTicket.offset] == kLigneSansStock) continue;
       if (std::memcmp(l + L::CodeDepot.offset, codeDepot, CDepot::kCodeSize) != 0) continue;
@@ -162,9 +177,8 @@ bool CStatArtEtatStock::Rejouer(const Chaine& article, const Chaine& depot, EDat
       if (!m_articles->MAJStockLigne(l, true)) return false;
     }
   }
-  GDataTable composants(LigneStock::kTableLigneComp);
   for (std::vector<uint8_t>& ligne :
-       LignesDe(composants, 1, C::CodeArticle.offset, C::DatePiece.offset, article, du, au)) {
+       LignesDe(*m_composants, 1, C::CodeArticle.offset, C::DatePiece.offset, article, du, au)) {
     uint8_t* l = ligne.data();
     if (l[C::TypePiece.offset] == kTypeFabricationEtat) continue;
     if (std::memcmp(l + C::CodeDepot.offset, codeDepot, CDepot::kCodeSize) != 0) continue;

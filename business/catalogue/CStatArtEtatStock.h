@@ -12,6 +12,7 @@
 // User-interface thread.
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "base/Chaine.h"
@@ -53,8 +54,17 @@ class CStatArtEtatStock : public CStatArt {
   // Puts the depot records and the article's inventory records saved back.
   bool Restaurer(const Chaine& article, const Chaine& depot);
 
+  // Opened with the first replay, kept for the next ones.
   std::unique_ptr<CArticle> m_articles;
+  std::unique_ptr<GDataTable> m_pieces, m_lignes, m_composants;
   bool m_ouverte = false;       // the replay's transaction
   bool m_inventaires = false;   // inventories were set aside
   std::vector<std::vector<uint8_t>> m_depots, m_dates;
+  // The inventories validated over the days replayed last, and the data
+  // stamp once that replay was given back: nothing written since, they
+  // still hold.
+  EDate m_inventairesDu, m_inventairesAu;
+  std::vector<std::vector<uint8_t>> m_inventairesLus;
+  std::pair<uint64_t, uint64_t> m_stampInventaires{};
+  bool m_inventairesValides = false;
 };

@@ -36,6 +36,13 @@ class CStatCli : public GDataTable {
   static constexpr int kPeriodeCA = dict::StatCli::TaxeHTCAPeriode.offset;
   static constexpr int kPeriodeMarge = dict::StatCli::MargePeriode.offset;
   static constexpr int kPeriodeNbPieces = dict::StatCli::NumeroPeriodePieces.offset;
+  // The twelve months that end with the period, slot 11 its last month:
+  // turnover, margin, count and label ("juin 2025") of each.
+  static constexpr int kSerieCA = dict::StatCli::TaxeHTCASerie0.offset;        // double, + 8 s
+  static constexpr int kSerieMarge = dict::StatCli::MargeSerieMoisDouze.offset;  // double, + 8 s
+  static constexpr int kSerieNbPieces = dict::StatCli::NumeroSerieMoisDouze.offset;  // int32, + 4 s
+  static constexpr int kLibelles = dict::StatCli::LibelleEmplacement.offset;     // 21 bytes, + 21 s
+  static constexpr int kLibelleSize = dict::StatCli::LibelleEmplacement.width;
 
   CStatCli();
 
@@ -48,18 +55,31 @@ class CStatCli : public GDataTable {
   // Adds (or, `ajout` false, subtracts) one document's figures in the
   // month of `date` of the records SeekStat positioned, and its turnover
   // in the day's record, which goes once it holds neither turnover nor
-  // due total. False when the customer's record is not positioned or
-  // cannot be written; the others are then left as they were.
+  // due total. The records are locked in this order: the customer's, the
+  // dashboard's, the family's, the day's, so that two stations saving at
+  // once wait for each other rather than deadlock. One transaction (inside
+  // the document's): false, none of them changed, when the customer's
+  // record is not positioned or one of them cannot be locked or written.
   bool MajStatPiece(const EDate& date, double ht, double ttc, double marge, bool ajout);
   // The figures of the customer before, in and up to the end of the period
-  // [debut, fin] (whole months), in the buffer's computed area. False, and
-  // only the rounding done, when `fin` is before `debut` or the customer
-  // has no record up to the end year.
+  // [debut, fin] (whole months from the start's to the end's), and the
+  // series of the twelve months that end with it, in the buffer's computed
+  // area. The series' months before the customer's first year (and the
+  // start's) are left as they were. False, and only the rounding done,
+  // when `fin` is before `debut` or the customer has no record up to the
+  // end year.
   bool CalcStats(const uint8_t* client, const EDate& debut, const EDate& fin);
-  // Zeroes the computed figures.
+  // Zeroes the computed figures, labels kept.
   void RazFigures();
+  // Adds the computed figures of `autre` (a buffer of this table) into the
+  // buffer, the series included, and takes its labels.
+  void AjouterStats(const uint8_t* autre);
+  // Whether the period or the time before it has turnover, margin or
+  // documents.
+  bool HasFigures() const;
 
  private:
+  bool MajStatPieceEnTransaction(int mois, const EDate& date, double ht, double ttc, double marge, bool ajout);
   uint8_t* Record() const { return static_cast<uint8_t*>(GetBuffer()); }
   long m_positionClient = -1;
   GDataTable m_tableauBord;
