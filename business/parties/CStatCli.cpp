@@ -48,15 +48,17 @@ void Compter(uint8_t* r, int offset, int32_t value) { RecordPut(r, offset, Recor
 
 }  // namespace
 
+CStatEch::CStatEch() : GDataTable(kTableId) { LockRowsRead(true); }
+
 CStatCli::CStatCli()
-    : GDataTable(kTableId), m_tableauBord(dict::TableauBord::kTableId), m_familles(dict::StatFamCli::kTableId) {
+    : GDataTable(kTableId), m_tableauBord(dict::TableauBord::kTableId) {
   // The computed figures after the year record are never stored.
   SetStoredLength(kStocke);
   const EAppServices* app = EAppServices::Get();
-  if (!app || !app->IsFrontOffice()) m_jours = std::make_unique<GDataTable>(dict::StatEch::kTableId);
+  if (!app || !app->IsFrontOffice()) m_jours = std::make_unique<CStatEch>();
   // Each record is read to be written again: beside other transactions,
   // with its row held to the end of the transaction.
-  for (GDataTable* table : {static_cast<GDataTable*>(this), &m_tableauBord, &m_familles, m_jours.get()})
+  for (GDataTable* table : {static_cast<GDataTable*>(this), &m_tableauBord, static_cast<GDataTable*>(&m_familles), static_cast<GDataTable*>(m_jours.get())})
     if (table) table->LockRowsRead(true);
 }
 
@@ -265,3 +267,4 @@ bool CStatCli::CalcStats(const uint8_t* client, const EDate& debut, const EDate&
 }
 
 TRALON_TABLE_CLASS(CStatCli);
+TRALON_TABLE_CLASS(CStatEch);

@@ -9,9 +9,26 @@
 #include <cstdint>
 #include <memory>
 
+#include "business/parties/CStatTiers.h"
 #include "data/GDataTable.h"
 #include "dict/StatCli.h"
+#include "dict/StatEch.h"
 #include "framework/orvasse/EDate.h"
+
+// CStatEch: the day records of the due dates and the daily turnover: a
+// day's customer due total, and the turnover excluding and including tax
+// of its invoices and tickets. A day has a record only while it has a due
+// total or a turnover; each writer deletes it when both are zero. Its
+// records are read to be written again, locked after the records of the
+// customer statistics a document books (the customer's, the dashboard's,
+// the family's).
+class CStatEch : public GDataTable {
+ public:
+  static constexpr int kTableId = dict::StatEch::kTableId;
+  CStatEch();
+  long Insert() override { return GDataTable::Insert(); }
+  long Update(long position = -1) override { return GDataTable::Update(position); }
+};
 
 class CStatCli : public GDataTable {
  public:
@@ -84,8 +101,8 @@ class CStatCli : public GDataTable {
   long m_positionClient = -1;
   GDataTable m_tableauBord;
   long m_positionTableauBord = -1;
-  std::unique_ptr<GDataTable> m_jours;  // none in the register program
+  std::unique_ptr<CStatEch> m_jours;  // none in the register program
   long m_positionJour = -1;
-  GDataTable m_familles;
+  CStatFamCli m_familles;
   long m_positionFamille = -1;
 };
