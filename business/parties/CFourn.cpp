@@ -363,9 +363,11 @@ bool CFourn::MajCumulsPiece(const uint8_t* piece, bool ajout, bool majRegle) {
     const EDate date = RecordGet<EDate>(piece, CPiece::kDatePiece);
     // The purchases of the month in the supplier's, the dashboard's and
     // the family's statistics go with the invoice: one that cannot be
-    // written fails its save.
+    // written fails its save. An invoice without a date has no month to
+    // book.
     CStatFrn stats;
-    if (!stats.SeekStat(r, date.GetYear(), true) || !stats.MajStatPiece(date.GetMonth(), totalHT, ajout)) {
+    if (date.IsValid() &&
+        (!stats.SeekStat(r, date.GetYear(), true) || !stats.MajStatPiece(date.GetMonth(), totalHT, ajout))) {
       Unlock();
       return false;
     }
