@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/ELoc.h"
 #include "business/catalogue/RecordBytes.h"
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
@@ -202,7 +203,7 @@ bool CStatCli::CalcStats(const uint8_t* client, const EDate& debut, const EDate&
     char code[kCodeClientSize] = {};
     std::memcpy(code, client, strnlen(reinterpret_cast<const char*>(client), kCodeClientSize - 1));
     // The reads fill the buffer: what it computed before is kept aside.
-    const std::vector<uint8_t> calcule(r + kStocke, r + GetSizeBuffer());
+    m_calcule.assign(r + kStocke, r + GetSizeBuffer());
     SetKeyRange(0, code, sizeof code, code, sizeof code);
     for (long p = GetFirst(0); p >= 0; p = GetNext()) {
       const uint8_t* lu = Record();
@@ -230,7 +231,7 @@ bool CStatCli::CalcStats(const uint8_t* client, const EDate& debut, const EDate&
     }
     SetKeyRange(0, nullptr, 0, nullptr, 0);
     r = Record();
-    std::memcpy(r + kStocke, calcule.data(), calcule.size());
+    std::memcpy(r + kStocke, m_calcule.data(), m_calcule.size());
   }
   if (trouve) {
     RecordPut(r, kAvantCA, avantCA);
@@ -245,6 +246,17 @@ bool CStatCli::CalcStats(const uint8_t* client, const EDate& debut, const EDate&
     // The years loaded reach back to the customer's first, or the start's.
     premiereAnnee = std::min(premiereAnnee, debut.GetYear());
     const int dernier = Mois(fin.GetYear(), fin.GetMonth());
+    const uint32_t langue = ELoc::GetFormatLCID();
+    if (dernier != m_moisLibelles || langue != m_langueLibelles) {
+      for (int s = 0; s < kMoisParAn; ++s) {
+        const int mois = dernier - (kMoisParAn - 1 - s);
+        const Chaine libelle = EDate(mois / kMoisParAn, mois % kMoisParAn + 1, 1).DateToString(EDate::formatMonthYear);
+        std::memset(m_libelles[s], 0, sizeof m_libelles[s]);
+        std::strncpy(m_libelles[s], libelle.GetString(), kLibelleSize - 1);
+      }
+      m_moisLibelles = dernier;
+      m_langueLibelles = langue;
+    }
     for (int s = kMoisParAn - 1; s >= 0; --s) {
       const int mois = dernier - (kMoisParAn - 1 - s);
       const int annee = mois / kMoisParAn;
@@ -252,9 +264,7 @@ bool CStatCli::CalcStats(const uint8_t* client, const EDate& debut, const EDate&
       RecordPut(r, kSerieCA + 8 * s, serie[s].ca);
       RecordPut(r, kSerieMarge + 8 * s, serie[s].marge);
       RecordPut(r, kSerieNbPieces + 4 * s, serie[s].nb);
-      const Chaine libelle = EDate(annee, mois % kMoisParAn + 1, 1).DateToString(EDate::formatMonthYear);
-      std::memset(r + kLibelles + kLibelleSize * s, 0, static_cast<size_t>(kLibelleSize));
-      std::strncpy(reinterpret_cast<char*>(r + kLibelles + kLibelleSize * s), libelle.GetString(), kLibelleSize - 1);
+      std::memcpy(r + kLibelles + kLibelleSize * s, m_libelles[s], static_cast<size_t>(kLibelleSize));
     }
   }
   const int decimales = EAppServices::CurrentDecimals().amounts;

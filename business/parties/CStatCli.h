@@ -8,6 +8,7 @@
 // User-interface thread.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "business/parties/CStatTiers.h"
 #include "data/GDataTable.h"
@@ -105,4 +106,11 @@ class CStatCli : public GDataTable {
   long m_positionJour = -1;
   CStatFamCli m_familles;
   long m_positionFamille = -1;
+  // CalcStats' room for the computed area while the reads fill the buffer,
+  // and the labels of the last series (its end month and language), so
+  // that a walk over customers formats them once.
+  std::vector<uint8_t> m_calcule;
+  int m_moisLibelles = -1;
+  uint32_t m_langueLibelles = 0;
+  char m_libelles[12][kLibelleSize] = {};
 };

@@ -682,6 +682,12 @@ TEST(CStatCli, TheTwelveMonthsEndingWithThePeriod) {
   EXPECT_EQ(RecordGet<double>(s, CStatCli::kSerieMarge + 8 * 11), 6);
   EXPECT_EQ(RecordGet<double>(s, CStatCli::kPeriodeCA), 40 + 50 + 60);
   EXPECT_TRUE(stats.HasFigures());
+  // The same period in another language is labelled in that one.
+  ELoc::SetFormatLCID(0x0409);
+  ASSERT_TRUE(stats.CalcStats(client.data(), EDate(2025, 4, 1), EDate(2025, 6, 30)));
+  EXPECT_EQ(libelle(11), EDate(2025, 6, 1).DateToString(EDate::formatMonthYear).GetString());
+  EXPECT_NE(libelle(11), "juin 2025");
+  ELoc::SetFormatLCID(0x040C);
 
   struct Cas {
     EDate debut, fin;
