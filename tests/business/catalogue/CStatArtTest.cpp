@@ -987,6 +987,13 @@ TEST(CStatGroupePeriode, EachTableComputesByItsOwnRules) {
     EXPECT_FALSE(t->CalcStats("X", "1", EDate(2025, 4, 20), EDate(2025, 3, 10)));
     EXPECT_EQ(G(*t, tg.periodeEntrees.offset), 0);
     EXPECT_FALSE(t->HasFigures(1));
+    // A code without figures after one with an average cost has none.
+    ASSERT_TRUE(t->CalcStats("Y", "1", EDate(2025, 1, 1), EDate(2025, 1, 31)));
+    t->CalcPrixMoyen();
+    ASSERT_EQ(G(*t, tg.prixMoyen.offset), 2);
+    EXPECT_FALSE(t->CalcStats("Z", "1", EDate(2025, 1, 1), EDate(2025, 1, 31)));
+    t->CalcPrixMoyen();
+    EXPECT_EQ(G(*t, tg.prixMoyen.offset), 0);
   }
 }
 
