@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 #include <utility>
 
 #include "business/catalogue/CArtInventaire.h"
@@ -19,6 +20,8 @@
 #include "data/Rounding.h"
 #include "data/TextHelpers.h"
 #include "dict/Article.h"
+#include "dict/Piece.h"
+#include "dict/Societe.h"
 
 TRALON_TABLE_CLASS(CStatArt);
 
@@ -29,6 +32,7 @@ namespace A = dict::Article;
 namespace L = dict::Ligne;
 namespace C = dict::LigneComp;
 constexpr const char* kLigneArticleStatArt = "Article %s";
+constexpr const char* kTitreRecalculDepots = "Recalcul du stock de tous les dépôts";
 constexpr int kMoisStatArt = CStatAnnee::kMois;
 // Year records read in one go by a computation: a few years' worth.
 constexpr int kLotAnnees = 8;
@@ -680,6 +684,7 @@ bool CStatArt::DevaliderInventaire(const uint8_t* piece, ListeProgression* progr
   if (!lignes.GetBuffer() || !GetBuffer()) return false;
   if (!StartTransaction()) return false;
   bool ok = true;
+  std::vector<std::string> articles;
   lignes.SetKeyRange(0, piece + LigneStock::kPieceType, LigneStock::kIdentiteSize, nullptr, 0);
   for (long p = lignes.GetFirst(0); ok && p >= 0; p = lignes.GetNext()) {
     const auto* ligne = static_cast<const uint8_t*>(lignes.GetBuffer());
@@ -711,10 +716,43 @@ bool CStatArt::DevaliderInventaire(const uint8_t* piece, ListeProgression* progr
     // count too, by their own rules.
     OuvrirGroupes();
     if (ok && !m_groupes.empty()) ok = RetirerInventaireGroupes(ligne, quantite, quantite * prix);
+    if (ok) {
+      const std::string article = LigneStock::Texte(ligne, LigneStock::kCodeArticle, LigneStock::kCodeArticleSize).GetString();
+      if (std::find(articles.begin(), articles.end(), article) == articles.end()) articles.push_back(article);
+    }
   }
-  if (ok && CloseTransaction()) return true;
-  AbortTransaction();
-  return false;
+  if (!ok || !CloseTransaction()) {
+    AbortTransaction();
+    return false;
+  }
+  // The figures of each article from the last inventory still validated.
+  EDate depuis;
+  {
+    GDataTable pieces(dict::Piece::kTableId);
+    const uint8_t type = tInventaire;
+    pieces.SetKeyRange(0, &type, 1, &type, 1);
+    for (long p = pieces.GetLast(0); p >= 0; p = pieces.GetPrevious()) {
+      const auto* entete = static_cast<const uint8_t*>(pieces.GetBuffer());
+      if (std::memcmp(entete, piece, LigneStock::kIdentiteSize) == 0 || !entete[LigneStock::kPieceCloture]) continue;
+      depuis = RecordGet<EDate>(entete, LigneStock::kPieceDate);
+      break;
+    }
+  }
+  if (progression) progression->SetTitre(kTitreRecalculDepots);
+  const EDate jusque = RecordGet<EDate>(piece, LigneStock::kPieceDate);
+  GDataTable fiches(A::kTableId);
+  for (const std::string& article : articles) {
+    if (progression) {
+      Chaine texte;
+      texte.Format(kLigneArticleStatArt, article.c_str());
+      progression->Ajouter(texte);
+    }
+    uint8_t cle[A::CodeArt.width] = {};
+    RecordPutText(cle, 0, sizeof cle, article.c_str());
+    if (fiches.GetEqual(0, cle, sizeof cle) >= 0)
+      CalcStatsAllDepots(static_cast<const uint8_t*>(fiches.GetBuffer()), depuis, jusque);
+  }
+  return true;
 }
 
 bool CStatArt::RetirerInventaireGroupes(const uint8_t* ligne, double quantite, double valeur) {
@@ -736,4 +774,150 @@ bool CStatArt::RetirerInventaireGroupes(const uint8_t* ligne, double quantite, d
     if (!groupe->MajStat(p)) return false;
   }
   return true;
+}
+
+// --- clearing before an inventory ------------------------------------------------
+
+bool CStatArt::RazAvantInventaire(const uint8_t* ligne, uint8_t* article, const EDate& date) {
+  if (!ligne || !article || !Record() || !date.IsValid()) return false;
+  GDataTable articles(A::kTableId);
+  const std::vector<uint8_t> avant(article, article + articles.GetSizeBuffer());
+  if (!StartTransaction()) return false;
+  if (RazAvant(ligne, article, date) && CloseTransaction()) return true;
+  AbortTransaction();
+  std::memcpy(article, avant.data(), avant.size());
+  return false;
+}
+
+bool CStatArt::RazAvantInventaireTousDepots(const uint8_t* ligne, uint8_t* article, const EDate& date) {
+  if (!ligne || !article || !Record() || !date.IsValid()) return false;
+  GDataTable lignes(LigneStock::kTableLigne), articles(A::kTableId);
+  std::vector<uint8_t> copie(ligne, ligne + lignes.GetSizeBuffer());
+  const std::vector<uint8_t> avant(article, article + articles.GetSizeBuffer());
+  if (!StartTransaction()) return false;
+  bool ok = true;
+  for (int i = 1; ok && i < CDepot::GetNbCache(); ++i) {
+    std::memcpy(copie.data() + L::CodeDepot.offset, CDepot::GetCacheEntry(i) + CDepot::kCacheCode, L::CodeDepot.width);
+    ok = RazAvant(copie.data(), article, date);
+  }
+  if (ok && CloseTransaction()) return true;
+  AbortTransaction();
+  std::memcpy(article, avant.data(), avant.size());
+  return false;
+}
+
+bool CStatArt::RazAvant(const uint8_t* ligne, uint8_t* article, const EDate& date) {
+  const Chaine code = Code(article, A::CodeArt.offset, A::CodeArt.width);
+  const Chaine depotLigne = Code(ligne, L::CodeDepot.offset, L::CodeDepot.width);
+  const Chaine depot = CDepot::IsMultiDepots() && !depotLigne.IsEmpty() ? depotLigne : CArticle::GetDepotPoste();
+  // The inventory that applied at the date.
+  if (!CalcStats(article, depotLigne, date, date)) InitBuffer();
+  const double qteInventaire = D(Record(), S::QteInventaire2.offset), valInventaire = D(Record(), S::AppliqueInventaire.offset);
+  // The article's slot of the depot (the first free one takes it); the
+  // register keeps none unless the company asks for them.
+  const EAppServices* app = EAppServices::Get();
+  const uint8_t* societe = EAppServices::CurrentSocieteRecord();
+  uint8_t* slot = nullptr;
+  if (!(app && app->IsFrontOffice() && !(societe && societe[dict::Societe::Option9.offset]))) {
+    char cle[CDepot::kCodeSize] = {};
+    std::strncpy(cle, depotLigne.GetString(), CDepot::kCodeSize - 1);
+    for (int k = 0; k < CArticle::kNbDepots && !slot; ++k) {
+      uint8_t* d = article + CArticle::kDepots + CArticle::kTailleDepot * k;
+      if (d[0] && std::memcmp(d, cle, CDepot::kCodeSize) != 0) continue;
+      if (!d[0]) std::memcpy(d, cle, CDepot::kCodeSize);
+      slot = d;
+    }
+  }
+  AddStatArt(article, A::QteInventaire.offset, -qteInventaire);
+  AddStatArt(article, A::ValInventaire.offset, -valInventaire);
+  if (slot) {
+    AddStatArt(slot, CArticle::kDepotQteInventaire, -qteInventaire);
+    AddStatArt(slot, CArticle::kDepotQteInventaire + 8, -valInventaire);
+  }
+
+  // The months up to the inventory's, from the first year.
+  OuvrirGroupes();
+  const auto groupe = [&](CStatGroupe::Regle regle) -> CStatGroupe* {
+    for (const auto& g : m_groupes)
+      if (g->GetRegle() == regle) return g.get();
+    return nullptr;
+  };
+  CStatGroupe* groupes[] = {groupe(CStatGroupe::regleFamille), groupe(CStatGroupe::regleCollection)};
+  const auto codeGroupe = [&](const CStatGroupe& g) {
+    return Code(article, CodeGroupe(g).offset, CodeGroupe(g).width);
+  };
+  std::vector<int> annees;
+  SetRangeArticleDepot(code, depotLigne);
+  for (long pos = GetFirst(0); pos >= 0; pos = GetNext()) {
+    const int annee = RecordGet<uint16_t>(Record(), S::Annee.offset);
+    if (annee > date.GetYear()) break;
+    annees.push_back(annee);
+  }
+  SetKeyRange(0, nullptr, 0, nullptr, 0);
+  const bool enMasse = app && app->IsRecalculEnCours();
+  for (int annee : annees) {
+    if (!SeekAnnee(code, depot, annee, false) || !VerrouillerStat()) return false;
+    uint8_t* r = Record();
+    const int jusque = annee < date.GetYear() ? kMois : date.GetMonth();
+    for (int m = 1; m <= jusque; ++m) {
+      const int entrees = S::EntreesMois.At(m - 1), sorties = S::SortiesMois.At(m - 1);
+      const std::pair<int, int> champs[] = {{entrees, A::QteEntrees.offset},
+                                            {entrees + 8, A::ValEntrees.offset},
+                                            {sorties, A::QteSorties.offset},
+                                            {sorties + 8, A::ValSorties.offset}};
+      const int dansSlot[] = {CArticle::kDepotQteEntrees, CArticle::kDepotQteEntrees + 8, CArticle::kDepotQteSorties,
+                              CArticle::kDepotQteSorties + 8};
+      for (size_t k = 0; k < std::size(champs); ++k) {
+        AddStatArt(article, champs[k].second, -D(r, champs[k].first));
+        if (slot) AddStatArt(slot, dansSlot[k], -D(r, champs[k].first));
+      }
+      for (CStatGroupe* g : groupes)
+        if (g && !g->RetirerMois(codeGroupe(*g), depot, r, m)) return false;
+      std::memset(r + entrees, 0, 16);
+      std::memset(r + sorties, 0, 16);
+      if (annee == date.GetYear() && m == date.GetMonth() && !enMasse) {
+        for (CStatGroupe* g : groupes)
+          if (g && !g->RetirerInventaire(codeGroupe(*g), depot, r)) return false;
+        Put(r, S::QteInventaire.offset, 0);
+        Put(r, S::Inventaire.offset, 0);
+        std::memset(r + S::VentesMois.At(m - 1), 0, 16);
+        std::memset(r + S::FacturesFournMois.At(m - 1), 0, 16);
+      }
+    }
+    if (UpdateStat() < 0) return false;
+  }
+
+  // The article's last inventory: the one of this line's document when the
+  // document holds a line of the article.
+  if (ligne[L::TypePiece.offset] == tInventaire) {
+    std::memset(article + A::DateInventaire.offset, 0, A::DateInventaire.width);
+    std::memset(article + A::PrefixeInventaire.offset, 0, A::PrefixeInventaire.width);
+    std::memset(article + A::NumeroInventaire.offset, 0, A::NumeroInventaire.width);
+    GDataTable lignes(LigneStock::kTableLigne);
+    lignes.SetKeyRange(0, ligne, LigneStock::kIdentiteSize, ligne, LigneStock::kIdentiteSize);
+    for (long p = lignes.GetFirst(0); p >= 0; p = lignes.GetNext()) {
+      const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
+      if (std::memcmp(l + L::CodeArticle.offset, article + A::CodeArt.offset, A::CodeArt.width) != 0) continue;
+      std::memcpy(article + A::DateInventaire.offset, l + L::DatePiece.offset, A::DateInventaire.width);
+      std::memcpy(article + A::PrefixeInventaire.offset, l + L::Prefixe.offset, A::PrefixeInventaire.width);
+      std::memcpy(article + A::NumeroInventaire.offset, l + L::NumPiece.offset, A::NumeroInventaire.width);
+      break;
+    }
+  }
+  const EAppServices::Decimals& decimales = EAppServices::CurrentDecimals();
+  const auto arrondir = [&](uint8_t* r, int qte, int valeur) {
+    Put(r, qte, RoundedToDecimals(D(r, qte), decimales.quantities));
+    Put(r, valeur, RoundedToDecimals(D(r, valeur), decimales.amounts));
+  };
+  arrondir(article, A::QteEntrees.offset, A::ValEntrees.offset);
+  arrondir(article, A::QteSorties.offset, A::ValSorties.offset);
+  if (slot) {
+    arrondir(slot, CArticle::kDepotQteEntrees, CArticle::kDepotQteEntrees + 8);
+    arrondir(slot, CArticle::kDepotQteSorties, CArticle::kDepotQteSorties + 8);
+  }
+
+  // The line's year takes the line at zero: an inventory's figures start
+  // from nothing.
+  if (!SeekStat(article, depotLigne, AnneeLigne(ligne, false), true)) return false;
+  return MajStatLigne(ligne, article, Mouvement(0, 0, true, true));
 }

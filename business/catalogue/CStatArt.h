@@ -143,6 +143,20 @@ class CStatArt : public CStatAnnee {
   virtual std::unique_ptr<CStatArt> NewInstance() const;
 
   // --- inventories --------------------------------------------------------
+  // Before the inventory line `ligne` is booked: the article `article`
+  // (its record, changed in place; the caller writes it) loses the
+  // inventory that applied at `date` in the line's depot and the entries
+  // and exits of every month up to the month of `date`, and so does its
+  // slot of that depot; those months of its statistics records in the
+  // depot are cleared (the inventory, sales and supplier invoices of the
+  // month of `date` too, unless records are rewritten in bulk) and the
+  // family's and collection's records lose them; the record of the
+  // line's year then takes the line at zero. One transaction: false,
+  // nothing changed and the article's record as it was, when a record
+  // cannot be written.
+  bool RazAvantInventaire(const uint8_t* ligne, uint8_t* article, const EDate& date);
+  // The same in every depot of the dossier.
+  bool RazAvantInventaireTousDepots(const uint8_t* ligne, uint8_t* article, const EDate& date);
   // Takes the inventory document `piece`, just de-validated, back out of
   // the statistics: the record of each of its lines' article and depot in
   // the year of the line's date loses the line's counted quantity from its
@@ -151,6 +165,8 @@ class CStatArt : public CStatAnnee {
   // article's generic article, collection and family. A line without a
   // record changes nothing. Each record is changed under its lock; all in
   // one transaction: false, nothing changed, when one cannot be written.
+  // The figures of each article are then computed over every depot from
+  // the last inventory still validated to the date of `piece`.
   bool DevaliderInventaire(const uint8_t* piece, ListeProgression* progression);
 
  private:
@@ -166,6 +182,7 @@ class CStatArt : public CStatAnnee {
   bool MajStat(const uint8_t* ligne, bool composant, const uint8_t* article, int genreComposant,
                const Mouvement& mouvement);
   void OuvrirGroupes();
+  bool RazAvant(const uint8_t* ligne, uint8_t* article, const EDate& date);
   bool RetirerInventaireGroupes(const uint8_t* ligne, double quantite, double valeur);
   bool Comptabiliser(const Plan& plan, const Chaine& article, const Chaine& depot, const Dates& dates,
                      const Valeurs& valeurs, bool ajout);

@@ -109,11 +109,18 @@ bool CClient::MajCumulsPiece(uint8_t* piece, bool ajout, double, bool majSolde) 
   const double regle = RecordGet<double>(piece, CPiece::kTotalRegle);
 
   if (type == kFacture || type == kTicketClientCumuls) {
+    // The statistics go with the document: one that cannot be written
+    // fails its save. A document without a date has no month to book.
     CStatCli stats;
-    if (stats.SeekStat(r, date, true))
-      stats.MajStatPiece(date, RecordGet<double>(piece, CPiece::kTotalHTNet),
-                         RecordGet<double>(piece, CPiece::kNetAPayerHorsPort), RecordGet<double>(piece, CPiece::kMargeNette),
-                         ajout);
+    if (date.IsValid() &&
+        (!stats.SeekStat(r, date, true) ||
+         !stats.MajStatPiece(date, RecordGet<double>(piece, CPiece::kTotalHTNet),
+                             RecordGet<double>(piece, CPiece::kNetAPayerHorsPort),
+                             RecordGet<double>(piece, CPiece::kMargeNette), ajout))) {
+      Unlock();
+      FinTransaction(*this, false);
+      return false;
+    }
     const bool ticket = type == kTicketClientCumuls;
     double facture = 0;
     if (ticket && recalcul) facture = reste;

@@ -29,6 +29,7 @@
 #include "dict/Paiement.h"
 #include "dict/Piece.h"
 #include "dict/StatFrn.h"
+#include "business/parties/CStatTiers.h"
 #include "framework/orvasse/EDate.h"
 #include "framework/qt/QtText.h"
 #include "framework/quenti/EBIC.h"
@@ -360,6 +361,16 @@ bool CFourn::MajCumulsPiece(const uint8_t* piece, bool ajout, bool majRegle) {
   const bool recalcul = EAppServices::CurrentRecalculEnCours();
   if (type == TypePiece::kFactureFournisseur) {
     const EDate date = RecordGet<EDate>(piece, CPiece::kDatePiece);
+    // The purchases of the month in the supplier's, the dashboard's and
+    // the family's statistics go with the invoice: one that cannot be
+    // written fails its save. An invoice without a date has no month to
+    // book.
+    CStatFrn stats;
+    if (date.IsValid() &&
+        (!stats.SeekStat(r, date.GetYear(), true) || !stats.MajStatPiece(date.GetMonth(), totalHT, ajout))) {
+      Unlock();
+      return false;
+    }
     const char* prefixe = reinterpret_cast<const char*>(piece + CPiece::kPrefixePiece);
     const int32_t numero = RecordGet<int32_t>(piece, CPiece::kNumeroPiece);
     if (ajout) {

@@ -83,6 +83,7 @@
 #include "management/referenceviews/CFamilleView.h"
 #include "management/referenceviews/CModifParams.h"
 #include "management/statpages/CStatistiquesArticle.h"
+#include "management/statpages/CStatistiquesTiers.h"
 #include "management/app/CPhoneButtonAction.h"
 #include "management/app/prices/CMAJTarifsView.h"
 #include "business/catalogue/CPreparationMAJTarifs.h"
@@ -193,17 +194,24 @@ CFichiersDocTemplate* CTralonApp::GetFichiersTemplate() {
       return resolver && resolver(type, ttc, choice) ? choice.family : Chaine();
     };
     CBrowseViewTralon::RegisterRecordView(dict::Client::kTableId, [this, familleModeles] {
-      return new CClientView(std::make_unique<CObjLibModels>(GetObjLib()), familleModeles);
+      auto* view = new CClientView(std::make_unique<CObjLibModels>(GetObjLib()), familleModeles);
+      view->SetStatistiquesPropres(std::make_unique<CStatistiquesClient>());
+      return view;
     });
     CBrowseViewTralon::RegisterRecordView(dict::Famille::kTableId, [exclusif] {
       return new CFamilleView(exclusif);
     });
     CBrowseViewTralon::RegisterRecordView(dict::FamCli::kTableId, [this, familleModeles] {
       auto* view = new CFamCliView;
+      view->SetStatistiquesPropres(std::make_unique<CStatistiquesFamille>(true));
       view->SetModeles(std::make_unique<CObjLibModels>(GetObjLib()), familleModeles);
       return view;
     });
-    CBrowseViewTralon::RegisterRecordView(dict::FamilleFourn::kTableId, [] { return new CFamilleFournView; });
+    CBrowseViewTralon::RegisterRecordView(dict::FamilleFourn::kTableId, [] {
+      auto* view = new CFamilleFournView;
+      view->SetStatistiquesPropres(std::make_unique<CStatistiquesFamille>(false));
+      return view;
+    });
     CBrowseViewTralon::RegisterRecordView(dict::Villes::kTableId, [] { return new CCPView; });
     CBrowseViewTralon::RegisterRecordView(dict::Depart::kTableId, [] { return new CDepartView; });
     CBrowseViewTralon::RegisterRecordView(dict::DEEE::kTableId, [] { return new CDEEEView; });

@@ -94,6 +94,11 @@ CClientView::CClientView(std::unique_ptr<IModelLibrary> models, CCliModeles::Fam
   });
 }
 
+void CClientView::SetStatistiquesPropres(std::unique_ptr<IStatistiquesFiche> statistiques) {
+  m_statistiquesPropres = std::move(statistiques);
+  m_statistiques = m_statistiquesPropres.get();
+}
+
 CClientView::~CClientView() {
   // The pages work on the record's state: they go first, telling nothing.
   disconnect(m_sheet, nullptr, this, nullptr);

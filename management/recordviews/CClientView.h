@@ -44,6 +44,9 @@ class CClientView : public CFichiersView {
   // null: none, the statistics show zeros).
   explicit CClientView(std::unique_ptr<IModelLibrary> models = nullptr, CCliModeles::FamilleModeles familles = {},
                        IStatistiquesFiche* statistiques = nullptr, QWidget* parent = nullptr);
+  // Statistics the view owns, for its statistics page (before the pages
+  // are made).
+  void SetStatistiquesPropres(std::unique_ptr<IStatistiquesFiche> statistiques);
   ~CClientView() override;
 
   void OnInitialUpdate() override;
@@ -138,6 +141,7 @@ class CClientView : public CFichiersView {
   CCliHistoFidelite* m_histoFidelite = nullptr;
   CChampPerso* m_champs = nullptr;
   IStatistiquesFiche* m_statistiques;
+  std::unique_ptr<IStatistiquesFiche> m_statistiquesPropres;
   CCliStats* m_stat = nullptr;
   QWidget* m_previous = nullptr;
   bool m_valide = false;

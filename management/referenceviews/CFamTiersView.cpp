@@ -1,5 +1,7 @@
 #include "management/referenceviews/CFamTiersView.h"
 
+#include "management/statpages/IStatistiquesFiche.h"
+
 #include <QAction>
 #include <algorithm>
 #include <cstring>
@@ -31,6 +33,11 @@ CFamTiersView::CFamTiersView(unsigned templateId, CFamTiersLayout layout, int ri
   m_libelle = entete.libelle;
   m_sheet = entete.onglets;
   m_nFirstControlId = IDC_CODE;
+}
+
+void CFamTiersView::SetStatistiquesPropres(std::unique_ptr<IStatistiquesFiche> statistiques) {
+  m_statistiquesPropres = std::move(statistiques);
+  m_statistiques = m_statistiquesPropres.get();
 }
 
 CFamTiersView::~CFamTiersView() {

@@ -42,6 +42,9 @@ class CFamTiersView : public CFichiersView {
   EPropertySheet* GetSheet() const { return m_sheet; }
   CFamDEBPage* GetDEBPage() const { return m_deb; }
   CStatCAPage* GetStatPage() const { return m_stat; }
+  // Statistics the view owns, for its statistics page (before the pages
+  // are made).
+  void SetStatistiquesPropres(std::unique_ptr<IStatistiquesFiche> statistiques);
 
  protected:
   // `memberTable`/`memberKey`: the members, found by the family code at the
@@ -69,6 +72,7 @@ class CFamTiersView : public CFichiersView {
   uint32_t m_memberTable;
   int m_memberKey;
   IStatistiquesFiche* m_statistiques;
+  std::unique_ptr<IStatistiquesFiche> m_statistiquesPropres;
   CStatCAPage* m_stat = nullptr;
   EEdit* m_code = nullptr;
   EEdit* m_libelle = nullptr;

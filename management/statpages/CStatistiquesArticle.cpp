@@ -1,5 +1,7 @@
 #include "management/statpages/CStatistiquesArticle.h"
 
+#include "business/catalogue/CStatArtEtatStock.h"
+
 #include "business/catalogue/RecordBytes.h"
 #include "dict/StatArt.h"
 
@@ -47,32 +49,38 @@ SStatPeriode PeriodeStatArt(const uint8_t* r, const ChampsPeriode& c) {
 
 }  // namespace
 
+CStatistiquesArticle::CStatistiquesArticle(bool joursDesBornes)
+    : m_stats(joursDesBornes ? std::make_unique<CStatArtEtatStock>() : std::make_unique<CStatArt>()),
+      m_joursDesBornes(joursDesBornes) {}
+
+CStatistiquesArticle::~CStatistiquesArticle() = default;
+
 void CStatistiquesArticle::InitBuffer() {
-  m_stats.InitBuffer();
+  m_stats->InitBuffer();
   m_record = SStatFiche{};
 }
 
 bool CStatistiquesArticle::CalcStats(const uint8_t* article, const Chaine& depot, const EDate& start,
                                      const EDate& end) {
-  const bool trouve = m_stats.CalcStats(article, depot, start, end);
+  const bool trouve = m_stats->CalcStats(article, depot, start, end);
   Lire();
   return trouve;
 }
 
 bool CStatistiquesArticle::CalcStatsAllDepots(const uint8_t* article, const EDate& start, const EDate& end) {
-  const bool trouve = m_stats.CalcStatsAllDepots(article, start, end);
+  const bool trouve = m_stats->CalcStatsAllDepots(article, start, end);
   Lire();
   return trouve;
 }
 
 void CStatistiquesArticle::CalcPMP() {
-  m_stats.CalcPrixMoyen();
-  m_record.pmp = MontantStatArt(static_cast<const uint8_t*>(m_stats.GetBuffer()), S::CoutUniteMoyen.offset);
+  m_stats->CalcPrixMoyen();
+  m_record.pmp = MontantStatArt(static_cast<const uint8_t*>(m_stats->GetBuffer()), S::CoutUniteMoyen.offset);
 }
 
 void CStatistiquesArticle::Lire() {
   m_record = SStatFiche{};
-  const auto* r = static_cast<const uint8_t*>(m_stats.GetBuffer());
+  const auto* r = static_cast<const uint8_t*>(m_stats->GetBuffer());
   if (!r) return;
   // The series' slots hold the months of a period of twelve months in the
   // order of the calendar.
@@ -85,7 +93,7 @@ void CStatistiquesArticle::Lire() {
 
 void CStatistiquesArticle::Lire(StockFigures& f) const {
   f = StockFigures{};
-  const auto* r = static_cast<const uint8_t*>(m_stats.GetBuffer());
+  const auto* r = static_cast<const uint8_t*>(m_stats->GetBuffer());
   if (!r) return;
   f.stockFinal = MontantStatArt(r, S::QteStock.offset);
   f.valeurFinale = MontantStatArt(r, S::Stock.offset);
@@ -110,14 +118,14 @@ void CStatistiquesArticle::Lire(StockFigures& f) const {
 
 bool CStatistiquesArticle::CalcStats(const uint8_t* article, const Chaine& depot, const EDate& start,
                                      const EDate& end, StockFigures& figures) {
-  const bool trouve = m_stats.CalcStats(article, depot, start, end);
+  const bool trouve = m_stats->CalcStats(article, depot, start, end);
   Lire(figures);
   return trouve;
 }
 
 bool CStatistiquesArticle::CalcStatsAllDepots(const uint8_t* article, const EDate& start, const EDate& end,
                                               StockFigures& figures) {
-  const bool trouve = m_stats.CalcStatsAllDepots(article, start, end);
+  const bool trouve = m_stats->CalcStatsAllDepots(article, start, end);
   Lire(figures);
   return trouve;
 }

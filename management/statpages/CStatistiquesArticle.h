@@ -2,9 +2,12 @@
 // CStatistiquesArticle: the article statistics (CStatArt) as the article
 // record view's statistics and stock-state pages read them, and as the
 // stock state report reads them: the figures of a period computed from
-// the articles' year records, by depot or over every depot.
+// the articles' year records, by depot or over every depot. The stock
+// state report's count the days of a period cut inside months
+// (CStatArtEtatStock).
 // User-interface thread.
 #include <cstdint>
+#include <memory>
 
 #include "business/catalogue/CStatArt.h"
 #include "management/statpages/IStatistiquesFiche.h"
@@ -12,6 +15,10 @@
 
 class CStatistiquesArticle : public IStatistiquesFiche, public IStockStateStatistics {
  public:
+  // With `joursDesBornes`, the figures of a period whose bounds fall
+  // inside months count the days of those months.
+  explicit CStatistiquesArticle(bool joursDesBornes = false);
+  ~CStatistiquesArticle() override;
   // The pages' record.
   void InitBuffer() override;
   bool CalcStats(const uint8_t* article, const Chaine& depot, const EDate& start, const EDate& end) override;
@@ -25,16 +32,17 @@ class CStatistiquesArticle : public IStatistiquesFiche, public IStockStateStatis
                  StockFigures& figures) override;
   bool CalcStatsAllDepots(const uint8_t* article, const EDate& start, const EDate& end,
                           StockFigures& figures) override;
-  // The figures are those of whole months.
-  bool CutsMonths() const override { return false; }
+  // Whether the figures are those of the period's days or of whole months.
+  bool CutsMonths() const override { return m_joursDesBornes; }
 
-  CStatArt& GetTable() { return m_stats; }
+  CStatArt& GetTable() { return *m_stats; }
 
  private:
   // The computed figures of the table's buffer into the pages' record.
   void Lire();
   void Lire(StockFigures& figures) const;
 
-  CStatArt m_stats;
+  std::unique_ptr<CStatArt> m_stats;
+  bool m_joursDesBornes;
   SStatFiche m_record;
 };

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,10 +13,17 @@
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/CStatArt.h"
 #include "business/catalogue/CStatArt2.h"
+#include "business/catalogue/CStatArtEtatStock.h"
+#include "business/catalogue/CArtInventaire.h"
 #include "business/catalogue/CStatGroupe.h"
 #include "business/catalogue/LigneStock.h"
+#include "business/catalogue/ListeProgression.h"
 #include "business/catalogue/RecordBytes.h"
+#include "dict/ArtMaster.h"
+#include "dict/ArtInventaire.h"
 #include "dict/Article.h"
+#include "dict/Depot.h"
+#include "dict/Piece.h"
 #include "dict/StatArt.h"
 #include "dict/Famille.h"
 #include "dict/StatArt2.h"
@@ -884,6 +893,366 @@ TEST(CStatGroupeReservations, TakingAnInventoryBackOut) {
   EXPECT_EQ(RecordGet<double>(apres[1].data(), S::QteInventaire.offset), 0);
   // The groups are back to the count made before.
   for (size_t k = 2; k < apres.size(); ++k) EXPECT_EQ(apres[k], avantInventaire[k]) << k;
+}
+
+
+// --- figures of a period of the groups ---------------------------------------------
+
+namespace {
+
+// One group table and where it keeps the figures the test reads.
+struct TableGroupe {
+  const char* nom;
+  std::function<std::unique_ptr<CStatGroupe>()> table;
+  DFieldLayout periodeEntrees, avantEntrees, serieEntrees, qteStock, stock, inventaire, prixMoyen, libelles;
+  double inventaire2023a2025;  // the inventory that applies to the period below
+  bool serieDouzeMois;         // the twelve months that end with the period
+};
+const std::vector<TableGroupe>& TablesGroupes() {
+  static const std::vector<TableGroupe> tables = {
+      {"generic article", [] { return std::make_unique<CStatArtMaster>(); }, Ma::QteEntrees3, Ma::QteEntrees2,
+       Ma::RRangStockEntrees, Ma::QteStock, Ma::Stock, Ma::AppliqueQteInventaire, Ma::CoutUniteMoyen, Ma::LibellesMois,
+       5 + 7 + 11, false},
+      {"collection", [] { return std::make_unique<CStatCollection>(); }, Co::Entrees4, Co::Entrees3,
+       Co::EmplacementSerieEntrees, Co::QteStock, Co::Stock, Co::AppliqueInventaire, Co::CoutUniteMoyen, Co::SerieLibelle,
+       7 + 11, true},
+      {"family", [] { return std::make_unique<CStatFamArt>(); }, Fa::Entrees4, Fa::Entrees3, Fa::EmplacementSerieEntrees,
+       Fa::QteStock, Fa::Stock, Fa::AppliqueInventaire, Fa::CoutUniteMoyen, Fa::SerieLibelle, 7 + 11, true},
+  };
+  return tables;
+}
+double G(CStatGroupe& t, int offset) { return RecordGet<double>(static_cast<const uint8_t*>(t.GetBuffer()), offset); }
+
+// Writes a year of `code`: its inventory, and entries of m pieces at 2
+// each in each month m of `moisEntrees`.
+void AnneeGroupe(CStatGroupe& t, const char* code, const char* depot, int annee, double inventaire,
+                 std::initializer_list<int> moisEntrees, double sortieAvril = 0) {
+  ASSERT_TRUE(t.SeekStat(code, depot, annee, true));
+  ASSERT_TRUE(t.VerrouillerStat());
+  t.AjouterInventaire(inventaire, 2 * inventaire, true);
+  for (int m : moisEntrees) t.MajEntrees(m, m, 2 * m, true);
+  if (sortieAvril != 0) t.MajSorties(4, 1, sortieAvril, true);
+  ASSERT_GE(t.UpdateStat(), 0);
+}
+
+}  // namespace
+
+// A period from 10 March to 20 April 2025 over three years of records, for
+// each group table: the whole months of the period and what comes before;
+// the generic article's series holds the period's months only, the
+// collection's and the family's the twelve months back to May 2024; the
+// generic article counts the inventory of every year up to the period, the
+// others those of the years their period and series reach. A stock value
+// that comes out negative counts nothing, and the average cost of a code
+// without stock is 0 after one with stock.
+TEST(CStatGroupePeriode, EachTableComputesByItsOwnRules) {
+  CatalogueDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  const std::initializer_list<int> annee = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  for (const TableGroupe& tg : TablesGroupes()) {
+    SCOPED_TRACE(tg.nom);
+    const std::unique_ptr<CStatGroupe> t = tg.table();
+    AnneeGroupe(*t, "X", "1", 2023, 5, {});
+    AnneeGroupe(*t, "X", "1", 2024, 7, annee);
+    AnneeGroupe(*t, "X", "1", 2025, 11, annee, 1000);
+    AnneeGroupe(*t, "Y", "1", 2025, 4, {});
+    ASSERT_TRUE(t->CalcStats("Y", "1", EDate(2025, 1, 1), EDate(2025, 1, 31)));
+    t->CalcPrixMoyen();
+    EXPECT_EQ(G(*t, tg.prixMoyen.offset), 2);
+
+    ASSERT_TRUE(t->CalcStats("X", "1", EDate(2025, 3, 10), EDate(2025, 4, 20)));
+    EXPECT_EQ(G(*t, tg.periodeEntrees.offset), 3 + 4);
+    EXPECT_EQ(G(*t, tg.periodeEntrees.offset + 8), 2 * (3 + 4));
+    EXPECT_EQ(G(*t, tg.avantEntrees.offset), 78 + 1 + 2);
+    const auto slot = [&](int s) { return G(*t, tg.serieEntrees.offset + 16 * s); };
+    EXPECT_EQ(slot(11), 4);
+    EXPECT_EQ(slot(10), 3);
+    EXPECT_EQ(slot(9), tg.serieDouzeMois ? 2 : 0);
+    EXPECT_EQ(slot(0), tg.serieDouzeMois ? 5 : 0);
+    const auto* r = static_cast<const uint8_t*>(t->GetBuffer());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(r + tg.libelles.offset + 21 * 11)),
+              EDate(2025, 4, 1).DateToString(EDate::formatMonthYear).GetString());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(r + tg.libelles.offset)),
+              tg.serieDouzeMois ? EDate(2024, 5, 1).DateToString(EDate::formatMonthYear).GetString() : "");
+    EXPECT_EQ(G(*t, tg.inventaire.offset), tg.inventaire2023a2025);
+    EXPECT_EQ(G(*t, tg.qteStock.offset), tg.inventaire2023a2025 + 78 + 10 - 1);
+    EXPECT_EQ(G(*t, tg.stock.offset), 0);
+    t->CalcPrixMoyen();
+    EXPECT_EQ(G(*t, tg.prixMoyen.offset), 0);
+    EXPECT_TRUE(t->HasFigures(0));
+    EXPECT_TRUE(t->HasFigures(1));
+
+    // Nothing to compute.
+    EXPECT_FALSE(t->CalcStats("Z", "1", EDate(2025, 3, 10), EDate(2025, 4, 20)));
+    EXPECT_FALSE(t->CalcStats("X", "1", EDate(2025, 4, 20), EDate(2025, 3, 10)));
+    EXPECT_EQ(G(*t, tg.periodeEntrees.offset), 0);
+    EXPECT_FALSE(t->HasFigures(1));
+    // A code without figures after one with an average cost has none.
+    ASSERT_TRUE(t->CalcStats("Y", "1", EDate(2025, 1, 1), EDate(2025, 1, 31)));
+    t->CalcPrixMoyen();
+    ASSERT_EQ(G(*t, tg.prixMoyen.offset), 2);
+    EXPECT_FALSE(t->CalcStats("Z", "1", EDate(2025, 1, 1), EDate(2025, 1, 31)));
+    t->CalcPrixMoyen();
+    EXPECT_EQ(G(*t, tg.prixMoyen.offset), 0);
+  }
+}
+
+// Over every depot: the depots' figures added up; without quantities only
+// the values are.
+TEST(CStatGroupePeriode, AllDepotsAndSumsWithoutQuantities) {
+  CatalogueDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  ASSERT_GE(dossier.AddDepot("2", "Annexe"), 0);
+  for (const TableGroupe& tg : TablesGroupes()) {
+    SCOPED_TRACE(tg.nom);
+    const std::unique_ptr<CStatGroupe> t = tg.table(), autre = tg.table();
+    AnneeGroupe(*t, "X", "1", 2025, 0, {3});
+    AnneeGroupe(*t, "X", "2", 2025, 0, {3, 4});
+    ASSERT_TRUE(t->CalcStatsAllDepots("X", EDate(2025, 3, 1), EDate(2025, 4, 30)));
+    EXPECT_EQ(G(*t, tg.periodeEntrees.offset), 3 + 3 + 4);
+    EXPECT_EQ(G(*t, tg.qteStock.offset), 10);
+    EXPECT_FALSE(t->CalcStatsAllDepots("Z", EDate(2025, 3, 1), EDate(2025, 4, 30)));
+
+    ASSERT_TRUE(autre->CalcStats("X", "2", EDate(2025, 3, 1), EDate(2025, 4, 30)));
+    t->RazFigures();
+    t->AjouterStats(static_cast<uint8_t*>(autre->GetBuffer()), false);
+    t->AjouterStats(static_cast<uint8_t*>(autre->GetBuffer()), false);
+    EXPECT_EQ(G(*t, tg.periodeEntrees.offset), 0);
+    EXPECT_EQ(G(*t, tg.periodeEntrees.offset + 8), 2 * 2 * (3 + 4));
+    EXPECT_EQ(G(*t, tg.qteStock.offset), 0);
+    EXPECT_EQ(G(*t, tg.stock.offset), 2 * 14);
+    EXPECT_EQ(G(*autre, tg.prixMoyen.offset), 2);
+  }
+}
+
+// --- clearing before an inventory ----------------------------------------------------
+
+namespace {
+
+long NouveauGenerique(const char* code, double qteEntrees) {
+  GDataTable generiques(dict::ArtMaster::kTableId);
+  generiques.InitBuffer();
+  auto* r = static_cast<uint8_t*>(generiques.GetBuffer());
+  RecordPutText(r, dict::ArtMaster::CodeArtMaster.offset, dict::ArtMaster::CodeArtMaster.width, code);
+  RecordPut(r, dict::ArtMaster::QteEntrees.offset, qteEntrees);
+  return generiques.Insert();
+}
+std::vector<uint8_t> LireGenerique(const char* code) {
+  GDataTable generiques(dict::ArtMaster::kTableId);
+  char cle[dict::ArtMaster::CodeArtMaster.width] = {};
+  std::strcpy(cle, code);
+  if (generiques.GetEqual(0, cle, sizeof cle) < 0) return {};
+  const auto* r = static_cast<const uint8_t*>(generiques.GetBuffer());
+  return std::vector<uint8_t>(r, r + generiques.GetSizeBuffer());
+}
+
+}  // namespace
+
+// An inventory of 15 May 2025: the article's records in the depot lose
+// their entries and exits of 2024 and of January to May 2025, June and
+// later stay, and so do the article's own figures and its collection's
+// and family's records; the generic article's likewise. A write that fails
+// halfway changes no record and leaves the article as it was; the
+// all-depots form clears every depot.
+TEST(CStatGroupeInventaire, ClearingTheMonthsUpToAnInventory) {
+  CatalogueDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  ASSERT_GE(dossier.AddDepot("2", "Annexe"), 0);
+  ASSERT_GE(Famille("FAM", false), 0);
+  ASSERT_GE(Variante("V1", "G", "COL", "FAM"), 0);
+  ASSERT_GE(NouveauGenerique("G", 0), 0);
+  Ligne e24(13, "V1", 3, EDate(2024, 11, 5)), e1(13, "V1", 10, EDate(2025, 1, 10)), s3(25, "V1", 2, EDate(2025, 3, 10)),
+      e6(13, "V1", 4, EDate(2025, 6, 10)), autre(13, "V1", 6, EDate(2025, 2, 1), EDate(), "2");
+  for (Ligne* l : {&e24, &e1, &s3, &e6, &autre}) ASSERT_TRUE(Mouvoir(*l));
+  const auto etat = [] {
+    return std::vector<std::vector<uint8_t>>{Fiche("V1", "1", 2024), Fiche("V1", "1", 2025), Fiche("V1", "2", 2025),
+                                             Generique("G", 2024),   Generique("G", 2025),   Collection("COL", 2025),
+                                             FamilleStat("FAM", 2025)};
+  };
+  const std::vector<std::vector<uint8_t>> avant = etat();
+  const std::vector<uint8_t> article = LireArticle("V1");
+  EXPECT_EQ(RecordGet<double>(article.data(), A::QteEntrees.offset), 3 + 10 + 4 + 6);
+  Ligne inventaire(9, "V1", 8, EDate(2025, 5, 15));
+
+  std::vector<uint8_t> enPanne = article;
+  StatEnPanne panne(1);
+  EXPECT_FALSE(panne.RazAvantInventaire(inventaire.data(), enPanne.data(), EDate(2025, 5, 15)));
+  EXPECT_EQ(etat(), avant);
+  EXPECT_EQ(enPanne, article);
+  EXPECT_FALSE(panne.IsInTransaction());
+
+  std::vector<uint8_t> a = article;
+  CStatArt stats;
+  ASSERT_TRUE(stats.RazAvantInventaire(inventaire.data(), a.data(), EDate(2025, 5, 15)));
+  const std::vector<std::vector<uint8_t>> apres = etat();
+  EXPECT_EQ(Qte(apres[0], S::EntreesMois.offset, 11), 0);
+  EXPECT_EQ(Qte(apres[1], S::EntreesMois.offset, 1), 0);
+  EXPECT_EQ(Val(apres[1], S::EntreesMois.offset, 1), 0);
+  EXPECT_EQ(Qte(apres[1], S::SortiesMois.offset, 3), 0);
+  EXPECT_EQ(Qte(apres[1], S::EntreesMois.offset, 6), 4);
+  EXPECT_EQ(apres[2], avant[2]);
+  EXPECT_EQ(RecordGet<double>(a.data(), A::QteEntrees.offset), 4 + 6);
+  EXPECT_EQ(RecordGet<double>(a.data(), A::QteSorties.offset), 0);
+  const uint8_t* slot = a.data() + CArticle::kDepots;
+  EXPECT_STREQ(reinterpret_cast<const char*>(slot), "1");
+  EXPECT_EQ(RecordGet<double>(slot, CArticle::kDepotQteEntrees), 4);
+  for (size_t k : {size_t{5}, size_t{6}}) {
+    const int entrees = k == 5 ? Co::Entrees.offset : Fa::Entrees.offset;
+    EXPECT_EQ(Qte(apres[k], entrees, 1), 0) << k;
+    EXPECT_EQ(Qte(apres[k], entrees, 6), 4) << k;
+  }
+  // The generic article's own records are its table's to clear.
+  EXPECT_EQ(apres[4], avant[4]);
+  std::vector<uint8_t> g = LireGenerique("G");
+  RecordPut(g.data(), dict::ArtMaster::QteEntrees.offset, 17.0);
+  CStatArtMaster generiques;
+  ASSERT_TRUE(generiques.RazAvantInventaire(inventaire.data(), g.data(), EDate(2025, 5, 15)));
+  EXPECT_EQ(RecordGet<double>(g.data(), dict::ArtMaster::QteEntrees.offset), 4);
+  EXPECT_EQ(Qte(Generique("G", 2024), Ma::FamillesChiffre.offset, 11), 0);
+  EXPECT_EQ(Qte(Generique("G", 2025), Ma::FamillesChiffre.offset, 1), 0);
+  EXPECT_EQ(Qte(Generique("G", 2025), Ma::FamillesChiffre.offset, 6), 4);
+
+  // Every depot.
+  std::vector<uint8_t> b = article;
+  ASSERT_TRUE(stats.RazAvantInventaireTousDepots(inventaire.data(), b.data(), EDate(2025, 5, 15)));
+  EXPECT_EQ(Qte(Fiche("V1", "2", 2025), S::EntreesMois.offset, 2), 0);
+  EXPECT_EQ(Qte(Fiche("V1", "1", 2025), S::EntreesMois.offset, 6), 4);
+}
+
+
+// --- the stock state of a period cut inside months --------------------------------
+
+namespace {
+
+// Every record of a table, in its key 0 order.
+std::vector<std::vector<uint8_t>> Table(uint32_t id) {
+  GDataTable table(static_cast<int>(id));
+  std::vector<std::vector<uint8_t>> records;
+  for (long p = table.GetFirst(0); p >= 0; p = table.GetNext()) {
+    const auto* r = static_cast<const uint8_t*>(table.GetBuffer());
+    records.emplace_back(r, r + table.GetSizeBuffer());
+  }
+  return records;
+}
+// The tables the replay writes.
+std::vector<std::vector<std::vector<uint8_t>>> TablesRejeu() {
+  std::vector<std::vector<std::vector<uint8_t>>> tables;
+  for (uint32_t id : {uint32_t{S::kTableId}, uint32_t{A::kTableId}, dict::Depot::kTableId, dict::ArtInventaire::kTableId,
+                      uint32_t{Ma::kTableId}, uint32_t{Co::kTableId}, uint32_t{Fa::kTableId}})
+    tables.push_back(Table(id));
+  return tables;
+}
+
+class EtatStock : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dossier.IsReady());
+    ASSERT_GE(Famille("FAM", false), 0);
+    ASSERT_GE(Variante("A", "G", "COL", "FAM"), 0);
+    Ligne entree(13, "A", 20, EDate(2025, 3, 10)), le3(25, "A", 2, EDate(2025, 4, 3)),
+        le10(25, "A", 3, EDate(2025, 4, 10)), le25(25, "A", 4, EDate(2025, 4, 25));
+    for (Ligne* l : {&entree, &le3, &le10, &le25}) {
+      ASSERT_TRUE(Mouvoir(*l));
+      std::memcpy(l->data() + kPrefixe, "S", 1);
+      RecordPut<int32_t>(l->data(), kNumero, ++numero);
+    }
+    EnregistrerLignes({&entree, &le3, &le10, &le25});
+  }
+  double Figure(CStatArt& stats, const DFieldLayout& champ) { return F(stats, champ); }
+  CatalogueDossier dossier;
+  int numero = 0;
+};
+
+}  // namespace
+
+// From the 5th to the 20th of April: the exit of the 25th is out of it, the
+// one of the 3rd comes before it, the one of the 10th is in it; every table
+// the replay wrote is as it was, and a period of whole months is the
+// article statistics' own.
+TEST_F(EtatStock, APeriodInsideAMonthCountsItsDaysAndLeavesNothing) {
+  const std::vector<uint8_t> article = LireArticle("A");
+  const auto avant = TablesRejeu();
+  CStatArtEtatStock etat;
+  ASSERT_TRUE(etat.CalcStats(article.data(), "1", EDate(2025, 4, 5), EDate(2025, 4, 20)));
+  EXPECT_EQ(F(etat, S::QteSorties4), 3);
+  EXPECT_EQ(F(etat, S::QteSorties), 2);
+  EXPECT_EQ(F(etat, S::QteStock), 20 - 2 - 3);
+  EXPECT_EQ(F(etat, S::SortiesMensuel, 2 * 11), 3);
+  EXPECT_EQ(TablesRejeu(), avant);
+  EXPECT_FALSE(etat.IsInTransaction());
+
+  CStatArt mois;
+  ASSERT_TRUE(mois.CalcStats(article.data(), "1", EDate(2025, 4, 1), EDate(2025, 4, 30)));
+  ASSERT_TRUE(etat.CalcStats(article.data(), "1", EDate(2025, 4, 1), EDate(2025, 4, 30)));
+  EXPECT_EQ(F(etat, S::QteSorties4), 9);
+  EXPECT_EQ(std::memcmp(etat.GetBuffer(), mois.GetBuffer(), static_cast<size_t>(mois.GetSizeBuffer())), 0);
+  EXPECT_EQ(TablesRejeu(), avant);
+}
+
+// Inside a transaction the caller keeps open, the replay gives back only
+// its own writes.
+TEST_F(EtatStock, InsideTheCallersTransaction) {
+  CArticle articles;
+  ASSERT_TRUE(articles.StartTransaction());
+  ASSERT_GE(NouvelArticle("B"), 0);
+  const std::vector<uint8_t> article = LireArticle("A");
+  const auto avant = TablesRejeu();
+  CStatArtEtatStock etat;
+  ASSERT_TRUE(etat.CalcStats(article.data(), "1", EDate(2025, 4, 5), EDate(2025, 4, 20)));
+  EXPECT_EQ(F(etat, S::QteSorties4), 3);
+  EXPECT_TRUE(articles.IsInTransaction());
+  EXPECT_EQ(TablesRejeu(), avant);
+  EXPECT_FALSE(LireArticle("B").empty());
+  ASSERT_TRUE(articles.CloseTransaction());
+  EXPECT_FALSE(LireArticle("B").empty());
+}
+
+// An inventory validated on the 2nd is set aside while the days before the
+// start are replayed; the depots, the inventory dates and every other table
+// are given back. A replay that fails halfway leaves nothing either.
+TEST_F(EtatStock, InventoriesSetAsideAndAFailureHalfway) {
+  {
+    GDataTable pieces(dict::Piece::kTableId);
+    pieces.InitBuffer();
+    auto* r = static_cast<uint8_t*>(pieces.GetBuffer());
+    r[dict::Piece::TypePiece.offset] = 9;
+    std::memcpy(r + dict::Piece::PrefixePiece.offset, "INV", 3);
+    RecordPut<int32_t>(r, dict::Piece::NumeroPiece.offset, 7);
+    RecordPut(r, dict::Piece::DatePiece.offset, EDate(2025, 4, 2));
+    r[dict::Piece::Cloture.offset] = 1;
+    ASSERT_GE(pieces.Insert(), 0);
+    InventaireDepot("1", EDate(2025, 4, 2));
+    CArtInventaire dates;
+    ASSERT_TRUE(dates.Enregistrer("A", "1", (int64_t{7} << 32) | 0x564E49, EDate(2025, 4, 2), true));
+  }
+  const std::vector<uint8_t> article = LireArticle("A");
+  const auto avant = TablesRejeu();
+  ASSERT_FALSE(avant[3].empty());
+  const EDate dernier = CDepot::GetDateDernierInventaire("1"), complet = CDepot::GetDateDernierInventaireComplet("1");
+  ASSERT_EQ(complet, EDate(2025, 4, 2));
+  CStatArtEtatStock etat;
+  ASSERT_TRUE(etat.CalcStats(article.data(), "1", EDate(2025, 4, 5), EDate(2025, 4, 20)));
+  EXPECT_EQ(F(etat, S::QteSorties4), 3);
+  EXPECT_EQ(TablesRejeu(), avant);
+  EXPECT_EQ(CDepot::GetDateDernierInventaire("1"), dernier);
+  EXPECT_EQ(CDepot::GetDateDernierInventaireComplet("1"), complet);
+
+  // The article's record cannot be written from its second write on: the
+  // lines before the start are replayed, the one after the end is not.
+  struct EnPanne : CStatArtEtatStock {
+    struct Articles : CArticle {
+      long Update(long position = -1) override { return ++ecrits > 1 ? -1 : CArticle::Update(position); }
+      int ecrits = 0;
+    };
+    std::unique_ptr<CArticle> NouvelleTableArticles() const override { return std::make_unique<Articles>(); }
+  };
+  EnPanne panne;
+  const std::vector<uint8_t> bloque = LireArticle("A");
+  const auto avantPanne = TablesRejeu();
+  EXPECT_FALSE(panne.CalcStats(bloque.data(), "1", EDate(2025, 4, 5), EDate(2025, 4, 20)));
+  EXPECT_EQ(TablesRejeu(), avantPanne);
+  EXPECT_FALSE(panne.IsInTransaction());
+  EXPECT_EQ(CDepot::GetDateDernierInventaireComplet("1"), complet);
 }
 
 }  // namespace c_stat_art_test

@@ -2,6 +2,8 @@
 // loyalty counters and the history of the carry-forwards.
 #include <gtest/gtest.h>
 
+#include "base/ELoc.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -637,6 +639,116 @@ TEST(CClientCumuls, InvoicesOfOneCustomerSavedBesideEachOtherNumberInTurnAndLose
     EXPECT_DOUBLE_EQ(Lire(clients).ventes, validee ? 300 : 200);
     EXPECT_DOUBLE_EQ(Lire(clients).solde, 0);
   }
+}
+
+// The series of the twelve months that end with the period: slot 11 its
+// last month, labelled in French; the months before the customer's first
+// year keep what the buffer held. A period counts every month from its
+// start's to its end's, the bounds' days whatever they are.
+TEST(CStatCli, TheTwelveMonthsEndingWithThePeriod) {
+  const uint32_t langue = ELoc::GetFormatLCID();
+  ELoc::SetFormatLCID(0x040C);
+  struct Remettre {
+    uint32_t langue;
+    ~Remettre() { ELoc::SetFormatLCID(langue); }
+  } remettre{langue};
+  PartiesDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  CClient clients;
+  ASSERT_GE(PartiesDossier::AddClient(clients, "C1"), 0);
+  const std::vector<uint8_t> client(static_cast<const uint8_t*>(clients.GetBuffer()),
+                                    static_cast<const uint8_t*>(clients.GetBuffer()) + clients.GetSizeBuffer());
+  CStatCli stats;
+  for (int m = 1; m <= 12; ++m) {
+    const EDate jour(2025, m, 10);
+    ASSERT_TRUE(stats.SeekStat(client.data(), jour, true));
+    ASSERT_TRUE(stats.MajStatPiece(jour, 10 * m, 12 * m, m, true));
+  }
+  auto* s = static_cast<uint8_t*>(stats.GetBuffer());
+  const auto ca = [&](int slot) { return RecordGet<double>(s, CStatCli::kSerieCA + 8 * slot); };
+  const auto libelle = [&](int slot) {
+    return std::string(reinterpret_cast<const char*>(s + CStatCli::kLibelles + CStatCli::kLibelleSize * slot));
+  };
+  for (int slot = 0; slot < 12; ++slot) RecordPut<double>(s, CStatCli::kSerieCA + 8 * slot, -1);
+  ASSERT_TRUE(stats.CalcStats(client.data(), EDate(2025, 4, 1), EDate(2025, 6, 30)));
+  EXPECT_EQ(ca(11), 60);
+  EXPECT_EQ(ca(10), 50);
+  EXPECT_EQ(ca(9), 40);
+  EXPECT_EQ(ca(6), 10);
+  EXPECT_EQ(ca(5), -1) << "before the customer's first year";
+  EXPECT_EQ(libelle(11), "juin 2025");
+  EXPECT_EQ(libelle(9), "avril 2025");
+  EXPECT_EQ(RecordGet<int32_t>(s, CStatCli::kSerieNbPieces + 4 * 11), 1);
+  EXPECT_EQ(RecordGet<double>(s, CStatCli::kSerieMarge + 8 * 11), 6);
+  EXPECT_EQ(RecordGet<double>(s, CStatCli::kPeriodeCA), 40 + 50 + 60);
+  EXPECT_TRUE(stats.HasFigures());
+  // The same period in another language is labelled in that one.
+  ELoc::SetFormatLCID(0x0409);
+  ASSERT_TRUE(stats.CalcStats(client.data(), EDate(2025, 4, 1), EDate(2025, 6, 30)));
+  EXPECT_EQ(libelle(11), EDate(2025, 6, 1).DateToString(EDate::formatMonthYear).GetString());
+  EXPECT_NE(libelle(11), "juin 2025");
+  ELoc::SetFormatLCID(0x040C);
+
+  struct Cas {
+    EDate debut, fin;
+    double periode;
+    int32_t pieces;
+  };
+  for (const Cas& c : {Cas{EDate(2025, 3, 31), EDate(2025, 4, 30), 30 + 40, 2},
+                       Cas{EDate(2025, 12, 31), EDate(2025, 12, 31), 120, 1},
+                       Cas{EDate(2025, 1, 15), EDate(2025, 1, 20), 10, 1}}) {
+    ASSERT_TRUE(stats.CalcStats(client.data(), c.debut, c.fin));
+    EXPECT_EQ(RecordGet<double>(s, CStatCli::kPeriodeCA), c.periode) << c.debut.DateToString().GetString();
+    EXPECT_EQ(RecordGet<int32_t>(s, CStatCli::kPeriodeNbPieces), c.pieces);
+  }
+  // A sum over customers.
+  const std::vector<uint8_t> un(s, s + stats.GetSizeBuffer());
+  stats.RazFigures();
+  EXPECT_FALSE(stats.HasFigures());
+  stats.AjouterStats(un.data());
+  stats.AjouterStats(un.data());
+  EXPECT_EQ(RecordGet<double>(s, CStatCli::kPeriodeCA), 20);
+  EXPECT_EQ(ca(11), 20);
+  EXPECT_EQ(libelle(11), "janvier 2025");
+}
+
+// A record of the four that cannot be written (here the family's, gone
+// since it was positioned) fails the booking, and none of the four changes.
+TEST(CStatCli, AFailedWriteOfOneRecordChangesNoneOfTheFour) {
+  PartiesDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  CClient clients;
+  ASSERT_GE(PartiesDossier::AddClient(clients, "C1"), 0);
+  std::strcpy(static_cast<char*>(clients.GetBuffer()) + CClient::kCodeFamille, "F1");
+  ASSERT_GE(clients.Update(), 0);
+  const std::vector<uint8_t> client(static_cast<const uint8_t*>(clients.GetBuffer()),
+                                    static_cast<const uint8_t*>(clients.GetBuffer()) + clients.GetSizeBuffer());
+  const EDate jour(2025, 6, 10);
+  CStatCli stats;
+  ASSERT_TRUE(stats.SeekStat(client.data(), jour, true));
+  ASSERT_TRUE(stats.MajStatPiece(jour, 80, 96, 20, true));
+  const auto fiches = [&] {
+    std::vector<std::vector<uint8_t>> tables;
+    for (int id : {CStatCli::kTableId, static_cast<int>(dict::TableauBord::kTableId),
+                   static_cast<int>(dict::StatEch::kTableId), static_cast<int>(dict::StatFamCli::kTableId)}) {
+      GDataTable table(id);
+      for (long p = table.GetFirst(0); p >= 0; p = table.GetNext()) {
+        const auto* r = static_cast<const uint8_t*>(table.GetBuffer());
+        tables.emplace_back(r, r + table.GetSizeBuffer());
+      }
+    }
+    return tables;
+  };
+  ASSERT_TRUE(stats.SeekStat(client.data(), jour, true));
+  {
+    GDataTable familles(dict::StatFamCli::kTableId);
+    ASSERT_TRUE(familles.DeleteOne(familles.GetFirst(0)));
+  }
+  const auto avant = fiches();
+  EXPECT_FALSE(stats.MajStatPiece(jour, 80, 96, 20, false));
+  EXPECT_EQ(fiches(), avant);
+  EXPECT_FALSE(stats.IsInTransaction());
+  EXPECT_EQ(Jour(jour), (std::vector<double>{80, 96, 0}));
 }
 
 }  // namespace c_client_cumuls_test

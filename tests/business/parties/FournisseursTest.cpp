@@ -22,6 +22,16 @@
 #include "framework/orvasse/EDate.h"
 #include "framework/quenti/EBIC.h"
 #include "framework/quenti/EIBAN.h"
+#include "business/parties/CStatTiers.h"
+#include "business/parties/CStatCli.h"
+#include "business/parties/CClient.h"
+#include "dict/FamilleFourn.h"
+#include "dict/Fourn.h"
+#include "dict/Piece.h"
+#include "dict/StatFrn.h"
+#include "dict/StatFamFrn.h"
+#include "dict/StatFamCli.h"
+#include "dict/TableauBord.h"
 #include "tests/business/parties/PartiesDossier.h"
 
 namespace fournisseurs_test {
@@ -399,6 +409,101 @@ TEST_F(FournisseursTest, ImportOfASupplierWithItsAddressCountryMemoAndContact) {
   EXPECT_EQ(Text(R(contacts), CContacts::kNomContact, CContacts::kNomContactSize), "Jean O'Brien");
   // Everything else is still there.
   EXPECT_GE(fourn.GetEqual(0, "F1", CFourn::kTailleCode), 0);
+}
+
+// Every record a table holds.
+std::vector<std::vector<uint8_t>> Toutes(int id) {
+  GDataTable table(id);
+  std::vector<std::vector<uint8_t>> records;
+  for (long p = table.GetFirst(0); p >= 0; p = table.GetNext()) {
+    const auto* r = static_cast<const uint8_t*>(table.GetBuffer());
+    records.emplace_back(r, r + table.GetSizeBuffer());
+  }
+  return records;
+}
+
+// A supplier invoice of 250 saved books the purchases of its month for the
+// supplier, the dashboard and the supplier's family; removed, every record
+// is as it was. A supplier without family books none.
+TEST_F(FournisseursTest, AnInvoiceSavedThenRemovedIsNeutralForTheStatistics) {
+  {
+    GDataTable familles(dict::FamilleFourn::kTableId);
+    familles.InitBuffer();
+    std::strcpy(static_cast<char*>(familles.GetBuffer()), "FA");
+    ASSERT_GE(familles.Insert(), 0);
+  }
+  // The family is a key of the supplier's that its record keeps as made.
+  fourn.InitBuffer();
+  std::strcpy(reinterpret_cast<char*>(R(fourn)) + CFourn::kCode, "F5");
+  std::strcpy(reinterpret_cast<char*>(R(fourn)) + CFourn::kNom, "F5");
+  std::strcpy(reinterpret_cast<char*>(R(fourn)) + dict::Fourn::CodeFamille.offset, "FA");
+  ASSERT_GE(fourn.Insert(), 0);
+  auto facture = Piece(TypePiece::kFactureFournisseur, "FF", 1, EDate(2025, 6, 10), 0, 300, devise.c_str());
+  RecordPut<double>(facture.data(), dict::Piece::TotalHTNet.offset, 250.0);
+  std::strcpy(reinterpret_cast<char*>(facture.data() + CPiece::kCodeTiers), "F5");
+  ASSERT_TRUE(fourn.MajCumulsPiece(facture.data(), true, false));
+  const auto avant = [] {
+    return std::vector<std::vector<std::vector<uint8_t>>>{Toutes(CStatFrn::kTableId), Toutes(CStatFamFrn::kTableId),
+                                                          Toutes(dict::TableauBord::kTableId)};
+  };
+  CStatFrn stats;
+  ASSERT_TRUE(stats.CalcStats("F5", EDate(2025, 6, 1), EDate(2025, 6, 30)));
+  const auto* s = static_cast<const uint8_t*>(stats.GetBuffer());
+  EXPECT_EQ(RecordGet<double>(s, dict::StatFrn::CAAchatsPeriode.offset), 250);
+  EXPECT_EQ(RecordGet<double>(s, dict::StatFrn::ValeursMensuel0.At(11)), 250);
+  CStatFamFrn familles;
+  ASSERT_TRUE(familles.CalcStats("FA", EDate(2025, 1, 1), EDate(2025, 12, 31)));
+  EXPECT_EQ(RecordGet<double>(static_cast<const uint8_t*>(familles.GetBuffer()), dict::StatFamFrn::CAAchatsPeriode.offset),
+            250);
+  const auto apres = avant();
+  ASSERT_TRUE(fourn.MajCumulsPiece(facture.data(), false, false));
+  ASSERT_TRUE(fourn.MajCumulsPiece(facture.data(), true, false));
+  EXPECT_EQ(avant(), apres);
+  ASSERT_TRUE(fourn.MajCumulsPiece(facture.data(), false, false));
+  ASSERT_TRUE(stats.CalcStats("F5", EDate(2025, 6, 1), EDate(2025, 6, 30)));
+  EXPECT_EQ(RecordGet<double>(s, dict::StatFrn::CAAchatsPeriode.offset), 0);
+  ASSERT_TRUE(familles.CalcStats("FA", EDate(2025, 1, 1), EDate(2025, 12, 31)));
+  EXPECT_FALSE(familles.HasFigures());
+  EXPECT_EQ(Toutes(CStatFamFrn::kTableId).size(), 1u);
+
+  // Another supplier, without family.
+  ASSERT_GE(AddFourn(fourn, "F2"), 0);
+  auto autre = facture;
+  std::strcpy(reinterpret_cast<char*>(autre.data() + CPiece::kCodeTiers), "F2");
+  ASSERT_TRUE(fourn.MajCumulsPiece(autre.data(), true, false));
+  EXPECT_EQ(Toutes(CStatFamFrn::kTableId).size(), 1u);
+  // A period ending before its start finds nothing and changes nothing.
+  RecordPut<double>(static_cast<uint8_t*>(stats.GetBuffer()), dict::StatFrn::CAAchatsPeriode.offset, 7.0);
+  EXPECT_FALSE(stats.CalcStats("F2", EDate(2025, 6, 30), EDate(2025, 6, 1)));
+  EXPECT_EQ(RecordGet<double>(s, dict::StatFrn::CAAchatsPeriode.offset), 7);
+}
+
+// The customer families' figures of a period, computed twice on the same
+// object: the same counts both times; amounts rounded.
+TEST(CStatFamCli, APeriodComputedTwiceGivesTheSameFigures) {
+  PartiesDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  CClient clients;
+  ASSERT_GE(PartiesDossier::AddClient(clients, "C1"), 0);
+  std::strcpy(static_cast<char*>(clients.GetBuffer()) + CClient::kCodeFamille, "FC");
+  ASSERT_GE(clients.Update(), 0);
+  const std::vector<uint8_t> client(static_cast<const uint8_t*>(clients.GetBuffer()),
+                                    static_cast<const uint8_t*>(clients.GetBuffer()) + clients.GetSizeBuffer());
+  CStatCli ventes;
+  for (const EDate& jour : {EDate(2024, 12, 3), EDate(2025, 2, 10), EDate(2025, 3, 10), EDate(2025, 3, 20)}) {
+    ASSERT_TRUE(ventes.SeekStat(client.data(), jour, true));
+    ASSERT_TRUE(ventes.MajStatPiece(jour, 10.004, 12, 1, true));
+  }
+  CStatFamCli familles;
+  const auto* f = static_cast<const uint8_t*>(familles.GetBuffer());
+  for (int fois = 0; fois < 2; ++fois) {
+    ASSERT_TRUE(familles.CalcStats("FC", EDate(2025, 2, 1), EDate(2025, 3, 31)));
+    EXPECT_EQ(RecordGet<int32_t>(f, dict::StatFamCli::NumeroPeriodePieces.offset), 3);
+    EXPECT_EQ(RecordGet<int32_t>(f, dict::StatFamCli::NumeroPieces.offset), 1);
+    EXPECT_EQ(RecordGet<int32_t>(f, dict::StatFamCli::EmplacementNbSerieMois.At(11)), 2);
+    EXPECT_EQ(RecordGet<int32_t>(f, dict::StatFamCli::EmplacementNbSerieMois.At(8)), 1);  // December
+    EXPECT_DOUBLE_EQ(RecordGet<double>(f, dict::StatFamCli::FinTaxeHTCA.offset), 40.02);
+  }
 }
 
 }  // namespace

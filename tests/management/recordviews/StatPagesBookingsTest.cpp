@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <cstring>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@
 #include "management/statpages/CArtStat.h"
 #include "management/statpages/CGridStatData.h"
 #include "management/statpages/CStatistiquesArticle.h"
+#include "management/statpages/CStatistiquesTiers.h"
+#include "management/statpages/CCliStats.h"
+#include "business/parties/CClient.h"
+#include "business/parties/CStatCli.h"
 #include "reports/stock/CDlgPrintInventaire.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
 #include "tests/fixtures/QtWindows.h"
@@ -188,6 +193,48 @@ TEST_F(StatPagesBookings, TheStockStateReportTakesTheMonthsAndTheirStock) {
     EXPECT_TRUE(dialog.IsMonthly());
   }
   delete provider;
+}
+
+// The customer-family and customer record views' turnover pages over the
+// statistics the documents booked: June's invoice in June's row, the year
+// before in "Report", the total up to the end.
+TEST_F(StatPagesBookings, TheCustomerAndFamilyPagesShowTheBookedTurnover) {
+  CClient clients;
+  clients.InitBuffer();
+  std::strcpy(static_cast<char*>(clients.GetBuffer()) + CClient::kCode, "C1");
+  std::strcpy(static_cast<char*>(clients.GetBuffer()) + CClient::kCodeFamille, "FC");
+  ASSERT_GE(clients.Insert(), 0);
+  const std::vector<uint8_t> client(static_cast<const uint8_t*>(clients.GetBuffer()),
+                                    static_cast<const uint8_t*>(clients.GetBuffer()) + clients.GetSizeBuffer());
+  CStatCli ventes;
+  for (const auto& [jour, ht] : {std::pair{EDate(2024, 5, 3), 20.0}, {EDate(2025, 6, 10), 80.0}, {EDate(2025, 6, 12), 5.0}}) {
+    ASSERT_TRUE(ventes.SeekStat(client.data(), jour, true));
+    ASSERT_TRUE(ventes.MajStatPiece(jour, ht, ht * 1.2, ht / 4, true));
+  }
+  std::vector<uint8_t> famille(64, 0);
+  std::strcpy(reinterpret_cast<char*>(famille.data()), "FC");
+  CStatistiquesFamille familles(true);
+  CFamCliStat page(&familles, "Fiche Familles Clients");
+  page.SetToday(EDate(2025, 6, 15));
+  page.SetRecord(famille.data());
+  page.OnSetActive();
+  CGridCtrl* grid = page.GetGrid();
+  // Columns: turnover, margin, visits.
+  EXPECT_EQ(Cell(grid, 12, 0), "85.00") << "June";
+  EXPECT_EQ(Cell(grid, 12, 1), "21.25");
+  EXPECT_EQ(Cell(grid, 12, 2), "2");
+  EXPECT_EQ(Cell(grid, 11, 0), "0.00") << "May";
+  EXPECT_EQ(Cell(grid, 0, 0), "20.00") << "before the twelve months";
+  EXPECT_EQ(Cell(grid, 13, 0), "105.00");
+
+  CStatistiquesClient statistiques;
+  CCliStats fiche(&statistiques, "Fiche Clients");
+  fiche.SetToday(EDate(2025, 6, 15));
+  fiche.SetRecord(client.data());
+  fiche.OnSetActive();
+  EXPECT_EQ(Cell(fiche.GetGrid(), 12, 0), "85.00");
+  EXPECT_EQ(Cell(fiche.GetGrid(), 12, 1), "21.25");
+  EXPECT_EQ(Cell(fiche.GetGrid(), 0, 0), "20.00");
 }
 
 }  // namespace stat_pages_bookings_test

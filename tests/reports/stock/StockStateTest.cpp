@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/TypePiece.h"
@@ -351,6 +352,49 @@ TEST(StockStateModels, TheProgramsModelsPrintTheBookedStock) {
     EXPECT_TRUE(text.contains(QStringLiteral("Total ") + QString::fromLatin1(c.stock + 10)))
         << text.toStdString();
   }
+}
+
+// The program's stock state over a period cut inside a month (the advanced
+// form): the exit of the 10th is in it, the one after its end is not, and
+// nothing of the replay stays.
+TEST(StockStateModels, APeriodInsideAMonthCountsItsDays) {
+  EnsureQt();
+  report_bench::Dossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  dossier.Article("A1", {{"Designation", "Pommes"}, {"PxAchat", 2.0}, {"PxRevient", 2.0}});
+  struct Mouvement {
+    uint8_t type;
+    double quantite;
+    EDate date;
+  };
+  int32_t numero = 0;
+  for (const Mouvement& m : {Mouvement{TypePiece::kBonReception, 9, EDate(2025, 3, 5)},
+                             Mouvement{TypePiece::kSortieStock, 4, EDate(2025, 4, 10)},
+                             Mouvement{TypePiece::kSortieStock, 2, EDate(2025, 4, 25)}}) {
+    const auto document = dossier.AddDocument(m.type, "X", ++numero, m.date, "");
+    dossier.Line(document, "A1", m.quantite, {{"PxRevient", 2.0}});
+    dossier.Movement(m.type, "A1", m.quantite, m.date, "1", 2);
+  }
+  EDataTable articles(dict::Article::kTableId, nullptr);
+  ASSERT_GE(articles.GetEqual(0, "A1", 2), 0);
+  const std::vector<uint8_t> article(static_cast<const uint8_t*>(articles.GetBuffer()),
+                                     static_cast<const uint8_t*>(articles.GetBuffer()) + articles.GetSizeBuffer());
+  CStatistiquesArticle statistics(true);
+  EXPECT_TRUE(statistics.CutsMonths());
+  QTemporaryDir dir;
+  auto* provider = new SPrintInventaire;
+  provider->m_statistics = &statistics;
+  provider->m_advanced = true;
+  provider->m_exclusive = [](bool) { return true; };
+  const EDate debut(2025, 4, 5), fin(2025, 4, 20);
+  provider->m_options.debut = debut.GetSDate();
+  provider->m_options.fin = fin.GetSDate();
+  provider->SetModelFamily(etatstock::ModelKey(debut, fin, &provider->m_options.sur12Mois));
+  const QString text =
+      report_bench::PlayProgramModel(provider, &SPrintInventaire::Callback, dir.filePath(QStringLiteral("jours.pdf")));
+  EXPECT_TRUE(text.contains(QStringLiteral("A1 Pommes 5,00 10,00"))) << text.toStdString();
+  ASSERT_GE(articles.GetEqual(0, "A1", 2), 0);
+  EXPECT_EQ(std::memcmp(articles.GetBuffer(), article.data(), article.size()), 0);
 }
 
 }  // namespace
