@@ -38,6 +38,8 @@
 #include "reports/documents/PrintDEB.h"
 #include "reports/documents/PrintListePieces.h"
 #include "reports/documents/PrintRelance.h"
+#include "reports/payments/CDlgPrintRelances.h"
+#include "reports/payments/PrintTraites.h"
 #include "reports/stock/StockCommands.h"
 #include "reports/documents/PrintDocuments.h"
 #include "reports/framework/CPrintEventLogFrame.h"
@@ -273,6 +275,8 @@ void InstallDocumentWindows(CTralonApp& app) {
       case 6277: RunListePiecesAchat(a.GetMainWnd()); break;
       case 20078: RunPrintAllDEB(a.GetMainWnd()); break;
       case 20795: RunDeclarationEcoMobilier(a.GetMainWnd()); break;
+      case kCommandeRelances: ImprimerRelances(nullptr, false, a.GetMainWnd()); break;
+      case kCommandeTraites: RunTraites(a.GetMainWnd()); break;
       case 20849: RunExportEcoParticipation(a.GetMainWnd(), eco_export::kEcoMobilier); break;
       case 20855: RunExportEcoParticipation(a.GetMainWnd(), eco_export::kValdelia); break;
       default: break;
