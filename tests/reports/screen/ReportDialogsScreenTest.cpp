@@ -38,6 +38,11 @@
 #include "reports/documents/PrintListePieces.h"
 #include "reports/documents/PrintRelance.h"
 #include "reports/documents/SPrintJal.h"
+#include "data/EAppServices.h"
+#include "reports/payments/CDlgPrintRelances.h"
+#include "reports/payments/PrintTraites.h"
+#include "reports/framework/COptionRemiseVirement.h"
+#include "reports/framework/COptionTraites.h"
 #include "reports/documents/SPrintPiece.h"
 #include "reports/framework/COptionListePieces.h"
 #include "reports/framework/COptionPieces.h"
@@ -329,6 +334,59 @@ TEST_F(ReportDialogsAtScreen, RemindersAreSetByClicksAndKeys) {
   EXPECT_EQ(provider.m_joursMini, 12);
   EXPECT_TRUE(provider.m_exemplairesPiece);
   EXPECT_EQ(provider.m_nouvelleDate, Today());
+}
+
+TEST_F(ReportDialogsAtScreen, DunningIsSetByClicksAndKeys) {
+  SPreparePrintRelances provider;
+  provider.SetModelFamily(CPrintRelances::kFamille);
+  CDlgPrintRelances dialog(&provider, nullptr, false);
+  Open(dialog, ToQString(Chaine("Impression des Lettres de Relance")));
+  COptionRelances* general = dialog.GetGeneralPage();
+  auto* minimum = general->Edit(COptionRelances::IDC_JOURS);
+  auto* first = general->Edit(COptionRelances::IDC_NIVEAU1);
+  // The least days typed show in the first level's days.
+  m_user->Type(minimum, QStringLiteral("15"));
+  EXPECT_TRUE(e2e::WaitFor([&] { return first->text() == QStringLiteral("15"); }, 3000)) << first->text().toStdString();
+  // By the days overdue: the least days give way to the three levels'.
+  Mark(general->Radio(COptionRelances::IDC_MODE_JOURS));
+  EXPECT_TRUE(e2e::WaitFor([&] { return first->isEnabled() && !minimum->isEnabled(); }, 3000));
+  m_user->Type(general->Edit(COptionRelances::IDC_NIVEAU1), QStringLiteral("10"));
+  m_user->Type(general->Edit(COptionRelances::IDC_NIVEAU2), QStringLiteral("20"));
+  m_user->Type(general->Edit(COptionRelances::IDC_NIVEAU3), QStringLiteral("15"));
+  EXPECT_EQ(minimum->text(), QStringLiteral("10"));
+  {
+    // Levels' days that do not grow are refused, the dialog kept open.
+    EMessageRecorder messages;
+    m_user->Click(dialog.GetPreviewButton());
+    EXPECT_TRUE(e2e::WaitFor([&] { return !messages.Messages().empty(); }, 3000));
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].content, Chaine("Le nombre de jours indiqué pour chaque niveau de relance doit "
+                                                     "être supérieur à celui du niveau précédent"));
+    EXPECT_TRUE(dialog.isVisible());
+  }
+  m_user->Type(general->Edit(COptionRelances::IDC_NIVEAU3), QStringLiteral("30"));
+  Mark(general->GetResendBox());
+  PreviewByTheButton(dialog);
+  EXPECT_EQ(provider.m_options.mode, DunningOptions::modeJours);
+  EXPECT_EQ(provider.m_options.joursMini, 10);
+  EXPECT_EQ(provider.m_options.joursNiveau[2], 30);
+  EXPECT_EQ(provider.m_options.renvoyer, 0);
+  EXPECT_EQ(provider.m_options.dateReference, Today());
+}
+
+TEST_F(ReportDialogsAtScreen, BillsAreSetByClicksAndKeys) {
+  SPrintTraites provider;
+  provider.SetModelFamily("Traites");
+  CDlgPrintTraites dialog(&provider);
+  Open(dialog, ToQString(Chaine("Impression des traites")));
+  ASSERT_NO_FATAL_FAILURE(Page(dialog.GetPiecesPage()));
+  ASSERT_NO_FATAL_FAILURE(Page(dialog.GetCustomerPage()));
+  PreviewByTheButton(dialog);
+  EXPECT_EQ(provider.m_debut, Today());
+  EXPECT_EQ(provider.m_fin, Today());
+  EXPECT_TRUE(provider.m_pagePieces);
+  EXPECT_TRUE(provider.m_pageClient);
+  EXPECT_EQ(provider.m_bounded, 1) << "the invoices only";
 }
 
 TEST_F(ReportDialogsAtScreen, DocumentListsAreSetByClicksAndKeys) {
