@@ -143,6 +143,12 @@ bool CEchancePrintRelance::IsInFilter() {
   return true;
 }
 
+void CEchancePrintRelance::CalcExtensions() {
+  if (!m_resteSeul) return CGEcheance::CalcExtensions();
+  auto* e = static_cast<uint8_t*>(GetBuffer());
+  RecordPut<double>(e, E::Reste.offset, RecordGet<double>(e, E::Montant.offset) - RecordGet<double>(e, E::MontantRegle.offset));
+}
+
 bool ConvertirEnDeviseSociete(CDevises& devises, double montant, const char* devise, const EDate& date,
                               double& converti) {
   const Chaine societe = DeviseSocieteCourante();
@@ -288,6 +294,18 @@ CompositeDoc* SPreparePrintRelances::StartComposite(const Chaine& title) {
 
 namespace {
 
+// The customers as the selection pass weighs them: of the figures a read
+// computes, the outstanding amount alone.
+class ClientsSelection : public CClient {
+ public:
+  void CalcExtensions() override {
+    auto* c = static_cast<uint8_t*>(GetBuffer());
+    double encours = RecordGet<double>(c, CClient::kCAVentes) - RecordGet<double>(c, CClient::kSolde);
+    RoundToDecimals(encours, DecimalesMontants());
+    RecordPut<double>(c, CClient::kEncours, encours);
+  }
+};
+
 // What the selection pass found of one customer.
 struct Candidat {
   long position = -1;
@@ -302,10 +320,11 @@ class SelectionRelances {
   SelectionRelances(SPreparePrintRelances& run, TReportTralon* report) : m_run(run), m_report(report) {}
 
   void Run() {
-    CClient& clients = m_run.Clients();
+    ClientsSelection clients;
     m_run.ApplyRangeTo(clients);
     clients.SetFiltre(m_run.m_criteresFiltre ? &m_run.m_options.criteres : nullptr);
     m_echeances.SetDevises(m_run.m_deviseDe, m_run.m_deviseA);
+    m_echeances.SetResteSeul(true);
     std::vector<Candidat> candidats = Candidats(clients);
     std::vector<Candidat> telephone;
     for (Candidat& c : candidats) {

@@ -83,9 +83,14 @@ class CEchancePrintRelance : public CGEcheance {
   // Labels bounding the due dates' currencies; both empty: every currency.
   void SetDevises(const Chaine& from, const Chaine& to);
   bool IsInFilter() override;
+  // Reads compute the remaining amount alone (what the selection weighs),
+  // not the converted amounts and texts the letters print.
+  void SetResteSeul(bool on) { m_resteSeul = on; }
+  void CalcExtensions() override;
 
  private:
   Chaine m_from, m_to;
+  bool m_resteSeul = false;
   std::unique_ptr<CDevises> m_devises;
 };
 
