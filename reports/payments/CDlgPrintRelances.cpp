@@ -12,9 +12,14 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <cstring>
 #include <memory>
 
+#include "business/catalogue/RecordBytes.h"
 #include "data/Rounding.h"
+#include "dict/Client.h"
+#include "dict/Societe.h"
+#include "framework/ketrine/DRubricTable.h"
 #include "data/EAppServices.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
@@ -231,6 +236,49 @@ void COptionRelances::ReadControls() {
   o.renvoyer = m_renvoyer->isChecked() ? 1 : 0;
 }
 
+// --- the customers page -----------------------------------------------------------------------
+
+void COptionClientRelance::Restore(const AdvancedReminderSettings& s) {
+  OnInitDialog();
+  const ClientFilter& c = s.criteres;
+  int16_t country = 0;
+  if (const uint8_t* company = EAppServices::CurrentSocieteRecord())
+    country = RecordGet<int16_t>(company, dict::Societe::PaysSociete.offset);
+  // Each bound looked up on its table, its combo on the record found.
+  auto seek = [](GEditCombo* combo, int key, const void* value, int length, bool given) {
+    EDataTable* data = combo ? combo->GetData() : nullptr;
+    if (!data || !given) return;
+    const long position = data->GetEqual(key, value, length);
+    if (position >= 0) combo->SetData(position);
+  };
+  const struct {
+    Range range;
+    int key;
+    const char *from, *to;
+    int width;
+  } ranges[] = {{rangeCode, 0, c.codeDe, c.codeA, 11},
+                {rangeName, 1, c.nomDe, c.nomA, 37},
+                {rangeRep, 0, c.representantDe, c.representantA, 7},
+                {rangeFamily, 0, c.familleDe, c.familleA, 7}};
+  for (const auto& r : ranges) {
+    for (int to = 0; to < 2; ++to) {
+      char key[64] = {};
+      std::strncpy(key, to ? r.to : r.from, r.width - 1);
+      seek(to ? GetTo(r.range) : GetFrom(r.range), r.key, key, r.width, key[0] != 0);
+    }
+  }
+  // The towns: the company's country, then the post code.
+  for (int to = 0; to < 2; ++to) {
+    uint8_t key[12] = {};
+    RecordPut<int16_t>(key, 0, country);
+    std::strncpy(reinterpret_cast<char*>(key + 2), to ? c.cpA : c.cpDe, 9);
+    seek(to ? GetTo(rangePostCode) : GetFrom(rangePostCode), 0, key, sizeof key, key[2] != 0);
+  }
+  if (QComboBox* status = GetStatusCombo())
+    for (int i = 0; i < status->count(); ++i)
+      if (status->itemData(i).toInt() == c.statut) status->setCurrentIndex(i);
+}
+
 // --- the currencies page ----------------------------------------------------------------------
 
 void COptionPrintDevisesRelance::Restore(const AdvancedReminderSettings& s) {
@@ -265,6 +313,11 @@ CDlgPrintRelances::CDlgPrintRelances(CPrintRelances* provider, const AdvancedRem
     o.niveauLePlusHaut = settings->niveauLePlusHaut;
     o.niveauAtteint = settings->niveauAtteint;
     o.criteres = settings->criteres;
+    // The view's customers are the run's even when the page is not opened.
+    provider->m_criteresFiltre = true;
+    provider->m_deviseDe = settings->libelleDeviseDe;
+    provider->m_deviseA = settings->libelleDeviseA;
+    provider->m_printEuro = settings->deviseLocale;
   }
   m_general = new COptionRelances;
   m_general->SetProvider(provider);
@@ -288,6 +341,7 @@ bool CDlgPrintRelances::OnInitDialog() {
   CPrintDlg::OnInitDialog();
   SetAdvancedExportEnabled(false);
   if (m_settings) {
+    m_customers->Restore(*m_settings);
     m_currencies->OnInitDialog();
     m_currencies->Restore(*m_settings);
   }
@@ -333,9 +387,43 @@ bool CDlgPrintRelances::ApplyOptions() {
   }
   o.deviseLocale = m_provider->m_printEuro;
   m_provider->KeyRange().key = GetSortKeyNumber();
-  m_provider->m_bounded = 0;
+  KeyRangeOf(GetSortIndex(), *m_provider);
   m_provider->SaveOptions();
   return true;
+}
+
+void CDlgPrintRelances::KeyRangeOf(const EIxIndex* index, CPrintRelances& p) {
+  sKeyRange& range = p.KeyRange();
+  const int key = range.key;
+  range = sKeyRange{};
+  range.key = key;
+  p.m_bounded = 0;
+  if (!index || index->Count() == 0) return;
+  CClient& table = p.Clients();
+  const ClientFilter& c = p.m_options.criteres;
+  int next = 0;
+  if (index->GetField(0) == dict::Client::Statut.id) {
+    if (c.statut == 0 || !table.InitSegment(0, &range, &c.statut, 2)) return;
+    p.m_bounded = 1;
+    next = 1;
+  }
+  if (index->Count() <= next) return;
+  const struct {
+    uint32_t field;
+    const char* variable;
+    const char *from, *to;
+  } bounds[] = {{dict::Client::Code.id, "Code", c.codeDe, c.codeA},
+                {dict::Client::Nom.id, "Nom", c.nomDe, c.nomA},
+                {dict::Client::CP.id, "CP", c.cpDe, c.cpA},
+                {dict::Client::CodeRepresentant.id, "CodeRepresentant", c.representantDe, c.representantA},
+                {dict::Client::CodeFamille.id, "CodeFamille", c.familleDe, c.familleA}};
+  for (const auto& b : bounds) {
+    if (index->GetField(next) != b.field || b.to[0] == 0) continue;
+    const std::vector<uint8_t> from = CPrintDlg::MakeKeyBound(Chaine(b.from), b.variable, table.GetRubric(), false);
+    const std::vector<uint8_t> to = CPrintDlg::MakeKeyBound(Chaine(b.to), b.variable, table.GetRubric(), true);
+    if (from.empty() || to.empty()) return;
+    if (table.InitSegment(next, &range, from.data(), 0) && table.InitSegment(next, &range, to.data(), 1)) p.m_bounded = 1;
+  }
 }
 
 // --- the run ----------------------------------------------------------------------------------

@@ -76,6 +76,8 @@ class COptionRelances : public CPrintDefaultPage {
 class COptionClientRelance : public COptionClient {
  public:
   using COptionClient::COptionClient;
+  // The combos on the settings' bounds and status.
+  void Restore(const AdvancedReminderSettings& settings);
 };
 class COptionPrintDevisesRelance : public COptionPrintDevises {
  public:
@@ -99,6 +101,10 @@ class CDlgPrintRelances : public CPrintDlg {
   COptionRelances* GetGeneralPage() const { return m_general; }
   COptionClientRelance* GetCustomerPage() const { return m_customers; }
   COptionPrintDevisesRelance* GetCurrencyPage() const { return m_currencies; }
+  // The key range of the chosen order on the customers: the status chosen
+  // when the order begins with it, then the criteria's bounds of the next
+  // segment (code, name, post code, representative, family).
+  static void KeyRangeOf(const EIxIndex* index, CPrintRelances& provider);
 
  private:
   void Warn(unsigned id);

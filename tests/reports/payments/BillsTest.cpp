@@ -90,4 +90,16 @@ TEST_F(Bills, TheDialogOpensOnTodayAndTheDocumentType) {
   EXPECT_EQ(dialog.GetSortIndex()->GetField(0), dict::GEcheance::TypePiece.id);
 }
 
+TEST_F(Bills, PrintedWithTheProgramsModel) {
+  Due(5501, "TR1");
+  Due(5502, "TR2");
+  auto* provider = new SPrintTraites;
+  provider->m_tableId = dict::GEcheance::kTableId;
+  provider->SetModelFamily("Traites");
+  const QString text = report_bench::PlayProgramModel(provider, PrintTraites, m_dir.filePath(QStringLiteral("traites.pdf")));
+  EXPECT_TRUE(text.contains(QStringLiteral("5501"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("Martin"))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("5502"))) << text.toStdString();
+}
+
 }  // namespace bills_test

@@ -487,4 +487,57 @@ TEST_F(Dunning, FromTheDashboardTheReferenceDateIsYesterday) {
   EXPECT_EQ(fromView.GetGeneralPage()->Edit(COptionRelances::IDC_JOURS)->text(), QStringLiteral("12"));
 }
 
+TEST_F(Dunning, TheViewsCustomersAndTheKeyRangeOfTheirCodes) {
+  for (const char* code : {"C1", "C2", "C3", "C4"}) {
+    Customer(code, code);
+    Due(code, code[1] - '0', 40, 100);
+  }
+  AdvancedReminderSettings settings;
+  settings.dateReference = Today();
+  settings.seuilAuto = 0;
+  std::strcpy(settings.criteres.codeDe, "C2");
+  std::strcpy(settings.criteres.codeA, "C3");
+  auto provider = Provider();
+  {
+    CDlgPrintRelances dialog(provider.get(), &settings, false);
+    Show(dialog);
+    // The customers page shows the view's bounds.
+    EXPECT_EQ(dialog.GetCustomerPage()->GetBound(COptionClient::rangeCode, false), Chaine("C2"));
+    EXPECT_EQ(dialog.GetCustomerPage()->GetBound(COptionClient::rangeCode, true), Chaine("C3"));
+    ASSERT_TRUE(dialog.ApplyOptions());
+  }
+  EXPECT_EQ(Codes(Remind(std::move(provider), ID_REPORT_PREVIEW)), (std::vector<std::string>{"C2", "C3"}));
+  // Ordered by code, the bounds make the key range of the customers read.
+  const EIxIndex byCode = m_dossier.Sort("Client", {"Code"});
+  provider = Provider();
+  std::strcpy(provider->m_options.criteres.codeDe, "C3");
+  std::strcpy(provider->m_options.criteres.codeA, "C4");
+  provider->KeyRange().key = byCode.KeyNumber();
+  CDlgPrintRelances::KeyRangeOf(&byCode, *provider);
+  EXPECT_EQ(provider->m_bounded, 1);
+  EXPECT_EQ(Codes(Remind(std::move(provider), ID_REPORT_PREVIEW, &byCode)), (std::vector<std::string>{"C3", "C4"}));
+}
+
+TEST_F(Dunning, PrintedWithTheProgramsModels) {
+  Customer("C1", "Martin");
+  Customer("C2", "Bernard");
+  Due("C1", 4101, 40, 100);
+  Due("C1", 4102, 10, 50);
+  Due("C2", 4201, 40, 80);
+  for (bool telephone : {false, true}) {
+    auto provider = Provider();
+    provider->m_telephone = telephone;
+    provider->SetModelFamily(telephone ? Chaine(CPrintRelances::kFamille) + "2" : Chaine(CPrintRelances::kFamille));
+    provider->StartComposite("Relances");
+    const QString text = report_bench::PlayProgramModel(provider.release(), OnPrepareRelances,
+                                                        m_dir.filePath(QStringLiteral("relances.pdf")));
+    for (const char* expected : {"Martin", "Bernard", "4101", "4102", "4201"})
+      EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << telephone << ": " << text.toStdString();
+    EXPECT_EQ(text.contains(ToQString(Chaine("Total dû"))), !telephone) << text.toStdString();
+    if (!telephone) {
+      EXPECT_TRUE(text.contains(QStringLiteral("150,00"))) << text.toStdString();
+    }
+  }
+}
+
 }  // namespace dunning_test
