@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -130,6 +131,11 @@ bool Measure(int customers, int rounds) {
     provider.m_outputCommand = ID_REPORT_PREVIEW;
     PrepareRelances(provider, nullptr);
   };
+  // "selection" alone: the pass only, for a profiler.
+  if (std::getenv("BENCH_SELECTION_ONLY")) {
+    for (int i = 0; i < rounds; ++i) selection();
+    return true;
+  }
   PlainSelection plain(dossier.folder + "/" + ESchema::kDatabaseFile);
   if (!plain.IsReady()) {
     std::fprintf(stderr, "the plain statements do not prepare\n");

@@ -31,6 +31,7 @@ namespace LR = dict::LettresRelance;
 constexpr unsigned kStringOccupes = 47930;
 constexpr unsigned kStringSansTaux = 47931;
 constexpr int kPartieClient = 0;
+constexpr int kEcheancesParLecture = 64;
 
 Chaine Texte(const uint8_t* record, const DFieldLayout& field) {
   return Chaine(reinterpret_cast<const char*>(record + field.offset), field.width, true);
@@ -396,6 +397,9 @@ class SelectionRelances {
     double total = 0;
     bool raised = false, sansTaux = false;
     int highest = 0;
+    // A customer's due dates in one read of the engine rather than in
+    // batches growing from a few.
+    EDataTable::PositionsWalk walk(m_echeances, kEcheancesParLecture);
     for (long pos = m_echeances.GetFirst(); pos >= 0; pos = m_echeances.GetNext()) {
       const auto* e = static_cast<const uint8_t*>(m_echeances.GetBuffer());
       const double reste = RecordGet<double>(e, E::Reste.offset);
