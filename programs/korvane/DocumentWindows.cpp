@@ -39,6 +39,7 @@
 #include "reports/documents/PrintListePieces.h"
 #include "reports/documents/PrintRelance.h"
 #include "reports/payments/CDlgPrintRelances.h"
+#include "reports/payments/PrintRemises.h"
 #include "reports/payments/PrintTraites.h"
 #include "reports/stock/StockCommands.h"
 #include "reports/documents/PrintDocuments.h"
@@ -277,6 +278,8 @@ void InstallDocumentWindows(CTralonApp& app) {
       case 20795: RunDeclarationEcoMobilier(a.GetMainWnd()); break;
       case kCommandeRelances: ImprimerRelances(nullptr, false, a.GetMainWnd()); break;
       case kCommandeTraites: RunTraites(a.GetMainWnd()); break;
+      case kCommandeRemisesBanque: RunRemisesBanque(a.GetMainWnd()); break;
+      case kCommandeRemisesVirement: RunRemisesVirement(a.GetMainWnd()); break;
       case 20849: RunExportEcoParticipation(a.GetMainWnd(), eco_export::kEcoMobilier); break;
       case 20855: RunExportEcoParticipation(a.GetMainWnd(), eco_export::kValdelia); break;
       default: break;
