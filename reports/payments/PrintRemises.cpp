@@ -33,8 +33,6 @@ namespace {
 
 namespace P = dict::Paiement;
 constexpr int kEspeces = 4;           // the payment kind of cash
-constexpr uint8_t kOrigineAchat = 2;  // payments of purchase documents
-constexpr unsigned kStringImpression = 5545, kStringApercu = 5551, kStringDroit = 5805;
 
 bool MemeRemise(const uint8_t* a, const uint8_t* b) {
   return std::memcmp(a + P::PrefixeRemise.offset, b + P::PrefixeRemise.offset, P::PrefixeRemise.width) == 0 &&
@@ -185,7 +183,7 @@ int Reimprimer(SReport* handle, SPrintRemiseBanque& provider, CPaiement& payment
     slip.Devise(p);
     slip.Banque(p);
     slip.Tiers(p);
-    slip.Ligne(p, suppliers ? kOrigineAchat : 0);
+    slip.Ligne(p, suppliers ? kOriginePaiementAchat : 0);
   }
   if (current.empty()) return 1;
   if (!slip.FinVide()) return 1;
@@ -236,7 +234,7 @@ bool CPrintRemiseBq::IsInFilter() {
 bool CPrintRemiseVirement::IsInFilter() {
   if (!CPaiement::IsInFilter()) return false;
   const auto* p = static_cast<const uint8_t*>(GetBuffer());
-  if (p[P::Origine.offset] != kOrigineAchat) return false;
+  if (p[P::Origine.offset] != kOriginePaiementAchat) return false;
   if (static_cast<int8_t>(p[P::TypePiece.offset]) >= 20) return false;
   return !m_criteria || RemiseDansCriteres(p, *m_criteria);
 }
@@ -301,7 +299,7 @@ CPrintRemisesBanqueDlg::CPrintRemisesBanqueDlg(SPrintRemiseBanque* provider, QWi
   m_general = new COptionRemiseBq;
   m_general->SetProvider(provider);
   AddOptionPage(m_general);
-  const Chaine title = TextePaiements(kStringImpression) + TextePaiements(kStringTitre);
+  const Chaine title = TextePaiements(payments_text::kImpression) + TextePaiements(kStringTitre);
   SetReportName(title);
   setWindowTitle(ToQString(title));
 }
@@ -326,7 +324,7 @@ CPrintRemiseVirementDlg::CPrintRemiseVirementDlg(SPrintRemiseVirement* provider,
   m_general = new COptionRemiseVirement;
   m_general->SetNumeros(&provider->m_remiseFrom, &provider->m_remiseTo);
   AddOptionPage(m_general);
-  const Chaine title = TextePaiements(kStringImpression) + TextePaiements(kStringTitre);
+  const Chaine title = TextePaiements(payments_text::kImpression) + TextePaiements(kStringTitre);
   SetReportName(title);
   setWindowTitle(ToQString(title));
 }
@@ -341,7 +339,7 @@ bool CPrintRemiseVirementDlg::OnInitDialog() {
 bool CPrintRemiseVirementDlg::ApplyOptions() {
   if (!CPrintDlg::ApplyOptions()) return false;
   m_provider->KeyRange().key = GetSortKeyNumber();
-  KeyRangeRemises(GetSortIndex(), *m_provider, kOrigineAchat, kOrigineAchat);
+  KeyRangeRemises(GetSortIndex(), *m_provider, kOriginePaiementAchat, kOriginePaiementAchat);
   return true;
 }
 
@@ -443,7 +441,7 @@ int PrintRemiseVirCbk(SReport* handle) {
       std::memcpy(slip.Banks().GetBuffer(), bank, std::min<int>(slip.Banks().GetRubric()->GetRecordSize(), dict::Banque::kSize));
     }
     slip.Tiers(p);
-    if (!slip.Ligne(p, kOrigineAchat)) return abandon();
+    if (!slip.Ligne(p, kOriginePaiementAchat)) return abandon();
     first += RecordGet<double>(p, P::Montant.offset);
     second += RecordGet<double>(p, P::MontantDevise.offset);
     any = true;
@@ -460,7 +458,7 @@ int PrintRemiseVirCbk(SReport* handle) {
 void PrintRemiseVir(IRemiseVirementView& view, QWidget* parent) {
   // Validating writes the remittance's number and its payments' flags.
   if (view.IsDefinitive() && !EWistral::HasRight(SPrintRemiseVir::kDroitValidation)) {
-    EAppServices::ShowTaskMessage(parent, TextePaiements(kStringDroit), EAppServices::kTaskButtonOk, Chaine(),
+    EAppServices::ShowTaskMessage(parent, TextePaiements(payments_text::kDroit), EAppServices::kTaskButtonOk, Chaine(),
                                   EAppServices::kTaskIconError, 0);
     view.SetDefinitive(false);
     return;
@@ -507,7 +505,7 @@ void RunReprint(QWidget* parent, const char* family, unsigned titleId, const Rep
     delete provider;
     return;
   }
-  provider->RunReport(index.get(), callback, TextePaiements(kStringApercu) + title);
+  provider->RunReport(index.get(), callback, TextePaiements(payments_text::kApercu) + title);
 }
 
 }  // namespace

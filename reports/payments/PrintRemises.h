@@ -17,6 +17,9 @@
 #include "reports/framework/CPrintDlg.h"
 #include "reports/framework/SPrintRemiseBanque.h"
 
+// The origin of the payments of purchase documents (suppliers).
+inline constexpr uint8_t kOriginePaiementAchat = 2;
+
 class COptionRemiseBq;
 class COptionRemiseVirement;
 class QLineEdit;

@@ -5,6 +5,9 @@
 // untouched when it fails.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QRegularExpression>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,10 +16,14 @@
 #include "business/documents/CPaiement.h"
 #include "data/EAppServices.h"
 #include "dict/Paiement.h"
+#include "dict/Devises.h"
+#include "dict/ModeRegl.h"
 #include "dict/Societe.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/qt/QtText.h"
 #include "reports/framework/ReportHelpers.h"
+#include "base/AmountInWords.h"
+#include "reports/payments/PrintLettresCheques.h"
 #include "reports/payments/PrintRemises.h"
 #include "tests/reports/ReportBench.h"
 
@@ -253,6 +260,127 @@ TEST_F(Transfers, AFailureOrAFullCounterValidatesNothing) {
   EXPECT_TRUE(ToQString(messages.Messages()[0].content).contains(QStringLiteral("dépasse le maximum")))
       << ToQString(messages.Messages()[0].content).toStdString();
   for (size_t i = 0; i < m_payments.size(); ++i) EXPECT_EQ(Record(m_payments[i]), before[i]) << i;
+}
+
+// The cheque letters of the view's remittance.
+class ChequeLetters : public Transfers {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(Transfers::SetUp());
+    m_dossier.Currency("EUR", "Euro", 1);
+    EDataTable currencies(dict::Devises::kTableId, nullptr);
+    char code[dict::Devises::Code.width] = "EUR";
+    ASSERT_GE(currencies.GetEqual(0, code, sizeof code), 0);
+    auto* d = static_cast<uint8_t*>(currencies.GetBuffer());
+    RecordPutText(d, dict::Devises::NomUniteDevise.offset, dict::Devises::NomUniteDevise.width, "euro");
+    RecordPutText(d, dict::Devises::NomUniteSousDevise.offset, dict::Devises::NomUniteSousDevise.width, "centime");
+    ASSERT_GE(currencies.Update(), 0);
+    // The first payment settles three invoice due dates, the second none.
+    for (int32_t i = 1; i <= 3; ++i) {
+      m_dossier.Add("GEcheance", {{"TypePiece", 12}, {"PrefixePiece", "FF"}, {"NumeroPiece", 700 + i}, {"NumEcheance", 1},
+                                  {"PosEcheance", 1}, {"CodeTiers", "F1"}, {"Montant", 10}, {"Origine", 2}});
+      m_dossier.Add("EchLink", {{"Type", 2}, {"CodeTiers", "F1"}, {"NumPaiement", 1}, {"PosPaiement", 1},
+                                {"NumeroDateEch", 1}, {"PositionDateEch", 1}, {"PrefixePiece", "FF"},
+                                {"NumeroPiece", 700 + i}});
+    }
+  }
+  // The view's letters, each traced into a file of its own.
+  std::vector<std::vector<report_bench::Played>> Letters() {
+    std::vector<std::vector<report_bench::Played>> letters;
+    auto* run = new SPreparePrintLettreCheque(&m_view);
+    SPrintOption::Services saved = SPrintOption::GetServices();
+    std::vector<QString> traces;
+    SPrintOption::GetServices().createReport = [&](const Chaine& title, const ReportCallback& callback,
+                                                   SPrintBase* provider, CompositeDoc* composite, int mode) {
+      if (provider != run) {
+        traces.push_back(m_letters.Folder() + QStringLiteral("/lettre%1.txt").arg(traces.size()));
+        provider->SetTraceOutput(FromQString(traces.back()));
+      }
+      return saved.createReport(title, callback, provider, composite, mode);
+    };
+    m_letters.Play(run, PreparePrintLettreChequeCbk);
+    SPrintOption::GetServices() = saved;
+    for (const QString& trace : traces) {
+      std::vector<report_bench::Played> letter;
+      QFile file(trace);
+      if (file.open(QIODevice::ReadOnly))
+        for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+          const QStringList cells = line.split(u'\t');
+          report_bench::Played played;
+          played.section = cells.value(0).toInt();
+          played.values["GEcheance.NumeroPiece"] = cells.value(1).toStdString();
+          played.values["Paiement.NumeroRemise"] = cells.value(2).toStdString();
+          letter.push_back(played);
+        }
+      letters.push_back(letter);
+    }
+    return letters;
+  }
+
+  report_bench::Run m_letters{"LettreCheque", {{0, {"GEcheance.NumeroPiece", "Paiement.NumeroRemise"}}}};
+};
+
+TEST_F(ChequeLetters, ALinePerSettledDueDateAndTheNumberOfTheSlip) {
+  const std::vector<std::vector<report_bench::Played>> letters = Letters();
+  ASSERT_EQ(letters.size(), 4u) << "every payment of the view, the one not selected an empty letter";
+  std::vector<std::string> numbers;
+  for (const report_bench::Played& line : letters[0]) numbers.push_back(line["GEcheance.NumeroPiece"]);
+  EXPECT_EQ(numbers, (std::vector<std::string>{"701", "702", "703"}));
+  ASSERT_EQ(letters[1].size(), 1u) << "a payment settling nothing: one line";
+  EXPECT_EQ(letters[1][0]["GEcheance.NumeroPiece"], "0");
+  // The remittance number the slip of the view shows; the counter unmoved.
+  EXPECT_EQ(letters[0][0]["Paiement.NumeroRemise"], "42");
+  EXPECT_EQ(Counter(), 41);
+  for (const std::vector<report_bench::Played>& letter : letters) {
+    for (const report_bench::Played& line : letter) EXPECT_EQ(line["Paiement.NumeroRemise"], "42");
+  }
+}
+
+TEST_F(ChequeLetters, TheAmountInWordsOfItsCurrency) {
+  std::vector<uint8_t> payment(dict::Paiement::kSize, 0);
+  RecordPut<double>(payment.data(), P::Montant.offset, 1234.56);
+  RecordPutText(payment.data(), P::CodeDevise.offset, P::CodeDevise.width, "EUR");
+  const LettreChequeMontant amount = MontantLettreCheque(payment.data());
+  Chaine words;
+  FormatAmountInWords(words, 1234.56, "euro", "centime", 2, false);
+  EXPECT_FALSE(words.IsEmpty());
+  EXPECT_EQ(amount.lettres, words);
+  EXPECT_TRUE(ToQString(amount.chiffres).remove(QRegularExpression(QStringLiteral("\\D"))) == QStringLiteral("123456"))
+      << amount.chiffres.GetString();
+}
+
+TEST_F(ChequeLetters, TheReprintOnlyPrintsChequePayments) {
+  // Remitted supplier payments: a cheque and a transfer.
+  EDataTable modes(dict::ModeRegl::kTableId, nullptr);
+  for (const auto& [code, nature] : {std::pair<const char*, int>{"CHQF", 0}, {"VIRF", 8}}) {
+    modes.InitBuffer();
+    auto* m = static_cast<uint8_t*>(modes.GetBuffer());
+    RecordPutText(m, dict::ModeRegl::Code.offset, dict::ModeRegl::Code.width, code);
+    m[dict::ModeRegl::Nature.offset] = static_cast<uint8_t>(nature);
+    ASSERT_GE(modes.Insert(), 0);
+  }
+  Payment("F3", 1, "DE", 5, 10, {{"Origine", 2}, {"CodeModeRegl", "CHQF"}});
+  Payment("F4", 1, "DE", 5, 10, {{"Origine", 2}, {"CodeModeRegl", "VIRF"}});
+  CPaiementLettreChequeDlg payments;
+  SPrintLettreChequeDlg criteria;
+  payments.SetCriteres(&criteria);
+  std::vector<std::string> parties;
+  for (long pos = payments.GetFirst(0); pos >= 0; pos = payments.GetNext())
+    parties.push_back(reinterpret_cast<const char*>(payments.GetBuffer()));
+  // The view's payments are cheques ("CHQ") too; the transfer is left out.
+  EXPECT_EQ(std::count(parties.begin(), parties.end(), "F3"), 1);
+  EXPECT_EQ(std::count(parties.begin(), parties.end(), "F4"), 0);
+}
+
+TEST_F(Remittances, PrintedWithTheProgramsModels) {
+  Payment("C1", 1, "RB", 10, 1234.5);
+  auto* provider = new SPrintRemiseBanque;
+  provider->SetModelFamily("BordereaudeRemise");
+  const QString text = report_bench::PlayProgramModel(provider, PrintRemiseBanqueCbk, m_dir.filePath(QStringLiteral("remise.pdf")));
+  EXPECT_TRUE(text.contains(QStringLiteral("Bordereau de remise en banque"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("1 234,50")) || text.contains(QString::fromUtf8("1\u00a0234,50")) ||
+              text.contains(QStringLiteral("1234,50")))
+      << text.toStdString();
 }
 
 }  // namespace remittances_test
