@@ -319,7 +319,8 @@ CPrintLettreChequeDlg::CPrintLettreChequeDlg(SPrintLettreChequeDlg* provider, QW
   m_general = new COptionRemiseLettreCheque;
   m_general->SetNumeros(&provider->m_remiseFrom, &provider->m_remiseTo);
   AddOptionPage(m_general);
-  const Chaine title = TextePaiements(payments_text::kImpression) + TextePaiements(SPrintLettreChequeDlg::kStringTitre);
+  // The title says "Impression" already: not twice.
+  const Chaine title = TextePaiements(SPrintLettreChequeDlg::kStringTitre);
   SetReportName(title);
   setWindowTitle(ToQString(title));
 }

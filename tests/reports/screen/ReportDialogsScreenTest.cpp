@@ -40,7 +40,10 @@
 #include "reports/documents/SPrintJal.h"
 #include "data/EAppServices.h"
 #include "reports/payments/CDlgPrintRelances.h"
+#include "reports/payments/PrintLettresCheques.h"
+#include "reports/payments/PrintRemises.h"
 #include "reports/payments/PrintTraites.h"
+#include "reports/framework/COptionRemiseBq.h"
 #include "reports/framework/COptionRemiseVirement.h"
 #include "reports/framework/COptionTraites.h"
 #include "reports/documents/SPrintPiece.h"
@@ -387,6 +390,64 @@ TEST_F(ReportDialogsAtScreen, BillsAreSetByClicksAndKeys) {
   EXPECT_TRUE(provider.m_pagePieces);
   EXPECT_TRUE(provider.m_pageClient);
   EXPECT_EQ(provider.m_bounded, 1) << "the invoices only";
+}
+
+TEST_F(ReportDialogsAtScreen, RemittanceSlipsAndChequeLettersAreSetByKeys) {
+  {
+    SPrintRemiseBanque provider;
+    provider.SetModelFamily("BordereaudeRemise");
+    CPrintRemisesBanqueDlg dialog(&provider);
+    Open(dialog, ToQString(Chaine("Impression Bordereau de Remise en Banque")));
+    m_user->Type(dialog.GetGeneralPage()->GetFromEdit(), QStringLiteral("RB 5"));
+    m_user->Type(dialog.GetGeneralPage()->GetToEdit(), QStringLiteral("RB 8"));
+    PreviewByTheButton(dialog);
+    EXPECT_EQ(provider.m_remiseFrom.numero, 5);
+    EXPECT_EQ(provider.m_remiseTo.numero, 8);
+    EXPECT_STREQ(provider.m_remiseTo.prefixe, "RB");
+  }
+  {
+    SPrintRemiseVirement provider;
+    provider.SetModelFamily("RemiseVirements");
+    CPrintRemiseVirementDlg dialog(&provider);
+    Open(dialog, ToQString(Chaine("Impression Bordereau de décaissements")));
+    m_user->Type(dialog.GetGeneralPage()->GetToEdit(), QStringLiteral("DE 9"));
+    PreviewByTheButton(dialog);
+    EXPECT_EQ(provider.m_remiseTo.numero, 9);
+  }
+  {
+    SPrintLettreChequeDlg provider;
+    CPrintLettreChequeDlg dialog(&provider);
+    Open(dialog, ToQString(Chaine("Impression des lettres-chèques")));
+    PreviewByTheButton(dialog);
+  }
+  // The transfer remittance view's two dialogs: the copies typed.
+  struct NoView : IRemiseVirementView {
+    sKeyRange GetKeyRange() const override { return sKeyRange{}; }
+    bool IsInFilter(const uint8_t*) const override { return false; }
+    Chaine GetLibelle() const override { return Chaine(); }
+    const uint8_t* GetBanque() const override { return nullptr; }
+    EDate GetDateRemise() const override { return Today(); }
+    bool IsDefinitive() const override { return false; }
+    void SetDefinitive(bool) override {}
+  } view;
+  auto copies = [&](CDlgPrintDefault& dialog, QLineEdit* edit, const QString& title, const int& kept) {
+    Open(dialog, title);
+    m_user->Type(edit, QStringLiteral("3"));
+    m_user->Click(dialog.GetPreviewButton());
+    EXPECT_TRUE(e2e::WaitFor([&] { return !dialog.isVisible(); }, 3000));
+    EXPECT_EQ(dialog.GetOutputCommand(), int(ID_REPORT_PREVIEW));
+    EXPECT_EQ(kept, 3);
+  };
+  {
+    SPrintRemiseVir provider(&view);
+    provider.SetModelFamily("RemiseVirements");
+    CPrintRemiseVirDlg dialog(&provider);
+    copies(dialog, dialog.GetCopiesEdit(), ToQString(Chaine("Impression du bordereau de remise de virements")),
+           provider.m_copies);
+  }
+  SPrintLettreCheque provider(&view);
+  CPrintLettreCheque dialog(&provider);
+  copies(dialog, dialog.GetCopiesEdit(), ToQString(Chaine("Impression de lettre-chèque")), provider.m_copies);
 }
 
 TEST_F(ReportDialogsAtScreen, DocumentListsAreSetByClicksAndKeys) {
