@@ -109,7 +109,7 @@ constexpr MenuCommand kMenuCommands[] = {
     {6321, Kind::report, 0},         {20576, Kind::report, 0},        {20145, Kind::report, 0},
     {6276, Kind::report, 0},         {6277, Kind::report, 0},
     {6265, Kind::report, 0},         {20047, Kind::report, 0},        {20070, Kind::report, 0},
-    {20106, Kind::report, 0},        {20110, Kind::report, 0},
+    {20106, Kind::report, 0},        {20110, Kind::report, 0},        {6272, Kind::report, 0},
     {20078, Kind::report, 0},        {20795, Kind::report, 0},        {20849, Kind::report, 0},        {20855, Kind::report, 0},
 };
 

@@ -201,7 +201,7 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
   ASSERT_TRUE(prints);
   EXPECT_EQ(prints->title(), QStringLiteral("&Impressions"));
   // The dashboard's report, the quotes portfolio and the two declarations
-  // first, the bills of exchange, the remittance slips and the cheque letters, then the journals, the order portfolios,
+  // first, the bills of exchange, the invoice statements, the remittance slips and the cheque letters, then the journals, the order portfolios,
   // the document lists and the stock reports.
   QStringList top;
   for (QAction* item : prints->actions())
@@ -210,7 +210,8 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
                               QStringLiteral("P&ortefeuille des devis..."),
                               QStringLiteral("&Déclaration d'échanges de biens..."),
                               QStringLiteral("Déclaration de l'éco-participation sur mobilier..."), QStringLiteral("-"),
-                              QStringLiteral("&Traites..."), QStringLiteral("&Bordereaux de remise en banque..."),
+                              QStringLiteral("&Traites..."), QStringLiteral("&Relevés de factures..."),
+                              QStringLiteral("&Bordereaux de remise en banque..."),
                               QStringLiteral("Bordereau&x de décaissements..."),
                               QStringLiteral("&Lettres-chèques (Fournisseurs)..."), QStringLiteral("&Journaux"),
                               QStringLiteral("Portefeuille des co&mmandes"), QStringLiteral("Listes des pièces"),
@@ -222,18 +223,18 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
     for (QAction* item : menu->actions()) items << (item->isSeparator() ? QStringLiteral("-") : item->text());
     return items;
   };
-  QMenu* portfolios = prints->actions()[11]->menu();
+  QMenu* portfolios = prints->actions()[12]->menu();
   ASSERT_TRUE(portfolios);
   EXPECT_EQ(texts(portfolios), (QStringList{QStringLiteral("&Clients..."), QStringLiteral("&Fournisseurs...")}));
-  QMenu* lists = prints->actions()[12]->menu();
+  QMenu* lists = prints->actions()[13]->menu();
   ASSERT_TRUE(lists);
   EXPECT_EQ(texts(lists), (QStringList{QStringLiteral("&Ventes..."), QStringLiteral("&Achats...")}));
-  QMenu* stock = prints->actions()[13]->menu();
+  QMenu* stock = prints->actions()[14]->menu();
   ASSERT_TRUE(stock);
   EXPECT_EQ(texts(stock), (QStringList{QStringLiteral("&Mouvements..."), QStringLiteral("&Etat de stock..."),
                                        QStringLiteral("-"), QStringLiteral("&Réapprovisionnement..."),
                                        QStringLiteral("&Disponibilité...")}));
-  QMenu* journals = prints->actions()[10]->menu();
+  QMenu* journals = prints->actions()[11]->menu();
   ASSERT_TRUE(journals);
   EXPECT_EQ(journals->title(), QStringLiteral("&Journaux"));
   EXPECT_EQ(texts(journals), (QStringList{QStringLiteral("&Ventes..."), QStringLiteral("Remises de Ventes..."),
