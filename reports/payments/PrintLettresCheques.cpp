@@ -1,8 +1,5 @@
 #include "reports/payments/PrintLettresCheques.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -31,7 +28,6 @@
 #include "reports/framework/COptionRemiseVirement.h"
 #include "reports/framework/ReportHelpers.h"
 #include "reports/payments/PaymentsText.h"
-#include "ui/controls/GSpinButton.h"
 
 namespace {
 
@@ -293,51 +289,15 @@ int PrintLettreChequeDlgCbk(SReport* handle) {
 // --- the dialogs ------------------------------------------------------------------------------
 
 CPrintLettreCheque::CPrintLettreCheque(SPrintLettreCheque* provider, QWidget* parent)
-    : CDlgPrintDefault(1427, provider, IDD, parent), m_provider(provider) {
-  provider->m_copies = 1;
-  auto* form = new QFormLayout;
-  auto* row = new QHBoxLayout;
-  m_copies = new QLineEdit(QStringLiteral("1"), this);
-  m_copies->setObjectName(QStringLiteral("ctl%1").arg(IDC_COPIES));
-  m_copies->setValidator(new QIntValidator(0, 99, m_copies));
-  m_copies->setMaxLength(2);
-  auto* spin = new GSpinButton(IDC_SPIN, m_copies, 0, 99, this);
-  row->addWidget(m_copies);
-  row->addWidget(spin);
-  row->addStretch();
-  form->addRow(ToQString(Chaine("&Nombre d'exemplaires :")), row);
-  GetLayout()->insertLayout(0, form);
-  auto follow = [this] { m_provider->m_copies = std::clamp(m_copies->text().toInt(), 0, 99); };
-  connect(m_copies, &QLineEdit::textChanged, this, follow);
-  spin->onMoved = follow;
+    : CDlgPrintDefault(1427, provider, IDD, parent) {
+  m_copies = AddCopiesEdit(this, GetLayout(), provider->m_copies);
   setWindowTitle(ToQString(Chaine("Impression de lettre-chèque")));
 }
 
+// The title says "Impression" already: not twice.
 CPrintLettreChequeDlg::CPrintLettreChequeDlg(SPrintLettreChequeDlg* provider, QWidget* parent)
-    : CPrintDlg(P::kTableId, provider, 0, parent), m_provider(provider) {
-  provider->m_remiseFrom = provider->m_remiseTo = SNoPiece{};
-  m_general = new COptionRemiseLettreCheque;
-  m_general->SetNumeros(&provider->m_remiseFrom, &provider->m_remiseTo);
-  AddOptionPage(m_general);
-  // The title says "Impression" already: not twice.
-  const Chaine title = TextePaiements(SPrintLettreChequeDlg::kStringTitre);
-  SetReportName(title);
-  setWindowTitle(ToQString(title));
-}
-
-bool CPrintLettreChequeDlg::OnInitDialog() {
-  CPrintDlg::OnInitDialog();
-  SetAdvancedExportEnabled(false);
-  m_general->SetPeriode(&m_provider->m_dateFrom, &m_provider->m_dateTo, GetWindowKey());
-  return true;
-}
-
-bool CPrintLettreChequeDlg::ApplyOptions() {
-  if (!CPrintDlg::ApplyOptions()) return false;
-  m_provider->KeyRange().key = GetSortKeyNumber();
-  KeyRangeRemises(GetSortIndex(), *m_provider, kOriginePaiementAchat, kOriginePaiementAchat);
-  return true;
-}
+    : CPrintRemiseVirementDlg(provider, new COptionRemiseLettreCheque,
+                              TextePaiements(SPrintLettreChequeDlg::kStringTitre), parent) {}
 
 // --- the commands -----------------------------------------------------------------------------
 

@@ -32,7 +32,7 @@ LettreChequeMontant MontantLettreCheque(const uint8_t* payment);
 // closed when it is deleted).
 class SPrintLettreCheque : public SPrintOption {
  public:
-  enum { kStringTitre = 4015, kStringFiltre = 5508 };
+  enum { kStringTitre = 47940, kStringFiltre = 5508 };
   static constexpr const char* kFamille = "LettreCheque";
   explicit SPrintLettreCheque(IRemiseVirementView* view);
   ~SPrintLettreCheque() override;
@@ -57,7 +57,7 @@ class SPreparePrintLettreCheque : public SPrintLettreCheque {
 // A letter of the reprint, and the reprint's run.
 class SPrintLettreChequeDlg : public SPrintRemiseBanque {
  public:
-  enum { kStringTitre = 4016 };
+  enum { kStringTitre = 47941 };
   SPrintLettreChequeDlg();
   long m_position = -1;
 };
@@ -90,21 +90,13 @@ class CPrintLettreCheque : public CDlgPrintDefault {
   QLineEdit* GetCopiesEdit() const { return m_copies; }
 
  private:
-  SPrintLettreCheque* m_provider;
   QLineEdit* m_copies = nullptr;
 };
 
-// The reprint's dialog.
-class CPrintLettreChequeDlg : public CPrintDlg {
+// The reprint's dialog: the transfer reprint's on its own page.
+class CPrintLettreChequeDlg : public CPrintRemiseVirementDlg {
  public:
   explicit CPrintLettreChequeDlg(SPrintLettreChequeDlg* provider, QWidget* parent = nullptr);
-  bool OnInitDialog() override;
-  bool ApplyOptions() override;
-  COptionRemiseLettreCheque* GetGeneralPage() const { return m_general; }
-
- private:
-  SPrintLettreChequeDlg* m_provider;
-  COptionRemiseLettreCheque* m_general = nullptr;
 };
 
 int PreparePrintLettreChequeCbk(SReport* handle);

@@ -1,6 +1,7 @@
 #include "reports/payments/PrintRemises.h"
 
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -26,6 +27,7 @@
 #include "reports/framework/COptionRemiseBq.h"
 #include "reports/framework/COptionRemiseVirement.h"
 #include "reports/framework/ReportHelpers.h"
+#include "reports/payments/PaymentsRun.h"
 #include "reports/payments/PaymentsText.h"
 #include "ui/controls/GSpinButton.h"
 
@@ -319,12 +321,15 @@ bool CPrintRemisesBanqueDlg::ApplyOptions() {
 }
 
 CPrintRemiseVirementDlg::CPrintRemiseVirementDlg(SPrintRemiseVirement* provider, QWidget* parent)
-    : CPrintDlg(P::kTableId, provider, 0, parent), m_provider(provider) {
+    : CPrintRemiseVirementDlg(provider, new COptionRemiseVirement,
+                              TextePaiements(payments_text::kImpression) + TextePaiements(kStringTitre), parent) {}
+
+CPrintRemiseVirementDlg::CPrintRemiseVirementDlg(SPrintRemiseBanque* provider, COptionRemiseVirement* page,
+                                                 const Chaine& title, QWidget* parent)
+    : CPrintDlg(P::kTableId, provider, 0, parent), m_provider(provider), m_general(page) {
   provider->m_remiseFrom = provider->m_remiseTo = SNoPiece{};
-  m_general = new COptionRemiseVirement;
   m_general->SetNumeros(&provider->m_remiseFrom, &provider->m_remiseTo);
   AddOptionPage(m_general);
-  const Chaine title = TextePaiements(payments_text::kImpression) + TextePaiements(kStringTitre);
   SetReportName(title);
   setWindowTitle(ToQString(title));
 }
@@ -367,26 +372,30 @@ SPrintRemiseVir::~SPrintRemiseVir() {
   if (m_view) m_view->RestoreGridState(m_view->IsDefinitive());
 }
 
-CPrintRemiseVirDlg::CPrintRemiseVirDlg(SPrintRemiseVir* provider, QWidget* parent)
-    : CDlgPrintDefault(1427, provider, IDD, parent), m_provider(provider) {
-  provider->m_copies = 1;
+QLineEdit* AddCopiesEdit(QWidget* dialog, QVBoxLayout* layout, int& copies) {
+  copies = 1;
   auto* form = new QFormLayout;
   auto* row = new QHBoxLayout;
-  m_copies = new QLineEdit(QStringLiteral("1"), this);
-  m_copies->setObjectName(QStringLiteral("ctl%1").arg(IDC_COPIES));
-  m_copies->setValidator(new QIntValidator(0, 99, m_copies));
-  m_copies->setMaxLength(2);
-  auto* spin = new GSpinButton(IDC_SPIN, m_copies, 0, 99, this);
-  row->addWidget(m_copies);
+  auto* edit = new QLineEdit(QStringLiteral("1"), dialog);
+  edit->setObjectName(QStringLiteral("ctl%1").arg(CPrintRemiseVirDlg::IDC_COPIES));
+  edit->setValidator(new QIntValidator(0, 99, edit));
+  edit->setMaxLength(2);
+  auto* spin = new GSpinButton(CPrintRemiseVirDlg::IDC_SPIN, edit, 0, 99, dialog);
+  row->addWidget(edit);
   row->addWidget(spin);
   row->addStretch();
   form->addRow(ToQString(Chaine("&Nombre d'exemplaires :")), row);
-  GetLayout()->insertLayout(0, form);
-  auto follow = [this] { m_provider->m_copies = static_cast<int>(std::clamp(m_copies->text().toInt(), 0, 99)); };
-  connect(m_copies, &QLineEdit::textChanged, this, follow);
+  layout->insertLayout(0, form);
+  auto follow = [edit, &copies] { copies = std::clamp(edit->text().toInt(), 0, 99); };
+  QObject::connect(edit, &QLineEdit::textChanged, dialog, follow);
   spin->onMoved = follow;
-  const Chaine title = Chaine("Impression du bordereau de remise de virements");
-  setWindowTitle(ToQString(title));
+  return edit;
+}
+
+CPrintRemiseVirDlg::CPrintRemiseVirDlg(SPrintRemiseVir* provider, QWidget* parent)
+    : CDlgPrintDefault(1427, provider, IDD, parent) {
+  m_copies = AddCopiesEdit(this, GetLayout(), provider->m_copies);
+  setWindowTitle(ToQString(Chaine("Impression du bordereau de remise de virements")));
 }
 
 bool CPrintRemiseVirDlg::OnInitDialog() { return CDlgPrintDefault::OnInitDialog(); }
@@ -484,38 +493,13 @@ void PrintRemiseVir(IRemiseVirementView& view, QWidget* parent) {
 
 // --- the commands -----------------------------------------------------------------------------
 
-namespace {
-
-template <class Dialog, class Provider>
-void RunReprint(QWidget* parent, const char* family, unsigned titleId, const ReportCallback& callback) {
-  auto* provider = new Provider;
-  provider->m_tableId = P::kTableId;
-  provider->SetModelFamily(family);
-  const Chaine title = TextePaiements(titleId);
-  provider->SetDocumentTitle(title);
-  int command = 0;
-  std::unique_ptr<EIxIndex> index;
-  {
-    Dialog dialog(provider, parent);
-    dialog.exec();
-    command = dialog.GetOutputCommand();
-    if (const EIxIndex* chosen = dialog.GetSortIndex()) index = std::make_unique<EIxIndex>(*chosen);
-  }
-  if (!PrepareTempOutput(*provider, command, title)) {
-    delete provider;
-    return;
-  }
-  provider->RunReport(index.get(), callback, TextePaiements(payments_text::kApercu) + title);
-}
-
-}  // namespace
 
 void RunRemisesBanque(QWidget* parent) {
-  RunReprint<CPrintRemisesBanqueDlg, SPrintRemiseBanque>(parent, "BordereaudeRemise", CPrintRemisesBanqueDlg::kStringTitre,
-                                                        PrintRemiseBanqueCbk);
+  RunPaymentReport<CPrintRemisesBanqueDlg, SPrintRemiseBanque>(parent, P::kTableId, "BordereaudeRemise",
+                                                              CPrintRemisesBanqueDlg::kStringTitre, PrintRemiseBanqueCbk);
 }
 
 void RunRemisesVirement(QWidget* parent) {
-  RunReprint<CPrintRemiseVirementDlg, SPrintRemiseVirement>(parent, "RemiseVirements",
-                                                           CPrintRemiseVirementDlg::kStringTitre, PrintRemiseVirementCbk);
+  RunPaymentReport<CPrintRemiseVirementDlg, SPrintRemiseVirement>(parent, P::kTableId, "RemiseVirements",
+                                                                 CPrintRemiseVirementDlg::kStringTitre, PrintRemiseVirementCbk);
 }

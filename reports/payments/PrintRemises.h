@@ -23,6 +23,7 @@ inline constexpr uint8_t kOriginePaiementAchat = 2;
 class COptionRemiseBq;
 class COptionRemiseVirement;
 class QLineEdit;
+class QVBoxLayout;
 class QWidget;
 
 // The remittance criteria of a slip (period of remittance dates, first and
@@ -81,8 +82,13 @@ class CPrintRemiseVirementDlg : public CPrintDlg {
   bool ApplyOptions() override;
   COptionRemiseVirement* GetGeneralPage() const { return m_general; }
 
+ protected:
+  // A dialog of supplier payments' remittances on `page`, titled `title`.
+  CPrintRemiseVirementDlg(SPrintRemiseBanque* provider, COptionRemiseVirement* page, const Chaine& title,
+                          QWidget* parent);
+
  private:
-  SPrintRemiseVirement* m_provider;
+  SPrintRemiseBanque* m_provider;
   COptionRemiseVirement* m_general = nullptr;
 };
 
@@ -124,6 +130,10 @@ class SPrintRemiseVir : public SPrintOption {
   IRemiseVirementView* m_view;
 };
 
+// "&Nombre d'exemplaires :" (edit 25289 and its arrows 26782, 0 to 99) at
+// the top of `layout` of `dialog`, `copies` following its text.
+QLineEdit* AddCopiesEdit(QWidget* dialog, QVBoxLayout* layout, int& copies);
+
 // The view's print dialog: copies and model.
 class CPrintRemiseVirDlg : public CDlgPrintDefault {
  public:
@@ -133,7 +143,6 @@ class CPrintRemiseVirDlg : public CDlgPrintDefault {
   QLineEdit* GetCopiesEdit() const { return m_copies; }
 
  private:
-  SPrintRemiseVir* m_provider;
   QLineEdit* m_copies = nullptr;
 };
 

@@ -16,6 +16,7 @@
 #include "reports/framework/ReportHelpers.h"
 #include "reports/framework/ReportKeys.h"
 #include "ui/controls/EComboDefaultDate.h"
+#include "reports/payments/PaymentsRun.h"
 #include "reports/payments/PaymentsText.h"
 
 namespace {
@@ -165,22 +166,6 @@ int PrintTraites(SReport* handle) {
 }
 
 void RunTraites(QWidget* parent) {
-  auto* provider = new SPrintTraites;
-  provider->m_tableId = E::kTableId;
-  provider->SetModelFamily(TextePaiements(CDlgPrintTraites::kStringFamille));
-  const Chaine title = TextePaiements(CDlgPrintTraites::kStringTitre);
-  provider->SetDocumentTitle(title);
-  int command = 0;
-  std::unique_ptr<EIxIndex> index;
-  {
-    CDlgPrintTraites dialog(provider, parent);
-    dialog.exec();
-    command = dialog.GetOutputCommand();
-    if (const EIxIndex* chosen = dialog.GetSortIndex()) index = std::make_unique<EIxIndex>(*chosen);
-  }
-  if (!PrepareTempOutput(*provider, command, title)) {
-    delete provider;
-    return;
-  }
-  provider->RunReport(index.get(), PrintTraites, TextePaiements(5551) + title);
+  RunPaymentReport<CDlgPrintTraites, SPrintTraites>(parent, E::kTableId, TextePaiements(CDlgPrintTraites::kStringFamille).GetString(),
+                                                     CDlgPrintTraites::kStringTitre, PrintTraites);
 }

@@ -41,6 +41,7 @@
 #include "data/EAppServices.h"
 #include "reports/payments/CDlgPrintRelances.h"
 #include "reports/payments/PrintLettresCheques.h"
+#include "reports/payments/PrintReleves.h"
 #include "reports/payments/PrintRemises.h"
 #include "reports/payments/PrintTraites.h"
 #include "reports/framework/COptionRemiseBq.h"
@@ -390,6 +391,19 @@ TEST_F(ReportDialogsAtScreen, BillsAreSetByClicksAndKeys) {
   EXPECT_TRUE(provider.m_pagePieces);
   EXPECT_TRUE(provider.m_pageClient);
   EXPECT_EQ(provider.m_bounded, 1) << "the invoices only";
+}
+
+TEST_F(ReportDialogsAtScreen, StatementsAreSetByClicks) {
+  SPrintRelevesPeriodique provider;
+  CPrintReleveDlg dialog(&provider);
+  Open(dialog, ToQString(Chaine("Impression des relevés de factures")));
+  ASSERT_NO_FATAL_FAILURE(Page(dialog.GetPiecesPage()));
+  ASSERT_NO_FATAL_FAILURE(Page(dialog.GetCurrencyPage()));
+  Mark(dialog.GetCurrencyPage()->GetLocalBox());
+  PreviewByTheButton(dialog);
+  EXPECT_EQ(provider.m_debut, Today());
+  EXPECT_TRUE(provider.m_pagePieces);
+  EXPECT_EQ(provider.m_printEuro, 0) << "the company currency unchecked";
 }
 
 TEST_F(ReportDialogsAtScreen, RemittanceSlipsAndChequeLettersAreSetByKeys) {
