@@ -124,6 +124,19 @@ TEST_F(Remittances, WhichPaymentsTheBankSlipsPrint) {
   }
 }
 
+TEST_F(Remittances, AtARegisterOnlyItsOwnRemittances) {
+  Payment("C1", 1, "RB", 5, 10, {{"Code", "CA1"}});
+  Payment("C1", 2, "RB", 6, 10, {{"Code", "CA2"}});
+  Payment("C1", 3, "RB", 7, 10, {{"Code", "CA2"}, {"RemisEnBanque", 0}});
+  m_dossier.App().SetFrontOffice(true);
+  m_dossier.App().SetCodeCaisse("ca1");
+  std::vector<std::string> numbers = Column(Slips(new SPrintRemiseBanque), 0, "Paiement.NumeroRemise");
+  m_dossier.App().SetFrontOffice(false);
+  EXPECT_EQ(numbers, (std::vector<std::string>{"5", "7"})) << "a remittance of another register is not this one's";
+  EXPECT_EQ(Column(Slips(new SPrintRemiseBanque), 0, "Paiement.NumeroRemise"),
+            (std::vector<std::string>{"5", "6", "7"}));
+}
+
 TEST_F(Remittances, APaymentWithoutDocumentTakesItsLinksLast) {
   Payment("C1", 1, "RB", 5, 10);
   Payment("C1", 2, "RB", 5, 20, {{"PrefixePiece", "FA"}, {"NumeroPiece", 42}});
