@@ -1,5 +1,6 @@
 #include "reports/payments/PrintReleves.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>

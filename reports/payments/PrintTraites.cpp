@@ -1,5 +1,6 @@
 #include "reports/payments/PrintTraites.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
