@@ -70,6 +70,7 @@ enum {
   kMenuOrderPortfolios = 63005,
   kMenuReminders = 63006,
   kMenuDocumentLists = 63007,
+  kMenuSchedules = 63008,
 };
 
 // "&Coordonnées...\tAlt+Entrée", the company's information.
@@ -116,6 +117,7 @@ const std::vector<MenuDef>& Menus() {
        false,
        {{kMenuJournals, {5628, 20788, 20212, 0, 6244}},
         {kMenuOrderPortfolios, {20053, 20054}},
+        {kMenuSchedules, {20099, 20100}},
         {kMenuDocumentLists, {6276, 6277}},
         {kMenuStockReports, {20034, 20037, 0, 20041, 20084}},
         {kMenuSalesHistory, {20347, 0, 20253, 20350}, true}}},

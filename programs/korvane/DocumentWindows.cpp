@@ -40,6 +40,7 @@
 #include "reports/documents/PrintRelance.h"
 #include "reports/payments/CDlgPrintRelances.h"
 #include "reports/payments/PrintLettresCheques.h"
+#include "reports/payments/PrintEcheancier.h"
 #include "reports/payments/PrintReleves.h"
 #include "reports/payments/PrintRemises.h"
 #include "reports/payments/PrintTraites.h"
@@ -284,6 +285,8 @@ void InstallDocumentWindows(CTralonApp& app) {
       case kCommandeRemisesVirement: RunRemisesVirement(a.GetMainWnd()); break;
       case kCommandeLettresCheques: RunLettresCheques(a.GetMainWnd()); break;
       case kCommandeReleves: ImprimerReleves(a.GetMainWnd()); break;
+      case kCommandeEcheancierClients: ImprimerEcheancierClients({}, a.GetMainWnd()); break;
+      case kCommandeEcheancierFournisseurs: ImprimerEcheancierFournisseurs({}, a.GetMainWnd()); break;
       case 20849: RunExportEcoParticipation(a.GetMainWnd(), eco_export::kEcoMobilier); break;
       case 20855: RunExportEcoParticipation(a.GetMainWnd(), eco_export::kValdelia); break;
       default: break;

@@ -16,6 +16,7 @@
 #include "dict/Client.h"
 #include "dict/GEcheance.h"
 #include "dict/LettresRelance.h"
+#include "reports/payments/DueDates.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/tervil/CCondition.h"
 #include "framework/palvik/ERegKey.h"
@@ -44,11 +45,6 @@ void Copier(char (&to)[N], const Chaine& text) {
 }
 
 // The due date's currency (that of its document when it has none).
-Chaine DeviseEcheance(const uint8_t* e) {
-  const Chaine own = Texte(e, E::CodeDevise);
-  return own.IsEmpty() ? Texte(e, E::CodeDevisePiece) : own;
-}
-
 Chaine DeviseSocieteCourante() {
   char code[CHistDev::kTailleCode] = {};
   CHistDev::GetDeviseDossier(code);

@@ -23,6 +23,7 @@
 #include "reports/framework/ReportHelpers.h"
 #include "reports/framework/ReportKeys.h"
 #include "reports/payments/ClientKeyRange.h"
+#include "reports/payments/DueDates.h"
 #include "reports/payments/PaymentsText.h"
 #include "ui/controls/EComboDefaultDate.h"
 
@@ -37,12 +38,6 @@ void DuClient(CGEcheance& dues, const char* code) {
   uint8_t key[1 + G::CodeTiers.width] = {};
   std::strncpy(reinterpret_cast<char*>(key + 1), code, sizeof key - 2);
   dues.SetKeyRange(1, key, sizeof key, key, sizeof key);
-}
-
-Chaine DeviseDue(const uint8_t* e) {
-  const Chaine own(reinterpret_cast<const char*>(e + G::CodeDevise.offset), G::CodeDevise.width, true);
-  return own.IsEmpty() ? Chaine(reinterpret_cast<const char*>(e + G::CodeDevisePiece.offset), G::CodeDevisePiece.width, true)
-                       : own;
 }
 
 }  // namespace
@@ -164,7 +159,7 @@ class Releve {
     for (long pos = m_dues.GetFirst(); pos >= 0; pos = m_dues.GetNext()) {
       const auto* e = static_cast<const uint8_t*>(m_dues.GetBuffer());
       if (RecordGet<double>(e, G::Reste.offset) == 0) continue;
-      const Chaine devise = local ? Chaine(company) : DeviseDue(e);
+      const Chaine devise = local ? Chaine(company) : DeviseEcheance(e);
       if (printed == 0) {
         current = devise;
         Devise(current);

@@ -202,7 +202,7 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
   EXPECT_EQ(prints->title(), QStringLiteral("&Impressions"));
   // The dashboard's report, the quotes portfolio and the two declarations
   // first, the bills of exchange, the invoice statements, the remittance slips and the cheque letters, then the journals, the order portfolios,
-  // the document lists and the stock reports.
+  // the payment schedules, the document lists and the stock reports.
   QStringList top;
   for (QAction* item : prints->actions())
     top << (item->isSeparator() ? QStringLiteral("-") : item->menu() ? item->menu()->title() : item->text());
@@ -214,8 +214,8 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
                               QStringLiteral("&Bordereaux de remise en banque..."),
                               QStringLiteral("Bordereau&x de décaissements..."),
                               QStringLiteral("&Lettres-chèques (Fournisseurs)..."), QStringLiteral("&Journaux"),
-                              QStringLiteral("Portefeuille des co&mmandes"), QStringLiteral("Listes des pièces"),
-                              QStringLiteral("Stoc&k")}));
+                              QStringLiteral("Portefeuille des co&mmandes"), QStringLiteral("Echéancier"),
+                              QStringLiteral("Listes des pièces"), QStringLiteral("Stoc&k")}));
   // The register's till menu is not the back office's.
   EXPECT_FALSE(frame.menuBar()->findChild<QMenu*>(QStringLiteral("menu63003")));
   const auto texts = [](QMenu* menu) {
@@ -226,10 +226,13 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
   QMenu* portfolios = prints->actions()[12]->menu();
   ASSERT_TRUE(portfolios);
   EXPECT_EQ(texts(portfolios), (QStringList{QStringLiteral("&Clients..."), QStringLiteral("&Fournisseurs...")}));
-  QMenu* lists = prints->actions()[13]->menu();
+  QMenu* schedules = prints->actions()[13]->menu();
+  ASSERT_TRUE(schedules);
+  EXPECT_EQ(texts(schedules), (QStringList{QStringLiteral("&Clients..."), QStringLiteral("&Fournisseurs...")}));
+  QMenu* lists = prints->actions()[14]->menu();
   ASSERT_TRUE(lists);
   EXPECT_EQ(texts(lists), (QStringList{QStringLiteral("&Ventes..."), QStringLiteral("&Achats...")}));
-  QMenu* stock = prints->actions()[14]->menu();
+  QMenu* stock = prints->actions()[15]->menu();
   ASSERT_TRUE(stock);
   EXPECT_EQ(texts(stock), (QStringList{QStringLiteral("&Mouvements..."), QStringLiteral("&Etat de stock..."),
                                        QStringLiteral("-"), QStringLiteral("&Réapprovisionnement..."),

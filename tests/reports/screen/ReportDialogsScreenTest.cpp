@@ -41,6 +41,8 @@
 #include "data/EAppServices.h"
 #include "reports/payments/CDlgPrintRelances.h"
 #include "reports/payments/PrintLettresCheques.h"
+#include "reports/framework/COptionFournisseur.h"
+#include "reports/payments/PrintEcheancier.h"
 #include "reports/payments/PrintReleves.h"
 #include "reports/payments/PrintRemises.h"
 #include "reports/payments/PrintTraites.h"
@@ -404,6 +406,26 @@ TEST_F(ReportDialogsAtScreen, StatementsAreSetByClicks) {
   EXPECT_EQ(provider.m_debut, Today());
   EXPECT_TRUE(provider.m_pagePieces);
   EXPECT_EQ(provider.m_printEuro, 0) << "the company currency unchecked";
+}
+
+TEST_F(ReportDialogsAtScreen, SchedulesAreSetByClicks) {
+  for (int side : {SPrintEcheancier::kClients, SPrintEcheancier::kFournisseurs}) {
+    SPrintEcheancier provider(side);
+    CPrintEcheancierDlg dialog(&provider, side);
+    Open(dialog, ToQString(Chaine("Impression de l'échéancier")));
+    Mark(dialog.GetGeneralPage()->findChild<QRadioButton*>(QStringLiteral("ctl%1").arg(COptionEcheancier::IDC_ALL)));
+    ASSERT_NO_FATAL_FAILURE(Page(dialog.GetModesPage()));
+    if (side == SPrintEcheancier::kFournisseurs)
+      ASSERT_NO_FATAL_FAILURE(Page(dialog.GetSupplierPage()));
+    else
+      ASSERT_NO_FATAL_FAILURE(Page(dialog.GetCustomerPage()));
+    PreviewByTheButton(dialog);
+    EXPECT_EQ(provider.m_side, side);
+    EXPECT_FALSE(provider.m_nonReglees) << "\"To&utes\" clicked";
+    EXPECT_TRUE(provider.m_pageModes);
+    EXPECT_EQ(side == SPrintEcheancier::kFournisseurs ? provider.m_pageFournisseurs : provider.m_pageClients, true);
+    EXPECT_TRUE(provider.Criteres().debut.IsValid() && !(provider.Criteres().fin < provider.Criteres().debut));
+  }
 }
 
 TEST_F(ReportDialogsAtScreen, RemittanceSlipsAndChequeLettersAreSetByKeys) {
