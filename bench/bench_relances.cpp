@@ -18,6 +18,7 @@
 
 #include "bench/Alternate.h"
 #include "bench/BenchDossier.h"
+#include "bench/BenchDueDates.h"
 #include "bench/PlainSqlite.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CHistDev.h"
@@ -34,37 +35,11 @@ namespace E = dict::GEcheance;
 constexpr int kDueDates = 10;  // per customer
 const EDate kReference(2024, 6, 30);
 
-void Code(uint8_t* at, int width, int n) { std::snprintf(reinterpret_cast<char*>(at), width, "C%07d", n); }
-
 bool Fill(int customers) {
-  char company[CHistDev::kTailleCode] = {};
-  CHistDev::GetDeviseDossier(company);
-  EDataTable clients(C::kTableId, nullptr), dues(E::kTableId, nullptr);
-  clients.StartTransaction();
-  for (int n = 0; n < customers; ++n) {
-    clients.InitBuffer();
-    auto* c = static_cast<uint8_t*>(clients.GetBuffer());
-    Code(c + C::Code.offset, C::Code.width, n);
-    std::snprintf(reinterpret_cast<char*>(c + C::Nom.offset), C::Nom.width, "Client %d", n);
-    RecordPut<double>(c, C::CAVentes.offset, 5000);
-    if (clients.Insert() < 0) return false;
-    for (int d = 0; d < kDueDates; ++d) {
-      dues.InitBuffer();
-      auto* e = static_cast<uint8_t*>(dues.GetBuffer());
-      e[E::TypePiece.offset] = 23;
-      std::strcpy(reinterpret_cast<char*>(e + E::PrefixePiece.offset), "FA");
-      RecordPut<int32_t>(e, E::NumeroPiece.offset, n * kDueDates + d + 1);
-      RecordPut<int32_t>(e, E::NumEcheance.offset, 1);
-      RecordPut<EDate>(e, E::DatePiece.offset, kReference - (90 + d));
-      RecordPut<EDate>(e, E::DateEcheance.offset, kReference - (60 - d * 9));
-      Code(e + E::CodeTiers.offset, E::CodeTiers.width, n);
-      RecordPut<double>(e, E::Montant.offset, 100 + d);
-      std::strcpy(reinterpret_cast<char*>(e + E::CodeDevise.offset), company);
-      std::strcpy(reinterpret_cast<char*>(e + E::CodeDevisePiece.offset), company);
-      if (dues.Insert() < 0) return false;
-    }
-  }
-  return clients.CloseTransaction();
+  return bench::FillDueDates(customers, kDueDates, [](uint8_t* e, int, int d) {
+    RecordPut<EDate>(e, E::DatePiece.offset, kReference - (90 + d));
+    RecordPut<EDate>(e, E::DateEcheance.offset, kReference - (60 - d * 9));
+  });
 }
 
 // The plain side: the same rows read from the dossier's database.

@@ -71,6 +71,7 @@ enum {
   kMenuReminders = 63006,
   kMenuDocumentLists = 63007,
   kMenuSchedules = 63008,
+  kMenuPayments = 63009,
 };
 
 // "&Coordonnées...\tAlt+Entrée", the company's information.
@@ -118,6 +119,7 @@ const std::vector<MenuDef>& Menus() {
        {{kMenuJournals, {5628, 20788, 20212, 0, 6244}},
         {kMenuOrderPortfolios, {20053, 20054}},
         {kMenuSchedules, {20099, 20100}},
+        {kMenuPayments, {20101, 20102, 0, 20157}},
         {kMenuDocumentLists, {6276, 6277}},
         {kMenuStockReports, {20034, 20037, 0, 20041, 20084}},
         {kMenuSalesHistory, {20347, 0, 20253, 20350}, true}}},

@@ -41,6 +41,7 @@
 #include "reports/payments/CDlgPrintRelances.h"
 #include "reports/payments/PrintLettresCheques.h"
 #include "reports/payments/PrintEcheancier.h"
+#include "reports/payments/PrintPaiements.h"
 #include "reports/payments/PrintReleves.h"
 #include "reports/payments/PrintRemises.h"
 #include "reports/payments/PrintTraites.h"
@@ -287,6 +288,9 @@ void InstallDocumentWindows(CTralonApp& app) {
       case kCommandeReleves: ImprimerReleves(a.GetMainWnd()); break;
       case kCommandeEcheancierClients: ImprimerEcheancierClients({}, a.GetMainWnd()); break;
       case kCommandeEcheancierFournisseurs: ImprimerEcheancierFournisseurs({}, a.GetMainWnd()); break;
+      case kCommandePaiementsClients: PrintPaiementsClients({}, a.GetMainWnd()); break;
+      case kCommandePaiementsFournisseurs: PrintPaiementsFourn({}, false, a.GetMainWnd()); break;
+      case kCommandeBillets: PrintPaiementsFourn({}, true, a.GetMainWnd()); break;
       case 20849: RunExportEcoParticipation(a.GetMainWnd(), eco_export::kEcoMobilier); break;
       case 20855: RunExportEcoParticipation(a.GetMainWnd(), eco_export::kValdelia); break;
       default: break;

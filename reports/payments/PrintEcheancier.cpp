@@ -42,7 +42,7 @@ bool EntreBornes(const Chaine& value, const char* from, const char* to) {
 }
 
 // The amounts a totals record sums.
-constexpr const DFieldLayout* kMontants[] = {&E::Montant, &E::MontantDevise, &E::MontantRegle, &E::MontantRegleDevise,
+constexpr const DFieldLayout* kMontantsEcheance[] = {&E::Montant, &E::MontantDevise, &E::MontantRegle, &E::MontantRegleDevise,
                                              &E::Reste,   &E::ResteDevise,   &E::Montant2,     &E::MontantRegle2,
                                              &E::Reste3};
 // Those that tell whether a group's subtotal is printed.
@@ -58,10 +58,10 @@ struct Total {
     uint8_t* t = record.data();
     if (vide) {
       std::memcpy(t, e, E::kSize);
-      for (const DFieldLayout* f : kMontants) RecordPut<double>(t, f->offset, 0.0);
+      for (const DFieldLayout* f : kMontantsEcheance) RecordPut<double>(t, f->offset, 0.0);
       vide = false;
     }
-    for (const DFieldLayout* f : kMontants)
+    for (const DFieldLayout* f : kMontantsEcheance)
       RecordPut<double>(t, f->offset, RecordGet<double>(t, f->offset) + RecordGet<double>(e, f->offset));
   }
   bool Nul() const {
@@ -70,7 +70,7 @@ struct Total {
     return true;
   }
   bool MontantsNuls() const {
-    for (const DFieldLayout* f : kMontants)
+    for (const DFieldLayout* f : kMontantsEcheance)
       if (RecordGet<double>(record.data(), f->offset) != 0) return false;
     return true;
   }
@@ -188,21 +188,12 @@ class Echeancier {
                             : m_clients.GetEqual(0, code, CClient::kCodeSize) >= 0;
     return m_tiersTrouve;
   }
-  // The payment mode of the due date passes the mode criteria of the side.
-  bool ModeAccepte(const uint8_t* e) {
-    const CriteresEcheancier& c = m_p.Criteres();
-    char code[CModeRegl::kTailleCode] = {};
-    std::memcpy(code, e + E::CodeModeRegl.offset, std::min<size_t>(E::CodeModeRegl.width, sizeof code - 1));
-    if (code[0] == 0) return true;
-    if (m_modes.GetEqual(0, code, sizeof code) < 0) return false;
-    const auto* m = static_cast<const uint8_t*>(m_modes.GetBuffer());
-    const auto n = static_cast<size_t>(CModeRegl::kTailleCode);
-    if (c.modeDe[0] && std::strncmp(code, c.modeDe, n) < 0) return false;
-    if (c.modeA[0] && std::strncmp(code, c.modeA, n) > 0) return false;
-    const Chaine label(reinterpret_cast<const char*>(m + CModeRegl::kLibelle), CModeRegl::kTailleLibelle, true);
-    if (c.libelleModeDe[0] && label.CompareNoCase(c.libelleModeDe) < 0) return false;
-    if (c.libelleModeA[0] && label.CompareNoCase(c.libelleModeA) > 0) return false;
-    return c.typeMode == COptionModeRegl::kAllTypes || m[CModeRegl::kNature] == c.typeMode;
+  // The payment mode of the due date passes the mode criteria of the side;
+  // a due date without a mode is not bounded by them.
+  bool ModeDeLEcheance(const uint8_t* e) {
+    char code[E::CodeModeRegl.width] = {};
+    std::memcpy(code, e + E::CodeModeRegl.offset, sizeof code - 1);
+    return code[0] == 0 || ModeAccepte(m_modes, code, m_p.Criteres().modes);
   }
 
   // The due dates of the current read; false when a section was not played.
@@ -242,7 +233,7 @@ class Echeancier {
       m_groupe[kMode] = modeKey;
       if (pageTiers && (!found || !tiers.IsInFilter() || (condition && !condition->Evaluate(tiers.GetBuffer()))))
         continue;
-      if (p.m_pageModes && !ModeAccepte(e)) continue;
+      if (p.m_pageModes && !ModeDeLEcheance(e)) continue;
       if (!local && devise != m_current) {
         if (m_printed && !Jouer(2, m_totals[kDevise])) return false;
         m_totals[kDevise].Vider();
@@ -287,7 +278,7 @@ bool CGEcheancier::IsInFilter() {
   const EDate due(RecordGet<sDate>(e, E::DateEcheance.offset));
   if ((c.debut.IsValid() && due < c.debut) || (c.fin.IsValid() && c.fin < due)) return false;
   if ((c.codeDe[0] || c.codeA[0]) && !EntreBornes(ChampTexte(e, E::CodeTiers), c.codeDe, c.codeA)) return false;
-  if ((c.modeDe[0] || c.modeA[0]) && !EntreBornes(ChampTexte(e, E::CodeModeRegl), c.modeDe, c.modeA)) return false;
+  if (c.modes.HasCodes() && !EntreBornes(ChampTexte(e, E::CodeModeRegl), c.modes.modeDe, c.modes.modeA)) return false;
   if (p.m_deviseDe.IsEmpty() && p.m_deviseA.IsEmpty()) return true;
   if (!m_devises) m_devises = std::make_unique<CDevises>();
   char code[CDevises::kTailleCode] = {};
@@ -375,11 +366,7 @@ bool CPrintEcheancierDlg::ApplyOptions() {
     p.m_pageClients = true;
   }
   if (m_modes->IsShown()) {
-    BorneEcheancier(c.modeDe, sizeof c.modeDe, COptionRanges::GetBound(m_modes->GetCodeFrom()));
-    BorneEcheancier(c.modeA, sizeof c.modeA, COptionRanges::GetBound(m_modes->GetCodeTo()));
-    BorneEcheancier(c.libelleModeDe, sizeof c.libelleModeDe, COptionRanges::GetBound(m_modes->GetLabelFrom()));
-    BorneEcheancier(c.libelleModeA, sizeof c.libelleModeA, COptionRanges::GetBound(m_modes->GetLabelTo()));
-    c.typeMode = static_cast<uint8_t>(m_modes->TypeModeRegl);
+    c.modes = CriteresDeLaPage(*m_modes);
     p.m_pageModes = true;
   }
   bool local = true;
@@ -428,8 +415,8 @@ bool CPrintEcheancierDlg::ApplyOptions() {
       table.InitSegment(1, &range, &c.fin.GetSDate(), 1);
     } else if (second == SPrintEcheancier::kGroupeTiers && (c.codeDe[0] || c.codeA[0])) {
       bound(c.codeDe, c.codeA, "CodeTiers");
-    } else if (second == SPrintEcheancier::kGroupeMode && (c.modeDe[0] || c.modeA[0])) {
-      bound(c.modeDe, c.modeA, "CodeModeRegl");
+    } else if (second == SPrintEcheancier::kGroupeMode && c.modes.HasCodes()) {
+      bound(c.modes.modeDe, c.modes.modeA, "CodeModeRegl");
     }
   }
   p.m_groupe = GroupeEcheancier(*index, !p.Selection().empty());

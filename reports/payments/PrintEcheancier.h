@@ -17,6 +17,7 @@
 #include "framework/orvasse/EDate.h"
 #include "reports/framework/CPrintDlg.h"
 #include "reports/framework/SPrintOption.h"
+#include "reports/payments/ModeCriteria.h"
 
 class CCondition;
 class COptionClient;
@@ -32,9 +33,7 @@ struct CriteresEcheancier {
   uint8_t deviseLocale = 0;
   char codeDe[11] = {}, codeA[11] = {};
   EDate debut, fin;  // the due-date period
-  char modeDe[7] = {}, modeA[7] = {};
-  char libelleModeDe[33] = {}, libelleModeA[33] = {};
-  uint8_t typeMode = 100;  // 100: every type
+  CriteresModes modes;
 };
 
 // The schedule's due dates: those of the side, not settled, within the

@@ -43,6 +43,7 @@
 #include "reports/payments/PrintLettresCheques.h"
 #include "reports/framework/COptionFournisseur.h"
 #include "reports/payments/PrintEcheancier.h"
+#include "reports/payments/PrintPaiements.h"
 #include "reports/payments/PrintReleves.h"
 #include "reports/payments/PrintRemises.h"
 #include "reports/payments/PrintTraites.h"
@@ -426,6 +427,29 @@ TEST_F(ReportDialogsAtScreen, SchedulesAreSetByClicks) {
     EXPECT_EQ(side == SPrintEcheancier::kFournisseurs ? provider.m_pageFournisseurs : provider.m_pageClients, true);
     EXPECT_TRUE(provider.Criteres().debut.IsValid() && !(provider.Criteres().fin < provider.Criteres().debut));
   }
+}
+
+TEST_F(ReportDialogsAtScreen, PaymentListsAreSetByClicks) {
+  {
+    SPrintPaiement provider(SPrintPaiement::kOrigineFournisseurs, false);
+    CPrintPaiements dialog(&provider);
+    Open(dialog, ToQString(Chaine("Impression des paiements fournisseurs")));
+    ASSERT_NO_FATAL_FAILURE(Page(dialog.GetPageModes()));
+    ASSERT_NO_FATAL_FAILURE(Page(dialog.GetPageDevises()));
+    Mark(dialog.GetPageDevises()->GetLocalBox());
+    ASSERT_NO_FATAL_FAILURE(Page(dialog.GetPageFournisseurs()));
+    PreviewByTheButton(dialog);
+    EXPECT_TRUE(provider.m_pageTiers);
+    EXPECT_TRUE(provider.m_pageModes);
+    EXPECT_EQ(provider.m_printEuro, 0) << "the company currency unchecked";
+  }
+  SPrintPaiement provider(SPrintPaiement::kOrigineFournisseurs, true);
+  CPrintPaiements dialog(&provider);
+  Open(dialog, ToQString(Chaine("Impression des billets à ordre")));
+  ASSERT_NO_FATAL_FAILURE(Page(dialog.GetPageFournisseurs()));
+  PreviewByTheButton(dialog);
+  EXPECT_TRUE(provider.m_pageTiers);
+  EXPECT_FALSE(provider.m_pageModes);
 }
 
 TEST_F(ReportDialogsAtScreen, RemittanceSlipsAndChequeLettersAreSetByKeys) {
