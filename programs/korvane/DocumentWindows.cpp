@@ -1,5 +1,6 @@
 #include "programs/korvane/DocumentWindows.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <memory>
@@ -41,6 +42,7 @@
 #include "reports/payments/CDlgPrintRelances.h"
 #include "reports/payments/PrintLettresCheques.h"
 #include "reports/payments/PrintEcheancier.h"
+#include "ui/browse/CBrowseViewTralon.h"
 #include "reports/payments/PrintPaiements.h"
 #include "reports/payments/PrintReleves.h"
 #include "reports/payments/PrintRemises.h"
@@ -266,6 +268,15 @@ void InstallDocumentWindows(CTralonApp& app) {
   targets.dashboardReport = [](CTralonApp& a) { RunTableauBordReport(a.GetMainWnd()); };
   targets.stockMovements = [](CTralonApp& a) { RunMouvementsStock(a.GetMainWnd()); };
   targets.stockState = [](CTralonApp& a) { RunEtatStock(a.GetMainWnd(), std::make_unique<CStatistiquesArticle>()); };
+  CBrowseViewTralon::SetPartyReport([](int command, bool suppliers, const std::vector<int32_t>& positions) {
+    QWidget* parent = QApplication::activeWindow();
+    if (command == CBrowseViewTralon::cmdImprimerEcheancier)
+      suppliers ? ImprimerEcheancierFournisseurs(positions, parent) : ImprimerEcheancierClients(positions, parent);
+    else if (suppliers)
+      PrintPaiementsFourn(positions, false, parent);
+    else
+      PrintPaiementsClients(positions, parent);
+  });
   targets.report = [](CTralonApp& a, int command) {
     switch (command) {
       case 20041: RunReappro(a.GetMainWnd()); break;
