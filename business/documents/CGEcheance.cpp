@@ -3,6 +3,7 @@
 
 #include <cfloat>
 #include <climits>
+#include <algorithm>
 #include <cstring>
 
 #include "business/catalogue/RecordBytes.h"
@@ -303,9 +304,21 @@ void CGEcheance::CalcExtensions() {
   FormatAmount(valeur, decimales, false).CopyToBuffer(reinterpret_cast<char*>(r + kResteTexte), kTailleTexte);
 
   if (!m_devises) m_devises = std::make_unique<CDevises>();
-  const double taux = m_devises->GetTauxConversion(DeviseSociete().GetString(),
-                                                   Texte(r, kCodeDevisePiece, kTailleCodeDevise).GetString(),
-                                                   RecordGet<EDate>(r, kDatePiece), false);
+  const Chaine devisePiece = Texte(r, kCodeDevisePiece, kTailleCodeDevise);
+  const EDate datePiece = RecordGet<EDate>(r, kDatePiece);
+  double taux = 0;
+  const auto lire = [&] {
+    return m_devises->GetTauxConversion(DeviseSociete().GetString(), devisePiece.GetString(), datePiece, false);
+  };
+  if (m_tauxMemorises) {
+    uint32_t jour = 0;
+    std::memcpy(&jour, &datePiece.GetSDate(), std::min(sizeof jour, sizeof(sDate)));
+    const auto [memo, nouveau] = m_taux.try_emplace({devisePiece.GetString(), jour}, 0.0);
+    if (nouveau) memo->second = lire();
+    taux = memo->second;
+  } else {
+    taux = lire();
+  }
   const struct {
     double montant;
     int offset;

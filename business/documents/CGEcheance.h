@@ -6,7 +6,10 @@
 // dates of a party are matched with its payments by a matching number.
 // User-interface thread.
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "data/GDataTable.h"
 #include "data/TableGardee.h"
@@ -111,6 +114,12 @@ class CGEcheance : public GDataTable {
   void CalcExtensions() override;
   bool IsInFilter() override;
   void SetFiltre(const Filtre* filtre) { m_filtre = filtre; }
+  // A run that writes no rate (a report) keeps each conversion rate it
+  // reads, by document currency and date, instead of reading it again.
+  void SetTauxMemorises(bool on) {
+    m_tauxMemorises = on;
+    m_taux.clear();
+  }
   // False, after a warning, when a due date of the invoice in `pieces`'
   // buffer falls before the document date.
   bool ControlerDatesEcheances(QWidget* parent, CPiece& pieces);
@@ -131,6 +140,8 @@ class CGEcheance : public GDataTable {
 
   const Filtre* m_filtre = nullptr;
   bool m_temporaire = false;
+  bool m_tauxMemorises = false;
+  std::map<std::pair<std::string, uint32_t>, double> m_taux;
   std::unique_ptr<CDevises> m_devises;
   // The documents whose open total the writes change: kept, since a save
   // writes several due dates of one document.

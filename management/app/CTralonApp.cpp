@@ -88,6 +88,7 @@ CTralonApp::~CTralonApp() {
   if (m_fichiersTemplate) {
     CBrowseViewTralon::SetApplicationCommand(nullptr);
     CBrowseViewTralon::SetPendingCustomer(nullptr);
+    CBrowseViewTralon::SetPartyReport(nullptr);
   }
   // The documents and their windows go before the frame that holds them.
   m_docManager->CloseAllDocuments(false);

@@ -108,6 +108,10 @@ constexpr MenuCommand kMenuCommands[] = {
     {20054, Kind::report, 0},        {20136, Kind::report, 0},
     {6321, Kind::report, 0},         {20576, Kind::report, 0},        {20145, Kind::report, 0},
     {6276, Kind::report, 0},         {6277, Kind::report, 0},
+    {6265, Kind::report, 0},         {20047, Kind::report, 0},        {20070, Kind::report, 0},
+    {20106, Kind::report, 0},        {20110, Kind::report, 0},        {6272, Kind::report, 0},
+    {20099, Kind::report, 0},        {20100, Kind::report, 0},
+    {20101, Kind::report, 0},        {20102, Kind::report, 0},        {20157, Kind::report, 0},
     {20078, Kind::report, 0},        {20795, Kind::report, 0},        {20849, Kind::report, 0},        {20855, Kind::report, 0},
 };
 

@@ -1,5 +1,6 @@
 #include "programs/korvane/DocumentWindows.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <memory>
@@ -38,6 +39,14 @@
 #include "reports/documents/PrintDEB.h"
 #include "reports/documents/PrintListePieces.h"
 #include "reports/documents/PrintRelance.h"
+#include "reports/payments/CDlgPrintRelances.h"
+#include "reports/payments/PrintLettresCheques.h"
+#include "reports/payments/PrintEcheancier.h"
+#include "ui/browse/CBrowseViewTralon.h"
+#include "reports/payments/PrintPaiements.h"
+#include "reports/payments/PrintReleves.h"
+#include "reports/payments/PrintRemises.h"
+#include "reports/payments/PrintTraites.h"
 #include "reports/stock/StockCommands.h"
 #include "reports/documents/PrintDocuments.h"
 #include "reports/framework/CPrintEventLogFrame.h"
@@ -259,6 +268,15 @@ void InstallDocumentWindows(CTralonApp& app) {
   targets.dashboardReport = [](CTralonApp& a) { RunTableauBordReport(a.GetMainWnd()); };
   targets.stockMovements = [](CTralonApp& a) { RunMouvementsStock(a.GetMainWnd()); };
   targets.stockState = [](CTralonApp& a) { RunEtatStock(a.GetMainWnd(), std::make_unique<CStatistiquesArticle>(true)); };
+  CBrowseViewTralon::SetPartyReport([](int command, bool suppliers, const std::vector<int32_t>& positions) {
+    QWidget* parent = QApplication::activeWindow();
+    if (command == CBrowseViewTralon::cmdImprimerEcheancier)
+      suppliers ? ImprimerEcheancierFournisseurs(positions, parent) : ImprimerEcheancierClients(positions, parent);
+    else if (suppliers)
+      PrintPaiementsFourn(positions, false, parent);
+    else
+      PrintPaiementsClients(positions, parent);
+  });
   targets.report = [](CTralonApp& a, int command) {
     switch (command) {
       case 20041: RunReappro(a.GetMainWnd()); break;
@@ -273,6 +291,17 @@ void InstallDocumentWindows(CTralonApp& app) {
       case 6277: RunListePiecesAchat(a.GetMainWnd()); break;
       case 20078: RunPrintAllDEB(a.GetMainWnd()); break;
       case 20795: RunDeclarationEcoMobilier(a.GetMainWnd()); break;
+      case kCommandeRelances: ImprimerRelances(nullptr, false, a.GetMainWnd()); break;
+      case kCommandeTraites: RunTraites(a.GetMainWnd()); break;
+      case kCommandeRemisesBanque: RunRemisesBanque(a.GetMainWnd()); break;
+      case kCommandeRemisesVirement: RunRemisesVirement(a.GetMainWnd()); break;
+      case kCommandeLettresCheques: RunLettresCheques(a.GetMainWnd()); break;
+      case kCommandeReleves: ImprimerReleves(a.GetMainWnd()); break;
+      case kCommandeEcheancierClients: ImprimerEcheancierClients({}, a.GetMainWnd()); break;
+      case kCommandeEcheancierFournisseurs: ImprimerEcheancierFournisseurs({}, a.GetMainWnd()); break;
+      case kCommandePaiementsClients: PrintPaiementsClients({}, a.GetMainWnd()); break;
+      case kCommandePaiementsFournisseurs: PrintPaiementsFourn({}, false, a.GetMainWnd()); break;
+      case kCommandeBillets: PrintPaiementsFourn({}, true, a.GetMainWnd()); break;
       case 20849: RunExportEcoParticipation(a.GetMainWnd(), eco_export::kEcoMobilier); break;
       case 20855: RunExportEcoParticipation(a.GetMainWnd(), eco_export::kValdelia); break;
       default: break;

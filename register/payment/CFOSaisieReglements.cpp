@@ -23,7 +23,7 @@
 #include "register/payment/CReglerTicket.h"
 #include "register/payment/CReglerTicketAvance.h"
 #include "register/payment/CTicketNonRegle.h"
-#include "reports/register/PrintPaiements.h"
+#include "reports/payments/PrintPaiements.h"
 #include "ui/browse/CBrowseGridMethodTables.h"
 #include "ui/grid/CClientListe.h"
 #include "ui/grid/CGridCtrl.h"

@@ -17,7 +17,10 @@ COptionRemiseBq::COptionRemiseBq(QWidget* parent)
   auto* form = new QFormLayout;
   m_from = new EEditNoPiece(IDC_FROM, this);
   m_to = new EEditNoPiece(IDC_TO, this);
-  form->addRow(new QLabel(ToQString(Chaine("&N° de remise ")), this));
+  auto* numbers = new QLabel(ToQString(Chaine("&N° de remise ")), this);
+  // Its mnemonic goes to the first number.
+  numbers->setBuddy(m_from);
+  form->addRow(numbers);
   form->addRow(ToQString(Chaine("Du :")), m_from);
   form->addRow(ToQString(Chaine("Au :")), m_to);
   GetLayout()->insertLayout(0, form);

@@ -32,7 +32,10 @@ COptionRemiseVirement::COptionRemiseVirement(unsigned templateId, QWidget* paren
   auto* form = new QFormLayout;
   m_from = new EEditNoPiece(IDC_FROM, this);
   m_to = new EEditNoPiece(IDC_TO, this);
-  form->addRow(new QLabel(ToQString(Chaine("&N° de remise ")), this));
+  auto* numbers = new QLabel(ToQString(Chaine("&N° de remise ")), this);
+  // Its mnemonic goes to the first number.
+  numbers->setBuddy(m_from);
+  form->addRow(numbers);
   form->addRow(ToQString(Chaine("Du :")), m_from);
   form->addRow(ToQString(Chaine("Au :")), m_to);
   GetLayout()->insertLayout(0, form);

@@ -18,7 +18,10 @@ COptionTraites::COptionTraites(QWidget* parent) : CPrintDefaultPage(IDD, ToQStri
   m_period = new EComboDefaultDate(IDC_PERIOD, this);
   m_startEdit = new CDateEdit(IDC_START, this);
   m_endEdit = new CDateEdit(IDC_END, this);
-  form->addRow(new QLabel(ToQString(Chaine("N° de &Pièces ")), this));
+  auto* numbers = new QLabel(ToQString(Chaine("N° de &Pièces ")), this);
+  // Its mnemonic goes to the first number.
+  numbers->setBuddy(m_from);
+  form->addRow(numbers);
   form->addRow(ToQString(Chaine("Du :")), m_from);
   form->addRow(ToQString(Chaine("Au :")), m_to);
   form->addRow(new QLabel(ToQString(Chaine("Dates d'échéance ")), this));

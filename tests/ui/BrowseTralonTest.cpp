@@ -104,6 +104,7 @@ class BrowseTralon : public ::testing::Test {
     CBrowseViewTralon::SetUrlOpener(nullptr);
     CBrowseViewTralon::SetApplicationCommand(nullptr);
     CBrowseViewTralon::SetPendingCustomer(nullptr);
+    CBrowseViewTralon::SetPartyReport(nullptr);
     CBrowseViewTralon::SetCodeDialogRunner(nullptr);
     EWistral::ResetCurrentUser();
     CListeIni::SetFolder(Chaine());
@@ -328,6 +329,30 @@ TEST_F(BrowseTralon, ANewSalesDocumentTakesTheSelectedCustomerUnlessItIsRefused)
   EXPECT_TRUE(kept.empty());
   EXPECT_EQ(ran, (std::vector<int>{5541, 5541}));
   CBrowseViewTralon::SetPendingCustomer(nullptr);
+}
+
+// The payments and the schedule of the selected customers are printed by
+// the application, given their positions in the selection's order.
+TEST_F(BrowseTralon, PartyReportsTakeTheSelectedParties) {
+  const long first = AddClient("C1"), second = AddClient("C2");
+  CBrowseViewTralon* customers = Open(CClient::kTableId);
+  ASSERT_TRUE(customers);
+  Select(customers, {second, first});
+  EXPECT_FALSE(customers->IsCommandEnabled(CBrowseViewTralon::cmdImprimerEcheancier)) << "no application";
+  std::vector<std::pair<int, std::vector<int32_t>>> ran;
+  CBrowseViewTralon::SetPartyReport([&ran](int command, bool suppliers, const std::vector<int32_t>& positions) {
+    EXPECT_FALSE(suppliers);
+    ran.emplace_back(command, positions);
+  });
+  customers->OnGridCommand(CBrowseViewTralon::cmdImprimerEcheancier);
+  customers->OnGridCommand(CBrowseViewTralon::cmdImprimerReglements);
+  Select(customers, {});
+  EXPECT_FALSE(customers->IsCommandEnabled(CBrowseViewTralon::cmdImprimerReglements)) << "no row";
+  customers->OnGridCommand(CBrowseViewTralon::cmdImprimerReglements);
+  ASSERT_EQ(ran.size(), 2u);
+  EXPECT_EQ(ran[0].first, int(CBrowseViewTralon::cmdImprimerEcheancier));
+  EXPECT_EQ(ran[1].first, int(CBrowseViewTralon::cmdImprimerReglements));
+  EXPECT_EQ(ran[0].second.size(), 2u);
 }
 
 // The contact lists, the connection history and the resets of reference

@@ -80,6 +80,11 @@ std::function<void(int)>& ApplicationCommand() {
   return run;
 }
 
+std::function<void(int, bool, const std::vector<int32_t>&)>& PartyReport() {
+  static std::function<void(int, bool, const std::vector<int32_t>&)> run;
+  return run;
+}
+
 std::function<void(std::vector<uint8_t>)>& PendingCustomer() {
   static std::function<void(std::vector<uint8_t>)> keep;
   return keep;
@@ -197,6 +202,10 @@ void CBrowseViewTralon::SetUrlOpener(std::function<void(const QUrl&)> opener) {
 }
 
 void CBrowseViewTralon::SetApplicationCommand(std::function<void(int)> run) { ApplicationCommand() = std::move(run); }
+
+void CBrowseViewTralon::SetPartyReport(std::function<void(int, bool, const std::vector<int32_t>&)> run) {
+  PartyReport() = std::move(run);
+}
 
 void CBrowseViewTralon::SetPendingCustomer(std::function<void(std::vector<uint8_t>)> keep) {
   PendingCustomer() = std::move(keep);
@@ -445,6 +454,8 @@ bool CBrowseViewTralon::IsCommandEnabled(int command) {
     case cmdMajClassificationRep: return rows > 0 && ApplicationCommand() && ApplicationCommandOf(command, t) != 0;
     case cmdResetFile: return ApplicationCommand() && ApplicationCommandOf(command, t) != 0;
     case cmdSaisieReglements: return rows == 1 && ApplicationCommand() && ApplicationCommandOf(command, t) != 0;
+    case cmdImprimerReglements:
+    case cmdImprimerEcheancier: return rows > 0 && (t == kClients || t == kFourn) && static_cast<bool>(PartyReport());
     case cmdMajClassification: {
       // Not with the Prospect and Inactif statuses on while statuses are off.
       const uint8_t* societe = EAppServices::CurrentSocieteRecord();
@@ -572,6 +583,14 @@ void CBrowseViewTralon::OnGridCommand(int command) {
       return;
     case cmdNewSales:
       NewSalesDocument();
+      return;
+    case cmdImprimerReglements:
+    case cmdImprimerEcheancier:
+      if (IsCommandEnabled(command)) {
+        std::vector<int32_t> positions;
+        for (long position : Selected()) positions.push_back(static_cast<int32_t>(position));
+        PartyReport()(command, m_tableId == kFourn, positions);
+      }
       return;
     default:
       if (!IsCommandEnabled(command)) return;

@@ -49,6 +49,8 @@ class CBrowseViewTralon : public CBrowseView {
     cmdNewSales = 5541, cmdAccountingEntries = 6173,
     // The register's payments entry of the customer selected.
     cmdSaisieReglements = 6268,
+    // The payments and the payment schedule of the selected parties.
+    cmdImprimerReglements = 20089, cmdImprimerEcheancier = 20090,
   };
   // Commands of the application the list hands on: the lists of contacts
   // (of suppliers 20186, else 6428), the connection history (20153), the
@@ -106,6 +108,11 @@ class CBrowseViewTralon : public CBrowseView {
   // Keeps the customer record the application's next new document takes
   // (an empty one: none).
   static void SetPendingCustomer(std::function<void(std::vector<uint8_t>)> keep);
+  // Prints the report of a party list's command (the payments or the
+  // schedule) of the parties at the selected positions; `suppliers` tells
+  // the supplier list from the customer list. Without one those commands
+  // stay disabled.
+  static void SetPartyReport(std::function<void(int command, bool suppliers, const std::vector<int32_t>& positions)> run);
 
   // Runs the dialog that asks a copy's code and writes the copy (its
   // exec by default, and again for none); the dialog's result.

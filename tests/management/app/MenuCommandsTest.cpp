@@ -201,16 +201,21 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
   ASSERT_TRUE(prints);
   EXPECT_EQ(prints->title(), QStringLiteral("&Impressions"));
   // The dashboard's report, the quotes portfolio and the two declarations
-  // first, then the journals, the order portfolios, the
-  // document lists and the stock reports.
+  // first, the bills of exchange, the invoice statements, the remittance slips and the cheque letters, then the journals, the order portfolios,
+  // the payment schedules, the payment lists, the document lists and the stock reports.
   QStringList top;
   for (QAction* item : prints->actions())
     top << (item->isSeparator() ? QStringLiteral("-") : item->menu() ? item->menu()->title() : item->text());
   ASSERT_EQ(top, (QStringList{QStringLiteral("&Tableau de bord..."), QStringLiteral("-"),
                               QStringLiteral("P&ortefeuille des devis..."),
                               QStringLiteral("&Déclaration d'échanges de biens..."),
-                              QStringLiteral("Déclaration de l'éco-participation sur mobilier..."), QStringLiteral("&Journaux"),
-                              QStringLiteral("Portefeuille des co&mmandes"), QStringLiteral("Listes des pièces"),
+                              QStringLiteral("Déclaration de l'éco-participation sur mobilier..."), QStringLiteral("-"),
+                              QStringLiteral("&Traites..."), QStringLiteral("&Relevés de factures..."),
+                              QStringLiteral("&Bordereaux de remise en banque..."),
+                              QStringLiteral("Bordereau&x de décaissements..."),
+                              QStringLiteral("&Lettres-chèques (Fournisseurs)..."), QStringLiteral("&Journaux"),
+                              QStringLiteral("Portefeuille des co&mmandes"), QStringLiteral("Echéancier"),
+                              QStringLiteral("&Paiements"), QStringLiteral("Listes des pièces"),
                               QStringLiteral("Stoc&k")}));
   // The register's till menu is not the back office's.
   EXPECT_FALSE(frame.menuBar()->findChild<QMenu*>(QStringLiteral("menu63003")));
@@ -219,18 +224,25 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
     for (QAction* item : menu->actions()) items << (item->isSeparator() ? QStringLiteral("-") : item->text());
     return items;
   };
-  QMenu* portfolios = prints->actions()[6]->menu();
+  QMenu* portfolios = prints->actions()[12]->menu();
   ASSERT_TRUE(portfolios);
   EXPECT_EQ(texts(portfolios), (QStringList{QStringLiteral("&Clients..."), QStringLiteral("&Fournisseurs...")}));
-  QMenu* lists = prints->actions()[7]->menu();
+  QMenu* schedules = prints->actions()[13]->menu();
+  ASSERT_TRUE(schedules);
+  EXPECT_EQ(texts(schedules), (QStringList{QStringLiteral("&Clients..."), QStringLiteral("&Fournisseurs...")}));
+  QMenu* payments = prints->actions()[14]->menu();
+  ASSERT_TRUE(payments);
+  EXPECT_EQ(texts(payments), (QStringList{QStringLiteral("&Clients..."), QStringLiteral("&Fournisseurs..."),
+                                          QStringLiteral("-"), QStringLiteral("Billets à ordre...")}));
+  QMenu* lists = prints->actions()[15]->menu();
   ASSERT_TRUE(lists);
   EXPECT_EQ(texts(lists), (QStringList{QStringLiteral("&Ventes..."), QStringLiteral("&Achats...")}));
-  QMenu* stock = prints->actions()[8]->menu();
+  QMenu* stock = prints->actions()[16]->menu();
   ASSERT_TRUE(stock);
   EXPECT_EQ(texts(stock), (QStringList{QStringLiteral("&Mouvements..."), QStringLiteral("&Etat de stock..."),
                                        QStringLiteral("-"), QStringLiteral("&Réapprovisionnement..."),
                                        QStringLiteral("&Disponibilité...")}));
-  QMenu* journals = prints->actions()[5]->menu();
+  QMenu* journals = prints->actions()[11]->menu();
   ASSERT_TRUE(journals);
   EXPECT_EQ(journals->title(), QStringLiteral("&Journaux"));
   EXPECT_EQ(texts(journals), (QStringList{QStringLiteral("&Ventes..."), QStringLiteral("Remises de Ventes..."),

@@ -38,6 +38,18 @@
 #include "reports/documents/PrintListePieces.h"
 #include "reports/documents/PrintRelance.h"
 #include "reports/documents/SPrintJal.h"
+#include "data/EAppServices.h"
+#include "reports/payments/CDlgPrintRelances.h"
+#include "reports/payments/PrintLettresCheques.h"
+#include "reports/framework/COptionFournisseur.h"
+#include "reports/payments/PrintEcheancier.h"
+#include "reports/payments/PrintPaiements.h"
+#include "reports/payments/PrintReleves.h"
+#include "reports/payments/PrintRemises.h"
+#include "reports/payments/PrintTraites.h"
+#include "reports/framework/COptionRemiseBq.h"
+#include "reports/framework/COptionRemiseVirement.h"
+#include "reports/framework/COptionTraites.h"
 #include "reports/documents/SPrintPiece.h"
 #include "reports/framework/COptionListePieces.h"
 #include "reports/framework/COptionPieces.h"
@@ -329,6 +341,173 @@ TEST_F(ReportDialogsAtScreen, RemindersAreSetByClicksAndKeys) {
   EXPECT_EQ(provider.m_joursMini, 12);
   EXPECT_TRUE(provider.m_exemplairesPiece);
   EXPECT_EQ(provider.m_nouvelleDate, Today());
+}
+
+TEST_F(ReportDialogsAtScreen, DunningIsSetByClicksAndKeys) {
+  SPreparePrintRelances provider;
+  provider.SetModelFamily(CPrintRelances::kFamille);
+  CDlgPrintRelances dialog(&provider, nullptr, false);
+  Open(dialog, ToQString(Chaine("Impression des Lettres de Relance")));
+  COptionRelances* general = dialog.GetGeneralPage();
+  auto* minimum = general->Edit(COptionRelances::IDC_JOURS);
+  auto* first = general->Edit(COptionRelances::IDC_NIVEAU1);
+  // The least days typed show in the first level's days.
+  m_user->Type(minimum, QStringLiteral("15"));
+  EXPECT_TRUE(e2e::WaitFor([&] { return first->text() == QStringLiteral("15"); }, 3000)) << first->text().toStdString();
+  // By the days overdue: the least days give way to the three levels'.
+  Mark(general->Radio(COptionRelances::IDC_MODE_JOURS));
+  EXPECT_TRUE(e2e::WaitFor([&] { return first->isEnabled() && !minimum->isEnabled(); }, 3000));
+  m_user->Type(general->Edit(COptionRelances::IDC_NIVEAU1), QStringLiteral("10"));
+  m_user->Type(general->Edit(COptionRelances::IDC_NIVEAU2), QStringLiteral("20"));
+  m_user->Type(general->Edit(COptionRelances::IDC_NIVEAU3), QStringLiteral("15"));
+  EXPECT_EQ(minimum->text(), QStringLiteral("10"));
+  {
+    // Levels' days that do not grow are refused, the dialog kept open.
+    EMessageRecorder messages;
+    m_user->Click(dialog.GetPreviewButton());
+    EXPECT_TRUE(e2e::WaitFor([&] { return !messages.Messages().empty(); }, 3000));
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].content, Chaine("Le nombre de jours indiqué pour chaque niveau de relance doit "
+                                                     "être supérieur à celui du niveau précédent"));
+    EXPECT_TRUE(dialog.isVisible());
+  }
+  m_user->Type(general->Edit(COptionRelances::IDC_NIVEAU3), QStringLiteral("30"));
+  Mark(general->GetResendBox());
+  PreviewByTheButton(dialog);
+  EXPECT_EQ(provider.m_options.mode, DunningOptions::modeJours);
+  EXPECT_EQ(provider.m_options.joursMini, 10);
+  EXPECT_EQ(provider.m_options.joursNiveau[2], 30);
+  EXPECT_EQ(provider.m_options.renvoyer, 0);
+  EXPECT_EQ(provider.m_options.dateReference, Today());
+}
+
+TEST_F(ReportDialogsAtScreen, BillsAreSetByClicksAndKeys) {
+  SPrintTraites provider;
+  provider.SetModelFamily("Traites");
+  CDlgPrintTraites dialog(&provider);
+  Open(dialog, ToQString(Chaine("Impression des traites")));
+  ASSERT_NO_FATAL_FAILURE(Page(dialog.GetPiecesPage()));
+  ASSERT_NO_FATAL_FAILURE(Page(dialog.GetCustomerPage()));
+  PreviewByTheButton(dialog);
+  EXPECT_EQ(provider.m_debut, Today());
+  EXPECT_EQ(provider.m_fin, Today());
+  EXPECT_TRUE(provider.m_pagePieces);
+  EXPECT_TRUE(provider.m_pageClient);
+  EXPECT_EQ(provider.m_bounded, 1) << "the invoices only";
+}
+
+TEST_F(ReportDialogsAtScreen, StatementsAreSetByClicks) {
+  SPrintRelevesPeriodique provider;
+  CPrintReleveDlg dialog(&provider);
+  Open(dialog, ToQString(Chaine("Impression des relevés de factures")));
+  ASSERT_NO_FATAL_FAILURE(Page(dialog.GetPiecesPage()));
+  ASSERT_NO_FATAL_FAILURE(Page(dialog.GetCurrencyPage()));
+  Mark(dialog.GetCurrencyPage()->GetLocalBox());
+  PreviewByTheButton(dialog);
+  EXPECT_EQ(provider.m_debut, Today());
+  EXPECT_TRUE(provider.m_pagePieces);
+  EXPECT_EQ(provider.m_printEuro, 0) << "the company currency unchecked";
+}
+
+TEST_F(ReportDialogsAtScreen, SchedulesAreSetByClicks) {
+  for (int side : {SPrintEcheancier::kClients, SPrintEcheancier::kFournisseurs}) {
+    SPrintEcheancier provider(side);
+    CPrintEcheancierDlg dialog(&provider, side);
+    Open(dialog, ToQString(Chaine("Impression de l'échéancier")));
+    Mark(dialog.GetGeneralPage()->findChild<QRadioButton*>(QStringLiteral("ctl%1").arg(COptionEcheancier::IDC_ALL)));
+    ASSERT_NO_FATAL_FAILURE(Page(dialog.GetModesPage()));
+    if (side == SPrintEcheancier::kFournisseurs)
+      ASSERT_NO_FATAL_FAILURE(Page(dialog.GetSupplierPage()));
+    else
+      ASSERT_NO_FATAL_FAILURE(Page(dialog.GetCustomerPage()));
+    PreviewByTheButton(dialog);
+    EXPECT_EQ(provider.m_side, side);
+    EXPECT_FALSE(provider.m_nonReglees) << "\"To&utes\" clicked";
+    EXPECT_TRUE(provider.m_pageModes);
+    EXPECT_EQ(side == SPrintEcheancier::kFournisseurs ? provider.m_pageFournisseurs : provider.m_pageClients, true);
+    EXPECT_TRUE(provider.Criteres().debut.IsValid() && !(provider.Criteres().fin < provider.Criteres().debut));
+  }
+}
+
+TEST_F(ReportDialogsAtScreen, PaymentListsAreSetByClicks) {
+  {
+    SPrintPaiement provider(SPrintPaiement::kOrigineFournisseurs, false);
+    CPrintPaiements dialog(&provider);
+    Open(dialog, ToQString(Chaine("Impression des paiements fournisseurs")));
+    ASSERT_NO_FATAL_FAILURE(Page(dialog.GetPageModes()));
+    ASSERT_NO_FATAL_FAILURE(Page(dialog.GetPageDevises()));
+    Mark(dialog.GetPageDevises()->GetLocalBox());
+    ASSERT_NO_FATAL_FAILURE(Page(dialog.GetPageFournisseurs()));
+    PreviewByTheButton(dialog);
+    EXPECT_TRUE(provider.m_pageTiers);
+    EXPECT_TRUE(provider.m_pageModes);
+    EXPECT_EQ(provider.m_printEuro, 0) << "the company currency unchecked";
+  }
+  SPrintPaiement provider(SPrintPaiement::kOrigineFournisseurs, true);
+  CPrintPaiements dialog(&provider);
+  Open(dialog, ToQString(Chaine("Impression des billets à ordre")));
+  ASSERT_NO_FATAL_FAILURE(Page(dialog.GetPageFournisseurs()));
+  PreviewByTheButton(dialog);
+  EXPECT_TRUE(provider.m_pageTiers);
+  EXPECT_FALSE(provider.m_pageModes);
+}
+
+TEST_F(ReportDialogsAtScreen, RemittanceSlipsAndChequeLettersAreSetByKeys) {
+  {
+    SPrintRemiseBanque provider;
+    provider.SetModelFamily("BordereaudeRemise");
+    CPrintRemisesBanqueDlg dialog(&provider);
+    Open(dialog, ToQString(Chaine("Impression Bordereau de Remise en Banque")));
+    m_user->Type(dialog.GetGeneralPage()->GetFromEdit(), QStringLiteral("RB 5"));
+    m_user->Type(dialog.GetGeneralPage()->GetToEdit(), QStringLiteral("RB 8"));
+    PreviewByTheButton(dialog);
+    EXPECT_EQ(provider.m_remiseFrom.numero, 5);
+    EXPECT_EQ(provider.m_remiseTo.numero, 8);
+    EXPECT_STREQ(provider.m_remiseTo.prefixe, "RB");
+  }
+  {
+    SPrintRemiseVirement provider;
+    provider.SetModelFamily("RemiseVirements");
+    CPrintRemiseVirementDlg dialog(&provider);
+    Open(dialog, ToQString(Chaine("Impression Bordereau de décaissements")));
+    m_user->Type(dialog.GetGeneralPage()->GetToEdit(), QStringLiteral("DE 9"));
+    PreviewByTheButton(dialog);
+    EXPECT_EQ(provider.m_remiseTo.numero, 9);
+  }
+  {
+    SPrintLettreChequeDlg provider;
+    CPrintLettreChequeDlg dialog(&provider);
+    Open(dialog, ToQString(Chaine("Impression des lettres-chèques")));
+    PreviewByTheButton(dialog);
+  }
+  // The transfer remittance view's two dialogs: the copies typed.
+  struct NoView : IRemiseVirementView {
+    sKeyRange GetKeyRange() const override { return sKeyRange{}; }
+    bool IsInFilter(const uint8_t*) const override { return false; }
+    Chaine GetLibelle() const override { return Chaine(); }
+    const uint8_t* GetBanque() const override { return nullptr; }
+    EDate GetDateRemise() const override { return Today(); }
+    bool IsDefinitive() const override { return false; }
+    void SetDefinitive(bool) override {}
+  } view;
+  auto copies = [&](CDlgPrintDefault& dialog, QLineEdit* edit, const QString& title, const int& kept) {
+    Open(dialog, title);
+    m_user->Type(edit, QStringLiteral("3"));
+    m_user->Click(dialog.GetPreviewButton());
+    EXPECT_TRUE(e2e::WaitFor([&] { return !dialog.isVisible(); }, 3000));
+    EXPECT_EQ(dialog.GetOutputCommand(), int(ID_REPORT_PREVIEW));
+    EXPECT_EQ(kept, 3);
+  };
+  {
+    SPrintRemiseVir provider(&view);
+    provider.SetModelFamily("RemiseVirements");
+    CPrintRemiseVirDlg dialog(&provider);
+    copies(dialog, dialog.GetCopiesEdit(), ToQString(Chaine("Impression du bordereau de remise de virements")),
+           provider.m_copies);
+  }
+  SPrintLettreCheque provider(&view);
+  CPrintLettreCheque dialog(&provider);
+  copies(dialog, dialog.GetCopiesEdit(), ToQString(Chaine("Impression de lettre-chèque")), provider.m_copies);
 }
 
 TEST_F(ReportDialogsAtScreen, DocumentListsAreSetByClicksAndKeys) {

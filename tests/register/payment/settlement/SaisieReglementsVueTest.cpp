@@ -23,7 +23,7 @@
 #include "data/CLockDossier.h"
 #include "framework/plandor/ObjLib.h"
 #include "reports/framework/COptionDocumentPages.h"
-#include "reports/register/PrintPaiements.h"
+#include "reports/payments/PrintPaiements.h"
 #include "ui/controls/CTriVariableCombo.h"
 #include "tests/fixtures/PdfText.h"
 #include "register/payment/CReglerTicket.h"

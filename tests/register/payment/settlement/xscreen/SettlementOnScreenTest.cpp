@@ -23,7 +23,7 @@
 #include "register/payment/CReglerTicket.h"
 #include "register/payment/CReglerTicketAvance.h"
 #include "tests/register/payment/settlement/SettlementDossier.h"
-#include "reports/register/PrintPaiements.h"
+#include "reports/payments/PrintPaiements.h"
 #include "tests/register/touch/xscreen/OnScreen.h"
 
 namespace SettlementOnScreenTest {
