@@ -87,7 +87,7 @@ bool IsReglementCaisse(uint8_t nature) {
   return nature == 0 || nature == 3 || nature == 4 || nature == 14 || nature == 18;
 }
 
-Chaine Texte(const void* record, int offset, int width) {
+Chaine Champ(const void* record, int offset, int width) {
   const char* text = static_cast<const char*>(record) + offset;
   return Chaine(text, static_cast<int>(strnlen(text, static_cast<size_t>(width))));
 }
@@ -234,7 +234,7 @@ class Export {
     bool ok = true;
     for (long pos = clients.GetFirst(key); ok && pos >= 0; pos = clients.GetNext()) {
       const auto* r = static_cast<const uint8_t*>(clients.GetBuffer());
-      const Chaine code = Texte(r, CClient::kCode, CClient::kCodeSize);
+      const Chaine code = Champ(r, CClient::kCode, CClient::kCodeSize);
       const bool avecContact = contacts.GetContactFactClient(r) >= 0;
       const Chaine typeContact =
           avecContact ? Decimal(static_cast<const uint8_t*>(contacts.GetBuffer())[CContacts::kTypeTiers]) : Chaine();
@@ -248,8 +248,8 @@ class Export {
       }
       // Every customer of the range names its discount code and family,
       // sent or not.
-      Ajouter(m_remises, Texte(r, CClient::kCodeRemise, dict::Client::CodeRemise.width));
-      Ajouter(m_famClis, Texte(r, CClient::kCodeFamille, dict::Client::CodeFamille.width));
+      Ajouter(m_remises, Champ(r, CClient::kCodeRemise, dict::Client::CodeRemise.width));
+      Ajouter(m_famClis, Champ(r, CClient::kCodeFamille, dict::Client::CodeFamille.width));
     }
     clients.SetFiltre(nullptr);
     return ok;
@@ -282,7 +282,7 @@ class Export {
   // is made of.
   bool Article(CArticle& articles, bool premierNiveau) {
     const auto* r = static_cast<const uint8_t*>(articles.GetBuffer());
-    const Chaine code = Texte(r, CArticle::kCodeArt, CArticle::kCodeArtSize);
+    const Chaine code = Champ(r, CArticle::kCodeArt, CArticle::kCodeArtSize);
     const uint8_t type = r[CArticle::kTypeArt];
     const bool avecComposants = type == CArticle::typeCompose || (premierNiveau && type == CArticle::typeForfait);
     const std::string cleCode = Cle(code, CArticle::kCodeArtSize);
@@ -291,7 +291,7 @@ class Export {
       m_composants.SetKeyRange(0, cleCode.data(), CArticle::kCodeArtSize, nullptr, 0);
       for (long pos = m_composants.GetFirst(0); pos >= 0 && !composantsModifies; pos = m_composants.GetNext()) {
         const auto* k = static_cast<const uint8_t*>(m_composants.GetBuffer());
-        composantsModifies = AEnvoyer(jlComposant, code, Texte(k, CComposant::kCodeComposant, CComposant::kCodeSize));
+        composantsModifies = AEnvoyer(jlComposant, code, Champ(k, CComposant::kCodeComposant, CComposant::kCodeSize));
       }
     }
     bool image = false;
@@ -301,9 +301,9 @@ class Export {
     if (!(image || composantsModifies || AEnvoyer(jlArticle, code))) return true;
 
     if (!Detail(code)) return false;
-    Ajouter(m_rayons, Texte(r, CArticle::kCodeClassement, CArticle::kCodeClassementSize));
-    Ajouter(m_familles, Texte(r, CArticle::kCodeFam, CArticle::kCodeFamSize));
-    Ajouter(m_remises, Texte(r, dict::Article::CodeOption1.offset, dict::Article::CodeOption1.width));
+    Ajouter(m_rayons, Champ(r, CArticle::kCodeClassement, CArticle::kCodeClassementSize));
+    Ajouter(m_familles, Champ(r, CArticle::kCodeFam, CArticle::kCodeFamSize));
+    Ajouter(m_remises, Champ(r, dict::Article::CodeOption1.offset, dict::Article::CodeOption1.width));
     CBO2FOArticle* element = m_doc.AddArticle();
     if (!Ecrire(element, articles)) return false;
     if (image) {
@@ -317,7 +317,7 @@ class Export {
       m_composants.SetKeyRange(0, cleCode.data(), CArticle::kCodeArtSize, nullptr, 0);
       for (long pos = m_composants.GetFirst(0); pos >= 0; pos = m_composants.GetNext()) {
         const auto* k = static_cast<const uint8_t*>(m_composants.GetBuffer());
-        const Chaine composant = Texte(k, CComposant::kCodeComposant, CComposant::kCodeSize);
+        const Chaine composant = Champ(k, CComposant::kCodeComposant, CComposant::kCodeSize);
         if (!AEnvoyer(jlComposant, code, composant)) continue;
         if (!Ecrire(element->AddComposant(), m_composants) || !Journaliser(jlComposant, code, composant)) return false;
         notes.push_back(composant);
@@ -353,7 +353,7 @@ class Export {
     GDataTable records(table);
     for (long pos = records.GetFirst(0); pos >= 0; pos = records.GetNext()) {
       const auto* r = static_cast<const uint8_t*>(records.GetBuffer());
-      const Chaine code = Texte(r, offset, width);
+      const Chaine code = Champ(r, offset, width);
       if (!garder(r) || !AEnvoyer(type, code)) continue;
       if (!Detail(code) || !Ecrire(ajout(), records) || !Journaliser(type, code)) return false;
     }
@@ -366,7 +366,7 @@ class Export {
     Section(section);
     GDataTable records(table);
     for (long pos = records.GetFirst(0); pos >= 0; pos = records.GetNext()) {
-      const Chaine code = Texte(records.GetBuffer(), 0, width);
+      const Chaine code = Champ(records.GetBuffer(), 0, width);
       if (!Contient(codes, code) || !AEnvoyer(type, code)) continue;
       if (!Detail(code) || !Ecrire(ajout(), records) || !Journaliser(type, code)) return false;
     }
@@ -379,7 +379,7 @@ class Export {
     GDataTable memos(dict::Memos::kTableId);
     const int width = dict::Famille::Code.width;
     for (long pos = familles.GetFirst(0); pos >= 0; pos = familles.GetNext()) {
-      const Chaine code = Texte(familles.GetBuffer(), dict::Famille::Code.offset, width);
+      const Chaine code = Champ(familles.GetBuffer(), dict::Famille::Code.offset, width);
       if (!Contient(m_familles, code)) continue;
       // The memo of a family: its code, then the kind 3.
       std::string cle = Cle(code, dict::Memos::CodeProprietaire.width);
@@ -410,7 +410,7 @@ class Export {
     today.Today();
     for (long pos = promos.GetFirst(0); pos >= 0; pos = promos.GetNext()) {
       const auto* p = static_cast<const uint8_t*>(promos.GetBuffer());
-      const Chaine code = Texte(p, dict::Promo::CodePromo.offset, dict::Promo::CodePromo.width);
+      const Chaine code = Champ(p, dict::Promo::CodePromo.offset, dict::Promo::CodePromo.width);
       EDate fin;
       std::memcpy(&fin, p + dict::Promo::DateFin.offset, sizeof fin);
       const bool promoAEnvoyer = AEnvoyer(jlPromo, code);
@@ -422,7 +422,7 @@ class Export {
       for (long i = items.GetFirst(0); i >= 0; i = items.GetNext()) {
         const auto* it = static_cast<const uint8_t*>(items.GetBuffer());
         const uint8_t type = it[dict::PromItem::TypeItem.offset];
-        const Chaine article = Texte(it, dict::PromItem::CodeItem.offset, dict::PromItem::CodeItem.width);
+        const Chaine article = Champ(it, dict::PromItem::CodeItem.offset, dict::PromItem::CodeItem.width);
         if (!Qualifie(type, article)) continue;
         qualifie = true;
         if (!AEnvoyer(jlPromoItem, Decimal(type), code, article)) continue;
@@ -448,7 +448,7 @@ class Export {
     GDataTable lignes(dict::GTArtFam::kTableId);
     for (long pos = grilles.GetFirst(0); pos >= 0; pos = grilles.GetNext()) {
       const Chaine code =
-          Texte(grilles.GetBuffer(), dict::GrilleTarifs::CodeGrille.offset, dict::GrilleTarifs::CodeGrille.width);
+          Champ(grilles.GetBuffer(), dict::GrilleTarifs::CodeGrille.offset, dict::GrilleTarifs::CodeGrille.width);
       if (!Detail(code)) return false;
       const std::string cle = Cle(code, dict::GrilleTarifs::CodeGrille.width);
       lignes.SetKeyRange(0, cle.data(), dict::GrilleTarifs::CodeGrille.width, nullptr, 0);
@@ -456,7 +456,7 @@ class Export {
       for (long i = lignes.GetFirst(0); i >= 0; i = lignes.GetNext()) {
         const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
         const uint8_t type = l[dict::GTArtFam::TypeLigne.offset];
-        const Chaine article = Texte(l, dict::GTArtFam::Code.offset, dict::GTArtFam::Code.width);
+        const Chaine article = Champ(l, dict::GTArtFam::Code.offset, dict::GTArtFam::Code.width);
         if (!Qualifie(type, article) || !AEnvoyer(jlLigneGrille, Decimal(type), code, article)) continue;
         if (!element) {
           element = m_doc.AddTarif();
@@ -503,9 +503,9 @@ class Export {
 BO2FOHeader Entete(const CIDCaisse& caisses, const SExportBO2FOChoix& choix) {
   BO2FOHeader h;
   const auto* c = static_cast<const uint8_t*>(caisses.GetBuffer());
-  h.numeroCaisse = Texte(c, CIDCaisse::kNumCaisse, CIDCaisse::kNumCaisseSize);
-  h.libelleCaisse = Texte(c, CIDCaisse::kNom, CIDCaisse::kNomSize);
-  h.cleStation = Texte(c, CIDCaisse::kCleStation, CIDCaisse::kCleStationSize);
+  h.numeroCaisse = Champ(c, CIDCaisse::kNumCaisse, CIDCaisse::kNumCaisseSize);
+  h.libelleCaisse = Champ(c, CIDCaisse::kNom, CIDCaisse::kNomSize);
+  h.cleStation = Champ(c, CIDCaisse::kCleStation, CIDCaisse::kCleStationSize);
   const EAppServices::Decimals& decimals = EAppServices::CurrentDecimals();
   h.decimalesMontant = static_cast<uint8_t>(decimals.amounts);
   h.decimalesPrix = static_cast<uint8_t>(decimals.unitPrices);
@@ -517,12 +517,12 @@ BO2FOHeader Entete(const CIDCaisse& caisses, const SExportBO2FOChoix& choix) {
     }
     h.prioriteRemiseTiers = s[dict::Societe::ClientSurArtSur.offset];
     for (int i = 0; i < BO2FOHeader::kCivilites; ++i)
-      Texte(s, CSociete::kCivilite + CSociete::kTailleCivilite * i, CSociete::kTailleCivilite)
+      Champ(s, CSociete::kCivilite + CSociete::kTailleCivilite * i, CSociete::kTailleCivilite)
           .CopyToBuffer(h.civilites[i], BO2FOHeader::kTailleTitre);
     for (int i = 0; i < BO2FOHeader::kIntitulesTarif; ++i)
-      Texte(s, CSociete::kNomTarif + CSociete::kTailleNomTarif * i, CSociete::kTailleNomTarif)
+      Champ(s, CSociete::kNomTarif + CSociete::kTailleNomTarif * i, CSociete::kTailleNomTarif)
           .CopyToBuffer(h.intitulesTarif[i], BO2FOHeader::kTailleTitre);
-    Texte(s, CSociete::kCodeDevise, CSociete::kTailleCodeDevise).Left(BO2FOHeader::kTailleDevise - 1)
+    Champ(s, CSociete::kCodeDevise, CSociete::kTailleCodeDevise).Left(BO2FOHeader::kTailleDevise - 1)
         .CopyToBuffer(h.devise, BO2FOHeader::kTailleDevise);
   }
   h.resetPromo = choix.promotions && choix.resetPromotions ? 1 : 0;
@@ -533,7 +533,7 @@ BO2FOHeader Entete(const CIDCaisse& caisses, const SExportBO2FOChoix& choix) {
 Chaine NomSociete() {
   CInfos infos;
   if (infos.RePos(CInfos::kPosition) < 0) return Chaine();
-  return Texte(infos.GetBuffer(), dict::Infos::NomSociete.offset, dict::Infos::NomSociete.width);
+  return Champ(infos.GetBuffer(), dict::Infos::NomSociete.offset, dict::Infos::NomSociete.width);
 }
 
 }  // namespace

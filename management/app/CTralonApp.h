@@ -716,6 +716,7 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
 
   enum {
     ID_IMPORT_PIECES_MAILS = 20182,  // "Depuis des e-&mails..."
+    ID_EXPORT_BO2FO = 20341,         // the register export wizard
   };
   // The exchange manager, and the popup manager it shows its popups with;
   // both made and gone with the application. The register program has its
@@ -724,6 +725,11 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   EPopupControlManager& GetPopupManager() { return *m_popups; }
   // Command 20182: a check of the exchange mailbox.
   void OnImportPiecesFromMails();
+  // Command 20341, for a user who holds its right: the register export
+  // wizard, then the export it chose; in the run modes "--b2f-export" and
+  // "--b2f-key", the export or the register's key of the command line,
+  // ending the run. Nothing in the register program.
+  void OnExportBO2FO();
   // The program's sound events (string 6388, "TQALERTE").
   void InitSounds();
 
