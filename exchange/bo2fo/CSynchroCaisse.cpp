@@ -619,7 +619,9 @@ CSynchroCaisse::Resultat CSynchroCaisse::ExportToRegisters(const SExportBO2FOCho
   if (GetCle(choix.caisse, cle)) {
     std::string signature;
     const Chaine cheminSignature = dossier.Fichier(kNomSignature);
-    const bool signe = SignEntries(cle, archive.GetEntries(), signature) && EcrireFichier(cheminSignature, signature);
+    std::vector<EZipCmd::Entry> signees = archive.GetEntries();
+    SortEntries(signees);
+    const bool signe = SignEntries(cle, signees, signature) && EcrireFichier(cheminSignature, signature);
     sodium_memzero(cle.data(), cle.size());
     if (!signe) return echecEcriture;
     archive.AddFile(kNomSignature, cheminSignature);

@@ -75,6 +75,33 @@ class CSynchroCaisse {
   // target file is replaced only once the new archive is complete.
   Resultat ExportToRegisters(const SExportBO2FOChoix& choix, ZephalManager* manager, QWidget* parent);
 
+  // Reads the register export file `archive` into this dossier, for a
+  // user the caller let import: every record of the file written over the
+  // local one of its key (the fields the file leaves out keep their local
+  // values) or added, the company settings taken, all in one transaction,
+  // then the dictionary's decimals. Refused, with its message and nothing
+  // changed: an archive that is no register export file (entries of other
+  // names, links, too many or too large entries, no usable document), a
+  // file for another register than this workstation's, a signature that a
+  // key set for the register does not give, another currency (the question
+  // answered No, or a dossier that holds data), the dossier in use by
+  // others. With `parent`, messages show over it.
+  bool ImportHeadOfficeData(const Chaine& archive, QWidget* parent);
+
+  // The limits of an archive the import unpacks: entries, and bytes of
+  // one entry; SetLimites puts others (tests, fuzzing), 0 the defaults.
+  static constexpr unsigned long long kMaxEntrees = 100000;
+  static constexpr unsigned long long kMaxTailleEntree = 512ull << 20;
+  static void SetLimites(unsigned long long entrees, unsigned long long taille);
+  // Whether `name` is one the export writes: the document, the signature,
+  // a picture.
+  static bool IsArchiveEntry(const std::string& name);
+  // Unpacks `archive` into the caller's private folder `folder` within the
+  // limits, the whole archive refused otherwise, and reads the document
+  // into `document` (its Base64 decoded unless the options ask for plain
+  // XML); false when that fails.
+  static bool ReadArchive(const Chaine& archive, const Chaine& folder, std::string& document);
+
   // The export state of the process.
   static bool IsSynchroEnCours();
   static Chaine GetCaisseSynchro();

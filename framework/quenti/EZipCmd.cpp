@@ -6,7 +6,9 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 #include "base/NativePath.h"
@@ -49,6 +51,12 @@ bool EZipCmd::dzip() {
     ::unlink(work.c_str());
   }
   return ok;
+}
+
+void SortEntries(std::vector<EZipCmd::Entry>& entries) {
+  std::sort(entries.begin(), entries.end(), [](const EZipCmd::Entry& a, const EZipCmd::Entry& b) {
+    return std::strcmp(a.name.GetString(), b.name.GetString()) < 0;
+  });
 }
 
 bool SignEntries(const std::string& key, const std::vector<EZipCmd::Entry>& entries, std::string& hex) {

@@ -32,6 +32,9 @@ class EZipCmd {
   Chaine m_error;
 };
 
+// `entries` in the order of their names' bytes.
+void SortEntries(std::vector<EZipCmd::Entry>& entries);
+
 // The HMAC-SHA-256 of a sequence of named contents under `key`, as
 // lowercase hexadecimal: for each, its name, a zero byte, its size as 8
 // bytes little-endian, then its bytes, read from the entry's file. False

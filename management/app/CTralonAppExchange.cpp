@@ -160,6 +160,37 @@ void CTralonApp::OnExportBO2FO() {
   if (wizard.IsFinished()) CSynchroCaisse().ExportToRegisters(wizard.Choix(), &GetZephalManager(), GetMainWnd());
 }
 
+void CTralonApp::OnImportBO2FO() {
+  if (m_runMode != GCommandLineInfo::RUN_B2F_IMPORT) return;
+  if (!IsDossierOpen()) {
+    EndBatchRun(kExitUnavailable);
+    return;
+  }
+  if (!EWistral::HasRight(ID_IMPORT_BO2FO)) {
+    Say(DataUiText(IDS_NO_RIGHT));
+    EndBatchRun(kExitLogin);
+    return;
+  }
+  GCommandLineInfo info;
+  ParseCommandLine(info);
+  Chaine fichier;
+  for (const Chaine& param : info.m_b2fParams) {
+    const int equal = param.FindChar('=');
+    if (!param.Left(equal).EqualsNoCase("fichier")) {
+      Refuse(param);
+      EndBatchRun(kExitParametre);
+      return;
+    }
+    fichier = param.Mid(equal + 1, param.GetLength());
+  }
+  if (fichier.IsEmpty()) {
+    Refuse("fichier");
+    EndBatchRun(kExitParametre);
+    return;
+  }
+  EndBatchRun(CSynchroCaisse().ImportHeadOfficeData(fichier, nullptr) ? 0 : kExitExport);
+}
+
 void CTralonApp::InitSounds() {
   // The event's name, its label and its file, separated by commas.
   const PTableau<Chaine> parts = Texte(kSonAlerte).SplitChar(',');

@@ -75,6 +75,7 @@ int GCommandLineInfo::RunModeCommand(int mode) {
     case RUN_TRANSFER_FOLDERS: return 5755;
     case RUN_B2F_EXPORT:
     case RUN_B2F_KEY: return 20341;
+    case RUN_B2F_IMPORT: return 20342;
     default: return 0;
   }
 }
@@ -117,6 +118,8 @@ bool GCommandLineInfo::ParseSwitch(const Chaine& param) {
     SetRunMode(RUN_B2F_EXPORT);
   } else if (param.EqualsNoCase("-b2f-key")) {
     SetRunMode(RUN_B2F_KEY);
+  } else if (param.EqualsNoCase("-b2f-import")) {
+    SetRunMode(RUN_B2F_IMPORT);
   } else if (param == "QVAnalyse") {
     SetRunMode(RUN_ANALYSE);
   } else if (param.EqualsNoCase("PDF")) {
@@ -200,6 +203,7 @@ bool GCommandLineInfo::ParsePlain(const Chaine& param) {
       return false;
     case RUN_B2F_EXPORT:
     case RUN_B2F_KEY:
+    case RUN_B2F_IMPORT:
       // "name=value": a file named after "=" is no dossier.
       if (param.FindChar('=') <= 0) return false;
       m_b2fParams.push_back(param);

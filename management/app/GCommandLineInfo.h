@@ -29,6 +29,9 @@ class GCommandLineInfo : public CCommandLineInfo {
     // input. Both under the right of command 20341.
     RUN_B2F_EXPORT = 10,
     RUN_B2F_KEY = 11,
+    // "--b2f-import": the register import of a register export file, under
+    // the right of command 20342.
+    RUN_B2F_IMPORT = 12,
   };
 
   // One parameter, as the standard reading takes it. The switches that
@@ -69,7 +72,7 @@ class GCommandLineInfo : public CCommandLineInfo {
   int m_nPdfSwitch = -1;          // where the last switch "PDF" put its "/PDF" in m_strExtra
   Chaine m_strReorgFolder;        // after "reorgfolders:"
   Chaine m_strTransferFolder;     // after "transfertauto:"
-  std::vector<Chaine> m_b2fParams;  // the "name=value" parameters of modes 10 and 11
+  std::vector<Chaine> m_b2fParams;  // the "name=value" parameters of modes 10 to 12
 
  private:
   void SetRunMode(int mode);

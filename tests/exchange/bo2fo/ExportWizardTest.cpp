@@ -168,7 +168,7 @@ TEST_F(ExportWizard, FinishOnTheFilePageNeedsAValidNameAndKeepsIt) {
   ASSERT_EQ(Page(w), 4691u);
   auto* edit = Control<EFileNameEdit>(&w, CWizExportBO2FO10::IDC_FICHIER)->GetEdit();
   const fs::path folder = fs::path(m_dossier.Folder());
-  for (const std::string bad : {std::string(), (folder / "absent" / "x.b2f").string(), folder.string()}) {
+  for (const std::string& bad : {std::string(), (folder / "absent" / "x.b2f").string(), folder.string()}) {
     edit->setText(QString::fromStdString(bad));
     EXPECT_FALSE(w.PressFinish()) << bad;
     EXPECT_FALSE(w.IsFinished());

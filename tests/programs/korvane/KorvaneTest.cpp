@@ -365,6 +365,14 @@ TEST_F(Korvane, TheRegisterExportRunsFromTheCommandLine) {
   EXPECT_EQ(Wait(Start({"--b2f-export", "caisse=001", "sections=banques", "fichier=" + archive, Dossier()})), 0)
       << Errors(n);
   EXPECT_EQ(names(), (std::vector<std::string>{"BO2FO.xml", "fenk.sig"}));
+
+  // The file read back into the dossier, signed with the register's key;
+  // a file that is no archive is refused.
+  n = m_started;
+  EXPECT_EQ(Wait(Start({"--b2f-import", "fichier=" + archive, Dossier()})), 0) << Errors(n);
+  std::ofstream(m_root + "/faux.b2f") << "pas une archive";
+  n = m_started;
+  EXPECT_EQ(Wait(Start({"--b2f-import", "fichier=" + m_root + "/faux.b2f", Dossier()})), 6) << Errors(n);
 }
 
 }  // namespace
