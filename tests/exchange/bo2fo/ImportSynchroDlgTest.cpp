@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
+#include <QTest>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -10,6 +12,7 @@
 #include <fstream>
 
 #include "exchange/ui/CImportSynchroDlg.h"
+#include "exchange/ui/CPopupSynchro.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/stelmo/EFileNameEdit.h"
@@ -92,6 +95,26 @@ TEST_F(ImportSynchroDlg, TheCommandNeedsItsRightAndACancelImportsNothing) {
   EXPECT_FALSE(CImportSynchroDlg::Commande(nullptr));
   EXPECT_TRUE(shown);
   EXPECT_TRUE(m_dossier.Messages().Messages().empty());
+}
+
+// The back office's popup: its text says what waits; a click on it closes
+// it, then runs the import.
+TEST_F(ImportSynchroDlg, ThePopupsLinkClosesItThenImports) {
+  int runs = 0;
+  auto* popup = new CPopupSynchro("Korvane", false, [&runs] { ++runs; });
+  popup->setAttribute(Qt::WA_DeleteOnClose, false);
+  popup->ShowAt(QPoint(10, 10));
+  QApplication::processEvents();
+  QLabel* link = nullptr;
+  for (QLabel* label : popup->findChildren<QLabel*>())
+    if (label->text() == u"Données du Tessary en attente"_qs) link = label;
+  ASSERT_NE(link, nullptr);
+  QTest::mouseClick(link, Qt::LeftButton);
+  EXPECT_FALSE(popup->isVisible());
+  EXPECT_EQ(runs, 0) << "not while the popup goes";
+  QApplication::processEvents();
+  EXPECT_EQ(runs, 1);
+  delete popup;
 }
 
 }  // namespace import_synchro_dlg_test

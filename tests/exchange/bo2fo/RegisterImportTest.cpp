@@ -6,7 +6,10 @@
 #include <sqlite3.h>
 #include <zip.h>
 
+#include <QDialog>
+#include <QTreeWidget>
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -29,6 +32,11 @@
 #include "framework/palvik/ERegValue.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
 #include "tests/exchange/bo2fo/Bo2foRecords.h"
+#include "tests/fixtures/ExchangeMail.h"
+#include "tests/fixtures/QtWindows.h"
+#include "exchange/GZephalManager.h"
+#include "exchange/ui/CListeSynchroImportDlg.h"
+#include "framework/embrel/EPopupControlManager.h"
 
 namespace register_import_test {
 
@@ -371,6 +379,53 @@ TEST_F(RegisterImport, ADossierOpenElsewhereRefusesTheImportWith5892) {
   EXPECT_EQ(said[0], Chaine("Pour modifier les préférences, vérifiez que personne ne travaille sur le dossier !"));
   EXPECT_EQ(Nom("C1"), "Nom local");
   EXPECT_FALSE(CSynchroCaisse::IsSynchroEnCours());
+}
+
+// The back office's popup road: the waiting messages with a register
+// export file listed, the ticked ones imported, each deleted from the
+// mailbox once imported.
+TEST_F(RegisterImport, WaitingMessagesTickedAreImportedAndOnlyThoseLeaveTheMailbox) {
+  EnsureQt();
+  Client("C1", "Du fichier", "");
+  m_choix.clients = m_choix.forcer = true;
+  ASSERT_EQ(Export(), CSynchroCaisse::exportFait);
+  std::ifstream in(Archive(), std::ios::binary);
+  const std::string archive((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const fs::path box = m_out / "box";
+  fs::create_directories(box);
+  std::ofstream(box / "1.eml", std::ios::binary) << ExchangeMail("siege@example.org", {{"FENK.B2F", archive}});
+  std::ofstream(box / "2.eml", std::ios::binary) << ExchangeMail("siege@example.org", {{"fenk.b2f", "pas une archive"}});
+  UseExchangeFolder(box.string(), "siege@example.org");
+  EPopupControlManager popups;
+  GZephalManager manager(popups, [] { return Chaine("Korvane"); });
+  manager.LoadSettings();
+  auto run = [&](const std::function<void(QWidget*)>& step) {
+    EXPECT_TRUE(manager.ParseIncoming(true));
+    OnNextModal(step);
+    return CListeSynchroImportDlg::ImporterMessages(manager, nullptr);
+  };
+  Client("C1", "Nom local", "");
+  // Cancelled, then none ticked: nothing imported, nothing deleted.
+  int shown = 0;
+  EXPECT_EQ(run([&](QWidget* modal) {
+              shown = modal->findChild<QTreeWidget*>("ctl26470")->topLevelItemCount();
+              static_cast<QDialog*>(modal)->reject();
+            }),
+            0);
+  EXPECT_EQ(shown, 2) << "a file named in capitals is listed";
+  EXPECT_EQ(run([](QWidget* modal) { static_cast<QDialog*>(modal)->accept(); }), 0);
+  EXPECT_TRUE(fs::exists(box / "1.eml") && fs::exists(box / "2.eml"));
+  EXPECT_EQ(Nom("C1"), "Nom local");
+  // Both ticked: the first goes in and leaves, the refused one stays.
+  EXPECT_EQ(run([](QWidget* modal) {
+              auto* tree = modal->findChild<QTreeWidget*>("ctl26470");
+              for (int i = 0; i < tree->topLevelItemCount(); ++i) tree->topLevelItem(i)->setCheckState(0, Qt::Checked);
+              static_cast<QDialog*>(modal)->accept();
+            }),
+            1);
+  EXPECT_EQ(Nom("C1"), "Du fichier");
+  EXPECT_FALSE(fs::exists(box / "1.eml"));
+  EXPECT_TRUE(fs::exists(box / "2.eml"));
 }
 
 }  // namespace register_import_test
