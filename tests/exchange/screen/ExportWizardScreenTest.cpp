@@ -10,6 +10,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QPushButton>
+#include <QStyleOptionViewItem>
+#include <QTreeWidget>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScreen>
@@ -22,7 +26,10 @@
 #include "data/GDataTable.h"
 #include "dict/Client.h"
 #include "dict/IDCaisse.h"
+#include "exchange/ui/CImportSynchroDlg.h"
+#include "exchange/ui/CListeSynchroImportDlg.h"
 #include "exchange/ui/CWizExportBO2FO.h"
+#include "framework/qt/QtText.h"
 #include "framework/stelmo/EFileNameEdit.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
 #include "tests/e2e/Driver.h"
@@ -153,6 +160,67 @@ TEST_F(ExportWizardAtScreen, ThePersonChoosesARegisterARangeAndAFileThenTheExpor
   EXPECT_EQ(choix.clientA, Chaine("C3"));
   EXPECT_EQ(CSynchroCaisse().ExportToRegisters(choix, nullptr, &w), CSynchroCaisse::exportFait);
   EXPECT_TRUE(std::filesystem::exists(path.toStdString()));
+}
+
+// The register's import dialog and the back office's list of waiting
+// messages at the screen: the file source clicked, the file typed,
+// "Importer" clicked; the list measured with two messages, one ticked by a
+// click on its box, then OK.
+TEST_F(ExportWizardAtScreen, TheImportDialogAndTheListOfWaitingMessagesAtTheScreen) {
+  const QString path = m_dir.filePath(u"caisse.b2f"_qs);
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("x");
+  file.close();
+  {
+    CImportSynchroDlg dialog(nullptr);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    e2e::Settle();
+    Measure(&dialog, CImportSynchroDlg::IDD);
+    auto* source = dialog.findChild<QRadioButton*>(QString("ctl%1").arg(CImportSynchroDlg::IDC_FICHIER));
+    ASSERT_TRUE(Tick(source));
+    auto* edit = dialog.findChild<EFileNameEdit*>(QString("ctl%1").arg(CImportSynchroDlg::IDC_CHEMIN))->GetEdit();
+    ASSERT_TRUE(e2e::WaitFor([&] { return edit->isEnabled(); }));
+    ASSERT_TRUE(e2e::ClickAt(edit));
+    e2e::PressKey(Qt::Key_A, Qt::ControlModifier);
+    e2e::TypeKeys(path);
+    QPushButton* importer = nullptr;
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+      if (button->text() == u"&Importer"_qs) importer = button;
+    ASSERT_TRUE(importer && e2e::WaitFor([&] { return importer->isEnabled(); }));
+    ASSERT_TRUE(e2e::ClickAt(importer));
+    ASSERT_TRUE(e2e::WaitFor([&] { return !dialog.isVisible(); }));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(ToQString(dialog.GetFichier()), path);
+  }
+  std::vector<ZephalMsg> messages(2);
+  messages[0].Reference() = "Boutique du port";
+  messages[0].Data() = "2026-12-31 10:15:00";
+  messages[1].Reference() = "Boutique de la gare";
+  messages[1].Data() = "2026-12-31 11:40:00";
+  CListeSynchroImportDlg liste(messages, nullptr);
+  liste.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&liste));
+  e2e::Settle();
+  Measure(&liste, CListeSynchroImportDlg::IDD);
+  auto* tree = liste.findChild<QTreeWidget*>(QString("ctl%1").arg(CListeSynchroImportDlg::IDC_LISTE));
+  ASSERT_EQ(tree->topLevelItemCount(), 2);
+  // A click on the row's box, where the style draws it.
+  QStyleOptionViewItem option;
+  option.initFrom(tree->viewport());
+  option.rect = tree->visualItemRect(tree->topLevelItem(1));
+  option.features |= QStyleOptionViewItem::HasCheckIndicator;
+  const QRect box = tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, tree);
+  ASSERT_TRUE(e2e::ClickAt(tree->viewport(), box.center()));
+  ASSERT_TRUE(e2e::WaitFor([&] { return tree->topLevelItem(1)->checkState(0) == Qt::Checked; }));
+  QPushButton* ok = nullptr;
+  for (QPushButton* button : liste.findChildren<QPushButton*>())
+    if (button->text() == u"OK"_qs) ok = button;
+  ASSERT_TRUE(ok && e2e::ClickAt(ok));
+  ASSERT_TRUE(e2e::WaitFor([&] { return !liste.isVisible(); }));
+  EXPECT_FALSE(liste.IsChoisi(0));
+  EXPECT_TRUE(liste.IsChoisi(1));
 }
 
 }  // namespace export_wizard_screen_test
