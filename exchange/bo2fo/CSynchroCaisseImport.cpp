@@ -6,6 +6,7 @@
 #include <sodium.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -162,16 +163,34 @@ struct Sorte {
   int key, keyOffset, keyLength;
 };
 
+// Bytes of a record that its parent's give, whatever the file says: the
+// code of the promotion an item belongs to, of the composed article...
+struct Parent {
+  int offset = 0;
+  std::string bytes;
+};
+
 // Writes `element` into `table`: the record of its key replaced (read into
-// it), or a new one from the table's defaults. False when the write fails.
-bool Ecrire(CExportBO2FO& doc, ZephalGenElement& element, GDataTable& table, const Sorte& sorte) {
-  std::vector<char> scratch(static_cast<size_t>(table.GetSizeBuffer()), '\0');
+// it), or a new one from the table's defaults, with `parent`'s bytes. False
+// when the write fails.
+bool Ecrire(CExportBO2FO& doc, ZephalGenElement& element, GDataTable& table, const Sorte& sorte,
+            const Parent& parent = {}) {
+  const size_t size = static_cast<size_t>(table.GetSizeBuffer());
+  if (sorte.keyOffset + sorte.keyLength > static_cast<int>(size) || parent.offset + parent.bytes.size() > size)
+    return false;
+  std::vector<char> scratch(size, '\0');
   element.ReadRecord(scratch.data(), static_cast<int>(scratch.size()));
-  if (sorte.keyOffset + sorte.keyLength > static_cast<int>(scratch.size())) return false;
+  std::memcpy(scratch.data() + parent.offset, parent.bytes.data(), parent.bytes.size());
   const bool found = table.GetEqual(sorte.key, scratch.data() + sorte.keyOffset, sorte.keyLength) >= 0;
   if (!found) table.InitBuffer();
   Recevoir(doc, element, table);
+  std::memcpy(static_cast<char*>(table.GetBuffer()) + parent.offset, parent.bytes.data(), parent.bytes.size());
   return (found ? table.Update() : table.Insert()) >= 0;
+}
+
+// The bytes of `table`'s record from `offset`.
+Parent De(GDataTable& table, int offset, int width, int at = 0) {
+  return Parent{at, std::string(static_cast<const char*>(table.GetBuffer()) + offset, static_cast<size_t>(width))};
 }
 
 // Deletes the records of `table` whose key 0 begins with `prefix`.
@@ -246,6 +265,12 @@ class Import {
       const bool found = contacts.GetContactFactClient(clients.GetBuffer()) >= 0;
       if (!found) contacts.InitBuffer();
       Recevoir(m_doc, *contact, contacts);
+      // The customer's, whatever the file says.
+      auto* c = static_cast<char*>(contacts.GetBuffer());
+      c[CContacts::kTypeTiers] = static_cast<char>(CContacts::tiersClient);
+      std::memcpy(c + CContacts::kCodeTiers, static_cast<const char*>(clients.GetBuffer()) + CClient::kCode,
+                  CClient::kCodeSize);
+      c[CContacts::kPrincipalFacturation] = 1;
       if ((found ? contacts.Update() : contacts.Insert()) < 0) return false;
     }
     return true;
@@ -260,8 +285,10 @@ class Import {
     for (int i = 0; i < m_doc.GetChildCount(CBO2FOArticle::kElement); ++i) {
       ZephalGenElement* element = m_doc.GetChild(CBO2FOArticle::kElement, i);
       if (!Ecrire(m_doc, *element, articles, article)) return false;
+      const Parent compose = De(articles, CArticle::kCodeArt, CArticle::kCodeArtSize, CComposant::kCodeCompose);
       for (int k = 0; k < element->GetChildCount(CBO2FOComposant::kElement); ++k)
-        if (!Ecrire(m_doc, *element->GetChild(CBO2FOComposant::kElement, k), composants, composant)) return false;
+        if (!Ecrire(m_doc, *element->GetChild(CBO2FOComposant::kElement, k), composants, composant, compose))
+          return false;
       // Its picture, when the archive brought one.
       const Chaine code = ChampImport(articles.GetBuffer(), CArticle::kCodeArt, CArticle::kCodeArtSize);
       const Chaine path = m_dossier.Fichier(CSynchroCaisse::NomImage(code));
@@ -279,8 +306,13 @@ class Import {
     for (int i = 0; i < m_doc.GetChildCount(CBO2FOFamArt::kElement); ++i) {
       ZephalGenElement* element = m_doc.GetChild(CBO2FOFamArt::kElement, i);
       if (!Ecrire(m_doc, *element, familles, famille)) return false;
-      for (int k = 0; k < element->GetChildCount(CBO2FOMemo::kElement); ++k)
-        if (!Ecrire(m_doc, *element->GetChild(CBO2FOMemo::kElement, k), memos, memo)) return false;
+      // The family's memo: its code, then the kind 3.
+      Parent proprietaire{0, std::string(static_cast<size_t>(dict::Memos::CodeProprietaire.width), '\0')};
+      std::memcpy(proprietaire.bytes.data(), familles.GetBuffer(), static_cast<size_t>(dict::Famille::Code.width));
+      const int32_t typeMemo = 3;
+      proprietaire.bytes.append(reinterpret_cast<const char*>(&typeMemo), sizeof typeMemo);
+      for (int k = 0; k < std::min(1, element->GetChildCount(CBO2FOMemo::kElement)); ++k)
+        if (!Ecrire(m_doc, *element->GetChild(CBO2FOMemo::kElement, k), memos, memo, proprietaire)) return false;
     }
     return true;
   }
@@ -296,8 +328,9 @@ class Import {
       ZephalGenElement* element = m_doc.GetChild(kind, i);
       if (!Ecrire(m_doc, *element, table, sorte)) return false;
       if (reset && !Vider(items, std::string(static_cast<const char*>(table.GetBuffer()), codeWidth))) return false;
+      const Parent code = De(table, 0, codeWidth);
       for (int k = 0; k < element->GetChildCount(itemKind); ++k)
-        if (!Ecrire(m_doc, *element->GetChild(itemKind, k), items, item)) return false;
+        if (!Ecrire(m_doc, *element->GetChild(itemKind, k), items, item, code)) return false;
     }
     return true;
   }

@@ -21,6 +21,7 @@
 #include "data/GDataTable.h"
 #include "dict/Article.h"
 #include "dict/Client.h"
+#include "dict/Contacts.h"
 #include "dict/IDCaisse.h"
 #include "dict/PromItem.h"
 #include "dict/Promo.h"
@@ -188,6 +189,51 @@ TEST_F(RegisterImport, APromotionKeepsItsLocalItemsUnlessTheFileAsksForTheReset)
   EXPECT_EQ(Items("P1"), (std::vector<std::string>{"A1", "LOCAL"}));
   ASSERT_TRUE(Import(avec));
   EXPECT_EQ(Items("P1"), (std::vector<std::string>{"A1"}));
+}
+
+// A record carried inside another belongs to it whatever the file says:
+// an item naming another promotion, a contact naming another customer.
+TEST_F(RegisterImport, ItemsAndContactsBelongToTheRecordThatCarriesThem) {
+  ASSERT_GE(Insert(dict::Article::kTableId, [](uint8_t* r) { Put(r, dict::Article::CodeArt, "A1"); }), 0);
+  const EDate fin(2099, 12, 31);
+  ASSERT_GE(Insert(dict::Promo::kTableId,
+                   [&](uint8_t* r) {
+                     Put(r, dict::Promo::CodePromo, "P1");
+                     std::memcpy(r + dict::Promo::DateFin.offset, &fin, sizeof fin);
+                   }),
+            0);
+  Item("P1", "A1");
+  Client("C1", "Boulangerie du port", "");
+  ASSERT_GE(Insert(dict::Contacts::kTableId,
+                   [](uint8_t* r) {
+                     r[dict::Contacts::TypeTiers.offset] = 0;
+                     Put(r, dict::Contacts::CodeTiers, "C1");
+                     Put(r, dict::Contacts::Nom, "Martin");
+                     r[dict::Contacts::PrincipalFacturation.offset] = 1;
+                   }),
+            0);
+  ERegValue(ERegKey("Settings"), "Options").Set(Chaine("0x101"));
+  m_choix.clients = m_choix.articles = m_choix.promotions = m_choix.forcer = true;
+  ASSERT_EQ(Export(), CSynchroCaisse::exportFait);
+  std::string doc = Document();
+  // The other parent's code in the child's field.
+  auto rename = [&doc](const std::string& child, const std::string& from, const std::string& to) {
+    const size_t at = doc.find("<" + child);
+    ASSERT_NE(at, std::string::npos) << child;
+    const size_t field = doc.find(from, at);
+    ASSERT_NE(field, std::string::npos) << child;
+    doc.replace(field, from.size(), to);
+  };
+  rename("PromoItem", "<CodePromo>P1<", "<CodePromo>P9<");
+  rename("Contact", "<CodeTiers>C1<", "<CodeTiers>C2<");
+  ASSERT_TRUE(Import(Zip({{"BO2FO.xml", doc}}))) << (Said().empty() ? "" : Said()[0].GetString());
+  EXPECT_EQ(Items("P1"), (std::vector<std::string>{"A1"}));
+  EXPECT_TRUE(Items("P9").empty());
+  GDataTable contacts(dict::Contacts::kTableId);
+  std::vector<std::string> tiers;
+  for (long pos = contacts.GetFirst(0); pos >= 0; pos = contacts.GetNext())
+    tiers.emplace_back(static_cast<const char*>(contacts.GetBuffer()) + dict::Contacts::CodeTiers.offset);
+  EXPECT_EQ(tiers, (std::vector<std::string>{"C1"}));
 }
 
 TEST_F(RegisterImport, AnotherCurrencyIsRefusedInADossierWithDataAndAskedOtherwise) {
