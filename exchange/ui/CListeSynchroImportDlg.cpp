@@ -27,7 +27,7 @@ CListeSynchroImportDlg::CListeSynchroImportDlg(const std::vector<ZephalMsg>& mes
   setWindowTitle(u"Import de données"_qs);
   setSizeGripEnabled(true);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(u"Sélectionnez les mails à importer :"_qs));
+  layout->addWidget(new QLabel(u"Selectionnez les mails à importer :"_qs));
   m_liste = new CCheckOptionTreeCtrl(IDC_LISTE, this);
   m_liste->setHeaderHidden(true);
   layout->addWidget(m_liste, 1);
