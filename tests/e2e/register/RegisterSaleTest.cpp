@@ -217,6 +217,20 @@ void Scanner(const char* code) {
   e2e::Settle();
 }
 
+// A 5 note in cash through the payment dialog; the change due shows once
+// the sale is stored.
+void PayerCinqEnEspeces(Driver& user, CEcranVenteFrame* frame) {
+  user.Modals([&] { user.Click(user.Button(frame, u"Règlements"_qs)); },
+              {[&](QWidget* reglements) {
+                 user.Click(user.Button(reglements, u"5"_qs));
+                 user.Click(user.Button(reglements, u"Especes"_qs));
+                 // The drawer holds no float: the change is given all the same.
+                 user.Modal([&] { user.Click(user.Button(reglements, u"Valider"_qs)); },
+                            [&](QWidget* fond) { user.Click(user.Button(fond, u"Oui"_qs)); });
+               },
+               [&](QWidget* rendu) { user.Click(user.Button(rendu, u"OK"_qs)); }});
+}
+
 // The panes shown, by name, and their places.
 std::map<QString, QRect> Disposition(const CEcranVenteFrame* frame) {
   std::map<QString, QRect> panes;
@@ -319,14 +333,7 @@ TEST_F(RegisterSale, AnArticleImportedThroughTheMenuIsThenSold) {
     ASSERT_EQ(lignes.size(), 1u);
     EXPECT_EQ(lignes[0].value(1), u"CROISSANT"_qs);
     EXPECT_EQ(lignes[0].value(lignes[0].size() - 1), u"1,10"_qs);
-    user.Modals([&] { user.Click(user.Button(frame, u"Règlements"_qs)); },
-                {[&](QWidget* reglements) {
-                   user.Click(user.Button(reglements, u"5"_qs));
-                   user.Click(user.Button(reglements, u"Especes"_qs));
-                   user.Modal([&] { user.Click(user.Button(reglements, u"Valider"_qs)); },
-                              [&](QWidget* fond) { user.Click(user.Button(fond, u"Oui"_qs)); });
-                 },
-                 [&](QWidget* rendu) { user.Click(user.Button(rendu, u"OK"_qs)); }});
+    PayerCinqEnEspeces(user, frame);
     const std::vector<STicketStocke> tickets = TicketsStockes();
     ASSERT_EQ(tickets.size(), 1u);
     EXPECT_DOUBLE_EQ(tickets[0].net, 1.10);
@@ -367,16 +374,7 @@ TEST_F(RegisterSale, ASaleFromTheLoginToThePaymentThenASecondStart) {
     EXPECT_TRUE(apercu->GetCaption(CAfficheurForm::kMontant)->text().startsWith(u"0.95"_qs))
         << apercu->GetCaption(CAfficheurForm::kMontant)->text().toStdString();
     const int premierVidage = CDumpPortCom::GetNextFileNumber();
-    // A 5 note in cash; the change due shows once the sale is stored.
-    user.Modals([&] { user.Click(user.Button(frame, u"Règlements"_qs)); },
-                {[&](QWidget* reglements) {
-                   user.Click(user.Button(reglements, u"5"_qs));
-                   user.Click(user.Button(reglements, u"Especes"_qs));
-                   // The drawer holds no float: the change is given all the same.
-                   user.Modal([&] { user.Click(user.Button(reglements, u"Valider"_qs)); },
-                              [&](QWidget* fond) { user.Click(user.Button(fond, u"Oui"_qs)); });
-                 },
-                 [&](QWidget* rendu) { user.Click(user.Button(rendu, u"OK"_qs)); }});
+    PayerCinqEnEspeces(user, frame);
     EXPECT_EQ(user.Rows(grille).size(), 0u);
     EXPECT_EQ(g_till.drawersOpened, 1);
     const std::vector<STicketStocke> tickets = TicketsStockes();

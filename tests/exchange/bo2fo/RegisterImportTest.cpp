@@ -97,6 +97,18 @@ class RegisterImport : public ::testing::Test {
                      }),
               0);
   }
+  // Promotion P1, running, of article A1.
+  void PromotionP1() {
+    ASSERT_GE(Insert(dict::Article::kTableId, [](uint8_t* r) { Put(r, dict::Article::CodeArt, "A1"); }), 0);
+    const EDate fin(2099, 12, 31);
+    ASSERT_GE(Insert(dict::Promo::kTableId,
+                     [&](uint8_t* r) {
+                       Put(r, dict::Promo::CodePromo, "P1");
+                       std::memcpy(r + dict::Promo::DateFin.offset, &fin, sizeof fin);
+                     }),
+              0);
+    Item("P1", "A1");
+  }
   std::vector<std::string> Items(const char* promo) {
     GDataTable items(dict::PromItem::kTableId);
     std::vector<std::string> codes;
@@ -167,15 +179,7 @@ TEST_F(RegisterImport, RecordsAreReadIntoTheLocalOnesWhoseLeftOutFieldsStay) {
 }
 
 TEST_F(RegisterImport, APromotionKeepsItsLocalItemsUnlessTheFileAsksForTheReset) {
-  ASSERT_GE(Insert(dict::Article::kTableId, [](uint8_t* r) { Put(r, dict::Article::CodeArt, "A1"); }), 0);
-  const EDate fin(2099, 12, 31);
-  ASSERT_GE(Insert(dict::Promo::kTableId,
-                   [&](uint8_t* r) {
-                     Put(r, dict::Promo::CodePromo, "P1");
-                     std::memcpy(r + dict::Promo::DateFin.offset, &fin, sizeof fin);
-                   }),
-            0);
-  Item("P1", "A1");
+  PromotionP1();
   m_choix.articles = m_choix.promotions = m_choix.forcer = true;
   const std::string sans = (m_out / "sans.b2f").string(), avec = (m_out / "avec.b2f").string();
   m_choix.fichier = sans.c_str();
@@ -194,15 +198,7 @@ TEST_F(RegisterImport, APromotionKeepsItsLocalItemsUnlessTheFileAsksForTheReset)
 // A record carried inside another belongs to it whatever the file says:
 // an item naming another promotion, a contact naming another customer.
 TEST_F(RegisterImport, ItemsAndContactsBelongToTheRecordThatCarriesThem) {
-  ASSERT_GE(Insert(dict::Article::kTableId, [](uint8_t* r) { Put(r, dict::Article::CodeArt, "A1"); }), 0);
-  const EDate fin(2099, 12, 31);
-  ASSERT_GE(Insert(dict::Promo::kTableId,
-                   [&](uint8_t* r) {
-                     Put(r, dict::Promo::CodePromo, "P1");
-                     std::memcpy(r + dict::Promo::DateFin.offset, &fin, sizeof fin);
-                   }),
-            0);
-  Item("P1", "A1");
+  PromotionP1();
   Client("C1", "Boulangerie du port", "");
   ASSERT_GE(Insert(dict::Contacts::kTableId,
                    [](uint8_t* r) {
