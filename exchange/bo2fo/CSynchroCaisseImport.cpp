@@ -353,11 +353,16 @@ class Import {
 // and blanks anywhere.
 bool Decoder(std::string& bytes) {
   if ((GetZelkOptions() & 0xFFFFFFFFu & (0x101 | 0x202)) != 0) return true;
+  // The blanks dropped first: the decoder is much slower with characters
+  // to ignore.
+  bytes.erase(std::remove_if(bytes.begin(), bytes.end(),
+                             [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }),
+              bytes.end());
   std::string decoded(bytes.size() / 4 * 3 + 3, '\0');
   size_t length = 0;
   const char* end = nullptr;
   if (sodium_base642bin(reinterpret_cast<unsigned char*>(decoded.data()), decoded.size(), bytes.data(), bytes.size(),
-                        " \t\r\n", &length, &end, sodium_base64_VARIANT_ORIGINAL) != 0 ||
+                        nullptr, &length, &end, sodium_base64_VARIANT_ORIGINAL) != 0 ||
       end != bytes.data() + bytes.size())
     return false;
   decoded.resize(length);
