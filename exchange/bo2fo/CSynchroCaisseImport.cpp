@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -349,23 +350,49 @@ class Import {
   const DossierPrive& m_dossier;
 };
 
-// The document of `bytes`: plain XML, or its Base64 text with line breaks
-// and blanks anywhere.
+// The document of `bytes`: plain XML, or its Base64 text (the original
+// alphabet, padded) with line breaks and blanks anywhere. Decoded by table:
+// the document is large, and the constant-time decoder of the keys takes
+// several times as long.
 bool Decoder(std::string& bytes) {
   if ((GetZelkOptions() & 0xFFFFFFFFu & (0x101 | 0x202)) != 0) return true;
-  // The blanks dropped first: the decoder is much slower with characters
-  // to ignore.
-  bytes.erase(std::remove_if(bytes.begin(), bytes.end(),
-                             [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }),
-              bytes.end());
-  std::string decoded(bytes.size() / 4 * 3 + 3, '\0');
-  size_t length = 0;
-  const char* end = nullptr;
-  if (sodium_base642bin(reinterpret_cast<unsigned char*>(decoded.data()), decoded.size(), bytes.data(), bytes.size(),
-                        nullptr, &length, &end, sodium_base64_VARIANT_ORIGINAL) != 0 ||
-      end != bytes.data() + bytes.size())
-    return false;
-  decoded.resize(length);
+  static const auto kValeurs = [] {
+    std::array<int8_t, 256> valeurs;
+    valeurs.fill(-1);
+    const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (int i = 0; i < 64; ++i) valeurs[static_cast<unsigned char>(alphabet[i])] = static_cast<int8_t>(i);
+    for (char blanc : {' ', '\t', '\r', '\n'}) valeurs[static_cast<unsigned char>(blanc)] = -2;
+    valeurs['='] = -3;
+    return valeurs;
+  }();
+  std::string decoded;
+  decoded.reserve(bytes.size() / 4 * 3 + 3);
+  uint32_t groupe = 0;
+  int lus = 0, bourrage = 0;
+  for (const char c : bytes) {
+    const int v = kValeurs[static_cast<unsigned char>(c)];
+    if (v == -2) continue;
+    if (v == -1) return false;
+    if (v == -3) {
+      // Padding ends the text: one or two, in place of the group's last.
+      if (lus < 2 || ++bourrage > 2) return false;
+      groupe <<= 6;
+      ++lus;
+    } else {
+      if (bourrage) return false;
+      groupe = groupe << 6 | static_cast<uint32_t>(v);
+      ++lus;
+    }
+    if (lus < 4) continue;
+    // The bits the padding covers are zero.
+    if ((bourrage == 1 && (groupe & 0xFF)) || (bourrage == 2 && (groupe & 0xFFFF))) return false;
+    decoded.push_back(static_cast<char>(groupe >> 16));
+    if (bourrage < 2) decoded.push_back(static_cast<char>(groupe >> 8 & 0xFF));
+    if (bourrage < 1) decoded.push_back(static_cast<char>(groupe & 0xFF));
+    groupe = 0;
+    lus = 0;
+  }
+  if (lus != 0) return false;
   bytes.swap(decoded);
   return true;
 }

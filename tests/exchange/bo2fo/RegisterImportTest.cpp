@@ -3,6 +3,7 @@
 // taken back after the local records changed, and archives made by hand
 // that the import must refuse without writing anything.
 #include <gtest/gtest.h>
+#include <sodium.h>
 #include <sqlite3.h>
 #include <zip.h>
 
@@ -323,6 +324,46 @@ TEST_F(RegisterImport, ArchivesOfOtherNamesLinksOrSizesAreRefusedWithNothingWrit
   CSynchroCaisse::SetLimites(1, 0);
   EXPECT_FALSE(Import(Zip({{"41.img", "x"}, {"BO2FO.xml", doc}})));
   EXPECT_EQ(Nom("C1"), "Nom local");
+}
+
+// The document in Base64: line breaks and blanks anywhere are read past;
+// another character, a padding out of place or a cut text refuse it.
+TEST_F(RegisterImport, TheBase64DocumentToleratesBlanksOnly) {
+  Client("C1", "Du fichier", "");
+  m_choix.clients = m_choix.forcer = true;
+  ERegValue(ERegKey("Settings"), "Options").Set(Chaine("0x101"));
+  ASSERT_EQ(Export(), CSynchroCaisse::exportFait);
+  const std::string doc = Document();
+  ERegValue(ERegKey("Settings"), "Options").Set(Chaine("0"));
+  // Two bytes more: the text ends with one padding character.
+  const std::string plain = doc + "\n\n";
+  std::string base64(sodium_base64_encoded_len(plain.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
+  sodium_bin2base64(base64.data(), base64.size(), reinterpret_cast<const unsigned char*>(plain.data()), plain.size(),
+                    sodium_base64_VARIANT_ORIGINAL);
+  base64.resize(std::strlen(base64.c_str()));
+  ASSERT_EQ(base64.back(), '=');
+  std::string wrapped;
+  for (size_t i = 0; i < base64.size(); i += 76) wrapped += base64.substr(i, 76) + (i % 152 ? "\r\n" : " \t\n");
+  const std::string last = base64.substr(base64.size() - 4);
+  const struct {
+    const char* what;
+    std::string text;
+    bool ok;
+  } cases[] = {
+      {"lines and blanks", wrapped, true},
+      {"another character", "*" + base64, false},
+      {"a cut text", base64.substr(0, base64.size() - 1), false},
+      {"text after the padding", base64 + "QUJD", false},
+      {"a padding early", base64.substr(0, base64.size() - 4) + "Q===", false},
+      // The bits the padding leaves unused are not zero.
+      {"loose bits", base64.substr(0, base64.size() - 2) + (last[2] == 'B' ? "C=" : "B="), false},
+  };
+  for (const auto& c : cases) {
+    Client("C1", "Nom local", "");
+    EXPECT_EQ(Import(Zip({{"BO2FO.xml", c.text}})), c.ok) << c.what;
+    EXPECT_EQ(Nom("C1"), c.ok ? "Du fichier" : "Nom local") << c.what;
+    Said();
+  }
 }
 
 TEST_F(RegisterImport, ASignatureOfAnotherKeyOrAFileForAnotherRegisterIsRefused) {
