@@ -19,8 +19,10 @@ namespace bench {
 // Makes the dossier in `folder` from the built dictionary (TRALON_DIC, given
 // by the benchmark's target), makes it current and registers `app` as the
 // application that holds it open. False when it cannot be made.
-inline bool OpenDossier(DDicoHandler& dico, ESchema& schema, TestAppServices& app, const std::string& folder) {
-  if (!dico.Load(TRALON_DIC) || !schema.Open(&dico, folder.c_str(), true)) return false;
+// `dic`: the dictionary file to load (one the benchmark may save).
+inline bool OpenDossier(DDicoHandler& dico, ESchema& schema, TestAppServices& app, const std::string& folder,
+                        const char* dic = TRALON_DIC) {
+  if (!dico.Load(dic) || !schema.Open(&dico, folder.c_str(), true)) return false;
   ESchema::SetCurrent(&schema);
   app.SetDossierOpen(true);
   EAppServices::Register(&app);
@@ -30,7 +32,9 @@ inline bool OpenDossier(DDicoHandler& dico, ESchema& schema, TestAppServices& ap
 // A dossier made in a folder of its own (`pattern`, ending in XXXXXX),
 // current for the process, with its company record; removed with it.
 // `prepare`, when given, runs on the new folder before the dossier is made
-// there (a connection file that puts it on a server).
+// there (a connection file that puts it on a server). `ownDictionary`: the
+// dossier loads a copy of the dictionary kept in its folder, which the
+// work measured may save.
 struct CompanyDossier {
   std::string folder;
   DDicoHandler dico;
@@ -38,11 +42,14 @@ struct CompanyDossier {
   TestAppServices app;
   std::unique_ptr<CSociete> societe;
 
-  explicit CompanyDossier(std::string pattern, const std::function<void(const std::string&)>& prepare = {})
+  explicit CompanyDossier(std::string pattern, const std::function<void(const std::string&)>& prepare = {},
+                          bool ownDictionary = false)
       : folder(std::move(pattern)) {
     if (!mkdtemp(folder.data())) std::abort();
     if (prepare) prepare(folder);
-    if (!OpenDossier(dico, schema, app, folder)) std::abort();
+    const std::string dic = ownDictionary ? folder + "/tralon.dic" : std::string(TRALON_DIC);
+    if (ownDictionary) std::filesystem::copy_file(TRALON_DIC, dic);
+    if (!OpenDossier(dico, schema, app, folder, dic.c_str())) std::abort();
     societe = std::make_unique<CSociete>();
     if (societe->InitSociete() < 0) std::abort();
     app.SetSociete(societe.get());

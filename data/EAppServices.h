@@ -106,6 +106,9 @@ class EAppServices {
     bool operator==(const Decimals&) const = default;
   };
   const Decimals& GetDecimals() const { return m_decimals; }
+  // Reads the decimals again from the open dossier's dictionary, after
+  // they changed there; nothing here.
+  virtual void ReloadPrecisions() {}
   void SetDecimals(const Decimals& decimals) { m_decimals = decimals; }
   // The registered application's decimals; the defaults without one.
   static const Decimals& CurrentDecimals();

@@ -22,7 +22,7 @@ dictionary  dict,resources           framework
 device      device                   data
 data        data                     trace,dictionary
 business    business                 data
-exchange    exchange                 business
+exchange    exchange                 ui
 ui          ui                       business
 reports     reports                  ui
 register    register                 reports,exchange,device
@@ -40,7 +40,8 @@ tests       tests,bench              *
 # device: the peripheral library, over the record layer (its message
 #   function, the records its templates print) and the trace library, and
 #   under the register and the ticket-template editor (editor/).
-# exchange: the register export and the exchange between installations.
+# exchange: the register export and the exchange between installations,
+#   with their windows.
 # register: the cash register, over the windows, the report framework and
 #   the exchanges it shares with the back office, and the devices.
 # management: the back office's features and its application (management/app).

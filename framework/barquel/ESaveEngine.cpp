@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -149,14 +150,17 @@ bool IsBackupName(std::string name) {
   return !IsLeftOut(fs::path(name).lexically_normal());
 }
 
-// Checks every entry; `unpacked` receives what they take once unpacked,
-// each counted as whole blocks.
-ESaveEngine::Result CheckEntries(zip_t* archive, unsigned long long& unpacked) {
-  bool database = false;
+// Checks every entry against `limits` and `accept` (whether a safe name
+// may be unpacked, and whether it holds a database); `unpacked` receives
+// what they take once unpacked, each counted as whole blocks.
+template <class Accept>
+ESaveEngine::Result CheckEntriesOf(zip_t* archive, const ESaveEngine::Limits& limits, Accept accept,
+                                   unsigned long long& unpacked, bool& database) {
+  database = false;
   unpacked = 0;
   const zip_int64_t count = zip_get_num_entries(archive, 0);
   if (count < 0) return ESaveEngine::resultCannotRead;
-  if (static_cast<unsigned long long>(count) > g_limits->maxEntries) return ESaveEngine::resultTooManyEntries;
+  if (static_cast<unsigned long long>(count) > limits.maxEntries) return ESaveEngine::resultTooManyEntries;
   for (zip_int64_t i = 0; i < count; ++i) {
     const char* raw = zip_get_name(archive, i, ZIP_FL_ENC_RAW);
     zip_stat_t stat;
@@ -164,12 +168,25 @@ ESaveEngine::Result CheckEntries(zip_t* archive, unsigned long long& unpacked) {
       return ESaveEngine::resultCannotRead;
     const std::string name = raw;
     if (!IsSafeName(name) || !IsPlainEntry(archive, i)) return ESaveEngine::resultUnsafeEntry;
-    if (!IsBackupName(name)) return ESaveEngine::resultForeignEntry;
-    if (IsDatabaseName(name)) database = true;
-    if (stat.size > g_limits->maxEntrySize) return ESaveEngine::resultEntryTooLarge;
+    if (!accept(name, database)) return ESaveEngine::resultForeignEntry;
+    if (stat.size > limits.maxEntrySize) return ESaveEngine::resultEntryTooLarge;
     const unsigned long long blocks = stat.size / kBlock + 1;
     unpacked = blocks > (~0ull - unpacked) / kBlock ? ~0ull : unpacked + blocks * kBlock;
   }
+  return ESaveEngine::resultOk;
+}
+
+ESaveEngine::Result CheckEntries(zip_t* archive, unsigned long long& unpacked) {
+  bool database = false;
+  const ESaveEngine::Result result = CheckEntriesOf(
+      archive, *g_limits,
+      [](const std::string& name, bool& holdsDatabase) {
+        if (!IsBackupName(name)) return false;
+        if (IsDatabaseName(name)) holdsDatabase = true;
+        return true;
+      },
+      unpacked, database);
+  if (result != ESaveEngine::resultOk) return result;
   return database ? ESaveEngine::resultOk : ESaveEngine::resultNoDatabase;
 }
 
@@ -542,6 +559,33 @@ ESaveEngine::Result ESaveEngine::Backup(const Chaine& folder, const Chaine& arch
   }
   for (const Chaine& copy : copies)
     if (!copy.IsEmpty()) fs::remove(ToNativePath(copy), error);
+  return result;
+}
+
+ESaveEngine::Result ESaveEngine::UnpackFiles(const Chaine& archive, const Chaine& folder, const Limits& limits,
+                                             const std::function<bool(const std::string&)>& accept) {
+  int zipError = 0;
+  zip_t* zip = zip_open(ToNativePath(archive).c_str(), ZIP_RDONLY, &zipError);
+  if (!zip) return resultCannotRead;
+  unsigned long long unpacked = 0;
+  bool database = false;
+  Result result = CheckEntriesOf(
+      zip, limits,
+      [&accept](const std::string& name, bool&) {
+        return name.find_first_of("/\\") == std::string::npos && name != "." && accept(name);
+      },
+      unpacked, database);
+  const fs::path target(ToNativePath(folder));
+  if (result == resultOk) {
+    const long long free = g_operations->freeSpace(target.c_str());
+    if (free < 0 || unpacked > static_cast<unsigned long long>(free) ||
+        static_cast<unsigned long long>(free) - unpacked < kSpaceMargin)
+      result = resultNoSpace;
+  }
+  const zip_int64_t count = zip_get_num_entries(zip, 0);
+  for (zip_int64_t i = 0; result == resultOk && i < count; ++i)
+    result = Unpack(zip, static_cast<zip_uint64_t>(i), target / zip_get_name(zip, i, ZIP_FL_ENC_RAW));
+  zip_discard(zip);
   return result;
 }
 

@@ -14,6 +14,9 @@
 // a dossier, and replaces there only the files the archive brings.
 //
 // Called on any one thread at a time.
+#include <functional>
+#include <string>
+
 #include "base/Chaine.h"
 
 class ESavedFiles;
@@ -89,6 +92,18 @@ class ESaveEngine {
   // none that a backup never writes (database journals, lock files, a
   // restore's work folders) and keeps within the limits. Changes nothing.
   static Result CheckArchive(const Chaine& archive);
+
+  // Unpacks the archive of another kind of `archive` into `folder`, an
+  // existing folder of the caller's own, with the checks of a restore:
+  // every entry a plain file of a name `accept` takes, with no separator
+  // nor "..", no more entries and none larger than `limits`, and what they
+  // unpack to leaving the margin free on the folder's disk; otherwise the
+  // whole archive is refused before anything is written. An entry holding
+  // more bytes than it declares, or whose file exists already, fails the
+  // unpacking (resultSizeMismatch, resultCannotWrite), what was written
+  // left to the caller.
+  static Result UnpackFiles(const Chaine& archive, const Chaine& folder, const Limits& limits,
+                            const std::function<bool(const std::string& name)>& accept);
 
   // Restores the archive's dossier into `folder`: a new folder (made, and
   // removed again on failure), an empty folder, or a dossier's folder

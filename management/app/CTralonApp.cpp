@@ -19,6 +19,8 @@
 #include "data/ETaskDialog.h"
 #include "data/reorg/TralonLoader.h"
 #include "exchange/GZephalManager.h"
+#include "exchange/ui/CListeSynchroImportDlg.h"
+#include "exchange/ui/CPopupSynchro.h"
 #include "framework/embrel/EPopupControlManager.h"
 #include "framework/barquel/ESaveEngine.h"
 #include "framework/orvasse/EReOrgLauncher.h"
@@ -76,6 +78,16 @@ CTralonApp::CTralonApp()
     else CApView::ShowDocument(std::move(document));
   });
   InstallerDialoguesRupture(*this);
+  // The waiting register export files of the mailbox, imported from their
+  // popup.
+  m_popups->AddPopupType(
+      "PopupSynchro",
+      [this] {
+        return new CPopupSynchro(GetAppTitle(), m_frontOffice, [this] {
+          if (IsDossierOpen()) CListeSynchroImportDlg::ImporterMessages(GetZephalManager(), GetMainWnd());
+        });
+      },
+      true);
 }
 
 CTralonApp::~CTralonApp() {

@@ -600,7 +600,7 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   // missing, takes the dictionary's default precision. Every calculation
   // rounds to them from then on. Run by the dossier opening and after a
   // change of the dossier's decimals.
-  void ReloadPrecisions();
+  void ReloadPrecisions() override;
   // The precondition of every document and stock command: in an empty
   // dossier without a company currency, the currency dialog must give one
   // (never shown in a batch run); then some depot must be the main one,
@@ -716,6 +716,8 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
 
   enum {
     ID_IMPORT_PIECES_MAILS = 20182,  // "Depuis des e-&mails..."
+    ID_EXPORT_BO2FO = 20341,         // the register export wizard
+    ID_IMPORT_BO2FO = 20342,         // the register import of the head office's data
   };
   // The exchange manager, and the popup manager it shows its popups with;
   // both made and gone with the application. The register program has its
@@ -724,6 +726,15 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   EPopupControlManager& GetPopupManager() { return *m_popups; }
   // Command 20182: a check of the exchange mailbox.
   void OnImportPiecesFromMails();
+  // Command 20341, for a user who holds its right: the register export
+  // wizard, then the export it chose; in the run modes "--b2f-export" and
+  // "--b2f-key", the export or the register's key of the command line,
+  // ending the run. Nothing in the register program.
+  void OnExportBO2FO();
+  // Command 20342, for a user who holds its right: in the run mode
+  // "--b2f-import", the import of the file of the command line ("fichier="),
+  // ending the run; nothing otherwise.
+  void OnImportBO2FO();
   // The program's sound events (string 6388, "TQALERTE").
   void InitSounds();
 

@@ -151,6 +151,17 @@ bool CTralonApp::ExecuteCommand(int id) {
     case ID_IMPORT_PIECES_MAILS:
       OnImportPiecesFromMails();
       return true;
+    case ID_EXPORT_BO2FO:
+      OnExportBO2FO();
+      return true;
+    case ID_IMPORT_BO2FO:
+      // The register program's own dialog, in its command target.
+      if (m_frontOffice && m_targets->isProgramCommand && m_targets->programCommand &&
+          m_targets->isProgramCommand(id) && m_runMode == GCommandLineInfo::RUN_INTERACTIVE)
+        m_targets->programCommand(*this, id);
+      else
+        OnImportBO2FO();
+      return true;
     case ID_MAJ_DONNEES_DEMO:
       // Only the demonstration dossier's dates are ever moved.
       if (IsDossierOpen() && CDemoDossier::IsDemo(GetDossierPath())) CMajDonneesDemo(GetMainWnd()).exec();
@@ -191,6 +202,9 @@ bool CTralonApp::HasCommand(int id) const {
     case ID_APPARENCE:
     case ID_ANALYSE_MODELES:
     case ID_EXPORT_QV:
+      return true;
+    case ID_EXPORT_BO2FO:
+    case ID_IMPORT_BO2FO:
       return true;
     case ID_MAJ_DONNEES_DEMO:
     case ID_IMPORT_PIECES_MAILS:

@@ -73,6 +73,9 @@ int GCommandLineInfo::RunModeCommand(int mode) {
     case RUN_OPEN_PIECE: return 5541;
     case RUN_ANALYSE: return 20726;
     case RUN_TRANSFER_FOLDERS: return 5755;
+    case RUN_B2F_EXPORT:
+    case RUN_B2F_KEY: return 20341;
+    case RUN_B2F_IMPORT: return 20342;
     default: return 0;
   }
 }
@@ -111,6 +114,12 @@ bool GCommandLineInfo::ParseSwitch(const Chaine& param) {
     SetRunMode(RUN_EXPORT);
   } else if (param.EqualsNoCase("OpenPiece")) {
     SetRunMode(RUN_OPEN_PIECE);
+  } else if (param.EqualsNoCase("-b2f-export")) {
+    SetRunMode(RUN_B2F_EXPORT);
+  } else if (param.EqualsNoCase("-b2f-key")) {
+    SetRunMode(RUN_B2F_KEY);
+  } else if (param.EqualsNoCase("-b2f-import")) {
+    SetRunMode(RUN_B2F_IMPORT);
   } else if (param == "QVAnalyse") {
     SetRunMode(RUN_ANALYSE);
   } else if (param.EqualsNoCase("PDF")) {
@@ -192,6 +201,13 @@ bool GCommandLineInfo::ParsePlain(const Chaine& param) {
         return true;
       }
       return false;
+    case RUN_B2F_EXPORT:
+    case RUN_B2F_KEY:
+    case RUN_B2F_IMPORT:
+      // "name=value": a file named after "=" is no dossier.
+      if (param.FindChar('=') <= 0) return false;
+      m_b2fParams.push_back(param);
+      return true;
     default:
       return false;
   }

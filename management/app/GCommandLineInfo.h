@@ -4,6 +4,7 @@
 // Parameters that no job keeps go to the standard reading (the dossier to
 // open, the print switches).
 #include <cstdint>
+#include <vector>
 
 #include "base/Chaine.h"
 #include "management/app/CCommandLineInfo.h"
@@ -23,6 +24,14 @@ class GCommandLineInfo : public CCommandLineInfo {
     RUN_ANALYSE = 7,
     RUN_REORG_FOLDERS = 8,
     RUN_TRANSFER_FOLDERS = 9,
+    // "--b2f-export": the register export without its wizard; "--b2f-key":
+    // the key that signs a register's archives, read from the standard
+    // input. Both under the right of command 20341.
+    RUN_B2F_EXPORT = 10,
+    RUN_B2F_KEY = 11,
+    // "--b2f-import": the register import of a register export file, under
+    // the right of command 20342.
+    RUN_B2F_IMPORT = 12,
   };
 
   // One parameter, as the standard reading takes it. The switches that
@@ -63,6 +72,7 @@ class GCommandLineInfo : public CCommandLineInfo {
   int m_nPdfSwitch = -1;          // where the last switch "PDF" put its "/PDF" in m_strExtra
   Chaine m_strReorgFolder;        // after "reorgfolders:"
   Chaine m_strTransferFolder;     // after "transfertauto:"
+  std::vector<Chaine> m_b2fParams;  // the "name=value" parameters of modes 10 to 12
 
  private:
   void SetRunMode(int mode);

@@ -9,6 +9,7 @@
 #include "business/company/CSociete.h"
 #include "data/reorg/TralonLoader.h"
 #include "device/migration/ImportOldConfig.h"
+#include "exchange/ui/CImportSynchroDlg.h"
 #include "framework/qt/QtText.h"
 #include "framework/dravik/EMessageBoxDlg.h"
 #include "framework/orvasse/ESchema.h"
@@ -193,6 +194,8 @@ std::vector<long> SelectionListeClients(CTralonApp& app) {
   return positions;
 }
 constexpr int kCommandeTestsAutomatiques = 20709;
+// The import of the head office's data from a register export file.
+constexpr int kCommandeImportBO2FO = 20342;
 
 // "Tests automatiques...": the settings, then the run on a copy of the
 // dossier, or on the dossier itself for an administrator who says so.
@@ -257,7 +260,8 @@ void PrepareTessaryApp(CTralonApp& app, const std::vector<Chaine>& arguments) {
     poste_virtuel::CreerConfiguration();
   };
   targets.isProgramCommand = [](int id) {
-    return id == kCommandeBonsAchat || id == kCommandeTestsAutomatiques || id == CFOSaisieReglements::kCommandeSaisie ||
+    return id == kCommandeBonsAchat || id == kCommandeTestsAutomatiques || id == kCommandeImportBO2FO ||
+           id == CFOSaisieReglements::kCommandeSaisie ||
            id == CFOSaisieReglements::kCommandeListe || commandes_caisse::EstCommande(id);
   };
   targets.programCommand = [](CTralonApp& app, int id) {
@@ -268,6 +272,10 @@ void PrepareTessaryApp(CTralonApp& app, const std::vector<Chaine>& arguments) {
     }
     if (id == kCommandeBonsAchat) {
       ExecuterCommandeBonsAchat(app.GetMainWnd(), &g_session->settings);
+      return;
+    }
+    if (id == kCommandeImportBO2FO) {
+      CImportSynchroDlg::Commande(app.GetMainWnd());
       return;
     }
     if (id == CFOSaisieReglements::kCommandeSaisie) {

@@ -37,6 +37,7 @@
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
+#include "exchange/ui/CListeSynchroImportDlg.h"
 #include "exchange/ui/CVerificationMailsDlg.h"
 #include "management/accounting/CExportComptaExpertDlg.h"
 #include "management/accounting/CTransfertCptJlBqDlg.h"
@@ -207,6 +208,17 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     // The wait window of a check of the exchange mailbox, which closes by
     // itself once the check is over: shown here until the walk closes it.
     walker.Step(u"vérification des e-mails"_qs, [] { (new CVerificationMailsDlg(Chaine("Korvane")))->ShowInactive(); });
+    // The waiting register export files that the popup of the exchange
+    // mailbox lists, which no menu opens.
+    std::vector<ZephalMsg> messages(2);
+    messages[0].Reference() = "ENV-000041";
+    messages[0].Data() = "Envoi des données à la caisse 001 du 31/12/2026";
+    messages[1].Reference() = "ENV-000042";
+    messages[1].Data() = "Envoi des données à la caisse 001 du 01/01/2027";
+    walker.Step(u"import de données (e-mails en attente)"_qs, [&messages, &frame] {
+      CListeSynchroImportDlg liste(messages, &frame);
+      liste.exec();
+    });
     // An article's copy from the article list: its code alone with the
     // dossier's one depot, then with the stock of each of three.
     walker.Step(u"articles > dupliquer"_qs, [&frame] { DupliquerPremierArticle(frame); });

@@ -16,7 +16,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <vector>
 
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/CFamille.h"
@@ -27,6 +29,7 @@
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
 #include "data/CFolder.h"
+#include "data/GDataTable.h"
 #include "device/CCOMDriver.h"
 #include "device/CDeviceFactory.h"
 #include "device/CDeviceNotifyConnection.h"
@@ -36,6 +39,9 @@
 #include "dict/Article.h"
 #include "dict/Famille.h"
 #include "dict/Piece.h"
+#include "exchange/bo2fo/CSynchroCaisse.h"
+#include "exchange/ui/CImportSynchroDlg.h"
+#include "framework/stelmo/EFileNameEdit.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/orvasse/EDbCopy.h"
 #include "framework/qt/QtText.h"
@@ -63,6 +69,26 @@ constexpr int64_t kImprimanteDebug = kDeviceKindSerial | kDeviceClassPosPrinter;
 class DossierCaisse : public EcranVenteFixture::EcranVente {
  public:
   void TestBody() override {}
+  // Given: the back office's export of an article for this register into
+  // that file, the article then removed from the register's own tables.
+  std::string archiveSiege;
+  void ArticleDuSiege(const std::string& archive) {
+    AjouterArticle("CROISSANT", 1.10, [](uint8_t* a) {
+      RecordPutText(a, CArticle::kDesignation, CArticle::kDesignationSize, "Croissant au beurre");
+      RecordPutText(a, dict::Article::CodeSecondaire.offset, dict::Article::CodeSecondaire.width, "9002");
+    });
+    SExportBO2FOChoix choix;
+    ASSERT_GE(caisse.GetFirst(0), 0);
+    choix.caisse = caisse.GetNumCaisse();
+    choix.articles = choix.forcer = true;
+    choix.fichier = archive.c_str();
+    ASSERT_EQ(CSynchroCaisse().ExportToRegisters(choix, nullptr, nullptr), CSynchroCaisse::exportFait);
+    GDataTable articles(dict::Article::kTableId);
+    char code[dict::Article::CodeArt.width] = "CROISSANT";
+    const long pos = articles.GetEqual(0, code, sizeof code);
+    ASSERT_GE(pos, 0);
+    ASSERT_TRUE(articles.DeleteOne(pos));
+  }
   std::string Faire(const std::string& root) {
     SetUp();
     if (HasFatalFailure()) return {};
@@ -99,6 +125,7 @@ class DossierCaisse : public EcranVenteFixture::EcranVente {
       w.Set(rs::kImpressions, rs::kImprimanteTicket, KeyText(kImprimanteDebug, "Debug").c_str());
       EXPECT_TRUE(w.Commit());
     }
+    if (!archiveSiege.empty()) ArticleDuSiege(archiveSiege);
     const std::string data = root + "/Societe/Fenk.0";
     fs::create_directories(data);
     DDicoHandler dico;
@@ -154,7 +181,17 @@ class RegisterSale : public ::testing::Test {
   void TearDown() override {
     m_run.reset();
     CCOMDriver::SetDriversFolder(Chaine());
-    fs::remove_all(m_root);
+    // Removed with the suite: the debug port keeps writing into the folder
+    // it made under the first test's.
+    Roots().push_back(m_root);
+  }
+  static void TearDownTestSuite() {
+    for (const std::string& root : Roots()) fs::remove_all(root);
+    Roots().clear();
+  }
+  static std::vector<std::string>& Roots() {
+    static std::vector<std::string> roots;
+    return roots;
   }
   std::string m_root = [] {
     std::string pattern = "/tmp/tralon-register-XXXXXX";
@@ -178,6 +215,20 @@ void Scanner(const char* code) {
   const Chaine texte(code);
   douchette->GetNotifyConnection().SendEvent({kDeviceNotifyScanData, texte, douchette, 0});
   e2e::Settle();
+}
+
+// A 5 note in cash through the payment dialog; the change due shows once
+// the sale is stored.
+void PayerCinqEnEspeces(Driver& user, CEcranVenteFrame* frame) {
+  user.Modals([&] { user.Click(user.Button(frame, u"Règlements"_qs)); },
+              {[&](QWidget* reglements) {
+                 user.Click(user.Button(reglements, u"5"_qs));
+                 user.Click(user.Button(reglements, u"Especes"_qs));
+                 // The drawer holds no float: the change is given all the same.
+                 user.Modal([&] { user.Click(user.Button(reglements, u"Valider"_qs)); },
+                            [&](QWidget* fond) { user.Click(user.Button(fond, u"Oui"_qs)); });
+               },
+               [&](QWidget* rendu) { user.Click(user.Button(rendu, u"OK"_qs)); }});
 }
 
 // The panes shown, by name, and their places.
@@ -240,6 +291,56 @@ std::vector<STicketStocke> TicketsStockes() {
   return tickets;
 }
 
+// The head office's data taken in through the program's menu: an article
+// the back office sent, absent from the register, is then sold.
+TEST_F(RegisterSale, AnArticleImportedThroughTheMenuIsThenSold) {
+  const std::string archive = m_root + "/caisse.b2f";
+  std::string dossier;
+  {
+    DossierCaisse preparation;
+    preparation.archiveSiege = archive;
+    dossier = preparation.Faire(m_root);
+  }
+  ASSERT_FALSE(dossier.empty());
+  ASSERT_FALSE(HasFailure());
+  ConfigurerPeripheriques(m_root + "/pilotes");
+  m_run->SetDossier(dossier);
+  m_run->Session([&](Driver& user) {
+    Connexion(user);
+    CEcranVenteFrame* frame = e2e::TessaryRun::WaitForScreen();
+    ASSERT_NE(frame, nullptr);
+    // Not known yet.
+    auto connu = [] {
+      GDataTable articles(dict::Article::kTableId);
+      char code[dict::Article::CodeArt.width] = "CROISSANT";
+      return articles.GetEqual(0, code, sizeof code) >= 0;
+    };
+    EXPECT_FALSE(connu());
+    user.Modal([&] { user.Command(20342); },
+               [&](QWidget* dialog) {
+                 EXPECT_EQ(dialog->windowTitle(), u"Import des données du Back Office"_qs);
+                 // The file source, chosen from the keyboard.
+                 user.Key(user.Find(dialog, CImportSynchroDlg::IDC_FICHIER), Qt::Key_Space);
+                 auto* chemin = user.Find<EFileNameEdit>(dialog, CImportSynchroDlg::IDC_CHEMIN);
+                 ASSERT_NE(chemin, nullptr);
+                 user.Type(chemin->GetEdit(), QString::fromStdString(archive), false);
+                 user.Click(user.Button(dialog, u"Importer"_qs));
+               });
+    ASSERT_TRUE(connu());
+    Scanner("9002");
+    QAbstractItemView* grille = frame->GetReportArticles();
+    const std::vector<QStringList> lignes = user.Rows(grille);
+    ASSERT_EQ(lignes.size(), 1u);
+    EXPECT_EQ(lignes[0].value(1), u"CROISSANT"_qs);
+    EXPECT_EQ(lignes[0].value(lignes[0].size() - 1), u"1,10"_qs);
+    PayerCinqEnEspeces(user, frame);
+    const std::vector<STicketStocke> tickets = TicketsStockes();
+    ASSERT_EQ(tickets.size(), 1u);
+    EXPECT_DOUBLE_EQ(tickets[0].net, 1.10);
+    EXPECT_EQ(tickets[0].lignes, 1);
+  });
+}
+
 TEST_F(RegisterSale, ASaleFromTheLoginToThePaymentThenASecondStart) {
   std::string dossier;
   {
@@ -273,16 +374,7 @@ TEST_F(RegisterSale, ASaleFromTheLoginToThePaymentThenASecondStart) {
     EXPECT_TRUE(apercu->GetCaption(CAfficheurForm::kMontant)->text().startsWith(u"0.95"_qs))
         << apercu->GetCaption(CAfficheurForm::kMontant)->text().toStdString();
     const int premierVidage = CDumpPortCom::GetNextFileNumber();
-    // A 5 note in cash; the change due shows once the sale is stored.
-    user.Modals([&] { user.Click(user.Button(frame, u"Règlements"_qs)); },
-                {[&](QWidget* reglements) {
-                   user.Click(user.Button(reglements, u"5"_qs));
-                   user.Click(user.Button(reglements, u"Especes"_qs));
-                   // The drawer holds no float: the change is given all the same.
-                   user.Modal([&] { user.Click(user.Button(reglements, u"Valider"_qs)); },
-                              [&](QWidget* fond) { user.Click(user.Button(fond, u"Oui"_qs)); });
-                 },
-                 [&](QWidget* rendu) { user.Click(user.Button(rendu, u"OK"_qs)); }});
+    PayerCinqEnEspeces(user, frame);
     EXPECT_EQ(user.Rows(grille).size(), 0u);
     EXPECT_EQ(g_till.drawersOpened, 1);
     const std::vector<STicketStocke> tickets = TicketsStockes();

@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <zip.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -48,7 +49,8 @@ class Korvane : public ::testing::Test {
 
   // Starts the program with `arguments` and the variables `environment` in
   // the test's own folders; its error output goes to "<root>/stderr-<n>".
-  pid_t Start(const std::vector<std::string>& arguments, const Environment& environment = {}) {
+  pid_t Start(const std::vector<std::string>& arguments, const Environment& environment = {},
+              const std::string& input = "/dev/null") {
     const std::string errors = m_root + "/stderr-" + std::to_string(m_started++);
     const pid_t pid = fork();
     if (pid != 0) {
@@ -62,7 +64,7 @@ class Korvane : public ::testing::Test {
     setenv("XDG_CONFIG_HOME", (m_root + "/config").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", m_root.c_str(), 1);
     setenv("TRALON_SETTINGS_ROOT", (m_root + "/settings").c_str(), 1);
-    if (!freopen(errors.c_str(), "w", stderr)) _exit(126);
+    if (!freopen(errors.c_str(), "w", stderr) || !freopen(input.c_str(), "r", stdin)) _exit(126);
     std::vector<char*> argv{const_cast<char*>(KORVANE)};
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
@@ -322,6 +324,55 @@ TEST_F(Korvane, RunsOverEveryDossierOfAFolderEndWithTheirOwnCode) {
     const int n = m_started;
     EXPECT_EQ(Wait(Start({c.argument + c.folder})), c.code) << c.argument << c.folder << "\n" << Errors(n);
   }
+}
+
+// The register export as a new user tries it without a window: the
+// demonstration dossier's register, its articles and customers into a file;
+// a parameter it does not know ends the run with nothing written; with a key
+// given on the standard input the archive is signed.
+TEST_F(Korvane, TheRegisterExportRunsFromTheCommandLine) {
+  ASSERT_NO_FATAL_FAILURE(MakeDemonstrationDossier());
+  const std::string archive = m_root + "/caisse.b2f";
+  int n = m_started;
+  EXPECT_EQ(Wait(Start({"--b2f-export", "caisse=001", "sections=articles,clients", "fichier=" + archive, Dossier()})),
+            0)
+      << Errors(n);
+  const auto names = [&] {
+    std::vector<std::string> found;
+    int error = 0;
+    if (zip_t* zip = zip_open(archive.c_str(), ZIP_RDONLY, &error)) {
+      for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i)
+        found.push_back(zip_get_name(zip, static_cast<zip_uint64_t>(i), 0));
+      zip_discard(zip);
+    }
+    return found;
+  };
+  ASSERT_FALSE(names().empty());
+  EXPECT_EQ(names().back(), "BO2FO.xml");
+  fs::remove(archive);
+
+  n = m_started;
+  EXPECT_EQ(Wait(Start({"--b2f-export", "caisse=001", "sections=articles,inconnue", "fichier=" + archive, Dossier()})),
+            5)
+      << Errors(n);
+  EXPECT_FALSE(fs::exists(archive));
+
+  const std::string key = m_root + "/key";
+  std::ofstream(key) << "une clé de caisse\n";
+  n = m_started;
+  EXPECT_EQ(Wait(Start({"--b2f-key", "caisse=001", Dossier()}, {}, key)), 0) << Errors(n);
+  n = m_started;
+  EXPECT_EQ(Wait(Start({"--b2f-export", "caisse=001", "sections=banques", "fichier=" + archive, Dossier()})), 0)
+      << Errors(n);
+  EXPECT_EQ(names(), (std::vector<std::string>{"BO2FO.xml", "fenk.sig"}));
+
+  // The file read back into the dossier, signed with the register's key;
+  // a file that is no archive is refused.
+  n = m_started;
+  EXPECT_EQ(Wait(Start({"--b2f-import", "fichier=" + archive, Dossier()})), 0) << Errors(n);
+  std::ofstream(m_root + "/faux.b2f") << "pas une archive";
+  n = m_started;
+  EXPECT_EQ(Wait(Start({"--b2f-import", "fichier=" + m_root + "/faux.b2f", Dossier()})), 6) << Errors(n);
 }
 
 }  // namespace

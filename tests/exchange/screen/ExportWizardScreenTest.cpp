@@ -1,0 +1,226 @@
+// The register export wizard at a real screen (an X server of the size
+// TRALON_TOUCH_SCREEN names, with a window manager), driven as a person
+// drives it: the register chosen in its list, the sections ticked, a range
+// of customers typed, the file typed, each page measured as the window
+// walk measures windows; then the export of what it chose.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QPushButton>
+#include <QStyleOptionViewItem>
+#include <QTreeWidget>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "data/GDataTable.h"
+#include "dict/Client.h"
+#include "dict/IDCaisse.h"
+#include "exchange/ui/CImportSynchroDlg.h"
+#include "exchange/ui/CListeSynchroImportDlg.h"
+#include "exchange/ui/CWizExportBO2FO.h"
+#include "framework/qt/QtText.h"
+#include "framework/stelmo/EFileNameEdit.h"
+#include "tests/business/catalogue/CatalogueDossier.h"
+#include "tests/e2e/Driver.h"
+#include "tests/fixtures/ScopedEnv.h"
+#include "tests/fixtures/XScreen.h"
+#include "tests/walk/Checks.h"
+
+namespace export_wizard_screen_test {
+
+template <class W>
+W* Control(CWizPropertySheet& sheet, int id) {
+  return sheet.GetActivePage()->findChild<W*>(QString("ctl%1").arg(id));
+}
+
+class ExportWizardAtScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* size = std::getenv("TRALON_TOUCH_SCREEN");
+    m_size = size ? size : "1366x768";
+    const std::string display = XScreenDisplay(m_size);
+    if (display.empty()) GTEST_SKIP();
+    setenv("DISPLAY", display.c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    static int argc = 1;
+    static char name[] = "test";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance()) new QApplication(argc, argv);
+    m_settings = std::make_unique<ScopedEnv>("TRALON_SETTINGS_ROOT", m_dir.filePath(u"reglages"_qs).toUtf8());
+    m_identifiers = walk::DictionaryIdentifiers(QStringLiteral(TRALON_SOURCE_DIR "/resources/dictionary"),
+                                                QStringLiteral(TRALON_SOURCE_DIR "/resources/strings"));
+    e2e::WorkAtScreen();
+    m_dossier = std::make_unique<CatalogueDossier>();
+    ASSERT_TRUE(m_dossier->IsReady());
+  }
+  void Measure(QWidget* window, unsigned page) {
+    walk::Inspector inspector(window->screen()->availableGeometry(), &m_identifiers);
+    for (const walk::Fault& fault : inspector.Inspect(window))
+      ADD_FAILURE() << "page " << page << ": " << walk::CheckName(fault.check) << ": " << fault.detail.toStdString();
+  }
+  // A click on the box's text, where a person clicks it: the button
+  // spans the page, its text does not.
+  static bool Tick(QAbstractButton* button) { return e2e::ClickAt(button, QPoint(8, button->height() / 2)); }
+  static bool OnPage(CWizExportBO2FO& w, unsigned page) {
+    return e2e::WaitFor([&] { return w.GetActivePage()->GetTemplateId() == page && w.GetActivePage()->isVisible(); });
+  }
+
+  std::string m_size;
+  QTemporaryDir m_dir;
+  ScopedEnv m_noKeyring{"DBUS_SESSION_BUS_ADDRESS", nullptr};
+  std::unique_ptr<ScopedEnv> m_settings;
+  std::set<QString> m_identifiers;
+  std::unique_ptr<CatalogueDossier> m_dossier;
+};
+
+TEST_F(ExportWizardAtScreen, ThePersonChoosesARegisterARangeAndAFileThenTheExportWritesIt) {
+  GDataTable caisses(dict::IDCaisse::kTableId);
+  caisses.InitBuffer();
+  auto* c = static_cast<uint8_t*>(caisses.GetBuffer());
+  c[dict::IDCaisse::IDCaisse.offset] = 1;
+  std::strcpy(reinterpret_cast<char*>(c + dict::IDCaisse::Nom.offset), "Caisse de l'entrée");
+  std::strcpy(reinterpret_cast<char*>(c + dict::IDCaisse::NumCaisse.offset), "001");
+  c[dict::IDCaisse::Active.offset] = 1;
+  ASSERT_GE(caisses.Insert(), 0);
+  for (const char* code : {"C1", "C2", "C3"}) {
+    GDataTable clients(dict::Client::kTableId);
+    clients.InitBuffer();
+    std::strcpy(static_cast<char*>(clients.GetBuffer()) + dict::Client::Code.offset, code);
+    ASSERT_GE(clients.Insert(), 0);
+  }
+
+  CWizExportBO2FO w(nullptr);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  e2e::Settle();
+  ASSERT_TRUE(OnPage(w, 4681));
+  Measure(&w, 4681);
+  // The sheet's own Back, Next and Finish.
+  QAbstractButton* next = w.button(QWizard::CustomButton2);
+  EXPECT_FALSE(next->isEnabled());
+  auto* combo = Control<QComboBox>(w, CWizExportBO2FO1::IDC_CAISSE);
+  ASSERT_TRUE(e2e::ClickAt(combo));
+  QAbstractItemView* list = combo->view();
+  ASSERT_TRUE(e2e::WaitFor([&] { return list->isVisible(); })) << "the list of the registers";
+  e2e::Settle();
+  ASSERT_TRUE(e2e::ClickAt(list->viewport(), list->visualRect(list->model()->index(0, 0)).center()));
+  ASSERT_TRUE(e2e::WaitFor([&] { return combo->currentIndex() == 0; })) << "the register chosen";
+  ASSERT_TRUE(Tick(Control<QCheckBox>(w, CWizExportBO2FO1::IDC_CLIENTS)));
+  ASSERT_TRUE(e2e::WaitFor([&] { return next->isEnabled(); }));
+  ASSERT_TRUE(e2e::ClickAt(next));
+
+  ASSERT_TRUE(OnPage(w, 4682));
+  Measure(&w, 4682);
+  ASSERT_TRUE(Tick(Control<QRadioButton>(w, CWizExportBO2FOPortee::IDC_SELECTION)));
+  EXPECT_TRUE(e2e::WaitFor([&] { return !next->isEnabled(); })) << "a selection of nothing";
+  ASSERT_TRUE(Tick(Control<QCheckBox>(w, CWizExportBO2FO2::IDC_CODES)));
+  ASSERT_TRUE(e2e::WaitFor([&] { return next->isEnabled(); }));
+  ASSERT_TRUE(e2e::ClickAt(next));
+
+  ASSERT_TRUE(OnPage(w, 4683));
+  Measure(&w, 4683);
+  auto* from = Control<QLineEdit>(w, 26399);
+  auto* to = Control<QLineEdit>(w, 26402);
+  for (auto [edit, code] : {std::pair{from, u"C2"_qs}, std::pair{to, u"C3"_qs}}) {
+    ASSERT_TRUE(e2e::ClickAt(edit));
+    e2e::PressKey(Qt::Key_A, Qt::ControlModifier);
+    e2e::TypeKeys(code);
+  }
+  ASSERT_TRUE(e2e::ClickAt(next));
+
+  ASSERT_TRUE(OnPage(w, 4688));
+  Measure(&w, 4688);
+  ASSERT_TRUE(Tick(Control<QRadioButton>(w, CWizExportBO2FO8::IDC_FICHIER)));
+  ASSERT_TRUE(e2e::ClickAt(next));
+
+  ASSERT_TRUE(OnPage(w, 4691));
+  Measure(&w, 4691);
+  const QString path = m_dir.filePath(u"caisse.b2f"_qs);
+  ASSERT_TRUE(e2e::ClickAt(Control<EFileNameEdit>(w, CWizExportBO2FO10::IDC_FICHIER)->GetEdit()));
+  e2e::TypeKeys(path);
+  ASSERT_TRUE(e2e::ClickAt(w.button(QWizard::CustomButton3)));
+  ASSERT_TRUE(e2e::WaitFor([&] { return !w.isVisible(); }));
+  ASSERT_TRUE(w.IsFinished());
+
+  const SExportBO2FOChoix& choix = w.Choix();
+  EXPECT_EQ(choix.caisse, Chaine("001"));
+  EXPECT_TRUE(choix.clients && choix.plageClients && !choix.articles && !choix.parMessage);
+  EXPECT_EQ(choix.clientDe, Chaine("C2"));
+  EXPECT_EQ(choix.clientA, Chaine("C3"));
+  EXPECT_EQ(CSynchroCaisse().ExportToRegisters(choix, nullptr, &w), CSynchroCaisse::exportFait);
+  EXPECT_TRUE(std::filesystem::exists(path.toStdString()));
+}
+
+// The register's import dialog and the back office's list of waiting
+// messages at the screen: the file source clicked, the file typed,
+// "Importer" clicked; the list measured with two messages, one ticked by a
+// click on its box, then OK.
+TEST_F(ExportWizardAtScreen, TheImportDialogAndTheListOfWaitingMessagesAtTheScreen) {
+  const QString path = m_dir.filePath(u"caisse.b2f"_qs);
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("x");
+  file.close();
+  {
+    CImportSynchroDlg dialog(nullptr);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    e2e::Settle();
+    Measure(&dialog, CImportSynchroDlg::IDD);
+    auto* source = dialog.findChild<QRadioButton*>(QString("ctl%1").arg(CImportSynchroDlg::IDC_FICHIER));
+    ASSERT_TRUE(Tick(source));
+    auto* edit = dialog.findChild<EFileNameEdit*>(QString("ctl%1").arg(CImportSynchroDlg::IDC_CHEMIN))->GetEdit();
+    ASSERT_TRUE(e2e::WaitFor([&] { return edit->isEnabled(); }));
+    ASSERT_TRUE(e2e::ClickAt(edit));
+    e2e::PressKey(Qt::Key_A, Qt::ControlModifier);
+    e2e::TypeKeys(path);
+    QPushButton* importer = nullptr;
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+      if (button->text() == u"&Importer"_qs) importer = button;
+    ASSERT_TRUE(importer && e2e::WaitFor([&] { return importer->isEnabled(); }));
+    ASSERT_TRUE(e2e::ClickAt(importer));
+    ASSERT_TRUE(e2e::WaitFor([&] { return !dialog.isVisible(); }));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(ToQString(dialog.GetFichier()), path);
+  }
+  std::vector<ZephalMsg> messages(2);
+  messages[0].Reference() = "Boutique du port";
+  messages[0].Data() = "2026-12-31 10:15:00";
+  messages[1].Reference() = "Boutique de la gare";
+  messages[1].Data() = "2026-12-31 11:40:00";
+  CListeSynchroImportDlg liste(messages, nullptr);
+  liste.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&liste));
+  e2e::Settle();
+  Measure(&liste, CListeSynchroImportDlg::IDD);
+  auto* tree = liste.findChild<QTreeWidget*>(QString("ctl%1").arg(CListeSynchroImportDlg::IDC_LISTE));
+  ASSERT_EQ(tree->topLevelItemCount(), 2);
+  // A click on the row's box, where the style draws it.
+  QStyleOptionViewItem option;
+  option.initFrom(tree->viewport());
+  option.rect = tree->visualItemRect(tree->topLevelItem(1));
+  option.features |= QStyleOptionViewItem::HasCheckIndicator;
+  const QRect box = tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, tree);
+  ASSERT_TRUE(e2e::ClickAt(tree->viewport(), box.center()));
+  ASSERT_TRUE(e2e::WaitFor([&] { return tree->topLevelItem(1)->checkState(0) == Qt::Checked; }));
+  QPushButton* ok = nullptr;
+  for (QPushButton* button : liste.findChildren<QPushButton*>())
+    if (button->text() == u"OK"_qs) ok = button;
+  ASSERT_TRUE(ok && e2e::ClickAt(ok));
+  ASSERT_TRUE(e2e::WaitFor([&] { return !liste.isVisible(); }));
+  EXPECT_FALSE(liste.IsChoisi(0));
+  EXPECT_TRUE(liste.IsChoisi(1));
+}
+
+}  // namespace export_wizard_screen_test
