@@ -292,7 +292,7 @@ class Chaine {
 
   // HTML text in Windows-1252 (base/ChaineQuoted.cpp). EncodeHtml: the
   // characters with a named entity become it, LF "<BR>", TAB a blank, CR
-  // nothing, other controls and 128-159 "&#n;". DecodeHtmlEntities: named
+  // nothing, "'", other controls and 128-159 "&#n;". DecodeHtmlEntities: named
   // and decimal entities back to their character ("oelig" and "OElig" to
   // "oe" and "OE", a code past 255 to "?"); an unknown entity is dropped.
   Chaine EncodeHtml() const;

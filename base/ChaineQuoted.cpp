@@ -186,6 +186,8 @@ Chaine Chaine::EncodeHtml() const {
       out += '&';
       out += byName[c];
       out += ';';
+    } else if (c == '\'') {
+      out += "&#39;";  // so that a value cannot close a quoted attribute
     } else if (c >= 32 && c <= 127) {
       out += static_cast<char>(c);
     } else if (c == '\t') {

@@ -8,7 +8,8 @@ FieldDescriptor* CDeviceRemplFieldAccess::Lookup(const Chaine& name) const {
   const int length = name.GetLength();
   if (length > 0 && name[0] == '#' && name[length - 1] == '#')
     return new CDeviceFieldDescriptor(nullptr, "{(" + name.Mid(1, length - 2) + ")}");
-  return new CDeviceFieldDescriptor(Find(name), Chaine());
+  const int comma = name.FindChar(',');
+  return new CDeviceFieldDescriptor(Find(comma < 0 ? name : name.Left(comma)), Chaine());
 }
 
 void CDeviceRemplFieldAccess::Release(FieldDescriptor* handle) const { delete handle; }

@@ -19,8 +19,9 @@ class CDeviceFieldDescriptor : public FieldDescriptor {
 
 class CDeviceRemplFieldAccess : public RemplFieldAccess {
  public:
-  // "#name#" (a lone "#" too) gives the command "{(name)}"; any other
-  // name is looked up as a path.
+  // Given the whole variable text (the engine's kOptionWholeVariables):
+  // "#name#" (a lone "#" too) gives the command "{(name)}"; any other text
+  // is cut at its first "," and the part before it looked up as a path.
   FieldDescriptor* Lookup(const Chaine& name) const override;
   void Release(FieldDescriptor* handle) const override;
   // A field: its edit mask in preview, else its formatted text (empty for

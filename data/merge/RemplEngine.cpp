@@ -33,6 +33,12 @@ long Number(const Chaine& text) {
 RemplEngine::Variable::Variable(const RemplEngine& engine, const Chaine& source, const Chaine& text, int escape,
                                 int flags)
     : TextItem(source), m_access(engine.GetFieldAccess()), m_escape(escape), m_flags(flags) {
+  if (engine.GetOptions() & kOptionWholeVariables) {
+    m_whole = true;
+    m_name = text;
+    if (m_access) m_handle = m_access->Lookup(m_name);
+    return;
+  }
   const PTableau<Chaine> parts = text.SplitChar(',');
   if (parts.GetSize() > 0) m_name = parts[0];
   if (m_escape & kOptionRtf) m_name.RtfFragmentToPlainText();
@@ -78,6 +84,7 @@ RemplEngine::Variable::~Variable() {
 Chaine RemplEngine::Variable::GetText(RemplMergeState& context) const {
   if (!m_handle) return UnknownVariableText() + m_name;
   Chaine text = m_access->GetText(m_handle, context, m_flags);
+  if (m_whole) return text;
   if (m_decimals >= 0) {
     const char separator = ELoc::GetDisplayDecimalSeparator();
     int cut = text.FindChar(',');

@@ -24,6 +24,10 @@ class RemplEngine {
     kOptionRtf = 0x1,      // variable texts are RTF, values escaped as RTF body text
     kOptionHtml = 0x2,     // variable texts may hold entities, values escaped as HTML
     kOptionRtfScan = 0x4,  // "$\{name\}" markers are sought instead of a pattern
+    // The whole variable text, options included, is looked up, and the
+    // access's text goes out as it is: for accesses that read the options
+    // themselves (the device templates).
+    kOptionWholeVariables = 0x8,
   };
   // The three combinations in use.
   enum { kModeText = 0, kModeHtml = kOptionHtml, kModeRtf = kOptionRtf | kOptionRtfScan };
@@ -92,6 +96,7 @@ class RemplEngine {
     char m_fill = ' ';
     int m_escape;
     int m_flags;
+    bool m_whole = false;
   };
 
   RemplEngine() = default;

@@ -22,7 +22,8 @@ RemplFieldAccess::~RemplFieldAccess() = default;
 
 bool RemplFieldAccess::RegisterTable(const Chaine& group, DDicoBase* rubric, void* record,
                                      std::initializer_list<const char*> hidden) {
-  m_path.AddRecord(group, rubric, record, 0);
+  // The names the shipped templates use for repeated variables: "namei".
+  m_path.AddRecord(group, rubric, record, 0, 0);
   RemplFieldNode* node = m_path.FindNode(group);
   if (!node) return false;
   for (const char* name : hidden) node->RemoveFields(name);

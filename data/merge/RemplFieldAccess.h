@@ -44,7 +44,8 @@ class RemplFieldAccess : public VFieldAccess {
 
   // The fields of `rubric`, bound to `record` (which must outlive them),
   // as the group `group` (replacing a group of that path), less the
-  // fields named in `hidden`. False when the rubric gives no field.
+  // fields named in `hidden`; repeated variables named "namei". False
+  // when the rubric gives no field.
   bool RegisterTable(const Chaine& group, DDicoBase* rubric, void* record,
                      std::initializer_list<const char*> hidden = {});
   // The table's record under its dictionary name, then, for each link the

@@ -45,23 +45,24 @@ RemplFieldNode* FindOrCreateIn(Nodes& nodes, const Chaine& path, bool create) {
   return FindOrCreateIn(node->children, path.MidFrom(gt + 1), create);
 }
 
-std::unique_ptr<RemplFieldNode> BuildGroup(const Chaine& name, DDicoBase* rubric, void* record, uint8_t flag) {
+std::unique_ptr<RemplFieldNode> BuildGroup(const Chaine& name, DDicoBase* rubric, void* record, uint8_t flag,
+                                           int build) {
   auto node = std::make_unique<RemplFieldNode>(name, flag);
   ErFieldComposite fields;
-  fields.BuildFromDico(rubric, record, ErFieldComposite::buildBrackets);
+  fields.BuildFromDico(rubric, record, build);
   for (int i = 0; i < fields.GetSize(); ++i) node->AddField(fields.GetAt(i));
   return node;
 }
 
-void AddRecordIn(Nodes& nodes, const Chaine& path, DDicoBase* rubric, void* record, uint8_t flag) {
+void AddRecordIn(Nodes& nodes, const Chaine& path, DDicoBase* rubric, void* record, uint8_t flag, int build) {
   const int gt = path.FindChar('>');
   if (gt <= 0) {
     RemoveFrom(nodes, path);
-    nodes.push_back(BuildGroup(path, rubric, record, flag));
+    nodes.push_back(BuildGroup(path, rubric, record, flag, build));
     return;
   }
   RemplFieldNode* parent = FindOrCreateIn(nodes, path.Left(gt), true);
-  AddRecordIn(parent->children, path.MidFrom(gt + 1), rubric, record, flag);
+  AddRecordIn(parent->children, path.MidFrom(gt + 1), rubric, record, flag, build);
 }
 
 void WriteNode(const RemplFieldNode& node, const Chaine& prefix, std::string& out) {
@@ -218,8 +219,8 @@ bool RemplFieldPath::AddLink(DDicoBase* rubric, uint32_t linkId, void* record) {
   return AddRecord(rubric->GetDDFName() + ">" + link->GetDDFName(), table, record, 0);
 }
 
-bool RemplFieldPath::AddRecord(const Chaine& path, DDicoBase* rubric, void* record, uint8_t flag) {
-  AddRecordIn(m_roots, path, rubric, record, flag);
+bool RemplFieldPath::AddRecord(const Chaine& path, DDicoBase* rubric, void* record, uint8_t flag, int build) {
+  AddRecordIn(m_roots, path, rubric, record, flag, build);
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/Chaine.h"
+#include "data/ErFieldComposite.h"
 
 class DDicoBase;
 class ErField;
@@ -62,7 +63,10 @@ class RemplFieldPath {
   bool AddLink(DDicoBase* rubric, uint32_t linkId, void* record);
   // The rubric's fields bound to `record` as the group `path`; a group of
   // that path goes first and the new one comes last among its siblings.
-  bool AddRecord(const Chaine& path, DDicoBase* rubric, void* record, uint8_t flag);
+  // Repeated variables are named "name[i]", or "namei" without
+  // ErFieldComposite::buildBrackets in `build` (the ticket templates').
+  bool AddRecord(const Chaine& path, DDicoBase* rubric, void* record, uint8_t flag,
+                 int build = ErFieldComposite::buildBrackets);
   // A copy of `field` appended to the group before the first "." of
   // `path` (made when missing); the copy.
   ErField* AddField(const Chaine& path, const ErField& field);

@@ -158,14 +158,14 @@ TEST(MergeEngine, VariableOptions) {
 
 TEST(MergeEngine, HtmlValuesAndRawMarker) {
   SpyAccess access;
-  access.values = {{"A", "a<b \xE9\tc\r\nd\x80\x01"}, {"R", "<!--html--><b>x</b>"}, {"P", "<!--html--><i>y</i>"}};
+  access.values = {{"A", "a<b \xE9\tc\r\nd\x80\x01'"}, {"R", "<!--html--><b>x</b>"}, {"P", "<!--html--><i>y</i>"}};
   access.rich = {"R"};
-  EXPECT_EQ(MergeWith(access, "${A}", RemplEngine::kModeHtml), "a&lt;b &eacute; c<BR>d&#128;&#1;");
+  EXPECT_EQ(MergeWith(access, "${A}", RemplEngine::kModeHtml), "a&lt;b &eacute; c<BR>d&#128;&#1;&#39;");
   EXPECT_EQ(MergeWith(access, "[${R}]", RemplEngine::kModeHtml), "[<b>x</b>]");
   // only a field marked rich gives ready-made HTML; any other is text
   EXPECT_EQ(MergeWith(access, "${P}", RemplEngine::kModeHtml), "&lt;!--html--&gt;&lt;i&gt;y&lt;/i&gt;");
   EXPECT_EQ(MergeWith(access, "${R}", RemplEngine::kModeText), "<!--html--><b>x</b>");
-  EXPECT_EQ(MergeWith(access, "$\\{A\\}", RemplEngine::kModeRtf), "a<b \\'e9\\tab c\\par d\\'80\x01");
+  EXPECT_EQ(MergeWith(access, "$\\{A\\}", RemplEngine::kModeRtf), "a<b \\'e9\\tab c\\par d\\'80\x01'");
 }
 
 TEST(MergeEngine, HtmlEntities) {
