@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "base/ELoc.h"
 #include "base/PTableau.h"
@@ -124,6 +125,7 @@ RemplEngine::~RemplEngine() { Clear(); }
 void RemplEngine::Clear() {
   m_items.clear();
   m_variables = 0;
+  m_literalLength = 0;
 }
 
 void RemplEngine::SetFieldAccess(const VFieldAccess* access) {
@@ -158,7 +160,10 @@ bool RemplEngine::ParseTemplate(const Chaine& text, const char* pattern) {
   return parsed;
 }
 
-void RemplEngine::AddPlain(const Chaine& text) { m_items.push_back(std::make_unique<PlainText>(text)); }
+void RemplEngine::AddPlain(const Chaine& text) {
+  m_items.push_back(std::make_unique<PlainText>(text));
+  m_literalLength += text.GetLength();
+}
 
 bool RemplEngine::AddVariable(const Chaine& source, const Chaine& text, int escape) {
   if (++m_variables > kMaxVariables) return false;
@@ -225,13 +230,21 @@ bool RemplEngine::ParsePattern(const Chaine& text, const char* pattern) {
 }
 
 bool RemplEngine::IsComposite() const {
-  return m_items.size() > 1 || (m_items.size() == 1 && dynamic_cast<const PlainText*>(m_items[0].get()));
+  return m_items.size() > 1 || (m_items.size() == 1 && m_items[0]->IsLiteral());
 }
 
 Chaine RemplEngine::Merge(RemplMergeState& context) const {
-  Chaine out;
-  for (const auto& item : m_items) out += item->GetText(context);
-  return out;
+  std::string out;
+  out.reserve(static_cast<size_t>(m_literalLength) + 16 * static_cast<size_t>(m_variables));
+  for (const auto& item : m_items) {
+    if (item->IsLiteral()) {
+      out.append(item->GetSource().GetString(), static_cast<size_t>(item->GetSource().GetLength()));
+      continue;
+    }
+    const Chaine piece = item->GetText(context);
+    out.append(piece.GetString(), static_cast<size_t>(piece.GetLength()));
+  }
+  return Chaine(out.data(), static_cast<int>(out.size()));
 }
 
 Chaine RemplEngine::Merge() const {

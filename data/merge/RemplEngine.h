@@ -52,21 +52,24 @@ class RemplEngine {
 
   class TextItem {
    public:
-    explicit TextItem(const Chaine& source) : m_source(source) {}
+    explicit TextItem(const Chaine& source, bool literal = false) : m_source(source), m_literal(literal) {}
     virtual ~TextItem() = default;
     TextItem(const TextItem&) = delete;
     TextItem& operator=(const TextItem&) = delete;
     // The merged text of the item.
     virtual Chaine GetText(RemplMergeState& context) const = 0;
     const Chaine& GetSource() const { return m_source; }
+    // A literal: its text is its source.
+    bool IsLiteral() const { return m_literal; }
 
    protected:
     Chaine m_source;
+    bool m_literal;
   };
 
   class PlainText : public TextItem {
    public:
-    using TextItem::TextItem;
+    explicit PlainText(const Chaine& source) : TextItem(source, true) {}
     Chaine GetText(RemplMergeState&) const override { return m_source; }
   };
 
@@ -166,4 +169,5 @@ class RemplEngine {
   const VFieldAccess* m_access = nullptr;
   std::vector<std::unique_ptr<TextItem>> m_items;
   int m_variables = 0;
+  int m_literalLength = 0;  // of the literals, to size a merge's text
 };

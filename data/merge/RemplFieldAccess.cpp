@@ -80,12 +80,14 @@ FieldDescriptor* RemplFieldAccess::Lookup(const Chaine& name) const {
 void RemplFieldAccess::Release(FieldDescriptor* handle) const { delete handle; }
 
 bool RemplFieldAccess::IsRich(const FieldDescriptor* handle) const {
-  const auto* held = dynamic_cast<const RemplFieldDescriptor*>(handle);
+  const auto* held = static_cast<const RemplFieldDescriptor*>(handle);
   return held && held->IsRich();
 }
 
 Chaine RemplFieldAccess::GetText(const FieldDescriptor* handle, RemplMergeState& context, int flags) const {
-  const auto* held = dynamic_cast<const RemplFieldDescriptor*>(handle);
+  // Handles come from this access's Lookup: a subclass that makes its own
+  // gives their text itself.
+  const auto* held = static_cast<const RemplFieldDescriptor*>(handle);
   ErField* field = held ? held->GetField() : nullptr;
   if (!field) return Chaine();
   context.fieldMet = true;

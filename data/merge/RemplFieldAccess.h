@@ -7,7 +7,8 @@
 //
 // Every look-up gives a handle, even for a name that designates nothing:
 // such a variable merges to an empty text. Subclasses give variables a
-// meaning of their own through Lookup and GetText.
+// meaning of their own through Lookup, GetText and IsRich: one that makes
+// its own handles overrides all three.
 #include <initializer_list>
 #include <set>
 #include <utility>
