@@ -179,14 +179,14 @@ bool RemplEngine::ParseRtfMarkers(const Chaine& text) {
       AddPlain(text.MidFrom(pending));
       return true;
     }
-    if (dollar > pending) AddPlain(text.Mid(pending, dollar - pending));
     const int close = RemplRtfMarkers::FindClosing(text, start, kMaxMarkerRun);
     if (close < 0) {
-      // The opening stays literal; the search goes on inside the marker.
-      AddPlain(text.Mid(dollar, start - dollar));
-      pending = search = start;
+      // The opening stays literal, with the text before it; the search
+      // goes on inside the marker.
+      search = start;
       continue;
     }
+    if (dollar > pending) AddPlain(text.Mid(pending, dollar - pending));
     Chaine name = text.Mid(start, close - start);
     name.RtfFragmentToPlainText();
     name.RemoveChar('\r');

@@ -85,8 +85,8 @@ TEST(MergeEngine, TemplatesCutIntoItems) {
       // CR and LF are skipped while the opening is read, and taken out of the name
       {RemplEngine::kModeRtf, "$\\\r\n{Client.\r\nNom\\}", "V(Client.Nom)T()"},
       // a paragraph mark leaves the opening literal; the search goes on after it
-      {RemplEngine::kModeRtf, "$\\{Client\\par .Nom\\}", "T($\\{)T(Client\\par .Nom\\})"},
-      {RemplEngine::kModeRtf, "$\\{A\\}$\\{B", "V(A)T($\\{)T(B)"},
+      {RemplEngine::kModeRtf, "$\\{Client\\par .Nom\\}", "T($\\{Client\\par .Nom\\})"},
+      {RemplEngine::kModeRtf, "$\\{A\\}$\\{B", "V(A)T($\\{B)"},
       {RemplEngine::kModeRtf, "${A}", "T(${A})"},
   };
   for (const auto& c : cases) {
