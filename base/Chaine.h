@@ -266,6 +266,51 @@ class Chaine {
   // Outside quoted parts; a doubled quote inside one stays inside.
   int FindCharOutsideQuotes(char c, int start = 0, char quote = '"') const;
 
+  // Quoted parts (base/ChaineQuoted.cpp): a quote character opens a part
+  // and the next one closes it; inside, a doubled quote stands for one and
+  // does not close it. What stands inside counts for none of these; with
+  // `noCase`, characters compare through the upper-case table.
+  int CountCharOutsideQuotes(char c, char quote, bool noCase = false) const;
+  // 0 for an empty text, else the separators outside quotes plus one.
+  int CountFields(char separator, char quote, bool noCase = false) const;
+  // Positions outside quotes where `text` matches (overlapping ones count).
+  int CountTextOutsideQuotes(const Chaine& text, char quote, bool noCase = false) const;
+  // Field n (from 0) between separators outside quotes: n = 0 the text
+  // before the first (all of it when none); n > 0 the text after n
+  // separators (empty when fewer) up to the next, or with `rest` to the end.
+  Chaine GetField(char separator, char quote, int n, bool noCase = false, bool rest = false) const;
+  // n = 0: the text before the first `open` outside quotes (all of it when
+  // none); n >= 1: the inside of the n-th top-level group, empty when fewer.
+  Chaine GetGroup(char open, char close, int n, char quote, bool noCase = false) const;
+  // The parts between separators outside quotes (an empty text gives one
+  // empty part); with `unquote`, each part unquoted (Unquote).
+  PTableau<Chaine> SplitOutsideQuotes(char separator, char quote, bool noCase, bool unquote) const;
+  PTableau<Chaine> SplitOutsideQuotes(char separator, char quote, bool unquote) const {
+    return SplitOutsideQuotes(separator, quote, false, unquote);
+  }
+  void SetChar(char c);
+
+  // HTML text in Windows-1252 (base/ChaineQuoted.cpp). EncodeHtml: the
+  // characters with a named entity become it, LF "<BR>", TAB a blank, CR
+  // nothing, "'", other controls and 128-159 "&#n;". DecodeHtmlEntities: named
+  // and decimal entities back to their character ("oelig" and "OElig" to
+  // "oe" and "OE", a code past 255 to "?"); an unknown entity is dropped.
+  Chaine EncodeHtml() const;
+  Chaine DecodeHtmlEntities() const;
+
+  // The network share behind a path (base/NetworkPath.cpp), read from the
+  // mount table: "\\server\share" for a path on a CIFS, SMB or NFS mount
+  // (the root of a "\\server\share\..." text as it is), empty for a
+  // local file system. GetServerName: the server of that root. The
+  // universal path: the root and the rest of the path for a network
+  // mount, else the absolute path.
+  Chaine GetNetworkRoot() const;
+  Chaine GetServerName() const;
+  Chaine GetUniversalPath() const;
+  // The mount table read by those (a file in the layout of
+  // /proc/self/mountinfo); an empty path restores the process's own.
+  static void SetMountTableFile(const Chaine& path);
+
   // Rewriting in place; the replacing operations give the number of
   // replacements, the "First" ones the position or -1.
   int ReplaceChar(char oldChar, char newChar, int start = 0);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "base/Chaine.h"
@@ -340,8 +341,16 @@ Chaine ConvertRtfToText(const Chaine& rtf) {
 
 Chaine& Chaine::TextToRtfBody() {
   static const char kHex[] = "0123456789abcdef";
-  Chaine out;
-  for (int i = 0; i < GetLength(); ++i) {
+  auto plain = [](unsigned char c) {
+    return c < 128 && c != '\n' && c != '\r' && c != '\\' && c != '{' && c != '}' && c != '\t';
+  };
+  int first = 0;
+  const int length = GetLength();
+  while (first < length && plain(static_cast<unsigned char>(m_pchData[first]))) ++first;
+  if (first == length) return *this;  // nothing to escape
+  std::string out(m_pchData, static_cast<size_t>(first));
+  out.reserve(static_cast<size_t>(length) + 16);
+  for (int i = first; i < length; ++i) {
     const unsigned char c = static_cast<unsigned char>(m_pchData[i]);
     switch (c) {
       case '\n': out += "\\par "; break;
@@ -352,14 +361,14 @@ Chaine& Chaine::TextToRtfBody() {
       case '\t': out += "\\tab "; break;
       default:
         if (c >= 128) {
-          const char escape[5] = {'\\', '\'', kHex[c >> 4], kHex[c & 15], 0};
-          out += escape;
+          const char escape[4] = {'\\', '\'', kHex[c >> 4], kHex[c & 15]};
+          out.append(escape, 4);
         } else {
           out += static_cast<char>(c);
         }
     }
   }
-  return *this = out;
+  return *this = Chaine(out.data(), static_cast<int>(out.size()));
 }
 
 Chaine& Chaine::PlainTextToRtf(const Chaine& header) {

@@ -4,19 +4,18 @@
 #include "data/ErField.h"
 #include "data/merge/RemplEngine.h"
 
-FieldDescriptor* CDeviceRemplFieldAccess::ResolveField(const Chaine& text) const {
-  const int length = text.GetLength();
-  if (length > 0 && text[0] == '#' && text[length - 1] == '#')
-    return new CDeviceFieldDescriptor(nullptr, "{(" + text.Mid(1, length - 2) + ")}");
-  const int comma = text.FindChar(',');
-  return new CDeviceFieldDescriptor(Find(comma < 0 ? text : text.Left(comma)), Chaine());
+FieldDescriptor* CDeviceRemplFieldAccess::Lookup(const Chaine& name) const {
+  const int length = name.GetLength();
+  if (length > 0 && name[0] == '#' && name[length - 1] == '#')
+    return new CDeviceFieldDescriptor(nullptr, "{(" + name.Mid(1, length - 2) + ")}");
+  const int comma = name.FindChar(',');
+  return new CDeviceFieldDescriptor(Find(comma < 0 ? name : name.Left(comma)), Chaine());
 }
 
-void CDeviceRemplFieldAccess::ReleaseField(FieldDescriptor* descriptor) const { delete descriptor; }
+void CDeviceRemplFieldAccess::Release(FieldDescriptor* handle) const { delete handle; }
 
-Chaine CDeviceRemplFieldAccess::GetFieldText(const FieldDescriptor* descriptor, RemplMergeState& state,
-                                             int flags) const {
-  const auto* held = static_cast<const CDeviceFieldDescriptor*>(descriptor);
+Chaine CDeviceRemplFieldAccess::GetText(const FieldDescriptor* handle, RemplMergeState& state, int flags) const {
+  const auto* held = static_cast<const CDeviceFieldDescriptor*>(handle);
   if (!held) return Chaine();
   Chaine text;
   if (ErField* field = held->field) {
@@ -29,7 +28,7 @@ Chaine CDeviceRemplFieldAccess::GetFieldText(const FieldDescriptor* descriptor, 
     }
     if ((flags & RemplEngine::kOptionZeroAsNothing) && field->GetBuffer()->IsEmpty()) return text;
     state.valueAsked = true;
-    field->GetFormattedText(text, 0, -1, flags & ~(RemplEngine::kOptionZeroAsNothing | RemplEngine::kOptionProtectValues));
+    field->GetFormattedText(text, 0, -1, flags & (RemplEngine::kFlagNoGrouping | RemplEngine::kFlagRegional));
     return text;
   }
   if (!state.preview) text = held->command;

@@ -19,12 +19,14 @@ class CDeviceFieldDescriptor : public FieldDescriptor {
 
 class CDeviceRemplFieldAccess : public RemplFieldAccess {
  public:
+  // Given the whole variable text (the engine's kOptionWholeVariables):
   // "#name#" (a lone "#" too) gives the command "{(name)}"; any other text
   // is cut at its first "," and the part before it looked up as a path.
-  FieldDescriptor* ResolveField(const Chaine& text) const override;
-  void ReleaseField(FieldDescriptor* descriptor) const override;
+  FieldDescriptor* Lookup(const Chaine& name) const override;
+  void Release(FieldDescriptor* handle) const override;
   // A field: its edit mask in preview, else its formatted text (empty for
   // an empty value with the engine's kOptionZeroAsNothing). A command: its
   // text, nothing in preview. Anything else: nothing.
-  Chaine GetFieldText(const FieldDescriptor* descriptor, RemplMergeState& state, int flags) const override;
+  Chaine GetText(const FieldDescriptor* handle, RemplMergeState& state, int flags) const override;
+  bool IsRich(const FieldDescriptor*) const override { return false; }
 };

@@ -159,7 +159,7 @@ void CDeviceReport::AddSection(int number, PTableau<Chaine> lines) {
   }
   std::unique_ptr<RemplEngine>& engine = m_sections[number];
   if (!engine) {
-    engine = std::make_unique<RemplEngine>(RemplEngine::kModeText, 0);
+    engine = std::make_unique<RemplEngine>(RemplEngine::kModeText | RemplEngine::kOptionWholeVariables, 0);
     m_order.push_back(number);
   }
   engine->ParseTemplate(text, m_access);

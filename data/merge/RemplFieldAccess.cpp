@@ -1,35 +1,33 @@
 #include "data/merge/RemplFieldAccess.h"
 
+#include <memory>
+
 #include "data/ErBuffer.h"
 #include "data/ErField.h"
+#include "data/ErFieldLocal.h"
 #include "data/merge/RemplEngine.h"
 #include "framework/ketrine/DLink.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/EDataTable.h"
 
+namespace {
+
+// The capacity of a variable's text.
+constexpr int kVariableCapacity = 256;
+
+}  // namespace
+
 RemplFieldAccess::RemplFieldAccess() = default;
 RemplFieldAccess::~RemplFieldAccess() = default;
 
-RemplFieldAccess::Group& RemplFieldAccess::GetGroup(const Chaine& name) {
-  for (auto& group : m_groups)
-    if (group->name.EqualsNoCase(name)) return *group;
-  m_groups.push_back(std::make_unique<Group>());
-  m_groups.back()->name = name;
-  return *m_groups.back();
-}
-
 bool RemplFieldAccess::RegisterTable(const Chaine& group, DDicoBase* rubric, void* record,
                                      std::initializer_list<const char*> hidden) {
-  Group& target = GetGroup(group);
-  if (!target.fields.BuildFromDico(rubric, record, 0)) return false;
-  for (const char* name : hidden) target.fields.RemoveField(name);
-  return true;
-}
-
-bool RemplFieldAccess::HasGroup(const Chaine& name) const {
-  for (const auto& group : m_groups)
-    if (group->name.EqualsNoCase(name)) return true;
-  return false;
+  // The names the shipped templates use for repeated variables: "namei".
+  m_path.AddRecord(group, rubric, record, 0, 0);
+  RemplFieldNode* node = m_path.FindNode(group);
+  if (!node) return false;
+  for (const char* name : hidden) node->RemoveFields(name);
+  return !node->fields.empty();
 }
 
 void RemplFieldAccess::RegisterTableAndLinks(const EDataTable& table) {
@@ -45,70 +43,58 @@ void RemplFieldAccess::RegisterTableAndLinks(const EDataTable& table) {
 }
 
 ErField* RemplFieldAccess::RegisterField(const Chaine& group, const Chaine& name, const ErField& field) {
-  Group& target = GetGroup(group);
-  target.fields.RemoveField(name);
+  RemplFieldNode* node = m_path.FindOrCreateNode(group, true);
+  node->RemoveFields(name);
   std::unique_ptr<ErField> copy(field.Clone());
   copy->SetFieldName(name);
-  if (!target.fields.AddField(*copy)) return nullptr;
-  return &target.fields.GetAt(target.fields.GetSize() - 1);
+  return node->AddField(*copy);
 }
 
-void RemplFieldAccess::MarkRich(const Chaine& group, const Chaine& name) {
-  Chaine key = name;
-  key.MakeUpper();
-  GetGroup(group).rich.insert(key);
+void RemplFieldAccess::AddVariable(const Chaine& group, const Chaine& name, const Chaine& value) {
+  ErFieldLocal field(0, kVariableCapacity, 0);
+  field.GetBuffer()->SetText(value);
+  field.SetFieldName(name);
+  m_path.AddField(group + "." + name, field);
 }
+
+void RemplFieldAccess::MarkRich(const Chaine& group, const Chaine& name) { m_rich.emplace(group, name); }
 
 void RemplFieldAccess::RemoveAll() {
-  m_groups.clear();
-  m_current.Empty();
-}
-
-ErField* RemplFieldAccess::FindIn(const Group& group, const Chaine& field, bool* rich) {
-  const int index = group.fields.IndexOf(field);
-  if (index < 0) return nullptr;
-  if (rich) {
-    Chaine key = field;
-    key.MakeUpper();
-    *rich = group.rich.count(key) != 0;
-  }
-  return &group.fields.GetAt(index);
+  m_path.RemoveAll();
+  m_rich.clear();
 }
 
 ErField* RemplFieldAccess::Find(const Chaine& name, bool* rich) const {
-  if (rich) *rich = false;
-  // A group name may hold dots itself: the longest group that prefixes the
-  // name wins.
-  const Group* best = nullptr;
-  for (const auto& group : m_groups) {
-    const int length = group->name.GetLength();
-    if (name.GetLength() > length + 1 && name[length] == '.' && name.Left(length).EqualsNoCase(group->name) &&
-        (!best || length > best->name.GetLength()))
-      best = group.get();
-  }
-  if (best) return FindIn(*best, name.MidFrom(best->name.GetLength() + 1), rich);
-  for (const auto& group : m_groups)
-    if (group->name.EqualsNoCase(m_current))
-      if (ErField* found = FindIn(*group, name, rich)) return found;
-  for (const auto& group : m_groups)
-    if (ErField* found = FindIn(*group, name, rich)) return found;
-  return nullptr;
+  Chaine group;
+  ErField* field = m_path.FindField(name, &group);
+  if (rich) *rich = field && m_rich.count({group, field->GetFieldName()}) != 0;
+  return field;
 }
 
-FieldDescriptor* RemplFieldAccess::ResolveField(const Chaine& text) const {
-  return new RemplFieldDescriptor(Find(text));
+FieldDescriptor* RemplFieldAccess::Lookup(const Chaine& name) const {
+  bool rich = false;
+  ErField* field = Find(name, &rich);
+  return new RemplFieldDescriptor(field, rich);
 }
 
-void RemplFieldAccess::ReleaseField(FieldDescriptor* descriptor) const { delete descriptor; }
+void RemplFieldAccess::Release(FieldDescriptor* handle) const { delete handle; }
 
-Chaine RemplFieldAccess::GetFieldText(const FieldDescriptor* descriptor, RemplMergeState& state, int flags) const {
-  const auto* held = dynamic_cast<const RemplFieldDescriptor*>(descriptor);
+bool RemplFieldAccess::IsRich(const FieldDescriptor* handle) const {
+  const auto* held = static_cast<const RemplFieldDescriptor*>(handle);
+  return held && held->IsRich();
+}
+
+Chaine RemplFieldAccess::GetText(const FieldDescriptor* handle, RemplMergeState& context, int flags) const {
+  // Handles come from this access's Lookup: a subclass that makes its own
+  // gives their text itself.
+  const auto* held = static_cast<const RemplFieldDescriptor*>(handle);
   ErField* field = held ? held->GetField() : nullptr;
   if (!field) return Chaine();
-  state.fieldMet = true;
+  context.fieldMet = true;
+  field->RefreshAddress();
   if ((flags & RemplEngine::kOptionZeroAsNothing) && field->GetBuffer()->IsEmpty()) return Chaine();
-  state.valueAsked = true;
+  context.valueAsked = true;
   Chaine text;
-  field->GetFormattedText(text, 0, -1, 0);
+  field->GetFormattedText(text, 0, -1, flags & (RemplEngine::kFlagNoGrouping | RemplEngine::kFlagRegional));
   return text;
 }

@@ -7,7 +7,6 @@
 #include "base/AtomicFile.h"
 #include "base/NativePath.h"
 #include "data/merge/RemplEngine.h"
-#include "data/merge/RemplFieldAccess.h"
 #include "device/CDeviceReportList.h"
 #include "device/DeviceResources.h"
 #include "framework/quenti/EIniFile.h"
@@ -15,36 +14,19 @@
 
 namespace CMigrationModeleLocal {
 
-// A variable of a template line: a command "#name#" with its name, or any
-// other variable kept as it was written.
-class CVariable : public FieldDescriptor {
- public:
-  CVariable(bool command, const Chaine& text) : command(command), text(text) {}
-  bool command;
-  Chaine text;
-};
-
-// The field access of the conversion: a command variable is written with
-// its current command name, or as a call of the driver command of its name
-// when that is no older command name; other variables stay as written.
-class CMyRFA : public RemplFieldAccess {
- public:
-  FieldDescriptor* ResolveField(const Chaine& text) const override {
-    const int length = text.GetLength();
-    if (length >= 2 && text[0] == '#' && text[length - 1] == '#')
-      return new CVariable(true, text.Mid(1, length - 2));
-    return new CVariable(false, text);
-  }
-  void ReleaseField(FieldDescriptor* descriptor) const override { delete descriptor; }
-  Chaine GetFieldText(const FieldDescriptor* descriptor, RemplMergeState&, int) const override {
-    const auto* variable = dynamic_cast<const CVariable*>(descriptor);
-    if (!variable) return Chaine();
-    if (!variable->command) return "${" + variable->text + "}";
-    const Chaine current = CMigrationFile::CurrentCommandName(variable->text);
-    if (!current.IsEmpty()) return "${#" + current + "#}";
-    return "${#" + DeviceText(8927) + ";" + variable->text + "#}";
-  }
-};
+// A variable of a template line, as written between "${" and "}": a
+// command "#name#" is written with its current command name, or as a call
+// of the driver command of its name when that is no older command name;
+// any other variable stays as written.
+Chaine ConvertVariable(const Chaine& source) {
+  const Chaine text = source.Mid(2, source.GetLength() - 3);
+  const int length = text.GetLength();
+  if (length < 2 || text[0] != '#' || text[length - 1] != '#') return source;
+  const Chaine name = text.Mid(1, length - 2);
+  const Chaine current = CMigrationFile::CurrentCommandName(name);
+  if (!current.IsEmpty()) return "${#" + current + "#}";
+  return "${#" + DeviceText(8927) + ";" + name + "#}";
+}
 
 bool SameBytes(const Chaine& path, const std::string& bytes) {
   std::string held;
@@ -69,17 +51,20 @@ int CMigrationModele::ConvertText(const std::string& in, std::string& out) {
   EIniFile ini(Chaine(), in);
   if (HasCurrentVersion(ini, "KRD")) return kCurrent;
   ini.Section("KRD").SetValue("Version", "2");
-  CMigrationModeleLocal::CMyRFA access;
   for (int s = 0; s < ini.GetSectionNB(); ++s) {
     EIniFile::SectionDesc& section = ini.SectionAt(s);
     std::vector<Chaine> lines = section.GetUnNamedLines();
     if (lines.empty()) continue;
     for (Chaine& line : lines) {
       RemplEngine engine(RemplEngine::kModeText, 0);
-      if (!engine.ParseTemplate(line, access)) return kFailed;
+      if (!engine.ParseTemplate(line)) return kFailed;
       Chaine rendered;
-      RemplMergeState state;
-      if (!engine.Merge(state, rendered, kMaxLineLength)) return kFailed;
+      for (int i = 0; i < engine.GetItemCount(); ++i) {
+        const RemplEngine::TextItem& item = engine.GetItem(i);
+        const bool variable = dynamic_cast<const RemplEngine::Variable*>(&item) != nullptr;
+        rendered += variable ? CMigrationModeleLocal::ConvertVariable(item.GetSource()) : item.GetSource();
+        if (rendered.GetLength() > kMaxLineLength) return kFailed;
+      }
       line = rendered;
     }
     if (!section.SetUnNamedLines(lines)) return kFailed;

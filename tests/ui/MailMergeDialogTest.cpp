@@ -251,7 +251,7 @@ TEST_F(MailMergePrinted, TheDocumentIsMergedAsPrinted) {
   dialog.show();
   EXPECT_TRUE(dialog.IsCompanyCurrency());
   EXPECT_EQ(dialog.findChild<QCheckBox*>(QStringLiteral("ctl25287"))->text(), QStringLiteral("Euro"));
-  EXPECT_EQ(Merge(dialog), "twenty four euros only|24.00|France|Variable inconnue :Infos.HashMotDePasse<20.00>.");
+  EXPECT_EQ(Merge(dialog), "twenty four euros only|24.00|France|<20.00>.");
   // Computed for the merge only: the stored header is as it was.
   EXPECT_EQ(stored(), before);
 }

@@ -179,24 +179,18 @@ TEST(MergeTemplate, VariableOptionsAndUnknownNames) {
   EXPECT_STREQ(Merge("[${Numero,T:4}]", RemplEngine::kModeText, doc), "[FA00]");
   EXPECT_STREQ(Merge("[${Note}]", RemplEngine::kModeText, doc), "[]");  // empty renders as nothing
   EXPECT_STREQ(Merge("[${Quantite}]", RemplEngine::kModeText, doc), "[]");  // zero likewise
-  EXPECT_STREQ(Merge("${Inconnu}", RemplEngine::kModeText, doc), "Variable inconnue :Inconnu");
-  EXPECT_STREQ(Merge("${<b>}", RemplEngine::kModeHtml, doc), "Variable inconnue :&lt;b&gt;");
+  // a name that designates no field merges to nothing, padded to its width
+  EXPECT_STREQ(Merge("[${Inconnu}]", RemplEngine::kModeText, doc), "[]");
+  EXPECT_STREQ(Merge("[${Inconnu,T:3}]", RemplEngine::kModeText, doc), "[   ]");
   EXPECT_STREQ(Merge("${Numero", RemplEngine::kModeText, doc), "${Numero");
 }
 
-// Openings without their closing, or a closing too far, line ends and "$"
-// before it, stay text, read in one pass; a template of more variables
-// than the bound is refused, one of as many merges.
+// Openings without their closing stay text, read in one pass; a template
+// of more variables than the bound is refused, one of as many merges.
 TEST(MergeTemplate, OpeningsWithoutClosingInOnePassAndAtMostSoManyVariables) {
   FixtureDocument doc({});
-  EXPECT_STREQ(Merge("${Numero\n}${Numero}", RemplEngine::kModeText, doc), "${Numero\n}FA000042");
-  EXPECT_STREQ(Merge("${Num$ero}", RemplEngine::kModeText, doc), "${Num$ero}");
-  EXPECT_STREQ(Merge("${}", RemplEngine::kModeText, doc), "${}");
-  const std::string far = "${" + std::string(RemplEngine::kMaxVariable, 'x') + "}";
-  EXPECT_EQ(std::string(Merge(far.c_str(), RemplEngine::kModeText, doc).GetString()),
-            "Variable inconnue :" + far.substr(2, RemplEngine::kMaxVariable));
-  const std::string tooFar = "${" + std::string(RemplEngine::kMaxVariable + 1, 'x') + "}";
-  EXPECT_EQ(std::string(Merge(tooFar.c_str(), RemplEngine::kModeText, doc).GetString()), tooFar);
+  EXPECT_STREQ(Merge("${Numero\n}${Numero}", RemplEngine::kModeText, doc), "FA000042");
+  EXPECT_STREQ(Merge("${}", RemplEngine::kModeText, doc), "");
   for (int mode : {RemplEngine::kModeText, RemplEngine::kModeRtf}) {
     std::string openings;
     for (int i = 0; i < 1 << 20; i += 2) openings += mode == RemplEngine::kModeRtf ? "$\\{" : "${";

@@ -70,27 +70,29 @@ bool MergeDocument(const Chaine& text, int mode, RemplFieldAccess& access, IMerg
   const int options = RemplEngine::kOptionZeroAsNothing;
   if (!sections.listMode) {
     RemplEngine engine(mode, options);
-    return engine.ParseTemplate(text) && engine.Render(access, out, kMaxMergeOutput);
+    RemplMergeState state;
+    return engine.ParseTemplate(text, access) && engine.Merge(state, out, kMaxMergeOutput);
   }
   // The values of the sections are kept out of the second pass: a value
   // that reads like a variable stays text.
   const int sectionOptions = options | RemplEngine::kOptionProtectValues;
   Chaine merged = sections.header;
+  RemplMergeState state;
   RemplEngine lineEngine(mode, sectionOptions);
-  if (!lineEngine.ParseTemplate(sections.lines)) return false;
+  if (!lineEngine.ParseTemplate(sections.lines, access)) return false;
   for (bool more = lines.FirstLine(); more; more = lines.NextLine()) {
-    if (!lineEngine.Render(access, merged, kMaxMergeOutput)) return false;
+    if (!lineEngine.Merge(state, merged, kMaxMergeOutput)) return false;
     if (!sections.withComponents) continue;
     RemplEngine componentEngine(mode, sectionOptions);
-    if (!componentEngine.ParseTemplate(sections.components)) return false;
+    if (!componentEngine.ParseTemplate(sections.components, access)) return false;
     for (bool component = lines.FirstComponent(); component; component = lines.NextComponent())
-      if (!componentEngine.Render(access, merged, kMaxMergeOutput)) return false;
+      if (!componentEngine.Merge(state, merged, kMaxMergeOutput)) return false;
   }
   if (merged.GetLength() + sections.footer.GetLength() > kMaxMergeOutput) return false;
   merged += sections.footer;
   RemplEngine wholeEngine(mode, options);
-  if (!wholeEngine.ParseTemplate(merged)) return false;
-  if (!wholeEngine.Render(access, out, kMaxMergeOutput)) return false;
+  if (!wholeEngine.ParseTemplate(merged, access)) return false;
+  if (!wholeEngine.Merge(state, out, kMaxMergeOutput)) return false;
   RemplEngine::UnprotectValues(out);
   return true;
 }
