@@ -8,12 +8,14 @@
 
 #include "framework/ketrine/DDicoBase.h"
 #include "framework/ketrine/DDicoHandler.h"
+#include "framework/ketrine/DLink.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/qt/QtText.h"
 #include "framework/tervil/CCondition.h"
 #include "framework/tervil/CFilterTableStorage.h"
+#include "dict/Pays.h"
 #include "ui/grid/CGridCtrl.h"
 #include "ui/grid/CGridLayout.h"
 
@@ -97,6 +99,23 @@ bool CGridData::AddColumn(uint32_t fieldId, const std::vector<uint32_t>* links, 
   if (!column->ownerTableId) column->ownerTableId = m_table->GetRubric()->GetAccelerator();
   PushColumn(std::move(column));
   return true;
+}
+
+bool CGridData::AddDefaultColumn(const DVariable& variable, int width) {
+  const DDicoBase* table = m_table ? m_table->GetRubric() : nullptr;
+  for (int i = 0; table && i < table->GetChildCount(); ++i) {
+    const auto* link = dynamic_cast<const DLink*>(table->GetChild(i));
+    if (!link || link->GetVariable() != &variable || link->GetLinkedTableId() != dict::Pays::kTableId ||
+        link->GetLinkedKeyNumber() != 0)
+      continue;
+    const std::vector<uint32_t> links{link->GetAccelerator()};
+    if (!AddColumn(dict::Pays::Nom.id, &links, width, 0)) break;
+    m_columns.back()->heading = variable.GetHeader();
+    if (!m_columnBatches && m_announcedColumns == GetColumnCount())
+      emit headerDataChanged(Qt::Horizontal, GetColumnCount() - 1, GetColumnCount() - 1);
+    return true;
+  }
+  return AddColumn(variable.GetAccelerator(), nullptr, width, 0);
 }
 
 void CGridData::PushColumn(std::unique_ptr<CGridCol> column) {
@@ -387,7 +406,7 @@ Chaine CGridData::GetColumnText(const CGridCol& column) const {
 }
 
 Chaine CGridData::GetColumnHeading(const CGridCol& column) const {
-  if (!column.variable) return column.heading;
+  if (!column.variable || !column.heading.IsEmpty()) return column.heading;
   if (!column.link) return column.variable->GetHeader();
   Chaine text;
   text.Format("%s <%s>", column.variable->GetHeader().GetString(), column.link->GetHeader().GetString());
