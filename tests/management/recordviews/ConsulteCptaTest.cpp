@@ -159,7 +159,9 @@ TEST_F(ConsulteCpta, WithoutTheAccountingRecordNothingIsListed) {
 TEST_F(ConsulteCpta, RunningBalancesAreShownAndNothingIsWritten) {
   const int year = m_today.GetYear();
   SetExercice(EDate(year, 1, 1), EDate(year, 12, 31));
-  ASSERT_GE(AddEntry("411ABC", EDate(year, 1, 10), 100, 0, EDate(year, 1, 10)), 0);
+  // Due the day before today (the year before, on the first of January),
+  // and next year.
+  ASSERT_GE(AddEntry("411ABC", EDate(year, 1, 10), 100, 0, m_today - 1), 0);
   ASSERT_GE(AddEntry("411ABC", EDate(year, 1, 20), 0, 30, EDate(year + 1, 1, 1)), 0);
   ASSERT_GE(AddEntry("411XYZ", EDate(year, 1, 15), 55, 0, EDate(year, 1, 15)), 0);
   const std::vector<std::string> before = Entries();
