@@ -264,32 +264,44 @@ TEST_F(BrowseList, DefaultColumnsNameTheCountryAndShowNoRawBytes) {
     const char* caption;
     bool allText;
   } cases[] = {{CDepot::kTableId, "Numéro pays", true}, {dict::Fourn::kTableId, "Pays commande", false}};
+  // Built from the dictionary, then again from the layout saved after a
+  // column was widened.
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.caption);
-    GDataTable table(c.table);
-    ListHost host;
-    auto method = Method(host, table, "Test countries");
-    method->Activate(true);
-    CGridData& data = *host.grid->GetDataSource();
-    int column = -1;
-    for (int i = 0; i < data.columnCount(); ++i) {
-      const QString heading = data.headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
-      EXPECT_NE(heading, QStringLiteral("Position"));
-      if (heading == ToQString(Chaine(c.caption))) column = i;
+    int widened = 0;
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(std::string(c.caption) + (round ? " (saved layout)" : ""));
+      GDataTable table(c.table);
+      ListHost host;
+      auto method = Method(host, table, c.caption);
+      method->Activate(true);
+      CGridData& data = *host.grid->GetDataSource();
+      int column = -1;
+      for (int i = 0; i < data.columnCount(); ++i) {
+        const QString heading = data.headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+        EXPECT_NE(heading, QStringLiteral("Position"));
+        if (heading == ToQString(Chaine(c.caption))) column = i;
+      }
+      ASSERT_GE(column, 0);
+      bool seen = false;
+      for (int row = 0; row < data.rowCount(); ++row) {
+        if (data.GetRowPosition(row) < 0) continue;
+        for (int i = 0; c.allText && i < data.columnCount(); ++i)
+          for (QChar ch : data.data(data.index(row, i), Qt::DisplayRole).toString())
+            EXPECT_TRUE(ch.isPrint() || ch == u'\n') << "row " << row << " column " << i;
+        const QString code = data.data(data.index(row, 0), Qt::DisplayRole).toString();
+        if (code != QStringLiteral("P1")) continue;
+        EXPECT_EQ(data.data(data.index(row, column), Qt::DisplayRole).toString(), QStringLiteral("FRANCE"));
+        seen = true;
+      }
+      EXPECT_TRUE(seen);
+      if (round == 0) {
+        widened = host.grid->columnWidth(column) + 17;
+        host.grid->setColumnWidth(column, widened);
+        host.layout.SaveColumns(host.grid);
+      } else {
+        EXPECT_EQ(host.grid->columnWidth(column), widened);
+      }
     }
-    ASSERT_GE(column, 0);
-    bool seen = false;
-    for (int row = 0; row < data.rowCount(); ++row) {
-      if (data.GetRowPosition(row) < 0) continue;
-      for (int i = 0; c.allText && i < data.columnCount(); ++i)
-        for (QChar ch : data.data(data.index(row, i), Qt::DisplayRole).toString())
-          EXPECT_TRUE(ch.isPrint() || ch == u'\n') << "row " << row << " column " << i;
-      const QString code = data.data(data.index(row, 0), Qt::DisplayRole).toString();
-      if (code != QStringLiteral("P1")) continue;
-      EXPECT_EQ(data.data(data.index(row, column), Qt::DisplayRole).toString(), QStringLiteral("FRANCE"));
-      seen = true;
-    }
-    EXPECT_TRUE(seen);
   }
 }
 

@@ -176,11 +176,11 @@ void CBrowseGridMethod::Init(QWidget* host, CGridLayout* layout, CGridCtrl* grid
       } else if (m_presetColumns.empty()) {
         for (int i = 0; i < rubric->GetChildCount(); ++i)
           if (auto* variable = dynamic_cast<const DVariable*>(rubric->GetChild(i)); variable && CGridData::IsListable(*variable))
-            data->AddDefaultColumn(*variable);
+            data->AddColumn(variable->GetAccelerator(), nullptr, 0, 0);
       } else {
         for (uint32_t id : m_presetColumns)
           if (const DVariable* variable = rubric->FindVariable(id); variable && CGridData::IsListable(*variable))
-            data->AddDefaultColumn(*variable);
+            data->AddColumn(id, nullptr, 0, 0);
       }
     }
   }

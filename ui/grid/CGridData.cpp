@@ -73,8 +73,25 @@ bool CGridData::AddColumn(uint32_t fieldId, const std::vector<uint32_t>* links, 
   if (!variable || variable->IsBlob() || variable->IsDicoCalc() || variable->GetOffset() < 0) return false;
   if (!IsListable(*variable)) return false;
   if (!variable->IsForCurrentCountry()) return false;
-  auto column = std::make_unique<CGridCol>();
   DDicoBase* owner = variable->GetSubRoot();
+  // A country number of the bound table that the dictionary links to the
+  // countries shows the country's name, under the number's caption; the
+  // column keeps the number's field, which the saved layouts name.
+  if ((!links || links->empty()) && owner && owner->GetAccelerator() == m_table->GetRubric()->GetAccelerator())
+    for (int i = 0; i < owner->GetChildCount(); ++i) {
+      const auto* link = dynamic_cast<const DLink*>(owner->GetChild(i));
+      if (!link || link->GetVariable() != variable || link->GetLinkedTableId() != dict::Pays::kTableId ||
+          link->GetLinkedKeyNumber() != 0)
+        continue;
+      const std::vector<uint32_t> chain{link->GetAccelerator()};
+      if (!AddColumn(dict::Pays::Nom.id, &chain, width, alignment)) break;
+      m_columns.back()->fieldId = fieldId;
+      m_columns.back()->heading = variable->GetHeader();
+      if (!m_columnBatches && m_announcedColumns == GetColumnCount())
+        emit headerDataChanged(Qt::Horizontal, GetColumnCount() - 1, GetColumnCount() - 1);
+      return true;
+    }
+  auto column = std::make_unique<CGridCol>();
   if (owner && owner->GetAccelerator() == m_table->GetRubric()->GetAccelerator()) {
     column->source = m_table;
   } else {
@@ -99,23 +116,6 @@ bool CGridData::AddColumn(uint32_t fieldId, const std::vector<uint32_t>* links, 
   if (!column->ownerTableId) column->ownerTableId = m_table->GetRubric()->GetAccelerator();
   PushColumn(std::move(column));
   return true;
-}
-
-bool CGridData::AddDefaultColumn(const DVariable& variable, int width) {
-  const DDicoBase* table = m_table ? m_table->GetRubric() : nullptr;
-  for (int i = 0; table && i < table->GetChildCount(); ++i) {
-    const auto* link = dynamic_cast<const DLink*>(table->GetChild(i));
-    if (!link || link->GetVariable() != &variable || link->GetLinkedTableId() != dict::Pays::kTableId ||
-        link->GetLinkedKeyNumber() != 0)
-      continue;
-    const std::vector<uint32_t> links{link->GetAccelerator()};
-    if (!AddColumn(dict::Pays::Nom.id, &links, width, 0)) break;
-    m_columns.back()->heading = variable.GetHeader();
-    if (!m_columnBatches && m_announcedColumns == GetColumnCount())
-      emit headerDataChanged(Qt::Horizontal, GetColumnCount() - 1, GetColumnCount() - 1);
-    return true;
-  }
-  return AddColumn(variable.GetAccelerator(), nullptr, width, 0);
 }
 
 void CGridData::PushColumn(std::unique_ptr<CGridCol> column) {
