@@ -1,14 +1,18 @@
 #include "framework/plandor/CApView.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "framework/plandor/CompositeDoc.h"
 #include "framework/plandor/PlandorOutput.h"
@@ -53,6 +57,7 @@ CApView::~CApView() = default;
 
 void CApView::SetDocument(CompositeDoc* document) {
   m_document = document;
+  if (!m_zoomChosen) m_zoom = FittingZoom();
   ShowPages();
 }
 
@@ -66,6 +71,12 @@ CApView* CApView::ShowDocument(std::unique_ptr<CompositeDoc> document) {
   auto* view = new CApView;
   view->setAttribute(Qt::WA_DeleteOnClose);
   view->TakeDocument(std::move(document));
+  // Nine tenths of the screen, centred.
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    view->resize(area.width() * 9 / 10, area.height() * 9 / 10);
+    view->move(area.center() - view->rect().center());
+  }
   view->show();
   return view;
 }
@@ -73,8 +84,34 @@ CApView* CApView::ShowDocument(std::unique_ptr<CompositeDoc> document) {
 int CApView::GetPageCount() const { return m_document ? static_cast<int>(m_document->GetPages().size()) : 0; }
 
 void CApView::SetZoom(int percent) {
+  m_zoomChosen = true;
   m_zoom = std::clamp(percent, 10, 400);
   ShowPages();
+}
+
+int CApView::FittingZoom() const {
+  double widest = 0;
+  if (m_document)
+    for (const plandor::Page& page : m_document->GetPages()) widest = std::max(widest, page.width);
+  if (widest <= 0) return 100;
+  // The room beside a page: the pages' column margins, the page's frame
+  // and the vertical scroll bar the pages will mostly need.
+  const QMargins margins = m_area->widget() && m_area->widget()->layout() ? m_area->widget()->layout()->contentsMargins()
+                                                                           : QMargins();
+  const int room = m_area->width() - 2 * m_area->frameWidth() - margins.left() - margins.right() - 2 -
+                   m_area->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const double pixels = widest * logicalDpiX() / 25.4;
+  if (room <= 0 || pixels <= room) return 100;
+  return std::clamp(static_cast<int>(room * 100.0 / pixels), 10, 100);
+}
+
+void CApView::resizeEvent(QResizeEvent* event) {
+  GView::resizeEvent(event);
+  if (m_zoomChosen) return;
+  if (const int zoom = FittingZoom(); zoom != m_zoom) {
+    m_zoom = zoom;
+    ShowPages();
+  }
 }
 
 void CApView::ShowPages() {

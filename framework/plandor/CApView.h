@@ -38,11 +38,14 @@ class CApView : public GView {
   // Asks for a file name, then WritePdf.
   void OnFilePdf();
 
-  // Zoom in percent of the page's real size.
+  // Zoom in percent of the page's real size. Until one is set, the pages
+  // show at their real size or, when the widest would not fit the view's
+  // width, as wide as the view.
   void SetZoom(int percent);
   int GetZoom() const { return m_zoom; }
 
  protected:
+  void resizeEvent(QResizeEvent* event) override;
   QToolBar* GetToolBar() const { return m_toolBar; }
   QVBoxLayout* GetLayout() const { return m_layout; }
   QAction* GetPrintAction() const { return m_print; }
@@ -52,6 +55,8 @@ class CApView : public GView {
 
  private:
   void ShowPages();
+  // The zoom at which the widest page fits the view's width, at most 100.
+  int FittingZoom() const;
 
   CompositeDoc* m_document = nullptr;
   std::unique_ptr<CompositeDoc> m_owned;
@@ -61,4 +66,5 @@ class CApView : public GView {
   QAction* m_pdf = nullptr;
   QScrollArea* m_area = nullptr;
   int m_zoom = 100;
+  bool m_zoomChosen = false;
 };

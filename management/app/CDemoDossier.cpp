@@ -21,6 +21,7 @@
 #include "dict/Article.h"
 #include "dict/Client.h"
 #include "dict/Infos.h"
+#include "dict/Societe.h"
 #include "data/CFolder.h"
 #include "data/CModelData.h"
 #include "data/EAppServices.h"
@@ -62,11 +63,13 @@ bool AjouterInfos() {
 }
 
 // The shop sells nothing in sizes or colours: its company keeps no variant
-// axes, so that its screens show no variant columns.
-bool SansGammes(CSociete& societe) {
+// axes, so that its screens show no variant columns. A new article or
+// family takes the standard rate (code 1, 20 %) in every price list.
+bool ReglagesBoutique(CSociete& societe) {
   auto* r = static_cast<uint8_t*>(societe.GetBuffer());
   if (!r) return false;
   RecordPut<int16_t>(r, CSociete::kNbGammes, 0);
+  for (int i = 0; i < CArticle::kNbTarifs; ++i) r[dict::Societe::CodeTVADefautTarifs.offset + i] = 1;
   return societe.Update() >= 0;
 }
 
@@ -262,7 +265,7 @@ bool CDemoDossier::InitCompany(ESchema& schema) {
     CSociete societe;
     if (app) app->SetSociete(&societe);
     made = societe.StartTransaction();
-    if (made) made = societe.InitSociete() >= 0 && SansGammes(societe);
+    if (made) made = societe.InitSociete() >= 0 && ReglagesBoutique(societe);
     if (made) {
       CSocieteCompta compta;
       made = compta.InitSocieteCompta(CSociete::kNumero) >= 0;

@@ -1,5 +1,6 @@
 #include "management/recordviews/CClientPages.h"
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -193,7 +194,13 @@ CCliAdresseControles::CCliAdresseControles(CCliAdresseEditeur& editeur, QWidget*
   grid->addWidget(new QLabel(QClientPages("Ville :"), m_box), 2, 2);
   grid->addWidget(m_ville, 2, 3);
   m_pays = NamedClientPages(new QComboBox(m_box), IDC_PAYS);
+  // As wide as the post code, not as the longest country name: the page
+  // keeps room for the list of addresses beside it; the list that drops
+  // down shows the names whole.
+  m_pays->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  m_pays->setMinimumContentsLength(12);
   CPays::RemplirComboPays(m_pays, static_cast<int16_t>(CClientFiche::PaysDefaut()));
+  m_pays->view()->setMinimumWidth(m_pays->view()->sizeHintForColumn(0) + 24);
   grid->addWidget(new QLabel(QClientPages("Pays :"), m_box), 3, 0);
   grid->addWidget(m_pays, 3, 1);
   m_npai = NamedClientPages(new QCheckBox(QClientPages("NPAI"), m_box), IDC_NPAI);

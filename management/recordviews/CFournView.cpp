@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -40,6 +41,7 @@
 #include "management/recordviews/EEditMultiLigne.h"
 #include "data/TimeHelpers.h"
 #include "management/recordviews/RecordViewPages.h"
+#include "ui/controls/EEditComboScoped.h"
 #include "ui/controls/GEditCombo.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/EPropertySheet.h"
@@ -81,6 +83,24 @@ constexpr int kRibIdsFourn[CBanqueFiche::kNbRib] = {CFournView::IDC_BANQUE, CFou
 constexpr const DFieldLayout* kRibFieldsFourn[CBanqueFiche::kNbRib] = {&FournF::CodeBanqueRIBIBAN, &FournF::CodeGuichetRIB,
                                                                        &FournF::NumeroCompteRIB, &FournF::CleCompteRIB};
 constexpr const char* kRibLabelsFourn[CBanqueFiche::kNbRib] = {"&Banque :", "&Guichet :", "&Compte :", "&Clef :"};
+
+// An address's group: a post code chosen in its list goes to the view,
+// which fills the town and the country.
+class GroupeAdresse : public QGroupBox {
+ public:
+  GroupeAdresse(const QString& titre, QWidget* parent, QWidget* vue) : QGroupBox(titre, parent), m_vue(vue) {}
+
+ protected:
+  bool event(QEvent* event) override {
+    if (EWindowMessage* message = EWindowMessage::From(event);
+        message && message->message == EEditCombo::WM_VALUE_FROM_TABLE)
+      return QCoreApplication::sendEvent(m_vue, event);
+    return QGroupBox::event(event);
+  }
+
+ private:
+  QWidget* m_vue;
+};
 }  // namespace
 
 const CBanqueFiche::Compte CFournView::kCompte = {
@@ -138,7 +158,7 @@ CFournView::CFournView(QWidget* parent) : CFicheTravailView(IDD, parent) {
   const auto paysSociete = static_cast<int16_t>(societe ? RecordGet<int16_t>(societe, CSociete::kPaysSociete) : 0);
   for (int i = 0; i < 2; ++i) {
     const Bloc& bloc = blocs[i];
-    auto* group = new QGroupBox(ToQString(bloc.titre), adressePage);
+    auto* group = new GroupeAdresse(ToQString(bloc.titre), adressePage, this);
     auto* grid = new QGridLayout(group);
     auto* adresse = new EEditMultiLigne(bloc.ids[0], group);
     adresse->Bind(bloc.adresse);
@@ -147,8 +167,17 @@ CFournView::CFournView(QWidget* parent) : CFicheTravailView(IDD, parent) {
     label->setBuddy(adresse);
     grid->addWidget(label, 0, 0, Qt::AlignTop);
     grid->addWidget(adresse, 0, 1, 1, 3);
-    AddBoundEdit(grid, group, this, 1, 0, "Code postal :", bloc.ids[1], bloc.cp);
-    AddBoundEdit(grid, group, this, 1, 2, "Ville :", bloc.ids[2], bloc.ville);
+    // The post code offers those of the address's country; one chosen
+    // from the list fills the town and the country (event).
+    m_cp[i] = new EEditComboCP(bloc.ids[1], group);
+    m_cp[i]->Bind(FieldDesc(bloc.cp));
+    InitComboCP(m_cp[i]);
+    SetOwnerWindow(m_cp[i], this);
+    auto* cp = new QLabel(ToQString("Code postal :"), group);
+    cp->setBuddy(m_cp[i]);
+    grid->addWidget(cp, 1, 0);
+    grid->addWidget(m_cp[i], 1, 1);
+    m_ville[i] = AddBoundEdit(grid, group, this, 1, 2, "Ville :", bloc.ids[2], bloc.ville);
     m_pays[i] = ComboFournView(group, bloc.ids[3]);
     CPays::RemplirComboPays(m_pays[i], paysSociete);
     LabelFournView(grid, group, 2, 0, "Pays :", m_pays[i]);
@@ -360,6 +389,8 @@ void CFournView::OnInitialUpdate() {
       }
     }
   }
+  m_cp[0]->m_country = reinterpret_cast<const int16_t*>(GetBuffer() + FournF::PaysCommande.offset);
+  m_cp[1]->m_country = reinterpret_cast<const int16_t*>(GetBuffer() + FournF::PaysEnlevement.offset);
   UpdateControls();
   m_nFirstControlId = IsCodeAuto() ? IDC_NOM : IDC_CODE;
   (GetPosition() == -1 && !IsCodeAuto() ? m_code : m_nom)->setFocus();
@@ -468,6 +499,20 @@ intptr_t CFournView::OnControlModified(intptr_t wParam, intptr_t lParam) {
 }
 
 bool CFournView::event(QEvent* event) {
+  if (EWindowMessage* message = EWindowMessage::From(event); message &&
+      message->message == EEditCombo::WM_VALUE_FROM_TABLE &&
+      (message->wParam == IDC_CP_CDE || message->wParam == IDC_CP_ENL)) {
+    const int i = message->wParam == IDC_CP_CDE ? 0 : 1;
+    SetModified(true);
+    if (IsModified() && PrendreCodePostal(message, message->wParam, GetBuffer(),
+                                          i == 0 ? FournF::VilleAdresseCde : FournF::VilleAdresseEnlevement,
+                                          i == 0 ? FournF::PaysCommande : FournF::PaysEnlevement)) {
+      m_ville[i]->UpdateFromRecord();
+      ShowChoix();
+    }
+    message->result = 0;
+    return true;
+  }
   if (EWindowMessage* message = EWindowMessage::From(event);
       message && message->message == WM_VALUE_CHOSEN && message->wParam == IDC_FAMILLE) {
     message->result = 0;

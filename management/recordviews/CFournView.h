@@ -19,6 +19,7 @@
 
 class CFourn;
 class EEdit;
+class EEditComboCP;
 class EPropertySheet;
 class ERichEditCtrl;
 class GEditCombo;
@@ -112,6 +113,8 @@ class CFournView : public CFicheTravailView {
   QComboBox* m_civilite = nullptr;
   GEditCombo* m_famille = nullptr;
   QComboBox* m_pays[2] = {};
+  EEditComboCP* m_cp[2] = {};
+  EEdit* m_ville[2] = {};
   QLineEdit* m_iban = nullptr;
   EEdit* m_bic = nullptr;
   EEdit* m_rib[CBanqueFiche::kNbRib] = {};

@@ -60,6 +60,7 @@ bool IsPurchaseKind(uint8_t type) { return type >= 9 && type <= 12; }
 void HandOver(CTralonApp& app) {
   CPieceEditorApp& editor = CPieceEditorApp::Get();
   editor.m_mainWindow = app.GetMainWnd();
+  editor.m_titre = app.GetAppTitle();
   CVarPersoEditor::SetApplication(app.GetMainWnd(), &app.GetListFormat());
   editor.m_area = app.GetMainFrame() ? app.GetMainFrame()->GetMdiArea() : nullptr;
   editor.m_fiches = app.GetFichiersTemplate();

@@ -3,7 +3,7 @@
 // them by state ("Validés", "Réglés", "En compte", "Transférés en
 // factures", "En Attente"); the search pane of the document lists beside
 // it, with two options of the register's own ("Tickets de cette caisse",
-// "Cloturés"), sorts and bounds the list. From the list the user takes a
+// "Clôturés"), sorts and bounds the list. From the list the user takes a
 // ticket back into the sales screen, deletes tickets, settles a ticket
 // whose balance is nil and starts the grouping of tickets into invoices.
 // User-interface thread.
@@ -32,7 +32,7 @@ class QLabel;
 
 // The search pane of the ticket list: the document list's without its
 // sales state boxes, with "Tickets de cette caisse" (checked when built)
-// and the three states of "Cloturés" (clear when built) in its "Filtres"
+// and the three states of "Clôturés" (clear when built) in its "Filtres"
 // group.
 class CFOSearchPanel : public CCliSearchPanel {
  public:

@@ -41,6 +41,7 @@
 #include "management/stock/COuvrirPiecesStock.h"
 #include "management/stock/CStockFigures.h"
 #include "management/stock/CStockView.h"
+#include "ui/browse/CBrowseViewTralon.h"
 #include "ui/grid/CGridCtrl.h"
 #include "tests/PrivateTmpdir.h"
 #include "tests/e2e/KorvaneRun.h"
@@ -460,8 +461,16 @@ class FirstDay : public ::testing::Test {
     user.Type(user.Find(view, CFournView::IDC_NOM), u"Torréfacteurs d'Anvers"_qs);
     user.Tab(view->GetSheet(), u"Adresse"_qs);
     user.Type(user.Find(view, CFournView::IDC_ADRESSE_CDE), u"12 Kaai"_qs, false);
+    // A post code the address's country does not list opens the post
+    // codes' list; closed, the code typed again is taken as it is.
+    QMdiSubWindow* sheet = user.ActiveWindow();
+    user.Type(user.Find(view, CFournView::IDC_CP_CDE), u"2000"_qs);
+    ASSERT_TRUE(user.WaitForWindow<CBrowseViewTralon>(sheet));
+    user.Close(user.ActiveWindow());
+    ASSERT_TRUE(WaitFor([&] { return user.ActiveWindow() == sheet; }));
     user.Type(user.Find(view, CFournView::IDC_CP_CDE), u"2000"_qs);
     user.Type(user.Find(view, CFournView::IDC_VILLE_CDE), u"Anvers"_qs);
+    EXPECT_EQ(Text(user, view, CFournView::IDC_CP_CDE), u"2000"_qs);
     user.Tab(view->GetSheet(), u"Achat"_qs);
     user.Choose(user.Find(view, CFournView::IDC_TYPE), u"U.E."_qs);
     user.Type(user.Find(view, CFournView::IDC_TVA), u"BE0123456789"_qs);

@@ -20,11 +20,15 @@
 
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CDepot.h"
+#include "business/catalogue/RecordBytes.h"
 #include "business/company/CDepart.h"
+#include "business/company/CPays.h"
 #include "business/company/CRaccourcis.h"
 #include "data/EFilters.h"
 #include "dict/Adresses.h"
 #include "dict/Contacts.h"
+#include "dict/Depot.h"
+#include "dict/Fourn.h"
 #include "dict/HistAction.h"
 #include "dict/Villes.h"
 #include "framework/ketrine/DRubricTable.h"
@@ -224,11 +228,81 @@ TEST_F(BrowseList, TypedTextBecomesAPrefixRangeAndTheSortIsSavedAndRestored) {
   ERegKey key("Test depots");
   EXPECT_EQ(ToQString(ERegValue(key, "DynKey").Get(Chaine())), QStringLiteral("1:1000479"));
   // A saved index the file no longer has falls back to the dictionary's.
-  ERegValue(key, "DynKey").Set(Chaine("7:1000481"));
+  ERegValue(key, "DynKey").Set(Chaine("7:1000483"));
   ListHost other;
   auto fallback = Method(other, table, "Test depots");
   ASSERT_TRUE(fallback->GetSortIndex());
   EXPECT_EQ(fallback->GetSortIndex()->GetField(0), kDepotCode);
+}
+
+// A list's default columns show a country by its name under the number's
+// caption, and no cell of a depot holds bytes that are not text.
+TEST_F(BrowseList, DefaultColumnsNameTheCountryAndShowNoRawBytes) {
+  CPays countries;
+  countries.InitBuffer();
+  RecordPut<int16_t>(static_cast<uint8_t*>(countries.GetBuffer()), CPays::kIDPays, 23);
+  std::strcpy(static_cast<char*>(countries.GetBuffer()) + CPays::kNom, "FRANCE");
+  ASSERT_GE(countries.Insert(), 0);
+  const int16_t country = RecordGet<int16_t>(static_cast<const uint8_t*>(countries.GetBuffer()), CPays::kIDPays);
+  ASSERT_GT(country, 0);
+  {
+    CDepot depots;
+    depots.InitBuffer();
+    std::strcpy(static_cast<char*>(depots.GetBuffer()) + CDepot::kCode, "P1");
+    RecordPut<int16_t>(static_cast<uint8_t*>(depots.GetBuffer()), dict::Depot::NumeroPays.offset, country);
+    ASSERT_GE(depots.Insert(), 0);
+  }
+  {
+    GDataTable suppliers(dict::Fourn::kTableId);
+    suppliers.InitBuffer();
+    std::strcpy(static_cast<char*>(suppliers.GetBuffer()) + dict::Fourn::Code.offset, "P1");
+    RecordPut<int16_t>(static_cast<uint8_t*>(suppliers.GetBuffer()), dict::Fourn::PaysCommande.offset, country);
+    ASSERT_GE(suppliers.Insert(), 0);
+  }
+  const struct {
+    int table;
+    const char* caption;
+    bool allText;
+  } cases[] = {{CDepot::kTableId, "Numéro pays", true}, {dict::Fourn::kTableId, "Pays commande", false}};
+  // Built from the dictionary, then again from the layout saved after a
+  // column was widened.
+  for (const auto& c : cases) {
+    int widened = 0;
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(std::string(c.caption) + (round ? " (saved layout)" : ""));
+      GDataTable table(c.table);
+      ListHost host;
+      auto method = Method(host, table, c.caption);
+      method->Activate(true);
+      CGridData& data = *host.grid->GetDataSource();
+      int column = -1;
+      for (int i = 0; i < data.columnCount(); ++i) {
+        const QString heading = data.headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+        EXPECT_NE(heading, QStringLiteral("Position"));
+        if (heading == ToQString(Chaine(c.caption))) column = i;
+      }
+      ASSERT_GE(column, 0);
+      bool seen = false;
+      for (int row = 0; row < data.rowCount(); ++row) {
+        if (data.GetRowPosition(row) < 0) continue;
+        for (int i = 0; c.allText && i < data.columnCount(); ++i)
+          for (QChar ch : data.data(data.index(row, i), Qt::DisplayRole).toString())
+            EXPECT_TRUE(ch.isPrint() || ch == u'\n') << "row " << row << " column " << i;
+        const QString code = data.data(data.index(row, 0), Qt::DisplayRole).toString();
+        if (code != QStringLiteral("P1")) continue;
+        EXPECT_EQ(data.data(data.index(row, column), Qt::DisplayRole).toString(), QStringLiteral("FRANCE"));
+        seen = true;
+      }
+      EXPECT_TRUE(seen);
+      if (round == 0) {
+        widened = host.grid->columnWidth(column) + 17;
+        host.grid->setColumnWidth(column, widened);
+        host.layout.SaveColumns(host.grid);
+      } else {
+        EXPECT_EQ(host.grid->columnWidth(column), widened);
+      }
+    }
+  }
 }
 
 TEST_F(BrowseList, ATypedPrefixKeepsItsRowsInADescendingList) {

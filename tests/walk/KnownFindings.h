@@ -36,8 +36,6 @@ inline constexpr KnownFinding kKnownFindingsToMend[] = {
     // the codes and names are wider than their columns.
     {u"window", kBrokenText, u"Listes > Articles [CBrowseViewTralon \"Articles\"]", u"CGridCtrl#ctl27207 cell"},
     {u"window", kCutShort, u"Listes > Articles [CBrowseViewTralon \"Articles\"]", u"CGridCtrl#ctl27207: column"},
-    {u"window", kIdentifier, u"Fichier > Infos. Base de données... [CInfosBaseDlg \"Infos. Base de données\"]",
-     u"QLabel#ctl25861 \"GEcheance\""},
     {u"window", kCutShort, u"Listes > Adresses [CBrowseViewTralon \"Adresses\"]",
      u"CGridCtrl#ctl27207: column 2 \"Adresse\""},
     {u"window", kCutShort, u"Listes > Articles > Insertion [CArticleView \"<Nouvelle> Fiche Articles\"]",
@@ -96,8 +94,6 @@ inline constexpr KnownFinding kKnownFindingsToMend[] = {
      u"CGridCtrl#ctl27207: column 1 \"Libellé\""},
     {u"window", kCutShort, u"Listes > Départements [CBrowseViewTralon \"Départements\"]",
      u"CGridCtrl#ctl27207: column 1 \"Nom département\""},
-    {u"window", kBrokenText, u"Listes > Dépôts [CBrowseViewTralon \"Dépôts\"]",
-     u"CGridCtrl#ctl27207 cell"},
     {u"window", kCutShort, u"Listes > Familles d'articles > Insertion [CFamilleView \"<Nouvelle> Fiche Familles d'articles\"]",
      u"CGridCtrl#ctl25759: row title"},
     {u"window", kCutShort, u"Listes > Familles de clients > Insertion [CFamCliView \"<Nouvelle> Fiche Familles de clients\"]",

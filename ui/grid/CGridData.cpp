@@ -8,12 +8,14 @@
 
 #include "framework/ketrine/DDicoBase.h"
 #include "framework/ketrine/DDicoHandler.h"
+#include "framework/ketrine/DLink.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/qt/QtText.h"
 #include "framework/tervil/CCondition.h"
 #include "framework/tervil/CFilterTableStorage.h"
+#include "dict/Pays.h"
 #include "ui/grid/CGridCtrl.h"
 #include "ui/grid/CGridLayout.h"
 
@@ -71,8 +73,25 @@ bool CGridData::AddColumn(uint32_t fieldId, const std::vector<uint32_t>* links, 
   if (!variable || variable->IsBlob() || variable->IsDicoCalc() || variable->GetOffset() < 0) return false;
   if (!IsListable(*variable)) return false;
   if (!variable->IsForCurrentCountry()) return false;
-  auto column = std::make_unique<CGridCol>();
   DDicoBase* owner = variable->GetSubRoot();
+  // A country number of the bound table that the dictionary links to the
+  // countries shows the country's name, under the number's caption; the
+  // column keeps the number's field, which the saved layouts name.
+  if ((!links || links->empty()) && owner && owner->GetAccelerator() == m_table->GetRubric()->GetAccelerator())
+    for (int i = 0; i < owner->GetChildCount(); ++i) {
+      const auto* link = dynamic_cast<const DLink*>(owner->GetChild(i));
+      if (!link || link->GetVariable() != variable || link->GetLinkedTableId() != dict::Pays::kTableId ||
+          link->GetLinkedKeyNumber() != 0)
+        continue;
+      const std::vector<uint32_t> chain{link->GetAccelerator()};
+      if (!AddColumn(dict::Pays::Nom.id, &chain, width, alignment)) break;
+      m_columns.back()->fieldId = fieldId;
+      m_columns.back()->heading = variable->GetHeader();
+      if (!m_columnBatches && m_announcedColumns == GetColumnCount())
+        emit headerDataChanged(Qt::Horizontal, GetColumnCount() - 1, GetColumnCount() - 1);
+      return true;
+    }
+  auto column = std::make_unique<CGridCol>();
   if (owner && owner->GetAccelerator() == m_table->GetRubric()->GetAccelerator()) {
     column->source = m_table;
   } else {
@@ -387,7 +406,7 @@ Chaine CGridData::GetColumnText(const CGridCol& column) const {
 }
 
 Chaine CGridData::GetColumnHeading(const CGridCol& column) const {
-  if (!column.variable) return column.heading;
+  if (!column.variable || !column.heading.IsEmpty()) return column.heading;
   if (!column.link) return column.variable->GetHeader();
   Chaine text;
   text.Format("%s <%s>", column.variable->GetHeader().GetString(), column.link->GetHeader().GetString());

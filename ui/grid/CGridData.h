@@ -67,7 +67,8 @@ class CGridData : public QAbstractTableModel {
   // fields from the bound table outwards) when it is another table's.
   // False, nothing added, without a table, for an unknown item, one that
   // may not be listed or is not meant for the dossier's country, or a field
-  // of another table without a link chain that reaches it.
+  // of another table without a link chain that reaches it. A country
+  // number the dictionary links to the countries shows the country's name.
   bool AddColumn(uint32_t field, const std::vector<uint32_t>* links, int width, int alignment);
   // A column over memory that the caller keeps up to date: data type 2
   // double, 23 float, 4 date, else text of `size` bytes.

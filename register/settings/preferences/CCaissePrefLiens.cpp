@@ -20,6 +20,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "base/StringText.h"
@@ -29,6 +31,8 @@
 #include "device/CDeviceReportList.h"
 #include "device/CDeviceUI.h"
 #include "device/config/CDevicesConfiguration.h"
+#include "dict/Textes.h"
+#include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
@@ -62,17 +66,46 @@ bool ChoisirDossier(QWidget* parent, const Chaine& courant, const Chaine&, Chain
   return true;
 }
 
-// A ticket text chosen by its code: none (code 0) shows nothing.
+// A ticket text: shown and typed by its label, stored in the company
+// record by its code; none (code 0), or a code no text has, shows nothing.
 class CComboTexteTicket : public ETactileEditCombo {
  public:
   using ETactileEditCombo::ETactileEditCombo;
+  bool InitTextes() {
+    return InitComboOnKey(*this, dict::Textes::kTableId, dict::Textes::Key1.number, dict::Textes::Libelle.id, false);
+  }
+  void SetData(long position) override {
+    int32_t code = 0;
+    if (position >= 0 && m_table && m_table->RePos(position, true) >= 0)
+      std::memcpy(&code, static_cast<const char*>(m_table->GetBuffer()) + dict::Textes::ID.offset, sizeof code);
+    ETactileEditCombo::SetData(position);
+    EcrireCode(code);
+  }
   void UpdateFromRecord() override {
     ETactileEditCombo::UpdateFromRecord();
-    if (text().trimmed() == QStringLiteral("0")) {
-      SetFilling(true);
-      clear();
-      SetFilling(false);
+    QString libelle;
+    if (const int32_t code = LireCode(); code != 0 && m_table) {
+      m_table->SaveBuffer();
+      if (ReadEqual(dict::Textes::Key0.number, std::string(reinterpret_cast<const char*>(&code), sizeof code)) >= 0)
+        libelle = ToQString(Chaine(static_cast<const char*>(m_table->GetBuffer()) + dict::Textes::Libelle.offset,
+                                   dict::Textes::Libelle.width, true));
+      m_table->RestoreBuffer();
     }
+    SetFilling(true);
+    setText(libelle);
+    SetFilling(false);
+  }
+
+ private:
+  int32_t LireCode() const {
+    int32_t code = 0;
+    if (const uint8_t* octets = GetInternalValue(); octets && GetSizeValue() == sizeof code)
+      std::memcpy(&code, octets, sizeof code);
+    return code;
+  }
+  void EcrireCode(int32_t code) {
+    if (uint8_t* octets = GetInternalValue(); octets && GetSizeValue() == sizeof code)
+      std::memcpy(octets, &code, sizeof code);
   }
 };
 
@@ -294,7 +327,7 @@ void CCaissePrefTexteAccueil::OnInitDialog() {
                                        std::tuple{int{IDC_PIED}, "&Pied :", uint32_t{kVarPied}}}) {
     auto* combo = new CComboTexteTicket(id, ticket);
     SetOwnerWindow(combo, this);
-    InitComboTextesBySecondKey(*combo);
+    combo->InitTextes();
     if (const DVariable* v = VariableSociete(variable)) combo->Bind(*v);
     t->addRow(Libelle(libelle), combo);
   }

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
+#include <QScrollArea>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -637,6 +639,30 @@ TEST_F(Plandor, PreviewShowsTheLaidOutPagesWithBarcodesAndCharts) {
   EXPECT_EQ(ours, (QStringList{QStringLiteral("Visible"), QStringLiteral("caché"), QStringLiteral("--"),
                                QStringLiteral("Visible")}));
   EXPECT_TRUE(lines.join(u' ').contains(QStringLiteral("Jan"))) << lines.join(u'|').toStdString();
+  // The pages fit the view's width: whole in a view narrower than a page,
+  // at their real size in a wider one; a zoom chosen stays whatever the
+  // view's size.
+  auto pageWidth = [&] {
+    auto* page = view.findChild<QLabel*>(QStringLiteral("page1"));
+    return page ? page->pixmap().width() : -1;
+  };
+  auto* area = view.findChild<QScrollArea*>(QStringLiteral("pages"));
+  ASSERT_NE(area, nullptr);
+  const int real = static_cast<int>(shown->GetPages()[0].width * view.logicalDpiX() / 25.4);
+  for (int width : {real / 2, real * 2}) {
+    SCOPED_TRACE(width);
+    view.resize(width, 600);
+    view.show();
+    QCoreApplication::processEvents();
+    EXPECT_LE(pageWidth(), area->viewport()->width());
+    EXPECT_GE(pageWidth(), std::min(real, area->viewport()->width()) * 9 / 10);
+    EXPECT_EQ(view.GetZoom() == 100, width > real);
+  }
+  view.SetZoom(150);
+  view.resize(real / 2, 600);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(view.GetZoom(), 150);
+  EXPECT_GT(pageWidth(), real);
 }
 
 TEST_F(Plandor, ModelLibraryKeepsIdsOverRefresh) {

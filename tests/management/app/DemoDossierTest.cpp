@@ -78,6 +78,12 @@ TEST_F(DemoDossier, TheFirstStartMakesTheShopsRecords) {
     codes.insert(attendu.ean);
   }
   EXPECT_EQ(codes.size(), CDemoDossier::Articles().size()) << "every bar code its own";
+  // A new article takes the standard rate in every price list.
+  articles.InitBuffer();
+  for (int i = 0; i < CArticle::kNbTarifs; ++i) {
+    const uint8_t code = static_cast<const uint8_t*>(articles.GetBuffer())[CArticle::kCodeTVA + i];
+    EXPECT_DOUBLE_EQ(CSociete::GetTaux(societe, 0, code), 20.0) << "price list " << i;
+  }
 
   std::map<std::string, int> modes;
   CModeRegl tableModes;

@@ -3,6 +3,7 @@
 // family's rules, generated codes, the memo and the right to change.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <cstring>
+#include <tuple>
 
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CMemos.h"
@@ -22,6 +24,7 @@
 #include "dict/FamilleFourn.h"
 #include "dict/Fourn.h"
 #include "dict/Societe.h"
+#include "dict/Villes.h"
 #include "framework/orvasse/EDate.h"
 #include "framework/orvasse/controls/EControl.h"
 #include "framework/orvasse/controls/EEdit.h"
@@ -124,8 +127,20 @@ TEST_F(FournView, EveryPageWritesTheStoredSupplier) {
     RecordPutText(p, CPays::kCodeISO, CPays::kTailleCodeISO, id == 1 ? "FR" : "BE");
     ASSERT_GE(pays.Insert(), 0);
   }
+  RecordPut<int16_t>(Societe(), CSociete::kPaysSociete, 1);
+  {
+    GDataTable villes(dict::Villes::kTableId);
+    villes.InitBuffer();
+    auto* v = static_cast<uint8_t*>(villes.GetBuffer());
+    RecordPutText(v, dict::Villes::CodePostal.offset, dict::Villes::CodePostal.width, "59000");
+    RecordPutText(v, dict::Villes::NomVille.offset, dict::Villes::NomVille.width, "LILLE");
+    RecordPut<int16_t>(v, dict::Villes::Pays.offset, 1);
+    ASSERT_GE(villes.Insert(), 0);
+  }
   CFournView* view = Open(-1);
   ASSERT_NE(view, nullptr);
+  QApplication::setActiveWindow(view->window());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(view->window()));
   Type(view->GetCodeEdit(), "DUP");
   Type(view->GetNomEdit(), "Dupont");
   view->GetCivilite()->setCurrentText(QStringLiteral("SARL"));
@@ -193,6 +208,59 @@ TEST_F(FournView, EveryPageWritesTheStoredSupplier) {
   EXPECT_EQ(again->GetRemise()->currentIndex(), 1);
   EXPECT_EQ(again->GetEtat()->currentData().toInt(), 1);
   EXPECT_TRUE(again->GetAutoLiquidation()->isChecked());
+}
+
+// A post code typed in either address and left brings the town of the
+// address's country, as on the customer's sheet; a code the country does
+// not have stays as typed.
+TEST_F(FournView, APostCodeTypedFillsTheTownOfTheAddresssCountry) {
+  for (int16_t id : {1, 2}) {
+    CPays pays;
+    pays.InitBuffer();
+    auto* p = static_cast<uint8_t*>(pays.GetBuffer());
+    RecordPut<int16_t>(p, CPays::kIDPays, id);
+    RecordPutText(p, CPays::kNom, CPays::kTailleNom, id == 1 ? "FRANCE" : "BELGIQUE");
+    ASSERT_GE(pays.Insert(), 0);
+  }
+  RecordPut<int16_t>(Societe(), CSociete::kPaysSociete, 1);
+  for (const auto& [id, cp, ville] : {std::tuple<int16_t, const char*, const char*>{1, "59000", "LILLE"},
+                                      {2, "59000", "NULLEPART"}, {2, "1000", "BRUXELLES"}}) {
+    GDataTable villes(dict::Villes::kTableId);
+    villes.InitBuffer();
+    auto* v = static_cast<uint8_t*>(villes.GetBuffer());
+    RecordPutText(v, dict::Villes::CodePostal.offset, dict::Villes::CodePostal.width, cp);
+    RecordPutText(v, dict::Villes::NomVille.offset, dict::Villes::NomVille.width, ville);
+    RecordPut<int16_t>(v, dict::Villes::Pays.offset, id);
+    ASSERT_GE(villes.Insert(), 0);
+  }
+  CFournView* view = Open(-1);
+  ASSERT_NE(view, nullptr);
+  Type(view->GetCodeEdit(), "CPV");
+  view->ShowPage(CFournView::pageAdresse);
+  // Focus moves as a person's Tab would: the window is the active one.
+  QApplication::setActiveWindow(view->window());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(view->window()));
+  // The order address in the company's country.
+  Type(Edit(view, CFournView::IDC_CP_CDE), "59000");
+  Edit(view, CFournView::IDC_VILLE_CDE)->setFocus();
+  EXPECT_EQ(Edit(view, CFournView::IDC_VILLE_CDE)->text(), QStringLiteral("LILLE"));
+  // The pick-up address in Belgium.
+  QComboBox* pays = view->GetPays(true);
+  Choose(pays, pays->findData(2));
+  Type(Edit(view, CFournView::IDC_CP_ENL), "1000");
+  Edit(view, CFournView::IDC_VILLE_ENL)->setFocus();
+  EXPECT_EQ(Edit(view, CFournView::IDC_VILLE_ENL)->text(), QStringLiteral("BRUXELLES"));
+  EXPECT_EQ(pays->currentData().toInt(), 2);
+  EXPECT_EQ(view->GetPays(false)->currentData().toInt(), 1);
+  ASSERT_TRUE(view->Save());
+  std::vector<uint8_t> r;
+  ASSERT_TRUE(Stored("CPV", r));
+  EXPECT_EQ(Texte(r.data(), F::CPAdresseCde), Chaine("59000"));
+  EXPECT_EQ(Texte(r.data(), F::VilleAdresseCde), Chaine("LILLE"));
+  EXPECT_EQ(RecordGet<int16_t>(r.data(), F::PaysCommande.offset), 1);
+  EXPECT_EQ(Texte(r.data(), F::CPAdresseEnlevement), Chaine("1000"));
+  EXPECT_EQ(Texte(r.data(), F::VilleAdresseEnlevement), Chaine("BRUXELLES"));
+  EXPECT_EQ(RecordGet<int16_t>(r.data(), F::PaysEnlevement.offset), 2);
 }
 
 // An invalid IBAN: "Yes" (check it) refuses with nothing stored, "No"

@@ -23,6 +23,7 @@
 #include "business/parties/CBonAchats.h"
 #include "data/GDataTable.h"
 #include "dict/Piece.h"
+#include "dict/Textes.h"
 #include "framework/orvasse/EDicoLoader.h"
 #include "framework/orvasse/controls/EButton.h"
 #include "framework/qt/QtText.h"
@@ -826,17 +827,40 @@ TEST_F(Feuilles, TheWelcomeTextIsMadeAtOpeningAndAnEmptiedTextSaved) {
     sheet.reject();
   }
   EXPECT_EQ(Lire(accueil), "Bonjour et bienvenue !!!");
-  // The ticket's texts are the company's.
+  // The ticket's texts are the company's, shown by their labels, chosen by
+  // typing a label and stored by their codes; a code no text has shows
+  // nothing.
+  {
+    GDataTable textes(dict::Textes::kTableId);
+    for (auto [code, libelle] : {std::pair{7, "BONJOUR"}, std::pair{5, "MERCI DE VOTRE VISITE"}}) {
+      textes.InitBuffer();
+      auto* r = static_cast<char*>(textes.GetBuffer());
+      const int32_t c = code;
+      std::memcpy(r + dict::Textes::ID.offset, &c, sizeof c);
+      std::strcpy(r + dict::Textes::Libelle.offset, libelle);
+      ASSERT_GE(textes.Insert(), 0);
+    }
+  }
   ASSERT_TRUE(EcrireVariable(m_societe.GetBuffer(), CCaissePrefTexteAccueil::kVarEntete, 7));
-  ASSERT_TRUE(EcrireVariable(m_societe.GetBuffer(), CCaissePrefTexteAccueil::kVarPied, 5));
+  ASSERT_TRUE(EcrireVariable(m_societe.GetBuffer(), CCaissePrefTexteAccueil::kVarPied, 9));
   {
     CCaissePreferences sheet(m_contexte, nullptr, 240315);
     Montrer(sheet, sheet.GetTextes());
     auto* entete = Ctl<QLineEdit>(sheet.GetTextes(), CCaissePrefTexteAccueil::IDC_ENTETE);
     auto* pied = Ctl<QLineEdit>(sheet.GetTextes(), CCaissePrefTexteAccueil::IDC_PIED);
     ASSERT_TRUE(entete && pied);
-    EXPECT_EQ(entete->text(), QStringLiteral("7"));
-    EXPECT_EQ(pied->text(), QStringLiteral("5"));
+    EXPECT_EQ(entete->text(), QStringLiteral("BONJOUR"));
+    EXPECT_EQ(pied->text(), QString());
+    sheet.show();
+    QApplication::setActiveWindow(&sheet);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    pied->setFocus();
+    QTest::keyClicks(pied, QStringLiteral("MERCI"));
+    entete->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(pied->text(), QStringLiteral("MERCI DE VOTRE VISITE"));
+    EXPECT_EQ(LireVariable(m_societe.GetBuffer(), CCaissePrefTexteAccueil::kVarPied), 5u);
+    EXPECT_EQ(LireVariable(m_societe.GetBuffer(), CCaissePrefTexteAccueil::kVarEntete), 7u);
     sheet.reject();
   }
   std::ofstream(accueil, std::ios::binary) << "Ligne 1\r\nLigne \xe9t\xe9";

@@ -545,7 +545,7 @@ TEST_F(ListeTicketsTest, TheViewShowsEachTabAndFollowsThePaneOptions) {
   view.SelectOnglet(LT::kTransferes);
   EXPECT_EQ(Numeros(view), (std::vector<int32_t>{10003}));
   EXPECT_FALSE(view.IsCommandEnabled(CListeTicketsView::ID_IMPRIMER));
-  // "Cloturés" indeterminate: the ticket of the Z leaves the tabs.
+  // "Clôturés" indeterminate: the ticket of the Z leaves the tabs.
   view.SelectOnglet(LT::kValides);
   ASSERT_NE(panel->GetClotures(), nullptr);
   panel->GetClotures()->click();  // checked
