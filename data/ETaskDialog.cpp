@@ -35,7 +35,10 @@ int ShowTaskDialog(QWidget* parent, const Chaine& title, const Chaine& instructi
                                 !(buttons & S::kTaskButtonCancel)
                             ? S::kIdNo
                             : S::kIdCancel;
-  QMessageBox box(parent);
+  // The box lives on this stack while its loop runs: it is a child of the
+  // parent's window, not of a widget inside it, which that loop may close
+  // (a list's frame) and whose children it would delete.
+  QMessageBox box(parent ? parent->window() : nullptr);
   box.setWindowTitle(ToQString(title));
   if (!shownInstruction.IsEmpty()) {
     box.setText(ToQString(shownInstruction));
