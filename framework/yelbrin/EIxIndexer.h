@@ -82,6 +82,7 @@ class EIxIndexer {
 
  private:
   void Run();
+  bool OpenForBuild(EDataTable& table);
 
   EIxINotify* m_notify;
   DRubricTable* m_rubric;
