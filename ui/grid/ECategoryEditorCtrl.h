@@ -52,7 +52,8 @@ class ECategoryEditorCtrl : public GGridWnd {
 
  private:
   GLayoutSettings m_layout;
-  EGrid m_grid;
+  // The grid, which speaks to its message until it goes, goes first.
   ECategoryEditorMsg m_msg;
+  EGrid m_grid;
   std::vector<Row> m_rows;
 };

@@ -76,6 +76,11 @@ class EGrid {
   void AttachWnd(EGridWnd* window);
   EGridWnd* GetWindow() const { return m_window; }
   EGridMsg* GetMsg() const { return m_msg; }
+  // `msg` goes (its owner may destroy it before the grid): the grid no
+  // longer speaks to it.
+  void ForgetMsg(const EGridMsg* msg) {
+    if (m_msg == msg) m_msg = nullptr;
+  }
   // The table shown; null for records of memory.
   EDataTable* GetData() const { return m_table; }
   unsigned GetOptions() const { return m_options; }

@@ -2,7 +2,9 @@
 
 #include "framework/orvasse/grid/EGrid.h"
 
-EGridMsg::~EGridMsg() = default;
+EGridMsg::~EGridMsg() {
+  if (m_grid) m_grid->ForgetMsg(this);
+}
 
 void EGridMsg::AfterDeleteCol(uint32_t) {}
 void EGridMsg::AfterWriteCol(uint32_t) {}
