@@ -7,7 +7,7 @@ constexpr int kDoubleTypeFamFormulaEditor = 2;
 }
 
 CFamFormulaEditor::CFamFormulaEditor(QWidget* parent) : CFormuleCoeffPage(parent) {
-  for (int k = 0; k < 3; ++k) BindVariable(k, &m_tests[k], EFieldDesc{kDoubleTypeFamFormulaEditor, 0, 10, 3});
+  for (int k = 0; k < 3; ++k) BindVariable(k, &m_tests[k], EFieldDesc{kDoubleTypeFamFormulaEditor, 0, sizeof(double), 3});
 }
 
 void CFamFormulaEditor::SetRecord(uint8_t* famille) {
