@@ -8,6 +8,7 @@
 // supplier root at its beginning becomes the target dossier's (options 7
 // and 8). An empty company root begins no number.
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 

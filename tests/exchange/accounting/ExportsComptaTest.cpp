@@ -577,7 +577,8 @@ TEST_F(ExportsSections, SiscoMonthBlocks) {
     Paquet p;
     p.ecritures = std::move(ecritures);
     std::vector<std::string> m;
-    for (const auto& l : Lignes(Ecrire(2, "SI00001.TRT", p, true, debut, EDate(debut.GetYear() + 1, debut.GetMonth(), 1))))
+    const EDate fin(debut.GetYear() + 1, debut.GetMonth(), 1);
+    for (const auto& l : Lignes(Ecrire(2, "SI00001.TRT", p, true, debut, fin)))
       if (l[0] == 'M' || l[0] == 'J') m.push_back(l.substr(0, 3));
     return m;
   };
@@ -655,8 +656,9 @@ TEST_F(ExportsSections, CoalaLines) {
   ASSERT_NE(writer, nullptr);
   FixerOptionExportCompta(*writer, E::kOptionNomDossier, "Boutique");
   FixerOptionExportCompta(*writer, E::kOptionNomDossier, "Boutique");
-  EXPECT_TRUE(EcrireCompteExport(*writer, Compte("411 A", "Client au libell\xe9 bien plus long que quarante caract\xe8res",
-                                                 'C')));
+  const CompteExport long40 =
+      Compte("411 A", "Client au libell\xe9 bien plus long que quarante caract\xe8res", 'C');
+  EXPECT_TRUE(EcrireCompteExport(*writer, long40));
   for (int32_t type : {0, 1, 2, 3, 4, 5, -1})
     EXPECT_TRUE(EcrireJournalExport(*writer, Journal(type, "J", "Journal", "")));
   EXPECT_TRUE(EcrireEcritureExport(

@@ -36,7 +36,7 @@ class TransfertWriters : public transfert_bench::TransfertTest {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     m_folder = pattern;
     m_previous = SetFabriqueExportCompta({});
-    InstallExportsCompta([] { return IdentiteExport{"Korvane", "Korvane", "1.0.0.0", "Boutique"}; });
+    InstallExportsCompta([] { return IdentiteExport{"Korvane", "Korvane", "1.0.0.0", "Boutique", "", ""}; });
   }
   void TearDown() override {
     SetFabriqueExportCompta(m_previous);
@@ -123,10 +123,12 @@ TEST_F(TransfertWriters, SectionedPackagesGetOptionsAccountsAndJournals) {
                           "***FIN***"}},
       {10, "PGI00003.TRA", {"***S5CLISYNSTD", "***CGN4110000000000", "***CGN4010000000000",
                             "***CAEF00000000000", "***CAEC0DUPONT000000000", "***JALAC ", "ACH", "***JALVE ", "VTE",
-                            "AC 31012026FF4010000000000    X4010000000000", "VE 31122026FC4110000000000    X411DUPONT"}},
+                            "AC 31012026FF4010000000000    X4010000000000",
+                            "VE 31122026FC4110000000000    X411DUPONT"}},
       {7, "coala.txt", {"\t401 \"Fournisseur\"", "\t411DUPONT \"Dupont\"", "JOURNAUX", "\tAC \"\" A",
                         "\tVE \"\" V", "ECRITURES", "\t31/01/2026 AC 401 \"A1\" \"Achat\" C 50.00 E \"\""}},
-      {9, "expert.txt", {"Zelk.EDI", "C;401;Fournisseur;F", "C;411DUPONT;Dupont;C", "E;401;31012026;AC;A1;;Achat;C;50.000000;;"}},
+      {9, "expert.txt",
+       {"Zelk.EDI", "C;401;Fournisseur;F", "C;411DUPONT;Dupont;C", "E;401;31012026;AC;A1;;Achat;C;50.000000;;"}},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.package);
