@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
   const char* tmp = std::getenv("TMPDIR");
   const std::string folder = tmp && *tmp ? tmp : "/tmp";
   const std::string ours = folder + "/bench-export-compta.txt", plainPath = folder + "/bench-export-plain.txt";
-  InstallExportsCompta([] { return IdentiteExport{"Korvane", "Korvane", "1.0.0.0", "Bench"}; });
+  InstallExportsCompta([] { return IdentiteExport{"Korvane", "Korvane", "1.0.0.0", "Bench", "", ""}; });
   std::vector<int> sizes = quick ? std::vector<int>{10000, 100000} : std::vector<int>{100000, 1000000};
   const int rounds = quick ? 3 : 5;
   std::printf("%-6s %9s %10s %10s %7s %7s %7s %9s\n", "format", "entries", "ours s", "plain s", "ratio", "low",

@@ -56,6 +56,13 @@ void CExportFichier::AuMoinsUnC(const char* texte, size_t max, char separateur) 
   if (n == 0) m_ligne.push_back(' ');
 }
 
+void CExportFichier::SansBlanc(const char* texte, size_t max) {
+  const size_t debut = m_ligne.size();
+  TexteC(texte, max);
+  for (size_t i = debut; i < m_ligne.size(); ++i)
+    if (m_ligne[i] == ' ') m_ligne[i] = '_';
+}
+
 void CExportFichier::GuillemetsC(const char* texte, size_t max) {
   m_ligne.push_back('"');
   for (const char *p = texte, *fin = texte + strnlen(texte, max); p < fin; ++p) {
@@ -71,6 +78,15 @@ void CExportFichier::Nombre(double valeur, int decimales, size_t largeur) {
   const size_t n = r.ec == std::errc() ? static_cast<size_t>(r.ptr - texte) : 0;
   if (n < largeur) m_ligne.append(largeur - n, ' ');
   m_ligne.append(texte, n);
+}
+
+void CExportFichier::NombreZeros(double valeur, int decimales, size_t largeur) {
+  const size_t debut = m_ligne.size();
+  Nombre(valeur, decimales);
+  const size_t n = m_ligne.size() - debut;
+  if (n >= largeur) return;
+  const size_t signe = m_ligne[debut] == '-' ? 1 : 0;
+  m_ligne.insert(debut + signe, largeur - n, '0');
 }
 
 void CExportFichier::Entier(uint64_t valeur, size_t largeur) {
@@ -108,4 +124,16 @@ void CExportFichier::DateAAAAMMJJ(const EDate& d) {
 void CExportFichier::DateCourte(const EDate& d) {
   const Chaine texte = d.DateToString(EDate::formatFull);
   TexteC(texte.GetString());
+}
+
+void CExportFichier::DateJJMMAAAABarres(const EDate& d) {
+  DeuxChiffres(d.GetDay());
+  Caractere('/');
+  DateMMAAAA(d);
+}
+
+void CExportFichier::DateMMAAAA(const EDate& d) {
+  DeuxChiffres(d.GetMonth());
+  Caractere('/');
+  Entier(static_cast<uint64_t>(d.GetYear() < 0 ? 0 : d.GetYear()), 4);
 }

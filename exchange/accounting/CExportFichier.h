@@ -42,6 +42,9 @@ class CExportFichier : public CExportComptaExpert {
   // `auMoins1` (%-1.Ns) at most `largeur` and at least one character.
   void GaucheC(const char* texte, size_t largeur, char separateur = 0, size_t taille = SIZE_MAX);
   void AuMoinsUnC(const char* texte, size_t max, char separateur);
+  // %.Ns of a field of a format whose separator is a blank: a blank
+  // inside becomes '_', so that the field stays one.
+  void SansBlanc(const char* texte, size_t max);
   // "%s" between double quotes, a double quote inside doubled.
   void GuillemetsC(const char* texte, size_t max = SIZE_MAX);
   // The same for a field of a record, never read beyond its array.
@@ -63,6 +66,8 @@ class CExportFichier : public CExportComptaExpert {
   }
   // %N.Pf: `decimales` decimals, right-aligned in `largeur` (0: none).
   void Nombre(double valeur, int decimales, size_t largeur = 0);
+  // %0N.Pf: the same, filled with zeros after the sign.
+  void NombreZeros(double valeur, int decimales, size_t largeur);
   // %lu, or %0Nlu with `largeur`.
   void Entier(uint64_t valeur, size_t largeur = 0);
   void Caractere(char c) { m_ligne.push_back(c); }
@@ -73,6 +78,12 @@ class CExportFichier : public CExportComptaExpert {
   void DateJJMMAAAA(const EDate& d);
   void DateAAAAMMJJ(const EDate& d);
   void DateCourte(const EDate& d);
+  // "dd/MM/yyyy" and "MM/yyyy".
+  void DateJJMMAAAABarres(const EDate& d);
+  void DateMMAAAA(const EDate& d);
+  // A character of a fixed place: a control character (the zero of an
+  // empty text among them) is a blank.
+  void CaractereFixe(char c) { m_ligne.push_back(static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? ' ' : c); }
 
   // The sense of an entry: a credit when its credit is not 0.
   static bool Credit(const EcritureExport& e) { return e.credit != 0; }

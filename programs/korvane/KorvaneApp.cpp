@@ -1,6 +1,9 @@
 #include "programs/korvane/KorvaneApp.h"
 
 #include "base/AppIdentity.h"
+#include "business/accounting/TransfertCommun.h"
+#include "data/EAppServices.h"
+#include "dict/Societe.h"
 #include "exchange/accounting/ExportsCompta.h"
 #include "management/app/CTralonApp.h"
 #include "management/app/preferences/CNewPreferences.h"
@@ -21,7 +24,8 @@ bool ResolveModelChoice(int type, bool ttc, SModelChoice& out) {
 }
 
 // What the maker's text format of the accounting export names: this
-// program and the dossier open when the export runs.
+// program and the dossier open when the export runs; and the company's
+// account roots, which the CEGID formats replace.
 IdentiteExport IdentiteDesExports(const CTralonApp& app) {
   IdentiteExport identite;
   identite.nomCourt = GetAppShortName();
@@ -33,6 +37,10 @@ IdentiteExport IdentiteDesExports(const CTralonApp& app) {
     dossier.RemoveTrailingSeparator();
     const int slash = dossier.ReverseFindChar('/');
     identite.dossier = slash >= 0 ? dossier.MidFrom(slash + 1) : dossier;
+  }
+  if (const uint8_t* societe = EAppServices::CurrentSocieteRecord()) {
+    identite.racineClients = transfert_commun::Champ(societe, dict::Societe::RacineCompte8);
+    identite.racineFournisseurs = transfert_commun::Champ(societe, dict::Societe::RacineCompte7);
   }
   return identite;
 }

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "business/accounting/CExportComptaExpert.h"
 #include "business/company/CHistoTransfertsCompta.h"
@@ -35,7 +36,7 @@ class TransfertWriters : public transfert_bench::TransfertTest {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     m_folder = pattern;
     m_previous = SetFabriqueExportCompta({});
-    InstallExportsCompta([] { return IdentiteExport{"Korvane", "Korvane", "1.0.0.0", "Boutique"}; });
+    InstallExportsCompta([] { return IdentiteExport{"Korvane", "Korvane", "1.0.0.0", "Boutique", "", ""}; });
   }
   void TearDown() override {
     SetFabriqueExportCompta(m_previous);
@@ -92,6 +93,61 @@ TEST_F(TransfertWriters, EachPackageWritesTheEntries) {
     // The sales entries with their amounts rounded, the second without a
     // due date of its own.
     EXPECT_NE(texte.find("120.00"), std::string::npos) << texte;
+    EXPECT_TRUE(m_messages.Messages().empty());
+  }
+}
+
+// The CEGID and COALA packages get the options of the transfer (roots,
+// account length, decimals, currency, company name), the accounts and
+// journals of the work tables, then the entries.
+TEST_F(TransfertWriters, SectionedPackagesGetOptionsAccountsAndJournals) {
+  Societe(dict::Societe::CodeDevise, "EUR");
+  Societe(dict::Societe::RacineCompte8, "411");
+  Societe(dict::Societe::RacineCompte7, "401");
+  m_dossier.Add("Infos", {{"NomSociete", "Boutique"}});
+  InstallExportsCompta([] { return IdentiteExport{"Korvane", "Korvane", "1.0.0.0", "Boutique", "411", "401"}; });
+  Entree("VE", "411DUPONT", 120, 0,
+         {{"LibelleCompte", "Dupont"}, {"NumeroPiece", "F1"}, {"LibelleEntree", "Vente"},
+          {"DateEcriture", EDate(2026, 12, 31)}});
+  Entree("AC", "401", 0, 50,
+         {{"LibelleCompte", "Fournisseur"}, {"NumeroPiece", "A1"}, {"LibelleEntree", "Achat"},
+          {"DateEcriture", EDate(2026, 1, 31)}});
+  struct Cas {
+    int package;
+    const char* nom;
+    std::vector<std::string> lignes;  // found in the file, in this order
+  };
+  const Cas cas[] = {
+      {5, "SI00003.TRT", {"***DEBUT***", "0000003010126311226J10", "CF000000000Fournisseur", "CC0DUPONT00Dupont",
+                          "05AC", "05VE", "M01", "JAC", "E314010000000Achat", "M12", "JVE", "E31411DUPONT0Vente",
+                          "***FIN***"}},
+      {10, "PGI00003.TRA", {"***S5CLISYNSTD", "***CGN4110000000000", "***CGN4010000000000",
+                            "***CAEF00000000000", "***CAEC0DUPONT000000000", "***JALAC ", "ACH", "***JALVE ", "VTE",
+                            "AC 31012026FF4010000000000    X4010000000000",
+                            "VE 31122026FC4110000000000    X411DUPONT"}},
+      {7, "coala.txt", {"\t401 \"Fournisseur\"", "\t411DUPONT \"Dupont\"", "JOURNAUX", "\tAC \"\" A",
+                        "\tVE \"\" V", "ECRITURES", "\t31/01/2026 AC 401 \"A1\" \"Achat\" C 50.00 E \"\""}},
+      {9, "expert.txt",
+       {"Zelk.EDI", "C;401;Fournisseur;F", "C;411DUPONT;Dupont;C", "E;401;31012026;AC;A1;;Achat;C;50.000000;;"}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.package);
+    ContexteTransfert contexte;
+    contexte.provider = m_provider.get();
+    contexte.debut = EDate(2026, 1, 1);
+    contexte.fin = EDate(2026, 12, 31);
+    contexte.texte1 = "C0";
+    contexte.texte2 = "F0";
+    contexte.numero = 10;
+    const fs::path path = m_folder / c.nom;
+    ASSERT_TRUE(ExportTransferTables(contexte, path.c_str(), c.package));
+    const std::string texte = Lire(path);
+    size_t position = 0;
+    for (const std::string& ligne : c.lignes) {
+      const size_t trouve = texte.find(ligne, position);
+      EXPECT_NE(trouve, std::string::npos) << ligne << "\n" << texte;
+      if (trouve != std::string::npos) position = trouve + ligne.size();
+    }
     EXPECT_TRUE(m_messages.Messages().empty());
   }
 }
