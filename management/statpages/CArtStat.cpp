@@ -41,11 +41,12 @@ CStatStockPage::CStatStockPage(unsigned templateId, Kind kind, IStatistiquesFich
   setWindowTitle(QStringLiteral("Statistiques"));
   auto* layout = new QGridLayout(this);
   m_affichage = new QComboBox(this);
-  const int comboId = kind == kindArticle      ? static_cast<int>(CArtStat::IDC_AFFICHAGE)
+  const bool commeArticle = kind == kindArticle || kind == kindArtMaster;
+  const int comboId = commeArticle             ? static_cast<int>(CArtStat::IDC_AFFICHAGE)
                       : kind == kindCollection ? static_cast<int>(CCollectionStat::IDC_AFFICHAGE)
                                                : static_cast<int>(CFamilleStat::IDC_AFFICHAGE);
   m_affichage->setObjectName(QStringLiteral("ctl%1").arg(comboId));
-  const unsigned firstText = kind == kindArticle ? 5423 : 4684;
+  const unsigned firstText = commeArticle ? 5423 : 4684;
   for (unsigned k = 0; k < 3; ++k) m_affichage->addItem(ToQString(Texte(firstText + k)));
   m_affichage->setCurrentIndex(0);
   m_enK = new QCheckBox(QStringLiteral("&K"), this);
@@ -70,7 +71,10 @@ CStatStockPage::CStatStockPage(unsigned templateId, Kind kind, IStatistiquesFich
     m_depots->hide();
   }
 
-  const Chaine group = kind == kindArticle ? "Article" : kind == kindCollection ? "Collections" : "Famille Article";
+  const Chaine group = kind == kindArticle      ? "Article"
+                       : kind == kindArtMaster  ? "Article Collectif"
+                       : kind == kindCollection ? "Collections"
+                                                : "Famille Article";
   m_ca.SetEnK([this] { return m_enK->isChecked(); });
   m_ca.SetHeures([this] { return IsFactureAuTemps(); });
   BuildGrid(kCA, "Grilles/" + group + "/Stats", IDC_GRILLE_CA);
@@ -103,7 +107,7 @@ void CStatStockPage::BuildGrid(int which, const Chaine& key, int placeholder) {
   if (which == kCA && m_kind != kindCollection) source->SetHeures([this] { return IsFactureAuTemps(); });
   auto* grid = new CGridCtrl(this, this);
   grid->setObjectName(QStringLiteral("ctl%1").arg(placeholder));
-  if (m_kind == kindArticle) {
+  if (m_kind == kindArticle || m_kind == kindArtMaster) {
     grid->SetContextMenu(0);
     grid->AddMenuEntry(CGridCtrl::cmdProperties, "Propriétés de l'affichage");
     grid->SetPopupMenuEnabled(true);
@@ -136,6 +140,11 @@ void CStatStockPage::BuildGrid(int which, const Chaine& key, int placeholder) {
     grid->SetStyleIndexLineOdd(index);
   }
   grid->SetUp();
+  // The generic article's grids show their side headings whole.
+  if (m_kind == kindArtMaster) {
+    source->FitRowHeadings(grid);
+    source->FlatColumnHeadings(grid);
+  }
   grid->GoToRow(0);
   m_grids[which] = grid;
   m_sources[which] = std::move(source);
@@ -147,11 +156,13 @@ void CStatStockPage::SetToday(const EDate& today) {
 }
 
 bool CStatStockPage::IsFactureAuTemps() const {
+  if (m_kind == kindArtMaster) return !m_famille.empty() && m_famille[CFamille::kOptionHorsStock] != 0;
   if (!m_record || m_kind == kindCollection) return false;
   return m_record[m_kind == kindArticle ? dict::Article::bOptionHorsStock.offset : CFamille::kOptionHorsStock] != 0;
 }
 
 bool CStatStockPage::IsHorsStock() const {
+  if (m_kind == kindArtMaster) return !m_famille.empty() && m_famille[CFamille::kHorsStock] != 0;
   if (!m_record) return false;
   if (m_kind == kindArticle) {
     const uint8_t type = m_record[CArticle::kTypeArt];
@@ -166,6 +177,7 @@ void CStatStockPage::ShowGrid(int which) {
 
 bool CStatStockPage::OnSetActive() {
   for (CGridCtrl* grid : m_grids) grid->GoToRow(0);
+  if (m_kind == kindArtMaster) m_famille = m_lireFamille ? m_lireFamille() : std::vector<uint8_t>();
   if (m_kind != kindCollection) {
     // The register shows the turnover of articles and families only.
     if (Caisse() || IsHorsStock()) {
@@ -222,7 +234,7 @@ void CStatStockPage::OnSelchangeAffichage() {
 void CStatStockPage::OnSelchangeDepot() { OnSetActive(); }
 
 void CStatStockPage::OnGridCommand(int command) {
-  if (command == CGridCtrl::cmdProperties && m_kind == kindArticle) OnProprietes();
+  if (command == CGridCtrl::cmdProperties && (m_kind == kindArticle || m_kind == kindArtMaster)) OnProprietes();
 }
 
 void CStatStockPage::OnProprietes() {

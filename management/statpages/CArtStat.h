@@ -9,9 +9,13 @@
 // register the article and family pages show the turnover alone, and the
 // family page the figures of the register's depot, without tabs.
 //
-// CStatStockPage holds what the three are made of; CArtStat,
-// CCollectionStat and CFamilleStat name their form, keys and texts.
+// CStatStockPage holds what they are made of; CArtStat, CCollectionStat
+// and CFamilleStat name their form, keys and texts. The generic article's
+// page (a fourth kind) shows the sums over its variants and follows its
+// family: billed by time, or outside stock management.
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "management/statpages/EDataStats.h"
 #include "ui/grid/CGridCtrl.h"
@@ -26,7 +30,7 @@ class QTabBar;
 
 class CStatStockPage : public GResizablePage, public IGridOwner {
  public:
-  enum Kind { kindArticle, kindCollection, kindFamille };
+  enum Kind { kindArticle, kindCollection, kindFamille, kindArtMaster };
   enum { IDC_EN_K = 26075, IDC_DEPOTS = 28072, IDC_GRILLE_QTE = 25759, IDC_GRILLE_VAL = 25761, IDC_GRILLE_CA = 25762 };
   enum { kStockQte = 0, kStockVal = 1, kCA = 2 };
 
@@ -38,6 +42,9 @@ class CStatStockPage : public GResizablePage, public IGridOwner {
 
   // The record shown (the article, collection or family bytes; not owned).
   void SetRecord(const uint8_t* record) { m_record = record; }
+  // The generic article's family record (empty: none), read at each
+  // computation.
+  void SetFamille(std::function<std::vector<uint8_t>()> famille) { m_lireFamille = std::move(famille); }
   // Computes the figures of the record for the depot chosen and shows the
   // grid the combo chooses; the page is then counted as shown.
   bool OnSetActive();
@@ -73,6 +80,8 @@ class CStatStockPage : public GResizablePage, public IGridOwner {
   IStatistiquesFiche* m_stats;
   Chaine m_settingsKey;
   const uint8_t* m_record = nullptr;
+  std::function<std::vector<uint8_t>()> m_lireFamille;
+  std::vector<uint8_t> m_famille;  // as read at the last computation
   EDate m_today;
   EDataStatsCA m_ca;
   EDataStatsStock m_qte;

@@ -1,6 +1,7 @@
 #include "management/statpages/CGridStatData.h"
 
 #include <QBrush>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPalette>
 #include <algorithm>
@@ -31,6 +32,26 @@ void CGridStatData::SetRows(EDataStatsArray* rows) {
   beginResetModel();
   m_rows = rows;
   endResetModel();
+}
+
+void CGridStatData::FitRowHeadings(CGridCtrl* grid) const {
+  if (!grid || grid->GetSelectorWidth() > 0) return;
+  const QFontMetrics metrics(grid->verticalHeader()->font());
+  int largeur = 0;
+  const int rows = m_rows ? m_rows->GetRowCount() : 0;
+  for (int row = 0; row < rows; ++row)
+    largeur = std::max(largeur, metrics.horizontalAdvance(ToQString(GetRowHeading(row))));
+  // The header's margins on both sides.
+  if (largeur > 0) grid->verticalHeader()->setFixedWidth(largeur + 2 * metrics.averageCharWidth() + 8);
+}
+
+void CGridStatData::FlatColumnHeadings(CGridCtrl* grid) const {
+  if (!grid) return;
+  const QColor fond = GetHeaderBackColor(), texte = GetHeaderTextColor();
+  grid->horizontalHeader()->setStyleSheet(
+      QStringLiteral("QHeaderView::section { background-color: %1; color: %2; border: 0px; border-right: 1px solid %3; "
+                     "padding: 0px 3px; }")
+          .arg(fond.name(), texte.name(), fond.darker(130).name()));
 }
 
 void CGridStatData::Redraw() {

@@ -60,6 +60,13 @@ class CGridStatData : public CGridData {
   void AddStatColumn(const CGridLayout& layout, int n, unsigned title, const void* buffer, int type, int size,
                      int decimals);
 
+  // The side headings of `grid` (set up over this source) as wide as the
+  // widest of them, unless its layout gives them a width.
+  void FitRowHeadings(CGridCtrl* grid) const;
+  // The column headings of `grid` drawn flat in their colours (the style's
+  // shading of the blue leaves white text too pale to read).
+  void FlatColumnHeadings(CGridCtrl* grid) const;
+
   // Numbers with their column's decimals.
   Chaine GetColumnText(const CGridCol& column) const override;
 

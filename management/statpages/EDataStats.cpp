@@ -95,3 +95,29 @@ void EDataStatEtatStock::LoadBuffer(int row) {
   m_row = (*m_rows)[static_cast<size_t>(row)];
   m_row.libelle[0] = 0;
 }
+
+namespace {
+void Ajouter(SStatQteVal& somme, const SStatQteVal& figure) {
+  somme.qte += figure.qte;
+  somme.val += figure.val;
+}
+
+void Ajouter(SStatPeriode& somme, const SStatPeriode& p) {
+  Ajouter(somme.entrees, p.entrees);
+  Ajouter(somme.sorties, p.sorties);
+  Ajouter(somme.cmdClient, p.cmdClient);
+  Ajouter(somme.cmdFourn, p.cmdFourn);
+  somme.qteVendue += p.qteVendue;
+  somme.ca += p.ca;
+  somme.marge += p.marge;
+  somme.nombre += p.nombre;
+  somme.passages += p.passages;
+}
+}  // namespace
+
+void Cumuler(SStatFiche& somme, const SStatFiche& figures) {
+  for (int m = 0; m < 12; ++m) Ajouter(somme.mois[m], figures.mois[m]);
+  Ajouter(somme.report, figures.report);
+  Ajouter(somme.total, figures.total);
+  Ajouter(somme.inventaire, figures.inventaire);
+}

@@ -38,6 +38,10 @@ struct SStatFiche {
   double pmp = 0;
 };
 
+// Adds the figures of `figures` to `somme` (the weighted average cost
+// aside: it is computed from the sums).
+void Cumuler(SStatFiche& somme, const SStatFiche& figures);
+
 class IStatistiquesFiche {
  public:
   virtual ~IStatistiquesFiche() = default;

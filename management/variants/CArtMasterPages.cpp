@@ -1,18 +1,13 @@
 #include "management/variants/CArtMasterPages.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
-#include <QTabBar>
 #include <QVBoxLayout>
 
 #include "base/StringText.h"
-#include "business/catalogue/CDepot.h"
 #include "business/catalogue/pictures/CImages.h"
 #include "dict/ArtMaster.h"
-#include "framework/palvik/ERegKey.h"
-#include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
 #include "management/referenceviews/CArtImage.h"
 #include "management/referenceviews/CArtTexteRiche.h"
@@ -21,8 +16,6 @@
 using M = MarquesArtMaster;
 
 namespace {
-// The settings key of the generic article window.
-constexpr const char* kCleReglagesGenerique = "Fiche Articles Collectifs";
 
 QLabel* TitrePageGenerique(const char* texte, QWidget* parent) {
   auto* label = new QLabel(ToQString(texte), parent);
@@ -30,36 +23,6 @@ QLabel* TitrePageGenerique(const char* texte, QWidget* parent) {
   return label;
 }
 }  // namespace
-
-// --- "Statistiques" -----------------------------------------------------------------
-
-CArtMasterStat::CArtMasterStat(QWidget* parent)
-    : GResizablePage(IDD, parent), m_affichage(new QComboBox(this)), m_k(new QCheckBox(ToQString("&K"), this)),
-      m_onglets(new QTabBar(this)) {
-  setWindowTitle(ToQString("Statistiques"));
-  auto* layout = new QGridLayout(this);
-  m_onglets->setObjectName(QStringLiteral("ctl%1").arg(IDC_ONGLETS));
-  m_onglets->addTab(ToQString(Texte(kTous)));
-  for (int i = 1; i < CDepot::GetNbCache(); ++i) m_onglets->addTab(ToQString(CDepot::GetCacheNom(i)));
-  m_onglets->setVisible(CArtMasterFiche::NbDepots() >= 2);
-  layout->addWidget(m_onglets, 0, 0, 1, 3);
-  m_affichage->setObjectName(QStringLiteral("ctl%1").arg(IDC_AFFICHAGE));
-  for (unsigned id : {kStockQte, kStockVal, kCAMarges}) m_affichage->addItem(ToQString(Texte(id)));
-  m_affichage->setCurrentIndex(0);
-  auto* label = new QLabel(ToQString("&Affichage :"), this);
-  label->setBuddy(m_affichage);
-  layout->addWidget(label, 1, 0);
-  layout->addWidget(m_affichage, 1, 1);
-  m_k->setObjectName(QStringLiteral("ctl%1").arg(IDC_K));
-  m_k->setChecked(ERegKey(Chaine(kCleReglagesGenerique))[Texte(kStatsEnK)].Get(0u) != 0);
-  layout->addWidget(m_k, 1, 2);
-  layout->setRowStretch(2, 1);
-  layout->setColumnStretch(1, 1);
-}
-
-CArtMasterStat::~CArtMasterStat() {
-  ERegKey(Chaine(kCleReglagesGenerique))[Texte(kStatsEnK)].Set(m_k->isChecked() ? 1u : 0u);
-}
 
 // --- "Description longue" -----------------------------------------------------------
 

@@ -1,7 +1,6 @@
 #pragma once
 // The pages of the generic article window that hold its own data: the
-// statistics page's choices (what it shows, thousands, the depot tab),
-// the long description, the Infos text with the picture and the thumbnail,
+// long description, the Infos text with the picture and the thumbnail,
 // whether the generic article is sold on the web, and the web description
 // with the web picture. The texts and pictures are the window's
 // (CArtMasterFiche) until the save; a change sets its modification mark.
@@ -14,27 +13,6 @@ class CArtImage;
 class CArtMasterFiche;
 class CArtTexteRiche;
 class QCheckBox;
-class QComboBox;
-class QTabBar;
-
-// "Statistiques": what the figures show (stock quantities, stock values,
-// turnover and margins), in thousands or not, and for which depot ("Tous"
-// or one of them: the tabs show with two depots or more).
-class CArtMasterStat : public GResizablePage {
- public:
-  enum { IDD = 4618, IDC_AFFICHAGE = 25143, IDC_K = 26075, IDC_ONGLETS = 28072 };
-  static constexpr unsigned kStockQte = 5423, kStockVal = 5424, kCAMarges = 5425, kStatsEnK = 5718, kTous = 5819;
-  explicit CArtMasterStat(QWidget* parent = nullptr);
-  ~CArtMasterStat() override;
-  QComboBox* GetAffichage() const { return m_affichage; }
-  QCheckBox* GetK() const { return m_k; }
-  QTabBar* GetOnglets() const { return m_onglets; }
-
- private:
-  QComboBox* m_affichage;
-  QCheckBox* m_k;
-  QTabBar* m_onglets;
-};
 
 // "Description longue".
 class CArtMasterDesc : public GResizablePage {

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -30,6 +31,9 @@
 #include "management/variants/CArtMasterGammeDataTreeCtrl.h"
 #include "management/variants/CArtMasterPageDepots.h"
 #include "management/variants/CArtMasterPages.h"
+#include "management/variants/CArtMasterStat.h"
+#include "management/variants/CStatArtMasterCumul.h"
+#include "management/statpages/CStatistiquesArticle.h"
 #include "management/variants/CDlgMajArticles.h"
 #include "management/variants/EDataTreeArtGeneCursorEData.h"
 #include "management/variants/VariantChamps.h"
@@ -150,6 +154,10 @@ CArtMasterView::CArtMasterView(QWidget* parent) : CFichiersView(IDD, parent) {
   });
 }
 
+void CArtMasterView::SetStatistiquesArticles(std::unique_ptr<IStatistiquesFiche> statistiques) {
+  m_statArticles = std::move(statistiques);
+}
+
 CArtMasterView::~CArtMasterView() {
   // The pages and the tree go before the tables they read.
   disconnect(m_sheet, nullptr, this, nullptr);
@@ -191,20 +199,32 @@ void CArtMasterView::OnInitialUpdate() {
   m_arbre->InitGammeTree(m_articles.get(), std::make_unique<EDataTreeArtGeneCursorEData>(m_fiche.get(), m_articles.get()), 0);
   m_arbre->AttacherFiller();
 
-  m_stat = new CArtMasterStat(m_sheet);
+  if (!m_statArticles) m_statArticles = std::make_unique<CStatistiquesArticle>();
+  m_cumul = std::make_unique<CStatArtMasterCumul>(m_statArticles.get(), [this] { return ArticlesDuNoeud(); });
+  m_stat = new CArtMasterStat(m_cumul.get(), m_sheet);
+  m_stat->SetRecord(record);
+  m_stat->SetFamille([this] { return Famille(); });
+  if (CArtMasterFiche::NbDepots() >= 2) {
+    m_etatStock = new CArtMasterEtatStock(m_cumul.get(), m_sheet);
+    m_etatStock->SetRecord(record);
+  }
   m_desc = new CArtMasterDesc(*m_fiche, m_sheet);
   m_infos = new CArtMasterInfos(*m_fiche, m_sheet);
   m_web = new CArtMasterWeb(*m_fiche, [this] { OnWebChange(); }, m_sheet);
   m_webPrincipal = new CArtMasterWebPrincipal(*m_fiche, m_sheet);
   if (CArtMasterFiche::NbDepots() >= 2) m_reappro = new CArtMasterReappro(m_arbre, m_sheet);
   m_qteInitiale = new CArtMasterQteInitiale(m_arbre, m_sheet);
-  for (QWidget* page : std::initializer_list<QWidget*>{m_stat, m_desc, m_infos, m_web, m_webPrincipal, m_reappro, m_qteInitiale})
+  for (QWidget* page : std::initializer_list<QWidget*>{m_stat, m_etatStock, m_desc, m_infos, m_web, m_webPrincipal, m_reappro, m_qteInitiale})
     if (page) page->hide();
 
   ReloadVariantTree();
   AjusterPages();
   m_sheet->setCurrentWidget(m_stat);
+  connect(m_sheet, &QTabWidget::currentChanged, this, [this] { OnSelectionArbre(); });
+  if (m_arbre->selectionModel())
+    connect(m_arbre->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { OnSelectionArbre(); });
   m_pret = true;
+  OnSelectionArbre();
   UpdateControls();
   m_nFirstControlId = nouveau && !CodesGeneriquesAuto() ? IDC_CODE : IDC_DESIGNATION;
   (nouveau && !CodesGeneriquesAuto() ? m_code : m_designation)->setFocus();
@@ -219,7 +239,7 @@ QWidget* CArtMasterView::PageOf(CArtMasterFiche::Page page) const {
     case CArtMasterFiche::pageWebPrincipal: return m_webPrincipal;
     case CArtMasterFiche::pageReappro: return m_reappro;
     case CArtMasterFiche::pageQteInitiale: return m_qteInitiale;
-    case CArtMasterFiche::pageEtatStock: return nullptr;
+    case CArtMasterFiche::pageEtatStock: return m_etatStock;
   }
   return nullptr;
 }
@@ -278,6 +298,39 @@ void CArtMasterView::ReloadVariantTree() {
   if (m_reappro && m_sheet->currentWidget() == m_reappro) m_reappro->Construire();
   if (m_qteInitiale && m_sheet->currentWidget() == m_qteInitiale) m_qteInitiale->Construire();
   m_pret = true;
+  OnSelectionArbre();
+}
+
+void CArtMasterView::OnSelectionArbre() {
+  if (!m_pret || !m_sheet) return;
+  QWidget* courante = m_sheet->currentWidget();
+  if (m_stat && courante == m_stat)
+    m_stat->OnSetActive();
+  else if (m_etatStock && courante == m_etatStock)
+    m_etatStock->OnSetActive();
+}
+
+std::vector<std::vector<uint8_t>> CArtMasterView::ArticlesDuNoeud() {
+  std::vector<std::vector<uint8_t>> articles;
+  if (!m_arbre || !m_articles || !m_arbre->GetCursorCache() || m_arbre->IsCacheEmpty()) return articles;
+  bool pris = false;
+  std::unique_ptr<EDataExplorerListData> lignes = m_arbre->AllouerDonneesListe(false, pris);
+  // The rows begin with the article record.
+  const auto taille = static_cast<size_t>(m_articles->GetSizeBuffer());
+  if (lignes && static_cast<size_t>(lignes->GetRecordSize()) >= taille) {
+    for (long i = 0; i < lignes->GetCount(); ++i) {
+      const uint8_t* r = lignes->GetRecord(i);
+      articles.emplace_back(r, r + taille);
+    }
+  }
+  lignes.reset();
+  m_arbre->DeverrouillerCurseur(pris);
+  return articles;
+}
+
+std::vector<uint8_t> CArtMasterView::Famille() {
+  const uint8_t* record = GetBuffer();
+  return record ? FamilleChoisie(variantes::TexteChamp(record, AM::CodeFam.offset, AM::CodeFam.width)) : std::vector<uint8_t>();
 }
 
 void CArtMasterView::MajTitreArbre() {

@@ -3,8 +3,8 @@
 // collectif"): its code, designation, family, collection and location,
 // the stock figures of all its variants, the tree of its combinations (the
 // variant articles) and a sheet of pages: statistics, long description,
-// Infos text and pictures, web, and with two depots or more the reorder
-// levels, and the initial quantities while the generic article is new.
+// Infos text and pictures, web, and with two depots or more the stock
+// state and the reorder levels, and the initial quantities while the generic article is new.
 //
 // A save checks the code first (an empty one is refused before anything
 // starts), then writes the record, its texts and pictures and the tree's
@@ -29,7 +29,10 @@ class CArtMasterGammeDataTreeCtrl;
 class CArtMasterInfos;
 class CArtMasterQteInitiale;
 class CArtMasterReappro;
+class CArtMasterEtatStock;
 class CArtMasterStat;
+class CStatArtMasterCumul;
+class IStatistiquesFiche;
 class CArtMasterWeb;
 class CArtMasterWebPrincipal;
 class EEdit;
@@ -60,6 +63,9 @@ class CArtMasterView : public CFichiersView {
   // The window is opened to type the initial quantities of a stored
   // generic article; before it is shown.
   void SetDemandeQteInitiale(bool demande) { m_demandeQte = demande; }
+  // The statistics of one article that the figures pages add up over the
+  // variants (by default the dossier's); before the window is shown.
+  void SetStatistiquesArticles(std::unique_ptr<IStatistiquesFiche> statistiques);
 
   void OnInitialUpdate() override;
   void UpdateControls() override;
@@ -80,6 +86,9 @@ class CArtMasterView : public CFichiersView {
   void ApplyFamilyToVariants();
   // The web byte changed: every variant row takes it, the web pages follow.
   void OnWebChange();
+  // A new node selected in the variant tree: the figures page shown is
+  // computed again for it.
+  void OnSelectionArbre();
 
   CArtMasterFiche* GetFiche() const { return m_fiche.get(); }
   EPropertySheet* GetSheet() const { return m_sheet; }
@@ -93,6 +102,7 @@ class CArtMasterView : public CFichiersView {
   QGroupBox* GetCombinaisons() const { return m_combinaisons; }
   CArtMasterGammeDataTreeCtrl* GetArbre() const { return m_arbre; }
   CArtMasterStat* GetStatPage() const { return m_stat; }
+  CArtMasterEtatStock* GetEtatStockPage() const { return m_etatStock; }
   CArtMasterDesc* GetDescPage() const { return m_desc; }
   CArtMasterInfos* GetInfosPage() const { return m_infos; }
   CArtMasterWeb* GetWebPage() const { return m_web; }
@@ -115,6 +125,10 @@ class CArtMasterView : public CFichiersView {
   void MajTitreArbre();
   // The tree's settings into the record.
   void EcrireReglagesArbre();
+  // The article records of the variants under the selected node.
+  std::vector<std::vector<uint8_t>> ArticlesDuNoeud();
+  // The generic article's family record; empty without one.
+  std::vector<uint8_t> Famille();
 
   std::unique_ptr<CArtMasterFiche> m_fiche;
   std::unique_ptr<CArticle> m_articles;  // the variants, for the tree
@@ -128,7 +142,10 @@ class CArtMasterView : public CFichiersView {
   QGroupBox* m_combinaisons = nullptr;
   CArtMasterGammeDataTreeCtrl* m_arbre = nullptr;
   EPropertySheet* m_sheet = nullptr;
+  std::unique_ptr<IStatistiquesFiche> m_statArticles;
+  std::unique_ptr<CStatArtMasterCumul> m_cumul;
   CArtMasterStat* m_stat = nullptr;
+  CArtMasterEtatStock* m_etatStock = nullptr;
   CArtMasterDesc* m_desc = nullptr;
   CArtMasterInfos* m_infos = nullptr;
   CArtMasterWeb* m_web = nullptr;

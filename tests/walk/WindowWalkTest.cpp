@@ -224,6 +224,8 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     walker.Step(u"articles > dupliquer"_qs, [&frame] { DupliquerPremierArticle(frame); });
     DepotsEtArticle();
     walker.Step(u"articles > dupliquer (plusieurs dépôts)"_qs, [&frame] { DupliquerPremierArticle(frame); });
+    // The generic article's window again, with its stock-state page.
+    walker.Step(u"articles > articles génériques > fiche (plusieurs dépôts)"_qs, [&frame] { FicheGenerique(frame); });
     // The question an accounting transfer asks of a bank line without
     // journal, which no menu opens.
     EcritureTransfert line;

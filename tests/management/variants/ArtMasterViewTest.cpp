@@ -35,6 +35,7 @@
 #include "management/referenceviews/CArtImage.h"
 #include "management/variants/CArtMasterGammeDataTreeCtrl.h"
 #include "management/variants/CArtMasterPages.h"
+#include "management/variants/CArtMasterStat.h"
 #include "management/variants/CArtMasterView.h"
 #include "tests/business/documents/DocumentsDossier.h"
 #include "tests/fixtures/Engine.h"
@@ -147,7 +148,7 @@ TEST_F(ArtMasterView, ThePagesFollowTheDepotsAndTheRecord) {
   ASSERT_NE(vue, nullptr);
   for (const auto& m : ouverture.Messages()) ADD_FAILURE() << "opening says " << m.content.GetString();
   EXPECT_EQ(vue->GetPagesShown(), (std::vector<int>{F::pageStat, F::pageDesc, F::pageInfos, F::pageWeb}));
-  EXPECT_TRUE(vue->GetStatPage()->GetOnglets()->isHidden());
+  EXPECT_TRUE(vue->GetStatPage()->GetDepots()->isHidden());
   EXPECT_EQ(vue->GetReapproPage(), nullptr);
   EXPECT_TRUE(vue->GetCodeEdit()->isReadOnly()) << "the code of a stored generic article";
   QAction supprimer(nullptr);
@@ -164,8 +165,8 @@ TEST_F(ArtMasterView, ThePagesFollowTheDepotsAndTheRecord) {
   ASSERT_GE(m_dossier.AddDepot("2", "Entrepôt"), 0);
   CArtMasterView* deux = Ouvrir(position);
   ASSERT_NE(deux, nullptr);
-  EXPECT_EQ(deux->GetPagesShown(), (std::vector<int>{F::pageStat, F::pageDesc, F::pageInfos, F::pageWeb, F::pageReappro}));
-  QTabBar* onglets = deux->GetStatPage()->GetOnglets();
+  EXPECT_EQ(deux->GetPagesShown(), (std::vector<int>{F::pageStat, F::pageEtatStock, F::pageDesc, F::pageInfos, F::pageWeb, F::pageReappro}));
+  QTabBar* onglets = deux->GetStatPage()->GetDepots();
   EXPECT_FALSE(onglets->isHidden());
   ASSERT_EQ(onglets->count(), 3);
   EXPECT_EQ(onglets->tabText(0), QStringLiteral("Tous"));

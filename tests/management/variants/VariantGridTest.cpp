@@ -79,7 +79,7 @@ class VariantGrid : public ::testing::Test {
     ASSERT_GE(generiques.Update(), 0);
     for (const auto& [v, statut, revient] : variantes) {
       const std::string code(v);
-      AjouterVariante(code.substr(0, 1).c_str(), code.substr(1, 1).c_str(), statut, [code, revient](uint8_t* a) {
+      AjouterVariante(code.substr(0, 1).c_str(), code.substr(1, 1).c_str(), statut, [code, revient = revient](uint8_t* a) {
         RecordPutText(a, CArticle::kCodeGamme1 + 2 * CArticle::kCodeGammeSize, CArticle::kCodeGammeSize,
                       code.substr(2, 1).c_str());
         RecordPutText(a, CArticle::kCodeArt, CArticle::kCodeArtSize, ("TEE0000" + code).c_str());
