@@ -57,13 +57,13 @@ endfunction()
 # namespace, a static function, a namespace alias) must not clash with what
 # another file of the target declares. A clash fails the build with the
 # compiler's "redefinition of", "conflicting declaration" or "is
-# ambiguous", naming both files; the test command builds each library as
-# one batch, so that a new file's clash shows at once whatever the batches
-# of a developer's build. Mend it by sharing one copy where the two are the
-# same (base/AsciiChars.h, base/StringText.h), else by a name of the file's
-# own; a test file puts its code, includes apart, in a namespace named
-# after the file ("namespace c_depot_test {"). A file that cannot share a
-# batch yet is named in tralon_unity_alone.
+# ambiguous", naming both files; the test command builds each library and
+# each test program as one batch, so that a new file's clash shows at once
+# whatever the batches of a developer's build. Mend it by sharing one copy
+# where the two are the same (base/AsciiChars.h, base/StringText.h), else
+# by a name of the file's own; a test file puts its code, includes apart,
+# in a namespace named after the file ("namespace c_depot_test {"). A file
+# that cannot share a batch yet is named in tralon_unity_alone.
 function(tralon_unity target batch)
   if(batch STREQUAL "ALL")
     set(batch 0)

@@ -54,15 +54,18 @@ bash tools/check-layers.sh
 
 jobs=$(nproc)
 phase_start build
-# Each library compiles as one batch (see tralon_unity in cmake/Tralon.cmake):
-# the fewest header parses, and a new file whose helpers clash with another
-# file's fails here whatever the batches of a developer's build.
+# Each library and each test program compiles as one batch (see
+# tralon_unity in cmake/Tralon.cmake): the fewest header parses, and a new
+# file whose helpers clash with another file's fails here whatever the
+# batches of a developer's build. A test program's files share most of
+# their headers and templates: one batch compiles them in three fifths of
+# the CPU of batches of eight.
 export TRALON_LIBRARY_UNITY=ALL
 # Each test program runs its tests in processes of about 25 tests (see
 # tralon_test in cmake/Tralon.cmake): a process's start, its Qt and its
 # dossier templates are paid once for them, not once per test.
 cmake -G Ninja -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRALON_OPTIMIZE=-Og \
-  -DTRALON_DEBUG_INFO=-g0 -DTRALON_LIBRARY_UNITY=$TRALON_LIBRARY_UNITY -DTRALON_CCACHE="${TRALON_CCACHE:-ON}" \
+  -DTRALON_DEBUG_INFO=-g0 -DTRALON_LIBRARY_UNITY=$TRALON_LIBRARY_UNITY -DTRALON_TEST_UNITY=ALL -DTRALON_CCACHE="${TRALON_CCACHE:-ON}" \
   -DTRALON_TESTS_PER_PROCESS=25 >/dev/null
 cmake --build build -j "$jobs"
 phase_end
