@@ -82,13 +82,20 @@ for x_size in 1366x768 1024x768; do
   fi
 done
 export TRALON_SCREENS_REQUIRED=true
+# The test processes take a core each, as many at once as there are cores
+# (their slot of "cpu", see _tralon_test_shards in cmake/Tralon.cmake); the
+# tests at a real screen, which wait on the X server and the window manager
+# most of their time, run beside them, one on each screen.
+test_cpus=$PWD/test-cpus.json
+printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpu": [{"id": "0", "slots": %d}]}]}\n' "$jobs" >"$test_cpus"
+test_jobs=$((jobs + 2))
 phase_start sqlite
 rm -rf test-results
 # The tests' dossiers are thrown away: their files are not synced to the
 # disk (eatmydata turns fsync into nothing), as the PostgreSQL cluster
 # below runs without syncs. A test that waited on the disk for each commit
 # spent a third of its time there.
-eatmydata ctest --output-on-failure -j "$jobs" --timeout 600
+eatmydata ctest --output-on-failure -j "$test_jobs" --resource-spec-file "$test_cpus" --timeout 600
 phase_end
 count_tests SQLite
 x_stop
@@ -105,7 +112,7 @@ phase_end
 phase_start postgresql
 source ../tools/pg-cluster.sh
 rm -rf test-results
-TRALON_TEST_ENGINE=postgresql eatmydata ctest --output-on-failure -j "$jobs" --timeout 600 -L engine
+TRALON_TEST_ENGINE=postgresql eatmydata ctest --output-on-failure -j "$test_jobs" --resource-spec-file "$test_cpus" --timeout 600 -L engine
 count_tests PostgreSQL
 # Each test drops what its dossiers made on the server: what is left is the
 # cluster's own and the templates of the dossiers.
