@@ -34,8 +34,7 @@ CPMDocTemplate::~CPMDocTemplate() {
 }
 
 CTemplateDoc* CPMDocTemplate::OpenDocumentFile(const Chaine& path, bool makeVisible) {
-  if (path.IsEmpty()) return nullptr;
-  {
+  if (!path.IsEmpty()) {
     CDeviceModele modele;
     if (modele.Open(path, false) && IsTemplateLocked(path)) {
       ShowLocked(path);
@@ -47,24 +46,30 @@ CTemplateDoc* CPMDocTemplate::OpenDocumentFile(const Chaine& path, bool makeVisi
     m_document = std::make_unique<CTemplateDoc>();
     m_frame = std::make_unique<CMainFrame>();
     m_frame->CreateView(m_document.get());
+  } else if (!m_document->SaveModified()) {
+    return nullptr;
   }
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool opened = m_document->OnOpenDocument(path);
-  QApplication::restoreOverrideCursor();
-  if (!opened) {
+  bool opened = false;
+  if (path.IsEmpty()) {
+    opened = m_document->OnNewDocument(m_frame->isVisible() ? m_frame.get() : nullptr);
+  } else {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    opened = m_document->OnOpenDocument(path);
+    QApplication::restoreOverrideCursor();
     // Another editor took the template since it was looked at.
-    if (m_document->WasLockRefused()) ShowLocked(path);
+    if (!opened && m_document->WasLockRefused()) ShowLocked(path);
+  }
+  if (!opened) {
     if (created) {
       m_frame.reset();
       m_document.reset();
     }
     return nullptr;
   }
-  m_document->SetPathName(path, true);
+  if (!path.IsEmpty()) m_document->SetPathName(path, true);
   m_frame->UpdateFrameTitle(m_document->GetTitle());
-  m_frame->ShowSectionTables(m_document->GetModele().GetFamilly(), 0);
   if (makeVisible && !m_frame->isVisible()) m_frame->show();
-  if (m_document->IsReadOnly() && m_document->GetModele().IsSystem() &&
+  if (!path.IsEmpty() && m_document->IsReadOnly() && m_document->GetModele().IsSystem() &&
       EAppServices::ShowTaskMessage(m_frame.get(), PlemoraText(CTemplateDoc::kSystemPrompt),
                                     EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo, Chaine(),
                                     EAppServices::kTaskIconInformation, EAppServices::kIdNo) == EAppServices::kIdYes)

@@ -18,8 +18,10 @@ class CPMDocTemplate {
   CPMDocTemplate& operator=(const CPMDocTemplate&) = delete;
 
   // Opens the template file `path` into the document, made with its
-  // window the first time (shown when `makeVisible`): the document, or
-  // null when the template is locked, does not open or no path is given.
+  // window the first time (shown when `makeVisible`); without a path, a
+  // new template (CTemplateDoc::OnNewDocument). A modified template open
+  // is offered its save first. The document, or null when the template is
+  // locked, does not open, the new one is not made or the user cancels.
   // A window made by a failed first open goes with it.
   CTemplateDoc* OpenDocumentFile(const Chaine& path, bool makeVisible);
 

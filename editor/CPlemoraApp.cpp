@@ -122,10 +122,12 @@ bool CPlemoraApp::InitInstance() {
     theParams.SplitTemplate(family, name);
     path = list.GetModelePathName(family, name);
   }
-  // New templates are made from the editor's window.
-  if (path.IsEmpty() && ShowOpenReportDlg(path, theParams.m_folders, COpenReportDlg::kHideNew, Chaine()) ==
-                            COpenReportDlg::kResultCancel)
-    return StopStart(PlemoraText(kChooserCancelled));
+  // "Nouveau" in the chooser leaves the path empty: a new template.
+  if (path.IsEmpty()) {
+    const unsigned chosen = ShowOpenReportDlg(path, theParams.m_folders, 0, Chaine());
+    if (chosen == COpenReportDlg::kResultCancel || (chosen == COpenReportDlg::kResultOk && path.IsEmpty()))
+      return StopStart(PlemoraText(kChooserCancelled));
+  }
   if (!m_docTemplate->OpenDocumentFile(path, false)) return StopStart(FormatPlemora(kTemplateNotOpened, path));
 
   CMainFrame* frame = GetMainWnd();
@@ -173,6 +175,11 @@ bool CPlemoraApp::StopStart(const Chaine& reason) {
 void CPlemoraApp::SetFamily(const Chaine& family) {
   m_plan.ReadPlan(family);
   m_family = family;
+  if (CMainFrame* frame = GetMainWnd()) frame->SetFamily(family);
+}
+
+void CPlemoraApp::OnFileNew() {
+  if (m_docTemplate) m_docTemplate->OpenDocumentFile(Chaine(), true);
 }
 
 CTemplateDoc* CPlemoraApp::OpenDocumentFile(const Chaine& path) {

@@ -59,8 +59,12 @@ class CPlemoraApp : public EAppServices {
   // The pages the print preview shows ("PreviewPages").
   int GetPreviewPages() const { return m_previewPages; }
 
-  // Reads the plan for `family` and makes it the current family.
+  // Reads the plan for `family` and makes it the current family; the main
+  // window's section pane lists its sections.
   void SetFamily(const Chaine& family);
+  // New (57600): a new template in place of the one open, whose changes
+  // are offered their save first.
+  void OnFileNew();
   // Opens `path`: the template open already is only shown; another goes
   // through the document template (refused when locked). Null when
   // nothing opened.

@@ -1,6 +1,10 @@
 #include "editor/CTemplateDoc.h"
 
+#include <errno.h>
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include <QApplication>
 #include <QFileDialog>
@@ -9,11 +13,17 @@
 #include "data/EAppServices.h"
 #include "device/CDeviceReport.h"
 #include "device/SDeviceReportBase.h"
+#include "device/ui/COpenReportDlg.h"
 #include "editor/CMainFrame.h"
+#include "editor/CPMDocTemplate.h"
 #include "editor/CPMParams.h"
+#include "editor/CPMReportList.h"
 #include "editor/CPlemoraApp.h"
 #include "editor/PlemoraResources.h"
+#include "editor/TemplatePaths.h"
+#include "editor/ui/CPropertiesDlg.h"
 #include "editor/ui/CSaveAsDlg.h"
+#include "editor/ui/CTemplateSelectDlg.h"
 #include "framework/palvik/ProgramOptions.h"
 #include "framework/qt/QtText.h"
 
@@ -30,18 +40,34 @@ Chaine AskSavePathTemplateDoc(const CTemplateDoc& document) {
 
 bool SystemTemplatesChangeable() { return (GetZelkOptions() & CTemplateDoc::kSystemOptions) != 0; }
 
-void ShowTemplateDocMessage(unsigned id, const Chaine& detail, int icon) {
+int ShowTemplateDocMessage(unsigned id, const Chaine& detail, int icon, int buttons = EAppServices::kTaskButtonOk,
+                           int defaultButton = EAppServices::kIdOk, const Chaine& more = Chaine()) {
   Chaine text;
-  text.Format(PlemoraText(id).GetString(), detail.GetString());
+  text.Format(PlemoraText(id).GetString(), detail.GetString(), more.GetString());
   CPlemoraApp* app = CPlemoraApp::Get();
-  EAppServices::ShowTaskMessage(app ? app->GetMainWnd() : nullptr, text,
-                                EAppServices::kTaskButtonOk, Chaine(), icon, EAppServices::kIdOk);
+  return EAppServices::ShowTaskMessage(app ? app->GetMainWnd() : nullptr, text, buttons, Chaine(), icon,
+                                       defaultButton);
+}
+
+// Makes `path` an empty file of this editor's, never over another one.
+bool ClaimNewFile(const Chaine& path) {
+  const int fd = ::open(ToNativePath(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  return ::close(fd) == 0;
 }
 
 }  // namespace
 
 CTemplateDoc::CTemplateDoc() = default;
-CTemplateDoc::~CTemplateDoc() = default;
+
+CMainFrame* CTemplateDoc::Frame() {
+  CPlemoraApp* app = CPlemoraApp::Get();
+  return app ? app->GetMainWnd() : nullptr;
+}
+CTemplateDoc::~CTemplateDoc() {
+  // A new template never saved goes; its lock goes with the lock object.
+  DiscardUnsavedNew();
+}
 
 void CTemplateDoc::SetSavePathAsker(Chaine (*asker)(const CTemplateDoc&)) { g_savePathAsker = asker; }
 
@@ -58,6 +84,18 @@ bool CTemplateDoc::OnOpenDocument(const Chaine& path) {
   const TemplateLock::Result lock = m_lock.Take(path);
   m_lockRefused = lock == TemplateLock::Result::held;
   if (m_lockRefused) return false;
+  Load(modele, path);
+  const bool unwritable = lock == TemplateLock::Result::unwritable;
+  SetReadOnly(unwritable || (m_modele.IsSystem() && !SystemTemplatesChangeable()));
+  if (unwritable) {
+    ShowTemplateDocMessage(kFolderReadOnly, path.GetDirectory(), EAppServices::kTaskIconInformation);
+  }
+  UpdateTitle();
+  return true;
+}
+
+void CTemplateDoc::Load(const CDeviceModele& modele, const Chaine& path) {
+  DiscardUnsavedNew(path);
   m_modele = modele;
   m_path = path;
   m_sections.clear();
@@ -83,13 +121,6 @@ bool CTemplateDoc::OnOpenDocument(const Chaine& path) {
   SelectSection(0);
   UpdatePreview();
   m_modified = false;
-  const bool unwritable = lock == TemplateLock::Result::unwritable;
-  SetReadOnly(unwritable || (m_modele.IsSystem() && !SystemTemplatesChangeable()));
-  if (unwritable) {
-    ShowTemplateDocMessage(kFolderReadOnly, path.GetDirectory(), EAppServices::kTaskIconInformation);
-  }
-  UpdateTitle();
-  return true;
 }
 
 bool CTemplateDoc::OnSaveDocument(const Chaine& path) {
@@ -110,6 +141,7 @@ bool CTemplateDoc::OnSaveDocument(const Chaine& path) {
   }
   if (!modele.SaveAs(path)) return false;
   m_modele = modele;
+  if (path == m_path) m_unsavedNew = false;
   SetModifiedFlag(false);
   return true;
 }
@@ -120,6 +152,14 @@ bool CTemplateDoc::DoSave(const Chaine& path, bool replace) {
     target = (g_savePathAsker ? g_savePathAsker : &AskSavePathTemplateDoc)(*this);
     if (target.IsEmpty()) return false;
   }
+  const bool moving = replace && !IsSameTemplatePath(target, m_path);
+  // Another editor's template is not written over.
+  if (moving && IsTemplateLocked(target)) {
+    CDeviceModele other;
+    other.Open(target, false);
+    ShowTemplateDocMessage(kLocked, other.GetName(), EAppServices::kTaskIconError);
+    return false;
+  }
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const bool saved = OnSaveDocument(target);
   QApplication::restoreOverrideCursor();
@@ -128,6 +168,9 @@ bool CTemplateDoc::DoSave(const Chaine& path, bool replace) {
     return false;
   }
   if (replace && !(target == m_path)) {
+    // The header-only file of a new template is not left behind.
+    if (moving) DiscardUnsavedNew(target);
+    m_unsavedNew = false;
     TakeLockFor(target);
     m_modele.SetFilePath(target);
     SetPathName(target, true);
@@ -139,9 +182,17 @@ bool CTemplateDoc::DoSave(const Chaine& path, bool replace) {
 
 bool CTemplateDoc::OnFileSaveAs(QWidget* parent) {
   if (!m_modele.IsOpen()) return false;
+  const Chaine name = m_modele.GetName();
   CSaveAsDlg dialog(m_modele, parent);
   if (dialog.exec() != QDialog::Accepted) return false;
-  return DoSave(dialog.GetChosenPath(), true);
+  if (DoSave(dialog.GetChosenPath(), true)) {
+    UpdateTitle();
+    return true;
+  }
+  // Still the template of its old path, under its old name.
+  m_modele.SetName(name);
+  UpdateTitle();
+  return false;
 }
 
 bool CTemplateDoc::SaveModified() {
@@ -159,6 +210,7 @@ bool CTemplateDoc::SaveModified() {
 }
 
 void CTemplateDoc::OnCloseDocument() {
+  DiscardUnsavedNew();
   m_lock.Release();
   m_modele = CDeviceModele();
   m_path.Empty();
@@ -169,6 +221,17 @@ void CTemplateDoc::OnCloseDocument() {
   m_modified = false;
   m_readOnly = false;
   m_current = 0;
+  UpdateTitle();
+}
+
+void CTemplateDoc::DiscardUnsavedNew(const Chaine& keep) {
+  if (!m_unsavedNew) return;
+  m_unsavedNew = false;
+  if (m_path.IsEmpty() || (!keep.IsEmpty() && IsSameTemplatePath(keep, m_path))) return;
+  // Only while it still holds the header New wrote: a file another program
+  // wrote there since is not ours to remove.
+  CDeviceModele file;
+  if (file.Open(m_path, false) && file.GetSectionNames().empty()) ::unlink(ToNativePath(m_path).c_str());
 }
 
 void CTemplateDoc::TakeLockFor(const Chaine& path) { m_lock.Take(path); }
@@ -226,6 +289,7 @@ void CTemplateDoc::SelectSection(int index) {
   m_switching = true;
   m_current = index;
   if (m_view) m_view->SetSectionText(m_sections[static_cast<size_t>(index)]);
+  if (CMainFrame* frame = Frame()) frame->ShowSectionTables(index);
   m_switching = false;
 }
 
@@ -234,6 +298,7 @@ void CTemplateDoc::UpdatePreview() {
   if (!m_report) return;
   for (int i = 0; i < GetSectionCount(); ++i) m_report->AddSection(i, m_sections[static_cast<size_t>(i)]);
   m_preview = m_report->DoPreview();
+  if (CMainFrame* frame = Frame()) frame->SetPreviewText(m_preview);
 }
 
 void CTemplateDoc::ResetPreview(const Chaine& family) {
@@ -264,4 +329,108 @@ Chaine CTemplateDoc::GetTemplateText() {
     }
   }
   return text;
+}
+
+bool CTemplateDoc::OnNewDocument(QWidget* parent) {
+  CPlemoraApp* app = CPlemoraApp::Get();
+  if (!app) return false;
+  CTemplateSelectDlg dialog(app->GetPlan().familyNames, parent);
+  if (dialog.exec() != QDialog::Accepted || dialog.GetFamilyIndex() < 0) return false;
+  const Chaine family = dialog.GetFamily(), name = dialog.GetName();
+  // The file is made before anything of the document changes, so that a
+  // failure leaves the template open as it was. Of two editors making a
+  // template of the same name at once, the second takes the next free
+  // file name.
+  const CPMReportList list(false);
+  Chaine path;
+  bool claimed = false;
+  for (int attempt = 0; attempt < 3 && !claimed; ++attempt) {
+    path = list.GenerateModelePath(name, family, dialog.IsSystem());
+    if (path.IsEmpty()) break;
+    claimed = ClaimNewFile(path);
+    if (!claimed && errno != EEXIST) break;
+  }
+  CDeviceModele modele;
+  bool written = false;
+  if (claimed && modele.Open(path, true)) {
+    modele.SetFamilly(family);
+    modele.SetName(name);
+    modele.SetPrintTraining(true);
+    modele.SetVersion(2);
+    written = modele.Save();
+  }
+  // A fresh file name has no lock but a left-over one.
+  const bool locked = written && m_lock.Take(path) == TemplateLock::Result::taken;
+  if (!locked) {
+    if (claimed) ::unlink(ToNativePath(path).c_str());
+    ShowTemplateDocMessage(kCreateFailed, path.IsEmpty() ? name : path, EAppServices::kTaskIconError);
+    return false;
+  }
+  // The sections reach the file at the first save.
+  Load(modele, path);
+  m_unsavedNew = true;
+  SetReadOnly(false);
+  SetPathName(path, false);
+  UpdateTitle();
+  return true;
+}
+
+void CTemplateDoc::OnFileOpen(QWidget*) {
+  Chaine path;
+  CPlemoraApp* app = CPlemoraApp::Get();
+  if (!app || !app->GetDocTemplate()) return;
+  if (ShowOpenReportDlg(path, theParams.m_folders, COpenReportDlg::kHideNew, Chaine()) == COpenReportDlg::kResultOk &&
+      !path.IsEmpty())
+    app->GetDocTemplate()->OpenDocumentFile(path, true);
+}
+
+bool CTemplateDoc::OnFileProperties(QWidget* parent) {
+  if (!m_modele.IsOpen()) return false;
+  const Chaine name = m_modele.GetName();
+  CPropertiesDlg dialog(m_modele, parent);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  const Chaine path = dialog.GetNewPath();
+  const bool moved = !IsSameTemplatePath(path, m_path);
+  if (!(m_modele.GetName() == name) || moved) SetModifiedFlag(true);
+  if (moved) {
+    // The file is there already: its lock follows it.
+    TakeLockFor(path);
+    m_modele.SetFilePath(path);
+    SetPathName(path, true);
+  }
+  UpdateTitle();
+  UpdatePreview();
+  return true;
+}
+
+bool CTemplateDoc::OnFileDelete(QWidget*) {
+  Chaine path;
+  if (ShowOpenReportDlg(path, theParams.m_folders, COpenReportDlg::kHideNew | COpenReportDlg::kUserOnly,
+                        PlemoraText(kDeleteTitle)) != COpenReportDlg::kResultOk ||
+      path.IsEmpty())
+    return false;
+  if (IsSameTemplatePath(path, m_path)) {
+    ShowTemplateDocMessage(kDeleteCurrent, Chaine(), EAppServices::kTaskIconWarning);
+    return false;
+  }
+  CDeviceModele modele;
+  modele.Open(path, false);
+  if (ShowTemplateDocMessage(kAskDelete, modele.GetName(), EAppServices::kTaskIconWarning,
+                             EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
+                             EAppServices::kIdNo) != EAppServices::kIdYes)
+    return false;
+  // Its lock held while it goes: an editor opening it meanwhile is refused.
+  TemplateLock lock;
+  const TemplateLock::Result result = lock.Take(path);
+  if (result == TemplateLock::Result::held) {
+    ShowTemplateDocMessage(kLocked, modele.GetName(), EAppServices::kTaskIconError);
+    return false;
+  }
+  if (::unlink(ToNativePath(path).c_str()) != 0) {
+    const Chaine reason(std::strerror(errno));
+    ShowTemplateDocMessage(kDeleteFailed, path, EAppServices::kTaskIconError, EAppServices::kTaskButtonOk,
+                           EAppServices::kIdOk, reason);
+    return false;
+  }
+  return true;
 }

@@ -20,6 +20,7 @@
 #include "editor/TemplateLock.h"
 
 class CDeviceReport;
+class CMainFrame;
 class QWidget;
 
 // The view that shows one section of the document.
@@ -41,6 +42,12 @@ class CTemplateDoc {
     kAskToSave = 61699,       // "Enregistrer les modifications apportées à %s ?"
     kSaveFailed = 44040,      // the save that failed, with the path
     kFolderReadOnly = 44041,  // the folder that cannot be written
+    kDeleteFailed = 44042,    // the template that could not be removed, why
+    kCreateFailed = 44043,    // the new template that could not be written
+    kLocked = 4011,           // the template another editor holds
+    kDeleteTitle = 44087,     // "Supprimer un modèle"
+    kAskDelete = 4008,        // "Voulez-vous vraiment supprimer le modèle %s?"
+    kDeleteCurrent = 44088,   // the template being edited cannot be deleted
   };
   // The option bits that let system templates be changed.
   static constexpr uint64_t kSystemOptions = 0x101 | 0x202;
@@ -72,6 +79,25 @@ class CTemplateDoc {
   // Asks whether to save a modified template: false when the user cancels
   // or the save fails.
   bool SaveModified();
+  // New: a family and a name asked (CTemplateSelectDlg), then a new file
+  // with its header alone, in the shared folder (the system folder for a
+  // system template), locked and loaded, each section one empty line.
+  // False, the document as it was, when the dialog is cancelled or the
+  // file cannot be written. Such a file still unsaved when the document
+  // closes or loads another template goes with its lock.
+  bool OnNewDocument(QWidget* parent);
+  // Open: a template chosen among the folders' and opened through the
+  // document template (refused when locked, this editor's own included).
+  void OnFileOpen(QWidget* parent);
+  // Properties: the template's name and file name (CPropertiesDlg); a new
+  // file name takes the document's path and its lock with it.
+  bool OnFileProperties(QWidget* parent);
+  // Delete: a user template chosen, other than the one edited, removed
+  // after a confirmation; refused while another editor holds it; a removal
+  // that fails says why.
+  bool OnFileDelete(QWidget* parent);
+  // The file made by New that was never saved since.
+  bool IsUnsavedNew() const { return m_unsavedNew; }
 
   const Chaine& GetPathName() const { return m_path; }
   // The document's path, and the recent templates' first entry when
@@ -122,6 +148,15 @@ class CTemplateDoc {
   // The names of the family's sections in the plan.
   static PTableau<Chaine> SectionNames(const Chaine& family);
   void StoreViewText();
+  // `modele`, read from `path` or just made there, becomes the document's:
+  // each section of its family's plan with its lines from the file (one
+  // empty line when the file has none), the first one shown, the preview
+  // drawn, nothing modified.
+  void Load(const CDeviceModele& modele, const Chaine& path);
+  // The file New made and nobody saved goes, unless it is `keep`.
+  void DiscardUnsavedNew(const Chaine& keep = Chaine());
+  // The main window when there is one.
+  static CMainFrame* Frame();
 
   CDeviceModele m_modele;
   Chaine m_path;
@@ -135,6 +170,7 @@ class CTemplateDoc {
   bool m_switching = false;
   bool m_readOnly = false;
   bool m_lockRefused = false;
+  bool m_unsavedNew = false;
   ITemplateSectionView* m_view = nullptr;
   TemplateLock m_lock;
 };

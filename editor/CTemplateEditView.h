@@ -10,6 +10,9 @@
 #include <QPlainTextEdit>
 #include <QSyntaxHighlighter>
 
+class QPainter;
+class QPrinter;
+
 #include "editor/CTemplateDoc.h"
 
 // The colours of the tokens of a template's text, line by line.
@@ -40,6 +43,21 @@ class CTemplateEditView : public QPlainTextEdit, public ITemplateSectionView {
   void SetSectionText(const PTableau<Chaine>& lines) override;
   PTableau<Chaine> GetSectionText() const override;
   void SetReadOnly(bool readOnly) override { setReadOnly(readOnly); }
+
+  // Printing: the text of `element` (the template's source, each section
+  // under its heading line, or the preview pane's text as it stands) on
+  // `printer`, page after page; false when the printer cannot be used.
+  // The main window's font prints when it has one of its own, the
+  // printer's otherwise.
+  bool Print(QPrinter& printer, int element);
+  QString TextToPrint(int element);
+  // Draws `text` from offset `start` inside `rect`, one line per line of
+  // the text, each cut at the rectangle's width (tabs expanded), as far as
+  // `end` or the last line that fits; the offset where the next page
+  // starts. `rect`'s bottom becomes the last line's. Nothing is drawn
+  // without `draw` (a page left out of the range asked).
+  static int PrintInsideRect(QPainter& painter, QRect& rect, const QString& text, int start, int end,
+                             bool draw = true);
 
   CTemplateDoc* GetDocument() const { return m_document; }
   CTemplateHighlighter* GetHighlighter() const { return m_highlighter; }

@@ -17,6 +17,7 @@
 #include "business/company/CPays.h"
 #include "business/company/CSociete.h"
 #include "business/documents/CEchLink.h"
+#include "business/documents/CGEcheance.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CModeRegl.h"
 #include "business/documents/CMvtCaisse.h"
@@ -115,6 +116,8 @@ CTransfertComptable::CTransfertComptable(const TablesTravail& tables, CHistoTran
       m_histoEcritures(std::make_unique<CEcrituresCompta>()),
       m_histoEcheances(std::make_unique<CEcheancesCompta>()),
       m_histoAnalytiques(std::make_unique<CAnalytiquesCompta>()),
+      m_histoReglements(std::make_unique<CReglementsCompta>()),
+      m_echeancesLien(std::make_unique<CGEcheance>()),
       m_articles(std::make_unique<CArticle>()),
       m_familles(std::make_unique<CFamille>()),
       m_abonnements(std::make_unique<CAbtUsage>()),
@@ -135,6 +138,8 @@ CTransfertComptable::CTransfertComptable(const TablesTravail& tables, CHistoTran
 CTransfertComptable::~CTransfertComptable() = default;
 
 void CTransfertComptable::PrendreOptions(const ParamTransfert& param) {
+  m_options.DateDebTransfert = param.DateDebTransfert;
+  m_options.DateFinTransfert = param.DateFinTransfert;
   m_options.FacturesValidees = param.FacturesValidees;
   m_options.Retransfert = param.Retransfert;
   m_options.CentralisationCaisse = param.CentralisationCaisse;

@@ -38,6 +38,7 @@ class CFamCli;
 class CFamille;
 class CFamilleFourn;
 class CFourn;
+class CGEcheance;
 class CIDCaisse;
 class CModeRegl;
 class CMvtCaisse;
@@ -148,6 +149,13 @@ class CTransfertComptable {
     // tickets, purchase documents, customer, supplier and register payments.
     enum { kVentes, kAchats, kPaiementsClients, kPaiementsFourns, kPaiementsCaisse, kNbListes };
     std::vector<int32_t> nonTransferes[kNbListes];
+    // The cash movements left out, with their kind: a kind the transfer
+    // has no counterpart for.
+    struct MouvementNonTransfere {
+      int32_t position = -1;
+      uint8_t genre = 0;
+    };
+    std::vector<MouvementNonTransfere> mouvementsNonTransferes;
   };
 
   // A run over `tables` whose history is `histo` (either may be absent:
@@ -159,8 +167,9 @@ class CTransfertComptable {
   CTransfertComptable& operator=(const CTransfertComptable&) = delete;
 
   Etat& GetEtat() { return m_etat; }
-  // The options a pass copies from its parameters: only-validated,
-  // retransfer, the centralisations, analytics and the common piece number.
+  // The options a pass copies from its parameters: the period,
+  // only-validated, retransfer, the centralisations, analytics and the
+  // common piece number.
   void PrendreOptions(const ParamTransfert& param);
   const ParamTransfert& GetOptions() const { return m_options; }
   void SetQuestionJournalBanque(QuestionJournalBanque question) { m_question = std::move(question); }
@@ -326,6 +335,49 @@ class CTransfertComptable {
   // false without lines or when the party entries refused it.
   bool PasserEcrituresPiece(ByModeRegl* map);
 
+  // --- the entries of payments and of the registers -----------------------
+  // A customer (`cote` 0, with the run's `map`) or supplier (2, no map)
+  // payment, the current record of `paiements`: through the transit
+  // account of its mode in the receipts or disbursements journal, then
+  // from the transit account to the bank in the bank's journal; straight
+  // from the party to the bank when no receipts or disbursements journal
+  // exists; a payment difference (mode of kind 13) on the mode's accounts
+  // alone. With the company's pointing setting, the payment's due dates
+  // go to the pointing work table and the history.
+  void PasserEcrituresReglement(int cote, CPaiement& paiements, ByModeRegl* map);
+  // The down-payment invoice a customer payment carries: the customer
+  // debited with the payment, its VAT and the down-payment account
+  // credited.
+  void PasserEcrituresAcompte(CPaiement& paiements);
+  // A register payment remitted to the bank within the period, out of
+  // its cash account (or the cash transfer account) into the bank; a
+  // settled counter sale posted on the cash account also moves from the
+  // customer to the cash account. False when no bank journal is found,
+  // with nothing written.
+  bool PasserRemiseCaisse(ByModeRegl* map, CPaiement& paiements);
+  // The register amounts of `dates` credited to their customers in the
+  // register journal, one entry per date (none for a zero amount).
+  void PasserSoldesCaisse(const PiecesParDate& dates, ByModeRegl* map);
+  // With register receipts posted as receipts in transit, the amount of
+  // the line just written moves to the cash transfer account through two
+  // entries of the miscellaneous-operations journal (none for cash,
+  // vouchers, credit notes and cash movements).
+  void PasserEcrituresTransit(bool grouper, int centralisation, ByModeRegl* map, int typeReglement);
+  // A register payment, the current record of `paiements`, in the
+  // register journal: the closing difference of its ticket with the
+  // ticket's first payment (`premier`, cleared here), the customer side of
+  // a credit note, the cash or voucher side of any other kind, each
+  // amount also added to `dates` under its day; with counter sales on the
+  // cash account, only a credit sale's cash payment, from the customer to
+  // the cash account. False only when that pair's first line is refused.
+  bool PasserReglementCaisse(ByModeRegl* map, CPaiement& paiements, uint8_t& premier, PiecesParDate& dates);
+  // The cash movement of GetMvtCaisse in the register journal: the cash
+  // account against the withdrawal-or-deposit account (kinds 1 and 2) or
+  // against the profit or loss account (3); an initialisation (0) writes
+  // nothing. A kind above 3 has no counterpart: it writes nothing, joins
+  // the movements not transferred with its kind, and gives false.
+  bool PasserMouvementCaisse();
+
   // Writes the line: merged into the work table's entry of the same key
   // (debit netted against credit, the entry deleted when both come to 0,
   // "(...)" after the first characters of differing labels), or a new
@@ -404,6 +456,17 @@ class CTransfertComptable {
   bool CorrigerEcriture(long position, const std::function<void(uint8_t*)>& corriger);
   struct EcoContribution;
   void PasserEcrituresEco(const EcoContribution& eco);
+  // The label of the gift voucher a payment settled for the document
+  // `identite` (its prefix and number, 8 bytes): the voucher's, found by
+  // the payment's number and position; false when there is none.
+  bool LibelleBonAchat(const uint8_t* identite, const uint8_t* paiement, Chaine& libelle);
+  // The line's rate and the run's payment rate from the payment record.
+  void TauxPaiement(const uint8_t* paiement);
+  // The company's cash transfer account, else "580".
+  Chaine CompteVirementCaisse();
+  // The account of the bank record `banque`, else the company's bank
+  // account, else "51".
+  Chaine CompteBanque(const uint8_t* banque);
   // The company books the footer discount (or the additional one) of the
   // document's kind on its own account.
   bool RemiseAPart(bool supplementaire);
@@ -459,6 +522,8 @@ class CTransfertComptable {
   std::unique_ptr<CEcrituresCompta> m_histoEcritures;
   std::unique_ptr<CEcheancesCompta> m_histoEcheances;
   std::unique_ptr<CAnalytiquesCompta> m_histoAnalytiques;
+  std::unique_ptr<CReglementsCompta> m_histoReglements;
+  std::unique_ptr<CGEcheance> m_echeancesLien;
   std::unique_ptr<CArticle> m_articles;
   std::unique_ptr<CFamille> m_familles;
   std::unique_ptr<CAbtUsage> m_abonnements;

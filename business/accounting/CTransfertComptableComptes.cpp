@@ -46,18 +46,17 @@ namespace s = dict::Societe;
 
 // Journals and accounts of an empty company setting.
 constexpr char kJournalAchats[] = "AC", kJournalVentes[] = "VE", kJournalCaisse[] = "CA", kJournalBanqueBatch[] = "BQ";
-constexpr unsigned kCompteClients = 4091, kCompteFourns = 4092, kCompteCaisse = 4184, kCompteBonsAchat = 4198;
-// "Caisse", "Bons d'achats / Chèques cadeau".
-constexpr unsigned kNomCaisse = 27321, kNomBonsAchat = 27338;
+using namespace transfert_commun::comptes_defaut;
+// "Bons d'achats / Chèques cadeau".
+constexpr unsigned kNomBonsAchat = 27338;
 // The account name a party gives holds 40 characters.
 constexpr int kTailleNomTiers = 40;
-
-Chaine TexteSocieteModule(unsigned id) { return Chaine(id, FindResourceModule("company")); }
 
 using transfert_commun::Champ;
 using transfert_commun::Decimales;
 using transfert_commun::LireParCode;
 using transfert_commun::TexteCompta;
+using transfert_commun::TexteSocieteModule;
 
 // `text`, up to `width` characters, into a zero-filled field.
 void CopierTexte(uint8_t* record, const DFieldLayout& field, const Chaine& text) {
@@ -262,7 +261,7 @@ void CTransfertComptable::ResoudreTiers(bool fournisseur, const Chaine& code) {
   }
   if (!m_familleCodes && !m_familleSections) std::memset(familles.GetBuffer(), 0, familles.GetSizeBuffer());
   if (compte.IsEmpty()) compte = TexteSociete(fournisseur ? s::RacineCompte7 : s::RacineCompte8);
-  if (compte.IsEmpty()) compte = TexteSocieteModule(fournisseur ? kCompteFourns : kCompteClients);
+  if (compte.IsEmpty()) compte = TexteSocieteModule(fournisseur ? kFourns : kClients);
   m_ligne.SetCompte(compte);
   m_ligne.SetNomCompte(nom.IsEmpty() ? code : nom);
   GetNomCompte();
@@ -287,7 +286,7 @@ void CTransfertComptable::GetCompteCaisse(const uint8_t* paiement) {
     compte = Champ(static_cast<const uint8_t*>(m_modes->GetBuffer()), dict::ModeRegl::CompteEspeces);
   }
   if (compte.IsEmpty()) compte = TexteSociete(s::RacineCompte21);
-  if (compte.IsEmpty()) compte = TexteSocieteModule(kCompteCaisse);
+  if (compte.IsEmpty()) compte = TexteSocieteModule(kCaisse);
   m_ligne.SetCompte(compte);
   // A ticket's register is named by its prefix.
   Chaine nom;
@@ -299,14 +298,14 @@ void CTransfertComptable::GetCompteCaisse(const uint8_t* paiement) {
     if (m_caisses->GetEqual(dict::IDCaisse::Key4.number, bound, sizeof bound) != -1)
       nom = Champ(static_cast<const uint8_t*>(m_caisses->GetBuffer()), dict::IDCaisse::Nom);
   }
-  m_ligne.SetNomCompte(nom.IsEmpty() ? TexteCompta(kNomCaisse) : nom);
+  m_ligne.SetNomCompte(nom.IsEmpty() ? TexteCompta(transfert_commun::noms_entrees::kCaisse) : nom);
   GetNomCompte();
 }
 
 void CTransfertComptable::GetCompteBonAchat() {
   m_ligne.SetNomCompte(TexteCompta(kNomBonsAchat));
   Chaine compte = TexteSociete(s::RacineCompte22);
-  if (compte.IsEmpty()) compte = TexteSocieteModule(kCompteBonsAchat);
+  if (compte.IsEmpty()) compte = TexteSocieteModule(kBonsAchat);
   m_ligne.SetCompte(compte);
   GetNomCompte();
 }
@@ -324,7 +323,11 @@ void CTransfertComptable::CompleterLibelle(int typeReglement) {
   if (libelle.IsEmpty()) libelle = m_ligne.NomCompte();
   if (typeReglement != kSansType) {
     const Chaine nom = CModeRegl::LibelleNature(static_cast<uint8_t>(typeReglement));
-    if (!nom.IsEmpty()) libelle = libelle.IsEmpty() ? nom : libelle + " (" + nom + ")";
+    const Chaine suffixe = " (" + nom + ")";
+    // A line written twice (a pair, a counterpart) keeps one kind's name.
+    const bool complet = libelle == nom || (libelle.GetLength() >= suffixe.GetLength() &&
+                                            libelle.Right(suffixe.GetLength()) == suffixe);
+    if (!nom.IsEmpty() && !complet) libelle = libelle.IsEmpty() ? nom : libelle + suffixe;
   }
   m_ligne.SetLibelle(libelle);
   GetNomCompte();

@@ -17,7 +17,6 @@
 #include "business/documents/CPaiement.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
-#include "business/parties/CBonAchats.h"
 #include "data/Rounding.h"
 #include "dict/Societe.h"
 #include "dict/TransAna.h"
@@ -35,10 +34,10 @@ using transfert_commun::TexteCompta;
 namespace s = dict::Societe;
 
 // Names of the party, difference, down-payment and footer entries.
-constexpr unsigned kNomEcartProfit = 27350;    // "Ecart de Clôture de Caisse : Profit"
-constexpr unsigned kNomEcartPerte = 27351;     // "Ecart de Clôture de Caisse : Perte"
-constexpr unsigned kNomAcompte = 27352;        // "Acompte"
-constexpr unsigned kRecettes = 27353;          // "Recettes"
+constexpr unsigned kNomEcartProfit = transfert_commun::noms_entrees::kEcartProfit;
+constexpr unsigned kNomEcartPerte = transfert_commun::noms_entrees::kEcartPerte;
+constexpr unsigned kNomAcompte = transfert_commun::noms_entrees::kAcompte;
+constexpr unsigned kRecettes = transfert_commun::noms_entrees::kRecettes;
 constexpr unsigned kNomRemise = 27354;         // "Remises, rabais, ristournes"
 constexpr unsigned kNomRemiseSupp = 27355;     // "Remises supplémentaires"
 constexpr unsigned kNomEscompte = 27356;       // "Escomptes"
@@ -131,13 +130,7 @@ bool CTransfertComptable::PasserEcrituresTiers(double& totalPiece, ByModeRegl* m
     } else {
       if (nature == kBonAchat) {
         GetCompteBonAchat();
-        CBonAchats bons;
-        uint8_t cle[CBonAchats::kReglPosition + 8 - CBonAchats::kReglPrefixe] = {};
-        std::memcpy(cle, piece + CPiece::kPrefixePiece, 8);
-        std::memcpy(cle + 8, r + CPaiement::kNumPaiement, 4);
-        std::memcpy(cle + 12, r + CPaiement::kPosPaiement, 8);
-        if (bons.IsError() == 0 && bons.GetEqual(dict::BonAchats::Key5.number, cle, sizeof cle) != -1)
-          m_ligne.SetLibelle(Champ(static_cast<const uint8_t*>(bons.GetBuffer()), dict::BonAchats::Libelle));
+        if (Chaine libelle; LibelleBonAchat(piece + CPiece::kPrefixePiece, r, libelle)) m_ligne.SetLibelle(libelle);
       } else {
         GetCompteCaisse(r);
       }

@@ -25,6 +25,32 @@ inline double Montant(const uint8_t* record, int offset, int code = 0) {
   return value;
 }
 
+// A text of the company settings' string table (the built-in accounts).
+inline Chaine TexteSocieteModule(unsigned id) { return Chaine(id, FindResourceModule("company")); }
+
+// The built-in accounts of empty company settings, in the company
+// settings' string table.
+namespace comptes_defaut {
+constexpr unsigned kClients = 4091;         // "41"
+constexpr unsigned kFourns = 4092;          // "40"
+constexpr unsigned kBanque = 4094;          // "51"
+constexpr unsigned kCaisse = 4184;          // "530"
+constexpr unsigned kBonsAchat = 4198;       // "709"
+constexpr unsigned kVirementCaisse = 4199;  // "580": withdrawals and deposits
+}  // namespace comptes_defaut
+
+// Names and labels of the entries of documents, payments and registers.
+namespace noms_entrees {
+constexpr unsigned kCaisse = 27321;          // "Caisse"
+constexpr unsigned kEcartProfit = 27350;     // "Ecart de Clôture de Caisse : Profit"
+constexpr unsigned kEcartPerte = 27351;      // "Ecart de Clôture de Caisse : Perte"
+constexpr unsigned kAcompte = 27352;         // "Acompte"
+constexpr unsigned kRecettes = 27353;        // "Recettes"
+constexpr unsigned kEcartReglement = 27357;  // "Ecart de réglement %s"
+constexpr unsigned kPieceEcart = 27358;      // "ECART%s"
+constexpr unsigned kVirementInterne = 27359; // "Virement interne"
+}  // namespace noms_entrees
+
 // The names of VAT accounts, filled with a rate.
 namespace noms_taux {
 constexpr unsigned kNomTVA = 27339;            // "TVA à %5.2f"

@@ -192,29 +192,38 @@ bool Run::AddRubric(const Chaine& name, const void* buffer) {
   DRubricTable* layout = m_dico->FindRubric(name);
   if (!layout) return false;
   m_rubrics[ToQString(name).toLower()] = Rubric{layout, buffer};
+  m_resolved.clear();
   return true;
 }
 
-void Run::ForgetRubric(const Chaine& name) { m_rubrics.erase(ToQString(name).toLower()); }
+void Run::ForgetRubric(const Chaine& name) {
+  m_rubrics.erase(ToQString(name).toLower());
+  m_resolved.clear();
+}
 
 QString Run::FieldText(const TextPart& part) {
   if (part.text == u"Page") return QString::number(m_pageNumber);
-  const qsizetype dot = part.text.indexOf(u'.');
-  const QString rubricName = part.text.left(dot).toLower();
-  auto found = m_rubrics.find(rubricName);
-  if (found == m_rubrics.end()) {
-    // The provider may know the rubric.
-    const Chaine name = FromQString(part.text.left(dot));
-    const void* buffer = m_provider->FindRubricToReport(name);
-    if (!buffer || !AddRubric(name, buffer)) return QString();
-    found = m_rubrics.find(rubricName);
+  auto resolved = m_resolved.find(&part);
+  if (resolved == m_resolved.end()) {
+    const qsizetype dot = part.text.indexOf(u'.');
+    const QString rubricName = part.text.left(dot).toLower();
+    auto found = m_rubrics.find(rubricName);
+    if (found == m_rubrics.end()) {
+      // The provider may know the rubric: it is asked at every play until
+      // it gives it.
+      const Chaine name = FromQString(part.text.left(dot));
+      const void* buffer = m_provider->FindRubricToReport(name);
+      if (!buffer || !AddRubric(name, buffer)) return QString();
+      found = m_rubrics.find(rubricName);
+    }
+    const DVariable* variable = found->second.layout->FindVariable(FromQString(part.text.mid(dot + 1)));
+    if (!variable || variable->IsDicoCalc() || part.occurrence >= variable->GetRepetitions()) return QString();
+    Resolved r{found->second.buffer, FieldDesc(*variable, part.occurrence)};
+    // The value as the field holds it: the model gives the decimals, or none.
+    r.field.decimals = 0;
+    resolved = m_resolved.emplace(&part, r).first;
   }
-  const DVariable* variable = found->second.layout->FindVariable(FromQString(part.text.mid(dot + 1)));
-  if (!variable || variable->IsDicoCalc() || part.occurrence >= variable->GetRepetitions()) return QString();
-  EFieldDesc field = FieldDesc(*variable, part.occurrence);
-  // The value as the field holds it: the model gives the decimals, or none.
-  field.decimals = 0;
-  QString text = ToQString(ReadFieldText(field, found->second.buffer));
+  QString text = ToQString(ReadFieldText(resolved->second.field, resolved->second.buffer));
   while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
   if (part.decimals >= 0) {
     bool number = false;

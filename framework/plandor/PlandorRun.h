@@ -8,8 +8,10 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
+#include "framework/orvasse/EFieldText.h"
 #include "framework/plandor/Plandor.h"
 #include "framework/plandor/PlandorModel.h"
 #include "framework/plandor/PlandorOutput.h"
@@ -49,7 +51,10 @@ class Run {
 
   bool AddRubric(const Chaine& name, const void* buffer);
   // The call-back returned: buffers are no longer valid.
-  void ForgetRubrics() { m_rubrics.clear(); }
+  void ForgetRubrics() {
+    m_rubrics.clear();
+    m_resolved.clear();
+  }
   void ForgetRubric(const Chaine& name);
   // Finishes the output after the call-back; true when the run succeeded.
   bool Finish();
@@ -93,6 +98,13 @@ class Run {
   QString m_error;
 
   std::map<QString, Rubric> m_rubrics;  // by lower-case name
+  // The buffer and field each field part of the model reads, found once
+  // while the rubrics stay as they are (a section is played many times).
+  struct Resolved {
+    const void* buffer = nullptr;
+    EFieldDesc field;
+  };
+  std::unordered_map<const TextPart*, Resolved> m_resolved;
   std::map<QString, bool> m_conditions;
   std::map<int, int> m_replacements;
   std::vector<QString> m_fields;  // lower-case "rubric.field" of the model

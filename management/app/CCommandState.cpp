@@ -311,10 +311,6 @@ CCommandState FrontOfficeState(int id, const CCommandContext& c) {
     s.visible = false;
   } else if (id == 20379 || id == 20380) {
     s.enabled = false;
-  } else if (id == 20316) {
-    // The ticket-template editor opens no template yet (it has no
-    // document nor edit view): its command waits for it.
-    s.enabled = false;
   } else if (id == 20315) {
     s.enabled = true;
   } else if (id == 20521 || id == 20528 || id == 20725 || IsFrontOfficeOwnRule(id)) {
@@ -335,7 +331,7 @@ bool IsStateRuledCommand(int id, bool frontOffice) {
   if (id == 0) return false;
   if (frontOffice)
     return IsFrontOfficeHidden(id) || IsFrontOfficeDefault(id) || IsFrontOfficeOwnRule(id) || id == 20379 ||
-           id == 20380 || id == 20316 || id == 20315 || id == 20521 || id == 20528 || id == 20725 || id == 20709 || id == 6307 ||
+           id == 20380 || id == 20315 || id == 20521 || id == 20528 || id == 20725 || id == 20709 || id == 6307 ||
            id == 6284 || id == 6285;
   return IsBackOfficeDefault(id) || IsOwnRule(id);
 }

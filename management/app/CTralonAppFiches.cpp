@@ -7,6 +7,7 @@
 #include "data/reorg/TralonLoader.h"
 #include "dict/AbtDesc.h"
 #include "dict/Affaire.h"
+#include "dict/ArbreRepartition.h"
 #include "dict/Article.h"
 #include "dict/ModeRegl.h"
 #include "dict/Banque.h"
@@ -61,6 +62,7 @@
 #include "management/recordviews/CGammeView.h"
 #include "management/recordviews/CRemisesView.h"
 #include "management/recordviews/CCollectionView.h"
+#include "management/variants/CArbreView.h"
 #include "management/recordviews/CClientView.h"
 #include "management/recordviews/CCondLivView.h"
 #include "management/recordviews/CConsultMvtView.h"
@@ -168,6 +170,7 @@ CFichiersDocTemplate* CTralonApp::GetFichiersTemplate() {
     CBrowseViewTralon::RegisterRecordView(dict::AbtDesc::kTableId, [] { return new CAbtDescView; });
     CBrowseViewTralon::RegisterRecordView(dict::Affaire::kTableId, [] { return new CAffaireView; });
     CBrowseViewTralon::RegisterRecordView(dict::Collection::kTableId, [] { return new CCollectionView; });
+    CBrowseViewTralon::RegisterRecordView(dict::ArbreRepartition::kTableId, [] { return new CArbreView; });
     CBrowseViewTralon::RegisterConsultation(CBrowseViewTralon::cmdHistory, dict::Article::kTableId,
                                             [] { return new CConsultMvtView; });
     CBrowseViewTralon::RegisterConsultation(kHistoriqueCommandes, dict::Article::kTableId,

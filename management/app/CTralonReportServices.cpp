@@ -41,6 +41,10 @@ class CTralonReportServices final : public ReportAppServices {
     TralonLoader* loader = app ? app->GetDicoLoader() : nullptr;
     return loader && loader->SetDBExclusive(exclusive, false);
   }
+  int GetRunMode() override {
+    CTralonApp* app = CTralonApp::GetApp();
+    return app ? app->GetRunMode() : 0;
+  }
 };
 
 }  // namespace

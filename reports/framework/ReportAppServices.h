@@ -37,6 +37,9 @@ class ReportAppServices {
   // Takes (`exclusive`) or gives back the exclusive use of the open
   // dossier's database; false when refused or without a dossier.
   virtual bool SetDossierExclusive(bool exclusive) = 0;
+  // The run mode of the command line: 0 interactive, 1 the "Transfer"
+  // job, 9 the automatic transfer of every dossier.
+  virtual int GetRunMode() { return 0; }
 
   // The registered services; null when none.
   static ReportAppServices* Get();

@@ -180,6 +180,21 @@ QPoint OnScreen(const QWidget* widget, QPoint at) {
   return ServerOrigin(top) + widget->mapTo(top, at);
 }
 
+bool DragAt(QWidget* source, QPoint from, QWidget* target, QPoint to) {
+  if (!AtScreen() || !source || !target) {
+    ADD_FAILURE() << "a drag needs a real screen and its two widgets";
+    return false;
+  }
+  for (const auto& [widget, at] : {std::pair(source, from), std::pair(target, to)})
+    if (!WaitFor([&] { return widget->isVisible() && Reaches(widget, OnScreen(widget, at)); }, kTimeout)) {
+      ADD_FAILURE() << Describe(widget).toStdString() << " cannot be reached at " << at.x() << "," << at.y();
+      return false;
+    }
+  const bool sent = xinput::Drag(OnScreen(source, from), OnScreen(target, to));
+  Settle();
+  return sent;
+}
+
 bool ClickAt(QWidget* widget, QPoint at, Qt::MouseButton button, bool twice, bool settle) {
   if (!widget) {
     ADD_FAILURE() << "nothing to click";

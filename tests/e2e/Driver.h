@@ -115,6 +115,10 @@ QWidget* WidgetAt(QPoint global);
 // nothing can be clicked there.
 bool ClickAt(QWidget* widget, QPoint at = {}, Qt::MouseButton button = Qt::LeftButton, bool twice = false,
              bool settle = true);
+// Drags from the point `from` of `source` to the point `to` of `target`
+// with the left button, both inside the screen and not covered; at a real
+// screen only. False, with a failure, otherwise.
+bool DragAt(QWidget* source, QPoint from, QWidget* target, QPoint to);
 // A click on the drop-down part of a split button (the arrow at its right
 // end), where a person opens its menu.
 bool ClickMenuArrow(QToolButton* button);

@@ -439,6 +439,29 @@ uint32_t KeySymbol(Qt::Key key) {
   return 0;
 }
 
+bool Drag(QPoint from, QPoint to) {
+  Server* server = Connect();
+  if (!server) {
+    ADD_FAILURE() << "no input at the screen: " << TheServer().missing.toStdString();
+    return false;
+  }
+  Display* display = server->display;
+  std::vector<Move> plan;
+  plan.push_back({[display, from] { XTestFakeMotionEvent(display, -1, from.x(), from.y(), 0); }, 150});
+  plan.push_back({[display] { XTestFakeButtonEvent(display, 1, True, 0); }, 150});
+  // Past the drag distance in small steps, then resting on the target a
+  // moment before the release, as the drop target needs to see it.
+  constexpr int kSteps = 16;
+  for (int step = 1; step <= kSteps; ++step) {
+    const QPoint at = from + (to - from) * step / kSteps;
+    plan.push_back({[display, at] { XTestFakeMotionEvent(display, -1, at.x(), at.y(), 0); }, 40});
+  }
+  plan.push_back({[display, to] { XTestFakeMotionEvent(display, -1, to.x(), to.y(), 0); }, 300});
+  plan.push_back({[display] { XTestFakeButtonEvent(display, 1, False, 0); }, 100});
+  const std::shared_ptr<bool> sent = Play(display, std::move(plan));
+  return Until([&] { return *sent; }, 10000);
+}
+
 bool Click(QPoint global, Qt::MouseButton button, int clicks, bool wait, bool acrossFirst) {
   Server* server = Connect();
   if (!server) {

@@ -54,6 +54,13 @@ uint32_t KeySymbol(Qt::Key key);
 // nothing.
 bool Click(QPoint global, Qt::MouseButton button, int clicks, bool wait, bool acrossFirst = false);
 
+// The left button pressed at `from`, the pointer moved in steps to `to`
+// and the button released there, as a hand drags something; the moves go
+// on from a timer while the program runs the drag's own loop. Returns
+// once the server has them all; false, with a failure, when there is no
+// server.
+bool Drag(QPoint from, QPoint to);
+
 // The strokes typed one after the other into whatever window has the
 // keyboard focus; at a fast pace all at once, the program reading them as
 // it can. Returns once the program read every key's release; false, with

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTreeView>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +17,7 @@
 #include "editor/CPlemoraApp.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
+#include "framework/qt/QtText.h"
 #include "tests/fixtures/QtWindows.h"
 
 namespace editor_fixture {
@@ -120,6 +122,46 @@ std::unique_ptr<CPlemoraApp> EditorTest::Start(const std::vector<Chaine>& argume
   auto app = std::make_unique<CPlemoraApp>(arguments);
   *started = app->InitInstance();
   return app;
+}
+
+LancementEditeur EditorTest::Launch() const {
+  LancementEditeur launch;
+  launch.DossierSysteme = m_system;
+  launch.DossierPartage = m_shared;
+  launch.Dictionnaire = m_dico;
+  return launch;
+}
+
+std::vector<Chaine> EditorTest::Arguments(const LancementEditeur& launch) {
+  std::vector<Chaine> arguments;
+  for (const QString& argument : ArgumentsEditeurModeles(launch)) arguments.push_back(FromQString(argument));
+  return arguments;
+}
+
+std::vector<Chaine> EditorTest::OnStandard() const {
+  LancementEditeur launch = Launch();
+  launch.Famille = "Ticket";
+  launch.Modele = "Standard";
+  return Arguments(launch);
+}
+
+Chaine EditorTest::Standard() const { return CombinePath(m_system, "Ticket # Standard.krd"); }
+Chaine EditorTest::Retour() const { return CombinePath(m_shared, "retour.krv"); }
+
+std::function<void(QWidget*)> EditorTest::Choose(const QString& family, const QString& name) {
+  return [family, name](QWidget* chooser) {
+    EXPECT_EQ(chooser->objectName(), u"dlg8856"_qs);
+    if (name.isEmpty()) return static_cast<QDialog*>(chooser)->reject();
+    auto* tree = chooser->findChild<QTreeView*>(u"ctl25020"_qs);
+    const QAbstractItemModel* model = tree->model();
+    for (int f = 0; f < model->rowCount(); ++f) {
+      const QModelIndex index = model->index(f, 0);
+      if (index.data().toString() != family) continue;
+      for (int t = 0; t < model->rowCount(index); ++t)
+        if (model->index(t, 0, index).data().toString() == name) tree->setCurrentIndex(model->index(t, 0, index));
+    }
+    chooser->findChild<QPushButton*>(u"ctl1"_qs)->click();
+  };
 }
 
 void EditorAppTest::SetUp() {

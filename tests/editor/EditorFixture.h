@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/Chaine.h"
+#include "register/till/EditeurModeles.h"
 
 class CPlemoraApp;
 
@@ -49,6 +50,18 @@ class EditorTest : public ::testing::Test {
 
   // The editor started on `arguments`; its start's result in `started`.
   std::unique_ptr<CPlemoraApp> Start(const std::vector<Chaine>& arguments, bool* started);
+
+  // The register's launch on the test folders, as arguments.
+  LancementEditeur Launch() const;
+  static std::vector<Chaine> Arguments(const LancementEditeur& launch);
+  // The register's launch on its template "Ticket" / "Standard".
+  std::vector<Chaine> OnStandard() const;
+  // The system template "Standard" and the user template "Retour".
+  Chaine Standard() const;
+  Chaine Retour() const;
+  // The chooser's template `name` of family `family`, then "OK"; or
+  // Cancel when `name` is empty.
+  static std::function<void(QWidget*)> Choose(const QString& family, const QString& name);
 
   Chaine m_system, m_shared, m_dico;
 

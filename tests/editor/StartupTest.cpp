@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QDialog>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMenu>
@@ -31,6 +33,7 @@
 #include "editor/TemplateLock.h"
 #include "editor/TemplatePaths.h"
 #include "editor/ui/CParamsDlg.h"
+#include "editor/ui/CTemplateSelectDlg.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
@@ -46,46 +49,7 @@ using editor_fixture::WriteText;
 
 class PlemoraStart : public EditorTest {
  protected:
-  // The register's launch on the test folders.
-  LancementEditeur Launch() const {
-    LancementEditeur launch;
-    launch.DossierSysteme = m_system;
-    launch.DossierPartage = m_shared;
-    launch.Dictionnaire = m_dico;
-    return launch;
-  }
-  static std::vector<Chaine> Arguments(const LancementEditeur& launch) {
-    std::vector<Chaine> arguments;
-    for (const QString& argument : ArgumentsEditeurModeles(launch)) arguments.push_back(FromQString(argument));
-    return arguments;
-  }
   static Chaine Setting(const char* name) { return ERegKey(CPlemoraApp::kSettings)[name].Get(Chaine()); }
-  Chaine Standard() const { return CombinePath(m_system, "Ticket # Standard.krd"); }
-  // The register's launch on its template "Ticket" / "Standard".
-  std::vector<Chaine> OnStandard() const {
-    LancementEditeur launch = Launch();
-    launch.Famille = "Ticket";
-    launch.Modele = "Standard";
-    return Arguments(launch);
-  }
-
-  // The chooser's template `name` of family `family`, then "OK"; or
-  // Cancel when `name` is empty.
-  static std::function<void(QWidget*)> Choose(const QString& family, const QString& name) {
-    return [family, name](QWidget* chooser) {
-      EXPECT_EQ(chooser->objectName(), u"dlg8856"_qs);
-      if (name.isEmpty()) return static_cast<QDialog*>(chooser)->reject();
-      auto* tree = chooser->findChild<QTreeView*>(u"ctl25020"_qs);
-      const QAbstractItemModel* model = tree->model();
-      for (int f = 0; f < model->rowCount(); ++f) {
-        const QModelIndex index = model->index(f, 0);
-        if (index.data().toString() != family) continue;
-        for (int t = 0; t < model->rowCount(index); ++t)
-          if (model->index(t, 0, index).data().toString() == name) tree->setCurrentIndex(model->index(t, 0, index));
-      }
-      chooser->findChild<QPushButton*>(u"ctl1"_qs)->click();
-    };
-  }
 };
 
 TEST_F(PlemoraStart, TheRegistersLaunchOpensItsTemplateWithoutAQuestion) {
@@ -136,6 +100,40 @@ TEST_F(PlemoraStart, AFamilyAloneShowsTheChooser) {
   app = Start(arguments, &started);
   ASSERT_TRUE(started);
   EXPECT_EQ(app->GetDocTemplate()->GetDocument()->GetPathName(), Standard());
+}
+
+// Started without a template (the register's ticket-template command),
+// the chooser's "Nouveau" makes one; cancelled, the start ends and leaves
+// no file.
+TEST_F(PlemoraStart, WithoutATemplateTheChoosersNewMakesOne) {
+  const auto chooseNew = [](QWidget* chooser) {
+    auto* button = chooser->findChild<QPushButton*>(u"ctl25021"_qs);
+    ASSERT_TRUE(button && button->isVisible());
+    button->click();
+  };
+  EMessageRecorder messages;
+  messages.QueueAnswer(EAppServices::kIdNo);
+  OnModal(chooseNew);
+  OnModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+  bool started = true;
+  auto app = Start(Arguments(Launch()), &started);
+  EXPECT_FALSE(started);
+  EXPECT_FALSE(app->GetMainWnd());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(ToNativePath(m_shared)), {}), 1);
+
+  messages.QueueAnswer(EAppServices::kIdNo);
+  OnModal(chooseNew);
+  OnModal([](QWidget* modal) {
+    auto* dialog = dynamic_cast<CTemplateSelectDlg*>(modal);
+    ASSERT_TRUE(dialog);
+    dialog->GetFamilyCombo()->setCurrentIndex(dialog->GetFamilyCombo()->findText(u"Ticket"_qs));
+    dialog->GetNameEdit()->setText(u"Premier"_qs);
+    dialog->GetOkButton()->click();
+  });
+  app = Start(Arguments(Launch()), &started);
+  ASSERT_TRUE(started);
+  EXPECT_TRUE(app->GetMainWnd()->isVisible());
+  EXPECT_EQ(app->GetDocTemplate()->GetDocument()->GetPathName(), CombinePath(m_shared, "Ticket # Premier.krv"));
 }
 
 // Each start that cannot go on ends with no window and the reason in the
@@ -268,12 +266,13 @@ TEST_F(PlemoraStart, TheRecentTemplates) {
   const auto items = [&frame] {
     emit frame.GetFileMenu()->aboutToShow();
     QStringList texts;
+    // The recent templates' items.
     for (QAction* action : frame.GetFileMenu()->actions())
-      if (action->isVisible() && !action->isSeparator()) texts << action->text();
+      if (action->isVisible() && action->text().size() > 1 && action->text()[0] == u'&' && action->text()[1].isDigit())
+        texts << action->text();
     return texts;
   };
-  EXPECT_EQ(items(), (QStringList{u"&1 Ticket : Standard"_qs, u"&2 Ticket : A&&B"_qs, u"&3 "_qs, u"&4 Ticket : Verrou"_qs,
-                                  u"&Quitter"_qs}));
+  EXPECT_EQ(items(), (QStringList{u"&1 Ticket : Standard"_qs, u"&2 Ticket : A&&B"_qs, u"&3 "_qs, u"&4 Ticket : Verrou"_qs}));
 
   EMessageRecorder messages;
   // The template open here, even where its own lock is found: only shown,
@@ -291,16 +290,16 @@ TEST_F(PlemoraStart, TheRecentTemplates) {
   EXPECT_EQ(messages.Messages()[0].content,
             "Le modele Verrou est déja ouvert par un autre utilisateur, veuillez le fermer pour pouvoir l'utiliser.");
   EXPECT_EQ(app->GetDocTemplate()->GetDocument()->GetPathName(), Standard());
-  EXPECT_EQ(items(), (QStringList{u"&1 Ticket : Standard"_qs, u"&2 Ticket : A&&B"_qs, u"&3 "_qs, u"&Quitter"_qs}));
+  EXPECT_EQ(items(), (QStringList{u"&1 Ticket : Standard"_qs, u"&2 Ticket : A&&B"_qs, u"&3 "_qs}));
   EXPECT_TRUE(ERegKey(CPMRecentFileList::kSection)["File4"].Get(Chaine()).IsEmpty());
   // One that opens moves to the head of the list.
   frame.GetAction(CPMRecentFileList::kFirstCommand + 1)->trigger();
   EXPECT_EQ(app->GetDocTemplate()->GetDocument()->GetPathName(), CanonicalTemplatePath(ampersand));
   EXPECT_EQ(frame.windowTitle(), u"Ticket : A&B - Plemora"_qs);
-  EXPECT_EQ(items(), (QStringList{u"&1 Ticket : A&&B"_qs, u"&2 Ticket : Standard"_qs, u"&3 "_qs, u"&Quitter"_qs}));
+  EXPECT_EQ(items(), (QStringList{u"&1 Ticket : A&&B"_qs, u"&2 Ticket : Standard"_qs, u"&3 "_qs}));
   // A file that no longer opens leaves the list too.
   frame.GetAction(CPMRecentFileList::kFirstCommand + 2)->trigger();
-  EXPECT_EQ(items(), (QStringList{u"&1 Ticket : A&&B"_qs, u"&2 Ticket : Standard"_qs, u"&Quitter"_qs}));
+  EXPECT_EQ(items(), (QStringList{u"&1 Ticket : A&&B"_qs, u"&2 Ticket : Standard"_qs}));
   EXPECT_EQ(messages.Messages().size(), 1u);
 }
 

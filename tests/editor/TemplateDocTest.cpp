@@ -65,8 +65,6 @@ class TemplateDoc : public EditorAppTest {
     SetOptions("0");
   }
   static void SetOptions(const char* options) { ERegKey(CPlemoraApp::kSettings)["Options"].Set(Chaine(options)); }
-  Chaine Retour() const { return CombinePath(m_shared, "retour.krv"); }
-  Chaine Standard() const { return CombinePath(m_system, "Ticket # Standard.krd"); }
   // Answers the next message box with `button`; its text in `text`.
   void Answer(QMessageBox::StandardButton button, QString* text = nullptr) {
     OnModal([button, text](QWidget* modal) {

@@ -7,10 +7,14 @@
 // main window, its about box and its recent template, reached through its
 // menus; a field typed into its view and a variable searched in its
 // dictionary pane; the window closed by "Fichier > Quitter", the change
-// left.
+// left. Then a person's editing session on the same screen: a variable and
+// a device command dragged into the text, saved, and found again at the
+// next start.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QApplication>
 #include <QMessageBox>
 #include <QElapsedTimer>
@@ -21,6 +25,7 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <QWindow>
 #include <QtTest/QTest>
 #include <array>
@@ -30,6 +35,7 @@
 #include <memory>
 #include <set>
 
+#include "device/CDevicePlan.h"
 #include "editor/CCommandTreeCtrl.h"
 #include "editor/CDicoBar.h"
 #include "editor/CMainFrame.h"
@@ -40,6 +46,7 @@
 #include "editor/CPlemoraApp.h"
 #include "editor/ui/CSaveAsDlg.h"
 #include "editor/ui/CPropertiesDlg.h"
+#include "editor/ui/CTemplateSelectDlg.h"
 #include "editor/CTemplateDoc.h"
 #include "framework/qt/QtText.h"
 #include "framework/stelmo/EButtonEdit.h"
@@ -108,6 +115,24 @@ class EditorWalk {
   std::array<std::set<QString>, walk::kCheckCount> m_failing;
 };
 
+// The folders and settings of one run at the screen, under `root`: its
+// shared templates, its runtime folder and its settings; Qt at the screen.
+struct ScreenRun {
+  explicit ScreenRun(const std::string& root)
+      : settings("TRALON_SETTINGS_ROOT", (Made(root) + "/settings").c_str()),
+        runtime("XDG_RUNTIME_DIR", (root + "/run").c_str()) {
+    EnsureQt();
+    e2e::WorkAtScreen();
+  }
+  static std::string Made(const std::string& root) {
+    std::filesystem::create_directories(root + "/partages");
+    std::filesystem::create_directories(root + "/run");
+    std::filesystem::permissions(root + "/run", std::filesystem::perms::owner_all);
+    return root;
+  }
+  ScopedEnv settings, runtime;
+};
+
 // The register's launch on a copy, in the walk's folder `root`, of the
 // system templates that come with the programs (a walk at another size
 // holds its own templates' locks at the same time), and on the program's
@@ -151,7 +176,8 @@ std::function<void(QWidget*)> SystemTemplateQuestion(EditorWalk& walk, const QSt
 
 // The main window measured, its about box, its recent template, the
 // properties of its template (a system template's: only "Annuler"), its
-// copy under another name through "Enregistrer sous", then its end by
+// copy under another name through "Enregistrer sous", the print dialog,
+// the chooser of a template to delete, a new template, then its end by
 // "Fichier > Quitter".
 void WalkMainWindow(EditorWalk& walk, CPlemoraApp& app, const QString& copy) {
   CMainFrame* frame = app.GetMainWnd();
@@ -170,11 +196,7 @@ void WalkMainWindow(EditorWalk& walk, CPlemoraApp& app, const QString& copy) {
   EXPECT_EQ(app.GetDocTemplate()->GetDocument(), document);
   EXPECT_EQ(document->GetPathName(), path);
   EXPECT_TRUE(document->IsReadOnly());
-  user.Modal(
-      [&] {
-        CPropertiesDlg properties(document->GetModele(), frame);
-        properties.exec();
-      },
+  user.Modal([&] { user.Menu({u"Fichier"_qs, u"Propriétés"_qs}); },
       [&](QWidget* properties) {
         walk.Visit(properties, u"propriétés du modèle"_qs);
         EXPECT_FALSE(user.Find<QPushButton>(properties, 1)->isEnabled());
@@ -190,6 +212,31 @@ void WalkMainWindow(EditorWalk& walk, CPlemoraApp& app, const QString& copy) {
   EXPECT_EQ(ToQString(document->GetPathName().GetFileName()), u"Ticket # "_qs + copy + u".krv"_qs);
   EXPECT_TRUE(std::filesystem::exists(document->GetPathName().GetString()));
   EXPECT_FALSE(document->IsReadOnly());
+  // The print dialog, left with "Cancel".
+  user.Modal([&] { user.Menu({u"Fichier"_qs, u"Imprimer..."_qs}); },
+             [&](QWidget* print) {
+               walk.Visit(print, u"Fichier > Imprimer..."_qs);
+               auto* buttons = print->findChild<QDialogButtonBox*>();
+               ASSERT_TRUE(buttons && buttons->button(QDialogButtonBox::Cancel));
+               user.Click(buttons->button(QDialogButtonBox::Cancel));
+             });
+  // The chooser of a template to delete, left with "Annuler".
+  user.Modal([&] { user.Menu({u"Fichier"_qs, u"Supprimer"_qs}); },
+             [&](QWidget* chooser) {
+               walk.Visit(chooser, u"Fichier > Supprimer"_qs);
+               user.Click(user.Button(chooser, u"Annuler"_qs));
+             });
+  // A new template: its family chosen, its name typed.
+  user.Modal([&] { user.Menu({u"Fichier"_qs, u"Nouveau"_qs}); },
+             [&](QWidget* dialog) {
+               walk.Visit(dialog, u"Fichier > Nouveau"_qs);
+               user.Choose(user.Find<QComboBox>(dialog, CTemplateSelectDlg::IDC_FAMILLE), u"Ticket"_qs);
+               user.Type(user.Find(dialog, CTemplateSelectDlg::IDC_NOM), copy + u" neuf"_qs, false);
+               user.Click(user.Button(dialog, u"OK"_qs));
+             });
+  EXPECT_EQ(ToQString(document->GetModele().GetName()), copy + u" neuf"_qs);
+  EXPECT_TRUE(document->IsUnsavedNew());
+  const Chaine created = document->GetPathName();
   // A field typed at the end of the section turns blue with its brace.
   CTemplateEditView* view = frame->GetView();
   ASSERT_TRUE(view);
@@ -223,6 +270,8 @@ void WalkMainWindow(EditorWalk& walk, CPlemoraApp& app, const QString& copy) {
                ASSERT_TRUE(e2e::ClickAt(box->button(QMessageBox::No)));
              });
   EXPECT_TRUE(e2e::WaitFor([&] { return !frame->isVisible(); }, 3000));
+  // The new template left unsaved went.
+  EXPECT_FALSE(std::filesystem::exists(created.GetString()));
 }
 
 TEST(EditorWalk, TheEditorsWindowsFitTheScreenAndArePutToUseByClicksAndKeys) {
@@ -231,15 +280,18 @@ TEST(EditorWalk, TheEditorsWindowsFitTheScreenAndArePutToUseByClicksAndKeys) {
   QElapsedTimer clock;
   clock.start();
   const std::string root = g_tmp.Path() + "/" + screenSize.toStdString();
-  std::filesystem::create_directories(root + "/partages");
-  std::filesystem::create_directories(root + "/run");
-  std::filesystem::permissions(root + "/run", std::filesystem::perms::owner_all);
-  ScopedEnv settings("TRALON_SETTINGS_ROOT", (root + "/settings").c_str());
-  ScopedEnv runtime("XDG_RUNTIME_DIR", (root + "/run").c_str());
-  EnsureQt();
-  e2e::WorkAtScreen();
-  const std::set<QString> identifiers = walk::Identifiers();
+  const ScreenRun run(root);
+  std::set<QString> identifiers = walk::Identifiers();
   ASSERT_FALSE(identifiers.empty());
+  // The section pane shows the templates' own section names, as the plan
+  // of the shipped templates writes them: some are field names too.
+  {
+    CDevicePlan plan;
+    plan.SetPath(TRALON_BIN "/Modeles");
+    ASSERT_TRUE(plan.ReadPlan(Chaine()));
+    for (const auto& [family, sections] : plan.familySections)
+      for (int i = 0; i < sections.GetSize(); ++i) identifiers.erase(ToQString(sections[i]));
+  }
   EditorWalk walk(screenSize, &identifiers);
 
   // The register's launch without its dictionary: the settings dialog,
@@ -293,8 +345,88 @@ TEST(EditorWalk, TheEditorsWindowsFitTheScreenAndArePutToUseByClicksAndKeys) {
     WalkMainWindow(walk, *app, u"Autre copie"_qs);
   }
 
-  EXPECT_EQ(walk.Windows(), 14);
+  EXPECT_EQ(walk.Windows(), 20);
   walk::Report(screenSize, walk.Windows(), clock.elapsed() / 1000.0, walk.Failing());
+}
+
+// A person's editing session, from the register's launch on a template of
+// the shared folder to the next start, driven by clicks, keys and drags at
+// the screen: a variable found in the dictionary and dragged into the
+// text, a device command dragged after it, the template saved from the
+// menu, the editor closed and started again on it.
+TEST(EditorWalk, AnEditingSessionFromTheRegistersLaunchToTheNextStart) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  const std::string root = g_tmp.Path() + "/session-" + screenSize.toStdString();
+  const ScreenRun run(root);
+  const std::string path = root + "/partages/Ticket # Session.krv";
+  {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_TRUE(file);
+    std::fputs("[KRD]\r\nFamille=Ticket\r\nModele=Session\r\nVersion=2\r\nPrintFormation=1\r\n[Debut]\r\n*Bonjour\r\n", file);
+    std::fclose(file);
+  }
+  LancementEditeur launch = Launch(root);
+  launch.Famille = "Ticket";
+  launch.Modele = "Session";
+  const std::vector<Chaine> arguments = Arguments(ArgumentsEditeurModeles(launch));
+  EditorWalk walk(screenSize, nullptr);
+  {
+    bool started = false;
+    auto app = walk.Start(arguments, {}, &started);
+    ASSERT_TRUE(started);
+    CMainFrame* frame = app->GetMainWnd();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame, e2e::kTimeout));
+    e2e::Settle();
+    e2e::Driver user(*frame);
+    CTemplateEditView* view = frame->GetView();
+    EXPECT_EQ(view->toPlainText(), u"Bonjour"_qs);
+    // Below the last line, where a drop goes to the end of the text.
+    const QPoint end(40, view->viewport()->height() - 20);
+    // The variable found by its name, then dragged into the text.
+    CDicoBar* dico = frame->GetDicoBar();
+    ASSERT_TRUE(e2e::ClickAt(dico->GetSearchBox()->GetEdit()));
+    e2e::TypeKeys(u"CodeTiers"_qs);
+    e2e::PressKey(Qt::Key_Return);
+    QTreeView* tree = dico->GetTree();
+    const QModelIndex variable = tree->currentIndex();
+    ASSERT_TRUE(variable.isValid());
+    tree->scrollTo(variable);
+    e2e::Settle();
+    ASSERT_TRUE(e2e::DragAt(tree->viewport(), tree->visualRect(variable).center(), view->viewport(), end));
+    EXPECT_TRUE(e2e::WaitFor([&] { return view->toPlainText().contains(u"${CodeTiers"_qs); }, 3000))
+        << view->toPlainText().toStdString();
+    // "Gras" of the POS printer, its class opened by a double click.
+    CCommandTreeCtrl* commands = frame->GetCommandPane();
+    QTreeWidgetItem* printer = commands->GetClassItems().back();
+    ASSERT_TRUE(e2e::ClickAt(commands->viewport(), commands->visualItemRect(printer).center(), Qt::LeftButton, true));
+    EXPECT_TRUE(e2e::WaitFor([&] { return printer->isExpanded(); }, 3000));
+    QTreeWidgetItem* gras = nullptr;
+    for (int i = 0; i < printer->childCount(); ++i)
+      if (printer->child(i)->text(0) == u"Gras"_qs) gras = printer->child(i);
+    ASSERT_TRUE(gras);
+    commands->scrollToItem(gras);
+    e2e::Settle();
+    ASSERT_TRUE(e2e::DragAt(commands->viewport(), commands->visualItemRect(gras).center(), view->viewport(), end));
+    EXPECT_TRUE(e2e::WaitFor([&] { return view->toPlainText().endsWith(u"${#Gras#}"_qs); }, 3000))
+        << view->toPlainText().toStdString();
+    EXPECT_TRUE(app->GetDocTemplate()->GetDocument()->IsModified());
+    // Saved from the menu, then closed.
+    user.Menu({u"Fichier"_qs, u"Enregistrer"_qs});
+    EXPECT_FALSE(app->GetDocTemplate()->GetDocument()->IsModified());
+    user.Menu({u"Fichier"_qs, u"Quitter"_qs});
+    EXPECT_TRUE(e2e::WaitFor([&] { return !frame->isVisible(); }, 3000));
+  }
+  EXPECT_FALSE(std::filesystem::exists(root + "/partages/Ticket # Session.lck"));
+  // The next start shows what was saved.
+  bool started = false;
+  auto app = walk.Start(arguments, {}, &started);
+  ASSERT_TRUE(started);
+  const QString text = app->GetMainWnd()->GetView()->toPlainText();
+  EXPECT_TRUE(text.startsWith(u"Bonjour"_qs)) << text.toStdString();
+  EXPECT_TRUE(text.contains(u"${CodeTiers"_qs)) << text.toStdString();
+  EXPECT_TRUE(text.endsWith(u"${#Gras#}"_qs)) << text.toStdString();
+  app->GetMainWnd()->close();
 }
 
 }  // namespace

@@ -45,6 +45,9 @@
 
 namespace {
 
+// "Arbres de répartition".
+constexpr int kArbresRepartition = 20421;
+
 const PrivateTmpdir& g_tmp = UsePrivateTmpdir("/tmp/window-walk-XXXXXX");
 
 // Commands the walk does not run: they end the program or the dossier,
@@ -163,6 +166,11 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     walk::Walker walker(frame, screen, &identifiers, Skipped);
     walker.Run();
     walker.Step(u"variantes d'un article générique"_qs, [&frame] { Variantes(&frame); });
+    // The combination trees, whose list shows once the dossier has variant
+    // axes: the list and its Insert.
+    frame.OnUpdateCommands();
+    for (const auto& [action, way] : walker.Commands())
+      if (action->data().toInt() == kArbresRepartition) walker.RunCommand(action, way);
     // The wait window of a check of the exchange mailbox, which closes by
     // itself once the check is over: shown here until the walk closes it.
     walker.Step(u"vérification des e-mails"_qs, [] { (new CVerificationMailsDlg(Chaine("Korvane")))->ShowInactive(); });

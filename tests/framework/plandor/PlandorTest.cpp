@@ -204,6 +204,28 @@ TEST_F(Plandor, PlaysRegisteredRubricsToPdfAndTrace) {
   EXPECT_TRUE(complete);
 }
 
+// The fields of a section are found once for the run, yet a rubric
+// registered again is read from its new buffer.
+TEST_F(Plandor, ARubricRegisteredAgainIsReadFromItsNewBuffer) {
+  const QString model = Write(QStringLiteral("liste.xml"), kListModel);
+  const QString pdf = Path(QStringLiteral("familles.pdf"));
+  Provider* provider = Pdf(model, pdf);
+  provider->SetTraceOutput(FromQString(Path(QStringLiteral("trace.txt"))));
+  Attach(provider);
+  const int result = Run(provider, [&](SReport* handle) {
+    TReport& report = *handle->pReport;
+    Family first("F1", "Chaises"), second("F3", "Bancs");
+    AddRubricToReport("Family", first.bytes, handle->pProvider->GetEngineParams());
+    report.Start();
+    report.Play(1);
+    AddRubricToReport("Family", second.bytes, handle->pProvider->GetEngineParams());
+    report.Play(1);
+    return report.End();
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(ReadText(Path(QStringLiteral("trace.txt"))), QStringLiteral("1\tF1\tChaises\n1\tF3\tBancs\n"));
+}
+
 TEST_F(Plandor, PlayAfterCancelStopsAndLeavesNoFile) {
   const QString model = Write(QStringLiteral("liste.xml"), kListModel);
   const QString pdf = Path(QStringLiteral("annule.pdf"));

@@ -269,22 +269,25 @@ TEST_F(MenuCommands, TheRegisterTillCommandsHaveTheirMenusAndReachTheProgram) {
   targets.programCommand = [&ran](CTralonApp&, int id) { ran.push_back(id); };
   emit till->aboutToShow();
   emit history->aboutToShow();
-  for (int id : {20312, 20313, 20347, 20253}) {
+  // The ticket templates' command starts the template editor, with the
+  // dossier open.
+  for (int id : {20312, 20313, 20347, 20253, 20316}) {
     QAction* entry = frame.FindCommand(id);
     ASSERT_TRUE(entry) << id;
     EXPECT_TRUE(entry->isEnabled()) << id;
     entry->trigger();
   }
-  EXPECT_EQ(ran, (std::vector<int>{20312, 20313, 20347, 20253}));
-  // The X is in the till's menu as well, beside the closing; the ticket
-  // templates' command waits for the template editor.
+  EXPECT_EQ(ran, (std::vector<int>{20312, 20313, 20347, 20253, 20316}));
+  // The X is in the till's menu as well, beside the closing.
   const QList<QAction*> caisse = till->actions();
   EXPECT_TRUE(std::any_of(caisse.begin(), caisse.end(),
                           [](const QAction* a) { return a->objectName() == QStringLiteral("ctl20347"); }));
-  QAction* modeles = frame.FindCommand(20316);
-  ASSERT_TRUE(modeles);
+  ASSERT_TRUE(std::any_of(caisse.begin(), caisse.end(),
+                          [](const QAction* a) { return a->objectName() == QStringLiteral("ctl20316"); }));
+  // Without a dossier there is no dictionary to give the editor.
+  app->CloseDossier();
   emit till->aboutToShow();
-  EXPECT_FALSE(modeles->isEnabled());
+  EXPECT_FALSE(frame.FindCommand(20316)->isEnabled());
 }
 
 // A new sales document asked from the menus over a customer's window is

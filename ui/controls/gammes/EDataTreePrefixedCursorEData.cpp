@@ -14,3 +14,9 @@ int EDataTreePrefixedCursorEData::SetBuffer(const EDataExplorerExtract& extract)
   // A prefix that cannot be written would leave the record to no owner.
   return GetUpdater()->SetValue(m_prefixVariable, EDataExplorerValue(m_prefixValue, m_prefixLabel));
 }
+
+int EDataTreePrefixedCursorEData::SetFields(const uint8_t* row, const std::vector<const DVariable*>* changed) {
+  const int status = EDataExplorerCursorEData::SetFields(row, changed);
+  if (status != statusOK || !m_prefixed) return status;
+  return GetUpdater()->SetValue(m_prefixVariable, EDataExplorerValue(m_prefixValue, m_prefixLabel));
+}

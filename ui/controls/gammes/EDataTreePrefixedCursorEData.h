@@ -18,6 +18,9 @@ class EDataTreePrefixedCursorEData : public EDataExplorerCursorEData {
 
   // The base's copy of the values, then the prefix value.
   int SetBuffer(const EDataExplorerExtract& extract) override;
+  // The same for a row written: a row appended before the owner had its
+  // code gets it now.
+  int SetFields(const uint8_t* row, const std::vector<const DVariable*>* changed) override;
 
  private:
   EDataExplorerVariableID m_prefixVariable;
