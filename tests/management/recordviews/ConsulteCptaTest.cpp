@@ -157,11 +157,15 @@ TEST_F(ConsulteCpta, WithoutTheAccountingRecordNothingIsListed) {
 }
 
 TEST_F(ConsulteCpta, RunningBalancesAreShownAndNothingIsWritten) {
-  const int year = m_today.GetYear();
-  SetExercice(EDate(year, 1, 1), EDate(year, 12, 31));
-  ASSERT_GE(AddEntry("411ABC", EDate(year, 1, 10), 100, 0, EDate(year, 1, 10)), 0);
-  ASSERT_GE(AddEntry("411ABC", EDate(year, 1, 20), 0, 30, EDate(year + 1, 1, 1)), 0);
-  ASSERT_GE(AddEntry("411XYZ", EDate(year, 1, 15), 55, 0, EDate(year, 1, 15)), 0);
+  // A fiscal year from the first of last month, so that an entry of its
+  // first month is overdue whatever the day, the first of January too.
+  const bool january = m_today.GetMonth() == 1;
+  const int year = m_today.GetYear() - (january ? 1 : 0);
+  const int month = january ? 12 : m_today.GetMonth() - 1;
+  SetExercice(EDate(year, month, 1), EDate(year + 1, month, 1) - 1);
+  ASSERT_GE(AddEntry("411ABC", EDate(year, month, 10), 100, 0, EDate(year, month, 10)), 0);
+  ASSERT_GE(AddEntry("411ABC", EDate(year, month, 20), 0, 30, EDate(year + 1, month, 1)), 0);
+  ASSERT_GE(AddEntry("411XYZ", EDate(year, month, 15), 55, 0, EDate(year, month, 15)), 0);
   const std::vector<std::string> before = Entries();
 
   CConsulteCptaView* view = OpenCustomer("C1", "411ABC");
