@@ -112,7 +112,13 @@ phase_end
 phase_start postgresql
 source ../tools/pg-cluster.sh
 rm -rf test-results
-TRALON_TEST_ENGINE=postgresql eatmydata ctest --output-on-failure -j "$test_jobs" --resource-spec-file "$test_cpus" --timeout 600 -L engine
+# Two test processes a core: a test on the server waits on it for most of
+# its time (it runs a third of it), and the server's own work does not
+# fill the rest. On 4 cores the suite ends in two thirds of the time it
+# takes with one process a core, for the same CPU.
+pg_cpus=$PWD/test-cpus-postgresql.json
+printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpu": [{"id": "0", "slots": %d}]}]}\n' $((2 * jobs)) >"$pg_cpus"
+TRALON_TEST_ENGINE=postgresql eatmydata ctest --output-on-failure -j $((2 * jobs)) --resource-spec-file "$pg_cpus" --timeout 600 -L engine
 count_tests PostgreSQL
 # Each test drops what its dossiers made on the server: what is left is the
 # cluster's own and the templates of the dossiers.
