@@ -57,13 +57,13 @@ endfunction()
 # namespace, a static function, a namespace alias) must not clash with what
 # another file of the target declares. A clash fails the build with the
 # compiler's "redefinition of", "conflicting declaration" or "is
-# ambiguous", naming both files; the test command builds each library as
-# one batch, so that a new file's clash shows at once whatever the batches
-# of a developer's build. Mend it by sharing one copy where the two are the
-# same (base/AsciiChars.h, base/StringText.h), else by a name of the file's
-# own; a test file puts its code, includes apart, in a namespace named
-# after the file ("namespace c_depot_test {"). A file that cannot share a
-# batch yet is named in tralon_unity_alone.
+# ambiguous", naming both files; the test command builds each library and
+# each test program as one batch, so that a new file's clash shows at once
+# whatever the batches of a developer's build. Mend it by sharing one copy
+# where the two are the same (base/AsciiChars.h, base/StringText.h), else
+# by a name of the file's own; a test file puts its code, includes apart,
+# in a namespace named after the file ("namespace c_depot_test {"). A file
+# that cannot share a batch yet is named in tralon_unity_alone.
 function(tralon_unity target batch)
   if(batch STREQUAL "ALL")
     set(batch 0)
@@ -179,7 +179,12 @@ endfunction()
 # sharding (test i in process i mod n): a process's start, its Qt and its
 # dossier templates are paid once for them all. The count is read from the
 # sources' TEST and TEST_F lines. Each process writes its results to
-# "test-results/<name>.<k>.xml", which tools/test.sh counts.
+# "test-results/<name>.<k>.xml", which tools/test.sh counts. Each takes one
+# slot of the resource "cpu" (RESOURCE_GROUPS): ctest given a resource spec
+# file of as many slots as cores (tools/test.sh) runs that many of them at
+# once, and the tests at a real screen, which spend most of their time
+# waiting on the X server and the window manager, beside them; without
+# one, ctest leaves it aside.
 function(_tralon_test_shards name platform templates labels)
   set(count 0)
   foreach(source ${ARGN})
@@ -200,7 +205,8 @@ function(_tralon_test_shards name platform templates labels)
     add_test(NAME ${test} COMMAND ${name} --gtest_brief=1)
     set_tests_properties(${test} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=${platform};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${k};GTEST_OUTPUT=xml:${CMAKE_BINARY_DIR}/test-results/${name}.${k}.xml;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config/${test}"
-      ENVIRONMENT_MODIFICATION "TRALON_TEST_DOSSIERS=set:${templates}" ${labels})
+      ENVIRONMENT_MODIFICATION "TRALON_TEST_DOSSIERS=set:${templates}" ${labels}
+      RESOURCE_GROUPS cpu:1)
   endforeach()
 endfunction()
 

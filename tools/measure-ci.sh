@@ -9,18 +9,22 @@ src=$(cd "$(dirname "$0")/.." && pwd)
 rev=$(git -C "$src" rev-parse "${1:-HEAD}")
 cores=${CORES:-0,1}
 work=$(mktemp -d "${TMPDIR:-/tmp}/tralon-measure-XXXXXX")
-trap 'kill "$sampler" 2>/dev/null || true; rm -rf "$work"' EXIT
+# The PostgreSQL cluster's folder in memory, where tools/pg-cluster.sh
+# makes it when /dev/shm has room: a folder of this run's own there.
+memory=$(mktemp -d /dev/shm/tralon-measure-XXXXXX 2>/dev/null) || memory=$work/tmp
+trap 'kill "$sampler" 2>/dev/null || true; rm -rf "$work" "$memory"' EXIT
 git clone -q "$src" "$work/tralon"
 git -C "$work/tralon" checkout -q "$rev"
 mkdir "$work/tmp" "$work/ccache"
-chmod 755 "$work"
+chmod 755 "$work" "$memory"
 [ "$(id -u)" -eq 0 ] && chmod 1777 "$work/tmp"
 
-# The cluster's folder is the only tralon-pg-* folder under this run's TMPDIR.
+# The cluster's folder is the only tralon-pg-* folder under this run's TMPDIR
+# or its folder in memory.
 (
   max_kb=0 max_files=0
   while sleep 10; do
-    for d in "$work"/tmp/tralon-pg-*/data; do
+    for d in "$work"/tmp/tralon-pg-*/data "$memory"/tralon-pg-*/data; do
       [ -d "$d" ] || continue
       kb=$(du -sk "$d" 2>/dev/null | cut -f1) || kb=0
       files=$(du -s --inodes "$d" 2>/dev/null | cut -f1) || files=0
@@ -34,7 +38,7 @@ sampler=$!
 
 start=$(date +%s)
 status=0
-(cd "$work/tralon" && TMPDIR="$work/tmp" CCACHE_DIR="$work/ccache" CI=true \
+(cd "$work/tralon" && TMPDIR="$work/tmp" PG_CLUSTER_MEMORY="$memory" CCACHE_DIR="$work/ccache" CI=true \
   taskset -c "$cores" bash tools/test.sh) >"$work/log" 2>&1 || status=$?
 end=$(date +%s)
 kill "$sampler" 2>/dev/null || true

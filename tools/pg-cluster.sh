@@ -6,12 +6,24 @@
 # system's "postgres" user, which the server package creates. It holds
 # nothing worth keeping: no syncs, unless PG_CLUSTER_DURABLE=1 asks for a
 # server that syncs every commit as a shop's would (for timings).
+#
+# The cluster lives in memory, in a folder of PG_CLUSTER_MEMORY (/dev/shm
+# unless told) when that is a tmpfs with 2 GiB free, else under TMPDIR:
+# each test dossier on the server is a database of its own, a thousand
+# files made and removed, and on a disk's file system the server spends
+# two fifths of its time on them. A cluster that syncs stays on the disk.
 pg_bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
 if [ -z "$pg_bin" ]; then
   echo "pg-cluster: no PostgreSQL server installed (tools/setup.sh installs it)" >&2
   exit 1
 fi
-pg_tmp=$(mktemp -d "${TMPDIR:-/tmp}/tralon-pg-XXXXXX")
+pg_parent=${TMPDIR:-/tmp}
+pg_memory=${PG_CLUSTER_MEMORY:-/dev/shm}
+if [ "${PG_CLUSTER_DURABLE:-0}" != 1 ] && [ "$(stat -f -c %T "$pg_memory" 2>/dev/null)" = tmpfs ]; then
+  pg_free_kb=$(df -Pk "$pg_memory" 2>/dev/null | awk 'NR == 2 { print $4 }')
+  [ "${pg_free_kb:-0}" -gt $((2 * 1024 * 1024)) ] && pg_parent=$pg_memory
+fi
+pg_tmp=$(mktemp -d "$pg_parent/tralon-pg-XXXXXX")
 pg_as=()
 if [ "$(id -u)" -eq 0 ]; then
   chown postgres "$pg_tmp"

@@ -54,15 +54,18 @@ bash tools/check-layers.sh
 
 jobs=$(nproc)
 phase_start build
-# Each library compiles as one batch (see tralon_unity in cmake/Tralon.cmake):
-# the fewest header parses, and a new file whose helpers clash with another
-# file's fails here whatever the batches of a developer's build.
+# Each library and each test program compiles as one batch (see
+# tralon_unity in cmake/Tralon.cmake): the fewest header parses, and a new
+# file whose helpers clash with another file's fails here whatever the
+# batches of a developer's build. A test program's files share most of
+# their headers and templates: one batch compiles them in three fifths of
+# the CPU of batches of eight.
 export TRALON_LIBRARY_UNITY=ALL
 # Each test program runs its tests in processes of about 25 tests (see
 # tralon_test in cmake/Tralon.cmake): a process's start, its Qt and its
 # dossier templates are paid once for them, not once per test.
 cmake -G Ninja -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRALON_OPTIMIZE=-Og \
-  -DTRALON_DEBUG_INFO=-g0 -DTRALON_LIBRARY_UNITY=$TRALON_LIBRARY_UNITY -DTRALON_CCACHE="${TRALON_CCACHE:-ON}" \
+  -DTRALON_DEBUG_INFO=-g0 -DTRALON_LIBRARY_UNITY=$TRALON_LIBRARY_UNITY -DTRALON_TEST_UNITY=ALL -DTRALON_CCACHE="${TRALON_CCACHE:-ON}" \
   -DTRALON_TESTS_PER_PROCESS=25 >/dev/null
 cmake --build build -j "$jobs"
 phase_end
@@ -79,13 +82,20 @@ for x_size in 1366x768 1024x768; do
   fi
 done
 export TRALON_SCREENS_REQUIRED=true
+# The test processes take a core each, as many at once as there are cores
+# (their slot of "cpu", see _tralon_test_shards in cmake/Tralon.cmake); the
+# tests at a real screen, which wait on the X server and the window manager
+# most of their time, run beside them, one on each screen.
+test_cpus=$PWD/test-cpus.json
+printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpu": [{"id": "0", "slots": %d}]}]}\n' "$jobs" >"$test_cpus"
+test_jobs=$((jobs + 2))
 phase_start sqlite
 rm -rf test-results
 # The tests' dossiers are thrown away: their files are not synced to the
 # disk (eatmydata turns fsync into nothing), as the PostgreSQL cluster
 # below runs without syncs. A test that waited on the disk for each commit
 # spent a third of its time there.
-eatmydata ctest --output-on-failure -j "$jobs" --timeout 600
+eatmydata ctest --output-on-failure -j "$test_jobs" --resource-spec-file "$test_cpus" --timeout 600
 phase_end
 count_tests SQLite
 x_stop
@@ -102,7 +112,13 @@ phase_end
 phase_start postgresql
 source ../tools/pg-cluster.sh
 rm -rf test-results
-TRALON_TEST_ENGINE=postgresql eatmydata ctest --output-on-failure -j "$jobs" --timeout 600 -L engine
+# Two test processes a core: a test on the server waits on it for most of
+# its time (it runs a third of it), and the server's own work does not
+# fill the rest. On 4 cores the suite ends in two thirds of the time it
+# takes with one process a core, for the same CPU.
+pg_cpus=$PWD/test-cpus-postgresql.json
+printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpu": [{"id": "0", "slots": %d}]}]}\n' $((2 * jobs)) >"$pg_cpus"
+TRALON_TEST_ENGINE=postgresql eatmydata ctest --output-on-failure -j $((2 * jobs)) --resource-spec-file "$pg_cpus" --timeout 600 -L engine
 count_tests PostgreSQL
 # Each test drops what its dossiers made on the server: what is left is the
 # cluster's own and the templates of the dossiers.

@@ -1088,11 +1088,13 @@ QWidget* Driver::Labelled(QWidget* root, const QString& caption) const {
 }
 
 bool Driver::Focus(QWidget* widget) {
+  // The widget has the focus once it or a widget of its own holds it (a
+  // grid's cell editor).
+  const auto holds = [widget] {
+    QWidget* focus = QApplication::focusWidget();
+    return widget->hasFocus() || (focus && widget->isAncestorOf(focus));
+  };
   if (AtScreen()) {
-    const auto holds = [widget] {
-      QWidget* focus = QApplication::focusWidget();
-      return widget->hasFocus() || (focus && widget->isAncestorOf(focus));
-    };
     if (holds() && widget->window()->isActiveWindow()) return true;
     // A grid takes the focus on its current cell, else its first one.
     if (auto* view = qobject_cast<QAbstractItemView*>(widget); view && view->model()) {
@@ -1114,8 +1116,12 @@ bool Driver::Focus(QWidget* widget) {
     window->activateWindow();
     WaitFor([window] { return QApplication::activeWindow() == window; }, kTimeout);
   }
+  // Offscreen, the toolkit gives the focus at once within the active
+  // window: a widget that passes it on (a sub-window to its area's tab
+  // bar) never comes to hold it, however long one waits.
   widget->setFocus(Qt::TabFocusReason);
-  return WaitFor([widget] { return widget->hasFocus(); }, kTimeout);
+  Settle();
+  return holds();
 }
 
 void Driver::Type(QWidget* edit, const QString& text, bool leave) {

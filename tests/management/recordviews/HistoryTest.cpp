@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTest>
 #include <QTemporaryDir>
 #include <cstring>
 #include <string>
@@ -253,7 +254,9 @@ TEST_F(History, TheTotalShowsOnlyWithACurrency) {
   }
   EXPECT_GT(expected, 0);
   EXPECT_DOUBLE_EQ(view->GetTotal(), expected);
-  for (int i = 0; i < 20 && view->GetTotalLabel()->isHidden(); ++i) QCoreApplication::processEvents();
+  // The total shows from a timer of a millisecond: a few turns of the
+  // event loop may all come before it.
+  QTest::qWaitFor([&] { return !view->GetTotalLabel()->isHidden(); }, 5000);
   EXPECT_FALSE(view->GetTotalLabel()->isHidden());
   EXPECT_FALSE(view->GetTotalLabel()->text().isEmpty());
 
