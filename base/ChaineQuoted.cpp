@@ -40,7 +40,7 @@ class QuoteWalk {
   bool m_quoted = false;
 };
 
-bool Same(char a, char b, bool noCase) {
+bool SameQuotedChar(char a, char b, bool noCase) {
   if (a == b) return true;
   if (!noCase) return false;
   const unsigned char* upper = Chaine::UpperTable();
@@ -52,7 +52,7 @@ template <typename F>
 void ForEachOutside(const Chaine& text, char c, char quote, bool noCase, F&& visit) {
   QuoteWalk walk(text.GetString(), text.GetLength(), quote);
   for (int i = walk.NextOutside(0); i < text.GetLength(); i = walk.NextOutside(i + 1))
-    if (Same(text[i], c, noCase) && !visit(i)) return;
+    if (SameQuotedChar(text[i], c, noCase) && !visit(i)) return;
 }
 
 // The entity names of Windows-1252 bytes, searched in this order: the four
@@ -143,13 +143,13 @@ Chaine Chaine::GetGroup(char open, char close, int n, char quote, bool noCase) c
   int depth = 0, group = 0, start = 0;
   for (int i = walk.NextOutside(0); i < GetLength(); i = walk.NextOutside(i + 1)) {
     const char c = (*this)[i];
-    if (Same(c, open, noCase)) {
+    if (SameQuotedChar(c, open, noCase)) {
       if (n == 0) return Left(i);
       if (depth++ == 0) {
         ++group;
         start = i + 1;
       }
-    } else if (Same(c, close, noCase) && depth > 0) {
+    } else if (SameQuotedChar(c, close, noCase) && depth > 0) {
       if (--depth == 0 && group == n) return Mid(start, i - start);
     }
   }
