@@ -180,7 +180,7 @@ endfunction()
 # dossier templates are paid once for them all. The count is read from the
 # sources' TEST and TEST_F lines. Each process writes its results to
 # "test-results/<name>.<k>.xml", which tools/test.sh counts. Each takes one
-# slot of the resource "cpu" (RESOURCE_GROUPS): ctest given a resource spec
+# slot of the resource "cpu" (RESOURCE_GROUPS): ctest given a resources
 # file of as many slots as cores (tools/test.sh) runs that many of them at
 # once, and the tests at a real screen, which spend most of their time
 # waiting on the X server and the window manager, beside them; without

@@ -25,6 +25,7 @@
 #include "business/parties/CClient.h"
 #include "business/parties/CFourn.h"
 #include "data/TimeHelpers.h"
+#include "dict/Ecriture.h"
 #include "dict/Societe.h"
 #include "dict/TransReg.h"
 
@@ -46,11 +47,11 @@ constexpr char kJournalOD[] = "OD";
 // What a label says after its text when a payment settles several
 // documents.
 constexpr char kSuite[] = " (...)";
-// Labels hold 60 characters.
-constexpr int kLibelleCoupe = 60;
-// A movement's label leaves room for " (Caisse nnnn)" in its 60
-// characters: 52 less the length of "Caisse".
-constexpr int kLibelleMouvement = 52;
+// Labels hold the characters of an entry's label.
+constexpr int kLibelleCoupe = dict::Ecriture::Libelle.width - 1;
+// A movement's label leaves room for " (<register> nnnn)" in them: the
+// register's name is taken off as well when the label is written.
+constexpr int kLibelleMouvement = kLibelleCoupe - static_cast<int>(sizeof(" ( nnnn)") - 1);
 // Kinds of cash movement.
 constexpr uint8_t kMvtInitialisation = 0, kMvtEntree = 1, kMvtSortie = 2, kMvtEcart = 3;
 

@@ -29,7 +29,7 @@ struct FamilleCalculee {
 };
 
 struct CStatGroupe::Calcul {
-  static constexpr int kFamilles = 11;
+  static constexpr int kFamilles = 11;  // iEntrees to iMargeCaisse
   FamilleCalculee familles[kFamilles];
   int netAvant, netSerie;            // pairs: entries less exits
   int qteStock, stock, qteVirtuel, virtuel, prixMoyen;
@@ -43,7 +43,9 @@ struct CStatGroupe::Calcul {
 
 namespace {
 
-constexpr int kTexteGroupe = 21;
+// The width of a series' texts, the same in the three group tables.
+constexpr int kTexteGroupe = dict::StatArtMaster::LibellesMois.width;
+static_assert(kTexteGroupe == dict::StatCollection::SerieLibelle.width && kTexteGroupe == dict::StatFamArt::SerieLibelle.width);
 // The families in order: entries, exits, sales, customer orders, supplier
 // orders, net sales amount, margin, sales amount, register sales, register
 // net sales amount, register margin.

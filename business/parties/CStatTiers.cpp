@@ -9,6 +9,9 @@
 #include "data/GTableClasses.h"
 #include "data/Rounding.h"
 #include "dict/Fourn.h"
+#include "dict/StatFamCli.h"
+#include "dict/StatFamFrn.h"
+#include "dict/StatFrn.h"
 #include "dict/TableauBord.h"
 
 TRALON_TABLE_CLASS(CStatFamCli);
@@ -18,7 +21,10 @@ TRALON_TABLE_CLASS(CStatFrn);
 namespace {
 
 constexpr int kMoisTiers = 12;
-constexpr int kLibelleTiers = 21;
+// The width of a month's label, the same in the three party tables.
+constexpr int kLibelleTiers = dict::StatFrn::LibelleEmplacement.width;
+static_assert(kLibelleTiers == dict::StatFamCli::LibelleEmplacement.width &&
+              kLibelleTiers == dict::StatFamFrn::LibelleEmplacement.width);
 // The dashboard's kind of the suppliers' purchases.
 constexpr int16_t kAchatsFournisseurs = 9;
 
