@@ -287,6 +287,13 @@ function(tralon_pch_providers)
       list(APPEND headers <gtest/gtest.h>)
     endif()
     target_precompile_headers(${target} PRIVATE ${headers})
+    # A precompiled header is not relocatable. The compile cache takes
+    # paths relative to the clone, so it would hand one clone the header
+    # another clone compiled, and with it every header it holds would be
+    # defined twice: the headers are compiled here each time. The files
+    # compiled with them still go through the cache, which hashes the
+    # header they load.
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "")
   endforeach()
 endfunction()
 
