@@ -467,12 +467,24 @@ TEST_F(EcranVente, CaptionsInTheirPanesColours) {
   ASSERT_TRUE(screen_store::PaneKey("Rayons")["Couleur Fond 1"].Set(0x0000FFu));
   ASSERT_TRUE(screen_store::PaneKey("Articles")["Couleur Fond 1"].Set(0xFF0000u));
   frame->OnParametresModifies();
-  QTest::qWait(100);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
   auto image = [&](int id) {
     CXTCaptionCaisse* caption = frame->GetPane(id)->GetCaption();
     return caption->grab().toImage();
   };
-  const QImage rayons = image(CEcranVenteFrame::kPaneRayons), articles = image(CEcranVenteFrame::kPaneArticles);
+  // A loaded machine may still be laying the frame out: a caption is read
+  // once two grabs a little apart agree.
+  auto settled = [&](int id) {
+    QImage last = image(id);
+    for (int i = 0; i < 40; ++i) {
+      QTest::qWait(50);
+      QImage next = image(id);
+      if (next == last) break;
+      last = next;
+    }
+    return last;
+  };
+  const QImage rayons = settled(CEcranVenteFrame::kPaneRayons), articles = settled(CEcranVenteFrame::kPaneArticles);
   ASSERT_FALSE(rayons.isNull());
   EXPECT_NE(rayons.pixelColor(2, 1), articles.pixelColor(2, 1));
   EXPECT_GT(rayons.pixelColor(2, 1).red(), 200);
@@ -480,8 +492,7 @@ TEST_F(EcranVente, CaptionsInTheirPanesColours) {
   // The active pane's caption looks as the inactive one.
   frame->GetPane(CEcranVenteFrame::kPaneRayons)->widget()->setFocus();
   frame->activateWindow();
-  QTest::qWait(100);
-  EXPECT_EQ(image(CEcranVenteFrame::kPaneRayons), rayons);
+  EXPECT_EQ(settled(CEcranVenteFrame::kPaneRayons), rayons);
   // Long titles end with an ellipsis; short ones are whole.
   const QFont font = QApplication::font();
   const QRect etroit(0, 0, 60, 20);
