@@ -1,6 +1,8 @@
 #include "business/payments/CAffectationPaiement.h"
 
 #include <algorithm>
+#include <climits>
+#include <string>
 #include <cstring>
 
 #include "base/StringText.h"
@@ -78,6 +80,38 @@ bool CGEcheanceAffect::IsInFilter() {
   return m_owner->PasseDroite(m_owner->m_liensLecture, static_cast<const uint8_t*>(GetBuffer()));
 }
 
+long CGEcheanceAffect::Lire(int pas) {
+  while (m_index >= 0 && m_index < static_cast<long>(m_positions.size())) {
+    const long pos = m_positions[static_cast<size_t>(m_index)];
+    if (RePos(pos) >= 0) return pos;
+    m_index += pas;
+  }
+  m_status = dbEndOfFile;
+  return -1;
+}
+
+long CGEcheanceAffect::GetFirst() {
+  m_index = 0;
+  return Lire(1);
+}
+
+long CGEcheanceAffect::GetNext() {
+  if (m_index < 0 || m_index >= static_cast<long>(m_positions.size())) return m_status = dbEndOfFile, -1;
+  ++m_index;
+  return Lire(1);
+}
+
+long CGEcheanceAffect::GetLast() {
+  m_index = static_cast<long>(m_positions.size()) - 1;
+  return Lire(-1);
+}
+
+long CGEcheanceAffect::GetPrevious() {
+  if (m_index <= 0) return m_index = -1, m_status = dbEndOfFile, -1;
+  --m_index;
+  return Lire(-1);
+}
+
 // --- The engine -----------------------------------------------------------
 
 CAffectationPaiement::CAffectationPaiement(uint8_t origine, const Chaine& codeTiers, const Chaine& devisePieces)
@@ -142,6 +176,7 @@ bool CAffectationPaiement::ChargerPaiement(long position) {
     const bool remis = p[P::kRemisEnBanque] != 0;
     m_bloque = remis ? (NumeroAffPai(p, P::kNumLettrage) != 0 || m_attache) : m_attache;
   }
+  m_droite->SetPositions(PositionsDroite());
   m_totaux = Totaux{};
   m_totaux.totalPointe = Arrondi(LireAffPai(m_paiement.data(), P::kMontantAffecte));
   return m_avecPaiement;
@@ -181,6 +216,64 @@ void CAffectationPaiement::AppliquerPlages() {
     m_gauche->SetKeyRange(1, de, kTiers, nullptr, 0);
   }
   m_droite->SetKeyRange(1, de, kTiers, nullptr, 0);
+  m_droite->SetPositions(PositionsDroite());
+}
+
+std::vector<long> CAffectationPaiement::PositionsDroite() {
+  struct Ligne {
+    std::string devise;
+    EDate date;
+    long pos;
+  };
+  std::vector<Ligne> lignes;
+  CGEcheance ech;
+  ech.SetReadLinks(false);
+  ech.SetPositionsOnly(true);
+  const auto garder = [&](long pos) {
+    for (const Ligne& l : lignes)
+      if (l.pos == pos) return;
+    const auto* e = static_cast<const uint8_t*>(ech.GetBuffer());
+    if (!PasseDroite(m_liensLecture, e)) return;
+    lignes.push_back({Texte(e, E::kCodeDevisePiece, E::kTailleCodeDevise).GetString(),
+                      RecordGet<EDate>(e, E::kDateEcheance), pos});
+  };
+  // The due dates the payment's links name.
+  if (m_avecPaiement) {
+    CEchLink liens;
+    liens.SetReadLinks(false);
+    std::vector<std::vector<uint8_t>> cles;
+    for (long lp = liens.GetFirstLienPaiement(m_paiement.data()); lp >= 0; lp = liens.GetNext()) {
+      const auto* l = static_cast<const uint8_t*>(liens.GetBuffer());
+      std::vector<uint8_t> cle(E::kTailleCle0, 0);
+      cle[0] = TypeFacture();
+      std::memcpy(cle.data() + E::kPrefixePiece, l + L::kPrefixePiece, 4);
+      std::memcpy(cle.data() + E::kNumeroPiece, l + L::kNumeroPiece, 4);
+      std::memcpy(cle.data() + E::kNumEcheance, l + L::kNumEcheance, 4);
+      std::memcpy(cle.data() + E::kPosEcheance, l + L::kPosEcheance, 8);
+      cles.push_back(std::move(cle));
+    }
+    for (const auto& cle : cles) {
+      const long pos = ech.GetEqual(E::kCleDocument, cle.data(), static_cast<int>(cle.size()));
+      if (pos >= 0 && Texte(static_cast<const uint8_t*>(ech.GetBuffer()), E::kCodeTiers, E::kTailleCodeTiers) == m_tiers)
+        garder(pos);
+    }
+  }
+  // The party's group members: the negative numbers of key 3.
+  uint8_t de[E::kTailleCleLettrage] = {m_origine}, a[E::kTailleCleLettrage] = {m_origine};
+  for (uint8_t* cle : {de, a})
+    std::strncpy(reinterpret_cast<char*>(cle + 1), m_tiers.GetString(), E::kTailleCodeTiers - 1);
+  RecordPut<int32_t>(de, 1 + E::kTailleCodeTiers, INT32_MIN);
+  RecordPut<int32_t>(a, 1 + E::kTailleCodeTiers, -1);
+  ech.SetKeyRange(E::kCleLettrage, de, sizeof de, a, sizeof a);
+  for (long pos = ech.GetFirst(E::kCleLettrage); pos >= 0; pos = ech.GetNext()) garder(pos);
+  std::sort(lignes.begin(), lignes.end(), [](const Ligne& x, const Ligne& y) {
+    if (x.devise != y.devise) return x.devise < y.devise;
+    if (x.date != y.date) return x.date < y.date;
+    return x.pos < y.pos;
+  });
+  std::vector<long> positions;
+  for (const Ligne& l : lignes) positions.push_back(l.pos);
+  return positions;
 }
 
 bool CAffectationPaiement::Lie(CEchLink& liens, const uint8_t* echeance) const {
@@ -207,6 +300,7 @@ std::vector<long> CAffectationPaiement::ListeGauche() {
 }
 
 std::vector<long> CAffectationPaiement::ListeDroite() {
+  m_droite->SetPositions(PositionsDroite());
   std::vector<long> positions;
   for (long pos = m_droite->GetFirst(1); pos >= 0; pos = m_droite->GetNext()) positions.push_back(pos);
   return positions;
@@ -215,11 +309,14 @@ std::vector<long> CAffectationPaiement::ListeDroite() {
 void CAffectationPaiement::CalculerTotalEchu() {
   ECurrency total;
   int32_t reporte = 0;
+  // Stored amounts only: the computed fields are left out of the reads.
+  m_gauche->SetPositionsOnly(true);
   for (long pos = m_gauche->GetFirst(1); pos >= 0; pos = m_gauche->GetNext()) {
     const auto* e = static_cast<const uint8_t*>(m_gauche->GetBuffer());
     total += ECurrency(ResteAffPai(e));
     if (const int32_t n = NumeroAffPai(e, E::kNumLettrage); n != 0) reporte = n;
   }
+  m_gauche->SetPositionsOnly(false);
   m_totaux.totalEchu = Arrondi(total);
   m_totaux.numeroReporte = reporte;
 }
@@ -235,6 +332,7 @@ void CAffectationPaiement::RafraichirTotaux(const std::vector<long>& selectionGa
     if (lecture.RePos(pos) >= 0) selection += ECurrency(ResteAffPai(static_cast<const uint8_t*>(lecture.GetBuffer())));
   t.selection = Arrondi(selection);
   // 1. What the right list holds and what of it this payment settles.
+  m_droite->SetPositions(PositionsDroite());
   ECurrency pointe, resteDroite;
   bool lignesDroite = false;
   for (long pos = m_droite->GetFirst(1); pos >= 0; pos = m_droite->GetNext()) {
@@ -451,6 +549,8 @@ CAffectationPaiement::Resultat CAffectationPaiement::Depointer(const std::vector
   if (selection.empty()) return {};
   CGEcheance ech;
   ech.SetReadLinks(false);
+  // The right list as the command finds it: a group's members are those.
+  const std::vector<long> droite = PositionsDroite();
   return Commande([&]() -> Resultat {
     Resultat r;
     uint8_t* p = m_paiement.data();
@@ -564,13 +664,10 @@ CAffectationPaiement::Resultat CAffectationPaiement::Depointer(const std::vector
     }
     // 3. The rest of the last line's group goes with it.
     if (dernierMembre && dernierGroupe < 0) {
-      std::vector<long> membres;
-      for (long pos = m_droite->GetFirst(1); pos >= 0; pos = m_droite->GetNext())
-        if (NumeroAffPai(static_cast<const uint8_t*>(m_droite->GetBuffer()), E::kNumLettrage) == dernierGroupe)
-          membres.push_back(pos);
-      for (long pos : membres) {
+      for (long pos : droite) {
         if (ech.RePos(pos) < 0) continue;
         auto* e = static_cast<uint8_t*>(ech.GetBuffer());
+        if (NumeroAffPai(e, E::kNumLettrage) != dernierGroupe) continue;
         if (!libererMembre(pos, e)) return Echec(kMsgEcheanceNonEcrite, e);
       }
       if (m_avecPaiement && NumeroAffPai(p, P::kNumLettrage) < 0) {

@@ -14,6 +14,7 @@
 // User-interface thread.
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "base/Chaine.h"
@@ -34,20 +35,38 @@ class CGEcheanceNonAffect : public CGEcheance {
  public:
   explicit CGEcheanceNonAffect(const CAffectationPaiement* owner) : m_owner(owner) {}
   bool IsInFilter() override;
+  // The rule reads stored fields only.
+  bool ExtensionsSkippable() const override { return true; }
 
  private:
   const CAffectationPaiement* m_owner;
 };
 
 // The due dates of the right list: those the payment settles, and the
-// members of their groups.
+// members of their groups. They are few beside the party's due dates: the
+// walks go through the positions the engine found from the payment's
+// links and the party's group numbers, in the order of key 1, rather
+// than through every due date of the party.
 class CGEcheanceAffect : public CGEcheance {
  public:
   explicit CGEcheanceAffect(const CAffectationPaiement* owner) : m_owner(owner) {}
   bool IsInFilter() override;
+  bool ExtensionsSkippable() const override { return true; }
+  void SetPositions(std::vector<long> positions) { m_positions = std::move(positions); }
+  using CGEcheance::GetFirst;
+  using CGEcheance::GetLast;
+  long GetFirst() override;
+  long GetNext() override;
+  long GetLast() override;
+  long GetPrevious() override;
 
  private:
+  // The record at m_index read, moving by `pas` past those gone; -1 (end
+  // of file) past either end.
+  long Lire(int pas);
   const CAffectationPaiement* m_owner;
+  std::vector<long> m_positions;
+  long m_index = -1;
 };
 
 class CAffectationPaiement {
@@ -164,6 +183,9 @@ class CAffectationPaiement {
   // The exact link between the payment and the due date exists (read with
   // `liens`, whose buffer then holds it).
   bool Lie(CEchLink& liens, const uint8_t* echeance) const;
+  // The positions of the right list, found from the payment's links and
+  // the party's group numbers, in the order of key 1.
+  std::vector<long> PositionsDroite();
   // The right list's steps 3 and 4 for the due date.
   bool PasseDroite(CEchLink& liens, const uint8_t* echeance) const;
   ECurrency Arrondi(double montant) const;

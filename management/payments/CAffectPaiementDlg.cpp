@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cstring>
+#include <utility>
 
 #include "base/StringText.h"
 #include "business/catalogue/RecordBytes.h"
@@ -25,6 +26,8 @@
 #include "data/Rounding.h"
 #include "dict/GEcheance.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
+#include "framework/palvik/ERegKey.h"
+#include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/ERightRefused.h"
 #include "framework/wistral/EWistral.h"
@@ -150,6 +153,11 @@ CAffectPaiementDlg::CAffectPaiementDlg(unsigned templateId, uint8_t origine, con
 
 CAffectPaiementDlg::~CAffectPaiementDlg() {
   SauverGrilles();
+  if (m_periode && m_du && m_au) {
+    const ERegKey cle(m_titreModele);
+    for (auto [nom, date] : {std::pair{"Date Début", m_du->GetDate()}, std::pair{"Date Fin", m_au->GetDate()}})
+      if (date.IsValid()) cle[nom].Set(EComboDefaultDate::DateEnTexte(date));
+  }
   if (m_gauche) m_gauche->SetDataSource(nullptr);
   if (m_droite) m_droite->SetDataSource(nullptr);
 }
@@ -226,10 +234,12 @@ bool CAffectPaiementDlg::OnInitDialog() {
   }
   // The period of a customer's window, kept by its combo.
   if (m_periode) {
+    // The period last shown, today for a date missing or not valid.
     EDate aujourdhui;
     aujourdhui.Today();
-    m_dateDu = EDate(aujourdhui.GetYear(), 1, 1);
-    m_dateAu = EDate(aujourdhui.GetYear(), 12, 31);
+    const ERegKey cle(m_titreModele);
+    for (auto [nom, date] : {std::pair{"Date Début", &m_dateDu}, std::pair{"Date Fin", &m_dateAu}})
+      if (!EComboDefaultDate::TexteEnDate(cle[nom].Get(Chaine()), *date)) *date = aujourdhui;
     m_du->SetDate(m_dateDu);
     m_au->SetDate(m_dateAu);
     m_du->SetPeriodCombo(m_periode);

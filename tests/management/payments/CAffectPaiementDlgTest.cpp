@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <algorithm>
 #include <QPushButton>
 
@@ -30,6 +31,8 @@ TEST_F(AffectPaiementDlg, ItsListsAreSoundModelsAndItsCommandsFollowTheRights) {
   {
     CAffectPaiementCliDlg window(Chaine("C1"), Chaine("Dupont"), Chaine("EUR"), p, nullptr);
     window.show();
+    // The period combo applies its entry once the window is up.
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
     QAbstractItemModelTester gauche(window.GetGauche()->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     QAbstractItemModelTester droite(window.GetDroite()->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     ASSERT_EQ(window.GetGauche()->model()->rowCount(), 2);
