@@ -4,8 +4,8 @@
 // totals and what may be done), one due date allocated (its link, the due
 // date and the payment written in one transaction), beside plain SQLite
 // doing the same work on the dossier's own database: the customer's due
-// dates read by key 1 with each one's link looked up, the remaining
-// amounts added up, then the link inserted and the due date and the
+// dates read by key 1, the remaining amounts added up, then the link
+// inserted and the due date and the
 // payment written in one transaction. Both sides are rolled back after
 // each block. Also timed: the window's first screen alone (the first
 // step of each list), which must not grow with N. Alternated blocks;
@@ -135,10 +135,6 @@ class PlainAffectation {
       std::memcpy(cle.data() + 12, p.data() + CPaiement::kNumPaiement, 12);
       std::memcpy(cle.data() + 24, due.data() + E::NumEcheance.offset, 12);
       std::memcpy(cle.data() + 36, due.data() + E::PrefixePiece.offset, 8);
-      sqlite3_bind_blob(m_lien, 1, cle.data(), static_cast<int>(cle.size()), SQLITE_STATIC);
-      const bool lie = sqlite3_step(m_lien) == SQLITE_ROW;
-      sqlite3_reset(m_lien);
-      if (lie) continue;
       const double reste = RecordGet<double>(due.data(), E::Montant.offset) - RecordGet<double>(due.data(), E::MontantRegle.offset);
       if (reste == 0) continue;
       total += reste;

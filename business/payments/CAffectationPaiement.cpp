@@ -67,7 +67,7 @@ bool CGEcheanceNonAffect::IsInFilter() {
   if (!m_owner->EstDuCote(e[kTypePiece])) return false;
   if (Texte(e, kCodeDevisePiece, kTailleCodeDevise) != m_owner->m_devise || (e[dict::GEcheance::Ignore.offset] != 0 && !m_owner->m_avecIgnorees))
     return false;
-  const bool lie = m_owner->Lie(m_owner->m_liensLecture, e);
+  const bool lie = m_owner->LieConnu(e);
   if (!lie && ResteAffPai(e) != 0) return true;
   // A link left by a payment that no longer carries a number: listed, and
   // repaired by its own command.
@@ -176,6 +176,7 @@ bool CAffectationPaiement::ChargerPaiement(long position) {
     const bool remis = p[P::kRemisEnBanque] != 0;
     m_bloque = remis ? (NumeroAffPai(p, P::kNumLettrage) != 0 || m_attache) : m_attache;
   }
+  ChargerLiens();
   m_droite->SetPositions(PositionsDroite());
   m_totaux = Totaux{};
   m_totaux.totalPointe = Arrondi(LireAffPai(m_paiement.data(), P::kMontantAffecte));
@@ -216,6 +217,7 @@ void CAffectationPaiement::AppliquerPlages() {
     m_gauche->SetKeyRange(1, de, kTiers, nullptr, 0);
   }
   m_droite->SetKeyRange(1, de, kTiers, nullptr, 0);
+  ChargerLiens();
   m_droite->SetPositions(PositionsDroite());
 }
 
@@ -280,8 +282,37 @@ bool CAffectationPaiement::Lie(CEchLink& liens, const uint8_t* echeance) const {
   return liens.IsLien(m_origine, m_paiement.data(), echeance);
 }
 
+std::string CAffectationPaiement::CleLien(const uint8_t* codeTiers, const uint8_t* identite) {
+  std::string cle(reinterpret_cast<const char*>(codeTiers), E::kTailleCodeTiers);
+  cle.append(reinterpret_cast<const char*>(identite), 20);
+  return cle;
+}
+
+void CAffectationPaiement::ChargerLiens() {
+  m_liensConnus.clear();
+  if (!m_avecPaiement) return;
+  CEchLink liens;
+  liens.SetReadLinks(false);
+  for (long lp = liens.GetFirstLienPaiement(m_paiement.data()); lp >= 0; lp = liens.GetNext()) {
+    const auto* l = static_cast<const uint8_t*>(liens.GetBuffer());
+    uint8_t identite[20];
+    std::memcpy(identite, l + L::kNumEcheance, 12);
+    std::memcpy(identite + 12, l + L::kPrefixePiece, 8);
+    m_liensConnus.insert(CleLien(l + L::kCodeTiers, identite));
+  }
+}
+
+bool CAffectationPaiement::LieConnu(const uint8_t* e) const {
+  if (m_liensConnus.empty()) return false;
+  uint8_t identite[20];
+  std::memcpy(identite, e + E::kNumEcheance, 4);
+  std::memcpy(identite + 4, e + E::kPosEcheance, 8);
+  std::memcpy(identite + 12, e + E::kPrefixePiece, 8);
+  return m_liensConnus.count(CleLien(e + E::kCodeTiers, identite)) != 0;
+}
+
 bool CAffectationPaiement::PasseDroite(CEchLink& liens, const uint8_t* e) const {
-  const bool lie = Lie(liens, e);
+  const bool lie = LieConnu(e);
   const int32_t numero = NumeroAffPai(e, E::kNumLettrage);
   if (LireAffPai(e, E::kMontantRegle) != 0 && m_avecPaiement && numero == NumeroAffPai(m_paiement.data(), P::kNumLettrage) &&
       lie)

@@ -14,6 +14,8 @@
 // User-interface thread.
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -186,6 +188,12 @@ class CAffectationPaiement {
   // The positions of the right list, found from the payment's links and
   // the party's group numbers, in the order of key 1.
   std::vector<long> PositionsDroite();
+  // The payment's links, known by the due dates they name (the lists'
+  // rules test them for every due date); read again at each load, each
+  // refresh and after each command.
+  void ChargerLiens();
+  bool LieConnu(const uint8_t* echeance) const;
+  static std::string CleLien(const uint8_t* codeTiers, const uint8_t* identite);
   // The right list's steps 3 and 4 for the due date.
   bool PasseDroite(CEchLink& liens, const uint8_t* echeance) const;
   ECurrency Arrondi(double montant) const;
@@ -214,6 +222,7 @@ class CAffectationPaiement {
   int m_decimales = 2;
   int m_attenteMs = kAttenteVerrouMs;
   bool m_avecIgnorees = false;
+  std::set<std::string> m_liensConnus;
 };
 
 template <typename Travail>
@@ -240,6 +249,7 @@ inline CAffectationPaiement::Resultat CAffectationPaiement::Commande(Travail&& t
     m_liens.AbortTransaction();
   }
   if (!r.ok) m_paiement = avant;
+  ChargerLiens();
   return r;
 }
 
