@@ -8,6 +8,10 @@
 
 #include "management/payments/CAffectPaiementDlg.h"
 #include "management/payments/CAffectReglDlg.h"
+#include "management/payments/CGenererEcartDlg.h"
+#include <QLineEdit>
+#include "business/company/CSociete.h"
+#include "business/documents/CModeRegl.h"
 #include "tests/management/accounting/xscreen/DialogAtScreen.h"
 #include "tests/management/payments/PaymentsWindowsFixture.h"
 
@@ -94,6 +98,45 @@ TEST_F(PaymentsAtScreen, TheChoiceOfADueDateListsTheCandidatesAndCancelChoosesNo
   EXPECT_EQ(choix.exec(), QDialog::Rejected);
   EXPECT_EQ(choix.GetResultat(), -1);
   EXPECT_DOUBLE_EQ(PaymentsWindowsDossier::Affecte(p), 0);
+}
+
+// The write-off of differences typed by keys: a maximum of 0 is refused
+// and keeps the dialog; a run that finds no customer in range says so and
+// stores the thresholds.
+TEST_F(PaymentsAtScreen, TheDifferenceGenerationIsTypedAndSaysWhenNothingIsInRange) {
+  CModeRegl modes;
+  modes.InitBuffer();
+  auto* m = static_cast<uint8_t*>(modes.GetBuffer());
+  std::strcpy(reinterpret_cast<char*>(m + CModeRegl::kCode), "ZZE");
+  std::strcpy(reinterpret_cast<char*>(m + CModeRegl::kLibelle), "Ecart");
+  m[CModeRegl::kNature] = 13;
+  ASSERT_GE(modes.Insert(), 0);
+  CGenererEcartDlg dialogue(nullptr);
+  accounting_screen::WhenShown<CGenererEcartDlg>(m_size, [&](CGenererEcartDlg& d) {
+    auto* maximal = d.findChild<QLineEdit*>(QStringLiteral("ctl%1").arg(COptionEcart::IDC_MAXIMAL));
+    auto* minimal = d.findChild<QLineEdit*>(QStringLiteral("ctl%1").arg(COptionEcart::IDC_MINIMAL));
+    ASSERT_TRUE(maximal && minimal);
+    ASSERT_TRUE(e2e::ClickAt(maximal));
+    e2e::PressKey(Qt::Key_A, Qt::ControlModifier);
+    e2e::TypeKeys(u"0"_qs);
+    ASSERT_TRUE(e2e::ClickAt(Button(&d, 1)));
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(std::string(d.GetMessage().GetString()), "Veuillez saisir le montant d'écart maximal...");
+    ASSERT_TRUE(e2e::ClickAt(minimal));
+    e2e::PressKey(Qt::Key_A, Qt::ControlModifier);
+    e2e::TypeKeys(u"-0,10"_qs);
+    ASSERT_TRUE(e2e::ClickAt(maximal));
+    e2e::PressKey(Qt::Key_A, Qt::ControlModifier);
+    e2e::TypeKeys(u"0,10"_qs);
+    dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+    ASSERT_TRUE(e2e::ClickAt(Button(&d, 1)));
+  });
+  EXPECT_EQ(dialogue.exec(), QDialog::Accepted);
+  EXPECT_EQ(std::string(dialogue.GetMessage().GetString()), "Aucun écart constaté !");
+  CSociete societe;
+  ASSERT_GE(societe.GetEqual(0, &CSociete::kNumero, sizeof CSociete::kNumero), 0);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(static_cast<const uint8_t*>(societe.GetBuffer()), CSociete::kEcartMaximal), 0.10);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(static_cast<const uint8_t*>(societe.GetBuffer()), CSociete::kEcartMinimal), -0.10);
 }
 
 }  // namespace payments_screen_test
