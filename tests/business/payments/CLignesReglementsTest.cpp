@@ -248,7 +248,9 @@ TEST_F(LignesReglements, DeletionRefusesWhatOthersRelyOn) {
     const CLignesReglements::Resultat r = lignes.Supprimer(pos);
     EXPECT_EQ(r.ok, c.supprime);
     EXPECT_NE(std::string(r.message.GetString()).find(c.message), std::string::npos) << r.message.GetString();
-    if (!*c.message) EXPECT_TRUE(r.message.IsEmpty());
+    if (!*c.message) {
+      EXPECT_TRUE(r.message.IsEmpty());
+    }
     EXPECT_EQ(NbPaiements(), c.supprime ? nombre - 1 : nombre);
     EXPECT_DOUBLE_EQ(Solde(), c.supprime ? avant - 20 : avant);
   }
