@@ -44,6 +44,12 @@ class CSociete : public GDataTable {
   static constexpr int kTailleCivilite = dict::Societe::Civilite1.width;
   static constexpr int kNbCivilites = 16;
   static constexpr int kCoeffDefaut = dict::Societe::CoeffDefautTarifs.offset;  // five doubles
+  // The payment differences written off: the thresholds (doubles) and the
+  // default payment mode of the differences.
+  static constexpr int kEcartMinimal = dict::Societe::EcartReglementMinimal.offset;
+  static constexpr int kEcartMaximal = dict::Societe::EcartReglementMaximal.offset;
+  static constexpr int kModeReglEcart = dict::Societe::ModeReglementEcart.offset;
+  static constexpr int kTailleModeReglEcart = dict::Societe::ModeReglementEcart.width;
   static constexpr int kCodeDevise = dict::Societe::CodeDevise.offset;
   static constexpr int kTailleCodeDevise = dict::Societe::CodeDevise.width;
   static constexpr int kChgtNum = dict::Societe::ChgtNum.offset;      // five entries: date, prefix, number

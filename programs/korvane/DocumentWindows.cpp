@@ -23,6 +23,7 @@
 #include "management/editor/CPieceEditorApp.h"
 #include "management/editor/CPieceMultiDocTemplate.h"
 #include "management/editor/PieceIdentite.h"
+#include "management/payments/CGenererEcartDlg.h"
 #include "management/recordviews/COuvrirPiece.h"
 #include "management/recordviews/CVarPersoEditor.h"
 #include "management/statpages/CStatistiquesArticle.h"
@@ -290,6 +291,7 @@ void InstallDocumentWindows(CTralonApp& app) {
       case kCommandeRelanceFournisseurs: RunRelancePieces(a.GetMainWnd(), TypePiece::kCommandeFournisseur); break;
       case 6276: RunListePiecesVente(a.GetMainWnd()); break;
       case 6277: RunListePiecesAchat(a.GetMainWnd()); break;
+      case 6326: GenererEcartsReglements(a.GetMainWnd()); break;
       case 20078: RunPrintAllDEB(a.GetMainWnd()); break;
       case 20795: RunDeclarationEcoMobilier(a.GetMainWnd()); break;
       case kCommandeRelances: ImprimerRelances(nullptr, false, a.GetMainWnd()); break;

@@ -34,6 +34,7 @@
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
+#include "business/documents/CPaiement.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
@@ -43,6 +44,9 @@
 #include "management/accounting/CTransfertCptJlBqDlg.h"
 #include "management/app/CMainFrame.h"
 #include "management/editor/CSelectionAchatPieceGeneriqueDlg.h"
+#include "management/payments/CAffectPaiementDlg.h"
+#include "management/payments/CAffectReglDlg.h"
+#include "management/payments/CSolderEcheancierDlg.h"
 #include "tests/PrivateTmpdir.h"
 #include "tests/e2e/KorvaneRun.h"
 #include "tests/walk/Checks.h"
@@ -212,6 +216,30 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     walker.Step(u"transfert en comptabilité > options Coala Expert"_qs, [] {
       CExportComptaExpertCoalaExpertDlg options(nullptr);
       options.exec();
+    });
+    // The windows of the payments, which the payments views open.
+    walker.Step(u"règlements clients > échéances"_qs, [&frame] {
+      CAffectPaiementCliDlg fenetre(Chaine("WALK"), Chaine("Client de la visite"), Chaine(), -1, &frame);
+      fenetre.exec();
+    });
+    walker.Step(u"règlements fournisseurs > échéances"_qs, [&frame] {
+      CAffectPaiementFrnDlg fenetre(Chaine("WALK"), Chaine("Fournisseur de la visite"), Chaine(), -1, &frame);
+      fenetre.exec();
+    });
+    walker.Step(u"règlements clients > modifier la date d'échéance"_qs, [&frame] {
+      CAffectationPaiement moteur(CAffectationPaiement::kClient, Chaine("WALK"), Chaine());
+      CModifDateEchDlg date(moteur, -1, &frame);
+      date.exec();
+    });
+    walker.Step(u"règlements clients > choix de l'échéance"_qs, [&frame] {
+      std::vector<uint8_t> paiement(CPaiement::kTailleRecord, 0);
+      std::memcpy(paiement.data() + CPaiement::kCodeModeRegl, "CHQ", 3);
+      CAffectReglDlg choix(paiement.data(), {}, Chaine("Règlements Clients"), &frame);
+      choix.exec();
+    });
+    walker.Step(u"règlements clients > ignorer pour une période"_qs, [&frame] {
+      CSolderEcheancierDlg solde(Chaine("WALK"), Chaine(), true, &frame);
+      solde.exec();
     });
     windows = walker.Windows();
     failing = walker.Failing();

@@ -1,0 +1,292 @@
+#include "business/payments/CPointageTiers.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/ECurrency.h"
+#include "base/StringText.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/company/CDevises.h"
+#include "business/documents/CEchLink.h"
+#include "business/documents/CGEcheance.h"
+#include "business/documents/CPaiement.h"
+#include "business/documents/ReglementsCommon.h"
+#include "business/documents/TypePiece.h"
+#include "business/parties/CClient.h"
+#include "business/parties/CFourn.h"
+#include "business/payments/VerrouTiers.h"
+#include "data/EAppServices.h"
+#include "dict/GEcheance.h"
+#include "dict/Paiement.h"
+#include "framework/wistral/EWistral.h"
+
+namespace {
+
+using E = CGEcheance;
+using P = CPaiement;
+using L = CEchLink;
+
+double LirePointage(const uint8_t* r, int offset) { return RecordGet<double>(r, offset); }
+int32_t NumeroPointage(const uint8_t* r, int offset) { return RecordGet<int32_t>(r, offset); }
+
+// The positions of the party's records on a key's prefix, read first so
+// that rewriting them moves nothing of the walk.
+std::vector<long> PositionsPointage(GDataTable& table, int cle, uint8_t origine, const Chaine& tiers) {
+  uint8_t prefixe[12] = {origine};
+  std::strncpy(reinterpret_cast<char*>(prefixe + 1), tiers.GetString(), 10);
+  table.SetKeyRange(cle, prefixe, sizeof prefixe, nullptr, 0);
+  std::vector<long> positions;
+  for (long pos = table.GetFirst(cle); pos >= 0; pos = table.GetNext()) positions.push_back(pos);
+  return positions;
+}
+
+double EnDeviseSociete(CDevises& devises, const uint8_t* p) {
+  const Chaine devise = Reglements::Texte(p, P::kCodeDevise, P::kTailleCodeDevise);
+  const Chaine societe = Reglements::DeviseSociete();
+  const double montant = LirePointage(p, P::kMontantDevise);
+  if (devise.IsEmpty() || devise == societe) return montant;
+  const double taux = devises.GetTauxConversion(devise.GetString(), societe.GetString(),
+                                                RecordGet<EDate>(p, P::kDatePaiement), false);
+  if (taux == 0) return LirePointage(p, P::kMontant);
+  ECurrency c(montant / taux);
+  c.Round(Reglements::Decimales());
+  return c.ToDouble();
+}
+
+}  // namespace
+
+CPointageTiers::CPointageTiers(uint8_t origine, const Chaine& codeTiers) : m_origine(origine), m_tiers(codeTiers) {}
+
+uint8_t CPointageTiers::TypeFacture() const {
+  return m_origine == CAffectationPaiement::kFournisseur ? TypePiece::kFactureFournisseur : TypePiece::kFacture;
+}
+
+template <typename Travail>
+CPointageTiers::Resultat CPointageTiers::Commande(std::initializer_list<int> droits, Travail&& travail) {
+  Resultat r;
+  const int reglements = m_origine == CAffectationPaiement::kFournisseur ? 6264 : 5740;
+  std::vector<int> tous(droits);
+  tous.push_back(reglements);
+  for (int droit : tous)
+    if (!EWistral::HasRight(droit)) {
+      r.ok = false;
+      r.message = Texte(kMsgDroit);
+      return r;
+    }
+  VerrouTiers verrou(m_origine == CAffectationPaiement::kFournisseur, m_tiers);
+  if (!verrou.Prendre(m_attenteMs)) {
+    r.ok = false;
+    r.message.Format(Texte(CAffectationPaiement::kMsgTiersVerrouille).GetString(), m_tiers.GetString());
+    return r;
+  }
+  CEchLink transaction;
+  if (!transaction.StartTransaction()) {
+    r.ok = false;
+    r.message = Texte(CAffectationPaiement::kMsgTransaction);
+    return r;
+  }
+  r = travail();
+  if (r.ok && !transaction.CloseTransaction()) {
+    r.ok = false;
+    r.message = Texte(CAffectationPaiement::kMsgTransaction);
+  } else if (!r.ok) {
+    transaction.AbortTransaction();
+    if (r.message.IsEmpty()) r.message = Texte(CAffectationPaiement::kMsgTransaction);
+  }
+  return r;
+}
+
+CPointageTiers::Resultat CPointageTiers::ToutPointer() {
+  return Commande({}, [&]() -> Resultat {
+    Resultat r;
+    const auto echec = [&] {
+      r.ok = false;
+      return r;
+    };
+    CEchLink liens;
+    if (!liens.SupprimerLiensTiers(m_origine, m_tiers.GetString())) return echec();
+    CGEcheance ech;
+    ech.SetReadLinks(false);
+    const int32_t n = ech.LettrageSuivant(m_tiers.GetString(), m_origine);
+    for (long pos : PositionsPointage(ech, 1, m_origine, m_tiers)) {
+      if (ech.RePos(pos) < 0) continue;
+      auto* e = static_cast<uint8_t*>(ech.GetBuffer());
+      if (NumeroPointage(e, E::kNumLettrage) != 0) continue;
+      RecordPut<double>(e, E::kMontantRegle, LirePointage(e, E::kMontant));
+      RecordPut<double>(e, E::kMontantRegleDevise, LirePointage(e, E::kMontantDevise));
+      RecordPut<int32_t>(e, E::kNumLettrage, n);
+      if (ech.Update(pos) < 0) return echec();
+      ++r.nombre;
+    }
+    // Every payment, transferred, remitted or tied to a document alike.
+    CPaiement paiements;
+    paiements.SetReadLinks(false);
+    for (long pos : PositionsPointage(paiements, P::kCleNumero, m_origine, m_tiers)) {
+      if (paiements.RePos(pos) < 0) continue;
+      auto* p = static_cast<uint8_t*>(paiements.GetBuffer());
+      if (NumeroPointage(p, P::kNumLettrage) != 0) continue;
+      RecordPut<double>(p, P::kMontantAffecte, LirePointage(p, P::kMontant));
+      RecordPut<double>(p, P::kMontantAffecteDevise, LirePointage(p, P::kMontantDevise));
+      RecordPut<int32_t>(p, P::kNumLettrage, n);
+      if (paiements.Update(pos) < 0) return echec();
+      ++r.nombre;
+    }
+    return r;
+  });
+}
+
+CPointageTiers::Resultat CPointageTiers::DepointageGlobal() {
+  return Commande({kDroitDepointageGlobal}, [&]() -> Resultat {
+    Resultat r;
+    const auto echec = [&] {
+      r.ok = false;
+      return r;
+    };
+    CEchLink liens;
+    liens.SetReadLinks(false);
+    if (!liens.SupprimerLiensTiers(m_origine, m_tiers.GetString())) return echec();
+    // The payments released and numbered 1, 2, 3... in date order, in place.
+    CPaiement paiements;
+    paiements.SetReadLinks(false);
+    int32_t numero = 0;
+    for (long pos : PositionsPointage(paiements, 8, m_origine, m_tiers)) {
+      if (paiements.RePos(pos) < 0) continue;
+      auto* p = static_cast<uint8_t*>(paiements.GetBuffer());
+      RecordPut<double>(p, P::kMontantAffecte, 0.0);
+      RecordPut<double>(p, P::kMontantAffecteDevise, 0.0);
+      RecordPut<int32_t>(p, P::kNumLettrage, 0);
+      RecordPut<int32_t>(p, P::kNumPaiement, ++numero);
+      if (paiements.Update(pos) < 0) return echec();
+      ++r.nombre;
+    }
+    // Every due date open again, renumbered within its document.
+    CGEcheance ech;
+    ech.SetReadLinks(false);
+    const int decimales = Reglements::Decimales();
+    const std::vector<long> echeances = PositionsPointage(ech, 1, m_origine, m_tiers);
+    // Numbered from 1 per document, in the order they were.
+    std::vector<std::pair<std::string, long>> parPiece;
+    for (long pos : echeances) {
+      if (ech.RePos(pos) < 0) continue;
+      const auto* e = static_cast<const uint8_t*>(ech.GetBuffer());
+      parPiece.emplace_back(std::string(reinterpret_cast<const char*>(e), 9) +
+                                std::string(reinterpret_cast<const char*>(e + E::kNumEcheance), 4),
+                            pos);
+    }
+    std::sort(parPiece.begin(), parPiece.end());
+    std::string piece;
+    int32_t rang = 0;
+    // Out of the way first, so that the new numbers meet no old one.
+    for (const auto& [cle, pos] : parPiece) {
+      if (ech.RePos(pos) < 0) continue;
+      auto* e = static_cast<uint8_t*>(ech.GetBuffer());
+      RecordPut<int32_t>(e, E::kNumEcheance, -1 - NumeroPointage(e, E::kNumEcheance));
+      if (ech.Update(pos) < 0) return echec();
+    }
+    for (const auto& [cle, pos] : parPiece) {
+      if (ech.RePos(pos) < 0) continue;
+      auto* e = static_cast<uint8_t*>(ech.GetBuffer());
+      const std::string document = cle.substr(0, 9);
+      rang = document == piece ? rang + 1 : 1;
+      piece = document;
+      RecordPut<int32_t>(e, E::kNumEcheance, rang);
+      RecordPut<int32_t>(e, E::kNumLettrage, 0);
+      RecordPut<double>(e, E::kMontantRegle, 0.0);
+      RecordPut<double>(e, E::kMontantRegleDevise, 0.0);
+      std::memcpy(e + E::kCodeDeviseEcheance, e + E::kCodeDevisePiece, E::kTailleCodeDevise);
+      ECurrency montant(LirePointage(e, E::kMontant));
+      montant.Round(decimales);
+      RecordPut<double>(e, E::kMontant, montant.ToDouble());
+      if (ech.Update(pos) < 0) return echec();
+    }
+    // Each payment tied to an invoice allocated again to its due date of
+    // exactly its amount.
+    for (long pos : PositionsPointage(paiements, 8, m_origine, m_tiers)) {
+      if (paiements.RePos(pos) < 0) continue;
+      auto* p = static_cast<uint8_t*>(paiements.GetBuffer());
+      if (p[P::kTypePiece] == 0 || (p[P::kPrefixePiece] == 0 && NumeroPointage(p, P::kNumeroPiece) == 0)) continue;
+      if (NumeroPointage(p, P::kNumLettrage) != 0) continue;
+      const double montant = LirePointage(p, P::kMontant);
+      uint8_t cle[20] = {m_origine};
+      std::strncpy(reinterpret_cast<char*>(cle + 1), m_tiers.GetString(), 10);
+      RecordPut<double>(cle, 12, montant);
+      ech.SetKeyRange(4, cle, sizeof cle, cle, sizeof cle);
+      long trouve = -1;
+      for (long e = ech.GetFirst(4); e >= 0; e = ech.GetNext()) {
+        const auto* d = static_cast<const uint8_t*>(ech.GetBuffer());
+        if (NumeroPointage(d, E::kNumLettrage) == 0 && d[E::kTypePiece] == p[P::kTypePiece] &&
+            std::memcmp(d + E::kPrefixePiece, p + P::kPrefixePiece, 8) == 0 && LirePointage(d, E::kMontant) == montant) {
+          trouve = e;
+          break;
+        }
+      }
+      if (trouve < 0 || ech.RePos(trouve) < 0) continue;
+      auto* e = static_cast<uint8_t*>(ech.GetBuffer());
+      const int32_t m = ech.LettrageSuivant(m_tiers.GetString(), m_origine);
+      if (ech.RePos(trouve) < 0) continue;
+      e = static_cast<uint8_t*>(ech.GetBuffer());
+      RecordPut<int32_t>(e, E::kNumLettrage, m);
+      RecordPut<double>(e, E::kMontantRegle, montant);
+      RecordPut<double>(e, E::kMontantRegleDevise, LirePointage(p, P::kMontantDevise));
+      RecordPut<double>(e, E::kMontantDevise, LirePointage(p, P::kMontantDevise));
+      std::memcpy(e + E::kCodeDeviseEcheance, p + P::kCodeDevise, P::kTailleCodeDevise);
+      if (liens.CreerLien(m_origine, p, e, false) < 0 || ech.Update(trouve) < 0) return echec();
+      RecordPut<int32_t>(p, P::kNumLettrage, m);
+      RecordPut<double>(p, P::kMontantAffecte, montant);
+      RecordPut<double>(p, P::kMontantAffecteDevise, LirePointage(p, P::kMontantDevise));
+      if (paiements.Update(pos) < 0) return echec();
+    }
+    return r;
+  });
+}
+
+bool CPointageTiers::MajTiers(double solde, double du) {
+  const bool fournisseur = m_origine == CAffectationPaiement::kFournisseur;
+  std::unique_ptr<GDataTable> tiers;
+  if (fournisseur)
+    tiers = std::make_unique<CFourn>();
+  else
+    tiers = std::make_unique<CClient>();
+  tiers->SetReadLinks(false);
+  char cle[CClient::kCodeSize] = {};
+  std::strncpy(cle, m_tiers.GetString(), sizeof cle - 1);
+  const long pos = tiers->GetEqual(0, cle, sizeof cle);
+  if (pos < 0) return true;
+  auto* t = static_cast<uint8_t*>(tiers->GetBuffer());
+  RecordPut<double>(t, fournisseur ? CFourn::kSolde : CClient::kSolde, solde);
+  RecordPut<double>(t, fournisseur ? CFourn::kCAAchats : CClient::kCAVentes, du);
+  return tiers->GDataTable::Update(pos) >= 0;
+}
+
+CPointageTiers::Resultat CPointageTiers::RecalculSOC() {
+  return Commande({kDroitRecalculSOC}, [&]() -> Resultat {
+    Resultat r;
+    CDevises devises;
+    ECurrency solde, du;
+    CPaiement paiements;
+    paiements.SetReadLinks(false);
+    for (long pos : PositionsPointage(paiements, P::kCleNumero, m_origine, m_tiers)) {
+      if (paiements.RePos(pos) < 0) continue;
+      const auto* p = static_cast<const uint8_t*>(paiements.GetBuffer());
+      if (p[P::kRemboursement2] != 0) continue;
+      solde += ECurrency(EnDeviseSociete(devises, p));
+      ++r.nombre;
+    }
+    CGEcheance ech;
+    ech.SetReadLinks(false);
+    for (long pos : PositionsPointage(ech, 1, m_origine, m_tiers)) {
+      if (ech.RePos(pos) < 0) continue;
+      const auto* e = static_cast<const uint8_t*>(ech.GetBuffer());
+      if (e[dict::GEcheance::Ignore.offset] != 0) continue;
+      du += ECurrency(LirePointage(e, E::kMontantConverti));
+      ++r.nombre;
+    }
+    const int d = Reglements::Decimales();
+    solde.Round(d);
+    du.Round(d);
+    if (!MajTiers(solde.ToDouble(), du.ToDouble())) r.ok = false;
+    return r;
+  });
+}

@@ -1,0 +1,36 @@
+#include "business/payments/VerrouTiers.h"
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "business/parties/CClient.h"
+#include "business/parties/CFourn.h"
+
+VerrouTiers::VerrouTiers(bool fournisseur, const Chaine& code) : m_code(code) {
+  if (fournisseur)
+    m_table = std::make_unique<CFourn>();
+  else
+    m_table = std::make_unique<CClient>();
+  m_table->SetReadLinks(false);
+}
+
+VerrouTiers::~VerrouTiers() {
+  if (m_position >= 0) m_table->Unlock();
+}
+
+bool VerrouTiers::Prendre(int attenteMs) {
+  char cle[CClient::kCodeSize] = {};
+  std::strncpy(cle, m_code.GetString(), sizeof cle - 1);
+  const long pos = m_table->GetEqual(0, cle, sizeof cle);
+  if (pos < 0) return true;
+  const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(attenteMs);
+  for (;;) {
+    if (m_table->Lock(pos, false) >= 0) {
+      m_position = pos;
+      return true;
+    }
+    if (std::chrono::steady_clock::now() >= fin) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}

@@ -1,0 +1,26 @@
+#pragma once
+// VerrouTiers: the record lock of a customer or a supplier, taken for a
+// command that changes its payments and due dates, waited for at most a
+// given time (another station may hold it for long), released at the end.
+#include <memory>
+
+#include "base/Chaine.h"
+
+class GDataTable;
+
+class VerrouTiers {
+ public:
+  VerrouTiers(bool fournisseur, const Chaine& code);
+  ~VerrouTiers();
+  VerrouTiers(const VerrouTiers&) = delete;
+  VerrouTiers& operator=(const VerrouTiers&) = delete;
+  // True once held, or when the party has no record to hold (payments of
+  // a party deleted meanwhile stay reachable); false when another station
+  // kept it for `attenteMs` milliseconds.
+  bool Prendre(int attenteMs);
+
+ private:
+  std::unique_ptr<GDataTable> m_table;
+  Chaine m_code;
+  long m_position = -1;
+};
