@@ -37,6 +37,7 @@
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
+#include "exchange/ui/CEnvoiZephalDlg.h"
 #include "exchange/ui/CListeSynchroImportDlg.h"
 #include "exchange/ui/CVerificationMailsDlg.h"
 #include "management/accounting/CExportComptaExpertDlg.h"
@@ -189,6 +190,12 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     walker.Step(u"import de données (e-mails en attente)"_qs, [&messages, &frame] {
       CListeSynchroImportDlg liste(messages, &frame);
       liste.exec();
+    });
+    // The recipient of the documents a sales list sends to another
+    // installation, which the list's command shows before it sends.
+    walker.Step(u"liste des pièces > envoi (saisie déportée)"_qs, [&frame] {
+      CEnvoiZephalDlg envoi(&frame);
+      envoi.exec();
     });
     // An article's copy from the article list: its code alone with the
     // dossier's one depot, then with the stock of each of three.
