@@ -1,6 +1,7 @@
 #include "exchange/pieces/ExportPieces.h"
 
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -53,14 +54,25 @@ void pieces_count(EStatsLog* stats, int counter, int amount) {
   if (stats) stats->IncCounter(counter, amount);
 }
 
+using PiecesRecord = std::vector<uint8_t>;
+
+// The records of the table's current range, in key order.
+std::vector<PiecesRecord> pieces_read(EDataTable& table, int key) {
+  std::vector<PiecesRecord> records;
+  const int size = table.GetSizeBuffer();
+  for (long pos = table.GetFirst(key); pos >= 0; pos = table.GetNext()) {
+    const auto* r = static_cast<const uint8_t*>(table.GetBuffer());
+    records.emplace_back(r, r + size);
+  }
+  return records;
+}
+
 // The down-payment question: false when the user leaves the document out.
 // Asked once, at the first payment that made a down-payment invoice.
-bool pieces_accept(CPiece& pieces, QWidget* parent) {
-  CPaiement* paiements = pieces.GetPaiements();
-  if (!paiements) return true;
+bool pieces_accept(const CPiece& pieces, const std::vector<PiecesRecord>& paiements, QWidget* parent) {
   const auto* e = static_cast<const uint8_t*>(pieces.GetBuffer());
-  for (long pos = paiements->GetFirst(CPaiement::kCleDocument); pos >= 0; pos = paiements->GetNext()) {
-    const auto* p = static_cast<const uint8_t*>(paiements->GetBuffer());
+  for (const PiecesRecord& record : paiements) {
+    const uint8_t* p = record.data();
     if (p[CPaiement::kAvecFactureAcompte] == 0) continue;
     Chaine question;
     question.Format(Texte(kPiecesAcompte).GetString(),
@@ -90,27 +102,40 @@ struct PiecesTables {
   CPieceTxt textes;
   CFraisPort fraisPort;
   CPays pays;
+  // The fields of the rubrics, made once for all the documents.
+  ZephalFieldsCache champs;
 };
 
+// The component lines and descriptions of the document, read in one range
+// each and handed to their lines by the lines' 21-byte key.
 void pieces_write_lines(PiecesTables& t, ZephalSaisie& saisie) {
   CLigne& lignes = *t.pieces.GetLignes();
   CLigneComp& composants = *t.pieces.GetLignesComp();
+  CLigDesc& descriptions = lignes.Descriptions();
   const void* identite = t.pieces.GetBuffer();
+  using Cle = std::string;
+  auto cle = [](const uint8_t* r) { return Cle(reinterpret_cast<const char*>(r), CLigne::kTailleCle); };
+  std::map<Cle, std::vector<PiecesRecord>> sousLignes;
+  composants.SetKeyRange(0, identite, CPiece::kTailleIdentite, identite, CPiece::kTailleIdentite);
+  for (PiecesRecord& r : pieces_read(composants, 0)) sousLignes[cle(r.data())].push_back(std::move(r));
+  composants.SetKeyRange(0, nullptr, 0, nullptr, 0);
+  std::map<Cle, PiecesRecord> desc;
+  descriptions.SetKeyRange(0, identite, CPiece::kTailleIdentite, identite, CPiece::kTailleIdentite);
+  for (PiecesRecord& r : pieces_read(descriptions, 0)) desc.emplace(cle(r.data()), std::move(r));
+  descriptions.SetKeyRange(0, nullptr, 0, nullptr, 0);
+
   lignes.SetKeyRange(0, identite, CPiece::kTailleIdentite, identite, CPiece::kTailleIdentite);
   for (long pos = lignes.GetFirst(0); pos >= 0; pos = lignes.GetNext()) {
     const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
     CZephalLine* ligne = saisie.AddLigne();
-    if (!ligne) return;
+    if (!ligne) break;
     ligne->WriteRecord(l, lignes.GetSizeBuffer());
-    uint8_t cle[CLigne::kTailleCle];
-    std::memcpy(cle, l, sizeof cle);
-    composants.SetKeyRange(0, cle, sizeof cle, cle, sizeof cle);
-    for (long c = composants.GetFirst(0); c >= 0; c = composants.GetNext())
-      if (CZephalSubLine* sub = ligne->AddSubLine()) sub->WriteRecord(composants.GetBuffer(), composants.GetSizeBuffer());
-    composants.SetKeyRange(0, nullptr, 0, nullptr, 0);
-    CLigDesc& descriptions = lignes.Descriptions();
-    if (descriptions.GetEqual(0, cle, sizeof cle) >= 0)
-      if (CZephalLigDesc* desc = ligne->AddLigDesc()) desc->WriteRecord(descriptions.GetBuffer(), descriptions.GetSizeBuffer());
+    const Cle key = cle(l);
+    if (const auto found = sousLignes.find(key); found != sousLignes.end())
+      for (const PiecesRecord& r : found->second)
+        if (CZephalSubLine* sub = ligne->AddSubLine()) sub->WriteRecord(r.data(), static_cast<int>(r.size()));
+    if (const auto found = desc.find(key); found != desc.end())
+      if (CZephalLigDesc* d = ligne->AddLigDesc()) d->WriteRecord(found->second.data(), static_cast<int>(found->second.size()));
     char promo[CPromo::kCodePromoSize] = {};
     std::memcpy(promo, l + CLigne::kCodePromo, sizeof promo - 1);
     if (promo[0] && t.promos.GetEqual(0, promo, sizeof promo) >= 0)
@@ -119,7 +144,7 @@ void pieces_write_lines(PiecesTables& t, ZephalSaisie& saisie) {
   lignes.SetKeyRange(0, nullptr, 0, nullptr, 0);
 }
 
-void pieces_write(PiecesTables& t, ZephalSaisie& saisie) {
+void pieces_write(PiecesTables& t, ZephalSaisie& saisie, const std::vector<PiecesRecord>& paiements) {
   const auto* e = static_cast<const uint8_t*>(t.pieces.GetBuffer());
   saisie.WriteRecord(e, t.pieces.GetSizeBuffer());
   pieces_write_lines(t, saisie);
@@ -132,10 +157,8 @@ void pieces_write(PiecesTables& t, ZephalSaisie& saisie) {
   if (code[0] && t.fraisPort.GetEqual(0, code, sizeof code) >= 0)
     if (CZephalFraisPort* frais = saisie.AddFraisPort())
       frais->WriteRecord(t.fraisPort.GetBuffer(), t.fraisPort.GetSizeBuffer());
-  if (CPaiement* paiements = t.pieces.GetPaiements())
-    for (long pos = paiements->GetFirst(CPaiement::kCleDocument); pos >= 0; pos = paiements->GetNext())
-      if (CZephalPaiement* paiement = saisie.AddPaiement())
-        paiement->WriteRecord(paiements->GetBuffer(), paiements->GetSizeBuffer());
+  for (const PiecesRecord& r : paiements)
+    if (CZephalPaiement* paiement = saisie.AddPaiement()) paiement->WriteRecord(r.data(), static_cast<int>(r.size()));
 }
 
 }  // namespace
@@ -151,7 +174,9 @@ int ExportPiecesToXml(const std::vector<long>& positions, const Chaine& path, Ze
   for (const long position : positions) {
     if (position < 0 || tables->pieces.RePos(position) < 0) continue;
     tables->pieces.SetKeyRangePaiements();
-    if (!pieces_accept(tables->pieces, parent)) continue;
+    std::vector<PiecesRecord> paiements;
+    if (CPaiement* table = tables->pieces.GetPaiements()) paiements = pieces_read(*table, CPaiement::kCleDocument);
+    if (!pieces_accept(tables->pieces, paiements, parent)) continue;
     if (message) {
       if (count > 0) message->Data() += "| ";
       message->Data() += pieces_summary(tables->pieces);
@@ -159,8 +184,9 @@ int ExportPiecesToXml(const std::vector<long>& positions, const Chaine& path, Ze
     ++count;
     if (written) written->push_back(position);
     ZephalSaisie saisie(nullptr, &tables->pays);
+    saisie.ShareFieldsCache(&tables->champs);
     saisie.ReadFromElement(liste.Add(ZephalSaisie::kElement));
-    pieces_write(*tables, saisie);
+    pieces_write(*tables, saisie, paiements);
   }
   if (count == 0) {
     EAppServices::ShowTaskMessage(parent, Texte(kPiecesAucunePiece), EAppServices::kTaskButtonOk, Chaine(),
