@@ -679,7 +679,7 @@ bool COuvrirPiecesView::IsCommandEnabled(int id, bool fromTaskPanel) {
     case ID_MAIL2: return rows;
     case ID_MAIL: return rows && m_type != TypePiece::kTicketCaisse;
     case ID_ETIQUETTES: return bool(services.etiquettes);
-    case ID_ENVOI_ZEPHAL: return services.envoi && rows && !acompteOuTicket;
+    case ID_ENVOI_ZEPHAL: return services.envoi && !acompteOuTicket;
     case ID_ETIQUETTES2: return services.etiquettes && rows && !acompteOuTicket;
     case ID_FILTRE: return !fromTaskPanel;
     case ID_FILTRE2:
