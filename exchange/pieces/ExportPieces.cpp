@@ -119,9 +119,14 @@ void pieces_write_lines(PiecesTables& t, ZephalSaisie& saisie) {
   composants.SetKeyRange(0, identite, CPiece::kTailleIdentite, identite, CPiece::kTailleIdentite);
   for (PiecesRecord& r : pieces_read(composants, 0)) sousLignes[cle(r.data())].push_back(std::move(r));
   composants.SetKeyRange(0, nullptr, 0, nullptr, 0);
-  std::map<Cle, PiecesRecord> desc;
+  // A description's text lies behind a handle of the buffer: taken as the
+  // range is read.
+  std::map<Cle, std::pair<PiecesRecord, std::string>> desc;
   descriptions.SetKeyRange(0, identite, CPiece::kTailleIdentite, identite, CPiece::kTailleIdentite);
-  for (PiecesRecord& r : pieces_read(descriptions, 0)) desc.emplace(cle(r.data()), std::move(r));
+  for (long pos = descriptions.GetFirst(0); pos >= 0; pos = descriptions.GetNext()) {
+    const auto* r = static_cast<const uint8_t*>(descriptions.GetBuffer());
+    desc.emplace(cle(r), std::make_pair(PiecesRecord(r, r + descriptions.GetSizeBuffer()), descriptions.GetTexte()));
+  }
   descriptions.SetKeyRange(0, nullptr, 0, nullptr, 0);
 
   lignes.SetKeyRange(0, identite, CPiece::kTailleIdentite, identite, CPiece::kTailleIdentite);
@@ -135,7 +140,11 @@ void pieces_write_lines(PiecesTables& t, ZephalSaisie& saisie) {
       for (const PiecesRecord& r : found->second)
         if (CZephalSubLine* sub = ligne->AddSubLine()) sub->WriteRecord(r.data(), static_cast<int>(r.size()));
     if (const auto found = desc.find(key); found != desc.end())
-      if (CZephalLigDesc* d = ligne->AddLigDesc()) d->WriteRecord(found->second.data(), static_cast<int>(found->second.size()));
+      if (CZephalLigDesc* d = ligne->AddLigDesc()) {
+        const auto& [record, texte] = found->second;
+        d->WriteRecord(record.data(), static_cast<int>(record.size()));
+        d->WriteTexte(CLigDesc::kVarDescription, texte);
+      }
     char promo[CPromo::kCodePromoSize] = {};
     std::memcpy(promo, l + CLigne::kCodePromo, sizeof promo - 1);
     if (promo[0] && t.promos.GetEqual(0, promo, sizeof promo) >= 0)
@@ -150,8 +159,11 @@ void pieces_write(PiecesTables& t, ZephalSaisie& saisie, const std::vector<Piece
   pieces_write_lines(t, saisie);
   // Every document carries its text, an empty one when it has none.
   t.textes.InitBuffer();
-  t.textes.GetPieceTxt(e);
-  if (CZephalPieceTxt* texte = saisie.AddPieceTxt()) texte->WriteRecord(t.textes.GetBuffer(), t.textes.GetSizeBuffer());
+  const bool aTexte = t.textes.GetPieceTxt(e) >= 0;
+  if (CZephalPieceTxt* texte = saisie.AddPieceTxt()) {
+    texte->WriteRecord(t.textes.GetBuffer(), t.textes.GetSizeBuffer());
+    if (aTexte) texte->WriteTexte(CPieceTxt::kVarTexte, t.textes.GetTexte());
+  }
   char code[CFraisPort::kTailleCode] = {};
   std::memcpy(code, e + CPiece::kCodeFraisPort, sizeof code - 1);
   if (code[0] && t.fraisPort.GetEqual(0, code, sizeof code) >= 0)
@@ -225,13 +237,13 @@ int SendPiecesByMessage(const std::vector<long>& positions, ZephalMsg message, Z
                                  : -1;
   if (n <= 0) {
     pieces_count(stats, kCompteurMessageEchec, 1);
-    return 0;
+    return n;
   }
   if (!message.AddFile(folder.Fichier(kNomFichier), true) || !manager || !manager->SendMessageA(message)) {
     pieces_count(stats, kCompteurMessageEchec, 1);
     EAppServices::ShowTaskMessage(parent, Texte(kPiecesErreurEnvoi), EAppServices::kTaskButtonOk, Chaine(),
                                   EAppServices::kTaskIconError, 0);
-    return 0;
+    return -1;
   }
   pieces_count(stats, counterSent, n);
   MarkPiecesSent(written);

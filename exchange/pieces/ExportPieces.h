@@ -42,7 +42,8 @@ bool MarkPiecesSent(const std::vector<long>& positions);
 // goes once the message did. Only once the carrier took the message are
 // the documents written flagged as sent and `counterSent` raised by their
 // number; otherwise 6389 is said, the counter 2011 raised by 1 and nothing
-// flagged. The number of documents sent (0 when nothing went).
+// flagged. The number of documents sent; 0 when there was nothing to send
+// (5441 said, the counter 2011 raised by 1), -1 when the sending failed.
 int SendPiecesByMessage(const std::vector<long>& positions, ZephalMsg message, ZephalManager* manager,
                         EStatsLog* stats, int counterSent, QWidget* parent);
 // Writes the documents at `positions` into `path`; once the file is

@@ -12,6 +12,9 @@
 #include "dict/PieceTxt.h"
 #include "dict/Promo.h"
 #include "exchange/ZephalFieldText.h"
+#include "framework/ketrine/DRubric.h"
+#include "framework/ketrine/DVariable.h"
+#include "framework/nardel/EXMLData.h"
 
 namespace {
 
@@ -45,6 +48,13 @@ T* saisie_add(ZephalElement& parent) {
 }
 
 }  // namespace
+
+void CZephalPieceRecord::WriteTexte(uint32_t variable, const std::string& texte) {
+  const DVariable* field = GetRubric() && !texte.empty() ? GetRubric()->FindVariable(variable) : nullptr;
+  if (!field) return;
+  WriteFieldText(GetElement(), EXMLData::GenerateValidName(field->GetName()),
+                 Chaine(texte.data(), static_cast<int>(texte.size())));
+}
 
 CZephalSubLine::CZephalSubLine() : CZephalPieceRecord(kSubLineExcluded) {}
 CZephalLigDesc::CZephalLigDesc() : CZephalPieceRecord(kLigDescExcluded) {}

@@ -13,6 +13,7 @@
 // name this dossier does not know giving the id -1. One thread at a time.
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "base/Chaine.h"
 #include "exchange/ZephalDoc.h"
@@ -23,6 +24,12 @@ class DDicoHandler;
 
 // A record of a document, over its table's rubric.
 class CZephalPieceRecord : public ZephalRubricElement {
+ public:
+  // The text of the record's variable-length field `variable` (which its
+  // buffer holds only as a handle), written as that field's element;
+  // nothing for an empty text.
+  void WriteTexte(uint32_t variable, const std::string& texte);
+
  protected:
   explicit CZephalPieceRecord(std::span<const uint32_t> excluded = {}) {
     for (const uint32_t id : excluded) AddExcludedField(id);

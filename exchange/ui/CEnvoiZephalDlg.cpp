@@ -124,7 +124,8 @@ void CEnvoiZephalDlg::Commande(uint8_t type, const std::vector<long>& selection,
   ZephalMsg& message = dialog.GetMessage();
   const Chaine nomType = TypePiece::GetNomPluriel(type);
   message.SetSubject(nomType);
-  SendPiecesByMessage(selection, message, manager, stats, exchange_pieces::kCompteurFichier, parent);
+  // Nothing to send leaves no event; a sending, done or failed, does.
+  if (SendPiecesByMessage(selection, message, manager, stats, exchange_pieces::kCompteurFichier, parent) == 0) return;
   AddEventToLog("ESD",
                 EnvoiPiecesEvenement(message.Recipient().GetName(), message.Recipient().GetAddress(), nomType,
                                      selection),

@@ -29,7 +29,8 @@ class CEnvoiZephalDlg : public GDialog {
 
   // Command 20219 of the sales document list: the dialog, then the
   // sending of the documents at `selection` (of type `type`) through
-  // `manager`, its counters in `stats`, and the dossier's event of it.
+  // `manager`, its counters in `stats`, and the dossier's event of it
+  // (none when there was nothing to send).
   static void Commande(uint8_t type, const std::vector<long>& selection, ZephalManager* manager, EStatsLog* stats,
                        QWidget* parent);
 

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "business/catalogue/RecordBytes.h"
+#include "business/documents/CLigDesc.h"
 #include "business/documents/CLigne.h"
+#include "business/documents/CPieceTxt.h"
 #include "business/documents/CPaiement.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
@@ -101,6 +103,26 @@ class PiecesDossier : public CatalogueDossier {
         RecordPut<int32_t>(r, CPaiement::kNumeroAcompte, acompte);
       }
     });
+  }
+  // The text of the document (Windows-1252).
+  void Texte(const Identite& id, const char* texte) {
+    CPieceTxt textes;
+    uint8_t identite[CPiece::kTailleIdentite] = {};
+    PutIdentite(identite, id);
+    textes.InitBuffer();
+    textes.SetTexte(texte);
+    ASSERT_GE(textes.SavePieceTxt(identite), 0);
+  }
+  // The description of the line (groupe, position).
+  void Description(const Identite& id, int32_t groupe, double position, const char* texte) {
+    CLigDesc descriptions;
+    descriptions.InitBuffer();
+    auto* r = static_cast<uint8_t*>(descriptions.GetBuffer());
+    PutIdentite(r, id);
+    RecordPut<int32_t>(r, CLigne::kGroupe, groupe);
+    RecordPut<double>(r, CLigne::kPosition, position);
+    ASSERT_TRUE(descriptions.SetBlobValue(CLigDesc::kVarDescription, texte, std::strlen(texte)));
+    ASSERT_GE(descriptions.Insert(), 0);
   }
   void Pays(int16_t id, const char* nom) {
     ASSERT_GE(Insert(dict::Pays::kTableId,

@@ -45,8 +45,8 @@ class PiecesFile : public ::testing::Test {
     m_path = (m_out / "Pieces.xml").string();
   }
   // An invoice of two lines, each of two component lines, the first with
-  // a promotion, the second naming one that does not exist; its shipping
-  // cost, a payment; addressed in Belgium. Then a quote without lines,
+  // a promotion, the second naming one that does not exist and described;
+  // its shipping cost, a payment, a text; addressed in Belgium. Then a quote without lines,
   // whose country and shipping cost are unknown.
   std::vector<long> Sample() {
     m_dossier.Pays(5, "Belgique");
@@ -58,6 +58,8 @@ class PiecesFile : public ::testing::Test {
     for (double position : {1.0, 2.0})
       for (int n : {1, 2}) m_dossier.Composant(kFacture, 1, position, n);
     m_dossier.Paiement(kFacture, 1, 120.5);
+    m_dossier.Texte(kFacture, "Livrer au quai n\xB0 2\nle matin");
+    m_dossier.Description(kFacture, 1, 2, "Plateau en ch\xEAne");
     const long devis = m_dossier.Piece(kDevis, Jour(2027, 1, 1), 77, 0, "INCONNU");
     return {facture, devis};
   }
@@ -99,6 +101,10 @@ TEST_F(PiecesFile, TheFileOfAnInvoiceAndAQuoteIsTheExpectedOne) {
   }
   EXPECT_EQ(Count(facture, "Lignes/Ligne[@n='0']/Promos/Promo"), 1u);
   EXPECT_EQ(Count(facture, "Lignes/Ligne[@n='1']/Promos"), 0u) << "a code that names no promotion";
+  EXPECT_EQ(Count(facture, "Lignes/Ligne[@n='0']/LigDescs"), 0u);
+  EXPECT_STREQ(facture.select_node("Lignes/Ligne[@n='1']/LigDescs/LigDesc/Description").node().child_value(),
+               "Plateau en ch\xC3\xAAne");
+  EXPECT_STREQ(facture.select_node("PieceTxts/PieceTxt/Notes").node().child_value(), "Livrer au quai n\xC2\xB0 2\nle matin");
   EXPECT_EQ(Count(facture, "FraisPorts/FraisPort"), 1u);
   EXPECT_EQ(Count(facture, "Paiements/Paiement"), 1u);
   EXPECT_EQ(Count(devis, "Lignes"), 0u);

@@ -72,14 +72,15 @@ class PiecesSending : public ::testing::Test {
       if (entry.path().filename().string().rfind("pieces-", 0) == 0) ++n;
     return n;
   }
-  int Send(int refusal) {
+  int Send(int refusal, std::vector<long> positions = {}) {
+    if (positions.empty()) positions = {m_devis, m_commande};
     SmtpListener server(refusal);
     UseExchangeFolder((m_out / "box").string(), "", server.Port());
     ZephalManager manager;
     manager.LoadSettings();
-    const int n = SendPiecesByMessage({m_devis, m_commande}, m_message, &manager, m_stats.get(),
+    const int n = SendPiecesByMessage(positions, m_message, &manager, m_stats.get(),
                                       exchange_pieces::kCompteurFichier, nullptr);
-    m_mail = server.Data();
+    m_mail = n == 0 ? std::string() : server.Data();  // no connection when nothing went
     return n;
   }
 
@@ -94,7 +95,7 @@ class PiecesSending : public ::testing::Test {
 TEST_F(PiecesSending, ARefusedMessageFlagsNothingAndSays6389) {
   const int before = Leftovers();
   m_dossier.Messages().QueueAnswer(EAppServices::kIdYes);
-  EXPECT_EQ(Send(550), 0);
+  EXPECT_EQ(Send(550), -1);
   ASSERT_EQ(m_dossier.Messages().Messages().size(), 2u) << "the down-payment question, then the refusal";
   EXPECT_EQ(m_dossier.Messages().Messages()[1].content, Chaine("Erreur lors de l'envoi"));
   EXPECT_FALSE(PiecesDossier::Envoye(m_devis));
@@ -116,6 +117,16 @@ TEST_F(PiecesSending, ASentMessageFlagsOnlyTheDocumentsItCarries) {
   const Chaine event = EnvoiPiecesEvenement("Siège", "siege@example.org", "Devis", {m_devis, m_commande});
   EXPECT_EQ(event, Chaine("A : Siège\n E-Mail : siege@example.org\n Type : Devis\nPréfixe : DE,  Numéro : 3\n"
                           "Préfixe : CC,  Numéro : 12\n"));
+}
+
+TEST_F(PiecesSending, NothingLeftToSendSendsNoMessage) {
+  m_dossier.Messages().QueueAnswer(EAppServices::kIdNo);
+  EXPECT_EQ(Send(0, {m_commande}), 0);
+  EXPECT_EQ(m_mail.find("Pieces.xml"), std::string::npos) << "no message";
+  ASSERT_EQ(m_dossier.Messages().Messages().size(), 2u);
+  EXPECT_EQ(m_dossier.Messages().Messages()[1].content, Chaine("Il n'y a aucune pièce à envoyer"));
+  EXPECT_FALSE(PiecesDossier::Envoye(m_commande));
+  EXPECT_EQ(Counters(), (std::vector<std::string>{"2011 1"}));
 }
 
 TEST_F(PiecesSending, AFileFlagsOnceWrittenAndAnUnwritableOneFlagsNothing) {
