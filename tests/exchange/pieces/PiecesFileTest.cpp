@@ -208,6 +208,8 @@ TEST_F(PiecesFile, CountriesAreReadBackByNameAndAnUnknownNameIsMinusOne) {
   EXPECT_EQ(saisie.GetNomPays(2), Chaine());
   EXPECT_EQ(saisie.GetNomPays(3), Chaine());
   EXPECT_EQ(saisie.GetPieceTxtCount(), 1);
+  EXPECT_EQ(saisie.GetFraisPortCount(), 0) << "no shipping cost code";
+  EXPECT_EQ(saisie.GetLigneCount(), 0);
   std::vector<uint8_t> record(dict::Piece::kSize, 0);
   saisie.ReadRecord(record.data(), static_cast<int>(record.size()));
   int16_t pays1, pays2;
