@@ -32,6 +32,8 @@
 #include "exchange/ui/CImportSynchroDlg.h"
 #include "exchange/ui/CListeSynchroImportDlg.h"
 #include "exchange/ui/CEnvoiZephalDlg.h"
+#include "exchange/ui/CImportCommandeChoixClient.h"
+#include "dict/Client.h"
 #include "exchange/ui/CWizEnvoiCommandes.h"
 #include "exchange/ui/CWizExportBO2FO.h"
 #include "dict/Piece.h"
@@ -316,6 +318,38 @@ TEST_F(ExportWizardAtScreen, ThePersonTypesTheRecipientOfASending) {
   EXPECT_EQ(dialog.GetMessage().Recipient().GetName(), Chaine("Agence du port"));
   EXPECT_EQ(dialog.GetMessage().Recipient().GetAddress(), Chaine("agence@example.org"));
   EXPECT_EQ(ERegValue(ERegKey("Zephal"), "Adress").Get(Chaine()), Chaine("agence@example.org"));
+}
+
+// The import's chooser: Escape leaves it open, a click on the second
+// customer and one on OK choose it.
+TEST_F(ExportWizardAtScreen, ThePersonChoosesTheCustomerOfAReceivedDocument) {
+  std::vector<uint8_t> recu(dict::Piece::kSize, 0);
+  recu[0] = 21;
+  std::memcpy(recu.data() + 1, "CC", 2);
+  std::memcpy(recu.data() + 13, "C9", 2);
+  std::memcpy(recu.data() + 24, "Martin", 6);
+  CImportCommandeChoixClient choix(IImportChoix::kClient, recu.data(), nullptr);
+  for (const char* code : {"MART1", "MART2"}) {
+    std::vector<uint8_t> client(dict::Client::kSize, 0);
+    std::memcpy(client.data(), code, std::strlen(code));
+    std::memcpy(client.data() + dict::Client::Nom.offset, "Martin", 6);
+    choix.AjouterClient(client.data());
+  }
+  choix.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&choix));
+  e2e::Settle();
+  Measure(&choix, CImportCommandeChoixClient::IDD);
+  e2e::PressKey(Qt::Key_Escape);
+  e2e::Settle();
+  EXPECT_TRUE(choix.isVisible()) << "the person must choose";
+  auto* liste = choix.findChild<QTreeWidget*>(QString("ctl%1").arg(CImportCommandeChoixClient::IDC_LISTE));
+  ASSERT_NE(liste, nullptr);
+  ASSERT_TRUE(e2e::ClickAt(liste->viewport(), liste->visualItemRect(liste->topLevelItem(1)).center()));
+  QPushButton* ok = choix.findChild<QPushButton*>(u"ctl1"_qs);
+  ASSERT_TRUE(e2e::WaitFor([&] { return ok->isEnabled(); }));
+  ASSERT_TRUE(e2e::ClickAt(ok));
+  ASSERT_TRUE(e2e::WaitFor([&] { return !choix.isVisible(); }));
+  EXPECT_EQ(choix.GetResultat(), Chaine("MART2"));
 }
 
 }  // namespace export_wizard_screen_test
