@@ -51,7 +51,11 @@ class ZephalDoc : public ZephalElement, public ZephalKinds<ZephalElement> {
 
   // The rubric of a dictionary id; null without one.
   const DRubric* FindRubric(uint32_t id) const;
-  ZephalFieldsCache& GetFieldsCache() { return m_fields; }
+  ZephalFieldsCache& GetFieldsCache() { return m_sharedFields ? *m_sharedFields : m_fields; }
+  // The rubrics' fields taken from `cache` (null: the document's own), for
+  // documents made one after the other over the same rubrics; `cache`
+  // must outlive the document.
+  void ShareFieldsCache(ZephalFieldsCache* cache) { m_sharedFields = cache; }
 
  private:
   void SetLastError(int code, const Chaine& text);
@@ -61,4 +65,5 @@ class ZephalDoc : public ZephalElement, public ZephalKinds<ZephalElement> {
   Chaine m_lastErrorText;
   const DDicoHandler* m_dictionary;
   ZephalFieldsCache m_fields;
+  ZephalFieldsCache* m_sharedFields = nullptr;
 };

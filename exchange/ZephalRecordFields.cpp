@@ -119,6 +119,14 @@ int ZephalRubricFields::Find(std::string_view nativeName, int expected) const {
   return found == m_byName.end() ? -1 : found->second;
 }
 
+void WriteFieldText(EXMLElement element, const Chaine& name, const Chaine& text) {
+  if (element.IsNull()) return;
+  EXMLElement child = element.GetOrAdd(name);
+  if (child.IsNull()) return;
+  if (NeedsPreserve(text)) child.SetAttribute("xml", "space", EVariant("preserve"));
+  child.SetValue(EVariant(text));
+}
+
 const ZephalRubricFields& ZephalFieldsCache::Get(const DRubric& rubric) {
   std::unique_ptr<ZephalRubricFields>& fields = m_rubrics[&rubric];
   if (!fields) fields = std::make_unique<ZephalRubricFields>(rubric);
@@ -132,10 +140,7 @@ void WriteRecordFields(const void* record, int size, const DRubric* rubric, EXML
     if (field.occurrences == 1) {
       const char* bytes = Occurrence(record, field, 0);
       if (ZephalFieldIsEmpty(variable, bytes)) return;
-      const Chaine text = ZephalFieldText(variable, bytes);
-      EXMLElement child = element.GetOrAdd(field.name);
-      if (NeedsPreserve(text)) child.SetAttribute("xml", "space", EVariant("preserve"));
-      child.SetValue(EVariant(text));
+      WriteFieldText(element, field.name, ZephalFieldText(variable, bytes));
       return;
     }
     EXMLElement group;

@@ -96,6 +96,11 @@ void WriteRecordFieldsGen(const void* record, int size, const DRubric* rubric, E
                           const ZephalExcluded& excluded, ZephalFieldsCache* cache = nullptr);
 void ReadRecordFields(const EXMLElement& element, void* record, int size, const DRubric* rubric,
                       ZephalFieldsCache* cache = nullptr);
+// One text field of the tree form: the first child of that name (added
+// when missing), marked as ReadRecordFields and WriteRecordFields mark it,
+// holding `text`. For a value the record buffer does not hold itself (a
+// variable-length value behind a bare handle).
+void WriteFieldText(EXMLElement element, const Chaine& name, const Chaine& text);
 // The generating family reads its input tree the same way.
 void ReadRecordFieldsGen(const EXMLElement& element, void* record, int size, const DRubric* rubric,
                          ZephalFieldsCache* cache = nullptr);

@@ -43,6 +43,7 @@
 #include "dict/Remise.h"
 #include "dict/Representant.h"
 #include "dict/Societe.h"
+#include "exchange/ExchangeTempFolder.h"
 #include "exchange/bo2fo/CExportBO2FO.h"
 #include "framework/corvash/EInetFileStream.h"
 #include "framework/orvasse/EDate.h"
@@ -111,6 +112,8 @@ void SetPlage(GDataTable& table, int key, const Chaine& de, const Chaine& a, int
   table.SetKeyRange(key, low.data(), width, high.data(), width);
 }
 
+using DossierTemporaire = ExchangeTempFolder;
+
 using Ensemble = std::unordered_set<std::string>;
 
 void Ajouter(Ensemble& set, const Chaine& code) {
@@ -121,24 +124,6 @@ bool Contient(const Ensemble& set, const Chaine& code) {
   return set.count(std::string(code.GetString(), static_cast<size_t>(code.GetLength()))) != 0;
 }
 
-// A private folder of the run, removed with everything in it.
-class DossierTemporaire {
- public:
-  DossierTemporaire() {
-    std::string pattern = ToNativePath(GetTempAppDirectory()) + "b2f-XXXXXX";
-    if (::mkdtemp(pattern.data())) m_path = FromNativePath(pattern);
-  }
-  ~DossierTemporaire() {
-    if (!m_path.IsEmpty()) DelTree(m_path, true);
-  }
-  DossierTemporaire(const DossierTemporaire&) = delete;
-  DossierTemporaire& operator=(const DossierTemporaire&) = delete;
-  bool IsReady() const { return !m_path.IsEmpty(); }
-  Chaine Fichier(const Chaine& name) const { return CombinePath(m_path, name); }
-
- private:
-  Chaine m_path;
-};
 
 bool EcrireFichier(const Chaine& path, const std::string& bytes) {
   std::ofstream out(ToNativePath(path), std::ios::binary | std::ios::trunc);
@@ -569,7 +554,7 @@ CSynchroCaisse::Resultat CSynchroCaisse::ExportToRegisters(const SExportBO2FOCho
                                                  dict::IDCaisse::Key4.length) < 0)
     return caisseInconnue;
   if (!choix.parMessage && choix.fichier.IsEmpty()) return echecEcriture;
-  DossierTemporaire dossier;
+  DossierTemporaire dossier("b2f");
   if (!dossier.IsReady()) return echecEcriture;
 
   std::unique_ptr<CProgressClient> progress;

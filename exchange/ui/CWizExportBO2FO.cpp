@@ -24,33 +24,17 @@
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
+#include "exchange/ui/ExchangeFileEdit.h"
 #include "framework/stelmo/EFileNameEdit.h"
 #include "ui/controls/EEditCombos.h"
 #include "ui/controls/ETralonMailEdit.h"
 #include "ui/controls/GEditCombo.h"
 
-// The file box of page 10: what the file chooser gave was already asked
-// about replacing an existing file.
-class CWizExportBO2FOFichierEdit : public EFileNameEdit {
- public:
-  using EFileNameEdit::EFileNameEdit;
-  const QString& GetChosen() const { return m_chosen; }
-
- protected:
-  QString Browse(const QString& current) override {
-    m_chosen = EFileNameEdit::Browse(current);
-    return m_chosen;
-  }
-
- private:
-  QString m_chosen;
-};
 
 namespace {
 
 enum : unsigned {
   kFiltre = 6909,    // "Fichiers d'envoi back vers front (*.b2f)|*.b2f|..."
-  kRemplacer = 63190,  // "Le fichier %s existe déjà. Voulez-vous le remplacer ?"
 };
 
 constexpr char kCle[] = "BO2FO";
@@ -439,7 +423,7 @@ bool CWizExportBO2FO9::OnWizardFinish() {
 
 CWizExportBO2FO10::CWizExportBO2FO10(CWizExportBO2FO& sheet) : CWizExportBO2FOPage(sheet, IDD) {
   auto* layout = new QGridLayout(this);
-  m_fichier = Nomme(new CWizExportBO2FOFichierEdit(this), IDC_FICHIER);
+  m_fichier = Nomme(new ExchangeFileEdit(this), IDC_FICHIER);
   auto* label = new QLabel(u"&Fichier :"_qs);
   label->setBuddy(m_fichier->GetEdit());
   layout->addWidget(label, 0, 0);
@@ -460,21 +444,10 @@ void CWizExportBO2FO10::OnSetActive() { SetWizardButtons(CWizPropertySheet::kBac
 int CWizExportBO2FO10::OnWizardBack() { return CWizExportBO2FO8::IDD; }
 
 bool CWizExportBO2FO10::OnWizardFinish() {
-  const QString path = m_fichier->GetEdit()->text().trimmed();
-  const QFileInfo info(path);
-  // A file of an existing folder; an existing one is replaced only once
-  // the user said so.
-  if (path.isEmpty() || info.fileName().isEmpty() || info.isDir() || !info.absoluteDir().exists()) return false;
-  if (info.exists() && QFileInfo(m_fichier->GetChosen()) != info) {
-    Chaine question;
-    question.Format(::Texte(kRemplacer).GetString(), FromQString(path).GetString());
-    if (EAppServices::ShowTaskMessage(this, question, EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
-                                      Chaine(), EAppServices::kTaskIconWarning, EAppServices::kIdNo) !=
-        EAppServices::kIdYes)
-      return false;
-  }
   SExportBO2FOChoix& choix = m_sheet.Choix();
-  choix.fichier = FromQString(info.absoluteFilePath());
+  Chaine fichier;
+  if (!m_fichier->ChooseTarget(this, fichier)) return false;
+  choix.fichier = fichier;
   choix.parMessage = false;
   ERegValue(ERegKey(kCle), "LastExportXML").Set(choix.fichier);
   return true;

@@ -21,7 +21,7 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 class ETralonMailEdit;
-class CWizExportBO2FOFichierEdit;
+class ExchangeFileEdit;
 
 // The base of the pages: their sheet.
 class CWizExportBO2FOPage : public CWizPropertyPage {
@@ -199,7 +199,7 @@ class CWizExportBO2FO10 : public CWizExportBO2FOPage {
   bool OnInitDialog() override;
 
  private:
-  CWizExportBO2FOFichierEdit* m_fichier;
+  ExchangeFileEdit* m_fichier;
 };
 
 class CWizExportBO2FO : public CWizPropertySheet {

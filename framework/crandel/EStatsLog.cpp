@@ -50,3 +50,11 @@ bool EStatsLog::LogValue(const Chaine& name, uint64_t value) {
   detail += "\t" + name + "=" + text;
   return Log(kEventSnapshotValue, detail);
 }
+
+bool EStatsLog::IncCounter(int counter, int amount, const Chaine& text) {
+  char detail[48];
+  std::snprintf(detail, sizeof detail, "%d\t%d", counter, amount);
+  Chaine line(detail);
+  if (!text.IsEmpty()) line += "\t" + text;
+  return Log(kEventCounter, line);
+}

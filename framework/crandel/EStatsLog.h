@@ -26,6 +26,10 @@ class EStatsLog {
   // the value.
   bool LogValue(const Chaine& name, uint64_t value);
   static constexpr int kEventSnapshotValue = -20;
+  // Adds `amount` to usage counter `counter`: event kEventCounter, with
+  // the counter, the amount and, when given, `text`.
+  bool IncCounter(int counter, int amount, const Chaine& text = Chaine());
+  static constexpr int kEventCounter = -21;
 
   const Chaine& GetPath() const { return m_path; }
 

@@ -20,6 +20,7 @@
 #include "data/reorg/TralonLoader.h"
 #include "exchange/GZephalManager.h"
 #include "exchange/ui/CListeSynchroImportDlg.h"
+#include "exchange/ui/CPopupFacture.h"
 #include "exchange/ui/CPopupSynchro.h"
 #include "framework/embrel/EPopupControlManager.h"
 #include "framework/barquel/ESaveEngine.h"
@@ -80,6 +81,9 @@ CTralonApp::CTralonApp()
   InstallerDialoguesRupture(*this);
   // The waiting register export files of the mailbox, imported from their
   // popup.
+  // The documents waiting in the mailbox; their reception is run from the
+  // popup's link.
+  m_popups->AddPopupType("PopupFacture", [this] { return new CPopupFacture(GetAppTitle(), nullptr); }, true);
   m_popups->AddPopupType(
       "PopupSynchro",
       [this] {

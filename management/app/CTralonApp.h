@@ -716,6 +716,7 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
 
   enum {
     ID_IMPORT_PIECES_MAILS = 20182,  // "Depuis des e-&mails..."
+    ID_ENVOI_PIECES = 20221,         // the sending wizard of sales documents
     ID_EXPORT_BO2FO = 20341,         // the register export wizard
     ID_IMPORT_BO2FO = 20342,         // the register import of the head office's data
   };
@@ -731,6 +732,9 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   // "--b2f-key", the export or the register's key of the command line,
   // ending the run. Nothing in the register program.
   void OnExportBO2FO();
+  // Command 20221, for a user who holds its right: the sending wizard of
+  // sales documents, then the sending or the file it chose.
+  void OnEnvoiPieces();
   // Command 20342, for a user who holds its right: in the run mode
   // "--b2f-import", the import of the file of the command line ("fichier="),
   // ending the run; nothing otherwise.

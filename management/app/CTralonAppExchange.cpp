@@ -12,6 +12,7 @@
 #include "data/ui/DataUiText.h"
 #include "exchange/GZephalManager.h"
 #include "exchange/bo2fo/CSynchroCaisse.h"
+#include "exchange/ui/CWizEnvoiCommandes.h"
 #include "exchange/ui/CWizExportBO2FO.h"
 #include "framework/embrel/ESound.h"
 #include "framework/wistral/EWistral.h"
@@ -158,6 +159,11 @@ void CTralonApp::OnExportBO2FO() {
   CWizExportBO2FO wizard(GetMainWnd());
   wizard.exec();
   if (wizard.IsFinished()) CSynchroCaisse().ExportToRegisters(wizard.Choix(), &GetZephalManager(), GetMainWnd());
+}
+
+void CTralonApp::OnEnvoiPieces() {
+  if (m_frontOffice || !IsDossierOpen() || m_runMode != GCommandLineInfo::RUN_INTERACTIVE) return;
+  CWizEnvoiCommandes::Commande(&GetZephalManager(), &GetStatsLog(), GetMainWnd());
 }
 
 void CTralonApp::OnImportBO2FO() {

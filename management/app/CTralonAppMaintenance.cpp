@@ -154,6 +154,9 @@ bool CTralonApp::ExecuteCommand(int id) {
     case ID_EXPORT_BO2FO:
       OnExportBO2FO();
       return true;
+    case ID_ENVOI_PIECES:
+      OnEnvoiPieces();
+      return true;
     case ID_IMPORT_BO2FO:
       // The register program's own dialog, in its command target.
       if (m_frontOffice && m_targets->isProgramCommand && m_targets->programCommand &&

@@ -468,7 +468,7 @@ std::vector<std::pair<int, const char*>> COuvrirPiecesView::MenuPiece() const {
       {ID_DEVIS_PREPARATION, "En préparation"}, {ID_DEVIS_EN_COURS, "En cours"}, {ID_DEVIS_ACCEPTE, "Accepté"},
       {ID_DEVIS_REFUSE, "Refusé"}, {ID_REGLER, "Ré&gler une facture"}, {ID_AFFAIRE, "&Affecter un code affaire..."},
       {ID_ETIQUETTES2, "&Etiquettes..."}, {ID_IMPRIMER, "&Imprimer..."}, {ID_FAX, "Té&lécopier..."},
-      {ID_MAIL, "En&voi par e-mail..."}, {ID_FILTRE2, "Nouveau &Filtre..."}, {ID_PROPRIETES, "&Propriétés..."}};
+      {ID_MAIL, "En&voi par e-mail..."}, {ID_ENVOI_ZEPHAL, "Env&oi par e-mail (saisie déportée)"}, {ID_FILTRE2, "Nouveau &Filtre..."}, {ID_PROPRIETES, "&Propriétés..."}};
 }
 
 std::vector<uint32_t> COuvrirPiecesView::TablesExclues() const {
@@ -644,6 +644,9 @@ bool COuvrirPiecesView::OnCommand(int id, bool fromTaskPanel) {
     case ID_RECHERCHE_LIGNES: OnRechercheLignes(); break;
     case ID_MAJ_TVA: OnMajTVA(); break;
     case ID_TRANSFERT: OnTransferer(); break;
+    case ID_ENVOI_ZEPHAL:
+      if (Droit(ID_ENVOI_ZEPHAL)) CListePiecesServices::Get().envoi(m_type, GetSelection(), this);
+      break;
     case ID_AFFAIRE:
       if (Droit(kDroitAffaire) && CListePiecesServices::Get().affaire(GetSelection(), this)) m_rows.Refresh(-1, true);
       break;
@@ -676,6 +679,7 @@ bool COuvrirPiecesView::IsCommandEnabled(int id, bool fromTaskPanel) {
     case ID_MAIL2: return rows;
     case ID_MAIL: return rows && m_type != TypePiece::kTicketCaisse;
     case ID_ETIQUETTES: return bool(services.etiquettes);
+    case ID_ENVOI_ZEPHAL: return services.envoi && !acompteOuTicket;
     case ID_ETIQUETTES2: return services.etiquettes && rows && !acompteOuTicket;
     case ID_FILTRE: return !fromTaskPanel;
     case ID_FILTRE2:

@@ -84,6 +84,9 @@ struct CListePiecesServices {
   // default.
   static CTransfertPieces::Dialogues DialoguesTransfert();
   CTransfertPieces::Dialogues transfert = DialoguesTransfert();
+  // The sending of the selected documents of type `type` to another
+  // installation (the exchange's, set by the program).
+  std::function<void(uint8_t type, const std::vector<long>& selection, QWidget* parent)> envoi;
 
   static CListePiecesServices& Get();
 };
@@ -106,7 +109,7 @@ class COuvrirPiecesView : public CVueListePieces {
     ID_COPIER = 5615, ID_COPIER2 = 6171, ID_COPIER3 = 20230, ID_SUPPRIMER = 5614, ID_SUPPRIMER2 = 5580,
     ID_DEVIS_PREPARATION = 20572, ID_DEVIS_EN_COURS = 20573, ID_DEVIS_ACCEPTE = 20574, ID_DEVIS_REFUSE = 20575,
     ID_LIVRAISON_GLOBALE = 20552, ID_LIVRAISON_PARTIELLE = 20553, ID_REGLER = 20225, ID_AFFAIRE = 20255,
-    ID_TRANSFERT = 6479, ID_MAJ_TVA = 20778,
+    ID_TRANSFERT = 6479, ID_MAJ_TVA = 20778, ID_ENVOI_ZEPHAL = 20219,
   };
   // Rights by number.
   enum {

@@ -5,6 +5,8 @@
 #include <QMdiSubWindow>
 #include <memory>
 
+#include "exchange/GZephalManager.h"
+#include "exchange/ui/CEnvoiZephalDlg.h"
 #include "management/app/CAppCommandTargets.h"
 #include "management/app/CMainFrame.h"
 #include "management/app/CTQDocManager.h"
@@ -240,6 +242,10 @@ void InstallDocumentWindows(CTralonApp& app) {
     recevoir(app, parent, &commandes, globale);
   };
   CListePiecesServices::Get().transfert.commandesALivrer = chercherLivrables;
+  // The lists send their documents to another installation.
+  CListePiecesServices::Get().envoi = [&app](uint8_t type, const std::vector<long>& selection, QWidget* parent) {
+    CEnvoiZephalDlg::Commande(type, selection, &app.GetZephalManager(), &app.GetStatsLog(), parent);
+  };
   // The lists open the line search on their own type.
   CListePiecesServices::Get().rechercheLignes = [&app](int command, uint8_t type) {
     if (CRechercheLigPiecesDocTemplate* recherche = LineSearch(app)) {

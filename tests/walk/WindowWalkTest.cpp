@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <utility>
+#include <QCloseEvent>
 #include <cstring>
 #include <QAbstractItemView>
 #include <QMdiSubWindow>
@@ -38,6 +39,11 @@
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
+#include "exchange/ui/CEnvoiZephalDlg.h"
+#include "exchange/ui/CImportCommandeChoixClient.h"
+#include "exchange/ui/CImportPieces.h"
+#include "dict/Client.h"
+#include "dict/Piece.h"
 #include "exchange/ui/CListeSynchroImportDlg.h"
 #include "exchange/ui/CVerificationMailsDlg.h"
 #include "management/accounting/CExportComptaExpertDlg.h"
@@ -157,6 +163,16 @@ void DupliquerPremierArticle(CMainFrame& frame) {
   list->CloseFrame();
 }
 
+// The import's chooser and progress window refuse the user's close; the
+// walk measures them as they are and closes them itself.
+struct WalkChoixImport : CImportCommandeChoixClient {
+  using CImportCommandeChoixClient::CImportCommandeChoixClient;
+  void closeEvent(QCloseEvent* event) override { QWidget::closeEvent(event); }
+};
+struct WalkProgressionImport : CImportPieces {
+  void closeEvent(QCloseEvent* event) override { QWidget::closeEvent(event); }
+};
+
 TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
   QString screenSize;
   if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
@@ -193,6 +209,38 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     walker.Step(u"import de données (e-mails en attente)"_qs, [&messages, &frame] {
       CListeSynchroImportDlg liste(messages, &frame);
       liste.exec();
+    });
+    // The recipient of the documents a sales list sends to another
+    // installation, which the list's command shows before it sends.
+    walker.Step(u"liste des pièces > envoi (saisie déportée)"_qs, [&frame] {
+      CEnvoiZephalDlg envoi(&frame);
+      envoi.exec();
+    });
+    // The chooser of the import of received documents, with two customers
+    // of the received name, and its progress window.
+    std::vector<uint8_t> recu(dict::Piece::kSize, 0);
+    recu[0] = 21;
+    std::memcpy(recu.data() + 1, "CC", 2);
+    std::memcpy(recu.data() + 13, "C9", 2);
+    std::memcpy(recu.data() + 24, "Martin", 6);
+    walker.Step(u"import de pièces > choix du client"_qs, [&] {
+      auto* choix = new WalkChoixImport(IImportChoix::kClient, recu.data(), &frame);
+      choix->setAttribute(Qt::WA_DeleteOnClose);
+      for (const char* code : {"MART1", "MART2"}) {
+        std::vector<uint8_t> client(dict::Client::kSize, 0);
+        std::memcpy(client.data(), code, std::strlen(code));
+        std::memcpy(client.data() + dict::Client::Nom.offset, "Martin", 6);
+        choix->AjouterClient(client.data());
+      }
+      choix->show();
+    });
+    walker.Step(u"import de pièces > progression"_qs, [&] {
+      auto* progression = new WalkProgressionImport;
+      progression->setAttribute(Qt::WA_DeleteOnClose);
+      progression->m_texteDocument = "Commande N\xB0 CC 12";
+      progression->m_texteLigne = "Chaise pliante";
+      progression->UpdateTexts();
+      progression->show();
     });
     // An article's copy from the article list: its code alone with the
     // dossier's one depot, then with the stock of each of three.

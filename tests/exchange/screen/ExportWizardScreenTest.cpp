@@ -2,7 +2,9 @@
 // TRALON_TOUCH_SCREEN names, with a window manager), driven as a person
 // drives it: the register chosen in its list, the sections ticked, a range
 // of customers typed, the file typed, each page measured as the window
-// walk measures windows; then the export of what it chose.
+// walk measures windows; then the export of what it chose. The sending
+// wizard of sales documents and the recipient dialog of the lists, driven
+// the same way.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -11,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QStyleOptionViewItem>
 #include <QTreeWidget>
@@ -28,7 +31,14 @@
 #include "dict/IDCaisse.h"
 #include "exchange/ui/CImportSynchroDlg.h"
 #include "exchange/ui/CListeSynchroImportDlg.h"
+#include "exchange/ui/CEnvoiZephalDlg.h"
+#include "exchange/ui/CImportCommandeChoixClient.h"
+#include "dict/Client.h"
+#include "exchange/ui/CWizEnvoiCommandes.h"
 #include "exchange/ui/CWizExportBO2FO.h"
+#include "dict/Piece.h"
+#include "framework/palvik/ERegKey.h"
+#include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
 #include "framework/stelmo/EFileNameEdit.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
@@ -221,6 +231,125 @@ TEST_F(ExportWizardAtScreen, TheImportDialogAndTheListOfWaitingMessagesAtTheScre
   ASSERT_TRUE(e2e::WaitFor([&] { return !liste.isVisible(); }));
   EXPECT_FALSE(liste.IsChoisi(0));
   EXPECT_TRUE(liste.IsChoisi(1));
+}
+
+// Two orders of today: "Aujourd'hui" chosen in the period's list, Next
+// through the pages to the count, the file option clicked, the file typed,
+// Finish; the file is written and both orders flagged.
+TEST_F(ExportWizardAtScreen, ThePersonSendsTodaysOrdersIntoAFile) {
+  EDate today;
+  today.Today();
+  std::vector<long> orders;
+  for (int32_t n : {1, 2}) {
+    GDataTable pieces(dict::Piece::kTableId);
+    pieces.InitBuffer();
+    auto* r = static_cast<uint8_t*>(pieces.GetBuffer());
+    r[dict::Piece::TypePiece.offset] = 21;
+    std::memcpy(r + dict::Piece::PrefixePiece.offset, "CC", 2);
+    std::memcpy(r + dict::Piece::NumeroPiece.offset, &n, sizeof n);
+    std::memcpy(r + dict::Piece::DatePiece.offset, &today, sizeof today);
+    orders.push_back(pieces.Insert());
+    ASSERT_GE(orders.back(), 0);
+  }
+  ERegKey("Zephal").Delete("LastExportXML");
+  CWizEnvoiCommandes w(nullptr);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  e2e::Settle();
+  const auto onPage = [&](unsigned page) {
+    return e2e::WaitFor([&] { return w.GetActivePage()->GetTemplateId() == page && w.GetActivePage()->isVisible(); });
+  };
+  ASSERT_TRUE(onPage(CWizEnvoiCommandes1::IDD));
+  Measure(&w, CWizEnvoiCommandes1::IDD);
+  auto* periode = Control<QComboBox>(w, CWizEnvoiCommandes1::IDC_PERIODE);
+  const int aujourdhui = periode->findText(u"Aujourd'hui"_qs);
+  ASSERT_GE(aujourdhui, 0);
+  ASSERT_TRUE(e2e::ClickAt(periode));
+  QAbstractItemView* list = periode->view();
+  ASSERT_TRUE(e2e::WaitFor([&] { return list->isVisible(); }));
+  e2e::Settle();
+  ASSERT_TRUE(e2e::ClickAt(list->viewport(), list->visualRect(list->model()->index(aujourdhui, 0)).center()));
+  ASSERT_TRUE(e2e::WaitFor([&] { return periode->currentIndex() == aujourdhui; }));
+  QAbstractButton* next = w.button(QWizard::CustomButton2);
+  for (unsigned page : {unsigned{CWizEnvoiCommandes2::IDD}, unsigned{CWizEnvoiCommandes3::IDD},
+                        unsigned{CWizEnvoiCommandes4::IDD}}) {
+    ASSERT_TRUE(e2e::ClickAt(next));
+    ASSERT_TRUE(onPage(page));
+    Measure(&w, page);
+  }
+  EXPECT_TRUE(Control<QLabel>(w, CWizEnvoiCommandes4::IDC_TEXTE)->text().startsWith(u"Vous avez choisi d'envoyer 2 Commandes Client."_qs));
+  ASSERT_TRUE(Tick(Control<QRadioButton>(w, CWizEnvoiCommandes4::IDC_FICHIER)));
+  ASSERT_TRUE(e2e::ClickAt(next));
+  ASSERT_TRUE(onPage(CWizEnvoiCommandes6::IDD));
+  Measure(&w, CWizEnvoiCommandes6::IDD);
+  const QString path = m_dir.filePath(u"commandes.xml"_qs);
+  ASSERT_TRUE(e2e::ClickAt(Control<EFileNameEdit>(w, CWizEnvoiCommandes6::IDC_FICHIER)->GetEdit()));
+  e2e::TypeKeys(path);
+  ASSERT_TRUE(e2e::ClickAt(w.button(QWizard::CustomButton3)));
+  ASSERT_TRUE(e2e::WaitFor([&] { return !w.isVisible(); }));
+  ASSERT_TRUE(w.IsFinished());
+  w.Executer(nullptr, nullptr);
+  EXPECT_TRUE(std::filesystem::exists(path.toStdString()));
+  for (long position : orders) {
+    GDataTable pieces(dict::Piece::kTableId);
+    ASSERT_GE(pieces.RePos(position), 0);
+    EXPECT_EQ(static_cast<const uint8_t*>(pieces.GetBuffer())[dict::Piece::Envoye.offset], 1);
+  }
+}
+
+// The recipient dialog: the name and the address typed, "Envoyer" clicked.
+TEST_F(ExportWizardAtScreen, ThePersonTypesTheRecipientOfASending) {
+  ERegKey("Zephal").Delete("Name");
+  ERegKey("Zephal").Delete("Adress");
+  CEnvoiZephalDlg dialog(nullptr);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  e2e::Settle();
+  Measure(&dialog, CEnvoiZephalDlg::IDD);
+  ASSERT_TRUE(e2e::ClickAt(dialog.findChild<QLineEdit*>(QString("ctl%1").arg(CEnvoiZephalDlg::IDC_NOM))));
+  e2e::TypeKeys(u"Agence du port"_qs);
+  ASSERT_TRUE(e2e::ClickAt(dialog.findChild<QLineEdit*>(QString("ctl%1").arg(CEnvoiZephalDlg::IDC_ADRESSE))));
+  e2e::TypeKeys(u"agence@example.org"_qs);
+  QPushButton* envoyer = dialog.findChild<QPushButton*>(u"ctl1"_qs);
+  ASSERT_NE(envoyer, nullptr);
+  ASSERT_TRUE(e2e::ClickAt(envoyer));
+  ASSERT_TRUE(e2e::WaitFor([&] { return !dialog.isVisible(); }));
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(dialog.GetMessage().Recipient().GetName(), Chaine("Agence du port"));
+  EXPECT_EQ(dialog.GetMessage().Recipient().GetAddress(), Chaine("agence@example.org"));
+  EXPECT_EQ(ERegValue(ERegKey("Zephal"), "Adress").Get(Chaine()), Chaine("agence@example.org"));
+}
+
+// The import's chooser: Escape leaves it open, a click on the second
+// customer and one on OK choose it.
+TEST_F(ExportWizardAtScreen, ThePersonChoosesTheCustomerOfAReceivedDocument) {
+  std::vector<uint8_t> recu(dict::Piece::kSize, 0);
+  recu[0] = 21;
+  std::memcpy(recu.data() + 1, "CC", 2);
+  std::memcpy(recu.data() + 13, "C9", 2);
+  std::memcpy(recu.data() + 24, "Martin", 6);
+  CImportCommandeChoixClient choix(IImportChoix::kClient, recu.data(), nullptr);
+  for (const char* code : {"MART1", "MART2"}) {
+    std::vector<uint8_t> client(dict::Client::kSize, 0);
+    std::memcpy(client.data(), code, std::strlen(code));
+    std::memcpy(client.data() + dict::Client::Nom.offset, "Martin", 6);
+    choix.AjouterClient(client.data());
+  }
+  choix.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&choix));
+  e2e::Settle();
+  Measure(&choix, CImportCommandeChoixClient::IDD);
+  e2e::PressKey(Qt::Key_Escape);
+  e2e::Settle();
+  EXPECT_TRUE(choix.isVisible()) << "the person must choose";
+  auto* liste = choix.findChild<QTreeWidget*>(QString("ctl%1").arg(CImportCommandeChoixClient::IDC_LISTE));
+  ASSERT_NE(liste, nullptr);
+  ASSERT_TRUE(e2e::ClickAt(liste->viewport(), liste->visualItemRect(liste->topLevelItem(1)).center()));
+  QPushButton* ok = choix.findChild<QPushButton*>(u"ctl1"_qs);
+  ASSERT_TRUE(e2e::WaitFor([&] { return ok->isEnabled(); }));
+  ASSERT_TRUE(e2e::ClickAt(ok));
+  ASSERT_TRUE(e2e::WaitFor([&] { return !choix.isVisible(); }));
+  EXPECT_EQ(choix.GetResultat(), Chaine("MART2"));
 }
 
 }  // namespace export_wizard_screen_test

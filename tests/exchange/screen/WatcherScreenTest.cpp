@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "exchange/GZephalManager.h"
+#include "exchange/ui/CPopupFacture.h"
 #include "exchange/ui/CVerificationMailsDlg.h"
 #include "framework/embrel/EPopupControlManager.h"
 #include "framework/embrel/ESound.h"
@@ -98,7 +99,7 @@ TEST_F(WatcherAtScreen, ThePersonTypesOnWhileTheMailboxIsCheckedAndClosesAPopup)
   peer.Add(ExchangeMail("agence@example.org", {{"Pieces.xml", "<x/>"}, {"fenk.b2f", "zip"}}));
   UseExchangeImap(peer.Port(), "agence@example.org");
   EPopupControlManager popups;
-  popups.AddPopupType("PopupFacture", [] { return Popup(u"Pièces en attente"_qs); }, true);
+  popups.AddPopupType("PopupFacture", [] { return new CPopupFacture(Chaine("Korvane"), nullptr); }, true);
   popups.AddPopupType("PopupSynchro", [] { return Popup(u"Données du Tessary en attente"_qs); }, true);
   GZephalManager manager(popups, [] { return Chaine("Korvane"); });
   manager.LoadSettings();

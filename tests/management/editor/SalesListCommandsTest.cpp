@@ -433,4 +433,30 @@ TEST_F(SalesListCommandsTest, LabelsTakeTheSelectedDocuments) {
 
 }  // namespace
 
+// "Envoi par e-mail (saisie déportée)" hands the tab's type and the
+// selected documents to the exchange, on every tab but the down-payment
+// invoices and the tickets.
+TEST_F(SalesListCommandsTest, SendingTakesTheTypeAndTheSelection) {
+  const long first = AddPiece(TypePiece::kDevis, "DE", 1), second = AddPiece(TypePiece::kDevis, "DE", 2);
+  for (uint8_t type : {TypePiece::kFactureAcompte, TypePiece::kTicketCaisse}) ASSERT_GE(AddPiece(type, "", 1), 0);
+  COuvrirPiecesView* view = Open(TypePiece::kDevis);
+  uint8_t sentType = 0;
+  std::vector<long> asked;
+  CListePiecesServices::Get().envoi = [&](uint8_t type, const std::vector<long>& selection, QWidget*) {
+    sentType = type;
+    asked = selection;
+  };
+  for (uint8_t type : {TypePiece::kFactureAcompte, TypePiece::kTicketCaisse, TypePiece::kDevis}) {
+    view->SelectType(type);
+    EXPECT_EQ(view->IsCommandEnabled(COuvrirPiecesView::ID_ENVOI_ZEPHAL), type == TypePiece::kDevis) << int(type);
+  }
+  Select(view, {2, 1});
+  ASSERT_TRUE(view->OnCommand(COuvrirPiecesView::ID_ENVOI_ZEPHAL));
+  CListePiecesServices::Get().envoi = nullptr;
+  EXPECT_FALSE(view->IsCommandEnabled(COuvrirPiecesView::ID_ENVOI_ZEPHAL)) << "no exchange, no command";
+  EXPECT_EQ(sentType, TypePiece::kDevis);
+  std::sort(asked.begin(), asked.end());
+  EXPECT_EQ(asked, (std::vector<long>{first, second}));
+}
+
 }  // namespace sales_list_commands_test
