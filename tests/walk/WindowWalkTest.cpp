@@ -43,6 +43,10 @@
 #include "management/accounting/CTransfertCptJlBqDlg.h"
 #include "management/app/CMainFrame.h"
 #include "management/editor/CSelectionAchatPieceGeneriqueDlg.h"
+#include "management/periodic/CChangerDateFactPerDlg.h"
+#include "management/periodic/CFacturationPeriodique.h"
+#include "management/periodic/CFrequenceDlg.h"
+#include "business/parties/CFactPeriode.h"
 #include "tests/PrivateTmpdir.h"
 #include "tests/e2e/KorvaneRun.h"
 #include "tests/walk/Checks.h"
@@ -213,6 +217,19 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
       CExportComptaExpertCoalaExpertDlg options(nullptr);
       options.exec();
     });
+    // Periodic invoicing: the dialog of each frequency of a schedule entry,
+    // the generation dialog and the dialog of a new invoice date.
+    for (uint8_t frequence = CFactPeriode::hebdomadaire; frequence <= CFactPeriode::bimestrielle; ++frequence) {
+      walker.Step(QStringLiteral("facturation périodique > fréquence %1").arg(frequence), [&frame, frequence] {
+        CFactPeriode entree;
+        entree.InitBuffer();
+        auto* r = static_cast<uint8_t*>(entree.GetBuffer());
+        r[CFactPeriode::kPeriodicite] = frequence;
+        CFrequenceDlg::Creer(r, true, &frame)->exec();
+      });
+    }
+    walker.Step(u"facturation périodique > génération"_qs, [&frame] { CFacturationPeriodique(&frame).exec(); });
+    walker.Step(u"facturation périodique > nouvelle date"_qs, [&frame] { CChangerDateFactPerDlg(&frame).exec(); });
     windows = walker.Windows();
     failing = walker.Failing();
     EXPECT_EQ(walker.Stuck(), 0) << "windows that would not close";
