@@ -177,6 +177,9 @@ long CFacturationPeriodique::PrepareDueInvoices(GDataTable* queue, EDate limite,
     // The entry's queued dates and its moved schedule go together.
     EDataTable& transaction = garderEcheancier ? static_cast<EDataTable&>(file) : ecriture;
     if (!transaction.StartTransaction()) return -1;
+    // A forecast writes nothing of the dossier: not even the alert that
+    // a moved date would close.
+    if (garderEcheancier) e[FP::kAlerteOuverte] = 0;
     bool ok = true;
     bool deplace = false;
     long derniere = 0;
