@@ -288,6 +288,8 @@ int CFacturationPeriodique::GenerateInvoicesFromPeriodicEntries(GDataTable* queu
   clients.SetChargerContacts(false);
   CPiece modele;
   modele.SetReadLinks(false);
+  // One header table for every invoice: its tables are opened once.
+  CPiece cible;
   for (const long ligne : lignes) {
     if (progression && progression->IsCancelled()) break;
     if (file.RePos(ligne) < 0) continue;
@@ -301,7 +303,6 @@ int CFacturationPeriodique::GenerateInvoicesFromPeriodicEntries(GDataTable* queu
       char prefixe[CPiece::kTaillePrefixe + 1] = {};
       std::memcpy(prefixe, q + QP::PrefixePieceModele.offset, CPiece::kTaillePrefixe);
       if (modele.GetPiece(std::get<0>(cleModele), prefixe, std::get<2>(cleModele)) < 0) continue;
-      CPiece cible;
       ConstruireEntete(RecordFP(clients), q, modele, cible);
       CPiece::CopiePiece c;
       c.mode = 0;

@@ -330,7 +330,7 @@ TEST(WindowWalk, APeriodicInvoiceIsMadeByClicksAndKeys) {
           dialogue.exec();
         },
         [&](QWidget* dialog) {
-          user.Click(user.Find<QRadioButton>(dialog, CFrequenceDlg::IDC_JOUR_FIXE_MODE_MENSUEL));
+          user.Key(user.Find<QRadioButton>(dialog, CFrequenceDlg::IDC_JOUR_FIXE_MODE_MENSUEL), Qt::Key_Space);
           user.Type(user.Find<QLineEdit>(dialog, CFrequenceDlg::IDC_JOUR), u"0"_qs, false);
           const QString refus = user.Message([&] { user.Click(user.Find(dialog, 1)); }, QMessageBox::Ok);
           EXPECT_EQ(refus, u"Vérifiez la date du jour..."_qs);
@@ -348,9 +348,9 @@ TEST(WindowWalk, APeriodicInvoiceIsMadeByClicksAndKeys) {
                    ASSERT_TRUE(liste);
                    ASSERT_EQ(liste->count(), 1);
                    EXPECT_TRUE(liste->item(0)->text().contains(u"PER1"_qs));
-                   user.Click(user.Find(dialog, 1));
+                   const QString question = user.Message([&] { user.Click(user.Find(dialog, 1)); }, QMessageBox::Yes);
+                   EXPECT_TRUE(question.startsWith(u"Confirmez-vous la génération des factures ?"_qs)) << question.toStdString();
                  },
-                 [&](QWidget* box) { user.Answer(box, QMessageBox::Yes); },
                  [&](QWidget* box) {
                    auto* message = qobject_cast<QMessageBox*>(box);
                    ASSERT_TRUE(message);
