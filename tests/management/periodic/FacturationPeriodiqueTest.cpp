@@ -7,6 +7,7 @@
 
 #include <QListWidget>
 #include <QPushButton>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <algorithm>
@@ -24,7 +25,10 @@
 #include "business/company/CSociete.h"
 #include "dict/FPeriode.h"
 #include "framework/ketrine/DRubricTable.h"
+#include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
+#include "ui/controls/CDateEdit.h"
+#include "management/periodic/CChangerDateFactPerDlg.h"
 #include "management/periodic/CFacturationPeriodique.h"
 #include "management/periodic/CFrequenceDlg.h"
 #include "management/periodic/CommandeFacturationPeriodique.h"
@@ -378,6 +382,36 @@ TEST_F(FacturationPeriodiqueTest, TheDayOfTheMonthIsCheckedBeforeTheEntryChanges
   EXPECT_EQ(record[F::kRang], F::kRangJourFixe);
   EXPECT_EQ(record[F::kJourFixe], 30);
   EXPECT_EQ(RecordGet<EDate>(record.data(), F::kDateProchaine), EDate(2028, 2, 29));
+}
+
+// The dialog of a new date: without any invoice its text keeps "%s" and
+// its date is empty; with invoices it names the date of the last one in
+// key order and starts from it.
+TEST_F(FacturationPeriodiqueTest, TheNewDateDialogStartsFromTheLastInvoice) {
+  {
+    CChangerDateFactPerDlg dialogue;
+    dialogue.show();
+    EXPECT_FALSE(dialogue.HasDerniereFacture());
+    EXPECT_TRUE(dialogue.GetTexte()->text().contains(QStringLiteral("(%s)")));
+    EXPECT_TRUE(dialogue.GetDateEdit()->GetDate().IsEmpty());
+    dialogue.hide();
+  }
+  for (const auto& [numero, date] : {std::pair{1, EDate(2026, 3, 31)}, std::pair{2, EDate(2026, 2, 28)}}) {
+    CPiece p;
+    DocumentsDossier::NouvellePiece(p, TypePiece::kFacture, "FA", numero);
+    RecordPutText(R(p), CPiece::kCodeTiers, CPiece::kTailleCodeTiers, "C1");
+    RecordPut(R(p), CPiece::kDatePiece, date);
+    ASSERT_GE(p.Insert(), 0);
+  }
+  CChangerDateFactPerDlg dialogue;
+  dialogue.show();
+  ASSERT_TRUE(dialogue.HasDerniereFacture());
+  EXPECT_EQ(dialogue.GetDateDerniereFacture(), EDate(2026, 2, 28)) << "the highest number, not the latest date";
+  // In the dossier's format of dates.
+  const QString date = QStringLiteral("(%1)").arg(ToQString(EDate(2026, 2, 28).DateToString()));
+  EXPECT_TRUE(dialogue.GetTexte()->text().contains(date)) << dialogue.GetTexte()->text().toStdString();
+  EXPECT_EQ(dialogue.GetDateEdit()->GetDate(), EDate(2026, 2, 28));
+  dialogue.hide();
 }
 
 }  // namespace
