@@ -433,24 +433,16 @@ void CFacturationPeriodique::OnCoche(QListWidgetItem* item) {
 
 void CFacturationPeriodique::OnSelection() { MajBoutons(); }
 
-void CFacturationPeriodique::OnTout() {
-  {
-    const QSignalBlocker calme(m_liste);
-    for (int i = 0; i < m_liste->count(); ++i) {
-      m_liste->item(i)->setCheckState(Qt::Checked);
-      m_liste->item(i)->setSelected(true);
-      EcrireSelection(m_liste->item(i));
-    }
-  }
-  MajBoutons();
-}
+void CFacturationPeriodique::OnTout() { CocherTout(true); }
 
-void CFacturationPeriodique::OnRien() {
+void CFacturationPeriodique::OnRien() { CocherTout(false); }
+
+void CFacturationPeriodique::CocherTout(bool coche) {
   {
     const QSignalBlocker calme(m_liste);
     for (int i = 0; i < m_liste->count(); ++i) {
-      m_liste->item(i)->setCheckState(Qt::Unchecked);
-      m_liste->item(i)->setSelected(false);
+      m_liste->item(i)->setCheckState(coche ? Qt::Checked : Qt::Unchecked);
+      m_liste->item(i)->setSelected(coche);
       EcrireSelection(m_liste->item(i));
     }
   }

@@ -92,6 +92,8 @@ class CFacturationPeriodique : public GDialog {
   void OnCoche(QListWidgetItem* item);
   void OnSelection();
   void MajBoutons();
+  // Checks (or unchecks) and highlights (or not) every line.
+  void CocherTout(bool coche);
   void EcrireSelection(QListWidgetItem* item);
   bool ConstruireEntete(const uint8_t* fiche, const uint8_t* file, CPiece& modele, CPiece& cible);
 
