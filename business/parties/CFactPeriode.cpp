@@ -140,8 +140,10 @@ bool CFactPeriode::CalculerProchaineDate(bool premiere) {
     case annuelle:
     case bimestrielle:
       m = periodicite == semestrielle ? 6 : periodicite == annuelle ? 12 : 2;
+      // After a last invoice the next comes one period later, whatever
+      // the month of the period (which only places the first one).
       if (avecDerniere)
-        d = PlusMois(d, r[kMoisPeriode] == 0 ? m : r[kMoisPeriode] + 1);
+        d = PlusMois(d, m);
       else
         d = PlusMois(d + 1, r[kMoisPeriode]);
       break;

@@ -33,6 +33,10 @@ struct CAppCommandTargets {
   std::function<void(CTralonApp& app)> deliveries;
   // The reception of the open supplier orders of a period.
   std::function<void(CTralonApp& app)> receptions;
+  // Periodic invoicing: the preparation of the invoices due and their
+  // generation; with `realign`, every entry's next date recomputed first;
+  // `silent` at the dossier's opening.
+  std::function<void(CTralonApp& app, bool realign, bool silent)> periodicInvoicing;
   // The line search of document type `type` (23 sales, 12 purchases, 9
   // stock).
   std::function<void(CTralonApp& app, uint8_t type)> lineSearch;

@@ -253,6 +253,9 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
     ID_RESET_NC8 = 2382,
     ID_PURGE_HISTFID = 20766,
     ID_NOTES = 20098,            // "&Notes...": the dossier's notes
+    // "Recalculer les dates des factures périodiques", then the
+    // preparation of periodic invoicing (command 6267).
+    ID_RECALCUL_FACT_PERIODIQUES = 20868,
     ID_MS_FILTERS = 6299,        // the office suite's customer manager
     ID_APPARENCE = 20503,        // the look of the program
     ID_MAJ_DONNEES_DEMO = 20549, // "MAJ Données Démo"

@@ -16,6 +16,10 @@
 #include "management/editor/CArticlesRecus.h"
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/CLivraisonGlobaleDlg.h"
+#include "management/periodic/CommandeFacturationPeriodique.h"
+#include "data/EAppServices.h"
+#include "dict/Societe.h"
+#include <QTimer>
 #include "management/editor/CPiecesGenereesDlg.h"
 #include "management/editor/CReceptionGlobaleDlg.h"
 #include "management/editor/CTransfertCommandeDlg.h"
@@ -237,6 +241,23 @@ void InstallDocumentWindows(CTralonApp& app) {
     rafraichir(a);
   };
   targets.receptions = [recevoir](CTralonApp& a) { recevoir(a, a.GetMainWnd(), nullptr, false); };
+  // Periodic invoicing, from its menu or at the dossier's opening when the
+  // company asks for it.
+  targets.periodicInvoicing = [pieces, rafraichir](CTralonApp& a, bool realign, bool silent) {
+    HandOver(a);
+    if (facturation_periodique::Executer(a.GetMainWnd(), silent, realign,
+                                         [pieces](const PieceIdentite& identite) { pieces->OpenPiece(identite); }) > 0)
+      rafraichir(a);
+  };
+  targets.dossierOpened = [](CTralonApp& a) {
+    const uint8_t* societe = EAppServices::CurrentSocieteRecord();
+    QWidget* main = a.GetMainWnd();
+    if (!main || !societe || !societe[dict::Societe::FacturationPeriodiqueOuverture.offset]) return;
+    // Once the opening is over, silent when nothing is due.
+    QTimer::singleShot(0, main, [&a] {
+      if (a.IsDossierOpen() && a.GetCommandTargets().periodicInvoicing) a.GetCommandTargets().periodicInvoicing(a, false, true);
+    });
+  };
   CListePiecesServices::Get().reception = [recevoir, &app](const std::vector<PieceIdentite>& commandes,
                                                            bool globale, QWidget* parent) {
     recevoir(app, parent, &commandes, globale);

@@ -53,6 +53,16 @@
 #include "management/payments/CAffectPaiementDlg.h"
 #include "management/payments/CAffectReglDlg.h"
 #include "management/payments/CSolderEcheancierDlg.h"
+#include "management/periodic/CChangerDateFactPerDlg.h"
+#include "management/periodic/CFacturationPeriodique.h"
+#include "management/periodic/CFrequenceDlg.h"
+#include "business/parties/CFactPeriode.h"
+#include "business/parties/CClient.h"
+#include "dict/FPeriode.h"
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QRadioButton>
 #include "tests/PrivateTmpdir.h"
 #include "tests/e2e/KorvaneRun.h"
 #include "tests/walk/Checks.h"
@@ -289,6 +299,19 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
       CSolderEcheancierDlg solde(Chaine("WALK"), Chaine(), true, &frame);
       solde.exec();
     });
+    // Periodic invoicing: the dialog of each frequency of a schedule entry,
+    // the generation dialog and the dialog of a new invoice date.
+    for (uint8_t frequence = CFactPeriode::hebdomadaire; frequence <= CFactPeriode::bimestrielle; ++frequence) {
+      walker.Step(QStringLiteral("facturation périodique > fréquence %1").arg(frequence), [&frame, frequence] {
+        CFactPeriode entree;
+        entree.InitBuffer();
+        auto* r = static_cast<uint8_t*>(entree.GetBuffer());
+        r[CFactPeriode::kPeriodicite] = frequence;
+        CFrequenceDlg::Creer(r, true, &frame)->exec();
+      });
+    }
+    walker.Step(u"facturation périodique > génération"_qs, [&frame] { CFacturationPeriodique(&frame).exec(); });
+    walker.Step(u"facturation périodique > nouvelle date"_qs, [&frame] { CChangerDateFactPerDlg(&frame).exec(); });
     windows = walker.Windows();
     failing = walker.Failing();
     EXPECT_EQ(walker.Stuck(), 0) << "windows that would not close";
@@ -335,6 +358,87 @@ TEST(WindowWalk, AnArticleIsCopiedWithItsStockInADepotByClicksAndKeys) {
                              RecordGet<double>(r, CLigne::kQuantite));
     }
     EXPECT_EQ(entrees, (std::vector<std::pair<std::string, double>>{{"CHAISE2@2", 5}}));
+  });
+}
+
+// Periodic invoicing as a person does it: the monthly frequency refuses a
+// day of the month of 0 typed in its field, then takes 15; the menu's
+// preparation lists the invoice due, OK and Yes make it, No to seeing it.
+TEST(WindowWalk, APeriodicInvoiceIsMadeByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/periodique-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    walk::Framed(korvane.Frame(), screenSize);
+    // A customer, a template quote and a monthly entry a month late.
+    CClient clients;
+    clients.InitBuffer();
+    RecordPutText(static_cast<uint8_t*>(clients.GetBuffer()), CClient::kCode, CClient::kCodeSize, "PER1");
+    RecordPutText(static_cast<uint8_t*>(clients.GetBuffer()), CClient::kNom, CClient::kNomSize, "Abonné");
+    ASSERT_GE(clients.Insert(), 0);
+    CPiece modele;
+    modele.InitBuffer();
+    auto* m = static_cast<uint8_t*>(modele.GetBuffer());
+    m[CPiece::kTypePiece] = TypePiece::kDevis;
+    std::memcpy(m + CPiece::kPrefixePiece, "AB", 2);
+    RecordPut<int32_t>(m, CPiece::kNumeroPiece, 1);
+    RecordPutText(m, CPiece::kCodeTiers, CPiece::kTailleCodeTiers, "PER1");
+    ASSERT_GE(modele.Insert(), 0);
+    EDate debut;
+    debut.Today();
+    debut -= 40;
+    while (debut.GetDay() > 28) debut -= 1;
+    CFactPeriode entrees;
+    entrees.InitBuffer();
+    auto* e = static_cast<uint8_t*>(entrees.GetBuffer());
+    RecordPutText(e, CFactPeriode::kCodeTiers, CFactPeriode::kCodeTiersSize, "PER1");
+    e[CFactPeriode::kPeriodicite] = CFactPeriode::mensuelle;
+    RecordPut(e, CFactPeriode::kDateDebut, debut);
+    e[CFactPeriode::kTypePiece] = TypePiece::kDevis;
+    std::memcpy(e + CFactPeriode::kPrefixePiece, "AB", 2);
+    RecordPut<int32_t>(e, CFactPeriode::kNumeroPiece, 1);
+
+    // The day of the month, typed.
+    std::vector<uint8_t> record(e, e + CFactPeriode::kStoredSize);
+    user.Modal(
+        [&] {
+          CFrequenceMensuelle dialogue(record.data(), true, &korvane.Frame());
+          dialogue.exec();
+        },
+        [&](QWidget* dialog) {
+          user.Key(user.Find<QRadioButton>(dialog, CFrequenceDlg::IDC_JOUR_FIXE_MODE_MENSUEL), Qt::Key_Space);
+          user.Type(user.Find<QLineEdit>(dialog, CFrequenceDlg::IDC_JOUR), u"0"_qs, false);
+          const QString refus = user.Message([&] { user.Click(user.Find(dialog, 1)); }, QMessageBox::Ok);
+          EXPECT_EQ(refus, u"Vérifiez la date du jour..."_qs);
+          EXPECT_TRUE(dialog->isVisible());
+          user.Type(user.Find<QLineEdit>(dialog, CFrequenceDlg::IDC_JOUR), QString::number(debut.GetDay()), false);
+          user.Click(user.Find(dialog, 1));
+        });
+    EXPECT_EQ(record[CFactPeriode::kJourFixe], debut.GetDay());
+    std::memcpy(e, record.data(), record.size());
+    ASSERT_GE(entrees.Insert(), 0);
+
+    user.Modals([&] { user.Command(6267); },
+                {[&](QWidget* dialog) {
+                   auto* liste = user.Find<QListWidget>(dialog, CFacturationPeriodique::IDC_LISTE);
+                   ASSERT_TRUE(liste);
+                   ASSERT_EQ(liste->count(), 1);
+                   EXPECT_TRUE(liste->item(0)->text().contains(u"PER1"_qs));
+                   const QString question = user.Message([&] { user.Click(user.Find(dialog, 1)); }, QMessageBox::Yes);
+                   EXPECT_TRUE(question.startsWith(u"Confirmez-vous la génération des factures ?"_qs)) << question.toStdString();
+                 },
+                 [&](QWidget* box) {
+                   auto* message = qobject_cast<QMessageBox*>(box);
+                   ASSERT_TRUE(message);
+                   EXPECT_EQ(message->text(), u"1 pièce(s) générée(s)"_qs);
+                   user.Answer(box, QMessageBox::No);
+                 }});
+    CPiece factures;
+    const uint8_t type = TypePiece::kFacture;
+    factures.SetKeyRange(0, &type, 1, &type, 1);
+    EXPECT_GE(factures.GetFirst(0), 0);
+    CFPeriode file;
+    EXPECT_LT(file.GetFirst(0), 0);
   });
 }
 

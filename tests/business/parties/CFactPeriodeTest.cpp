@@ -48,8 +48,29 @@ TEST(CFactPeriode, NextDates) {
       {"rank 0 as the first day", {1, EDate(2024, 3, 10), end, EDate(2024, 3, 1), 0}, EDate(2024, 4, 1)},
       {"second Tuesday", {1, EDate(2024, 3, 1), end, none, 2, 2}, EDate(2024, 3, 12)},
       {"last Friday", {1, EDate(2024, 3, 1), end, none, 5, 5}, EDate(2024, 3, 29)},
+      // After a last invoice the next one comes a whole period later,
+      // whatever the month of the period.
       {"half-yearly, third month", {3, EDate(2024, 1, 1), end, EDate(2024, 1, 10), 127, 0, 10, 2},
-       EDate(2024, 4, 10)},
+       EDate(2024, 7, 10)},
+      {"annual, fourth month", {4, EDate(2024, 1, 1), end, EDate(2024, 4, 15), 127, 0, 15, 3}, EDate(2025, 4, 15)},
+      {"bimonthly, day 31 after February", {5, EDate(2023, 1, 1), end, EDate(2023, 2, 28), 127, 0, 31, 1},
+       EDate(2023, 4, 30)},
+      {"half-yearly, first date in its month", {3, EDate(2024, 1, 1), end, none, 127, 0, 10, 2}, EDate(2024, 3, 10)},
+      // Month ends, leap years, year ends.
+      {"day 30 after 30 March", {1, EDate(2024, 1, 1), end, EDate(2024, 3, 30), 127, 0, 30}, EDate(2024, 4, 30)},
+      {"day 30 after 30 January of a leap year", {1, EDate(2028, 1, 1), EDate(2028, 12, 31), EDate(2028, 1, 30), 127, 0, 30},
+       EDate(2028, 2, 29)},
+      {"day 30 after 29 February", {1, EDate(2028, 1, 1), EDate(2028, 12, 31), EDate(2028, 2, 29), 127, 0, 30},
+       EDate(2028, 3, 30)},
+      {"day 31 after 31 December", {1, EDate(2024, 1, 1), end, EDate(2024, 12, 31), 127, 0, 31}, EDate(2025, 1, 31)},
+      {"quarterly day 31 after 30 November", {2, EDate(2024, 1, 1), end, EDate(2024, 11, 30), 127, 0, 31},
+       EDate(2025, 2, 28)},
+      {"quarterly, last Sunday", {2, EDate(2024, 1, 1), end, none, 5, 7}, EDate(2024, 1, 28)},
+      {"last day after 30 April", {1, EDate(2024, 1, 1), end, EDate(2024, 4, 30), 5}, EDate(2024, 5, 31)},
+      // A new entry: "Premier" "Jour" invoices on its start, day 1 one
+      // month after it.
+      {"new, first day", {1, EDate(2024, 4, 1), end, none, 1, 0}, EDate(2024, 4, 1)},
+      {"new, day of the month 1", {1, EDate(2024, 4, 1), end, none, 127, 0, 1}, EDate(2024, 5, 1)},
       {"quarterly, rank 6 as 4", {2, EDate(2024, 1, 1), end, EDate(2024, 1, 5), 6, 1}, EDate(2024, 4, 22)},
       {"after the end", {1, EDate(2024, 1, 1), EDate(2024, 1, 20), EDate(2024, 1, 15), 127, 0, 15}, none},
   };
@@ -59,7 +80,7 @@ TEST(CFactPeriode, NextDates) {
     EXPECT_EQ(table.CalculerProchaineDate(false), c.expected.IsValid());
     EXPECT_EQ(Get(table, CFactPeriode::kDateProchaine), c.expected);
   }
-  Fill(table, cases[7].s);
+  Fill(table, cases[19].s);  // quarterly, rank 6 as 4
   table.CalculerProchaineDate(false);
   EXPECT_EQ(static_cast<uint8_t*>(table.GetBuffer())[CFactPeriode::kRang], 4);
 

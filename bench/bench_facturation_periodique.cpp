@@ -1,0 +1,337 @@
+// Periodic invoicing over monthly schedule entries a year late (12
+// invoices due each): the preparation, which queues every due date and
+// moves each entry on in one transaction per entry, beside plain SQLite
+// doing the same reads and writes on tables of the same records (the
+// entry, its customer, a look-up and an insertion per queued date, the
+// entry written back, one transaction per entry); then the generation of
+// queued invoices (each copied from its template of two lines, numbered,
+// given its due date, saved with its queue line's removal in one
+// transaction) beside plain SQLite reading the template, its lines and the
+// customer and inserting the same header, line and due-date records and
+// deleting the queue line, one transaction per invoice. Alternated
+// blocks; prints each side's time and the ratio with its spread, for two
+// sizes. Both databases are in WAL mode with synchronous=FULL. Arguments: the rounds (3), the entries of the larger preparation
+// (5000), the invoices of the larger generation (2000).
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench/Alternate.h"
+#include "bench/BenchDossier.h"
+#include "bench/PlainSqlite.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/documents/CLigne.h"
+#include "business/documents/CPiece.h"
+#include "business/documents/PartyEffects.h"
+#include "business/documents/TypePiece.h"
+#include "business/parties/CClient.h"
+#include "business/parties/CFactPeriode.h"
+#include "dict/Client.h"
+#include "dict/FPeriode.h"
+#include "dict/FactPeriode.h"
+#include "dict/GEcheance.h"
+#include "dict/Ligne.h"
+#include "dict/Piece.h"
+#include "management/periodic/CFacturationPeriodique.h"
+
+namespace {
+
+using F = CFactPeriode;
+namespace Q = dict::FPeriode;
+const EDate kDebut(2023, 6, 1);
+const EDate kDerniere(2023, 6, 15);
+const EDate kLimite(2024, 6, 15);  // 12 dates due: 15 July 2023 to 15 June 2024
+
+std::string Code(int i) {
+  char code[12];
+  std::snprintf(code, sizeof code, "C%06d", i);
+  return code;
+}
+
+uint8_t* Rec(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
+
+bool Remplir(int entrees) {
+  CClient clients;
+  clients.SetGererAdresses(false);
+  clients.SetChargerContacts(false);
+  CFactPeriode echeancier;
+  CPiece modele;
+  modele.InitBuffer();
+  uint8_t* m = Rec(modele);
+  m[CPiece::kTypePiece] = TypePiece::kDevis;
+  std::memcpy(m + CPiece::kPrefixePiece, "MOD", 3);
+  RecordPut<int32_t>(m, CPiece::kNumeroPiece, 1);
+  RecordPutText(m, CPiece::kCodeTiers, CPiece::kTailleCodeTiers, Code(0).c_str());
+  if (!clients.StartTransaction()) return false;
+  for (int i = 0; i < entrees; ++i) {
+    clients.InitBuffer();
+    RecordPutText(Rec(clients), CClient::kCode, CClient::kCodeSize, Code(i).c_str());
+    RecordPutText(Rec(clients), CClient::kNom, CClient::kNomSize, Code(i).c_str());
+    if (clients.Insert() < 0) return false;
+    echeancier.InitBuffer();
+    uint8_t* e = Rec(echeancier);
+    RecordPutText(e, F::kCodeTiers, F::kCodeTiersSize, Code(i).c_str());
+    e[F::kPeriodicite] = F::mensuelle;
+    RecordPut(e, F::kDateDebut, kDebut);
+    RecordPut(e, F::kDateFin, EDate(2026, 12, 31));
+    RecordPut(e, F::kDateDerniere, kDerniere);
+    e[F::kRang] = F::kRangJourFixe;
+    e[F::kJourFixe] = 15;
+    e[F::kTypePiece] = TypePiece::kDevis;
+    std::memcpy(e + F::kPrefixePiece, "MOD", 3);
+    RecordPut<int32_t>(e, F::kNumeroPiece, 1);
+    if (echeancier.Insert() < 0) return false;
+  }
+  if (modele.Insert() < 0) return false;
+  modele.SetKeyRangeLignes();
+  CLigne& lignes = *modele.GetLignes();
+  for (int i = 0; i < 2; ++i) {
+    lignes.InitBuffer();
+    uint8_t* l = Rec(lignes);
+    std::memcpy(l, m, CPiece::kTailleIdentite);
+    RecordPut<int32_t>(l, CLigne::kGroupe, i + 1);
+    RecordPut<double>(l, CLigne::kPosition, 1);
+    l[CLigne::kTypeLigne] = CLigne::kLigneTexte;
+    RecordPut<double>(l, CLigne::kQuantite, 1);
+    if (lignes.Insert() < 0) return false;
+  }
+  return clients.CloseTransaction();
+}
+
+// The plain side, on a database of its own holding copies of the records.
+class PlainPeriodique {
+ public:
+  PlainPeriodique(const std::string& path, int entrees) : m_entrees(entrees) {
+    sqlite3_open(path.c_str(), &m_db);
+    PlainExec(m_db, "PRAGMA journal_mode=WAL");
+    PlainExec(m_db, "PRAGMA synchronous=FULL");
+    for (const char* t : {"sched", "cust", "queue", "piece", "ligne", "ech"}) {
+      PlainExec(m_db, ("CREATE TABLE " + std::string(t) + "(pos INTEGER PRIMARY KEY, rec BLOB NOT NULL, k0 BLOB)").c_str());
+      PlainExec(m_db, ("CREATE INDEX " + std::string(t) + "_k0 ON " + t + "(k0, pos)").c_str());
+    }
+    std::vector<uint8_t> e(dict::FactPeriode::kSize), c(dict::Client::kSize);
+    sqlite3_stmt* s = PlainPrepare(m_db, "INSERT INTO sched(rec, k0) VALUES(?1, ?2)");
+    sqlite3_stmt* k = PlainPrepare(m_db, "INSERT INTO cust(rec, k0) VALUES(?1, ?2)");
+    PlainExec(m_db, "BEGIN");
+    for (int i = 0; i < entrees; ++i) {
+      std::memset(e.data(), 0, e.size());
+      RecordPutText(e.data(), F::kCodeTiers, F::kCodeTiersSize, Code(i).c_str());
+      RecordPut(e.data(), F::kDateDerniere, kDerniere);
+      std::memset(c.data(), 0, c.size());
+      RecordPutText(c.data(), CClient::kCode, CClient::kCodeSize, Code(i).c_str());
+      Bind2(s, e.data(), e.size(), e.data(), 12);
+      Bind2(k, c.data(), c.size(), c.data(), CClient::kCodeSize);
+    }
+    PlainExec(m_db, "COMMIT");
+    sqlite3_finalize(s);
+    sqlite3_finalize(k);
+    m_entree = PlainPrepare(m_db, "SELECT pos, rec FROM sched WHERE pos = ?1");
+    m_client = PlainPrepare(m_db, "SELECT pos, rec FROM cust WHERE k0 = ?1");
+    m_cherche = PlainPrepare(m_db, "SELECT pos FROM queue WHERE k0 = ?1");
+    m_insere = PlainPrepare(m_db, "INSERT INTO queue(rec, k0) VALUES(?1, ?2)");
+    m_ecrit = PlainPrepare(m_db, "UPDATE sched SET rec = ?1, k0 = ?2 WHERE pos = ?3");
+    m_piece = PlainPrepare(m_db, "INSERT INTO piece(rec, k0) VALUES(?1, ?2)");
+    m_ligne = PlainPrepare(m_db, "INSERT INTO ligne(rec, k0) VALUES(?1, ?2)");
+    m_ech = PlainPrepare(m_db, "INSERT INTO ech(rec, k0) VALUES(?1, ?2)");
+    m_supprime = PlainPrepare(m_db, "DELETE FROM queue WHERE pos = ?1");
+    m_toutes = PlainPrepare(m_db, "SELECT pos, rec FROM queue ORDER BY k0, pos");
+  }
+  ~PlainPeriodique() {
+    for (sqlite3_stmt* s : {m_entree, m_client, m_cherche, m_insere, m_ecrit, m_piece, m_ligne, m_ech, m_supprime, m_toutes})
+      sqlite3_finalize(s);
+    sqlite3_close(m_db);
+  }
+  void Vider() { PlainExec(m_db, "DELETE FROM queue"); }
+  // One preparation: the queued rows.
+  long Preparer() {
+    long queued = 0;
+    std::vector<uint8_t> e(dict::FactPeriode::kSize), c(dict::Client::kSize), q(Q::kSize);
+    for (int i = 0; i < m_entrees; ++i) {
+      PlainExec(m_db, "BEGIN");
+      sqlite3_bind_int64(m_entree, 1, i + 1);
+      if (sqlite3_step(m_entree) == SQLITE_ROW) std::memcpy(e.data(), sqlite3_column_blob(m_entree, 1), e.size());
+      sqlite3_reset(m_entree);
+      sqlite3_bind_blob(m_client, 1, e.data() + F::kCodeTiers, CClient::kCodeSize, SQLITE_STATIC);
+      if (sqlite3_step(m_client) == SQLITE_ROW) std::memcpy(c.data(), sqlite3_column_blob(m_client, 1), c.size());
+      sqlite3_reset(m_client);
+      EDate d = kDerniere;
+      for (;;) {
+        d.SetNbMonths(1);
+        if (d > kLimite) break;
+        std::memset(q.data(), 0, q.size());
+        std::memcpy(q.data(), e.data() + F::kCodeTiers, Q::CodeClient.width);
+        RecordPut(q.data(), Q::DateFacture.offset, d);
+        std::memcpy(q.data() + Q::TypePieceModele.offset, e.data() + F::kTypePiece, 9);
+        uint8_t cle[24];
+        std::memcpy(cle, q.data(), 11);
+        std::memcpy(cle + 11, q.data() + Q::DateFacture.offset, 13);
+        sqlite3_bind_blob(m_cherche, 1, cle, sizeof cle, SQLITE_STATIC);
+        const bool la = sqlite3_step(m_cherche) == SQLITE_ROW;
+        sqlite3_reset(m_cherche);
+        if (la) break;
+        Bind2(m_insere, q.data(), q.size(), cle, sizeof cle);
+        ++queued;
+        RecordPut(e.data(), F::kDateDerniere, d);
+      }
+      sqlite3_bind_blob(m_ecrit, 1, e.data(), static_cast<int>(e.size()), SQLITE_STATIC);
+      sqlite3_bind_blob(m_ecrit, 2, e.data(), 12, SQLITE_STATIC);
+      sqlite3_bind_int64(m_ecrit, 3, i + 1);
+      sqlite3_step(m_ecrit);
+      sqlite3_reset(m_ecrit);
+      RecordPut(e.data(), F::kDateDerniere, kDerniere);
+      PlainExec(m_db, "COMMIT");
+    }
+    return queued;
+  }
+  // One generation of the whole queue: the invoices made.
+  long Generer() {
+    long made = 0;
+    std::vector<uint8_t> h(dict::Piece::kSize), l(dict::Ligne::kSize), x(dict::GEcheance::kSize), c(dict::Client::kSize);
+    std::vector<std::pair<long, std::vector<uint8_t>>> lignes;
+    while (sqlite3_step(m_toutes) == SQLITE_ROW) {
+      const auto* r = static_cast<const uint8_t*>(sqlite3_column_blob(m_toutes, 1));
+      lignes.emplace_back(sqlite3_column_int64(m_toutes, 0), std::vector<uint8_t>(r, r + Q::kSize));
+    }
+    sqlite3_reset(m_toutes);
+    for (const auto& [pos, q] : lignes) {
+      PlainExec(m_db, "BEGIN");
+      sqlite3_bind_blob(m_client, 1, q.data(), CClient::kCodeSize, SQLITE_STATIC);
+      if (sqlite3_step(m_client) == SQLITE_ROW) std::memcpy(c.data(), sqlite3_column_blob(m_client, 1), c.size());
+      sqlite3_reset(m_client);
+      h[0] = TypePiece::kFacture;
+      RecordPut<int32_t>(h.data(), CPiece::kNumeroPiece, static_cast<int32_t>(++m_numero));
+      Bind2(m_piece, h.data(), h.size(), h.data(), CPiece::kTailleIdentite);
+      for (int i = 0; i < 2; ++i) {
+        std::memcpy(l.data(), h.data(), CPiece::kTailleIdentite);
+        Bind2(m_ligne, l.data(), l.size(), l.data(), 20);
+      }
+      std::memcpy(x.data(), h.data(), CPiece::kTailleIdentite);
+      Bind2(m_ech, x.data(), x.size(), x.data(), 20);
+      sqlite3_bind_int64(m_supprime, 1, pos);
+      sqlite3_step(m_supprime);
+      sqlite3_reset(m_supprime);
+      PlainExec(m_db, "COMMIT");
+      ++made;
+    }
+    return made;
+  }
+
+ private:
+  static void Bind2(sqlite3_stmt* s, const uint8_t* rec, size_t size, const uint8_t* key, int keySize) {
+    sqlite3_bind_blob(s, 1, rec, static_cast<int>(size), SQLITE_STATIC);
+    sqlite3_bind_blob(s, 2, key, keySize, SQLITE_STATIC);
+    sqlite3_step(s);
+    sqlite3_reset(s);
+  }
+  sqlite3* m_db = nullptr;
+  int m_entrees;
+  long m_numero = 0;
+  sqlite3_stmt *m_entree = nullptr, *m_client = nullptr, *m_cherche = nullptr, *m_insere = nullptr, *m_ecrit = nullptr,
+               *m_piece = nullptr, *m_ligne = nullptr, *m_ech = nullptr, *m_supprime = nullptr, *m_toutes = nullptr;
+};
+
+// The schedule as filled, to put back after each block.
+std::vector<std::pair<long, std::vector<uint8_t>>> Echeancier() {
+  CFactPeriode t;
+  t.SetReadLinks(false);
+  std::vector<std::pair<long, std::vector<uint8_t>>> out;
+  for (long p = t.GetFirst(1); p >= 0; p = t.GetNext()) out.emplace_back(p, std::vector<uint8_t>(Rec(t), Rec(t) + F::kStoredSize));
+  return out;
+}
+
+void Restaurer(const std::vector<std::pair<long, std::vector<uint8_t>>>& saved) {
+  CFactPeriode t;
+  CFPeriode q;
+  q.StartTransaction();
+  if (q.GetFirst(0) >= 0) q.DeleteLoop();
+  for (const auto& [p, r] : saved) {
+    if (t.RePos(p) < 0) continue;
+    std::memcpy(t.GetBuffer(), r.data(), r.size());
+    t.Update(p);
+  }
+  q.CloseTransaction();
+}
+
+bool MesurerPreparation(int entrees, int rounds) {
+  bench::CompanyDossier dossier("/tmp/bench-factper-XXXXXX");
+  if (!Remplir(entrees)) return false;
+  const auto saved = Echeancier();
+  PlainPeriodique plain(dossier.folder + "/plain.db", entrees);
+  long queued = 0, plainQueued = 0;
+  CFacturationPeriodique f;
+  const Alternated a = Alternate(
+      rounds, 1,
+      [&] {
+        f.PrepareDueInvoices(nullptr, kLimite, Chaine(), Chaine(), false);
+        CFPeriode q;
+        queued = q.GetNbDatas(true);
+        Restaurer(saved);
+      },
+      [&] {
+        plainQueued = plain.Preparer();
+        plain.Vider();
+      });
+  std::printf("%d entries: %ld queued, plain %ld\n", entrees, queued, plainQueued);
+  std::printf("preparation %7.3f s | plain SQLite %7.3f s | ratio %.2f (%.2f-%.2f, %d rounds)\n", a.framework, a.plain,
+              a.ratio, a.low, a.high, rounds);
+  return queued == plainQueued && queued == 12L * entrees;
+}
+
+bool MesurerGeneration(int factures, int rounds) {
+  bench::CompanyDossier dossier("/tmp/bench-factgen-XXXXXX");
+  PartyEffects::SetMajCumulsClient([](uint8_t*, bool, double, bool) { return true; });
+  const int entrees = factures / 12;
+  if (!Remplir(entrees)) return false;
+  PlainPeriodique plain(dossier.folder + "/plain.db", entrees);
+  CFacturationPeriodique f;
+  if (f.PrepareDueInvoices(nullptr, kLimite, Chaine(), Chaine(), false) <= 0) return false;
+  std::vector<std::vector<uint8_t>> file;
+  {
+    CFPeriode q;
+    for (long p = q.GetFirst(0); p >= 0; p = q.GetNext()) file.emplace_back(Rec(q), Rec(q) + Q::kSize);
+  }
+  long made = 0, plainMade = 0;
+  plain.Preparer();
+  // After each block both queues are filled again (untimed).
+  auto remplirFiles = [&] {
+    CFPeriode q;
+    if (q.GetFirst(0) < 0) {
+      q.StartTransaction();
+      for (const auto& r : file) {
+        q.InitBuffer();
+        std::memcpy(q.GetBuffer(), r.data(), r.size());
+        q.Insert();
+      }
+      q.CloseTransaction();
+    }
+    plain.Vider();
+    plain.Preparer();
+  };
+  const Alternated a = Alternate(
+      rounds, 1, [&] { made = f.GenerateInvoicesFromPeriodicEntries(nullptr, false); },
+      [&] { plainMade = plain.Generer(); }, remplirFiles);
+  std::printf("%zu queued invoices: %ld made, plain %ld\n", file.size(), made, plainMade);
+  std::printf("generation %7.3f s | plain SQLite %7.3f s | ratio %.2f (%.2f-%.2f, %d rounds)\n", a.framework, a.plain,
+              a.ratio, a.low, a.high, rounds);
+  PartyEffects::SetMajCumulsClient({});
+  return made == static_cast<long>(file.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  const int rounds = argc > 1 ? std::atoi(argv[1]) : 3;
+  const int entrees = argc > 2 ? std::atoi(argv[2]) : 5000;
+  const int factures = argc > 3 ? std::atoi(argv[3]) : 2000;
+  bool ok = MesurerPreparation(entrees / 2, rounds) && MesurerPreparation(entrees, rounds);
+  ok = ok && MesurerGeneration(factures / 2, rounds) && MesurerGeneration(factures, rounds);
+  return ok ? 0 : 1;
+}

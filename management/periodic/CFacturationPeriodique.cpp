@@ -1,0 +1,509 @@
+#include "management/periodic/CFacturationPeriodique.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "business/catalogue/RecordBytes.h"
+#include "business/company/CSociete.h"
+#include "business/documents/TypePiece.h"
+#include "business/parties/CClient.h"
+#include "business/parties/CStatut.h"
+#include "data/EAppServices.h"
+#include "dict/FPeriode.h"
+#include "framework/qt/QtText.h"
+#include "management/periodic/CChangerDateFactPerDlg.h"
+#include "management/periodic/PeriodiqueTextes.h"
+#include "ui/controls/IProgressDlg.h"
+
+namespace {
+
+namespace QP = dict::FPeriode;
+using FP = CFactPeriode;
+
+constexpr int kCleEcheancierTiers = 1;
+constexpr int kCleQueue = 0;
+constexpr int kTailleCleQueue = QP::CodeClient.width + 4 + 1 + 4 + 4;
+
+uint8_t* RecordFP(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
+
+// A code padded with zeros to the width of its field.
+void CopierCodeFP(uint8_t* to, const char* from, int width) {
+  std::memset(to, 0, static_cast<size_t>(width));
+  std::strncpy(reinterpret_cast<char*>(to), from, static_cast<size_t>(width - 1));
+}
+
+// The queue's key of a customer, a date and a template document (type,
+// prefix, number as the schedule entry holds them from its byte 40).
+void CleQueue(uint8_t (&cle)[kTailleCleQueue], const char* client, const EDate& date, const uint8_t* modele) {
+  std::memset(cle, 0, sizeof cle);
+  CopierCodeFP(cle, client, QP::CodeClient.width);
+  std::memcpy(cle + QP::CodeClient.width, &date, 4);
+  std::memcpy(cle + QP::CodeClient.width + 4, modele, 9);
+}
+
+// The template of a queued invoice: type, prefix and number apart, so that
+// no two templates share an entry of the amount cache.
+using CleModeleFP = std::tuple<uint8_t, std::string, int32_t>;
+
+CleModeleFP ModeleFile(const uint8_t* r) {
+  return {r[QP::TypePieceModele.offset],
+          std::string(reinterpret_cast<const char*>(r + QP::PrefixePieceModele.offset),
+                      strnlen(reinterpret_cast<const char*>(r + QP::PrefixePieceModele.offset),
+                              QP::PrefixePieceModele.width)),
+          RecordGet<int32_t>(r, QP::NumeroPieceModele.offset)};
+}
+
+Chaine CodeFile(const uint8_t* r) {
+  return Chaine(reinterpret_cast<const char*>(r + QP::CodeClient.offset), QP::CodeClient.width, true);
+}
+
+long LireClientFP(CClient& clients, const char* code) {
+  char cle[CClient::kCodeSize];
+  CopierCodeFP(reinterpret_cast<uint8_t*>(cle), code, CClient::kCodeSize);
+  return clients.GetEqual(0, cle, CClient::kCodeSize);
+}
+
+int QuestionFP(QWidget* parent, const Chaine& texte, const Chaine& contenu, int buttons) {
+  return EAppServices::ShowTaskMessage(parent, texte, buttons, contenu, EAppServices::kTaskIconInformation, 0);
+}
+
+QPushButton* BoutonFP(QWidget* parent, int id, const char* texte) {
+  auto* bouton = new QPushButton(ToQString(Chaine(texte)), parent);
+  bouton->setObjectName(QStringLiteral("ctl%1").arg(id));
+  return bouton;
+}
+
+}  // namespace
+
+CFacturationPeriodique::CFacturationPeriodique(QWidget* parent) : GDialog(IDD, parent) {
+  m_pieces.SetReadLinks(false);
+  m_echeancier.SetReadLinks(false);
+  setWindowTitle(ToQString(Chaine("Génération de factures périodiques")));
+  setSizeGripEnabled(true);
+  auto* layout = new QVBoxLayout(this);
+  auto* corps = new QHBoxLayout;
+  m_liste = new QListWidget(this);
+  m_liste->setObjectName(QStringLiteral("ctl%1").arg(IDC_LISTE));
+  m_liste->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  m_liste->setMinimumSize(460, 260);
+  QFont fixe = m_liste->font();
+  fixe.setFamily(QStringLiteral("monospace"));
+  fixe.setStyleHint(QFont::TypeWriter);
+  m_liste->setFont(fixe);
+  corps->addWidget(m_liste, 1);
+  auto* colonne = new QVBoxLayout;
+  m_tout = BoutonFP(this, IDC_TOUT, "Sélectionner &tout");
+  m_rien = BoutonFP(this, IDC_RIEN, "&Désélectionner tout");
+  m_supprimer = BoutonFP(this, IDC_SUPPRIMER, "&Supprimer");
+  colonne->addWidget(m_tout);
+  colonne->addWidget(m_rien);
+  colonne->addWidget(m_supprimer);
+  colonne->addStretch(1);
+  corps->addLayout(colonne);
+  layout->addLayout(corps, 1);
+  auto* boutons = new QDialogButtonBox(this);
+  m_ok = boutons->addButton(ToQString(Chaine("OK")), QDialogButtonBox::AcceptRole);
+  m_ok->setObjectName(QStringLiteral("ctl1"));
+  m_ok->setDefault(true);
+  QPushButton* annuler = boutons->addButton(ToQString(Chaine("Annuler")), QDialogButtonBox::RejectRole);
+  annuler->setObjectName(QStringLiteral("ctl2"));
+  QPushButton* aide = boutons->addButton(ToQString(Chaine("Aide")), QDialogButtonBox::HelpRole);
+  aide->setObjectName(QStringLiteral("ctl%1").arg(IDC_AIDE));
+  layout->addWidget(boutons);
+  connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(boutons, &QDialogButtonBox::helpRequested, this, [this] { OnHelp(); });
+  connect(m_tout, &QPushButton::clicked, this, &CFacturationPeriodique::OnTout);
+  connect(m_rien, &QPushButton::clicked, this, &CFacturationPeriodique::OnRien);
+  connect(m_supprimer, &QPushButton::clicked, this, &CFacturationPeriodique::OnSupprimer);
+  connect(m_liste, &QListWidget::itemChanged, this, &CFacturationPeriodique::OnCoche);
+  connect(m_liste, &QListWidget::itemSelectionChanged, this, &CFacturationPeriodique::OnSelection);
+}
+
+CFacturationPeriodique::~CFacturationPeriodique() = default;
+
+bool CFacturationPeriodique::IsClientEnSommeil(const uint8_t* client) {
+  return RecordGet<int16_t>(client, CClient::kStatut) == CStatut::statutInactif;
+}
+
+// --- preparation ------------------------------------------------------------
+
+long CFacturationPeriodique::PrepareDueInvoices(GDataTable* queue, EDate limite, const Chaine& premier,
+                                                const Chaine& dernier, bool garderEcheancier,
+                                                IProgressDlg* progression) {
+  GDataTable& file = queue ? *queue : m_queue;
+  if (!limite.IsValid()) limite.Today();
+  uint8_t debut[1 + FP::kCodeTiersSize] = {FP::genreClient};
+  uint8_t fin[1 + FP::kCodeTiersSize] = {FP::genreClient};
+  const bool bornes = !dernier.IsEmpty();
+  if (bornes) {
+    CopierCodeFP(debut + 1, premier.GetString(), FP::kCodeTiersSize);
+    CopierCodeFP(fin + 1, dernier.GetString(), FP::kCodeTiersSize);
+  }
+  // The entries first: the walk must not see its own writes.
+  std::vector<long> entrees;
+  {
+    CFactPeriode lecture;
+    lecture.SetReadLinks(false);
+    lecture.SetKeyRange(kCleEcheancierTiers, debut, bornes ? sizeof debut : 1, fin, bornes ? sizeof fin : 1);
+    for (long pos = lecture.GetFirst(kCleEcheancierTiers); pos >= 0; pos = lecture.GetNext()) entrees.push_back(pos);
+  }
+  if (progression) progression->ShowProgress(true, static_cast<int32_t>(entrees.size()));
+  CFactPeriode& ecriture = m_echeancier;
+  CClient clients;
+  clients.SetGererAdresses(false);
+  clients.SetChargerContacts(false);
+  long resultat = 0;
+  for (const long position : entrees) {
+    if (progression && progression->IsCancelled()) break;
+    if (progression) progression->StepIt();
+    if (ecriture.RePos(position) < 0) continue;
+    uint8_t* e = RecordFP(ecriture);
+    EDate prochaine = RecordGet<EDate>(e, FP::kDateProchaine);
+    if (!prochaine.IsValid() || prochaine > limite) continue;
+    const Chaine code(reinterpret_cast<const char*>(e + FP::kCodeTiers), FP::kCodeTiersSize, true);
+    if (LireClientFP(clients, code.GetString()) < 0) continue;
+    const uint8_t* fiche = RecordFP(clients);
+    // A dormant customer's entries wait, their dates kept.
+    if (IsClientEnSommeil(fiche)) continue;
+    // The entry's queued dates and its moved schedule go together.
+    EDataTable& transaction = garderEcheancier ? static_cast<EDataTable&>(file) : ecriture;
+    if (!transaction.StartTransaction()) return -1;
+    // A forecast writes nothing of the dossier: not even the alert that
+    // a moved date would close.
+    if (garderEcheancier) e[FP::kAlerteOuverte] = 0;
+    bool ok = true;
+    bool deplace = false;
+    long derniere = 0;
+    while (prochaine.IsValid() && prochaine <= limite) {
+      uint8_t cle[kTailleCleQueue];
+      CleQueue(cle, code.GetString(), prochaine, e + FP::kTypePiece);
+      if (const long dejaLa = file.GetEqual(kCleQueue, cle, sizeof cle); dejaLa >= 0) {
+        derniere = dejaLa;
+        break;
+      }
+      file.InitBuffer();
+      uint8_t* q = RecordFP(file);
+      std::memcpy(q + QP::CodeClient.offset, cle, QP::CodeClient.width);
+      std::memcpy(q + QP::CodeFamClientHeure.offset, fiche + CClient::kCodeFamille,
+                  std::min<int>(QP::CodeFamClientHeure.width, CClient::kCodeFamilleSize));
+      q[QP::CodeFamClientHeure.offset + QP::CodeFamClientHeure.width - 1] = 0;
+      q[QP::Selectionne.offset] = 1;
+      RecordPut(q, QP::DateFacture.offset, prochaine);
+      std::memcpy(q + QP::TypePieceModele.offset, e + FP::kTypePiece, 9);
+      q[QP::EnteteTakeModeleClient.offset] = e[dict::FactPeriode::PieceRecover.offset];
+      q[QP::PxMAJLignes.offset] = e[dict::FactPeriode::PxMAJ.offset];
+      q[QP::VentesPromotionsApply.offset] = e[dict::FactPeriode::Promotions.offset];
+      derniere = file.Insert();
+      if (derniere < 0) {
+        ok = false;
+        break;
+      }
+      RecordPut(e, FP::kDateDerniere, prochaine);
+      const bool suivante = ecriture.CalculerProchaineDate(true);
+      deplace = true;
+      const EDate apres = RecordGet<EDate>(e, FP::kDateProchaine);
+      // A rule that found no later date stops here (never the same date
+      // twice).
+      if (!suivante || !(apres > prochaine)) break;
+      prochaine = apres;
+    }
+    if (ok && deplace && !garderEcheancier) ok = ecriture.Update(position) >= 0;
+    if (!ok || !transaction.CloseTransaction()) {
+      transaction.AbortTransaction();
+      if (progression) progression->ShowProgress(false, 0);
+      return -1;
+    }
+    if (derniere > 0 || resultat == 0) resultat = derniere;
+  }
+  if (progression) progression->ShowProgress(false, 0);
+  return resultat;
+}
+
+bool CFacturationPeriodique::RecalculerDates() {
+  CFactPeriode& ecriture = m_echeancier;
+  const uint8_t genre = FP::genreClient;
+  std::vector<long> entrees;
+  {
+    CFactPeriode lecture;
+    lecture.SetReadLinks(false);
+    lecture.SetKeyRange(kCleEcheancierTiers, &genre, 1, &genre, 1);
+    for (long pos = lecture.GetFirst(kCleEcheancierTiers); pos >= 0; pos = lecture.GetNext()) entrees.push_back(pos);
+  }
+  if (!ecriture.StartTransaction()) return false;
+  for (const long position : entrees) {
+    if (ecriture.RePos(position) < 0 || (ecriture.CalculerProchaineDate(false), ecriture.Update(position) < 0)) {
+      ecriture.AbortTransaction();
+      return false;
+    }
+  }
+  if (ecriture.CloseTransaction()) return true;
+  ecriture.AbortTransaction();
+  return false;
+}
+
+// --- generation -------------------------------------------------------------
+
+bool CFacturationPeriodique::ConstruireEntete(const uint8_t* fiche, const uint8_t* q, CPiece& modele, CPiece& cible) {
+  cible.InitBuffer();
+  cible.CopierTauxTVA();
+  auto* t = static_cast<uint8_t*>(cible.GetBuffer());
+  const auto* s = static_cast<const uint8_t*>(modele.GetBuffer());
+  t[CPiece::kTypePiece] = TypePiece::kFacture;
+  RecordPut(t, CPiece::kDatePiece, RecordGet<EDate>(q, QP::DateFacture.offset));
+  CopierCodeFP(t + CPiece::kCodeTiers, reinterpret_cast<const char*>(fiche + CClient::kCode), CPiece::kTailleCodeTiers);
+  cible.InitTiersClient(fiche);
+  if (q[QP::EnteteTakeModeleClient.offset]) {
+    // The template's header instead of the customer record's: its billing
+    // and delivery addresses and its shipping costs.
+    std::memcpy(t + CPiece::kAdresse1, s + CPiece::kAdresse1, CPiece::kTailleAdresse);
+    std::memcpy(t + CPiece::kAdresse2, s + CPiece::kAdresse2, CPiece::kTailleAdresse);
+    std::memcpy(t + CPiece::kCodeFraisPort, s + CPiece::kCodeFraisPort, CPiece::kTailleCodeFraisPort);
+    std::memcpy(t + CPiece::kFraisPortHT, s + CPiece::kFraisPortHT, sizeof(double));
+  }
+  return true;
+}
+
+long CFacturationPeriodique::CreerFacture(CPiece& modele, CPiece::CopiePiece& c) { return modele.CopierPiece(c); }
+
+int CFacturationPeriodique::GenerateInvoicesFromPeriodicEntries(GDataTable* queue, bool simulation,
+                                                                IProgressDlg* progression) {
+  GDataTable& file = queue ? *queue : m_queue;
+  m_creees.clear();
+  std::vector<long> lignes;
+  file.SetKeyRange(kCleQueue, nullptr, 0, nullptr, 0);
+  for (long pos = file.GetFirst(kCleQueue); pos >= 0; pos = file.GetNext()) lignes.push_back(pos);
+  if (progression) progression->ShowProgress(true, static_cast<int32_t>(lignes.size()));
+  std::map<CleModeleFP, double> montants;
+  CClient clients;
+  clients.SetGererAdresses(false);
+  clients.SetChargerContacts(false);
+  CPiece modele;
+  modele.SetReadLinks(false);
+  // One header table for every invoice: its tables are opened once.
+  CPiece cible;
+  for (const long ligne : lignes) {
+    if (progression && progression->IsCancelled()) break;
+    if (file.RePos(ligne) < 0) continue;
+    uint8_t* q = RecordFP(file);
+    if (!q[QP::Selectionne.offset]) continue;
+    const Chaine code = CodeFile(q);
+    if (LireClientFP(clients, code.GetString()) < 0) continue;
+    const CleModeleFP cleModele = ModeleFile(q);
+    auto connu = montants.find(cleModele);
+    if (!simulation || connu == montants.end()) {
+      char prefixe[CPiece::kTaillePrefixe + 1] = {};
+      std::memcpy(prefixe, q + QP::PrefixePieceModele.offset, CPiece::kTaillePrefixe);
+      if (modele.GetPiece(std::get<0>(cleModele), prefixe, std::get<2>(cleModele)) < 0) continue;
+      ConstruireEntete(RecordFP(clients), q, modele, cible);
+      CPiece::CopiePiece c;
+      c.mode = 0;
+      c.cible = &cible;
+      c.changerTiers = q[QP::EnteteTakeModeleClient.offset] == 0;
+      c.dateCible = true;
+      c.lignesTexte = true;
+      c.tarifsArticles = q[QP::PxMAJLignes.offset] != 0;
+      c.promotions = q[QP::VentesPromotionsApply.offset] != 0;
+      c.numeroter = !simulation;
+      c.simulation = simulation;
+      c.contexte = "PER";
+      c.parent = simulation ? nullptr : this;
+      // One transaction for the invoice and its queue line's removal; in
+      // a simulation a savepoint that is always rolled back.
+      if (!modele.StartTransaction()) break;
+      const long position = CreerFacture(modele, c);
+      if (simulation) {
+        modele.AbortTransaction();
+        if (position >= 0)
+          connu = montants.emplace(cleModele, RecordGet<double>(static_cast<uint8_t*>(cible.GetBuffer()),
+                                                                CPiece::kNetAPayer)).first;
+      } else {
+        // The copy changed the queue's buffer through nothing: it is read
+        // again before it goes.
+        const bool fait = position >= 0 && file.DeleteOne(ligne) && modele.CloseTransaction();
+        if (fait) {
+          m_creees.push_back(position);
+        } else {
+          modele.AbortTransaction();
+          if (file.RePos(ligne) >= 0) q = RecordFP(file);
+          Chaine message;
+          message.Format(TextePeriodique(kFactureNonCreee).GetString(),
+                         RecordGet<EDate>(q, QP::DateFacture.offset).DateToString().GetString(), code.GetString());
+          EAppServices::ShowTaskMessage(this, message, EAppServices::kTaskButtonOk, Chaine(),
+                                        EAppServices::kTaskIconError, 0);
+        }
+        if (progression) progression->StepIt();
+        continue;
+      }
+    }
+    if (simulation && connu != montants.end() && file.RePos(ligne) >= 0) {
+      RecordPut<double>(RecordFP(file), QP::FoundTotalFactureMontant.offset, connu->second);
+      file.Update(ligne);
+    }
+    if (progression) progression->StepIt();
+  }
+  if (progression) progression->ShowProgress(false, 0);
+  return static_cast<int>(m_creees.size());
+}
+
+// --- the dialog -------------------------------------------------------------
+
+bool CFacturationPeriodique::OnInitDialog() {
+  GDialog::OnInitDialog();
+  CClient clients;
+  clients.SetGererAdresses(false);
+  clients.SetChargerContacts(false);
+  CPiece modeles;
+  modeles.SetReadLinks(false);
+  m_coches = 0;
+  {
+    const QSignalBlocker calme(m_liste);
+    m_liste->clear();
+    std::vector<long> lignes;
+    m_queue.SetKeyRange(kCleQueue, nullptr, 0, nullptr, 0);
+    for (long pos = m_queue.GetFirst(kCleQueue); pos >= 0; pos = m_queue.GetNext()) lignes.push_back(pos);
+    m_queue.BeginDelete();
+    for (const long ligne : lignes) {
+      if (m_queue.RePos(ligne) < 0) continue;
+      const uint8_t* q = RecordFP(m_queue);
+      const Chaine code = CodeFile(q);
+      const CleModeleFP modele = ModeleFile(q);
+      const bool client = LireClientFP(clients, code.GetString()) >= 0 && !IsClientEnSommeil(RecordFP(clients));
+      if (!client || modeles.GetPiece(std::get<0>(modele), std::get<1>(modele).c_str(), std::get<2>(modele)) < 0) {
+        m_queue.DeleteOne(ligne);
+        continue;
+      }
+      const EDate date = RecordGet<EDate>(q, QP::DateFacture.offset);
+      Chaine texte;
+      texte.Format("%02d/%02d/%04d   %-10s - %s", date.GetDay(), date.GetMonth(), date.GetYear(), code.GetString(),
+                   Chaine(reinterpret_cast<const char*>(RecordFP(clients) + CClient::kNom), CClient::kNomSize, true)
+                       .GetString());
+      auto* item = new QListWidgetItem(ToQString(texte), m_liste);
+      item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+      item->setCheckState(q[QP::Selectionne.offset] ? Qt::Checked : Qt::Unchecked);
+      item->setData(Qt::UserRole, static_cast<qlonglong>(ligne));
+      if (q[QP::Selectionne.offset]) ++m_coches;
+    }
+    m_queue.EndDelete();
+  }
+  m_surlignees = 0;
+  if (m_liste->count() > 0) m_liste->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+  m_supprimer->setEnabled(false);
+  m_tout->setEnabled(m_liste->count() > 0 && m_coches != m_liste->count());
+  m_rien->setEnabled(m_coches > 0);
+  m_ok->setEnabled(m_coches > 0);
+  return true;
+}
+
+void CFacturationPeriodique::EcrireSelection(QListWidgetItem* item) {
+  const long ligne = static_cast<long>(item->data(Qt::UserRole).toLongLong());
+  if (m_queue.RePos(ligne) < 0) return;
+  uint8_t* q = RecordFP(m_queue);
+  const uint8_t coche = item->checkState() == Qt::Checked ? 1 : 0;
+  if (q[QP::Selectionne.offset] == coche) return;
+  q[QP::Selectionne.offset] = coche;
+  m_queue.Update(ligne);
+}
+
+void CFacturationPeriodique::MajBoutons() {
+  m_coches = 0;
+  for (int i = 0; i < m_liste->count(); ++i)
+    if (m_liste->item(i)->checkState() == Qt::Checked) ++m_coches;
+  m_surlignees = static_cast<int>(m_liste->selectedItems().size());
+  const int lignes = m_liste->count();
+  m_tout->setEnabled(lignes > 0 && m_coches != lignes);
+  m_rien->setEnabled(m_coches > 0);
+  m_supprimer->setEnabled(m_surlignees > 0);
+  m_ok->setEnabled(m_coches > 0);
+}
+
+void CFacturationPeriodique::OnCoche(QListWidgetItem* item) {
+  if (!item) return;
+  EcrireSelection(item);
+  MajBoutons();
+}
+
+void CFacturationPeriodique::OnSelection() { MajBoutons(); }
+
+void CFacturationPeriodique::OnTout() { CocherTout(true); }
+
+void CFacturationPeriodique::OnRien() { CocherTout(false); }
+
+void CFacturationPeriodique::CocherTout(bool coche) {
+  {
+    const QSignalBlocker calme(m_liste);
+    for (int i = 0; i < m_liste->count(); ++i) {
+      m_liste->item(i)->setCheckState(coche ? Qt::Checked : Qt::Unchecked);
+      m_liste->item(i)->setSelected(coche);
+      EcrireSelection(m_liste->item(i));
+    }
+  }
+  MajBoutons();
+}
+
+void CFacturationPeriodique::OnSupprimer() {
+  const QList<QListWidgetItem*> surlignees = m_liste->selectedItems();
+  if (surlignees.isEmpty()) return;
+  if (QuestionFP(this, TextePeriodique(kConfirmerSuppression), FromQString(windowTitle()),
+                 EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo) != EAppServices::kIdYes)
+    return;
+  {
+    const QSignalBlocker calme(m_liste);
+    if (!m_queue.StartTransaction()) return;
+    bool ok = true;
+    for (QListWidgetItem* item : surlignees)
+      ok = ok && m_queue.DeleteOne(static_cast<long>(item->data(Qt::UserRole).toLongLong()));
+    if (!ok || !m_queue.CloseTransaction()) {
+      m_queue.AbortTransaction();
+      return;
+    }
+    for (QListWidgetItem* item : surlignees) delete item;
+  }
+  m_liste->scrollToTop();
+  MajBoutons();
+}
+
+void CFacturationPeriodique::OnOK() {
+  QListWidgetItem* premiere = nullptr;
+  for (int i = 0; i < m_liste->count() && !premiere; ++i)
+    if (m_liste->item(i)->checkState() == Qt::Checked) premiere = m_liste->item(i);
+  if (!premiere) return;
+  if (m_queue.RePos(static_cast<long>(premiere->data(Qt::UserRole).toLongLong())) < 0) return;
+  const EDate date = RecordGet<EDate>(RecordFP(m_queue), QP::DateFacture.offset);
+  auto* societe = dynamic_cast<CSociete*>(EAppServices::Get() ? EAppServices::Get()->GetSociete() : nullptr);
+  if (societe && !societe->CheckChronologiePiece(this, TypePiece::kFacture, date, Chaine("NEW"), &m_pieces, false)) {
+    CChangerDateFactPerDlg changer(this);
+    if (changer.DoModal() != QDialog::Accepted) return;
+    const EDate derniere = changer.GetDateDerniereFacture();
+    // Every checked invoice dated before the dossier's last one, in one
+    // transaction: a refused date leaves them all as they were.
+    if (!m_queue.StartTransaction()) return;
+    bool ok = true;
+    for (int i = 0; i < m_liste->count() && ok; ++i) {
+      QListWidgetItem* item = m_liste->item(i);
+      if (item->checkState() != Qt::Checked) continue;
+      const long ligne = static_cast<long>(item->data(Qt::UserRole).toLongLong());
+      if (m_queue.RePos(ligne) < 0) continue;
+      uint8_t* q = RecordFP(m_queue);
+      if (!(RecordGet<EDate>(q, QP::DateFacture.offset) < derniere)) continue;
+      RecordPut(q, QP::DateFacture.offset, changer.m_date);
+      ok = m_queue.Update(ligne) >= 0;
+    }
+    if (!ok || !m_queue.CloseTransaction()) {
+      m_queue.AbortTransaction();
+      return;
+    }
+  }
+  if (QuestionFP(this, TextePeriodique(kConfirmerGeneration), FromQString(windowTitle()),
+                 EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo) == EAppServices::kIdNo)
+    return;
+  GDialog::OnOK();
+}

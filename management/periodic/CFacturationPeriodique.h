@@ -1,0 +1,111 @@
+#pragma once
+// CFacturationPeriodique: periodic invoicing. The preparation queues each
+// due date of every customer schedule entry in the list of invoices to
+// generate (a table of the dossier) and moves the entry on, one
+// transaction per entry; the dialog "Génération de factures périodiques"
+// lists the queue, where the user checks the invoices to make, removes
+// some and confirms; the generation then copies each checked invoice from
+// its template document, numbers it and gives it its due dates, saving it
+// with its queue line's removal in one transaction. In simulation the same
+// copy runs inside a savepoint that is always rolled back: only the
+// amount of each queued invoice is kept. User-interface thread.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/Chaine.h"
+#include "business/documents/CPiece.h"
+#include "business/parties/CFactPeriode.h"
+#include "framework/orvasse/EDate.h"
+#include "ui/GDialog.h"
+
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class IProgressDlg;
+
+class CFacturationPeriodique : public GDialog {
+ public:
+  enum {
+    IDD = 4042, IDC_LISTE = 25675, IDC_TOUT = 25693, IDC_RIEN = 25696, IDC_SUPPRIMER = 25676, IDC_AIDE = 25628,
+  };
+  enum {
+    kTitre = 5121,            // "Facturation périodique"
+    kAucuneFacture = 5937,    // "Il n'existe aucune facture à générer !"
+    kPiecesGenerees = 5940,   // "%d pièce(s) générée(s)"
+    kConfirmerSuppression = 5653,
+    kConfirmerGeneration = 6132,
+    kFactureNonCreee = 6133,  // "La facture du %s pour le client %s n'a pas été créée..."
+  };
+
+  explicit CFacturationPeriodique(QWidget* parent = nullptr);
+  ~CFacturationPeriodique() override;
+
+  // Queues the invoices due up to `limite` (empty: today) of the customer
+  // entries from `premier` to `dernier` (both empty: every customer) into
+  // `queue` (null: the dialog's own), each entry with its queued dates and
+  // its moved schedule in one transaction; with `garderEcheancier` the
+  // schedule is left as it is (a forecast). 0 when no entry was looked at,
+  // else the position of the last queued or already queued invoice, or -1
+  // when a write failed (that entry left as it was, the preparation
+  // stopped). `progression` (may be null) is stepped per entry and its
+  // Cancel stops between two entries.
+  long PrepareDueInvoices(GDataTable* queue, EDate limite, const Chaine& premier, const Chaine& dernier,
+                          bool garderEcheancier, IProgressDlg* progression = nullptr);
+  // Recomputes the next invoice date of every customer entry from its
+  // settings, in one transaction: false with nothing changed when one
+  // failed.
+  bool RecalculerDates();
+  // Makes the checked invoices of `queue` (null: the dialog's own); with
+  // `simulation`, only writes into each queued invoice the amount its
+  // invoice would have. The number of invoices made.
+  int GenerateInvoicesFromPeriodicEntries(GDataTable* queue, bool simulation, IProgressDlg* progression = nullptr);
+  // The record positions of the invoices the last generation made.
+  const std::vector<long>& GetFacturesCreees() const { return m_creees; }
+
+  int DoModal() { return exec(); }
+  QListWidget* GetListe() const { return m_liste; }
+  QPushButton* GetTout() const { return m_tout; }
+  QPushButton* GetRien() const { return m_rien; }
+  QPushButton* GetSupprimer() const { return m_supprimer; }
+  QPushButton* GetOK() const { return m_ok; }
+  int GetNbCoches() const { return m_coches; }
+  CFPeriode& GetQueue() { return m_queue; }
+
+  void OnTout();
+  void OnRien();
+  void OnSupprimer();
+
+  // The customer is dormant (its status "Inactif").
+  static bool IsClientEnSommeil(const uint8_t* client);
+
+ protected:
+  bool OnInitDialog() override;
+  void OnOK() override;
+  // Creates one invoice: the copy of the template `modele` into the header
+  // `c.cible` (overridden by tests to make a creation fail). The new
+  // invoice's position, or -1.
+  virtual long CreerFacture(CPiece& modele, CPiece::CopiePiece& c);
+
+ private:
+  void OnCoche(QListWidgetItem* item);
+  void OnSelection();
+  void MajBoutons();
+  // Checks (or unchecks) and highlights (or not) every line.
+  void CocherTout(bool coche);
+  void EcrireSelection(QListWidgetItem* item);
+  bool ConstruireEntete(const uint8_t* fiche, const uint8_t* file, CPiece& modele, CPiece& cible);
+
+  CFPeriode m_queue;
+  CFactPeriode m_echeancier;
+  CPiece m_pieces;
+  QListWidget* m_liste;
+  QPushButton* m_tout;
+  QPushButton* m_rien;
+  QPushButton* m_supprimer;
+  QPushButton* m_ok;
+  std::vector<long> m_creees;
+  int m_coches = 0;
+  int m_surlignees = 0;
+};
