@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <fstream>
@@ -98,9 +99,13 @@ TEST_F(CTraceReaderDlgTest, OpenLoadsTheChosenFileAndACancelChangesNothing) {
   EXPECT_EQ(reader.GetTree()->topLevelItemCount(), 1);
 
   WhenModal([&](QWidget* chooser) {
-    auto* dialog = static_cast<QFileDialog*>(chooser);
-    dialog->selectFile(QString::fromStdString(second));
-    static_cast<QDialog*>(dialog)->accept();
+    // Typed into the name box, as a person does: selectFile leaves the box
+    // as it was once the box has the focus, and the dialog then takes
+    // nothing.
+    auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(QString::fromStdString(second));
+    static_cast<QDialog*>(chooser)->accept();
   });
   reader.GetOpenAction()->trigger();
   EXPECT_EQ(reader.GetTree()->topLevelItemCount(), 2);

@@ -1,10 +1,13 @@
 #include "TraceTestSupport.h"
 
+#include <QElapsedTimer>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
@@ -41,14 +44,44 @@ QApplication& TraceTest::App() {
 void TraceTest::WhenModal(std::function<void(QWidget*)> answer) {
   // Polls until the modal window is up: it opens inside the caller's call.
   auto* timer = new QTimer(m_Waits.get());
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
+  QObject* waits = m_Waits.get();
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, answer, waits] {
     if (QWidget* modal = QApplication::activeModalWidget()) {
       timer->stop();
       timer->deleteLater();
       answer(modal);
+      WatchLeftModal(waits);
     }
   });
   timer->start(5);
+}
+
+// A window the answer did not close, or one it brought up (a message box
+// of a refused choice), would hold the test in its event loop for ever: a
+// modal window still up 5 s later fails the test and is closed.
+void TraceTest::WatchLeftModal(QObject* waits) {
+  auto* watch = new QTimer(waits);
+  auto since = std::make_shared<QElapsedTimer>();
+  since->start();
+  QObject::connect(watch, &QTimer::timeout, watch, [watch, since] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) {
+      watch->stop();
+      watch->deleteLater();
+      return;
+    }
+    if (since->elapsed() < 5000) return;
+    QString text = modal->windowTitle();
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) text += QStringLiteral(": ") + box->text();
+    ADD_FAILURE() << "a modal window was left up: " << modal->metaObject()->className() << " "
+                  << text.toStdString();
+    if (auto* dialog = qobject_cast<QDialog*>(modal))
+      dialog->reject();
+    else
+      modal->close();
+    since->start();
+  });
+  watch->start(20);
 }
 
 void TraceTest::Settings(uint32_t enable, const std::string& path, uint32_t showReader) {

@@ -50,6 +50,7 @@ class TraceTest : public ::testing::Test {
   // the caller runs something that opens it. A wait left at the end of the
   // test is dropped.
   void WhenModal(std::function<void(QWidget*)> answer);
+  static void WatchLeftModal(QObject* waits);
 
   // Writes the settings of the key "Vistrel".
   void Settings(uint32_t enable, const std::string& path, uint32_t showReader = 0);
