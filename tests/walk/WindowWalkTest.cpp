@@ -42,6 +42,8 @@
 #include "management/accounting/CExportComptaExpertDlg.h"
 #include "management/accounting/CTransfertCptJlBqDlg.h"
 #include "management/app/CMainFrame.h"
+#include "management/letters/CLettreTypeDlg.h"
+#include "management/letters/CLettreVariablesDlg.h"
 #include "management/editor/CSelectionAchatPieceGeneriqueDlg.h"
 #include "tests/PrivateTmpdir.h"
 #include "tests/e2e/KorvaneRun.h"
@@ -212,6 +214,28 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     walker.Step(u"transfert en comptabilité > options Coala Expert"_qs, [] {
       CExportComptaExpertCoalaExpertDlg options(nullptr);
       options.exec();
+    });
+    // The letter dialog on the customers, the names of a new binder and of
+    // a new template, and the field picker of a template's editing, before
+    // the menu commands open them.
+    walker.Step(u"courriers et lettres types"_qs, [] {
+      CDlgLettreType lettres(CLettreTypeDlg::kTableClients);
+      lettres.exec();
+    });
+    walker.Step(u"lettres types > nouveau classeur"_qs, [] {
+      CNouveauClasseurDlg classeur(Chaine(), nullptr);
+      classeur.exec();
+    });
+    walker.Step(u"lettres types > nouvelle lettre"_qs, [] {
+      CNouvelleLettreTypeDlg lettre(Chaine(), {Chaine("Clients VIP")}, Chaine(), nullptr);
+      lettre.exec();
+    });
+    walker.Step(u"lettres types > variables"_qs, [] {
+      CLettreTypeDlg page;
+      page.SetSelection(CLettreTypeDlg::kTableClients, nullptr);
+      page.OnInitDialog();
+      auto* picker = new CLettreVariablesDlg(page.GetFieldAccess(), Chaine(), nullptr);
+      picker->exec();
     });
     windows = walker.Windows();
     failing = walker.Failing();

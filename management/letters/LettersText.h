@@ -1,0 +1,35 @@
+#pragma once
+// The letters' own text of `id`, else the program's.
+#include "base/Chaine.h"
+#include "base/EResources.h"
+
+inline Chaine LettersText(unsigned id) {
+  Chaine text;
+  if (HRESMODULE own = FindResourceModule("letters"); !own || !text.LoadUIString(id, own)) text.LoadString(id);
+  return text;
+}
+
+enum : unsigned {
+  kTextLettresTypes = 4014,
+  kTextNouveauClasseur = 4015,
+  kTextNouvelleLettre = 4016,
+  kTextCourriers = 4267,
+  kTextAucun = 4662,
+  kTextGeneration = 4775,
+  kTextErreurCreation = 4776,
+  kTextSupprimerModele = 4777,
+  kTextSupprimerClasseur = 4778,
+  kTextNomPris = 5836,
+  kTextNomVide = 5837,
+  kTextAucunTiers = 6143,
+  kTextSMS = 7191,
+  kTextProgrammeAbsent = 62901,
+  kTextImpressionEchec = 62902,
+  kTextNomRefuse = 62903,
+  kTextVariables = 62904,
+  kTextRechercher = 62905,
+  kTextCopierChamp = 62906,
+  kTextOuvrirModele = 62907,
+  kTextChampCopie = 62908,
+  kTextFichiersImpossibles = 62909,
+};
