@@ -18,6 +18,7 @@
 #include "framework/palvik/PrivateOutputFolder.h"
 #include "framework/palvik/RTFAdder.h"
 #include "framework/wistral/ELogin2.h"
+#include "framework/wistral/EWistral.h"
 #include "management/letters/CLettreTypeDlg.h"
 #include "management/letters/LetterFolders.h"
 #include "management/letters/LetterShell.h"
@@ -59,6 +60,8 @@ Chaine LetterDayText() {
 struct CLettreTypeDlg::MergeRun {
   int mode = kModeDocument;
   bool print = false;
+  // Actions are recorded: asked for, and the user holds the right.
+  bool recording = false;
   bool customers = false;
   Chaine name;
   Chaine outputFile;
@@ -133,7 +136,7 @@ void CLettreTypeDlg::MergeRecord(MergeRun& run, bool /*wholeTable*/) {
   }
   // A customer who keeps a history has a letter of its own, which its
   // action stores.
-  const bool ownFile = m_recordActions && run.customers && record[dict::Client::RelationClient.offset] != 0;
+  const bool ownFile = run.recording && run.customers && record[dict::Client::RelationClient.offset] != 0;
   Chaine recordFile = run.outputFile;
   if (ownFile) {
     Chaine code = LetterRecordText(record, kLetterCodeOffset, kLetterCodeLength);
@@ -170,6 +173,7 @@ void CLettreTypeDlg::MergeLetterTemplate(const Chaine& name, const Chaine& binde
   run.mode = GetOutputMode();
   run.name = name;
   run.print = print;
+  run.recording = m_recordActions && EWistral::HasRight(kRightRelations);
   run.customers = m_tableId == kTableClients;
 
   // Every merge writes into a folder of its own in the program's private

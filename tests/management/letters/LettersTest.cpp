@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <algorithm>
 #include <cstring>
@@ -34,6 +35,7 @@
 #include "management/letters/LetterFolders.h"
 #include "management/letters/LetterShell.h"
 #include "tests/fixtures/QtWindows.h"
+#include "tests/fixtures/ScopedEnv.h"
 #include "tests/reports/ReportBench.h"
 
 namespace letters_test {
@@ -311,7 +313,23 @@ TEST_F(Letters, RecordedActionsGiveEachRelationCustomerItsOwnStoredLetter) {
   const long suivi1 = m_dossier.Customer("C001", "Dupont", {{"RelationClient", 1}});
   const long libre = m_dossier.Customer("C002", "Durand");
   const long suivi2 = m_dossier.Customer("C/03", "Martin", {{"RelationClient", 1}});
-  auto dialog = Dialog({static_cast<int32_t>(suivi1), static_cast<int32_t>(libre), static_cast<int32_t>(suivi2)});
+  const std::vector<int32_t> all{static_cast<int32_t>(suivi1), static_cast<int32_t>(libre), static_cast<int32_t>(suivi2)};
+  // Without the customer-relations right nothing is recorded.
+  EWistral::SetCurrentUser("VENDEUR", {});
+  {
+    auto refused = Dialog(all);
+    refused->GetLetterPage()->SetRecordActions(true);
+    ASSERT_TRUE(Select(*refused->GetLetterPage(), u"Bienvenue"_qs));
+    refused->OnOutputCommand(CDlgLettreType::ID_EDITER);
+    CHistAction none;
+    EXPECT_LT(none.GetFirst(0), 0);
+    ASSERT_EQ(m_opened.size(), 1u);
+    EXPECT_EQ(CountOf(m_contents[0], "Madame, Monsieur"), 3);
+    m_opened.clear();
+    m_contents.clear();
+  }
+  EWistral::SetCurrentUser("RELATIONS", {CLettreTypeDlg::kRightRelations});
+  auto dialog = Dialog(all);
   dialog->GetLetterPage()->SetRecordActions(true);
   ASSERT_TRUE(Select(*dialog->GetLetterPage(), u"Bienvenue"_qs));
   dialog->OnOutputCommand(CDlgLettreType::ID_EDITER);
@@ -336,6 +354,14 @@ TEST_F(Letters, RecordedActionsGiveEachRelationCustomerItsOwnStoredLetter) {
   EXPECT_EQ(own, 2);
   // The customer code with a "/" is made a valid file name: the "/" goes.
   EXPECT_EQ(std::count_if(stored.begin(), stored.end(), [](const std::string& s) { return s.find(" C03 ") != std::string::npos; }), 1) << stored[0] << " " << stored[1];
+}
+
+TEST_F(Letters, PrintingWithoutTheOfficeSuiteSaysWhichProgramIsMissing) {
+  QTemporaryDir empty;
+  ScopedEnv path("PATH", empty.path().toUtf8());
+  Chaine failure;
+  EXPECT_FALSE(LetterShell::Desktop().print("/nonexistent/lettre.rtf", failure));
+  EXPECT_NE(failure.Find("soffice"), -1) << failure.GetString();
 }
 
 TEST(LetterBirthdays, PeriodsWithinAYearAcrossTwoAndWhole) {
