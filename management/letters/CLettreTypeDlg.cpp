@@ -23,11 +23,14 @@
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/qt/QtText.h"
+#include "data/merge/RemplEngine.h"
+#include "management/letters/CLettreTypeMail.h"
 #include "management/letters/CLettreVariablesDlg.h"
 #include "management/letters/LetterFolders.h"
 #include "management/letters/LetterShell.h"
 #include "management/letters/LettersText.h"
 #include "ui/controls/GSplitButton.h"
+#include "ui/merge/CPieceMerge.h"
 #include "ui/views/EPropertySheet.h"
 
 namespace {
@@ -436,15 +439,26 @@ CDlgLettreType::~CDlgLettreType() {
 
 bool CDlgLettreType::IsOutputEnabled(int id) const {
   Chaine name, binder;
-  if (!m_page || !m_page->GetSelectedTemplate(name, binder)) return false;
-  // The e-mail and SMS dialogs come with the customer and supplier
-  // letters.
-  if (id == ID_EMAIL || id == ID_SMS) return false;
-  return true;
+  return m_page && m_page->GetSelectedTemplate(name, binder) && (id == ID_EDITER || id == ID_IMPRIMER ||
+                                                                   id == ID_EMAIL || id == ID_SMS);
 }
 
-bool CDlgLettreType::AskEMail() { return false; }
-bool CDlgLettreType::AskSMS() { return false; }
+bool CDlgLettreType::AskEMail() {
+  Chaine name, binder;
+  if (!m_page->GetSelectedTemplate(name, binder)) return false;
+  CLettreTypeMail dialog(*m_page, name, binder, this);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+bool CDlgLettreType::AskSMS() {
+  if (!CLettreTypeSMS::HasProvider()) {
+    EAppServices::ShowTaskMessage(this, LettersText(kTextFournisseurAbsent), EAppServices::kTaskButtonOk, Chaine(),
+                                  EAppServices::kTaskIconInformation, 0);
+    return false;
+  }
+  CLettreTypeSMS dialog(*m_page, this);
+  return dialog.exec() == QDialog::Accepted;
+}
 
 void CDlgLettreType::OnOutputCommand(int id) {
   if (!IsOutputEnabled(id)) return;
@@ -481,8 +495,6 @@ void CDlgLettreType::OnOutputCommand(int id) {
 
 // --- CNouveauClasseurDlg -----------------------------------------------------------------
 
-namespace {
-
 QDialogButtonBox* LetterOkCancel(QDialog* dialog) {
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
   buttons->button(QDialogButtonBox::Ok)->setObjectName(LetterCtlName(1));
@@ -492,6 +504,8 @@ QDialogButtonBox* LetterOkCancel(QDialog* dialog) {
   QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
   return buttons;
 }
+
+namespace {
 
 void RefuseLetterName(QWidget* parent, const char* field, bool unsafe) {
   Chaine content;
@@ -582,4 +596,25 @@ void CNouvelleLettreTypeDlg::OnOK() {
   m_name = name;
   m_binder = binder;
   QDialog::accept();
+}
+
+bool CLettreTypeDlg::TemplateUsesPartyFields(const Chaine& name, const Chaine& binder) {
+  Chaine text;
+  const Chaine path = BuildTemplatePath(name, binder);
+  if (path.IsEmpty() || !ReadTemplate(path, true, text)) return false;
+  RemplEngine engine;
+  engine.SetFieldAccess(&m_access);
+  engine.ParseRtf(text, RemplEngine::kPattern);
+  const Chaine table = GetTableName();
+  for (int i = 0; i < engine.GetItemCount(); ++i) {
+    const auto* variable = dynamic_cast<const RemplEngine::Variable*>(&engine.GetItem(i));
+    if (!variable) continue;
+    const Chaine& field = variable->GetName();
+    const int dot = field.Find(".");
+    // A bare name may be the party's: taken as such.
+    if (dot < 0) return true;
+    const Chaine group = field.Left(dot);
+    if (group == table || group.Left(table.GetLength() + 1) == table + ">") return true;
+  }
+  return false;
 }

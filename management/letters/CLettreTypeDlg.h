@@ -7,6 +7,7 @@
 // starts the merge; the two small dialogs that name a new binder and a new
 // template. The merge itself (MergeLetterTemplate) writes every merged
 // letter into the program's private folder. User-interface thread.
+#include <QDateTime>
 #include <QPointer>
 #include <array>
 #include <cstdint>
@@ -23,8 +24,11 @@
 
 class CContacts;
 class CLettreTypeDlg;
+struct ESMS;
 class EDataTable;
 class QComboBox;
+class QDialog;
+class QDialogButtonBox;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
@@ -137,6 +141,26 @@ class CLettreTypeDlg : public CPrintDefaultPage {
   // Whether the customer's birthday (day, month) lies in the period.
   static bool BirthdayInPeriod(int day, int month, const EDate& start, const EDate& end);
 
+  // The e-mail choices (the e-mail dialog's): grouped sending, subject,
+  // text, the files the user attached.
+  void SetGroupedEMail(bool on) { m_grouped = on; }
+  bool IsGroupedEMail() const { return m_grouped; }
+  void SetSubject(const Chaine& subject) { m_subject = subject; }
+  const Chaine& GetSubject() const { return m_subject; }
+  void SetText(const Chaine& text) { m_text = text; }
+  const Chaine& GetText() const { return m_text; }
+  std::vector<Chaine>& Attachments() { return m_attachments; }
+  // The SMS choices (the SMS dialog's): the provider's name and the time
+  // the sending waits for (none: at once).
+  void SetSMSProvider(const Chaine& provider) { m_smsProvider = provider; }
+  const Chaine& GetSMSProvider() const { return m_smsProvider; }
+  void SetSMSDeferred(const QDateTime& when) { m_smsDeferred = when; }
+  const QDateTime& GetSMSDeferred() const { return m_smsDeferred; }
+  // Whether the template names a field of the party's records (its table
+  // or a table linked to it): its letters then differ by record, and are
+  // never sent as one text to every recipient.
+  bool TemplateUsesPartyFields(const Chaine& name, const Chaine& binder);
+
   RemplFieldAccess& GetFieldAccess() { return m_access; }
   // The registered tables' names, for the field picker.
   const std::vector<Chaine>& GetRubricNames() const { return m_rubricNames; }
@@ -163,6 +187,13 @@ class CLettreTypeDlg : public CPrintDefaultPage {
 
  private:
   struct MergeRun;
+  struct LetterContact {
+    Chaine email, name, mobile;
+  };
+  bool ReadContact(MergeRun& run, const uint8_t* record, LetterContact& contact);
+  bool QueueMail(MergeRun& run, const std::vector<Chaine>& to, const std::vector<Chaine>& bcc,
+                 const Chaine& letterFile);
+  void FinishPass(MergeRun& run, const std::vector<long>& positions, bool wholeTable);
   void MergeRecord(MergeRun& run, bool wholeTable);
   void FinishMerge(MergeRun& run);
   void ShowMessage(unsigned id, int icon, const Chaine& content = Chaine());
@@ -180,6 +211,11 @@ class CLettreTypeDlg : public CPrintDefaultPage {
   std::vector<uint8_t> m_actionTemplate;
   std::unique_ptr<std::array<uint8_t, kAddressBlock>> m_billing;
   std::unique_ptr<std::array<uint8_t, kAddressBlock>> m_delivery;
+  bool m_grouped = false;
+  Chaine m_subject, m_text;
+  std::vector<Chaine> m_attachments;
+  Chaine m_smsProvider;
+  QDateTime m_smsDeferred;
   bool m_birthday = false;
   EDate m_birthdayStart, m_birthdayEnd;
   RemplFieldAccess m_access;
@@ -236,6 +272,9 @@ class CDlgLettreType : public CPrintDlg {
   QMenu* m_menu = nullptr;
   int m_mode = CLettreTypeDlg::kModeDocument;
 };
+
+// OK and "Annuler" of the letters' small dialogs, ending `dialog`.
+QDialogButtonBox* LetterOkCancel(QDialog* dialog);
 
 // "Nouveau Classeur": the binder's name, made in the letters folder on OK.
 class CNouveauClasseurDlg : public GDialog {

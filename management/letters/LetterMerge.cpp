@@ -12,7 +12,10 @@
 #include "data/ErBuffer.h"
 #include "data/ErFieldLocal.h"
 #include "data/merge/RemplEngine.h"
+#include "base/NativePath.h"
+#include "base/RegularFile.h"
 #include "dict/Client.h"
+#include "dict/Contacts.h"
 #include "dict/HistAction.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/palvik/PrivateOutputFolder.h"
@@ -21,6 +24,7 @@
 #include "framework/wistral/EWistral.h"
 #include "management/letters/CLettreTypeDlg.h"
 #include "management/letters/LetterFolders.h"
+#include "management/letters/LetterSending.h"
 #include "management/letters/LetterShell.h"
 #include "management/letters/LettersText.h"
 #include "ui/controls/CProgressDlg.h"
@@ -35,6 +39,8 @@ constexpr int kLetterNameLength = 52;
 constexpr int kLetterBillingOffset = dict::Client::AdresseFacturation.offset;
 constexpr int kLetterDeliveryOffset = dict::Client::AdresseLivraison.offset;
 constexpr int kLetterMaxUserName = 255;
+// The largest file attached to a letter's mail.
+constexpr size_t kLetterMaxAttachment = 64 * 1024 * 1024;
 
 Chaine LetterRecordText(const uint8_t* record, int offset, int length) {
   return Chaine(reinterpret_cast<const char*>(record) + offset, length, true);
@@ -74,6 +80,15 @@ struct CLettreTypeDlg::MergeRun {
   int merged = 0;
   std::vector<long> handled;
   std::unique_ptr<CProgressPrintDlg> progress;
+  // The sending modes.
+  bool grouped = false;
+  Chaine currentFile;
+  CContacts contacts;
+  std::vector<Chaine> addresses, names;
+  ESMSRecipientCollection smsRecipients;
+  std::vector<LetterSendQueue::Item> mails;
+  std::vector<ESMS> sms;
+  std::vector<Chaine> unreadable;
 
   void AddOpen(const Chaine& path) {
     if (path.IsEmpty()) return;
@@ -124,20 +139,95 @@ Chaine CLettreTypeDlg::RecordActions(const std::vector<long>& positions, const C
   return LetterRecordText(record, CHistAction::kFichier, CHistAction::kFichierSize);
 }
 
-void CLettreTypeDlg::MergeRecord(MergeRun& run, bool /*wholeTable*/) {
+bool CLettreTypeDlg::ReadContact(MergeRun& run, const uint8_t* record, LetterContact& contact) {
+  const long found = run.customers ? run.contacts.GetContactFactClient(record) : run.contacts.GetContactFactFourn(record);
+  if (found < 0) return false;
+  const auto* c = static_cast<const uint8_t*>(run.contacts.GetBuffer());
+  contact.email = LetterRecordText(c, CContacts::kEMail, CContacts::kEMailSize);
+  contact.email.TrimLeftChars(" \t");
+  contact.email.TrimRightChars(" \t");
+  contact.name = LetterRecordText(c, CContacts::kNomContact, CContacts::kNomContactSize);
+  contact.mobile = LetterRecordText(c, dict::Contacts::Telephone3.offset, dict::Contacts::Telephone3.width);
+  contact.mobile.TrimLeftChars(" \t");
+  contact.mobile.TrimRightChars(" \t");
+  return true;
+}
+
+bool CLettreTypeDlg::QueueMail(MergeRun& run, const std::vector<Chaine>& to, const std::vector<Chaine>& bcc,
+                               const Chaine& letterFile) {
+  EMailOutgoing message;
+  for (const Chaine& address : to) message.to.emplace_back(address.GetString());
+  for (const Chaine& address : bcc) message.blindCopies.emplace_back(address.GetString());
+  message.subject = m_subject.GetString();
+  message.text = m_text.GetString();
+  // The files are read now: a letter that its action stores leaves the
+  // private folder before the mail goes.
+  std::vector<Chaine> files = m_attachments;
+  files.push_back(letterFile);
+  for (const Chaine& file : files) {
+    EMailOutgoingAttachment attachment;
+    if (ReadRegularFile(ToNativePath(file), kLetterMaxAttachment, attachment.data) != 0) {
+      run.unreadable.push_back(file);
+      return false;
+    }
+    attachment.name = ToNativePath(file.GetFileName());
+    message.attachments.push_back(std::move(attachment));
+  }
+  Chaine recipient;
+  for (const Chaine& address : to.empty() ? bcc : to) {
+    if (!recipient.IsEmpty()) recipient += ", ";
+    recipient += address;
+  }
+  run.mails.push_back({recipient, [message](Chaine& error) {
+                         const auto& send = LetterMailer::Get().send;
+                         return send && send(message, error);
+                       }});
+  return true;
+}
+
+void CLettreTypeDlg::MergeRecord(MergeRun& run, bool wholeTable) {
   auto* record = static_cast<uint8_t*>(m_table->GetBuffer());
+  const long position = m_table->GetCurrent();
   if (run.progress) {
     run.progress->SetActionText(LetterRecordText(record, kLetterCodeOffset, kLetterCodeLength));
     run.progress->SetDetailText(LetterRecordText(record, kLetterNameOffset, kLetterNameLength));
+  }
+  LetterContact contact;
+  const bool hasContact = run.mode != kModeDocument && ReadContact(run, record, contact);
+  // A selected customer without the means of the sending gets no letter.
+  if (!wholeTable && run.customers &&
+      ((run.mode == kModeEMail && (!hasContact || contact.email.IsEmpty())) ||
+       (run.mode == kModeSMS && (!hasContact || contact.mobile.IsEmpty()))))
+    return;
+  if (!run.grouped) {
+    run.addresses.clear();
+    run.names.clear();
+    run.smsRecipients.clear();
   }
   if (run.customers) {
     if (m_billing) std::memcpy(record + kLetterBillingOffset, m_billing->data(), kAddressBlock);
     if (m_delivery) std::memcpy(record + kLetterDeliveryOffset, m_delivery->data(), kAddressBlock);
   }
+  if (hasContact && !contact.email.IsEmpty()) {
+    run.addresses.push_back(contact.email);
+    run.names.push_back(contact.name);
+  }
+  if (hasContact && !contact.mobile.IsEmpty()) {
+    const Chaine party = LetterRecordText(record, kLetterNameOffset, kLetterNameLength);
+    run.smsRecipients.emplace_back(contact.mobile, Chaine(),
+                                   contact.name.IsEmpty() ? party : party + " (" + contact.name + ")");
+  }
+  // Each letter sent has its own file, named after its record; a group
+  // shares the first record's.
+  if (run.mode == kModeSMS || (run.mode == kModeEMail && (!run.grouped || run.first))) {
+    run.currentFile = BuildOutputFileName(run.name, record);
+    run.shared.Reset();
+    run.shared.SetFileName(run.currentFile, false);
+  }
   // A customer who keeps a history has a letter of its own, which its
   // action stores.
   const bool ownFile = run.recording && run.customers && record[dict::Client::RelationClient.offset] != 0;
-  Chaine recordFile = run.outputFile;
+  Chaine recordFile = run.currentFile;
   if (ownFile) {
     Chaine code = LetterRecordText(record, kLetterCodeOffset, kLetterCodeLength);
     code.MakeValidFileName(true);
@@ -148,19 +238,51 @@ void CLettreTypeDlg::MergeRecord(MergeRun& run, bool /*wholeTable*/) {
   const bool recordDocument = ownFile || run.mode != kModeDocument;
   run.record.Reset();
   run.record.SetFileName(recordFile, false);
-  if (!ownFile) run.AddOpen(run.outputFile);
+  if (!ownFile && run.mode == kModeDocument) run.AddOpen(run.currentFile);
 
-  const Chaine merged = run.engine.Merge();
-  run.shared.AddRTF(merged, "\\page");
-  if (recordDocument) run.record.AddRTF(merged, "\\page");
-  run.first = false;
-  ++run.merged;
+  // A group is one text for all: merged once.
+  if (run.first || !run.grouped) {
+    const Chaine merged = run.engine.Merge();
+    run.shared.AddRTF(merged, "\\page");
+    if (recordDocument) run.record.AddRTF(merged, "\\page");
+    run.first = false;
+    ++run.merged;
+  }
 
-  if (run.mode == kModeDocument && ownFile) {
+  if (run.mode == kModeEMail && !run.grouped) {
+    run.Close(run.shared);
+    if (!run.addresses.empty()) {
+      Chaine letter = run.currentFile;
+      if (ownFile && !wholeTable) {
+        run.Close(run.record);
+        letter = recordFile;
+      }
+      // One message per recipient: no letter reaches someone else.
+      if (QueueMail(run, run.addresses, {}, letter) && run.recording)
+        RecordActions({position}, m_subject, m_text, letter, kActionEMail, true);
+    }
+  } else if (run.mode == kModeSMS) {
+    run.Close(run.shared);
+    if (!run.smsRecipients.empty()) {
+      Chaine text = run.shared.GetRTFDocument();
+      text.RtfToPlainText();
+      run.sms.push_back(ESMS{ESMSText(text), run.smsRecipients});
+      if (run.recording && !wholeTable) RecordActions({position}, LettersText(kTextSMS), text, run.currentFile, kActionSMS, true);
+    }
+  } else if (run.mode == kModeDocument && ownFile) {
     run.Close(run.record);
-    const Chaine stored = RecordActions({m_table->GetCurrent()}, Chaine(), Chaine(), recordFile, kActionLettre, false);
+    const Chaine stored = RecordActions({position}, Chaine(), Chaine(), recordFile, kActionLettre, false);
     if (!stored.IsEmpty()) run.open.push_back(stored);
   }
+}
+
+void CLettreTypeDlg::FinishPass(MergeRun& run, const std::vector<long>& positions, bool wholeTable) {
+  if (run.mode == kModeDocument || (run.mode == kModeEMail && run.grouped)) run.Close(run.shared);
+  if (run.mode != kModeEMail || !run.grouped || run.addresses.empty()) return;
+  // One text to every recipient, each in blind copy: no one sees the
+  // others' addresses.
+  if (QueueMail(run, {}, run.addresses, run.currentFile) && run.recording)
+    RecordActions(positions, m_subject, m_text, run.currentFile, kActionEMail, wholeTable);
 }
 
 void CLettreTypeDlg::MergeLetterTemplate(const Chaine& name, const Chaine& binder, bool print) {
@@ -175,6 +297,7 @@ void CLettreTypeDlg::MergeLetterTemplate(const Chaine& name, const Chaine& binde
   run.print = print;
   run.recording = m_recordActions && EWistral::HasRight(kRightRelations);
   run.customers = m_tableId == kTableClients;
+  run.grouped = run.mode == kModeEMail && m_grouped && !TemplateUsesPartyFields(name, binder);
 
   // Every merge writes into a folder of its own in the program's private
   // folder.
@@ -222,12 +345,13 @@ void CLettreTypeDlg::MergeLetterTemplate(const Chaine& name, const Chaine& binde
     run.progress->SetCaption(LettersText(kTextGeneration));
     run.progress->Create(nullptr);
     run.shared.SetFileName(run.outputFile, false);
+    run.currentFile = run.outputFile;
     for (int32_t position : m_selection) {
       if (run.progress->IsCancelled()) break;
       if (m_table->RePos(position) < 0) continue;
       MergeRecord(run, false);
     }
-    if (run.mode == kModeDocument) run.Close(run.shared);
+    FinishPass(run, std::vector<long>(m_selection.begin(), m_selection.end()), false);
     run.progress->DestroyWindow();
     run.progress.reset();
   } else if (m_wholeTable && m_table) {
@@ -236,6 +360,7 @@ void CLettreTypeDlg::MergeLetterTemplate(const Chaine& name, const Chaine& binde
     run.progress->SetCaption(LettersText(kTextGeneration));
     run.progress->Create(nullptr);
     run.shared.SetFileName(run.outputFile, false);
+    run.currentFile = run.outputFile;
     for (long position = m_table->GetFirst(); position >= 0; position = m_table->GetNext()) {
       const auto* record = static_cast<const uint8_t*>(m_table->GetBuffer());
       if (run.customers && m_birthday) {
@@ -251,7 +376,7 @@ void CLettreTypeDlg::MergeLetterTemplate(const Chaine& name, const Chaine& binde
       MergeRecord(run, true);
       if (run.progress->IsCancelled()) break;
     }
-    if (run.mode == kModeDocument) run.Close(run.shared);
+    FinishPass(run, run.handled, true);
     run.progress->DestroyWindow();
     run.progress.reset();
   } else if (m_table) {
@@ -268,7 +393,25 @@ void CLettreTypeDlg::MergeLetterTemplate(const Chaine& name, const Chaine& binde
 
 void CLettreTypeDlg::FinishMerge(MergeRun& run) {
   m_lastMerge = LetterMergeResult{run.merged, {}, run.written};
-  if (run.mode != kModeDocument) return;
+  for (const Chaine& file : run.unreadable)
+    ShowMessage(kTextPieceIllisible, EAppServices::kTaskIconError, file);
+  if (run.mode == kModeSMS) {
+    (new CSendSMSFromStorage(m_smsProvider, std::move(run.sms), m_smsDeferred))->Post();
+    return;
+  }
+  if (run.mode == kModeEMail) {
+    if (run.mails.empty()) return;
+    if (run.mails.size() > 1) {
+      Chaine question;
+      question.Format(LettersText(kTextConfirmerMails).GetString(), static_cast<int>(run.mails.size()));
+      if (EAppServices::ShowTaskMessage(this, question, EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
+                                        Chaine(), EAppServices::kTaskIconInformation,
+                                        EAppServices::kIdYes) != EAppServices::kIdYes)
+        return;
+    }
+    LetterSendQueue::Start(std::move(run.mails));
+    return;
+  }
   if (run.merged == 0) {
     ShowMessage(kTextAucunTiers, EAppServices::kTaskIconInformation);
     return;

@@ -43,6 +43,7 @@
 #include "management/accounting/CTransfertCptJlBqDlg.h"
 #include "management/app/CMainFrame.h"
 #include "management/letters/CLettreTypeDlg.h"
+#include "management/letters/CLettreTypeMail.h"
 #include "management/letters/CLettreVariablesDlg.h"
 #include "management/editor/CSelectionAchatPieceGeneriqueDlg.h"
 #include "tests/PrivateTmpdir.h"
@@ -229,6 +230,18 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     walker.Step(u"lettres types > nouvelle lettre"_qs, [] {
       CNouvelleLettreTypeDlg lettre(Chaine(), {Chaine("Clients VIP")}, Chaine(), nullptr);
       lettre.exec();
+    });
+    walker.Step(u"lettres types > envoi par e-mail"_qs, [] {
+      CLettreTypeDlg page;
+      page.SetSelection(CLettreTypeDlg::kTableClients, nullptr);
+      CLettreTypeMail mail(page, Chaine("Relance"), Chaine(), nullptr);
+      mail.exec();
+    });
+    walker.Step(u"lettres types > envoi par SMS"_qs, [] {
+      CLettreTypeDlg page;
+      page.SetSelection(CLettreTypeDlg::kTableClients, nullptr);
+      CLettreTypeSMS sms(page, nullptr);
+      sms.exec();
     });
     walker.Step(u"lettres types > variables"_qs, [] {
       CLettreTypeDlg page;

@@ -455,7 +455,8 @@ bool CBrowseViewTralon::IsCommandEnabled(int command) {
     case cmdResetFile: return ApplicationCommand() && ApplicationCommandOf(command, t) != 0;
     case cmdSaisieReglements: return rows == 1 && ApplicationCommand() && ApplicationCommandOf(command, t) != 0;
     case cmdImprimerReglements:
-    case cmdImprimerEcheancier: return rows > 0 && (t == kClients || t == kFourn) && static_cast<bool>(PartyReport());
+    case cmdImprimerEcheancier:
+    case cmdLettres: return rows > 0 && (t == kClients || t == kFourn) && static_cast<bool>(PartyReport());
     case cmdMajClassification: {
       // Not with the Prospect and Inactif statuses on while statuses are off.
       const uint8_t* societe = EAppServices::CurrentSocieteRecord();
@@ -586,6 +587,7 @@ void CBrowseViewTralon::OnGridCommand(int command) {
       return;
     case cmdImprimerReglements:
     case cmdImprimerEcheancier:
+    case cmdLettres:
       if (IsCommandEnabled(command)) {
         std::vector<int32_t> positions;
         for (long position : Selected()) positions.push_back(static_cast<int32_t>(position));

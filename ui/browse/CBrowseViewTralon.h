@@ -50,7 +50,7 @@ class CBrowseViewTralon : public CBrowseView {
     // The register's payments entry of the customer selected.
     cmdSaisieReglements = 6268,
     // The payments and the payment schedule of the selected parties.
-    cmdImprimerReglements = 20089, cmdImprimerEcheancier = 20090,
+    cmdImprimerReglements = 20089, cmdImprimerEcheancier = 20090, cmdLettres = 6177,
   };
   // Commands of the application the list hands on: the lists of contacts
   // (of suppliers 20186, else 6428), the connection history (20153), the
