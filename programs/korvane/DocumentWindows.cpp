@@ -13,6 +13,8 @@
 #include "management/editor/CAffecterAffaireDlg.h"
 #include "management/editor/COuvrirPiecesDoc.h"
 #include "management/letters/CDlgLettreTypeClient.h"
+#include "management/letters/CGenererHtmlDlg.h"
+#include "dict/Article.h"
 #include "management/editor/COuvrirPiecesView.h"
 #include "management/editor/CArticlesRecus.h"
 #include "management/editor/CFactureDoc.h"
@@ -293,6 +295,19 @@ void InstallDocumentWindows(CTralonApp& app) {
     std::memcpy(action + CHistAction::kLibelle, deal.GetAction() + CHistAction::kLibelle, CHistAction::kLibelleSize);
     return true;
   };
+  CBrowseViewTralon::SetHtmlPage([](uint32_t table, const std::vector<uint8_t>& current,
+                                    const std::vector<int32_t>& positions) {
+    const uint8_t* record = current.empty() ? nullptr : current.data();
+    const std::vector<int32_t>* chosen = positions.size() > 1 ? &positions : nullptr;
+    QWidget* parent = QApplication::activeWindow();
+    if (table == dict::Article::kTableId) {
+      CArticleHtml page(record, chosen, parent);
+      page.exec();
+    } else {
+      CClientHtml page(record, chosen, parent);
+      page.exec();
+    }
+  });
   targets.report = [](CTralonApp& a, int command) {
     switch (command) {
       case kCommandeLettresClients: RunLettresClients(a.GetMainWnd()); break;

@@ -43,6 +43,7 @@
 #include "management/accounting/CTransfertCptJlBqDlg.h"
 #include "management/app/CMainFrame.h"
 #include "management/letters/CLettreTypeDlg.h"
+#include "management/letters/CGenererHtmlDlg.h"
 #include "management/letters/CLettreTypeMail.h"
 #include "management/letters/CLettreVariablesDlg.h"
 #include "management/editor/CSelectionAchatPieceGeneriqueDlg.h"
@@ -242,6 +243,10 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
       page.SetSelection(CLettreTypeDlg::kTableClients, nullptr);
       CLettreTypeSMS sms(page, nullptr);
       sms.exec();
+    });
+    walker.Step(u"clients > générer une page HTML"_qs, [] {
+      CClientHtml page(nullptr, nullptr, nullptr);
+      page.exec();
     });
     walker.Step(u"lettres types > variables"_qs, [] {
       CLettreTypeDlg page;
