@@ -21,6 +21,8 @@
 #include "data/ErBuffer.h"
 #include "data/ErFieldLocal.h"
 #include "data/merge/RemplEngine.h"
+#include "dict/Infos.h"
+#include "dict/Societe.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/palvik/PrivateOutputFolder.h"
@@ -34,8 +36,8 @@
 
 namespace {
 
-constexpr int kHtmlInfos = 4017;
-constexpr int kHtmlSociete = 1540;
+constexpr int kHtmlInfos = dict::Infos::kTableId;
+constexpr int kHtmlSociete = dict::Societe::kTableId;
 
 bool ReadHtmlTemplate(const Chaine& path, Chaine& text) {
   text.Empty();

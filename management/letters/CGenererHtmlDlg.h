@@ -11,6 +11,8 @@
 
 #include "base/Chaine.h"
 #include "data/merge/RemplFieldAccess.h"
+#include "dict/Article.h"
+#include "dict/Client.h"
 #include "ui/GDialog.h"
 
 class EDataTable;
@@ -72,11 +74,11 @@ class CGenererHtmlDlg : public GDialog {
 class CArticleHtml : public CGenererHtmlDlg {
  public:
   CArticleHtml(const uint8_t* record, const std::vector<int32_t>* positions, QWidget* parent = nullptr)
-      : CGenererHtmlDlg(1116, record, positions, parent) {}
+      : CGenererHtmlDlg(dict::Article::kTableId, record, positions, parent) {}
 };
 
 class CClientHtml : public CGenererHtmlDlg {
  public:
   CClientHtml(const uint8_t* record, const std::vector<int32_t>* positions, QWidget* parent = nullptr)
-      : CGenererHtmlDlg(1190, record, positions, parent) {}
+      : CGenererHtmlDlg(dict::Client::kTableId, record, positions, parent) {}
 };

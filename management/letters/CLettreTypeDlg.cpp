@@ -19,6 +19,8 @@
 
 #include "data/EAppServices.h"
 #include "dict/HistAction.h"
+#include "dict/Infos.h"
+#include "dict/Societe.h"
 #include "framework/ketrine/DLink.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/EDataTable.h"
@@ -46,8 +48,8 @@ QPushButton* NewLetterButton(int id, const char* caption, QStyle::StandardPixmap
 
 // The information table and the company table, whose fields the letters
 // show beside the party's.
-constexpr int kTableInfos = 4017;
-constexpr int kTableSociete = 1540;
+constexpr int kTableInfos = dict::Infos::kTableId;
+constexpr int kTableSociete = dict::Societe::kTableId;
 
 }  // namespace
 

@@ -16,6 +16,8 @@
 
 #include "base/Chaine.h"
 #include "data/merge/RemplFieldAccess.h"
+#include "dict/Client.h"
+#include "dict/Fourn.h"
 #include "framework/orvasse/EDate.h"
 #include "reports/framework/CPrintDlg.h"
 #include "reports/framework/CPrintDefaultPage.h"
@@ -68,7 +70,7 @@ class CLettreTypeDlg : public CPrintDefaultPage {
     IDC_NOUVEAU = 4577,
   };
   // The tables that have letters.
-  enum { kTableClients = 1190, kTableFournisseurs = 1427 };
+  enum : int { kTableClients = dict::Client::kTableId, kTableFournisseurs = dict::Fourn::kTableId };
   // Output modes, set by the dialog's commands.
   enum { kModeDocument = 0, kModeEMail = 1, kModeSMS = 2 };
   // Kinds of the history actions the letters record.

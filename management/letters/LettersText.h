@@ -10,9 +10,9 @@ inline Chaine LettersText(unsigned id) {
 }
 
 enum : unsigned {
-  kTextLettresTypes = 4014,
-  kTextNouveauClasseur = 4015,
-  kTextNouvelleLettre = 4016,
+  kTextLettresTypes = 62920,
+  kTextNouveauClasseur = 62921,
+  kTextNouvelleLettre = 62922,
   kTextCourriers = 4267,
   kTextAucun = 4662,
   kTextGeneration = 4775,
