@@ -81,8 +81,10 @@ CLettreVariablesDlg::CLettreVariablesDlg(const RemplFieldAccess& access, const C
   for (const Group& group : m_groups) {
     auto* item = new QTreeWidgetItem(m_tree, {ToQString(group.first)});
     for (const Chaine& field : group.second) {
-      auto* child = new QTreeWidgetItem(item, {ToQString(field)});
-      child->setData(0, Qt::UserRole, ToQString(Marker(group.first, field)));
+      // Each field as the marker the template takes.
+      const QString marker = ToQString(Marker(group.first, field));
+      auto* child = new QTreeWidgetItem(item, {marker});
+      child->setData(0, Qt::UserRole, marker);
     }
   }
   const ERegKey key = PickerKey();

@@ -220,7 +220,8 @@ TEST_F(Letters, ANewTemplateInABinderIsACopyOfTheDefaultOpenedForEditing) {
   ASSERT_TRUE(picker);
   picker->Filter(u"AdresseFact"_qs);
   QTreeWidgetItem* field = nullptr;
-  for (QTreeWidgetItem* item : picker->GetTree()->findItems(u"AdresseFacturation"_qs, Qt::MatchExactly | Qt::MatchRecursive))
+  for (QTreeWidgetItem* item :
+       picker->GetTree()->findItems(u"${Client.AdresseFacturation}"_qs, Qt::MatchExactly | Qt::MatchRecursive))
     if (!item->isHidden() && item->parent() && item->parent()->text(0) == u"Client"_qs) field = item;
   ASSERT_TRUE(field);
   picker->GetTree()->setCurrentItem(field);
