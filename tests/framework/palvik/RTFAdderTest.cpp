@@ -17,26 +17,26 @@
 
 namespace {
 
-std::string Str(const Chaine& text) { return std::string(text.GetString(), text.GetLength()); }
+std::string RtfStr(const Chaine& text) { return std::string(text.GetString(), text.GetLength()); }
 
-int Count(const std::string& text, const std::string& what) {
+int RtfCount(const std::string& text, const std::string& what) {
   int n = 0;
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
   return n;
 }
 
-const char* kLetter =
+const char* kRtfLetter =
     "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red255\\green0\\blue0;}"
     "{\\*\\generator Writer;}\\pard\\f0 Cher {\\b client}, \\{bonjour\\}\\par}";
 
 TEST(RTFAdder, LettersAreJoinedWithOneHeaderAndAPageBetweenEach) {
   RTFAdder adder;
-  for (int i = 0; i < 3; ++i) adder.AddRTF(kLetter, "\\page");
-  const std::string joined = Str(adder.GetRTFDocument());
-  EXPECT_EQ(Count(joined, "\\rtf1"), 1);
-  EXPECT_EQ(Count(joined, "\\fonttbl"), 1);
-  EXPECT_EQ(Count(joined, "\\page"), 2);
-  EXPECT_EQ(Count(joined, "Cher {\\b client}, \\{bonjour\\}\\par"), 3);
+  for (int i = 0; i < 3; ++i) adder.AddRTF(kRtfLetter, "\\page");
+  const std::string joined = RtfStr(adder.GetRTFDocument());
+  EXPECT_EQ(RtfCount(joined, "\\rtf1"), 1);
+  EXPECT_EQ(RtfCount(joined, "\\fonttbl"), 1);
+  EXPECT_EQ(RtfCount(joined, "\\page"), 2);
+  EXPECT_EQ(RtfCount(joined, "Cher {\\b client}, \\{bonjour\\}\\par"), 3);
   // The braces balance: one document.
   int depth = 0, closedAt = -1;
   for (size_t i = 0; i < joined.size(); ++i) {
@@ -49,17 +49,17 @@ TEST(RTFAdder, LettersAreJoinedWithOneHeaderAndAPageBetweenEach) {
 }
 
 TEST(RTFAdder, BodyAndPlainText) {
-  EXPECT_EQ(Str(RTFAdder::BodyOf(kLetter)), "\\pard\\f0 Cher {\\b client}, \\{bonjour\\}\\par");
+  EXPECT_EQ(RtfStr(RTFAdder::BodyOf(kRtfLetter)), "\\pard\\f0 Cher {\\b client}, \\{bonjour\\}\\par");
   // Not RTF: the text as it is, made a document when it comes first.
-  EXPECT_EQ(Str(RTFAdder::BodyOf("texte")), "texte");
+  EXPECT_EQ(RtfStr(RTFAdder::BodyOf("texte")), "texte");
   RTFAdder adder;
   adder.AddRTF("", "\\page");
-  adder.AddRTF(kLetter, "\\page");
-  const std::string joined = Str(adder.GetRTFDocument());
+  adder.AddRTF(kRtfLetter, "\\page");
+  const std::string joined = RtfStr(adder.GetRTFDocument());
   EXPECT_EQ(joined.rfind("{\\rtf1", 0), 0u);
-  EXPECT_EQ(Count(joined, "\\page"), 1);
+  EXPECT_EQ(RtfCount(joined, "\\page"), 1);
   adder.Reset();
-  EXPECT_EQ(Str(adder.GetRTFDocument()), "");
+  EXPECT_EQ(RtfStr(adder.GetRTFDocument()), "");
 }
 
 TEST(PrivateOutputFolder, FilesAreTheUsersAloneAndNeverFollowALink) {
@@ -73,12 +73,12 @@ TEST(PrivateOutputFolder, FilesAreTheUsersAloneAndNeverFollowALink) {
 
   RTFAdder adder;
   adder.SetFileName(run + "/lettre.rtf", false);
-  adder.AddRTF(kLetter, "\\page");
+  adder.AddRTF(kRtfLetter, "\\page");
   ASSERT_TRUE(adder.Close());
   ASSERT_EQ(stat(ToNativePath(run + "/lettre.rtf").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
   // Written again by this process: replaced.
-  adder.AddRTF(kLetter, "\\page");
+  adder.AddRTF(kRtfLetter, "\\page");
   EXPECT_TRUE(adder.Close());
 
   // A link planted there, or a file the process did not write, is refused
