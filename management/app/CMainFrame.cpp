@@ -73,6 +73,7 @@ enum {
   kMenuDocumentLists = 63007,
   kMenuSchedules = 63008,
   kMenuPayments = 63009,
+  kMenuLetters = 63010,
 };
 
 // "&Coordonnées...\tAlt+Entrée", the company's information.
@@ -122,6 +123,7 @@ const std::vector<MenuDef>& Menus() {
         {kMenuOrderPortfolios, {20053, 20054}},
         {kMenuSchedules, {20099, 20100}},
         {kMenuPayments, {20101, 20102, 0, 20157}},
+        {kMenuLetters, {20048, 20049}},
         {kMenuDocumentLists, {6276, 6277}},
         {kMenuStockReports, {20034, 20037, 0, 20041, 20084}},
         {kMenuSalesHistory, {20347, 0, 20253, 20350}, true}}},

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <cstring>
 #include <memory>
 
 #include "exchange/GZephalManager.h"
@@ -11,7 +12,11 @@
 #include "management/app/CMainFrame.h"
 #include "management/app/CTQDocManager.h"
 #include "management/app/CTralonApp.h"
+#include "management/editor/CAffecterAffaireDlg.h"
 #include "management/editor/COuvrirPiecesDoc.h"
+#include "management/letters/CDlgLettreTypeClient.h"
+#include "management/letters/CGenererHtmlDlg.h"
+#include "dict/Article.h"
 #include "management/editor/COuvrirPiecesView.h"
 #include "management/editor/CArticlesRecus.h"
 #include "management/editor/CFactureDoc.h"
@@ -39,6 +44,7 @@
 #include "reports/charts/CTableauBordView.h"
 #include "reports/charts/SPrintTableauBord.h"
 #include "business/documents/TypePiece.h"
+#include "business/parties/CHistAction.h"
 #include "reports/documents/CPrintDeclarationEcoMobilier.h"
 #include "reports/documents/CEtatCommandes.h"
 #include "reports/documents/EcoParticipationExport.h"
@@ -299,15 +305,41 @@ void InstallDocumentWindows(CTralonApp& app) {
   targets.stockState = [](CTralonApp& a) { RunEtatStock(a.GetMainWnd(), std::make_unique<CStatistiquesArticle>(true)); };
   CBrowseViewTralon::SetPartyReport([](int command, bool suppliers, const std::vector<int32_t>& positions) {
     QWidget* parent = QApplication::activeWindow();
-    if (command == CBrowseViewTralon::cmdImprimerEcheancier)
+    if (command == CBrowseViewTralon::cmdLettres)
+      suppliers ? RunLettresFournisseurs(parent, nullptr, &positions) : RunLettresClients(parent, nullptr, &positions);
+    else if (command == CBrowseViewTralon::cmdImprimerEcheancier)
       suppliers ? ImprimerEcheancierFournisseurs(positions, parent) : ImprimerEcheancierClients(positions, parent);
     else if (suppliers)
       PrintPaiementsFourn(positions, false, parent);
     else
       PrintPaiementsClients(positions, parent);
   });
+  // The deal of the customer-relation actions the letters record.
+  LetterDealChooser::Get().choose = [](uint8_t* action, QWidget* parent) {
+    CAffecterAffaireDlg deal(parent);
+    if (deal.exec() != QDialog::Accepted) return false;
+    std::memcpy(action + CHistAction::kCodeAffaire, deal.GetAction() + CHistAction::kCodeAffaire,
+                CHistAction::kCodeAffaireSize);
+    std::memcpy(action + CHistAction::kLibelle, deal.GetAction() + CHistAction::kLibelle, CHistAction::kLibelleSize);
+    return true;
+  };
+  CBrowseViewTralon::SetHtmlPage([](uint32_t table, const std::vector<uint8_t>& current,
+                                    const std::vector<int32_t>& positions) {
+    const uint8_t* record = current.empty() ? nullptr : current.data();
+    const std::vector<int32_t>* chosen = positions.size() > 1 ? &positions : nullptr;
+    QWidget* parent = QApplication::activeWindow();
+    if (table == dict::Article::kTableId) {
+      CArticleHtml page(record, chosen, parent);
+      page.exec();
+    } else {
+      CClientHtml page(record, chosen, parent);
+      page.exec();
+    }
+  });
   targets.report = [](CTralonApp& a, int command) {
     switch (command) {
+      case kCommandeLettresClients: RunLettresClients(a.GetMainWnd()); break;
+      case kCommandeLettresFournisseurs: RunLettresFournisseurs(a.GetMainWnd()); break;
       case 20041: RunReappro(a.GetMainWnd()); break;
       case 20084: RunDisponibiliteStock(a.GetMainWnd()); break;
       case 20053: RunCommandesClients(a.GetMainWnd()); break;

@@ -49,6 +49,10 @@
 #include "management/accounting/CExportComptaExpertDlg.h"
 #include "management/accounting/CTransfertCptJlBqDlg.h"
 #include "management/app/CMainFrame.h"
+#include "management/letters/CLettreTypeDlg.h"
+#include "management/letters/CGenererHtmlDlg.h"
+#include "management/letters/CLettreTypeMail.h"
+#include "management/letters/CLettreVariablesDlg.h"
 #include "management/editor/CSelectionAchatPieceGeneriqueDlg.h"
 #include "management/payments/CAffectPaiementDlg.h"
 #include "management/payments/CAffectReglDlg.h"
@@ -312,6 +316,44 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     }
     walker.Step(u"facturation périodique > génération"_qs, [&frame] { CFacturationPeriodique(&frame).exec(); });
     walker.Step(u"facturation périodique > nouvelle date"_qs, [&frame] { CChangerDateFactPerDlg(&frame).exec(); });
+    // The letter dialog on the customers, the names of a new binder and of
+    // a new template, and the field picker of a template's editing, before
+    // the menu commands open them.
+    walker.Step(u"courriers et lettres types"_qs, [] {
+      CDlgLettreType lettres(CLettreTypeDlg::kTableClients);
+      lettres.exec();
+    });
+    walker.Step(u"lettres types > nouveau classeur"_qs, [] {
+      CNouveauClasseurDlg classeur(Chaine(), nullptr);
+      classeur.exec();
+    });
+    walker.Step(u"lettres types > nouvelle lettre"_qs, [] {
+      CNouvelleLettreTypeDlg lettre(Chaine(), {Chaine("Clients VIP")}, Chaine(), nullptr);
+      lettre.exec();
+    });
+    walker.Step(u"lettres types > envoi par e-mail"_qs, [] {
+      CLettreTypeDlg page;
+      page.SetSelection(CLettreTypeDlg::kTableClients, nullptr);
+      CLettreTypeMail mail(page, Chaine("Relance"), Chaine(), nullptr);
+      mail.exec();
+    });
+    walker.Step(u"lettres types > envoi par SMS"_qs, [] {
+      CLettreTypeDlg page;
+      page.SetSelection(CLettreTypeDlg::kTableClients, nullptr);
+      CLettreTypeSMS sms(page, nullptr);
+      sms.exec();
+    });
+    walker.Step(u"clients > générer une page HTML"_qs, [] {
+      CClientHtml page(nullptr, nullptr, nullptr);
+      page.exec();
+    });
+    walker.Step(u"lettres types > variables"_qs, [] {
+      CLettreTypeDlg page;
+      page.SetSelection(CLettreTypeDlg::kTableClients, nullptr);
+      page.OnInitDialog();
+      auto* picker = new CLettreVariablesDlg(page.GetFieldAccess(), Chaine(), nullptr);
+      picker->exec();
+    });
     windows = walker.Windows();
     failing = walker.Failing();
     EXPECT_EQ(walker.Stuck(), 0) << "windows that would not close";

@@ -203,6 +203,14 @@ void CBrowseViewTralon::SetUrlOpener(std::function<void(const QUrl&)> opener) {
 
 void CBrowseViewTralon::SetApplicationCommand(std::function<void(int)> run) { ApplicationCommand() = std::move(run); }
 
+using HtmlPageRun = std::function<void(uint32_t, const std::vector<uint8_t>&, const std::vector<int32_t>&)>;
+static HtmlPageRun& BrowseHtmlPage() {
+  static HtmlPageRun run;
+  return run;
+}
+
+void CBrowseViewTralon::SetHtmlPage(HtmlPageRun run) { BrowseHtmlPage() = std::move(run); }
+
 void CBrowseViewTralon::SetPartyReport(std::function<void(int, bool, const std::vector<int32_t>&)> run) {
   PartyReport() = std::move(run);
 }
@@ -455,7 +463,9 @@ bool CBrowseViewTralon::IsCommandEnabled(int command) {
     case cmdResetFile: return ApplicationCommand() && ApplicationCommandOf(command, t) != 0;
     case cmdSaisieReglements: return rows == 1 && ApplicationCommand() && ApplicationCommandOf(command, t) != 0;
     case cmdImprimerReglements:
-    case cmdImprimerEcheancier: return rows > 0 && (t == kClients || t == kFourn) && static_cast<bool>(PartyReport());
+    case cmdImprimerEcheancier:
+    case cmdLettres: return rows > 0 && (t == kClients || t == kFourn) && static_cast<bool>(PartyReport());
+    case cmdPageHtml: return rows > 0 && (t == kClients || t == kArticles) && static_cast<bool>(BrowseHtmlPage());
     case cmdMajClassification: {
       // Not with the Prospect and Inactif statuses on while statuses are off.
       const uint8_t* societe = EAppServices::CurrentSocieteRecord();
@@ -584,8 +594,21 @@ void CBrowseViewTralon::OnGridCommand(int command) {
     case cmdNewSales:
       NewSalesDocument();
       return;
+    case cmdPageHtml:
+      if (IsCommandEnabled(command)) {
+        std::vector<int32_t> positions;
+        for (long position : Selected()) positions.push_back(static_cast<int32_t>(position));
+        std::vector<uint8_t> current;
+        if (const GDataTable* table = GetTable(); table && table->GetCurrent() >= 0 && table->GetRubric()) {
+          const auto* bytes = static_cast<const uint8_t*>(table->GetBuffer());
+          current.assign(bytes, bytes + table->GetRubric()->GetRecordSize());
+        }
+        BrowseHtmlPage()(static_cast<uint32_t>(m_tableId), current, positions);
+      }
+      return;
     case cmdImprimerReglements:
     case cmdImprimerEcheancier:
+    case cmdLettres:
       if (IsCommandEnabled(command)) {
         std::vector<int32_t> positions;
         for (long position : Selected()) positions.push_back(static_cast<int32_t>(position));

@@ -50,7 +50,7 @@ class CBrowseViewTralon : public CBrowseView {
     // The register's payments entry of the customer selected.
     cmdSaisieReglements = 6268,
     // The payments and the payment schedule of the selected parties.
-    cmdImprimerReglements = 20089, cmdImprimerEcheancier = 20090,
+    cmdImprimerReglements = 20089, cmdImprimerEcheancier = 20090, cmdLettres = 6177, cmdPageHtml = 20040,
   };
   // Commands of the application the list hands on: the lists of contacts
   // (of suppliers 20186, else 6428), the connection history (20153), the
@@ -113,6 +113,11 @@ class CBrowseViewTralon : public CBrowseView {
   // the supplier list from the customer list. Without one those commands
   // stay disabled.
   static void SetPartyReport(std::function<void(int command, bool suppliers, const std::vector<int32_t>& positions)> run);
+  // The HTML page of the article or customer list (20040): its table, its
+  // current record and the selected positions. Without one the command
+  // stays disabled.
+  static void SetHtmlPage(
+      std::function<void(uint32_t table, const std::vector<uint8_t>& current, const std::vector<int32_t>& positions)> run);
 
   // Runs the dialog that asks a copy's code and writes the copy (its
   // exec by default, and again for none); the dialog's result.

@@ -202,7 +202,7 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
   EXPECT_EQ(prints->title(), QStringLiteral("&Impressions"));
   // The dashboard's report, the quotes portfolio and the two declarations
   // first, the bills of exchange, the invoice statements, the remittance slips and the cheque letters, then the journals, the order portfolios,
-  // the payment schedules, the payment lists, the document lists and the stock reports.
+  // the payment schedules, the payment lists, the letters, the document lists and the stock reports.
   QStringList top;
   for (QAction* item : prints->actions())
     top << (item->isSeparator() ? QStringLiteral("-") : item->menu() ? item->menu()->title() : item->text());
@@ -215,8 +215,8 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
                               QStringLiteral("Bordereau&x de décaissements..."),
                               QStringLiteral("&Lettres-chèques (Fournisseurs)..."), QStringLiteral("&Journaux"),
                               QStringLiteral("Portefeuille des co&mmandes"), QStringLiteral("Echéancier"),
-                              QStringLiteral("&Paiements"), QStringLiteral("Listes des pièces"),
-                              QStringLiteral("Stoc&k")}));
+                              QStringLiteral("&Paiements"), QStringLiteral("&Courriers et lettres types"),
+                              QStringLiteral("Listes des pièces"), QStringLiteral("Stoc&k")}));
   // The register's till menu is not the back office's.
   EXPECT_FALSE(frame.menuBar()->findChild<QMenu*>(QStringLiteral("menu63003")));
   const auto texts = [](QMenu* menu) {
@@ -234,10 +234,13 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
   ASSERT_TRUE(payments);
   EXPECT_EQ(texts(payments), (QStringList{QStringLiteral("&Clients..."), QStringLiteral("&Fournisseurs..."),
                                           QStringLiteral("-"), QStringLiteral("Billets à ordre...")}));
-  QMenu* lists = prints->actions()[15]->menu();
+  QMenu* letters = prints->actions()[15]->menu();
+  ASSERT_TRUE(letters);
+  EXPECT_EQ(texts(letters), (QStringList{QStringLiteral("&Clients..."), QStringLiteral("&Fournisseurs...")}));
+  QMenu* lists = prints->actions()[16]->menu();
   ASSERT_TRUE(lists);
   EXPECT_EQ(texts(lists), (QStringList{QStringLiteral("&Ventes..."), QStringLiteral("&Achats...")}));
-  QMenu* stock = prints->actions()[16]->menu();
+  QMenu* stock = prints->actions()[17]->menu();
   ASSERT_TRUE(stock);
   EXPECT_EQ(texts(stock), (QStringList{QStringLiteral("&Mouvements..."), QStringLiteral("&Etat de stock..."),
                                        QStringLiteral("-"), QStringLiteral("&Réapprovisionnement..."),
