@@ -103,7 +103,9 @@ void CTriVariableCombo::AttachTable(DRubricTable* table, EDataTable* data, int m
   for (int i = 0; table && i < table->GetChildCount(); ++i)
     if (table->GetChild(i)->GetKind() == DDicoBase::kindKey)
       m_dictionaryIndexes.push_back(IndexOf(*static_cast<const DKey*>(table->GetChild(i))));
-  if (prefix) SetPrefixIndex(*prefix);
+  // A combo that served another table (a list turned to another tab)
+  // keeps none of that table's leading fields.
+  SetPrefixIndex(prefix ? *prefix : EIxIndex());
   ReadFileIndexes();
   Refill();
 }
