@@ -12,6 +12,7 @@
 #include <QAbstractItemView>
 #include <QMdiSubWindow>
 #include <QMdiArea>
+#include <QPointer>
 #include <QElapsedTimer>
 #include <QtTest/QTest>
 #include <array>
@@ -153,6 +154,39 @@ void DupliquerPremierArticle(CMainFrame& frame) {
   list->CloseFrame();
 }
 
+// The record window of the walk's generic article, opened as a person does:
+// the article list's generic-articles tab, its first row, "Modifier"; the
+// list closed again.
+void FicheGenerique(CMainFrame& frame) {
+  // A list an earlier step closed goes first: the command would otherwise
+  // bring it back just before it is deleted.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QAction* command = frame.findChild<QAction*>(u"ctl5596"_qs);
+  ASSERT_TRUE(command);
+  command->trigger();
+  QMdiSubWindow* active = frame.GetMdiArea()->activeSubWindow();
+  QPointer<CBrowseViewTralon> list = active ? dynamic_cast<CBrowseViewTralon*>(active->widget()) : nullptr;
+  ASSERT_TRUE(list);
+  ETabCtrl* tabs = list->GetTabCtrl();
+  ASSERT_TRUE(tabs);
+  int onglet = -1;
+  for (int i = 0; i < tabs->count(); ++i)
+    if (tabs->tabData(i).toUInt() == dict::ArtMaster::kTableId) onglet = i;
+  ASSERT_GE(onglet, 0) << "no generic-articles tab";
+  QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(onglet).center());
+  ASSERT_TRUE(e2e::WaitFor([&] {
+    if (!list) return true;
+    const GDataTable* table = list->GetTable();
+    return table && table->GetRubric() && table->GetRubric()->GetAccelerator() == dict::ArtMaster::kTableId &&
+           list->GetGrid()->GetDataSource()->rowCount() > 0;
+  }));
+  ASSERT_TRUE(list) << "the list went";
+  list->GetGrid()->GoToRow(0);
+  list->OnGridCommand(CBrowseView::cmdModify);
+  // The record window is the step's: the list goes.
+  list->CloseFrame();
+}
+
 TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
   QString screenSize;
   if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
@@ -171,6 +205,7 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     walk::Walker walker(frame, screen, &identifiers, Skipped);
     walker.Run();
     walker.Step(u"variantes d'un article générique"_qs, [&frame] { Variantes(&frame); });
+    walker.Step(u"articles > articles génériques > fiche"_qs, [&frame] { FicheGenerique(frame); });
     // The combination trees, whose list shows once the dossier has variant
     // axes: the list and its Insert.
     frame.OnUpdateCommands();
@@ -195,6 +230,8 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     walker.Step(u"articles > dupliquer"_qs, [&frame] { DupliquerPremierArticle(frame); });
     DepotsEtArticle();
     walker.Step(u"articles > dupliquer (plusieurs dépôts)"_qs, [&frame] { DupliquerPremierArticle(frame); });
+    // The generic article's window again, with its stock-state page.
+    walker.Step(u"articles > articles génériques > fiche (plusieurs dépôts)"_qs, [&frame] { FicheGenerique(frame); });
     // The question an accounting transfer asks of a bank line without
     // journal, which no menu opens.
     EcritureTransfert line;
