@@ -104,8 +104,15 @@ void CTriVariableCombo::AttachTable(DRubricTable* table, EDataTable* data, int m
     if (table->GetChild(i)->GetKind() == DDicoBase::kindKey)
       m_dictionaryIndexes.push_back(IndexOf(*static_cast<const DKey*>(table->GetChild(i))));
   // A combo that served another table (a list turned to another tab)
-  // keeps none of that table's leading fields.
-  SetPrefixIndex(prefix ? *prefix : EIxIndex());
+  // keeps no leading field this table lacks; a prefix set before the
+  // attach, of this table's fields, stays.
+  if (prefix) {
+    SetPrefixIndex(*prefix);
+  } else {
+    const std::vector<uint32_t>& kept = m_prefix.Fields();
+    if (!table || std::any_of(kept.begin(), kept.end(), [table](uint32_t field) { return !table->FindVariable(field); }))
+      SetPrefixIndex(EIxIndex());
+  }
   ReadFileIndexes();
   Refill();
 }

@@ -34,7 +34,8 @@ class CTriVariableCombo : public QComboBox {
   void SetExcludedVariables(const std::set<uint32_t>& ids) { m_excludedVariables = ids; }
   // Fills the entries of `table` (its file's indexes read from `data`);
   // with `prefix`, the orders that begin with it, as SetPrefix gives them;
-  // without, no leading fields.
+  // without, the prefix set before stays unless `table` lacks one of its
+  // fields.
   void AttachTable(DRubricTable* table, EDataTable* data, int maxSegmentSize = 40, const EIxIndex* prefix = nullptr);
 
   const EIxIndex* GetSelectedIndex() const;
