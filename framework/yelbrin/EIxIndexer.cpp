@@ -1,8 +1,5 @@
 #include "framework/yelbrin/EIxIndexer.h"
 
-#include <chrono>
-#include <thread>
-
 #include "framework/ketrine/DKey.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
@@ -121,21 +118,6 @@ bool EIxIndexer::IsBusy() {
   return m_building || !m_requests.empty();
 }
 
-// The asking thread may be writing the dossier when the build begins (a
-// record saved, a table made): the opening is tried again for a while
-// before the build is said to have failed.
-bool EIxIndexer::OpenForBuild(EDataTable& table) {
-  constexpr int kTries = 30;
-  for (int attempt = 0;; ++attempt) {
-    if (table.Open(m_rubric, m_path, 0, false, nullptr)) return true;
-    {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      if (m_stop || attempt + 1 >= kTries) return false;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-}
-
 void EIxIndexer::Run() {
   for (;;) {
     EIxIndex wanted;
@@ -155,7 +137,7 @@ void EIxIndexer::Run() {
       EDataTable table;
       if (wanted.Count() == 0) {
         result.error = {EIxError::kindFields, 0, Chaine("Index sans champ")};
-      } else if (!OpenForBuild(table)) {
+      } else if (!table.Open(m_rubric, m_path, 0, false, nullptr)) {
         result.error = {EIxError::kindOpen, table.IsError(), m_path};
       } else {
         int status = 0;

@@ -82,7 +82,6 @@ class EIxIndexer {
 
  private:
   void Run();
-  bool OpenForBuild(EDataTable& table);
 
   EIxINotify* m_notify;
   DRubricTable* m_rubric;

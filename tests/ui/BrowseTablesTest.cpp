@@ -45,6 +45,7 @@
 #include "ui/browse/CListeComptesDlg.h"
 #include "ui/browse/CMajTvaAchatDlg.h"
 #include "ui/browse/EEditTableCombos.h"
+#include "ui/controls/CTriVariableCombo.h"
 #include "ui/controls/EEditVariable.h"
 #include "ui/controls/GEditCombo.h"
 #include "ui/grid/CGridCtrl.h"
@@ -357,6 +358,16 @@ TEST_F(BrowseTables, TheArticleListTurnsToTheGenericArticlesByItsTab) {
   WaitRows(list->GetGrid(), 1);
   EXPECT_EQ(Rows(list->GetGrid()), std::vector<long>{master});
   EXPECT_TRUE(list->IsCommandEnabled(CBrowseView::cmdNew)) << "the generic articles' form";
+  // The articles' state narrowed their sorts: none of the generic
+  // articles' orders leads with it (an index built over it fails, and the
+  // list shows the failure in place of its grid).
+  CTriVariableCombo* sort = list->GetMethod()->GetSortCombo();
+  ASSERT_TRUE(sort);
+  EXPECT_EQ(sort->GetPrefix().Count(), 0);
+  for (int i = 0; i < sort->count(); ++i)
+    for (uint32_t field : sort->GetIndex(i)->Fields())
+      EXPECT_TRUE(masters.GetRubric()->FindVariable(field)) << sort->itemText(i).toStdString() << " " << field;
+  EXPECT_TRUE(list->GetGrid()->isVisibleTo(list));
 
   emit tabs->tabBarClicked(0);
   Settle();

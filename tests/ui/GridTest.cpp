@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <new>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -197,6 +198,27 @@ TEST_F(Grid, ASmallTableIsReadInOneStepAndAnInsertedRecordTakesItsPlace) {
   const int before = data.FindRow(PositionOf(11), false, true);
   EXPECT_EQ(data.Refresh(inserted, false), before);
   EXPECT_EQ(data.rowCount(), 31);
+}
+
+// A list turned to another table deletes its rows' source and makes
+// another, which the allocator may place where the first one was: the
+// grid shows the new source's rows all the same.
+TEST_F(Grid, ASourceMadeWhereADeletedOneWasIsShown) {
+  AddDepots(3);
+  CGridCtrl grid(nullptr, &m_owner);
+  alignas(CGridData) unsigned char place[sizeof(CGridData)];
+  auto* first = new (place) CGridData;
+  grid.SetDataSource(first);
+  ASSERT_EQ(grid.model(), first);
+  first->~CGridData();
+  auto* second = new (place) CGridData;
+  grid.SetDataSource(second);
+  Bind(grid);
+  second->Refresh(-1, true);
+  EXPECT_EQ(grid.model(), second);
+  EXPECT_EQ(grid.model()->rowCount(), 4) << "the dossier's depot and the three added";
+  grid.setModel(nullptr);
+  second->~CGridData();
 }
 
 TEST_F(Grid, ColumnsTheDictionaryDoesNotListAreRefused) {

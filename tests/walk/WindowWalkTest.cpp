@@ -13,6 +13,7 @@
 #include <QAbstractItemView>
 #include <QMdiSubWindow>
 #include <QMdiArea>
+#include <QPointer>
 #include <QElapsedTimer>
 #include <QtTest/QTest>
 #include <array>
@@ -53,6 +54,7 @@
 #include "management/letters/CGenererHtmlDlg.h"
 #include "management/letters/CLettreTypeMail.h"
 #include "management/letters/CLettreVariablesDlg.h"
+#include "management/variants/CArtMasterView.h"
 #include "management/editor/CSelectionAchatPieceGeneriqueDlg.h"
 #include "management/payments/CAffectPaiementDlg.h"
 #include "management/payments/CAffectReglDlg.h"
@@ -91,28 +93,27 @@ bool Skipped(const QString& caption) {
   return false;
 }
 
-// The variants of a generic article, which a document line opens: the
-// dossier gets a generic article of two axes (3 colours by 4 sizes) in the
-// walk's own process, and the dialog of a purchase is shown on it.
-void Variantes(QWidget* frame) {
+// The walk's generic article "WALK" of two axes (3 colours by 4 sizes),
+// written through the tables in the program's process; its code as the
+// table normalised it, empty when it could not be written.
+std::string GeneriqueDeLaPromenade() {
   // Two axes of codes of one character, stored (the program reads the
   // company's record again) and in the record in use.
   CSociete stockee;
-  ASSERT_GE(stockee.GetFirst(0), 0);
+  if (stockee.GetFirst(0) < 0) return {};
   for (auto* societe : {static_cast<uint8_t*>(stockee.GetBuffer()), const_cast<uint8_t*>(EAppServices::CurrentSocieteRecord())}) {
-    ASSERT_NE(societe, nullptr);
+    if (!societe) return {};
     RecordPut<int16_t>(societe, CSociete::kNbGammes, 2);
     for (int axe = 0; axe < 2; ++axe) RecordPut<int16_t>(societe, CSociete::kLgGamme + 2 * axe, 1);
   }
-  ASSERT_GE(stockee.Update(), 0);
+  if (stockee.Update() < 0) return {};
   CArtMaster generiques;
   generiques.InitBuffer();
   auto* g = static_cast<uint8_t*>(generiques.GetBuffer());
   RecordPutText(g, CArtMaster::kCode, CArtMaster::kCodeSize, "WALK");
   RecordPutText(g, CArtMaster::kDesignation, CArtMaster::kDesignationSize, "Chemise");
   RecordPut<int32_t>(g, CArtMaster::kMasqueGammes, 2 | 4);
-  ASSERT_GE(generiques.Insert(), 0);
-  // The code as the table normalised it.
+  if (generiques.Insert() < 0) return {};
   const std::string code(reinterpret_cast<const char*>(g + CArtMaster::kCode));
   CArticle articles;
   for (const char* couleur : {"B", "R", "V"})
@@ -124,8 +125,16 @@ void Variantes(QWidget* frame) {
       RecordPutText(a, CArticle::kCodeGamme1, CArticle::kCodeGammeSize, couleur);
       RecordPutText(a, CArticle::kCodeGamme1 + CArticle::kCodeGammeSize, CArticle::kCodeGammeSize, taille);
       RecordPut<int16_t>(a, CArticle::kStatut, CArticle::statutActif);
-      ASSERT_GE(articles.Insert(), 0);
+      if (articles.Insert() < 0) return {};
     }
+  return code;
+}
+
+// The variants of a generic article, which a document line opens: the
+// dialog of a purchase shown on the walk's generic article.
+void Variantes(QWidget* frame) {
+  const std::string code = GeneriqueDeLaPromenade();
+  ASSERT_FALSE(code.empty());
   std::vector<uint8_t> entete(CPiece::kTailleRecord, 0);
   entete[CPiece::kTypePiece] = TypePiece::kCommandeFournisseur;
   CSelectionAchatPieceGeneriqueDlg dialogue(code.c_str(), entete.data(), Chaine(), frame);
@@ -186,6 +195,38 @@ struct WalkChoixImport : CImportCommandeChoixClient {
 struct WalkProgressionImport : CImportPieces {
   void closeEvent(QCloseEvent* event) override { QWidget::closeEvent(event); }
 };
+// The record window of the walk's generic article, opened as a person does:
+// the article list's generic-articles tab, its first row, "Modifier"; the
+// list closed again.
+void FicheGenerique(CMainFrame& frame) {
+  // A list an earlier step closed goes first: the command would otherwise
+  // bring it back just before it is deleted.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QAction* command = frame.findChild<QAction*>(u"ctl5596"_qs);
+  ASSERT_TRUE(command);
+  command->trigger();
+  QMdiSubWindow* active = frame.GetMdiArea()->activeSubWindow();
+  QPointer<CBrowseViewTralon> list = active ? dynamic_cast<CBrowseViewTralon*>(active->widget()) : nullptr;
+  ASSERT_TRUE(list);
+  ETabCtrl* tabs = list->GetTabCtrl();
+  ASSERT_TRUE(tabs);
+  int onglet = -1;
+  for (int i = 0; i < tabs->count(); ++i)
+    if (tabs->tabData(i).toUInt() == dict::ArtMaster::kTableId) onglet = i;
+  ASSERT_GE(onglet, 0) << "no generic-articles tab";
+  QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(onglet).center());
+  ASSERT_TRUE(e2e::WaitFor([&] {
+    if (!list) return true;
+    const GDataTable* table = list->GetTable();
+    return table && table->GetRubric() && table->GetRubric()->GetAccelerator() == dict::ArtMaster::kTableId &&
+           list->GetGrid()->GetDataSource()->rowCount() > 0;
+  }));
+  ASSERT_TRUE(list) << "the list went";
+  list->GetGrid()->GoToRow(0);
+  list->OnGridCommand(CBrowseView::cmdModify);
+  // The record window is the step's: the list goes.
+  list->CloseFrame();
+}
 
 TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
   QString screenSize;
@@ -205,6 +246,7 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     walk::Walker walker(frame, screen, &identifiers, Skipped);
     walker.Run();
     walker.Step(u"variantes d'un article générique"_qs, [&frame] { Variantes(&frame); });
+    walker.Step(u"articles > articles génériques > fiche"_qs, [&frame] { FicheGenerique(frame); });
     // The combination trees, whose list shows once the dossier has variant
     // axes: the list and its Insert.
     frame.OnUpdateCommands();
@@ -261,6 +303,8 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     walker.Step(u"articles > dupliquer"_qs, [&frame] { DupliquerPremierArticle(frame); });
     DepotsEtArticle();
     walker.Step(u"articles > dupliquer (plusieurs dépôts)"_qs, [&frame] { DupliquerPremierArticle(frame); });
+    // The generic article's window again, with its stock-state page.
+    walker.Step(u"articles > articles génériques > fiche (plusieurs dépôts)"_qs, [&frame] { FicheGenerique(frame); });
     // The question an accounting transfer asks of a bank line without
     // journal, which no menu opens.
     EcritureTransfert line;
@@ -481,6 +525,45 @@ TEST(WindowWalk, APeriodicInvoiceIsMadeByClicksAndKeys) {
     EXPECT_GE(factures.GetFirst(0), 0);
     CFPeriode file;
     EXPECT_LT(file.GetFirst(0), 0);
+// The generic articles reached as a person does: the article list by its
+// command, a click on its generic-articles tab, a click on the row and
+// Return; the list shows its rows (no index failure in place of its grid)
+// and the generic article's record window opens on it.
+TEST(WindowWalk, TheArticleListsGenericArticlesTabOpensTheRecordWindowByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/generiques-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    walk::Framed(korvane.Frame(), screenSize);
+    const std::string code = GeneriqueDeLaPromenade();
+    ASSERT_FALSE(code.empty());
+    QMdiSubWindow* window = user.Command(5596);
+    ASSERT_TRUE(window);
+    auto* list = dynamic_cast<CBrowseViewTralon*>(window->widget());
+    ASSERT_TRUE(list);
+    ASSERT_FALSE(user.WaitForRows(list->GetGrid()).empty()) << "the articles";
+    ETabCtrl* tabs = list->GetTabCtrl();
+    ASSERT_TRUE(tabs && tabs->isVisible());
+    int onglet = -1;
+    for (int i = 0; i < tabs->count(); ++i)
+      if (tabs->tabData(i).toUInt() == dict::ArtMaster::kTableId) onglet = i;
+    ASSERT_GE(onglet, 0) << "no generic-articles tab";
+    // The list first lays its tab bar out under the grid, then above it:
+    // a click waits for the bar's place, as a person's eye does.
+    CGridCtrl* grid = list->GetGrid();
+    ASSERT_TRUE(e2e::WaitFor([&] { return tabs->mapTo(list, QPoint()).y() < grid->mapTo(list, QPoint()).y(); }));
+    ASSERT_TRUE(e2e::ClickAt(tabs, tabs->tabRect(onglet).center()));
+    ASSERT_TRUE(e2e::WaitFor([&] { return list->GetTableId() == dict::ArtMaster::kTableId; }));
+    grid = list->GetGrid();
+    ASSERT_EQ(user.WaitForRows(grid, 1).size(), 1u) << "the generic article listed";
+    EXPECT_TRUE(grid->isVisible()) << "the grid, not a message in its place";
+    const int row = user.FindRow(grid, QString::fromStdString(code));
+    ASSERT_GE(row, 0);
+    ASSERT_TRUE(e2e::ClickCell(grid, row, 0));
+    e2e::PressKey(Qt::Key_Return);
+    auto* view = user.WaitForWindow<CArtMasterView>(window);
+    ASSERT_TRUE(view) << "the generic article's record window";
+    EXPECT_TRUE(user.Unexpected().isEmpty()) << user.Unexpected().join(u" | "_qs).toStdString();
   });
 }
 

@@ -103,7 +103,16 @@ void CTriVariableCombo::AttachTable(DRubricTable* table, EDataTable* data, int m
   for (int i = 0; table && i < table->GetChildCount(); ++i)
     if (table->GetChild(i)->GetKind() == DDicoBase::kindKey)
       m_dictionaryIndexes.push_back(IndexOf(*static_cast<const DKey*>(table->GetChild(i))));
-  if (prefix) SetPrefixIndex(*prefix);
+  // A combo that served another table (a list turned to another tab)
+  // keeps no leading field this table lacks; a prefix set before the
+  // attach, of this table's fields, stays.
+  if (prefix) {
+    SetPrefixIndex(*prefix);
+  } else {
+    const std::vector<uint32_t>& kept = m_prefix.Fields();
+    if (!table || std::any_of(kept.begin(), kept.end(), [table](uint32_t field) { return !table->FindVariable(field); }))
+      SetPrefixIndex(EIxIndex());
+  }
   ReadFileIndexes();
   Refill();
 }

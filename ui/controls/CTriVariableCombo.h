@@ -33,7 +33,9 @@ class CTriVariableCombo : public QComboBox {
   void SetExcludedKeys(const std::set<int>& keys) { m_excludedKeys = keys; }
   void SetExcludedVariables(const std::set<uint32_t>& ids) { m_excludedVariables = ids; }
   // Fills the entries of `table` (its file's indexes read from `data`);
-  // with `prefix`, the orders that begin with it, as SetPrefix gives them.
+  // with `prefix`, the orders that begin with it, as SetPrefix gives them;
+  // without, the prefix set before stays unless `table` lacks one of its
+  // fields.
   void AttachTable(DRubricTable* table, EDataTable* data, int maxSegmentSize = 40, const EIxIndex* prefix = nullptr);
 
   const EIxIndex* GetSelectedIndex() const;

@@ -262,7 +262,10 @@ CGridCtrl::~CGridCtrl() {
 }
 
 void CGridCtrl::SetDataSource(CGridData* data) {
-  if (!data || data == m_data) return;
+  // A new source may take the place in memory of one deleted meanwhile
+  // (a list turned to another table): the view then shows no model, and
+  // the address alone does not tell the source is already shown.
+  if (!data || (data == m_data && model() == data)) return;
   setModel(data);
   m_ownData.reset();
   m_data = data;
