@@ -224,6 +224,11 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
     return CheckNumeroCompte(number, false, false, false, label);
   }
   bool CheckJournal(const Chaine& code) override { return CheckCodeJournal(code, false); }
+  bool CheckCompteTransfert(const Chaine& number, const Chaine& context, GDataTable* dossier, GDataTable* accounts,
+                            Chaine& error) override {
+    return CheckNumeroCompte(number, false, true, false, context, dossier, accounts, &error);
+  }
+  bool CheckJournalTransfert(const Chaine& code, Chaine& error) override { return CheckCodeJournal(code, true, &error); }
 
   // Opens the dossier of the parameter file `path`: its dictionary is
   // loaded (and its data reorganised when the program's dictionary is

@@ -41,6 +41,7 @@
 #include "exchange/ui/CVerificationMailsDlg.h"
 #include "management/accounting/CExportComptaExpertDlg.h"
 #include "management/accounting/CTransfertCptJlBqDlg.h"
+#include "management/accounting/CPieceNonTransferes.h"
 #include "management/app/CMainFrame.h"
 #include "management/editor/CSelectionAchatPieceGeneriqueDlg.h"
 #include "tests/PrivateTmpdir.h"
@@ -212,6 +213,12 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     walker.Step(u"transfert en comptabilité > options Coala Expert"_qs, [] {
       CExportComptaExpertCoalaExpertDlg options(nullptr);
       options.exec();
+    });
+    // The items a transfer left out, which the transfer's end shows.
+    walker.Step(u"transfert en comptabilité > pièces non transférées"_qs, [] {
+      const std::vector<int32_t> pieces{1, 2}, paiements{1};
+      CPieceNonTransferes sheet(pieces, {}, paiements, paiements, &paiements);
+      sheet.exec();
     });
     windows = walker.Windows();
     failing = walker.Failing();
