@@ -56,9 +56,9 @@ enum : unsigned {
   kAucunePiece = 5835,
   kEchecTransfert = 27255,    // "Le transfert en comptabilité a échoué pour les raisons suivantes :"
   kEnteteCompte = 7061,
-  kAbonnement = 7377,
-  kArticle = 7063,
-  kClient = 7064,
+  kTexteAbonnement = 7377,
+  kTexteArticle = 7063,
+  kTexteClient = 7064,
   kEnteteJournaux = 7065,
   kErreurCreation = 4776,
   kRegAnalytique = 5716,
@@ -68,15 +68,15 @@ enum : unsigned {
 };
 
 // Fields of the stored records the pass reads and flags.
-constexpr int kEtatCompta = dict::Piece::Cloture.offset;        // 2: transferred
-constexpr int kValide = dict::Piece::Valide.offset;
-constexpr int kClosTicket = dict::Piece::ClosTicket.offset;    // closed by a Z report
-constexpr int kTransformeEn = dict::Piece::TypeTransfert.offset;  // 23: turned into an invoice
-constexpr int kTotalTTC = dict::Piece::TotalHTBrut.offset;  // the total the register keeps signed
-constexpr int kResteAPayer = dict::Piece::ResteAPayer.offset;
-constexpr int kMarque = dict::Paiement::MarqueTransfertCompta.offset;
-constexpr int kMarqueCaisse = dict::Paiement::MarqueTransfertCompta2.offset;
-constexpr int kDateRemise = dict::Paiement::DateRemise.offset;
+constexpr int kPieceEtatCompta = dict::Piece::Cloture.offset;        // 2: transferred
+constexpr int kPieceValide = dict::Piece::Valide.offset;
+constexpr int kPieceClosTicket = dict::Piece::ClosTicket.offset;    // closed by a Z report
+constexpr int kPieceTransformeEn = dict::Piece::TypeTransfert.offset;  // 23: turned into an invoice
+constexpr int kPieceTotal = dict::Piece::TotalHTBrut.offset;  // the total the register keeps signed
+constexpr int kPieceResteAPayer = dict::Piece::ResteAPayer.offset;
+constexpr int kPaiementMarque = dict::Paiement::MarqueTransfertCompta.offset;
+constexpr int kPaiementMarqueCaisse = dict::Paiement::MarqueTransfertCompta2.offset;
+constexpr int kPaiementDateRemise = dict::Paiement::DateRemise.offset;
 constexpr int kCoteFournisseur = dict::Paiement::Origine.offset;
 constexpr int kMvtTransfere = dict::MvtCaisse::Transfere.offset;
 constexpr uint8_t kNatureEcart = 13, kNatureBon = 15, kNatureAvoir = 16, kNatureEspeces = 4;
@@ -86,24 +86,24 @@ int& DelaiVerrou() {
   return delai;
 }
 
-Chaine Remplir(unsigned id, const Chaine& a) {
+Chaine RemplirPasse(unsigned id, const Chaine& a) {
   Chaine texte;
   texte.Format(TexteCompta(id).GetString(), a.GetString());
   return texte;
 }
 
-Chaine Remplir(unsigned id, const Chaine& a, const Chaine& b) {
+Chaine RemplirPasse(unsigned id, const Chaine& a, const Chaine& b) {
   Chaine texte;
   texte.Format(TexteCompta(id).GetString(), a.GetString(), b.GetString());
   return texte;
 }
 
-Chaine TexteDate(const sDate& date) { return EDate(date).DateToString(); }
+Chaine TexteDatePasse(const sDate& date) { return EDate(date).DateToString(); }
 
 // The bytes of key `segments` of a period bound: a leading byte, a date.
-struct BorneDate {
+struct BorneDatePasse {
   uint8_t octets[1 + sizeof(sDate)] = {};
-  BorneDate(uint8_t premier, const sDate& date) {
+  BorneDatePasse(uint8_t premier, const sDate& date) {
     octets[0] = premier;
     std::memcpy(octets + 1, &date, sizeof date);
   }
@@ -260,7 +260,7 @@ bool CTransfertComptable::PasserPieces(uint8_t type, bool marquer, int typeTrans
   {
     CPiece lecture;
     lecture.SetReadLinks(false);
-    const BorneDate bas(type, m_options.DateDebTransfert), haut(type, m_options.DateFinTransfert);
+    const BorneDatePasse bas(type, m_options.DateDebTransfert), haut(type, m_options.DateFinTransfert);
     lecture.SetKeyRange(dict::Piece::Key1.number, bas.octets, sizeof bas.octets, haut.octets, sizeof haut.octets);
     for (long p = lecture.GetFirst(dict::Piece::Key1.number); p != -1; p = lecture.GetNext()) positions.push_back(p);
   }
@@ -269,8 +269,8 @@ bool CTransfertComptable::PasserPieces(uint8_t type, bool marquer, int typeTrans
   for (const long position : positions) {
     if (!pieces.RePosPiece(position)) continue;
     auto* r = static_cast<uint8_t*>(pieces.GetBuffer());
-    if (!Progresser(sorte, Remplir(kElementPiece, pieces.GetTitrePiece(false),
-                                   TexteDate(RecordGet<sDate>(r, CPiece::kDatePiece)))))
+    if (!Progresser(sorte, RemplirPasse(kElementPiece, pieces.GetTitrePiece(false),
+                                   TexteDatePasse(RecordGet<sDate>(r, CPiece::kDatePiece)))))
       return false;
     if (VerrouillerAvecDelai(pieces, position) == -1) {
       m_etat.nonTransferes[liste].push_back(static_cast<int32_t>(position));
@@ -282,23 +282,23 @@ bool CTransfertComptable::PasserPieces(uint8_t type, bool marquer, int typeTrans
     r = static_cast<uint8_t*>(pieces.GetBuffer());
     if (Champ(r, dict::Piece::CodeDevise).IsEmpty())
       std::memcpy(r + CPiece::kCodeDevise, m_societe.data() + s::CodeDevise.offset, CPiece::kTailleCodeDevise);
-    const bool transfere = r[kEtatCompta] == 2;
-    bool exclue = m_options.FacturesValidees && type != TypePiece::kFactureFournisseur && r[kValide] == 0;
+    const bool transfere = r[kPieceEtatCompta] == 2;
+    bool exclue = m_options.FacturesValidees && type != TypePiece::kFactureFournisseur && r[kPieceValide] == 0;
     if (!exclue) exclue = IsExcluded(Champ(r, dict::Piece::CodeDevise), typeTransfert);
     const auto retenir = [&] {
       if (marquer && !exclue && !transfere) m_aMarquer.pieces.push_back({static_cast<int32_t>(position), sortePiece});
     };
     if (type == TypePiece::kTicketCaisse) {
       m_remboursement = false;
-      if (RecordGet<double>(r, kTotalTTC) < 0 || RecordGet<double>(r, kResteAPayer) < 0) {
+      if (RecordGet<double>(r, kPieceTotal) < 0 || RecordGet<double>(r, kPieceResteAPayer) < 0) {
         paiementsTicket.SetKeyRange(dict::Paiement::Key13.number, r, CPiece::kTailleIdentite, r,
                                     CPiece::kTailleIdentite);
         for (long p = paiementsTicket.GetFirst(dict::Paiement::Key13.number); p != -1 && !m_remboursement;
              p = paiementsTicket.GetNext())
           m_remboursement = static_cast<const uint8_t*>(paiementsTicket.GetBuffer())[CPaiement::kNature] == kNatureAvoir;
       }
-      const bool clos = r[kClosTicket] != 0;
-      const bool facture = r[kTransformeEn] == TypePiece::kFacture;
+      const bool clos = r[kPieceClosTicket] != 0;
+      const bool facture = r[kPieceTransformeEn] == TypePiece::kFacture;
       if (!clos || facture || (transfere && !m_options.Retransfert)) {
         if (exclue) {
           m_etat.nonTransferes[liste].push_back(static_cast<int32_t>(position));
@@ -361,19 +361,19 @@ bool CTransfertComptable::PasserPaiements(uint8_t origine, const EDate& debut, b
   EDate bas = debut, haut = fin;
   {
     uint8_t cle[2] = {origine, 1};
-    const BorneDate limite(0, fin);
+    const BorneDatePasse limite(0, fin);
     uint8_t borne[2 + sizeof(sDate)] = {origine, 1};
     std::memcpy(borne + 2, limite.octets + 1, sizeof(sDate));
     lecture.SetKeyRange(dict::Paiement::Key4.number, cle, sizeof cle, borne, sizeof borne);
     for (long p = lecture.GetFirst(dict::Paiement::Key4.number); p != -1; p = lecture.GetNext()) {
       const auto* r = static_cast<const uint8_t*>(lecture.GetBuffer());
-      if (!dansPeriode(RecordGet<sDate>(r, kDateRemise))) continue;
+      if (!dansPeriode(RecordGet<sDate>(r, kPaiementDateRemise))) continue;
       const EDate date = RecordGet<sDate>(r, CPaiement::kDatePaiement);
       if (date < bas) bas = date;
     }
   }
   std::vector<long> positions;
-  const BorneDate de(origine, bas), a(origine, haut);
+  const BorneDatePasse de(origine, bas), a(origine, haut);
   lecture.SetKeyRange(dict::Paiement::Key5.number, de.octets, sizeof de.octets, a.octets, sizeof a.octets);
   for (long p = lecture.GetFirst(dict::Paiement::Key5.number); p != -1; p = lecture.GetNext()) positions.push_back(p);
 
@@ -390,16 +390,16 @@ bool CTransfertComptable::PasserPaiements(uint8_t origine, const EDate& debut, b
     const Chaine mode = Champ(r, dict::Paiement::CodeModeRegl);
     const bool ecart = transfert_commun::LireParCode(*m_modes, dict::ModeRegl::Key0, mode) &&
                        static_cast<const uint8_t*>(m_modes->GetBuffer())[CModeRegl::kNature] == kNatureEcart;
-    const bool transfere = r[kMarque] != 0;
+    const bool transfere = r[kPaiementMarque] != 0;
     const sDate date = RecordGet<sDate>(r, CPaiement::kDatePaiement);
-    const sDate remise = RecordGet<sDate>(r, kDateRemise);
+    const sDate remise = RecordGet<sDate>(r, kPaiementDateRemise);
     Chaine element;
     if (ecart) {
-      element = Remplir(kElementEcart, TexteDate(date));
+      element = RemplirPasse(kElementEcart, TexteDatePasse(date));
     } else {
       element.Format(TexteCompta(kElementRemise).GetString(), Champ(r, dict::Paiement::PrefixeRemise).GetString(),
                      static_cast<long>(RecordGet<int32_t>(r, dict::Paiement::NumeroRemise.offset)),
-                     TexteDate(remise).GetString());
+                     TexteDatePasse(remise).GetString());
     }
     if (!Progresser(sorte, element)) {
       paiements.Unlock();
@@ -468,10 +468,10 @@ bool CTransfertComptable::PasserPaiementsCaisse(bool marquer, int typeTransfert,
     lecture.SetKeyRange(dict::Paiement::Key4.number, cle, sizeof cle, borne, sizeof borne);
     for (long p = lecture.GetFirst(dict::Paiement::Key4.number); p != -1; p = lecture.GetNext()) {
       const auto* r = static_cast<const uint8_t*>(lecture.GetBuffer());
-      if (dansPeriode(RecordGet<sDate>(r, kDateRemise)) && EDate(RecordGet<sDate>(r, CPaiement::kDatePaiement)) < bas)
+      if (dansPeriode(RecordGet<sDate>(r, kPaiementDateRemise)) && EDate(RecordGet<sDate>(r, CPaiement::kDatePaiement)) < bas)
         bas = RecordGet<sDate>(r, CPaiement::kDatePaiement);
     }
-    const BorneDate de(1, bas), a(1, fin);
+    const BorneDatePasse de(1, bas), a(1, fin);
     lecture.SetKeyRange(dict::Paiement::Key5.number, de.octets, sizeof de.octets, a.octets, sizeof a.octets);
     for (long p = lecture.GetFirst(dict::Paiement::Key5.number); p != -1; p = lecture.GetNext()) positions.push_back(p);
   }
@@ -510,11 +510,11 @@ bool CTransfertComptable::PasserPaiementsCaisse(bool marquer, int typeTransfert,
     const bool modeLu = transfert_commun::LireParCode(*m_modes, dict::ModeRegl::Key0, mode);
     const uint8_t natureMode = modeLu ? static_cast<const uint8_t*>(m_modes->GetBuffer())[CModeRegl::kNature] : 0;
     const bool remis = r[CPaiement::kRemisEnBanque] != 0;
-    const sDate remise = RecordGet<sDate>(r, kDateRemise);
+    const sDate remise = RecordGet<sDate>(r, kPaiementDateRemise);
     Chaine element;
     element.Format(TexteCompta(kElementRemise).GetString(), Champ(r, dict::Paiement::PrefixeRemise).GetString(),
                    static_cast<long>(RecordGet<int32_t>(r, dict::Paiement::NumeroRemise.offset)),
-                   TexteDate(natureMode != kNatureEspeces && r[CPaiement::kNature] != kNatureBon && remis
+                   TexteDatePasse(natureMode != kNatureEspeces && r[CPaiement::kNature] != kNatureBon && remis
                                  ? remise
                                  : RecordGet<sDate>(r, CPaiement::kDatePaiement))
                        .GetString());
@@ -530,7 +530,7 @@ bool CTransfertComptable::PasserPaiementsCaisse(bool marquer, int typeTransfert,
       ticket.SetReadLinks(false);
       const bool trouve = ticket.GetPiece(TypePiece::kTicketCaisse, Champ(r, dict::Paiement::PrefixePiece).GetString(),
                                           RecordGet<int32_t>(r, CPaiement::kNumeroPiece)) != -1;
-      traite = trouve && static_cast<const uint8_t*>(ticket.GetBuffer())[kClosTicket] != 0;
+      traite = trouve && static_cast<const uint8_t*>(ticket.GetBuffer())[kPieceClosTicket] != 0;
       for (long l = traite ? -1 : m_liens->GetFirstLienPaiement(r); l != -1 && !traite; l = m_liens->GetNext()) {
         const auto* lien = static_cast<const uint8_t*>(m_liens->GetBuffer());
         const Chaine prefixe(reinterpret_cast<const char*>(lien + CEchLink::kPrefixePiece),
@@ -538,7 +538,7 @@ bool CTransfertComptable::PasserPaiementsCaisse(bool marquer, int typeTransfert,
         const int32_t numero = RecordGet<int32_t>(lien, CEchLink::kNumeroPiece);
         for (const uint8_t t : {TypePiece::kTicketCaisse, TypePiece::kFacture})
           if (ticket.GetPiece(t, prefixe.GetString(), numero) != -1 &&
-              static_cast<const uint8_t*>(ticket.GetBuffer())[kClosTicket] != 0)
+              static_cast<const uint8_t*>(ticket.GetBuffer())[kPieceClosTicket] != 0)
             traite = true;
       }
       paiements.RePos(position);
@@ -548,7 +548,7 @@ bool CTransfertComptable::PasserPaiementsCaisse(bool marquer, int typeTransfert,
       if (IsExcluded(Champ(r, dict::Paiement::CodeDevise), typeTransfert)) {
         m_etat.nonTransferes[liste].push_back(static_cast<int32_t>(position));
       } else {
-        const bool dejaJournal = r[kMarqueCaisse] != 0, deja = r[kMarque] != 0;
+        const bool dejaJournal = r[kPaiementMarqueCaisse] != 0, deja = r[kPaiementMarque] != 0;
         if (!dejaJournal || m_options.Retransfert) {
           const bool passe = PasserReglementCaisse(&map, paiements, premier, dates);
           if (marquer && passe && !dejaJournal) m_aMarquer.paiementsCaisse.push_back(static_cast<int32_t>(position));
@@ -593,7 +593,7 @@ bool CTransfertComptable::PasserMouvements(bool marquer) {
     element.Format(TexteCompta(kElementMouvement).GetString(),
                    Chaine(reinterpret_cast<const char*>(r + CMvtCaisse::kLibelleType), CMvtCaisse::kTailleLibelleType, true)
                        .GetString(),
-                   TexteDate(RecordGet<ETimeStamp>(r, CMvtCaisse::kHorodatage).GetDate()).GetString(),
+                   TexteDatePasse(RecordGet<ETimeStamp>(r, CMvtCaisse::kHorodatage).GetDate()).GetString(),
                    FormatDouble(RecordGet<double>(r, CMvtCaisse::kMontant), decimales, 32, ",", false).GetString());
     if (!Progresser(kSorteMouvements, element)) {
       mouvements.Unlock();
@@ -687,7 +687,7 @@ bool CTransfertComptable::EcrireFichierErreurs(const Chaine& chemin, const std::
   const auto ajouter = [&texte](const Chaine& morceau) { texte += morceau; };
   ecritures.SetKeyRange(dict::Transfert::Key2.number, nullptr, 0, nullptr, 0);
   for (const RefusCompte& refus : comptes) {
-    ajouter(Remplir(kEnteteCompte, refus.compte));
+    ajouter(RemplirPasse(kEnteteCompte, refus.compte));
     for (long p = ecritures.GetFirst(dict::Transfert::Key2.number); p != -1; p = ecritures.GetNext()) {
       const auto* e = static_cast<const uint8_t*>(ecritures.GetBuffer()) + kEntree;
       if (Chaine(reinterpret_cast<const char*>(e + kCompte), kTailleCompte, true).CompareNoCase(refus.compte) != 0)
@@ -703,14 +703,14 @@ bool CTransfertComptable::EcrireFichierErreurs(const Chaine& chemin, const std::
       const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
       const Chaine article = Champ(l, dict::Ligne::CodeArticle);
       if (!article.IsEmpty()) {
-        ajouter(Remplir(l[CLigne::kTypeLigne] == 5 ? kAbonnement : kArticle, article));
+        ajouter(RemplirPasse(l[CLigne::kTypeLigne] == 5 ? kTexteAbonnement : kTexteArticle, article));
       } else {
         if (!nom.IsEmpty()) {
           morceau.Format("\t%s : ", nom.GetString());
           ajouter(morceau);
         }
         const Chaine client = Champ(l, dict::Ligne::CodeClient);
-        if (!client.IsEmpty()) ajouter(Remplir(kClient, client));
+        if (!client.IsEmpty()) ajouter(RemplirPasse(kTexteClient, client));
       }
       morceau.Format("\t => %s\n", refus.erreur.GetString());
       ajouter(morceau);
@@ -759,8 +759,8 @@ bool CTransfertComptable::MarquerTransferes() {
       if (pieces.RePos(piece.position) == -1) continue;  // gone since the pass
       if (VerrouillerAvecDelai(pieces, piece.position) == -1 || pieces.RePos(piece.position) == -1) return false;
       auto* r = static_cast<uint8_t*>(pieces.GetBuffer());
-      r[kEtatCompta] = 2;
-      if (piece.sorte != 0) r[kValide] = 1;
+      r[kPieceEtatCompta] = 2;
+      if (piece.sorte != 0) r[kPieceValide] = 1;
       const bool ecrit = pieces.Update(piece.position) != -1;
       pieces.Unlock();
       if (!ecrit) return false;
@@ -779,7 +779,7 @@ bool CTransfertComptable::MarquerTransferes() {
     }
     return true;
   };
-  if (!marquerPaiements(m_aMarquer.paiements, kMarque) || !marquerPaiements(m_aMarquer.paiementsCaisse, kMarqueCaisse))
+  if (!marquerPaiements(m_aMarquer.paiements, kPaiementMarque) || !marquerPaiements(m_aMarquer.paiementsCaisse, kPaiementMarqueCaisse))
     return false;
   CMvtCaisse mouvements;
   mouvements.SetReadLinks(false);

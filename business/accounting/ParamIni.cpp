@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -23,11 +24,11 @@ const DFieldLayout* const kChampsJournaux[kNbJournaux] = {&s::CodeJournal,  &s::
                                                           &s::CodeJournal7};
 constexpr int kTailleJournal = 8;
 
-struct Drapeau {
+struct DrapeauParamIni {
   const char* cle;
   bool ParamTransfert::*champ;
 };
-const Drapeau kDrapeaux[] = {
+const DrapeauParamIni kDrapeaux[] = {
     {"Ventes", &ParamTransfert::Ventes},
     {"Achats", &ParamTransfert::Achats},
     {"PaiementsClients", &ParamTransfert::PaiementsClients},
@@ -43,19 +44,30 @@ const Drapeau kDrapeaux[] = {
     {"CentralisationVtesComptoir", &ParamTransfert::CentralisationVtesComptoir},
 };
 
-Chaine Refus(const Chaine& section, const char* cle, const char* raison) {
+Chaine RefusParamIni(const Chaine& section, const char* cle, const char* raison) {
   Chaine texte;
   texte.Format("[%s] %s : %s", section.GetString(), cle, raison);
   return texte;
 }
 
-EDate Date(const Chaine& texte) {
+// Dates are kept as "dd/mm/yyyy" whatever the process locale, so that a
+// file reads back the same on every station.
+EDate DateParamIni(const Chaine& texte) {
+  int jour = 0, mois = 0, annee = 0;
+  char reste = 0;
   EDate date;
-  if (texte.IsEmpty() || !date.StringToDate(texte)) date.SetEmpty();
+  if (std::sscanf(texte.GetString(), "%2d/%2d/%4d%c", &jour, &mois, &annee, &reste) == 3) date = EDate(annee, mois, jour);
+  if (!date.IsValid()) date.SetEmpty();
   return date;
 }
 
-Chaine Entier(long valeur) {
+Chaine TexteDateParamIni(const EDate& date) {
+  Chaine texte;
+  if (date.IsValid()) texte.Format("%02d/%02d/%04d", date.GetDay(), date.GetMonth(), date.GetYear());
+  return texte;
+}
+
+Chaine EntierParamIni(long valeur) {
   Chaine texte;
   texte.Format("%ld", valeur);
   return texte;
@@ -110,8 +122,8 @@ Lecture LireTexte(const std::string& texte) {
     Section section;
     section.nom = ini.GetSectionName(i);
     ParamTransfert& p = section.param;
-    p.DateDebTransfert = Date(desc.GetValue("DateDebTransfert"));
-    p.DateFinTransfert = Date(desc.GetValue("DateFinTransfert"));
+    p.DateDebTransfert = DateParamIni(desc.GetValue("DateDebTransfert"));
+    p.DateFinTransfert = DateParamIni(desc.GetValue("DateFinTransfert"));
     if (p.DateDebTransfert.IsValid())
       p.DebutExercice = EDate(p.DateDebTransfert.GetYear(), 1, 1);
     else
@@ -121,7 +133,7 @@ Lecture LireTexte(const std::string& texte) {
     else
       p.FinExercice.SetEmpty();
     p.TypeTransfert = static_cast<int32_t>(std::strtol(desc.GetValue("TypeTransfert").GetString(), nullptr, 10));
-    for (const Drapeau& d : kDrapeaux) p.*d.champ = desc.GetValue(d.cle) == "1";
+    for (const DrapeauParamIni& d : kDrapeaux) p.*d.champ = desc.GetValue(d.cle) == "1";
     if (p.Centralise()) p.SetPieceCommune(desc.GetValue("CentralisationCaissePiece").Left(31));
     for (int j = 0; j < kNbJournaux; ++j) section.journaux[j] = desc.GetValue(kClesJournaux[j]).Left(kTailleJournal);
     const struct {
@@ -136,7 +148,7 @@ Lecture LireTexte(const std::string& texte) {
       if (IsNomSimple(valeur))
         *f.nom = valeur;
       else
-        lecture.refus.push_back(Refus(section.nom, f.cle, "nom de fichier refusé (dossier, \"..\" ou chemin absolu)"));
+        lecture.refus.push_back(RefusParamIni(section.nom, f.cle, "nom de fichier refusé (dossier, \"..\" ou chemin absolu)"));
     }
     lecture.sections.push_back(section);
   }
@@ -166,10 +178,10 @@ bool Ecrire(const Chaine& dossier, const Chaine& test, const ParamTransfert& par
   EIniFile ini;
   if (!ini.Open(chemin, false)) return false;
   EIniFile::SectionDesc& section = ini.Section(test.GetString());
-  bool ok = section.SetValue("DateDebTransfert", param.DateDebTransfert.DateToString().GetString()) &&
-            section.SetValue("DateFinTransfert", param.DateFinTransfert.DateToString().GetString()) &&
-            section.SetValue("TypeTransfert", Entier(param.TypeTransfert).GetString());
-  for (const Drapeau& d : kDrapeaux) ok = ok && section.SetValue(d.cle, param.*d.champ ? "1" : "0");
+  bool ok = section.SetValue("DateDebTransfert", TexteDateParamIni(param.DateDebTransfert).GetString()) &&
+            section.SetValue("DateFinTransfert", TexteDateParamIni(param.DateFinTransfert).GetString()) &&
+            section.SetValue("TypeTransfert", EntierParamIni(param.TypeTransfert).GetString());
+  for (const DrapeauParamIni& d : kDrapeaux) ok = ok && section.SetValue(d.cle, param.*d.champ ? "1" : "0");
   ok = ok && section.SetValue("CentralisationCaissePiece", param.Centralise() ? param.PieceCommune().GetString() : "");
   for (int j = 0; j < kNbJournaux; ++j) {
     Chaine code;

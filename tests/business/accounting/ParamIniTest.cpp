@@ -35,7 +35,7 @@ class ParamIniDossier {
   std::string m_path;
 };
 
-std::string Journal(const uint8_t* societe, const DFieldLayout& field) {
+std::string JournalParamIni(const uint8_t* societe, const DFieldLayout& field) {
   return reinterpret_cast<const char*>(societe + field.offset);
 }
 
@@ -104,6 +104,13 @@ TEST(ParamIni, ValuesFlagsAndFileNames) {
   EXPECT_STREQ(a.journaux[1].GetString(), "VENTESLO");
   EXPECT_STREQ(lecture.sections[1].fichierResultat.GetString(), "ok.txt");
   EXPECT_FALSE(lecture.sections[1].param.DateDebTransfert.IsValid());
+  // Dates day first whatever the locale; a month's and a year's last day.
+  const param_ini::Lecture dates =
+      param_ini::LireTexte("[D]\nDateDebTransfert=31/03/2024\nDateFinTransfert=31/12/2024\n[E]\nDateDebTransfert=30/02/2024\n");
+  ASSERT_EQ(dates.sections.size(), 2u);
+  EXPECT_EQ(dates.sections[0].param.DateDebTransfert, EDate(2024, 3, 31));
+  EXPECT_EQ(dates.sections[0].param.DateFinTransfert, EDate(2024, 12, 31));
+  EXPECT_FALSE(dates.sections[1].param.DateDebTransfert.IsValid());
 
   // A section's journal reaches the record of that section alone.
   uint8_t premiere[s::kSize] = {}, seconde[s::kSize] = {};
@@ -111,8 +118,8 @@ TEST(ParamIni, ValuesFlagsAndFileNames) {
   std::strcpy(reinterpret_cast<char*>(seconde + s::CodeJournal2.offset), "VE");
   param_ini::AppliquerJournaux(a, premiere);
   param_ini::AppliquerJournaux(lecture.sections[1], seconde);
-  EXPECT_EQ(Journal(premiere, s::CodeJournal2), "VENTESLO");
-  EXPECT_EQ(Journal(seconde, s::CodeJournal2), "VE");
+  EXPECT_EQ(JournalParamIni(premiere, s::CodeJournal2), "VENTESLO");
+  EXPECT_EQ(JournalParamIni(seconde, s::CodeJournal2), "VE");
 
   for (const char* nom : {"", ".", "..", "a/b", "a\\b", "/abs", "x\ty"}) EXPECT_FALSE(param_ini::IsNomSimple(nom)) << nom;
   EXPECT_TRUE(param_ini::IsNomSimple("Transfert 2024.txt"));

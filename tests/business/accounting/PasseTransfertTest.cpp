@@ -30,10 +30,10 @@ using namespace entree_compta;
 namespace s = dict::Societe;
 using Etat = CTransfertComptable::Etat;
 
-constexpr int kEtatCompta = dict::Piece::Cloture.offset;
-constexpr int kValide = dict::Piece::Valide.offset;
-constexpr int kClos = dict::Piece::ClosTicket.offset;
-constexpr int kMarque = dict::Paiement::MarqueTransfertCompta.offset;
+constexpr int kPasseEtatCompta = dict::Piece::Cloture.offset;
+constexpr int kPasseValide = dict::Piece::Valide.offset;
+constexpr int kPasseClos = dict::Piece::ClosTicket.offset;
+constexpr int kPasseMarque = dict::Paiement::MarqueTransfertCompta.offset;
 
 class PasseTransfert : public ::testing::Test {
  protected:
@@ -45,14 +45,7 @@ class PasseTransfert : public ::testing::Test {
     AccountingDossier::AddFourn("F1", "Fournisseur Un", "401F1");
     Mode("XCHQ", 0);
     Mode("XECA", 13);
-    CArticle articles;
-    articles.SetReadLinks(false);
-    articles.InitBuffer();
-    auto* a = static_cast<uint8_t*>(articles.GetBuffer());
-    std::memset(a + dict::Article::ParamA1.offset, 0, dict::Article::ParamC4.End() - dict::Article::ParamA1.offset);
-    AccountingDossier::Texte(a, dict::Article::CodeArt, "ART1");
-    RecordPutText(a, dict::Article::ParamB1.offset + 32, 16, "706100");
-    ASSERT_GE(articles.Insert(), 0);
+    ASSERT_GE(AccountingDossier::AddArticleVente("ART1", "706100"), 0);
   }
   void TearDown() override { CTransfertComptable::SetDelaiVerrou(10000); }
 
@@ -71,35 +64,9 @@ class PasseTransfert : public ::testing::Test {
     r[CModeRegl::kNature] = nature;
     ASSERT_GE(modes.Insert(), 0);
   }
-  // A stored document of one line of 100 on ART1, dated `date`.
-  long Piece(uint8_t type, const char* prefixe, int32_t numero, EDate date,
-             const std::function<void(uint8_t*)>& completer = {}) {
-    CPiece pieces;
-    DocumentsDossier::NouvellePiece(pieces, type, prefixe, numero);
-    auto* e = static_cast<uint8_t*>(pieces.GetBuffer());
-    RecordPut<EDate>(e, CPiece::kDatePiece, date);
-    AccountingDossier::Texte(e, dict::Piece::CodeDevise, "EUR");
-    AccountingDossier::Texte(e, dict::Piece::CodeTiers, type == TypePiece::kFactureFournisseur ? "F1" : "C1");
-    RecordPut<double>(e, CPiece::kTauxDevise, 1.0);
-    // The stored totals the header's figures are computed from.
-    RecordPut<double>(e, dict::Piece::TotalHTBrut.offset, 100);
-    RecordPut<double>(e, dict::Piece::TotalTTCBrut.offset, 100);
-    e[kValide] = 1;
-    if (completer) completer(e);
-    const long position = pieces.Insert();
-    EXPECT_GE(position, 0);
-    CLigne lignes;
-    lignes.InitBuffer();
-    auto* l = static_cast<uint8_t*>(lignes.GetBuffer());
-    std::memcpy(l, e, CPiece::kTailleIdentite);
-    RecordPut<int32_t>(l, CLigne::kGroupe, 1);
-    RecordPut<double>(l, CLigne::kPosition, 1);
-    l[CLigne::kTypeLigne] = CLigne::kLigneArticle;
-    RecordPutText(l, CLigne::kCodeArticle, CLigne::kTailleCodeArticle, "ART1");
-    RecordPut<double>(l, CLigne::kMontantHT, 100);
-    RecordPut<double>(l, CLigne::kQuantite, 1);
-    EXPECT_GE(lignes.Insert(), 0);
-    return position;
+  static long Piece(uint8_t type, const char* prefixe, int32_t numero, EDate date,
+                    const std::function<void(uint8_t*)>& completer = {}) {
+    return AccountingDossier::AddPieceStockee(type, prefixe, numero, date, completer);
   }
   // A stored payment of origin `origine` by `mode` dated `date`, remitted
   // on `remise` unless that is empty.
@@ -169,12 +136,12 @@ class PasseTransfert : public ::testing::Test {
 // documents transferred already, and the period's bounds.
 TEST_F(PasseTransfert, DocumentsTakenListedOrLeft) {
   const long fa1 = Piece(TypePiece::kFacture, "FA", 1, EDate(2024, 3, 31));
-  const long fa2 = Piece(TypePiece::kFacture, "FA", 2, EDate(2024, 3, 1), [](uint8_t* e) { e[kValide] = 0; });
-  Piece(TypePiece::kFacture, "FA", 3, EDate(2024, 3, 5), [](uint8_t* e) { e[kEtatCompta] = 2; });
+  const long fa2 = Piece(TypePiece::kFacture, "FA", 2, EDate(2024, 3, 1), [](uint8_t* e) { e[kPasseValide] = 0; });
+  Piece(TypePiece::kFacture, "FA", 3, EDate(2024, 3, 5), [](uint8_t* e) { e[kPasseEtatCompta] = 2; });
   Piece(TypePiece::kFacture, "FA", 4, EDate(2024, 4, 1));
   Piece(TypePiece::kFacture, "FA", 5, EDate(2024, 2, 29));
-  const long ff1 = Piece(TypePiece::kFactureFournisseur, "FF", 1, EDate(2024, 3, 5), [](uint8_t* e) { e[kValide] = 0; });
-  const long tk1 = Piece(TypePiece::kTicketCaisse, "TK", 1, EDate(2024, 3, 5), [](uint8_t* e) { e[kClos] = 1; });
+  const long ff1 = Piece(TypePiece::kFactureFournisseur, "FF", 1, EDate(2024, 3, 5), [](uint8_t* e) { e[kPasseValide] = 0; });
+  const long tk1 = Piece(TypePiece::kTicketCaisse, "TK", 1, EDate(2024, 3, 5), [](uint8_t* e) { e[kPasseClos] = 1; });
   Piece(TypePiece::kTicketCaisse, "TK", 2, EDate(2024, 3, 5));
   const ParamTransfert param = Mars([](ParamTransfert& p) {
     p.Ventes = p.Achats = p.TicketCaisse = true;
@@ -187,7 +154,7 @@ TEST_F(PasseTransfert, DocumentsTakenListedOrLeft) {
   // The open ticket waits for its Z report: it is not flagged.
   EXPECT_EQ(Marques(m_run->GetAMarquer().pieces), (std::vector<long>{fa1, tk1, ff1}));
   EXPECT_EQ(NbHistorique(), 0) << "the pass itself writes no history";
-  EXPECT_EQ(Octet(CPiece::kTableId, fa1, kEtatCompta), 0) << "nor any flag";
+  EXPECT_EQ(Octet(CPiece::kTableId, fa1, kPasseEtatCompta), 0) << "nor any flag";
 }
 
 // Payments: by their remittance date, a payment difference by its own
@@ -210,7 +177,7 @@ TEST_F(PasseTransfert, PaymentsByRemittanceOrDifferenceDate) {
 
 // A register payment settling two due dates names no document.
 TEST_F(PasseTransfert, RegisterPaymentOfTwoLinksHasNoDocument) {
-  Piece(TypePiece::kTicketCaisse, "TK", 7, EDate(2024, 3, 5), [](uint8_t* e) { e[kClos] = 1; });
+  Piece(TypePiece::kTicketCaisse, "TK", 7, EDate(2024, 3, 5), [](uint8_t* e) { e[kPasseClos] = 1; });
   const long position = Paiement(1, "XCHQ", EDate(2024, 3, 5), EDate(), [](uint8_t* r) {
     r[CPaiement::kTypePiece] = TypePiece::kTicketCaisse;
     std::memcpy(r + CPaiement::kPrefixePiece, "TK", 2);
@@ -280,7 +247,7 @@ TEST_F(PasseTransfert, LinkedDossierOfAnotherCurrencyTakesNothing) {
 // in the error file the user chose, byte for byte.
 TEST_F(PasseTransfert, RefusedAccountLeavesNothingAndWritesTheErrorFile) {
   Piece(TypePiece::kFacture, "FA", 1, EDate(2024, 3, 5));
-  Piece(TypePiece::kFacture, "FA", 2, EDate(2024, 3, 6), [](uint8_t* e) { e[kValide] = 0; });
+  Piece(TypePiece::kFacture, "FA", 2, EDate(2024, 3, 6), [](uint8_t* e) { e[kPasseValide] = 0; });
   m_dossier.App().SetCompteRefuse("70");
   const std::string chemin = m_dossier.Folder() + "/erreurs/ErreursTransfertCompta.txt";
   Chaine question;
@@ -335,7 +302,7 @@ TEST_F(PasseTransfert, CancelLeavesNothing) {
 // station holds at that moment undoes all of it. During the pass, such a
 // document is listed once the wait ends.
 TEST_F(PasseTransfert, TransferWrittenInOneTransactionOrNotAtAll) {
-  const long fa1 = Piece(TypePiece::kFacture, "FA", 1, EDate(2024, 3, 5), [](uint8_t* e) { e[kValide] = 0; });
+  const long fa1 = Piece(TypePiece::kFacture, "FA", 1, EDate(2024, 3, 5), [](uint8_t* e) { e[kPasseValide] = 0; });
   const long fa2 = Piece(TypePiece::kFacture, "FA", 2, EDate(2024, 3, 6));
   const long regl = Paiement(0, "XCHQ", EDate(2024, 3, 2), EDate(2024, 3, 3));
   const ParamTransfert param = Mars([](ParamTransfert& p) { p.Ventes = p.PaiementsClients = true; });
@@ -349,8 +316,8 @@ TEST_F(PasseTransfert, TransferWrittenInOneTransactionOrNotAtAll) {
     ASSERT_TRUE(other.IsReady());
     EXPECT_FALSE(m_run->EnregistrerTransfert(param));
     EXPECT_EQ(NbHistorique(), 0);
-    EXPECT_EQ(Octet(CPiece::kTableId, fa1, kEtatCompta), 0);
-    EXPECT_EQ(Octet(CPaiement::kTableId, regl, kMarque), 0);
+    EXPECT_EQ(Octet(CPiece::kTableId, fa1, kPasseEtatCompta), 0);
+    EXPECT_EQ(Octet(CPaiement::kTableId, regl, kPasseMarque), 0);
 
     ASSERT_TRUE(m_run->GenerateAccountingEntries(param, true, 0));
     EXPECT_EQ(Longs(m_run->GetEtat().nonTransferes[Etat::kVentes]), std::vector<long>{fa2});
@@ -365,10 +332,10 @@ TEST_F(PasseTransfert, TransferWrittenInOneTransactionOrNotAtAll) {
   CEcrituresCompta copies;
   copies.SetRangeTransfert(m_histo.GetIdTransfert());
   EXPECT_EQ(copies.GetNbDatas(true), entrees);
-  EXPECT_EQ(Octet(CPiece::kTableId, fa1, kEtatCompta), 2);
-  EXPECT_EQ(Octet(CPiece::kTableId, fa1, kValide), 1);
-  EXPECT_EQ(Octet(CPiece::kTableId, fa2, kEtatCompta), 2);
-  EXPECT_EQ(Octet(CPaiement::kTableId, regl, kMarque), 1);
+  EXPECT_EQ(Octet(CPiece::kTableId, fa1, kPasseEtatCompta), 2);
+  EXPECT_EQ(Octet(CPiece::kTableId, fa1, kPasseValide), 1);
+  EXPECT_EQ(Octet(CPiece::kTableId, fa2, kPasseEtatCompta), 2);
+  EXPECT_EQ(Octet(CPaiement::kTableId, regl, kPasseMarque), 1);
   // A second pass finds nothing new.
   EXPECT_FALSE(m_run->GenerateAccountingEntries(param, true, 0));
   EXPECT_TRUE(m_run->GetAMarquer().Vide());
