@@ -42,6 +42,8 @@
 #include "management/accounting/CExportComptaExpertDlg.h"
 #include "management/accounting/CTransfertCptJlBqDlg.h"
 #include "management/accounting/CPieceNonTransferes.h"
+#include "management/accounting/CTransfertComptaDlg.h"
+#include "reports/accounting/SPrintTransfert.h"
 #include "management/app/CMainFrame.h"
 #include "management/editor/CSelectionAchatPieceGeneriqueDlg.h"
 #include "tests/PrivateTmpdir.h"
@@ -213,6 +215,18 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     walker.Step(u"transfert en comptabilité > options Coala Expert"_qs, [] {
       CExportComptaExpertCoalaExpertDlg options(nullptr);
       options.exec();
+    });
+    // The transfer's dialog (its menu command opens it through the report
+    // run), and the save of its options as a test of "param.ini".
+    walker.Step(u"transfert en comptabilité > transfert"_qs, [] {
+      SPrintTransfert provider;
+      provider.CreerTablesTravail();
+      CTransfertComptaDlg dialog(nullptr, &provider, true, false);
+      dialog.exec();
+    });
+    walker.Step(u"transfert en comptabilité > sauvegarder ini"_qs, [] {
+      CFichierIniSauvegarde sauvegarde(ParamTransfert(), nullptr);
+      sauvegarde.exec();
     });
     // The items a transfer left out, which the transfer's end shows.
     walker.Step(u"transfert en comptabilité > pièces non transférées"_qs, [] {

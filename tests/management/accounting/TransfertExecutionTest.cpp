@@ -19,31 +19,11 @@
 #include "dict/Societe.h"
 #include "reports/accounting/SPrintTransfert.h"
 #include "tests/business/accounting/AccountingDossier.h"
+#include "tests/management/accounting/WriterFichier.h"
 
 namespace transfert_execution_test {
 
 constexpr int kExecEtatCompta = dict::Piece::Cloture.offset;
-
-// A writer that writes one line per entry, with its journal, when it ends
-// well; the test says whether it does.
-class WriterFichier : public CExportComptaExpert {
- public:
-  WriterFichier(const Chaine& chemin, bool reussit) : m_chemin(chemin.GetString()), m_reussit(reussit) {}
-  bool EcrireEcriture(const EcritureExport& e) override {
-    m_lignes += std::string(e.journal) + " " + e.compte + "\n";
-    return true;
-  }
-  bool Terminer() override {
-    if (!m_reussit) return false;
-    std::ofstream(m_chemin) << m_lignes;
-    return true;
-  }
-
- private:
-  std::string m_chemin;
-  std::string m_lignes;
-  bool m_reussit;
-};
 
 class TransfertExecution : public ::testing::Test {
  protected:

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -324,6 +325,31 @@ TEST_F(Korvane, RunsOverEveryDossierOfAFolderEndWithTheirOwnCode) {
     const int n = m_started;
     EXPECT_EQ(Wait(Start({c.argument + c.folder})), c.code) << c.argument << c.folder << "\n" << Errors(n);
   }
+}
+
+// The automatic accounting transfer of a folder of dossiers: each test of
+// a dossier's "param.ini" writes its log, and its result file when the
+// period holds something to transfer; a result file outside the dossier
+// folder is refused in the log and written nowhere.
+TEST_F(Korvane, TheAutomaticTransferRunsTheTestsOfEachDossier) {
+  ASSERT_NO_FATAL_FAILURE(MakeDemonstrationDossier());
+  const std::string dossier = m_root + "/data/Fenk/Demonstration";
+  std::ofstream(dossier + "/param.ini")
+      << "[Annee]\r\nDateDebTransfert=01/01/2000\r\nDateFinTransfert=31/12/2099\r\nTypeTransfert=0\r\n"
+         "Ventes=1\r\nAchats=1\r\nPaiementsClients=1\r\nPaiementsFourns=1\r\n"
+         "FichierResultat=transfert.txt\r\nFichierLog=transfert.log\r\nFichierErreur=erreurs.txt\r\n"
+         "[Dehors]\r\nDateDebTransfert=01/01/2000\r\nDateFinTransfert=31/12/2099\r\nVentes=1\r\n"
+         "FichierResultat=../dehors.txt\r\nFichierLog=dehors.log\r\n";
+  const int n = m_started;
+  EXPECT_EQ(Wait(Start({"/transfertauto:" + dossier})), 0) << Errors(n);
+  ASSERT_TRUE(fs::exists(dossier + "/transfert.log")) << Errors(n);
+  std::ifstream log(dossier + "/transfert.log");
+  const std::string texte((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(fs::exists(dossier + "/transfert.txt"), texte.find("Aucune pi") == std::string::npos) << texte;
+  std::ifstream dehors(dossier + "/dehors.log");
+  const std::string refus((std::istreambuf_iterator<char>(dehors)), std::istreambuf_iterator<char>());
+  EXPECT_NE(refus.find("[Dehors] FichierResultat"), std::string::npos) << refus;
+  EXPECT_FALSE(fs::exists(m_root + "/data/Fenk/dehors.txt"));
 }
 
 // The register export as a new user tries it without a window: the
