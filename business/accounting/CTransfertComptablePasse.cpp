@@ -260,6 +260,8 @@ bool CTransfertComptable::PasserPieces(uint8_t type, bool marquer, int typeTrans
   {
     CPiece lecture;
     lecture.SetReadLinks(false);
+    // Only the positions are taken here: no derived figure.
+    lecture.LimiterExtensions(0);
     const BorneDatePasse bas(type, m_options.DateDebTransfert), haut(type, m_options.DateFinTransfert);
     lecture.SetKeyRange(dict::Piece::Key1.number, bas.octets, sizeof bas.octets, haut.octets, sizeof haut.octets);
     for (long p = lecture.GetFirst(dict::Piece::Key1.number); p != -1; p = lecture.GetNext()) positions.push_back(p);

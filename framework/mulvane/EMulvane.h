@@ -1,15 +1,15 @@
 #pragma once
 // EMulvane: the accountant-exchange product as the accounting transfer
 // sees it. No such product exists on this system: the installation check
-// tells the user it is not installed, and every command that would hand
-// it a transfer ends there. User-interface thread.
-class QWidget;
+// says it is not installed, and every command that would hand it a
+// transfer ends there. Any thread.
+#include <functional>
 
 class EMulvane {
  public:
-  // Whether the product is installed; when it is not, says so over
-  // `parent` (nothing shown in a batch run without a window).
-  static bool ShowInstallationMsg(QWidget* parent);
-  // The text the check shows.
+  // Whether the product is installed; when it is not, `dire` is given the
+  // text that says so (the caller shows it).
+  static bool ShowInstallationMsg(const std::function<void(const char* texte)>& dire);
+  // The text of the check.
   static const char* TexteNonInstalle();
 };

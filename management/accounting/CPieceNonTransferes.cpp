@@ -31,12 +31,12 @@ using transfert_commun::LireParCode;
 enum : unsigned {
   kTitreFeuille = 5394,  // "Pièces non transférées en comptabilité..."
   kNombre = 6154,        // "%ld enregistrement(s)"
-  kVerrouille = 27337,   // "Enregistrement verrouillé par un autre poste"
-  kColonnesPieces = 27338,
-  kColonnesPaiements = 27339,
+  kVerrouille = 27445,   // "Enregistrement verrouillé par un autre poste"
+  kColonnesPieces = 27446,
+  kColonnesPaiements = 27447,
 };
 // The pages' captions, in their order.
-constexpr unsigned kTitresPages[CPieceNonTransferes::kNbPages] = {4526, 4527, 4528, 4529, 4606};
+constexpr unsigned kTitresPages[CPieceNonTransferes::kNbPages] = {27448, 27449, 27450, 27451, 27452};
 
 Chaine TexteFeuille(unsigned id) { return Chaine(id, FindResourceModule("accounting_dialogs")); }
 

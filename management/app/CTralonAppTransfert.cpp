@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <cstring>
 
+#include "business/company/CHistoTransfertsCompta.h"
 #include "framework/mulvane/EMulvane.h"
 #include "framework/wistral/EWistral.h"
 #include "management/accounting/CTransfertComptaDlg.h"
@@ -11,12 +12,6 @@
 #include "reports/accounting/PrintTransfert.h"
 #include "reports/accounting/SPrintTransfert.h"
 #include "reports/accounting/TransfertExecution.h"
-
-namespace {
-
-constexpr uint32_t kTableHistorique = 29011;
-
-}  // namespace
 
 void CTralonApp::OnTransfertCompta() {
   if (!IsDossierOpen()) return;
@@ -39,18 +34,26 @@ void CTralonApp::OnTransfertCompta() {
     delete provider;
     return;
   }
-  CTransfertComptaDlg dialog(GetMainWnd(), provider, ctrl, false);
-  RunTransferDialog(dialog);
+  {
+    CTransfertComptaDlg dialog(GetMainWnd(), provider, ctrl, false);
+    RunTransferDialog(dialog);
+  }
+  // The "Transfer" job ends with its transfer, whatever it found.
+  if (GetRunMode() == 1) EndBatchRun(0);
 }
 
 void CTralonApp::TransfertAutomatique() {
   if (IsDossierOpen()) transfert_execution::TransfertAutomatique(GetDossierFolder());
 }
 
-void CTralonApp::OnTransfertMulvane() { EMulvane::ShowInstallationMsg(GetMainWnd()); }
+void CTralonApp::OnTransfertMulvane() {
+  EMulvane::ShowInstallationMsg([this](const char* texte) {
+    ShowTaskMessage(GetMainWnd(), Chaine(texte), kTaskButtonOk, Chaine(), kTaskIconInformation, 0);
+  });
+}
 
 void CTralonApp::OnHistoriqueTransferts() {
-  if (IsDossierOpen()) OpenTableWindow(kTableHistorique);
+  if (IsDossierOpen()) OpenTableWindow(CHistoTransfertsCompta::kTableId);
 }
 
 bool CTralonApp::RunPendingTransfer() {

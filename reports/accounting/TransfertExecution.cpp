@@ -49,7 +49,7 @@ Chaine TexteEvenement(const ParamTransfert& p, const Chaine& chemin) {
     unsigned nom;
   } options[] = {{p.Ventes, 5742},          {p.Achats, 5059},           {p.PaiementsClients, 4936},
                  {p.PaiementsFourns, 4939}, {p.TicketCaisse, 5442},     {p.PaiementsCaisse, 5890},
-                 {p.MvtCaisse, 5907},       {p.FacturesValidees, 64494}, {p.Analytique, 5716},
+                 {p.MvtCaisse, 5907},       {p.FacturesValidees, 27453}, {p.Analytique, 5716},
                  {p.Retransfert, 7461},     {p.CentralisationCaisse, 5781}, {p.CentralisationVtesComptoir, 7487},
                  {p.CentralisationReglements, 5873}};
   for (const auto& o : options)

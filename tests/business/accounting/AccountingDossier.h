@@ -96,6 +96,20 @@ class AccountingDossier : public DocumentsDossier {
     EXPECT_GE(lignes.Insert(), 0);
     return position;
   }
+  // The byte at `offset` of the stored record at `position` of table
+  // `table`; 0xFF when the record is gone.
+  static uint8_t OctetStocke(int table, long position, int offset) {
+    GDataTable t(table);
+    t.SetReadLinks(false);
+    return t.RePos(position) == -1 ? 0xFF : static_cast<const uint8_t*>(t.GetBuffer())[offset];
+  }
+  // The records of the transfer history.
+  static long NbHistorique() {
+    CHistoTransfertsCompta histo;
+    long n = 0;
+    for (long p = histo.GetFirst(0); p != -1; p = histo.GetNext()) ++n;
+    return n;
+  }
   // A payment mode of that code whose cash account is `account`.
   static long AddModeRegl(const char* code, const char* account) {
     CModeRegl modes;

@@ -35,12 +35,14 @@ constexpr int kPasseValide = dict::Piece::Valide.offset;
 constexpr int kPasseClos = dict::Piece::ClosTicket.offset;
 constexpr int kPasseMarque = dict::Paiement::MarqueTransfertCompta.offset;
 
-class PasseTransfert : public ::testing::Test {
+class PasseTransfert : public TransfertFixture {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(m_dossier.IsReady());
+    TransfertFixture::SetUp();
+    // The pass writes no history: none at the start.
+    ASSERT_TRUE(m_histo.DeleteOne());
     CTransfertComptable::SetDelaiVerrou(10000);
-    NouvelleExecution();
+    SetSociete(s::CodeDevise, "EUR");
     AccountingDossier::AddClient("C1", "Client Un", "411C1");
     AccountingDossier::AddFourn("F1", "Fournisseur Un", "401F1");
     Mode("XCHQ", 0);
@@ -49,11 +51,6 @@ class PasseTransfert : public ::testing::Test {
   }
   void TearDown() override { CTransfertComptable::SetDelaiVerrou(10000); }
 
-  void NouvelleExecution() {
-    m_run = std::make_unique<CTransfertComptable>(
-        CTransfertComptable::TablesTravail{&m_ecritures, &m_echeances, &m_reglements, &m_analytiques}, &m_histo);
-    AccountingDossier::Texte(m_run->GetSociete(), s::CodeDevise, "EUR");
-  }
   static void Mode(const char* code, uint8_t nature) {
     CModeRegl modes;
     modes.InitBuffer();
@@ -111,25 +108,10 @@ class PasseTransfert : public ::testing::Test {
     return positions;
   }
   static std::vector<long> Longs(const std::vector<int32_t>& v) { return {v.begin(), v.end()}; }
-  static long NbHistorique() {
-    CHistoTransfertsCompta histo;
-    long n = 0;
-    for (long p = histo.GetFirst(0); p != -1; p = histo.GetNext()) ++n;
-    return n;
-  }
+  static long NbHistorique() { return AccountingDossier::NbHistorique(); }
   static uint8_t Octet(int table, long position, int offset) {
-    GDataTable t(table);
-    t.SetReadLinks(false);
-    return t.RePos(position) == -1 ? 0xFF : static_cast<const uint8_t*>(t.GetBuffer())[offset];
+    return AccountingDossier::OctetStocke(table, position, offset);
   }
-
-  AccountingDossier m_dossier;
-  CTransfertCreateTemp m_ecritures;
-  CTransEchCreateTemp m_echeances;
-  CTransRegCreateTemp m_reglements;
-  CTransAnaCreateTemp m_analytiques;
-  CHistoTransfertsCompta m_histo;
-  std::unique_ptr<CTransfertComptable> m_run;
 };
 
 // Invoices, tickets and supplier invoices: only-validated, Z reports,
@@ -236,6 +218,7 @@ TEST_F(PasseTransfert, PreviewAndCurrencyRule) {
 TEST_F(PasseTransfert, LinkedDossierOfAnotherCurrencyTakesNothing) {
   m_dossier.LierDossierCompta("USD");
   NouvelleExecution();
+  SetSociete(s::CodeDevise, "EUR");
   const long fa = Piece(TypePiece::kFacture, "FA", 1, EDate(2024, 3, 5));
   EXPECT_FALSE(m_run->GenerateAccountingEntries(Mars([](ParamTransfert& p) { p.Ventes = true; }), true,
                                                 TypesTransfert::kZelkComptabilite));

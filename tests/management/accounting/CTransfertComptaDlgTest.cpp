@@ -57,8 +57,7 @@ class TransfertComptaDlg : public ::testing::Test {
     m_dialog->findChild<CDateEdit*>(u"ctl%1"_qs.arg(CTransfertComptaDlg::IDC_FIN))->SetDate(EDate(2024, 3, 31));
   }
   static uint8_t EtatCompta(long position) {
-    GDataTable t(CPiece::kTableId);
-    return t.RePos(position) == -1 ? 0xFF : static_cast<const uint8_t*>(t.GetBuffer())[dict::Piece::Cloture.offset];
+    return AccountingDossier::OctetStocke(CPiece::kTableId, position, dict::Piece::Cloture.offset);
   }
 
   AccountingDossier m_dossier;
@@ -174,10 +173,9 @@ TEST_F(TransfertComptaDlg, SaveOfATestOfParamIni) {
 }
 
 TEST(Mulvane, IsNotInstalledAndSaysSo) {
-  EMessageRecorder messages;
-  EXPECT_FALSE(EMulvane::ShowInstallationMsg(nullptr));
-  ASSERT_EQ(messages.Messages().size(), 1u);
-  EXPECT_NE(std::string(messages.Messages()[0].content.GetString()).find("n'est pas installé"), std::string::npos);
+  std::string dit;
+  EXPECT_FALSE(EMulvane::ShowInstallationMsg([&](const char* texte) { dit = texte; }));
+  EXPECT_NE(dit.find("n'est pas installé"), std::string::npos);
 }
 
 }  // namespace c_transfert_compta_dlg_test

@@ -23,7 +23,6 @@
 
 namespace transfert_execution_test {
 
-constexpr int kExecEtatCompta = dict::Piece::Cloture.offset;
 
 class TransfertExecution : public ::testing::Test {
  protected:
@@ -54,16 +53,9 @@ class TransfertExecution : public ::testing::Test {
   }
   std::string Fichier() const { return m_dossier.Folder() + "/export.txt"; }
   static uint8_t EtatCompta(long position) {
-    GDataTable t(CPiece::kTableId);
-    t.SetReadLinks(false);
-    return t.RePos(position) == -1 ? 0xFF : static_cast<const uint8_t*>(t.GetBuffer())[kExecEtatCompta];
+    return AccountingDossier::OctetStocke(CPiece::kTableId, position, dict::Piece::Cloture.offset);
   }
-  static long NbHistorique() {
-    CHistoTransfertsCompta histo;
-    long n = 0;
-    for (long p = histo.GetFirst(0); p != -1; p = histo.GetNext()) ++n;
-    return n;
-  }
+  static long NbHistorique() { return AccountingDossier::NbHistorique(); }
   static int NbEvenementsCPT() {
     GDataTable log(dict::EventLog::kTableId);
     int n = 0;
