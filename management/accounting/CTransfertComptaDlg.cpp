@@ -77,10 +77,7 @@ bool DossierComptaTrouve() {
   return dossier.IsError() == 0 && dossier.GetFirst() != -1;
 }
 
-Chaine DossierCourant() {
-  EAppServices* app = EAppServices::Get();
-  return app ? app->GetDossierFolder() : Chaine();
-}
+Chaine DossierCourant() { return transfert_execution::DossierDuTransfert(); }
 
 const ERegKey& CleOptions() {
   static const ERegKey cle("Transfert Comptable");

@@ -43,7 +43,7 @@ void CTralonApp::OnTransfertCompta() {
 }
 
 void CTralonApp::TransfertAutomatique() {
-  if (IsDossierOpen()) transfert_execution::TransfertAutomatique(GetDossierFolder());
+  if (IsDossierOpen()) transfert_execution::TransfertAutomatique(transfert_execution::DossierDuTransfert());
 }
 
 void CTralonApp::OnTransfertMulvane() {

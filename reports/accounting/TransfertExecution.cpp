@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,17 @@ void Dire(const Options& options, unsigned id) {
 }
 
 }  // namespace
+
+Chaine DossierDuTransfert() {
+  EAppServices* app = EAppServices::Get();
+  if (!app) return Chaine();
+  // A dossier opened by its data folder alone (the tests' dossiers).
+  if (app->GetDossierPath().IsEmpty()) return app->GetDossierFolder();
+  const std::filesystem::path chemin(ToNativePath(app->GetDossierPath()));
+  std::error_code erreur;
+  if (std::filesystem::is_directory(chemin, erreur)) return app->GetDossierPath();
+  return FromNativePath(chemin.parent_path().string());
+}
 
 Chaine TexteEvenement(const ParamTransfert& p, const Chaine& chemin) {
   Chaine texte;

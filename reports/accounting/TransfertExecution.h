@@ -50,6 +50,11 @@ struct Resultat {
 // The transfer of `param` on `provider`'s work tables.
 Resultat Transferer(SPrintTransfert& provider, const ParamTransfert& param, const Options& options);
 
+// The folder of the open dossier, which holds its parameter file,
+// "param.ini" and the files of the automatic transfer (the data folder
+// below it holds the lock files); empty without a dossier.
+Chaine DossierDuTransfert();
+
 // The text of the "CPT" event of a run with `param` to `chemin`.
 Chaine TexteEvenement(const ParamTransfert& param, const Chaine& chemin);
 

@@ -231,10 +231,11 @@ TEST_F(Korvane, FirstRunMakesAndOpensTheDemonstrationDossierAndEndsCleanly) {
   kill(first, SIGTERM);  // as the desktop ends the session
   EXPECT_EQ(Wait(first), 0) << Errors(0);
 
-  // The next start opens the same dossier; a job on it stops at its command.
+  // The next start opens the same dossier; a job on it runs its command:
+  // the "Transfer" job, which without a linked accounting dossier says so.
   const pid_t job = Start({"/Transfer", Dossier()});
-  EXPECT_EQ(Wait(job), 4) << Errors(3);
-  EXPECT_NE(Errors(3).find("5755"), std::string::npos) << Errors(3);
+  EXPECT_EQ(Wait(job), 0) << Errors(3);
+  EXPECT_NE(Errors(3).find("dossier de la compta"), std::string::npos) << Errors(3);
 }
 
 // Ended while it asks for the dossier's password, the program goes at once,
@@ -252,7 +253,7 @@ TEST_F(Korvane, EndedWhileAskingTheDossierPasswordItGoesAndFreesItsPlace) {
     EXPECT_EQ(WaitAtMost(pid, 5), 0) << Errors(m_started - 1);
   }
   const pid_t job = Start({"/Transfer", Dossier()}, {{"TRALON_DOSSIER_PASSWORD", "secret"}});
-  EXPECT_EQ(Wait(job), 4) << Errors(m_started - 1);
+  EXPECT_EQ(Wait(job), 0) << Errors(m_started - 1);
 }
 
 // The same in the login window of a dossier with users.
@@ -270,7 +271,7 @@ TEST_F(Korvane, EndedDuringTheLoginItGoesAndFreesItsPlace) {
     EXPECT_EQ(WaitAtMost(pid, 5), 0) << Errors(m_started - 1);
   }
   const pid_t job = Start({"/Transfer", Dossier()}, {{"TRALON_USER", "MARIE"}, {"TRALON_PASSWORD", "s3cret"}});
-  EXPECT_EQ(Wait(job), 4) << Errors(m_started - 1);
+  EXPECT_EQ(Wait(job), 0) << Errors(m_started - 1);
 }
 
 // The same over the message that the dossier named cannot be opened, shown
