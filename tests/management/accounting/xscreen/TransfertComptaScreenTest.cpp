@@ -20,6 +20,10 @@
 
 namespace transfert_compta_screen_test {
 
+// Where a check box is clicked: on its box, whatever width the layout
+// gave it.
+QPoint Indicateur(const QWidget* box) { return QPoint(8, box->height() / 2); }
+
 class TransfertComptaAtScreen : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -43,10 +47,12 @@ TEST_F(TransfertComptaAtScreen, TheDialogFitsAndItsBoxesAnswerClicksAndKeys) {
     e2e::PressKey(Qt::Key_S, Qt::AltModifier);
     EXPECT_TRUE(e2e::WaitFor([&] { return d.Case(D::IDC_TICKETS)->isChecked(); }, 3000));
     EXPECT_TRUE(validees->isEnabled());
-    ASSERT_TRUE(e2e::ClickAt(d.Case(D::IDC_VENTES)));
-    ASSERT_TRUE(e2e::ClickAt(d.Case(D::IDC_VENTES)));
+    ASSERT_TRUE(e2e::ClickAt(d.Case(D::IDC_VENTES), Indicateur(d.Case(D::IDC_VENTES))));
+    EXPECT_TRUE(e2e::WaitFor([&] { return d.Case(D::IDC_VENTES)->isChecked(); }, 3000));
+    e2e::Settle();
+    ASSERT_TRUE(e2e::ClickAt(d.Case(D::IDC_VENTES), Indicateur(d.Case(D::IDC_VENTES))));
     EXPECT_TRUE(e2e::WaitFor([&] { return !d.Case(D::IDC_VENTES)->isChecked(); }, 3000));
-    EXPECT_FALSE(validees->isEnabled());
+    EXPECT_TRUE(e2e::WaitFor([&] { return !validees->isEnabled(); }, 3000));
     EXPECT_TRUE(d.BoutonOK()->isEnabled());
     ASSERT_TRUE(e2e::ClickAt(d.findChild<QPushButton*>(QStringLiteral("ctl%1").arg(D::IDCANCEL))));
   });
