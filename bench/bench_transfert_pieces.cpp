@@ -8,6 +8,10 @@
 // keys. Alternated runs
 // in one process; prints each side's time and the ratio with its spread.
 //
+// With BENCH_PASS set, our side is the whole generation pass over the
+// period's invoices (their range read, each one locked, its entries, the
+// check of every account and journal) in place of the bare generators.
+//
 //   bench_transfert_pieces [rounds, default 4]   (BENCH_DOCUMENTS: another count)
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -137,7 +141,18 @@ int main(int argc, char** argv) {
       CPiece& pieces = run.GetPiece();
       // The headers as stored: the transfer reads no total they derive.
       pieces.LimiterExtensions(0);
+      const bool passe = std::getenv("BENCH_PASS") != nullptr;
+      ParamTransfert param;
+      param.DateDebTransfert = EDate(1900, 1, 1);
+      param.DateFinTransfert = EDate(2999, 12, 31);
+      param.Ventes = true;
       auto ours = [&] {
+        if (passe) {
+          ecritures.StartTransaction();
+          run.GenerateAccountingEntries(param, true, TypesTransfert::kFormatExpert);
+          ecritures.CloseTransaction();
+          return;
+        }
         ecritures.StartTransaction();
         for (long p = pieces.GetFirst(0); p != -1; p = pieces.GetNext()) {
           const auto* e = static_cast<const uint8_t*>(pieces.GetBuffer());

@@ -13,6 +13,7 @@
 #include "data/ReferenceCaches.h"
 
 class EDataTable;
+class GDataTable;
 class ELockFile;
 class QWidget;
 
@@ -82,6 +83,16 @@ class EAppServices {
   // The application's check of a journal code typed in a record (it may
   // be empty). False, told to the user, when refused.
   virtual bool CheckJournal(const Chaine& /*code*/) { return true; }
+  // The accounting transfer's checks of the accounts and journals of its
+  // entries: required, with the whole account rule (`context` names the
+  // entry in the message; `dossier` and `accounts`, when given, are the
+  // linked accounting dossier's record and chart). The refusal's text goes
+  // to `error`, nothing is shown. Without an application: true.
+  virtual bool CheckCompteTransfert(const Chaine& /*number*/, const Chaine& /*context*/, GDataTable* /*dossier*/,
+                                    GDataTable* /*accounts*/, Chaine& /*error*/) {
+    return true;
+  }
+  virtual bool CheckJournalTransfert(const Chaine& /*code*/, Chaine& /*error*/) { return true; }
 
   // The open dossier: its path (empty when none) and whether it is open.
   const Chaine& GetDossierPath() const { return m_dossierPath; }

@@ -24,6 +24,7 @@
 #include "framework/orvasse/EDate.h"
 
 class CAbtDesc;
+class EDataTable;
 class CAbtHisto;
 class CAbtUsage;
 class CArticle;
@@ -149,6 +150,8 @@ class CTransfertComptable {
     // tickets, purchase documents, customer, supplier and register payments.
     enum { kVentes, kAchats, kPaiementsClients, kPaiementsFourns, kPaiementsCaisse, kNbListes };
     std::vector<int32_t> nonTransferes[kNbListes];
+    // The items of those lists that another station kept locked.
+    std::vector<int32_t> verrouilles[kNbListes];
     // The cash movements left out, with their kind: a kind the transfer
     // has no counterpart for.
     struct MouvementNonTransfere {
@@ -378,6 +381,64 @@ class CTransfertComptable {
   // the movements not transferred with its kind, and gives false.
   bool PasserMouvementCaisse();
 
+  // --- the generation pass (CTransfertComptablePasse.cpp) ------------------
+  // What the pass asks of the window that runs it; each may be empty.
+  struct RetoursPasse {
+    // The kind of items and the item under way; false when the user
+    // cancels (the pass then ends as failed, leaving nothing).
+    std::function<bool(const Chaine& sorte, const Chaine& element)> progression;
+    // The account check refused `erreurs`: the path of the file the user
+    // wants the detail in; empty for none.
+    std::function<Chaine(const Chaine& erreurs)> cheminErreurs;
+    // The error file written at `chemin`, to show (never in run mode 9).
+    std::function<void(const Chaine& chemin)> afficherErreurs;
+    // The items not transferred, once a pass that did not fail left some.
+    std::function<void()> afficherNonTransferes;
+  };
+  void SetRetoursPasse(RetoursPasse retours) { m_retours = std::move(retours); }
+  // The items a marking pass will flag once its transfer is written.
+  struct AMarquer {
+    struct Piece {
+      int32_t position = -1;
+      uint8_t sorte = 0;  // 0 supplier invoice, 1 invoice, 2 ticket
+    };
+    std::vector<Piece> pieces;
+    std::vector<int32_t> paiements;        // transferred
+    std::vector<int32_t> paiementsCaisse;  // transferred in the register journal
+    std::vector<int32_t> mouvements;
+    bool Vide() const { return pieces.empty() && paiements.empty() && paiementsCaisse.empty() && mouvements.empty(); }
+  };
+  const AMarquer& GetAMarquer() const { return m_aMarquer; }
+  // Reads the items of the period of `param`, kind by kind, into the work
+  // tables, lists the items left out, checks every account and journal
+  // (ValidateAccounts) and, with `marquer`, remembers the items to flag;
+  // it writes nothing to the stored items nor to the history. `type` is
+  // the destination (-1: preview, print, PDF, export) and decides the
+  // currency rule. True when the check passed and the work table holds an
+  // entry. A refused check or a cancel empties the work tables and the
+  // lists of documents and party payments, and remembers nothing.
+  bool GenerateAccountingEntries(const ParamTransfert& param, bool marquer, int type);
+  // Every account and journal of the entries work table passes the
+  // application's check; else the refusals are told (the log in run mode
+  // 9) and written to the error file when a path is given.
+  bool ValidateAccounts();
+  // The pass failed (refused check, cancel, unwritable error file).
+  bool IsPasseEchouee() const { return m_passeEchouee; }
+  // The transfer is written: in one transaction, the history record of
+  // `param` with a copy of the work tables, and the flags of every item
+  // the pass remembered. False, with nothing of it kept, when one write
+  // fails or a record stays locked by another station.
+  bool EnregistrerTransfert(const ParamTransfert& param);
+  // The items the currency rule of destination `type` leaves out.
+  bool IsExcluded(const Chaine& devise, int type) const;
+  // How long the pass waits for a record another station holds locked,
+  // in milliseconds (10 seconds unless changed).
+  static void SetDelaiVerrou(int millisecondes);
+  static int GetDelaiVerrou();
+  // The position of `table`'s record locked, waiting at most the delay;
+  // -1 when another station still holds it.
+  static long VerrouillerAvecDelai(EDataTable& table, long position);
+
   // Writes the line: merged into the work table's entry of the same key
   // (debit netted against credit, the entry deleted when both come to 0,
   // "(...)" after the first characters of differing labels), or a new
@@ -483,6 +544,29 @@ class CTransfertComptable {
   // its history copy likewise.
   void CorrigerAnalytique(long position, double ecart);
 
+  // The steps of the pass.
+  bool PasserPieces(uint8_t type, bool marquer, int typeTransfert, ByModeRegl& map);
+  bool PasserPaiements(uint8_t origine, const EDate& debut, bool marquer, int typeTransfert, ByModeRegl& map);
+  bool PasserPaiementsCaisse(bool marquer, int typeTransfert, ByModeRegl& map);
+  bool PasserMouvements(bool marquer);
+  bool Progresser(unsigned sorte, const Chaine& element);
+  // The document reference of the register payment of `paiements`.
+  void ReferencerPaiementCaisse(const uint8_t* paiement);
+  // Empties the four work tables.
+  void ViderTablesTravail();
+  // Copies the work tables under the current history record.
+  bool Historiser();
+  bool MarquerTransferes();
+  struct RefusCompte;
+  bool EcrireFichierErreurs(const Chaine& chemin, const std::vector<RefusCompte>& comptes,
+                            const std::vector<Chaine>& journaux);
+
+  RetoursPasse m_retours;
+  AMarquer m_aMarquer;
+  bool m_passeEchouee = false;
+  bool m_annule = false;
+  // The record reasons of the items listed because a station held them.
+  Chaine m_sorteEnCours;
   Etat m_etat;
   ParamTransfert m_options;
   TablesTravail m_tables;

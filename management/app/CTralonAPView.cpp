@@ -21,6 +21,13 @@ CTralonAPView::CTralonAPView(CTralonApp& app, const Chaine& documentName, QWidge
     action->setObjectName(QString(u"ctl%1"_qs).arg(id));
     action->setData(id);
     action->setCheckable(id == ID_PREVIEW_CHECKED);
+    if (id == ID_TRANSFERT_COMPTA)
+      connect(action, &QAction::triggered, this, [this] {
+        // The transfer previewed, once: the command is spent.
+        m_app.RunPendingTransfer();
+        m_transferReady = false;
+        OnUpdateCommands(false);
+      });
     GetToolBar()->addAction(action);
     m_commands[id] = action;
   }
@@ -59,8 +66,5 @@ void CTralonAPView::OnUpdateCommands(bool fromTaskPanel) {
     transferPreview.LoadString(IDS_TRANSFER_PREVIEW);
     m_transferReady = m_documentName == transferPreview && m_app.GetPendingTransfer();
   }
-  // Running it needs the accounting transfer, which this program does not
-  // have yet: the command stays disabled.
-  const bool transferAvailable = false;
-  FindCommand(ID_TRANSFERT_COMPTA)->setEnabled(m_transferReady && transferAvailable);
+  FindCommand(ID_TRANSFERT_COMPTA)->setEnabled(m_transferReady && m_app.GetPendingTransfer());
 }

@@ -224,6 +224,11 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
     return CheckNumeroCompte(number, false, false, false, label);
   }
   bool CheckJournal(const Chaine& code) override { return CheckCodeJournal(code, false); }
+  bool CheckCompteTransfert(const Chaine& number, const Chaine& context, GDataTable* dossier, GDataTable* accounts,
+                            Chaine& error) override {
+    return CheckNumeroCompte(number, false, true, false, context, dossier, accounts, &error);
+  }
+  bool CheckJournalTransfert(const Chaine& code, Chaine& error) override { return CheckCodeJournal(code, true, &error); }
 
   // Opens the dossier of the parameter file `path`: its dictionary is
   // loaded (and its data reorganised when the program's dictionary is
@@ -406,6 +411,27 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   static void PutBackModelsOfStoppedExport(const Chaine& dataFolder);
   // Runs command `id`; false when the application has no such command.
   bool ExecuteCommand(int id);
+
+  // --- The accounting transfer (CTralonAppTransfert.cpp) -------------------
+  enum {
+    ID_TRANSFERT_COMPTABLE = 5755,
+    ID_TRANSFERT_MULVANE = 20502,
+    ID_HISTORIQUE_TRANSFERTS = 20820,
+    ID_RELANCER_MULVANE = 20825,
+  };
+  // Command 5755: the transfer dialog, the other packages' formats offered
+  // with Ctrl held; in run mode 9 the automatic transfer of the dossier.
+  void OnTransfertCompta();
+  // Command 20502 (and the history's replay 20825): the accountant-exchange
+  // product, which is not installed: it says so and changes nothing.
+  void OnTransfertMulvane();
+  // Command 20820: the list of the transfer history.
+  void OnHistoriqueTransferts();
+  // Every test of "param.ini" of the open dossier.
+  void TransfertAutomatique();
+  // The preview's command 20808: the transfer of the parameters last
+  // previewed, once; false when none is pending.
+  bool RunPendingTransfer();
 
   // The document templates of the program.
   CTQDocManager& GetDocManager() { return *m_docManager; }

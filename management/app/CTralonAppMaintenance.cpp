@@ -85,6 +85,16 @@ bool CTralonApp::ExecuteCommand(int id) {
     case ID_REORGANISATION:
       OnReorganisation();
       return true;
+    case ID_TRANSFERT_COMPTABLE:
+      OnTransfertCompta();
+      return true;
+    case ID_TRANSFERT_MULVANE:
+    case ID_RELANCER_MULVANE:
+      OnTransfertMulvane();
+      return true;
+    case ID_HISTORIQUE_TRANSFERTS:
+      OnHistoriqueTransferts();
+      return true;
     case ID_SAUVEGARDE:
     case ID_SAUVEGARDE_FRAME:
       OnSauvegarde();
@@ -183,6 +193,10 @@ bool CTralonApp::HasCommand(int id) const {
   switch (id) {
     case ID_FILE_CLOSE_ALL:
     case ID_REORGANISATION:
+    case ID_TRANSFERT_COMPTABLE:
+    case ID_TRANSFERT_MULVANE:
+    case ID_RELANCER_MULVANE:
+    case ID_HISTORIQUE_TRANSFERTS:
     case ID_SAUVEGARDE:
     case ID_SAUVEGARDE_FRAME:
     case ID_RESTAURATION:

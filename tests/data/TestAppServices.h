@@ -31,6 +31,21 @@ class TestAppServices : public EAppServices {
     m_journauxVerifies.push_back(code);
     return m_journalRefuse.IsEmpty() || !(code == m_journalRefuse);
   }
+  // The transfer's checks: the refused account or journal, with a text
+  // naming it.
+  bool CheckCompteTransfert(const Chaine& number, const Chaine& context, GDataTable*, GDataTable*,
+                            Chaine& error) override {
+    m_comptesVerifies.push_back(number);
+    if (m_compteRefuse.IsEmpty() || !(number == m_compteRefuse)) return true;
+    error = Chaine("Compte refusé ") + number + " (" + context + ").";
+    return false;
+  }
+  bool CheckJournalTransfert(const Chaine& code, Chaine& error) override {
+    m_journauxVerifies.push_back(code);
+    if (m_journalRefuse.IsEmpty() || !(code == m_journalRefuse)) return true;
+    error = Chaine("Journal refusé ") + code + ".";
+    return false;
+  }
   void SetCompteRefuse(const Chaine& number) { m_compteRefuse = number; }
   void SetJournalRefuse(const Chaine& code) { m_journalRefuse = code; }
   std::vector<Chaine>& JournauxVerifies() { return m_journauxVerifies; }

@@ -49,6 +49,9 @@
 #include "exchange/ui/CVerificationMailsDlg.h"
 #include "management/accounting/CExportComptaExpertDlg.h"
 #include "management/accounting/CTransfertCptJlBqDlg.h"
+#include "management/accounting/CPieceNonTransferes.h"
+#include "management/accounting/CTransfertComptaDlg.h"
+#include "reports/accounting/SPrintTransfert.h"
 #include "management/app/CMainFrame.h"
 #include "management/letters/CLettreTypeDlg.h"
 #include "management/letters/CGenererHtmlDlg.h"
@@ -397,6 +400,23 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
       page.OnInitDialog();
       auto* picker = new CLettreVariablesDlg(page.GetFieldAccess(), Chaine(), nullptr);
       picker->exec();
+    // The transfer's dialog (its menu command opens it through the report
+    // run), and the save of its options as a test of "param.ini".
+    walker.Step(u"transfert en comptabilité > transfert"_qs, [] {
+      SPrintTransfert provider;
+      provider.CreerTablesTravail();
+      CTransfertComptaDlg dialog(nullptr, &provider, true, false);
+      dialog.exec();
+    });
+    walker.Step(u"transfert en comptabilité > sauvegarder ini"_qs, [] {
+      CFichierIniSauvegarde sauvegarde(ParamTransfert(), nullptr);
+      sauvegarde.exec();
+    });
+    // The items a transfer left out, which the transfer's end shows.
+    walker.Step(u"transfert en comptabilité > pièces non transférées"_qs, [] {
+      const std::vector<int32_t> pieces{1, 2}, paiements{1};
+      CPieceNonTransferes sheet(pieces, {}, paiements, paiements, &paiements);
+      sheet.exec();
     });
     windows = walker.Windows();
     failing = walker.Failing();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -13,10 +14,13 @@
 
 #include "base/AppIdentity.h"
 #include "business/accounting/CTransfertComptable.h"
+#include "business/catalogue/CArticle.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CComptaTables.h"
 #include "business/company/CDossier.h"
+#include "business/documents/CLigne.h"
 #include "business/documents/CModeRegl.h"
+#include "business/documents/CPiece.h"
 #include "business/parties/CClient.h"
 #include "business/parties/CFourn.h"
 #include "dict/Compte.h"
@@ -48,6 +52,63 @@ class AccountingDossier : public DocumentsDossier {
     Texte(r, dict::Fourn::Nom, name);
     Texte(r, dict::Fourn::NoCompte, account);
     return fourns.Insert();
+  }
+  // An article of its own sales account.
+  static long AddArticleVente(const char* code, const char* account) {
+    CArticle articles;
+    articles.SetReadLinks(false);
+    articles.InitBuffer();
+    auto* a = static_cast<uint8_t*>(articles.GetBuffer());
+    std::memset(a + dict::Article::ParamA1.offset, 0, dict::Article::ParamC4.End() - dict::Article::ParamA1.offset);
+    Texte(a, dict::Article::CodeArt, code);
+    RecordPutText(a, dict::Article::ParamB1.offset + 32, 16, account);
+    return articles.Insert();
+  }
+  // A stored document of C1 (F1 for a supplier invoice) in euros, validated,
+  // dated `date`, of one line of 100 on ART1; `completer` may change the
+  // header before it is written.
+  static long AddPieceStockee(uint8_t type, const char* prefixe, int32_t numero, EDate date,
+                              const std::function<void(uint8_t*)>& completer = {}) {
+    CPiece pieces;
+    DocumentsDossier::NouvellePiece(pieces, type, prefixe, numero);
+    auto* e = static_cast<uint8_t*>(pieces.GetBuffer());
+    RecordPut<EDate>(e, CPiece::kDatePiece, date);
+    Texte(e, dict::Piece::CodeDevise, "EUR");
+    Texte(e, dict::Piece::CodeTiers, type == TypePiece::kFactureFournisseur ? "F1" : "C1");
+    RecordPut<double>(e, CPiece::kTauxDevise, 1.0);
+    // The stored totals the header's figures are computed from.
+    RecordPut<double>(e, dict::Piece::TotalHTBrut.offset, 100);
+    RecordPut<double>(e, dict::Piece::TotalTTCBrut.offset, 100);
+    e[dict::Piece::Valide.offset] = 1;
+    if (completer) completer(e);
+    const long position = pieces.Insert();
+    EXPECT_GE(position, 0);
+    CLigne lignes;
+    lignes.InitBuffer();
+    auto* l = static_cast<uint8_t*>(lignes.GetBuffer());
+    std::memcpy(l, e, CPiece::kTailleIdentite);
+    RecordPut<int32_t>(l, CLigne::kGroupe, 1);
+    RecordPut<double>(l, CLigne::kPosition, 1);
+    l[CLigne::kTypeLigne] = CLigne::kLigneArticle;
+    RecordPutText(l, CLigne::kCodeArticle, CLigne::kTailleCodeArticle, "ART1");
+    RecordPut<double>(l, CLigne::kMontantHT, 100);
+    RecordPut<double>(l, CLigne::kQuantite, 1);
+    EXPECT_GE(lignes.Insert(), 0);
+    return position;
+  }
+  // The byte at `offset` of the stored record at `position` of table
+  // `table`; 0xFF when the record is gone.
+  static uint8_t OctetStocke(int table, long position, int offset) {
+    GDataTable t(table);
+    t.SetReadLinks(false);
+    return t.RePos(position) == -1 ? 0xFF : static_cast<const uint8_t*>(t.GetBuffer())[offset];
+  }
+  // The records of the transfer history.
+  static long NbHistorique() {
+    CHistoTransfertsCompta histo;
+    long n = 0;
+    for (long p = histo.GetFirst(0); p != -1; p = histo.GetNext()) ++n;
+    return n;
   }
   // A payment mode of that code whose cash account is `account`.
   static long AddModeRegl(const char* code, const char* account) {

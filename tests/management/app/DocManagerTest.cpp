@@ -151,8 +151,8 @@ TEST_F(DocManager, ThePreviewAddsItsPanesAndDiscardsATransferOnlyPreviewed) {
   frame.GetMdiArea()->setActiveSubWindow(frame.GetMdiArea()->subWindowList().back());
   frame.OnUpdateCommands();
   EXPECT_TRUE(transfer->IsTransferReady());
-  // Running it waits for the accounting transfer of this program.
-  EXPECT_FALSE(transfer->FindCommand(CTralonAPView::ID_TRANSFERT_COMPTA)->isEnabled());
+  // Its own command runs the transfer previewed.
+  EXPECT_TRUE(transfer->FindCommand(CTralonAPView::ID_TRANSFERT_COMPTA)->isEnabled());
 
   // Closed without running it: the pending transfer is gone, and a later
   // preview of the transfer is not ready.

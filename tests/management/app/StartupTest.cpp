@@ -424,7 +424,9 @@ TEST_P(BatchRun, EndsWithItsExitCode) {
 }
 
 const BatchCase kBatchCases[] = {
-    {"TransferWithoutItsCommand", {"/Transfer", "$D"}, CTralonApp::kExitUnavailable, "5755"},
+    // The "Transfer" job goes to the linked accounting dossier: without one
+    // it says so and ends.
+    {"TransferWithoutALinkedDossier", {"/Transfer", "$D"}, 0, "Vérifiez le dossier de la compta"},
     {"PrintWithoutItsCommand", {"/PrintFact", "$D"}, CTralonApp::kExitUnavailable, "6227"},
     {"ExportOfADossier", {"/QVExport", "$D"}, 2, nullptr},
     {"AnalyseWithoutADossier", {"/QVAnalyse"}, CTralonApp::kExitDossier, "Aucun dossier"},
@@ -433,7 +435,8 @@ const BatchCase kBatchCases[] = {
      "ne peut pas"},
     {"ReorganiseEveryDossier", {"/reorgfolders:$F"}, 0, nullptr},
     {"ReorganiseAMissingFolder", {"/reorgfolders:$F/Absent"}, CTralonApp::kExitDossier, "ne peut pas"},
-    {"TransferEveryDossier", {"/transfertauto:$F"}, CTralonApp::kExitUnavailable, "5755"},
+    // Without "param.ini" a dossier has nothing to transfer.
+    {"TransferEveryDossier", {"/transfertauto:$F"}, 0, nullptr},
 };
 
 // The main window closed while the export runs cancels it, and the run
@@ -507,13 +510,13 @@ TEST_F(Startup, ABatchJobLogsInAsTheUserOfItsEnvironment) {
     int exitCode;
   };
   const Case kCases[] = {
-      {"right password", "MARIE", "s3cret", 0, CTralonApp::kExitUnavailable},  // logged in, then the job's command
-      {"any case of the code", "marie", "s3cret", 0, CTralonApp::kExitUnavailable},
+      {"right password", "MARIE", "s3cret", 0, 0},  // logged in, then the job's transfer
+      {"any case of the code", "marie", "s3cret", 0, 0},
       {"wrong password", "MARIE", "S3cret", 0, CTralonApp::kExitLogin},
       {"unknown user", "ANNE", "s3cret", 0, CTralonApp::kExitLogin},
       {"no password", "MARIE", nullptr, 0, CTralonApp::kExitLogin},
       {"no user", nullptr, "s3cret", 0, CTralonApp::kExitLogin},
-      {"own password file", "MARIE", nullptr, 0600, CTralonApp::kExitUnavailable},
+      {"own password file", "MARIE", nullptr, 0600, 0},
       {"password file others read", "MARIE", nullptr, 0640, CTralonApp::kExitLogin},
   };
   for (const Case& c : kCases) {

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -230,10 +231,11 @@ TEST_F(Korvane, FirstRunMakesAndOpensTheDemonstrationDossierAndEndsCleanly) {
   kill(first, SIGTERM);  // as the desktop ends the session
   EXPECT_EQ(Wait(first), 0) << Errors(0);
 
-  // The next start opens the same dossier; a job on it stops at its command.
+  // The next start opens the same dossier; a job on it runs its command:
+  // the "Transfer" job, which without a linked accounting dossier says so.
   const pid_t job = Start({"/Transfer", Dossier()});
-  EXPECT_EQ(Wait(job), 4) << Errors(3);
-  EXPECT_NE(Errors(3).find("5755"), std::string::npos) << Errors(3);
+  EXPECT_EQ(Wait(job), 0) << Errors(3);
+  EXPECT_NE(Errors(3).find("dossier de la compta"), std::string::npos) << Errors(3);
 }
 
 // Ended while it asks for the dossier's password, the program goes at once,
@@ -251,7 +253,7 @@ TEST_F(Korvane, EndedWhileAskingTheDossierPasswordItGoesAndFreesItsPlace) {
     EXPECT_EQ(WaitAtMost(pid, 5), 0) << Errors(m_started - 1);
   }
   const pid_t job = Start({"/Transfer", Dossier()}, {{"TRALON_DOSSIER_PASSWORD", "secret"}});
-  EXPECT_EQ(Wait(job), 4) << Errors(m_started - 1);
+  EXPECT_EQ(Wait(job), 0) << Errors(m_started - 1);
 }
 
 // The same in the login window of a dossier with users.
@@ -269,7 +271,7 @@ TEST_F(Korvane, EndedDuringTheLoginItGoesAndFreesItsPlace) {
     EXPECT_EQ(WaitAtMost(pid, 5), 0) << Errors(m_started - 1);
   }
   const pid_t job = Start({"/Transfer", Dossier()}, {{"TRALON_USER", "MARIE"}, {"TRALON_PASSWORD", "s3cret"}});
-  EXPECT_EQ(Wait(job), 4) << Errors(m_started - 1);
+  EXPECT_EQ(Wait(job), 0) << Errors(m_started - 1);
 }
 
 // The same over the message that the dossier named cannot be opened, shown
@@ -324,6 +326,31 @@ TEST_F(Korvane, RunsOverEveryDossierOfAFolderEndWithTheirOwnCode) {
     const int n = m_started;
     EXPECT_EQ(Wait(Start({c.argument + c.folder})), c.code) << c.argument << c.folder << "\n" << Errors(n);
   }
+}
+
+// The automatic accounting transfer of a folder of dossiers: each test of
+// a dossier's "param.ini" writes its log, and its result file when the
+// period holds something to transfer; a result file outside the dossier
+// folder is refused in the log and written nowhere.
+TEST_F(Korvane, TheAutomaticTransferRunsTheTestsOfEachDossier) {
+  ASSERT_NO_FATAL_FAILURE(MakeDemonstrationDossier());
+  const std::string dossier = m_root + "/data/Fenk/Demonstration";
+  std::ofstream(dossier + "/param.ini")
+      << "[Annee]\r\nDateDebTransfert=01/01/2000\r\nDateFinTransfert=31/12/2099\r\nTypeTransfert=0\r\n"
+         "Ventes=1\r\nAchats=1\r\nPaiementsClients=1\r\nPaiementsFourns=1\r\n"
+         "FichierResultat=transfert.txt\r\nFichierLog=transfert.log\r\nFichierErreur=erreurs.txt\r\n"
+         "[Dehors]\r\nDateDebTransfert=01/01/2000\r\nDateFinTransfert=31/12/2099\r\nVentes=1\r\n"
+         "FichierResultat=../dehors.txt\r\nFichierLog=dehors.log\r\n";
+  const int n = m_started;
+  EXPECT_EQ(Wait(Start({"/transfertauto:" + dossier})), 0) << Errors(n);
+  ASSERT_TRUE(fs::exists(dossier + "/transfert.log")) << Errors(n);
+  std::ifstream log(dossier + "/transfert.log");
+  const std::string texte((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(fs::exists(dossier + "/transfert.txt"), texte.find("Aucune pi") == std::string::npos) << texte;
+  std::ifstream dehors(dossier + "/dehors.log");
+  const std::string refus((std::istreambuf_iterator<char>(dehors)), std::istreambuf_iterator<char>());
+  EXPECT_NE(refus.find("[Dehors] FichierResultat"), std::string::npos) << refus;
+  EXPECT_FALSE(fs::exists(m_root + "/data/Fenk/dehors.txt"));
 }
 
 // The register export as a new user tries it without a window: the

@@ -1,0 +1,163 @@
+#include "reports/accounting/TransfertExecution.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/NativePath.h"
+#include "business/accounting/ParamIni.h"
+#include "base/ELockFile.h"
+#include "data/EAppServices.h"
+#include "data/SystemHelpers.h"
+#include "dict/Societe.h"
+#include "framework/quenti/ETextSink.h"
+#include "reports/accounting/AccountingText.h"
+#include "reports/accounting/ExportTransfert.h"
+#include "reports/accounting/SPrintTransfert.h"
+
+namespace transfert_execution {
+
+namespace {
+
+constexpr uint8_t kTypeAchat = 12, kTypeVente = 23;
+constexpr unsigned kMotTransCpt = 4153;
+constexpr unsigned kDuAu = 4887;  // "Du %s Au %s"
+
+void Dire(const Options& options, unsigned id) {
+  const Chaine texte = TexteTransfert(id);
+  if (options.modeExecution == 9) {
+    if (options.journal) options.journal(texte);
+    return;
+  }
+  EAppServices::ShowTaskMessage(options.parent, texte, EAppServices::kTaskButtonOk, Chaine(),
+                                EAppServices::kTaskIconError, 0);
+}
+
+}  // namespace
+
+Chaine DossierDuTransfert() {
+  EAppServices* app = EAppServices::Get();
+  if (!app) return Chaine();
+  // A dossier opened by its data folder alone (the tests' dossiers).
+  if (app->GetDossierPath().IsEmpty()) return app->GetDossierFolder();
+  const std::filesystem::path chemin(ToNativePath(app->GetDossierPath()));
+  std::error_code erreur;
+  if (std::filesystem::is_directory(chemin, erreur)) return app->GetDossierPath();
+  return FromNativePath(chemin.parent_path().string());
+}
+
+Chaine TexteEvenement(const ParamTransfert& p, const Chaine& chemin) {
+  Chaine texte;
+  if (!chemin.IsEmpty()) texte += chemin + "\r\n";
+  Chaine periode;
+  periode.Format(TexteTransfert(kDuAu).GetString(), p.DateDebTransfert.DateToString().GetString(),
+                 p.DateFinTransfert.DateToString().GetString());
+  texte += periode + "\r\n";
+  const struct {
+    bool on;
+    unsigned nom;
+  } options[] = {{p.Ventes, 5742},          {p.Achats, 5059},           {p.PaiementsClients, 4936},
+                 {p.PaiementsFourns, 4939}, {p.TicketCaisse, 5442},     {p.PaiementsCaisse, 5890},
+                 {p.MvtCaisse, 5907},       {p.FacturesValidees, 27453}, {p.Analytique, 5716},
+                 {p.Retransfert, 7461},     {p.CentralisationCaisse, 5781}, {p.CentralisationVtesComptoir, 7487},
+                 {p.CentralisationReglements, 5873}};
+  for (const auto& o : options)
+    if (o.on) texte += TexteTransfert(o.nom) + " ";
+  texte += "\r\n";
+  return texte;
+}
+
+Resultat Transferer(SPrintTransfert& provider, const ParamTransfert& param, const Options& options) {
+  Resultat resultat;
+  EAppServices* app = EAppServices::Get();
+  if (!app) return resultat;
+  // The lock files, held to the end of the run.
+  std::unique_ptr<ELockFile> achat = app->OpenTypeLockFile(kTypeAchat, 0);
+  std::unique_ptr<ELockFile> vente = achat ? app->OpenTypeLockFile(kTypeVente, 0) : nullptr;
+  if (!achat || !vente) {
+    Dire(options, kSaisieEnCours);
+    resultat.verrouille = true;
+    return resultat;
+  }
+  std::unique_ptr<ELockFile> transfert = app->OpenTypeLockFile(0, kMotTransCpt);
+  if (!transfert) {
+    Dire(options, kTransfertEnCours);
+    resultat.verrouille = true;
+    return resultat;
+  }
+  const int type = options.modeExecution == 1 ? TypesTransfert::kFormatZelk : param.TypeTransfert;
+  if (type == TypesTransfert::kZelkComptabilite) {
+    // The linked accounting dossier's tables are not written by this run.
+    Dire(options, kDossierComptaAbsent);
+    return resultat;
+  }
+  if (!provider.Ecritures() && !provider.CreerTablesTravail()) return resultat;
+
+  CTransfertComptable run(provider.TablesTravail(), provider.Historique().get());
+  if (options.societe) run.SetSociete(options.societe);
+  CTransfertComptable::Etat& etat = run.GetEtat();
+  etat.modeExecution = options.modeExecution;
+  etat.journal = options.journal;
+  etat.fichierErreurs = options.fichierErreurs;
+  etat.fichierExport = options.fichierExport;
+  run.SetRetoursPasse(options.retours);
+  resultat.passe = run.GenerateAccountingEntries(param, true, type);
+  if (options.modeExecution != 9)
+    AddEventToLog("CPT", TexteEvenement(param, options.fichierExport), Chaine(), options.modeExecution == 0);
+  if (!resultat.passe) return resultat;
+
+  ContexteTransfert contexte;
+  contexte.debut = param.DebutExercice.IsValid() ? param.DebutExercice : param.DateDebTransfert;
+  contexte.fin = param.FinExercice.IsValid() ? param.FinExercice : param.DateFinTransfert;
+  contexte.provider = &provider;
+  resultat.exporte = ExportTransferTables(contexte, options.fichierExport, type, options.parent);
+  if (!resultat.exporte) return resultat;
+  resultat.enregistre = run.EnregistrerTransfert(param);
+  if (!resultat.enregistre) {
+    // Nothing flagged: the file would be transferred twice. It goes.
+    unlink(ToNativePath(options.fichierExport).c_str());
+    Dire(options, kEnregistrementEchoue);
+  }
+  etat.exportReussi = resultat.enregistre;
+  return resultat;
+}
+
+int TransfertAutomatique(const Chaine& dossier) {
+  const param_ini::Lecture lecture = param_ini::Lire(dossier);
+  int sections = 0;
+  for (const param_ini::Section& section : lecture.sections) {
+    std::vector<Chaine> lignes;
+    const Chaine prefixe = "[" + section.nom + "]";
+    for (const Chaine& refus : lecture.refus)
+      if (std::string(refus.GetString()).rfind(prefixe.GetString(), 0) == 0) lignes.push_back(refus);
+    Options options;
+    options.modeExecution = 9;
+    options.journal = [&lignes](const Chaine& ligne) { lignes.push_back(ligne); };
+    options.fichierExport = param_ini::Chemin(dossier, section.fichierResultat);
+    options.fichierErreurs = param_ini::Chemin(dossier, section.fichierErreur);
+    std::vector<uint8_t> societe(dict::Societe::kSize, 0);
+    if (const uint8_t* courante = EAppServices::CurrentSocieteRecord())
+      societe.assign(courante, courante + dict::Societe::kSize);
+    param_ini::AppliquerJournaux(section, societe.data());
+    options.societe = societe.data();
+    if (options.fichierExport.IsEmpty()) {
+      lignes.push_back(prefixe + " FichierResultat : aucun fichier résultat, rien n'est transféré");
+    } else {
+      SPrintTransfert provider;
+      if (provider.CreerTablesTravail()) Transferer(provider, section.param, options);
+      ++sections;
+    }
+    const Chaine log = param_ini::Chemin(dossier, section.fichierLog);
+    if (log.IsEmpty()) continue;
+    ETextSink sink;
+    if (!sink.Open(log)) continue;
+    for (const Chaine& ligne : lignes) sink.WriteLine(ligne.GetString());
+    sink.Commit();
+  }
+  return sections;
+}
+
+}  // namespace transfert_execution
