@@ -400,6 +400,7 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
       page.OnInitDialog();
       auto* picker = new CLettreVariablesDlg(page.GetFieldAccess(), Chaine(), nullptr);
       picker->exec();
+    });
     // The transfer's dialog (its menu command opens it through the report
     // run), and the save of its options as a test of "param.ini".
     walker.Step(u"transfert en comptabilité > transfert"_qs, [] {
