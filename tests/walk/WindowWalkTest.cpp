@@ -546,6 +546,9 @@ TEST(WindowWalk, APeriodicInvoiceIsMadeByClicksAndKeys) {
     EXPECT_GE(factures.GetFirst(0), 0);
     CFPeriode file;
     EXPECT_LT(file.GetFirst(0), 0);
+  });
+}
+
 // The generic articles reached as a person does: the article list by its
 // command, a click on its generic-articles tab, a click on the row and
 // Return; the list shows its rows (no index failure in place of its grid)
