@@ -132,7 +132,7 @@ TEST(ArtMasterOnScreen, TheDesignationAndWebBoxTypedReachTheVariantsAfterEscape)
   ASSERT_TRUE(Attendre([&] { return boite->isVisible(); }));
   Cliquer(boite, QPoint(8, boite->height() / 2));
   ASSERT_TRUE(Attendre([&] { return boite->isChecked(); }));
-  ASSERT_TRUE(Attendre([&] { return feuille->count() == 5; })) << "the web description page shows";
+  ASSERT_TRUE(Attendre([&] { return feuille->count() == 8; })) << "the web description and web infos pages show";
 
   // Escape asks whether to save: "Oui"; then "Modification des articles"
   // is answered with its OK button.
