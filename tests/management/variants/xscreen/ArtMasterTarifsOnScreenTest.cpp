@@ -94,6 +94,8 @@ TEST(ArtMasterTarifsOnScreen, PricesLandedCostsAndASupplierTypedByClicksAndKeys)
   const std::string display = ScreenDisplay();
   if (display.empty()) GTEST_SKIP() << "no X server of " << ScreenSize() << " (tools/x-screens.sh)";
   OnScreen ecran(display);
+  e2e::WorkAtScreen();
+  ASSERT_TRUE(e2e::AtScreen());
   CatalogueDossier dossier;
   ASSERT_TRUE(dossier.IsReady());
   EWistral::SetCurrentUser("ADMIN", {}, true);
@@ -123,13 +125,13 @@ TEST(ArtMasterTarifsOnScreen, PricesLandedCostsAndASupplierTypedByClicksAndKeys)
 
   // The "Tarifs" tab, then the node "Rouge" in the tree.
   QTabBar* onglets = vue->GetSheet()->tabBar();
-  const auto onglet = [&](const char* texte) {
+  const auto onglet = [&](const QString& texte) {
     for (int i = 0; i < onglets->count(); ++i)
-      if (onglets->tabText(i) == QString::fromUtf8(texte)) return i;
+      if (onglets->tabText(i) == texte) return i;
     return -1;
   };
-  ASSERT_GE(onglet("Tarifs"), 0);
-  ASSERT_TRUE(e2e::ClickAt(onglets, onglets->tabRect(onglet("Tarifs")).center()));
+  ASSERT_GE(onglet(QStringLiteral("Tarifs")), 0);
+  ASSERT_TRUE(e2e::ClickAt(onglets, onglets->tabRect(onglet(QStringLiteral("Tarifs"))).center()));
   CArtMasterTarifs* tarifs = vue->GetTarifsPage();
   ASSERT_TRUE(AttendreEcran([&] { return tarifs->isVisible(); }));
   CArtMasterGammeDataTreeCtrl* arbre = vue->GetArbre();
@@ -157,14 +159,16 @@ TEST(ArtMasterTarifsOnScreen, PricesLandedCostsAndASupplierTypedByClicksAndKeys)
   // A right click on the line, "&Frais d'approche" by its key, the dialog
   // left with Escape: the row as it was.
   const std::vector<uint8_t> avant = Rangee(*vue, "TEE0000RM");
-  bool dialogue = false;
+  bool dialogue = false, menuVu = false;
   QTimer suivre;
   suivre.setInterval(20);
+  // Each key once: a second one would reach the window below.
   QObject::connect(&suivre, &QTimer::timeout, [&] {
     QWidget* actif = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::activeModalWidget();
-    if (auto* menu = qobject_cast<QMenu*>(actif)) {
+    if (auto* menu = qobject_cast<QMenu*>(actif); menu && !menuVu) {
+      menuVu = true;
       e2e::PressKeyFor(menu, Qt::Key_F);
-    } else if (auto* dlg = dynamic_cast<CDlgFraisApproche*>(actif)) {
+    } else if (auto* dlg = dynamic_cast<CDlgFraisApproche*>(actif); dlg && !dialogue) {
       dialogue = true;
       e2e::PressKeyFor(dlg, Qt::Key_Escape);
     }
@@ -172,12 +176,14 @@ TEST(ArtMasterTarifsOnScreen, PricesLandedCostsAndASupplierTypedByClicksAndKeys)
   suivre.start();
   const QRect cellule = grille->visualRect(grille->model()->index(ligne, ColonneDe(*tarifs, "FraisApproche")));
   ASSERT_TRUE(e2e::ClickAt(grille->viewport(), cellule.center(), Qt::RightButton));
-  ASSERT_TRUE(AttendreEcran([&] { return dialogue && !QApplication::activeModalWidget(); }));
+  ASSERT_TRUE(AttendreEcran([&] { return dialogue && !QApplication::activeModalWidget(); }))
+      << "menu " << menuVu << " dialog " << dialogue;
   suivre.stop();
   EXPECT_EQ(Rangee(*vue, "TEE0000RM"), avant);
 
   // "Complément": the main supplier typed, then Ctrl+S.
-  ASSERT_TRUE(e2e::ClickAt(onglets, onglets->tabRect(onglet("Complément")).center()));
+  ASSERT_GE(onglet(QStringLiteral("Complément")), 0);
+  ASSERT_TRUE(e2e::ClickAt(onglets, onglets->tabRect(onglet(QStringLiteral("Complément"))).center()));
   CArtMasterComplements* complements = vue->GetComplementsPage();
   ASSERT_TRUE(AttendreEcran([&] { return complements->isVisible() && complements->GetGrille()->GetNbRows() == 2; }));
   const int ligneComplement = LigneDe(*complements, "TEE0000RM");
