@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "business/catalogue/ArticlePriceCalculator.h"
 #include "business/catalogue/CArticle.h"
 #include "dict/ArtFourn.h"
 #include "dict/Article.h"
@@ -111,6 +112,22 @@ ErFieldComposite& CArtMasterGestionGrille::ChampsLigne(void* buffer) {
     for (int i = 0; i < m_champs.GetSize(); ++i) m_champs.GetAt(i).SetRecordAddress(buffer);
   }
   return m_champs;
+}
+
+ArticlePriceCalculator& CArtMasterGestionGrille::CalculLigne(void* buffer, size_t taille) {
+  DRubricTable* rangee = m_arbre && m_arbre->GetCursorCache() ? m_arbre->GetCursorCache()->GetRowRubric() : nullptr;
+  if (!m_calcul || rangee != m_rubriqueCalcul || taille != m_tailleCalcul) {
+    m_calcul = std::make_unique<ArticlePriceCalculator>();
+    m_calcul->BindFields(ChampsLigne(buffer));
+    m_rubriqueCalcul = rangee;
+    m_tailleCalcul = taille;
+  } else if (buffer != m_baseCalcul) {
+    m_calcul->DeplacerEnregistrement(m_baseCalcul, buffer, taille);
+  } else {
+    m_calcul->RelireOperateurs();
+  }
+  m_baseCalcul = buffer;
+  return *m_calcul;
 }
 
 void CArtMasterGestionGrille::showEvent(QShowEvent* event) {

@@ -81,6 +81,9 @@ class CArtMasterGestionGrille : public GResizablePage {
   // The fields of the cursor cache's rows bound to `buffer`, kept for the
   // row layout (the calculators bind to them).
   ErFieldComposite& ChampsLigne(void* buffer);
+  // A price calculator bound to the row record `buffer` of `taille` bytes
+  // (bound by name once for the row layout, then moved from row to row).
+  ArticlePriceCalculator& CalculLigne(void* buffer, size_t taille);
 
  protected:
   CArtMasterGestionGrille(unsigned templateId, const Chaine& titre, CArtMasterGammeDataTreeCtrl* arbre,
@@ -104,6 +107,10 @@ class CArtMasterGestionGrille : public GResizablePage {
   std::vector<Chaine> m_variables;
   ErFieldComposite m_champs;
   const DRubricTable* m_rubriqueChamps = nullptr;
+  std::unique_ptr<ArticlePriceCalculator> m_calcul;
+  const DRubricTable* m_rubriqueCalcul = nullptr;
+  void* m_baseCalcul = nullptr;
+  size_t m_tailleCalcul = 0;
   bool m_matrice = false;
   bool m_charge = false;
 };
@@ -165,7 +172,7 @@ class CArtMasterTarifs : public CArtMasterGestionGrille {
   // The row's prices recomputed after its field `variable` changed, by a
   // price calculator bound to the row's fields: see the rules in the
   // source. Any other field changes nothing.
-  void RecalculerPrix(const Chaine& variable, ErFieldComposite& champs);
+  void RecalculerPrix(const Chaine& variable, void* record, size_t taille);
   void RecalculerPrix(const Chaine& variable, EFieldSet& ligne);
   // The landed-cost command on the cell under the point of the last menu
   // (the focused line in list form).

@@ -14,6 +14,7 @@
 #include "data/EAppServices.h"
 #include "dict/Article.h"
 #include "dict/Societe.h"
+#include "framework/ketrine/DRubric.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/lunaro/EFieldSet.h"
 #include "framework/orvasse/EFieldText.h"
@@ -49,17 +50,18 @@ std::vector<Chaine> NomsTarifs() {
 enum class RegleTarifs { aucune, achat, revient, coeff, ht, ttc, marge, pourcMarge, tva, frais };
 
 RegleTarifs RegleDe(const Chaine& variable, int& tarif) {
-  const std::string nom = variable.GetString();
+  const char* nom = variable.GetString();
+  const size_t longueur = std::strlen(nom);
   tarif = -1;
-  if (nom == "PxAchat") return RegleTarifs::achat;
-  if (nom == "PxRevient") return RegleTarifs::revient;
-  if (nom == kFraisApprocheVariable) return RegleTarifs::frais;
+  if (std::strcmp(nom, "PxAchat") == 0) return RegleTarifs::achat;
+  if (std::strcmp(nom, "PxRevient") == 0) return RegleTarifs::revient;
+  if (std::strcmp(nom, kFraisApprocheVariable) == 0) return RegleTarifs::frais;
   static const std::pair<const char*, RegleTarifs> kParTarif[] = {
       {"Coeff", RegleTarifs::coeff},   {"PxVenteHT", RegleTarifs::ht},          {"PxVenteTTC", RegleTarifs::ttc},
       {"Marge", RegleTarifs::marge}, {"PourcMarge", RegleTarifs::pourcMarge}, {"CodeTVA", RegleTarifs::tva}};
   for (const auto& [prefixe, regle] : kParTarif) {
     const size_t n = std::strlen(prefixe);
-    if (nom.size() == n + 1 && nom.compare(0, n, prefixe) == 0 && nom[n] >= '0' && nom[n] < '0' + kNbTarifsPage) {
+    if (longueur == n + 1 && std::strncmp(nom, prefixe, n) == 0 && nom[n] >= '0' && nom[n] < '0' + kNbTarifsPage) {
       tarif = nom[n] - '0';
       return regle;
     }
@@ -96,7 +98,7 @@ void GGridArtMasterTarifMsg::OnModifyControl(uint32_t column, long value) {
     GGridGammeMsg::OnModifyControl(column, value);
     return;
   }
-  m_page->RecalculerPrix(m_page->VariableColonne(column), m_page->ChampsLigne(m_grid->GetBuffer()));
+  m_page->RecalculerPrix(m_page->VariableColonne(column), m_grid->GetBuffer(), static_cast<size_t>(m_grid->GetSizeBuffer()));
   m_page->SetEnPoussee(true);
   GGridGammeMsg::OnModifyControl(column, value);
   m_page->SetEnPoussee(false);
@@ -172,20 +174,20 @@ void CArtMasterTarifs::TarifsDepuisRevient(ArticlePriceCalculator& calcul, bool 
 }
 
 void CArtMasterTarifs::RecalculerPrix(const Chaine& variable, EFieldSet& ligne) {
-  if (!ligne.GetBuffer()) return;
-  RecalculerPrix(variable, ChampsLigne(ligne.GetBuffer()));
+  const DRubric* rangee = ligne.GetRubric();
+  if (!ligne.GetBuffer() || !rangee) return;
+  RecalculerPrix(variable, ligne.GetBuffer(), static_cast<size_t>(rangee->GetRecordSize()));
 }
 
-void CArtMasterTarifs::RecalculerPrix(const Chaine& variable, ErFieldComposite& champs) {
+void CArtMasterTarifs::RecalculerPrix(const Chaine& variable, void* record, size_t taille) {
   int t = -1;
   const RegleTarifs regle = RegleDe(variable, t);
-  if (regle == RegleTarifs::aucune) return;
+  if (regle == RegleTarifs::aucune || !record) return;
   if (regle == RegleTarifs::frais) {
-    FraisApproche(champs, nullptr, 0);
+    FraisApproche(ChampsLigne(record), nullptr, 0);
     return;
   }
-  ArticlePriceCalculator calcul;
-  calcul.BindFields(champs);
+  ArticlePriceCalculator& calcul = CalculLigne(record, taille);
   switch (regle) {
     case RegleTarifs::achat: {
       // An existing generic article follows its family's choice of
