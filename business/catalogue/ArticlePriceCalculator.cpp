@@ -94,6 +94,15 @@ void ArticlePriceCalculator::BindFields(const ErFieldComposite& fields) {
   RelireOperateurs();
 }
 
+void ArticlePriceCalculator::DeplacerEnregistrement(const void* from, void* to, size_t size) {
+  const auto* debut = static_cast<const char*>(from);
+  for (Slot& slot : m_slots) {
+    const auto* p = static_cast<const char*>(slot.data);
+    if (p && p >= debut && p < debut + size) slot.data = static_cast<char*>(to) + (p - debut);
+  }
+  RelireOperateurs();
+}
+
 void ArticlePriceCalculator::RelireOperateurs() {
   for (int k = 0; k < 6; ++k) m_operateurs[k] = m_slots[sOperateur + k].data ? static_cast<int>(Get(sOperateur + k)) : 0;
 }

@@ -7,6 +7,7 @@
 // it is bound to the fields of an article record or of a field set of the
 // same names, and reads the tax rates from the application's company
 // record. Unbound, every operation does nothing. User-interface thread.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -34,6 +35,10 @@ class ArticlePriceCalculator {
   // Copies the operators of the landed-cost formula again from the bound
   // record, as binding does (for a buffer that now holds another record).
   void RelireOperateurs();
+  // The fields bound inside the record at `from` (of `size` bytes) bound
+  // at the same places of the record at `to`, of the same layout, and its
+  // operators copied: another row of a list without binding by name again.
+  void DeplacerEnregistrement(const void* from, void* to, size_t size);
 
   // value (op) operand: 0 add, 1 subtract, 2 multiply, 3 divide (by 0:
   // unchanged); another operator leaves the value.

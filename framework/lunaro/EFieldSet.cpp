@@ -21,6 +21,13 @@ bool EFieldSet::Attach(const DRubric* rubric, void* buffer, int size, int flags)
   return true;
 }
 
+void EFieldSet::MoveTo(void* buffer) {
+  if (!m_buffer || !buffer) return;
+  for (EField& field : m_fields)
+    field = EField(field.GetVariable(), static_cast<char*>(buffer) + (static_cast<char*>(field.GetData()) - static_cast<char*>(m_buffer)));
+  m_buffer = buffer;
+}
+
 void EFieldSet::Detach() {
   m_fields.clear();
   m_rubric = nullptr;

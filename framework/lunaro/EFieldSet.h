@@ -20,6 +20,10 @@ class EFieldSet {
   // the rubric or the buffer is missing.
   bool Attach(const DRubric* rubric, void* buffer, int size, int flags = 0);
   void Detach();
+  // The same fields bound at the same places of `buffer`, a record of the
+  // rubric and size attached before (another row of a list), without
+  // walking the rubric again.
+  void MoveTo(void* buffer);
   bool IsAttached() const { return m_buffer != nullptr; }
   void* GetBuffer() const { return m_buffer; }
   const DRubric* GetRubric() const { return m_rubric; }

@@ -210,10 +210,19 @@ int EDataExplorerCursorCache::Update(const EDataExplorerTag& tag, const EDataExp
     MarkChanged(m_ids[i], v);
   }
   if (ids.empty()) return EDataExplorerCursor::statusNotFound;
+  // One set of fields moved from row to row: the rows share their layout.
+  EFieldSet row;
+  size_t taille = 0;
   for (const uint32_t id : ids) {
     const long index = IndexOfId(id);
     if (index < 0) continue;
-    EFieldSet row = RowFields(static_cast<size_t>(index));
+    std::vector<uint8_t>& record = m_rows[static_cast<size_t>(index)].record;
+    if (row.IsAttached() && record.size() == taille && !record.empty()) {
+      row.MoveTo(record.data());
+    } else {
+      row = RowFields(static_cast<size_t>(index));
+      taille = record.size();
+    }
     for (INotifier* notifier : std::vector<INotifier*>(m_notifiers)) notifier->OnValueChanged(variable, row);
   }
   return EDataExplorerCursor::statusOK;

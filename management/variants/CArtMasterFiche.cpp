@@ -35,8 +35,8 @@ std::vector<CArtMasterFiche::Page> CArtMasterFiche::Pages() const {
   const bool depots = NbDepots() >= 2;
   std::vector<Page> pages{pageStat};
   if (depots) pages.push_back(pageEtatStock);
-  pages.insert(pages.end(), {pageDesc, pageInfos, pageWeb});
-  if (IsWeb()) pages.push_back(pageWebPrincipal);
+  pages.insert(pages.end(), {pageDesc, pageInfos, pageTarifs, pageComplements, pageWeb});
+  if (IsWeb()) pages.insert(pages.end(), {pageWebPrincipal, pageWebInfos});
   if (depots) pages.push_back(pageReappro);
   if (m_nouveau || m_demandeQte) pages.push_back(pageQteInitiale);
   return pages;

@@ -27,7 +27,8 @@ class CArtMasterFiche : public IVueArtMaster {
  public:
   // The pages of the window, in the order of the sheet.
   enum Page {
-    pageStat, pageEtatStock, pageDesc, pageInfos, pageWeb, pageWebPrincipal, pageReappro, pageQteInitiale
+    pageStat, pageEtatStock, pageDesc, pageInfos, pageWeb, pageWebPrincipal, pageReappro, pageQteInitiale,
+    pageTarifs, pageComplements, pageWebInfos, kNbPages
   };
   // The pictures of a generic article, by their kind.
   static constexpr int kImages[3] = {8, 9, 12};

@@ -29,6 +29,7 @@
 #include "framework/vashti/EDataExplorerCursorCache.h"
 #include "management/referenceviews/CArtImage.h"
 #include "management/variants/CArtMasterGammeDataTreeCtrl.h"
+#include "management/variants/CArtMasterGestionGrille.h"
 #include "management/variants/CArtMasterPageDepots.h"
 #include "management/variants/CArtMasterPages.h"
 #include "management/variants/CArtMasterStat.h"
@@ -165,6 +166,7 @@ CArtMasterView::~CArtMasterView() {
   m_sheet = nullptr;
   delete m_arbre;
   m_arbre = nullptr;
+  m_notifier.reset();
 }
 
 Chaine CArtMasterView::Code() const {
@@ -212,9 +214,20 @@ void CArtMasterView::OnInitialUpdate() {
   m_infos = new CArtMasterInfos(*m_fiche, m_sheet);
   m_web = new CArtMasterWeb(*m_fiche, [this] { OnWebChange(); }, m_sheet);
   m_webPrincipal = new CArtMasterWebPrincipal(*m_fiche, m_sheet);
+  m_tarifs = new CArtMasterTarifs(m_arbre,
+                                  {[this] { return Famille(); }, [this] { return m_fiche && m_fiche->IsNouveau(); },
+                                   [this] { SetModified(true); }, [this](bool occupe) { m_occupe = occupe; }},
+                                  m_sheet);
+  m_complements = new CArtMasterComplements(m_arbre, m_sheet);
+  m_webInfos = new CArtMasterWebInfos(m_arbre, m_sheet);
+  // A value typed for several variants is recomputed for each of them.
+  m_notifier = std::make_unique<GNotifierCacheArtMaster>(m_tarifs, m_complements,
+                                                         [this] { return m_sheet ? m_sheet->currentWidget() : nullptr; });
+  m_arbre->AjouterNotifierCache(m_notifier.get());
   if (CArtMasterFiche::NbDepots() >= 2) m_reappro = new CArtMasterReappro(m_arbre, m_sheet);
   m_qteInitiale = new CArtMasterQteInitiale(m_arbre, m_sheet);
-  for (QWidget* page : std::initializer_list<QWidget*>{m_stat, m_etatStock, m_desc, m_infos, m_web, m_webPrincipal, m_reappro, m_qteInitiale})
+  for (QWidget* page : std::initializer_list<QWidget*>{m_stat, m_etatStock, m_desc, m_infos, m_tarifs, m_complements, m_web,
+                                                          m_webPrincipal, m_webInfos, m_reappro, m_qteInitiale})
     if (page) page->hide();
 
   ReloadVariantTree();
@@ -240,6 +253,10 @@ QWidget* CArtMasterView::PageOf(CArtMasterFiche::Page page) const {
     case CArtMasterFiche::pageReappro: return m_reappro;
     case CArtMasterFiche::pageQteInitiale: return m_qteInitiale;
     case CArtMasterFiche::pageEtatStock: return m_etatStock;
+    case CArtMasterFiche::pageTarifs: return m_tarifs;
+    case CArtMasterFiche::pageComplements: return m_complements;
+    case CArtMasterFiche::pageWebInfos: return m_webInfos;
+    case CArtMasterFiche::kNbPages: break;
   }
   return nullptr;
 }
@@ -248,7 +265,7 @@ std::vector<int> CArtMasterView::GetPagesShown() const {
   std::vector<int> pages;
   if (!m_fiche) return pages;
   for (int i = 0; i < m_sheet->count(); ++i)
-    for (int p = CArtMasterFiche::pageStat; p <= CArtMasterFiche::pageQteInitiale; ++p)
+    for (int p = CArtMasterFiche::pageStat; p < CArtMasterFiche::kNbPages; ++p)
       if (PageOf(static_cast<CArtMasterFiche::Page>(p)) == m_sheet->widget(i)) pages.push_back(p);
   return pages;
 }
@@ -302,7 +319,7 @@ void CArtMasterView::ReloadVariantTree() {
 }
 
 void CArtMasterView::OnSelectionArbre() {
-  if (!m_pret || !m_sheet) return;
+  if (!m_pret || !m_sheet || m_occupe) return;
   QWidget* courante = m_sheet->currentWidget();
   if (m_stat && courante == m_stat)
     m_stat->OnSetActive();

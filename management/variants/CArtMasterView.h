@@ -35,6 +35,10 @@ class CStatArtMasterCumul;
 class IStatistiquesFiche;
 class CArtMasterWeb;
 class CArtMasterWebPrincipal;
+class CArtMasterTarifs;
+class CArtMasterComplements;
+class CArtMasterWebInfos;
+class GNotifierCacheArtMaster;
 class EEdit;
 class EPropertySheet;
 class GEditCombo;
@@ -109,6 +113,9 @@ class CArtMasterView : public CFichiersView {
   CArtMasterWebPrincipal* GetWebPrincipalPage() const { return m_webPrincipal; }
   CArtMasterReappro* GetReapproPage() const { return m_reappro; }
   CArtMasterQteInitiale* GetQteInitialePage() const { return m_qteInitiale; }
+  CArtMasterTarifs* GetTarifsPage() const { return m_tarifs; }
+  CArtMasterComplements* GetComplementsPage() const { return m_complements; }
+  CArtMasterWebInfos* GetWebInfosPage() const { return m_webInfos; }
 
  protected:
   bool event(QEvent* event) override;
@@ -152,8 +159,13 @@ class CArtMasterView : public CFichiersView {
   CArtMasterWebPrincipal* m_webPrincipal = nullptr;
   CArtMasterReappro* m_reappro = nullptr;
   CArtMasterQteInitiale* m_qteInitiale = nullptr;
+  CArtMasterTarifs* m_tarifs = nullptr;
+  CArtMasterComplements* m_complements = nullptr;
+  CArtMasterWebInfos* m_webInfos = nullptr;
+  std::unique_ptr<GNotifierCacheArtMaster> m_notifier;
   bool m_demandeQte = false;
   bool m_pret = false;
+  bool m_occupe = false;       // a dialog of a page is up
   bool m_valide = false;       // the checks made, before the transaction
   bool m_enSauvegarde = false;
   bool m_ecrit = true;         // the texts, pictures and tree rows written

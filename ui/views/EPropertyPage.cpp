@@ -53,6 +53,9 @@ bool EPropertyPage::event(QEvent* event) {
 }
 
 bool EPropertyPage::eventFilter(QObject* watched, QEvent* event) {
+  // A dialog or a menu the page opens keeps its own keys: Escape there
+  // closes it, not the record window.
+  if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() != window()) return false;
   if (event->type() == QEvent::KeyPress) return PreTranslateKey(static_cast<QKeyEvent*>(event));
   return QWidget::eventFilter(watched, event);
 }

@@ -147,7 +147,7 @@ TEST_F(ArtMasterView, ThePagesFollowTheDepotsAndTheRecord) {
   CArtMasterView* vue = Ouvrir(position);
   ASSERT_NE(vue, nullptr);
   for (const auto& m : ouverture.Messages()) ADD_FAILURE() << "opening says " << m.content.GetString();
-  EXPECT_EQ(vue->GetPagesShown(), (std::vector<int>{F::pageStat, F::pageDesc, F::pageInfos, F::pageWeb}));
+  EXPECT_EQ(vue->GetPagesShown(), (std::vector<int>{F::pageStat, F::pageDesc, F::pageInfos, F::pageTarifs, F::pageComplements, F::pageWeb}));
   EXPECT_TRUE(vue->GetStatPage()->GetDepots()->isHidden());
   EXPECT_EQ(vue->GetReapproPage(), nullptr);
   EXPECT_TRUE(vue->GetCodeEdit()->isReadOnly()) << "the code of a stored generic article";
@@ -158,14 +158,14 @@ TEST_F(ArtMasterView, ThePagesFollowTheDepotsAndTheRecord) {
 
   CArtMasterView* nouveau = Ouvrir(-1);
   ASSERT_NE(nouveau, nullptr);
-  EXPECT_EQ(nouveau->GetPagesShown(), (std::vector<int>{F::pageStat, F::pageDesc, F::pageInfos, F::pageWeb, F::pageQteInitiale}));
+  EXPECT_EQ(nouveau->GetPagesShown(), (std::vector<int>{F::pageStat, F::pageDesc, F::pageInfos, F::pageTarifs, F::pageComplements, F::pageWeb, F::pageQteInitiale}));
   EXPECT_FALSE(nouveau->GetCodeEdit()->isReadOnly());
   m_modele.CloseAllDocuments(true);
 
   ASSERT_GE(m_dossier.AddDepot("2", "Entrepôt"), 0);
   CArtMasterView* deux = Ouvrir(position);
   ASSERT_NE(deux, nullptr);
-  EXPECT_EQ(deux->GetPagesShown(), (std::vector<int>{F::pageStat, F::pageEtatStock, F::pageDesc, F::pageInfos, F::pageWeb, F::pageReappro}));
+  EXPECT_EQ(deux->GetPagesShown(), (std::vector<int>{F::pageStat, F::pageEtatStock, F::pageDesc, F::pageInfos, F::pageTarifs, F::pageComplements, F::pageWeb, F::pageReappro}));
   QTabBar* onglets = deux->GetStatPage()->GetDepots();
   EXPECT_FALSE(onglets->isHidden());
   ASSERT_EQ(onglets->count(), 3);
@@ -181,7 +181,7 @@ TEST_F(ArtMasterView, TheWebBoxReachesEveryVariantAndShowsTheWebPages) {
   vue->GetWebPage()->GetWeb()->click();
   EXPECT_EQ(vue->GetBuffer()[AM::Web.offset], 1);
   EXPECT_EQ(vue->GetPagesShown(),
-            (std::vector<int>{F::pageStat, F::pageDesc, F::pageInfos, F::pageWeb, F::pageWebPrincipal}));
+            (std::vector<int>{F::pageStat, F::pageDesc, F::pageInfos, F::pageTarifs, F::pageComplements, F::pageWeb, F::pageWebPrincipal, F::pageWebInfos}));
   EDataExplorerCursorCache& cache = *vue->GetArbre()->GetCursorCache();
   ASSERT_EQ(cache.Rows().size(), 3u);
   for (const auto& row : cache.Rows()) EXPECT_EQ(row.record[dict::Article::bWeb.offset], 1);
@@ -192,7 +192,7 @@ TEST_F(ArtMasterView, TheWebBoxReachesEveryVariantAndShowsTheWebPages) {
   EXPECT_EQ(Stocke()[AM::Web.offset], 1);
 
   vue->GetWebPage()->GetWeb()->click();
-  EXPECT_EQ(vue->GetPagesShown(), (std::vector<int>{F::pageStat, F::pageDesc, F::pageInfos, F::pageWeb}));
+  EXPECT_EQ(vue->GetPagesShown(), (std::vector<int>{F::pageStat, F::pageDesc, F::pageInfos, F::pageTarifs, F::pageComplements, F::pageWeb}));
   for (const auto& row : cache.Rows()) EXPECT_EQ(row.record[dict::Article::bWeb.offset], 0);
 }
 
@@ -222,12 +222,12 @@ TEST_F(ArtMasterView, AnEmptyCodeIsRefusedAndTheSecondSaveStoresANewGenericArtic
   EXPECT_FALSE(vue->GetTable()->IsInTransaction());
   EXPECT_EQ(Compter(CArtMaster::kTableId), avant + 1);
   EXPECT_STREQ(reinterpret_cast<const char*>(vue->GetBuffer()), "PAN0000");
-  EXPECT_EQ(vue->GetPagesShown(), (std::vector<int>{F::pageStat, F::pageDesc, F::pageInfos, F::pageWeb}));
+  EXPECT_EQ(vue->GetPagesShown(), (std::vector<int>{F::pageStat, F::pageDesc, F::pageInfos, F::pageTarifs, F::pageComplements, F::pageWeb}));
   const long position = vue->GetPosition();
   m_modele.CloseAllDocuments(true);
   CArtMasterView* encore = Ouvrir(position);
   ASSERT_NE(encore, nullptr);
-  EXPECT_EQ(encore->GetPagesShown(), (std::vector<int>{F::pageStat, F::pageDesc, F::pageInfos, F::pageWeb}));
+  EXPECT_EQ(encore->GetPagesShown(), (std::vector<int>{F::pageStat, F::pageDesc, F::pageInfos, F::pageTarifs, F::pageComplements, F::pageWeb}));
   m_modele.CloseAllDocuments(true);
 
   // With the dossier's automatic codes, an empty code takes the next one

@@ -132,7 +132,17 @@ TEST(ArtMasterOnScreen, TheDesignationAndWebBoxTypedReachTheVariantsAfterEscape)
   ASSERT_TRUE(Attendre([&] { return boite->isVisible(); }));
   Cliquer(boite, QPoint(8, boite->height() / 2));
   ASSERT_TRUE(Attendre([&] { return boite->isChecked(); }));
-  ASSERT_TRUE(Attendre([&] { return feuille->count() == 5; })) << "the web description page shows";
+  ASSERT_TRUE(Attendre([&] { return feuille->count() == 8; })) << "the web description and web infos pages show";
+  // The two web pages fit and show their texts too.
+  for (int i = feuille->count() - 2; i < feuille->count(); ++i) {
+    feuille->setCurrentIndex(i);
+    QTest::qWait(20);
+    for (const walk::Fault& faute : inspecteur.Inspect(vue->window()))
+      ADD_FAILURE() << feuille->tabText(i).toStdString() << ": " << walk::CheckName(faute.check) << ": "
+                    << faute.detail.toStdString();
+  }
+  Cliquer(onglets, onglets->tabRect(web).center());
+  ASSERT_TRUE(Attendre([&] { return boite->isVisible(); }));
 
   // Escape asks whether to save: "Oui"; then "Modification des articles"
   // is answered with its OK button.

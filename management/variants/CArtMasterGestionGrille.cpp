@@ -1,0 +1,263 @@
+#include "management/variants/CArtMasterGestionGrille.h"
+
+#include <QGridLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QShowEvent>
+#include <QTabBar>
+#include <algorithm>
+#include <cstring>
+
+#include "business/catalogue/ArticlePriceCalculator.h"
+#include "business/catalogue/CArticle.h"
+#include "dict/ArtFourn.h"
+#include "dict/Article.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/ketrine/DVariable.h"
+#include "framework/lunaro/EFieldSet.h"
+#include "framework/orvasse/grid/EGrid.h"
+#include "framework/qt/QtText.h"
+#include "management/variants/CArtMasterGammeDataTreeCtrl.h"
+#include "management/variants/CArtMasterPageDepots.h"
+#include "management/variants/VariantChamps.h"
+#include "ui/layout/GGridWnd.h"
+
+namespace {
+
+constexpr int kLargeurColonneGestion = 90;
+constexpr int kLgTitreGestion = 140;
+constexpr const char* kReferenceFournisseur = "ArtFournReferenceArt";
+constexpr const char* kCodeFournisseurPrincipal = "ArtFournCodeFourn";
+
+}  // namespace
+
+// --- the page base ----------------------------------------------------------------
+
+CArtMasterGestionGrille::CArtMasterGestionGrille(unsigned templateId, const Chaine& titre, CArtMasterGammeDataTreeCtrl* arbre,
+                                                 std::unique_ptr<GGridGammeMsg> msg, std::vector<Chaine> onglets,
+                                                 std::vector<Colonne> colonnes, QWidget* parent)
+    : GResizablePage(templateId, parent),
+      m_arbre(arbre),
+      m_colonnes(std::move(colonnes)),
+      m_msg(std::move(msg)),
+      m_grille(std::make_unique<EGrid>()),
+      m_fenetre(new GGridWnd(this)),
+      m_onglets(new QTabBar(this)),
+      m_selection(new QComboBox(this)),
+      m_niveau(new CComboAxeArbre(this)) {
+  setWindowTitle(ToQString(titre));
+  m_fenetre->setObjectName(QStringLiteral("ctl%1").arg(IDC_GRILLE));
+  m_onglets->setObjectName(QStringLiteral("ctl%1").arg(IDC_ONGLETS));
+  m_selection->setObjectName(QStringLiteral("ctl%1").arg(IDC_SELECTION));
+  m_niveau->setObjectName(QStringLiteral("ctl%1").arg(IDC_NIVEAU));
+  auto* grid = new QGridLayout(this);
+  auto* libelle = new QLabel(QStringLiteral("Sélection :"), this);
+  libelle->setBuddy(m_selection);
+  grid->addWidget(m_onglets, 0, 0, 1, 3);
+  grid->addWidget(libelle, 1, 0);
+  grid->addWidget(m_selection, 1, 1);
+  grid->addWidget(m_niveau, 1, 2);
+  grid->addWidget(m_fenetre, 2, 0, 1, 3);
+  grid->setRowStretch(2, 1);
+  grid->setColumnStretch(1, 1);
+  for (const Chaine& onglet : onglets) m_onglets->addTab(ToQString(onglet));
+  m_onglets->setVisible(onglets.size() > 1);
+  for (size_t i = 0; i < m_colonnes.size(); ++i) m_selection->addItem(ToQString(m_colonnes[i].entete), static_cast<int>(i));
+  m_selection->setCurrentIndex(0);
+  // The placeholder shows the grid, which starts with no line.
+  m_grille->Init(m_fenetre, m_msg.get(), nullptr, 1, 0);
+  m_layout.Load("Grilles/Article Collectif/" + titre, m_grille.get());
+  m_grille->SetLengthTitle(EGrid::titleSelector, kLgTitreGestion);
+  connect(m_onglets, &QTabBar::currentChanged, this, [this] { Construire(); });
+  connect(m_selection, &QComboBox::currentIndexChanged, this, [this] { Construire(); });
+  connect(m_niveau, &QComboBox::currentIndexChanged, this, [this] { Construire(); });
+  if (m_arbre && m_arbre->selectionModel())
+    connect(m_arbre->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+      if (isVisible()) Rafraichir();
+    });
+}
+
+CArtMasterGestionGrille::~CArtMasterGestionGrille() {
+  if (m_charge) m_layout.SaveGrid(ShapeOfGrid(*m_grille), 0);
+  // The grid shows the tree's data: it lets go of them first.
+  m_grille->Init(m_fenetre, m_msg.get(), nullptr, 1, 0);
+}
+
+int CArtMasterGestionGrille::GetOnglet() const { return std::max(0, m_onglets->currentIndex()); }
+
+Chaine CArtMasterGestionGrille::NomVariable(const Colonne& colonne) const {
+  Chaine nom(colonne.nom);
+  if (colonne.parTarif) nom.Format("%s%d", colonne.nom, GetOnglet());
+  return nom;
+}
+
+Chaine CArtMasterGestionGrille::VariableColonne(uint32_t colonne) const {
+  if (colonne == 0 || colonne > m_variables.size()) return Chaine();
+  return m_variables[colonne - 1];
+}
+
+Chaine CArtMasterGestionGrille::VariableSelection() const {
+  const int i = m_selection->currentData().toInt();
+  if (m_selection->currentIndex() < 0 || i < 0 || i >= static_cast<int>(m_colonnes.size())) return Chaine();
+  return NomVariable(m_colonnes[static_cast<size_t>(i)]);
+}
+
+ErFieldComposite& CArtMasterGestionGrille::ChampsLigne(void* buffer) {
+  DRubricTable* rangee = m_arbre && m_arbre->GetCursorCache() ? m_arbre->GetCursorCache()->GetRowRubric() : nullptr;
+  if (rangee != m_rubriqueChamps) {
+    m_champs.RemoveAll();
+    if (rangee) m_champs.BuildFromDico(rangee, buffer, 0);
+    m_rubriqueChamps = rangee;
+  } else {
+    for (int i = 0; i < m_champs.GetSize(); ++i) m_champs.GetAt(i).SetRecordAddress(buffer);
+  }
+  return m_champs;
+}
+
+ArticlePriceCalculator& CArtMasterGestionGrille::CalculLigne(void* buffer, size_t taille) {
+  DRubricTable* rangee = m_arbre && m_arbre->GetCursorCache() ? m_arbre->GetCursorCache()->GetRowRubric() : nullptr;
+  if (!m_calcul || rangee != m_rubriqueCalcul || taille != m_tailleCalcul) {
+    m_calcul = std::make_unique<ArticlePriceCalculator>();
+    m_calcul->BindFields(ChampsLigne(buffer));
+    m_rubriqueCalcul = rangee;
+    m_tailleCalcul = taille;
+  } else if (buffer != m_baseCalcul) {
+    m_calcul->DeplacerEnregistrement(m_baseCalcul, buffer, taille);
+  } else {
+    m_calcul->RelireOperateurs();
+  }
+  m_baseCalcul = buffer;
+  return *m_calcul;
+}
+
+void CArtMasterGestionGrille::showEvent(QShowEvent* event) {
+  GResizablePage::showEvent(event);
+  Construire();
+}
+
+void CArtMasterGestionGrille::Construire() {
+  if (!m_arbre || !m_arbre->GetCursorCache()) return;
+  if (!m_arbre->GetFiller()) m_arbre->AttacherFiller();
+  m_niveau->Remplir(m_arbre->GetShownAxisHeaders());
+  const DRubricTable* rangee = m_arbre->GetCursorCache()->GetRowRubric();
+  const Chaine choisie = VariableSelection();
+  EDataExplorerCalculations calculs;
+  int priorite = 0;
+  for (const Colonne& c : m_colonnes) {
+    const Chaine nom = NomVariable(c);
+    const DVariable* v = rangee ? rangee->FindVariable(nom) : nullptr;
+    if (!v) continue;
+    if (nom == choisie) priorite = calculs.GetCount();
+    calculs.Add({kAggregationCommonValue, nom, v->GetType(), v->GetSize(), c.entete, c.decimales});
+  }
+  calculs.SetPriority(priorite);
+  m_arbre->SetCalculs(calculs, m_niveau->GetNiveau());
+  Rafraichir();
+}
+
+void CArtMasterGestionGrille::Rafraichir() {
+  EDataExplorerCursorCache* cache = m_arbre ? m_arbre->GetCursorCache() : nullptr;
+  if (!cache) return;
+  if (m_charge) m_grille->SaveCurrent();
+  m_matrice = !m_arbre->ModeGrille();
+  m_msg->SetModeListe(!m_matrice);
+  m_variables.clear();
+  if (m_matrice) {
+    EDataExplorerGridUIBuildEData* matrice = m_arbre->DonneesMatrice(m_grille.get(), m_msg.get());
+    if (!matrice) return;
+    m_grille->Init(m_fenetre, m_msg.get(), matrice);
+    m_grille->RemoveAllCols();
+    for (int c = 0; c < matrice->GetColumnCount(); ++c)
+      m_grille->AddCol(static_cast<uint32_t>(c + 1), matrice->ColumnLabel(c), matrice->ColumnField(c),
+                       kLargeurColonneGestion);
+  } else {
+    EDataExplorerListData* liste = m_arbre->DonneesListe(m_grille.get());
+    m_grille->Init(m_fenetre, m_msg.get(), liste);
+    m_grille->RemoveAllCols();
+    const DRubricTable* rangee = cache->GetRowRubric();
+    for (const Colonne& c : m_colonnes) {
+      const Chaine nom = NomVariable(c);
+      const DVariable* var = rangee ? rangee->FindVariable(nom) : nullptr;
+      if (!var) continue;
+      m_variables.push_back(nom);
+      const auto id = static_cast<uint32_t>(m_variables.size());
+      if (c.fixe) m_msg->AjouterColonneFixe(id);
+      m_grille->AddCol(id, c.entete, EFieldDesc{var->GetType(), var->GetOffset(), var->GetSize(), c.decimales},
+                       kLargeurColonneGestion);
+    }
+  }
+  m_grille->WidenToHeadings();
+  m_grille->SetModeEdit(true, true);
+  m_grille->Reset();
+  m_charge = true;
+}
+
+// --- complements and web infos --------------------------------------------------------
+
+GGridArtMasterComplementMsg::GGridArtMasterComplementMsg(CArtMasterGammeDataTreeCtrl* arbre) : GGridGammeMsg(arbre) {}
+
+int GGridArtMasterComplementMsg::IsEditCol(uint32_t column) {
+  const int base = GGridGammeMsg::IsEditCol(column);
+  if (!base || IsModeListe() || !m_page) return base;
+  // A variant's own reference is never typed for a crossing of several.
+  return m_page->VariableSelection() == kReferenceFournisseur ? 0 : base;
+}
+
+namespace {
+
+std::unique_ptr<GGridGammeMsg> HandlerComplement(CArtMasterGammeDataTreeCtrl* arbre) {
+  return std::make_unique<GGridArtMasterComplementMsg>(arbre);
+}
+
+Chaine EnteteComplement(uint32_t id) { return variantes::EnteteDico(id); }
+
+}  // namespace
+
+CArtMasterComplements::CArtMasterComplements(CArtMasterGammeDataTreeCtrl* arbre, QWidget* parent)
+    : CArtMasterGestionGrille(IDD, Chaine("Complément"), arbre, HandlerComplement(arbre), {},
+                              {{kCodeFournisseurPrincipal, false, Chaine("Fournisseur principal"), 0},
+                               {kReferenceFournisseur, false, EnteteComplement(dict::ArtFourn::RefFournisseur.id), 0},
+                               {"ArtFournPrixAchat", false, EnteteComplement(dict::ArtFourn::PrixAchat.id), 2},
+                               {"ArtFournMultiReappro", false, EnteteComplement(dict::ArtFourn::MultipleReappro.id), 2},
+                               {"ArtFournDelaiReappro", false, EnteteComplement(dict::ArtFourn::DelaiFournisseur.id), 0},
+                               {"PoidsNet", false, EnteteComplement(dict::Article::PoidsNet.id), 3},
+                               {"PoidsBrut", false, EnteteComplement(dict::Article::PoidsBrut.id), 3},
+                               {"Colisage", false, EnteteComplement(dict::Article::Colisage.id), 2},
+                               {"Conditionnement", false, EnteteComplement(dict::Article::Conditionnement.id), 2},
+                               {"Volume", false, EnteteComplement(dict::Article::Volume.id), 3}},
+                              parent) {
+  static_cast<GGridArtMasterComplementMsg*>(GetHandler())->SetPage(this);
+}
+
+void CArtMasterComplements::OnValeurModifiee(const Chaine& variable, EFieldSet& ligne) {
+  if (variable != kCodeFournisseurPrincipal) return;
+  EField saisi = ligne[kCodeFournisseurPrincipal];
+  EField article = ligne["CodeFourn"];
+  if (!saisi.IsBound() || !article.IsBound()) return;
+  // The article names the supplier typed as its main one.
+  const Chaine code(static_cast<const char*>(saisi.GetData()), dict::ArtFourn::CodeFournisseur.width, true);
+  std::memset(article.GetData(), 0, CArticle::kCodeFournSize);
+  code.CopyToBuffer(static_cast<char*>(article.GetData()), CArticle::kCodeFournSize, 0);
+}
+
+CArtMasterWebInfos::CArtMasterWebInfos(CArtMasterGammeDataTreeCtrl* arbre, QWidget* parent)
+    : CArtMasterGestionGrille(IDD, Chaine("Web::Infos"), arbre, HandlerComplement(arbre), {},
+                              {{"TexteWeb1", false, EnteteComplement(dict::Article::TexteWeb1.id), 0},
+                               {"TexteWeb2", false, EnteteComplement(dict::Article::TexteWeb2.id), 0},
+                               {"TexteWeb3", false, EnteteComplement(dict::Article::TexteWeb3.id), 0}},
+                              parent) {
+  static_cast<GGridArtMasterComplementMsg*>(GetHandler())->SetPage(this);
+}
+
+// --- the cache's notifier ----------------------------------------------------------------
+
+void GNotifierCacheArtMaster::OnValueChanged(const EDataExplorerVariableID& variable, EFieldSet& row) {
+  QWidget* active = m_pageActive ? m_pageActive() : nullptr;
+  if (!active) return;
+  if (m_tarifs && active == m_tarifs) {
+    // A line the page recomputed itself is not recomputed again.
+    if (!m_tarifs->IsEnPoussee()) m_tarifs->RecalculerPrix(variable, row);
+  } else if (m_complements && active == m_complements) {
+    m_complements->OnValeurModifiee(variable, row);
+  }
+}

@@ -1,0 +1,382 @@
+// The grid pages of the generic article window offscreen: which price of a
+// tariff may be typed, the prices of the variants of a node recomputed
+// when a value reaches them, the landed-cost command kept or given up, the
+// complement page that changes no price, and a main supplier typed for
+// the variants stored at the save.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QTabBar>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "business/catalogue/CArtMaster.h"
+#include "business/catalogue/CArticle.h"
+#include "business/catalogue/CFamille.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/catalogue/CArtFourn.h"
+#include "business/parties/CFourn.h"
+#include "data/EAppServices.h"
+#include "dict/ArtFourn.h"
+#include "dict/ArtMaster.h"
+#include "dict/Article.h"
+#include "dict/Fourn.h"
+#include "dict/Gamme1.h"
+#include "dict/Gamme2.h"
+#include "dict/Societe.h"
+#include "framework/lunaro/EFieldSet.h"
+#include "framework/orvasse/grid/EGrid.h"
+#include "framework/vashti/EDataExplorerCursorCache.h"
+#include "framework/wistral/EWistral.h"
+#include "management/referenceviews/CFraisApproche.h"
+#include "management/variants/CArtMasterGammeDataTreeCtrl.h"
+#include "management/variants/CArtMasterGestionGrille.h"
+#include "management/variants/CArtMasterView.h"
+#include "tests/business/documents/DocumentsDossier.h"
+#include "tests/fixtures/Engine.h"
+#include "tests/fixtures/QtWindows.h"
+#include "tests/fixtures/ScopedEnv.h"
+#include "tests/management/variants/GenericArticles.h"
+#include "tests/ui/VariantRecords.h"
+#include "ui/layout/GGridWnd.h"
+#include "management/variants/CArtMasterPageDepots.h"
+#include "ui/browse/CBrowseViewTralon.h"
+#include "ui/views/CFichiersDoc.h"
+#include "ui/views/CFichiersDocTemplate.h"
+#include "ui/views/EPropertySheet.h"
+
+namespace art_master_tarifs_test {
+
+namespace {
+
+namespace A = dict::Article;
+
+std::unique_ptr<GDataTable> TableTarifs(uint32_t id) {
+  if (id == dict::ArtMaster::kTableId) return std::make_unique<CArtMaster>();
+  return std::make_unique<GDataTable>(static_cast<int>(id));
+}
+
+EDataExplorerTag Noeud(std::initializer_list<const char*> valeurs) {
+  EDataExplorerTag tag;
+  int level = 0;
+  for (const char* v : valeurs) tag.Add(level++, EDataExplorerValue(v, ""));
+  return tag;
+}
+
+// A variant priced at `achat` with the coefficient `coeff` on every tariff
+// (stored, its prices follow).
+std::function<void(uint8_t*)> Prix(double achat, double coeff) {
+  return [=](uint8_t* a) {
+    RecordPut<double>(a, A::PxAchat.offset, achat);
+    RecordPut<double>(a, A::PxRevient.offset, achat);
+    for (int i = 0; i < 5; ++i) RecordPut<double>(a, A::Coeff0.offset + 8 * i, coeff);
+  };
+}
+
+class ArtMasterTarifs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_dossier.IsReady());
+    ASSERT_TRUE(mkdtemp(m_racine.data()));
+    m_reglages = std::make_unique<ScopedEnv>("TRALON_SETTINGS_ROOT", (m_racine + "/settings").c_str());
+    EWistral::SetCurrentUser("ADMIN", {}, true);
+    for (const auto& [table, code, libelle] :
+         {std::tuple{dict::Gamme1::kTableId, "R", "Rouge"}, std::tuple{dict::Gamme1::kTableId, "B", "Bleu"},
+          std::tuple{dict::Gamme2::kTableId, "M", "Moyen"}, std::tuple{dict::Gamme2::kTableId, "L", "Large"}})
+      ASSERT_GE(variant_records::AddValue(static_cast<int>(table), code, libelle), 0);
+    m_zone.resize(1000, 700);
+    m_zone.show();
+  }
+  void TearDown() override {
+    m_modele.CloseAllDocuments(true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EWistral::ResetCurrentUser();
+    m_reglages.reset();
+    std::filesystem::remove_all(m_racine);
+  }
+  uint8_t* Societe() { return static_cast<uint8_t*>(m_dossier.Societe().GetBuffer()); }
+  // "TEE" with its variants red M and L and blue M, priced at 10 with a
+  // coefficient of 2; `famille` its family code.
+  long GeneriquePrixe(const char* famille = "") {
+    const long position = ::Generique(Societe(), "", false);
+    for (const auto& [c, t] : {std::pair{"R", "M"}, std::pair{"R", "L"}, std::pair{"B", "M"}})
+      AjouterVariante(c, t, CArticle::statutActif, Prix(10, 2));
+    if (*famille) {
+      CArtMaster generiques;
+      generiques.RePos(position);
+      RecordPutText(static_cast<uint8_t*>(generiques.GetBuffer()), dict::ArtMaster::CodeFam.offset,
+                    dict::ArtMaster::CodeFam.width, famille);
+      EXPECT_GE(generiques.Update(position), 0);
+    }
+    return position;
+  }
+  static void AjouterFamille(const char* code, bool ttcTarif1) {
+    CFamille familles;
+    familles.InitBuffer();
+    auto* f = static_cast<uint8_t*>(familles.GetBuffer());
+    RecordPutText(f, CFamille::kCode, CFamille::kCodeSize, code);
+    f[CFamille::kArrondi] = ttcTarif1 ? 1 : 0;
+    ASSERT_GE(familles.Insert(), 0);
+  }
+  CArtMasterView* Ouvrir(long position) {
+    CFichiersDoc* document = m_modele.OpenFiche(dict::ArtMaster::kTableId, [] {
+      auto* vue = new CArtMasterView;
+      vue->SetDialogue([](MarquesArtMaster&) { return true; });
+      return vue;
+    }, position);
+    return document ? document->FindView<CArtMasterView>() : nullptr;
+  }
+  // The page shown, the tree on `noeud`.
+  static void Montrer(CArtMasterView& vue, QWidget* page, const EDataExplorerTag& noeud) {
+    vue.GetSheet()->setCurrentWidget(page);
+    vue.GetArbre()->Select(noeud);
+    static_cast<CArtMasterGestionGrille*>(page)->Rafraichir();
+  }
+  // A double field of the cached row of the variant (c, t).
+  static double Valeur(CArtMasterView& vue, const char* c, const char* t, const DFieldLayout& champ, int i = 0) {
+    const std::string code = CodeVariante(c, t);
+    for (const auto& row : vue.GetArbre()->GetCursorCache()->Rows())
+      if (code == reinterpret_cast<const char*>(row.record.data() + A::CodeArt.offset))
+        return RecordGet<double>(row.record.data(), champ.offset + 8 * i);
+    ADD_FAILURE() << "no row " << code;
+    return -1;
+  }
+  static std::vector<uint8_t> Ligne(CArtMasterView& vue, const char* c, const char* t) {
+    const std::string code = CodeVariante(c, t);
+    for (const auto& row : vue.GetArbre()->GetCursorCache()->Rows())
+      if (code == reinterpret_cast<const char*>(row.record.data() + A::CodeArt.offset)) return row.record;
+    return {};
+  }
+
+  DocumentsDossier m_dossier;
+  std::string m_racine = (std::filesystem::temp_directory_path() / "art-master-tarifs-XXXXXX").string();
+  std::unique_ptr<ScopedEnv> m_reglages;
+  bool m_qt = (EnsureQt(), true);
+  QMdiArea m_zone;
+  CFichiersDocTemplate m_modele{CFichiersDocTemplate::IDR_FICHES, &m_zone, &TableTarifs, [] { return new CBrowseViewTralon; }};
+};
+
+// Tariff 1 entered with tax (by the family, or without one by the company)
+// makes its price with tax the one typed and the other read-only, in the
+// list's columns and in the matrix's cells alike; tariff 2 of the same
+// family stays entered without tax.
+TEST_F(ArtMasterTarifs, ThePriceTypedFollowsHowTheTariffIsEntered) {
+  struct Cas {
+    const char* nom;
+    const char* famille;  // "" none
+    bool familleTTC, societeTTC, attenduTTC;
+  };
+  const Cas cas[] = {
+      {"family TTC, company HT", "FT", true, false, true},
+      {"family HT, company TTC", "FH", false, true, false},
+      {"no family, company TTC", "", false, true, true},
+      {"no family, company HT", "", false, false, false},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    if (*c.famille) AjouterFamille(c.famille, c.familleTTC);
+    Societe()[dict::Societe::InclusTaxeSaisiPx.offset] = c.societeTTC ? 1 : 0;
+    CArtMasterView* vue = Ouvrir(GeneriquePrixe(c.famille));
+    ASSERT_NE(vue, nullptr);
+    CArtMasterTarifs* page = vue->GetTarifsPage();
+    Montrer(*vue, page, Noeud({"R"}));
+    ASSERT_FALSE(page->IsMatrice());
+    GGridGammeMsg* handler = page->GetHandler();
+    uint32_t ht = 0, ttc = 0, frais = 0;
+    for (uint32_t col = 1; !page->VariableColonne(col).IsEmpty(); ++col) {
+      if (page->VariableColonne(col) == "PxVenteHT0") ht = col;
+      if (page->VariableColonne(col) == "PxVenteTTC0") ttc = col;
+      if (page->VariableColonne(col) == "FraisApproche") frais = col;
+    }
+    ASSERT_TRUE(ht && ttc && frais);
+    EXPECT_EQ(handler->IsEditCol(ttc), c.attenduTTC ? 1 : 0);
+    EXPECT_EQ(handler->IsEditCol(ht), c.attenduTTC ? 0 : 1);
+    EXPECT_EQ(handler->IsEditCol(frais), 0) << "the landed costs come from their command";
+    EXPECT_TRUE(page->PrixModifiable("PxVenteHT1") || c.attenduTTC != (c.famille[0] != 0))
+        << "tariff 2 of a family is its own";
+    page->GetOnglets()->setCurrentIndex(1);
+    EXPECT_EQ(page->VariableColonne(ttc), "PxVenteTTC1");
+    m_modele.CloseAllDocuments(true);
+    CArtMaster generiques;
+    for (long p = generiques.GetFirst(0); p >= 0; p = generiques.GetFirst(0)) generiques.DeleteOne(p);
+    CArticle articles;
+    for (long p = articles.GetFirst(0); p >= 0; p = articles.GetFirst(0)) articles.DeleteOne(p);
+  }
+}
+
+// A coefficient reaching the variants of node "R" (as a cell of the matrix
+// hands it on) gives both red variants their new prices and leaves the blue
+// one alone; a field no price rule names recomputes nothing, and neither
+// does the complement page for a field of its own.
+TEST_F(ArtMasterTarifs, AValueOnANodeRepricesEachVariantUnderItAndNoOther) {
+  CArtMasterView* vue = Ouvrir(GeneriquePrixe());
+  ASSERT_NE(vue, nullptr);
+  EDataExplorerCursorCache& cache = *vue->GetArbre()->GetCursorCache();
+  vue->GetSheet()->setCurrentWidget(vue->GetTarifsPage());
+  ASSERT_EQ(cache.Update(Noeud({"R"}), "Coeff0", "3"), EDataExplorerCursor::statusOK);
+  for (const char* t : {"M", "L"}) {
+    EXPECT_DOUBLE_EQ(Valeur(*vue, "R", t, A::Coeff0), 3);
+    EXPECT_DOUBLE_EQ(Valeur(*vue, "R", t, A::PxVenteHT0), 30);
+    EXPECT_DOUBLE_EQ(Valeur(*vue, "R", t, A::PxVenteTTC0), 30) << "no VAT in the test dossier";
+    EXPECT_DOUBLE_EQ(Valeur(*vue, "R", t, A::PxVenteHT0, 1), 20) << "tariff 2 untouched";
+  }
+  EXPECT_DOUBLE_EQ(Valeur(*vue, "B", "M", A::Coeff0), 2);
+  EXPECT_DOUBLE_EQ(Valeur(*vue, "B", "M", A::PxVenteHT0), 20);
+
+  // The purchase price: the cost price and all five tariffs follow.
+  ASSERT_EQ(cache.Update(Noeud({"B"}), "PxAchat", "20"), EDataExplorerCursor::statusOK);
+  EXPECT_DOUBLE_EQ(Valeur(*vue, "B", "M", A::PxRevient), 20);
+  for (int i = 0; i < 5; ++i) EXPECT_DOUBLE_EQ(Valeur(*vue, "B", "M", A::PxVenteHT0, i), 40);
+  EXPECT_DOUBLE_EQ(Valeur(*vue, "R", "M", A::PxRevient), 10);
+
+  // Unrelated fields, on the tariffs page and on the complement page.
+  ASSERT_EQ(cache.Update(Noeud({"R"}), "Coeff1", "5"), EDataExplorerCursor::statusOK);
+  const std::vector<uint8_t> avant = Ligne(*vue, "R", "M");
+  vue->GetSheet()->setCurrentWidget(vue->GetComplementsPage());
+  ASSERT_EQ(cache.Update(Noeud({"R"}), "Coeff0", "7"), EDataExplorerCursor::statusOK);
+  ASSERT_EQ(cache.Update(Noeud({"R"}), "PoidsNet", "1.5"), EDataExplorerCursor::statusOK);
+  EXPECT_DOUBLE_EQ(Valeur(*vue, "R", "M", A::PxVenteHT0), 30) << "the complement page prices nothing";
+  vue->GetSheet()->setCurrentWidget(vue->GetTarifsPage());
+  ASSERT_EQ(cache.Update(Noeud({"R"}), "Volume", "2"), EDataExplorerCursor::statusOK);
+  EXPECT_DOUBLE_EQ(Valeur(*vue, "R", "M", A::PxVenteHT0), 30);
+  EXPECT_DOUBLE_EQ(Valeur(*vue, "R", "M", A::PxVenteHT0, 1), RecordGet<double>(avant.data(), A::PxVenteHT0.offset + 8));
+}
+
+// A price typed on a line of the list is recomputed on that line at once
+// and reaches the cache once: the notifier does not recompute it again.
+TEST_F(ArtMasterTarifs, APriceTypedOnALineIsRecomputedThere) {
+  CArtMasterView* vue = Ouvrir(GeneriquePrixe());
+  ASSERT_NE(vue, nullptr);
+  CArtMasterTarifs* page = vue->GetTarifsPage();
+  Montrer(*vue, page, Noeud({"R", "M"}));
+  ASSERT_FALSE(page->IsMatrice());
+  EGrid* grille = page->GetGrille();
+  ASSERT_EQ(grille->GetNbRows(), 1);
+  ASSERT_TRUE(grille->SetFocus(0));
+  uint32_t coeff = 0;
+  for (uint32_t col = 1; !page->VariableColonne(col).IsEmpty(); ++col)
+    if (page->VariableColonne(col) == "Coeff0") coeff = col;
+  ASSERT_NE(coeff, 0u);
+  RecordPut<double>(static_cast<uint8_t*>(grille->GetBuffer()), A::Coeff0.offset, 4.0);
+  page->GetHandler()->OnModifyControl(coeff, 0);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(static_cast<uint8_t*>(grille->GetBuffer()), A::PxVenteHT0.offset), 40);
+  EXPECT_DOUBLE_EQ(Valeur(*vue, "R", "M", A::PxVenteHT0), 40);
+  EXPECT_DOUBLE_EQ(Valeur(*vue, "R", "L", A::PxVenteHT0), 20);
+  EXPECT_TRUE(vue->IsModified());
+}
+
+// The landed-cost command: cancelled, the row keeps its formula, prices and
+// landed costs; confirmed, the new formula gives the cost price and the
+// tariffs' coefficients, stored in the cache. On a crossing of the matrix
+// the formula is asked once for all its variants, and a cancel there
+// changes none.
+TEST_F(ArtMasterTarifs, TheLandedCostCommandAsksOnceAndACancelChangesNothing) {
+  CArtMasterView* vue = Ouvrir(GeneriquePrixe());
+  ASSERT_NE(vue, nullptr);
+  CArtMasterTarifs* page = vue->GetTarifsPage();
+  int demandes = 0;
+  bool accepter = false;
+  page->SetDialogueFrais([&](ErFieldComposite& champs) {
+    ++demandes;
+    // What the user types: purchase price + 5.
+    CFraisApproche formule(&champs);
+    *formule.Operateur(0) = CFraisApproche::opAddition;
+    formule.SetOperande(0, 5.0);
+    return accepter;
+  });
+  Montrer(*vue, page, Noeud({"R", "M"}));
+  ASSERT_TRUE(page->GetGrille()->SetFocus(0));
+  const std::vector<uint8_t> avant = Ligne(*vue, "R", "M");
+  page->OnFraisApproche();
+  EXPECT_EQ(demandes, 1);
+  EXPECT_EQ(Ligne(*vue, "R", "M"), avant) << "cancelled: the cached row as it was";
+  EXPECT_EQ(std::memcmp(page->GetGrille()->GetBuffer(), avant.data(), avant.size()), 0) << "and the line shown";
+  EXPECT_TRUE(page->IsDemande());
+
+  accepter = true;
+  page->OnFraisApproche();
+  EXPECT_EQ(demandes, 2);
+  EXPECT_DOUBLE_EQ(Valeur(*vue, "R", "M", A::Operande0), 5);
+  EXPECT_DOUBLE_EQ(Valeur(*vue, "R", "M", A::PxRevient), 15);
+  EXPECT_DOUBLE_EQ(Valeur(*vue, "R", "M", A::FraisApproche), 5);
+  EXPECT_DOUBLE_EQ(Valeur(*vue, "R", "L", A::PxRevient), 10);
+
+  // The root in the matrix, one level laid out: the cell of "R" is the
+  // crossing of both red variants.
+  Montrer(*vue, page, EDataExplorerTag());
+  page->GetNiveau()->setCurrentIndex(0);
+  page->GetSelection()->setCurrentIndex(1);  // the landed costs
+  ASSERT_TRUE(page->IsMatrice());
+  ASSERT_EQ(page->VariableSelection(), "FraisApproche");
+  GGridWnd* fenetre = page->GetFenetreGrille();
+  int rouge = -1;
+  for (int r = 0; r < page->GetGrille()->GetNbRows(); ++r)
+    if (page->GetHandler()->GetTitleLine(page->GetGrille()->GetLine(r)).Find("R") >= 0) rouge = r;
+  ASSERT_GE(rouge, 0);
+  page->SetPointMenu(fenetre->viewport()->mapTo(fenetre, fenetre->visualRect(fenetre->model()->index(rouge, 0)).center()));
+  const std::vector<uint8_t> rm = Ligne(*vue, "R", "M"), rl = Ligne(*vue, "R", "L"), bm = Ligne(*vue, "B", "M");
+  accepter = false;
+  demandes = 0;
+  page->OnFraisApproche();
+  EXPECT_EQ(demandes, 1);
+  EXPECT_EQ(Ligne(*vue, "R", "M"), rm) << "cancelled on a crossing: no variant changed";
+  EXPECT_EQ(Ligne(*vue, "R", "L"), rl);
+  accepter = true;
+  page->OnFraisApproche();
+  EXPECT_EQ(demandes, 2) << "asked once for the crossing";
+  for (const char* t : {"M", "L"}) {
+    EXPECT_DOUBLE_EQ(Valeur(*vue, "R", t, A::Operande0), 5);
+    EXPECT_DOUBLE_EQ(Valeur(*vue, "R", t, A::PxRevient), 15);
+    EXPECT_DOUBLE_EQ(Valeur(*vue, "R", t, A::PxVenteHT0), 20) << "the prices kept";
+    EXPECT_NEAR(Valeur(*vue, "R", t, A::Coeff0), 20.0 / 15, 1e-9) << "the coefficients follow the cost";
+  }
+  EXPECT_EQ(Ligne(*vue, "B", "M"), bm);
+}
+
+// A main supplier code reaching the variants on the complement page names
+// it as their supplier, and the save stores it: each variant's main
+// supplier record and its supplier code.
+TEST_F(ArtMasterTarifs, AMainSupplierTypedOnTheComplementPageIsStoredAtTheSave) {
+  {
+    CFourn fournisseurs;
+    fournisseurs.InitBuffer();
+    RecordPutText(static_cast<uint8_t*>(fournisseurs.GetBuffer()), dict::Fourn::Code.offset, dict::Fourn::Code.width, "F1");
+    ASSERT_GE(fournisseurs.Insert(), 0);
+  }
+  CArtMasterView* vue = Ouvrir(GeneriquePrixe());
+  ASSERT_NE(vue, nullptr);
+  Montrer(*vue, vue->GetComplementsPage(), Noeud({"R"}));
+  EDataExplorerCursorCache& cache = *vue->GetArbre()->GetCursorCache();
+  ASSERT_EQ(cache.Update(Noeud({"R"}), "ArtFournCodeFourn", "F1"), EDataExplorerCursor::statusOK);
+  for (const char* t : {"M", "L"})
+    EXPECT_STREQ(reinterpret_cast<const char*>(Ligne(*vue, "R", t).data() + A::CodeFourn.offset), "F1");
+  EXPECT_STREQ(reinterpret_cast<const char*>(Ligne(*vue, "B", "M").data() + A::CodeFourn.offset), "");
+  vue->SetModified(true);
+  ASSERT_TRUE(vue->Save());
+  for (const auto& [c, t, attendu] : {std::tuple{"R", "M", "F1"}, std::tuple{"R", "L", "F1"}, std::tuple{"B", "M", ""}}) {
+    SCOPED_TRACE(std::string(c) + t);
+    CArticle articles;
+    std::vector<char> cle(CArticle::kCodeArtSize, 0);
+    std::strncpy(cle.data(), CodeVariante(c, t).c_str(), cle.size() - 1);
+    ASSERT_GE(articles.GetEqual(0, cle.data(), CArticle::kCodeArtSize), 0);
+    EXPECT_STREQ(reinterpret_cast<const char*>(static_cast<uint8_t*>(articles.GetBuffer()) + A::CodeFourn.offset), attendu);
+    CArtFourn fournisseurs;
+    bool principal = false;
+    for (long p = fournisseurs.GetFirst(0); p >= 0; p = fournisseurs.GetNext()) {
+      const auto* r = static_cast<const uint8_t*>(fournisseurs.GetBuffer());
+      if (CodeVariante(c, t) == reinterpret_cast<const char*>(r + dict::ArtFourn::CodeArticle.offset))
+        principal = r[dict::ArtFourn::Principal.offset] != 0 &&
+                    std::string(reinterpret_cast<const char*>(r + dict::ArtFourn::CodeFournisseur.offset)) == "F1";
+    }
+    EXPECT_EQ(principal, *attendu != 0);
+  }
+}
+
+}  // namespace
+
+}  // namespace art_master_tarifs_test

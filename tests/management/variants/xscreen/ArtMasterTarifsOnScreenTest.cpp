@@ -1,0 +1,204 @@
+// The tariffs and complement pages of the generic article window on a real
+// X server, driven by clicks and keys: the node "Rouge" clicked in the
+// tree lists its two variants; a purchase price and a coefficient typed on
+// the first line give its sale price; a right click on that line opens
+// "&Frais d'approche", whose dialog, left with Escape, changes nothing;
+// on "Complément" a main supplier typed for the line and Ctrl+S store it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMenu>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "business/catalogue/CArtMaster.h"
+#include "business/catalogue/CArticle.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/parties/CFourn.h"
+#include "data/EAppServices.h"
+#include "data/GDataTable.h"
+#include "dict/Article.h"
+#include "dict/Fourn.h"
+#include "framework/orvasse/grid/EGrid.h"
+#include "framework/vashti/EDataExplorerCursorCache.h"
+#include "framework/wistral/EWistral.h"
+#include "management/referenceviews/CDlgFraisApproche.h"
+#include "management/variants/CArtMasterGammeDataTreeCtrl.h"
+#include "management/variants/CArtMasterGestionGrille.h"
+#include "management/variants/CArtMasterView.h"
+#include "tests/business/catalogue/CatalogueDossier.h"
+#include "tests/e2e/Driver.h"
+#include "tests/management/variants/xscreen/TeeOnScreen.h"
+#include "tests/register/touch/xscreen/OnScreen.h"
+#include "ui/browse/CBrowseViewTralon.h"
+#include "ui/layout/GGridWnd.h"
+#include "ui/views/CFichiersDoc.h"
+#include "ui/views/CFichiersDocTemplate.h"
+#include "ui/views/EPropertySheet.h"
+
+namespace art_master_tarifs_on_screen_test {
+
+namespace {
+
+namespace A = dict::Article;
+
+std::unique_ptr<GDataTable> TableEcran(uint32_t id) {
+  if (id == CArtMaster::kTableId) return std::make_unique<CArtMaster>();
+  return std::make_unique<GDataTable>(static_cast<int>(id));
+}
+
+bool AttendreEcran(const std::function<bool()>& condition) {
+  for (int i = 0; i < 300 && !condition(); ++i) QTest::qWait(10);
+  return condition();
+}
+
+// The cached row of the variant `code`.
+std::vector<uint8_t> Rangee(CArtMasterView& vue, const std::string& code) {
+  for (const auto& row : vue.GetArbre()->GetCursorCache()->Rows())
+    if (code == reinterpret_cast<const char*>(row.record.data() + A::CodeArt.offset)) return row.record;
+  return {};
+}
+
+// The model column of the list's column showing `variable`; -1 when none.
+int ColonneDe(CArtMasterGestionGrille& page, const char* variable) {
+  for (uint32_t col = 1; !page.VariableColonne(col).IsEmpty(); ++col)
+    if (page.VariableColonne(col) == variable) return static_cast<int>(col) - 1;
+  return -1;
+}
+
+// The grid row of the variant `code`.
+int LigneDe(CArtMasterGestionGrille& page, const std::string& code) {
+  EGrid* grille = page.GetGrille();
+  for (int r = 0; r < grille->GetNbRows(); ++r) {
+    grille->SetFocus(r);
+    if (code == reinterpret_cast<const char*>(static_cast<uint8_t*>(grille->GetBuffer()) + A::CodeArt.offset)) return r;
+  }
+  return -1;
+}
+
+void TaperCellule(GGridWnd* grille, int row, int column, const char* texte) {
+  ASSERT_TRUE(e2e::ClickCell(grille, row, column));
+  e2e::TypeKeys(QString::fromUtf8(texte) + "\n");
+  QApplication::processEvents();
+}
+
+}  // namespace
+
+TEST(ArtMasterTarifsOnScreen, PricesLandedCostsAndASupplierTypedByClicksAndKeys) {
+  const std::string display = ScreenDisplay();
+  if (display.empty()) GTEST_SKIP() << "no X server of " << ScreenSize() << " (tools/x-screens.sh)";
+  OnScreen ecran(display);
+  e2e::WorkAtScreen();
+  ASSERT_TRUE(e2e::AtScreen());
+  CatalogueDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  EWistral::SetCurrentUser("ADMIN", {}, true);
+  long position = -1;
+  TeeRougeMoyenLarge(dossier, position);
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  {
+    CFourn fournisseurs;
+    fournisseurs.InitBuffer();
+    RecordPutText(static_cast<uint8_t*>(fournisseurs.GetBuffer()), dict::Fourn::Code.offset, dict::Fourn::Code.width, "F1");
+    ASSERT_GE(fournisseurs.Insert(), 0);
+  }
+
+  QMdiArea zone;
+  zone.setWindowTitle(QStringLiteral("Korvane"));
+  zone.showMaximized();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&zone));
+  AttendreEcran([&] { return zone.frameGeometry() != zone.geometry(); });
+  CFichiersDocTemplate modele{CFichiersDocTemplate::IDR_FICHES, &zone, &TableEcran, [] { return new CBrowseViewTralon; }};
+  CFichiersDoc* document = modele.OpenFiche(CArtMaster::kTableId, [] { return new CArtMasterView; }, position);
+  ASSERT_NE(document, nullptr);
+  CArtMasterView* vue = document->FindView<CArtMasterView>();
+  ASSERT_NE(vue, nullptr);
+  vue->parentWidget()->showMaximized();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(vue));
+  QTest::qWait(50);
+
+  // The "Tarifs" tab, then the node "Rouge" in the tree.
+  QTabBar* onglets = vue->GetSheet()->tabBar();
+  const auto onglet = [&](const QString& texte) {
+    for (int i = 0; i < onglets->count(); ++i)
+      if (onglets->tabText(i) == texte) return i;
+    return -1;
+  };
+  ASSERT_GE(onglet(QStringLiteral("Tarifs")), 0);
+  ASSERT_TRUE(e2e::ClickAt(onglets, onglets->tabRect(onglet(QStringLiteral("Tarifs"))).center()));
+  CArtMasterTarifs* tarifs = vue->GetTarifsPage();
+  ASSERT_TRUE(AttendreEcran([&] { return tarifs->isVisible(); }));
+  CArtMasterGammeDataTreeCtrl* arbre = vue->GetArbre();
+  const QModelIndex racine = arbre->model()->index(0, 0);
+  arbre->expand(racine);
+  ASSERT_TRUE(AttendreEcran([&] { return arbre->model()->rowCount(racine) > 0; }));
+  const QModelIndex rouge = arbre->model()->index(0, 0, racine);
+  ASSERT_TRUE(rouge.data().toString().contains(QStringLiteral("Rouge"))) << rouge.data().toString().toStdString();
+  ASSERT_TRUE(e2e::ClickAt(arbre->viewport(), arbre->visualRect(rouge).center()));
+  ASSERT_TRUE(AttendreEcran([&] { return !tarifs->IsMatrice() && tarifs->GetGrille()->GetNbRows() == 2; }));
+
+  // Purchase price 10, then coefficient 3 on tariff 1: sale price 30.
+  GGridWnd* grille = tarifs->GetFenetreGrille();
+  const int ligne = LigneDe(*tarifs, "TEE0000RM");
+  ASSERT_GE(ligne, 0);
+  TaperCellule(grille, ligne, ColonneDe(*tarifs, "PxAchat"), "10");
+  TaperCellule(grille, ligne, ColonneDe(*tarifs, "Coeff0"), "3");
+  ASSERT_TRUE(AttendreEcran([&] {
+    const std::vector<uint8_t> r = Rangee(*vue, "TEE0000RM");
+    return !r.empty() && RecordGet<double>(r.data(), A::PxVenteHT0.offset) == 30;
+  })) << RecordGet<double>(Rangee(*vue, "TEE0000RM").data(), A::PxVenteHT0.offset);
+  EXPECT_EQ(RecordGet<double>(Rangee(*vue, "TEE0000RL").data(), A::PxVenteHT0.offset), 0);
+  EXPECT_TRUE(vue->IsModified());
+
+  // A right click on the line, "&Frais d'approche" by its key, the dialog
+  // left with Escape: the row as it was.
+  const std::vector<uint8_t> avant = Rangee(*vue, "TEE0000RM");
+  bool dialogue = false, menuVu = false;
+  QTimer suivre;
+  suivre.setInterval(20);
+  // Each key once: a second one would reach the window below.
+  QObject::connect(&suivre, &QTimer::timeout, [&] {
+    QWidget* actif = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::activeModalWidget();
+    if (auto* menu = qobject_cast<QMenu*>(actif); menu && !menuVu) {
+      menuVu = true;
+      e2e::PressKeyFor(menu, Qt::Key_F);
+    } else if (auto* dlg = dynamic_cast<CDlgFraisApproche*>(actif); dlg && !dialogue) {
+      dialogue = true;
+      e2e::PressKeyFor(dlg, Qt::Key_Escape);
+    }
+  });
+  suivre.start();
+  const QRect cellule = grille->visualRect(grille->model()->index(ligne, ColonneDe(*tarifs, "FraisApproche")));
+  ASSERT_TRUE(e2e::ClickAt(grille->viewport(), cellule.center(), Qt::RightButton));
+  ASSERT_TRUE(AttendreEcran([&] { return dialogue && !QApplication::activeModalWidget(); }))
+      << "menu " << menuVu << " dialog " << dialogue;
+  suivre.stop();
+  EXPECT_EQ(Rangee(*vue, "TEE0000RM"), avant);
+
+  // "Complément": the main supplier typed, then Ctrl+S.
+  ASSERT_GE(onglet(QStringLiteral("Complément")), 0);
+  ASSERT_TRUE(e2e::ClickAt(onglets, onglets->tabRect(onglet(QStringLiteral("Complément"))).center()));
+  CArtMasterComplements* complements = vue->GetComplementsPage();
+  ASSERT_TRUE(AttendreEcran([&] { return complements->isVisible() && complements->GetGrille()->GetNbRows() == 2; }));
+  const int ligneComplement = LigneDe(*complements, "TEE0000RM");
+  ASSERT_GE(ligneComplement, 0);
+  TaperCellule(complements->GetFenetreGrille(), ligneComplement, ColonneDe(*complements, "ArtFournCodeFourn"), "F1");
+  e2e::PressKey(Qt::Key_S, Qt::ControlModifier);
+  CArticle articles;
+  char cle[CArticle::kCodeArtSize] = "TEE0000RM";
+  ASSERT_TRUE(AttendreEcran([&] {
+    return articles.GetEqual(0, cle, sizeof cle) >= 0 &&
+           std::strcmp(reinterpret_cast<const char*>(static_cast<uint8_t*>(articles.GetBuffer()) + A::CodeFourn.offset), "F1") == 0;
+  })) << "the main supplier stored";
+  EXPECT_EQ(RecordGet<double>(static_cast<uint8_t*>(articles.GetBuffer()), A::PxVenteHT0.offset), 30);
+  modele.CloseAllDocuments(true);
+  EWistral::ResetCurrentUser();
+}
+
+}  // namespace art_master_tarifs_on_screen_test
