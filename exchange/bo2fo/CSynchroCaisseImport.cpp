@@ -13,8 +13,8 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "base/NativePath.h"
@@ -98,12 +98,16 @@ bool IsNomImage(const std::string& name) {
 }
 
 bool Lire(const Chaine& path, std::string& bytes) {
-  std::ifstream in(ToNativePath(path), std::ios::binary);
+  // Read at once into its string, at the size the file has.
+  std::ifstream in(ToNativePath(path), std::ios::binary | std::ios::ate);
   if (!in) return false;
-  std::ostringstream text;
-  text << in.rdbuf();
-  bytes = text.str();
-  return !in.bad();
+  const std::streamoff size = in.tellg();
+  if (size < 0) return false;
+  in.seekg(0);
+  bytes.resize(static_cast<size_t>(size));
+  in.read(bytes.data(), size);
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  return !in.bad() && in.gcount() == size;
 }
 
 class DossierPrive {
@@ -231,7 +235,13 @@ bool Societe(const BO2FOHeader& h) {
 class Import {
  public:
   Import(CExportBO2FO& doc, const BO2FOHeader& header, const DossierPrive& dossier)
-      : m_doc(doc), m_header(header), m_dossier(dossier) {}
+      : m_doc(doc), m_header(header), m_dossier(dossier) {
+    // The pictures the archive brought: the names in the private folder,
+    // listed once rather than looked for article by article.
+    std::error_code erreur;
+    for (const auto& entree : std::filesystem::directory_iterator(ToNativePath(dossier.Path()), erreur))
+      if (entree.is_regular_file(erreur)) m_fichiers.insert(entree.path().filename().string());
+  }
 
   bool Run() {
     return Clients() && Articles() &&
@@ -292,8 +302,9 @@ class Import {
           return false;
       // Its picture, when the archive brought one.
       const Chaine code = ChampImport(articles.GetBuffer(), CArticle::kCodeArt, CArticle::kCodeArtSize);
-      const Chaine path = m_dossier.Fichier(CSynchroCaisse::NomImage(code));
-      if (!Chaine(path).FileExists()) continue;
+      const Chaine nom = CSynchroCaisse::NomImage(code);
+      if (m_fichiers.count(ToNativePath(nom)) == 0) continue;
+      const Chaine path = m_dossier.Fichier(nom);
       if (images.Find(CImages::imageArticleVignette, code) < 0) images.InitBuffer();
       if (images.LoadFromFile(path) && images.Enregistrer(CImages::imageArticleVignette, code) < 0) return false;
     }
@@ -348,6 +359,7 @@ class Import {
   CExportBO2FO& m_doc;
   const BO2FOHeader& m_header;
   const DossierPrive& m_dossier;
+  std::unordered_set<std::string> m_fichiers;
 };
 
 // The document of `bytes`: plain XML, or its Base64 text (the original
